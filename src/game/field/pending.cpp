@@ -1,0 +1,8 @@
+// Field engine routines that are not built yet; see common/pending_call.h.
+#include "common/pending_call.h"
+#include "game/field/field_game.h"
+
+extern "C" {
+// The game's top loop; once built it never returns.
+void FldRunGame() { PendingCall("FldRunGame", 0); }
+}

@@ -1,0 +1,10 @@
+// Per-line copies of the display registers and the polygon window.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+void EmuInitLineTables();
+void EmuSwapLineTables();
+void EmuResetPolygonWindow();
+}

@@ -1,0 +1,121 @@
+// The arena that holds all emulated memory and every piece of host storage that
+// translated code reaches by raw address, its start-up allocator, the stray-access
+// diagnostics, and the span queries used by block services.
+#include "machine/memory_map.h"
+
+#include <atomic>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+extern "C" {
+// Static storage, so it starts zeroed and never moves; page alignment keeps every
+// alignment up to 4096 the same for a raw address and for its host pointer.
+alignas(4096) uint8_t g_emuArena[kEmuArenaSize];
+}
+
+static_assert(kEmuArenaBase % 4096 == 0, "raw addresses and host pointers must share alignment");
+static_assert(kEmuArenaBase > 0x10000000u, "raw addresses must lie above the emulated range");
+static_assert(uint64_t{kEmuArenaBase} + kEmuArenaSize <= 0xFFFFFFFFull, "arena must fit in 32 bits");
+static_assert(kEmuArenaFreeOffset < kEmuArenaSize, "memory block must fit in the arena");
+
+namespace {
+
+std::mutex g_allocMutex;
+uint32_t g_allocNext = kEmuArenaFreeOffset;  // arena offset of the next free byte
+
+std::atomic<uint64_t> g_strayReads{0};
+std::atomic<uint64_t> g_strayWrites{0};
+std::atomic<uint32_t> g_lastStray{0};
+std::atomic<bool> g_strayLogged{false};
+
+void NoteStray(uint32_t address, const char* kind) {
+    g_lastStray.store(address, std::memory_order_relaxed);
+    // One line for the first stray only: a wrong translation usually repeats its access
+    // every frame, and the counters carry the rest.
+    if (!g_strayLogged.exchange(true, std::memory_order_relaxed))
+        std::fprintf(stderr, "[emu] stray %s at 0x%08" PRIX32 " (neither mapped nor arena storage); further strays are only counted\n",
+                     kind, address);
+}
+
+}  // namespace
+
+uint32_t EmuArenaAlloc(uint32_t bytes, uint32_t align) {
+    if (align == 0 || (align & (align - 1)) != 0) {
+        std::fprintf(stderr, "[emu] EmuArenaAlloc: alignment %" PRIu32 " is not a power of two\n", align);
+        return 0;
+    }
+    // A request for nothing still gets its own address, so that two allocations never
+    // share one.
+    const uint64_t size = bytes ? bytes : 1;
+    std::lock_guard<std::mutex> lock(g_allocMutex);
+    // The arena base is 64 KB aligned and the array 4096 aligned, so aligning the offset
+    // aligns the raw address (up to 64 KB) and its host pointer (up to 4096).
+    const uint64_t start = (uint64_t{g_allocNext} + align - 1) & ~uint64_t{align - 1};
+    if (start + size > kEmuArenaSize) {
+        std::fprintf(stderr,
+                     "[emu] EmuArenaAlloc: arena full: %" PRIu32 " bytes (alignment %" PRIu32 ") requested, %" PRIu64
+                     " bytes left of %" PRIu32 "\n",
+                     bytes, align, start < kEmuArenaSize ? kEmuArenaSize - start : 0, kEmuArenaSize);
+        return 0;
+    }
+    g_allocNext = static_cast<uint32_t>(start + size);
+    // Static storage starts zeroed and nothing is ever freed, but clearing keeps the
+    // promise even if someone scribbled on the free part.
+    std::memset(g_emuArena + start, 0, static_cast<size_t>(size));
+    return kEmuArenaBase + static_cast<uint32_t>(start);
+}
+
+uint64_t EmuStrayReadCount() { return g_strayReads.load(std::memory_order_relaxed); }
+uint64_t EmuStrayWriteCount() { return g_strayWrites.load(std::memory_order_relaxed); }
+uint32_t EmuLastStrayAddress() { return g_lastStray.load(std::memory_order_relaxed); }
+
+void EmuResetStrayCounts() {
+    g_strayReads.store(0, std::memory_order_relaxed);
+    g_strayWrites.store(0, std::memory_order_relaxed);
+    g_lastStray.store(0, std::memory_order_relaxed);
+}
+
+uint8_t EmuStrayRead(uint32_t address) {
+    // Address 0 is the null address: reading it is legitimate and gives 0.
+    if (address != 0) {
+        g_strayReads.fetch_add(1, std::memory_order_relaxed);
+        NoteStray(address, "read");
+    }
+    return 0;
+}
+
+void EmuStrayWrite(uint32_t address) {
+    if (address != 0) {
+        g_strayWrites.fetch_add(1, std::memory_order_relaxed);
+        NoteStray(address, "write");
+    }
+}
+
+uint32_t EmuSpan(uint32_t address, uint8_t** host) {
+    for (const EmuRegionInfo& r : kEmuRegions) {
+        const uint32_t off = address - r.base;
+        if (off < r.mapped) {
+            *host = g_emuArena + r.offset + off;
+            return r.mapped - off;
+        }
+    }
+    return EmuHostSpan(address, host);
+}
+
+uint32_t EmuHostSpan(uint32_t raw, uint8_t** host) {
+    const uint32_t off = raw - kEmuArenaBase;
+    if (off < kEmuArenaSize) {
+        *host = g_emuArena + off;
+        // The regions lie back to back in the block: a raw place inside one of them
+        // ends with that region, not with the arena.
+        if (off < kEmuMemorySize) {
+            for (const EmuRegionInfo& r : kEmuRegions)
+                if (off - r.offset < r.held) return r.offset + r.held - off;
+        }
+        return kEmuArenaSize - off;
+    }
+    *host = nullptr;
+    return 0;
+}

@@ -1,0 +1,412 @@
+// The emulated machine's memory: one static block, the 32-bit address space laid over
+// it, and the accessors every translated routine uses for its memory operands.
+//
+// Address space
+// -------------
+// An emulated address is an unsigned 32-bit value:
+//   * inside a mapped range (below): a byte of that region;
+//   * exactly 0: the null address; reads give 0, writes are dropped;
+//   * anything else: a "raw host address" naming host storage that translated code
+//     reaches directly (register file, emulated stack, port work areas, places inside
+//     the memory block, host pages of bank 0x7D).
+//
+// The arena
+// ---------
+// Raw host addresses must fit in 32 bits on a 64-bit host, so every piece of storage
+// that translated code may reach raw lives in one arena: a static, page-aligned byte
+// array of kEmuArenaSize bytes. A raw address r names arena byte r - kEmuArenaBase.
+// kEmuArenaBase is 0x10010000, so every raw address lies above 0x10000000 (the bank
+// rule treats values up to 0x10000000 as emulated addresses), clear of the mapped
+// ranges and of 0. No real pointer is ever cut to 32 bits: host pointers are always
+// computed as arena + offset, which also works unchanged under AddressSanitizer.
+//
+// The memory block (EmuMemory) sits at the start of the arena, region after region in
+// the order the fills and copies rely on; the screen-mode byte and the 80-byte register
+// file follow directly behind it. The rest of the arena is handed out once, at start-up,
+// by EmuArenaAlloc; nothing is ever freed.
+//
+// A raw address outside the arena is a stray: it never becomes a real pointer. Reads
+// of a stray give 0, writes are dropped, and both are counted (EmuStrayReadCount,
+// EmuStrayWriteCount) so that a wrong translation shows up in diagnostics instead of
+// corrupting the host.
+//
+// Accesses have no side effects: a write to an I/O address, a console register mirror
+// or the ROM image is a plain store. Every multi-byte access is done one byte at a time,
+// little-endian, each byte's address resolved by itself.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// ---- arena -----------------------------------------------------------------------
+
+inline constexpr uint32_t kEmuArenaBase = 0x10010000u;
+inline constexpr uint32_t kEmuArenaSize = 32u * 1024u * 1024u;
+
+extern "C" {
+extern uint8_t g_emuArena[];  // kEmuArenaSize bytes, 4096-aligned
+}
+
+// ---- regions ---------------------------------------------------------------------
+
+enum class EmuRegion : uint8_t {
+    SoundPorts,   // 0x00002140, 4 bytes
+    Oam,          // 0x07000000, 1 KB (sprite table)
+    Vram,         // 0x06000000, 96 KB
+    Palette,      // 0x05000000, 1 KB
+    Io,           // 0x04000000, 1 KB held, 0x20C bytes mapped
+    InternalRam,  // 0x03000000, 32 KB
+    WorkRam,      // 0x02000000, 256 KB
+    Rom,          // 0x08000000, 8 MB
+    SaveRam,      // 0x0E000000, 32 KB
+    Count,
+};
+
+struct EmuRegionInfo {
+    uint32_t base;    // emulated base address
+    uint32_t held;    // bytes held in the block
+    uint32_t mapped;  // bytes reachable through the map
+    uint32_t offset;  // place of the region in the arena
+};
+
+inline constexpr uint32_t kEmuSoundPortsBase = 0x00002140u;
+inline constexpr uint32_t kEmuWorkRamBase = 0x02000000u;
+inline constexpr uint32_t kEmuInternalRamBase = 0x03000000u;
+inline constexpr uint32_t kEmuIoBase = 0x04000000u;
+inline constexpr uint32_t kEmuPaletteBase = 0x05000000u;
+inline constexpr uint32_t kEmuVramBase = 0x06000000u;
+inline constexpr uint32_t kEmuOamBase = 0x07000000u;
+inline constexpr uint32_t kEmuRomBase = 0x08000000u;
+inline constexpr uint32_t kEmuSaveRamBase = 0x0E000000u;
+
+inline constexpr uint32_t kEmuSoundPortsSize = 4;
+inline constexpr uint32_t kEmuOamSize = 1024;
+inline constexpr uint32_t kEmuVramSize = 96 * 1024;
+inline constexpr uint32_t kEmuPaletteSize = 1024;
+inline constexpr uint32_t kEmuIoHeld = 1024;
+inline constexpr uint32_t kEmuIoMapped = 0x20C;
+inline constexpr uint32_t kEmuInternalRamSize = 32 * 1024;
+inline constexpr uint32_t kEmuWorkRamSize = 256 * 1024;
+inline constexpr uint32_t kEmuRomSize = 8 * 1024 * 1024;
+inline constexpr uint32_t kEmuSaveRamSize = 32 * 1024;
+
+// Arena offsets of the regions, in block order.
+inline constexpr uint32_t kEmuSoundPortsOffset = 0;
+inline constexpr uint32_t kEmuOamOffset = kEmuSoundPortsOffset + kEmuSoundPortsSize;
+inline constexpr uint32_t kEmuVramOffset = kEmuOamOffset + kEmuOamSize;
+inline constexpr uint32_t kEmuPaletteOffset = kEmuVramOffset + kEmuVramSize;
+inline constexpr uint32_t kEmuIoOffset = kEmuPaletteOffset + kEmuPaletteSize;
+inline constexpr uint32_t kEmuInternalRamOffset = kEmuIoOffset + kEmuIoHeld;
+inline constexpr uint32_t kEmuWorkRamOffset = kEmuInternalRamOffset + kEmuInternalRamSize;
+inline constexpr uint32_t kEmuRomOffset = kEmuWorkRamOffset + kEmuWorkRamSize;
+inline constexpr uint32_t kEmuSaveRamOffset = kEmuRomOffset + kEmuRomSize;
+inline constexpr uint32_t kEmuMemorySize = kEmuSaveRamOffset + kEmuSaveRamSize;
+
+// Host storage directly behind the block: the screen-mode byte, then the register file.
+inline constexpr uint32_t kEmuScreenModeOffset = kEmuMemorySize;
+inline constexpr uint32_t kEmuRegisterFileOffset = kEmuScreenModeOffset + 1;
+inline constexpr uint32_t kEmuRegisterFileSize = 80;
+// First arena byte handed out by EmuArenaAlloc.
+inline constexpr uint32_t kEmuArenaFreeOffset = (kEmuRegisterFileOffset + kEmuRegisterFileSize + 63u) & ~63u;
+
+inline constexpr EmuRegionInfo kEmuRegions[static_cast<int>(EmuRegion::Count)] = {
+    {kEmuSoundPortsBase, kEmuSoundPortsSize, kEmuSoundPortsSize, kEmuSoundPortsOffset},
+    {kEmuOamBase, kEmuOamSize, kEmuOamSize, kEmuOamOffset},
+    {kEmuVramBase, kEmuVramSize, kEmuVramSize, kEmuVramOffset},
+    {kEmuPaletteBase, kEmuPaletteSize, kEmuPaletteSize, kEmuPaletteOffset},
+    {kEmuIoBase, kEmuIoHeld, kEmuIoMapped, kEmuIoOffset},
+    {kEmuInternalRamBase, kEmuInternalRamSize, kEmuInternalRamSize, kEmuInternalRamOffset},
+    {kEmuWorkRamBase, kEmuWorkRamSize, kEmuWorkRamSize, kEmuWorkRamOffset},
+    {kEmuRomBase, kEmuRomSize, kEmuRomSize, kEmuRomOffset},
+    {kEmuSaveRamBase, kEmuSaveRamSize, kEmuSaveRamSize, kEmuSaveRamOffset},
+};
+
+// `EmuMemory`: the host base and size of each region, for native code that addresses a
+// region directly (renderer passes, native routines).
+namespace EmuMemory {
+inline uint8_t* Host(EmuRegion r) { return g_emuArena + kEmuRegions[static_cast<int>(r)].offset; }
+inline uint32_t Size(EmuRegion r) { return kEmuRegions[static_cast<int>(r)].held; }
+inline uint8_t* WorkRam() { return g_emuArena + kEmuWorkRamOffset; }
+inline uint8_t* InternalRam() { return g_emuArena + kEmuInternalRamOffset; }
+inline uint8_t* Io() { return g_emuArena + kEmuIoOffset; }
+inline uint8_t* Palette() { return g_emuArena + kEmuPaletteOffset; }
+inline uint8_t* Vram() { return g_emuArena + kEmuVramOffset; }
+inline uint8_t* Oam() { return g_emuArena + kEmuOamOffset; }
+inline uint8_t* Rom() { return g_emuArena + kEmuRomOffset; }
+inline uint8_t* SaveRam() { return g_emuArena + kEmuSaveRamOffset; }
+inline uint8_t* SoundPorts() { return g_emuArena + kEmuSoundPortsOffset; }
+}  // namespace EmuMemory
+
+// ---- raw host addresses ----------------------------------------------------------
+
+// Reserves `bytes` of zeroed arena storage (start-up only, never freed) and answers its
+// raw host address; 0 (with a message on stderr) when the arena is full.
+uint32_t EmuArenaAlloc(uint32_t bytes, uint32_t align = 16);
+
+// Host pointer of a raw address inside the arena, or nullptr.
+inline uint8_t* EmuHostPtr(uint32_t raw) {
+    uint32_t off = raw - kEmuArenaBase;
+    return off < kEmuArenaSize ? g_emuArena + off : nullptr;
+}
+
+// Raw address of a host pointer inside the arena, or 0 when it lies outside.
+inline uint32_t EmuHostAddress(const void* p) {
+    uintptr_t off = reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(g_emuArena);
+    return off < kEmuArenaSize ? kEmuArenaBase + static_cast<uint32_t>(off) : 0u;
+}
+
+// Stray accesses (neither mapped, nor null, nor arena storage).
+uint64_t EmuStrayReadCount();
+uint64_t EmuStrayWriteCount();
+uint32_t EmuLastStrayAddress();
+void EmuResetStrayCounts();
+
+// Out-of-line slow paths of the accessors.
+uint8_t EmuStrayRead(uint32_t address);
+void EmuStrayWrite(uint32_t address);
+
+// ---- resolution ------------------------------------------------------------------
+//
+// Work RAM carries most operands, so it is tested first, with one unsigned compare, and
+// internal RAM (game data and the console register mirrors) second. Every other address
+// is looked up by its top byte: each region lies inside one value of the top byte and no
+// two regions share one, so a slot per top byte (base, mapped size, arena offset) and
+// one unsigned compare resolve the sound ports, the other regions and the arena alike.
+// The ranges do not overlap, so the order of the tests changes no result; it only keeps
+// the hot path short and free of calls.
+
+struct EmuMapSlot {
+    uint32_t base;    // first address of the range this top byte may hold
+    uint32_t size;    // bytes in that range; 0 for a top byte that holds nothing
+    uint32_t offset;  // arena offset of the range's first byte
+    uint32_t unused;  // pads a slot to 16 bytes: one shift indexes the table
+};
+
+inline constexpr uint32_t kEmuMapSlotCount = 0x20;  // top bytes 0x00-0x1F
+
+constexpr EmuMapSlot EmuMakeMapSlot(uint32_t top) {
+    for (const EmuRegionInfo& r : kEmuRegions)
+        if (r.base >> 24 == top) return {r.base, r.mapped, r.offset, 0};
+    if (top >= kEmuArenaBase >> 24 && top <= (kEmuArenaBase + kEmuArenaSize - 1) >> 24)
+        return {kEmuArenaBase, kEmuArenaSize, 0, 0};
+    return {0, 0, 0, 0};
+}
+
+struct EmuMapSlots {
+    EmuMapSlot slot[kEmuMapSlotCount];
+};
+
+constexpr EmuMapSlots EmuMakeMapSlots() {
+    EmuMapSlots t{};
+    for (uint32_t top = 0; top < kEmuMapSlotCount; ++top) t.slot[top] = EmuMakeMapSlot(top);
+    return t;
+}
+
+alignas(64) inline constexpr EmuMapSlots kEmuMapSlots = EmuMakeMapSlots();
+
+// The slot scheme holds only while every region and the arena fit it.
+constexpr bool EmuMapSlotsFit() {
+    for (const EmuRegionInfo& r : kEmuRegions) {
+        if (r.base >> 24 != (r.base + r.mapped - 1) >> 24) return false;  // one top byte each
+        for (const EmuRegionInfo& q : kEmuRegions)
+            if (&q != &r && q.base >> 24 == r.base >> 24) return false;  // not shared
+        if (r.base >> 24 >= kEmuArenaBase >> 24) return false;            // clear of the arena
+    }
+    // The null address must fall outside the slot of top byte 0.
+    return (kEmuArenaBase + kEmuArenaSize - 1) >> 24 < kEmuMapSlotCount && kEmuMapSlots.slot[0].base > 0;
+}
+static_assert(EmuMapSlotsFit(), "a region or the arena does not fit the top-byte slots");
+
+// Host byte of an address once work RAM has been ruled out (work RAM still resolves,
+// through its slot, one step later): a mapped byte, else an arena byte; nullptr for the
+// null address and for strays.
+inline uint8_t* EmuResolveBeyondWorkRam(uint32_t a) {
+    const uint32_t i = a - kEmuInternalRamBase;
+    if (i < kEmuInternalRamSize) return g_emuArena + kEmuInternalRamOffset + i;
+    const uint32_t top = a >> 24;
+    if (top < kEmuMapSlotCount) [[likely]] {
+        const EmuMapSlot& s = kEmuMapSlots.slot[top];
+        const uint32_t off = a - s.base;
+        if (off < s.size) [[likely]]
+            return g_emuArena + s.offset + off;
+    }
+    return nullptr;
+}
+
+// Host byte of an address through the map: a mapped byte, else an arena byte; nullptr
+// for the null address and for strays.
+inline uint8_t* EmuResolve(uint32_t a) {
+    const uint32_t w = a - kEmuWorkRamBase;
+    if (w < kEmuWorkRamSize) [[likely]]
+        return g_emuArena + kEmuWorkRamOffset + w;
+    return EmuResolveBeyondWorkRam(a);
+}
+
+// Host byte of a mapped emulated address, or nullptr when it is not mapped (arena
+// addresses included).
+inline uint8_t* EmuResolveMapped(uint32_t a) {
+    if (a - kEmuArenaBase < kEmuArenaSize) return nullptr;
+    return EmuResolve(a);
+}
+
+// Resolves the start of a run of bytes once and answers how many bytes, from there,
+// stay inside the same region (for raw addresses: as EmuHostSpan); 0 and *host =
+// nullptr for the null address and strays. Block services use it to clamp or split a
+// transfer so that it never runs on into the next region or into host state.
+uint32_t EmuSpan(uint32_t address, uint8_t** host);
+
+// Same for a raw host address (no map): a place inside the memory block ends with its
+// region, any other arena place with the arena.
+uint32_t EmuHostSpan(uint32_t raw, uint8_t** host);
+
+// ---- accessors -------------------------------------------------------------------
+//
+// Every multi-byte access behaves as single-byte accesses, each byte's address resolved
+// by itself. When all its bytes lie in work RAM, the bytes are taken from there in one
+// go: accesses have no side effects, so the result is the same, and the compiler turns
+// the byte operations into one host load or store.
+
+extern "C" {
+
+// The work-RAM test is spelled out here rather than taken from EmuResolve, so that the
+// compiler keeps the hot case to one compare and one indexed load or store.
+inline uint8_t EmuMapRead8(uint32_t a) {
+    const uint32_t w = a - kEmuWorkRamBase;
+    if (w < kEmuWorkRamSize) [[likely]]
+        return g_emuArena[kEmuWorkRamOffset + w];
+    if (uint8_t* p = EmuResolveBeyondWorkRam(a)) return *p;
+    return EmuStrayRead(a);
+}
+inline void EmuMapWrite8(uint32_t a, uint32_t v) {
+    const uint32_t w = a - kEmuWorkRamBase;
+    if (w < kEmuWorkRamSize) [[likely]] {
+        g_emuArena[kEmuWorkRamOffset + w] = static_cast<uint8_t>(v);
+        return;
+    }
+    if (uint8_t* p = EmuResolveBeyondWorkRam(a)) {
+        *p = static_cast<uint8_t>(v);
+        return;
+    }
+    EmuStrayWrite(a);
+}
+inline uint16_t EmuMapRead16(uint32_t a) {
+    const uint32_t w = a - kEmuWorkRamBase;
+    if (w < kEmuWorkRamSize - 1) [[likely]] {
+        const uint8_t* p = g_emuArena + kEmuWorkRamOffset + w;
+        return static_cast<uint16_t>(p[1] << 8 | p[0]);
+    }
+    uint32_t hi = EmuMapRead8(a + 1);
+    return static_cast<uint16_t>(hi << 8 | EmuMapRead8(a));
+}
+inline uint32_t EmuMapRead32(uint32_t a) {
+    const uint32_t w = a - kEmuWorkRamBase;
+    if (w < kEmuWorkRamSize - 3) [[likely]] {
+        const uint8_t* p = g_emuArena + kEmuWorkRamOffset + w;
+        return uint32_t{p[3]} << 24 | uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
+    }
+    uint32_t b3 = EmuMapRead8(a + 3), b2 = EmuMapRead8(a + 2), b1 = EmuMapRead8(a + 1);
+    return b3 << 24 | b2 << 16 | b1 << 8 | EmuMapRead8(a);
+}
+inline void EmuMapWrite16(uint32_t a, uint32_t v) {
+    const uint32_t w = a - kEmuWorkRamBase;
+    if (w < kEmuWorkRamSize - 1) [[likely]] {
+        uint8_t* p = g_emuArena + kEmuWorkRamOffset + w;
+        p[0] = static_cast<uint8_t>(v);
+        p[1] = static_cast<uint8_t>(v >> 8);
+        return;
+    }
+    EmuMapWrite8(a, v);
+    EmuMapWrite8(a + 1, v >> 8);
+}
+inline void EmuMapWrite32(uint32_t a, uint32_t v) {
+    const uint32_t w = a - kEmuWorkRamBase;
+    if (w < kEmuWorkRamSize - 3) [[likely]] {
+        uint8_t* p = g_emuArena + kEmuWorkRamOffset + w;
+        p[0] = static_cast<uint8_t>(v);
+        p[1] = static_cast<uint8_t>(v >> 8);
+        p[2] = static_cast<uint8_t>(v >> 16);
+        p[3] = static_cast<uint8_t>(v >> 24);
+        return;
+    }
+    EmuMapWrite8(a, v);
+    EmuMapWrite8(a + 1, v >> 8);
+    EmuMapWrite8(a + 2, v >> 16);
+    EmuMapWrite8(a + 3, v >> 24);
+}
+inline uint8_t EmuMapReadByte(uint32_t a) { return EmuMapRead8(a); }
+inline void EmuMapWriteByte(uint32_t a, uint32_t v) { EmuMapWrite8(a, v); }
+
+// Host accesses (mapped 0): the address is a raw host address, no null test.
+inline uint8_t EmuHostRead8(uint32_t a) {
+    if (uint8_t* p = EmuHostPtr(a)) return *p;
+    return EmuStrayRead(a);
+}
+inline void EmuHostWrite8(uint32_t a, uint32_t v) {
+    if (uint8_t* p = EmuHostPtr(a)) {
+        *p = static_cast<uint8_t>(v);
+        return;
+    }
+    EmuStrayWrite(a);
+}
+
+// Flag-selected accessors: `mapped` is EmuAddrMapped or a constant.
+inline uint8_t EmuRead8(uint32_t a, int mapped) { return mapped ? EmuMapRead8(a) : EmuHostRead8(a); }
+inline void EmuWrite8(uint32_t a, uint32_t v, int mapped) {
+    if (mapped)
+        EmuMapWrite8(a, v);
+    else
+        EmuHostWrite8(a, v);
+}
+inline uint16_t EmuRead16(uint32_t a, int mapped) {
+    if (mapped) return EmuMapRead16(a);
+    uint32_t hi = EmuHostRead8(a + 1);
+    return static_cast<uint16_t>(hi << 8 | EmuHostRead8(a));
+}
+inline uint32_t EmuRead32(uint32_t a, int mapped) {
+    if (mapped) return EmuMapRead32(a);
+    uint32_t b3 = EmuHostRead8(a + 3), b2 = EmuHostRead8(a + 2), b1 = EmuHostRead8(a + 1);
+    return b3 << 24 | b2 << 16 | b1 << 8 | EmuHostRead8(a);
+}
+inline void EmuWrite16(uint32_t a, uint32_t v, int mapped) {
+    if (mapped) {
+        EmuMapWrite16(a, v);
+        return;
+    }
+    EmuHostWrite8(a, v);
+    EmuHostWrite8(a + 1, v >> 8);
+}
+inline void EmuWrite32(uint32_t a, uint32_t v, int mapped) {
+    if (mapped) {
+        EmuMapWrite32(a, v);
+        return;
+    }
+    EmuHostWrite8(a, v);
+    EmuHostWrite8(a + 1, v >> 8);
+    EmuHostWrite8(a + 2, v >> 16);
+    EmuHostWrite8(a + 3, v >> 24);
+}
+
+}  // extern "C"
+
+// ---- named places ----------------------------------------------------------------
+
+// Typed handles for fixed places of emulated memory, so that routines can say
+// "increment the battle random index" instead of naming a bare address:
+//
+//   namespace wram { inline constexpr EmuByte kBattleRandomIndex{0x020000BE}; }
+//   wram::kBattleRandomIndex.Set(wram::kBattleRandomIndex.Get() + 1);
+struct EmuByte {
+    uint32_t address;
+    uint8_t Get() const { return EmuMapRead8(address); }
+    void Set(uint32_t v) const { EmuMapWrite8(address, v); }
+};
+struct EmuWord {
+    uint32_t address;
+    uint16_t Get() const { return EmuMapRead16(address); }
+    void Set(uint32_t v) const { EmuMapWrite16(address, v); }
+};
+struct EmuDword {
+    uint32_t address;
+    uint32_t Get() const { return EmuMapRead32(address); }
+    void Set(uint32_t v) const { EmuMapWrite32(address, v); }
+};

@@ -1,0 +1,8 @@
+// Small services the port offers translated code.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+void EmuSuppressVirtualPad();
+}

@@ -1,0 +1,8 @@
+// Menu framework entry points.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+void MenuResetConfig(int which);
+}

@@ -1,0 +1,8 @@
+// Native field routines.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+void NFldEnterFieldMode();
+}

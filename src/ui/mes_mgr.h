@@ -1,0 +1,8 @@
+// The message manager.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+void UiMesMgrReloadTextures();
+}

@@ -1,0 +1,486 @@
+// The emulated address space: region edges, byte order, the null address, raw host
+// addresses in the arena, strays, spans and the named-place handles.
+#include "machine/memory_map.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Restores the memory block after each test, so that the bytes written here do not leak
+// into other tests of the same process, and starts with clean stray counters.
+class MemoryMapTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_.resize(kEmuMemorySize);
+        std::memcpy(saved_.data(), g_emuArena, kEmuMemorySize);
+        EmuResetStrayCounts();
+    }
+    void TearDown() override {
+        std::memcpy(g_emuArena, saved_.data(), kEmuMemorySize);
+        EmuResetStrayCounts();
+    }
+
+private:
+    static inline std::vector<uint8_t> saved_;
+};
+
+struct RegionCase {
+    const char* name;
+    EmuRegion region;
+    uint32_t base;
+    uint32_t mapped;
+};
+
+const RegionCase kRegionCases[] = {
+    {"sound ports", EmuRegion::SoundPorts, 0x00002140, 4},
+    {"sprite table", EmuRegion::Oam, 0x07000000, 1024},
+    {"video RAM", EmuRegion::Vram, 0x06000000, 0x18000},
+    {"palette", EmuRegion::Palette, 0x05000000, 1024},
+    {"I/O", EmuRegion::Io, 0x04000000, 0x20C},
+    {"internal RAM", EmuRegion::InternalRam, 0x03000000, 0x8000},
+    {"work RAM", EmuRegion::WorkRam, 0x02000000, 0x40000},
+    {"ROM image", EmuRegion::Rom, 0x08000000, 0x800000},
+    {"save RAM", EmuRegion::SaveRam, 0x0E000000, 0x8000},
+};
+
+TEST_F(MemoryMapTest, FirstAndLastMappedByteOfEveryRegionReachItsHostStorage) {
+    for (const RegionCase& c : kRegionCases) {
+        SCOPED_TRACE(c.name);
+        uint8_t* host = EmuMemory::Host(c.region);
+        EmuMapWrite8(c.base, 0x5A);
+        EmuMapWrite8(c.base + c.mapped - 1, 0xA5);
+        EXPECT_EQ(host[0], 0x5A);
+        EXPECT_EQ(host[c.mapped - 1], 0xA5);
+        EXPECT_EQ(EmuMapRead8(c.base), 0x5A);
+        EXPECT_EQ(EmuMapRead8(c.base + c.mapped - 1), 0xA5);
+    }
+    EXPECT_EQ(EmuStrayReadCount(), 0u);
+    EXPECT_EQ(EmuStrayWriteCount(), 0u);
+}
+
+TEST_F(MemoryMapTest, OnePastAndOneBelowEveryRegionAreStrays) {
+    for (const RegionCase& c : kRegionCases) {
+        SCOPED_TRACE(c.name);
+        uint8_t* host = EmuMemory::Host(c.region);
+        // The host byte behind the mapped range: the next region in the block, or for
+        // I/O the unmapped rest of its 1 KB.
+        uint8_t* behind = host + c.mapped;
+        // The host byte in front: the previous region (the sound ports start the arena).
+        const bool hasBefore = c.region != EmuRegion::SoundPorts;
+        const uint8_t* before = hasBefore ? host - 1 : nullptr;
+        const uint8_t behindWas = *behind;
+        const uint8_t beforeWas = hasBefore ? *before : 0;
+        *behind = 0x77;
+        const uint64_t reads = EmuStrayReadCount(), writes = EmuStrayWriteCount();
+
+        EXPECT_EQ(EmuMapRead8(c.base + c.mapped), 0);
+        EmuMapWrite8(c.base + c.mapped, 0x11);
+        EXPECT_EQ(EmuLastStrayAddress(), c.base + c.mapped);
+        EXPECT_EQ(EmuMapRead8(c.base - 1), 0);
+        EmuMapWrite8(c.base - 1, 0x22);
+        EXPECT_EQ(EmuLastStrayAddress(), c.base - 1);
+
+        EXPECT_EQ(*behind, 0x77);
+        if (hasBefore) {
+            EXPECT_EQ(*before, beforeWas);
+        }
+        EXPECT_EQ(EmuStrayReadCount(), reads + 2);
+        EXPECT_EQ(EmuStrayWriteCount(), writes + 2);
+        *behind = behindWas;
+    }
+}
+
+TEST_F(MemoryMapTest, LastMappedIoByteAndTheFirstOutside) {
+    EmuMemory::Io()[0x20C] = 0x99;  // held but not mapped
+    EmuMapWrite8(0x0400020B, 0x42);
+    EXPECT_EQ(EmuMapRead8(0x0400020B), 0x42);
+    EXPECT_EQ(EmuMapRead8(0x0400020C), 0);
+    EmuMapWrite8(0x0400020C, 0x13);
+    EXPECT_EQ(EmuMemory::Io()[0x20C], 0x99);
+    EXPECT_EQ(EmuStrayReadCount(), 1u);
+    EXPECT_EQ(EmuStrayWriteCount(), 1u);
+}
+
+TEST_F(MemoryMapTest, SoundPortsArePlainBytes) {
+    for (uint32_t i = 0; i < 4; ++i) EmuMapWrite8(0x2140 + i, 0xF0 + i);
+    for (uint32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(EmuMapRead8(0x2140 + i), 0xF0 + i);
+        EXPECT_EQ(EmuMemory::SoundPorts()[i], 0xF0 + i);
+    }
+    EmuMapWrite16(0x2142, 0xBEEF);
+    EXPECT_EQ(EmuMapRead32(0x2140), 0xBEEFF1F0u);
+}
+
+TEST_F(MemoryMapTest, NullAddressReadsZeroIgnoresWritesAndIsNotAStray) {
+    const uint8_t ports = EmuMemory::SoundPorts()[0];
+    EXPECT_EQ(EmuMapRead8(0), 0);
+    EmuMapWrite8(0, 0xFF);
+    EXPECT_EQ(EmuMapReadByte(0), 0);
+    EmuMapWriteByte(0, 0xFF);
+    EXPECT_EQ(EmuRead8(0, 1), 0);
+    EXPECT_EQ(EmuMemory::SoundPorts()[0], ports);
+    EXPECT_EQ(EmuStrayReadCount(), 0u);
+    EXPECT_EQ(EmuStrayWriteCount(), 0u);
+}
+
+TEST_F(MemoryMapTest, MultiByteValuesAreLittleEndianAtAnyAlignment) {
+    EmuMapWrite8(0x02000010, 0x34);
+    EmuMapWrite8(0x02000011, 0x12);
+    EXPECT_EQ(EmuMapRead16(0x02000010), 0x1234);
+
+    EmuMapWrite32(0x03000001, 0x11223344);
+    const uint8_t* iram = EmuMemory::InternalRam();
+    EXPECT_EQ(iram[1], 0x44);
+    EXPECT_EQ(iram[2], 0x33);
+    EXPECT_EQ(iram[3], 0x22);
+    EXPECT_EQ(iram[4], 0x11);
+    EXPECT_EQ(EmuMapRead32(0x03000001), 0x11223344u);
+    EXPECT_EQ(EmuMapRead16(0x03000002), 0x2233);
+
+    EmuMapWrite16(0x05000003, 0xABCD);
+    EXPECT_EQ(EmuMemory::Palette()[3], 0xCD);
+    EXPECT_EQ(EmuMemory::Palette()[4], 0xAB);
+    EmuMapWrite8(0x06000000, 0x1FF);  // only the low 8 bits are stored
+    EXPECT_EQ(EmuMapRead8(0x06000000), 0xFF);
+    EXPECT_EQ(EmuMapRead8(0x06000001), 0x00);
+}
+
+TEST_F(MemoryMapTest, WritesIntoTheRomImagePersist) {
+    EmuMapWrite8(0x08000000, 0xC3);
+    EmuMapWrite32(0x087FFFFC, 0xDEADBEEF);
+    EXPECT_EQ(EmuMapRead8(0x08000000), 0xC3);
+    EXPECT_EQ(EmuMapRead32(0x087FFFFC), 0xDEADBEEFu);
+    EXPECT_EQ(EmuMemory::Rom()[kEmuRomSize - 1], 0xDE);
+}
+
+// A multi-byte access across a region's end resolves each byte by itself: the bytes
+// past the end are strays (read 0, write dropped), never the neighbouring host storage.
+TEST_F(MemoryMapTest, AccessesStraddlingARegionEndResolveEachByte) {
+    struct Case {
+        const char* name;
+        uint32_t address;
+        int width;
+        uint32_t stored;    // bytes inside the region, as written then read back
+        int strayBytes;     // bytes that fall outside every region
+    };
+    const Case cases[] = {
+        {"work RAM 32 last inside", 0x0203FFFC, 32, 0xDDCCBBAA, 0},
+        {"work RAM 16", 0x0203FFFF, 16, 0x000000AA, 1},
+        {"work RAM 32 one out", 0x0203FFFD, 32, 0x00CCBBAA, 1},
+        {"work RAM 32", 0x0203FFFE, 32, 0x0000BBAA, 2},
+        {"I/O 32", 0x0400020A, 32, 0x0000BBAA, 2},
+        {"I/O 16", 0x0400020B, 16, 0x000000AA, 1},
+        {"sound ports 32", 0x2141, 32, 0x00CCBBAA, 1},
+        {"video RAM 32", 0x06017FFD, 32, 0x00CCBBAA, 1},
+        {"ROM 16", 0x087FFFFF, 16, 0x000000AA, 1},
+        {"save RAM 32", 0x0E007FFF, 32, 0x000000AA, 3},
+        {"arena end 16", kEmuArenaBase + kEmuArenaSize - 1, 16, 0x000000AA, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        uint8_t* host = EmuResolve(c.address);
+        ASSERT_NE(host, nullptr);
+        const int bytesIn = c.width / 8 - c.strayBytes;
+        // Host bytes directly behind: a neighbouring region, I/O's unmapped tail, or
+        // host state behind the block. Mark them and prove they stay untouched.
+        const bool hostBehind = c.address < kEmuArenaBase;
+        uint8_t saved[4] = {};
+        if (hostBehind)
+            for (int i = 0; i < c.strayBytes; ++i) {
+                saved[i] = host[bytesIn + i];
+                host[bytesIn + i] = 0x77;
+            }
+
+        EmuResetStrayCounts();
+        if (c.width == 16) {
+            EmuMapWrite16(c.address, 0xBBAA);
+            EXPECT_EQ(EmuMapRead16(c.address), c.stored);
+            EXPECT_EQ(EmuRead16(c.address, 1), c.stored);
+        } else {
+            EmuMapWrite32(c.address, 0xDDCCBBAA);
+            EXPECT_EQ(EmuMapRead32(c.address), c.stored);
+            EXPECT_EQ(EmuRead32(c.address, 1), c.stored);
+        }
+        EXPECT_EQ(EmuStrayWriteCount(), static_cast<uint64_t>(c.strayBytes));
+        EXPECT_EQ(EmuStrayReadCount(), static_cast<uint64_t>(2 * c.strayBytes));
+        if (hostBehind)
+            for (int i = 0; i < c.strayBytes; ++i) {
+                EXPECT_EQ(host[bytesIn + i], 0x77);
+                host[bytesIn + i] = saved[i];
+            }
+    }
+}
+
+// The later bytes may also be the ones inside: a run that starts below a region.
+TEST_F(MemoryMapTest, AccessesStraddlingIntoARegionFromBelow) {
+    EmuMapWrite16(0x01FFFFFF, 0xBBAA);
+    EXPECT_EQ(EmuMemory::WorkRam()[0], 0xBB);
+    EXPECT_EQ(EmuMapRead16(0x01FFFFFF), 0xBB00);
+    EmuMapWrite32(0x02FFFFFE, 0xDDCCBBAA);
+    EXPECT_EQ(EmuMemory::InternalRam()[0], 0xCC);
+    EXPECT_EQ(EmuMemory::InternalRam()[1], 0xDD);
+    EXPECT_EQ(EmuRead32(0x02FFFFFE, 1), 0xDDCC0000u);
+    EXPECT_EQ(EmuStrayWriteCount(), 3u);
+    EXPECT_EQ(EmuStrayReadCount(), 3u);
+}
+
+TEST_F(MemoryMapTest, StrayAddressesReadZeroDropWritesAndAreCounted) {
+    const uint32_t strays[] = {
+        1,          0x213F,     0x2144,     0x01FFFFFF, 0x0203FFFF + 1, 0x0400020C,
+        0x04000400, 0x09000000, 0x0E008000, 0x0FFFFFFF, 0x10000000,     kEmuArenaBase - 1,
+        kEmuArenaBase + kEmuArenaSize,      0x13000000, 0x1FFFFFFF,     0x20000000, 0xFFFFFFFF,
+    };
+    uint64_t n = 0;
+    for (uint32_t a : strays) {
+        SCOPED_TRACE(a);
+        EXPECT_EQ(EmuResolve(a), nullptr);
+        EXPECT_EQ(EmuMapRead8(a), 0);
+        EmuMapWrite8(a, 0x55);
+        ++n;
+        EXPECT_EQ(EmuStrayReadCount(), n);
+        EXPECT_EQ(EmuStrayWriteCount(), n);
+        EXPECT_EQ(EmuLastStrayAddress(), a);
+    }
+    EmuResetStrayCounts();
+    EXPECT_EQ(EmuStrayReadCount(), 0u);
+    EXPECT_EQ(EmuStrayWriteCount(), 0u);
+    EXPECT_EQ(EmuLastStrayAddress(), 0u);
+}
+
+// With mapped 0 the address is a host address: a mapped emulated address is not host
+// storage, so it is a stray rather than the work-RAM byte.
+TEST_F(MemoryMapTest, HostAccessDoesNotGoThroughTheMap) {
+    EmuMapWrite8(0x02000020, 0x66);
+    EXPECT_EQ(EmuRead8(0x02000020, 0), 0);
+    EmuWrite8(0x02000020, 0x01, 0);
+    EXPECT_EQ(EmuMapRead8(0x02000020), 0x66);
+    EXPECT_EQ(EmuStrayReadCount(), 1u);
+    EXPECT_EQ(EmuStrayWriteCount(), 1u);
+}
+
+// The flag-selected accessors name the same byte through the map (mapped 1) and through
+// its raw host address in the arena (mapped 0).
+TEST_F(MemoryMapTest, FlagSelectedAccessorsAgreeForMappedAndRawAddresses) {
+    const uint32_t off = 0x1235;  // odd on purpose
+    struct Case {
+        int mapped;
+        uint32_t address;
+    };
+    const Case cases[] = {
+        {1, kEmuWorkRamBase + off},
+        {0, kEmuArenaBase + kEmuWorkRamOffset + off},
+        {2, kEmuWorkRamBase + off},                    // any non-zero flag maps
+        {1, kEmuArenaBase + kEmuWorkRamOffset + off},  // raw addresses also resolve through the map
+    };
+    uint8_t* host = EmuMemory::WorkRam() + off;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mapped);
+        SCOPED_TRACE(c.address);
+        std::memset(host, 0, 8);
+        EmuWrite8(c.address, 0x1A7, c.mapped);
+        EXPECT_EQ(host[0], 0xA7);
+        EXPECT_EQ(EmuRead8(c.address, c.mapped), 0xA7);
+        EmuWrite16(c.address + 1, 0xC0DE, c.mapped);
+        EXPECT_EQ(host[1], 0xDE);
+        EXPECT_EQ(host[2], 0xC0);
+        EXPECT_EQ(EmuRead16(c.address + 1, c.mapped), 0xC0DE);
+        EmuWrite32(c.address + 3, 0x01020304, c.mapped);
+        EXPECT_EQ(host[3], 0x04);
+        EXPECT_EQ(host[6], 0x01);
+        EXPECT_EQ(EmuRead32(c.address + 3, c.mapped), 0x01020304u);
+        EXPECT_EQ(EmuRead32(c.address, c.mapped), 0x04C0DEA7u);
+    }
+    EXPECT_EQ(EmuStrayReadCount(), 0u);
+    EXPECT_EQ(EmuStrayWriteCount(), 0u);
+}
+
+TEST_F(MemoryMapTest, ArenaStorageIsReachableByRawAddress) {
+    const uint32_t a = EmuArenaAlloc(64);
+    ASSERT_NE(a, 0u);
+    EXPECT_GT(a, 0x10000000u);
+    EXPECT_EQ(a % 16, 0u);
+    uint8_t* p = EmuHostPtr(a);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(EmuHostAddress(p), a);
+    EXPECT_EQ(EmuHostAddress(p + 63), a + 63);
+    for (int i = 0; i < 64; ++i) ASSERT_EQ(p[i], 0) << i;
+
+    EmuWrite16(a, 0xBEEF, 0);
+    EXPECT_EQ(p[0], 0xEF);
+    EXPECT_EQ(p[1], 0xBE);
+    EXPECT_EQ(EmuMapRead16(a), 0xBEEF);
+    EmuMapWrite32(a + 4, 0x89ABCDEF);
+    EXPECT_EQ(EmuRead32(a + 4, 0), 0x89ABCDEFu);
+    EXPECT_EQ(EmuRead8(a + 7, 0), 0x89);
+
+    // The memory block itself is arena storage: a raw address inside the ROM image reads
+    // what the mapped address does.
+    EmuMapWrite8(0x08001234, 0x3C);
+    EXPECT_EQ(EmuRead8(kEmuArenaBase + kEmuRomOffset + 0x1234, 0), 0x3C);
+    EXPECT_EQ(EmuHostAddress(EmuMemory::Rom() + 0x1234), kEmuArenaBase + kEmuRomOffset + 0x1234);
+
+    // Raw addresses across a change of the top byte stay in the arena.
+    uint8_t keep[3] = {EmuHostPtr(0x10FFFFFF)[0], EmuHostPtr(0x11000000)[0], EmuHostPtr(0x11FFFFFF)[0]};
+    EmuMapWrite16(0x10FFFFFF, 0x2211);
+    EXPECT_EQ(EmuHostPtr(0x11000000)[0], 0x22);
+    EXPECT_EQ(EmuRead16(0x10FFFFFF, 0), 0x2211);
+    EmuMapWrite8(0x11FFFFFF, 0x33);
+    EXPECT_EQ(EmuRead16(0x11FFFFFF, 1), 0x0033);
+    EmuHostPtr(0x10FFFFFF)[0] = keep[0];
+    EmuHostPtr(0x11000000)[0] = keep[1];
+    EmuHostPtr(0x11FFFFFF)[0] = keep[2];
+
+    int local = 0;
+    EXPECT_EQ(EmuHostAddress(&local), 0u);
+    EXPECT_EQ(EmuHostAddress(g_emuArena + kEmuArenaSize), 0u);
+    EXPECT_EQ(EmuHostAddress(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(g_emuArena) - 1)), 0u);
+    EXPECT_EQ(EmuHostPtr(kEmuArenaBase), g_emuArena);
+    EXPECT_EQ(EmuHostPtr(kEmuArenaBase + kEmuArenaSize), nullptr);
+    EXPECT_EQ(EmuHostPtr(0), nullptr);
+    EXPECT_EQ(EmuStrayReadCount(), 0u);
+    EXPECT_EQ(EmuStrayWriteCount(), 0u);
+}
+
+TEST_F(MemoryMapTest, ArenaAllocHandsOutAlignedZeroedDisjointBlocks) {
+    const uint32_t a = EmuArenaAlloc(3, 1);
+    ASSERT_NE(a, 0u);
+    // Scribble on the free bytes right behind the block; the next block must still
+    // come back zeroed.
+    std::memset(EmuHostPtr(a) + 3, 0xEE, 4096);
+    const uint32_t b = EmuArenaAlloc(100, 1);
+    ASSERT_NE(b, 0u);
+    EXPECT_GE(b, a + 3);
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(EmuHostPtr(b)[i], 0) << i;
+
+    const uint32_t c = EmuArenaAlloc(10, 256);
+    ASSERT_NE(c, 0u);
+    EXPECT_EQ(c % 256, 0u);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(EmuHostPtr(c)) % 256, 0u);
+    EXPECT_GE(c, b + 100);
+
+    const uint32_t d = EmuArenaAlloc(0, 1);
+    const uint32_t e = EmuArenaAlloc(0, 1);
+    EXPECT_NE(d, 0u);
+    EXPECT_NE(d, e);
+
+    // Allocations never reach into the memory block or the register file behind it.
+    EXPECT_GE(a - kEmuArenaBase, kEmuArenaFreeOffset);
+}
+
+TEST_F(MemoryMapTest, ArenaAllocRefusesBadAlignmentAndOverflowWithoutLosingSpace) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(EmuArenaAlloc(16, 0), 0u);
+    EXPECT_EQ(EmuArenaAlloc(16, 3), 0u);
+    EXPECT_EQ(EmuArenaAlloc(16, 48), 0u);
+    EXPECT_EQ(EmuArenaAlloc(kEmuArenaSize, 16), 0u);
+    EXPECT_EQ(EmuArenaAlloc(0xFFFFFFFFu, 1), 0u);
+    EXPECT_EQ(EmuArenaAlloc(16, 0x80000000u), 0u);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("power of two"), std::string::npos) << err;
+    EXPECT_NE(err.find("arena full"), std::string::npos) << err;
+    // The refusals took nothing: a modest block still fits.
+    EXPECT_NE(EmuArenaAlloc(4096), 0u);
+}
+
+TEST_F(MemoryMapTest, SpanRunsToTheEndOfTheMappedRange) {
+    struct Case {
+        const char* name;
+        uint32_t address;
+        uint32_t span;
+        uint8_t* host;
+    };
+    const Case cases[] = {
+        {"sound ports first", 0x2140, 4, EmuMemory::SoundPorts()},
+        {"sound ports last", 0x2143, 1, EmuMemory::SoundPorts() + 3},
+        {"work RAM", 0x02000100, 0x40000 - 0x100, EmuMemory::WorkRam() + 0x100},
+        {"work RAM last", 0x0203FFFF, 1, EmuMemory::WorkRam() + 0x3FFFF},
+        {"internal RAM", 0x03007100, 0x8000 - 0x7100, EmuMemory::InternalRam() + 0x7100},
+        {"I/O first", 0x04000000, 0x20C, EmuMemory::Io()},
+        {"I/O last", 0x0400020B, 1, EmuMemory::Io() + 0x20B},
+        {"palette", 0x05000200, 0x200, EmuMemory::Palette() + 0x200},
+        {"video RAM", 0x06000000, 0x18000, EmuMemory::Vram()},
+        {"sprite table", 0x070003FF, 1, EmuMemory::Oam() + 0x3FF},
+        {"ROM image", 0x08400000, 0x400000, EmuMemory::Rom() + 0x400000},
+        {"save RAM", 0x0E000000, 0x8000, EmuMemory::SaveRam()},
+        // A raw place inside the block ends with its region: the regions lie back to back.
+        {"raw arena start", kEmuArenaBase, kEmuSoundPortsSize, g_emuArena},
+        {"raw inside block", kEmuArenaBase + kEmuRomOffset, kEmuRomSize, EmuMemory::Rom()},
+        {"raw I/O held past the map", kEmuArenaBase + kEmuIoOffset + 0x300, kEmuIoHeld - 0x300, EmuMemory::Io() + 0x300},
+        {"raw behind the block", kEmuArenaBase + kEmuArenaFreeOffset, kEmuArenaSize - kEmuArenaFreeOffset,
+         g_emuArena + kEmuArenaFreeOffset},
+        {"raw arena last", kEmuArenaBase + kEmuArenaSize - 1, 1, g_emuArena + kEmuArenaSize - 1},
+        {"null", 0, 0, nullptr},
+        {"past I/O", 0x0400020C, 0, nullptr},
+        {"past work RAM", 0x02040000, 0, nullptr},
+        {"below arena", kEmuArenaBase - 1, 0, nullptr},
+        {"past arena", kEmuArenaBase + kEmuArenaSize, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        uint8_t* host = g_emuArena + 1;  // must be overwritten
+        EXPECT_EQ(EmuSpan(c.address, &host), c.span);
+        EXPECT_EQ(host, c.host);
+    }
+    // Spans are queries, not accesses.
+    EXPECT_EQ(EmuStrayReadCount(), 0u);
+}
+
+TEST_F(MemoryMapTest, HostSpanTakesOnlyRawAddresses) {
+    uint8_t* host = g_emuArena + 1;
+    EXPECT_EQ(EmuHostSpan(0x02000000, &host), 0u);
+    EXPECT_EQ(host, nullptr);
+    host = g_emuArena + 1;
+    EXPECT_EQ(EmuHostSpan(0, &host), 0u);
+    EXPECT_EQ(host, nullptr);
+    EXPECT_EQ(EmuHostSpan(kEmuArenaBase + kEmuWorkRamOffset + 4, &host), kEmuWorkRamSize - 4);
+    EXPECT_EQ(host, EmuMemory::WorkRam() + 4);
+}
+
+// The block keeps its regions contiguous in the documented order, with the screen-mode
+// byte and the register file right behind it; block services that run on in host
+// memory depend on it.
+TEST_F(MemoryMapTest, BlockLayoutFollowsTheRegionOrder) {
+    const EmuRegion order[] = {EmuRegion::SoundPorts, EmuRegion::Oam,         EmuRegion::Vram,
+                               EmuRegion::Palette,    EmuRegion::Io,          EmuRegion::InternalRam,
+                               EmuRegion::WorkRam,    EmuRegion::Rom,         EmuRegion::SaveRam};
+    uint8_t* next = g_emuArena;
+    for (EmuRegion r : order) {
+        EXPECT_EQ(EmuMemory::Host(r), next) << static_cast<int>(r);
+        next = EmuMemory::Host(r) + EmuMemory::Size(r);
+    }
+    EXPECT_EQ(EmuMemory::Size(EmuRegion::Io), 1024u);
+    EXPECT_EQ(next, g_emuArena + kEmuScreenModeOffset);
+    EXPECT_EQ(kEmuRegisterFileOffset, kEmuScreenModeOffset + 1);
+}
+
+namespace places {
+inline constexpr EmuByte kCounter{0x020000BE};
+inline constexpr EmuWord kFormation{0x02003ED4};
+inline constexpr EmuDword kIoWord{0x04000208};
+inline constexpr EmuWord kEdge{0x0203FFFF};
+}  // namespace places
+
+TEST_F(MemoryMapTest, NamedPlacesGoThroughTheMap) {
+    places::kCounter.Set(0x1FE);
+    places::kCounter.Set(places::kCounter.Get() + 1);
+    EXPECT_EQ(places::kCounter.Get(), 0xFF);
+    EXPECT_EQ(EmuMemory::WorkRam()[0xBE], 0xFF);
+
+    places::kFormation.Set(0x12345);
+    EXPECT_EQ(places::kFormation.Get(), 0x2345);
+    EXPECT_EQ(EmuMemory::WorkRam()[0x3ED4], 0x45);
+    EXPECT_EQ(EmuMemory::WorkRam()[0x3ED5], 0x23);
+
+    places::kIoWord.Set(0xA1B2C3D4);
+    EXPECT_EQ(places::kIoWord.Get(), 0xA1B2C3D4u);
+    EXPECT_EQ(EmuMemory::Io()[0x20B], 0xA1);
+
+    places::kEdge.Set(0xFFFF);
+    EXPECT_EQ(places::kEdge.Get(), 0x00FF);
+    EXPECT_EQ(EmuStrayWriteCount(), 1u);
+}
+
+}  // namespace
