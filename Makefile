@@ -30,8 +30,12 @@ build-test: deps
 	@cmake -S . -B $(TEST_DIR) $(CMAKE_ARGS) -DCMAKE_BUILD_TYPE=Debug -DQX7_SANITIZE=ON >/dev/null
 	@cmake --build $(TEST_DIR) -j $(JOBS)
 
+# Tests keep their files in folders of their own; the private data home makes sure that
+# nothing a test forgets to redirect reaches the real user's saves or settings.
 test: build-test
-	cd $(TEST_DIR) && SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1 \
+	rm -rf $(TEST_DIR)/home && mkdir -p $(TEST_DIR)/home
+	cd $(TEST_DIR) && SDL_AUDIODRIVER=dummy XDG_DATA_HOME=$(abspath $(TEST_DIR))/home \
+	  LSAN_OPTIONS=suppressions=$(abspath tests/lsan.supp) \
 	  ../../scripts/with-xvfb ctest --output-on-failure -j $(JOBS)
 
 pending:

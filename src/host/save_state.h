@@ -3,8 +3,9 @@
 
 #include <cstdint>
 
+#include "host/save_image.h"  // SaveGetLoadState
+
 extern "C" {
 void AppResetSaveState();
 void AppLoadLastSlotInfo();
-int SaveGetLoadState();
 }

@@ -20,4 +20,7 @@ void EmuInstallInterrupts() { PendingCall("EmuInstallInterrupts", 0); }
 void EmuSuppressVirtualPad() { PendingCall("EmuSuppressVirtualPad", 0); }
 void EmuRunStartLogo() { PendingCall("EmuRunStartLogo", 0); }
 void EmuConvertOamTable(uint32_t source, uint32_t count) { PendingCall("EmuConvertOamTable", 0, {source, count}); }
+int EmuGetBlowIconKeyMode() { return static_cast<int>(PendingCall("EmuGetBlowIconKeyMode", 0)); }
+// Storage owned by the emulated VBlank work; it moves there when that is built.
+uint32_t EmuFrameCounter = 0;
 }

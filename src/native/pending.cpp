@@ -4,4 +4,7 @@
 
 extern "C" {
 void NFldEnterFieldMode() { PendingCall("NFldEnterFieldMode", 0); }
+void NFldSnapshotVisibleTiles() { PendingCall("NFldSnapshotVisibleTiles", 0); }
+// Storage owned by the snapshot routine; it moves there when that routine is built.
+uint8_t NFldSnapshotEnable = 0;
 }

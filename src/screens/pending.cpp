@@ -7,4 +7,5 @@ void UiNoticeOpen() { PendingCall("UiNoticeOpen", 0); }
 void UiNoticeSetKind(int kind) { PendingCall("UiNoticeSetKind", 0, {kind}); }
 int UiNoticeIsConfirmed() { return static_cast<int>(PendingCall("UiNoticeIsConfirmed", 0)); }
 void UiNoticeClose() { PendingCall("UiNoticeClose", 0); }
+int UiTouchMoveState() { return static_cast<int>(PendingCall("UiTouchMoveState", 0)); }
 }

@@ -5,4 +5,11 @@
 extern "C" {
 void SndResetBridge() { PendingCall("SndResetBridge", 0); }
 void SndProcessSoundCommand() { PendingCall("SndProcessSoundCommand", 0); }
+void SndRestoreMusicAfterLoad() { PendingCall("SndRestoreMusicAfterLoad", 0); }
+// Storage owned by the sound bridge; it moves there when the bridge is built.
+uint8_t SndMusicState[4] = {};
+uint16_t SndLoopingEffectList[8] = {};
+// The factor is logged in thousandths.
+void SndSetMusicVolume(float factor) { PendingCall("SndSetMusicVolume", 0, {static_cast<int64_t>(factor * 1000.0f + 0.5f)}); }
+void SndSetEffectVolume(float factor) { PendingCall("SndSetEffectVolume", 0, {static_cast<int64_t>(factor * 1000.0f + 0.5f)}); }
 }

@@ -4,4 +4,6 @@
 
 extern "C" {
 void UiMesMgrReloadTextures() { PendingCall("UiMesMgrReloadTextures", 0); }
+void UiMesGetText(int id, char* buffer, int size) { PendingCall("UiMesGetText", 0, {id, size}); }
+int UiMesLanguage() { return static_cast<int>(PendingCall("UiMesLanguage", -65536)); }
 }

@@ -2,13 +2,18 @@
 // machine reset.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "common/pending_call.h"
+#include "host/save_image.h"
 #include "machine/cpu_state.h"
+#include "platform/store_client.h"
 #include "machine/sprite_table.h"
 
 namespace {
@@ -216,6 +221,23 @@ TEST_F(CpuStateTest, HighRecordNumbersStayInsideTheirOwnStorage) {
 
 class EmuResetTest : public CpuStateTest {
 protected:
+    // The reset's save-state step may write the save image: keep it in a folder of ours.
+    void SetUp() override {
+        CpuStateTest::SetUp();
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("qx7-reset-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder_);
+        store::SetUserDataFolderOverride(folder_.string());
+    }
+    void TearDown() override {
+        SaveGetContainer()->loadState = kSaveLoaded;
+        store::SetUserDataFolderOverride("");
+        std::filesystem::remove_all(folder_);
+        CpuStateTest::TearDown();
+    }
+    std::filesystem::path folder_;
+
     // Scribbles over everything the reset must put back.
     void Dirty() {
         std::memset(EmuRegisterFileHost(), 0x5A, kEmuRegisterFileSize);
@@ -284,11 +306,10 @@ TEST_F(EmuResetTest, LeavesTheResetState) {
 TEST_F(EmuResetTest, CallsItsNeighboursInOrder) {
     EmuReset();
     const std::vector<std::string> expected = {
-        "EmuSwapLineTables",     "EmuInitLineTables",     "EmuInitTextTables",      "AppResetSaveState",
-        "EmuSetKeyRepeatMask",   "EmuResetDisplayState",  "EmuResetPolygonWindow",  "SndResetBridge",
-        "EmuInstallInterrupts",  "EmuSuppressVirtualPad", "UiMesMgrReloadTextures", "GfxClearLayerBuffers",
-        "AppLoadLastSlotInfo",   "MenuResetConfig",       "SaveGetLoadState",       "EmuRunStartLogo",        "NFldEnterFieldMode",
-        "FldRunGame",
+        "EmuSwapLineTables",     "EmuInitLineTables",     "EmuInitTextTables",      "EmuSetKeyRepeatMask",
+        "EmuResetDisplayState",  "EmuResetPolygonWindow", "SndResetBridge",         "EmuInstallInterrupts",
+        "EmuSuppressVirtualPad", "UiMesMgrReloadTextures", "GfxClearLayerBuffers",  "MenuResetConfig",
+        "EmuRunStartLogo",       "NFldEnterFieldMode",    "FldRunGame",
     };
     EXPECT_EQ(Names(), expected);
     ASSERT_NE(Find("EmuSetKeyRepeatMask"), nullptr);
@@ -300,7 +321,7 @@ TEST_F(EmuResetTest, CallsItsNeighboursInOrder) {
 TEST_F(EmuResetTest, NoNoticeWhenTheSaveDataLoadedOrWasNew) {
     for (int state : {0, 1}) {
         PendingReset();
-        PendingSetAnswer("SaveGetLoadState", state);
+        SaveGetContainer()->loadState = state;
         EmuReset();
         EXPECT_EQ(PendingCallCount("UiNoticeOpen"), 0) << state;
         EXPECT_EQ(PendingCallCount("AppRunFrame"), 0) << state;
@@ -314,12 +335,12 @@ TEST_F(EmuResetTest, NoticeRunsFramesUntilConfirmed) {
     } const cases[] = {{3, 0}, {4, 1}, {5, 2}};
     for (const Case& c : cases) {
         PendingReset();
-        PendingSetAnswer("SaveGetLoadState", c.loadState);
+        SaveGetContainer()->loadState = c.loadState;
         PendingSetAnswerAfter("UiNoticeIsConfirmed", 1, 3);  // confirmed on the 4th poll
         EmuReset();
 
         std::vector<std::string> names = Names();
-        const auto config = std::find(names.begin(), names.end(), "SaveGetLoadState");
+        const auto config = std::find(names.begin(), names.end(), "MenuResetConfig");
         ASSERT_GE(names.end() - config, 13);
         const std::vector<std::string> notice(config + 1, config + 13);
         const std::vector<std::string> expected = {

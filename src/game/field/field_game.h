@@ -5,4 +5,7 @@
 
 extern "C" {
 void FldRunGame();
+// Copy work RAM 0x02000000-0x020000FF to its backup at 0x02001200, and back.
+void FldSaveZeroPage();
+void FldRestoreZeroPage();
 }

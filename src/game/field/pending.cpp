@@ -5,4 +5,6 @@
 extern "C" {
 // The game's top loop; once built it never returns.
 void FldRunGame() { PendingCall("FldRunGame", 0); }
+void FldSaveZeroPage() { PendingCall("FldSaveZeroPage", 0); }
+void FldRestoreZeroPage() { PendingCall("FldRestoreZeroPage", 0); }
 }

@@ -1,0 +1,460 @@
+#include "host/save_image.h"
+
+#include "host/achievements.h"
+#include "host/char_code_map.h"
+#include "host/param_record.h"
+#include "host/save_device.h"
+#include "menus/menu_game_data.h"
+#include "sound/sound_bridge.h"
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <vector>
+#include <zlib.h>
+
+using namespace save;
+
+namespace {
+
+static_assert(sizeof(kTitle) == kTitleSize + 1 && sizeof(kHandheldTitle) == kTitleSize + 1);
+static_assert(kGlobalOffset == SlotOffset(kSlotCount));
+static_assert(kParamsSize == static_cast<uint32_t>(::kParamRecordSize));
+
+uint32_t Get32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+void Put32(uint8_t* p, uint32_t v) {
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+    p[2] = uint8_t(v >> 16);
+    p[3] = uint8_t(v >> 24);
+}
+
+void Put64(uint8_t* p, uint64_t v) {
+    Put32(p, uint32_t(v));
+    Put32(p + 4, uint32_t(v >> 32));
+}
+
+uint32_t Crc(uint32_t crc, const uint8_t* data, uint32_t length) {
+    return static_cast<uint32_t>(crc32(crc, data, length));
+}
+
+// CRC-32 of image bytes 16..end-1 with the CRC field (96..99) taken as zero.
+uint32_t ImageCrcOf(const uint8_t* image, uint32_t end) {
+    static const uint8_t kZero[4] = {};
+    uint32_t crc = Crc(0, image + kImageCrcStart, kImageCrcOffset - kImageCrcStart);
+    crc = Crc(crc, kZero, 4);
+    return Crc(crc, image + kImageCrcOffset + 4, end - (kImageCrcOffset + 4));
+}
+
+bool ImageCrcMatches(const uint8_t* image, uint32_t end) {
+    return ImageCrcOf(image, end) == Get32(image + kImageCrcOffset);
+}
+
+// The CRC of a slot-shaped block (CRC at 0 over bytes 16..size-1).
+uint32_t BlockCrc(const uint8_t* block, uint32_t size) { return Crc(0, block + 16, size - 16); }
+bool BlockCrcGood(const uint8_t* block, uint32_t size) { return BlockCrc(block, size) == Get32(block); }
+
+bool HasTitle(const uint8_t* p, const char* title) { return std::memcmp(p, title, kTitleSize) == 0; }
+
+// Ends of the images the older formats wrote: their save times were the last 48 bytes
+// before a 16-byte tail. An image stored at the full current size is accepted as well.
+constexpr uint32_t kImageEnd513 = 130992;
+constexpr uint32_t kImageEnd512 = 130968;
+
+// The older formats without an image CRC kept the slots and the global area 16 bytes
+// lower, each with its own CRC.
+constexpr uint32_t kOldSlotsOffset = kSlotsOffset - 16;
+
+bool OldSourceChecksumsGood(const uint8_t* source) {
+    for (uint32_t n = 0; n < kSlotCount; ++n) {
+        if (!BlockCrcGood(source + kOldSlotsOffset + kSlotSize * n, kSlotSize)) return false;
+    }
+    return BlockCrcGood(source + kGlobalOffset - 16, kGlobalSize);
+}
+
+bool IsNewerFormat(const uint8_t* source) {
+    return HasTitle(source, kTitle) && Get32(source + kVersionOffset) > kCurrentVersion;
+}
+
+bool ValidSlot(int n) { return n >= 0 && n < static_cast<int>(kSlotCount); }
+
+// Copies a fixed block out when the caller's buffer can take it.
+int GetSlotBlock(int n, void* destination, int length, uint32_t offset, uint32_t size) {
+    SaveContainer& c = SaveContainer::Instance();
+    if (!ValidSlot(n) || destination == nullptr || length < static_cast<int>(size) || !c.SlotCrcGood(n)) return 2;
+    std::memcpy(destination, c.Slot(n) + offset, size);
+    return 0;
+}
+
+int PutSlotBlock(int n, const void* source, int length, uint32_t offset, uint32_t size) {
+    SaveContainer& c = SaveContainer::Instance();
+    if (!ValidSlot(n) || source == nullptr || length < 0 || length > static_cast<int>(size)) return 2;
+    std::memcpy(c.Slot(n) + offset, source, static_cast<size_t>(length));
+    return 0;
+}
+
+}  // namespace
+
+// ---- container ----------------------------------------------------------------------
+
+SaveContainer::SaveContainer() : image_(new uint8_t[kImageSize]()) {}
+
+SaveContainer& SaveContainer::Instance() {
+    static SaveContainer* container = new SaveContainer();  // lives until the process ends
+    return *container;
+}
+
+uint32_t SaveContainer::Counter() const { return Get32(image_ + kCounterOffset); }
+
+void SaveContainer::UpdateImageCrc() {
+    Put32(image_ + kImageCrcOffset, 0);
+    Put32(image_ + kImageCrcOffset, ImageCrcOf(image_, kImageSize));
+}
+
+bool SaveContainer::ImageCrcGood() const { return ImageCrcMatches(image_, kImageSize); }
+
+void SaveContainer::UpdateSlotCrc(uint32_t n) {
+    uint8_t* slot = image_ + SlotOffset(n);
+    Put32(slot, BlockCrc(slot, kSlotSize));
+}
+
+void SaveContainer::UpdateGlobalCrc() { Put32(Global(), BlockCrc(Global(), kGlobalSize)); }
+
+bool SaveContainer::SlotCrcGood(uint32_t n) const {
+    return n < kSlotCount && BlockCrcGood(image_ + SlotOffset(n), kSlotSize);
+}
+
+bool SaveContainer::GlobalCrcGood() const { return BlockCrcGood(image_ + kGlobalOffset, kGlobalSize); }
+
+int SaveContainer::Reset(bool write) {
+    std::memset(image_, 0, kImageSize);
+    std::memcpy(image_ + kTitleOffset, kTitle, kTitleSize);
+    Put32(image_ + kVersionOffset, kCurrentVersion);
+    for (uint32_t n = 0; n < kSlotCount; ++n) {
+        AppResetParamRecord(Slot(n) + kSlotParamsOffset);
+        UpdateSlotCrc(n);
+        Put64(image_ + kSaveTimesOffset + 8 * n, 0);
+    }
+    AppResetParamRecord(Global() + kGlobalParamsOffset);
+    UpdateGlobalCrc();
+    return write ? Write() : 0;
+}
+
+int SaveContainer::CheckTitle(bool write) {
+    if (HasTitle(image_, kTitle)) return 1;
+    Reset(write);
+    return 0;
+}
+
+void SaveContainer::Migrate513(const uint8_t* source) {
+    std::memcpy(image_, source, 130829);                           // 0..130828
+    std::memset(image_ + 130832, 0, 147216 - 130832);              // cleared
+    std::memcpy(image_ + kSaveTimesOffset, source + 130928, 64);   // save times and tail
+    Put32(image_ + kVersionOffset, kCurrentVersion);
+    UpdateImageCrc();
+}
+
+void SaveContainer::Migrate512(const uint8_t* source) {
+    std::memcpy(image_, source, 130829);                           // 0..130828
+    std::memcpy(image_ + 130832, source + 130832, 130897 - 130832);  // 130832..130896
+    std::memcpy(image_ + kSaveTimesOffset, source + 130904, 64);
+    Put32(image_ + kVersionOffset, kCurrentVersion);
+    UpdateImageCrc();
+}
+
+void SaveContainer::MigrateOld(const uint8_t* source) {
+    std::memcpy(image_, source, 96);                                 // 0..95
+    std::memcpy(image_ + 112, source + 96, 130813 - 96);             // 96..130812 up 16
+    std::memcpy(image_ + 130832, source + 130816, 130881 - 130816);  // 130816..130880 up 16
+    Put32(image_ + kVersionOffset, kCurrentVersion);
+    UpdateImageCrc();
+}
+
+void SaveContainer::ImportHandheld(const uint8_t* source) {
+    for (uint32_t n = 0; n < kHandheldSlotCount; ++n) {
+        uint8_t* slot = Slot(n);
+        std::memcpy(slot + kSlotGameOffset, source + kHandheldGameOffset + kSlotGameSize * n, kSlotGameSize);
+        std::memcpy(slot + kSlotExt1Offset, source + kHandheldExt1Offset + kSlotExtSize * n, kSlotExtSize);
+        std::memcpy(slot + kSlotExt2Offset, source + kHandheldExt2Offset + kSlotExtSize * n, kSlotExtSize);
+        uint8_t* record = slot + kSlotParamsOffset;
+        AppResetParamRecord(record);
+        AppImportCharacterNames(record + kParamNameAreaOffset, slot + kSlotGameOffset);
+        UpdateSlotCrc(n);
+    }
+    uint8_t* global = Global();
+    std::memcpy(global + kGlobalGameOffset, source + kHandheldGlobalOffset, kGlobalGameSize);
+    AppResetParamRecord(global + kGlobalParamsOffset);
+    // The quick-save block starts with the game block of the saved state.
+    AppImportCharacterNames(global + kGlobalParamsOffset + kParamNameAreaOffset, global + kGlobalGameOffset);
+    UpdateGlobalCrc();
+    std::memcpy(image_ + kMarkerOffset, source + kHandheldMarkerOffset, kMarkerSize);
+    UpdateImageCrc();
+}
+
+int SaveContainer::Import(const uint8_t* source) {
+    if (HasTitle(source, kTitle)) {
+        // Each source must pass its own checksums first: a damaged or foreign image is
+        // refused here and never gains a fresh CRC by being migrated.
+        uint32_t version = Get32(source + kVersionOffset);
+        if (version > kCurrentVersion) {
+            std::fprintf(stderr, "save: image of a newer format (version %u) refused\n", version);
+            return 2;
+        }
+        if (version == kCurrentVersion) {
+            if (!ImageCrcMatches(source, kImageSize)) return 2;
+            std::memcpy(image_, source, kImageSize);
+        } else if (version == 513) {
+            if (!ImageCrcMatches(source, kImageEnd513) && !ImageCrcMatches(source, kImageSize)) return 2;
+            Migrate513(source);
+        } else if (version == 512) {
+            if (!ImageCrcMatches(source, kImageEnd512) && !ImageCrcMatches(source, kImageSize)) return 2;
+            Migrate512(source);
+        } else {
+            if (!OldSourceChecksumsGood(source)) return 2;
+            MigrateOld(source);
+        }
+    } else if (HasTitle(source + kHandheldTitleOffset, kHandheldTitle)) {
+        ImportHandheld(source);
+    } else {
+        return 2;
+    }
+    return ImageCrcGood() ? 0 : 2;
+}
+
+bool SaveContainer::ImportImage(const uint8_t* source) {
+    int result = Import(source);
+    AchievementTracker::Bind(image_);
+    return result == 0;
+}
+
+int SaveContainer::ReadCopy(int n) {
+    Reset(false);
+    std::vector<uint8_t> buffer(kImageSize, 0);
+    if (AppSaveDeviceLoad(buffer.data(), kImageSize, n) != 0) {
+        copyResult[n] = kCopyMissing;
+        copyNewer[n] = false;
+    } else {
+        copyResult[n] = Import(buffer.data()) == 0 ? kCopyValid : kCopyDamaged;
+        copyNewer[n] = IsNewerFormat(buffer.data());
+    }
+    AchievementTracker::Bind(image_);
+    return copyResult[n];
+}
+
+int SaveContainer::StoreCopy(int copy) {
+    if (copyNewer[copy]) {
+        std::fprintf(stderr, "save: copy %d holds a newer format; not written over\n", copy);
+        return 1;
+    }
+    return AppSaveDeviceSave(image_, kImageSize, copy);
+}
+
+void SaveContainer::Load() {
+    loadState = kSaveLoading;
+    int result[2];
+    uint32_t counter[2] = {0, 0};
+    for (int n = 0; n < 2; ++n) {
+        result[n] = ReadCopy(n);
+        if (result[n] == kCopyValid) counter[n] = Counter();
+    }
+    const bool valid[2] = {result[0] == kCopyValid, result[1] == kCopyValid};
+    const bool allValid = valid[0] && valid[1];
+    const bool allMissing = result[0] == kCopyMissing && result[1] == kCopyMissing;
+
+    if (!valid[0] && !valid[1]) {
+        Reset(false);
+        bool failed = false;
+        for (int k = 0; k < 2; ++k) {
+            Put32(image_ + kCounterOffset, Counter() + 1);
+            UpdateImageCrc();
+            if (StoreCopy(k) != 0) failed = true;
+        }
+        loadState = failed ? kSaveWriteFailed : (allMissing ? kSaveNew : kSaveRecreated);
+        return;
+    }
+
+    // The counter wraps: between two valid copies, one at 0xFFFFFFFF means a copy at 0
+    // is the newer one. A lone valid copy wins whatever its counter.
+    const bool wrapped = allValid && (counter[0] == 0xFFFFFFFFu || counter[1] == 0xFFFFFFFFu);
+    bool candidate[2];
+    for (int k = 0; k < 2; ++k) candidate[k] = valid[k] && (!wrapped || counter[k] == 0);
+    int winner = -1;
+    if (candidate[1] && counter[1] >= (candidate[0] ? counter[0] : 0)) {
+        winner = 1;
+    } else if (candidate[0]) {
+        winner = 0;
+    }
+    if (winner == 0) ReadCopy(0);  // the image holds copy 1 after the first pass
+    if (winner >= 0) nextCopy = (winner + 1) % 2;
+
+    if (allValid) {
+        loadState = kSaveLoaded;
+        return;
+    }
+    bool failed = false;
+    for (int k = 0; k < 2; ++k) {
+        if (valid[k]) continue;
+        Put32(image_ + kCounterOffset, Counter() + 1);
+        UpdateImageCrc();
+        if (StoreCopy(k) != 0) failed = true;
+    }
+    loadState = failed ? kSaveWriteFailed : kSaveRepaired;
+}
+
+int SaveContainer::Write() {
+    Put32(image_ + kCounterOffset, Counter() + 1);
+    UpdateImageCrc();
+    int result = StoreCopy(nextCopy);
+    nextCopy = (nextCopy + 1) % 2;
+    return result == 0 ? 0 : 2;
+}
+
+// ---- C interface ------------------------------------------------------------------------
+
+extern "C" {
+
+uint32_t AppComputeCrc32(const void* data, uint32_t length) {
+    return Crc(0, static_cast<const uint8_t*>(data), length);
+}
+
+uint64_t SaveCurrentTime() { return static_cast<uint32_t>(std::time(nullptr)); }
+
+SaveContainer* SaveGetContainer() { return &SaveContainer::Instance(); }
+
+void SaveLoad() { SaveContainer::Instance().Load(); }
+
+int SaveGetLoadState() { return SaveContainer::Instance().loadState; }
+
+int SaveCheckTitle(int write) { return SaveContainer::Instance().CheckTitle(write != 0); }
+
+int SaveCheckSlot(int n) {
+    SaveContainer& c = SaveContainer::Instance();
+    if (!ValidSlot(n) || !c.SlotCrcGood(n)) return 2;
+    const uint8_t* mark = c.Slot(n) + kSlotExt1Offset + kExt1MarkOffset;
+    return mark[0] == 'G' && mark[1] == 'M' ? 0 : 1;
+}
+
+int SaveCheckGlobal() {
+    SaveContainer& c = SaveContainer::Instance();
+    if (!c.GlobalCrcGood()) return 2;
+    const uint8_t* mark = c.Global() + kGlobalGameOffset + kGlobalMarkOffset;
+    return mark[0] == 'G' && mark[1] == 'M' ? 0 : 1;
+}
+
+int SaveClearSlot(int n, int write) {
+    SaveContainer& c = SaveContainer::Instance();
+    if (!ValidSlot(n)) return 2;
+    std::memset(c.Slot(n), 0, kSlotSize);
+    AppResetParamRecord(c.Slot(n) + kSlotParamsOffset);
+    c.UpdateSlotCrc(n);
+    Put64(c.Image() + kSaveTimesOffset + 8 * n, 0);
+    return write ? c.Write() : 0;
+}
+
+int SaveClearGlobal(int write) {
+    SaveContainer& c = SaveContainer::Instance();
+    std::memset(c.Global(), 0, kGlobalSize);
+    AppResetParamRecord(c.Global() + kGlobalParamsOffset);
+    c.UpdateGlobalCrc();
+    return write ? c.Write() : 0;
+}
+
+int SaveGetSlotGame(int n, void* destination, int length) {
+    return GetSlotBlock(n, destination, length, kSlotGameOffset, kSlotGameSize);
+}
+
+int SaveGetSlotExt1(int n, void* destination, int length) {
+    return GetSlotBlock(n, destination, length, kSlotExt1Offset, kSlotExtSize);
+}
+
+int SaveGetSlotExt2(int n, void* destination, int length) {
+    return GetSlotBlock(n, destination, length, kSlotExt2Offset, kSlotExtSize);
+}
+
+int SaveGetSlotParams(int n, void* destination, int length) {
+    return GetSlotBlock(n, destination, length, kSlotParamsOffset, kParamsSize);
+}
+
+int SaveLoadSlotParams(int n) {
+    SaveContainer& c = SaveContainer::Instance();
+    int result = 2;
+    if (ValidSlot(n) && c.SlotCrcGood(n)) {
+        cMobileAdditionalParam::GetInstance()->Assign(c.Slot(n) + kSlotParamsOffset);
+        result = 0;
+    }
+    MenuGameData::Release();  // rebuilt from the new record on next use
+    return result;
+}
+
+int SaveGetGlobal(void* destination, int length) {
+    SaveContainer& c = SaveContainer::Instance();
+    if (destination == nullptr || length < 0 || length > static_cast<int>(kGlobalGameSize) || !c.GlobalCrcGood()) {
+        return 2;
+    }
+    std::memcpy(destination, c.Global() + kGlobalGameOffset, static_cast<size_t>(length));
+    cMobileAdditionalParam::GetInstance()->Assign(c.Global() + kGlobalParamsOffset);
+    return 0;
+}
+
+int SaveGetMarkerBlock(void* destination, int length) {
+    if (destination == nullptr || length < 0 || length > static_cast<int>(kMarkerSize)) return 2;
+    std::memcpy(destination, SaveContainer::Instance().Image() + kMarkerOffset, static_cast<size_t>(length));
+    return 0;
+}
+
+int SavePutSlotGame(int n, const void* source, int length) {
+    return PutSlotBlock(n, source, length, kSlotGameOffset, kSlotGameSize);
+}
+
+int SavePutSlotExt1(int n, const void* source, int length) {
+    return PutSlotBlock(n, source, length, kSlotExt1Offset, kSlotExtSize);
+}
+
+int SavePutSlotExt2(int n, const void* source, int length) {
+    return PutSlotBlock(n, source, length, kSlotExt2Offset, kSlotExtSize);
+}
+
+int SavePutMarkerBlock(const void* source, int length) {
+    if (source == nullptr || length < 0 || length > static_cast<int>(kMarkerSize)) return 2;
+    std::memcpy(SaveContainer::Instance().Image() + kMarkerOffset, source, static_cast<size_t>(length));
+    return 0;
+}
+
+int SaveWriteSlot(int n) {
+    SaveContainer& c = SaveContainer::Instance();
+    if (!ValidSlot(n)) return 2;
+    cMobileAdditionalParam::GetInstance()->CopyOut(c.Slot(n) + kSlotParamsOffset);
+    c.UpdateSlotCrc(n);
+    Put64(c.Image() + kSaveTimesOffset + 8 * n, SaveCurrentTime());
+    return c.Write();
+}
+
+int SavePutGlobal(const void* source, int length) {
+    SaveContainer& c = SaveContainer::Instance();
+    if (source == nullptr || length < 0 || length > static_cast<int>(kGlobalGameSize)) return 2;
+    std::memcpy(c.Global() + kGlobalGameOffset, source, static_cast<size_t>(length));
+    cMobileAdditionalParam::GetInstance()->CopyOut(c.Global() + kGlobalParamsOffset);
+    c.UpdateGlobalCrc();
+    Put64(c.Image() + kGlobalTimeOffset, SaveCurrentTime());
+    return c.Write();
+}
+
+int SaveWrite() { return SaveContainer::Instance().Write(); }
+
+int SaveSlotSize() { return static_cast<int>(kSlotSize); }
+
+int SaveImportImage(const void* image) {
+    if (image == nullptr) return 0;
+    return SaveContainer::Instance().ImportImage(static_cast<const uint8_t*>(image)) ? 1 : 0;
+}
+
+void SaveApplyVolumes() {
+    MobileOptionView& options = cMobileAdditionalParam::GetInstance()->Options();
+    SndSetMusicVolume(options.GetMusicVolumeFactor());
+    SndSetEffectVolume(options.GetEffectVolumeFactor());
+}
+
+}  // extern "C"

@@ -1,0 +1,473 @@
+// The settings file and the key-mapping store.
+#include "host/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Bytes = std::vector<uint8_t>;
+
+void PutLe32(Bytes& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+Bytes ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const fs::path& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A block with the given words, as the file holds it.
+Bytes BlockBytes(const uint32_t (&words)[16]) {
+    Bytes out;
+    for (uint32_t w : words) PutLe32(out, w);
+    return out;
+}
+
+// One 436-byte record as a file holds it, with its pairs given as {key, code} per slot.
+Bytes RecordBytes(const char* name, const std::vector<std::pair<int32_t, int32_t>>& current,
+                  const std::vector<std::pair<int32_t, int32_t>>& saved, int32_t kind) {
+    Bytes out(32, 0);
+    std::memcpy(out.data(), name, std::min<size_t>(std::strlen(name), 32));
+    for (const auto* set : {&current, &saved}) {
+        for (int n = 0; n < 25; ++n) {
+            PutLe32(out, static_cast<uint32_t>((*set)[n].first));
+            PutLe32(out, static_cast<uint32_t>((*set)[n].second));
+        }
+    }
+    PutLe32(out, static_cast<uint32_t>(kind));
+    return out;
+}
+
+std::vector<std::pair<int32_t, int32_t>> Pairs(int32_t keyBase, int32_t codeBase) {
+    std::vector<std::pair<int32_t, int32_t>> pairs;
+    for (int n = 0; n < 25; ++n) pairs.push_back({n % 3 == 0 ? -1 : keyBase + n, n % 3 == 0 ? -1 : codeBase + n});
+    return pairs;
+}
+
+// Words that neither program interprets hold odd values here, bytes 17 to 19 of the
+// full-screen word and 53 to 55 of word 13 included, so a round trip shows they survive.
+constexpr uint32_t kOddWords[16] = {1920,       1080,       0xDEADBEEF, 0x80000001, 0xA5A5A501, 0x7FFFFFFF,
+                                    0xFFFFFFFF, 0x12345678, 0x00000100, 0xCAFEF00D, 3,          0x80000000,
+                                    0x01020304, 0x33221100, 2,          4};
+
+class SettingsFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("qx7_settings_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        AppGetKeyMapStore()->Clear();
+        AppDefaultSettings(&block_);
+    }
+    void TearDown() override {
+        AppGetKeyMapStore()->Clear();
+        fs::remove_all(dir_);
+    }
+    std::string Path(const char* name) const { return (dir_ / name).string(); }
+
+    fs::path dir_;
+    SettingsBlock block_;
+};
+
+TEST_F(SettingsFileTest, MissingFileKeepsDefaultsAndSavesThe64ByteDefaultBlock) {
+    block_.words[0] = 1234;  // a missing file changes nothing
+    EXPECT_EQ(AppLoadSettings(&block_, Path("absent.bin").c_str()), 0);
+    EXPECT_EQ(block_.words[0], 1234);
+
+    AppDefaultSettings(&block_);
+    ASSERT_EQ(AppSaveSettings(&block_, Path("settings.bin").c_str()), 1);
+    const Bytes expected = BlockBytes({800, 600, 0, 1, 0, 3, 2, 1, 0, 3, 3, 0, 0, 1, 0, 1});
+    EXPECT_EQ(ReadFile(dir_ / "settings.bin"), expected);
+    EXPECT_FALSE(fs::exists(dir_ / "settings.bin.tmp"));
+}
+
+TEST_F(SettingsFileTest, DefaultsAndAccessors) {
+    SettingsBlock* block = AppGetSettings();
+    ASSERT_EQ(block, AppGetSettings());
+    AppDefaultSettings(block);
+    EXPECT_EQ(AppGetWindowWidthSetting(), 800);
+    EXPECT_EQ(AppGetWindowHeightSetting(), 600);
+    EXPECT_EQ(AppGetFullScreenSetting(), 0);
+    EXPECT_EQ(block->Language(), 1);
+    block->words[4] = static_cast<int32_t>(0xABCDEF01u);
+    EXPECT_EQ(AppGetFullScreenSetting(), 1);  // only the byte at offset 16 counts
+    block->SetFullScreen(0);
+    EXPECT_EQ(static_cast<uint32_t>(block->words[4]), 0xABCDEF00u);
+    AppDefaultSettings(block);
+}
+
+TEST_F(SettingsFileTest, RoundTripsByteForByte) {
+    Bytes file = BlockBytes(kOddWords);
+    const Bytes keyboard = RecordBytes(kKeyboardRecordName, Pairs(40, 0x100), Pairs(40, 0x100), 0);
+    const Bytes pad = RecordBytes("Some Pad (Wireless) \xC3\xA9", Pairs(0, -50), Pairs(0, -50), 1);
+    file.insert(file.end(), keyboard.begin(), keyboard.end());
+    file.insert(file.end(), pad.begin(), pad.end());
+    ASSERT_EQ(file.size(), 64u + 2 * 436u);
+    WriteFile(dir_ / "in.bin", file);
+
+    ASSERT_EQ(AppLoadSettings(&block_, Path("in.bin").c_str()), 1);
+    KeyMapStore* store = AppGetKeyMapStore();
+    ASSERT_EQ(store->Count(), 2u);
+    EXPECT_EQ(store->Record(0).Name(), kKeyboardRecordName);
+    EXPECT_EQ(store->Record(0).kind, 0);
+    EXPECT_EQ(store->Record(1).kind, 1);
+    EXPECT_EQ(store->GetPair(kKeyboardRecordName, 1).key, 41);
+    EXPECT_EQ(store->GetPair(kKeyboardRecordName, 1).code, 0x101);
+    EXPECT_EQ(store->GetPair("Some Pad (Wireless) \xC3\xA9", 3).key, -1);
+
+    ASSERT_EQ(AppSaveSettings(&block_, Path("out.bin").c_str()), 1);
+    EXPECT_EQ(ReadFile(dir_ / "out.bin"), file);
+}
+
+TEST_F(SettingsFileTest, LoadTakesCurrentPairsAsSavedToo) {
+    Bytes file = BlockBytes({800, 600, 0, 1, 0, 3, 2, 1, 0, 3, 3, 0, 0, 1, 1, 1});
+    const Bytes keyboard = RecordBytes(kKeyboardRecordName, Pairs(40, 0x100), Pairs(90, 0x200), 0);
+    file.insert(file.end(), keyboard.begin(), keyboard.end());
+    WriteFile(dir_ / "in.bin", file);
+
+    ASSERT_EQ(AppLoadSettings(&block_, Path("in.bin").c_str()), 1);
+    const KeyMapRecord& record = AppGetKeyMapStore()->Record(0);
+    for (int n = 0; n < kKeyMapSlotCount; ++n) {
+        EXPECT_EQ(record.saved[n].key, record.current[n].key) << n;
+        EXPECT_EQ(record.saved[n].code, record.current[n].code) << n;
+    }
+}
+
+TEST_F(SettingsFileTest, AppendsToTheStoreAndSaveCountsItsRecords) {
+    KeyMapStore* store = AppGetKeyMapStore();
+    store->AddRecord("Pad A", kKeyMapKindController);
+    Bytes file = BlockBytes({800, 600, 0, 1, 0, 3, 2, 1, 0, 3, 3, 0, 0, 1, 1, 1});
+    const Bytes keyboard = RecordBytes(kKeyboardRecordName, Pairs(40, 0x100), Pairs(40, 0x100), 0);
+    file.insert(file.end(), keyboard.begin(), keyboard.end());
+    WriteFile(dir_ / "in.bin", file);
+
+    ASSERT_EQ(AppLoadSettings(&block_, Path("in.bin").c_str()), 1);
+    ASSERT_EQ(store->Count(), 2u);
+    EXPECT_EQ(store->Record(0).Name(), "Pad A");
+    EXPECT_EQ(store->Record(1).Name(), kKeyboardRecordName);
+
+    store->AddRecord("Pad B", kKeyMapKindController);
+    ASSERT_EQ(AppSaveSettings(&block_, Path("out.bin").c_str()), 1);
+    EXPECT_EQ(block_.words[SettingsBlock::kRecordCountWord], 3);
+    EXPECT_EQ(ReadFile(dir_ / "out.bin").size(), 64u + 3 * 436u);
+}
+
+// A damaged file gives the defaults, leaves the store as it was, and answers 0 so the
+// caller writes a fresh file.
+TEST_F(SettingsFileTest, DamagedFilesGiveTheDefaults) {
+    const Bytes keyboard = RecordBytes(kKeyboardRecordName, Pairs(40, 0x100), Pairs(40, 0x100), 0);
+    auto withCount = [&](uint32_t count, size_t records, size_t extraBytes) {
+        uint32_t words[16] = {1920, 1080, 0, 1, 1, 3, 2, 1, 0, 3, 3, 0, 0, 1, 0, 4};
+        words[14] = count;
+        Bytes file = BlockBytes(words);
+        for (size_t r = 0; r < records; ++r) file.insert(file.end(), keyboard.begin(), keyboard.end());
+        file.insert(file.end(), keyboard.begin(), keyboard.begin() + static_cast<long>(extraBytes));
+        return file;
+    };
+    Bytes shortBlock = BlockBytes(kOddWords);
+    shortBlock.resize(63);
+    struct Case {
+        const char* what;
+        Bytes file;
+    };
+    const Case cases[] = {
+        {"empty file", {}},
+        {"block cut short", shortBlock},
+        {"count beyond the records present", withCount(2, 1, 0)},
+        {"last record cut short", withCount(2, 1, 435)},
+        {"negative count", withCount(0xFFFFFFFF, 1, 0)},
+        {"huge count", withCount(0x7FFFFFFF, 1, 0)},
+        {"count that overflows 32-bit sizes", withCount(0x0965FEA6, 1, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KeyMapStore* store = AppGetKeyMapStore();
+        store->Clear();
+        store->AddRecord("Kept", kKeyMapKindController);
+        WriteFile(dir_ / "bad.bin", c.file);
+        block_.words[0] = 4321;
+
+        EXPECT_EQ(AppLoadSettings(&block_, Path("bad.bin").c_str()), 0);
+        SettingsBlock defaults;
+        AppDefaultSettings(&defaults);
+        EXPECT_EQ(std::memcmp(&block_, &defaults, sizeof(defaults)), 0);
+        ASSERT_EQ(store->Count(), 1u);
+        EXPECT_EQ(store->Record(0).Name(), "Kept");
+    }
+}
+
+TEST_F(SettingsFileTest, BytesBeyondTheRecordsAreIgnored) {
+    uint32_t words[16] = {1024, 768, 0, 1, 0, 3, 2, 1, 0, 3, 3, 0, 0, 1, 1, 6};
+    Bytes file = BlockBytes(words);
+    const Bytes keyboard = RecordBytes(kKeyboardRecordName, Pairs(40, 0x100), Pairs(40, 0x100), 0);
+    file.insert(file.end(), keyboard.begin(), keyboard.end());
+    file.insert(file.end(), 100, 0xEE);
+    WriteFile(dir_ / "in.bin", file);
+    ASSERT_EQ(AppLoadSettings(&block_, Path("in.bin").c_str()), 1);
+    EXPECT_EQ(block_.words[0], 1024);
+    EXPECT_EQ(block_.Language(), 6);
+    EXPECT_EQ(AppGetKeyMapStore()->Count(), 1u);
+}
+
+TEST_F(SettingsFileTest, LanguageOutsideZeroToTwelveFallsBackToTheDefault) {
+    const struct {
+        uint32_t stored;
+        int32_t used;
+    } cases[] = {{0, 0}, {12, 12}, {13, 1}, {0xFFFFFFFF, 1}, {0x80000000, 1}, {0x100, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        uint32_t words[16];
+        std::memcpy(words, kOddWords, sizeof(words));
+        words[14] = 0;
+        words[15] = c.stored;
+        WriteFile(dir_ / "in.bin", BlockBytes(words));
+        ASSERT_EQ(AppLoadSettings(&block_, Path("in.bin").c_str()), 1);
+        EXPECT_EQ(block_.Language(), c.used);
+        EXPECT_EQ(static_cast<uint32_t>(block_.words[2]), 0xDEADBEEFu);  // the rest is kept
+        EXPECT_EQ(block_.words[0], 1920);
+    }
+}
+
+TEST_F(SettingsFileTest, FailedSaveLeavesTheOldFileWhole) {
+    const std::string path = Path("settings.bin");
+    AppGetKeyMapStore()->AddRecord(kKeyboardRecordName, kKeyMapKindKeyboard);
+    ASSERT_EQ(AppSaveSettings(&block_, path.c_str()), 1);
+    const Bytes before = ReadFile(path);
+
+    // The temporary file cannot be made: nothing is replaced.
+    fs::create_directory(dir_ / "settings.bin.tmp");
+    AppGetKeyMapStore()->AddRecord("Pad", kKeyMapKindController);
+    EXPECT_EQ(AppSaveSettings(&block_, path.c_str()), 0);
+    EXPECT_EQ(ReadFile(path), before);
+
+    // A folder that does not exist.
+    EXPECT_EQ(AppSaveSettings(&block_, Path("no/such/folder/settings.bin").c_str()), 0);
+    EXPECT_FALSE(fs::exists(dir_ / "no"));
+
+    // A save over an existing file replaces it and leaves no temporary file behind.
+    fs::remove(dir_ / "settings.bin.tmp");
+    ASSERT_EQ(AppSaveSettings(&block_, path.c_str()), 1);
+    EXPECT_EQ(ReadFile(path).size(), 64u + 2 * 436u);
+    EXPECT_FALSE(fs::exists(dir_ / "settings.bin.tmp"));
+}
+
+std::string Repeat(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+// ---- key-mapping store -------------------------------------------------------------------
+
+class KeyMapStoreTest : public ::testing::Test {
+protected:
+    KeyMapStore store_;
+};
+
+TEST_F(KeyMapStoreTest, AddRecordMakesTheIdentityMappingOnceAndOnlySetsKindAfterwards) {
+    EXPECT_FALSE(store_.Contains("Pad"));
+    EXPECT_TRUE(store_.AddRecord("Pad", kKeyMapKindController));
+    EXPECT_TRUE(store_.Contains("Pad"));
+    const KeyMapRecord& record = store_.Record(0);
+    for (int n = 0; n < kKeyMapSlotCount; ++n) {
+        EXPECT_EQ(record.current[n].key, n);
+        EXPECT_EQ(record.current[n].code, -1);
+        EXPECT_EQ(record.saved[n].key, n);
+        EXPECT_EQ(record.saved[n].code, -1);
+    }
+    for (int i = 4; i < kKeyMapNameLength; ++i) EXPECT_EQ(record.name[i], 0) << i;
+
+    ASSERT_TRUE(store_.SetKeyPair("Pad", 0, 7, -1, false));
+    EXPECT_FALSE(store_.AddRecord("Pad", kKeyMapKindKeyboard));
+    ASSERT_EQ(store_.Count(), 1u);
+    EXPECT_EQ(store_.Record(0).kind, kKeyMapKindKeyboard);
+    EXPECT_EQ(store_.GetPair("Pad", 0).key, 7);  // mapping untouched
+}
+
+TEST_F(KeyMapStoreTest, AssigningAKeyTakesItFromItsOtherSlot) {
+    store_.AddRecord(kKeyboardRecordName, kKeyMapKindKeyboard);
+    ASSERT_TRUE(store_.SetKeyPair(kKeyboardRecordName, 0, 40, 0x1C, false));  // Return -> slot 0
+    ASSERT_TRUE(store_.SetKeyPair(kKeyboardRecordName, 4, 40, 0x1C, false));  // Return -> slot 4
+    EXPECT_EQ(store_.GetPair(kKeyboardRecordName, 0).key, -1);
+    EXPECT_EQ(store_.GetPair(kKeyboardRecordName, 0).code, -1);
+    EXPECT_EQ(store_.GetPair(kKeyboardRecordName, 4).key, 40);
+    EXPECT_EQ(store_.GetPair(kKeyboardRecordName, 4).code, 0x1C);
+
+    // Swapping two keys: each assignment clears the key's previous slot.
+    ASSERT_TRUE(store_.SetKeyPair(kKeyboardRecordName, 1, 42, 0x0E, false));  // Backspace -> 1
+    ASSERT_TRUE(store_.SetKeyPair(kKeyboardRecordName, 1, 40, 0x1C, true));   // Return -> 1
+    ASSERT_TRUE(store_.SetKeyPair(kKeyboardRecordName, 4, 42, 0x0E, true));   // Backspace -> 4
+    EXPECT_EQ(store_.GetPair(kKeyboardRecordName, 1).key, 40);
+    EXPECT_EQ(store_.GetPair(kKeyboardRecordName, 4).key, 42);
+    int holdingReturn = 0;
+    for (int n = 0; n < kKeyMapSlotCount; ++n) holdingReturn += store_.GetPair(kKeyboardRecordName, n).key == 40;
+    EXPECT_EQ(holdingReturn, 1);
+
+    // keepSaved leaves the saved mapping alone; the clearing touches only current pairs.
+    const KeyMapRecord& record = store_.Record(0);
+    EXPECT_EQ(record.saved[1].key, 42);
+    EXPECT_EQ(record.saved[4].key, 40);
+}
+
+TEST_F(KeyMapStoreTest, UnknownNamesAndSlotsAnswerMinusOne) {
+    EXPECT_FALSE(store_.SetKeyPair("nobody", 0, 1, 1, false));
+    EXPECT_EQ(store_.GetPair("nobody", 0).key, -1);
+    EXPECT_EQ(store_.FindFirstOfKind(0).key, -1);
+    store_.AddRecord("Pad", kKeyMapKindController);
+    EXPECT_FALSE(store_.SetKeyPair("Pad", 25, 1, 1, false));
+    EXPECT_FALSE(store_.SetKeyPair("Pad", -1, 1, 1, false));
+    EXPECT_EQ(store_.GetPair("Pad", 25).key, -1);
+    EXPECT_EQ(store_.GetPair(nullptr, 0).key, -1);
+}
+
+TEST_F(KeyMapStoreTest, FindFirstOfKindReadsTheFirstKeyboardRecord) {
+    store_.AddRecord("Pad", kKeyMapKindController);
+    store_.AddRecord(kKeyboardRecordName, kKeyMapKindKeyboard);
+    store_.AddRecord("Second keyboard-kind", kKeyMapKindKeyboard);
+    store_.SetKeyPair(kKeyboardRecordName, 11, 82, 0x148, false);
+    store_.SetKeyPair("Second keyboard-kind", 11, 99, 0x99, false);
+    EXPECT_EQ(store_.FindFirstOfKind(11).key, 82);
+    EXPECT_EQ(store_.FindFirstOfKind(11).code, 0x148);
+}
+
+TEST_F(KeyMapStoreTest, SetKindReachesEveryRecordOfTheName) {
+    KeyMapRecord twin = KeyMapStore::NewRecord("Twin", kKeyMapKindKeyboard);
+    store_.Append(twin);
+    store_.Append(twin);
+    store_.Append(KeyMapStore::NewRecord("Other", kKeyMapKindKeyboard));
+    store_.SetKind("Twin", kKeyMapKindController);
+    EXPECT_EQ(store_.Record(0).kind, 1);
+    EXPECT_EQ(store_.Record(1).kind, 1);
+    EXPECT_EQ(store_.Record(2).kind, 0);
+}
+
+// Names longer than the field are cut at a character boundary, leaving the field's
+// last byte zero, and the same cut makes later lookups find the record.
+TEST_F(KeyMapStoreTest, LongControllerNamesAreCutAtACharacterBoundary) {
+    const std::string ascii31(31, 'a');
+    const struct {
+        std::string name;
+        std::string stored;
+    } cases[] = {
+        {ascii31, ascii31},
+        {ascii31 + "b", ascii31},
+        {std::string(30, 'a') + "\xC3\xA9" + "tail", std::string(30, 'a')},                // 2-byte char at 30..31
+        {std::string(29, 'a') + "\xC3\xA9" + "tail", std::string(29, 'a') + "\xC3\xA9"},  // fits exactly
+        {std::string(28, 'a') + "\xF0\x9F\x8E\xAE" + "pad", std::string(28, 'a')},         // 4-byte char at 28..31
+        {"Pad " + Repeat("\xE6\x89\x8B", 10), "Pad " + Repeat("\xE6\x89\x8B", 9)},  // 3-byte chars, 4 + 27 bytes kept
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyMapStore store;
+        ASSERT_TRUE(store.AddRecord(c.name.c_str(), kKeyMapKindController));
+        EXPECT_EQ(store.Record(0).Name(), c.stored);
+        EXPECT_EQ(store.Record(0).name[kKeyMapNameLength - 1], 0);
+        EXPECT_TRUE(store.Contains(c.name.c_str()));
+        EXPECT_FALSE(store.AddRecord(c.name.c_str(), kKeyMapKindController));
+        EXPECT_TRUE(store.SetKeyPair(c.name.c_str(), 2, 5, -1, false));
+        EXPECT_EQ(store.GetPair(c.stored.c_str(), 2).key, 5);
+    }
+}
+
+TEST_F(KeyMapStoreTest, NamesCompareOverTheWholeField) {
+    // A record read from a file may hold bytes after the zero; it then matches no name.
+    KeyMapRecord record = KeyMapStore::NewRecord("Pad", kKeyMapKindController);
+    record.name[10] = 'x';
+    store_.Append(record);
+    EXPECT_FALSE(store_.Contains("Pad"));
+    EXPECT_EQ(store_.Record(0).Name(), "Pad");
+}
+
+// ---- key names -----------------------------------------------------------------------------
+
+TEST(KeyMapKeyNameTest, NamesByLanguage) {
+    const struct {
+        int32_t code;
+        int32_t language;
+        const char* name;
+    } cases[] = {
+        {1, 1, "Esc"},          {1, 4, "Echap"},        {2, 4, "&"},           {50, 4, ","},
+        {50, 1, "M"},           {58, 4, "Verr.maj"},    {347, 4, "Windows gauche"},
+        {58, 3, "Feststell"},   {58, 5, "Bloc maius"},  {58, 6, "Bloq mayus"}, {58, 12, "Capslock"},
+        {347, 12, "Windows esquerda"}, {58, 1, "Caps Lock"}, {58, 0, "Caps Lock"}, {58, 7, "Caps Lock"},
+        {58, 13, "Caps Lock"},  {58, -1, "Caps Lock"},  {17, 1, "W"},          {17, 4, "Z"},
+        {16, 1, "Q"},           {18, 1, "E"},           {88, 1, "F12"},        {87, 1, "F11"},
+        {284, 1, "Num Enter"},  {328, 1, "Up"},         {328, 4, "Haut"},      {328, 11, "Вверх"},
+        {347, 1, "Left Windows"}, {43, 1, "\\"},        {42, 1, "Left Shift"}, {40, 1, "'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.code) + " / " + std::to_string(c.language));
+        char out[64];
+        std::memset(out, 0x7F, sizeof(out));
+        ASSERT_EQ(KeyMapStore::GetKeyName(c.code, c.language, out, sizeof(out)), 1);
+        EXPECT_STREQ(out, c.name);
+    }
+}
+
+TEST(KeyMapKeyNameTest, UnknownCodesAnswerZeroAndWriteNothing) {
+    for (int32_t code : {0, 41, 84, 86, 89, 283, 330, 340, 348, -1, 0x7FFFFFFF}) {
+        char out[8] = "keep";
+        EXPECT_EQ(KeyMapStore::GetKeyName(code, 1, out, sizeof(out)), 0) << code;
+        EXPECT_STREQ(out, "keep");
+    }
+}
+
+// Every one of the 99 codes has a name of at most 24 bytes of whole UTF-8 characters in
+// every language.
+TEST(KeyMapKeyNameTest, EveryCodeHasAShortNameInEveryLanguage) {
+    std::vector<int32_t> codes;
+    for (int32_t c = 1; c <= 40; ++c) codes.push_back(c);
+    for (int32_t c = 42; c <= 83; ++c) codes.push_back(c);
+    for (int32_t c : {87, 88, 284, 285, 309, 327, 328, 329, 331, 333, 335, 336, 337, 338, 339, 347}) codes.push_back(c);
+    ASSERT_EQ(codes.size(), 98u);  // code 17 holds two of the 99 rows
+    for (int32_t language = 0; language <= 12; ++language) {
+        for (int32_t code : codes) {
+            char out[64] = {};
+            ASSERT_EQ(KeyMapStore::GetKeyName(code, language, out, sizeof(out)), 1) << code;
+            const size_t length = std::strlen(out);
+            EXPECT_GT(length, 0u) << code;
+            EXPECT_LE(length, 24u) << code << " " << language;
+            for (size_t i = 0; i < length;) {  // well-formed UTF-8
+                const auto lead = static_cast<uint8_t>(out[i]);
+                const size_t n = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+                ASSERT_NE(n, 0u) << code << " " << language;
+                ASSERT_LE(i + n, length);
+                for (size_t k = 1; k < n; ++k) ASSERT_EQ(static_cast<uint8_t>(out[i + k]) & 0xC0, 0x80);
+                i += n;
+            }
+        }
+    }
+}
+
+TEST(KeyMapKeyNameTest, NamesAreCutToTheBufferAtCharacterBoundaries) {
+    char out[8];
+    std::memset(out, 0x7F, sizeof(out));
+    ASSERT_EQ(KeyMapStore::GetKeyName(347, 4, out, 4), 1);
+    EXPECT_STREQ(out, "Win");
+    EXPECT_EQ(out[4], 0x7F);  // nothing past the given size
+
+    ASSERT_EQ(KeyMapStore::GetKeyName(328, 11, out, 4), 1);  // "Вверх": two bytes a letter
+    EXPECT_STREQ(out, "\xD0\x92");
+
+    out[0] = 'z';
+    EXPECT_EQ(KeyMapStore::GetKeyName(328, 1, out, 0), 1);
+    EXPECT_EQ(out[0], 'z');
+}
+
+}  // namespace
