@@ -9,6 +9,7 @@
 #include "machine/memory_map.h"
 #include "menus/menu_game_data.h"
 #include "platform/store_client.h"
+#include "support/store_sandbox.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <memory>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -26,15 +28,9 @@ namespace {
 class AchievementsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/qx7_achievements_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        store::SetUserDataFolderOverride(dir_);
-        store::SetUserAvailable(true);
-        store::SetRemoteAvailable(true);
-        store::SetRemoteWritesFail(false);
-        store::SetStatsAvailable(true);
-        store::SetStatsWritesFail(false);
+        sandbox_ = std::make_unique<StoreSandbox>("achievements");
+        ASSERT_TRUE(sandbox_->Ok());
+        dir_ = sandbox_->Folder();
         SaveDeviceKind = 1;
         std::memset(EmuMemory::WorkRam(), 0, kEmuWorkRamSize);
         cMobileAdditionalParam::GetInstance()->Reset();
@@ -49,8 +45,7 @@ protected:
     }
     void TearDown() override {
         PendingReset();
-        store::SetUserDataFolderOverride("");
-        fs::remove_all(dir_);
+        sandbox_.reset();
     }
 
     static uint32_t Writes() { return SaveContainer::Instance().Counter(); }
@@ -66,6 +61,7 @@ protected:
     void WithView() { PendingSetAnswer("MenuGameData::Get", reinterpret_cast<intptr_t>(&view_)); }
     static void SetEventFlag(int n) { EmuMapWrite8(0x02001E80 + n / 8, EmuMapRead8(0x02001E80 + n / 8) | 1 << (n % 8)); }
 
+    std::unique_ptr<StoreSandbox> sandbox_;
     std::string dir_;
     uint8_t* rec_ = nullptr;
     MenuGameData view_;

@@ -3,6 +3,7 @@
 #include "host/save_device.h"
 
 #include "platform/store_client.h"
+#include "support/store_sandbox.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <utime.h>
@@ -41,22 +43,14 @@ std::string Bytes(char c, size_t n = kLen) { return std::string(n, c); }
 class SaveDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/qx7_save_device_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        store::SetUserDataFolderOverride(dir_);
-        store::SetUserAvailable(true);
-        store::SetRemoteAvailable(true);
-        store::SetRemoteWritesFail(false);
+        sandbox_ = std::make_unique<StoreSandbox>("save_device");
+        ASSERT_TRUE(sandbox_->Ok());
+        dir_ = sandbox_->Folder();
         SaveDeviceKind = 1;
     }
     void TearDown() override {
         SaveDeviceKind = 1;
-        store::SetUserAvailable(true);
-        store::SetRemoteAvailable(true);
-        store::SetRemoteWritesFail(false);
-        store::SetUserDataFolderOverride("");
-        fs::remove_all(dir_);
+        sandbox_.reset();
     }
     fs::path Local(const char* name = "data") const { return fs::path(dir_) / name; }
     fs::path Remote(const char* name = "data") const { return fs::path(dir_) / "remote" / name; }
@@ -68,6 +62,7 @@ protected:
         return {result, buffer};
     }
 
+    std::unique_ptr<StoreSandbox> sandbox_;
     std::string dir_;
 };
 

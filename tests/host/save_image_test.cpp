@@ -10,6 +10,7 @@
 #include "host/param_record.h"
 #include "host/save_device.h"
 #include "platform/store_client.h"
+#include "support/store_sandbox.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -85,13 +87,9 @@ std::string NameEntry(const uint8_t* record, int n) {
 class SaveImageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/qx7_save_image_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        store::SetUserDataFolderOverride(dir_);
-        store::SetUserAvailable(true);
-        store::SetRemoteAvailable(true);
-        store::SetRemoteWritesFail(false);
+        sandbox_ = std::make_unique<StoreSandbox>("save_image");
+        ASSERT_TRUE(sandbox_->Ok());
+        dir_ = sandbox_->Folder();
         SaveDeviceKind = 1;
         AppBuildCharMap();
         cMobileAdditionalParam::GetInstance()->Reset();
@@ -105,8 +103,7 @@ protected:
     }
     void TearDown() override {
         SaveDeviceKind = 1;
-        store::SetUserDataFolderOverride("");
-        fs::remove_all(dir_);
+        sandbox_.reset();
     }
     fs::path Local(const char* name = "data") const { return fs::path(dir_) / name; }
     fs::path Remote(const char* name = "data") const { return fs::path(dir_) / "remote" / name; }
@@ -128,6 +125,7 @@ protected:
         EXPECT_TRUE(AllZero(&image[130768], kSize - 130768));
     }
 
+    std::unique_ptr<StoreSandbox> sandbox_;
     std::string dir_;
 };
 

@@ -11,6 +11,7 @@
 #include "machine/vblank.h"
 #include "native/field_mode.h"
 #include "platform/store_client.h"
+#include "support/store_sandbox.h"
 #include "sound/sound_bridge.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,13 +61,9 @@ const Row kRows[23] = {
 class SavePackingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/qx7_save_packing_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        store::SetUserDataFolderOverride(dir_);
-        store::SetUserAvailable(true);
-        store::SetRemoteAvailable(true);
-        store::SetRemoteWritesFail(false);
+        sandbox_ = std::make_unique<StoreSandbox>("save_packing");
+        ASSERT_TRUE(sandbox_->Ok());
+        dir_ = sandbox_->Folder();
         SaveDeviceKind = 1;
         std::memset(EmuMemory::WorkRam(), 0, kEmuWorkRamSize);
         std::memset(SndMusicState, 0, sizeof SndMusicState);
@@ -81,8 +79,7 @@ protected:
     }
     void TearDown() override {
         PendingReset();
-        store::SetUserDataFolderOverride("");
-        fs::remove_all(dir_);
+        sandbox_.reset();
     }
 
     // A running game: every saved place holds its own pattern, the parameter record a
@@ -106,6 +103,7 @@ protected:
     static uint8_t* Slot(int n) { return SaveContainer::Instance().Slot(n); }
     static uint8_t* GlobalBlock() { return SaveContainer::Instance().Global() + 16; }
 
+    std::unique_ptr<StoreSandbox> sandbox_;
     std::string dir_;
 };
 

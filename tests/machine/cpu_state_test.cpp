@@ -2,10 +2,7 @@
 // machine reset.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <filesystem>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,7 +10,7 @@
 #include "common/pending_call.h"
 #include "host/save_image.h"
 #include "machine/cpu_state.h"
-#include "platform/store_client.h"
+#include "support/store_sandbox.h"
 #include "machine/sprite_table.h"
 
 namespace {
@@ -221,22 +218,12 @@ TEST_F(CpuStateTest, HighRecordNumbersStayInsideTheirOwnStorage) {
 
 class EmuResetTest : public CpuStateTest {
 protected:
-    // The reset's save-state step may write the save image: keep it in a folder of ours.
-    void SetUp() override {
-        CpuStateTest::SetUp();
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("qx7-reset-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder_);
-        store::SetUserDataFolderOverride(folder_.string());
-    }
     void TearDown() override {
         SaveGetContainer()->loadState = kSaveLoaded;
-        store::SetUserDataFolderOverride("");
-        std::filesystem::remove_all(folder_);
         CpuStateTest::TearDown();
     }
-    std::filesystem::path folder_;
+    // The reset's save-state step may write the save image: keep it in a folder of ours.
+    StoreSandbox sandbox_{"reset"};
 
     // Scribbles over everything the reset must put back.
     void Dirty() {
