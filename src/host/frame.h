@@ -1,8 +1,50 @@
-// One host frame: events, emulated VBlank work, updates, drawing, pacing.
+// One host frame: events, focus handling, emulated VBlank work, input, updates, the
+// frame-skip decision, drawing and the pacing sleep.
+//
+// The translated game owns the outer loop: each time game code ends an emulated frame,
+// the end-of-frame service calls AppRunFrame once (the menus' frame wait and the
+// start-up notice loop call it too). Everything runs on the main thread.
+//
+// Focus: losing the window's focus pauses the game. In battle the battle pause screen
+// opens and frames go on; in the framework menus (screen modes 10 and 16) frames go on
+// with the sound suspended; everywhere else frames become paused frames that only read
+// input, run the emulated VBlank work and present, and the game's field and world-map
+// loops only pump events while AppFocusState is 0.
 #pragma once
 
 #include <cstdint>
 
+#include "host/pacing.h"
+
+// Focus states.
+inline constexpr int32_t kAppFocusLost = 0;
+inline constexpr int32_t kAppFocusRegained = 1;  // not yet handled by a frame
+inline constexpr int32_t kAppFocusHeld = 2;
+
 extern "C" {
+// 2 focused (initial), 0 focus lost, 1 focus regained and not yet handled by a frame.
+extern int32_t AppFocusState;
+// Set to 1 by the title screen's quit entry; the event pump then runs the quit path at
+// its next event.
+extern int32_t AppQuitRequest;
+
 void AppRunFrame();
+// Drains the platform event queue (full screen toggle, input devices, quit, text input,
+// focus); also called in a loop by the game while AppFocusState is 0.
+void AppPumpEvents();
+
+// True once the start-up notice is confirmed: by its own touch, or by the confirm
+// button (keyboard or controller, as it confirms everywhere else) pressed in the last
+// host frame. The machine reset's notice loop asks it after every frame.
+int AppIsStartupNoticeConfirmed();
 }
+
+// The game buttons newly pressed in the last host frame that read input (as
+// ButtonState's newly pressed mask right after the input update).
+uint32_t AppFramePressedButtons();
+
+// The deferred focus loss countdown: -1 none, else pumps left before the loss counts.
+int32_t AppPendingFocusLoss();
+
+// Back to the start state: focused, no quit request, nothing deferred (tests).
+void AppResetFrameState();

@@ -4,5 +4,4 @@
 #include "host/save_state.h"
 
 extern "C" {
-void AppRunFrame() { PendingCall("AppRunFrame", 0); }
 }

@@ -38,6 +38,7 @@ uint32_t EmuStackPointer = 0;  // set with the stack storage, below
 uint32_t EmuStackBase = 0;
 EmuRoutine EmuContinuation = nullptr;
 EmuSavedContextRecord EmuSavedContext = {};
+EmuRoutine EmuTopRoutine = FldRunGame;
 }
 
 namespace {
@@ -278,7 +279,7 @@ void EmuReset() {
         }
         do {
             AppRunFrame();
-        } while (!UiNoticeIsConfirmed());
+        } while (!AppIsStartupNoticeConfirmed());
         UiNoticeClose();
     }
 
@@ -291,7 +292,7 @@ void EmuReset() {
     NFldEnterFieldMode();
     EmuResetStack();
     EmuRegisterFilePtr = kEmuRegisterFileAddress;
-    FldRunGame();
+    EmuTopRoutine();
 }
 
 }  // extern "C"

@@ -99,6 +99,9 @@ uint32_t EmuGetWorkAreaRecord(uint32_t index);  // 5-byte record `index` (low 8 
 
 // Machine reset and start of the game; does not return during play.
 void EmuReset();
+// The routine the reset enters last: the game's top routine FldRunGame. Tests put a
+// stand-in of their own here.
+extern EmuRoutine EmuTopRoutine;
 
 }  // extern "C"
 

@@ -4,23 +4,22 @@
 #include "common/pending_call.h"
 #include "machine/line_tables.h"
 #include "machine/port_bridges.h"
+#include "machine/rom_patches.h"
 #include "machine/screen_setup.h"
 #include "machine/sprite_table.h"
 #include "machine/text_tables.h"
+#include "machine/ui_bridges.h"
 #include "machine/vblank.h"
 
 extern "C" {
-void EmuSwapLineTables() { PendingCall("EmuSwapLineTables", 0); }
-void EmuInitLineTables() { PendingCall("EmuInitLineTables", 0); }
-void EmuResetPolygonWindow() { PendingCall("EmuResetPolygonWindow", 0); }
-void EmuInitTextTables() { PendingCall("EmuInitTextTables", 0); }
-void EmuSetKeyRepeatMask(uint32_t mask) { PendingCall("EmuSetKeyRepeatMask", 0, {mask}); }
-void EmuResetDisplayState() { PendingCall("EmuResetDisplayState", 0); }
-void EmuInstallInterrupts() { PendingCall("EmuInstallInterrupts", 0); }
-void EmuSuppressVirtualPad() { PendingCall("EmuSuppressVirtualPad", 0); }
-void EmuRunStartLogo() { PendingCall("EmuRunStartLogo", 0); }
-void EmuConvertOamTable(uint32_t source, uint32_t count) { PendingCall("EmuConvertOamTable", 0, {source, count}); }
-int EmuGetBlowIconKeyMode() { return static_cast<int>(PendingCall("EmuGetBlowIconKeyMode", 0)); }
-// Storage owned by the emulated VBlank work; it moves there when that is built.
-uint32_t EmuFrameCounter = 0;
+void EmuConvertTilesTo8bppTable(uint32_t address) { PendingCall("EmuConvertTilesTo8bppTable", 0, {address}); }
+void EmuSetupEndingFloor() { PendingCall("EmuSetupEndingFloor", 0); }
+void EmuUpdateEndingFloor() { PendingCall("EmuUpdateEndingFloor", 0); }
+void EmuSetEndingDisplay() { PendingCall("EmuSetEndingDisplay", 0); }
+void EmuBuildEndingFloorLines() { PendingCall("EmuBuildEndingFloorLines", 0); }
+void EmuSetupDemoFloor(uint32_t type) { PendingCall("EmuSetupDemoFloor", 0, {type}); }
+void EmuUpdateDemoFloor() { PendingCall("EmuUpdateDemoFloor", 0); }
+void EmuSetDemoDisplay() { PendingCall("EmuSetDemoDisplay", 0); }
+void EmuRunCreditsText() { PendingCall("EmuRunCreditsText", 0); }
+void EmuRunFinalScreen() { PendingCall("EmuRunFinalScreen", 0); }
 }

@@ -1,8 +1,108 @@
-// Screen-mode set-ups and scene routines.
+// Screen-mode set-ups and the scene routines around them.
+//
+// Each game mode that the port draws in its own way (ending, opening, title demo,
+// cinematics, framework menus) starts with a set-up that sets the screen-mode byte, the
+// line-table defaults, the object-VRAM window and the background priorities the
+// display-register conversion uses (EmuDisplayDefaults, display_regs.h). Around them
+// sit routines that the ending, the cinematics and a few event commands call: the start
+// logo, state resets, graphics and tile-map converters and the ending's name drawing.
+// Game code calls them as native routines; addresses are emulated addresses.
+//
+// Tile-map entries: the console's (input) hold bits 0-9 tile, 10-12 palette, 13
+// priority, 14 horizontal and 15 vertical flip; the handheld's (output) bits 0-9 tile,
+// 10 horizontal and 11 vertical flip, 12-15 palette.
 #pragma once
 
 #include <cstdint>
 
+// Screen modes set here.
+inline constexpr uint8_t kEmuModeDemo = 0;  // ending and cinematics
+inline constexpr uint8_t kEmuModeTitleDemo = 7;
+inline constexpr uint8_t kEmuModeOpening = 12;
+inline constexpr uint8_t kEmuModeMenus = 16;
+
+// The start logo: frames at full brightness between the fade in and the fade out.
+inline constexpr int kEmuStartLogoHoldFrames = 180;
+
+// Work-RAM places of the ending that the set-ups and text routines read or write.
+inline constexpr uint32_t kEmuEndingSceneIndex = 0x02000026;  // byte
+inline constexpr uint32_t kEmuEndingFrameTick = 0x02000023;   // byte, bit 0 alternates
+inline constexpr uint32_t kEmuCreditName = 0x02009E8A;        // 6 bytes, 0xFF padded
+inline constexpr uint32_t kEmuCreditNameCopy = 0x02009E94;
+inline constexpr uint32_t kEmuCreditNameLength = 6;
+inline constexpr uint32_t kEmuNameCodeTable = 0x02038C00;     // 16-bit code per name byte
+
 extern "C" {
+// ---- screen-mode set-ups ------------------------------------------------------------
+void EmuSetupEndingScreen();
+void EmuSetupDemoScreen();
+void EmuSetupOpeningScreen();
+void EmuSetupTitleDemoScreen();
+// Closes the play-time screen, enters screen mode 16 and runs the menu system with a
+// fresh 64 KB menu heap; returns when the menus have closed.
+void EmuEnterMenuMode();
+// Object window 0x6000-0x8000, exclusive.
+void EmuSetupDemoObjWindow();
+
+// ---- scenes and state resets ----------------------------------------------------------
+// The maker logo: fades in to full brightness, holds 180 frames, fades out, one more
+// frame; each step is one EmuEndFrame.
 void EmuRunStartLogo();
+void EmuResetNewGameState();
+// 8 records of 14 bytes from the ROM image (one every 32 bytes) to work RAM 0x02001F57.
+void EmuCopyStartRecords();
+// The halfword at 0x04000002.
+uint32_t EmuWaitDisplayFlag();
+
+// ---- graphics converters ----------------------------------------------------------------
+// 32-byte tiles in place: the console's 4-bit planar rows to packed 4-bit pixels (low
+// nibble = left pixel).
+void EmuConvertPlanarTiles(uint32_t address, uint32_t bytes);
+// 8 KB of tiles at 0x02019800 to 256 tiles of 8-bit pixels at VRAM 0x06004000, each in
+// palette row 8 + (its byte of the table the long pointer at 0x02000091 names) AND 7.
+void EmuConvertTilesTo8bpp();
+// The same with every tile in palette row 8.
+void EmuConvertTilesTo8bppRow8();
+// 16-byte tiles of two bit planes to packed 4-bit tiles whose set pixels carry the
+// palette group in bits 2-3, written from a VRAM word through the object window.
+void EmuConvertTiles2bpp(uint32_t source, uint32_t bytes, uint32_t vramWord, uint32_t palette);
+// Console map entries to handheld entries in place: tile bits 0-7 kept, bits 8-9 from
+// bits 16-17 of the second argument (whose low 16 bits are the byte count).
+void EmuConvertMapEntries(uint32_t address, uint32_t bytesAndBank);
+// The same with tile = (bits 0-9 + offset).
+void EmuConvertMapEntriesOffset(uint32_t address, uint32_t bytes, uint32_t tileOffset);
+// The same with tile bits 0-9 kept.
+void EmuConvertMapEntriesPlain(uint32_t address, uint32_t bytes);
+// Bytes 0 and 2 of every 4 source bytes become one destination halfword.
+void EmuPackMode7Map(uint32_t source, uint32_t bytes, uint32_t destination);
+void EmuUploadMode7MapA();  // 16 KB at 0x0201B800 -> VRAM 0x06000000
+void EmuUploadMode7MapB();  // 16 KB at 0x0201B800 -> VRAM 0x06002000
+void EmuClearVram();
+void EmuLoadDemoGraphics();
+// Lightens the 16 colours at 0x02003000 (level 14), keeping the first.
+void EmuLightenBackdropRow();
+// Alternating map entries of the ending, by bit 0 of the ending frame tick.
+void EmuSetEndingMapTiles(uint32_t flag);
+// 2 KB at address + 6144 converted in place, then 256 tiles from the address to 8-bit
+// tiles at VRAM 0x06004000 with each tile's row from a table of the program.
+void EmuConvertTilesTo8bppTable(uint32_t address);
+
+// ---- per-frame scene routines of the ending, the cinematics and the opening ------------
+void EmuSetupEndingFloor();
+void EmuUpdateEndingFloor();
+void EmuSetEndingDisplay();
+void EmuBuildEndingFloorLines();
+void EmuSetupDemoFloor(uint32_t type);
+void EmuUpdateDemoFloor();
+void EmuSetDemoDisplay();
+void EmuRunCreditsText();
+void EmuRunFinalScreen();
+
+// ---- text routines of the ending ---------------------------------------------------------
+// Length of the credit name (up to its last byte that is not 0xFF) into Y; the name is
+// copied to 0x02009E94 and ended with 0xFF.
+void EmuTrimName();
+// Draws the credit name's `length` bytes as font-0 codes into the glyph tile buffer and
+// copies its first 1 KB to VRAM 0x06000000 + 2 x word.
+void EmuDrawNameToVram(uint32_t vramWord, uint32_t length);
 }

@@ -13,6 +13,9 @@ public:
     // When the view exists: copies its cursor memory back to work RAM when that
     // setting is on, then deletes it. Nothing otherwise.
     static void Release();
+    // Byte `offset` of the view's record, or -1 when the view does not exist (this
+    // call does not create it). The fade controls read byte 787.
+    static int PeekByte(int offset);
 
     // Binds a 2560-byte game block (null: the live block) and a 1552-byte parameter
     // record (null: the live one) and decodes the configuration from them.

@@ -10,4 +10,9 @@ void NFldEnterFieldMode();
 void NFldSnapshotVisibleTiles();
 // Non-zero while the tile snapshots are in use (saved with a quick save).
 extern uint8_t NFldSnapshotEnable;
+// In field mode, right after the palette upload of the end of frame: object palettes
+// into background palettes 8-15 as asked, backdrop colour and screen-flash lightening.
+void NFldPostPaletteUpload();
+// The current map number (u16 at work RAM 0x02000082).
+int NFldGetMapNumber();
 }

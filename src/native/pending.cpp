@@ -1,10 +1,20 @@
 // Native field routines that are not built yet; see common/pending_call.h.
 #include "common/pending_call.h"
+#include "native/battle_native.h"
+#include "native/battle_sprites.h"
 #include "native/field_mode.h"
 
 extern "C" {
 void NFldEnterFieldMode() { PendingCall("NFldEnterFieldMode", 0); }
 void NFldSnapshotVisibleTiles() { PendingCall("NFldSnapshotVisibleTiles", 0); }
+int32_t NBtlGetEffectType() { return static_cast<int32_t>(PendingCall("NBtlGetEffectType", -1)); }
+uint32_t NBtlPointerSprites() { return static_cast<uint32_t>(PendingCall("NBtlPointerSprites", 0)); }
+int NBtlPutOverlaySprites(int first) { return static_cast<int>(PendingCall("NBtlPutOverlaySprites", 0, {first})); }
+int NBtlPutExtraSprites(int first) { return static_cast<int>(PendingCall("NBtlPutExtraSprites", 0, {first})); }
+// Storage owned by the battle sprite emitters; it moves there when they are built.
+BattleSpriteListState BattleSpriteList = {};
 // Storage owned by the snapshot routine; it moves there when that routine is built.
 uint8_t NFldSnapshotEnable = 0;
+void NFldPostPaletteUpload() { PendingCall("NFldPostPaletteUpload", 0); }
+int NFldGetMapNumber() { return static_cast<int>(PendingCall("NFldGetMapNumber", 0)); }
 }

@@ -17,4 +17,8 @@ extern uint16_t SndLoopingEffectList[8];
 // Volume factors 0.0-1.0, applied to every playing music / effect channel.
 void SndSetMusicVolume(float factor);
 void SndSetEffectVolume(float factor);
+// One VBlank tick of the pitch warble of the selected channel.
+void SndUpdateWarble();
+// One VBlank step of the music fade toward its target.
+void SndUpdateMusicFade();
 }

@@ -4,8 +4,30 @@
 #include <cstdint>
 
 extern "C" {
+// Creates the message manager singleton (game init, right after UiMgrInit).
+void UiMesMgrInit();
+// Deletes the message manager singleton (shut-down, before UiMgrShutdown).
+void UiMesMgrShutdown();
 void UiMesMgrReloadTextures();
 // Writes the plain text of a message (escapes and arguments expanded, line breaks
 // dropped) into the buffer, at most `size` bytes; nothing without a message manager.
 void UiMesGetText(int id, char* buffer, int size);
+// The label string of a message id, remapped through one of two tables by the flag;
+// null when out of range or without a message manager.
+const char* UiMesLabelById(int id, int table);
+
+// Live messages of the layout texts. Creators answer the new handle; the handle
+// operations answer 0, 0xFFF00000 for an unknown handle; all answer -0x10000 without a
+// message manager.
+// 0 when `name` is a layout text name ("MES" + anchor + "_" + label) whose label exists.
+int UiMesCheckLabel(const char* name);
+int UiMesCreateByLabel(const char* name);
+int UiMesCreateByLabelText(const char* name, const char* text);
+int UiMesCreateByLabelValue(const char* name, int index);
+int UiMesDestroy(int handle);
+int UiMesPushTextArg(int handle, const char* text);
+int UiMesPushMessageArg(int handle, int index);
+int UiMesClearArgs(int handle);
+int UiMesSetColour(int handle, int colour);  // 0xAARRGGBB
+int UiMesGetSize(int handle, int* width, int* height);
 }

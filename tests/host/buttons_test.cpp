@@ -12,6 +12,7 @@
 #include "host/buttons.h"
 #include "host/controllers.h"
 #include "host/settings.h"
+#include "machine/ui_bridges.h"
 #include "machine/memory_map.h"
 
 namespace {
@@ -215,7 +216,7 @@ TEST_F(InputButtonsTest, HeldButtonsReachTheKeyRegister) {
     for (const RegisterCase& c : cases) {
         SCOPED_TRACE(c.what);
         PendingReset();
-        PendingSetAnswer("EmuGetBlowIconKeyMode", c.blowMode);
+        EmuSetBlowIconKeyMode(c.blowMode);
         PendingSetAnswer("UiTouchMoveState", c.touchState);
         PendingSetAnswer("MenuGameDataConfigByte", c.configByte);
         KeyboardMapper& kb = InputDevicesGet()->Keyboard();

@@ -9,7 +9,10 @@
 
 #include "common/pending_call.h"
 #include "host/save_image.h"
+#include "host/pacing.h"
 #include "machine/cpu_state.h"
+#include "machine/vblank.h"
+#include "platform/clock.h"
 #include "support/store_sandbox.h"
 #include "machine/sprite_table.h"
 
@@ -216,10 +219,25 @@ TEST_F(CpuStateTest, HighRecordNumbersStayInsideTheirOwnStorage) {
 
 // ---- machine reset -------------------------------------------------------------------
 
+// The reset ends with the start logo, whose frames run through the host frame: a fake
+// wall clock, moved on by the pacing's sleeps, keeps them from waiting for real time.
+int64_t g_resetClockMs = 0;
+platform::WallTime ResetClock() { return {g_resetClockMs / 1000, static_cast<int32_t>(g_resetClockMs % 1000)}; }
+void ResetSleep(uint32_t ms) { g_resetClockMs += ms > 0 ? ms : 1; }
+
 class EmuResetTest : public CpuStateTest {
 protected:
+    void SetUp() override {
+        CpuStateTest::SetUp();
+        g_resetClockMs = 1'800'000'000'000;
+        platform::SetWallTimeSource(&ResetClock);
+        platform::SetSleepHook(&ResetSleep);
+        AppStartFramePacing();
+    }
     void TearDown() override {
         SaveGetContainer()->loadState = kSaveLoaded;
+        platform::SetWallTimeSource(nullptr);
+        platform::SetSleepHook(nullptr);
         CpuStateTest::TearDown();
     }
     // The reset's save-state step may write the save image: keep it in a folder of ours.
@@ -252,6 +270,15 @@ protected:
         for (const PendingCallRecord& r : PendingCallLog())
             if (r.name == name) return &r;
         return nullptr;
+    }
+
+    // The logged calls whose names are in `wanted` (the start logo's host frames make
+    // many calls of their own).
+    static std::vector<std::string> NamesAmong(const std::vector<std::string>& wanted) {
+        std::vector<std::string> names;
+        for (const PendingCallRecord& r : PendingCallLog())
+            if (std::find(wanted.begin(), wanted.end(), r.name) != wanted.end()) names.push_back(r.name);
+        return names;
     }
 };
 
@@ -288,21 +315,19 @@ TEST_F(EmuResetTest, LeavesTheResetState) {
     EXPECT_EQ(EmuRegisterFilePtr, kEmuRegisterFileAddress);
 }
 
-// The calls into neighbours that are still pending in this build, in the order the
-// reset makes them; a neighbour that lands leaves this list.
+// The reset's own calls into neighbours that are still pending in this build, in the
+// order it makes them; a neighbour that lands leaves this list.
 TEST_F(EmuResetTest, CallsItsNeighboursInOrder) {
     EmuReset();
     const std::vector<std::string> expected = {
-        "EmuSwapLineTables",     "EmuInitLineTables",     "EmuInitTextTables",      "EmuSetKeyRepeatMask",
-        "EmuResetDisplayState",  "EmuResetPolygonWindow", "SndResetBridge",         "EmuInstallInterrupts",
-        "EmuSuppressVirtualPad", "UiMesMgrReloadTextures", "GfxClearLayerBuffers",  "MenuResetConfig",
-        "EmuRunStartLogo",       "NFldEnterFieldMode",    "FldRunGame",
+        "SndResetBridge", "UiMesMgrReloadTextures", "GfxClearLayerBuffers", "MenuResetConfig", "UiLogoOpen",
+        "UiLogoGetHandle", "UiDestroyScreen", "NFldEnterFieldMode", "FldRunGame",
     };
-    EXPECT_EQ(Names(), expected);
-    ASSERT_NE(Find("EmuSetKeyRepeatMask"), nullptr);
-    EXPECT_EQ(Find("EmuSetKeyRepeatMask")->args, std::vector<int64_t>{0x00F0});
+    EXPECT_EQ(NamesAmong(expected), expected);
     ASSERT_NE(Find("MenuResetConfig"), nullptr);
     EXPECT_EQ(Find("MenuResetConfig")->args, std::vector<int64_t>{-1});
+    EXPECT_EQ(EmuKeyState.repeatMask, 0x00F0);  // the four directions repeat
+    EXPECT_EQ(EmuVBlankGatesOpen(), 1);          // the emulated interrupts are installed
 }
 
 TEST_F(EmuResetTest, NoNoticeWhenTheSaveDataLoadedOrWasNew) {
@@ -311,7 +336,7 @@ TEST_F(EmuResetTest, NoNoticeWhenTheSaveDataLoadedOrWasNew) {
         SaveGetContainer()->loadState = state;
         EmuReset();
         EXPECT_EQ(PendingCallCount("UiNoticeOpen"), 0) << state;
-        EXPECT_EQ(PendingCallCount("AppRunFrame"), 0) << state;
+        EXPECT_EQ(PendingCallCount("UiNoticeIsConfirmed"), 0) << state;
         EXPECT_EQ(PendingCallCount("FldRunGame"), 1) << state;
     }
 }
@@ -326,16 +351,17 @@ TEST_F(EmuResetTest, NoticeRunsFramesUntilConfirmed) {
         PendingSetAnswerAfter("UiNoticeIsConfirmed", 1, 3);  // confirmed on the 4th poll
         EmuReset();
 
-        std::vector<std::string> names = Names();
-        const auto config = std::find(names.begin(), names.end(), "MenuResetConfig");
-        ASSERT_GE(names.end() - config, 13);
-        const std::vector<std::string> notice(config + 1, config + 13);
+        // One host frame (its screen update) before each poll of the notice.
+        const std::vector<std::string> notice = NamesAmong({"UiNoticeOpen", "UiNoticeSetKind", "UiUpdateScreens",
+                                                            "UiNoticeIsConfirmed", "UiNoticeClose", "UiLogoOpen"});
+        ASSERT_GE(notice.size(), 12u);
         const std::vector<std::string> expected = {
-            "UiNoticeOpen", "UiNoticeSetKind", "AppRunFrame",         "UiNoticeIsConfirmed",
-            "AppRunFrame",  "UiNoticeIsConfirmed", "AppRunFrame",     "UiNoticeIsConfirmed",
-            "AppRunFrame",  "UiNoticeIsConfirmed", "UiNoticeClose",   "EmuRunStartLogo",
+            "UiNoticeOpen",    "UiNoticeSetKind",     "UiUpdateScreens", "UiNoticeIsConfirmed",
+            "UiUpdateScreens", "UiNoticeIsConfirmed", "UiUpdateScreens", "UiNoticeIsConfirmed",
+            "UiUpdateScreens", "UiNoticeIsConfirmed", "UiNoticeClose",   "UiLogoOpen",
         };
-        EXPECT_EQ(notice, expected) << "load state " << c.loadState;
+        EXPECT_EQ(std::vector<std::string>(notice.begin(), notice.begin() + 12), expected)
+            << "load state " << c.loadState;
         ASSERT_NE(Find("UiNoticeSetKind"), nullptr);
         EXPECT_EQ(Find("UiNoticeSetKind")->args, std::vector<int64_t>{c.kind}) << "load state " << c.loadState;
         EXPECT_EQ(PendingCallCount("FldRunGame"), 1);

@@ -11,6 +11,7 @@
 #include "machine/bios.h"
 #include "machine/cpu_state.h"
 #include "machine/dma.h"
+#include "machine/sprite_table.h"
 #include "machine/memory_map.h"
 
 namespace {
@@ -174,13 +175,17 @@ TEST_F(DmaTest, ObjectWindowIncludesItsStartAndExcludesItsEnd) {
 // ---- other ports -----------------------------------------------------------------------
 
 TEST_F(DmaTest, SpriteTableDmaHandsSourceAndCountToTheConversion) {
+    // The DMA result must equal the conversion run by hand on the same source and count.
+    Pattern(0x02003000, 0x220, 0x11);
+    std::memset(EmuMemory::Oam(), 0, kEmuOamSize);
+    EmuConvertOamTable(0x02003000, 0x220);
+    const auto converted = Snapshot(EmuRegion::Oam);
+
+    std::memset(EmuMemory::Oam(), 0, kEmuOamSize);
     SetChannel(2, 0x00, 0x04, 0x7E3000, 0x220);
     EmuMapWrite8(kEmuMdmaen, 0x04);
     EmuRunDmaChannels();
-    const auto& log = PendingCallLog();
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0].name, "EmuConvertOamTable");
-    EXPECT_EQ(log[0].args, (std::vector<int64_t>{0x02003000, 0x220}));
+    EXPECT_EQ(Snapshot(EmuRegion::Oam), converted);
     EXPECT_EQ(ChannelSource(2), 0x7E3220u);
 }
 

@@ -1,0 +1,12 @@
+// The battle command manager as the host reaches it.
+#pragma once
+
+extern "C" {
+// The manager's per-frame update (once every full host frame).
+void BCmdUpdate();
+// Non-zero while the interface holds the battle paused.
+int BCmdIsPaused();
+// Sets the pause flag; with update also opens (pause) or closes (resume) the battle
+// pause screen.
+void BCmdSetPaused(int pause, int update);
+}

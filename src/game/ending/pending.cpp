@@ -1,0 +1,7 @@
+// Ending routines that are not built yet; see common/pending_call.h.
+#include "common/pending_call.h"
+#include "game/ending/ending_draw.h"
+
+extern "C" {
+void EndDrawObjects() { PendingCall("EndDrawObjects", 0); }
+}

@@ -1,0 +1,7 @@
+// Event script interpreter entry points that are not built yet; see common/pending_call.h.
+#include "common/pending_call.h"
+#include "game/events/event_flags.h"
+
+extern "C" {
+void EvtClearFlagB(int n) { PendingCall("EvtClearFlagB", 0, {n}); }
+}

@@ -1,0 +1,11 @@
+// Party objects of the field.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+// Steps the current party number at 0x02001CF5 on to the next party, makes that party's
+// lead character the leader object and, when that party stands on another map, requests a
+// change to its map and position.
+void ObjSwitchActiveParty();
+}

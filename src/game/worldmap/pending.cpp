@@ -1,0 +1,8 @@
+// World-map routines that are not built yet; see common/pending_call.h.
+#include "common/pending_call.h"
+#include "game/worldmap/worldmap_draw.h"
+
+extern "C" {
+void WmDrawSpecialSprites(int pass) { PendingCall("WmDrawSpecialSprites", 0, {pass}); }
+void WmDrawRailTrack() { PendingCall("WmDrawRailTrack", 0); }
+}

@@ -1,0 +1,9 @@
+// World-map drawing passes the frame draw calls.
+#pragma once
+
+extern "C" {
+// Draws the eight special sprite slots for one pass (1, then 0).
+void WmDrawSpecialSprites(int pass);
+// Draws the mine-cart rail (screen mode 8).
+void WmDrawRailTrack();
+}

@@ -1,0 +1,665 @@
+#include "machine/ui_bridges.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "battle_ui/battle_time.h"
+#include "host/achievements.h"
+#include "host/display.h"
+#include "host/param_record.h"
+#include "host/virtual_pad.h"
+#include "machine/cpu_state.h"
+#include "machine/memory_map.h"
+#include "machine/port_bridges.h"
+#include "machine/text_tables.h"
+#include "screens/field_overlays.h"
+#include "ui/mes_line_buffer.h"
+#include "ui/mes_mgr.h"
+#include "ui/ui_mgr.h"
+
+namespace {
+
+namespace wram {
+inline constexpr EmuWord kCurrentMap{0x02000082};
+inline constexpr EmuByte kDestinationTileX{0x02001FC0};
+inline constexpr EmuByte kDestinationTileY{0x02001FC1};
+inline constexpr uint32_t kTileWords = 0x0201C000;      // 2048 halfwords
+inline constexpr uint32_t kTileFlagBytes = 0x02020000;  // one byte per halfword
+}  // namespace wram
+
+constexpr uint32_t kRootPriority = 0x800000;
+constexpr uint32_t kCountdownPriority = 0x800232;
+constexpr uint32_t kBlowIconPriority = 0x800EF0;
+constexpr uint32_t kEventBlowIconPriority = 0x801000;
+constexpr int kCountdownScreen = 22;
+constexpr int kBlowIconScreen = 39;
+constexpr int kNamePlateScreen = 261;
+constexpr int kNoType = -2;
+constexpr double kTapSeconds = 0.25;
+constexpr uint32_t kMeasuredCodeLimit = 1507;
+constexpr int kTileFlagCount = 2048;
+
+// UI flags: bits 0 and 1 keep the event blow icon up; bit 1 turns a hide request into
+// the exclamation mark.
+constexpr uint32_t kUiFlagsEventBlowIcon = 3;
+constexpr uint32_t kUiFlagExclamation = 2;
+
+enum TapState : int { kTapIdle = 0, kTapDown = 2, kTapHeld = 3 };
+
+struct Countdown {
+    int handle = 0;
+    cUiFlbBattleTime* screen = nullptr;
+    int request = 0;  // 1 show, -1 hide
+    int shown = 0;    // -2 after opening
+};
+
+struct BlowIcon {
+    int handle = 0;
+    cUiFlbFieldBlow* icon = nullptr;
+    int lastValue = -1;
+};
+
+struct EventBlowIcon {
+    int handle = 0;
+    cUiFlbFieldBlow* icon = nullptr;
+    int requested = kNoType;
+    int shown = kNoType;
+    int delay = 0;
+};
+
+struct NamePlate {
+    int handle = -1;
+    uint8_t shown = 0;
+    uint8_t hidden = 0;
+};
+
+struct TapDetect {
+    int state = kTapIdle;
+    double downTime = 0.0;
+    double lastTapTime = 0.0;
+    double age = 0.0;
+    uint8_t tapped = 0;
+    uint8_t forField = 0;
+};
+
+struct MessageWindow {
+    int x = 0, y = 0;
+    int width = 0, height = 0;
+    int selectedText = -1;
+};
+
+struct State {
+    Countdown countdown;
+    char countdownText[16] = "";
+    BlowIcon blow;
+    int blowIconKeyMode = 0;
+    EventBlowIcon eventBlow;
+    int blowIconMode = 0;
+    int blowIconAnchor = 0;
+    NamePlate namePlate;
+    TapDetect tap;
+    MessageWindow window;
+};
+
+State g_state;
+uint32_t g_decimalBuffer = 0;  // 16 bytes of arena storage for EmuFormatDecimal
+
+cMobileAdditionalParam& Param() { return *cMobileAdditionalParam::GetInstance(); }
+bool PortFlag(uint32_t flag) { return Param().Flags().TestEventFlag(flag) != 0; }
+void SetPortFlag(uint32_t flag, bool on) { Param().Flags().SetEventFlag(flag, on); }
+
+bool EventFlag(uint32_t n) {
+    uint32_t address = 0, mask = 0;
+    EmuGetEventFlagBit(n, &address, &mask);
+    return (EmuMapRead8(address) & mask) != 0;
+}
+
+// A non-empty album condition code: bit 15 names a port progress flag, else an event
+// flag (bit 14 selecting the port flag array).
+bool AlbumCodeHolds(uint16_t code) {
+    if (code & 0x8000) return PortFlag(code & 0x7FFFu);
+    return EventFlag(code);
+}
+
+template <typename T>
+T* ScreenObject(int handle) {
+    return handle > 0 ? static_cast<T*>(UiGetScreen(handle)) : nullptr;
+}
+
+void DestroyEventBlowIcon() {
+    UiResetAllTaps();
+    UiDestroyScreen(g_state.eventBlow.handle);
+    g_state.eventBlow.handle = 0;
+    g_state.eventBlow.icon = nullptr;
+}
+
+// The language the text services read text table 0 in.
+int TextLanguage() { return EmuCurrentTextLanguage(); }
+
+}  // namespace
+
+const EmuNavigationHint* EmuNavigationHintRow(int index) {
+    return index >= 0 && index < kEmuNavigationHintCount ? &kEmuNavigationHints[index] : nullptr;
+}
+
+const char* EmuGetCountdownText() { return g_state.countdownText; }
+
+void EmuResetUiBridgeState() { g_state = State{}; }
+
+extern "C" {
+
+// ---- screens -------------------------------------------------------------------------------------
+
+int EmuOpenUiScreen(int id) { return UiCreateScreen(id, -1, nullptr, kRootPriority); }
+
+int EmuCloseUiScreen(int handle) { return UiDestroyScreen(handle) == 0 ? 1 : 0; }
+
+// ---- countdown ------------------------------------------------------------------------------------
+
+void EmuShowCountdown(int frames) {
+    std::snprintf(g_state.countdownText, sizeof g_state.countdownText, "%02d:%02d", frames / 3600, frames / 60 % 60);
+    Countdown& c = g_state.countdown;
+    if (c.handle <= 0) {
+        const int handle = UiCreateScreen(kCountdownScreen, -1, nullptr, kCountdownPriority);
+        if (handle > 0) {
+            c.handle = handle;
+            c.screen = ScreenObject<cUiFlbBattleTime>(handle);
+            if (c.screen) c.screen->SetTimeVisible(-1);
+            c.shown = -2;
+        }
+    }
+    c.request = 1;
+}
+
+void EmuApplyCountdownRequest() {
+    Countdown& c = g_state.countdown;
+    if (c.handle <= 0 || (c.request != 1 && c.request != -1)) return;
+    c.shown = c.request;
+    if (c.screen) c.screen->SetTimeVisible(c.request);
+}
+
+void EmuCloseCountdown() {
+    Countdown& c = g_state.countdown;
+    if (c.handle > 0) UiDestroyScreen(c.handle);
+    c = Countdown{};
+}
+
+// ---- blow icon of the touch-movement overlay ---------------------------------------------------------
+
+void EmuOpenBlowIcon() {
+    BlowIcon& b = g_state.blow;
+    if (b.icon) return;
+    const int handle = UiCreateScreen(kBlowIconScreen, -1, nullptr, kBlowIconPriority);
+    cUiFlbFieldBlow* icon = ScreenObject<cUiFlbFieldBlow>(handle);
+    if (!icon) {
+        if (handle > 0) UiDestroyScreen(handle);
+        return;
+    }
+    b.handle = handle;
+    b.icon = icon;
+    icon->Bind(handle);
+}
+
+int EmuCloseBlowIcon() {
+    BlowIcon& b = g_state.blow;
+    if (!b.icon) return 0;
+    UiResetAllTaps();
+    b.icon->Reset();
+    const int result = UiDestroyScreen(b.handle);
+    b = BlowIcon{};
+    g_state.blowIconKeyMode = 0;
+    return result;
+}
+
+void EmuSetBlowIconParams(int a, int b, int c, int d) {
+    if (g_state.blow.icon) g_state.blow.icon->SetParameters(a, b, c, d);
+}
+
+int EmuSetBlowIconValue(int n) {
+    BlowIcon& b = g_state.blow;
+    if (!b.icon || n == b.lastValue) return 0;
+    b.lastValue = n;
+    b.icon->SetImage(n);
+    return b.icon->Commit();
+}
+
+void EmuSetBlowIconPos(int x, int y) {
+    if (g_state.blow.icon) g_state.blow.icon->SetPosition(x, y);
+}
+
+int EmuQueryBlowIcon() { return g_state.blow.icon ? g_state.blow.icon->GetState() : -1; }
+
+void EmuShowBlowIcon() {
+    if (g_state.blow.icon) UiShowScreen(g_state.blow.handle);
+}
+
+void EmuHideBlowIcon() {
+    if (g_state.blow.icon) UiHideScreen(g_state.blow.handle);
+}
+
+// The key mode is a plain word of the world-map code; closing the icon clears it.
+void EmuSetBlowIconKeyMode(int mode) { g_state.blowIconKeyMode = mode; }
+int EmuGetBlowIconKeyMode() { return g_state.blowIconKeyMode; }
+
+// ---- event blow icon ------------------------------------------------------------------------------
+
+void EmuOpenEventBlowIcon() {
+    EventBlowIcon& e = g_state.eventBlow;
+    if (e.icon) return;
+    const int handle = UiCreateScreen(kBlowIconScreen, -1, nullptr, kEventBlowIconPriority);
+    cUiFlbFieldBlow* icon = ScreenObject<cUiFlbFieldBlow>(handle);
+    if (!icon) {
+        if (handle > 0) UiDestroyScreen(handle);
+        return;
+    }
+    e.handle = handle;
+    e.icon = icon;
+    icon->Bind(handle);
+    icon->HideImages(0);
+    e.requested = e.shown = kNoType;
+    UiSetScreenPos(handle, 240, 128);
+    e.delay = 1;
+}
+
+int EmuRequestEventBlowIcon(int type) {
+    if (type == -1 && (UiTestFlags(kUiFlagExclamation) != 0))
+        g_state.eventBlow.requested = 1;
+    else
+        g_state.eventBlow.requested = type;
+    return 0;
+}
+
+void EmuPlaceEventBlowIcon(int x, int y) {
+    if (g_state.eventBlow.icon) UiSetScreenPos(g_state.eventBlow.handle, 2 * x + 24, 2 * y);
+}
+
+void EmuUpdateEventBlowIcon() {
+    EventBlowIcon& e = g_state.eventBlow;
+    if (UiTestFlags(kUiFlagsEventBlowIcon) != 0) {
+        const int requested = e.requested;
+        EmuOpenEventBlowIcon();
+        e.requested = requested;
+    } else if (e.icon) {
+        DestroyEventBlowIcon();
+    }
+    if (e.requested == e.shown) return;
+    if (e.delay > 0) {
+        --e.delay;
+        return;
+    }
+    if (!e.icon) return;
+    e.shown = e.requested;
+    if (e.shown >= 0 && e.shown <= 3)
+        e.icon->ShowType(e.shown);
+    else if (e.shown == -1)
+        e.icon->HideImages(0);
+}
+
+void EmuCloseEventBlowIcon() {
+    if (g_state.eventBlow.icon) DestroyEventBlowIcon();
+}
+
+int EmuSetBlowIconMode(int mode) { return g_state.blowIconMode = mode; }
+int EmuGetBlowIconMode() { return g_state.blowIconMode; }
+int EmuSetBlowIconAnchor(int anchor) { return g_state.blowIconAnchor = anchor; }
+int EmuGetBlowIconAnchor() { return g_state.blowIconAnchor; }
+
+// ---- speaker name plate -------------------------------------------------------------------------
+
+void EmuOpenNamePlate() {
+    NamePlate& p = g_state.namePlate;
+    if (p.handle > 0) return;
+    const int handle = UiCreateScreen(kNamePlateScreen, -1, nullptr, kRootPriority);
+    if (handle <= 0) return;
+    p.handle = handle;
+    UiNaviHintOpen();
+    UiNaviHintRequestHide(1);
+    UiDashShoesHide();
+    UiDashShoesSetNoWindow(0);
+}
+
+void EmuShowNamePlate(int messageId) {
+    NamePlate& p = g_state.namePlate;
+    if (p.handle <= 0) return;
+    const char* label = UiMesLabelById(messageId, 0);
+    if (cUiFlbFieldWinName* plate = ScreenObject<cUiFlbFieldWinName>(p.handle)) plate->SetName(label ? label : "");
+    UiShowScreen(p.handle);
+    p.hidden = 0;
+    p.shown = 1;
+}
+
+void EmuHideNamePlate(int /*mode*/) {
+    NamePlate& p = g_state.namePlate;
+    if (p.handle <= 0 || !p.shown || p.hidden) return;
+    UiHideScreen(p.handle);
+    p.hidden = 1;
+}
+
+void EmuRestoreNamePlate() {
+    NamePlate& p = g_state.namePlate;
+    if (p.handle <= 0 || !p.shown || !p.hidden) return;
+    UiShowScreen(p.handle);
+    p.hidden = 0;
+}
+
+void EmuCloseNamePlate() {
+    NamePlate& p = g_state.namePlate;
+    if (p.handle <= 0) return;
+    UiDestroyScreen(p.handle);
+    p = NamePlate{};
+    UiNaviHintSetHidden(0);
+    UiDashShoesSetNoWindow(1);
+}
+
+int EmuIsNamePlateShown() { return g_state.namePlate.shown; }
+
+void EmuMarkProgressForNamePlate(int messageId) {
+    switch (messageId) {
+    case 5499: SetPortFlag(0x8073, true); break;
+    case 5503:
+        SetPortFlag(0x8075, true);
+        SetPortFlag(0x8073, true);
+        break;
+    case 5510:
+        if (EmuEvalAlbumEntryConditions(86) != 0) SetPortFlag(0x80AE, true);
+        break;
+    case 5517: SetPortFlag(0x8076, true); break;
+    case 5522:
+        SetPortFlag(0x8078, true);
+        SetPortFlag(0x8082, false);
+        break;
+    case 5523: SetPortFlag(0x80AF, true); break;
+    case 5536: SetPortFlag(0x8079, true); break;
+    case 5543: SetPortFlag(0x809B, true); break;
+    default: break;
+    }
+}
+
+// ---- taps ---------------------------------------------------------------------------------------------
+
+void EmuUpdateTapDetect() {
+    TapDetect& t = g_state.tap;
+    const double now = EmuBridgeNow();
+    t.age = now - t.lastTapTime;
+    if (t.age >= kTapSeconds) t.tapped = 0;
+
+    const int touch = AppGetTouchState(0);
+    if (t.state == kTapIdle && touch == kAppTouchStateDown) {
+        t.state = kTapDown;
+        t.tapped = 0;
+        t.age = kTapSeconds;
+        t.downTime = now;
+    }
+    if (t.state == kTapDown && now - t.downTime >= kTapSeconds) t.state = kTapHeld;
+    if (t.state != kTapIdle && touch == kAppTouchStateUp) {
+        if (now - t.downTime < kTapSeconds) {
+            t.tapped = 1;
+            t.age = 0.0;
+            t.lastTapTime = now;
+        }
+        t.state = kTapIdle;
+    }
+
+    // The controls of the touch field that may own the touch, in order.
+    const bool idle = t.state == kTapIdle;
+    if (UiFieldMenuIconIsTouched()) {
+        if (idle) UiFieldMenuIconClearTouch();
+    } else if (UiPartyChangeGetState()) {
+        if (idle) UiPartyChangeReset();
+    } else if (UiTouchRdIsActive()) {
+        if (idle) UiTouchRdUpdate();
+    } else if (UiNaviHintIsPressed()) {
+        if (idle) UiNaviHintClearPressed();
+    } else if (UiNaviMapIsTapped()) {
+        if (idle) UiNaviMapClearTapped();
+    } else if (!UiDashShoesIsTouched()) {
+        AppShowVirtualPad(1);
+        t.forField = 1;
+        return;
+    } else if (idle) {
+        UiDashShoesClearTouched();
+    }
+    t.tapped = 0;
+    AppShowVirtualPad(0);
+    t.forField = 0;
+}
+
+int EmuWasTapped() { return g_state.tap.tapped; }
+void EmuClearTapped() { g_state.tap.tapped = 0; }
+int EmuWasTouchForField() { return g_state.tap.forField; }
+void EmuResetTapClock() { g_state.tap.downTime = 0.0; }
+
+// ---- progress flags, album and hints --------------------------------------------------------------
+
+void EmuSetProgressFlag(int flag, int on) { SetPortFlag(static_cast<uint32_t>(flag), on != 0); }
+
+void EmuGetEventFlagBit(uint32_t n, uint32_t* byteAddress, uint32_t* mask) {
+    uint32_t address;
+    if (n & 0x4000) {
+        const uint32_t k = n & 0xBFFF;
+        address = kEmuPortFlagArray + (k >> 3);
+    } else {
+        address = kEmuEventFlagBase + (n >> 3);
+    }
+    if (byteAddress) *byteAddress = address;
+    if (mask) *mask = 1u << (n & 7);
+}
+
+int EmuEvalAlbumEntryConditions(int row) {
+    if (row < 0 || row >= kEmuAlbumRowCount) return -1;
+    bool any = false;
+    for (uint16_t code : kEmuAlbumRows[row].codes) {
+        if (code == 0) continue;
+        any = true;
+        if (!AlbumCodeHolds(code)) return 0;
+    }
+    return any ? 1 : -1;
+}
+
+int EmuTestHintCondition(int32_t code) {
+    const uint32_t n = static_cast<uint32_t>(code) & 0x7FFFFFFFu;
+    const bool negate = (static_cast<uint32_t>(code) & 0x80000000u) != 0;
+    if (n < 0x80B0) {
+        const bool holds = (n & 0x8000) ? PortFlag(n) : EmuEvalAlbumEntryConditions(static_cast<int>(n)) == 1;
+        return negate != holds;
+    }
+    if (n == 0x80B0) return negate != EventFlag(702);
+    if (n == 0x80B1) return negate != EventFlag(134);
+    return negate;
+}
+
+const char* EmuSelectNavigationHint(int* index) {
+    const char* label = nullptr;
+    int ended = 0;
+    for (int row = kEmuNavigationHintCount - 1; row >= 0; --row) {
+        const EmuNavigationHint& h = kEmuNavigationHints[row];
+        if (!h.label) continue;
+        if (h.start == kEmuNoCondition) {
+            ended = row;
+            break;
+        }
+        if (h.gate != kEmuNoCondition && EmuTestHintCondition(h.gate)) continue;
+        if (EmuTestHintCondition(h.start)) {
+            ended = row;
+            if (h.end == kEmuNoCondition || !EmuTestHintCondition(h.end)) label = h.label;
+            break;
+        }
+    }
+    if (index) *index = ended;
+    return label;
+}
+
+void EmuMarkProgressForMessage(int messageId) {
+    for (const EmuMessageProgress* p = kEmuMessageProgress; p->messageId != -1; ++p) {
+        if (p->messageId == messageId) {
+            SetPortFlag(static_cast<uint32_t>(p->flag), true);
+            break;
+        }
+    }
+    switch (messageId) {
+    case 1212:
+    case 1217:
+        SetPortFlag(0x8081, true);
+        SetPortFlag(0x8078, false);
+        SetPortFlag(0x8080, false);
+        SetPortFlag(0x80A7, false);
+        break;
+    case 1255:
+    case 1256:
+    case 1257: SetPortFlag(0x8081, false); break;
+    case 1264:
+        SetPortFlag(0x8082, true);
+        SetPortFlag(0x8098, false);
+        SetPortFlag(0x803C, false);
+        SetPortFlag(0x8097, false);
+        break;
+    case 147: SetPortFlag(0x8006, true); break;
+    case 4191: SetPortFlag(0x802B, true); break;
+    case 2119: SetPortFlag(0x8089, true); break;
+    default: break;
+    }
+    AppAchievementOnEvent(messageId);
+}
+
+void EmuMarkProgressForChoice(int messageId, int choice) {
+    if (choice != 0) return;
+    switch (messageId) {
+    case 979: SetPortFlag(0x807F, true); break;
+    case 980:
+        SetPortFlag(0x807E, true);
+        SetPortFlag(0x807F, false);
+        break;
+    case 1797: SetPortFlag(0x8085, true); break;
+    case 1798: SetPortFlag(0x8085, false); break;
+    default: break;
+    }
+}
+
+void EmuMarkProgressForMap() {
+    const uint16_t map = wram::kCurrentMap.Get();
+    const uint8_t x = wram::kDestinationTileX.Get();
+    const uint8_t y = wram::kDestinationTileY.Get();
+    if (map == 187 && x == 24 && y == 11) SetPortFlag(0x8077, true);
+    if (map == 20 && x == 38 && y == 61 && EmuEvalAlbumEntryConditions(51) == 1) SetPortFlag(0x80AC, true);
+}
+
+// ---- message window and text -------------------------------------------------------------------------
+
+void EmuResetMessageWindow() { UiMesLineBufferInit(); }
+
+void EmuOpenMessage(int id, int parameter1, int parameter2, int flag, int option) {
+    UiMesLineBufferOpen(id, parameter1, parameter2, flag != 0, option);
+}
+
+int EmuUpdateMessageWindow() { return UiMesLineBufferUpdate(0); }
+
+int EmuGetMessageWindowState() { return UiMesWindowGetState(); }
+
+void EmuSetMessageWindowPos(int x, int y) {
+    g_state.window.x = x;
+    g_state.window.y = y;
+    UiMesWindowSetOrigin(x, y);
+}
+
+void EmuSetMessageWindowSize(int width, int height) {
+    g_state.window.width = width;
+    g_state.window.height = height;
+    UiMesWindowSetSize(width, height);
+}
+
+void EmuCloseMessageWindow() { UiMesWindowClose(); }
+
+void EmuSelectMessageText(int n) {
+    g_state.window.selectedText = n;
+    UiMesWindowSetMessage(n);
+    EmuMessageTextReader().Select(n, TextLanguage());
+}
+
+int EmuMeasureText(int n) {
+    TextTableReader reader;
+    const EmuTextTableBlob table = EmuTextTableData(0);
+    reader.Bind(table.data, table.size);
+    if (reader.Select(n, TextLanguage()) == 0) return 0;
+    const GlyphFont& font = EmuGlyphFont(0);
+    const uint32_t terminator = font.GetSpecialCode(0);
+    int width = 0;
+    for (;;) {
+        const bool last = reader.Exhausted();
+        const uint32_t c = reader.NextChar(true);
+        if (c == terminator || last) break;
+        if (c < kMeasuredCodeLimit) width += font.GetGlyphWidth(c);
+    }
+    return width;
+}
+
+uint32_t EmuDrawCodes(uint32_t codes, int* x, int y, int font) {
+    const GlyphFont& f = EmuGlyphFont(font);
+    uint8_t* tiles = EmuMemory::WorkRam() + (kEmuGlyphTileBuffer - kEmuWorkRamBase);
+    const uint32_t terminator = f.GetSpecialCode(0);
+    int pen = x ? *x : 0;
+    // The codes are read no further than the region (or arena storage) they start in.
+    uint8_t* host = nullptr;
+    const uint32_t span = EmuSpan(codes, &host);
+    for (uint32_t at = 0; host && at + 2 <= span; at += 2) {
+        const uint32_t code = uint32_t{host[at]} | uint32_t{host[at + 1]} << 8;
+        if (code == terminator) break;
+        pen += f.DrawGlyph(tiles, kEmuGlyphTileBufferBytes, kEmuGlyphTilesPerRow, code, pen, y, 0);
+    }
+    if (x) *x = pen;
+    return kEmuGlyphTileBuffer;
+}
+
+int EmuGetFontSpaceCode() { return EmuGlyphFont(0).GetSpecialCode(32); }
+
+const char* EmuGetMessageLine(int n) { return UiMesLineBufferGet(n); }
+int EmuGetMessageLineOffset() { return UiMesLineOffset(); }
+
+const uint8_t* EmuGetMessagePage(int n) { return UiMesPageRecordGet(n, nullptr); }
+
+uint32_t EmuGetMessagePageInfo(int n) {
+    const uint8_t* r = UiMesPageRecordGet(n, nullptr);
+    return r ? uint32_t{r[0]} | uint32_t{r[1]} << 8 | uint32_t{r[2]} << 16 | uint32_t{r[3]} << 24 : 0;
+}
+
+int EmuGetMessagePageCount() {
+    int count = 0;
+    UiMesPageRecordGet(0, &count);
+    return count;
+}
+
+int EmuGetMessageLineCount() { return UiMesWindowGetLineCount(); }
+int EmuQueryMessageLine(int n) { return UiMesLineAttribute(n); }
+
+uint32_t EmuFormatDecimal(int32_t v) {
+    if (g_decimalBuffer == 0) g_decimalBuffer = EmuArenaAlloc(16);
+    uint8_t* out = EmuHostPtr(g_decimalBuffer);
+    if (!out) return 0;
+    const long long magnitude = v < 0 ? -static_cast<long long>(v) : v;
+    std::memset(out, 0, 16);
+    std::snprintf(reinterpret_cast<char*>(out), 16, "%010lld", magnitude);
+    return g_decimalBuffer;
+}
+
+uint32_t EmuGetBattleRecord5(int n) { return EmuGetWorkAreaRecord(static_cast<uint32_t>(n)); }
+
+void EmuClearPortWorkArea() {
+    if (uint8_t* area = EmuHostPtr(EmuGetWorkArea())) std::memset(area, 0, kEmuWorkAreaSize);
+}
+
+void EmuFillBytes(uint32_t destination, uint32_t count, uint32_t value) {
+    uint8_t* host = nullptr;
+    const uint32_t span = EmuSpan(destination, &host);
+    if (!host) return;
+    std::memset(host, static_cast<int>(value & 0xFF), count < span ? count : span);
+}
+
+void EmuMarkTileFlags() {
+    for (int i = 0; i < kTileFlagCount; ++i) {
+        const uint32_t word = wram::kTileWords + 2u * static_cast<uint32_t>(i);
+        const uint16_t v = EmuMapRead16(word);
+        EmuMapWrite8(wram::kTileFlagBytes + static_cast<uint32_t>(i), v >> 15);
+        EmuMapWrite16(word, v | 0x8000u);
+    }
+}
+
+}  // extern "C"

@@ -1,0 +1,163 @@
+// UI and message bridges of translated code: screens of the UI manager opened by table
+// id, the countdown, the blow icons, the speaker name plate, short-tap detection, the
+// port's progress flags, album conditions and navigation hints, and the native message
+// window with the handheld-style text services.
+//
+// Screen handles are held while positive (the UI manager answers 0 without a manager
+// and negative codes on failure). Everything runs on the main thread.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// Work-RAM areas written here.
+inline constexpr uint32_t kEmuGlyphTileBuffer = 0x02022500;  // 0x4000 bytes, 32 tiles a row
+inline constexpr uint32_t kEmuGlyphTileBufferBytes = 0x4000;
+inline constexpr int kEmuGlyphTilesPerRow = 32;
+inline constexpr uint32_t kEmuPortFlagArray = 0x02039250;
+inline constexpr uint32_t kEmuEventFlagBase = 0x02001E80;
+
+inline constexpr int kEmuAlbumRowCount = 441;
+inline constexpr int kEmuNavigationHintCount = 131;
+inline constexpr int32_t kEmuNoCondition = -1;
+
+// One album row: its label and four condition codes (0: none).
+struct EmuAlbumRow {
+    const char* label;
+    uint16_t codes[4];
+};
+// One navigation hint: message label (null: row not used), start, end and gate
+// conditions (-1: none), and the place on the navigation map.
+struct EmuNavigationHint {
+    const char* label;
+    int32_t start;
+    int32_t end;
+    int32_t gate;
+    int32_t placeX;
+    int32_t placeY;
+};
+// One message-progress pair {message id, port progress flag}; the table ends with -1.
+struct EmuMessageProgress {
+    int32_t messageId;
+    int32_t flag;
+};
+
+// The tables (program data, in progress_tables.cpp).
+extern const std::array<EmuAlbumRow, kEmuAlbumRowCount> kEmuAlbumRows;
+extern const std::array<EmuNavigationHint, kEmuNavigationHintCount> kEmuNavigationHints;
+extern const EmuMessageProgress kEmuMessageProgress[];
+
+// Row `index` of the navigation-hint table, null outside it.
+const EmuNavigationHint* EmuNavigationHintRow(int index);
+// The countdown's formatted text ("MM:SS"), read by the countdown screen.
+const char* EmuGetCountdownText();
+// Every module state of these bridges back to its start-of-process value.
+void EmuResetUiBridgeState();
+
+extern "C" {
+// ---- screens ------------------------------------------------------------------------------
+// Opens table row `id` under the root, no anchor, priority 0x800000; answers the handle.
+int EmuOpenUiScreen(int id);
+// 1 when the UI manager destroyed the screen (answered 0), else 0.
+int EmuCloseUiScreen(int handle);
+
+// ---- countdown ------------------------------------------------------------------------------
+void EmuShowCountdown(int frames);
+void EmuCloseCountdown();
+// Once a drawn frame: applies a pending show (1) or hide (-1) of the countdown time.
+void EmuApplyCountdownRequest();
+// Once a drawn frame: the event blow icon's update.
+void EmuUpdateEventBlowIcon();
+// Resets all taps and destroys the event blow icon's screen when open.
+void EmuCloseEventBlowIcon();
+// Closes the blow icon of the touch-movement overlay; answers the destroy result.
+int EmuCloseBlowIcon();
+// Once a host frame: the short-tap detection.
+void EmuUpdateTapDetect();
+// The key mode word of the touch-movement overlay's blow icon (1: overlay mode).
+int EmuGetBlowIconKeyMode();
+
+// ---- blow icon of the touch-movement overlay (each does nothing without the icon) ------------
+void EmuOpenBlowIcon();
+void EmuSetBlowIconParams(int a, int b, int c, int d);
+// Ignored (0) when n equals the last value; else sets image n and answers the icon's result.
+int EmuSetBlowIconValue(int n);
+void EmuSetBlowIconPos(int x, int y);
+// The icon's state byte; -1 when it is closed.
+int EmuQueryBlowIcon();
+void EmuShowBlowIcon();
+void EmuHideBlowIcon();
+void EmuSetBlowIconKeyMode(int mode);
+
+// ---- event blow icon ----------------------------------------------------------------------
+void EmuOpenEventBlowIcon();
+// Type 0 down, 1 exclamation, 2 ride, 3 none, -1 hide; answers 0.
+int EmuRequestEventBlowIcon(int type);
+void EmuPlaceEventBlowIcon(int x, int y);
+int EmuSetBlowIconMode(int mode);
+int EmuGetBlowIconMode();
+int EmuSetBlowIconAnchor(int anchor);
+int EmuGetBlowIconAnchor();
+
+// ---- speaker name plate -------------------------------------------------------------------
+void EmuOpenNamePlate();
+void EmuShowNamePlate(int messageId);
+void EmuHideNamePlate(int mode);
+void EmuRestoreNamePlate();
+void EmuCloseNamePlate();
+int EmuIsNamePlateShown();
+void EmuMarkProgressForNamePlate(int messageId);
+
+// ---- taps -----------------------------------------------------------------------------------
+int EmuWasTapped();
+void EmuClearTapped();
+int EmuWasTouchForField();
+void EmuResetTapClock();
+
+// ---- progress flags, album and hints ---------------------------------------------------------
+void EmuSetProgressFlag(int flag, int on);
+// Emulated address of the byte holding event flag n (bit 14: the port flag array) and
+// its mask; outputs may be null.
+void EmuGetEventFlagBit(uint32_t n, uint32_t* byteAddress, uint32_t* mask);
+// -1 for a row beyond 440 or without codes, 0 when a code's flag is clear, else 1.
+int EmuEvalAlbumEntryConditions(int row);
+int EmuTestHintCondition(int32_t code);
+// The label of the hint to show, or null; *index (when not null) the row the scan ended on.
+const char* EmuSelectNavigationHint(int* index);
+void EmuMarkProgressForMessage(int messageId);
+void EmuMarkProgressForChoice(int messageId, int choice);
+void EmuMarkProgressForMap();
+
+// ---- message window and text ----------------------------------------------------------------
+void EmuResetMessageWindow();
+void EmuOpenMessage(int id, int parameter1, int parameter2, int flag, int option);
+int EmuUpdateMessageWindow();
+int EmuGetMessageWindowState();
+void EmuSetMessageWindowPos(int x, int y);
+void EmuSetMessageWindowSize(int width, int height);
+void EmuCloseMessageWindow();
+void EmuSelectMessageText(int n);
+// Width in pixels of string n of text table 0 (font 0, codes below 1507).
+int EmuMeasureText(int n);
+// Draws 16-bit codes (at a raw or emulated address) up to font `font`'s terminator into
+// the glyph tile buffer at x (advanced by each width), y; answers 0x02022500.
+uint32_t EmuDrawCodes(uint32_t codes, int* x, int y, int font);
+int EmuGetFontSpaceCode();
+const char* EmuGetMessageLine(int n);
+int EmuGetMessageLineOffset();
+// Page record n of the open message (null beyond), its four bytes as one value (0
+// beyond), the record count.
+const uint8_t* EmuGetMessagePage(int n);
+uint32_t EmuGetMessagePageInfo(int n);
+int EmuGetMessagePageCount();
+int EmuGetMessageLineCount();
+int EmuQueryMessageLine(int n);
+// |v| as ten zero-padded decimal digits in a 16-byte buffer; answers its raw address.
+uint32_t EmuFormatDecimal(int32_t v);
+// Raw address of 5-byte record n (0..255) of the port work area.
+uint32_t EmuGetBattleRecord5(int n);
+void EmuClearPortWorkArea();
+// Fills count bytes at an emulated address, within the region it starts in.
+void EmuFillBytes(uint32_t destination, uint32_t count, uint32_t value);
+void EmuMarkTileFlags();
+}

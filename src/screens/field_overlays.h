@@ -1,0 +1,66 @@
+// Field overlay screens that game code reaches through the machine's UI bridges: the
+// blow icon, the speaker name plate, and the small buttons of the touch field (menu
+// icon, party change, dash shoes, navigation hint and map, the RD pad).
+#pragma once
+
+#include <cstdint>
+
+#include "ui/ui_mgr.h"
+
+// Screen 39: the blow icon ("UI_COMMON_FIELD_BLOW").
+class cUiFlbFieldBlow : public cUiFlbBase {
+public:
+    void Bind(int handle);
+    void SetParameters(int a, int b, int c, int d);
+    void Reset();                // removes its registered tap and forgets it
+    uint8_t GetState();          // 0 unless parameters are set and a tap was seen
+    void SetImage(int n);        // shows image n and registers its tap
+    int Commit();                // applies the tap colour and answers its result
+    void SetPosition(int x, int y);
+    void HideImages(int mode);   // 0 hides all three images, 1 re-shows the marked ones
+    void ShowType(int type);     // 0-2 shows that image only, 3 hides all
+};
+
+// Screen 261: the speaker name plate ("UI_FIELD_WIN_NAME").
+class cUiFlbFieldWinName : public cUiFlbBase {
+public:
+    void SetName(const char* text);
+};
+
+extern "C" {
+uint32_t UiTestFlags(uint32_t mask);
+void UiNaviHintOpen();
+void UiNaviHintRequestHide(int hide);
+void UiNaviHintSetHidden(int hidden);
+int UiNaviHintIsPressed();
+void UiNaviHintClearPressed();
+int UiNaviMapIsTapped();
+void UiNaviMapClearTapped();
+void UiDashShoesHide();
+void UiDashShoesSetNoWindow(int flag);
+int UiDashShoesIsTouched();
+void UiDashShoesClearTouched();
+int UiFieldMenuIconIsActive();
+int UiFieldMenuIconIsTouched();
+void UiFieldMenuIconClearTouch();
+int UiPartyChangeGetState();
+void UiPartyChangeReset();
+int UiTouchRdIsActive();
+void UiTouchRdUpdate();
+// State of the navigation-hint screen (0 when it is not up).
+int UiNaviHintGetState();
+// Destroys the play-time screen; nothing when it is not open.
+void UiPlayTimeClose();
+// Touch-movement overlay: 0 closed, 1 open, 2 long press detected.
+int UiTouchMoveState();
+// Shut-down closes of the field overlay screens.
+void UiFieldMenuIconClose();
+void UiPartyChangeClose();
+void UiNaviHintClose();
+void UiDashShoesClose();
+// Once a drawn frame, in the UI tail: the navigation hint's reopen, the party-change
+// button's pending availability, the play-time screen's pending show or hide.
+void UiNaviHintReopen();
+void UiPartyChangeUpdate();
+void UiPlayTimeUpdate();
+}

@@ -1,0 +1,124 @@
+// CFlbShapeRecord: the drawable unit of a layout, one per entry of a placed shape. It
+// owns one primitive of the layout's drawer, works out its four corners in screen pixels
+// each step and queues drawing commands for what changed. Under a MES_ object it draws a
+// message of the message manager placed in its box by an anchor; under SCISSOR_, TAP_,
+// NULL_, COMMON_ and AREA_ objects it draws nothing and only keeps its screen corners,
+// which screens use as clip, tap and anchor rectangles. A NULL_ record can be turned
+// into a picture made at run time.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "ui/flb_object.h"
+
+enum FlbRecordKind : int32_t {
+    kFlbRecordPlain = 0,
+    kFlbRecordLabel = 1,      // MES_: a message by label
+    kFlbRecordText = 2,       // MES_: a literal text or a value
+    kFlbRecordScissor = 3,
+    kFlbRecordTap = 4,
+    kFlbRecordNull = 5,
+    kFlbRecordCommon = 6,
+    kFlbRecordArea = 7,
+    kFlbRecordPicture = 8,       // runtime picture
+    kFlbRecordPictureSized = 9,  // runtime picture with an explicit byte length
+};
+
+// Anchor codes of a text in its box.
+enum FlbAnchor : int32_t {
+    kFlbAnchorLeftTop = 0,
+    kFlbAnchorCentreTop = 1,
+    kFlbAnchorRightTop = 2,
+    kFlbAnchorLeftCentre = 3,
+    kFlbAnchorCentre = 4,
+    kFlbAnchorRightCentre = 5,
+    kFlbAnchorLeftBottom = 6,
+    kFlbAnchorCentreBottom = 7,
+    kFlbAnchorRightBottom = 8,
+};
+
+class CFlbShapeRecord : public CFlbBaseParam {
+public:
+    static constexpr int kPictureRing = 30;
+    static constexpr int kSizedPictureRing = 3;
+    static constexpr size_t kMaxText = 120;
+
+    CFlbShapeRecord();
+    ~CFlbShapeRecord() override;
+
+    // Initialises by the kind code of the timeline that creates the shape (plain, MES_,
+    // SCISSOR_, TAP_, NULL_, COMMON_, AREA_); `instanceName` is the MES_ owner's name.
+    int Init(int depth, const FlbShapeEntryData* entry, CFlbShape* shape, CFlb* layout, int32_t kindCode,
+             const char* instanceName);
+
+    virtual const float* GetCorners() const { return localCorners; }
+    virtual const FlbShapeEntryData* GetSource() const { return entry; }
+    virtual bool SetLabel(const char* text);
+    virtual bool SetTextColour(uint32_t colour);
+    virtual bool SetText(const char* text);
+    virtual bool SetLabelValue(int value);
+    virtual bool PushTextArg(const char* text);
+    virtual bool PushMessageArg(int id);
+    virtual bool ClearTextArgs();
+    virtual bool SetAlign(int code);
+    virtual int32_t GetKind() const { return kind; }
+    virtual int32_t AnchorFromName(const char* name) const;
+    virtual void AnchorPosition(int* outX, int* outY, int code, int boxX, int boxY, int boxW, int boxH,
+                                int textW, int textH) const;
+
+    void Update();
+    void ScreenCorners();
+    // Multiplied colour and additions, each packed alpha, red, green, blue from the low byte.
+    void ShapeColour(uint32_t* colour, uint32_t* add) const;
+
+    // Runtime pictures of a NULL_ record from level 0 (RGBA pixels) of a renderer picture
+    // (cBaseTexture): 0 (also for a null picture, which changes nothing), or -1 for another
+    // kind of record or a picture that cannot become a texture.
+    template <class Picture>
+    int SetPicture(Picture* picture) {
+        if (picture == nullptr) return 0;
+        return SetPictureRgba(static_cast<const uint8_t*>(static_cast<const void*>(picture->GetData(0))),
+                              static_cast<int>(picture->GetWidth(0)),
+                              static_cast<int>(picture->GetHeight(0)));
+    }
+    template <class Picture>
+    int SetPictureSized(Picture* picture) {
+        if (picture == nullptr) return 0;
+        return SetPictureRgbaSized(static_cast<const uint8_t*>(static_cast<const void*>(picture->GetData(0))),
+                                   static_cast<int>(picture->GetWidth(0)),
+                                   static_cast<int>(picture->GetHeight(0)),
+                                   static_cast<int64_t>(picture->GetSize(0)));
+    }
+    int SetPictureRgba(const uint8_t* pixels, int width, int height);
+    int SetPictureRgbaSized(const uint8_t* pixels, int width, int height, int64_t byteLength);
+
+    const FlbShapeEntryData* entry = nullptr;
+    int32_t textureSlot = -1;
+    int32_t primitive = -1;
+    int32_t message = -1;
+    float localCorners[8] = {};   // twips
+    float screenCorners[8] = {};  // pixels
+    int32_t kind = kFlbRecordPlain;
+    char instanceName[128] = {};
+    char label[128] = {};
+    int32_t messageWidth = 0;
+    int32_t messageHeight = 0;
+    int32_t anchor = kFlbAnchorCentre;
+    std::unique_ptr<CFlbImageData> pictures[kPictureRing];
+    int pictureIndex = 0;
+    std::unique_ptr<CFlbImageData> sizedPictures[kSizedPictureRing];
+    int sizedPictureIndex = 0;
+    uint8_t textFollowsColour = 0;
+    // The TAP_, NULL_, COMMON_ or AREA_ object this record registered with, if any.
+    CFlbAnchorObject* anchorOwner = nullptr;
+
+private:
+    int MakePicturePrimitive();
+    int MakeQuadPrimitive();
+    void CornersFromSize(int width, int height);
+    bool ReplaceLabelPart(const char* text, bool* unchanged);
+    void DeriveLabel();
+    void ReplaceMessage(int handle);
+    void RefreshSize();
+};

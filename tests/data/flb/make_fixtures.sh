@@ -1,0 +1,89 @@
+#!/bin/sh
+# Remakes the layout fixtures in this folder: layouts written by tools/flb_writer.py from
+# the descriptions in descriptions/, damaged copies of them (the writer's --patch and
+# --truncate), a gzip member made by the real gzip, and CRC-32 and SHA-1 test vectors
+# computed by Python's zlib.crc32 and by sha1sum.
+set -eu
+cd "$(dirname "$0")"
+writer=../../../tools/flb_writer.py
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+rm -rf layouts damaged vectors
+mkdir -p layouts damaged vectors
+
+# One frame of 256 placements (the most a frame may hold) and one of 257.
+python3 - <<'PY'
+import json
+def frame(tags):
+    return {"shapes": [{"id": 2, "entries": [{"fill": 0}]}],
+            "timeline": {"depth_count": 1,
+                         "frames": [[{"place": {"depth": 1, "character": 2}}] * tags]}}
+json.dump(frame(256), open("descriptions/max_tags.json", "w"), indent=1)
+json.dump(frame(257), open("descriptions/damaged/too_many_tags.json", "w"), indent=1)
+PY
+
+for description in descriptions/*.json; do
+    name=$(basename "$description" .json)
+    python3 "$writer" build "$description" "layouts/$name.flb"
+done
+gzip -9 -n -c layouts/full.flb > layouts/full.flb.gz
+
+# Damaged copies of full.flb: each must be refused.
+full=descriptions/full.json
+size=$(wc -c < layouts/full.flb)
+damage() {
+    out=$1
+    shift
+    python3 "$writer" build "$full" "damaged/$out.flb" "$@"
+}
+damage truncated_header --truncate 12
+damage truncated_offsets --truncate 30
+damage truncated_half --truncate $((size / 2))
+damage truncated_last_entry --truncate $((size - 3))
+damage wrong_magic --patch header+0=u32:0x58424C46
+damage wrong_version --patch header+4=u32:0x32303130
+damage section_count_past_end --patch header+12=u32:0x10000000
+damage section_offset_past_end --patch header+36=u32:0x7FFFFFF0
+damage picture_count_past_end --patch section:0+8=u32:0x40000000
+damage picture_pixels_past_end --patch item:0:0+24=u16:0x3FFF --patch item:0:0+26=u16:0xFFFF
+damage item_offset_past_end --patch section:1+12=u32:0x7FFFFFFF
+damage shape_entries_past_end --patch item:1:0+4=u32:0x7FFFFFFF
+damage sprite_subblock_past_end --patch item:2:0+8=u32:0x7FFFFFFF
+damage button_states_past_end --patch item:3:0+12=u32:0x10000000
+damage button_conditions_past_end --patch item:3:0+66=u32:0x00100000
+damage timeline_counts_too_large --patch sub:0+0=u16:0xFFFF
+damage matrices_past_end --patch sub:1+0=u32:0x10000000
+damage names_past_end --patch sub:3+0=u32:0x01000000
+damage placements_past_end --patch sub:4+0=u32:0x10000000
+damage name_index_past_end --patch sub:4+16=u16:50
+damage action_lists_past_end --patch sub:6+0=u32:0x00010000
+damage tags_past_end --patch sub:7+0=u32:0x40000000
+damage tags_open_extra_frame --patch sub:0+0=u16:1
+damage depth_table_past_end --patch sub:8+0=u32:0x40000000
+# Refused by their shape rather than cut or patched: 257 tags in a frame, 10 sub-blocks.
+for description in descriptions/damaged/*.json; do
+    name=$(basename "$description" .json)
+    python3 "$writer" build "$description" "damaged/$name.flb"
+done
+
+# Test vectors: CRC-32 from zlib (Python's zlib.crc32) and SHA-1 from sha1sum.
+: > vectors/empty.bin
+printf 'abc' > vectors/abc.bin
+printf 'The quick brown fox jumps over the lazy dog' > vectors/fox.bin
+python3 -c 'import sys; sys.stdout.buffer.write(bytes(range(256)))' > vectors/bytes256.bin
+python3 -c 'import sys; sys.stdout.buffer.write(bytes((i * 31 + 7) & 255 for i in range(1000)))' > vectors/block1000.bin
+# Not committed (the test makes the same bytes): byte i = (i * 31 + 7) & 255, 100000 bytes.
+python3 -c 'import sys; sys.stdout.buffer.write(bytes((i * 31 + 7) & 255 for i in range(100000)))' > "$work/pattern100000"
+(cd vectors && sha1sum empty.bin abc.bin fox.bin bytes256.bin block1000.bin) > vectors/sha1sums.txt
+(cd "$work" && sha1sum pattern100000) >> vectors/sha1sums.txt
+python3 - "$work/pattern100000" > vectors/crc32.txt <<'PY'
+import sys, zlib
+files = ["empty.bin", "abc.bin", "fox.bin", "bytes256.bin", "block1000.bin"]
+data = {name: open("vectors/" + name, "rb").read() for name in files}
+data["pattern100000"] = open(sys.argv[1], "rb").read()
+print("# file seed crc32: zlib.crc32(bytes, seed)")
+for name, blob in data.items():
+    for seed in (0, 0x2006776E, 0x1234ABCD, 0xFFFFFFFF):
+        print("%s %08x %08x" % (name, seed, zlib.crc32(blob, seed) & 0xFFFFFFFF))
+PY

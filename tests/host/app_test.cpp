@@ -1,0 +1,590 @@
+// Program start, game init, run and shut-down: the pure choices, the window and its
+// OpenGL state under X, the order of the subsystem calls, and the built game program
+// run as a real process.
+#include <GL/glew.h>
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app_test_support.h"
+#include "common/pending_call.h"
+#include "host/app.h"
+#include "host/buttons.h"
+#include "host/display.h"
+#include "host/settings.h"
+#include "machine/memory_map.h"
+#include "platform/instance_guard.h"
+#include "platform/store_client.h"
+#include "render/texture_slots.h"
+
+namespace {
+
+using apptest::TempDir;
+
+// ---- the start-up window size ---------------------------------------------------------
+
+struct StartSizeCase {
+    const char* label;
+    int width, height, fullScreen;
+    std::vector<AppDisplaySize> displays;
+    int expectWidth, expectHeight;
+};
+
+class AppStartWindowSize : public testing::TestWithParam<StartSizeCase> {};
+
+TEST_P(AppStartWindowSize, IsChosenFromSettingsAndDisplays) {
+    const StartSizeCase& c = GetParam();
+    int w = -1, h = -1;
+    AppChooseStartWindowSize(c.width, c.height, c.fullScreen, c.displays.data(), static_cast<int>(c.displays.size()),
+                             &w, &h);
+    EXPECT_EQ(w, c.expectWidth) << c.label;
+    EXPECT_EQ(h, c.expectHeight) << c.label;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AppStartWindowSize,
+    testing::Values(
+        StartSizeCase{"clamped to the one display", 1920, 1080, 0, {{1366, 768}}, 1366, 768},
+        StartSizeCase{"each dimension to its smallest", 1920, 1080, 0, {{1920, 1080}, {1280, 1024}}, 1280, 1024},
+        StartSizeCase{"dimensions from different displays", 1600, 1200, 0, {{1280, 1440}, {2560, 1000}}, 1280, 1000},
+        StartSizeCase{"fits: unchanged", 800, 600, 0, {{1024, 768}}, 800, 600},
+        StartSizeCase{"full screen is not clamped", 1920, 1080, 1, {{1366, 768}}, 1920, 1080},
+        StartSizeCase{"no display readable", 1920, 1080, 0, {}, 1920, 1080},
+        StartSizeCase{"zero size falls back to the default", 0, 0, 0, {{1024, 768}}, 640, 480},
+        StartSizeCase{"zero width falls back", 0, 600, 0, {{1024, 768}}, 640, 480},
+        StartSizeCase{"negative height falls back", 800, -600, 0, {{1024, 768}}, 640, 480},
+        StartSizeCase{"absurd width falls back", 100000, 600, 0, {{1024, 768}}, 640, 480},
+        StartSizeCase{"absurd size in full screen falls back", 70000, 70000, 1, {{1024, 768}}, 640, 480},
+        StartSizeCase{"default size still clamped by a tiny display", 0, 0, 0, {{320, 240}}, 320, 240}),
+    [](const testing::TestParamInfo<StartSizeCase>& info) { return apptest::CaseName(info.param.label); });
+
+// ---- the keyboard record ----------------------------------------------------------------
+
+TEST(AppKeyboardMap, DefaultRecordHoldsTheTwelveKeys) {
+    KeyMapStore* store = AppGetKeyMapStore();
+    store->Clear();
+    AppInstallDefaultKeyboardMap();
+    ASSERT_EQ(store->Count(), 1u);
+    const KeyMapRecord& r = store->Record(0);
+    EXPECT_EQ(r.Name(), "Keyboard_Default_GUID");
+    EXPECT_EQ(r.kind, 0);
+    struct Slot {
+        int slot, key, code;
+    };
+    const Slot expected[] = {{11, 82, 0x148}, {12, 81, 0x150}, {13, 80, 0x14B}, {14, 79, 0x14D},
+                             {0, 40, 0x1C},   {1, 42, 0x0E},   {3, 41, 0x01},   {2, 27, 0x2D},
+                             {9, 225, 0x2A},  {10, 229, 0x36}, {4, 43, 0x0F},   {6, 44, 0x39}};
+    std::set<int> assigned;
+    for (const Slot& s : expected) {
+        assigned.insert(s.slot);
+        EXPECT_EQ(r.current[s.slot].key, s.key) << "slot " << s.slot;
+        EXPECT_EQ(r.current[s.slot].code, s.code) << "slot " << s.slot;
+        EXPECT_EQ(r.saved[s.slot].key, s.key) << "slot " << s.slot;
+        EXPECT_EQ(r.saved[s.slot].code, s.code) << "slot " << s.slot;
+    }
+    for (int slot = 0; slot < kKeyMapSlotCount; ++slot) {
+        if (assigned.count(slot)) continue;
+        EXPECT_EQ(r.current[slot].key, -1) << "slot " << slot;
+        EXPECT_EQ(r.saved[slot].key, -1) << "slot " << slot;
+    }
+    store->Clear();
+}
+
+TEST(AppKeyboardMap, AnExistingRecordOnlyBecomesAKeyboard) {
+    KeyMapStore* store = AppGetKeyMapStore();
+    store->Clear();
+    store->AddRecord("Keyboard_Default_GUID", 1);
+    store->SetKeyPair("Keyboard_Default_GUID", 0, 77, 0x33, false);
+    AppInstallDefaultKeyboardMap();
+    ASSERT_EQ(store->Count(), 1u);
+    EXPECT_EQ(store->Record(0).kind, 0);
+    EXPECT_EQ(store->Record(0).current[0].key, 77);  // the player's mapping stays
+    store->Clear();
+}
+
+// ---- the settings file --------------------------------------------------------------------
+
+TEST(AppSettingsFile, AMissingFileIsWrittenWithTheDefaults) {
+    TempDir dir;
+    store::SetUserDataFolderOverride(dir.Path().string());
+    AppGetKeyMapStore()->Clear();
+    AppLoadSettingsFile();
+    const std::string path = dir / "settings.bin";
+    EXPECT_EQ(std::string(AppGetSettingsPath()), path);
+    const std::vector<uint8_t> bytes = apptest::ReadFile(path);
+    ASSERT_EQ(bytes.size(), 64u);
+    EXPECT_EQ(bytes[0] | bytes[1] << 8, 800);  // default width
+    EXPECT_EQ(bytes[4] | bytes[5] << 8, 600);
+
+    // A later save goes to the same path.
+    AppGetSettings()->words[SettingsBlock::kWidthWord] = 1234;
+    AppSaveSettingsFile();
+    EXPECT_EQ(apptest::ReadFile(path)[0] | apptest::ReadFile(path)[1] << 8, 1234);
+    AppDefaultSettings(AppGetSettings());
+    store::SetUserDataFolderOverride("");
+}
+
+// ---- window, context and display set-up under X -------------------------------------------
+
+class AppWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ASSERT_EQ(AppInitSdl(), 0) << "no X display? " << SDL_GetError();
+        ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
+        PendingReset();
+    }
+    void TearDown() override {
+        AppDestroyWindow();
+        SDL_Quit();
+        PendingReset();
+        AppFullScreenState = 0;
+    }
+
+    static SDL_Rect DesktopBounds() {
+        SDL_Rect r{};
+        SDL_GetDisplayBounds(0, &r);
+        return r;
+    }
+
+    // Pumps X events until the window reports the size (the server applies it later).
+    static bool WaitForWindowSize(int w, int h) {
+        for (int i = 0; i < 500; ++i) {  // up to 5 s on a busy machine
+            SDL_PumpEvents();
+            int cw = 0, ch = 0;
+            AppGetWindowSize(&cw, &ch);
+            if (cw == w && ch == h) return true;
+            SDL_Delay(10);
+        }
+        return false;
+    }
+};
+
+TEST_F(AppWindow, SetupDisplayLeavesTheFixedOpenGlState) {
+    ASSERT_EQ(AppCreateWindow("start test", 960, 600, 0), 1);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(AppSetupDisplay(), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "display 960 600\n");
+
+    // Letterbox: unit = min(320, 300) = 300, view 900 x 600 centred.
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[0], 30);
+    EXPECT_EQ(viewport[1], 0);
+    EXPECT_EQ(viewport[2], 900);
+    EXPECT_EQ(viewport[3], 600);
+
+    GLint value = 0;
+    GLfloat f[4] = {};
+    glGetIntegerv(GL_PERSPECTIVE_CORRECTION_HINT, &value);
+    EXPECT_EQ(value, GL_NICEST);
+    EXPECT_TRUE(glIsEnabled(GL_LINE_SMOOTH));
+    glGetIntegerv(GL_LINE_SMOOTH_HINT, &value);
+    EXPECT_EQ(value, GL_NICEST);
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    glGetIntegerv(GL_DEPTH_FUNC, &value);
+    EXPECT_EQ(value, GL_LEQUAL);
+    glGetFloatv(GL_DEPTH_CLEAR_VALUE, f);
+    EXPECT_FLOAT_EQ(f[0], 1.0f);
+    EXPECT_TRUE(glIsEnabled(GL_ALPHA_TEST));
+    glGetIntegerv(GL_ALPHA_TEST_FUNC, &value);
+    EXPECT_EQ(value, GL_GREATER);
+    glGetFloatv(GL_ALPHA_TEST_REF, f);
+    EXPECT_NEAR(f[0], 0.1f, 1e-6);
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    glGetIntegerv(GL_BLEND_SRC, &value);
+    EXPECT_EQ(value, GL_SRC_ALPHA);
+    glGetIntegerv(GL_BLEND_DST, &value);
+    EXPECT_EQ(value, GL_ONE_MINUS_SRC_ALPHA);
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, f);
+    EXPECT_FLOAT_EQ(f[0], 0.0f);
+    EXPECT_FLOAT_EQ(f[1], 0.0f);
+    EXPECT_FLOAT_EQ(f[2], 0.0f);
+    EXPECT_FLOAT_EQ(f[3], 1.0f);
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &value);
+    EXPECT_EQ(value, GL_TEXTURE0);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &value);
+    EXPECT_EQ(value, GL_LINEAR);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &value);
+    EXPECT_EQ(value, GL_LINEAR);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &value);
+    EXPECT_EQ(value, GL_CLAMP_TO_EDGE);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &value);
+    EXPECT_EQ(value, GL_CLAMP_TO_EDGE);
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &value);
+    EXPECT_EQ(value, GL_REPLACE);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    // A double-buffered context with a depth buffer. (The swap interval cannot be read
+    // back here: the software renderer under Xvfb has no swap control.)
+    int attribute = 0;
+    SDL_GL_GetAttribute(SDL_GL_DOUBLEBUFFER, &attribute);
+    EXPECT_EQ(attribute, 1);
+    SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &attribute);
+    EXPECT_GE(attribute, 16);
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(AppGetWindow())), "start test");
+}
+
+TEST_F(AppWindow, UnusableSizesOpenTheDefaultWindow) {
+    const int sizes[][2] = {{0, 0}, {0, 480}, {-640, 480}, {100000, 100000}, {640, 20000}};
+    for (const auto& s : sizes) {
+        ASSERT_EQ(AppCreateWindow("start test", s[0], s[1], 0), 1) << s[0] << " x " << s[1];
+        int w = 0, h = 0;
+        AppGetWindowSize(&w, &h);
+        EXPECT_EQ(w, 640) << s[0] << " x " << s[1];
+        EXPECT_EQ(h, 480) << s[0] << " x " << s[1];
+        AppDestroyWindow();
+    }
+}
+
+TEST_F(AppWindow, ToggleGoesToDesktopFullScreenAndBackToTheSavedSize) {
+    ASSERT_EQ(AppCreateWindow("start test", 800, 500, 0), 1);
+    const SDL_Rect desktop = DesktopBounds();
+
+    EXPECT_EQ(AppToggleFullScreen(), 0);
+    EXPECT_EQ(AppFullScreenState, 1);
+    EXPECT_EQ(SDL_GetWindowFlags(AppGetWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP,
+              static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
+    EXPECT_TRUE(WaitForWindowSize(desktop.w, desktop.h));
+    int saved[2] = {};
+    AppGetSavedWindowSize(&saved[0], &saved[1]);
+    EXPECT_EQ(saved[0], 800);
+    EXPECT_EQ(saved[1], 500);
+
+    EXPECT_EQ(AppToggleFullScreen(), 0);
+    EXPECT_EQ(AppFullScreenState, 0);
+    EXPECT_EQ(SDL_GetWindowFlags(AppGetWindow()) & SDL_WINDOW_FULLSCREEN, 0u);
+    EXPECT_TRUE(WaitForWindowSize(800, 500));
+    int gw = 0, gh = 0;
+    AppGetGeometryWindowSize(&gw, &gh);  // handed to the next drawn frame's letterbox
+    EXPECT_EQ(gw, 800);
+    EXPECT_EQ(gh, 500);
+}
+
+TEST_F(AppWindow, AFullScreenStartTogglesToTheSavedWindowSize) {
+    // The saved size is 640 x 480 in a fresh process; an earlier toggle in the same
+    // process may have changed it.
+    int saved[2] = {};
+    AppGetSavedWindowSize(&saved[0], &saved[1]);
+    ASSERT_EQ(AppCreateWindow("start test", 1920, 1080, 1), 1);
+    EXPECT_NE(SDL_GetWindowFlags(AppGetWindow()) & SDL_WINDOW_FULLSCREEN, 0u);
+    AppToggleFullScreen();
+    EXPECT_TRUE(WaitForWindowSize(saved[0], saved[1])) << [] {
+        int w = 0, h = 0;
+        AppGetWindowSize(&w, &h);
+        return std::to_string(w) + " x " + std::to_string(h);
+    }();
+    EXPECT_EQ(AppFullScreenState, 0);
+}
+
+// ---- game init, run and shut-down: order of the subsystem calls --------------------------
+
+// The subsystem calls of one phase, in order, for those still pending: the calls into
+// subsystems that have been built no longer show in the log.
+std::vector<std::string> LoggedAmong(const std::vector<std::string>& names) {
+    const std::set<std::string> wanted(names.begin(), names.end());
+    std::vector<std::string> out;
+    for (const PendingCallRecord& r : PendingCallLog())
+        if (wanted.count(r.name)) out.push_back(r.name);
+    return out;
+}
+
+std::vector<std::string> Without(const std::vector<std::string>& names, const std::vector<std::string>& built) {
+    std::vector<std::string> out;
+    for (const std::string& n : names) {
+        bool isBuilt = false;
+        for (const std::string& b : built) isBuilt = isBuilt || b == n;
+        if (!isBuilt) out.push_back(n);
+    }
+    return out;
+}
+
+// Names of `names` that answer through the pending mechanism right now.
+std::vector<std::string> BuiltAmong(const std::vector<std::string>& names, const std::vector<std::string>& seen) {
+    std::vector<std::string> built;
+    for (const std::string& n : names) {
+        bool found = false;
+        for (const std::string& s : seen) found = found || s == n;
+        if (!found) built.push_back(n);
+    }
+    return built;
+}
+
+class AppGameInit : public testing::Test {
+protected:
+    void SetUp() override {
+        store::SetUserDataFolderOverride(dir_ / "user");
+        cwd_.emplace(dir_.Path());
+        PendingReset();
+        AppSoundStartAttempted = 0;
+        AppSoundSuspended = 1;
+    }
+    void TearDown() override {
+        cwd_.reset();
+        store::SetUserDataFolderOverride("");
+        PendingReset();
+        AppSoundStartAttempted = 0;
+        AppSoundSuspended = 0;
+    }
+    TempDir dir_;
+    std::optional<apptest::ScopedCwd> cwd_;
+};
+
+TEST_F(AppGameInit, LoadsTheRomImageAndCreatesTheSubsystemsInOrder) {
+    const std::vector<uint8_t> rom = apptest::RomPattern(300000);
+    ASSERT_TRUE(apptest::WriteGzip(dir_ / "obb/misc/rom.bin.gz", rom));
+    std::memset(EmuMemory::Rom(), 0, rom.size());
+
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(AppInitGame(), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+
+    EXPECT_EQ(std::memcmp(EmuMemory::Rom(), rom.data(), rom.size()), 0);
+    EXPECT_EQ(AppSoundStartAttempted, 1);
+    EXPECT_EQ(AppSoundSuspended, 0);
+    EXPECT_NE(AppGetInputObject(), nullptr);
+
+    const std::vector<std::string> order = {"SndSystemInitialize", "SndStartUpdateThread", "EmuApplyRomPatches",
+                                            "EmuAdjustRomNibbles", "UiMgrInit",            "UiMesMgrInit",
+                                            "GfxCreateScreenOffsets"};
+    const std::vector<std::string> seen = LoggedAmong(order);
+    // Only the sound, ROM patches, UI and screen-offset calls can be steered or seen here.
+    EXPECT_EQ(seen, Without(order, BuiltAmong(order, seen)));
+    EXPECT_GE(seen.size(), 4u) << "too few of the init calls are observable";
+
+    // Sound is started once only.
+    PendingReset();
+    EXPECT_EQ(AppInitGame(), 0);
+    EXPECT_EQ(PendingCallCount("SndSystemInitialize"), 0);
+}
+
+TEST_F(AppGameInit, AFailedSoundStartLeavesTheGameSilent) {
+    ASSERT_TRUE(apptest::WriteGzip(dir_ / "obb/misc/rom.bin.gz", apptest::RomPattern(1024)));
+    PendingSetAnswer("SndSystemInitialize", 255);
+    EXPECT_EQ(AppInitGame(), 0);
+    EXPECT_EQ(PendingCallCount("SndStartUpdateThread"), 0);
+    EXPECT_EQ(AppSoundStartAttempted, 1);
+    EXPECT_EQ(AppSoundSuspended, 1);  // untouched: no sound was started
+}
+
+struct RomProblemCase {
+    const char* label;
+    std::function<void(const TempDir&)> make;
+    std::vector<std::string> mustContain;
+};
+
+class AppRomImageProblem : public AppGameInit, public testing::WithParamInterface<RomProblemCase> {};
+
+TEST_P(AppRomImageProblem, StopsTheStartWithOneLineNamingIt) {
+    const RomProblemCase& c = GetParam();
+    c.make(dir_);
+    const std::string cwd = std::filesystem::current_path().string();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(AppInitGame(), 1);
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::vector<std::string> lines = apptest::Lines(out);
+    ASSERT_EQ(lines.size(), 1u) << out;
+    EXPECT_NE(lines[0].find("\"misc/rom.bin.gz\""), std::string::npos) << lines[0];
+    for (const std::string& text : c.mustContain) {
+        std::string expanded = text;
+        const size_t at = expanded.find("$CWD");
+        if (at != std::string::npos) expanded.replace(at, 4, cwd);
+        EXPECT_NE(lines[0].find(expanded), std::string::npos) << c.label << ": " << lines[0];
+    }
+    // Nothing after the ROM image ran, and the started sound was released again.
+    EXPECT_EQ(PendingCallCount("EmuApplyRomPatches"), 0);
+    EXPECT_EQ(PendingCallCount("UiMgrInit"), 0);
+    EXPECT_EQ(PendingCallCount("SndSystemRelease"), PendingCallCount("SndSystemInitialize"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AppRomImageProblem,
+    testing::Values(
+        RomProblemCase{"missing", [](const TempDir&) {}, {"not found", "$CWD/main.obb", "$CWD/obb/"}},
+        RomProblemCase{"larger than the ROM region",
+                       [](const TempDir& d) {
+                           apptest::WriteGzip(d / "obb/misc/rom.bin.gz", std::vector<uint8_t>(8388609, 0));
+                       },
+                       {"8388609", "8388608", "$CWD/obb/"}},
+        RomProblemCase{"damaged",
+                       [](const TempDir& d) {
+                           apptest::WriteGzip(d / "obb/misc/rom.bin.gz", apptest::RomPattern(5000));
+                           std::vector<uint8_t> bytes = apptest::ReadFile(d / "obb/misc/rom.bin.gz");
+                           for (size_t i = 12; i + 8 < bytes.size(); ++i) bytes[i] ^= 0x5A;  // body, not the trailer
+                           apptest::WriteFile(d / "obb/misc/rom.bin.gz", bytes);
+                       },
+                       {"could not be read", "$CWD/obb/"}}),
+    [](const testing::TestParamInfo<RomProblemCase>& info) { return apptest::CaseName(info.param.label); });
+
+TEST(AppRun, SetsTheDisplayUpThenStartsTheGameAndReleasesTheFont) {
+    PendingReset();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(AppRun(), 0);  // the game's top routine returns while it is not built
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.rfind("display ", 0), 0u) << out;
+    const std::vector<std::string> order = {"GfxResetObjTileImages", "GfxCreateBgTextures", "GfxSetMode7FloorEnabled",
+                                            "UiFontInit",            "NFldEnterFieldMode",  "FldRunGame",
+                                            "UiFontRelease"};
+    const std::vector<std::string> seen = LoggedAmong(order);
+    EXPECT_EQ(seen, Without(order, BuiltAmong(order, seen)));
+    EXPECT_GE(seen.size(), 3u);
+    PendingReset();
+}
+
+TEST(AppShutdown, ReleasesTheSubsystemsInOrder) {
+    PendingReset();
+    AppSoundStartAttempted = 1;
+    AppShutdown();
+    const std::vector<std::string> order = {
+        "GfxReleaseBgTextures", "GfxFreeBgPaletteBuffers", "GfxDestroyScreenOffsets", "UiMesMgrShutdown",
+        "UiMgrShutdown",        "UiFingerCursorDestroy",   "UiFieldMenuIconClose",    "EmuCloseEventBlowIcon",
+        "EmuCloseBlowIcon",     "UiPartyChangeClose",      "UiNaviHintClose",         "UiDashShoesClose",
+        "SndSystemRelease"};
+    const std::vector<std::string> seen = LoggedAmong(order);
+    EXPECT_EQ(seen, Without(order, BuiltAmong(order, seen)));
+    EXPECT_GE(seen.size(), 8u);
+
+    // Without an attempted sound start there is nothing to release.
+    PendingReset();
+    AppSoundStartAttempted = 0;
+    AppShutdown();
+    EXPECT_EQ(PendingCallCount("SndSystemRelease"), 0);
+    PendingReset();
+}
+
+TEST(AppQuitPathDeathTest, WritesTheSettingsAndExitsWithZero) {
+    TempDir dir;
+    store::SetUserDataFolderOverride(dir.Path().string());
+    EXPECT_EXIT(
+        {
+            AppGetSettings()->words[SettingsBlock::kWidthWord] = 1111;
+            AppQuitPath();
+        },
+        testing::ExitedWithCode(0), "");
+    store::SetUserDataFolderOverride("");
+    const std::vector<uint8_t> bytes = apptest::ReadFile(dir / "settings.bin");
+    ASSERT_GE(bytes.size(), 64u);
+    EXPECT_EQ(bytes[0] | bytes[1] << 8, 1111);
+}
+
+// ---- the built program as a real process --------------------------------------------------
+
+class AppProgram : public testing::Test {
+protected:
+    void SetUp() override {
+        program_ = apptest::GameProgramPath();
+        ASSERT_TRUE(std::filesystem::exists(program_)) << "the game program is not built at " << program_;
+        std::filesystem::create_directories(dir_.Path() / "work");
+        std::filesystem::create_directories(dir_.Path() / "data");
+        std::filesystem::create_directories(dir_.Path() / "run");
+    }
+
+    apptest::ProcessResult Run(std::map<std::string, std::string> env = {}) {
+        env.emplace("XDG_DATA_HOME", dir_ / "data");
+        env.emplace("XDG_RUNTIME_DIR", dir_ / "run");
+        env.emplace("HOME", dir_.Path().string());
+        env.emplace("SDL_AUDIODRIVER", "dummy");
+        env.emplace("SDL_VIDEODRIVER", "x11");
+        // The child's window-system libraries keep memory until exit; only the exit
+        // code and the output matter here.
+        env.emplace("ASAN_OPTIONS", "detect_leaks=0");
+        return apptest::RunProcess(program_, {}, env, dir_ / "work");
+    }
+
+    std::string SettingsPath() const { return dir_ / "data/QX7/settings.bin"; }
+    void GiveRomImage() { ASSERT_TRUE(apptest::WriteGzip(dir_ / "work/obb/misc/rom.bin.gz", apptest::RomPattern(4096))); }
+
+    std::string program_;
+    TempDir dir_;
+};
+
+TEST_F(AppProgram, WithoutGameDataEndsWithOneLineNamingTheRomImage) {
+    const apptest::ProcessResult r = Run();
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 1);
+    const std::vector<std::string> lines = apptest::Lines(r.out);
+    ASSERT_EQ(lines.size(), 1u) << r.out;
+    EXPECT_NE(lines[0].find("\"misc/rom.bin.gz\""), std::string::npos);
+    EXPECT_NE(lines[0].find(dir_ / "work/main.obb"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(dir_ / "work/obb/"), std::string::npos) << lines[0];
+    // The settings file was created with the defaults before anything else.
+    EXPECT_EQ(apptest::ReadFile(SettingsPath()).size(), 64u);
+}
+
+TEST_F(AppProgram, ASecondInstanceExitsWithOneBeforeAnyWindow) {
+    GiveRomImage();
+    apptest::ScopedEnv runtime("XDG_RUNTIME_DIR", dir_ / "run");
+    platform::InstanceGuard first;
+    ASSERT_EQ(first.Acquire("VESPERHOLMANDRIX"), platform::InstanceGuardResult::kAcquired);
+
+    const apptest::ProcessResult second = Run({{"SDL_VIDEODRIVER", "no_such_driver"}});
+    ASSERT_FALSE(second.timedOut);
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_EQ(second.out, "");  // no message for a second instance
+    // It stopped before reading the settings, so long before SDL and any window.
+    EXPECT_FALSE(std::filesystem::exists(SettingsPath()));
+
+    // Once the first one is gone the same start gets further (here to SDL, which fails).
+    first.Release();
+    const apptest::ProcessResult again = Run({{"SDL_VIDEODRIVER", "no_such_driver"}});
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_EQ(again.out.rfind("SDL could not initialize! SDL_Error: ", 0), 0u) << again.out;
+}
+
+TEST_F(AppProgram, AFailedSdlStartPrintsOneLineAfterTheSettingsWereWritten) {
+    GiveRomImage();
+    const apptest::ProcessResult r = Run({{"SDL_VIDEODRIVER", "no_such_driver"}});
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 1);
+    const std::vector<std::string> lines = apptest::Lines(r.out);
+    ASSERT_EQ(lines.size(), 1u) << r.out;
+    EXPECT_EQ(lines[0].rfind("SDL could not initialize! SDL_Error: ", 0), 0u);
+    EXPECT_EQ(apptest::ReadFile(SettingsPath()).size(), 64u);
+}
+
+struct ProgramSizeCase {
+    const char* label;
+    std::optional<std::vector<uint8_t>> settings;  // nullopt: no settings file
+    int expectWidth, expectHeight;                 // -1: the desktop's size
+};
+
+class AppProgramWindow : public AppProgram, public testing::WithParamInterface<ProgramSizeCase> {};
+
+TEST_P(AppProgramWindow, OpensItsWindowAtTheChosenSize) {
+    const ProgramSizeCase& c = GetParam();
+    GiveRomImage();
+    if (c.settings) apptest::WriteFile(SettingsPath(), *c.settings);
+
+    // The desktop size, asked of the same X server.
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << "no X display? " << SDL_GetError();
+    SDL_DisplayMode mode{};
+    SDL_GetCurrentDisplayMode(0, &mode);
+    SDL_Quit();
+    const int w = c.expectWidth < 0 ? mode.w : c.expectWidth;
+    const int h = c.expectHeight < 0 ? mode.h : c.expectHeight;
+
+    const apptest::ProcessResult r = Run();
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("display " + std::to_string(w) + " " + std::to_string(h) + "\n"), std::string::npos)
+        << c.label << ": " << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, AppProgramWindow,
+    testing::Values(ProgramSizeCase{"no settings file: the defaults", std::nullopt, 800, 600},
+                    ProgramSizeCase{"zero size", apptest::SettingsFile(0, 0, 0), 640, 480},
+                    ProgramSizeCase{"wider than the display", apptest::SettingsFile(5000, 300, 0), -1, 300}),
+    [](const testing::TestParamInfo<ProgramSizeCase>& info) { return apptest::CaseName(info.param.label); });
+
+}  // namespace

@@ -1,0 +1,645 @@
+// The host frame, the event pump and the pacing, driven the way the game drives them:
+// a stand-in for the game's top routine ends its frames through EmuEndFrame. Time comes
+// from a fake wall clock whose sleep moves it on, so nothing waits for real time; focus
+// and key events are pushed into SDL's event queue (events subsystem only, no window).
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/pending_call.h"
+#include "host/app.h"
+#include "host/buttons.h"
+#include "host/controllers.h"
+#include "host/frame.h"
+#include "host/frame_draw.h"
+#include "host/pacing.h"
+#include "host/save_image.h"
+#include "host/settings.h"
+#include "game/field/field_game.h"
+#include "machine/cpu_state.h"
+#include "machine/memory_map.h"
+#include "machine/port_bridges.h"
+#include "machine/vblank.h"
+#include "platform/clock.h"
+#include "platform/store_client.h"
+#include "render/fade_controls.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// ---- fake wall clock ------------------------------------------------------------------
+
+int64_t g_nowMs = 0;
+int g_sleeps = 0;
+
+platform::WallTime FakeNow() { return {g_nowMs / 1000, static_cast<int32_t>(g_nowMs % 1000)}; }
+// A sleep moves the clock on by what it asked for (a zero sleep still lets a millisecond
+// pass, as a yield on a real clock eventually does).
+void FakeSleep(uint32_t ms) {
+    ++g_sleeps;
+    g_nowMs += std::max<uint32_t>(ms, 1);
+}
+
+constexpr int64_t kStartMs = 1'800'000'000'000;  // a moment in 2027
+
+void InstallFakeClock() {
+    g_nowMs = kStartMs;
+    g_sleeps = 0;
+    platform::SetWallTimeSource(&FakeNow);
+    platform::SetSleepHook(&FakeSleep);
+}
+
+void RemoveFakeClock() {
+    platform::SetWallTimeSource(nullptr);
+    platform::SetSleepHook(nullptr);
+}
+
+// ---- events ------------------------------------------------------------------------------
+
+void PushWindowEvent(SDL_WindowEventID id) {
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = id;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+}
+
+void PushKey(uint32_t type, SDL_Scancode scancode, SDL_Keycode sym, uint16_t mod = 0) {
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = type;
+    e.key.keysym.scancode = scancode;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+}
+
+void PushReturn(uint32_t type) { PushKey(type, SDL_SCANCODE_RETURN, SDLK_RETURN); }
+
+std::vector<std::string> LoggedNames(const std::vector<std::string>& wanted) {
+    std::vector<std::string> names;
+    for (const PendingCallRecord& r : PendingCallLog())
+        if (std::find(wanted.begin(), wanted.end(), r.name) != wanted.end()) names.push_back(r.name);
+    return names;
+}
+
+const PendingCallRecord* FindCall(const char* name) {
+    for (const PendingCallRecord& r : PendingCallLog())
+        if (r.name == name) return &r;
+    return nullptr;
+}
+
+// ---- fixture ---------------------------------------------------------------------------------
+
+class HostFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        InstallFakeClock();
+        PendingReset();
+        AppResetFrameState();
+        AppRunningFlag = 1;
+        AppSoundSuspended = 0;
+        AppInstallDefaultKeyboardMap();
+        AppResetControllerStates(InputDevicesGet());
+        ASSERT_EQ(AppCreateInputObjects(), 1);
+        AppSetConfirmStyle(2);  // controller A and the Return key confirm
+        EmuScreenMode = 1;      // field
+        EmuInstallInterrupts();
+        EmuMapWrite8(kEmuInidisp, 15);
+        AppStartFramePacing();
+    }
+
+    void TearDown() override {
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        AppResetControllerStates(InputDevicesGet());
+        AppResetFrameState();
+        AppSoundSuspended = 0;
+        RemoveFakeClock();
+        PendingReset();
+        SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    }
+
+    double Seconds() const { return (g_nowMs - kStartMs) / 1000.0; }
+
+    // The game's top routine as a test stands it in: `frames` game frames, each taking
+    // `workMs` of time before it ends through EmuEndFrame.
+    static void RunGameFrames(int frames, int workMs) {
+        for (int i = 0; i < frames; ++i) {
+            g_nowMs += workMs;
+            EmuEndFrame();
+        }
+    }
+};
+
+// ---- order of the steps -------------------------------------------------------------------
+
+// The host frame's direct calls into neighbours that are still pending, in the order of
+// its steps; a neighbour that lands leaves this list.
+TEST_F(HostFrameTest, FullFrameRunsItsStepsInOrder) {
+    const std::vector<std::string> steps = {
+        "UiResetDrawDepth",     "SndUpdateWarble",         "SndUpdateMusicFade",   "MenuUpdateParamEventBits",
+        "GfxApplyTapToAdvance", "UiNaviHintGetState",      "GfxUpdateOpeningSprites", "GfxUpdateOpeningSnow",
+        "BCmdUpdate",           "UiUpdateScreens",         "BCmdIsPaused",         "GfxIsBattleDrawActive",
+        "GfxUpdateFlbEffectSprites", "GfxUpdateFlbEffect", "GfxUpdateBattleDrawers", "GfxCountEventEffectFrame",
+    };
+    PendingSetAnswer("GfxIsBattleDrawActive", 1);
+    EmuScreenMode = 6;  // battle: the parameter bits follow the VBlank work
+    const uint32_t drawn = AppDrawnFrameCounter;
+    g_nowMs += 250;
+    AppRunFrame();
+
+    std::vector<std::string> logged = LoggedNames(steps);
+    logged.resize(std::min(logged.size(), steps.size()));  // the frame draw's own calls follow
+    EXPECT_EQ(logged, steps);
+    EXPECT_DOUBLE_EQ(GfxGetFrameClock(), (kStartMs + 250) / 1000.0);  // the frame's start time
+    EXPECT_EQ(AppDrawnFrameCounter, drawn + 1);  // the frame draw came last, then pacing
+    EXPECT_EQ(EmuMapRead16(kEmuKeyInput), 0xFFFF);  // battle reads the buttons directly
+}
+
+TEST_F(HostFrameTest, KeyRegisterIsWrittenOnlyInTheModesThatReadIt) {
+    struct Case {
+        uint8_t mode;
+        bool written;
+    } const cases[] = {{0, false}, {1, true}, {3, true}, {6, false}, {7, false}, {10, false}, {16, false}, {12, true}};
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_LEFT, SDLK_LEFT);
+    for (const Case& c : cases) {
+        EmuScreenMode = c.mode;
+        EmuMapWrite16(kEmuKeyInput, 0x1234);
+        AppRunFrame();
+        const uint16_t keys = EmuMapRead16(kEmuKeyInput);
+        if (c.written)
+            EXPECT_EQ(keys, 0xFFDF) << "mode " << int(c.mode);  // left held, bit 5 clear
+        else
+            EXPECT_EQ(keys, 0xFFFF) << "mode " << int(c.mode);
+    }
+}
+
+TEST_F(HostFrameTest, VBlankWorkRunsOnlyWhileTheInterruptGatesAreOpen) {
+    struct Case {
+        const char* label;
+        uint16_t ime, ie, dispstat;
+        bool runs;
+    } const cases[] = {
+        {"all open", 1, 0x0007, 0xDC38, true},
+        {"IME off", 0, 0x0007, 0xDC38, false},
+        {"IE VBlank off", 1, 0x0006, 0xDC38, false},
+        {"DISPSTAT VBlank IRQ off", 1, 0x0007, 0xDC30, false},
+    };
+    for (const Case& c : cases) {
+        EmuMapWrite16(kEmuIme, c.ime);
+        EmuMapWrite16(kEmuIe, c.ie);
+        EmuMapWrite16(kEmuDispstat, c.dispstat);
+        const uint32_t before = EmuFrameCounter;
+        AppRunFrame();
+        EXPECT_EQ(EmuFrameCounter - before, c.runs ? 1u : 0u) << c.label;
+    }
+}
+
+TEST_F(HostFrameTest, NavigationHintLetsThePadShowOnItsFirstFrameOnly) {
+    EmuSuppressVirtualPad();
+    PendingSetAnswer("UiNaviHintGetState", 3);
+    AppRunFrame();
+    EXPECT_EQ(EmuIsVirtualPadSuppressed(), 0);
+    EmuSuppressVirtualPad();
+    AppRunFrame();  // still up: no new edge
+    EXPECT_EQ(EmuIsVirtualPadSuppressed(), 1);
+    PendingSetAnswer("UiNaviHintGetState", 0);
+    AppRunFrame();
+    PendingSetAnswer("UiNaviHintGetState", 1);
+    AppRunFrame();
+    EXPECT_EQ(EmuIsVirtualPadSuppressed(), 0);
+}
+
+// ---- the game's loop through the machine reset ------------------------------------------
+
+int g_topRoutineFrames = 0;
+void TestTopRoutine() {
+    for (int i = 0; i < 60; ++i) {
+        g_nowMs += 5;
+        EmuEndFrame();
+        ++g_topRoutineFrames;
+    }
+}
+
+TEST_F(HostFrameTest, ResetRunsTheLogoThenTheTopRoutineAtSixtyFramesASecond) {
+    SaveGetContainer()->loadState = 0;
+    EmuMapWrite8(kEmuInidisp, 0);
+    g_topRoutineFrames = 0;
+    EmuTopRoutine = &TestTopRoutine;
+    const uint32_t drawn = AppDrawnFrameCounter;
+    const uint32_t counter = EmuFrameCounter;
+    EmuReset();
+    EmuTopRoutine = &FldRunGame;
+
+    EXPECT_EQ(g_topRoutineFrames, 60);
+    EXPECT_EQ(PendingCallCount("FldRunGame"), 0);
+    // 211 frames of the start logo, then the routine's 60.
+    EXPECT_EQ(EmuFrameCounter - counter, 271u);
+    EXPECT_EQ(AppDrawnFrameCounter - drawn, 271u);
+    EXPECT_NEAR(Seconds(), 271.0 / 60.0, 0.002);
+}
+
+// ---- pacing ---------------------------------------------------------------------------------
+
+TEST_F(HostFrameTest, PacesSixtyFramesASecond) {
+    const uint32_t counter = EmuFrameCounter;
+    const uint32_t drawn = AppDrawnFrameCounter;
+    RunGameFrames(120, 5);
+    EXPECT_NEAR(Seconds(), 2.0, 0.002);
+    EXPECT_EQ(EmuFrameCounter - counter, 120u);  // one VBlank per game frame
+    EXPECT_EQ(AppDrawnFrameCounter - drawn, 120u);
+}
+
+TEST_F(HostFrameTest, PacesThirtyFramesASecondWhenTheWorldMapSceneAsks) {
+    // The world map's 3-D scene switches to 30 frames a second in screen modes 3 and 4.
+    for (uint8_t mode : {3, 4}) {
+        InstallFakeClock();
+        AppStartFramePacing();
+        EmuScreenMode = mode;
+        AppSetFrameRate(kAppFrameRate30, 2);
+        RunGameFrames(60, 5);
+        EXPECT_NEAR(Seconds(), 2.0, 0.002) << "mode " << int(mode);
+    }
+}
+
+TEST_F(HostFrameTest, SlowFramesSkipDrawingAtMostThreeInARow) {
+    // 40 ms a frame at 60 frames a second: the lag passes two frame times on the third
+    // frame; from then on three frames are skipped and the fourth drawn.
+    std::vector<int> drawnFrames;
+    for (int i = 0; i < 11; ++i) {
+        const uint32_t before = AppDrawnFrameCounter;
+        RunGameFrames(1, 40);
+        drawnFrames.push_back(static_cast<int>(AppDrawnFrameCounter - before));
+    }
+    EXPECT_EQ(drawnFrames, (std::vector<int>{1, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0}));
+    EXPECT_NEAR(AppGetFramePacing().lag, 3.0 / 60.0, 1e-6);  // capped
+}
+
+TEST_F(HostFrameTest, FastFramesAreAllDrawnAndSleepTheRest) {
+    const uint32_t drawn = AppDrawnFrameCounter;
+    RunGameFrames(30, 1);
+    EXPECT_EQ(AppDrawnFrameCounter - drawn, 30u);
+    EXPECT_GT(g_sleeps, 30);
+    EXPECT_LT(AppGetFramePacing().lag, 1.0 / 60.0);
+}
+
+class HostPacingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InstallFakeClock();
+        AppStartFramePacing();
+    }
+    void TearDown() override {
+        AppSetFrameRate(kAppFrameRate60, 1);
+        RemoveFakeClock();
+    }
+    static void FinishFrame() {
+        while (AppPaceFrame() != 0) {
+        }
+    }
+};
+
+TEST_F(HostPacingTest, FrameRateTable) {
+    const double expected[] = {1.0 / 120, 1.0 / 60, 1.0 / 30, 1.0 / 20, 1.0 / 15, 1.0 / 5};
+    for (int i = 0; i < kAppFrameRateCount; ++i) {
+        InstallFakeClock();
+        AppStartFramePacing();
+        AppSetFrameRate(i, 1);
+        g_nowMs += 1;
+        FinishFrame();
+        EXPECT_NEAR((g_nowMs - kStartMs) / 1000.0, expected[i], 0.0011) << i;
+    }
+}
+
+TEST_F(HostPacingTest, FortyMillisecondFramesCarryTheirLag) {
+    g_nowMs += 40;
+    FinishFrame();
+    EXPECT_NEAR(AppGetFramePacing().lag, 0.040 - 1.0 / 60, 1e-6);  // seconds since 1970 in a double
+    EXPECT_EQ(AppDecideFrameDraw(), 1);  // 23 ms is below the 33 ms a skip needs
+    g_nowMs += 40;
+    FinishFrame();
+    EXPECT_EQ(AppDecideFrameDraw(), 0);
+}
+
+TEST_F(HostPacingTest, ClockJumpsForwardCapTheLagAtThreeFrameTimes) {
+    g_nowMs += 10'000;
+    EXPECT_EQ(AppPaceFrame(), 0);
+    EXPECT_DOUBLE_EQ(AppGetFramePacing().lag, 3.0 / 60.0);
+    // Three skips, then a drawn frame although the lag is still high.
+    EXPECT_EQ(AppDecideFrameDraw(), 0);
+    EXPECT_EQ(AppDecideFrameDraw(), 0);
+    EXPECT_EQ(AppDecideFrameDraw(), 0);
+    EXPECT_EQ(AppDecideFrameDraw(), 1);
+    EXPECT_EQ(AppDecideFrameDraw(), 0);
+}
+
+TEST_F(HostPacingTest, ClockJumpsBackResynchronise) {
+    g_nowMs -= 3'600'000;
+    EXPECT_EQ(AppPaceFrame(), 0);
+    EXPECT_EQ(g_sleeps, 0);
+    EXPECT_DOUBLE_EQ(AppGetFramePacing().lag, 0.0);
+    // The next frame is paced from the new time.
+    g_nowMs += 2;
+    FinishFrame();
+    EXPECT_NEAR(AppGetFramePacing().lastFrameTime - (g_nowMs / 1000.0), 0.0, 1e-6);
+}
+
+TEST_F(HostPacingTest, SleepsNinetyFivePercentOfTheRest) {
+    std::vector<uint32_t> asked;
+    static std::vector<uint32_t>* sink = nullptr;
+    sink = &asked;
+    platform::SetSleepHook([](uint32_t ms) {
+        sink->push_back(ms);
+        g_nowMs += std::max<uint32_t>(ms, 1);
+    });
+    AppSetFrameRate(5, 1);  // 200 ms frames
+    FinishFrame();
+    ASSERT_GE(asked.size(), 2u);
+    EXPECT_EQ(asked[0], 190u);  // 200 x 0.95
+    EXPECT_EQ(asked[1], 9u);    // 10 x 0.95, truncated
+}
+
+TEST_F(HostPacingTest, SetFrameRateModes) {
+    g_nowMs += 10'000;
+    AppPaceFrame();  // some lag
+    AppSetFrameRate(kAppFrameRate60, 2);  // the current index with mode 2: nothing
+    EXPECT_GT(AppGetFramePacing().lag, 0.0);
+    AppSetFrameRate(kAppFrameRate30, 0);  // mode 0 keeps the lag
+    EXPECT_EQ(AppGetFramePacing().rateIndex, kAppFrameRate30);
+    EXPECT_GT(AppGetFramePacing().lag, 0.0);
+    AppSetFrameRate(kAppFrameRate60, 2);  // another index: lag and skips cleared
+    EXPECT_EQ(AppGetFramePacing().lag, 0.0);
+    AppSetFrameRate(6, 1);  // outside the table: refused
+    AppSetFrameRate(-1, 1);
+    EXPECT_EQ(AppGetFramePacing().rateIndex, kAppFrameRate60);
+}
+
+TEST_F(HostPacingTest, TimeOfDayHasMillisecondResolution) {
+    g_nowMs = kStartMs + 1234;
+    AppTimeOfDay t{};
+    EXPECT_EQ(AppGetTimeOfDay(&t, nullptr), 0);
+    EXPECT_EQ(t.seconds, static_cast<int32_t>(kStartMs / 1000 + 1));
+    EXPECT_EQ(t.microseconds, 234000);
+    EXPECT_DOUBLE_EQ(AppNowSeconds(), kStartMs / 1000 + 1 + 0.234);
+}
+
+// ---- focus -------------------------------------------------------------------------------------
+
+TEST_F(HostFrameTest, FocusLossOnTheFieldPausesUntilRegained) {
+    RunGameFrames(2, 5);
+    const uint32_t drawn = AppDrawnFrameCounter;
+
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    AppPumpEvents();  // the game's field loop pumps while the focus is lost
+    EXPECT_EQ(AppFocusState, kAppFocusLost);
+
+    // Paused frames: the VBlank work and input go on, nothing is drawn, no pacing sleep.
+    const uint32_t counter = EmuFrameCounter;
+    const int sleeps = g_sleeps;
+    RunGameFrames(5, 5);
+    EXPECT_EQ(AppDrawnFrameCounter, drawn);
+    EXPECT_EQ(PendingCallCount("UiApplyScreenViewports"), 0);  // not even a skipped frame
+    EXPECT_EQ(g_sleeps, sleeps);
+    EXPECT_EQ(EmuFrameCounter - counter, 5u);
+    EXPECT_EQ(PendingCallCount("SndSuspendSystemCall"), 1);
+    EXPECT_EQ(AppSoundSuspended, 1);
+
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    RunGameFrames(1, 5);  // the catch-up frame: resumes the sound, draws nothing
+    EXPECT_EQ(AppFocusState, kAppFocusHeld);
+    EXPECT_EQ(PendingCallCount("SndResumeSystemCall"), 1);
+    EXPECT_EQ(AppSoundSuspended, 0);
+    EXPECT_EQ(AppDrawnFrameCounter, drawn);
+
+    RunGameFrames(1, 5);
+    EXPECT_EQ(AppDrawnFrameCounter, drawn + 1);
+}
+
+TEST_F(HostFrameTest, FocusLossClearsHeldButtons) {
+    PushReturn(SDL_KEYDOWN);
+    AppRunFrame();
+    EXPECT_NE(AppGetButtonState()->held & kButtonConfirm, 0u);
+
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    AppRunFrame();
+    EXPECT_EQ(InputDevicesGet()->Keyboard().State().bits, 0u);
+    EXPECT_EQ(AppGetButtonState()->held & kButtonConfirm, 0u);
+
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    AppRunFrame();
+    EXPECT_EQ(AppGetButtonState()->held, 0u);
+}
+
+TEST_F(HostFrameTest, FocusLossInTheMenusKeepsFramesRunning) {
+    for (uint8_t mode : {10, 16}) {
+        PendingReset();
+        AppResetFrameState();
+        AppSoundSuspended = 0;
+        EmuScreenMode = mode;
+        PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+        const uint32_t drawn = AppDrawnFrameCounter;
+        RunGameFrames(3, 5);
+        EXPECT_EQ(AppDrawnFrameCounter - drawn, 3u) << "mode " << int(mode);
+        EXPECT_EQ(PendingCallCount("SndSuspendSystemCall"), 1) << "mode " << int(mode);
+        EXPECT_EQ(PendingCallCount("UiPauseScreens"), mode == 16 ? 1 : 0) << "mode " << int(mode);
+
+        PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+        RunGameFrames(1, 5);
+        EXPECT_EQ(AppSoundSuspended, 0) << "mode " << int(mode);
+    }
+}
+
+TEST_F(HostFrameTest, FocusLossInBattleOpensThePauseScreenAndFramesGoOn) {
+    EmuScreenMode = 6;
+    PendingSetAnswer("GfxIsBattleDrawActive", 1);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    const uint32_t drawn = AppDrawnFrameCounter;
+    AppRunFrame();
+
+    ASSERT_NE(FindCall("BCmdSetPaused"), nullptr);
+    EXPECT_EQ(FindCall("BCmdSetPaused")->args, (std::vector<int64_t>{1, 1}));
+    EXPECT_EQ(PendingCallCount("SndSuspendSystemCall"), 0);  // the battle keeps its sound
+    EXPECT_EQ(PendingCallCount("UiPauseScreens"), 1);
+    EXPECT_EQ(AppDrawnFrameCounter, drawn + 1);
+
+    // Once the interface reports the pause, later frames leave it alone.
+    PendingReset();
+    PendingSetAnswer("BCmdIsPaused", 1);
+    PendingSetAnswer("GfxIsBattleDrawActive", 1);
+    AppRunFrame();
+    EXPECT_EQ(PendingCallCount("BCmdSetPaused"), 0);
+    EXPECT_EQ(PendingCallCount("GfxUpdateBattleDrawers"), 0);  // a paused battle does not update
+}
+
+TEST_F(HostFrameTest, FocusLossIsDeferredWhileATouchOverlayIsBusy) {
+    PendingSetAnswer("UiTouchMoveState", 1);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    PushReturn(SDL_KEYDOWN);
+    AppPumpEvents();
+    EXPECT_EQ(AppFocusState, kAppFocusHeld);
+    EXPECT_EQ(AppPendingFocusLoss(), 1);
+    EXPECT_EQ(InputDevicesGet()->Keyboard().State().bits, 0u);  // the pump stopped at the loss
+    AppPumpEvents();  // counts down (and takes the queued key)
+    EXPECT_EQ(AppFocusState, kAppFocusHeld);
+    EXPECT_NE(InputDevicesGet()->Keyboard().State().bits, 0u);
+    AppPumpEvents();
+    EXPECT_EQ(AppFocusState, kAppFocusLost);
+    EXPECT_EQ(AppPendingFocusLoss(), -1);
+}
+
+TEST_F(HostFrameTest, FocusGainCancelsADeferredLoss) {
+    PendingSetAnswer("UiTouchMoveState", 2);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    AppPumpEvents();  // defers the loss and stops
+    EXPECT_EQ(AppPendingFocusLoss(), 1);
+    AppPumpEvents();  // counts down, then the gain cancels the countdown
+    EXPECT_EQ(AppPendingFocusLoss(), -1);
+    AppPumpEvents();
+    AppPumpEvents();
+    EXPECT_EQ(AppFocusState, kAppFocusHeld);
+}
+
+TEST_F(HostFrameTest, FocusLossPausesTheThreeDScene) {
+    static char scene;  // stands in for the scene object in its singleton slot
+    PendingSetAnswer("GfxGetTsScene", reinterpret_cast<intptr_t>(&scene));
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    AppPumpEvents();
+    std::vector<int64_t> paused;
+    for (const PendingCallRecord& r : PendingCallLog())
+        if (r.name == "cTsScene::SetPaused") paused.push_back(r.args.at(0));
+    EXPECT_EQ(paused, (std::vector<int64_t>{1, 0}));
+}
+
+// ---- keys ------------------------------------------------------------------------------------
+
+TEST_F(HostFrameTest, AltEnterReachesNeitherKeyboardNorController) {
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT);
+    AppPumpEvents();
+    EXPECT_EQ(InputDevicesGet()->Keyboard().State().bits, 0u);
+    PushReturn(SDL_KEYDOWN);
+    AppPumpEvents();
+    EXPECT_EQ(InputDevicesGet()->Keyboard().State().bits, 1u);  // slot 0
+}
+
+// ---- start-up notice ------------------------------------------------------------------------
+
+TEST_F(HostFrameTest, StartupNoticeIsConfirmedByTheConfirmButton) {
+    EmuScreenMode = 0;
+    AppRunFrame();
+    EXPECT_EQ(AppIsStartupNoticeConfirmed(), 0);
+    PushReturn(SDL_KEYDOWN);
+    AppRunFrame();
+    EXPECT_EQ(AppIsStartupNoticeConfirmed(), 1);
+    // Held is not pressed: the next frame does not confirm again.
+    AppRunFrame();
+    EXPECT_EQ(AppIsStartupNoticeConfirmed(), 0);
+    // The other face button does not confirm.
+    PushReturn(SDL_KEYUP);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE);
+    AppRunFrame();
+    EXPECT_EQ(AppIsStartupNoticeConfirmed(), 0);
+    // The notice's own (touch) confirmation still counts.
+    PendingSetAnswer("UiNoticeIsConfirmed", 1);
+    EXPECT_EQ(AppIsStartupNoticeConfirmed(), 1);
+}
+
+TEST_F(HostFrameTest, StartupNoticeOfEveryKindEndsOnTheConfirmButton) {
+    // Load states 3, 4 and 5 open notices of kinds 0, 1 and 2; the notice's own
+    // confirmation never answers (no touch reaches this program, and kind 2 refuses it).
+    for (int loadState : {3, 4, 5}) {
+        PendingReset();
+        AppResetFrameState();
+        SaveGetContainer()->loadState = loadState;
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        AppResetControllerStates(InputDevicesGet());
+        AppClearInputState();
+        PushReturn(SDL_KEYDOWN);
+        EmuReset();  // returns: the game's top routine is still pending
+        EXPECT_EQ(PendingCallCount("UiNoticeClose"), 1) << loadState;
+        EXPECT_EQ(PendingCallCount("FldRunGame"), 1) << loadState;
+    }
+    SaveGetContainer()->loadState = 0;
+}
+
+// ---- quit ----------------------------------------------------------------------------------------
+
+class HostQuitTest : public HostFrameTest {
+protected:
+    // The settings path is built once per process: one temporary folder serves every
+    // test of the suite.
+    static void SetUpTestSuite() {
+        std::string pattern = (fs::temp_directory_path() / "qx7-frame-XXXXXX").string();
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        if (mkdtemp(buffer.data()) != nullptr) dir_ = buffer.data();
+    }
+    static void TearDownTestSuite() {
+        std::error_code error;
+        if (!dir_.empty()) fs::remove_all(dir_, error);
+        dir_.clear();
+    }
+
+    void SetUp() override {
+        HostFrameTest::SetUp();
+        GTEST_FLAG_SET(death_test_style, "fast");  // the child keeps this process's folder
+        ASSERT_FALSE(dir_.empty());
+        store::SetUserDataFolderOverride(dir_.string());
+        AppLoadSettingsFile();
+        settings_ = AppGetSettingsPath();
+        // The quit path writes there: the test only runs when that is our temporary
+        // folder, never a real user's.
+        if (settings_.string().rfind(dir_.string(), 0) != 0) GTEST_SKIP() << "settings path fixed elsewhere";
+        fs::remove(settings_);
+    }
+    void TearDown() override {
+        store::SetUserDataFolderOverride("");
+        HostFrameTest::TearDown();
+    }
+    static inline fs::path dir_;
+    fs::path settings_;
+};
+
+TEST_F(HostQuitTest, QuitRequestWritesTheSettingsAndExitsZero) {
+    EXPECT_EXIT(
+        {
+            AppQuitRequest = 1;
+            PushWindowEvent(SDL_WINDOWEVENT_MOVED);  // noticed at the next event of any kind
+            AppRunFrame();
+            std::_Exit(3);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_TRUE(fs::exists(settings_));
+}
+
+TEST_F(HostQuitTest, QuitEventWritesTheSettingsAndExitsZero) {
+    EXPECT_EXIT(
+        {
+            SDL_Event e;
+            SDL_zero(e);
+            e.type = SDL_QUIT;
+            SDL_PushEvent(&e);
+            AppPumpEvents();
+            std::_Exit(3);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_TRUE(fs::exists(settings_));
+}
+
+TEST_F(HostFrameTest, QuitRequestWaitsForAnEvent) {
+    AppQuitRequest = 1;
+    AppRunFrame();  // no event queued: nothing happens yet
+    SUCCEED();
+}
+
+}  // namespace

@@ -1,0 +1,526 @@
+// The UI and message bridges: screens, countdown, blow icons, name plate, taps, progress
+// flags, album conditions, navigation hints and the handheld-style text services. The UI
+// neighbours answer through the pending mechanism; a test that needs a screen object
+// answers UiGetScreen with an aligned stand-in address that the pending methods never
+// dereference.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "common/pending_call.h"
+#include "host/display.h"
+#include "host/param_record.h"
+#include "host/settings.h"
+#include "host/virtual_pad.h"
+#include "machine/cpu_state.h"
+#include "machine/memory_map.h"
+#include "machine/port_bridges.h"
+#include "machine/text_tables.h"
+#include "machine/ui_bridges.h"
+
+namespace {
+
+constexpr int64_t kScreenObject = 0x1000;  // stand-in object address for UiGetScreen
+
+double g_now = 0.0;
+double FakeClock() { return g_now; }
+
+std::vector<uint8_t> Fixture(const char* name) {
+    std::ifstream in(std::string(QX7_TEST_DATA) + "/glyphs/" + name, std::ios::binary);
+    EXPECT_TRUE(in.good()) << name;
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+uint8_t* Wram(uint32_t address) { return EmuMemory::WorkRam() + (address - kEmuWorkRamBase); }
+
+const PendingCallRecord* Last(const char* name) {
+    const PendingCallRecord* found = nullptr;
+    for (const PendingCallRecord& r : PendingCallLog())
+        if (r.name == name) found = &r;
+    return found;
+}
+
+std::vector<int64_t> Args(const char* name) {
+    const PendingCallRecord* r = Last(name);
+    return r ? r->args : std::vector<int64_t>{};
+}
+
+std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    for (const PendingCallRecord& r : PendingCallLog()) names.push_back(r.name);
+    return names;
+}
+
+MobileFlagView& Flags() { return cMobileAdditionalParam::GetInstance()->Flags(); }
+
+void SetEventFlag(uint32_t n, bool on) {
+    uint32_t address = 0, mask = 0;
+    EmuGetEventFlagBit(n, &address, &mask);
+    const uint8_t b = EmuMapRead8(address);
+    EmuMapWrite8(address, on ? (b | mask) : (b & ~mask));
+}
+
+class UiBridgeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EmuResetUiBridgeState();
+        EmuResetPortBridgeState();
+        cMobileAdditionalParam::GetInstance()->Reset();
+        std::memset(Wram(0x02001E80), 0, 256);
+        std::memset(Wram(kEmuPortFlagArray), 0, 16);
+        g_now = 1000.0;
+        EmuSetBridgeClock(FakeClock);
+        AppClearTouches();
+        PendingReset();
+    }
+    void TearDown() override {
+        EmuSetBridgeClock(nullptr);
+        EmuResetUiBridgeState();
+        AppClearTouches();
+        PendingReset();
+    }
+    // The UI manager answers handle h and a screen object for it.
+    static void ScreensAnswer(int handle) {
+        PendingSetAnswer("UiCreateScreen", handle);
+        PendingSetAnswer("UiGetScreen", kScreenObject);
+    }
+};
+
+// ---- screens and countdown ---------------------------------------------------------------------
+
+TEST_F(UiBridgeTest, OpensAndClosesScreensByTableId) {
+    PendingSetAnswer("UiCreateScreen", 77);
+    EXPECT_EQ(EmuOpenUiScreen(12), 77);
+    EXPECT_EQ(Args("UiCreateScreen"), (std::vector<int64_t>{12, -1, 0, 0x800000}));
+    EXPECT_EQ(EmuCloseUiScreen(77), 1);
+    EXPECT_EQ(Args("UiDestroyScreen"), std::vector<int64_t>{77});
+    PendingSetAnswer("UiDestroyScreen", static_cast<int64_t>(static_cast<int32_t>(0xFFC00000u)));
+    EXPECT_EQ(EmuCloseUiScreen(78), 0);
+}
+
+TEST_F(UiBridgeTest, CountdownFormatsOpensOnceAndAppliesRequests) {
+    ScreensAnswer(5);
+    EmuShowCountdown(7260);
+    EXPECT_STREQ(EmuGetCountdownText(), "02:01");
+    EXPECT_EQ(Args("UiCreateScreen"), (std::vector<int64_t>{22, -1, 0, 0x800232}));
+    EXPECT_EQ(Args("cUiFlbBattleTime::SetTimeVisible"), std::vector<int64_t>{-1});
+    EmuApplyCountdownRequest();
+    EXPECT_EQ(Args("cUiFlbBattleTime::SetTimeVisible"), std::vector<int64_t>{1});
+
+    EmuShowCountdown(59);
+    EXPECT_STREQ(EmuGetCountdownText(), "00:00");
+    EXPECT_EQ(PendingCallCount("UiCreateScreen"), 1);
+
+    EmuCloseCountdown();
+    EXPECT_EQ(Args("UiDestroyScreen"), std::vector<int64_t>{5});
+    const int before = PendingCallCount("cUiFlbBattleTime::SetTimeVisible");
+    EmuApplyCountdownRequest();  // no screen: nothing
+    EXPECT_EQ(PendingCallCount("cUiFlbBattleTime::SetTimeVisible"), before);
+}
+
+TEST_F(UiBridgeTest, CountdownWithoutUiManagerKeepsNoScreen) {
+    EmuShowCountdown(120);  // UiCreateScreen answers 0: no manager
+    EmuApplyCountdownRequest();
+    EmuCloseCountdown();
+    EXPECT_EQ(PendingCallCount("cUiFlbBattleTime::SetTimeVisible"), 0);
+    EXPECT_EQ(PendingCallCount("UiDestroyScreen"), 0);
+}
+
+// ---- blow icons ----------------------------------------------------------------------------------
+
+TEST_F(UiBridgeTest, BlowIconDoesNothingWhileClosed) {
+    EXPECT_EQ(EmuQueryBlowIcon(), -1);
+    EXPECT_EQ(EmuSetBlowIconValue(1), 0);
+    EmuSetBlowIconParams(1, 2, 3, 4);
+    EmuSetBlowIconPos(5, 6);
+    EmuShowBlowIcon();
+    EXPECT_EQ(EmuCloseBlowIcon(), 0);
+    EXPECT_TRUE(PendingCallLog().empty());
+}
+
+TEST_F(UiBridgeTest, BlowIconLifecycle) {
+    ScreensAnswer(9);
+    EmuOpenBlowIcon();
+    EXPECT_EQ(Args("UiCreateScreen"), (std::vector<int64_t>{39, -1, 0, 0x800EF0}));
+    EXPECT_EQ(Args("cUiFlbFieldBlow::Bind"), std::vector<int64_t>{9});
+    EmuOpenBlowIcon();
+    EXPECT_EQ(PendingCallCount("UiCreateScreen"), 1);
+
+    PendingSetAnswer("cUiFlbFieldBlow::Commit", 4);
+    EXPECT_EQ(EmuSetBlowIconValue(2), 4);
+    EXPECT_EQ(EmuSetBlowIconValue(2), 0);  // unchanged value: ignored
+    EXPECT_EQ(PendingCallCount("cUiFlbFieldBlow::SetImage"), 1);
+    PendingSetAnswer("cUiFlbFieldBlow::GetState", 3);
+    EXPECT_EQ(EmuQueryBlowIcon(), 3);
+    EmuShowBlowIcon();
+    EXPECT_EQ(Args("UiShowScreen"), std::vector<int64_t>{9});
+
+    EmuSetBlowIconKeyMode(1);
+    PendingSetAnswer("UiDestroyScreen", 0);
+    EXPECT_EQ(EmuCloseBlowIcon(), 0);
+    EXPECT_EQ(EmuGetBlowIconKeyMode(), 0);
+    EXPECT_EQ(EmuQueryBlowIcon(), -1);
+    EXPECT_EQ(EmuSetBlowIconValue(3), 0);  // closed: nothing
+    EXPECT_EQ(PendingCallCount("cUiFlbFieldBlow::SetImage"), 1);
+}
+
+TEST_F(UiBridgeTest, HideRequestWithUiFlag2ShowsTheExclamation) {
+    ScreensAnswer(11);
+    PendingSetAnswer("UiTestFlags", 2);  // bit 1 set: also keeps the icon up
+    EXPECT_EQ(EmuRequestEventBlowIcon(-1), 0);
+    EmuUpdateEventBlowIcon();  // opens; the one-frame delay runs
+    EXPECT_EQ(Args("UiCreateScreen"), (std::vector<int64_t>{39, -1, 0, 0x801000}));
+    EXPECT_EQ(Args("UiSetScreenPos"), (std::vector<int64_t>{11, 240, 128}));
+    EXPECT_EQ(PendingCallCount("cUiFlbFieldBlow::ShowType"), 0);
+    EmuUpdateEventBlowIcon();
+    EXPECT_EQ(Args("cUiFlbFieldBlow::ShowType"), std::vector<int64_t>{1});
+    EmuUpdateEventBlowIcon();  // shown equals requested: nothing more
+    EXPECT_EQ(PendingCallCount("cUiFlbFieldBlow::ShowType"), 1);
+
+    EmuPlaceEventBlowIcon(10, 20);
+    EXPECT_EQ(Args("UiSetScreenPos"), (std::vector<int64_t>{11, 44, 40}));
+
+    PendingSetAnswer("UiTestFlags", 0);
+    EmuUpdateEventBlowIcon();  // flags cleared: the icon goes
+    EXPECT_EQ(Args("UiDestroyScreen"), std::vector<int64_t>{11});
+    EXPECT_EQ(PendingCallCount("UiResetAllTaps"), 1);
+}
+
+TEST_F(UiBridgeTest, EventBlowIconTypes) {
+    ScreensAnswer(11);
+    PendingSetAnswer("UiTestFlags", 1);  // keeps the icon up; no exclamation rule
+    EmuUpdateEventBlowIcon();
+    struct Case {
+        int type;
+        const char* call;
+        int64_t arg;
+    } const cases[] = {{0, "cUiFlbFieldBlow::ShowType", 0}, {3, "cUiFlbFieldBlow::ShowType", 3},
+                       {-1, "cUiFlbFieldBlow::HideImages", 0}, {2, "cUiFlbFieldBlow::ShowType", 2}};
+    for (const Case& c : cases) {
+        PendingSetAnswerFor("UiTestFlags", 0, 1);  // bit 1 clear for the request itself
+        EmuRequestEventBlowIcon(c.type);
+        PendingSetAnswer("UiTestFlags", 1);
+        const int before = PendingCallCount(c.call);
+        EmuUpdateEventBlowIcon();
+        EmuUpdateEventBlowIcon();
+        EXPECT_EQ(PendingCallCount(c.call), before + 1) << c.type;
+        EXPECT_EQ(Args(c.call), std::vector<int64_t>{c.arg}) << c.type;
+    }
+}
+
+// ---- name plate -------------------------------------------------------------------------------------
+
+TEST_F(UiBridgeTest, NamePlateShowHideRestoreClose) {
+    static const char kLabel[] = "MES_NAME";
+    ScreensAnswer(21);
+    PendingSetAnswer("UiMesLabelById", reinterpret_cast<intptr_t>(kLabel));
+    EmuOpenNamePlate();
+    EXPECT_EQ(Args("UiCreateScreen"), (std::vector<int64_t>{261, -1, 0, 0x800000}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"UiCreateScreen", "UiNaviHintOpen", "UiNaviHintRequestHide",
+                                                  "UiDashShoesHide", "UiDashShoesSetNoWindow"}));
+    EXPECT_EQ(Args("UiDashShoesSetNoWindow"), std::vector<int64_t>{0});
+
+    EmuShowNamePlate(5474);
+    EXPECT_EQ(Args("UiMesLabelById"), (std::vector<int64_t>{5474, 0}));
+    EXPECT_EQ(Args("cUiFlbFieldWinName::SetName"), std::vector<int64_t>{1});
+    EXPECT_EQ(EmuIsNamePlateShown(), 1);
+
+    EmuHideNamePlate(0);
+    EmuHideNamePlate(0);  // once only
+    EXPECT_EQ(PendingCallCount("UiHideScreen"), 1);
+    EmuRestoreNamePlate();
+    EmuRestoreNamePlate();
+    EXPECT_EQ(PendingCallCount("UiShowScreen"), 2);  // the show and one restore
+
+    EmuCloseNamePlate();
+    EXPECT_EQ(Args("UiDestroyScreen"), std::vector<int64_t>{21});
+    EXPECT_EQ(Args("UiNaviHintSetHidden"), std::vector<int64_t>{0});
+    EXPECT_EQ(Args("UiDashShoesSetNoWindow"), std::vector<int64_t>{1});
+    EXPECT_EQ(EmuIsNamePlateShown(), 0);
+    EmuShowNamePlate(5474);  // closed: nothing
+    EXPECT_EQ(PendingCallCount("UiMesLabelById"), 1);
+}
+
+// ---- taps ----------------------------------------------------------------------------------------------
+
+class TapDetectTest : public UiBridgeTest {
+protected:
+    // One host frame at time t with an optional touch event on slot 0.
+    void Frame(double t, int32_t event = kAppTouchEventNone) {
+        g_now = t;
+        if (event != kAppTouchEventNone) AppQueueTouchEvent(0, event, 10.0f, 10.0f);
+        AppUpdateTouches();
+        EmuUpdateTapDetect();
+    }
+};
+
+TEST_F(TapDetectTest, ShortTouchTapsForAQuarterSecond) {
+    Frame(1000.0, kAppTouchEventDown);
+    EXPECT_EQ(EmuWasTapped(), 0);
+    Frame(1000.2, kAppTouchEventUp);
+    EXPECT_EQ(EmuWasTapped(), 1);
+    EXPECT_EQ(EmuWasTouchForField(), 1);
+    Frame(1000.4);
+    EXPECT_EQ(EmuWasTapped(), 1);
+    Frame(1000.45);
+    EXPECT_EQ(EmuWasTapped(), 0);
+}
+
+TEST_F(TapDetectTest, LongTouchDoesNotTap) {
+    Frame(1000.0, kAppTouchEventDown);
+    Frame(1000.3, kAppTouchEventUp);
+    EXPECT_EQ(EmuWasTapped(), 0);
+}
+
+TEST_F(TapDetectTest, ATouchOwnedByAControlIsNotForTheField) {
+    struct Case {
+        const char* owner;
+        const char* clear;
+    } const cases[] = {{"UiFieldMenuIconIsTouched", "UiFieldMenuIconClearTouch"},
+                       {"UiPartyChangeGetState", "UiPartyChangeReset"},
+                       {"UiTouchRdIsActive", "UiTouchRdUpdate"},
+                       {"UiNaviHintIsPressed", "UiNaviHintClearPressed"},
+                       {"UiNaviMapIsTapped", "UiNaviMapClearTapped"},
+                       {"UiDashShoesIsTouched", "UiDashShoesClearTouched"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.owner);
+        EmuResetUiBridgeState();
+        PendingReset();
+        Frame(1000.0, kAppTouchEventDown);
+        Frame(1000.1, kAppTouchEventUp);
+        ASSERT_EQ(EmuWasTapped(), 1);
+        PendingSetAnswer(c.owner, 1);
+        Frame(1000.15);  // idle: the owner's touch is cleared, the tap dropped
+        EXPECT_EQ(PendingCallCount(c.clear), 1);
+        EXPECT_EQ(EmuWasTapped(), 0);
+        EXPECT_EQ(EmuWasTouchForField(), 0);
+    }
+}
+
+// ---- progress, album and hints ------------------------------------------------------------------
+
+TEST_F(UiBridgeTest, EventFlagBitAddresses) {
+    struct Case {
+        uint32_t n, address, mask;
+    } const cases[] = {{0, 0x02001E80, 1}, {702, 0x02001E80 + 87, 1 << 6}, {0x4000 | 10, 0x02039250 + 1, 1 << 2},
+                       {0x4000 | 127, 0x02039250 + 15, 1 << 7}};
+    for (const Case& c : cases) {
+        uint32_t address = 0, mask = 0;
+        EmuGetEventFlagBit(c.n, &address, &mask);
+        EXPECT_EQ(address, c.address) << c.n;
+        EXPECT_EQ(mask, c.mask) << c.n;
+    }
+    EmuGetEventFlagBit(5, nullptr, nullptr);  // outputs are optional
+}
+
+TEST_F(UiBridgeTest, AlbumConditions) {
+    EXPECT_EQ(EmuEvalAlbumEntryConditions(441), -1);
+    EXPECT_EQ(EmuEvalAlbumEntryConditions(-1), -1);
+    EXPECT_EQ(EmuEvalAlbumEntryConditions(1), -1);  // a row without codes
+    EXPECT_EQ(EmuEvalAlbumEntryConditions(0), 0);
+    for (uint32_t n : {0x02E0u, 0x02F0u, 0x010Bu, 0x01E3u}) SetEventFlag(n, true);
+    EXPECT_EQ(EmuEvalAlbumEntryConditions(0), 1);
+    SetEventFlag(0x010B, false);
+    EXPECT_EQ(EmuEvalAlbumEntryConditions(0), 0);
+    for (uint32_t n : {0x72u, 0x73u, 0x74u}) SetEventFlag(n, true);
+    EXPECT_EQ(EmuEvalAlbumEntryConditions(440), 1);
+}
+
+TEST_F(UiBridgeTest, HintConditions) {
+    Flags().SetEventFlag(0x8010, true);
+    SetEventFlag(134, true);
+    for (uint32_t n : {0x72u, 0x73u, 0x74u}) SetEventFlag(n, true);
+    struct Case {
+        uint32_t code;
+        int holds;
+    } const cases[] = {
+        {0x8010, 1},     {0x8011, 0},     {0x80008010, 0}, {0x80008011, 1},  // port flags, negated
+        {440, 1},        {0, 0},          {1, 0},          {0x80000001, 1},  // album rows (-1 and 0 do not hold)
+        {0x80B0, 0},     {0x80B1, 1},     {0x800080B0, 1},                   // event flags 702 and 134
+        {0x80B2, 0},     {0x800080B2, 1}, {0x7FFFFFFF, 0},                   // anything else: the negation
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EmuTestHintCondition(static_cast<int32_t>(c.code)), c.holds) << std::hex << c.code;
+}
+
+TEST_F(UiBridgeTest, NavigationHintSelection) {
+    int index = -5;
+    EXPECT_EQ(EmuSelectNavigationHint(&index), nullptr);
+    EXPECT_EQ(index, 0);
+
+    Flags().SetEventFlag(0x8083, true);  // row 0 starts
+    EXPECT_STREQ(EmuSelectNavigationHint(&index), "navi_mes001");
+    EXPECT_EQ(index, 0);
+
+    for (uint32_t n : {0x72u, 0x73u, 0x74u}) SetEventFlag(n, true);  // row 129 starts, but its gate
+    EXPECT_STREQ(EmuSelectNavigationHint(&index), "navi_mes001");    // (flag 702 clear) holds
+    SetEventFlag(702, true);
+    EXPECT_STREQ(EmuSelectNavigationHint(&index), "navi_mes119");
+    EXPECT_EQ(index, 129);
+    EXPECT_EQ(EmuSelectNavigationHint(nullptr), std::string("navi_mes119"));
+    EXPECT_EQ(EmuNavigationHintRow(131), nullptr);
+    EXPECT_STREQ(EmuNavigationHintRow(129)->label, "navi_mes119");
+}
+
+TEST_F(UiBridgeTest, ProgressFlagsOfMessagesChoicesAndNamePlates) {
+    EmuMarkProgressForMessage(25);
+    EXPECT_EQ(Flags().TestEventFlag(0x8001), 1);
+
+    for (uint32_t f : {0x8078u, 0x8080u, 0x80A7u}) Flags().SetEventFlag(f, true);
+    EmuMarkProgressForMessage(1217);
+    EXPECT_EQ(Flags().TestEventFlag(0x8081), 1);
+    for (uint32_t f : {0x8078u, 0x8080u, 0x80A7u}) EXPECT_EQ(Flags().TestEventFlag(f), 0) << std::hex << f;
+    EmuMarkProgressForMessage(1256);
+    EXPECT_EQ(Flags().TestEventFlag(0x8081), 0);
+
+    Flags().SetEventFlag(0x807F, true);
+    EmuMarkProgressForChoice(980, 1);  // only choice 0 counts
+    EXPECT_EQ(Flags().TestEventFlag(0x807E), 0);
+    EmuMarkProgressForChoice(980, 0);
+    EXPECT_EQ(Flags().TestEventFlag(0x807E), 1);
+    EXPECT_EQ(Flags().TestEventFlag(0x807F), 0);
+
+    Flags().SetEventFlag(0x8082, true);
+    EmuMarkProgressForNamePlate(5522);
+    EXPECT_EQ(Flags().TestEventFlag(0x8078), 1);
+    EXPECT_EQ(Flags().TestEventFlag(0x8082), 0);
+    EmuMarkProgressForNamePlate(5503);
+    EXPECT_EQ(Flags().TestEventFlag(0x8075), 1);
+    EXPECT_EQ(Flags().TestEventFlag(0x8073), 1);
+
+    EmuSetProgressFlag(0x8099, 1);
+    EXPECT_EQ(Flags().TestEventFlag(0x8099), 1);
+    EmuSetProgressFlag(0x8099, 0);
+    EXPECT_EQ(Flags().TestEventFlag(0x8099), 0);
+}
+
+TEST_F(UiBridgeTest, ProgressFlagsOfMapLoads) {
+    EmuMapWrite16(0x02000082, 187);
+    EmuMapWrite8(0x02001FC0, 24);
+    EmuMapWrite8(0x02001FC1, 11);
+    EmuMarkProgressForMap();
+    EXPECT_EQ(Flags().TestEventFlag(0x8077), 1);
+    EmuMapWrite16(0x02000082, 20);
+    EmuMapWrite8(0x02001FC0, 38);
+    EmuMapWrite8(0x02001FC1, 61);
+    EmuMarkProgressForMap();  // album row 51 has no codes: it does not give 1
+    EXPECT_EQ(Flags().TestEventFlag(0x80AC), 0);
+    EmuMapWrite16(0x02000082, 0);
+}
+
+// ---- message window and text ---------------------------------------------------------------------
+
+TEST_F(UiBridgeTest, MessageWindowCallsPassThrough) {
+    EmuOpenMessage(5474, 0x06008000, 0x0600A800, 1, 0x8200);
+    EXPECT_EQ(Args("UiMesLineBufferOpen"), (std::vector<int64_t>{5474, 0x06008000, 0x0600A800, 1, 0x8200}));
+    PendingSetAnswer("UiMesLineBufferUpdate", 1);
+    EXPECT_EQ(EmuUpdateMessageWindow(), 1);
+    EXPECT_EQ(Args("UiMesLineBufferUpdate"), std::vector<int64_t>{0});
+    EmuSetMessageWindowPos(16, 5);
+    EXPECT_EQ(Args("UiMesWindowSetOrigin"), (std::vector<int64_t>{16, 5}));
+    EXPECT_STREQ(EmuGetMessageLine(9), " ");
+    EXPECT_EQ(EmuGetMessagePage(0), nullptr);
+    EXPECT_EQ(EmuGetMessagePageInfo(0), 0u);
+    EXPECT_EQ(EmuGetMessagePageCount(), 0);
+}
+
+class GlyphTextTest : public UiBridgeTest {
+protected:
+    void SetUp() override {
+        UiBridgeTest::SetUp();
+        font = Fixture("font_small.bin");
+        table = Fixture("table_small.bin");
+        EmuSetGlyphFontData(0, font.data(), static_cast<uint32_t>(font.size()));
+        EmuSetTextTableData(0, table.data(), static_cast<uint32_t>(table.size()));
+        savedLanguage = AppGetSettings()->words[SettingsBlock::kLanguageWord];
+        AppGetSettings()->words[SettingsBlock::kLanguageWord] = 0;
+        EmuInitTextTables();
+        std::memset(Wram(kEmuGlyphTileBuffer), 0, kEmuGlyphTileBufferBytes);
+    }
+    void TearDown() override {
+        EmuSetGlyphFontData(0, nullptr, 0);
+        EmuSetTextTableData(0, nullptr, 0);
+        EmuInitTextTables();
+        AppGetSettings()->words[SettingsBlock::kLanguageWord] = savedLanguage;
+        UiBridgeTest::TearDown();
+    }
+    std::vector<uint8_t> font, table;
+    int32_t savedLanguage = 0;
+};
+
+TEST_F(GlyphTextTest, MeasuresUpToTheTerminator) {
+    EXPECT_EQ(EmuMeasureText(0), 4 + 6 + 16);  // codes 0, 1, 2, then the terminator
+    AppGetSettings()->words[SettingsBlock::kLanguageWord] = 5;  // beyond the table's two: the last
+    EXPECT_EQ(EmuMeasureText(0), 16 + 6);
+    EXPECT_EQ(EmuMeasureText(3), 0);   // 'x', 'y' and cut-off bytes: codes without glyphs
+    EXPECT_EQ(EmuMeasureText(99), 0);  // no such string
+    EXPECT_EQ(EmuGetFontSpaceCode(), 3);
+}
+
+TEST_F(GlyphTextTest, DrawsCodesIntoTheTileBuffer) {
+    const uint32_t codes = 0x02030000;
+    const uint16_t list[] = {0, 2, 4, 0x03FF, 1};  // glyph 4 is damaged: no width, nothing drawn
+    for (size_t i = 0; i < std::size(list); ++i) EmuMapWrite16(codes + 2 * static_cast<uint32_t>(i), list[i]);
+    int x = 3;
+    EXPECT_EQ(EmuDrawCodes(codes, &x, 0, 0), kEmuGlyphTileBuffer);
+    EXPECT_EQ(x, 3 + 4 + 16);
+    // Glyph 0's last row (four pixels of value 3, colour set 0) at x 3..6, row 3.
+    const uint8_t* tiles = Wram(kEmuGlyphTileBuffer);
+    EXPECT_EQ(tiles[3 * 4 + 1] >> 4, 3);
+    EXPECT_EQ(tiles[3 * 4 + 3] & 0xF, 3);
+}
+
+// Codes that run to the end of work RAM without a terminator stop there.
+TEST_F(GlyphTextTest, CodesAreReadNoFurtherThanTheirRegion) {
+    const uint32_t codes = kEmuWorkRamBase + kEmuWorkRamSize - 8;
+    for (uint32_t i = 0; i < 4; ++i) EmuMapWrite16(codes + 2 * i, 3);  // blank glyphs, 3 wide
+    int x = 0;
+    EmuDrawCodes(codes, &x, 0, 0);
+    EXPECT_EQ(x, 12);
+    x = 0;
+    EmuDrawCodes(0, &x, 0, 0);  // the null address holds nothing
+    EXPECT_EQ(x, 0);
+}
+
+// ---- small services ---------------------------------------------------------------------------------
+
+TEST_F(UiBridgeTest, FormatsDecimals) {
+    struct Case {
+        int32_t v;
+        const char* text;
+    } const cases[] = {{0, "0000000000"}, {-123, "0000000123"}, {INT_MAX, "2147483647"}, {INT_MIN, "2147483648"}};
+    for (const Case& c : cases) {
+        const uint32_t raw = EmuFormatDecimal(c.v);
+        ASSERT_NE(EmuHostPtr(raw), nullptr);
+        EXPECT_STREQ(reinterpret_cast<const char*>(EmuHostPtr(raw)), c.text);
+    }
+}
+
+TEST_F(UiBridgeTest, MarksTileFlags) {
+    for (uint32_t i = 0; i < 2048; ++i) EmuMapWrite16(0x0201C000 + 2 * i, i % 3 == 0 ? 0x8000 | i : i);
+    EmuMarkTileFlags();
+    for (uint32_t i = 0; i < 2048; ++i) {
+        ASSERT_EQ(EmuMapRead8(0x02020000 + i), i % 3 == 0 ? 1 : 0) << i;
+        ASSERT_EQ(EmuMapRead16(0x0201C000 + 2 * i), 0x8000 | i) << i;
+    }
+}
+
+TEST_F(UiBridgeTest, FillsWithinTheRegionAndClearsTheWorkArea) {
+    EmuResetStrayCounts();
+    std::memset(EmuMemory::Rom(), 0x11, 8);
+    EmuFillBytes(kEmuWorkRamBase + kEmuWorkRamSize - 4, 64, 0x1CC);
+    for (uint32_t i = 1; i <= 4; ++i) EXPECT_EQ(EmuMapRead8(kEmuWorkRamBase + kEmuWorkRamSize - i), 0xCC);
+    EXPECT_EQ(EmuMemory::Rom()[0], 0x11);
+
+    std::memset(EmuHostPtr(EmuGetWorkArea()), 0x33, kEmuWorkAreaSize);
+    EXPECT_EQ(EmuGetBattleRecord5(2), EmuGetWorkArea() + kEmuWorkAreaRecordTable + 10);
+    EmuClearPortWorkArea();
+    for (uint32_t i = 0; i < kEmuWorkAreaSize; ++i) ASSERT_EQ(EmuHostPtr(EmuGetWorkArea())[i], 0) << i;
+}
+
+}  // namespace

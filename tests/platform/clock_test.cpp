@@ -1,0 +1,69 @@
+// The clock, sleeping and debug output of the platform layer.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/debug_output.h"
+
+namespace {
+
+TEST(PlatformClock, WallClockIsUtcWithMilliseconds) {
+    const std::time_t before = std::time(nullptr);
+    const platform::WallTime now = platform::NowUtc();
+    const std::time_t after = std::time(nullptr);
+    EXPECT_GE(now.seconds, before);
+    EXPECT_LE(now.seconds, after);
+    EXPECT_GE(now.milliseconds, 0);
+    EXPECT_LT(now.milliseconds, 1000);
+}
+
+platform::WallTime FixedTime() { return {1000000000, 250}; }
+std::vector<uint32_t> g_sleeps;
+void RecordSleep(uint32_t ms) { g_sleeps.push_back(ms); }
+
+TEST(PlatformClock, TestSourcesReplaceTheClockAndTheSleep) {
+    platform::SetWallTimeSource(&FixedTime);
+    platform::SetSleepHook(&RecordSleep);
+    g_sleeps.clear();
+    EXPECT_EQ(platform::NowUtc().seconds, 1000000000);
+    EXPECT_EQ(platform::NowUtc().milliseconds, 250);
+    platform::SleepMilliseconds(15);
+    platform::SleepMilliseconds(0);
+    EXPECT_EQ(g_sleeps, (std::vector<uint32_t>{15, 0}));
+    platform::SetWallTimeSource(nullptr);
+    platform::SetSleepHook(nullptr);
+    EXPECT_GT(platform::NowUtc().seconds, 1600000000);
+}
+
+TEST(PlatformClock, SleepWaitsAndTheCounterOnlyMovesForward) {
+    const uint64_t start = platform::PerformanceCounter();
+    const auto t0 = std::chrono::steady_clock::now();
+    platform::SleepMilliseconds(5);
+    const auto waited = std::chrono::steady_clock::now() - t0;
+    const uint64_t end = platform::PerformanceCounter();
+    EXPECT_GE(waited, std::chrono::milliseconds(5));
+    EXPECT_GE(end - start, platform::PerformanceFrequency() / 200);  // at least 5 ms of ticks
+}
+
+std::vector<std::string> g_messages;
+void Capture(const char* text) { g_messages.push_back(text); }
+
+TEST(PlatformDebugOutput, MessagesReachTheSinkWholeAndCut) {
+    platform::SetDebugSink(&Capture);
+    g_messages.clear();
+    platform::DebugOutput("[warn] plain\n");
+    platform::DebugPrintf("[warn] %s %d\n", "value", 42);
+    platform::DebugPrintf("%s", std::string(3000, 'x').c_str());
+    platform::DebugOutput(nullptr);
+    platform::SetDebugSink(nullptr);
+    ASSERT_EQ(g_messages.size(), 3u);
+    EXPECT_EQ(g_messages[0], "[warn] plain\n");
+    EXPECT_EQ(g_messages[1], "[warn] value 42\n");
+    EXPECT_EQ(g_messages[2].size(), 1023u);
+}
+
+}  // namespace

@@ -1,0 +1,243 @@
+// Support of the quad, sheet and blend tests.
+//
+// A real X window with a legacy GL context: small scenes on the 480 x 320 virtual
+// screen, read back with glReadPixels. The tests run under an X server
+// (scripts/with-xvfb); SDL_VIDEODRIVER is forced to x11 so that a missing display fails
+// loudly instead of falling back to an off-screen driver.
+//
+// A private working folder with an "obb/" data folder, and writers of the small picture
+// files the loaders read (8-bit BMP and colour-mapped TGA, gzip-compressed).
+#pragma once
+
+#include <GL/glew.h>
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "render/texture_slots.h"
+
+namespace sheets_gl {
+
+inline constexpr int kWidth = 480;
+inline constexpr int kHeight = 320;
+
+inline SDL_Window* g_window = nullptr;
+inline SDL_GLContext g_context = nullptr;
+
+// Opens the window once for the test binary (it lives until the process ends).
+inline ::testing::AssertionResult Open() {
+    if (g_context) {
+        SDL_GL_MakeCurrent(g_window, g_context);
+        return ::testing::AssertionSuccess();
+    }
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return ::testing::AssertionFailure() << "no X display (run under scripts/with-xvfb): " << SDL_GetError();
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0)
+        return ::testing::AssertionFailure() << "video driver is " << (driver ? driver : "none") << ", not x11";
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    g_window = SDL_CreateWindow("sheets", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth, kHeight,
+                                SDL_WINDOW_OPENGL);
+    if (!g_window) return ::testing::AssertionFailure() << "window: " << SDL_GetError();
+    g_context = SDL_GL_CreateContext(g_window);
+    if (!g_context) return ::testing::AssertionFailure() << "context: " << SDL_GetError();
+    glewExperimental = GL_TRUE;
+    glewInit();
+    return ::testing::AssertionSuccess();
+}
+
+// The fixed state the program sets up at display set-up, an orthographic 480 x 320
+// projection (y down, depth 0 near to 255 far) and a frame cleared to `clear`.
+inline void BeginScene(float r = 0, float g = 0, float b = 0) {
+    glViewport(0, 0, kWidth, kHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, kWidth, kHeight, 0, 0, -255.1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glClearDepth(1.0);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.1f);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_TEXTURE_2D);
+    glColor4f(1, 1, 1, 1);
+    glClearColor(r, g, b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+using Rgb = std::array<int, 3>;
+
+// The colour at virtual-screen point (x, y) (y grows downward).
+inline Rgb Pixel(int x, int y) {
+    glFinish();
+    uint8_t p[4] = {};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, kHeight - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+    return {p[0], p[1], p[2]};
+}
+
+inline ::testing::AssertionResult Near(const Rgb& got, const Rgb& want, int tolerance = 2) {
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(got[i] - want[i]) > tolerance)
+            return ::testing::AssertionFailure() << "got (" << got[0] << ", " << got[1] << ", " << got[2]
+                                                 << "), want (" << want[0] << ", " << want[1] << ", " << want[2]
+                                                 << ")";
+    return ::testing::AssertionSuccess();
+}
+
+inline std::string Describe(const Rgb& c) {
+    return "(" + std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", " + std::to_string(c[2]) + ")";
+}
+
+// Reads the RGBA texels of a GL texture.
+inline std::vector<uint8_t> TextureTexels(int texture, int width, int height) {
+    std::vector<uint8_t> texels(size_t(width) * height * 4);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    return texels;
+}
+
+inline std::array<int, 4> Texel(const std::vector<uint8_t>& texels, int width, int x, int y) {
+    const uint8_t* p = &texels[(size_t(y) * width + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+// ---- files -------------------------------------------------------------------------------
+
+using Bytes = std::vector<uint8_t>;
+
+// A gzip member of the bytes (zlib with the gzip wrapper).
+inline Bytes Gzip(const Bytes& data) {
+    z_stream z{};
+    deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    Bytes out(deflateBound(&z, data.size()) + 64);
+    z.next_in = const_cast<Bytef*>(data.data());
+    z.avail_in = static_cast<uInt>(data.size());
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
+
+inline void Put16(Bytes& b, size_t at, uint32_t v) {
+    b[at] = static_cast<uint8_t>(v);
+    b[at + 1] = static_cast<uint8_t>(v >> 8);
+}
+inline void Put32(Bytes& b, size_t at, uint32_t v) {
+    Put16(b, at, v);
+    Put16(b, at + 2, v >> 16);
+}
+
+// An 8-bit BMP: palette of R, G, B triples (256 entries written), index rows top row
+// first (width a multiple of 4, so rows need no padding).
+inline Bytes Bmp8(int width, int height, const std::vector<std::array<uint8_t, 3>>& palette, const Bytes& indices) {
+    const uint32_t offset = 54 + 1024;
+    Bytes b(offset + size_t(width) * height, 0);
+    b[0] = 'B';
+    b[1] = 'M';
+    Put32(b, 2, static_cast<uint32_t>(b.size()));
+    Put32(b, 10, offset);
+    Put32(b, 14, 40);
+    Put32(b, 18, static_cast<uint32_t>(width));
+    Put32(b, 22, static_cast<uint32_t>(height));
+    Put16(b, 26, 1);
+    Put16(b, 28, 8);
+    Put32(b, 46, 256);
+    for (size_t i = 0; i < palette.size() && i < 256; ++i) {
+        b[54 + 4 * i] = palette[i][2];
+        b[54 + 4 * i + 1] = palette[i][1];
+        b[54 + 4 * i + 2] = palette[i][0];
+    }
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&b[offset + size_t(height - 1 - y) * width], &indices[size_t(y) * width], width);
+    return b;
+}
+
+// An uncompressed colour-mapped TGA with a 256-entry 24-bit colour map, bottom row
+// first in the file; indices given top row first.
+inline Bytes Tga8(int width, int height, const std::vector<std::array<uint8_t, 3>>& palette, const Bytes& indices) {
+    Bytes b(18 + 256 * 3 + size_t(width) * height, 0);
+    b[1] = 1;
+    b[2] = 1;
+    Put16(b, 5, 256);
+    b[7] = 24;
+    Put16(b, 12, static_cast<uint32_t>(width));
+    Put16(b, 14, static_cast<uint32_t>(height));
+    b[16] = 8;
+    for (size_t i = 0; i < palette.size() && i < 256; ++i) {
+        b[18 + 3 * i] = palette[i][2];
+        b[18 + 3 * i + 1] = palette[i][1];
+        b[18 + 3 * i + 2] = palette[i][0];
+    }
+    const size_t rows = 18 + 256 * 3;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&b[rows + size_t(height - 1 - y) * width], &indices[size_t(y) * width], width);
+    return b;
+}
+
+// Each test that reads data files runs in a private working folder with an obb/ folder.
+class DataFolder {
+public:
+    DataFolder() {
+        namespace fs = std::filesystem;
+        old_ = fs::current_path();
+        char tmpl[] = "/tmp/qx7-sheets-XXXXXX";
+        dir_ = mkdtemp(tmpl);
+        fs::create_directories(dir_ / "obb");
+        fs::current_path(dir_);
+    }
+    ~DataFolder() {
+        namespace fs = std::filesystem;
+        fs::current_path(old_);
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    // Writes data/<name> gzip-compressed when the name ends in ".gz".
+    void Write(const std::string& name, const Bytes& data) const {
+        namespace fs = std::filesystem;
+        const fs::path p = dir_ / "obb" / name;
+        fs::create_directories(p.parent_path());
+        const bool gz = name.size() > 3 && name.compare(name.size() - 3, 3, ".gz") == 0;
+        const Bytes bytes = gz ? Gzip(data) : data;
+        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                  static_cast<std::streamsize>(bytes.size()));
+    }
+    void Remove(const std::string& name) const { std::filesystem::remove(dir_ / "obb" / name); }
+
+private:
+    std::filesystem::path old_, dir_;
+};
+
+// A paletted picture made in a slot without any file: kind 0, palette entries as given
+// (alpha 255), indices top row first; the working palette copied from the block.
+inline void MakePalettedSlot(int slot, int width, int height, const std::vector<std::array<uint8_t, 4>>& palette,
+                             const Bytes& indices) {
+    GfxCreateBlankSlot(slot, width, height);
+    TextureSlot* s = GfxGetTextureSlot(slot);
+    for (size_t i = 0; i < palette.size() && i < 256; ++i) std::memcpy(s->pixels + 4 * i, palette[i].data(), 4);
+    std::memcpy(s->pixels + 1024, indices.data(), std::min<size_t>(indices.size(), size_t(width) * height));
+    std::memcpy(s->workingPalette, s->pixels, 1024);
+}
+
+}  // namespace sheets_gl

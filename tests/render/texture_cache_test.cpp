@@ -1,0 +1,98 @@
+// Pictures shared by name: cTextureMgr and TextureCache.
+#include "render/texture_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "render/picture.h"
+
+namespace {
+
+// A picture that records its deletion.
+std::set<int>* g_deleted = nullptr;
+class TrackedPicture : public cBaseTexture {
+public:
+    explicit TrackedPicture(int id, bool counted = true) : cBaseTexture(counted), id_(id) {}
+    ~TrackedPicture() override {
+        if (g_deleted) g_deleted->insert(id_);
+    }
+    int Load(const char*) override { return 1; }
+
+private:
+    int id_;
+};
+
+class TextureCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_deleted = &deleted_; }
+    void TearDown() override { g_deleted = nullptr; }
+    std::set<int> deleted_;
+};
+
+TEST_F(TextureCacheTest, TextureMgrRegisterOverwritesAndFindMatchesExactly) {
+    auto* first = new TrackedPicture(1);
+    auto* second = new TrackedPicture(2);
+    {
+        cTextureMgr mgr;
+        mgr.Register(first, "Graphic/Ui/a.png");
+        mgr.Register(second, "Graphic/Ui/a.png");  // the earlier picture is forgotten, not freed
+        EXPECT_EQ(mgr.Find("Graphic/Ui/a.png"), second);
+        EXPECT_EQ(mgr.Count(), 1u);
+        EXPECT_EQ(mgr.Find("Graphic/Ui/a"), nullptr);  // a prefix is not a match
+        EXPECT_EQ(mgr.Find("Graphic/Ui/a.png2"), nullptr);
+        EXPECT_EQ(mgr.Find(nullptr), nullptr);
+        mgr.Register(first, nullptr);
+        EXPECT_EQ(mgr.Count(), 1u);
+        EXPECT_TRUE(deleted_.empty());
+    }
+    // Destroying the manager forgets entries without deleting pictures.
+    EXPECT_TRUE(deleted_.empty());
+    delete first;
+    delete second;
+}
+
+TEST_F(TextureCacheTest, TextureMgrReleaseUnusedDeletesOnlyUnreferencedPictures) {
+    cTextureMgr mgr;
+    auto* a = new TrackedPicture(1);
+    auto* b = new TrackedPicture(2);
+    auto* c = new TrackedPicture(3);
+    b->AddRef();
+    b->AddRef();
+    mgr.Register(a, "a");
+    mgr.Register(b, "b");
+    mgr.Register(c, "c");
+    mgr.Register(c, "c again");  // one picture under two names is deleted once
+    mgr.ReleaseUnused();
+    EXPECT_EQ(deleted_, (std::set<int>{1, 3}));
+    EXPECT_EQ(mgr.Count(), 1u);
+    EXPECT_EQ(mgr.Find("b"), b);
+    EXPECT_EQ(mgr.Find("a"), nullptr);
+    b->Release();
+    b->Release();
+    mgr.ReleaseUnused();
+    EXPECT_EQ(deleted_, (std::set<int>{1, 2, 3}));
+    EXPECT_EQ(mgr.Count(), 0u);
+}
+
+TEST_F(TextureCacheTest, TextureCacheDeletesOwnedPicturesOnDestruction) {
+    auto* notOwned = new TrackedPicture(2);
+    {
+        TextureCache cache;
+        auto* owned = new TrackedPicture(1);
+        EXPECT_TRUE(cache.Insert("Flb/a.png", owned, false));
+        EXPECT_TRUE(cache.Insert("Flb/b.png", notOwned, true));
+        EXPECT_FALSE(cache.Insert("Flb/a.png", notOwned, true));  // name taken: not added
+        EXPECT_FALSE(cache.Insert(nullptr, notOwned, false));
+        EXPECT_EQ(cache.Find("Flb/a.png"), owned);
+        EXPECT_EQ(cache.Find("Flb/b.png"), notOwned);
+        EXPECT_EQ(cache.Find("Flb/a"), nullptr);
+        EXPECT_EQ(cache.Find(nullptr), nullptr);
+        EXPECT_EQ(cache.Count(), 2u);
+    }
+    EXPECT_EQ(deleted_, (std::set<int>{1}));
+    delete notOwned;
+}
+
+}  // namespace
