@@ -6,6 +6,8 @@
 
 namespace {
 
+constexpr size_t kLogLimit = 65536;
+
 struct Answer {
     int64_t value;
     int remaining;  // < 0: for every call
@@ -33,7 +35,9 @@ int64_t PendingCall(const char* name, int64_t neutral, std::initializer_list<int
         std::fprintf(stderr, "[pending] %s\n", name);
     }
     ++s.counts[key];
-    s.log.push_back(PendingCallRecord{key, std::vector<int64_t>(args)});
+    // The log serves tests, which reset it often; during play it would grow every frame,
+    // so it keeps only the first calls after a reset (the counts go on).
+    if (s.log.size() < kLogLimit) s.log.push_back(PendingCallRecord{key, std::vector<int64_t>(args)});
 
     auto it = s.answers.find(key);
     if (it == s.answers.end()) return neutral;

@@ -27,7 +27,8 @@ int64_t PendingCall(const char* name, int64_t neutral, std::initializer_list<int
 // How often a pending name was called since the last PendingReset.
 int PendingCallCount(const char* name);
 
-// The calls in the order they were made (name and integer arguments).
+// The calls in the order they were made (name and integer arguments); the first 65536
+// since the last PendingReset.
 const std::vector<PendingCallRecord>& PendingCallLog();
 
 // Makes a pending name answer `value` instead of its neutral value.

@@ -190,6 +190,11 @@ void AppGetSavedWindowSize(int* width, int* height) {
     if (height) *height = g_savedHeight;
 }
 
+void AppForgetSettingsPath() {
+    g_settingsPathBuilt = false;
+    g_settingsPath.clear();
+}
+
 extern "C" {
 
 // ---- process start ------------------------------------------------------------------
@@ -240,9 +245,12 @@ int AppMain(int argc, char** argv) {
     if (AppInitGame() != 0) return 1;
     SDL_RaiseWindow(g_window);
 
-    // 10.
+    // 10. The game's top routine never returns during play. While the translated game
+    // is not built it does: say so, and leave through the orderly shut-down with a
+    // failure code rather than ending as if the player had quit.
     AppRun();
-    return 0;
+    std::printf("QX7 stopped: the game's top routine returned; the translated game is not built yet\n");
+    AppQuitWithCode(2);
 }
 
 int AppInitSdl() {
@@ -484,7 +492,9 @@ void AppDestroyWindow() {
     }
 }
 
-void AppQuitPath() {
+void AppQuitPath() { AppQuitWithCode(0); }
+
+void AppQuitWithCode(int code) {
     AppRunningFlag = 0;
     AppShutdown();
     AppSaveSettingsFile();
@@ -492,7 +502,7 @@ void AppQuitPath() {
     SDL_Quit();
     store::Shutdown();
     std::fflush(stdout);
-    std::exit(0);
+    std::exit(code);
 }
 
 }  // extern "C"

@@ -84,6 +84,8 @@ void AppDestroyWindow();
 // The quit path of the event pump: running flag 0, AppShutdown, settings written,
 // context and window destroyed, SDL and the platform services shut down, exit code 0.
 [[noreturn]] void AppQuitPath();
+// The same orderly shut-down, ending the process with `code`.
+[[noreturn]] void AppQuitWithCode(int code);
 
 // Loads the ROM image into the emulated ROM region through texture slot 1. Answers 1,
 // or 0 after printing one line on standard output that names the image and the places
@@ -109,3 +111,7 @@ void AppChooseStartWindowSize(int settingsWidth, int settingsHeight, int fullScr
 SDL_Window* AppGetWindow();
 // The saved windowed size restored when leaving full screen.
 void AppGetSavedWindowSize(int* width, int* height);
+// Forgets the settings path, so that the next AppLoadSettingsFile or AppSaveSettingsFile
+// builds it again from the user data folder of that moment (tests; the program builds
+// it once).
+void AppForgetSettingsPath();

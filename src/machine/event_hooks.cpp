@@ -162,8 +162,11 @@ extern "C" const EmuHookEntry EmuHookTable[kEmuHookCount] = {
 
 void EmuDispatchHooks(uint32_t scriptPointer) {
     if (scriptPointer == kScriptBase) return;
-    const uint32_t address = EmuLong24ToAddress(scriptPointer & 0xFFFFFF);
-    const uint32_t romOffset = address - kEmuRomBase;
+    // The position is the script's place in memory: a pointer through the host page may
+    // name the image by its raw address as well as by its emulated one.
+    const uint8_t* place = EmuResolve(EmuLong24ToAddress(scriptPointer & 0xFFFFFF));
+    if (place == nullptr) return;
+    const uintptr_t romOffset = reinterpret_cast<uintptr_t>(place) - reinterpret_cast<uintptr_t>(EmuMemory::Rom());
     if (romOffset >= kEmuRomSize) return;  // only script positions in the ROM image are bound
     for (const EmuHookEntry& e : EmuHookTable)
         if (e.romOffset == romOffset) e.routine(scriptPointer);

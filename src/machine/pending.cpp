@@ -12,14 +12,4 @@
 #include "machine/vblank.h"
 
 extern "C" {
-void EmuConvertTilesTo8bppTable(uint32_t address) { PendingCall("EmuConvertTilesTo8bppTable", 0, {address}); }
-void EmuSetupEndingFloor() { PendingCall("EmuSetupEndingFloor", 0); }
-void EmuUpdateEndingFloor() { PendingCall("EmuUpdateEndingFloor", 0); }
-void EmuSetEndingDisplay() { PendingCall("EmuSetEndingDisplay", 0); }
-void EmuBuildEndingFloorLines() { PendingCall("EmuBuildEndingFloorLines", 0); }
-void EmuSetupDemoFloor(uint32_t type) { PendingCall("EmuSetupDemoFloor", 0, {type}); }
-void EmuUpdateDemoFloor() { PendingCall("EmuUpdateDemoFloor", 0); }
-void EmuSetDemoDisplay() { PendingCall("EmuSetDemoDisplay", 0); }
-void EmuRunCreditsText() { PendingCall("EmuRunCreditsText", 0); }
-void EmuRunFinalScreen() { PendingCall("EmuRunFinalScreen", 0); }
 }

@@ -2,6 +2,8 @@
 #include "machine/screen_setup.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 
 #include "host/buttons.h"
 #include "host/param_record.h"
@@ -89,9 +91,9 @@ void PlanarTileToPacked(uint8_t* tile) {
 // 256 packed tiles at the source to 8-bit tiles at VRAM 0x06004000, each pixel ORed
 // with the tile's row bits (or added to them: the row bits never overlap the nibble).
 template <typename RowOf>
-void ExpandTilesTo8bpp(RowOf rowOf) {
+void ExpandTilesTo8bpp(uint32_t source, RowOf rowOf) {
     uint32_t sourceBytes = 0;
-    const uint8_t* src = Span(kTiles8bppSource, kTiles8bppCount * kTileBytes, &sourceBytes);
+    const uint8_t* src = Span(source, kTiles8bppCount * kTileBytes, &sourceBytes);
     uint8_t* dst = EmuMemory::Vram() + (kTiles8bppDestination - kEmuVramBase);
     if (src == nullptr) return;
     for (uint32_t tile = 0; tile < kTiles8bppCount && (tile + 1) * kTileBytes <= sourceBytes; ++tile) {
@@ -146,6 +148,12 @@ void ConvertMapEntries(uint32_t address, uint32_t bytes, TileBits mode, uint32_t
     }
 }
 
+// The program's row table of EmuConvertTilesTo8bppTable (all 0 until registered).
+constexpr uint32_t kTileRowTableSize = 256;
+constexpr uint32_t kPlanarTilesOffset = 6144;  // the tiles still in planar form
+constexpr uint32_t kPlanarTilesBytes = 2048;
+std::array<uint8_t, kTileRowTableSize> g_tileRows{};
+
 // Arena storage (raw-addressable), taken once at start-up: the menu heap and the code
 // string of the credit name.
 uint32_t g_menuHeap = 0;
@@ -169,7 +177,8 @@ void EmuSetupEndingScreen() {
     EmuInitLineTables();
     EmuSetLineRecordSize(kWideScrollRecords);
     EmuSetObjVramWindow(kObjWindowStart, kObjWindowEnd, 1);
-    if (EmuMapRead8(kEmuEndingSceneIndex) >= 40)
+    // The start scene: the current-scene byte still holds what the field left there.
+    if (EmuMapRead8(kEmuEndingStartScene) >= 40)
         SetPriorities(1, 2, 1, 0);
     else
         SetPriorities(1, 1, 2, 0);
@@ -278,14 +287,14 @@ void EmuConvertPlanarTiles(uint32_t address, uint32_t bytes) {
 void EmuConvertTilesTo8bpp() {
     EmuConvertPlanarTiles(kTiles8bppSource, kTiles8bppSourceBytes);
     const uint32_t table = EmuReadLongPointer(kTileRowTablePointer);
-    ExpandTilesTo8bpp([table](uint32_t tile) {
+    ExpandTilesTo8bpp(kTiles8bppSource, [table](uint32_t tile) {
         return static_cast<uint8_t>(16 * (8 + (EmuMapRead8(table + tile) & 7)));
     });
 }
 
 void EmuConvertTilesTo8bppRow8() {
     EmuConvertPlanarTiles(kTiles8bppSource, kTiles8bppSourceBytes);
-    ExpandTilesTo8bpp([](uint32_t) { return static_cast<uint8_t>(0x80); });
+    ExpandTilesTo8bpp(kTiles8bppSource, [](uint32_t) { return static_cast<uint8_t>(0x80); });
 }
 
 void EmuConvertTiles2bpp(uint32_t source, uint32_t bytes, uint32_t vramWord, uint32_t palette) {
@@ -339,6 +348,11 @@ void EmuPackMode7Map(uint32_t source, uint32_t bytes, uint32_t destination) {
 
 void EmuUploadMode7MapA() { EmuPackMode7Map(kMode7MapStaging, kMode7MapStagingBytes, 0x06000000); }
 void EmuUploadMode7MapB() { EmuPackMode7Map(kMode7MapStaging, kMode7MapStagingBytes, 0x06002000); }
+
+void EmuConvertTilesTo8bppTable(uint32_t address) {
+    EmuConvertPlanarTiles(address + kPlanarTilesOffset, kPlanarTilesBytes);
+    ExpandTilesTo8bpp(address, [](uint32_t tile) { return static_cast<uint8_t>(0x80 | g_tileRows[tile]); });
+}
 
 void EmuClearVram() { EmuFill(0, kEmuVramBase, kEmuVramSize); }
 
@@ -395,3 +409,14 @@ void EmuDrawNameToVram(uint32_t vramWord, uint32_t length) {
 }
 
 }  // extern "C"
+
+void EmuSetTileRowTableData(const uint8_t* data, uint32_t size) {
+    g_tileRows.fill(0);
+    if (data == nullptr) return;
+    if (size != kTileRowTableSize) {
+        std::fprintf(stderr, "[emu] tile row table of %u bytes refused (%u expected)\n", size, kTileRowTableSize);
+        return;
+    }
+    // Only the row bits: a stray low nibble would change the pixel values themselves.
+    for (uint32_t i = 0; i < kTileRowTableSize; ++i) g_tileRows[i] = static_cast<uint8_t>(data[i] & 0x70);
+}

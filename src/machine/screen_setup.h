@@ -15,6 +15,8 @@
 
 #include <cstdint>
 
+#include "machine/scene_floor.h"
+
 // Screen modes set here.
 inline constexpr uint8_t kEmuModeDemo = 0;  // ending and cinematics
 inline constexpr uint8_t kEmuModeTitleDemo = 7;
@@ -25,7 +27,7 @@ inline constexpr uint8_t kEmuModeMenus = 16;
 inline constexpr int kEmuStartLogoHoldFrames = 180;
 
 // Work-RAM places of the ending that the set-ups and text routines read or write.
-inline constexpr uint32_t kEmuEndingSceneIndex = 0x02000026;  // byte
+inline constexpr uint32_t kEmuEndingSceneIndex = 0x02000026;  // byte, the current scene
 inline constexpr uint32_t kEmuEndingFrameTick = 0x02000023;   // byte, bit 0 alternates
 inline constexpr uint32_t kEmuCreditName = 0x02009E8A;        // 6 bytes, 0xFF padded
 inline constexpr uint32_t kEmuCreditNameCopy = 0x02009E94;
@@ -84,18 +86,42 @@ void EmuLightenBackdropRow();
 // Alternating map entries of the ending, by bit 0 of the ending frame tick.
 void EmuSetEndingMapTiles(uint32_t flag);
 // 2 KB at address + 6144 converted in place, then 256 tiles from the address to 8-bit
-// tiles at VRAM 0x06004000 with each tile's row from a table of the program.
+// tiles at VRAM 0x06004000, each pixel ORed with 0x80 and its tile's entry of the
+// program's row table (EmuSetTileRowTableData; row 0 for every tile while none is
+// registered).
 void EmuConvertTilesTo8bppTable(uint32_t address);
 
 // ---- per-frame scene routines of the ending, the cinematics and the opening ------------
+// (scene_floor.h describes the per-line tables they fill.)
+// Display conversion, line kind 0, countdown 2, both line tables filled, scroll and
+// window tables present.
 void EmuSetupEndingFloor();
+// While line DMA is enabled ($420C): the per-line values of the line kind, then the
+// countdown steps down.
 void EmuUpdateEndingFloor();
+// Line kinds 0 and 16: the enabled line-DMA channels become per-line affine values.
+void EmuBuildFloorLinesA();
+// Line kind 1: the same with the matrix taken from the perspective tables.
+void EmuBuildFloorLinesB();
+// The layer scrolls from the ending's scroll words, the display conversion, line kind
+// 2's one matrix, the credit shots' blending.
 void EmuSetEndingDisplay();
+// The perspective tables at 0x02000600 (A and D), 0x020007C2 (B), 0x02000984 (C) and the
+// floor lines from the angle, start distance and step.
 void EmuBuildEndingFloorLines();
+// Display conversion, countdown 2, both line tables filled, scroll table present, floor
+// type = the argument; the credit sequence starts over.
 void EmuSetupDemoFloor(uint32_t type);
+// With the scroll table present: type 0 the scroll lines, type 1 the floor lines with the
+// window and display-control tables and the credit strips.
 void EmuUpdateDemoFloor();
+void EmuBuildDemoScrollLines();
+void EmuBuildDemoFloorLines();
 void EmuSetDemoDisplay();
-void EmuRunCreditsText();
+// One frame of the opening's credits; answers (and leaves in A) 1 while they run, 0 once
+// they are done.
+uint32_t EmuRunCreditsText();
+// The final picture; returns after a touch or a button (or when the host stops).
 void EmuRunFinalScreen();
 
 // ---- text routines of the ending ---------------------------------------------------------
@@ -106,3 +132,8 @@ void EmuTrimName();
 // copies its first 1 KB to VRAM 0x06000000 + 2 x word.
 void EmuDrawNameToVram(uint32_t vramWord, uint32_t length);
 }
+
+// The program's row table of EmuConvertTilesTo8bppTable: 256 bytes, one per tile, each
+// a multiple of 16 (0x00 to 0x30). Data of another size is refused with a message; only
+// an entry's bits 4-6 are kept (the rest would change the pixel values). null clears it.
+void EmuSetTileRowTableData(const uint8_t* data, uint32_t size);

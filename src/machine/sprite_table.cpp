@@ -1,18 +1,22 @@
 #include "machine/sprite_table.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "machine/bios.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
+#include "native/battle_native.h"
 #include "native/battle_sprites.h"
+#include "render/char_sheets.h"
 #include "render/obj_tile_images.h"
 
 extern "C" {
 // Selects the priority remap of the sprite-table conversion; the machine reset sets 0.
 uint32_t EmuObjSizeSelect = 0;
 EmuSpriteListsState EmuSpriteLists = {};
+EmuSpriteGroupState EmuSpriteGroupRun = {kEmuSpriteGroupNone, 0, 0, 0, 0, 0};
 }
 
 namespace {
@@ -222,6 +226,103 @@ void ConvertGeneral(uint32_t source, uint8_t mode) {
     }
 }
 
+// ---- the battle's special sprite group -------------------------------------------------------
+
+// The animation slot whose script starts the group, and the two bytes of its planes that the
+// start reads (slot planes of 85 slots of 16 bytes, offset = slot x 16).
+constexpr EmuWord kAnimCurrentSlot{0x02007AC9};
+constexpr uint32_t kSlotBaseXWord = 0x02006A0E;  // + slot offset: the group's base x, less 8
+constexpr uint32_t kSlotFlagByte = 0x02006F5B;   // + slot offset: bits 6 and 7 are kept
+constexpr uint32_t kLastSlotOffset = 0x540;      // slot 84
+
+// The screen the group is clipped to, and how far up and left a position can reach before
+// the 8-bit y and the 9-bit x of the handheld attributes wrap it to the other side (the
+// battle sprite drawer reads y 160-255 as -96..-1 and x 240-511 as -272..-1).
+constexpr int64_t kScreenWidth = 240;
+constexpr int64_t kScreenHeight = 160;
+constexpr int64_t kLowestX = -272;
+constexpr int64_t kLowestY = -96;
+
+// Object tiles: object VRAM is the last 32 KB of the 96 KB; copies come from the background
+// tiles at 0x06004000.
+constexpr uint32_t kObjVramStart = 0x10000;
+constexpr uint32_t kObjVramEnd = 0x18000;
+constexpr uint32_t kBgTileStart = 0x4000;
+
+// Effect types of the battles whose group fades its bound character picture. The fade is
+// linear: 8 alpha steps a frame, from 247 in the first placed frame to 0 in the 32nd (about
+// half a second), after which the picture stays clear until the group ends; the end (or the
+// start of the next group) gives the picture its full alpha back, so that a sheet that is
+// also a party member's never stays invisible.
+constexpr int32_t kFadeStep = 8;
+constexpr int32_t kFadeFrames = 255 / kFadeStep + 1;  // 32
+bool IsFadingBattle(int32_t type) { return (type >= 371 && type <= 374) || type == 377; }
+
+// Offsets beyond this are far off any screen; the cap keeps the sum from overflowing.
+constexpr int32_t kMaxGroupOffset = 0xFFFF;
+
+const EmuSpriteGroup* g_groupTable = nullptr;
+uint32_t g_groupCount = 0;
+
+void Report(bool& reported, const char* text, uint32_t value) {
+    if (reported) return;
+    reported = true;
+    std::fprintf(stderr, "[emu] sprite group: %s %u\n", text, value);
+}
+
+const EmuSpriteGroup* RunningGroup() {
+    const uint32_t kind = EmuSpriteGroupRun.kind;
+    return kind < g_groupCount && g_groupTable ? &g_groupTable[kind] : nullptr;
+}
+
+// Sets the alpha of every character sheet that a bound part of the group is drawn from,
+// keeping the sheet's tint colour. A bound part (shape and size 3) names an object tile
+// binding, or else a texture slot directly, as the battle sprite drawer reads it.
+void SetGroupSheetAlpha(const EmuSpriteGroup& group, int alpha) {
+    if (!group.parts) return;
+    for (uint32_t i = 0; i < group.partCount; ++i) {
+        const EmuSpriteGroupPart& p = group.parts[i];
+        if ((p.attr0 & kBoundImage) != kBoundImage || (p.attr1 & kBoundImage) != kBoundImage) continue;
+        const int tile = p.attr2 & 0x1FF;
+        const int bound = GfxGetObjTileSlot(tile);
+        const int slot = bound >= 0 ? bound : tile;
+        if (const CharacterSheetState* st = GfxGetSheetState(slot))
+            GfxSetSheetTintColor(slot, st->tintColor[0], st->tintColor[1], st->tintColor[2], alpha);
+    }
+}
+
+// Gives a faded picture its full alpha back.
+void EndGroupFade() {
+    if (EmuSpriteGroupRun.fadeFrames == 0) return;
+    if (const EmuSpriteGroup* g = RunningGroup()) SetGroupSheetAlpha(*g, 255);
+    EmuSpriteGroupRun.fadeFrames = 0;
+}
+
+void EndGroup() {
+    EndGroupFade();
+    EmuSpriteGroupRun.kind = kEmuSpriteGroupNone;
+}
+
+// Places the running group for this battle frame: kinds 0 and 1 travel horizontally by the
+// offset (rightward, leftward when mirrored), kind 2 travels down; any other kind stays at
+// its origin.
+void PlaceSpriteGroup() {
+    const EmuSpriteGroup* g = RunningGroup();
+    if (!g) return;
+    EmuSpriteGroupState& run = EmuSpriteGroupRun;
+    int32_t x = run.baseX, y = g->y;
+    if (run.kind == 0 || run.kind == 1)
+        x += run.mirror ? -run.offset : run.offset;
+    else if (run.kind == 2)
+        y += run.offset;
+    EmuAddSpriteGroup(g, x, y, run.mirror);
+
+    if (IsFadingBattle(NBtlGetEffectType())) {
+        if (run.fadeFrames < kFadeFrames) ++run.fadeFrames;
+        SetGroupSheetAlpha(*g, std::max(0, 255 - kFadeStep * run.fadeFrames));
+    }
+}
+
 // Where the battle's sprites ended in the previous frame; entries beyond are hidden.
 uint32_t g_battleEnd = kSpriteCount;
 
@@ -239,6 +340,8 @@ void ConvertBattle(uint32_t source) {
     if (extra) first += 16;
 
     EmuResetSpriteLists();
+    // The group goes first, so that it shows in front of the figures of its own chain.
+    PlaceSpriteGroup();
     const uint8_t* sizes = SizePair();
     const uint8_t* remap = PriorityRemap();
     BattleSpriteListState& list = BattleSpriteList;
@@ -323,3 +426,105 @@ uint32_t EmuEmitSpriteLists(uint32_t first, uint32_t semiTransparent) {
     }
     return written;
 }
+
+void EmuSetSpriteGroupTable(const EmuSpriteGroup* table, uint32_t count) {
+    EndGroup();
+    g_groupTable = table;
+    g_groupCount = table ? count : 0;
+}
+
+void EmuStartSpriteGroup() {
+    static bool badKind = false, badSlot = false;
+    const uint32_t a = EmuGetA() & 0xFF;
+    EndGroup();  // a group still running gives way
+    const uint32_t kind = a & 0x7F;
+    if (kind >= g_groupCount) {
+        Report(badKind, "kind names no group; nothing starts:", kind);
+        return;
+    }
+    const uint32_t slot = kAnimCurrentSlot.Get();
+    if (slot > kLastSlotOffset) {
+        Report(badSlot, "current animation slot offset lies past the last slot; nothing starts:", slot);
+        return;
+    }
+    EmuSpriteGroupState& run = EmuSpriteGroupRun;
+    run.kind = static_cast<uint8_t>(kind);
+    run.mirror = static_cast<uint8_t>(a >> 7);
+    run.slotFlags = EmuMapRead8(kSlotFlagByte + slot) & 0xC0;
+    run.offset = 0;
+    run.fadeFrames = 0;
+    // The slot's position word is a signed console x; the handheld screen starts 8 further in.
+    run.baseX = static_cast<int16_t>(EmuMapRead16(kSlotBaseXWord + slot)) - 8;
+    const EmuSpriteGroup& g = g_groupTable[kind];
+    EmuLoadObjTiles(g.tiles, g.tileCount);
+}
+
+void EmuMoveSpriteGroup() {
+    const uint32_t a = EmuGetA() & 0xFF;
+    if (EmuSpriteGroupRun.kind == kEmuSpriteGroupNone) return;
+    if (a == 255) {
+        EndGroup();
+        return;
+    }
+    EmuSpriteGroupRun.offset = std::min(EmuSpriteGroupRun.offset + static_cast<int32_t>(a), kMaxGroupOffset);
+}
+
+uint32_t EmuAddSpriteGroup(const EmuSpriteGroup* group, int32_t x, int32_t y, uint32_t mirror) {
+    if (!group || !group->parts) return 0;
+    uint32_t added = 0;
+    for (uint32_t i = 0; i < group->partCount; ++i) {
+        const EmuSpriteGroupPart& p = group->parts[i];
+        const int64_t w = p.width, h = p.height;
+        // Mirrored, a part keeps its distance from the origin on the other side.
+        const int64_t px = mirror ? int64_t{x} - p.dx - w : int64_t{x} + p.dx;
+        const int64_t py = int64_t{y} + p.dy;
+        // Parts wholly off the screen are left out, partly visible ones kept; so are parts
+        // reaching so far up or left that their attributes would wrap them onto the screen.
+        if (w == 0 || h == 0) continue;
+        if (px >= kScreenWidth || px + w <= 0 || py >= kScreenHeight || py + h <= 0) continue;
+        if (px < kLowestX || py < kLowestY) continue;
+        const uint32_t a0 = (p.attr0 & 0xFF00u) | (static_cast<uint32_t>(py) & 0xFF);
+        const uint32_t a1 = ((p.attr1 & 0xFE00u) ^ (mirror ? 0x1000u : 0u)) | (static_cast<uint32_t>(px) & 0x1FF);
+        if (EmuAddSpriteToList(a0 | a1 << 16, p.attr2, group->chain) < 0) break;  // pool full
+        ++added;
+    }
+    return added;
+}
+
+void EmuLoadObjTiles(const EmuObjTileRecord* records, uint32_t count) {
+    static bool clamped = false;
+    if (!records) return;
+    uint8_t* vram = EmuMemory::Vram();
+    for (uint32_t r = 0; r < count; ++r) {
+        const EmuObjTileRecord& rec = records[r];
+        const uint32_t run = 32u * rec.size;
+        uint32_t dst = kObjVramStart + 32u * rec.destination;
+        uint32_t src = kBgTileStart + 32u * rec.source;
+        // A fill's runs step on by the stride like a copy's, so that count runs cover count
+        // places rather than the same one again.
+        for (uint32_t k = 0; k < rec.count; ++k) {
+            if (dst >= kObjVramEnd) {
+                Report(clamped, "a tile run reaching past object VRAM (or its source past VRAM) is cut; tile",
+                       rec.destination);
+                break;
+            }
+            uint32_t n = std::min(run, kObjVramEnd - dst);
+            if (rec.mode == kEmuObjTileFill) {
+                const uint32_t pattern = rec.source | uint32_t{rec.source} << 16;
+                for (uint32_t j = 0; j < n; ++j) vram[dst + j] = static_cast<uint8_t>(pattern >> (8 * (j % 4)));
+            } else {
+                const uint32_t have = src < kEmuVramSize ? kEmuVramSize - src : 0;
+                if (have < n) n = have;
+                if (n) std::memmove(vram + dst, vram + src, n);
+                src += 32u * rec.mode;
+            }
+            if (n < run)
+                Report(clamped, "a tile run reaching past object VRAM (or its source past VRAM) is cut; tile",
+                       rec.destination);
+            dst += 32u * rec.stride;
+        }
+    }
+}
+
+void EmuStartSpecialEffect() { EmuStartSpriteGroup(); }
+void EmuStepSpecialEffect() { EmuMoveSpriteGroup(); }

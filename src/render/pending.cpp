@@ -50,6 +50,13 @@ void GfxDrawOpeningSnowBack() { PendingCall("GfxDrawOpeningSnowBack", 0); }
 void GfxDrawOpeningSprites() { PendingCall("GfxDrawOpeningSprites", 0); }
 void GfxDrawOpeningSnowFront() { PendingCall("GfxDrawOpeningSnowFront", 0); }
 void GfxDrawOpeningCredits() { PendingCall("GfxDrawOpeningCredits", 0); }
+void GfxCreateOpeningCredits() { PendingCall("GfxCreateOpeningCredits", 0); }
+int GfxSetOpeningCreditsLine(int index, int byIndex, int id) { return static_cast<int>(PendingCall("GfxSetOpeningCreditsLine", 0, {index, byIndex, id})); }
+void GfxClearOpeningCredits() { PendingCall("GfxClearOpeningCredits", 0); }
+void GfxOpeningCreditsSlideIn() { PendingCall("GfxOpeningCreditsSlideIn", 0); }
+void GfxOpeningCreditsSlideOut() { PendingCall("GfxOpeningCreditsSlideOut", 0); }
+void GfxStepOpeningCredits() { PendingCall("GfxStepOpeningCredits", 0); }
+void GfxDestroyOpeningCredits() { PendingCall("GfxDestroyOpeningCredits", 0); }
 void GfxCreateScreenOffsets() { PendingCall("GfxCreateScreenOffsets", 0); }
 void GfxDestroyScreenOffsets() { PendingCall("GfxDestroyScreenOffsets", 0); }
 void GfxDrawEndingFogLayer(int layer) { PendingCall("GfxDrawEndingFogLayer", 0, {layer}); }

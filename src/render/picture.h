@@ -87,9 +87,10 @@ protected:
 
 // PNG through libpng. Palette pictures stay 8-bit indices with a 256-entry palette
 // (entries beyond the file's palette are 0, alpha from the tRNS chunk); RGB pictures
-// are stored blue, green, red; RGBA in file order; grey and grey-alpha pictures load
-// with no levels (level count 0). Bit depths below 8 (palette) and 16 (RGB, RGBA) and
-// interlaced files are converted by libpng to the layouts above.
+// are stored blue, green, red (format kGlRgb: upload them as GL_BGR, or swap back);
+// RGBA in file order. Grey and grey-alpha pictures fail to load with a message. Bit
+// depths below 8 (palette) and 16 (RGB, RGBA) and interlaced files are converted by
+// libpng to the layouts above.
 class cPng : public cBaseTexture {
 public:
     explicit cPng(bool referenceCounted = false) : cBaseTexture(referenceCounted) {}

@@ -138,10 +138,13 @@ int cPng::LoadFromMemory(const uint8_t* bytes, size_t size, const char* path) {
             internalFormat_ = format_ = kGlRgba;
             break;
         default:
-            // Grey and grey-alpha pictures load without pixel data.
+            // Grey and grey-alpha pictures have no layout here. Answering success without
+            // pixels would leave callers with a picture that draws nothing, so they fail.
             png_destroy_read_struct(&png, &info, nullptr);
-            error_.clear();
-            return 0;
+            internalFormat_ = -1;
+            format_ = type_ = 0;
+            return Fail(path, std::string(colourType == PNG_COLOR_TYPE_GRAY ? "grey" : "grey-alpha") +
+                                  " PNG pictures are not supported (palette, RGB and RGBA are)");
     }
     type_ = kGlUnsignedByte;
     if (bitDepth == 16) png_set_strip_16(png);

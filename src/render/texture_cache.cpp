@@ -2,6 +2,7 @@
 #include "render/texture_cache.h"
 
 #include <set>
+#include <vector>
 
 #include "render/picture.h"
 
@@ -9,7 +10,19 @@ cTextureMgr::~cTextureMgr() { entries_.clear(); }
 
 void cTextureMgr::Register(cBaseTexture* texture, const char* name) {
     if (name == nullptr) return;
-    entries_[name] = texture;
+    std::erase(replaced_, texture);  // held by a name again
+    const auto [it, inserted] = entries_.try_emplace(name, texture);
+    if (inserted) return;
+    cBaseTexture* earlier = it->second;
+    it->second = texture;
+    if (earlier == nullptr || earlier == texture) return;
+    for (const auto& [otherName, other] : entries_) {
+        if (other == earlier) return;  // still held under another name
+    }
+    if (earlier->IsReferenced())
+        replaced_.push_back(earlier);
+    else
+        delete earlier;
 }
 
 cBaseTexture* cTextureMgr::Find(const char* name) const {
@@ -25,6 +38,14 @@ void cTextureMgr::ReleaseUnused() {
         if (it->second == nullptr || !it->second->IsReferenced()) {
             unused.insert(it->second);
             it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = replaced_.begin(); it != replaced_.end();) {
+        if (!(*it)->IsReferenced()) {
+            unused.insert(*it);
+            it = replaced_.erase(it);
         } else {
             ++it;
         }

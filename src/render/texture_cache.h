@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 class cBaseTexture;
 
@@ -18,18 +19,23 @@ public:
     // Forgets every entry without deleting the pictures.
     virtual ~cTextureMgr();
 
-    // Stores the picture under the name; an earlier picture of that name is forgotten,
-    // not freed. A null name is ignored.
+    // Stores the picture under the name. A null name is ignored. The manager owns what
+    // it holds, so an earlier picture of that name that no other name holds is freed:
+    // at once when nothing references it, else by the first ReleaseUnused after its
+    // last reference is released.
     void Register(cBaseTexture* texture, const char* name);
     // The picture stored under exactly that name, or null (also for a null name).
     cBaseTexture* Find(const char* name) const;
-    // Deletes every picture whose reference count is 0 and forgets its entry.
+    // Deletes every picture whose reference count is 0 and forgets its entry (and
+    // deletes replaced pictures that are no longer referenced).
     void ReleaseUnused();
 
     size_t Count() const { return entries_.size(); }
 
 private:
     std::map<std::string, cBaseTexture*> entries_;
+    // Replaced pictures that were still referenced when their name was taken.
+    std::vector<cBaseTexture*> replaced_;
 };
 
 class TextureCache {

@@ -37,6 +37,11 @@ constexpr uint32_t kMapPicture = kMapSide * kMapSide;
 int32_t g_addTextures[kLastAddTextureSlot - kFirstAddTextureSlot + 1];
 
 bool IsSheetSlot(int slot) { return slot >= kFirstSheetSlot && slot <= kLastSheetSlot; }
+
+// Every operation takes its slot number through here: numbers outside 0..236 (from
+// data or a faulty caller) do nothing instead of touching memory beside the table.
+TextureSlot* SlotAt(int slot) { return slot >= 0 && slot < kTextureSlotCount ? &g_textureSlots[slot] : nullptr; }
+
 bool IsPaletted(const TextureSlot& s) { return s.kind == kSlotKindBmp8 || s.kind == kSlotKindTgaMapped; }
 bool IsConvertible(const TextureSlot& s) { return IsPaletted(s) || s.kind == kSlotKindExpanded; }
 
@@ -61,12 +66,17 @@ void DeleteTexture(int32_t* name) {
     }
 }
 
-int32_t NewBlankTexture(int width, int height) {
-    GLuint id = 0;
-    glGenTextures(1, &id);
+// Gives the texture `id` zero-filled RGBA storage of the picture size and leaves it bound.
+void SpecifyBlankTexture(GLuint id, int width, int height) {
     glBindTexture(GL_TEXTURE_2D, id);
     std::vector<uint8_t> zeros(size_t(width) * height * 4, 0);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, zeros.data());
+}
+
+int32_t NewBlankTexture(int width, int height) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    SpecifyBlankTexture(id, width, height);
     return static_cast<int32_t>(id);
 }
 
@@ -274,13 +284,17 @@ void GfxInitTextureSlots() {
 }
 
 void GfxSetTextureSlotName(int slot, const char* path, int kind) {
-    TextureSlot& s = g_textureSlots[slot];
+    TextureSlot* record = SlotAt(slot);
+    if (record == nullptr) return;
+    TextureSlot& s = *record;
     std::snprintf(s.fileName, sizeof s.fileName, "%s", path ? path : "");
     s.kind = static_cast<uint16_t>(kind);
 }
 
 int GfxSetTextureSlotSource(int slot, const char* path, int kind) {
-    TextureSlot& s = g_textureSlots[slot];
+    TextureSlot* record = SlotAt(slot);
+    if (record == nullptr) return 1;
+    TextureSlot& s = *record;
     if (path && std::strcmp(s.fileName, path) == 0 && s.pixels != nullptr) return 0;
     GfxSetTextureSlotName(slot, path, kind);
     return 1;
@@ -288,7 +302,9 @@ int GfxSetTextureSlotSource(int slot, const char* path, int kind) {
 
 void GfxLoadTextureSlot(int slot) {
     GfxReleaseTextureSlot(slot);
-    TextureSlot& s = g_textureSlots[slot];
+    TextureSlot* record = SlotAt(slot);
+    if (record == nullptr) return;
+    TextureSlot& s = *record;
     const uint16_t kind = s.kind;
     if (kind != kSlotKindBmp8 && kind != kSlotKindRom && kind != kSlotKindTgaMapped && kind != kSlotKindTgaRgba &&
         kind != kSlotKindFieldMap && kind != kSlotKindRaw)
@@ -348,7 +364,9 @@ int GfxLoadPaletteFile(uint8_t* out, const char* path) {
 }
 
 void GfxSetSlotCellSize(int slot, int w, int h) {
-    TextureSlot& s = g_textureSlots[slot];
+    TextureSlot* record = SlotAt(slot);
+    if (record == nullptr) return;
+    TextureSlot& s = *record;
     std::free(s.cellBuffer);
     s.cellBuffer = nullptr;
     s.cellWidth = s.cellHeight = 0;
@@ -360,7 +378,9 @@ void GfxSetSlotCellSize(int slot, int w, int h) {
 }
 
 void GfxConvertSlotCell(int slot, int x, int y, int w, int h) {
-    TextureSlot& s = g_textureSlots[slot];
+    TextureSlot* record = SlotAt(slot);
+    if (record == nullptr) return;
+    TextureSlot& s = *record;
     if (s.workingPalette == nullptr || s.cellBuffer == nullptr || !HasWholePicture(s)) return;
     if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > s.width || y + h > s.height) return;
     if (int64_t{w} * h > int64_t{s.cellWidth} * s.cellHeight) return;
@@ -377,7 +397,9 @@ void GfxConvertSlotCell(int slot, int x, int y, int w, int h) {
 }
 
 void GfxRefreshTextureSlotRect(int slot, int x, int y, int w, int h) {
-    TextureSlot& s = g_textureSlots[slot];
+    TextureSlot* record = SlotAt(slot);
+    if (record == nullptr) return;
+    TextureSlot& s = *record;
     if (!IsConvertible(s) || s.blockSize == 0 || !HasWholePicture(s) || s.texture == -1) return;
     if (s.cellBuffer == nullptr) GfxSetSlotCellSize(slot, kDefaultCell, kDefaultCell);
     if (s.cellBuffer == nullptr) return;
@@ -406,14 +428,24 @@ void GfxRefreshTextureSlotRect(int slot, int x, int y, int w, int h) {
 }
 
 void GfxUploadTextureSlot(int slot) {
-    TextureSlot& s = g_textureSlots[slot];
+    TextureSlot* record = SlotAt(slot);
+    if (record == nullptr) return;
+    TextureSlot& s = *record;
     if (!IsConvertible(s) || s.pixels == nullptr || s.blockSize == 0 || s.width == 0 || s.height == 0) return;
-    s.texture = NewBlankTexture(s.width, s.height);
+    // A slot that already has a texture keeps its name and gets fresh storage: a new
+    // name would lose the old one, and in a double-buffered slot the current texture is
+    // also one of the buffers, which must stay valid.
+    if (s.texture == -1)
+        s.texture = NewBlankTexture(s.width, s.height);
+    else
+        SpecifyBlankTexture(static_cast<GLuint>(s.texture), s.width, s.height);
     GfxRefreshTextureSlotRect(slot, 0, 0, s.width, s.height);
 }
 
 void GfxExpandSlotToRgba(int slot) {
-    TextureSlot& s = g_textureSlots[slot];
+    TextureSlot* record = SlotAt(slot);
+    if (record == nullptr) return;
+    TextureSlot& s = *record;
     if (!IsPaletted(s) || s.workingPalette == nullptr || !HasWholePicture(s)) return;
     GfxMakePaletteEntryClear(s.workingPalette, 255);
     const uint32_t pixels = uint32_t{s.width} * s.height;
@@ -426,7 +458,9 @@ void GfxExpandSlotToRgba(int slot) {
 }
 
 void GfxSwapSlotTexture(int slot) {
-    TextureSlot& s = g_textureSlots[slot];
+    TextureSlot* record = SlotAt(slot);
+    if (record == nullptr) return;
+    TextureSlot& s = *record;
     if (s.pixels == nullptr) return;
     if ((s.bufferFlags & 2u) == 0) s.bufferFlags = (s.bufferFlags ^ 1u) | 2u;
     const int b = static_cast<int>(s.bufferFlags & 1u);
@@ -450,8 +484,11 @@ void GfxClearSlotSwapFlags() {
 
 void GfxCopyTextureSlot(int destination, int source) {
     GfxReleaseTextureSlot(destination);
-    TextureSlot& d = g_textureSlots[destination];
-    const TextureSlot& s = g_textureSlots[source];
+    TextureSlot* destinationRecord = SlotAt(destination);
+    TextureSlot* sourceRecord = SlotAt(source);
+    if (destinationRecord == nullptr || sourceRecord == nullptr) return;
+    TextureSlot& d = *destinationRecord;
+    const TextureSlot& s = *sourceRecord;
     if (destination == source || !IsConvertible(s) || s.pixels == nullptr) return;
     auto* block = static_cast<uint8_t*>(std::malloc(s.blockSize ? s.blockSize : 1));
     if (block == nullptr) return;
@@ -480,8 +517,11 @@ void GfxCopyTextureSlot(int destination, int source) {
 }
 
 void GfxCopySlotPalette(int destination, int source, int withBlockPalette) {
-    TextureSlot& d = g_textureSlots[destination];
-    const TextureSlot& s = g_textureSlots[source];
+    TextureSlot* destinationRecord = SlotAt(destination);
+    TextureSlot* sourceRecord = SlotAt(source);
+    if (destinationRecord == nullptr || sourceRecord == nullptr) return;
+    TextureSlot& d = *destinationRecord;
+    const TextureSlot& s = *sourceRecord;
     if (!IsConvertible(d) || !IsConvertible(s)) return;
     const uint32_t bytes = std::min<uint32_t>(d.paletteBytes, kWorkingPaletteBytes);
     if (d.workingPalette && s.workingPalette) std::memmove(d.workingPalette, s.workingPalette, bytes);
@@ -492,8 +532,11 @@ void GfxCopySlotPalette(int destination, int source, int withBlockPalette) {
 }
 
 void GfxCopySlotRect(int destination, int dx, int dy, int source, int sx, int sy, int w, int h, int withPalette) {
-    TextureSlot& d = g_textureSlots[destination];
-    TextureSlot& s = g_textureSlots[source];
+    TextureSlot* destinationRecord = SlotAt(destination);
+    TextureSlot* sourceRecord = SlotAt(source);
+    if (destinationRecord == nullptr || sourceRecord == nullptr) return;
+    TextureSlot& d = *destinationRecord;
+    TextureSlot& s = *sourceRecord;
     const bool paletted = IsPaletted(d) && IsPaletted(s);
     const bool rgba = d.kind == kSlotKindExpanded && s.kind == kSlotKindExpanded;
     if (!paletted && !rgba) return;
@@ -521,7 +564,9 @@ void GfxCopySlotRect(int destination, int dx, int dy, int source, int sx, int sy
 }
 
 void GfxFillSlotRect(int slot, int x, int y, int w, int h, int index) {
-    TextureSlot& s = g_textureSlots[slot];
+    TextureSlot* record = SlotAt(slot);
+    if (record == nullptr) return;
+    TextureSlot& s = *record;
     if (!IsConvertible(s) || !HasWholePicture(s)) return;
     if (x < 0 || y < 0 || x >= s.width || y >= s.height) return;
     w = std::min(w, s.width - x);
@@ -542,7 +587,9 @@ void GfxFillSlotRect(int slot, int x, int y, int w, int h, int index) {
 
 void GfxCreateBlankSlot(int slot, int w, int h) {
     GfxReleaseTextureSlot(slot);
-    TextureSlot& s = g_textureSlots[slot];
+    TextureSlot* record = SlotAt(slot);
+    if (record == nullptr) return;
+    TextureSlot& s = *record;
     if (w <= 0 || h <= 0 || w > 0xFFFF || h > 0xFFFF) return;
     // Always a paletted picture: a blank picture is indices behind a palette.
     const uint32_t blockSize = uint32_t(w) * uint32_t(h) + kPicturePaletteBytes;
@@ -567,7 +614,9 @@ void GfxCreateBlankSlot(int slot, int w, int h) {
 }
 
 void GfxReleaseTextureSlot(int slot) {
-    TextureSlot& s = g_textureSlots[slot];
+    TextureSlot* record = SlotAt(slot);
+    if (record == nullptr) return;
+    TextureSlot& s = *record;
     std::free(s.allocation);
     s.allocation = nullptr;
     s.pixels = nullptr;

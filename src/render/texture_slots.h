@@ -11,8 +11,9 @@
 // Pixel blocks, working palettes and cell buffers are std::malloc'ed and freed with
 // std::free. All palettes and pixels in memory are R, G, B, A bytes.
 //
-// Slot numbers are not checked by the operations (0 to 236); GfxGetTextureSlot answers
-// null outside the table for callers that take numbers from data.
+// Every operation checks its slot numbers: a number outside 0 to 236 does nothing (an
+// answering operation answers as for a slot that could not be loaded), and
+// GfxGetTextureSlot answers null for it.
 #pragma once
 
 #include <cstddef>
@@ -100,7 +101,9 @@ int GfxLoadRomImageSlot();
 int GfxLoadPaletteFile(uint8_t* out, const char* path);
 
 // Kinds 0, 2, 7 with pixels: makes a new zero-filled RGBA texture of the picture size,
-// stores its name in texture and refreshes the whole picture into it.
+// stores its name in texture and refreshes the whole picture into it. A slot that
+// already has a texture keeps that GL name (its storage is made anew), so repeated
+// uploads never lose a name.
 void GfxUploadTextureSlot(int slot);
 // Replaces the cell buffer by a zeroed one of w x h RGBA pixels.
 void GfxSetSlotCellSize(int slot, int w, int h);

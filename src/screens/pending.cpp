@@ -4,6 +4,7 @@
 #include "screens/field_win.h"
 #include "screens/notice.h"
 #include "screens/logo.h"
+#include "screens/staffroll_flash.h"
 
 extern "C" {
 void UiNoticeOpen() { PendingCall("UiNoticeOpen", 0); }
@@ -40,6 +41,8 @@ void UiPlayTimeUpdate() { PendingCall("UiPlayTimeUpdate", 0); }
 int UiNaviHintGetState() { return static_cast<int>(PendingCall("UiNaviHintGetState", 0)); }
 void UiPlayTimeClose() { PendingCall("UiPlayTimeClose", 0); }
 void UiLogoOpen() { PendingCall("UiLogoOpen", 0); }
+void UiStaffrollFlashOpen(int n, int kind) { PendingCall("UiStaffrollFlashOpen", 0, {n, kind}); }
+void UiStaffrollFlashClose() { PendingCall("UiStaffrollFlashClose", 0); }
 int UiLogoGetHandle() { return static_cast<int>(PendingCall("UiLogoGetHandle", 0)); }
 void UiFieldWinResetPages() { PendingCall("UiFieldWinResetPages", 0); }
 }

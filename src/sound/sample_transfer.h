@@ -3,11 +3,14 @@
 // of the play request, hands out one block per request, wraps at the material's loop and
 // reports when a material without loop has run out.
 //
-// Only the on-memory transfers exist here (PCM, MS-ADPCM, Ogg Vorbis): every sound of
-// this system lies wholly in memory. Decoded formats alternate between two buffers made
-// at construction, so a block handed out stays untouched while the next one is filled
-// and nothing is allocated per block (the Vorbis decoder's own allocations go through
-// the hooks of ogg_alloc.h).
+// There is an on-memory and a streaming transfer for each format (PCM, MS-ADPCM, Ogg
+// Vorbis). The on-memory ones read the material in the caller's memory; the streaming
+// ones read the sound's StreamingSound ring (streaming_sound.h) through their voice and
+// ignore the start position. Every sound of this system lies wholly in memory, so only
+// the on-memory transfers are created in play. Decoded formats alternate between two
+// buffers made at construction, so a block handed out stays untouched while the next
+// one is filled and nothing is allocated per block (the Vorbis decoder's own allocations
+// go through the hooks of ogg_alloc.h).
 #pragma once
 
 #include <cstdint>
@@ -18,6 +21,9 @@
 struct AdpcmDecoder;
 
 namespace KORV {
+
+class StreamingSound;
+class Voice;
 
 class Transfer : public Object {
 public:
@@ -98,6 +104,72 @@ private:
     uint32_t next_ = 0;
     OggVorbis_File file_;
     bool open_ = false;
+};
+
+// PCM copied out of the ring as it is stored, up to channels x 4096 bytes a block.
+class TransferPcmStreaming : public Transfer {
+public:
+    explicit TransferPcmStreaming(Voice* voice);
+    ~TransferPcmStreaming() override;
+    int32_t GetKind() override { return kPcmStreaming; }
+    // 0, or 2 when the voice has no ring or a buffer is missing.
+    int32_t Initialize(int32_t start_ms) override;
+    int32_t GetBlock(const int16_t** block, int32_t* bytes) override;
+
+private:
+    int16_t* buffers_[2] = {nullptr, nullptr};
+    uint32_t next_ = 0;
+    uint32_t buffer_bytes_ = 0;  // channels x 4096
+    Voice* voice_;
+};
+
+// MS-ADPCM decoded from the ring a few whole blocks at a time (eight blocks' output a
+// buffer), as stored: scrambled data is not undone here.
+class TransferMSAdpcmStreaming : public Transfer {
+public:
+    explicit TransferMSAdpcmStreaming(Voice* voice);
+    ~TransferMSAdpcmStreaming() override;
+    int32_t GetKind() override { return kMsAdpcmStreaming; }
+    // 0, or 2 when the voice has no ring or a buffer is missing.
+    int32_t Initialize(int32_t start_ms) override;
+    int32_t GetBlock(const int16_t** block, int32_t* bytes) override;
+
+private:
+    int16_t* buffers_[2] = {nullptr, nullptr};
+    uint32_t next_ = 0;
+    uint32_t buffer_bytes_ = 0;  // (2 x block size / channels - 12) x channels x 16
+    Voice* voice_;
+};
+
+// Ogg Vorbis decoded from the ring, which cannot seek: at the loop end the decoder is
+// put back on the loop start's page by steps of its own (Resynchronize).
+class TransferVorbisStreaming : public Transfer {
+public:
+    explicit TransferVorbisStreaming(Voice* voice);
+    ~TransferVorbisStreaming() override;
+    int32_t GetKind() override { return kVorbisStreaming; }
+    // Opens the stream on what the ring holds: 0, or 2 (with "ov_open_callbacks
+    // failed!!" when the decoder cannot open it).
+    int32_t Initialize(int32_t start_ms) override;
+    int32_t GetBlock(const int16_t** block, int32_t* bytes) override;
+
+    // The decoder's only data callback: takes bytes from the ring (scrambled data undone
+    // by its position in the sample data), stepping over the loop end when reached.
+    static size_t ReadCallback(void* destination, size_t size, size_t count, void* self);
+
+private:
+    int64_t NextPage(ogg_page* page);
+    int NextPacket();
+    bool Resynchronize(int64_t byte_position, int64_t frame);
+    void StepOverLoopEndIfReached();
+
+    int16_t* buffers_[2] = {nullptr, nullptr};
+    uint32_t next_ = 0;
+    uint32_t buffer_bytes_ = 0;  // channels x 4096
+    Voice* voice_;
+    OggVorbis_File file_;
+    bool open_ = false;
+    int64_t decoded_frames_ = 0;  // since the start or the last loop
 };
 
 }  // namespace KORV

@@ -8,7 +8,8 @@
 
 namespace KORV {
 
-Voice::Voice(SoundImpl* sound, const uint8_t* material) : sound_(sound), material_(material) {}
+Voice::Voice(SoundImpl* sound, const uint8_t* material, StreamingSound* streaming)
+    : sound_(sound), material_(material), streaming_(streaming) {}
 
 Voice::~Voice() {
     if (source_ != nullptr) source_->Release();  // waits for a mix in progress
@@ -18,20 +19,25 @@ Voice::~Voice() {
 uint8_t Voice::Initialize(uint8_t streaming, int32_t start_ms) {
     const uint8_t format = SndGetAkbFormat(material_);
     if (streaming) {
-        // Every sound of this system lies in memory; there is no ring to stream from.
-        if (format != kAkbFormatPcm && format != kAkbFormatMsAdpcm && format != kAkbFormatVorbis) {
-            SndLogWarn("akb file unkwon audio format!!! %d", format);
+        // A streaming transfer reads through the voice: its ring and its material.
+        switch (format) {
+            case kAkbFormatPcm: transfer_ = new (std::nothrow) TransferPcmStreaming(this); break;
+            case kAkbFormatMsAdpcm: transfer_ = new (std::nothrow) TransferMSAdpcmStreaming(this); break;
+            case kAkbFormatVorbis: transfer_ = new (std::nothrow) TransferVorbisStreaming(this); break;
+            default:
+                SndLogWarn("akb file unkwon audio format!!! %d", format);
+                ended_ = 1;
+                return 255;
         }
-        ended_ = 1;
-        return 255;
-    }
-    switch (format) {
-        case kAkbFormatPcm: transfer_ = new (std::nothrow) TransferPcm(material_); break;
-        case kAkbFormatMsAdpcm: transfer_ = new (std::nothrow) TransferMSAdpcm(material_); break;
-        case kAkbFormatVorbis: transfer_ = new (std::nothrow) TransferOggVorbis(material_); break;
-        default:
-            ended_ = 1;
-            return 255;
+    } else {
+        switch (format) {
+            case kAkbFormatPcm: transfer_ = new (std::nothrow) TransferPcm(material_); break;
+            case kAkbFormatMsAdpcm: transfer_ = new (std::nothrow) TransferMSAdpcm(material_); break;
+            case kAkbFormatVorbis: transfer_ = new (std::nothrow) TransferOggVorbis(material_); break;
+            default:
+                ended_ = 1;
+                return 255;
+        }
     }
     if (transfer_ == nullptr) {
         SndLogWarn("Create Transfer failed!! heap memory insufficient");

@@ -14,6 +14,7 @@
 namespace KORV {
 
 class SoundImpl;
+class StreamingSound;
 class Transfer;
 
 class VoiceBase {
@@ -34,13 +35,14 @@ public:
 class Voice : public VoiceBase, public Object, public ICoreSourceCallback {
 public:
     // `material`: the material header within the AKB data (for a single-sound file the
-    // file's header). `sound` owns the voice.
-    Voice(SoundImpl* sound, const uint8_t* material);
+    // file's header). `sound` owns the voice. `streaming`: the ring of a streaming sound,
+    // from which its streaming transfer reads; none for an on-memory sound.
+    Voice(SoundImpl* sound, const uint8_t* material, StreamingSound* streaming = nullptr);
     // Releases the source (the mixer frees it at its next block), then the transfer.
     ~Voice() override;
 
-    // 0 or 255; every failure leaves the voice ended. Only on-memory playback exists
-    // (streaming = 0); a streaming request fails.
+    // 0 or 255; every failure leaves the voice ended. With streaming = 1 the transfer
+    // reads the voice's ring (and fails without one); the start position is then ignored.
     uint8_t Initialize(uint8_t streaming, int32_t start_ms) override;
     // Queues two blocks, then starts the source.
     void Start() override;
@@ -58,12 +60,15 @@ public:
 
     CoreSource* GetSource() const { return source_; }
     Transfer* GetTransfer() const { return transfer_; }
+    const uint8_t* GetMaterial() const { return material_; }
+    StreamingSound* GetStreamingSound() const { return streaming_; }
 
 private:
     void QueueNextBlock();
 
     SoundImpl* sound_;
     const uint8_t* material_;
+    StreamingSound* streaming_;
     CoreSource* source_ = nullptr;
     Transfer* transfer_ = nullptr;
     std::atomic<uint8_t> ended_{0};

@@ -149,7 +149,8 @@ bool CFlb::SetInstanceLabel(const char* name, const char* label) {
 }
 
 bool CFlb::SetInstanceText(const char* name, const char* text) {
-    return WithTextRecord(name, true, [&](CFlbShapeRecord& r) { return r.SetText(text); });
+    // A name that is not a text field takes no text: say so rather than answer success.
+    return WithTextRecord(name, false, [&](CFlbShapeRecord& r) { return r.SetText(text); });
 }
 
 bool CFlb::SetInstanceLabelValue(const char* name, int value) {

@@ -48,7 +48,25 @@ int32_t ObjectKindFor(int32_t recordKind) {
     return -1;
 }
 
+constexpr const char* kAnchorCodes[9] = {"LT_", "CT_", "RT_", "LC_", nullptr, "RC_", "LB_", "CB_", "RB_"};
+
+// The anchor code of a name's fifth to seventh characters, or -1.
+int32_t AnchorCode(const char* name) {
+    if (name == nullptr || strnlen(name, 7) < 7) return -1;
+    for (int i = 0; i < 9; ++i) {
+        if (kAnchorCodes[i] != nullptr && std::strncmp(name + 4, kAnchorCodes[i], 3) == 0) return i;
+    }
+    return -1;
+}
+
 }  // namespace
+
+size_t FlbMesLabelStart(const char* name) {
+    if (name == nullptr) return 0;
+    size_t start = AnchorCode(name) >= 0 ? 7 : 4;
+    size_t length = strnlen(name, start);
+    return length < start ? length : start;
+}
 
 CFlbShapeRecord::CFlbShapeRecord() = default;
 
@@ -67,6 +85,9 @@ int CFlbShapeRecord::Init(int depthValue, const FlbShapeEntryData* entryData, CF
         // The instance name first: the label and the anchor come from it.
         std::strncpy(instanceName, name ? name : "", sizeof instanceName - 1);
         instanceName[sizeof instanceName - 1] = '\0';
+        // The anchor code is optional: "MES_LC_h_cha_mes_Ins0000" has one, "MES_title_Ins0000"
+        // does not, and then the label part begins right after "MES_".
+        labelStart_ = FlbMesLabelStart(instanceName);
         DeriveLabel();
     }
     if (entryData == nullptr) return -1;
@@ -104,7 +125,7 @@ int CFlbShapeRecord::Init(int depthValue, const FlbShapeEntryData* entryData, CF
         message = -1;
         if (UiMesCheckLabel(label) != 0) break;  // unknown label: no message
         ReplaceMessage(UiMesCreateByLabel(label));
-        anchor = AnchorFromName(label);
+        anchor = NameAnchor(label);
         RefreshSize();
         break;
     }
@@ -222,12 +243,8 @@ void CFlbShapeRecord::Update() {
 // ---------------------------------------------------------------------------- texts
 
 int32_t CFlbShapeRecord::AnchorFromName(const char* name) const {
-    if (name == nullptr || strnlen(name, 7) < 7) return kFlbAnchorCentre;
-    static const char* const kCodes[9] = {"LT_", "CT_", "RT_", "LC_", nullptr, "RC_", "LB_", "CB_", "RB_"};
-    for (int i = 0; i < 9; ++i) {
-        if (kCodes[i] != nullptr && std::strncmp(name + 4, kCodes[i], 3) == 0) return i;
-    }
-    return kFlbAnchorCentre;
+    int32_t code = AnchorCode(name);
+    return code >= 0 ? code : kFlbAnchorCentre;
 }
 
 void CFlbShapeRecord::AnchorPosition(int* outX, int* outY, int code, int x, int y, int w, int h, int tw,
@@ -259,20 +276,26 @@ void CFlbShapeRecord::DeriveLabel() {
     if (char* cut = std::strstr(label, "_Ins")) *cut = '\0';
 }
 
-// Replaces the instance name's text after its first 7 characters (the label part).
+// Replaces the label part of the instance name (after "MES_" and its anchor code).
 bool CFlbShapeRecord::ReplaceLabelPart(const char* text, bool* unchanged) {
     *unchanged = false;
     if (text == nullptr) return false;
     size_t length = std::strlen(text);
     if (length > kMaxText) return false;
     size_t nameLength = strnlen(instanceName, sizeof instanceName);
-    char* part = instanceName + (nameLength < 7 ? nameLength : 7);
+    char* part = instanceName + (nameLength < labelStart_ ? nameLength : labelStart_);
     if (std::strcmp(part, text) == 0) {
         *unchanged = true;
         return true;
     }
-    std::memcpy(part, text, length + 1);  // 7 + 120 + 1 fits in 128
+    std::memcpy(part, text, length + 1);  // at most 7 + 120 + 1, which fits in 128
     return true;
+}
+
+int32_t CFlbShapeRecord::NameAnchor(const char* name) const {
+    // Without an anchor code the replaced text follows "MES_" directly: its first
+    // characters are not an anchor.
+    return labelStart_ == 7 ? AnchorFromName(name) : kFlbAnchorCentre;
 }
 
 void CFlbShapeRecord::ReplaceMessage(int handle) {
@@ -296,7 +319,7 @@ bool CFlbShapeRecord::SetLabel(const char* text) {
     kind = kFlbRecordLabel;
     DeriveLabel();
     ReplaceMessage(UiMesCreateByLabel(label));
-    anchor = AnchorFromName(label);
+    anchor = NameAnchor(label);
     RefreshSize();
     return true;
 }
@@ -307,7 +330,7 @@ bool CFlbShapeRecord::SetText(const char* text) {
     if (unchanged) return true;
     kind = kFlbRecordText;
     ReplaceMessage(UiMesCreateByLabelText(label, text));
-    anchor = AnchorFromName(instanceName);
+    anchor = NameAnchor(instanceName);
     RefreshSize();
     return true;
 }
@@ -315,7 +338,7 @@ bool CFlbShapeRecord::SetText(const char* text) {
 bool CFlbShapeRecord::SetLabelValue(int value) {
     kind = kFlbRecordText;
     ReplaceMessage(UiMesCreateByLabelValue(label, value));
-    anchor = AnchorFromName(instanceName);
+    anchor = NameAnchor(instanceName);
     RefreshSize();
     return true;
 }
@@ -340,9 +363,11 @@ bool CFlbShapeRecord::SetAlign(int code) {
 
 int CFlbShapeRecord::SetPictureRgba(const uint8_t* pixels, int width, int height) {
     if (kind != kFlbRecordNull && kind != kFlbRecordPicture) return -1;
-    kind = kFlbRecordPicture;
     auto image = std::make_unique<CFlbImageData>();
+    // A picture that cannot become a texture changes nothing: an anchor record must not
+    // start drawing its bare quad.
     if (image->LoadRgba(pixels, width, height) < 0) return -1;
+    kind = kFlbRecordPicture;
     textureSlot = image->textureSlot;
     pictures[pictureIndex] = std::move(image);
     pictureIndex = (pictureIndex + 1) % kPictureRing;
@@ -356,9 +381,9 @@ int CFlbShapeRecord::SetPictureRgba(const uint8_t* pixels, int width, int height
 
 int CFlbShapeRecord::SetPictureRgbaSized(const uint8_t* pixels, int width, int height, int64_t byteLength) {
     if (kind != kFlbRecordNull && kind != kFlbRecordPictureSized) return -1;
-    kind = kFlbRecordPictureSized;
     auto image = std::make_unique<CFlbImageData>();
     if (image->LoadRgbaSized(pixels, width, height, byteLength) < 0) return -1;
+    kind = kFlbRecordPictureSized;
     textureSlot = image->textureSlot;
     sizedPictures[sizedPictureIndex] = std::move(image);
     sizedPictureIndex = (sizedPictureIndex + 1) % kSizedPictureRing;

@@ -7,6 +7,7 @@
 // into a picture made at run time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -37,6 +38,12 @@ enum FlbAnchor : int32_t {
     kFlbAnchorCentreBottom = 7,
     kFlbAnchorRightBottom = 8,
 };
+
+// Where the label begins in a text field's name: "MES_" + an anchor code ("LT_", "CT_",
+// "RT_", "LC_", "RC_", "LB_", "CB_", "RB_") + label, or "MES_" + label when the name has
+// no anchor code (then the text is centred). Answers 7 or 4, never more than the name's
+// length. The message texts look labels up by the same rule.
+size_t FlbMesLabelStart(const char* name);
 
 class CFlbShapeRecord : public CFlbBaseParam {
 public:
@@ -78,6 +85,10 @@ public:
     template <class Picture>
     int SetPicture(Picture* picture) {
         if (picture == nullptr) return 0;
+        // Level 0 is read as width x height RGBA pixels: a smaller level (RGB, paletted)
+        // would be read past its end.
+        const int64_t needed = int64_t{picture->GetWidth(0)} * int64_t{picture->GetHeight(0)} * 4;
+        if (picture->GetData(0) == nullptr || static_cast<int64_t>(picture->GetSize(0)) < needed) return -1;
         return SetPictureRgba(static_cast<const uint8_t*>(static_cast<const void*>(picture->GetData(0))),
                               static_cast<int>(picture->GetWidth(0)),
                               static_cast<int>(picture->GetHeight(0)));
@@ -100,6 +111,8 @@ public:
     float localCorners[8] = {};   // twips
     float screenCorners[8] = {};  // pixels
     int32_t kind = kFlbRecordPlain;
+    // The owning MES_ object's name; the text after "MES_" and its anchor code (when it
+    // has one) is the label part that SetLabel and SetText replace.
     char instanceName[128] = {};
     char label[128] = {};
     int32_t messageWidth = 0;
@@ -121,4 +134,12 @@ private:
     void DeriveLabel();
     void ReplaceMessage(int handle);
     void RefreshSize();
+    // The anchor a text takes from a name: the name's anchor code, or centred for a
+    // name made without one.
+    int32_t NameAnchor(const char* name) const;
+
+    // Where the label part of the instance name starts: after "MES_" and the anchor code,
+    // or right after "MES_" when the name has no anchor code, so that no part of such a
+    // name's label is kept when it is replaced.
+    size_t labelStart_ = 7;
 };

@@ -1,6 +1,7 @@
 #include "ui/hash_container.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -50,6 +51,7 @@ void cJetHash::Init() {
     lastAllocated_ = 0;
     buckets_ = nullptr;
     nodes_ = nullptr;
+    droppedInserts_ = 0;
 }
 
 void cJetHash::ReleaseAll() { Release(nullptr); }
@@ -66,6 +68,7 @@ void cJetHash::Setup(uint32_t bucketCount, uint32_t nodeCapacity) {
     nodes_ = nodeCapacity > 0 ? new Node[nodeCapacity] : nullptr;
     for (uint32_t i = 0; i < nodeCapacity; ++i) nodes_[i] = Node{0, 0, nullptr, 0, nullptr};
     lastAllocated_ = 0;
+    droppedInserts_ = 0;
 }
 
 void cJetHash::Release(Callback callback) {
@@ -77,6 +80,7 @@ void cJetHash::Release(Callback callback) {
     bucketCount_ = 0;
     nodeCapacity_ = 0;
     lastAllocated_ = 0;
+    droppedInserts_ = 0;
 }
 
 uint32_t cJetHash::Hash(const void* bytes, uint32_t length) { return UiCrc32(0, bytes, length); }
@@ -104,7 +108,11 @@ cJetHash::Node* cJetHash::AllocNode() {
 }
 
 uint32_t cJetHash::Insert(void* value, uint32_t key, MergeFunction merge) {
-    if (buckets_ == nullptr) return key;
+    if (buckets_ == nullptr) {
+        // No storage set up yet: nothing can be stored.
+        if (droppedInserts_ < UINT32_MAX) ++droppedInserts_;
+        return key;
+    }
     Node** link = &buckets_[key % bucketCount_];
     for (Node* node = *link; node != nullptr; node = node->next) {
         if (node->key == key) {
@@ -114,7 +122,15 @@ uint32_t cJetHash::Insert(void* value, uint32_t key, MergeFunction merge) {
         link = &node->next;
     }
     Node* node = AllocNode();
-    if (node == nullptr) return key;  // pool exhausted: nothing stored
+    if (node == nullptr) {
+        // Pool exhausted: nothing is stored, and the owner must be able to tell.
+        if (droppedInserts_ == 0) {
+            std::fprintf(stderr, "hash: all %u nodes are in use; key %08x and later new keys are not stored\n",
+                         nodeCapacity_, key);
+        }
+        if (droppedInserts_ < UINT32_MAX) ++droppedInserts_;
+        return key;
+    }
     node->key = key;
     node->value = value;
     node->next = nullptr;

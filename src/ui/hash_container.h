@@ -47,7 +47,8 @@ public:
     virtual void Release(Callback callback);
     virtual uint32_t Hash(const void* bytes, uint32_t length);
     virtual uint32_t HashCStr(const char* text);
-    // Answers the key, also when the pool is exhausted and nothing was stored.
+    // Answers the key. When the pool is exhausted a new key is not stored: the failure is
+    // written to stderr (once per set-up) and counted in DroppedInserts().
     virtual uint32_t Insert(void* value, uint32_t key, MergeFunction merge);
     virtual uint32_t InsertByName(void* value, const void* name, uint32_t length, MergeFunction merge);
     virtual uint32_t InsertByCName(void* value, const char* name, MergeFunction merge);
@@ -66,6 +67,8 @@ public:
     uint32_t BucketCount() const { return bucketCount_; }
     uint32_t NodeCapacity() const { return nodeCapacity_; }
     uint32_t LastAllocated() const { return lastAllocated_; }
+    // New keys refused since the last set-up because every node was in use.
+    uint32_t DroppedInserts() const { return droppedInserts_; }
     // The pool node holding a key, or null (no use is counted).
     const Node* PeekNode(uint32_t key) const;
     // Position of a node in the pool.
@@ -79,4 +82,5 @@ private:
     uint32_t lastAllocated_;
     Node** buckets_;
     Node* nodes_;
+    uint32_t droppedInserts_;
 };

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -18,6 +19,8 @@
 #include "host/app.h"
 #include "host/buttons.h"
 #include "host/display.h"
+#include "host/frame.h"
+#include "host/frame_draw.h"
 #include "host/settings.h"
 #include "machine/memory_map.h"
 #include "platform/instance_guard.h"
@@ -114,7 +117,9 @@ TEST(AppKeyboardMap, AnExistingRecordOnlyBecomesAKeyboard) {
 TEST(AppSettingsFile, AMissingFileIsWrittenWithTheDefaults) {
     TempDir dir;
     store::SetUserDataFolderOverride(dir.Path().string());
+    AppForgetSettingsPath();
     AppGetKeyMapStore()->Clear();
+    AppDefaultSettings(AppGetSettings());
     AppLoadSettingsFile();
     const std::string path = dir / "settings.bin";
     EXPECT_EQ(std::string(AppGetSettingsPath()), path);
@@ -128,6 +133,7 @@ TEST(AppSettingsFile, AMissingFileIsWrittenWithTheDefaults) {
     AppSaveSettingsFile();
     EXPECT_EQ(apptest::ReadFile(path)[0] | apptest::ReadFile(path)[1] << 8, 1234);
     AppDefaultSettings(AppGetSettings());
+    AppForgetSettingsPath();
     store::SetUserDataFolderOverride("");
 }
 
@@ -155,16 +161,29 @@ protected:
         return r;
     }
 
-    // Pumps X events until the window reports the size (the server applies it later).
-    static bool WaitForWindowSize(int w, int h) {
+    // Waits until the X server has shown the new window: the player's Alt+Enter comes
+    // long after that, and a switch asked for before it may never be applied.
+    static testing::AssertionResult WaitUntilShown() {
         for (int i = 0; i < 500; ++i) {  // up to 5 s on a busy machine
-            SDL_PumpEvents();
-            int cw = 0, ch = 0;
-            AppGetWindowSize(&cw, &ch);
-            if (cw == w && ch == h) return true;
+            SDL_Event e;
+            while (SDL_PollEvent(&e))
+                if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED)
+                    return testing::AssertionSuccess();
             SDL_Delay(10);
         }
-        return false;
+        return testing::AssertionFailure() << "the window was never shown";
+    }
+
+    // Pumps X events until the window reports the size (the server applies it later).
+    static testing::AssertionResult WaitForWindowSize(int w, int h) {
+        int cw = 0, ch = 0;
+        for (int i = 0; i < 500; ++i) {  // up to 5 s on a busy machine
+            SDL_PumpEvents();
+            AppGetWindowSize(&cw, &ch);
+            if (cw == w && ch == h) return testing::AssertionSuccess();
+            SDL_Delay(10);
+        }
+        return testing::AssertionFailure() << "the window is " << cw << " x " << ch << ", not " << w << " x " << h;
     }
 };
 
@@ -248,6 +267,7 @@ TEST_F(AppWindow, UnusableSizesOpenTheDefaultWindow) {
 
 TEST_F(AppWindow, ToggleGoesToDesktopFullScreenAndBackToTheSavedSize) {
     ASSERT_EQ(AppCreateWindow("start test", 800, 500, 0), 1);
+    ASSERT_TRUE(WaitUntilShown());
     const SDL_Rect desktop = DesktopBounds();
 
     EXPECT_EQ(AppToggleFullScreen(), 0);
@@ -270,6 +290,58 @@ TEST_F(AppWindow, ToggleGoesToDesktopFullScreenAndBackToTheSavedSize) {
     EXPECT_EQ(gh, 500);
 }
 
+// Alt+Enter as the player gives it: through the event pump, and the next drawn frame
+// letterboxes the new window size.
+TEST_F(AppWindow, AltEnterTogglesThroughTheEventPumpAndTheNextFrameTakesTheNewLetterbox) {
+    ASSERT_EQ(AppCreateWindow("start test", 800, 500, 0), 1);
+    ASSERT_TRUE(WaitUntilShown());
+    testing::internal::CaptureStdout();
+    AppSetupDisplay();
+    testing::internal::GetCapturedStdout();
+    const SDL_Rect desktop = DesktopBounds();
+    // Alt+Enter through the pump until the state flips: SDL drops a queued key event when
+    // the window's keyboard focus changes in the same pump (other test windows on the
+    // same X display take the focus now and then), so a dropped press is given again.
+    auto pressAltEnter = [](int expectedState) {
+        for (int attempt = 0; attempt < 100 && AppFullScreenState != expectedState; ++attempt) {
+            SDL_Event e;
+            SDL_zero(e);
+            e.type = SDL_KEYDOWN;
+            e.key.keysym.scancode = SDL_SCANCODE_RETURN;
+            e.key.keysym.sym = SDLK_RETURN;
+            e.key.keysym.mod = KMOD_RALT;
+            ASSERT_EQ(SDL_PushEvent(&e), 1);
+            AppPumpEvents();
+            if (AppFullScreenState != expectedState) SDL_Delay(10);
+        }
+    };
+    // The letterbox of a drawn frame: the largest 3:2 area, centred.
+    auto expectLetterbox = [](int w, int h, const char* when) {
+        AppDrawFrame(1);
+        const double unit = std::min(w / 3.0, h * 0.5);
+        const int vw = static_cast<int>(unit * 3.0), vh = static_cast<int>(unit * 2.0);
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        EXPECT_EQ(viewport[0], (w - vw) / 2) << when;
+        EXPECT_EQ(viewport[1], (h - vh) / 2) << when;
+        EXPECT_EQ(viewport[2], vw) << when;
+        EXPECT_EQ(viewport[3], vh) << when;
+    };
+    expectLetterbox(800, 500, "windowed");
+
+    pressAltEnter(1);
+    ASSERT_EQ(AppFullScreenState, 1);
+    EXPECT_EQ(SDL_GetWindowFlags(AppGetWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP,
+              static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
+    ASSERT_TRUE(WaitForWindowSize(desktop.w, desktop.h));
+    expectLetterbox(desktop.w, desktop.h, "full screen");
+
+    pressAltEnter(0);
+    ASSERT_EQ(AppFullScreenState, 0);
+    ASSERT_TRUE(WaitForWindowSize(800, 500));
+    expectLetterbox(800, 500, "back in a window");
+}
+
 TEST_F(AppWindow, AFullScreenStartTogglesToTheSavedWindowSize) {
     // The saved size is 640 x 480 in a fresh process; an earlier toggle in the same
     // process may have changed it.
@@ -277,12 +349,9 @@ TEST_F(AppWindow, AFullScreenStartTogglesToTheSavedWindowSize) {
     AppGetSavedWindowSize(&saved[0], &saved[1]);
     ASSERT_EQ(AppCreateWindow("start test", 1920, 1080, 1), 1);
     EXPECT_NE(SDL_GetWindowFlags(AppGetWindow()) & SDL_WINDOW_FULLSCREEN, 0u);
+    ASSERT_TRUE(WaitUntilShown());
     AppToggleFullScreen();
-    EXPECT_TRUE(WaitForWindowSize(saved[0], saved[1])) << [] {
-        int w = 0, h = 0;
-        AppGetWindowSize(&w, &h);
-        return std::to_string(w) + " x " + std::to_string(h);
-    }();
+    EXPECT_TRUE(WaitForWindowSize(saved[0], saved[1]));
     EXPECT_EQ(AppFullScreenState, 0);
 }
 
@@ -462,8 +531,12 @@ TEST(AppShutdown, ReleasesTheSubsystemsInOrder) {
 }
 
 TEST(AppQuitPathDeathTest, WritesTheSettingsAndExitsWithZero) {
-    TempDir dir;
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    apptest::DeathTestFolder dir("QX7_QUIT_PATH_TEST_FOLDER");
+    ASSERT_FALSE(dir.Path().empty());
     store::SetUserDataFolderOverride(dir.Path().string());
+    AppForgetSettingsPath();  // built again from the folder above, in the child
+    std::filesystem::remove(dir / "settings.bin");
     EXPECT_EXIT(
         {
             AppGetSettings()->words[SettingsBlock::kWidthWord] = 1111;
@@ -471,6 +544,7 @@ TEST(AppQuitPathDeathTest, WritesTheSettingsAndExitsWithZero) {
         },
         testing::ExitedWithCode(0), "");
     store::SetUserDataFolderOverride("");
+    AppForgetSettingsPath();
     const std::vector<uint8_t> bytes = apptest::ReadFile(dir / "settings.bin");
     ASSERT_GE(bytes.size(), 64u);
     EXPECT_EQ(bytes[0] | bytes[1] << 8, 1111);
@@ -540,6 +614,47 @@ TEST_F(AppProgram, ASecondInstanceExitsWithOneBeforeAnyWindow) {
     EXPECT_EQ(again.out.rfind("SDL could not initialize! SDL_Error: ", 0), 0u) << again.out;
 }
 
+// Two real copies of the game program. The first waits at its start-up notice (its save
+// data is damaged), window open, frames running; the second must stop with 1 at once and
+// say nothing. Closing the first (SIGTERM reaches it as a quit event) takes it through
+// the quit path: settings written, exit code 0.
+TEST_F(AppProgram, ASecondCopyExitsWithOneWhileTheFirstRunsAndTheFirstQuitsWithZero) {
+    GiveRomImage();
+    std::vector<uint8_t> damaged(147280);
+    for (size_t i = 0; i < damaged.size(); ++i) damaged[i] = static_cast<uint8_t>(i * 131 + 7);
+    apptest::WriteFile(dir_ / "data/QX7/data", damaged);
+
+    std::map<std::string, std::string> env = {
+        {"XDG_DATA_HOME", dir_ / "data"}, {"XDG_RUNTIME_DIR", dir_ / "run"},  {"HOME", dir_.Path().string()},
+        {"SDL_AUDIODRIVER", "dummy"},     {"SDL_VIDEODRIVER", "x11"},         {"ASAN_OPTIONS", "detect_leaks=0"}};
+    apptest::BackgroundProcess first;
+    apptest::StartProcess(first, program_, env, dir_ / "work", dir_.Path().string());
+    // Running once its display is set up (the line comes just before the game starts).
+    bool running = false;
+    for (int i = 0; i < 3000 && !running; ++i) {
+        running = first.Out().find("display ") != std::string::npos;
+        if (!running) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(running) << "the first copy did not get to its display set-up: " << first.Out();
+    ASSERT_EQ(kill(first.pid, 0), 0) << "the first copy ended on its own";
+    std::filesystem::remove(SettingsPath());
+
+    const apptest::ProcessResult second = Run();
+    ASSERT_FALSE(second.timedOut);
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_EQ(second.out, "");  // no message, no display set-up
+    EXPECT_FALSE(std::filesystem::exists(SettingsPath()));  // stopped before the settings
+
+    ASSERT_EQ(kill(first.pid, SIGTERM), 0);
+    EXPECT_EQ(first.Wait(), 0);
+    // Written by the quit path: the block and the keyboard record start-up installed.
+    const std::vector<uint8_t> bytes = apptest::ReadFile(SettingsPath());
+    ASSERT_GT(bytes.size(), 64u);
+    EXPECT_EQ(bytes[0] | bytes[1] << 8, 800);
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_NE(text.find("Keyboard_Default_GUID"), std::string::npos);
+}
+
 TEST_F(AppProgram, AFailedSdlStartPrintsOneLineAfterTheSettingsWereWritten) {
     GiveRomImage();
     const apptest::ProcessResult r = Run({{"SDL_VIDEODRIVER", "no_such_driver"}});
@@ -548,7 +663,12 @@ TEST_F(AppProgram, AFailedSdlStartPrintsOneLineAfterTheSettingsWereWritten) {
     const std::vector<std::string> lines = apptest::Lines(r.out);
     ASSERT_EQ(lines.size(), 1u) << r.out;
     EXPECT_EQ(lines[0].rfind("SDL could not initialize! SDL_Error: ", 0), 0u);
-    EXPECT_EQ(apptest::ReadFile(SettingsPath()).size(), 64u);
+    // SDL failed, yet the settings file exists with the defaults: it was written first.
+    const std::vector<uint8_t> bytes = apptest::ReadFile(SettingsPath());
+    ASSERT_EQ(bytes.size(), 64u);
+    EXPECT_EQ(bytes[0] | bytes[1] << 8, 800);
+    EXPECT_EQ(bytes[4] | bytes[5] << 8, 600);
+    EXPECT_EQ(bytes[16], 0);  // windowed
 }
 
 struct ProgramSizeCase {
@@ -575,7 +695,10 @@ TEST_P(AppProgramWindow, OpensItsWindowAtTheChosenSize) {
 
     const apptest::ProcessResult r = Run();
     ASSERT_FALSE(r.timedOut);
-    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    // The game's top routine is not built yet, so it returns: the program says so and
+    // shuts down in order with a failure code instead of ending as if the player quit.
+    EXPECT_EQ(r.exitCode, 2) << r.out << r.err;
+    EXPECT_NE(r.out.find("QX7 stopped: the game's top routine returned"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("display " + std::to_string(w) + " " + std::to_string(h) + "\n"), std::string::npos)
         << c.label << ": " << r.out;
 }
@@ -584,7 +707,8 @@ INSTANTIATE_TEST_SUITE_P(
     Settings, AppProgramWindow,
     testing::Values(ProgramSizeCase{"no settings file: the defaults", std::nullopt, 800, 600},
                     ProgramSizeCase{"zero size", apptest::SettingsFile(0, 0, 0), 640, 480},
-                    ProgramSizeCase{"wider than the display", apptest::SettingsFile(5000, 300, 0), -1, 300}),
+                    ProgramSizeCase{"wider than the display", apptest::SettingsFile(5000, 300, 0), -1, 300},
+                    ProgramSizeCase{"taller than the display", apptest::SettingsFile(300, 5000, 0), 300, -1}),
     [](const testing::TestParamInfo<ProgramSizeCase>& info) { return apptest::CaseName(info.param.label); });
 
 }  // namespace

@@ -48,6 +48,43 @@ private:
     fs::path path_;
 };
 
+// A temporary folder shared by a death test and its child. The test runs its death
+// tests in the "threadsafe" style: the child is a fresh run of the same test program
+// that runs the test again from its start (a forked copy of a process with window-system
+// threads cannot shut those down), so the parent hands its folder down through the
+// environment and the child takes it from there.
+class DeathTestFolder {
+public:
+    explicit DeathTestFolder(const char* variable) : variable_(variable) {
+        if (const char* inherited = std::getenv(variable)) {
+            path_ = inherited;  // the child: the parent owns the folder
+            return;
+        }
+        std::string pattern = (fs::temp_directory_path() / "qx7-death-XXXXXX").string();
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        if (mkdtemp(buffer.data()) == nullptr) return;
+        path_ = buffer.data();
+        owned_ = true;
+        setenv(variable, path_.c_str(), 1);
+    }
+    ~DeathTestFolder() {
+        if (!owned_) return;
+        unsetenv(variable_.c_str());
+        std::error_code error;
+        fs::remove_all(path_, error);
+    }
+    DeathTestFolder(const DeathTestFolder&) = delete;
+    DeathTestFolder& operator=(const DeathTestFolder&) = delete;
+    const fs::path& Path() const { return path_; }
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::string variable_;
+    fs::path path_;
+    bool owned_ = false;
+};
+
 // Sets (or, with nullopt, unsets) a variable for the life of the object.
 class ScopedEnv {
 public:
@@ -203,6 +240,82 @@ inline ProcessResult RunProcess(const std::string& program, const std::vector<st
     close(outFd);
     close(errFd);
     return result;
+}
+
+// A child process started in the background; its output goes to files read on demand.
+struct BackgroundProcess {
+    pid_t pid = -1;
+    std::string outPath, errPath;
+
+    std::string Out() const {
+        std::ifstream in(outPath);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    // Waits until the process ends: its exit code, or -1 on a signal or after the timeout
+    // (then it is killed).
+    int Wait(int timeoutSeconds = 30) {
+        if (pid <= 0) return -1;
+        int status = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+        for (;;) {
+            if (waitpid(pid, &status, WNOHANG) == pid) break;
+            if (std::chrono::steady_clock::now() > deadline) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                pid = -1;
+                return -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    ~BackgroundProcess() {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        std::error_code error;
+        if (!outPath.empty()) fs::remove(outPath, error);
+        if (!errPath.empty()) fs::remove(errPath, error);
+    }
+};
+
+// Starts `program` in `cwd` like RunProcess, without waiting for it.
+inline void StartProcess(BackgroundProcess& p, const std::string& program,
+                         const std::map<std::string, std::string>& overrides, const std::string& cwd,
+                         const std::string& outputFolder) {
+    std::vector<std::string> envStrings;
+    std::map<std::string, std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        std::string entry(*e);
+        const size_t eq = entry.find('=');
+        if (eq != std::string::npos) env[entry.substr(0, eq)] = entry.substr(eq + 1);
+    }
+    for (const auto& [k, v] : overrides) {
+        if (v.empty()) env.erase(k);
+        else env[k] = v;
+    }
+    for (const auto& [k, v] : env) envStrings.push_back(k + "=" + v);
+    std::vector<char*> envp;
+    for (std::string& s : envStrings) envp.push_back(s.data());
+    envp.push_back(nullptr);
+    std::string programCopy = program;
+    char* argv[] = {programCopy.data(), nullptr};
+    p.outPath = outputFolder + "/background.out";
+    p.errPath = outputFolder + "/background.err";
+    const int outFd = open(p.outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int errFd = open(p.errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    p.pid = fork();
+    if (p.pid == 0) {
+        dup2(outFd, 1);
+        dup2(errFd, 2);
+        if (chdir(cwd.c_str()) != 0) _exit(126);
+        execve(program.c_str(), argv, envp.data());
+        _exit(127);
+    }
+    close(outFd);
+    close(errFd);
 }
 
 // The game program of this build, or the path in QX7_BINARY.

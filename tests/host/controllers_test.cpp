@@ -8,8 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "common/pending_call.h"
+#include "host/buttons.h"
 #include "host/controllers.h"
 #include "host/settings.h"
+#include "machine/memory_map.h"
+#include "machine/ui_bridges.h"
 
 namespace {
 
@@ -108,6 +112,7 @@ protected:
 
     void SetUp() override {
         Pump();
+        AppGetKeyMapStore()->Clear();  // records of earlier tests (or repeats) would count
         MakeKeyboardRecord();
         AppResetControllerStates(InputDevicesGet());
     }
@@ -154,6 +159,57 @@ TEST_F(InputControllersTest, PlugPressAndUnplugWhileRunning) {
     EXPECT_EQ(store->Count(), records);
     again.Button(SDL_CONTROLLER_BUTTON_B, true);
     EXPECT_EQ(Down(1), 1);
+}
+
+// A pad plugged in while running drives the whole chain of a host frame: device bits,
+// slots, the PC driver, ButtonState with its auto-repeat, and the field's key register.
+TEST_F(InputControllersTest, PadReachesTheGameButtonsAndTheKeyRegister) {
+    // The input objects first: replacing their driver closes every open controller.
+    ASSERT_EQ(AppCreateInputObjects(), 1);
+    AppSetConfirmStyle(2);
+    AppSuppressInput(0);
+    EmuSetBlowIconKeyMode(0);
+    PendingReset();  // field mode: no touch overlay, no game-data view (diagonals on)
+    VirtualPad& pad = Plug("Frame Pad");
+
+    pad.Button(SDL_CONTROLLER_BUTTON_A, true);
+    pad.Button(SDL_CONTROLLER_BUTTON_DPAD_UP, true);
+    pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, -32768);  // left stick left
+    AppUpdateInput();
+    const ButtonState& buttons = *AppGetButtonState();
+    EXPECT_EQ(buttons.held, kButtonConfirm | kButtonUp | kButtonLeft);
+    EXPECT_EQ(buttons.pressed, kButtonConfirm | kButtonUp | kButtonLeft);
+    EmuMapWrite16(kKeyInputAddress, 0xFFFF);
+    AppMapKeysToKeyRegister();
+    EXPECT_EQ(EmuMapRead16(kKeyInputAddress), 0xFF9E);  // A, and up + left as a diagonal
+
+    // Held on: the confirm button repeats 30 frames after its press, then every 10.
+    std::vector<int> repeats;
+    for (int frame = 1; frame <= 40; ++frame) {
+        AppUpdateInput();
+        if (buttons.repeat & kButtonConfirm) repeats.push_back(frame);
+        EXPECT_EQ(buttons.pressed, 0u) << frame;
+    }
+    EXPECT_EQ(repeats, (std::vector<int>{30, 40}));
+
+    pad.Button(SDL_CONTROLLER_BUTTON_A, false);
+    pad.Button(SDL_CONTROLLER_BUTTON_DPAD_UP, false);
+    pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
+    AppUpdateInput();
+    EXPECT_EQ(buttons.held, 0u);
+    EXPECT_EQ(buttons.released, kButtonConfirm | kButtonUp | kButtonLeft);
+
+    // Confirm style 1: the pad's B confirms and its A cancels.
+    AppSetConfirmStyle(1);
+    pad.Button(SDL_CONTROLLER_BUTTON_B, true);
+    AppUpdateInput();
+    EXPECT_EQ(buttons.held, kButtonConfirm);
+    pad.Button(SDL_CONTROLLER_BUTTON_B, false);
+    pad.Button(SDL_CONTROLLER_BUTTON_A, true);
+    AppUpdateInput();
+    EXPECT_EQ(buttons.held, kButtonCancel);
+    AppSetConfirmStyle(2);
+    PendingReset();
 }
 
 TEST_F(InputControllersTest, ExistingRecordKeepsItsMappingAndBecomesAController) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -344,6 +345,28 @@ TEST_F(DataFileTest, WithoutTheUnscramblingStepEverythingComesFromTheFolder) {
     ASSERT_TRUE(file.Open("misc/ten.bin"));
     EXPECT_EQ(file.LastError(), Tarn::kFileErrorNotInIndex);
     EXPECT_TRUE(gRuns.empty());
+}
+
+// The missing step is said once, in one message naming the archive and the folder, when
+// the index is loaded; later opens of archive names stay quiet.
+TEST_F(DataFileTest, MissingUnscramblingStepIsReportedOnce) {
+    UseArchive("main.obb");
+    ::testing::internal::CaptureStderr();
+    AppOpenArchive();
+    const std::string first = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(first.find("main.obb"), std::string::npos) << first;
+    EXPECT_NE(first.find("cannot be read"), std::string::npos) << first;
+    EXPECT_NE(first.find("obb/"), std::string::npos) << first;
+    EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 1) << first;
+
+    ::testing::internal::CaptureStderr();
+    Tarn::File file;
+    ASSERT_TRUE(file.Open("misc/both.bin"));
+    EXPECT_FALSE(file.Open("misc/plain.bin"));  // only in the archive
+    AppOpenArchive();
+    EXPECT_EQ(file.LastError(), Tarn::kFileErrorEntryUnreadable);
+    const std::string later = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(later.find("unscramble"), std::string::npos) << later;
 }
 
 TEST_F(DataFileTest, ArchiveEntriesWithAnUnscramblingStep) {

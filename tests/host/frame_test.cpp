@@ -4,14 +4,18 @@
 // and key events are pushed into SDL's event queue (events subsystem only, no window).
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <stdlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app_test_support.h"
 #include "common/pending_call.h"
 #include "host/app.h"
 #include "host/buttons.h"
@@ -532,6 +536,100 @@ TEST_F(HostFrameTest, AltEnterReachesNeitherKeyboardNorController) {
     EXPECT_EQ(InputDevicesGet()->Keyboard().State().bits, 1u);  // slot 0
 }
 
+// ---- no allocation in the frame path --------------------------------------------------------
+
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer calls these on every allocation and release of the process.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
+                                                         void (*free_hook)(const volatile void*));
+#define QX7_ALLOCATION_HOOKS 1
+
+std::atomic<bool> g_countAllocations{false};
+std::atomic<long> g_allocations{0};
+pthread_t g_countingThread;
+
+void CountAllocation(const volatile void*, size_t) {
+    if (g_countAllocations.load(std::memory_order_relaxed) && pthread_equal(pthread_self(), g_countingThread))
+        g_allocations.fetch_add(1, std::memory_order_relaxed);
+}
+void IgnoreRelease(const volatile void*) {}
+
+// Allocations made on this thread while `f` runs.
+template <typename F>
+long AllocationsOf(F&& f) {
+    g_countingThread = pthread_self();
+    g_allocations = 0;
+    g_countAllocations = true;
+    f();
+    g_countAllocations = false;
+    return g_allocations.load();
+}
+
+// The same pending call once more: what the pending mechanism itself allocates for it.
+void ReplayPendingCall(const PendingCallRecord& r) {
+    const char* n = r.name.c_str();
+    const std::vector<int64_t>& a = r.args;
+    switch (a.size()) {
+        case 0: PendingCall(n, 0); break;
+        case 1: PendingCall(n, 0, {a[0]}); break;
+        case 2: PendingCall(n, 0, {a[0], a[1]}); break;
+        case 3: PendingCall(n, 0, {a[0], a[1], a[2]}); break;
+        case 4: PendingCall(n, 0, {a[0], a[1], a[2], a[3]}); break;
+        default: PendingCall(n, 0, {a[0], a[1], a[2], a[3], a[4]}); break;
+    }
+}
+#endif
+
+// Game frames through EmuEndFrame, drawn and skipped, in the main kinds of screen mode.
+// Calls into neighbours that are not built yet go through the pending mechanism, which
+// records every call; what it allocates is measured by replaying the same calls and
+// taken off, so that only the frame path's own allocations remain.
+TEST_F(HostFrameTest, GameFramesAllocateNothing) {
+#ifndef QX7_ALLOCATION_HOOKS
+    GTEST_SKIP() << "counting allocations needs the address sanitizer's hooks (the test build has them)";
+#else
+    static const bool installed = __sanitizer_install_malloc_and_free_hooks(&CountAllocation, &IgnoreRelease) != 0;
+    ASSERT_TRUE(installed);
+    struct Case {
+        const char* label;
+        uint8_t mode;
+        bool battleDrawers;
+        int workMs;
+    } const cases[] = {
+        {"field, drawn", 1, false, 5},    {"field, skipping", 1, false, 40}, {"world map", 3, false, 5},
+        {"battle", 6, true, 5},           {"framework menus", 16, false, 5}, {"opening", 12, false, 5},
+        {"title", 0, false, 5},
+    };
+    for (const Case& c : cases) {
+        EmuScreenMode = c.mode;
+        auto steer = [&c] {
+            PendingReset();
+            if (c.battleDrawers) PendingSetAnswer("GfxIsBattleDrawActive", 1);
+        };
+        // Warm-up: lazily made objects come into being and the call log grows its room.
+        steer();
+        RunGameFrames(100, c.workMs);
+        steer();
+        RunGameFrames(2, c.workMs);
+        const size_t logged = PendingCallLog().size();
+        const uint32_t drawn = AppDrawnFrameCounter;
+        const long frameAllocations = AllocationsOf([&c] { RunGameFrames(12, c.workMs); });
+        const std::vector<PendingCallRecord> calls(PendingCallLog().begin() + static_cast<long>(logged),
+                                                   PendingCallLog().end());
+        const long pendingAllocations = AllocationsOf([&calls] {
+            for (const PendingCallRecord& r : calls) ReplayPendingCall(r);
+        });
+        EXPECT_EQ(frameAllocations - pendingAllocations, 0)
+            << c.label << ": " << frameAllocations << " allocations in 12 frames, " << pendingAllocations
+            << " of them by the pending mechanism";
+        if (c.workMs > 20)
+            EXPECT_LT(AppDrawnFrameCounter - drawn, 12u) << c.label << ": no frame was skipped";
+        else
+            EXPECT_EQ(AppDrawnFrameCounter - drawn, 12u) << c.label;
+    }
+#endif
+}
+
 // ---- start-up notice ------------------------------------------------------------------------
 
 TEST_F(HostFrameTest, StartupNoticeIsConfirmedByTheConfirmButton) {
@@ -572,59 +670,135 @@ TEST_F(HostFrameTest, StartupNoticeOfEveryKindEndsOnTheConfirmButton) {
     SaveGetContainer()->loadState = 0;
 }
 
+// The notice pad's buttons, moved while a frame's pacing sleeps: the wrong button from
+// the notice's 2nd to its 4th frame, the confirming one from its 6th on.
+SDL_Joystick* g_noticePad = nullptr;
+int g_noticeWrong = 0, g_noticeRight = 0;
+uint32_t g_noticeStart = 0;
+uint32_t g_noticeLastFrame = 0;
+void NoticePadSleep(uint32_t ms) {
+    g_nowMs += std::max<uint32_t>(ms, 1);
+    if (PendingCallCount("UiNoticeClose") != 0) return;  // the start logo's frames
+    const uint32_t frame = EmuFrameCounter - g_noticeStart;
+    g_noticeLastFrame = frame;
+    SDL_JoystickSetVirtualButton(g_noticePad, g_noticeWrong, frame >= 2 && frame < 4);
+    SDL_JoystickSetVirtualButton(g_noticePad, g_noticeRight, frame >= 6);
+}
+
+TEST_F(HostFrameTest, StartupNoticeEndsOnTheControllerConfirmButtonOfEitherStyle) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    SDL_VirtualJoystickDesc d;
+    SDL_zero(d);
+    d.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    d.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    d.nbuttons = 15;
+    d.vendor_id = 0x5151;
+    d.product_id = 0x7A01;
+    d.name = "notice pad";
+    const int device = SDL_JoystickAttachVirtualEx(&d);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    char guid[64];
+    SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(device), guid, sizeof guid);
+    const std::string mapping = std::string(guid) +
+                                ",Notice Pad,a:b0,b:b1,x:b2,y:b3,back:b4,guide:b5,start:b6,leftstick:b7,"
+                                "rightstick:b8,leftshoulder:b9,rightshoulder:b10,dpup:b11,dpdown:b12,dpleft:b13,"
+                                "dpright:b14,";
+    ASSERT_GE(SDL_GameControllerAddMapping(mapping.c_str()), 0) << SDL_GetError();
+    g_noticePad = SDL_JoystickOpen(device);
+    ASSERT_NE(g_noticePad, nullptr);
+
+    // Style 2: A confirms; style 1: B confirms. The other button must not end the notice.
+    struct Case {
+        int style;
+        int wrong, right;
+    } const cases[] = {{2, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_A},
+                       {1, SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B}};
+    for (const Case& c : cases) {
+        AppSetConfirmStyle(c.style);
+        PendingReset();
+        AppResetFrameState();
+        SaveGetContainer()->loadState = 5;  // "could not be written": no touch confirms it
+        g_noticeWrong = c.wrong;
+        g_noticeRight = c.right;
+        g_noticeStart = EmuFrameCounter;
+        g_noticeLastFrame = 0;
+        platform::SetSleepHook(&NoticePadSleep);
+        EmuReset();  // returns: the game's top routine is still pending
+        platform::SetSleepHook(&FakeSleep);
+        EXPECT_EQ(PendingCallCount("UiNoticeClose"), 1) << "style " << c.style;
+        EXPECT_GE(g_noticeLastFrame, 6u) << "style " << c.style << ": ended before the confirming button";
+        EXPECT_LE(g_noticeLastFrame, 8u) << "style " << c.style << ": the confirming button went unseen";
+        SDL_JoystickSetVirtualButton(g_noticePad, c.right, 0);
+        SDL_JoystickSetVirtualButton(g_noticePad, c.wrong, 0);
+        AppRunFrame();
+    }
+    SaveGetContainer()->loadState = 0;
+    AppSetConfirmStyle(2);
+    SDL_JoystickClose(g_noticePad);
+    g_noticePad = nullptr;
+    SDL_JoystickDetachVirtual(device);
+    AppRunFrame();
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
 // ---- quit ----------------------------------------------------------------------------------------
 
 class HostQuitTest : public HostFrameTest {
 protected:
-    // The settings path is built once per process: one temporary folder serves every
-    // test of the suite.
-    static void SetUpTestSuite() {
-        std::string pattern = (fs::temp_directory_path() / "qx7-frame-XXXXXX").string();
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        if (mkdtemp(buffer.data()) != nullptr) dir_ = buffer.data();
-    }
-    static void TearDownTestSuite() {
-        std::error_code error;
-        if (!dir_.empty()) fs::remove_all(dir_, error);
-        dir_.clear();
-    }
+    static void SetUpTestSuite() { dir_ = std::make_unique<apptest::DeathTestFolder>("QX7_HOST_QUIT_TEST_FOLDER"); }
+    static void TearDownTestSuite() { dir_.reset(); }
 
     void SetUp() override {
         HostFrameTest::SetUp();
-        GTEST_FLAG_SET(death_test_style, "fast");  // the child keeps this process's folder
-        ASSERT_FALSE(dir_.empty());
-        store::SetUserDataFolderOverride(dir_.string());
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        ASSERT_FALSE(dir_->Path().empty());
+        store::SetUserDataFolderOverride(dir_->Path().string());
+        AppForgetSettingsPath();
+        AppDefaultSettings(AppGetSettings());
         AppLoadSettingsFile();
         settings_ = AppGetSettingsPath();
-        // The quit path writes there: the test only runs when that is our temporary
-        // folder, never a real user's.
-        if (settings_.string().rfind(dir_.string(), 0) != 0) GTEST_SKIP() << "settings path fixed elsewhere";
+        // The quit path writes there: never anywhere but our temporary folder.
+        ASSERT_EQ(settings_.parent_path(), dir_->Path());
         fs::remove(settings_);
     }
     void TearDown() override {
+        AppDefaultSettings(AppGetSettings());
+        AppForgetSettingsPath();
         store::SetUserDataFolderOverride("");
         HostFrameTest::TearDown();
     }
-    static inline fs::path dir_;
+
+    // The window width word of the settings file the child left (-1 when there is none).
+    int32_t WrittenWidth() const {
+        std::FILE* f = std::fopen(settings_.c_str(), "rb");
+        if (f == nullptr) return -1;
+        uint8_t bytes[4] = {};
+        const size_t n = std::fread(bytes, 1, 4, f);
+        std::fclose(f);
+        return n == 4 ? static_cast<int32_t>(bytes[0] | bytes[1] << 8 | bytes[2] << 16 | uint32_t{bytes[3]} << 24) : -1;
+    }
+
+    static inline std::unique_ptr<apptest::DeathTestFolder> dir_;
     fs::path settings_;
 };
 
 TEST_F(HostQuitTest, QuitRequestWritesTheSettingsAndExitsZero) {
     EXPECT_EXIT(
         {
+            AppGetSettings()->words[SettingsBlock::kWidthWord] = 1357;
             AppQuitRequest = 1;
             PushWindowEvent(SDL_WINDOWEVENT_MOVED);  // noticed at the next event of any kind
             AppRunFrame();
             std::_Exit(3);
         },
         ::testing::ExitedWithCode(0), "");
-    EXPECT_TRUE(fs::exists(settings_));
+    EXPECT_EQ(WrittenWidth(), 1357);
 }
 
 TEST_F(HostQuitTest, QuitEventWritesTheSettingsAndExitsZero) {
     EXPECT_EXIT(
         {
+            AppGetSettings()->words[SettingsBlock::kWidthWord] = 2468;
             SDL_Event e;
             SDL_zero(e);
             e.type = SDL_QUIT;
@@ -633,7 +807,38 @@ TEST_F(HostQuitTest, QuitEventWritesTheSettingsAndExitsZero) {
             std::_Exit(3);
         },
         ::testing::ExitedWithCode(0), "");
-    EXPECT_TRUE(fs::exists(settings_));
+    EXPECT_EQ(WrittenWidth(), 2468);
+}
+
+// The game's loop as the machine reset starts it: the start logo, then a top routine
+// whose frames end through EmuEndFrame. The window's close arrives during its fifth
+// frame; the quit path writes the settings as they stand then and ends the process
+// with 0 from inside that frame.
+void QuittingTopRoutine() {
+    for (int frame = 1; frame <= 8; ++frame) {
+        AppGetSettings()->words[SettingsBlock::kWidthWord] = 1000 + frame;
+        if (frame == 5) {
+            SDL_Event e;
+            SDL_zero(e);
+            e.type = SDL_QUIT;
+            SDL_PushEvent(&e);
+        }
+        g_nowMs += 5;
+        EmuEndFrame();
+    }
+    std::_Exit(4);  // the quit never came
+}
+
+TEST_F(HostQuitTest, WindowCloseDuringTheGameLoopWritesTheSettingsAndExitsZero) {
+    EXPECT_EXIT(
+        {
+            SaveGetContainer()->loadState = 0;
+            EmuTopRoutine = &QuittingTopRoutine;
+            EmuReset();
+            std::_Exit(3);  // the top routine returned
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(WrittenWidth(), 1005);
 }
 
 TEST_F(HostFrameTest, QuitRequestWaitsForAnEvent) {

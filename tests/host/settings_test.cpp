@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -113,17 +114,26 @@ TEST_F(SettingsFileTest, DefaultsAndAccessors) {
 }
 
 TEST_F(SettingsFileTest, RoundTripsByteForByte) {
-    Bytes file = BlockBytes(kOddWords);
+    uint32_t words[16];
+    std::memcpy(words, kOddWords, sizeof(words));
+    words[14] = 3;
+    Bytes file = BlockBytes(words);
     const Bytes keyboard = RecordBytes(kKeyboardRecordName, Pairs(40, 0x100), Pairs(40, 0x100), 0);
     const Bytes pad = RecordBytes("Some Pad (Wireless) \xC3\xA9", Pairs(0, -50), Pairs(0, -50), 1);
+    // A name field with bytes after its terminator, and a kind neither program uses:
+    // both go back to the file as they came.
+    Bytes odd = RecordBytes("Old", Pairs(7, 9), Pairs(7, 9), 5);
+    std::memcpy(odd.data() + 4, "\x01junk\xFF", 6);
+    odd[31] = 'z';
     file.insert(file.end(), keyboard.begin(), keyboard.end());
     file.insert(file.end(), pad.begin(), pad.end());
-    ASSERT_EQ(file.size(), 64u + 2 * 436u);
+    file.insert(file.end(), odd.begin(), odd.end());
+    ASSERT_EQ(file.size(), 64u + 3 * 436u);
     WriteFile(dir_ / "in.bin", file);
 
     ASSERT_EQ(AppLoadSettings(&block_, Path("in.bin").c_str()), 1);
     KeyMapStore* store = AppGetKeyMapStore();
-    ASSERT_EQ(store->Count(), 2u);
+    ASSERT_EQ(store->Count(), 3u);
     EXPECT_EQ(store->Record(0).Name(), kKeyboardRecordName);
     EXPECT_EQ(store->Record(0).kind, 0);
     EXPECT_EQ(store->Record(1).kind, 1);
@@ -265,6 +275,40 @@ TEST_F(SettingsFileTest, FailedSaveLeavesTheOldFileWhole) {
     ASSERT_EQ(AppSaveSettings(&block_, path.c_str()), 1);
     EXPECT_EQ(ReadFile(path).size(), 64u + 2 * 436u);
     EXPECT_FALSE(fs::exists(dir_ / "settings.bin.tmp"));
+}
+
+// The launcher links this code into a program without SDL or OpenGL: the settings
+// files, and every header of this code base they include, name no such header.
+TEST(SettingsPortabilityTest, IncludesNoSdlOpenGlOrQtHeader) {
+    const fs::path src = fs::path(QX7_TEST_DATA) / ".." / ".." / "src";
+    std::vector<std::string> pending = {"host/settings.h", "host/settings.cpp"};
+    std::vector<std::string> seen;
+    while (!pending.empty()) {
+        const std::string file = pending.back();
+        pending.pop_back();
+        if (std::find(seen.begin(), seen.end(), file) != seen.end()) continue;
+        seen.push_back(file);
+        std::ifstream in(src / file);
+        ASSERT_TRUE(in.good()) << file;
+        for (std::string line; std::getline(in, line);) {
+            const size_t at = line.find("#include");
+            if (at == std::string::npos) continue;
+            const size_t open = line.find_first_of("<\"", at);
+            const size_t close = open == std::string::npos ? open : line.find_first_of(">\"", open + 1);
+            ASSERT_NE(close, std::string::npos) << file << ": " << line;
+            const std::string header = line.substr(open + 1, close - open - 1);
+            for (const char* banned : {"SDL", "GL/", "GLES", "glew", "FTGL", "Qt", "QtCore", "QtGui"}) {
+                EXPECT_EQ(header.find(banned), std::string::npos) << file << " includes " << header;
+            }
+            if (line[open] == '"' && fs::exists(src / header)) {
+                pending.push_back(header);
+                // A header's own source file travels with it into the launcher.
+                const fs::path cpp = fs::path(header).replace_extension(".cpp");
+                if (fs::exists(src / cpp)) pending.push_back(cpp.string());
+            }
+        }
+    }
+    EXPECT_GE(seen.size(), 4u);  // settings.h, settings.cpp and the atomic file writer
 }
 
 std::string Repeat(const std::string& text, int times) {

@@ -2,12 +2,14 @@
 // there, which changes game state or rewrites the command; other positions do nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "common/pending_call.h"
+#include "machine/bank.h"
 #include "machine/bios.h"
 #include "machine/event_hooks.h"
 #include "machine/memory_map.h"
@@ -131,6 +133,34 @@ TEST_F(EventHooksTest, MessageRunPlaysEveryMessageToItsEnd) {
     EXPECT_EQ(updates, 34 + 3);
 }
 
+TEST_F(EventHooksTest, PositionIsThePlaceInMemoryWhateverTheBank) {
+    // Through the host page a script pointer names the image by its raw address.
+    const uint16_t savedPage = EmuHostPageHigh;
+    auto viaHostPage = [](uint32_t romOffset) {
+        const uint32_t raw = kEmuArenaBase + kEmuRomOffset + romOffset;
+        EmuHostPageHigh = static_cast<uint16_t>(raw >> 16);
+        return 0x7D0000u | (raw & 0xFFFF);
+    };
+    EmuMapWrite8(0x02001EB6, 0x02);
+    EmuDispatchHooks(viaHostPage(0x7E2652));
+    EXPECT_EQ(Bytes(0x087E2652, 5), (std::vector<uint8_t>{0xB2, 0x8C, 0x92, 0x04, 0x91}));
+
+    EmuMapWrite8(kCurrentParty, 1);
+    Put({1, 2, 0, 25, 5});
+    EmuDispatchHooks(viaHostPage(0x7CC8F9));
+    EXPECT_EQ(Bytes(0x087CC8F9, 3), (std::vector<uint8_t>{0x7E, 26, 5}));
+
+    // A raw address elsewhere in the arena is no script position.
+    PendingReset();
+    const std::vector<uint8_t> rom(EmuMemory::Rom(), EmuMemory::Rom() + kEmuRomSize);
+    const uint32_t raw = kEmuArenaBase + kEmuWorkRamOffset + 0x6E54;
+    EmuHostPageHigh = static_cast<uint16_t>(raw >> 16);
+    EmuDispatchHooks(0x7D0000u | (raw & 0xFFFF));
+    EXPECT_TRUE(PendingCallLog().empty());
+    EXPECT_TRUE(std::equal(rom.begin(), rom.end(), EmuMemory::Rom()));
+    EmuHostPageHigh = savedPage;
+}
+
 TEST_F(EventHooksTest, FlagBranchRewritesBothPlaces) {
     struct Case {
         uint8_t flags;  // event flags 432-439
@@ -202,7 +232,9 @@ TEST_F(EventHooksTest, PartyPlacementFindsAFreeTile) {
         {"row 5: own leader", 0xFCC8F9, {{1, 1, 0, 25, 5}}, 25, 5},
         {"row 5: all taken", 0xFCC8F9, {{1, 2, 0, 25, 5}, {2, 3, 0, 26, 5}, {3, 4, 0, 24, 5}}, 0, 0},
         {"row 11: free", 0xFCAACC, {}, 14, 11},
+        {"row 11: first taken", 0xFCAACC, {{1, 3, 0, 14, 11}}, 15, 11},
         {"row 11: two taken", 0xFCAACC, {{1, 4, 0, 14, 11}, {2, 3, 0, 15, 11}}, 13, 11},
+        {"row 11: all taken", 0xFCAACC, {{1, 4, 0, 14, 11}, {2, 3, 0, 15, 11}, {3, 2, 0, 13, 11}}, 0, 0},
         {"column 13: free", 0xFCCB7D, {}, 15, 12},
         {"column 13: first taken", 0xFCCB7D, {{1, 2, 0, 15, 12}}, 16, 12},
         {"column 13: two taken", 0xFCCB7D, {{1, 2, 0, 15, 12}, {2, 3, 0, 16, 12}}, 13, 12},

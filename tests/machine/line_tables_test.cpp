@@ -254,6 +254,14 @@ TEST_F(LineTablesTest, FillsCopyTheDisplayShadow) {
     EXPECT_EQ(EmuMapRead16(kEmuDispcntTableB + 2 * 80), 0x8180);
     EXPECT_EQ(EmuMapRead8(kEmuScrollTableB + 40 * 159 + 39), 0x88 + 39);
     EXPECT_EQ(EmuMapRead8(kEmuWindowTableB + 24 * 159 + 21), 0xC0 + 21);
+
+    // The default 24-byte records lie back to back.
+    EmuSetLineRecordSize(30);
+    std::memset(EmuResolveMapped(kEmuScrollTableA), 0, kEmuLineCount * kEmuScrollRecordMax);
+    EmuFillCurrentLineTables();
+    for (uint32_t line : {1u, 159u})
+        for (uint32_t i = 0; i < 24; ++i) ASSERT_EQ(EmuMapRead8(kEmuScrollTableA + 24 * line + i), 0x88 + i) << line << " " << i;
+    EXPECT_EQ(EmuMapRead8(kEmuScrollTableA + 24 * kEmuLineCount), 0) << "nothing behind the last record";
 }
 
 // ---- polygon window ------------------------------------------------------------------------
@@ -302,6 +310,8 @@ TEST_F(LineTablesTest, PolygonEdgesFollowRotationScaleAndSize) {
         {"wide rectangle turned a quarter", {{20, -10}, {-20, -10}, {-20, 10}, {20, 10}}, 64, 256, 0, 60, 100, 130, 110},
         {"half scale", {{40, -40}, {-40, -40}, {-40, 40}, {40, 40}}, 0, 128, 0, 60, 100, 140, 100},
         {"half turn", {{30, -20}, {-30, -20}, {-30, 20}, {30, 20}}, 128, 256, 0, 60, 100, 150, 90},
+        // Sine and cosine 181: the negative products shift down to -29, the positive to 28.
+        {"diamond turned an eighth", {{0, -40}, {-40, 0}, {0, 40}, {40, 0}}, 32, 256, 0, 51, 108, 148, 91},
         // The size factors (10, 4, -10, -4) / (-10, 4, 10, -4) move the vertices outward.
         {"sized square", {{10, -10}, {-10, -10}, {-10, 10}, {10, 10}}, 0, 256, 1, 60, 100, 140, 100},
     };

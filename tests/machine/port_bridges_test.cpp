@@ -245,6 +245,29 @@ TEST_F(PortBridgeTest, WaitIsBoundedToTenSeconds) {
     EXPECT_NEAR(g_now - start, 10.0, 0.51);
 }
 
+// The ten seconds count from the call, not from the mark; time that passed since the
+// mark counts toward the request.
+TEST_F(PortBridgeTest, WaitCountsItsBoundFromTheCallAndTheRequestFromTheMark) {
+    g_pumpStep = 0.5;
+    EmuMarkTime();
+    const double mark = g_now;
+    g_now += 3.0;  // the scene ran on for three seconds before it asks
+    EmuWaitSinceMark(74);
+    EXPECT_NEAR(g_now - mark, 13.0, 0.51);
+
+    EmuMarkTime();
+    g_now += 6.0;
+    g_pumps = 0;
+    EmuWaitSinceMark(5);  // already passed: no wait
+    EXPECT_EQ(g_pumps, 0);
+
+    EmuMarkTime();
+    const double second = g_now;
+    g_now += 2.0;
+    EmuWaitSinceMark(5);  // three more seconds
+    EXPECT_NEAR(g_now - second, 5.0, 0.51);
+}
+
 TEST_F(PortBridgeTest, WaitEndsWhenTheClockGoesBack) {
     g_pumpStep = -3600.0;  // the system time is set back an hour while waiting
     EmuMarkTime();

@@ -13,17 +13,13 @@
 
 #include "machine/memory_map.h"
 #include "machine/rom_patches.h"
+#include "support/rom_image.h"
 
 namespace {
 
-uint8_t* Rom() { return EmuMemory::Rom(); }
-uint8_t& At(uint32_t address) { return Rom()[address - kEmuRomBase]; }
-
-std::vector<uint8_t> Hex(const std::string& s) {
-    std::vector<uint8_t> out;
-    for (size_t i = 0; i + 1 < s.size(); i += 2) out.push_back(static_cast<uint8_t>(std::stoi(s.substr(i, 2), nullptr, 16)));
-    return out;
-}
+uint8_t* Rom() { return RomImageSandbox::Rom(); }
+uint8_t& At(uint32_t address) { return RomImageSandbox::At(address); }
+std::vector<uint8_t> Hex(const std::string& s) { return RomImageSandbox::Hex(s); }
 
 // "+3 6A>6B; +27 87>8B; +16 86A1>8E8A; +0 >1009": runs of old bytes and their new bytes.
 struct RunChange {
@@ -175,17 +171,8 @@ constexpr uint32_t kEmptyStart = 0x087E90FC, kEmptyEnd = 0x087E919C + 512;
 
 class RomPatchesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        saved_.assign(Rom(), Rom() + kEmuRomSize);
-        // Background noise everywhere, so that only the named bytes can satisfy a guard.
-        uint32_t s = 0x12345678;
-        for (uint32_t i = 0; i < kEmuRomSize; ++i) {
-            s ^= s << 13, s ^= s >> 17, s ^= s << 5;
-            Rom()[i] = static_cast<uint8_t>(s);
-        }
-        std::memset(&At(kEmptyStart), 0, kEmptyEnd - kEmptyStart);
-    }
-    void TearDown() override { std::memcpy(Rom(), saved_.data(), kEmuRomSize); }
+    // Background noise everywhere, so that only the named bytes can satisfy a guard.
+    void SetUp() override { std::memset(&At(kEmptyStart), 0, kEmptyEnd - kEmptyStart); }
 
     // Plants the old bytes of every row; `spoil` changes the first named old byte of
     // every guarded row, and `equalEntries` makes every group's two offsets equal.
@@ -225,7 +212,7 @@ protected:
         return mark;
     }
 
-    std::vector<uint8_t> saved_;
+    RomImageSandbox image_{RomImageSandbox::Fill::Noise};
 };
 
 TEST_F(RomPatchesTest, EveryPatchLandsOnAnImageWithTheOldBytes) {
@@ -318,6 +305,30 @@ TEST_F(RomPatchesTest, OneDifferingByteStopsOnlyItsOwnRow) {
     EXPECT_EQ(At(0x087D0615 + 8), 0x6A);
     EXPECT_EQ(At(0x087B205F + 3), 0x65) << "row 8 still lands";
     EXPECT_EQ(At(0x087D3523 + 9), 0x1C) << "row 6 still lands";
+}
+
+TEST_F(RomPatchesTest, EveryNamedOldByteIsPartOfItsGuard) {
+    // One named old byte at a time differs: its row is left alone, whichever byte it is.
+    struct Place {
+        int row;
+        uint32_t address, guard, spoiled;
+    };
+    std::vector<Place> places;
+    for (const GuardedRow& r : kGuarded)
+        for (const RunChange& c : Parse(r.changes))
+            for (uint32_t i = 0; i < c.from.size(); ++i) places.push_back({r.row, r.address, r.guard, c.offset + i});
+    for (uint32_t i = 0; i < 4; ++i) places.push_back({22, kRow22, 12, i});
+    for (uint32_t i = 0; i < 6; ++i) places.push_back({69, kRow69, 29, i});
+    for (uint32_t i = 0; i < 4; ++i) places.push_back({71, kRow71, 134, i});
+    for (uint32_t m : {7u, 8u, 63u, 64u, 126u, 127u}) places.push_back({58, kRow58, 170, m});
+
+    for (const Place& p : places) {
+        Plant(false, false);
+        At(p.address + p.spoiled) ^= 0x01;
+        const std::vector<uint8_t> before = RomImageSandbox::Read(p.address, p.guard);
+        EmuApplyRomPatches();
+        EXPECT_EQ(RomImageSandbox::Read(p.address, p.guard), before) << "row " << p.row << " +" << p.spoiled;
+    }
 }
 
 TEST_F(RomPatchesTest, AnAlreadyCorrectedImageKeepsItsGuardedPlaces) {

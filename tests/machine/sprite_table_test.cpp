@@ -3,7 +3,9 @@
 // sprite lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "common/pending_call.h"
@@ -11,6 +13,7 @@
 #include "machine/memory_map.h"
 #include "machine/sprite_table.h"
 #include "native/battle_sprites.h"
+#include "render/char_sheets.h"
 
 namespace {
 
@@ -344,6 +347,425 @@ TEST_F(SpriteTableTest, BattleOverlayAndExtraSpritesShiftTheLists) {
     EmuConvertOamTable(kSource, kEmuConsoleOamSize);
     EXPECT_EQ(Oam(16).a0, 69);
     EXPECT_EQ(PendingCallCount("NBtlPutExtraSprites"), 1) << "the second extra call only when the extras are on";
+}
+
+// ---- object tiles -------------------------------------------------------------------------
+
+namespace objtiles {
+
+constexpr uint32_t kObj = 0x10000;  // object VRAM inside the VRAM region
+constexpr uint32_t kBg = 0x4000;    // the background tiles that copies read
+
+uint8_t* Vram() { return EmuMemory::Vram(); }
+
+// Background tile t gets the bytes t * 16 + k (k = 0..31), so every copied byte tells where
+// it came from.
+void MarkBgTiles(uint32_t first, uint32_t count) {
+    for (uint32_t t = first; t < first + count; ++t)
+        for (uint32_t k = 0; k < 32; ++k) Vram()[kBg + 32 * t + k] = static_cast<uint8_t>(t * 16 + k);
+}
+
+bool TileIsBgTile(uint32_t objTile, uint32_t bgTile) {
+    for (uint32_t k = 0; k < 32; ++k)
+        if (Vram()[kObj + 32 * objTile + k] != static_cast<uint8_t>(bgTile * 16 + k)) return false;
+    return true;
+}
+
+bool TileIsFill(uint32_t objTile, uint16_t value) {
+    for (uint32_t k = 0; k < 32; k += 2)
+        if ((Vram()[kObj + 32 * objTile + k] | Vram()[kObj + 32 * objTile + k + 1] << 8) != value) return false;
+    return true;
+}
+
+bool TileIs(uint32_t objTile, uint8_t byte) {
+    for (uint32_t k = 0; k < 32; ++k)
+        if (Vram()[kObj + 32 * objTile + k] != byte) return false;
+    return true;
+}
+
+}  // namespace objtiles
+
+TEST_F(SpriteTableTest, ObjTilesFillAndCopyRuns) {
+    using namespace objtiles;
+    struct Expect {
+        uint32_t objTile;
+        int bgTile;  // >= 0: a copy of that background tile
+        int fill;    // otherwise: the 16-bit fill value
+    };
+    struct Case {
+        const char* name;
+        EmuObjTileRecord rec;
+        std::vector<Expect> expect;
+        std::vector<uint32_t> untouched;  // object tiles that keep 0xEE
+    };
+    const Case cases[] = {
+        {"fill: runs of two tiles, three tiles apart",
+         {0xA55A, 4, 2, 2, 255, 3},
+         {{4, -1, 0xA55A}, {5, -1, 0xA55A}, {7, -1, 0xA55A}, {8, -1, 0xA55A}},
+         {3, 6, 9}},
+        {"fill with stride 0 stays on its run", {0x0001, 10, 1, 3, 255, 0}, {{10, -1, 1}}, {9, 11}},
+        {"copy: source steps by the mode, destination by the stride",
+         {20, 30, 2, 3, 4, 5},
+         {{30, 20, -1}, {31, 21, -1}, {35, 24, -1}, {36, 25, -1}, {40, 28, -1}, {41, 29, -1}},
+         {32, 34, 37, 42}},
+        {"copy with mode 0 repeats its source", {7, 50, 1, 3, 0, 1}, {{50, 7, -1}, {51, 7, -1}, {52, 7, -1}}, {53}},
+        {"zero count does nothing", {7, 60, 1, 0, 1, 1}, {}, {60}},
+        {"zero size does nothing", {7, 61, 0, 4, 1, 1}, {}, {61}},
+    };
+    for (const Case& c : cases) {
+        MarkBgTiles(0, 40);
+        std::memset(Vram() + kObj, 0xEE, 0x8000);
+        EmuLoadObjTiles(&c.rec, 1);
+        for (const Expect& e : c.expect) {
+            if (e.bgTile >= 0) {
+                EXPECT_TRUE(TileIsBgTile(e.objTile, e.bgTile)) << c.name << ": tile " << e.objTile;
+            } else {
+                EXPECT_TRUE(TileIsFill(e.objTile, e.fill)) << c.name << ": tile " << e.objTile;
+            }
+        }
+        for (uint32_t t : c.untouched) EXPECT_TRUE(TileIs(t, 0xEE)) << c.name << ": tile " << t << " is left alone";
+    }
+
+    // Several records run in order; a later one overwrites an earlier one.
+    const EmuObjTileRecord both[] = {{0x1111, 70, 2, 1, 255, 0}, {3, 71, 1, 1, 1, 1}};
+    std::memset(Vram() + kObj, 0xEE, 0x8000);
+    EmuLoadObjTiles(both, 2);
+    EXPECT_TRUE(TileIsFill(70, 0x1111));
+    EXPECT_TRUE(TileIsBgTile(71, 3));
+    EmuLoadObjTiles(nullptr, 3);  // nothing to load
+}
+
+TEST_F(SpriteTableTest, ObjTilesStayInsideObjectVram) {
+    using namespace objtiles;
+    std::vector<uint8_t> palette(EmuMemory::Palette(), EmuMemory::Palette() + kEmuPaletteSize);
+    const uint64_t strays = EmuStrayWriteCount();
+
+    // A fill of four tiles from the last tile: one tile written, nothing behind the region.
+    std::memset(Vram() + kObj, 0xEE, 0x8000);
+    const EmuObjTileRecord fill = {0x2222, 1023, 4, 3, 255, 1};
+    EmuLoadObjTiles(&fill, 1);
+    EXPECT_TRUE(TileIsFill(1023, 0x2222));
+    EXPECT_TRUE(TileIs(1022, 0xEE));
+
+    // A destination past the end writes nothing at all.
+    const EmuObjTileRecord far = {0x3333, 0xFFFF, 8, 8, 255, 8};
+    EmuLoadObjTiles(&far, 1);
+
+    // A copy whose source runs past the end of VRAM copies what VRAM holds.
+    std::memset(Vram() + kObj, 0xEE, 0x8000);
+    for (uint32_t k = 0; k < 64; ++k) Vram()[kEmuVramSize - 64 + k] = static_cast<uint8_t>(0x80 + k);
+    const uint32_t lastBg = (kEmuVramSize - 64 - kBg) / 32;  // second-to-last tile of VRAM
+    const EmuObjTileRecord tail = {static_cast<uint16_t>(lastBg), 100, 4, 1, 1, 1};
+    EmuLoadObjTiles(&tail, 1);
+    for (uint32_t k = 0; k < 64; ++k) EXPECT_EQ(Vram()[kObj + 32 * 100 + k], 0x80 + k);
+    EXPECT_TRUE(TileIs(102, 0xEE)) << "nothing is made up beyond VRAM";
+    const EmuObjTileRecord beyond = {0xFFFF, 110, 4, 4, 4, 1};
+    EmuLoadObjTiles(&beyond, 1);
+    EXPECT_TRUE(TileIs(110, 0xEE));
+
+    EXPECT_TRUE(std::equal(palette.begin(), palette.end(), EmuMemory::Palette())) << "nothing behind VRAM";
+    EXPECT_EQ(EmuStrayWriteCount(), strays);
+
+    // A source inside object VRAM that overlaps its destination is copied as it stood.
+    for (uint32_t k = 0; k < 64; ++k) Vram()[kObj + k] = static_cast<uint8_t>(k);
+    const uint32_t objAsBg = (kObj - kBg) / 32;  // object tile 0 seen from the copy's base
+    const EmuObjTileRecord overlap = {static_cast<uint16_t>(objAsBg), 1, 2, 1, 2, 2};
+    EmuLoadObjTiles(&overlap, 1);
+    for (uint32_t k = 0; k < 64; ++k) EXPECT_EQ(Vram()[kObj + 32 + k], k);
+}
+
+// ---- the battle's sprite group -----------------------------------------------------------
+
+namespace group {
+
+constexpr uint32_t kCurrentSlot = 0x02007AC9;
+constexpr uint32_t kBaseXWord = 0x02006A0E;
+constexpr uint32_t kSlotFlags = 0x02006F5B;
+constexpr uint16_t kBound = 0xC000;
+
+Entry FirstListEntry() { return Oam(16); }
+
+}  // namespace group
+
+class SpriteGroupTest : public SpriteTableTest {
+protected:
+    void SetUp() override {
+        SpriteTableTest::SetUp();
+        for (int slot : {30, 40}) saved_sheets_.push_back(*GfxGetSheetState(slot));
+        // Part 0 of every group: a bound 16 x 32 picture from sheet slot 30, 4 right of and
+        // 8 above the origin.
+        parts_[0] = {4, -8, 16, 32, group::kBound, group::kBound, 30 | 2 << 10 | 3 << 12};
+        parts_[1] = {-20, 0, 8, 8, group::kBound | 0x400, group::kBound | 0x2000, 31};
+        fill_ = {0x7777, 200, 1, 1, 255, 1};
+        for (uint32_t k = 0; k < 4; ++k) table_[k] = {parts_, 1, 1, 60, &fill_, 1};
+        EmuSetSpriteGroupTable(table_, 4);
+    }
+    void TearDown() override {
+        EmuSetSpriteGroupTable(nullptr, 0);
+        *GfxGetSheetState(30) = saved_sheets_[0];
+        *GfxGetSheetState(40) = saved_sheets_[1];
+        SpriteTableTest::TearDown();
+    }
+    // The animation script's start of a group from slot offset `slot` whose base word is x.
+    void Start(uint32_t a, uint32_t slot = 0x30, uint16_t x = 100) {
+        EmuMapWrite16(group::kCurrentSlot, slot);
+        EmuMapWrite16(group::kBaseXWord + slot, x);
+        EmuSetA(a);
+        EmuStartSpriteGroup();
+    }
+    void Move(uint32_t a) {
+        EmuSetA(a);
+        EmuMoveSpriteGroup();
+    }
+    std::vector<CharacterSheetState> saved_sheets_;
+    EmuSpriteGroupPart parts_[2];
+    EmuObjTileRecord fill_;
+    EmuSpriteGroup table_[4];
+};
+
+TEST_F(SpriteGroupTest, StartMoveAndEnd) {
+    EmuMapWrite8(group::kSlotFlags + 0x30, 0x7F);
+    Start(0x1281);  // only the low byte of A counts: kind 1, mirrored
+    const EmuSpriteGroupState& run = EmuSpriteGroupRun;
+    EXPECT_EQ(run.kind, 1);
+    EXPECT_EQ(run.mirror, 1);
+    EXPECT_EQ(run.baseX, 92) << "the slot's word less 8";
+    EXPECT_EQ(run.slotFlags, 0x40);
+    EXPECT_EQ(run.offset, 0);
+    EXPECT_EQ(EmuMapRead16(0x06010000 + 32 * 200), 0x7777) << "the group's tiles are loaded";
+
+    Move(5);
+    Move(0x307);  // low byte only
+    EXPECT_EQ(run.offset, 12);
+    Move(0);
+    EXPECT_EQ(run.offset, 12);
+    Move(254);
+    EXPECT_EQ(run.offset, 266);
+    Move(255);
+    EXPECT_EQ(run.kind, kEmuSpriteGroupNone);
+    Move(10);
+    EXPECT_EQ(run.offset, 266) << "moves without a group change nothing";
+
+    // A new start resets the offset; a negative slot word is a position left of the screen.
+    Start(0x02, 0x540, 0xFFF0);
+    EXPECT_EQ(run.kind, 2);
+    EXPECT_EQ(run.mirror, 0);
+    EXPECT_EQ(run.offset, 0);
+    EXPECT_EQ(run.baseX, -24);
+    for (int i = 0; i < 1000; ++i) Move(254);
+    EXPECT_EQ(run.offset, 0xFFFF) << "the offset stops far off any screen";
+
+    // The animation scripts' names start and step the same group.
+    EmuSetA(0x83);
+    EmuStartSpecialEffect();
+    EXPECT_EQ(run.kind, 3);
+    EXPECT_EQ(run.mirror, 1);
+    EmuSetA(9);
+    EmuStepSpecialEffect();
+    EXPECT_EQ(run.offset, 9);
+    EmuSetA(255);
+    EmuStepSpecialEffect();
+    EXPECT_EQ(run.kind, kEmuSpriteGroupNone);
+}
+
+TEST_F(SpriteGroupTest, BadStartsStartNothing) {
+    struct Case {
+        const char* name;
+        uint32_t a, slot;
+    };
+    const Case cases[] = {
+        {"kind past the table", 0x04, 0x30},
+        {"kind past the table, mirrored", 0xFF, 0x30},
+        {"slot offset past slot 84", 0x01, 0x550},
+        {"slot offset far out", 0x01, 0xFFFF},
+    };
+    for (const Case& c : cases) {
+        Start(0x00);  // a running group ...
+        std::memset(EmuMemory::Vram() + 0x10000 + 32 * 200, 0, 32);
+        Start(c.a, c.slot);  // ... gives way even to a start that fails
+        EXPECT_EQ(EmuSpriteGroupRun.kind, kEmuSpriteGroupNone) << c.name;
+        EXPECT_EQ(EmuMapRead16(0x06010000 + 32 * 200), 0) << c.name << ": no tiles loaded";
+    }
+    EmuSetSpriteGroupTable(nullptr, 4);
+    Start(0x00);
+    EXPECT_EQ(EmuSpriteGroupRun.kind, kEmuSpriteGroupNone) << "no table: no groups";
+}
+
+TEST_F(SpriteGroupTest, AddPlacesMirrorsAndClipsParts) {
+    struct Case {
+        const char* name;
+        int32_t x, y;
+        uint32_t mirror;
+        int partX, partY;  // expected part position; partX < -999: left out
+        bool flipped;
+    };
+    // The 16 x 32 part sits at (x + 4, y - 8); mirrored at (x - 4 - 16, y - 8).
+    const Case cases[] = {
+        {"plain", 100, 50, 0, 104, 42, false},
+        {"mirrored", 100, 50, 1, 80, 42, true},
+        {"right edge, last column shows", 235, 50, 0, 239, 42, false},
+        {"right edge, wholly off", 236, 50, 0, -9999, 0, false},
+        {"left edge, one column shows", -19, 50, 0, -15, 42, false},
+        {"left edge, wholly off", -20, 50, 0, -9999, 0, false},
+        {"mirrored onto the left edge", 20, 50, 1, 0, 42, true},
+        {"mirrored off the left edge", 4, 50, 1, -9999, 0, false},
+        {"top edge, one row shows", 100, -23, 0, 104, -31, false},
+        {"top edge, wholly off", 100, -24, 0, -9999, 0, false},
+        {"bottom edge, last row shows", 100, 167, 0, 104, 159, false},
+        {"bottom edge, wholly off", 100, 168, 0, -9999, 0, false},
+        {"far away", 100000, -100000, 0, -9999, 0, false},
+    };
+    for (const Case& c : cases) {
+        EmuResetSpriteLists();
+        const bool shown = c.partX > -999;
+        EXPECT_EQ(EmuAddSpriteGroup(&table_[0], c.x, c.y, c.mirror), shown ? 1u : 0u) << c.name;
+        ASSERT_EQ(EmuSpriteLists.count, shown ? 1 : 0) << c.name;
+        if (!shown) continue;
+        const EmuSpriteListRecord& r = EmuSpriteLists.pool[EmuSpriteLists.head[1]];
+        const uint32_t a0 = r.attr01 & 0xFFFF, a1 = r.attr01 >> 16;
+        EXPECT_EQ(a0, 0xC000u | (static_cast<uint32_t>(c.partY) & 0xFF)) << c.name;
+        EXPECT_EQ(a1, 0xC000u | (c.flipped ? 0x1000u : 0u) | (static_cast<uint32_t>(c.partX) & 0x1FF)) << c.name;
+        EXPECT_EQ(r.attr2, 30 | 2 << 10 | 3 << 12) << c.name;
+    }
+}
+
+TEST_F(SpriteGroupTest, AddKeepsAttributesChainsAndPoolLimits) {
+    // Two parts: the second, mirrored, loses its own flip and keeps its mode and size bits.
+    EmuSpriteGroup two = {parts_, 2, 2, 0, nullptr, 0};
+    parts_[1].attr1 = group::kBound | 0x1000 | 0x2000;
+    EXPECT_EQ(EmuAddSpriteGroup(&two, 100, 50, 1), 2u);
+    const EmuSpriteListRecord& first = EmuSpriteLists.pool[EmuSpriteLists.head[2]];
+    const EmuSpriteListRecord& second = EmuSpriteLists.pool[first.next];
+    EXPECT_EQ(second.attr01 & 0xFFFF, 0xC400u | 50);
+    EXPECT_EQ(second.attr01 >> 16, 0xC000u | 0x2000 | 112) << "mirrored at 100 + 20 - 8";
+    EXPECT_EQ(second.attr2, 31);
+    EXPECT_EQ(EmuSpriteLists.head[1], kEmuSpriteListNone);
+
+    // A chain above 3 is chain 1, semi-transparent when emitted.
+    EmuResetSpriteLists();
+    two.chain = 7;
+    EXPECT_EQ(EmuAddSpriteGroup(&two, 100, 50, 0), 2u);
+    EXPECT_EQ(EmuSpriteLists.pool[EmuSpriteLists.head[1]].flag, 1);
+
+    // A part of no size, or too tall to be placed above the top, is left out.
+    EmuSpriteGroupPart odd[3] = {parts_[0], parts_[0], parts_[0]};
+    odd[0].width = 0;
+    odd[1].height = 0;
+    odd[2].height = 200;
+    odd[2].dy = -101;  // the picture's bottom half would show, but y -101 wraps onto line 155
+    const EmuSpriteGroup oddGroup = {odd, 3, 0, 0, nullptr, 0};
+    EmuResetSpriteLists();
+    EXPECT_EQ(EmuAddSpriteGroup(&oddGroup, 100, 0, 0), 0u);
+    odd[2].dy = -96;
+    EXPECT_EQ(EmuAddSpriteGroup(&oddGroup, 100, 0, 0), 1u);
+    EXPECT_EQ(EmuSpriteLists.pool[EmuSpriteLists.head[0]].attr01 & 0xFF, 160u);
+
+    // A full pool takes what fits; null groups add nothing.
+    EmuResetSpriteLists();
+    for (uint32_t i = 0; i < 127; ++i) EmuAddSpriteToList(0, 0, 0);
+    EXPECT_EQ(EmuAddSpriteGroup(&two, 100, 50, 0), 1u);
+    EXPECT_EQ(EmuSpriteLists.count, 128);
+    EXPECT_EQ(EmuAddSpriteGroup(nullptr, 100, 50, 0), 0u);
+    const EmuSpriteGroup noParts = {nullptr, 5, 0, 0, nullptr, 0};
+    EXPECT_EQ(EmuAddSpriteGroup(&noParts, 100, 50, 0), 0u);
+}
+
+TEST_F(SpriteGroupTest, BattleConversionPlacesTheGroupByKind) {
+    EmuScreenMode = 6;
+    struct Case {
+        const char* name;
+        uint32_t a;   // kind and mirror
+        uint32_t moved;
+        int x, y;     // the part's place
+        bool flipped;
+    };
+    // Base x 92, origin y 60; the part sits 4 right of and 8 above the origin.
+    const Case cases[] = {
+        {"kind 0 moves right", 0x00, 30, 126, 52, false},
+        {"kind 0 mirrored moves left", 0x80, 30, 92 - 30 - 20, 52, true},
+        {"kind 1 moves right", 0x01, 12, 108, 52, false},
+        {"kind 1 mirrored moves left", 0x81, 12, 92 - 12 - 20, 52, true},
+        {"kind 2 moves down", 0x02, 40, 96, 92, false},
+        {"kind 2 mirrored moves down", 0x82, 40, 72, 92, true},
+        {"kind 3 stays at its origin", 0x03, 40, 96, 52, false},
+    };
+    for (const Case& c : cases) {
+        Start(c.a);
+        for (uint32_t left = c.moved; left > 0; left -= std::min(left, 10u)) Move(std::min(left, 10u));
+        PutSprite(20, Sprite{200, 100, 0, 0, 3});  // an item-list sprite on the group's chain 1
+        BattleSpriteList.binding[0] = -1, BattleSpriteList.entry[0] = 20;
+        BattleSpriteList.count = 1;
+        EmuConvertOamTable(kSource, kEmuConsoleOamSize);
+        const Entry e = group::FirstListEntry();
+        EXPECT_EQ(e.a0, 0xC000 | (c.y & 0xFF)) << c.name;
+        EXPECT_EQ(e.a1, 0xC000 | (c.flipped ? 0x1000 : 0) | (c.x & 0x1FF)) << c.name;
+        EXPECT_EQ(e.a2, 30 | 2 << 10 | 3 << 12) << c.name;
+        EXPECT_EQ(Oam(17).a1 & 0x1FF, 192) << c.name << ": the item list follows the group";
+    }
+
+    // Moved off the screen, and ended: the item list stands alone.
+    Start(0x00);
+    for (int i = 0; i < 20; ++i) Move(10);
+    BattleSpriteList.count = 1;
+    EmuConvertOamTable(kSource, kEmuConsoleOamSize);
+    EXPECT_EQ(Oam(16).a1 & 0x1FF, 192) << "wholly off the screen";
+    Start(0x00);
+    Move(255);
+    BattleSpriteList.count = 1;
+    EmuConvertOamTable(kSource, kEmuConsoleOamSize);
+    EXPECT_EQ(Oam(16).a1 & 0x1FF, 192) << "ended";
+    EXPECT_EQ(Oam(17).a0, 0x0200);
+}
+
+TEST_F(SpriteGroupTest, SpecialBattlesFadeTheBoundPicture) {
+    EmuScreenMode = 6;
+    const int types[] = {-1, 370, 371, 372, 373, 374, 375, 376, 377, 378};
+    for (int type : types) {
+        const bool fades = (type >= 371 && type <= 374) || type == 377;
+        GfxSetSheetTintColor(30, 200, 150, 100, 255);
+        PendingSetAnswer("NBtlGetEffectType", type);
+        Start(0x00);
+        std::vector<int> alphas;
+        for (int frame = 0; frame < 34; ++frame) {
+            EmuConvertOamTable(kSource, kEmuConsoleOamSize);
+            alphas.push_back(GfxGetSheetState(30)->tintColor[3]);
+        }
+        const uint8_t* tint = GfxGetSheetState(30)->tintColor;
+        EXPECT_EQ(tint[0], 200) << type << ": the tint colour is kept";
+        EXPECT_EQ(tint[2], 100) << type;
+        if (fades) {
+            EXPECT_EQ(alphas[0], 247) << type;
+            EXPECT_EQ(alphas[1], 239) << type;
+            EXPECT_EQ(alphas[30], 7) << type;
+            EXPECT_EQ(alphas[31], 0) << type;
+            EXPECT_EQ(alphas[33], 0) << type;
+        } else {
+            EXPECT_EQ(alphas[33], 255) << type;
+        }
+        Move(255);
+        EXPECT_EQ(GfxGetSheetState(30)->tintColor[3], 255) << type << ": the end gives the picture back";
+        EXPECT_EQ(GfxGetSheetState(30)->tintColor[1], 150) << type;
+    }
+
+    // A tile bound to an object tile image fades that picture; a new start restores the old.
+    PendingSetAnswer("NBtlGetEffectType", 377);
+    PendingSetAnswer("GfxGetObjTileSlot", 40);
+    GfxSetSheetTintColor(30, 255, 255, 255, 255);
+    GfxSetSheetTintColor(40, 255, 255, 255, 255);
+    Start(0x00);
+    EmuConvertOamTable(kSource, kEmuConsoleOamSize);
+    EXPECT_EQ(GfxGetSheetState(40)->tintColor[3], 247);
+    EXPECT_EQ(GfxGetSheetState(30)->tintColor[3], 255);
+    Start(0x01);
+    EXPECT_EQ(GfxGetSheetState(40)->tintColor[3], 255);
+
+    // Parts that are not bound pictures fade nothing.
+    PendingReset();
+    PendingSetAnswer("NBtlGetEffectType", 371);
+    parts_[0].attr1 = 0;
+    Start(0x00);
+    EmuConvertOamTable(kSource, kEmuConsoleOamSize);
+    EXPECT_EQ(GfxGetSheetState(30)->tintColor[3], 255);
 }
 
 }  // namespace

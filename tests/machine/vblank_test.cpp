@@ -10,6 +10,7 @@
 
 #include "common/pending_call.h"
 #include "host/app.h"
+#include "host/pacing.h"
 #include "machine/cpu_state.h"
 #include "machine/display_regs.h"
 #include "machine/line_tables.h"
@@ -223,6 +224,40 @@ TEST_F(EmuVBlankTest, EndFrameRunsOneHostFrameThenUploadsAndSwaps) {
     EXPECT_EQ(Read16(kEmuPaletteBase + 2 * 128), Read16(kEmuGameColours));  // game colour 0
 }
 
+// What the host frame finds and leaves in the faded palette buffer, read and written
+// while its pacing sleeps (once per end of frame).
+uint16_t g_fadedSeenInFrame = 0;
+int g_frameSleeps = 0;
+void MarkingSleep(uint32_t ms) {
+    if (g_frameSleeps++ == 0) {
+        g_fadedSeenInFrame = EmuMapRead16(kEmuFadedGameColours + 2 * 5);
+        EmuMapWrite16(kEmuFadedGameColours + 2 * 6, 0x1357);
+    }
+    FakeSleep(ms);
+}
+
+TEST_F(EmuVBlankTest, EndFrameFadesBeforeTheHostFrameAndUploadsAfterIt) {
+    for (uint32_t i = 0; i < 416; ++i) Write16(kEmuGameColours + 2 * i, 0x7FFF);
+    EmuScreenMode = 0;
+    EmuMapWrite8(kEmuInidisp, 7);
+    Write16(kEmuKeyInput, 0xFFFE);  // A held
+    EmuDisplayShadow::Write16(kShadowDispcnt, 0x1F40);
+    AppStartFramePacing();
+    g_frameSleeps = 0;
+    g_fadedSeenInFrame = 0;
+    platform::SetSleepHook(&MarkingSleep);
+    EmuEndFrame();
+
+    ASSERT_GT(g_frameSleeps, 0);
+    EXPECT_EQ(g_fadedSeenInFrame, Colour(14, 14, 14));  // the fade was done when the frame ran
+    EXPECT_EQ(Read16(kEmuPaletteBase + 2 * (128 + 5)), Colour(14, 14, 14));  // and reached palette RAM
+    EXPECT_EQ(Read16(kEmuPaletteBase + 2 * (128 + 6)), 0x1357);  // the upload came after the frame
+    EXPECT_EQ(Read16(kEmuPaletteBase), Colour(14, 14, 14));  // colour 0 from the game's faded colour 0
+    // The frame's VBlank work converted the keys and copied the display shadow.
+    EXPECT_EQ(EmuKeyState.held, 1);
+    EXPECT_EQ(Read16(0x04000000), 0x1F40);
+}
+
 TEST_F(EmuVBlankTest, EndFrameOutsideTheFieldSkipsTheFieldPaletteStep) {
     EmuScreenMode = 0;
     EmuEndFrame();
@@ -263,10 +298,16 @@ TEST_F(EmuVBlankTest, WaitEndsWithTheFrameWhenTheInterruptGatesAreShut) {
         EmuResetMissedVBlankCount();
         PendingReset();
         Write16(c.address, c.value);
+        Write16(0x04000000, 0x0080);
+        EmuDisplayShadow::Write16(kShadowDispcnt, 0x1F40);
+        EmuKeyState.held = 0;
+        Write16(kEmuKeyInput, 0xFFFE);  // A held
         const uint32_t counter = EmuFrameCounter;
         const uint8_t selector = EmuLineTables.selector;
         EmuEndFrame();  // returns: one host frame, no VBlank work
         EXPECT_EQ(EmuFrameCounter, counter) << c.label;
+        EXPECT_EQ(Read16(0x04000000), 0x0080) << c.label;  // the shadow was not copied
+        EXPECT_EQ(EmuKeyState.held, 0) << c.label;          // nor the keys converted
         EXPECT_EQ(EmuMissedVBlankCount(), 1u) << c.label;
         EXPECT_EQ(PendingCallCount("UiUpdateScreens"), 1) << c.label;
         EXPECT_NE(EmuLineTables.selector & 1, selector & 1) << c.label;

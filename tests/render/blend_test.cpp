@@ -9,21 +9,21 @@
 
 #include "machine/port_bridges.h"
 #include "render/quads.h"
-#include "sheets_test_support.h"
+#include "render_test_support.h"
 
 namespace {
 
-using sheets_gl::Near;
-using sheets_gl::Pixel;
-using sheets_gl::Rgb;
+using render_test::Near;
+using render_test::Pixel;
+using render_test::Rgb;
 
 class BlendLayerTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(sheets_gl::Open()); }
+    void SetUp() override { ASSERT_TRUE(render_test::Open()); }
 
     // A frame of one flat colour (drawn, not cleared, so that blending sees it).
     static void Frame(float r, float g, float b) {
-        sheets_gl::BeginScene();
+        render_test::BeginScene();
         glDisable(GL_BLEND);
         glDisable(GL_DEPTH_TEST);
         glColor4f(r, g, b, 1);
@@ -85,7 +85,7 @@ TEST_F(BlendLayerTest, RenderCoversItsRectangleOrTheWholeScreen) {
 }
 
 TEST_F(BlendLayerTest, DrawAtDepthHonoursTheDepthFunction) {
-    sheets_gl::BeginScene(1, 1, 1);
+    render_test::BeginScene(1, 1, 1);
     // Left half of the depth buffer at z 100, right half left at the far plane.
     glDisable(GL_BLEND);
     glColor4f(1, 1, 1, 1);
@@ -208,7 +208,7 @@ TEST_F(BlendLayerTest, DrawAllLaysTheMergedLayers) {
 
 // One host frame of the fade over a white picture: update, draw, read the grey.
 int FadeFrame(cFadeMgr& fade) {
-    sheets_gl::BeginScene(1, 1, 1);
+    render_test::BeginScene(1, 1, 1);
     fade.Update();
     fade.Draw();
     return Pixel(240, 160)[0];
@@ -268,7 +268,7 @@ TEST_F(BlendLayerTest, FadeKeepsItsOldLayerUntilTheNextUpdateAndCountsOnlyDrawnF
     fade.Update();
     EXPECT_EQ(fade.finishCounter, 0) << "updates alone do not count";
     fade.StartFade(0, 0, 0, 0, 2);  // the layer still holds the full black of the last fade
-    sheets_gl::BeginScene(1, 1, 1);
+    render_test::BeginScene(1, 1, 1);
     fade.Draw();
     EXPECT_EQ(Pixel(240, 160)[0], 0);
 }
@@ -278,7 +278,7 @@ TEST_F(BlendLayerTest, SetColorIsAConstantOverlay) {
     fade.direction = 0;
     fade.SetColor(0, 0, 1, 0.5f);
     EXPECT_EQ(fade.direction, 0) << "direction unchanged";
-    sheets_gl::BeginScene(1, 1, 1);
+    render_test::BeginScene(1, 1, 1);
     fade.Draw();
     EXPECT_TRUE(Near(Pixel(5, 5), {128, 128, 255}));
     fade.Draw();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,14 +14,14 @@
 #include "machine/memory_map.h"
 #include "render/field_sprites.h"
 #include "render/texture_slots.h"
-#include "sheets_test_support.h"
+#include "render_test_support.h"
 
 namespace {
 
-using sheets_gl::Bytes;
-using sheets_gl::Near;
-using sheets_gl::Pixel;
-using sheets_gl::Rgb;
+using render_test::Bytes;
+using render_test::Near;
+using render_test::Pixel;
+using render_test::Rgb;
 
 using Palette3 = std::vector<std::array<uint8_t, 3>>;
 using Palette4 = std::vector<std::array<uint8_t, 4>>;
@@ -40,7 +41,7 @@ std::array<uint8_t, 4> Entry(const uint8_t* palette, int i) {
 class SheetTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(sheets_gl::Open());
+        ASSERT_TRUE(render_test::Open());
         PendingReset();
         GfxResetCharacterPaletteCache();
         for (int slot = kFirstSheetSlot; slot <= kLastSheetSlot; ++slot) GfxReleaseTextureSlot(slot);
@@ -48,7 +49,7 @@ protected:
         std::memset(EmuMemory::Oam(), 0, 1024);
         EmuMapWrite8(0x0200617F, 0);
         for (ObjTileImage& b : g_objTileImages) b.slot = -1;
-        sheets_gl::BeginScene(40 / 255.0f, 40 / 255.0f, 40 / 255.0f);
+        render_test::BeginScene(40 / 255.0f, 40 / 255.0f, 40 / 255.0f);
     }
     void TearDown() override {
         for (int slot = kFirstSheetSlot; slot <= kLastSheetSlot; ++slot) GfxReleaseTextureSlot(slot);
@@ -58,7 +59,7 @@ protected:
     // and a GL texture.
     static TextureSlot* MakeSheet(int slot, int w, int h, const Palette4& palette, const Bytes& idx,
                                   const char* name = "character/char10.bmp.gz") {
-        sheets_gl::MakePalettedSlot(slot, w, h, palette, idx);
+        render_test::MakePalettedSlot(slot, w, h, palette, idx);
         TextureSlot* s = GfxGetTextureSlot(slot);
         std::strncpy(s->fileName, name, sizeof s->fileName - 1);
         GfxUploadTextureSlot(slot);
@@ -76,8 +77,8 @@ protected:
 // ---- loading ---------------------------------------------------------------------------
 
 TEST_F(SheetTest, LoadingTheSameSheetTwiceReadsItOnce) {
-    sheets_gl::DataFolder data;
-    data.Write("character/char00.bmp.gz", sheets_gl::Bmp8(96, 48, PaletteWith({10, 20, 30}), Bytes(96 * 48, 1)));
+    render_test::DataFolder data;
+    data.Write("character/char00.bmp.gz", render_test::Bmp8(96, 48, PaletteWith({10, 20, 30}), Bytes(96 * 48, 1)));
     EXPECT_EQ(GfxLoadCharacterSheet(18, "character/char00.bmp.gz", 0), 1);
     TextureSlot* s = GfxGetTextureSlot(18);
     ASSERT_NE(s->pixels, nullptr);
@@ -100,12 +101,12 @@ TEST_F(SheetTest, LoadingTheSameSheetTwiceReadsItOnce) {
 }
 
 TEST_F(SheetTest, CharacterNumberAfterCharPicksTheCachedPalette) {
-    sheets_gl::DataFolder data;
-    data.Write("character/char0a.bmp.gz", sheets_gl::Bmp8(48, 48, PaletteWith({1, 2, 3}), Bytes(48 * 48, 1)));
+    render_test::DataFolder data;
+    data.Write("character/char0a.bmp.gz", render_test::Bmp8(48, 48, PaletteWith({1, 2, 3}), Bytes(48 * 48, 1)));
     GfxReloadCharacterPalettes();  // fills the cache (other characters' files are missing)
     ASSERT_EQ(GfxIsCharacterPaletteCacheFilled(), 1);
-    data.Write("character/char0a_p.bmp.gz", sheets_gl::Bmp8(48, 48, PaletteWith({200, 0, 0}), Bytes(48 * 48, 1)));
-    data.Write("character/char3e07.bmp.gz", sheets_gl::Bmp8(48, 48, PaletteWith({9, 9, 9}), Bytes(48 * 48, 1)));
+    data.Write("character/char0a_p.bmp.gz", render_test::Bmp8(48, 48, PaletteWith({200, 0, 0}), Bytes(48 * 48, 1)));
+    data.Write("character/char3e07.bmp.gz", render_test::Bmp8(48, 48, PaletteWith({9, 9, 9}), Bytes(48 * 48, 1)));
 
     GfxLoadCharacterSheet(19, "character/char0a_p.bmp.gz", 0);
     EXPECT_EQ(Entry(GfxGetTextureSlot(19)->workingPalette, 1), (std::array<uint8_t, 4>{1, 2, 3, 255}))
@@ -200,8 +201,8 @@ TEST_F(SheetTest, LookupsCountOnlySheetsWithAWorkingPalette) {
 }
 
 TEST_F(SheetTest, DrawState7TakesTheCachedFfPaletteOnce) {
-    sheets_gl::DataFolder data;
-    data.Write("character/charff.bmp.gz", sheets_gl::Bmp8(48, 48, PaletteWith({7, 77, 177}), Bytes(48 * 48, 1)));
+    render_test::DataFolder data;
+    data.Write("character/charff.bmp.gz", render_test::Bmp8(48, 48, PaletteWith({7, 77, 177}), Bytes(48 * 48, 1)));
     GfxReloadCharacterPalettes();
     TextureSlot* s = MakeSheet(84, 16, 16, Colours({{0, 0, 0, 0}, {50, 50, 50, 255}}), Bytes(256, 1),
                                "character/charff.bmp.gz");
@@ -298,9 +299,48 @@ TEST_F(SheetTest, ColourSetsAndSingleColour) {
     EXPECT_EQ(GfxGetSheetState(19)->singleColorSet, 0);
 }
 
+TEST_F(SheetTest, ColourSetIndexBeyondTheTableChangesNoColour) {
+    // The table holds entries 0 to 6 (index -1 to 5); a larger index from the battle code
+    // must not read what follows the table.
+    TextureSlot* s = MakeSheet(19, 16, 16, Colours({{0, 0, 0, 0}, {1, 1, 1, 255}, {2, 2, 2, 255}, {3, 3, 3, 255}}),
+                               Bytes(256, 1));
+    const Bytes block(s->pixels, s->pixels + 1024);
+    for (int index : {6, 7, 1000, -2}) {
+        SCOPED_TRACE(index);
+        GfxSetMemberSheetColorSet(1, index);
+        EXPECT_EQ(Bytes(s->workingPalette, s->workingPalette + 1024), block) << "only the restore of the block palette";
+        EXPECT_EQ(GfxGetSheetState(19)->colorSet, index + 1);
+        EXPECT_EQ(GfxGetSheetState(19)->dirtyMask[0][0], 0xFF);
+    }
+}
+
+TEST_F(SheetTest, BattleLoadOfASmallSheetSavesOnlyItsOwnPixels) {
+    render_test::DataFolder data;
+    Bytes idx(48 * 48);
+    for (size_t i = 0; i < idx.size(); ++i) idx[i] = static_cast<uint8_t>(1 + i % 5);
+    data.Write("character/char00.bmp.gz", render_test::Bmp8(48, 48, PaletteWith({10, 20, 30}), idx));
+    PartySheet* p = GfxGetPartySheet(0);
+    std::memset(p->work.savedPixels, 0xEE, sizeof p->work.savedPixels);
+    GfxLoadBattleCharacterSheet(0, 0);  // graphic 0: sheet 0x00
+    ASSERT_NE(GfxGetTextureSlot(18)->pixels, nullptr);
+    EXPECT_EQ(std::memcmp(p->work.savedPixels, idx.data(), idx.size()), 0);
+    EXPECT_TRUE(std::all_of(p->work.savedPixels + idx.size(), p->work.savedPixels + sizeof p->work.savedPixels,
+                            [](uint8_t b) { return b == 0; }))
+        << "the rest of the 128 KB block is cleared, not read from beyond the sheet";
+
+    data.Remove("character/char00.bmp.gz");
+    GfxReleaseTextureSlot(18);
+    GfxLoadBattleCharacterSheet(0, 0);
+    EXPECT_EQ(GfxGetTextureSlot(18)->pixels, nullptr);
+    EXPECT_TRUE(std::all_of(p->work.savedPixels, p->work.savedPixels + sizeof p->work.savedPixels,
+                            [](uint8_t b) { return b == 0; }))
+        << "a missing sheet saves nothing";
+    EXPECT_EQ(p->sheetLoaded, 1);
+}
+
 TEST_F(SheetTest, ColourSetOfCharacter0ATakesItsPaletteVariant) {
-    sheets_gl::DataFolder data;
-    data.Write("character/char0a_z.bmp.gz", sheets_gl::Bmp8(48, 48, PaletteWith({66, 77, 88}), Bytes(48 * 48, 1)));
+    render_test::DataFolder data;
+    data.Write("character/char0a_z.bmp.gz", render_test::Bmp8(48, 48, PaletteWith({66, 77, 88}), Bytes(48 * 48, 1)));
     TextureSlot* s = MakeSheet(20, 16, 16, Colours({{0, 0, 0, 0}, {1, 1, 1, 255}}), Bytes(256, 1),
                                "character/char0a.bmp.gz");
     GfxSetMemberSheetColorSet(2, 1);
@@ -428,9 +468,9 @@ TEST_F(SheetTest, VisibleSheetsUploadTheirDirtyCells) {
     EXPECT_EQ(GfxAnySheetDirtyRect(22, 16, 0, 16, 16, 0), 0);
     EXPECT_EQ(GfxAnySheetDirtyRect(22, 0, 0, 16, 16, 0), 1) << "other cells stay dirty";
     EXPECT_EQ(GfxAnySheetDirtyRect(22, 16, 0, 16, 16, 1), 1) << "the other buffer stays dirty";
-    const auto texels = sheets_gl::TextureTexels(s->texture, 64, 64);
-    EXPECT_EQ(sheets_gl::Texel(texels, 64, 20, 5), (std::array<int, 4>{255, 255, 0, 255}));
-    EXPECT_EQ(sheets_gl::Texel(texels, 64, 5, 5), (std::array<int, 4>{255, 0, 0, 255}));
+    const auto texels = render_test::TextureTexels(s->texture, 64, 64);
+    EXPECT_EQ(render_test::Texel(texels, 64, 20, 5), (std::array<int, 4>{255, 255, 0, 255}));
+    EXPECT_EQ(render_test::Texel(texels, 64, 5, 5), (std::array<int, 4>{255, 0, 0, 255}));
 
     // A bound tile uploads the binding's rectangle of the bound sheet.
     g_objTileImages[7].slot = 40;
@@ -466,15 +506,15 @@ TEST_F(SheetTest, SheetSpriteInsetsItsCellEdges) {
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 96; ++x) idx[y * 96 + x] = x < c.u ? 1 : 2;
         MakeSheet(18, 96, 16, pal, idx, c.file);
-        sheets_gl::BeginScene(40 / 255.0f, 40 / 255.0f, 40 / 255.0f);
+        render_test::BeginScene(40 / 255.0f, 40 / 255.0f, 40 / 255.0f);
         glDisable(GL_ALPHA_TEST);
         GfxDrawSheetSprite(18, 0, 0, 480, 16, c.u, 0, 32, 16, 0, 0);
         // Pixel 0 samples texel u + 0.03 without an inset (half red), u + 0.28 with one.
         const Rgb first = Pixel(0, 8);
         if (c.inset)
-            EXPECT_LT(first[0], 80) << c.file << " u " << c.u << " " << sheets_gl::Describe(first);
+            EXPECT_LT(first[0], 80) << c.file << " u " << c.u << " " << render_test::Describe(first);
         else
-            EXPECT_GT(first[0], 100) << c.file << " u " << c.u << " " << sheets_gl::Describe(first);
+            EXPECT_GT(first[0], 100) << c.file << " u " << c.u << " " << render_test::Describe(first);
     }
 }
 
@@ -487,11 +527,11 @@ TEST_F(SheetTest, TintedDrawMultipliesThenAdds) {
     EXPECT_TRUE(Near(Pixel(133, 116), {40, 40, 40}));
 
     // Vertical flip: drawn from y + h upward, or from y + h / 2 during effect 158.
-    sheets_gl::BeginScene(40 / 255.0f, 40 / 255.0f, 40 / 255.0f);
+    render_test::BeginScene(40 / 255.0f, 40 / 255.0f, 40 / 255.0f);
     GfxDrawSheetTinted(18, 100, 100, 32, 32, 0, 0, 32, 32, 0, 2);
     EXPECT_TRUE(Near(Pixel(116, 101), {255, 0, 255}, 3));
     PendingSetAnswer("NBtlGetEffectType", 158);
-    sheets_gl::BeginScene(40 / 255.0f, 40 / 255.0f, 40 / 255.0f);
+    render_test::BeginScene(40 / 255.0f, 40 / 255.0f, 40 / 255.0f);
     GfxDrawSheetTinted(18, 100, 100, 32, 32, 0, 0, 32, 32, 0, 2);
     EXPECT_TRUE(Near(Pixel(116, 90), {255, 0, 255}, 3));
     EXPECT_TRUE(Near(Pixel(116, 120), {40, 40, 40}));
@@ -516,7 +556,7 @@ TEST_F(SheetTest, AnimationDrawsThroughItsColours) {
     EXPECT_TRUE(Near(Pixel(116, 116), {0, 255, 0}, 3));
 
     // Waved: 4 x 4 cells with their own colours and offsets.
-    sheets_gl::BeginScene(40 / 255.0f, 40 / 255.0f, 40 / 255.0f);
+    render_test::BeginScene(40 / 255.0f, 40 / 255.0f, 40 / 255.0f);
     GfxSetSheetAnimCornerA(an, -1, -1, 255, 255, 255, 255);
     GfxSetSheetAnimCornerA(an, 5, -1, 255, 0, 0, 255);
     an->waveFlag = 1;

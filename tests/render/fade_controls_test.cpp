@@ -9,19 +9,19 @@
 #include "common/pending_call.h"
 #include "machine/memory_map.h"
 #include "render/blend.h"
-#include "sheets_test_support.h"
+#include "render_test_support.h"
 
 namespace {
 
-using sheets_gl::Near;
-using sheets_gl::Pixel;
+using render_test::Near;
+using render_test::Pixel;
 
 constexpr uint32_t kColourTable = 0x02022100;
 
 class FadeControlsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(sheets_gl::Open());
+        ASSERT_TRUE(render_test::Open());
         PendingReset();
         GfxDestroyFadeManager();
         GfxCreateFadeObjects();
@@ -45,7 +45,7 @@ protected:
 
     // One drawn frame of the brightness overlay over a white picture; the grey left.
     static int BrightnessFrame(int reg) {
-        sheets_gl::BeginScene(1, 1, 1);
+        render_test::BeginScene(1, 1, 1);
         GfxSetBrightnessRegister(static_cast<uint8_t>(reg));
         GfxDrawBrightnessOverlay();
         return Pixel(240, 160)[0];
@@ -53,7 +53,7 @@ protected:
 
     // One host frame of the fade over a white picture.
     static int FadeFrame() {
-        sheets_gl::BeginScene(1, 1, 1);
+        render_test::BeginScene(1, 1, 1);
         GfxUpdateFade();
         GfxDrawFadeOverlay();
         return Pixel(240, 160)[0];
@@ -129,7 +129,7 @@ TEST_F(FadeControlsTest, FadeInFromBlackOrWhite) {
     EXPECT_EQ(GfxIsFadeOut(), 0);
     EXPECT_NEAR(FadeFrame(), 26, 2);  // alpha 9/10 of black
     GfxFadeOut(1, 2);
-    sheets_gl::BeginScene(0, 0, 0);
+    render_test::BeginScene(0, 0, 0);
     GfxUpdateFade();
     GfxDrawFadeOverlay();
     EXPECT_NEAR(Pixel(10, 10)[0], 128, 2) << "white at alpha 1/2";
@@ -233,7 +233,7 @@ TEST_F(FadeControlsTest, TexturedQuadModulatesWithItsAlpha) {
     glBindTexture(GL_TEXTURE_2D, tex);
     const uint8_t texels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
-    sheets_gl::BeginScene(0, 0, 0);
+    render_test::BeginScene(0, 0, 0);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_ALPHA_TEST);
     // The top-left texel (red) over the whole quad.

@@ -1,63 +1,35 @@
 // GL uploads of paletted pictures and of texture slots, read back with glGetTexImage.
-// Needs an X display (run under scripts/with-xvfb); SDL_VIDEODRIVER=x11 makes a missing
-// display fail instead of falling back to an off-screen driver.
+// Needs an X display (run under scripts/with-xvfb), like every test of this binary that
+// opens the shared GL window.
 #include "render/gl_palette.h"
 
-#include <GL/gl.h>
-#include <SDL.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "render/picture.h"
 #include "render/texture_slots.h"
+#include "render_test_support.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using Bytes = std::vector<uint8_t>;
+using render_test::Bytes;
+using render_test::kSrcH;
+using render_test::kSrcW;
 
-const fs::path kPictures = fs::path(QX7_TEST_DATA) / "pictures" / "obb" / "pic";
-
-constexpr int kSrcW = 7, kSrcH = 5;
-Bytes SrcColour(int x, int y) {
-    const int i = (x + 3 * y) % 20;
-    return {uint8_t(i * 37 % 256), uint8_t((i * 91 + 40) % 256), uint8_t((255 - i * 13) % 256), 255};
-}
+Bytes SrcColour(int x, int y) { return render_test::ToBytes(render_test::SrcColour(x, y)); }
 
 class GlPaletteTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
-        window_ = SDL_CreateWindow("qx7 gl palette test", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        ASSERT_NE(window_, nullptr) << SDL_GetError();
-        context_ = SDL_GL_CreateContext(window_);
-        ASSERT_NE(context_, nullptr) << SDL_GetError();
-    }
-    static void TearDownTestSuite() {
-        if (context_) SDL_GL_DeleteContext(context_);
-        if (window_) SDL_DestroyWindow(window_);
-        context_ = nullptr;
-        window_ = nullptr;
-        SDL_Quit();
-    }
     void SetUp() override {
-        ASSERT_NE(context_, nullptr);
-        old_ = fs::current_path();
-        dir_ = fs::temp_directory_path() / ("qx7_glpal_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "obb");
-        fs::copy(kPictures, dir_ / "obb" / "pic", fs::copy_options::recursive);
-        fs::current_path(dir_);
+        ASSERT_TRUE(render_test::Open());
+        data_.emplace(true);
         GfxInitTextureSlots();
         while (glGetError() != GL_NO_ERROR) {
         }
@@ -65,8 +37,7 @@ protected:
     void TearDown() override {
         GfxReleaseAllTextureSlots();
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-        fs::current_path(old_);
-        fs::remove_all(dir_);
+        data_.reset();
     }
 
     // The RGBA contents of a texture's level 0.
@@ -88,12 +59,8 @@ protected:
         return out;
     }
 
-    static SDL_Window* window_;
-    static SDL_GLContext context_;
-    fs::path old_, dir_;
+    std::optional<render_test::DataFolder> data_;
 };
-SDL_Window* GlPaletteTest::window_ = nullptr;
-SDL_GLContext GlPaletteTest::context_ = nullptr;
 
 TEST_F(GlPaletteTest, GlPaletteUploadExpandsPaletteAndIndices) {
     const int w = 5, h = 3;  // odd width: rows are not a multiple of 4 indices
@@ -185,6 +152,51 @@ TEST_F(GlPaletteTest, GlPaletteSlotUploadAndRectangleRefreshGoThroughTheWorkingP
     EXPECT_EQ(Pixel(ReadTexture(s.texture, kSrcW, kSrcH), kSrcW, 0, 0), Pixel(before, kSrcW, 0, 0));
     GfxRefreshTextureSlotRect(30, 0, 0, -1, -1);
     EXPECT_EQ(ReadTexture(s.texture, kSrcW, kSrcH), after);
+}
+
+TEST_F(GlPaletteTest, GlPaletteUploadingAgainKeepsTheTextureName) {
+    // Every GL name the slot's texture ever held; after release none may be left.
+    std::vector<GLuint> names;
+    auto note = [&](int32_t name) {
+        if (name != -1 && std::find(names.begin(), names.end(), GLuint(name)) == names.end())
+            names.push_back(GLuint(name));
+    };
+    GfxSetTextureSlotName(30, "pic/src_bmp8.bmp", kSlotKindBmp8);
+    GfxLoadTextureSlot(30);
+    TextureSlot& s = g_textureSlots[30];
+    ASSERT_NE(s.pixels, nullptr);
+    GfxUploadTextureSlot(30);
+    const int32_t first = s.texture;
+    ASSERT_NE(first, -1);
+    note(first);
+
+    // A second upload (a colour effect re-made the whole picture) reuses the name and
+    // shows the new colours.
+    for (int i = 0; i < 256; ++i) s.workingPalette[4 * i + 1] ^= 0xFF;
+    GfxUploadTextureSlot(30);
+    EXPECT_EQ(s.texture, first);
+    EXPECT_EQ(ReadTexture(s.texture, kSrcW, kSrcH), ThroughWorkingPalette(s));
+
+    // In a double-buffered slot the current texture is one of the buffers: an upload
+    // keeps it there, so the buffers stay the slot's only two names.
+    GfxSwapSlotTexture(30);
+    const int32_t second = s.texture;
+    ASSERT_NE(second, first);
+    note(second);
+    GfxUploadTextureSlot(30);
+    note(s.texture);
+    EXPECT_EQ(s.texture, second);
+    EXPECT_EQ(s.bufferTexture[0], first);
+    EXPECT_EQ(s.bufferTexture[1], second);
+    GfxClearSlotSwapFlags();
+    GfxSwapSlotTexture(30);
+    EXPECT_EQ(s.texture, first);
+    GfxUploadTextureSlot(30);
+    note(s.texture);
+    EXPECT_EQ(names.size(), 2u);
+
+    GfxReleaseTextureSlot(30);
+    for (GLuint name : names) EXPECT_FALSE(glIsTexture(name)) << "texture " << name << " left behind";
 }
 
 TEST_F(GlPaletteTest, GlPaletteExpandedAndTrueColourSlots) {

@@ -3,65 +3,33 @@
 #include "render/picture.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "render_test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<uint8_t>;
+using render_test::At;
+using render_test::Bytes;
+using render_test::C256Colour;
+using render_test::Fixture;
+using render_test::kSrcH;
+using render_test::kSrcW;
+using render_test::Rgba;
+using render_test::SrcColour;
+using render_test::SrcColourAlpha;
 
-const fs::path kPictures = fs::path(QX7_TEST_DATA) / "pictures" / "obb" / "pic";
-
-struct Rgba {
-    uint8_t r, g, b, a;
-    bool operator==(const Rgba&) const = default;
-};
-std::ostream& operator<<(std::ostream& os, const Rgba& c) {
-    return os << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ", " << int(c.a) << ")";
-}
-
-// The colours of the fixture sources (see make_fixtures.sh).
-Rgba SrcColour(int x, int y) {
-    const int i = (x + 3 * y) % 20;
-    return {uint8_t(i * 37 % 256), uint8_t((i * 91 + 40) % 256), uint8_t((255 - i * 13) % 256), 255};
-}
-uint8_t SrcAlpha(int x, int y) { return (x + y) % 3 == 0 ? 127 : 255; }
-Rgba SrcColourAlpha(int x, int y) {
-    Rgba c = SrcColour(x, y);
-    c.a = SrcAlpha(x, y);
-    return c;
-}
-Rgba C256Colour(int x, int y) { return {uint8_t(16 * x), uint8_t(16 * y), uint8_t((x ^ y) * 16 + 8), 255}; }
-constexpr int kSrcW = 7, kSrcH = 5;
-
-Rgba At(const uint8_t* p) { return {p[0], p[1], p[2], p[3]}; }
-
-Bytes ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-void WriteFile(const fs::path& path, const Bytes& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-void PutLe16(Bytes& b, size_t at, uint16_t v) {
-    b[at] = uint8_t(v);
-    b[at + 1] = uint8_t(v >> 8);
-}
-void PutLe32(Bytes& b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
-}
+void PutLe16(Bytes& b, size_t at, uint16_t v) { render_test::Put16(b, at, v); }
+void PutLe32(Bytes& b, size_t at, uint32_t v) { render_test::Put32(b, at, v); }
 
 // Rewrites the IHDR size of a PNG and its CRC, so that libpng reads the new size.
 void SetPngSize(Bytes& b, uint32_t width, uint32_t height) {
@@ -76,24 +44,12 @@ void SetPngSize(Bytes& b, uint32_t width, uint32_t height) {
 // Each test runs in its own working folder whose obb/pic/ holds the fixtures.
 class PictureTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        old_ = fs::current_path();
-        dir_ = fs::temp_directory_path() / ("qx7_picture_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "obb");
-        fs::copy(kPictures, dir_ / "obb" / "pic", fs::copy_options::recursive);
-        fs::current_path(dir_);
-    }
-    void TearDown() override {
-        fs::current_path(old_);
-        fs::remove_all(dir_);
-    }
+    void SetUp() override { data_.emplace(true); }
+    void TearDown() override { data_.reset(); }
     // Writes a file under obb/ for the data-file layer.
-    void Put(const std::string& name, const Bytes& bytes) { WriteFile(dir_ / "obb" / name, bytes); }
-    Bytes Fixture(const std::string& name) { return ReadFile(kPictures / name); }
+    void Put(const std::string& name, const Bytes& bytes) { data_->Write(name, bytes); }
 
-    fs::path old_, dir_;
+    std::optional<render_test::DataFolder> data_;
 };
 
 // ---- TGA -------------------------------------------------------------------------------------
@@ -217,6 +173,36 @@ TEST_F(PictureTest, PictureTgaRgbaUsedExtentEdges) {
     }
 }
 
+TEST_F(PictureTest, PictureTgaIndicesBeyondAShortColourMapReadTransparentBlack) {
+    // 4-entry colour map, 4 x 1 picture holding indices 1, 3 (the last entry), 4 and 255.
+    Bytes f(18 + 4 * 3 + 4, 0);
+    f[1] = 1, f[2] = 1;
+    PutLe16(f, 5, 4);
+    f[7] = 24;
+    PutLe16(f, 12, 4), PutLe16(f, 14, 1);
+    f[16] = 8;
+    for (int i = 0; i < 12; ++i) f[18 + i] = uint8_t(100 + i);  // entry i: B, G, R = 100 + 3i, ...
+    const uint8_t row[4] = {1, 3, 4, 255};
+    std::memcpy(f.data() + 30, row, 4);
+    Put("t/short_map.tga", f);
+
+    std::unique_ptr<cTga> paletted(GfxLoadTga("t/short_map.tga"));
+    ASSERT_NE(paletted, nullptr) << GfxLastPictureError();
+    const uint8_t* palette = paletted->GetData(0);
+    EXPECT_EQ(Bytes(palette + 1024, palette + 1028), (Bytes{1, 3, 4, 255}));
+    EXPECT_EQ(At(palette + 4 * 1), (Rgba{105, 104, 103, 255}));
+    EXPECT_EQ(At(palette + 4 * 4), (Rgba{0, 0, 0, 0}));
+    EXPECT_EQ(At(palette + 4 * 255), (Rgba{0, 0, 0, 0}));
+
+    std::unique_ptr<cTga> rgba(GfxLoadTgaRgba("t/short_map.tga"));
+    ASSERT_NE(rgba, nullptr) << GfxLastPictureError();
+    const uint8_t* p = rgba->GetData(0);
+    EXPECT_EQ(At(p + 0), (Rgba{105, 104, 103, 255}));
+    EXPECT_EQ(At(p + 4), (Rgba{0, 0, 0, 0})) << "the last entry is made transparent";
+    EXPECT_EQ(At(p + 8), (Rgba{0, 0, 0, 0})) << "past the colour map";
+    EXPECT_EQ(At(p + 12), (Rgba{0, 0, 0, 0})) << "past the colour map";
+}
+
 // ---- PNG -------------------------------------------------------------------------------------
 
 TEST_F(PictureTest, PicturePngPaletteKeepsIndicesAndAPaletteOf256Entries) {
@@ -289,13 +275,27 @@ TEST_F(PictureTest, PicturePngTrueColourLayouts) {
     }
 }
 
-TEST_F(PictureTest, PicturePngGreyLoadsWithoutLevels) {
-    for (const char* file : {"pic/src_grey.png", "pic/src_grey_alpha.png"}) {
-        SCOPED_TRACE(file);
-        std::unique_ptr<cPng> png(GfxLoadPng(file));
-        ASSERT_NE(png, nullptr);
-        EXPECT_EQ(png->GetLevelCount(), 0);
-        EXPECT_EQ(png->GetData(0), nullptr);
+TEST_F(PictureTest, PicturePngGreyFailsWithAClearMessage) {
+    // Grey and grey-alpha have no layout in a picture: a load that answered success
+    // without pixels would leave the caller a picture that draws nothing.
+    const struct {
+        const char* file;
+        const char* message;
+    } cases[] = {{"pic/src_grey.png", "grey PNG pictures are not supported"},
+                 {"pic/src_grey_alpha.png", "grey-alpha PNG pictures are not supported"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        GfxSetLastPictureError("");
+        std::unique_ptr<cPng> png(GfxLoadPng(c.file));
+        EXPECT_EQ(png, nullptr);
+        EXPECT_NE(GfxLastPictureError().find(c.message), std::string::npos) << GfxLastPictureError();
+        EXPECT_NE(GfxLastPictureError().find(c.file), std::string::npos);
+        cPng direct;
+        EXPECT_EQ(direct.Load(c.file), 1);
+        EXPECT_EQ(direct.GetLevelCount(), 0);
+        EXPECT_EQ(direct.GetData(0), nullptr);
+        EXPECT_EQ(direct.GetInternalFormat(), -1);
+        EXPECT_EQ(direct.GetBitDepth(), 8);  // the header was read
     }
 }
 
@@ -436,9 +436,12 @@ TEST_F(PictureTest, PictureReloadAfterAFailureLeavesNoLevelsAndAfterASuccessClea
 
     cPng png;
     ASSERT_EQ(png.Load("pic/src_rgba.png"), 0);
-    EXPECT_EQ(png.Load("pic/src_grey.png"), 0);
+    EXPECT_EQ(png.Load("pic/src_grey.png"), 1);
     EXPECT_EQ(png.GetLevelCount(), 0);  // the earlier RGBA level is gone
     EXPECT_EQ(png.GetData(0), nullptr);
+    EXPECT_FALSE(png.GetError().empty());
+    EXPECT_EQ(png.Load("pic/src_pal.png"), 0);
+    EXPECT_TRUE(png.GetError().empty());
 }
 
 // ---- reference counting ----------------------------------------------------------------------

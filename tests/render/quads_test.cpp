@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -13,24 +14,25 @@
 #include "render/monster_effects.h"
 #include "render/monster_image.h"
 #include "render/texture_slots.h"
-#include "sheets_test_support.h"
+#include "render_test_support.h"
 
 namespace {
 
-using sheets_gl::Bytes;
-using sheets_gl::Near;
-using sheets_gl::Pixel;
-using sheets_gl::Rgb;
+using render_test::Bytes;
+using render_test::Near;
+using render_test::Pixel;
+using render_test::Rgb;
 
 constexpr int kPlainSlot = 230;
 constexpr uint32_t kMonochrome = 0x0200625D;
 
 const Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255}, kBlack{0, 0, 0};
 const Rgb kBackground{40, 40, 40};
+const uint8_t kWhiteRgba[4] = {255, 255, 255, 255};
 
 // A 4 x 4 picture of four 2 x 2 quadrants: red, green / blue, white.
 void MakeQuadrants(int slot) {
-    sheets_gl::MakePalettedSlot(slot, 4, 4,
+    render_test::MakePalettedSlot(slot, 4, 4,
                                 {{0, 0, 0, 0}, {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}},
                                 {1, 1, 2, 2, 1, 1, 2, 2, 3, 3, 4, 4, 3, 3, 4, 4});
 }
@@ -43,18 +45,18 @@ void MakeFlat(int slot, int w, int h, int opaqueWidth, std::array<uint8_t, 4> co
         for (int x = opaqueWidth; x < w; ++x) idx[size_t(y) * w + x] = 255;
     std::vector<std::array<uint8_t, 4>> palette(256, {0, 0, 0, 255});
     palette[1] = colour;
-    sheets_gl::MakePalettedSlot(slot, w, h, palette, idx);
+    render_test::MakePalettedSlot(slot, w, h, palette, idx);
 }
 
 class QuadTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(sheets_gl::Open());
+        ASSERT_TRUE(render_test::Open());
         PendingReset();
         EmuMapWrite8(kMonochrome, 0);
         g_meshAttachment = MeshAttachment{};
         g_monsterPictureAddMode = false;
-        sheets_gl::BeginScene(40 / 255.0f, 40 / 255.0f, 40 / 255.0f);
+        render_test::BeginScene(40 / 255.0f, 40 / 255.0f, 40 / 255.0f);
     }
     void TearDown() override {
         GfxDestroyMeshOverlay();
@@ -100,7 +102,7 @@ TEST_F(QuadTest, QuadFamilyPlacesAndMirrorsTheTextureRectangle) {
         MakeQuadrants(kPlainSlot);
         if (rgba) GfxExpandSlotToRgba(kPlainSlot);
         for (const DrawCase& c : cases) {
-            sheets_gl::BeginScene(40 / 255.0f, 40 / 255.0f, 40 / 255.0f);
+            render_test::BeginScene(40 / 255.0f, 40 / 255.0f, 40 / 255.0f);
             c.draw();
             const auto got = Quadrants();
             for (int q = 0; q < 4; ++q)
@@ -149,7 +151,7 @@ TEST_F(QuadTest, NothingIsDrawnWithoutPixelsOrForOtherKinds) {
 TEST_F(QuadTest, DepthTestFollowsTheSlot) {
     MakeQuadrants(kPlainSlot);
     for (int depthTest : {1, 0}) {
-        sheets_gl::BeginScene(40 / 255.0f, 40 / 255.0f, 40 / 255.0f);
+        render_test::BeginScene(40 / 255.0f, 40 / 255.0f, 40 / 255.0f);
         glColor4f(0, 0, 0, 1);
         GfxDrawFlatRect(0, 0, 480, 320, 10);  // a nearer layer
         glColor4f(1, 1, 1, 1);
@@ -174,13 +176,13 @@ TEST_F(QuadTest, TexturedQuadsOfGlNames) {
     MakeQuadrants(kPlainSlot);
     GfxDrawSlotQuad(kPlainSlot, 0, 0, 1, 1, 0, 0, 4, 4, 0);  // makes the texture
     const int tex = GfxGetTextureSlot(kPlainSlot)->texture;
-    sheets_gl::BeginScene(40 / 255.0f, 40 / 255.0f, 40 / 255.0f);
+    render_test::BeginScene(40 / 255.0f, 40 / 255.0f, 40 / 255.0f);
     GfxDrawTexturedQuad2D(tex, 100, 50, 64, 64, 0, 0, 8, 8, 8, 8);  // the whole texture
     EXPECT_TRUE(Near(Pixel(108, 58), kRed, 8));
     EXPECT_TRUE(Near(Pixel(155, 105), kWhite, 8));
     // Four explicit corners: the picture turned upside down.
     const float tl[2] = {0, 1}, tr[2] = {1, 1}, bl[2] = {0, 0}, br[2] = {1, 0};
-    sheets_gl::BeginScene(40 / 255.0f, 40 / 255.0f, 40 / 255.0f);
+    render_test::BeginScene(40 / 255.0f, 40 / 255.0f, 40 / 255.0f);
     GfxDrawTexturedQuadUV(tex, 100, 50, 64, 64, tl, tr, bl, br, 0);
     const auto got = Quadrants();
     EXPECT_TRUE(Near(got[0], kBlue, 8));
@@ -231,6 +233,35 @@ TEST_F(QuadTest, MeshExtentFromTheLastOpaqueColumnAndRow) {
     EXPECT_EQ(GfxGetSlotMesh(4)->columns, 0);
 }
 
+TEST_F(QuadTest, MeshWithoutColumnsOrPixelsDrawsNothing) {
+    MakeFlat(4, 16, 16, 16, {255, 0, 0, 255});
+    // A grid needs at least one column and one row: anything less frees the mesh.
+    for (const auto& [columns, rows] : {std::pair{0, 3}, std::pair{3, 0}, std::pair{-2, 2}}) {
+        GfxAllocSlotMesh(4, 1, 1);
+        GfxAllocSlotMesh(4, columns, rows);
+        EXPECT_EQ(GfxHasSlotMesh(4), 0) << columns << " x " << rows;
+        GfxDrawSlotMesh(4, 100, 100, 16, 16, 0, 0, 16, 16, 0, 0);
+    }
+    // The battle code edits the record in place: a column count of 0 there draws no
+    // cell (and divides nothing by it).
+    GfxAllocSlotMesh(4, 2, 2);
+    GfxGetSlotMesh(4)->columns = 0;
+    GfxDrawSlotMesh(4, 100, 100, 16, 16, 0, 0, 16, 16, 0, 0);
+    GfxSetSlotMeshExtent(4, 15, 15);
+    EXPECT_TRUE(Near(Pixel(108, 108), kBackground));
+    EXPECT_EQ(GfxGetTextureSlot(4)->texture, -1) << "nothing drawn, nothing uploaded";
+
+    // A mesh over a slot without pixels uploads nothing in either pass.
+    GfxReleaseTextureSlot(4);
+    GfxAllocSlotMesh(4, 1, 1);
+    ASSERT_EQ(GfxHasSlotMesh(4), 1);
+    GfxDrawSlotMesh(4, 100, 100, 16, 16, 0, 0, 16, 16, 0, 0);
+    GfxDrawSlotQuadColor(4, 100, 100, 16, 16, 0, 0, 16, 16, 0, kWhiteRgba, 0);
+    EXPECT_TRUE(Near(Pixel(108, 108), kBackground));
+    EXPECT_EQ(GfxGetTextureSlot(4)->texture, -1);
+    EXPECT_EQ(*GfxSlotAddTexture(4), -1);
+}
+
 TEST_F(QuadTest, OneCellMeshDrawsTheCoveredPart) {
     MakeFlat(4, 64, 32, 40, {255, 255, 255, 255});  // extent 40 x 32
     GfxAllocSlotMesh(4, 1, 1);
@@ -265,7 +296,7 @@ TEST_F(QuadTest, HiddenMeshCountsDrawRequests) {
     GfxAllocSlotMesh(4, 1, 1);
     GfxSetSlotMeshHideFrames(4, 3);
     for (int request = 1; request <= 4; ++request) {
-        sheets_gl::BeginScene(40 / 255.0f, 40 / 255.0f, 40 / 255.0f);
+        render_test::BeginScene(40 / 255.0f, 40 / 255.0f, 40 / 255.0f);
         GfxDrawSlotMesh(4, 100, 100, 0, 0, 0, 0, 0, 0, 0, 0);
         EXPECT_TRUE(Near(Pixel(108, 108), request <= 3 ? kBackground : kBlue, 3)) << "request " << request;
     }
@@ -280,13 +311,13 @@ TEST_F(QuadTest, MeshMirrorsAndMovesCorners) {
     Bytes idx(32 * 16);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 32; ++x) idx[y * 32 + x] = x < 16 ? 1 : 2;
-    sheets_gl::MakePalettedSlot(5, 32, 16, palette, idx);
+    render_test::MakePalettedSlot(5, 32, 16, palette, idx);
     GfxAllocSlotMesh(5, 1, 1);
     GfxDrawSlotMesh(5, 100, 100, 0, 0, 0, 0, 0, 0, 0, 1);
     EXPECT_TRUE(Near(Pixel(104, 108), kGreen, 3)) << "mirrored";
     EXPECT_TRUE(Near(Pixel(127, 108), kRed, 3));
 
-    sheets_gl::BeginScene(40 / 255.0f, 40 / 255.0f, 40 / 255.0f);
+    render_test::BeginScene(40 / 255.0f, 40 / 255.0f, 40 / 255.0f);
     for (int corner = 0; corner < 4; ++corner) GfxSetSlotMeshCorner(5, 0, corner, 20, 0);
     EXPECT_EQ(GfxGetSlotMeshCorner(5, 0, 3)[0], 20);
     GfxDrawSlotMesh(5, 100, 100, 0, 0, 0, 0, 0, 0, 0, 0);
@@ -338,7 +369,7 @@ TEST_F(QuadTest, AttachmentFollowsItsTargetSlot) {
     EXPECT_TRUE(Near(Pixel(135, 124), kGreen, 3)) << "at (x + 30, y + 20)";
     EXPECT_TRUE(Near(Pixel(141, 124), kBackground));
 
-    sheets_gl::BeginScene(40 / 255.0f, 40 / 255.0f, 40 / 255.0f);
+    render_test::BeginScene(40 / 255.0f, 40 / 255.0f, 40 / 255.0f);
     at.finished = 1;
     GfxDrawSlotMesh(4, 100, 100, 0, 0, 0, 0, 0, 0, 0, 0);
     EXPECT_TRUE(Near(Pixel(135, 124), kBackground)) << "a finished attachment is not drawn";
@@ -351,14 +382,14 @@ TEST_F(QuadTest, AttachmentFollowsItsTargetSlot) {
 // ---- loading monster pictures ------------------------------------------------------------------
 
 TEST_F(QuadTest, BattleImageSlotLoadsWithAWhiteMesh) {
-    sheets_gl::DataFolder data;
+    render_test::DataFolder data;
     std::vector<std::array<uint8_t, 3>> palette(256, {0, 0, 0});
     palette[1] = {255, 0, 0};
     palette[255] = {0, 255, 0};  // the clear colour
     Bytes idx(64 * 32, 255);
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 30; ++x) idx[y * 64 + x] = 1;
-    data.Write("battle/monster/mon12a.tga.gz", sheets_gl::Tga8(64, 32, palette, idx));
+    data.Write("battle/monster/mon12a.tga.gz", render_test::Tga8(64, 32, palette, idx));
 
     GfxResetMonsterImageNumbers();
     GfxLoadBattleImageSlot(4, 298, "battle/monster/mon12a.tga.gz");
@@ -390,10 +421,10 @@ TEST_F(QuadTest, BattleImageSlotLoadsWithAWhiteMesh) {
 }
 
 TEST_F(QuadTest, PictureMeshAddModeShowsThePictureUnchanged) {
-    sheets_gl::DataFolder data;
+    render_test::DataFolder data;
     std::vector<std::array<uint8_t, 3>> palette(256, {0, 0, 0});
     palette[1] = {200, 100, 50};
-    data.Write("battle/monster/mon180.tga.gz", sheets_gl::Tga8(32, 32, palette, Bytes(32 * 32, 1)));
+    data.Write("battle/monster/mon180.tga.gz", render_test::Tga8(32, 32, palette, Bytes(32 * 32, 1)));
     GfxLoadPictureSlot("battle/monster/mon180.tga.gz");
     ASSERT_EQ(GfxHasSlotMesh(17), 1);
     EXPECT_EQ(GfxGetTextureSlot(17)->drawWidth, 32);
@@ -403,7 +434,7 @@ TEST_F(QuadTest, PictureMeshAddModeShowsThePictureUnchanged) {
     GfxDrawPictureMesh(17, 100, 100, 0, 0, 0, 0);
     EXPECT_TRUE(Near(Pixel(110, 110), {200, 100, 50}, 3));
 
-    sheets_gl::BeginScene(40 / 255.0f, 40 / 255.0f, 40 / 255.0f);
+    render_test::BeginScene(40 / 255.0f, 40 / 255.0f, 40 / 255.0f);
     g_monsterPictureAddMode = false;
     GfxFillPictureMeshColor(255, 0, 255, 255);
     GfxDrawPictureMesh(17, 100, 100, 0, 0, 0, 0);

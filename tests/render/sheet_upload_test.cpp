@@ -16,15 +16,15 @@
 #include "render/char_sheets.h"
 #include "render/field_sprites.h"
 #include "render/texture_slots.h"
-#include "sheets_test_support.h"
+#include "render_test_support.h"
 
 namespace {
 
-using sheets_gl::Bytes;
-using sheets_gl::Near;
-using sheets_gl::Pixel;
-using sheets_gl::Texel;
-using sheets_gl::TextureTexels;
+using render_test::Bytes;
+using render_test::Near;
+using render_test::Pixel;
+using render_test::Texel;
+using render_test::TextureTexels;
 
 using Palette4 = std::vector<std::array<uint8_t, 4>>;
 using Texel4 = std::array<int, 4>;
@@ -40,7 +40,7 @@ Palette4 Colours(std::initializer_list<std::array<uint8_t, 4>> first) {
 
 TextureSlot* MakeSheet(int slot, int w, int h, const Palette4& palette, const Bytes& idx,
                        const char* name = "character/char10.bmp.gz") {
-    sheets_gl::MakePalettedSlot(slot, w, h, palette, idx);
+    render_test::MakePalettedSlot(slot, w, h, palette, idx);
     TextureSlot* s = GfxGetTextureSlot(slot);
     std::strncpy(s->fileName, name, sizeof s->fileName - 1);
     GfxUploadTextureSlot(slot);
@@ -52,7 +52,7 @@ void SetMap(int map) { EmuMapWrite16(0x02000082, static_cast<uint32_t>(map)); }
 class SheetUploadTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(sheets_gl::Open());
+        ASSERT_TRUE(render_test::Open());
         PendingReset();
         GfxResetCharacterPaletteCache();
         for (int slot = kFirstSheetSlot; slot <= kLastSheetSlot; ++slot) GfxReleaseTextureSlot(slot);
@@ -67,7 +67,7 @@ protected:
         for (ObjTileImage& b : g_objTileImages) b.slot = -1;
         g_occlusionOverrideMode = -1;
         g_occlusionOverrideFlag = 0;
-        sheets_gl::BeginScene(40 / 255.0f, 40 / 255.0f, 40 / 255.0f);
+        render_test::BeginScene(40 / 255.0f, 40 / 255.0f, 40 / 255.0f);
     }
     void TearDown() override {
         for (int slot = kFirstSheetSlot; slot <= kLastSheetSlot; ++slot) GfxReleaseTextureSlot(slot);
@@ -166,7 +166,7 @@ protected:
         };
         fill(5, 16);
         for (int full : {0, 192, 208, 251}) fill(full, 32);
-        sheets_gl::MakePalettedSlot(kSheetMaskSlot, 1536, 512, Colours({}), mask);
+        render_test::MakePalettedSlot(kSheetMaskSlot, 1536, 512, Colours({}), mask);
         Bind(0);
     }
 
@@ -423,11 +423,11 @@ TEST_F(SheetUploadTest, SyncBattleSheetRetakesBlockColours) {
 // ---- palette cache and variants -------------------------------------------------------------------
 
 TEST_F(SheetUploadTest, PaletteVariantsLoadOnFirstUseAndPreloadStopsAtAGap) {
-    sheets_gl::DataFolder data;
+    render_test::DataFolder data;
     std::vector<std::array<uint8_t, 3>> pal(256, {5, 5, 5});
     pal[1] = {1, 2, 3};
-    data.Write("character/char0d_p.bmp.gz", sheets_gl::Bmp8(16, 16, pal, Bytes(256, 1)));
-    data.Write("character/char0d_b.bmp.gz", sheets_gl::Bmp8(16, 16, pal, Bytes(256, 1)));
+    data.Write("character/char0d_p.bmp.gz", render_test::Bmp8(16, 16, pal, Bytes(256, 1)));
+    data.Write("character/char0d_b.bmp.gz", render_test::Bmp8(16, 16, pal, Bytes(256, 1)));
     GfxPreloadPaletteVariants(0x0D);  // variant 0 loads, variant 1 is missing: 2 is not tried
     data.Remove("character/char0d_p.bmp.gz");
     data.Remove("character/char0d_b.bmp.gz");
@@ -443,12 +443,12 @@ TEST_F(SheetUploadTest, PaletteVariantsLoadOnFirstUseAndPreloadStopsAtAGap) {
 }
 
 TEST_F(SheetUploadTest, CachedPalettesReloadIntoTheirSheets) {
-    sheets_gl::DataFolder data;
+    render_test::DataFolder data;
     std::vector<std::array<uint8_t, 3>> pal(256, {0, 0, 0});
     pal[1] = {10, 20, 30};
-    data.Write("character/char03.bmp.gz", sheets_gl::Bmp8(16, 16, pal, Bytes(256, 1)));
+    data.Write("character/char03.bmp.gz", render_test::Bmp8(16, 16, pal, Bytes(256, 1)));
     pal[1] = {40, 50, 60};
-    data.Write("character/charff.bmp.gz", sheets_gl::Bmp8(16, 16, pal, Bytes(256, 1)));
+    data.Write("character/charff.bmp.gz", render_test::Bmp8(16, 16, pal, Bytes(256, 1)));
 
     TextureSlot* s = MakeSheet(25, 16, 16, Colours({{0, 0, 0, 0}, {99, 99, 99, 255}}), Bytes(256, 1));
     GfxApplyCachedCharPalette(25, 3);

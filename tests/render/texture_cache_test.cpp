@@ -37,20 +37,52 @@ TEST_F(TextureCacheTest, TextureMgrRegisterOverwritesAndFindMatchesExactly) {
     {
         cTextureMgr mgr;
         mgr.Register(first, "Graphic/Ui/a.png");
-        mgr.Register(second, "Graphic/Ui/a.png");  // the earlier picture is forgotten, not freed
+        mgr.Register(first, "Graphic/Ui/a.png");  // the same picture again: nothing freed
+        EXPECT_TRUE(deleted_.empty());
+        mgr.Register(second, "Graphic/Ui/a.png");  // the unreferenced earlier picture is freed
+        EXPECT_EQ(deleted_, (std::set<int>{1}));
         EXPECT_EQ(mgr.Find("Graphic/Ui/a.png"), second);
         EXPECT_EQ(mgr.Count(), 1u);
         EXPECT_EQ(mgr.Find("Graphic/Ui/a"), nullptr);  // a prefix is not a match
         EXPECT_EQ(mgr.Find("Graphic/Ui/a.png2"), nullptr);
         EXPECT_EQ(mgr.Find(nullptr), nullptr);
-        mgr.Register(first, nullptr);
+        mgr.Register(second, nullptr);
         EXPECT_EQ(mgr.Count(), 1u);
-        EXPECT_TRUE(deleted_.empty());
     }
     // Destroying the manager forgets entries without deleting pictures.
-    EXPECT_TRUE(deleted_.empty());
-    delete first;
+    EXPECT_EQ(deleted_, (std::set<int>{1}));
     delete second;
+}
+
+TEST_F(TextureCacheTest, TextureMgrKeepsAReplacedPictureWhileItIsInUse) {
+    auto* shared = new TrackedPicture(1);   // also held under a second name
+    auto* inUse = new TrackedPicture(2);    // referenced by a layout
+    auto* plain = new TrackedPicture(3, false);  // not reference counted: never "in use"
+    auto* later = new TrackedPicture(4);
+    cTextureMgr mgr;
+    mgr.Register(shared, "a");
+    mgr.Register(shared, "b");
+    inUse->AddRef();
+    mgr.Register(inUse, "c");
+    mgr.Register(plain, "d");
+
+    mgr.Register(later, "a");  // `shared` is still held as "b"
+    mgr.Register(later, "c");  // `inUse` is referenced: kept until released
+    mgr.Register(later, "d");  // `plain` is freed at once
+    EXPECT_EQ(deleted_, (std::set<int>{3}));
+    EXPECT_EQ(mgr.Find("b"), shared);
+
+    later->AddRef();
+    mgr.ReleaseUnused();  // drops "b" with `shared`; `inUse` is still referenced
+    EXPECT_EQ(deleted_, (std::set<int>{1, 3}));
+    inUse->Release();
+    mgr.ReleaseUnused();
+    EXPECT_EQ(deleted_, (std::set<int>{1, 2, 3}));
+    EXPECT_EQ(mgr.Find("c"), later);
+    later->Release();
+    mgr.ReleaseUnused();
+    EXPECT_EQ(deleted_, (std::set<int>{1, 2, 3, 4}));
+    EXPECT_EQ(mgr.Count(), 0u);
 }
 
 TEST_F(TextureCacheTest, TextureMgrReleaseUnusedDeletesOnlyUnreferencedPictures) {

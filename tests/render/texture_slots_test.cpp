@@ -5,102 +5,60 @@
 #include "render/texture_slots.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/pending_call.h"
 #include "machine/memory_map.h"
 #include "render/picture.h"
+#include "render_test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<uint8_t>;
+using render_test::At;
+using render_test::Bytes;
+using render_test::Fixture;
+using render_test::kSrcH;
+using render_test::kSrcW;
+using render_test::ReadFile;
+using render_test::Rgba;
+using render_test::SrcColour;
+using render_test::SrcColourAlpha;
+using render_test::WriteFile;
 
-const fs::path kPictures = fs::path(QX7_TEST_DATA) / "pictures" / "obb" / "pic";
-
-struct Rgba {
-    uint8_t r, g, b, a;
-    bool operator==(const Rgba&) const = default;
-};
-std::ostream& operator<<(std::ostream& os, const Rgba& c) {
-    return os << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ", " << int(c.a) << ")";
-}
-Rgba At(const uint8_t* p) { return {p[0], p[1], p[2], p[3]}; }
-
-// Colours of the fixture sources (see make_fixtures.sh).
-constexpr int kSrcW = 7, kSrcH = 5;
-Rgba SrcColour(int x, int y) {
-    const int i = (x + 3 * y) % 20;
-    return {uint8_t(i * 37 % 256), uint8_t((i * 91 + 40) % 256), uint8_t((255 - i * 13) % 256), 255};
-}
-Rgba SrcColourAlpha(int x, int y) {
-    Rgba c = SrcColour(x, y);
-    c.a = (x + y) % 3 == 0 ? 127 : 255;
-    return c;
-}
-
-Bytes ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-void WriteFile(const fs::path& path, const Bytes& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-void WriteGzip(const fs::path& path, const Bytes& bytes) {
-    fs::create_directories(path.parent_path());
-    gzFile gz = gzopen(path.c_str(), "wb9");
-    ASSERT_NE(gz, nullptr);
-    if (!bytes.empty()) {
-        ASSERT_EQ(gzwrite(gz, bytes.data(), unsigned(bytes.size())), int(bytes.size()));
-    }
-    gzclose(gz);
-}
-void PutLe32(Bytes& b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
-}
+void PutLe32(Bytes& b, size_t at, uint32_t v) { render_test::Put32(b, at, v); }
+void WriteGzip(const fs::path& path, const Bytes& bytes) { WriteFile(path, render_test::Gzip(bytes)); }
 
 TextureSlot& Slot(int n) { return g_textureSlots[n]; }
 
 class TextureSlotTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        old_ = fs::current_path();
-        dir_ = fs::temp_directory_path() / ("qx7_slots_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "obb");
-        fs::copy(kPictures, dir_ / "obb" / "pic", fs::copy_options::recursive);
-        fs::current_path(dir_);
+        data_.emplace(true);
         GfxInitTextureSlots();
         PendingReset();
     }
     void TearDown() override {
         GfxReleaseAllTextureSlots();
         PendingReset();
-        fs::current_path(old_);
-        fs::remove_all(dir_);
+        data_.reset();
     }
-    void Put(const std::string& name, const Bytes& bytes) { WriteFile(dir_ / "obb" / name, bytes); }
-    static Bytes Fixture(const std::string& name) { return ReadFile(kPictures / name); }
+    void Put(const std::string& name, const Bytes& bytes) { data_->Write(name, bytes); }
+    fs::path DataPath(const std::string& name) const { return data_->Path(name); }
 
     static void Load(int slot, const char* path, int kind) {
         GfxSetTextureSlotName(slot, path, kind);
         GfxLoadTextureSlot(slot);
     }
 
-    fs::path old_, dir_;
+    std::optional<render_test::DataFolder> data_;
 };
 
 // ---- table and names ---------------------------------------------------------------------
@@ -119,6 +77,43 @@ TEST_F(TextureSlotTest, TextureSlotInitWritesNumbersAndEmptyTextures) {
     EXPECT_EQ(GfxGetTextureSlot(236), &Slot(236));
     EXPECT_EQ(GfxGetTextureSlot(237), nullptr);
     EXPECT_EQ(GfxGetTextureSlot(-1), nullptr);
+}
+
+TEST_F(TextureSlotTest, TextureSlotNumbersOutsideTheTableDoNothing) {
+    // Slot numbers reach the table from sprite tiles and other data: a number beside the
+    // table must not touch the memory around it (the sanitizer build reports any access).
+    Load(30, "pic/src_bmp8.bmp", kSlotKindBmp8);
+    ASSERT_NE(Slot(30).pixels, nullptr);
+    const std::vector<TextureSlot> before(g_textureSlots, g_textureSlots + kTextureSlotCount);
+    const Bytes pixels30(Slot(30).pixels, Slot(30).pixels + Slot(30).blockSize);
+    for (int bad : {-1, kTextureSlotCount, 1000, -100000}) {
+        SCOPED_TRACE(bad);
+        GfxSetTextureSlotName(bad, "pic/src_bmp8.bmp", kSlotKindBmp8);
+        EXPECT_EQ(GfxSetTextureSlotSource(bad, "pic/src_bmp8.bmp", kSlotKindBmp8), 1) << "never loaded";
+        GfxLoadTextureSlot(bad);
+        GfxSetSlotCellSize(bad, 8, 8);
+        GfxConvertSlotCell(bad, 0, 0, 1, 1);
+        GfxRefreshTextureSlotRect(bad, 0, 0, -1, -1);
+        GfxUploadTextureSlot(bad);
+        GfxExpandSlotToRgba(bad);
+        GfxSwapSlotTexture(bad);
+        GfxCopyTextureSlot(bad, 30);
+        GfxCopyTextureSlot(31, bad);
+        GfxCopySlotPalette(bad, 30, 1);
+        GfxCopySlotPalette(30, bad, 1);
+        GfxCopySlotRect(bad, 0, 0, 30, 0, 0, 2, 2, 1);
+        GfxCopySlotRect(30, 0, 0, bad, 0, 0, 2, 2, 1);
+        GfxFillSlotRect(bad, 0, 0, 2, 2, 7);
+        GfxCreateBlankSlot(bad, 4, 4);
+        GfxReleaseTextureSlot(bad);
+        GfxReleaseMonsterImageSlot(bad);
+    }
+    // Slot 31 was the destination of a copy from a bad source: released, as for any
+    // source that cannot be copied. Nothing else changed.
+    EXPECT_EQ(Slot(31).pixels, nullptr);
+    for (int i = 0; i < kTextureSlotCount; ++i)
+        ASSERT_EQ(std::memcmp(&before[i], &g_textureSlots[i], sizeof(TextureSlot)), 0) << "slot " << i;
+    EXPECT_EQ(Bytes(Slot(30).pixels, Slot(30).pixels + Slot(30).blockSize), pixels30);
 }
 
 TEST_F(TextureSlotTest, TextureSlotSourceAnswersZeroOnlyForTheLoadedPath) {
@@ -415,7 +410,7 @@ TEST_F(TextureSlotTest, TextureSlotRomImageLoadsIntoEmulatedRom) {
     std::memset(rom, 0xA5, kEmuRomSize);
     Bytes image(300000);
     for (size_t i = 0; i < image.size(); ++i) image[i] = uint8_t(i * 31 + (i >> 9));
-    WriteGzip(dir_ / "obb" / "misc" / "rom.bin.gz", image);
+    WriteGzip(DataPath("misc/rom.bin.gz"), image);
 
     ASSERT_EQ(GfxLoadRomImageSlot(), 1) << GfxLastPictureError();
     TextureSlot& s = Slot(1);
@@ -454,9 +449,8 @@ TEST_F(TextureSlotTest, TextureSlotRomImageThatCannotBeReadLeavesTheRegionAlone)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove(dir_ / "obb" / "misc" / "rom.bin.gz");
-        fs::create_directories(dir_ / "obb" / "misc");
-        c.make(dir_ / "obb" / "misc" / "rom.bin.gz");
+        fs::remove(DataPath("misc/rom.bin.gz"));
+        c.make(DataPath("misc/rom.bin.gz"));
         GfxSetLastPictureError("");
         EXPECT_EQ(GfxLoadRomImageSlot(), 0);
         EXPECT_EQ(Slot(1).pixels, nullptr);

@@ -171,7 +171,7 @@ TEST_F(SndVoice, FailuresLeaveTheVoiceEnded) {
     EXPECT_TRUE(broken.IsEnded());
     EXPECT_TRUE(log.Has("[warn][Error] Voice::Initialize transfer initialize failed\n"));
 
-    // Streaming playback does not exist here.
+    // A streaming voice without its sound's ring cannot start.
     Voice streaming(nullptr, adpcm.data());
     EXPECT_EQ(streaming.Initialize(1, 0), 255);
     EXPECT_TRUE(streaming.IsEnded());

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "common/pending_call.h"
@@ -302,13 +303,88 @@ TEST_F(FlbLayoutTest, TextFieldsDrawTheirMessageAnchoredInTheBox) {
     EXPECT_EQ(Calls("UiMesDestroy"), 5);  // every replaced message, then the last one
 }
 
+TEST_F(FlbLayoutTest, TextFieldCommandStreamFrameByFrame) {
+    // Two text fields: "MES_title_Ins0000" (no anchor code: centred) in a 100 x 20 box at
+    // (10, 20), and "MES_RB_name_Ins0001" (right-bottom) in the same box at (10, 100).
+    // Frame 1 moves the first by 10 px, frame 2 removes the second; then the loop.
+    PendingSetAnswer("UiMesCheckLabel", 0);
+    PendingSetAnswer("UiMesCreateByLabel", 77);
+    Load("labels");
+    EXPECT_THAT(drawer.Take(), ElementsAre("1/-1 colour ffffffff add 00000000", "1/-1 text 77 at 60,30 1",
+                                           "1/-1 visible 1", "1/-1 path 1,1,1,1,0,0,0,0", "1/-1 blend 0",
+                                           "1/-1 clip 0", "1/-1 clipped 0",
+                                           "2/-1 colour ffffffff add 00000000", "2/-1 text 77 at 110,120 1",
+                                           "2/-1 visible 1", "2/-1 path 1,2,1,1,0,0,0,0", "2/-1 blend 0",
+                                           "2/-1 clip 0", "2/-1 clipped 0"));
+    layout->Step();  // frame 0 again
+    EXPECT_THAT(drawer.Take(), IsEmpty());
+    layout->Step();  // frame 1
+    EXPECT_THAT(drawer.Take(), ElementsAre("1/-1 text 77 at 70,30 1"));
+    layout->Step();  // frame 2
+    EXPECT_THAT(drawer.Take(), ElementsAre("2/-1 visible 0"));
+    layout->Step();  // frame 0: the first goes back, the second is shown again
+    std::vector<std::string> loop = drawer.Take();
+    EXPECT_THAT(loop, ElementsAre("1/-1 text 77 at 60,30 1", "2/-1 text 77 at 110,120 1", "2/-1 visible 1"));
+    layout->Step();
+    EXPECT_THAT(drawer.Take(), IsEmpty());
+}
+
+TEST_F(FlbLayoutTest, TextNamesWithoutAnAnchorKeepTheirWholeLabel) {
+    // A name without an anchor code has its label part right after "MES_"; cutting 7
+    // characters there would keep "tit" of "title" in every replaced text.
+    PendingSetAnswer("UiMesCheckLabel", 0);
+    PendingSetAnswer("UiMesCreateByLabel", 77);
+    Load("labels");
+    CFlbShapeRecord* title = RecordOf(0);
+    CFlbShapeRecord* named = RecordOf(2);
+    EXPECT_STREQ(title->label, "MES_title");
+    EXPECT_EQ(title->anchor, kFlbAnchorCentre);
+    EXPECT_STREQ(named->label, "MES_RB_name");
+    EXPECT_EQ(named->anchor, kFlbAnchorRightBottom);
+    EXPECT_EQ(Calls("UiMesCreateByLabel"), 2);
+
+    // The text that the name already holds: true, and no new message.
+    EXPECT_TRUE(layout->SetInstanceLabel("MES_title_Ins0000", "title_Ins0000"));
+    EXPECT_TRUE(layout->SetInstanceLabel("MES_RB_name_Ins0001", "name_Ins0001"));
+    EXPECT_EQ(Calls("UiMesCreateByLabel"), 2);
+    EXPECT_EQ(Calls("UiMesDestroy"), 0);
+
+    PendingSetAnswer("UiMesCreateByLabelText", 78);
+    EXPECT_TRUE(layout->SetInstanceText("MES_title_Ins0000", "LT_Hello"));
+    EXPECT_STREQ(title->instanceName, "MES_LT_Hello");
+    EXPECT_STREQ(title->label, "MES_title");
+    EXPECT_EQ(title->anchor, kFlbAnchorCentre);  // a text is no anchor code
+    EXPECT_EQ(title->message, 78);
+    EXPECT_TRUE(layout->SetInstanceText("MES_title_Ins0000", "LT_Hello"));
+    EXPECT_EQ(Calls("UiMesCreateByLabelText"), 1);
+
+    EXPECT_TRUE(layout->SetInstanceLabel("MES_title_Ins0000", "other"));
+    EXPECT_STREQ(title->instanceName, "MES_other");
+    EXPECT_STREQ(title->label, "MES_other");
+    EXPECT_EQ(title->anchor, kFlbAnchorCentre);
+    EXPECT_EQ(Calls("UiMesCreateByLabel"), 3);
+
+    // With an anchor code the code stays and only the rest is replaced.
+    EXPECT_TRUE(layout->SetInstanceLabel("MES_RB_name_Ins0001", "other"));
+    EXPECT_STREQ(named->instanceName, "MES_RB_other");
+    EXPECT_STREQ(named->label, "MES_RB_other");
+    EXPECT_EQ(named->anchor, kFlbAnchorRightBottom);
+    EXPECT_TRUE(layout->SetInstanceText("MES_RB_name_Ins0001", std::string(120, 'x').c_str()));
+    EXPECT_EQ(std::strlen(named->instanceName), 7u + 120u);
+    EXPECT_TRUE(layout->SetInstanceText("MES_title_Ins0000", std::string(120, 'x').c_str()));
+    EXPECT_EQ(std::strlen(title->instanceName), 4u + 120u);
+    EXPECT_FALSE(layout->SetInstanceText("MES_title_Ins0000", std::string(121, 'y').c_str()));
+}
+
 TEST_F(FlbLayoutTest, TextOperationsAnswerByWhatTheNameFinds) {
     PendingSetAnswer("UiMesCheckLabel", 0);
     PendingSetAnswer("UiMesCreateByLabel", 5);
     Load("text");
-    // A TAP_ instance: true and nothing done; a name nobody has: false.
+    // A TAP_ instance: nothing done; a text given to it is refused (it would be lost),
+    // the other operations answer true as they always have. A name nobody has: false.
     int before = static_cast<int>(PendingCallLog().size());
-    EXPECT_TRUE(layout->SetInstanceText("TAP_Ins0010", "x"));
+    EXPECT_FALSE(layout->SetInstanceText("TAP_Ins0010", "x"));
+    EXPECT_FALSE(layout->SetInstanceText("Plain_Ins0000", "x"));
     EXPECT_TRUE(layout->SetInstanceLabel("TAP_Ins0010", "x"));
     EXPECT_TRUE(layout->ClearInstanceAlphaFlag("TAP_Ins0010"));
     EXPECT_EQ(static_cast<int>(PendingCallLog().size()), before);
@@ -407,8 +483,21 @@ TEST_F(FlbLayoutTest, RuntimePicturesReplaceANullRecordAndKeepARing) {
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->SetPicture(static_cast<Picture*>(nullptr)), 0);
     EXPECT_EQ(record->kind, kFlbRecordNull);
+    Picture rgb;  // three bytes a pixel: too small to be read as RGBA
+    rgb.pixels.assign(2 * 2 * 3, 0x7F);
+    EXPECT_EQ(record->SetPicture(&rgb), -1);
+    EXPECT_EQ(record->kind, kFlbRecordNull);
     Picture one{std::vector<uint8_t>(16, 1)};
     EXPECT_EQ(RecordOf(0)->SetPicture(&one), -1);  // a text field takes no picture
+    // A picture that gets no texture changes nothing: the record keeps drawing nothing.
+    textures.full = true;
+    drawer.Take();
+    EXPECT_EQ(record->SetPicture(&one), -1);
+    EXPECT_EQ(record->SetPictureSized(&one), -1);
+    EXPECT_EQ(record->kind, kFlbRecordNull);
+    layout->Step();
+    EXPECT_THAT(Of(drawer.Take(), record->primitive), IsEmpty());
+    textures.full = false;
 
     drawer.Take();
     for (int i = 0; i < 31; ++i) {
@@ -570,6 +659,13 @@ TEST_F(FlbLayoutTest, DrawnColoursClampAndAnchorsPlaceText) {
     EXPECT_EQ(record->AnchorFromName("MES_CT_x"), kFlbAnchorCentreTop);
     EXPECT_EQ(record->AnchorFromName("MES_XX_x"), kFlbAnchorCentre);
     EXPECT_EQ(record->AnchorFromName("MES"), kFlbAnchorCentre);
+    // The label follows "MES_" and the anchor code, which a name may leave out.
+    struct LabelCase {
+        const char* name;
+        size_t start;
+    } labels[] = {{"MES_LC_h_cha_mes", 7}, {"MES_RB_", 7}, {"MES_title", 4}, {"MES_XX_x", 4},
+                  {"MES_CC_x", 4},         {"MES_", 4},    {"MES", 3},       {nullptr, 0}};
+    for (const LabelCase& c : labels) EXPECT_EQ(FlbMesLabelStart(c.name), c.start) << (c.name ? c.name : "null");
     int x = -1, y = -1;
     record->AnchorPosition(&x, &y, kFlbAnchorCentre, 10, 20, 101, 51, 20, 10);
     EXPECT_EQ(x, 50);

@@ -6,6 +6,7 @@
 
 #include "common/pending_call.h"
 #include "flb_test_support.h"
+#include "ui/crc_sha.h"
 
 namespace {
 
@@ -250,6 +251,29 @@ TEST_F(FlbNamePassTest, HideAndShowByName) {
     EXPECT_THAT(drawer.Take(), ElementsAre(id + "visible 1"));
     EXPECT_FALSE(layout.rootTimeline.HideByName(nullptr));
     EXPECT_FALSE(layout.rootTimeline.ShowByName(nullptr));
+}
+
+TEST_F(FlbNamePassTest, TapAndCommonInstancesAreReachedByName) {
+    // Their name keys are the ones their initialisers stored, so the name passes find them.
+    CFlbObject* tap = Named("TAP_Ins0010");
+    CFlbObject* common = Named("COMMON_Common_Status_Ins0003");
+    EXPECT_EQ(tap->GetNameKey(), UiCrc32Seeded(FlbFixedNameSeed, "TAP_Ins0010", 11));
+    EXPECT_EQ(common->GetNameKey(), UiCrc32Seeded(FlbFixedNameSeed, "COMMON_Common_Status_Ins0003", 28));
+    EXPECT_TRUE(layout.rootTimeline.HideByName("TAP_Ins0010"));
+    layout.Step();
+    EXPECT_EQ(tap->world.visible, 0);
+    EXPECT_EQ(common->world.visible, 1);
+    EXPECT_TRUE(layout.rootTimeline.ShowByName("TAP_Ins0010"));
+    layout.Step();
+    EXPECT_EQ(tap->world.visible, 1);
+
+    EXPECT_TRUE(layout.rootTimeline.ExcludeName("COMMON_Common_Status_Ins0003"));
+    EXPECT_EQ(common->world.visible, 0);
+    EXPECT_FALSE(common->GetPlayer()->flags & CFlbPlayer::kActive);
+    EXPECT_TRUE(layout.rootTimeline.IncludeName("COMMON_Common_Status_Ins0003"));
+    layout.Step();
+    EXPECT_EQ(common->world.visible, 1);
+    EXPECT_EQ(common->GetPlayer()->flags, CFlbPlayer::kActive | CFlbPlayer::kLoop);
 }
 
 TEST_F(FlbNamePassTest, ExcludeTwiceThenIncludeRestartsTheSprite) {

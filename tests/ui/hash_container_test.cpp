@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 #include <zlib.h>
 
@@ -83,16 +84,34 @@ TEST(JetHashInsert, ChainsShareABucketAndNamesHashFromSeedZero) {
     EXPECT_EQ(hash.FindByCName("TITLE"), nullptr);
 }
 
-TEST(JetHashPool, FullPoolStoresNothingAndReportsTheKey) {
+TEST(JetHashPool, FullPoolStoresNothingAndSaysSo) {
     cJetHash hash;
     hash.Setup(5, 2);
     hash.Insert(V(1), 1, nullptr);
     hash.Insert(V(2), 2, nullptr);
-    EXPECT_EQ(hash.Insert(V(3), 3, nullptr), 3u);
+    EXPECT_EQ(hash.DroppedInserts(), 0u);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(hash.Insert(V(3), 3, nullptr), 3u);  // the key is still the answer
+    EXPECT_EQ(hash.Insert(V(4), 4, nullptr), 4u);
+    std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("all 2 nodes are in use"), std::string::npos) << said;
+    EXPECT_EQ(said.find("00000004"), std::string::npos) << "one line for the first refusal only";
+    EXPECT_EQ(hash.DroppedInserts(), 2u);
     EXPECT_EQ(hash.Find(3), nullptr);
     EXPECT_EQ(hash.CountUsed(), 2u);
     hash.Insert(V(22), 2, nullptr);  // a present key still takes a new value
     EXPECT_EQ(hash.Find(2), V(22));
+    EXPECT_EQ(hash.DroppedInserts(), 2u);
+    hash.Remove(1, nullptr);  // room again
+    hash.Insert(V(3), 3, nullptr);
+    EXPECT_EQ(hash.Find(3), V(3));
+    EXPECT_EQ(hash.DroppedInserts(), 2u);
+    hash.Setup(5, 2);  // a new set-up starts counting afresh
+    EXPECT_EQ(hash.DroppedInserts(), 0u);
+
+    cJetHash none;  // no storage at all
+    EXPECT_EQ(none.Insert(V(1), 9, nullptr), 9u);
+    EXPECT_EQ(none.DroppedInserts(), 1u);
 }
 
 TEST(JetHashPool, FreedNodeComesBackOnlyWhenTheCursorReachesIt) {

@@ -21,6 +21,19 @@ def frame(tags):
                          "frames": [[{"place": {"depth": 1, "character": 2}}] * tags]}}
 json.dump(frame(256), open("descriptions/max_tags.json", "w"), indent=1)
 json.dump(frame(257), open("descriptions/damaged/too_many_tags.json", "w"), indent=1)
+
+# 60 named instances of a 4-frame sprite of 4 quads: 300 objects for the benchmark.
+quad = {"fill": 0, "colour": [200, 100, 50, 255], "vertices": [[0, 0], [200, 0], [200, 200], [0, 200]]}
+inner = [[{"place": {"depth": d, "character": 2, "matrix": {"tx": 240 * d}}} for d in range(1, 5)],
+         [{"place": {"depth": d, "move": True, "matrix": {"tx": 240 * d, "ty": 40}}} for d in range(1, 5)],
+         [{"place": {"depth": d, "move": True, "colour": [256, 128, 128, 200, 0, 0, 0, 0]}} for d in range(1, 5)],
+         [{"remove": 4}]]
+root = [[{"place": {"depth": i + 1, "character": 10, "name": "Item_Ins%04d" % i,
+                    "matrix": {"tx": (i % 6) * 1600, "ty": (i // 6) * 600}}} for i in range(60)],
+        [{"place": {"depth": i + 1, "move": True, "matrix": {"tx": (i % 6) * 1600 + 20, "ty": (i // 6) * 600}}}
+         for i in range(0, 60, 2)]]
+json.dump({"shapes": [{"id": 2, "entries": [quad]}], "sprites": [{"id": 10, "timeline": {"frames": inner}}],
+           "timeline": {"frames": root}}, open("descriptions/many.json", "w"), indent=1)
 PY
 
 for description in descriptions/*.json; do

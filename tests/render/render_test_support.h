@@ -1,12 +1,15 @@
-// Support of the quad, sheet and blend tests.
+// Shared support of the renderer tests.
 //
-// A real X window with a legacy GL context: small scenes on the 480 x 320 virtual
-// screen, read back with glReadPixels. The tests run under an X server
-// (scripts/with-xvfb); SDL_VIDEODRIVER is forced to x11 so that a missing display fails
-// loudly instead of falling back to an off-screen driver.
-//
-// A private working folder with an "obb/" data folder, and writers of the small picture
-// files the loaders read (8-bit BMP and colour-mapped TGA, gzip-compressed).
+// - One real X window with a legacy GL context for the whole test binary: small scenes
+//   on the 480 x 320 virtual screen, read back with glReadPixels, and GL textures read
+//   back with glGetTexImage. The tests run under an X server (scripts/with-xvfb);
+//   SDL_VIDEODRIVER is forced to x11 so that a missing display fails loudly instead of
+//   falling back to an off-screen driver. The window is opened once and never closed
+//   before the process ends, so suites may run in any order in one process.
+// - A private working folder with an "obb/" data folder (optionally holding a copy of
+//   the committed picture fixtures under "obb/pic/", see tests/data/pictures/), and
+//   writers of the small picture files the loaders read.
+// - The colours of the picture fixtures' source pictures, as make_fixtures.sh draws them.
 #pragma once
 
 #include <GL/glew.h>
@@ -15,18 +18,23 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "render/texture_slots.h"
 
-namespace sheets_gl {
+namespace render_test {
+
+// ---- the GL window -------------------------------------------------------------------------
 
 inline constexpr int kWidth = 480;
 inline constexpr int kHeight = 320;
@@ -34,7 +42,8 @@ inline constexpr int kHeight = 320;
 inline SDL_Window* g_window = nullptr;
 inline SDL_GLContext g_context = nullptr;
 
-// Opens the window once for the test binary (it lives until the process ends).
+// Opens the window once for the test binary (it lives until the process ends) and
+// makes its context current.
 inline ::testing::AssertionResult Open() {
     if (g_context) {
         SDL_GL_MakeCurrent(g_window, g_context);
@@ -49,7 +58,7 @@ inline ::testing::AssertionResult Open() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    g_window = SDL_CreateWindow("sheets", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth, kHeight,
+    g_window = SDL_CreateWindow("render tests", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth, kHeight,
                                 SDL_WINDOW_OPENGL);
     if (!g_window) return ::testing::AssertionFailure() << "window: " << SDL_GetError();
     g_context = SDL_GL_CreateContext(g_window);
@@ -107,7 +116,7 @@ inline std::string Describe(const Rgb& c) {
     return "(" + std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", " + std::to_string(c[2]) + ")";
 }
 
-// Reads the RGBA texels of a GL texture.
+// Reads the RGBA texels of level 0 of a GL texture.
 inline std::vector<uint8_t> TextureTexels(int texture, int width, int height) {
     std::vector<uint8_t> texels(size_t(width) * height * 4);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
@@ -121,9 +130,52 @@ inline std::array<int, 4> Texel(const std::vector<uint8_t>& texels, int width, i
     return {p[0], p[1], p[2], p[3]};
 }
 
-// ---- files -------------------------------------------------------------------------------
+// ---- colours -------------------------------------------------------------------------------
 
 using Bytes = std::vector<uint8_t>;
+
+struct Rgba {
+    uint8_t r, g, b, a;
+    bool operator==(const Rgba&) const = default;
+};
+inline std::ostream& operator<<(std::ostream& os, const Rgba& c) {
+    return os << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ", " << int(c.a) << ")";
+}
+inline Rgba At(const uint8_t* p) { return {p[0], p[1], p[2], p[3]}; }
+inline Bytes ToBytes(const Rgba& c) { return {c.r, c.g, c.b, c.a}; }
+
+// The source pictures of the committed fixtures (tests/data/pictures/make_fixtures.sh).
+// src: 7 x 5, 19 colours; with alpha 127 where (x + y) mod 3 = 0.
+inline constexpr int kSrcW = 7, kSrcH = 5;
+inline Rgba SrcColour(int x, int y) {
+    const int i = (x + 3 * y) % 20;
+    return {uint8_t(i * 37 % 256), uint8_t((i * 91 + 40) % 256), uint8_t((255 - i * 13) % 256), 255};
+}
+inline uint8_t SrcAlpha(int x, int y) { return (x + y) % 3 == 0 ? 127 : 255; }
+inline Rgba SrcColourAlpha(int x, int y) {
+    Rgba c = SrcColour(x, y);
+    c.a = SrcAlpha(x, y);
+    return c;
+}
+// c256: 16 x 16, 256 colours.
+inline Rgba C256Colour(int x, int y) { return {uint8_t(16 * x), uint8_t(16 * y), uint8_t((x ^ y) * 16 + 8), 255}; }
+
+// ---- files ---------------------------------------------------------------------------------
+
+// The committed picture fixtures, loaded by names such as "pic/src_bmp8.bmp".
+inline const std::filesystem::path kFixturePictures = std::filesystem::path(QX7_TEST_DATA) / "pictures" / "obb" / "pic";
+
+inline Bytes ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+inline void WriteFile(const std::filesystem::path& path, const Bytes& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+// The bytes of a committed fixture, by file name ("src_cmap.tga").
+inline Bytes Fixture(const std::string& name) { return ReadFile(kFixturePictures / name); }
 
 // A gzip member of the bytes (zlib with the gzip wrapper).
 inline Bytes Gzip(const Bytes& data) {
@@ -140,6 +192,7 @@ inline Bytes Gzip(const Bytes& data) {
     return out;
 }
 
+// Little-endian fields.
 inline void Put16(Bytes& b, size_t at, uint32_t v) {
     b[at] = static_cast<uint8_t>(v);
     b[at + 1] = static_cast<uint8_t>(v >> 8);
@@ -196,15 +249,18 @@ inline Bytes Tga8(int width, int height, const std::vector<std::array<uint8_t, 3
     return b;
 }
 
-// Each test that reads data files runs in a private working folder with an obb/ folder.
+// A private working folder with an obb/ folder for the data-file layer, made current
+// for the object's lifetime. With `withFixtures` the committed picture fixtures are
+// copied to obb/pic/.
 class DataFolder {
 public:
-    DataFolder() {
+    explicit DataFolder(bool withFixtures = false) {
         namespace fs = std::filesystem;
         old_ = fs::current_path();
-        char tmpl[] = "/tmp/qx7-sheets-XXXXXX";
+        char tmpl[] = "/tmp/qx7-render-XXXXXX";
         dir_ = mkdtemp(tmpl);
         fs::create_directories(dir_ / "obb");
+        if (withFixtures) fs::copy(kFixturePictures, dir_ / "obb" / "pic", fs::copy_options::recursive);
         fs::current_path(dir_);
     }
     ~DataFolder() {
@@ -213,17 +269,17 @@ public:
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
-    // Writes data/<name> gzip-compressed when the name ends in ".gz".
+    DataFolder(const DataFolder&) = delete;
+    DataFolder& operator=(const DataFolder&) = delete;
+
+    // The path of obb/<name>.
+    std::filesystem::path Path(const std::string& name) const { return dir_ / "obb" / name; }
+    // Writes obb/<name>, gzip-compressed when the name ends in ".gz".
     void Write(const std::string& name, const Bytes& data) const {
-        namespace fs = std::filesystem;
-        const fs::path p = dir_ / "obb" / name;
-        fs::create_directories(p.parent_path());
         const bool gz = name.size() > 3 && name.compare(name.size() - 3, 3, ".gz") == 0;
-        const Bytes bytes = gz ? Gzip(data) : data;
-        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                  static_cast<std::streamsize>(bytes.size()));
+        WriteFile(Path(name), gz ? Gzip(data) : data);
     }
-    void Remove(const std::string& name) const { std::filesystem::remove(dir_ / "obb" / name); }
+    void Remove(const std::string& name) const { std::filesystem::remove(Path(name)); }
 
 private:
     std::filesystem::path old_, dir_;
@@ -240,4 +296,4 @@ inline void MakePalettedSlot(int slot, int width, int height, const std::vector<
     std::memcpy(s->workingPalette, s->pixels, 1024);
 }
 
-}  // namespace sheets_gl
+}  // namespace render_test

@@ -1,0 +1,10 @@
+// The staff-roll flash animations of the ending and the final picture.
+#pragma once
+
+extern "C" {
+// Plays staff-roll flash n (0 to 14), which shows the name of character `kind` (255:
+// none); nothing while a flash is open.
+void UiStaffrollFlashOpen(int n, int kind);
+// Destroys the open flash; nothing when none is open.
+void UiStaffrollFlashClose();
+}
