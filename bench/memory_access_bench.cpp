@@ -5,6 +5,8 @@
 // After the benchmarks, prints one line per case: "<region> <op>: <ratio>x plain".
 #include <benchmark/benchmark.h>
 
+#include "collecting_reporter.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -115,21 +117,6 @@ void Read16Plain(benchmark::State& st, const Pattern* p) {
     st.SetItemsProcessed(st.iterations() * kAccesses);
 }
 
-// Keeps the best time per iteration of each benchmark (over repetitions) while the
-// console reporter prints as usual.
-class CollectingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.iterations == 0) continue;
-            const double t = r.GetAdjustedCPUTime();
-            auto [it, fresh] = best.emplace(r.benchmark_name(), t);
-            if (!fresh && t < it->second) it->second = t;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> best;
-};
 
 }  // namespace
 

@@ -8,6 +8,8 @@
 //
 // After the benchmarks, prints one line per case: "<case>: <ratio>x baseline".
 #include <benchmark/benchmark.h>
+
+#include "collecting_reporter.h"
 #include <png.h>
 
 #include <cstdint>
@@ -145,21 +147,6 @@ void BmpMemcpy(benchmark::State& st, const Bytes* file) {
     st.SetBytesProcessed(st.iterations() * static_cast<int64_t>(file->size()));
 }
 
-// Keeps the best time per iteration of each benchmark while the console reporter
-// prints as usual.
-class CollectingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.iterations == 0) continue;
-            const double t = r.GetAdjustedCPUTime();
-            auto [it, fresh] = best.emplace(r.benchmark_name(), t);
-            if (!fresh && t < it->second) it->second = t;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> best;
-};
 
 }  // namespace
 
