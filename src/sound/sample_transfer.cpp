@@ -279,6 +279,18 @@ void CopyFromRing(uint8_t* out, const uint8_t* source, size_t bytes, bool scramb
     }
 }
 
+// After a streaming read: at the data end a material without a loop ends (the block is
+// the last one), a looping one steps over its loop end and goes on.
+int32_t FinishStreamRead(StreamingSound* ring, const uint8_t* material, uint8_t* ended) {
+    if (!ring->IsDataEnd()) return Transfer::kOk;
+    if (!SndHasAkbLoop(material)) {
+        *ended = 1;
+        return Transfer::kLastBlock;
+    }
+    ring->StepOverLoopEnd();
+    return Transfer::kOk;
+}
+
 }  // namespace
 
 TransferPcmStreaming::TransferPcmStreaming(Voice* voice) : voice_(voice) {
@@ -312,15 +324,7 @@ int32_t TransferPcmStreaming::GetBlock(const int16_t** block, int32_t* bytes) {
     } else {
         length = 0;
     }
-    int32_t result = kOk;
-    if (ring->IsDataEnd()) {
-        if (!SndHasAkbLoop(voice_->GetMaterial())) {
-            ended_ = 1;
-            result = kLastBlock;
-        } else {
-            ring->StepOverLoopEnd();
-        }
-    }
+    const int32_t result = FinishStreamRead(ring, voice_->GetMaterial(), &ended_);
     *block = buffers_[next_];
     *bytes = static_cast<int32_t>(length);
     next_ ^= 1;
@@ -363,15 +367,7 @@ int32_t TransferMSAdpcmStreaming::GetBlock(const int16_t** block, int32_t* bytes
     request.channels = SndGetAkbChannels(material);
     SndAdpcmDecodeBlocks(&request);
     ring->SetReadBytes(static_cast<uint32_t>(request.consumed));
-    int32_t result = kOk;
-    if (ring->IsDataEnd()) {
-        if (!SndHasAkbLoop(material)) {
-            ended_ = 1;
-            result = kLastBlock;
-        } else {
-            ring->StepOverLoopEnd();
-        }
-    }
+    const int32_t result = FinishStreamRead(ring, material, &ended_);
     *block = buffers_[next_];
     *bytes = request.produced;
     next_ ^= 1;
