@@ -91,20 +91,11 @@ void cBaseTexture::ClearLevels() {
 
 cTga::~cTga() { FreeOwnedLevels(); }
 
-int cTga::Load(const char* path) {
-    uint32_t size = 0;
-    std::string error;
-    uint8_t* file = ReadPictureFile(path, &size, &error);
-    if (file == nullptr) {
-        FreeOwnedLevels();
-        return Fail(path, error);
-    }
-    const int result = LoadFromMemory(file, size, path);
-    std::free(file);
-    return result;
-}
+int cTga::Load(const char* path) { return LoadFile(path, &cTga::LoadFromMemory); }
 
-int cTga::LoadRgba(const char* path) {
+int cTga::LoadRgba(const char* path) { return LoadFile(path, &cTga::LoadRgbaFromMemory); }
+
+int cTga::LoadFile(const char* path, int (cTga::*fromMemory)(const uint8_t*, size_t, const char*)) {
     uint32_t size = 0;
     std::string error;
     uint8_t* file = ReadPictureFile(path, &size, &error);
@@ -112,7 +103,7 @@ int cTga::LoadRgba(const char* path) {
         FreeOwnedLevels();
         return Fail(path, error);
     }
-    const int result = LoadRgbaFromMemory(file, size, path);
+    const int result = (this->*fromMemory)(file, size, path);
     std::free(file);
     return result;
 }

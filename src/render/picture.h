@@ -136,6 +136,9 @@ public:
     uint16_t GetUsedHeight() const { return usedHeight_; }
 
 private:
+    // Reads the file whole and hands it to one of the two memory loaders.
+    int LoadFile(const char* path, int (cTga::*fromMemory)(const uint8_t*, size_t, const char*));
+
     uint16_t usedWidth_ = 0;
     uint16_t usedHeight_ = 0;
 };

@@ -841,10 +841,17 @@ TEST_F(HostQuitTest, WindowCloseDuringTheGameLoopWritesTheSettingsAndExitsZero) 
     EXPECT_EQ(WrittenWidth(), 1005);
 }
 
-TEST_F(HostFrameTest, QuitRequestWaitsForAnEvent) {
-    AppQuitRequest = 1;
-    AppRunFrame();  // no event queued: nothing happens yet
-    SUCCEED();
+TEST_F(HostQuitTest, QuitRequestWaitsForAnEvent) {
+    // With no event queued the request is not acted on yet: the frame returns, where a
+    // quit would have ended the child with code 0 and written the settings.
+    EXPECT_EXIT(
+        {
+            AppQuitRequest = 1;
+            AppRunFrame();
+            std::_Exit(3);
+        },
+        ::testing::ExitedWithCode(3), "");
+    EXPECT_EQ(WrittenWidth(), -1);
 }
 
 }  // namespace
