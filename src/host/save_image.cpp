@@ -64,15 +64,23 @@ bool HasTitle(const uint8_t* p, const char* title) { return std::memcmp(p, title
 constexpr uint32_t kImageEnd513 = 130992;
 constexpr uint32_t kImageEnd512 = 130968;
 
-// The older formats without an image CRC kept the slots and the global area 16 bytes
-// lower, each with its own CRC.
-constexpr uint32_t kOldSlotsOffset = kSlotsOffset - 16;
+// Where the older formats kept what the migrations carry. Versions 513 and 512 share
+// the current layout up to the migrated byte; 513 kept its save times (and the 16-byte
+// tail) at 130928, 512 at 130904 after 65 bytes of the reserved block. The formats
+// before them had no image CRC area, so everything after byte 95 sat 16 bytes lower.
+constexpr uint32_t kMigratedEnd = kMigratedByteOffset + 1;
+constexpr uint32_t kSaveTimesTailSize = kImageSize - kSaveTimesOffset;
+constexpr uint32_t kSaveTimes513Offset = 130928;
+constexpr uint32_t kSaveTimes512Offset = 130904;
+constexpr uint32_t kReserved512Size = 65;
+constexpr uint32_t kOldShift = kSlotsOffset - kImageCrcOffset;
+constexpr uint32_t kOldSlotsOffset = kSlotsOffset - kOldShift;
 
 bool OldSourceChecksumsGood(const uint8_t* source) {
     for (uint32_t n = 0; n < kSlotCount; ++n) {
         if (!BlockCrcGood(source + kOldSlotsOffset + kSlotSize * n, kSlotSize)) return false;
     }
-    return BlockCrcGood(source + kGlobalOffset - 16, kGlobalSize);
+    return BlockCrcGood(source + kGlobalOffset - kOldShift, kGlobalSize);
 }
 
 bool IsNewerFormat(const uint8_t* source) {
@@ -150,25 +158,26 @@ int SaveContainer::CheckTitle(bool write) {
 }
 
 void SaveContainer::Migrate513(const uint8_t* source) {
-    std::memcpy(image_, source, 130829);                           // 0..130828
-    std::memset(image_ + 130832, 0, 147216 - 130832);              // cleared
-    std::memcpy(image_ + kSaveTimesOffset, source + 130928, 64);   // save times and tail
+    std::memcpy(image_, source, kMigratedEnd);
+    std::memset(image_ + kReservedOffset, 0, kSaveTimesOffset - kReservedOffset);
+    std::memcpy(image_ + kSaveTimesOffset, source + kSaveTimes513Offset, kSaveTimesTailSize);
     Put32(image_ + kVersionOffset, kCurrentVersion);
     UpdateImageCrc();
 }
 
 void SaveContainer::Migrate512(const uint8_t* source) {
-    std::memcpy(image_, source, 130829);                           // 0..130828
-    std::memcpy(image_ + 130832, source + 130832, 130897 - 130832);  // 130832..130896
-    std::memcpy(image_ + kSaveTimesOffset, source + 130904, 64);
+    std::memcpy(image_, source, kMigratedEnd);
+    std::memcpy(image_ + kReservedOffset, source + kReservedOffset, kReserved512Size);
+    std::memcpy(image_ + kSaveTimesOffset, source + kSaveTimes512Offset, kSaveTimesTailSize);
     Put32(image_ + kVersionOffset, kCurrentVersion);
     UpdateImageCrc();
 }
 
 void SaveContainer::MigrateOld(const uint8_t* source) {
-    std::memcpy(image_, source, 96);                                 // 0..95
-    std::memcpy(image_ + 112, source + 96, 130813 - 96);             // 96..130812 up 16
-    std::memcpy(image_ + 130832, source + 130816, 130881 - 130816);  // 130816..130880 up 16
+    // Without the image CRC area everything after the header sat 16 bytes lower.
+    std::memcpy(image_, source, kImageCrcOffset);
+    std::memcpy(image_ + kSlotsOffset, source + kOldSlotsOffset, kMigratedEnd - kSlotsOffset);
+    std::memcpy(image_ + kReservedOffset, source + kReservedOffset - kOldShift, kReserved512Size);
     Put32(image_ + kVersionOffset, kCurrentVersion);
     UpdateImageCrc();
 }

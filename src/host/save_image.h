@@ -72,6 +72,7 @@ inline constexpr uint32_t kGlobalMarkOffset = 3580;
 
 inline constexpr uint32_t kAchievementOffset = 130768;  // AchievementRecord, 64 bytes
 inline constexpr uint32_t kAchievementSize = 64;
+inline constexpr uint32_t kMigratedByteOffset = 130828;  // carried by the migrations, else unused
 inline constexpr uint32_t kReservedOffset = 130832;
 inline constexpr uint32_t kReservedSize = 8000;
 inline constexpr uint32_t kSaveTimesOffset = 147216;  // slot n at + 8 n, global at + 40
