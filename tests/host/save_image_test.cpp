@@ -9,6 +9,7 @@
 #include "host/char_code_map.h"
 #include "host/param_record.h"
 #include "host/save_device.h"
+#include "platform/atomic_file.h"
 #include "platform/store_client.h"
 #include "support/store_sandbox.h"
 
@@ -97,12 +98,14 @@ protected:
         c.loadState = kSaveLoaded;
         c.copyResult[0] = c.copyResult[1] = kCopyDamaged;
         c.nextCopy = 0;
-        c.copyNewer[0] = c.copyNewer[1] = false;
+        c.copyFound[0] = c.copyFound[1] = false;
+        c.copyFellBack[0] = c.copyFellBack[1] = false;
         c.Reset(false);
         PendingReset();
     }
     void TearDown() override {
         SaveDeviceKind = 1;
+        platform::SetReadFailureForTesting("");
         sandbox_.reset();
     }
     fs::path Local(const char* name = "data") const { return fs::path(dir_) / name; }
@@ -201,6 +204,101 @@ TEST_F(SaveImageTest, DamagedCopiesAreRecreated) {
         EXPECT_EQ(SaveGetLoadState(), kSaveRecreated) << c.what;
         ExpectFreshImage(ReadFile(Local()), 2);
         EXPECT_EQ(ReadFile(Remote()), ReadFile(Local())) << c.what;
+        // The damaged file is kept whole beside the fresh one.
+        EXPECT_EQ(ReadFile(Local("data.damaged.bak")), c.file) << c.what;
+    }
+}
+
+TEST_F(SaveImageTest, AnUnusableNewerLocalFileNeverCostsTheGoodRemoteCopy) {
+    Bytes good = Fixture("v514.bin.gz");
+    good[130900] = 0x42;  // tells the remote copy apart
+    FixImageCrc(good);
+    Bytes damaged = Fixture("v514.bin.gz");
+    damaged[50000] ^= 1;
+    struct Case {
+        const char* what;
+        bool unreadable;
+        const char* kept;
+    } const cases[] = {
+        {"read error on the local file", true, "data.unreadable.bak"},
+        {"damaged local file", false, "data.damaged.bak"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir_);
+        const Bytes local = c.unreadable ? Fixture("v514.bin.gz") : damaged;
+        WriteFile(Local(), local);
+        WriteFile(Remote(), good);
+        const auto now = fs::file_time_type::clock::now();
+        fs::last_write_time(Remote(), now - std::chrono::hours(1));
+        fs::last_write_time(Local(), now);  // the local file is the one chosen by time
+        if (c.unreadable) platform::SetReadFailureForTesting(Local().string());
+        SaveLoad();
+        platform::SetReadFailureForTesting("");
+        EXPECT_EQ(SaveGetLoadState(), kSaveRepaired) << c.what;  // the player is told
+        EXPECT_EQ(LiveImage()[130900], 0x42) << c.what;          // the remote copy's game
+        EXPECT_EQ(SaveCheckSlot(1), 0) << c.what;
+        EXPECT_EQ(ReadFile(Local(c.kept)), local) << c.what;     // kept whole
+        EXPECT_EQ(ReadFile(Local()), LiveImage()) << c.what;     // repaired from it
+        EXPECT_EQ(ReadFile(Remote()), LiveImage()) << c.what;
+    }
+}
+
+TEST_F(SaveImageTest, CopiesThatCannotBeReadAreNeverWrittenOver) {
+    const Bytes good = Fixture("v514.bin.gz");
+    struct Case {
+        const char* what;
+        bool localUnreadable, localFolder, remoteUnreadable, remoteGood;
+        int loadState;
+    } const cases[] = {
+        // Moved aside whole (no read is needed for that), then a fresh image.
+        {"unreadable local file alone", true, false, false, false, kSaveRecreated},
+        // Neither can be kept aside: nothing is written in this run.
+        {"a folder in the local file's place", false, true, false, false, kSaveWriteFailed},
+        {"unreadable newer remote copy", false, false, true, true, kSaveWriteFailed},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        const auto now = fs::file_time_type::clock::now();
+        if (c.localFolder) {
+            fs::create_directory(Local());
+        } else {
+            WriteFile(Local(), good);
+            fs::last_write_time(Local(), now - std::chrono::hours(1));
+        }
+        if (c.remoteGood) {
+            Bytes remote = good;
+            remote[130900] = 0x42;
+            FixImageCrc(remote);
+            WriteFile(Remote(), remote);
+            fs::last_write_time(Remote(), now);
+        }
+        const Bytes localBefore = c.localFolder ? Bytes() : ReadFile(Local());
+        const Bytes remoteBefore = ReadFile(Remote());
+        if (c.localUnreadable) platform::SetReadFailureForTesting(Local().string());
+        store::SetRemoteReadsFail(c.remoteUnreadable);
+        SaveLoad();
+        platform::SetReadFailureForTesting("");
+        store::SetRemoteReadsFail(false);
+        EXPECT_EQ(SaveGetLoadState(), c.loadState) << c.what;
+        if (c.localUnreadable) {
+            EXPECT_EQ(ReadFile(Local("data.unreadable.bak")), localBefore) << c.what;
+            ExpectFreshImage(ReadFile(Local()), 2);
+            continue;
+        }
+        if (!c.localFolder) {
+            // The older local save is played (its counter moved with the refused repair).
+            EXPECT_TRUE(Same(&LiveImage()[100], &localBefore[100], kSize - 100)) << c.what;
+        }
+        // Later saves in this run are refused as well.
+        EXPECT_EQ(SaveWrite(), 2) << c.what;
+        EXPECT_EQ(SaveWriteSlot(0), 2) << c.what;
+        if (c.localFolder) {
+            EXPECT_TRUE(fs::is_directory(Local())) << c.what;
+        } else {
+            EXPECT_EQ(ReadFile(Local()), localBefore) << c.what;
+        }
+        EXPECT_EQ(ReadFile(Remote()), remoteBefore) << c.what;
     }
 }
 
