@@ -72,18 +72,6 @@ constexpr uint32_t kReserved512Size = 65;
 constexpr uint32_t kOldShift = kSlotsOffset - kImageCrcOffset;
 constexpr uint32_t kOldSlotsOffset = kSlotsOffset - kOldShift;
 
-// Ends of the images the older formats wrote: their save times were the last 48 bytes
-// before a 16-byte tail. An image stored at the full current size is accepted as well.
-constexpr uint32_t kImageEnd513 = 130992;
-constexpr uint32_t kImageEnd512 = 130968;
-
-bool OldSourceChecksumsGood(const uint8_t* source) {
-    for (uint32_t n = 0; n < kSlotCount; ++n) {
-        if (!BlockCrcGood(source + kOldSlotsOffset + kSlotSize * n, kSlotSize)) return false;
-    }
-    return BlockCrcGood(source + kGlobalOffset - kOldShift, kGlobalSize);
-}
-
 constexpr uint32_t kVersion513 = 513;
 constexpr uint32_t kVersion512 = 512;
 
@@ -101,18 +89,12 @@ SaveImageJudgement JudgeImage(const uint8_t* data, uint32_t length) {
             judgement.verdict =
                 ImageCrcMatches(image.data(), kImageSize) ? SaveImageVerdict::kAccept : SaveImageVerdict::kRefuseDamaged;
         } else {
-            bool good;
-            if (version == kVersion513) {
-                good = ImageCrcMatches(image.data(), kImageEnd513) || ImageCrcMatches(image.data(), kImageSize);
-            } else if (version == kVersion512) {
-                good = ImageCrcMatches(image.data(), kImageEnd512) || ImageCrcMatches(image.data(), kImageSize);
-            } else {
-                good = OldSourceChecksumsGood(image.data());
-            }
-            judgement.verdict = good ? SaveImageVerdict::kAccept : SaveImageVerdict::kRefuseDamaged;
+            judgement.verdict = SaveImageVerdict::kAcceptOlder;
+            judgement.tag = "v" + std::to_string(version);
         }
     } else if (HasTitle(image.data() + kHandheldTitleOffset, kHandheldTitle)) {
-        judgement.verdict = SaveImageVerdict::kAccept;
+        judgement.verdict = SaveImageVerdict::kAcceptOlder;
+        judgement.tag = "handheld";
     } else {
         judgement.verdict = SaveImageVerdict::kRefuseDamaged;
     }
@@ -247,13 +229,10 @@ int SaveContainer::Import(const uint8_t* source) {
             if (!ImageCrcMatches(source, kImageSize)) return 2;
             std::memcpy(image_, source, kImageSize);
         } else if (version == kVersion513) {
-            if (!ImageCrcMatches(source, kImageEnd513) && !ImageCrcMatches(source, kImageSize)) return 2;
             Migrate513(source);
         } else if (version == kVersion512) {
-            if (!ImageCrcMatches(source, kImageEnd512) && !ImageCrcMatches(source, kImageSize)) return 2;
             Migrate512(source);
         } else {
-            if (!OldSourceChecksumsGood(source)) return 2;
             MigrateOld(source);
         }
     } else if (HasTitle(source + kHandheldTitleOffset, kHandheldTitle)) {

@@ -184,8 +184,6 @@ TEST_F(SaveImageTest, DamagedCopiesAreRecreated) {
     std::memcpy(title.data(), "XXXXXXXXXXXXXXXX", 16);
     FixImageCrc(title);
     Bytes truncated(good.begin(), good.begin() + 100000);
-    Bytes bad513 = Fixture("v513.bin.gz");
-    bad513[2000] ^= 0x10;
     struct Case {
         const char* what;
         Bytes file;
@@ -193,8 +191,6 @@ TEST_F(SaveImageTest, DamagedCopiesAreRecreated) {
         {"bad image CRC", badCrc},
         {"foreign title", title},
         {"truncated", truncated},
-        {"version 513 with a bad CRC", bad513},
-        {"old version with a bad slot CRC", Fixture("v258_bad_slot.bin.gz")},
         {"no save at all", Bytes(kSize, 0x5A)},
     };
     for (const Case& c : cases) {
@@ -444,6 +440,55 @@ TEST_F(SaveImageTest, OlderVersionMovesUpBy16) {
     EXPECT_EQ(SaveCheckSlot(1), 0);
     EXPECT_EQ(SaveCheckSlot(3), 0);
     EXPECT_EQ(SaveCheckGlobal(), 0);
+}
+
+TEST_F(SaveImageTest, OlderFormatsAreMigratedThenCheckedAndKeptWhole) {
+    // An older file is taken by migrating it; its slots and global area keep their own
+    // CRCs, so a damaged slot shows as damaged and the rest of the save stays playable.
+    Bytes bad513 = Fixture("v513.bin.gz");
+    bad513[save::SlotOffset(1) + 100] ^= 0x10;
+    struct Case {
+        const char* what;
+        Bytes file;
+        const char* kept;
+        int damagedSlot, goodSlot;
+    } const cases[] = {
+        {"version 513 with a changed byte in slot 1", bad513, "data.v513.bak", 1, 3},
+        {"version 258 with a bad slot 3", Fixture("v258_bad_slot.bin.gz"), "data.v258.bak", 3, 1},
+        {"version 512", Fixture("v512.bin.gz"), "data.v512.bak", -1, 3},
+        {"handheld edition", Fixture("handheld.bin.gz"), "data.handheld.bak", -1, 0},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir_);
+        WriteFile(Local(), c.file);
+        SaveLoad();
+        EXPECT_EQ(SaveGetLoadState(), kSaveLoaded) << c.what;
+        EXPECT_EQ(Get32(&LiveImage()[32]), 514u) << c.what;
+        if (c.damagedSlot >= 0) EXPECT_EQ(SaveCheckSlot(c.damagedSlot), 2) << c.what;
+        EXPECT_EQ(SaveCheckSlot(c.goodSlot), 0) << c.what;
+        // Before anything is written over the older file, its bytes are kept beside it.
+        EXPECT_EQ(ReadFile(Local(c.kept)), c.file) << c.what;
+        EXPECT_EQ(ReadFile(Local()), c.file) << c.what;
+        EXPECT_EQ(SaveWrite(), 0) << c.what;
+        EXPECT_EQ(Get32(&ReadFile(Local())[32]), 514u) << c.what;
+        EXPECT_EQ(ReadFile(Local(c.kept)), c.file) << c.what;
+        // The next start finds the current format: nothing more is kept.
+        SaveLoad();
+        EXPECT_EQ(SaveGetLoadState(), kSaveLoaded) << c.what;
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 3) << c.what;  // data, kept, remote/
+    }
+
+    // When the older file cannot be kept, it is not written over in this run.
+    fs::remove_all(dir_);
+    const Bytes v513 = Fixture("v513.bin.gz");
+    WriteFile(Local(), v513);
+    fs::create_directories(dir_ + "/data.v513.bak.tmp");
+    SaveLoad();
+    EXPECT_EQ(SaveGetLoadState(), kSaveLoaded);  // still played
+    EXPECT_EQ(SaveWrite(), 2);
+    EXPECT_EQ(SaveWriteSlot(1), 2);
+    EXPECT_EQ(ReadFile(Local()), v513);
+    EXPECT_FALSE(fs::exists(Remote()));
 }
 
 TEST_F(SaveImageTest, HandheldSaveIsImported) {
