@@ -34,6 +34,19 @@ root = [[{"place": {"depth": i + 1, "character": 10, "name": "Item_Ins%04d" % i,
          for i in range(0, 60, 2)]]
 json.dump({"shapes": [{"id": 2, "entries": [quad]}], "sprites": [{"id": 10, "timeline": {"frames": inner}}],
            "timeline": {"frames": root}}, open("descriptions/many.json", "w"), indent=1)
+
+# A sprite of 32767 frames (768 KB of frame lists in memory) named by 10001 entries of
+# the sprite table that share its offset: read once, it loads. And 200 such sprites, each
+# its own record: about 150 MB for a file of 30 KB, which is refused.
+long_sprite = {"frame_count": 32767, "frames": [[{"place": {"depth": 1, "character": 2}}]]}
+json.dump({"shapes": [{"id": 2, "entries": [quad]}],
+           "sprites": [{"id": 10, "timeline": long_sprite}, {"same_as": 0, "times": 10000}],
+           "timeline": {"frames": [[{"place": {"depth": 1, "character": 10}}]]}},
+          open("descriptions/shared_sprite.json", "w"), indent=1)
+json.dump({"shapes": [{"id": 2, "entries": [quad]}],
+           "sprites": [{"id": 10 + i, "timeline": long_sprite} for i in range(200)],
+           "timeline": {"frames": [[{"place": {"depth": 1, "character": 10}}]]}},
+          open("descriptions/damaged/sprites_ask_too_much_memory.json", "w"), indent=1)
 PY
 
 for description in descriptions/*.json; do
