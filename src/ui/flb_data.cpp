@@ -90,7 +90,7 @@ int CFlbImageData::Load(FlbSpan record) {
     if (!record.Has(pixelsAt, pitch * h)) return Damaged("picture %u: its pixels run past the end of the file", id);
 
     FlbTextureDesc desc{format, static_cast<uint16_t>(w), static_cast<uint16_t>(h), static_cast<uint16_t>(pitch),
-                        record.data + pixelsAt, palette};
+                        record.data + pixelsAt, palette, pitch * h};
     CFlbTexManager* manager = CFlbTexManager::Instance();
     if (manager == nullptr) return -1;
     int32_t slot = manager->AcquireTexture(desc, record.data, 1);
@@ -110,7 +110,8 @@ int AcquireRuntime(CFlbImageData& image, const uint8_t* pixels, int width, int h
     UiSha1Init(&sha);
     UiSha1Update(&sha, pixels, digestLength);
     UiSha1Final(&sha, key);
-    FlbTextureDesc desc{0, static_cast<uint16_t>(width), static_cast<uint16_t>(height), pitch, pixels, nullptr};
+    FlbTextureDesc desc{0, static_cast<uint16_t>(width), static_cast<uint16_t>(height), pitch, pixels, nullptr,
+                        digestLength};
     CFlbTexManager* manager = CFlbTexManager::Instance();
     if (manager == nullptr) return -1;
     int32_t slot = manager->AcquireTexture(desc, key, 0);
