@@ -249,7 +249,14 @@ void xpFlbDrawer::Apply(const FlbDrawCommand& c) {
 
 void xpFlbDrawer::Render() {
     glDisable(GL_ALPHA_TEST);
-    if (clearDepth != 0) {
+    // A render leaves the scissor test on and the depth buffer holding its clip shapes;
+    // the next screen's render must not be clipped by that box or pass the depth test
+    // inside those shapes, so each render starts unclipped and, when it has clip shapes
+    // of its own, with a clear depth buffer.
+    glDisable(GL_SCISSOR_TEST);
+    const bool masks = std::any_of(list_.begin(), list_.end(),
+                                   [](const UiPrimitive* p) { return p->kind == kUiPrimitiveMaskLevel; });
+    if (clearDepth != 0 || masks) {
         glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
     }

@@ -185,6 +185,11 @@ void xpPrimitive::SetColour(int index, uint32_t colour) {
     for (int i = 0; i < 4; ++i) colours_[index * 4 + i] = static_cast<uint8_t>(colour >> (8 * i));
 }
 
+const uint8_t* xpPrimitive::GetColour(int index) const {
+    if (index < 0 || index >= count_) return nullptr;
+    return &colours_[index * 4];
+}
+
 void xpPrimitive::SetTexCoord(int index, float u, float v) {
     if (index < 0 || index >= count_) return;
     texCoords_[index * 2] = u;

@@ -115,6 +115,7 @@ public:
     const float* GetPosition(int index) const;
     // The word's bytes from the least significant up: red, green, blue, alpha.
     void SetColour(int index, uint32_t colour);
+    const uint8_t* GetColour(int index) const;
     void SetTexCoord(int index, float u, float v);
     void SetTexture(xpTexture* texture) { texture_ = texture; }
     xpTexture* GetTexture() const { return texture_; }
