@@ -158,8 +158,11 @@ bool cUiFlbBase::Show() {
     if (flags & kUiScreenShown) return false;
     flags |= kUiScreenShown | kUiScreenFreshlyShown;
     if (layout_ != nullptr) layout_->SetVisible(1);
-    return Propagate([](cUiFlbBase& s) { return (s.flags & (kUiScreenShown | kUiScreenStaysHidden)) == 0; },
-                     [](cUiFlbBase& s) { s.Show(); });
+    // A screen that stays hidden is passed over but still takes its nesting level.
+    return Propagate([](cUiFlbBase& s) { return (s.flags & kUiScreenShown) == 0; },
+                     [](cUiFlbBase& s) {
+                         if ((s.flags & kUiScreenStaysHidden) == 0) s.Show();
+                     });
 }
 
 bool cUiFlbBase::Hide() {
@@ -275,12 +278,9 @@ bool cUiFlbBase::SetScissor(int handle1, const char* name1, int handle2, const c
     scissorOptions = options;
     scissorSourceA_ = nullptr;
     scissorSourceB_ = nullptr;
-    if (handle1 == -1) return false;
-    cUiFlbBase* first = UiGetScreen(handle1);
-    if (first == nullptr) return false;
-    CFlbShapeRecord* a = first->FindInstance(name1);
-    if (a == nullptr) return false;
-    scissorSourceA_ = a;
+    if (handle1 != -1) {
+        if (cUiFlbBase* first = UiGetScreen(handle1)) scissorSourceA_ = first->FindInstance(name1);
+    }
     if (handle2 == -1) return false;
     cUiFlbBase* second = UiGetScreen(handle2);
     if (second == nullptr) return false;

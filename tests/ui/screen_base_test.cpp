@@ -192,6 +192,11 @@ TEST_F(ScreenTest, PropagationStopsAtTheEighthNestingLevel) {
     EXPECT_FALSE(chain[9]->Show());
     EXPECT_NE(chain[9]->flags & kUiScreenShown, 0u);  // itself changed
     EXPECT_EQ(chain[10]->flags & kUiScreenShown, 0u);  // not reached
+    // A child that stays hidden still takes the next level.
+    chain[9]->Hide();
+    chain[10]->SetFlag200(false);
+    EXPECT_FALSE(chain[9]->Show());
+    chain[10]->SetFlag200(true);
     UiPropagationLevel = 0;
     chain[9]->Hide();
 
@@ -265,7 +270,8 @@ TEST_F(ScreenTest, ScissorGroupsQueueClipRectangles) {
     PendingSetAnswer("UiGetScreen", static_cast<int64_t>(reinterpret_cast<intptr_t>(other)));
     EXPECT_TRUE(s->SetScissor(3, "Anchor_Ins0000", 4, "SCISSOR_clip", 0, kUiScissorWholeScreen));
     EXPECT_FALSE(s->SetScissor(3, "Anchor_Ins0000", 4, "Nobody", 0, 0));
-    EXPECT_FALSE(s->SetScissor(3, "Nobody", 4, "SCISSOR_clip", 0, 0));
+    EXPECT_TRUE(s->SetScissor(3, "Nobody", 4, "SCISSOR_clip", 0, 0));  // source A missing, B found
+    EXPECT_FALSE(s->SetScissor(3, "Anchor_Ins0000", -1, nullptr, 0, 0));
 }
 
 TEST_F(ScreenTest, NextFrameAnswersFalseAndInstancesNeedALayout) {
