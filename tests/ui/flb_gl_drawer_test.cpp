@@ -51,15 +51,16 @@ struct WindowSize {
     int width, height;
 };
 
-class GlDrawerTest : public ::testing::TestWithParam<WindowSize> {
+// A GL scene in a framebuffer of the window's size with the host's draw-pass state.
+class GlScene : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void Begin(WindowSize size) {
         ASSERT_TRUE(render_test::Open());
         PendingReset();
         UiPrimitivePoolInit();
         UiResetMaskDepth();
-        width_ = GetParam().width;
-        height_ = GetParam().height;
+        width_ = size.width;
+        height_ = size.height;
         glGenFramebuffers(1, &fbo_);
         glGenRenderbuffers(2, rb_);
         glBindRenderbuffer(GL_RENDERBUFFER, rb_[0]);
@@ -126,6 +127,18 @@ protected:
     std::unique_ptr<xpFlbDrawer> drawer_;
 };
 
+// Placement tests: a full window, a letterboxed one and a scaled one.
+class GlDrawerTest : public GlScene, public ::testing::WithParamInterface<WindowSize> {
+protected:
+    void SetUp() override { Begin(GetParam()); }
+};
+
+// The other scenes: a letterboxed window (540 x 360 at x 50).
+class GlSceneTest : public GlScene {
+protected:
+    void SetUp() override { Begin({640, 360}); }
+};
+
 #define EXPECT_RGB(got, r, g, b) EXPECT_TRUE(render_test::Near(got, Rgb{r, g, b}, 3))
 
 TEST_P(GlDrawerTest, TexturedAndPlainQuadsLandOnTheirPixels) {
@@ -146,7 +159,7 @@ TEST_P(GlDrawerTest, TexturedAndPlainQuadsLandOnTheirPixels) {
     EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));  // on again after the plain quad
 }
 
-TEST_P(GlDrawerTest, BlendModesMixOrAdd) {
+TEST_F(GlSceneTest, BlendModesMixOrAdd) {
     xpFlbDrawer& d = Drawer();
     Quad(d, {0, 0, 480, 320}, Word(100, 0, 0));
     const int32_t over = Quad(d, {0, 0, 200, 320}, Word(0, 0, 200, 128));
@@ -159,7 +172,7 @@ TEST_P(GlDrawerTest, BlendModesMixOrAdd) {
     EXPECT_RGB(At(220, 100), 100, 0, 0);
 }
 
-TEST_P(GlDrawerTest, ContentOfAMaskLevelShowsOnlyInsideItsShape) {
+TEST_F(GlSceneTest, ContentOfAMaskLevelShowsOnlyInsideItsShape) {
     xpFlbDrawer& d = Drawer();
     d.clearDepth = 1;
     const int16_t path[8] = {1, 2};
@@ -179,7 +192,7 @@ TEST_P(GlDrawerTest, ContentOfAMaskLevelShowsOnlyInsideItsShape) {
     EXPECT_RGB(At(320, 70), 0, 0, 200);
 }
 
-TEST_P(GlDrawerTest, ManyMaskLevelsInOneRenderKeepClipping) {
+TEST_F(GlSceneTest, ManyMaskLevelsInOneRenderKeepClipping) {
     // 300 levels, each a clip shape over the left half of its own 16 x 32 cell and a
     // content quad over the whole cell. Past 254 levels the depths run out of the
     // projection's range; the deepest levels share the last depth and still clip.
@@ -227,7 +240,7 @@ TEST_P(GlDrawerTest, ScissorPrimitiveClipsTheRestOfTheRender) {
                                 static_cast<int>(std::ceil(h - 50.0f * h / 320.0f)) - boxH + y0, boxW, boxH}));
 }
 
-TEST_P(GlDrawerTest, AScreenIsNotClippedOrMaskedByTheScreenDrawnBeforeIt) {
+TEST_F(GlSceneTest, AScreenIsNotClippedOrMaskedByTheScreenDrawnBeforeIt) {
     // The first screen clips itself to a box and masks a square of its own.
     xpFlbDrawer first(128);
     const int32_t scissor = first.NewPrimitiveId(-1, nullptr);
@@ -256,7 +269,7 @@ TEST_P(GlDrawerTest, AScreenIsNotClippedOrMaskedByTheScreenDrawnBeforeIt) {
     EXPECT_RGB(At(170, 130), 0, 0, 0);
 }
 
-TEST_P(GlDrawerTest, InsideOutScissorClipsEverything) {
+TEST_F(GlSceneTest, InsideOutScissorClipsEverything) {
     xpFlbDrawer& d = Drawer();
     const int32_t scissor = d.NewPrimitiveId(-1, nullptr);
     const float box[8] = {200, 50, 100, 50, 100, 150, 200, 150};  // right edge left of the left one
@@ -267,7 +280,7 @@ TEST_P(GlDrawerTest, InsideOutScissorClipsEverything) {
     EXPECT_RGB(At(10, 10), 0, 0, 0);
 }
 
-TEST_P(GlDrawerTest, DepthSortingDrawsBySortKeyThenById) {
+TEST_F(GlSceneTest, DepthSortingDrawsBySortKeyThenById) {
     struct Case {
         uint8_t sort;
         int16_t redKey, blueKey;
@@ -292,7 +305,7 @@ TEST_P(GlDrawerTest, DepthSortingDrawsBySortKeyThenById) {
     }
 }
 
-TEST_P(GlDrawerTest, MessagePrimitivesAreDrawnThroughTheMessageManager) {
+TEST_F(GlSceneTest, MessagePrimitivesAreDrawnThroughTheMessageManager) {
     xpFlbDrawer& d = Drawer();
     const int32_t id = d.NewPrimitiveId(-1, nullptr);
     d.QueueText(id, -1, 42, 10, 20);
