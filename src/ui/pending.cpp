@@ -30,7 +30,9 @@ void UiFontInit() { PendingCall("UiFontInit", 0); }
 void UiFontRelease() { PendingCall("UiFontRelease", 0); }
 void UiFingerCursorDestroy() { PendingCall("UiFingerCursorDestroy", 0); }
 void UiFingerCursorTick() { PendingCall("UiFingerCursorTick", 0); }
-void UiResetDrawDepth() { PendingCall("UiResetDrawDepth", 0); }
+void UiLayoutCacheRelease(uint32_t id) { PendingCall("UiLayoutCacheRelease", 0, {id}); }
+int UiMesDrawAt(int handle, int x, int y, int z) { return static_cast<int>(PendingCall("UiMesDrawAt", -65536, {handle, x, y, z})); }
+int UiMesDraw(int handle) { return static_cast<int>(PendingCall("UiMesDraw", -65536, {handle})); }
 void UiUpdateScreens() { PendingCall("UiUpdateScreens", 0); }
 void UiPauseScreens(int pause) { PendingCall("UiPauseScreens", 0, {pause}); }
 void UiSetTextTextureBuildFlag(int value) { PendingCall("UiSetTextTextureBuildFlag", 0, {value}); }
@@ -58,4 +60,3 @@ int UiDestroyScreen(int handle) { return static_cast<int>(PendingCall("UiDestroy
 }
 
 cUiFlbBase* UiGetScreen(int handle) { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiGetScreen", 0, {handle}))); }
-void cUiFlbBase::SetScale(float x, float y) { PendingCall("cUiFlbBase::SetScale", 0, {static_cast<int64_t>(x * 1000.0f), static_cast<int64_t>(y * 1000.0f)}); }

@@ -150,7 +150,7 @@ protected:
 // its steps; a neighbour that lands leaves this list.
 TEST_F(HostFrameTest, FullFrameRunsItsStepsInOrder) {
     const std::vector<std::string> steps = {
-        "UiResetDrawDepth",     "SndUpdateWarble",         "SndUpdateMusicFade",   "MenuUpdateParamEventBits",
+        "SndUpdateWarble",         "SndUpdateMusicFade",   "MenuUpdateParamEventBits",
         "GfxApplyTapToAdvance", "UiNaviHintGetState",      "GfxUpdateOpeningSprites", "GfxUpdateOpeningSnow",
         "BCmdUpdate",           "UiUpdateScreens",         "BCmdIsPaused",         "GfxIsBattleDrawActive",
         "GfxUpdateFlbEffectSprites", "GfxUpdateFlbEffect", "GfxUpdateBattleDrawers", "GfxCountEventEffectFrame",
