@@ -102,8 +102,9 @@ void UiMesExpandKeyNames(UiMesOverrideEntry* entry) {
             at += std::strlen(name);
         }
     }
-    // The result must fit the entry: cut it at a character boundary and keep its length.
-    size_t n = std::min(text.size(), size_t(kUiMesOverrideTextSize));
+    // The result must fit the entry with a terminating zero: cut it at a character
+    // boundary and keep its length.
+    size_t n = std::min(text.size(), size_t(kUiMesOverrideTextSize - 1));
     if (n < text.size())
         while (n > 0 && (static_cast<uint8_t>(text[n]) & 0xC0) == 0x80) --n;
     std::memset(entry->text, 0, sizeof entry->text);
