@@ -77,6 +77,7 @@ void UiFontRelease() {
     if (!g_fonts) return;
     g_fonts->enabled = 0;
     g_fonts->font.reset();
+    g_fonts->pixelSize = 0;  // the next size request loads the font again
 }
 
 int UiFontLoad(const char* path, int faceSize) {
