@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <string>
 
 #include "host/param_record.h"
@@ -68,6 +67,23 @@ size_t FitUtf8(const char* text, size_t n, size_t room) {
     while (cut > 0 && (static_cast<uint8_t>(text[cut]) & 0xC0) == 0x80) --cut;
     return cut;
 }
+
+// A non-owning reference to a callable, so that a draw allocates nothing.
+template <class Sig>
+class FnRef;
+template <class R, class... A>
+class FnRef<R(A...)> {
+public:
+    FnRef() = default;
+    template <class F>
+    FnRef(F& f) : object_(&f), call_([](void* o, A... a) -> R { return (*static_cast<F*>(o))(a...); }) {}
+    explicit operator bool() const { return call_ != nullptr; }
+    R operator()(A... a) const { return call_(object_, a...); }
+
+private:
+    void* object_ = nullptr;
+    R (*call_)(void*, A...) = nullptr;
+};
 
 }  // namespace
 
@@ -210,9 +226,9 @@ struct cSpMessage::Walk {
     int message;   // label index of the text (-1 for literal texts)
     int inserted;  // the inserted message (WithMessage)
     bool stopAtHalt = true;
-    std::function<void(const char* text, bool rtl, Flush why)> onFlush;
-    std::function<void(int icon)> onIcon;
-    std::function<void()> onLineBreak;
+    FnRef<void(const char* text, bool rtl, Flush why)> onFlush;
+    FnRef<void(int icon)> onIcon;
+    FnRef<void()> onLineBreak;
 
     int length = 0;  // text bytes in the line buffer (from byte 3)
     int nextArg = 0;
@@ -451,7 +467,7 @@ void cSpMessage::DrawSpan(Span text, Mode mode, int message, int inserted, int x
     size_t used = 0;
     int penX = x, penY = y;
     Walk walk(*this, mode, message, inserted);
-    walk.onFlush = [&](const char* line, bool rtl, Walk::Flush why) {
+    auto flush = [&](const char* line, bool rtl, Walk::Flush why) {
         if (line[rtl ? 3 : 0] == '\0') return;
         DrawLine(NextLine(&used), line, penX, penY, z, style);
         if (why == Walk::Flush::Overflow || why == Walk::Flush::BeforeIcon) {
@@ -460,16 +476,19 @@ void cSpMessage::DrawSpan(Span text, Mode mode, int message, int inserted, int x
             penX += w;
         }
     };
-    walk.onIcon = [&](int icon) {
+    auto icon = [&](int n) {
         int w = 0;
-        if (icons_) icons_->Draw(icon, penX, penY, &w, nullptr);
-        else UiMesIconSize(icon, &w, nullptr);
+        if (icons_) icons_->Draw(n, penX, penY, &w, nullptr);
+        else UiMesIconSize(n, &w, nullptr);
         penX += w;
     };
-    walk.onLineBreak = [&]() {
+    auto lineBreak = [&]() {
         penY += LineStep();
         if (mode == Mode::Literal) penX = x;
     };
+    walk.onFlush = flush;
+    walk.onIcon = icon;
+    walk.onLineBreak = lineBreak;
     walk.Run(text.data, text.length);
     TrimLines(used);
 }
@@ -489,7 +508,7 @@ void cSpMessage::MeasureSpan(Span text, Mode mode, int message, int inserted, in
     };
     Walk walk(*this, mode, message, inserted);
     walk.stopAtHalt = false;
-    walk.onFlush = [&](const char* line, bool rtl, Walk::Flush why) {
+    auto flush = [&](const char* line, bool rtl, Walk::Flush why) {
         const char* t = line + (rtl ? 3 : 0);
         if (t[0] != '\0') {
             int tw = 0;
@@ -499,12 +518,14 @@ void cSpMessage::MeasureSpan(Span text, Mode mode, int message, int inserted, in
         }
         if (why == Walk::Flush::End) endLine();
     };
-    walk.onIcon = [&](int icon) {
+    auto icon = [&](int n) {
         int iw = 0;
-        UiMesIconSize(icon, &iw, nullptr);
+        UiMesIconSize(n, &iw, nullptr);
         lineWidth += iw;
         content = true;
     };
+    walk.onFlush = flush;
+    walk.onIcon = icon;
     walk.onLineBreak = endLine;
     walk.Run(text.data, text.length);
     if (width) *width = w;
