@@ -24,8 +24,9 @@ struct Lit {
     int count = 0, left = 1 << 20, right = -1, top = 1 << 20, bottom = -1;
 };
 
-// Lit pixels of the whole 480 x 320 frame, in virtual-screen rows (y down).
-Lit ReadLit() {
+// Lit pixels of the whole 480 x 320 frame, in virtual-screen rows (y down): red at
+// least `threshold`, or with `anyChannel` any of red, green and blue.
+Lit ReadLit(int threshold = 128, bool anyChannel = false) {
     glFinish();
     std::vector<uint8_t> pixels(size_t(render_test::kWidth) * render_test::kHeight * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -33,7 +34,9 @@ Lit ReadLit() {
     Lit lit;
     for (int row = 0; row < render_test::kHeight; ++row) {
         for (int x = 0; x < render_test::kWidth; ++x) {
-            if (pixels[(size_t(row) * render_test::kWidth + x) * 4] < 128) continue;
+            const uint8_t* p = &pixels[(size_t(row) * render_test::kWidth + x) * 4];
+            const int level = anyChannel ? std::max({p[0], p[1], p[2]}) : p[0];
+            if (level < threshold) continue;
             const int y = render_test::kHeight - 1 - row;
             ++lit.count;
             lit.left = std::min(lit.left, x), lit.right = std::max(lit.right, x);
@@ -119,6 +122,26 @@ TEST_F(MesFontTest, LiveMessageDrawsInsideItsSize) {
     EXPECT_GE(lit.top, 60 - 1);
     EXPECT_LE(lit.bottom, 60 + h + 1);
     EXPECT_GT(lit.bottom - lit.top, h / 2);  // both lines drawn
+}
+
+TEST_F(MesFontTest, IconsDrawAsSixteenPixelQuads) {
+    // Every icon path names one picture of the committed fixtures (7 x 5, RGBA).
+    std::filesystem::create_directories(folder_->Path("pic"));
+    std::filesystem::copy_file(render_test::kFixturePictures / "src_rgba.png", folder_->Path("pic/icon.png"));
+    static const char kPath[] = "pic/icon.png";
+    UiMesMgrShutdown();
+    PendingSetAnswer("UiIconPath", reinterpret_cast<intptr_t>(kPath));
+    UiMesMgrInit();
+    UiMesUploadIcons();
+    const int handle = UiMesCreateByIndex(5701);  // icon 0 alone
+    render_test::BeginScene();
+    ASSERT_EQ(UiMesDrawAt(handle, 100, 100, 0), 0);
+    const Lit lit = ReadLit(24, true);
+    EXPECT_EQ(lit.left, 100);
+    EXPECT_EQ(lit.right, 115);
+    EXPECT_EQ(lit.top, 100);
+    EXPECT_EQ(lit.bottom, 115);
+    EXPECT_GT(lit.count, 16 * 16 / 2);
 }
 
 TEST_F(MesFontTest, AStripDrawLightsOnlyItsBand) {
