@@ -9,4 +9,10 @@ int BCmdIsPaused();
 // Sets the pause flag; with update also opens (pause) or closes (resume) the battle
 // pause screen.
 void BCmdSetPaused(int pause, int update);
+// True while the touch command interface owns command input in this battle.
+int BCmdIsActive();
+// BCmdIsActive and the pause icon exists.
+int BCmdIsPauseIconActive();
+// True when the logical point hits the pause icon.
+int BCmdHitPauseIcon(int x, int y);
 }

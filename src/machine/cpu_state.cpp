@@ -261,7 +261,7 @@ void EmuReset() {
     SndResetBridge();
     EmuInstallInterrupts();
     EmuSuppressVirtualPad();
-    UiMesMgrReloadTextures();
+    UiMesUploadIcons();
     GfxClearLayerBuffers();
     AppLoadLastSlotInfo();
     MenuResetConfig(-1);

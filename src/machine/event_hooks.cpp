@@ -116,10 +116,10 @@ void HookPlaceColumn13(uint32_t scriptPointer) {
 void HookMessageRun(uint32_t) {
     UiSetTextTextureBuildFlag(0);
     for (int id = kFirstMessage; id <= kLastMessage; ++id) {
-        UiMesLineBufferOpen(id, 0, 0, true, 0);
+        UiMesWindowOpen(id, 0, 0, 1);
         UiFieldWinResetPages();
         int steps = 0;
-        while (UiMesLineBufferUpdate(1) == 1) {
+        while (UiMesWindowUpdate(1) == 1) {
             if (++steps >= kMessageStepLimit) {
                 std::fprintf(stderr, "[emu] message %d did not end after %d steps; going on\n", id, steps);
                 break;

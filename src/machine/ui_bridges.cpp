@@ -548,10 +548,10 @@ void EmuMarkProgressForMap() {
 void EmuResetMessageWindow() { UiMesLineBufferInit(); }
 
 void EmuOpenMessage(int id, int parameter1, int parameter2, int flag, int option) {
-    UiMesLineBufferOpen(id, parameter1, parameter2, flag != 0, option);
+    UiMesWindowOpen(id, static_cast<uint32_t>(parameter1), parameter2, flag != 0);  // the option is not read
 }
 
-int EmuUpdateMessageWindow() { return UiMesLineBufferUpdate(0); }
+int EmuUpdateMessageWindow() { return UiMesWindowUpdate(0); }
 
 int EmuGetMessageWindowState() { return UiMesWindowGetState(); }
 

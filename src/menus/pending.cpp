@@ -13,7 +13,11 @@ int MenuGameDataConfigByte(int n) { return static_cast<int>(PendingCall("MenuGam
 void MenuHeapInit(void* buffer, uint32_t bytes) { PendingCall("MenuHeapInit", 0, {reinterpret_cast<intptr_t>(buffer), bytes}); }
 void MenuRun() { PendingCall("MenuRun", 0); }
 void MenuUpdateParamEventBits() { PendingCall("MenuUpdateParamEventBits", 0); }
+int MenuGetBattleMessageSpeed() { return static_cast<int>(PendingCall("MenuGetBattleMessageSpeed", 0)); }
 }
+
+// The shop menu owns this flag once it exists; until then nothing sets it.
+uint8_t MenuShopActiveFlag = 0;
 
 // The game-data view answers null until it is built (a test may answer the address of
 // a view object of its own), so its callers take their "no view" paths.

@@ -6,4 +6,10 @@
 extern "C" {
 // The current battle effect (animation) type, -1 when none.
 int32_t NBtlGetEffectType();
+// Raises the battle's message flag.
+void NBtlSetMessageFlag();
+// The value at the emulated address the battle's value table holds for the index.
+int32_t NBtlReadValue(int index);
+// Copies the current battle character's name (at most `size` bytes).
+void NBtlCopyActorName(char* destination, int size);
 }

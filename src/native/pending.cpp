@@ -5,6 +5,9 @@
 #include "native/field_mode.h"
 
 extern "C" {
+void NBtlSetMessageFlag() { PendingCall("NBtlSetMessageFlag", 0); }
+int32_t NBtlReadValue(int index) { return static_cast<int32_t>(PendingCall("NBtlReadValue", 0, {index})); }
+void NBtlCopyActorName(char* destination, int size) { if (destination && size > 0) destination[0] = '\0'; PendingCall("NBtlCopyActorName", 0, {size}); }
 void NFldEnterFieldMode() { PendingCall("NFldEnterFieldMode", 0); }
 void NFldSnapshotVisibleTiles() { PendingCall("NFldSnapshotVisibleTiles", 0); }
 int32_t NBtlGetEffectType() { return static_cast<int32_t>(PendingCall("NBtlGetEffectType", -1)); }

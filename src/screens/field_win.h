@@ -6,4 +6,16 @@
 extern "C" {
 // Sets the page count and page index of the field-window system to 0.
 void UiFieldWinResetPages();
+// Advances the open field window to its next page (from the line buffers and page records).
+void UiFieldWinNextPage();
+// Shows the field-window frame screen once per page.
+void UiFieldWinShowFrame();
+// Shows the choice cursor animation once per page.
+void UiFieldWinShowCursor();
+// Loads face picture n and shows it when the current page has a face.
+void UiFieldWinSetFace(int n);
+// The choice of a tap in progress on the open field window, or -1.
+int UiFieldWinPeekChoice();
+// The choice of the last finished tap on the open field window, or -1.
+int UiFieldWinTakeChoice();
 }

@@ -5,8 +5,16 @@
 #include "screens/notice.h"
 #include "screens/logo.h"
 #include "screens/staffroll_flash.h"
+#include "screens/ui_icons.h"
 
 extern "C" {
+void UiFieldWinNextPage() { PendingCall("UiFieldWinNextPage", 0); }
+void UiFieldWinShowFrame() { PendingCall("UiFieldWinShowFrame", 0); }
+void UiFieldWinShowCursor() { PendingCall("UiFieldWinShowCursor", 0); }
+void UiFieldWinSetFace(int n) { PendingCall("UiFieldWinSetFace", 0, {n}); }
+int UiFieldWinPeekChoice() { return static_cast<int>(PendingCall("UiFieldWinPeekChoice", -1)); }
+int UiFieldWinTakeChoice() { return static_cast<int>(PendingCall("UiFieldWinTakeChoice", -1)); }
+const char* UiIconPath(int n) { return reinterpret_cast<const char*>(static_cast<intptr_t>(PendingCall("UiIconPath", 0, {n}))); }
 void UiNoticeOpen() { PendingCall("UiNoticeOpen", 0); }
 void UiNoticeSetKind(int kind) { PendingCall("UiNoticeSetKind", 0, {kind}); }
 int UiNoticeIsConfirmed() { return static_cast<int>(PendingCall("UiNoticeIsConfirmed", 0)); }

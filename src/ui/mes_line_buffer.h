@@ -1,37 +1,84 @@
-// The native message window's line buffer and the text-texture build flag.
+// The message window driver: the game's field and battle message windows, typed letter
+// by letter into four line buffers. Game code opens a message by its game text id and
+// calls one update a frame (through the machine's message services); the driver obeys
+// the texts' control codes (waits, pages, line feeds, choices, faces, names, numbers,
+// inserted item and ability names) and tells the field-window screens when to show the
+// frame, the face, the next page and the choice cursor. The screens read the lines.
 #pragma once
 
 #include <cstdint>
 
+inline constexpr int kUiMesWindowLines = 4;
+inline constexpr int kUiMesWindowExtraLines = 6;
+inline constexpr int kUiMesWindowLineSize = 128;
+inline constexpr int kUiMesWindowStackDepth = 4;
+
+// One page of the open message: {kind (0), face flag, line count, choice count}.
+struct FieldWinPage {
+    uint8_t kind;
+    uint8_t face;
+    uint8_t lines;
+    uint8_t choices;
+};
+
 extern "C" {
 // Lets the next text-texture build of a message proceed (initially 1; a build clears it).
 void UiSetTextTextureBuildFlag(int value);
-// Starts a message in the native message window.
-void UiMesLineBufferOpen(int id, int parameter1, int parameter2, bool flag, int option);
-// Runs one step of the native message window; answers 1 while the message is still running.
-int UiMesLineBufferUpdate(int mode);
-// Resets the window's line buffer (4 lines of 128 characters, 6 extra lines, counters).
+
+// Sets the driver up (game start).
+void UiMesWindowInit();
+// Opens message `id` (a game text id). With a map address, 8 rows of 32 tile entries
+// (first tile + column + 32 x row) are written there. With `openFlag` the message waits
+// for the player at its end.
+void UiMesWindowOpen(int id, uint32_t mapAddress, int firstTile, int openFlag);
+// One step a frame: 0 when the message is finished, 1 while it runs or waits, 2 + n when
+// the player chose choice n. With `autoAdvance` pages and the end go on without input.
+int UiMesWindowUpdate(int autoAdvance);
+
+// Resets the line buffer (4 lines of 128 characters, 6 extra lines, counters).
 void UiMesLineBufferInit();
-// Line n of the line buffer; a single space beyond the used lines.
+// Line n up to the current line; a single space otherwise.
 const char* UiMesLineBufferGet(int n);
-// Attribute of line n; 0 beyond the used lines.
+// Attribute of line n up to the current line; 0 otherwise.
 int UiMesLineAttribute(int n);
-// The window's line offset for its current state.
-int UiMesLineOffset();
+// Extra line n below the extra capacity; a single space otherwise.
+const char* UiMesExtraLineGet(int n);
 // Page record n of the open message (null beyond the records); *count (when not null)
 // receives the number of records.
 const uint8_t* UiMesPageRecordGet(int n, int* count);
-// Sets the message window up (game start).
-void UiMesWindowInit();
+// Id base of the window kind (0 for a kind outside 0..19) + the current index.
+int UiMesLineOffset();
+
+void UiMesWindowSetNames(int itemId, int abilityId);
 // Start and pen position of the window's text.
 void UiMesWindowSetOrigin(int x, int y);
-void UiMesWindowSetSize(int width, int height);
-// Makes message `id` the window's current text.
+// Types to the next wait instead of one character a frame.
+void UiMesWindowSkip();
+// Makes message `id` (game text id) the current text from its start.
 void UiMesWindowSetMessage(int id);
-// Closes the window's text.
+// 1 while the window waits for the player at the end of a page.
+int UiMesWindowIsWaiting();
+// The window kind (index of the id bases), the current index and the amount that
+// message services and native battle routines set.
+void UiMesWindowSetKind(int kind);
+void UiMesWindowSetIndex(int index);
+void UiMesWindowSetAmount(int amount);
+// The window size as the machine's services pass it (kept, not used for layout).
+void UiMesWindowSetSize(int width, int height);
+// Ends the open message: the next update answers 0.
 void UiMesWindowClose();
-// The window's state byte.
+// The driver's state byte (bit 7 waiting at a page end, bit 6 waiting at the message end,
+// bit 5 page break pending).
 int UiMesWindowGetState();
 // Lines typed on the current page.
 int UiMesWindowGetLineCount();
+// The last control code met (0 when none).
+int UiMesWindowShownCode();
+// The pen position in the window (for tests and tools).
+void UiMesWindowPen(int* x, int* y);
+
+// Decimal digits of `value` without leading zeros ("0" for 0), or zero-padded to the
+// width byte that follows a "0" in `format`; at most 19 digits and the zero.
+void UiMesFormatNumber(char* destination, const char* format, int value);
+void UiMesCopyCharacterName(int n, char* destination, int size);
 }

@@ -14,6 +14,7 @@
 #include "host/settings.h"
 #include "machine/ui_bridges.h"
 #include "machine/memory_map.h"
+#include "ui/mes_mgr.h"
 
 namespace {
 
@@ -305,11 +306,19 @@ TEST_F(InputButtonsTest, MenuKeyRepeatReportsOnPressThenFourteenThenEveryFour) {
 }
 
 // The default confirm style is taken from the message language once per process, so
-// each language is tried in a fresh process.
+// each language is tried in a fresh process. The message manager takes its language
+// from the settings when it is made; -65536 stands for no manager.
+void MakeMessageManager(int language) {
+    UiMesMgrShutdown();
+    AppGetSettings()->words[SettingsBlock::kLanguageWord] = language;
+    if (language >= 0) UiMesMgrInit();
+}
+
 int DefaultStyleCheck(int language, int expected) {
-    PendingSetAnswer("UiMesLanguage", language);
+    MakeMessageManager(language);
+    if (UiMesLanguage() != language) return 6;
     if (AppGetConfirmStyle() != expected) return 1;  // still -1: takes the default
-    PendingSetAnswer("UiMesLanguage", expected == 2 ? 3 : 0);
+    MakeMessageManager(expected == 2 ? 3 : 0);
     if (AppDefaultConfirmStyle() != expected) return 2;  // cached
     AppSetConfirmStyle(expected == 2 ? 1 : 2);
     AppSetConfirmStyle(-5);  // negative: back to the cached default
@@ -317,7 +326,6 @@ int DefaultStyleCheck(int language, int expected) {
     // Controller A (driver bit 0x8): confirm with style 2, cancel with style 1.
     uint32_t a = AppMapDriverButtons(0x8);
     if (a != (expected == 2 ? kButtonConfirm : kButtonCancel)) return 4;
-    if (PendingCallCount("UiMesLanguage") != 1) return 5;
     return 0;
 }
 

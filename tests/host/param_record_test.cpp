@@ -144,8 +144,6 @@ TEST_F(ParamRecordTest, DefaultNameComesFromTheMessageTexts) {
     AppSetDefaultName(3, 4);
     // Without a message manager no text arrives: the entry becomes empty.
     EXPECT_STREQ(param_->Names().GetName(3), "");
-    ASSERT_EQ(PendingCallCount("UiMesGetText"), 1);
-    EXPECT_EQ(PendingCallLog().back().args, (std::vector<int64_t>{6090, 27}));
 }
 
 TEST_F(ParamRecordTest, CommandMemoryOutsideTheCharactersAnswersSharedEntries) {

@@ -222,7 +222,9 @@ TEST_F(SaveDeviceTest, JudgedLoadKeepsWhatItCannotUse) {
         EXPECT_EQ(AppSaveDeviceSave(data.data(), kLen, 0), c.closed ? 1 : 0) << c.what;
         if (c.closed) {
             EXPECT_EQ(ReadAll(Remote()), remoteBefore) << c.what;
-            if (c.local != "/") EXPECT_EQ(ReadAll(Local()), localBefore) << c.what;
+            if (c.local != "/") {
+                EXPECT_EQ(ReadAll(Local()), localBefore) << c.what;
+            }
         } else {
             EXPECT_EQ(ReadAll(Local()), data) << c.what;
             EXPECT_EQ(ReadAll(Remote()), data) << c.what;

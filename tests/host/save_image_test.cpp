@@ -464,7 +464,9 @@ TEST_F(SaveImageTest, OlderFormatsAreMigratedThenCheckedAndKeptWhole) {
         SaveLoad();
         EXPECT_EQ(SaveGetLoadState(), kSaveLoaded) << c.what;
         EXPECT_EQ(Get32(&LiveImage()[32]), 514u) << c.what;
-        if (c.damagedSlot >= 0) EXPECT_EQ(SaveCheckSlot(c.damagedSlot), 2) << c.what;
+        if (c.damagedSlot >= 0) {
+            EXPECT_EQ(SaveCheckSlot(c.damagedSlot), 2) << c.what;
+        }
         EXPECT_EQ(SaveCheckSlot(c.goodSlot), 0) << c.what;
         // Before anything is written over the older file, its bytes are kept beside it.
         EXPECT_EQ(ReadFile(Local(c.kept)), c.file) << c.what;

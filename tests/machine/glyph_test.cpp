@@ -13,6 +13,7 @@
 #include "machine/glyph_blitter.h"
 #include "machine/memory_map.h"
 #include "machine/text_tables.h"
+#include "ui/mes_line_buffer.h"
 
 namespace {
 
@@ -326,7 +327,7 @@ TEST_F(InitTextTablesTest, DecodesTheResetStringsUpToTheTerminator) {
     EXPECT_EQ(Buffer(0x02038800), std::u16string(256, u'x'));
     for (uint32_t i = 0; i < 16; ++i) EXPECT_EQ(*Wram(0x02038C00 + i), 0x5A) << i;
     EXPECT_EQ(EmuGlyphFont(0).GetHeight(), 4);
-    EXPECT_EQ(PendingCallCount("UiMesWindowInit"), 1);
+    EXPECT_STREQ(UiMesLineBufferGet(0), " ");  // the message window is set up
 }
 
 TEST_F(InitTextTablesTest, WithoutProgramDataTheBuffersAreEmpty) {

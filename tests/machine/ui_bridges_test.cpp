@@ -24,6 +24,7 @@
 #include "machine/ui_bridges.h"
 #include "battle_ui/battle_time.h"
 #include "screens/field_overlays.h"
+#include "ui/mes_line_buffer.h"
 
 namespace {
 
@@ -218,17 +219,14 @@ TEST_F(UiBridgeTest, EventBlowIconTypes) {
 // ---- name plate -------------------------------------------------------------------------------------
 
 TEST_F(UiBridgeTest, NamePlateShowHideRestoreClose) {
-    static const char kLabel[] = "MES_NAME";
     ScreensAnswer<cUiFlbFieldWinName>(21);
-    PendingSetAnswer("UiMesLabelById", reinterpret_cast<intptr_t>(kLabel));
     EmuOpenNamePlate();
     EXPECT_EQ(Args("UiCreateScreen"), (std::vector<int64_t>{261, -1, 0, 0x800000}));
     EXPECT_EQ(Names(), (std::vector<std::string>{"UiCreateScreen", "UiNaviHintOpen", "UiNaviHintRequestHide",
                                                   "UiDashShoesHide", "UiDashShoesSetNoWindow"}));
     EXPECT_EQ(Args("UiDashShoesSetNoWindow"), std::vector<int64_t>{0});
 
-    EmuShowNamePlate(5474);
-    EXPECT_EQ(Args("UiMesLabelById"), (std::vector<int64_t>{5474, 0}));
+    EmuShowNamePlate(5474);  // no message manager: an empty name
     EXPECT_EQ(Args("cUiFlbFieldWinName::SetName"), std::vector<int64_t>{1});
     EXPECT_EQ(EmuIsNamePlateShown(), 1);
 
@@ -245,7 +243,7 @@ TEST_F(UiBridgeTest, NamePlateShowHideRestoreClose) {
     EXPECT_EQ(Args("UiDashShoesSetNoWindow"), std::vector<int64_t>{1});
     EXPECT_EQ(EmuIsNamePlateShown(), 0);
     EmuShowNamePlate(5474);  // closed: nothing
-    EXPECT_EQ(PendingCallCount("UiMesLabelById"), 1);
+    EXPECT_EQ(PendingCallCount("cUiFlbFieldWinName::SetName"), 1);
 }
 
 // ---- taps ----------------------------------------------------------------------------------------------
@@ -418,13 +416,18 @@ TEST_F(UiBridgeTest, ProgressFlagsOfMapLoads) {
 // ---- message window and text ---------------------------------------------------------------------
 
 TEST_F(UiBridgeTest, MessageWindowCallsPassThrough) {
+    // The window writes its tile map (8 rows of 32 entries from the first tile).
     EmuOpenMessage(5474, 0x06008000, 0x0600A800, 1, 0x8200);
-    EXPECT_EQ(Args("UiMesLineBufferOpen"), (std::vector<int64_t>{5474, 0x06008000, 0x0600A800, 1, 0x8200}));
-    PendingSetAnswer("UiMesLineBufferUpdate", 1);
-    EXPECT_EQ(EmuUpdateMessageWindow(), 1);
-    EXPECT_EQ(Args("UiMesLineBufferUpdate"), std::vector<int64_t>{0});
+    EXPECT_EQ(EmuMapRead16(0x06008000), 0xA800u);
+    EXPECT_EQ(EmuMapRead16(0x06008000 + 2 * (3 + 32 * 7)), 0xA800u + 3 + 32 * 7);
+    EXPECT_EQ(EmuGetMessageWindowState(), 0x40);  // waits for the player at the end
+    // No message texts are registered: the message ends at once.
+    EXPECT_EQ(EmuUpdateMessageWindow(), 0);
     EmuSetMessageWindowPos(16, 5);
-    EXPECT_EQ(Args("UiMesWindowSetOrigin"), (std::vector<int64_t>{16, 5}));
+    int x = 0, y = 0;
+    UiMesWindowPen(&x, &y);
+    EXPECT_EQ(x, 16);
+    EXPECT_EQ(y, 5);
     EXPECT_STREQ(EmuGetMessageLine(9), " ");
     EXPECT_EQ(EmuGetMessagePage(0), nullptr);
     EXPECT_EQ(EmuGetMessagePageInfo(0), 0u);

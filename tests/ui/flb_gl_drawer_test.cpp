@@ -15,6 +15,8 @@
 #include "host/display.h"
 #include "host/frame_draw.h"
 #include "ui/flb_gl_drawer.h"
+#include "render/fade_controls.h"
+#include "ui/mes_mgr.h"
 #include "ui/ui_mgr.h"
 
 namespace {
@@ -306,18 +308,24 @@ TEST_F(GlSceneTest, DepthSortingDrawsBySortKeyThenById) {
 }
 
 TEST_F(GlSceneTest, MessagePrimitivesAreDrawnThroughTheMessageManager) {
+    // A draw counts as a use of the message: the one the drawer draws survives the drop
+    // of the least recently used when the live table overflows, although it is the oldest.
+    UiMesMgrInit();
+    GfxSetFrameClock(1000.0);
+    const int drawn = UiMesCreateByLabelText("MES_DRAWN", "x");
+    GfxSetFrameClock(2000.0);
+    for (int i = 1; i < kUiMesMaxLive; ++i) UiMesCreateByIndex(0);
+    GfxSetFrameClock(3000.0);
     xpFlbDrawer& d = Drawer();
     const int32_t id = d.NewPrimitiveId(-1, nullptr);
-    d.QueueText(id, -1, 42, 10, 20);
+    d.QueueText(id, -1, drawn, 10, 20);
     FlushAndRender();
     d.DrawTexts();
-    std::vector<std::vector<int64_t>> drawAt, draw;
-    for (const PendingCallRecord& r : PendingCallLog()) {
-        if (r.name == "UiMesDrawAt") drawAt.push_back(r.args);
-        if (r.name == "UiMesDraw") draw.push_back(r.args);
-    }
-    EXPECT_EQ(drawAt, (std::vector<std::vector<int64_t>>{{42, 10, 20, 1}}));
-    EXPECT_EQ(draw, (std::vector<std::vector<int64_t>>{{42}}));
+    UiMesCreateByIndex(0);
+    EXPECT_EQ(UiMesLiveCount(), kUiMesMaxLive + 1 - kUiMesDropBatch);
+    EXPECT_NE(UiMesPeekMessage(drawn), nullptr);
+    UiMesMgrShutdown();
+    GfxSetFrameClock(0.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, GlDrawerTest,

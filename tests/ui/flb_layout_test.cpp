@@ -11,6 +11,9 @@
 #include "common/pending_call.h"
 #include "flb_test_support.h"
 #include "ui/crc_sha.h"
+#include "ui/mes_mgr.h"
+#include "ui/mes_text.h"
+#include "mes_test_support.h"
 
 namespace {
 
@@ -254,36 +257,61 @@ TEST_F(FlbLayoutTest, FailedObjectsLeaveNothingBehind) {
     EXPECT_EQ(layoutWithButtons.rootTimeline.displayList.size(), 1u);
 }
 
-TEST_F(FlbLayoutTest, TextFieldsDrawTheirMessageAnchoredInTheBox) {
-    PendingSetAnswer("UiMesCheckLabel", 0);
-    PendingSetAnswer("UiMesCreateByLabel", 77);
+// Text fields against the real message manager over the message fixtures, whose labels
+// include "h_cha_mes", "title", "name", "other" and "RB_other".
+class FlbTextTest : public FlbLayoutTest {
+protected:
+    void SetUp() override {
+        FlbLayoutTest::SetUp();
+        mes_test::SetLanguage(1);
+        ASSERT_EQ(mes_test::Register(mes_test::Fixture()), 0);
+        UiMesMgrInit();
+    }
+    void TearDown() override {
+        layout.reset();
+        UiMesMgrShutdown();
+        mes_test::Unregister();
+        FlbLayoutTest::TearDown();
+    }
+    static std::string TextCommand(int primitive, int message, const char* at) {
+        return std::to_string(primitive) + "/-1 text " + std::to_string(message) + " at " + at + " 1";
+    }
+    static std::string ShownText(int handle) {
+        cSpMessage* m = UiMesPeekMessage(handle);
+        return m ? m->Template().Text() : "<none>";
+    }
+};
+
+TEST_F(FlbTextTest, TextFieldsDrawTheirMessageAnchoredInTheBox) {
     Load("text");
     CFlbShapeRecord* text = RecordOf(0);
     EXPECT_STREQ(text->label, "MES_LC_h_cha_mes");
     EXPECT_EQ(text->anchor, kFlbAnchorLeftCentre);
-    EXPECT_EQ(text->message, 77);
+    const int first = text->message;
+    EXPECT_GE(first, 0);
     EXPECT_EQ(text->kind, kFlbRecordLabel);
-    EXPECT_EQ(Calls("UiMesCreateByLabel"), 1);
-    // Box (10, 20, 100, 20), text 0 x 0 anchored left-centre.
-    std::vector<std::string> first = Of(drawer.Take(), text->primitive);
-    EXPECT_THAT(first, ::testing::Contains("1/-1 text 77 at 10,30 1"));
-    EXPECT_EQ(std::count_if(first.begin(), first.end(), [](auto& c) { return c.find("corners") != std::string::npos; }),
+    EXPECT_EQ(UiMesLiveCount(), 1);
+    // Box (10, 20, 100, 20), text 0 x 0 (no font) anchored left-centre.
+    std::vector<std::string> commands = Of(drawer.Take(), text->primitive);
+    EXPECT_THAT(commands, ::testing::Contains(TextCommand(text->primitive, first, "10,30")));
+    EXPECT_EQ(std::count_if(commands.begin(), commands.end(),
+                            [](auto& c) { return c.find("corners") != std::string::npos; }),
               0);
 
-    PendingSetAnswer("UiMesCreateByLabelText", 78);
     EXPECT_TRUE(layout->SetInstanceText("MES_LC_h_cha_mes_Ins0000", "Hello"));
-    EXPECT_EQ(text->message, 78);
+    const int second = text->message;
+    EXPECT_NE(second, first);
+    EXPECT_EQ(ShownText(second), "Hello");
     EXPECT_EQ(text->kind, kFlbRecordText);
     EXPECT_STREQ(text->instanceName, "MES_LC_Hello");
     EXPECT_STREQ(text->label, "MES_LC_h_cha_mes");
-    EXPECT_EQ(Calls("UiMesDestroy"), 1);
-    EXPECT_EQ(PendingCallLog().back().name, "UiMesGetSize");
+    EXPECT_EQ(UiMesLiveCount(), 1);  // the replaced message is destroyed
     layout->Step();
-    EXPECT_THAT(Of(drawer.Take(), text->primitive), ElementsAre("1/-1 text 78 at 10,30 1"));
+    EXPECT_THAT(Of(drawer.Take(), text->primitive), ElementsAre(TextCommand(text->primitive, second, "10,30")));
 
     // The same text again changes nothing; over 120 characters is refused.
     EXPECT_TRUE(layout->SetInstanceText("MES_LC_h_cha_mes_Ins0000", "Hello"));
-    EXPECT_EQ(Calls("UiMesCreateByLabelText"), 1);
+    EXPECT_EQ(text->message, second);
     EXPECT_FALSE(layout->SetInstanceText("MES_LC_h_cha_mes_Ins0000", std::string(121, 'x').c_str()));
     EXPECT_STREQ(text->instanceName, "MES_LC_Hello");
     EXPECT_TRUE(layout->SetInstanceText("MES_LC_h_cha_mes_Ins0000", std::string(120, 'x').c_str()));
@@ -291,49 +319,45 @@ TEST_F(FlbLayoutTest, TextFieldsDrawTheirMessageAnchoredInTheBox) {
     EXPECT_TRUE(layout->SetInstanceLabel("MES_LC_h_cha_mes_Ins0000", "RB_other"));
     EXPECT_EQ(text->kind, kFlbRecordLabel);
     EXPECT_STREQ(text->label, "MES_LC_RB_other");
-    EXPECT_EQ(Calls("UiMesCreateByLabel"), 2);
-    PendingSetAnswer("UiMesCreateByLabelValue", 80);
     EXPECT_TRUE(layout->SetInstanceLabelValue("MES_LC_h_cha_mes_Ins0000", 12));
-    EXPECT_EQ(text->message, 80);
     EXPECT_EQ(text->kind, kFlbRecordText);
     EXPECT_TRUE(layout->SetInstanceAlign("MES_LC_h_cha_mes_Ins0000", kFlbAnchorRightBottom));
     EXPECT_EQ(text->anchor, kFlbAnchorRightBottom);
+    EXPECT_EQ(UiMesLiveCount(), 1);
 
     layout.reset();
-    EXPECT_EQ(Calls("UiMesDestroy"), 5);  // every replaced message, then the last one
+    EXPECT_EQ(UiMesLiveCount(), 0);  // every replaced message, then the last one
 }
 
-TEST_F(FlbLayoutTest, TextFieldCommandStreamFrameByFrame) {
+TEST_F(FlbTextTest, TextFieldCommandStreamFrameByFrame) {
     // Two text fields: "MES_title_Ins0000" (no anchor code: centred) in a 100 x 20 box at
     // (10, 20), and "MES_RB_name_Ins0001" (right-bottom) in the same box at (10, 100).
     // Frame 1 moves the first by 10 px, frame 2 removes the second; then the loop.
-    PendingSetAnswer("UiMesCheckLabel", 0);
-    PendingSetAnswer("UiMesCreateByLabel", 77);
     Load("labels");
-    EXPECT_THAT(drawer.Take(), ElementsAre("1/-1 colour ffffffff add 00000000", "1/-1 text 77 at 60,30 1",
+    const std::string a = std::to_string(RecordOf(0)->message), b = std::to_string(RecordOf(2)->message);
+    EXPECT_THAT(drawer.Take(), ElementsAre("1/-1 colour ffffffff add 00000000", "1/-1 text " + a + " at 60,30 1",
                                            "1/-1 visible 1", "1/-1 path 1,1,1,1,0,0,0,0", "1/-1 blend 0",
                                            "1/-1 clip 0", "1/-1 clipped 0",
-                                           "2/-1 colour ffffffff add 00000000", "2/-1 text 77 at 110,120 1",
+                                           "2/-1 colour ffffffff add 00000000", "2/-1 text " + b + " at 110,120 1",
                                            "2/-1 visible 1", "2/-1 path 1,2,1,1,0,0,0,0", "2/-1 blend 0",
                                            "2/-1 clip 0", "2/-1 clipped 0"));
     layout->Step();  // frame 0 again
     EXPECT_THAT(drawer.Take(), IsEmpty());
     layout->Step();  // frame 1
-    EXPECT_THAT(drawer.Take(), ElementsAre("1/-1 text 77 at 70,30 1"));
+    EXPECT_THAT(drawer.Take(), ElementsAre("1/-1 text " + a + " at 70,30 1"));
     layout->Step();  // frame 2
     EXPECT_THAT(drawer.Take(), ElementsAre("2/-1 visible 0"));
     layout->Step();  // frame 0: the first goes back, the second is shown again
     std::vector<std::string> loop = drawer.Take();
-    EXPECT_THAT(loop, ElementsAre("1/-1 text 77 at 60,30 1", "2/-1 text 77 at 110,120 1", "2/-1 visible 1"));
+    EXPECT_THAT(loop, ElementsAre("1/-1 text " + a + " at 60,30 1", "2/-1 text " + b + " at 110,120 1",
+                                  "2/-1 visible 1"));
     layout->Step();
     EXPECT_THAT(drawer.Take(), IsEmpty());
 }
 
-TEST_F(FlbLayoutTest, TextNamesWithoutAnAnchorKeepTheirWholeLabel) {
+TEST_F(FlbTextTest, TextNamesWithoutAnAnchorKeepTheirWholeLabel) {
     // A name without an anchor code has its label part right after "MES_"; cutting 7
     // characters there would keep "tit" of "title" in every replaced text.
-    PendingSetAnswer("UiMesCheckLabel", 0);
-    PendingSetAnswer("UiMesCreateByLabel", 77);
     Load("labels");
     CFlbShapeRecord* title = RecordOf(0);
     CFlbShapeRecord* named = RecordOf(2);
@@ -341,28 +365,29 @@ TEST_F(FlbLayoutTest, TextNamesWithoutAnAnchorKeepTheirWholeLabel) {
     EXPECT_EQ(title->anchor, kFlbAnchorCentre);
     EXPECT_STREQ(named->label, "MES_RB_name");
     EXPECT_EQ(named->anchor, kFlbAnchorRightBottom);
-    EXPECT_EQ(Calls("UiMesCreateByLabel"), 2);
+    EXPECT_EQ(UiMesLiveCount(), 2);
+    const int titleMessage = title->message, namedMessage = named->message;
 
     // The text that the name already holds: true, and no new message.
     EXPECT_TRUE(layout->SetInstanceLabel("MES_title_Ins0000", "title_Ins0000"));
     EXPECT_TRUE(layout->SetInstanceLabel("MES_RB_name_Ins0001", "name_Ins0001"));
-    EXPECT_EQ(Calls("UiMesCreateByLabel"), 2);
-    EXPECT_EQ(Calls("UiMesDestroy"), 0);
+    EXPECT_EQ(title->message, titleMessage);
+    EXPECT_EQ(named->message, namedMessage);
 
-    PendingSetAnswer("UiMesCreateByLabelText", 78);
     EXPECT_TRUE(layout->SetInstanceText("MES_title_Ins0000", "LT_Hello"));
     EXPECT_STREQ(title->instanceName, "MES_LT_Hello");
     EXPECT_STREQ(title->label, "MES_title");
     EXPECT_EQ(title->anchor, kFlbAnchorCentre);  // a text is no anchor code
-    EXPECT_EQ(title->message, 78);
+    EXPECT_EQ(ShownText(title->message), "LT_Hello");
+    const int textMessage = title->message;
     EXPECT_TRUE(layout->SetInstanceText("MES_title_Ins0000", "LT_Hello"));
-    EXPECT_EQ(Calls("UiMesCreateByLabelText"), 1);
+    EXPECT_EQ(title->message, textMessage);
 
     EXPECT_TRUE(layout->SetInstanceLabel("MES_title_Ins0000", "other"));
     EXPECT_STREQ(title->instanceName, "MES_other");
     EXPECT_STREQ(title->label, "MES_other");
     EXPECT_EQ(title->anchor, kFlbAnchorCentre);
-    EXPECT_EQ(Calls("UiMesCreateByLabel"), 3);
+    EXPECT_NE(title->message, textMessage);
 
     // With an anchor code the code stays and only the rest is replaced.
     EXPECT_TRUE(layout->SetInstanceLabel("MES_RB_name_Ins0001", "other"));
@@ -376,57 +401,51 @@ TEST_F(FlbLayoutTest, TextNamesWithoutAnAnchorKeepTheirWholeLabel) {
     EXPECT_FALSE(layout->SetInstanceText("MES_title_Ins0000", std::string(121, 'y').c_str()));
 }
 
-TEST_F(FlbLayoutTest, TextOperationsAnswerByWhatTheNameFinds) {
-    PendingSetAnswer("UiMesCheckLabel", 0);
-    PendingSetAnswer("UiMesCreateByLabel", 5);
+TEST_F(FlbTextTest, TextOperationsAnswerByWhatTheNameFinds) {
     Load("text");
     // A TAP_ instance: nothing done; a text given to it is refused (it would be lost),
     // the other operations answer true as they always have. A name nobody has: false.
-    int before = static_cast<int>(PendingCallLog().size());
     EXPECT_FALSE(layout->SetInstanceText("TAP_Ins0010", "x"));
     EXPECT_FALSE(layout->SetInstanceText("Plain_Ins0000", "x"));
     EXPECT_TRUE(layout->SetInstanceLabel("TAP_Ins0010", "x"));
     EXPECT_TRUE(layout->ClearInstanceAlphaFlag("TAP_Ins0010"));
-    EXPECT_EQ(static_cast<int>(PendingCallLog().size()), before);
+    EXPECT_EQ(UiMesLiveCount(), 1);
     EXPECT_FALSE(layout->SetInstanceText("Nobody_Ins0000", "x"));
     EXPECT_FALSE(layout->SetInstanceText(nullptr, "x"));
     EXPECT_FALSE(layout->SetInstanceTextFollowsColour("Plain_Ins0000", 1));
     EXPECT_TRUE(layout->SetInstanceTextFollowsColour("MES_LC_h_cha_mes_Ins0000", 1));
 
     // Argument and colour setters answer what the message manager answers.
-    EXPECT_FALSE(layout->PushInstanceTextArg("MES_LC_h_cha_mes_Ins0000", "9"));
-    PendingSetAnswer("UiMesPushTextArg", 0);
-    PendingSetAnswer("UiMesPushMessageArg", 0);
-    PendingSetAnswer("UiMesClearArgs", 0);
-    PendingSetAnswer("UiMesSetColour", 0);
+    const int message = RecordOf(0)->message;
     EXPECT_TRUE(layout->PushInstanceTextArg("MES_LC_h_cha_mes_Ins0000", "9"));
     EXPECT_TRUE(layout->PushInstanceMessageArg("MES_LC_h_cha_mes_Ins0000", 40));
+    EXPECT_EQ(UiMesPeekMessage(message)->ArgCount(), 2);
     EXPECT_TRUE(layout->ClearInstanceTextArgs("MES_LC_h_cha_mes_Ins0000"));
+    EXPECT_EQ(UiMesPeekMessage(message)->ArgCount(), 0);
     EXPECT_TRUE(layout->SetInstanceTextColour("MES_LC_h_cha_mes_Ins0000", 0xFF102030));
-    EXPECT_EQ(PendingCallLog().back().args, (std::vector<int64_t>{5, static_cast<int32_t>(0xFF102030)}));
+    EXPECT_EQ(UiMesPeekMessage(message)->Template().Colour(), static_cast<int32_t>(0xFF102030));
+    UiMesDestroy(message);  // the field's message is dropped behind its back
+    EXPECT_FALSE(layout->PushInstanceTextArg("MES_LC_h_cha_mes_Ins0000", "9"));
+    EXPECT_FALSE(layout->SetInstanceTextColour("MES_LC_h_cha_mes_Ins0000", 0xFF102030));
 }
 
 TEST_F(FlbLayoutTest, AFieldWithoutAKnownLabelHasNoMessage) {
-    Load("text");  // the message manager answers that it does not exist
+    Load("text");  // no message manager exists
     CFlbShapeRecord* text = RecordOf(0);
     EXPECT_EQ(text->message, -1);
-    EXPECT_EQ(Calls("UiMesCreateByLabel"), 0);
     EXPECT_THAT(Of(drawer.Take(), text->primitive), ::testing::Not(::testing::Contains(::testing::HasSubstr("text"))));
     EXPECT_FALSE(layout->SetInstanceTextColour("MES_LC_h_cha_mes_Ins0000", 0));
     EXPECT_FALSE(layout->PushInstanceTextArg("MES_LC_h_cha_mes_Ins0000", "x"));
 }
 
-TEST_F(FlbLayoutTest, TextFollowsTheColourOfItsField) {
-    PendingSetAnswer("UiMesCheckLabel", 0);
-    PendingSetAnswer("UiMesCreateByLabel", 9);
+TEST_F(FlbTextTest, TextFollowsTheColourOfItsField) {
     Load("text");
     ASSERT_TRUE(layout->SetInstanceTextFollowsColour("MES_LC_h_cha_mes_Ins0000", 1));
     CFlbObject* field = Named("MES_LC_h_cha_mes_Ins0000");
     field->SetColour(256, 256, 256, 128);
     field->SetPosition(1, 0);
     layout->Step();
-    EXPECT_EQ(PendingCallCount("UiMesSetColour"), 1);
-    EXPECT_EQ(PendingCallLog().back().args, (std::vector<int64_t>{9, 0x7FFFFFFF}));
+    EXPECT_EQ(UiMesPeekMessage(RecordOf(0)->message)->Template().Colour(), 0x7FFFFFFF);
 }
 
 TEST_F(FlbLayoutTest, ClearedAlphaFlagDrawsOpaqueWhateverTheFade) {

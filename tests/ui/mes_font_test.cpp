@@ -1,0 +1,200 @@
+// Texture-font text under a real X window: the font is fonts-liberation2's bold sans,
+// linked where the program looks for its font inside a private data folder. Glyphs are
+// read back with glReadPixels.
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/display.h"
+#include "mes_test_support.h"
+#include "render/render_test_support.h"
+#include "ui/font.h"
+#include "ui/mes_text.h"
+
+namespace {
+
+const char kSystemFont[] = "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf";
+
+struct Lit {
+    int count = 0, left = 1 << 20, right = -1, top = 1 << 20, bottom = -1;
+};
+
+// Lit pixels of the whole 480 x 320 frame, in virtual-screen rows (y down): red at
+// least `threshold`, or with `anyChannel` any of red, green and blue.
+Lit ReadLit(int threshold = 128, bool anyChannel = false) {
+    glFinish();
+    std::vector<uint8_t> pixels(size_t(render_test::kWidth) * render_test::kHeight * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, render_test::kWidth, render_test::kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    Lit lit;
+    for (int row = 0; row < render_test::kHeight; ++row) {
+        for (int x = 0; x < render_test::kWidth; ++x) {
+            const uint8_t* p = &pixels[(size_t(row) * render_test::kWidth + x) * 4];
+            const int level = anyChannel ? std::max({p[0], p[1], p[2]}) : p[0];
+            if (level < threshold) continue;
+            const int y = render_test::kHeight - 1 - row;
+            ++lit.count;
+            lit.left = std::min(lit.left, x), lit.right = std::max(lit.right, x);
+            lit.top = std::min(lit.top, y), lit.bottom = std::max(lit.bottom, y);
+        }
+    }
+    return lit;
+}
+
+class MesFontTest : public mes_test::MesTest {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(render_test::Open()); }
+    void SetUp() override {
+        MesTest::SetUp();
+        ASSERT_TRUE(render_test::Open());
+        folder_ = std::make_unique<render_test::DataFolder>();
+        std::filesystem::create_directories(folder_->Path("font"));
+        std::filesystem::create_symlink(kSystemFont, folder_->Path("font") / "Arial-Bold.ttf");
+        Window(480, 320);
+        UiFontRelease();
+        UiFontInit();
+    }
+    void TearDown() override {
+        UiFontRelease();
+        Window(480, 320);
+        folder_.reset();
+        MesTest::TearDown();
+    }
+    static void Window(int width, int height) {
+        AppSetGeometryWindowSize(width, height);
+        AppComputeViewSize();
+    }
+    std::unique_ptr<render_test::DataFolder> folder_;
+};
+
+TEST_F(MesFontTest, PixelSizeFollowsTheViewWidth) {
+    Window(1440, 960);
+    EXPECT_EQ(UiSetFontSize(19), 1);
+    EXPECT_EQ(UiFontPixelSize(), 28);  // 1440 / 950 x 19 = 28.8
+    EXPECT_EQ(UiFontIsLoaded(), 1);
+    Window(480, 320);
+    EXPECT_EQ(UiSetFontSize(19), 1);
+    EXPECT_EQ(UiFontPixelSize(), 9);
+}
+
+TEST_F(MesFontTest, HeightIsTheSameForEveryText) {
+    UiSetFontSize(40);
+    int wa = 0, ha = 0, wy = 0, hy = 0, wl = 0;
+    UiMeasureText("a", &wa, &ha);
+    UiMeasureText("Ay", &wy, &hy);
+    UiMeasureText("aaaaaaaa", &wl, nullptr);
+    EXPECT_GT(ha, 0);
+    EXPECT_EQ(ha, hy);
+    EXPECT_GT(wa, 0);
+    EXPECT_GT(wl, 6 * wa);
+}
+
+TEST_F(MesFontTest, GlyphsLandInsideTheMeasuredBox) {
+    render_test::BeginScene();
+    UiSetFontSize(60);
+    int w = 0, h = 0;
+    UiMeasureText("HH", &w, &h);
+    UiDrawText("HH", 100, 100, 0, 255, 255, 255, 255);
+    const Lit lit = ReadLit();
+    ASSERT_GT(lit.count, 50);
+    EXPECT_GE(lit.left, 100 - 1);
+    EXPECT_LE(lit.right, 100 + w + 1);
+    EXPECT_GE(lit.top, 100 - 1);
+    EXPECT_LE(lit.bottom, 100 + h + 1);
+    EXPECT_GT(lit.right - lit.left, w / 2);
+}
+
+TEST_F(MesFontTest, LiveMessageDrawsInsideItsSize) {
+    const int handle = UiMesCreateByIndex(6000);  // "Big" CR LF "Text", size 28
+    int w = 0, h = 0;
+    ASSERT_EQ(UiMesGetSize(handle, &w, &h), 0);
+    render_test::BeginScene();
+    ASSERT_EQ(UiMesDrawAt(handle, 40, 60, 0), 0);
+    const Lit lit = ReadLit();
+    ASSERT_GT(lit.count, 50);
+    EXPECT_GE(lit.left, 40 - 1);
+    EXPECT_LE(lit.right, 40 + w + 1);
+    EXPECT_GE(lit.top, 60 - 1);
+    EXPECT_LE(lit.bottom, 60 + h + 1);
+    EXPECT_GT(lit.bottom - lit.top, h / 2);  // both lines drawn
+}
+
+TEST_F(MesFontTest, IconsDrawAsSixteenPixelQuads) {
+    // Every icon path names one picture of the committed fixtures (7 x 5, RGBA).
+    std::filesystem::create_directories(folder_->Path("pic"));
+    std::filesystem::copy_file(render_test::kFixturePictures / "src_rgba.png", folder_->Path("pic/icon.png"));
+    static const char kPath[] = "pic/icon.png";
+    UiMesMgrShutdown();
+    PendingSetAnswer("UiIconPath", reinterpret_cast<intptr_t>(kPath));
+    UiMesMgrInit();
+    UiMesUploadIcons();
+    const int handle = UiMesCreateByIndex(5701);  // icon 0 alone
+    render_test::BeginScene();
+    ASSERT_EQ(UiMesDrawAt(handle, 100, 100, 0), 0);
+    const Lit lit = ReadLit(24, true);
+    EXPECT_EQ(lit.left, 100);
+    EXPECT_EQ(lit.right, 115);
+    EXPECT_EQ(lit.top, 100);
+    EXPECT_EQ(lit.bottom, 115);
+    EXPECT_GT(lit.count, 16 * 16 / 2);
+}
+
+TEST_F(MesFontTest, AStripDrawLightsOnlyItsBand) {
+    UiSetFontSize(80);
+    int lighting = 0;
+    for (int strip = 0; strip <= 40; strip += 2) {
+        render_test::BeginScene();
+        UiDrawTextStrip("HHHH", 100, 100, 0, strip, 1, 1, 1, 1);
+        const Lit lit = ReadLit();
+        if (lit.count == 0) continue;
+        ++lighting;
+        EXPECT_LE(lit.bottom - lit.top, 2) << strip;  // a band 3 pixels high
+    }
+    EXPECT_GT(lighting, 3);
+}
+
+TEST_F(MesFontTest, OverrideWithoutEndCodeIsMeasuredToItsLastLine) {
+    cSpMessage message;
+    message.Bind(UiMesGetTextBlock());
+    message.SetLanguage(1);
+    int w = 0, h = 0, lineHeight = 0;
+    message.Measure(5990, &w, &h, 19);  // "One" CR LF "Two" CR LF "Three", no end code
+    UiMeasureTextAtSize("Ay", 19, nullptr, &lineHeight);
+    ASSERT_GT(lineHeight, 0);
+    EXPECT_EQ(h, 3 * lineHeight);
+    int three = 0;
+    UiMeasureTextAtSize("Three", 19, &three, nullptr);
+    EXPECT_EQ(w, three);
+}
+
+TEST_F(MesFontTest, NoFontOrNoViewMeasuresNothing) {
+    UiSetFontSize(40);
+    int w = -1, h = -1;
+    Window(0, 0);
+    UiMeasureText("Ay", &w, &h);
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(h, 0);
+    Window(480, 320);
+
+    UiFontRelease();
+    w = h = -1;
+    UiMeasureText("Ay", &w, &h);
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(h, 0);
+    render_test::BeginScene();
+    UiDrawText("HH", 100, 100, 0, 255, 255, 255, 255);
+    EXPECT_EQ(ReadLit().count, 0);
+
+    // Without the file the size request fails and keeps no font.
+    UiFontInit();
+    std::filesystem::remove(folder_->Path("font") / "Arial-Bold.ttf");
+    EXPECT_EQ(UiSetFontSize(30), 0);
+    EXPECT_EQ(UiFontIsLoaded(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+// Shared support of the message tests: the message data fixtures of tests/data/mes/
+// (written by tools/mes_writer.py, see make_fixtures.sh), registered and wrapped around
+// a message manager made for each test in a chosen language.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/pending_call.h"
+#include "host/settings.h"
+#include "ui/mes_data.h"
+#include "ui/mes_mgr.h"
+
+namespace mes_test {
+
+using Bytes = std::vector<uint8_t>;
+
+inline Bytes ReadGz(const std::string& name) {
+    const std::string path = std::string(QX7_TEST_DATA) + "/mes/" + name + ".gz";
+    Bytes out;
+    gzFile f = gzopen(path.c_str(), "rb");
+    if (!f) return out;
+    uint8_t chunk[65536];
+    for (int n; (n = gzread(f, chunk, sizeof chunk)) > 0;) out.insert(out.end(), chunk, chunk + n);
+    gzclose(f);
+    return out;
+}
+
+struct Data {
+    Bytes block, labels, gameIds, menuIds, overrides;
+};
+
+inline const Data& Fixture() {
+    static const Data data{ReadGz("mes_block.bin"), ReadGz("mes_labels.bin"), ReadGz("mes_game_ids.bin"),
+                           ReadGz("mes_menu_ids.bin"), ReadGz("mes_overrides.bin")};
+    return data;
+}
+
+inline int Register(const Data& d) {
+    return UiMesRegisterData(d.block.data(), d.block.size(), d.labels.data(), d.labels.size(), d.gameIds.data(),
+                             d.gameIds.size(), d.menuIds.data(), d.menuIds.size(), d.overrides.data(),
+                             d.overrides.size());
+}
+
+inline void Unregister() { UiMesRegisterData(nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0); }
+
+inline void SetLanguage(int language) { AppGetSettings()->words[SettingsBlock::kLanguageWord] = language; }
+
+// A manager over the fixture data in English (language 1) unless a test says otherwise;
+// the override table is registered afresh for every test, so expansions start over.
+class MesTest : public ::testing::Test {
+protected:
+    void SetUp() override { Start(1); }
+    void TearDown() override {
+        UiMesMgrShutdown();
+        Unregister();
+        SetLanguage(1);
+        PendingReset();
+    }
+    void Start(int language) {
+        UiMesMgrShutdown();
+        PendingReset();
+        SetLanguage(language);
+        ASSERT_EQ(Register(Fixture()), 0);
+        UiMesMgrInit();
+    }
+};
+
+}  // namespace mes_test
