@@ -112,7 +112,7 @@ uint32_t EmuStackSpillBase();     // the 256 cleared bytes below it
 // Value stack state, for diagnostics and tests.
 uint32_t EmuValueStackIndex();
 uint64_t EmuValueStackFaults();
-uint64_t EmuStackFaults();         // pushes or pulls outside the emulated stack storage
+uint64_t EmuStackFaults();         // pushes, pulls and stack-relative operands outside the stack storage
 void EmuResetFaultCounts();
 
 // The CPU-state part of the reset (steps 1, 2, 4's work-area clear and 6), without
