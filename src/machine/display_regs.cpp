@@ -4,6 +4,7 @@
 
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
+#include "machine/screen_mode.h"
 
 extern "C" {
 EmuPpuRegistersState EmuPpuRegisters = {{}, 256, 0, 0, 256, 0, 0};
@@ -44,15 +45,13 @@ inline constexpr EmuByte kTs{0x0300712D};       // $212D
 inline constexpr EmuByte kCgAdSub{0x03007131};  // $2131
 }  // namespace ppu
 
-constexpr uint8_t kFieldMode = 1;
-
 // Blend factors by screen mode when the half-colour bit is set and when it is clear.
 uint16_t BlendAlpha(uint8_t mode, bool half) {
     switch (mode) {
-        case 1:
-        case 6:
+        case kScreenModeField:
+        case kScreenModeBattle:
             return half ? 0x1F04 : 0x1F1F;
-        case 2:
+        case kScreenModeWorldGround:
             return half ? 0x050A : 0x1010;
         default:
             return half ? 0x1F0C : 0x1F1F;
@@ -115,7 +114,7 @@ void EmuConvertPpuRegisters() {
         const uint32_t high = ((shown & 7) * 2) | (shown & 0x10) | EmuDisplayDefaults.dispcntExtraBits;
         dispcnt = (high & 0xFF) << 8;
     }
-    if (screenMode == kFieldMode) dispcnt |= 0x8000;
+    if (screenMode == kScreenModeField) dispcnt |= 0x8000;
     S::Write16(kShadowDispcnt, dispcnt);
 
     // Background 0 is the port's own layer on screen base 30.
@@ -132,8 +131,10 @@ void EmuConvertPpuRegisters() {
 
     // Scrolls: the handheld picture is 240 x 160 inside the console's 256 x 224.
     uint32_t hAdd = 8, vAdd = 32;
-    if (screenMode == 3 || screenMode == 4 || screenMode == 9 || screenMode == 12) vAdd = 48;
-    if (screenMode == 7) hAdd = 0, vAdd = 8;
+    if (screenMode == kScreenModeWorldRiding || screenMode == kScreenModeWorldFlight ||
+        screenMode == kScreenModeWorldScene9 || screenMode == kScreenModeOpening)
+        vAdd = 48;
+    if (screenMode == kScreenModeTitleDemo) hAdd = 0, vAdd = 8;
     const uint16_t* scroll = EmuPpuRegisters.scroll;
     for (uint32_t bg = 0; bg < 4; ++bg) {
         S::Write16(kShadowScroll + 4 * bg, scroll[2 * bg] + hAdd);
@@ -165,7 +166,7 @@ void EmuConvertPpuRegisters() {
     S::Write16(kShadowWin1V, 0x00FF);
     const uint32_t inside = (((((w12 >> 3) & 8) | (w12 & 4)) >> 1 | (wobj & 0x40)) >> 1) | ((wobj & 4) << 2) | (w34 & 4);
     S::Write16(kShadowWinIn, ~inside & 0xFF);
-    S::Write16(kShadowWinOut, screenMode == kFieldMode ? 0x2F3F : 0);
+    S::Write16(kShadowWinOut, screenMode == kScreenModeField ? 0x2F3F : 0);
     S::Write16(kShadowMosaic, (mosaic >> 4) * 17);
 
     // Blending, only when the sub-screen shows something.
@@ -177,7 +178,7 @@ void EmuConvertPpuRegisters() {
         return;
     }
     S::Write16(kShadowBldCnt, ((((ts & 7) * 2) | (ts & 0x10)) << 8) | (r & 0x3F) | 0x140);
-    if (screenMode == 5) {
+    if (screenMode == kScreenModeWorldSmallMap) {
         S::Write16(kShadowBldCnt, 0x00E4);
         return;
     }

@@ -10,6 +10,7 @@
 #include "host/virtual_pad.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
+#include "machine/screen_mode.h"
 #include "machine/ui_bridges.h"
 #include "render/fade_controls.h"
 #include "render/screen_tint.h"
@@ -184,9 +185,9 @@ void EmuUpdateVirtualPad() {
     bool show = true;
     if (wram::kCurrentMap.Get() == 0) {  // the world map
         switch (EmuScreenMode) {
-        case 3: show = g_state.wmPadState != 10; break;
-        case 2:
-        case 4: show = UiFieldMenuIconIsActive() != 0; break;
+        case kScreenModeWorldRiding: show = g_state.wmPadState != 10; break;
+        case kScreenModeWorldGround:
+        case kScreenModeWorldFlight: show = UiFieldMenuIconIsActive() != 0; break;
         default: break;
         }
     }

@@ -18,6 +18,7 @@
 #include "machine/line_tables.h"
 #include "machine/memory_map.h"
 #include "machine/port_bridges.h"
+#include "machine/screen_mode.h"
 #include "machine/screen_setup.h"
 #include "machine/text_tables.h"
 #include "machine/ui_bridges.h"
@@ -32,8 +33,6 @@ EmuSceneFloorState EmuDemoFloor = {};
 
 namespace {
 
-constexpr uint8_t kFieldMode = 1;
-constexpr uint8_t kTitleDemoMode = 7;
 constexpr uint16_t kBackdropBg0Control = 0x0F04;  // the mode-7 backdrop on background 0
 
 // Console picture registers in the internal-RAM mirrors.
@@ -88,8 +87,10 @@ void ScrollAdds(uint32_t* h, uint32_t* v) {
     const uint8_t mode = EmuScreenMode;
     *h = 8;
     *v = 32;
-    if (mode == 3 || mode == 4 || mode == 9 || mode == 12) *v = 48;
-    if (mode == kTitleDemoMode) *h = 0, *v = 8;
+    if (mode == kScreenModeWorldRiding || mode == kScreenModeWorldFlight || mode == kScreenModeWorldScene9 ||
+        mode == kScreenModeOpening)
+        *v = 48;
+    if (mode == kScreenModeTitleDemo) *h = 0, *v = 8;
 }
 
 uint16_t DisplayControlFor(uint32_t bgMode, uint32_t tm, uint32_t ts) {
@@ -100,7 +101,7 @@ uint16_t DisplayControlFor(uint32_t bgMode, uint32_t tm, uint32_t ts) {
         const uint32_t shown = tm | ts;
         d = ((((shown & 7) * 2) | (shown & 0x10) | EmuDisplayDefaults.dispcntExtraBits) & 0xFF) << 8;
     }
-    if (EmuScreenMode == kFieldMode) d |= 0x8000;
+    if (EmuScreenMode == kScreenModeField) d |= 0x8000;
     return static_cast<uint16_t>(d);
 }
 
@@ -338,14 +339,14 @@ void EmitEndingLines(bool fromTables, bool windowAndControl) {
         const uint32_t blend = ((s & 7) * 2) | (s & 0xF0);
         if ((blend & 0x3F) == 0) {
             PutWindowColumn(k, kWindowBldCnt, 0, both);
-        } else if (EmuScreenMode == 5) {
+        } else if (EmuScreenMode == kScreenModeWorldSmallMap) {
             PutWindowColumn(k, kWindowBldCnt, 0x00E4, both);
         } else {
             PutWindowColumn(k, kWindowBldCnt, ((((r.ts & 7) * 2) | (r.ts & 0x10)) << 8) | (blend & 0x3F) | 0x140, both);
             const bool half = (blend & 0x40) != 0;
             uint32_t alpha = half ? 0x1F0C : 0x1F1F;
-            if (EmuScreenMode == 1 || EmuScreenMode == 6) alpha = half ? 0x1F04 : 0x1F1F;
-            if (EmuScreenMode == 2) alpha = half ? 0x050A : 0x1010;
+            if (EmuScreenMode == kScreenModeField || EmuScreenMode == kScreenModeBattle) alpha = half ? 0x1F04 : 0x1F1F;
+            if (EmuScreenMode == kScreenModeWorldGround) alpha = half ? 0x050A : 0x1010;
             PutWindowColumn(k, kWindowBldAlpha, alpha, both);
         }
     }

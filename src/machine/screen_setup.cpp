@@ -173,7 +173,7 @@ extern "C" {
 // ---- screen-mode set-ups ------------------------------------------------------------
 
 void EmuSetupEndingScreen() {
-    EmuScreenMode = kEmuModeDemo;
+    EmuScreenMode = kScreenModeNone;
     EmuInitLineTables();
     EmuSetLineRecordSize(kWideScrollRecords);
     EmuSetObjVramWindow(kObjWindowStart, kObjWindowEnd, 1);
@@ -187,7 +187,7 @@ void EmuSetupEndingScreen() {
 }
 
 void EmuSetupDemoScreen() {
-    EmuScreenMode = kEmuModeDemo;
+    EmuScreenMode = kScreenModeNone;
     EmuDisplayDefaults.dispcntExtraBits = 0;
     EmuInitLineTables();
     EmuSetObjVramWindow(kObjWindowStart, kObjWindowEnd, 1);
@@ -196,7 +196,7 @@ void EmuSetupDemoScreen() {
 }
 
 void EmuSetupOpeningScreen() {
-    EmuScreenMode = kEmuModeOpening;
+    EmuScreenMode = kScreenModeOpening;
     EmuInitLineTables();
     EmuSetLineRecordSize(kWideScrollRecords);
     EmuFill(0, 0x0600E000, 4096);
@@ -207,7 +207,7 @@ void EmuSetupOpeningScreen() {
 }
 
 void EmuSetupTitleDemoScreen() {
-    EmuScreenMode = kEmuModeTitleDemo;
+    EmuScreenMode = kScreenModeTitleDemo;
     EmuDisplayDefaults.dispcntExtraBits = 1;
     EmuInitLineTables();
     EmuSetObjVramWindow(kObjWindowStart, kObjWindowEnd, 1);
@@ -219,7 +219,7 @@ void EmuSetupTitleDemoScreen() {
 
 void EmuEnterMenuMode() {
     UiPlayTimeClose();
-    EmuScreenMode = kEmuModeMenus;
+    EmuScreenMode = kScreenModeMenus;
     EmuInitLineTables();
     // A heap of its own: the menus' blocks never land on game data in work RAM.
     MenuHeapInit(EmuHostPtr(g_menuHeap), kMenuHeapBytes);

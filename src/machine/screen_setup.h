@@ -16,12 +16,7 @@
 #include <cstdint>
 
 #include "machine/scene_floor.h"
-
-// Screen modes set here.
-inline constexpr uint8_t kEmuModeDemo = 0;  // ending and cinematics
-inline constexpr uint8_t kEmuModeTitleDemo = 7;
-inline constexpr uint8_t kEmuModeOpening = 12;
-inline constexpr uint8_t kEmuModeMenus = 16;
+#include "machine/screen_mode.h"
 
 // The start logo: frames at full brightness between the fade in and the fade out.
 inline constexpr int kEmuStartLogoHoldFrames = 180;

@@ -7,6 +7,7 @@
 #include "machine/bios.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
+#include "machine/screen_mode.h"
 #include "native/battle_native.h"
 #include "native/battle_sprites.h"
 #include "render/char_sheets.h"
@@ -102,22 +103,22 @@ Converted ConvertEntry(uint32_t source, uint32_t i, uint8_t mode, const uint8_t*
         below = true;
         flags = 0;
     };
-    // Screen modes 3 and 4 share their placement.
+    // The riding and flight views share their placement.
     auto yMode34 = [&] { return (i == 2 || i == 3 || In(i, 20, 51)) ? y - 48 : (i < 52 ? y - 32 : y - 30); };
 
     switch (mode) {
-        case 1:
+        case kScreenModeField:
             if (In(i, 58, 61) || In(i, 102, 105)) flags |= kObjWindow;
             if ((kFieldSpriteFlags.Get() & 0x40) && In(i, 5, 9)) palette = 8;
             break;
-        case 2:
+        case kScreenModeWorldGround:
             yOut = y - 32;
             if (palette == 4) flags |= kSemiTransparent;
             if (In(i, 4, 19)) flags |= kSemiTransparent;
             if (i <= 1) priority = 0;
             break;
-        case 3:
-        case 4:
+        case kScreenModeWorldRiding:
+        case kScreenModeWorldFlight:
             yOut = yMode34();
             if (palette == 4)
                 flags |= kSemiTransparent;
@@ -125,9 +126,9 @@ Converted ConvertEntry(uint32_t source, uint32_t i, uint8_t mode, const uint8_t*
                 priority = 2;
             if (In(i, 4, 19)) flags |= kSemiTransparent;
             if (i <= 1) priority = 0;
-            if (mode == 4 && In(i, 20, 50)) priority = 0;
+            if (mode == kScreenModeWorldFlight && In(i, 20, 50)) priority = 0;
             break;
-        case 5:
+        case kScreenModeWorldSmallMap:
             yOut = y - 32;
             if (palette == 3 || palette == 4) flags |= kSemiTransparent;
             if (i >= 52) setBelow();
@@ -137,11 +138,11 @@ Converted ConvertEntry(uint32_t source, uint32_t i, uint8_t mode, const uint8_t*
             }
             if (In(i, 20, 50)) priority = 0;
             break;
-        case 7:
+        case kScreenModeTitleDemo:
             x = xRaw;
             yOut = y - 7;
             break;
-        case 9:
+        case kScreenModeWorldScene9:
             yOut = y - 48;
             if (palette == 4)
                 flags |= kSemiTransparent;
@@ -149,17 +150,17 @@ Converted ConvertEntry(uint32_t source, uint32_t i, uint8_t mode, const uint8_t*
                 setBelow();
             if (In(i, 20, 50)) priority = 0;
             break;
-        case 11:
+        case kScreenModeWorldScene11:
             yOut = y - 48;
             if (i == 2 || i == 3)
                 priority = 0;
             else
                 priority = In(i, 20, 50) ? 0 : 3;
             break;
-        case 12:
+        case kScreenModeOpening:
             yOut = y - 48;
             break;
-        case 13:
+        case kScreenModeWorldScene13:
             yOut = y - 48;
             if (In(i, 4, 19)) {
                 priority = 3;
@@ -168,7 +169,7 @@ Converted ConvertEntry(uint32_t source, uint32_t i, uint8_t mode, const uint8_t*
                 priority = 0;
             }
             break;
-        case 15:
+        case kScreenModeWorldScene15:
             yOut = y - 48;
             if (palette == 2) {
                 priority = 0;
@@ -194,7 +195,7 @@ Converted ConvertEntry(uint32_t source, uint32_t i, uint8_t mode, const uint8_t*
 void ConvertGeneral(uint32_t source, uint8_t mode) {
     // Field mode: entries 108-115 at the console's front priority step back by one,
     // unless parked at (0xEF, 0xEF).
-    if (mode == 1) {
+    if (mode == kScreenModeField) {
         for (uint32_t i = 108; i <= 115; ++i) {
             const uint32_t entry = source + 4 * i;
             if (EmuMapRead8(entry) == 0xEF && EmuMapRead8(entry + 1) == 0xEF) continue;
@@ -372,7 +373,7 @@ void EmuConvertOamTable(uint32_t source, uint32_t count) {
     // The table is always read whole through the map; a short transfer only means that the
     // game's own buffer supplies the rest, as it does on the console.
     (void)count;
-    if (EmuScreenMode == 6)
+    if (EmuScreenMode == kScreenModeBattle)
         ConvertBattle(source);
     else
         ConvertGeneral(source, EmuScreenMode);

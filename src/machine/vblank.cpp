@@ -10,6 +10,7 @@
 #include "machine/display_regs.h"
 #include "machine/line_tables.h"
 #include "machine/memory_map.h"
+#include "machine/screen_mode.h"
 #include "machine/ui_bridges.h"
 #include "menus/interrupt.h"
 #include "native/field_mode.h"
@@ -26,10 +27,6 @@ uint16_t EmuFadeControl = 0;
 
 namespace {
 
-constexpr uint8_t kModeField = 1;
-constexpr uint8_t kModeBattle = 6;
-constexpr uint8_t kModeMenus = 10;
-constexpr uint8_t kModeMenuStay = 16;
 
 constexpr uint32_t kDispcnt = 0x04000000u;
 constexpr uint32_t kShadowCopyOffset = 8;      // BG0CNT
@@ -106,7 +103,7 @@ void FinishFrame() {
 
     const uint8_t coldata = EmuMapRead8(kEmuColdata);
     const uint8_t cgadsub = EmuMapRead8(kEmuCgadsub);
-    if (EmuScreenMode == kModeField && Inidisp() == 15 && coldata != 0xE0) {
+    if (EmuScreenMode == kScreenModeField && Inidisp() == 15 && coldata != 0xE0) {
         EmuApplyFixedColor(coldata, cgadsub >> 7 & 1);
         EmuFixedColorApplied = 1;
     } else {
@@ -116,7 +113,7 @@ void FinishFrame() {
 
     EmuWaitVBlank();
     EmuUploadPalette();
-    if (EmuScreenMode == kModeField) NFldPostPaletteUpload();
+    if (EmuScreenMode == kScreenModeField) NFldPostPaletteUpload();
 }
 
 // Handheld key bit -> console joypad bit.
@@ -177,7 +174,7 @@ void EmuVBlankHandler() {
 
     EmuFrameSync = 1;
 
-    if (EmuScreenMode == kModeMenus || EmuScreenMode == kModeMenuStay) cInterrupt::DispatchVBlank();
+    if (IsFrameworkMenuScreenMode(EmuScreenMode)) cInterrupt::DispatchVBlank();
 }
 
 int EmuVBlankGatesOpen() {
@@ -268,7 +265,7 @@ void EmuApplyBrightness() {
     const uint32_t level = BrightnessLevel(b);
     const bool blanked = (b & 0x80) != 0;
 
-    if (EmuScreenMode == kModeBattle) {
+    if (EmuScreenMode == kScreenModeBattle) {
         if (blanked || level != 15) {
             EmuFadePalette(kEmuGameColours, kEmuFadedGameColours, level, kEmuPaletteUploadBytes);
             if (GfxIsFadeCovering()) GfxCancelFade();
@@ -315,7 +312,7 @@ void EmuApplyFixedColor(uint32_t value, uint32_t subtract) {
 
 void EmuUploadPalette() {
     const uint32_t level = BrightnessLevel(Inidisp());
-    if (EmuScreenMode == kModeBattle && level == 15) {
+    if (EmuScreenMode == kScreenModeBattle && level == 15) {
         EmuMapWrite16(kEmuPortPalettes, EmuMapRead16(kEmuGameColours));
         EmuCopy(kEmuPortPalettes, kEmuPaletteBase, kEmuPaletteUploadBytes);
         BlackTest();
@@ -323,7 +320,7 @@ void EmuUploadPalette() {
     }
     EmuMapWrite16(kEmuFadedPortPalettes, EmuMapRead16(kEmuFadedGameColours));
     EmuCopy(kEmuFadedPortPalettes, kEmuPaletteBase, kEmuPaletteUploadBytes);
-    if (EmuScreenMode != kModeBattle && level == 0) BlackTest();
+    if (EmuScreenMode != kScreenModeBattle && level == 0) BlackTest();
 }
 
 void EmuFadePalette(uint32_t source, uint32_t destination, uint32_t level, uint32_t bytes) {

@@ -23,10 +23,11 @@
 #include "machine/line_tables.h"
 #include "machine/memory_map.h"
 #include "machine/port_bridges.h"
+#include "machine/screen_mode.h"
 #include "machine/screen_setup.h"
 #include "machine/sprite_table.h"
-#include "machine/ui_bridges.h"
 #include "machine/text_tables.h"
+#include "machine/ui_bridges.h"
 #include "machine/vblank.h"
 #include "platform/clock.h"
 
@@ -142,7 +143,7 @@ class EmuScreenSetupModes : public EmuScreenSetupTest, public ::testing::WithPar
 
 TEST_P(EmuScreenSetupModes, SetModeLineTablesWindowAndDefaults) {
     const SetupCase& c = GetParam();
-    EmuScreenMode = 9;
+    EmuScreenMode = kScreenModeWorldScene9;
     EmuDisplayDefaults.dispcntExtraBits = 7;
     EmuDisplayDefaults.mode7Backdrop = 5;
     EmuLineTables.scrollPresent = 1;
@@ -204,9 +205,9 @@ TEST_F(EmuScreenSetupTest, TitleDemoSetupFillsBackdropAndPalette) {
 }
 
 TEST_F(EmuScreenSetupTest, MenuModeRunsTheMenusOnAFreshHeap) {
-    EmuScreenMode = 1;
+    EmuScreenMode = kScreenModeField;
     EmuEnterMenuMode();
-    EXPECT_EQ(EmuScreenMode, 16);
+    EXPECT_EQ(EmuScreenMode, kScreenModeMenus);
     const std::vector<std::string> expected = {"UiPlayTimeClose", "MenuHeapInit", "MenuRun"};
     std::vector<std::string> names = Names();
     std::erase_if(names, [&](const std::string& n) { return std::find(expected.begin(), expected.end(), n) == expected.end(); });
@@ -455,7 +456,7 @@ class EmuSceneFloorTest : public EmuScreenSetupTest {
 protected:
     void SetUp() override {
         EmuScreenSetupTest::SetUp();
-        EmuScreenMode = 0;
+        EmuScreenMode = kScreenModeNone;
         EmuSetLineRecordSize(46);  // 40-byte records, as the ending and the opening use
         EmuPpuRegisters = {{}, 256, 0, 0, 256, 0, 0};
         EmuEndingFloor = {};

@@ -15,6 +15,7 @@
 #include "machine/display_regs.h"
 #include "machine/line_tables.h"
 #include "machine/memory_map.h"
+#include "machine/screen_mode.h"
 #include "machine/vblank.h"
 #include "platform/clock.h"
 #include "render/blend.h"
@@ -53,7 +54,7 @@ protected:
         EmuKeyState = {0, 0, 0x00F0, 0, 0};
         EmuDisableJoypadRead();
         EmuResetMissedVBlankCount();
-        EmuScreenMode = 1;
+        EmuScreenMode = kScreenModeField;
         EmuMapWrite8(kEmuInidisp, 15);
         EmuMapWrite8(kEmuColdata, 0xE0);
         EmuMapWrite8(kEmuCgadsub, 0);
@@ -238,7 +239,7 @@ void MarkingSleep(uint32_t ms) {
 
 TEST_F(EmuVBlankTest, EndFrameFadesBeforeTheHostFrameAndUploadsAfterIt) {
     for (uint32_t i = 0; i < 416; ++i) Write16(kEmuGameColours + 2 * i, 0x7FFF);
-    EmuScreenMode = 0;
+    EmuScreenMode = kScreenModeNone;
     EmuMapWrite8(kEmuInidisp, 7);
     Write16(kEmuKeyInput, 0xFFFE);  // A held
     EmuDisplayShadow::Write16(kShadowDispcnt, 0x1F40);
@@ -259,7 +260,7 @@ TEST_F(EmuVBlankTest, EndFrameFadesBeforeTheHostFrameAndUploadsAfterIt) {
 }
 
 TEST_F(EmuVBlankTest, EndFrameOutsideTheFieldSkipsTheFieldPaletteStep) {
-    EmuScreenMode = 0;
+    EmuScreenMode = kScreenModeNone;
     EmuEndFrame();
     EXPECT_EQ(PendingCallCount("NFldPostPaletteUpload"), 0);
     EXPECT_EQ(PendingCallCount("UiUpdateScreens"), 1);
@@ -378,7 +379,7 @@ TEST_F(EmuVBlankTest, VisiblePaletteCancelsACoveringFade) {
 
 TEST_F(EmuVBlankTest, BattleBrightnessCancelsTheFadeWhenItFades) {
     FillPalettes();
-    EmuScreenMode = 6;
+    EmuScreenMode = kScreenModeBattle;
     StartCoveringFade();
     EmuMapWrite8(kEmuInidisp, 0x0F);
     EmuApplyBrightness();
@@ -472,7 +473,7 @@ TEST_F(EmuVBlankTest, FixedColourOnTheTwoExemptMapsTouchesColoursFourToFifteenOn
 
 TEST_F(EmuVBlankTest, BattleUploadAtFullBrightnessTakesTheUnfadedPalettes) {
     FillPalettes();
-    EmuScreenMode = 6;
+    EmuScreenMode = kScreenModeBattle;
     EmuUploadPalette();
     EXPECT_EQ(Read16(kEmuPortPalettes), Read16(kEmuGameColours));
     for (uint32_t i = 0; i < 416; ++i)
