@@ -5,6 +5,7 @@
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/screen_mode.h"
+#include "machine/wram.h"
 
 extern "C" {
 EmuPpuRegistersState EmuPpuRegisters = {{}, 256, 0, 0, 256, 0, 0};
@@ -26,24 +27,6 @@ uint32_t ShadowStorage() {
     ShadowStorage();
     return true;
 }();
-
-// The console's picture registers, mirrored in internal RAM from 0x03007100 ($2100).
-namespace ppu {
-inline constexpr EmuByte kBgMode{0x03007105};   // $2105
-inline constexpr EmuByte kMosaic{0x03007106};   // $2106
-inline constexpr EmuByte kBg1Sc{0x03007107};    // $2107
-inline constexpr EmuByte kBg2Sc{0x03007108};    // $2108
-inline constexpr EmuByte kBg3Sc{0x03007109};    // $2109
-inline constexpr EmuByte kBg12Nba{0x0300710B};  // $210B
-inline constexpr EmuByte kBg34Nba{0x0300710C};  // $210C
-inline constexpr EmuByte kW12Sel{0x03007123};   // $2123
-inline constexpr EmuByte kW34Sel{0x03007124};   // $2124
-inline constexpr EmuByte kWObjSel{0x03007125};  // $2125
-inline constexpr EmuByte kWh3{0x03007129};      // $2129
-inline constexpr EmuByte kTm{0x0300712C};       // $212C
-inline constexpr EmuByte kTs{0x0300712D};       // $212D
-inline constexpr EmuByte kCgAdSub{0x03007131};  // $2131
-}  // namespace ppu
 
 // Blend factors by screen mode when the half-colour bit is set and when it is clear.
 uint16_t BlendAlpha(uint8_t mode, bool half) {
@@ -171,7 +154,7 @@ void EmuConvertPpuRegisters() {
 
     // Blending, only when the sub-screen shows something.
     if ((ts & 0x1F) == 0) return;
-    const uint32_t s = EmuFixedColorApplied ? EmuRememberedCgadsub : ppu::kCgAdSub.Get();
+    const uint32_t s = EmuFixedColorApplied ? EmuRememberedCgadsub : ppu::kCgadsub.Get();
     const uint32_t r = ((s & 7) * 2) | (s & 0xF0);
     if ((r & 0x3F) == 0) {
         S::Write16(kShadowBldCnt, 0);

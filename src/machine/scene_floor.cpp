@@ -23,6 +23,7 @@
 #include "machine/text_tables.h"
 #include "machine/ui_bridges.h"
 #include "machine/vblank.h"
+#include "machine/wram.h"
 #include "render/opening_layers.h"
 #include "screens/staffroll_flash.h"
 
@@ -35,19 +36,6 @@ namespace {
 
 constexpr uint16_t kBackdropBg0Control = 0x0F04;  // the mode-7 backdrop on background 0
 
-// Console picture registers in the internal-RAM mirrors.
-namespace ppu {
-inline constexpr EmuByte kBgMode{0x03007105};  // $2105
-inline constexpr EmuByte kTm{0x0300712C};      // $212C
-inline constexpr EmuByte kTs{0x0300712D};      // $212D
-inline constexpr EmuByte kCgwsel{0x03007130};  // $2130
-inline constexpr EmuByte kCgadsub{0x03007131};  // $2131
-inline constexpr EmuByte kColdata{0x03007132};  // $2132
-inline constexpr EmuByte kSetini{0x03007133};   // $2133
-inline constexpr EmuByte kHdmaEnable{0x0300720C};  // $420C
-}  // namespace ppu
-
-constexpr uint32_t kLineDmaChannels = 0x03007300;
 constexpr uint32_t kChannelCount = 8;
 
 // Register offsets inside the line-table records.
@@ -273,7 +261,7 @@ void WalkLineDma(uint8_t enable) {
     LineDmaChannel channels[kChannelCount] = {};
     for (uint32_t n = 0; n < kChannelCount; ++n) {
         if ((enable >> n & 1) == 0) continue;
-        const uint32_t regs = kLineDmaChannels + 16 * n;
+        const uint32_t regs = kEmuDmaChannels + 16 * n;
         LineDmaChannel& c = channels[n];
         const uint8_t control = EmuMapRead8(regs);
         c.active = true;
@@ -541,7 +529,7 @@ void EmuSetupEndingFloor() {
 }
 
 void EmuUpdateEndingFloor() {
-    if (ppu::kHdmaEnable.Get() == 0) return;
+    if (cpureg::kHdmaEnable.Get() == 0) return;
     switch (EmuEndingFloor.state) {
         case 0:
         case 16: EmuBuildFloorLinesA(); break;
@@ -552,12 +540,12 @@ void EmuUpdateEndingFloor() {
 }
 
 void EmuBuildFloorLinesA() {
-    WalkLineDma(ppu::kHdmaEnable.Get());
+    WalkLineDma(cpureg::kHdmaEnable.Get());
     EmitEndingLines(false, EmuEndingFloor.state == 16);
 }
 
 void EmuBuildFloorLinesB() {
-    WalkLineDma(ppu::kHdmaEnable.Get());
+    WalkLineDma(cpureg::kHdmaEnable.Get());
     EmitEndingLines(true, false);
 }
 
@@ -785,7 +773,7 @@ void EmuRunFinalScreen() {
     uint32_t level = 0;
     uint32_t phase = 0;
     for (;;) {
-        EmuMapWrite8(kEmuInidisp, level);
+        ppu::kInidisp.Set(level);
         if (level < 15) ++level;
         for (uint32_t j = 0; j < kEmuFinalWaveLines; ++j)
             PutScrollColumn(kEmuFinalWaveFirstLine + j, kRecordBg0H,

@@ -8,6 +8,7 @@
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/screen_mode.h"
+#include "machine/wram.h"
 #include "native/battle_native.h"
 #include "native/battle_sprites.h"
 #include "render/char_sheets.h"
@@ -24,8 +25,6 @@ namespace {
 
 constexpr uint32_t kSpriteCount = 128;
 constexpr uint32_t kHighTable = 512;  // offset of the high bits in the console table
-constexpr EmuByte kObsel{0x03007101};  // $2101: size select in bits 5-7
-constexpr EmuByte kFieldSpriteFlags{0x02001188};
 
 constexpr uint16_t kHidden = 0x0200;     // attribute 0 of an entry that is not shown
 constexpr uint16_t kSemiTransparent = 0x0400;
@@ -56,7 +55,7 @@ void ReportBadSelector(const char* what, uint32_t value, bool& reported) {
 
 const uint8_t* SizePair() {
     static bool reported = false;
-    const uint32_t select = kObsel.Get() >> 5;
+    const uint32_t select = ppu::kObsel.Get() >> 5;
     if (select >= 6) {
         ReportBadSelector("size select", select, reported);
         return kSizePairs[0];
@@ -109,7 +108,7 @@ Converted ConvertEntry(uint32_t source, uint32_t i, uint8_t mode, const uint8_t*
     switch (mode) {
         case kScreenModeField:
             if (In(i, 58, 61) || In(i, 102, 105)) flags |= kObjWindow;
-            if ((kFieldSpriteFlags.Get() & 0x40) && In(i, 5, 9)) palette = 8;
+            if ((wram::kFieldSpriteFlags.Get() & 0x40) && In(i, 5, 9)) palette = 8;
             break;
         case kScreenModeWorldGround:
             yOut = y - 32;
@@ -231,9 +230,6 @@ void ConvertGeneral(uint32_t source, uint8_t mode) {
 
 // The animation slot whose script starts the group, and the two bytes of its planes that the
 // start reads (slot planes of 85 slots of 16 bytes, offset = slot x 16).
-constexpr EmuWord kAnimCurrentSlot{0x02007AC9};
-constexpr uint32_t kSlotBaseXWord = 0x02006A0E;  // + slot offset: the group's base x, less 8
-constexpr uint32_t kSlotFlagByte = 0x02006F5B;   // + slot offset: bits 6 and 7 are kept
 constexpr uint32_t kLastSlotOffset = 0x540;      // slot 84
 
 // The screen the group is clipped to, and how far up and left a position can reach before
@@ -443,7 +439,7 @@ void EmuStartSpriteGroup() {
         Report(badKind, "kind names no group; nothing starts:", kind);
         return;
     }
-    const uint32_t slot = kAnimCurrentSlot.Get();
+    const uint32_t slot = wram::kAnimCurrentSlot.Get();
     if (slot > kLastSlotOffset) {
         Report(badSlot, "current animation slot offset lies past the last slot; nothing starts:", slot);
         return;
@@ -451,11 +447,11 @@ void EmuStartSpriteGroup() {
     EmuSpriteGroupState& run = EmuSpriteGroupRun;
     run.kind = static_cast<uint8_t>(kind);
     run.mirror = static_cast<uint8_t>(a >> 7);
-    run.slotFlags = EmuMapRead8(kSlotFlagByte + slot) & 0xC0;
+    run.slotFlags = EmuMapRead8(wram::kSlotFlagByte + slot) & 0xC0;
     run.offset = 0;
     run.fadeFrames = 0;
     // The slot's position word is a signed console x; the handheld screen starts 8 further in.
-    run.baseX = static_cast<int16_t>(EmuMapRead16(kSlotBaseXWord + slot)) - 8;
+    run.baseX = static_cast<int16_t>(EmuMapRead16(wram::kSlotBaseXWord + slot)) - 8;
     const EmuSpriteGroup& g = g_groupTable[kind];
     EmuLoadObjTiles(g.tiles, g.tileCount);
 }

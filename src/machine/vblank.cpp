@@ -12,6 +12,7 @@
 #include "machine/memory_map.h"
 #include "machine/screen_mode.h"
 #include "machine/ui_bridges.h"
+#include "machine/wram.h"
 #include "menus/interrupt.h"
 #include "native/field_mode.h"
 #include "render/fade_controls.h"
@@ -40,7 +41,7 @@ uint64_t g_missedVBlanks = 0;
 
 // Brightness level of INIDISP: 0 while forced blank (bit 7) is set.
 uint32_t BrightnessLevel(uint8_t inidisp) { return (inidisp & 0x80) ? 0 : inidisp & 0x0F; }
-uint8_t Inidisp() { return EmuMapRead8(kEmuInidisp); }
+uint8_t Inidisp() { return ppu::kInidisp.Get(); }
 
 // ---- BGR555 colours ---------------------------------------------------------------
 
@@ -101,8 +102,8 @@ void FinishFrame() {
     else
         EmuApplyBrightness();
 
-    const uint8_t coldata = EmuMapRead8(kEmuColdata);
-    const uint8_t cgadsub = EmuMapRead8(kEmuCgadsub);
+    const uint8_t coldata = ppu::kColdata.Get();
+    const uint8_t cgadsub = ppu::kCgadsub.Get();
     if (EmuScreenMode == kScreenModeField && Inidisp() == 15 && coldata != 0xE0) {
         EmuApplyFixedColor(coldata, cgadsub >> 7 & 1);
         EmuFixedColorApplied = 1;
