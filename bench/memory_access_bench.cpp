@@ -1,6 +1,9 @@
 // Cost of the memory-map accessors against a plain array of the same size, walked with
-// the same index sequence. Every memory operand of every translated routine goes through
-// these accessors, so work-RAM reads should stay within 2x of a plain array read.
+// the same index sequence and read or written at the same width (one host load or store
+// of 8, 16 or 32 bits; the array is as large as the region). Every memory operand of
+// every translated routine goes through these accessors, and translated code reads ROM
+// tables and scripts and the console register mirrors in internal RAM all the time, so
+// each region should stay within 2x of a plain array at every width.
 //
 // After the benchmarks, prints one line per case: "<region> <op>: <ratio>x plain".
 #include <benchmark/benchmark.h>
@@ -9,12 +12,19 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "machine/memory_map.h"
+
+// The plain loops would otherwise be vectorised (four 32-bit loads gathered into one
+// register), which the accessors' loops, with their range tests, never are: the ratio
+// is to compare one host access with one emulated access.
+#pragma GCC optimize("no-tree-vectorize")
 
 namespace {
 
@@ -33,7 +43,7 @@ const Region kRegions[] = {
 };
 
 // One random index sequence per region, shared by the mapped and the plain variant.
-// Offsets stop one byte short of the end so that 16-bit accesses stay inside.
+// Offsets stop three bytes short of the end so that 32-bit accesses stay inside.
 struct Pattern {
     std::vector<uint32_t> offsets;    // for the plain array
     std::vector<uint32_t> addresses;  // base + offset, for the accessors
@@ -43,7 +53,7 @@ struct Pattern {
 Pattern MakePattern(const Region& r) {
     Pattern p;
     std::mt19937 rng(0x51C0FFEEu ^ r.base);
-    std::uniform_int_distribution<uint32_t> dist(0, r.size - 2);
+    std::uniform_int_distribution<uint32_t> dist(0, r.size - 4);
     for (size_t i = 0; i < kAccesses; ++i) {
         uint32_t off = dist(rng);
         p.offsets.push_back(off);
@@ -54,69 +64,93 @@ Pattern MakePattern(const Region& r) {
     return p;
 }
 
-void Read8Mapped(benchmark::State& st, const Pattern* p) {
-    for (auto _ : st) {
-        uint32_t sum = 0;
-        for (uint32_t a : p->addresses) sum += EmuMapRead8(a);
-        benchmark::DoNotOptimize(sum);
-    }
-    st.SetItemsProcessed(st.iterations() * kAccesses);
+template <typename T>
+T LoadPlain(const uint8_t* p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
 }
 
-void Read8Plain(benchmark::State& st, const Pattern* p) {
-    const uint8_t* mem = p->plain.data();
-    for (auto _ : st) {
-        benchmark::DoNotOptimize(mem);
-        uint32_t sum = 0;
-        for (uint32_t o : p->offsets) sum += mem[o];
-        benchmark::DoNotOptimize(sum);
-    }
-    st.SetItemsProcessed(st.iterations() * kAccesses);
+template <typename T>
+void StorePlain(uint8_t* p, T v) {
+    std::memcpy(p, &v, sizeof v);
 }
 
-void Write8Mapped(benchmark::State& st, const Pattern* p) {
-    uint32_t v = 0;
-    for (auto _ : st) {
-        for (uint32_t a : p->addresses) EmuMapWrite8(a, v++);
-        benchmark::ClobberMemory();
-    }
-    st.SetItemsProcessed(st.iterations() * kAccesses);
+// Translated code passes EmuAddrMapped, a run-time flag, not a constant, to the 16- and
+// 32-bit accessors; byte accesses also come through the mapped-only forms (named places).
+template <int W>
+uint32_t ReadMapped(uint32_t a, int mapped) {
+    if constexpr (W == 8) return EmuMapRead8(a);
+    else if constexpr (W == 16) return EmuRead16(a, mapped);
+    else return EmuRead32(a, mapped);
 }
 
-void Write8Plain(benchmark::State& st, Pattern* p) {
-    uint8_t* mem = p->plain.data();
-    uint32_t v = 0;
-    for (auto _ : st) {
-        benchmark::DoNotOptimize(mem);
-        for (uint32_t o : p->offsets) mem[o] = static_cast<uint8_t>(v++);
-        benchmark::ClobberMemory();
-    }
-    st.SetItemsProcessed(st.iterations() * kAccesses);
+template <int W>
+void WriteMapped(uint32_t a, uint32_t v, int mapped) {
+    if constexpr (W == 8) EmuMapWrite8(a, v);
+    else if constexpr (W == 16) EmuWrite16(a, v, mapped);
+    else EmuWrite32(a, v, mapped);
 }
 
-// Translated code passes EmuAddrMapped, a run-time flag, not a constant.
-void Read16Mapped(benchmark::State& st, const Pattern* p) {
+template <int W>
+using Word = std::conditional_t<W == 8, uint8_t, std::conditional_t<W == 16, uint16_t, uint32_t>>;
+
+template <int W>
+void ReadMappedBench(benchmark::State& st, const Pattern* p) {
     int mapped = 1;
     benchmark::DoNotOptimize(mapped);
     for (auto _ : st) {
         uint32_t sum = 0;
-        for (uint32_t a : p->addresses) sum += EmuRead16(a, mapped);
+        for (uint32_t a : p->addresses) sum += ReadMapped<W>(a, mapped);
         benchmark::DoNotOptimize(sum);
     }
     st.SetItemsProcessed(st.iterations() * kAccesses);
 }
 
-void Read16Plain(benchmark::State& st, const Pattern* p) {
+template <int W>
+void ReadPlainBench(benchmark::State& st, const Pattern* p) {
     const uint8_t* mem = p->plain.data();
     for (auto _ : st) {
         benchmark::DoNotOptimize(mem);
         uint32_t sum = 0;
-        for (uint32_t o : p->offsets) sum += static_cast<uint32_t>(mem[o + 1]) << 8 | mem[o];
+        for (uint32_t o : p->offsets) sum += LoadPlain<Word<W>>(mem + o);
         benchmark::DoNotOptimize(sum);
     }
     st.SetItemsProcessed(st.iterations() * kAccesses);
 }
 
+template <int W>
+void WriteMappedBench(benchmark::State& st, const Pattern* p) {
+    int mapped = 1;
+    benchmark::DoNotOptimize(mapped);
+    uint32_t v = 0;
+    for (auto _ : st) {
+        for (uint32_t a : p->addresses) WriteMapped<W>(a, v++, mapped);
+        benchmark::ClobberMemory();
+    }
+    st.SetItemsProcessed(st.iterations() * kAccesses);
+}
+
+template <int W>
+void WritePlainBench(benchmark::State& st, Pattern* p) {
+    uint8_t* mem = p->plain.data();
+    uint32_t v = 0;
+    for (auto _ : st) {
+        benchmark::DoNotOptimize(mem);
+        for (uint32_t o : p->offsets) StorePlain(mem + o, static_cast<Word<W>>(v++));
+        benchmark::ClobberMemory();
+    }
+    st.SetItemsProcessed(st.iterations() * kAccesses);
+}
+
+template <int W>
+void Register(const std::string& region, Pattern* p) {
+    const std::string w = std::to_string(W);
+    benchmark::RegisterBenchmark((region + "/read" + w + "/mapped").c_str(), ReadMappedBench<W>, p);
+    benchmark::RegisterBenchmark((region + "/read" + w + "/plain").c_str(), ReadPlainBench<W>, p);
+    benchmark::RegisterBenchmark((region + "/write" + w + "/mapped").c_str(), WriteMappedBench<W>, p);
+    benchmark::RegisterBenchmark((region + "/write" + w + "/plain").c_str(), WritePlainBench<W>, p);
+}
 
 }  // namespace
 
@@ -128,16 +162,13 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < std::size(kRegions); ++i)
         for (uint32_t o = 0; o < kRegions[i].size; ++o) EmuMapWrite8(kRegions[i].base + o, patterns[i].plain[o]);
 
-    const char* ops[] = {"read8", "write8", "read16"};
+    const char* ops[] = {"read8", "read16", "read32", "write8", "write16", "write32"};
     for (size_t i = 0; i < std::size(kRegions); ++i) {
         const std::string region = kRegions[i].name;
         Pattern* p = &patterns[i];
-        benchmark::RegisterBenchmark((region + "/read8/mapped").c_str(), Read8Mapped, p);
-        benchmark::RegisterBenchmark((region + "/read8/plain").c_str(), Read8Plain, p);
-        benchmark::RegisterBenchmark((region + "/write8/mapped").c_str(), Write8Mapped, p);
-        benchmark::RegisterBenchmark((region + "/write8/plain").c_str(), Write8Plain, p);
-        benchmark::RegisterBenchmark((region + "/read16/mapped").c_str(), Read16Mapped, p);
-        benchmark::RegisterBenchmark((region + "/read16/plain").c_str(), Read16Plain, p);
+        Register<8>(region, p);
+        Register<16>(region, p);
+        Register<32>(region, p);
     }
 
     benchmark::Initialize(&argc, argv);
@@ -146,7 +177,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("\nmapped access against a plain array (same size, same index sequence):\n");
+    std::printf("\nmapped access against a plain array (same size, same index sequence, same width):\n");
     for (const Region& r : kRegions)
         for (const char* op : ops) {
             const std::string key = std::string(r.name) + "/" + op;

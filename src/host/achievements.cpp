@@ -2,6 +2,7 @@
 
 #include "host/param_record.h"
 #include "host/save_image.h"
+#include "host/wram.h"
 #include "machine/memory_map.h"
 #include "menus/menu_game_data.h"
 #include "platform/store_client.h"
@@ -58,10 +59,6 @@ constexpr int kSpellAbilityCount = 24;
 constexpr int kPhantomBeastCount = 32, kPhantomBeastGoal = 30;
 constexpr int kFlagByteCount = 320, kFlagByteGoal = 200;
 
-namespace wram {
-inline constexpr uint32_t kFlagBytes = 0x02001E40;       // the 320 bytes counted for achievement 20
-inline constexpr uint32_t kEventFlagBits = 0x02001E80;   // the game's event flags
-}  // namespace wram
 
 constexpr int kFlagAllDefeated = 164;      // gates the progress check
 constexpr int kFlagAlternative = 163;
@@ -75,7 +72,7 @@ uint8_t* Record() { return g_tracker != nullptr ? g_tracker->record : nullptr; }
 
 // Plain event flags (without the port marker bit) live in the game's event flag bytes.
 bool EventFlag(int n) {
-    return (EmuMapRead8(wram::kEventFlagBits + static_cast<uint32_t>(n >> 3)) & (1u << (n & 7))) != 0;
+    return (EmuMapRead8(kEmuEventFlags + static_cast<uint32_t>(n >> 3)) & (1u << (n & 7))) != 0;
 }
 
 uint32_t BattleCounter(const uint8_t* rec) {

@@ -16,6 +16,7 @@
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/port_bridges.h"
+#include "machine/screen_mode.h"
 #include "machine/ui_bridges.h"
 #include "machine/vblank.h"
 #include "menus/menu_entry.h"
@@ -39,13 +40,6 @@ int32_t AppQuitRequest = 0;
 
 namespace {
 
-// Screen modes the host frame tells apart.
-constexpr uint8_t kModeTitle = 0;       // start logo, title; no key register
-constexpr uint8_t kModeBattle = 6;
-constexpr uint8_t kModeTitleDemo = 7;
-constexpr uint8_t kModeMenus = 10;      // framework menus
-constexpr uint8_t kModeMenuStay = 16;   // framework menus entered from the game
-
 // A focus loss while a touch overlay is busy counts two pumps later.
 constexpr int32_t kNoPendingFocusLoss = -1;
 int32_t g_pendingFocusLoss = kNoPendingFocusLoss;
@@ -56,12 +50,10 @@ int32_t g_naviHintEdge = 0;
 // The newly pressed game buttons of the last frame that read input.
 uint32_t g_framePressed = 0;
 
-bool IsFrameworkMenuMode(uint8_t mode) { return mode == kModeMenus || mode == kModeMenuStay; }
-
 // Modes that read the logical buttons or the UI directly: the key register stays
 // released in them and touches do not drive the virtual pad.
 bool ReadsButtonsDirectly(uint8_t mode) {
-    return mode == kModeTitle || mode == kModeBattle || mode == kModeTitleDemo || IsFrameworkMenuMode(mode);
+    return mode == kScreenModeNone || mode == kScreenModeBattle || mode == kScreenModeTitleDemo || IsFrameworkMenuScreenMode(mode);
 }
 
 void PauseScene(uint8_t paused) {
@@ -101,7 +93,7 @@ void RouteTouches() {
 // Answers true when the loss is deferred because a touch overlay is busy.
 bool OnFocusLost() {
     const uint8_t mode = EmuScreenMode;
-    if (mode == kModeMenuStay || mode == kModeBattle) UiPauseScreens(1);
+    if (mode == kScreenModeMenus || mode == kScreenModeBattle) UiPauseScreens(1);
     PauseScene(1);
     if (UiTouchMoveState() >= 1 || EmuGetBlowIconKeyMode() == 1) {
         g_pendingFocusLoss = 1;
@@ -119,7 +111,7 @@ void OnFocusGained() {
     g_pendingFocusLoss = kNoPendingFocusLoss;
     if (AppFocusState != kAppFocusLost) return;
     const uint8_t mode = EmuScreenMode;
-    if (mode == kModeMenuStay || mode == kModeBattle) UiPauseScreens(0);
+    if (mode == kScreenModeMenus || mode == kScreenModeBattle) UiPauseScreens(0);
     AppFocusState = kAppFocusRegained;
     PauseScene(0);
     if (BCmdIsPaused()) BCmdSetPaused(0, 1);
@@ -133,11 +125,11 @@ bool IsFullScreenToggle(const SDL_Event& e) {
 // framework menus), false after a paused frame.
 bool RunFocusLostFrame() {
     const uint8_t mode = EmuScreenMode;
-    if (!AppSoundSuspended && mode != kModeBattle) {
+    if (!AppSoundSuspended && mode != kScreenModeBattle) {
         SndSuspendSystemCall();
         AppSoundSuspended = 1;
     }
-    if (mode == kModeBattle) {
+    if (mode == kScreenModeBattle) {
         if (!BCmdIsPaused()) {
             SndResumeSystemCall();
             AppSoundSuspended = 0;
@@ -145,7 +137,7 @@ bool RunFocusLostFrame() {
         }
         return true;
     }
-    if (IsFrameworkMenuMode(mode)) return true;
+    if (IsFrameworkMenuScreenMode(mode)) return true;
 
     // A paused frame: input and the VBlank work only, nothing drawn; the swap with
     // swap interval 1 paces the loop.
@@ -160,7 +152,7 @@ bool RunFocusLostFrame() {
 // pause screen up until the player resumes. Answers true when the frame goes on.
 bool RunFocusRegainedFrame() {
     AppFocusState = kAppFocusHeld;
-    if (EmuScreenMode == kModeBattle) return true;
+    if (EmuScreenMode == kScreenModeBattle) return true;
     EmuVBlankHandler();
     SndResumeSystemCall();
     AppSoundSuspended = 0;
@@ -223,7 +215,7 @@ void AppRunFrame() {
     // 7: the emulated VBlank work, when the game has it enabled.
     if (EmuVBlankGatesOpen()) {
         EmuVBlankHandler();
-        if (EmuScreenMode == kModeBattle) MenuUpdateParamEventBits();
+        if (EmuScreenMode == kScreenModeBattle) MenuUpdateParamEventBits();
     }
 
     // 8-11: input. The key register starts released; the field and world-map modes

@@ -12,6 +12,7 @@
 #include "host/app.h"
 #include "host/display.h"
 #include "machine/cpu_state.h"
+#include "machine/screen_mode.h"
 #include "machine/ui_bridges.h"
 #include "render/battle_drawers.h"
 #include "render/battle_swirl.h"
@@ -35,19 +36,9 @@ uint32_t AppDrawnFrameCounter = 0;
 
 namespace {
 
-// Screen modes the draw tells apart.
-enum : uint8_t {
-    kModeField = 1,
-    kModeBattle = 6,
-    kModeRailRide = 8,
-    kModeWorldScene = 9,
-    kModeOpening = 12,
-    kModeMenus = 16,
-    kModeEnding = 17,
-};
-
 bool IsWorldMapView(uint8_t mode) {
-    return mode == 2 || mode == 3 || mode == 4 || mode == 11 || mode == 13 || mode == 15;
+    return mode == kScreenModeWorldGround || mode == kScreenModeWorldRiding || mode == kScreenModeWorldFlight ||
+           mode == kScreenModeWorldScene11 || mode == kScreenModeWorldScene13 || mode == kScreenModeWorldScene15;
 }
 
 void SetOrtho(double left, double right, double bottom, double top, double nearZ, double farZ) {
@@ -85,7 +76,7 @@ void DrawFloorIfEnabled() {
 
 // The passes of one screen mode, back to front.
 void DrawScreenModePasses(uint8_t mode) {
-    if (mode == kModeField) {
+    if (mode == kScreenModeField) {
         // Without the field tile sheet the field picture draws only the backdrop and the
         // tints, and nothing follows.
         if (GfxDrawFieldPicture() != 0) {
@@ -111,16 +102,16 @@ void DrawScreenModePasses(uint8_t mode) {
         return;
     }
     switch (mode) {
-        case kModeBattle:
-        case kModeMenus:
+        case kScreenModeBattle:
+        case kScreenModeMenus:
             return;
-        case kModeWorldScene:
+        case kScreenModeWorldScene9:
             GfxDrawBackdrop(250);
             DrawFloorIfEnabled();
             WmDrawSpecialSprites(1);
             WmDrawSpecialSprites(0);
             return;
-        case kModeOpening:
+        case kScreenModeOpening:
             GfxDrawBackdrop(250);
             DrawFloorIfEnabled();
             DrawEventEffectIfActive();
@@ -130,7 +121,7 @@ void DrawScreenModePasses(uint8_t mode) {
             GfxDrawOpeningSnowFront();
             GfxDrawTintsAtLayerDepths();
             return;
-        case kModeEnding:
+        case kScreenModeEnding:
             GfxDrawBackdrop(250);
             GfxDrawEndingFogLayer(1);
             DrawFloorIfEnabled();
@@ -141,7 +132,7 @@ void DrawScreenModePasses(uint8_t mode) {
         default:
             GfxDrawBackdrop(250);
             DrawEventEffectIfActive();
-            if (mode == kModeRailRide) WmDrawRailTrack();
+            if (mode == kScreenModeWorldRailRide) WmDrawRailTrack();
             GfxDrawTintsAtLayerDepths();
             return;
     }
@@ -257,7 +248,7 @@ extern "C" void AppDrawFrame(int draw) {
 
     // 4: clear; the world-map scene's first pass unless a menu is up over it.
     const uint8_t mode = EmuScreenMode;
-    if (GfxIsWorld3dMode() != 0 && mode != kModeMenus) {
+    if (GfxIsWorld3dMode() != 0 && mode != kScreenModeMenus) {
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClearDepth(1.0);
         glDepthMask(GL_TRUE);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "host/char_code_map.h"
+#include "host/wram.h"
 #include "machine/memory_map.h"
 #include "menus/menu_game_data.h"
 #include "ui/mes_mgr.h"
@@ -10,10 +11,6 @@
 namespace {
 
 // Work-RAM places the record's views consult.
-namespace wram {
-inline constexpr EmuByte kConfigByte1{0x02001D4E};  // bit 6: cursor memory on
-inline constexpr uint32_t kGameBlock = 0x02001600;
-}  // namespace wram
 
 constexpr uint8_t kCursorMemoryBit = 0x40;
 constexpr int kCharacterRecordSize = 37;

@@ -10,11 +10,11 @@
 
 #include <cstdint>
 
+#include "machine/wram.h"
+
 inline constexpr uint32_t kEmuCpuSetFill = 1u << 24;
 inline constexpr uint32_t kEmuCpuSet32 = 1u << 26;
-inline constexpr uint32_t kEmuLzssRing = 0x0202F900u;  // 2048 bytes of work RAM
 inline constexpr uint32_t kEmuLzssRingSize = 2048;
-inline constexpr uint32_t kEmuEventFlags = 0x02001E80u;
 
 extern "C" {
 

@@ -30,6 +30,44 @@ void WriteAt(uint32_t address, uint32_t value, uint32_t mapped) {
         EmuWrite16(address, value, static_cast<int>(mapped));
 }
 
+// Whether `bytes` at the raw address lie inside the emulated stack storage (the stack
+// and the spill bytes below it).
+bool InStack(uint32_t address, uint32_t bytes) {
+    constexpr uint32_t kStorage = kEmuStackSpillSize + kEmuStackSize;
+    return address - EmuStackSpillBase() <= kStorage - bytes;
+}
+
+// The operand address StackRel set last, while it is still the operand: a stack-relative
+// operand may only reach the stack storage, like a push or a pull. Any other addressing
+// helper ends it, and so does any other change of the operand address.
+bool g_stackOperand = false;
+uint32_t g_stackOperandAddress = 0;
+
+bool IsStackOperand() {
+    return g_stackOperand && EmuAddrMapped == 0 && EmuEffectiveAddress == g_stackOperandAddress;
+}
+
+// The memory operand at EmuEffectiveAddress/EmuAddrMapped. A stack-relative operand that
+// does not lie wholly inside the stack storage is refused as a push or pull outside it
+// is: the read answers 0, the write is dropped, and each is counted in EmuStackFaults.
+template <int W>
+uint32_t ReadOperand() {
+    if (IsStackOperand() && !InStack(EmuEffectiveAddress, W / 8)) {
+        EmuCountStackFault(EmuEffectiveAddress, W / 8);
+        return 0;
+    }
+    return ReadAt<W>(EmuEffectiveAddress, EmuAddrMapped);
+}
+
+template <int W>
+void WriteOperand(uint32_t value) {
+    if (IsStackOperand() && !InStack(EmuEffectiveAddress, W / 8)) {
+        EmuCountStackFault(EmuEffectiveAddress, W / 8);
+        return;
+    }
+    WriteAt<W>(EmuEffectiveAddress, value, EmuAddrMapped);
+}
+
 void SetCarry(bool carry) { EmuFlags = (EmuFlags & ~1u) | (carry ? 1u : 0u); }
 
 // The result goes into the register and EmuValue, with negative and zero source.
@@ -45,16 +83,9 @@ void Result(Reg r, uint32_t result) {
 template <int W>
 void MemResult(uint32_t result) {
     result &= Mask<W>();
-    WriteAt<W>(EmuEffectiveAddress, result, EmuAddrMapped);
+    WriteOperand<W>(result);
     EmuValue = result;
     SetNZ<W>(result);
-}
-
-// Whether `bytes` at the raw address lie inside the emulated stack storage (the stack
-// and the spill bytes below it).
-bool InStack(uint32_t address, uint32_t bytes) {
-    constexpr uint32_t kStorage = kEmuStackSpillSize + kEmuStackSize;
-    return address - EmuStackSpillBase() <= kStorage - bytes;
 }
 
 }  // namespace
@@ -62,16 +93,19 @@ bool InStack(uint32_t address, uint32_t bytes) {
 // ---- addressing ------------------------------------------------------------------
 
 void At(uint32_t address) {
+    g_stackOperand = false;
     EmuEffectiveAddress = address;
     EmuAddrMapped = 1;
 }
 
 void HostAt(uint32_t address) {
+    g_stackOperand = false;
     EmuEffectiveAddress = address;
     EmuAddrMapped = 0;
 }
 
 void Indexed(uint32_t base, Reg index) {
+    g_stackOperand = false;
     EmuEffectiveAddress = base + Get<16>(index);
     EmuAddrMapped = 1;
 }
@@ -79,6 +113,8 @@ void Indexed(uint32_t base, Reg index) {
 void StackRel(uint32_t offset) {
     EmuEffectiveAddress = EmuStackPointer + offset;
     EmuAddrMapped = 0;
+    g_stackOperand = true;
+    g_stackOperandAddress = EmuEffectiveAddress;
 }
 
 // ---- registers -------------------------------------------------------------------
@@ -102,7 +138,7 @@ void SetNZ(uint32_t result) {
 
 template <int W>
 uint32_t Mem() {
-    EmuOperand = ReadAt<W>(EmuEffectiveAddress, EmuAddrMapped);
+    EmuOperand = ReadOperand<W>();
     return EmuOperand;
 }
 
@@ -116,17 +152,17 @@ void LoadImm(Reg r, uint32_t v) {
 
 template <int W>
 void Load(Reg r) {
-    LoadImm<W>(r, ReadAt<W>(EmuEffectiveAddress, EmuAddrMapped));
+    LoadImm<W>(r, ReadOperand<W>());
 }
 
 template <int W>
 void Store(Reg r) {
-    WriteAt<W>(EmuEffectiveAddress, Get<W>(r), EmuAddrMapped);
+    WriteOperand<W>(Get<W>(r));
 }
 
 template <int W>
 void Stz() {
-    WriteAt<W>(EmuEffectiveAddress, 0, EmuAddrMapped);
+    WriteOperand<W>(0);
     EmuValue = 0;
 }
 

@@ -31,7 +31,10 @@ enum Reg : uint32_t { kA = kEmuRegA, kX = kEmuRegX, kY = kEmuRegY };
 void At(uint32_t address);                     // emulated address, mapped 1
 void HostAt(uint32_t address);                 // raw host address, mapped 0
 void Indexed(uint32_t base, Reg index);        // base + 16-bit X or Y, mapped 1
-void StackRel(uint32_t offset);                // S + offset, mapped 0
+void StackRel(uint32_t offset);                // S + offset, mapped 0; see below
+// A stack-relative operand is bounded by the 512 bytes of stack storage as pushes and
+// pulls are: an operand access that does not lie wholly inside it reads 0 or drops the
+// write, and counts in EmuStackFaults.
 
 // ---- registers -------------------------------------------------------------------
 template <int W> uint32_t Get(Reg r);          // low byte or whole 16-bit register

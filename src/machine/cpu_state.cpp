@@ -11,6 +11,7 @@
 #include "machine/cpu_ops.h"
 #include "machine/line_tables.h"
 #include "machine/port_bridges.h"
+#include "machine/screen_mode.h"
 #include "machine/screen_setup.h"
 #include "machine/sprite_table.h"
 #include "machine/text_tables.h"
@@ -115,7 +116,7 @@ void WriteRegisterFile32(uint32_t offset, uint32_t value) {
 void SetResetState() {
     WriteRegisterFile32(kEmuRegPpuBlock, kEmuPpuRegisterBlock);
     WriteRegisterFile32(kEmuRegCpuBlock, kEmuCpuRegisterBlock);
-    EmuScreenMode = 0;
+    EmuScreenMode = kScreenModeNone;
     EmuObjSizeSelect = 0;
     g_valueStackIndex = kEmuValueStackEntries;
     EmuZeroSource = 2;

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "machine/memory_map.h"
+#include "machine/wram.h"
 
 // ---- register file ---------------------------------------------------------------
 // 80 bytes of arena storage; translated code addresses registers by byte offset from
@@ -22,10 +23,6 @@ inline constexpr uint32_t kEmuRegWidthBits = 34;    // u16: 0x20 A 8-bit, 0x10 X
 inline constexpr uint32_t kEmuRegWramPortAddress = 64;    // u32
 inline constexpr uint32_t kEmuRegPpuBlock = 72;     // u32: 0x03007100 after reset
 inline constexpr uint32_t kEmuRegCpuBlock = 76;     // u32: 0x03007200 after reset
-
-inline constexpr uint32_t kEmuPpuRegisterBlock = 0x03007100u;  // $21xx mirror
-inline constexpr uint32_t kEmuCpuRegisterBlock = 0x03007200u;  // $42xx mirror
-inline constexpr uint32_t kEmuDmaRegisterBlock = 0x03007300u;  // $43xx mirror
 
 // Raw host address of the register file (directly behind the memory block).
 inline constexpr uint32_t kEmuRegisterFileAddress = kEmuArenaBase + kEmuRegisterFileOffset;
@@ -112,7 +109,7 @@ uint32_t EmuStackSpillBase();     // the 256 cleared bytes below it
 // Value stack state, for diagnostics and tests.
 uint32_t EmuValueStackIndex();
 uint64_t EmuValueStackFaults();
-uint64_t EmuStackFaults();         // pushes or pulls outside the emulated stack storage
+uint64_t EmuStackFaults();         // pushes, pulls and stack-relative operands outside the stack storage
 void EmuResetFaultCounts();
 
 // The CPU-state part of the reset (steps 1, 2, 4's work-area clear and 6), without

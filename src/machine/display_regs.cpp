@@ -4,6 +4,8 @@
 
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
+#include "machine/screen_mode.h"
+#include "machine/wram.h"
 
 extern "C" {
 EmuPpuRegistersState EmuPpuRegisters = {{}, 256, 0, 0, 256, 0, 0};
@@ -26,33 +28,13 @@ uint32_t ShadowStorage() {
     return true;
 }();
 
-// The console's picture registers, mirrored in internal RAM from 0x03007100 ($2100).
-namespace ppu {
-inline constexpr EmuByte kBgMode{0x03007105};   // $2105
-inline constexpr EmuByte kMosaic{0x03007106};   // $2106
-inline constexpr EmuByte kBg1Sc{0x03007107};    // $2107
-inline constexpr EmuByte kBg2Sc{0x03007108};    // $2108
-inline constexpr EmuByte kBg3Sc{0x03007109};    // $2109
-inline constexpr EmuByte kBg12Nba{0x0300710B};  // $210B
-inline constexpr EmuByte kBg34Nba{0x0300710C};  // $210C
-inline constexpr EmuByte kW12Sel{0x03007123};   // $2123
-inline constexpr EmuByte kW34Sel{0x03007124};   // $2124
-inline constexpr EmuByte kWObjSel{0x03007125};  // $2125
-inline constexpr EmuByte kWh3{0x03007129};      // $2129
-inline constexpr EmuByte kTm{0x0300712C};       // $212C
-inline constexpr EmuByte kTs{0x0300712D};       // $212D
-inline constexpr EmuByte kCgAdSub{0x03007131};  // $2131
-}  // namespace ppu
-
-constexpr uint8_t kFieldMode = 1;
-
 // Blend factors by screen mode when the half-colour bit is set and when it is clear.
 uint16_t BlendAlpha(uint8_t mode, bool half) {
     switch (mode) {
-        case 1:
-        case 6:
+        case kScreenModeField:
+        case kScreenModeBattle:
             return half ? 0x1F04 : 0x1F1F;
-        case 2:
+        case kScreenModeWorldGround:
             return half ? 0x050A : 0x1010;
         default:
             return half ? 0x1F0C : 0x1F1F;
@@ -115,7 +97,7 @@ void EmuConvertPpuRegisters() {
         const uint32_t high = ((shown & 7) * 2) | (shown & 0x10) | EmuDisplayDefaults.dispcntExtraBits;
         dispcnt = (high & 0xFF) << 8;
     }
-    if (screenMode == kFieldMode) dispcnt |= 0x8000;
+    if (screenMode == kScreenModeField) dispcnt |= 0x8000;
     S::Write16(kShadowDispcnt, dispcnt);
 
     // Background 0 is the port's own layer on screen base 30.
@@ -132,8 +114,10 @@ void EmuConvertPpuRegisters() {
 
     // Scrolls: the handheld picture is 240 x 160 inside the console's 256 x 224.
     uint32_t hAdd = 8, vAdd = 32;
-    if (screenMode == 3 || screenMode == 4 || screenMode == 9 || screenMode == 12) vAdd = 48;
-    if (screenMode == 7) hAdd = 0, vAdd = 8;
+    if (screenMode == kScreenModeWorldRiding || screenMode == kScreenModeWorldFlight ||
+        screenMode == kScreenModeWorldScene9 || screenMode == kScreenModeOpening)
+        vAdd = 48;
+    if (screenMode == kScreenModeTitleDemo) hAdd = 0, vAdd = 8;
     const uint16_t* scroll = EmuPpuRegisters.scroll;
     for (uint32_t bg = 0; bg < 4; ++bg) {
         S::Write16(kShadowScroll + 4 * bg, scroll[2 * bg] + hAdd);
@@ -165,19 +149,19 @@ void EmuConvertPpuRegisters() {
     S::Write16(kShadowWin1V, 0x00FF);
     const uint32_t inside = (((((w12 >> 3) & 8) | (w12 & 4)) >> 1 | (wobj & 0x40)) >> 1) | ((wobj & 4) << 2) | (w34 & 4);
     S::Write16(kShadowWinIn, ~inside & 0xFF);
-    S::Write16(kShadowWinOut, screenMode == kFieldMode ? 0x2F3F : 0);
+    S::Write16(kShadowWinOut, screenMode == kScreenModeField ? 0x2F3F : 0);
     S::Write16(kShadowMosaic, (mosaic >> 4) * 17);
 
     // Blending, only when the sub-screen shows something.
     if ((ts & 0x1F) == 0) return;
-    const uint32_t s = EmuFixedColorApplied ? EmuRememberedCgadsub : ppu::kCgAdSub.Get();
+    const uint32_t s = EmuFixedColorApplied ? EmuRememberedCgadsub : ppu::kCgadsub.Get();
     const uint32_t r = ((s & 7) * 2) | (s & 0xF0);
     if ((r & 0x3F) == 0) {
         S::Write16(kShadowBldCnt, 0);
         return;
     }
     S::Write16(kShadowBldCnt, ((((ts & 7) * 2) | (ts & 0x10)) << 8) | (r & 0x3F) | 0x140);
-    if (screenMode == 5) {
+    if (screenMode == kScreenModeWorldSmallMap) {
         S::Write16(kShadowBldCnt, 0x00E4);
         return;
     }

@@ -24,9 +24,10 @@
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/sprite_table.h"
+#include "machine/vblank.h"
 #include "sound/sound_bridge.h"
 
-static_assert(uint64_t{kEmuPaletteBuffer} + 2 * 0xFF + 0xFFFF <= uint64_t{kEmuWorkRamBase} + kEmuWorkRamSize,
+static_assert(uint64_t{kEmuGameColours} + 2 * 0xFF + 0xFFFF <= uint64_t{kEmuWorkRamBase} + kEmuWorkRamSize,
               "a palette DMA must end inside work RAM");
 
 namespace {
@@ -218,7 +219,7 @@ void EmuDmaCopy(uint32_t record) {
     case kPortPalette: {
         GatherSource(ch.source, ch.count, g_source);
         const uint32_t cgadd = EmuMapRead8(kEmuCgadd);
-        std::memcpy(EmuMemory::WorkRam() + (kEmuPaletteBuffer - kEmuWorkRamBase) + 2 * cgadd, g_source, ch.count);
+        std::memcpy(EmuMemory::WorkRam() + (kEmuGameColours - kEmuWorkRamBase) + 2 * cgadd, g_source, ch.count);
         EmuMapWrite8(kEmuCgadd, (cgadd + ch.count / 2) & 0xFF);
         break;
     }

@@ -9,23 +9,9 @@
 
 #include <cstdint>
 
-// Registers in the internal-RAM mirrors.
-inline constexpr uint32_t kEmuVmain = 0x03007115u;     // $2115
-inline constexpr uint32_t kEmuVmadd = 0x03007116u;     // $2116-$2117 (u16)
-inline constexpr uint32_t kEmuVmdata = 0x03007118u;    // $2118-$2119 (u16)
-inline constexpr uint32_t kEmuCgadd = 0x03007121u;     // $2121
-inline constexpr uint32_t kEmuMode7Product = 0x03007134u;  // $2134-$2137 (u32)
-inline constexpr uint32_t kEmuWramPort = 0x03007180u;  // $2180-$2183 (u32)
-inline constexpr uint32_t kEmuMultiplicandA = 0x03007202u;  // $4202
-inline constexpr uint32_t kEmuMultiplicandB = 0x03007203u;  // $4203
-inline constexpr uint32_t kEmuDividend = 0x03007204u;  // $4204-$4205 (u16)
-inline constexpr uint32_t kEmuDivisor = 0x03007206u;   // $4206
-inline constexpr uint32_t kEmuMdmaen = 0x0300720Bu;    // $420B
-inline constexpr uint32_t kEmuQuotient = 0x03007214u;  // $4214-$4215 (u16)
-inline constexpr uint32_t kEmuRemainder = 0x03007216u; // $4216-$4217 (u16)
-inline constexpr uint32_t kEmuDmaChannels = 0x03007300u;  // 8 x 16 bytes
+#include "machine/wram.h"
 
-inline constexpr uint32_t kEmuPaletteBuffer = 0x02021E00u;  // palette DMA target
+// The registers are in machine/wram.h; palette DMA writes the game's colours (kEmuGameColours).
 inline constexpr uint32_t kEmuObjVram = 0x06010000u;
 
 struct EmuObjVramWindowState {

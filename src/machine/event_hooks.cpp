@@ -7,26 +7,12 @@
 #include "machine/bank.h"
 #include "machine/dma.h"
 #include "machine/memory_map.h"
+#include "machine/wram.h"
 #include "render/palette_queue.h"
 #include "screens/field_win.h"
 #include "ui/mes_line_buffer.h"
 
 namespace {
-
-namespace wram {
-inline constexpr EmuByte kSoundCommand0{0x02001300};
-inline constexpr EmuByte kSoundCommand1{0x02001301};
-inline constexpr EmuByte kSoundCommand2{0x02001302};
-inline constexpr EmuWord kSceneFlagWord{0x02001683};
-inline constexpr EmuWord kEventStateWord{0x0200095E};
-inline constexpr EmuByte kCurrentParty{0x02001CF5};  // 1-based
-inline constexpr EmuWord kFirstPartySlot{0x020007FB};  // a record offset
-inline constexpr EmuWord kActiveLeader{0x02000803};    // entry 0 of the active object list
-inline constexpr EmuByte kEventFlags432{0x02001EB6};   // flags 432-439
-inline constexpr uint32_t kObjectRecords = 0x02000867;
-inline constexpr uint32_t kObjectRecordSize = 41;
-inline constexpr uint32_t kCharacterRecords = 16;
-}  // namespace wram
 
 constexpr uint32_t kScriptBase = 0xFA0000;
 constexpr uint32_t kBranchSubroutine = 0x087E928C;  // $FE928C, in the port script area

@@ -8,6 +8,7 @@
 
 #include "machine/display_regs.h"
 #include "machine/memory_map.h"
+#include "machine/wram.h"
 
 extern "C" {
 EmuLineTablesState EmuLineTables = {30, 24, 0, kEmuScrollTableA, kEmuWindowTableA, kEmuDispcntTableA, 0, 0, 0};
@@ -19,7 +20,6 @@ namespace {
 constexpr uint32_t kDefaultLastRegisterOffset = 30;
 constexpr uint32_t kScrollFirstRegister = 0x08;
 constexpr uint32_t kWindowFirstRegister = 0x40;
-constexpr EmuByte kInidisp{0x03007100};  // $2100: brightness in bits 0-3
 
 static_assert(kEmuScrollTableB - kEmuScrollTableA == kEmuLineCount * kEmuScrollRecordMax);
 static_assert(kEmuWindowTableB - kEmuWindowTableA == kEmuLineCount * kEmuWindowRecordSize);
@@ -116,7 +116,7 @@ uint32_t WriteColumn(uint32_t registerOffset, uint32_t runList, bool scaled) {
         std::fprintf(stderr, "[emu] line column at register offset 0x%X refused: no table holds it\n", registerOffset);
         return runList;
     }
-    const uint32_t brightness = (kInidisp.Get() & 15) + 1;
+    const uint32_t brightness = (ppu::kInidisp.Get() & 15) + 1;
     uint32_t pos = runList;
     uint16_t remaining = 0;
     uint16_t value = 0;

@@ -93,6 +93,56 @@ void EmuStrayWrite(uint32_t address) {
     }
 }
 
+// ---- byte-by-byte paths of the accessors ---------------------------------------------
+// Reads take the highest byte first, writes the lowest: the order in which strays of one
+// access are noted.
+
+uint16_t EmuMapRead16Bytes(uint32_t a) {
+    const uint32_t hi = EmuMapRead8(a + 1);
+    return static_cast<uint16_t>(hi << 8 | EmuMapRead8(a));
+}
+
+uint32_t EmuMapRead32Bytes(uint32_t a) {
+    const uint32_t b3 = EmuMapRead8(a + 3), b2 = EmuMapRead8(a + 2), b1 = EmuMapRead8(a + 1);
+    return b3 << 24 | b2 << 16 | b1 << 8 | EmuMapRead8(a);
+}
+
+void EmuMapWrite16Bytes(uint32_t a, uint32_t v) {
+    EmuMapWrite8(a, v);
+    EmuMapWrite8(a + 1, v >> 8);
+}
+
+void EmuMapWrite32Bytes(uint32_t a, uint32_t v) {
+    EmuMapWrite8(a, v);
+    EmuMapWrite8(a + 1, v >> 8);
+    EmuMapWrite8(a + 2, v >> 16);
+    EmuMapWrite8(a + 3, v >> 24);
+}
+
+uint16_t EmuHostRead16Bytes(uint32_t a) {
+    const uint32_t hi = EmuHostRead8(a + 1);
+    return static_cast<uint16_t>(hi << 8 | EmuHostRead8(a));
+}
+
+uint32_t EmuHostRead32Bytes(uint32_t a) {
+    const uint32_t b3 = EmuHostRead8(a + 3), b2 = EmuHostRead8(a + 2), b1 = EmuHostRead8(a + 1);
+    return b3 << 24 | b2 << 16 | b1 << 8 | EmuHostRead8(a);
+}
+
+void EmuHostWrite16Bytes(uint32_t a, uint32_t v) {
+    EmuHostWrite8(a, v);
+    EmuHostWrite8(a + 1, v >> 8);
+}
+
+void EmuHostWrite32Bytes(uint32_t a, uint32_t v) {
+    EmuHostWrite8(a, v);
+    EmuHostWrite8(a + 1, v >> 8);
+    EmuHostWrite8(a + 2, v >> 16);
+    EmuHostWrite8(a + 3, v >> 24);
+}
+
+// ---- spans ---------------------------------------------------------------------------
+
 uint32_t EmuSpan(uint32_t address, uint8_t** host) {
     for (const EmuRegionInfo& r : kEmuRegions) {
         const uint32_t off = address - r.base;

@@ -31,8 +31,8 @@
 // corrupting the host.
 //
 // Accesses have no side effects: a write to an I/O address, a console register mirror
-// or the ROM image is a plain store. Every multi-byte access is done one byte at a time,
-// little-endian, each byte's address resolved by itself.
+// or the ROM image is a plain store. Every multi-byte access behaves as one access per
+// byte, little-endian, each byte's address resolved by itself.
 #pragma once
 
 #include <cstddef>
@@ -167,13 +167,14 @@ void EmuStrayWrite(uint32_t address);
 
 // ---- resolution ------------------------------------------------------------------
 //
-// Work RAM carries most operands, so it is tested first, with one unsigned compare, and
-// internal RAM (game data and the console register mirrors) second. Every other address
-// is looked up by its top byte: each region lies inside one value of the top byte and no
-// two regions share one, so a slot per top byte (base, mapped size, arena offset) and
-// one unsigned compare resolve the sound ports, the other regions and the arena alike.
-// The ranges do not overlap, so the order of the tests changes no result; it only keeps
-// the hot path short and free of calls.
+// Work RAM carries most operands, internal RAM (game data and the console register
+// mirrors) and the ROM image (tables and scripts) most of the rest: each is tested with
+// one unsigned compare, in that order. Every other address is looked up by its top byte:
+// each region lies inside one value of the top byte and no two regions share one, so a
+// slot per top byte (base, mapped size, arena offset) and one unsigned compare resolve the
+// sound ports, the other regions and the arena alike. The ranges do not overlap, so the
+// order of the tests changes no result; it only keeps the hot paths short and free of
+// calls.
 
 struct EmuMapSlot {
     uint32_t base;    // first address of the range this top byte may hold
@@ -217,30 +218,39 @@ constexpr bool EmuMapSlotsFit() {
 }
 static_assert(EmuMapSlotsFit(), "a region or the arena does not fit the top-byte slots");
 
-// Host byte of an address once work RAM has been ruled out (work RAM still resolves,
-// through its slot, one step later): a mapped byte, else an arena byte; nullptr for the
-// null address and for strays.
-inline uint8_t* EmuResolveBeyondWorkRam(uint32_t a) {
+// Host storage of the N bytes at `a` when all of them lie inside one range of the map (one
+// region, or the arena), else nullptr: also for the null address, for strays, and for a
+// run that straddles a range's end, whose bytes the accessors then resolve one by one.
+// Work RAM, internal RAM and the ROM image carry nearly all operands, so each has its own
+// unsigned compare, work RAM first; the slots resolve everything else.
+template <uint32_t N>
+inline uint8_t* EmuResolveRun(uint32_t a) {
+    static_assert(N == 1 || N == 2 || N == 4);
+    const uint32_t w = a - kEmuWorkRamBase;
+    if (w <= kEmuWorkRamSize - N) [[likely]]
+        return g_emuArena + kEmuWorkRamOffset + w;
     const uint32_t i = a - kEmuInternalRamBase;
-    if (i < kEmuInternalRamSize) return g_emuArena + kEmuInternalRamOffset + i;
-    const uint32_t top = a >> 24;
-    if (top < kEmuMapSlotCount) [[likely]] {
-        const EmuMapSlot& s = kEmuMapSlots.slot[top];
+    if (i <= kEmuInternalRamSize - N) return g_emuArena + kEmuInternalRamOffset + i;
+    const uint32_t r = a - kEmuRomBase;
+    if (r <= kEmuRomSize - N) return g_emuArena + kEmuRomOffset + r;
+    if (a < kEmuMapSlotCount << 24) {
+        const EmuMapSlot& s = kEmuMapSlots.slot[a >> 24];
         const uint32_t off = a - s.base;
-        if (off < s.size) [[likely]]
-            return g_emuArena + s.offset + off;
+        if (uint64_t{off} + N <= s.size) return g_emuArena + s.offset + off;
     }
     return nullptr;
 }
 
+// Same for a raw host address (no map): arena storage only.
+template <uint32_t N>
+inline uint8_t* EmuHostRun(uint32_t raw) {
+    const uint32_t off = raw - kEmuArenaBase;
+    return off <= kEmuArenaSize - N ? g_emuArena + off : nullptr;
+}
+
 // Host byte of an address through the map: a mapped byte, else an arena byte; nullptr
 // for the null address and for strays.
-inline uint8_t* EmuResolve(uint32_t a) {
-    const uint32_t w = a - kEmuWorkRamBase;
-    if (w < kEmuWorkRamSize) [[likely]]
-        return g_emuArena + kEmuWorkRamOffset + w;
-    return EmuResolveBeyondWorkRam(a);
-}
+inline uint8_t* EmuResolve(uint32_t a) { return EmuResolveRun<1>(a); }
 
 // Host byte of a mapped emulated address, or nullptr when it is not mapped (arena
 // addresses included).
@@ -261,92 +271,117 @@ uint32_t EmuHostSpan(uint32_t raw, uint8_t** host);
 
 // ---- accessors -------------------------------------------------------------------
 //
-// Every multi-byte access behaves as single-byte accesses, each byte's address resolved
-// by itself. When all its bytes lie in work RAM, the bytes are taken from there in one
-// go: accesses have no side effects, so the result is the same, and the compiler turns
-// the byte operations into one host load or store.
+// Every multi-byte access behaves as single-byte accesses, little-endian, each byte's
+// address resolved by itself. When all its bytes lie in one range, they are taken from
+// there in one go: accesses have no side effects, so the result is the same, and the
+// compiler turns the byte operations into one host load or store. An access that
+// straddles a range's end (or the null address, or a stray) takes the byte-by-byte path,
+// out of line: a read resolves its bytes from the highest down, a write from the lowest
+// up, which fixes the order in which strays are noted.
+
+// Little-endian values of host bytes, whatever the host's byte order.
+inline uint16_t EmuLoadLe16(const uint8_t* p) { return static_cast<uint16_t>(p[1] << 8 | p[0]); }
+inline uint32_t EmuLoadLe32(const uint8_t* p) {
+    return uint32_t{p[3]} << 24 | uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
+}
+inline void EmuStoreLe16(uint8_t* p, uint32_t v) {
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+}
+inline void EmuStoreLe32(uint8_t* p, uint32_t v) {
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+    p[2] = static_cast<uint8_t>(v >> 16);
+    p[3] = static_cast<uint8_t>(v >> 24);
+}
+
+// The byte-by-byte paths of multi-byte accesses (mapped and raw host).
+uint16_t EmuMapRead16Bytes(uint32_t a);
+uint32_t EmuMapRead32Bytes(uint32_t a);
+void EmuMapWrite16Bytes(uint32_t a, uint32_t v);
+void EmuMapWrite32Bytes(uint32_t a, uint32_t v);
+uint16_t EmuHostRead16Bytes(uint32_t a);
+uint32_t EmuHostRead32Bytes(uint32_t a);
+void EmuHostWrite16Bytes(uint32_t a, uint32_t v);
+void EmuHostWrite32Bytes(uint32_t a, uint32_t v);
 
 extern "C" {
 
-// The work-RAM test is spelled out here rather than taken from EmuResolve, so that the
-// compiler keeps the hot case to one compare and one indexed load or store.
 inline uint8_t EmuMapRead8(uint32_t a) {
-    const uint32_t w = a - kEmuWorkRamBase;
-    if (w < kEmuWorkRamSize) [[likely]]
-        return g_emuArena[kEmuWorkRamOffset + w];
-    if (uint8_t* p = EmuResolveBeyondWorkRam(a)) return *p;
+    if (const uint8_t* p = EmuResolveRun<1>(a)) [[likely]]
+        return *p;
     return EmuStrayRead(a);
 }
 inline void EmuMapWrite8(uint32_t a, uint32_t v) {
-    const uint32_t w = a - kEmuWorkRamBase;
-    if (w < kEmuWorkRamSize) [[likely]] {
-        g_emuArena[kEmuWorkRamOffset + w] = static_cast<uint8_t>(v);
-        return;
-    }
-    if (uint8_t* p = EmuResolveBeyondWorkRam(a)) {
+    if (uint8_t* p = EmuResolveRun<1>(a)) [[likely]] {
         *p = static_cast<uint8_t>(v);
         return;
     }
     EmuStrayWrite(a);
 }
 inline uint16_t EmuMapRead16(uint32_t a) {
-    const uint32_t w = a - kEmuWorkRamBase;
-    if (w < kEmuWorkRamSize - 1) [[likely]] {
-        const uint8_t* p = g_emuArena + kEmuWorkRamOffset + w;
-        return static_cast<uint16_t>(p[1] << 8 | p[0]);
-    }
-    uint32_t hi = EmuMapRead8(a + 1);
-    return static_cast<uint16_t>(hi << 8 | EmuMapRead8(a));
+    if (const uint8_t* p = EmuResolveRun<2>(a)) [[likely]]
+        return EmuLoadLe16(p);
+    return EmuMapRead16Bytes(a);
 }
 inline uint32_t EmuMapRead32(uint32_t a) {
-    const uint32_t w = a - kEmuWorkRamBase;
-    if (w < kEmuWorkRamSize - 3) [[likely]] {
-        const uint8_t* p = g_emuArena + kEmuWorkRamOffset + w;
-        return uint32_t{p[3]} << 24 | uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
-    }
-    uint32_t b3 = EmuMapRead8(a + 3), b2 = EmuMapRead8(a + 2), b1 = EmuMapRead8(a + 1);
-    return b3 << 24 | b2 << 16 | b1 << 8 | EmuMapRead8(a);
+    if (const uint8_t* p = EmuResolveRun<4>(a)) [[likely]]
+        return EmuLoadLe32(p);
+    return EmuMapRead32Bytes(a);
 }
 inline void EmuMapWrite16(uint32_t a, uint32_t v) {
-    const uint32_t w = a - kEmuWorkRamBase;
-    if (w < kEmuWorkRamSize - 1) [[likely]] {
-        uint8_t* p = g_emuArena + kEmuWorkRamOffset + w;
-        p[0] = static_cast<uint8_t>(v);
-        p[1] = static_cast<uint8_t>(v >> 8);
+    if (uint8_t* p = EmuResolveRun<2>(a)) [[likely]] {
+        EmuStoreLe16(p, v);
         return;
     }
-    EmuMapWrite8(a, v);
-    EmuMapWrite8(a + 1, v >> 8);
+    EmuMapWrite16Bytes(a, v);
 }
 inline void EmuMapWrite32(uint32_t a, uint32_t v) {
-    const uint32_t w = a - kEmuWorkRamBase;
-    if (w < kEmuWorkRamSize - 3) [[likely]] {
-        uint8_t* p = g_emuArena + kEmuWorkRamOffset + w;
-        p[0] = static_cast<uint8_t>(v);
-        p[1] = static_cast<uint8_t>(v >> 8);
-        p[2] = static_cast<uint8_t>(v >> 16);
-        p[3] = static_cast<uint8_t>(v >> 24);
+    if (uint8_t* p = EmuResolveRun<4>(a)) [[likely]] {
+        EmuStoreLe32(p, v);
         return;
     }
-    EmuMapWrite8(a, v);
-    EmuMapWrite8(a + 1, v >> 8);
-    EmuMapWrite8(a + 2, v >> 16);
-    EmuMapWrite8(a + 3, v >> 24);
+    EmuMapWrite32Bytes(a, v);
 }
 inline uint8_t EmuMapReadByte(uint32_t a) { return EmuMapRead8(a); }
 inline void EmuMapWriteByte(uint32_t a, uint32_t v) { EmuMapWrite8(a, v); }
 
 // Host accesses (mapped 0): the address is a raw host address, no null test.
 inline uint8_t EmuHostRead8(uint32_t a) {
-    if (uint8_t* p = EmuHostPtr(a)) return *p;
+    if (const uint8_t* p = EmuHostRun<1>(a)) [[likely]]
+        return *p;
     return EmuStrayRead(a);
 }
 inline void EmuHostWrite8(uint32_t a, uint32_t v) {
-    if (uint8_t* p = EmuHostPtr(a)) {
+    if (uint8_t* p = EmuHostRun<1>(a)) [[likely]] {
         *p = static_cast<uint8_t>(v);
         return;
     }
     EmuStrayWrite(a);
+}
+inline uint16_t EmuHostRead16(uint32_t a) {
+    if (const uint8_t* p = EmuHostRun<2>(a)) [[likely]]
+        return EmuLoadLe16(p);
+    return EmuHostRead16Bytes(a);
+}
+inline uint32_t EmuHostRead32(uint32_t a) {
+    if (const uint8_t* p = EmuHostRun<4>(a)) [[likely]]
+        return EmuLoadLe32(p);
+    return EmuHostRead32Bytes(a);
+}
+inline void EmuHostWrite16(uint32_t a, uint32_t v) {
+    if (uint8_t* p = EmuHostRun<2>(a)) [[likely]] {
+        EmuStoreLe16(p, v);
+        return;
+    }
+    EmuHostWrite16Bytes(a, v);
+}
+inline void EmuHostWrite32(uint32_t a, uint32_t v) {
+    if (uint8_t* p = EmuHostRun<4>(a)) [[likely]] {
+        EmuStoreLe32(p, v);
+        return;
+    }
+    EmuHostWrite32Bytes(a, v);
 }
 
 // Flag-selected accessors: `mapped` is EmuAddrMapped or a constant.
@@ -357,33 +392,19 @@ inline void EmuWrite8(uint32_t a, uint32_t v, int mapped) {
     else
         EmuHostWrite8(a, v);
 }
-inline uint16_t EmuRead16(uint32_t a, int mapped) {
-    if (mapped) return EmuMapRead16(a);
-    uint32_t hi = EmuHostRead8(a + 1);
-    return static_cast<uint16_t>(hi << 8 | EmuHostRead8(a));
-}
-inline uint32_t EmuRead32(uint32_t a, int mapped) {
-    if (mapped) return EmuMapRead32(a);
-    uint32_t b3 = EmuHostRead8(a + 3), b2 = EmuHostRead8(a + 2), b1 = EmuHostRead8(a + 1);
-    return b3 << 24 | b2 << 16 | b1 << 8 | EmuHostRead8(a);
-}
+inline uint16_t EmuRead16(uint32_t a, int mapped) { return mapped ? EmuMapRead16(a) : EmuHostRead16(a); }
+inline uint32_t EmuRead32(uint32_t a, int mapped) { return mapped ? EmuMapRead32(a) : EmuHostRead32(a); }
 inline void EmuWrite16(uint32_t a, uint32_t v, int mapped) {
-    if (mapped) {
+    if (mapped)
         EmuMapWrite16(a, v);
-        return;
-    }
-    EmuHostWrite8(a, v);
-    EmuHostWrite8(a + 1, v >> 8);
+    else
+        EmuHostWrite16(a, v);
 }
 inline void EmuWrite32(uint32_t a, uint32_t v, int mapped) {
-    if (mapped) {
+    if (mapped)
         EmuMapWrite32(a, v);
-        return;
-    }
-    EmuHostWrite8(a, v);
-    EmuHostWrite8(a + 1, v >> 8);
-    EmuHostWrite8(a + 2, v >> 16);
-    EmuHostWrite8(a + 3, v >> 24);
+    else
+        EmuHostWrite32(a, v);
 }
 
 }  // extern "C"

@@ -10,22 +10,15 @@
 #include "host/virtual_pad.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
+#include "machine/screen_mode.h"
 #include "machine/ui_bridges.h"
+#include "machine/wram.h"
 #include "render/fade_controls.h"
 #include "render/screen_tint.h"
 #include "screens/field_overlays.h"
 #include "ui/ui_mgr.h"
 
 namespace {
-
-namespace wram {
-inline constexpr EmuWord kCurrentMap{0x02000082};
-inline constexpr EmuByte kPartyTileX{0x020000AF};
-inline constexpr EmuByte kPartyTileY{0x020000B0};
-inline constexpr EmuByte kCurrentParty{0x02001CF5};
-inline constexpr EmuByte kRememberedParty{0x0200055D};
-inline constexpr uint32_t kLayer1Map = 0x02010000;  // 256 cells a row
-}  // namespace wram
 
 constexpr uint32_t kPaletteSaveBytes = 512;
 constexpr double kNoMark = -1.0;
@@ -184,9 +177,9 @@ void EmuUpdateVirtualPad() {
     bool show = true;
     if (wram::kCurrentMap.Get() == 0) {  // the world map
         switch (EmuScreenMode) {
-        case 3: show = g_state.wmPadState != 10; break;
-        case 2:
-        case 4: show = UiFieldMenuIconIsActive() != 0; break;
+        case kScreenModeWorldRiding: show = g_state.wmPadState != 10; break;
+        case kScreenModeWorldGround:
+        case kScreenModeWorldFlight: show = UiFieldMenuIconIsActive() != 0; break;
         default: break;
         }
     }

@@ -18,10 +18,12 @@
 #include "machine/line_tables.h"
 #include "machine/memory_map.h"
 #include "machine/port_bridges.h"
+#include "machine/screen_mode.h"
 #include "machine/screen_setup.h"
 #include "machine/text_tables.h"
 #include "machine/ui_bridges.h"
 #include "machine/vblank.h"
+#include "machine/wram.h"
 #include "render/opening_layers.h"
 #include "screens/staffroll_flash.h"
 
@@ -32,23 +34,8 @@ EmuSceneFloorState EmuDemoFloor = {};
 
 namespace {
 
-constexpr uint8_t kFieldMode = 1;
-constexpr uint8_t kTitleDemoMode = 7;
 constexpr uint16_t kBackdropBg0Control = 0x0F04;  // the mode-7 backdrop on background 0
 
-// Console picture registers in the internal-RAM mirrors.
-namespace ppu {
-inline constexpr EmuByte kBgMode{0x03007105};  // $2105
-inline constexpr EmuByte kTm{0x0300712C};      // $212C
-inline constexpr EmuByte kTs{0x0300712D};      // $212D
-inline constexpr EmuByte kCgwsel{0x03007130};  // $2130
-inline constexpr EmuByte kCgadsub{0x03007131};  // $2131
-inline constexpr EmuByte kColdata{0x03007132};  // $2132
-inline constexpr EmuByte kSetini{0x03007133};   // $2133
-inline constexpr EmuByte kHdmaEnable{0x0300720C};  // $420C
-}  // namespace ppu
-
-constexpr uint32_t kLineDmaChannels = 0x03007300;
 constexpr uint32_t kChannelCount = 8;
 
 // Register offsets inside the line-table records.
@@ -88,8 +75,10 @@ void ScrollAdds(uint32_t* h, uint32_t* v) {
     const uint8_t mode = EmuScreenMode;
     *h = 8;
     *v = 32;
-    if (mode == 3 || mode == 4 || mode == 9 || mode == 12) *v = 48;
-    if (mode == kTitleDemoMode) *h = 0, *v = 8;
+    if (mode == kScreenModeWorldRiding || mode == kScreenModeWorldFlight || mode == kScreenModeWorldScene9 ||
+        mode == kScreenModeOpening)
+        *v = 48;
+    if (mode == kScreenModeTitleDemo) *h = 0, *v = 8;
 }
 
 uint16_t DisplayControlFor(uint32_t bgMode, uint32_t tm, uint32_t ts) {
@@ -100,7 +89,7 @@ uint16_t DisplayControlFor(uint32_t bgMode, uint32_t tm, uint32_t ts) {
         const uint32_t shown = tm | ts;
         d = ((((shown & 7) * 2) | (shown & 0x10) | EmuDisplayDefaults.dispcntExtraBits) & 0xFF) << 8;
     }
-    if (EmuScreenMode == kFieldMode) d |= 0x8000;
+    if (EmuScreenMode == kScreenModeField) d |= 0x8000;
     return static_cast<uint16_t>(d);
 }
 
@@ -272,7 +261,7 @@ void WalkLineDma(uint8_t enable) {
     LineDmaChannel channels[kChannelCount] = {};
     for (uint32_t n = 0; n < kChannelCount; ++n) {
         if ((enable >> n & 1) == 0) continue;
-        const uint32_t regs = kLineDmaChannels + 16 * n;
+        const uint32_t regs = kEmuDmaChannels + 16 * n;
         LineDmaChannel& c = channels[n];
         const uint8_t control = EmuMapRead8(regs);
         c.active = true;
@@ -338,14 +327,14 @@ void EmitEndingLines(bool fromTables, bool windowAndControl) {
         const uint32_t blend = ((s & 7) * 2) | (s & 0xF0);
         if ((blend & 0x3F) == 0) {
             PutWindowColumn(k, kWindowBldCnt, 0, both);
-        } else if (EmuScreenMode == 5) {
+        } else if (EmuScreenMode == kScreenModeWorldSmallMap) {
             PutWindowColumn(k, kWindowBldCnt, 0x00E4, both);
         } else {
             PutWindowColumn(k, kWindowBldCnt, ((((r.ts & 7) * 2) | (r.ts & 0x10)) << 8) | (blend & 0x3F) | 0x140, both);
             const bool half = (blend & 0x40) != 0;
             uint32_t alpha = half ? 0x1F0C : 0x1F1F;
-            if (EmuScreenMode == 1 || EmuScreenMode == 6) alpha = half ? 0x1F04 : 0x1F1F;
-            if (EmuScreenMode == 2) alpha = half ? 0x050A : 0x1010;
+            if (EmuScreenMode == kScreenModeField || EmuScreenMode == kScreenModeBattle) alpha = half ? 0x1F04 : 0x1F1F;
+            if (EmuScreenMode == kScreenModeWorldGround) alpha = half ? 0x050A : 0x1010;
             PutWindowColumn(k, kWindowBldAlpha, alpha, both);
         }
     }
@@ -540,7 +529,7 @@ void EmuSetupEndingFloor() {
 }
 
 void EmuUpdateEndingFloor() {
-    if (ppu::kHdmaEnable.Get() == 0) return;
+    if (cpureg::kHdmaEnable.Get() == 0) return;
     switch (EmuEndingFloor.state) {
         case 0:
         case 16: EmuBuildFloorLinesA(); break;
@@ -551,12 +540,12 @@ void EmuUpdateEndingFloor() {
 }
 
 void EmuBuildFloorLinesA() {
-    WalkLineDma(ppu::kHdmaEnable.Get());
+    WalkLineDma(cpureg::kHdmaEnable.Get());
     EmitEndingLines(false, EmuEndingFloor.state == 16);
 }
 
 void EmuBuildFloorLinesB() {
-    WalkLineDma(ppu::kHdmaEnable.Get());
+    WalkLineDma(cpureg::kHdmaEnable.Get());
     EmitEndingLines(true, false);
 }
 
@@ -784,7 +773,7 @@ void EmuRunFinalScreen() {
     uint32_t level = 0;
     uint32_t phase = 0;
     for (;;) {
-        EmuMapWrite8(kEmuInidisp, level);
+        ppu::kInidisp.Set(level);
         if (level < 15) ++level;
         for (uint32_t j = 0; j < kEmuFinalWaveLines; ++j)
             PutScrollColumn(kEmuFinalWaveFirstLine + j, kRecordBg0H,

@@ -26,6 +26,8 @@
 
 #include <cstdint>
 
+#include "machine/wram.h"
+
 inline constexpr uint32_t kEmuFloorLineCount = 160;
 inline constexpr uint32_t kEmuConsoleLineCount = 224;
 // First console line shown on handheld line 0.
@@ -36,24 +38,7 @@ inline constexpr uint32_t kEmuRecordPa = 0x18;
 inline constexpr uint32_t kEmuRecordX = 0x20;
 inline constexpr uint32_t kEmuRecordY = 0x24;
 
-// Work-RAM inputs and tables of the ending's perspective floor.
-inline constexpr uint32_t kEmuEndingFloorAngle = 0x020000C3;  // u16, low byte: 1/256 turns
-inline constexpr uint32_t kEmuEndingFloorScale = 0x020000C5;  // u16: start distance (8.8)
-inline constexpr uint32_t kEmuEndingFloorSlope = 0x020000C7;  // u16: step = (slope AND 0x7FFF) / 2
-inline constexpr uint32_t kEmuEndingMatrixAD = 0x02000600;    // top word, then 224 lines
-inline constexpr uint32_t kEmuEndingMatrixB = 0x020007C2;
-inline constexpr uint32_t kEmuEndingMatrixC = 0x02000984;
-inline constexpr uint32_t kEmuEndingScrollWords = 0x02000035;  // 6 words: layers 1-3, H then V
-inline constexpr uint32_t kEmuEndingStartScene = 0x02000201;  // byte: first scene of the run
 
-// Work-RAM tables of the cinematics.
-inline constexpr uint32_t kEmuDemoScrollWords = 0x02000025;  // 6 words: layers 1-3, H then V
-inline constexpr uint32_t kEmuDemoLineTable = 0x02003D00;    // 224 x {H, V} of layer 1
-inline constexpr uint32_t kEmuDemoLineTable2 = 0x02004080;   // 224 x {H, V} of layer 2
-inline constexpr uint32_t kEmuDemoPerspectiveA = 0x02000300;  // 224 words each
-inline constexpr uint32_t kEmuDemoPerspectiveB = 0x020004C0;
-inline constexpr uint32_t kEmuDemoPerspectiveC = 0x02000680;
-inline constexpr uint32_t kEmuDemoPerspectiveD = 0x02000840;
 
 // The opening's credits: the strip slide of the emulated text layer and the pages.
 inline constexpr uint32_t kEmuCreditTextVram = 0x0600C000;
@@ -63,7 +48,6 @@ inline constexpr int kEmuCreditHoldFrames = 160;
 inline constexpr int kEmuCreditLinesPerPage = 4;
 
 // The final picture.
-inline constexpr uint32_t kEmuFinalStaging = 0x0202B900;
 // Room of the staging area: the LZSS decoder's ring starts 16 KB further on.
 inline constexpr uint32_t kEmuFinalStagingBytes = 0x4000;
 inline constexpr int kEmuFinalBlockCount = 2;

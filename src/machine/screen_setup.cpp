@@ -38,12 +38,9 @@ constexpr uint32_t kMenuHeapBytes = 0x10000;
 constexpr uint32_t kTileBytes = 32;
 constexpr uint32_t k2bppTileBytes = 16;
 constexpr uint32_t kTiles8bppCount = 256;
-constexpr uint32_t kTiles8bppSource = 0x02019800;
 constexpr uint32_t kTiles8bppSourceBytes = 8192;
 constexpr uint32_t kTiles8bppDestination = 0x06004000;
-constexpr uint32_t kTileRowTablePointer = 0x02000091;  // long pointer to one byte per tile
 
-constexpr uint32_t kMode7MapStaging = 0x0201B800;
 constexpr uint32_t kMode7MapStagingBytes = 16384;
 
 constexpr uint32_t kDisplayFlag = 0x04000002;
@@ -56,8 +53,8 @@ void SetPriorities(uint8_t bg0, uint8_t bg1, uint8_t bg2, uint8_t bg3) {
     EmuDisplayDefaults.bgPriority[3] = bg3;
 }
 
-uint8_t Inidisp() { return EmuMapRead8(kEmuInidisp); }
-void SetInidisp(uint32_t v) { EmuMapWrite8(kEmuInidisp, v); }
+uint8_t Inidisp() { return ppu::kInidisp.Get(); }
+void SetInidisp(uint32_t v) { ppu::kInidisp.Set(v); }
 
 // Host bytes of a run from an emulated address, clamped to its region; null when none.
 uint8_t* Span(uint32_t address, uint32_t wanted, uint32_t* got) {
@@ -173,7 +170,7 @@ extern "C" {
 // ---- screen-mode set-ups ------------------------------------------------------------
 
 void EmuSetupEndingScreen() {
-    EmuScreenMode = kEmuModeDemo;
+    EmuScreenMode = kScreenModeNone;
     EmuInitLineTables();
     EmuSetLineRecordSize(kWideScrollRecords);
     EmuSetObjVramWindow(kObjWindowStart, kObjWindowEnd, 1);
@@ -187,7 +184,7 @@ void EmuSetupEndingScreen() {
 }
 
 void EmuSetupDemoScreen() {
-    EmuScreenMode = kEmuModeDemo;
+    EmuScreenMode = kScreenModeNone;
     EmuDisplayDefaults.dispcntExtraBits = 0;
     EmuInitLineTables();
     EmuSetObjVramWindow(kObjWindowStart, kObjWindowEnd, 1);
@@ -196,7 +193,7 @@ void EmuSetupDemoScreen() {
 }
 
 void EmuSetupOpeningScreen() {
-    EmuScreenMode = kEmuModeOpening;
+    EmuScreenMode = kScreenModeOpening;
     EmuInitLineTables();
     EmuSetLineRecordSize(kWideScrollRecords);
     EmuFill(0, 0x0600E000, 4096);
@@ -207,7 +204,7 @@ void EmuSetupOpeningScreen() {
 }
 
 void EmuSetupTitleDemoScreen() {
-    EmuScreenMode = kEmuModeTitleDemo;
+    EmuScreenMode = kScreenModeTitleDemo;
     EmuDisplayDefaults.dispcntExtraBits = 1;
     EmuInitLineTables();
     EmuSetObjVramWindow(kObjWindowStart, kObjWindowEnd, 1);
@@ -219,7 +216,7 @@ void EmuSetupTitleDemoScreen() {
 
 void EmuEnterMenuMode() {
     UiPlayTimeClose();
-    EmuScreenMode = kEmuModeMenus;
+    EmuScreenMode = kScreenModeMenus;
     EmuInitLineTables();
     // A heap of its own: the menus' blocks never land on game data in work RAM.
     MenuHeapInit(EmuHostPtr(g_menuHeap), kMenuHeapBytes);
@@ -285,16 +282,16 @@ void EmuConvertPlanarTiles(uint32_t address, uint32_t bytes) {
 }
 
 void EmuConvertTilesTo8bpp() {
-    EmuConvertPlanarTiles(kTiles8bppSource, kTiles8bppSourceBytes);
-    const uint32_t table = EmuReadLongPointer(kTileRowTablePointer);
-    ExpandTilesTo8bpp(kTiles8bppSource, [table](uint32_t tile) {
+    EmuConvertPlanarTiles(wram::kTiles8bppSource, kTiles8bppSourceBytes);
+    const uint32_t table = EmuReadLongPointer(wram::kTileRowTablePointer);
+    ExpandTilesTo8bpp(wram::kTiles8bppSource, [table](uint32_t tile) {
         return static_cast<uint8_t>(16 * (8 + (EmuMapRead8(table + tile) & 7)));
     });
 }
 
 void EmuConvertTilesTo8bppRow8() {
-    EmuConvertPlanarTiles(kTiles8bppSource, kTiles8bppSourceBytes);
-    ExpandTilesTo8bpp(kTiles8bppSource, [](uint32_t) { return static_cast<uint8_t>(0x80); });
+    EmuConvertPlanarTiles(wram::kTiles8bppSource, kTiles8bppSourceBytes);
+    ExpandTilesTo8bpp(wram::kTiles8bppSource, [](uint32_t) { return static_cast<uint8_t>(0x80); });
 }
 
 void EmuConvertTiles2bpp(uint32_t source, uint32_t bytes, uint32_t vramWord, uint32_t palette) {
@@ -346,8 +343,8 @@ void EmuPackMode7Map(uint32_t source, uint32_t bytes, uint32_t destination) {
     }
 }
 
-void EmuUploadMode7MapA() { EmuPackMode7Map(kMode7MapStaging, kMode7MapStagingBytes, 0x06000000); }
-void EmuUploadMode7MapB() { EmuPackMode7Map(kMode7MapStaging, kMode7MapStagingBytes, 0x06002000); }
+void EmuUploadMode7MapA() { EmuPackMode7Map(wram::kMode7MapStaging, kMode7MapStagingBytes, 0x06000000); }
+void EmuUploadMode7MapB() { EmuPackMode7Map(wram::kMode7MapStaging, kMode7MapStagingBytes, 0x06002000); }
 
 void EmuConvertTilesTo8bppTable(uint32_t address) {
     EmuConvertPlanarTiles(address + kPlanarTilesOffset, kPlanarTilesBytes);

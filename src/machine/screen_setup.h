@@ -16,23 +16,14 @@
 #include <cstdint>
 
 #include "machine/scene_floor.h"
-
-// Screen modes set here.
-inline constexpr uint8_t kEmuModeDemo = 0;  // ending and cinematics
-inline constexpr uint8_t kEmuModeTitleDemo = 7;
-inline constexpr uint8_t kEmuModeOpening = 12;
-inline constexpr uint8_t kEmuModeMenus = 16;
+#include "machine/screen_mode.h"
+#include "machine/wram.h"
 
 // The start logo: frames at full brightness between the fade in and the fade out.
 inline constexpr int kEmuStartLogoHoldFrames = 180;
 
-// Work-RAM places of the ending that the set-ups and text routines read or write.
-inline constexpr uint32_t kEmuEndingSceneIndex = 0x02000026;  // byte, the current scene
-inline constexpr uint32_t kEmuEndingFrameTick = 0x02000023;   // byte, bit 0 alternates
-inline constexpr uint32_t kEmuCreditName = 0x02009E8A;        // 6 bytes, 0xFF padded
-inline constexpr uint32_t kEmuCreditNameCopy = 0x02009E94;
+// The ending's credit names (their places are in machine/wram.h).
 inline constexpr uint32_t kEmuCreditNameLength = 6;
-inline constexpr uint32_t kEmuNameCodeTable = 0x02038C00;     // 16-bit code per name byte
 
 extern "C" {
 // ---- screen-mode set-ups ------------------------------------------------------------

@@ -7,6 +7,8 @@
 #include "machine/bios.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
+#include "machine/screen_mode.h"
+#include "machine/wram.h"
 #include "native/battle_native.h"
 #include "native/battle_sprites.h"
 #include "render/char_sheets.h"
@@ -23,8 +25,6 @@ namespace {
 
 constexpr uint32_t kSpriteCount = 128;
 constexpr uint32_t kHighTable = 512;  // offset of the high bits in the console table
-constexpr EmuByte kObsel{0x03007101};  // $2101: size select in bits 5-7
-constexpr EmuByte kFieldSpriteFlags{0x02001188};
 
 constexpr uint16_t kHidden = 0x0200;     // attribute 0 of an entry that is not shown
 constexpr uint16_t kSemiTransparent = 0x0400;
@@ -55,7 +55,7 @@ void ReportBadSelector(const char* what, uint32_t value, bool& reported) {
 
 const uint8_t* SizePair() {
     static bool reported = false;
-    const uint32_t select = kObsel.Get() >> 5;
+    const uint32_t select = ppu::kObsel.Get() >> 5;
     if (select >= 6) {
         ReportBadSelector("size select", select, reported);
         return kSizePairs[0];
@@ -102,22 +102,22 @@ Converted ConvertEntry(uint32_t source, uint32_t i, uint8_t mode, const uint8_t*
         below = true;
         flags = 0;
     };
-    // Screen modes 3 and 4 share their placement.
+    // The riding and flight views share their placement.
     auto yMode34 = [&] { return (i == 2 || i == 3 || In(i, 20, 51)) ? y - 48 : (i < 52 ? y - 32 : y - 30); };
 
     switch (mode) {
-        case 1:
+        case kScreenModeField:
             if (In(i, 58, 61) || In(i, 102, 105)) flags |= kObjWindow;
-            if ((kFieldSpriteFlags.Get() & 0x40) && In(i, 5, 9)) palette = 8;
+            if ((wram::kFieldSpriteFlags.Get() & 0x40) && In(i, 5, 9)) palette = 8;
             break;
-        case 2:
+        case kScreenModeWorldGround:
             yOut = y - 32;
             if (palette == 4) flags |= kSemiTransparent;
             if (In(i, 4, 19)) flags |= kSemiTransparent;
             if (i <= 1) priority = 0;
             break;
-        case 3:
-        case 4:
+        case kScreenModeWorldRiding:
+        case kScreenModeWorldFlight:
             yOut = yMode34();
             if (palette == 4)
                 flags |= kSemiTransparent;
@@ -125,9 +125,9 @@ Converted ConvertEntry(uint32_t source, uint32_t i, uint8_t mode, const uint8_t*
                 priority = 2;
             if (In(i, 4, 19)) flags |= kSemiTransparent;
             if (i <= 1) priority = 0;
-            if (mode == 4 && In(i, 20, 50)) priority = 0;
+            if (mode == kScreenModeWorldFlight && In(i, 20, 50)) priority = 0;
             break;
-        case 5:
+        case kScreenModeWorldSmallMap:
             yOut = y - 32;
             if (palette == 3 || palette == 4) flags |= kSemiTransparent;
             if (i >= 52) setBelow();
@@ -137,11 +137,11 @@ Converted ConvertEntry(uint32_t source, uint32_t i, uint8_t mode, const uint8_t*
             }
             if (In(i, 20, 50)) priority = 0;
             break;
-        case 7:
+        case kScreenModeTitleDemo:
             x = xRaw;
             yOut = y - 7;
             break;
-        case 9:
+        case kScreenModeWorldScene9:
             yOut = y - 48;
             if (palette == 4)
                 flags |= kSemiTransparent;
@@ -149,17 +149,17 @@ Converted ConvertEntry(uint32_t source, uint32_t i, uint8_t mode, const uint8_t*
                 setBelow();
             if (In(i, 20, 50)) priority = 0;
             break;
-        case 11:
+        case kScreenModeWorldScene11:
             yOut = y - 48;
             if (i == 2 || i == 3)
                 priority = 0;
             else
                 priority = In(i, 20, 50) ? 0 : 3;
             break;
-        case 12:
+        case kScreenModeOpening:
             yOut = y - 48;
             break;
-        case 13:
+        case kScreenModeWorldScene13:
             yOut = y - 48;
             if (In(i, 4, 19)) {
                 priority = 3;
@@ -168,7 +168,7 @@ Converted ConvertEntry(uint32_t source, uint32_t i, uint8_t mode, const uint8_t*
                 priority = 0;
             }
             break;
-        case 15:
+        case kScreenModeWorldScene15:
             yOut = y - 48;
             if (palette == 2) {
                 priority = 0;
@@ -194,7 +194,7 @@ Converted ConvertEntry(uint32_t source, uint32_t i, uint8_t mode, const uint8_t*
 void ConvertGeneral(uint32_t source, uint8_t mode) {
     // Field mode: entries 108-115 at the console's front priority step back by one,
     // unless parked at (0xEF, 0xEF).
-    if (mode == 1) {
+    if (mode == kScreenModeField) {
         for (uint32_t i = 108; i <= 115; ++i) {
             const uint32_t entry = source + 4 * i;
             if (EmuMapRead8(entry) == 0xEF && EmuMapRead8(entry + 1) == 0xEF) continue;
@@ -230,9 +230,6 @@ void ConvertGeneral(uint32_t source, uint8_t mode) {
 
 // The animation slot whose script starts the group, and the two bytes of its planes that the
 // start reads (slot planes of 85 slots of 16 bytes, offset = slot x 16).
-constexpr EmuWord kAnimCurrentSlot{0x02007AC9};
-constexpr uint32_t kSlotBaseXWord = 0x02006A0E;  // + slot offset: the group's base x, less 8
-constexpr uint32_t kSlotFlagByte = 0x02006F5B;   // + slot offset: bits 6 and 7 are kept
 constexpr uint32_t kLastSlotOffset = 0x540;      // slot 84
 
 // The screen the group is clipped to, and how far up and left a position can reach before
@@ -372,7 +369,7 @@ void EmuConvertOamTable(uint32_t source, uint32_t count) {
     // The table is always read whole through the map; a short transfer only means that the
     // game's own buffer supplies the rest, as it does on the console.
     (void)count;
-    if (EmuScreenMode == 6)
+    if (EmuScreenMode == kScreenModeBattle)
         ConvertBattle(source);
     else
         ConvertGeneral(source, EmuScreenMode);
@@ -442,7 +439,7 @@ void EmuStartSpriteGroup() {
         Report(badKind, "kind names no group; nothing starts:", kind);
         return;
     }
-    const uint32_t slot = kAnimCurrentSlot.Get();
+    const uint32_t slot = wram::kAnimCurrentSlot.Get();
     if (slot > kLastSlotOffset) {
         Report(badSlot, "current animation slot offset lies past the last slot; nothing starts:", slot);
         return;
@@ -450,11 +447,11 @@ void EmuStartSpriteGroup() {
     EmuSpriteGroupState& run = EmuSpriteGroupRun;
     run.kind = static_cast<uint8_t>(kind);
     run.mirror = static_cast<uint8_t>(a >> 7);
-    run.slotFlags = EmuMapRead8(kSlotFlagByte + slot) & 0xC0;
+    run.slotFlags = EmuMapRead8(wram::kSlotFlagByte + slot) & 0xC0;
     run.offset = 0;
     run.fadeFrames = 0;
     // The slot's position word is a signed console x; the handheld screen starts 8 further in.
-    run.baseX = static_cast<int16_t>(EmuMapRead16(kSlotBaseXWord + slot)) - 8;
+    run.baseX = static_cast<int16_t>(EmuMapRead16(wram::kSlotBaseXWord + slot)) - 8;
     const EmuSpriteGroup& g = g_groupTable[kind];
     EmuLoadObjTiles(g.tiles, g.tileCount);
 }

@@ -5,6 +5,7 @@
 
 #include "host/settings.h"
 #include "machine/memory_map.h"
+#include "machine/wram.h"
 #include "ui/mes_line_buffer.h"
 
 namespace {
@@ -25,9 +26,6 @@ const GlyphFont g_noFont;
 TextTableReader g_messageReader;
 
 // Work-RAM text buffers filled at the machine reset: UTF-16 code units of decoded strings.
-constexpr uint32_t kTextBufferA = 0x02038600;
-constexpr uint32_t kTextBufferB = 0x02038800;
-constexpr uint32_t kTextBufferC = 0x02038A00;
 constexpr uint32_t kTextBufferBytes = 512;
 constexpr int kResetStringOfTable0 = 5668;
 
@@ -199,16 +197,16 @@ void EmuInitTextTables() {
     for (int f = 0; f < kEmuGlyphFontCount; ++f) g_fonts[f].Bind(g_fontData[f].data, g_fontData[f].size);
     g_messageReader.Bind(g_tableData[0].data, g_tableData[0].size);
     const int language = EmuCurrentTextLanguage();
-    DecodeInto(kTextBufferC, g_tableData[0], kResetStringOfTable0, language);
-    DecodeInto(kTextBufferA, g_tableData[0], 0, language);
-    DecodeInto(kTextBufferB, g_tableData[3], 0, language);
+    DecodeInto(wram::kTextBufferC, g_tableData[0], kResetStringOfTable0, language);
+    DecodeInto(wram::kTextBufferA, g_tableData[0], 0, language);
+    DecodeInto(wram::kTextBufferB, g_tableData[3], 0, language);
     UiMesWindowInit();
 }
 
 void EmuCharacterSheetPath(char* buffer, int size, int sheet, int variant) {
     if (!buffer || size <= 0) return;
     const int v = variant & 7;
-    const int map = EmuMapRead16(0x02000082);
+    const int map = wram::kCurrentMap.Get();
     if (sheet >= 0 && sheet < kEmuSheetVariantCount) {
         // Places where the game shows a sheet the table does not describe.
         if (sheet == 0x6B && map == 391 && v == 6) {

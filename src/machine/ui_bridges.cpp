@@ -12,20 +12,13 @@
 #include "machine/memory_map.h"
 #include "machine/port_bridges.h"
 #include "machine/text_tables.h"
+#include "machine/wram.h"
 #include "screens/field_overlays.h"
 #include "ui/mes_line_buffer.h"
 #include "ui/mes_mgr.h"
 #include "ui/ui_mgr.h"
 
 namespace {
-
-namespace wram {
-inline constexpr EmuWord kCurrentMap{0x02000082};
-inline constexpr EmuByte kDestinationTileX{0x02001FC0};
-inline constexpr EmuByte kDestinationTileY{0x02001FC1};
-inline constexpr uint32_t kTileWords = 0x0201C000;      // 2048 halfwords
-inline constexpr uint32_t kTileFlagBytes = 0x02020000;  // one byte per halfword
-}  // namespace wram
 
 constexpr uint32_t kRootPriority = 0x800000;
 constexpr uint32_t kCountdownPriority = 0x800232;
@@ -439,7 +432,7 @@ void EmuGetEventFlagBit(uint32_t n, uint32_t* byteAddress, uint32_t* mask) {
         const uint32_t k = n & 0xBFFF;
         address = kEmuPortFlagArray + (k >> 3);
     } else {
-        address = kEmuEventFlagBase + (n >> 3);
+        address = kEmuEventFlags + (n >> 3);
     }
     if (byteAddress) *byteAddress = address;
     if (mask) *mask = 1u << (n & 7);

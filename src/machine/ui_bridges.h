@@ -10,12 +10,11 @@
 #include <array>
 #include <cstdint>
 
-// Work-RAM areas written here.
-inline constexpr uint32_t kEmuGlyphTileBuffer = 0x02022500;  // 0x4000 bytes, 32 tiles a row
+#include "machine/wram.h"
+
+// Work-RAM areas written here (places in machine/wram.h).
 inline constexpr uint32_t kEmuGlyphTileBufferBytes = 0x4000;
 inline constexpr int kEmuGlyphTilesPerRow = 32;
-inline constexpr uint32_t kEmuPortFlagArray = 0x02039250;
-inline constexpr uint32_t kEmuEventFlagBase = 0x02001E80;
 
 inline constexpr int kEmuAlbumRowCount = 441;
 inline constexpr int kEmuNavigationHintCount = 131;

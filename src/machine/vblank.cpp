@@ -10,7 +10,9 @@
 #include "machine/display_regs.h"
 #include "machine/line_tables.h"
 #include "machine/memory_map.h"
+#include "machine/screen_mode.h"
 #include "machine/ui_bridges.h"
+#include "machine/wram.h"
 #include "menus/interrupt.h"
 #include "native/field_mode.h"
 #include "render/fade_controls.h"
@@ -26,10 +28,6 @@ uint16_t EmuFadeControl = 0;
 
 namespace {
 
-constexpr uint8_t kModeField = 1;
-constexpr uint8_t kModeBattle = 6;
-constexpr uint8_t kModeMenus = 10;
-constexpr uint8_t kModeMenuStay = 16;
 
 constexpr uint32_t kDispcnt = 0x04000000u;
 constexpr uint32_t kShadowCopyOffset = 8;      // BG0CNT
@@ -43,7 +41,7 @@ uint64_t g_missedVBlanks = 0;
 
 // Brightness level of INIDISP: 0 while forced blank (bit 7) is set.
 uint32_t BrightnessLevel(uint8_t inidisp) { return (inidisp & 0x80) ? 0 : inidisp & 0x0F; }
-uint8_t Inidisp() { return EmuMapRead8(kEmuInidisp); }
+uint8_t Inidisp() { return ppu::kInidisp.Get(); }
 
 // ---- BGR555 colours ---------------------------------------------------------------
 
@@ -104,9 +102,9 @@ void FinishFrame() {
     else
         EmuApplyBrightness();
 
-    const uint8_t coldata = EmuMapRead8(kEmuColdata);
-    const uint8_t cgadsub = EmuMapRead8(kEmuCgadsub);
-    if (EmuScreenMode == kModeField && Inidisp() == 15 && coldata != 0xE0) {
+    const uint8_t coldata = ppu::kColdata.Get();
+    const uint8_t cgadsub = ppu::kCgadsub.Get();
+    if (EmuScreenMode == kScreenModeField && Inidisp() == 15 && coldata != 0xE0) {
         EmuApplyFixedColor(coldata, cgadsub >> 7 & 1);
         EmuFixedColorApplied = 1;
     } else {
@@ -116,7 +114,7 @@ void FinishFrame() {
 
     EmuWaitVBlank();
     EmuUploadPalette();
-    if (EmuScreenMode == kModeField) NFldPostPaletteUpload();
+    if (EmuScreenMode == kScreenModeField) NFldPostPaletteUpload();
 }
 
 // Handheld key bit -> console joypad bit.
@@ -177,7 +175,7 @@ void EmuVBlankHandler() {
 
     EmuFrameSync = 1;
 
-    if (EmuScreenMode == kModeMenus || EmuScreenMode == kModeMenuStay) cInterrupt::DispatchVBlank();
+    if (IsFrameworkMenuScreenMode(EmuScreenMode)) cInterrupt::DispatchVBlank();
 }
 
 int EmuVBlankGatesOpen() {
@@ -268,7 +266,7 @@ void EmuApplyBrightness() {
     const uint32_t level = BrightnessLevel(b);
     const bool blanked = (b & 0x80) != 0;
 
-    if (EmuScreenMode == kModeBattle) {
+    if (EmuScreenMode == kScreenModeBattle) {
         if (blanked || level != 15) {
             EmuFadePalette(kEmuGameColours, kEmuFadedGameColours, level, kEmuPaletteUploadBytes);
             if (GfxIsFadeCovering()) GfxCancelFade();
@@ -315,7 +313,7 @@ void EmuApplyFixedColor(uint32_t value, uint32_t subtract) {
 
 void EmuUploadPalette() {
     const uint32_t level = BrightnessLevel(Inidisp());
-    if (EmuScreenMode == kModeBattle && level == 15) {
+    if (EmuScreenMode == kScreenModeBattle && level == 15) {
         EmuMapWrite16(kEmuPortPalettes, EmuMapRead16(kEmuGameColours));
         EmuCopy(kEmuPortPalettes, kEmuPaletteBase, kEmuPaletteUploadBytes);
         BlackTest();
@@ -323,7 +321,7 @@ void EmuUploadPalette() {
     }
     EmuMapWrite16(kEmuFadedPortPalettes, EmuMapRead16(kEmuFadedGameColours));
     EmuCopy(kEmuFadedPortPalettes, kEmuPaletteBase, kEmuPaletteUploadBytes);
-    if (EmuScreenMode != kModeBattle && level == 0) BlackTest();
+    if (EmuScreenMode != kScreenModeBattle && level == 0) BlackTest();
 }
 
 void EmuFadePalette(uint32_t source, uint32_t destination, uint32_t level, uint32_t bytes) {

@@ -27,17 +27,9 @@ inline constexpr uint32_t kEmuIme = 0x04000208u;
 inline constexpr uint32_t kEmuTimer3Control = 0x0400010Eu;
 inline constexpr uint32_t kEmuKeyInput = 0x04000130u;  // active low
 
-// Console registers (internal-RAM mirrors).
-inline constexpr uint32_t kEmuInidisp = 0x03007100u;   // $2100: bit 7 forced blank, 0-3 level
-inline constexpr uint32_t kEmuCgadsub = 0x03007131u;   // $2131
-inline constexpr uint32_t kEmuColdata = 0x03007132u;   // $2132
-inline constexpr uint32_t kEmuNmitimen = 0x03007200u;  // $4200
-inline constexpr uint32_t kEmuJoy1 = 0x03007218u;      // $4218 (u16)
-inline constexpr uint32_t kEmuJoy2 = 0x0300721Au;      // $421A (u16)
-
 // Palette pipeline.
 inline constexpr uint32_t kEmuPortPalettes = 0x02021D00u;
-inline constexpr uint32_t kEmuGameColours = 0x02021E00u;
+inline constexpr uint32_t kEmuGameColours = 0x02021E00u;  // also the palette DMA target
 inline constexpr uint32_t kEmuFadedPortPalettes = 0x02022100u;
 inline constexpr uint32_t kEmuFadedGameColours = 0x02022200u;
 inline constexpr uint32_t kEmuFadedOffset = 0x400u;

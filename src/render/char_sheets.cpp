@@ -17,6 +17,7 @@
 #include "render/field_sprites.h"
 #include "render/quads.h"
 #include "render/texture_slots.h"
+#include "render/wram.h"
 
 namespace {
 
@@ -25,9 +26,6 @@ constexpr int kSheetCellSize = 48;
 constexpr int kWipeBands = 5;
 constexpr int kWipeBandRows = 48;
 constexpr int kBattleGraphicCount = 24;
-constexpr uint32_t kMemberStatus = 0x0200618F;      // + 32 x member
-constexpr uint32_t kStatusAddColour = 0x02007F38;   // 15-bit colour
-constexpr uint32_t kBattleSheetShown = 0x0200617F;  // bit n: party sheet n is drawn as a sprite
 constexpr int kEffectTypeThreeQuarters = 95;
 constexpr int kEffectTypeHalf = 158;
 
@@ -388,9 +386,9 @@ void GfxSetMemberSheetColorSet(int member, int index) {
 
 void GfxSetMemberSheetAddColorFromStatus(int member) {
     if (!IsMember(member)) return;
-    const uint8_t status = EmuMapRead8(kMemberStatus + 32 * member);
+    const uint8_t status = EmuMapRead8(wram::kMemberStatus + 32 * member);
     if ((status & 0x0E) != 6 || !MemberSlot(member)->pixels) return;
-    const uint16_t c = EmuMapRead16(kStatusAddColour);
+    const uint16_t c = EmuMapRead16(wram::kStatusAddColour);
     SetColour(MemberState(member)->addColor, (c & 31) * 8, (c >> 5 & 31) * 8, (c >> 10 & 31) * 8, 255);
     AppResetFramePacing();
 }
@@ -458,7 +456,7 @@ void GfxBindSheetAnimation(int member, int on) {
 
 int GfxIsMemberSheetAnimated(int member) {
     if (!IsMember(member) || g_party[member].animation.slot == -1) return 0;
-    return (EmuMapRead8(kBattleSheetShown) >> member & 1) ? 0 : 1;
+    return (EmuMapRead8(wram::kBattleSheetShown) >> member & 1) ? 0 : 1;
 }
 
 void GfxSetSheetAnimationColor(int r, int g, int b) {

@@ -4,12 +4,12 @@
 #include <GL/glew.h>
 
 #include "machine/memory_map.h"
+#include "machine/vblank.h"
 #include "menus/menu_game_data.h"
 #include "render/blend.h"
 
 namespace {
 
-constexpr uint32_t kColourTable = 0x02022100;  // work RAM: the game's 256 colours
 constexpr int kColourCount = 256;
 constexpr int kMenuDataFadeByte = 787;
 
@@ -181,7 +181,7 @@ int GfxIsBlackStartPending() { return g_blackStartPending; }
 int GfxIsPaletteBlack() {
     if (!g_blankCheckEnabled) return 0;
     for (int i = 0; i < kColourCount; ++i)
-        if (EmuMapRead16(kColourTable + 2 * i) != 0) return 0;
+        if (EmuMapRead16(kEmuFadedPortPalettes + 2 * i) != 0) return 0;
     return 1;
 }
 

@@ -92,7 +92,8 @@ void GfxQueueSheetPaletteRangeEffect(int a, int b, int c, int d, int e) { Pendin
 cTsScene* GfxGetTsScene() { return reinterpret_cast<cTsScene*>(static_cast<intptr_t>(PendingCall("GfxGetTsScene", 0))); }
 void cTsScene::SetPaused(uint8_t paused) { PendingCall("cTsScene::SetPaused", 0, {paused}); }
 
-// Storage owned by Parts not built yet; it moves to them when they are.
+// Storage that belongs to renderer code not written yet; each piece moves to its owner
+// when that code lands.
 ObjTileImage g_objTileImages[kObjTileImageCount] = {};
 int16_t g_occlusionOverrideMode = -1;
 uint8_t g_occlusionOverrideFlag = 0;

@@ -17,10 +17,10 @@
 #include "render/monster_image.h"
 #include "render/palette_effects.h"
 #include "render/texture_slots.h"
+#include "render/wram.h"
 
 namespace {
 
-constexpr uint32_t kMonochromeFlag = 0x0200625D;  // work RAM: the game's monochrome mode
 constexpr int kFirstMonsterSlot = 4;
 constexpr int kLastMonsterSlot = 9;
 constexpr int kPictureSlot = 17;
@@ -41,7 +41,7 @@ const uint8_t kWhiteCorners[16] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 
 const uint8_t kZeroCorners[16] = {};
 const int16_t kZeroOffsets[8] = {};
 
-bool IsMonochrome() { return EmuMapRead8(kMonochromeFlag) != 0; }
+bool IsMonochrome() { return EmuMapRead8(wram::kMonochromeFlag) != 0; }
 
 bool IsPaletted(const TextureSlot* s) { return s->kind == kSlotKindBmp8 || s->kind == kSlotKindTgaMapped; }
 bool IsRgba(const TextureSlot* s) { return s->kind == kSlotKindTgaRgba || s->kind == kSlotKindExpanded; }

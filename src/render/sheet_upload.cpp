@@ -15,6 +15,7 @@
 #include "render/quads.h"
 #include "render/screen_offsets.h"
 #include "render/texture_slots.h"
+#include "render/wram.h"
 
 int32_t GfxSheetMaskPlayerColumn = 0;
 
@@ -26,20 +27,6 @@ constexpr int kMaskGrid = 32;      // layer 0's metatile size in screen pixels
 constexpr int kMaskCellsX = 1024;  // mask cells start at this column of the mask picture
 constexpr int kDirtyBits = 1024;
 constexpr int kDirtyCell = 16;
-
-// Work RAM places read by the mask choice.
-constexpr uint32_t kLayer0Map = 0x02010000;         // 256 cells a row, 16 KB
-constexpr uint32_t kLayer0WidthMask = 0x02000086;
-constexpr uint32_t kLayer0HeightMask = 0x02000087;
-constexpr uint32_t kLayer0ScrollX = 0x0200005C;
-constexpr uint32_t kLayer0ScrollY = 0x02000060;
-constexpr uint32_t kMetatileAttrA = 0x02000643;     // + metatile
-constexpr uint32_t kMetatileAttrB = 0x02007600;     // + metatile
-constexpr uint32_t kPlayerMetatile = 0x020000AA;
-constexpr uint32_t kMaskFlagsB8 = 0x020000B8;
-constexpr uint32_t kMaskFlagB2 = 0x020000B2;
-constexpr uint32_t kMaskFlags53B = 0x0200053B;
-constexpr uint32_t kBattleSheetShown = 0x0200617F;  // bit n: party sheet n is drawn as a sprite
 
 uint8_t g_pending[kSheetCount];
 uint8_t g_selectionOn = 0;
@@ -134,9 +121,9 @@ uint8_t Wram(uint32_t address) { return EmuMapRead8(address); }
 // Layer 0's metatile at a metatile column and row (wrapped by the layer's size masks and
 // kept inside the layer's 16 KB).
 int Layer0Metatile(int column, int row) {
-    const int c = column & Wram(kLayer0WidthMask) & 0xFF;
-    const int r = row & Wram(kLayer0HeightMask) & 0x3F;
-    return Wram(kLayer0Map + uint32_t(r) * 256 + uint32_t(c));
+    const int c = column & Wram(wram::kLayer1WidthMask) & 0xFF;
+    const int r = row & Wram(wram::kLayer1HeightMask) & 0x3F;
+    return Wram(wram::kLayer1Map + uint32_t(r) * 256 + uint32_t(c));
 }
 
 // The mask cell of a metatile by the map's own exceptions; -1 for none.
@@ -187,26 +174,26 @@ int Map420Rule(int m) {
 int ChooseMaskCell(int X, int Y) {
     const TextureSlot* mask = GfxGetTextureSlot(kSheetMaskSlot);
     if (!mask || !mask->pixels) return -1;
-    if (Wram(kLayer0WidthMask) == 0 && Wram(kLayer0HeightMask) == 0) return -1;
+    if (Wram(wram::kLayer1WidthMask) == 0 && Wram(wram::kLayer1HeightMask) == 0) return -1;
     const int column = FloorDiv(X, kMaskGrid);
     const int row = FloorDiv(Y, kMaskGrid) + 2;
     const int m = Layer0Metatile(column, row);
     const bool flag = g_occlusionOverrideFlag != 0;
-    const bool b2 = Wram(kMaskFlagB2) == 1;
-    if (Wram(kMetatileAttrA + m) == 0xFF) return Map420Rule(m);
-    if ((Wram(kMaskFlagsB8) & 0xC0) != 0 && ObjSheetMaskMode != 0) {
+    const bool b2 = Wram(wram::kMaskFlagB2) == 1;
+    if (Wram(wram::kMetatileAttrA + m) == 0xFF) return Map420Rule(m);
+    if ((Wram(wram::kMaskFlagsB8) & 0xC0) != 0 && ObjSheetMaskMode != 0) {
         if (ObjSheetMaskMode == 2) return -1;
-        if ((Wram(kMaskFlags53B) & 0x1F) == 13) return MapRule(m, column);
+        if ((Wram(wram::kMaskFlags53B) & 0x1F) == 13) return MapRule(m, column);
         if (!flag) {
-            const int v = Wram(kPlayerMetatile);
-            if (Wram(kMetatileAttrA + v) == 0xFF || ((Wram(kMetatileAttrB + v) & 4) && b2)) return -1;
+            const int v = Wram(wram::kPlayerMetatile);
+            if (Wram(wram::kMetatileAttrA + v) == 0xFF || ((Wram(wram::kMetatileAttrB + v) & 4) && b2)) return -1;
         }
         return MapRule(m, column);
     }
-    const int a = Wram(kMetatileAttrB + m);
+    const int a = Wram(wram::kMetatileAttrB + m);
     bool hidden;
     if (flag) {
-        const int below = Wram(kMetatileAttrB + Layer0Metatile(column, row + 1));
+        const int below = Wram(wram::kMetatileAttrB + Layer0Metatile(column, row + 1));
         if (below & 4)
             hidden = b2;
         else if ((below & 3) == 2)
@@ -387,8 +374,8 @@ void GfxUploadSheetCellsMasked(int slot, int x, int y, int u, int v, int w, int 
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(s->texture));
     if (pending == kSheetPendingFull) GfxUploadSheetStrips(sheet);
 
-    const int X = 2 * int{EmuMapRead16(kLayer0ScrollX)} + 2 * GfxGetScreenOffsetX(0) + x;
-    const int Y = 2 * int{EmuMapRead16(kLayer0ScrollY)} + 2 * GfxGetScreenOffsetY(0) + y;
+    const int X = 2 * int{EmuMapRead16(wram::kLayer1ScrollX)} + 2 * GfxGetScreenOffsetX(0) + x;
+    const int Y = 2 * int{EmuMapRead16(wram::kLayer1ScrollY)} + 2 * GfxGetScreenOffsetY(0) + y;
     int sum = 0;
     ForGridPieces(Y, h, [&](int py, int ph) {
         ForGridPieces(X, w, [&](int px, int pw) {
@@ -400,7 +387,7 @@ void GfxUploadSheetCellsMasked(int slot, int x, int y, int u, int v, int w, int 
 
 void GfxUploadBattleSheetCells() {
     const uint8_t* oam = EmuMemory::Oam();
-    const uint8_t shown = Wram(kBattleSheetShown);
+    const uint8_t shown = Wram(wram::kBattleSheetShown);
     for (int i = 127; i >= 0; --i) {
         const uint8_t* e = oam + 8 * i;
         const uint16_t a0 = static_cast<uint16_t>(e[0] | e[1] << 8);

@@ -17,6 +17,7 @@
 #include "machine/vblank.h"
 #include "menus/menu_config.h"
 #include "native/battle_native.h"
+#include "machine/screen_mode.h"
 #include "screens/field_win.h"
 #include "ui/mes_line_buffer.h"
 #include "ui/mes_mgr.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr uint8_t kBattleScreenMode = 6;
 constexpr int kFieldTextLimit = 3262;  // game text ids below it are field event texts
 constexpr int kLineLimit = 127;        // a line holds fewer bytes than this
 constexpr int kNameSize = 64;
@@ -107,7 +107,7 @@ struct Driver {
 WindowBuffer g_buffer;
 Driver g_driver;
 
-bool InBattle() { return EmuScreenMode == kBattleScreenMode; }
+bool InBattle() { return EmuScreenMode == kScreenModeBattle; }
 int Seq(int code) { return UiMesCharIndex(code); }
 
 cSpMessage* Current() { return g_driver.stack[g_driver.depth].get(); }

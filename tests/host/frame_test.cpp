@@ -118,7 +118,7 @@ protected:
         AppSetConfirmStyle(2);  // controller A and the Return key confirm
         EmuScreenMode = 1;      // field
         EmuInstallInterrupts();
-        EmuMapWrite8(kEmuInidisp, 15);
+        ppu::kInidisp.Set(15);
         AppStartFramePacing();
     }
 
@@ -236,7 +236,7 @@ void TestTopRoutine() {
 
 TEST_F(HostFrameTest, ResetRunsTheLogoThenTheTopRoutineAtSixtyFramesASecond) {
     SaveGetContainer()->loadState = 0;
-    EmuMapWrite8(kEmuInidisp, 0);
+    ppu::kInidisp.Set(0);
     g_topRoutineFrames = 0;
     EmuTopRoutine = &TestTopRoutine;
     const uint32_t drawn = AppDrawnFrameCounter;

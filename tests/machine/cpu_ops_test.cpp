@@ -511,6 +511,60 @@ TEST_F(CpuOpsTest, PushesThatStraddleOrMissTheStorageAreDropped) {
     EXPECT_EQ(EmuStackFaults(), 2u);
 }
 
+TEST_F(CpuOpsTest, StackRelativeOperandsStayInsideTheStackStorage) {
+    const uint32_t area = EmuGetWorkArea();  // the storage that follows the stack's
+    const uint32_t spill = EmuStackSpillBase();
+    EmuWrite32(area, 0x44332211, 0);
+    EmuWrite8(spill - 1, 0x5A, 0);
+    SetRegs(0xBEEF, 0, 0);
+
+    // Nothing pushed: S + 1 lies past the storage. The store is dropped, the load reads 0.
+    emu::StackRel(1);
+    emu::Store<16>(kA);
+    EXPECT_EQ(EmuRead32(area, 0), 0x44332211u) << "the work area behind the stack is untouched";
+    EXPECT_EQ(EmuStackFaults(), 1u);
+    emu::StackRel(0);
+    emu::Load<8>(kA);
+    EXPECT_EQ(EmuGetA(), 0xBE00);
+    EXPECT_TRUE(emu::Zero());
+    EXPECT_EQ(EmuStackFaults(), 2u);
+
+    // One byte pushed: S + 0 is inside, a 16-bit operand there straddles the end.
+    emu::Push<8>(0x7E);
+    emu::StackRel(0);
+    emu::Load<8>(kX);
+    EXPECT_EQ(EmuGetX() & 0xFF, 0x7E);
+    EXPECT_EQ(EmuStackFaults(), 2u);
+    emu::Load<16>(kY);
+    EXPECT_EQ(EmuGetY(), 0);
+    emu::Stz<16>();
+    EXPECT_EQ(EmuRead8(Top() - 1, 0), 0x7E) << "a straddling store writes neither byte";
+    EXPECT_EQ(EmuRead32(area, 0), 0x44332211u);
+    EXPECT_EQ(EmuStackFaults(), 4u);
+
+    // Operations on the memory operand go through the same bound.
+    emu::StackRel(2);
+    emu::Ora<8>(emu::Mem<8>());
+    EXPECT_EQ(EmuOperand, 0u);
+    emu::IncMem<8>();
+    EXPECT_EQ(EmuRead32(area, 0), 0x44332211u);
+    EXPECT_EQ(EmuStackFaults(), 7u);
+
+    // Below the storage too: S moved under the spill bytes.
+    EmuStackPointer = spill;
+    emu::StackRel(0xFFFFFFFFu);  // S - 1
+    emu::Store<8>(kA);
+    EXPECT_EQ(EmuRead8(spill - 1, 0), 0x5A);
+    EXPECT_EQ(EmuStackFaults(), 8u);
+
+    // The bound belongs to the stack-relative operand only: the same host address named
+    // with HostAt is an ordinary raw operand.
+    emu::HostAt(area + 1);
+    emu::Load<8>(kX);
+    EXPECT_EQ(EmuGetX() & 0xFF, 0x22);
+    EXPECT_EQ(EmuStackFaults(), 8u);
+}
+
 TEST_F(CpuOpsTest, XbaSwapsTheHalvesOfA) {
     SetRegs(0x1234, 0x5678, 0x9ABC);
     EmuFlags = 1;

@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "common/pending_call.h"
-#include "host/save_image.h"
 #include "host/pacing.h"
+#include "host/save_image.h"
 #include "machine/cpu_state.h"
+#include "machine/screen_mode.h"
+#include "machine/sprite_table.h"
 #include "machine/vblank.h"
 #include "platform/clock.h"
 #include "support/store_sandbox.h"
-#include "machine/sprite_table.h"
 
 namespace {
 
@@ -250,7 +251,7 @@ protected:
         std::memset(EmuHostPtr(EmuGetWorkArea()), 0x5A, kEmuWorkAreaSize);
         std::memset(EmuMemory::WorkRam() + 0x2F0, 0x11, 0x220);
         std::memset(EmuMemory::Oam(), 0x11, kEmuOamSize);
-        EmuScreenMode = 6;
+        EmuScreenMode = kScreenModeBattle;
         EmuObjSizeSelect = 3;
         EmuPushValue(1);
         EmuPushValue(2);
@@ -305,7 +306,7 @@ TEST_F(EmuResetTest, LeavesTheResetState) {
     for (uint32_t i = 0x300; i < 0x500; ++i) ASSERT_EQ(EmuMemory::WorkRam()[i], 0xEF) << std::hex << i;
     for (uint32_t i = 0; i < kEmuOamSize; ++i) ASSERT_EQ(EmuMemory::Oam()[i], 0xEF) << i;
 
-    EXPECT_EQ(EmuScreenMode, 0);
+    EXPECT_EQ(EmuScreenMode, kScreenModeNone);
     EXPECT_EQ(EmuObjSizeSelect, 0u);
     EXPECT_EQ(EmuValueStackIndex(), 512u);
     EXPECT_EQ(EmuFlags, 1u);

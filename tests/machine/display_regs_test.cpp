@@ -8,6 +8,7 @@
 #include "machine/cpu_state.h"
 #include "machine/display_regs.h"
 #include "machine/memory_map.h"
+#include "machine/screen_mode.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ protected:
         EmuDisplayDefaults = {};
         EmuFixedColorApplied = 0;
         EmuRememberedCgadsub = 0;
-        EmuScreenMode = 0;
+        EmuScreenMode = kScreenModeNone;
         S::Clear();
     }
     void TearDown() override {

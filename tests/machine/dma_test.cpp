@@ -13,6 +13,7 @@
 #include "machine/dma.h"
 #include "machine/sprite_table.h"
 #include "machine/memory_map.h"
+#include "machine/vblank.h"
 
 namespace {
 
@@ -286,7 +287,7 @@ TEST_F(DmaTest, FillToOtherPortsDoesNothing) {
     SetChannel(0, 0x08, 0x22, 0x7E7000, 16);
     EmuMapWrite8(kEmuCgadd, 0);
     EmuDmaFill(Record(0));
-    EXPECT_EQ(EmuMapRead8(kEmuPaletteBuffer), 0);
+    EXPECT_EQ(EmuMapRead8(kEmuGameColours), 0);
     EXPECT_EQ(EmuMapRead8(kEmuCgadd), 0);
     EXPECT_EQ(PendingCallLog().size(), 0u);
 }
@@ -632,8 +633,8 @@ TEST_F(DmaTest, SourceBytesPastTheirRegionReadAsZero) {
     SetChannel(0, 0x00, 0x22, 0xFFFFF0, 0x20);
     EmuMapWrite8(kEmuCgadd, 0);
     EmuDmaCopy(Record(0));
-    for (uint32_t i = 0; i < 16; ++i) EXPECT_EQ(EmuMapRead8(kEmuPaletteBuffer + i), 0x31 + i);
-    for (uint32_t i = 16; i < 32; ++i) EXPECT_EQ(EmuMapRead8(kEmuPaletteBuffer + i), 0) << i;
+    for (uint32_t i = 0; i < 16; ++i) EXPECT_EQ(EmuMapRead8(kEmuGameColours + i), 0x31 + i);
+    for (uint32_t i = 16; i < 32; ++i) EXPECT_EQ(EmuMapRead8(kEmuGameColours + i), 0) << i;
     EXPECT_EQ(EmuMapRead8(kEmuCgadd), 0x10) << "the transfer keeps its length";
     EXPECT_EQ(ChannelSource(0), 0xFF0010u);
 

@@ -227,6 +227,93 @@ TEST_F(MemoryMapTest, AccessesStraddlingIntoARegionFromBelow) {
     EXPECT_EQ(EmuStrayReadCount(), 3u);
 }
 
+// More straddles, with the order the bytes are resolved in: a read resolves its highest
+// byte first and a write its lowest, so the last stray noted is the lowest stray byte of a
+// read and the highest of a write. Around each place the bytes hold a pattern (A1, A2, ...
+// going down from `edge`, B1, B2, ... going up from it), so a byte taken from the wrong
+// place shows, and the pattern bytes the access does not cover must stay as they are.
+TEST_F(MemoryMapTest, StraddlingAccessesResolveEachByteInOrder) {
+    struct Case {
+        const char* name;
+        uint32_t address;
+        int width;
+        int mapped;
+        uint32_t edge;           // first byte of the B pattern
+        uint32_t read;           // what a read answers with the pattern in place
+        int strayBytes;
+        uint32_t lastReadStray;  // 0: none
+        uint32_t lastWriteStray;
+    };
+    const uint32_t rawWorkRamEnd = kEmuArenaBase + kEmuWorkRamOffset + kEmuWorkRamSize;
+    const uint32_t arenaEnd = kEmuArenaBase + kEmuArenaSize;
+    const Case cases[] = {
+        {"internal RAM end 16", 0x03007FFF, 16, 1, 0x03008000, 0x00A1, 1, 0x03008000, 0x03008000},
+        {"internal RAM end 32", 0x03007FFE, 32, 1, 0x03008000, 0x0000A1A2, 2, 0x03008000, 0x03008001},
+        {"internal RAM last word", 0x03007FFC, 32, 1, 0x03008000, 0xA1A2A3A4, 0, 0, 0},
+        {"ROM end 32", 0x087FFFFD, 32, 1, 0x08800000, 0x00A1A2A3, 1, 0x08800000, 0x08800000},
+        {"ROM start from below 32", 0x07FFFFFE, 32, 1, 0x08000000, 0xB2B10000, 2, 0x07FFFFFE, 0x07FFFFFF},
+        {"ROM start from below 16", 0x07FFFFFF, 16, 1, 0x08000000, 0xB100, 1, 0x07FFFFFF, 0x07FFFFFF},
+        {"sprite table end 16", 0x070003FF, 16, 1, 0x07000400, 0x00A1, 1, 0x07000400, 0x07000400},
+        {"palette end 32", 0x050003FF, 32, 1, 0x05000400, 0x000000A1, 3, 0x05000400, 0x05000402},
+        {"save RAM from below 16", 0x0DFFFFFF, 16, 1, 0x0E000000, 0xB100, 1, 0x0DFFFFFF, 0x0DFFFFFF},
+        {"sound ports from below 32", 0x213F, 32, 1, 0x2140, 0xB3B2B100, 1, 0x213F, 0x213F},
+        {"internal RAM from below 16", 0x02FFFFFF, 16, 1, 0x03000000, 0xB100, 1, 0x02FFFFFF, 0x02FFFFFF},
+        // Raw host addresses run on through the block: work RAM is followed by the ROM.
+        {"raw work RAM into ROM 16", rawWorkRamEnd - 1, 16, 0, rawWorkRamEnd, 0xB1A1, 0, 0, 0},
+        {"raw work RAM into ROM 32", rawWorkRamEnd - 3, 32, 0, rawWorkRamEnd, 0xB1A1A2A3, 0, 0, 0},
+        {"raw work RAM into ROM, mapped", rawWorkRamEnd - 2, 32, 1, rawWorkRamEnd, 0xB2B1A1A2, 0, 0, 0},
+        {"raw arena end 16", arenaEnd - 1, 16, 0, arenaEnd, 0x00A1, 1, arenaEnd, arenaEnd},
+        {"raw arena end 32, mapped", arenaEnd - 2, 32, 1, arenaEnd, 0x0000A1A2, 2, arenaEnd, arenaEnd + 1},
+        {"raw below the arena 32", kEmuArenaBase - 1, 32, 0, kEmuArenaBase, 0xB3B2B100, 1, kEmuArenaBase - 1,
+         kEmuArenaBase - 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint32_t n = static_cast<uint32_t>(c.width / 8);
+        auto host = [&](uint32_t a) { return c.mapped ? EmuResolve(a) : EmuHostPtr(a); };
+        struct Byte {
+            uint8_t* host;
+            uint8_t pattern, saved;
+            bool covered;
+        };
+        std::vector<Byte> around;
+        for (uint32_t i = 1; i <= 5; ++i)
+            for (uint32_t a : {c.edge - i, c.edge + i - 1})
+                if (uint8_t* h = host(a)) {
+                    const uint8_t pattern = static_cast<uint8_t>(a < c.edge ? 0xA0 + i : 0xB0 + i);
+                    around.push_back({h, pattern, *h, a - c.address < n});
+                    *h = pattern;
+                }
+
+        EmuResetStrayCounts();
+        EXPECT_EQ(c.width == 16 ? EmuRead16(c.address, c.mapped) : EmuRead32(c.address, c.mapped), c.read);
+        EXPECT_EQ(EmuStrayReadCount(), static_cast<uint64_t>(c.strayBytes));
+        EXPECT_EQ(EmuLastStrayAddress(), c.lastReadStray);
+        if (c.mapped) {
+            EXPECT_EQ(c.width == 16 ? EmuMapRead16(c.address) : EmuMapRead32(c.address), c.read);
+        }
+
+        EmuResetStrayCounts();
+        if (c.width == 16)
+            EmuWrite16(c.address, 0x5251, c.mapped);
+        else
+            EmuWrite32(c.address, 0x54535251, c.mapped);
+        EXPECT_EQ(EmuStrayWriteCount(), static_cast<uint64_t>(c.strayBytes));
+        EXPECT_EQ(EmuLastStrayAddress(), c.lastWriteStray);
+        for (uint32_t i = 0; i < n; ++i) {
+            if (uint8_t* h = host(c.address + i)) {
+                EXPECT_EQ(*h, 0x51 + i) << "byte " << i;
+            }
+        }
+        for (const Byte& b : around) {
+            if (!b.covered) {
+                EXPECT_EQ(*b.host, b.pattern) << "a byte beside the access changed";
+            }
+            *b.host = b.saved;
+        }
+    }
+}
+
 TEST_F(MemoryMapTest, StrayAddressesReadZeroDropWritesAndAreCounted) {
     const uint32_t strays[] = {
         1,          0x213F,     0x2144,     0x01FFFFFF, 0x0203FFFF + 1, 0x0400020C,

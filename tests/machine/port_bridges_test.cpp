@@ -11,11 +11,12 @@
 
 #include "common/pending_call.h"
 #include "host/virtual_pad.h"
-#include "render/blend.h"
-#include "render/fade_controls.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/port_bridges.h"
+#include "machine/screen_mode.h"
+#include "render/blend.h"
+#include "render/fade_controls.h"
 #include "ui/ui_mgr.h"
 
 namespace {
@@ -55,7 +56,7 @@ protected:
         EmuSetWaitPump(FakePump);
         SetMap(1);
         SetTile(0, 0);
-        EmuScreenMode = 1;
+        EmuScreenMode = kScreenModeField;
         PendingReset();
     }
     void TearDown() override {
@@ -63,7 +64,7 @@ protected:
         EmuSetWaitPump(nullptr);
         EmuResetPortBridgeState();
         SetMap(0);
-        EmuScreenMode = 0;
+        EmuScreenMode = kScreenModeNone;
         PendingReset();
     }
     // A running fade-out of the renderer's fade manager covers the screen.

@@ -23,10 +23,11 @@
 #include "machine/line_tables.h"
 #include "machine/memory_map.h"
 #include "machine/port_bridges.h"
+#include "machine/screen_mode.h"
 #include "machine/screen_setup.h"
 #include "machine/sprite_table.h"
-#include "machine/ui_bridges.h"
 #include "machine/text_tables.h"
+#include "machine/ui_bridges.h"
 #include "machine/vblank.h"
 #include "platform/clock.h"
 
@@ -84,7 +85,7 @@ TEST_F(EmuScreenSetupTest, StartLogoFadesInHoldsAndFadesOut) {
     for (const Case& c : cases) {
         PendingReset();
         PendingSetAnswer("UiLogoGetHandle", 0x123);
-        EmuMapWrite8(kEmuInidisp, c.inidisp);
+        ppu::kInidisp.Set(c.inidisp);
         EmuDisplayShadow::Write16(kShadowDispcnt, 0x1F40);
         const int64_t start = g_nowMs;
         const uint32_t counter = EmuFrameCounter;
@@ -92,7 +93,7 @@ TEST_F(EmuScreenSetupTest, StartLogoFadesInHoldsAndFadesOut) {
 
         EXPECT_EQ(EmuFrameCounter - counter, c.frames) << "from INIDISP " << int(c.inidisp);
         EXPECT_NEAR((g_nowMs - start) / 1000.0, c.frames / 60.0, 0.002);
-        EXPECT_EQ(EmuMapRead8(kEmuInidisp), 0);
+        EXPECT_EQ(ppu::kInidisp.Get(), 0);
         EXPECT_EQ(EmuDisplayShadow::Read16(kShadowDispcnt), 0);
         const std::vector<std::string> names = Names();
         ASSERT_FALSE(names.empty());
@@ -107,12 +108,12 @@ TEST_F(EmuScreenSetupTest, StartLogoFadesInHoldsAndFadesOut) {
 std::vector<int> g_levels;
 void RecordingSleep(uint32_t ms) {
     if (g_levels.size() < EmuFrameCounter + 1) g_levels.resize(EmuFrameCounter + 1, -1);
-    g_levels[EmuFrameCounter] = EmuMapRead8(kEmuInidisp);
+    g_levels[EmuFrameCounter] = ppu::kInidisp.Get();
     FakeSleep(ms);
 }
 
 TEST_F(EmuScreenSetupTest, StartLogoBrightnessMovesOneStepAFrame) {
-    EmuMapWrite8(kEmuInidisp, 0);
+    ppu::kInidisp.Set(0);
     g_levels.clear();
     platform::SetSleepHook(&RecordingSleep);
     const uint32_t first = EmuFrameCounter + 1;
@@ -142,7 +143,7 @@ class EmuScreenSetupModes : public EmuScreenSetupTest, public ::testing::WithPar
 
 TEST_P(EmuScreenSetupModes, SetModeLineTablesWindowAndDefaults) {
     const SetupCase& c = GetParam();
-    EmuScreenMode = 9;
+    EmuScreenMode = kScreenModeWorldScene9;
     EmuDisplayDefaults.dispcntExtraBits = 7;
     EmuDisplayDefaults.mode7Backdrop = 5;
     EmuLineTables.scrollPresent = 1;
@@ -204,9 +205,9 @@ TEST_F(EmuScreenSetupTest, TitleDemoSetupFillsBackdropAndPalette) {
 }
 
 TEST_F(EmuScreenSetupTest, MenuModeRunsTheMenusOnAFreshHeap) {
-    EmuScreenMode = 1;
+    EmuScreenMode = kScreenModeField;
     EmuEnterMenuMode();
-    EXPECT_EQ(EmuScreenMode, 16);
+    EXPECT_EQ(EmuScreenMode, kScreenModeMenus);
     const std::vector<std::string> expected = {"UiPlayTimeClose", "MenuHeapInit", "MenuRun"};
     std::vector<std::string> names = Names();
     std::erase_if(names, [&](const std::string& n) { return std::find(expected.begin(), expected.end(), n) == expected.end(); });
@@ -455,7 +456,7 @@ class EmuSceneFloorTest : public EmuScreenSetupTest {
 protected:
     void SetUp() override {
         EmuScreenSetupTest::SetUp();
-        EmuScreenMode = 0;
+        EmuScreenMode = kScreenModeNone;
         EmuSetLineRecordSize(46);  // 40-byte records, as the ending and the opening use
         EmuPpuRegisters = {{}, 256, 0, 0, 256, 0, 0};
         EmuEndingFloor = {};
@@ -983,7 +984,7 @@ TEST_F(EmuSceneFloorTest, FinalScreenShowsItsPictureUntilATouch) {
     EXPECT_EQ(FindCall("UiStaffrollFlashOpen")->args, (std::vector<int64_t>{14, 255}));
     // One frame: brightness 0 on its way up, and the first wave in the buffer it showed
     // (the end of frame has swapped the tables since).
-    EXPECT_EQ(EmuMapRead8(kEmuInidisp), 0);
+    EXPECT_EQ(ppu::kInidisp.Get(), 0);
     const uint16_t base = EmuDisplayShadow::Read16(kShadowScroll);
     EXPECT_EQ(Read16(Record(OtherScroll(), kEmuFinalWaveFirstLine + 3) + 8), static_cast<uint16_t>(base + 2));
     EXPECT_EQ(Read16(Record(OtherScroll(), kEmuFinalWaveFirstLine + 10) + 8), static_cast<uint16_t>(base - 1));

@@ -11,6 +11,7 @@
 #include "common/pending_call.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
+#include "machine/screen_mode.h"
 #include "machine/sprite_table.h"
 #include "native/battle_sprites.h"
 #include "render/char_sheets.h"
@@ -62,7 +63,7 @@ protected:
         std::memset(g_emuArena, 0, kEmuMemorySize);
         savedSelect_ = EmuObjSizeSelect;
         EmuObjSizeSelect = 0;
-        EmuScreenMode = 0;
+        EmuScreenMode = kScreenModeNone;
         BattleSpriteList.count = 0;
         EmuResetSpriteLists();
         PendingReset();
@@ -189,7 +190,7 @@ TEST_F(SpriteTableTest, ScreenModesPlaceAndLayerTheSprites) {
 }
 
 TEST_F(SpriteTableTest, FieldModeAdjustsTopPrioritySpritesAndPalettes) {
-    EmuScreenMode = 1;
+    EmuScreenMode = kScreenModeField;
     PutSprite(108, Sprite{40, 100, 0, 0, 3});
     PutSprite(115, Sprite{40, 100, 0, 0, 3});
     PutSprite(107, Sprite{40, 100, 0, 0, 3});
@@ -283,7 +284,7 @@ TEST_F(SpriteTableTest, FullPoolAndTableEndStopTheLists) {
 TEST_F(SpriteTableTest, BattleBuildsFromPreparedEntriesAndTheSpriteList) {
     static const uint32_t prepared = EmuArenaAlloc(128);
     for (uint32_t i = 0; i < 128; ++i) EmuWrite8(prepared + i, 0x40 + i, 0);
-    EmuScreenMode = 6;
+    EmuScreenMode = kScreenModeBattle;
     EmuObjSizeSelect = 1;  // console priorities 0-3 become 1, 3, 2, 1
 
     // A first frame with an empty list leaves the battle end at entry 16.
@@ -325,7 +326,7 @@ TEST_F(SpriteTableTest, BattleBuildsFromPreparedEntriesAndTheSpriteList) {
 }
 
 TEST_F(SpriteTableTest, BattleOverlayAndExtraSpritesShiftTheLists) {
-    EmuScreenMode = 6;
+    EmuScreenMode = kScreenModeBattle;
     PendingSetAnswer("NBtlPutOverlaySprites", 1);
     PendingSetAnswer("NBtlPutExtraSprites", 1);
     PutSprite(20, Sprite{40, 100});
@@ -671,7 +672,7 @@ TEST_F(SpriteGroupTest, AddKeepsAttributesChainsAndPoolLimits) {
 }
 
 TEST_F(SpriteGroupTest, BattleConversionPlacesTheGroupByKind) {
-    EmuScreenMode = 6;
+    EmuScreenMode = kScreenModeBattle;
     struct Case {
         const char* name;
         uint32_t a;   // kind and mirror
@@ -718,7 +719,7 @@ TEST_F(SpriteGroupTest, BattleConversionPlacesTheGroupByKind) {
 }
 
 TEST_F(SpriteGroupTest, SpecialBattlesFadeTheBoundPicture) {
-    EmuScreenMode = 6;
+    EmuScreenMode = kScreenModeBattle;
     const int types[] = {-1, 370, 371, 372, 373, 374, 375, 376, 377, 378};
     for (int type : types) {
         const bool fades = (type >= 371 && type <= 374) || type == 377;

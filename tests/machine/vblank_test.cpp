@@ -15,6 +15,7 @@
 #include "machine/display_regs.h"
 #include "machine/line_tables.h"
 #include "machine/memory_map.h"
+#include "machine/screen_mode.h"
 #include "machine/vblank.h"
 #include "platform/clock.h"
 #include "render/blend.h"
@@ -53,10 +54,10 @@ protected:
         EmuKeyState = {0, 0, 0x00F0, 0, 0};
         EmuDisableJoypadRead();
         EmuResetMissedVBlankCount();
-        EmuScreenMode = 1;
-        EmuMapWrite8(kEmuInidisp, 15);
-        EmuMapWrite8(kEmuColdata, 0xE0);
-        EmuMapWrite8(kEmuCgadsub, 0);
+        EmuScreenMode = kScreenModeField;
+        ppu::kInidisp.Set(15);
+        ppu::kColdata.Set(0xE0);
+        ppu::kCgadsub.Set(0);
         Write16(kEmuKeyInput, 0xFFFF);
         std::fill_n(EmuMemory::WorkRam() + 0x21D00, 0x840, 0);
         std::fill_n(EmuMemory::Palette(), kEmuPaletteSize, 0);
@@ -238,8 +239,8 @@ void MarkingSleep(uint32_t ms) {
 
 TEST_F(EmuVBlankTest, EndFrameFadesBeforeTheHostFrameAndUploadsAfterIt) {
     for (uint32_t i = 0; i < 416; ++i) Write16(kEmuGameColours + 2 * i, 0x7FFF);
-    EmuScreenMode = 0;
-    EmuMapWrite8(kEmuInidisp, 7);
+    EmuScreenMode = kScreenModeNone;
+    ppu::kInidisp.Set(7);
     Write16(kEmuKeyInput, 0xFFFE);  // A held
     EmuDisplayShadow::Write16(kShadowDispcnt, 0x1F40);
     AppStartFramePacing();
@@ -259,7 +260,7 @@ TEST_F(EmuVBlankTest, EndFrameFadesBeforeTheHostFrameAndUploadsAfterIt) {
 }
 
 TEST_F(EmuVBlankTest, EndFrameOutsideTheFieldSkipsTheFieldPaletteStep) {
-    EmuScreenMode = 0;
+    EmuScreenMode = kScreenModeNone;
     EmuEndFrame();
     EXPECT_EQ(PendingCallCount("NFldPostPaletteUpload"), 0);
     EXPECT_EQ(PendingCallCount("UiUpdateScreens"), 1);
@@ -332,7 +333,7 @@ TEST_F(EmuVBlankTest, BrightnessFadeOfTheGameColours) {
     for (const Case& c : cases) {
         PendingReset();
         EmuScreenMode = c.mode;
-        EmuMapWrite8(kEmuInidisp, c.inidisp);
+        ppu::kInidisp.Set(c.inidisp);
         for (uint32_t i = 0; i < 416; ++i) {
             Write16(kEmuGameColours + 2 * i, 0x7FFF);
             Write16(kEmuFadedGameColours + 2 * i, 0x1234);
@@ -357,7 +358,7 @@ float FadeTargetRed() { return GfxGetFadeManager()->targetR; }
 TEST_F(EmuVBlankTest, BlackPaletteSetsABlackFadeAndKeepsIt) {
     StartCoveringFade();
     ASSERT_EQ(GfxIsFadeCovering(), 1);
-    EmuMapWrite8(kEmuInidisp, 0x80);  // forced blank: everything faded to black
+    ppu::kInidisp.Set(0x80);  // forced blank: everything faded to black
     EmuApplyBrightness();
     EXPECT_EQ(GfxIsPaletteBlack(), 1);
     EXPECT_EQ(FadeTargetRed(), 0.0f);  // the black fade colour
@@ -369,7 +370,7 @@ TEST_F(EmuVBlankTest, VisiblePaletteCancelsACoveringFade) {
     FillPalettes();
     for (uint8_t inidisp : {0x08, 0x0F}) {
         StartCoveringFade();
-        EmuMapWrite8(kEmuInidisp, inidisp);
+        ppu::kInidisp.Set(inidisp);
         EmuApplyBrightness();
         EXPECT_EQ(GfxIsFadeCovering(), inidisp == 0x0F ? 1 : 0) << int(inidisp);
         EXPECT_EQ(FadeTargetRed(), 1.0f) << int(inidisp);  // still the fade's own white
@@ -378,12 +379,12 @@ TEST_F(EmuVBlankTest, VisiblePaletteCancelsACoveringFade) {
 
 TEST_F(EmuVBlankTest, BattleBrightnessCancelsTheFadeWhenItFades) {
     FillPalettes();
-    EmuScreenMode = 6;
+    EmuScreenMode = kScreenModeBattle;
     StartCoveringFade();
-    EmuMapWrite8(kEmuInidisp, 0x0F);
+    ppu::kInidisp.Set(0x0F);
     EmuApplyBrightness();
     EXPECT_EQ(GfxIsFadeCovering(), 1);  // full brightness in battle: nothing to fade
-    EmuMapWrite8(kEmuInidisp, 0x08);
+    ppu::kInidisp.Set(0x08);
     EmuApplyBrightness();
     EXPECT_EQ(GfxIsFadeCovering(), 0);
 }
@@ -405,8 +406,8 @@ TEST_F(EmuVBlankTest, WhiteFadeLevelsAddToEveryChannel) {
 }
 
 TEST_F(EmuVBlankTest, FixedColourIsOffWithColdataE0) {
-    EmuMapWrite8(kEmuColdata, 0xE0);
-    EmuMapWrite8(kEmuCgadsub, 0x42);
+    ppu::kColdata.Set(0xE0);
+    ppu::kCgadsub.Set(0x42);
     EmuFixedColorApplied = 1;
     EmuEndFrame();
     EXPECT_EQ(EmuFixedColorApplied, 0);
@@ -420,9 +421,9 @@ TEST_F(EmuVBlankTest, FixedColourIsAppliedOnlyInTheFieldAtFullBrightness) {
     } const cases[] = {{1, 15, true}, {1, 14, false}, {1, 0x8F, false}, {0, 15, false}, {6, 15, false}};
     for (const Case& c : cases) {
         EmuScreenMode = c.mode;
-        EmuMapWrite8(kEmuInidisp, c.inidisp);
-        EmuMapWrite8(kEmuColdata, 0x85);
-        EmuMapWrite8(kEmuCgadsub, 0x11);
+        ppu::kInidisp.Set(c.inidisp);
+        ppu::kColdata.Set(0x85);
+        ppu::kCgadsub.Set(0x11);
         EmuRememberedCgadsub = 0;
         EmuEndFrame();
         EXPECT_EQ(EmuFixedColorApplied, c.applied ? 1 : 0) << int(c.mode) << " " << int(c.inidisp);
@@ -472,7 +473,7 @@ TEST_F(EmuVBlankTest, FixedColourOnTheTwoExemptMapsTouchesColoursFourToFifteenOn
 
 TEST_F(EmuVBlankTest, BattleUploadAtFullBrightnessTakesTheUnfadedPalettes) {
     FillPalettes();
-    EmuScreenMode = 6;
+    EmuScreenMode = kScreenModeBattle;
     EmuUploadPalette();
     EXPECT_EQ(Read16(kEmuPortPalettes), Read16(kEmuGameColours));
     for (uint32_t i = 0; i < 416; ++i)
@@ -489,7 +490,7 @@ TEST_F(EmuVBlankTest, UploadBlackTestRunsByModeAndLevel) {
     for (const Case& c : cases) {
         StartCoveringFade();
         EmuScreenMode = c.mode;
-        EmuMapWrite8(kEmuInidisp, c.inidisp);
+        ppu::kInidisp.Set(c.inidisp);
         EmuUploadPalette();
         EXPECT_EQ(FadeTargetRed(), c.blackFade ? 0.0f : 1.0f) << int(c.mode) << " " << int(c.inidisp);
     }
