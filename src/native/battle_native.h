@@ -6,4 +6,11 @@
 extern "C" {
 // The current battle effect (animation) type, -1 when none.
 int32_t NBtlGetEffectType();
+// True while the current effect shifts its target's picture (effect types 218 and 241).
+int NBtlIsShiftedTargetEffect();
+// Screen position (handheld pixels) of monster n (0 to 5).
+int NBtlMonsterScreenX(int n);
+int NBtlMonsterScreenY(int n);
+// The texture slot (4 to 9) of the current effect's target monster; -1 after a reset.
+extern int8_t NBtlSelectedTargetSlot;
 }

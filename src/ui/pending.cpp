@@ -4,6 +4,7 @@
 #include "ui/font.h"
 #include "ui/mes_line_buffer.h"
 #include "ui/mes_mgr.h"
+#include "ui/ui_random.h"
 #include "ui/ui_mgr.h"
 
 extern "C" {
@@ -22,6 +23,7 @@ int UiMesSetColour(int handle, int colour) { return static_cast<int>(PendingCall
 int UiMesGetSize(int handle, int* width, int* height) { if (width) *width = 0; if (height) *height = 0; return static_cast<int>(PendingCall("UiMesGetSize", -65536, {handle})); }
 void UiMesMgrInit() { PendingCall("UiMesMgrInit", 0); }
 void UiMesMgrShutdown() { PendingCall("UiMesMgrShutdown", 0); }
+int UiRandomRange(int a, int b) { return static_cast<int>(PendingCall("UiRandomRange", a, {a, b})); }
 void UiMgrInit() { PendingCall("UiMgrInit", 0); }
 void UiMgrShutdown() { PendingCall("UiMgrShutdown", 0); }
 void UiApplyScreenViewports() { PendingCall("UiApplyScreenViewports", 0); }
