@@ -158,29 +158,51 @@ int BattleBgLasterDrawer::BuildStrips() {
         capacity_ = n;
     }
     const TextureSlot* s = GfxGetTextureSlot(slot_);
-    const float texW = s && s->width ? s->width : 1.0f;
-    const float texH = s && s->height ? s->height : 1.0f;
-    const BattleBgRect& r = rect_;
-    const bool shiftU = p.type != 1;
-    const bool shiftV = p.type != 0;
+    const float invW = 1.0f / (s && s->width ? s->width : 1.0f);
+    const float invH = 1.0f / (s && s->height ? s->height : 1.0f);
+    const BattleBgRect r = rect_;  // a copy: the buffers cannot alias it
+    const float shiftA = p.type != 1 ? static_cast<float>(p.amplitudeA) : 0.0f;
+    const float shiftB = p.type != 0 ? static_cast<float>(p.amplitudeB) : 0.0f;
+    // Strip geometry: strip i starts i whole strip sizes from the rectangle's edge.
+    float stepX = 0, stepY = 0, stepU = 0, stepV = 0;
+    float w = r.w, h = r.h, uw = r.uw, vh = r.vh;
+    if (horizontal) {
+        h = static_cast<float>(static_cast<int>(r.h / n));
+        vh = static_cast<float>(static_cast<int>(r.vh / n));
+        stepY = h;
+        stepV = vh;
+    } else {
+        w = static_cast<float>(static_cast<int>(r.w / n));
+        uw = static_cast<float>(static_cast<int>(r.uw / n));
+        stepX = w;
+        stepU = uw;
+    }
+    // The angles walk by whole steps: wrap them into 0..359 as they go.
+    auto wrap = [](int a) { return a >= 0 && a < 360 ? a : ((a % 360) + 360) % 360; };
+    const int stepA = wrap(p.stepA), stepB = wrap(p.stepB);
+    int angleA = wrap(p.phaseA), angleB = wrap(p.phaseB);
+    const float z = kBattleBgDepth;
+    float* __restrict vert = vertices_;
+    float* __restrict tex = texcoords_;
+    const float* __restrict sine = g_sine.values;
     for (int i = 0; i < n; ++i) {
-        const float du = shiftU ? p.amplitudeA * GfxBattleBgSin(p.phaseA + p.stepA * i) : 0.0f;
-        const float dv = shiftV ? p.amplitudeB * GfxBattleBgSin(p.phaseB + p.stepB * i) : 0.0f;
-        float x, y, w, h, u, v, uw, vh;
-        if (horizontal) {
-            const int sh = static_cast<int>(r.h / n), svh = static_cast<int>(r.vh / n);
-            x = r.x, w = r.w, u = r.u, uw = r.uw;
-            y = r.y + float(i * sh), h = float(sh);
-            v = r.v + float(i * svh), vh = float(svh);
-        } else {
-            const int sw = static_cast<int>(r.w / n), suw = static_cast<int>(r.uw / n);
-            y = r.y, h = r.h, v = r.v, vh = r.vh;
-            x = r.x + float(i * sw), w = float(sw);
-            u = r.u + float(i * suw), uw = float(suw);
-        }
-        GfxBuildQuadTriangles(x, y, w, h, u + du, v + dv, uw, vh, texW, texH, kBattleBgDepth,
-                              vertices_ + size_t(i) * kFloatsPerStripVertices,
-                              texcoords_ + size_t(i) * kFloatsPerStripTexcoords);
+        const float x = r.x + stepX * i, y = r.y + stepY * i;
+        const float u = (r.u + stepU * i + shiftA * sine[angleA]) * invW;
+        const float v = (r.v + stepV * i + shiftB * sine[angleB]) * invH;
+        const float u2 = u + uw * invW, v2 = v + vh * invH;
+        const float x2 = x + w, y2 = y + h;
+        // Two triangles in the layout of GfxBuildQuadTriangles.
+        vert[0] = x, vert[1] = y, vert[2] = z, vert[3] = x, vert[4] = y2, vert[5] = z;
+        vert[6] = x2, vert[7] = y, vert[8] = z, vert[9] = x, vert[10] = y2, vert[11] = z;
+        vert[12] = x2, vert[13] = y2, vert[14] = z, vert[15] = x2, vert[16] = y, vert[17] = z;
+        tex[0] = u, tex[1] = v, tex[2] = u, tex[3] = v2, tex[4] = u2, tex[5] = v;
+        tex[6] = u, tex[7] = v2, tex[8] = u2, tex[9] = v2, tex[10] = u2, tex[11] = v;
+        vert += 18;
+        tex += 12;
+        angleA += stepA;
+        if (angleA >= 360) angleA -= 360;
+        angleB += stepB;
+        if (angleB >= 360) angleB -= 360;
     }
     return 6 * n;
 }
