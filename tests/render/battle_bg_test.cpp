@@ -301,6 +301,32 @@ TEST_F(BattleBgTest, StillRasterStripsAndOddTypesShowTheLandUnchanged) {
     expectLand("plain quad for no strips");
 }
 
+TEST_F(BattleBgTest, MonochromeRebuildsTheLandPaletteBeforeItsFirstTexture) {
+    // A paletted land (a blank slot) in monochrome mode: the palette is greyed once, when
+    // the texture is made; the scroll drawer (through the slot) asks the same.
+    GfxCreateBlankSlot(2, 64, 64);
+    PendingSetAnswer("GfxIsMonochrome", 1);
+    BattleBgLasterDrawer raster({0, 0, 480, 320, 0, 0, 64, 64}, GfxDefaultBattleBgRaster(), 2);
+    BattleBgScrollDrawer scroll({0, 0, 480, 320, 0, 0, 64, 64}, 1, 0, 64, 64, 2);
+    render_test::BeginScene();
+    raster.Draw();
+    EXPECT_EQ(PendingCallCount("GfxGreySlotPalette"), 1);
+    EXPECT_EQ(PendingCallLog().back().args, std::vector<int64_t>{2});
+    raster.Draw();
+    scroll.Draw();
+    EXPECT_EQ(PendingCallCount("GfxGreySlotPalette"), 1);  // the texture exists now
+    GfxReleaseTextureSlot(2);
+    GfxCreateBlankSlot(2, 64, 64);
+    PendingSetAnswer("GfxIsMonochrome", 0);
+    scroll.Draw();
+    EXPECT_EQ(PendingCallCount("GfxGreySlotPalette"), 1);
+    GfxReleaseTextureSlot(2);
+    GfxCreateBlankSlot(2, 64, 64);
+    PendingSetAnswer("GfxIsMonochrome", 1);
+    scroll.Draw();
+    EXPECT_EQ(PendingCallCount("GfxGreySlotPalette"), 2);
+}
+
 TEST_F(BattleBgTest, AWaveMovesTheSourceOfEachStrip) {
     Land("Land005.tga.gz");
     BattleBgManager* m = Start(5);
