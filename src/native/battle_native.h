@@ -12,4 +12,11 @@ void NBtlSetMessageFlag();
 int32_t NBtlReadValue(int index);
 // Copies the current battle character's name (at most `size` bytes).
 void NBtlCopyActorName(char* destination, int size);
+// True while the current effect shifts its target's picture (effect types 218 and 241).
+int NBtlIsShiftedTargetEffect();
+// Screen position (handheld pixels) of monster n (0 to 5).
+int NBtlMonsterScreenX(int n);
+int NBtlMonsterScreenY(int n);
+// The texture slot (4 to 9) of the current effect's target monster; -1 after a reset.
+extern int8_t NBtlSelectedTargetSlot;
 }

@@ -20,4 +20,9 @@ BattleSpriteListState BattleSpriteList = {};
 uint8_t NFldSnapshotEnable = 0;
 void NFldPostPaletteUpload() { PendingCall("NFldPostPaletteUpload", 0); }
 int NFldGetMapNumber() { return static_cast<int>(PendingCall("NFldGetMapNumber", 0)); }
+int NBtlIsShiftedTargetEffect() { return static_cast<int>(PendingCall("NBtlIsShiftedTargetEffect", 0)); }
+int NBtlMonsterScreenX(int n) { return static_cast<int>(PendingCall("NBtlMonsterScreenX", 0, {n})); }
+int NBtlMonsterScreenY(int n) { return static_cast<int>(PendingCall("NBtlMonsterScreenY", 0, {n})); }
+// Storage owned by the native battle routines; it moves there when they are built.
+int8_t NBtlSelectedTargetSlot = -1;
 }

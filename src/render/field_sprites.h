@@ -28,4 +28,6 @@ extern "C" {
 void GfxMakePaletteEntryClear(uint8_t* palette, int index);
 // Every binding's slot becomes -1 and all 32 block tags -1.
 void GfxResetObjTileImages();
+// tag[byteOffset / 1024] = value; offsets outside the 32 blocks change nothing.
+void GfxSetObjBlockTag(int byteOffset, int value);
 }

@@ -6,3 +6,12 @@ extern "C" {
 void GfxUpdateFlbEffectSprites();
 void GfxUpdateFlbEffect();
 }
+
+extern "C" {
+// The pending priority of element `element` of flb effect layer `layer`.
+void GfxSetFlbEffectPriority(int layer, int element, int priority);
+// "EffectDrawer": element 0 of layers 1 and 2 at drawer priority p.
+void GfxDrawFlbEffectLayers(int priority);
+// Layer-0 element bound to emulated sprite `sprite`, at drawer priority p.
+void GfxDrawFlbEffectObjects(int sprite, int priority);
+}

@@ -9,3 +9,8 @@ extern "C" {
 // blue 0, alpha kept.
 void GfxGreySlotPalette(int slot);
 }
+
+extern "C" {
+// The game's monochrome flag (non-zero: on).
+int GfxIsMonochrome();
+}

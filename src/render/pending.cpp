@@ -1,6 +1,7 @@
 // Renderer entry points that are not built yet; see common/pending_call.h.
 #include "common/pending_call.h"
 #include "render/battle_drawers.h"
+#include "render/battle_overlays.h"
 #include "render/battle_swirl.h"
 #include "render/bg_layers.h"
 #include "render/character_sheets.h"
@@ -60,8 +61,6 @@ void GfxDestroyOpeningCredits() { PendingCall("GfxDestroyOpeningCredits", 0); }
 void GfxCreateScreenOffsets() { PendingCall("GfxCreateScreenOffsets", 0); }
 void GfxDestroyScreenOffsets() { PendingCall("GfxDestroyScreenOffsets", 0); }
 void GfxDrawEndingFogLayer(int layer) { PendingCall("GfxDrawEndingFogLayer", 0, {layer}); }
-int GfxIsBattleDrawActive() { return static_cast<int>(PendingCall("GfxIsBattleDrawActive", 0)); }
-void GfxDrawBattleLayers(int draw) { PendingCall("GfxDrawBattleLayers", 0, {draw}); }
 uint8_t GfxIsBattleSwirlActive() { return static_cast<uint8_t>(PendingCall("GfxIsBattleSwirlActive", 0)); }
 void GfxDrawBattleSwirl() { PendingCall("GfxDrawBattleSwirl", 0); }
 void GfxMakePaletteEntryClear(uint8_t* palette, int index) { PendingCall("GfxMakePaletteEntryClear", 0, {index}); }
@@ -79,12 +78,23 @@ void GfxGetScreenTintChange(int16_t* red, int16_t* green, int16_t* blue) {
 void GfxUpdateOpeningSprites() { PendingCall("GfxUpdateOpeningSprites", 0); }
 void GfxUpdateOpeningSnow() { PendingCall("GfxUpdateOpeningSnow", 0); }
 void GfxApplyTapToAdvance() { PendingCall("GfxApplyTapToAdvance", 0); }
-void GfxUpdateBattleDrawers() { PendingCall("GfxUpdateBattleDrawers", 0); }
 void GfxUpdateFlbEffectSprites() { PendingCall("GfxUpdateFlbEffectSprites", 0); }
 void GfxUpdateFlbEffect() { PendingCall("GfxUpdateFlbEffect", 0); }
 void GfxCountEventEffectFrame() { PendingCall("GfxCountEventEffectFrame", 0); }
 int GfxGetObjTileSlot(int tile) { return static_cast<int>(PendingCall("GfxGetObjTileSlot", -1, {tile})); }
 void GfxQueueSheetPaletteRangeEffect(int a, int b, int c, int d, int e) { PendingCall("GfxQueueSheetPaletteRangeEffect", 0, {a, b, c, d, e}); }
+// Neighbours of the battle drawers.
+void GfxSetFlbEffectPriority(int layer, int element, int priority) { PendingCall("GfxSetFlbEffectPriority", 0, {layer, element, priority}); }
+void GfxDrawFlbEffectLayers(int priority) { PendingCall("GfxDrawFlbEffectLayers", 0, {priority}); }
+void GfxDrawFlbEffectObjects(int sprite, int priority) { PendingCall("GfxDrawFlbEffectObjects", 0, {sprite, priority}); }
+int GfxGetMonsterImageState() { return static_cast<int>(PendingCall("GfxGetMonsterImageState", 0)); }
+void GfxSetMonsterImageLayer(int priority) { PendingCall("GfxSetMonsterImageLayer", 0, {priority}); }
+void GfxDrawMonsterImageHook(int priority) { PendingCall("GfxDrawMonsterImageHook", 0, {priority}); }
+void GfxDrawMonsterImageAtSprite(int sprite, int priority) { PendingCall("GfxDrawMonsterImageAtSprite", 0, {sprite, priority}); }
+void GfxDrawMemberCounter(int member, int x, int y, int depth, int flip) { PendingCall("GfxDrawMemberCounter", 0, {member, x, y, depth, flip}); }
+void GfxDrawMovingCopy(int member, int x, int y, int flip) { PendingCall("GfxDrawMovingCopy", 0, {member, x, y, flip}); }
+void GfxSetObjBlockTag(int byteOffset, int value) { PendingCall("GfxSetObjBlockTag", 0, {byteOffset, value}); }
+int GfxIsMonochrome() { return static_cast<int>(PendingCall("GfxIsMonochrome", 0)); }
 }
 
 // The scene's singleton slot stays empty until the 3-D scene library is built (a test

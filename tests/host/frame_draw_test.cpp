@@ -261,6 +261,25 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"GfxDrawBattleLayers", {1}}, {"GfxDrawMosaicEffect", {}}, {"GfxDrawTintsAtLayerDepths", {}}}}),
     [](const testing::TestParamInfo<ModeCase>& info) { return apptest::CaseName(info.param.label); });
 
+// With the battle drawers switched on the frame takes the battle branch whatever the
+// screen mode: the battle frame draw hands the BG priorities to the effect layers.
+TEST(FrameDrawBattle, SwitchedOnDrawersTakeTheBattleBranch) {
+    for (uint8_t mode : {6, 1}) {
+        PendingReset();
+        GfxSetBattleDrawers(1);
+        EmuScreenMode = mode;
+        AppDrawFrame(1);
+        EXPECT_EQ(PendingCallCount("GfxSetFlbEffectPriority"), 2) << int(mode);
+        EXPECT_EQ(PendingCallCount("GfxDrawFieldPicture"), 0) << int(mode);
+        GfxSetBattleDrawers(0);
+        PendingReset();
+        AppDrawFrame(1);
+        EXPECT_EQ(PendingCallCount("GfxSetFlbEffectPriority"), 0) << int(mode);
+    }
+    EmuScreenMode = 0;
+    PendingReset();
+}
+
 TEST(FrameDrawSkip, SkippedAndFrozenFramesOnlyApplyViewports) {
     const std::set<std::string> pending = PendingPasses();
     const uint32_t before = AppDrawnFrameCounter;

@@ -32,6 +32,7 @@
 #include "machine/vblank.h"
 #include "platform/clock.h"
 #include "platform/store_client.h"
+#include "render/battle_drawers.h"
 #include "render/fade_controls.h"
 
 namespace {
@@ -123,6 +124,7 @@ protected:
     }
 
     void TearDown() override {
+        GfxSetBattleDrawers(0);
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         AppResetControllerStates(InputDevicesGet());
         AppResetFrameState();
@@ -152,10 +154,10 @@ TEST_F(HostFrameTest, FullFrameRunsItsStepsInOrder) {
     const std::vector<std::string> steps = {
         "SndUpdateWarble",         "SndUpdateMusicFade",   "MenuUpdateParamEventBits",
         "GfxApplyTapToAdvance", "UiNaviHintGetState",      "GfxUpdateOpeningSprites", "GfxUpdateOpeningSnow",
-        "BCmdUpdate",           "UiUpdateScreens",         "BCmdIsPaused",         "GfxIsBattleDrawActive",
-        "GfxUpdateFlbEffectSprites", "GfxUpdateFlbEffect", "GfxUpdateBattleDrawers", "GfxCountEventEffectFrame",
+        "BCmdUpdate",           "UiUpdateScreens",         "BCmdIsPaused",
+        "GfxUpdateFlbEffectSprites", "GfxUpdateFlbEffect", "GfxCountEventEffectFrame",
     };
-    PendingSetAnswer("GfxIsBattleDrawActive", 1);
+    GfxSetBattleDrawers(1);
     EmuScreenMode = 6;  // battle: the parameter bits follow the VBlank work
     const uint32_t drawn = AppDrawnFrameCounter;
     g_nowMs += 250;
@@ -462,9 +464,13 @@ TEST_F(HostFrameTest, FocusLossInTheMenusKeepsFramesRunning) {
     }
 }
 
+int g_battleDrawerUpdates = 0;
+
 TEST_F(HostFrameTest, FocusLossInBattleOpensThePauseScreenAndFramesGoOn) {
     EmuScreenMode = 6;
-    PendingSetAnswer("GfxIsBattleDrawActive", 1);
+    GfxSetBattleDrawers(1);
+    g_battleDrawerUpdates = 0;
+    ASSERT_EQ(GfxRegisterBattleDrawerOne("probe", [] { ++g_battleDrawerUpdates; }, 0, [](int) {}, nullptr), 1);
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     const uint32_t drawn = AppDrawnFrameCounter;
     AppRunFrame();
@@ -478,10 +484,10 @@ TEST_F(HostFrameTest, FocusLossInBattleOpensThePauseScreenAndFramesGoOn) {
     // Once the interface reports the pause, later frames leave it alone.
     PendingReset();
     PendingSetAnswer("BCmdIsPaused", 1);
-    PendingSetAnswer("GfxIsBattleDrawActive", 1);
+    EXPECT_EQ(g_battleDrawerUpdates, 1);
     AppRunFrame();
     EXPECT_EQ(PendingCallCount("BCmdSetPaused"), 0);
-    EXPECT_EQ(PendingCallCount("GfxUpdateBattleDrawers"), 0);  // a paused battle does not update
+    EXPECT_EQ(g_battleDrawerUpdates, 1);  // a paused battle does not update
 }
 
 TEST_F(HostFrameTest, FocusLossIsDeferredWhileATouchOverlayIsBusy) {
@@ -604,7 +610,7 @@ TEST_F(HostFrameTest, GameFramesAllocateNothing) {
         EmuScreenMode = c.mode;
         auto steer = [&c] {
             PendingReset();
-            if (c.battleDrawers) PendingSetAnswer("GfxIsBattleDrawActive", 1);
+            GfxSetBattleDrawers(c.battleDrawers ? 1 : 0);
         };
         // Warm-up: lazily made objects come into being and the call log grows its room.
         steer();
