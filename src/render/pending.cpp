@@ -27,14 +27,6 @@
 extern "C" {
 // Clears the renderer's two 1 MB layer buffers.
 void GfxClearLayerBuffers() { PendingCall("GfxClearLayerBuffers", 0); }
-int GfxDrawFieldPicture() { return static_cast<int>(PendingCall("GfxDrawFieldPicture", 0)); }
-void GfxDrawBackdrop(int z) { PendingCall("GfxDrawBackdrop", 0, {z}); }
-int GfxRunSlotPaletteQueue() { return static_cast<int>(PendingCall("GfxRunSlotPaletteQueue", 0)); }
-void GfxDrawTintsAtLayerDepths() { PendingCall("GfxDrawTintsAtLayerDepths", 0); }
-void GfxCreateBgTextures() { PendingCall("GfxCreateBgTextures", 0); }
-void GfxReleaseBgTextures() { PendingCall("GfxReleaseBgTextures", 0); }
-void GfxFreeBgPaletteBuffers() { PendingCall("GfxFreeBgPaletteBuffers", 0); }
-void GfxResetObjTileImages() { PendingCall("GfxResetObjTileImages", 0); }
 void GfxSetMode7FloorEnabled(int on) { PendingCall("GfxSetMode7FloorEnabled", 0, {on}); }
 int GfxIsMode7FloorEnabled() { return static_cast<int>(PendingCall("GfxIsMode7FloorEnabled", 0)); }
 void GfxDrawScanlineLayers() { PendingCall("GfxDrawScanlineLayers", 0); }
@@ -64,18 +56,11 @@ int GfxIsBattleDrawActive() { return static_cast<int>(PendingCall("GfxIsBattleDr
 void GfxDrawBattleLayers(int draw) { PendingCall("GfxDrawBattleLayers", 0, {draw}); }
 uint8_t GfxIsBattleSwirlActive() { return static_cast<uint8_t>(PendingCall("GfxIsBattleSwirlActive", 0)); }
 void GfxDrawBattleSwirl() { PendingCall("GfxDrawBattleSwirl", 0); }
-void GfxMakePaletteEntryClear(uint8_t* palette, int index) { PendingCall("GfxMakePaletteEntryClear", 0, {index}); }
-void GfxGreySlotPalette(int slot) { PendingCall("GfxGreySlotPalette", 0, {slot}); }
 void GfxStartMonsterDissolve(int slot) { PendingCall("GfxStartMonsterDissolve", 0, {slot}); }
 void GfxEndMonsterDissolve(int slot) { PendingCall("GfxEndMonsterDissolve", 0, {slot}); }
 void GfxReleaseMonsterAttachment(int slot) { PendingCall("GfxReleaseMonsterAttachment", 0, {slot}); }
 int GfxGetScreenOffsetX(int layer) { return static_cast<int>(PendingCall("GfxGetScreenOffsetX", 0, {layer})); }
 int GfxGetScreenOffsetY(int layer) { return static_cast<int>(PendingCall("GfxGetScreenOffsetY", 0, {layer})); }
-void GfxGetScreenTintChange(int16_t* red, int16_t* green, int16_t* blue) {
-    for (int16_t* out : {red, green, blue})
-        if (out) *out = 0;
-    PendingCall("GfxGetScreenTintChange", 0);
-}
 void GfxUpdateOpeningSprites() { PendingCall("GfxUpdateOpeningSprites", 0); }
 void GfxUpdateOpeningSnow() { PendingCall("GfxUpdateOpeningSnow", 0); }
 void GfxApplyTapToAdvance() { PendingCall("GfxApplyTapToAdvance", 0); }
@@ -83,8 +68,10 @@ void GfxUpdateBattleDrawers() { PendingCall("GfxUpdateBattleDrawers", 0); }
 void GfxUpdateFlbEffectSprites() { PendingCall("GfxUpdateFlbEffectSprites", 0); }
 void GfxUpdateFlbEffect() { PendingCall("GfxUpdateFlbEffect", 0); }
 void GfxCountEventEffectFrame() { PendingCall("GfxCountEventEffectFrame", 0); }
-int GfxGetObjTileSlot(int tile) { return static_cast<int>(PendingCall("GfxGetObjTileSlot", -1, {tile})); }
-void GfxQueueSheetPaletteRangeEffect(int a, int b, int c, int d, int e) { PendingCall("GfxQueueSheetPaletteRangeEffect", 0, {a, b, c, d, e}); }
+bool GfxIsCircleMaskEffect() { return PendingCall("GfxIsCircleMaskEffect", 0) != 0; }
+bool GfxIsSpotlightEffect() { return PendingCall("GfxIsSpotlightEffect", 0) != 0; }
+uint8_t GfxIsEventMaskRectPending() { return static_cast<uint8_t>(PendingCall("GfxIsEventMaskRectPending", 0)); }
+void GfxDrawEventMaskRect(int z) { PendingCall("GfxDrawEventMaskRect", 0, {z}); }
 }
 
 // The scene's singleton slot stays empty until the 3-D scene library is built (a test
@@ -93,18 +80,5 @@ cTsScene* GfxGetTsScene() { return reinterpret_cast<cTsScene*>(static_cast<intpt
 void cTsScene::SetPaused(uint8_t paused) { PendingCall("cTsScene::SetPaused", 0, {paused}); }
 
 // Storage owned by Parts not built yet; it moves to them when they are.
-ObjTileImage g_objTileImages[kObjTileImageCount] = {};
-int16_t g_occlusionOverrideMode = -1;
-uint8_t g_occlusionOverrideFlag = 0;
 MeshAttachment g_meshAttachment = {};
 bool g_monsterPictureAddMode = false;
-namespace {
-// No tile is bound before the first reset of the bindings.
-const bool g_objTileImagesUnbound = [] {
-    for (ObjTileImage& b : g_objTileImages) {
-        b.slot = -1;
-        b.occlusionMode = -1;
-    }
-    return true;
-}();
-}  // namespace

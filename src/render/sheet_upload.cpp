@@ -680,3 +680,10 @@ void GfxResetCharacterPaletteCache() {
     std::memset(g_cachedWorking, 0, sizeof g_cachedWorking);
     for (PaletteVariant& pv : g_variants) pv.loaded = false;
 }
+
+// The cached palettes of character place 0..14 (14 holds character 0xFF): the base
+// palette or its working copy; null outside.
+uint8_t* GfxCachedCharacterPalette(int place, bool base) {
+    if (place < 0 || place >= kCachedCharacterCount) return nullptr;
+    return base ? g_cachedBase[place] : g_cachedWorking[place];
+}

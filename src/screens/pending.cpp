@@ -7,6 +7,9 @@
 #include "screens/staffroll_flash.h"
 
 extern "C" {
+void UiEventFlashSetColor(const uint8_t* rgb) {
+    PendingCall("UiEventFlashSetColor", 0, {rgb ? rgb[0] : -1, rgb ? rgb[1] : -1, rgb ? rgb[2] : -1});
+}
 void UiNoticeOpen() { PendingCall("UiNoticeOpen", 0); }
 void UiNoticeSetKind(int kind) { PendingCall("UiNoticeSetKind", 0, {kind}); }
 int UiNoticeIsConfirmed() { return static_cast<int>(PendingCall("UiNoticeIsConfirmed", 0)); }
