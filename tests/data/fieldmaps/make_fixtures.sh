@@ -13,3 +13,7 @@ python3 $writer map map_picture.bin.gz --picture 16 16 16 16 \
 python3 $writer anim mapanm.bmp.gz --frames 4
 python3 $writer strip strip.bmp.gz --width 512 --height 256
 python3 $writer palanim mappalanm.bin.gz --rows 40
+# A palette file made by ImageMagick (an 8-bit BMP with 20 colours of a gradient):
+# entry 1 is (120, 53, 80), entry 5 (190, 60, 10).
+convert-im6.q16 -size 1x20 gradient:'rgb(0,40,200)-rgb(190,60,10)' -type Palette BMP3:char9a.bmp
+gzip -n -9 -f char9a.bmp
