@@ -234,10 +234,17 @@ int GfxBuildLayerPassVertices(int layer, int pass, int onlyWhere, int notWhere, 
                               LayerPassVertices& out) {
     out.count = 0;
     if (layer < 0 || layer > 2) return 0;
-    const LayerInfo& info = kLayers[layer];
-    const int wm = info.widthMask.Get(), hm = info.heightMask.Get();
     int X, Y;
     ScrollOf(layer, X, Y, true);
+    return GfxBuildLayerPassVerticesAt(layer, pass, onlyWhere, notWhere, z, type, waves, X, Y, out);
+}
+
+int GfxBuildLayerPassVerticesAt(int layer, int pass, int onlyWhere, int notWhere, int z, int type, int waves, int X,
+                                int Y, LayerPassVertices& out) {
+    out.count = 0;
+    if (layer < 0 || layer > 2) return 0;
+    const LayerInfo& info = kLayers[layer];
+    const int wm = info.widthMask.Get(), hm = info.heightMask.Get();
     const int c0 = X / 16, r0 = Y / 16 + 1;
     const int empty = EmptyValue(layer);
     const FieldAtlas& atlas = GfxGetFieldAtlas();
@@ -352,6 +359,8 @@ void GfxDrawBgLayerEx(int layer, int pass, int onlyWhere, int notWhere, int z) {
 
     // 8, 9. Cell passes.
     glEnable(GL_DEPTH_TEST);
+    int X, Y;
+    ScrollOf(layer, X, Y, true);
     int total = 0;
     for (int type = 0; type < 3; ++type) {
         if (type > 0) {
@@ -360,7 +369,7 @@ void GfxDrawBgLayerEx(int layer, int pass, int onlyWhere, int notWhere, int z) {
             if (!overlay) continue;
             BindNearestClamp(static_cast<uint32_t>(overlay->texture));
         }
-        GfxBuildLayerPassVertices(layer, pass, onlyWhere, notWhere, z, type, waves, g_vertices);
+        GfxBuildLayerPassVerticesAt(layer, pass, onlyWhere, notWhere, z, type, waves, X, Y, g_vertices);
         DrawVertices(g_vertices);
         total += g_vertices.count;
     }

@@ -24,6 +24,9 @@ void GfxClearWaveOffsets();
 // the draw share it); answers the vertex count.
 int GfxBuildLayerPassVertices(int layer, int pass, int onlyWhere, int notWhere, int z, int type, int waves,
                               LayerPassVertices& out);
+// The same with the scroll given (scroll plus screen offset, in game pixels).
+int GfxBuildLayerPassVerticesAt(int layer, int pass, int onlyWhere, int notWhere, int z, int type, int waves, int X,
+                                int Y, LayerPassVertices& out);
 
 extern "C" {
 void GfxDrawBgLayer(int layer, int pass);
