@@ -246,6 +246,22 @@ TEST_F(LayerPassTest, UnchangedCellsComeFromTheOverlayPictures) {
     EXPECT_TRUE(Near(Pixel(3 * 32 + 5, 5), Colour(2, 21))) << "changed: atlas";
 }
 
+TEST_F(LayerPassTest, UnchangedCellsOfColumnsWithBit6SetComeFromTheSecondOverlay) {
+    EmuMapWrite8(0x02000086, 127);
+    SolidMetatile(1, 1, 1);
+    for (int c = 60; c < 76; ++c) SetCell(0, c, 2, 1);
+    GfxSnapshotMetatileMaps();
+    EmuMapWrite16(0x0200005C, 60 * 16);  // columns 60..75 on screen
+    render_test::MakePalettedSlot(152, 64, 64, {{0, 0, 0, 0}, {0, 200, 0, 255}}, render_test::Bytes(64 * 64, 1));
+    render_test::MakePalettedSlot(154, 64, 64, {{0, 0, 0, 0}, {200, 0, 200, 255}}, render_test::Bytes(64 * 64, 1));
+    Frame();
+    GfxResetLayerPassDrawCalls();
+    GfxDrawBgLayer(0, 0);
+    EXPECT_EQ(GfxLayerPassDrawCalls(), 2) << "nothing from the atlas: every cell is unchanged";
+    EXPECT_TRUE(Near(Pixel(3 * 32 + 5, 5), {0, 200, 0})) << "column 63";
+    EXPECT_TRUE(Near(Pixel(4 * 32 + 5, 5), {200, 0, 200})) << "column 64";
+}
+
 TEST_F(LayerPassTest, TiledPictureFollowsTheCounterBrightness) {
     SetMap(287);
     render_test::MakePalettedSlot(154, 128, 128, {{0, 0, 0, 255}, {240, 120, 60, 255}},

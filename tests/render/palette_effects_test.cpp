@@ -268,6 +268,31 @@ TEST_F(FieldQueueTest, RegisteredProgramsRunLikeTheCarriedOnes) {
     GfxRegisterPaletteProgramTable(nullptr, 0);
 }
 
+TEST_F(FieldQueueTest, RecordsWithRowsColoursOrFilesOutOfRangeStayInsideThePalettes) {
+    const PaletteProgram table[] = {
+        {60, 1, 7, 0, 0, 0, 2, 40, -5, 900, -1, -1},   // row 40, colours -5..900
+        {60, 2, 7, 0, 0, 0, 3, -1, 99, -1, -1, -1},    // rows from d and e: 0..15; block 99
+        {60, 3, 7, 0, 255, 255, 4, -1, -1, -1, -1, -1},  // rows 15..15
+        {60, 4, 7, 0, 0, 0, 6, 12, 0, 40, -1, -1},    // file 12 of 10
+        {60, 5, 7, 0, 0, 0, 6, -3, 0, 40, -1, -1},
+        {60, 6, 7, 0, 200, 255, 8, -1, -1, 0, -1, -1},  // palette tints of rows 12..15: none
+    };
+    GfxRegisterPaletteProgramTable(table, 6);
+    SetMap(60);
+    const std::vector<uint8_t> savedBefore = saved_;
+    GfxQueueFieldPaletteProgram(1, 7, 0, 0, 0);
+    GfxQueueFieldPaletteProgram(2, 7, 0, 0, 0);
+    GfxQueueFieldPaletteProgram(3, 7, 0, 255, 255);
+    GfxQueueFieldPaletteProgram(4, 7, 0, 0, 0);
+    GfxQueueFieldPaletteProgram(5, 7, 0, 0, 0);
+    GfxQueueFieldPaletteProgram(6, 7, 0, 200, 255);
+    EXPECT_EQ(Run(), 1);
+    EXPECT_EQ(saved_, savedBefore);
+    EXPECT_EQ(Working(15, 20)[0], 12) << "kind 4 stepped row 15 toward the saved colour";
+    EXPECT_EQ(Working(0, 50)[0], 50 + 71) << "kind 3 stepped block 3 of row 0";
+    GfxRegisterPaletteProgramTable(nullptr, 0);
+}
+
 TEST_F(FieldQueueTest, GreyOutOfRowsAndSheets) {
     GfxQueueFieldPaletteGrey(3, 16, 47);  // red and green, rows 1..2
     Run();
