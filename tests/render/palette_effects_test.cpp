@@ -239,6 +239,29 @@ TEST_F(FieldQueueTest, Kind6MovesTowardAProgramFile) {
     EXPECT_EQ(Working(4, 10), (C4{10, 100, 200, 255}));
 }
 
+TEST_F(FieldQueueTest, Kind6StepsByItsOwnAmountAndKind7MovesLayerTintsByItsParameters) {
+    // Map 6 (1, 2, 3, 96, 100): file 4 (a colour-mapped TGA), row 6, 22 a step, green only.
+    std::vector<std::array<uint8_t, 3>> pal(256, {0, 250, 0});
+    data_.Write("Graphic/Event/acl_A14300.tga.gz", render_test::Tga8(4, 4, pal, render_test::Bytes(16, 1)));
+    SetMap(6);
+    GfxQueueFieldPaletteProgram(1, 2, 3, 96, 100);
+    Run();
+    EXPECT_EQ(Working(6, 10), (C4{0, 122, 178, 255})) << "every channel moves toward the file by 22";
+    EXPECT_EQ(Working(5, 10), (C4{10, 100, 200, 255}));
+
+    // Map 356 (5, 3, 0, 16, 0): kind 7 on layer tints 0..3, each delta moved by -255 and
+    // bounded by 255.
+    SetMap(356);
+    GfxQueueFieldPaletteProgram(5, 3, 0, 16, 0);
+    Run();
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(GfxLayerTint(i).on) << i;
+        EXPECT_EQ(GfxLayerTint(i).delta[0], 255) << i;
+    }
+    EXPECT_FALSE(GfxLayerTint(4).on);
+    EXPECT_EQ(GfxLayerTint(0).blend->type, cBlend::kAdditive);
+}
+
 TEST_F(FieldQueueTest, GreyAfter30Calls) {
     SetMap(174);
     for (int i = 0; i < 30; ++i) GfxQueueFieldPaletteProgram(6, 7, 3, 55, 56);
