@@ -283,9 +283,7 @@ int GfxMapHasBackdrop() {
 void GfxSetDepthTintsEnabled(int on) { g_depthTintsEnabled = on != 0; }
 
 void GfxGetBackdropColor(int* red, int* green, int* blue) {
-    const int32_t offset = NFldBackdropColourOffset;
-    const uint16_t c = offset < 256 ? EmuMapRead16(0x05000000)
-                                    : EmuMapRead16(wram::kBackdropColourTable + static_cast<uint32_t>(offset));
+    const uint16_t c = EmuMapRead16(wram::BackdropColourAddress(NFldBackdropColourOffset));
     if (red) *red = (c & 31) * 255 / 31;
     if (green) *green = ((c >> 5) & 31) * 255 / 31;
     if (blue) *blue = ((c >> 10) & 31) * 255 / 31;

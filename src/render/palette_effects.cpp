@@ -172,8 +172,7 @@ void GreyAfter30(const Palettes& p) {
 
 // The place the backdrop colour is read from.
 uint32_t BackdropAddress() {
-    const int32_t offset = NFldBackdropColourOffset;
-    return offset < 256 ? 0x05000000u : wram::kBackdropColourTable + static_cast<uint32_t>(offset);
+    return wram::BackdropColourAddress(NFldBackdropColourOffset);
 }
 
 void DarkenRows(const Palettes& p) {

@@ -65,6 +65,13 @@ inline constexpr EmuByte kEventAddressMid{0x020000E6};
 inline constexpr EmuByte kEventAddressHigh{0x020000E7};
 // Backdrop colour table base (read at + NFldBackdropColourOffset).
 inline constexpr uint32_t kBackdropColourTable = 0x02007100;
+// The address of the backdrop colour for an offset: below 256 palette entry 0, else the
+// table's halfword, which must lie inside work RAM (0 otherwise: reads 0, ignores writes).
+inline uint32_t BackdropColourAddress(int32_t offset) {
+    if (offset < 256) return 0x05000000u;
+    const uint64_t at = uint64_t(kBackdropColourTable) + uint32_t(offset);
+    return at + 2 <= 0x02040000u ? static_cast<uint32_t>(at) : 0u;
+}
 // The two halfwords map 300 compares before its masked layer-1 pass.
 inline constexpr EmuWord kMap300CompareA{0x02000070};
 inline constexpr EmuWord kMap300CompareB{0x02000060};

@@ -203,11 +203,12 @@ TEST(FieldPicture, BackdropColourComesFromPaletteEntryZeroOrTheWorkRamTable) {
         {254, 0x03E0, 0, 0, 255, 0},
         {256, 0x7FFF, 0x7C00, 0, 0, 255},
         {300, 0, 0x0421, 8, 8, 8},
+        {0x7FFFFFF0, 0x7FFF, 0, 0, 0, 0},  // beyond work RAM: nothing is read
     };
     for (const Case& c : cases) {
         NFldBackdropColourOffset = c.offset;
         EmuMapWrite16(0x05000000, c.entry0);
-        if (c.offset >= 256) EmuMapWrite16(0x02007100 + c.offset, c.table);
+        if (c.offset >= 256 && c.offset < 0x1000) EmuMapWrite16(0x02007100 + c.offset, c.table);
         int r, g, b;
         GfxGetBackdropColor(&r, &g, &b);
         EXPECT_EQ(r, c.r) << "offset " << c.offset;
