@@ -283,7 +283,7 @@ void EmuFixMap280Tiles() {
         {40, 110, 1},   {40, 111, 1},   {39, 106, 223}, {39, 107, 239}, {39, 108, 239}, {39, 109, 239},
         {39, 110, 239}, {39, 111, 255}, {39, 112, 190},
     };
-    for (const Cell& c : kCells) EmuMapWrite8(wram::kLayer1Map + 256u * c.y + c.x, c.tile);
+    for (const Cell& c : kCells) EmuMapWrite8(wram::kLayerMap0 + 256u * c.y + c.x, c.tile);
 }
 
 void EmuOpenSkyIslandFlash() {

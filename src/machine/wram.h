@@ -112,8 +112,8 @@ inline constexpr EmuByte kRememberedParty{0x0200055D};
 inline constexpr EmuByte kCurrentParty{0x02001CF5};     // 1-based
 inline constexpr EmuByte kDestinationTileX{0x02001FC0};
 inline constexpr EmuByte kDestinationTileY{0x02001FC1};
-inline constexpr uint32_t kLayer1Map = 0x02010000;      // the layer-1 map buffer, 256 cells a row
-inline constexpr uint32_t kTileWords = 0x0201C000;      // 2048 halfwords
+inline constexpr uint32_t kLayerMap0 = 0x02010000;      // the layer-0 metatile map, 256 cells a row
+inline constexpr uint32_t kMetatileSet0 = 0x0201C000;   // metatile definitions, 2048 halfwords
 inline constexpr uint32_t kTileFlagBytes = 0x02020000;  // one byte per halfword
 
 // Objects and the party.

@@ -10,6 +10,9 @@ void NFldEnterFieldMode();
 void NFldSnapshotVisibleTiles();
 // Non-zero while the tile snapshots are in use (saved with a quick save).
 extern uint8_t NFldSnapshotEnable;
+// Backdrop colour source: below 256 emulated palette entry 0, else the halfword at work
+// RAM 0x02007100 plus this value.
+extern int32_t NFldBackdropColourOffset;
 // In field mode, right after the palette upload of the end of frame: object palettes
 // into background palettes 8-15 as asked, backdrop colour and screen-flash lightening.
 void NFldPostPaletteUpload();

@@ -18,6 +18,7 @@ int NBtlPutExtraSprites(int first) { return static_cast<int>(PendingCall("NBtlPu
 BattleSpriteListState BattleSpriteList = {};
 // Storage owned by the snapshot routine; it moves there when that routine is built.
 uint8_t NFldSnapshotEnable = 0;
+int32_t NFldBackdropColourOffset = 0;
 void NFldPostPaletteUpload() { PendingCall("NFldPostPaletteUpload", 0); }
 int NFldGetMapNumber() { return static_cast<int>(PendingCall("NFldGetMapNumber", 0)); }
 int NBtlIsShiftedTargetEffect() { return static_cast<int>(PendingCall("NBtlIsShiftedTargetEffect", 0)); }

@@ -28,6 +28,18 @@ extern "C" {
 void GfxMakePaletteEntryClear(uint8_t* palette, int index);
 // Every binding's slot becomes -1 and all 32 block tags -1.
 void GfxResetObjTileImages();
+// Every binding's slot becomes -1 (tags untouched).
+void GfxClearObjTileImages();
+// Fills binding `tile` (0..236); answers 0xFFFF. Out-of-range tiles change nothing.
+int GfxSetObjTileImage(int tile, int slot, int dx, int dy, int a, int b, int u, int v, int w, int h, int flip);
+// Copies binding from into binding to (nothing when equal or out of range).
+void GfxCopyObjTileImage(int from, int to);
 // tag[byteOffset / 1024] = value; offsets outside the 32 blocks change nothing.
 void GfxSetObjBlockTag(int byteOffset, int value);
+// The tag of block 0..31; -1 outside.
+int GfxGetObjBlockTag(int block);
+// One sprite pass of the field picture at the priority's depth.
+void GfxDrawSpritesAtPriority(int priority);
+// Draws texture slot (tile and 0x1FF) at screen (2x, 2y) from its draw rectangle.
+void GfxDrawSprite(int tile, int x, int y, int z, int flip);
 }

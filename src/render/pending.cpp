@@ -28,14 +28,6 @@
 extern "C" {
 // Clears the renderer's two 1 MB layer buffers.
 void GfxClearLayerBuffers() { PendingCall("GfxClearLayerBuffers", 0); }
-int GfxDrawFieldPicture() { return static_cast<int>(PendingCall("GfxDrawFieldPicture", 0)); }
-void GfxDrawBackdrop(int z) { PendingCall("GfxDrawBackdrop", 0, {z}); }
-int GfxRunSlotPaletteQueue() { return static_cast<int>(PendingCall("GfxRunSlotPaletteQueue", 0)); }
-void GfxDrawTintsAtLayerDepths() { PendingCall("GfxDrawTintsAtLayerDepths", 0); }
-void GfxCreateBgTextures() { PendingCall("GfxCreateBgTextures", 0); }
-void GfxReleaseBgTextures() { PendingCall("GfxReleaseBgTextures", 0); }
-void GfxFreeBgPaletteBuffers() { PendingCall("GfxFreeBgPaletteBuffers", 0); }
-void GfxResetObjTileImages() { PendingCall("GfxResetObjTileImages", 0); }
 void GfxSetMode7FloorEnabled(int on) { PendingCall("GfxSetMode7FloorEnabled", 0, {on}); }
 int GfxIsMode7FloorEnabled() { return static_cast<int>(PendingCall("GfxIsMode7FloorEnabled", 0)); }
 void GfxDrawScanlineLayers() { PendingCall("GfxDrawScanlineLayers", 0); }
@@ -63,26 +55,17 @@ void GfxDestroyScreenOffsets() { PendingCall("GfxDestroyScreenOffsets", 0); }
 void GfxDrawEndingFogLayer(int layer) { PendingCall("GfxDrawEndingFogLayer", 0, {layer}); }
 uint8_t GfxIsBattleSwirlActive() { return static_cast<uint8_t>(PendingCall("GfxIsBattleSwirlActive", 0)); }
 void GfxDrawBattleSwirl() { PendingCall("GfxDrawBattleSwirl", 0); }
-void GfxMakePaletteEntryClear(uint8_t* palette, int index) { PendingCall("GfxMakePaletteEntryClear", 0, {index}); }
-void GfxGreySlotPalette(int slot) { PendingCall("GfxGreySlotPalette", 0, {slot}); }
 void GfxStartMonsterDissolve(int slot) { PendingCall("GfxStartMonsterDissolve", 0, {slot}); }
 void GfxEndMonsterDissolve(int slot) { PendingCall("GfxEndMonsterDissolve", 0, {slot}); }
 void GfxReleaseMonsterAttachment(int slot) { PendingCall("GfxReleaseMonsterAttachment", 0, {slot}); }
 int GfxGetScreenOffsetX(int layer) { return static_cast<int>(PendingCall("GfxGetScreenOffsetX", 0, {layer})); }
 int GfxGetScreenOffsetY(int layer) { return static_cast<int>(PendingCall("GfxGetScreenOffsetY", 0, {layer})); }
-void GfxGetScreenTintChange(int16_t* red, int16_t* green, int16_t* blue) {
-    for (int16_t* out : {red, green, blue})
-        if (out) *out = 0;
-    PendingCall("GfxGetScreenTintChange", 0);
-}
 void GfxUpdateOpeningSprites() { PendingCall("GfxUpdateOpeningSprites", 0); }
 void GfxUpdateOpeningSnow() { PendingCall("GfxUpdateOpeningSnow", 0); }
 void GfxApplyTapToAdvance() { PendingCall("GfxApplyTapToAdvance", 0); }
 void GfxUpdateFlbEffectSprites() { PendingCall("GfxUpdateFlbEffectSprites", 0); }
 void GfxUpdateFlbEffect() { PendingCall("GfxUpdateFlbEffect", 0); }
 void GfxCountEventEffectFrame() { PendingCall("GfxCountEventEffectFrame", 0); }
-int GfxGetObjTileSlot(int tile) { return static_cast<int>(PendingCall("GfxGetObjTileSlot", -1, {tile})); }
-void GfxQueueSheetPaletteRangeEffect(int a, int b, int c, int d, int e) { PendingCall("GfxQueueSheetPaletteRangeEffect", 0, {a, b, c, d, e}); }
 // Neighbours of the battle drawers.
 void GfxSetFlbEffectPriority(int layer, int element, int priority) { PendingCall("GfxSetFlbEffectPriority", 0, {layer, element, priority}); }
 void GfxDrawFlbEffectLayers(int priority) { PendingCall("GfxDrawFlbEffectLayers", 0, {priority}); }
@@ -93,8 +76,10 @@ void GfxDrawMonsterImageHook(int priority) { PendingCall("GfxDrawMonsterImageHoo
 void GfxDrawMonsterImageAtSprite(int sprite, int priority) { PendingCall("GfxDrawMonsterImageAtSprite", 0, {sprite, priority}); }
 void GfxDrawMemberCounter(int member, int x, int y, int depth, int flip) { PendingCall("GfxDrawMemberCounter", 0, {member, x, y, depth, flip}); }
 void GfxDrawMovingCopy(int member, int x, int y, int flip) { PendingCall("GfxDrawMovingCopy", 0, {member, x, y, flip}); }
-void GfxSetObjBlockTag(int byteOffset, int value) { PendingCall("GfxSetObjBlockTag", 0, {byteOffset, value}); }
-int GfxIsMonochrome() { return static_cast<int>(PendingCall("GfxIsMonochrome", 0)); }
+bool GfxIsCircleMaskEffect() { return PendingCall("GfxIsCircleMaskEffect", 0) != 0; }
+bool GfxIsSpotlightEffect() { return PendingCall("GfxIsSpotlightEffect", 0) != 0; }
+uint8_t GfxIsEventMaskRectPending() { return static_cast<uint8_t>(PendingCall("GfxIsEventMaskRectPending", 0)); }
+void GfxDrawEventMaskRect(int z) { PendingCall("GfxDrawEventMaskRect", 0, {z}); }
 }
 
 // The scene's singleton slot stays empty until the 3-D scene library is built (a test
@@ -102,20 +87,6 @@ int GfxIsMonochrome() { return static_cast<int>(PendingCall("GfxIsMonochrome", 0
 cTsScene* GfxGetTsScene() { return reinterpret_cast<cTsScene*>(static_cast<intptr_t>(PendingCall("GfxGetTsScene", 0))); }
 void cTsScene::SetPaused(uint8_t paused) { PendingCall("cTsScene::SetPaused", 0, {paused}); }
 
-// Storage that belongs to renderer code not written yet; each piece moves to its owner
-// when that code lands.
-ObjTileImage g_objTileImages[kObjTileImageCount] = {};
-int16_t g_occlusionOverrideMode = -1;
-uint8_t g_occlusionOverrideFlag = 0;
+// Storage owned by Parts not built yet; it moves to them when they are.
 MeshAttachment g_meshAttachment = {};
 bool g_monsterPictureAddMode = false;
-namespace {
-// No tile is bound before the first reset of the bindings.
-const bool g_objTileImagesUnbound = [] {
-    for (ObjTileImage& b : g_objTileImages) {
-        b.slot = -1;
-        b.occlusionMode = -1;
-    }
-    return true;
-}();
-}  // namespace

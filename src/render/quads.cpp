@@ -41,7 +41,7 @@ const uint8_t kWhiteCorners[16] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 
 const uint8_t kZeroCorners[16] = {};
 const int16_t kZeroOffsets[8] = {};
 
-bool IsMonochrome() { return EmuMapRead8(wram::kMonochromeFlag) != 0; }
+bool IsMonochrome() { return wram::kMonochrome.Get() != 0; }
 
 bool IsPaletted(const TextureSlot* s) { return s->kind == kSlotKindBmp8 || s->kind == kSlotKindTgaMapped; }
 bool IsRgba(const TextureSlot* s) { return s->kind == kSlotKindTgaRgba || s->kind == kSlotKindExpanded; }

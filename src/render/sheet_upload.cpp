@@ -121,9 +121,9 @@ uint8_t Wram(uint32_t address) { return EmuMapRead8(address); }
 // Layer 0's metatile at a metatile column and row (wrapped by the layer's size masks and
 // kept inside the layer's 16 KB).
 int Layer0Metatile(int column, int row) {
-    const int c = column & Wram(wram::kLayer1WidthMask) & 0xFF;
-    const int r = row & Wram(wram::kLayer1HeightMask) & 0x3F;
-    return Wram(wram::kLayer1Map + uint32_t(r) * 256 + uint32_t(c));
+    const int c = column & wram::kLayer0WidthMask.Get() & 0xFF;
+    const int r = row & wram::kLayer0HeightMask.Get() & 0x3F;
+    return Wram(wram::kLayerMap0 + uint32_t(r) * 256 + uint32_t(c));
 }
 
 // The mask cell of a metatile by the map's own exceptions; -1 for none.
@@ -174,7 +174,7 @@ int Map420Rule(int m) {
 int ChooseMaskCell(int X, int Y) {
     const TextureSlot* mask = GfxGetTextureSlot(kSheetMaskSlot);
     if (!mask || !mask->pixels) return -1;
-    if (Wram(wram::kLayer1WidthMask) == 0 && Wram(wram::kLayer1HeightMask) == 0) return -1;
+    if (wram::kLayer0WidthMask.Get() == 0 && wram::kLayer0HeightMask.Get() == 0) return -1;
     const int column = FloorDiv(X, kMaskGrid);
     const int row = FloorDiv(Y, kMaskGrid) + 2;
     const int m = Layer0Metatile(column, row);
@@ -183,7 +183,7 @@ int ChooseMaskCell(int X, int Y) {
     if (Wram(wram::kMetatileAttrA + m) == 0xFF) return Map420Rule(m);
     if ((Wram(wram::kMaskFlagsB8) & 0xC0) != 0 && ObjSheetMaskMode != 0) {
         if (ObjSheetMaskMode == 2) return -1;
-        if ((Wram(wram::kMaskFlags53B) & 0x1F) == 13) return MapRule(m, column);
+        if ((wram::kTileAnimFlags.Get() & 0x1F) == 13) return MapRule(m, column);
         if (!flag) {
             const int v = Wram(wram::kPlayerMetatile);
             if (Wram(wram::kMetatileAttrA + v) == 0xFF || ((Wram(wram::kMetatileAttrB + v) & 4) && b2)) return -1;
@@ -374,8 +374,8 @@ void GfxUploadSheetCellsMasked(int slot, int x, int y, int u, int v, int w, int 
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(s->texture));
     if (pending == kSheetPendingFull) GfxUploadSheetStrips(sheet);
 
-    const int X = 2 * int{EmuMapRead16(wram::kLayer1ScrollX)} + 2 * GfxGetScreenOffsetX(0) + x;
-    const int Y = 2 * int{EmuMapRead16(wram::kLayer1ScrollY)} + 2 * GfxGetScreenOffsetY(0) + y;
+    const int X = 2 * int{wram::kLayer0ScrollX.Get()} + 2 * GfxGetScreenOffsetX(0) + x;
+    const int Y = 2 * int{wram::kLayer0ScrollY.Get()} + 2 * GfxGetScreenOffsetY(0) + y;
     int sum = 0;
     ForGridPieces(Y, h, [&](int py, int ph) {
         ForGridPieces(X, w, [&](int px, int pw) {
@@ -666,4 +666,11 @@ void GfxResetCharacterPaletteCache() {
     std::memset(g_cachedBase, 0, sizeof g_cachedBase);
     std::memset(g_cachedWorking, 0, sizeof g_cachedWorking);
     for (PaletteVariant& pv : g_variants) pv.loaded = false;
+}
+
+// The cached palettes of character place 0..14 (14 holds character 0xFF): the base
+// palette or its working copy; null outside.
+uint8_t* GfxCachedCharacterPalette(int place, bool base) {
+    if (place < 0 || place >= kCachedCharacterCount) return nullptr;
+    return base ? g_cachedBase[place] : g_cachedWorking[place];
 }

@@ -122,3 +122,7 @@ void GfxDrawColouredQuadTwoPassScaled(int slot, int x, int y, int w, int h, int 
 
 // The cache and variant store emptied (tests; a new run).
 void GfxResetCharacterPaletteCache();
+
+// The cached palettes of character place 0..14 (14 holds character 0xFF): the base
+// palette or its working copy; null outside.
+uint8_t* GfxCachedCharacterPalette(int place, bool base);

@@ -1,7 +1,8 @@
-// Named work-RAM places that the renderer's files read: the field layer and mask choice,
-// the battle sheets, the picture modes and the battle pictures. Places of the machine (the
-// layer-1 map buffer, the palette pipeline) keep their names from machine/wram.h and
-// machine/vblank.h.
+// Named work-RAM and I/O places that the renderer's files read: the field picture
+// (metatiles, layer maps, sizes, scrolls, animation counters, effect bytes, the mask
+// choice), the battle sheets, the picture modes and the battle pictures. Places of the
+// machine (the layer-0 metatile map, the metatile definitions, the palette pipeline) keep
+// their names from machine/wram.h and machine/vblank.h.
 //
 // Per-combatant arrays are given by their first element; ElementAt picks element i of
 // an array whose elements lie `stride` bytes apart.
@@ -13,25 +14,18 @@
 #include "machine/wram.h"
 
 namespace wram {
-// Layer 1 of the field picture (the renderer's layer 0; its map buffer is kLayer1Map) and
-// the mask choice.
-inline constexpr uint32_t kLayer1WidthMask = 0x02000086;
-inline constexpr uint32_t kLayer1HeightMask = 0x02000087;
-inline constexpr uint32_t kLayer1ScrollX = 0x0200005C;
-inline constexpr uint32_t kLayer1ScrollY = 0x02000060;
+// The mask choice of the field picture.
 inline constexpr uint32_t kMetatileAttrA = 0x02000643;  // + metatile
 inline constexpr uint32_t kMetatileAttrB = 0x02007600;  // + metatile
 inline constexpr uint32_t kPlayerMetatile = 0x020000AA;
 inline constexpr uint32_t kMaskFlagsB8 = 0x020000B8;
 inline constexpr uint32_t kMaskFlagB2 = 0x020000B2;
-inline constexpr uint32_t kMaskFlags53B = 0x0200053B;
 
 // Battle sheets.
 inline constexpr uint32_t kBattleSheetShown = 0x0200617F;  // bit n: party sheet n is drawn as a sprite
 inline constexpr uint32_t kMemberStatus = 0x0200618F;      // + 32 x member
 inline constexpr uint32_t kStatusAddColour = 0x02007F38;   // 15-bit colour
 
-inline constexpr uint32_t kMonochromeFlag = 0x0200625D;  // the game's monochrome mode
 
 
 template <typename Handle>
@@ -69,4 +63,74 @@ inline constexpr EmuByte kMemberCharacter{0x02002EC6};  // stride 32, members 0 
 inline constexpr EmuByte kMonsterOffsetGate{0x02006295};  // stride 1, monsters 0 to 5
 inline constexpr EmuByte kBattleFlag{0x02003EBB};        // bit 0
 
+// ---- the field picture ---------------------------------------------------------------
+// ---- metatiles ---------------------------------------------------------------------
+// Four arrays of 256 halfword entries (top-left, top-right, bottom-left, bottom-right);
+// the first set is kMetatileSet0 of machine/wram.h.
+inline constexpr uint32_t kMetatileSet1 = 0x0201C800;
+// Four arrays of 256 quadrant priority bytes in the same order.
+inline constexpr uint32_t kMetatilePriority0 = 0x02020000;
+inline constexpr uint32_t kMetatilePriority1 = 0x02020400;
+// The layers' metatile maps: 64 rows of 256 one-byte cells each (layer 0's is
+// kLayerMap0 of machine/wram.h).
+inline constexpr uint32_t kLayerMap1 = 0x02014000;
+inline constexpr uint32_t kLayerMap2 = 0x02018000;
+
+// Width and height of each layer minus one (wrap masks): layer 0, 1, 2.
+inline constexpr EmuByte kLayer0WidthMask{0x02000086};
+inline constexpr EmuByte kLayer0HeightMask{0x02000087};
+inline constexpr EmuByte kLayer1WidthMask{0x02000088};
+inline constexpr EmuByte kLayer1HeightMask{0x02000089};
+inline constexpr EmuByte kLayer2WidthMask{0x0200008A};
+inline constexpr EmuByte kLayer2HeightMask{0x0200008B};
+
+// Scroll of each layer in game pixels.
+inline constexpr EmuWord kLayer0ScrollX{0x0200005C};
+inline constexpr EmuWord kLayer0ScrollY{0x02000060};
+inline constexpr EmuWord kLayer1ScrollX{0x02000064};
+inline constexpr EmuWord kLayer1ScrollY{0x02000068};
+inline constexpr EmuWord kLayer2ScrollX{0x0200006C};
+inline constexpr EmuWord kLayer2ScrollY{0x02000070};
+
+// ---- effects of the field picture ----------------------------------------------------
+// The layer-2 effect byte (blend of layer 2; 12 also selects a pass order).
+inline constexpr EmuByte kLayer2Effect{0x02000540};
+// Palette-animation mode (0 off).
+inline constexpr EmuByte kPaletteAnimMode{0x0200053A};
+// Animated tiles on when non-zero; bits 5-7 strip animation; low 5 bits 13: animated
+// tiles count as unchanged cells.
+inline constexpr EmuByte kTileAnimFlags{0x0200053B};
+// Frame word of animated tile group j at + 13 j (frame in bits 9-10).
+inline constexpr uint32_t kTileAnimGroups = 0x02001069;
+inline constexpr uint32_t kTileAnimGroupStride = 13;
+// Strip animation: selector (bits 9-11), divisor and the frame halfword table.
+inline constexpr EmuWord kStripSelector{0x020010D1};
+inline constexpr EmuWord kStripDivisor{0x020010D5};
+inline constexpr uint32_t kStripTimers = 0x020010D7;
+// Palette-animation channel c: counter at + 8 c, palette index at kPaletteAnimIndex + 8 c.
+inline constexpr uint32_t kPaletteAnimCounter = 0x020010E9;
+inline constexpr uint32_t kPaletteAnimIndex = 0x020010EB;
+// Wave mode (bits 2-4) and the wave phase.
+inline constexpr EmuByte kWaveMode{0x02000521};
+inline constexpr EmuByte kWavePhase{0x02000046};
+// Non-zero while the event flash shows (fixed colour goes to the flash).
+inline constexpr EmuByte kEventFlash{0x02000781};
+// Direct-page bytes holding the address of the event command being run.
+inline constexpr EmuByte kEventAddressLow{0x020000E5};
+inline constexpr EmuByte kEventAddressMid{0x020000E6};
+inline constexpr EmuByte kEventAddressHigh{0x020000E7};
+// Backdrop colour table base (read at + NFldBackdropColourOffset).
+inline constexpr uint32_t kBackdropColourTable = 0x02007100;
+// The address of the backdrop colour for an offset: below 256 palette entry 0, else the
+// table's halfword, which must lie inside work RAM (0 otherwise: reads 0, ignores writes).
+inline uint32_t BackdropColourAddress(int32_t offset) {
+    if (offset < 256) return 0x05000000u;
+    const uint64_t at = uint64_t(kBackdropColourTable) + uint32_t(offset);
+    return at + 2 <= 0x02040000u ? static_cast<uint32_t>(at) : 0u;
+}
+// The game's monochrome flag.
+inline constexpr EmuByte kMonochrome{0x0200625D};
+
+// Background 2 control (I/O): bits 0-1 the layer-2 priority.
+inline constexpr EmuWord kBg2Control{0x0400000E};
 }  // namespace wram

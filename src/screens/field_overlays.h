@@ -28,6 +28,8 @@ public:
 };
 
 extern "C" {
+// rgb: red, green, blue bytes; the open event flash animation takes that colour.
+void UiEventFlashSetColor(const uint8_t* rgb);
 uint32_t UiTestFlags(uint32_t mask);
 void UiNaviHintOpen();
 void UiNaviHintRequestHide(int hide);

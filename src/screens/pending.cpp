@@ -15,6 +15,9 @@ void UiFieldWinSetFace(int n) { PendingCall("UiFieldWinSetFace", 0, {n}); }
 int UiFieldWinPeekChoice() { return static_cast<int>(PendingCall("UiFieldWinPeekChoice", -1)); }
 int UiFieldWinTakeChoice() { return static_cast<int>(PendingCall("UiFieldWinTakeChoice", -1)); }
 const char* UiIconPath(int n) { return reinterpret_cast<const char*>(static_cast<intptr_t>(PendingCall("UiIconPath", 0, {n}))); }
+void UiEventFlashSetColor(const uint8_t* rgb) {
+    PendingCall("UiEventFlashSetColor", 0, {rgb ? rgb[0] : -1, rgb ? rgb[1] : -1, rgb ? rgb[2] : -1});
+}
 void UiNoticeOpen() { PendingCall("UiNoticeOpen", 0); }
 void UiNoticeSetKind(int kind) { PendingCall("UiNoticeSetKind", 0, {kind}); }
 int UiNoticeIsConfirmed() { return static_cast<int>(PendingCall("UiNoticeIsConfirmed", 0)); }

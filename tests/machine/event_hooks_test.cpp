@@ -13,6 +13,7 @@
 #include "machine/bios.h"
 #include "machine/event_hooks.h"
 #include "machine/memory_map.h"
+#include "render/field_picture.h"
 #include "ui/mes_line_buffer.h"
 
 namespace {
@@ -102,13 +103,19 @@ TEST_F(EventHooksTest, StateHooks) {
 
     // Palette range effect and the text texture flag.
     PendingReset();
+    PaletteCommand queued;
+    while (GfxTakePaletteCommand(GfxSlotPaletteQueue(), queued)) {
+    }
     EmuDispatchHooks(0xFDFCF3);
     EmuDispatchHooks(0xFDEF63);
-    ASSERT_EQ(PendingCallLog().size(), 2u);
-    EXPECT_EQ(PendingCallLog()[0].name, "GfxQueueSheetPaletteRangeEffect");
-    EXPECT_EQ(PendingCallLog()[0].args, (std::vector<int64_t>{4, 7, 3, 96, 112}));
-    EXPECT_EQ(PendingCallLog()[1].name, "UiSetTextTextureBuildFlag");
-    EXPECT_EQ(PendingCallLog()[1].args, (std::vector<int64_t>{1}));
+    ASSERT_TRUE(GfxTakePaletteCommand(GfxSlotPaletteQueue(), queued));
+    EXPECT_EQ(queued.type, 6);
+    EXPECT_EQ((std::vector<int>{queued.param.bytes[0], queued.param.bytes[1], queued.param.bytes[2], queued.d,
+                                queued.e}),
+              (std::vector<int>{4, 7, 3, 96, 112}));
+    ASSERT_EQ(PendingCallLog().size(), 1u);
+    EXPECT_EQ(PendingCallLog()[0].name, "UiSetTextTextureBuildFlag");
+    EXPECT_EQ(PendingCallLog()[0].args, (std::vector<int64_t>{1}));
 }
 
 TEST_F(EventHooksTest, MessageRunPlaysEveryMessageToItsEnd) {

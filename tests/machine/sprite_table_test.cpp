@@ -15,6 +15,7 @@
 #include "machine/sprite_table.h"
 #include "native/battle_sprites.h"
 #include "render/char_sheets.h"
+#include "render/field_sprites.h"
 
 namespace {
 
@@ -217,7 +218,7 @@ TEST_F(SpriteTableTest, FieldModeAdjustsTopPrioritySpritesAndPalettes) {
 TEST_F(SpriteTableTest, BoundSpritesCarryTheirIndexAsTile) {
     PutSprite(3, Sprite{40, 100, 0x123, 5, 2, true});
     PutSprite(4, Sprite{40, 0xE0});
-    PendingSetAnswer("GfxGetObjTileSlot", 20);
+    GfxSetObjTileImage(3, 20, 0, 0, 0, 0, 0, 0, 32, 32, 0);
     EmuConvertOamTable(kSource, kEmuConsoleOamSize);
     const Entry e = Oam(3);
     EXPECT_EQ(e.a0, 69 | 0xC000);
@@ -225,16 +226,9 @@ TEST_F(SpriteTableTest, BoundSpritesCarryTheirIndexAsTile) {
     EXPECT_EQ(e.a2, 3 | 2 << 10 | 5 << 12);
     EXPECT_EQ(Oam(4).a0, 0x0200) << "a hidden sprite stays hidden";
 
-    PendingReset();  // unbound again
+    GfxClearObjTileImages();  // unbound again
     EmuConvertOamTable(kSource, kEmuConsoleOamSize);
     EXPECT_EQ(Oam(3).a2 & 0x3FF, 0x243);
-    int asked = 0;
-    for (const auto& call : PendingCallLog())
-        if (call.name == "GfxGetObjTileSlot") {
-            EXPECT_EQ(call.args.at(0), 3) << "only shown sprites are looked up";
-            ++asked;
-        }
-    EXPECT_EQ(asked, 1);
 }
 
 // ---- sprite lists ---------------------------------------------------------------------------
@@ -750,7 +744,7 @@ TEST_F(SpriteGroupTest, SpecialBattlesFadeTheBoundPicture) {
 
     // A tile bound to an object tile image fades that picture; a new start restores the old.
     PendingSetAnswer("NBtlGetEffectType", 377);
-    PendingSetAnswer("GfxGetObjTileSlot", 40);
+    for (int tile = 0; tile < 237; ++tile) GfxSetObjTileImage(tile, 40, 0, 0, 0, 0, 0, 0, 32, 32, 0);
     GfxSetSheetTintColor(30, 255, 255, 255, 255);
     GfxSetSheetTintColor(40, 255, 255, 255, 255);
     Start(0x00);
@@ -762,6 +756,7 @@ TEST_F(SpriteGroupTest, SpecialBattlesFadeTheBoundPicture) {
 
     // Parts that are not bound pictures fade nothing.
     PendingReset();
+    GfxClearObjTileImages();
     PendingSetAnswer("NBtlGetEffectType", 371);
     parts_[0].attr1 = 0;
     Start(0x00);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <set>
@@ -15,8 +16,10 @@
 #include "machine/display_regs.h"
 #include "render/battle_bg_drawers.h"
 #include "render/battle_drawers.h"
+#include "render/field_sprites.h"
 #include "render/programmed_effects.h"
 #include "render/texture_slots.h"
+#include "render/wram.h"
 #include "render_test_support.h"
 #include "ui/xp_graphics.h"
 
@@ -82,6 +85,7 @@ protected:
 
 TEST_F(BattleBgTest, AMissingLandFallsBackToLand001InTheSameSlot) {
     Land("Land001.tga.gz");
+    GfxSetObjBlockTag(0, 7);
     GfxPreloadBattleBg(9);
     const TextureSlot* s = GfxGetTextureSlot(2);
     ASSERT_NE(s->pixels, nullptr);
@@ -90,11 +94,8 @@ TEST_F(BattleBgTest, AMissingLandFallsBackToLand001InTheSameSlot) {
     EXPECT_EQ(s->width, 1024);
     EXPECT_EQ(GfxGetBattleBgManager()->currentLand, 9);
     // The sprite bindings were reset and block 0x4C00 tagged for the battle.
-    bool tagged = false;
-    for (const PendingCallRecord& r : PendingCallLog())
-        if (r.name == "GfxSetObjBlockTag" && r.args == std::vector<int64_t>{0x4C00, 2}) tagged = true;
-    EXPECT_TRUE(tagged);
-    EXPECT_EQ(PendingCallCount("GfxResetObjTileImages"), 1);
+    EXPECT_EQ(GfxGetObjBlockTag(0), -1);
+    EXPECT_EQ(GfxGetObjBlockTag(0x4C00 / 1024), 2);
 }
 
 TEST_F(BattleBgTest, TheManagerStartsLazilyOnceALandIsLoaded) {
@@ -306,27 +307,38 @@ TEST_F(BattleBgTest, StillRasterStripsAndOddTypesShowTheLandUnchanged) {
 TEST_F(BattleBgTest, MonochromeRebuildsTheLandPaletteBeforeItsFirstTexture) {
     // A paletted land (a blank slot) in monochrome mode: the palette is greyed once, when
     // the texture is made; the scroll drawer (through the slot) asks the same.
-    GfxCreateBlankSlot(2, 64, 64);
-    PendingSetAnswer("GfxIsMonochrome", 1);
+    auto blankLand = [] {
+        GfxReleaseTextureSlot(2);
+        GfxCreateBlankSlot(2, 64, 64);
+        TextureSlot* s = GfxGetTextureSlot(2);
+        const uint8_t colour[4] = {200, 100, 50, 255};
+        std::copy(colour, colour + 4, s->pixels);
+        std::copy(colour, colour + 4, s->workingPalette);
+        return s;
+    };
+    auto greyed = [](const TextureSlot* s) {
+        return s->workingPalette[0] == 125 && s->workingPalette[1] == 125 && s->workingPalette[2] == 0;
+    };
+    TextureSlot* s = blankLand();
+    wram::kMonochrome.Set(1);
     BattleBgLasterDrawer raster({0, 0, 480, 320, 0, 0, 64, 64}, GfxDefaultBattleBgRaster(), 2);
     BattleBgScrollDrawer scroll({0, 0, 480, 320, 0, 0, 64, 64}, 1, 0, 64, 64, 2);
     render_test::BeginScene();
     raster.Draw();
-    EXPECT_EQ(PendingCallCount("GfxGreySlotPalette"), 1);
-    EXPECT_EQ(PendingCallLog().back().args, std::vector<int64_t>{2});
+    EXPECT_TRUE(greyed(s));
+    s->workingPalette[0] = 1;
     raster.Draw();
     scroll.Draw();
-    EXPECT_EQ(PendingCallCount("GfxGreySlotPalette"), 1);  // the texture exists now
-    GfxReleaseTextureSlot(2);
-    GfxCreateBlankSlot(2, 64, 64);
-    PendingSetAnswer("GfxIsMonochrome", 0);
+    EXPECT_EQ(s->workingPalette[0], 1);  // the texture exists now
+    s = blankLand();
+    wram::kMonochrome.Set(0);
     scroll.Draw();
-    EXPECT_EQ(PendingCallCount("GfxGreySlotPalette"), 1);
-    GfxReleaseTextureSlot(2);
-    GfxCreateBlankSlot(2, 64, 64);
-    PendingSetAnswer("GfxIsMonochrome", 1);
+    EXPECT_FALSE(greyed(s));
+    s = blankLand();
+    wram::kMonochrome.Set(1);
     scroll.Draw();
-    EXPECT_EQ(PendingCallCount("GfxGreySlotPalette"), 2);
+    EXPECT_TRUE(greyed(s));
+    wram::kMonochrome.Set(0);
 }
 
 TEST_F(BattleBgTest, AWaveMovesTheSourceOfEachStrip) {

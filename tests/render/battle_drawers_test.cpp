@@ -309,7 +309,7 @@ protected:
     void TearDown() override {
         g_battleSpriteDrawCalls = GfxDefaultBattleSpriteDrawCalls();
         GfxDeleteProgrammedEffect(-1);
-        for (int s : {5, 11, 12, 19, 20, 23, 200, 224, 230}) GfxReleaseTextureSlot(s);
+        for (int s : {5, 11, 12, 19, 20, 23, 200, 224, 230, 231}) GfxReleaseTextureSlot(s);
         RegistryTest::TearDown();
     }
     std::vector<DrawCall> DrawAt(int p) {

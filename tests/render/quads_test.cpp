@@ -332,8 +332,8 @@ TEST_F(QuadTest, MonochromeModeKeepsRedInRedAndGreen) {
     GfxFillSlotMeshColorA(4, 200, 90, 160, 255);
     EmuMapWrite8(kMonochrome, 1);
     GfxDrawSlotMesh(4, 100, 100, 0, 0, 0, 0, 0, 0, 0, 0);
-    EXPECT_TRUE(Near(Pixel(108, 108), {200, 200, 0}, 3));
-    EXPECT_EQ(PendingCallCount("GfxGreySlotPalette"), 2) << "each texture made (own and add) from a grey palette";
+    EXPECT_TRUE(Near(Pixel(108, 108), {200, 200, 0}, 3)) << "the texture was made from a grey palette";
+    EmuMapWrite8(kMonochrome, 0);
 }
 
 TEST_F(QuadTest, OverlayIsOneMorePassOverTheSlot) {
