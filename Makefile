@@ -1,42 +1,62 @@
 # The two commands of the README:
 #   make run   installs what is missing, builds the release configuration, starts QX7
 #   make test  installs what is missing, builds the test configuration (AddressSanitizer
-#              and UndefinedBehaviorSanitizer), runs every test under one Xvfb
-.PHONY: run test build-release build-test deps clean pending
+#              and UndefinedBehaviorSanitizer) and the threaded tests with
+#              ThreadSanitizer, runs every test under one Xvfb, then the threaded ones
+#
+# Settings (make test QX7_LINKER=bfd QX7_CCACHE=off, ...):
+#   JOBS        parallel compile jobs (default: the number of processors)
+#   TEST_JOBS   parallel test entries (default: JOBS)
+#   QX7_CCACHE  auto (ccache when installed), on, off
+#   QX7_LINKER  auto (mold when installed, else the compiler's default), default, bfd,
+#               gold, lld, mold
+#   QX7_TSAN    on (default) or off: the ThreadSanitizer build and run of `make test`
+.PHONY: run test build-release build-test build-tsan deps clean pending
 
 JOBS ?= $(shell nproc)
+TEST_JOBS ?= $(JOBS)
+QX7_CCACHE ?= auto
+QX7_LINKER ?= auto
+QX7_TSAN ?= on
 RELEASE_DIR := build/release
 TEST_DIR := build/test
+TSAN_DIR := build/tsan
 
-CMAKE_ARGS := -G Ninja
-ifneq ($(shell command -v ccache 2>/dev/null),)
-CMAKE_ARGS += -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
-endif
-ifneq ($(shell command -v mold 2>/dev/null),)
-CMAKE_ARGS += -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=mold
-endif
+# The compiler launcher and the linker are chosen when a recipe runs, after `deps`: on
+# a fresh machine ccache and mold only exist once scripts/install-deps has run.
+CONFIGURE = tools=$$(scripts/tool-args $(QX7_CCACHE) $(QX7_LINKER)) && cmake -S . -G Ninja $$tools
 
 deps:
 	@scripts/install-deps
 
 build-release: deps
-	@cmake -S . -B $(RELEASE_DIR) $(CMAKE_ARGS) -DCMAKE_BUILD_TYPE=Release -DQX7_TESTS=OFF -DQX7_BENCH=OFF >/dev/null
+	@$(CONFIGURE) -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DQX7_TESTS=OFF -DQX7_BENCH=OFF >/dev/null
 	@cmake --build $(RELEASE_DIR) --target QX7 -j $(JOBS)
 
 run: build-release
 	./$(RELEASE_DIR)/QX7
 
 build-test: deps
-	@cmake -S . -B $(TEST_DIR) $(CMAKE_ARGS) -DCMAKE_BUILD_TYPE=Debug -DQX7_SANITIZE=ON >/dev/null
+	@$(CONFIGURE) -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DQX7_SANITIZE=ON >/dev/null
 	@cmake --build $(TEST_DIR) -j $(JOBS)
 
-# Tests keep their files in folders of their own; the private data home makes sure that
-# nothing a test forgets to redirect reaches the real user's saves or settings.
-test: build-test
-	rm -rf $(TEST_DIR)/home && mkdir -p $(TEST_DIR)/home
-	cd $(TEST_DIR) && SDL_AUDIODRIVER=dummy XDG_DATA_HOME=$(abspath $(TEST_DIR))/home \
-	  LSAN_OPTIONS=suppressions=$(abspath tests/lsan.supp) \
-	  ../../scripts/with-xvfb ctest --output-on-failure -j $(JOBS)
+# Only the threaded tests and what they link; no benchmarks, no game program.
+build-tsan: deps
+	@$(CONFIGURE) -B $(TSAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DQX7_TSAN=ON -DQX7_BENCH=OFF >/dev/null
+	@cmake --build $(TSAN_DIR) -j $(JOBS) --target qx7_sound_tests qx7_platform_tests
+
+# Each CTest entry runs a share of one test binary (see tests/CMakeLists.txt) with its
+# own data home and the leak suppressions. A failing entry prints its whole output:
+# the failed tests' names, their assertion texts and GoogleTest's list of failures.
+# ThreadSanitizer needs the address-space layout it expects; `setarch -R` turns off the
+# randomisation that some kernels make too wide for it.
+CTEST = ctest --output-on-failure --test-output-size-failed 4000000 -j $(TEST_JOBS)
+
+test: build-test $(if $(filter on,$(QX7_TSAN)),build-tsan)
+	cd $(TEST_DIR) && ../../scripts/with-xvfb $(CTEST)
+ifeq ($(QX7_TSAN),on)
+	cd $(TSAN_DIR) && setarch "$$(uname -m)" -R $(CTEST)
+endif
 
 pending:
 	@scripts/pending

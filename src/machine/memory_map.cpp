@@ -6,14 +6,53 @@
 #include <atomic>
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <sys/mman.h>
+#endif
+
 extern "C" {
-// Static storage, so it starts zeroed and never moves; page alignment keeps every
-// alignment up to 4096 the same for a raw address and for its host pointer.
-alignas(4096) uint8_t g_emuArena[kEmuArenaSize];
+uint8_t* g_emuArena = nullptr;
 }
+
+namespace {
+
+// The arena is mapped from the system rather than kept as a static array: it holds
+// emulated memory, never host pointers, and memory outside the program's data is not
+// among the places the leak checker reads for pointers at exit (32 MiB of it made every
+// sanitized run slow). A mapping starts zeroed and page-aligned, which keeps every
+// alignment up to 4096 the same for a raw address and for its host pointer. One
+// inaccessible page on each side turns a host access that runs off the arena into a
+// fault instead of a write into whatever lies next to it.
+//
+// Priority 101 maps it before every ordinary static initialiser of the program, some of
+// which bind references into the arena.
+constexpr size_t kGuardBytes = 4096;
+
+__attribute__((constructor(101))) void MapEmuArena() {
+    const size_t total = kEmuArenaSize + 2 * kGuardBytes;
+#if defined(_WIN32)
+    auto* base = static_cast<uint8_t*>(VirtualAlloc(nullptr, total, MEM_RESERVE, PAGE_NOACCESS));
+    if (base != nullptr && VirtualAlloc(base + kGuardBytes, kEmuArenaSize, MEM_COMMIT, PAGE_READWRITE) == nullptr)
+        base = nullptr;
+#else
+    void* mapped = mmap(nullptr, total, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    auto* base = mapped == MAP_FAILED ? nullptr : static_cast<uint8_t*>(mapped);
+    if (base != nullptr && mprotect(base + kGuardBytes, kEmuArenaSize, PROT_READ | PROT_WRITE) != 0) base = nullptr;
+#endif
+    if (base == nullptr) {
+        std::fprintf(stderr, "[emu] cannot map the %" PRIu32 "-byte memory arena\n", kEmuArenaSize);
+        std::abort();
+    }
+    g_emuArena = base + kGuardBytes;
+}
+
+}  // namespace
 
 static_assert(kEmuArenaBase % 4096 == 0, "raw addresses and host pointers must share alignment");
 static_assert(kEmuArenaBase > 0x10000000u, "raw addresses must lie above the emulated range");
@@ -50,7 +89,7 @@ uint32_t EmuArenaAlloc(uint32_t bytes, uint32_t align) {
     // share one.
     const uint64_t size = bytes ? bytes : 1;
     std::lock_guard<std::mutex> lock(g_allocMutex);
-    // The arena base is 64 KB aligned and the array 4096 aligned, so aligning the offset
+    // The arena base is 64 KB aligned and the mapping 4096 aligned, so aligning the offset
     // aligns the raw address (up to 64 KB) and its host pointer (up to 4096).
     const uint64_t start = (uint64_t{g_allocNext} + align - 1) & ~uint64_t{align - 1};
     if (start + size > kEmuArenaSize) {
@@ -61,7 +100,7 @@ uint32_t EmuArenaAlloc(uint32_t bytes, uint32_t align) {
         return 0;
     }
     g_allocNext = static_cast<uint32_t>(start + size);
-    // Static storage starts zeroed and nothing is ever freed, but clearing keeps the
+    // The mapping starts zeroed and nothing is ever freed, but clearing keeps the
     // promise even if someone scribbled on the free part.
     std::memset(g_emuArena + start, 0, static_cast<size_t>(size));
     return kEmuArenaBase + static_cast<uint32_t>(start);

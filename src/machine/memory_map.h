@@ -13,8 +13,9 @@
 // The arena
 // ---------
 // Raw host addresses must fit in 32 bits on a 64-bit host, so every piece of storage
-// that translated code may reach raw lives in one arena: a static, page-aligned byte
-// array of kEmuArenaSize bytes. A raw address r names arena byte r - kEmuArenaBase.
+// that translated code may reach raw lives in one arena: kEmuArenaSize page-aligned,
+// zeroed bytes mapped once, before any other start-up code runs, and never moved or
+// released. A raw address r names arena byte r - kEmuArenaBase.
 // kEmuArenaBase is 0x10010000, so every raw address lies above 0x10000000 (the bank
 // rule treats values up to 0x10000000 as emulated addresses), clear of the mapped
 // ranges and of 0. No real pointer is ever cut to 32 bits: host pointers are always
@@ -44,7 +45,7 @@ inline constexpr uint32_t kEmuArenaBase = 0x10010000u;
 inline constexpr uint32_t kEmuArenaSize = 32u * 1024u * 1024u;
 
 extern "C" {
-extern uint8_t g_emuArena[];  // kEmuArenaSize bytes, 4096-aligned
+extern uint8_t* g_emuArena;  // kEmuArenaSize bytes, 4096-aligned; set before main and never changed
 }
 
 // ---- regions ---------------------------------------------------------------------

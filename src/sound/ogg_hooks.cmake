@@ -5,7 +5,14 @@
 # libvorbisidec that the program links for other users.
 #
 # Called by include() from CMakeLists.txt with QX7_OGG_ARCHIVE, QX7_TREMOR_ARCHIVE and
-# QX7_HOOKED_DIR set; sets QX7_HOOKED_ARCHIVES.
+# QX7_HOOKED_DIR set; sets QX7_HOOKED_ARCHIVES to the two imported library targets.
+#
+# The renamed archives call the hooks, which live in qx7core, and qx7core calls the
+# decoders: the libraries need each other. Each imported archive therefore names
+# qx7core among its own dependencies; CMake sees the cycle and repeats the group on the
+# link line (qx7core, Tremor, libogg, qx7core, ...), so a linker that reads every archive
+# once, in order (GNU ld), finds the hooks after the archives that need them, just like
+# linkers that do not care about order (mold, lld).
 
 find_program(QX7_NM NAMES nm REQUIRED)
 find_program(QX7_OBJCOPY NAMES objcopy REQUIRED)
@@ -35,6 +42,16 @@ foreach(_archive ${QX7_TREMOR_ARCHIVE} ${QX7_OGG_ARCHIVE})
   if(NOT _result EQUAL 0)
     message(FATAL_ERROR "cannot make ${_out}")
   endif()
-  list(APPEND QX7_HOOKED_ARCHIVES ${_out})
+  set(_target qx7_${_name}_hooked)
+  if(NOT TARGET ${_target})
+    add_library(${_target} STATIC IMPORTED GLOBAL)
+  endif()
+  set_target_properties(${_target} PROPERTIES IMPORTED_LOCATION ${_out})
+  list(APPEND QX7_HOOKED_ARCHIVES ${_target})
 endforeach()
+# Tremor needs libogg; both need the hooks in qx7core (see above).
+list(GET QX7_HOOKED_ARCHIVES 0 _tremor)
+list(GET QX7_HOOKED_ARCHIVES 1 _ogg)
+set_target_properties(${_tremor} PROPERTIES INTERFACE_LINK_LIBRARIES "${_ogg};qx7core")
+set_target_properties(${_ogg} PROPERTIES INTERFACE_LINK_LIBRARIES qx7core)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${QX7_TREMOR_ARCHIVE} ${QX7_OGG_ARCHIVE})

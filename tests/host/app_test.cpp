@@ -23,6 +23,7 @@
 #include "host/frame_draw.h"
 #include "host/settings.h"
 #include "machine/memory_map.h"
+#include "platform/clock.h"
 #include "platform/instance_guard.h"
 #include "platform/store_client.h"
 #include "render/texture_slots.h"
@@ -494,11 +495,45 @@ INSTANTIATE_TEST_SUITE_P(
                        {"could not be read", "$CWD/obb/"}}),
     [](const testing::TestParamInfo<RomProblemCase>& info) { return apptest::CaseName(info.param.label); });
 
+// A wall clock that only moves when the program sleeps, so that the start logo's frames
+// pass without waiting for them in real time.
+class ScopedFakeClock {
+public:
+    ScopedFakeClock() {
+        s_nowMs = 1'800'000'000'000;  // a moment in 2027
+        s_sleptMs = 0;
+        platform::SetWallTimeSource(&Now);
+        platform::SetSleepHook(&Sleep);
+    }
+    ~ScopedFakeClock() {
+        platform::SetWallTimeSource(nullptr);
+        platform::SetSleepHook(nullptr);
+    }
+    ScopedFakeClock(const ScopedFakeClock&) = delete;
+    ScopedFakeClock& operator=(const ScopedFakeClock&) = delete;
+    static int64_t SleptMs() { return s_sleptMs; }
+
+private:
+    static platform::WallTime Now() { return {s_nowMs / 1000, static_cast<int32_t>(s_nowMs % 1000)}; }
+    // A zero sleep still lets a millisecond pass, as a yield on a real clock eventually does.
+    static void Sleep(uint32_t ms) {
+        const uint32_t step = std::max<uint32_t>(ms, 1);
+        s_nowMs += step;
+        s_sleptMs += step;
+    }
+    static inline int64_t s_nowMs = 0;
+    static inline int64_t s_sleptMs = 0;
+};
+
 TEST(AppRun, SetsTheDisplayUpThenStartsTheGameAndReleasesTheFont) {
     PendingReset();
+    ScopedFakeClock clock;
     testing::internal::CaptureStdout();
     EXPECT_EQ(AppRun(), 0);  // the game's top routine returns while it is not built
     const std::string out = testing::internal::GetCapturedStdout();
+    // The game ran paced frames (the start logo's) before its top routine: the clock
+    // was asked to wait for them.
+    EXPECT_GT(ScopedFakeClock::SleptMs(), 1000);
     EXPECT_EQ(out.rfind("display ", 0), 0u) << out;
     const std::vector<std::string> order = {"GfxResetObjTileImages", "GfxCreateBgTextures", "GfxSetMode7FloorEnabled",
                                             "UiFontInit",            "NFldEnterFieldMode",  "FldRunGame",
@@ -562,7 +597,7 @@ protected:
         std::filesystem::create_directories(dir_.Path() / "run");
     }
 
-    apptest::ProcessResult Run(std::map<std::string, std::string> env = {}) {
+    std::map<std::string, std::string> Environment(std::map<std::string, std::string> env = {}) const {
         env.emplace("XDG_DATA_HOME", dir_ / "data");
         env.emplace("XDG_RUNTIME_DIR", dir_ / "run");
         env.emplace("HOME", dir_.Path().string());
@@ -571,7 +606,11 @@ protected:
         // The child's window-system libraries keep memory until exit; only the exit
         // code and the output matter here.
         env.emplace("ASAN_OPTIONS", "detect_leaks=0");
-        return apptest::RunProcess(program_, {}, env, dir_ / "work");
+        return env;
+    }
+
+    apptest::ProcessResult Run(std::map<std::string, std::string> env = {}) {
+        return apptest::RunProcess(program_, {}, Environment(std::move(env)), dir_ / "work");
     }
 
     std::string SettingsPath() const { return dir_ / "data/QX7/settings.bin"; }
@@ -675,6 +714,9 @@ struct ProgramSizeCase {
     const char* label;
     std::optional<std::vector<uint8_t>> settings;  // nullopt: no settings file
     int expectWidth, expectHeight;                 // -1: the desktop's size
+    // The program runs through its start logo (3.5 s of real time) to the game's top
+    // routine; otherwise it is closed as soon as its display is set up.
+    bool runsToTheTopRoutine;
 };
 
 class AppProgramWindow : public AppProgram, public testing::WithParamInterface<ProgramSizeCase> {};
@@ -684,31 +726,50 @@ TEST_P(AppProgramWindow, OpensItsWindowAtTheChosenSize) {
     GiveRomImage();
     if (c.settings) apptest::WriteFile(SettingsPath(), *c.settings);
 
-    // The desktop size, asked of the same X server.
+    // The desktop size, asked of the same X server. Only the video subsystem is taken
+    // and given back: a test before this one in the same process may still hold SDL with
+    // its GL driver loaded, and a full SDL_Quit would unload that driver under it.
     setenv("SDL_VIDEODRIVER", "x11", 1);
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << "no X display? " << SDL_GetError();
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << "no X display? " << SDL_GetError();
     SDL_DisplayMode mode{};
     SDL_GetCurrentDisplayMode(0, &mode);
-    SDL_Quit();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     const int w = c.expectWidth < 0 ? mode.w : c.expectWidth;
     const int h = c.expectHeight < 0 ? mode.h : c.expectHeight;
+    const std::string displayLine = "display " + std::to_string(w) + " " + std::to_string(h) + "\n";
 
-    const apptest::ProcessResult r = Run();
-    ASSERT_FALSE(r.timedOut);
-    // The game's top routine is not built yet, so it returns: the program says so and
-    // shuts down in order with a failure code instead of ending as if the player quit.
-    EXPECT_EQ(r.exitCode, 2) << r.out << r.err;
-    EXPECT_NE(r.out.find("QX7 stopped: the game's top routine returned"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("display " + std::to_string(w) + " " + std::to_string(h) + "\n"), std::string::npos)
-        << c.label << ": " << r.out;
+    if (c.runsToTheTopRoutine) {
+        const apptest::ProcessResult r = Run();
+        ASSERT_FALSE(r.timedOut);
+        // The game's top routine is not built yet, so it returns: the program says so and
+        // shuts down in order with a failure code instead of ending as if the player quit.
+        EXPECT_EQ(r.exitCode, 2) << r.out << r.err;
+        EXPECT_NE(r.out.find("QX7 stopped: the game's top routine returned"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(displayLine), std::string::npos) << c.label << ": " << r.out;
+        return;
+    }
+
+    // The display line comes once the window is open; closing the program then (SIGTERM
+    // reaches it as a quit event) takes it through the quit path with exit code 0.
+    apptest::BackgroundProcess p;
+    apptest::StartProcess(p, program_, Environment(), dir_ / "work", dir_.Path().string());
+    bool shown = false;
+    for (int i = 0; i < 3000 && !shown; ++i) {
+        shown = p.Out().find("display ") != std::string::npos;
+        if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(shown) << "the program did not get to its display set-up: " << p.Out();
+    ASSERT_EQ(kill(p.pid, SIGTERM), 0);
+    EXPECT_EQ(p.Wait(), 0) << p.Out();
+    EXPECT_NE(p.Out().find(displayLine), std::string::npos) << c.label << ": " << p.Out();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, AppProgramWindow,
-    testing::Values(ProgramSizeCase{"no settings file: the defaults", std::nullopt, 800, 600},
-                    ProgramSizeCase{"zero size", apptest::SettingsFile(0, 0, 0), 640, 480},
-                    ProgramSizeCase{"wider than the display", apptest::SettingsFile(5000, 300, 0), -1, 300},
-                    ProgramSizeCase{"taller than the display", apptest::SettingsFile(300, 5000, 0), 300, -1}),
+    testing::Values(ProgramSizeCase{"no settings file: the defaults", std::nullopt, 800, 600, true},
+                    ProgramSizeCase{"zero size", apptest::SettingsFile(0, 0, 0), 640, 480, false},
+                    ProgramSizeCase{"wider than the display", apptest::SettingsFile(5000, 300, 0), -1, 300, false},
+                    ProgramSizeCase{"taller than the display", apptest::SettingsFile(300, 5000, 0), 300, -1, false}),
     [](const testing::TestParamInfo<ProgramSizeCase>& info) { return apptest::CaseName(info.param.label); });
 
 }  // namespace
