@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Remakes the picture fixtures of the effect-layer tests (tests/render/effect_*_test.cpp).
+# Written by ImageMagick 6 (Debian package imagemagick; the PATH may hold another
+# `convert`, so the binary is named in full) and gzip. Run from anywhere:
+#   tests/data/effects/make_fixtures.sh
+#
+#   halves_*: 64 x 32, left half red (255, 0, 0), right half blue (0, 0, 255), opaque;
+#             as RGBA PNG, RGB PNG (decoded blue-green-red), paletted PNG and 8-bit BMP.
+#   armour.png: 192 x 288 RGBA; grey (200, 100, 40) opaque, except the 16-pixel border
+#             of every 96 x 96 cell, which is (200, 100, 40) at alpha 0.5 (127).
+#   quarter.png: 32 x 32 RGBA, opaque white with the top-left 16 x 16 transparent.
+set -euo pipefail
+
+here="$(cd "$(dirname "$0")" && pwd)"
+IM=/usr/bin/convert-im6.q16
+[[ -x $IM ]] || IM=/usr/bin/convert
+"$IM" -version | grep -q ImageMagick || { echo "ImageMagick 6 is needed" >&2; exit 1; }
+png=(-define png:exclude-chunk=date,time)
+cd "$here"
+rm -f ./*.png ./*.bmp.gz
+
+halves=(-size 32x32 xc:'rgb(255,0,0)' -size 32x32 xc:'rgb(0,0,255)' +append)
+"$IM" "${halves[@]}" "${png[@]}" PNG32:halves_rgba.png
+"$IM" "${halves[@]}" "${png[@]}" PNG24:halves_rgb.png
+"$IM" "${halves[@]}" "${png[@]}" PNG8:halves_pal.png
+"$IM" "${halves[@]}" -type Palette -compress None BMP3:halves_bmp8.bmp
+gzip -9n halves_bmp8.bmp
+
+"$IM" -size 192x288 xc:'rgb(200,100,40)' -alpha set -channel A \
+  -fx '(i%96<16||i%96>=80||j%96<16||j%96>=80)?0.5:1' +channel "${png[@]}" PNG32:armour.png
+"$IM" -size 32x32 xc:white -alpha set -channel A -fx '(i<16&&j<16)?0:1' +channel "${png[@]}" PNG32:quarter.png
