@@ -59,3 +59,5 @@ int UiDestroyScreen(int handle) { return static_cast<int>(PendingCall("UiDestroy
 
 cUiFlbBase* UiGetScreen(int handle) { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiGetScreen", 0, {handle}))); }
 void cUiFlbBase::SetScale(float x, float y) { PendingCall("cUiFlbBase::SetScale", 0, {static_cast<int64_t>(x * 1000.0f), static_cast<int64_t>(y * 1000.0f)}); }
+CFlb* UiGetScreenLayout(cUiFlbBase* screen) { return reinterpret_cast<CFlb*>(static_cast<intptr_t>(PendingCall("UiGetScreenLayout", 0, {screen != nullptr}))); }
+void UiSetScreenDepthSorted(cUiFlbBase* screen, int on) { PendingCall("UiSetScreenDepthSorted", 0, {screen != nullptr, on}); }

@@ -46,3 +46,10 @@ void UiPauseScreens(int pause);
 
 // The screen object of a handle; null when the handle is unknown.
 cUiFlbBase* UiGetScreen(int handle);
+
+class CFlb;
+// The layout of a screen object; null for a null screen or one without a layout.
+CFlb* UiGetScreenLayout(cUiFlbBase* screen);
+// Sets the depth-sorted byte of the screen's drawer (its Render then sorts the
+// primitives by depth); nothing for a null screen.
+void UiSetScreenDepthSorted(cUiFlbBase* screen, int on);
