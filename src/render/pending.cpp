@@ -57,20 +57,13 @@ void GfxOpeningCreditsSlideIn() { PendingCall("GfxOpeningCreditsSlideIn", 0); }
 void GfxOpeningCreditsSlideOut() { PendingCall("GfxOpeningCreditsSlideOut", 0); }
 void GfxStepOpeningCredits() { PendingCall("GfxStepOpeningCredits", 0); }
 void GfxDestroyOpeningCredits() { PendingCall("GfxDestroyOpeningCredits", 0); }
-void GfxCreateScreenOffsets() { PendingCall("GfxCreateScreenOffsets", 0); }
-void GfxDestroyScreenOffsets() { PendingCall("GfxDestroyScreenOffsets", 0); }
-void GfxDrawEndingFogLayer(int layer) { PendingCall("GfxDrawEndingFogLayer", 0, {layer}); }
 int GfxIsBattleDrawActive() { return static_cast<int>(PendingCall("GfxIsBattleDrawActive", 0)); }
 void GfxDrawBattleLayers(int draw) { PendingCall("GfxDrawBattleLayers", 0, {draw}); }
-uint8_t GfxIsBattleSwirlActive() { return static_cast<uint8_t>(PendingCall("GfxIsBattleSwirlActive", 0)); }
-void GfxDrawBattleSwirl() { PendingCall("GfxDrawBattleSwirl", 0); }
 void GfxMakePaletteEntryClear(uint8_t* palette, int index) { PendingCall("GfxMakePaletteEntryClear", 0, {index}); }
 void GfxGreySlotPalette(int slot) { PendingCall("GfxGreySlotPalette", 0, {slot}); }
 void GfxStartMonsterDissolve(int slot) { PendingCall("GfxStartMonsterDissolve", 0, {slot}); }
 void GfxEndMonsterDissolve(int slot) { PendingCall("GfxEndMonsterDissolve", 0, {slot}); }
 void GfxReleaseMonsterAttachment(int slot) { PendingCall("GfxReleaseMonsterAttachment", 0, {slot}); }
-int GfxGetScreenOffsetX(int layer) { return static_cast<int>(PendingCall("GfxGetScreenOffsetX", 0, {layer})); }
-int GfxGetScreenOffsetY(int layer) { return static_cast<int>(PendingCall("GfxGetScreenOffsetY", 0, {layer})); }
 void GfxGetScreenTintChange(int16_t* red, int16_t* green, int16_t* blue) {
     for (int16_t* out : {red, green, blue})
         if (out) *out = 0;
