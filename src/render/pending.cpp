@@ -44,7 +44,6 @@ void GfxDrawEventEffect() { PendingCall("GfxDrawEventEffect", 0); }
 int GfxIsWorld3dMode() { return static_cast<int>(PendingCall("GfxIsWorld3dMode", 0)); }
 void GfxDrawWorld3dScene() { PendingCall("GfxDrawWorld3dScene", 0); }
 int GfxDrawWorld3dFlagged() { return static_cast<int>(PendingCall("GfxDrawWorld3dFlagged", 0)); }
-void GfxDrawMosaicEffect() { PendingCall("GfxDrawMosaicEffect", 0); }
 void GfxDrawOpeningTown() { PendingCall("GfxDrawOpeningTown", 0); }
 void GfxDrawOpeningSnowBack() { PendingCall("GfxDrawOpeningSnowBack", 0); }
 void GfxDrawOpeningSprites() { PendingCall("GfxDrawOpeningSprites", 0); }

@@ -5,7 +5,8 @@
 #   tests/data/effects/make_fixtures.sh
 #
 #   halves_*: 64 x 32, left half red (255, 0, 0), right half blue (0, 0, 255), opaque;
-#             as RGBA PNG, RGB PNG (decoded blue-green-red), paletted PNG and 8-bit BMP.
+#             as RGBA PNG, RGB PNG (decoded blue-green-red), paletted PNG and 8-bit BMP
+#             (gzip; its bottom row is a grey ramp).
 #   armour.png: 192 x 288 RGBA; grey (200, 100, 40) opaque, except the 16-pixel border
 #             of every 96 x 96 cell, which is (200, 100, 40) at alpha 0.5 (127).
 #   quarter.png: 32 x 32 RGBA, opaque white with the top-left 16 x 16 transparent.
@@ -17,13 +18,21 @@ IM=/usr/bin/convert-im6.q16
 "$IM" -version | grep -q ImageMagick || { echo "ImageMagick 6 is needed" >&2; exit 1; }
 png=(-define png:exclude-chunk=date,time)
 cd "$here"
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
 rm -f ./*.png ./*.bmp.gz
 
 halves=(-size 32x32 xc:'rgb(255,0,0)' -size 32x32 xc:'rgb(0,0,255)' +append)
 "$IM" "${halves[@]}" "${png[@]}" PNG32:halves_rgba.png
 "$IM" "${halves[@]}" "${png[@]}" PNG24:halves_rgb.png
 "$IM" "${halves[@]}" "${png[@]}" PNG8:halves_pal.png
-"$IM" "${halves[@]}" -type Palette -compress None BMP3:halves_bmp8.bmp
+# The 8-bit BMP needs more than 16 colours, or ImageMagick writes fewer bits a pixel:
+# its bottom row is a grey ramp (4x, 4x, 4x) for x = 0..63.
+python3 -c 'print("P3\n64 32\n255")
+for y in range(32):
+    for x in range(64):
+        print(*((4 * x,) * 3 if y == 31 else (255, 0, 0) if x < 32 else (0, 0, 255)))' > "$tmp/halves.ppm"
+"$IM" "$tmp/halves.ppm" -type Palette -compress None BMP3:halves_bmp8.bmp
 gzip -9n halves_bmp8.bmp
 
 "$IM" -size 192x288 xc:'rgb(200,100,40)' -alpha set -channel A \
