@@ -15,3 +15,9 @@ int GfxRunSlotPaletteQueue();
 // Draws the screen and fixed-colour tints at their layer depths.
 void GfxDrawTintsAtLayerDepths();
 }
+
+extern "C" {
+// The depth of background layer `layer`, pass `pass` in this field frame: the first
+// request of a pair takes the next depth, later requests answer the same value.
+int GfxLayerDepth(int layer, int pass);
+}

@@ -35,8 +35,6 @@ void GfxCreateBgTextures() { PendingCall("GfxCreateBgTextures", 0); }
 void GfxReleaseBgTextures() { PendingCall("GfxReleaseBgTextures", 0); }
 void GfxFreeBgPaletteBuffers() { PendingCall("GfxFreeBgPaletteBuffers", 0); }
 void GfxResetObjTileImages() { PendingCall("GfxResetObjTileImages", 0); }
-uint8_t GfxIsEventEffectActive() { return static_cast<uint8_t>(PendingCall("GfxIsEventEffectActive", 0)); }
-void GfxDrawEventEffect() { PendingCall("GfxDrawEventEffect", 0); }
 int GfxIsWorld3dMode() { return static_cast<int>(PendingCall("GfxIsWorld3dMode", 0)); }
 void GfxDrawWorld3dScene() { PendingCall("GfxDrawWorld3dScene", 0); }
 int GfxDrawWorld3dFlagged() { return static_cast<int>(PendingCall("GfxDrawWorld3dFlagged", 0)); }
@@ -70,7 +68,7 @@ void GfxApplyTapToAdvance() { PendingCall("GfxApplyTapToAdvance", 0); }
 void GfxUpdateBattleDrawers() { PendingCall("GfxUpdateBattleDrawers", 0); }
 void GfxUpdateFlbEffectSprites() { PendingCall("GfxUpdateFlbEffectSprites", 0); }
 void GfxUpdateFlbEffect() { PendingCall("GfxUpdateFlbEffect", 0); }
-void GfxCountEventEffectFrame() { PendingCall("GfxCountEventEffectFrame", 0); }
+int GfxLayerDepth(int layer, int pass) { return static_cast<int>(PendingCall("GfxLayerDepth", 0, {layer, pass})); }
 int GfxGetObjBlockTag(int block) { return static_cast<int>(PendingCall("GfxGetObjBlockTag", -1, {block})); }
 int GfxGetObjTileSlot(int tile) { return static_cast<int>(PendingCall("GfxGetObjTileSlot", -1, {tile})); }
 void GfxQueueSheetPaletteRangeEffect(int a, int b, int c, int d, int e) { PendingCall("GfxQueueSheetPaletteRangeEffect", 0, {a, b, c, d, e}); }
