@@ -21,7 +21,9 @@
 #include "machine/scene_floor.h"
 #include "render/battle_swirl.h"
 #include "render/ending_fog.h"
+#include "render/event_effects.h"
 #include "render/mosaic.h"
+#include "render/opening_layers.h"
 #include "render/scanline_layers.h"
 
 namespace {
@@ -80,17 +82,37 @@ void PlainRecords(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kFloorLineCount);
 }
 
-// The per-frame updates that need no GL: mosaic (idle), ending fog, swirl bookkeeping.
+// The per-frame updates that need no GL (the layers' pictures are absent here, so
+// nothing is uploaded): the opening's sprites (16 game sprites a frame, sorted, then the
+// list emptied by the draw) and snow, the credits' slide, the event effect's frame
+// count, the mosaic (idle), the ending fog's scroll.
 void FrameUpdates(benchmark::State& state) {
     GfxCreateEndingFog();
     for (int layer = 0; layer < 3; ++layer) GfxSetEndingFogScroll(layer, 0.001f, 0.002f);
-    const long before = gAllocations.load();
-    for (auto _ : state) {
+    GfxCreateOpeningSprites();
+    GfxCreateOpeningSnow();
+    GfxCreateOpeningCredits();
+    GfxOpeningCreditsSlideIn();
+    GfxStartLightBarEffect(0);
+    auto frame = [] {
+        for (int i = 0; i < 16; ++i) GfxAddOpeningSprite(i, ((i & 3) << 12) | 134, 15 - i, 0);
+        GfxAddOpeningSprite(0, 0, 0, 68);
+        GfxUpdateOpeningSprites();
+        GfxDrawOpeningSprites();
+        GfxUpdateOpeningSnow();
+        GfxStepOpeningCredits();
+        GfxCountEventEffectFrame();
         GfxUpdateMosaicEffect();
         GfxStepEndingFog();
-        benchmark::DoNotOptimize(GfxIsBattleSwirlActive());
-    }
+    };
+    frame();
+    const long before = gAllocations.load();
+    for (auto _ : state) frame();
     if (gAllocations.load() != before) state.SkipWithError("a per-frame update allocated memory");
+    GfxStopEventEffect();
+    GfxDestroyOpeningCredits();
+    GfxDestroyOpeningSnow();
+    GfxDestroyOpeningSprites();
     GfxDestroyEndingFog();
 }
 

@@ -38,18 +38,6 @@ void GfxResetObjTileImages() { PendingCall("GfxResetObjTileImages", 0); }
 int GfxIsWorld3dMode() { return static_cast<int>(PendingCall("GfxIsWorld3dMode", 0)); }
 void GfxDrawWorld3dScene() { PendingCall("GfxDrawWorld3dScene", 0); }
 int GfxDrawWorld3dFlagged() { return static_cast<int>(PendingCall("GfxDrawWorld3dFlagged", 0)); }
-void GfxDrawOpeningTown() { PendingCall("GfxDrawOpeningTown", 0); }
-void GfxDrawOpeningSnowBack() { PendingCall("GfxDrawOpeningSnowBack", 0); }
-void GfxDrawOpeningSprites() { PendingCall("GfxDrawOpeningSprites", 0); }
-void GfxDrawOpeningSnowFront() { PendingCall("GfxDrawOpeningSnowFront", 0); }
-void GfxDrawOpeningCredits() { PendingCall("GfxDrawOpeningCredits", 0); }
-void GfxCreateOpeningCredits() { PendingCall("GfxCreateOpeningCredits", 0); }
-int GfxSetOpeningCreditsLine(int index, int byIndex, int id) { return static_cast<int>(PendingCall("GfxSetOpeningCreditsLine", 0, {index, byIndex, id})); }
-void GfxClearOpeningCredits() { PendingCall("GfxClearOpeningCredits", 0); }
-void GfxOpeningCreditsSlideIn() { PendingCall("GfxOpeningCreditsSlideIn", 0); }
-void GfxOpeningCreditsSlideOut() { PendingCall("GfxOpeningCreditsSlideOut", 0); }
-void GfxStepOpeningCredits() { PendingCall("GfxStepOpeningCredits", 0); }
-void GfxDestroyOpeningCredits() { PendingCall("GfxDestroyOpeningCredits", 0); }
 int GfxIsBattleDrawActive() { return static_cast<int>(PendingCall("GfxIsBattleDrawActive", 0)); }
 void GfxDrawBattleLayers(int draw) { PendingCall("GfxDrawBattleLayers", 0, {draw}); }
 void GfxMakePaletteEntryClear(uint8_t* palette, int index) { PendingCall("GfxMakePaletteEntryClear", 0, {index}); }
@@ -62,9 +50,6 @@ void GfxGetScreenTintChange(int16_t* red, int16_t* green, int16_t* blue) {
         if (out) *out = 0;
     PendingCall("GfxGetScreenTintChange", 0);
 }
-void GfxUpdateOpeningSprites() { PendingCall("GfxUpdateOpeningSprites", 0); }
-void GfxUpdateOpeningSnow() { PendingCall("GfxUpdateOpeningSnow", 0); }
-void GfxApplyTapToAdvance() { PendingCall("GfxApplyTapToAdvance", 0); }
 void GfxUpdateBattleDrawers() { PendingCall("GfxUpdateBattleDrawers", 0); }
 void GfxUpdateFlbEffectSprites() { PendingCall("GfxUpdateFlbEffectSprites", 0); }
 void GfxUpdateFlbEffect() { PendingCall("GfxUpdateFlbEffect", 0); }

@@ -31,3 +31,17 @@ int UiMesClearArgs(int handle);
 int UiMesSetColour(int handle, int colour);  // 0xAARRGGBB
 int UiMesGetSize(int handle, int* width, int* height);
 }
+
+extern "C" {
+// Live messages of the port's own layers (the opening credits). Creators answer the new
+// handle; the others answer 0, or a negative code when the manager or handle is missing.
+int UiMesCreateById(int id);
+int UiMesCreateByIndex(int index);
+// Measures a message at a size value; width and height become 0 for an unknown handle.
+int UiMesGetSizeEx(int handle, int* width, int* height, int size);
+// Draws a message at (x, y) in the colour given (0..1 each); with a positive source
+// width and height and no negative colour component only that rectangle of the
+// rendered text, else the whole message.
+int UiMesDrawEx(int handle, int x, int y, int one, int sourceX, int sourceY, int sourceWidth, int sourceHeight,
+                float red, float green, float blue, float alpha, int size);
+}

@@ -61,3 +61,9 @@ cUiFlbBase* UiGetScreen(int handle) { return reinterpret_cast<cUiFlbBase*>(stati
 void cUiFlbBase::SetScale(float x, float y) { PendingCall("cUiFlbBase::SetScale", 0, {static_cast<int64_t>(x * 1000.0f), static_cast<int64_t>(y * 1000.0f)}); }
 CFlb* UiGetScreenLayout(cUiFlbBase* screen) { return reinterpret_cast<CFlb*>(static_cast<intptr_t>(PendingCall("UiGetScreenLayout", 0, {screen != nullptr}))); }
 void UiSetScreenDepthSorted(cUiFlbBase* screen, int on) { PendingCall("UiSetScreenDepthSorted", 0, {screen != nullptr, on}); }
+extern "C" {
+int UiMesCreateById(int id) { return static_cast<int>(PendingCall("UiMesCreateById", -65536, {id})); }
+int UiMesCreateByIndex(int index) { return static_cast<int>(PendingCall("UiMesCreateByIndex", -65536, {index})); }
+int UiMesGetSizeEx(int handle, int* width, int* height, int size) { if (width) *width = 0; if (height) *height = 0; return static_cast<int>(PendingCall("UiMesGetSizeEx", -65536, {handle, size})); }
+int UiMesDrawEx(int handle, int x, int y, int one, int sourceX, int sourceY, int sourceWidth, int sourceHeight, float red, float green, float blue, float alpha, int size) { return static_cast<int>(PendingCall("UiMesDrawEx", -65536, {handle, x, y, one, sourceX, sourceY, sourceWidth, sourceHeight, static_cast<int64_t>(red * 1000000.0f), static_cast<int64_t>(green * 1000000.0f), static_cast<int64_t>(blue * 1000000.0f), static_cast<int64_t>(alpha * 1000000.0f), size})); }
+}

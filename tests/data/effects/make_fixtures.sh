@@ -10,6 +10,8 @@
 #   armour.png: 192 x 288 RGBA; grey (200, 100, 40) opaque, except the 16-pixel border
 #             of every 96 x 96 cell, which is (200, 100, 40) at alpha 0.5 (127).
 #   quarter.png: 32 x 32 RGBA, opaque white with the top-left 16 x 16 transparent.
+#   tiles.png: 64 x 16 RGBA, four equal 16 x 16 tiles with quadrants red (top left),
+#             blue (top right), green (0, 255, 0, bottom left) and white (bottom right).
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -38,3 +40,6 @@ gzip -9n halves_bmp8.bmp
 "$IM" -size 192x288 xc:'rgb(200,100,40)' -alpha set -channel A \
   -fx '(i%96<16||i%96>=80||j%96<16||j%96>=80)?0.5:1' +channel "${png[@]}" PNG32:armour.png
 "$IM" -size 32x32 xc:white -alpha set -channel A -fx '(i<16&&j<16)?0:1' +channel "${png[@]}" PNG32:quarter.png
+"$IM" \( -size 8x8 xc:'rgb(255,0,0)' -size 8x8 xc:'rgb(0,0,255)' +append \) \
+  \( -size 8x8 xc:'rgb(0,255,0)' -size 8x8 xc:'rgb(255,255,255)' +append \) -append \
+  -write mpr:tile +delete mpr:tile mpr:tile mpr:tile mpr:tile +append "${png[@]}" PNG32:tiles.png
