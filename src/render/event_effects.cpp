@@ -12,6 +12,7 @@
 #include "render/quads.h"
 #include "render/screen_offsets.h"
 #include "render/texture_slots.h"
+#include "render/wram.h"
 
 namespace {
 
@@ -39,13 +40,6 @@ struct EventEffectState {
 };
 EventEffectState g_effect;
 
-// Work-RAM places the effects read each frame.
-constexpr uint32_t kCircleMaskFlags = 0x0200077B;
-constexpr uint32_t kCircleMaskSize = 0x0200077C;
-constexpr uint32_t kCircleMaskCentreX = 0x0200077D;
-constexpr uint32_t kCircleMaskCentreY = 0x0200077E;
-constexpr uint32_t kMaskRectX = 0x0200005C;
-constexpr uint32_t kMaskRectY = 0x02000060;
 constexpr uint8_t kCircleMaskFlagBits = 0x8F;
 
 struct Puff {
@@ -175,10 +169,10 @@ void DrawCircleMask() {
     if (!g_effect.picture) return;
     const float pw = static_cast<float>(g_effect.picture->GetWidth(0));
     const float ph = static_cast<float>(g_effect.picture->GetHeight(0));
-    const float W = static_cast<float>((4 * EmuMapRead8(kCircleMaskSize)) % 256);
+    const float W = static_cast<float>((4 * wram::kCircleMaskSize.Get()) % 256);
     const float H = pw > 0 ? ph * W / pw : 0.0f;
     if (W <= 0 && H <= 0) return;
-    if ((EmuMapRead8(kCircleMaskFlags) & kCircleMaskFlagBits) == 0) {
+    if ((wram::kCircleMaskFlags.Get() & kCircleMaskFlagBits) == 0) {
         GfxStopEventEffect();
         return;
     }
@@ -186,8 +180,8 @@ void DrawCircleMask() {
     glDepthFunc(GL_ALWAYS);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
     const int w = static_cast<int>(W), h = static_cast<int>(H);
-    const int x = 2 * EmuMapRead8(kCircleMaskCentreX) - w / 2;
-    const int y = 2 * EmuMapRead8(kCircleMaskCentreY) - 64 - h / 2;
+    const int x = 2 * wram::kCircleMaskCentreX.Get() - w / 2;
+    const int y = 2 * wram::kCircleMaskCentreY.Get() - 64 - h / 2;
     TexturedQuad(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h),
                  static_cast<float>(CircleMaskDepth()), 0, 0, 1, 1);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -332,7 +326,7 @@ void GfxRequestEventMaskRect() { g_effect.maskRectPending = 1; }
 uint8_t GfxIsEventMaskRectPending() { return g_effect.maskRectPending; }
 
 void GfxDrawEventMaskRect(int z) {
-    const int sx = EmuMapRead16(kMaskRectX), sy = EmuMapRead16(kMaskRectY);
+    const int sx = wram::kMaskRectX.Get(), sy = wram::kMaskRectY.Get();
     const int ox = GfxGetScreenOffsetX(0), oy = GfxGetScreenOffsetY(0);
     const int x = 480 - static_cast<int16_t>(2 * (sx + ox));
     const int y = 224 - static_cast<int16_t>(2 * (sy + 32 + oy));

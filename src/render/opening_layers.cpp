@@ -13,6 +13,7 @@
 #include "render/fade_controls.h"
 #include "render/picture.h"
 #include "render/picture_upload.h"
+#include "render/wram.h"
 #include "ui/mes_mgr.h"
 
 namespace {
@@ -129,8 +130,6 @@ constexpr FootRow kLeftFoot[3] = {{29, 85, 0.3f, 0.3f, 0.5f}, {17, 66, 1.0f, 1.0
 constexpr FootRow kRightFoot[3] = {{56, 85, 0.3f, 0.3f, 0.5f}, {44, 66, 1.0f, 1.0f, 1.0f}, {32, 73, 2.0f, 1.2f, 0.0f}};
 constexpr int kStageDurations[2] = {5, 15};
 
-// The work-RAM halfwords whose bits mirror the snow tiles horizontally.
-constexpr uint32_t kTileMirrorBits = 0x02000500;
 
 enum : int { kWalking = 0, kBrightening = 1, kFadeDone = 2 };
 constexpr int kBrightLevels = 16;
@@ -411,7 +410,7 @@ void GfxAddOpeningSprite(int position, int attribute, int order, int character) 
     const int index = attribute & 0x1FF;
     if (index >= 134 && index <= 137) {
         r.kind = index - 131;
-        const uint16_t mirror = EmuMapRead16(kTileMirrorBits + (static_cast<uint32_t>(r.order) >> 8));
+        const uint16_t mirror = EmuMapRead16(wram::kOpeningTileMirrorBits.address + (static_cast<uint32_t>(r.order) >> 8));
         r.x = static_cast<float>(2 * (position & 0xFF));
         if ((mirror >> (r.order & 7)) & 1) r.x = -r.x;
         r.y = static_cast<float>(2 * ((position >> 8) & 0xFF));

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "render/blend.h"
 #include "render/fade_controls.h"
 #include "render_test_support.h"
@@ -71,15 +73,13 @@ struct Cue {
     int fadeOut;  // direction after the cue (-1: not checked)
 };
 
-class FadeCueTest : public ::testing::TestWithParam<Cue> {};
-
 // Each cue on a fresh fade manager, then one host frame of the fade over black.
-TEST_P(FadeCueTest, StartsTheWhiteFadeOfItsRowOrNothing) {
-    ASSERT_TRUE(render_test::Open());
+void CheckCue(const Cue& cue) {
+    SCOPED_TRACE(std::string(1, cue.which) + "(" + std::to_string(cue.a) + ", " + std::to_string(cue.b) + ", " +
+                 std::to_string(cue.c) + ")");
     GfxDestroyFadeManager();
     GfxCreateFadeObjects();
     GfxAllowFadeCancel();
-    const Cue& cue = GetParam();
     if (cue.which == 'A')
         GfxFadeCueA(cue.a, cue.b, cue.c);
     else
@@ -96,9 +96,9 @@ TEST_P(FadeCueTest, StartsTheWhiteFadeOfItsRowOrNothing) {
     GfxDestroyFadeManager();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, FadeCueTest,
-    ::testing::Values(
+TEST(FadeCue, EveryRowStartsItsWhiteFadeAndNearMissesNothing) {
+    ASSERT_TRUE(render_test::Open());
+    const Cue cues[] = {
         // GfxFadeCueA rows: fade-out over 2 frames (alpha 1/2), fade-in over 2 (1 - 1/2),
         // fade-out over 8 (1/8), a constant white overlay.
         Cue{'A', 0, 0, 0, 128, 1}, Cue{'A', 0, 0, 1, 128, 1}, Cue{'A', 1, 15, 0, 128, 0}, Cue{'A', 1, 15, 9, 128, 0},
@@ -110,7 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
         Cue{'B', 0, 0, 0, 128, 1}, Cue{'B', 0, 0, 1, 128, 1}, Cue{'B', 1, 15, 5, 170, 0}, Cue{'B', 2, 0, 9, 8, 1},
         // near misses
         Cue{'B', 0, 0, 2, -1, -1}, Cue{'B', 0, 3, 0, -1, -1}, Cue{'B', 1, 14, 0, -1, -1}, Cue{'B', 2, 1, 0, -1, -1},
-        Cue{'B', 3, 0, 0, -1, -1}));
+        Cue{'B', 3, 0, 0, -1, -1}};
+    for (const Cue& cue : cues) CheckCue(cue);
+}
 
 TEST(FadeCue, TypeThreeCancelsARunningFadeFirst) {
     ASSERT_TRUE(render_test::Open());

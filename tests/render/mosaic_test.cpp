@@ -42,18 +42,11 @@ struct Row {
     int hold = -1, switchFrame = -1;
 };
 
-class MosaicChoiceTest : public ::testing::TestWithParam<Row> {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(render_test::Open());
-        GfxResetMosaicEffect();
-    }
-    void TearDown() override { GfxResetMosaicEffect(); }
-    render_test::DataFolder folder_;  // empty: no picture loads, so nothing arms
-};
-
-TEST_P(MosaicChoiceTest, ChoosesItsPictureAndTiming) {
-    const Row& r = GetParam();
+// One row of the table as the effect sees it after a fresh start: no picture file
+// exists, so nothing arms and every load is chosen again.
+void CheckRow(const Row& r) {
+    SCOPED_TRACE(r.name);
+    GfxResetMosaicEffect();
     SetKey(r.A);
     GfxSetMosaicMapNumber(r.M);
     for (int k = 1; k <= r.K; ++k) {
@@ -61,7 +54,7 @@ TEST_P(MosaicChoiceTest, ChoosesItsPictureAndTiming) {
         GfxLoadMosaicEffect();
     }
     const MosaicView v = GfxGetMosaicView();
-    EXPECT_EQ(v.armed, 0);  // no picture file exists
+    EXPECT_EQ(v.armed, 0);
     EXPECT_EQ(v.picture, r.picture);
     if (r.state >= 0) EXPECT_EQ(v.state, r.state);
     EXPECT_EQ(v.framesLeft, r.left);
@@ -80,9 +73,9 @@ TEST_P(MosaicChoiceTest, ChoosesItsPictureAndTiming) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, MosaicChoiceTest,
-    ::testing::Values(
+TEST(MosaicChoice, EveryRowOfTheTable) {
+    render_test::DataFolder folder;  // empty: no picture loads
+    const Row rows[] = {
         Row{"r1_battle7", 7, 0, 0, 1, 2, 7, 240, 120, 1, 0, -1, 120},
         Row{"r2_battle8", 8, 0, 0, 1, 2, 8, 180, 120, 1, 0, -1, 60},
         Row{"r3_step", 1, 0x47666, 0, 1, 3, 1, 12, 12, 1, 1, 0.3f},
@@ -126,8 +119,11 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"r19_k1", 0, 0x310E0, 0, 1, 2, 6, 120, 120, 1, 1},
         Row{"r19_k2", 0, 0x310E0, 0, 2, -1, 6, 120, 120, 1, 0},
         Row{"r20", 0, 0x30F8D, 0, 1, 2, 6, 120, 120, 1, 0},
-        Row{"r21_none", 0, 0x12345, 5, 1, -1, 0, 0, 0, 0, 1}),
-    [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+        Row{"r21_none", 0, 0x12345, 5, 1, -1, 0, 0, 0, 0, 1}};
+    for (const Row& r : rows) CheckRow(r);
+    GfxResetMosaicEffect();
+}
+
 
 // Row 11's last branch needs a count past 5 without a reset: six loads that choose
 // nothing, then map 349 gives picture 1 with the angle reset and the scale kept.

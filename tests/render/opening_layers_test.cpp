@@ -147,6 +147,21 @@ TEST_F(OpeningSpritesTest, ArmoursWalkAsSilhouettesAndTilesMirrorFromTheFarCorne
     EXPECT_TRUE(Near(Pixel(130, 34), Rgb{204, 204, 230}, 3)) << render_test::Describe(Pixel(130, 34));
 }
 
+// A body picture that decodes paletted is brightened from its colours, not read as
+// four bytes a pixel past its level.
+TEST_F(OpeningSpritesTest, APalettedBodyBrightensThroughItsPalette) {
+    effect_test::Place(folder_, "halves_pal.png", "Graphic/Opening/armour_suit_op2.png");
+    GfxCreateOpeningSprites();
+    ASSERT_TRUE(View().loaded);
+    auto texels = render_test::TextureTexels(View().bodyTexture, 64, 32);
+    EXPECT_EQ(render_test::Texel(texels, 64, 5, 5), (std::array<int, 4>{0, 0, 0, 255}));
+    for (int f = 0; f < 33 + 9 * 8; ++f) GfxUpdateOpeningSprites();
+    ASSERT_EQ(View().level, 8);
+    texels = render_test::TextureTexels(View().bodyTexture, 64, 32);
+    EXPECT_EQ(render_test::Texel(texels, 64, 5, 5), (std::array<int, 4>{127, 0, 0, 255}));
+    EXPECT_EQ(render_test::Texel(texels, 64, 60, 5), (std::array<int, 4>{0, 0, 127, 255}));
+}
+
 TEST_F(OpeningSpritesTest, AnUnloadedLayerStillEmptiesItsListEveryDraw) {
     folder_.Remove("Graphic/Opening/armour_suit_op4.png");
     GfxCreateOpeningSprites();
