@@ -16,7 +16,7 @@
 
 namespace {
 
-std::atomic<long> gAllocations{0};
+std::atomic<long> g_allocations{0};
 
 // Takes the commands and forgets them.
 class NullDrawer : public CFlbDrawer {
@@ -47,7 +47,7 @@ void BM_FlbStepAndFlush(benchmark::State& state) {
     std::vector<uint8_t> file = ReadLayout();
     NullDrawer drawer;
     CFlb layout;
-    const long allocationsAtLoad = gAllocations.load();
+    const long allocationsAtLoad = g_allocations.load();
     if (file.empty() || layout.Load(file.data(), file.size(), &drawer, 128) != 0) {
         state.SkipWithError("tests/data/flb/layouts/many.flb did not load");
         return;
@@ -59,14 +59,14 @@ void BM_FlbStepAndFlush(benchmark::State& state) {
         drawer.Flush();
     }
     // Loading and the first frames allocate (which shows that the count works).
-    state.counters["allocations/load"] = static_cast<double>(gAllocations.load() - allocationsAtLoad);
+    state.counters["allocations/load"] = static_cast<double>(g_allocations.load() - allocationsAtLoad);
     drawer.commands = 0;
-    const long allocationsBefore = gAllocations.load();
+    const long allocationsBefore = g_allocations.load();
     for (auto _ : state) {
         layout.Step();
         drawer.Flush();
     }
-    const long allocations = gAllocations.load() - allocationsBefore;
+    const long allocations = g_allocations.load() - allocationsBefore;
     const double frames = static_cast<double>(state.iterations());
     state.counters["objects"] = static_cast<double>(layout.GetObjectManager().objects.size());
     state.counters["commands/frame"] = static_cast<double>(drawer.commands) / frames;
@@ -79,7 +79,7 @@ BENCHMARK(BM_FlbStepAndFlush);
 
 // Counting allocations of the whole program; the benchmark reads the count around its loop.
 void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }

@@ -36,6 +36,8 @@ Description (JSON):
    "shapes": [{"id", "entries": [{"fill": 0|1, "picture", "colour": [r, g, b, a],
                "matrix": M, "vertices": [[x, y] x 4]}]}],
    "sprites": [{"id", "timeline": T}],
+   (any section's list may hold {"same_as": k, "times": n}: n more offset-table entries
+    repeating item k's offset, so that they share its record)
    "buttons": [{"id", "bounds": [left, right, top, bottom], "states": [{"flags",
                 "character", "depth", "colour": [8 ints], "matrix": M}],
                 "conditions": [{"word", "byte", "actions": [A ...]}]}],
@@ -90,10 +92,14 @@ def colour_bytes(c):
 
 
 def table(items, reserved=0):
-    """An offset table followed by its items; base points just past the offsets."""
+    """An offset table followed by its items; base points just past the offsets. An item
+    that is an int repeats the offset of that earlier item (items sharing one record)."""
     base = 12 + 4 * len(items)
     offsets, body = [], b""
     for item in items:
+        if isinstance(item, int):
+            offsets.append(offsets[item])
+            continue
         offsets.append(len(body))
         body += item
     return struct.pack("<III", reserved, base, len(items)) + struct.pack("<%dI" % len(items), *offsets) + body
@@ -279,14 +285,27 @@ class Timeline:
         return table(self.blocks())
 
 
+def section_items(items, make):
+    """The items of a section; {"same_as": k, "times": n} stands for n entries of the
+    offset table that repeat item k's offset."""
+    out = []
+    for item in items:
+        if "same_as" in item:
+            out += [item["same_as"]] * item.get("times", 1)
+        else:
+            out.append(make(item))
+    return out
+
+
 def build(description):
     """Answers the file bytes and a map of places for patches."""
     seed = description.get("seed", DEFAULT_SEED)
     sections = [
-        [picture_bytes(p) for p in description.get("pictures", [])],
-        [shape_bytes(s) for s in description.get("shapes", [])],
-        [struct.pack("<HH", s["id"], 0) + Timeline(s["timeline"], seed).bytes() for s in description.get("sprites", [])],
-        [button_bytes(b) for b in description.get("buttons", [])],
+        section_items(description.get("pictures", []), picture_bytes),
+        section_items(description.get("shapes", []), shape_bytes),
+        section_items(description.get("sprites", []),
+                      lambda s: struct.pack("<HH", s["id"], 0) + Timeline(s["timeline"], seed).bytes()),
+        section_items(description.get("buttons", []), button_bytes),
     ]
     root = Timeline(description.get("timeline", {}), seed)
     count = description.get("sections", 5)
@@ -302,6 +321,9 @@ def build(description):
             header = 12 + 4 * len(items)
             at = 0
             for n, item in enumerate(items):
+                if isinstance(item, int):
+                    places["item:%d:%d" % (i, n)] = places["item:%d:%d" % (i, item)]
+                    continue
                 places["item:%d:%d" % (i, n)] = base + len(body) + header + at
                 at += len(item)
             body += table(items)

@@ -29,6 +29,7 @@
 #include "screens/field_overlays.h"
 #include "screens/notice.h"
 #include "sound/sound_system.h"
+#include "ui/flb_gl_drawer.h"
 #include "ui/ui_mgr.h"
 
 extern "C" {
@@ -216,7 +217,7 @@ void AppRunFrame() {
     if (AppRunningFlag == 0) return;
 
     // 5-6: per-frame depth counter and the frame clock.
-    UiResetDrawDepth();
+    UiResetMaskDepth();
     GfxSetFrameClock(AppNowSeconds());
 
     // 7: the emulated VBlank work, when the game has it enabled.

@@ -5,10 +5,41 @@
 // times favour the local file); a save writes the remote file first, then the local
 // file. Every file is replaced whole through a temporary file, so an interrupted save
 // leaves the previous one readable. Devices are created for one call and deleted.
+//
+// When the place chosen by time cannot be read, or (for a judged load) holds something
+// the caller refuses, the other place is tried before anything else. A judged load also
+// makes sure that nothing the player may need is lost by a later save: what it could
+// not use is kept beside the local file ("data.damaged.bak", "data.v513.bak",
+// "data.unreadable.bak", "data.remote.damaged.bak", ...; a number is added rather than
+// replace an earlier kept file), and a copy holding something that could be neither
+// read nor kept (a remote file that cannot be fetched, a folder in the file's place, a
+// newer format) is not written at all for the rest of the run.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+// How the caller judges the bytes found in one place.
+enum class SaveImageVerdict {
+    kAccept,         // usable as it is
+    kAcceptOlder,    // usable, but an older format: its bytes are kept aside first
+    kRefuseDamaged,  // not usable; kept aside, the other place is tried
+    kRefuseNewer,    // written by a newer program: never written over in this run
+};
+struct SaveImageJudgement {
+    SaveImageVerdict verdict = SaveImageVerdict::kAccept;
+    std::string tag;  // for kAcceptOlder: names the kept file ("v513" gives data.v513.bak)
+};
+using SaveImageJudge = SaveImageJudgement (*)(const uint8_t* data, uint32_t length);
+
+// What a judged load found.
+struct SaveDeviceLoadReport {
+    bool found = false;     // something was in at least one place, used or not
+    bool fellBack = false;  // the first place found could not be used; another one was
+    bool closed = false;    // this copy is not written in this run (see above)
+    std::vector<std::string> keptAside;  // paths of the files kept aside by this load
+};
 
 class IBackupDevice {
 public:
@@ -22,8 +53,14 @@ public:
 
 class cBackupDeviceBase : public IBackupDevice {
 public:
+    // Refuses (1) a copy that a judged load closed for this run.
     int Save(const void* data, uint32_t length, int copy) override;
+    // Takes the first place that can be read: no judging, nothing kept aside.
     int Load(void* buffer, uint32_t length, int copy) override;
+    // Reads the places newest first until `judge` accepts one. 0 with the accepted
+    // bytes in the buffer; else 0 with the bytes of the first refused place (so that the
+    // caller sees them as damaged), or 1 when nothing could be read.
+    int LoadJudged(void* buffer, uint32_t length, int copy, SaveImageJudge judge, SaveDeviceLoadReport* report);
     // "TarnDat<copy>.sav"
     std::string MakeFileName(int copy) override;
 };
@@ -65,6 +102,8 @@ extern "C" {
 int AppSaveDeviceLoad(void* buffer, uint32_t length, int copy);
 int AppSaveDeviceSave(const void* data, uint32_t length, int copy);
 }
+int AppSaveDeviceLoadJudged(void* buffer, uint32_t length, int copy, SaveImageJudge judge,
+                            SaveDeviceLoadReport* report);
 
 // The cloud-save menu's operation record.
 class CloudSaveOperation {

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include <vector>
 #include <zlib.h>
 
@@ -59,24 +60,45 @@ bool BlockCrcGood(const uint8_t* block, uint32_t size) { return BlockCrc(block, 
 
 bool HasTitle(const uint8_t* p, const char* title) { return std::memcmp(p, title, kTitleSize) == 0; }
 
-// Ends of the images the older formats wrote: their save times were the last 48 bytes
-// before a 16-byte tail. An image stored at the full current size is accepted as well.
-constexpr uint32_t kImageEnd513 = 130992;
-constexpr uint32_t kImageEnd512 = 130968;
+// Where the older formats kept what the migrations carry. Versions 513 and 512 share
+// the current layout up to the migrated byte; 513 kept its save times (and the 16-byte
+// tail) at 130928, 512 at 130904 after 65 bytes of the reserved block. The formats
+// before them had no image CRC area, so everything after byte 95 sat 16 bytes lower.
+constexpr uint32_t kMigratedEnd = kMigratedByteOffset + 1;
+constexpr uint32_t kSaveTimesTailSize = kImageSize - kSaveTimesOffset;
+constexpr uint32_t kSaveTimes513Offset = 130928;
+constexpr uint32_t kSaveTimes512Offset = 130904;
+constexpr uint32_t kReserved512Size = 65;
+constexpr uint32_t kOldShift = kSlotsOffset - kImageCrcOffset;
+constexpr uint32_t kOldSlotsOffset = kSlotsOffset - kOldShift;
 
-// The older formats without an image CRC kept the slots and the global area 16 bytes
-// lower, each with its own CRC.
-constexpr uint32_t kOldSlotsOffset = kSlotsOffset - 16;
+constexpr uint32_t kVersion513 = 513;
+constexpr uint32_t kVersion512 = 512;
 
-bool OldSourceChecksumsGood(const uint8_t* source) {
-    for (uint32_t n = 0; n < kSlotCount; ++n) {
-        if (!BlockCrcGood(source + kOldSlotsOffset + kSlotSize * n, kSlotSize)) return false;
+// How the device should treat the bytes it found in one place (a shorter file, as the
+// older formats wrote, is judged as if padded with zeros).
+SaveImageJudgement JudgeImage(const uint8_t* data, uint32_t length) {
+    std::vector<uint8_t> image(kImageSize, 0);
+    std::memcpy(image.data(), data, length < kImageSize ? length : kImageSize);
+    SaveImageJudgement judgement;
+    if (HasTitle(image.data(), kTitle)) {
+        const uint32_t version = Get32(image.data() + kVersionOffset);
+        if (version > kCurrentVersion) {
+            judgement.verdict = SaveImageVerdict::kRefuseNewer;
+        } else if (version == kCurrentVersion) {
+            judgement.verdict =
+                ImageCrcMatches(image.data(), kImageSize) ? SaveImageVerdict::kAccept : SaveImageVerdict::kRefuseDamaged;
+        } else {
+            judgement.verdict = SaveImageVerdict::kAcceptOlder;
+            judgement.tag = "v" + std::to_string(version);
+        }
+    } else if (HasTitle(image.data() + kHandheldTitleOffset, kHandheldTitle)) {
+        judgement.verdict = SaveImageVerdict::kAcceptOlder;
+        judgement.tag = "handheld";
+    } else {
+        judgement.verdict = SaveImageVerdict::kRefuseDamaged;
     }
-    return BlockCrcGood(source + kGlobalOffset - 16, kGlobalSize);
-}
-
-bool IsNewerFormat(const uint8_t* source) {
-    return HasTitle(source, kTitle) && Get32(source + kVersionOffset) > kCurrentVersion;
+    return judgement;
 }
 
 bool ValidSlot(int n) { return n >= 0 && n < static_cast<int>(kSlotCount); }
@@ -150,25 +172,26 @@ int SaveContainer::CheckTitle(bool write) {
 }
 
 void SaveContainer::Migrate513(const uint8_t* source) {
-    std::memcpy(image_, source, 130829);                           // 0..130828
-    std::memset(image_ + 130832, 0, 147216 - 130832);              // cleared
-    std::memcpy(image_ + kSaveTimesOffset, source + 130928, 64);   // save times and tail
+    std::memcpy(image_, source, kMigratedEnd);
+    std::memset(image_ + kReservedOffset, 0, kSaveTimesOffset - kReservedOffset);
+    std::memcpy(image_ + kSaveTimesOffset, source + kSaveTimes513Offset, kSaveTimesTailSize);
     Put32(image_ + kVersionOffset, kCurrentVersion);
     UpdateImageCrc();
 }
 
 void SaveContainer::Migrate512(const uint8_t* source) {
-    std::memcpy(image_, source, 130829);                           // 0..130828
-    std::memcpy(image_ + 130832, source + 130832, 130897 - 130832);  // 130832..130896
-    std::memcpy(image_ + kSaveTimesOffset, source + 130904, 64);
+    std::memcpy(image_, source, kMigratedEnd);
+    std::memcpy(image_ + kReservedOffset, source + kReservedOffset, kReserved512Size);
+    std::memcpy(image_ + kSaveTimesOffset, source + kSaveTimes512Offset, kSaveTimesTailSize);
     Put32(image_ + kVersionOffset, kCurrentVersion);
     UpdateImageCrc();
 }
 
 void SaveContainer::MigrateOld(const uint8_t* source) {
-    std::memcpy(image_, source, 96);                                 // 0..95
-    std::memcpy(image_ + 112, source + 96, 130813 - 96);             // 96..130812 up 16
-    std::memcpy(image_ + 130832, source + 130816, 130881 - 130816);  // 130816..130880 up 16
+    // Without the image CRC area everything after the header sat 16 bytes lower.
+    std::memcpy(image_, source, kImageCrcOffset);
+    std::memcpy(image_ + kSlotsOffset, source + kOldSlotsOffset, kMigratedEnd - kSlotsOffset);
+    std::memcpy(image_ + kReservedOffset, source + kReservedOffset - kOldShift, kReserved512Size);
     Put32(image_ + kVersionOffset, kCurrentVersion);
     UpdateImageCrc();
 }
@@ -196,24 +219,20 @@ void SaveContainer::ImportHandheld(const uint8_t* source) {
 
 int SaveContainer::Import(const uint8_t* source) {
     if (HasTitle(source, kTitle)) {
-        // Each source must pass its own checksums first: a damaged or foreign image is
-        // refused here and never gains a fresh CRC by being migrated.
-        uint32_t version = Get32(source + kVersionOffset);
+        const uint32_t version = Get32(source + kVersionOffset);
         if (version > kCurrentVersion) {
             std::fprintf(stderr, "save: image of a newer format (version %u) refused\n", version);
             return 2;
         }
         if (version == kCurrentVersion) {
+            // A damaged image never gains a fresh CRC by being taken in.
             if (!ImageCrcMatches(source, kImageSize)) return 2;
             std::memcpy(image_, source, kImageSize);
-        } else if (version == 513) {
-            if (!ImageCrcMatches(source, kImageEnd513) && !ImageCrcMatches(source, kImageSize)) return 2;
+        } else if (version == kVersion513) {
             Migrate513(source);
-        } else if (version == 512) {
-            if (!ImageCrcMatches(source, kImageEnd512) && !ImageCrcMatches(source, kImageSize)) return 2;
+        } else if (version == kVersion512) {
             Migrate512(source);
         } else {
-            if (!OldSourceChecksumsGood(source)) return 2;
             MigrateOld(source);
         }
     } else if (HasTitle(source + kHandheldTitleOffset, kHandheldTitle)) {
@@ -233,23 +252,16 @@ bool SaveContainer::ImportImage(const uint8_t* source) {
 int SaveContainer::ReadCopy(int n) {
     Reset(false);
     std::vector<uint8_t> buffer(kImageSize, 0);
-    if (AppSaveDeviceLoad(buffer.data(), kImageSize, n) != 0) {
+    SaveDeviceLoadReport report;
+    if (AppSaveDeviceLoadJudged(buffer.data(), kImageSize, n, &JudgeImage, &report) != 0) {
         copyResult[n] = kCopyMissing;
-        copyNewer[n] = false;
     } else {
         copyResult[n] = Import(buffer.data()) == 0 ? kCopyValid : kCopyDamaged;
-        copyNewer[n] = IsNewerFormat(buffer.data());
     }
+    copyFound[n] = report.found;
+    copyFellBack[n] = copyResult[n] == kCopyValid && report.fellBack;
     AchievementTracker::Bind(image_);
     return copyResult[n];
-}
-
-int SaveContainer::StoreCopy(int copy) {
-    if (copyNewer[copy]) {
-        std::fprintf(stderr, "save: copy %d holds a newer format; not written over\n", copy);
-        return 1;
-    }
-    return AppSaveDeviceSave(image_, kImageSize, copy);
 }
 
 void SaveContainer::Load() {
@@ -262,7 +274,9 @@ void SaveContainer::Load() {
     }
     const bool valid[2] = {result[0] == kCopyValid, result[1] == kCopyValid};
     const bool allValid = valid[0] && valid[1];
-    const bool allMissing = result[0] == kCopyMissing && result[1] == kCopyMissing;
+    // "New" only when there was nothing at all: a copy that was there but could not be
+    // read makes this a recreation, which the player is told about.
+    const bool allMissing = result[0] == kCopyMissing && result[1] == kCopyMissing && !copyFound[0] && !copyFound[1];
 
     if (!valid[0] && !valid[1]) {
         Reset(false);
@@ -270,7 +284,7 @@ void SaveContainer::Load() {
         for (int k = 0; k < 2; ++k) {
             Put32(image_ + kCounterOffset, Counter() + 1);
             UpdateImageCrc();
-            if (StoreCopy(k) != 0) failed = true;
+            if (AppSaveDeviceSave(image_, kImageSize, k) != 0) failed = true;
         }
         loadState = failed ? kSaveWriteFailed : (allMissing ? kSaveNew : kSaveRecreated);
         return;
@@ -287,19 +301,29 @@ void SaveContainer::Load() {
     } else if (candidate[0]) {
         winner = 0;
     }
-    if (winner == 0) ReadCopy(0);  // the image holds copy 1 after the first pass
+    // The image holds copy 1 after the first pass. Reading copy 0 again finds what the
+    // first pass left (anything unusable is already kept aside), so its report is not
+    // taken over.
+    if (winner == 0) {
+        const bool fellBack = copyFellBack[0];
+        ReadCopy(0);
+        copyFellBack[0] = fellBack;
+    }
     if (winner >= 0) nextCopy = (winner + 1) % 2;
 
-    if (allValid) {
+    // A copy that was valid only through the device's other place is rewritten too.
+    bool repair[2];
+    for (int k = 0; k < 2; ++k) repair[k] = !valid[k] || copyFellBack[k];
+    if (!repair[0] && !repair[1]) {
         loadState = kSaveLoaded;
         return;
     }
     bool failed = false;
     for (int k = 0; k < 2; ++k) {
-        if (valid[k]) continue;
+        if (!repair[k]) continue;
         Put32(image_ + kCounterOffset, Counter() + 1);
         UpdateImageCrc();
-        if (StoreCopy(k) != 0) failed = true;
+        if (AppSaveDeviceSave(image_, kImageSize, k) != 0) failed = true;
     }
     loadState = failed ? kSaveWriteFailed : kSaveRepaired;
 }
@@ -307,7 +331,7 @@ void SaveContainer::Load() {
 int SaveContainer::Write() {
     Put32(image_ + kCounterOffset, Counter() + 1);
     UpdateImageCrc();
-    int result = StoreCopy(nextCopy);
+    int result = AppSaveDeviceSave(image_, kImageSize, nextCopy);
     nextCopy = (nextCopy + 1) % 2;
     return result == 0 ? 0 : 2;
 }

@@ -72,6 +72,7 @@ inline constexpr uint32_t kGlobalMarkOffset = 3580;
 
 inline constexpr uint32_t kAchievementOffset = 130768;  // AchievementRecord, 64 bytes
 inline constexpr uint32_t kAchievementSize = 64;
+inline constexpr uint32_t kMigratedByteOffset = 130828;  // carried by the migrations, else unused
 inline constexpr uint32_t kReservedOffset = 130832;
 inline constexpr uint32_t kReservedSize = 8000;
 inline constexpr uint32_t kSaveTimesOffset = 147216;  // slot n at + 8 n, global at + 40
@@ -97,8 +98,8 @@ enum SaveLoadState : int32_t {
     kSaveNew = 1,          // no copy could be read; a fresh image was written
     kSaveLoading = 2,      // load under way
     kSaveRepaired = 3,     // a valid copy was kept, the others rewritten
-    kSaveRecreated = 4,    // no copy valid but one existed; a fresh image was written
-    kSaveWriteFailed = 5,  // a write failed (or was withheld) while repairing or recreating
+    kSaveRecreated = 4,    // no copy valid but one existed (kept aside); a fresh image was written
+    kSaveWriteFailed = 5,  // a write failed, or was withheld to keep a copy that could not be used
 };
 
 // Result of reading one device copy.
@@ -122,9 +123,11 @@ public:
     int32_t copyResult[2] = {kCopyDamaged, kCopyDamaged};
     int32_t nextCopy = 0;
 
-    // A copy that holds an image of a newer format is never written over during this
-    // run: writes aimed at it answer 2 and leave the device alone.
-    bool copyNewer[2] = {false, false};
+    // What the last read of each copy found beyond its result: whether anything was
+    // there at all, and whether the device had to fall back from the place it preferred
+    // (the copy is then rewritten from the loaded image, as a damaged one is).
+    bool copyFound[2] = {false, false};
+    bool copyFellBack[2] = {false, false};
 
     // Zero the image and put a fresh title, version, slots and global area in; writes
     // when `write` is set (result of Write), else answers 0. The counter is 0 after it.
@@ -132,16 +135,22 @@ public:
     // 1 when the title is the current one; else Reset(write) and 0.
     int CheckTitle(bool write);
 
-    // Take a source image (kImageSize bytes) of any accepted kind into the live image.
-    // 0 when the result carries a good image CRC; 2 otherwise. A source that is not
-    // accepted (foreign title, bad checksum of its own, newer version) leaves the live
-    // image unchanged.
+    // Take a source image (kImageSize bytes) of any accepted kind into the live image:
+    // the current format as it is, the older formats migrated (their slots and global
+    // area keep their own CRCs, which the gets check), the handheld edition's file
+    // imported. 0 when the result carries a good image CRC; 2 otherwise. A source that
+    // is not accepted (foreign title, a current-format image with a bad CRC, a newer
+    // version) leaves the live image unchanged.
     int Import(const uint8_t* source);
     // Import, then rebind the achievement record whatever the result.
     bool ImportImage(const uint8_t* source);
-    // Read device copy n (0 or 1) into a freshly reset image; sets copyResult[n].
+    // Read device copy n (0 or 1) into a freshly reset image; sets copyResult[n],
+    // copyFound[n] and copyFellBack[n]. The device tries its other place when the first
+    // cannot be read or is refused, and keeps aside what it cannot use.
     int ReadCopy(int n);
-    // Start-up load with copy selection and repair.
+    // Start-up load with copy selection and repair. A copy that was there but could not
+    // be used makes the load a repair or a recreation (never a silent "new"); the device
+    // refuses to write a copy it could neither read nor keep aside (load state 5).
     void Load();
     // Increment the counter, update the image CRC, store through device copy nextCopy,
     // then advance nextCopy. 0, or 2 when the device failed.
@@ -167,9 +176,6 @@ private:
     SaveContainer();
     SaveContainer(const SaveContainer&) = delete;
     SaveContainer& operator=(const SaveContainer&) = delete;
-
-    // Allowed to give up: a newer copy is refused, everything else goes through.
-    int StoreCopy(int copy);
 
     uint8_t* image_;
 };

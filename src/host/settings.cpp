@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <set>
 
 namespace {
 
@@ -354,43 +356,68 @@ extern "C" KeyMapStore* AppGetKeyMapStore() {
 
 // ---- the file -------------------------------------------------------------------------
 
+namespace {
+
+// A settings file bigger than this is not one this code wrote (about 4000 devices).
+constexpr size_t kMaxSettingsFileSize = SettingsBlock::kFileSize + 4096 * KeyMapRecord::kFileSize;
+
+// Settings files that were there but could not be read in this run. They are never
+// written over until a later load reads them: the player's settings may be whole, and
+// a read error is no reason to replace them with the defaults.
+std::mutex g_unreadableMutex;
+std::set<std::string> g_unreadablePaths;
+
+void MarkUnreadable(const std::string& path, bool unreadable) {
+    std::lock_guard<std::mutex> lock(g_unreadableMutex);
+    if (unreadable) {
+        g_unreadablePaths.insert(path);
+    } else {
+        g_unreadablePaths.erase(path);
+    }
+}
+
+bool IsUnreadable(const std::string& path) {
+    std::lock_guard<std::mutex> lock(g_unreadableMutex);
+    return g_unreadablePaths.count(path) != 0;
+}
+
+}  // namespace
+
 extern "C" int AppLoadSettings(SettingsBlock* block, const char* path) {
     if (!block || !path) return 0;
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) return 0;
+    std::vector<uint8_t> bytes;
+    int64_t fileSize = -1;
+    const platform::FileRead read = platform::ReadFileStart(path, kMaxSettingsFileSize, &bytes, &fileSize);
+    if (read == platform::FileRead::kMissing) return 0;
+    if (read == platform::FileRead::kUnreadable) {
+        std::fprintf(stderr, "settings: %s could not be read; using the defaults and leaving the file as it is\n",
+                     path);
+        MarkUnreadable(path, true);
+        AppDefaultSettings(block);
+        return 0;
+    }
+    MarkUnreadable(path, false);
 
     // Everything is checked before anything is taken, so a damaged file never leaves a
     // half-loaded block or store behind.
-    uint8_t head[SettingsBlock::kFileSize];
-    long fileSize = -1;
-    bool ok = std::fread(head, 1, sizeof(head), file) == sizeof(head);
-    if (ok && std::fseek(file, 0, SEEK_END) == 0) fileSize = std::ftell(file);
-    ok = ok && fileSize >= SettingsBlock::kFileSize && std::fseek(file, SettingsBlock::kFileSize, SEEK_SET) == 0;
-
     SettingsBlock loaded;
     std::vector<KeyMapRecord> records;
     const char* problem = nullptr;
-    if (!ok) {
+    if (bytes.size() < static_cast<size_t>(SettingsBlock::kFileSize)) {
         problem = "shorter than its 64-byte block";
     } else {
-        for (int w = 0; w < SettingsBlock::kWordCount; ++w) loaded.words[w] = ReadLe32(head + 4 * w);
+        for (int w = 0; w < SettingsBlock::kWordCount; ++w) loaded.words[w] = ReadLe32(bytes.data() + 4 * w);
         const int32_t count = loaded.words[SettingsBlock::kRecordCountWord];
-        const long room = (fileSize - SettingsBlock::kFileSize) / KeyMapRecord::kFileSize;
-        if (count < 0 || count > room) {
+        const size_t room = (bytes.size() - SettingsBlock::kFileSize) / KeyMapRecord::kFileSize;
+        if (count < 0 || static_cast<size_t>(count) > room) {
             problem = "record count larger than the file holds";
         } else {
             records.reserve(static_cast<size_t>(count));
-            uint8_t raw[KeyMapRecord::kFileSize];
             for (int32_t r = 0; r < count; ++r) {
-                if (std::fread(raw, 1, sizeof(raw), file) != sizeof(raw)) {
-                    problem = "cut short inside a key-map record";
-                    break;
-                }
-                records.push_back(DecodeRecord(raw));
+                records.push_back(DecodeRecord(bytes.data() + SettingsBlock::kFileSize + r * KeyMapRecord::kFileSize));
             }
         }
     }
-    std::fclose(file);
 
     if (problem) {
         std::fprintf(stderr, "settings: %s is damaged (%s); using the defaults\n", path, problem);
@@ -411,6 +438,10 @@ extern "C" int AppLoadSettings(SettingsBlock* block, const char* path) {
 
 extern "C" int AppSaveSettings(SettingsBlock* block, const char* path) {
     if (!block || !path || !*path) return 0;
+    if (IsUnreadable(path)) {
+        std::fprintf(stderr, "settings: %s could not be read at start; it is not written over in this run\n", path);
+        return 0;
+    }
     const KeyMapStore* store = AppGetKeyMapStore();
     block->words[SettingsBlock::kRecordCountWord] = static_cast<int32_t>(store->Count());
 

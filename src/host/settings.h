@@ -132,12 +132,17 @@ int32_t AppGetFullScreenSetting();   // the byte at offset 16
 KeyMapStore* AppGetKeyMapStore();
 
 // Reads the file into the block and appends its records to the store. Answers 1 when the
-// file was read, 0 when it could not be opened or is damaged (too short, a record count
-// the file cannot hold); then the block holds the defaults and the store is unchanged,
-// so the caller writes a fresh file. A language outside 0..12 is replaced by the default.
+// file was read, 0 when it is missing, could not be read or is damaged (too short, a
+// record count the file cannot hold); then the block holds the defaults and the store is
+// unchanged. The caller writes a fresh file then, which succeeds for a missing or
+// damaged file; a file that is there but could not be read is refused by
+// AppSaveSettings for the rest of the run (until a later load reads it), so the
+// player's settings are never replaced because of a read error. A language outside
+// 0..12 is replaced by the default.
 int AppLoadSettings(SettingsBlock* block, const char* path);
 // Sets word 14 to the store's record count and writes the block and every record. The
 // file is written beside the target under a temporary name and renamed over it, so a
-// crash never leaves a half-written file. 1 on success, 0 when nothing was replaced.
+// crash never leaves a half-written file. 1 on success, 0 when nothing was replaced
+// (also for a file that could not be read in this run).
 int AppSaveSettings(SettingsBlock* block, const char* path);
 }

@@ -60,6 +60,8 @@ void SetUserDataFolderOverride(const std::string& folder);
 void SetUserAvailable(bool available);
 void SetRemoteAvailable(bool available);
 void SetRemoteWritesFail(bool fail);
+// Reads of existing remote files fail (FileRead answers 0) as a broken connection does.
+void SetRemoteReadsFail(bool fail);
 void SetStatsAvailable(bool available);
 void SetStatsWritesFail(bool fail);
 

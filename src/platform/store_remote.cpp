@@ -8,9 +8,11 @@
 #include "platform/atomic_file.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <system_error>
+#include <vector>
 
 namespace store {
 
@@ -18,6 +20,7 @@ namespace {
 
 bool g_remoteAvailable = true;
 bool g_remoteWritesFail = false;
+bool g_remoteReadsFail = false;
 
 bool ValidName(const std::string& name) {
     if (name.empty() || name == "." || name == "..") return false;
@@ -47,20 +50,11 @@ public:
     // whole up to that count.
     int32_t FileRead(const std::string& name, void* buffer, int32_t length) override {
         std::string path = PathOf(name);
-        if (path.empty() || buffer == nullptr || length <= 0) return 0;
-        int64_t size = platform::RegularFileSize(path);
-        if (size <= 0) return 0;
-        size_t want = static_cast<size_t>(size < length ? size : length);
-        std::FILE* f = std::fopen(path.c_str(), "rb");
-        if (f == nullptr) return 0;
-        size_t got = 0;
-        while (got < want) {
-            size_t n = std::fread(static_cast<uint8_t*>(buffer) + got, 1, want - got, f);
-            if (n == 0) break;
-            got += n;
-        }
-        std::fclose(f);
-        return got == want ? static_cast<int32_t>(got) : 0;
+        if (g_remoteReadsFail || path.empty() || buffer == nullptr || length <= 0) return 0;
+        std::vector<uint8_t> bytes;
+        if (platform::ReadFileStart(path, static_cast<size_t>(length), &bytes) != platform::FileRead::kRead) return 0;
+        if (!bytes.empty()) std::memcpy(buffer, bytes.data(), bytes.size());
+        return static_cast<int32_t>(bytes.size());
     }
 
     bool FileWrite(const std::string& name, const void* data, int32_t length) override {
@@ -99,5 +93,6 @@ RemoteStorage* Remote() {
 
 void SetRemoteAvailable(bool available) { g_remoteAvailable = available; }
 void SetRemoteWritesFail(bool fail) { g_remoteWritesFail = fail; }
+void SetRemoteReadsFail(bool fail) { g_remoteReadsFail = fail; }
 
 }  // namespace store

@@ -544,7 +544,8 @@ void GfxOpenDestructionScreen() {
     g_destructionHandle = handle;
     if (cUiFlbBase* screen = UiGetScreen(handle)) {
         screen->SetScale(1.0f, 1.0f);
-        UiSetScreenDepthSorted(screen, 1);
+        // The demo's layers overlap: its drawer sorts the primitives by depth.
+        if (CFlbDrawer* drawer = screen->Drawer()) drawer->depthSort = 1;
     }
 }
 

@@ -89,7 +89,7 @@ int GfxShowCampMessage() {
     g_camp.handle = handle;
     g_camp.screen = UiGetScreen(handle);
     if (!g_camp.screen) return 0;
-    CFlb* layout = UiGetScreenLayout(g_camp.screen);
+    CFlb* layout = g_camp.screen->Layout();
     if (layout) layout->GetRootTimeline().flags &= ~static_cast<uint32_t>(CFlbPlayer::kLoop);
     g_camp.screen->SetScale(1.0f, 1.0f);
     return layout && layout->SetInstanceTextFollowsColour(kCampTextInstance, 1) ? 1 : 0;
@@ -103,7 +103,8 @@ void GfxPollCampMessage(int* result) {
         return;
     }
     if (AppGetTouchState(0) != 0) *result = 1;
-    if (CFlb* layout = UiGetScreenLayout(g_camp.screen)) {
+    // The timeline's own signed frame: before its first step it stands below 0.
+    if (CFlb* layout = g_camp.screen->Layout()) {
         const CFlbPlayer& root = layout->GetRootTimeline();
         if (root.currentFrame >= root.GetFrameCount()) *result = 2;
     }

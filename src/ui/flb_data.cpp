@@ -1,5 +1,6 @@
 #include "ui/flb_data.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -10,7 +11,16 @@
 namespace {
 
 // Why the file being read was refused; read by CFlbData::Load. Main thread only.
-std::string gProblem;
+std::string g_problem;
+
+// What the file being read may still allocate for its parsed records. A layout's records
+// may share bytes of the file (offset tables repeating an offset, records overlapping, a
+// 4-byte timeline asking for 32767 frames), so what they ask is bounded by the file size
+// rather than by their own counts. Unlimited outside CFlbData::Load.
+uint64_t g_loadBudget = UINT64_MAX;
+uint64_t g_loadBudgetTotal = 0;
+bool g_overBudget = false;
+size_t g_loadFileSize = 0;
 
 int Damaged(const char* format, ...) {
     char text[256];
@@ -18,8 +28,20 @@ int Damaged(const char* format, ...) {
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    gProblem = text;  // the failure being reported, as the readers return at once
+    g_problem = text;  // the failure being reported, as the readers return at once
     return kFlbDamaged;
+}
+
+// Takes `bytes` from the budget before they are allocated: 0, or kFlbDamaged with the
+// reason when the file would make the layout too large.
+int Charge(uint64_t bytes) {
+    if (bytes <= g_loadBudget) {
+        g_loadBudget -= bytes;
+        return 0;
+    }
+    g_overBudget = true;
+    return Damaged("the layout would need more than %llu bytes of memory for a file of %zu bytes",
+                   static_cast<unsigned long long>(g_loadBudgetTotal), g_loadFileSize);
 }
 
 bool StartsWith(const std::string& text, const char* prefix) {
@@ -68,7 +90,7 @@ int CFlbImageData::Load(FlbSpan record) {
     if (!record.Has(pixelsAt, pitch * h)) return Damaged("picture %u: its pixels run past the end of the file", id);
 
     FlbTextureDesc desc{format, static_cast<uint16_t>(w), static_cast<uint16_t>(h), static_cast<uint16_t>(pitch),
-                        record.data + pixelsAt, palette};
+                        record.data + pixelsAt, palette, pitch * h};
     CFlbTexManager* manager = CFlbTexManager::Instance();
     if (manager == nullptr) return -1;
     int32_t slot = manager->AcquireTexture(desc, record.data, 1);
@@ -88,7 +110,8 @@ int AcquireRuntime(CFlbImageData& image, const uint8_t* pixels, int width, int h
     UiSha1Init(&sha);
     UiSha1Update(&sha, pixels, digestLength);
     UiSha1Final(&sha, key);
-    FlbTextureDesc desc{0, static_cast<uint16_t>(width), static_cast<uint16_t>(height), pitch, pixels, nullptr};
+    FlbTextureDesc desc{0, static_cast<uint16_t>(width), static_cast<uint16_t>(height), pitch, pixels, nullptr,
+                        digestLength};
     CFlbTexManager* manager = CFlbTexManager::Instance();
     if (manager == nullptr) return -1;
     int32_t slot = manager->AcquireTexture(desc, key, 0);
@@ -125,6 +148,7 @@ int CFlbShapeData::Load(FlbSpan record) {
     if (!record.Has(8, uint64_t{count} * kFlbShapeEntrySize)) {
         return Damaged("shape %u: %u entries run past the end of the file", id, count);
     }
+    if (Charge(uint64_t{count} * sizeof(FlbShapeEntryData)) < 0) return kFlbDamaged;
     entries.clear();
     entries.reserve(count);
     for (uint32_t i = 0; i < count; ++i) {
@@ -149,6 +173,7 @@ int CFlbShapeData::Load(FlbSpan record) {
 const char* CFlbDoActionData::Keep(const uint8_t* field) {
     size_t length = strnlen(reinterpret_cast<const char*>(field), kFlbUrlFieldSize);
     if (length == 0) return nullptr;
+    if (Charge(length + 1 + sizeof(std::unique_ptr<char[]>)) < 0) return nullptr;
     auto text = std::make_unique<char[]>(length + 1);
     std::memcpy(text.get(), field, length);
     text[length] = '\0';
@@ -187,6 +212,8 @@ int CFlbDoActionData::Parse(FlbSpan list, uint16_t* index) {
     }
     parsed.count = static_cast<uint8_t>(seen < kFlbMaxActions ? seen : kFlbMaxActions);
     if (lists_.size() >= 0x8000) return Damaged("too many action lists");
+    if (g_overBudget) return kFlbDamaged;  // a string above was refused
+    if (Charge(sizeof(FlbParsedActionList)) < 0) return kFlbDamaged;
     *index = static_cast<uint16_t>(lists_.size());
     lists_.push_back(parsed);
     return static_cast<int>(pos);
@@ -253,19 +280,24 @@ int CFlbAnimData::LoadSubBlock(uint32_t position, FlbSpan sub) {
     if (!sub.Has(0, 4)) return Damaged("timeline sub-block %u cut short", position);
     uint32_t count = sub.U32(0);
     auto fits = [&](size_t recordSize) { return sub.Has(4, uint64_t{count} * recordSize); };
+    // Takes what `count` records of `bytes` each keep in memory from the load budget.
+    auto keep = [&](size_t bytes) { return Charge(uint64_t{count} * bytes) == 0; };
     switch (position) {
     case 1:
         if (!fits(kFlbMatrixSize)) return Damaged("%u matrices run past the end of the file", count);
+        if (!keep(sizeof(FlbMatrix))) return kFlbDamaged;
         matrices.reserve(count);
         for (uint32_t i = 0; i < count; ++i) matrices.push_back(sub.Matrix(4 + i * kFlbMatrixSize));
         return 0;
     case 2:
         if (!fits(kFlbColourSize)) return Damaged("%u colour transforms run past the end of the file", count);
+        if (!keep(sizeof(FlbColourTransform))) return kFlbDamaged;
         colours.reserve(count);
         for (uint32_t i = 0; i < count; ++i) colours.push_back(sub.Colour(4 + i * kFlbColourSize));
         return 0;
     case 3:
         if (!fits(kFlbNameRecordSize)) return Damaged("%u instance names run past the end of the file", count);
+        if (!keep(sizeof(FlbNameRecord) + kFlbNameFieldSize)) return kFlbDamaged;
         names.reserve(count);
         for (uint32_t i = 0; i < count; ++i) {
             const uint8_t* record = sub.data + 4 + i * kFlbNameRecordSize;
@@ -277,6 +309,7 @@ int CFlbAnimData::LoadSubBlock(uint32_t position, FlbSpan sub) {
         return 0;
     case 4:
         if (!fits(kFlbPlacementSize)) return Damaged("%u placements run past the end of the file", count);
+        if (!keep(sizeof(FlbPlacement))) return kFlbDamaged;
         placements.reserve(count);
         for (uint32_t i = 0; i < count; ++i) {
             size_t o = 4 + i * kFlbPlacementSize;
@@ -303,6 +336,7 @@ int CFlbAnimData::LoadSubBlock(uint32_t position, FlbSpan sub) {
         return 0;
     case 5:
         if (!fits(4)) return Damaged("%u removals run past the end of the file", count);
+        if (!keep(sizeof(uint16_t))) return kFlbDamaged;
         removals.reserve(count);
         for (uint32_t i = 0; i < count; ++i) removals.push_back(static_cast<uint16_t>(sub.U32(4 + 4 * i)));
         return 0;
@@ -318,6 +352,10 @@ int CFlbAnimData::LoadSubBlock(uint32_t position, FlbSpan sub) {
     }
     case 7: {
         if (!fits(4)) return Damaged("%u frame tags run past the end of the file", count);
+        if (Charge(uint64_t{static_cast<uint16_t>(frameCount)} * sizeof(std::vector<uint32_t>) +
+                   uint64_t{count} * sizeof(uint32_t)) < 0) {
+            return kFlbDamaged;
+        }
         frameTags.assign(static_cast<size_t>(frameCount), {});
         int frame = 0;
         for (uint32_t i = 0; i < count; ++i) {
@@ -343,6 +381,7 @@ int CFlbAnimData::LoadSubBlock(uint32_t position, FlbSpan sub) {
     }
     case 8:
         if (!fits(2)) return Damaged("frame-by-depth table of %u entries runs past the end of the file", count);
+        if (!keep(sizeof(uint16_t))) return kFlbDamaged;
         depthTable.reserve(count);
         for (uint32_t i = 0; i < count; ++i) depthTable.push_back(sub.U16(4 + 2 * i));
         return 0;
@@ -433,6 +472,7 @@ int CFlbButtonData::Load(FlbSpan record) {
     if (!record.Has(16, uint64_t{n} * kFlbButtonStateSize) || !record.Has(statesEnd, 4)) {
         return Damaged("button %u: %u states run past the end of the file", id, n);
     }
+    if (Charge(uint64_t{n} * sizeof(FlbButtonStateData)) < 0) return kFlbDamaged;
     states.clear();
     states.reserve(n);
     for (uint32_t i = 0; i < n; ++i) {
@@ -446,6 +486,7 @@ int CFlbButtonData::Load(FlbSpan record) {
     uint64_t pos = statesEnd + 4;
     for (uint32_t i = 0; i < m; ++i) {
         if (!record.Has(pos, 4)) return Damaged("button %u: condition %u runs past the end of the file", id, i);
+        if (Charge(sizeof(FlbButtonCondition)) < 0) return kFlbDamaged;
         FlbButtonCondition c{record.U16(static_cast<size_t>(pos)), record.U8(static_cast<size_t>(pos) + 2), 0};
         int used = actions.Parse(record.From(pos + 4), &c.listIndex);
         if (used < 0) return used;
@@ -465,14 +506,38 @@ int CFlbDataManager::LoadSection(FlbSpan section) {
     if (!section.Has(12, uint64_t{count} * 4)) {
         return Damaged("section of %u items: its offset table runs past the end of the file", count);
     }
-    records_.assign(count, nullptr);
-    ReserveRecords(count);
+    // Items whose offsets are equal share one record, read once.
+    std::vector<std::pair<uint64_t, uint32_t>> order;  // (record position, item)
+    if (Charge(uint64_t{count} * (sizeof(CFlbDataObject*) + sizeof order[0] + sizeof(uint32_t))) < 0) {
+        return kFlbDamaged;
+    }
+    order.reserve(count);
     for (uint32_t i = 0; i < count; ++i) {
         uint64_t at = uint64_t{base} + section.U32(12 + 4 * i);
         if (!section.Has(at, 0)) return Damaged("item %u of a section lies past the end of the file", i);
+        order.emplace_back(at, i);
+    }
+    std::sort(order.begin(), order.end());
+    // first[i]: the lowest item at item i's offset, whose record item i shares.
+    std::vector<uint32_t> first(count);
+    uint32_t distinct = 0;
+    for (size_t k = 0; k < order.size(); ++k) {
+        bool repeat = k > 0 && order[k].first == order[k - 1].first;
+        first[order[k].second] = repeat ? first[order[k - 1].second] : order[k].second;
+        distinct += repeat ? 0 : 1;
+    }
+    if (Charge(uint64_t{distinct} * RecordBytes()) < 0) return kFlbDamaged;
+
+    records_.assign(count, nullptr);
+    ReserveRecords(distinct);
+    for (uint32_t i = 0; i < count; ++i) {
+        if (first[i] != i) {
+            records_[i] = records_[first[i]];
+            continue;
+        }
         CFlbDataObject* record = CreateRecord();
         if (record == nullptr) continue;
-        int result = record->Load(section.From(at));
+        int result = record->Load(section.From(uint64_t{base} + section.U32(12 + 4 * i)));
         if (result == kFlbDamaged) return result;
         if (result == 0) records_[i] = record;
     }
@@ -494,10 +559,22 @@ CFlbDataObject* CFlbButtonManager::CreateRecord() {
 // ---------------------------------------------------------------------------- file
 
 int CFlbData::Load(const uint8_t* image, size_t size) {
-    gProblem.clear();
+    g_problem.clear();
     error_.clear();
+    // Parsed records may take 64 times the file and 32 MiB besides; a layout of ordinary
+    // shape stays far below that.
+    g_loadFileSize = size;
+    g_loadBudgetTotal = (uint64_t{32} << 20) + uint64_t{64} * size;
+    g_loadBudget = g_loadBudgetTotal;
+    g_overBudget = false;
+    struct Unlimit {
+        ~Unlimit() {
+            g_loadBudget = UINT64_MAX;
+            g_overBudget = false;
+        }
+    } unlimit;
     auto fail = [&](const char* why) {
-        error_ = why ? why : gProblem;
+        error_ = why ? why : g_problem;
         if (error_.empty()) error_ = "unreadable layout";
         std::fprintf(stderr, "flb: layout refused: %s\n", error_.c_str());
         return -1;

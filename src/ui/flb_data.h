@@ -190,10 +190,13 @@ public:
     CFlbDataManager& operator=(const CFlbDataManager&) = delete;
     virtual CFlbDataObject* CreateRecord() = 0;
     virtual void ReserveRecords(uint32_t count) = 0;
+    // Bytes one record takes before it is read.
+    virtual size_t RecordBytes() const = 0;
     virtual ~CFlbDataManager() = default;
 
     // Reads a section's offset table and its records: 0, -1 for a null section,
-    // kFlbDamaged when the table or a record runs past the file.
+    // kFlbDamaged when the table or a record runs past the file or the layout would grow
+    // too large. Items at one offset share one record, read once.
     int LoadSection(FlbSpan section);
     // The first record with the id, by linear search; null when none.
     CFlbDataObject* FindRecord(uint32_t id) const;
@@ -218,6 +221,7 @@ public:
         blockSize_ = count;
         used_ = 0;
     }
+    size_t RecordBytes() const override { return sizeof(RecordType); }
 
 private:
     std::unique_ptr<RecordType[]> block_;
@@ -234,6 +238,7 @@ class CFlbButtonManager : public CFlbDataManager {
 public:
     CFlbDataObject* CreateRecord() override;
     void ReserveRecords(uint32_t count) override {}
+    size_t RecordBytes() const override { return sizeof(CFlbButtonData) + sizeof(std::unique_ptr<CFlbButtonData>); }
 
 private:
     std::vector<std::unique_ptr<CFlbButtonData>> made_;

@@ -3,7 +3,7 @@
 #include <cstring>
 
 namespace {
-CFlbTexManager* gTexManager = nullptr;
+CFlbTexManager* g_texManager = nullptr;
 }
 
 CFlbDrawer::CFlbDrawer() { queue_.reserve(200); }
@@ -64,10 +64,10 @@ void CFlbDrawer::QueueScissor(int32_t id, int32_t textureSlot, const float corne
     std::memcpy(Append(id, FlbDrawCommand::kScissor, textureSlot).corners, corners, sizeof(float) * 8);
 }
 
-CFlbTexManager::CFlbTexManager() { gTexManager = this; }
+CFlbTexManager::CFlbTexManager() { g_texManager = this; }
 
 CFlbTexManager::~CFlbTexManager() {
-    if (gTexManager == this) gTexManager = nullptr;
+    if (g_texManager == this) g_texManager = nullptr;
 }
 
-CFlbTexManager* CFlbTexManager::Instance() { return gTexManager; }
+CFlbTexManager* CFlbTexManager::Instance() { return g_texManager; }

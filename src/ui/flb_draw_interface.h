@@ -91,6 +91,7 @@ struct FlbTextureDesc {
     uint16_t pitch;    // bytes a row (0 when the pixels come with an explicit byte length)
     const uint8_t* pixels;
     const uint8_t* palette;  // null for format 0
+    uint64_t bytes;          // readable at `pixels`
 };
 
 // At most one exists: constructing it makes it the program's texture manager, and

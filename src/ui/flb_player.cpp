@@ -9,8 +9,8 @@
 namespace {
 
 // The shared token buffer and argument slots of "call" actions.
-char gCallBuffer[128];
-char* gCallArguments[16];
+char g_callBuffer[128];
+char* g_callArguments[16];
 
 uint32_t FixedKey(const char* name) { return UiCrc32Seeded(FlbFixedNameSeed, name, std::strlen(name)); }
 
@@ -495,12 +495,12 @@ bool CFlbPlayer::ExecuteAction(FlbActionContext& context, const FlbAction& actio
 
 bool CFlbPlayer::CallHandler(FlbActionContext& context, const char* target) {
     if (target == nullptr) return false;
-    std::strncpy(gCallBuffer, target, sizeof gCallBuffer - 1);
-    gCallBuffer[sizeof gCallBuffer - 1] = '\0';
+    std::strncpy(g_callBuffer, target, sizeof g_callBuffer - 1);
+    g_callBuffer[sizeof g_callBuffer - 1] = '\0';
     // Tokens at ':' (empty tokens are skipped): the handler name, then up to 16 arguments.
     char* name = nullptr;
     int count = 0;
-    char* cursor = gCallBuffer;
+    char* cursor = g_callBuffer;
     for (;;) {
         while (*cursor == ':') ++cursor;
         if (*cursor == '\0') break;
@@ -510,13 +510,13 @@ bool CFlbPlayer::CallHandler(FlbActionContext& context, const char* target) {
         if (name == nullptr) {
             name = token;
         } else if (count < 16) {
-            gCallArguments[count++] = token;
+            g_callArguments[count++] = token;
         }
     }
-    if (name == nullptr) name = gCallBuffer;  // no token at all: the whole string names it
+    if (name == nullptr) name = g_callBuffer;  // no token at all: the whole string names it
     FlbCallHandler* handler = defaultHandler;
     auto it = handlers.find(name);
     if (it != handlers.end() && it->second.first != nullptr) handler = it->second.first;
     if (handler == nullptr) return false;
-    return handler->Call(context, name, count, gCallArguments);
+    return handler->Call(context, name, count, g_callArguments);
 }

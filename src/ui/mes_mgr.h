@@ -30,6 +30,11 @@ int UiMesPushMessageArg(int handle, int index);
 int UiMesClearArgs(int handle);
 int UiMesSetColour(int handle, int colour);  // 0xAARRGGBB
 int UiMesGetSize(int handle, int* width, int* height);
+// Draws the message with its top-left at logical (x, y) and depth z in its current
+// colour: 0, or 0xFFD00000 for an unknown handle.
+int UiMesDrawAt(int handle, int x, int y, int z);
+// Sets the message's font size from its label; draws nothing.
+int UiMesDraw(int handle);
 }
 
 extern "C" {

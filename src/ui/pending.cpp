@@ -30,7 +30,9 @@ void UiFontInit() { PendingCall("UiFontInit", 0); }
 void UiFontRelease() { PendingCall("UiFontRelease", 0); }
 void UiFingerCursorDestroy() { PendingCall("UiFingerCursorDestroy", 0); }
 void UiFingerCursorTick() { PendingCall("UiFingerCursorTick", 0); }
-void UiResetDrawDepth() { PendingCall("UiResetDrawDepth", 0); }
+void UiLayoutCacheRelease(uint32_t id) { PendingCall("UiLayoutCacheRelease", 0, {id}); }
+int UiMesDrawAt(int handle, int x, int y, int z) { return static_cast<int>(PendingCall("UiMesDrawAt", -65536, {handle, x, y, z})); }
+int UiMesDraw(int handle) { return static_cast<int>(PendingCall("UiMesDraw", -65536, {handle})); }
 void UiUpdateScreens() { PendingCall("UiUpdateScreens", 0); }
 void UiPauseScreens(int pause) { PendingCall("UiPauseScreens", 0, {pause}); }
 void UiSetTextTextureBuildFlag(int value) { PendingCall("UiSetTextTextureBuildFlag", 0, {value}); }
@@ -58,9 +60,6 @@ int UiDestroyScreen(int handle) { return static_cast<int>(PendingCall("UiDestroy
 }
 
 cUiFlbBase* UiGetScreen(int handle) { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiGetScreen", 0, {handle}))); }
-void cUiFlbBase::SetScale(float x, float y) { PendingCall("cUiFlbBase::SetScale", 0, {static_cast<int64_t>(x * 1000.0f), static_cast<int64_t>(y * 1000.0f)}); }
-CFlb* UiGetScreenLayout(cUiFlbBase* screen) { return reinterpret_cast<CFlb*>(static_cast<intptr_t>(PendingCall("UiGetScreenLayout", 0, {screen != nullptr}))); }
-void UiSetScreenDepthSorted(cUiFlbBase* screen, int on) { PendingCall("UiSetScreenDepthSorted", 0, {screen != nullptr, on}); }
 extern "C" {
 int UiMesCreateById(int id) { return static_cast<int>(PendingCall("UiMesCreateById", -65536, {id})); }
 int UiMesCreateByIndex(int index) { return static_cast<int>(PendingCall("UiMesCreateByIndex", -65536, {index})); }

@@ -3,11 +3,14 @@
 
 #include <cstdint>
 
-// One on-screen layout, the base of every screen.
-class cUiFlbBase {
-public:
-    // Scale of the screen's layout root (unless the root is anchored).
-    void SetScale(float x, float y);
+#include "ui/ui_flb_base.h"
+
+// A layout file of the layout cache as a screen sees it: the bytes its layout is built
+// from and the cache's id for the entry, by which the screen gives its use back (ids stay
+// valid while entries move inside the cache).
+struct UiLayoutFile {
+    uint32_t id;  // 0: not from the cache
+    const uint8_t* data;
 };
 
 // Error codes of UiCreateScreen.
@@ -36,8 +39,8 @@ void UiHideScreen(int handle);
 uint32_t UiSetScreenPos(int handle, int x, int y);
 // Resets every tap registration and hides its press effects.
 void UiResetAllTaps();
-// Resets the layout drawers' per-frame depth counter (start of every full host frame).
-void UiResetDrawDepth();
+// One use of the layout file less (a screen went); never below 0.
+void UiLayoutCacheRelease(uint32_t id);
 // Per-frame update of every shown screen, then tap dispatch (once a full host frame).
 void UiUpdateScreens();
 // 1 pauses, 0 resumes the root timelines of all screens but the excluded ones.
@@ -46,10 +49,3 @@ void UiPauseScreens(int pause);
 
 // The screen object of a handle; null when the handle is unknown.
 cUiFlbBase* UiGetScreen(int handle);
-
-class CFlb;
-// The layout of a screen object; null for a null screen or one without a layout.
-CFlb* UiGetScreenLayout(cUiFlbBase* screen);
-// Sets the depth-sorted byte of the screen's drawer (its Render then sorts the
-// primitives by depth); nothing for a null screen.
-void UiSetScreenDepthSorted(cUiFlbBase* screen, int on);

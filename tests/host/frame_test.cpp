@@ -150,9 +150,9 @@ protected:
 // its steps; a neighbour that lands leaves this list.
 TEST_F(HostFrameTest, FullFrameRunsItsStepsInOrder) {
     const std::vector<std::string> steps = {
-        "UiResetDrawDepth", "SndUpdateWarble",  "SndUpdateMusicFade", "MenuUpdateParamEventBits",
-        "UiNaviHintGetState", "BCmdUpdate",     "UiUpdateScreens",    "BCmdIsPaused",
-        "GfxIsBattleDrawActive", "GfxUpdateFlbEffectSprites", "GfxUpdateFlbEffect", "GfxUpdateBattleDrawers",
+        "SndUpdateWarble",    "SndUpdateMusicFade", "MenuUpdateParamEventBits", "UiNaviHintGetState",
+        "BCmdUpdate",         "UiUpdateScreens",    "BCmdIsPaused",             "GfxIsBattleDrawActive",
+        "GfxUpdateFlbEffectSprites", "GfxUpdateFlbEffect", "GfxUpdateBattleDrawers",
     };
     PendingSetAnswer("GfxIsBattleDrawActive", 1);
     EmuScreenMode = 6;  // battle: the parameter bits follow the VBlank work

@@ -2,6 +2,7 @@
 // files replaced whole.
 #include "host/save_device.h"
 
+#include "platform/atomic_file.h"
 #include "platform/store_client.h"
 #include "support/store_sandbox.h"
 
@@ -50,6 +51,7 @@ protected:
     }
     void TearDown() override {
         SaveDeviceKind = 1;
+        platform::SetReadFailureForTesting("");
         sandbox_.reset();
     }
     fs::path Local(const char* name = "data") const { return fs::path(dir_) / name; }
@@ -96,7 +98,9 @@ TEST_F(SaveDeviceTest, LoadTakesTheNewerCopy) {
         {"nothing", false, false, 0, 0, 0, 0, 1, '.'},
         {"remote newer but too small", true, true, kLen, kLen - 1, 1000, 2000, 0, 'L'},
         {"local newer but too small", true, true, kLen - 1, kLen, 2000, 1000, 0, 'R'},
-        {"remote too small and nothing local", false, true, 0, kLen - 1, 0, 1000, 1, '.'},
+        // A short remote copy is read rather than taken for no copy at all: the caller's
+        // checks judge it (and an older format may be that short).
+        {"remote too small and nothing local", false, true, 0, kLen - 1, 0, 1000, 0, 'R'},
         // A shorter file (an older format) is still read whole when nothing else counts.
         {"short local file and no remote", true, false, kLen - 9, 0, 1000, 0, 0, 'L'},
     };
@@ -121,6 +125,140 @@ TEST_F(SaveDeviceTest, LoadTakesTheNewerCopy) {
             EXPECT_EQ(ReadAll(Remote()), Bytes('R', c.remoteSize)) << c.what;
         }
     }
+}
+
+// The judge of these tests: the first byte says what the bytes are.
+SaveImageJudgement JudgeByFirstByte(const uint8_t* data, uint32_t) {
+    SaveImageJudgement j;
+    switch (data[0]) {
+        case 'D': j.verdict = SaveImageVerdict::kRefuseDamaged; break;
+        case 'N': j.verdict = SaveImageVerdict::kRefuseNewer; break;
+        case 'O': j.verdict = SaveImageVerdict::kAcceptOlder; j.tag = "old"; break;
+        default: break;
+    }
+    return j;
+}
+
+TEST_F(SaveDeviceTest, WhenThePreferredPlaceFailsTheOtherIsRead) {
+    // The newer local file cannot be read: the remote copy is read instead, by the plain
+    // load too, and the plain load moves or closes nothing.
+    WriteAll(Local(), Bytes('L'));
+    SetTime(Local(), 2000);
+    WriteAll(Remote(), Bytes('R'));
+    SetTime(Remote(), 1000);
+    platform::SetReadFailureForTesting(Local().string());
+    EXPECT_EQ(Load(), std::make_pair(0, Bytes('R')));
+    platform::SetReadFailureForTesting("");
+    EXPECT_EQ(ReadAll(Local()), Bytes('L'));
+    // The newer remote copy cannot be fetched: the local file is read.
+    SetTime(Remote(), 3000);
+    store::SetRemoteReadsFail(true);
+    EXPECT_EQ(Load(), std::make_pair(0, Bytes('L')));
+}
+
+TEST_F(SaveDeviceTest, JudgedLoadKeepsWhatItCannotUse) {
+    struct Case {
+        const char* what;
+        std::string local, remote;  // "" none, "?" unreadable, "/" a folder
+        bool remoteNewer;
+        int result;
+        char used;  // first byte of the bytes handed back, '.' none
+        bool fellBack, closed;
+        const char* keptName;  // file kept beside the local one, with the bytes of ...
+        char keptFrom;         // ... 'L' the local or 'R' the remote copy
+    } const cases[] = {
+        {"damaged local newer than a good remote", Bytes('D'), Bytes('R'), false, 0, 'R', true, false, "data.damaged.bak", 'L'},
+        {"unreadable local newer than a good remote", "?", Bytes('R'), false, 0, 'R', true, false, "data.unreadable.bak", 'L'},
+        {"unreadable local alone", "?", "", false, 1, '.', false, false, "data.unreadable.bak", 'L'},
+        {"damaged remote newer than a good local", Bytes('L'), Bytes('D'), true, 0, 'L', true, false, "data.remote.damaged.bak", 'R'},
+        {"damaged alone", Bytes('D'), "", false, 0, 'D', false, false, "data.damaged.bak", 'L'},
+        {"older format", Bytes('O'), "", false, 0, 'O', false, false, "data.old.bak", 'L'},
+        {"older format remote", "", Bytes('O'), true, 0, 'O', false, false, "data.remote.old.bak", 'R'},
+        {"unreadable remote newer than a good local", Bytes('L'), "?", true, 0, 'L', true, true, nullptr, ' '},
+        {"a folder in the local file's place", "/", "", false, 1, '.', false, true, nullptr, ' '},
+        {"newer format", Bytes('N'), "", false, 0, 'N', false, true, nullptr, ' '},
+        {"good local", Bytes('L'), Bytes('D'), false, 0, 'L', false, false, nullptr, ' '},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ + "/remote");
+        platform::SetReadFailureForTesting("");
+        store::SetRemoteReadsFail(false);
+        auto make = [&](const fs::path& p, const std::string& what, time_t time) {
+            if (what.empty()) return;
+            if (what == "/") {
+                fs::create_directory(p);
+                return;
+            }
+            WriteAll(p, what == "?" ? Bytes(p == Local() ? 'L' : 'R') : what);
+            SetTime(p, time);
+        };
+        make(Local(), c.local, c.remoteNewer ? 1000 : 2000);
+        make(Remote(), c.remote, c.remoteNewer ? 2000 : 1000);
+        const std::string localBefore = c.local == "/" ? "" : ReadAll(Local()), remoteBefore = ReadAll(Remote());
+        if (c.local == "?") platform::SetReadFailureForTesting(Local().string());
+        if (c.remote == "?") store::SetRemoteReadsFail(true);
+
+        std::string buffer(kLen, '.');
+        SaveDeviceLoadReport report;
+        EXPECT_EQ(AppSaveDeviceLoadJudged(buffer.data(), kLen, 0, &JudgeByFirstByte, &report), c.result) << c.what;
+        EXPECT_EQ(buffer[0], c.used) << c.what;
+        EXPECT_TRUE(report.found) << c.what;
+        EXPECT_EQ(report.fellBack, c.fellBack) << c.what;
+        EXPECT_EQ(report.closed, c.closed) << c.what;
+        if (c.keptName != nullptr) {
+            ASSERT_EQ(report.keptAside.size(), 1u) << c.what;
+            EXPECT_EQ(report.keptAside[0], dir_ + "/" + c.keptName) << c.what;
+            platform::SetReadFailureForTesting("");
+            EXPECT_EQ(ReadAll(report.keptAside[0]), c.keptFrom == 'L' ? localBefore : remoteBefore) << c.what;
+        } else {
+            EXPECT_TRUE(report.keptAside.empty()) << c.what;
+        }
+
+        // A save afterwards: refused for a closed copy, which keeps both places as they
+        // were; otherwise both places take the new bytes.
+        platform::SetReadFailureForTesting("");
+        const std::string data = Bytes('n');
+        EXPECT_EQ(AppSaveDeviceSave(data.data(), kLen, 0), c.closed ? 1 : 0) << c.what;
+        if (c.closed) {
+            EXPECT_EQ(ReadAll(Remote()), remoteBefore) << c.what;
+            if (c.local != "/") EXPECT_EQ(ReadAll(Local()), localBefore) << c.what;
+        } else {
+            EXPECT_EQ(ReadAll(Local()), data) << c.what;
+            EXPECT_EQ(ReadAll(Remote()), data) << c.what;
+        }
+    }
+    // A new judged load that finds the copy usable opens it again.
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    WriteAll(Local(), Bytes('N'));
+    std::string buffer(kLen, '.');
+    AppSaveDeviceLoadJudged(buffer.data(), kLen, 0, &JudgeByFirstByte, nullptr);
+    EXPECT_EQ(AppSaveDeviceSave(buffer.data(), kLen, 0), 1);
+    WriteAll(Local(), Bytes('L'));
+    EXPECT_EQ(AppSaveDeviceLoadJudged(buffer.data(), kLen, 0, &JudgeByFirstByte, nullptr), 0);
+    EXPECT_EQ(AppSaveDeviceSave(buffer.data(), kLen, 0), 0);
+}
+
+TEST_F(SaveDeviceTest, ACopyThatCannotBeKeptAsideIsNotWrittenOver) {
+    WriteAll(Local(), Bytes('D'));
+    fs::create_directories(dir_ + "/data.damaged.bak.tmp");  // the kept file cannot be made
+    std::string buffer(kLen, '.');
+    SaveDeviceLoadReport report;
+    EXPECT_EQ(AppSaveDeviceLoadJudged(buffer.data(), kLen, 0, &JudgeByFirstByte, &report), 0);
+    EXPECT_TRUE(report.closed);
+    EXPECT_TRUE(report.keptAside.empty());
+    EXPECT_EQ(AppSaveDeviceSave(Bytes('n').data(), kLen, 0), 1);
+    EXPECT_EQ(ReadAll(Local()), Bytes('D'));
+    EXPECT_FALSE(fs::exists(Remote()));
+    // An earlier kept file is never replaced: the next free name is used.
+    fs::remove(dir_ + "/data.damaged.bak.tmp");
+    WriteAll(dir_ + "/data.damaged.bak", "an earlier damaged save");
+    EXPECT_EQ(AppSaveDeviceLoadJudged(buffer.data(), kLen, 0, &JudgeByFirstByte, &report), 0);
+    ASSERT_EQ(report.keptAside.size(), 1u);
+    EXPECT_EQ(report.keptAside[0], dir_ + "/data.damaged.1.bak");
+    EXPECT_EQ(ReadAll(dir_ + "/data.damaged.bak"), "an earlier damaged save");
+    EXPECT_EQ(AppSaveDeviceSave(Bytes('n').data(), kLen, 0), 0);
 }
 
 TEST_F(SaveDeviceTest, WithoutRemoteStorageOnlyTheLocalFileCounts) {

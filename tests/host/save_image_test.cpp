@@ -9,6 +9,7 @@
 #include "host/char_code_map.h"
 #include "host/param_record.h"
 #include "host/save_device.h"
+#include "platform/atomic_file.h"
 #include "platform/store_client.h"
 #include "support/store_sandbox.h"
 
@@ -97,12 +98,14 @@ protected:
         c.loadState = kSaveLoaded;
         c.copyResult[0] = c.copyResult[1] = kCopyDamaged;
         c.nextCopy = 0;
-        c.copyNewer[0] = c.copyNewer[1] = false;
+        c.copyFound[0] = c.copyFound[1] = false;
+        c.copyFellBack[0] = c.copyFellBack[1] = false;
         c.Reset(false);
         PendingReset();
     }
     void TearDown() override {
         SaveDeviceKind = 1;
+        platform::SetReadFailureForTesting("");
         sandbox_.reset();
     }
     fs::path Local(const char* name = "data") const { return fs::path(dir_) / name; }
@@ -181,8 +184,6 @@ TEST_F(SaveImageTest, DamagedCopiesAreRecreated) {
     std::memcpy(title.data(), "XXXXXXXXXXXXXXXX", 16);
     FixImageCrc(title);
     Bytes truncated(good.begin(), good.begin() + 100000);
-    Bytes bad513 = Fixture("v513.bin.gz");
-    bad513[2000] ^= 0x10;
     struct Case {
         const char* what;
         Bytes file;
@@ -190,8 +191,6 @@ TEST_F(SaveImageTest, DamagedCopiesAreRecreated) {
         {"bad image CRC", badCrc},
         {"foreign title", title},
         {"truncated", truncated},
-        {"version 513 with a bad CRC", bad513},
-        {"old version with a bad slot CRC", Fixture("v258_bad_slot.bin.gz")},
         {"no save at all", Bytes(kSize, 0x5A)},
     };
     for (const Case& c : cases) {
@@ -201,6 +200,101 @@ TEST_F(SaveImageTest, DamagedCopiesAreRecreated) {
         EXPECT_EQ(SaveGetLoadState(), kSaveRecreated) << c.what;
         ExpectFreshImage(ReadFile(Local()), 2);
         EXPECT_EQ(ReadFile(Remote()), ReadFile(Local())) << c.what;
+        // The damaged file is kept whole beside the fresh one.
+        EXPECT_EQ(ReadFile(Local("data.damaged.bak")), c.file) << c.what;
+    }
+}
+
+TEST_F(SaveImageTest, AnUnusableNewerLocalFileNeverCostsTheGoodRemoteCopy) {
+    Bytes good = Fixture("v514.bin.gz");
+    good[130900] = 0x42;  // tells the remote copy apart
+    FixImageCrc(good);
+    Bytes damaged = Fixture("v514.bin.gz");
+    damaged[50000] ^= 1;
+    struct Case {
+        const char* what;
+        bool unreadable;
+        const char* kept;
+    } const cases[] = {
+        {"read error on the local file", true, "data.unreadable.bak"},
+        {"damaged local file", false, "data.damaged.bak"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir_);
+        const Bytes local = c.unreadable ? Fixture("v514.bin.gz") : damaged;
+        WriteFile(Local(), local);
+        WriteFile(Remote(), good);
+        const auto now = fs::file_time_type::clock::now();
+        fs::last_write_time(Remote(), now - std::chrono::hours(1));
+        fs::last_write_time(Local(), now);  // the local file is the one chosen by time
+        if (c.unreadable) platform::SetReadFailureForTesting(Local().string());
+        SaveLoad();
+        platform::SetReadFailureForTesting("");
+        EXPECT_EQ(SaveGetLoadState(), kSaveRepaired) << c.what;  // the player is told
+        EXPECT_EQ(LiveImage()[130900], 0x42) << c.what;          // the remote copy's game
+        EXPECT_EQ(SaveCheckSlot(1), 0) << c.what;
+        EXPECT_EQ(ReadFile(Local(c.kept)), local) << c.what;     // kept whole
+        EXPECT_EQ(ReadFile(Local()), LiveImage()) << c.what;     // repaired from it
+        EXPECT_EQ(ReadFile(Remote()), LiveImage()) << c.what;
+    }
+}
+
+TEST_F(SaveImageTest, CopiesThatCannotBeReadAreNeverWrittenOver) {
+    const Bytes good = Fixture("v514.bin.gz");
+    struct Case {
+        const char* what;
+        bool localUnreadable, localFolder, remoteUnreadable, remoteGood;
+        int loadState;
+    } const cases[] = {
+        // Moved aside whole (no read is needed for that), then a fresh image.
+        {"unreadable local file alone", true, false, false, false, kSaveRecreated},
+        // Neither can be kept aside: nothing is written in this run.
+        {"a folder in the local file's place", false, true, false, false, kSaveWriteFailed},
+        {"unreadable newer remote copy", false, false, true, true, kSaveWriteFailed},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        const auto now = fs::file_time_type::clock::now();
+        if (c.localFolder) {
+            fs::create_directory(Local());
+        } else {
+            WriteFile(Local(), good);
+            fs::last_write_time(Local(), now - std::chrono::hours(1));
+        }
+        if (c.remoteGood) {
+            Bytes remote = good;
+            remote[130900] = 0x42;
+            FixImageCrc(remote);
+            WriteFile(Remote(), remote);
+            fs::last_write_time(Remote(), now);
+        }
+        const Bytes localBefore = c.localFolder ? Bytes() : ReadFile(Local());
+        const Bytes remoteBefore = ReadFile(Remote());
+        if (c.localUnreadable) platform::SetReadFailureForTesting(Local().string());
+        store::SetRemoteReadsFail(c.remoteUnreadable);
+        SaveLoad();
+        platform::SetReadFailureForTesting("");
+        store::SetRemoteReadsFail(false);
+        EXPECT_EQ(SaveGetLoadState(), c.loadState) << c.what;
+        if (c.localUnreadable) {
+            EXPECT_EQ(ReadFile(Local("data.unreadable.bak")), localBefore) << c.what;
+            ExpectFreshImage(ReadFile(Local()), 2);
+            continue;
+        }
+        if (!c.localFolder) {
+            // The older local save is played (its counter moved with the refused repair).
+            EXPECT_TRUE(Same(&LiveImage()[100], &localBefore[100], kSize - 100)) << c.what;
+        }
+        // Later saves in this run are refused as well.
+        EXPECT_EQ(SaveWrite(), 2) << c.what;
+        EXPECT_EQ(SaveWriteSlot(0), 2) << c.what;
+        if (c.localFolder) {
+            EXPECT_TRUE(fs::is_directory(Local())) << c.what;
+        } else {
+            EXPECT_EQ(ReadFile(Local()), localBefore) << c.what;
+        }
+        EXPECT_EQ(ReadFile(Remote()), remoteBefore) << c.what;
     }
 }
 
@@ -346,6 +440,55 @@ TEST_F(SaveImageTest, OlderVersionMovesUpBy16) {
     EXPECT_EQ(SaveCheckSlot(1), 0);
     EXPECT_EQ(SaveCheckSlot(3), 0);
     EXPECT_EQ(SaveCheckGlobal(), 0);
+}
+
+TEST_F(SaveImageTest, OlderFormatsAreMigratedThenCheckedAndKeptWhole) {
+    // An older file is taken by migrating it; its slots and global area keep their own
+    // CRCs, so a damaged slot shows as damaged and the rest of the save stays playable.
+    Bytes bad513 = Fixture("v513.bin.gz");
+    bad513[save::SlotOffset(1) + 100] ^= 0x10;
+    struct Case {
+        const char* what;
+        Bytes file;
+        const char* kept;
+        int damagedSlot, goodSlot;
+    } const cases[] = {
+        {"version 513 with a changed byte in slot 1", bad513, "data.v513.bak", 1, 3},
+        {"version 258 with a bad slot 3", Fixture("v258_bad_slot.bin.gz"), "data.v258.bak", 3, 1},
+        {"version 512", Fixture("v512.bin.gz"), "data.v512.bak", -1, 3},
+        {"handheld edition", Fixture("handheld.bin.gz"), "data.handheld.bak", -1, 0},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir_);
+        WriteFile(Local(), c.file);
+        SaveLoad();
+        EXPECT_EQ(SaveGetLoadState(), kSaveLoaded) << c.what;
+        EXPECT_EQ(Get32(&LiveImage()[32]), 514u) << c.what;
+        if (c.damagedSlot >= 0) EXPECT_EQ(SaveCheckSlot(c.damagedSlot), 2) << c.what;
+        EXPECT_EQ(SaveCheckSlot(c.goodSlot), 0) << c.what;
+        // Before anything is written over the older file, its bytes are kept beside it.
+        EXPECT_EQ(ReadFile(Local(c.kept)), c.file) << c.what;
+        EXPECT_EQ(ReadFile(Local()), c.file) << c.what;
+        EXPECT_EQ(SaveWrite(), 0) << c.what;
+        EXPECT_EQ(Get32(&ReadFile(Local())[32]), 514u) << c.what;
+        EXPECT_EQ(ReadFile(Local(c.kept)), c.file) << c.what;
+        // The next start finds the current format: nothing more is kept.
+        SaveLoad();
+        EXPECT_EQ(SaveGetLoadState(), kSaveLoaded) << c.what;
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 3) << c.what;  // data, kept, remote/
+    }
+
+    // When the older file cannot be kept, it is not written over in this run.
+    fs::remove_all(dir_);
+    const Bytes v513 = Fixture("v513.bin.gz");
+    WriteFile(Local(), v513);
+    fs::create_directories(dir_ + "/data.v513.bak.tmp");
+    SaveLoad();
+    EXPECT_EQ(SaveGetLoadState(), kSaveLoaded);  // still played
+    EXPECT_EQ(SaveWrite(), 2);
+    EXPECT_EQ(SaveWriteSlot(1), 2);
+    EXPECT_EQ(ReadFile(Local()), v513);
+    EXPECT_FALSE(fs::exists(Remote()));
 }
 
 TEST_F(SaveImageTest, HandheldSaveIsImported) {

@@ -72,7 +72,6 @@ protected:
         cMobileAdditionalParam::GetInstance()->Reset();
         SaveContainer& c = SaveContainer::Instance();
         c.nextCopy = 0;
-        c.copyNewer[0] = c.copyNewer[1] = false;
         c.Reset(false);
         AppResetSaveState();
         PendingReset();

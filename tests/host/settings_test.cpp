@@ -1,6 +1,8 @@
 // The settings file and the key-mapping store.
 #include "host/settings.h"
 
+#include "platform/atomic_file.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -77,6 +79,7 @@ protected:
         AppDefaultSettings(&block_);
     }
     void TearDown() override {
+        platform::SetReadFailureForTesting("");
         AppGetKeyMapStore()->Clear();
         fs::remove_all(dir_);
     }
@@ -275,6 +278,41 @@ TEST_F(SettingsFileTest, FailedSaveLeavesTheOldFileWhole) {
     ASSERT_EQ(AppSaveSettings(&block_, path.c_str()), 1);
     EXPECT_EQ(ReadFile(path).size(), 64u + 2 * 436u);
     EXPECT_FALSE(fs::exists(dir_ / "settings.bin.tmp"));
+}
+
+TEST_F(SettingsFileTest, AFileThatCannotBeReadIsNeverReplacedWithTheDefaults) {
+    // The player's file, whole on disk, but the disk reports an error when it is read.
+    const std::string path = Path("settings.bin");
+    Bytes file = BlockBytes(kOddWords);
+    file[56] = 0;  // no records
+    file[60] = 4;
+    WriteFile(path, file);
+    platform::SetReadFailureForTesting(path);
+    block_.words[0] = 1234;
+    EXPECT_EQ(AppLoadSettings(&block_, path.c_str()), 0);
+    EXPECT_EQ(block_.words[0], 800);  // the defaults are used for this run
+    // The program writes a fresh file when the load answers 0, and again at quit: both
+    // are refused, and the player's file stays as it was.
+    EXPECT_EQ(AppSaveSettings(&block_, path.c_str()), 0);
+    AppGetKeyMapStore()->AddRecord(kKeyboardRecordName, kKeyMapKindKeyboard);
+    EXPECT_EQ(AppSaveSettings(&block_, path.c_str()), 0);
+    EXPECT_EQ(ReadFile(path), file);
+    // Other files are written as usual.
+    EXPECT_EQ(AppSaveSettings(&block_, Path("other.bin").c_str()), 1);
+
+    // Once the file reads again, it loads and may be written.
+    platform::SetReadFailureForTesting("");
+    AppGetKeyMapStore()->Clear();
+    EXPECT_EQ(AppLoadSettings(&block_, path.c_str()), 1);
+    EXPECT_EQ(block_.words[0], 1920);
+    EXPECT_EQ(AppSaveSettings(&block_, path.c_str()), 1);
+
+    // A folder in the file's place is no settings file either, and is left alone.
+    const std::string folder = Path("folder.bin");
+    fs::create_directory(folder);
+    EXPECT_EQ(AppLoadSettings(&block_, folder.c_str()), 0);
+    EXPECT_EQ(AppSaveSettings(&block_, folder.c_str()), 0);
+    EXPECT_TRUE(fs::is_directory(folder));
 }
 
 // The launcher links this code into a program without SDL or OpenGL: the settings

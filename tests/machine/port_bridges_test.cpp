@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "common/pending_call.h"
@@ -13,6 +16,7 @@
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/port_bridges.h"
+#include "ui/ui_mgr.h"
 
 namespace {
 
@@ -377,16 +381,20 @@ TEST_F(PortBridgeTest, SkyIslandFlashOpensOnceWithItsScale) {
     EmuCloseSkyIslandFlash();
     EXPECT_EQ(PendingCallCount("UiDestroyScreen"), 0);
 
+    // A screen with a layout (shapes only) whose root was scaled.
+    std::ifstream in(std::filesystem::path(QX7_TEST_DATA) / "flb/layouts/clip.flb", std::ios::binary);
+    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    cUiFlbBase screen;
+    const UiLayoutFile layout{0, file.data()};
+    ASSERT_EQ(screen.LoadLayout(&layout, static_cast<uint32_t>(file.size()), "Flb/clip.flb.gz"), 0);
+    screen.SetScale(2.0f, 3.0f);
     PendingSetAnswer("UiCreateScreen", 41);
-    PendingSetAnswer("UiGetScreen", 0x1000);
+    PendingSetAnswer("UiGetScreen", static_cast<int64_t>(reinterpret_cast<intptr_t>(&screen)));
     EmuOpenSkyIslandFlash();
     EmuOpenSkyIslandFlash();
     EXPECT_EQ(PendingCallCount("UiCreateScreen"), 2);  // the failed one and one more
-    const PendingCallRecord* scale = nullptr;
-    for (const PendingCallRecord& r : PendingCallLog())
-        if (r.name == "cUiFlbBase::SetScale") scale = &r;
-    ASSERT_NE(scale, nullptr);
-    EXPECT_EQ(scale->args, (std::vector<int64_t>{1000, 1000}));
+    EXPECT_EQ(screen.Layout()->overrideScaleX, 1.0f);
+    EXPECT_EQ(screen.Layout()->overrideScaleY, 1.0f);
     EmuCloseSkyIslandFlash();
     EmuCloseSkyIslandFlash();
     EXPECT_EQ(PendingCallCount("UiDestroyScreen"), 1);

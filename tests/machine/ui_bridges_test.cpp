@@ -1,8 +1,8 @@
 // The UI and message bridges: screens, countdown, blow icons, name plate, taps, progress
 // flags, album conditions, navigation hints and the handheld-style text services. The UI
 // neighbours answer through the pending mechanism; a test that needs a screen object
-// answers UiGetScreen with an aligned stand-in address that the pending methods never
-// dereference.
+// answers UiGetScreen with a screen of the class the bridge expects, without a layout,
+// whose pending methods only record their calls.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -22,10 +22,10 @@
 #include "machine/port_bridges.h"
 #include "machine/text_tables.h"
 #include "machine/ui_bridges.h"
+#include "battle_ui/battle_time.h"
+#include "screens/field_overlays.h"
 
 namespace {
-
-constexpr int64_t kScreenObject = 0x1000;  // stand-in object address for UiGetScreen
 
 double g_now = 0.0;
 double FakeClock() { return g_now; }
@@ -84,10 +84,12 @@ protected:
         AppClearTouches();
         PendingReset();
     }
-    // The UI manager answers handle h and a screen object for it.
+    // The UI manager answers handle h and a screen of class T for it.
+    template <class T>
     static void ScreensAnswer(int handle) {
+        static T screen;
         PendingSetAnswer("UiCreateScreen", handle);
-        PendingSetAnswer("UiGetScreen", kScreenObject);
+        PendingSetAnswer("UiGetScreen", static_cast<int64_t>(reinterpret_cast<intptr_t>(&screen)));
     }
 };
 
@@ -104,7 +106,7 @@ TEST_F(UiBridgeTest, OpensAndClosesScreensByTableId) {
 }
 
 TEST_F(UiBridgeTest, CountdownFormatsOpensOnceAndAppliesRequests) {
-    ScreensAnswer(5);
+    ScreensAnswer<cUiFlbBattleTime>(5);
     EmuShowCountdown(7260);
     EXPECT_STREQ(EmuGetCountdownText(), "02:01");
     EXPECT_EQ(Args("UiCreateScreen"), (std::vector<int64_t>{22, -1, 0, 0x800232}));
@@ -144,7 +146,7 @@ TEST_F(UiBridgeTest, BlowIconDoesNothingWhileClosed) {
 }
 
 TEST_F(UiBridgeTest, BlowIconLifecycle) {
-    ScreensAnswer(9);
+    ScreensAnswer<cUiFlbFieldBlow>(9);
     EmuOpenBlowIcon();
     EXPECT_EQ(Args("UiCreateScreen"), (std::vector<int64_t>{39, -1, 0, 0x800EF0}));
     EXPECT_EQ(Args("cUiFlbFieldBlow::Bind"), std::vector<int64_t>{9});
@@ -170,7 +172,7 @@ TEST_F(UiBridgeTest, BlowIconLifecycle) {
 }
 
 TEST_F(UiBridgeTest, HideRequestWithUiFlag2ShowsTheExclamation) {
-    ScreensAnswer(11);
+    ScreensAnswer<cUiFlbFieldBlow>(11);
     PendingSetAnswer("UiTestFlags", 2);  // bit 1 set: also keeps the icon up
     EXPECT_EQ(EmuRequestEventBlowIcon(-1), 0);
     EmuUpdateEventBlowIcon();  // opens; the one-frame delay runs
@@ -192,7 +194,7 @@ TEST_F(UiBridgeTest, HideRequestWithUiFlag2ShowsTheExclamation) {
 }
 
 TEST_F(UiBridgeTest, EventBlowIconTypes) {
-    ScreensAnswer(11);
+    ScreensAnswer<cUiFlbFieldBlow>(11);
     PendingSetAnswer("UiTestFlags", 1);  // keeps the icon up; no exclamation rule
     EmuUpdateEventBlowIcon();
     struct Case {
@@ -217,7 +219,7 @@ TEST_F(UiBridgeTest, EventBlowIconTypes) {
 
 TEST_F(UiBridgeTest, NamePlateShowHideRestoreClose) {
     static const char kLabel[] = "MES_NAME";
-    ScreensAnswer(21);
+    ScreensAnswer<cUiFlbFieldWinName>(21);
     PendingSetAnswer("UiMesLabelById", reinterpret_cast<intptr_t>(kLabel));
     EmuOpenNamePlate();
     EXPECT_EQ(Args("UiCreateScreen"), (std::vector<int64_t>{261, -1, 0, 0x800000}));

@@ -213,7 +213,7 @@ TEST_F(EmuVBlankTest, EndFrameRunsOneHostFrameThenUploadsAndSwaps) {
     EXPECT_EQ(EmuMissedVBlankCount(), 0u);
     EXPECT_NE(EmuLineTables.selector & 1, selector & 1);
     // The field's palette step follows the frame.
-    const int frame = IndexOf("UiResetDrawDepth");
+    const int frame = IndexOf("UiUpdateScreens");
     const int fieldStep = IndexOf("NFldPostPaletteUpload");
     ASSERT_GE(frame, 0);
     EXPECT_LT(frame, fieldStep);

@@ -31,10 +31,12 @@ protected:
         store::SetUserAvailable(true);
         store::SetRemoteAvailable(true);
         store::SetRemoteWritesFail(false);
+        store::SetRemoteReadsFail(false);
     }
     void TearDown() override {
         store::SetRemoteAvailable(true);
         store::SetRemoteWritesFail(false);
+        store::SetRemoteReadsFail(false);
         store::SetUserDataFolderOverride("");
         fs::remove_all(dir_);
     }
@@ -97,6 +99,21 @@ TEST_F(StoreRemoteTest, FailingWritesLeaveThePreviousFile) {
     store::SetRemoteWritesFail(true);
     EXPECT_FALSE(remote->FileWrite("data", "lost", 4));
     EXPECT_EQ(ReadAll(RemoteFolder() + "/data"), "kept");
+}
+
+TEST_F(StoreRemoteTest, FailingReadsStillShowTheFile) {
+    // A file that is there but cannot be fetched: it exists, with its size, and a read
+    // brings nothing (the caller must not mistake it for a missing file).
+    store::RemoteStorage* remote = store::Remote();
+    ASSERT_TRUE(remote->FileWrite("data", "kept", 4));
+    store::SetRemoteReadsFail(true);
+    char buffer[8] = {};
+    EXPECT_TRUE(remote->FileExists("data"));
+    EXPECT_EQ(remote->GetFileSize("data"), 4);
+    EXPECT_EQ(remote->FileRead("data", buffer, 8), 0);
+    store::SetRemoteReadsFail(false);
+    EXPECT_EQ(remote->FileRead("data", buffer, 8), 4);
+    EXPECT_EQ(std::string(buffer, 4), "kept");
 }
 
 TEST_F(StoreRemoteTest, NamesCannotLeaveTheFolder) {

@@ -10,6 +10,8 @@
 #include "common/pending_call.h"
 #include "effect_test_support.h"
 #include "render/texture_slots.h"
+#include "../ui/flb_test_support.h"
+#include "ui/flb_gl_drawer.h"
 #include "ui/ui_mgr.h"
 
 namespace {
@@ -350,20 +352,21 @@ TEST(Mode7Floor, LoadsOnceAsRgbaAndAnswersNothingWithoutAPicture) {
 
 TEST(DestructionScreen, OpensOnceAtScaleOneDepthSortedAndCloses) {
     PendingReset();
-    cUiFlbBase screen;
+    UiPrimitivePoolInit();
+    const std::vector<uint8_t> bytes = flbtest::Layout("screen");
+    ASSERT_FALSE(bytes.empty());
+    cUiFlbDummy screen;
+    const UiLayoutFile file{0, bytes.data()};
+    ASSERT_EQ(screen.LoadLayout(&file, static_cast<uint32_t>(bytes.size()), "Flb/Event/Demo_Destruction.flb.gz"), 0);
+    screen.Layout()->SetScale(0.5f, 0.5f);
     PendingSetAnswer("UiCreateScreen", 9);
     PendingSetAnswer("UiGetScreen", reinterpret_cast<intptr_t>(&screen));
     GfxOpenDestructionScreen();
     GfxOpenDestructionScreen();
     EXPECT_EQ(PendingCallCount("UiCreateScreen"), 1);
-    std::vector<std::string> calls;
-    for (const auto& c : PendingCallLog()) {
-        std::string line = c.name;
-        for (int64_t a : c.args) line += " " + std::to_string(a);
-        if (c.name != "UiGetScreen") calls.push_back(line);
-    }
-    EXPECT_EQ(calls, (std::vector<std::string>{"UiCreateScreen 270 -1 0 8388608", "cUiFlbBase::SetScale 1000 1000",
-                                               "UiSetScreenDepthSorted 1 1"}));
+    EXPECT_EQ(PendingCallLog().front().args, (std::vector<int64_t>{270, -1, 0, 0x800000}));
+    EXPECT_FLOAT_EQ(screen.Layout()->overrideScaleX, 1.0f);
+    EXPECT_EQ(screen.Drawer()->depthSort, 1);
     GfxCloseDestructionScreen();
     GfxCloseDestructionScreen();
     EXPECT_EQ(PendingCallCount("UiDestroyScreen"), 1);

@@ -7,6 +7,8 @@
 #include "common/pending_call.h"
 #include "host/display.h"
 #include "render_test_support.h"
+#include "../ui/flb_test_support.h"
+#include "ui/flb_gl_drawer.h"
 #include "ui/flb_layout.h"
 #include "ui/ui_mgr.h"
 
@@ -41,18 +43,24 @@ protected:
         GfxHideCampMessage();
         PendingReset();
         AppClearTouches();
-        layout_.GetRootTimeline().frameCount = 10;
-        layout_.GetRootTimeline().currentFrame = 3;
+        UiPrimitivePoolInit();
+        file_ = flbtest::Layout("screen");
+        ASSERT_FALSE(file_.empty());
+        const UiLayoutFile file{0, file_.data()};
+        ASSERT_EQ(screen_.LoadLayout(&file, static_cast<uint32_t>(file_.size()), "Flb/TitleLogo/Demo_TitleLogo.flb.gz"),
+                  0);
+        Root().frameCount = 10;
+        Root().currentFrame = 3;
     }
     void TearDown() override {
         GfxHideCampMessage();
         PendingReset();
     }
-    // The UI manager answers handle 7 with our screen and layout.
+    CFlbPlayer& Root() { return screen_.Layout()->GetRootTimeline(); }
+    // The UI manager answers handle 7 with our screen.
     void AnswerScreen() {
         PendingSetAnswer("UiCreateScreen", 7);
         PendingSetAnswer("UiGetScreen", reinterpret_cast<intptr_t>(&screen_));
-        PendingSetAnswer("UiGetScreenLayout", reinterpret_cast<intptr_t>(&layout_));
     }
     static int Poll() {
         int result = -1;
@@ -60,26 +68,26 @@ protected:
         return result;
     }
 
-    cUiFlbBase screen_;
-    CFlb layout_;
+    std::vector<uint8_t> file_;
+    cUiFlbDummy screen_;
 };
 
 TEST_F(CampMessageTest, ShowingTwiceLeavesOneScreenThatPlaysOnceAtScaleOne) {
     AnswerScreen();
-    EXPECT_EQ(GfxShowCampMessage(), 0);  // the empty layout has no camp text
-    EXPECT_EQ(layout_.GetRootTimeline().flags & CFlbPlayer::kLoop, 0u);
+    screen_.Layout()->SetScale(2.0f, 3.0f);
+    EXPECT_EQ(GfxShowCampMessage(), 0);  // this layout has no camp text
+    EXPECT_EQ(Root().flags & CFlbPlayer::kLoop, 0u);
+    EXPECT_FLOAT_EQ(screen_.Layout()->overrideScaleX, 1.0f);
+    EXPECT_FLOAT_EQ(screen_.Layout()->overrideScaleY, 1.0f);
     GfxShowCampMessage();
     std::vector<std::string> calls;
     for (const auto& c : PendingCallLog())
-        if (c.name == "UiCreateScreen" || c.name == "UiDestroyScreen" || c.name == "cUiFlbBase::SetScale")
-        {
+        if (c.name == "UiCreateScreen" || c.name == "UiDestroyScreen") {
             std::string line = c.name;
             for (size_t i = 0; i < c.args.size() && i < 2; ++i) line += " " + std::to_string(c.args[i]);
             calls.push_back(line);
         }
-    EXPECT_EQ(calls, (std::vector<std::string>{"UiCreateScreen 277 -1", "cUiFlbBase::SetScale 1000 1000",
-                                               "UiDestroyScreen 7", "UiCreateScreen 277 -1",
-                                               "cUiFlbBase::SetScale 1000 1000"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"UiCreateScreen 277 -1", "UiDestroyScreen 7", "UiCreateScreen 277 -1"}));
     GfxHideCampMessage();
     EXPECT_EQ(PendingCallCount("UiDestroyScreen"), 2);
     GfxHideCampMessage();  // nothing left to close
@@ -94,10 +102,13 @@ TEST_F(CampMessageTest, PollAnswersByScreenTouchAndLastFrame) {
     AnswerScreen();
     GfxShowCampMessage();
     EXPECT_EQ(Poll(), 0);
+    Root().currentFrame = CFlbPlayer::kNoFrame;  // not stepped yet: not at its end
+    EXPECT_EQ(Poll(), 0);
+    Root().currentFrame = 3;
     ASSERT_TRUE(AppQueueTouchEvent(0, 1, 10, 10));  // a touch down
     AppUpdateTouches();
     EXPECT_EQ(Poll(), 1);
-    layout_.GetRootTimeline().currentFrame = 10;  // the last frame wins over the touch
+    Root().currentFrame = 10;  // the last frame wins over the touch
     EXPECT_EQ(Poll(), 2);
     AppClearTouches();
     EXPECT_EQ(Poll(), 2);

@@ -36,6 +36,7 @@ private:
         store::SetUserAvailable(true);
         store::SetRemoteAvailable(true);
         store::SetRemoteWritesFail(false);
+        store::SetRemoteReadsFail(false);
         store::SetStatsAvailable(true);
         store::SetStatsWritesFail(false);
     }

@@ -146,6 +146,7 @@ TEST_F(FlbDataTest, DamagedFilesAreRefused) {
         {"depth_table_past_end", "frame-by-depth"},
         {"too_many_tags", "more than 256 tags"},
         {"subblocks10", "10 sub-blocks"},
+        {"sprites_ask_too_much_memory", "bytes of memory for a file of 24280 bytes"},
     };
     int files = 0;
     for (const auto& entry : fs::directory_iterator(kFlbData / "damaged")) {
@@ -165,6 +166,23 @@ TEST_F(FlbDataTest, DamagedFilesAreRefused) {
     }
     CFlbData data;
     EXPECT_EQ(data.Load(nullptr, 100), -1);
+}
+
+TEST_F(FlbDataTest, ItemsAtOneOffsetShareOneRecordReadOnce) {
+    // 10001 sprite-table entries name one sprite of 32767 frames: one record, loaded once
+    // (read once per entry it would take gigabytes and the file would be refused).
+    std::vector<uint8_t> file = Layout("shared_sprite");
+    CFlbData data;
+    ASSERT_EQ(data.Load(file.data(), file.size()), 0) << data.Error();
+    ASSERT_EQ(data.sprites.Count(), 10001u);
+    CFlbDataObject* first = data.sprites.Record(0);
+    ASSERT_NE(first, nullptr);
+    for (size_t i = 1; i < data.sprites.Count(); ++i) ASSERT_EQ(data.sprites.Record(i), first) << i;
+    EXPECT_EQ(static_cast<CFlbSpriteData*>(first)->anim.frameCount, 32767);
+    flbtest::RecordingDrawer drawer;
+    CFlb layout;
+    ASSERT_EQ(layout.Load(file.data(), file.size(), &drawer, 1), 0);
+    layout.Step();
 }
 
 TEST_F(FlbDataTest, EveryCutOfAFileIsRefusedSafely) {

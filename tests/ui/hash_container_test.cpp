@@ -12,8 +12,8 @@ namespace {
 
 void* V(uintptr_t n) { return reinterpret_cast<void*>(n); }
 
-std::vector<void*> gGone;
-void Collect(void* value) { gGone.push_back(value); }
+std::vector<void*> g_gone;
+void Collect(void* value) { g_gone.push_back(value); }
 void* KeepLarger(void* present, void* value) { return present > value ? present : value; }
 
 TEST(JetHashCrc, MatchesZlibAndStopsAtTheTerminatorForLengthZero) {
@@ -136,13 +136,13 @@ TEST(JetHashRemove, CallbacksSeeEveryValueThatLeaves) {
     cJetHash hash;
     hash.Create(30);
     for (uintptr_t k = 1; k <= 4; ++k) hash.Insert(V(k * 100), static_cast<uint32_t>(k), nullptr);
-    gGone.clear();
+    g_gone.clear();
     hash.Remove(2, Collect);
-    EXPECT_EQ(gGone, std::vector<void*>{V(200)});
+    EXPECT_EQ(g_gone, std::vector<void*>{V(200)});
     EXPECT_EQ(hash.Remove(2, Collect), nullptr);
-    gGone.clear();
+    g_gone.clear();
     hash.Clear(Collect);
-    EXPECT_EQ(gGone.size(), 3u);
+    EXPECT_EQ(g_gone.size(), 3u);
     EXPECT_EQ(hash.CountUsed(), 0u);
     EXPECT_EQ(hash.Find(1), nullptr);
     hash.Insert(V(7), 1, nullptr);  // the storage stays usable
@@ -158,12 +158,12 @@ TEST(JetHashEvict, DropsTheLeastUsedEntries) {
         hash.Insert(V(k + 1), k, nullptr);
         for (uint32_t n = 0; n < k; ++n) hash.Find(k);
     }
-    gGone.clear();
+    g_gone.clear();
     hash.EvictLeastUsed(5, Collect);
     EXPECT_EQ(hash.CountUsed(), 15u);
     for (uint32_t k = 0; k < 5; ++k) EXPECT_EQ(hash.PeekNode(k), nullptr) << k;
     for (uint32_t k = 5; k < 20; ++k) EXPECT_NE(hash.PeekNode(k), nullptr) << k;
-    EXPECT_EQ(gGone.size(), 5u);
+    EXPECT_EQ(g_gone.size(), 5u);
 
     hash.EvictLeastUsed(0, Collect);
     EXPECT_EQ(hash.CountUsed(), 15u);

@@ -34,6 +34,44 @@ root = [[{"place": {"depth": i + 1, "character": 10, "name": "Item_Ins%04d" % i,
          for i in range(0, 60, 2)]]
 json.dump({"shapes": [{"id": 2, "entries": [quad]}], "sprites": [{"id": 10, "timeline": {"frames": inner}}],
            "timeline": {"frames": root}}, open("descriptions/many.json", "w"), indent=1)
+
+# A sprite of 32767 frames (768 KB of frame lists in memory) named by 10001 entries of
+# the sprite table that share its offset: read once, it loads. And 200 such sprites, each
+# its own record: about 150 MB for a file of 30 KB, which is refused.
+long_sprite = {"frame_count": 32767, "frames": [[{"place": {"depth": 1, "character": 2}}]]}
+json.dump({"shapes": [{"id": 2, "entries": [quad]}],
+           "sprites": [{"id": 10, "timeline": long_sprite}, {"same_as": 0, "times": 10000}],
+           "timeline": {"frames": [[{"place": {"depth": 1, "character": 10}}]]}},
+          open("descriptions/shared_sprite.json", "w"), indent=1)
+json.dump({"shapes": [{"id": 2, "entries": [quad]}],
+           "sprites": [{"id": 10 + i, "timeline": long_sprite} for i in range(200)],
+           "timeline": {"frames": [[{"place": {"depth": 1, "character": 10}}]]}},
+          open("descriptions/damaged/sprites_ask_too_much_memory.json", "w"), indent=1)
+
+# Screens: a 10-pixel quad in a sprite, placed as an anchor instance, the start of a
+# scissor group ("Member_Ins0000" is its member) and a picture holder.
+box = {"fill": 0, "colour": [255, 255, 255, 255], "vertices": [[0, 0], [200, 0], [200, 200], [0, 200]]}
+json.dump({"shapes": [{"id": 2, "entries": [box]}],
+           "sprites": [{"id": 10, "timeline": {"frames": [[{"place": {"depth": 1, "character": 2}}]]}}],
+           "timeline": {"names": ["SCISSOR_clip", "Member_Ins0000", "SCISSOR_end"],
+                        "frames": [[{"place": {"depth": 1, "character": 10, "name": "Anchor_Ins0000",
+                                               "matrix": {"tx": 2000, "ty": 1000}}},
+                                    {"place": {"depth": 2, "character": 10, "name": "SCISSOR_clip",
+                                               "matrix": {"tx": 400, "ty": 600}}},
+                                    {"place": {"depth": 3, "character": 10, "name": "NULL_Pic_Ins0000"}}]]}},
+          open("descriptions/screen.json", "w"), indent=1)
+
+# Paletted pictures: 3 x 2 of 4-bit indexes (16 colours), 2 x 2 of 8-bit indexes (256
+# colours; the unused entries grey), and one 32-bit pixel (alpha, red, green, blue).
+palette16 = [[16 * i, 255 - 16 * i, 8 * i, 255] for i in range(16)]
+palette256 = [[128, 128, 128, 255]] * 256
+palette256[0], palette256[7], palette256[200], palette256[255] = [255, 0, 0, 255], [0, 255, 0, 255], [0, 0, 255, 128], [9, 8, 7, 6]
+json.dump({"pictures": [{"id": 1, "format": 1, "width": 3, "height": 2, "palette": palette16,
+                         "pixels": [0, 5, 15, 9, 1, 14]},
+                        {"id": 2, "format": 2, "width": 2, "height": 2, "palette": palette256,
+                         "pixels": [0, 7, 200, 255]},
+                        {"id": 3, "format": 0, "width": 1, "height": 1, "pixels": [[255, 10, 20, 30]]}]},
+          open("descriptions/palettes.json", "w"), indent=1)
 PY
 
 for description in descriptions/*.json; do

@@ -1,0 +1,157 @@
+// A frame of a 300-object layout through the OpenGL drawer: stepping the layout and
+// flushing its commands into xpFlbDrawer, compared in the same run with the same step
+// into a drawer that forgets them, and rendering the drawer's primitives in a GL window
+// (skipped without a display). Counts heap allocations per frame once the layout has run
+// through its frames: a frame must make none.
+#include <SDL.h>
+#include <GL/gl.h>
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <new>
+#include <vector>
+
+#include "ui/flb_gl_drawer.h"
+#include "ui/flb_layout.h"
+
+namespace {
+
+std::atomic<long> g_allocations{0};
+
+class NullDrawer : public CFlbDrawer {
+public:
+    void Flush() override { ClearQueue(); }
+    void Render() override {}
+    int32_t NewPrimitiveId(int32_t, const float*) override { return nextId++; }
+    void RemovePrimitive(int32_t) override {}
+    uint32_t AddRectPrimitive(const int16_t*) override { return 1; }
+    void RemovePrimitiveRef(uint32_t) override {}
+    void SetPrimitiveTexture(int32_t, int32_t) override {}
+    int32_t nextId = 1;
+};
+
+std::vector<uint8_t> ReadLayout() {
+    const std::filesystem::path path =
+        std::filesystem::path(__FILE__).parent_path().parent_path() / "tests/data/flb/layouts/many.flb";
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Loads the layout on the drawer and runs it through its frames.
+bool Warm(CFlb& layout, CFlbDrawer& drawer, const std::vector<uint8_t>& file) {
+    if (file.empty() || layout.Load(file.data(), file.size(), &drawer, 128) != 0) return false;
+    for (int i = 0; i < 16; ++i) {
+        layout.Step();
+        drawer.Flush();
+    }
+    return true;
+}
+
+double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// One iteration: a frame into the null drawer, then a frame into xpFlbDrawer, each timed.
+void BM_StepAndFlushAgainstNullDrawer(benchmark::State& state) {
+    UiPrimitivePoolInit();
+    const std::vector<uint8_t> file = ReadLayout();
+    NullDrawer null;
+    xpFlbDrawer xp(128);
+    CFlb nullLayout, xpLayout;
+    if (!Warm(nullLayout, null, file) || !Warm(xpLayout, xp, file)) {
+        state.SkipWithError("tests/data/flb/layouts/many.flb did not load");
+        return;
+    }
+    double nullSeconds = 0, xpSeconds = 0;
+    const long before = g_allocations.load();
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        nullLayout.Step();
+        null.Flush();
+        auto t1 = std::chrono::steady_clock::now();
+        xpLayout.Step();
+        xp.Flush();
+        auto t2 = std::chrono::steady_clock::now();
+        nullSeconds += Seconds(t1 - t0);
+        xpSeconds += Seconds(t2 - t1);
+    }
+    const long allocations = g_allocations.load() - before;
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["null_us"] = nullSeconds / frames * 1e6;
+    state.counters["xp_us"] = xpSeconds / frames * 1e6;
+    state.counters["xp/null"] = nullSeconds > 0 ? xpSeconds / nullSeconds : 0;
+    state.counters["primitives"] = static_cast<double>(xp.Primitives().size());
+    state.counters["allocations/frame"] = static_cast<double>(allocations) / frames;
+    if (allocations != 0) state.SkipWithError("a frame allocated memory");
+}
+BENCHMARK(BM_StepAndFlushAgainstNullDrawer);
+
+// Step, flush and render into a small GL window.
+void BM_StepFlushAndRender(benchmark::State& state) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError("no video");
+        return;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_Window* window = SDL_CreateWindow("flb draw bench", 0, 0, 480, 320, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+    if (context == nullptr) {
+        state.SkipWithError("no GL context");
+        if (window) SDL_DestroyWindow(window);
+        return;
+    }
+    UiPrimitivePoolInit();
+    {
+        const std::vector<uint8_t> file = ReadLayout();
+        xpFlbDrawer xp(128);
+        CFlb layout;
+        if (!Warm(layout, xp, file)) {
+            state.SkipWithError("tests/data/flb/layouts/many.flb did not load");
+        } else {
+            xp.Render();
+            glFinish();
+            const long before = g_allocations.load();
+            for (auto _ : state) {
+                layout.Step();
+                xp.Flush();
+                UiResetMaskDepth();
+                xp.Render();
+                glFinish();
+            }
+            const long allocations = g_allocations.load() - before;
+            state.counters["allocations/frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+            if (allocations != 0) state.SkipWithError("a frame allocated memory");
+        }
+    }
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+}
+BENCHMARK(BM_StepFlushAndRender)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+// Every form of new and delete of the program goes through these, so that the GL
+// driver's own allocations pair up with their releases.
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+
+BENCHMARK_MAIN();
