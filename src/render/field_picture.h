@@ -128,3 +128,9 @@ void GfxTexSubImage2D(uint32_t target, int level, int x, int y, int width, int h
 void GfxCompressedTexImage2D(uint32_t target, int level, uint32_t internalFormat, int width, int height,
                              int border, int size, const void* data);
 }
+
+extern "C" {
+// The depth of background layer `layer`, pass `pass` in this field frame: the first
+// request of a pair takes the next depth, later requests answer the same value.
+int GfxLayerDepth(int layer, int pass);
+}

@@ -1,27 +1,89 @@
 // Opening layers: the snow scene, the sprite layer and the credits.
+//
+// The opening cinematic is drawn by these layers instead of the emulated picture: a
+// town that follows the game's background scroll, a fixed snow foreground and four
+// copies of a falling-snow picture; three walking armoured figures with their footstep
+// puffs in place of the game's sprites; and up to four credit lines that slide in and
+// out in interlaced two-point strips with a blue shadow. Each layer is one instance or
+// none: the opening's scene program creates and destroys them, the host frame updates
+// them, the frame draw draws them; without its instance an operation does nothing.
 #pragma once
 
+#include <cstdint>
+
 extern "C" {
-void GfxDrawOpeningTown();       // snow scene layer 5
-void GfxDrawOpeningSnowBack();   // snow scene layer 4
-void GfxDrawOpeningSprites();
-void GfxDrawOpeningSnowFront();  // snow scene layers 0, 1, 2, 3
-// Draws the credits; nothing without the credits instance.
-void GfxDrawOpeningCredits();
-// The credits instance and its four lines (each does nothing without the instance):
-// create when there is none; set line `index` from a label index (byIndex) or a message
-// id (answers 0 without the instance, else 1); drop the four messages; start a slide in
-// or out; advance the strips of a slide one frame; delete the instance.
+// ---- credits ---------------------------------------------------------------------------
 void GfxCreateOpeningCredits();
+// Sets line 0..3 from a label index (byIndex) or a message id; answers 0 without the
+// instance or for another line, else 1. The same id and choice keep the message.
 int GfxSetOpeningCreditsLine(int index, int byIndex, int id);
+// Drops the four messages.
 void GfxClearOpeningCredits();
 void GfxOpeningCreditsSlideIn();
 void GfxOpeningCreditsSlideOut();
+// Advances a slide one frame (24 points, at most 384).
 void GfxStepOpeningCredits();
+// Draws the credits while a slide is on; nothing without the credits instance.
+void GfxDrawOpeningCredits();
 void GfxDestroyOpeningCredits();
-// One frame of the opening sprite layer / snow scene, when they exist (host frame).
+
+// ---- opening sprites ---------------------------------------------------------------------
+// Creates the instance when there is none and loads its four pictures.
+void GfxCreateOpeningSprites();
+// One game sprite of this frame: position (y << 8 | x), attribute (bits 0-8 sprite index,
+// 12-13 priority, 14 and 15 flips), order key, character.
+void GfxAddOpeningSprite(int position, int attribute, int order, int character);
 void GfxUpdateOpeningSprites();
+void GfxDrawOpeningSprites();
+void GfxDestroyOpeningSprites();
+
+// ---- snow scene ---------------------------------------------------------------------------
+void GfxCreateOpeningSnow();
 void GfxUpdateOpeningSnow();
-// While enabled, a released touch or button presses the emulated A key (host frame).
+void GfxDrawOpeningTown();       // snow scene layer 5
+void GfxDrawOpeningSnowBack();   // snow scene layer 4
+void GfxDrawOpeningSnowFront();  // snow scene layers 0, 1, 2, 3
+void GfxDestroyOpeningSnow();
+
+// ---- tap switch and the opening flag -------------------------------------------------------
+void GfxEnableTapToAdvance();
+void GfxDisableTapToAdvance();
+// While enabled, a released touch or confirm button presses the emulated A key (host frame).
 void GfxApplyTapToAdvance();
+void GfxSetOpeningFromTitle();
+void GfxClearOpeningFromTitle();
+int GfxIsOpeningFromTitle();
 }
+
+// What the tests read of the layers.
+struct OpeningSpriteRecord {
+    int32_t kind;  // 0..2 armour, 3..6 tile
+    float x, y;
+    int32_t order;
+    uint16_t attribute;
+    float u, v, width, height;
+};
+struct OpeningSpritesView {
+    bool exists, loaded;
+    int recordCount;
+    const OpeningSpriteRecord* records;
+    int frame[3];
+    int frameCounter[3];
+    int footstepKind[6], footstepStage[6], footstepCounter[6];
+    int fadeState, fadeCounter, level;
+    int bodyTexture;  // the brightened copy
+};
+OpeningSpritesView GfxGetOpeningSpritesView();
+struct OpeningSnowLayerView {
+    int counter;
+    float x, y, depth, alpha;
+};
+// Layer 0..5 of the snow scene; false without the instance.
+bool GfxGetOpeningSnowLayer(int layer, OpeningSnowLayerView* out);
+struct OpeningCreditsView {
+    bool exists;
+    int mode, offset, page;
+    int handle[4];
+    int width[4];
+};
+OpeningCreditsView GfxGetOpeningCreditsView();

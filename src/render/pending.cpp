@@ -28,44 +28,14 @@
 extern "C" {
 // Clears the renderer's two 1 MB layer buffers.
 void GfxClearLayerBuffers() { PendingCall("GfxClearLayerBuffers", 0); }
-void GfxSetMode7FloorEnabled(int on) { PendingCall("GfxSetMode7FloorEnabled", 0, {on}); }
-int GfxIsMode7FloorEnabled() { return static_cast<int>(PendingCall("GfxIsMode7FloorEnabled", 0)); }
-void GfxDrawScanlineLayers() { PendingCall("GfxDrawScanlineLayers", 0); }
-void GfxDrawFloorLines() { PendingCall("GfxDrawFloorLines", 0); }
-uint8_t GfxIsEventEffectActive() { return static_cast<uint8_t>(PendingCall("GfxIsEventEffectActive", 0)); }
-void GfxDrawEventEffect() { PendingCall("GfxDrawEventEffect", 0); }
 int GfxIsWorld3dMode() { return static_cast<int>(PendingCall("GfxIsWorld3dMode", 0)); }
 void GfxDrawWorld3dScene() { PendingCall("GfxDrawWorld3dScene", 0); }
 int GfxDrawWorld3dFlagged() { return static_cast<int>(PendingCall("GfxDrawWorld3dFlagged", 0)); }
-void GfxDrawMosaicEffect() { PendingCall("GfxDrawMosaicEffect", 0); }
-void GfxDrawOpeningTown() { PendingCall("GfxDrawOpeningTown", 0); }
-void GfxDrawOpeningSnowBack() { PendingCall("GfxDrawOpeningSnowBack", 0); }
-void GfxDrawOpeningSprites() { PendingCall("GfxDrawOpeningSprites", 0); }
-void GfxDrawOpeningSnowFront() { PendingCall("GfxDrawOpeningSnowFront", 0); }
-void GfxDrawOpeningCredits() { PendingCall("GfxDrawOpeningCredits", 0); }
-void GfxCreateOpeningCredits() { PendingCall("GfxCreateOpeningCredits", 0); }
-int GfxSetOpeningCreditsLine(int index, int byIndex, int id) { return static_cast<int>(PendingCall("GfxSetOpeningCreditsLine", 0, {index, byIndex, id})); }
-void GfxClearOpeningCredits() { PendingCall("GfxClearOpeningCredits", 0); }
-void GfxOpeningCreditsSlideIn() { PendingCall("GfxOpeningCreditsSlideIn", 0); }
-void GfxOpeningCreditsSlideOut() { PendingCall("GfxOpeningCreditsSlideOut", 0); }
-void GfxStepOpeningCredits() { PendingCall("GfxStepOpeningCredits", 0); }
-void GfxDestroyOpeningCredits() { PendingCall("GfxDestroyOpeningCredits", 0); }
-void GfxCreateScreenOffsets() { PendingCall("GfxCreateScreenOffsets", 0); }
-void GfxDestroyScreenOffsets() { PendingCall("GfxDestroyScreenOffsets", 0); }
-void GfxDrawEndingFogLayer(int layer) { PendingCall("GfxDrawEndingFogLayer", 0, {layer}); }
-uint8_t GfxIsBattleSwirlActive() { return static_cast<uint8_t>(PendingCall("GfxIsBattleSwirlActive", 0)); }
-void GfxDrawBattleSwirl() { PendingCall("GfxDrawBattleSwirl", 0); }
 void GfxStartMonsterDissolve(int slot) { PendingCall("GfxStartMonsterDissolve", 0, {slot}); }
 void GfxEndMonsterDissolve(int slot) { PendingCall("GfxEndMonsterDissolve", 0, {slot}); }
 void GfxReleaseMonsterAttachment(int slot) { PendingCall("GfxReleaseMonsterAttachment", 0, {slot}); }
-int GfxGetScreenOffsetX(int layer) { return static_cast<int>(PendingCall("GfxGetScreenOffsetX", 0, {layer})); }
-int GfxGetScreenOffsetY(int layer) { return static_cast<int>(PendingCall("GfxGetScreenOffsetY", 0, {layer})); }
-void GfxUpdateOpeningSprites() { PendingCall("GfxUpdateOpeningSprites", 0); }
-void GfxUpdateOpeningSnow() { PendingCall("GfxUpdateOpeningSnow", 0); }
-void GfxApplyTapToAdvance() { PendingCall("GfxApplyTapToAdvance", 0); }
 void GfxUpdateFlbEffectSprites() { PendingCall("GfxUpdateFlbEffectSprites", 0); }
 void GfxUpdateFlbEffect() { PendingCall("GfxUpdateFlbEffect", 0); }
-void GfxCountEventEffectFrame() { PendingCall("GfxCountEventEffectFrame", 0); }
 // Neighbours of the battle drawers.
 void GfxSetFlbEffectPriority(int layer, int element, int priority) { PendingCall("GfxSetFlbEffectPriority", 0, {layer, element, priority}); }
 void GfxDrawFlbEffectLayers(int priority) { PendingCall("GfxDrawFlbEffectLayers", 0, {priority}); }
@@ -76,10 +46,6 @@ void GfxDrawMonsterImageHook(int priority) { PendingCall("GfxDrawMonsterImageHoo
 void GfxDrawMonsterImageAtSprite(int sprite, int priority) { PendingCall("GfxDrawMonsterImageAtSprite", 0, {sprite, priority}); }
 void GfxDrawMemberCounter(int member, int x, int y, int depth, int flip) { PendingCall("GfxDrawMemberCounter", 0, {member, x, y, depth, flip}); }
 void GfxDrawMovingCopy(int member, int x, int y, int flip) { PendingCall("GfxDrawMovingCopy", 0, {member, x, y, flip}); }
-bool GfxIsCircleMaskEffect() { return PendingCall("GfxIsCircleMaskEffect", 0) != 0; }
-bool GfxIsSpotlightEffect() { return PendingCall("GfxIsSpotlightEffect", 0) != 0; }
-uint8_t GfxIsEventMaskRectPending() { return static_cast<uint8_t>(PendingCall("GfxIsEventMaskRectPending", 0)); }
-void GfxDrawEventMaskRect(int z) { PendingCall("GfxDrawEventMaskRect", 0, {z}); }
 }
 
 // The scene's singleton slot stays empty until the 3-D scene library is built (a test

@@ -133,4 +133,14 @@ inline constexpr EmuByte kMonochrome{0x0200625D};
 
 // Background 2 control (I/O): bits 0-1 the layer-2 priority.
 inline constexpr EmuWord kBg2Control{0x0400000E};
+// ---- effect layers ---------------------------------------------------------------------
+// The event circle mask: its flag bits (0x8F keep it on), size and centre, written by
+// the game each frame.
+inline constexpr EmuByte kCircleMaskFlags{0x0200077B};
+inline constexpr EmuByte kCircleMaskSize{0x0200077C};
+inline constexpr EmuByte kCircleMaskCentreX{0x0200077D};
+inline constexpr EmuByte kCircleMaskCentreY{0x0200077E};
+// First of the halfwords whose bits mirror the opening's snow tiles horizontally
+// (halfword at + (order >> 8), bit order & 7).
+inline constexpr EmuWord kOpeningTileMirrorBits{0x02000500};
 }  // namespace wram

@@ -26,3 +26,5 @@ int UiDestroyScreen(int handle) { return static_cast<int>(PendingCall("UiDestroy
 }
 
 cUiFlbBase* UiGetScreen(int handle) { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiGetScreen", 0, {handle}))); }
+extern "C" {
+}

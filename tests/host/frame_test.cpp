@@ -152,10 +152,9 @@ protected:
 // its steps; a neighbour that lands leaves this list.
 TEST_F(HostFrameTest, FullFrameRunsItsStepsInOrder) {
     const std::vector<std::string> steps = {
-        "SndUpdateWarble",         "SndUpdateMusicFade",   "MenuUpdateParamEventBits",
-        "GfxApplyTapToAdvance", "UiNaviHintGetState",      "GfxUpdateOpeningSprites", "GfxUpdateOpeningSnow",
-        "BCmdUpdate",           "UiUpdateScreens",         "BCmdIsPaused",
-        "GfxUpdateFlbEffectSprites", "GfxUpdateFlbEffect", "GfxCountEventEffectFrame",
+        "SndUpdateWarble",    "SndUpdateMusicFade", "MenuUpdateParamEventBits", "UiNaviHintGetState",
+        "BCmdUpdate",         "UiUpdateScreens",    "BCmdIsPaused",             "GfxUpdateFlbEffectSprites",
+        "GfxUpdateFlbEffect",
     };
     GfxSetBattleDrawers(1);
     EmuScreenMode = 6;  // battle: the parameter bits follow the VBlank work

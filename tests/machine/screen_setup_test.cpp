@@ -30,6 +30,7 @@
 #include "machine/ui_bridges.h"
 #include "machine/vblank.h"
 #include "platform/clock.h"
+#include "render/opening_layers.h"
 
 namespace {
 
@@ -840,7 +841,9 @@ TEST_F(EmuSceneFloorTest, CreditsEndAtOnceWithoutPages) {
     EmuSetA(0x1234);
     EXPECT_EQ(EmuRunCreditsText(), 0u);
     EXPECT_EQ(EmuGetA(), 0);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"GfxCreateOpeningCredits", "GfxDestroyOpeningCredits"}));
+    // The credits layer was made and dropped again, without a message.
+    EXPECT_FALSE(GfxGetOpeningCreditsView().exists);
+    EXPECT_TRUE(PendingCallLog().empty());
     PendingReset();
     EXPECT_EQ(EmuRunCreditsText(), 0u);
     EXPECT_TRUE(PendingCallLog().empty());
@@ -864,35 +867,55 @@ TEST_F(EmuSceneFloorTest, CreditsRunTheProgramPagesInTime) {
     EmuSetCreditPageData(pages.data(), static_cast<uint32_t>(pages.size()));
     std::fill_n(EmuMemory::Vram() + 0xC000, 16, 0xAB);
 
+    int slidesIn = 0, slidesOut = 0, mode = 0;
+    auto watchSlides = [&] {
+        const OpeningCreditsView v = GfxGetOpeningCreditsView();
+        if (v.exists && v.mode != mode) {
+            (v.mode == 1 ? slidesIn : slidesOut) += 1;
+            mode = v.mode;
+        }
+    };
+
     EXPECT_EQ(EmuRunCreditsText(), 1u);
+    watchSlides();
     EXPECT_EQ(EmuDemoFloor.subState, 1);           // the strips slide in
     EXPECT_EQ(EmuMemory::Vram()[0xC000], 0);        // the layer was cleared for the page
-    EXPECT_EQ(PendingCallCount("GfxOpeningCreditsSlideIn"), 1);
+    EXPECT_EQ(slidesIn, 1);
+    EXPECT_EQ(GfxGetOpeningCreditsView().page, 0);
     int frames = 1;
-    while (EmuRunCreditsText() != 0 && frames < 10000) ++frames;
+    while (EmuRunCreditsText() != 0 && frames < 10000) {
+        watchSlides();
+        ++frames;
+    }
     ++frames;
     // Each group: 16 frames in, 160 held, 16 out; the first starts on the first frame.
     EXPECT_EQ(frames, 1 + 11 * (16 + 160 + 16));
-    EXPECT_EQ(PendingCallCount("GfxOpeningCreditsSlideIn"), 11);
-    EXPECT_EQ(PendingCallCount("GfxOpeningCreditsSlideOut"), 11);
-    EXPECT_EQ(PendingCallCount("GfxClearOpeningCredits"), 11);
-    EXPECT_EQ(PendingCallCount("GfxDestroyOpeningCredits"), 1);
+    EXPECT_EQ(slidesIn, 11);
+    EXPECT_EQ(slidesOut, 11);
+    EXPECT_FALSE(GfxGetOpeningCreditsView().exists);  // dropped at the end
 
     // Lines go to the credits object by their place in the page; the entries at words 26
-    // and 30 are label indexes.
-    std::vector<std::vector<int64_t>> lines;
-    for (const PendingCallRecord& r : PendingCallLog())
-        if (r.name == "GfxSetOpeningCreditsLine") lines.push_back(r.args);
+    // and 30 are label indexes. Each message is measured, and dropped once: by the clear
+    // before the next page or with the credits object.
+    std::vector<std::pair<std::string, int64_t>> lines;
+    int measured = 0, dropped = 0;
+    for (const PendingCallRecord& r : PendingCallLog()) {
+        if (r.name == "UiMesCreateById" || r.name == "UiMesCreateByIndex") lines.emplace_back(r.name, r.args[0]);
+        measured += r.name == "UiMesGetSizeEx";
+        dropped += r.name == "UiMesDestroy";
+    }
     ASSERT_EQ(lines.size(), 29u);
-    EXPECT_EQ(lines[0], (std::vector<int64_t>{0, 0, 1001}));
-    EXPECT_EQ(lines[2], (std::vector<int64_t>{2, 0, 1003}));
+    EXPECT_EQ(lines[0], (std::pair<std::string, int64_t>{"UiMesCreateById", 1001}));
+    EXPECT_EQ(lines[2], (std::pair<std::string, int64_t>{"UiMesCreateById", 1003}));
     int byIndex = 0;
-    for (const auto& l : lines) {
-        if (l[1] == 0) continue;
+    for (const auto& [name, id] : lines) {
+        if (name != "UiMesCreateByIndex") continue;
         ++byIndex;
-        EXPECT_TRUE(l[2] == 1026 || l[2] == 1030) << l[2];
+        EXPECT_TRUE(id == 1026 || id == 1030) << id;
     }
     EXPECT_EQ(byIndex, 2);
+    EXPECT_EQ(measured, 29);
+    EXPECT_EQ(dropped, 29);
     EXPECT_EQ(EmuRunCreditsText(), 0u);
 }
 
@@ -908,7 +931,7 @@ TEST_F(EmuSceneFloorTest, MalformedCreditPagesAreRefused) {
         EmuSetCreditPageData(data.data(), static_cast<uint32_t>(data.size()));
         EXPECT_EQ(EmuRunCreditsText(), 0u);
     }
-    EXPECT_EQ(PendingCallCount("GfxSetOpeningCreditsLine"), 0);
+    EXPECT_EQ(PendingCallCount("UiMesCreateById") + PendingCallCount("UiMesCreateByIndex"), 0);
 }
 
 std::vector<uint8_t> GlyphFixture(const char* name) {
