@@ -58,11 +58,20 @@ uint8_t CoreSource::Pause() {
 }
 
 uint8_t CoreSource::Release() {
-    // Never marked released in the middle of its mix.
+    // Never marked released in the middle of its mix: once this returns, no mix reads the
+    // caller's blocks or calls its callback again. The audio thread reads the released
+    // state only under the mix lock (IsReleasedForMixer), so it cannot free the source
+    // before this call has let go of both locks.
     std::lock_guard<std::mutex> mix(mix_lock_);
     std::lock_guard<std::mutex> lock(state_lock_);
     state_ = kReleased;
     return 0;
+}
+
+bool CoreSource::IsReleasedForMixer() {
+    std::lock_guard<std::mutex> mix(mix_lock_);
+    std::lock_guard<std::mutex> lock(state_lock_);
+    return state_ == kReleased;
 }
 
 uint8_t CoreSource::SetVolume(float volume) {
@@ -369,7 +378,7 @@ void CoreSystem::RenderBlock() {
     }
     while (node != nullptr) {
         KORV::CoreSource* source = node->value;
-        if (source->GetState() == KORV::CoreSource::kReleased) {
+        if (source->IsReleasedForMixer()) {
             delete source;
             std::lock_guard<std::mutex> lock(SourceListLock);
             node = g_sources.Remove(node);

@@ -98,6 +98,9 @@ public:
              float master_volume);
 
     int32_t GetState();
+    // The audio thread's test before it destroys a source: true when released, read
+    // under the mix lock, so that a Release still inside its locks has left them.
+    bool IsReleasedForMixer();
 
 private:
     struct Block {

@@ -2,7 +2,11 @@
 // and clipping rules; source states, the block queue and its callback.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <memory>
+#include <thread>
 
 #include "sound/mixer.h"
 #include "sound_test_util.h"
@@ -309,6 +313,42 @@ TEST_F(SndMixer, RenderAllocatesNothing) {
     for (int i = 0; i < 20; ++i) CoreSystem::RenderBlock();
     EXPECT_EQ(counter.Count(), 0);
     for (CoreSource* s : sources) s->Release();
+}
+
+// Sources made, played and released on one thread while another renders without pause,
+// as the update thread and the audio thread do. The moment Release returns, its caller
+// frees the blocks and the callback: a mix or a callback after that, or the audio
+// thread destroying a source while Release is still inside its locks, is a use after
+// free for AddressSanitizer and a race for ThreadSanitizer.
+TEST_F(SndMixer, SourcesReleasedWhileTheAudioThreadRendersAreNeverTouchedAfterwards) {
+    auto f = [](uint32_t n, uint32_t c) { return static_cast<int16_t>((n * 31 + c) & 0x3FFF); };
+    std::atomic<bool> stop{false};
+    std::atomic<long> rendered{0};
+    std::thread audio([&] {
+        while (!stop.load()) {
+            CoreSystem::RenderBlock();
+            rendered++;
+        }
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    int made = 0;
+    for (; made < 1500 && std::chrono::steady_clock::now() < deadline; ++made) {
+        auto feeder = std::make_unique<Feeder>();
+        const uint32_t channels = 1 + made % 2;
+        // Short blocks: the callback runs and the queue starves often.
+        for (uint32_t b = 0; b < 6; ++b) feeder->blocks.push_back(Frames(channels, b * 40, 40, f));
+        CoreSource* source = Play(*feeder, 16000 + 8000 * (made % 3), channels);
+        ASSERT_NE(source, nullptr);
+        if (made % 4 == 0) std::this_thread::yield();  // sometimes let a mix begin first
+        EXPECT_EQ(source->Release(), 0);
+        // `feeder` and its blocks are freed here.
+    }
+    stop = true;
+    audio.join();
+    EXPECT_GT(made, 100);
+    EXPECT_GT(rendered.load(), 0);
+    CoreSystem::RenderBlock();
+    EXPECT_EQ(CoreSystem::GetSourceCount(), 0u);
 }
 
 }  // namespace
