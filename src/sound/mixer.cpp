@@ -285,6 +285,9 @@ struct MixerState {
 
 MixerState g_mixer;
 std::mutex SourceListLock;
+// The master volume is written by suspend and resume (main thread) and the update turn,
+// and read by every render (audio thread).
+std::mutex MasterVolumeLock;
 KORV::List<KORV::CoreSource*> g_sources;
 
 void FreeBuffers() {
@@ -303,11 +306,17 @@ void RenderThunk() { CoreSystem::RenderBlock(); }
 InterpolatedParam CoreSystem::MasterVolume{0.0f, 1.0f, 0, 0, 0};
 
 uint8_t CoreSystem::Initialize(uint32_t channels) {
+    // A second start first takes the running output down (its audio thread renders into
+    // the buffers freed below), so that no output is left behind unreleased.
+    Release();
     g_mixer.channels = channels;
     g_mixer.rate = kOutputRate;
     g_mixer.output_index = 0;
-    MasterVolume = InterpolatedParam{0.0f, 1.0f, 0, 0, 0};
-    g_mixer.saved_master = 1.0f;
+    {
+        std::lock_guard<std::mutex> lock(MasterVolumeLock);
+        MasterVolume = InterpolatedParam{0.0f, 1.0f, 0, 0, 0};
+        g_mixer.saved_master = 1.0f;
+    }
 
     FreeBuffers();
     g_mixer.render = new (std::nothrow) float[size_t{channels} * kBlockFrames];
@@ -370,7 +379,7 @@ void CoreSystem::RenderBlock() {
     std::fill(g_mixer.render, g_mixer.render + samples, 0.0f);
 
     // Mix every source; the list lock is held only to step along the links.
-    const float master = MasterVolume.Value();
+    const float master = GetMasterVolume();
     KORV::List<KORV::CoreSource*>::Node* node;
     {
         std::lock_guard<std::mutex> lock(SourceListLock);
@@ -405,17 +414,31 @@ void CoreSystem::RenderBlock() {
     g_mixer.output_index ^= 1;
 }
 
-float CoreSystem::GetMasterVolume() { return MasterVolume.Value(); }
+float CoreSystem::GetMasterVolume() {
+    std::lock_guard<std::mutex> lock(MasterVolumeLock);
+    return MasterVolume.Value();
+}
+
+void CoreSystem::AdvanceMasterVolume(int32_t ms) {
+    std::lock_guard<std::mutex> lock(MasterVolumeLock);
+    MasterVolume.Advance(ms);
+}
 
 uint8_t CoreSystem::OutputSuspend() {
-    g_mixer.saved_master = MasterVolume.target;
-    MasterVolume.Set(0.0f, 0);
+    {
+        std::lock_guard<std::mutex> lock(MasterVolumeLock);
+        g_mixer.saved_master = MasterVolume.target;
+        MasterVolume.Set(0.0f, 0);
+    }
     if (g_mixer.out == nullptr) return 0;
     return g_mixer.out->Suspend();
 }
 
 uint8_t CoreSystem::OutputResume() {
-    MasterVolume.Set(g_mixer.saved_master, 0);
+    {
+        std::lock_guard<std::mutex> lock(MasterVolumeLock);
+        MasterVolume.Set(g_mixer.saved_master, 0);
+    }
     if (g_mixer.out == nullptr) return 0;
     return g_mixer.out->Resume();
 }

@@ -157,6 +157,7 @@ public:
 
     // 0, or 255 when the buffers cannot be allocated. Creates and starts the output;
     // a missing device is not a failure (the dummy output clocks the mixer later).
+    // Called again, it first releases the output and buffers of the earlier call.
     static uint8_t Initialize(uint32_t channels);
     // Stops and frees the output and the buffers.
     static void Release();
@@ -171,7 +172,10 @@ public:
     static uint32_t GetChannels();
     static uint32_t GetRate();
     static CoreAudioOutXA2* GetOutput();
-    // The master volume record; the update thread advances it.
+    // The update turn's step of the master volume.
+    static void AdvanceMasterVolume(int32_t ms);
+    // The master volume record. The audio thread reads it under its own lock (through
+    // GetMasterVolume); set it directly only while nothing renders.
     static InterpolatedParam MasterVolume;
 
     // The count of sources in the list (sources released but not yet destroyed count).
