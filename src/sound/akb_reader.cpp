@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "sound/sound_log.h"
+#include "sound/vorbis_check.h"
 
 namespace {
 
@@ -423,6 +424,12 @@ bool CheckMaterial(const Span& span, uint64_t at) {
         if (codec_size != 0 && codec_size < kVorbisCodecSize) return Fail("Vorbis codec block too small", codec);
         int64_t page = SndGetAkbVorbisLoopPage(m);
         if (page >= 0 && static_cast<uint64_t>(page) > data_size) return Fail("Vorbis loop page beyond the sample data", codec);
+        // The decoder trusts the stream's setup header; one it could not survive is
+        // refused here, before any sound is made from it.
+        uint64_t page_at = 0;
+        if (const char* fault = SndCheckVorbisHeaders(span.base + data, data_size, SndIsAkbScrambled(m), &page_at)) {
+            return Fail(fault, data + page_at);
+        }
     }
     return true;
 }

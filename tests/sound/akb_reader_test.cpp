@@ -233,4 +233,21 @@ TEST(SndAkbReader, CheckAcceptsUnknownFormatForTheVoiceToRefuse) {
     EXPECT_TRUE(SndCheckAkbData(pcm.data(), pcm.size()));
 }
 
+// oggenc output whose residue classbooks were given dimension 0 (damage_vorbis_setup.py):
+// a decoder divides by that dimension when it decodes audio. The check reads the setup
+// header and refuses it with the reason.
+TEST(SndAkbReader, CheckRefusesAVorbisSetupHeaderTheDecoderCannotSurvive) {
+    std::vector<uint8_t> bad = ReadFixture("stereo_vorbis_bad_setup.akb");
+    sndtest::LogCapture log;
+    EXPECT_FALSE(SndCheckAkbData(bad.data(), bad.size()));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].rfind("[warn]akb data damaged: Vorbis codebook of dimension 0 (at 0x", 0), 0u)
+        << log.Lines()[0];
+    // The same stream undamaged passes, scrambled or not.
+    for (const char* good : {"stereo_vorbis.akb", "stereo_vorbis_scrambled.akb", "stereo_vorbis_loop.akb", "bank.akb"}) {
+        std::vector<uint8_t> akb = ReadFixture(good);
+        EXPECT_TRUE(SndCheckAkbData(akb.data(), akb.size())) << good;
+    }
+}
+
 }  // namespace
