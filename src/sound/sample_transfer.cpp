@@ -216,6 +216,7 @@ int32_t TransferOggVorbis::GetBlock(const int16_t** block, int32_t* bytes) {
     *block = nullptr;
     *bytes = 0;
     if (!open_) return kFailed;
+    if (ended_) return kLastBlock;
     const int64_t frame_bytes = int64_t{SndGetAkbChannels(material_)} * 2;
     const bool loops = SndHasAkbLoop(material_);
     const int64_t loop_end = SndGetAkbLoopEnd(material_);
@@ -229,6 +230,9 @@ int32_t TransferOggVorbis::GetBlock(const int16_t** block, int32_t* bytes) {
             position = ov_pcm_tell(&file_);
         }
         request = std::min(request, (loop_end - position + 1) * frame_bytes);
+        // Positions that contradict the loop (the decoder stands beyond the loop end
+        // even at the loop start) would ask the decoder for nothing, for ever.
+        if (request < frame_bytes) return EndUnreachableLoop();
     }
     long n = ov_read(&file_, reinterpret_cast<char*>(buffers_[next_]), static_cast<int>(request), nullptr);
     if (n > 0) {
@@ -240,13 +244,18 @@ int32_t TransferOggVorbis::GetBlock(const int16_t** block, int32_t* bytes) {
         return kOk;
     }
     if (n == 0) {
-        if (!loops) {
-            ended_ = 1;
-            return kLastBlock;
-        }
-        return kOk;
+        // The stream ended: a looping material's loop end lies beyond it.
+        if (loops) return EndUnreachableLoop();
+        ended_ = 1;
+        return kLastBlock;
     }
     return kFailed;
+}
+
+int32_t TransferOggVorbis::EndUnreachableLoop() {
+    SndLogWarn("ogg vorbis stream can't reach its loop end!! sound ended");
+    ended_ = 1;
+    return kLastBlock;
 }
 
 // ---- streaming ---------------------------------------------------------------------------

@@ -94,6 +94,9 @@ public:
     static long TellCallback(void* self);
 
 private:
+    // Ends a looping material whose stream cannot reach its loop end, with a warning.
+    int32_t EndUnreachableLoop();
+
     const uint8_t* material_;
     const uint8_t* data_;
     int64_t data_size_;
