@@ -39,19 +39,19 @@ constexpr float kHalfPowerGain = 0.70710677f;
 int32_t CoreSource::GetQueuedCount() { return queued_; }
 
 int32_t CoreSource::GetState() {
-    std::lock_guard<std::mutex> lock(state_lock_);
+    std::lock_guard<std::mutex> lock(stateLock_);
     return state_;
 }
 
 uint8_t CoreSource::Start() {
-    std::lock_guard<std::mutex> lock(state_lock_);
+    std::lock_guard<std::mutex> lock(stateLock_);
     if (state_ == kNotInitialized || state_ == kReleased) return 255;
     state_ = kPlaying;
     return 0;
 }
 
 uint8_t CoreSource::Pause() {
-    std::lock_guard<std::mutex> lock(state_lock_);
+    std::lock_guard<std::mutex> lock(stateLock_);
     if (state_ == kNotInitialized || state_ == kReleased) return 255;
     state_ = kPaused;
     return 0;
@@ -62,41 +62,41 @@ uint8_t CoreSource::Release() {
     // caller's blocks or calls its callback again. The audio thread reads the released
     // state only under the mix lock (IsReleasedForMixer), so it cannot free the source
     // before this call has let go of both locks.
-    std::lock_guard<std::mutex> mix(mix_lock_);
-    std::lock_guard<std::mutex> lock(state_lock_);
+    std::lock_guard<std::mutex> mix(mixLock_);
+    std::lock_guard<std::mutex> lock(stateLock_);
     state_ = kReleased;
     return 0;
 }
 
 bool CoreSource::IsReleasedForMixer() {
-    std::lock_guard<std::mutex> mix(mix_lock_);
-    std::lock_guard<std::mutex> lock(state_lock_);
+    std::lock_guard<std::mutex> mix(mixLock_);
+    std::lock_guard<std::mutex> lock(stateLock_);
     return state_ == kReleased;
 }
 
 uint8_t CoreSource::SetVolume(float volume) {
-    std::lock_guard<std::mutex> lock(state_lock_);
+    std::lock_guard<std::mutex> lock(stateLock_);
     if (state_ == kNotInitialized || state_ == kReleased) return 255;
     volume_ = volume;
     return 0;
 }
 
 uint8_t CoreSource::SetPitch(float ratio) {
-    std::lock_guard<std::mutex> lock(state_lock_);
+    std::lock_guard<std::mutex> lock(stateLock_);
     if (state_ == kNotInitialized || state_ == kReleased) return 255;
     pitch_ = ratio;
     return 0;
 }
 
 uint8_t CoreSource::SetPan(float pan) {
-    std::lock_guard<std::mutex> lock(state_lock_);
+    std::lock_guard<std::mutex> lock(stateLock_);
     if (state_ == kNotInitialized || state_ == kReleased) return 255;
     float x = std::clamp(pan, -1.0f, 1.0f);
     float angle = (x + 1.0f) / 2.0f * (std::numbers::pi_v<float> / 2.0f);
-    if (channels_ == 1 && output_channels_ == 2) {
+    if (channels_ == 1 && outputChannels_ == 2) {
         matrix_[0] = std::cos(angle);
         matrix_[1] = std::sin(angle);
-    } else if (channels_ == 2 && output_channels_ == 1) {
+    } else if (channels_ == 2 && outputChannels_ == 1) {
         matrix_[0] = std::cos(angle);
         matrix_[1] = std::sin(angle);
     }
@@ -104,7 +104,7 @@ uint8_t CoreSource::SetPan(float pan) {
 }
 
 uint8_t CoreSource::SubmitBuffer(const int16_t* samples, uint32_t bytes) {
-    std::lock_guard<std::mutex> lock(state_lock_);
+    std::lock_guard<std::mutex> lock(stateLock_);
     if (state_ == kNotInitialized || state_ == kReleased) return 255;
     if (queued_ >= 2 || bytes % (2 * channels_) != 0) return 255;
     uint32_t slot = queued_ == 0 ? current_ : current_ ^ 1;
@@ -116,11 +116,11 @@ uint8_t CoreSource::SubmitBuffer(const int16_t* samples, uint32_t bytes) {
 uint8_t CoreSource::Initialize(uint32_t rate, uint32_t channels, ICoreSourceCallback* callback,
                                uint32_t output_channels) {
     if (channels > 2 || channels == 0) return 255;
-    std::lock_guard<std::mutex> lock(state_lock_);
+    std::lock_guard<std::mutex> lock(stateLock_);
     rate_ = rate;
     channels_ = channels;
     callback_ = callback;
-    output_channels_ = output_channels;
+    outputChannels_ = output_channels;
     state_ = kInitialized;
     std::fill(std::begin(matrix_), std::end(matrix_), 0.0f);
     if (output_channels == 2) {
@@ -141,21 +141,21 @@ uint8_t CoreSource::Initialize(uint32_t rate, uint32_t channels, ICoreSourceCall
 }
 
 bool CoreSource::TakeFrame(int16_t* into) {
-    if (frames_left_ == 0) return false;
+    if (framesLeft_ == 0) return false;
     for (uint32_t c = 0; c < channels_; ++c) into[c] = read_[c];
     read_ += channels_;
-    --frames_left_;
+    --framesLeft_;
     return true;
 }
 
 void CoreSource::Mix(float* render, uint32_t bytes, uint32_t output_channels, uint32_t output_rate,
                      float master_volume) {
     const uint32_t frames = bytes / (output_channels * 4);
-    std::lock_guard<std::mutex> mix(mix_lock_);
+    std::lock_guard<std::mutex> mix(mixLock_);
     int32_t queued;
     float volume, pitch, matrix[4];
     {
-        std::lock_guard<std::mutex> lock(state_lock_);
+        std::lock_guard<std::mutex> lock(stateLock_);
         if (state_ != kPlaying) return;
         queued = queued_;
         volume = volume_;
@@ -173,9 +173,9 @@ void CoreSource::Mix(float* render, uint32_t bytes, uint32_t output_channels, ui
     if (!(step > 0.0f)) return;
 
     auto push = [this](const int16_t* frame) {
-        int16_t* slot = window_frames_ == 0 ? older_ : newer_;
+        int16_t* slot = windowFrames_ == 0 ? older_ : newer_;
         for (uint32_t c = 0; c < channels_; ++c) slot[c] = frame[c];
-        ++window_frames_;
+        ++windowFrames_;
     };
     auto take_into_window = [&] {
         int16_t frame[2];
@@ -188,34 +188,34 @@ void CoreSource::Mix(float* render, uint32_t bytes, uint32_t output_channels, ui
     uint32_t produced = 0;
     while (produced < frames && queued >= 1) {
         // (a) Move on when the current block has given all its frames to the window.
-        while (frames_left_ == 0) {
-            if (first_block_) {
-                first_block_ = 0;
+        while (framesLeft_ == 0) {
+            if (firstBlock_) {
+                firstBlock_ = 0;
             } else {
                 {
-                    std::lock_guard<std::mutex> lock(state_lock_);
+                    std::lock_guard<std::mutex> lock(stateLock_);
                     --queued_;
                     current_ ^= 1;
                 }
                 if (callback_ != nullptr) callback_->OnBlockUsed();
             }
             {
-                std::lock_guard<std::mutex> lock(state_lock_);
+                std::lock_guard<std::mutex> lock(stateLock_);
                 queued = queued_;
             }
             if (queued <= 0) {
                 // The slot that the next submit fills holds no used block.
-                first_block_ = 1;
+                firstBlock_ = 1;
                 break;
             }
             const Block& block = blocks_[current_];
-            frames_left_ = block.bytes / (2 * channels_);
+            framesLeft_ = block.bytes / (2 * channels_);
             read_ = block.samples;
-            while (window_frames_ < 2 && take_into_window()) {
+            while (windowFrames_ < 2 && take_into_window()) {
             }
         }
         // (b) One output frame from the window.
-        if (window_frames_ < 2) break;
+        if (windowFrames_ < 2) break;
         for (uint32_t h = 0; h < output_channels; ++h) {
             float sum = 0.0f;
             for (uint32_t j = 0; j < channels_; ++j) {
@@ -230,9 +230,9 @@ void CoreSource::Mix(float* render, uint32_t bytes, uint32_t output_channels, ui
         fraction_ += step;
         while (fraction_ >= 1.0f) {
             fraction_ -= 1.0f;
-            if (window_frames_ > 0) {
+            if (windowFrames_ > 0) {
                 for (uint32_t c = 0; c < channels_; ++c) older_[c] = newer_[c];
-                --window_frames_;
+                --windowFrames_;
             }
             take_into_window();
         }
@@ -274,13 +274,13 @@ struct MixerState {
     uint32_t rate = CoreSystem::kOutputRate;
     float* render = nullptr;
     int16_t* output[2] = {nullptr, nullptr};
-    uint32_t output_bytes = 0;
-    uint32_t output_index = 0;
-    float saved_master = 1.0f;
+    uint32_t outputBytes = 0;
+    uint32_t outputIndex = 0;
+    float savedMaster = 1.0f;
     CoreAudioOutXA2* out = nullptr;
-    const int16_t* last_block = nullptr;
+    const int16_t* lastBlock = nullptr;
     std::atomic<CoreSystem::BlockObserver> observer{nullptr};
-    std::atomic<void*> observer_context{nullptr};
+    std::atomic<void*> observerContext{nullptr};
 };
 
 MixerState g_mixer;
@@ -296,7 +296,7 @@ void FreeBuffers() {
     delete[] g_mixer.output[1];
     g_mixer.render = nullptr;
     g_mixer.output[0] = g_mixer.output[1] = nullptr;
-    g_mixer.last_block = nullptr;
+    g_mixer.lastBlock = nullptr;
 }
 
 void RenderThunk() { CoreSystem::RenderBlock(); }
@@ -311,11 +311,11 @@ uint8_t CoreSystem::Initialize(uint32_t channels) {
     Release();
     g_mixer.channels = channels;
     g_mixer.rate = kOutputRate;
-    g_mixer.output_index = 0;
+    g_mixer.outputIndex = 0;
     {
         std::lock_guard<std::mutex> lock(MasterVolumeLock);
         MasterVolume = InterpolatedParam{0.0f, 1.0f, 0, 0, 0};
-        g_mixer.saved_master = 1.0f;
+        g_mixer.savedMaster = 1.0f;
     }
 
     FreeBuffers();
@@ -324,7 +324,7 @@ uint8_t CoreSystem::Initialize(uint32_t channels) {
         SndLogWarn("CoreAPI create render buffer failed!! heap memory insufficient");
         return 255;
     }
-    g_mixer.output_bytes = channels * 1024;
+    g_mixer.outputBytes = channels * 1024;
     for (auto& buffer : g_mixer.output) {
         buffer = new (std::nothrow) int16_t[size_t{channels} * kBlockFrames]();
         if (buffer == nullptr) {
@@ -398,20 +398,20 @@ void CoreSystem::RenderBlock() {
         node = node->next;
     }
 
-    int16_t* block = g_mixer.output[g_mixer.output_index];
+    int16_t* block = g_mixer.output[g_mixer.outputIndex];
     for (uint32_t i = 0; i < samples; ++i) {
         float v = std::clamp(g_mixer.render[i], -1.0f, 1.0f);
         block[i] = static_cast<int16_t>(v * 32767.0f);
     }
-    g_mixer.last_block = block;
+    g_mixer.lastBlock = block;
     if (BlockObserver observer = g_mixer.observer.load()) {
-        observer(block, g_mixer.output_bytes, g_mixer.observer_context.load());
+        observer(block, g_mixer.outputBytes, g_mixer.observerContext.load());
     }
     CoreAudioOutXA2* out = g_mixer.out;
     if (out != nullptr && !out->IsSuspended() && out->HasSourceVoice()) {
-        out->SubmitBuffer(block, g_mixer.output_bytes);
+        out->SubmitBuffer(block, g_mixer.outputBytes);
     }
-    g_mixer.output_index ^= 1;
+    g_mixer.outputIndex ^= 1;
 }
 
 float CoreSystem::GetMasterVolume() {
@@ -427,7 +427,7 @@ void CoreSystem::AdvanceMasterVolume(int32_t ms) {
 uint8_t CoreSystem::OutputSuspend() {
     {
         std::lock_guard<std::mutex> lock(MasterVolumeLock);
-        g_mixer.saved_master = MasterVolume.target;
+        g_mixer.savedMaster = MasterVolume.target;
         MasterVolume.Set(0.0f, 0);
     }
     if (g_mixer.out == nullptr) return 0;
@@ -437,7 +437,7 @@ uint8_t CoreSystem::OutputSuspend() {
 uint8_t CoreSystem::OutputResume() {
     {
         std::lock_guard<std::mutex> lock(MasterVolumeLock);
-        MasterVolume.Set(g_mixer.saved_master, 0);
+        MasterVolume.Set(g_mixer.savedMaster, 0);
     }
     if (g_mixer.out == nullptr) return 0;
     return g_mixer.out->Resume();
@@ -453,11 +453,11 @@ uint32_t CoreSystem::GetSourceCount() {
 }
 
 const int16_t* CoreSystem::GetLastBlock(uint32_t* bytes) {
-    if (bytes != nullptr) *bytes = g_mixer.output_bytes;
-    return g_mixer.last_block;
+    if (bytes != nullptr) *bytes = g_mixer.outputBytes;
+    return g_mixer.lastBlock;
 }
 
 void CoreSystem::SetBlockObserver(BlockObserver observer, void* context) {
-    g_mixer.observer_context.store(context);
+    g_mixer.observerContext.store(context);
     g_mixer.observer.store(observer);
 }

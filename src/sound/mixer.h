@@ -110,17 +110,17 @@ private:
 
     bool TakeFrame(int16_t* into);  // next frame of the current block into `into`
 
-    std::mutex state_lock_;
-    std::mutex mix_lock_;
+    std::mutex stateLock_;
+    std::mutex mixLock_;
     int32_t state_ = kNotInitialized;
     ICoreSourceCallback* callback_ = nullptr;
-    uint8_t first_block_ = 1;
+    uint8_t firstBlock_ = 1;
     uint32_t rate_ = 0;
     uint32_t channels_ = 0;
     std::atomic<int32_t> queued_{0};  // written under the state lock, read without it
     uint32_t current_ = 0;
-    uint32_t frames_left_ = 0;
-    uint32_t window_frames_ = 0;
+    uint32_t framesLeft_ = 0;
+    uint32_t windowFrames_ = 0;
     float fraction_ = 0.0f;
     Block blocks_[2] = {};
     const int16_t* read_ = nullptr;  // next frame of the current block
@@ -128,7 +128,7 @@ private:
     int16_t newer_[2] = {};
     float volume_ = 1.0f;
     float pitch_ = 1.0f;
-    uint32_t output_channels_ = 2;
+    uint32_t outputChannels_ = 2;
     float matrix_[4] = {};  // [output channel x source channels + source channel]
 };
 

@@ -59,7 +59,7 @@ struct Recorder {
 class SndOutput : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("qx7_sound_" + std::to_string(getpid()));
+        dir_ = std::filesystem::temp_directory_path() / ("qx7Sound_" + std::to_string(getpid()));
         std::filesystem::create_directories(dir_);
         g_now = 100000;
         SndSetTimeSource(FakeNow);

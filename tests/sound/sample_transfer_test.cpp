@@ -228,22 +228,22 @@ TEST(SndTransfer, VorbisLoopTheStreamCannotReachEndsOnceWithAWarning) {
 }
 
 // Allocation hooks: Tremor's and libogg's allocations all go through them.
-std::atomic<long> g_hook_calls{0};
-void* CountingMalloc(size_t n) { g_hook_calls++; return std::malloc(n); }
-void* CountingCalloc(size_t c, size_t n) { g_hook_calls++; return std::calloc(c, n); }
-void* CountingRealloc(void* p, size_t n) { g_hook_calls++; return std::realloc(p, n); }
+std::atomic<long> g_hookCalls{0};
+void* CountingMalloc(size_t n) { g_hookCalls++; return std::malloc(n); }
+void* CountingCalloc(size_t c, size_t n) { g_hookCalls++; return std::calloc(c, n); }
+void* CountingRealloc(void* p, size_t n) { g_hookCalls++; return std::realloc(p, n); }
 std::atomic<long> g_frees{0};
 void CountingFree(void* p) { if (p) g_frees++; std::free(p); }
 
 TEST(SndTransfer, VorbisAllocatesThroughTheHooks) {
     SndOggSetAllocHooks(CountingMalloc, CountingCalloc, CountingRealloc, CountingFree);
-    g_hook_calls = 0;
+    g_hookCalls = 0;
     g_frees = 0;
     {
         std::vector<uint8_t> akb = ReadFixture("stereo_vorbis.akb");
         KORV::TransferOggVorbis t(akb.data());
         ASSERT_EQ(t.Initialize(0), Transfer::kOk);
-        EXPECT_GT(g_hook_calls.load(), 0);
+        EXPECT_GT(g_hookCalls.load(), 0);
         DrainVorbis(t, 1 << 20);
     }
     // Everything the decoder took it gave back through the hook.
