@@ -54,7 +54,7 @@ TEST(SndAkbReader, SingleFileVersion2FieldsAndLoopBytePositions) {
     EXPECT_FLOAT_EQ(SndGetAkbVolume(p), 0.5f);
     EXPECT_EQ(SndGetAkbSoundId(p), 42u);
     EXPECT_EQ(SndGetAkbPriority(p), 3);
-    EXPECT_EQ(SndGetAkbRuleBlockOffset(p), 0x44);
+    EXPECT_EQ(SndGetAkbRuleBlockOffset(p), -1);  // no extension: no room for a rule block
     EXPECT_EQ(SndGetAkbBlockSize(p), 1024);
 
     std::vector<uint8_t> loop = ReadFixture("mono_adpcm_loop.akb");
@@ -213,6 +213,11 @@ TEST(SndAkbReader, CheckRefusesDamagedData) {
         {"material sample data size beyond the file", bank, [&](auto& b) { Put32(b, bank_material + 8, 0x7FFFFFFF); }, 0},
         {"material codec block inside its header", bank, [&](auto& b) { Put16(b, bank_material + 4, 0x10); }, 0},
         {"bank cut inside its last material", bank, [](auto&) {}, 100},
+        {"rule count beyond the file", bank, [](auto& b) {
+             const int64_t entry1 = SndGetAkbEntryOffset(b.data(), 1);
+             b[entry1 + SndGetAkbRuleBlockOffset(b.data() + entry1) + 7] = 255;
+         }, 0},
+        {"rule block beyond the file", bank, [&](auto& b) { Put16(b, entry0 + 2, static_cast<uint16_t>(b.size() - entry0 - 32 - 8)); }, 0},
     };
     sndtest::LogCapture log;
     for (const Case& c : cases) {
