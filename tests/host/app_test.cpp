@@ -428,7 +428,8 @@ TEST_F(AppGameInit, LoadsTheRomImageAndCreatesTheSubsystemsInOrder) {
     const std::vector<std::string> seen = LoggedAmong(order);
     // Only the sound, ROM patches, UI and screen-offset calls can be steered or seen here.
     EXPECT_EQ(seen, Without(order, BuiltAmong(order, seen)));
-    EXPECT_GE(seen.size(), 4u) << "too few of the init calls are observable";
+    // The sound system's start is built (not observable here any more).
+    EXPECT_GE(seen.size(), 2u) << "too few of the init calls are observable";
 
     // Sound is started once only.
     PendingReset();
