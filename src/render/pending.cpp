@@ -23,6 +23,7 @@
 #include "render/world_scene.h"
 #include "render/flb_effects.h"
 #include "render/ts_scene.h"
+#include "render/effect_sound.h"
 
 extern "C" {
 // Clears the renderer's two 1 MB layer buffers.
@@ -85,6 +86,8 @@ void GfxUpdateFlbEffect() { PendingCall("GfxUpdateFlbEffect", 0); }
 void GfxCountEventEffectFrame() { PendingCall("GfxCountEventEffectFrame", 0); }
 int GfxGetObjTileSlot(int tile) { return static_cast<int>(PendingCall("GfxGetObjTileSlot", -1, {tile})); }
 void GfxQueueSheetPaletteRangeEffect(int a, int b, int c, int d, int e) { PendingCall("GfxQueueSheetPaletteRangeEffect", 0, {a, b, c, d, e}); }
+// Until the substitution exists every id passes unchanged.
+int32_t GfxSubstituteEffectSound(int32_t id) { return static_cast<int32_t>(PendingCall("GfxSubstituteEffectSound", id, {id})); }
 }
 
 // The scene's singleton slot stays empty until the 3-D scene library is built (a test
