@@ -383,6 +383,9 @@ void SndSetEffectVolume(float factor) {
     }
 }
 
+float SndGetMusicVolume() { return g_musicFactor; }
+float SndGetEffectVolume() { return g_effectFactor; }
+
 void SndSetChannelVolume(SoundChannel* channel, int32_t volume) {
     if (channel == nullptr || channel->entry == nullptr) return;
     channel->volume = static_cast<uint16_t>(volume);

@@ -31,6 +31,8 @@ void SndSetCurrentMusic(int32_t id);
 // Volume factors 0.0-1.0, applied to every playing music / effect channel.
 void SndSetMusicVolume(float factor);
 void SndSetEffectVolume(float factor);
+float SndGetMusicVolume();
+float SndGetEffectVolume();
 void SndSetChannelVolume(SoundChannel* channel, int32_t volume);
 void SndFadeChannel(SoundChannel* channel, int32_t units);  // to full volume over units x 256 ms
 void SndStopChannel(SoundChannel* channel, int32_t units);  // fade-out of units x 256 ms

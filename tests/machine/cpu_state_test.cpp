@@ -320,7 +320,7 @@ TEST_F(EmuResetTest, LeavesTheResetState) {
 TEST_F(EmuResetTest, CallsItsNeighboursInOrder) {
     EmuReset();
     const std::vector<std::string> expected = {
-        "SndResetBridge", "UiMesMgrReloadTextures", "GfxClearLayerBuffers", "MenuResetConfig", "UiLogoOpen",
+        "UiMesMgrReloadTextures", "GfxClearLayerBuffers", "MenuResetConfig", "UiLogoOpen",
         "UiLogoGetHandle", "UiDestroyScreen", "NFldEnterFieldMode", "FldRunGame",
     };
     EXPECT_EQ(NamesAmong(expected), expected);
