@@ -8,7 +8,10 @@
 #include <memory>
 #include <thread>
 
+#include <zlib.h>
+
 #include "sound/mixer.h"
+#include "sound/voice.h"
 #include "sound_test_util.h"
 
 namespace {
@@ -349,6 +352,39 @@ TEST_F(SndMixer, SourcesReleasedWhileTheAudioThreadRendersAreNeverTouchedAfterwa
     EXPECT_GT(rendered.load(), 0);
     CoreSystem::RenderBlock();
     EXPECT_EQ(CoreSystem::GetSourceCount(), 0u);
+}
+
+// A fixed scene of twelve looping voices (mono and stereo PCM at four rates, pitches
+// from 0.5 to 2.3, pans and volumes, loops of odd lengths so that block edges fall
+// everywhere): the bytes of 60 rendered blocks, pinned by their CRC-32. Any change of
+// the mixing arithmetic or of the order of its operations shows here.
+TEST_F(SndMixer, AFixedSceneRendersTheSameBytes) {
+    std::vector<std::vector<uint8_t>> materials;
+    const uint32_t rates[] = {22050, 32000, 44100, 11025};
+    for (int i = 0; i < 12; ++i) {
+        const uint32_t channels = 1 + i % 2;
+        const uint32_t frames = 997 + 211 * i;
+        materials.push_back(sndtest::MakePcmAkb(channels, rates[i % 4], frames, 13 * i, frames, [i](uint32_t n, uint32_t c) {
+            return static_cast<int16_t>(((n * (37 + i) + c * 911) * 2654435761u) >> 17);
+        }));
+    }
+    std::vector<std::unique_ptr<KORV::Voice>> voices;
+    for (int i = 0; i < 12; ++i) {
+        auto voice = std::make_unique<KORV::Voice>(nullptr, materials[i].data());
+        ASSERT_EQ(voice->Initialize(0, 0), 0);
+        voice->SetPitch(0.5f + 0.165f * i);
+        voice->SetPan(-1.0f + 2.0f * i / 11);
+        voice->SetVolume(0.1f + 0.05f * i);
+        voice->Start();
+        voices.push_back(std::move(voice));
+    }
+    uLong crc = crc32(0, nullptr, 0);
+    for (int b = 0; b < 60; ++b) {
+        std::vector<int16_t> block = Render();
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(block.data()), static_cast<uInt>(block.size() * 2));
+    }
+    EXPECT_EQ(crc, 0xABC7BB70u);
+    voices.clear();
 }
 
 }  // namespace
