@@ -148,6 +148,68 @@ bool CoreSource::TakeFrame(int16_t* into) {
     return true;
 }
 
+template <int kChannels>
+uint32_t CoreSource::MixWithinBlock(float*& out, uint32_t count, const float (&gain)[2][2], float step) {
+    // The same steps as the general path in Mix, in the same order of operations, so
+    // that the output is the same to the bit.
+    float older[kChannels], newer[kChannels];
+    for (int c = 0; c < kChannels; ++c) {
+        older[c] = older_[c];
+        newer[c] = newer_[c];
+    }
+    float fraction = fraction_;
+    const int16_t* read = read_;
+    uint32_t left = framesLeft_;
+    uint32_t window = windowFrames_;
+    float* o = out;
+    uint32_t made = 0;
+    while (made < count && left > 0) {
+        float t[kChannels];
+        for (int c = 0; c < kChannels; ++c) t[c] = older[c] + (newer[c] - older[c]) * fraction;
+        for (int h = 0; h < 2; ++h) {
+            float sum = 0.0f;
+            for (int c = 0; c < kChannels; ++c) sum += t[c] * gain[h][c];
+            o[h] += sum;
+        }
+        o += 2;
+        ++made;
+        fraction += step;
+        while (fraction >= 1.0f) {
+            fraction -= 1.0f;
+            if (window == 2 && left > 0) {  // the usual step: the window slides one frame
+                for (int c = 0; c < kChannels; ++c) {
+                    older[c] = newer[c];
+                    newer[c] = read[c];
+                }
+                read += kChannels;
+                --left;
+                continue;
+            }
+            if (window > 0) {
+                for (int c = 0; c < kChannels; ++c) older[c] = newer[c];
+                --window;
+            }
+            if (left > 0) {
+                float* slot = window == 0 ? older : newer;
+                for (int c = 0; c < kChannels; ++c) slot[c] = read[c];
+                read += kChannels;
+                --left;
+                ++window;
+            }
+        }
+    }
+    for (int c = 0; c < kChannels; ++c) {
+        older_[c] = static_cast<int16_t>(older[c]);
+        newer_[c] = static_cast<int16_t>(newer[c]);
+    }
+    fraction_ = fraction;
+    read_ = read;
+    framesLeft_ = left;
+    windowFrames_ = window;
+    out = o;
+    return made;
+}
+
 void CoreSource::Mix(float* render, uint32_t bytes, uint32_t output_channels, uint32_t output_rate,
                      float master_volume) {
     const uint32_t frames = bytes / (output_channels * 4);
@@ -216,6 +278,12 @@ void CoreSource::Mix(float* render, uint32_t bytes, uint32_t output_channels, ui
         }
         // (b) One output frame from the window.
         if (windowFrames_ < 2) break;
+        if (output_channels == 2 && framesLeft_ > 0) {
+            // Most frames: inside the current block, away from its edges.
+            produced += channels_ == 1 ? MixWithinBlock<1>(out, frames - produced, gain, step)
+                                       : MixWithinBlock<2>(out, frames - produced, gain, step);
+            continue;
+        }
         for (uint32_t h = 0; h < output_channels; ++h) {
             float sum = 0.0f;
             for (uint32_t j = 0; j < channels_; ++j) {

@@ -109,6 +109,11 @@ private:
     };
 
     bool TakeFrame(int16_t* into);  // next frame of the current block into `into`
+    // The steady part of a mix to stereo output: frames of the current block for as
+    // long as it has any, over locals, reading the block in place. Answers the frames
+    // produced (at most `count`); `out` moves on by as many.
+    template <int kChannels>
+    uint32_t MixWithinBlock(float*& out, uint32_t count, const float (&gain)[2][2], float step);
 
     std::mutex stateLock_;
     std::mutex mixLock_;
