@@ -146,6 +146,12 @@ void SndDelegateWorker() {
     }
 }
 
+// At exit without a release, the worker is stopped and joined (a joinable thread
+// object must not be destroyed).
+struct DelegateExitGuard {
+    ~DelegateExitGuard() { DelegateManager::Release(); }
+} g_delegateExitGuard;
+
 }  // namespace
 
 uint8_t DelegateManager::Initialize() {

@@ -24,6 +24,17 @@ std::thread g_updateThread;
 uint64_t g_lastMs = 0;
 uint64_t g_frequency = 0;
 
+// A program that ends without releasing the library (a test, an early exit) must not
+// end with the update thread still running: it is stopped and joined first.
+struct UpdateThreadExitGuard {
+    ~UpdateThreadExitGuard() {
+        if (g_updateThread.joinable()) {
+            g_updateStop.store(1);
+            g_updateThread.join();
+        }
+    }
+} g_updateThreadExitGuard;
+
 // How many stop passes the release makes before it gives up on sounds that do not end.
 constexpr int kReleaseStopPasses = 100;
 

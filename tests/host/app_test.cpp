@@ -16,6 +16,7 @@
 
 #include "app_test_support.h"
 #include "common/pending_call.h"
+#include "sound/sound_system.h"
 #include "host/app.h"
 #include "host/buttons.h"
 #include "host/display.h"
@@ -439,11 +440,12 @@ TEST_F(AppGameInit, LoadsTheRomImageAndCreatesTheSubsystemsInOrder) {
 
 TEST_F(AppGameInit, AFailedSoundStartLeavesTheGameSilent) {
     ASSERT_TRUE(apptest::WriteGzip(dir_ / "obb/misc/rom.bin.gz", apptest::RomPattern(1024)));
-    PendingSetAnswer("SndSystemInitialize", 255);
+    SndSystemInitialize();  // running (now or from an earlier test): the game's start answers 255
     EXPECT_EQ(AppInitGame(), 0);
     EXPECT_EQ(PendingCallCount("SndStartUpdateThread"), 0);
     EXPECT_EQ(AppSoundStartAttempted, 1);
     EXPECT_EQ(AppSoundSuspended, 1);  // untouched: no sound was started
+    EXPECT_EQ(SndSystemRelease(), 0);
 }
 
 struct RomProblemCase {
