@@ -16,7 +16,8 @@ Bank, described by a JSON file:
    "sounds": [{"play_type": 3, "volume": 1.0, "sound_id": 7, "priority": 2,
                "version": 1, "category": 0, "flags": 0,
                "random_volume": [1.0, 1.0], "random_pitch": [1.0, 1.0],
-               "rules": "hex bytes of the instance rule block",
+               "rules": "hex bytes of the instance rule block" or a description
+                        (see rule_block; absent: a block without rules),
                "materials": [{"input": "a.wav", "weight": 50, "loop": [0, 100],
                               "scramble": false}]}]}
   Input paths are relative to the JSON file.
@@ -200,6 +201,52 @@ def material_header(material, version=1):
     return header + material.codec + material.data
 
 
+CONDITION_KINDS = {"always": 0, "play_time": 1, "volume": 2, "count": 4, "priority": 5, "tag": 6}
+COMPARISONS = {">=": 0x00, ">": 0x10, "<": 0x20, "<=": 0x30, "==": 0x40, "!=": 0x50}
+
+
+def rule_action(action):
+    """12 bytes: new-sound action, others action, 2 unused, the two parameters. A
+    parameter is an integer, or a float (stored as its bits)."""
+    action = action or {}
+
+    def word(value):
+        return struct.pack("<f", value) if isinstance(value, float) else struct.pack("<i", value)
+
+    return (struct.pack("<BBxx", action.get("new", 0), action.get("others", 0)) +
+            word(action.get("new_param", 0)) + word(action.get("others_param", 0)))
+
+
+def rule_block(rules):
+    """The instance rule block of a sound record: hex bytes as they stand, or a
+    description {"group", "target_group", "match": [names], "id_range": [low, high],
+    "default": action, "rules": [{"conditions": [[kind, comparison, value], ...],
+    "combine": 0, "action": action}]}. None gives a block without rules whose default
+    action does nothing, so the sound always may play."""
+    if isinstance(rules, str):
+        return bytes.fromhex(rules)
+    rules = rules or {}
+    match_bits = {"group": 0x01, "id_range": 0x02, "same_id": 0x04, "same_thousand": 0x08, "same_tag": 0x10}
+    flags = 0
+    for name in rules.get("match", []):
+        flags |= match_bits[name]
+    low, high = rules.get("id_range", (0, 0))
+    listed = rules.get("rules", [])
+    block = struct.pack("<HHHBBII", 0, rules.get("group", 0), rules.get("target_group", 0), flags, len(listed),
+                        low, high)
+    block += rule_action(rules.get("default"))
+    for rule in listed:
+        conditions = rule.get("conditions", [])
+        codes, values = [0, 0], [0, 0]
+        for i, (kind, comparison, value) in enumerate(conditions[:2]):
+            codes[i] = CONDITION_KINDS[kind] | COMPARISONS[comparison]
+            values[i] = struct.unpack("<I", struct.pack("<f", value))[0] if isinstance(value, float) else value & 0xFFFFFFFF
+        block += struct.pack("<BBBBII", codes[0], codes[1], rule.get("combine", 0), len(conditions), values[0],
+                             values[1])
+        block += rule_action(rule.get("action"))
+    return block
+
+
 def akb_bank(sounds, version=1):
     """An "AKB2" bank. `sounds`: dicts as in the JSON description, materials as Material."""
     header_size = 0x10 if version == 0 else 0x18
@@ -208,7 +255,7 @@ def akb_bank(sounds, version=1):
     at = header_size + table_size
     for sound in sounds:
         materials = sound["materials"]
-        rules = bytes.fromhex(sound.get("rules", ""))
+        rules = rule_block(sound.get("rules"))
         record_version = sound.get("version", 1)
         # The flags byte is also the high byte of the material table offset.
         flags = sound.get("flags", 0)

@@ -8,6 +8,7 @@
 #include "machine/dma.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
+#include "sound/wram.h"
 #include "render/palette_queue.h"
 #include "screens/field_win.h"
 #include "ui/mes_line_buffer.h"
@@ -63,9 +64,9 @@ void PlaceAtFirstFree(uint32_t scriptPointer, Tile a, Tile b, Tile c) {
 // ---- the hooks ----------------------------------------------------------------------------
 
 void HookSoundCommand(uint32_t) {
-    wram::kSoundCommand0.Set(0x18);
-    wram::kSoundCommand1.Set(0x6A);
-    wram::kSoundCommand2.Set(0x80);
+    wram::kSoundCommand.Set(0x18);
+    wram::kSoundArgument1.Set(0x6A);
+    wram::kSoundArgument2.Set(0x80);
     EmuPostSoundCommand();
 }
 

@@ -125,9 +125,6 @@ inline constexpr uint32_t kCharacterRecords = 16;      // the first records are 
 
 // Events and sound.
 inline constexpr EmuWord kEventStateWord{0x0200095E};
-inline constexpr EmuByte kSoundCommand0{0x02001300};
-inline constexpr EmuByte kSoundCommand1{0x02001301};
-inline constexpr EmuByte kSoundCommand2{0x02001302};
 inline constexpr EmuWord kSceneFlagWord{0x02001683};
 inline constexpr EmuByte kEventFlags432{0x02001EB6};  // event flags 432-439
 

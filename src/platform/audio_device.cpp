@@ -11,8 +11,8 @@
 namespace audio {
 namespace {
 
-std::atomic<bool> g_creation_fails{false};
-std::atomic<bool> g_initialization_fails{false};
+std::atomic<bool> g_creationFails{false};
+std::atomic<bool> g_initializationFails{false};
 
 class SdlEngine;
 
@@ -39,7 +39,7 @@ public:
     }
 
     bool SubmitSourceBuffer(const void* data, uint32_t bytes, void* context) override {
-        std::lock_guard<std::mutex> lock(queue_lock_);
+        std::lock_guard<std::mutex> lock(queueLock_);
         if (count_ == kCapacity) return false;
         queue_[(head_ + count_) % kCapacity] = Entry{static_cast<const uint8_t*>(data), bytes, 0, context};
         ++count_;
@@ -51,12 +51,12 @@ public:
             SDL_AudioSpec have{};
             device_ = SDL_OpenAudioDevice(nullptr, 0, &want_, &have, 0);
             if (device_ == 0) {
-                open_failed_ = true;  // reported as a lost device by the next poll
+                openFailed_ = true;  // reported as a lost device by the next poll
                 return false;
             }
         }
         started_ = true;
-        SDL_PauseAudioDevice(device_, engine_running() ? 0 : 1);
+        SDL_PauseAudioDevice(device_, EngineRunning() ? 0 : 1);
         return true;
     }
 
@@ -67,7 +67,7 @@ public:
     }
 
     bool FlushSourceBuffers() override {
-        std::lock_guard<std::mutex> lock(queue_lock_);
+        std::lock_guard<std::mutex> lock(queueLock_);
         head_ = 0;
         count_ = 0;
         return true;
@@ -76,17 +76,17 @@ public:
     void DestroyVoice() override;
 
     uint32_t GetQueuedCount() override {
-        std::lock_guard<std::mutex> lock(queue_lock_);
+        std::lock_guard<std::mutex> lock(queueLock_);
         return count_;
     }
 
     // Follows the engine being started or stopped.
     void ApplyEngineState() {
-        if (device_ != 0) SDL_PauseAudioDevice(device_, started_ && engine_running() ? 0 : 1);
+        if (device_ != 0) SDL_PauseAudioDevice(device_, started_ && EngineRunning() ? 0 : 1);
     }
 
     bool DeviceLost() const {
-        if (open_failed_) return true;
+        if (openFailed_) return true;
         return device_ != 0 && started_ && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED;
     }
 
@@ -99,7 +99,7 @@ private:
     };
     static constexpr uint32_t kCapacity = 64;
 
-    bool engine_running() const;
+    bool EngineRunning() const;
 
     // SDL's audio thread: copy queued buffers out in order; a finished buffer is
     // reported after the queue lock is let go, so the callback may submit the next.
@@ -110,7 +110,7 @@ private:
             void* finished_context = nullptr;
             bool finished = false;
             {
-                std::lock_guard<std::mutex> lock(self->queue_lock_);
+                std::lock_guard<std::mutex> lock(self->queueLock_);
                 if (self->count_ == 0) break;
                 Entry& entry = self->queue_[self->head_];
                 uint32_t n = std::min(left, entry.bytes - entry.position);
@@ -135,8 +135,8 @@ private:
     SDL_AudioSpec want_{};
     SDL_AudioDeviceID device_ = 0;  // open from the first Start on
     std::atomic<bool> started_{false};
-    std::atomic<bool> open_failed_{false};
-    std::mutex queue_lock_;
+    std::atomic<bool> openFailed_{false};
+    std::mutex queueLock_;
     Entry queue_[kCapacity] = {};
     uint32_t head_ = 0;
     uint32_t count_ = 0;
@@ -149,16 +149,16 @@ public:
 
 class SdlEngine final : public Engine {
 public:
-    bool Initialize(uint32_t flags, uint32_t processors) override { return !g_initialization_fails.load(); }
+    bool Initialize(uint32_t flags, uint32_t processors) override { return !g_initializationFails.load(); }
 
     void RegisterForCallbacks(IEngineCallback* callback) override { callback_ = callback; }
 
     bool GetDeviceCount(uint32_t* count) override {
         *count = 0;
-        if (!subsystem_up_) {
+        if (!subsystemUp_) {
             // No driver that can start means no device, not a failed query.
             if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return true;
-            subsystem_up_ = true;
+            subsystemUp_ = true;
         }
         int n = SDL_GetNumAudioDevices(0);
         // -1: the driver cannot list its devices, but its default one may still open.
@@ -169,7 +169,7 @@ public:
     bool CreateMasteringVoice(MasteringVoice** voice, uint32_t channels, uint32_t rate,
                               uint32_t flags, uint32_t device_index) override {
         *voice = nullptr;
-        if (!subsystem_up_) return false;
+        if (!subsystemUp_) return false;
         *voice = new (std::nothrow) SdlMasteringVoice();
         return *voice != nullptr;
     }
@@ -178,12 +178,12 @@ public:
                            float max_frequency_ratio, IVoiceCallback* callback) override {
         *voice = nullptr;
         bool pcm = format.format_tag == 1 || (format.format_tag == 0xFFFE && format.sub_format_pcm);
-        if (!subsystem_up_ || !pcm || format.bits_per_sample != 16 || format.channels == 0 ||
+        if (!subsystemUp_ || !pcm || format.bits_per_sample != 16 || format.channels == 0 ||
             format.samples_per_sec == 0) {
             return false;
         }
         {
-            std::lock_guard<std::mutex> lock(voices_lock_);
+            std::lock_guard<std::mutex> lock(voicesLock_);
             if (voice_ != nullptr) return false;  // one source voice is all the library uses
         }
         auto* created = new (std::nothrow) SdlSourceVoice(this, callback);
@@ -192,58 +192,58 @@ public:
             delete created;
             return false;
         }
-        std::lock_guard<std::mutex> lock(voices_lock_);
+        std::lock_guard<std::mutex> lock(voicesLock_);
         voice_ = created;
         *voice = created;
-        lost_reported_ = false;
+        lostReported_ = false;
         return true;
     }
 
     bool StartEngine() override {
         running_ = true;
-        std::lock_guard<std::mutex> lock(voices_lock_);
+        std::lock_guard<std::mutex> lock(voicesLock_);
         if (voice_ != nullptr) voice_->ApplyEngineState();
         return true;
     }
 
     void StopEngine() override {
         running_ = false;
-        std::lock_guard<std::mutex> lock(voices_lock_);
+        std::lock_guard<std::mutex> lock(voicesLock_);
         if (voice_ != nullptr) voice_->ApplyEngineState();
     }
 
     void PollDeviceLoss() override {
         bool lost;
         {
-            std::lock_guard<std::mutex> lock(voices_lock_);
-            lost = voice_ != nullptr && !lost_reported_ && voice_->DeviceLost();
-            if (lost) lost_reported_ = true;
+            std::lock_guard<std::mutex> lock(voicesLock_);
+            lost = voice_ != nullptr && !lostReported_ && voice_->DeviceLost();
+            if (lost) lostReported_ = true;
         }
         if (lost && callback_ != nullptr) callback_->OnCriticalError(-1);
     }
 
     void Release() override {
-        if (subsystem_up_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (subsystemUp_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         delete this;
     }
 
     void Forget(SdlSourceVoice* voice) {
-        std::lock_guard<std::mutex> lock(voices_lock_);
+        std::lock_guard<std::mutex> lock(voicesLock_);
         if (voice_ == voice) voice_ = nullptr;
     }
 
-    bool running() const { return running_; }
+    bool IsRunning() const { return running_; }
 
 private:
     IEngineCallback* callback_ = nullptr;
-    bool subsystem_up_ = false;
+    bool subsystemUp_ = false;
     std::atomic<bool> running_{true};
-    std::mutex voices_lock_;
+    std::mutex voicesLock_;
     SdlSourceVoice* voice_ = nullptr;
-    bool lost_reported_ = false;
+    bool lostReported_ = false;
 };
 
-bool SdlSourceVoice::engine_running() const { return engine_->running(); }
+bool SdlSourceVoice::EngineRunning() const { return engine_->IsRunning(); }
 
 void SdlSourceVoice::DestroyVoice() {
     engine_->Forget(this);
@@ -254,11 +254,11 @@ void SdlSourceVoice::DestroyVoice() {
 }  // namespace
 
 Engine* CreateEngine() {
-    if (g_creation_fails.load()) return nullptr;
+    if (g_creationFails.load()) return nullptr;
     return new (std::nothrow) SdlEngine();
 }
 
-void SetEngineCreationFails(bool fails) { g_creation_fails.store(fails); }
-void SetEngineInitializationFails(bool fails) { g_initialization_fails.store(fails); }
+void SetEngineCreationFails(bool fails) { g_creationFails.store(fails); }
+void SetEngineInitializationFails(bool fails) { g_initializationFails.store(fails); }
 
 }  // namespace audio

@@ -24,6 +24,7 @@
 #include "render/world_scene.h"
 #include "render/flb_effects.h"
 #include "render/ts_scene.h"
+#include "render/effect_sound.h"
 
 extern "C" {
 // Clears the renderer's two 1 MB layer buffers.
@@ -46,6 +47,8 @@ void GfxDrawMonsterImageHook(int priority) { PendingCall("GfxDrawMonsterImageHoo
 void GfxDrawMonsterImageAtSprite(int sprite, int priority) { PendingCall("GfxDrawMonsterImageAtSprite", 0, {sprite, priority}); }
 void GfxDrawMemberCounter(int member, int x, int y, int depth, int flip) { PendingCall("GfxDrawMemberCounter", 0, {member, x, y, depth, flip}); }
 void GfxDrawMovingCopy(int member, int x, int y, int flip) { PendingCall("GfxDrawMovingCopy", 0, {member, x, y, flip}); }
+// Until the substitution exists every id passes unchanged.
+int32_t GfxSubstituteEffectSound(int32_t id) { return static_cast<int32_t>(PendingCall("GfxSubstituteEffectSound", id, {id})); }
 }
 
 // The scene's singleton slot stays empty until the 3-D scene library is built (a test

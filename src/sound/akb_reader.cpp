@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "sound/sound_log.h"
+#include "sound/vorbis_check.h"
 
 namespace {
 
@@ -74,6 +75,9 @@ constexpr size_t kAdpcmBlockSize = 0x02, kAdpcmLength = 0x04, kAdpcmLoopStart = 
                  kAdpcmLoopEnd = 0x0C, kAdpcmCodecSize = 0x10;
 // Vorbis codec block: the loop page.
 constexpr size_t kVorbisLoopPage = 0x04, kVorbisCodecSize = 0x08;
+
+// The instance rule block: 28 bytes, then 24 bytes per rule (the count at byte 7).
+constexpr uint32_t kRuleBlockHead = 28, kRuleSize = 24;
 
 uint16_t AkbHeaderSizeFor(uint16_t version) {
     switch (version) {
@@ -149,7 +153,10 @@ uint16_t SndGetAkbExtensionSize(const void* file) {
 
 int64_t SndGetAkbRuleBlockOffset(const void* sound) {
     if (SndIsAkbHeader(sound)) {
-        return Read16(sound, kAkbVersion) == 0 ? -1 : Read16(sound, kAkbHeaderSize);
+        // The block lies in the extension that follows the header; a file whose
+        // extension has no room for it has none (its codec block or samples follow).
+        if (Read16(sound, kAkbVersion) == 0 || Read16(sound, kAkbExtSize) < kRuleBlockHead) return -1;
+        return Read16(sound, kAkbHeaderSize);
     }
     uint32_t count = Read8(sound, kRecCount);
     uint32_t table = Read16(sound, kRecTable);
@@ -423,7 +430,21 @@ bool CheckMaterial(const Span& span, uint64_t at) {
         if (codec_size != 0 && codec_size < kVorbisCodecSize) return Fail("Vorbis codec block too small", codec);
         int64_t page = SndGetAkbVorbisLoopPage(m);
         if (page >= 0 && static_cast<uint64_t>(page) > data_size) return Fail("Vorbis loop page beyond the sample data", codec);
+        // The decoder trusts the stream's setup header; one it could not survive is
+        // refused here, before any sound is made from it.
+        uint64_t page_at = 0;
+        if (const char* fault = SndCheckVorbisHeaders(span.base + data, data_size, SndIsAkbScrambled(m), &page_at)) {
+            return Fail(fault, data + page_at);
+        }
     }
+    return true;
+}
+
+// The instance rules read the block's head and every rule it counts.
+bool CheckRuleBlock(const Span& span, uint64_t at) {
+    if (!span.Holds(at, kRuleBlockHead)) return Fail("rule block outside the file", at);
+    const uint64_t rules = span.base[at + 7];
+    if (!span.Holds(at + kRuleBlockHead, rules * kRuleSize)) return Fail("rules beyond the file", at);
     return true;
 }
 
@@ -441,6 +462,8 @@ bool SndCheckAkbData(const void* data, size_t size) {
         if (file_size > size || file_size < header) return Fail("file size does not match the data", kAkbFileSize);
         Span span{base, 0, file_size};
         if (!span.Holds(header, SndGetAkbExtensionSize(base))) return Fail("extension beyond the file", header);
+        const int64_t rules = SndGetAkbRuleBlockOffset(base);
+        if (rules >= 0 && !CheckRuleBlock(span, static_cast<uint64_t>(rules))) return false;
         return CheckMaterial(span, 0);
     }
 
@@ -465,7 +488,8 @@ bool SndCheckAkbData(const void* data, size_t size) {
                 return Fail("material table outside the file", table);
             }
             int64_t rules = SndGetAkbRuleBlockOffset(r);
-            if (!span.Holds(record + static_cast<uint64_t>(rules), 0)) return Fail("rule block outside the file", record);
+            // A record without materials never plays, so its rules are never read.
+            if (materials > 0 && !CheckRuleBlock(span, record + static_cast<uint64_t>(rules))) return false;
             for (uint32_t j = 0; j < materials; ++j) {
                 uint64_t material = record + SndGetAkbMaterialOffset(r, j);
                 if (!span.Holds(material, kMatSize)) return Fail("material outside the file", material);

@@ -45,7 +45,9 @@ const uint8_t* SndGetAkbSound(const void* data, uint32_t index);
 uint16_t SndGetAkbExtensionSize(const void* file);  // 0 for version 0
 
 // ---- sound (an "AKB " file or a bank's sound record) ------------------------------------
-int64_t SndGetAkbRuleBlockOffset(const void* sound);  // -1 for a version 0 file
+// -1 for a version 0 file and for a file whose extension is too small to hold a rule
+// block (28 bytes).
+int64_t SndGetAkbRuleBlockOffset(const void* sound);
 uint32_t SndGetAkbSoundId(const void* sound);
 uint8_t SndGetAkbPriority(const void* sound);
 float SndGetAkbVolume(const void* sound);

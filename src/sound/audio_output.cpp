@@ -24,13 +24,13 @@ bool CoreAudioOutXA2::CreateEngine() {
 }
 
 void CoreAudioOutXA2::DestroyVoices() {
-    if (audio::SourceVoice* voice = source_voice_.load()) {
+    if (audio::SourceVoice* voice = sourceVoice_.load()) {
         voice->DestroyVoice();  // waits for the voice's audio thread
-        source_voice_.store(nullptr);
+        sourceVoice_.store(nullptr);
     }
-    if (mastering_voice_ != nullptr) {
-        mastering_voice_->DestroyVoice();
-        mastering_voice_ = nullptr;
+    if (masteringVoice_ != nullptr) {
+        masteringVoice_->DestroyVoice();
+        masteringVoice_ = nullptr;
     }
 }
 
@@ -42,8 +42,8 @@ void CoreAudioOutXA2::DestroyEngine() {
 }
 
 bool CoreAudioOutXA2::CreateMasteringVoice() {
-    if (!engine_->CreateMasteringVoice(&mastering_voice_, 0, 0, 0, 0)) {
-        mastering_voice_ = nullptr;
+    if (!engine_->CreateMasteringVoice(&masteringVoice_, 0, 0, 0, 0)) {
+        masteringVoice_ = nullptr;
         return false;
     }
     return true;
@@ -65,7 +65,7 @@ bool CoreAudioOutXA2::CreateSourceVoice() {
     format.sub_format_pcm = true;
     audio::SourceVoice* voice = nullptr;
     if (!engine_->CreateSourceVoice(&voice, format, 0, 2.0f, this)) return false;
-    source_voice_.store(voice);
+    sourceVoice_.store(voice);
     return true;
 }
 
@@ -77,25 +77,25 @@ uint8_t CoreAudioOutXA2::Initialize() {
     uint32_t count = 0;
     if (!engine_->GetDeviceCount(&count) || count == 0) {
         SndLogWarn("[Error][SoundSystem::Initialize] AudioXA2::Initialize No AudioDevice!");
-        device_state_.store(kNoDevice);
+        deviceState_.store(kNoDevice);
         return 255;  // the first supervision starts the dummy output
     }
-    device_state_.store(kRunning);
+    deviceState_.store(kRunning);
     if (!CreateMasteringVoice()) return 255;
     if (!CreateSourceVoice()) return 255;
     std::fill(std::begin(silence_), std::end(silence_), 0);
-    output_ready_.store(1);
+    outputReady_.store(1);
     return 0;
 }
 
 uint8_t CoreAudioOutXA2::SubmitBuffer(const int16_t* samples, uint32_t bytes) {
-    audio::SourceVoice* voice = source_voice_.load();
+    audio::SourceVoice* voice = sourceVoice_.load();
     if (suspended_.load() || voice == nullptr) return 0;
     return voice->SubmitSourceBuffer(samples, bytes, nullptr) ? 0 : 255;
 }
 
 void CoreAudioOutXA2::StartVoice() {
-    audio::SourceVoice* voice = source_voice_.load();
+    audio::SourceVoice* voice = sourceVoice_.load();
     if (voice == nullptr) return;
     voice->SubmitSourceBuffer(silence_, sizeof silence_, nullptr);
     voice->SubmitSourceBuffer(silence_, sizeof silence_, nullptr);
@@ -106,46 +106,46 @@ void CoreAudioOutXA2::Supervise() {
     if (engine_ == nullptr) return;
     engine_->PollDeviceLoss();  // delivers a critical error for a lost device
 
-    if (!output_ready_.load()) {
+    if (!outputReady_.load()) {
         // Not brought up yet, or after a critical error: rebuild the engine.
         DestroyVoices();
         DestroyEngine();
         if (!CreateEngine()) {
             engine_ = nullptr;
             StartDummyOutput();
-            device_state_.store(kFailed);
-            output_ready_.store(1);
+            deviceState_.store(kFailed);
+            outputReady_.store(1);
             return;
         }
         uint32_t count = 0;
         if (!engine_->GetDeviceCount(&count) || count == 0) {
-            device_state_.store(kNoDevice);
+            deviceState_.store(kNoDevice);
             StartDummyOutput();
-            output_ready_.store(1);
+            outputReady_.store(1);
             return;
         }
-        device_state_.store(kRunning);
+        deviceState_.store(kRunning);
         StopDummyOutput();
         if (CreateVoices()) {
             StartVoice();
-            output_ready_.store(1);
+            outputReady_.store(1);
             SndLogWarn("Restart XA2Output");
         } else {
             DestroyVoices();
             StartDummyOutput();
-            device_state_.store(kFailed);
-            output_ready_.store(1);
+            deviceState_.store(kFailed);
+            outputReady_.store(1);
         }
         return;
     }
 
-    if (device_state_.load() == kNoDevice) {
+    if (deviceState_.load() == kNoDevice) {
         uint32_t count = 0;
         if (engine_->GetDeviceCount(&count) && count > 0) {
             StopDummyOutput();
             if (CreateVoices()) {
                 StartVoice();
-                device_state_.store(kRunning);
+                deviceState_.store(kRunning);
                 SndLogWarn("Restart XA2Output");
             } else {
                 DestroyVoices();
@@ -156,13 +156,13 @@ void CoreAudioOutXA2::Supervise() {
 }
 
 uint8_t CoreAudioOutXA2::StartDummyOutput() {
-    if (dummy_thread_.joinable()) {
+    if (dummyThread_.joinable()) {
         SndLogWarn("DummyOut thread already invoked");
         return 255;
     }
-    dummy_stop_.store(0);
+    dummyStop_.store(0);
     try {
-        dummy_thread_ = std::thread(SndDummyOutputThread, this);
+        dummyThread_ = std::thread(SndDummyOutputThread, this);
     } catch (const std::system_error&) {
         SndLogWarn("DummyOutThread Create failed!!");
         return 255;
@@ -172,17 +172,17 @@ uint8_t CoreAudioOutXA2::StartDummyOutput() {
 }
 
 uint8_t CoreAudioOutXA2::StopDummyOutput() {
-    if (!dummy_thread_.joinable()) return 0;
+    if (!dummyThread_.joinable()) return 0;
     SndLogWarn("Stop DummyOutput");
-    dummy_stop_.store(1);
-    dummy_thread_.join();
+    dummyStop_.store(1);
+    dummyThread_.join();
     return 0;
 }
 
 uint8_t CoreAudioOutXA2::Suspend() {
     if (engine_ == nullptr) return 255;
     suspended_.store(1);
-    if (audio::SourceVoice* voice = source_voice_.load()) {
+    if (audio::SourceVoice* voice = sourceVoice_.load()) {
         voice->Stop();
         voice->FlushSourceBuffers();
     }
@@ -194,7 +194,7 @@ uint8_t CoreAudioOutXA2::Resume() {
     if (engine_ == nullptr) return 255;
     suspended_.store(0);
     engine_->StartEngine();
-    if (source_voice_.load() != nullptr) StartVoice();
+    if (sourceVoice_.load() != nullptr) StartVoice();
     return 0;
 }
 
@@ -210,7 +210,7 @@ void CoreAudioOutXA2::OnBufferEnd(void*) {
 
 void CoreAudioOutXA2::OnCriticalError(int32_t) {
     SndLogWarn("[xa2]ERROR!");
-    output_ready_.store(0);
+    outputReady_.store(0);
 }
 
 CoreAudioOutXA2::DummyClock CoreAudioOutXA2::StartDummyClock() {

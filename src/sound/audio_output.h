@@ -39,12 +39,12 @@ public:
     void Release();
 
     bool HasEngine() const { return engine_ != nullptr; }
-    bool HasSourceVoice() const { return source_voice_.load() != nullptr; }
+    bool HasSourceVoice() const { return sourceVoice_.load() != nullptr; }
     bool IsSuspended() const { return suspended_.load() != 0; }
-    bool IsOutputReady() const { return output_ready_.load() != 0; }
-    int32_t GetDeviceState() const { return device_state_.load(); }
-    bool IsDummyRunning() const { return dummy_thread_.joinable(); }
-    bool DummyStopRequested() const { return dummy_stop_.load() != 0; }
+    bool IsOutputReady() const { return outputReady_.load() != 0; }
+    int32_t GetDeviceState() const { return deviceState_.load(); }
+    bool IsDummyRunning() const { return dummyThread_.joinable(); }
+    bool DummyStopRequested() const { return dummyStop_.load() != 0; }
 
     void OnBufferEnd(void* context) override;
     void OnCriticalError(int32_t error) override;
@@ -68,15 +68,15 @@ private:
     bool CreateVoices();       // both
 
     audio::Engine* engine_ = nullptr;
-    audio::MasteringVoice* mastering_voice_ = nullptr;
-    std::atomic<audio::SourceVoice*> source_voice_{nullptr};
+    audio::MasteringVoice* masteringVoice_ = nullptr;
+    std::atomic<audio::SourceVoice*> sourceVoice_{nullptr};
     std::atomic<RenderCallback> render_;
     uint8_t silence_[1024] = {};
     std::atomic<uint8_t> suspended_{0};
-    std::atomic<uint8_t> output_ready_{0};
-    std::atomic<int32_t> device_state_{kNoDevice};
-    std::atomic<uint8_t> dummy_stop_{1};
-    std::thread dummy_thread_;
+    std::atomic<uint8_t> outputReady_{0};
+    std::atomic<int32_t> deviceState_{kNoDevice};
+    std::atomic<uint8_t> dummyStop_{1};
+    std::thread dummyThread_;
 };
 
 // The dummy output thread's body.

@@ -39,55 +39,64 @@ constexpr float kHalfPowerGain = 0.70710677f;
 int32_t CoreSource::GetQueuedCount() { return queued_; }
 
 int32_t CoreSource::GetState() {
-    std::lock_guard<std::mutex> lock(state_lock_);
+    std::lock_guard<std::mutex> lock(stateLock_);
     return state_;
 }
 
 uint8_t CoreSource::Start() {
-    std::lock_guard<std::mutex> lock(state_lock_);
+    std::lock_guard<std::mutex> lock(stateLock_);
     if (state_ == kNotInitialized || state_ == kReleased) return 255;
     state_ = kPlaying;
     return 0;
 }
 
 uint8_t CoreSource::Pause() {
-    std::lock_guard<std::mutex> lock(state_lock_);
+    std::lock_guard<std::mutex> lock(stateLock_);
     if (state_ == kNotInitialized || state_ == kReleased) return 255;
     state_ = kPaused;
     return 0;
 }
 
 uint8_t CoreSource::Release() {
-    // Never marked released in the middle of its mix.
-    std::lock_guard<std::mutex> mix(mix_lock_);
-    std::lock_guard<std::mutex> lock(state_lock_);
+    // Never marked released in the middle of its mix: once this returns, no mix reads the
+    // caller's blocks or calls its callback again. The audio thread reads the released
+    // state only under the mix lock (IsReleasedForMixer), so it cannot free the source
+    // before this call has let go of both locks.
+    std::lock_guard<std::mutex> mix(mixLock_);
+    std::lock_guard<std::mutex> lock(stateLock_);
     state_ = kReleased;
     return 0;
 }
 
+bool CoreSource::IsReleasedForMixer() {
+    std::lock_guard<std::mutex> mix(mixLock_);
+    std::lock_guard<std::mutex> lock(stateLock_);
+    return state_ == kReleased;
+}
+
 uint8_t CoreSource::SetVolume(float volume) {
-    std::lock_guard<std::mutex> lock(state_lock_);
+    std::lock_guard<std::mutex> lock(stateLock_);
     if (state_ == kNotInitialized || state_ == kReleased) return 255;
     volume_ = volume;
     return 0;
 }
 
 uint8_t CoreSource::SetPitch(float ratio) {
-    std::lock_guard<std::mutex> lock(state_lock_);
+    std::lock_guard<std::mutex> lock(stateLock_);
     if (state_ == kNotInitialized || state_ == kReleased) return 255;
     pitch_ = ratio;
     return 0;
 }
 
 uint8_t CoreSource::SetPan(float pan) {
-    std::lock_guard<std::mutex> lock(state_lock_);
+    std::lock_guard<std::mutex> lock(stateLock_);
     if (state_ == kNotInitialized || state_ == kReleased) return 255;
     float x = std::clamp(pan, -1.0f, 1.0f);
     float angle = (x + 1.0f) / 2.0f * (std::numbers::pi_v<float> / 2.0f);
-    if (channels_ == 1 && output_channels_ == 2) {
+    if (channels_ == 1 && outputChannels_ == 2) {
         matrix_[0] = std::cos(angle);
         matrix_[1] = std::sin(angle);
-    } else if (channels_ == 2 && output_channels_ == 1) {
+    } else if (channels_ == 2 && outputChannels_ == 1) {
         matrix_[0] = std::cos(angle);
         matrix_[1] = std::sin(angle);
     }
@@ -95,7 +104,7 @@ uint8_t CoreSource::SetPan(float pan) {
 }
 
 uint8_t CoreSource::SubmitBuffer(const int16_t* samples, uint32_t bytes) {
-    std::lock_guard<std::mutex> lock(state_lock_);
+    std::lock_guard<std::mutex> lock(stateLock_);
     if (state_ == kNotInitialized || state_ == kReleased) return 255;
     if (queued_ >= 2 || bytes % (2 * channels_) != 0) return 255;
     uint32_t slot = queued_ == 0 ? current_ : current_ ^ 1;
@@ -107,11 +116,11 @@ uint8_t CoreSource::SubmitBuffer(const int16_t* samples, uint32_t bytes) {
 uint8_t CoreSource::Initialize(uint32_t rate, uint32_t channels, ICoreSourceCallback* callback,
                                uint32_t output_channels) {
     if (channels > 2 || channels == 0) return 255;
-    std::lock_guard<std::mutex> lock(state_lock_);
+    std::lock_guard<std::mutex> lock(stateLock_);
     rate_ = rate;
     channels_ = channels;
     callback_ = callback;
-    output_channels_ = output_channels;
+    outputChannels_ = output_channels;
     state_ = kInitialized;
     std::fill(std::begin(matrix_), std::end(matrix_), 0.0f);
     if (output_channels == 2) {
@@ -132,21 +141,83 @@ uint8_t CoreSource::Initialize(uint32_t rate, uint32_t channels, ICoreSourceCall
 }
 
 bool CoreSource::TakeFrame(int16_t* into) {
-    if (frames_left_ == 0) return false;
+    if (framesLeft_ == 0) return false;
     for (uint32_t c = 0; c < channels_; ++c) into[c] = read_[c];
     read_ += channels_;
-    --frames_left_;
+    --framesLeft_;
     return true;
+}
+
+template <int kChannels>
+uint32_t CoreSource::MixWithinBlock(float*& out, uint32_t count, const float (&gain)[2][2], float step) {
+    // The same steps as the general path in Mix, in the same order of operations, so
+    // that the output is the same to the bit.
+    float older[kChannels], newer[kChannels];
+    for (int c = 0; c < kChannels; ++c) {
+        older[c] = older_[c];
+        newer[c] = newer_[c];
+    }
+    float fraction = fraction_;
+    const int16_t* read = read_;
+    uint32_t left = framesLeft_;
+    uint32_t window = windowFrames_;
+    float* o = out;
+    uint32_t made = 0;
+    while (made < count && left > 0) {
+        float t[kChannels];
+        for (int c = 0; c < kChannels; ++c) t[c] = older[c] + (newer[c] - older[c]) * fraction;
+        for (int h = 0; h < 2; ++h) {
+            float sum = 0.0f;
+            for (int c = 0; c < kChannels; ++c) sum += t[c] * gain[h][c];
+            o[h] += sum;
+        }
+        o += 2;
+        ++made;
+        fraction += step;
+        while (fraction >= 1.0f) {
+            fraction -= 1.0f;
+            if (window == 2 && left > 0) {  // the usual step: the window slides one frame
+                for (int c = 0; c < kChannels; ++c) {
+                    older[c] = newer[c];
+                    newer[c] = read[c];
+                }
+                read += kChannels;
+                --left;
+                continue;
+            }
+            if (window > 0) {
+                for (int c = 0; c < kChannels; ++c) older[c] = newer[c];
+                --window;
+            }
+            if (left > 0) {
+                float* slot = window == 0 ? older : newer;
+                for (int c = 0; c < kChannels; ++c) slot[c] = read[c];
+                read += kChannels;
+                --left;
+                ++window;
+            }
+        }
+    }
+    for (int c = 0; c < kChannels; ++c) {
+        older_[c] = static_cast<int16_t>(older[c]);
+        newer_[c] = static_cast<int16_t>(newer[c]);
+    }
+    fraction_ = fraction;
+    read_ = read;
+    framesLeft_ = left;
+    windowFrames_ = window;
+    out = o;
+    return made;
 }
 
 void CoreSource::Mix(float* render, uint32_t bytes, uint32_t output_channels, uint32_t output_rate,
                      float master_volume) {
     const uint32_t frames = bytes / (output_channels * 4);
-    std::lock_guard<std::mutex> mix(mix_lock_);
+    std::lock_guard<std::mutex> mix(mixLock_);
     int32_t queued;
     float volume, pitch, matrix[4];
     {
-        std::lock_guard<std::mutex> lock(state_lock_);
+        std::lock_guard<std::mutex> lock(stateLock_);
         if (state_ != kPlaying) return;
         queued = queued_;
         volume = volume_;
@@ -164,9 +235,9 @@ void CoreSource::Mix(float* render, uint32_t bytes, uint32_t output_channels, ui
     if (!(step > 0.0f)) return;
 
     auto push = [this](const int16_t* frame) {
-        int16_t* slot = window_frames_ == 0 ? older_ : newer_;
+        int16_t* slot = windowFrames_ == 0 ? older_ : newer_;
         for (uint32_t c = 0; c < channels_; ++c) slot[c] = frame[c];
-        ++window_frames_;
+        ++windowFrames_;
     };
     auto take_into_window = [&] {
         int16_t frame[2];
@@ -179,34 +250,40 @@ void CoreSource::Mix(float* render, uint32_t bytes, uint32_t output_channels, ui
     uint32_t produced = 0;
     while (produced < frames && queued >= 1) {
         // (a) Move on when the current block has given all its frames to the window.
-        while (frames_left_ == 0) {
-            if (first_block_) {
-                first_block_ = 0;
+        while (framesLeft_ == 0) {
+            if (firstBlock_) {
+                firstBlock_ = 0;
             } else {
                 {
-                    std::lock_guard<std::mutex> lock(state_lock_);
+                    std::lock_guard<std::mutex> lock(stateLock_);
                     --queued_;
                     current_ ^= 1;
                 }
                 if (callback_ != nullptr) callback_->OnBlockUsed();
             }
             {
-                std::lock_guard<std::mutex> lock(state_lock_);
+                std::lock_guard<std::mutex> lock(stateLock_);
                 queued = queued_;
             }
             if (queued <= 0) {
                 // The slot that the next submit fills holds no used block.
-                first_block_ = 1;
+                firstBlock_ = 1;
                 break;
             }
             const Block& block = blocks_[current_];
-            frames_left_ = block.bytes / (2 * channels_);
+            framesLeft_ = block.bytes / (2 * channels_);
             read_ = block.samples;
-            while (window_frames_ < 2 && take_into_window()) {
+            while (windowFrames_ < 2 && take_into_window()) {
             }
         }
         // (b) One output frame from the window.
-        if (window_frames_ < 2) break;
+        if (windowFrames_ < 2) break;
+        if (output_channels == 2 && framesLeft_ > 0) {
+            // Most frames: inside the current block, away from its edges.
+            produced += channels_ == 1 ? MixWithinBlock<1>(out, frames - produced, gain, step)
+                                       : MixWithinBlock<2>(out, frames - produced, gain, step);
+            continue;
+        }
         for (uint32_t h = 0; h < output_channels; ++h) {
             float sum = 0.0f;
             for (uint32_t j = 0; j < channels_; ++j) {
@@ -221,9 +298,9 @@ void CoreSource::Mix(float* render, uint32_t bytes, uint32_t output_channels, ui
         fraction_ += step;
         while (fraction_ >= 1.0f) {
             fraction_ -= 1.0f;
-            if (window_frames_ > 0) {
+            if (windowFrames_ > 0) {
                 for (uint32_t c = 0; c < channels_; ++c) older_[c] = newer_[c];
-                --window_frames_;
+                --windowFrames_;
             }
             take_into_window();
         }
@@ -265,17 +342,20 @@ struct MixerState {
     uint32_t rate = CoreSystem::kOutputRate;
     float* render = nullptr;
     int16_t* output[2] = {nullptr, nullptr};
-    uint32_t output_bytes = 0;
-    uint32_t output_index = 0;
-    float saved_master = 1.0f;
+    uint32_t outputBytes = 0;
+    uint32_t outputIndex = 0;
+    float savedMaster = 1.0f;
     CoreAudioOutXA2* out = nullptr;
-    const int16_t* last_block = nullptr;
+    const int16_t* lastBlock = nullptr;
     std::atomic<CoreSystem::BlockObserver> observer{nullptr};
-    std::atomic<void*> observer_context{nullptr};
+    std::atomic<void*> observerContext{nullptr};
 };
 
 MixerState g_mixer;
 std::mutex SourceListLock;
+// The master volume is written by suspend and resume (main thread) and the update turn,
+// and read by every render (audio thread).
+std::mutex MasterVolumeLock;
 KORV::List<KORV::CoreSource*> g_sources;
 
 void FreeBuffers() {
@@ -284,7 +364,7 @@ void FreeBuffers() {
     delete[] g_mixer.output[1];
     g_mixer.render = nullptr;
     g_mixer.output[0] = g_mixer.output[1] = nullptr;
-    g_mixer.last_block = nullptr;
+    g_mixer.lastBlock = nullptr;
 }
 
 void RenderThunk() { CoreSystem::RenderBlock(); }
@@ -294,11 +374,17 @@ void RenderThunk() { CoreSystem::RenderBlock(); }
 InterpolatedParam CoreSystem::MasterVolume{0.0f, 1.0f, 0, 0, 0};
 
 uint8_t CoreSystem::Initialize(uint32_t channels) {
+    // A second start first takes the running output down (its audio thread renders into
+    // the buffers freed below), so that no output is left behind unreleased.
+    Release();
     g_mixer.channels = channels;
     g_mixer.rate = kOutputRate;
-    g_mixer.output_index = 0;
-    MasterVolume = InterpolatedParam{0.0f, 1.0f, 0, 0, 0};
-    g_mixer.saved_master = 1.0f;
+    g_mixer.outputIndex = 0;
+    {
+        std::lock_guard<std::mutex> lock(MasterVolumeLock);
+        MasterVolume = InterpolatedParam{0.0f, 1.0f, 0, 0, 0};
+        g_mixer.savedMaster = 1.0f;
+    }
 
     FreeBuffers();
     g_mixer.render = new (std::nothrow) float[size_t{channels} * kBlockFrames];
@@ -306,7 +392,7 @@ uint8_t CoreSystem::Initialize(uint32_t channels) {
         SndLogWarn("CoreAPI create render buffer failed!! heap memory insufficient");
         return 255;
     }
-    g_mixer.output_bytes = channels * 1024;
+    g_mixer.outputBytes = channels * 1024;
     for (auto& buffer : g_mixer.output) {
         buffer = new (std::nothrow) int16_t[size_t{channels} * kBlockFrames]();
         if (buffer == nullptr) {
@@ -361,7 +447,7 @@ void CoreSystem::RenderBlock() {
     std::fill(g_mixer.render, g_mixer.render + samples, 0.0f);
 
     // Mix every source; the list lock is held only to step along the links.
-    const float master = MasterVolume.Value();
+    const float master = GetMasterVolume();
     KORV::List<KORV::CoreSource*>::Node* node;
     {
         std::lock_guard<std::mutex> lock(SourceListLock);
@@ -369,7 +455,7 @@ void CoreSystem::RenderBlock() {
     }
     while (node != nullptr) {
         KORV::CoreSource* source = node->value;
-        if (source->GetState() == KORV::CoreSource::kReleased) {
+        if (source->IsReleasedForMixer()) {
             delete source;
             std::lock_guard<std::mutex> lock(SourceListLock);
             node = g_sources.Remove(node);
@@ -380,33 +466,47 @@ void CoreSystem::RenderBlock() {
         node = node->next;
     }
 
-    int16_t* block = g_mixer.output[g_mixer.output_index];
+    int16_t* block = g_mixer.output[g_mixer.outputIndex];
     for (uint32_t i = 0; i < samples; ++i) {
         float v = std::clamp(g_mixer.render[i], -1.0f, 1.0f);
         block[i] = static_cast<int16_t>(v * 32767.0f);
     }
-    g_mixer.last_block = block;
+    g_mixer.lastBlock = block;
     if (BlockObserver observer = g_mixer.observer.load()) {
-        observer(block, g_mixer.output_bytes, g_mixer.observer_context.load());
+        observer(block, g_mixer.outputBytes, g_mixer.observerContext.load());
     }
     CoreAudioOutXA2* out = g_mixer.out;
     if (out != nullptr && !out->IsSuspended() && out->HasSourceVoice()) {
-        out->SubmitBuffer(block, g_mixer.output_bytes);
+        out->SubmitBuffer(block, g_mixer.outputBytes);
     }
-    g_mixer.output_index ^= 1;
+    g_mixer.outputIndex ^= 1;
 }
 
-float CoreSystem::GetMasterVolume() { return MasterVolume.Value(); }
+float CoreSystem::GetMasterVolume() {
+    std::lock_guard<std::mutex> lock(MasterVolumeLock);
+    return MasterVolume.Value();
+}
+
+void CoreSystem::AdvanceMasterVolume(int32_t ms) {
+    std::lock_guard<std::mutex> lock(MasterVolumeLock);
+    MasterVolume.Advance(ms);
+}
 
 uint8_t CoreSystem::OutputSuspend() {
-    g_mixer.saved_master = MasterVolume.target;
-    MasterVolume.Set(0.0f, 0);
+    {
+        std::lock_guard<std::mutex> lock(MasterVolumeLock);
+        g_mixer.savedMaster = MasterVolume.target;
+        MasterVolume.Set(0.0f, 0);
+    }
     if (g_mixer.out == nullptr) return 0;
     return g_mixer.out->Suspend();
 }
 
 uint8_t CoreSystem::OutputResume() {
-    MasterVolume.Set(g_mixer.saved_master, 0);
+    {
+        std::lock_guard<std::mutex> lock(MasterVolumeLock);
+        MasterVolume.Set(g_mixer.savedMaster, 0);
+    }
     if (g_mixer.out == nullptr) return 0;
     return g_mixer.out->Resume();
 }
@@ -421,11 +521,11 @@ uint32_t CoreSystem::GetSourceCount() {
 }
 
 const int16_t* CoreSystem::GetLastBlock(uint32_t* bytes) {
-    if (bytes != nullptr) *bytes = g_mixer.output_bytes;
-    return g_mixer.last_block;
+    if (bytes != nullptr) *bytes = g_mixer.outputBytes;
+    return g_mixer.lastBlock;
 }
 
 void CoreSystem::SetBlockObserver(BlockObserver observer, void* context) {
-    g_mixer.observer_context.store(context);
+    g_mixer.observerContext.store(context);
     g_mixer.observer.store(observer);
 }

@@ -98,6 +98,9 @@ public:
              float master_volume);
 
     int32_t GetState();
+    // The audio thread's test before it destroys a source: true when released, read
+    // under the mix lock, so that a Release still inside its locks has left them.
+    bool IsReleasedForMixer();
 
 private:
     struct Block {
@@ -106,18 +109,23 @@ private:
     };
 
     bool TakeFrame(int16_t* into);  // next frame of the current block into `into`
+    // The steady part of a mix to stereo output: frames of the current block for as
+    // long as it has any, over locals, reading the block in place. Answers the frames
+    // produced (at most `count`); `out` moves on by as many.
+    template <int kChannels>
+    uint32_t MixWithinBlock(float*& out, uint32_t count, const float (&gain)[2][2], float step);
 
-    std::mutex state_lock_;
-    std::mutex mix_lock_;
+    std::mutex stateLock_;
+    std::mutex mixLock_;
     int32_t state_ = kNotInitialized;
     ICoreSourceCallback* callback_ = nullptr;
-    uint8_t first_block_ = 1;
+    uint8_t firstBlock_ = 1;
     uint32_t rate_ = 0;
     uint32_t channels_ = 0;
     std::atomic<int32_t> queued_{0};  // written under the state lock, read without it
     uint32_t current_ = 0;
-    uint32_t frames_left_ = 0;
-    uint32_t window_frames_ = 0;
+    uint32_t framesLeft_ = 0;
+    uint32_t windowFrames_ = 0;
     float fraction_ = 0.0f;
     Block blocks_[2] = {};
     const int16_t* read_ = nullptr;  // next frame of the current block
@@ -125,7 +133,7 @@ private:
     int16_t newer_[2] = {};
     float volume_ = 1.0f;
     float pitch_ = 1.0f;
-    uint32_t output_channels_ = 2;
+    uint32_t outputChannels_ = 2;
     float matrix_[4] = {};  // [output channel x source channels + source channel]
 };
 
@@ -154,6 +162,7 @@ public:
 
     // 0, or 255 when the buffers cannot be allocated. Creates and starts the output;
     // a missing device is not a failure (the dummy output clocks the mixer later).
+    // Called again, it first releases the output and buffers of the earlier call.
     static uint8_t Initialize(uint32_t channels);
     // Stops and frees the output and the buffers.
     static void Release();
@@ -168,7 +177,10 @@ public:
     static uint32_t GetChannels();
     static uint32_t GetRate();
     static CoreAudioOutXA2* GetOutput();
-    // The master volume record; the update thread advances it.
+    // The update turn's step of the master volume.
+    static void AdvanceMasterVolume(int32_t ms);
+    // The master volume record. The audio thread reads it under its own lock (through
+    // GetMasterVolume); set it directly only while nothing renders.
     static InterpolatedParam MasterVolume;
 
     // The count of sources in the list (sources released but not yet destroyed count).

@@ -30,7 +30,7 @@ int64_t WrapIntoLoop(int64_t frames, uint32_t loop_start, uint32_t loop_end) {
 // ---- PCM ---------------------------------------------------------------------------------
 
 TransferPcm::TransferPcm(const uint8_t* material)
-    : material_(material), read_offset_(SndGetAkbDataOffset(material)) {}
+    : material_(material), readOffset_(SndGetAkbDataOffset(material)) {}
 
 int32_t TransferPcm::Initialize(int32_t start_ms) {
     if (start_ms == 0) return kOk;
@@ -40,7 +40,7 @@ int32_t TransferPcm::Initialize(int32_t start_ms) {
     } else if (frames >= SndGetAkbLength(material_)) {
         return kBeyondEnd;
     }
-    read_offset_ += frames * SndGetAkbChannels(material_) * 2;
+    readOffset_ += frames * SndGetAkbChannels(material_) * 2;
     return kOk;
 }
 
@@ -48,24 +48,24 @@ int32_t TransferPcm::GetBlock(const int16_t** block, int32_t* bytes) {
     const int64_t channels = SndGetAkbChannels(material_);
     const int64_t data_offset = SndGetAkbDataOffset(material_);
     const int64_t data_size = SndGetAkbDataSize(material_);
-    const int64_t p = read_offset_ - data_offset;
+    const int64_t p = readOffset_ - data_offset;
     int64_t length = channels * 2048;
-    *block = reinterpret_cast<const int16_t*>(material_ + read_offset_);
+    *block = reinterpret_cast<const int16_t*>(material_ + readOffset_);
 
     if (SndHasAkbLoop(material_)) {
         const int64_t loop_end = int64_t{SndGetAkbLoopEnd(material_)} * channels * 2;
         // The frame at the loop end is not played. A position beyond it gives an empty
         // or negative length (not queued) and wraps; never past the data either.
         length = std::min({length, loop_end - p, data_size - p});
-        read_offset_ += length;
+        readOffset_ += length;
         if (p + length >= loop_end) {
-            read_offset_ = data_offset + int64_t{SndGetAkbLoopStart(material_)} * channels * 2;
+            readOffset_ = data_offset + int64_t{SndGetAkbLoopStart(material_)} * channels * 2;
         }
         *bytes = static_cast<int32_t>(length);
         return kOk;
     }
     length = std::min(length, data_size - p);
-    read_offset_ += length;
+    readOffset_ += length;
     *bytes = static_cast<int32_t>(length);
     if (p + length >= data_size) {
         ended_ = 1;
@@ -77,9 +77,9 @@ int32_t TransferPcm::GetBlock(const int16_t** block, int32_t* bytes) {
 // ---- MS-ADPCM ----------------------------------------------------------------------------
 
 TransferMSAdpcm::TransferMSAdpcm(const uint8_t* material) : material_(material) {
-    buffer_bytes_ = uint32_t{SndGetAkbChannels(material)} * 2048;
+    bufferBytes_ = uint32_t{SndGetAkbChannels(material)} * 2048;
     for (auto& buffer : buffers_) {
-        buffer = new (std::nothrow) int16_t[buffer_bytes_ / 2];
+        buffer = new (std::nothrow) int16_t[bufferBytes_ / 2];
         if (buffer == nullptr) {
             SndLogWarn("create adpcm transfer buffer failed! heap memory insufficient");
             break;
@@ -116,7 +116,7 @@ int32_t TransferMSAdpcm::GetBlock(const int16_t** block, int32_t* bytes) {
     *block = nullptr;
     *bytes = 0;
     if (decoder_ == nullptr) return kFailed;
-    uint32_t n = SndAdpcmRead(decoder_, buffers_[next_], buffer_bytes_);
+    uint32_t n = SndAdpcmRead(decoder_, buffers_[next_], bufferBytes_);
     if (n > 0) {
         *block = buffers_[next_];
         *bytes = static_cast<int32_t>(n);
@@ -135,12 +135,12 @@ int32_t TransferMSAdpcm::GetBlock(const int16_t** block, int32_t* bytes) {
 TransferOggVorbis::TransferOggVorbis(const uint8_t* material)
     : material_(material),
       data_(material + SndGetAkbDataOffset(material)),
-      data_size_(SndGetAkbDataSize(material)),
+      dataSize_(SndGetAkbDataSize(material)),
       scrambled_(SndIsAkbScrambled(material)) {
     std::memset(&file_, 0, sizeof file_);
-    buffer_bytes_ = uint32_t{SndGetAkbChannels(material)} * 4096;
+    bufferBytes_ = uint32_t{SndGetAkbChannels(material)} * 4096;
     for (auto& buffer : buffers_) {
-        buffer = new (std::nothrow) int16_t[buffer_bytes_ / 2];
+        buffer = new (std::nothrow) int16_t[bufferBytes_ / 2];
         if (buffer == nullptr) {
             SndLogWarn("create transfer vorbis buffer failed! heap memory insufficient");
             break;
@@ -161,36 +161,36 @@ size_t TransferOggVorbis::ReadCallback(void* destination, size_t size, size_t co
         return 0;
     }
     if (size == 0) return 0;
-    const int64_t left = std::max<int64_t>(0, t->data_size_ - t->read_position_);
+    const int64_t left = std::max<int64_t>(0, t->dataSize_ - t->readPosition_);
     const size_t wanted = count > SIZE_MAX / size ? SIZE_MAX : size * count;
     const size_t items = std::min<size_t>(static_cast<size_t>(left), wanted) / size;
     const size_t bytes = items * size;
-    const uint8_t* source = t->data_ + t->read_position_;
+    const uint8_t* source = t->data_ + t->readPosition_;
     auto* out = static_cast<uint8_t*>(destination);
     if (t->scrambled_) {
         for (size_t j = 0; j < bytes; ++j) {
-            out[j] = source[j] ^ kAkbScrambleTable[(t->read_position_ + j) & 0xFF];
+            out[j] = source[j] ^ kAkbScrambleTable[(t->readPosition_ + j) & 0xFF];
         }
     } else {
         std::memcpy(out, source, bytes);
     }
-    t->read_position_ += static_cast<int64_t>(bytes);
+    t->readPosition_ += static_cast<int64_t>(bytes);
     return items;
 }
 
 int TransferOggVorbis::SeekCallback(void* self, ogg_int64_t offset, int whence) {
     auto* t = static_cast<TransferOggVorbis*>(self);
-    int64_t position = t->read_position_;
+    int64_t position = t->readPosition_;
     if (whence == 0) position = offset;
     else if (whence == 1) position += offset;
-    else if (whence == 2) position = t->data_size_ - offset;
+    else if (whence == 2) position = t->dataSize_ - offset;
     // Kept inside the data, so a read never starts outside it.
-    t->read_position_ = std::clamp<int64_t>(position, 0, t->data_size_);
+    t->readPosition_ = std::clamp<int64_t>(position, 0, t->dataSize_);
     return 0;
 }
 
 long TransferOggVorbis::TellCallback(void* self) {
-    return static_cast<long>(static_cast<TransferOggVorbis*>(self)->read_position_);
+    return static_cast<long>(static_cast<TransferOggVorbis*>(self)->readPosition_);
 }
 
 int32_t TransferOggVorbis::Initialize(int32_t start_ms) {
@@ -216,10 +216,11 @@ int32_t TransferOggVorbis::GetBlock(const int16_t** block, int32_t* bytes) {
     *block = nullptr;
     *bytes = 0;
     if (!open_) return kFailed;
+    if (ended_) return kLastBlock;
     const int64_t frame_bytes = int64_t{SndGetAkbChannels(material_)} * 2;
     const bool loops = SndHasAkbLoop(material_);
     const int64_t loop_end = SndGetAkbLoopEnd(material_);
-    int64_t request = buffer_bytes_;
+    int64_t request = bufferBytes_;
     if (loops) {
         int64_t position = ov_pcm_tell(&file_);
         // A start placed past the loop end goes round first: a read must not be asked
@@ -229,6 +230,9 @@ int32_t TransferOggVorbis::GetBlock(const int16_t** block, int32_t* bytes) {
             position = ov_pcm_tell(&file_);
         }
         request = std::min(request, (loop_end - position + 1) * frame_bytes);
+        // Positions that contradict the loop (the decoder stands beyond the loop end
+        // even at the loop start) would ask the decoder for nothing, for ever.
+        if (request < frame_bytes) return EndUnreachableLoop();
     }
     long n = ov_read(&file_, reinterpret_cast<char*>(buffers_[next_]), static_cast<int>(request), nullptr);
     if (n > 0) {
@@ -240,13 +244,18 @@ int32_t TransferOggVorbis::GetBlock(const int16_t** block, int32_t* bytes) {
         return kOk;
     }
     if (n == 0) {
-        if (!loops) {
-            ended_ = 1;
-            return kLastBlock;
-        }
-        return kOk;
+        // The stream ended: a looping material's loop end lies beyond it.
+        if (loops) return EndUnreachableLoop();
+        ended_ = 1;
+        return kLastBlock;
     }
     return kFailed;
+}
+
+int32_t TransferOggVorbis::EndUnreachableLoop() {
+    SndLogWarn("ogg vorbis stream can't reach its loop end!! sound ended");
+    ended_ = 1;
+    return kLastBlock;
 }
 
 // ---- streaming ---------------------------------------------------------------------------
@@ -296,8 +305,8 @@ int32_t FinishStreamRead(StreamingSound* ring, const uint8_t* material, uint8_t*
 TransferPcmStreaming::TransferPcmStreaming(Voice* voice) : voice_(voice) {
     const uint32_t channels = SndGetAkbChannels(voice->GetMaterial());
     if (!UsableChannels(channels)) return;
-    buffer_bytes_ = channels * 4096;
-    MakeBuffers(buffers_, buffer_bytes_, "create pcm stream transfer buffer failed! heap memory insufficient");
+    bufferBytes_ = channels * 4096;
+    MakeBuffers(buffers_, bufferBytes_, "create pcm stream transfer buffer failed! heap memory insufficient");
 }
 
 TransferPcmStreaming::~TransferPcmStreaming() {
@@ -316,7 +325,7 @@ int32_t TransferPcmStreaming::GetBlock(const int16_t** block, int32_t* bytes) {
     *bytes = 0;
     StreamingSound* ring = voice_->GetStreamingSound();
     if (ring == nullptr || buffers_[next_] == nullptr) return kFailed;
-    uint32_t length = std::min(buffer_bytes_, ring->GetReadableSize());
+    uint32_t length = std::min(bufferBytes_, ring->GetReadableSize());
     const uint8_t* source = ring->GetReadAddr(nullptr);
     if (length > 0 && source != nullptr) {
         std::memcpy(buffers_[next_], source, length);
@@ -337,8 +346,8 @@ TransferMSAdpcmStreaming::TransferMSAdpcmStreaming(Voice* voice) : voice_(voice)
     const uint32_t block_size = SndGetAkbBlockSize(material);
     // A block must hold its header, or it gives no frames at all.
     if (!UsableChannels(channels) || block_size < 7 * channels) return;
-    buffer_bytes_ = SndAdpcmFramesPerBlock(block_size, channels) * channels * 16;
-    MakeBuffers(buffers_, buffer_bytes_, "create adpcm stream transfer buffer failed! heap memory insufficient");
+    bufferBytes_ = SndAdpcmFramesPerBlock(block_size, channels) * channels * 16;
+    MakeBuffers(buffers_, bufferBytes_, "create adpcm stream transfer buffer failed! heap memory insufficient");
 }
 
 TransferMSAdpcmStreaming::~TransferMSAdpcmStreaming() {
@@ -362,7 +371,7 @@ int32_t TransferMSAdpcmStreaming::GetBlock(const int16_t** block, int32_t* bytes
     request.source = ring->GetReadAddr(nullptr);
     request.source_size = request.source != nullptr ? static_cast<int32_t>(std::min<uint32_t>(readable, INT32_MAX)) : 0;
     request.destination = buffers_[next_];
-    request.destination_size = static_cast<int32_t>(buffer_bytes_);
+    request.destination_size = static_cast<int32_t>(bufferBytes_);
     request.block_size = SndGetAkbBlockSize(material);
     request.channels = SndGetAkbChannels(material);
     SndAdpcmDecodeBlocks(&request);
@@ -425,8 +434,8 @@ TransferVorbisStreaming::TransferVorbisStreaming(Voice* voice) : voice_(voice) {
     std::memset(&file_, 0, sizeof file_);
     const uint32_t channels = SndGetAkbChannels(voice->GetMaterial());
     if (!UsableChannels(channels)) return;
-    buffer_bytes_ = channels * 4096;
-    MakeBuffers(buffers_, buffer_bytes_, "create vorbis stream transfer buffer failed! heap memory insufficient");
+    bufferBytes_ = channels * 4096;
+    MakeBuffers(buffers_, bufferBytes_, "create vorbis stream transfer buffer failed! heap memory insufficient");
 }
 
 TransferVorbisStreaming::~TransferVorbisStreaming() {
@@ -463,7 +472,7 @@ int32_t TransferVorbisStreaming::Initialize(int32_t start_ms) {
     StreamingSound* ring = voice_->GetStreamingSound();
     if (ring == nullptr || buffers_[0] == nullptr || buffers_[1] == nullptr) return kFailed;
     const uint8_t* material = voice_->GetMaterial();
-    uint32_t initial = std::min(buffer_bytes_, ring->GetReadableSize());
+    uint32_t initial = std::min(bufferBytes_, ring->GetReadableSize());
     int64_t position = 0;
     const uint8_t* source = ring->GetReadAddr(&position);
     if (source == nullptr) initial = 0;
@@ -481,7 +490,7 @@ int32_t TransferVorbisStreaming::Initialize(int32_t start_ms) {
         return kFailed;
     }
     open_ = true;
-    decoded_frames_ = 0;
+    decodedFrames_ = 0;
     return kOk;
 }
 
@@ -493,18 +502,18 @@ int32_t TransferVorbisStreaming::GetBlock(const int16_t** block, int32_t* bytes)
     const int64_t frame_bytes = int64_t{SndGetAkbChannels(material)} * 2;
     const bool loops = SndHasAkbLoop(material);
     const int64_t loop_end = SndGetAkbLoopEnd(material);
-    int64_t request = buffer_bytes_;
+    int64_t request = bufferBytes_;
     // Up to and including the frame at the loop end.
-    if (loops) request = std::clamp<int64_t>((loop_end - decoded_frames_ + 1) * frame_bytes, frame_bytes, request);
+    if (loops) request = std::clamp<int64_t>((loop_end - decodedFrames_ + 1) * frame_bytes, frame_bytes, request);
     const long n = ov_read(&file_, reinterpret_cast<char*>(buffers_[next_]), static_cast<int>(request), nullptr);
     if (n < 0) {
         SndLogWarn("ov_read error!!!");
         return kFailed;
     }
-    decoded_frames_ += n / frame_bytes;
-    if (loops && decoded_frames_ >= loop_end + 1) {
-        decoded_frames_ = SndGetAkbLoopStart(material);
-        if (!Resynchronize(SndGetAkbVorbisLoopPage(material), decoded_frames_)) {
+    decodedFrames_ += n / frame_bytes;
+    if (loops && decodedFrames_ >= loop_end + 1) {
+        decodedFrames_ = SndGetAkbLoopStart(material);
+        if (!Resynchronize(SndGetAkbVorbisLoopPage(material), decodedFrames_)) {
             SndLogWarn("ov_read error!!!");
             return kFailed;
         }

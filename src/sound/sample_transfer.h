@@ -61,7 +61,7 @@ public:
 
 private:
     const uint8_t* material_;
-    int64_t read_offset_;  // from the material start
+    int64_t readOffset_;  // from the material start
 };
 
 class TransferMSAdpcm : public Transfer {
@@ -76,7 +76,7 @@ private:
     const uint8_t* material_;
     AdpcmDecoder* decoder_ = nullptr;
     int16_t* buffers_[2] = {nullptr, nullptr};  // channels x 2048 bytes each
-    uint32_t buffer_bytes_ = 0;
+    uint32_t bufferBytes_ = 0;
     uint32_t next_ = 0;
 };
 
@@ -94,13 +94,16 @@ public:
     static long TellCallback(void* self);
 
 private:
+    // Ends a looping material whose stream cannot reach its loop end, with a warning.
+    int32_t EndUnreachableLoop();
+
     const uint8_t* material_;
     const uint8_t* data_;
-    int64_t data_size_;
+    int64_t dataSize_;
     bool scrambled_;
-    int64_t read_position_ = 0;  // within the sample data
+    int64_t readPosition_ = 0;  // within the sample data
     int16_t* buffers_[2] = {nullptr, nullptr};  // channels x 4096 bytes each
-    uint32_t buffer_bytes_ = 0;
+    uint32_t bufferBytes_ = 0;
     uint32_t next_ = 0;
     OggVorbis_File file_;
     bool open_ = false;
@@ -119,7 +122,7 @@ public:
 private:
     int16_t* buffers_[2] = {nullptr, nullptr};
     uint32_t next_ = 0;
-    uint32_t buffer_bytes_ = 0;  // channels x 4096
+    uint32_t bufferBytes_ = 0;  // channels x 4096
     Voice* voice_;
 };
 
@@ -137,7 +140,7 @@ public:
 private:
     int16_t* buffers_[2] = {nullptr, nullptr};
     uint32_t next_ = 0;
-    uint32_t buffer_bytes_ = 0;  // (2 x block size / channels - 12) x channels x 16
+    uint32_t bufferBytes_ = 0;  // (2 x block size / channels - 12) x channels x 16
     Voice* voice_;
 };
 
@@ -165,11 +168,11 @@ private:
 
     int16_t* buffers_[2] = {nullptr, nullptr};
     uint32_t next_ = 0;
-    uint32_t buffer_bytes_ = 0;  // channels x 4096
+    uint32_t bufferBytes_ = 0;  // channels x 4096
     Voice* voice_;
     OggVorbis_File file_;
     bool open_ = false;
-    int64_t decoded_frames_ = 0;  // since the start or the last loop
+    int64_t decodedFrames_ = 0;  // since the start or the last loop
 };
 
 }  // namespace KORV

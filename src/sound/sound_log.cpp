@@ -11,7 +11,7 @@
 namespace {
 
 std::atomic<SndLogSink> g_sink{nullptr};
-std::atomic<void*> g_sink_context{nullptr};
+std::atomic<void*> g_sinkContext{nullptr};
 
 void Emit(const char* prefix, const char* format, va_list args) {
     char line[128];
@@ -23,7 +23,7 @@ void Emit(const char* prefix, const char* format, va_list args) {
     line[used++] = '\n';
     line[used] = '\0';
     platform::DebugOutput(line);
-    if (SndLogSink sink = g_sink.load()) sink(line, g_sink_context.load());
+    if (SndLogSink sink = g_sink.load()) sink(line, g_sinkContext.load());
 }
 
 }  // namespace
@@ -43,6 +43,6 @@ void SndLogInfo(const char* format, ...) {
 }
 
 void SndSetLogSink(SndLogSink sink, void* context) {
-    g_sink_context.store(context);
+    g_sinkContext.store(context);
     g_sink.store(sink);
 }

@@ -32,13 +32,13 @@ bool StreamingSound::Initialize(const uint8_t* header, uint32_t ring_size, uint3
     }
     ring_ = new (std::nothrow) uint8_t[ring_size];
     if (ring_ == nullptr) return false;
-    ring_size_ = ring_size;
-    block_alignment_ = block_alignment;
+    ringSize_ = ring_size;
+    blockAlignment_ = block_alignment;
     header_ = header;
-    total_written_ = 0;
-    total_read_ = 0;
-    data_end_ = -1;
-    data_position_ = 0;
+    totalWritten_ = 0;
+    totalRead_ = 0;
+    dataEnd_ = -1;
+    dataPosition_ = 0;
     initialized_.store(true);
     return true;
 }
@@ -49,8 +49,8 @@ const uint8_t* StreamingSound::GetReadAddr(int64_t* data_position) {
         return nullptr;
     }
     std::lock_guard<std::mutex> lock(lock_);
-    if (data_position != nullptr) *data_position = data_position_;
-    return ring_ + total_read_ % ring_size_;
+    if (data_position != nullptr) *data_position = dataPosition_;
+    return ring_ + totalRead_ % ringSize_;
 }
 
 bool StreamingSound::IsDataEnd() {
@@ -59,7 +59,7 @@ bool StreamingSound::IsDataEnd() {
         return false;
     }
     std::lock_guard<std::mutex> lock(lock_);
-    return data_end_ >= 0 && total_read_ >= static_cast<uint64_t>(data_end_);
+    return dataEnd_ >= 0 && totalRead_ >= static_cast<uint64_t>(dataEnd_);
 }
 
 uint32_t StreamingSound::GetReadableSize() {
@@ -68,11 +68,11 @@ uint32_t StreamingSound::GetReadableSize() {
         return 0;
     }
     std::lock_guard<std::mutex> lock(lock_);
-    uint64_t limit = total_written_;
-    if (data_end_ >= 0 && static_cast<uint64_t>(data_end_) < limit) limit = static_cast<uint64_t>(data_end_);
-    if (limit <= total_read_) return 0;
-    const uint64_t available = limit - total_read_;
-    const uint64_t before_ring_end = ring_size_ - total_read_ % ring_size_;
+    uint64_t limit = totalWritten_;
+    if (dataEnd_ >= 0 && static_cast<uint64_t>(dataEnd_) < limit) limit = static_cast<uint64_t>(dataEnd_);
+    if (limit <= totalRead_) return 0;
+    const uint64_t available = limit - totalRead_;
+    const uint64_t before_ring_end = ringSize_ - totalRead_ % ringSize_;
     return static_cast<uint32_t>(std::min(available, before_ring_end));
 }
 
@@ -82,10 +82,10 @@ void StreamingSound::StepOverLoopEnd() {
         return;
     }
     std::lock_guard<std::mutex> lock(lock_);
-    if (data_end_ < 0 || total_read_ < static_cast<uint64_t>(data_end_) || !SndHasAkbLoop(header_)) return;
-    total_read_ += (block_alignment_ - total_read_ % block_alignment_) % block_alignment_;
-    data_position_ = SndGetAkbLoopStartBytePos(header_);
-    data_end_ = -1;
+    if (dataEnd_ < 0 || totalRead_ < static_cast<uint64_t>(dataEnd_) || !SndHasAkbLoop(header_)) return;
+    totalRead_ += (blockAlignment_ - totalRead_ % blockAlignment_) % blockAlignment_;
+    dataPosition_ = SndGetAkbLoopStartBytePos(header_);
+    dataEnd_ = -1;
 }
 
 void StreamingSound::SetReadBytes(uint32_t bytes) {
@@ -96,42 +96,42 @@ void StreamingSound::SetReadBytes(uint32_t bytes) {
     std::lock_guard<std::mutex> lock(lock_);
     // Never past what has been written, nor past the data end: the reader would then
     // take bytes the writer has not put there yet.
-    uint64_t limit = total_written_;
-    if (data_end_ >= 0 && static_cast<uint64_t>(data_end_) < limit) limit = static_cast<uint64_t>(data_end_);
-    const uint64_t n = std::min<uint64_t>(bytes, limit > total_read_ ? limit - total_read_ : 0);
-    total_read_ += n;
-    data_position_ += static_cast<int64_t>(n);
+    uint64_t limit = totalWritten_;
+    if (dataEnd_ >= 0 && static_cast<uint64_t>(dataEnd_) < limit) limit = static_cast<uint64_t>(dataEnd_);
+    const uint64_t n = std::min<uint64_t>(bytes, limit > totalRead_ ? limit - totalRead_ : 0);
+    totalRead_ += n;
+    dataPosition_ += static_cast<int64_t>(n);
 }
 
 uint8_t* StreamingSound::GetWriteAddr(uint32_t* writable) {
     if (writable != nullptr) *writable = 0;
     if (!initialized_.load()) return nullptr;
     std::lock_guard<std::mutex> lock(lock_);
-    const uint64_t used = total_written_ - std::min(total_read_, total_written_);
-    const uint64_t free = used < ring_size_ ? ring_size_ - used : 0;
-    const uint64_t before_ring_end = ring_size_ - total_written_ % ring_size_;
+    const uint64_t used = totalWritten_ - std::min(totalRead_, totalWritten_);
+    const uint64_t free = used < ringSize_ ? ringSize_ - used : 0;
+    const uint64_t before_ring_end = ringSize_ - totalWritten_ % ringSize_;
     if (writable != nullptr) *writable = static_cast<uint32_t>(std::min(free, before_ring_end));
-    return ring_ + total_written_ % ring_size_;
+    return ring_ + totalWritten_ % ringSize_;
 }
 
 bool StreamingSound::SetWrittenBytes(uint32_t bytes) {
     if (!initialized_.load()) return false;
     std::lock_guard<std::mutex> lock(lock_);
-    if (total_written_ % block_alignment_ != 0) return false;  // an unaligned piece ends the data
-    const uint64_t used = total_written_ - std::min(total_read_, total_written_);
-    const uint64_t free = used < ring_size_ ? ring_size_ - used : 0;
-    const uint64_t before_ring_end = ring_size_ - total_written_ % ring_size_;
+    if (totalWritten_ % blockAlignment_ != 0) return false;  // an unaligned piece ends the data
+    const uint64_t used = totalWritten_ - std::min(totalRead_, totalWritten_);
+    const uint64_t free = used < ringSize_ ? ringSize_ - used : 0;
+    const uint64_t before_ring_end = ringSize_ - totalWritten_ % ringSize_;
     if (bytes > std::min(free, before_ring_end)) return false;
-    total_written_ += bytes;
+    totalWritten_ += bytes;
     return true;
 }
 
 bool StreamingSound::SetDataEnd() {
     if (!initialized_.load()) return false;
     std::lock_guard<std::mutex> lock(lock_);
-    if (data_end_ >= 0) return false;
-    data_end_ = static_cast<int64_t>(total_written_);
-    total_written_ += (block_alignment_ - total_written_ % block_alignment_) % block_alignment_;
+    if (dataEnd_ >= 0) return false;
+    dataEnd_ = static_cast<int64_t>(totalWritten_);
+    totalWritten_ += (blockAlignment_ - totalWritten_ % blockAlignment_) % blockAlignment_;
     return true;
 }
 

@@ -70,12 +70,12 @@ private:
     std::atomic<bool> initialized_{false};
     std::mutex lock_;
     uint8_t* ring_ = nullptr;
-    uint32_t ring_size_ = 0;
-    uint64_t total_written_ = 0;  // both totals only grow
-    uint64_t total_read_ = 0;
-    int64_t data_end_ = -1;       // a total-written value; -1 while the end is not written
-    uint32_t block_alignment_ = 1;
-    int64_t data_position_ = 0;   // of the next byte read, within the sample data
+    uint32_t ringSize_ = 0;
+    uint64_t totalWritten_ = 0;  // both totals only grow
+    uint64_t totalRead_ = 0;
+    int64_t dataEnd_ = -1;       // a total-written value; -1 while the end is not written
+    uint32_t blockAlignment_ = 1;
+    int64_t dataPosition_ = 0;   // of the next byte read, within the sample data
     const uint8_t* header_ = nullptr;
 };
 

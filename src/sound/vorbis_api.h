@@ -13,7 +13,12 @@
 #define ov_seekable qx7_ov_seekable
 
 // The streaming Vorbis transfer also drives the framing and synthesis layers directly
-// (its own page, packet and resynchronisation steps).
+// (its own page, packet and resynchronisation steps), and the data check reads the
+// stream headers through the framing layer.
+#define ogg_sync_init qx7_ogg_sync_init
+#define ogg_sync_clear qx7_ogg_sync_clear
+#define ogg_stream_init qx7_ogg_stream_init
+#define ogg_stream_clear qx7_ogg_stream_clear
 #define ogg_sync_reset qx7_ogg_sync_reset
 #define ogg_sync_pageseek qx7_ogg_sync_pageseek
 #define ogg_sync_buffer qx7_ogg_sync_buffer

@@ -16,6 +16,7 @@
 
 #include "app_test_support.h"
 #include "common/pending_call.h"
+#include "sound/sound_system.h"
 #include "host/app.h"
 #include "host/buttons.h"
 #include "host/display.h"
@@ -429,7 +430,8 @@ TEST_F(AppGameInit, LoadsTheRomImageAndCreatesTheSubsystemsInOrder) {
     const std::vector<std::string> seen = LoggedAmong(order);
     // Only the sound, ROM patches, UI and screen-offset calls can be steered or seen here.
     EXPECT_EQ(seen, Without(order, BuiltAmong(order, seen)));
-    EXPECT_GE(seen.size(), 4u) << "too few of the init calls are observable";
+    // The sound system's start is built (not observable here any more).
+    EXPECT_GE(seen.size(), 2u) << "too few of the init calls are observable";
 
     // Sound is started once only.
     PendingReset();
@@ -439,11 +441,12 @@ TEST_F(AppGameInit, LoadsTheRomImageAndCreatesTheSubsystemsInOrder) {
 
 TEST_F(AppGameInit, AFailedSoundStartLeavesTheGameSilent) {
     ASSERT_TRUE(apptest::WriteGzip(dir_ / "obb/misc/rom.bin.gz", apptest::RomPattern(1024)));
-    PendingSetAnswer("SndSystemInitialize", 255);
+    SndSystemInitialize();  // running (now or from an earlier test): the game's start answers 255
     EXPECT_EQ(AppInitGame(), 0);
     EXPECT_EQ(PendingCallCount("SndStartUpdateThread"), 0);
     EXPECT_EQ(AppSoundStartAttempted, 1);
     EXPECT_EQ(AppSoundSuspended, 1);  // untouched: no sound was started
+    EXPECT_EQ(SndSystemRelease(), 0);
 }
 
 struct RomProblemCase {

@@ -4,6 +4,8 @@
 // and key events are pushed into SDL's event queue (events subsystem only, no window).
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include "sound/sound_library.h"
 #include <pthread.h>
 #include <stdlib.h>
 
@@ -152,9 +154,8 @@ protected:
 // its steps; a neighbour that lands leaves this list.
 TEST_F(HostFrameTest, FullFrameRunsItsStepsInOrder) {
     const std::vector<std::string> steps = {
-        "SndUpdateWarble",    "SndUpdateMusicFade", "MenuUpdateParamEventBits", "UiNaviHintGetState",
-        "BCmdUpdate",         "UiUpdateScreens",    "BCmdIsPaused",             "GfxUpdateFlbEffectSprites",
-        "GfxUpdateFlbEffect",
+        "MenuUpdateParamEventBits", "UiNaviHintGetState", "BCmdUpdate", "UiUpdateScreens",
+        "BCmdIsPaused",             "GfxUpdateFlbEffectSprites", "GfxUpdateFlbEffect",
     };
     GfxSetBattleDrawers(1);
     EmuScreenMode = 6;  // battle: the parameter bits follow the VBlank work
@@ -415,13 +416,13 @@ TEST_F(HostFrameTest, FocusLossOnTheFieldPausesUntilRegained) {
     EXPECT_EQ(PendingCallCount("UiApplyScreenViewports"), 0);  // not even a skipped frame
     EXPECT_EQ(g_sleeps, sleeps);
     EXPECT_EQ(EmuFrameCounter - counter, 5u);
-    EXPECT_EQ(PendingCallCount("SndSuspendSystemCall"), 1);
+    EXPECT_TRUE(KORV::SoundSystem::IsSuspended());
     EXPECT_EQ(AppSoundSuspended, 1);
 
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
     RunGameFrames(1, 5);  // the catch-up frame: resumes the sound, draws nothing
     EXPECT_EQ(AppFocusState, kAppFocusHeld);
-    EXPECT_EQ(PendingCallCount("SndResumeSystemCall"), 1);
+    EXPECT_FALSE(KORV::SoundSystem::IsSuspended());
     EXPECT_EQ(AppSoundSuspended, 0);
     EXPECT_EQ(AppDrawnFrameCounter, drawn);
 
@@ -454,7 +455,7 @@ TEST_F(HostFrameTest, FocusLossInTheMenusKeepsFramesRunning) {
         const uint32_t drawn = AppDrawnFrameCounter;
         RunGameFrames(3, 5);
         EXPECT_EQ(AppDrawnFrameCounter - drawn, 3u) << "mode " << int(mode);
-        EXPECT_EQ(PendingCallCount("SndSuspendSystemCall"), 1) << "mode " << int(mode);
+        EXPECT_TRUE(KORV::SoundSystem::IsSuspended()) << "mode " << int(mode);
         EXPECT_EQ(PendingCallCount("UiPauseScreens"), mode == 16 ? 1 : 0) << "mode " << int(mode);
 
         PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
@@ -476,7 +477,7 @@ TEST_F(HostFrameTest, FocusLossInBattleOpensThePauseScreenAndFramesGoOn) {
 
     ASSERT_NE(FindCall("BCmdSetPaused"), nullptr);
     EXPECT_EQ(FindCall("BCmdSetPaused")->args, (std::vector<int64_t>{1, 1}));
-    EXPECT_EQ(PendingCallCount("SndSuspendSystemCall"), 0);  // the battle keeps its sound
+    EXPECT_FALSE(KORV::SoundSystem::IsSuspended());  // the battle keeps its sound
     EXPECT_EQ(PendingCallCount("UiPauseScreens"), 1);
     EXPECT_EQ(AppDrawnFrameCounter, drawn + 1);
 

@@ -14,6 +14,8 @@
 #include "support/store_sandbox.h"
 
 #include <gtest/gtest.h>
+
+#include "sound/sound_bridge.h"
 #include <zlib.h>
 
 #include <cstdlib>
@@ -715,13 +717,11 @@ TEST_F(SaveImageTest, VolumesComeFromTheLiveRecord) {
     MobileOptionView& options = cMobileAdditionalParam::GetInstance()->Options();
     options.SetMusicVolume(2);
     options.SetEffectVolume(1);
+    SndSetMusicVolume(-1.0f);
+    SndSetEffectVolume(-1.0f);
     SaveApplyVolumes();
-    const auto& log = PendingCallLog();
-    ASSERT_EQ(log.size(), 2u);
-    EXPECT_EQ(log[0].name, "SndSetMusicVolume");
-    EXPECT_EQ(log[0].args, std::vector<int64_t>{333});
-    EXPECT_EQ(log[1].name, "SndSetEffectVolume");
-    EXPECT_EQ(log[1].args, std::vector<int64_t>{0});
+    EXPECT_NEAR(SndGetMusicVolume(), 0.333f, 0.001f);
+    EXPECT_EQ(SndGetEffectVolume(), 0.0f);
 }
 
 TEST_F(SaveImageTest, TitleCheck) {

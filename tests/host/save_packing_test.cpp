@@ -225,6 +225,7 @@ TEST_F(SavePackingTest, SlotRoundTripsWorkRamAndTheParameterRecord) {
 
     // Later the game has moved on; loading slot 2 brings everything back.
     Fill(0x02001600, 2560, 0x77);
+    SndSetMusicVolume(-1.0f);  // the load applies the record's volumes
     Fill(0x02039000, 2048, 0x78);
     Fill(0x02039800, 1024, 0x79);
     Fill(0x02001188, 24, 0x7A);
@@ -244,7 +245,7 @@ TEST_F(SavePackingTest, SlotRoundTripsWorkRamAndTheParameterRecord) {
     EXPECT_EQ(EmuMapRead8(0x02000205), 0xFF);
     EXPECT_EQ(SaveLastSlot, 3);
     EXPECT_EQ(SaveBlocksValid, 1);
-    EXPECT_EQ(PendingCallCount("SndSetMusicVolume"), 1);  // the record's volumes applied
+    EXPECT_GE(SndGetMusicVolume(), 0.0f);  // the record's volumes applied
     EXPECT_EQ(PendingCallCount("MenuGameData::Release"), 1);
 }
 
@@ -283,6 +284,7 @@ TEST_F(SavePackingTest, DamagedSlotIsRefusedWholeAndTheGameStaysAsItWas) {
         if (c.fixCrc) SaveContainer::Instance().UpdateSlotCrc(1);
 
         Fill(0x02001600, 2560, 0x90);
+        SndSetMusicVolume(-1.0f);
         Fill(0x02039000, 2048, 0x91);
         Fill(0x02001188, 24, 0x92);
         cMobileAdditionalParam::GetInstance()->Names().SetName(0, "Running", 27);
@@ -298,7 +300,7 @@ TEST_F(SavePackingTest, DamagedSlotIsRefusedWholeAndTheGameStaysAsItWas) {
         EXPECT_EQ(WorkRam(), ram) << c.what;
         EXPECT_EQ(Params(), params) << c.what;
         EXPECT_EQ(SaveLastSlot, 7) << c.what;
-        EXPECT_EQ(PendingCallCount("SndSetMusicVolume"), 0) << c.what;
+        EXPECT_EQ(SndGetMusicVolume(), -1.0f) << c.what;  // no volumes applied
     }
 }
 
@@ -541,7 +543,8 @@ TEST_F(QuickSaveTest, TownLoadRestoresInTwoPhases) {
     AppApplyLoadedMusic();
     EXPECT_EQ(Read(0x02001300, 16), rows[6]);
     EXPECT_EQ(Bytes(SndMusicState, SndMusicState + 4), rows[7]);
-    EXPECT_EQ(PendingCallCount("SndRestoreMusicAfterLoad"), 1);
+    // The saved music replayed: a music request goes through the effect substitution.
+    EXPECT_GE(PendingCallCount("GfxSubstituteEffectSound"), SndMusicState[0] != 0 ? 1 : 0);
     AppApplyLoadedDataC();
     EXPECT_EQ(NFldSnapshotEnable, 1);
     EXPECT_EQ(Read(0x02030B80, 512), rows[9]);
@@ -593,8 +596,9 @@ TEST_F(QuickSaveTest, WorldMapLoadRestoresOnlyTheFirstRows) {
     EXPECT_EQ(Read(0x02001127, 50), row5);
     // The staging then starts at row 4; nothing applies it.
     EXPECT_EQ(Read(0x02026500, 3703), Bytes(block.begin() + 4609, block.begin() + 4609 + 3703));
+    PendingReset();
     AppApplyLoadedMusic();
-    EXPECT_EQ(PendingCallCount("SndRestoreMusicAfterLoad"), 0);
+    EXPECT_EQ(PendingCallCount("GfxSubstituteEffectSound"), 0);  // nothing replayed
 }
 
 TEST_F(QuickSaveTest, DamagedQuickSaveIsRefusedWithNothingRestored) {

@@ -321,7 +321,7 @@ TEST_F(EmuResetTest, LeavesTheResetState) {
 TEST_F(EmuResetTest, CallsItsNeighboursInOrder) {
     EmuReset();
     const std::vector<std::string> expected = {
-        "SndResetBridge", "GfxClearLayerBuffers", "MenuResetConfig", "UiLogoOpen",
+        "GfxClearLayerBuffers", "MenuResetConfig", "UiLogoOpen",
         "UiLogoGetHandle", "UiDestroyScreen", "NFldEnterFieldMode", "FldRunGame",
     };
     EXPECT_EQ(NamesAmong(expected), expected);

@@ -443,8 +443,9 @@ TEST_F(DmaTest, DividerTable) {
 }
 
 TEST_F(DmaTest, PostSoundCommandCallsTheSoundBridge) {
+    EmuMapWrite8(0x02001300, 0x80);  // a command without meaning: the processor only clears it
     EmuPostSoundCommand();
-    EXPECT_EQ(PendingCallCount("SndProcessSoundCommand"), 1);
+    EXPECT_EQ(EmuMapRead8(0x02001300), 0);
 }
 
 // ---- block moves ----------------------------------------------------------------------------

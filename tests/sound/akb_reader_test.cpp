@@ -54,7 +54,7 @@ TEST(SndAkbReader, SingleFileVersion2FieldsAndLoopBytePositions) {
     EXPECT_FLOAT_EQ(SndGetAkbVolume(p), 0.5f);
     EXPECT_EQ(SndGetAkbSoundId(p), 42u);
     EXPECT_EQ(SndGetAkbPriority(p), 3);
-    EXPECT_EQ(SndGetAkbRuleBlockOffset(p), 0x44);
+    EXPECT_EQ(SndGetAkbRuleBlockOffset(p), -1);  // no extension: no room for a rule block
     EXPECT_EQ(SndGetAkbBlockSize(p), 1024);
 
     std::vector<uint8_t> loop = ReadFixture("mono_adpcm_loop.akb");
@@ -213,6 +213,11 @@ TEST(SndAkbReader, CheckRefusesDamagedData) {
         {"material sample data size beyond the file", bank, [&](auto& b) { Put32(b, bank_material + 8, 0x7FFFFFFF); }, 0},
         {"material codec block inside its header", bank, [&](auto& b) { Put16(b, bank_material + 4, 0x10); }, 0},
         {"bank cut inside its last material", bank, [](auto&) {}, 100},
+        {"rule count beyond the file", bank, [](auto& b) {
+             const int64_t entry1 = SndGetAkbEntryOffset(b.data(), 1);
+             b[entry1 + SndGetAkbRuleBlockOffset(b.data() + entry1) + 7] = 255;
+         }, 0},
+        {"rule block beyond the file", bank, [&](auto& b) { Put16(b, entry0 + 2, static_cast<uint16_t>(b.size() - entry0 - 32 - 8)); }, 0},
     };
     sndtest::LogCapture log;
     for (const Case& c : cases) {
@@ -231,6 +236,23 @@ TEST(SndAkbReader, CheckAcceptsUnknownFormatForTheVoiceToRefuse) {
     std::vector<uint8_t> pcm = sndtest::MakePcmAkb(1, 32000, 100, 0, 0, sndtest::Ramp);
     pcm[0x0C] = 3;
     EXPECT_TRUE(SndCheckAkbData(pcm.data(), pcm.size()));
+}
+
+// oggenc output whose residue classbooks were given dimension 0 (damage_vorbis_setup.py):
+// a decoder divides by that dimension when it decodes audio. The check reads the setup
+// header and refuses it with the reason.
+TEST(SndAkbReader, CheckRefusesAVorbisSetupHeaderTheDecoderCannotSurvive) {
+    std::vector<uint8_t> bad = ReadFixture("stereo_vorbis_bad_setup.akb");
+    sndtest::LogCapture log;
+    EXPECT_FALSE(SndCheckAkbData(bad.data(), bad.size()));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].rfind("[warn]akb data damaged: Vorbis codebook of dimension 0 (at 0x", 0), 0u)
+        << log.Lines()[0];
+    // The same stream undamaged passes, scrambled or not.
+    for (const char* good : {"stereo_vorbis.akb", "stereo_vorbis_scrambled.akb", "stereo_vorbis_loop.akb", "bank.akb"}) {
+        std::vector<uint8_t> akb = ReadFixture(good);
+        EXPECT_TRUE(SndCheckAkbData(akb.data(), akb.size())) << good;
+    }
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <thread>
 
+#include <SDL.h>
+
 #include "platform/audio_device.h"
 #include "sound/akb_reader.h"
 #include "sound/audio_output.h"
@@ -57,7 +59,7 @@ struct Recorder {
 class SndOutput : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("qx7_sound_" + std::to_string(getpid()));
+        dir_ = std::filesystem::temp_directory_path() / ("qx7Sound_" + std::to_string(getpid()));
         std::filesystem::create_directories(dir_);
         g_now = 100000;
         SndSetTimeSource(FakeNow);
@@ -149,7 +151,9 @@ TEST_F(SndOutput, WithoutADeviceTheDummyOutputClocksTheMixer) {
     EXPECT_EQ(recorder.Count(), 6u);
     EXPECT_FALSE(voice.IsEnded());
     g_now += 30;  // 4160 frames in all: 8 blocks, and the last frame has entered the mixer
-    ASSERT_TRUE(WaitFor([&] { return voice.IsEnded(); }));
+    // The voice ends inside the 8th block's mix, before that block reaches the observer.
+    ASSERT_TRUE(WaitFor([&] { return voice.IsEnded() && recorder.Count() >= 8; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(recorder.Count(), 8u);
 
     CoreSystem::Release();
@@ -177,17 +181,31 @@ TEST_F(SndOutput, DiskDriverWritesExactlyTheMixersBlocks) {
     std::vector<int16_t> written(std::filesystem::file_size(file) / 2);
     written.resize(std::fread(written.data(), 2, written.size(), f));
     std::fclose(f);
-    // Two silent start buffers of 1024 bytes, then the rendered blocks in order.
+    // Two silent start buffers of 1024 bytes, then the rendered blocks in order. A
+    // device that is open but not yet started writes silence of its own first (SDL
+    // plays silence while paused), so the rendered blocks may come a few blocks later.
     ASSERT_GE(written.size(), 1024u + 8 * 1024);
     ASSERT_EQ(written.size() % 1024, 0u);
     EXPECT_TRUE(std::all_of(written.begin(), written.begin() + 1024, [](int16_t s) { return s == 0; }));
-    const size_t played = written.size() / 1024 - 1;
     std::lock_guard<std::mutex> lock(recorder.mutex);
-    ASSERT_LE(played, recorder.blocks.size());
-    for (size_t i = 0; i < played; ++i) {
-        ASSERT_TRUE(std::equal(recorder.blocks[i].begin(), recorder.blocks[i].end(), written.begin() + 1024 * (i + 1)))
-            << "block " << i;
+    auto matches_from = [&](size_t lead) {
+        const size_t played = written.size() / 1024 - lead;
+        if (played > recorder.blocks.size()) return false;
+        for (size_t i = 0; i < played; ++i) {
+            if (!std::equal(recorder.blocks[i].begin(), recorder.blocks[i].end(), written.begin() + 1024 * (i + lead))) {
+                return false;
+            }
+        }
+        return true;
+    };
+    bool matched = false;
+    for (size_t lead = 1; lead <= 4 && !matched; ++lead) {
+        const bool silent = std::all_of(written.begin() + 1024 * (lead - 1), written.begin() + 1024 * lead,
+                                        [](int16_t s) { return s == 0; });
+        if (!silent) break;
+        matched = matches_from(lead);
     }
+    EXPECT_TRUE(matched) << "the written blocks are not the rendered ones";
     // The sound is in there: the device ran before the voice started, so it begins at
     // the start of some later block, as sox decoded it.
     std::vector<int16_t> expected = sndtest::ReadRaw("stereo_adpcm.raw");
@@ -275,6 +293,22 @@ TEST_F(SndOutput, WithoutAnEngineNothingRenders) {
     out->Supervise();  // never called by the update thread without an engine; does nothing
     EXPECT_FALSE(out->IsDummyRunning());
     EXPECT_FALSE(out->IsOutputReady());
+}
+
+// A second start replaces the output: the first one is stopped and released, not left
+// rendering on its own thread (the audio subsystem would then stay up after Release).
+TEST_F(SndOutput, InitializingTwiceReleasesTheFirstOutput) {
+    UseDiskDriver();
+    ASSERT_EQ(CoreSystem::Initialize(2), 0);
+    ASSERT_TRUE(CoreSystem::GetOutput()->HasSourceVoice());
+    ASSERT_EQ(CoreSystem::Initialize(2), 0);
+    CoreAudioOutXA2* out = CoreSystem::GetOutput();
+    ASSERT_TRUE(out->HasSourceVoice());
+    CoreSystem::SetBlockObserver(&Recorder::Observe, &recorder);
+    EXPECT_TRUE(WaitFor([&] { return recorder.Count() >= 2; }));
+    CoreSystem::Release();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_EQ(CoreSystem::GetOutput(), nullptr);
 }
 
 }  // namespace

@@ -2,9 +2,16 @@
 // and clipping rules; source states, the block queue and its callback.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <memory>
+#include <thread>
+
+#include <zlib.h>
 
 #include "sound/mixer.h"
+#include "sound/voice.h"
 #include "sound_test_util.h"
 
 namespace {
@@ -309,6 +316,75 @@ TEST_F(SndMixer, RenderAllocatesNothing) {
     for (int i = 0; i < 20; ++i) CoreSystem::RenderBlock();
     EXPECT_EQ(counter.Count(), 0);
     for (CoreSource* s : sources) s->Release();
+}
+
+// Sources made, played and released on one thread while another renders without pause,
+// as the update thread and the audio thread do. The moment Release returns, its caller
+// frees the blocks and the callback: a mix or a callback after that, or the audio
+// thread destroying a source while Release is still inside its locks, is a use after
+// free for AddressSanitizer and a race for ThreadSanitizer.
+TEST_F(SndMixer, SourcesReleasedWhileTheAudioThreadRendersAreNeverTouchedAfterwards) {
+    auto f = [](uint32_t n, uint32_t c) { return static_cast<int16_t>((n * 31 + c) & 0x3FFF); };
+    std::atomic<bool> stop{false};
+    std::atomic<long> rendered{0};
+    std::thread audio([&] {
+        while (!stop.load()) {
+            CoreSystem::RenderBlock();
+            rendered++;
+        }
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    int made = 0;
+    for (; made < 1500 && std::chrono::steady_clock::now() < deadline; ++made) {
+        auto feeder = std::make_unique<Feeder>();
+        const uint32_t channels = 1 + made % 2;
+        // Short blocks: the callback runs and the queue starves often.
+        for (uint32_t b = 0; b < 6; ++b) feeder->blocks.push_back(Frames(channels, b * 40, 40, f));
+        CoreSource* source = Play(*feeder, 16000 + 8000 * (made % 3), channels);
+        ASSERT_NE(source, nullptr);
+        if (made % 4 == 0) std::this_thread::yield();  // sometimes let a mix begin first
+        EXPECT_EQ(source->Release(), 0);
+        // `feeder` and its blocks are freed here.
+    }
+    stop = true;
+    audio.join();
+    EXPECT_GT(made, 100);
+    EXPECT_GT(rendered.load(), 0);
+    CoreSystem::RenderBlock();
+    EXPECT_EQ(CoreSystem::GetSourceCount(), 0u);
+}
+
+// A fixed scene of twelve looping voices (mono and stereo PCM at four rates, pitches
+// from 0.5 to 2.3, pans and volumes, loops of odd lengths so that block edges fall
+// everywhere): the bytes of 60 rendered blocks, pinned by their CRC-32. Any change of
+// the mixing arithmetic or of the order of its operations shows here.
+TEST_F(SndMixer, AFixedSceneRendersTheSameBytes) {
+    std::vector<std::vector<uint8_t>> materials;
+    const uint32_t rates[] = {22050, 32000, 44100, 11025};
+    for (int i = 0; i < 12; ++i) {
+        const uint32_t channels = 1 + i % 2;
+        const uint32_t frames = 997 + 211 * i;
+        materials.push_back(sndtest::MakePcmAkb(channels, rates[i % 4], frames, 13 * i, frames, [i](uint32_t n, uint32_t c) {
+            return static_cast<int16_t>(((n * (37 + i) + c * 911) * 2654435761u) >> 17);
+        }));
+    }
+    std::vector<std::unique_ptr<KORV::Voice>> voices;
+    for (int i = 0; i < 12; ++i) {
+        auto voice = std::make_unique<KORV::Voice>(nullptr, materials[i].data());
+        ASSERT_EQ(voice->Initialize(0, 0), 0);
+        voice->SetPitch(0.5f + 0.165f * i);
+        voice->SetPan(-1.0f + 2.0f * i / 11);
+        voice->SetVolume(0.1f + 0.05f * i);
+        voice->Start();
+        voices.push_back(std::move(voice));
+    }
+    uLong crc = crc32(0, nullptr, 0);
+    for (int b = 0; b < 60; ++b) {
+        std::vector<int16_t> block = Render();
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(block.data()), static_cast<uInt>(block.size() * 2));
+    }
+    EXPECT_EQ(crc, 0xABC7BB70u);
+    voices.clear();
 }
 
 }  // namespace

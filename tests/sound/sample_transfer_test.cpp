@@ -199,23 +199,51 @@ TEST(SndTransfer, VorbisSeekAndLoopLandOnTheirFrames) {
     }
 }
 
+// A looping material whose stream cannot reach its loop end: the decoder is never asked
+// for 0 or fewer bytes (the sound would go silent and never end); the transfer ends,
+// once, with a warning.
+TEST(SndTransfer, VorbisLoopTheStreamCannotReachEndsOnceWithAWarning) {
+    std::vector<uint8_t> beyond = ReadFixture("stereo_vorbis_loop.akb");
+    sndtest::Put32(beyond, 0x18, 5000);  // loop end beyond the stream's 2000 frames
+    std::vector<uint8_t> outside = ReadFixture("stereo_vorbis_loop.akb");
+    sndtest::Put32(outside, 0x14, 2500);  // the whole loop beyond the stream
+    sndtest::Put32(outside, 0x18, 3000);
+    for (auto* akb : {&beyond, &outside}) {
+        ASSERT_TRUE(SndCheckAkbData(akb->data(), akb->size()));
+        sndtest::LogCapture log;
+        KORV::TransferOggVorbis t(akb->data());
+        ASSERT_EQ(t.Initialize(0), Transfer::kOk);
+        int blocks = 0;
+        Block b;
+        for (; blocks < 100; ++blocks) {
+            b = Next(t);
+            if (b.result != Transfer::kOk) break;
+        }
+        EXPECT_EQ(b.result, Transfer::kLastBlock);
+        EXPECT_TRUE(t.IsEnded());
+        EXPECT_TRUE(b.samples.empty());
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(Next(t).result, Transfer::kLastBlock);
+        EXPECT_EQ(log.Lines(), std::vector<std::string>{"[warn]ogg vorbis stream can't reach its loop end!! sound ended\n"});
+    }
+}
+
 // Allocation hooks: Tremor's and libogg's allocations all go through them.
-std::atomic<long> g_hook_calls{0};
-void* CountingMalloc(size_t n) { g_hook_calls++; return std::malloc(n); }
-void* CountingCalloc(size_t c, size_t n) { g_hook_calls++; return std::calloc(c, n); }
-void* CountingRealloc(void* p, size_t n) { g_hook_calls++; return std::realloc(p, n); }
+std::atomic<long> g_hookCalls{0};
+void* CountingMalloc(size_t n) { g_hookCalls++; return std::malloc(n); }
+void* CountingCalloc(size_t c, size_t n) { g_hookCalls++; return std::calloc(c, n); }
+void* CountingRealloc(void* p, size_t n) { g_hookCalls++; return std::realloc(p, n); }
 std::atomic<long> g_frees{0};
 void CountingFree(void* p) { if (p) g_frees++; std::free(p); }
 
 TEST(SndTransfer, VorbisAllocatesThroughTheHooks) {
     SndOggSetAllocHooks(CountingMalloc, CountingCalloc, CountingRealloc, CountingFree);
-    g_hook_calls = 0;
+    g_hookCalls = 0;
     g_frees = 0;
     {
         std::vector<uint8_t> akb = ReadFixture("stereo_vorbis.akb");
         KORV::TransferOggVorbis t(akb.data());
         ASSERT_EQ(t.Initialize(0), Transfer::kOk);
-        EXPECT_GT(g_hook_calls.load(), 0);
+        EXPECT_GT(g_hookCalls.load(), 0);
         DrainVorbis(t, 1 << 20);
     }
     // Everything the decoder took it gave back through the hook.

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sound/mixer.h"
@@ -71,6 +72,81 @@ std::vector<uint8_t> MakePcmAkb(uint32_t channels, uint32_t rate, uint32_t frame
             Put16(b, header + (size_t{n} * channels + c) * 2, static_cast<uint16_t>(sample(n, c)));
         }
     }
+    return b;
+}
+
+// An AKB2 bank material (0x20-byte header, no codec block) of 16-bit PCM.
+template <class Fn>
+std::vector<uint8_t> MakePcmMaterial(uint32_t channels, uint32_t rate, uint32_t frames, uint32_t loop_start,
+                                     uint32_t loop_end, Fn sample) {
+    std::vector<uint8_t> m(0x20 + size_t{frames} * channels * 2);
+    m[0] = 1;
+    m[1] = 1;
+    m[2] = static_cast<uint8_t>(channels);
+    Put16(m, 4, 0x20);
+    Put16(m, 6, rate);
+    Put32(m, 8, frames * channels * 2);
+    Put32(m, 0x0C, frames);
+    Put32(m, 0x10, loop_start);
+    Put32(m, 0x14, loop_end);
+    for (uint32_t n = 0; n < frames; ++n) {
+        for (uint32_t c = 0; c < channels; ++c) {
+            Put16(m, 0x20 + (size_t{n} * channels + c) * 2, static_cast<uint16_t>(sample(n, c)));
+        }
+    }
+    return m;
+}
+
+// One sound record of a bank made by MakeBank.
+struct BankSound {
+    uint8_t play_type = 1;
+    uint32_t sound_id = 0;
+    uint8_t priority = 0;
+    uint32_t category = 0;       // 1-based, 0 none
+    float volume = 1.0f;
+    std::vector<uint8_t> rules;  // empty: a rule block without rules
+    std::vector<std::pair<uint8_t, std::vector<uint8_t>>> materials;  // weight, material
+};
+
+// An "AKB2" bank of version 1 holding `sounds` in order.
+inline std::vector<uint8_t> MakeBank(const std::vector<BankSound>& sounds) {
+    const size_t header = 0x18;
+    std::vector<uint8_t> b(header + 16 * sounds.size());
+    std::memcpy(b.data(), "AKB2", 4);
+    b[4] = 1;
+    Put16(b, 6, header);
+    Put16(b, 0x0C, static_cast<uint32_t>(sounds.size()));
+    for (size_t i = 0; i < sounds.size(); ++i) {
+        const BankSound& s = sounds[i];
+        while (b.size() % 4) b.push_back(0);
+        const size_t record = b.size();
+        Put32(b, header + 16 * i + 4, static_cast<uint32_t>(record));
+        std::vector<uint8_t> rules = s.rules;
+        if (rules.empty()) rules.assign(28, 0);
+        const size_t table = 0x38;
+        size_t at = table + 16 * s.materials.size() + rules.size();
+        at += (4 - at % 4) % 4;
+        std::vector<uint8_t> r(at);
+        r[0] = 1;
+        r[1] = s.play_type;
+        Put16(r, 2, table);
+        PutFloat(r, 4, s.volume);
+        Put32(r, 8, s.sound_id);
+        r[0x0E] = s.priority;
+        r[0x0F] = static_cast<uint8_t>(s.materials.size());
+        r[0x10] = 255;
+        Put32(r, 0x14, s.category);
+        std::copy(rules.begin(), rules.end(), r.begin() + table + 16 * s.materials.size());
+        for (size_t j = 0; j < s.materials.size(); ++j) {
+            r[table + 16 * j + 1] = s.materials[j].first;
+            Put16(r, table + 16 * j + 2, 16);
+            Put32(r, table + 16 * j + 4, static_cast<uint32_t>(r.size()));
+            r.insert(r.end(), s.materials[j].second.begin(), s.materials[j].second.end());
+            while (r.size() % 4) r.push_back(0);
+        }
+        b.insert(b.end(), r.begin(), r.end());
+    }
+    Put32(b, 8, static_cast<uint32_t>(b.size()));
     return b;
 }
 

@@ -42,7 +42,7 @@ class RingFeeder {
 public:
     RingFeeder(StreamingSound& ring, const uint8_t* data, std::vector<Segment> segments, bool repeat_last,
                size_t chunk, size_t alignment = 1)
-        : ring_(ring), data_(data), segments_(std::move(segments)), repeat_last_(repeat_last), chunk_(chunk),
+        : ring_(ring), data_(data), segments_(std::move(segments)), repeatLast_(repeat_last), chunk_(chunk),
           alignment_(alignment) {
         at_ = segments_[0].from;
     }
@@ -56,7 +56,7 @@ public:
                 if (!ring_.SetDataEnd()) break;  // the reader has not stepped over the last one
                 if (index_ + 1 < segments_.size()) {
                     ++index_;
-                } else if (!repeat_last_) {
+                } else if (!repeatLast_) {
                     done_ = true;
                     break;
                 }
@@ -80,7 +80,7 @@ private:
     StreamingSound& ring_;
     const uint8_t* data_;
     std::vector<Segment> segments_;
-    bool repeat_last_;
+    bool repeatLast_;
     size_t chunk_;
     size_t alignment_;
     size_t index_ = 0;
@@ -325,7 +325,9 @@ TEST(SndStreamRing, InitializeRefusesSizesThatBreakWholeUnits) {
     for (const Case& c : cases) {
         StreamingSound ring;
         EXPECT_EQ(ring.Initialize(c.header, c.ring, c.alignment), c.ok) << c.what;
-        if (c.ok) EXPECT_FALSE(ring.Initialize(c.header, c.ring, c.alignment)) << c.what << " twice";
+        if (c.ok) {
+            EXPECT_FALSE(ring.Initialize(c.header, c.ring, c.alignment)) << c.what << " twice";
+        }
     }
 }
 
@@ -963,10 +965,10 @@ TEST_F(SndStreamVoice, WriterOnAnotherThread) {
     for (uint32_t n = 0; n < 20000; ++n) ASSERT_EQ(all[n], sndtest::Ramp(n, 0)) << n;
 }
 
-std::atomic<long> g_ogg_allocations{0};
-void* CountingMalloc(size_t n) { g_ogg_allocations++; return std::malloc(n); }
-void* CountingCalloc(size_t c, size_t n) { g_ogg_allocations++; return std::calloc(c, n); }
-void* CountingRealloc(void* p, size_t n) { g_ogg_allocations++; return std::realloc(p, n); }
+std::atomic<long> g_oggAllocations{0};
+void* CountingMalloc(size_t n) { g_oggAllocations++; return std::malloc(n); }
+void* CountingCalloc(size_t c, size_t n) { g_oggAllocations++; return std::calloc(c, n); }
+void* CountingRealloc(void* p, size_t n) { g_oggAllocations++; return std::realloc(p, n); }
 
 TEST_F(SndStreamVoice, RenderingAllocatesNothing) {
     // Looping streams of each format, the Vorbis loop resynchronising every 0.2 s.
@@ -998,13 +1000,13 @@ TEST_F(SndStreamVoice, RenderingAllocatesNothing) {
         CoreSystem::RenderBlock();
     };
     for (int i = 0; i < 40; ++i) turn();  // the Vorbis decoder settles its working storage
-    g_ogg_allocations = 0;
+    g_oggAllocations = 0;
     {
         sndtest::AllocationCounter counter;
         for (int i = 0; i < 60; ++i) turn();  // about 1 s: five Vorbis loops
         EXPECT_EQ(counter.Count(), 0);
     }
-    EXPECT_EQ(g_ogg_allocations.load(), 0);
+    EXPECT_EQ(g_oggAllocations.load(), 0);
     for (Voice* v : voices) EXPECT_FALSE(v->IsEnded());
     SndOggSetAllocHooks(nullptr, nullptr, nullptr, nullptr);
 }

@@ -191,10 +191,10 @@ TEST_F(SndVoice, DestroyingTheVoiceReleasesItsSource) {
     EXPECT_EQ(std::count(block.begin(), block.end(), 0), 1024);
 }
 
-std::atomic<long> g_ogg_allocations{0};
-void* CountingMalloc(size_t n) { g_ogg_allocations++; return std::malloc(n); }
-void* CountingCalloc(size_t c, size_t n) { g_ogg_allocations++; return std::calloc(c, n); }
-void* CountingRealloc(void* p, size_t n) { g_ogg_allocations++; return std::realloc(p, n); }
+std::atomic<long> g_oggAllocations{0};
+void* CountingMalloc(size_t n) { g_oggAllocations++; return std::malloc(n); }
+void* CountingCalloc(size_t c, size_t n) { g_oggAllocations++; return std::calloc(c, n); }
+void* CountingRealloc(void* p, size_t n) { g_oggAllocations++; return std::realloc(p, n); }
 
 TEST_F(SndVoice, RenderingAllocatesNothing) {
     SndOggSetAllocHooks(CountingMalloc, CountingCalloc, CountingRealloc, nullptr);
@@ -209,11 +209,11 @@ TEST_F(SndVoice, RenderingAllocatesNothing) {
         v->Start();
     }
     CoreSystem::RenderBlock();  // the Vorbis decoder settles its working storage
-    g_ogg_allocations = 0;
+    g_oggAllocations = 0;
     sndtest::AllocationCounter counter;
     for (int i = 0; i < 15; ++i) CoreSystem::RenderBlock();
     EXPECT_EQ(counter.Count(), 0);
-    EXPECT_EQ(g_ogg_allocations.load(), 0);
+    EXPECT_EQ(g_oggAllocations.load(), 0);
     SndOggSetAllocHooks(nullptr, nullptr, nullptr, nullptr);
 }
 

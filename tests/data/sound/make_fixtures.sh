@@ -78,6 +78,16 @@ $writer file stereo.ogg -o stereo_vorbis.akb --version 3
 $writer file stereo.ogg -o stereo_vorbis_scrambled.akb --version 3 --scramble
 # Loop from frame 500 to frame 1800 (the loop end frame plays).
 $writer file stereo.ogg -o stereo_vorbis_loop.akb --version 1 --loop 500 1800
+# The same stream with its residue classbooks given dimension 0 in the setup header.
+python3 damage_vorbis_setup.py stereo.ogg "$work/bad_setup.ogg"
+$writer file "$work/bad_setup.ogg" -o stereo_vorbis_bad_setup.akb --version 3
+
+# ---- the bridge's banks ------------------------------------------------------------------
+# A mono 32000 Hz tone of 1600 frames (50 ms), looping over all of it and one-shot; the
+# bridge tests copy them to the game's file names.
+sox -R -r 32000 -n -c 1 -b 16 "$work/tone.wav" synth 1600s sine 440 gain -6
+$writer file "$work/tone.wav" -o bridge_loop.akb --version 1 --loop 0 1600
+$writer file "$work/tone.wav" -o bridge_oneshot.akb --version 1
 
 # ---- a bank ----------------------------------------------------------------------------
 # Sound 0: sequential, the mono MS-ADPCM (looping) and the Vorbis stream; sound 1:
