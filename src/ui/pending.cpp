@@ -4,6 +4,8 @@
 #include "ui/font.h"
 #include "ui/mes_line_buffer.h"
 #include "ui/mes_mgr.h"
+#include "ui/screen_table.h"
+#include "ui/tap_group.h"
 #include "ui/ui_mgr.h"
 
 extern "C" {
@@ -22,19 +24,10 @@ int UiMesSetColour(int handle, int colour) { return static_cast<int>(PendingCall
 int UiMesGetSize(int handle, int* width, int* height) { if (width) *width = 0; if (height) *height = 0; return static_cast<int>(PendingCall("UiMesGetSize", -65536, {handle})); }
 void UiMesMgrInit() { PendingCall("UiMesMgrInit", 0); }
 void UiMesMgrShutdown() { PendingCall("UiMesMgrShutdown", 0); }
-void UiMgrInit() { PendingCall("UiMgrInit", 0); }
-void UiMgrShutdown() { PendingCall("UiMgrShutdown", 0); }
-void UiApplyScreenViewports() { PendingCall("UiApplyScreenViewports", 0); }
-void UiDrawScreens() { PendingCall("UiDrawScreens", 0); }
 void UiFontInit() { PendingCall("UiFontInit", 0); }
 void UiFontRelease() { PendingCall("UiFontRelease", 0); }
-void UiFingerCursorDestroy() { PendingCall("UiFingerCursorDestroy", 0); }
-void UiFingerCursorTick() { PendingCall("UiFingerCursorTick", 0); }
-void UiLayoutCacheRelease(uint32_t id) { PendingCall("UiLayoutCacheRelease", 0, {id}); }
 int UiMesDrawAt(int handle, int x, int y, int z) { return static_cast<int>(PendingCall("UiMesDrawAt", -65536, {handle, x, y, z})); }
 int UiMesDraw(int handle) { return static_cast<int>(PendingCall("UiMesDraw", -65536, {handle})); }
-void UiUpdateScreens() { PendingCall("UiUpdateScreens", 0); }
-void UiPauseScreens(int pause) { PendingCall("UiPauseScreens", 0, {pause}); }
 void UiSetTextTextureBuildFlag(int value) { PendingCall("UiSetTextTextureBuildFlag", 0, {value}); }
 void UiMesLineBufferOpen(int id, int parameter1, int parameter2, bool flag, int option) { PendingCall("UiMesLineBufferOpen", 0, {id, parameter1, parameter2, flag, option}); }
 int UiMesLineBufferUpdate(int mode) { return static_cast<int>(PendingCall("UiMesLineBufferUpdate", 0, {mode})); }
@@ -51,12 +44,14 @@ void UiMesWindowClose() { PendingCall("UiMesWindowClose", 0); }
 int UiMesWindowGetState() { return static_cast<int>(PendingCall("UiMesWindowGetState", 0)); }
 int UiMesWindowGetLineCount() { return static_cast<int>(PendingCall("UiMesWindowGetLineCount", 0)); }
 const char* UiMesLabelById(int id, int table) { return reinterpret_cast<const char*>(static_cast<intptr_t>(PendingCall("UiMesLabelById", 0, {id, table}))); }
-int UiCreateScreen(int id, int parent, const char* anchor, uint32_t priority) { return static_cast<int>(PendingCall("UiCreateScreen", 0, {id, parent, anchor != nullptr, priority})); }
-void UiShowScreen(int handle) { PendingCall("UiShowScreen", 0, {handle}); }
-void UiHideScreen(int handle) { PendingCall("UiHideScreen", 0, {handle}); }
-uint32_t UiSetScreenPos(int handle, int x, int y) { return static_cast<uint32_t>(PendingCall("UiSetScreenPos", 0, {handle, x, y})); }
+void UiTapGroupCtrlInit() { PendingCall("UiTapGroupCtrlInit", 0); }
+void UiTapGroupCtrlUpdate() { PendingCall("UiTapGroupCtrlUpdate", 0); }
 void UiResetAllTaps() { PendingCall("UiResetAllTaps", 0); }
-int UiDestroyScreen(int handle) { return static_cast<int>(PendingCall("UiDestroyScreen", 0, {handle})); }
 }
 
-cUiFlbBase* UiGetScreen(int handle) { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiGetScreen", 0, {handle}))); }
+void cUiMgr::DispatchTouch() { PendingCall("cUiMgr::DispatchTouch", 0); }
+
+// Touch screen classes: made once the tap screens exist.
+cUiFlbBase* UiNewFlickControl() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFlickControl", 0))); }
+cUiFlbBase* UiNewTapBase() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewTapBase", 0))); }
+cUiFlbBase* UiNewTapExtension() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewTapExtension", 0))); }

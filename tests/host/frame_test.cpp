@@ -24,6 +24,7 @@
 #include "host/frame_draw.h"
 #include "host/pacing.h"
 #include "host/save_image.h"
+#include "ui/ui_mgr.h"
 #include "host/settings.h"
 #include "game/field/field_game.h"
 #include "machine/cpu_state.h"
@@ -152,7 +153,7 @@ TEST_F(HostFrameTest, FullFrameRunsItsStepsInOrder) {
     const std::vector<std::string> steps = {
         "SndUpdateWarble",         "SndUpdateMusicFade",   "MenuUpdateParamEventBits",
         "GfxApplyTapToAdvance", "UiNaviHintGetState",      "GfxUpdateOpeningSprites", "GfxUpdateOpeningSnow",
-        "BCmdUpdate",           "UiUpdateScreens",         "BCmdIsPaused",         "GfxIsBattleDrawActive",
+        "BCmdUpdate",           "BCmdIsPaused",         "GfxIsBattleDrawActive",
         "GfxUpdateFlbEffectSprites", "GfxUpdateFlbEffect", "GfxUpdateBattleDrawers", "GfxCountEventEffectFrame",
     };
     PendingSetAnswer("GfxIsBattleDrawActive", 1);
@@ -444,6 +445,7 @@ TEST_F(HostFrameTest, FocusLossClearsHeldButtons) {
 }
 
 TEST_F(HostFrameTest, FocusLossInTheMenusKeepsFramesRunning) {
+    UiMgrInit();
     for (uint8_t mode : {10, 16}) {
         PendingReset();
         AppResetFrameState();
@@ -454,15 +456,18 @@ TEST_F(HostFrameTest, FocusLossInTheMenusKeepsFramesRunning) {
         RunGameFrames(3, 5);
         EXPECT_EQ(AppDrawnFrameCounter - drawn, 3u) << "mode " << int(mode);
         EXPECT_EQ(PendingCallCount("SndSuspendSystemCall"), 1) << "mode " << int(mode);
-        EXPECT_EQ(PendingCallCount("UiPauseScreens"), mode == 16 ? 1 : 0) << "mode " << int(mode);
+        // Each pause of the screens asks for the battle interface's exclusion list.
+        EXPECT_EQ(PendingCallCount("UiPauseExclusionList"), mode == 16 ? 1 : 0) << "mode " << int(mode);
 
         PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
         RunGameFrames(1, 5);
         EXPECT_EQ(AppSoundSuspended, 0) << "mode " << int(mode);
     }
+    UiMgrShutdown();
 }
 
 TEST_F(HostFrameTest, FocusLossInBattleOpensThePauseScreenAndFramesGoOn) {
+    UiMgrInit();
     EmuScreenMode = 6;
     PendingSetAnswer("GfxIsBattleDrawActive", 1);
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
@@ -472,7 +477,7 @@ TEST_F(HostFrameTest, FocusLossInBattleOpensThePauseScreenAndFramesGoOn) {
     ASSERT_NE(FindCall("BCmdSetPaused"), nullptr);
     EXPECT_EQ(FindCall("BCmdSetPaused")->args, (std::vector<int64_t>{1, 1}));
     EXPECT_EQ(PendingCallCount("SndSuspendSystemCall"), 0);  // the battle keeps its sound
-    EXPECT_EQ(PendingCallCount("UiPauseScreens"), 1);
+    EXPECT_EQ(PendingCallCount("UiPauseExclusionList"), 1);  // the screens paused once
     EXPECT_EQ(AppDrawnFrameCounter, drawn + 1);
 
     // Once the interface reports the pause, later frames leave it alone.
@@ -482,6 +487,7 @@ TEST_F(HostFrameTest, FocusLossInBattleOpensThePauseScreenAndFramesGoOn) {
     AppRunFrame();
     EXPECT_EQ(PendingCallCount("BCmdSetPaused"), 0);
     EXPECT_EQ(PendingCallCount("GfxUpdateBattleDrawers"), 0);  // a paused battle does not update
+    UiMgrShutdown();
 }
 
 TEST_F(HostFrameTest, FocusLossIsDeferredWhileATouchOverlayIsBusy) {
