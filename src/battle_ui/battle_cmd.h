@@ -1,6 +1,9 @@
 // The battle command manager as the host reaches it.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 extern "C" {
 // The manager's per-frame update (once every full host frame).
 void BCmdUpdate();
@@ -16,3 +19,7 @@ int BCmdIsPauseIconActive();
 // True when the logical point hits the pause icon.
 int BCmdHitPauseIcon(int x, int y);
 }
+
+// The handles of the screens that UiPauseScreens leaves running (kept with
+// BCmdAddPauseExclusion and BCmdRemovePauseExclusion); null when there is no list.
+std::vector<int32_t>* UiPauseExclusionList();

@@ -1,6 +1,7 @@
 // Battle command interface entry points that are not built yet; see common/pending_call.h.
 #include "battle_ui/battle_cmd.h"
 #include "battle_ui/battle_time.h"
+#include "battle_ui/screen_factories.h"
 #include "common/pending_call.h"
 
 void cUiFlbBattleTime::SetTimeVisible(int mode) { PendingCall("cUiFlbBattleTime::SetTimeVisible", 0, {mode}); }
@@ -13,3 +14,15 @@ int BCmdIsActive() { return static_cast<int>(PendingCall("BCmdIsActive", 0)); }
 int BCmdIsPauseIconActive() { return static_cast<int>(PendingCall("BCmdIsPauseIconActive", 0)); }
 int BCmdHitPauseIcon(int x, int y) { return static_cast<int>(PendingCall("BCmdHitPauseIcon", 0, {x, y})); }
 }
+
+// Screen classes of the battle command interface: no factory can make one yet.
+cUiFlbBase* BCmdNewBattleCommandUi() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("BCmdNewBattleCommandUi", 0))); }
+cUiFlbBase* BCmdNewBattleCommonWindowList() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("BCmdNewBattleCommonWindowList", 0))); }
+cUiFlbBase* BCmdNewBattleMotalSwordSelectUi() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("BCmdNewBattleMotalSwordSelectUi", 0))); }
+cUiFlbBase* BCmdNewBattleMotalSwordWaitUi() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("BCmdNewBattleMotalSwordWaitUi", 0))); }
+cUiFlbBase* BCmdNewBattlePauseIconUi() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("BCmdNewBattlePauseIconUi", 0))); }
+cUiFlbBase* BCmdNewBattleSlot() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("BCmdNewBattleSlot", 0))); }
+cUiFlbBase* BCmdNewBattleSpecialMove() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("BCmdNewBattleSpecialMove", 0))); }
+cUiFlbBase* BCmdNewBattleTime() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("BCmdNewBattleTime", 0))); }
+cUiFlbBase* BCmdNewBattleTutorial() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("BCmdNewBattleTutorial", 0))); }
+std::vector<int32_t>* UiPauseExclusionList() { return reinterpret_cast<std::vector<int32_t>*>(static_cast<intptr_t>(PendingCall("UiPauseExclusionList", 0))); }

@@ -21,6 +21,8 @@ public:
     // record (null: the live one) and decodes the configuration from them.
     void Load(uint8_t* block, uint8_t* record);
 
+    // The decoded window-colour setting (0 to 31).
+    uint8_t GetWindowColour();
     uint32_t GetGold();                 // 24-bit money of the bound block (offsets 608-610)
     uint8_t GetLearnedFlagsAt1783();
     uint8_t GetLearnedFlagsAt1832();

@@ -25,6 +25,7 @@ MenuGameData* MenuGameData::Get() { return reinterpret_cast<MenuGameData*>(stati
 void MenuGameData::Release() { PendingCall("MenuGameData::Release", 0); }
 int MenuGameData::PeekByte(int offset) { return static_cast<int>(PendingCall("MenuGameData::PeekByte", -1, {offset})); }
 void MenuGameData::Load(uint8_t* block, uint8_t* record) { PendingCall("MenuGameData::Load", 0, {reinterpret_cast<intptr_t>(block), reinterpret_cast<intptr_t>(record)}); }
+uint8_t MenuGameData::GetWindowColour() { return static_cast<uint8_t>(PendingCall("MenuGameData::GetWindowColour", 0)); }
 uint32_t MenuGameData::GetGold() { return static_cast<uint32_t>(PendingCall("MenuGameData::GetGold", 0)); }
 uint8_t MenuGameData::GetLearnedFlagsAt1783() { return static_cast<uint8_t>(PendingCall("MenuGameData::GetLearnedFlagsAt1783", 0)); }
 uint8_t MenuGameData::GetLearnedFlagsAt1832() { return static_cast<uint8_t>(PendingCall("MenuGameData::GetLearnedFlagsAt1832", 0)); }

@@ -18,4 +18,7 @@ void UiFieldWinSetFace(int n);
 int UiFieldWinPeekChoice();
 // The choice of the last finished tap on the open field window, or -1.
 int UiFieldWinTakeChoice();
+// Closes the open field window, destroys every cached field-window screen, forgets the
+// current type and resets tap group 0.
+void UiFieldWinCloseAll();
 }

@@ -4,27 +4,20 @@
 #include "ui/font.h"
 #include "ui/mes_line_buffer.h"
 #include "ui/mes_mgr.h"
+#include "ui/screen_table.h"
+#include "ui/tap_group.h"
 #include "ui/ui_mgr.h"
 
 extern "C" {
-void UiMgrInit() { PendingCall("UiMgrInit", 0); }
-void UiMgrShutdown() { PendingCall("UiMgrShutdown", 0); }
-void UiApplyScreenViewports() { PendingCall("UiApplyScreenViewports", 0); }
-void UiDrawScreens() { PendingCall("UiDrawScreens", 0); }
-void UiFingerCursorDestroy() { PendingCall("UiFingerCursorDestroy", 0); }
-void UiFingerCursorTick() { PendingCall("UiFingerCursorTick", 0); }
-void UiLayoutCacheRelease(uint32_t id) { PendingCall("UiLayoutCacheRelease", 0, {id}); }
-void UiUpdateScreens() { PendingCall("UiUpdateScreens", 0); }
-void UiPauseScreens(int pause) { PendingCall("UiPauseScreens", 0, {pause}); }
 void UiSetTextTextureBuildFlag(int value) { PendingCall("UiSetTextTextureBuildFlag", 0, {value}); }
-int UiCreateScreen(int id, int parent, const char* anchor, uint32_t priority) { return static_cast<int>(PendingCall("UiCreateScreen", 0, {id, parent, anchor != nullptr, priority})); }
-void UiShowScreen(int handle) { PendingCall("UiShowScreen", 0, {handle}); }
-void UiHideScreen(int handle) { PendingCall("UiHideScreen", 0, {handle}); }
-uint32_t UiSetScreenPos(int handle, int x, int y) { return static_cast<uint32_t>(PendingCall("UiSetScreenPos", 0, {handle, x, y})); }
+void UiTapGroupCtrlInit() { PendingCall("UiTapGroupCtrlInit", 0); }
+void UiTapGroupCtrlUpdate() { PendingCall("UiTapGroupCtrlUpdate", 0); }
 void UiResetAllTaps() { PendingCall("UiResetAllTaps", 0); }
-int UiDestroyScreen(int handle) { return static_cast<int>(PendingCall("UiDestroyScreen", 0, {handle})); }
 }
 
-cUiFlbBase* UiGetScreen(int handle) { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiGetScreen", 0, {handle}))); }
-extern "C" {
-}
+void cUiMgr::DispatchTouch() { PendingCall("cUiMgr::DispatchTouch", 0); }
+
+// Touch screen classes: made once the tap screens exist.
+cUiFlbBase* UiNewFlickControl() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFlickControl", 0))); }
+cUiFlbBase* UiNewTapBase() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewTapBase", 0))); }
+cUiFlbBase* UiNewTapExtension() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewTapExtension", 0))); }

@@ -12,6 +12,7 @@
 
 int32_t UiPropagationLevel = 0;
 cJetNode* UiPropagationScratch[kUiPropagationLevels][kUiPropagationRow];
+uint32_t UiScreenDestroyCount = 0;
 
 namespace {
 
@@ -19,6 +20,8 @@ namespace {
 std::unique_ptr<xpFlbTexManager> g_screenTextures;
 
 int RoundHalfAway(float v) { return static_cast<int>(std::lround(v)); }
+
+uint32_t g_lastLayoutSerial = 0;
 
 }  // namespace
 
@@ -41,6 +44,30 @@ cUiFlbBase::~cUiFlbBase() {
     pictures_.clear();
     pictures_.shrink_to_fit();
     delete drawer_;
+    ++UiScreenDestroyCount;
+}
+
+UiInstanceRef cUiFlbBase::MakeRef(cUiFlbBase* owner, CFlbShapeRecord* record) const {
+    UiInstanceRef ref;
+    if (owner == nullptr) return ref;
+    ref.screen = owner;
+    ref.handle = owner == this ? -1 : owner->handle;
+    ref.layoutSerial = owner->layoutSerial_;
+    ref.record = record;
+    return ref;
+}
+
+cUiFlbBase* cUiFlbBase::ResolveScreen(const UiInstanceRef& ref) const {
+    if (ref.screen == nullptr) return nullptr;
+    // The holder itself and its tree parent live as long as the holder does.
+    if (ref.handle < 0 || ref.screen == this || ref.screen == parent) return ref.screen;
+    return UiGetScreen(ref.handle) == ref.screen ? ref.screen : nullptr;
+}
+
+CFlbShapeRecord* cUiFlbBase::Resolve(const UiInstanceRef& ref) const {
+    if (ref.record == nullptr) return nullptr;
+    cUiFlbBase* owner = ResolveScreen(ref);
+    return owner != nullptr && owner->layoutSerial_ == ref.layoutSerial && ref.layoutSerial != 0 ? ref.record : nullptr;
 }
 
 void cUiFlbBase::ComputeViewport() {
@@ -66,20 +93,24 @@ int32_t cUiFlbBase::LoadLayout(const UiLayoutFile* file, uint32_t size, const ch
     kind = 0;
     // The path is kept in 128 bytes with its terminator: a longer one is refused before
     // anything changes.
-    if (path == nullptr || strnlen(path, kPathSize) >= kPathSize || file == nullptr) return kUiLayoutLoadFailed;
+    if (file == nullptr) return kUiLayoutLoadFailed;
+    // Every load was given one use of its file: the use of a file loaded before goes back.
+    if (layoutFile_ != 0 && AppRunningFlag != 0) UiLayoutCacheRelease(layoutFile_);
     layoutFile_ = file->id;
+    if (path == nullptr || strnlen(path, kPathSize) >= kPathSize) return kUiLayoutLoadFailed;
     delete layout_;
+    layoutSerial_ = 0;
     layout_ = new CFlb();
-    if (layout_->Load(file->data, size, drawer_, 1) < 0) {
+    if (file->data == nullptr || layout_->Load(file->data, size, drawer_, 1) < 0) {
         delete layout_;
         layout_ = nullptr;
         return kUiLayoutLoadFailed;
     }
+    layoutSerial_ = ++g_lastLayoutSerial;
     layout_->SetDepth(128);
     std::memcpy(path_, path, std::strlen(path) + 1);
     pathKey_ = UiCrc32(0, path_, 0);  // length 0: up to the terminator
-    anchorScreen_ = nullptr;
-    anchorInstance_ = nullptr;
+    anchor_ = UiInstanceRef{};
     layout_->SetPosition(static_cast<float>(offsetX), static_cast<float>(offsetY));
     layout_->Step();
     return 0;
@@ -88,10 +119,10 @@ int32_t cUiFlbBase::LoadLayout(const UiLayoutFile* file, uint32_t size, const ch
 void cUiFlbBase::UnloadLayout() {
     delete layout_;
     layout_ = nullptr;
-    // The objects that pointed into it are gone with it.
-    anchorInstance_ = nullptr;
-    scissorSourceA_ = nullptr;
-    scissorSourceB_ = nullptr;
+    layoutSerial_ = 0;
+    anchor_.record = nullptr;
+    scissorSourceA_ = UiInstanceRef{};
+    scissorSourceB_ = UiInstanceRef{};
 }
 
 void cUiFlbBase::QueueClip(CFlbShapeRecord* source, int32_t primitive, bool wholeScreen) {
@@ -111,17 +142,19 @@ void cUiFlbBase::Update() {
     if (updateEnabled == 0) return;
     if (layout_ != nullptr) {
         float x = static_cast<float>(offsetX), y = static_cast<float>(offsetY);
-        if (anchorInstance_ != nullptr) {
-            x += static_cast<float>(RoundHalfAway(anchorInstance_->screenCorners[0]));
-            y += static_cast<float>(RoundHalfAway(anchorInstance_->screenCorners[1]));
-        } else if (anchorScreen_ != nullptr) {
-            x += static_cast<float>(anchorScreen_->offsetX);
-            y += static_cast<float>(anchorScreen_->offsetY);
+        if (CFlbShapeRecord* instance = Resolve(anchor_)) {
+            x += static_cast<float>(RoundHalfAway(instance->screenCorners[0]));
+            y += static_cast<float>(RoundHalfAway(instance->screenCorners[1]));
+        } else if (anchor_.record == nullptr) {
+            if (cUiFlbBase* anchorScreen = ResolveScreen(anchor_)) {
+                x += static_cast<float>(anchorScreen->offsetX);
+                y += static_cast<float>(anchorScreen->offsetY);
+            }
         }
         layout_->SetPosition(x, y);
-        QueueClip(scissorSourceB_, scissorPrimitiveB_, (scissorOptions & kUiScissorWholeScreen) != 0);
+        QueueClip(Resolve(scissorSourceB_), scissorPrimitiveB_, (scissorOptions & kUiScissorWholeScreen) != 0);
         layout_->Step();
-        QueueClip(scissorSourceA_, scissorPrimitiveA_, false);
+        QueueClip(Resolve(scissorSourceA_), scissorPrimitiveA_, false);
     }
     drawer_->Flush();
 }
@@ -221,43 +254,43 @@ void cUiFlbBase::SetFreshlyShown(bool fresh) {
 bool cUiFlbBase::SetPosition(int x, int y) {
     offsetX = x;
     offsetY = y;
-    if (anchorInstance_ == nullptr && layout_ != nullptr) layout_->SetPosition(static_cast<float>(x), static_cast<float>(y));
+    if (Resolve(anchor_) == nullptr && layout_ != nullptr) layout_->SetPosition(static_cast<float>(x), static_cast<float>(y));
     return true;
 }
 
 bool cUiFlbBase::SetScale(float sx, float sy) {
-    if (anchorInstance_ == nullptr && layout_ != nullptr) layout_->SetScale(sx, sy);
+    if (Resolve(anchor_) == nullptr && layout_ != nullptr) layout_->SetScale(sx, sy);
     return true;
 }
 
 int32_t cUiFlbBase::AnchorTo(cUiFlbBase* screen, const char* instance) {
-    anchorScreen_ = screen;
-    anchorInstance_ = nullptr;
+    anchor_ = MakeRef(screen, nullptr);
     if (instance == nullptr) return 0;
-    anchorInstance_ = screen != nullptr ? screen->FindInstance(instance) : nullptr;
-    if (anchorInstance_ == nullptr) {
-        anchorScreen_ = nullptr;
+    CFlbShapeRecord* record = screen != nullptr ? screen->FindInstance(instance) : nullptr;
+    if (record == nullptr) {
+        anchor_ = UiInstanceRef{};
         return kUiAnchorMissing;
     }
+    anchor_.record = record;
     return 0;
 }
 
 int32_t cUiFlbBase::SetScissorGroup(int32_t primitive, cUiFlbBase* other, const char* group,
-                                    CFlbShapeRecord** source, int32_t* primitiveField, uint32_t flag,
+                                    UiInstanceRef* source, int32_t* primitiveField, uint32_t flag,
                                     int32_t missing) {
     flags &= ~flag;
     uint32_t startKey = 0;
-    CFlb* where = nullptr;
+    cUiFlbBase* where = nullptr;
     for (cUiFlbBase* screen : {this, other}) {
         CFlb* layout = screen != nullptr ? screen->layout_ : nullptr;
         CFlbData* data = layout != nullptr ? layout->GetData() : nullptr;
         if (data != nullptr && data->root.FindScissorGroup(group, &startKey, nullptr)) {
-            where = layout;
+            where = screen;
             break;
         }
     }
     if (where == nullptr) return missing;
-    *source = where->FindInstanceByKey(startKey);
+    *source = MakeRef(where, where->layout_->FindInstanceByKey(startKey));
     flags |= flag;
     *primitiveField = primitive;
     return 0;
@@ -273,19 +306,24 @@ int32_t cUiFlbBase::SetScissorGroupB(int32_t primitive, cUiFlbBase* other, const
                            kUiScissorGroupBMissing);
 }
 
+void cUiFlbBase::SetScissorPrimitives(int32_t a, int32_t b) {
+    scissorPrimitiveA_ = a;
+    scissorPrimitiveB_ = b;
+}
+
 bool cUiFlbBase::SetScissor(int handle1, const char* name1, int handle2, const char* name2, int, uint32_t options) {
     flags |= kUiScreenScissorSources;
     scissorOptions = options;
-    scissorSourceA_ = nullptr;
-    scissorSourceB_ = nullptr;
+    scissorSourceA_ = UiInstanceRef{};
+    scissorSourceB_ = UiInstanceRef{};
     if (handle1 != -1) {
-        if (cUiFlbBase* first = UiGetScreen(handle1)) scissorSourceA_ = first->FindInstance(name1);
+        if (cUiFlbBase* first = UiGetScreen(handle1)) scissorSourceA_ = MakeRef(first, first->FindInstance(name1));
     }
     if (handle2 == -1) return false;
     cUiFlbBase* second = UiGetScreen(handle2);
     if (second == nullptr) return false;
-    scissorSourceB_ = second->FindInstance(name2);
-    return scissorSourceB_ != nullptr;
+    scissorSourceB_ = MakeRef(second, second->FindInstance(name2));
+    return scissorSourceB_.record != nullptr;
 }
 
 void cUiFlbBase::SetFlag200(bool follow) {

@@ -48,6 +48,22 @@ inline constexpr uint32_t kUiScissorWholeScreen = 0x2;
 inline constexpr int kUiPropagationLevels = 8;
 inline constexpr int kUiPropagationRow = 512;
 extern int32_t UiPropagationLevel;
+// Counts screens destroyed; a pass that sees it change knows that screens it collected
+// may be gone.
+extern uint32_t UiScreenDestroyCount;
+
+class cUiFlbBase;
+
+// A placed object of a screen's layout that another screen follows or clips to. It is
+// checked each time it is used: the owning screen is found again by its handle (or is
+// the holder itself, or its tree parent), and the layout must still be the one the
+// object was found in; otherwise the object counts as missing.
+struct UiInstanceRef {
+    cUiFlbBase* screen = nullptr;
+    int32_t handle = -1;  // -1: a screen outside the manager, used as given
+    uint32_t layoutSerial = 0;
+    CFlbShapeRecord* record = nullptr;
+};
 extern cJetNode* UiPropagationScratch[kUiPropagationLevels][kUiPropagationRow];
 
 class cUiFlbBase : public cJetNode, public CPartsBase {
@@ -64,7 +80,8 @@ public:
 
     // Builds the layout from the cached file (`size` bytes); 0, or 0xFFCFFFFF when the
     // layout does not load or the path has 128 characters or more (then nothing changes
-    // but the kind).
+    // but the kind). The screen holds the file's use from then on, and gives back the
+    // use of a file it loaded before.
     virtual int32_t LoadLayout(const UiLayoutFile* file, uint32_t size, const char* path);
     virtual void UnloadLayout();
     // Positions, clips and steps the layout, then flushes the drawer.
@@ -86,6 +103,9 @@ public:
     int32_t AnchorTo(cUiFlbBase* screen, const char* instance);
     int32_t SetScissorGroupA(int32_t primitive, cUiFlbBase* other, const char* group);
     int32_t SetScissorGroupB(int32_t primitive, cUiFlbBase* other, const char* group);
+    // The primitive ids of both scissor groups, without sources (a child screen gets
+    // them from its parent's drawer).
+    void SetScissorPrimitives(int32_t a, int32_t b);
     bool SetScissor(int handle1, const char* name1, int handle2, const char* name2, int value, uint32_t options);
     void SetFlag200(bool follow);
     void GetViewport(int* x, int* y, int* width, int* height) const;
@@ -141,6 +161,7 @@ public:
     int32_t handle = -1;
     uint32_t savedFlags = 0x13;
     uint32_t scissorOptions = 0;
+    char idString[32] = {};  // the screen-table row's id, at most 31 characters
 
 protected:
     void ComputeViewport();
@@ -149,19 +170,24 @@ protected:
     // false when the nesting limit was reached.
     template <class Needs, class Op>
     bool Propagate(Needs needs, Op op);
-    int32_t SetScissorGroup(int32_t primitive, cUiFlbBase* other, const char* group, CFlbShapeRecord** source,
+    int32_t SetScissorGroup(int32_t primitive, cUiFlbBase* other, const char* group, UiInstanceRef* source,
                             int32_t* primitiveField, uint32_t flag, int32_t missing);
+    UiInstanceRef MakeRef(cUiFlbBase* owner, CFlbShapeRecord* record) const;
+    // The screen of a reference while it lives, else null.
+    cUiFlbBase* ResolveScreen(const UiInstanceRef& ref) const;
+    // The object of a reference while its screen and layout live, else null.
+    CFlbShapeRecord* Resolve(const UiInstanceRef& ref) const;
 
     xpFlbDrawer* drawer_;
     CFlb* layout_ = nullptr;
     char path_[kPathSize] = {};
     uint32_t pathKey_ = 0;
-    cUiFlbBase* anchorScreen_ = nullptr;
-    CFlbShapeRecord* anchorInstance_ = nullptr;
-    CFlbShapeRecord* scissorSourceA_ = nullptr;
+    UiInstanceRef anchor_;  // screen only (record null) or one of its instances
+    UiInstanceRef scissorSourceA_;
     int32_t scissorPrimitiveA_ = -1;
-    CFlbShapeRecord* scissorSourceB_ = nullptr;
+    UiInstanceRef scissorSourceB_;
     int32_t scissorPrimitiveB_ = -1;
+    uint32_t layoutSerial_ = 0;  // 0 without layout; new for every layout loaded
     int32_t viewport_[4] = {};
     uint32_t layoutFile_ = 0;  // the layout cache's id of the file, 0 none
     std::vector<cBaseTexture*> pictures_;

@@ -26,6 +26,7 @@
 #include "host/frame_draw.h"
 #include "host/pacing.h"
 #include "host/save_image.h"
+#include "ui/ui_mgr.h"
 #include "host/settings.h"
 #include "game/field/field_game.h"
 #include "machine/cpu_state.h"
@@ -154,8 +155,8 @@ protected:
 // its steps; a neighbour that lands leaves this list.
 TEST_F(HostFrameTest, FullFrameRunsItsStepsInOrder) {
     const std::vector<std::string> steps = {
-        "MenuUpdateParamEventBits", "UiNaviHintGetState", "BCmdUpdate", "UiUpdateScreens",
-        "BCmdIsPaused",             "GfxUpdateFlbEffectSprites", "GfxUpdateFlbEffect",
+        "MenuUpdateParamEventBits", "UiNaviHintGetState", "BCmdUpdate", "BCmdIsPaused",
+        "GfxUpdateFlbEffectSprites", "GfxUpdateFlbEffect",
     };
     GfxSetBattleDrawers(1);
     EmuScreenMode = 6;  // battle: the parameter bits follow the VBlank work
@@ -446,6 +447,7 @@ TEST_F(HostFrameTest, FocusLossClearsHeldButtons) {
 }
 
 TEST_F(HostFrameTest, FocusLossInTheMenusKeepsFramesRunning) {
+    UiMgrInit();
     for (uint8_t mode : {10, 16}) {
         PendingReset();
         AppResetFrameState();
@@ -456,17 +458,20 @@ TEST_F(HostFrameTest, FocusLossInTheMenusKeepsFramesRunning) {
         RunGameFrames(3, 5);
         EXPECT_EQ(AppDrawnFrameCounter - drawn, 3u) << "mode " << int(mode);
         EXPECT_TRUE(KORV::SoundSystem::IsSuspended()) << "mode " << int(mode);
-        EXPECT_EQ(PendingCallCount("UiPauseScreens"), mode == 16 ? 1 : 0) << "mode " << int(mode);
+        // Each pause of the screens asks for the battle interface's exclusion list.
+        EXPECT_EQ(PendingCallCount("UiPauseExclusionList"), mode == 16 ? 1 : 0) << "mode " << int(mode);
 
         PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
         RunGameFrames(1, 5);
         EXPECT_EQ(AppSoundSuspended, 0) << "mode " << int(mode);
     }
+    UiMgrShutdown();
 }
 
 int g_battleDrawerUpdates = 0;
 
 TEST_F(HostFrameTest, FocusLossInBattleOpensThePauseScreenAndFramesGoOn) {
+    UiMgrInit();
     EmuScreenMode = 6;
     GfxSetBattleDrawers(1);
     g_battleDrawerUpdates = 0;
@@ -478,7 +483,7 @@ TEST_F(HostFrameTest, FocusLossInBattleOpensThePauseScreenAndFramesGoOn) {
     ASSERT_NE(FindCall("BCmdSetPaused"), nullptr);
     EXPECT_EQ(FindCall("BCmdSetPaused")->args, (std::vector<int64_t>{1, 1}));
     EXPECT_FALSE(KORV::SoundSystem::IsSuspended());  // the battle keeps its sound
-    EXPECT_EQ(PendingCallCount("UiPauseScreens"), 1);
+    EXPECT_EQ(PendingCallCount("UiPauseExclusionList"), 1);  // the screens paused once
     EXPECT_EQ(AppDrawnFrameCounter, drawn + 1);
 
     // Once the interface reports the pause, later frames leave it alone.
@@ -488,6 +493,7 @@ TEST_F(HostFrameTest, FocusLossInBattleOpensThePauseScreenAndFramesGoOn) {
     AppRunFrame();
     EXPECT_EQ(PendingCallCount("BCmdSetPaused"), 0);
     EXPECT_EQ(g_battleDrawerUpdates, 1);  // a paused battle does not update
+    UiMgrShutdown();
 }
 
 TEST_F(HostFrameTest, FocusLossIsDeferredWhileATouchOverlayIsBusy) {

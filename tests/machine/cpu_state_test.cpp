@@ -322,7 +322,7 @@ TEST_F(EmuResetTest, CallsItsNeighboursInOrder) {
     EmuReset();
     const std::vector<std::string> expected = {
         "GfxClearLayerBuffers", "MenuResetConfig", "UiLogoOpen",
-        "UiLogoGetHandle", "UiDestroyScreen", "NFldEnterFieldMode", "FldRunGame",
+        "UiLogoGetHandle", "NFldEnterFieldMode", "FldRunGame",
     };
     EXPECT_EQ(NamesAmong(expected), expected);
     ASSERT_NE(Find("MenuResetConfig"), nullptr);
@@ -352,14 +352,14 @@ TEST_F(EmuResetTest, NoticeRunsFramesUntilConfirmed) {
         PendingSetAnswerAfter("UiNoticeIsConfirmed", 1, 3);  // confirmed on the 4th poll
         EmuReset();
 
-        // One host frame (its screen update) before each poll of the notice.
-        const std::vector<std::string> notice = NamesAmong({"UiNoticeOpen", "UiNoticeSetKind", "UiUpdateScreens",
+        // One host frame (its battle-interface update) before each poll of the notice.
+        const std::vector<std::string> notice = NamesAmong({"UiNoticeOpen", "UiNoticeSetKind", "BCmdUpdate",
                                                             "UiNoticeIsConfirmed", "UiNoticeClose", "UiLogoOpen"});
         ASSERT_GE(notice.size(), 12u);
         const std::vector<std::string> expected = {
-            "UiNoticeOpen",    "UiNoticeSetKind",     "UiUpdateScreens", "UiNoticeIsConfirmed",
-            "UiUpdateScreens", "UiNoticeIsConfirmed", "UiUpdateScreens", "UiNoticeIsConfirmed",
-            "UiUpdateScreens", "UiNoticeIsConfirmed", "UiNoticeClose",   "UiLogoOpen",
+            "UiNoticeOpen",    "UiNoticeSetKind",     "BCmdUpdate", "UiNoticeIsConfirmed",
+            "BCmdUpdate", "UiNoticeIsConfirmed", "BCmdUpdate", "UiNoticeIsConfirmed",
+            "BCmdUpdate", "UiNoticeIsConfirmed", "UiNoticeClose",   "UiLogoOpen",
         };
         EXPECT_EQ(std::vector<std::string>(notice.begin(), notice.begin() + 12), expected)
             << "load state " << c.loadState;

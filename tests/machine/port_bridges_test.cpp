@@ -9,6 +9,7 @@
 #include <iterator>
 #include <vector>
 
+#include "../render/render_test_support.h"
 #include "common/pending_call.h"
 #include "host/virtual_pad.h"
 #include "machine/cpu_state.h"
@@ -380,25 +381,24 @@ TEST_F(PortBridgeTest, FixesTheTilesOfMap280Only) {
 TEST_F(PortBridgeTest, SkyIslandFlashOpensOnceWithItsScale) {
     EmuOpenSkyIslandFlash();  // no UI manager: nothing kept
     EmuCloseSkyIslandFlash();
-    EXPECT_EQ(PendingCallCount("UiDestroyScreen"), 0);
 
-    // A screen with a layout (shapes only) whose root was scaled.
+    // The flash's row (an animation screen) on a layout of shapes only.
+    render_test::DataFolder folder;
     std::ifstream in(std::filesystem::path(QX7_TEST_DATA) / "flb/layouts/clip.flb", std::ios::binary);
     const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    cUiFlbBase screen;
-    const UiLayoutFile layout{0, file.data()};
-    ASSERT_EQ(screen.LoadLayout(&layout, static_cast<uint32_t>(file.size()), "Flb/clip.flb.gz"), 0);
-    screen.SetScale(2.0f, 3.0f);
-    PendingSetAnswer("UiCreateScreen", 41);
-    PendingSetAnswer("UiGetScreen", static_cast<int64_t>(reinterpret_cast<intptr_t>(&screen)));
+    folder.Write("Flb/Event/Demo_SkyIsland.flb.gz", file);
+    UiMgrInit();
     EmuOpenSkyIslandFlash();
     EmuOpenSkyIslandFlash();
-    EXPECT_EQ(PendingCallCount("UiCreateScreen"), 2);  // the failed one and one more
-    EXPECT_EQ(screen.Layout()->overrideScaleX, 1.0f);
-    EXPECT_EQ(screen.Layout()->overrideScaleY, 1.0f);
+    ASSERT_EQ(UiGetMgr()->Records().size(), 1u);  // opened once
+    cUiFlbBase* screen = UiGetMgr()->Records().front().screen;
+    EXPECT_STREQ(screen->idString, "EVENT_FLASH_SKYISLANDDEMO");
+    EXPECT_EQ(screen->Layout()->overrideScaleX, 1.0f);
+    EXPECT_EQ(screen->Layout()->overrideScaleY, 1.0f);
     EmuCloseSkyIslandFlash();
     EmuCloseSkyIslandFlash();
-    EXPECT_EQ(PendingCallCount("UiDestroyScreen"), 1);
+    EXPECT_EQ(UiGetMgr()->Records().size(), 0u);
+    UiMgrShutdown();
 }
 
 TEST_F(PortBridgeTest, ObjectScriptMark) {

@@ -1,8 +1,8 @@
 // The UI and message bridges: screens, countdown, blow icons, name plate, taps, progress
-// flags, album conditions, navigation hints and the handheld-style text services. The UI
-// neighbours answer through the pending mechanism; a test that needs a screen object
-// answers UiGetScreen with a screen of the class the bridge expects, without a layout,
-// whose pending methods only record their calls.
+// flags, album conditions, navigation hints and the handheld-style text services. Screens
+// are made by the real UI manager from layouts in a private data folder; a test that
+// needs a screen of a class not built yet answers that class's factory with an object of
+// it, whose pending methods only record their calls.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -22,9 +22,12 @@
 #include "machine/port_bridges.h"
 #include "machine/text_tables.h"
 #include "machine/ui_bridges.h"
+#include "../render/render_test_support.h"
 #include "battle_ui/battle_time.h"
 #include "screens/field_overlays.h"
 #include "ui/mes_line_buffer.h"
+#include "ui/screen_table.h"
+#include "ui/ui_mgr.h"
 
 namespace {
 
@@ -83,44 +86,73 @@ protected:
         EmuSetBridgeClock(nullptr);
         EmuResetUiBridgeState();
         AppClearTouches();
+        if (UiGetMgr() != nullptr) {
+            while (!UiGetMgr()->Records().empty()) UiDestroyScreen(UiGetMgr()->Records().front().handle);
+        }
+        UiMgrShutdown();
+        folder_.reset();
         PendingReset();
     }
-    // The UI manager answers handle h and a screen of class T for it.
+    // A UI manager over layouts at the paths of the screen-table rows; the next screen of
+    // a row whose class is not built yet is made by answering its factory with a T.
     template <class T>
-    static void ScreensAnswer(int handle) {
-        static T screen;
-        PendingSetAnswer("UiCreateScreen", handle);
-        PendingSetAnswer("UiGetScreen", static_cast<int64_t>(reinterpret_cast<intptr_t>(&screen)));
+    void ScreensAnswer(const char* factory, std::initializer_list<int> rows) {
+        Manager(rows);
+        Answer<T>(factory);
     }
+    void Manager(std::initializer_list<int> rows) {
+        if (folder_ != nullptr) return;
+        folder_ = std::make_unique<render_test::DataFolder>();
+        std::ifstream in(std::string(QX7_TEST_DATA) + "/flb/layouts/screen.flb", std::ios::binary);
+        const std::vector<uint8_t> layout((std::istreambuf_iterator<char>(in)), {});
+        for (int row : rows) folder_->Write(UiScreenTable[row].layoutPath, layout);
+        UiMgrInit();
+        UiSetColourSource(2);  // window layouts are not re-tinted here
+    }
+    template <class T>
+    static void Answer(const char* factory) {
+        PendingSetAnswerFor(factory, static_cast<int64_t>(reinterpret_cast<intptr_t>(new T())), 1);
+    }
+    // The last screen made: its handle, or -1.
+    static int Handle() { return UiGetMgr() && !UiGetMgr()->Records().empty() ? UiGetMgr()->Records().back().handle : -1; }
+    static cUiFlbBase* Screen() { return UiGetScreen(Handle()); }
+    static int ScreenCount() { return UiGetMgr() ? static_cast<int>(UiGetMgr()->Records().size()) : 0; }
+
+    std::unique_ptr<render_test::DataFolder> folder_;
 };
 
 // ---- screens and countdown ---------------------------------------------------------------------
 
 TEST_F(UiBridgeTest, OpensAndClosesScreensByTableId) {
-    PendingSetAnswer("UiCreateScreen", 77);
-    EXPECT_EQ(EmuOpenUiScreen(12), 77);
-    EXPECT_EQ(Args("UiCreateScreen"), (std::vector<int64_t>{12, -1, 0, 0x800000}));
-    EXPECT_EQ(EmuCloseUiScreen(77), 1);
-    EXPECT_EQ(Args("UiDestroyScreen"), std::vector<int64_t>{77});
-    PendingSetAnswer("UiDestroyScreen", static_cast<int64_t>(static_cast<int32_t>(0xFFC00000u)));
-    EXPECT_EQ(EmuCloseUiScreen(78), 0);
+    EXPECT_EQ(EmuOpenUiScreen(12), 0);  // no UI manager
+    ScreensAnswer<cUiFlbBase>("UiNewLoadSave", {12});
+    const int handle = EmuOpenUiScreen(12);
+    ASSERT_GT(handle, 0);
+    EXPECT_STREQ(Screen()->idString, "UI_COMMON_SAVE_LOAD");
+    EXPECT_EQ(Screen()->priority, 0x800000u);
+    EXPECT_EQ(Screen()->parent, UiGetMgr()->Root());
+    EXPECT_EQ(EmuCloseUiScreen(handle), 1);
+    EXPECT_EQ(UiGetScreen(handle), nullptr);
+    EXPECT_EQ(EmuCloseUiScreen(handle), 1);  // an unknown handle: nothing to destroy
 }
 
 TEST_F(UiBridgeTest, CountdownFormatsOpensOnceAndAppliesRequests) {
-    ScreensAnswer<cUiFlbBattleTime>(5);
+    ScreensAnswer<cUiFlbBattleTime>("BCmdNewBattleTime", {22});
     EmuShowCountdown(7260);
     EXPECT_STREQ(EmuGetCountdownText(), "02:01");
-    EXPECT_EQ(Args("UiCreateScreen"), (std::vector<int64_t>{22, -1, 0, 0x800232}));
+    ASSERT_NE(Screen(), nullptr);
+    EXPECT_STREQ(Screen()->idString, "UI_COMMON_BATTLE_TIME");
+    EXPECT_EQ(Screen()->priority, 0x800232u);
     EXPECT_EQ(Args("cUiFlbBattleTime::SetTimeVisible"), std::vector<int64_t>{-1});
     EmuApplyCountdownRequest();
     EXPECT_EQ(Args("cUiFlbBattleTime::SetTimeVisible"), std::vector<int64_t>{1});
 
     EmuShowCountdown(59);
     EXPECT_STREQ(EmuGetCountdownText(), "00:00");
-    EXPECT_EQ(PendingCallCount("UiCreateScreen"), 1);
+    EXPECT_EQ(ScreenCount(), 1);
 
     EmuCloseCountdown();
-    EXPECT_EQ(Args("UiDestroyScreen"), std::vector<int64_t>{5});
+    EXPECT_EQ(ScreenCount(), 0);
     const int before = PendingCallCount("cUiFlbBattleTime::SetTimeVisible");
     EmuApplyCountdownRequest();  // no screen: nothing
     EXPECT_EQ(PendingCallCount("cUiFlbBattleTime::SetTimeVisible"), before);
@@ -131,7 +163,6 @@ TEST_F(UiBridgeTest, CountdownWithoutUiManagerKeepsNoScreen) {
     EmuApplyCountdownRequest();
     EmuCloseCountdown();
     EXPECT_EQ(PendingCallCount("cUiFlbBattleTime::SetTimeVisible"), 0);
-    EXPECT_EQ(PendingCallCount("UiDestroyScreen"), 0);
 }
 
 // ---- blow icons ----------------------------------------------------------------------------------
@@ -147,12 +178,15 @@ TEST_F(UiBridgeTest, BlowIconDoesNothingWhileClosed) {
 }
 
 TEST_F(UiBridgeTest, BlowIconLifecycle) {
-    ScreensAnswer<cUiFlbFieldBlow>(9);
+    ScreensAnswer<cUiFlbFieldBlow>("UiNewFieldBlow", {39});
     EmuOpenBlowIcon();
-    EXPECT_EQ(Args("UiCreateScreen"), (std::vector<int64_t>{39, -1, 0, 0x800EF0}));
-    EXPECT_EQ(Args("cUiFlbFieldBlow::Bind"), std::vector<int64_t>{9});
+    const int handle = Handle();
+    ASSERT_GT(handle, 0);
+    EXPECT_STREQ(Screen()->idString, "UI_COMMON_FIELD_BLOW");
+    EXPECT_EQ(Screen()->priority, 0x800EF0u);
+    EXPECT_EQ(Args("cUiFlbFieldBlow::Bind"), std::vector<int64_t>{handle});
     EmuOpenBlowIcon();
-    EXPECT_EQ(PendingCallCount("UiCreateScreen"), 1);
+    EXPECT_EQ(ScreenCount(), 1);
 
     PendingSetAnswer("cUiFlbFieldBlow::Commit", 4);
     EXPECT_EQ(EmuSetBlowIconValue(2), 4);
@@ -160,12 +194,13 @@ TEST_F(UiBridgeTest, BlowIconLifecycle) {
     EXPECT_EQ(PendingCallCount("cUiFlbFieldBlow::SetImage"), 1);
     PendingSetAnswer("cUiFlbFieldBlow::GetState", 3);
     EXPECT_EQ(EmuQueryBlowIcon(), 3);
+    UiHideScreen(handle);
     EmuShowBlowIcon();
-    EXPECT_EQ(Args("UiShowScreen"), std::vector<int64_t>{9});
+    EXPECT_EQ(UiIsScreenShown(handle), 1);
 
     EmuSetBlowIconKeyMode(1);
-    PendingSetAnswer("UiDestroyScreen", 0);
     EXPECT_EQ(EmuCloseBlowIcon(), 0);
+    EXPECT_EQ(UiGetScreen(handle), nullptr);
     EXPECT_EQ(EmuGetBlowIconKeyMode(), 0);
     EXPECT_EQ(EmuQueryBlowIcon(), -1);
     EXPECT_EQ(EmuSetBlowIconValue(3), 0);  // closed: nothing
@@ -173,12 +208,14 @@ TEST_F(UiBridgeTest, BlowIconLifecycle) {
 }
 
 TEST_F(UiBridgeTest, HideRequestWithUiFlag2ShowsTheExclamation) {
-    ScreensAnswer<cUiFlbFieldBlow>(11);
+    ScreensAnswer<cUiFlbFieldBlow>("UiNewFieldBlow", {39});
     PendingSetAnswer("UiTestFlags", 2);  // bit 1 set: also keeps the icon up
     EXPECT_EQ(EmuRequestEventBlowIcon(-1), 0);
     EmuUpdateEventBlowIcon();  // opens; the one-frame delay runs
-    EXPECT_EQ(Args("UiCreateScreen"), (std::vector<int64_t>{39, -1, 0, 0x801000}));
-    EXPECT_EQ(Args("UiSetScreenPos"), (std::vector<int64_t>{11, 240, 128}));
+    const int handle = Handle();
+    ASSERT_GT(handle, 0);
+    EXPECT_EQ(Screen()->priority, 0x801000u);
+    EXPECT_EQ(std::vector<int>({Screen()->offsetX, Screen()->offsetY}), std::vector<int>({240, 128}));
     EXPECT_EQ(PendingCallCount("cUiFlbFieldBlow::ShowType"), 0);
     EmuUpdateEventBlowIcon();
     EXPECT_EQ(Args("cUiFlbFieldBlow::ShowType"), std::vector<int64_t>{1});
@@ -186,16 +223,16 @@ TEST_F(UiBridgeTest, HideRequestWithUiFlag2ShowsTheExclamation) {
     EXPECT_EQ(PendingCallCount("cUiFlbFieldBlow::ShowType"), 1);
 
     EmuPlaceEventBlowIcon(10, 20);
-    EXPECT_EQ(Args("UiSetScreenPos"), (std::vector<int64_t>{11, 44, 40}));
+    EXPECT_EQ(std::vector<int>({Screen()->offsetX, Screen()->offsetY}), std::vector<int>({44, 40}));
 
     PendingSetAnswer("UiTestFlags", 0);
     EmuUpdateEventBlowIcon();  // flags cleared: the icon goes
-    EXPECT_EQ(Args("UiDestroyScreen"), std::vector<int64_t>{11});
+    EXPECT_EQ(UiGetScreen(handle), nullptr);
     EXPECT_EQ(PendingCallCount("UiResetAllTaps"), 1);
 }
 
 TEST_F(UiBridgeTest, EventBlowIconTypes) {
-    ScreensAnswer<cUiFlbFieldBlow>(11);
+    ScreensAnswer<cUiFlbFieldBlow>("UiNewFieldBlow", {39});
     PendingSetAnswer("UiTestFlags", 1);  // keeps the icon up; no exclamation rule
     EmuUpdateEventBlowIcon();
     struct Case {
@@ -219,10 +256,15 @@ TEST_F(UiBridgeTest, EventBlowIconTypes) {
 // ---- name plate -------------------------------------------------------------------------------------
 
 TEST_F(UiBridgeTest, NamePlateShowHideRestoreClose) {
-    ScreensAnswer<cUiFlbFieldWinName>(21);
+    Manager({261});
+    PendingReset();
+    Answer<cUiFlbFieldWinName>("UiNewFieldWinName");
     EmuOpenNamePlate();
-    EXPECT_EQ(Args("UiCreateScreen"), (std::vector<int64_t>{261, -1, 0, 0x800000}));
-    EXPECT_EQ(Names(), (std::vector<std::string>{"UiCreateScreen", "UiNaviHintOpen", "UiNaviHintRequestHide",
+    const int handle = Handle();
+    ASSERT_GT(handle, 0);
+    EXPECT_STREQ(Screen()->idString, "UI_FIELD_WIN_NAME");
+    EXPECT_EQ(Screen()->priority, 0x800000u);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"UiNewFieldWinName", "UiNaviHintOpen", "UiNaviHintRequestHide",
                                                   "UiDashShoesHide", "UiDashShoesSetNoWindow"}));
     EXPECT_EQ(Args("UiDashShoesSetNoWindow"), std::vector<int64_t>{0});
 
@@ -231,14 +273,19 @@ TEST_F(UiBridgeTest, NamePlateShowHideRestoreClose) {
     EXPECT_EQ(EmuIsNamePlateShown(), 1);
 
     EmuHideNamePlate(0);
+    EXPECT_EQ(UiIsScreenShown(handle), 0);
+    UiShowScreen(handle);
     EmuHideNamePlate(0);  // once only
-    EXPECT_EQ(PendingCallCount("UiHideScreen"), 1);
+    EXPECT_EQ(UiIsScreenShown(handle), 1);
+    UiHideScreen(handle);
     EmuRestoreNamePlate();
-    EmuRestoreNamePlate();
-    EXPECT_EQ(PendingCallCount("UiShowScreen"), 2);  // the show and one restore
+    EXPECT_EQ(UiIsScreenShown(handle), 1);
+    UiHideScreen(handle);
+    EmuRestoreNamePlate();  // once only
+    EXPECT_EQ(UiIsScreenShown(handle), 0);
 
     EmuCloseNamePlate();
-    EXPECT_EQ(Args("UiDestroyScreen"), std::vector<int64_t>{21});
+    EXPECT_EQ(UiGetScreen(handle), nullptr);
     EXPECT_EQ(Args("UiNaviHintSetHidden"), std::vector<int64_t>{0});
     EXPECT_EQ(Args("UiDashShoesSetNoWindow"), std::vector<int64_t>{1});
     EXPECT_EQ(EmuIsNamePlateShown(), 0);

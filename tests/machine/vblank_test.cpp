@@ -211,12 +211,12 @@ TEST_F(EmuVBlankTest, EndFrameRunsOneHostFrameThenUploadsAndSwaps) {
     const uint8_t selector = EmuLineTables.selector;
     EmuEndFrame();
 
-    EXPECT_EQ(PendingCallCount("UiUpdateScreens"), 1);  // exactly one host frame
+    EXPECT_EQ(PendingCallCount("BCmdUpdate"), 1);  // exactly one host frame
     EXPECT_EQ(EmuFrameCounter, counter + 1);
     EXPECT_EQ(EmuMissedVBlankCount(), 0u);
     EXPECT_NE(EmuLineTables.selector & 1, selector & 1);
     // The field's palette step follows the frame.
-    const int frame = IndexOf("UiUpdateScreens");
+    const int frame = IndexOf("BCmdUpdate");
     const int fieldStep = IndexOf("NFldPostPaletteUpload");
     ASSERT_GE(frame, 0);
     EXPECT_LT(frame, fieldStep);
@@ -265,7 +265,7 @@ TEST_F(EmuVBlankTest, EndFrameOutsideTheFieldSkipsTheFieldPaletteStep) {
     EmuScreenMode = kScreenModeNone;
     EmuEndFrame();
     EXPECT_EQ(PendingCallCount("NFldPostPaletteUpload"), 0);
-    EXPECT_EQ(PendingCallCount("UiUpdateScreens"), 1);
+    EXPECT_EQ(PendingCallCount("BCmdUpdate"), 1);
 }
 
 TEST_F(EmuVBlankTest, EndFrameDoesNothingOnceTheHostStopsRunning) {
@@ -312,7 +312,7 @@ TEST_F(EmuVBlankTest, WaitEndsWithTheFrameWhenTheInterruptGatesAreShut) {
         EXPECT_EQ(Read16(0x04000000), 0x0080) << c.label;  // the shadow was not copied
         EXPECT_EQ(EmuKeyState.held, 0) << c.label;          // nor the keys converted
         EXPECT_EQ(EmuMissedVBlankCount(), 1u) << c.label;
-        EXPECT_EQ(PendingCallCount("UiUpdateScreens"), 1) << c.label;
+        EXPECT_EQ(PendingCallCount("BCmdUpdate"), 1) << c.label;
         EXPECT_NE(EmuLineTables.selector & 1, selector & 1) << c.label;
     }
 }

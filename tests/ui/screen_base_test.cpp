@@ -2,6 +2,7 @@
 // screen tree, anchoring, clipping and the pictures a screen holds.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,9 +45,18 @@ protected:
         ASSERT_FALSE(screenFile.empty());
     }
     void TearDown() override {
+        screens.clear();
+        UiMgrShutdown();  // when a test made one
         AppRunningFlag = 1;
         UiPropagationLevel = 0;
     }
+
+    // A cache entry of the UI manager (made for the test) standing for a layout file.
+    UiLayoutCacheEntry& CachedFile() {
+        UiMgrInit();
+        return *UiGetMgr()->CacheLayout("p", static_cast<uint8_t*>(std::malloc(1)), 1);
+    }
+    int CachedUses() { return UiGetMgr()->LayoutCache().front().useCount; }
 
     // A screen (owned by the test's list) with the layout loaded, under `parent` if given.
     cUiFlbBase* Make(cUiFlbBase* parent = nullptr, bool withLayout = false) {
@@ -267,11 +277,14 @@ TEST_F(ScreenTest, ScissorGroupsQueueClipRectangles) {
 
     // Sources named through screen handles.
     cUiFlbBase* other = Make(nullptr, true);
-    PendingSetAnswer("UiGetScreen", static_cast<int64_t>(reinterpret_cast<intptr_t>(other)));
-    EXPECT_TRUE(s->SetScissor(3, "Anchor_Ins0000", 4, "SCISSOR_clip", 0, kUiScissorWholeScreen));
-    EXPECT_FALSE(s->SetScissor(3, "Anchor_Ins0000", 4, "Nobody", 0, 0));
-    EXPECT_TRUE(s->SetScissor(3, "Nobody", 4, "SCISSOR_clip", 0, 0));  // source A missing, B found
-    EXPECT_FALSE(s->SetScissor(3, "Anchor_Ins0000", -1, nullptr, 0, 0));
+    UiMgrInit();
+    const int h = UiGetMgr()->AddScreenRecord(other, -1, nullptr);
+    other->handle = h;
+    EXPECT_TRUE(s->SetScissor(h, "Anchor_Ins0000", h, "SCISSOR_clip", 0, kUiScissorWholeScreen));
+    EXPECT_FALSE(s->SetScissor(h, "Anchor_Ins0000", h, "Nobody", 0, 0));
+    EXPECT_TRUE(s->SetScissor(h, "Nobody", h, "SCISSOR_clip", 0, 0));  // source A missing, B found
+    EXPECT_FALSE(s->SetScissor(h, "Anchor_Ins0000", -1, nullptr, 0, 0));
+    EXPECT_FALSE(s->SetScissor(h, "Anchor_Ins0000", h + 1, "SCISSOR_clip", 0, 0));  // no such screen
 }
 
 TEST_F(ScreenTest, NextFrameAnswersFalseAndInstancesNeedALayout) {
@@ -308,9 +321,9 @@ TEST_F(ScreenTest, IPhone5InfoIsUpdatedButNeverDrawn) {
 
 TEST_F(ScreenTest, AttachedPicturesAreGivenBackByTheDestructor) {
     TestPicture picture;
+    UiLayoutFile file{CachedFile().id, screenFile.data()};
     {
         auto s = std::make_unique<cUiFlbDummy>();
-        UiLayoutFile file{11, screenFile.data()};
         ASSERT_EQ(s->LoadLayout(&file, static_cast<uint32_t>(screenFile.size()), "p"), 0);
         EXPECT_TRUE(s->SetInstanceImage("NULL_Pic_Ins0000", nullptr));  // nothing to do
         EXPECT_FALSE(s->SetInstanceImage("Anchor_Ins0000", &picture));  // not a picture holder
@@ -319,19 +332,17 @@ TEST_F(ScreenTest, AttachedPicturesAreGivenBackByTheDestructor) {
         EXPECT_FALSE(s->SetInstanceImageFrame("NULL_Pic_Ins0000", &picture));  // a ring picture is there
         EXPECT_EQ(picture.GetRefCount(), 2);
         EXPECT_EQ(s->AttachedPictures().size(), 2u);
-        PendingReset();
+        EXPECT_EQ(CachedUses(), 1);
     }
     EXPECT_EQ(picture.GetRefCount(), 0);
-    EXPECT_EQ(PendingCallCount("UiLayoutCacheRelease"), 1);  // the layout file's use given back
-    ASSERT_EQ(PendingCallLog().size(), 1u);
-    EXPECT_EQ(PendingCallLog()[0].args, std::vector<int64_t>{11});
+    EXPECT_EQ(CachedUses(), 0);  // the layout file's use given back
 }
 
 TEST_F(ScreenTest, NothingIsFreedWhileTheProgramQuits) {
     TestPicture picture;
     const int poolBefore = UiPrimitivePoolAvailable();
     auto s = std::make_unique<cUiFlbDummy>();
-    UiLayoutFile file{12, screenFile.data()};
+    UiLayoutFile file{CachedFile().id, screenFile.data()};
     ASSERT_EQ(s->LoadLayout(&file, static_cast<uint32_t>(screenFile.size()), "q"), 0);
     ASSERT_TRUE(s->SetInstanceImage("NULL_Pic_Ins0000", &picture));
     s->Update();
@@ -343,7 +354,7 @@ TEST_F(ScreenTest, NothingIsFreedWhileTheProgramQuits) {
     AppRunningFlag = 0;
     s.reset();
     EXPECT_EQ(picture.GetRefCount(), 1);
-    EXPECT_EQ(PendingCallCount("UiLayoutCacheRelease"), 0);
+    EXPECT_EQ(CachedUses(), 1);
     EXPECT_EQ(UiPrimitivePoolAvailable(), poolInUse);  // the drawer kept its primitives
     AppRunningFlag = 1;
 
