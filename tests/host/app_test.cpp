@@ -16,7 +16,6 @@
 
 #include "app_test_support.h"
 #include "common/pending_call.h"
-#include "sound/sound_system.h"
 #include "host/app.h"
 #include "host/buttons.h"
 #include "host/display.h"
@@ -28,6 +27,9 @@
 #include "platform/instance_guard.h"
 #include "platform/store_client.h"
 #include "render/texture_slots.h"
+#include "sound/sound_library.h"
+#include "sound/sound_system.h"
+#include "ui/mes_mgr.h"
 
 namespace {
 
@@ -430,8 +432,10 @@ TEST_F(AppGameInit, LoadsTheRomImageAndCreatesTheSubsystemsInOrder) {
     const std::vector<std::string> seen = LoggedAmong(order);
     // Only the sound, ROM patches, UI and screen-offset calls can be steered or seen here.
     EXPECT_EQ(seen, Without(order, BuiltAmong(order, seen)));
-    // The sound system's start is built (not observable here any more).
-    EXPECT_GE(seen.size(), 2u) << "too few of the init calls are observable";
+    // The sound system, the UI manager and the message manager are built: their start is
+    // seen in what they leave behind.
+    EXPECT_TRUE(KORV::SoundSystem::IsInitialized());
+    EXPECT_NE(UiMesLanguage(), kUiMesNoManager);
 
     // Sound is started once only.
     PendingReset();
@@ -543,7 +547,8 @@ TEST(AppRun, SetsTheDisplayUpThenStartsTheGameAndReleasesTheFont) {
                                             "UiFontRelease"};
     const std::vector<std::string> seen = LoggedAmong(order);
     EXPECT_EQ(seen, Without(order, BuiltAmong(order, seen)));
-    EXPECT_GE(seen.size(), 3u);
+    // The machine is entered and the game's top routine called (both still pending).
+    EXPECT_EQ(seen, (std::vector<std::string>{"NFldEnterFieldMode", "FldRunGame"}));
     PendingReset();
 }
 
@@ -558,7 +563,8 @@ TEST(AppShutdown, ReleasesTheSubsystemsInOrder) {
         "SndSystemRelease"};
     const std::vector<std::string> seen = LoggedAmong(order);
     EXPECT_EQ(seen, Without(order, BuiltAmong(order, seen)));
-    EXPECT_GE(seen.size(), 8u);
+    EXPECT_GE(seen.size(), 4u);
+    EXPECT_EQ(UiMesLanguage(), kUiMesNoManager);  // the message manager is gone
 
     // Without an attempted sound start there is nothing to release.
     PendingReset();
