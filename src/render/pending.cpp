@@ -56,6 +56,7 @@ int32_t GfxSubstituteEffectSound(int32_t id) { return static_cast<int32_t>(Pendi
 cTsScene* GfxGetTsScene() { return reinterpret_cast<cTsScene*>(static_cast<intptr_t>(PendingCall("GfxGetTsScene", 0))); }
 void cTsScene::SetPaused(uint8_t paused) { PendingCall("cTsScene::SetPaused", 0, {paused}); }
 
-// Storage owned by Parts not built yet; it moves to them when they are.
+// Storage that belongs to renderer code not written yet; each piece moves to its owner
+// when that code lands.
 MeshAttachment g_meshAttachment = {};
 bool g_monsterPictureAddMode = false;
