@@ -27,7 +27,12 @@
 #include "platform/clock.h"
 #include "platform/instance_guard.h"
 #include "platform/store_client.h"
+#include "render/field_sprites.h"
+#include "render/scanline_layers.h"
+#include "render/screen_offsets.h"
 #include "render/texture_slots.h"
+#include "ui/font.h"
+#include "ui/mes_mgr.h"
 
 namespace {
 
@@ -414,6 +419,8 @@ TEST_F(AppGameInit, LoadsTheRomImageAndCreatesTheSubsystemsInOrder) {
     const std::vector<uint8_t> rom = apptest::RomPattern(300000);
     ASSERT_TRUE(apptest::WriteGzip(dir_ / "obb/misc/rom.bin.gz", rom));
     std::memset(EmuMemory::Rom(), 0, rom.size());
+    UiMesMgrShutdown();
+    GfxDestroyScreenOffsets();
 
     testing::internal::CaptureStdout();
     EXPECT_EQ(AppInitGame(), 0);
@@ -430,13 +437,19 @@ TEST_F(AppGameInit, LoadsTheRomImageAndCreatesTheSubsystemsInOrder) {
     const std::vector<std::string> seen = LoggedAmong(order);
     // Only the sound, ROM patches, UI and screen-offset calls can be steered or seen here.
     EXPECT_EQ(seen, Without(order, BuiltAmong(order, seen)));
-    // The sound system's start is built (not observable here any more).
-    EXPECT_GE(seen.size(), 2u) << "too few of the init calls are observable";
+    // The sound system's start, the message manager and the screen offsets are built:
+    // they are seen by what they leave behind.
+    EXPECT_GE(seen.size(), 1u) << "too few of the init calls are observable";
+    EXPECT_NE(UiMesLanguage(), kUiMesNoManager) << "the message manager exists";
+    GfxSetScreenOffset(0, 3, 4);
+    EXPECT_EQ(GfxGetScreenOffsetX(0), 3) << "the screen offsets exist";
 
     // Sound is started once only.
     PendingReset();
     EXPECT_EQ(AppInitGame(), 0);
     EXPECT_EQ(PendingCallCount("SndSystemInitialize"), 0);
+    UiMesMgrShutdown();
+    GfxDestroyScreenOffsets();
 }
 
 TEST_F(AppGameInit, AFailedSoundStartLeavesTheGameSilent) {
@@ -531,6 +544,8 @@ private:
 TEST(AppRun, SetsTheDisplayUpThenStartsTheGameAndReleasesTheFont) {
     PendingReset();
     ScopedFakeClock clock;
+    GfxSetObjBlockTag(0, 5);
+    GfxSetMode7FloorEnabled(1);
     testing::internal::CaptureStdout();
     EXPECT_EQ(AppRun(), 0);  // the game's top routine returns while it is not built
     const std::string out = testing::internal::GetCapturedStdout();
@@ -543,13 +558,20 @@ TEST(AppRun, SetsTheDisplayUpThenStartsTheGameAndReleasesTheFont) {
                                             "UiFontRelease"};
     const std::vector<std::string> seen = LoggedAmong(order);
     EXPECT_EQ(seen, Without(order, BuiltAmong(order, seen)));
-    EXPECT_GE(seen.size(), 3u);
+    EXPECT_GE(seen.size(), 2u);
+    // The built display set-up and font calls by their effects.
+    EXPECT_EQ(GfxGetObjBlockTag(0), -1) << "the sprite tile images were reset";
+    EXPECT_EQ(GfxIsMode7FloorEnabled(), 0);
+    EXPECT_EQ(UiFontIsLoaded(), 0) << "the font was released after the game";
     PendingReset();
 }
 
 TEST(AppShutdown, ReleasesTheSubsystemsInOrder) {
     PendingReset();
     AppSoundStartAttempted = 1;
+    UiMesMgrInit();
+    GfxCreateScreenOffsets();
+    GfxSetScreenOffset(0, 3, 4);
     AppShutdown();
     const std::vector<std::string> order = {
         "GfxReleaseBgTextures", "GfxFreeBgPaletteBuffers", "GfxDestroyScreenOffsets", "UiMesMgrShutdown",
@@ -558,7 +580,10 @@ TEST(AppShutdown, ReleasesTheSubsystemsInOrder) {
         "SndSystemRelease"};
     const std::vector<std::string> seen = LoggedAmong(order);
     EXPECT_EQ(seen, Without(order, BuiltAmong(order, seen)));
-    EXPECT_GE(seen.size(), 8u);
+    EXPECT_GE(seen.size(), 6u);
+    // The built releases by their effects.
+    EXPECT_EQ(UiMesLanguage(), kUiMesNoManager) << "the message manager is gone";
+    EXPECT_EQ(GfxGetScreenOffsetX(0), 0) << "the screen offsets are gone";
 
     // Without an attempted sound start there is nothing to release.
     PendingReset();
