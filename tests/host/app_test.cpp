@@ -541,9 +541,18 @@ private:
     static inline int64_t s_sleptMs = 0;
 };
 
+int SDLCALL DropFocusLoss(void*, SDL_Event* e) {
+    return !(e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_FOCUS_LOST);
+}
+
 TEST(AppRun, SetsTheDisplayUpThenStartsTheGameAndReleasesTheFont) {
     PendingReset();
     ScopedFakeClock clock;
+    // Another test program's window on the same X display may take the focus before or
+    // while the logo runs; its paused frames would then pace on the swap, not on the clock.
+    SDL_SetEventFilter(DropFocusLoss, nullptr);
+    AppResetFrameState();  // nor may a loss an earlier test saw still hold
+    AppSoundSuspended = 0;
     GfxSetObjBlockTag(0, 5);
     GfxSetMode7FloorEnabled(1);
     testing::internal::CaptureStdout();
@@ -563,6 +572,7 @@ TEST(AppRun, SetsTheDisplayUpThenStartsTheGameAndReleasesTheFont) {
     EXPECT_EQ(GfxGetObjBlockTag(0), -1) << "the sprite tile images were reset";
     EXPECT_EQ(GfxIsMode7FloorEnabled(), 0);
     EXPECT_EQ(UiFontIsLoaded(), 0) << "the font was released after the game";
+    SDL_SetEventFilter(nullptr, nullptr);
     PendingReset();
 }
 
