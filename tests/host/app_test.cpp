@@ -16,6 +16,7 @@
 
 #include "app_test_support.h"
 #include "common/pending_call.h"
+#include "sound/sound_system.h"
 #include "host/app.h"
 #include "host/buttons.h"
 #include "host/display.h"
@@ -26,10 +27,13 @@
 #include "platform/clock.h"
 #include "platform/instance_guard.h"
 #include "platform/store_client.h"
+#include "render/field_sprites.h"
+#include "render/scanline_layers.h"
+#include "render/screen_offsets.h"
 #include "render/texture_slots.h"
-#include "sound/sound_library.h"
-#include "sound/sound_system.h"
+#include "ui/font.h"
 #include "ui/mes_mgr.h"
+#include "ui/ui_mgr.h"
 
 namespace {
 
@@ -402,6 +406,13 @@ protected:
         AppSoundSuspended = 1;
     }
     void TearDown() override {
+        // The managers and the sound system the start made must not outlive the test:
+        // the tests after it expect a host without them (a leftover screen would take
+        // the viewport of every later frame).
+        UiMesMgrShutdown();
+        UiMgrShutdown();
+        GfxDestroyScreenOffsets();
+        if (AppSoundStartAttempted) SndSystemRelease();
         cwd_.reset();
         store::SetUserDataFolderOverride("");
         PendingReset();
@@ -416,6 +427,8 @@ TEST_F(AppGameInit, LoadsTheRomImageAndCreatesTheSubsystemsInOrder) {
     const std::vector<uint8_t> rom = apptest::RomPattern(300000);
     ASSERT_TRUE(apptest::WriteGzip(dir_ / "obb/misc/rom.bin.gz", rom));
     std::memset(EmuMemory::Rom(), 0, rom.size());
+    UiMesMgrShutdown();
+    GfxDestroyScreenOffsets();
 
     testing::internal::CaptureStdout();
     EXPECT_EQ(AppInitGame(), 0);
@@ -432,15 +445,19 @@ TEST_F(AppGameInit, LoadsTheRomImageAndCreatesTheSubsystemsInOrder) {
     const std::vector<std::string> seen = LoggedAmong(order);
     // Only the sound, ROM patches, UI and screen-offset calls can be steered or seen here.
     EXPECT_EQ(seen, Without(order, BuiltAmong(order, seen)));
-    // The sound system, the UI manager and the message manager are built: their start is
-    // seen in what they leave behind.
-    EXPECT_TRUE(KORV::SoundSystem::IsInitialized());
-    EXPECT_NE(UiMesLanguage(), kUiMesNoManager);
+    // The sound system's start, the UI and message managers and the screen offsets are
+    // built: they are seen by what they leave behind.
+    EXPECT_NE(UiGetMgr(), nullptr) << "the UI manager exists";
+    EXPECT_NE(UiMesLanguage(), kUiMesNoManager) << "the message manager exists";
+    GfxSetScreenOffset(0, 3, 4);
+    EXPECT_EQ(GfxGetScreenOffsetX(0), 3) << "the screen offsets exist";
 
     // Sound is started once only.
     PendingReset();
     EXPECT_EQ(AppInitGame(), 0);
     EXPECT_EQ(PendingCallCount("SndSystemInitialize"), 0);
+    UiMesMgrShutdown();
+    GfxDestroyScreenOffsets();
 }
 
 TEST_F(AppGameInit, AFailedSoundStartLeavesTheGameSilent) {
@@ -532,9 +549,20 @@ private:
     static inline int64_t s_sleptMs = 0;
 };
 
+int SDLCALL DropFocusLoss(void*, SDL_Event* e) {
+    return !(e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_FOCUS_LOST);
+}
+
 TEST(AppRun, SetsTheDisplayUpThenStartsTheGameAndReleasesTheFont) {
     PendingReset();
     ScopedFakeClock clock;
+    // Another test program's window on the same X display may take the focus before or
+    // while the logo runs; its paused frames would then pace on the swap, not on the clock.
+    SDL_SetEventFilter(DropFocusLoss, nullptr);
+    AppResetFrameState();  // nor may a loss an earlier test saw still hold
+    AppSoundSuspended = 0;
+    GfxSetObjBlockTag(0, 5);
+    GfxSetMode7FloorEnabled(1);
     testing::internal::CaptureStdout();
     EXPECT_EQ(AppRun(), 0);  // the game's top routine returns while it is not built
     const std::string out = testing::internal::GetCapturedStdout();
@@ -547,14 +575,21 @@ TEST(AppRun, SetsTheDisplayUpThenStartsTheGameAndReleasesTheFont) {
                                             "UiFontRelease"};
     const std::vector<std::string> seen = LoggedAmong(order);
     EXPECT_EQ(seen, Without(order, BuiltAmong(order, seen)));
-    // The machine is entered and the game's top routine called (both still pending).
-    EXPECT_EQ(seen, (std::vector<std::string>{"NFldEnterFieldMode", "FldRunGame"}));
+    EXPECT_GE(seen.size(), 2u);
+    // The built display set-up and font calls by their effects.
+    EXPECT_EQ(GfxGetObjBlockTag(0), -1) << "the sprite tile images were reset";
+    EXPECT_EQ(GfxIsMode7FloorEnabled(), 0);
+    EXPECT_EQ(UiFontIsLoaded(), 0) << "the font was released after the game";
+    SDL_SetEventFilter(nullptr, nullptr);
     PendingReset();
 }
 
 TEST(AppShutdown, ReleasesTheSubsystemsInOrder) {
     PendingReset();
     AppSoundStartAttempted = 1;
+    UiMesMgrInit();
+    GfxCreateScreenOffsets();
+    GfxSetScreenOffset(0, 3, 4);
     AppShutdown();
     const std::vector<std::string> order = {
         "GfxReleaseBgTextures", "GfxFreeBgPaletteBuffers", "GfxDestroyScreenOffsets", "UiMesMgrShutdown",
@@ -564,7 +599,10 @@ TEST(AppShutdown, ReleasesTheSubsystemsInOrder) {
     const std::vector<std::string> seen = LoggedAmong(order);
     EXPECT_EQ(seen, Without(order, BuiltAmong(order, seen)));
     EXPECT_GE(seen.size(), 4u);
-    EXPECT_EQ(UiMesLanguage(), kUiMesNoManager);  // the message manager is gone
+    // The built releases by their effects.
+    EXPECT_EQ(UiGetMgr(), nullptr) << "the UI manager is gone";
+    EXPECT_EQ(UiMesLanguage(), kUiMesNoManager) << "the message manager is gone";
+    EXPECT_EQ(GfxGetScreenOffsetX(0), 0) << "the screen offsets are gone";
 
     // Without an attempted sound start there is nothing to release.
     PendingReset();

@@ -382,6 +382,14 @@ TEST_F(InputControllersTest, KeyboardFollowsItsRecord) {
 
     AppResetControllerStates(InputDevicesGet());
     EXPECT_EQ(kb.State().bits, 0u);
+
+    // The record outlives the test: Tab and Return go back to their default slots, so
+    // later tests still confirm with Return.
+    store->SetKeyPair(kKeyboardRecordName, 4, SDL_SCANCODE_TAB, 0x0F, false);
+    store->SetKeyPair(kKeyboardRecordName, 0, SDL_SCANCODE_RETURN, 0x1C, false);
+    kb.OnEvent(ret);
+    EXPECT_EQ(Down(0), 1);
+    AppResetControllerStates(InputDevicesGet());
 }
 
 TEST_F(InputControllersTest, FocusLossClearsEveryDevice) {

@@ -31,6 +31,7 @@
 #include "machine/vblank.h"
 #include "platform/clock.h"
 #include "render/opening_layers.h"
+#include "ui/mes_mgr.h"
 
 namespace {
 
@@ -837,15 +838,16 @@ TEST_F(EmuSceneFloorTest, DemoDisplayTakesTheSceneScrollAndTheBackdrop) {
 // ---- the opening's credits ----------------------------------------------------------------------
 
 TEST_F(EmuSceneFloorTest, CreditsEndAtOnceWithoutPages) {
+    UiMesMgrInit();
     EmuSetA(0x1234);
     EXPECT_EQ(EmuRunCreditsText(), 0u);
     EXPECT_EQ(EmuGetA(), 0);
     // The credits layer was made and dropped again, without a message.
     EXPECT_FALSE(GfxGetOpeningCreditsView().exists);
-    EXPECT_TRUE(PendingCallLog().empty());
-    PendingReset();
+    EXPECT_EQ(UiMesLiveCount(), 0);
     EXPECT_EQ(EmuRunCreditsText(), 0u);
-    EXPECT_TRUE(PendingCallLog().empty());
+    EXPECT_EQ(UiMesLiveCount(), 0);
+    UiMesMgrShutdown();
 }
 
 // The program's table has 11 groups of 3, 3, 3, 2, 2, 3, 4, 3, 2, 2 and 2 lines.
@@ -866,12 +868,25 @@ TEST_F(EmuSceneFloorTest, CreditsRunTheProgramPagesInTime) {
     EmuSetCreditPageData(pages.data(), static_cast<uint32_t>(pages.size()));
     std::fill_n(EmuMemory::Vram() + 0xC000, 16, 0xAB);
 
-    int slidesIn = 0, slidesOut = 0, mode = 0;
+    // A message manager without texts: every credit line becomes a live, empty message.
+    UiMesMgrInit();
+    int slidesIn = 0, slidesOut = 0, mode = 0, page = -1;
+    std::vector<std::vector<int>> pageHandles;  // the lines' messages, page by page
+    int stalePages = 0;                         // pages that found the last page's messages still live
     auto watchSlides = [&] {
         const OpeningCreditsView v = GfxGetOpeningCreditsView();
         if (v.exists && v.mode != mode) {
             (v.mode == 1 ? slidesIn : slidesOut) += 1;
             mode = v.mode;
+        }
+        if (v.exists && v.page != page) {
+            page = v.page;
+            if (!pageHandles.empty())
+                for (int h : pageHandles.back()) stalePages += UiMesPeekMessage(h) != nullptr;
+            std::vector<int> handles;
+            for (int n = 0; n < 4; ++n)
+                if (v.handle[n] != -1) handles.push_back(v.handle[n]);
+            pageHandles.push_back(handles);
         }
     };
 
@@ -893,32 +908,24 @@ TEST_F(EmuSceneFloorTest, CreditsRunTheProgramPagesInTime) {
     EXPECT_EQ(slidesOut, 11);
     EXPECT_FALSE(GfxGetOpeningCreditsView().exists);  // dropped at the end
 
-    // Lines go to the credits object by their place in the page; the entries at words 26
-    // and 30 are label indexes. Each message is measured, and dropped once: by the clear
-    // before the next page or with the credits object.
-    std::vector<std::pair<std::string, int64_t>> lines;
-    int measured = 0, dropped = 0;
-    for (const PendingCallRecord& r : PendingCallLog()) {
-        if (r.name == "UiMesCreateById" || r.name == "UiMesCreateByIndex") lines.emplace_back(r.name, r.args[0]);
-        measured += r.name == "UiMesGetSizeEx";
-        dropped += r.name == "UiMesDestroy";
+    // Lines go to the credits object by their place in the page, one live message each;
+    // each is dropped once: by the clear before the next page or with the credits object.
+    ASSERT_EQ(pageHandles.size(), 11u);
+    const std::vector<size_t> counts = {3, 3, 3, 2, 2, 3, 4, 3, 2, 2, 2};
+    size_t total = 0;
+    for (size_t p = 0; p < pageHandles.size(); ++p) {
+        EXPECT_EQ(pageHandles[p].size(), counts[p]) << "page " << p;
+        total += pageHandles[p].size();
     }
-    ASSERT_EQ(lines.size(), 29u);
-    EXPECT_EQ(lines[0], (std::pair<std::string, int64_t>{"UiMesCreateById", 1001}));
-    EXPECT_EQ(lines[2], (std::pair<std::string, int64_t>{"UiMesCreateById", 1003}));
-    int byIndex = 0;
-    for (const auto& [name, id] : lines) {
-        if (name != "UiMesCreateByIndex") continue;
-        ++byIndex;
-        EXPECT_TRUE(id == 1026 || id == 1030) << id;
-    }
-    EXPECT_EQ(byIndex, 2);
-    EXPECT_EQ(measured, 29);
-    EXPECT_EQ(dropped, 29);
+    EXPECT_EQ(total, 29u);
+    EXPECT_EQ(stalePages, 0);
+    EXPECT_EQ(UiMesLiveCount(), 0);
+    UiMesMgrShutdown();
     EXPECT_EQ(EmuRunCreditsText(), 0u);
 }
 
 TEST_F(EmuSceneFloorTest, MalformedCreditPagesAreRefused) {
+    UiMesMgrInit();
     const std::vector<std::vector<uint8_t>> bad = {
         {5, 0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0},  // five lines on a page
         {2, 0, 1, 0},                          // the group runs past the data
@@ -929,8 +936,9 @@ TEST_F(EmuSceneFloorTest, MalformedCreditPagesAreRefused) {
         EmuResetCreditsText();
         EmuSetCreditPageData(data.data(), static_cast<uint32_t>(data.size()));
         EXPECT_EQ(EmuRunCreditsText(), 0u);
+        EXPECT_EQ(UiMesLiveCount(), 0);  // no line was handed on
     }
-    EXPECT_EQ(PendingCallCount("UiMesCreateById") + PendingCallCount("UiMesCreateByIndex"), 0);
+    UiMesMgrShutdown();
 }
 
 std::vector<uint8_t> GlyphFixture(const char* name) {

@@ -8,6 +8,7 @@
 #include "common/pending_call.h"
 #include "effect_test_support.h"
 #include "machine/memory_map.h"
+#include "render/field_picture.h"
 #include "render/screen_offsets.h"
 
 namespace {
@@ -154,7 +155,7 @@ class CircleMaskDepthTest : public EventEffectsTest, public ::testing::WithParam
 TEST_P(CircleMaskDepthTest, WritesItsDepthWhereThePictureShows) {
     const MaskCase& c = GetParam();
     EmuMapWrite16(kMapId, c.map);
-    PendingSetAnswer("GfxLayerDepth", 150);
+    GfxResetLayerDepths(150, 100);  // a fresh frame: the first pass asked for gets 150
     EmuMapWrite8(0x0200077B, 0x01);  // flags
     EmuMapWrite8(0x0200077C, 16);    // W = 64, H = 64
     EmuMapWrite8(0x0200077D, 120);   // centre (240, 224 - 64)
@@ -168,12 +169,14 @@ TEST_P(CircleMaskDepthTest, WritesItsDepthWhereThePictureShows) {
     EXPECT_NEAR(DepthAt(215, 135), kFar, 0.5f);
     EXPECT_NEAR(DepthAt(280, 170), kFar, 0.5f);
     EXPECT_TRUE(Near(Pixel(250, 170), Rgb{51, 102, 153}));
+    const LayerDepthTable& depths = GfxGetLayerDepthTable();
     if (c.depthCall) {
-        ASSERT_GE(PendingCallCount("GfxLayerDepth"), 1);
-        const auto& call = PendingCallLog().back();
-        EXPECT_EQ(call.args, (std::vector<int64_t>{c.layer, c.pass}));
+        ASSERT_EQ(depths.cursor, 1);
+        EXPECT_EQ(depths.records[0].kind, 0);
+        EXPECT_EQ(depths.records[0].layer, c.layer);
+        EXPECT_EQ(depths.records[0].pass, c.pass);
     } else {
-        EXPECT_EQ(PendingCallCount("GfxLayerDepth"), 0);
+        EXPECT_EQ(depths.cursor, 0);  // no pass depth taken
     }
     GLboolean mask[4] = {};
     glGetBooleanv(GL_COLOR_WRITEMASK, mask);
@@ -228,7 +231,7 @@ TEST_F(EventEffectsTest, RaysSwingToTheirLimitAndBack) {
 }
 
 TEST_F(EventEffectsTest, SpotlightsWriteOnlyAlphaAtTheirLayerDepth) {
-    PendingSetAnswer("GfxLayerDepth", 180);
+    GfxResetLayerDepths(180, 130);  // the first pass asked for gets 180
     GfxStartSpotlightEffect();
     render_test::BeginScene(0.2f, 0.2f, 0.2f);
     GfxDrawEventEffect();
@@ -239,7 +242,11 @@ TEST_F(EventEffectsTest, SpotlightsWriteOnlyAlphaAtTheirLayerDepth) {
     EXPECT_NEAR(DepthAt(x, 160), 180.0f, 0.5f);
     EXPECT_TRUE(Near(Pixel(x, 160), Rgb{51, 51, 51}));
     EXPECT_NEAR(DepthAt(5, 300), kFar, 0.5f);
-    EXPECT_EQ(PendingCallLog().back().args, (std::vector<int64_t>{2, 0}));
+    const LayerDepthTable& depths = GfxGetLayerDepthTable();
+    ASSERT_EQ(depths.cursor, 1);
+    EXPECT_EQ(depths.records[0].kind, 0);
+    EXPECT_EQ(depths.records[0].layer, 2);
+    EXPECT_EQ(depths.records[0].pass, 0);
     GLint func = 0;
     glGetIntegerv(GL_DEPTH_FUNC, &func);
     EXPECT_EQ(func, GL_LEQUAL);

@@ -10,7 +10,10 @@
 
 #include "common/pending_call.h"
 #include "machine/memory_map.h"
+#include "effect_test_support.h"
+#include "render/event_effects.h"
 #include "render/field_picture.h"
+#include "render/screen_offsets.h"
 #include "render/obj_tile_images.h"
 #include "render/texture_slots.h"
 #include "render_test_support.h"
@@ -124,13 +127,18 @@ TEST_F(FieldSpriteTest, APendingMaskRectangleIsDrawnAtThePriority2Depth) {
     GfxSetObjTileImage(9, 18, 4, -2, 0, 0, 0, 0, 16, 16, 0);
     PutSprite(0, 30, 40, 9, 2);
     GfxSpriteDepth(3);
-    PendingSetAnswer("GfxIsEventMaskRectPending", 1);
+    // Layer 0 scrolled by (100, 50): the rectangle covers (280, 60) to (504, 316).
+    GfxDestroyScreenOffsets();
+    EmuMapWrite16(0x0200005C, 100);
+    EmuMapWrite16(0x02000060, 50);
+    GfxRequestEventMaskRect();
     GfxDrawSpritesAtPriority(2);
-    bool drawn = false;
-    for (const PendingCallRecord& r : PendingCallLog())
-        if (r.name == "GfxDrawEventMaskRect") drawn = r.args == std::vector<int64_t>{245};
-    EXPECT_TRUE(drawn);
-    PendingReset();
+    EXPECT_EQ(GfxIsEventMaskRectPending(), 0);  // drawn and taken
+    EXPECT_NEAR(effect_test::DepthAt(300, 100), 245.0f, 0.5f);
+    EXPECT_NEAR(effect_test::DepthAt(470, 300), 245.0f, 0.5f);
+    EXPECT_NEAR(effect_test::DepthAt(275, 100), 255.1f, 0.5f);
+    EmuMapWrite16(0x0200005C, 0);
+    EmuMapWrite16(0x02000060, 0);
     EXPECT_TRUE(Near(Pixel(70, 80), {0, 255, 0})) << "offsets of the binding applied";
     GLint func = 0;
     glGetIntegerv(GL_DEPTH_FUNC, &func);

@@ -11,6 +11,7 @@
 #include "effect_test_support.h"
 #include "render/texture_slots.h"
 #include "../ui/flb_test_support.h"
+#include "../ui/ui_mgr_support.h"
 #include "ui/flb_gl_drawer.h"
 #include "ui/ui_mgr.h"
 
@@ -350,27 +351,23 @@ TEST(Mode7Floor, LoadsOnceAsRgbaAndAnswersNothingWithoutAPicture) {
 
 // ---- destruction-demo screen ------------------------------------------------------------------
 
-TEST(DestructionScreen, OpensOnceAtScaleOneDepthSortedAndCloses) {
-    PendingReset();
+class DestructionScreen : public uimgr_test::ManagerTest {};
+
+TEST_F(DestructionScreen, OpensOnceAtScaleOneDepthSortedAndCloses) {
     UiPrimitivePoolInit();
-    const std::vector<uint8_t> bytes = flbtest::Layout("screen");
-    ASSERT_FALSE(bytes.empty());
-    cUiFlbDummy screen;
-    const UiLayoutFile file{0, bytes.data()};
-    ASSERT_EQ(screen.LoadLayout(&file, static_cast<uint32_t>(bytes.size()), "Flb/Event/Demo_Destruction.flb.gz"), 0);
-    screen.Layout()->SetScale(0.5f, 0.5f);
-    PendingSetAnswer("UiCreateScreen", 9);
-    PendingSetAnswer("UiGetScreen", reinterpret_cast<intptr_t>(&screen));
+    Put("Flb/Event/Demo_Destruction.flb.gz", "screen");
     GfxOpenDestructionScreen();
     GfxOpenDestructionScreen();
-    EXPECT_EQ(PendingCallCount("UiCreateScreen"), 1);
-    EXPECT_EQ(PendingCallLog().front().args, (std::vector<int64_t>{270, -1, 0, 0x800000}));
-    EXPECT_FLOAT_EQ(screen.Layout()->overrideScaleX, 1.0f);
-    EXPECT_EQ(screen.Drawer()->depthSort, 1);
+    ASSERT_EQ(mgr->Records().size(), 1u);  // opened once
+    cUiFlbBase* screen = UiGetScreen(mgr->Records().back().handle);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_STREQ(screen->idString, "EVENT_FLASH_WORLDDESTRUCTIONDEM");  // ids keep 31 characters
+    EXPECT_FLOAT_EQ(screen->Layout()->overrideScaleX, 1.0f);
+    EXPECT_EQ(screen->Drawer()->depthSort, 1);
     GfxCloseDestructionScreen();
+    EXPECT_TRUE(mgr->Records().empty());
     GfxCloseDestructionScreen();
-    EXPECT_EQ(PendingCallCount("UiDestroyScreen"), 1);
-    PendingReset();
+    EXPECT_TRUE(mgr->Records().empty());
 }
 
 }  // namespace

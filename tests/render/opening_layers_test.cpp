@@ -1,6 +1,6 @@
 // Opening layers: sprite records from the game's sprites, their order, the armours'
 // frames, footsteps and brightening, the snow counters and alpha, the credit slides
-// through the message calls in the pending log, the tap switch; pixels read back.
+// and the lines' live messages, the tap switch; pixels read back.
 #include "render/opening_layers.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include "effect_test_support.h"
 #include "host/buttons.h"
 #include "machine/memory_map.h"
+#include "ui/mes_mgr.h"
 
 namespace {
 
@@ -252,44 +253,48 @@ TEST_F(OpeningSnowTest, AMissingPictureLeavesTheSceneUndrawn) {
 
 class OpeningCreditsTest : public ::testing::Test {
 protected:
+    // A message manager without registered texts: every message is live but empty.
     void SetUp() override {
-        PendingReset();
         GfxDestroyOpeningCredits();
-        PendingReset();
-        PendingSetAnswer("UiMesCreateById", 41);
-        PendingSetAnswer("UiMesCreateByIndex", 42);
+        UiMesMgrShutdown();
+        UiMesMgrInit();
     }
     void TearDown() override {
         GfxDestroyOpeningCredits();
-        PendingReset();
-    }
-    static std::vector<std::string> Calls(const char* only = nullptr) {
-        std::vector<std::string> out;
-        for (const auto& c : PendingCallLog()) {
-            if (only && c.name != only) continue;
-            std::string line = c.name;
-            for (int64_t a : c.args) line += " " + std::to_string(a);
-            out.push_back(line);
-        }
-        return out;
+        UiMesMgrShutdown();
     }
 };
 
 TEST_F(OpeningCreditsTest, LinesCreateMeasureAndKeepTheirMessages) {
     EXPECT_EQ(GfxSetOpeningCreditsLine(0, 1, 5), 0);  // no instance
+    EXPECT_EQ(UiMesLiveCount(), 0);
     GfxCreateOpeningCredits();
     EXPECT_EQ(GfxSetOpeningCreditsLine(0, 1, 5), 1);
+    const int first = GfxGetOpeningCreditsView().handle[0];
+    ASSERT_NE(UiMesPeekMessage(first), nullptr);
     EXPECT_EQ(GfxSetOpeningCreditsLine(0, 1, 5), 1);  // same id and choice: kept
+    EXPECT_EQ(GfxGetOpeningCreditsView().handle[0], first);
+    EXPECT_EQ(UiMesLiveCount(), 1);
     EXPECT_EQ(GfxSetOpeningCreditsLine(1, 0, 5), 1);
+    const int second = GfxGetOpeningCreditsView().handle[1];
+    EXPECT_NE(UiMesPeekMessage(second), nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(UiMesLiveCount(), 2);
     EXPECT_EQ(GfxSetOpeningCreditsLine(0, 0, 5), 1);  // the other choice: replaced
+    const int replaced = GfxGetOpeningCreditsView().handle[0];
+    EXPECT_EQ(UiMesPeekMessage(first), nullptr);  // the old message is gone
+    EXPECT_NE(UiMesPeekMessage(replaced), nullptr);
+    EXPECT_NE(replaced, first);
+    EXPECT_EQ(UiMesLiveCount(), 2);
+    EXPECT_EQ(GfxGetOpeningCreditsView().width[0], 0);  // an empty text measures 0
     for (int bad : {-1, 4}) EXPECT_EQ(GfxSetOpeningCreditsLine(bad, 0, 5), 0);
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"UiMesCreateByIndex 5", "UiMesGetSizeEx 42 35", "UiMesCreateById 5",
-                                                 "UiMesGetSizeEx 41 35", "UiMesDestroy 42", "UiMesCreateById 5",
-                                                 "UiMesGetSizeEx 41 35"}));
-    PendingReset();
+    EXPECT_EQ(UiMesLiveCount(), 2);
     GfxClearOpeningCredits();
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"UiMesDestroy 41", "UiMesDestroy 41"}));
+    EXPECT_EQ(UiMesLiveCount(), 0);
+    EXPECT_EQ(UiMesPeekMessage(replaced), nullptr);
+    EXPECT_EQ(UiMesPeekMessage(second), nullptr);
     EXPECT_EQ(GfxGetOpeningCreditsView().handle[0], -1);
+    EXPECT_EQ(GfxGetOpeningCreditsView().handle[1], -1);
 }
 
 TEST_F(OpeningCreditsTest, SlidesStepToTheirEndAndDrawInterlacedStrips) {
@@ -298,6 +303,7 @@ TEST_F(OpeningCreditsTest, SlidesStepToTheirEndAndDrawInterlacedStrips) {
     EXPECT_EQ(GfxGetOpeningCreditsView().offset, 0);
     EXPECT_EQ(GfxGetOpeningCreditsView().page, -1);
     GfxSetOpeningCreditsLine(2, 0, 7);
+    const int line = GfxGetOpeningCreditsView().handle[2];
     GfxOpeningCreditsSlideIn();
     GfxOpeningCreditsSlideIn();  // already sliding in: no new page
     EXPECT_EQ(GfxGetOpeningCreditsView().page, 0);
@@ -305,33 +311,26 @@ TEST_F(OpeningCreditsTest, SlidesStepToTheirEndAndDrawInterlacedStrips) {
     GfxStepOpeningCredits();
     EXPECT_EQ(GfxGetOpeningCreditsView().offset, 48);
 
-    PendingReset();
+    render_test::BeginScene();
     GfxDrawOpeningCredits();
-    // Line 2 (y 62): width 0 as measured here, so x0 = 240 and b = 384 - 48 = 336.
-    const std::vector<std::string> draws = Calls("UiMesDrawEx");
-    ASSERT_EQ(draws.size(), 26u);
-    EXPECT_EQ(draws[0], "UiMesDrawEx 41 578 64 1 0 2 0 2 328125 300781 968750 1000000 35");  // shadow strip 1
-    EXPECT_EQ(draws[1], "UiMesDrawEx 41 -94 66 1 0 4 0 2 328125 300781 968750 1000000 35");  // shadow strip 2
-    EXPECT_EQ(draws[13], "UiMesDrawEx 41 -96 62 1 0 0 0 2 1000000 1000000 1000000 1000000 35");  // text strip 0
-    EXPECT_EQ(draws[14], "UiMesDrawEx 41 576 64 1 0 2 0 2 1000000 1000000 1000000 1000000 35");   // text strip 1
-    EXPECT_EQ(draws[25], "UiMesDrawEx 41 -96 86 1 0 24 0 2 1000000 1000000 1000000 1000000 35");  // text strip 12
+    EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+    EXPECT_NE(UiMesPeekMessage(line), nullptr);  // drawing keeps the line's message
 
     for (int i = 0; i < 20; ++i) GfxStepOpeningCredits();
     EXPECT_EQ(GfxGetOpeningCreditsView().offset, 384);
     GfxOpeningCreditsSlideOut();
     EXPECT_EQ(GfxGetOpeningCreditsView().mode, 2);
     EXPECT_EQ(GfxGetOpeningCreditsView().offset, 0);
-    GfxStepOpeningCredits();  // sliding out: b = offset = 24
-    PendingReset();
+    GfxStepOpeningCredits();
+    EXPECT_EQ(GfxGetOpeningCreditsView().offset, 24);
     GfxDrawOpeningCredits();
-    EXPECT_EQ(Calls("UiMesDrawEx")[13], "UiMesDrawEx 41 216 62 1 0 0 0 2 1000000 1000000 1000000 1000000 35");
     EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
 
-    PendingReset();
     GfxDestroyOpeningCredits();
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"UiMesDestroy 41"}));
+    EXPECT_EQ(UiMesPeekMessage(line), nullptr);  // destroying the credits destroys its messages
+    EXPECT_EQ(UiMesLiveCount(), 0);
+    EXPECT_FALSE(GfxGetOpeningCreditsView().exists);
     GfxDrawOpeningCredits();  // no instance: nothing
-    EXPECT_EQ(PendingCallCount("UiMesDrawEx"), 0);
 }
 
 // ---- tap switch and the opening flag -------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "machine/line_tables.h"
 #include "machine/memory_map.h"
 #include "machine/scene_floor.h"
+#include "render/field_sprites.h"
 #include "render/mosaic.h"
 #include "render/texture_slots.h"
 
@@ -25,6 +26,12 @@ using render_test::Rgb;
 
 constexpr uint32_t kIo = 0x04000000;
 constexpr int kTagSlot = 30;
+constexpr int kOtherSlot = 31;
+
+// Tags every screen base block with one texture slot (-1: untagged).
+void TagAllBlocks(int slot) {
+    for (int block = 0; block < 32; ++block) GfxSetObjBlockTag(block * 1024, slot);
+}
 
 struct Draw {
     int slot, y, height;
@@ -44,13 +51,17 @@ protected:
         EmuInitLineTables();
         for (uint32_t a = 0; a < 0x60; a += 2) EmuMapWrite16(kIo + a, 0);
         for (uint32_t k = 0; k < kEmuFloorLineCount; ++k) FloorTable()[k] = {256, 0, 0, 256, 0, 0};
-        // A 64 x 64 picture stands for every screen base block.
-        GfxReleaseTextureSlot(kTagSlot);
-        GfxCreateBlankSlot(kTagSlot, 64, 64);
-        PendingSetAnswer("GfxGetObjBlockTag", kTagSlot);
+        // A 64 x 64 picture stands for every screen base block; a second one lets a test
+        // tell which block a background asked for.
+        for (int slot : {kTagSlot, kOtherSlot}) {
+            GfxReleaseTextureSlot(slot);
+            GfxCreateBlankSlot(slot, 64, 64);
+        }
+        TagAllBlocks(kTagSlot);
     }
     void TearDown() override {
-        GfxReleaseTextureSlot(kTagSlot);
+        TagAllBlocks(-1);
+        for (int slot : {kTagSlot, kOtherSlot}) GfxReleaseTextureSlot(slot);
         PendingReset();
     }
 
@@ -86,13 +97,10 @@ TEST_F(ScanlineLayersTest, WithoutLineTablesOneRunDrawsBothBackgroundsInPriority
     EmuMapWrite16(kIo + 0x10, 300);       // BG0 horizontal scroll: u = 600 mod 64
     EmuMapWrite16(kIo + 0x12, 0x1FF);     // BG0 vertical scroll, bits 0-7: v = 510 mod 64
     EmuMapWrite16(kIo + 0x14, 0x3FF);     // BG1: bits 0-8 = 511 -> 1022 mod 64
-    GfxRunScanlineLayers(&kFloor, Record);
-    EXPECT_EQ(g_draws, (std::vector<Draw>{{kTagSlot, 0, 320, 62, 0}, {kTagSlot, 0, 320, 24, 62}}));
     // The screen base block of each background selects its tag.
-    std::vector<int64_t> blocks;
-    for (const auto& c : PendingCallLog())
-        if (c.name == "GfxGetObjBlockTag") blocks.push_back(c.args[0]);
-    EXPECT_EQ(blocks, (std::vector<int64_t>{2, 1}));
+    GfxSetObjBlockTag(2 * 1024, kOtherSlot);
+    GfxRunScanlineLayers(&kFloor, Record);
+    EXPECT_EQ(g_draws, (std::vector<Draw>{{kOtherSlot, 0, 320, 62, 0}, {kTagSlot, 0, 320, 24, 62}}));
     EXPECT_EQ(ValidLines(), 0);  // mode 0: no floor
     EXPECT_EQ(Range(), (std::pair{320, 0}));
 }
@@ -154,23 +162,23 @@ TEST_F(ScanlineLayersTest, EqualPrioritiesTakeConsecutivePlacesBackgroundZeroFir
     EmuMapWrite16(kIo, 0x0300);
     EmuMapWrite16(kIo + 8, 0x0502);    // BG0 priority 2, base 5
     EmuMapWrite16(kIo + 0xA, 0x0602);  // BG1 priority 2, base 6
+    GfxSetObjBlockTag(5 * 1024, kTagSlot);
+    GfxSetObjBlockTag(6 * 1024, kOtherSlot);
     GfxRunScanlineLayers(&kFloor, Record);
-    std::vector<int64_t> blocks;
-    for (const auto& c : PendingCallLog())
-        if (c.name == "GfxGetObjBlockTag") blocks.push_back(c.args[0]);
-    EXPECT_EQ(blocks, (std::vector<int64_t>{5, 6}));
-    EXPECT_EQ(g_draws.size(), 2u);
+    ASSERT_EQ(g_draws.size(), 2u);
+    EXPECT_EQ(g_draws[0].slot, kTagSlot);    // block 5: background 0
+    EXPECT_EQ(g_draws[1].slot, kOtherSlot);  // block 6: background 1
 }
 
 TEST_F(ScanlineLayersTest, TagsWithoutAPictureOrNoTagDrawNothing) {
     EmuMapWrite16(kIo, 0x0300);
-    PendingSetAnswer("GfxGetObjBlockTag", -1);
+    TagAllBlocks(-1);
     GfxRunScanlineLayers(&kFloor, Record);
     EXPECT_TRUE(g_draws.empty());
     GfxReleaseTextureSlot(kTagSlot);  // the tagged slot has no pixels (and width 0 after a blank)
     TextureSlot* s = GfxGetTextureSlot(kTagSlot);
     s->width = 0;
-    PendingSetAnswer("GfxGetObjBlockTag", kTagSlot);
+    TagAllBlocks(kTagSlot);
     GfxRunScanlineLayers(&kFloor, Record);
     EXPECT_TRUE(g_draws.empty());
 }

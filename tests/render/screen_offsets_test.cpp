@@ -8,6 +8,7 @@
 #include "host/display.h"
 #include "render_test_support.h"
 #include "../ui/flb_test_support.h"
+#include "../ui/ui_mgr_support.h"
 #include "ui/flb_gl_drawer.h"
 #include "ui/flb_layout.h"
 #include "ui/ui_mgr.h"
@@ -36,71 +37,58 @@ TEST(ScreenOffsets, ZeroBeforeCreationAndOutsideTheFiveLayers) {
     EXPECT_EQ(GfxGetScreenOffsetX(1), 0);
 }
 
-class CampMessageTest : public ::testing::Test {
+// The camp message over a real UI manager and a data folder holding its layout.
+class CampMessageTest : public uimgr_test::ManagerTest {
 protected:
     void SetUp() override {
-        PendingReset();
+        ManagerTest::SetUp();
         GfxHideCampMessage();
         PendingReset();
         AppClearTouches();
         UiPrimitivePoolInit();
-        file_ = flbtest::Layout("screen");
-        ASSERT_FALSE(file_.empty());
-        const UiLayoutFile file{0, file_.data()};
-        ASSERT_EQ(screen_.LoadLayout(&file, static_cast<uint32_t>(file_.size()), "Flb/TitleLogo/Demo_TitleLogo.flb.gz"),
-                  0);
-        Root().frameCount = 10;
-        Root().currentFrame = 3;
     }
     void TearDown() override {
         GfxHideCampMessage();
+        ManagerTest::TearDown();
         PendingReset();
     }
-    CFlbPlayer& Root() { return screen_.Layout()->GetRootTimeline(); }
-    // The UI manager answers handle 7 with our screen.
-    void AnswerScreen() {
-        PendingSetAnswer("UiCreateScreen", 7);
-        PendingSetAnswer("UiGetScreen", reinterpret_cast<intptr_t>(&screen_));
-    }
+    void PutLayout() { Put("Flb/TitleLogo/Demo_TitleLogo.flb.gz", "screen"); }
+    cUiFlbBase* Screen() { return mgr->Records().empty() ? nullptr : UiGetScreen(mgr->Records().back().handle); }
+    CFlbPlayer& Root() { return Screen()->Layout()->GetRootTimeline(); }
     static int Poll() {
         int result = -1;
         GfxPollCampMessage(&result);
         return result;
     }
-
-    std::vector<uint8_t> file_;
-    cUiFlbDummy screen_;
 };
 
 TEST_F(CampMessageTest, ShowingTwiceLeavesOneScreenThatPlaysOnceAtScaleOne) {
-    AnswerScreen();
-    screen_.Layout()->SetScale(2.0f, 3.0f);
+    PutLayout();
     EXPECT_EQ(GfxShowCampMessage(), 0);  // this layout has no camp text
+    ASSERT_EQ(mgr->Records().size(), 1u);
+    const int first = mgr->Records().back().handle;
+    EXPECT_STREQ(Screen()->idString, "TITLE_DEMO_FLASH");
     EXPECT_EQ(Root().flags & CFlbPlayer::kLoop, 0u);
-    EXPECT_FLOAT_EQ(screen_.Layout()->overrideScaleX, 1.0f);
-    EXPECT_FLOAT_EQ(screen_.Layout()->overrideScaleY, 1.0f);
+    EXPECT_FLOAT_EQ(Screen()->Layout()->overrideScaleX, 1.0f);
+    EXPECT_FLOAT_EQ(Screen()->Layout()->overrideScaleY, 1.0f);
+    // A second show replaces the first screen.
     GfxShowCampMessage();
-    std::vector<std::string> calls;
-    for (const auto& c : PendingCallLog())
-        if (c.name == "UiCreateScreen" || c.name == "UiDestroyScreen") {
-            std::string line = c.name;
-            for (size_t i = 0; i < c.args.size() && i < 2; ++i) line += " " + std::to_string(c.args[i]);
-            calls.push_back(line);
-        }
-    EXPECT_EQ(calls, (std::vector<std::string>{"UiCreateScreen 277 -1", "UiDestroyScreen 7", "UiCreateScreen 277 -1"}));
+    ASSERT_EQ(mgr->Records().size(), 1u);
+    EXPECT_NE(mgr->Records().back().handle, first);
     GfxHideCampMessage();
-    EXPECT_EQ(PendingCallCount("UiDestroyScreen"), 2);
+    EXPECT_TRUE(mgr->Records().empty());
     GfxHideCampMessage();  // nothing left to close
-    EXPECT_EQ(PendingCallCount("UiDestroyScreen"), 2);
+    EXPECT_TRUE(mgr->Records().empty());
 }
 
 TEST_F(CampMessageTest, PollAnswersByScreenTouchAndLastFrame) {
     EXPECT_EQ(Poll(), 1);  // no screen
-    GfxShowCampMessage();  // the manager answers 0: still none
-    EXPECT_EQ(Poll(), 1);
 
-    AnswerScreen();
+    PutLayout();
     GfxShowCampMessage();
+    ASSERT_NE(Screen(), nullptr);
+    Root().frameCount = 10;
+    Root().currentFrame = 3;
     EXPECT_EQ(Poll(), 0);
     Root().currentFrame = CFlbPlayer::kNoFrame;  // not stepped yet: not at its end
     EXPECT_EQ(Poll(), 0);
