@@ -517,7 +517,9 @@ TEST_F(SndThreads, AOneShotReachesFinishedAfterItsLength) {
     SndPlaySound(h, 0, 0);
     ASSERT_TRUE(WaitFor([&] { return SndGetSoundStatus(h) == 3; }));
     ASSERT_TRUE(WaitFor([&] { return SndGetSoundStatus(h) == 5; }));
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(90));
+    // The mixer renders ahead of the device by the output's queued blocks (16 ms each), so
+    // the end can come that much before 100 ms of wall time: it must not come at once.
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
     ASSERT_TRUE(WaitFor([&] { return SndGetSoundStatus(h) == 0; }));
 }
 
