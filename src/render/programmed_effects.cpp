@@ -12,6 +12,7 @@
 #include "host/pacing.h"
 #include "machine/display_regs.h"
 #include "native/battle_native.h"
+#include "render/battle_bg_drawers.h"
 #include "render/quads.h"
 #include "render/texture_slots.h"
 #include "render/wram.h"
@@ -34,25 +35,6 @@ int g_cueLength = 0;
 bool HasPixels(int slot) {
     const TextureSlot* s = GfxGetTextureSlot(slot);
     return s && s->pixels;
-}
-
-// The GL texture of a slot, made from its pixels when it has none yet.
-bool EnsureTexture(int slot) {
-    TextureSlot* s = GfxGetTextureSlot(slot);
-    if (!s || !s->pixels || s->width == 0 || s->height == 0) return false;
-    if (s->texture != -1) return true;
-    if (s->kind == kSlotKindTgaRgba) {
-        if (size_t{s->width} * s->height * 4 > s->blockSize) return false;
-        GLuint t = 0;
-        glGenTextures(1, &t);
-        glBindTexture(GL_TEXTURE_2D, t);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, s->width, s->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, s->pixels);
-        s->texture = static_cast<int32_t>(t);
-        return true;
-    }
-    GfxUploadTextureSlot(slot);
-    return s->texture != -1;
 }
 
 double SinDegrees(int angle) { return std::sin(angle * 3.1415 / 180.0); }
@@ -102,7 +84,7 @@ protected:
 
     void GridDraw(int slot, int x, int y, const uint8_t* colour, int depth, int flip) {
         const TextureSlot* s = GfxGetTextureSlot(slot);
-        if (!s || !s->pixels || columns_ <= 0 || rows_ <= 0 || !EnsureTexture(slot)) return;
+        if (!s || !s->pixels || columns_ <= 0 || rows_ <= 0 || !GfxEnsureBattleSlotTexture(slot)) return;
         const int u = s->sourceX, v = s->sourceY, w = s->drawWidth, h = s->drawHeight;
         const int cw = w / columns_, ch = h / rows_;
         const float texW = s->width, texH = s->height;
@@ -166,7 +148,7 @@ public:
         case 0:
             if (HasPixels(keySlot_)) {
                 GfxCopyTextureSlot(workSlot_, keySlot_);
-                EnsureTexture(workSlot_);
+                GfxEnsureBattleSlotTexture(workSlot_);
                 std::memcpy(colour_, kOpaqueWhite, 4);
                 state_ = 1;
                 counter_ = 0;
@@ -254,7 +236,7 @@ public:
             if (HasPixels(keySlot_)) {
                 GfxCopyTextureSlot(workSlot_, keySlot_);
                 MakeSilhouette(workSlot_);
-                EnsureTexture(workSlot_);
+                GfxEnsureBattleSlotTexture(workSlot_);
             }
             subState_ = 0;
             counter_ = 0;
