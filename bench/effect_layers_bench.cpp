@@ -15,6 +15,7 @@
 #include <new>
 #include <string>
 
+#include "allocation_counter.h"
 #include "collecting_reporter.h"
 #include "machine/line_tables.h"
 #include "machine/memory_map.h"
@@ -27,8 +28,6 @@
 #include "render/scanline_layers.h"
 
 namespace {
-
-std::atomic<long> gAllocations{0};
 
 constexpr FloorPictureInfo kFloor{1, 256, 256};
 
@@ -50,12 +49,12 @@ void SetUpFrame() {
 void ScanlineLayers(benchmark::State& state) {
     SetUpFrame();
     GfxRunScanlineLayers(&kFloor, nullptr);
-    const long before = gAllocations.load();
+    const long before = g_allocations.load();
     for (auto _ : state) {
         GfxRunScanlineLayers(&kFloor, nullptr);
         benchmark::DoNotOptimize(GfxGetFloorLines());
     }
-    if (gAllocations.load() != before) state.SkipWithError("the scanline layers allocated memory");
+    if (g_allocations.load() != before) state.SkipWithError("the scanline layers allocated memory");
     state.SetItemsProcessed(state.iterations() * kFloorLineCount);
 }
 
@@ -106,9 +105,9 @@ void FrameUpdates(benchmark::State& state) {
         GfxStepEndingFog();
     };
     frame();
-    const long before = gAllocations.load();
+    const long before = g_allocations.load();
     for (auto _ : state) frame();
-    if (gAllocations.load() != before) state.SkipWithError("a per-frame update allocated memory");
+    if (g_allocations.load() != before) state.SkipWithError("a per-frame update allocated memory");
     GfxStopEventEffect();
     GfxDestroyOpeningCredits();
     GfxDestroyOpeningSnow();
@@ -134,11 +133,3 @@ int main(int argc, char** argv) {
     return 0;
 }
 
-// Counting allocations of the whole program; the benchmarks read the count around their loops.
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }

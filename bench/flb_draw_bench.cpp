@@ -16,12 +16,11 @@
 #include <new>
 #include <vector>
 
+#include "allocation_counter.h"
 #include "ui/flb_gl_drawer.h"
 #include "ui/flb_layout.h"
 
 namespace {
-
-std::atomic<long> g_allocations{0};
 
 class NullDrawer : public CFlbDrawer {
 public:
@@ -133,25 +132,5 @@ void BM_StepFlushAndRender(benchmark::State& state) {
 BENCHMARK(BM_StepFlushAndRender)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-// Every form of new and delete of the program goes through these, so that the GL
-// driver's own allocations pair up with their releases.
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 BENCHMARK_MAIN();

@@ -12,11 +12,10 @@
 #include <new>
 #include <vector>
 
+#include "allocation_counter.h"
 #include "ui/flb_layout.h"
 
 namespace {
-
-std::atomic<long> g_allocations{0};
 
 // Takes the commands and forgets them.
 class NullDrawer : public CFlbDrawer {
@@ -76,14 +75,5 @@ void BM_FlbStepAndFlush(benchmark::State& state) {
 BENCHMARK(BM_FlbStepAndFlush);
 
 }  // namespace
-
-// Counting allocations of the whole program; the benchmark reads the count around its loop.
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 BENCHMARK_MAIN();

@@ -13,14 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "allocation_counter.h"
 #include "collecting_reporter.h"
 #include "host/settings.h"
 #include "ui/mes_data.h"
 #include "ui/mes_mgr.h"
 
 namespace {
-
-std::atomic<long> gAllocations{0};
 
 std::vector<uint8_t> ReadGz(const char* name) {
     const std::filesystem::path path =
@@ -52,9 +51,9 @@ void BM_MesDrawThreeLines(benchmark::State& state) {
     if (!Setup()) return state.SkipWithError("tests/data/mes did not load");
     const int handle = UiMesCreateByIndex(5709);
     UiMesDrawAt(handle, 10, 10, 0);  // the first draw makes the line elements
-    const long before = gAllocations.load();
+    const long before = g_allocations.load();
     for (auto _ : state) benchmark::DoNotOptimize(UiMesDrawAt(handle, 10, 10, 0));
-    const long allocations = gAllocations.load() - before;
+    const long allocations = g_allocations.load() - before;
     state.counters["allocations/frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
     UiMesDestroy(handle);
     if (allocations != 0) state.SkipWithError("drawing a message allocated memory");
@@ -91,18 +90,6 @@ void BM_PlainScanOf512Ints(benchmark::State& state) {
 BENCHMARK(BM_PlainScanOf512Ints);
 
 }  // namespace
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

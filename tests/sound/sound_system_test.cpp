@@ -39,7 +39,9 @@ protected:
         ASSERT_EQ(SndSystemInitialize(), 0);
     }
     void TearDown() override {
-        if (KORV::SoundSystem::IsInitialized()) EXPECT_EQ(SndSystemRelease(), 0);
+        if (KORV::SoundSystem::IsInitialized()) {
+            EXPECT_EQ(SndSystemRelease(), 0);
+        }
         audio::SetEngineCreationFails(false);
         SndSetTimeSource(nullptr);
     }
@@ -395,10 +397,14 @@ TEST_F(SndLibrary, InstanceRulesActOnMatchingSoundsAndTheNewOne) {
         Turn();
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(SndGetSoundStatus(older[i]), c.expectStatus[i]) << i;
-            if (!c.volumes.empty()) EXPECT_NEAR(Sound(older[i]).GetVolume(), c.volumes[i], 1e-4) << i;
+            if (!c.volumes.empty()) {
+                EXPECT_NEAR(Sound(older[i]).GetVolume(), c.volumes[i], 1e-4) << i;
+            }
         }
         EXPECT_EQ(SndGetSoundStatus(fresh), c.expectNew);
-        if (c.newVolume >= 0) EXPECT_NEAR(Sound(fresh).GetVolume(), c.newVolume, 1e-4);
+        if (c.newVolume >= 0) {
+            EXPECT_NEAR(Sound(fresh).GetVolume(), c.newVolume, 1e-4);
+        }
         SndStopSound(fresh, 0);
         for (uint32_t h : older) SndStopSound(h, 0);
         Turn();
@@ -502,7 +508,9 @@ protected:
         ASSERT_EQ(SndStartUpdateThread(), 0);
     }
     void TearDown() override {
-        if (KORV::SoundSystem::IsInitialized()) EXPECT_EQ(SndSystemRelease(), 0);
+        if (KORV::SoundSystem::IsInitialized()) {
+            EXPECT_EQ(SndSystemRelease(), 0);
+        }
     }
 };
 
