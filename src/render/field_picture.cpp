@@ -33,11 +33,14 @@ LayerDepthTable g_depths = {250, 200, 5, 250, {}, 0};
 cBlend g_screenBlend, g_fixedBlend, g_layerBlends[8], g_paletteBlends[8];
 FieldTint g_screenTint{&g_screenBlend, false, {}};
 FieldTint g_fixedTint{&g_fixedBlend, false, {}};
-FieldTint g_layerTints[8] = {{&g_layerBlends[0]}, {&g_layerBlends[1]}, {&g_layerBlends[2]}, {&g_layerBlends[3]},
-                             {&g_layerBlends[4]}, {&g_layerBlends[5]}, {&g_layerBlends[6]}, {&g_layerBlends[7]}};
-FieldTint g_paletteTints[8] = {{&g_paletteBlends[0]}, {&g_paletteBlends[1]}, {&g_paletteBlends[2]},
-                               {&g_paletteBlends[3]}, {&g_paletteBlends[4]}, {&g_paletteBlends[5]},
-                               {&g_paletteBlends[6]}, {&g_paletteBlends[7]}};
+FieldTint g_layerTints[8] = {
+    {&g_layerBlends[0], false, {}}, {&g_layerBlends[1], false, {}}, {&g_layerBlends[2], false, {}},
+    {&g_layerBlends[3], false, {}}, {&g_layerBlends[4], false, {}}, {&g_layerBlends[5], false, {}},
+    {&g_layerBlends[6], false, {}}, {&g_layerBlends[7], false, {}}};
+FieldTint g_paletteTints[8] = {
+    {&g_paletteBlends[0], false, {}}, {&g_paletteBlends[1], false, {}}, {&g_paletteBlends[2], false, {}},
+    {&g_paletteBlends[3], false, {}}, {&g_paletteBlends[4], false, {}}, {&g_paletteBlends[5], false, {}},
+    {&g_paletteBlends[6], false, {}}, {&g_paletteBlends[7], false, {}}};
 int16_t g_screenTintPrevious[3] = {};
 bool g_depthTintsEnabled = true;
 

@@ -92,7 +92,9 @@ void CheckCue(const Cue& cue) {
         EXPECT_EQ(got, 0);
     else
         EXPECT_NEAR(got, cue.grey, 2);
-    if (cue.fadeOut >= 0) EXPECT_EQ(GfxIsFadeOut(), cue.fadeOut);
+    if (cue.fadeOut >= 0) {
+        EXPECT_EQ(GfxIsFadeOut(), cue.fadeOut);
+    }
     GfxDestroyFadeManager();
 }
 

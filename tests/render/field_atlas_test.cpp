@@ -239,8 +239,9 @@ TEST_F(AtlasTest, PaletteAnimationRotatesOncePerNewCounter) {
                                                         << entry;
         EmuMapWrite8(0x020010E9 + 8 * c.channel, c.counter + 1);
         GfxUpdateFieldBgTextures();
-        if (c.moved[0].first != c.moved[0].second)
+        if (c.moved[0].first != c.moved[0].second) {
             EXPECT_NE(row[4 * c.moved[0].first], before[4 * c.moved[0].second]) << "a new counter rotates again";
+        }
     }
 }
 

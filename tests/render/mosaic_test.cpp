@@ -59,20 +59,36 @@ void CheckRow(const Row& r) {
     const MosaicView v = GfxGetMosaicView();
     EXPECT_EQ(v.armed, 0);
     EXPECT_EQ(v.picture, r.picture);
-    if (r.state >= 0) EXPECT_EQ(v.state, r.state);
+    if (r.state >= 0) {
+        EXPECT_EQ(v.state, r.state);
+    }
     EXPECT_EQ(v.framesLeft, r.left);
     EXPECT_EQ(v.totalFrames, r.total);
     EXPECT_FLOAT_EQ(v.scale, r.scale);
     EXPECT_EQ(v.loadCount, r.countAfter);
-    if (r.picture >= 0) EXPECT_FLOAT_EQ(v.angle, 0.0f);
-    if (r.alpha >= 0) EXPECT_FLOAT_EQ(v.alpha, r.alpha);
-    if (r.hold >= 0) EXPECT_EQ(v.holdFrames, r.hold);
-    if (r.switchFrame >= 0) EXPECT_EQ(v.switchFrame, r.switchFrame);
+    if (r.picture >= 0) {
+        EXPECT_FLOAT_EQ(v.angle, 0.0f);
+    }
+    if (r.alpha >= 0) {
+        EXPECT_FLOAT_EQ(v.alpha, r.alpha);
+    }
+    if (r.hold >= 0) {
+        EXPECT_EQ(v.holdFrames, r.hold);
+    }
+    if (r.switchFrame >= 0) {
+        EXPECT_EQ(v.switchFrame, r.switchFrame);
+    }
     // The colour follows the state whenever a picture was chosen.
     if (r.picture >= 0) {
-        if (v.state == 2 || v.state == 4) EXPECT_EQ(v.colour[0], 255);
-        if (v.state == 3 || (v.state >= 5 && v.state <= 8)) EXPECT_EQ(v.colour[0], 0);
-        if (v.state >= 2) EXPECT_EQ(v.colour[3], 255);
+        if (v.state == 2 || v.state == 4) {
+            EXPECT_EQ(v.colour[0], 255);
+        }
+        if (v.state == 3 || (v.state >= 5 && v.state <= 8)) {
+            EXPECT_EQ(v.colour[0], 0);
+        }
+        if (v.state >= 2) {
+            EXPECT_EQ(v.colour[3], 255);
+        }
     }
 }
 
@@ -255,7 +271,9 @@ TEST_F(MosaicTest, SwitchStateBrightensJumpsHoldsThenDarkens) {
             EXPECT_EQ(c, previous - 2) << "L " << L;  // 255 / 102 = 2 a frame
         }
         // The angle turns 90 degrees on frames whose count left is a multiple of 15.
-        if (L > 1) EXPECT_FLOAT_EQ(std::fmod(v.angle, 90.0f), 0.0f);
+        if (L > 1) {
+            EXPECT_FLOAT_EQ(std::fmod(v.angle, 90.0f), 0.0f);
+        }
         previous = c;
     }
     EXPECT_EQ(GfxGetMosaicView().armed, 0);

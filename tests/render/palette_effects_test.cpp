@@ -277,7 +277,7 @@ TEST_F(FieldQueueTest, RegisteredProgramsRunLikeTheCarriedOnes) {
     const PaletteProgram table[] = {
         {50, 7, 7, 0, 0, 0, 2, 5, 10, 12, -1, -1},
         {50, 7, 7, 0, 1, 0, 12, 0, 0, 0, 0, 0},  // no such kind: refused
-        {0},
+        {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},  // the end of the table
         {51, 7, 7, 0, 0, 0, 2, 5, 10, 12, -1, -1},  // after the end
     };
     EXPECT_EQ(GfxRegisterPaletteProgramTable(table, 4), 1);
