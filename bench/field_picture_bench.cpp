@@ -9,6 +9,7 @@
 // After the benchmarks, prints one line per case: "<case>: <ratio>x baseline".
 #include <benchmark/benchmark.h>
 
+#include "allocation_counter.h"
 #include "collecting_reporter.h"
 
 #include <atomic>
@@ -27,8 +28,6 @@
 #include "render/texture_slots.h"
 
 namespace {
-
-std::atomic<long> g_allocations{0};
 
 constexpr int kAtlasTexels = 512 * 32 * 32;
 
@@ -109,14 +108,6 @@ void PassBaseline(benchmark::State& st) {
 }
 
 }  // namespace
-
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 int main(int argc, char** argv) {
     MakeSheet();
