@@ -10,13 +10,11 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <new>
 #include <vector>
 
 #include "allocation_counter.h"
+#include "bench_support.h"
 #include "ui/flb_gl_drawer.h"
 #include "ui/flb_layout.h"
 
@@ -34,13 +32,6 @@ public:
     int32_t nextId = 1;
 };
 
-std::vector<uint8_t> ReadLayout() {
-    const std::filesystem::path path =
-        std::filesystem::path(__FILE__).parent_path().parent_path() / "tests/data/flb/layouts/many.flb";
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // Loads the layout on the drawer and runs it through its frames.
 bool Warm(CFlb& layout, CFlbDrawer& drawer, const std::vector<uint8_t>& file) {
     if (file.empty() || layout.Load(file.data(), file.size(), &drawer, 128) != 0) return false;
@@ -56,7 +47,7 @@ double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::dura
 // One iteration: a frame into the null drawer, then a frame into xpFlbDrawer, each timed.
 void BM_StepAndFlushAgainstNullDrawer(benchmark::State& state) {
     UiPrimitivePoolInit();
-    const std::vector<uint8_t> file = ReadLayout();
+    const std::vector<uint8_t> file = ReadBenchLayout("many");
     NullDrawer null;
     xpFlbDrawer xp(128);
     CFlb nullLayout, xpLayout;
@@ -90,22 +81,11 @@ BENCHMARK(BM_StepAndFlushAgainstNullDrawer);
 
 // Step, flush and render into a small GL window.
 void BM_StepFlushAndRender(benchmark::State& state) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError("no video");
-        return;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_Window* window = SDL_CreateWindow("flb draw bench", 0, 0, 480, 320, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-    if (context == nullptr) {
-        state.SkipWithError("no GL context");
-        if (window) SDL_DestroyWindow(window);
-        return;
-    }
+    BenchGlWindow gl("flb draw bench", state);
+    if (!gl.Ready()) return;
     UiPrimitivePoolInit();
     {
-        const std::vector<uint8_t> file = ReadLayout();
+        const std::vector<uint8_t> file = ReadBenchLayout("many");
         xpFlbDrawer xp(128);
         CFlb layout;
         if (!Warm(layout, xp, file)) {
@@ -126,8 +106,6 @@ void BM_StepFlushAndRender(benchmark::State& state) {
             if (allocations != 0) state.SkipWithError("a frame allocated memory");
         }
     }
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
 }
 BENCHMARK(BM_StepFlushAndRender)->Unit(benchmark::kMicrosecond);
 

@@ -6,13 +6,11 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <new>
 #include <vector>
 
 #include "allocation_counter.h"
+#include "bench_support.h"
 #include "ui/flb_layout.h"
 
 namespace {
@@ -35,15 +33,8 @@ public:
     long commands = 0;
 };
 
-std::vector<uint8_t> ReadLayout() {
-    const std::filesystem::path path =
-        std::filesystem::path(__FILE__).parent_path().parent_path() / "tests/data/flb/layouts/many.flb";
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 void BM_FlbStepAndFlush(benchmark::State& state) {
-    std::vector<uint8_t> file = ReadLayout();
+    std::vector<uint8_t> file = ReadBenchLayout("many");
     NullDrawer drawer;
     CFlb layout;
     const long allocationsAtLoad = g_allocations.load();

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "allocation_counter.h"
+#include "bench_support.h"
 #include "common/pending_call.h"
 #include "host/display.h"
 #include "ui/flb_gl_drawer.h"
@@ -120,19 +121,8 @@ void BM_UpdatePassAgainstPresortedUpdates(benchmark::State& state) {
 BENCHMARK(BM_UpdatePassAgainstPresortedUpdates)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawPass(benchmark::State& state) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError("no video");
-        return;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_Window* window = SDL_CreateWindow("ui draw bench", 0, 0, 480, 320, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-    if (context == nullptr) {
-        state.SkipWithError("no GL context");
-        if (window) SDL_DestroyWindow(window);
-        return;
-    }
+    BenchGlWindow gl("ui draw bench", state);
+    if (!gl.Ready()) return;
     std::vector<cUiFlbBase*> sorted;
     if (!MakeScreens(&sorted)) {
         state.SkipWithError("the screens could not be made");
@@ -155,8 +145,6 @@ void BM_DrawPass(benchmark::State& state) {
         if (allocations != 0) state.SkipWithError("the draw pass allocated memory");
     }
     DestroyScreens();
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
 }
 BENCHMARK(BM_DrawPass)->Unit(benchmark::kMicrosecond);
 
