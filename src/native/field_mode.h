@@ -18,4 +18,19 @@ extern int32_t NFldBackdropColourOffset;
 void NFldPostPaletteUpload();
 // The current map number (u16 at work RAM 0x02000082).
 int NFldGetMapNumber();
+// The field frame's native steps. Before the end of frame: the display latch, the
+// per-line window variants (circle window, spotlight, beam) and the line effects. After
+// it: the fade step with the palette copy, the sprite table upload, the whole-layer and
+// strip transfers, one group of object sprite tiles; and the animated map tiles.
+void NFldLatchFrameDisplay();
+void NFldWindowHideLayer3Inside();
+void NFldWindowHideLayer3Outside();
+void NFldWindowEffectsEverywhere();
+void NFldApplyLineEffects();
+void NFldStepFieldFade();
+void NFldUploadSpriteTable();
+void NFldFlushBgTilemaps();
+void NFldFlushTileTransfers();
+void NFldUploadObjectSprites();
+void NFldAnimateMapTiles();
 }

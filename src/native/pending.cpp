@@ -26,4 +26,15 @@ int NBtlMonsterScreenX(int n) { return static_cast<int>(PendingCall("NBtlMonster
 int NBtlMonsterScreenY(int n) { return static_cast<int>(PendingCall("NBtlMonsterScreenY", 0, {n})); }
 // Storage owned by the native battle routines; it moves there when they are built.
 int8_t NBtlSelectedTargetSlot = -1;
+void NFldLatchFrameDisplay() { PendingCall("NFldLatchFrameDisplay", 0); }
+void NFldWindowHideLayer3Inside() { PendingCall("NFldWindowHideLayer3Inside", 0); }
+void NFldWindowHideLayer3Outside() { PendingCall("NFldWindowHideLayer3Outside", 0); }
+void NFldWindowEffectsEverywhere() { PendingCall("NFldWindowEffectsEverywhere", 0); }
+void NFldApplyLineEffects() { PendingCall("NFldApplyLineEffects", 0); }
+void NFldStepFieldFade() { PendingCall("NFldStepFieldFade", 0); }
+void NFldUploadSpriteTable() { PendingCall("NFldUploadSpriteTable", 0); }
+void NFldFlushBgTilemaps() { PendingCall("NFldFlushBgTilemaps", 0); }
+void NFldFlushTileTransfers() { PendingCall("NFldFlushTileTransfers", 0); }
+void NFldUploadObjectSprites() { PendingCall("NFldUploadObjectSprites", 0); }
+void NFldAnimateMapTiles() { PendingCall("NFldAnimateMapTiles", 0); }
 }

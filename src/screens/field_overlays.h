@@ -65,4 +65,15 @@ void UiDashShoesClose();
 void UiNaviHintReopen();
 void UiPartyChangeUpdate();
 void UiPlayTimeUpdate();
+// The field icons' per-frame hooks.
+void UiClearFlags(uint32_t mask);
+void UiNaviHintApplyVisibility();
+void UiDashShoesOpen();
+void UiDashShoesUpdate();
+void UiFieldMenuIconOpen();
+void UiFieldMenuIconSetMode(int mode);
+void UiFieldMenuIconKeepEnabled();
+// 1 when the icon was tapped or its logical button is down.
+int UiFieldMenuIconIsPressed();
+void UiFieldMenuIconClearPressed();
 }

@@ -50,6 +50,15 @@ void UiPartyChangeUpdate() { PendingCall("UiPartyChangeUpdate", 0); }
 void UiNaviHintClose() { PendingCall("UiNaviHintClose", 0); }
 void UiNaviHintReopen() { PendingCall("UiNaviHintReopen", 0); }
 void UiDashShoesClose() { PendingCall("UiDashShoesClose", 0); }
+void UiClearFlags(uint32_t mask) { PendingCall("UiClearFlags", 0, {mask}); }
+void UiNaviHintApplyVisibility() { PendingCall("UiNaviHintApplyVisibility", 0); }
+void UiDashShoesOpen() { PendingCall("UiDashShoesOpen", 0); }
+void UiDashShoesUpdate() { PendingCall("UiDashShoesUpdate", 0); }
+void UiFieldMenuIconOpen() { PendingCall("UiFieldMenuIconOpen", 0); }
+void UiFieldMenuIconSetMode(int mode) { PendingCall("UiFieldMenuIconSetMode", 0, {mode}); }
+void UiFieldMenuIconKeepEnabled() { PendingCall("UiFieldMenuIconKeepEnabled", 0); }
+int UiFieldMenuIconIsPressed() { return static_cast<int>(PendingCall("UiFieldMenuIconIsPressed", 0)); }
+void UiFieldMenuIconClearPressed() { PendingCall("UiFieldMenuIconClearPressed", 0); }
 void UiPlayTimeUpdate() { PendingCall("UiPlayTimeUpdate", 0); }
 int UiNaviHintGetState() { return static_cast<int>(PendingCall("UiNaviHintGetState", 0)); }
 void UiPlayTimeClose() { PendingCall("UiPlayTimeClose", 0); }

@@ -1,0 +1,333 @@
+// Map exits on exit tables planted in a synthetic ROM image: which entry is taken, every
+// byte an exit writes for the map loading, the order of the map-change calls, the return
+// point, and what keeps exits from being taken.
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "field_test_support.h"
+#include "host/param_record.h"
+#include "support/field_exit_tables.h"
+#include "support/rom_image.h"
+
+namespace {
+
+using field_test::Calls;
+using field_test::FieldTest;
+using field_test::kLeaderRecord;
+using field_test::PlaceLeader;
+
+using Changes = std::map<uint32_t, uint8_t>;
+
+const std::vector<std::string> kExitCalls = {"FldRequestMapChange", "FldStoreCharacterPositions"};
+
+constexpr uint16_t kMap = 5;
+constexpr uint16_t kLastMap = 8;
+
+class FieldExitsTest : public FieldTest {
+protected:
+    void SetUp() override {
+        FieldTest::SetUp();
+        cMobileAdditionalParam::GetInstance()->Reset();
+        wram::kCurrentMap.Set(kMap);
+        PlaceLeader(10, 7);
+        PlantShortExits(kLastMap, {});
+        PlantLongExits(kLastMap, {});
+    }
+    void TearDown() override {
+        cMobileAdditionalParam::GetInstance()->Reset();
+        FieldTest::TearDown();
+    }
+
+    void Snapshot() { before_.assign(EmuMemory::WorkRam(), EmuMemory::WorkRam() + kEmuWorkRamSize); }
+    // Work-RAM bytes that differ from the snapshot.
+    Changes Changed() const {
+        Changes out;
+        const uint8_t* now = EmuMemory::WorkRam();
+        for (uint32_t i = 0; i < kEmuWorkRamSize; ++i)
+            if (now[i] != before_[i]) out[kEmuWorkRamBase + i] = now[i];
+        return out;
+    }
+    // Runs the check from a fresh snapshot and answers what it wrote.
+    Changes Check() {
+        PendingReset();
+        Snapshot();
+        FldCheckTileExits();
+        return Changed();
+    }
+
+    // Zeroes every place an exit writes, so that a check's changes are its writes.
+    static void ClearExitOutputs() {
+        for (uint32_t a : {0x02001F64u, 0x02001FC0u, 0x02001F60u, 0x02001F66u, 0x0200001Au, 0x02000026u, 0x02000028u})
+            EmuMapWrite16(a, 0);
+        for (uint32_t a : {0x02000743u, 0x02000744u, 0x02000745u, 0x020011FAu, 0x02000084u, 0x0200078Eu})
+            EmuMapWrite8(a, 0);
+    }
+
+    RomImageSandbox rom_;
+    std::vector<uint8_t> before_;
+};
+
+Changes Word(uint32_t address, uint16_t v) { return {{address, uint8_t(v)}, {address + 1, uint8_t(v >> 8)}}; }
+// The expected writes from zeroed places (a zero written there is no change).
+Changes Merge(std::initializer_list<Changes> parts) {
+    Changes out;
+    for (const Changes& p : parts)
+        for (const auto& [a, v] : p)
+            if (v != 0) out[a] = v;
+    return out;
+}
+
+TEST_F(FieldExitsTest, AMapWithoutExitsWritesNothing) {
+    EmuSetA(0x5555);
+    EXPECT_TRUE(Check().empty());
+    EXPECT_TRUE(PendingCallLog().empty());
+    EXPECT_EQ(EmuGetA(), 0);
+}
+
+TEST_F(FieldExitsTest, ShortExitToAFieldMapWritesItsArrivalAndAsksForTheMapChange) {
+    // Map 0x010, facing 2, arrival flag, mode 2, bits 14-15 kept in the destination word.
+    PlantShortExits(kLastMap, {{kMap, {{3, 3, 0x0004, 1, 1}, {10, 7, 0xEC10, 0x21, 0x22}}}});
+    const Changes got = Check();
+    EXPECT_EQ(got, Merge({Word(0x0200078E, 1), Word(0x02001F64, 0xEC10), Word(0x02001FC0, 0x2221),
+                          {{0x02000743, 2}, {0x02000745, 0x08}, {0x02000744, 2}, {0x020011FA, 0x80}, {0x02000084, 1}}}));
+    EXPECT_EQ(Calls(kExitCalls), (std::vector<std::string>{"FldRequestMapChange", "FldStoreCharacterPositions"}));
+
+    // Mode 1 without bit 10, facing from bits 12-13, no flag without bit 11.
+    wram::kExitLatch.Set(0);
+    PlantShortExits(kLastMap, {{kMap, {{10, 7, 0x1003, 4, 5}}}});
+    Check();
+    EXPECT_EQ(wram::kDestinationMap.Get(), 0x1003);
+    EXPECT_EQ(wram::kArrivalFacing.Get(), 1);
+    EXPECT_EQ(wram::kArrivalMode.Get(), 1);
+    EXPECT_EQ(wram::kArrivalFlag.Get(), 0);  // the 0x08 of the first exit cleared
+}
+
+TEST_F(FieldExitsTest, ShortExitToTheWorldMapWritesTheWorldArrival) {
+    PlantShortExits(kLastMap, {{kMap, {{10, 7, 0x0802, 0x40, 0x41}}}});
+    EXPECT_EQ(Check(), Merge({Word(0x0200078E, 1), Word(0x02001F64, 0x0802), Word(0x02001F60, 0x4140),
+                              {{0x02000084, 1}}}));
+    EXPECT_EQ(Calls(kExitCalls), (std::vector<std::string>{"FldStoreCharacterPositions", "FldRequestMapChange"}));
+}
+
+TEST_F(FieldExitsTest, LongExitsWriteTheSameFieldsInTheirOwnOrder) {
+    EmuMapWrite8(0x0200078F, 0xAA);  // a long exit writes the marker's low byte only
+    PlantLongExits(kLastMap, {{kMap, {{8, 7, 0x04, 0x2410, 0x21, 0x22}}}});
+    const Changes field = Check();
+    EXPECT_EQ(field, Merge({{{0x0200078E, 1}}, Word(0x02001F64, 0x2410), Word(0x02001FC0, 0x2221),
+                            {{0x02000743, 2}, {0x02000744, 2}, {0x020011FA, 0x80}, {0x02000084, 1},
+                             {0x0200001A, 4}, {0x02000026, 2}}}));
+    EXPECT_EQ(Calls(kExitCalls), (std::vector<std::string>{"FldStoreCharacterPositions", "FldRequestMapChange"}));
+
+    ClearExitOutputs();
+    PlantLongExits(kLastMap, {{kMap, {{10, 5, 0x83, 0x0001, 0x30, 0x31}}}});
+    const Changes world = Check();
+    EXPECT_EQ(world, Merge({{{0x0200078E, 1}}, Word(0x02001F64, 0x0001), Word(0x02001F60, 0x3130),
+                            {{0x02000084, 1}, {0x0200001A, 3}, {0x02000026, 0}, {0x02000028, 2}}}));
+    EXPECT_EQ(EmuMapRead8(0x0200078F), 0xAA);
+    EXPECT_EQ(Calls(kExitCalls), (std::vector<std::string>{"FldStoreCharacterPositions", "FldRequestMapChange"}));
+}
+
+TEST_F(FieldExitsTest, TheFirstMatchingShortEntryWins) {
+    PlantShortExits(kLastMap, {{kMap - 1, {{10, 7, 0x0011, 0, 0}}},
+                               {kMap, {{7, 10, 0x0012, 0, 0}, {10, 7, 0x0013, 0, 0}, {10, 7, 0x0014, 0, 0}}},
+                               {kMap + 1, {{10, 7, 0x0015, 0, 0}}}});
+    Check();
+    EXPECT_EQ(wram::kDestinationMap.Get(), 0x0013);
+    EXPECT_EQ(PendingCallCount("FldRequestMapChange"), 1);
+}
+
+TEST_F(FieldExitsTest, LongRowsAndColumnsCoverTheirTiles) {
+    struct Case {
+        uint8_t span;
+        uint8_t leaderX, leaderY;
+        bool taken;
+    } const cases[] = {
+        {0x03, 9, 7, false}, {0x03, 10, 7, true}, {0x03, 13, 7, true}, {0x03, 14, 7, false}, {0x03, 12, 8, false},
+        {0x00, 10, 7, true}, {0x00, 11, 7, false},
+        {0x82, 10, 6, false}, {0x82, 10, 7, true}, {0x82, 10, 9, true}, {0x82, 10, 10, false}, {0x82, 11, 8, false},
+    };
+    for (const Case& c : cases) {
+        wram::kExitLatch.Set(0);
+        wram::kDestinationMap.Set(0);
+        PlantLongExits(kLastMap, {{kMap, {{10, 7, c.span, 0x0020, 0, 0}}}});
+        PlaceLeader(c.leaderX, c.leaderY);
+        Check();
+        EXPECT_EQ(wram::kDestinationMap.Get() == 0x0020, c.taken)
+            << "span " << std::hex << int(c.span) << std::dec << " at " << int(c.leaderX) << "," << int(c.leaderY);
+    }
+}
+
+TEST_F(FieldExitsTest, ALongExitRunsFirstAndTheShortScanStillRuns) {
+    PlantLongExits(kLastMap, {{kMap, {{9, 7, 0x02, 0x0030, 1, 1}}}});
+    PlantShortExits(kLastMap, {{kMap, {{10, 7, 0x0031, 2, 2}}}});
+    Check();
+    EXPECT_EQ(Calls(kExitCalls), (std::vector<std::string>{"FldStoreCharacterPositions", "FldRequestMapChange",
+                                                           "FldRequestMapChange", "FldStoreCharacterPositions"}));
+    EXPECT_EQ(wram::kDestinationMap.Get(), 0x0031);
+    EXPECT_EQ(EmuMapRead16(0x02001FC0), 0x0202);
+}
+
+TEST_F(FieldExitsTest, NothingIsTakenWhileTheFieldIsNotReady) {
+    PlantShortExits(kLastMap, {{kMap, {{10, 7, 0x0040, 0, 0}}}});
+    PlantLongExits(kLastMap, {{kMap, {{10, 7, 0x00, 0x0041, 0, 0}}}});
+    struct Case {
+        const char* what;
+        uint32_t address;
+        uint8_t value;
+    } const cases[] = {
+        {"exit latch", 0x02000084, 1},          {"main menu request", 0x02000059, 1},
+        {"exit block", 0x02000085, 1},          {"battle request", 0x02000056, 1},
+        {"x between tiles", kLeaderRecord + 3, 0xA8},  {"y between tiles", kLeaderRecord + 6, 0x71},
+        {"script offset low", 0x020000E5, 1},  {"script offset high", 0x020000E6, 1},
+        {"script bank", 0x020000E7, 0xFB},
+    };
+    for (const Case& c : cases) {
+        PlaceLeader(10, 7);
+        wram::kEventAddressHigh.Set(0xFA);
+        const uint8_t saved = EmuMapRead8(c.address);
+        EmuMapWrite8(c.address, c.value);
+        EmuSetA(0x7777);
+        const Changes got = Check();
+        EXPECT_TRUE(got.empty()) << c.what;
+        EXPECT_TRUE(PendingCallLog().empty()) << c.what;
+        EXPECT_EQ(EmuGetA(), 0) << c.what;
+        EmuMapWrite8(c.address, saved);
+    }
+
+    // With bit 2 of 0x020000B8 set, exits work only while 0x020000B2 is 1.
+    EmuMapWrite8(0x020000B8, 0x04);
+    EmuMapWrite8(0x020000B2, 2);
+    EXPECT_TRUE(Check().empty());
+    EmuMapWrite8(0x020000B2, 1);
+    Check();
+    EXPECT_EQ(wram::kDestinationMap.Get(), 0x0040);
+}
+
+TEST_F(FieldExitsTest, ReversedOrRaggedRangesEnd) {
+    // Reversed: no exits. Ragged (one byte short of a second entry): the whole entry only.
+    exit_tables::PlantDirectoryWord(kPlantedShortExitTable, kMap, 0x0100);
+    exit_tables::PlantDirectoryWord(kPlantedShortExitTable, kMap + 1, 0x00F0);
+    RomImageSandbox::Plant(kPlantedShortExitTable + 0x00F0, "0a0710000000");  // inside the reversed range
+    exit_tables::PlantDirectoryWord(kPlantedLongExitTable, kMap, 0x0200);
+    exit_tables::PlantDirectoryWord(kPlantedLongExitTable, kMap + 1, 0x0200 + 7 + 6);
+    RomImageSandbox::Plant(kPlantedLongExitTable + 0x0200, "01070000010000");  // row at (1, 7): not reached
+    RomImageSandbox::Plant(kPlantedLongExitTable + 0x0207, "0a070000060000");  // would match, but is cut
+    EXPECT_EQ(Check(), (Changes{{0x02000026, 9}}));  // only the scan's scratch of the first entry
+    EXPECT_TRUE(PendingCallLog().empty());
+
+    // Offsets at the end of the 16-bit range stay inside the image and end too.
+    exit_tables::PlantDirectoryWord(kPlantedShortExitTable, kMap, 0xFFFA);
+    exit_tables::PlantDirectoryWord(kPlantedShortExitTable, kMap + 1, 0xFFFF);
+    Check();
+    EXPECT_TRUE(PendingCallLog().empty());
+}
+
+TEST_F(FieldExitsTest, SavingTheReturnPointAndGoingBackToIt) {
+    // Leave map 5 at (10, 7), moving with byte +23 = 1, through an exit that saves the place.
+    EmuMapWrite8(kLeaderRecord + 23, 0x01);
+    PlantShortExits(kLastMap, {{kMap, {{10, 7, 0x0210, 3, 4}}}});
+    Check();
+    EXPECT_EQ(wram::kReturnMap.Get(), kMap);
+    EXPECT_EQ(wram::kReturnX.Get(), 10);
+    EXPECT_EQ(wram::kReturnY.Get(), 7);
+    EXPECT_EQ(wram::kReturnMovement.Get(), 1);
+    EXPECT_EQ(cMobileAdditionalParam::GetExtraByte(), 2);
+    EXPECT_EQ(wram::kDestinationMap.Get(), 0x0210);
+
+    // On map 7 an exit to 0x1FF goes back: facing away (0x83), one tile left of the saved x.
+    ClearExitOutputs();
+    wram::kCurrentMap.Set(7);
+    PlaceLeader(1, 1);
+    PlantShortExits(kLastMap, {{7, {{1, 1, 0xC9FF, 0x55, 0x55}}}});
+    const Changes got = Check();
+    EXPECT_EQ(got, Merge({{{0x0200078E, 1}}, Word(0x02001F64, 0xC805), {{0x02001F68, 0x83}}, {{0x02001F6B, 9}},
+                          {{0x02000743, 0x83}, {0x02000745, 0x08}}, Word(0x02001F66, 0x0709),
+                          {{0x020011FA, 0x80}, {0x02000084, 1}}}));
+    EXPECT_EQ(Calls(kExitCalls), (std::vector<std::string>{"FldRequestMapChange", "FldStoreCharacterPositions"}));
+}
+
+TEST_F(FieldExitsTest, ALongExitBackToAFieldMapTakesTheShortExitsSteps) {
+    wram::kReturnMap.Set(0x0033);
+    wram::kReturnX.Set(20);
+    wram::kReturnY.Set(21);
+    wram::kReturnMovement.Set(0x02);
+    cMobileAdditionalParam::SetExtraByte(3);  // one tile up
+    PlantLongExits(kLastMap, {{kMap, {{10, 7, 0x00, 0x01FF, 0, 0}}}});
+    Check();
+    EXPECT_EQ(wram::kDestinationMap.Get(), 0x0033);
+    EXPECT_EQ(wram::kArrivalFacing.Get(), 0x80);
+    EXPECT_EQ(EmuMapRead16(0x02001F66), 20 | 20 << 8);
+    EXPECT_EQ(wram::kMapEntryMode.Get(), 0x80);
+    EXPECT_EQ(wram::kExitLatch.Get(), 1);
+    EXPECT_EQ(PendingCallCount("FldStoreCharacterPositions"), 1);
+    EXPECT_EQ(PendingCallCount("FldRequestMapChange"), 1);
+
+    // The latch keeps the next frame from taking the exit again.
+    EXPECT_TRUE(Check().empty());
+}
+
+TEST_F(FieldExitsTest, ReturnsToTheWorldMap) {
+    for (bool isLong : {false, true}) {
+        wram::kExitLatch.Set(0);
+        wram::kReturnMap.Set(0x0001);
+        wram::kReturnX.Set(0x40);
+        wram::kReturnY.Set(0x41);
+        wram::kReturnMovement.Set(0x00);
+        cMobileAdditionalParam::SetExtraByte(1);
+        if (isLong) {
+            PlantShortExits(kLastMap, {});
+            PlantLongExits(kLastMap, {{kMap, {{10, 7, 0x00, 0x05FF, 0, 0}}}});
+        } else {
+            PlantLongExits(kLastMap, {});
+            PlantShortExits(kLastMap, {{kMap, {{10, 7, 0x05FF, 0, 0}}}});
+        }
+        Check();
+        EXPECT_EQ(wram::kDestinationMap.Get(), 0x0401);
+        EXPECT_EQ(wram::kWorldArrivalPosition.Get(), 0x4240);  // y + 1
+        EXPECT_EQ(wram::kReturnFacing.Get(), 0x82);
+        EXPECT_EQ(wram::kExitLatch.Get(), 1);
+        EXPECT_EQ(Calls(kExitCalls), isLong ? (std::vector<std::string>{"FldStoreCharacterPositions", "FldRequestMapChange"})
+                                            : (std::vector<std::string>{"FldRequestMapChange"}));
+    }
+}
+
+TEST_F(FieldExitsTest, ArrivalStepsByTheStoredValue) {
+    struct Case {
+        uint8_t stored;
+        int dx, dy;
+    } const cases[] = {{0, 0, 0},  {1, 0, 1},   {2, -1, 0}, {3, 0, -1}, {4, 1, 0}, {5, -1, 1},
+                       {6, -1, -1}, {7, 1, -1}, {8, 1, 1},  {9, 0, 0},  {200, 0, 0}, {255, 0, 0}};
+    for (const Case& c : cases) {
+        wram::kReturnX.Set(0);  // wraps below 0
+        wram::kReturnY.Set(255);
+        wram::kReturnMovement.Set(0x07);
+        cMobileAdditionalParam::SetExtraByte(c.stored);
+        EmuSetX(0xABCD);
+        FldSetArrivalFacing();
+        EXPECT_EQ(wram::kReturnX.Get(), uint8_t(0 + c.dx)) << int(c.stored);
+        EXPECT_EQ(wram::kReturnY.Get(), uint8_t(255 + c.dy)) << int(c.stored);
+        EXPECT_EQ(wram::kReturnFacing.Get(), 0x81);  // direction 3 reversed
+        EXPECT_EQ(EmuGetX(), 0xABCD);
+        EXPECT_EQ(cMobileAdditionalParam::GetExtraByte(), c.stored);  // stored as it was
+    }
+}
+
+TEST_F(FieldExitsTest, SaveReturnPointStoresTheMovementBytePlusOneUnmasked) {
+    wram::kCurrentMap.Set(0x1234);
+    PlaceLeader(3, 4);
+    EmuMapWrite8(kLeaderRecord + 23, 0xFF);
+    FldSaveReturnPoint();
+    EXPECT_EQ(wram::kReturnMap.Get(), 0x0034);
+    EXPECT_EQ(EmuMapRead16(0x02001F6B), 0x0403);
+    EXPECT_EQ(wram::kReturnMovement.Get(), 0xFF);
+    EXPECT_EQ(cMobileAdditionalParam::GetExtraByte(), 0);
+    EXPECT_EQ(EmuGetA() & 0xFF, 0xFF);
+
+    EmuMapWrite8(kLeaderRecord + 23, 0x10);
+    FldSaveReturnPoint();
+    EXPECT_EQ(cMobileAdditionalParam::GetExtraByte(), 0x11);
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+// The steps around the end of every field frame: what they call and in which order, the
+// interrupt enable, the circle-mask request, the frame counters and the registers they
+// leave to their callers.
+#include <string>
+#include <vector>
+
+#include "field_test_support.h"
+#include "render/event_effects.h"
+
+namespace {
+
+using field_test::Calls;
+using field_test::FieldTest;
+
+const std::vector<std::string> kPrepareSteps = {
+    "MapSetLayerScrollRegisters", "FldUpdateColourFade",         "FldUpdatePoisonFlash",
+    "NFldLatchFrameDisplay",      "NFldWindowHideLayer3Inside",  "NFldWindowHideLayer3Outside",
+    "NFldWindowEffectsEverywhere", "NFldApplyLineEffects",
+};
+
+const std::vector<std::string> kAfterSteps = {
+    "NFldStepFieldFade", "NFldUploadSpriteTable", "NFldFlushBgTilemaps", "NFldFlushTileTransfers",
+    "NFldUploadObjectSprites",
+};
+
+struct Registers {
+    uint16_t a, x, y;
+    uint8_t dataBank;
+    uint32_t flags;
+    bool zero;
+    uint32_t stackPointer;
+    uint32_t valueStack;
+};
+
+Registers Snapshot() {
+    return {EmuGetA(), EmuGetX(), EmuGetY(), EmuHostRead8(EmuRegisterFilePtr + kEmuRegDataBank), EmuFlags,
+            emu::Zero(), EmuStackPointer, EmuValueStackIndex()};
+}
+
+void SetRegisters(uint16_t a, uint16_t x, uint16_t y, uint8_t bank, uint32_t flags, uint32_t zeroSource) {
+    EmuSetA(a);
+    EmuSetX(x);
+    EmuSetY(y);
+    EmuHostWrite8(EmuRegisterFilePtr + kEmuRegDataBank, bank);
+    EmuFlags = flags;
+    EmuZeroSource = zeroSource;
+}
+
+class FieldFrameServicesTest : public FieldTest {
+protected:
+    void SetUp() override {
+        FieldTest::SetUp();
+        GfxStopEventEffect();
+    }
+    void TearDown() override {
+        GfxStopEventEffect();
+        FieldTest::TearDown();
+    }
+};
+
+TEST_F(FieldFrameServicesTest, PrepareFillsTheWindowsThatAreOnInOrderBeforeTheLineEffects) {
+    for (int combination = 0; combination < 8; ++combination) {
+        const bool circle = combination & 1, flash = combination & 2, beam = combination & 4;
+        PendingReset();
+        wram::kCircleMaskFlags.Set(circle ? 0x80 : 0x7F);  // bits 0-6 alone fill nothing
+        wram::kEventFlash.Set(flash ? 0x01 : 0x00);
+        wram::kWaveMode.Set(beam ? 0x20 : 0xDF);
+        EmuMapWrite8(kEmuNmitimen, 0);
+
+        FldPrepareFrame();
+
+        std::vector<std::string> expected(kPrepareSteps.begin(), kPrepareSteps.begin() + 4);
+        if (circle) expected.push_back("NFldWindowHideLayer3Inside");
+        if (flash) expected.push_back("NFldWindowHideLayer3Outside");
+        if (beam) expected.push_back("NFldWindowEffectsEverywhere");
+        expected.push_back("NFldApplyLineEffects");
+        EXPECT_EQ(Calls(kPrepareSteps), expected) << "combination " << combination;
+        EXPECT_EQ(EmuMapRead8(kEmuNmitimen), 0xA1);
+        EXPECT_EQ(PendingCallCount("GfxStartCircleMaskEffect"), 0);
+    }
+}
+
+TEST_F(FieldFrameServicesTest, PrepareLeavesAZeroAndKeepsTheFlags) {
+    struct Case {
+        uint32_t flags, zeroSource;
+    } const cases[] = {{0, 1}, {1, 0}, {2, 5}, {3, 0}};
+    for (const Case& c : cases) {
+        SetRegisters(0xBEEF, 0x1234, 0x5678, 0x7F, c.flags, c.zeroSource);
+        const Registers before = Snapshot();
+        FldPrepareFrame();
+        const Registers after = Snapshot();
+        EXPECT_EQ(after.a, 0);
+        EXPECT_EQ(after.x, 0x1234);
+        EXPECT_EQ(after.y, 0x5678);
+        EXPECT_EQ(after.flags, before.flags);
+        EXPECT_EQ(after.zero, before.zero);
+        EXPECT_EQ(after.stackPointer, before.stackPointer);
+        EXPECT_EQ(after.valueStack, before.valueStack);
+    }
+}
+
+TEST_F(FieldFrameServicesTest, AnimateTilesIsTheNativeAnimationAlone) {
+    FldAnimateTiles();
+    EXPECT_EQ(field_test::AllCalls(), std::vector<std::string>{"NFldAnimateMapTiles"});
+}
+
+TEST_F(FieldFrameServicesTest, AfterFrameRunsTheTransfersThenReadsThePadAndTicksTheClock) {
+    EmuMapWrite16(kEmuJoy1, 0x0800);  // Up
+    FldSetUpButtonMap();
+    wram::kPlayFrames.Set(7);
+    FldUpdateAfterFrame();
+    EXPECT_EQ(Calls(kAfterSteps), kAfterSteps);
+    EXPECT_EQ(wram::kHeldButtons.Get(), 0x0800);
+    EXPECT_EQ(wram::kPressedButtons.Get(), 0x0800);
+    EXPECT_EQ(wram::kPlayFrames.Get(), 8);  // one tick per frame
+    FldUpdateAfterFrame();
+    EXPECT_EQ(wram::kPressedButtons.Get(), 0);
+    EXPECT_EQ(wram::kPlayFrames.Get(), 9);
+}
+
+TEST_F(FieldFrameServicesTest, AfterFrameKeepsTheCallersRegistersButAsHighByte) {
+    struct Case {
+        uint32_t flags, zeroSource;
+    } const cases[] = {{0, 1}, {1, 0}, {2, 3}, {3, 0}};
+    for (const Case& c : cases) {
+        SetRegisters(0xBEEF, 0x1234, 0x5678, 0x7E, c.flags, c.zeroSource);
+        const Registers before = Snapshot();
+        FldUpdateAfterFrame();
+        const Registers after = Snapshot();
+        EXPECT_EQ(after.a, 0x00EF);  // A = 0 for the clock, then its low byte back
+        EXPECT_EQ(after.x, 0x1234);
+        EXPECT_EQ(after.y, 0x5678);
+        EXPECT_EQ(after.dataBank, 0x7E);
+        EXPECT_EQ(after.flags, before.flags);
+        EXPECT_EQ(after.zero, before.zero);
+        EXPECT_EQ(after.stackPointer, before.stackPointer);
+        EXPECT_EQ(after.valueStack, before.valueStack);
+    }
+    EXPECT_EQ(EmuStackFaults(), 0u);
+}
+
+TEST_F(FieldFrameServicesTest, FrameCountersStepOncePerFrameAndWrap) {
+    wram::kWavePhase.Set(255);
+    wram::kFieldFrameCounterA.Set(254);
+    wram::kFieldFrameCounterC.Set(17);
+    FldUpdateAfterFrame();
+    EXPECT_EQ(wram::kWavePhase.Get(), 0);
+    EXPECT_EQ(wram::kFieldFrameCounterA.Get(), 255);
+    EXPECT_EQ(wram::kFieldFrameCounterC.Get(), 18);
+    FldUpdateAfterFrame();
+    EXPECT_EQ(wram::kWavePhase.Get(), 1);
+    EXPECT_EQ(wram::kFieldFrameCounterA.Get(), 0);
+    EXPECT_EQ(wram::kFieldFrameCounterC.Get(), 19);
+}
+
+TEST_F(FieldFrameServicesTest, CircleMaskIsAskedForOnlyWhileItIsNotRunning) {
+    // Bit 7 alone is the circle window: no mask.
+    wram::kCircleMaskFlags.Set(0x80);
+    FldUpdateAfterFrame();
+    EXPECT_FALSE(GfxIsCircleMaskEffect());
+
+    wram::kCircleMaskFlags.Set(0x01);
+    FldUpdateAfterFrame();
+    EXPECT_TRUE(GfxIsCircleMaskEffect());
+
+    // While it runs it is not started again (a start would restart its frame count).
+    for (int i = 0; i < 4; ++i) GfxCountEventEffectFrame();
+    FldUpdateAfterFrame();
+    EXPECT_EQ(GfxGetEventEffectView().frameCount, 4);
+
+    // Once another effect replaced it, the request starts it again.
+    GfxStartLightRaysEffect();
+    FldUpdateAfterFrame();
+    EXPECT_TRUE(GfxIsCircleMaskEffect());
+    EXPECT_EQ(GfxGetEventEffectView().frameCount, 0);
+}
+
+}  // namespace

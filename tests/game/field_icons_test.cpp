@@ -1,0 +1,290 @@
+// The field icons over sequences of frames: the overlays opened on idle frames and closed
+// after a hold, the maps without icons, the menu request by button and by tap, the
+// hint-only flag, and the pending automatic save written through the real save path.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "field_test_support.h"
+#include "host/param_record.h"
+#include "host/save_device.h"
+#include "host/save_image.h"
+#include "host/save_packing.h"
+#include "support/store_sandbox.h"
+
+namespace {
+
+using field_test::AllCalls;
+using field_test::FieldTest;
+using field_test::kLeaderRecord;
+using field_test::PlaceLeader;
+using Names = std::vector<std::string>;
+
+const Names kIdle = {"UiNaviHintOpen",          "UiNaviHintApplyVisibility", "UiDashShoesOpen",
+                     "UiDashShoesUpdate",       "UiFieldMenuIconKeepEnabled", "UiFieldMenuIconIsPressed",
+                     "UiFieldMenuIconOpen",     "UiFieldMenuIconSetMode",     "UiFieldMenuIconClearPressed"};
+const Names kHeld = {"UiFieldMenuIconClearPressed"};
+const Names kClose = {"UiTestFlags",  "UiFieldMenuIconClose", "UiDashShoesClose", "UiPartyChangeClose",
+                      "UiNaviHintClose", "UiClearFlags",      "UiTestFlags",      "UiClearFlags",
+                      "UiFieldMenuIconClearPressed"};
+
+class FieldIconsTest : public FieldTest {
+protected:
+    void SetUp() override {
+        FieldTest::SetUp();
+        wram::kCurrentMap.Set(5);
+        PlaceLeader(4, 4);
+    }
+
+    // One frame of the icons; answers the hooks it called.
+    static Names Frame() {
+        PendingReset();
+        FldUpdateFieldIcons();
+        return AllCalls();
+    }
+    static int64_t Arg(const char* name) {
+        for (const PendingCallRecord& r : PendingCallLog())
+            if (r.name == name && !r.args.empty()) return r.args[0];
+        return -1;
+    }
+};
+
+TEST_F(FieldIconsTest, IdleFramesOpenTheOverlaysAndTheFourthBusyFrameClosesThem) {
+    EXPECT_EQ(Frame(), kIdle);
+    EXPECT_EQ(Arg("UiFieldMenuIconSetMode"), 0);
+    EXPECT_EQ(FldIconHoldFrames, 3);
+    EXPECT_EQ(Frame(), kIdle);
+
+    EmuMapWrite8(kLeaderRecord + 2, 0x40);  // between tiles: x fraction
+    EXPECT_EQ(Frame(), kHeld);
+    EXPECT_EQ(Frame(), kHeld);
+    EXPECT_EQ(Frame(), kHeld);
+    EXPECT_EQ(FldIconHoldFrames, 0);
+    EXPECT_EQ(Frame(), kClose);
+    EXPECT_EQ(PendingCallLog()[5].args, std::vector<int64_t>{1});
+    EXPECT_EQ(PendingCallLog()[7].args, std::vector<int64_t>{2});
+    EXPECT_EQ(Frame(), kClose);  // and on every later busy frame
+
+    // An idle frame in between starts the hold again.
+    EmuMapWrite8(kLeaderRecord + 2, 0);
+    EXPECT_EQ(Frame(), kIdle);
+    EmuMapWrite8(kLeaderRecord + 6, 0x45);  // y pixel off the tile
+    EXPECT_EQ(Frame(), kHeld);
+}
+
+TEST_F(FieldIconsTest, EveryBusyConditionKeepsTheOverlaysFromOpening) {
+    struct Case {
+        const char* what;
+        uint32_t address;
+        uint8_t value;
+    } const cases[] = {
+        {"main menu request", 0x02000059, 1}, {"battle request", 0x02000056, 1}, {"exit latch", 0x02000084, 1},
+        {"fade", 0x0200004A, 0x90},           {"field busy", 0x0200055E, 1},     {"script low", 0x020000E5, 1},
+        {"script high", 0x020000E6, 1},       {"script bank", 0x020000E7, 0xFB}, {"y fraction", kLeaderRecord + 5, 1},
+        {"x pixel", kLeaderRecord + 3, 0x41},
+    };
+    for (const Case& c : cases) {
+        const uint8_t saved = EmuMapRead8(c.address);
+        EmuMapWrite8(c.address, c.value);
+        EXPECT_EQ(Frame(), kClose) << c.what;
+        EXPECT_EQ(wram::kMainMenuRequest.Get(), c.address == 0x02000059 ? 1 : 0) << c.what;
+        EmuMapWrite8(c.address, saved);
+    }
+    FldMapJustLoaded = 1;
+    EXPECT_EQ(Frame(), kClose);
+    FldMapJustLoaded = 0;
+    EXPECT_EQ(Frame(), kIdle);
+}
+
+TEST_F(FieldIconsTest, MapsWithoutIconsIgnoreTheMenuButton) {
+    wram::kHeldButtons.Set(0x0040);
+    for (uint16_t map : {222, 223, 431}) {
+        wram::kCurrentMap.Set(map);
+        EXPECT_EQ(Frame(), kClose) << map;
+        EXPECT_EQ(wram::kMainMenuRequest.Get(), 0);
+    }
+    wram::kCurrentMap.Set(224);
+    EXPECT_NE(Frame(), kClose);
+    EXPECT_EQ(wram::kMainMenuRequest.Get(), 1);
+}
+
+TEST_F(FieldIconsTest, TheMenuButtonAsksForTheMenuWithoutReopeningTheIcon) {
+    FldMenuOpenedByTouch = 1;
+    wram::kHeldButtons.Set(0x0040);
+    EXPECT_EQ(Frame(), (Names{"UiNaviHintOpen", "UiNaviHintApplyVisibility", "UiDashShoesOpen", "UiDashShoesUpdate",
+                              "UiClearFlags", "FldRequestMapChange", "UiFieldMenuIconClearPressed"}));
+    EXPECT_EQ(Arg("UiClearFlags"), 3);
+    EXPECT_EQ(wram::kMainMenuRequest.Get(), 1);
+    EXPECT_EQ(FldMenuOpenedByTouch, 0);
+    EXPECT_EQ(FldIconHoldFrames, 3);
+
+    // The next frame sees the request: not idle, the hold runs down.
+    EXPECT_EQ(Frame(), kHeld);
+}
+
+TEST_F(FieldIconsTest, ATapOnTheIconAsksForTheMenu) {
+    PendingReset();
+    PendingSetAnswer("UiFieldMenuIconIsPressed", 1);
+    FldUpdateFieldIcons();
+    EXPECT_EQ(AllCalls(), (Names{"UiNaviHintOpen", "UiNaviHintApplyVisibility", "UiDashShoesOpen", "UiDashShoesUpdate",
+                              "UiFieldMenuIconKeepEnabled", "UiFieldMenuIconIsPressed", "UiClearFlags",
+                              "FldRequestMapChange", "UiFieldMenuIconClearPressed"}));
+    EXPECT_EQ(wram::kMainMenuRequest.Get(), 1);
+    EXPECT_EQ(FldMenuOpenedByTouch, 1);
+}
+
+TEST_F(FieldIconsTest, MovingLeaderKeepsTheOverlaysAsTheyAre) {
+    EmuMapWrite8(kLeaderRecord + 23, 0x02);
+    EmuMapWrite8(kLeaderRecord + 2, 0x80);  // between tiles too: byte +23 is tested first
+    wram::kHeldButtons.Set(0x0040);
+    EXPECT_EQ(Frame(), kHeld);
+    EXPECT_EQ(FldIconHoldFrames, 3);
+    EXPECT_EQ(wram::kMainMenuRequest.Get(), 0);
+}
+
+TEST_F(FieldIconsTest, HintOnlyFlagKeepsTheHintAndClosesTheRest) {
+    wram::kEventFlags448.Set(0x04);
+    EXPECT_EQ(Frame(), (Names{"UiTestFlags", "UiFieldMenuIconClose", "UiDashShoesClose", "UiNaviHintOpen",
+                              "UiNaviHintApplyVisibility", "UiFieldMenuIconClearPressed"}));
+    // While a window holds the overlays only the hint is kept open.
+    PendingReset();
+    PendingSetAnswer("UiTestFlags", 0x08);
+    FldUpdateFieldIcons();
+    EXPECT_EQ(AllCalls(), (Names{"UiTestFlags", "UiNaviHintOpen", "UiNaviHintApplyVisibility",
+                                 "UiFieldMenuIconClearPressed"}));
+}
+
+TEST_F(FieldIconsTest, HeldOverlaysOrADivertedBlowIconKeepTheirFlags) {
+    Frame();
+    wram::kBattleRequest.Set(1);
+    FldIconHoldFrames = 0;
+    PendingReset();
+    PendingSetAnswer("UiTestFlags", 0x10);  // a window holds the overlays
+    FldUpdateFieldIcons();
+    EXPECT_EQ(AllCalls(), (Names{"UiTestFlags", "UiFieldMenuIconClearPressed"}));
+
+    // Mask 0x18 clear, 0x20 set: the second blow-icon request stays.
+    PendingReset();
+    PendingSetAnswerAfter("UiTestFlags", 0x20, 1);
+    FldUpdateFieldIcons();
+    EXPECT_EQ(AllCalls(), (Names{"UiTestFlags", "UiFieldMenuIconClose", "UiDashShoesClose", "UiPartyChangeClose",
+                                 "UiNaviHintClose", "UiClearFlags", "UiTestFlags", "UiFieldMenuIconClearPressed"}));
+}
+
+// ---- the pending automatic save ---------------------------------------------------------
+
+class FieldIconsSaveTest : public FieldIconsTest {
+protected:
+    void SetUp() override {
+        FieldIconsTest::SetUp();
+        sandbox_ = std::make_unique<StoreSandbox>("field_icons");
+        ASSERT_TRUE(sandbox_->Ok());
+        SaveDeviceKind = 1;
+        cMobileAdditionalParam::GetInstance()->Reset();
+        SaveContainer& c = SaveContainer::Instance();
+        c.nextCopy = 0;
+        c.Reset(false);
+        AppResetSaveState();
+        PendingReset();
+    }
+    void TearDown() override {
+        SaveDeviceKind = 1;
+        cMobileAdditionalParam::GetInstance()->Reset();
+        SaveContainer::Instance().Reset(false);
+        AppResetSaveState();
+        sandbox_.reset();
+        FieldIconsTest::TearDown();
+    }
+
+    bool Saved() const {
+        std::error_code ignored;
+        return std::filesystem::exists(AppLocalSavePath("data"), ignored);
+    }
+    void ForgetSave() const {
+        std::error_code ignored;
+        std::filesystem::remove(AppLocalSavePath("data"), ignored);
+    }
+    static void Arm(uint8_t request, uint8_t cause) {
+        FldAutoSaveArmed = 1;
+        FldAutoSaveRequest = request;
+        FldAutoSaveCause = cause;
+    }
+
+    std::unique_ptr<StoreSandbox> sandbox_;
+};
+
+TEST_F(FieldIconsSaveTest, APendingSaveIsWrittenOnceOnAnIdleFrame) {
+    wram::kPlayHours.Set(12);
+    Arm(1, 2);
+    Frame();
+    EXPECT_TRUE(Saved());
+    EXPECT_EQ(PendingCallCount("FldStorePartyBytes"), 1);
+    EXPECT_EQ(FldAutoSaveArmed, 0);
+    EXPECT_EQ(FldAutoSaveRequest, 0);
+    EXPECT_EQ(FldAutoSaveCause, 0);
+    EXPECT_EQ(AppCheckGlobalSave(), 1);
+
+    ForgetSave();
+    Frame();
+    Frame();
+    EXPECT_FALSE(Saved());
+}
+
+TEST_F(FieldIconsSaveTest, OtherCausesDropTheRequestWithoutSaving) {
+    for (uint8_t cause : {1, 3, 4, 5}) {
+        Arm(1, cause);
+        Frame();
+        EXPECT_FALSE(Saved()) << int(cause);
+        EXPECT_EQ(PendingCallCount("FldStorePartyBytes"), 0);
+        EXPECT_EQ(FldAutoSaveArmed, 0);
+        EXPECT_EQ(FldAutoSaveRequest, 0);
+        EXPECT_EQ(FldAutoSaveCause, 0);
+    }
+}
+
+TEST_F(FieldIconsSaveTest, NothingIsSavedUnlessEverythingAsks) {
+    struct Case {
+        const char* what;
+        uint8_t armed, request, flags448;
+        bool busy;
+    } const cases[] = {
+        {"not armed", 0, 1, 0, false},
+        {"no request", 1, 0, 0, false},
+        {"hint-only flag", 1, 1, 0x04, false},
+        {"event running", 1, 1, 0, true},
+    };
+    for (const Case& c : cases) {
+        FldAutoSaveArmed = c.armed;
+        FldAutoSaveRequest = c.request;
+        FldAutoSaveCause = 0;
+        wram::kEventFlags448.Set(c.flags448);
+        wram::kEventAddressLow.Set(c.busy ? 1 : 0);
+        Frame();
+        EXPECT_FALSE(Saved()) << c.what;
+        EXPECT_EQ(FldAutoSaveArmed, c.armed) << c.what;
+        EXPECT_EQ(FldAutoSaveRequest, c.request) << c.what;
+    }
+}
+
+TEST_F(FieldIconsSaveTest, AFailedWriteKeepsTheRequestForTheNextIdleFrame) {
+    Arm(1, 0);
+    SaveDeviceKind = 5;  // no device: the write fails
+    Frame();
+    EXPECT_FALSE(Saved());
+    EXPECT_EQ(FldAutoSaveArmed, 1);
+    EXPECT_EQ(FldAutoSaveRequest, 1);
+    EXPECT_EQ(FldAutoSaveCause, 0);
+    EXPECT_EQ(PendingCallLog().front().name, "FldStorePartyBytes");
+    Frame();
+    Names retried = {"FldStorePartyBytes"};
+    retried.insert(retried.end(), kIdle.begin(), kIdle.end());
+    EXPECT_EQ(field_test::Calls(retried), retried);  // the save path's own calls left out
+
+    SaveDeviceKind = 1;
+    Frame();
+    EXPECT_TRUE(Saved());
+    EXPECT_EQ(FldAutoSaveRequest, 0);
+}
+
+}  // namespace

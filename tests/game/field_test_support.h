@@ -1,0 +1,63 @@
+// Shared set-up of the field engine's tests: clean work RAM and CPU state, the idle event
+// script, a leader standing on a tile, and the pending log of the neighbours.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/pending_call.h"
+#include "game/field/field_game.h"
+#include "game/field/wram.h"
+#include "machine/cpu_ops.h"
+#include "machine/cpu_state.h"
+#include "machine/memory_map.h"
+
+namespace field_test {
+
+inline constexpr uint16_t kLeaderOffset = 41 * 2;  // object record 2
+inline constexpr uint32_t kLeaderRecord = 0x02000867 + kLeaderOffset;
+
+// The names of the pending calls, in order, keeping only those listed.
+inline std::vector<std::string> Calls(const std::vector<std::string>& wanted) {
+    std::vector<std::string> names;
+    for (const PendingCallRecord& r : PendingCallLog())
+        if (std::find(wanted.begin(), wanted.end(), r.name) != wanted.end()) names.push_back(r.name);
+    return names;
+}
+
+// All pending calls, in order.
+inline std::vector<std::string> AllCalls() {
+    std::vector<std::string> names;
+    for (const PendingCallRecord& r : PendingCallLog()) names.push_back(r.name);
+    return names;
+}
+
+inline void PlaceLeader(uint8_t tileX, uint8_t tileY) {
+    wram::kActiveLeader.Set(kLeaderOffset);
+    wram::kPartyTileX.Set(tileX);
+    wram::kPartyTileY.Set(tileY);
+    EmuMapWrite16(kLeaderRecord + 3, tileX * 16u);
+    EmuMapWrite16(kLeaderRecord + 6, tileY * 16u);
+}
+
+class FieldTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::memset(EmuMemory::WorkRam(), 0, kEmuWorkRamSize);
+        std::memset(EmuMemory::InternalRam(), 0, kEmuInternalRamSize);
+        EmuResetCpuState();
+        EmuResetFaultCounts();
+        PendingReset();
+        wram::kEventAddressHigh.Set(0xFA);  // the idle script: offset 0 of bank 0xFA
+        FldMapJustLoaded = FldAutoSaveArmed = FldAutoSaveRequest = FldAutoSaveCause = 0;
+        FldIconHoldFrames = 0;
+        FldMenuOpenedByTouch = 0;
+    }
+    void TearDown() override { PendingReset(); }
+};
+
+}  // namespace field_test
