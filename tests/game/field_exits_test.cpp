@@ -254,15 +254,11 @@ TEST_F(FieldExitsTest, ALongExitBackToAFieldMapTakesTheShortExitsSteps) {
     wram::kReturnY.Set(21);
     wram::kReturnMovement.Set(0x02);
     cMobileAdditionalParam::SetExtraByte(3);  // one tile up
-    PlantLongExits(kLastMap, {{kMap, {{10, 7, 0x00, 0x01FF, 0, 0}}}});
-    Check();
-    EXPECT_EQ(wram::kDestinationMap.Get(), 0x0033);
-    EXPECT_EQ(wram::kArrivalFacing.Get(), 0x80);
-    EXPECT_EQ(EmuMapRead16(0x02001F66), 20 | 20 << 8);
-    EXPECT_EQ(wram::kMapEntryMode.Get(), 0x80);
-    EXPECT_EQ(wram::kExitLatch.Get(), 1);
-    EXPECT_EQ(PendingCallCount("FldStoreCharacterPositions"), 1);
-    EXPECT_EQ(PendingCallCount("FldRequestMapChange"), 1);
+    PlantLongExits(kLastMap, {{kMap, {{10, 7, 0x00, 0x09FF, 0, 0}}}});
+    EXPECT_EQ(Check(), Merge({{{0x0200078E, 1}, {0x02001F68, 0x80}, {0x02001F6C, 20}, {0x02000743, 0x80},
+                               {0x02000745, 0x08}, {0x020011FA, 0x80}, {0x02000084, 1}},
+                              Word(0x02001F64, 0x0833), Word(0x02001F66, 20 | 20 << 8)}));
+    EXPECT_EQ(Calls(kExitCalls), (std::vector<std::string>{"FldRequestMapChange", "FldStoreCharacterPositions"}));
 
     // The latch keeps the next frame from taking the exit again.
     EXPECT_TRUE(Check().empty());
@@ -270,7 +266,8 @@ TEST_F(FieldExitsTest, ALongExitBackToAFieldMapTakesTheShortExitsSteps) {
 
 TEST_F(FieldExitsTest, ReturnsToTheWorldMap) {
     for (bool isLong : {false, true}) {
-        wram::kExitLatch.Set(0);
+        ClearExitOutputs();
+        wram::kReturnFacing.Set(0);
         wram::kReturnMap.Set(0x0001);
         wram::kReturnX.Set(0x40);
         wram::kReturnY.Set(0x41);
@@ -283,11 +280,10 @@ TEST_F(FieldExitsTest, ReturnsToTheWorldMap) {
             PlantLongExits(kLastMap, {});
             PlantShortExits(kLastMap, {{kMap, {{10, 7, 0x05FF, 0, 0}}}});
         }
-        Check();
-        EXPECT_EQ(wram::kDestinationMap.Get(), 0x0401);
-        EXPECT_EQ(wram::kWorldArrivalPosition.Get(), 0x4240);  // y + 1
-        EXPECT_EQ(wram::kReturnFacing.Get(), 0x82);
-        EXPECT_EQ(wram::kExitLatch.Get(), 1);
+        // Facing away from direction 0, one tile down, and the world arrival from there.
+        EXPECT_EQ(Check(), Merge({{{0x0200078E, 1}, {0x02001F68, 0x82}, {0x02001F6C, 0x42}, {0x02000084, 1}},
+                                  Word(0x02001F64, 0x0401), Word(0x02001F60, 0x4240)}))
+            << (isLong ? "long" : "short");
         EXPECT_EQ(Calls(kExitCalls), isLong ? (std::vector<std::string>{"FldStoreCharacterPositions", "FldRequestMapChange"})
                                             : (std::vector<std::string>{"FldRequestMapChange"}));
     }
