@@ -4,11 +4,11 @@
 #include <cstring>
 #include <vector>
 
-#include "field_test_support.h"
+#include "field_frame_test_support.h"
 
 namespace {
 
-using field_test::FieldTest;
+using field_frame_test::FieldTest;
 
 void SetCustomMap(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3) {
     const uint8_t bytes[4] = {b0, b1, b2, b3};

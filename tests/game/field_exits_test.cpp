@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "field_test_support.h"
+#include "field_frame_test_support.h"
 #include "host/param_record.h"
 #include "support/field_exit_tables.h"
 #include "support/rom_image.h"
 
 namespace {
 
-using field_test::Calls;
-using field_test::FieldTest;
-using field_test::kLeaderRecord;
-using field_test::PlaceLeader;
+using field_frame_test::Calls;
+using field_frame_test::FieldTest;
+using field_frame_test::kLeaderRecord;
+using field_frame_test::PlaceLeader;
 
 using Changes = std::map<uint32_t, uint8_t>;
 

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "field_test_support.h"
+#include "field_frame_test_support.h"
 #include "render/event_effects.h"
 
 namespace {
 
-using field_test::Calls;
-using field_test::FieldTest;
+using field_frame_test::Calls;
+using field_frame_test::FieldTest;
 
 const std::vector<std::string> kPrepareSteps = {
     "MapSetLayerScrollRegisters", "FldUpdateColourFade",         "FldUpdatePoisonFlash",
@@ -101,7 +101,7 @@ TEST_F(FieldFrameServicesTest, PrepareLeavesAZeroAndKeepsTheFlags) {
 
 TEST_F(FieldFrameServicesTest, AnimateTilesIsTheNativeAnimationAlone) {
     FldAnimateTiles();
-    EXPECT_EQ(field_test::AllCalls(), std::vector<std::string>{"NFldAnimateMapTiles"});
+    EXPECT_EQ(field_frame_test::AllCalls(), std::vector<std::string>{"NFldAnimateMapTiles"});
 }
 
 TEST_F(FieldFrameServicesTest, AfterFrameRunsTheTransfersThenReadsThePadAndTicksTheClock) {

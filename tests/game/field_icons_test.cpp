@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "field_test_support.h"
+#include "field_frame_test_support.h"
 #include "host/param_record.h"
 #include "host/save_device.h"
 #include "host/save_image.h"
@@ -15,10 +15,10 @@
 
 namespace {
 
-using field_test::AllCalls;
-using field_test::FieldTest;
-using field_test::kLeaderRecord;
-using field_test::PlaceLeader;
+using field_frame_test::AllCalls;
+using field_frame_test::FieldTest;
+using field_frame_test::kLeaderRecord;
+using field_frame_test::PlaceLeader;
 using Names = std::vector<std::string>;
 
 const Names kIdle = {"UiNaviHintOpen",          "UiNaviHintApplyVisibility", "UiDashShoesOpen",
@@ -279,7 +279,7 @@ TEST_F(FieldIconsSaveTest, AFailedWriteKeepsTheRequestForTheNextIdleFrame) {
     Frame();
     Names retried = {"FldStorePartyBytes"};
     retried.insert(retried.end(), kIdle.begin(), kIdle.end());
-    EXPECT_EQ(field_test::Calls(retried), retried);  // the save path's own calls left out
+    EXPECT_EQ(field_frame_test::Calls(retried), retried);  // the save path's own calls left out
 
     SaveDeviceKind = 1;
     Frame();

@@ -3,7 +3,7 @@
 // interrupt enable), and the field's pad read through a custom button map.
 #include <SDL.h>
 
-#include "field_test_support.h"
+#include "field_frame_test_support.h"
 #include "host/app.h"
 #include "host/buttons.h"
 #include "host/controllers.h"
@@ -14,7 +14,7 @@
 
 namespace {
 
-using field_test::FieldTest;
+using field_frame_test::FieldTest;
 
 int64_t g_nowMs = 0;
 platform::WallTime FakeNow() { return {g_nowMs / 1000, static_cast<int32_t>(g_nowMs % 1000)}; }

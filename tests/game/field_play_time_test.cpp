@@ -1,9 +1,9 @@
 // The play-time clock: its carries, its stop at 99:59:00 and its register result.
-#include "field_test_support.h"
+#include "field_frame_test_support.h"
 
 namespace {
 
-using field_test::FieldTest;
+using field_frame_test::FieldTest;
 
 struct Clock {
     uint8_t h, m, s, f;

@@ -16,7 +16,7 @@
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 
-namespace field_test {
+namespace field_frame_test {
 
 inline constexpr uint16_t kLeaderOffset = 41 * 2;  // object record 2
 inline constexpr uint32_t kLeaderRecord = 0x02000867 + kLeaderOffset;
@@ -60,4 +60,4 @@ protected:
     void TearDown() override { PendingReset(); }
 };
 
-}  // namespace field_test
+}  // namespace field_frame_test
