@@ -460,6 +460,26 @@ TEST_F(TsSceneTest, ATextureSharedByTwoModelsIsDeletedWhenBothAreFree) {
     EXPECT_FALSE(glIsTexture(name));
 }
 
+TEST_F(TsSceneTest, ToolMadeFilesLoadGzippedAndDamagedOnesAreRefused) {
+    ASSERT_TRUE(render_test::Open());
+    const std::filesystem::path fixtures = std::filesystem::path(QX7_TEST_DATA) / "scene3d";
+    struct Case {
+        const char* file;
+        bool loads;
+    };
+    for (const Case& c : {Case{"square.tmb.gz", true}, Case{"square_cut.tmb", false}, Case{"square_loop.tmb", false}}) {
+        render_test::WriteFile(folder_.Path(std::string("m/") + c.file), render_test::ReadFile(fixtures / c.file));
+        models_[3].fileName = c.file;
+        scene_.AddModel(3, 0)->SetFlags(kTsVisible);
+        EXPECT_EQ(models_[3].modelData != nullptr, c.loads) << c.file;
+        LookDown();
+        scene_.UpdateModels();
+        scene_.Render();
+        EXPECT_TRUE(Near(Pixel(240, 160), c.loads ? Rgb{0, 0, 255} : Rgb{0, 0, 0})) << c.file;
+        scene_.RemoveModel(3);
+    }
+}
+
 TEST_F(TsSceneTest, DotPngAnywhereInTheNamePicksThePngReader) {
     WriteModel("a.tmb", Square());
     models_[0].textureList[0] = 1;
