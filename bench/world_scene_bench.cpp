@@ -2,7 +2,8 @@
 //
 // - Skinning: one skinning pass over a model of 64 bones and 2048 skin groups of two
 //   influences each. Its baseline is a plain loop of as many matrix-vector products
-//   (two per group, weighted and summed) in the same run; the target is within 2x.
+//   (per influence a 4 x 4 product for the position and a 3 x 3 one for the normal,
+//   weighted and summed) in the same run; the target is within 2x.
 // - Visibility: one WorldMapScene::UpdateVisibility in mode 3 (256 cells, 22 landmarks);
 //   far below 1 ms. It must allocate nothing.
 // After the benchmarks, prints "skinning: <ratio>x baseline".
@@ -72,17 +73,21 @@ void Skinning(benchmark::State& state) {
 }
 
 void PlainProducts(benchmark::State& state) {
-    std::vector<float> bones(kBones * 16, 0.5f), sources(kGroups * 8, 1.0f), out(kGroups * 8);
+    std::vector<float> bones(kBones * 16), sources(kGroups * 8), out(kGroups * 8);
+    for (size_t i = 0; i < bones.size(); ++i) bones[i] = 0.25f + 0.01f * float(i % 13);
+    for (size_t i = 0; i < sources.size(); ++i) sources[i] = 1.0f + 0.1f * float(i % 5);
     for (auto _ : state) {
         for (int g = 0; g < kGroups; ++g) {
-            float acc[4] = {};
+            float acc[4] = {}, nrm[4] = {};
             for (int k = 0; k < 2; ++k) {
                 const float* m = &bones[((g * (k ? 7 : 1)) % kBones) * 16];
                 const float* v = &sources[g * 8];
                 for (int r = 0; r < 4; ++r)
                     acc[r] += 0.5f * (m[r] * v[0] + m[4 + r] * v[1] + m[8 + r] * v[2] + m[12 + r] * v[3]);
+                for (int r = 0; r < 3; ++r) nrm[r] += 0.5f * (m[r] * v[4] + m[4 + r] * v[5] + m[8 + r] * v[6]);
             }
             std::memcpy(&out[g * 8], acc, sizeof acc);
+            std::memcpy(&out[g * 8 + 4], nrm, sizeof nrm);
         }
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();

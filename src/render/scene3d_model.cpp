@@ -297,22 +297,31 @@ void TsSkinModel(TsModelData& data) {
     SkinNodes(data, 0);
     TsMatStackPop();
 
+    // The products are written out here (rather than through TsMatTransformVec4) so that
+    // the compiler keeps the whole group in registers.
+    const TsInfluence* influences = data.influences.data();
+    const uint16_t* targets = data.targets.data();
     for (const TsSkinGroup& group : data.groups) {
-        float position[4] = {}, normal[4] = {};
         const float* src = group.source;
+        const float sx = src[0], sy = src[1], sz = src[2], sw = src[3];
+        const float nx = src[4], ny = src[5], nz = src[6], nw = src[7];
+        float position[4] = {0, 0, 0, 0}, normal[4] = {0, 0, 0, 0};
         for (uint32_t k = 0; k < group.influenceCount; ++k) {
-            const TsInfluence& in = data.influences[group.firstInfluence + k];
+            const TsInfluence& in = influences[group.firstInfluence + k];
             const float* m = g_bones[in.node];
-            float p[4];
-            TsMatTransformVec4(p, m, src);
-            for (int c = 0; c < 4; ++c) position[c] += p[c] * in.weight;
-            for (int r = 0; r < 3; ++r)
-                normal[r] += (m[r] * src[4] + m[4 + r] * src[5] + m[8 + r] * src[6]) * in.weight;
-            normal[3] += src[7] * in.weight;
+            const float w = in.weight;
+            for (int r = 0; r < 4; ++r) position[r] += (m[r] * sx + m[4 + r] * sy + m[8 + r] * sz + m[12 + r] * sw) * w;
+            for (int r = 0; r < 3; ++r) normal[r] += (m[r] * nx + m[4 + r] * ny + m[8 + r] * nz) * w;
+            normal[3] += nw * w;
         }
-        if (group.influenceCount > 1) TsVec3Normalize(normal);
+        if (group.influenceCount > 1) {
+            const float inverse = 1.0f / std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2]);
+            normal[0] *= inverse;
+            normal[1] *= inverse;
+            normal[2] *= inverse;
+        }
         for (uint32_t t = 0; t < group.targetCount; ++t) {
-            const uint32_t v = data.targets[group.firstTarget + t];
+            const uint32_t v = targets[group.firstTarget + t];
             std::memcpy(data.positionBlock + 4 * v, position, sizeof position);
             std::memcpy(data.normalBlock + 4 * v, normal, sizeof normal);
         }
