@@ -513,6 +513,25 @@ TEST_F(TsSceneTest, PauseKeepsMatricesUntilAddModelOrTheHostClearsIt) {
 
 // ---- scenes read back ------------------------------------------------------------------------
 
+TEST_F(TsSceneTest, TheSceneRegistersItsMembersAndItsPassLoadsTheCameraMatrices) {
+    EXPECT_EQ(cTsScene::GetSingleton(), &scene_);
+    EXPECT_EQ(cTsAsset::GetSingleton(), &scene_.Asset());
+    EXPECT_EQ(cTsCamera::GetSingleton(), &scene_.Camera());
+    EXPECT_NE(cTsLight::GetSingleton(), nullptr);
+    EXPECT_EQ(scene_.GetSingletonIndex(), 0u);
+    ASSERT_TRUE(render_test::Open());
+    LookDown();
+    scene_.Render();
+    float projection[16], view[16], want[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    glGetFloatv(GL_MODELVIEW_MATRIX, view);
+    scene_.Camera().ComputeView(want);
+    EXPECT_TRUE(MatNear(projection, std::vector<float>(scene_.Camera().projection, scene_.Camera().projection + 16)));
+    EXPECT_TRUE(MatNear(view, std::vector<float>(want, want + 16)));
+    EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+    EXPECT_FALSE(glIsEnabled(GL_LIGHT0));
+}
+
 TEST_F(TsSceneTest, ChildrenDrawBeforeTheirParentsMeshAndHiddenMeshesNot) {
     ASSERT_TRUE(render_test::Open());
     tmb::Builder b;
