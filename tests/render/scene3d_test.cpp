@@ -137,9 +137,8 @@ TEST(TsMath, CameraViewAndProjectedPoints) {
     camera.SetOrbit(0, 0, 100);  // the orbit eye at (100, 0, 0)
     float view[16];
     camera.ComputeView(view);
-    // C: side (0, 0, -1)... columns of the look-at; V is its transpose with row 0 negated
-    // and the translation row i . eye.
-    // forward = (-1, 0, 0), side = up x forward = (0, 0, 1), up' = (0, 1, 0).
+    // Look-at: forward (-1, 0, 0), side = up x forward = (0, 0, 1), up' = (0, 1, 0). The
+    // view is its rotation transposed with row 0 negated; translation row i . eye.
     EXPECT_TRUE(MatNear(view, {0, 0, -1, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, -100, 1}));
     // A point on the view axis 100 units in front of the eye projects to (0, 0).
     float sx = 1, sy = 1;
