@@ -459,6 +459,29 @@ TEST_F(TsSceneTest, ATextureSharedByTwoModelsIsDeletedWhenBothAreFree) {
     EXPECT_FALSE(glIsTexture(name));
 }
 
+TEST_F(TsSceneTest, ReleasingWithoutAGlContextCallsNoGl) {
+    // At exit the static scene outlives the context: its textures go without GL calls.
+    ASSERT_TRUE(render_test::Open());
+    tmb::Builder b = Square();
+    b.materials[0].textureSlot = 0;
+    WriteModel("a.tmb", b);
+    models_[0].textureList[0] = 0;
+    scene_.AddModel(0, 0)->SetFlags(kTsVisible);
+    scene_.Fog().Enable();
+    LookDown();
+    scene_.UpdateModels();
+    scene_.Render();
+    ASSERT_NE(textures_[0].textureName, kTsNoTexture);
+    SDL_GL_MakeCurrent(render_test::g_window, nullptr);
+    EXPECT_FALSE(TsHasGlContext());
+    scene_.RemoveModel(0);
+    scene_.Fog().Disable();
+    EXPECT_EQ(textures_[0].textureName, kTsNoTexture);
+    EXPECT_EQ(textures_[0].referenceCount, 0);
+    ASSERT_TRUE(render_test::Open());
+    EXPECT_TRUE(TsHasGlContext());
+}
+
 TEST_F(TsSceneTest, ToolMadeFilesLoadGzippedAndDamagedOnesAreRefused) {
     ASSERT_TRUE(render_test::Open());
     const std::filesystem::path fixtures = std::filesystem::path(QX7_TEST_DATA) / "scene3d";
