@@ -21,17 +21,12 @@
 #include "render/scanline_layers.h"
 #include "render/screen_tint.h"
 #include "render/screen_offsets.h"
-#include "render/world_scene.h"
 #include "render/flb_effects.h"
-#include "render/ts_scene.h"
 #include "render/effect_sound.h"
 
 extern "C" {
 // Clears the renderer's two 1 MB layer buffers.
 void GfxClearLayerBuffers() { PendingCall("GfxClearLayerBuffers", 0); }
-int GfxIsWorld3dMode() { return static_cast<int>(PendingCall("GfxIsWorld3dMode", 0)); }
-void GfxDrawWorld3dScene() { PendingCall("GfxDrawWorld3dScene", 0); }
-int GfxDrawWorld3dFlagged() { return static_cast<int>(PendingCall("GfxDrawWorld3dFlagged", 0)); }
 void GfxStartMonsterDissolve(int slot) { PendingCall("GfxStartMonsterDissolve", 0, {slot}); }
 void GfxEndMonsterDissolve(int slot) { PendingCall("GfxEndMonsterDissolve", 0, {slot}); }
 void GfxReleaseMonsterAttachment(int slot) { PendingCall("GfxReleaseMonsterAttachment", 0, {slot}); }
@@ -50,11 +45,6 @@ void GfxDrawMovingCopy(int member, int x, int y, int flip) { PendingCall("GfxDra
 // Until the substitution exists every id passes unchanged.
 int32_t GfxSubstituteEffectSound(int32_t id) { return static_cast<int32_t>(PendingCall("GfxSubstituteEffectSound", id, {id})); }
 }
-
-// The scene's singleton slot stays empty until the 3-D scene library is built (a test
-// may answer the address of an object of its own).
-cTsScene* GfxGetTsScene() { return reinterpret_cast<cTsScene*>(static_cast<intptr_t>(PendingCall("GfxGetTsScene", 0))); }
-void cTsScene::SetPaused(uint8_t paused) { PendingCall("cTsScene::SetPaused", 0, {paused}); }
 
 // Storage that belongs to renderer code not written yet; each piece moves to its owner
 // when that code lands.

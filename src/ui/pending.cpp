@@ -7,8 +7,14 @@
 #include "ui/screen_table.h"
 #include "ui/tap_group.h"
 #include "ui/ui_mgr.h"
+#include "ui/xp_graphics.h"
 
 extern "C" {
+// Answers the middle of the range until the real generator lands.
+float UiRandomFloatRange(float a, float b) {
+    PendingCall("UiRandomFloatRange", 0);
+    return (a + b) / 2.0f;
+}
 void UiSetTextTextureBuildFlag(int value) { PendingCall("UiSetTextTextureBuildFlag", 0, {value}); }
 void UiTapGroupCtrlInit() { PendingCall("UiTapGroupCtrlInit", 0); }
 void UiTapGroupCtrlUpdate() { PendingCall("UiTapGroupCtrlUpdate", 0); }

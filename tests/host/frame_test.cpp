@@ -35,6 +35,7 @@
 #include "machine/vblank.h"
 #include "platform/clock.h"
 #include "platform/store_client.h"
+#include "render/ts_scene.h"
 #include "render/battle_drawers.h"
 #include "render/fade_controls.h"
 
@@ -526,15 +527,15 @@ TEST_F(HostFrameTest, FocusGainCancelsADeferredLoss) {
 }
 
 TEST_F(HostFrameTest, FocusLossPausesTheThreeDScene) {
-    static char scene;  // stands in for the scene object in its singleton slot
-    PendingSetAnswer("GfxGetTsScene", reinterpret_cast<intptr_t>(&scene));
+    cTsScene* scene = GfxGetTsScene();
+    ASSERT_NE(scene, nullptr);  // the world map's static scene
+    scene->SetPaused(0);
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    AppPumpEvents();
+    EXPECT_EQ(scene->IsPaused(), 1);
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
     AppPumpEvents();
-    std::vector<int64_t> paused;
-    for (const PendingCallRecord& r : PendingCallLog())
-        if (r.name == "cTsScene::SetPaused") paused.push_back(r.args.at(0));
-    EXPECT_EQ(paused, (std::vector<int64_t>{1, 0}));
+    EXPECT_EQ(scene->IsPaused(), 0);
 }
 
 // ---- keys ------------------------------------------------------------------------------------

@@ -4,4 +4,5 @@
 
 extern "C" {
 void EvtClearFlagB(int n) { PendingCall("EvtClearFlagB", 0, {n}); }
+int EvtTestFlag(int n) { return static_cast<int>(PendingCall("EvtTestFlag", 0, {n})); }
 }
