@@ -106,6 +106,9 @@ inline constexpr uint32_t kEmuFinalStaging = 0x0202B900;  // the final picture, 
 namespace wram {
 // The field.
 inline constexpr EmuWord kCurrentMap{0x02000082};       // the current map number; 0: the world map
+// The map an exit leads to (bits 0-8; bits 9-15 the exit's flags). The world map's scene
+// reads it too: 0 there picks the first world, others the second.
+inline constexpr EmuWord kDestinationMap{0x02001F64};
 inline constexpr EmuByte kPartyTileX{0x020000AF};
 inline constexpr EmuByte kPartyTileY{0x020000B0};
 inline constexpr EmuByte kRememberedParty{0x0200055D};

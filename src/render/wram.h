@@ -144,8 +144,6 @@ inline constexpr EmuByte kCircleMaskCentreY{0x0200077E};
 // (halfword at + (order >> 8), bit order & 7).
 inline constexpr EmuWord kOpeningTileMirrorBits{0x02000500};
 // ---- the world map's 3-D scene ----------------------------------------------------------------
-// The destination map number (low 9 bits): 0 picks the first world, others the second.
-inline constexpr EmuWord kDestinationMap{0x02001F64};
 // The player's position on the world map, 16 pixels per map unit, and heading (degrees).
 inline constexpr EmuWord kWorldPlayerX{0x02000034};
 inline constexpr EmuWord kWorldPlayerZ{0x02000038};

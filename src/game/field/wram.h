@@ -28,7 +28,6 @@ inline constexpr EmuByte kMenuOperand{0x02000201};
 inline constexpr EmuByte kEventFlags448{0x02001EB8};     // event flags 448-455; bit 2 keeps the field busy
 
 // ---- map exits -------------------------------------------------------------------------------
-inline constexpr EmuWord kDestinationMap{0x02001F64};      // bits 0-8 the map, 9-15 the exit's flags
 inline constexpr EmuWord kWorldArrivalPosition{0x02001F60};  // x low, y high
 inline constexpr EmuWord kMapLoadPosition{0x02001F66};     // the saved place on a return to a field map
 inline constexpr EmuByte kArrivalFacing{0x02000743};
