@@ -5,15 +5,13 @@
 
 #include <cstdint>
 
-#include "machine/memory_map.h"
 #include "game/battle/wram.h"
+#include "machine/memory_map.h"
 #include "machine/wram.h"
 
 namespace wram {
 
 // ---- the zero page -----------------------------------------------------------------------
-inline constexpr EmuWord kZeroWord{0x02000000};       // holds 0 during the field frame
-inline constexpr EmuWord kAllOnesWord{0x02000002};    // holds 0xFFFF during the field frame
 inline constexpr EmuByte kEncounterRateClass{0x0200001A};
 inline constexpr EmuByte kCharacterCounter{0x0200001B};
 inline constexpr EmuWord kMaxHpResult{0x0200001E};    // also the scroll step of a channel
