@@ -33,4 +33,15 @@ void NFldFlushBgTilemaps();
 void NFldFlushTileTransfers();
 void NFldUploadObjectSprites();
 void NFldAnimateMapTiles();
+// Unless the map keeps it, the native clean-up after the name-plate window: cell flags of
+// both field layers, bit 0 of the display latch and four window-state values.
+void NFldRestoreAfterNamePlate();
+// Steps the open field message window; closes it and the name plate when done.
+void NFldStepMessageWindow();
+// Applies the enable bits of the mosaic register 0x03007106 to the 160 line records.
+void NFldApplyMosaicToLines();
+// LZSS decompression between the two long pointers of the native parameter block.
+void NFldDecompressLzss();
+// The display latch's per-frame copy of the map-name request (0x02000745).
+extern uint8_t MessageBandOff;
 }

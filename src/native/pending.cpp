@@ -21,6 +21,10 @@ uint8_t NFldSnapshotEnable = 0;
 int32_t NFldBackdropColourOffset = 0;
 void NFldPostPaletteUpload() { PendingCall("NFldPostPaletteUpload", 0); }
 int NFldGetMapNumber() { return static_cast<int>(PendingCall("NFldGetMapNumber", 0)); }
+void NFldRestoreAfterNamePlate() { PendingCall("NFldRestoreAfterNamePlate", 0); }
+void NFldStepMessageWindow() { PendingCall("NFldStepMessageWindow", 0); }
+void NFldApplyMosaicToLines() { PendingCall("NFldApplyMosaicToLines", 0); }
+void NFldDecompressLzss() { PendingCall("NFldDecompressLzss", 0); }
 int NBtlIsShiftedTargetEffect() { return static_cast<int>(PendingCall("NBtlIsShiftedTargetEffect", 0)); }
 int NBtlMonsterScreenX(int n) { return static_cast<int>(PendingCall("NBtlMonsterScreenX", 0, {n})); }
 int NBtlMonsterScreenY(int n) { return static_cast<int>(PendingCall("NBtlMonsterScreenY", 0, {n})); }
@@ -37,4 +41,6 @@ void NFldFlushBgTilemaps() { PendingCall("NFldFlushBgTilemaps", 0); }
 void NFldFlushTileTransfers() { PendingCall("NFldFlushTileTransfers", 0); }
 void NFldUploadObjectSprites() { PendingCall("NFldUploadObjectSprites", 0); }
 void NFldAnimateMapTiles() { PendingCall("NFldAnimateMapTiles", 0); }
+// Storage owned by the display latch of the native field routines.
+uint8_t MessageBandOff = 0;
 }

@@ -23,6 +23,7 @@
 #include "render/screen_offsets.h"
 #include "render/flb_effects.h"
 #include "render/effect_sound.h"
+#include "render/field_colour_math.h"
 
 extern "C" {
 // Clears the renderer's two 1 MB layer buffers.
@@ -44,6 +45,13 @@ void GfxDrawMemberCounter(int member, int x, int y, int depth, int flip) { Pendi
 void GfxDrawMovingCopy(int member, int x, int y, int flip) { PendingCall("GfxDrawMovingCopy", 0, {member, x, y, flip}); }
 // Until the substitution exists every id passes unchanged.
 int32_t GfxSubstituteEffectSound(int32_t id) { return static_cast<int32_t>(PendingCall("GfxSubstituteEffectSound", id, {id})); }
+// Colour maths of the field and the encounter latch.
+void GfxSetFixedColorReg(int value) { PendingCall("GfxSetFixedColorReg", 0, {value}); }
+void GfxSetColorMathRegA(int value) { PendingCall("GfxSetColorMathRegA", 0, {value}); }
+void GfxSetColorMathRegB(int value) { PendingCall("GfxSetColorMathRegB", 0, {value}); }
+void GfxSetColorMathRegC(int value) { PendingCall("GfxSetColorMathRegC", 0, {value}); }
+void GfxSetColorMathRegD(int value) { PendingCall("GfxSetColorMathRegD", 0, {value}); }
+void GfxSetEncounterLatch(int value) { PendingCall("GfxSetEncounterLatch", 0, {value}); }
 }
 
 // Storage that belongs to renderer code not written yet; each piece moves to its owner

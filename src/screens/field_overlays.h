@@ -47,6 +47,17 @@ int UiFieldMenuIconIsTouched();
 void UiFieldMenuIconClearTouch();
 int UiPartyChangeGetState();
 void UiPartyChangeReset();
+// The party-change button (screen 32): open and close it, its pressed flag, the
+// availability request (1 available, -1 not), enabling, and the delay of 2 calls.
+void UiPartyChangeOpen();
+int UiPartyChangeIsPressed();
+void UiPartyChangeClearPressed();
+void UiPartyChangeSetAvailable(int available);
+void UiPartyChangeSetEnabled(int enabled);
+void UiPartyChangeStartDelay();
+int UiPartyChangeTakeDelay();
+// Availability of the dash-shoes button; 0 also resets the dash to on.
+void UiDashShoesSetAvailable(int available);
 int UiTouchRdIsActive();
 void UiTouchRdUpdate();
 // State of the navigation-hint screen (0 when it is not up).

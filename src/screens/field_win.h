@@ -21,4 +21,6 @@ int UiFieldWinTakeChoice();
 // Closes the open field window, destroys every cached field-window screen, forgets the
 // current type and resets tap group 0.
 void UiFieldWinCloseAll();
+// Closes the open field message window.
+void UiFieldWinClose();
 }

@@ -41,6 +41,14 @@ int UiFieldMenuIconIsTouched() { return static_cast<int>(PendingCall("UiFieldMen
 void UiFieldMenuIconClearTouch() { PendingCall("UiFieldMenuIconClearTouch", 0); }
 int UiPartyChangeGetState() { return static_cast<int>(PendingCall("UiPartyChangeGetState", 0)); }
 void UiPartyChangeReset() { PendingCall("UiPartyChangeReset", 0); }
+void UiPartyChangeOpen() { PendingCall("UiPartyChangeOpen", 0); }
+int UiPartyChangeIsPressed() { return static_cast<int>(PendingCall("UiPartyChangeIsPressed", 0)); }
+void UiPartyChangeClearPressed() { PendingCall("UiPartyChangeClearPressed", 0); }
+void UiPartyChangeSetAvailable(int available) { PendingCall("UiPartyChangeSetAvailable", 0, {available}); }
+void UiPartyChangeSetEnabled(int enabled) { PendingCall("UiPartyChangeSetEnabled", 0, {enabled}); }
+void UiPartyChangeStartDelay() { PendingCall("UiPartyChangeStartDelay", 0); }
+int UiPartyChangeTakeDelay() { return static_cast<int>(PendingCall("UiPartyChangeTakeDelay", 0)); }
+void UiDashShoesSetAvailable(int available) { PendingCall("UiDashShoesSetAvailable", 0, {available}); }
 int UiTouchRdIsActive() { return static_cast<int>(PendingCall("UiTouchRdIsActive", 0)); }
 void UiTouchRdUpdate() { PendingCall("UiTouchRdUpdate", 0); }
 int UiTouchMoveState() { return static_cast<int>(PendingCall("UiTouchMoveState", 0)); }
@@ -68,6 +76,7 @@ void UiStaffrollFlashClose() { PendingCall("UiStaffrollFlashClose", 0); }
 int UiLogoGetHandle() { return static_cast<int>(PendingCall("UiLogoGetHandle", 0)); }
 void UiFieldWinResetPages() { PendingCall("UiFieldWinResetPages", 0); }
 void UiFieldWinCloseAll() { PendingCall("UiFieldWinCloseAll", 0); }
+void UiFieldWinClose() { PendingCall("UiFieldWinClose", 0); }
 }
 
 void cUiFlbFieldBlow::Bind(int handle) { PendingCall("cUiFlbFieldBlow::Bind", 0, {handle}); }

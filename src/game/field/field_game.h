@@ -49,12 +49,6 @@ extern uint8_t FldIconHoldFrames;
 // 1 when the last menu request came from a tap on the icon, 0 from the menu button.
 extern uint8_t FldMenuOpenedByTouch;
 
-// Routines of the field engine's other share that these call.
-void FldRequestMapChange();
-void FldStoreCharacterPositions();
-void FldStorePartyBytes();
-void FldUpdateColourFade();
-void FldUpdatePoisonFlash();
 // Host bytes of the top loop: the map was loaded this frame; the map was entered without
 // the main menu in between; the pending automatic save (0 none, else the kind passed to
 // AppSaveGlobalData); what the last event or hand-off allows the save (0 to 5).
@@ -63,3 +57,62 @@ extern uint8_t FldAutoSaveArmed;
 extern uint8_t FldAutoSaveRequest;
 extern uint8_t FldAutoSaveCause;
 }
+// ---- field rules: translated routines that work on the emulated registers ----------------
+extern "C" {
+// Random sources: A (8-bit) := the next entry of the random table; X kept.
+void FldRandom();
+void FldRandomWithOffsetA();
+void FldRandomWithOffsetB();
+// Once per field frame: the step counter, the encounter check and its event start.
+void FldCheckRandomEncounter();
+
+// Healing and poison of the party on the field for one finished step.
+void FldApplyPartyStepEffects();
+// A (8-bit) = effect number: sends sound command 24 at once.
+void FldPlaySoundEffect();
+
+// Screen state of the field frame.
+void FldRequestMapChange();
+void FldPlaceLeaderAtEntry();
+void FldUpdateWindowState();
+void FldUpdateColourFade();
+void FldUpdatePoisonFlash();
+void FldDecompressLzssBlock();
+
+// Inventory and character rules.
+void FldAddItem();
+void FldSetSlotItem();
+void FldSetSlotCount();
+void FldGetMaxHp();
+void FldLearnLevelAbilities();
+void FldUpdatePartyEquipFlags();
+void FldSplitBitIndex();
+
+// Layer scrolling, shake and map sprites.
+void FldUpdateLayerScroll();
+void FldUpdateScreenShake();
+void FldPlaceMapSprites();
+
+// Party objects and game-state copies.
+void FldLoadPartyBytes();
+void FldStorePartyBytes();
+void FldLoadCharacterMapWords();
+void FldStoreCharacterPositions();
+void FldLoadCharacterGraphicBits();
+void FldStoreCharacterGraphicBits();
+void FldResetCharacterObjectModes();
+void FldBuildObjectOffsetTable();
+void FldResetEventState();
+void FldClearEventFlags();
+void FldClearTreasureFlags();
+void FldInitObjectFlags();
+void FldUpdatePartyChange();
+
+// Window line tables.
+void FldStepWindowLineTables();
+void FldRestoreWindowLineTables();
+}
+
+// The event start: the script at bank 0xFA, `offset` runs from the next frame on. The
+// caller then sets up the object the script acts on.
+void FldStartEventScript(uint16_t offset);

@@ -10,11 +10,6 @@ void FldRestoreZeroPage() { PendingCall("FldRestoreZeroPage", 0); }
 }
 
 extern "C" {
-void FldRequestMapChange() { PendingCall("FldRequestMapChange", 0); }
-void FldStoreCharacterPositions() { PendingCall("FldStoreCharacterPositions", 0); }
-void FldStorePartyBytes() { PendingCall("FldStorePartyBytes", 0); }
-void FldUpdateColourFade() { PendingCall("FldUpdateColourFade", 0); }
-void FldUpdatePoisonFlash() { PendingCall("FldUpdatePoisonFlash", 0); }
 // Storage owned by the top loop; it moves there when that is built.
 uint8_t FldMapJustLoaded = 0;
 uint8_t FldAutoSaveArmed = 0;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "game/battle/wram.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "render/wram.h"
@@ -86,4 +87,127 @@ inline constexpr EmuByte kPlayHours{0x0200021B};
 inline constexpr EmuByte kPlayMinutes{0x0200021C};
 inline constexpr EmuByte kPlaySeconds{0x0200021D};
 inline constexpr EmuByte kPlayFrames{0x0200021E};
+
+// ---- the zero page -----------------------------------------------------------------------
+inline constexpr EmuByte kEncounterRateClass{0x0200001A};
+inline constexpr EmuByte kCharacterCounter{0x0200001B};
+inline constexpr EmuWord kMaxHpResult{0x0200001E};    // also the scroll step of a channel
+inline constexpr EmuWord kMaxHpHalf{0x02000020};
+inline constexpr EmuWord kMaxHpQuarter{0x02000022};   // its low byte: the shake intensity
+inline constexpr EmuWord kMaxHpEighth{0x02000024};
+inline constexpr EmuByte kFadeIntensity{0x0200000E};  // level >> 3 of the colour-maths fade
+inline constexpr EmuWord kFlashDecrement{0x02000010};
+
+// ---- random sources ----------------------------------------------------------------------
+inline constexpr EmuByte kFieldRandomIndex{0x02001F6D};
+inline constexpr EmuByte kRandomAIndex{0x02001FA1};
+inline constexpr EmuByte kRandomAOffset{0x02001FA4};
+inline constexpr EmuByte kRandomBIndex{0x02001FA2};
+inline constexpr EmuByte kRandomBOffset{0x02001FA3};
+
+// ---- random encounters -------------------------------------------------------------------
+inline constexpr EmuWord kEncounterCounter{0x02001F6E};  // its high byte meets a random byte
+inline constexpr EmuByte kEncounterDanger{0x02001F6F};
+inline constexpr EmuByte kStepFlag{0x02000057};          // set by the party movement code
+inline constexpr EmuWord kStepCount{0x0200078C};
+inline constexpr EmuByte kEncounterCount{0x0200078B};
+inline constexpr EmuByte kMapEncounterFlags{0x02000525};  // bit 7: encounters on this map
+inline constexpr EmuByte kMapBattleBackground{0x02000522};
+inline constexpr EmuByte kEquipFlags{0x020011DF};         // bits 0-1 rate mode, bit 5 dash shoes
+inline constexpr EmuByte kNoEncounters{0x0200078E};
+inline constexpr EmuByte kEventFlags456{0x02001EB9};      // event flags 456-463
+inline constexpr EmuByte kEventFlags696{0x02001ED7};      // event flags 696-703
+inline constexpr EmuByte kEventFlags704{0x02001ED8};      // event flags 704-711
+inline constexpr EmuByte kBattleBackground{0x020011E2};
+inline constexpr EmuByte kBattleByte3{0x020011E3};
+inline constexpr EmuByte kBattleByte4{0x020011E4};
+inline constexpr EmuWord kBattleEntryTile{0x02001F66};
+inline constexpr EmuByte kMapEntryFlags{0x020011FA};
+inline constexpr EmuByte kMapLoadPending{0x02000084};
+
+// ---- the event start ---------------------------------------------------------------------
+inline constexpr EmuWord kEventScriptOffset{0x020000E5};  // bytes named in render/wram.h too
+inline constexpr EmuByte kEventScriptBank{0x020000E7};
+inline constexpr EmuWord kEventStartOffset{0x020005F4};
+inline constexpr EmuByte kEventStartBank{0x020005F6};
+inline constexpr EmuWord kEventCallStackOffset{0x02000594};  // call-stack entry 0
+inline constexpr EmuByte kEventCallStackBank{0x02000596};
+inline constexpr EmuByte kEventStartRequest{0x020005C7};
+inline constexpr EmuWord kEventCallStackPointer{0x020000E8};
+inline constexpr EmuByte kEventByteE1{0x020000E1};
+inline constexpr EmuByte kEventByteE2{0x020000E2};
+inline constexpr EmuByte kEventLevel0Count{0x020005C4};
+inline constexpr EmuWord kEventWaitCounter{0x020000E3};
+
+// ---- character records and party bytes ---------------------------------------------------
+inline constexpr uint32_t kCharacterRecordBase = 0x02001600;  // 16 records of 37 bytes
+inline constexpr uint32_t kCharacterRecordSize = 37;
+inline constexpr uint32_t kPartyBytes = 0x02001850;           // bit 6 in a party, bits 0-2 its group
+
+// ---- party step effects and the poison flash ---------------------------------------------
+inline constexpr EmuByte kFlashSpeed{0x020011F0};      // cleared with 0x020011F1 as one word
+inline constexpr EmuWord kFlashSpeedWord{0x020011F0};
+inline constexpr EmuWord kFlashLevel{0x02000796};
+inline constexpr uint32_t kMosaicLineBytes = 0x0200823C;  // eight bytes, 4 apart
+
+// ---- fades, colour maths and windows -----------------------------------------------------
+inline constexpr EmuByte kFadeControl{0x0200004A};
+inline constexpr EmuByte kColourFadeControl{0x0200004B};  // bit 7 rising, bits 0-6 step
+inline constexpr EmuByte kBrightness{0x0200004C};
+inline constexpr EmuByte kColourFadeLevel{0x0200004D};
+inline constexpr EmuByte kColourMathA{0x0200004E};
+inline constexpr EmuByte kColourMathAFinal{0x0200004F};
+inline constexpr EmuByte kColourMathB{0x02000050};
+inline constexpr EmuByte kColourMathC{0x02000051};
+inline constexpr EmuByte kColourMathD{0x02000052};
+inline constexpr EmuByte kColourMathDFinal{0x02000053};
+inline constexpr EmuByte kColourFadeTarget{0x02000054};  // bits 0-4 intensity, 5-7 channels
+inline constexpr EmuByte kMapNameTimer{0x02000567};       // frames the map name stays up
+inline constexpr EmuByte kMessageWindowState{0x02000568};
+inline constexpr EmuByte kMessageWindowDelay{0x020000CC};
+inline constexpr EmuByte kWindowAnimState{0x020000BA};
+inline constexpr EmuByte kWindowAnimStep{0x020000BB};
+inline constexpr EmuByte kWindowAnimFirstEntry{0x020000BC};
+inline constexpr EmuByte kWindowAnimVariant{0x02000564};
+inline constexpr EmuByte kMapNameRequest{0x02000745};    // nonzero while the name plate is up
+inline constexpr EmuWord kWindowColour{0x02001D55};
+inline constexpr uint32_t kPaletteBufferA = 0x02007200;  // palette 0 colours, two buffers
+inline constexpr uint32_t kPaletteBufferB = 0x02007400;
+
+// ---- learning tables -----------------------------------------------------------------------
+inline constexpr uint32_t kSpellTableChar0 = 0x02001869;
+inline constexpr uint32_t kSpellTableChar6 = 0x020019E9;
+inline constexpr EmuByte kAbilityMaskChar2{0x02001CF7};
+inline constexpr EmuByte kAbilityMaskChar5{0x02001D28};
+
+// ---- layer scrolling, shake and map sprites ----------------------------------------------
+inline constexpr uint32_t kLayerBaseSpeeds = 0x02000073;   // six words
+inline constexpr uint32_t kLayerExtraSpeeds = 0x02000547;  // six words
+inline constexpr uint32_t kLayerPositions = 0x0200005B;    // six dwords
+inline constexpr uint32_t kLayerTileCounters = 0x02000541; // six bytes
+inline constexpr EmuByte kShakeControl{0x0200074A};
+inline constexpr EmuByte kShakeAmplitude{0x0200074B};
+inline constexpr EmuWord kShakeOffsetLayer1{0x0200074C};
+inline constexpr EmuWord kShakeOffsetLayer2{0x0200074E};
+inline constexpr EmuWord kShakeOffsetLayer3{0x02000750};
+inline constexpr EmuWord kSpriteShakeOffset{0x0200007F};
+inline constexpr uint32_t kMapSprites = 0x02000763;        // four entries {x, y, tile, attributes}
+inline constexpr uint32_t kSpriteTable = 0x02000300;       // {x, y, tile, attributes} records
+
+// ---- party objects and game-state copies -------------------------------------------------
+inline constexpr uint32_t kObjectOffsetTable = 0x02000799;  // 49 words
+inline constexpr uint32_t kStoredGraphicBits = 0x02001F70;
+inline constexpr uint32_t kStoredMapWords = 0x02001F81;
+inline constexpr uint32_t kStoredTiles = 0x02001FD3;        // {x, y} per character
+inline constexpr uint32_t kEventFlagBytes = 0x02001E80;     // 96 bytes
+inline constexpr uint32_t kTreasureFlagBytes = 0x02001E40;  // 48 bytes
+inline constexpr uint32_t kObjectFlagBytes = 0x02001EE0;    // 128 bytes
+inline constexpr EmuByte kPartyChangeArmed{0x02000762};
+inline constexpr EmuByte kPadHigh{0x02000007};
+inline constexpr EmuByte kPartySwitchState{0x0200055E};
+
+// ---- window line tables -------------------------------------------------------------------
+inline constexpr uint32_t kWindowLineTables = 0x02007B9C;  // eight tables, 0x5C apart
+inline constexpr uint32_t kSavedLinePointers = 0x02007E7D;  // eight copies, 0x5A apart
+
 }  // namespace wram

@@ -6,3 +6,9 @@ extern "C" {
 void WmDrawSpecialSprites(int pass) { PendingCall("WmDrawSpecialSprites", 0, {pass}); }
 void WmDrawRailTrack() { PendingCall("WmDrawRailTrack", 0); }
 }
+
+// Storage owned by world-map travel; it moves there when that code is built.
+#include "game/worldmap/world_travel.h"
+extern "C" {
+int32_t WmBlowScreenState = 0;
+}

@@ -1,0 +1,21 @@
+// Battle rules that the field and the menus share: the random table, the inventory
+// slot reader and the battle menus' low-seven-bit mask. Most of the battle is not here
+// yet; what is missing answers through the pending mechanism.
+#pragma once
+
+#include <cstdint>
+
+// 256 bytes holding every value 0 to 255 once, in the game's fixed order. Every random
+// source of the game reads it through an index byte of its own.
+extern const uint8_t RandomTable[256];
+
+extern "C" {
+// X = inventory slot: ItemIdScratch := the slot's 9-bit item id (the id byte, bit 7 of
+// the count byte as bit 8); A (16-bit) := the id's low byte, high byte 0.
+void BtlSetGetItemAtX();
+// A := A AND 0x7F (8-bit).
+void BMenuMaskLow7();
+// A = character index 0-15: the character's stats from record and equipment into the
+// scratch block 0x020011A0-0x020011DF; equipment flags ORed into 0x020011DF.
+void BtlSetCalcCharacterStats();
+}
