@@ -26,4 +26,17 @@ int NBtlMonsterScreenX(int n) { return static_cast<int>(PendingCall("NBtlMonster
 int NBtlMonsterScreenY(int n) { return static_cast<int>(PendingCall("NBtlMonsterScreenY", 0, {n})); }
 // Storage owned by the native battle routines; it moves there when they are built.
 int8_t NBtlSelectedTargetSlot = -1;
+void NFldDisableMapSnapshot() { PendingCall("NFldDisableMapSnapshot", 0); }
+void NFldWaitVBlankAndLatchDisplay() { PendingCall("NFldWaitVBlankAndLatchDisplay", 0); }
+void NFldBuildSpriteList() { PendingCall("NFldBuildSpriteList", 0); }
+void NFldMoveObjects() { PendingCall("NFldMoveObjects", 0); }
+void NFldBuildScrollStrips() { PendingCall("NFldBuildScrollStrips", 0); }
+void NFldDrawObjectSprites() { PendingCall("NFldDrawObjectSprites", 0); }
+void NFldUpdateCircleWindow() { PendingCall("NFldUpdateCircleWindow", 0); }
+void NFldUpdateEventFlash() { PendingCall("NFldUpdateEventFlash", 0); }
+void NFldUpdateWaveLines() { PendingCall("NFldUpdateWaveLines", 0); }
+void NFldStartBattleTransition() { PendingCall("NFldStartBattleTransition", 0); }
+int NFldStepBattleTransition() { return static_cast<int>(PendingCall("NFldStepBattleTransition", 0)); }
+void NFldFollowLeaderScroll() { PendingCall("NFldFollowLeaderScroll", 0); }
+void NBtlResetMonsterPositions() { PendingCall("NBtlResetMonsterPositions", 0); }
 }

@@ -10,6 +10,7 @@
 #include "render/fade_controls.h"
 #include "render/field_picture.h"
 #include "render/field_sprites.h"
+#include "render/world_scene.h"
 #include "render/layer_buffers.h"
 #include "render/monster_effects.h"
 #include "render/monster_image.h"
@@ -55,6 +56,11 @@ int32_t GfxSubstituteEffectSound(int32_t id) { return static_cast<int32_t>(Pendi
 // may answer the address of an object of its own).
 cTsScene* GfxGetTsScene() { return reinterpret_cast<cTsScene*>(static_cast<intptr_t>(PendingCall("GfxGetTsScene", 0))); }
 void cTsScene::SetPaused(uint8_t paused) { PendingCall("cTsScene::SetPaused", 0, {paused}); }
+
+extern "C" {
+void GfxResetWorldScene() { PendingCall("GfxResetWorldScene", 0); }
+void GfxPrepareWorldScene() { PendingCall("GfxPrepareWorldScene", 0); }
+}
 
 // Storage that belongs to renderer code not written yet; each piece moves to its owner
 // when that code lands.

@@ -8,4 +8,8 @@ int GfxIsWorld3dMode();
 void GfxDrawWorld3dScene();
 // The late pass of landmarks near the player; 1 when it drew.
 int GfxDrawWorld3dFlagged();
+// Empties the scene (all object slots), default camera, 60 frames a second.
+void GfxResetWorldScene();
+// Colour effects reset, the default camera, two random values drawn.
+void GfxPrepareWorldScene();
 }

@@ -65,4 +65,11 @@ void UiDashShoesClose();
 void UiNaviHintReopen();
 void UiPartyChangeUpdate();
 void UiPlayTimeUpdate();
+// Sets the field condition of the dash-shoes screen's display.
+void UiDashShoesSetFieldCondition(int flag);
+// Sets or clears bits of UiFlags.
+void UiSetFlags(uint32_t mask);
+void UiClearFlags(uint32_t mask);
+// Shows frames as minutes and seconds in the field time screen, creating it when needed.
+void UiPlayTimeShow(int frames);
 }

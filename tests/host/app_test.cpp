@@ -16,6 +16,8 @@
 
 #include "app_test_support.h"
 #include "common/pending_call.h"
+#include "game/field/field_game.h"
+#include "machine/cpu_state.h"
 #include "sound/sound_system.h"
 #include "host/app.h"
 #include "host/buttons.h"
@@ -549,6 +551,10 @@ private:
     static inline int64_t s_sleptMs = 0;
 };
 
+// The game's top routine never returns: the run's test puts this in its place and finds
+// its call in the call log.
+void TopRoutineStandIn() { PendingCall("EmuTopRoutine", 0); }
+
 int SDLCALL DropFocusLoss(void*, SDL_Event* e) {
     return !(e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_FOCUS_LOST);
 }
@@ -564,14 +570,16 @@ TEST(AppRun, SetsTheDisplayUpThenStartsTheGameAndReleasesTheFont) {
     GfxSetObjBlockTag(0, 5);
     GfxSetMode7FloorEnabled(1);
     testing::internal::CaptureStdout();
-    EXPECT_EQ(AppRun(), 0);  // the game's top routine returns while it is not built
+    EmuTopRoutine = &TopRoutineStandIn;
+    EXPECT_EQ(AppRun(), 0);  // returns: the top routine is a stand-in
+    EmuTopRoutine = &FldRunGame;
     const std::string out = testing::internal::GetCapturedStdout();
     // The game ran paced frames (the start logo's) before its top routine: the clock
     // was asked to wait for them.
     EXPECT_GT(ScopedFakeClock::SleptMs(), 1000);
     EXPECT_EQ(out.rfind("display ", 0), 0u) << out;
     const std::vector<std::string> order = {"GfxResetObjTileImages", "GfxCreateBgTextures", "GfxSetMode7FloorEnabled",
-                                            "UiFontInit",            "NFldEnterFieldMode",  "FldRunGame",
+                                            "UiFontInit",            "NFldEnterFieldMode",  "EmuTopRoutine",
                                             "UiFontRelease"};
     const std::vector<std::string> seen = LoggedAmong(order);
     EXPECT_EQ(seen, Without(order, BuiltAmong(order, seen)));

@@ -5,4 +5,5 @@
 extern "C" {
 void WmDrawSpecialSprites(int pass) { PendingCall("WmDrawSpecialSprites", 0, {pass}); }
 void WmDrawRailTrack() { PendingCall("WmDrawRailTrack", 0); }
+int WmRunWorldMap(int entry) { return static_cast<int>(PendingCall("WmRunWorldMap", 0, {entry})); }
 }

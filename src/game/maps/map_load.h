@@ -1,0 +1,12 @@
+// Map loading as the field loop uses it.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+// Loads and sets up the field map the destination word 0x02001F64 names, with its
+// entrance event; clears map load pending 0x02000084 and starts the fade-in.
+void MapLoadFieldMap();
+// Set by the map load once the map's flags are copied; cleared on an event restart.
+extern uint8_t MapFlagCopyDone;
+}
