@@ -1,5 +1,10 @@
 // New game state, the game load and the state rebuilt after it.
+#include <zlib.h>
+
 #include "field_test_support.h"
+#include "host/param_record.h"
+#include "host/save_image.h"
+#include "host/save_state.h"
 #include "machine/window_colours.h"
 #include "support/rom_image.h"
 
@@ -108,6 +113,48 @@ TEST_F(NewGameTest, LoadChosenGameAsksTheLoaderForTheSlotBeforeIt) {
     EXPECT_EQ(R8(0x02000205), 0xFF);
     EXPECT_EQ(R8(0x0200021F), 0) << "the loader clears the chosen slot";
     EmuFrameCounter = 0;
+}
+
+// A save file made by tools/make_save_fixtures.py, inflated.
+Bytes SaveFixture(const char* name) {
+    const std::string path = std::string(QX7_TEST_DATA) + "/saves/" + name;
+    gzFile f = gzopen(path.c_str(), "rb");
+    EXPECT_NE(f, nullptr) << path;
+    Bytes data;
+    if (f == nullptr) return data;
+    uint8_t chunk[65536];
+    int n;
+    while ((n = gzread(f, chunk, sizeof chunk)) > 0) data.insert(data.end(), chunk, chunk + n);
+    gzclose(f);
+    return data;
+}
+
+TEST_F(NewGameTest, LoadChosenGameLoadsTheSlotBeforeTheChosenNumber) {
+    // Slot 2 of the fixture is a loadable game; slot 1 holds blocks whose sums are wrong.
+    const Bytes image = SaveFixture("field_load.bin.gz");
+    ASSERT_EQ(image.size(), save::kImageSize);
+    SaveContainer& container = SaveContainer::Instance();
+    ASSERT_EQ(container.Import(image.data()), 0);
+    Bytes game(2560);
+    for (uint32_t i = 0; i < 2558; ++i) game[i] = static_cast<uint8_t>(i * 7 + 21 * 13 + 1);
+
+    W8(0x0200021F, 2);
+    FldLoadChosenGame();
+    EXPECT_EQ(R8(0x02000205), 0xFF) << "slot 1 is refused";
+    EXPECT_NE(Read(0x02001600, 16), Bytes(game.begin(), game.begin() + 16));
+
+    W8(0x0200021F, 3);
+    EmuSetA(0x1234);
+    FldLoadChosenGame();
+    EXPECT_EQ(R8(0x02000205), 0x00);
+    EXPECT_EQ(R8(0x0200021F), 3) << "the loaded slot plus one";
+    // (The loader then sets a few bytes of its own further up the block.)
+    EXPECT_EQ(Read(0x02001600, 1024), Bytes(game.begin(), game.begin() + 1024));
+    EXPECT_EQ(EmuGetA(), 0);
+
+    container.Reset(false);
+    cMobileAdditionalParam::GetInstance()->Reset();
+    AppResetSaveState();
 }
 
 TEST_F(NewGameTest, RestoreAfterGameLoad) {
