@@ -794,13 +794,24 @@ TEST_P(AppProgramWindow, OpensItsWindowAtTheChosenSize) {
     const std::string displayLine = "display " + std::to_string(w) + " " + std::to_string(h) + "\n";
 
     if (c.runsToTheTopRoutine) {
-        const apptest::ProcessResult r = Run();
-        ASSERT_FALSE(r.timedOut);
-        // The game's top routine is not built yet, so it returns: the program says so and
-        // shuts down in order with a failure code instead of ending as if the player quit.
-        EXPECT_EQ(r.exitCode, 2) << r.out << r.err;
-        EXPECT_NE(r.out.find("QX7 stopped: the game's top routine returned"), std::string::npos) << r.out;
-        EXPECT_NE(r.out.find(displayLine), std::string::npos) << c.label << ": " << r.out;
+        // The game's top routine never returns: the program is still running well after
+        // its start logo, in the game's loop, and closing it then (SIGTERM reaches it as a
+        // quit event) takes it through the quit path with exit code 0.
+        apptest::BackgroundProcess p;
+        apptest::StartProcess(p, program_, Environment(), dir_ / "work", dir_.Path().string());
+        bool shown = false;
+        for (int i = 0; i < 3000 && !shown; ++i) {
+            shown = p.Out().find("display ") != std::string::npos;
+            if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_TRUE(shown) << "the program did not get to its display set-up: " << p.Out();
+        std::this_thread::sleep_for(std::chrono::seconds(5));  // the logo takes 3.5 s
+        int status = 0;
+        EXPECT_EQ(waitpid(p.pid, &status, WNOHANG), 0) << "the program ended during the game: " << p.Out();
+        ASSERT_EQ(kill(p.pid, SIGTERM), 0);
+        EXPECT_EQ(p.Wait(), 0) << p.Out();
+        EXPECT_EQ(p.Out().find("top routine returned"), std::string::npos) << p.Out();
+        EXPECT_NE(p.Out().find(displayLine), std::string::npos) << c.label << ": " << p.Out();
         return;
     }
 
