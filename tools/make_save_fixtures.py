@@ -192,6 +192,35 @@ def handheld():
     return buf
 
 
+def with_sum(block, bias=0):
+    """The block with its last two bytes holding the 16-bit sum of the others plus bias."""
+    block[-2:] = struct.pack("<H", (sum(block[:-2]) + bias) & 0xFFFF)
+    return block
+
+
+def field_slot(seed):
+    """A slot the field's game load accepts: the game block ends with its sum, each
+    extension block with its sum plus one, and the first carries its mark."""
+    s = bytearray(SLOT_SIZE)
+    s[16:16 + 2560] = with_sum(bytearray(pattern(2560, seed)))
+    ext1 = bytearray(pattern(1024, seed + 1))
+    ext1[1020:1022] = b"GM"
+    s[2576:2576 + 1024] = with_sum(ext1, 1)
+    s[3600:3600 + 1024] = with_sum(bytearray(pattern(1024, seed + 2)), 1)
+    s[4624:4624 + PARAMS_SIZE] = params(b"Ari")
+    block_crc(s)
+    return s
+
+
+def field_load():
+    """The current format with slot 2 loadable by the field (the other slots as v514)."""
+    buf = v514()
+    at = 112 + 2 * SLOT_SIZE
+    buf[at:at + SLOT_SIZE] = field_slot(21)
+    put32(buf, 96, image_crc(buf, IMAGE_SIZE))
+    return buf
+
+
 def write(folder, name, data):
     with open(os.path.join(folder, name), "wb") as f:
         f.write(gzip.compress(bytes(data), mtime=0))
@@ -207,6 +236,7 @@ def main():
     write(folder, "v258.bin.gz", old())
     write(folder, "v258_bad_slot.bin.gz", old(break_slot=True))
     write(folder, "handheld.bin.gz", handheld())
+    write(folder, "field_load.bin.gz", field_load())
 
 
 if __name__ == "__main__":

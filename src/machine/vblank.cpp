@@ -24,6 +24,7 @@ uint32_t EmuFrameCounter = 0;
 uint8_t EmuJoypadAutoRead = 0;
 EmuKeyStateRecord EmuKeyState = {0, 0, 0x00F0, 0, 0};
 uint16_t EmuFadeControl = 0;
+int (*EmuEndFrameHook)() = nullptr;
 }
 
 namespace {
@@ -138,6 +139,7 @@ extern "C" {
 // ---- end of frame ------------------------------------------------------------------
 
 void EmuEndFrame(int /*unused*/) {
+    if (EmuEndFrameHook != nullptr && EmuEndFrameHook() != 0) return;
     if (AppRunningFlag == 0) return;
     FinishFrame();
     EmuSwapLineTables();

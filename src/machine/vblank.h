@@ -59,6 +59,10 @@ extern uint16_t EmuFadeControl;
 // End of a game frame; nothing while the host is not running. The argument (some game
 // code passes 5) is not read.
 void EmuEndFrame(int unused = 0);
+// Called first by every EmuEndFrame while set (null in the program); when it answers
+// non-zero it takes the frame's place and no host frame runs. Tests run game loops
+// without a host through it, and leave a loop that never returns by throwing from it.
+extern int (*EmuEndFrameHook)();
 // The same without the running test and without the line-table swap (native battle code).
 void EmuEndFrameNoSwap();
 // Clears the frame-sync bit and runs one host frame. When the interrupt gates are shut

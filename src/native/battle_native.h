@@ -19,4 +19,6 @@ int NBtlMonsterScreenX(int n);
 int NBtlMonsterScreenY(int n);
 // The texture slot (4 to 9) of the current effect's target monster; -1 after a reset.
 extern int8_t NBtlSelectedTargetSlot;
+// Clears the double-buffered monster screen positions and the buffer index.
+void NBtlResetMonsterPositions();
 }

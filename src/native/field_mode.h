@@ -44,4 +44,23 @@ void NFldApplyMosaicToLines();
 void NFldDecompressLzss();
 // The display latch's per-frame copy of the map-name request (0x02000745).
 extern uint8_t MessageBandOff;
+// Switches NFldSnapshotVisibleTiles off.
+void NFldDisableMapSnapshot();
+// Waits for the frame flag, then latches the display-control bits for the renderer.
+void NFldWaitVBlankAndLatchDisplay();
+// Per field frame: the sprite table from the objects, copied to the sprite memory.
+void NFldBuildSpriteList();
+// Per frame: each active object's speeds added to its position; tile and animation.
+void NFldMoveObjects();
+// The newly exposed tile rows and columns of the layers, queued.
+void NFldBuildScrollStrips();
+void NFldDrawObjectSprites();
+void NFldUpdateCircleWindow();
+void NFldUpdateEventFlash();
+void NFldUpdateWaveLines();
+// The field battle transition: start, then one frame a call (0 when it has finished).
+void NFldStartBattleTransition();
+int NFldStepBattleTransition();
+// Layer scroll speeds from the leader's speeds, stopping at the map's scroll limits.
+void NFldFollowLeaderScroll();
 }

@@ -43,4 +43,17 @@ void NFldUploadObjectSprites() { PendingCall("NFldUploadObjectSprites", 0); }
 void NFldAnimateMapTiles() { PendingCall("NFldAnimateMapTiles", 0); }
 // Storage owned by the display latch of the native field routines.
 uint8_t MessageBandOff = 0;
+void NFldDisableMapSnapshot() { PendingCall("NFldDisableMapSnapshot", 0); }
+void NFldWaitVBlankAndLatchDisplay() { PendingCall("NFldWaitVBlankAndLatchDisplay", 0); }
+void NFldBuildSpriteList() { PendingCall("NFldBuildSpriteList", 0); }
+void NFldMoveObjects() { PendingCall("NFldMoveObjects", 0); }
+void NFldBuildScrollStrips() { PendingCall("NFldBuildScrollStrips", 0); }
+void NFldDrawObjectSprites() { PendingCall("NFldDrawObjectSprites", 0); }
+void NFldUpdateCircleWindow() { PendingCall("NFldUpdateCircleWindow", 0); }
+void NFldUpdateEventFlash() { PendingCall("NFldUpdateEventFlash", 0); }
+void NFldUpdateWaveLines() { PendingCall("NFldUpdateWaveLines", 0); }
+void NFldStartBattleTransition() { PendingCall("NFldStartBattleTransition", 0); }
+int NFldStepBattleTransition() { return static_cast<int>(PendingCall("NFldStepBattleTransition", 0)); }
+void NFldFollowLeaderScroll() { PendingCall("NFldFollowLeaderScroll", 0); }
+void NBtlResetMonsterPositions() { PendingCall("NBtlResetMonsterPositions", 0); }
 }

@@ -569,6 +569,7 @@ MosaicView GfxGetMosaicView() {
     v.picture = m.picture;
     v.stepFlashHeld = m.stepFlash.picture != nullptr;
     v.eventPictureHeld = m.event.picture != nullptr;
+    v.eventKey = m.eventKey;
     return v;
 }
 

@@ -57,6 +57,7 @@ struct MosaicView {
     int32_t loadCount, holdFrames, switchFrame;
     int32_t picture;      // the last picture chosen (0..4), -1 for none
     bool stepFlashHeld, eventPictureHeld;
+    uint32_t eventKey;    // the key of the event that started the transition
 };
 MosaicView GfxGetMosaicView();
 // Every piece of the mosaic state back to its start (pictures and slot 159 released).

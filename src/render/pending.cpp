@@ -10,6 +10,7 @@
 #include "render/fade_controls.h"
 #include "render/field_picture.h"
 #include "render/field_sprites.h"
+#include "render/world_scene.h"
 #include "render/layer_buffers.h"
 #include "render/monster_effects.h"
 #include "render/monster_image.h"

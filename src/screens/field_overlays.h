@@ -87,4 +87,10 @@ void UiFieldMenuIconKeepEnabled();
 // 1 when the icon was tapped or its logical button is down.
 int UiFieldMenuIconIsPressed();
 void UiFieldMenuIconClearPressed();
+// Sets the field condition of the dash-shoes screen's display.
+void UiDashShoesSetFieldCondition(int flag);
+// Sets or clears bits of UiFlags.
+void UiSetFlags(uint32_t mask);
+// Shows frames as minutes and seconds in the field time screen, creating it when needed.
+void UiPlayTimeShow(int frames);
 }

@@ -70,6 +70,9 @@ void UiFieldMenuIconClearPressed() { PendingCall("UiFieldMenuIconClearPressed", 
 void UiPlayTimeUpdate() { PendingCall("UiPlayTimeUpdate", 0); }
 int UiNaviHintGetState() { return static_cast<int>(PendingCall("UiNaviHintGetState", 0)); }
 void UiPlayTimeClose() { PendingCall("UiPlayTimeClose", 0); }
+void UiDashShoesSetFieldCondition(int flag) { PendingCall("UiDashShoesSetFieldCondition", 0, {flag}); }
+void UiSetFlags(uint32_t mask) { PendingCall("UiSetFlags", 0, {mask}); }
+void UiPlayTimeShow(int frames) { PendingCall("UiPlayTimeShow", 0, {frames}); }
 void UiLogoOpen() { PendingCall("UiLogoOpen", 0); }
 void UiStaffrollFlashOpen(int n, int kind) { PendingCall("UiStaffrollFlashOpen", 0, {n, kind}); }
 void UiStaffrollFlashClose() { PendingCall("UiStaffrollFlashClose", 0); }

@@ -44,9 +44,13 @@ TEST_F(RandomTest, EachSourceAnswersTheNextEntryKeepingXAndTheStack) {
         const uint8_t offset = c.offset ? static_cast<uint8_t>(0xF0 + c.raise) : 0;
         EXPECT_EQ(EmuGetA() & 0xFF, (RandomTable[0] + offset) & 0xFF);
         for (int i = 0; i < 255; ++i) c.routine();
-        if (c.offset) EXPECT_EQ(B(c.offset), offset);
+        if (c.offset) {
+            EXPECT_EQ(B(c.offset), offset);
+        }
         c.routine();  // the 256th draw wraps again
-        if (c.offset) EXPECT_EQ(B(c.offset), static_cast<uint8_t>(offset + c.raise));
+        if (c.offset) {
+            EXPECT_EQ(B(c.offset), static_cast<uint8_t>(offset + c.raise));
+        }
     }
 }
 

@@ -16,6 +16,8 @@
 
 #include "app_test_support.h"
 #include "common/pending_call.h"
+#include "game/field/field_game.h"
+#include "machine/cpu_state.h"
 #include "sound/sound_system.h"
 #include "host/app.h"
 #include "host/buttons.h"
@@ -549,6 +551,10 @@ private:
     static inline int64_t s_sleptMs = 0;
 };
 
+// The game's top routine never returns: the run's test puts this in its place and finds
+// its call in the call log.
+void TopRoutineStandIn() { PendingCall("EmuTopRoutine", 0); }
+
 int SDLCALL DropFocusLoss(void*, SDL_Event* e) {
     return !(e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_FOCUS_LOST);
 }
@@ -564,14 +570,16 @@ TEST(AppRun, SetsTheDisplayUpThenStartsTheGameAndReleasesTheFont) {
     GfxSetObjBlockTag(0, 5);
     GfxSetMode7FloorEnabled(1);
     testing::internal::CaptureStdout();
-    EXPECT_EQ(AppRun(), 0);  // the game's top routine returns while it is not built
+    EmuTopRoutine = &TopRoutineStandIn;
+    EXPECT_EQ(AppRun(), 0);  // returns: the top routine is a stand-in
+    EmuTopRoutine = &FldRunGame;
     const std::string out = testing::internal::GetCapturedStdout();
     // The game ran paced frames (the start logo's) before its top routine: the clock
     // was asked to wait for them.
     EXPECT_GT(ScopedFakeClock::SleptMs(), 1000);
     EXPECT_EQ(out.rfind("display ", 0), 0u) << out;
     const std::vector<std::string> order = {"GfxResetObjTileImages", "GfxCreateBgTextures", "GfxSetMode7FloorEnabled",
-                                            "UiFontInit",            "NFldEnterFieldMode",  "FldRunGame",
+                                            "UiFontInit",            "NFldEnterFieldMode",  "EmuTopRoutine",
                                             "UiFontRelease"};
     const std::vector<std::string> seen = LoggedAmong(order);
     EXPECT_EQ(seen, Without(order, BuiltAmong(order, seen)));
@@ -786,13 +794,24 @@ TEST_P(AppProgramWindow, OpensItsWindowAtTheChosenSize) {
     const std::string displayLine = "display " + std::to_string(w) + " " + std::to_string(h) + "\n";
 
     if (c.runsToTheTopRoutine) {
-        const apptest::ProcessResult r = Run();
-        ASSERT_FALSE(r.timedOut);
-        // The game's top routine is not built yet, so it returns: the program says so and
-        // shuts down in order with a failure code instead of ending as if the player quit.
-        EXPECT_EQ(r.exitCode, 2) << r.out << r.err;
-        EXPECT_NE(r.out.find("QX7 stopped: the game's top routine returned"), std::string::npos) << r.out;
-        EXPECT_NE(r.out.find(displayLine), std::string::npos) << c.label << ": " << r.out;
+        // The game's top routine never returns: the program is still running well after
+        // its start logo, in the game's loop, and closing it then (SIGTERM reaches it as a
+        // quit event) takes it through the quit path with exit code 0.
+        apptest::BackgroundProcess p;
+        apptest::StartProcess(p, program_, Environment(), dir_ / "work", dir_.Path().string());
+        bool shown = false;
+        for (int i = 0; i < 3000 && !shown; ++i) {
+            shown = p.Out().find("display ") != std::string::npos;
+            if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_TRUE(shown) << "the program did not get to its display set-up: " << p.Out();
+        std::this_thread::sleep_for(std::chrono::seconds(5));  // the logo takes 3.5 s
+        int status = 0;
+        EXPECT_EQ(waitpid(p.pid, &status, WNOHANG), 0) << "the program ended during the game: " << p.Out();
+        ASSERT_EQ(kill(p.pid, SIGTERM), 0);
+        EXPECT_EQ(p.Wait(), 0) << p.Out();
+        EXPECT_EQ(p.Out().find("top routine returned"), std::string::npos) << p.Out();
+        EXPECT_NE(p.Out().find(displayLine), std::string::npos) << c.label << ": " << p.Out();
         return;
     }
 

@@ -105,6 +105,10 @@ const PendingCallRecord* FindCall(const char* name) {
     return nullptr;
 }
 
+// The game's top routine never returns: the machine reset's tests put this in its place
+// and find its call in the call log.
+void TopRoutineStandIn() { PendingCall("EmuTopRoutine", 0); }
+
 // ---- fixture ---------------------------------------------------------------------------------
 
 class HostFrameTest : public ::testing::Test {
@@ -125,9 +129,11 @@ protected:
         EmuInstallInterrupts();
         ppu::kInidisp.Set(15);
         AppStartFramePacing();
+        EmuTopRoutine = &TopRoutineStandIn;
     }
 
     void TearDown() override {
+        EmuTopRoutine = &FldRunGame;
         GfxSetBattleDrawers(0);
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         AppResetControllerStates(InputDevicesGet());
@@ -246,10 +252,8 @@ TEST_F(HostFrameTest, ResetRunsTheLogoThenTheTopRoutineAtSixtyFramesASecond) {
     const uint32_t drawn = AppDrawnFrameCounter;
     const uint32_t counter = EmuFrameCounter;
     EmuReset();
-    EmuTopRoutine = &FldRunGame;
 
     EXPECT_EQ(g_topRoutineFrames, 60);
-    EXPECT_EQ(PendingCallCount("FldRunGame"), 0);
     // 211 frames of the start logo, then the routine's 60.
     EXPECT_EQ(EmuFrameCounter - counter, 271u);
     EXPECT_EQ(AppDrawnFrameCounter - drawn, 271u);
@@ -676,9 +680,9 @@ TEST_F(HostFrameTest, StartupNoticeOfEveryKindEndsOnTheConfirmButton) {
         AppResetControllerStates(InputDevicesGet());
         AppClearInputState();
         PushReturn(SDL_KEYDOWN);
-        EmuReset();  // returns: the game's top routine is still pending
+        EmuReset();  // returns: the top routine is a stand-in
         EXPECT_EQ(PendingCallCount("UiNoticeClose"), 1) << loadState;
-        EXPECT_EQ(PendingCallCount("FldRunGame"), 1) << loadState;
+        EXPECT_EQ(PendingCallCount("EmuTopRoutine"), 1) << loadState;
     }
     SaveGetContainer()->loadState = 0;
 }
@@ -736,7 +740,7 @@ TEST_F(HostFrameTest, StartupNoticeEndsOnTheControllerConfirmButtonOfEitherStyle
         g_noticeStart = EmuFrameCounter;
         g_noticeLastFrame = 0;
         platform::SetSleepHook(&NoticePadSleep);
-        EmuReset();  // returns: the game's top routine is still pending
+        EmuReset();  // returns: the top routine is a stand-in
         platform::SetSleepHook(&FakeSleep);
         EXPECT_EQ(PendingCallCount("UiNoticeClose"), 1) << "style " << c.style;
         EXPECT_GE(g_noticeLastFrame, 6u) << "style " << c.style << ": ended before the confirming button";

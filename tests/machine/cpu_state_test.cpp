@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/pending_call.h"
+#include "game/field/field_game.h"
 #include "host/pacing.h"
 #include "host/save_image.h"
 #include "machine/cpu_state.h"
@@ -225,6 +226,9 @@ TEST_F(CpuStateTest, HighRecordNumbersStayInsideTheirOwnStorage) {
 int64_t g_resetClockMs = 0;
 platform::WallTime ResetClock() { return {g_resetClockMs / 1000, static_cast<int32_t>(g_resetClockMs % 1000)}; }
 void ResetSleep(uint32_t ms) { g_resetClockMs += ms > 0 ? ms : 1; }
+// The game's top routine never returns; the reset's tests put this in its place and
+// find its call in the call log.
+void TopRoutineStandIn() { PendingCall("EmuTopRoutine", 0); }
 
 class EmuResetTest : public CpuStateTest {
 protected:
@@ -234,8 +238,10 @@ protected:
         platform::SetWallTimeSource(&ResetClock);
         platform::SetSleepHook(&ResetSleep);
         AppStartFramePacing();
+        EmuTopRoutine = &TopRoutineStandIn;
     }
     void TearDown() override {
+        EmuTopRoutine = &FldRunGame;
         SaveGetContainer()->loadState = kSaveLoaded;
         platform::SetWallTimeSource(nullptr);
         platform::SetSleepHook(nullptr);
@@ -285,7 +291,7 @@ protected:
 
 TEST_F(EmuResetTest, LeavesTheResetState) {
     Dirty();
-    EmuReset();  // returns in this build: the game's top routine is still pending
+    EmuReset();  // returns: the top routine is a stand-in
 
     for (uint32_t i = 0; i < kEmuRegisterFileSize; ++i) {
         if (i >= kEmuRegPpuBlock && i < kEmuRegPpuBlock + 8) continue;
@@ -322,7 +328,7 @@ TEST_F(EmuResetTest, CallsItsNeighboursInOrder) {
     EmuReset();
     const std::vector<std::string> expected = {
         "GfxClearLayerBuffers", "MenuResetConfig", "UiLogoOpen",
-        "UiLogoGetHandle", "NFldEnterFieldMode", "FldRunGame",
+        "UiLogoGetHandle", "NFldEnterFieldMode", "EmuTopRoutine",
     };
     EXPECT_EQ(NamesAmong(expected), expected);
     ASSERT_NE(Find("MenuResetConfig"), nullptr);
@@ -338,7 +344,7 @@ TEST_F(EmuResetTest, NoNoticeWhenTheSaveDataLoadedOrWasNew) {
         EmuReset();
         EXPECT_EQ(PendingCallCount("UiNoticeOpen"), 0) << state;
         EXPECT_EQ(PendingCallCount("UiNoticeIsConfirmed"), 0) << state;
-        EXPECT_EQ(PendingCallCount("FldRunGame"), 1) << state;
+        EXPECT_EQ(PendingCallCount("EmuTopRoutine"), 1) << state;
     }
 }
 
@@ -365,7 +371,7 @@ TEST_F(EmuResetTest, NoticeRunsFramesUntilConfirmed) {
             << "load state " << c.loadState;
         ASSERT_NE(Find("UiNoticeSetKind"), nullptr);
         EXPECT_EQ(Find("UiNoticeSetKind")->args, std::vector<int64_t>{c.kind}) << "load state " << c.loadState;
-        EXPECT_EQ(PendingCallCount("FldRunGame"), 1);
+        EXPECT_EQ(PendingCallCount("EmuTopRoutine"), 1);
     }
 }
 

@@ -1,8 +1,10 @@
 // Battle routines that are not built yet; see common/pending_call.h.
 #include "common/pending_call.h"
+#include "game/battle/battle_flow.h"
 #include "game/battle/battle_rules.h"
 #include "machine/cpu_state.h"
 
 extern "C" {
 void BtlSetCalcCharacterStats() { PendingCall("BtlSetCalcCharacterStats", 0, {EmuGetA() & 0xFF}); }
+void BtlRunBattle() { PendingCall("BtlRunBattle", 0); }
 }

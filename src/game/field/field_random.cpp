@@ -20,7 +20,6 @@ constexpr uint16_t kEncounterRates[16] = {
 constexpr uint32_t kMapRateClasses = 0x085F581A;    // two bits a map, four maps a byte
 constexpr uint32_t kMapEncounterGroups = 0x08712870;  // one byte a map
 constexpr uint32_t kFormationTable = 0x08711190;    // four formation words a group
-constexpr uint32_t kEventScriptBankAddress = 0x087A0000;
 constexpr uint16_t kEncounterScript = 0x0018;
 
 // Draws from the table through an index byte; the offset byte moves on by `raise` each
@@ -44,18 +43,6 @@ bool LeaderOnTile() {
 }
 
 }  // namespace
-
-void FldStartEventScript(uint16_t offset) {
-    const uint8_t bank = static_cast<uint8_t>(EmuAddressToBank(kEventScriptBankAddress));
-    wram::kEventScriptOffset.Set(offset);
-    wram::kEventStartOffset.Set(offset);
-    wram::kEventScriptBank.Set(bank);
-    wram::kEventStartBank.Set(bank);
-    wram::kEventCallStackOffset.Set(0);
-    wram::kEventCallStackBank.Set(bank);
-    wram::kEventStartRequest.Set(1);
-    wram::kEventCallStackPointer.Set(3);
-}
 
 extern "C" {
 

@@ -1,18 +1,21 @@
 // Field engine routines that are not built yet; see common/pending_call.h.
 #include "common/pending_call.h"
 #include "game/field/field_game.h"
+#include "machine/cpu_state.h"
 
 extern "C" {
-// The game's top loop; once built it never returns.
-void FldRunGame() { PendingCall("FldRunGame", 0); }
-void FldSaveZeroPage() { PendingCall("FldSaveZeroPage", 0); }
-void FldRestoreZeroPage() { PendingCall("FldRestoreZeroPage", 0); }
+void FldSetUpPadMapping() { PendingCall("FldSetUpPadMapping", 0); }
+void FldAnimateMapTiles() { PendingCall("FldAnimateMapTiles", 0); }
+void FldRunVBlankWork() { PendingCall("FldRunVBlankWork", 0); }
+void FldRunEffectSlots() { PendingCall("FldRunEffectSlots", 0); }
+void FldUpdateLayer1Strips() { PendingCall("FldUpdateLayer1Strips", 0); }
+void FldUpdateLayer2Strips() { PendingCall("FldUpdateLayer2Strips", 0); }
+void FldUpdateLayer3Strips() { PendingCall("FldUpdateLayer3Strips", 0); }
+void FldBuildInitialLayerStrips() { PendingCall("FldBuildInitialLayerStrips", 0); }
+int FldLoadSavedGame() { return static_cast<int>(PendingCall("FldLoadSavedGame", 0)); }
+void FldOpenMainMenu() { PendingCall("FldOpenMainMenu", 0); }
 }
 
 extern "C" {
 // Storage owned by the top loop; it moves there when that is built.
-uint8_t FldMapJustLoaded = 0;
-uint8_t FldAutoSaveArmed = 0;
-uint8_t FldAutoSaveRequest = 0;
-uint8_t FldAutoSaveCause = 0;
 }

@@ -1,8 +1,15 @@
 // Map loading: the services the field frame uses.
 #pragma once
 
+#include <cstdint>
+
 extern "C" {
 // Recomputes this frame's layer scroll values from the camera and the port's scroll
 // shadows; translated, no arguments.
 void MapSetLayerScrollRegisters();
+// Loads and sets up the field map the destination word 0x02001F64 names, with its
+// entrance event; clears map load pending 0x02000084 and starts the fade-in.
+void MapLoadFieldMap();
+// Set by the map load once the map's flags are copied; cleared on an event restart.
+extern uint8_t MapFlagCopyDone;
 }

@@ -8,4 +8,12 @@ extern "C" {
 // lead character the leader object and, when that party stands on another map, requests a
 // change to its map and position.
 void ObjSwitchActiveParty();
+// Per field frame: the action scripts of the active objects.
+void ObjRunObjectScripts();
+// Per field frame: pans the view to the other party's leader while a party switch runs.
+void ObjPanToOtherParty();
+// Re-creates the character objects of the active party at the leader's position.
+void ObjRefreshPartyObjects();
+// Rebuilds the party slots 0x020007FB-0x02000801 and the active-object list.
+void ObjRebuildPartyObjectList();
 }

@@ -5,6 +5,10 @@
 
 extern "C" {
 void ObjSwitchActiveParty() { PendingCall("ObjSwitchActiveParty", 0); }
+void ObjRunObjectScripts() { PendingCall("ObjRunObjectScripts", 0); }
+void ObjPanToOtherParty() { PendingCall("ObjPanToOtherParty", 0); }
+void ObjRefreshPartyObjects() { PendingCall("ObjRefreshPartyObjects", 0); }
+void ObjRebuildPartyObjectList() { PendingCall("ObjRebuildPartyObjectList", 0); }
 // Storage owned by the objects' movement routine; it moves there when that is built.
 int32_t ObjSheetMaskMode = 0;
 }

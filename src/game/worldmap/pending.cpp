@@ -5,6 +5,7 @@
 extern "C" {
 void WmDrawSpecialSprites(int pass) { PendingCall("WmDrawSpecialSprites", 0, {pass}); }
 void WmDrawRailTrack() { PendingCall("WmDrawRailTrack", 0); }
+int WmRunWorldMap(int entry) { return static_cast<int>(PendingCall("WmRunWorldMap", 0, {entry})); }
 }
 
 // Storage owned by world-map travel; it moves there when that code is built.

@@ -6,4 +6,7 @@ extern "C" {
 void WmDrawSpecialSprites(int pass);
 // Draws the mine-cart rail (screen mode 8).
 void WmDrawRailTrack();
+// The world map's main loop entered from the field (argument 0); -1 when the whole game
+// must restart, else 0.
+int WmRunWorldMap(int entry);
 }

@@ -1,0 +1,212 @@
+// The game-mode bracket: the zero page kept aside, blanking, and the world-map and
+// battle hand-offs.
+#include "field_test_support.h"
+#include "machine/cpu_ops.h"
+#include "sound/sound_bridge.h"
+
+namespace {
+
+using namespace fieldtest;
+
+class BracketTest : public FieldTest {};
+
+TEST_F(BracketTest, ZeroPageIsSavedAndRestoredByteForByteWithXAt0x100) {
+    for (uint32_t i = 0; i < 256; ++i) W8(0x02000000 + i, i ^ 0xA5);
+    W8(0x02000100, 0x77);  // just past the zero page
+    FldSaveZeroPage();
+    EXPECT_EQ(EmuGetX(), 0x0100);
+    EXPECT_EQ(Read(0x02001200, 256), Read(0x02000000, 256));
+    EXPECT_EQ(R8(0x02001300), 0) << "the copy ends with the zero page";
+
+    for (uint32_t i = 0; i < 256; ++i) W8(0x02000000 + i, 0);
+    EmuSetX(0);
+    FldRestoreZeroPage();
+    EXPECT_EQ(EmuGetX(), 0x0100);
+    for (uint32_t i = 0; i < 256; ++i) ASSERT_EQ(R8(0x02000000 + i), i ^ 0xA5) << i;
+    EXPECT_EQ(R8(0x02000100), 0x77);
+}
+
+uint8_t g_inidispAtFrame, g_dmaAtFrame, g_interruptsAtFrame;
+TEST_F(BracketTest, BlankingStoresThenOneFrameThenInterruptsOff) {
+    W8(0x0300720B, 0xFF);
+    W8(0x0300720C, 0xFF);
+    W8(0x03007100, 0x0F);
+    W8(0x03007200, 0xA1);
+    EmuSetA(0x1234);
+    g_onFrame = [] {
+        g_inidispAtFrame = R8(0x03007100);
+        g_dmaAtFrame = R8(0x0300720B) | R8(0x0300720C);
+        g_interruptsAtFrame = R8(0x03007200);
+    };
+    EmuJoypadAutoRead = 1;
+    FldBlankScreenAndStopInterrupts();
+    EXPECT_EQ(g_frames, 1);
+    EXPECT_EQ(g_inidispAtFrame, 0x80);
+    EXPECT_EQ(g_dmaAtFrame, 0);
+    EXPECT_EQ(g_interruptsAtFrame, 0xA1) << "interrupts stop after the blank frame";
+    EXPECT_EQ(R8(0x03007200), 0);
+    EXPECT_EQ(EmuJoypadAutoRead, 0);
+    EXPECT_EQ(EmuGetA(), 0);
+}
+
+// ---- the world map ---------------------------------------------------------------------------------
+
+class WorldMapTest : public BracketTest {
+protected:
+    void Enter(uint16_t eventOffset, uint8_t eventBank, uint16_t resumeOffset, uint8_t resumeBank) {
+        SetEvent(eventOffset, eventBank);
+        W16(0x020011FD, resumeOffset);
+        W8(0x020011FF, resumeBank);
+        PlaceLeader(82, 4, 4);  // character 2
+        W8(Obj(82, 18), 0x2C);
+        W8(0x02001F72, 0x0B);
+        W16(0x02001F64, 0x38E3);
+        W8(0x02001F66, 40);
+        W8(0x02001F67, 41);
+        W8(0x02001D4E, 0x1D);
+        W16(0x020000E8, 0x0009);
+        W8(0x020011FA, 0x11);
+        W8(0x02000205, 9);
+        stack_ = EmuStackPointer;
+        result_ = FldEnterWorldMap();
+    }
+    uint32_t stack_ = 0;
+    int result_ = 0;
+};
+
+TEST_F(WorldMapTest, ReturnPreparesTheFieldEntry) {
+    Enter(0x1111, 0xFB, 0x2222, 0xFC);  // an event runs
+    EXPECT_EQ(result_, 0);
+    EXPECT_EQ(EmuStackPointer, stack_) << "the pushed registers come back";
+    EXPECT_EQ(R8(0x02000205), 0);
+    EXPECT_EQ(R16(0x02001FA6), 82);
+    EXPECT_EQ(R8(0x020011FB), 0x2C);
+    EXPECT_EQ(R8(0x020011FC), 0x05);
+    EXPECT_EQ(R8(0x02000565), 0x05);
+    EXPECT_EQ(R16(0x0200001E), 0x38E3);
+    EXPECT_EQ(R16(0x02001F64), 0x00E3);
+    EXPECT_EQ(R8(0x02000743), 3);
+    EXPECT_EQ(R8(0x02000745), 0x08);
+    EXPECT_EQ(R8(0x02001FC0), 15);
+    EXPECT_EQ(R8(0x02001FC1), 8);
+    EXPECT_EQ(R8(0x020011FA), 0);
+    // The running event resumes where it left off.
+    EXPECT_EQ(R16(0x020000E5), 0x2222);
+    EXPECT_EQ(R8(0x020000E7), 0xFC);
+    EXPECT_EQ(R16(0x020000E8), 0x0009);
+    EXPECT_EQ(R8(0x03007100), 0x8F);
+    const Names order = {"FldStorePartyBytes", "FldStoreCharacterGraphicBits", "FldStoreCharacterPositions",
+                         "GfxPrepareWorldScene", "WmRunWorldMap", "GfxResetWorldScene", "FldLoadPartyBytes",
+                         "FldLoadCharacterMapWords"};
+    EXPECT_EQ(NamesAmong(order), order);
+    EXPECT_EQ(ArgsOf("WmRunWorldMap"), (std::vector<std::vector<int64_t>>{{0}}));
+}
+
+TEST_F(WorldMapTest, WithNoEventRunningTheResumePointerIsCleared) {
+    Enter(0x0000, 0xFA, 0x2222, 0xFC);
+    EXPECT_EQ(R16(0x020011FD), 0);
+    EXPECT_EQ(R8(0x020011FF), 0);
+    EXPECT_EQ(R16(0x020000E5), 0);
+    EXPECT_EQ(R8(0x020000E7), 0) << "the world map left no event: bank 0 is not the idle script";
+    EXPECT_EQ(R16(0x020000E8), 0x0009);
+}
+
+TEST_F(WorldMapTest, ResumingTheIdleScriptResetsTheCallStackAndEntryFlags) {
+    Enter(0x1111, 0xFB, 0x0000, 0xFA);
+    EXPECT_EQ(R16(0x020000E5), 0);
+    EXPECT_EQ(R8(0x020000E7), 0xFA);
+    EXPECT_EQ(R16(0x020000E8), 0);
+    EXPECT_EQ(R8(0x020011FA), 0x80);
+}
+
+TEST_F(WorldMapTest, FixedEntriesAndOtherMaps) {
+    struct Case {
+        uint16_t destination;
+        uint8_t x, y, flags;
+    } const cases[] = {{0x00E5, 12, 8, 0}, {0x01AF, 8, 8, 0}, {0x00E4, 14, 16, 0}, {0x02E3, 15, 8, 0},
+                       {0x0120, 40, 41, 0x11}};
+    for (const Case& c : cases) {
+        SetEvent(0x1111, 0xFB);
+        W16(0x020011FD, 0x2222);
+        W8(0x020011FF, 0xFC);
+        W16(0x02001F64, c.destination);
+        W8(0x02001F66, 40);
+        W8(0x02001F67, 41);
+        W8(0x020011FA, 0x11);
+        FldEnterWorldMap();
+        EXPECT_EQ(R16(0x02001F64), c.destination & 0x1FF);
+        EXPECT_EQ(R8(0x02001FC0), c.x) << std::hex << c.destination;
+        EXPECT_EQ(R8(0x02001FC1), c.y) << std::hex << c.destination;
+        EXPECT_EQ(R8(0x020011FA), c.flags) << std::hex << c.destination;
+    }
+}
+
+TEST_F(WorldMapTest, ARestartFromTheWorldMapPassesThroughAtOnce) {
+    PendingSetAnswer("WmRunWorldMap", -1);
+    W8(0x02000010, 0x42);
+    Enter(0x1111, 0xFB, 0x2222, 0xFC);
+    EXPECT_EQ(result_, -1);
+    EXPECT_EQ(EmuStackPointer, stack_ - 10) << "the registers stay pushed for the restart to clear";
+    EXPECT_EQ(PendingCallCount("GfxResetWorldScene"), 1);
+    EXPECT_EQ(PendingCallCount("FldLoadPartyBytes"), 0);
+    EXPECT_EQ(R16(0x02001F64), 0x38E3) << "nothing of the return runs";
+}
+
+// ---- battles -----------------------------------------------------------------------------------------
+
+TEST_F(BracketTest, BattleTransitionBySoundOptionsAndMap) {
+    struct Case {
+        uint16_t map;
+        uint8_t options;
+        bool sound, transition;
+    } const cases[] = {
+        {0x0010, 0x00, true, true},  {0x0010, 0x40, false, true}, {0x0010, 0x80, true, false},
+        {0x0010, 0xC0, false, false}, {0x00E6, 0x00, false, false}, {0x00C7, 0x00, false, false},
+        {0x01E6, 0x00, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.map) + " " + std::to_string(c.options));
+        PendingReset();
+        W16(0x02000082, c.map);
+        W8(0x0200078A, c.options);
+        W8(0x02000046, 9);
+        PendingSetAnswerFor("NFldStepBattleTransition", 1, 2);
+        g_frames = 0;
+        FldStartBattle();
+        EXPECT_EQ(PendingCallCount("FldPlaySoundEffect"), c.sound ? 1 : 0);
+        if (c.sound) {
+            EXPECT_EQ(ArgsOf("FldPlaySoundEffect")[0], std::vector<int64_t>{0xC1});
+        }
+        EXPECT_EQ(PendingCallCount("NFldStartBattleTransition"), c.transition ? 1 : 0);
+        EXPECT_EQ(PendingCallCount("NFldStepBattleTransition"), c.transition ? 3 : 0);
+        if (c.transition) {
+            EXPECT_EQ(R8(0x02000046), 0);
+        }
+        // Two frames of the transition's steps, and one blank frame on each side of the battle.
+        EXPECT_EQ(g_frames, c.transition ? 4 : 2);
+    }
+}
+
+TEST_F(BracketTest, BattleRunsInsideTheBracket) {
+    PlaceLeader(123, 3, 3);
+    W8(Obj(123, 24), 0x06);
+    W8(0x020000B2, 0x5C);
+    W16(0x02000082, 0x00E6);
+    W8(0x02000030, 0x33);
+    SndResumeFlag = 0;
+    const uint32_t stack = EmuStackPointer;
+    FldStartBattle();
+    EXPECT_EQ(EmuStackPointer, stack);
+    EXPECT_EQ(R16(0x02001FA6), 123);
+    EXPECT_EQ(R8(0x02001F68), 0x06);
+    EXPECT_EQ(R8(0x02000744), 0x5C);
+    EXPECT_EQ(R8(0x02001230), 0x33) << "the zero page was kept aside";
+    EXPECT_EQ(R8(0x02000058), 1);
+    EXPECT_EQ(SndResumeFlag, 1);
+    SndResumeFlag = 0;
+    const Names order = {"NBtlResetMonsterPositions", "EmuEndFrame", "FldStorePartyBytes", "NFldSnapshotVisibleTiles",
+                         "BtlRunBattle", "EmuEndFrame", "FldLoadPartyBytes"};
+    EXPECT_EQ(NamesAmong(order), order);
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+// Shared fixture of the field engine's tests: clean work RAM and CPU state, neighbours in
+// the call log, frames ended without a host (each end of frame is logged as
+// "EmuEndFrame"), and a way out of the top loop after a number of frames.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/pending_call.h"
+#include "game/events/event_script.h"
+#include "game/field/field_game.h"
+#include "game/maps/map_loading.h"
+#include "host/app.h"
+#include "host/frame.h"
+#include "host/save_packing.h"
+#include "machine/cpu_state.h"
+#include "machine/memory_map.h"
+#include "machine/vblank.h"
+
+namespace fieldtest {
+
+using Names = std::vector<std::string>;
+using Bytes = std::vector<uint8_t>;
+
+// Thrown by the end-of-frame hook to leave the top loop.
+struct LeaveLoop {};
+
+inline int g_frameLimit = -1;  // frames until the hook leaves the loop; -1 never
+inline int g_frames = 0;
+inline void (*g_onFrame)() = nullptr;
+
+inline int EndFrameHook() {
+    PendingCall("EmuEndFrame", 0);
+    ++g_frames;
+    if (g_onFrame) g_onFrame();
+    if (g_frameLimit >= 0 && g_frames >= g_frameLimit) throw LeaveLoop{};
+    return 1;
+}
+
+inline uint8_t R8(uint32_t a) { return EmuMapRead8(a); }
+inline uint16_t R16(uint32_t a) { return EmuMapRead16(a); }
+inline void W8(uint32_t a, uint32_t v) { EmuMapWrite8(a, v); }
+inline void W16(uint32_t a, uint32_t v) { EmuMapWrite16(a, v); }
+inline Bytes Read(uint32_t a, uint32_t n) {
+    Bytes out;
+    for (uint32_t i = 0; i < n; ++i) out.push_back(R8(a + i));
+    return out;
+}
+
+// Object records: record at `offset` from 0x02000867.
+inline uint32_t Obj(uint32_t offset, uint32_t field) { return 0x02000867 + offset + field; }
+
+inline Names LoggedNames() {
+    Names names;
+    for (const PendingCallRecord& r : PendingCallLog()) names.push_back(r.name);
+    return names;
+}
+inline Names NamesAmong(const Names& wanted) {
+    Names names;
+    for (const PendingCallRecord& r : PendingCallLog())
+        if (std::find(wanted.begin(), wanted.end(), r.name) != wanted.end()) names.push_back(r.name);
+    return names;
+}
+inline std::vector<std::vector<int64_t>> ArgsOf(const char* name) {
+    std::vector<std::vector<int64_t>> out;
+    for (const PendingCallRecord& r : PendingCallLog())
+        if (r.name == name) out.push_back(r.args);
+    return out;
+}
+inline int IndexOf(const char* name) {
+    const Names n = LoggedNames();
+    const auto it = std::find(n.begin(), n.end(), name);
+    return it == n.end() ? -1 : static_cast<int>(it - n.begin());
+}
+
+class FieldTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::memset(EmuMemory::WorkRam(), 0, kEmuWorkRamSize);
+        std::memset(EmuMemory::InternalRam(), 0, kEmuInternalRamSize);
+        EmuResetCpuState();
+        PendingReset();
+        AppFocusState = kAppFocusHeld;
+        runningFlag_ = AppRunningFlag;
+        AppRunningFlag = 1;
+        g_frameLimit = -1;
+        g_frames = 0;
+        g_onFrame = nullptr;
+        EmuEndFrameHook = &EndFrameHook;
+        FldSetFocusPump(nullptr);
+        FldSetExtraTriggerList(nullptr, 0);
+        FldSoftResetArmed = FldMapJustLoaded = FldAutoSaveRequest = FldLastMenuType = 0;
+        FldSnapshotAfterWorldMap = FldAutoSaveCause = FldMainMenuVisited = FldAutoSaveArmed = 0;
+        SaveQuickSaved = 0;
+        EvtGameStartDone = MapFlagCopyDone = 0;
+        SetIdleEvent();
+    }
+    void TearDown() override {
+        EmuEndFrameHook = nullptr;
+        AppRunningFlag = runningFlag_;
+        AppFocusState = kAppFocusHeld;
+        FldSetFocusPump(nullptr);
+        FldSetExtraTriggerList(nullptr, 0);
+        EmuResetCpuState();
+        PendingReset();
+    }
+
+    static void SetIdleEvent() {
+        W16(0x020000E5, 0);
+        W8(0x020000E7, 0xFA);
+    }
+    static void SetEvent(uint16_t offset, uint8_t bank) {
+        W16(0x020000E5, offset);
+        W8(0x020000E7, bank);
+    }
+    // The leader at record offset `leader`, standing on tile (x, y) under player control.
+    static void PlaceLeader(uint16_t leader, uint8_t x, uint8_t y) {
+        W16(0x02000803, leader);
+        W16(Obj(leader, 3), x * 16);
+        W16(Obj(leader, 6), y * 16);
+        W8(Obj(leader, 2), 0);
+        W8(Obj(leader, 5), 0);
+        W8(Obj(leader, 21), 2);
+        W8(0x020000AF, x);
+        W8(0x020000B0, y);
+    }
+
+private:
+    int32_t runningFlag_ = 1;
+};
+
+}  // namespace fieldtest

@@ -1,0 +1,391 @@
+// The game's top loop: game start, map cycle, the field frame's order, the map load and
+// its waits, soft reset, restarts, focus loss and the hand-offs it runs.
+#include "field_test_support.h"
+#include "support/rom_image.h"
+
+namespace {
+
+using namespace fieldtest;
+
+class TopLoopTest : public FieldTest {
+protected:
+    // A field frame on map 0x0010 with nothing pending: no map load, no request.
+    void QuietField() {
+        W16(0x02000082, 0x0010);
+        W8(0x02000084, 0);
+        W8(0x0200004A, 0);
+        PlaceLeader(41, 5, 6);
+        W8(Obj(41, 21), 0);  // no trigger
+    }
+};
+
+// ---- game start and the loop ----------------------------------------------------------------
+
+TEST_F(TopLoopTest, GameStartMakesItsStoresAndCalls) {
+    RomImageSandbox rom;
+    std::memset(EmuMemory::WorkRam(), 0x5A, 0x1200);
+    W8(0x02001300, 0x77);  // past the cleared area
+    EmuStackPointer = EmuStackStorageBase() + 17;
+    FldGameStart();
+
+    EXPECT_EQ(R8(0x0300720D), 1);
+    EXPECT_EQ(R8(0x0300720B), 0);
+    EXPECT_EQ(R8(0x0300720C), 0);
+    EXPECT_EQ(R8(0x03007100), 0x8F);
+    EXPECT_EQ(R8(0x03007200), 0);
+    EXPECT_EQ(EmuStackPointer, EmuStackStorageBase() + 256);
+    EXPECT_EQ(R16(0x02000000), 0x0000);
+    EXPECT_EQ(R16(0x02000002), 0xFFFF);
+    EXPECT_EQ(R8(0x02000100), 0) << "work RAM below 0x02001200 is cleared";
+    EXPECT_EQ(R8(0x020011FF), 0);
+    EXPECT_EQ(R8(0x02001300), 0x77);
+    EXPECT_EQ(R8(0x02001FC0), 8);
+    EXPECT_EQ(R8(0x02001FC1), 8);
+    EXPECT_EQ(R16(0x02001F64), 0x0003);
+    EXPECT_EQ(R8(0x020011FA), 0x40);
+    // The new game's event start at offset 3.
+    EXPECT_EQ(R16(0x020000E5), 0x0003);
+    EXPECT_EQ(R8(0x020000E7), 0xFA);
+
+    const Names order = {"FldSetUpPadMapping", "FldBuildObjectOffsetTable", "MenuResetConfig",
+                         "NFldDisableMapSnapshot", "GfxResetWorldScene"};
+    EXPECT_EQ(NamesAmong(order), order);
+}
+
+TEST_F(TopLoopTest, TheLoopStartsAGameLoadsMap3AndRunsFrames) {
+    RomImageSandbox rom;
+    g_frameLimit = 5;
+    EXPECT_THROW(FldRunGame(), LeaveLoop);
+    EXPECT_EQ(PendingCallCount("FldSetUpPadMapping"), 1);
+    EXPECT_EQ(PendingCallCount("NFldEnterFieldMode"), 1);
+    // MapLoadFieldMap is pending and leaves the request set: each frame loads again.
+    ASSERT_GE(PendingCallCount("MapLoadFieldMap"), 1);
+    EXPECT_LT(IndexOf("NFldEnterFieldMode"), IndexOf("MapLoadFieldMap"));
+    EXPECT_EQ(R16(0x02001F64) & 0x3FF, 3);
+    EXPECT_EQ(g_frames, 5);
+}
+
+TEST_F(TopLoopTest, AnEventAskingForARestartStartsTheGameAgain) {
+    RomImageSandbox rom;
+    PendingSetAnswerFor("EvtRunEventScript", -1, 1);
+    g_frameLimit = 3;
+    EvtGameStartDone = 1;
+    MapFlagCopyDone = 1;
+    EXPECT_THROW(FldRunGame(), LeaveLoop);
+    EXPECT_EQ(PendingCallCount("FldSetUpPadMapping"), 2);
+    EXPECT_EQ(EvtGameStartDone, 0);
+    EXPECT_EQ(MapFlagCopyDone, 0);
+}
+
+// ---- one field frame ---------------------------------------------------------------------------
+
+TEST_F(TopLoopTest, OneFieldFrameCallsItsRoutinesInOrder) {
+    QuietField();
+    W16(0x02000803, 41);
+    W16(Obj(41, 3), 0x0123);
+    W16(Obj(41, 6), 0x0456);
+    EXPECT_EQ(FldRunFieldFrame(), FldNext::Frame);
+
+    const Names expected = {
+        "FldPrepareFrame", "NFldBuildSpriteList", "EmuEndFrame", "FldAnimateMapTiles", "FldRunVBlankWork",
+        "FldUpdateScreenShake", "FldRunEffectSlots", "UiPlayTimeClose", "EvtRunEventScript", "FldCheckTileExits",
+        "FldCheckRandomEncounter", "FldUpdateWindowState", "FldStepWindowLineTables", "ObjRunObjectScripts",
+        "FldUpdateLayerScroll", "NFldMoveObjects", "FldUpdateLayer1Strips", "FldUpdateLayer2Strips",
+        "FldUpdateLayer3Strips", "FldBuildInitialLayerStrips", "NFldBuildScrollStrips", "NFldDrawObjectSprites",
+        "FldPlaceMapSprites", "FldUpdatePartyChange", "ObjPanToOtherParty", "NFldUpdateCircleWindow",
+        "NFldUpdateEventFlash", "NFldUpdateWaveLines", "FldUpdateFieldIcons",
+    };
+    EXPECT_EQ(LoggedNames(), expected);
+    EXPECT_EQ(R8(0x020000AF), 0x12);
+    EXPECT_EQ(R8(0x020000B0), 0x45);
+    EXPECT_EQ(FldMapJustLoaded, 0);
+}
+
+TEST_F(TopLoopTest, DestinationsBelow3EnterTheWorldMapOthersLoadTheFieldMap) {
+    struct Case {
+        uint16_t destination;
+        bool worldMap;
+    } const cases[] = {{0x0402, true}, {0x0000, true}, {0x0003, false}, {0x0C03, false}};
+    for (const Case& c : cases) {
+        PendingReset();
+        QuietField();
+        W8(0x02000084, 1);
+        W16(0x02001F64, c.destination);
+        FldAutoSaveRequest = 1;
+        FldSnapshotAfterWorldMap = 0;
+        const FldNext next = FldRunFieldFrame();
+        EXPECT_EQ(PendingCallCount("WmRunWorldMap"), c.worldMap ? 1 : 0) << c.destination;
+        EXPECT_EQ(PendingCallCount("MapLoadFieldMap"), c.worldMap ? 0 : 1) << c.destination;
+        if (c.worldMap) {
+            EXPECT_EQ(next, FldNext::MapCycle);
+            EXPECT_EQ(PendingCallCount("EmuEndFrame"), 0);
+            EXPECT_EQ(FldAutoSaveRequest, 2) << "a requested save follows into the world map";
+            EXPECT_EQ(FldSnapshotAfterWorldMap, 1);
+            EXPECT_LT(IndexOf("UiDashShoesClose"), IndexOf("WmRunWorldMap"));
+        } else {
+            EXPECT_EQ(next, FldNext::Frame);
+            EXPECT_EQ(FldMapJustLoaded, 1);
+            const Names load = {"MapLoadFieldMap", "NFldWaitVBlankAndLatchDisplay", "UiDashShoesSetFieldCondition",
+                                "FldPrepareFrame", "EmuEndFrame"};
+            EXPECT_EQ(NamesAmong(load), load);
+            // Armed (no main menu since) and requested: the object table is snapshot.
+            EXPECT_EQ(FldAutoSaveArmed, 1);
+        }
+    }
+}
+
+TEST_F(TopLoopTest, MapLoadStepBookkeeping) {
+    QuietField();
+    W8(0x02000084, 1);
+    W16(0x02001F64, 209);
+    W16(0x02000082, 209);
+    FldMainMenuVisited = 1;
+    FldAutoSaveCause = 1;
+    FldSnapshotAfterWorldMap = 1;
+    W8(0x02001EB8, 0x02);  // the dash-shoes condition is shown when bit 1 is clear
+    FldRunFieldFrame();
+    EXPECT_EQ(FldAutoSaveArmed, 0) << "the main menu ran since the last map load";
+    EXPECT_EQ(FldMainMenuVisited, 0);
+    EXPECT_EQ(FldAutoSaveCause, 0);
+    EXPECT_EQ(FldSnapshotAfterWorldMap, 0);
+    EXPECT_EQ(PendingCallCount("FldPlaceLeaderAtEntry"), 1);
+    EXPECT_EQ(ArgsOf("UiDashShoesSetFieldCondition"), (std::vector<std::vector<int64_t>>{{0}}));
+}
+
+TEST_F(TopLoopTest, AMapLoadWaitsWhileTheFadeRunsButTheFieldGoesOn) {
+    QuietField();
+    W8(0x02000084, 1);
+    W8(0x0200004A, 0x90);
+    W16(0x02001F64, 0x0005);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(FldRunFieldFrame(), FldNext::Frame);
+    EXPECT_EQ(PendingCallCount("MapLoadFieldMap"), 0);
+    EXPECT_EQ(PendingCallCount("EvtRunEventScript"), 3);
+    EXPECT_EQ(PendingCallCount("FldCheckTileExits"), 3);
+    EXPECT_EQ(PendingCallCount("FldCheckRandomEncounter"), 3);
+    EXPECT_EQ(PendingCallCount("EmuEndFrame"), 3);
+
+    W8(0x0200004A, 0);  // the fade has ended
+    FldRunFieldFrame();
+    EXPECT_EQ(PendingCallCount("MapLoadFieldMap"), 1);
+}
+
+TEST_F(TopLoopTest, AMapChangeDuringTheFrameIsLoadedAtOnceWithoutAnotherEndOfFrame) {
+    QuietField();
+    W16(0x02001F64, 0x0007);
+    // The event of this frame (run after the end of frame) asks for a map change.
+    g_onFrame = [] { W8(0x02000084, 1); };
+    EXPECT_EQ(FldRunFieldFrame(), FldNext::Frame);
+    EXPECT_EQ(PendingCallCount("FldCheckTileExits"), 0) << "the frame ends after the event";
+    EXPECT_EQ(PendingCallCount("FldUpdateWindowState"), 0);
+
+    g_onFrame = nullptr;
+    PendingReset();
+    FldRunFieldFrame();
+    EXPECT_EQ(IndexOf("MapLoadFieldMap"), 0) << "the next frame begins with the map load";
+}
+
+TEST_F(TopLoopTest, SoftReset) {
+    struct Case {
+        uint8_t armed, disabled, button;
+        bool resets;
+    } const cases[] = {{1, 0x00, 0x80, true}, {1, 0x40, 0x80, false}, {0, 0x00, 0x80, false}, {1, 0x00, 0x7F, false}};
+    for (const Case& c : cases) {
+        PendingReset();
+        QuietField();
+        FldSoftResetArmed = c.armed;
+        W8(0x02001EDF, c.disabled);
+        W8(0x02000006, c.button);
+        const FldNext next = FldRunFieldFrame();
+        EXPECT_EQ(next == FldNext::GameStart, c.resets) << int(c.armed) << " " << int(c.disabled);
+        EXPECT_EQ(PendingCallCount("FldPrepareFrame"), c.resets ? 0 : 1);
+        EXPECT_EQ(FldSoftResetArmed, c.resets ? 0 : c.armed);
+    }
+}
+
+// ---- focus loss ----------------------------------------------------------------------------------
+
+Bytes g_wramAtFirstPump;
+int g_pumps = 0;
+int g_stateChangedDuringPumps = 0;
+int g_eventsDuringPumps = 0;
+void FocusPump() {
+    const Bytes now = Read(0x02000000, 0x2000);
+    if (g_pumps == 0) g_wramAtFirstPump = now;
+    if (now != g_wramAtFirstPump) ++g_stateChangedDuringPumps;
+    g_eventsDuringPumps += PendingCallCount("EvtRunEventScript");
+    if (++g_pumps == 4) AppFocusState = kAppFocusRegained;
+}
+
+TEST_F(TopLoopTest, WhileTheFocusIsLostTheLoopPumpsEventsAndChangesNothing) {
+    QuietField();
+    PlaceLeader(41, 5, 6);
+    W8(0x02001188 + 6, 0);  // timer 1 counting
+    W16(0x02001188 + 7, 9);
+    g_pumps = g_stateChangedDuringPumps = g_eventsDuringPumps = 0;
+    FldSetFocusPump(&FocusPump);
+    g_onFrame = [] { AppFocusState = kAppFocusLost; };  // the host frame saw the focus go
+    FldRunFieldFrame();
+    EXPECT_EQ(g_pumps, 4);
+    EXPECT_EQ(g_stateChangedDuringPumps, 0);
+    EXPECT_EQ(g_eventsDuringPumps, 0);
+    EXPECT_EQ(R16(0x02001188 + 7), 9) << "timers do not count without the focus";
+    EXPECT_EQ(PendingCallCount("UiClearFlags"), 0) << "no trigger check without the focus";
+    EXPECT_EQ(PendingCallCount("EvtRunEventScript"), 1) << "the frame goes on once the focus is back";
+}
+
+int g_shutdownPumps = 0;
+void ShutDownPump() {
+    if (++g_shutdownPumps == 2) AppRunningFlag = 0;
+}
+
+TEST_F(TopLoopTest, TheFocusWaitEndsWhenAShutDownBegins) {
+    g_shutdownPumps = 0;
+    FldSetFocusPump(&ShutDownPump);
+    AppFocusState = kAppFocusLost;
+    FldWaitForFocus();
+    EXPECT_EQ(g_shutdownPumps, 2);
+}
+
+// ---- hand-offs ---------------------------------------------------------------------------------
+
+TEST_F(TopLoopTest, MainMenuExits) {
+    struct Case {
+        uint8_t exit, quit;
+        FldNext next;
+        uint16_t script;  // 0: no event started
+        bool refresh;
+    } const cases[] = {
+        {2, 0, FldNext::MapCycle, 0x0034, true},   {3, 0, FldNext::MapCycle, 0x0039, false},
+        {0xFF, 1, FldNext::GameStart, 0, false}, {0xFF, 0, FldNext::MapCycle, 0, false},
+        {7, 1, FldNext::MapCycle, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.exit));
+        PendingReset();
+        QuietField();
+        SetIdleEvent();
+        W8(0x02000059, 1);
+        W8(0x02000205, c.exit);
+        W8(0x02001EB7, 0xC1);
+        W8(0x02000521, 0x06);
+        W8(0x02000058, 1);
+        SaveQuickSaved = c.quit;
+        PlaceLeader(41, 5, 6);
+        W8(Obj(41, 21), 0x32);
+        W16(0x020000DA, 82);  // the interpreter's object
+        W8(Obj(82, 21), 0x07);
+
+        EXPECT_EQ(FldRunFieldFrame(), c.next);
+        EXPECT_EQ(R8(0x02000059), 0);
+        EXPECT_EQ(R8(0x02000200), 0);
+        EXPECT_EQ(R8(0x02000201), 0x82);
+        EXPECT_EQ(FldAutoSaveCause, 3);
+        EXPECT_EQ(PendingCallCount("ObjRefreshPartyObjects"), c.refresh ? 1 : 0);
+        if (c.exit == 0xFF) {
+            EXPECT_EQ(SaveQuickSaved, 0);
+        }
+        if (c.script != 0) {
+            EXPECT_EQ(R16(0x020000E5), c.script);
+            EXPECT_EQ(R8(0x020000E7), 0xFA);
+            EXPECT_EQ(R16(0x020005F4), c.script);
+            EXPECT_EQ(R8(0x020005F6), 0xFA);
+            EXPECT_EQ(R16(0x02000594), 0);
+            EXPECT_EQ(R8(0x02000596), 0xFA);
+            EXPECT_EQ(R8(0x020005C7), 1);
+            EXPECT_EQ(R16(0x020000E8), 3);
+            EXPECT_EQ(R8(Obj(41, 21)), 0x34) << "the leader is held: high nibble kept";
+            EXPECT_EQ(R8(Obj(82, 22)), 0x07);
+            EXPECT_EQ(R8(Obj(82, 21)), 4);
+            EXPECT_EQ(R8(0x02000058), 0);
+        } else {
+            EXPECT_EQ(R16(0x020000E5), 0);
+            EXPECT_EQ(R8(0x02000058), 1);
+        }
+    }
+}
+
+TEST_F(TopLoopTest, LoadGameHandOff) {
+    for (int result : {-1, 0}) {
+        PendingReset();
+        QuietField();
+        SetEvent(0x1234, 0xFC);
+        W8(0x020011F1, 1);
+        W8(0x020011FA, 0);
+        PendingSetAnswer("FldLoadSavedGame", result);
+        const FldNext next = FldRunFieldFrame();
+        EXPECT_EQ(R8(0x020011F1), 0);
+        EXPECT_EQ(R16(0x020000E5), 0);
+        EXPECT_EQ(R8(0x020000E7), 0xFA);
+        EXPECT_EQ(PendingCallCount("FldUpdateWindowState"), 0);
+        if (result == -1) {
+            EXPECT_EQ(next, FldNext::GameStart);
+            EXPECT_EQ(PendingCallCount("ObjRebuildPartyObjectList"), 0);
+        } else {
+            EXPECT_EQ(next, FldNext::MapCycle);
+            EXPECT_EQ(PendingCallCount("ObjRebuildPartyObjectList"), 1);
+            EXPECT_EQ(R8(0x02000084), 1);
+            EXPECT_EQ(R8(0x020011FA), 0x80);
+        }
+    }
+}
+
+TEST_F(TopLoopTest, ABattleArmsTheAutomaticSaveUnlessForbidden) {
+    struct Case {
+        uint16_t map;
+        uint8_t noSave, conditions;
+        uint8_t request;
+    } const cases[] = {
+        {0x0010, 0, 0x00, 1}, {0x00DE, 0, 0x00, 0}, {0x00DF, 0, 0x00, 0}, {0x01AF, 0, 0x00, 0},
+        {0x00AF, 0, 0x00, 1}, {0x0010, 1, 0x00, 0}, {0x0010, 0, 0x20, 0}, {0x0010, 0, 0xDF, 1},
+    };
+    for (const Case& c : cases) {
+        PendingReset();
+        QuietField();
+        W16(0x02000082, c.map);
+        W8(0x0200078E, c.noSave);
+        W8(0x02001EB9, c.conditions);
+        W8(0x02000056, 1);
+        FldAutoSaveRequest = 0;
+        EXPECT_EQ(FldRunFieldFrame(), FldNext::MapCycle);
+        EXPECT_EQ(R8(0x02000056), 0);
+        EXPECT_EQ(PendingCallCount("BtlRunBattle"), 1);
+        EXPECT_EQ(FldAutoSaveRequest, c.request) << std::hex << c.map << " " << int(c.noSave) << " " << int(c.conditions);
+    }
+}
+
+TEST_F(TopLoopTest, CheckAutoSavePoint) {
+    struct Case {
+        const char* what;
+        uint32_t address;  // 0: none
+        uint8_t value;
+        uint8_t justLoaded, lastMenu;
+        uint8_t request, lastMenuAfter;
+    } const cases[] = {
+        {"idle", 0, 0, 0, 0, 1, 0},
+        {"after another menu", 0, 0, 0, 5, 0, 0},
+        {"battle request", 0x02000056, 1, 0, 0, 0, 0},
+        {"main menu request", 0x02000059, 1, 0, 0, 0, 0},
+        {"fading", 0x0200004A, 0x10, 0, 0, 0, 0},
+        {"map load pending", 0x02000084, 1, 0, 0, 0, 0},
+        {"party switch", 0x0200055E, 1, 0, 0, 0, 0},
+        {"map just loaded", 0, 0, 1, 0, 0, 0},
+        {"no save point", 0x02001EB8, 0x04, 0, 0, 0, 0},
+        {"map 0xDE", 0x02000082, 0xDE, 0, 0, 0, 0},
+        {"event running", 0x020000E5, 0x21, 0, 0, 0, 0},
+        {"no save point, menu type kept", 0x02001EB8, 0x04, 0, 5, 0, 5},
+    };
+    for (const Case& c : cases) {
+        std::memset(EmuMemory::WorkRam(), 0, 0x2000);
+        SetIdleEvent();
+        W16(0x02000082, 0x0010);
+        if (c.address != 0) W8(c.address, c.value);
+        FldMapJustLoaded = c.justLoaded;
+        FldLastMenuType = c.lastMenu;
+        FldAutoSaveRequest = 0;
+        FldCheckAutoSavePoint();
+        EXPECT_EQ(FldAutoSaveRequest, c.request) << c.what;
+        EXPECT_EQ(FldLastMenuType, c.lastMenuAfter) << c.what;
+    }
+}
+
+}  // namespace
