@@ -31,6 +31,9 @@ extern "C" {
 // rgb: red, green, blue bytes; the open event flash animation takes that colour.
 void UiEventFlashSetColor(const uint8_t* rgb);
 uint32_t UiTestFlags(uint32_t mask);
+// Set and clear bits of the UI request word.
+void UiSetFlags(uint32_t mask);
+void UiClearFlags(uint32_t mask);
 void UiNaviHintOpen();
 void UiNaviHintRequestHide(int hide);
 void UiNaviHintSetHidden(int hidden);

@@ -25,6 +25,9 @@ void UiNoticeSetKind(int kind) { PendingCall("UiNoticeSetKind", 0, {kind}); }
 int UiNoticeIsConfirmed() { return static_cast<int>(PendingCall("UiNoticeIsConfirmed", 0)); }
 void UiNoticeClose() { PendingCall("UiNoticeClose", 0); }
 uint32_t UiTestFlags(uint32_t mask) { return static_cast<uint32_t>(PendingCall("UiTestFlags", 0, {mask})); }
+void UiSetFlags(uint32_t mask) { PendingCall("UiSetFlags", 0, {mask}); }
+void UiClearFlags(uint32_t mask) { PendingCall("UiClearFlags", 0, {mask}); }
+void UiStaffrollFaceClose() { PendingCall("UiStaffrollFaceClose", 0); }
 void UiNaviHintOpen() { PendingCall("UiNaviHintOpen", 0); }
 void UiNaviHintRequestHide(int hide) { PendingCall("UiNaviHintRequestHide", 0, {hide}); }
 void UiNaviHintSetHidden(int hidden) { PendingCall("UiNaviHintSetHidden", 0, {hidden}); }

@@ -1,7 +1,13 @@
 // Event script interpreter entry points that are not built yet; see common/pending_call.h.
 #include "common/pending_call.h"
-#include "game/events/event_flags.h"
+#include "game/events/event_script.h"
+#include "game/events/wram.h"
 
 extern "C" {
-void EvtClearFlagB(int n) { PendingCall("EvtClearFlagB", 0, {n}); }
+void EvtApplyTouchRules(int index) { PendingCall("EvtApplyTouchRules", 0, {index}); }
+// Every command whose handler is still to come: logs its byte and stops in place.
+EvtEnd EvtPendingCommand() {
+    PendingCall("EvtPendingCommand", 0, {wram::kEventCommandByte.Get()});
+    return EvtEnd::StopInPlace;
+}
 }

@@ -7,4 +7,6 @@ extern "C" {
 void FldRunGame() { PendingCall("FldRunGame", 0); }
 void FldSaveZeroPage() { PendingCall("FldSaveZeroPage", 0); }
 void FldRestoreZeroPage() { PendingCall("FldRestoreZeroPage", 0); }
+void FldStorePartyBytes() { PendingCall("FldStorePartyBytes", 0); }
+void FldLoadPartyBytes() { PendingCall("FldLoadPartyBytes", 0); }
 }

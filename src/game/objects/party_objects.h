@@ -8,4 +8,7 @@ extern "C" {
 // lead character the leader object and, when that party stands on another map, requests a
 // change to its map and position.
 void ObjSwitchActiveParty();
+// Rebuilds the party slots 0x020007FB-0x02000802 and the active object list at 0x02000803,
+// then clears the party rebuild request 0x02000798.
+void ObjRebuildPartyObjectList();
 }

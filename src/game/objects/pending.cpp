@@ -5,6 +5,7 @@
 
 extern "C" {
 void ObjSwitchActiveParty() { PendingCall("ObjSwitchActiveParty", 0); }
+void ObjRebuildPartyObjectList() { PendingCall("ObjRebuildPartyObjectList", 0); }
 // Storage owned by the objects' movement routine; it moves there when that is built.
 int32_t ObjSheetMaskMode = 0;
 }
