@@ -122,10 +122,11 @@ inline Program Assemble(uint32_t origin, std::string_view listing) {
             size_t end = listing.find('\n', start);
             if (end == std::string_view::npos) end = listing.size();
             std::string_view line = listing.substr(start, end - start);
+            const std::string_view raw = line;
             start = end + 1;
             ++lineNumber;
             auto fail = [&](const std::string& why) {
-                p.error = "line " + std::to_string(lineNumber) + ": " + why + ": " + std::string(Trim(line));
+                p.error = "line " + std::to_string(lineNumber) + ": " + why + ": " + std::string(Trim(raw));
             };
             if (size_t semi = line.find(';'); semi != std::string_view::npos) line = line.substr(0, semi);
             line = Trim(line);
