@@ -24,6 +24,17 @@ TEST_F(Flow, CountedLoopRunsItsBody) {
     }
 }
 
+TEST_F(Flow, LoopStartOnMap236StartsRealTimeSync) {
+    for (uint16_t map : {235, 236}) {
+        EmuResetPortBridgeState();
+        wram::kCurrentMap.Set(map);
+        Load("B0 01\nFF");
+        EvtRunEventScript();
+        // The catch-up services act (answer 1) only while the sync runs.
+        EXPECT_EQ(EmuCatchUpWait30(wram::kEventWaitCounter.address), map == 236 ? 1 : 0) << map;
+    }
+}
+
 TEST_F(Flow, LoopEndDropsTheEntryAndGoesOnInTheSameCall) {
     const evtasm::Program p = Load("B0 01\nD0 00\nB1\nD0 01\nFF");
     EvtRunEventScript();
