@@ -84,13 +84,19 @@ void BM_Baseline(benchmark::State& st) {
     long allocations = 0;
     for (auto _ : st) {
         const long before = g_allocations.load();
+        // Each read-modify-write is one access of its own, as the commands make them: the
+        // compiler may neither merge them nor drop the ones that cancel out.
+        auto change = [](uint32_t address, auto op) {
+            EmuMapWrite8(address, op(EmuMapRead8(address)));
+            benchmark::ClobberMemory();
+        };
         for (uint32_t run = 0; run < kInnerRuns; ++run) {
-            EmuMapWrite8(0x02001E80, EmuMapRead8(0x02001E80) | 0x02);
-            EmuMapWrite8(0x02001E80, EmuMapRead8(0x02001E80) & 0xFD);
-            EmuMapWrite8(0x02001F00, EmuMapRead8(0x02001F00) | 0x04);
-            EmuMapWrite8(0x02001F00, EmuMapRead8(0x02001F00) & 0xFB);
-            EmuMapWrite8(0x020005C4 + 6, EmuMapRead8(0x020005C4 + 6) - 1);
-            EmuMapWrite8(0x020005C4 + 9, EmuMapRead8(0x020005C4 + 9) - 1);
+            change(0x02001E80, [](uint8_t b) { return b | 0x02; });
+            change(0x02001E80, [](uint8_t b) { return b & 0xFD; });
+            change(0x02001F00, [](uint8_t b) { return b | 0x04; });
+            change(0x02001F00, [](uint8_t b) { return b & 0xFB; });
+            change(0x020005C4 + 6, [](uint8_t b) { return b - 1; });
+            change(0x020005C4 + 9, [](uint8_t b) { return b - 1; });
         }
         benchmark::ClobberMemory();
         allocations += g_allocations.load() - before;

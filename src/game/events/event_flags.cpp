@@ -92,7 +92,7 @@ void EvtSyncLeaderFlags() {
     emu::Put<16>(emu::kX, facing);
     uint8_t flags = static_cast<uint8_t>((wram::kEventFlags432.Get() & 0xF0) | (facing < 8 ? kBits[facing] : 0));
     wram::kEventFlags432.Set(flags);
-    emu::CallNative([] { NFldTapToConfirm(); });
+    NFldTapToConfirm();
     if (wram::kButtonsHeld.Get() & 0x80)
         flags |= 0x10;
     else

@@ -28,6 +28,13 @@ uint32_t Record(uint32_t offset) { return wram::kObjectRecords + offset; }
 // The six script bytes at the pointer go to the command byte copy and the argument
 // copies, the last one first.
 void FetchCommand() {
+    const uint32_t pointer = static_cast<uint32_t>(EvtGetScriptPointer());
+    if ((pointer & 0xFFFF) <= 0xFFFA) {
+        // All six inside one bank: one address conversion serves them.
+        const uint32_t address = EmuLong24ToAddress(pointer);
+        for (int i = 5; i >= 0; --i) EmuMapWriteByte(wram::kEventCommandByte.address + i, EmuMapRead8(address + i));
+        return;
+    }
     for (int i = 5; i >= 0; --i) EmuMapWriteByte(wram::kEventCommandByte.address + i, EvtScriptByte(i));
 }
 
