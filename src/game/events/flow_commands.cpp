@@ -2,7 +2,6 @@
 // loops, calls, the choice jump and the state bits (0xB0-0xB3, 0xB6-0xB9, 0xBC).
 #include "game/events/event_flags.h"
 #include "game/events/event_script.h"
-#include "game/events/event_services.h"
 #include "game/events/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/port_bridges.h"
