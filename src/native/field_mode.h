@@ -63,4 +63,10 @@ void NFldStartBattleTransition();
 int NFldStepBattleTransition();
 // Layer scroll speeds from the leader's speeds, stopping at the map's scroll limits.
 void NFldFollowLeaderScroll();
+// When the first touch slot is up and a tap was registered, sets bit 7 of the held
+// buttons at work RAM 0x02000006 (a tap confirms like the button).
+void NFldTapToConfirm();
+// Opens the field message window for the message whose number is the word at work RAM
+// 0x020000D0; the caller has set the window state byte 0x02000568 to 1.
+void NFldStartMessageWindow();
 }

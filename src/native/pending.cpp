@@ -10,6 +10,8 @@ int32_t NBtlReadValue(int index) { return static_cast<int32_t>(PendingCall("NBtl
 void NBtlCopyActorName(char* destination, int size) { if (destination && size > 0) destination[0] = '\0'; PendingCall("NBtlCopyActorName", 0, {size}); }
 void NFldEnterFieldMode() { PendingCall("NFldEnterFieldMode", 0); }
 void NFldSnapshotVisibleTiles() { PendingCall("NFldSnapshotVisibleTiles", 0); }
+void NFldTapToConfirm() { PendingCall("NFldTapToConfirm", 0); }
+void NFldStartMessageWindow() { PendingCall("NFldStartMessageWindow", 0); }
 int32_t NBtlGetEffectType() { return static_cast<int32_t>(PendingCall("NBtlGetEffectType", -1)); }
 uint32_t NBtlPointerSprites() { return static_cast<uint32_t>(PendingCall("NBtlPointerSprites", 0)); }
 int NBtlPutOverlaySprites(int first) { return static_cast<int>(PendingCall("NBtlPutOverlaySprites", 0, {first})); }

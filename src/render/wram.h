@@ -12,6 +12,7 @@
 
 #include "machine/memory_map.h"
 #include "machine/wram.h"
+#include "game/events/wram.h"
 
 namespace wram {
 // The mask choice of the field picture.
@@ -115,10 +116,8 @@ inline constexpr EmuByte kWaveMode{0x02000521};
 inline constexpr EmuByte kWavePhase{0x02000046};
 // Non-zero while the event flash shows (fixed colour goes to the flash).
 inline constexpr EmuByte kEventFlash{0x02000781};
-// Direct-page bytes holding the address of the event command being run.
-inline constexpr EmuByte kEventAddressLow{0x020000E5};
-inline constexpr EmuByte kEventAddressMid{0x020000E6};
-inline constexpr EmuByte kEventAddressHigh{0x020000E7};
+// The address of the event command being run: kEventAddressLow/Mid/High of the event
+// interpreter (game/events/wram.h).
 // Backdrop colour table base (read at + NFldBackdropColourOffset).
 inline constexpr uint32_t kBackdropColourTable = 0x02007100;
 // The address of the backdrop colour for an offset: below 256 palette entry 0, else the

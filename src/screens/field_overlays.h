@@ -31,6 +31,9 @@ extern "C" {
 // rgb: red, green, blue bytes; the open event flash animation takes that colour.
 void UiEventFlashSetColor(const uint8_t* rgb);
 uint32_t UiTestFlags(uint32_t mask);
+// Set and clear bits of the UI request word.
+void UiSetFlags(uint32_t mask);
+void UiClearFlags(uint32_t mask);
 void UiNaviHintOpen();
 void UiNaviHintRequestHide(int hide);
 void UiNaviHintSetHidden(int hidden);
@@ -77,7 +80,6 @@ void UiNaviHintReopen();
 void UiPartyChangeUpdate();
 void UiPlayTimeUpdate();
 // The field icons' per-frame hooks.
-void UiClearFlags(uint32_t mask);
 void UiNaviHintApplyVisibility();
 void UiDashShoesOpen();
 void UiDashShoesUpdate();
@@ -90,7 +92,6 @@ void UiFieldMenuIconClearPressed();
 // Sets the field condition of the dash-shoes screen's display.
 void UiDashShoesSetFieldCondition(int flag);
 // Sets or clears bits of UiFlags.
-void UiSetFlags(uint32_t mask);
 // Shows frames as minutes and seconds in the field time screen, creating it when needed.
 void UiPlayTimeShow(int frames);
 }

@@ -25,6 +25,9 @@ void UiNoticeSetKind(int kind) { PendingCall("UiNoticeSetKind", 0, {kind}); }
 int UiNoticeIsConfirmed() { return static_cast<int>(PendingCall("UiNoticeIsConfirmed", 0)); }
 void UiNoticeClose() { PendingCall("UiNoticeClose", 0); }
 uint32_t UiTestFlags(uint32_t mask) { return static_cast<uint32_t>(PendingCall("UiTestFlags", 0, {mask})); }
+void UiSetFlags(uint32_t mask) { PendingCall("UiSetFlags", 0, {mask}); }
+void UiClearFlags(uint32_t mask) { PendingCall("UiClearFlags", 0, {mask}); }
+void UiStaffrollFaceClose() { PendingCall("UiStaffrollFaceClose", 0); }
 void UiNaviHintOpen() { PendingCall("UiNaviHintOpen", 0); }
 void UiNaviHintRequestHide(int hide) { PendingCall("UiNaviHintRequestHide", 0, {hide}); }
 void UiNaviHintSetHidden(int hidden) { PendingCall("UiNaviHintSetHidden", 0, {hidden}); }
@@ -58,7 +61,6 @@ void UiPartyChangeUpdate() { PendingCall("UiPartyChangeUpdate", 0); }
 void UiNaviHintClose() { PendingCall("UiNaviHintClose", 0); }
 void UiNaviHintReopen() { PendingCall("UiNaviHintReopen", 0); }
 void UiDashShoesClose() { PendingCall("UiDashShoesClose", 0); }
-void UiClearFlags(uint32_t mask) { PendingCall("UiClearFlags", 0, {mask}); }
 void UiNaviHintApplyVisibility() { PendingCall("UiNaviHintApplyVisibility", 0); }
 void UiDashShoesOpen() { PendingCall("UiDashShoesOpen", 0); }
 void UiDashShoesUpdate() { PendingCall("UiDashShoesUpdate", 0); }
@@ -71,7 +73,6 @@ void UiPlayTimeUpdate() { PendingCall("UiPlayTimeUpdate", 0); }
 int UiNaviHintGetState() { return static_cast<int>(PendingCall("UiNaviHintGetState", 0)); }
 void UiPlayTimeClose() { PendingCall("UiPlayTimeClose", 0); }
 void UiDashShoesSetFieldCondition(int flag) { PendingCall("UiDashShoesSetFieldCondition", 0, {flag}); }
-void UiSetFlags(uint32_t mask) { PendingCall("UiSetFlags", 0, {mask}); }
 void UiPlayTimeShow(int frames) { PendingCall("UiPlayTimeShow", 0, {frames}); }
 void UiLogoOpen() { PendingCall("UiLogoOpen", 0); }
 void UiStaffrollFlashOpen(int n, int kind) { PendingCall("UiStaffrollFlashOpen", 0, {n, kind}); }

@@ -7,4 +7,6 @@ extern "C" {
 void UiStaffrollFlashOpen(int n, int kind);
 // Destroys the open flash; nothing when none is open.
 void UiStaffrollFlashClose();
+// Destroys the staff-roll face screen when it is open and marks it closed.
+void UiStaffrollFaceClose();
 }

@@ -341,12 +341,17 @@ TEST_F(PortBridgeTest, PaletteRestoreStaysInTheMap) {
     EmuResetStrayCounts();
 }
 
-TEST_F(PortBridgeTest, ClearsFlags76To80InOrder) {
+TEST_F(PortBridgeTest, ClearsFlags76To80OfPage3) {
+    // Page 3 of the event flags starts at 0x02001EE0: flags 76-79 are the high nibble of
+    // its byte 9, flag 80 the lowest bit of byte 10.
+    uint8_t* page3 = EmuMemory::WorkRam() + 0x1EE0;
+    const uint8_t saved[3] = {page3[9], page3[10], page3[11]};
+    page3[9] = page3[10] = page3[11] = 0xFF;
     EmuClearFlags76To80();
-    std::vector<int64_t> flags;
-    for (const PendingCallRecord& r : PendingCallLog())
-        if (r.name == "EvtClearFlagB") flags.push_back(r.args.at(0));
-    EXPECT_EQ(flags, (std::vector<int64_t>{76, 77, 78, 79, 80}));
+    EXPECT_EQ(page3[9], 0x0F);
+    EXPECT_EQ(page3[10], 0xFE);
+    EXPECT_EQ(page3[11], 0xFF);
+    std::memcpy(page3 + 9, saved, 3);
 }
 
 TEST_F(PortBridgeTest, TintDirectionsWithoutAChange) {

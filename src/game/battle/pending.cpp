@@ -2,9 +2,11 @@
 #include "common/pending_call.h"
 #include "game/battle/battle_flow.h"
 #include "game/battle/battle_rules.h"
+#include "game/battle/battle_setup.h"
 #include "machine/cpu_state.h"
 
 extern "C" {
 void BtlSetCalcCharacterStats() { PendingCall("BtlSetCalcCharacterStats", 0, {EmuGetA() & 0xFF}); }
 void BtlRunBattle() { PendingCall("BtlRunBattle", 0); }
+void BtlSetPickOptimumEquipment() { PendingCall("BtlSetPickOptimumEquipment", 0); }
 }

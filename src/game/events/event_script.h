@@ -1,16 +1,115 @@
-// The event script interpreter as the field engine drives it.
+// The event script interpreter: the field's byte-coded event scripts in ROM banks
+// 0xFA-0xFF, run one call per field frame from the event script pointer.
+//
+// Every command ends in one of five shared ways (EvtEnd). Command bytes 0x00-0x34 start an
+// object's action script; 0x35-0xFF select one of 203 handlers (byte - 0x35).
 #pragma once
 
+#include <array>
 #include <cstdint>
 
+#include "game/events/event_flags.h"
+
+// How a command ends.
+enum class EvtEnd : uint8_t {
+    Advance,      // the pointer moves on by A's low byte; then the wait check
+    WaitCheck,    // the pointer is set; the next command runs now unless a wait counts down
+    AdvanceStop,  // the pointer moves on by A's low byte; the run ends for this frame
+    StopInPlace,  // the run ends; the same command runs again at the next call
+    Restart,      // the run ends with -1: the field restarts its map cycle
+};
+using EvtHandler = EvtEnd (*)();
+
+inline constexpr int kEvtCommandCount = 203;  // bytes 0x35-0xFF
+inline constexpr uint32_t kEvtFirstCommand = 0x35;
+// The call stack holds 15 entries; a 16th would overlap the first one's loop start.
+inline constexpr uint32_t kEvtStackEntries = 15;
+// A script that never waits would keep one call from returning to the frame: a call
+// returns after this many commands, far more than any frame of the game runs.
+inline constexpr uint32_t kEvtMaxCommandsPerCall = 100000;
+
+// The handlers, in command order.
+extern const std::array<EvtHandler, kEvtCommandCount> EvtCommandTable;
+
 extern "C" {
-// Runs the script at the event pointer 0x020000E5-0x020000E7 for this frame; -1 only when
-// the whole game must restart, else 0.
+// One call: 0, or -1 when the field must restart its map cycle.
 int EvtRunEventScript();
-void EvtSetFlag(int n);
-void EvtClearFlag(int n);
-// 1 when (x, y) is one of the byte pairs of the list (ended by 0xFF 0xFF), else 0.
-int EvtFindMapPosition(const uint8_t* list, int x, int y);
 // Set by an event command once the new game's start has run; cleared on an event restart.
 extern uint8_t EvtGameStartDone;
+// The event script pointer as bank x 0x10000 + high x 0x100 + low.
+int EvtGetScriptPointer();
+// The pre-command hook for command index 0-202: 1 when the command is replaced by the
+// pop of the call stack.
+int EvtBeforeCommandHook(int index);
+// Host pointer to byte +1 of object record n, as a mapped access resolves it.
+uint8_t* EvtGetObjectByte1Pointer(int n);
+// Handlers of commands that later work builds; each logs its byte and stops in place.
+EvtEnd EvtPendingCommand();
+// The touch-control rules of the port, run before every command of 0x35-0xFF.
+void EvtApplyTouchRules(int index);
 }
+
+// ---- services of the command handlers ------------------------------------------------------
+
+void EvtSetScriptPointer(uint32_t address);  // 24 bits
+// The 24-bit add of the pointer: the carry runs into the high byte and the bank.
+void EvtAdvanceScriptPointer(uint32_t length);
+// A script target (low, high, bank number): the bank byte is number + 0xFA in 8 bits; only
+// banks 0xFA-0xFF hold scripts.
+inline uint32_t EvtTargetAddress(uint32_t low, uint32_t high, uint32_t bankNumber) {
+    return ((bankNumber + 0xFA) & 0xFF) << 16 | (high & 0xFF) << 8 | (low & 0xFF);
+}
+inline bool EvtIsScriptAddress(uint32_t address) { return (address >> 16) >= 0xFA && (address >> 16) <= 0xFF; }
+// The byte at the pointer + offset (the 24-bit sum through the bank rule).
+uint8_t EvtScriptByte(uint32_t offset);
+// Ends the running event at once, as its last return would: the pointer at the idle
+// position, the call stack empty, the leader's control byte restored. Used where a script
+// would leave the script banks or overrun or underrun the call stack.
+EvtEnd EvtEndEvent();
+// The pop of the call stack (command 0xFE).
+EvtEnd EvtPopCallStack();
+// 41 x n and 37 x n through the emulated multiplier; quotient through the divider.
+uint32_t EvtMultiply(uint32_t multiplicand, uint32_t n);
+uint32_t EvtDivide(uint32_t dividend, uint32_t divisor);
+// Record offset of entry k of the active object list when it names an object of the current
+// party; otherwise (an empty entry, or an offset that is not a record) no value.
+bool EvtPartyListMember(uint32_t k, uint32_t* offset);
+
+// Handlers of the flow, loop and flag commands.
+EvtEnd EvtCmdStopInPlace();
+EvtEnd EvtCmdEndFrame();   // 0xFB, 0xFD
+EvtEnd EvtCmdReturn();     // 0xFE
+EvtEnd EvtCmdLoopStart();  // 0xB0
+EvtEnd EvtCmdLoopEnd();    // 0xB1
+EvtEnd EvtCmdCall();       // 0xB2
+EvtEnd EvtCmdCallRepeat(); // 0xB3
+EvtEnd EvtCmdChoiceJump(); // 0xB6
+EvtEnd EvtCmdStateBitBranch();  // 0xB7
+EvtEnd EvtCmdSetStateBit();     // 0xB8
+EvtEnd EvtCmdClearStateBit();   // 0xB9
+EvtEnd EvtCmdFlagLoopEnd();     // 0xBC
+// The call body: the return address is the pointer + length, the target (24 bits) becomes
+// the pointer and the loop start of a new entry with the repeat count. `partyRule`: the
+// body of 0xB2 (which command 0x4B enters too) rebuilds the party-membership bytes for
+// one target.
+EvtEnd EvtCallScript(uint32_t length, uint32_t target, uint32_t repeat, bool partyRule);
+// Pushes the pointer advanced by `length` as the loop start of a new entry (the entry's
+// count is the caller's). False, with the event ended, when the stack is full.
+bool EvtPushLoopStart(uint32_t length);
+// 0xD0-0xDD, 0xE5, 0xE6.
+EvtEnd EvtCmdSetFlagPage0();
+EvtEnd EvtCmdClearFlagPage0();
+EvtEnd EvtCmdSetFlagPage1();
+EvtEnd EvtCmdClearFlagPage1();
+EvtEnd EvtCmdSetFlagPage2();
+EvtEnd EvtCmdClearFlagPage2();
+EvtEnd EvtCmdSetFlagPage3();
+EvtEnd EvtCmdClearFlagPage3();
+EvtEnd EvtCmdSetFlagPage4();
+EvtEnd EvtCmdClearFlagPage4();
+EvtEnd EvtCmdSetFlagPage5();
+EvtEnd EvtCmdClearFlagPage5();
+EvtEnd EvtCmdSetFlagPage6();
+EvtEnd EvtCmdClearFlagPage6();
+EvtEnd EvtCmdSetPortFlag();
+EvtEnd EvtCmdClearPortFlag();

@@ -21,8 +21,6 @@ inline constexpr EmuByte kFieldFrameCounterC{0x02000055};
 // ---- requests the top loop polls ----------------------------------------------------------
 inline constexpr EmuByte kBattleRequest{0x02000056};
 inline constexpr EmuByte kMainMenuRequest{0x02000059};
-inline constexpr EmuByte kFieldFadeControl{0x0200004A};  // bit 7 fade out, bits 0-4 the step
-inline constexpr EmuByte kExitLatch{0x02000084};         // set while an exit is being taken
 inline constexpr EmuByte kExitBlock{0x02000085};         // non-zero: no exit is taken
 inline constexpr EmuByte kFieldBusy{0x0200055E};
 inline constexpr EmuByte kMenuOperand{0x02000201};
@@ -137,7 +135,6 @@ inline constexpr EmuWord kEventCallStackPointer{0x020000E8};
 inline constexpr EmuByte kEventByteE1{0x020000E1};
 inline constexpr EmuByte kEventByteE2{0x020000E2};
 inline constexpr EmuByte kEventLevel0Count{0x020005C4};
-inline constexpr EmuWord kEventWaitCounter{0x020000E3};
 
 // ---- character records and party bytes ---------------------------------------------------
 inline constexpr uint32_t kCharacterRecordBase = 0x02001600;  // 16 records of 37 bytes
@@ -163,7 +160,6 @@ inline constexpr EmuByte kColourMathD{0x02000052};
 inline constexpr EmuByte kColourMathDFinal{0x02000053};
 inline constexpr EmuByte kColourFadeTarget{0x02000054};  // bits 0-4 intensity, 5-7 channels
 inline constexpr EmuByte kMapNameTimer{0x02000567};       // frames the map name stays up
-inline constexpr EmuByte kMessageWindowState{0x02000568};
 inline constexpr EmuByte kMessageWindowDelay{0x020000CC};
 inline constexpr EmuByte kWindowAnimState{0x020000BA};
 inline constexpr EmuByte kWindowAnimStep{0x020000BB};
@@ -211,8 +207,6 @@ inline constexpr uint32_t kWindowLineTables = 0x02007B9C;  // eight tables, 0x5C
 inline constexpr uint32_t kSavedLinePointers = 0x02007E7D;  // eight copies, 0x5A apart
 
 // ---- the request bytes the field loop polls -------------------------------------------
-inline constexpr EmuWord kZeroWord{0x02000000};        // 0x0000 during play: a zero operand
-inline constexpr EmuWord kOnesWord{0x02000002};        // 0xFFFF during play
 inline constexpr EmuByte kButtonsLow{0x02000006};      // bit 7: the soft-reset button
 inline constexpr EmuByte kAfterBattle{0x02000058};     // 1 after a battle
 inline constexpr EmuByte kLoadGameRequest{0x020011F1};

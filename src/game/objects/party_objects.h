@@ -14,6 +14,7 @@ void ObjRunObjectScripts();
 void ObjPanToOtherParty();
 // Re-creates the character objects of the active party at the leader's position.
 void ObjRefreshPartyObjects();
-// Rebuilds the party slots 0x020007FB-0x02000801 and the active-object list.
+// Rebuilds the party slots 0x020007FB-0x02000802 and the active object list at 0x02000803,
+// then clears the party rebuild request 0x02000798.
 void ObjRebuildPartyObjectList();
 }

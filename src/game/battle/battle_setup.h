@@ -1,0 +1,8 @@
+// Battle set-up and the game rules the field uses.
+#pragma once
+
+extern "C" {
+// Game routine: runs the optimum-equipment pick for the party slot whose character id
+// (among the bytes 0x02000069-0x0200006C) is in work RAM 0x02000201.
+void BtlSetPickOptimumEquipment();
+}

@@ -1,0 +1,39 @@
+// The handler table of command bytes 0x35-0xFF, in byte order. Bytes whose commands are
+// still to come point to the pending handler, which stops in place.
+#include "game/events/event_script.h"
+
+namespace {
+
+struct Entry {
+    uint8_t byte;
+    EvtHandler handler;
+};
+
+constexpr Entry kBuilt[] = {
+    {0x6D, EvtCmdStopInPlace}, {0x6E, EvtCmdStopInPlace}, {0x6F, EvtCmdStopInPlace},
+    {0x76, EvtCmdStopInPlace}, {0x9E, EvtCmdStopInPlace}, {0x9F, EvtCmdStopInPlace},
+    {0xA3, EvtCmdStopInPlace}, {0xA4, EvtCmdStopInPlace}, {0xA5, EvtCmdStopInPlace},
+    {0xB0, EvtCmdLoopStart},   {0xB1, EvtCmdLoopEnd},     {0xB2, EvtCmdCall},
+    {0xB3, EvtCmdCallRepeat},  {0xB6, EvtCmdChoiceJump},  {0xB7, EvtCmdStateBitBranch},
+    {0xB8, EvtCmdSetStateBit}, {0xB9, EvtCmdClearStateBit}, {0xBC, EvtCmdFlagLoopEnd},
+    {0xD0, EvtCmdSetFlagPage0}, {0xD1, EvtCmdClearFlagPage0}, {0xD2, EvtCmdSetFlagPage1},
+    {0xD3, EvtCmdClearFlagPage1}, {0xD4, EvtCmdSetFlagPage2}, {0xD5, EvtCmdClearFlagPage2},
+    {0xD6, EvtCmdSetFlagPage3}, {0xD7, EvtCmdClearFlagPage3}, {0xD8, EvtCmdSetFlagPage4},
+    {0xD9, EvtCmdClearFlagPage4}, {0xDA, EvtCmdSetFlagPage5}, {0xDB, EvtCmdClearFlagPage5},
+    {0xDC, EvtCmdSetFlagPage6}, {0xDD, EvtCmdClearFlagPage6}, {0xE5, EvtCmdSetPortFlag},
+    {0xE6, EvtCmdClearPortFlag}, {0xEC, EvtCmdStopInPlace}, {0xED, EvtCmdStopInPlace},
+    {0xEE, EvtCmdStopInPlace}, {0xFB, EvtCmdEndFrame},    {0xFC, EvtCmdStopInPlace},
+    {0xFD, EvtCmdEndFrame},    {0xFE, EvtCmdReturn},      {0xFF, EvtCmdStopInPlace},
+};
+
+constexpr std::array<EvtHandler, kEvtCommandCount> MakeTable() {
+    std::array<EvtHandler, kEvtCommandCount> t{};
+    for (EvtHandler& h : t) h = EvtPendingCommand;
+    for (const Entry& e : kBuilt) t[e.byte - kEvtFirstCommand] = e.handler;
+    return t;
+}
+
+}  // namespace
+
+// Constant-initialised: the table is complete before any code runs.
+constinit const std::array<EvtHandler, kEvtCommandCount> EvtCommandTable = MakeTable();

@@ -1,0 +1,123 @@
+// Event flags and the flag routines of game code.
+#include "game/events/event_flags.h"
+
+#include "game/events/wram.h"
+#include "machine/cpu_ops.h"
+#include "native/field_mode.h"
+
+namespace {
+
+constexpr uint32_t kPageBytes = 32;
+
+uint8_t Mask(uint32_t n) { return static_cast<uint8_t>(1u << (n & 7)); }
+
+// Read-modify-write of one flag byte: written back even when the bit already holds the
+// wanted value.
+void Change(uint32_t base, uint32_t n, bool set) {
+    const uint32_t address = base + (n >> 3);
+    const uint8_t byte = EmuMapReadByte(address);
+    EmuMapWriteByte(address, set ? byte | Mask(n) : byte & static_cast<uint8_t>(~Mask(n)));
+}
+
+}  // namespace
+
+extern "C" {
+
+int EvtTestFlag(uint32_t n) {
+    if (n >= kEvtMainFlagCount) return 0;
+    return EmuMapReadByte(kEmuEventFlags + (n >> 3)) & Mask(n);
+}
+
+void EvtSetFlag(uint32_t n) {
+    if (n < kEvtMainFlagCount) Change(kEmuEventFlags, n, true);
+}
+
+void EvtClearFlag(uint32_t n) {
+    if (n < kEvtMainFlagCount) Change(kEmuEventFlags, n, false);
+}
+
+void EvtClearFlagB(int index) {
+    if (index >= 0 && index < 256) Change(EvtFlagPageBase(3), static_cast<uint32_t>(index), false);
+}
+
+void EvtChangeFlagInArray(int type, int index, int set) {
+    if (type < 0 || type > 3 || index < 0 || index > 255) return;
+    Change(EvtFlagPageBase(3 + static_cast<uint32_t>(type)), static_cast<uint32_t>(index), set != 0);
+}
+
+int EvtTestPortFlag(int n) {
+    const uint32_t k = static_cast<uint32_t>(n) & 0x7F;
+    return EmuMapReadByte(kEmuPortFlagArray + (k >> 3)) & Mask(k);
+}
+
+int EvtTestFlagMapped(int n) {
+    const uint32_t k = static_cast<uint32_t>(n) & 0xFFFF;
+    if (k >= kEvtMainFlagCount) return 0;
+    return EmuRead8(kEmuEventFlags + (k >> 3), 1) & Mask(k);
+}
+
+int EvtTestPortFlagMapped(int n) {
+    const uint32_t k = static_cast<uint32_t>(n) & 0xFFFF;
+    if (k >= kEvtPortFlagCount) return 0;
+    return EmuRead8(kEmuPortFlagArray + (k >> 3), 1) & Mask(k);
+}
+
+void ObjMarkPartyMembers() {
+    const uint8_t party = wram::kCurrentParty.Get();
+    uint8_t low = 0, high = 0;
+    for (uint32_t i = 0; i < 8; ++i) {
+        if ((EmuMapReadByte(wram::kObjectRecords + wram::kObjectRecordSize * i) & 7) == party) low |= Mask(i);
+        if ((EmuMapReadByte(wram::kObjectRecords + wram::kObjectRecordSize * (8 + i)) & 7) == party) high |= Mask(i);
+    }
+    EmuMapWriteByte(kEmuEventFlags + 0x34, low);
+    EmuMapWriteByte(kEmuEventFlags + 0x35, high);
+}
+
+int EvtFindMapPosition(const uint8_t* list, int x, int y) {
+    if (list == nullptr) return 0;
+    for (;; list += 2) {
+        if (list[0] == 0xFF && list[1] == 0xFF) return 0;
+        if (list[0] == x && list[1] == y) return 1;
+    }
+}
+
+void EvtSyncLeaderFlags() {
+    // One set bit per facing; a facing beyond the eight table entries sets none.
+    static constexpr uint8_t kBits[8] = {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80};
+    const uint32_t leader = wram::kActiveLeader.Get();
+    emu::Put<16>(emu::kY, leader);
+    emu::At(wram::kObjectRecords + 24 + leader);
+    emu::Load<8>(emu::kA);
+    const uint32_t facing = emu::Get<8>(emu::kA);
+    emu::Put<16>(emu::kX, facing);
+    uint8_t flags = static_cast<uint8_t>((wram::kEventFlags432.Get() & 0xF0) | (facing < 8 ? kBits[facing] : 0));
+    wram::kEventFlags432.Set(flags);
+    NFldTapToConfirm();
+    if (wram::kButtonsHeld.Get() & 0x80)
+        flags |= 0x10;
+    else
+        flags &= 0xEF;
+    wram::kEventFlags432.Set(flags);
+    emu::Put<8>(emu::kA, flags);
+    emu::SetNZ<8>(flags);
+}
+
+void EvtTestFlagOrPortFlag() {
+    uint32_t n = emu::Get<16>(emu::kA);
+    uint32_t base = kEmuEventFlags;
+    uint32_t count = kEvtMainFlagCount;
+    if (n & 0x4000) {
+        n &= 0xBFFF;
+        emu::Put<16>(emu::kA, n);
+        base = kEmuPortFlagArray;
+        count = kEvtPortFlagCount;
+    }
+    // The bit index split: Y = byte offset, X = bit, A kept.
+    emu::Put<16>(emu::kY, n >> 3);
+    emu::Put<16>(emu::kX, n & 7);
+    const uint8_t byte = n < count ? EmuMapReadByte(base + (n >> 3)) & Mask(n) : 0;
+    emu::Put<8>(emu::kA, byte);
+    emu::SetNZ<8>(byte);
+}
+
+}  // extern "C"

@@ -1,0 +1,181 @@
+// Script flow: the end of a frame's run (0xFB, 0xFD), the pop of the call stack (0xFE),
+// loops, calls, the choice jump and the state bits (0xB0-0xB3, 0xB6-0xB9, 0xBC).
+#include "game/events/event_flags.h"
+#include "game/events/event_script.h"
+#include "game/events/wram.h"
+#include "machine/cpu_ops.h"
+#include "machine/port_bridges.h"
+
+namespace {
+
+constexpr uint32_t kLastDepth = 3 * kEvtStackEntries;
+constexpr uint32_t kPartyRuleTarget = 0xFCEAC7;
+constexpr uint32_t kRealTimeMap = 236;
+
+uint32_t ReadAddress(uint32_t at) {
+    return EmuMapReadByte(at + 2) << 16 | EmuMapReadByte(at + 1) << 8 | EmuMapReadByte(at);
+}
+
+void WriteAddress(uint32_t at, uint32_t address) {
+    EmuMapWriteByte(at, address);
+    EmuMapWriteByte(at + 1, address >> 8);
+    EmuMapWriteByte(at + 2, address >> 16);
+}
+
+// A depth offset that names an entry: 3 to 45, a multiple of 3.
+bool HoldsEntry(uint32_t depth) { return depth != 0 && depth <= kLastDepth && depth % 3 == 0; }
+
+EvtEnd AdvanceBy(uint32_t length) {
+    emu::Put<16>(emu::kA, length);
+    return EvtEnd::Advance;
+}
+
+// Jumps to a target named in a command; a target outside the script banks ends the event
+// instead of running other memory as script.
+EvtEnd JumpTo(uint32_t target) {
+    if (!EvtIsScriptAddress(target)) return EvtEndEvent();
+    EvtSetScriptPointer(target);
+    return EvtEnd::WaitCheck;
+}
+
+uint8_t Argument(uint32_t n) { return EmuMapReadByte(wram::kEventArguments + n - 1); }
+
+// FldSplitBitIndex of game code: Y = n >> 3, X = n & 7, A kept.
+void SplitBitIndex(uint32_t n) {
+    emu::Put<16>(emu::kY, n >> 3);
+    emu::Put<16>(emu::kX, n & 7);
+}
+
+uint8_t BitMask(uint32_t n) { return static_cast<uint8_t>(1u << (n & 7)); }
+
+}  // namespace
+
+EvtEnd EvtCmdStopInPlace() { return EvtEnd::StopInPlace; }
+
+EvtEnd EvtCmdEndFrame() {
+    emu::Put<16>(emu::kA, 1);
+    return EvtEnd::AdvanceStop;
+}
+
+EvtEnd EvtPopCallStack() {
+    uint32_t depth = wram::kEventStackDepth.Get();
+    if (!HoldsEntry(depth)) return EvtEndEvent();  // nothing to return to
+    const uint32_t countAt = wram::kEventRepeatCounts + depth;
+    const uint8_t count = static_cast<uint8_t>(EmuMapReadByte(countAt) - 1);
+    EmuMapWriteByte(countAt, count);
+    if (count != 0) {
+        EvtSetScriptPointer(ReadAddress(wram::kEventLoopStarts + depth));
+        return EvtEnd::WaitCheck;
+    }
+    depth -= 3;
+    wram::kEventStackDepth.Set(depth);
+    EvtSetScriptPointer(ReadAddress(wram::kEventReturnAddresses + depth));
+    if (depth == wram::kZeroWord.Get()) {
+        const uint32_t leader = wram::kObjectRecords + wram::kActiveLeader.Get();
+        EmuMapWriteByte(leader + 21, EmuMapReadByte(leader + 22));
+    }
+    return EvtEnd::WaitCheck;
+}
+
+EvtEnd EvtCmdReturn() { return EvtPopCallStack(); }
+
+bool EvtPushLoopStart(uint32_t length) {
+    const uint32_t depth = wram::kEventStackDepth.Get();
+    if (depth >= kLastDepth || depth % 3 != 0) {
+        EvtEndEvent();
+        return false;
+    }
+    emu::Put<16>(emu::kX, depth);
+    EvtAdvanceScriptPointer(length);
+    WriteAddress(wram::kEventLoopStarts + depth + 3, static_cast<uint32_t>(EvtGetScriptPointer()));
+    emu::Put<16>(emu::kX, depth + 3);
+    wram::kEventStackDepth.Set(depth + 3);
+    return true;
+}
+
+EvtEnd EvtCmdLoopStart() {
+    const uint8_t repeat = Argument(1);
+    if (wram::kCurrentMap.Get() == kRealTimeMap) EmuStartSceneTimer();
+    if (!EvtPushLoopStart(2)) return EvtEnd::StopInPlace;
+    EmuMapWriteByte(wram::kEventRepeatCounts + emu::Get<16>(emu::kX), repeat);
+    return EvtEnd::WaitCheck;
+}
+
+EvtEnd EvtCmdLoopEnd() {
+    const uint32_t depth = wram::kEventStackDepth.Get();
+    if (!HoldsEntry(depth)) return EvtEndEvent();
+    const uint32_t countAt = wram::kEventRepeatCounts + depth;
+    const uint8_t count = static_cast<uint8_t>(EmuMapReadByte(countAt) - 1);
+    EmuMapWriteByte(countAt, count);
+    if (count != 0) {
+        EvtSetScriptPointer(ReadAddress(wram::kEventLoopStarts + depth));
+        return EvtEnd::WaitCheck;
+    }
+    wram::kEventStackDepth.Set(depth - 3);
+    return AdvanceBy(1);
+}
+
+EvtEnd EvtCallScript(uint32_t length, uint32_t target, uint32_t repeat, bool partyRule) {
+    const uint32_t depth = wram::kEventStackDepth.Get();
+    if (!EvtIsScriptAddress(target) || depth >= kLastDepth || depth % 3 != 0) return EvtEndEvent();
+    emu::Put<16>(emu::kX, depth);
+    const uint32_t back = (static_cast<uint32_t>(EvtGetScriptPointer()) + length) & 0xFFFFFF;
+    WriteAddress(wram::kEventReturnAddresses + depth, back);
+    EvtSetScriptPointer(target);
+    WriteAddress(wram::kEventLoopStarts + depth + 3, target);
+    if (partyRule && target == kPartyRuleTarget) ObjMarkPartyMembers();
+    emu::Put<16>(emu::kX, depth + 3);
+    wram::kEventStackDepth.Set(depth + 3);
+    EmuMapWriteByte(wram::kEventRepeatCounts + depth + 3, repeat);
+    return EvtEnd::WaitCheck;
+}
+
+EvtEnd EvtCmdCall() { return EvtCallScript(4, EvtTargetAddress(Argument(1), Argument(2), Argument(3)), 1, true); }
+
+EvtEnd EvtCmdCallRepeat() {
+    return EvtCallScript(5, EvtTargetAddress(Argument(2), Argument(3), Argument(4)), Argument(1), false);
+}
+
+EvtEnd EvtCmdChoiceJump() {
+    const uint32_t y = (3u * wram::kMessageChoice.Get() + 1) & 0xFF;
+    const uint8_t low = EvtScriptByte(y), high = EvtScriptByte(y + 1), bank = EvtScriptByte(y + 2);
+    wram::kChoiceTargetScratch.Set(high << 8 | low);
+    wram::kMessageChoice.Set(0);
+    return JumpTo(EvtTargetAddress(low, high, bank));
+}
+
+EvtEnd EvtCmdStateBitBranch() {
+    const uint32_t n = Argument(1);
+    SplitBitIndex(n);
+    if (EmuMapReadByte(wram::kStateBits + (n >> 3)) & BitMask(n)) return AdvanceBy(5);
+    return JumpTo(EvtTargetAddress(Argument(2), Argument(3), Argument(4)));
+}
+
+EvtEnd EvtCmdSetStateBit() {
+    const uint32_t n = Argument(1);
+    SplitBitIndex(n);
+    const uint32_t at = wram::kStateBits + (n >> 3);
+    EmuMapWriteByte(at, EmuMapReadByte(at) | BitMask(n));
+    return AdvanceBy(2);
+}
+
+EvtEnd EvtCmdClearStateBit() {
+    const uint32_t n = Argument(1);
+    SplitBitIndex(n);
+    const uint32_t at = wram::kStateBits + (n >> 3);
+    EmuMapWriteByte(at, EmuMapReadByte(at) & static_cast<uint8_t>(~BitMask(n)));
+    return AdvanceBy(2);
+}
+
+EvtEnd EvtCmdFlagLoopEnd() {
+    const uint32_t n = wram::kEventArgumentWord.Get();
+    SplitBitIndex(n);
+    const uint32_t depth = wram::kEventStackDepth.Get();
+    if (!HoldsEntry(depth)) return EvtEndEvent();
+    if (EvtTestFlag(n) != 0) {
+        wram::kEventStackDepth.Set(depth - 3);
+        return AdvanceBy(3);
+    }
+    EvtSetScriptPointer(ReadAddress(wram::kEventLoopStarts + depth));
+    return EvtEnd::WaitCheck;
+}

@@ -1,0 +1,364 @@
+// The interpreter's call: entry, the checks before every command, the fetch, the object
+// commands, the pre-command hook and the shared ends, one call at a time.
+#include <algorithm>
+
+#include "event_test_support.h"
+#include "game/events/event_flags.h"
+#include "machine/wram.h"
+
+namespace {
+
+using Interpreter = EventTest;
+
+// ---- entry ------------------------------------------------------------------------------
+
+TEST_F(Interpreter, WaitCounterSkipsTheCallBeforeAnyCheck) {
+    Load("D0 00\nFF");
+    wram::kEventWaitCounter.Set(3);
+    wram::kPartyRebuildRequest.Set(1);  // would stop a command; never looked at
+    EXPECT_EQ(EvtRunEventScript(), 0);
+    EXPECT_EQ(wram::kEventWaitCounter.Get(), 2);
+    EXPECT_EQ(Pointer(), kScriptBase);
+    EXPECT_EQ(Byte(0x02001E80), 0);
+    EXPECT_EQ(Calls("NFldTapToConfirm"), 0);  // the leader sync of the checks did not run
+    EXPECT_EQ(wram::kEventCallCounter.Get(), 2);
+}
+
+TEST_F(Interpreter, PartyListRebuildRule) {
+    struct Case {
+        uint8_t counterBefore, exitLatch, rebuildAlways;
+        bool rebuilt;
+    };
+    const Case cases[] = {
+        {3, 0, 0, true},    // the fourth call
+        {4, 0, 0, false},
+        {4, 0, 1, true},    // after a battle: every call
+        {3, 1, 0, false},   // never while a map change is taken
+        {4, 1, 1, false},
+        {0xFF, 0, 0, true}, // the counter wraps to 0
+    };
+    for (const Case& c : cases) {
+        PendingReset();
+        Load("FF");
+        wram::kEventCallCounter.Set(c.counterBefore);
+        wram::kExitLatch.Set(c.exitLatch);
+        wram::kPartyObjectRebuild.Set(c.rebuildAlways);
+        wram::kEventWaitCounter.Set(1);
+        EvtRunEventScript();
+        EXPECT_EQ(Calls("ObjRebuildPartyObjectList"), c.rebuilt ? 1 : 0) << int(c.counterBefore);
+        EXPECT_EQ(wram::kEventCallCounter.Get(), static_cast<uint8_t>(c.counterBefore + 1));
+    }
+}
+
+TEST_F(Interpreter, BusyGameRunsNoCommand) {
+    struct Case {
+        uint8_t rebuild, l1, l2, l3;
+        bool runs;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, true}, {0, 0, 5, 0, true}, {0, 5, 5, 5, true}, {0, 0, 0, 4, false},
+        {0, 1, 0, 0, false}, {0, 0, 2, 5, false}, {1, 0, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        Load("D0 00\nFF");
+        EmuMapWriteByte(0x02001E80, 0);
+        wram::kPartyRebuildRequest.Set(c.rebuild);
+        EmuMapWriteByte(wram::kLayerRefreshStates, c.l1);
+        EmuMapWriteByte(wram::kLayerRefreshStates + 1, c.l2);
+        EmuMapWriteByte(wram::kLayerRefreshStates + 2, c.l3);
+        EXPECT_EQ(EvtRunEventScript(), 0);
+        EXPECT_EQ(Byte(0x02001E80), c.runs ? 1 : 0) << int(c.l1) << int(c.l2) << int(c.l3);
+        EXPECT_EQ(Pointer(), c.runs ? kScriptBase + 2 : kScriptBase);
+    }
+}
+
+// ---- the three waits --------------------------------------------------------------------------
+
+TEST_F(Interpreter, ObjectWaitHoldsUntilTheActionScriptEnds) {
+    Load("D0 00\nFF");
+    wram::kEventWaitFlags.Set(0xA0);  // bit 7 wins over bit 5
+    wram::kScrollTargetX.Set(50);      // the scroll target is far
+    wram::kAwaitedObject.Set(7);
+    EmuMapWriteByte(Record(7) + 21, 0x31);
+    EvtRunEventScript();
+    EXPECT_EQ(Pointer(), kScriptBase);
+    EXPECT_EQ(wram::kEventWaitFlags.Get(), 0xA0);
+    EmuMapWriteByte(Record(7) + 21, 0x30);
+    EvtRunEventScript();  // cleared, and the command runs in the same call
+    EXPECT_EQ(wram::kEventWaitFlags.Get(), 0x20);
+    EXPECT_EQ(Pointer(), kScriptBase + 2);  // the scroll wait holds the next one
+    EXPECT_EQ(EmuMapRead16(kEmuRemainder), 7 * 41);  // the record through the multiplier
+}
+
+TEST_F(Interpreter, MapLoadWaitEndsTheCallThatClearsIt) {
+    Load("D0 00\nFF");
+    wram::kEventWaitFlags.Set(0x40);
+    wram::kFieldFadeControl.Set(0x90);
+    EvtRunEventScript();
+    EXPECT_EQ(wram::kEventWaitFlags.Get(), 0x40);
+    wram::kFieldFadeControl.Set(0);
+    EvtRunEventScript();
+    EXPECT_EQ(wram::kEventWaitFlags.Get(), 0);
+    EXPECT_EQ(Pointer(), kScriptBase);  // no command in the clearing call
+    EvtRunEventScript();
+    EXPECT_EQ(Pointer(), kScriptBase + 2);
+}
+
+TEST_F(Interpreter, ScrollTargetWaitAllowsOneTileEitherSideWithWrap) {
+    struct Case {
+        uint8_t tileX, tileY, targetX, targetY;
+        bool over;
+    };
+    const Case cases[] = {
+        {10, 20, 10, 20, true}, {11, 19, 10, 20, true}, {9, 21, 10, 20, true},
+        {12, 20, 10, 20, false}, {10, 18, 10, 20, false},
+        {0xFF, 5, 0x00, 5, true},  // target 0, tile 255
+        {0x00, 5, 0xFF, 5, true}, {0xFE, 5, 0x00, 5, false},
+    };
+    for (const Case& c : cases) {
+        Load("FF");
+        wram::kEventWaitFlags.Set(0x20);
+        wram::kLayer1TileX.Set(c.tileX);
+        wram::kLayer1TileY.Set(c.tileY);
+        wram::kScrollTargetX.Set(c.targetX);
+        wram::kScrollTargetY.Set(c.targetY);
+        for (uint32_t i = 0; i < 6; ++i) EmuMapWrite16(wram::kLayerScrollSpeeds + 2 * i, 0x1234);
+        EvtRunEventScript();
+        EXPECT_EQ(wram::kEventWaitFlags.Get(), c.over ? 0 : 0x20) << int(c.tileX) << " " << int(c.targetX);
+        for (uint32_t i = 0; i < 6; ++i)
+            EXPECT_EQ(EmuMapRead16(wram::kLayerScrollSpeeds + 2 * i), c.over ? 0 : 0x1234);
+    }
+}
+
+// ---- fetch, hooks and ends --------------------------------------------------------------------
+
+TEST_F(Interpreter, FetchCopiesSixBytesAndTheHooksSeeEveryCommandAddress) {
+    // 0xFA51C0 is a hooked position: its routine clears bits 1-2 of the event state word.
+    Load("D0 07\nFD\ndb 11 22 33 44", 0xFA51BE);
+    wram::kEventStateWord.Set(0xFFFF);
+    EvtRunEventScript();
+    EXPECT_EQ(Pointer(), 0xFA51C1);
+    EXPECT_EQ(wram::kEventStateWord.Get(), 0xFFF9);  // ran before the 0xFD at 0xFA51C0
+    const uint8_t expected[6] = {0xFD, 0x11, 0x22, 0x33, 0x44, 0x00};
+    for (uint32_t i = 0; i < 6; ++i) EXPECT_EQ(Byte(0x020000EA + i), expected[i]) << i;
+    EXPECT_EQ(Byte(0x02001E80), 0x80);
+}
+
+TEST_F(Interpreter, HookRunsBeforeAnObjectCommandToo) {
+    Load("05 01 00\nFF", 0xFA51C0);
+    wram::kEventStateWord.Set(0x0006);
+    EvtRunEventScript();
+    EXPECT_EQ(wram::kEventStateWord.Get(), 0);
+}
+
+TEST_F(Interpreter, SharedEnds) {
+    // Advance and continue, then advance and stop.
+    Load("D0 01\nD0 02\nFB\nD0 03\nFF");
+    EXPECT_EQ(EvtRunEventScript(), 0);
+    EXPECT_EQ(Byte(0x02001E80), 0x06);
+    EXPECT_EQ(Pointer(), kScriptBase + 5);
+    // The stop does not touch the wait counter.
+    wram::kEventWaitCounter.Set(0);
+    EvtRunEventScript();
+    EXPECT_EQ(Byte(0x02001E80), 0x0E);
+    EXPECT_EQ(Pointer(), kScriptBase + 7);  // on the 0xFF
+    // Stop in place: the pointer stays, every call.
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(EvtRunEventScript(), 0);
+    EXPECT_EQ(Pointer(), kScriptBase + 7);
+}
+
+TEST_F(Interpreter, EveryCommandStartsWithTheScratchWordAndAClear) {
+    Load("FF");
+    wram::kCommandScratch.Set(0xBEEF);
+    EmuSetA(0x1234);
+    EvtRunEventScript();
+    EXPECT_EQ(wram::kCommandScratch.Get(), 0);
+    EXPECT_EQ(EmuGetA(), 0);
+}
+
+TEST_F(Interpreter, EveryCommandByteHasAnEntry) {
+    const uint8_t built[] = {0x6D, 0x6E, 0x6F, 0x76, 0x9E, 0x9F, 0xA3, 0xA4, 0xA5, 0xB0, 0xB1, 0xB2, 0xB3, 0xB6,
+                             0xB7, 0xB8, 0xB9, 0xBC, 0xD0, 0xD1, 0xD2, 0xD3, 0xD4, 0xD5, 0xD6, 0xD7, 0xD8, 0xD9,
+                             0xDA, 0xDB, 0xDC, 0xDD, 0xE5, 0xE6, 0xEC, 0xED, 0xEE, 0xFB, 0xFC, 0xFD, 0xFE, 0xFF};
+    for (uint32_t b = 0x35; b <= 0xFF; ++b) {
+        ASSERT_NE(EvtCommandTable[b - 0x35], nullptr);
+        const bool isBuilt = std::find(std::begin(built), std::end(built), b) != std::end(built);
+        if (isBuilt) {
+            EXPECT_NE(EvtCommandTable[b - 0x35], &EvtPendingCommand) << std::hex << b;
+            continue;
+        }
+        PendingReset();
+        EmuMapWriteByte(evtasm::RomAddress(kScriptBase), b);
+        EvtSetScriptPointer(kScriptBase);
+        EXPECT_EQ(EvtRunEventScript(), 0);
+        EXPECT_EQ(Pointer(), kScriptBase) << std::hex << b;  // stopped in place
+        const auto& log = PendingCallLog();
+        auto it = std::find_if(log.begin(), log.end(), [](const PendingCallRecord& r) { return r.name == "EvtPendingCommand"; });
+        ASSERT_NE(it, log.end()) << std::hex << b;
+        EXPECT_EQ(it->args, std::vector<int64_t>{static_cast<int64_t>(b)});
+    }
+}
+
+TEST_F(Interpreter, NeighboursAreCalledInOrderAroundACommand) {
+    Load("D0 00\nFF");
+    wram::kEventCallCounter.Set(3);
+    EvtRunEventScript();
+    const std::vector<std::string> expected = {
+        "ObjRebuildPartyObjectList",
+        "NFldTapToConfirm", "EvtApplyTouchRules", "UiSetFlags", "UiClearFlags",  // 0xD0: no diversion test
+        "NFldTapToConfirm", "EvtApplyTouchRules", "UiTestFlags"};
+    EXPECT_EQ(CallNames(), expected);
+    EXPECT_EQ(PendingCallLog()[2].args, std::vector<int64_t>{0xD0 - 0x35});
+}
+
+TEST_F(Interpreter, RunawayScriptReturnsToTheFrame) {
+    // A state-bit branch to itself never waits.
+    Load("spin: B7 00 @spin");
+    EXPECT_EQ(EvtRunEventScript(), 0);
+    EXPECT_EQ(Pointer(), kScriptBase);
+    EXPECT_EQ(Calls("NFldTapToConfirm"), static_cast<int>(kEvtMaxCommandsPerCall));
+}
+
+// ---- object commands ----------------------------------------------------------------------------
+
+TEST_F(Interpreter, ObjectCommandStartsTheActionScriptAndWaits) {
+    Load("05 83 10 20 30\nFF");
+    wram::kEventWaitFlags.Set(0x1F);  // bits that no check handles
+    EmuMapWriteByte(Record(5) + 21, 0xA4);
+    EmuMapWriteByte(Record(5) + 31, 9);
+    EvtRunEventScript();
+    EXPECT_EQ(Byte(Record(5) + 21), 0xA1);
+    EXPECT_EQ(Byte(Record(5) + 31), 0);
+    EXPECT_EQ(Byte(Record(5) + 28), 0x02);
+    EXPECT_EQ(Byte(Record(5) + 29), 0x40);
+    EXPECT_EQ(Byte(Record(5) + 30), 0xFA);
+    EXPECT_EQ(wram::kEventWaitFlags.Get(), 0x80);  // the whole byte
+    EXPECT_EQ(wram::kAwaitedObject.Get(), 5);
+    EXPECT_EQ(Pointer(), kScriptBase + 5);
+    EXPECT_EQ(Byte(0x020000EA), 5);
+    // The wait holds until the object's script has ended.
+    EvtRunEventScript();
+    EXPECT_EQ(wram::kEventWaitFlags.Get(), 0x80);
+    EmuMapWriteByte(Record(5) + 21, 0xA0);
+    EvtRunEventScript();
+    EXPECT_EQ(wram::kEventWaitFlags.Get(), 0);
+}
+
+TEST_F(Interpreter, ObjectCommandLengthsAndCarry) {
+    // Argument 0x7F: 129 bytes; bit 7 clear: no wait, the next command runs at once.
+    std::string body = "03 7F";
+    for (int i = 0; i < 127; ++i) body += " 00";
+    Load(body + "\nD0 04\nFF", 0xFAFFF0);
+    EvtRunEventScript();
+    EXPECT_EQ(Byte(Record(3) + 28), 0xF2);
+    EXPECT_EQ(Byte(Record(3) + 29), 0xFF);
+    EXPECT_EQ(Byte(Record(3) + 30), 0xFA);
+    EXPECT_EQ(Byte(0x02001E80), 0x10);
+    EXPECT_EQ(Pointer(), 0xFAFFF0 + 131);  // crossed into bank 0xFB
+    EXPECT_EQ(wram::kEventWaitFlags.Get(), 0);
+    // An action script that starts across the bank line carries into the bank.
+    Load("07 01 00\nFF", 0xFAFFFF);
+    EvtRunEventScript();
+    EXPECT_EQ(Byte(Record(7) + 28), 0x01);
+    EXPECT_EQ(Byte(Record(7) + 29), 0x00);
+    EXPECT_EQ(Byte(Record(7) + 30), 0xFB);
+    EXPECT_EQ(Pointer(), 0xFB0002);
+}
+
+TEST_F(Interpreter, ListMemberObjectCommands) {
+    // List: 0 the leader (object 2, party 1), 1 object 9 of party 2, 2 empty, 3 a bad offset.
+    SetObjectParty(2, 0x41);
+    SetObjectParty(9, 0x42);
+    EmuMapWrite16(wram::kActiveObjectList + 0, 2 * 41);
+    EmuMapWrite16(wram::kActiveObjectList + 2, 9 * 41);
+    EmuMapWrite16(wram::kActiveObjectList + 4, kEvtEmptyEntry);
+    EmuMapWrite16(wram::kActiveObjectList + 6, 2 * 41 + 1);
+    struct Case {
+        uint8_t command;
+        uint32_t record;  // that gets the action script
+        uint8_t copy;
+        uint8_t awaited;
+    };
+    const Case cases[] = {
+        {0x31, 2, 2, 2},
+        {0x32, 49, 0x31, 2},  // another party: record 49, the wait falls on list entry 0
+        {0x33, 49, 0x31, 2},  // empty entry
+        {0x34, 49, 0x31, 2},  // not a record's offset
+    };
+    for (const Case& c : cases) {
+        EmuMapWriteByte(Record(c.record) + 21, 0);
+        wram::kEventWaitFlags.Set(0);
+        Load(std::string(1, "0123456789ABCDEF"[c.command >> 4]) + "0123456789ABCDEF"[c.command & 15] + " 81 00\nFF");
+        EvtRunEventScript();
+        EXPECT_EQ(Byte(Record(c.record) + 21), 1) << std::hex << int(c.command);
+        EXPECT_EQ(Byte(0x020000EA), c.copy);
+        EXPECT_EQ(wram::kAwaitedObject.Get(), c.awaited);
+        EXPECT_EQ(Byte(Record(c.record) + 28), (kScriptBase + 2) & 0xFF);
+    }
+}
+
+// ---- the pre-command hook ----------------------------------------------------------------------
+
+TEST_F(Interpreter, StopCommandClearsTheEventUiFlagsOnlyWhileRunning) {
+    Load("FF");
+    EmuSetBlowIconMode(2);
+    EvtRunEventScript();  // bit 0x80 clear
+    EXPECT_EQ(Calls("UiClearFlags"), 0);
+    EXPECT_EQ(EmuGetBlowIconMode(), 2);
+    PendingSetAnswer("UiTestFlags", 0x80);
+    EvtRunEventScript();
+    std::vector<int64_t> cleared;
+    for (const auto& r : PendingCallLog())
+        if (r.name == "UiClearFlags") cleared.push_back(r.args[0]);
+    EXPECT_EQ(cleared, (std::vector<int64_t>{0x80, 0x08, 0x10, 0x20, 0x40}));
+    EXPECT_EQ(EmuGetBlowIconMode(), 0);
+    EXPECT_EQ(Pointer(), kScriptBase);
+}
+
+TEST_F(Interpreter, HookAnswers) {
+    struct Case {
+        int index;
+        int64_t uiFlags;
+        int blowMode;
+        int answer;
+    };
+    const Case cases[] = {
+        {0x40 - 0x35, 0x20, 2, 1}, {0x40 - 0x35, 0x20, 1, 0}, {0x40 - 0x35, 0x00, 2, 0},
+        {0x8B, 0x20, 2, 0},  // 0xC0
+        {0xAA, 0x20, 2, 0},  // 0xDF
+        {0xAB, 0x20, 2, 1},  // 0xE0
+        {0xC9, 0x20, 2, 0},  // 0xFE
+        {0xCA, 0x20, 2, 0},  // 0xFF
+    };
+    for (const Case& c : cases) {
+        PendingReset();
+        PendingSetAnswer("UiTestFlags", c.uiFlags);
+        EmuSetBlowIconMode(c.blowMode);
+        EXPECT_EQ(EvtBeforeCommandHook(c.index), c.answer) << c.index;
+        if (c.answer == 1) {
+            EXPECT_EQ(CallNames(), (std::vector<std::string>{"UiSetFlags", "UiClearFlags", "UiTestFlags", "UiSetFlags"}));
+            EXPECT_EQ(PendingCallLog()[3].args[0], 0x02);
+        }
+    }
+}
+
+TEST_F(Interpreter, HookDivertsACommandIntoTheReturn) {
+    // One call entry with repeat count 1 returning to `back`.
+    const evtasm::Program p = Load("B2 @sub\nback: D0 05\nFF\nsub: 40 00 00\nD0 06\nFE");
+    EmuMapWriteByte(Record(0) + 22, 0x55);
+    EvtRunEventScript();  // the call itself runs (the hook answers 0 without bit 0x20)
+    ASSERT_EQ(Pointer(), p["sub"]);
+    ASSERT_EQ(Depth(), 3u);
+    PendingReset();
+    PendingSetAnswerFor("UiTestFlags", 0x20, 1);  // for the 0x40 only
+    EmuSetBlowIconMode(2);
+    EvtRunEventScript();
+    // The 0x40 became the return: neither it nor the rest of the called script ran.
+    EXPECT_EQ(Byte(0x02001E80), 0x20);
+    EXPECT_EQ(Depth(), 0u);
+    EXPECT_EQ(Byte(Record(0) + 21), 0x55);  // the last return restores the leader
+    EXPECT_EQ(Pointer(), p["back"] + 2);
+    EXPECT_EQ(Calls("UiSetFlags"), 3);  // 0x80 and 0x02 for the 0x40, 0x80 for the 0xD0
+}
+
+}  // namespace

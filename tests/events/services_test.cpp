@@ -1,0 +1,201 @@
+// Object, party and character arguments and the service routines of event commands,
+// with what each leaves in the registers and in the multiplier and divider.
+#include "event_test_support.h"
+#include "game/events/event_services.h"
+#include "machine/cpu_ops.h"
+#include "machine/wram.h"
+
+namespace {
+
+using Services = EventTest;
+
+uint16_t Product() { return EmuMapRead16(kEmuRemainder); }
+uint16_t Quotient() { return EmuMapRead16(kEmuQuotient); }
+
+class Arguments : public EventTest {
+protected:
+    void SetUp() override {
+        EventTest::SetUp();
+        // List: 0 object 6 (party 1), 1 empty, 2 object 20 of party 3, 3 a stray offset.
+        SetObjectParty(6, 0x41);
+        SetObjectParty(20, 0x43);
+        EmuMapWrite16(wram::kActiveObjectList + 0, 6 * 41);
+        EmuMapWrite16(wram::kActiveObjectList + 2, kEvtEmptyEntry);
+        EmuMapWrite16(wram::kActiveObjectList + 4, 20 * 41);
+        EmuMapWrite16(wram::kActiveObjectList + 6, 0x1234);
+    }
+};
+
+TEST_F(Arguments, ResolveObjectArgument) {
+    struct Case {
+        uint8_t argument;
+        uint16_t y;
+        uint8_t argumentAfter, aLow;
+    };
+    const Case cases[] = {
+        {0x05, 205, 0x05, 41},
+        {0x30, 48 * 41, 0x30, 41},
+        {0x31, 6 * 41, 6, 6},          // the leader: its object number
+        {0x32, 0x07D9, 0x31, 0x31},    // empty entry
+        {0x33, 0x07D9, 0x31, 0x31},    // another party
+        {0x34, 0x07D9, 0x31, 0x31},    // not a record's offset
+    };
+    for (const Case& c : cases) {
+        wram::kEventArgument1.Set(c.argument);
+        EmuSetA(0xAB00);
+        EvtResolveObjectArgument();
+        EXPECT_EQ(EmuGetY(), c.y) << std::hex << int(c.argument);
+        EXPECT_EQ(wram::kEventArgument1.Get(), c.argumentAfter);
+        EXPECT_EQ(EmuGetA(), 0xAB00 | c.aLow);
+    }
+    wram::kEventArgument1.Set(0x05);
+    EvtResolveObjectArgument();
+    EXPECT_EQ(Product(), 205);  // the multiplier keeps its product
+    wram::kEventArgument1.Set(0x31);
+    EvtResolveObjectArgument();
+    EXPECT_EQ(Quotient(), 6);  // and the divider its quotient
+}
+
+TEST_F(Arguments, ResolveCharacterArgument) {
+    struct Case {
+        uint8_t argument;
+        uint16_t y;
+    };
+    const Case cases[] = {{0x00, 0}, {0x05, 185}, {0x17, 23 * 37}, {0x31, 6 * 37}, {0x32, 629}, {0x33, 629}, {0x34, 629}};
+    for (const Case& c : cases) {
+        wram::kEventArgument1.Set(c.argument);
+        EmuSetA(0xCD00);
+        EvtResolveCharacterArgument();
+        EXPECT_EQ(EmuGetY(), c.y) << std::hex << int(c.argument);
+        EXPECT_EQ(wram::kEventArgument1.Get(), c.argument);
+        EXPECT_EQ(EmuGetA(), 0xCD25);
+        EXPECT_EQ(Product(), c.y);
+    }
+}
+
+TEST_F(Services, FindFreePartyOrder) {
+    struct Case {
+        std::vector<uint8_t> members;  // party bytes of character objects 0, 1, ...
+        uint8_t party, order;
+    };
+    const Case cases[] = {
+        {{0x42, 0x52}, 2, 0x08},              // orders 0 and 2
+        {{0x42, 0x4A, 0x52}, 2, 0x18},        // orders 0, 1 and 2
+        {{0x42, 0x4A, 0x52, 0x5A}, 2, 0x18},  // order 3 is not searched
+        {{0x4A}, 2, 0x00},
+        {{0x02, 0x4A}, 2, 0x00},              // not present
+        {{0x43}, 2, 0x00},                    // another party
+        {{0x40}, 0, 0x00},                    // party 0
+    };
+    for (const Case& c : cases) {
+        for (uint32_t i = 0; i < 16; ++i) SetObjectParty(i, i < c.members.size() ? c.members[i] : 0);
+        EmuSetA(0x7700 | c.party);
+        EvtFindFreePartyOrder();
+        EXPECT_EQ(EmuGetA(), 0x7700 | c.order) << int(c.party) << " " << c.members.size();
+        EXPECT_EQ(Byte(0x0200001A), c.party);
+        EXPECT_EQ(emu::Zero(), c.order == 0);
+    }
+}
+
+TEST_F(Services, ClearPartySlotsFrom) {
+    const uint16_t slots[4] = {41, 82, 123, 164};
+    struct Case {
+        uint16_t y;
+        int firstCleared;  // 4: none
+    };
+    for (const Case& c : {Case{82, 1}, Case{41, 0}, Case{164, 3}, Case{999, 4}}) {
+        for (uint32_t s = 0; s < 4; ++s) EmuMapWrite16(wram::kPartySlots + 2 * s, slots[s]);
+        EmuSetY(c.y);
+        EvtClearPartySlotsFrom();
+        for (int s = 0; s < 4; ++s)
+            EXPECT_EQ(EmuMapRead16(wram::kPartySlots + 2 * s), s >= c.firstCleared ? 0x07D9 : slots[s]) << c.y;
+    }
+}
+
+TEST_F(Services, ObjectSlotTable) {
+    for (uint32_t e = 0; e < 24; ++e) EmuMapWrite16(wram::kObjectSlotTable + 2 * e, 0x0100 + e);
+    EmuMapWrite16(wram::kObjectSlotTable + 2 * 5, kEvtEmptyEntry);
+    EmuSetY(10 * 41);
+    EvtTakeObjectSlot();
+    EXPECT_EQ(EmuMapRead16(wram::kObjectSlotTable + 10), 410);
+    EXPECT_EQ(Byte(Record(10) + 40), 10);
+    // With the first 23 taken the last one is used when free ...
+    EmuMapWrite16(wram::kObjectSlotTable + 46, kEvtEmptyEntry);
+    EmuSetY(11 * 41);
+    EvtTakeObjectSlot();
+    EXPECT_EQ(EmuMapRead16(wram::kObjectSlotTable + 46), 451);
+    EXPECT_EQ(Byte(Record(11) + 40), 46);
+    // ... and a full table gives none: the holder of the last entry keeps it.
+    EmuSetY(12 * 41);
+    EvtTakeObjectSlot();
+    EXPECT_EQ(EmuMapRead16(wram::kObjectSlotTable + 46), 451);
+    EXPECT_EQ(Byte(Record(12) + 40), kEvtNoObjectSlot);
+    // Freeing an object without an entry frees nothing; freeing the holder frees its entry.
+    EmuSetY(12 * 41);
+    EmuSetA(0x1234);
+    EvtFreeObjectSlot();
+    EXPECT_EQ(EmuGetA(), 0);
+    EXPECT_EQ(EmuMapRead16(wram::kObjectSlotTable + 46), 451);
+    EmuSetY(11 * 41);
+    EvtFreeObjectSlot();
+    EXPECT_EQ(EmuMapRead16(wram::kObjectSlotTable + 46), kEvtEmptyEntry);
+    EXPECT_EQ(EmuGetX(), 46);
+}
+
+TEST_F(Services, ObjectByte1PointerIsTheMappedByte) {
+    EXPECT_EQ(EvtGetObjectByte1Pointer(0), EmuResolve(0x02000868));
+    EXPECT_EQ(EvtGetObjectByte1Pointer(30), EmuResolve(0x02000868 + 30 * 41));
+    *EvtGetObjectByte1Pointer(3) = 0x5A;
+    EXPECT_EQ(Byte(Record(3) + 1), 0x5A);
+}
+
+TEST_F(Services, StartActionScriptCarriesIntoTheBank) {
+    EmuMapWriteByte(Record(23) + 21, 0x5C);
+    EmuMapWriteByte(Record(23) + 31, 3);
+    ObjStartActionScript(23, 0xCAFFFF);
+    EXPECT_EQ(Byte(Record(23) + 21), 0x51);
+    EXPECT_EQ(Byte(Record(23) + 31), 0);
+    EXPECT_EQ(Byte(Record(23) + 28), 0x01);
+    EXPECT_EQ(Byte(Record(23) + 29), 0x00);
+    EXPECT_EQ(Byte(Record(23) + 30), 0xCB);
+}
+
+TEST_F(Services, BackupGameStateCopiesThroughTheWorkRamPort) {
+    for (uint32_t i = 0; i < wram::kGameStateSize; ++i) EmuMapWriteByte(wram::kGameBlock + i, i * 7 + 1);
+    EmuMapWriteByte(wram::kGameStateBackup - 1, 0xEE);
+    EmuMapWriteByte(wram::kGameStateBackup + wram::kGameStateSize, 0xDD);
+    EvtBackupGameState();
+    for (uint32_t i = 0; i < wram::kGameStateSize; ++i) {
+        ASSERT_EQ(Byte(wram::kGameStateBackup + i), static_cast<uint8_t>(i * 7 + 1)) << i;
+        ASSERT_EQ(Byte(wram::kGameBlock + i), static_cast<uint8_t>(i * 7 + 1));
+    }
+    EXPECT_EQ(Byte(wram::kGameStateBackup - 1), 0xEE);
+    EXPECT_EQ(Byte(wram::kGameStateBackup + wram::kGameStateSize), 0xDD);
+    EXPECT_EQ(EmuMapRead32(kEmuWramPort) >> 8 & 0x1FFFF, 0x0B68Eu);  // the port's address moved on
+}
+
+TEST_F(Services, MessageWindowAndScreenEffects) {
+    const uint32_t depth = EmuValueStackIndex();
+    EvtStartMessageWindow();
+    EXPECT_EQ(wram::kMessageWindowState.Get(), 1);
+    EXPECT_EQ(Calls("NFldStartMessageWindow"), 1);
+    EXPECT_EQ(EmuValueStackIndex(), depth);
+    for (uint32_t i = 0; i < 16; ++i) EmuMapWriteByte(wram::kScreenEffectEntries + i, 0x11);
+    EvtStopScreenEffectEntries();
+    for (uint32_t i = 0; i < 16; ++i) EXPECT_EQ(Byte(wram::kScreenEffectEntries + i), i % 4 == 2 ? 0 : 0x11);
+}
+
+TEST_F(Services, OptimumEquipmentOnlyForAPartyMember) {
+    const uint8_t slots[4] = {3, 0, 7, 0xFF};
+    for (uint32_t s = 0; s < 4; ++s) EmuMapWriteByte(wram::kPartySlotBytes + s, slots[s]);
+    EmuMapWriteByte(0x02000201, 7);
+    EvtRunOptimumEquipment();
+    EXPECT_EQ(CallNames(), (std::vector<std::string>{"FldStorePartyBytes", "FldSaveZeroPage", "BtlSetPickOptimumEquipment",
+                                                     "FldRestoreZeroPage", "FldLoadPartyBytes"}));
+    PendingReset();
+    EmuMapWriteByte(0x02000201, 9);
+    EvtRunOptimumEquipment();
+    EXPECT_TRUE(PendingCallLog().empty());
+}
+
+}  // namespace
