@@ -5,6 +5,8 @@ extern "C" {
 // Once a host frame, in this order, before the battle drawers' update.
 void GfxUpdateFlbEffectSprites();
 void GfxUpdateFlbEffect();
+// True while a magic effect numbered 262 to 267 plays.
+int GfxIsFlbMagic262To267();
 }
 
 extern "C" {

@@ -24,7 +24,6 @@
 #include "render/world_scene.h"
 #include "render/flb_effects.h"
 #include "render/ts_scene.h"
-#include "render/effect_sound.h"
 
 extern "C" {
 // Clears the renderer's two 1 MB layer buffers.
@@ -37,18 +36,13 @@ void GfxEndMonsterDissolve(int slot) { PendingCall("GfxEndMonsterDissolve", 0, {
 void GfxReleaseMonsterAttachment(int slot) { PendingCall("GfxReleaseMonsterAttachment", 0, {slot}); }
 void GfxUpdateFlbEffectSprites() { PendingCall("GfxUpdateFlbEffectSprites", 0); }
 void GfxUpdateFlbEffect() { PendingCall("GfxUpdateFlbEffect", 0); }
+int GfxIsFlbMagic262To267() { return static_cast<int>(PendingCall("GfxIsFlbMagic262To267", 0)); }
 // Neighbours of the battle drawers.
 void GfxSetFlbEffectPriority(int layer, int element, int priority) { PendingCall("GfxSetFlbEffectPriority", 0, {layer, element, priority}); }
 void GfxDrawFlbEffectLayers(int priority) { PendingCall("GfxDrawFlbEffectLayers", 0, {priority}); }
 void GfxDrawFlbEffectObjects(int sprite, int priority) { PendingCall("GfxDrawFlbEffectObjects", 0, {sprite, priority}); }
-int GfxGetMonsterImageState() { return static_cast<int>(PendingCall("GfxGetMonsterImageState", 0)); }
-void GfxSetMonsterImageLayer(int priority) { PendingCall("GfxSetMonsterImageLayer", 0, {priority}); }
-void GfxDrawMonsterImageHook(int priority) { PendingCall("GfxDrawMonsterImageHook", 0, {priority}); }
-void GfxDrawMonsterImageAtSprite(int sprite, int priority) { PendingCall("GfxDrawMonsterImageAtSprite", 0, {sprite, priority}); }
 void GfxDrawMemberCounter(int member, int x, int y, int depth, int flip) { PendingCall("GfxDrawMemberCounter", 0, {member, x, y, depth, flip}); }
 void GfxDrawMovingCopy(int member, int x, int y, int flip) { PendingCall("GfxDrawMovingCopy", 0, {member, x, y, flip}); }
-// Until the substitution exists every id passes unchanged.
-int32_t GfxSubstituteEffectSound(int32_t id) { return static_cast<int32_t>(PendingCall("GfxSubstituteEffectSound", id, {id})); }
 }
 
 // The scene's singleton slot stays empty until the 3-D scene library is built (a test
@@ -59,4 +53,3 @@ void cTsScene::SetPaused(uint8_t paused) { PendingCall("cTsScene::SetPaused", 0,
 // Storage that belongs to renderer code not written yet; each piece moves to its owner
 // when that code lands.
 MeshAttachment g_meshAttachment = {};
-bool g_monsterPictureAddMode = false;
