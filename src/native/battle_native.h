@@ -19,4 +19,7 @@ int NBtlMonsterScreenX(int n);
 int NBtlMonsterScreenY(int n);
 // The texture slot (4 to 9) of the current effect's target monster; -1 after a reset.
 extern int8_t NBtlSelectedTargetSlot;
+// Non-zero while the battle graphics are busy; the battle command interface issues
+// commands only while it is 0.
+extern int32_t NBtlGfxBusy;
 }

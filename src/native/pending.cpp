@@ -26,4 +26,5 @@ int NBtlMonsterScreenX(int n) { return static_cast<int>(PendingCall("NBtlMonster
 int NBtlMonsterScreenY(int n) { return static_cast<int>(PendingCall("NBtlMonsterScreenY", 0, {n})); }
 // Storage owned by the native battle routines; it moves there when they are built.
 int8_t NBtlSelectedTargetSlot = -1;
+int32_t NBtlGfxBusy = 0;
 }

@@ -11,8 +11,6 @@
 #include "render/field_picture.h"
 #include "render/field_sprites.h"
 #include "render/layer_buffers.h"
-#include "render/monster_effects.h"
-#include "render/monster_image.h"
 #include "render/mosaic.h"
 #include "render/obj_tile_images.h"
 #include "render/opening_layers.h"
@@ -31,9 +29,6 @@ void GfxClearLayerBuffers() { PendingCall("GfxClearLayerBuffers", 0); }
 int GfxIsWorld3dMode() { return static_cast<int>(PendingCall("GfxIsWorld3dMode", 0)); }
 void GfxDrawWorld3dScene() { PendingCall("GfxDrawWorld3dScene", 0); }
 int GfxDrawWorld3dFlagged() { return static_cast<int>(PendingCall("GfxDrawWorld3dFlagged", 0)); }
-void GfxStartMonsterDissolve(int slot) { PendingCall("GfxStartMonsterDissolve", 0, {slot}); }
-void GfxEndMonsterDissolve(int slot) { PendingCall("GfxEndMonsterDissolve", 0, {slot}); }
-void GfxReleaseMonsterAttachment(int slot) { PendingCall("GfxReleaseMonsterAttachment", 0, {slot}); }
 void GfxUpdateFlbEffectSprites() { PendingCall("GfxUpdateFlbEffectSprites", 0); }
 void GfxUpdateFlbEffect() { PendingCall("GfxUpdateFlbEffect", 0); }
 int GfxIsFlbMagic262To267() { return static_cast<int>(PendingCall("GfxIsFlbMagic262To267", 0)); }
@@ -49,7 +44,3 @@ void GfxDrawMovingCopy(int member, int x, int y, int flip) { PendingCall("GfxDra
 // may answer the address of an object of its own).
 cTsScene* GfxGetTsScene() { return reinterpret_cast<cTsScene*>(static_cast<intptr_t>(PendingCall("GfxGetTsScene", 0))); }
 void cTsScene::SetPaused(uint8_t paused) { PendingCall("cTsScene::SetPaused", 0, {paused}); }
-
-// Storage that belongs to renderer code not written yet; each piece moves to its owner
-// when that code lands.
-MeshAttachment g_meshAttachment = {};
