@@ -20,7 +20,6 @@
 #include "render/screen_tint.h"
 #include "render/screen_offsets.h"
 #include "render/world_scene.h"
-#include "render/flb_effects.h"
 #include "render/ts_scene.h"
 
 extern "C" {
@@ -29,13 +28,7 @@ void GfxClearLayerBuffers() { PendingCall("GfxClearLayerBuffers", 0); }
 int GfxIsWorld3dMode() { return static_cast<int>(PendingCall("GfxIsWorld3dMode", 0)); }
 void GfxDrawWorld3dScene() { PendingCall("GfxDrawWorld3dScene", 0); }
 int GfxDrawWorld3dFlagged() { return static_cast<int>(PendingCall("GfxDrawWorld3dFlagged", 0)); }
-void GfxUpdateFlbEffectSprites() { PendingCall("GfxUpdateFlbEffectSprites", 0); }
-void GfxUpdateFlbEffect() { PendingCall("GfxUpdateFlbEffect", 0); }
-int GfxIsFlbMagic262To267() { return static_cast<int>(PendingCall("GfxIsFlbMagic262To267", 0)); }
 // Neighbours of the battle drawers.
-void GfxSetFlbEffectPriority(int layer, int element, int priority) { PendingCall("GfxSetFlbEffectPriority", 0, {layer, element, priority}); }
-void GfxDrawFlbEffectLayers(int priority) { PendingCall("GfxDrawFlbEffectLayers", 0, {priority}); }
-void GfxDrawFlbEffectObjects(int sprite, int priority) { PendingCall("GfxDrawFlbEffectObjects", 0, {sprite, priority}); }
 void GfxDrawMemberCounter(int member, int x, int y, int depth, int flip) { PendingCall("GfxDrawMemberCounter", 0, {member, x, y, depth, flip}); }
 void GfxDrawMovingCopy(int member, int x, int y, int flip) { PendingCall("GfxDrawMovingCopy", 0, {member, x, y, flip}); }
 }

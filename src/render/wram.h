@@ -47,6 +47,8 @@ inline constexpr EmuWord kEffectMonsterMask{0x02002F4D};
 // ---- sketch --------------------------------------------------------------------------------
 inline constexpr EmuByte kBattleFormation{0x0200201F};  // 0 to 3
 inline constexpr EmuByte kActingMember{0x02006113};
+// The party slot whose character effect 324 looks for among the character sheets.
+inline constexpr EmuByte kEffectPartySlot{0x02006112};
 // Per member (stride 1): 0 when the member faces so that the copy is mirrored.
 inline constexpr EmuByte kMemberFacing{0x02007AE3};
 

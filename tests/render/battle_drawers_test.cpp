@@ -217,23 +217,18 @@ TEST_F(RegistryTest, FrameDrawCallsRowsFromEightDownToZero) {
     ASSERT_EQ(GfxRegisterBattleDrawerOne("later", nullptr, 3, Draw<2>, nullptr), 1);
     EmuDisplayShadow::Write16(kShadowBg1Cnt, 0x0102);
     EmuDisplayShadow::Write16(kShadowBg3Cnt, 0x0003);
-    PendingSetAnswer("GfxGetMonsterImageState", 64);
+    GfxClearMonsterImageState();
+    GfxAddMonsterImageState(64);
+    GfxStartFlbEffect(1, "magic");
     render_test::BeginScene();
     GfxDrawBattleLayers(1);
     EXPECT_EQ(g_log, (std::vector<std::string>{"draw1@8", "draw1@3", "draw2@3", "draw1@0"}));
     // Priorities of the effect layers and the large picture come from BG1 and BG3.
-    std::vector<std::vector<int64_t>> priorities, layers, effectLayerDraws;
-    for (const PendingCallRecord& r : PendingCallLog()) {
-        if (r.name == "GfxSetFlbEffectPriority") priorities.push_back(r.args);
-        if (r.name == "GfxSetMonsterImageLayer") layers.push_back(r.args);
-        if (r.name == "GfxDrawFlbEffectLayers") effectLayerDraws.push_back(r.args);
-    }
-    EXPECT_EQ(priorities, (std::vector<std::vector<int64_t>>{{1, 0, 2}, {2, 0, 3}}));
-    EXPECT_EQ(layers, (std::vector<std::vector<int64_t>>{{3}}));
-    EXPECT_EQ(effectLayerDraws, (std::vector<std::vector<int64_t>>{{7}, {5}, {3}, {1}}));
-    // Every sprite index is offered to the effect elements and the large picture.
-    EXPECT_EQ(PendingCallCount("GfxDrawFlbEffectObjects"), 4 * 128);
-    EXPECT_EQ(PendingCallCount("GfxDrawMonsterImageAtSprite"), 4 * 128);
+    EXPECT_EQ(GfxFlbEffectLayer(1).elements[0].pendingPriority, 2);
+    EXPECT_EQ(GfxFlbEffectLayer(2).elements[0].pendingPriority, 3);
+    EXPECT_EQ(GfxMonsterImageState().layer, 3);
+    GfxEndFlbEffect();
+    GfxClearMonsterImageState();
     GLboolean depthWrites = GL_TRUE;
     glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
     EXPECT_EQ(depthWrites, GL_FALSE);

@@ -9,6 +9,7 @@
 #include "common/pending_call.h"
 #include "machine/memory_map.h"
 #include "render/battle_state.h"
+#include "render/flb_effects.h"
 #include "render/monster_image.h"
 #include "render/quads.h"
 #include "render/texture_slots.h"
@@ -52,6 +53,7 @@ protected:
         Begin();
     }
     void TearDown() override {
+        GfxEndFlbEffect();
         GfxResetMonsterImage();
         g_monsterPictureAddMode = false;
     }
@@ -76,7 +78,10 @@ TEST_F(MonsterImage, SkippedNumbersLoadOnlyDuringMagic262To267) {
         EXPECT_EQ(GfxMonsterImageState().number, 300) << n;
         EXPECT_STREQ(GfxGetTextureSlot(17)->fileName, "battle/monster/mon12c.tga.gz") << n;
     }
-    PendingSetAnswer("GfxIsFlbMagic262To267", 1);
+    GfxStartFlbEffect(268, "magic");
+    GfxLoadMonsterImage(385);
+    EXPECT_EQ(GfxMonsterImageState().number, 300) << "magic 268";
+    GfxStartFlbEffect(267, "magic");
     GfxLoadMonsterImage(385);
     EXPECT_EQ(GfxMonsterImageState().number, 385);
     EXPECT_STREQ(GfxGetTextureSlot(17)->fileName, "battle/monster/mon181.tga.gz");
@@ -95,7 +100,7 @@ TEST_F(MonsterImage, AnchorsFixedPositionsAndValues) {
         {415, -1, 108, 160, 1}, {415, 1, 128, 160, 1}, {398, 1, 0, 256, 9},   {419, 1, 48, 80, 2},
         {300, -1, 48, 80, 1},   {402, 1, 80, 80, 16},
     };
-    PendingSetAnswer("GfxIsFlbMagic262To267", 1);
+    GfxStartFlbEffect(262, "magic");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);
         GfxLoadMonsterImage(c.number);
@@ -143,7 +148,7 @@ TEST_F(MonsterImage, BackgroundPathDrawsInState8Or64Only) {
 }
 
 TEST_F(MonsterImage, MirrorsFromTheNumberListAndTheMirrorValue) {
-    PendingSetAnswer("GfxIsFlbMagic262To267", 1);
+    GfxStartFlbEffect(262, "magic");
     struct Case {
         int number, mirror;
         bool flipped;
@@ -213,7 +218,7 @@ TEST_F(MonsterImage, BrightenAndDarkenClampTheirComponents) {
 }
 
 TEST_F(MonsterImage, ResetOf393RestoresTheSuppressedMember) {
-    PendingSetAnswer("GfxIsFlbMagic262To267", 1);
+    GfxStartFlbEffect(262, "magic");
     GfxLoadMonsterImage(393);
     GfxSetSuppressedMember(2);
     EmuMapWrite16(0x0200331C + 4, 0x2003);
