@@ -1,7 +1,6 @@
 // Renderer entry points that are not built yet; see common/pending_call.h.
 #include "common/pending_call.h"
 #include "render/battle_drawers.h"
-#include "render/battle_overlays.h"
 #include "render/battle_swirl.h"
 #include "render/bg_layers.h"
 #include "render/character_sheets.h"
@@ -28,9 +27,6 @@ void GfxClearLayerBuffers() { PendingCall("GfxClearLayerBuffers", 0); }
 int GfxIsWorld3dMode() { return static_cast<int>(PendingCall("GfxIsWorld3dMode", 0)); }
 void GfxDrawWorld3dScene() { PendingCall("GfxDrawWorld3dScene", 0); }
 int GfxDrawWorld3dFlagged() { return static_cast<int>(PendingCall("GfxDrawWorld3dFlagged", 0)); }
-// Neighbours of the battle drawers.
-void GfxDrawMemberCounter(int member, int x, int y, int depth, int flip) { PendingCall("GfxDrawMemberCounter", 0, {member, x, y, depth, flip}); }
-void GfxDrawMovingCopy(int member, int x, int y, int flip) { PendingCall("GfxDrawMovingCopy", 0, {member, x, y, flip}); }
 }
 
 // The scene's singleton slot stays empty until the 3-D scene library is built (a test

@@ -12,6 +12,7 @@
 #include "machine/memory_map.h"
 #include "native/battle_native.h"
 #include "render/battle_bg.h"
+#include "render/battle_overlays.h"
 #include "render/battle_state.h"
 #include "render/char_sheets.h"
 #include "render/field_sprites.h"
@@ -423,15 +424,14 @@ TEST_F(SpriteDrawerTest, PartySheetsAreGatedUntilMarked) {
     EmuMapWrite8(0x0200617F, 0x02);
     const DrawCall sheet1{"tinted", 19, 80, 100, 32, 32, 0, 0, 32, 32, 250, 1, 0};
     EXPECT_EQ(DrawAt(4), (std::vector<DrawCall>{sheet5, sheet1}));
-    // Each sheet draw is followed by its counter and its moving copy.
-    std::vector<std::vector<int64_t>> counters, copies;
-    for (const PendingCallRecord& r : PendingCallLog()) {
-        if (r.name == "GfxDrawMemberCounter") counters.push_back(r.args);
-        if (r.name == "GfxDrawMovingCopy") copies.push_back(r.args);
-    }
-    ASSERT_GE(counters.size(), 2u);
-    EXPECT_EQ(counters.back(), (std::vector<int64_t>{1, 80, 100, 250, 0}));
-    EXPECT_EQ(copies.back(), (std::vector<int64_t>{1, 80, 100, 1}));
+    // Each sheet draw is followed by its moving copy (drawn here, at the sheet's place,
+    // half transparent).
+    GfxStartMovingCopy(1, 229);
+    render_test::BeginScene();
+    DrawAt(4);
+    EXPECT_TRUE(render_test::Near(render_test::Pixel(90, 110), {128, 0, 0}, 3));
+    EXPECT_TRUE(render_test::Near(render_test::Pixel(130, 110), {0, 0, 0}, 3)) << "not at sheet 5";
+    GfxResetMovingCopy();
 }
 
 TEST_F(SpriteDrawerTest, ShadowsMoveInTheDownPoseAndSkipPriorityOne) {
