@@ -21,6 +21,7 @@
 #include "render/wram.h"
 #include "render_test_support.h"
 #include "ui/flb_draw_interface.h"
+#include "ui/flb_layout.h"
 
 namespace {
 
@@ -926,6 +927,55 @@ TEST_F(FlbEffects, AnimationCorrections) {
     EXPECT_EQ(GfxFlbEffectLayer(0).defaultMode, 1);
     EXPECT_EQ(Element(0).pendingAnimation, 30);
     EXPECT_EQ(Element(0).awaitingSprite, 0);
+}
+
+TEST_F(FlbEffects, RewindsOfThePlayingBackground) {
+    // A "_full" layer plays on by itself; these effects rewind it.
+    auto playing = [&](char kind, int number, int layer) {
+        Put(Name(KindName(kind), number, kLayerNames[layer], true));
+        Start(kind, number);
+        GfxLoadFlbEffectLayer(layer);
+        GfxSetFlbEffectPriority(layer, 0, 0);
+        GfxPlayFlbEffectAnimation(layer, 0, 1);
+        for (int i = 0; i < 5; ++i) Frame();
+        return Element(layer).flb;
+    };
+    // The frame the timeline shows next: a rewind makes it 0.
+    auto frameOf = [](const CFlb* flb) {
+        const CFlbPlayer& p = const_cast<CFlb*>(flb)->GetRootTimeline();
+        return p.currentFrame == CFlbPlayer::kNoFrame ? p.nextFrame : p.currentFrame;
+    };
+    // ('m', 145) layer 1: a new point.
+    const CFlb* flb = playing('m', 145, 1);
+    ASSERT_NE(flb, nullptr);
+    ASSERT_GT(frameOf(flb), 0);
+    GfxSetFlbEffectPosition(1, 0, 10, 20);
+    EXPECT_EQ(frameOf(flb), 0);
+    for (int i = 0; i < 5; ++i) Frame();
+    ASSERT_GT(frameOf(flb), 0);
+    GfxSetFlbEffectPosition(1, 0, 10, 20);
+    EXPECT_GT(frameOf(flb), 0) << "the same point again";
+    // ('m', 8) layer 1: a black shade.
+    flb = playing('m', 8, 1);
+    GfxSetFlbEffectLayerShade(1, 1, 0, 0);
+    EXPECT_GT(frameOf(flb), 0);
+    GfxSetFlbEffectLayerShade(1, 0, 0, 0);
+    EXPECT_EQ(frameOf(flb), 0);
+    // ('m', 259) layer 2: animation 8.
+    flb = playing('m', 259, 2);
+    GfxPlayFlbEffectAnimation(2, 0, 8);
+    EXPECT_EQ(frameOf(flb), 0);
+    // ('m', 141) layer 1: a full layer loads its plain file for animations other than
+    // 11 to 14 and takes the offset (15, 9).
+    playing('m', 141, 1);
+    Put(Name("magic", 141, "bg1", false));
+    GfxPlayFlbEffectAnimation(1, 0, 12);
+    EXPECT_EQ(GfxFlbEffectLayer(1).full, 1);
+    EXPECT_EQ(GfxFlbEffectLayer(1).offsetX, 0);
+    EXPECT_EQ(Element(1).pendingX, 2 * 8 - 16) << "placed at (8, 32)";
+    GfxPlayFlbEffectAnimation(1, 0, 3);
+    EXPECT_EQ(GfxFlbEffectLayer(1).full, 0);
+    EXPECT_EQ(GfxFlbEffectLayer(1).offsetX, 240);  // its table row
 }
 
 TEST_F(FlbEffects, DefaultAndReferenceObjectsMoveWithTheLayerOffset) {
