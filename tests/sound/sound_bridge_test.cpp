@@ -319,9 +319,9 @@ TEST_F(SndBridge, EffectCommandsMapTheirNumbers) {
         EmuMapWrite16(0x02000082, c.map);
         PendingReset();
         Command(c.command, c.a1, 0);
-        const auto& log = PendingCallLog();
-        (void)log;
-        if (c.sound >= 0) EXPECT_TRUE(SndIsSoundPlaying(c.sound));
+        if (c.sound >= 0) {
+            EXPECT_TRUE(SndIsSoundPlaying(c.sound));
+        }
         if (c.listedLooping >= 0) {
             EXPECT_EQ(SndMusicState[1], 1);
             EXPECT_EQ(SndLoopingEffectList[0], c.listedLooping);
