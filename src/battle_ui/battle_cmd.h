@@ -9,6 +9,12 @@ extern "C" {
 void BCmdUpdate();
 // Non-zero while the interface holds the battle paused.
 int BCmdIsPaused();
+// The 5-byte first-hand (A) or second-hand (B) equipment entry of party member 0..3;
+// its first byte is the item id.
+uint8_t* BCmdHandItemA(int member);
+uint8_t* BCmdHandItemB(int member);
+// The character number of party slot 0..3 (255 for an empty slot).
+int BCmdSlotCharacter(int slot);
 // Sets the pause flag; with update also opens (pause) or closes (resume) the battle
 // pause screen.
 void BCmdSetPaused(int pause, int update);

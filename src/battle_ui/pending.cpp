@@ -9,6 +9,9 @@ void cUiFlbBattleTime::SetTimeVisible(int mode) { PendingCall("cUiFlbBattleTime:
 extern "C" {
 void BCmdUpdate() { PendingCall("BCmdUpdate", 0); }
 int BCmdIsPaused() { return static_cast<int>(PendingCall("BCmdIsPaused", 0)); }
+uint8_t* BCmdHandItemA(int member) { return reinterpret_cast<uint8_t*>(static_cast<intptr_t>(PendingCall("BCmdHandItemA", 0, {member}))); }
+uint8_t* BCmdHandItemB(int member) { return reinterpret_cast<uint8_t*>(static_cast<intptr_t>(PendingCall("BCmdHandItemB", 0, {member}))); }
+int BCmdSlotCharacter(int slot) { return static_cast<int>(PendingCall("BCmdSlotCharacter", 255, {slot})); }
 void BCmdSetPaused(int pause, int update) { PendingCall("BCmdSetPaused", 0, {pause, update}); }
 int BCmdIsActive() { return static_cast<int>(PendingCall("BCmdIsActive", 0)); }
 int BCmdIsPauseIconActive() { return static_cast<int>(PendingCall("BCmdIsPauseIconActive", 0)); }

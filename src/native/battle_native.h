@@ -21,4 +21,7 @@ int NBtlMonsterScreenY(int n);
 extern int8_t NBtlSelectedTargetSlot;
 // Clears the double-buffered monster screen positions and the buffer index.
 void NBtlResetMonsterPositions();
+// Non-zero while the battle graphics are busy; the battle command interface issues
+// commands only while it is 0.
+extern int32_t NBtlGfxBusy;
 }

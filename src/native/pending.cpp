@@ -58,4 +58,5 @@ void NFldStartBattleTransition() { PendingCall("NFldStartBattleTransition", 0); 
 int NFldStepBattleTransition() { return static_cast<int>(PendingCall("NFldStepBattleTransition", 0)); }
 void NFldFollowLeaderScroll() { PendingCall("NFldFollowLeaderScroll", 0); }
 void NBtlResetMonsterPositions() { PendingCall("NBtlResetMonsterPositions", 0); }
+int32_t NBtlGfxBusy = 0;
 }

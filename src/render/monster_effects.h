@@ -19,11 +19,37 @@ struct MeshAttachment {
 
 extern MeshAttachment g_meshAttachment;
 
+// One pixel of the dissolving picture, laid out row after row.
+struct DissolveParticle {
+    int16_t x, y, dx, dy;
+    int16_t index;  // palette index of the pixel the particle started on
+    int16_t timer;
+};
+
+// The dissolve as the step leaves it (for the battle code's checks and for tests).
+struct DissolveState {
+    int32_t slot;     // -1 none
+    int32_t counter;  // calls of the step since the start
+    DissolveParticle* particles;
+    int32_t width, height;  // the particles' layout: one per pixel of the picture
+};
+const DissolveState& GfxDissolveState();
+
 extern "C" {
+// Subtracts (r, g, b) from every monster picture of slots 4 to 9 (a channel above 255
+// subtracts nothing).
+void GfxTintMonsterImages(int r, int g, int b);
 // Starts the dissolve of a monster picture (image number 298); -1 only resets.
 void GfxStartMonsterDissolve(int slot);
+// One frame of the dissolve.
+void GfxStepMonsterDissolve();
 // Ends the dissolve when slot is the dissolved one.
 void GfxEndMonsterDissolve(int slot);
+// Moves the dissolved picture with the value the animation player stored at
+// 0x020080A3.
+void GfxUpdateDissolveOffset();
+// Loads the second picture that images 381 and 279 carry into slot 10.
+void GfxLoadMonsterAttachment(int slot, int imageNumber);
 // Releases slot 10 and zeroes the attachment when slot is the attachment's target.
 void GfxReleaseMonsterAttachment(int slot);
 }

@@ -45,9 +45,19 @@ inline constexpr EmuByte kMemberShadowFlip{0x02006191};
 // Bit i: monster i takes part in the wave-and-fade effect.
 inline constexpr EmuWord kEffectMonsterMask{0x02002F4D};
 
+// ---- battle numbers ------------------------------------------------------------------------
+// Per party member (stride 2): the halfword a damage number copies to kNumberCopy.
+inline constexpr EmuWord kNumberSource{0x02003BF4};
+// Per party member (stride 32), written low byte first.
+inline constexpr uint32_t kNumberCopy = 0x02002EB5;
+// Non-zero: the moving copy of a 32-high sheet cell is 16 taller.
+inline constexpr EmuByte kMovingCopyTall{0x0200648D};
+
 // ---- sketch --------------------------------------------------------------------------------
 inline constexpr EmuByte kBattleFormation{0x0200201F};  // 0 to 3
 inline constexpr EmuByte kActingMember{0x02006113};
+// The party slot whose character effect 324 looks for among the character sheets.
+inline constexpr EmuByte kEffectPartySlot{0x02006112};
 // Per member (stride 1): 0 when the member faces so that the copy is mirrored.
 inline constexpr EmuByte kMemberFacing{0x02007AE3};
 

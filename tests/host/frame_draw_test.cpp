@@ -26,6 +26,7 @@
 #include "render/event_effects.h"
 #include "render/fade_controls.h"
 #include "render/field_picture.h"
+#include "render/flb_effects.h"
 #include "render/mosaic.h"
 #include "render/opening_layers.h"
 #include "render/scanline_layers.h"
@@ -265,17 +266,21 @@ INSTANTIATE_TEST_SUITE_P(
 // screen mode: the battle frame draw hands the BG priorities to the effect layers.
 TEST(FrameDrawBattle, SwitchedOnDrawersTakeTheBattleBranch) {
     for (uint8_t mode : {6, 1}) {
+        // The battle branch gives the effect layers their priorities.
         PendingReset();
+        GfxStartFlbEffect(1, "magic");
         GfxSetBattleDrawers(1);
         EmuScreenMode = mode;
         AppDrawFrame(1);
-        EXPECT_EQ(PendingCallCount("GfxSetFlbEffectPriority"), 2) << int(mode);
+        EXPECT_NE(GfxFlbEffectLayer(1).elements[0].pendingPriority, -1) << int(mode);
         EXPECT_EQ(PendingCallCount("GfxDrawFieldPicture"), 0) << int(mode);
         GfxSetBattleDrawers(0);
+        GfxStartFlbEffect(1, "magic");
         PendingReset();
         AppDrawFrame(1);
-        EXPECT_EQ(PendingCallCount("GfxSetFlbEffectPriority"), 0) << int(mode);
+        EXPECT_EQ(GfxFlbEffectLayer(1).elements[0].pendingPriority, -1) << int(mode);
     }
+    GfxEndFlbEffect();
     EmuScreenMode = 0;
     PendingReset();
 }

@@ -163,7 +163,6 @@ protected:
 TEST_F(HostFrameTest, FullFrameRunsItsStepsInOrder) {
     const std::vector<std::string> steps = {
         "MenuUpdateParamEventBits", "UiNaviHintGetState", "BCmdUpdate", "BCmdIsPaused",
-        "GfxUpdateFlbEffectSprites", "GfxUpdateFlbEffect",
     };
     GfxSetBattleDrawers(1);
     EmuScreenMode = 6;  // battle: the parameter bits follow the VBlank work

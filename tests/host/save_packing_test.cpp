@@ -545,8 +545,6 @@ TEST_F(QuickSaveTest, TownLoadRestoresInTwoPhases) {
     AppApplyLoadedMusic();
     EXPECT_EQ(Read(0x02001300, 16), rows[6]);
     EXPECT_EQ(Bytes(SndMusicState, SndMusicState + 4), rows[7]);
-    // The saved music replayed: a music request goes through the effect substitution.
-    EXPECT_GE(PendingCallCount("GfxSubstituteEffectSound"), SndMusicState[0] != 0 ? 1 : 0);
     AppApplyLoadedDataC();
     EXPECT_EQ(NFldSnapshotEnable, 1);
     EXPECT_EQ(Read(0x02030B80, 512), rows[9]);
@@ -598,9 +596,7 @@ TEST_F(QuickSaveTest, WorldMapLoadRestoresOnlyTheFirstRows) {
     EXPECT_EQ(Read(0x02001127, 50), row5);
     // The staging then starts at row 4; nothing applies it.
     EXPECT_EQ(Read(0x02026500, 3703), Bytes(block.begin() + 4609, block.begin() + 4609 + 3703));
-    PendingReset();
     AppApplyLoadedMusic();
-    EXPECT_EQ(PendingCallCount("GfxSubstituteEffectSound"), 0);  // nothing replayed
 }
 
 TEST_F(QuickSaveTest, DamagedQuickSaveIsRefusedWithNothingRestored) {

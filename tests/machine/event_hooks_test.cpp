@@ -88,7 +88,6 @@ TEST_F(EventHooksTest, StateHooks) {
     EmuDispatchHooks(0xFE6E54);
     // Command 0x18 with its arguments, carried out at once: the processor clears the command.
     EXPECT_EQ(Bytes(0x02001300, 3), (std::vector<uint8_t>{0x00, 0x6A, 0x80}));
-    EXPECT_EQ(PendingCallCount("GfxSubstituteEffectSound"), 1);  // effect 0x6A asked for
 
     // Flag word: only bit 14 survives.
     EmuMapWrite16(0x02001683, 0xFFFF);

@@ -12,6 +12,7 @@
 #include "machine/memory_map.h"
 #include "native/battle_native.h"
 #include "render/battle_bg.h"
+#include "render/battle_overlays.h"
 #include "render/battle_state.h"
 #include "render/char_sheets.h"
 #include "render/field_sprites.h"
@@ -217,23 +218,18 @@ TEST_F(RegistryTest, FrameDrawCallsRowsFromEightDownToZero) {
     ASSERT_EQ(GfxRegisterBattleDrawerOne("later", nullptr, 3, Draw<2>, nullptr), 1);
     EmuDisplayShadow::Write16(kShadowBg1Cnt, 0x0102);
     EmuDisplayShadow::Write16(kShadowBg3Cnt, 0x0003);
-    PendingSetAnswer("GfxGetMonsterImageState", 64);
+    GfxClearMonsterImageState();
+    GfxAddMonsterImageState(64);
+    GfxStartFlbEffect(1, "magic");
     render_test::BeginScene();
     GfxDrawBattleLayers(1);
     EXPECT_EQ(g_log, (std::vector<std::string>{"draw1@8", "draw1@3", "draw2@3", "draw1@0"}));
     // Priorities of the effect layers and the large picture come from BG1 and BG3.
-    std::vector<std::vector<int64_t>> priorities, layers, effectLayerDraws;
-    for (const PendingCallRecord& r : PendingCallLog()) {
-        if (r.name == "GfxSetFlbEffectPriority") priorities.push_back(r.args);
-        if (r.name == "GfxSetMonsterImageLayer") layers.push_back(r.args);
-        if (r.name == "GfxDrawFlbEffectLayers") effectLayerDraws.push_back(r.args);
-    }
-    EXPECT_EQ(priorities, (std::vector<std::vector<int64_t>>{{1, 0, 2}, {2, 0, 3}}));
-    EXPECT_EQ(layers, (std::vector<std::vector<int64_t>>{{3}}));
-    EXPECT_EQ(effectLayerDraws, (std::vector<std::vector<int64_t>>{{7}, {5}, {3}, {1}}));
-    // Every sprite index is offered to the effect elements and the large picture.
-    EXPECT_EQ(PendingCallCount("GfxDrawFlbEffectObjects"), 4 * 128);
-    EXPECT_EQ(PendingCallCount("GfxDrawMonsterImageAtSprite"), 4 * 128);
+    EXPECT_EQ(GfxFlbEffectLayer(1).elements[0].pendingPriority, 2);
+    EXPECT_EQ(GfxFlbEffectLayer(2).elements[0].pendingPriority, 3);
+    EXPECT_EQ(GfxMonsterImageState().layer, 3);
+    GfxEndFlbEffect();
+    GfxClearMonsterImageState();
     GLboolean depthWrites = GL_TRUE;
     glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
     EXPECT_EQ(depthWrites, GL_FALSE);
@@ -428,15 +424,14 @@ TEST_F(SpriteDrawerTest, PartySheetsAreGatedUntilMarked) {
     EmuMapWrite8(0x0200617F, 0x02);
     const DrawCall sheet1{"tinted", 19, 80, 100, 32, 32, 0, 0, 32, 32, 250, 1, 0};
     EXPECT_EQ(DrawAt(4), (std::vector<DrawCall>{sheet5, sheet1}));
-    // Each sheet draw is followed by its counter and its moving copy.
-    std::vector<std::vector<int64_t>> counters, copies;
-    for (const PendingCallRecord& r : PendingCallLog()) {
-        if (r.name == "GfxDrawMemberCounter") counters.push_back(r.args);
-        if (r.name == "GfxDrawMovingCopy") copies.push_back(r.args);
-    }
-    ASSERT_GE(counters.size(), 2u);
-    EXPECT_EQ(counters.back(), (std::vector<int64_t>{1, 80, 100, 250, 0}));
-    EXPECT_EQ(copies.back(), (std::vector<int64_t>{1, 80, 100, 1}));
+    // Each sheet draw is followed by its moving copy (drawn here, at the sheet's place,
+    // half transparent).
+    GfxStartMovingCopy(1, 229);
+    render_test::BeginScene();
+    DrawAt(4);
+    EXPECT_TRUE(render_test::Near(render_test::Pixel(90, 110), {128, 0, 0}, 3));
+    EXPECT_TRUE(render_test::Near(render_test::Pixel(130, 110), {0, 0, 0}, 3)) << "not at sheet 5";
+    GfxResetMovingCopy();
 }
 
 TEST_F(SpriteDrawerTest, ShadowsMoveInTheDownPoseAndSkipPriorityOne) {

@@ -401,10 +401,11 @@ TEST_F(QuadTest, BattleImageSlotLoadsWithAWhiteMesh) {
     EXPECT_EQ(s->drawHeight, 32);
     const TextureSlotMesh* m = GfxGetSlotMesh(4);
     EXPECT_EQ(m->columns, 1);
-    EXPECT_EQ(m->extentWidth, 30);   // last opaque column 29, evened
-    EXPECT_EQ(m->extentHeight, 20);  // last opaque row 19, evened
+    // Image 298 starts its dissolve, which makes the extent the picture's width by 300.
+    EXPECT_EQ(m->extentWidth, 64);
+    EXPECT_EQ(m->extentHeight, 300);
     EXPECT_EQ(GfxGetSlotMeshColorA(4, 0)[0], 255);
-    EXPECT_EQ(PendingCallCount("GfxStartMonsterDissolve"), 1) << "image 298 starts its dissolve";
+    EXPECT_EQ(GfxDissolveState().slot, 4);
 
     GfxDrawSlotMesh(4, 100, 100, 0, 0, 0, 0, 0, 0, 0, 0);
     EXPECT_TRUE(Near(Pixel(110, 110), kRed, 3));
@@ -415,7 +416,8 @@ TEST_F(QuadTest, BattleImageSlotLoadsWithAWhiteMesh) {
     EXPECT_EQ(GfxGetTextureSlot(5)->pixels, nullptr);
     EXPECT_EQ(GfxGetMonsterImageNumber(5), -1);
     EXPECT_EQ(GfxHasSlotMesh(5), 0);
-    EXPECT_EQ(PendingCallCount("GfxEndMonsterDissolve"), 1);
+    EXPECT_EQ(GfxDissolveState().slot, 4) << "only the dissolved slot's end stops it";
+    GfxEndMonsterDissolve(4);
     GfxResetMonsterImageNumbers();
     EXPECT_EQ(GfxGetMonsterImageNumber(4), -1);
 }

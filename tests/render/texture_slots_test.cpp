@@ -16,6 +16,7 @@
 
 #include "common/pending_call.h"
 #include "machine/memory_map.h"
+#include "render/monster_effects.h"
 #include "render/picture.h"
 #include "render_test_support.h"
 
@@ -710,19 +711,20 @@ TEST_F(TextureSlotTest, TextureSlotReleaseKeepsNameKindAndSizes) {
 }
 
 TEST_F(TextureSlotTest, TextureSlotReleaseOfMonsterSlotsResetsTheBattleState) {
-    // The battle picture state is kept by the monster effects; their entry points are
-    // still pending, so the calls show in the pending log.
+    // Slot 5 carries the attachment of slot 10 and is being dissolved.
     Load(5, "pic/src_cmap.tga", kSlotKindTgaMapped);
-    PendingReset();
+    Load(10, "pic/src_cmap.tga", kSlotKindTgaMapped);
+    g_meshAttachment = MeshAttachment{};
+    g_meshAttachment.targetSlot = 5;
+    g_meshAttachment.pictureSlot = 10;
+    g_meshAttachment.shown = 1;
+    GfxStartMonsterDissolve(5);
+    ASSERT_EQ(GfxDissolveState().slot, 5);
     GfxReleaseMonsterImageSlot(5);
-    const auto& log = PendingCallLog();
-    auto calledWith = [&](const char* name, int64_t arg) {
-        return std::any_of(log.begin(), log.end(), [&](const PendingCallRecord& r) {
-            return r.name == name && r.args == std::vector<int64_t>{arg};
-        });
-    };
-    EXPECT_TRUE(calledWith("GfxReleaseMonsterAttachment", 5));
-    EXPECT_TRUE(calledWith("GfxEndMonsterDissolve", 5));
+    EXPECT_EQ(GfxDissolveState().slot, -1);
+    EXPECT_EQ(g_meshAttachment.targetSlot, 0);
+    EXPECT_EQ(g_meshAttachment.shown, 0);
+    EXPECT_EQ(Slot(10).pixels, nullptr);
     EXPECT_EQ(Slot(5).pixels, nullptr);
 }
 

@@ -319,14 +319,8 @@ TEST_F(SndBridge, EffectCommandsMapTheirNumbers) {
         EmuMapWrite16(0x02000082, c.map);
         PendingReset();
         Command(c.command, c.a1, 0);
-        const auto& log = PendingCallLog();
         if (c.sound >= 0) {
-            ASSERT_FALSE(log.empty());
-            EXPECT_EQ(log.back().name, "GfxSubstituteEffectSound");
-            EXPECT_EQ(log.back().args[0], c.sound);
             EXPECT_TRUE(SndIsSoundPlaying(c.sound));
-        } else {
-            EXPECT_TRUE(log.empty() || log.back().args[0] >= 379);
         }
         if (c.listedLooping >= 0) {
             EXPECT_EQ(SndMusicState[1], 1);

@@ -1,0 +1,234 @@
+// The large monster picture of slot 17: load rule, placement and its two draw paths,
+// read back from the GL window.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "common/pending_call.h"
+#include "machine/memory_map.h"
+#include "render/battle_state.h"
+#include "render/flb_effects.h"
+#include "render/monster_image.h"
+#include "render/quads.h"
+#include "render/texture_slots.h"
+#include "render_test_support.h"
+
+namespace {
+
+using render_test::Bytes;
+using render_test::Near;
+using render_test::Pixel;
+using render_test::Rgb;
+
+const Rgb kBackground{40, 40, 40};
+const Rgb kLeftColour{200, 100, 50};
+const Rgb kRightColour{20, 60, 220};
+
+// A 32 x 16 picture: left half colour 1, right half colour 2.
+Bytes Picture() {
+    std::vector<std::array<uint8_t, 3>> palette(256, {0, 0, 0});
+    palette[1] = {200, 100, 50};
+    palette[2] = {20, 60, 220};
+    Bytes idx(32 * 16, 1);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 16; x < 32; ++x) idx[y * 32 + x] = 2;
+    return render_test::Tga8(32, 16, palette, idx);
+}
+
+class MonsterImage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(render_test::Open());
+        PendingReset();
+        for (int n : {300, 384, 385, 393, 401, 415})
+            data_.Write("battle/monster/mon" + Hex(n) + ".tga.gz", Picture());
+        GfxResetMonsterImage();
+        GfxClearMonsterImageState();
+        GfxSetMonsterImageMirror(0);
+        GfxSetMonsterImageLayer(0);
+        GfxSetMonsterImagePos(0, 0);
+        GfxSetMonsterImageAnchor(0, 0);
+        Begin();
+    }
+    void TearDown() override {
+        GfxEndFlbEffect();
+        GfxResetMonsterImage();
+        g_monsterPictureAddMode = false;
+    }
+    static std::string Hex(int n) {
+        char b[8];
+        std::snprintf(b, sizeof b, "%03x", n);
+        return b;
+    }
+    static void Begin() { render_test::BeginScene(40 / 255.0f, 40 / 255.0f, 40 / 255.0f); }
+    render_test::DataFolder data_;
+};
+
+TEST_F(MonsterImage, SkippedNumbersLoadOnlyDuringMagic262To267) {
+    GfxLoadMonsterImage(300);
+    ASSERT_NE(GfxGetTextureSlot(17)->pixels, nullptr);
+    EXPECT_STREQ(GfxMonsterImageState().fileName, "battle/monster/mon12c.tga.gz");
+    EXPECT_TRUE(g_monsterPictureAddMode);
+    EXPECT_EQ(GfxGetSlotMeshColorA(17, 0)[0], 0) << "black add colour";
+
+    for (int n : {385, 395, 396, 398, 399, 400, 408, 412, 416}) {
+        GfxLoadMonsterImage(n);
+        EXPECT_EQ(GfxMonsterImageState().number, 300) << n;
+        EXPECT_STREQ(GfxGetTextureSlot(17)->fileName, "battle/monster/mon12c.tga.gz") << n;
+    }
+    GfxStartFlbEffect(268, "magic");
+    GfxLoadMonsterImage(385);
+    EXPECT_EQ(GfxMonsterImageState().number, 300) << "magic 268";
+    GfxStartFlbEffect(267, "magic");
+    GfxLoadMonsterImage(385);
+    EXPECT_EQ(GfxMonsterImageState().number, 385);
+    EXPECT_STREQ(GfxGetTextureSlot(17)->fileName, "battle/monster/mon181.tga.gz");
+    ASSERT_NE(GfxGetTextureSlot(17)->pixels, nullptr);
+
+    GfxResetMonsterImage();
+    EXPECT_EQ(GfxMonsterImageState().number, -1);
+    EXPECT_EQ(GfxGetTextureSlot(17)->pixels, nullptr);
+}
+
+TEST_F(MonsterImage, AnchorsFixedPositionsAndValues) {
+    struct Case {
+        int number, mirror, anchorX, anchorY, value;
+    } cases[] = {
+        {76, 1, 48, 96, 15},    {403, 1, 26, 85, 1},   {403, -1, 54, 85, 1},  {406, -1, 44, 96, 1},
+        {415, -1, 108, 160, 1}, {415, 1, 128, 160, 1}, {398, 1, 0, 256, 9},   {419, 1, 48, 80, 2},
+        {300, -1, 48, 80, 1},   {402, 1, 80, 80, 16},
+    };
+    GfxStartFlbEffect(262, "magic");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        GfxLoadMonsterImage(c.number);
+        GfxSetMonsterImageMirror(c.mirror);
+        GfxSetMonsterImageAnchor(3, 5);
+        EXPECT_EQ(GfxMonsterImageState().anchorX, c.anchorX);
+        EXPECT_EQ(GfxMonsterImageState().anchorY, c.anchorY);
+        EXPECT_EQ(GfxGetMonsterImageValue(), c.value);
+    }
+    // Layer: 393 and 415 always 0.
+    for (int n : {393, 415, 300}) {
+        GfxLoadMonsterImage(n);
+        GfxSetMonsterImageLayer(3);
+        EXPECT_EQ(GfxMonsterImageState().layer, n == 300 ? 3 : 0) << n;
+    }
+}
+
+TEST_F(MonsterImage, BackgroundPathDrawsInState8Or64Only) {
+    GfxLoadMonsterImage(300);
+    GfxSetMonsterImagePos(60, 50);      // (120, 100)
+    GfxSetMonsterImageAnchor(1, 1);     // (16, 16)
+    GfxSetMonsterImageLayer(1);
+    GfxShowMonsterImage();
+    struct Case {
+        int state, priority;
+        bool drawn;
+    } cases[] = {{8, 2, true}, {64, 3, true}, {8, 0, false}, {9, 2, false}, {1, 2, false}, {0, 2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.state) + "/" + std::to_string(c.priority));
+        Begin();
+        GfxClearMonsterImageState();
+        GfxAddMonsterImageState(c.state);
+        GfxDrawMonsterImageHook(c.priority);
+        if (c.state == 9) GfxDrawMonsterImageAtSprite(GfxGetMonsterImageSprite(), c.priority);
+        EXPECT_TRUE(Near(Pixel(110, 90), c.drawn ? kLeftColour : kBackground, 3));
+        EXPECT_TRUE(Near(Pixel(130, 90), c.drawn ? kRightColour : kBackground, 3));
+    }
+    // Hidden: nothing.
+    Begin();
+    GfxClearMonsterImageState();
+    GfxAddMonsterImageState(8);
+    GfxHideMonsterImage();
+    GfxDrawMonsterImageHook(2);
+    EXPECT_TRUE(Near(Pixel(110, 90), kBackground, 3));
+}
+
+TEST_F(MonsterImage, MirrorsFromTheNumberListAndTheMirrorValue) {
+    GfxStartFlbEffect(262, "magic");
+    struct Case {
+        int number, mirror;
+        bool flipped;
+    } cases[] = {{384, 0, true}, {384, -1, false}, {300, 0, false}, {300, -1, true}, {401, 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.number) + "/" + std::to_string(c.mirror));
+        Begin();
+        GfxLoadMonsterImage(c.number);
+        GfxSetMonsterImageMirror(c.mirror);
+        GfxSetMonsterImagePos(60, 80);
+        GfxSetMonsterImageAnchor(0, 0);  // 401 has its anchor (80, 128)
+        GfxSetMonsterImageLayer(0);
+        GfxShowMonsterImage();
+        GfxClearMonsterImageState();
+        GfxAddMonsterImageState(64);
+        GfxDrawMonsterImageHook(1);
+        // 384 has a fixed position: (356, 67) with mirror 1, (30, 67) otherwise.
+        const int x = c.number == 384 ? (c.mirror == 1 ? 356 : 30) : c.number == 401 ? 40 : 120;
+        const int y = c.number == 384 ? 67 : c.number == 401 ? 32 : 160;
+        EXPECT_TRUE(Near(Pixel(x + 5, y + 8), c.flipped ? kRightColour : kLeftColour, 3));
+        EXPECT_TRUE(Near(Pixel(x + 26, y + 8), c.flipped ? kLeftColour : kRightColour, 3));
+    }
+}
+
+TEST_F(MonsterImage, SpritePathHidesAfterEachDrawUnlessPaused) {
+    GfxLoadMonsterImage(300);
+    GfxSetMonsterImagePos(50, 50);
+    GfxSetMonsterImageSprite(7);
+    GfxAddMonsterImageState(1);
+    GfxShowMonsterImage();
+    GfxDrawMonsterImageAtSprite(6, 0);
+    EXPECT_TRUE(Near(Pixel(105, 108), kBackground, 3)) << "another sprite";
+    EXPECT_EQ(GfxMonsterImageState().visible, 1);
+    GfxDrawMonsterImageHook(0);
+    EXPECT_TRUE(Near(Pixel(105, 108), kBackground, 3)) << "state 1 is not the background path";
+    GfxDrawMonsterImageAtSprite(7, 0);
+    EXPECT_TRUE(Near(Pixel(105, 108), kLeftColour, 3));
+    EXPECT_EQ(GfxMonsterImageState().visible, 0);
+
+    PendingSetAnswer("BCmdIsPaused", 1);
+    GfxShowMonsterImage();
+    GfxDrawMonsterImageAtSprite(7, 1);
+    EXPECT_EQ(GfxMonsterImageState().visible, 1) << "paused: stays shown";
+}
+
+TEST_F(MonsterImage, BrightenAndDarkenClampTheirComponents) {
+    GfxLoadMonsterImage(300);
+    struct Case {
+        bool brighten;
+        int r, g, b;
+        std::array<int, 3> colour;
+        bool addMode;
+    } cases[] = {
+        {true, 31, 0, 1, {248, 0, 8}, true},
+        {true, 40, -1, 16, {255, 0, 128}, true},
+        {false, 32, 0, 31, {0, 255, 7}, false},
+        {false, 100, -2, 1, {0, 255, 247}, false},
+    };
+    for (const Case& c : cases) {
+        if (c.brighten) GfxBrightenMonsterImage(c.r, c.g, c.b);
+        else GfxDarkenMonsterImage(c.r, c.g, c.b);
+        const uint8_t* colour = GfxGetSlotMeshColorA(17, 0);
+        EXPECT_EQ((std::array<int, 3>{colour[0], colour[1], colour[2]}), c.colour);
+        EXPECT_EQ(colour[3], 255);
+        EXPECT_EQ(g_monsterPictureAddMode, c.addMode);
+    }
+}
+
+TEST_F(MonsterImage, ResetOf393RestoresTheSuppressedMember) {
+    GfxStartFlbEffect(262, "magic");
+    GfxLoadMonsterImage(393);
+    GfxSetSuppressedMember(2);
+    EmuMapWrite16(0x0200331C + 4, 0x2003);
+    GfxSuppressBattlerStatusBits(2, 1);
+    ASSERT_EQ(EmuMapRead16(0x0200331C + 4), 0x0001);
+    GfxResetMonsterImage();
+    EXPECT_EQ(GfxMonsterImageState().state, 0);
+    EXPECT_EQ(GfxMonsterImageState().visible, 0);
+    EXPECT_EQ(EmuMapRead16(0x0200331C + 4), 0x2003) << "bits restored";
+    GfxSetSuppressedMember(-1);
+}
+
+}  // namespace
