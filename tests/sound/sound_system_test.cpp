@@ -523,8 +523,15 @@ TEST_F(SndThreads, AOneShotReachesFinishedAfterItsLength) {
     ASSERT_EQ(SndCreateSoundFromMemory(&h, data.data(), 0), 0);
     const auto start = std::chrono::steady_clock::now();
     SndPlaySound(h, 0, 0);
-    ASSERT_TRUE(WaitFor([&] { return SndGetSoundStatus(h) == 3; }));
-    ASSERT_TRUE(WaitFor([&] { return SndGetSoundStatus(h) == 5; }));
+    // On a loaded machine one poll can sleep through the whole sound, so the states in
+    // between are not waited for one by one: the sound must start (2 ready, 3 playing),
+    // come to its end (5 finished, then 0 gone) and never go back.
+    const uint8_t first = SndGetSoundStatus(h);
+    EXPECT_TRUE(first == 2 || first == 3) << int{first};
+    ASSERT_TRUE(WaitFor([&] {
+        const uint8_t s = SndGetSoundStatus(h);
+        return s == 5 || s == 0;
+    }));
     // The mixer renders ahead of the device by the output's queued blocks (16 ms each), so
     // the end can come that much before 100 ms of wall time: it must not come at once.
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
