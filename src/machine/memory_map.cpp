@@ -16,8 +16,11 @@
 #include <sys/mman.h>
 #endif
 
+// The one writable names of g_emuArena and g_emuFastMap (the same symbols): every other
+// place sees them const, and nothing but the mapping below writes them.
 extern "C" {
-uint8_t* g_emuArena = nullptr;
+uint8_t* g_emuArenaMapped __asm__("g_emuArena") = nullptr;
+EmuFastMap g_emuFastMapBuilt __asm__("g_emuFastMap") = {};
 }
 
 namespace {
@@ -29,11 +32,10 @@ namespace {
 // alignment up to 4096 the same for a raw address and for its host pointer. One
 // inaccessible page on each side turns a host access that runs off the arena into a
 // fault instead of a write into whatever lies next to it.
-//
-// Priority 101 maps it before every ordinary static initialiser of the program, some of
-// which bind references into the arena.
 constexpr size_t kGuardBytes = 4096;
 
+// Priority 101 maps the arena before every ordinary static initialiser of the program,
+// some of which bind references into it.
 __attribute__((constructor(101))) void MapEmuArena() {
     const size_t total = kEmuArenaSize + 2 * kGuardBytes;
 #if defined(_WIN32)
@@ -49,7 +51,13 @@ __attribute__((constructor(101))) void MapEmuArena() {
         std::fprintf(stderr, "[emu] cannot map the %" PRIu32 "-byte memory arena\n", kEmuArenaSize);
         std::abort();
     }
-    g_emuArena = base + kGuardBytes;
+    g_emuArenaMapped = base + kGuardBytes;
+    const uintptr_t host = reinterpret_cast<uintptr_t>(g_emuArenaMapped);
+    for (uint32_t top = 0; top < 256; ++top) {
+        const EmuFastSlot& s = kEmuFastSlots.slot[top];
+        g_emuFastMapBuilt.limit[top] = (top << 24) + s.end;
+        g_emuFastMapBuilt.bias[top] = host + s.offset - (uintptr_t{top} << 24);
+    }
 }
 
 }  // namespace
@@ -132,26 +140,50 @@ void EmuStrayWrite(uint32_t address) {
     }
 }
 
-// ---- byte-by-byte paths of the accessors ---------------------------------------------
-// Reads take the highest byte first, writes the lowest: the order in which strays of one
-// access are noted.
+// ---- out-of-line paths of the accessors ----------------------------------------------
+// A run the slot table holds is taken in one go; otherwise byte by byte. Reads take the
+// highest byte first, writes the lowest: the order in which strays of one access are
+// noted.
 
-uint16_t EmuMapRead16Bytes(uint32_t a) {
+uint8_t EmuMapRead8Slow(uint32_t a) {
+    if (const uint8_t* p = EmuSlotRun<1>(a)) return *p;
+    return EmuStrayRead(a);
+}
+
+void EmuMapWrite8Slow(uint32_t a, uint32_t v) {
+    if (uint8_t* p = EmuSlotRun<1>(a)) {
+        *p = static_cast<uint8_t>(v);
+        return;
+    }
+    EmuStrayWrite(a);
+}
+
+uint16_t EmuMapRead16Slow(uint32_t a) {
+    if (const uint8_t* p = EmuSlotRun<2>(a)) return EmuLoadLe16(p);
     const uint32_t hi = EmuMapRead8(a + 1);
     return static_cast<uint16_t>(hi << 8 | EmuMapRead8(a));
 }
 
-uint32_t EmuMapRead32Bytes(uint32_t a) {
+uint32_t EmuMapRead32Slow(uint32_t a) {
+    if (const uint8_t* p = EmuSlotRun<4>(a)) return EmuLoadLe32(p);
     const uint32_t b3 = EmuMapRead8(a + 3), b2 = EmuMapRead8(a + 2), b1 = EmuMapRead8(a + 1);
     return b3 << 24 | b2 << 16 | b1 << 8 | EmuMapRead8(a);
 }
 
-void EmuMapWrite16Bytes(uint32_t a, uint32_t v) {
+void EmuMapWrite16Slow(uint32_t a, uint32_t v) {
+    if (uint8_t* p = EmuSlotRun<2>(a)) {
+        EmuStoreLe16(p, v);
+        return;
+    }
     EmuMapWrite8(a, v);
     EmuMapWrite8(a + 1, v >> 8);
 }
 
-void EmuMapWrite32Bytes(uint32_t a, uint32_t v) {
+void EmuMapWrite32Slow(uint32_t a, uint32_t v) {
+    if (uint8_t* p = EmuSlotRun<4>(a)) {
+        EmuStoreLe32(p, v);
+        return;
+    }
     EmuMapWrite8(a, v);
     EmuMapWrite8(a + 1, v >> 8);
     EmuMapWrite8(a + 2, v >> 16);

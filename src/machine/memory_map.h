@@ -36,16 +36,23 @@
 // byte, little-endian, each byte's address resolved by itself.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // ---- arena -----------------------------------------------------------------------
 
 inline constexpr uint32_t kEmuArenaBase = 0x10010000u;
 inline constexpr uint32_t kEmuArenaSize = 32u * 1024u * 1024u;
 
+// The arena's host storage: kEmuArenaSize bytes, 4096-aligned, mapped before every ordinary
+// static initialiser of the program and never moved. Const for every reader, so that the
+// compiler keeps it in a register across stores and calls as it would a constant: every
+// accessor adds it to an offset, and a reload per access would cost as much as the
+// access. Only the mapping (memory_map.cpp) writes it, once, before any reader runs.
 extern "C" {
-extern uint8_t* g_emuArena;  // kEmuArenaSize bytes, 4096-aligned; set before main and never changed
+extern uint8_t* const g_emuArena;
 }
 
 // ---- regions ---------------------------------------------------------------------
@@ -168,14 +175,26 @@ void EmuStrayWrite(uint32_t address);
 
 // ---- resolution ------------------------------------------------------------------
 //
-// Work RAM carries most operands, internal RAM (game data and the console register
-// mirrors) and the ROM image (tables and scripts) most of the rest: each is tested with
-// one unsigned compare, in that order. Every other address is looked up by its top byte:
-// each region lies inside one value of the top byte and no two regions share one, so a
-// slot per top byte (base, mapped size, arena offset) and one unsigned compare resolve the
-// sound ports, the other regions and the arena alike. The ranges do not overlap, so the
-// order of the tests changes no result; it only keeps the hot paths short and free of
-// calls.
+// Tables indexed by an address's top byte resolve it.
+//
+// The fast tables serve nearly every operand with one unsigned compare, the same work for
+// every region: each region but the sound ports begins at the first address of its top
+// byte, so one limit per top byte says whether a run at an address lies wholly inside
+// the region, and one bias per top byte turns the address into its host pointer. A fast
+// entry serves runs of up to kEmuFastRun bytes; whatever it does not serve (the null
+// address, the sound ports, the start of the arena, the last bytes of a region, runs
+// straddling a region's end, strays) goes out of line to the complete slot table. Work
+// RAM, internal RAM and the ROM image thus cost alike, and an access is a few
+// instructions: shift, compare, add, load.
+//
+// kEmuFastSlots is the fast table as constants (the compiler resolves a fixed address,
+// such as a named place, with it at compile time); g_emuFastMap is the same table with
+// the arena's host address folded in, built when the arena is mapped, for addresses known
+// only at run time.
+//
+// The slot table holds every range: each region lies inside one value of the top byte
+// and no two regions share one, so a slot per top byte (base, mapped size, arena offset)
+// and one unsigned compare resolve the sound ports, the other regions and the arena.
 
 struct EmuMapSlot {
     uint32_t base;    // first address of the range this top byte may hold
@@ -219,34 +238,122 @@ constexpr bool EmuMapSlotsFit() {
 }
 static_assert(EmuMapSlotsFit(), "a region or the arena does not fit the top-byte slots");
 
+// The longest run the fast table serves: the widest access.
+inline constexpr uint32_t kEmuFastRun = 4;
+
+struct EmuFastSlot {
+    uint32_t end;     // a run starting at low 24 bits o is served when o < end; 0: none is
+    uint32_t offset;  // arena offset of the top byte's first address
+};
+
+// The entry of a top byte: served when a range covers the top byte's first address; a run
+// must then end inside both the range and the top byte. The arena spans several top bytes
+// and takes the whole ones after its first.
+constexpr EmuFastSlot EmuMakeFastSlot(uint32_t top) {
+    const uint64_t first = uint64_t{top} << 24;
+    auto slot = [first](uint64_t base, uint64_t size, uint64_t offset) -> EmuFastSlot {
+        if (first < base || first >= base + size) return {0, 0};
+        const uint64_t end = (base + size < first + (1u << 24) ? base + size : first + (1u << 24)) - first;
+        if (end < kEmuFastRun) return {0, 0};
+        return {static_cast<uint32_t>(end - (kEmuFastRun - 1)), static_cast<uint32_t>(offset + (first - base))};
+    };
+    for (const EmuRegionInfo& r : kEmuRegions)
+        if (const EmuFastSlot s = slot(r.base, r.mapped, r.offset); s.end != 0) return s;
+    return slot(kEmuArenaBase, kEmuArenaSize, 0);
+}
+
+struct EmuFastSlots {
+    EmuFastSlot slot[256];
+};
+
+constexpr EmuFastSlots EmuMakeFastSlots() {
+    EmuFastSlots t{};
+    for (uint32_t top = 0; top < 256; ++top) t.slot[top] = EmuMakeFastSlot(top);
+    return t;
+}
+
+alignas(64) inline constexpr EmuFastSlots kEmuFastSlots = EmuMakeFastSlots();
+
+// The fast table agrees with the slot table wherever it serves a run.
+constexpr bool EmuFastSlotsAgree() {
+    for (uint32_t top = 0; top < 256; ++top) {
+        const EmuFastSlot f = kEmuFastSlots.slot[top];
+        if (f.end == 0) continue;
+        if (top >= kEmuMapSlotCount || f.end > (1u << 24) - (kEmuFastRun - 1)) return false;
+        const EmuMapSlot s = kEmuMapSlots.slot[top];
+        const uint32_t first = top << 24;
+        if (first < s.base || uint64_t{first - s.base} + f.end + kEmuFastRun - 1 > s.size) return false;
+        if (f.offset != s.offset + (first - s.base)) return false;
+    }
+    return kEmuFastSlots.slot[0].end == 0;  // the null address never takes the fast path
+}
+static_assert(EmuFastSlotsAgree(), "the fast table serves a run the slot table does not hold");
+
+// The fast table for run-time addresses: address a (top byte t) is served when
+// a < limit[t], and its host pointer is bias[t] + a. An unserved top byte has limit
+// t << 24, which no address of that top byte is below. Built by the arena's mapping from
+// kEmuFastSlots; const for every reader, like g_emuArena.
+struct EmuFastMap {
+    uint32_t limit[256];
+    uintptr_t bias[256];
+};
+extern "C" {
+extern const EmuFastMap g_emuFastMap;
+}
+
+// Whether the slot table holds the N bytes at `a` in one range, and the arena offset of
+// the first byte where it does.
+template <uint32_t N>
+constexpr bool EmuSlotHolds(uint32_t a) {
+    static_assert(N == 1 || N == 2 || N == 4);
+    if (a >= kEmuMapSlotCount << 24) return false;
+    const EmuMapSlot& s = kEmuMapSlots.slot[a >> 24];
+    return uint64_t{a - s.base} + N <= s.size;
+}
+constexpr uint32_t EmuSlotPlace(uint32_t a) {
+    const EmuMapSlot& s = kEmuMapSlots.slot[(a >> 24) % kEmuMapSlotCount];
+    return s.offset + (a - s.base);
+}
+
+// Host storage of the N bytes at `a` through the slot table alone, or nullptr (the
+// accessors' out-of-line paths).
+template <uint32_t N>
+inline uint8_t* EmuSlotRun(uint32_t a) {
+    return EmuSlotHolds<N>(a) ? g_emuArena + EmuSlotPlace(a) : nullptr;
+}
+
+// Whether the accessors' inline path serves the N bytes at `a`; when it does,
+// EmuFastHost(a) is their host storage. An address known at compile time (a named place)
+// is resolved there, through the complete table; any other takes the run-time fast table.
+template <uint32_t N>
+inline bool EmuFastServes(uint32_t a) {
+    if (__builtin_constant_p(a)) return EmuSlotHolds<N>(a);
+    return a < g_emuFastMap.limit[a >> 24];
+}
+inline uint8_t* EmuFastHost(uint32_t a) {
+    if (__builtin_constant_p(a)) return g_emuArena + EmuSlotPlace(a);
+    return reinterpret_cast<uint8_t*>(g_emuFastMap.bias[a >> 24] + a);
+}
+
 // Host storage of the N bytes at `a` when all of them lie inside one range of the map (one
 // region, or the arena), else nullptr: also for the null address, for strays, and for a
 // run that straddles a range's end, whose bytes the accessors then resolve one by one.
-// Work RAM, internal RAM and the ROM image carry nearly all operands, so each has its own
-// unsigned compare, work RAM first; the slots resolve everything else.
 template <uint32_t N>
 inline uint8_t* EmuResolveRun(uint32_t a) {
-    static_assert(N == 1 || N == 2 || N == 4);
-    const uint32_t w = a - kEmuWorkRamBase;
-    if (w <= kEmuWorkRamSize - N) [[likely]]
-        return g_emuArena + kEmuWorkRamOffset + w;
-    const uint32_t i = a - kEmuInternalRamBase;
-    if (i <= kEmuInternalRamSize - N) return g_emuArena + kEmuInternalRamOffset + i;
-    const uint32_t r = a - kEmuRomBase;
-    if (r <= kEmuRomSize - N) return g_emuArena + kEmuRomOffset + r;
-    if (a < kEmuMapSlotCount << 24) {
-        const EmuMapSlot& s = kEmuMapSlots.slot[a >> 24];
-        const uint32_t off = a - s.base;
-        if (uint64_t{off} + N <= s.size) return g_emuArena + s.offset + off;
-    }
-    return nullptr;
+    if (EmuFastServes<N>(a)) return EmuFastHost(a);
+    return EmuSlotRun<N>(a);
 }
 
-// Same for a raw host address (no map): arena storage only.
+// Same for a raw host address (no map): arena storage only. EmuHostAt is the host byte of
+// a raw address that EmuHostHolds has placed in the arena.
+template <uint32_t N>
+inline bool EmuHostHolds(uint32_t raw) {
+    return raw - kEmuArenaBase <= kEmuArenaSize - N;
+}
+inline uint8_t* EmuHostAt(uint32_t raw) { return g_emuArena + (raw - kEmuArenaBase); }
 template <uint32_t N>
 inline uint8_t* EmuHostRun(uint32_t raw) {
-    const uint32_t off = raw - kEmuArenaBase;
-    return off <= kEmuArenaSize - N ? g_emuArena + off : nullptr;
+    return EmuHostHolds<N>(raw) ? EmuHostAt(raw) : nullptr;
 }
 
 // Host byte of an address through the map: a mapped byte, else an arena byte; nullptr
@@ -274,33 +381,60 @@ uint32_t EmuHostSpan(uint32_t raw, uint8_t** host);
 //
 // Every multi-byte access behaves as single-byte accesses, little-endian, each byte's
 // address resolved by itself. When all its bytes lie in one range, they are taken from
-// there in one go: accesses have no side effects, so the result is the same, and the
-// compiler turns the byte operations into one host load or store. An access that
-// straddles a range's end (or the null address, or a stray) takes the byte-by-byte path,
-// out of line: a read resolves its bytes from the highest down, a write from the lowest
-// up, which fixes the order in which strays are noted.
+// there in one go: accesses have no side effects, so the result is the same. Runs the
+// fast table serves are loaded or stored in one host access, inline; everything else
+// goes out of line (the EmuMap...Slow functions): a run the slot table holds is still
+// taken in one go, and an access that straddles a range's end (or the null address, or
+// a stray) takes the byte-by-byte path, where a read resolves its bytes from the highest
+// down, a write from the lowest up, which fixes the order in which strays are noted.
 
 // Little-endian values of host bytes, whatever the host's byte order.
-inline uint16_t EmuLoadLe16(const uint8_t* p) { return static_cast<uint16_t>(p[1] << 8 | p[0]); }
+inline uint16_t EmuLoadLe16(const uint8_t* p) {
+    if constexpr (std::endian::native == std::endian::little) {
+        uint16_t v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    } else {
+        return static_cast<uint16_t>(p[1] << 8 | p[0]);
+    }
+}
 inline uint32_t EmuLoadLe32(const uint8_t* p) {
-    return uint32_t{p[3]} << 24 | uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
+    if constexpr (std::endian::native == std::endian::little) {
+        uint32_t v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    } else {
+        return uint32_t{p[3]} << 24 | uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
+    }
 }
 inline void EmuStoreLe16(uint8_t* p, uint32_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
+    if constexpr (std::endian::native == std::endian::little) {
+        const uint16_t w = static_cast<uint16_t>(v);
+        std::memcpy(p, &w, sizeof w);
+    } else {
+        p[0] = static_cast<uint8_t>(v);
+        p[1] = static_cast<uint8_t>(v >> 8);
+    }
 }
 inline void EmuStoreLe32(uint8_t* p, uint32_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-    p[2] = static_cast<uint8_t>(v >> 16);
-    p[3] = static_cast<uint8_t>(v >> 24);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(p, &v, sizeof v);
+    } else {
+        p[0] = static_cast<uint8_t>(v);
+        p[1] = static_cast<uint8_t>(v >> 8);
+        p[2] = static_cast<uint8_t>(v >> 16);
+        p[3] = static_cast<uint8_t>(v >> 24);
+    }
 }
 
-// The byte-by-byte paths of multi-byte accesses (mapped and raw host).
-uint16_t EmuMapRead16Bytes(uint32_t a);
-uint32_t EmuMapRead32Bytes(uint32_t a);
-void EmuMapWrite16Bytes(uint32_t a, uint32_t v);
-void EmuMapWrite32Bytes(uint32_t a, uint32_t v);
+// The out-of-line paths of the mapped accessors: the slot table, then byte by byte or
+// the stray counters. Raw host accesses only go out of line for strays and straddles.
+uint8_t EmuMapRead8Slow(uint32_t a);
+uint16_t EmuMapRead16Slow(uint32_t a);
+uint32_t EmuMapRead32Slow(uint32_t a);
+void EmuMapWrite8Slow(uint32_t a, uint32_t v);
+void EmuMapWrite16Slow(uint32_t a, uint32_t v);
+void EmuMapWrite32Slow(uint32_t a, uint32_t v);
 uint16_t EmuHostRead16Bytes(uint32_t a);
 uint32_t EmuHostRead32Bytes(uint32_t a);
 void EmuHostWrite16Bytes(uint32_t a, uint32_t v);
@@ -308,81 +442,89 @@ void EmuHostWrite32Bytes(uint32_t a, uint32_t v);
 
 extern "C" {
 
+// The reads gather the value in a 32-bit variable so that the compiler widens the slow
+// path's result, not the fast path's load (a load already widens).
 inline uint8_t EmuMapRead8(uint32_t a) {
-    if (const uint8_t* p = EmuResolveRun<1>(a)) [[likely]]
-        return *p;
-    return EmuStrayRead(a);
+    uint32_t v;
+    if (EmuFastServes<1>(a)) [[likely]]
+        v = *EmuFastHost(a);
+    else
+        v = EmuMapRead8Slow(a);
+    return static_cast<uint8_t>(v);
 }
 inline void EmuMapWrite8(uint32_t a, uint32_t v) {
-    if (uint8_t* p = EmuResolveRun<1>(a)) [[likely]] {
-        *p = static_cast<uint8_t>(v);
-        return;
-    }
-    EmuStrayWrite(a);
+    if (EmuFastServes<1>(a)) [[likely]]
+        *EmuFastHost(a) = static_cast<uint8_t>(v);
+    else
+        EmuMapWrite8Slow(a, v);
 }
 inline uint16_t EmuMapRead16(uint32_t a) {
-    if (const uint8_t* p = EmuResolveRun<2>(a)) [[likely]]
-        return EmuLoadLe16(p);
-    return EmuMapRead16Bytes(a);
+    uint32_t v;
+    if (EmuFastServes<2>(a)) [[likely]]
+        v = EmuLoadLe16(EmuFastHost(a));
+    else
+        v = EmuMapRead16Slow(a);
+    return static_cast<uint16_t>(v);
 }
 inline uint32_t EmuMapRead32(uint32_t a) {
-    if (const uint8_t* p = EmuResolveRun<4>(a)) [[likely]]
-        return EmuLoadLe32(p);
-    return EmuMapRead32Bytes(a);
+    if (EmuFastServes<4>(a)) [[likely]]
+        return EmuLoadLe32(EmuFastHost(a));
+    return EmuMapRead32Slow(a);
 }
 inline void EmuMapWrite16(uint32_t a, uint32_t v) {
-    if (uint8_t* p = EmuResolveRun<2>(a)) [[likely]] {
-        EmuStoreLe16(p, v);
-        return;
-    }
-    EmuMapWrite16Bytes(a, v);
+    if (EmuFastServes<2>(a)) [[likely]]
+        EmuStoreLe16(EmuFastHost(a), v);
+    else
+        EmuMapWrite16Slow(a, v);
 }
 inline void EmuMapWrite32(uint32_t a, uint32_t v) {
-    if (uint8_t* p = EmuResolveRun<4>(a)) [[likely]] {
-        EmuStoreLe32(p, v);
-        return;
-    }
-    EmuMapWrite32Bytes(a, v);
+    if (EmuFastServes<4>(a)) [[likely]]
+        EmuStoreLe32(EmuFastHost(a), v);
+    else
+        EmuMapWrite32Slow(a, v);
 }
 inline uint8_t EmuMapReadByte(uint32_t a) { return EmuMapRead8(a); }
 inline void EmuMapWriteByte(uint32_t a, uint32_t v) { EmuMapWrite8(a, v); }
 
 // Host accesses (mapped 0): the address is a raw host address, no null test.
 inline uint8_t EmuHostRead8(uint32_t a) {
-    if (const uint8_t* p = EmuHostRun<1>(a)) [[likely]]
-        return *p;
-    return EmuStrayRead(a);
+    uint32_t v;
+    if (EmuHostHolds<1>(a)) [[likely]]
+        v = *EmuHostAt(a);
+    else
+        v = EmuStrayRead(a);
+    return static_cast<uint8_t>(v);
 }
 inline void EmuHostWrite8(uint32_t a, uint32_t v) {
-    if (uint8_t* p = EmuHostRun<1>(a)) [[likely]] {
-        *p = static_cast<uint8_t>(v);
-        return;
-    }
-    EmuStrayWrite(a);
+    if (EmuHostHolds<1>(a)) [[likely]]
+        *EmuHostAt(a) = static_cast<uint8_t>(v);
+    else
+        EmuStrayWrite(a);
 }
 inline uint16_t EmuHostRead16(uint32_t a) {
-    if (const uint8_t* p = EmuHostRun<2>(a)) [[likely]]
-        return EmuLoadLe16(p);
-    return EmuHostRead16Bytes(a);
+    uint32_t v;
+    if (EmuHostHolds<2>(a)) [[likely]]
+        v = EmuLoadLe16(EmuHostAt(a));
+    else
+        v = EmuHostRead16Bytes(a);
+    return static_cast<uint16_t>(v);
 }
 inline uint32_t EmuHostRead32(uint32_t a) {
-    if (const uint8_t* p = EmuHostRun<4>(a)) [[likely]]
-        return EmuLoadLe32(p);
+    if (EmuHostHolds<4>(a)) [[likely]]
+        return EmuLoadLe32(EmuHostAt(a));
     return EmuHostRead32Bytes(a);
 }
 inline void EmuHostWrite16(uint32_t a, uint32_t v) {
-    if (uint8_t* p = EmuHostRun<2>(a)) [[likely]] {
-        EmuStoreLe16(p, v);
-        return;
-    }
-    EmuHostWrite16Bytes(a, v);
+    if (EmuHostHolds<2>(a)) [[likely]]
+        EmuStoreLe16(EmuHostAt(a), v);
+    else
+        EmuHostWrite16Bytes(a, v);
 }
 inline void EmuHostWrite32(uint32_t a, uint32_t v) {
-    if (uint8_t* p = EmuHostRun<4>(a)) [[likely]] {
-        EmuStoreLe32(p, v);
-        return;
-    }
-    EmuHostWrite32Bytes(a, v);
+    if (EmuHostHolds<4>(a)) [[likely]]
+        EmuStoreLe32(EmuHostAt(a), v);
+    else
+        EmuHostWrite32Bytes(a, v);
 }
 
 // Flag-selected accessors: `mapped` is EmuAddrMapped or a constant.

@@ -526,6 +526,58 @@ TEST_F(MemoryMapTest, HostSpanTakesOnlyRawAddresses) {
     EXPECT_EQ(host, EmuMemory::WorkRam() + 4);
 }
 
+// Runs are resolved through a fast table per top byte with a complete table behind it.
+// Whatever an address and a run length, the two together must give what the plain
+// reading of the map gives: the run's host storage when it lies wholly inside one region
+// or inside the arena, else nothing. Tried at every top byte, at the edges of every
+// range and of every top byte. The constant form of the fast table (what the compiler
+// uses for a fixed address) must agree with the run-time form at every one of them.
+TEST_F(MemoryMapTest, EveryTopByteResolvesRunsAsTheMapSays) {
+    struct Range {
+        uint32_t base, size, offset;
+    };
+    std::vector<Range> ranges;
+    for (const EmuRegionInfo& r : kEmuRegions) ranges.push_back({r.base, r.mapped, r.offset});
+    ranges.push_back({kEmuArenaBase, kEmuArenaSize, 0});
+    auto expected = [&](uint32_t a, uint32_t n) -> uint8_t* {
+        for (const Range& r : ranges) {
+            const uint32_t off = a - r.base;
+            if (off < r.size) return uint64_t{off} + n <= r.size ? g_emuArena + r.offset + off : nullptr;
+        }
+        return nullptr;
+    };
+
+    std::vector<uint32_t> addresses;
+    auto around = [&](uint64_t edge) {
+        for (int64_t a = static_cast<int64_t>(edge) - 4; a <= static_cast<int64_t>(edge) + 4; ++a)
+            if (a >= 0 && a <= 0xFFFFFFFF) addresses.push_back(static_cast<uint32_t>(a));
+    };
+    for (uint64_t top = 0; top <= 0x100; ++top) around(top << 24);
+    for (const Range& r : ranges) {
+        around(r.base);
+        around(uint64_t{r.base} + r.size);
+        addresses.push_back(r.base + r.size / 2);
+    }
+
+    for (uint32_t a : addresses) {
+        SCOPED_TRACE(testing::Message() << std::hex << "0x" << a);
+        EXPECT_EQ(EmuResolveRun<1>(a), expected(a, 1));
+        EXPECT_EQ(EmuResolveRun<2>(a), expected(a, 2));
+        EXPECT_EQ(EmuResolveRun<4>(a), expected(a, 4));
+
+        const uint32_t top = a >> 24, off = a & 0x00FFFFFF;
+        const EmuFastSlot& s = kEmuFastSlots.slot[top];
+        const bool served = a < g_emuFastMap.limit[top];
+        EXPECT_EQ(off < s.end, served);
+        if (served) {
+            EXPECT_EQ(reinterpret_cast<uint8_t*>(g_emuFastMap.bias[top] + a), g_emuArena + s.offset + off);
+            EXPECT_EQ(EmuFastHost(a), expected(a, kEmuFastRun));
+        }
+    }
+    // Queries, not accesses.
+    EXPECT_EQ(EmuStrayReadCount(), 0u);
+}
+
 // The block keeps its regions contiguous in the documented order, with the screen-mode
 // byte and the register file right behind it; block services that run on in host
 // memory depend on it.
