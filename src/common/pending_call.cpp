@@ -2,23 +2,33 @@
 
 #include <cstdio>
 #include <map>
-#include <set>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
 constexpr size_t kLogLimit = 65536;
 
 struct Answer {
-    int64_t value;
-    int remaining;  // < 0: for every call
-    int delay = 0;  // calls still answered with the neutral value first
+    int64_t value = 0;
+    int remaining = 0;  // < 0: for every call
+    int delay = 0;      // calls still answered with the neutral value first
 };
 
+struct NameState {
+    bool announced = false;  // kept across resets: each name is logged once per process
+    int count = 0;
+    bool answered = false;
+    Answer answer;
+};
+
+// A pending entry point can sit in a loop that translated code runs thousands of times a
+// frame, so a call must not allocate once its name is known: names are found by the
+// address of their literal first, and by their text only the first time.
 struct PendingState {
     std::vector<PendingCallRecord> log;
-    std::map<std::string, int> counts;
-    std::map<std::string, Answer> answers;
-    std::set<std::string> announced;  // kept across resets: each name is logged once per process
+    std::map<std::string, NameState, std::less<>> names;  // kept across resets: nodes stay put
+    std::unordered_map<const char*, std::pair<const std::string*, NameState*>> byLiteral;
 };
 
 PendingState& State() {
@@ -26,52 +36,81 @@ PendingState& State() {
     return state;
 }
 
+NameState* Known(const char* name) {
+    auto& names = State().names;
+    auto it = names.find(std::string_view(name));
+    return it == names.end() ? nullptr : &it->second;
+}
+
+NameState& Named(const char* name) {
+    auto& names = State().names;
+    auto it = names.find(std::string_view(name));
+    if (it == names.end()) it = names.emplace(name, NameState{}).first;
+    return it->second;
+}
+
 }  // namespace
 
 int64_t PendingCall(const char* name, int64_t neutral, std::initializer_list<int64_t> args) {
     PendingState& s = State();
-    std::string key(name);
-    if (s.announced.insert(key).second) {
+    auto found = s.byLiteral.find(name);
+    if (found == s.byLiteral.end()) {
+        auto it = s.names.find(std::string_view(name));
+        if (it == s.names.end()) it = s.names.emplace(name, NameState{}).first;
+        found = s.byLiteral.emplace(name, std::make_pair(&it->first, &it->second)).first;
+    }
+    NameState& n = *found->second.second;
+    if (!n.announced) {
+        n.announced = true;
         std::fprintf(stderr, "[pending] %s\n", name);
     }
-    ++s.counts[key];
+    ++n.count;
     // The log serves tests, which reset it often; during play it would grow every frame,
     // so it keeps only the first calls after a reset (the counts go on).
-    if (s.log.size() < kLogLimit) s.log.push_back(PendingCallRecord{key, std::vector<int64_t>(args)});
+    if (s.log.size() < kLogLimit) s.log.push_back(PendingCallRecord{*found->second.first, std::vector<int64_t>(args)});
 
-    auto it = s.answers.find(key);
-    if (it == s.answers.end()) return neutral;
-    if (it->second.delay > 0) {
-        --it->second.delay;
+    if (!n.answered) return neutral;
+    if (n.answer.delay > 0) {
+        --n.answer.delay;
         return neutral;
     }
-    int64_t value = it->second.value;
-    if (it->second.remaining > 0 && --it->second.remaining == 0) s.answers.erase(it);
+    const int64_t value = n.answer.value;
+    if (n.answer.remaining > 0 && --n.answer.remaining == 0) n.answered = false;
     return value;
 }
 
 int PendingCallCount(const char* name) {
-    auto& counts = State().counts;
-    auto it = counts.find(name);
-    return it == counts.end() ? 0 : it->second;
+    const NameState* n = Known(name);
+    return n ? n->count : 0;
 }
 
 const std::vector<PendingCallRecord>& PendingCallLog() { return State().log; }
 
-void PendingSetAnswer(const char* name, int64_t value) { State().answers[name] = Answer{value, -1}; }
+void PendingSetAnswer(const char* name, int64_t value) {
+    NameState& n = Named(name);
+    n.answered = true;
+    n.answer = Answer{value, -1, 0};
+}
 
 void PendingSetAnswerFor(const char* name, int64_t value, int times) {
     if (times <= 0) return;
-    State().answers[name] = Answer{value, times};
+    NameState& n = Named(name);
+    n.answered = true;
+    n.answer = Answer{value, times, 0};
 }
 
 void PendingSetAnswerAfter(const char* name, int64_t value, int calls) {
-    State().answers[name] = Answer{value, -1, calls > 0 ? calls : 0};
+    NameState& n = Named(name);
+    n.answered = true;
+    n.answer = Answer{value, -1, calls > 0 ? calls : 0};
 }
 
 void PendingReset() {
     PendingState& s = State();
     s.log.clear();
-    s.counts.clear();
-    s.answers.clear();
+    for (auto& [name, n] : s.names) {
+        const bool announced = n.announced;
+        n = NameState{};
+        n.announced = announced;
+    }
 }

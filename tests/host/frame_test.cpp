@@ -14,6 +14,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -581,9 +582,9 @@ long AllocationsOf(F&& f) {
     return g_allocations.load();
 }
 
-// The same pending call once more: what the pending mechanism itself allocates for it.
-void ReplayPendingCall(const PendingCallRecord& r) {
-    const char* n = r.name.c_str();
+// The same pending call once more, under `n`, a copy of its name that the pending
+// mechanism already knows: what the mechanism itself allocates for the call.
+void ReplayPendingCall(const char* n, const PendingCallRecord& r) {
     const std::vector<int64_t>& a = r.args;
     switch (a.size()) {
         case 0: PendingCall(n, 0); break;
@@ -632,8 +633,16 @@ TEST_F(HostFrameTest, GameFramesAllocateNothing) {
         const long frameAllocations = AllocationsOf([&c] { RunGameFrames(12, c.workMs); });
         const std::vector<PendingCallRecord> calls(PendingCallLog().begin() + static_cast<long>(logged),
                                                    PendingCallLog().end());
-        const long pendingAllocations = AllocationsOf([&calls] {
-            for (const PendingCallRecord& r : calls) ReplayPendingCall(r);
+        // The mechanism finds a name by its literal's address after the first call, as the
+        // frame's own calls were found: the copies replayed are made known beforehand.
+        static std::set<std::string> names;
+        std::vector<const char*> literals;
+        for (const PendingCallRecord& r : calls) {
+            literals.push_back(names.insert(r.name).first->c_str());
+            PendingCall(literals.back(), 0);
+        }
+        const long pendingAllocations = AllocationsOf([&calls, &literals] {
+            for (size_t i = 0; i < calls.size(); ++i) ReplayPendingCall(literals[i], calls[i]);
         });
         EXPECT_EQ(frameAllocations - pendingAllocations, 0)
             << c.label << ": " << frameAllocations << " allocations in 12 frames, " << pendingAllocations
