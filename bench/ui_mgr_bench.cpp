@@ -62,13 +62,12 @@ void DestroyScreens() {
     UiMgrShutdown();
 }
 
-// Allocations that one frame's calls into the pending neighbours of the update pass make
-// (the touch dispatch and the tap-group controller), once the call log is full.
+// Allocations that one frame's call into the pending neighbour of the update pass makes
+// (the tap-group controller), once the call log is full.
 long PendingAllocationsPerFrame() {
     for (int i = 0; i < 70000; ++i) PendingCall("bench: fill the call log", 0);
     const long before = g_allocations.load();
     for (int i = 0; i < 100; ++i) {
-        PendingCall("cUiMgr::DispatchTouch", 0);
         PendingCall("UiTapGroupCtrlUpdate", 0);
     }
     return (g_allocations.load() - before) / 100;

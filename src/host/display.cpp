@@ -219,6 +219,13 @@ int AppGetTouchRelease(int slot, int* x, int* y) {
     return 0;
 }
 
+int AppGetTouchPosition(int slot, int* x, int* y) {
+    const bool valid = ValidSlot(slot);
+    if (x) *x = valid ? g_touchX[slot] : kAppTouchNone;
+    if (y) *y = valid ? g_touchY[slot] : kAppTouchNone;
+    return valid ? g_touchState[slot] : 0;
+}
+
 void AppClearTouches() {
     for (int slot = 0; slot < kAppTouchSlotCount; ++slot) {
         g_touchQueues[slot].Clear();

@@ -12,17 +12,11 @@
 #include "ui/flb_gl_drawer.h"
 #include "ui/flb_layout.h"
 #include "ui/node_tree.h"
+#include "ui/parts.h"
 
 class cBaseTexture;
 struct UiLayoutFile;
 
-// The root of the touch parts; the second base of every screen.
-class CPartsBase {
-public:
-    CPartsBase() = default;
-    virtual ~CPartsBase() = default;
-    int32_t partsKind = 3;
-};
 
 // Flag bits of a screen.
 enum UiScreenFlag : uint32_t {
