@@ -30,6 +30,13 @@ constexpr uint32_t kNoEventChange = 0xFFFF;
 
 bool IsButton(int style) { return style == kUiTapButton || style == kUiTapButtonReleaseOnLeave; }
 
+// The style of a registration's tap area (0 when the area is gone), found through the
+// registration's hint.
+int StyleOf(UiTapRecord& r) {
+    const UiTapArea* area = r.screen->FindTapArea(r.tapId, &r.areaHint);
+    return area != nullptr ? area->style : 0;
+}
+
 void PlayIfAny(int32_t sound) {
     if (sound >= 0) SndPlaySoundById(sound);
 }
@@ -257,7 +264,7 @@ void cUiMgr::SetNext(size_t index, int32_t state) {
 
 void cUiMgr::ResetForStyle(size_t index) {
     UiTapRecord& r = taps_[index];
-    const int style = r.screen->GetTapStyle(r.tapId);
+    const int style = StyleOf(r);
     if (IsButton(style)) {
         r.machineState = r.nextState = kButtonStart;
     } else if (style == kUiTapToggle) {
@@ -322,7 +329,7 @@ bool cUiMgr::StepButton(size_t index, int touch) {
         const UiTapRecord& r = taps_[index];
         if ((r.eventWord & kUiTapEventInside) == 0 && (r.previousEventWord & kUiTapEventInside) != 0) {
             // The touch has just left the tap.
-            if (screen->GetTapStyle(id) == kUiTapButtonReleaseOnLeave) {
+            if (StyleOf(taps_[index]) == kUiTapButtonReleaseOnLeave) {
                 screen->OnTapUp(id);
                 if (TapGone(index)) return true;
             }
@@ -407,10 +414,9 @@ bool cUiMgr::StepToggle(size_t index, int touch) {
     }
 }
 
-bool cUiMgr::StepTap(size_t index, int touch) {
+bool cUiMgr::StepTap(size_t index, int touch, int style) {
     UiTapRecord& r = taps_[index];
     if (r.blocked != 0) return false;
-    const int style = r.screen->GetTapStyle(r.tapId);
     if (r.resetPending != 0) {
         if (IsButton(style)) {
             if (r.nextState != kIdle) r.nextState = kIdle;
@@ -473,8 +479,13 @@ void cUiMgr::DispatchTouch() {
                 ResetForStyle(i);
             }
         }
+        // An idle machine with nothing pending stays idle and captures nothing.
+        if (r.nextState == kIdle && r.resetPending == 0) {
+            r.machineState = kIdle;
+            continue;
+        }
         const uint32_t priority = r.priority;
-        if (StepTap(i, touch)) {
+        if (StepTap(i, touch, area->style)) {
             captured = true;
             capturedPriority = priority;
         }

@@ -11,15 +11,6 @@
 
 uint8_t UiTapSoundMute = 0;
 
-namespace {
-
-// Half away from zero, exact for every float in the int range.
-int RoundHalfAway(float v) {
-    const double d = static_cast<double>(v);
-    return static_cast<int>(d < 0.0 ? d - 0.5 : d + 0.5);
-}
-
-}  // namespace
 
 extern "C" {
 uint8_t UiGetTapSoundMute() { return UiTapSoundMute; }
@@ -65,10 +56,6 @@ int32_t cUiFlbTapBase::LoadLayout(const UiLayoutFile* file, uint32_t size, const
     return result;
 }
 
-CFlbShapeRecord* cUiFlbTapBase::TapObject(const UiTapArea& area) const {
-    return area.objectLayout != 0 && area.objectLayout == layoutSerial_ ? area.object : nullptr;
-}
-
 UiTapArea* cUiFlbTapBase::FindTapArea(int id) {
     for (UiTapArea& area : areas_) {
         if (area.id == id) return &area;
@@ -83,9 +70,7 @@ const UiTapArea* cUiFlbTapBase::FindTapArea(int id) const {
     return nullptr;
 }
 
-UiTapArea* cUiFlbTapBase::FindTapArea(int id, int32_t* hint) {
-    const int32_t h = *hint;
-    if (h >= 0 && static_cast<size_t>(h) < areas_.size() && areas_[h].id == id) return &areas_[h];
+UiTapArea* cUiFlbTapBase::FindTapAreaSlow(int id, int32_t* hint) {
     for (size_t i = 0; i < areas_.size(); ++i) {
         if (areas_[i].id == id) {
             *hint = static_cast<int32_t>(i);
@@ -233,15 +218,6 @@ bool cUiFlbTapBase::TakeTapScrolled(int id) {
     return true;
 }
 
-bool cUiFlbTapBase::GetObjectBounds(const CFlbShapeRecord* object, int* left, int* top, int* right, int* bottom) {
-    if (object == nullptr) return false;
-    if (left) *left = RoundHalfAway(object->screenCorners[0]);
-    if (top) *top = RoundHalfAway(object->screenCorners[1]);
-    if (right) *right = RoundHalfAway(object->screenCorners[4]);
-    if (bottom) *bottom = RoundHalfAway(object->screenCorners[5]);
-    return true;
-}
-
 bool cUiFlbTapBase::GetTapBounds(int id, int* left, int* top, int* right, int* bottom) const {
     const UiTapArea* area = FindTapArea(id);
     return area != nullptr && GetObjectBounds(TapObject(*area), left, top, right, bottom);
@@ -254,19 +230,12 @@ bool cUiFlbTapBase::HitTestTap(int x, int y, int id) {
     return false;
 }
 
-bool cUiFlbTapBase::HitTestArea(int x, int y, const UiTapArea& area) {
-    if ((flags & kUiScreenInput) == 0 || (area.state & kUiTapEnabled) == 0) return false;
-    int left = 0, top = 0, right = 0, bottom = 0;
-    if (!GetObjectBounds(TapObject(area), &left, &top, &right, &bottom)) return false;
-    if (area.state & kUiTapClipped) {
-        // A tap not wholly inside the clip rectangle vertically cannot be hit.
-        if (const CFlbShapeRecord* clip = Resolve(scissorSourceA_)) {
-            int clipTop = 0, clipBottom = 0;
-            GetObjectBounds(clip, nullptr, &clipTop, nullptr, &clipBottom);
-            if (top < clipTop || bottom > clipBottom) return false;
-        }
-    }
-    return left <= x && x <= right && top <= y && y <= bottom;
+bool cUiFlbTapBase::InsideClipSource(int top, int bottom) const {
+    const CFlbShapeRecord* clip = Resolve(scissorSourceA_);
+    if (clip == nullptr) return true;
+    int clipTop = 0, clipBottom = 0;
+    GetObjectBounds(clip, nullptr, &clipTop, nullptr, &clipBottom);
+    return top >= clipTop && bottom <= clipBottom;
 }
 
 void cUiFlbTapBase::PlaceTapEffect(int id) {

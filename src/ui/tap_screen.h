@@ -121,14 +121,38 @@ public:
     bool CheckTapScroll(int id);
     bool TakeTapScrolled(int id);
     bool HitTestTap(int x, int y, int id);
-    // The hit test of one area of this screen (the screen must take input).
-    bool HitTestArea(int x, int y, const UiTapArea& area);
+    // The hit test of one area of this screen (the screen must take input). Inline: the
+    // touch dispatch runs it for every registration each frame.
+    bool HitTestArea(int x, int y, const UiTapArea& area) {
+        if ((flags & kUiScreenInput) == 0 || (area.state & kUiTapEnabled) == 0) return false;
+        const CFlbShapeRecord* object = TapObject(area);
+        if (object == nullptr) return false;
+        // Most taps miss: across first, then down, then the clip.
+        if (x < RoundHalfAway(object->screenCorners[0]) || x > RoundHalfAway(object->screenCorners[4])) return false;
+        const int top = RoundHalfAway(object->screenCorners[1]);
+        const int bottom = RoundHalfAway(object->screenCorners[5]);
+        if (y < top || y > bottom) return false;
+        return (area.state & kUiTapClipped) == 0 || InsideClip(top, bottom);
+    }
     bool GetTapBounds(int id, int* left, int* top, int* right, int* bottom) const;
-    static bool GetObjectBounds(const CFlbShapeRecord* object, int* left, int* top, int* right, int* bottom);
+    // The first and third corners of the object's quad, rounded half away from zero;
+    // false for null.
+    static bool GetObjectBounds(const CFlbShapeRecord* object, int* left, int* top, int* right, int* bottom) {
+        if (object == nullptr) return false;
+        if (left) *left = RoundHalfAway(object->screenCorners[0]);
+        if (top) *top = RoundHalfAway(object->screenCorners[1]);
+        if (right) *right = RoundHalfAway(object->screenCorners[4]);
+        if (bottom) *bottom = RoundHalfAway(object->screenCorners[5]);
+        return true;
+    }
     UiTapArea* FindTapArea(int id);
     const UiTapArea* FindTapArea(int id) const;
     // The same, trying the area at `*hint` first; the index found is written back.
-    UiTapArea* FindTapArea(int id, int32_t* hint);
+    UiTapArea* FindTapArea(int id, int32_t* hint) {
+        const int32_t h = *hint;
+        if (h >= 0 && static_cast<size_t>(h) < areas_.size() && areas_[h].id == id) return &areas_[h];
+        return FindTapAreaSlow(id, hint);
+    }
     void PlaceTapEffect(int id);
     bool SwitchTapEffects(int id, bool showSecond);
     bool HideTapEffects(int id);
@@ -146,9 +170,23 @@ public:
     // The next area gets the id after `last` (tests reach the wrap of the ids so).
     void RestartTapIdsAfter(uint32_t last) { lastTapId_ = last & 0xFFFF; }
     // The TAP_ object of an area while the layout it was found in lives, else null.
-    CFlbShapeRecord* TapObject(const UiTapArea& area) const;
+    CFlbShapeRecord* TapObject(const UiTapArea& area) const {
+        return area.objectLayout != 0 && area.objectLayout == layoutSerial_ ? area.object : nullptr;
+    }
 
 protected:
+    static int RoundHalfAway(float v) {
+        // Exact for every float in the int range.
+        const double d = static_cast<double>(v);
+        return static_cast<int>(d < 0.0 ? d - 0.5 : d + 0.5);
+    }
+    // Whether a tap from top to bottom lies vertically inside the clip source (when the
+    // screen has one): a tap not wholly inside it cannot be hit.
+    bool InsideClip(int top, int bottom) const {
+        return scissorSourceA_.record == nullptr || InsideClipSource(top, bottom);
+    }
+    bool InsideClipSource(int top, int bottom) const;
+    UiTapArea* FindTapAreaSlow(int id, int32_t* hint);
     bool PlaySound(int id, int which);
 
     std::vector<UiTapArea> areas_;

@@ -225,7 +225,7 @@ private:
     void EndTapPass();
     bool TapGone(size_t index) const { return index >= taps_.size() || taps_[index].removed != 0; }
     void ResetForStyle(size_t index);
-    bool StepTap(size_t index, int touch);
+    bool StepTap(size_t index, int touch, int style);
     bool StepButton(size_t index, int touch);
     bool StepToggle(size_t index, int touch);
     uint32_t ReleaseResult(size_t index);
