@@ -10,7 +10,5 @@
 
 extern "C" {
 void UiSetTextTextureBuildFlag(int value) { PendingCall("UiSetTextTextureBuildFlag", 0, {value}); }
-void UiTapGroupCtrlInit() { PendingCall("UiTapGroupCtrlInit", 0); }
-void UiTapGroupCtrlUpdate() { PendingCall("UiTapGroupCtrlUpdate", 0); }
 }
 
