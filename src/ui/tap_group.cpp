@@ -7,6 +7,7 @@
 #include "host/buttons.h"
 #include "host/display.h"
 #include "sound/sound_bridge.h"
+#include "ui/common_list.h"
 #include "ui/tap_screen.h"
 #include "ui/ui_mgr.h"
 
@@ -29,6 +30,9 @@ cTapGroupTable* UiNewTapGroupTable(int columns, int orientation) {
 }
 cTapGroupFinger* UiNewTapGroupFinger(int columns, int orientation) {
     return new (std::nothrow) cTapGroupFinger(columns, orientation);
+}
+cTapGroupListTable* UiNewTapGroupListTable(int columns, int orientation) {
+    return new (std::nothrow) cTapGroupListTable(columns, orientation);
 }
 cTapPassiveButton* UiNewTapPassiveButton(int screen, int tapId, uint32_t mask) {
     return new (std::nothrow) cTapPassiveButton(screen, tapId, mask);
@@ -415,16 +419,19 @@ bool cTapGroupTable::StepInput(int count) {
     }
     if (went) {
         moved = 1;
-        if (Inside(old)) {
-            const UiTapGroupEntry e = entries[old];
+        AfterMove();
+        const int oldEntry = EntryOf(old);
+        if (Inside(oldEntry)) {
+            const UiTapGroupEntry e = entries[oldEntry];
             Unfocus(old, e.screen, e.tapId);
         }
-        if (Inside(cursor)) {
-            const UiTapGroupEntry e = entries[cursor];
+        const int newEntry = EntryOf(cursor);
+        if (Inside(newEntry)) {
+            const UiTapGroupEntry e = entries[newEntry];
             Focus(cursor, e.screen, e.tapId);
         }
-    } else if ((b->pressed & decideMask) != 0 && Inside(cursor)) {
-        const UiTapGroupEntry e = entries[cursor];
+    } else if ((b->pressed & decideMask) != 0 && Inside(EntryOf(cursor))) {
+        const UiTapGroupEntry e = entries[EntryOf(cursor)];
         Decide(cursor, e.screen, e.tapId);
     }
     return false;
@@ -515,6 +522,156 @@ void cTapGroupFinger::SetShowCursor(bool value) {
     } else if (!value && fingerScreen != -1) {
         UiHideScreen(fingerScreen);
     }
+}
+
+// ---------------------------------------------------------------------------- cTapGroupListTable
+
+cUiFlbCommonListBase* cTapGroupListTable::List() const {
+    return boundList >= 0 ? dynamic_cast<cUiFlbCommonListBase*>(UiGetScreen(boundList)) : nullptr;
+}
+
+int cTapGroupListTable::EntryOf(int item) const {
+    const cUiFlbCommonListBase* list = List();
+    return list != nullptr ? list->RowOfIndex(item, true) : item;
+}
+
+void cTapGroupListTable::FingerAlphaZero() {
+    if (cUiFlbBase* finger = Finger()) finger->SetAlpha(0);
+}
+
+void cTapGroupListTable::BindList(cUiFlbCommonListBase* list) {
+    if (list == nullptr) return;
+    for (int slot = 0; slot < list->RowCount(); ++slot) {
+        const UiListRow* row = list->GetRow(slot);
+        AddEntry(row->handle, row->tapId, 0, 0);
+    }
+    boundList = list->handle;
+    itemCount = list->itemCount;
+}
+
+bool cTapGroupListTable::IsEntrySelectable(int item) const {
+    const cUiFlbCommonListBase* list = List();
+    if (item < 0 || item >= itemCount || list == nullptr) return false;
+    const int entry = EntryOf(item);
+    if (!Inside(entry)) return false;
+    return entries[entry].screen != -1 && entries[entry].tapId != -1 && list->IsItemEnabled(item);
+}
+
+void cTapGroupListTable::AfterMove() {
+    cUiFlbCommonListBase* list = List();
+    if (list == nullptr) return;
+    const int r = cursor / columns;
+    const int top = list->windowTop + 2;
+    if (r - top >= list->visibleRows) {
+        list->ScrollToRow(r - list->visibleRows - top + 1);
+    } else if (r < top) {
+        list->ScrollToRow(r - top);
+    }
+}
+
+bool cTapGroupListTable::Update() {
+    cUiFlbCommonListBase* list = List();
+    if (list != nullptr && AppIsKeyInputMode() == 0) cursor = list->cursorIndex;
+    if (ready == 0) {
+        StepInput(itemCount);
+        return true;
+    }
+    if (itemCount <= 0) return true;
+    StepInput(itemCount);
+    list = List();
+    if (clipDirty != 0 && list != nullptr) {
+        for (int item = 0; item < itemCount; ++item) {
+            if (!list->IsItemEnabled(item)) continue;
+            UiGetInstanceBounds(list->GetRowHandle(list->RowOfIndex(item, true)), "TAP_Ins0000", &clipLeft, &clipTop,
+                                nullptr, nullptr);
+            break;
+        }
+        for (int item = itemCount - 1; item >= 0; --item) {
+            if (!list->IsItemEnabled(item)) continue;
+            UiGetInstanceBounds(list->GetRowHandle(list->RowOfIndex(item, true)), "TAP_Ins0000", nullptr, nullptr,
+                                &clipRight, &clipBottom);
+            break;
+        }
+        clipDirty = 0;
+    }
+    if (moved != 0) {
+        countdown = 5;
+    } else if (countdown > 0) {
+        --countdown;
+    }
+    if (countdown == 0 && cursor != -1 && list != nullptr && list->IsItemEnabled(cursor)) {
+        PlaceFinger(list->RowOfIndex(cursor, true));
+        return true;
+    }
+    FingerAlphaZero();
+    return true;
+}
+
+void cTapGroupListTable::PlaceFinger(int slot) {
+    cUiFlbBase* finger = Finger();
+    if (Inside(slot) && rowInstanceName != nullptr && enabled != 0 && entries[slot].enabled != 0) {
+        if (finger != nullptr) finger->SetAlpha(0);
+        int left = 0, top = 0, right = 0, bottom = 0;
+        if (UiGetInstanceBounds(entries[slot].screen, rowInstanceName, &left, &top, &right, &bottom) != 0) return;
+        if (clipRequired != 0 && !(left >= clipLeft && right <= clipRight && top >= clipTop && bottom <= clipBottom)) return;
+        if (finger == nullptr) return;
+        finger->SetPosition(left, (bottom - top) / 2 + top);
+        UiShowScreen(fingerScreen);
+        lastAlpha = active != 0 ? 255 : showCursor != 0 ? fingerAlpha : 0;
+        finger->SetAlpha(lastAlpha);
+        return;
+    }
+    FingerAlphaZero();
+}
+
+void cTapGroupListTable::Activate(int newCursor) {
+    active = 1;
+    if (newCursor != -1) cursor = newCursor;
+    if (cursor == -1) cursor = 0;
+    const int entry = EntryOf(cursor);
+    if (Inside(entry)) Focus(cursor, entries[entry].screen, entries[entry].tapId);
+}
+
+void cTapGroupListTable::Deactivate() {
+    active = 0;
+    if (cursor != -1) {
+        const int entry = EntryOf(cursor);
+        if (Inside(entry)) Unfocus(cursor, entries[entry].screen, entries[entry].tapId);
+        ready = 0;
+    }
+    if (cUiFlbBase* finger = Finger()) finger->SetAlpha(showCursor != 0 ? fingerAlpha : 0);
+}
+
+void cTapGroupListTable::SetEntryEnabled(int item, bool value) {
+    if (item < 0 || item >= itemCount) return;
+    const int entry = EntryOf(item);
+    if (Inside(entry)) entries[entry].enabled = value ? 1 : 0;
+}
+
+void cTapGroupListTable::SetEnabled(bool value) {
+    enabled = value ? 1 : 0;
+    if (!value) FingerAlphaZero();
+}
+
+void cTapGroupListTable::SetCursor(int item) {
+    if (item == -1) {
+        cursor = -1;
+        FingerAlphaZero();
+        return;
+    }
+    const cUiFlbCommonListBase* list = List();
+    while (list != nullptr && item < itemCount - 1 && !list->IsItemEnabled(item)) ++item;
+    if (list == nullptr || !list->IsItemEnabled(item)) FingerAlphaZero();
+    cursor = item;
+}
+
+void cTapGroupListTable::Refresh(int newCursor, bool activate) {
+    if (Finger() != nullptr) {
+        FingerAlphaZero();
+        countdown = 5;
+    }
+    if (const cUiFlbCommonListBase* list = List()) itemCount = list->itemCount;
+    if (activate) Activate(newCursor);
 }
 
 // ---------------------------------------------------------------------------- cTapPassiveButton

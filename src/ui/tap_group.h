@@ -152,7 +152,11 @@ public:
     uint8_t moved = 0;
 
 protected:
-    // Runs the direction and decide input over `count` entries; true when it ends the
+    // The entry that shows the cursor's position (the same index in a plain table).
+    virtual int EntryOf(int position) const { return position; }
+    // Between a move and the focus of the new position.
+    virtual void AfterMove() {}
+    // Runs the direction and decide input over `count` positions; true when it ends the
     // update early (not ready yet).
     bool StepInput(int count);
     // Moves until the cursor is selectable; after a full turn without one the cursor is
@@ -187,6 +191,38 @@ protected:
     void HideFinger();
 };
 
+class cUiFlbCommonListBase;
+
+// A finger table bound to a common list: the cursor counts items, each shown by the
+// entry of its row screen, and moving it scrolls the list.
+class cTapGroupListTable : public cTapGroupFinger {
+public:
+    cTapGroupListTable(int columns, int orientation) : cTapGroupFinger(columns, orientation) {}
+    bool Update() override;
+    void Activate(int cursor) override;
+    void Deactivate() override;
+    void SetEntryEnabled(int item, bool enabled) override;
+    void SetEnabled(bool value) override;
+    void SetCursor(int item) override;
+    void Refresh(int cursor, bool activate) override;
+    bool IsEntrySelectable(int item) const override;
+    // One entry per row screen of the list, in row-slot order.
+    virtual void BindList(cUiFlbCommonListBase* list);
+    void PlaceFinger(int slot);
+    // The bound list while it lives (kept by handle), else null.
+    cUiFlbCommonListBase* List() const;
+
+    int32_t boundList = -1;
+    int32_t itemCount = -1;
+    uint8_t clipDirty = 1;
+    const char* rowInstanceName = nullptr;  // set by the owner
+
+protected:
+    int EntryOf(int item) const override;
+    void AfterMove() override;
+    void FingerAlphaZero();
+};
+
 // One tap decided by a button, without cursor; updated whether current or not.
 class cTapPassiveButton : public cTapGroupCtrl::cTapGroup {
 public:
@@ -210,6 +246,7 @@ public:
 cTapGroupCtrl* UiGetTapGroupCtrl();
 cTapGroupTable* UiNewTapGroupTable(int columns, int orientation);
 cTapGroupFinger* UiNewTapGroupFinger(int columns, int orientation);
+cTapGroupListTable* UiNewTapGroupListTable(int columns, int orientation);
 cTapPassiveButton* UiNewTapPassiveButton(int screen, int tapId, uint32_t mask);
 
 extern "C" {

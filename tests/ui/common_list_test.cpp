@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "common/pending_call.h"
+#include "host/buttons.h"
 #include "sound/sound_bridge.h"
 #include "touch_support.h"
 #include "ui/common_list.h"
+#include "ui/tap_group.h"
 #include "ui_mgr_support.h"
 
 namespace {
@@ -186,6 +188,38 @@ TEST_F(CommonListTest, RowsOfAnotherClassTakeNoPart) {
     Frame(Ev::kNone);
     EXPECT_EQ(list->RemoveAllItems(), 0);
     EXPECT_EQ(list->RowCount(), 0);
+}
+
+TEST_F(CommonListTest, AListTableScrollsItsListSoThatTheCursorsRowIsTheLastVisible) {
+    TestList* list = Make(10, 1, 4);
+    for (int i = 0; i < 10; ++i) list->SetItemEnabled(i, true);
+    UiUpdateScreens();
+    cTapGroupCtrl* ctrl = UiGetTapGroupCtrl();
+    ctrl->DeleteAllGroups();
+    auto* g = UiNewTapGroupListTable(1, 1);
+    g->BindList(list);
+    EXPECT_EQ(g->GetEntryCount(), 10);
+    EXPECT_EQ(g->itemCount, 10);
+    list->SetCursor(3);  // without key input the group follows the list's cursor
+    ctrl->SetGroup(0, g);
+    ctrl->SelectGroup(0, 3);
+    g->SetReady();
+    // The host refreshes the buttons from its input core; none runs here.
+    auto* buttons = const_cast<ButtonState*>(AppGetButtonState());
+    *buttons = ButtonState{kButtonDown, kButtonDown, 0, kButtonDown};
+    UiTapGroupCtrlUpdate();
+    *buttons = ButtonState{};
+    EXPECT_EQ(g->GetCursor(), 4);
+    EXPECT_EQ(list->topRow, 1);  // rows 1 to 4 in view
+    EXPECT_EQ(mgr->FindTap(list->GetRowHandle(4), list->GetRow(4)->tapId)->eventWord, kUiTapEventReset);
+    // A disabled item is passed over.
+    list->SetItemEnabled(5, false);
+    list->SetCursor(4);
+    *buttons = ButtonState{kButtonDown, kButtonDown, 0, kButtonDown};
+    UiTapGroupCtrlUpdate();
+    *buttons = ButtonState{};
+    EXPECT_EQ(g->GetCursor(), 6);
+    ctrl->DeleteAllGroups();
 }
 
 }  // namespace
