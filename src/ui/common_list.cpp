@@ -12,12 +12,6 @@ cUiFlbCommonListBase* cUiFlbCommonListBase::OwnerList() const {
     return ownerHandle >= 0 ? dynamic_cast<cUiFlbCommonListBase*>(UiGetScreen(ownerHandle)) : nullptr;
 }
 
-cUiFlbCommonListBase* cUiFlbCommonListBase::RowScreen(int slot) const {
-    if (slot < 0 || slot >= RowCount()) return nullptr;
-    // A row of another class takes no part, as if it had no screen.
-    return dynamic_cast<cUiFlbCommonListBase*>(UiGetScreen(rows_[slot].handle));
-}
-
 int32_t cUiFlbCommonListBase::LoadLayout(const UiLayoutFile* file, uint32_t size, const char* path) {
     const int32_t result = cUiFlbTapBase::LoadLayout(file, size, path);
     listActive = 0;
@@ -208,7 +202,9 @@ void cUiFlbCommonListBase::HideCursor() {
     UiHideScreen(cursorScreen);
 }
 
-void cUiFlbCommonListBase::PlaceCursor(int x, int y) { UiSetScreenPos(cursorScreen, x, y); }
+void cUiFlbCommonListBase::PlaceCursor(int x, int y) {
+    if (cUiFlbBase* cursor = cursor_.Get(cursorScreen)) cursor->SetPosition(x, y);
+}
 
 void cUiFlbCommonListBase::SetCursor(int item) {
     cursorIndex = currentIndex = item;
@@ -450,10 +446,19 @@ void cUiFlbCommonListBase::UpdateRows() {
 
     bool cursorShown = false;
     int pressedSlot = -1, px = 0, py = 0;
-    for (int i = 0; i < n; ++i) {
-        const int slot = (ringStart + i) % n;
-        const int x = (i % columns) * columnWidth;
-        const int y = ring ? R * (topRow - 2) + h0 + (i / columns) * R : (i / columns) * R + h0;
+    // The slot, column and grid row of the i-th visited row, counted along (no division
+    // per row: this runs every frame).
+    int slot = n > 0 ? ringStart % n : 0;
+    int column = 0, gridRow = 0;
+    const int firstY = ring ? R * (topRow - 2) + h0 : h0;
+    for (int i = 0; i < n; ++i, ++slot, ++column) {
+        if (slot == n) slot = 0;
+        if (column == columns) {
+            column = 0;
+            ++gridRow;
+        }
+        const int x = column * columnWidth;
+        const int y = firstY + gridRow * R;
         const int item = IndexOfRow(slot);
         if (cUiFlbCommonListBase* s = RowScreen(slot)) {
             s->SetPosition(x, y);

@@ -20,6 +20,7 @@ struct UiListRow {
     uint8_t state = 0;   // 2 and 3: disabled for the select hooks
     int32_t tapSound = 356;
     int32_t restoreSound = 356;
+    UiScreenCache<cUiFlbCommonListBase> screen;  // found again by handle when needed
 };
 
 // What Create is given: the list's instances, counts and the screens of its rows and
@@ -95,8 +96,12 @@ public:
     int IndexOfRow(int slot) const;
     UiListRow* GetRow(int slot);
     int GetRowHandle(int slot) const;
-    // The row screen of a slot when it is a common list (the only kind that takes part).
-    cUiFlbCommonListBase* RowScreen(int slot) const;
+    // The row screen of a slot when it is a common list (the only kind that takes part;
+    // a row of another class counts as a row without screen).
+    cUiFlbCommonListBase* RowScreen(int slot) const {
+        if (slot < 0 || slot >= RowCount()) return nullptr;
+        return rows_[slot].screen.Get(rows_[slot].handle);
+    }
     int RowCount() const { return static_cast<int>(rows_.size()); }
     bool RingMode() const { return RowCount() >= kUiListRing && itemCount >= kUiListRing; }
     int HideAllRows();
@@ -148,5 +153,6 @@ protected:
     void PlaceCursor(int x, int y);
 
     std::vector<UiListRow> rows_;
+    UiScreenCache<cUiFlbBase> cursor_;
     std::vector<bool> enabledItems_;
 };

@@ -527,7 +527,7 @@ void cTapGroupFinger::SetShowCursor(bool value) {
 // ---------------------------------------------------------------------------- cTapGroupListTable
 
 cUiFlbCommonListBase* cTapGroupListTable::List() const {
-    return boundList >= 0 ? dynamic_cast<cUiFlbCommonListBase*>(UiGetScreen(boundList)) : nullptr;
+    return listCache.Get(boundList);
 }
 
 int cTapGroupListTable::EntryOf(int item) const {

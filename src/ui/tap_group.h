@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "ui/ui_flb_base.h"
+
 class cUiFlbBase;
 
 struct UiTapGroupEntry {
@@ -213,6 +215,7 @@ public:
     cUiFlbCommonListBase* List() const;
 
     int32_t boundList = -1;
+    UiScreenCache<cUiFlbCommonListBase> listCache;
     int32_t itemCount = -1;
     uint8_t clipDirty = 1;
     const char* rowInstanceName = nullptr;  // set by the owner

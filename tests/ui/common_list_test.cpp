@@ -174,6 +174,20 @@ TEST_F(CommonListTest, InSelectMode2ASecondDecideOfAnItemReportsCode2WithTheRest
     EXPECT_EQ(g_selects, (std::vector<std::vector<int>>{{0, 1}, {1, 1}, {2, 1}}));
 }
 
+TEST_F(CommonListTest, InSelectMode3TheCursorFollowsTheScrollAndTheBarCountsRowsOnce) {
+    TestList* list = Make(10, 1, 4);
+    list->SetSelectMode(3);
+    EXPECT_EQ(list->upperMargin, 60.0f);  // the last item can reach the top row
+    list->UpdateScrollBar();
+    list->UpdateScrollBar();
+    EXPECT_EQ(list->totalRows, 13);  // 4 visible + 10 rows - 1, however often it runs
+    // More than half a row past the top of the band: the cursor moves down a row.
+    list->scrollY = -15.0f;
+    UiUpdateScreens();
+    EXPECT_EQ(list->currentIndex, 1);
+    EXPECT_EQ(list->cursorIndex, 1);
+}
+
 TEST_F(CommonListTest, RowsOfAnotherClassTakeNoPart) {
     h = mgr->CreateScreen(new cUiFlbCommonListBase(), -1, nullptr, kListPath, 10);
     auto* list = dynamic_cast<cUiFlbCommonListBase*>(UiGetScreen(h));
