@@ -112,7 +112,8 @@ void BM_ListFrameAgainstBareMoves(benchmark::State& state) {
     if (frameSeconds > 2.0 * bareSeconds) state.SkipWithError("the list frame cost more than twice the bare moves");
     Teardown();
 }
-BENCHMARK(BM_ListFrameAgainstBareMoves)->Unit(benchmark::kMicrosecond);
+// A fixed count: the budget is judged on warm runs, not on the first short probe.
+BENCHMARK(BM_ListFrameAgainstBareMoves)->Unit(benchmark::kMicrosecond)->Iterations(200000);
 
 }  // namespace
 

@@ -103,7 +103,8 @@ void BM_DispatchAgainstPlainRectangleTests(benchmark::State& state) {
     if (dispatchSeconds > 3.0 * plainSeconds) state.SkipWithError("the dispatch cost more than 3 plain tests a tap");
     Teardown();
 }
-BENCHMARK(BM_DispatchAgainstPlainRectangleTests)->Unit(benchmark::kMicrosecond);
+// A fixed count: the budget is judged on warm runs, not on the first short probe.
+BENCHMARK(BM_DispatchAgainstPlainRectangleTests)->Unit(benchmark::kMicrosecond)->Iterations(200000);
 
 }  // namespace
 

@@ -451,6 +451,7 @@ void cUiFlbCommonListBase::UpdateRows() {
     int slot = n > 0 ? ringStart % n : 0;
     int column = 0, gridRow = 0;
     const int firstY = ring ? R * (topRow - 2) + h0 : h0;
+    const int drawTop = -R - R / 2, drawBottom = R / 2 + R * (V + 1);
     for (int i = 0; i < n; ++i, ++slot, ++column) {
         if (slot == n) slot = 0;
         if (column == columns) {
@@ -459,12 +460,12 @@ void cUiFlbCommonListBase::UpdateRows() {
         }
         const int x = column * columnWidth;
         const int y = firstY + gridRow * R;
-        const int item = IndexOfRow(slot);
+        const int item = ringBase + i;  // the slots from ring start show the items from ring base on
         if (cUiFlbCommonListBase* s = RowScreen(slot)) {
             s->SetPosition(x, y);
             if (ring) {
-                s->drawEnabled = (y >= -R - R / 2 && y <= R / 2 + R * (V + 1)) ? 1 : 0;
-                if (item < 0) s->Hide();
+                s->drawEnabled = (y >= drawTop && y <= drawBottom) ? 1 : 0;
+                if (item < 0 && (s->flags & kUiScreenShown) != 0) s->Hide();
             }
         }
         const bool inBand = y >= 0 && y < R * V - R / 2;
