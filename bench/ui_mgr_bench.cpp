@@ -1,8 +1,7 @@
 // The UI manager's per-frame passes over 512 small screens (the most it keeps): the update
 // pass against the same updates called from an array sorted beforehand, timed in the same
 // iterations, and the draw pass in a GL window (skipped without a display). A frame of
-// either pass must allocate nothing of its own; the calls into neighbours that are still
-// pending allocate in the pending mechanism, and those are measured and set apart.
+// either pass (the touch dispatch and the tap groups included) must allocate nothing.
 #include <GL/gl.h>
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -20,7 +19,6 @@
 
 #include "allocation_counter.h"
 #include "bench_support.h"
-#include "common/pending_call.h"
 #include "host/display.h"
 #include "ui/flb_gl_drawer.h"
 #include "ui/ui_mgr.h"
@@ -62,18 +60,6 @@ void DestroyScreens() {
     UiMgrShutdown();
 }
 
-// Allocations that one frame's calls into the pending neighbours of the update pass make
-// (the touch dispatch and the tap-group controller), once the call log is full.
-long PendingAllocationsPerFrame() {
-    for (int i = 0; i < 70000; ++i) PendingCall("bench: fill the call log", 0);
-    const long before = g_allocations.load();
-    for (int i = 0; i < 100; ++i) {
-        PendingCall("cUiMgr::DispatchTouch", 0);
-        PendingCall("UiTapGroupCtrlUpdate", 0);
-    }
-    return (g_allocations.load() - before) / 100;
-}
-
 void BM_UpdatePassAgainstPresortedUpdates(benchmark::State& state) {
     std::vector<cUiFlbBase*> sorted;
     if (!MakeScreens(&sorted)) {
@@ -82,7 +68,6 @@ void BM_UpdatePassAgainstPresortedUpdates(benchmark::State& state) {
         return;
     }
     for (int i = 0; i < 8; ++i) UiUpdateScreens();  // lists and queues at their sizes
-    const long pendingPerFrame = PendingAllocationsPerFrame();
     double managerSeconds = 0.0, presortedSeconds = 0.0;
     long allocations = 0;
     // A layout steps a frame of its timeline every second update, so each iteration runs
@@ -107,12 +92,11 @@ void BM_UpdatePassAgainstPresortedUpdates(benchmark::State& state) {
         managerPass();
     }
     const double frames = 2.0 * static_cast<double>(state.iterations());
-    const double own = static_cast<double>(allocations) / frames - static_cast<double>(pendingPerFrame);
+    const double own = static_cast<double>(allocations) / frames;
     state.counters["screens"] = static_cast<double>(sorted.size());
     state.counters["manager us/frame"] = managerSeconds / frames * 1e6;
     state.counters["presorted us/frame"] = presortedSeconds / frames * 1e6;
     state.counters["ratio"] = managerSeconds / presortedSeconds;
-    state.counters["pending allocations/frame"] = static_cast<double>(pendingPerFrame);
     state.counters["own allocations/frame"] = own;
     if (own != 0.0) state.SkipWithError("the update pass allocated memory");
     if (managerSeconds > 2.0 * presortedSeconds) state.SkipWithError("collecting and sorting cost more than the updates");

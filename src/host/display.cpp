@@ -68,6 +68,9 @@ int32_t g_touchMoveY[kAppTouchSlotCount] = {kAppTouchNone, kAppTouchNone, kAppTo
 int32_t g_touchEndX[kAppTouchSlotCount] = {kAppTouchNone, kAppTouchNone, kAppTouchNone, kAppTouchNone};
 int32_t g_touchEndY[kAppTouchSlotCount] = {kAppTouchNone, kAppTouchNone, kAppTouchNone, kAppTouchNone};
 
+// The touch parameter of AppSetTouchParam (no reader).
+int32_t g_touchParam[2] = {};
+
 bool ValidSlot(int slot) { return slot >= 0 && slot < kAppTouchSlotCount; }
 
 // Float to int by truncation; values a position cannot hold (NaN, out of range) read as
@@ -217,6 +220,19 @@ int AppGetTouchRelease(int slot, int* x, int* y) {
     if (x) *x = g_touchEndX[slot];
     if (y) *y = g_touchEndY[slot];
     return 0;
+}
+
+int AppSetTouchParam(int value) {
+    g_touchParam[0] = value;
+    g_touchParam[1] = value;
+    return value;
+}
+
+int AppGetTouchPosition(int slot, int* x, int* y) {
+    const bool valid = ValidSlot(slot);
+    if (x) *x = valid ? g_touchX[slot] : kAppTouchNone;
+    if (y) *y = valid ? g_touchY[slot] : kAppTouchNone;
+    return valid ? g_touchState[slot] : 0;
 }
 
 void AppClearTouches() {

@@ -70,6 +70,12 @@ int AppGetTouchStartIfDown(int slot, int* x, int* y);
 int AppGetTouchDrag(int slot, int* x, int* y);
 // Down or move: that state, outputs untouched. Otherwise 0 with the end position.
 int AppGetTouchRelease(int slot, int* x, int* y);
+// The slot's state with its current position (the last event's; the end position while
+// the state is up, -1000 when there is none); outputs optional. Slots above 3 answer 0
+// and -1000.
+int AppGetTouchPosition(int slot, int* x, int* y);
+// Stores the value in two host words that nothing reads; answers it.
+int AppSetTouchParam(int value);
 // Empties the four queues and sets every state to 0 (positions unchanged).
 void AppClearTouches();
 // Once per host frame, at the start of input handling.

@@ -16,14 +16,5 @@ float UiRandomFloatRange(float a, float b) {
     return (a + b) / 2.0f;
 }
 void UiSetTextTextureBuildFlag(int value) { PendingCall("UiSetTextTextureBuildFlag", 0, {value}); }
-void UiTapGroupCtrlInit() { PendingCall("UiTapGroupCtrlInit", 0); }
-void UiTapGroupCtrlUpdate() { PendingCall("UiTapGroupCtrlUpdate", 0); }
-void UiResetAllTaps() { PendingCall("UiResetAllTaps", 0); }
 }
 
-void cUiMgr::DispatchTouch() { PendingCall("cUiMgr::DispatchTouch", 0); }
-
-// Touch screen classes: made once the tap screens exist.
-cUiFlbBase* UiNewFlickControl() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFlickControl", 0))); }
-cUiFlbBase* UiNewTapBase() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewTapBase", 0))); }
-cUiFlbBase* UiNewTapExtension() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewTapExtension", 0))); }

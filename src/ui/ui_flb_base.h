@@ -12,17 +12,11 @@
 #include "ui/flb_gl_drawer.h"
 #include "ui/flb_layout.h"
 #include "ui/node_tree.h"
+#include "ui/parts.h"
 
 class cBaseTexture;
 struct UiLayoutFile;
 
-// The root of the touch parts; the second base of every screen.
-class CPartsBase {
-public:
-    CPartsBase() = default;
-    virtual ~CPartsBase() = default;
-    int32_t partsKind = 3;
-};
 
 // Flag bits of a screen.
 enum UiScreenFlag : uint32_t {
@@ -65,6 +59,18 @@ struct UiInstanceRef {
     CFlbShapeRecord* record = nullptr;
 };
 extern cJetNode* UiPropagationScratch[kUiPropagationLevels][kUiPropagationRow];
+
+// The screen of a handle as a class T, remembered while no screen has been destroyed
+// (UiScreenDestroyCount) and looked up again after that: per-frame code reaches screens
+// by handle without a search each time.
+template <class T>
+struct UiScreenCache {
+    T* Get(int32_t h) const;
+    mutable int32_t handle = -1;
+    mutable T* screen = nullptr;
+    mutable uint32_t checkedAt = 0;
+    mutable bool checked = false;
+};
 
 class cUiFlbBase : public cJetNode, public CPartsBase {
 public:
@@ -220,3 +226,16 @@ public:
 private:
     void DeleteOwned();
 };
+
+cUiFlbBase* UiGetScreen(int handle);
+
+template <class T>
+T* UiScreenCache<T>::Get(int32_t h) const {
+    if (!checked || h != handle || checkedAt != UiScreenDestroyCount) {
+        handle = h;
+        screen = h >= 0 ? dynamic_cast<T*>(UiGetScreen(h)) : nullptr;
+        checkedAt = UiScreenDestroyCount;
+        checked = true;
+    }
+    return screen;
+}

@@ -58,6 +58,7 @@ bool UiScreenIsDrawable(cJetNode* node) {
 cUiMgr::cUiMgr() {
     layouts_.reserve(kUiMaxLayoutEntries);
     records_.reserve(kUiMaxScreens);
+    taps_.reserve(kUiMaxTapRecords);
     root_ = MakeRoot();
 }
 
@@ -65,6 +66,7 @@ cUiMgr::~cUiMgr() {
     // Screens still under the root are not destroyed here (the program is ending).
     delete root_;
     root_ = nullptr;
+    taps_.clear();
     records_.clear();
     for (UiLayoutCacheEntry& entry : layouts_) std::free(entry.data);
     layouts_.clear();

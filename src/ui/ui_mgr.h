@@ -13,6 +13,8 @@
 #include "ui/xp_graphics.h"
 
 class cBaseTexture;
+class cUiFlbTapBase;
+class CPartsFlick;
 
 // A layout file of the layout cache as a screen sees it: the bytes its layout is built
 // from and the cache's id for the entry, by which the screen gives its use back (ids stay
@@ -64,6 +66,38 @@ struct UiTintVariant {
 };
 inline constexpr int kUiTintVariantCount = 12;
 extern const UiTintVariant UiWindowTintTable[kUiTintVariantCount];
+
+// One registration of the tap registry: a tap area of a tap screen with the state of its
+// touch machine.
+struct UiTapRecord {
+    int32_t screenHandle = -1;
+    uint32_t priority = 0x800000;  // higher first
+    int32_t tapId = 0;
+    uint32_t nameCrc = 0;
+    // This frame's outcome: 1 the touch is inside, 2 decided, 4 released, 8 reset or
+    // cancelled, 0x10000 the touch scrolled a linked list.
+    uint32_t eventWord = 0;
+    uint32_t previousEventWord = 0;
+    int32_t groupKey = 0;
+    cUiFlbTapBase* screen = nullptr;
+    int32_t machineState = 12;
+    int32_t nextState = 12;
+    uint8_t blocked = 0;
+    uint8_t resetPending = 0;
+    // Removed while a pass was running; dropped when the pass ends.
+    uint8_t removed = 0;
+    int32_t areaHint = -1;  // where the tap area was last found in its screen
+};
+
+inline constexpr int kUiMaxTapRecords = 160;
+inline constexpr uint32_t kUiTapDefaultPriority = 0x800000;
+
+// Event words of a registration.
+inline constexpr uint32_t kUiTapEventInside = 0x1;
+inline constexpr uint32_t kUiTapEventDecided = 0x2;
+inline constexpr uint32_t kUiTapEventReleased = 0x4;
+inline constexpr uint32_t kUiTapEventReset = 0x8;
+inline constexpr uint32_t kUiTapEventScrolled = 0x10000;
 
 class cUiMgr : public XP::xpFrame {
 public:
@@ -152,7 +186,52 @@ public:
     // 1 while a pad-cursor event is forwarded to a tap screen.
     uint8_t cursorEvent = 0;
 
+    // Tap registry. Registration answers the tap id, 0 for a name the screen registered
+    // already, or a negative code.
+    int32_t AddTapEx(int32_t handle, int style, const char* name, int32_t effect1, int32_t effect2,
+                     int32_t colourScreen, const char* colourName, uint32_t colour);
+    int32_t AddTap(int32_t handle, const char* name, int32_t effect1, int32_t effect2);
+    int32_t RemoveTap(int32_t handle, int32_t tapId);
+    int32_t SetTapPriority(int32_t handle, int32_t tapId, uint32_t priority);
+    int32_t SetTapSounds(int32_t handle, int32_t tapId, int32_t sound1, int32_t sound2, int32_t sound3);
+    int32_t SetTapStyle(int32_t handle, int32_t tapId, int style);
+    int32_t SetTapGroupKey(int32_t handle, int32_t tapId, int32_t key);
+    int32_t PlaceTapEffectAt(int32_t handle, int32_t tapId, const char* instance);
+    void MarkTapReset(int32_t handle, int32_t tapId);
+    int32_t DisableTap(int32_t handle, int32_t tapId);
+    int32_t EnableTap(int32_t handle, int32_t tapId);
+    bool SetTapSoundEnabled(int32_t handle, int32_t tapId, bool enabled);
+    bool GetTapBounds(int32_t handle, int32_t tapId, int* left, int* top, int* right, int* bottom);
+    int GetTapStyle(int32_t handle, int32_t tapId);
+    uint32_t GetActiveTap(int32_t* handle, int32_t* tapId);
+    int32_t ResetTaps(int32_t groupKey, uint32_t flags);
+    // Pad-cursor operations over every registration of the pair.
+    void FocusTap(int32_t handle, int32_t tapId);
+    void UnfocusTap(int32_t handle, int32_t tapId);
+    void DecideTap(int32_t handle, int32_t tapId);
+    // Drops every registration of a screen object that goes away.
+    void ForgetTapScreen(const cUiFlbTapBase* screen);
+    // The first live registration of the pair, or null.
+    UiTapRecord* FindTap(int32_t handle, int32_t tapId);
+    const std::vector<UiTapRecord>& TapRecords() const { return taps_; }
+    bool TapRegistryDirty() const { return tapsDirty_ != 0; }
+
 private:
+    int LiveTapCount() const;
+    void SortTaps();
+    // Callbacks of a pass may remove registrations: those are marked, and dropped once
+    // the outermost pass ends.
+    void BeginTapPass() { ++tapPassDepth_; }
+    void EndTapPass();
+    bool TapGone(size_t index) const { return index >= taps_.size() || taps_[index].removed != 0; }
+    void ResetForStyle(size_t index);
+    bool StepTap(size_t index, int touch, int style);
+    bool StepButton(size_t index, int touch);
+    bool StepToggle(size_t index, int touch);
+    uint32_t ReleaseResult(size_t index);
+    void SetTapState(size_t index, uint32_t value);
+    void SetNext(size_t index, int32_t state);
+
     UiLayoutCacheEntry* FindLayoutById(uint32_t id);
     void FreeLayoutAt(size_t index);
     // Frees an object that never got a handle: out of the tree, then deleted.
@@ -167,6 +246,10 @@ private:
     cUiFlbBase* root_ = nullptr;
     int32_t colourSource_ = 0;
     uint8_t tintCache_[7] = {0, 0, 0, 0, 0, 0, 0xFF};
+    std::vector<UiTapRecord> taps_;
+    uint8_t tapsDirty_ = 0;
+    int tapPassDepth_ = 0;
+    uint8_t tapsToDrop_ = 0;
 };
 
 // The passes' ordering functions (with UiCollectNodesSorted).
@@ -241,8 +324,37 @@ void UiDropCachedLayout(uint32_t pathCrc);
 // 0 the menus' game-data view, 1 the game's work RAM, 2 no re-tint.
 void UiSetColourSource(int source);
 
+// Taps (codes of the tap registry; 0 without a manager).
+int UiAddTap(int handle, const char* name, int effect1, int effect2);
+// The same, then the first effect screen is placed at the named instance of the tap
+// screen. A missing instance is reported once on stderr; the tap stays registered and
+// its id is answered.
+int UiAddTapAt(int handle, const char* name, int effect1, int effect2, const char* instance);
+int UiAddTapPlain(int handle, const char* name);
+int UiAddTapEx(int handle, int style, const char* name, int effect1, int effect2, int colourScreen,
+               const char* colourName, uint32_t colour);
+int UiAddTapExAt(int handle, int style, const char* name, int effect1, int effect2, const char* instance,
+                 int colourScreen, const char* colourName, uint32_t colour);
+int UiRemoveTap(int handle, int tapId);
+int UiSetTapPriority(int handle, int tapId, uint32_t priority);
+int UiSetTapSounds(int handle, int tapId, int sound1, int sound2, int sound3);
+int UiSetTapStyle(int handle, int tapId, int style);
+int UiSetTapGroupKey(int handle, int tapId, int key);
+int UiEnableTap(int handle, int tapId);
+int UiDisableTap(int handle, int tapId);
+int UiIsTapEnabled(int handle, int tapId);
+int UiClearTapClip(int handle, int tapId);
+void UiResetTapState(int handle, int tapId);
+int UiGetTapBounds(int handle, int tapId, int* left, int* top, int* right, int* bottom);
+int UiGetTapStyle(int handle, int tapId);
+// The event word of the first registration that has something to report (neither 0 nor
+// 8), with its screen and tap id; 0 and -1, -1 when none has.
+uint32_t UiGetActiveTap(int* handle, int* tapId);
 // Resets every tap registration and hides its press effects.
 void UiResetAllTaps();
+// Flag 2 clears the event words, flag 1 hides the effects of the registrations of the
+// group key (-1: all).
+int UiResetTaps(int groupKey, uint32_t flags);
 // One use of the layout file less (a screen went); never below 0.
 void UiLayoutCacheRelease(uint32_t id);
 }

@@ -228,7 +228,6 @@ TEST_F(UiBridgeTest, HideRequestWithUiFlag2ShowsTheExclamation) {
     PendingSetAnswer("UiTestFlags", 0);
     EmuUpdateEventBlowIcon();  // flags cleared: the icon goes
     EXPECT_EQ(UiGetScreen(handle), nullptr);
-    EXPECT_EQ(PendingCallCount("UiResetAllTaps"), 1);
 }
 
 TEST_F(UiBridgeTest, EventBlowIconTypes) {

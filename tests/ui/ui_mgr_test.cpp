@@ -258,8 +258,6 @@ TEST_F(PassTest, UpdatesRunInPriorityOrderAndAFreshlyShownScreenTwice) {
     UiUpdateScreens();
     // The comb sort over the tree order a, b, c, d leaves equal priorities as d, b, c, a.
     EXPECT_EQ(g_updates, (std::vector<int>{d, b, c, a}));
-    EXPECT_EQ(PendingCallCount("cUiMgr::DispatchTouch"), 1);
-    EXPECT_EQ(PendingCallCount("UiTapGroupCtrlUpdate"), 1);
 
     g_updates.clear();
     UiHideScreen(b);

@@ -61,6 +61,23 @@ json.dump({"shapes": [{"id": 2, "entries": [box]}],
                                     {"place": {"depth": 3, "character": 10, "name": "NULL_Pic_Ins0000"}}]]}},
           open("descriptions/screen.json", "w"), indent=1)
 
+# Tap screens: 64 TAP_ instances of 40 x 20 pixels in a grid of 8 x 8 (column c, row r
+# at x 10 + 55 c, y 10 + 30 r), the flick area "AREA_Ins0100" (200 x 40 at 140, 260), a
+# clip source "Clip_Ins0000" (480 x 200 at 0, 11) and an effect anchor at (123, 45).
+def sized(w, h):
+    return {"fill": 0, "colour": [255, 255, 255, 255], "vertices": [[0, 0], [w * 20, 0], [w * 20, h * 20], [0, h * 20]]}
+def holder(sprite, shape):
+    return {"id": sprite, "timeline": {"frames": [[{"place": {"depth": 1, "character": shape}}]]}}
+taps = [{"place": {"depth": i + 1, "character": 10, "name": "TAP_Ins%04d" % i,
+                   "matrix": {"tx": (10 + 55 * (i % 8)) * 20, "ty": (10 + 30 * (i // 8)) * 20}}} for i in range(64)]
+taps += [{"place": {"depth": 65, "character": 11, "name": "AREA_Ins0100", "matrix": {"tx": 140 * 20, "ty": 260 * 20}}},
+         {"place": {"depth": 66, "character": 12, "name": "Clip_Ins0000", "matrix": {"tx": 0, "ty": 11 * 20}}},
+         {"place": {"depth": 67, "character": 10, "name": "NULL_Eff_Ins0000", "matrix": {"tx": 123 * 20, "ty": 45 * 20}}}]
+json.dump({"shapes": [{"id": 2, "entries": [sized(40, 20)]}, {"id": 3, "entries": [sized(200, 40)]},
+                      {"id": 4, "entries": [sized(480, 200)]}],
+           "sprites": [holder(10, 2), holder(11, 3), holder(12, 4)],
+           "timeline": {"frames": [taps]}}, open("descriptions/taps.json", "w"), indent=1)
+
 # Paletted pictures: 3 x 2 of 4-bit indexes (16 colours), 2 x 2 of 8-bit indexes (256
 # colours; the unused entries grey), and one 32-bit pixel (alpha, red, green, blue).
 palette16 = [[16 * i, 255 - 16 * i, 8 * i, 255] for i in range(16)]

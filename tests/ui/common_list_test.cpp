@@ -1,0 +1,239 @@
+// Common lists on row screens of their own, with layouts written by tools/flb_writer.py
+// (the tap fixture: a TAP_Ins0000 in every row, 40 x 20 cells, the list's touch area
+// (0, 11)-(480, 211)). The row class belongs to the game's screens: a row list of this
+// test answers its pending factory.
+#include <string>
+#include <vector>
+
+#include "common/pending_call.h"
+#include "host/buttons.h"
+#include "sound/sound_bridge.h"
+#include "touch_support.h"
+#include "ui/common_list.h"
+#include "ui/tap_group.h"
+#include "ui_mgr_support.h"
+
+namespace {
+
+using touch_test::Ev;
+using uimgr_test::ManagerTest;
+
+constexpr int kRowId = 15;     // its factory is the game's, pending here
+constexpr int kCursorId = 14;  // a plain screen
+constexpr const char* kListPath = "Flb/Ui/Test/CommonList.flb";
+
+class TestList : public cUiFlbCommonListBase {
+public:
+    int AddItem(int id, const char* name) override {
+        PendingSetAnswerFor("UiNewCommonItem", reinterpret_cast<intptr_t>(new cUiFlbCommonListBase()), 1);
+        return cUiFlbCommonListBase::AddItem(id, name);
+    }
+};
+
+std::vector<std::vector<int>> g_selects;  // code, item
+std::vector<std::vector<int>> g_refills;  // slot, columns, first item
+void OnSelectCb(int code, int item, int, int32_t) { g_selects.push_back({code, item}); }
+void OnRefill(int slot, int columns, int first, int32_t) { g_refills.push_back({slot, columns, first}); }
+
+class CommonListTest : public ManagerTest {
+protected:
+    void SetUp() override {
+        ManagerTest::SetUp();
+        Put(kListPath, "taps");
+        Put(UiScreenTable[kRowId].layoutPath, "taps");
+        Put(UiScreenTable[kCursorId].layoutPath, "screen");
+        touch_test::ClearTouches();
+        g_selects.clear();
+        g_refills.clear();
+    }
+    void TearDown() override {
+        touch_test::ClearTouches();
+        ManagerTest::TearDown();
+    }
+
+    TestList* Make(int items, int columns, int visible) {
+        h = mgr->CreateScreen(new TestList(), -1, nullptr, kListPath, 10);
+        auto* list = dynamic_cast<TestList*>(UiGetScreen(h));
+        EXPECT_NE(list, nullptr);
+        EXPECT_EQ(list->listActive, 0);
+        const UiCommonListSetup setup{h,       "Clip_Ins0000", h,         "TAP_Ins0000", h,       nullptr,
+                                      "Clip_Ins0000", visible, columns, items / columns, columns, nullptr,
+                                      kRowId,  kCursorId,      nullptr,   nullptr,       nullptr};
+        list->Create(-1, h, setup);
+        list->selectCallback = OnSelectCb;
+        list->refillCallback = OnRefill;
+        return list;
+    }
+    void Frame(Ev ev, float x = 0.0f, float y = 0.0f) {
+        touch_test::Touch(ev, x, y);
+        UiUpdateScreens();
+    }
+    // The centre of the tap of the row shown at visible position r (unscrolled).
+    float RowY(int r) { return static_cast<float>(20 + 20 * r); }
+
+    int h = -1;
+};
+
+TEST_F(CommonListTest, TenItemsMakeTenRowsThatMoveWithTheScroll) {
+    TestList* list = Make(10, 1, 4);
+    EXPECT_EQ(list->RowCount(), 10);
+    EXPECT_FALSE(list->RingMode());
+    EXPECT_EQ(list->listActive, 1);
+    EXPECT_EQ(list->drawEnabled, 0);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(list->IndexOfRow(i), i);
+        EXPECT_EQ(list->RowOfIndex(i, false), i);
+    }
+    list->scrollY = -30.0f;
+    UiUpdateScreens();
+    // The scroll position is taken as truncate(y + 0.5): -29.
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(list->RowScreen(i)->offsetY, 20 * i - 29) << i;
+    EXPECT_FALSE(list->ScrollDownToShow(2));  // in view: no scroll
+    EXPECT_EQ(list->topRow, 1);
+    EXPECT_EQ(list->SetItemEnabled(3, true), 0);
+    EXPECT_TRUE(list->IsItemEnabled(3));
+    EXPECT_EQ(list->SetItemEnabled(30, true), -1);
+    list->SetItemCount(12);  // the enabled bits follow the count
+    EXPECT_TRUE(list->IsItemEnabled(3));
+    EXPECT_FALSE(list->IsItemEnabled(11));
+}
+
+TEST_F(CommonListTest, AHundredItemsRecycleARingOf42Rows) {
+    TestList* list = Make(100, 1, 4);
+    EXPECT_EQ(list->RowCount(), kUiListRing);
+    ASSERT_TRUE(list->RingMode());
+    EXPECT_EQ(list->ringBase, -2);
+    // The two rows above the first item hold no item and are hidden.
+    for (int item : {-2, -1}) {
+        const int slot = list->RowOfIndex(item, false);
+        ASSERT_GE(slot, 0);
+        EXPECT_EQ(list->RowScreen(slot)->flags & kUiScreenShown, 0u) << item;
+    }
+    UiUpdateScreens();
+    list->ScrollToRow(1);
+    EXPECT_EQ(list->topRow, 1);
+    EXPECT_EQ(g_refills, (std::vector<std::vector<int>>{{0, 1, 40}}));  // slot 0 now shows item 40
+    EXPECT_EQ(list->ringBase, -1);
+    EXPECT_EQ(list->ringStart, 1);
+    EXPECT_EQ(list->IndexOfRow(0), 40);
+    for (int slot = 0; slot < kUiListRing; ++slot) {
+        EXPECT_EQ(list->RowOfIndex(list->IndexOfRow(slot), false), slot);
+        EXPECT_EQ(list->RowOfIndex(list->IndexOfRow(slot) + 3 * kUiListRing, true), slot);
+    }
+    UiUpdateScreens();
+    list->ScrollToRow(-1);  // back up to the top
+    EXPECT_EQ(list->ringBase, -2);
+    EXPECT_EQ(list->ringStart, 0);
+    EXPECT_EQ(g_refills.back(), (std::vector<int>{0, 1, -2}));  // the ring end: the slot of item 40
+    EXPECT_EQ(list->RowScreen(0)->flags & kUiScreenShown, 0u);  // item -2: hidden
+    // Further down the list the rows follow.
+    UiUpdateScreens();
+    list->ScrollToRow(10);
+    EXPECT_EQ(list->ringBase, 8);
+    EXPECT_TRUE(list->ScrollDownToShow(20));
+    EXPECT_EQ(list->topRow, 17);  // item 20 is the last visible row
+}
+
+TEST_F(CommonListTest, APressThenADragSelectsButDoesNotConfirm) {
+    TestList* list = Make(10, 1, 4);
+    Frame(Ev::kDown, 30, RowY(1));
+    Frame(Ev::kMove, 30, RowY(1) + 10);
+    Frame(Ev::kMove, 30, RowY(1) + 30);
+    Frame(Ev::kMove, 30, RowY(1) + 40);
+    Frame(Ev::kUp, 30, RowY(1) + 40);
+    for (int i = 0; i < 40; ++i) Frame(Ev::kNone);
+    EXPECT_EQ(g_selects, (std::vector<std::vector<int>>{{0, 1}}));
+    EXPECT_EQ(list->cursorIndex, 1);
+
+    // A tap confirms.
+    g_selects.clear();
+    Frame(Ev::kDown, 30, RowY(2) + static_cast<float>(list->RowScreen(0)->offsetY));
+    Frame(Ev::kUp, 30, RowY(2) + static_cast<float>(list->RowScreen(0)->offsetY));
+    Frame(Ev::kNone);
+    Frame(Ev::kNone);
+    EXPECT_EQ(g_selects, (std::vector<std::vector<int>>{{0, 2}, {1, 2}}));
+}
+
+TEST_F(CommonListTest, InSelectMode2ASecondDecideOfAnItemReportsCode2WithTheRestoreSound) {
+    TestList* list = Make(10, 1, 4);
+    list->SetSelectMode(2);
+    EXPECT_EQ(list->SetRowTapSounds(1, 300, 301), 301);
+    SndResetChannels();
+    const auto tap = [&] {
+        Frame(Ev::kDown, 30, RowY(1));
+        Frame(Ev::kUp, 30, RowY(1));
+        Frame(Ev::kNone);
+        Frame(Ev::kNone);
+    };
+    SndChannelOfSound(300)->soundId = -1;
+    tap();
+    EXPECT_EQ(SndChannelOfSound(300)->soundId, 300);
+    SndChannelOfSound(301)->soundId = -1;
+    tap();
+    EXPECT_EQ(SndChannelOfSound(301)->soundId, 301);
+    EXPECT_EQ(g_selects, (std::vector<std::vector<int>>{{0, 1}, {1, 1}, {2, 1}}));
+}
+
+TEST_F(CommonListTest, InSelectMode3TheCursorFollowsTheScrollAndTheBarCountsRowsOnce) {
+    TestList* list = Make(10, 1, 4);
+    list->SetSelectMode(3);
+    EXPECT_EQ(list->upperMargin, 60.0f);  // the last item can reach the top row
+    list->UpdateScrollBar();
+    list->UpdateScrollBar();
+    EXPECT_EQ(list->totalRows, 13);  // 4 visible + 10 rows - 1, however often it runs
+    // More than half a row past the top of the band: the cursor moves down a row.
+    list->scrollY = -15.0f;
+    UiUpdateScreens();
+    EXPECT_EQ(list->currentIndex, 1);
+    EXPECT_EQ(list->cursorIndex, 1);
+}
+
+TEST_F(CommonListTest, RowsOfAnotherClassTakeNoPart) {
+    h = mgr->CreateScreen(new cUiFlbCommonListBase(), -1, nullptr, kListPath, 10);
+    auto* list = dynamic_cast<cUiFlbCommonListBase*>(UiGetScreen(h));
+    const UiCommonListSetup setup{h, "Clip_Ins0000", h, "TAP_Ins0000", h, nullptr, "Clip_Ins0000", 4, 1, 3, 1,
+                                  nullptr, 225, kCursorId, nullptr, nullptr, nullptr};  // row 225: a tap screen
+    EXPECT_EQ(list->Create(-1, h, setup), 3);
+    EXPECT_EQ(list->RowScreen(0), nullptr);
+    EXPECT_NE(list->GetRowHandle(0), -1);
+    UiUpdateScreens();
+    Frame(Ev::kDown, 30, RowY(0));
+    Frame(Ev::kUp, 30, RowY(0));
+    Frame(Ev::kNone);
+    EXPECT_EQ(list->RemoveAllItems(), 0);
+    EXPECT_EQ(list->RowCount(), 0);
+}
+
+TEST_F(CommonListTest, AListTableScrollsItsListSoThatTheCursorsRowIsTheLastVisible) {
+    TestList* list = Make(10, 1, 4);
+    for (int i = 0; i < 10; ++i) list->SetItemEnabled(i, true);
+    UiUpdateScreens();
+    cTapGroupCtrl* ctrl = UiGetTapGroupCtrl();
+    ctrl->DeleteAllGroups();
+    auto* g = UiNewTapGroupListTable(1, 1);
+    g->BindList(list);
+    EXPECT_EQ(g->GetEntryCount(), 10);
+    EXPECT_EQ(g->itemCount, 10);
+    list->SetCursor(3);  // without key input the group follows the list's cursor
+    ctrl->SetGroup(0, g);
+    ctrl->SelectGroup(0, 3);
+    g->SetReady();
+    // The host refreshes the buttons from its input core; none runs here.
+    auto* buttons = const_cast<ButtonState*>(AppGetButtonState());
+    *buttons = ButtonState{kButtonDown, kButtonDown, 0, kButtonDown};
+    UiTapGroupCtrlUpdate();
+    *buttons = ButtonState{};
+    EXPECT_EQ(g->GetCursor(), 4);
+    EXPECT_EQ(list->topRow, 1);  // rows 1 to 4 in view
+    EXPECT_EQ(mgr->FindTap(list->GetRowHandle(4), list->GetRow(4)->tapId)->eventWord, kUiTapEventReset);
+    // A disabled item is passed over.
+    list->SetItemEnabled(5, false);
+    list->SetCursor(4);
+    *buttons = ButtonState{kButtonDown, kButtonDown, 0, kButtonDown};
+    UiTapGroupCtrlUpdate();
+    *buttons = ButtonState{};
+    EXPECT_EQ(g->GetCursor(), 6);
+    ctrl->DeleteAllGroups();
+}
+
+}  // namespace
