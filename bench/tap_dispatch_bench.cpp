@@ -37,7 +37,7 @@ bool MakeTaps(std::vector<const CFlbShapeRecord*>* objects) {
         const int h = mgr->CreateScreen(new cUiFlbTapBase(), -1, nullptr, kPath, 0);
         if (h <= 0) return false;
         for (int i = 0; i < count; ++i) {
-            char name[16];
+            char name[24];
             std::snprintf(name, sizeof name, "TAP_Ins%04d", i);
             if (mgr->AddTap(h, name, -1, -1) <= 0) return false;
         }
