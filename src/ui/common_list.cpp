@@ -20,19 +20,6 @@ int32_t cUiFlbCommonListBase::LoadLayout(const UiLayoutFile* file, uint32_t size
 
 // ---------------------------------------------------------------------------- set-up
 
-bool cUiFlbCommonListBase::SetupFromRecord(const UiCommonListSetup& s) {
-    SetHitRectFromInstance(s.hitScreen, s.hitName);
-    SetCellSizeFromInstance(s.cellScreen, s.cellName);
-    SetBounds(0, 0, (s.totalColumns - s.visibleColumns) * columnWidth, (s.totalRows - s.visibleRows) * rowHeight);
-    SetVisibleRows(s.visibleRows);
-    SetVisibleColumns(s.visibleColumns);
-    SetTotalRows(s.totalRows);
-    SetTotalColumns(s.totalColumns);
-    SetScrollBar(s.barScreen, s.thumbName, s.trackName);
-    scrollEnabled = s.visibleRows < s.totalRows ? 1 : 0;
-    return scrollEnabled != 0;
-}
-
 void cUiFlbCommonListBase::SizeItemBits() { enabledItems_.resize(itemCount > 0 ? static_cast<size_t>(itemCount) : 0, false); }
 
 void cUiFlbCommonListBase::ResetRing() {

@@ -23,28 +23,6 @@ struct UiListRow {
     UiScreenCache<cUiFlbCommonListBase> screen;  // found again by handle when needed
 };
 
-// What Create is given: the list's instances, counts and the screens of its rows and
-// cursor.
-struct UiCommonListSetup {
-    int32_t hitScreen;
-    const char* hitName;
-    int32_t cellScreen;
-    const char* cellName;
-    int32_t barScreen;
-    const char* thumbName;
-    const char* trackName;
-    int32_t visibleRows;
-    int32_t visibleColumns;
-    int32_t totalRows;
-    int32_t totalColumns;
-    const char* rowName;
-    int32_t rowScreenId;
-    int32_t cursorScreenId;
-    const char* cursorName;
-    const char* cursorClipName;
-    const char* secondClipName;
-};
-
 inline constexpr int kUiListRing = 42;
 
 class cUiFlbCommonListBase : public cUiFlbListBase {
@@ -83,7 +61,6 @@ public:
 
     // Answers the result of the first row refresh (the row count).
     int Create(int rowParent, int ownHandle, const UiCommonListSetup& setup);
-    bool SetupFromRecord(const UiCommonListSetup& setup);
     void Open(bool resetScroll);
     void Close();
     void SetItemCount(int n);

@@ -151,3 +151,16 @@ void cUiFlbListBase::SetScrollBarTrack(int barHandle, int left, int top, int rig
     trackBottom = bottom;
     LayoutScrollBar(true);
 }
+
+bool cUiFlbListBase::SetupFromRecord(const UiCommonListSetup& s) {
+    SetHitRectFromInstance(s.hitScreen, s.hitName);
+    SetCellSizeFromInstance(s.cellScreen, s.cellName);
+    SetBounds(0, 0, (s.totalColumns - s.visibleColumns) * columnWidth, (s.totalRows - s.visibleRows) * rowHeight);
+    SetVisibleRows(s.visibleRows);
+    SetVisibleColumns(s.visibleColumns);
+    SetTotalRows(s.totalRows);
+    SetTotalColumns(s.totalColumns);
+    SetScrollBar(s.barScreen, s.thumbName, s.trackName);
+    scrollEnabled = s.visibleRows < s.totalRows ? 1 : 0;
+    return scrollEnabled != 0;
+}

@@ -9,6 +9,28 @@
 #include "ui/parts.h"
 #include "ui/tap_screen.h"
 
+// What a list's set-up is given (the common list's Create takes it whole): the list's instances, counts and the screens of its rows and
+// cursor.
+struct UiCommonListSetup {
+    int32_t hitScreen;
+    const char* hitName;
+    int32_t cellScreen;
+    const char* cellName;
+    int32_t barScreen;
+    const char* thumbName;
+    const char* trackName;
+    int32_t visibleRows;
+    int32_t visibleColumns;
+    int32_t totalRows;
+    int32_t totalColumns;
+    const char* rowName;
+    int32_t rowScreenId;
+    int32_t cursorScreenId;
+    const char* cursorName;
+    const char* cursorClipName;
+    const char* secondClipName;
+};
+
 class cUiFlbListBase : public cUiFlbTapBase, public CPartsMultiList {
 public:
     // Hears false when the list starts moving and true when it comes to rest.
@@ -31,6 +53,9 @@ public:
     void SetHitRectFromInstance(int handle, const char* name);
     void SetCellSizeFromInstance(int handle, const char* name);
     void SetScrollBar(int barHandle, const char* thumb, const char* track);
+    // Hit rectangle, cell size, bounds, the four counts and the scroll bar from one record;
+    // answers whether the list scrolls (fewer visible rows than rows).
+    bool SetupFromRecord(const UiCommonListSetup& setup);
     void SetScrollBarTrack(int barHandle, int left, int top, int right, int bottom);
     void PlaceScrollBar();
     bool HasThumb() const { return thumbName[0] != '\0'; }

@@ -69,6 +69,39 @@ TEST_F(ListBaseTest, SizesComeFromInstances) {
     EXPECT_EQ(list->rowHeight, 20);
 }
 
+// One record sets the hit rectangle, cell size, bounds, counts and bar; the answer is
+// whether the list scrolls at all.
+TEST_F(ListBaseTest, ASetUpRecordSizesTheListAndSaysWhetherItScrolls) {
+    auto fresh = [this] {
+        const int other = mgr->CreateScreen(new cUiFlbListBase(), -1, nullptr, kPath, 0);
+        return dynamic_cast<cUiFlbListBase*>(UiGetScreen(other));
+    };
+    cUiFlbListBase* tall = fresh();
+    ASSERT_NE(tall, nullptr);
+    const UiCommonListSetup scrolls{h, "Clip_Ins0000", h, "TAP_Ins0000", h, "TAP_Ins0063", "Clip_Ins0000", 4, 2, 10, 3,
+                                    nullptr, 0, 0, nullptr, nullptr, nullptr};
+    EXPECT_TRUE(tall->SetupFromRecord(scrolls));
+    EXPECT_EQ(tall->scrollEnabled, 1);
+    EXPECT_EQ(tall->hitY, 11);
+    EXPECT_EQ(tall->hitHeight, 200);
+    EXPECT_EQ(tall->rowHeight, 20);
+    EXPECT_EQ(tall->extentX, (3 - 2) * 40);
+    EXPECT_EQ(tall->extentY, (10 - 4) * 20);
+    EXPECT_EQ(tall->visibleRows, 4);
+    EXPECT_EQ(tall->totalRows, 10);
+    EXPECT_EQ(tall->visibleColumns, 2);
+    EXPECT_EQ(tall->totalColumns, 3);
+    EXPECT_EQ(tall->trackBottom, 211);
+
+    cUiFlbListBase* shortList = fresh();
+    ASSERT_NE(shortList, nullptr);
+    const UiCommonListSetup fits{h, "Clip_Ins0000", h, "TAP_Ins0000", h, nullptr, "Clip_Ins0000", 5, 1, 5, 1,
+                                 nullptr, 0, 0, nullptr, nullptr, nullptr};
+    EXPECT_FALSE(shortList->SetupFromRecord(fits));
+    EXPECT_EQ(shortList->scrollEnabled, 0);
+    EXPECT_EQ(shortList->extentY, 0);
+}
+
 TEST_F(ListBaseTest, TheThumbIsScaledByVisibleOverTotalAndMovesAlongItsTrack) {
     list->SetListSize(4, 1, 10, 1);
     EXPECT_EQ(list->scrollEnabled, 1);
