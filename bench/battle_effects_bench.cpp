@@ -135,8 +135,9 @@ void SeedParticles(std::vector<DissolveParticle>& particles) {
 // The dissolve's own per-timer work, nothing else: over as many particle records, laid
 // out as the dissolve's, skip a clear one, count its timer down and on expiry hold it at
 // 0 with a fresh fall and the next sideways swing; restarted as often as the dissolve
-// above is. Both loops are plain C++ built alike: the compiler may vectorise either (at
-// -O3 for the baseline machine it vectorises neither, the records being interleaved).
+// above is. Both loops are plain scalar C++ built alike, and neither is vectorised: with
+// interleaved records and a branch per particle, GCC at -O3 for plain x86-64 leaves both
+// loops scalar (-fopt-info-vec: "control flow in loop").
 void PlainTimers(benchmark::State& state) {
     std::vector<DissolveParticle> particles(kParticles);
     std::srand(3);
