@@ -11,10 +11,19 @@
 #include <iterator>
 #include <vector>
 
+// The repository's root. The build passes it in: with a compiler cache __FILE__ may be
+// relative to the build folder, which breaks when a benchmark runs from anywhere else.
+inline std::filesystem::path BenchRepoRoot() {
+#ifdef QX7_SOURCE_DIR
+    return QX7_SOURCE_DIR;
+#else
+    return std::filesystem::path(__FILE__).parent_path().parent_path();
+#endif
+}
+
 // The bytes of tests/data/flb/layouts/<name>.flb (empty when it cannot be read).
 inline std::vector<uint8_t> ReadBenchLayout(const char* name) {
-    const std::filesystem::path path = std::filesystem::path(__FILE__).parent_path().parent_path() /
-                                       "tests/data/flb/layouts" / (std::string(name) + ".flb");
+    const std::filesystem::path path = BenchRepoRoot() / "tests/data/flb/layouts" / (std::string(name) + ".flb");
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "allocation_counter.h"
+#include "bench_support.h"
 #include "collecting_reporter.h"
 #include "host/settings.h"
 #include "ui/mes_data.h"
@@ -23,7 +24,7 @@ namespace {
 
 std::vector<uint8_t> ReadGz(const char* name) {
     const std::filesystem::path path =
-        std::filesystem::path(__FILE__).parent_path().parent_path() / "tests/data/mes" / (std::string(name) + ".gz");
+        BenchRepoRoot() / "tests/data/mes" / (std::string(name) + ".gz");
     std::vector<uint8_t> out;
     gzFile f = gzopen(path.c_str(), "rb");
     if (!f) return out;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "sound/akb_reader.h"
 #include "sound/mixer.h"
 #include "sound/ms_adpcm.h"
@@ -69,8 +70,7 @@ std::vector<uint8_t> AdpcmData(uint32_t block_size, uint32_t blocks, uint32_t ch
 }
 
 std::vector<uint8_t> ReadVorbisFixture() {
-    std::string path = std::string(__FILE__);
-    path = path.substr(0, path.rfind('/')) + "/../tests/data/sound/stereo_vorbis.akb";
+    std::string path = (BenchRepoRoot() / "tests/data/sound/stereo_vorbis.akb").string();
     if (const char* override_path = std::getenv("QX7_VORBIS_AKB")) path = override_path;
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});

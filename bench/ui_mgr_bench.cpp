@@ -33,7 +33,7 @@ double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::dura
 // screens in ascending priority order are written to `sorted`.
 bool MakeScreens(std::vector<cUiFlbBase*>* sorted) {
     const std::filesystem::path path =
-        std::filesystem::path(__FILE__).parent_path().parent_path() / "tests/data/flb/layouts/screen.flb";
+        BenchRepoRoot() / "tests/data/flb/layouts/screen.flb";
     std::ifstream in(path, std::ios::binary);
     const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (file.empty()) return false;

@@ -69,8 +69,6 @@ bool PictureIndices(const TextureSlot& s, std::string* out) {
 // The random-start modulus of a particle row: 5 for row 0, then 7, 9, 11, 13, 15, 7, ...
 int RowModulus(int row) { return row == 0 ? 5 : 7 + 2 * ((row - 1) % 5); }
 
-uint8_t* PixelAt(TextureSlot& s, int64_t linear) { return s.pixels + 4 * linear; }
-
 }  // namespace
 
 const DissolveState& GfxDissolveState() { return g_dissolve; }
@@ -133,41 +131,54 @@ void GfxStepMonsterDissolve() {
     const int counter = g_dissolve.counter;
     if (counter > kIdleSteps && counter % 2 == 0 && s && s->pixels && s->workingPalette && g_dissolve.particles &&
         s->width == g_dissolve.width && s->height == g_dissolve.height && s->kind == kSlotKindExpanded) {
-        uint8_t clear[4];
-        std::memcpy(clear, s->workingPalette + 4 * kClearIndex, 4);
+        uint32_t clear;
+        std::memcpy(&clear, s->workingPalette + 4 * kClearIndex, 4);
         const int width = g_dissolve.width;
         const int64_t area = int64_t(width) * g_dissolve.height;
         DissolveParticle* const particles = g_dissolve.particles;
-        for (int64_t i = 0; i < area; ++i) {
-            DissolveParticle& p = particles[i];
-            if (p.index == kClearIndex) continue;
-            if (--p.timer <= 0) {
-                p.timer = 0;
-                p.dy = 2;
-                p.dx = p.dx == 0 ? 1 : p.dx == -2 ? 2 : -2;
-            }
-        }
+        uint8_t* const pixels = s->pixels;
+        const uint8_t* const palette = s->workingPalette;
         int smallestRow = g_dissolve.height - 1;
         bool any = false;
+        // One sweep does both halves of a particle's step: its timer, then (once the timer
+        // is out) its move. A particle's move reads nothing of the others', so this eats
+        // the same pixels in the same order as counting every timer down first would.
+        // The fields are read into locals once: the pixel stores below could alias them as
+        // far as the compiler knows.
         for (int64_t i = 0; i < area; ++i) {
             DissolveParticle& p = particles[i];
-            if (p.timer != 0) continue;
+            const int index = p.index;
+            int timer = p.timer;
+            if (index != kClearIndex && --timer <= 0) {
+                timer = 0;
+                p.dy = 2;
+                p.dx = static_cast<int16_t>(p.dx == 0 ? 1 : p.dx == -2 ? 2 : -2);
+            }
+            p.timer = static_cast<int16_t>(timer);
+            if (timer != 0) continue;
             if (!any) {
                 smallestRow = static_cast<int>(i / width);
                 any = true;
             }
+            const int x = p.x, y = p.y, dx = p.dx, dy = p.dy;
             // Positions are checked only as a linear pixel number: a sideways step past
             // an edge lands on the neighbouring row, and nothing leaves the picture.
-            const int64_t here = int64_t(p.y) * width + p.x;
+            const int64_t here = int64_t(y) * width + x;
             if (here < 0 || here >= area) continue;
-            uint8_t* pixel = PixelAt(*s, here);
-            if (p.index >= 0 && std::memcmp(pixel, s->workingPalette + 4 * p.index, 4) == 0)
-                std::memcpy(pixel, clear, 4);
-            const int64_t there = int64_t(p.y + p.dy) * width + (p.x + p.dx);
+            if (index >= 0) {
+                // A pixel still of the particle's colour is eaten (written back unchanged
+                // otherwise, which spares an unpredictable branch).
+                uint32_t pixel, colour;
+                std::memcpy(&pixel, pixels + 4 * here, 4);
+                std::memcpy(&colour, palette + 4 * index, 4);
+                pixel = pixel == colour ? clear : pixel;
+                std::memcpy(pixels + 4 * here, &pixel, 4);
+            }
+            const int64_t there = int64_t(y + dy) * width + (x + dx);
             if (there < 0 || there >= area) continue;
-            p.x = static_cast<int16_t>(p.x + p.dx);
-            p.y = static_cast<int16_t>(p.y + p.dy);
-            std::memcpy(PixelAt(*s, there), clear, 4);
+            p.x = static_cast<int16_t>(x + dx);
+            p.y = static_cast<int16_t>(y + dy);
+            std::memcpy(pixels + 4 * there, &clear, 4);
         }
         GfxRefreshTextureSlotRect(g_dissolve.slot, 0, smallestRow, width, g_dissolve.height - smallestRow);
         AppSetFrameRate(counter < kSlowUntil ? kRate15 : kRate60, 2);

@@ -240,7 +240,16 @@ private:
 };
 
 // Scratch of the skinning pass: one bone matrix per node.
-float g_bones[kTsMaxNodes][16];
+alignas(16) float g_bones[kTsMaxNodes][16];
+
+// Four floats in one register; arithmetic on it is lane by lane, each lane rounded as
+// the same scalar operation.
+using Vec4 = float __attribute__((vector_size(16)));
+Vec4 Load4(const float* p) {
+    Vec4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
 
 TsStripRunObserver g_runObserver = nullptr;
 void* g_runObserverContext = nullptr;
@@ -297,33 +306,34 @@ void TsSkinModel(TsModelData& data) {
     SkinNodes(data, 0);
     TsMatStackPop();
 
-    // The products are written out here (rather than through TsMatTransformVec4) so that
-    // the compiler keeps the whole group in registers.
+    // Four lanes at a time: lane r of a column times a coordinate, summed in the same
+    // order as the written-out row products ((c0 x + c1 y) + c2 z) + c3 w would be, so each
+    // lane is rounded exactly as its scalar product is.
     const TsInfluence* influences = data.influences.data();
     const uint16_t* targets = data.targets.data();
     for (const TsSkinGroup& group : data.groups) {
         const float* src = group.source;
         const float sx = src[0], sy = src[1], sz = src[2], sw = src[3];
         const float nx = src[4], ny = src[5], nz = src[6], nw = src[7];
-        float position[4] = {0, 0, 0, 0}, normal[4] = {0, 0, 0, 0};
+        Vec4 position = {0, 0, 0, 0}, normal = {0, 0, 0, 0};
         for (uint32_t k = 0; k < group.influenceCount; ++k) {
             const TsInfluence& in = influences[group.firstInfluence + k];
             const float* m = g_bones[in.node];
             const float w = in.weight;
-            for (int r = 0; r < 4; ++r) position[r] += (m[r] * sx + m[4 + r] * sy + m[8 + r] * sz + m[12 + r] * sw) * w;
-            for (int r = 0; r < 3; ++r) normal[r] += (m[r] * nx + m[4 + r] * ny + m[8 + r] * nz) * w;
-            normal[3] += nw * w;
+            const Vec4 c0 = Load4(m), c1 = Load4(m + 4), c2 = Load4(m + 8), c3 = Load4(m + 12);
+            position += (c0 * sx + c1 * sy + c2 * sz + c3 * sw) * w;
+            Vec4 n = c0 * nx + c1 * ny + c2 * nz;
+            n[3] = nw;  // the normal's fourth component is only weighted
+            normal += n * w;
         }
         if (group.influenceCount > 1) {
             const float inverse = 1.0f / std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2]);
-            normal[0] *= inverse;
-            normal[1] *= inverse;
-            normal[2] *= inverse;
+            normal *= Vec4{inverse, inverse, inverse, 1.0f};
         }
         for (uint32_t t = 0; t < group.targetCount; ++t) {
             const uint32_t v = targets[group.firstTarget + t];
-            std::memcpy(data.positionBlock + 4 * v, position, sizeof position);
-            std::memcpy(data.normalBlock + 4 * v, normal, sizeof normal);
+            std::memcpy(data.positionBlock + 4 * v, &position, sizeof position);
+            std::memcpy(data.normalBlock + 4 * v, &normal, sizeof normal);
         }
     }
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "common/pending_call.h"
@@ -216,6 +217,74 @@ TEST_F(MonsterEffects, DissolveCoversPicturesOfOtherSizes) {
     EXPECT_EQ(GfxDissolveState().slot, -1);
     GfxStartMonsterDissolve(-1);
     EXPECT_EQ(GfxDissolveState().slot, -1);
+}
+
+// The dissolve step written the plain way, for comparison: every timer first, then every
+// particle whose timer ran out eats its pixel and moves, clearing where it lands.
+void ReferenceDissolveStep(std::vector<DissolveParticle>& particles, Bytes& pixels, const uint8_t* palette, int width,
+                           int height) {
+    const int64_t area = int64_t(width) * height;
+    for (DissolveParticle& p : particles) {
+        if (p.index == 255) continue;
+        if (--p.timer <= 0) {
+            p.timer = 0;
+            p.dy = 2;
+            p.dx = p.dx == 0 ? 1 : p.dx == -2 ? 2 : -2;
+        }
+    }
+    const uint8_t* clear = palette + 4 * 255;
+    for (DissolveParticle& p : particles) {
+        if (p.timer != 0) continue;
+        const int64_t here = int64_t(p.y) * width + p.x;
+        if (here < 0 || here >= area) continue;
+        if (p.index >= 0 && std::memcmp(&pixels[4 * here], palette + 4 * p.index, 4) == 0)
+            std::memcpy(&pixels[4 * here], clear, 4);
+        const int64_t there = int64_t(p.y + p.dy) * width + (p.x + p.dx);
+        if (there < 0 || there >= area) continue;
+        p.x = static_cast<int16_t>(p.x + p.dx);
+        p.y = static_cast<int16_t>(p.y + p.dy);
+        std::memcpy(&pixels[4 * there], clear, 4);
+    }
+}
+
+TEST_F(MonsterEffects, DissolveStepsMatchThePlainTwoPassStep) {
+    // Scattered colours and clear pixels, short random timers, some clear particles
+    // already out (they move too), one above the picture and pixels repainted.
+    constexpr int kW = 64, kH = 40;
+    std::vector<std::array<uint8_t, 3>> palette(256, {0, 0, 0});
+    palette[1] = {255, 0, 0};
+    palette[2] = {0, 0, 255};
+    palette[3] = {255, 0, 0};  // the same colour as entry 1
+    palette[255] = {0, 255, 0};
+    std::srand(11);
+    Bytes idx(size_t(kW) * kH);
+    for (uint8_t& v : idx) v = std::rand() % 5 == 0 ? 255 : static_cast<uint8_t>(1 + std::rand() % 3);
+    data_.Write("battle/monster/mon12a.tga.gz", render_test::Tga8(kW, kH, palette, idx));
+    GfxLoadBattleImageSlot(4, 298, "battle/monster/mon12a.tga.gz");
+    const DissolveState& d = GfxDissolveState();
+    ASSERT_EQ(d.slot, 4);
+    for (int i = 0; i < kW * kH; ++i) {
+        DissolveParticle& p = d.particles[i];
+        p.timer = static_cast<int16_t>(p.index == 255 ? (std::rand() % 3 == 0 ? 0 : 5) : std::rand() % 40);
+    }
+    Particle(7, 3).y = -4;
+    Steps(82);  // idle until the first working step
+
+    const TextureSlot* s = GfxGetTextureSlot(4);
+    // Some pixels were changed by something else: those are not eaten.
+    for (int i = 0; i < kW * kH; i += 7) s->pixels[4 * i + 1] = 7;
+    std::vector<DissolveParticle> particles(d.particles, d.particles + kW * kH);
+    Bytes pixels(s->pixels, s->pixels + 4 * kW * kH);
+    for (int step = 0; step < 80; ++step) {
+        GfxStepMonsterDissolve();  // a working step
+        ReferenceDissolveStep(particles, pixels, s->workingPalette, kW, kH);
+        ASSERT_EQ(std::memcmp(d.particles, particles.data(), particles.size() * sizeof(DissolveParticle)), 0) << step;
+        ASSERT_EQ(Bytes(s->pixels, s->pixels + pixels.size()), pixels) << step;
+        GfxStepMonsterDissolve();  // an idle one
+    }
+    int eaten = 0;
+    for (size_t i = 3; i < pixels.size(); i += 4) eaten += pixels[i] == 0;
+    EXPECT_GT(eaten, kW * kH / 2) << "the steps did eat the picture";
 }
 
 TEST_F(MonsterEffects, DissolveOffsetFollowsTheStoredValue) {

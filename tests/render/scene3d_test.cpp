@@ -348,6 +348,85 @@ TEST(TsModelFile, SkinningMovesTargetsByTheirBones) {
     }
 }
 
+// Skinned positions and normals of a model with odd matrices and weights equal, bit for
+// bit, the products written out one component at a time from the bone matrices.
+TEST(TsModelFile, SkinningEqualsTheWrittenOutProducts) {
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return float(int((seed >> 16) % 2001) - 1000) / 337.0f;
+    };
+    constexpr int kBones = 5, kGroups = 24;
+    for (uint32_t flags : {0u, uint32_t{kTsModelAbsolute}}) {
+        tmb::Builder b;
+        b.flags = flags;
+        b.materials.push_back({});
+        const int s = b.AddStrip(std::vector<tmb::Vertex>(2 * kGroups, tmb::Vertex{0, 0, 0}),
+                                 std::vector<uint8_t>(2 * kGroups + 1, 0), 0, kTsStripNormals);
+        b.AddMeshNode(s, 1);
+        for (int n = 1; n < kBones; ++n) {
+            b.nodes.push_back(tmb::Node{});
+            b.nodes[n - 1].sibling = n;  // all at the top: each bone is its own matrices
+        }
+        for (tmb::Node& n : b.nodes)
+            for (int i = 0; i < 16; ++i) {
+                n.local[i] = next();
+                n.inverseBind[i] = next();
+            }
+        for (int g = 0; g < kGroups; ++g) {
+            tmb::SkinGroup group;
+            for (float& f : group.position) f = next();
+            for (float& f : group.normal) f = next();
+            const int influences = 1 + g % 3;
+            for (int k = 0; k < influences; ++k)
+                group.influences.push_back({int16_t((g + 2 * k) % kBones), 0.1f + 0.37f * float(k) + 0.01f * float(g)});
+            group.targets.push_back(uint16_t(g));
+            if (g % 2 == 0) group.targets.push_back(uint16_t(kGroups + g));
+            b.skin.push_back(group);
+        }
+        TsModelData* d = Relocate(b.Build());
+        ASSERT_NE(d, nullptr);
+        TsSkinModel(*d);
+
+        float bones[kBones][16];
+        for (int n = 0; n < kBones; ++n) {
+            TsMatStackPush();
+            if (flags & kTsModelAbsolute) {
+                TsMatStackLoad(b.nodes[n].local.data());
+            } else {
+                TsMatIdentity(nullptr);
+                TsMatStackMultiply(b.nodes[n].local.data());
+            }
+            TsMatStackMultiply(b.nodes[n].inverseBind.data());
+            TsMatStackGet(bones[n]);
+            TsMatStackPop();
+        }
+        for (int g = 0; g < kGroups; ++g) {
+            const tmb::SkinGroup& group = b.skin[g];
+            const float* src = group.position.data();
+            const float* nrm = group.normal.data();
+            float position[4] = {0, 0, 0, 0}, normal[4] = {0, 0, 0, 0};
+            for (const tmb::Influence& in : group.influences) {
+                const float* m = bones[in.node];
+                for (int r = 0; r < 4; ++r)
+                    position[r] += (m[r] * src[0] + m[4 + r] * src[1] + m[8 + r] * src[2] + m[12 + r] * src[3]) * in.weight;
+                for (int r = 0; r < 3; ++r) normal[r] += (m[r] * nrm[0] + m[4 + r] * nrm[1] + m[8 + r] * nrm[2]) * in.weight;
+                normal[3] += nrm[3] * in.weight;
+            }
+            if (group.influences.size() > 1) {
+                const float inverse = 1.0f / std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2]);
+                for (int r = 0; r < 3; ++r) normal[r] *= inverse;
+            }
+            for (uint16_t v : group.targets)
+                for (int r = 0; r < 4; ++r) {
+                    EXPECT_EQ(d->positionBlock[4 * v + r], position[r]) << flags << " group " << g << " vertex " << v << " [" << r << "]";
+                    EXPECT_EQ(d->normalBlock[4 * v + r], normal[r]) << flags << " group " << g << " vertex " << v << " [" << r << "]";
+                }
+        }
+        delete d;
+    }
+}
+
 // ---- the asset store and the scene -----------------------------------------------------------
 
 // The library's scene is the world map's (one scene per process); each test installs
