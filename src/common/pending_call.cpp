@@ -27,6 +27,9 @@ struct NameState {
 // address of their literal first, and by their text only the first time.
 struct PendingState {
     std::vector<PendingCallRecord> log;
+    // Records of earlier logs, kept with their storage: tests and benchmarks reset the log
+    // often, and a record taken from here is refilled without allocating.
+    std::vector<PendingCallRecord> spare;
     std::map<std::string, NameState, std::less<>> names;  // kept across resets: nodes stay put
     std::unordered_map<const char*, std::pair<const std::string*, NameState*>> byLiteral;
 };
@@ -67,7 +70,16 @@ int64_t PendingCall(const char* name, int64_t neutral, std::initializer_list<int
     ++n.count;
     // The log serves tests, which reset it often; during play it would grow every frame,
     // so it keeps only the first calls after a reset (the counts go on).
-    if (s.log.size() < kLogLimit) s.log.push_back(PendingCallRecord{*found->second.first, std::vector<int64_t>(args)});
+    if (s.log.size() < kLogLimit) {
+        if (s.spare.empty()) {
+            s.log.push_back(PendingCallRecord{*found->second.first, std::vector<int64_t>(args)});
+        } else {
+            s.log.push_back(std::move(s.spare.back()));
+            s.spare.pop_back();
+            s.log.back().name.assign(*found->second.first);
+            s.log.back().args.assign(args);
+        }
+    }
 
     if (!n.answered) return neutral;
     if (n.answer.delay > 0) {
@@ -107,6 +119,7 @@ void PendingSetAnswerAfter(const char* name, int64_t value, int calls) {
 
 void PendingReset() {
     PendingState& s = State();
+    for (PendingCallRecord& r : s.log) s.spare.push_back(std::move(r));
     s.log.clear();
     for (auto& [name, n] : s.names) {
         const bool announced = n.announced;

@@ -634,13 +634,16 @@ TEST_F(HostFrameTest, GameFramesAllocateNothing) {
         const std::vector<PendingCallRecord> calls(PendingCallLog().begin() + static_cast<long>(logged),
                                                    PendingCallLog().end());
         // The mechanism finds a name by its literal's address after the first call, as the
-        // frame's own calls were found: the copies replayed are made known beforehand.
+        // frame's own calls were found: the copies replayed are made known beforehand. The
+        // replay starts from a reset log, as the frames did, so it refills kept records too.
+        PendingReset();
         static std::set<std::string> names;
         std::vector<const char*> literals;
         for (const PendingCallRecord& r : calls) {
             literals.push_back(names.insert(r.name).first->c_str());
             PendingCall(literals.back(), 0);
         }
+        PendingReset();
         const long pendingAllocations = AllocationsOf([&calls, &literals] {
             for (size_t i = 0; i < calls.size(); ++i) ReplayPendingCall(literals[i], calls[i]);
         });
