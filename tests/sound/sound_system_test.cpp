@@ -239,6 +239,59 @@ TEST_F(SndLibrary, TheListGrowsKeepingHandlesAndSerialsWrapToOne) {
     EXPECT_EQ(SndGetSoundStatus(reused), 2);
 }
 
+// The interleaving of the update thread's walk with sounds made on the main thread,
+// reproduced on one thread: a sound's own update (which the walk runs with the list lock
+// released) makes sounds, so that the list grows twice in the middle of the walk.
+TEST_F(SndLibrary, SoundsMadeDuringTheWalkGrowTheListAndAreWalkedInTheSameTurn) {
+    struct Probe : KORV::OnMemorySound {
+        // Listed the way SoundManager::CreateSound lists a sound, under the list lock.
+        static Probe* Make(std::vector<uint8_t>& data, int spawn) {
+            auto* probe = new Probe;
+            probe->spawn_ = spawn;
+            std::lock_guard<std::mutex> lock(KORV::SndSoundListLock());
+            const int32_t index = KORV::SndSoundList().Add(probe);
+            probe->Initialize((0x7000u << 16) | static_cast<uint32_t>(index), data.data());
+            return probe;
+        }
+        void Update(int32_t elapsed) override {
+            ++updates_;
+            if (updates_ == 1) {
+                for (int i = 0; i < spawn_; ++i) (*made_).push_back(Make(*data_, 0));
+                Finish();  // finished in its first update: the next walk destroys it
+            }
+            KORV::OnMemorySound::Update(elapsed);
+        }
+        int spawn_ = 0;
+        int updates_ = 0;
+        std::vector<uint8_t>* data_ = nullptr;
+        std::vector<Probe*>* made_ = nullptr;
+    };
+    std::vector<uint8_t>& data = Keep(OneShot(64));
+    std::vector<uint32_t> older;
+    for (int i = 0; i < 20; ++i) older.push_back(Create(Keep(OneShot(64))));
+    std::vector<Probe*> made;
+    Probe* first = Probe::Make(data, 100);  // the 21st of 32 nodes makes 100 more
+    first->data_ = &data;
+    first->made_ = &made;
+    const uint32_t firstHandle = first->GetHandle();
+    Turn();
+    EXPECT_EQ(SoundManager::GetCapacityForTest(), 128u);
+    ASSERT_EQ(made.size(), 100u);
+    EXPECT_EQ(first->updates_, 1);
+    // Each sound made during the walk was reached by the same walk, once, after the growth.
+    for (Probe* p : made) EXPECT_EQ(p->updates_, 1);
+    EXPECT_EQ(SoundManager::GetSoundCount(), 121u);
+    for (uint32_t h : older) EXPECT_EQ(SndGetSoundStatus(h), 2);  // their handles survived
+    EXPECT_EQ(SndGetSoundStatus(firstHandle), 5);
+    Turn();  // the finished probes go
+    EXPECT_EQ(SoundManager::GetSoundCount(), 20u);
+    EXPECT_EQ(SndGetSoundStatus(firstHandle), 0);
+    for (uint32_t h : older) SndStopSound(h, 0);
+    Turn();
+    Turn();
+    EXPECT_EQ(SoundManager::GetSoundCount(), 0u);
+}
+
 TEST_F(SndLibrary, AOneShotFinishesAfterItsDataIsMixed) {
     std::vector<uint8_t>& data = Keep(OneShot(1500));
     const uint32_t h = Create(data);
@@ -544,7 +597,11 @@ TEST_F(SndThreads, SoundsMadeWhileTheUpdateThreadWalksAndGrowsTheList) {
     for (auto& d : data) {
         uint32_t h = 0;
         ASSERT_EQ(SndCreateSoundFromMemory(&h, d.data(), 0), 0);
-        SndPlaySound(h, 0, 0);
+        // The action queue holds 256 requests and a full queue refuses the play (255):
+        // a sound whose play is lost stays ready, listed, for ever. 300 plays can fill it
+        // when the update thread is kept off the processor meanwhile, so a refused play is
+        // posted again once the update thread has taken some actions.
+        ASSERT_TRUE(WaitFor([&] { return SndPlaySound(h, 0, 0) == 0; }));
         handles.push_back(h);
         if (handles.size() % 16 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
