@@ -204,8 +204,8 @@ void FldPlayBattleTransition() {
     NFldBuildSpriteList();
     while (NFldStepBattleTransition() != 0) {
         EmuEndFrame(1);
-        FldAnimateMapTiles();
-        FldRunVBlankWork();
+        FldAnimateTiles();
+        FldUpdateAfterFrame();
         FldPrepareFrame();
         NFldBuildSpriteList();
     }

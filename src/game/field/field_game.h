@@ -197,11 +197,8 @@ void FldIsTimerShown();
 
 // ---- the field's other routines the loop calls (pending until they are built) ----------------
 extern "C" {
-void FldSetUpPadMapping();
 void FldPlaceLeaderAtEntry();
 void FldPrepareFrame();
-void FldAnimateMapTiles();
-void FldRunVBlankWork();
 void FldUpdateScreenShake();
 void FldRunEffectSlots();
 void FldCheckTileExits();

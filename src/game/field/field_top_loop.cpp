@@ -219,7 +219,7 @@ void FldGameStart() {
     FldClearWorkRam();
     wram::kZeroWord.Set(0x0000);
     wram::kOnesWord.Set(0xFFFF);
-    FldSetUpPadMapping();
+    FldSetUpButtonMap();
 
     wram::kDestinationTileX.Set(8);
     wram::kDestinationTileY.Set(8);
@@ -256,8 +256,8 @@ FldNext FldRunFieldFrame() {
     FldPrepareFrame();
     NFldBuildSpriteList();
     EmuEndFrame(1);
-    FldAnimateMapTiles();
-    FldRunVBlankWork();
+    FldAnimateTiles();
+    FldUpdateAfterFrame();
     FldUpdateScreenShake();
     FldRunEffectSlots();
 
