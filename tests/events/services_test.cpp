@@ -188,14 +188,36 @@ TEST_F(Services, MessageWindowAndScreenEffects) {
 TEST_F(Services, OptimumEquipmentOnlyForAPartyMember) {
     const uint8_t slots[4] = {3, 0, 7, 0xFF};
     for (uint32_t s = 0; s < 4; ++s) EmuMapWriteByte(wram::kPartySlotBytes + s, slots[s]);
+    // Character 2's object party byte lacks bits 3-4 that its stored byte holds; the
+    // zero-page backup holds stale bytes.
+    constexpr uint32_t kObject2Party = wram::kObjectRecords + 2 * wram::kObjectRecordSize;
+    constexpr uint32_t kStoredParty2 = 0x02001852;
+    constexpr uint32_t kZeroPageByte = 0x02000040;
+    constexpr uint32_t kZeroPageBackupByte = 0x02001240;
+    auto arrange = [&] {
+        EmuMapWriteByte(kObject2Party, 0x41);
+        EmuMapWriteByte(kStoredParty2, 0x18);
+        EmuMapWriteByte(kZeroPageByte, 0x5C);
+        EmuMapWriteByte(kZeroPageBackupByte, 0xEE);
+    };
+    arrange();
     EmuMapWriteByte(0x02000201, 7);
     EvtRunOptimumEquipment();
-    EXPECT_EQ(CallNames(), (std::vector<std::string>{"FldStorePartyBytes", "FldSaveZeroPage", "BtlSetPickOptimumEquipment",
-                                                     "FldRestoreZeroPage", "FldLoadPartyBytes"}));
+    EXPECT_EQ(CallNames(), (std::vector<std::string>{"BtlSetPickOptimumEquipment"}));
+    // The party bytes were stored and then loaded back: the object takes the stored bits 3-4.
+    EXPECT_EQ(Byte(kStoredParty2), 0x59);
+    EXPECT_EQ(Byte(kObject2Party), 0x59);
+    // The zero page was saved before and restored after the pick.
+    EXPECT_EQ(Byte(kZeroPageBackupByte), 0x5C);
+    EXPECT_EQ(Byte(kZeroPageByte), 0x5C);
+
     PendingReset();
+    arrange();
     EmuMapWriteByte(0x02000201, 9);
     EvtRunOptimumEquipment();
     EXPECT_TRUE(PendingCallLog().empty());
+    EXPECT_EQ(Byte(kObject2Party), 0x41) << "nothing copied for a character outside the party";
+    EXPECT_EQ(Byte(kZeroPageBackupByte), 0xEE);
 }
 
 }  // namespace
