@@ -12,7 +12,3 @@ void FldBuildInitialLayerStrips() { PendingCall("FldBuildInitialLayerStrips", 0)
 int FldLoadSavedGame() { return static_cast<int>(PendingCall("FldLoadSavedGame", 0)); }
 void FldOpenMainMenu() { PendingCall("FldOpenMainMenu", 0); }
 }
-
-extern "C" {
-// Storage owned by the top loop; it moves there when that is built.
-}
