@@ -19,10 +19,10 @@ protected:
         // List: 0 object 6 (party 1), 1 empty, 2 object 20 of party 3, 3 a stray offset.
         SetObjectParty(6, 0x41);
         SetObjectParty(20, 0x43);
-        EmuMapWrite16(wram::kActiveObjectList + 0, 6 * 41);
-        EmuMapWrite16(wram::kActiveObjectList + 2, kEvtEmptyEntry);
-        EmuMapWrite16(wram::kActiveObjectList + 4, 20 * 41);
-        EmuMapWrite16(wram::kActiveObjectList + 6, 0x1234);
+        EmuMapWrite16(wram::kActiveLeader.address + 0, 6 * 41);
+        EmuMapWrite16(wram::kActiveLeader.address + 2, kEvtEmptyEntry);
+        EmuMapWrite16(wram::kActiveLeader.address + 4, 20 * 41);
+        EmuMapWrite16(wram::kActiveLeader.address + 6, 0x1234);
     }
 };
 
@@ -104,11 +104,11 @@ TEST_F(Services, ClearPartySlotsFrom) {
         int firstCleared;  // 4: none
     };
     for (const Case& c : {Case{82, 1}, Case{41, 0}, Case{164, 3}, Case{999, 4}}) {
-        for (uint32_t s = 0; s < 4; ++s) EmuMapWrite16(wram::kPartySlots + 2 * s, slots[s]);
+        for (uint32_t s = 0; s < 4; ++s) EmuMapWrite16(wram::kFirstPartySlot.address + 2 * s, slots[s]);
         EmuSetY(c.y);
         EvtClearPartySlotsFrom();
         for (int s = 0; s < 4; ++s)
-            EXPECT_EQ(EmuMapRead16(wram::kPartySlots + 2 * s), s >= c.firstCleared ? 0x07D9 : slots[s]) << c.y;
+            EXPECT_EQ(EmuMapRead16(wram::kFirstPartySlot.address + 2 * s), s >= c.firstCleared ? 0x07D9 : slots[s]) << c.y;
     }
 }
 
@@ -180,9 +180,9 @@ TEST_F(Services, MessageWindowAndScreenEffects) {
     EXPECT_EQ(wram::kMessageWindowState.Get(), 1);
     EXPECT_EQ(Calls("NFldStartMessageWindow"), 1);
     EXPECT_EQ(EmuValueStackIndex(), depth);
-    for (uint32_t i = 0; i < 16; ++i) EmuMapWriteByte(wram::kScreenEffectEntries + i, 0x11);
+    for (uint32_t i = 0; i < 16; ++i) EmuMapWriteByte(wram::kMapSprites + i, 0x11);
     EvtStopScreenEffectEntries();
-    for (uint32_t i = 0; i < 16; ++i) EXPECT_EQ(Byte(wram::kScreenEffectEntries + i), i % 4 == 2 ? 0 : 0x11);
+    for (uint32_t i = 0; i < 16; ++i) EXPECT_EQ(Byte(wram::kMapSprites + i), i % 4 == 2 ? 0 : 0x11);
 }
 
 TEST_F(Services, OptimumEquipmentOnlyForAPartyMember) {

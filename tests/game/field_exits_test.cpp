@@ -103,7 +103,7 @@ TEST_F(FieldExitsTest, ShortExitToAFieldMapWritesItsArrivalAndAsksForTheMapChang
                           MapChangeAsked(), PositionsStored(10, 7)}));
 
     // Mode 1 without bit 10, facing from bits 12-13, no flag without bit 11.
-    wram::kExitLatch.Set(0);
+    wram::kMapLoadPending.Set(0);
     PlantShortExits(kLastMap, {{kMap, {{10, 7, 0x1003, 4, 5}}}});
     Check();
     EXPECT_EQ(wram::kDestinationMap.Get(), 0x1003);
@@ -156,7 +156,7 @@ TEST_F(FieldExitsTest, LongRowsAndColumnsCoverTheirTiles) {
         {0x82, 10, 6, false}, {0x82, 10, 7, true}, {0x82, 10, 9, true}, {0x82, 10, 10, false}, {0x82, 11, 8, false},
     };
     for (const Case& c : cases) {
-        wram::kExitLatch.Set(0);
+        wram::kMapLoadPending.Set(0);
         wram::kDestinationMap.Set(0);
         PlantLongExits(kLastMap, {{kMap, {{10, 7, c.span, 0x0020, 0, 0}}}});
         PlaceLeader(c.leaderX, c.leaderY);
