@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "game/field/field_game.h"
+#include "game/field/wram.h"
 #include "host/param_record.h"
 #include "host/save_image.h"
 #include "machine/memory_map.h"
 #include "machine/vblank.h"
 #include "native/field_mode.h"
 #include "sound/sound_bridge.h"
+#include "sound/wram.h"
 
 using namespace savepack;
 
@@ -34,36 +36,18 @@ namespace {
 
 // ---- work-RAM places ----------------------------------------------------------------
 
-namespace wram {
-inline constexpr uint32_t kZeroPage = 0x02000000;
-inline constexpr uint32_t kZeroPageSize = 0x100;
-inline constexpr uint32_t kZeroPageBackup = 0x02001200;
-inline constexpr uint32_t kTimerBlock = 0x02001188;
-inline constexpr uint32_t kTimerBlockKept = 0x02001FA8;
-inline constexpr uint32_t kTimerBlockSize = 24;
-inline constexpr uint32_t kClock = 0x0200021B;
-inline constexpr uint32_t kClockKept = 0x02001863;
-inline constexpr uint32_t kClockSize = 3;
-inline constexpr EmuByte kSlotPresence{0x02000201};
-inline constexpr EmuByte kRequestedSlot{0x02000205};
-inline constexpr EmuByte kLastSlot{0x0200021F};  // last-used slot + 1, as the game sees it
-inline constexpr uint32_t kGameBlockSum = 0x02001FFE;
-inline constexpr uint32_t kFlagArea = 0x02001E40;
-inline constexpr uint32_t kObjectRecords = 0x02000867;
-inline constexpr uint32_t kObjectRecordSize = 41;
-inline constexpr uint32_t kPartyBytes = 0x02001850;
-inline constexpr EmuByte kCurrentParty{0x02001CF5};
-inline constexpr EmuWord kLeaderOffset{0x02000803};
-inline constexpr EmuWord kMapNumber{0x02001F64};  // low 10 bits
-inline constexpr uint32_t kSoundCommand = 0x02001300;
-inline constexpr uint32_t kSoundCommandSize = 16;
-inline constexpr uint32_t kFieldScrollKept = 0x02000541;  // kept at 0x02001F66
-inline constexpr uint32_t kFieldScrollKeptAt = 0x02001F66;
-inline constexpr EmuWord kZeroPageWordAF{0x020000AF};     // kept at 0x02001FC0
-inline constexpr EmuWord kZeroPageWordAFKept{0x02001FC0};
-inline constexpr EmuWord kLeaderOffsetKept{0x02001FA6};
-inline constexpr uint32_t kFieldSeedBytes[] = {0x02001F6D, 0x02001FA1, 0x02001FA2, 0x02001FA3, 0x02001FA4, 0x02001FA5};
-}  // namespace wram
+// The places the save rows copy are the shared work-RAM names (machine, field, host and
+// sound headers); these are the sizes and the keeping places only the save code uses.
+constexpr uint32_t kZeroPageSize = 0x100;
+constexpr uint32_t kTimerBlockKept = 0x02001FA8;
+constexpr uint32_t kTimerBlockSize = 24;
+constexpr uint32_t kClockKept = 0x02001863;
+constexpr uint32_t kClockSize = 3;
+constexpr uint32_t kGameBlockSum = 0x02001FFE;
+constexpr uint32_t kSoundCommandSize = 16;
+constexpr uint32_t kFieldSeedBytes[] = {wram::kFieldRandomIndex.address, wram::kRandomAIndex.address,
+                                        wram::kRandomBIndex.address,     wram::kRandomBOffset.address,
+                                        wram::kRandomAOffset.address,    0x02001FA5};
 
 // Host pointer of a work-RAM place; every caller passes fixed addresses inside work RAM.
 uint8_t* Wram(uint32_t address) { return EmuMemory::WorkRam() + (address - kEmuWorkRamBase); }
@@ -156,8 +140,8 @@ uint8_t* RowStorage(int row) {
 // Where a row is packed from: zero-page rows come from the field's zero-page backup.
 const uint8_t* RowPackSource(int row) {
     const GlobalRowDef& r = kRows[row];
-    if (r.home == RowHome::Wram && r.address - wram::kZeroPage < wram::kZeroPageSize)
-        return Wram(wram::kZeroPageBackup + (r.address - wram::kZeroPage));
+    if (r.home == RowHome::Wram && r.address - kEmuWorkRamBase < kZeroPageSize)
+        return Wram(wram::kZeroPageBackup + (r.address - kEmuWorkRamBase));
     return RowStorage(row);
 }
 
@@ -238,13 +222,13 @@ bool HasMagicWord(const uint8_t* marker) {
 
 // The clock and the timer block travel inside the game block.
 void KeepClockAndTimers() {
-    std::memcpy(Wram(wram::kClockKept), Wram(wram::kClock), wram::kClockSize);
-    std::memcpy(Wram(wram::kTimerBlockKept), Wram(wram::kTimerBlock), wram::kTimerBlockSize);
+    std::memcpy(Wram(kClockKept), Wram(wram::kPlayHours.address), kClockSize);
+    std::memcpy(Wram(kTimerBlockKept), Wram(wram::kEventTimers), kTimerBlockSize);
 }
 
 void TakeBackClockAndTimers() {
-    std::memcpy(Wram(wram::kTimerBlock), Wram(wram::kTimerBlockKept), wram::kTimerBlockSize);
-    std::memcpy(Wram(wram::kClock), Wram(wram::kClockKept), wram::kClockSize);
+    std::memcpy(Wram(wram::kEventTimers), Wram(kTimerBlockKept), kTimerBlockSize);
+    std::memcpy(Wram(wram::kPlayHours.address), Wram(kClockKept), kClockSize);
 }
 
 bool InCurrentParty(int character) {
@@ -273,7 +257,7 @@ uint16_t AppSaveSum16(const uint8_t* block, uint32_t size) {
 
 void AppFixPartyObjects() {
     uint8_t party = wram::kCurrentParty.Get();
-    uint32_t leader = wram::kObjectRecords + wram::kLeaderOffset.Get();
+    uint32_t leader = wram::kObjectRecords + wram::kActiveLeader.Get();
     for (int i = 0; i < 16; ++i) {
         if (!InCurrentParty(i)) continue;
         uint32_t record = wram::kObjectRecords + wram::kObjectRecordSize * static_cast<uint32_t>(i);
@@ -285,9 +269,9 @@ void AppFixPartyObjects() {
 int AppSaveGlobalData(int kind) {
     if (kind != 2) {
         FldSaveZeroPage();
-        EmuMapWrite8(wram::kFieldScrollKeptAt, EmuMapRead8(wram::kFieldScrollKept));
-        wram::kZeroPageWordAFKept.Set(wram::kZeroPageWordAF.Get());
-        wram::kLeaderOffsetKept.Set(wram::kLeaderOffset.Get());
+        EmuMapWrite8(wram::kMapLoadPosition.address, EmuMapRead8(wram::kLayer1TileX.address));
+        wram::kDestinationTileX.Word().Set(wram::kPartyTileX.Word().Get());
+        wram::kSavedLeader.Set(wram::kActiveLeader.Get());
         NFldSnapshotVisibleTiles();
     }
     std::memset(SaveGlobalStaging, 0, sizeof SaveGlobalStaging);
@@ -315,7 +299,7 @@ int AppPackGlobalData() {
     PutMagicWords(SaveMarkerCopy);
     SavePutMarkerBlock(SaveMarkerCopy, kMarkerSize);
     SaveQuickSaved = 1;
-    std::memset(Wram(wram::kSoundCommand), 0, wram::kSoundCommandSize);
+    std::memset(Wram(wram::kSoundCommand.address), 0, kSoundCommandSize);
     return SavePutGlobal(Wram(kGlobalWorkArea), kGlobalBlockSize);
 }
 
@@ -342,7 +326,7 @@ int AppLoadGlobalData() {
     }
     // Town and dungeon maps (above 3) take rows 4 and 5 and finish in the apply steps;
     // the world maps skip them.
-    if ((wram::kMapNumber.Get() & 0x3FF) > 3) {
+    if ((wram::kDestinationMap.Get() & 0x3FF) > 3) {
         for (int row = 4; row <= 5; ++row) {
             RestoreRow(row, block + pos);
             pos += kRows[row].size;
@@ -351,8 +335,8 @@ int AppLoadGlobalData() {
     }
     std::memcpy(Wram(kGlobalStaging), block + pos, kStagedBytes);
     TakeBackClockAndTimers();
-    uint8_t last = wram::kLastSlot.Get();
-    if (last != 0 && AppValidateSlot(last - 1) != 1) wram::kLastSlot.Set(0);
+    uint8_t last = wram::kLoadSlot.Get();
+    if (last != 0 && AppValidateSlot(last - 1) != 1) wram::kLoadSlot.Set(0);
     return 0;
 }
 
@@ -365,9 +349,9 @@ void AppApplyLoadedMusic() {
 void AppApplyLoadedDataC() {
     if (SaveLoadPending == 0) return;
     uint8_t kept[6];
-    std::memcpy(kept, Wram(wram::kFieldScrollKept), sizeof kept);
+    std::memcpy(kept, Wram(wram::kLayer1TileX.address), sizeof kept);
     for (int row = 9; row <= 11; ++row) RestoreStagedRow(row);
-    if (NFldSnapshotEnable == 0) std::memcpy(Wram(wram::kFieldScrollKept), kept, sizeof kept);
+    if (NFldSnapshotEnable == 0) std::memcpy(Wram(wram::kLayer1TileX.address), kept, sizeof kept);
 }
 
 void AppApplyLoadedObjects() {
@@ -406,7 +390,7 @@ int AppSaveGameToSlot(int n) {
     SavePutSlotGame(n, game, static_cast<int>(kGameBlockSize));
     SaveLastSlot = static_cast<uint8_t>(n + 1);
     AppStoreSramBlocks();
-    wram::kLastSlot.Set(SaveLastSlot);
+    wram::kLoadSlot.Set(SaveLastSlot);
     SaveMarkerCopy[kMarkerLastSlot] = SaveLastSlot;
     PutMagicWords(SaveMarkerCopy);
     SavePutMarkerBlock(SaveMarkerCopy, kMarkerSize);
@@ -414,9 +398,9 @@ int AppSaveGameToSlot(int n) {
 }
 
 void AppLoadGameFromSlot() {
-    wram::kLastSlot.Set(0);
-    int n = wram::kRequestedSlot.Get();
-    wram::kRequestedSlot.Set(0);
+    wram::kLoadSlot.Set(0);
+    int n = wram::kMenuExitCode.Get();
+    wram::kMenuExitCode.Set(0);
     if (n >= static_cast<int>(save::kSlotCount)) return;
 
     // Stage the three blocks and check every sum; a slot that fails any of them is
@@ -433,8 +417,8 @@ void AppLoadGameFromSlot() {
     SaveLoadSlotParams(n);
     if (AppCheckSramBlocks() == 1) {
         TakeBackClockAndTimers();
-        wram::kLastSlot.Set(SaveLastSlot);
-        wram::kRequestedSlot.Set(0xFF);
+        wram::kLoadSlot.Set(SaveLastSlot);
+        wram::kMenuExitCode.Set(0xFF);
         SaveApplyVolumes();
     }
 }
@@ -442,7 +426,7 @@ void AppLoadGameFromSlot() {
 void AppLoadGameForField() {
     AppLoadGameFromSlot();
     uint8_t seed = static_cast<uint8_t>(EmuFrameCounter + 13);
-    for (uint32_t place : wram::kFieldSeedBytes) EmuMapWrite8(place, seed);
+    for (uint32_t place : kFieldSeedBytes) EmuMapWrite8(place, seed);
 }
 
 int AppReadSlotImage(int n, uint8_t* buffer) {
@@ -481,7 +465,7 @@ int AppValidateSlot(int n) {
 int AppScanSaveSlots() {
     std::memset(SaveFlagCopy, 0, sizeof SaveFlagCopy);
     SaveGetMarkerBlock(SaveMarkerCopy, kMarkerSize);
-    wram::kSlotPresence.Set(0);
+    wram::kMenuOperand.Set(0);
     if (!HasMagicWord(SaveMarkerCopy)) {
         std::memset(SaveMarkerCopy, 0, sizeof SaveMarkerCopy);
         return 0;
@@ -491,18 +475,18 @@ int AppScanSaveSlots() {
         // A slot refused before its extension block was read must not show the last one's.
         std::memset(buffer + kGameBlockSize, 0, kExtSize);
         if (AppReadSlotImage(n, buffer) == 0) continue;
-        uint8_t presence = wram::kSlotPresence.Get() | kPresenceSlot;
+        uint8_t presence = wram::kMenuOperand.Get() | kPresenceSlot;
         if (buffer[kGameBlockSize + kExtPresenceByte] != 0) presence |= kPresenceFlag;
-        wram::kSlotPresence.Set(presence);
+        wram::kMenuOperand.Set(presence);
     }
     switch (SaveCheckGlobal()) {
         case 0:
             SaveGlobalState = 1;
-            wram::kSlotPresence.Set(wram::kSlotPresence.Get() | kPresenceGlobal);
+            wram::kMenuOperand.Set(wram::kMenuOperand.Get() | kPresenceGlobal);
             return 1;
         case 2:
             SaveGlobalState = 255;
-            wram::kSlotPresence.Set(wram::kSlotPresence.Get() | kPresenceGlobal);
+            wram::kMenuOperand.Set(wram::kMenuOperand.Get() | kPresenceGlobal);
             return -1;
         default:
             SaveGlobalState = 0;
@@ -602,8 +586,8 @@ void AppSetInventoryEntry(int position, int item, int count) {
 
 // ---- small operations -------------------------------------------------------------------
 
-void AppCopyFlagArea() { std::memcpy(SaveFlagCopy, Wram(wram::kFlagArea), kFlagAreaSize); }
-void AppRestoreFlagArea() { std::memcpy(Wram(wram::kFlagArea), SaveFlagCopy, kFlagAreaSize); }
-void AppClearTimerBlock() { std::memset(Wram(wram::kTimerBlock), 0, wram::kTimerBlockSize); }
+void AppCopyFlagArea() { std::memcpy(SaveFlagCopy, Wram(wram::kTreasureFlagBytes), kFlagAreaSize); }
+void AppRestoreFlagArea() { std::memcpy(Wram(wram::kTreasureFlagBytes), SaveFlagCopy, kFlagAreaSize); }
+void AppClearTimerBlock() { std::memset(Wram(wram::kEventTimers), 0, kTimerBlockSize); }
 
 }  // extern "C"

@@ -559,16 +559,22 @@ inline void EmuWrite32(uint32_t a, uint32_t v, int mapped) {
 //
 //   namespace wram { inline constexpr EmuByte kBattleRandomIndex{0x020000BE}; }
 //   wram::kBattleRandomIndex.Set(wram::kBattleRandomIndex.Get() + 1);
+struct EmuWord;
 struct EmuByte {
     uint32_t address;
     uint8_t Get() const { return EmuMapRead8(address); }
     void Set(uint32_t v) const { EmuMapWrite8(address, v); }
+    // The byte and the next one read as one word, where code reaches the place 16 bits wide.
+    constexpr EmuWord Word() const;
 };
 struct EmuWord {
     uint32_t address;
     uint16_t Get() const { return EmuMapRead16(address); }
     void Set(uint32_t v) const { EmuMapWrite16(address, v); }
+    // The low byte alone, where code reaches the place 8 bits wide.
+    constexpr EmuByte Low() const { return EmuByte{address}; }
 };
+constexpr EmuWord EmuByte::Word() const { return EmuWord{address}; }
 struct EmuDword {
     uint32_t address;
     uint32_t Get() const { return EmuMapRead32(address); }

@@ -566,7 +566,7 @@ void EmuSetEndingDisplay() {
     }
 
     // The credit shots lay the sub screen over the picture.
-    if (EmuDisplayDefaults.mode7Backdrop != 0 && EmuMapRead8(kEmuEndingStartScene) >= 40) {
+    if (EmuDisplayDefaults.mode7Backdrop != 0 && EmuMapRead8(wram::kMenuOperand.address) >= 40) {
         EmuDisplayShadow::Write16(kShadowBldCnt, 0x1244);
         EmuDisplayShadow::Write16(kShadowBldAlpha, 0x0801);
         if (EmuLineTables.windowPresent) {
@@ -685,7 +685,7 @@ void EmuBuildDemoFloorLines() {
     const uint32_t yBase = static_cast<uint32_t>(static_cast<int16_t>(p.centreY - v1) + (v1 & 0x3FF)) * 256u;
     for (uint32_t k = 0; k < kEmuFloorLineCount; ++k) {
         const uint32_t at = 2 * (k + kEmuFirstShownConsoleLine);
-        const int16_t a = static_cast<int16_t>(Word(kEmuDemoPerspectiveA + at));
+        const int16_t a = static_cast<int16_t>(Word(wram::kSpriteTable + at));
         const int16_t b = static_cast<int16_t>(Word(kEmuDemoPerspectiveB + at));
         const int16_t c = static_cast<int16_t>(Word(kEmuDemoPerspectiveC + at));
         const int16_t d = static_cast<int16_t>(Word(kEmuDemoPerspectiveD + at));

@@ -175,7 +175,7 @@ void EmuSetupEndingScreen() {
     EmuSetLineRecordSize(kWideScrollRecords);
     EmuSetObjVramWindow(kObjWindowStart, kObjWindowEnd, 1);
     // The start scene: the current-scene byte still holds what the field left there.
-    if (EmuMapRead8(kEmuEndingStartScene) >= 40)
+    if (EmuMapRead8(wram::kMenuOperand.address) >= 40)
         SetPriorities(1, 2, 1, 0);
     else
         SetPriorities(1, 1, 2, 0);

@@ -108,7 +108,7 @@ Converted ConvertEntry(uint32_t source, uint32_t i, uint8_t mode, const uint8_t*
     switch (mode) {
         case kScreenModeField:
             if (In(i, 58, 61) || In(i, 102, 105)) flags |= kObjWindow;
-            if ((wram::kFieldSpriteFlags.Get() & 0x40) && In(i, 5, 9)) palette = 8;
+            if ((EmuMapRead8(wram::kEventTimers) & 0x40) && In(i, 5, 9)) palette = 8;
             break;
         case kScreenModeWorldGround:
             yOut = y - 32;

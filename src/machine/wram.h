@@ -81,10 +81,8 @@ inline constexpr uint32_t kEmuEndingMatrixAD = 0x02000600;     // top word, then
 inline constexpr uint32_t kEmuEndingMatrixB = 0x020007C2;
 inline constexpr uint32_t kEmuEndingMatrixC = 0x02000984;
 inline constexpr uint32_t kEmuEndingScrollWords = 0x02000035;  // 6 words: layers 1-3, H then V
-inline constexpr uint32_t kEmuEndingStartScene = 0x02000201;   // byte: first scene of the run
 
 // The ending's scenes and credits.
-inline constexpr uint32_t kEmuEndingSceneIndex = 0x02000026;  // byte, the current scene
 inline constexpr uint32_t kEmuEndingFrameTick = 0x02000023;   // byte, bit 0 alternates
 inline constexpr uint32_t kEmuCreditName = 0x02009E8A;        // 6 bytes, 0xFF padded
 inline constexpr uint32_t kEmuCreditNameCopy = 0x02009E94;
@@ -94,7 +92,6 @@ inline constexpr uint32_t kEmuNameCodeTable = 0x02038C00;     // 16-bit code per
 inline constexpr uint32_t kEmuDemoScrollWords = 0x02000025;   // 6 words: layers 1-3, H then V
 inline constexpr uint32_t kEmuDemoLineTable = 0x02003D00;     // 224 x {H, V} of layer 1
 inline constexpr uint32_t kEmuDemoLineTable2 = 0x02004080;    // 224 x {H, V} of layer 2
-inline constexpr uint32_t kEmuDemoPerspectiveA = 0x02000300;  // 224 words each
 inline constexpr uint32_t kEmuDemoPerspectiveB = 0x020004C0;
 inline constexpr uint32_t kEmuDemoPerspectiveC = 0x02000680;
 inline constexpr uint32_t kEmuDemoPerspectiveD = 0x02000840;
@@ -104,6 +101,19 @@ inline constexpr uint32_t kEmuFinalStaging = 0x0202B900;  // the final picture, 
 // ---- work RAM: places of the game ---------------------------------------------------------
 
 namespace wram {
+// The menu operand byte: the field passes a menu its argument here, a game load its slot
+// presence; the ending reads its first scene from it.
+inline constexpr EmuByte kMenuOperand{0x02000201};
+// Zero-page scratch word: the ending's current scene (low byte); the long-exit scan's x
+// distance.
+inline constexpr EmuWord kScratch26{0x02000026};
+// The field's sprite records {x, y, tile, attributes}; the cinematics' first perspective
+// table (224 words) in the same place.
+inline constexpr uint32_t kSpriteTable = 0x02000300;
+// Four event timer records of 6 bytes: flags, 16-bit frames left, 16-bit script offset,
+// bank byte. Bit 6 of the first flags byte also picks the field sprites' palette 8.
+inline constexpr uint32_t kEventTimers = 0x02001188;
+
 // The field.
 inline constexpr EmuWord kCurrentMap{0x02000082};       // the current map number; 0: the world map
 // The map an exit leads to (bits 0-8; bits 9-15 the exit's flags). The world map's scene
@@ -117,7 +127,8 @@ inline constexpr EmuByte kDestinationTileX{0x02001FC0};
 inline constexpr EmuByte kDestinationTileY{0x02001FC1};
 inline constexpr uint32_t kLayerMap0 = 0x02010000;      // the layer-0 metatile map, 256 cells a row
 inline constexpr uint32_t kMetatileSet0 = 0x0201C000;   // metatile definitions, 2048 halfwords
-inline constexpr uint32_t kTileFlagBytes = 0x02020000;  // one byte per halfword
+// One byte per halfword; on the field the quadrant priority bytes of metatile set 0.
+inline constexpr uint32_t kTileFlagBytes = 0x02020000;
 
 // Objects and the party.
 inline constexpr EmuWord kFirstPartySlot{0x020007FB};  // a record offset
@@ -127,12 +138,17 @@ inline constexpr uint32_t kObjectRecordSize = 41;
 inline constexpr uint32_t kCharacterRecords = 16;      // the first records are the characters'
 
 // Events and sound.
+// The event script pointer: the game address of the next command (low, high, bank). The
+// event interpreter (game/events) keeps it; the renderer reads it too, so it is named here,
+// in the header every folder includes, rather than in a game folder's header.
+inline constexpr EmuByte kEventAddressLow{0x020000E5};
+inline constexpr EmuByte kEventAddressMid{0x020000E6};
+inline constexpr EmuByte kEventAddressHigh{0x020000E7};
 inline constexpr EmuWord kEventStateWord{0x0200095E};
 inline constexpr EmuWord kSceneFlagWord{0x02001683};
 inline constexpr EmuByte kEventFlags432{0x02001EB6};  // event flags 432-439
 
 // Sprites.
-inline constexpr EmuByte kFieldSpriteFlags{0x02001188};
 inline constexpr EmuWord kAnimCurrentSlot{0x02007AC9};
 inline constexpr uint32_t kSlotBaseXWord = 0x02006A0E;  // + slot offset: the group's base x, less 8
 inline constexpr uint32_t kSlotFlagByte = 0x02006F5B;   // + slot offset: bits 6 and 7 are kept
@@ -141,6 +157,10 @@ inline constexpr uint32_t kSlotFlagByte = 0x02006F5B;   // + slot offset: bits 6
 inline constexpr uint32_t kTiles8bppSource = 0x02019800;
 inline constexpr uint32_t kTileRowTablePointer = 0x02000091;  // long pointer to one byte per tile
 inline constexpr uint32_t kMode7MapStaging = 0x0201B800;
+
+// The game's configuration byte: bits 0-4 the window colour, bit 6 cursor memory on. The
+// layout framework and the host both read it, so it is named here.
+inline constexpr EmuByte kConfigByte1{0x02001D4E};
 
 // Text buffers of the message window.
 inline constexpr uint32_t kTextBufferA = 0x02038600;

@@ -51,7 +51,7 @@ uint16_t Entry(int code, int quadrant) {
 }
 
 uint8_t Priority(int code, int quadrant) {
-    const uint32_t base = code < 256 ? wram::kMetatilePriority0 : wram::kMetatilePriority1;
+    const uint32_t base = code < 256 ? wram::kTileFlagBytes : wram::kMetatilePriority1;
     return EmuMemory::WorkRam()[(base - kEmuWorkRamBase) + quadrant * 256 + (code & 255)];
 }
 

@@ -12,7 +12,6 @@
 
 #include "machine/memory_map.h"
 #include "machine/wram.h"
-#include "game/events/wram.h"
 
 namespace wram {
 // The mask choice of the field picture.
@@ -79,8 +78,8 @@ inline constexpr EmuByte kBattleFlag{0x02003EBB};        // bit 0
 // Four arrays of 256 halfword entries (top-left, top-right, bottom-left, bottom-right);
 // the first set is kMetatileSet0 of machine/wram.h.
 inline constexpr uint32_t kMetatileSet1 = 0x0201C800;
-// Four arrays of 256 quadrant priority bytes in the same order.
-inline constexpr uint32_t kMetatilePriority0 = 0x02020000;
+// Four arrays of 256 quadrant priority bytes in the same order, from machine/wram.h's
+// kTileFlagBytes; the second set's follow.
 inline constexpr uint32_t kMetatilePriority1 = 0x02020400;
 // The layers' metatile maps: 64 rows of 256 one-byte cells each (layer 0's is
 // kLayerMap0 of machine/wram.h).
@@ -122,12 +121,11 @@ inline constexpr uint32_t kStripTimers = 0x020010D7;
 inline constexpr uint32_t kPaletteAnimCounter = 0x020010E9;
 inline constexpr uint32_t kPaletteAnimIndex = 0x020010EB;
 // Wave mode (bits 2-4) and the wave phase.
-inline constexpr EmuByte kWaveMode{0x02000521};
+inline constexpr EmuByte kWaveMode{0x02000521};  // bits 0-1 also the party group passed to the main menu
 inline constexpr EmuByte kWavePhase{0x02000046};
 // Non-zero while the event flash shows (fixed colour goes to the flash).
 inline constexpr EmuByte kEventFlash{0x02000781};
-// The address of the event command being run: kEventAddressLow/Mid/High of the event
-// interpreter (game/events/wram.h).
+// The address of the event command being run: kEventAddressLow/Mid/High of machine/wram.h.
 // Backdrop colour table base (read at + NFldBackdropColourOffset).
 inline constexpr uint32_t kBackdropColourTable = 0x02007100;
 // The address of the backdrop colour for an offset: below 256 palette entry 0, else the
@@ -156,5 +154,6 @@ inline constexpr EmuWord kOpeningTileMirrorBits{0x02000500};
 // The player's position on the world map, 16 pixels per map unit, and heading (degrees).
 inline constexpr EmuWord kWorldPlayerX{0x02000034};
 inline constexpr EmuWord kWorldPlayerZ{0x02000038};
+// On the field the layer scroll's six base speed words start at the heading's place.
 inline constexpr EmuWord kWorldPlayerHeading{0x02000073};
 }  // namespace wram

@@ -309,7 +309,7 @@ void SndResetBridge() {
     g_musicVolume = 256;
     g_fadeTarget = 0;
     g_fadeActive = 0;
-    for (uint32_t i = 0; i < 4; ++i) EmuByte{wram::kSoundCommandBlock + i}.Set(0);
+    for (uint32_t i = 0; i < 4; ++i) EmuByte{wram::kSoundCommand.address + i}.Set(0);
     wram::kCurrentMusic.Set(0xFF);
     std::fill(std::begin(SndMusicState), std::end(SndMusicState), 0);
     std::fill(std::begin(SndLoopingEffectList), std::end(SndLoopingEffectList), 0);

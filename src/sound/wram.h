@@ -12,7 +12,6 @@ inline constexpr EmuByte kSoundArgument1{0x02001301};   // music id, effect numb
 inline constexpr EmuByte kSoundArgument2{0x02001302};   // volume or a parameter
 inline constexpr EmuByte kCurrentMusic{0x02001305};     // the game's current music; 0xFF after reset
 inline constexpr EmuByte kPreviousMusic{0x02001309};    // written by music command 20 only
-inline constexpr uint32_t kSoundCommandBlock = 0x02001300;
 
 // Places of other subsystems that the processor reads. They belong in those subsystems'
 // headers once they exist; until then they are named here, once.

@@ -3,7 +3,4 @@
 
 #include "machine/memory_map.h"
 
-namespace wram {
-// The game's configuration byte; bits 0-4 the window colour.
-inline constexpr EmuByte kConfigByte1{0x02001D4E};
-}  // namespace wram
+#include "machine/wram.h"  // kConfigByte1

@@ -31,8 +31,8 @@ protected:
         PendingReset();
         wram::kCurrentParty.Set(1);
         SetObjectParty(0, 0x41);
-        EmuMapWrite16(wram::kActiveObjectList, 0);
-        for (uint32_t k = 1; k < 50; ++k) EmuMapWrite16(wram::kActiveObjectList + 2 * k, kEvtEmptyEntry);
+        EmuMapWrite16(wram::kActiveLeader.address, 0);
+        for (uint32_t k = 1; k < 50; ++k) EmuMapWrite16(wram::kActiveLeader.address + 2 * k, kEvtEmptyEntry);
         wram::kEventCallCounter.Set(1);  // the first call is not a rebuild call
     }
     void TearDown() override {

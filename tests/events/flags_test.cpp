@@ -138,11 +138,11 @@ TEST_F(Flags, SyncLeaderFlagsRegisterContract) {
         {3, 0x7F, 0x00, 0x08, false},
         {9, 0x00, 0xAF, 0xA0, false},  // a facing past the table sets no bit
     };
-    EmuMapWrite16(wram::kActiveObjectList, 12 * 41);
+    EmuMapWrite16(wram::kActiveLeader.address, 12 * 41);
     for (const Case& c : cases) {
         PendingReset();
         EmuMapWriteByte(Record(12) + 24, c.facing);
-        wram::kButtonsHeld.Set(c.buttons | (c.tapped ? 0x80 : 0));  // what the tap routine leaves
+        wram::kHeldButtons.Low().Set(c.buttons | (c.tapped ? 0x80 : 0));  // what the tap routine leaves
         wram::kEventFlags432.Set(c.before);
         EmuSetA(0x5500);
         EvtSyncLeaderFlags();

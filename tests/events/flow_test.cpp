@@ -82,7 +82,7 @@ TEST_F(Flow, RepeatedCallRunsItsScriptNTimes) {
 
 TEST_F(Flow, LastReturnRestoresTheLeaderNestedOnesDoNot) {
     // Leader: list entry 0 = object 4.
-    EmuMapWrite16(wram::kActiveObjectList, 4 * 41);
+    EmuMapWrite16(wram::kActiveLeader.address, 4 * 41);
     EmuMapWriteByte(Record(4) + 21, 0x02);
     EmuMapWriteByte(Record(4) + 22, 0x77);
     const evtasm::Program p = Load("B2 @outer\nend: FF\nouter: B2 @inner\nFB\nFE\ninner: FB\nFE");
@@ -129,7 +129,7 @@ TEST_F(Flow, ChoiceJumpTakesTheChosenTarget) {
     EvtRunEventScript();
     EXPECT_EQ(Byte(0x02001E80), 0x04);
     EXPECT_EQ(wram::kMessageChoice.Get(), 0);
-    EXPECT_EQ(wram::kChoiceTargetScratch.Get(), p["c"] & 0xFFFF);
+    EXPECT_EQ(wram::kScratch1E.Get(), p["c"] & 0xFFFF);
     EXPECT_EQ(Pointer(), p["c"] + 2);
 }
 
@@ -175,7 +175,7 @@ TEST_F(Flow, EndOfFrameCommands) {
 // ---- guards: the event ends instead of running other memory as script ------------------------
 
 TEST_F(Flow, JumpOutsideTheScriptBanksEndsTheEvent) {
-    EmuMapWrite16(wram::kActiveObjectList, 6 * 41);
+    EmuMapWrite16(wram::kActiveLeader.address, 6 * 41);
     const char* scripts[] = {"B2 00 00 06", "B3 02 10 00 06", "B7 00 00 00 07", "B6 00 10 FF"};
     for (const char* s : scripts) {
         EmuMapWriteByte(Record(6) + 21, 0x01);

@@ -41,8 +41,8 @@ TEST_F(Interpreter, PartyListRebuildRule) {
         PendingReset();
         Load("FF");
         wram::kEventCallCounter.Set(c.counterBefore);
-        wram::kExitLatch.Set(c.exitLatch);
-        wram::kPartyObjectRebuild.Set(c.rebuildAlways);
+        wram::kMapLoadPending.Set(c.exitLatch);
+        wram::kAfterBattle.Set(c.rebuildAlways);
         wram::kEventWaitCounter.Set(1);
         EvtRunEventScript();
         EXPECT_EQ(Calls("ObjRebuildPartyObjectList"), c.rebuilt ? 1 : 0) << int(c.counterBefore);
@@ -93,10 +93,10 @@ TEST_F(Interpreter, ObjectWaitHoldsUntilTheActionScriptEnds) {
 TEST_F(Interpreter, MapLoadWaitEndsTheCallThatClearsIt) {
     Load("D0 00\nFF");
     wram::kEventWaitFlags.Set(0x40);
-    wram::kFieldFadeControl.Set(0x90);
+    wram::kFadeControl.Set(0x90);
     EvtRunEventScript();
     EXPECT_EQ(wram::kEventWaitFlags.Get(), 0x40);
-    wram::kFieldFadeControl.Set(0);
+    wram::kFadeControl.Set(0);
     EvtRunEventScript();
     EXPECT_EQ(wram::kEventWaitFlags.Get(), 0);
     EXPECT_EQ(Pointer(), kScriptBase);  // no command in the clearing call
@@ -122,11 +122,11 @@ TEST_F(Interpreter, ScrollTargetWaitAllowsOneTileEitherSideWithWrap) {
         wram::kLayer1TileY.Set(c.tileY);
         wram::kScrollTargetX.Set(c.targetX);
         wram::kScrollTargetY.Set(c.targetY);
-        for (uint32_t i = 0; i < 6; ++i) EmuMapWrite16(wram::kLayerScrollSpeeds + 2 * i, 0x1234);
+        for (uint32_t i = 0; i < 6; ++i) EmuMapWrite16(wram::kLayerExtraSpeeds + 2 * i, 0x1234);
         EvtRunEventScript();
         EXPECT_EQ(wram::kEventWaitFlags.Get(), c.over ? 0 : 0x20) << int(c.tileX) << " " << int(c.targetX);
         for (uint32_t i = 0; i < 6; ++i)
-            EXPECT_EQ(EmuMapRead16(wram::kLayerScrollSpeeds + 2 * i), c.over ? 0 : 0x1234);
+            EXPECT_EQ(EmuMapRead16(wram::kLayerExtraSpeeds + 2 * i), c.over ? 0 : 0x1234);
     }
 }
 
@@ -269,10 +269,10 @@ TEST_F(Interpreter, ListMemberObjectCommands) {
     // List: 0 the leader (object 2, party 1), 1 object 9 of party 2, 2 empty, 3 a bad offset.
     SetObjectParty(2, 0x41);
     SetObjectParty(9, 0x42);
-    EmuMapWrite16(wram::kActiveObjectList + 0, 2 * 41);
-    EmuMapWrite16(wram::kActiveObjectList + 2, 9 * 41);
-    EmuMapWrite16(wram::kActiveObjectList + 4, kEvtEmptyEntry);
-    EmuMapWrite16(wram::kActiveObjectList + 6, 2 * 41 + 1);
+    EmuMapWrite16(wram::kActiveLeader.address + 0, 2 * 41);
+    EmuMapWrite16(wram::kActiveLeader.address + 2, 9 * 41);
+    EmuMapWrite16(wram::kActiveLeader.address + 4, kEvtEmptyEntry);
+    EmuMapWrite16(wram::kActiveLeader.address + 6, 2 * 41 + 1);
     struct Case {
         uint8_t command;
         uint32_t record;  // that gets the action script

@@ -19,10 +19,10 @@ protected:
         // List: 0 object 6 (party 1), 1 empty, 2 object 20 of party 3, 3 a stray offset.
         SetObjectParty(6, 0x41);
         SetObjectParty(20, 0x43);
-        EmuMapWrite16(wram::kActiveObjectList + 0, 6 * 41);
-        EmuMapWrite16(wram::kActiveObjectList + 2, kEvtEmptyEntry);
-        EmuMapWrite16(wram::kActiveObjectList + 4, 20 * 41);
-        EmuMapWrite16(wram::kActiveObjectList + 6, 0x1234);
+        EmuMapWrite16(wram::kActiveLeader.address + 0, 6 * 41);
+        EmuMapWrite16(wram::kActiveLeader.address + 2, kEvtEmptyEntry);
+        EmuMapWrite16(wram::kActiveLeader.address + 4, 20 * 41);
+        EmuMapWrite16(wram::kActiveLeader.address + 6, 0x1234);
     }
 };
 
@@ -104,11 +104,11 @@ TEST_F(Services, ClearPartySlotsFrom) {
         int firstCleared;  // 4: none
     };
     for (const Case& c : {Case{82, 1}, Case{41, 0}, Case{164, 3}, Case{999, 4}}) {
-        for (uint32_t s = 0; s < 4; ++s) EmuMapWrite16(wram::kPartySlots + 2 * s, slots[s]);
+        for (uint32_t s = 0; s < 4; ++s) EmuMapWrite16(wram::kFirstPartySlot.address + 2 * s, slots[s]);
         EmuSetY(c.y);
         EvtClearPartySlotsFrom();
         for (int s = 0; s < 4; ++s)
-            EXPECT_EQ(EmuMapRead16(wram::kPartySlots + 2 * s), s >= c.firstCleared ? 0x07D9 : slots[s]) << c.y;
+            EXPECT_EQ(EmuMapRead16(wram::kFirstPartySlot.address + 2 * s), s >= c.firstCleared ? 0x07D9 : slots[s]) << c.y;
     }
 }
 
@@ -180,22 +180,44 @@ TEST_F(Services, MessageWindowAndScreenEffects) {
     EXPECT_EQ(wram::kMessageWindowState.Get(), 1);
     EXPECT_EQ(Calls("NFldStartMessageWindow"), 1);
     EXPECT_EQ(EmuValueStackIndex(), depth);
-    for (uint32_t i = 0; i < 16; ++i) EmuMapWriteByte(wram::kScreenEffectEntries + i, 0x11);
+    for (uint32_t i = 0; i < 16; ++i) EmuMapWriteByte(wram::kMapSprites + i, 0x11);
     EvtStopScreenEffectEntries();
-    for (uint32_t i = 0; i < 16; ++i) EXPECT_EQ(Byte(wram::kScreenEffectEntries + i), i % 4 == 2 ? 0 : 0x11);
+    for (uint32_t i = 0; i < 16; ++i) EXPECT_EQ(Byte(wram::kMapSprites + i), i % 4 == 2 ? 0 : 0x11);
 }
 
 TEST_F(Services, OptimumEquipmentOnlyForAPartyMember) {
     const uint8_t slots[4] = {3, 0, 7, 0xFF};
     for (uint32_t s = 0; s < 4; ++s) EmuMapWriteByte(wram::kPartySlotBytes + s, slots[s]);
+    // Character 2's object party byte lacks bits 3-4 that its stored byte holds; the
+    // zero-page backup holds stale bytes.
+    constexpr uint32_t kObject2Party = wram::kObjectRecords + 2 * wram::kObjectRecordSize;
+    constexpr uint32_t kStoredParty2 = 0x02001852;
+    constexpr uint32_t kZeroPageByte = 0x02000040;
+    constexpr uint32_t kZeroPageBackupByte = 0x02001240;
+    auto arrange = [&] {
+        EmuMapWriteByte(kObject2Party, 0x41);
+        EmuMapWriteByte(kStoredParty2, 0x18);
+        EmuMapWriteByte(kZeroPageByte, 0x5C);
+        EmuMapWriteByte(kZeroPageBackupByte, 0xEE);
+    };
+    arrange();
     EmuMapWriteByte(0x02000201, 7);
     EvtRunOptimumEquipment();
-    EXPECT_EQ(CallNames(), (std::vector<std::string>{"FldStorePartyBytes", "FldSaveZeroPage", "BtlSetPickOptimumEquipment",
-                                                     "FldRestoreZeroPage", "FldLoadPartyBytes"}));
+    EXPECT_EQ(CallNames(), (std::vector<std::string>{"BtlSetPickOptimumEquipment"}));
+    // The party bytes were stored and then loaded back: the object takes the stored bits 3-4.
+    EXPECT_EQ(Byte(kStoredParty2), 0x59);
+    EXPECT_EQ(Byte(kObject2Party), 0x59);
+    // The zero page was saved before and restored after the pick.
+    EXPECT_EQ(Byte(kZeroPageBackupByte), 0x5C);
+    EXPECT_EQ(Byte(kZeroPageByte), 0x5C);
+
     PendingReset();
+    arrange();
     EmuMapWriteByte(0x02000201, 9);
     EvtRunOptimumEquipment();
     EXPECT_TRUE(PendingCallLog().empty());
+    EXPECT_EQ(Byte(kObject2Party), 0x41) << "nothing copied for a character outside the party";
+    EXPECT_EQ(Byte(kZeroPageBackupByte), 0xEE);
 }
 
 }  // namespace

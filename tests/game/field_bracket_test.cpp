@@ -1,6 +1,7 @@
 // The game-mode bracket: the zero page kept aside, blanking, and the world-map and
 // battle hand-offs.
 #include "field_test_support.h"
+#include "host/pacing.h"
 #include "machine/cpu_ops.h"
 #include "sound/sound_bridge.h"
 
@@ -59,7 +60,14 @@ protected:
         W8(0x020011FF, resumeBank);
         PlaceLeader(82, 4, 4);  // character 2
         W8(Obj(82, 18), 0x2C);
-        W8(0x02001F72, 0x0B);
+        W8(Obj(82, 25), 0x0B);  // graphic bits 0x0A, stored on the way out
+        // Party byte and map word of character 2 differ from their stored copies: the
+        // stores before the world map and the loads after it make both sides equal.
+        W8(Obj(82, 0), 0x41);
+        W8(0x02001852, 0x18);
+        W16(Obj(82, 38), 0x1234);
+        W16(0x02001F85, 0x5678);
+        AppSetFrameRate(kAppFrameRate30, 1);
         W16(0x02001F64, 0x38E3);
         W8(0x02001F66, 40);
         W8(0x02001F67, 41);
@@ -95,10 +103,16 @@ TEST_F(WorldMapTest, ReturnPreparesTheFieldEntry) {
     EXPECT_EQ(R8(0x020000E7), 0xFC);
     EXPECT_EQ(R16(0x020000E8), 0x0009);
     EXPECT_EQ(R8(0x03007100), 0x8F);
-    const Names order = {"FldStorePartyBytes", "FldStoreCharacterGraphicBits", "FldStoreCharacterPositions",
-                         "GfxPrepareWorldScene", "WmRunWorldMap", "GfxResetWorldScene", "FldLoadPartyBytes",
-                         "FldLoadCharacterMapWords"};
-    EXPECT_EQ(NamesAmong(order), order);
+    // Party bytes stored and loaded back: the object takes the stored bits 3-4.
+    EXPECT_EQ(R8(0x02001852), 0x59);
+    EXPECT_EQ(R8(Obj(82, 0)), 0x59);
+    // Positions stored before the load of the map words: the object keeps its own word.
+    EXPECT_EQ(R16(0x02001F85), 0x1234);
+    EXPECT_EQ(R16(Obj(82, 38)), 0x1234);
+    EXPECT_EQ(R8(0x02001FD7), 4);
+    EXPECT_EQ(R8(0x02001FD8), 4);
+    // The world scene was left: back to 60 frames a second.
+    EXPECT_EQ(AppGetFramePacing().rateIndex, kAppFrameRate60);
     EXPECT_EQ(ArgsOf("WmRunWorldMap"), (std::vector<std::vector<int64_t>>{{0}}));
 }
 
@@ -147,8 +161,9 @@ TEST_F(WorldMapTest, ARestartFromTheWorldMapPassesThroughAtOnce) {
     Enter(0x1111, 0xFB, 0x2222, 0xFC);
     EXPECT_EQ(result_, -1);
     EXPECT_EQ(EmuStackPointer, stack_ - 10) << "the registers stay pushed for the restart to clear";
-    EXPECT_EQ(PendingCallCount("GfxResetWorldScene"), 1);
-    EXPECT_EQ(PendingCallCount("FldLoadPartyBytes"), 0);
+    EXPECT_EQ(AppGetFramePacing().rateIndex, kAppFrameRate60) << "the world scene is left";
+    EXPECT_EQ(R8(Obj(82, 0)), 0x41) << "the party bytes are not loaded back";
+    EXPECT_EQ(R16(Obj(82, 38)), 0x1234);
     EXPECT_EQ(R16(0x02001F64), 0x38E3) << "nothing of the return runs";
 }
 
@@ -170,17 +185,19 @@ TEST_F(BracketTest, BattleTransitionBySoundOptionsAndMap) {
         W16(0x02000082, c.map);
         W8(0x0200078A, c.options);
         W8(0x02000046, 9);
+        W8(0x02001301, 0);
+        W8(0x02001302, 0);
         PendingSetAnswerFor("NFldStepBattleTransition", 1, 2);
         g_frames = 0;
         FldStartBattle();
-        EXPECT_EQ(PendingCallCount("FldPlaySoundEffect"), c.sound ? 1 : 0);
-        if (c.sound) {
-            EXPECT_EQ(ArgsOf("FldPlaySoundEffect")[0], std::vector<int64_t>{0xC1});
-        }
+        // The transition sound is effect 0xC1, sent as sound command 24.
+        EXPECT_EQ(R8(0x02001301), c.sound ? 0xC1 : 0);
+        EXPECT_EQ(R8(0x02001302), c.sound ? 0x80 : 0);
         EXPECT_EQ(PendingCallCount("NFldStartBattleTransition"), c.transition ? 1 : 0);
         EXPECT_EQ(PendingCallCount("NFldStepBattleTransition"), c.transition ? 3 : 0);
         if (c.transition) {
-            EXPECT_EQ(R8(0x02000046), 0);
+            // The transition's frame counter starts at 0 and counts its two frames.
+            EXPECT_EQ(R8(0x02000046), 2);
         }
         // Two frames of the transition's steps, and one blank frame on each side of the battle.
         EXPECT_EQ(g_frames, c.transition ? 4 : 2);
@@ -193,6 +210,8 @@ TEST_F(BracketTest, BattleRunsInsideTheBracket) {
     W8(0x020000B2, 0x5C);
     W16(0x02000082, 0x00E6);
     W8(0x02000030, 0x33);
+    W8(Obj(123, 0), 0x41);     // character 3's party byte
+    W8(0x02001853, 0x18);      // and its stored copy
     SndResumeFlag = 0;
     const uint32_t stack = EmuStackPointer;
     FldStartBattle();
@@ -204,9 +223,12 @@ TEST_F(BracketTest, BattleRunsInsideTheBracket) {
     EXPECT_EQ(R8(0x02000058), 1);
     EXPECT_EQ(SndResumeFlag, 1);
     SndResumeFlag = 0;
-    const Names order = {"NBtlResetMonsterPositions", "EmuEndFrame", "FldStorePartyBytes", "NFldSnapshotVisibleTiles",
-                         "BtlRunBattle", "EmuEndFrame", "FldLoadPartyBytes"};
+    const Names order = {"NBtlResetMonsterPositions", "EmuEndFrame", "NFldSnapshotVisibleTiles", "BtlRunBattle",
+                         "EmuEndFrame"};
     EXPECT_EQ(NamesAmong(order), order);
+    // The party bytes were stored before the battle and loaded back after it.
+    EXPECT_EQ(R8(0x02001853), 0x59);
+    EXPECT_EQ(R8(Obj(123, 0)), 0x59);
 }
 
 }  // namespace

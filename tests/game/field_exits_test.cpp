@@ -1,5 +1,5 @@
 // Map exits on exit tables planted in a synthetic ROM image: which entry is taken, every
-// byte an exit writes for the map loading, the order of the map-change calls, the return
+// byte an exit writes for the map loading and its map-change request, the return
 // point, and what keeps exits from being taken.
 #include <cstring>
 #include <map>
@@ -13,14 +13,17 @@
 
 namespace {
 
-using field_frame_test::Calls;
 using field_frame_test::FieldTest;
 using field_frame_test::kLeaderRecord;
 using field_frame_test::PlaceLeader;
 
 using Changes = std::map<uint32_t, uint8_t>;
 
-const std::vector<std::string> kExitCalls = {"FldRequestMapChange", "FldStoreCharacterPositions"};
+// The map change an exit asks for starts the fade-out at full brightness.
+constexpr uint32_t kFadeControl = 0x0200004A;
+constexpr uint32_t kBrightness = 0x0200004C;
+// The stored tile of the leader's character (2): the character positions were stored.
+constexpr uint32_t kLeaderStoredTile = 0x02001FD3 + 2 * (field_frame_test::kLeaderOffset / 41);
 
 constexpr uint16_t kMap = 5;
 constexpr uint16_t kLastMap = 8;
@@ -61,8 +64,10 @@ protected:
     static void ClearExitOutputs() {
         for (uint32_t a : {0x02001F64u, 0x02001FC0u, 0x02001F60u, 0x02001F66u, 0x0200001Au, 0x02000026u, 0x02000028u})
             EmuMapWrite16(a, 0);
-        for (uint32_t a : {0x02000743u, 0x02000744u, 0x02000745u, 0x020011FAu, 0x02000084u, 0x0200078Eu})
+        for (uint32_t a : {0x02000743u, 0x02000744u, 0x02000745u, 0x020011FAu, 0x02000084u, 0x0200078Eu, kFadeControl,
+                           kBrightness})
             EmuMapWrite8(a, 0);
+        EmuMapWrite16(kLeaderStoredTile, 0);
     }
 
     RomImageSandbox rom_;
@@ -70,6 +75,9 @@ protected:
 };
 
 Changes Word(uint32_t address, uint16_t v) { return {{address, uint8_t(v)}, {address + 1, uint8_t(v >> 8)}}; }
+// The writes of the map-change request and of the stored character positions.
+Changes MapChangeAsked() { return {{kFadeControl, 0x90}, {kBrightness, 0xF0}}; }
+Changes PositionsStored(uint8_t x, uint8_t y) { return {{kLeaderStoredTile, x}, {kLeaderStoredTile + 1, y}}; }
 // The expected writes from zeroed places (a zero written there is no change).
 Changes Merge(std::initializer_list<Changes> parts) {
     Changes out;
@@ -91,11 +99,11 @@ TEST_F(FieldExitsTest, ShortExitToAFieldMapWritesItsArrivalAndAsksForTheMapChang
     PlantShortExits(kLastMap, {{kMap, {{3, 3, 0x0004, 1, 1}, {10, 7, 0xEC10, 0x21, 0x22}}}});
     const Changes got = Check();
     EXPECT_EQ(got, Merge({Word(0x0200078E, 1), Word(0x02001F64, 0xEC10), Word(0x02001FC0, 0x2221),
-                          {{0x02000743, 2}, {0x02000745, 0x08}, {0x02000744, 2}, {0x020011FA, 0x80}, {0x02000084, 1}}}));
-    EXPECT_EQ(Calls(kExitCalls), (std::vector<std::string>{"FldRequestMapChange", "FldStoreCharacterPositions"}));
+                          {{0x02000743, 2}, {0x02000745, 0x08}, {0x02000744, 2}, {0x020011FA, 0x80}, {0x02000084, 1}},
+                          MapChangeAsked(), PositionsStored(10, 7)}));
 
     // Mode 1 without bit 10, facing from bits 12-13, no flag without bit 11.
-    wram::kExitLatch.Set(0);
+    wram::kMapLoadPending.Set(0);
     PlantShortExits(kLastMap, {{kMap, {{10, 7, 0x1003, 4, 5}}}});
     Check();
     EXPECT_EQ(wram::kDestinationMap.Get(), 0x1003);
@@ -107,8 +115,7 @@ TEST_F(FieldExitsTest, ShortExitToAFieldMapWritesItsArrivalAndAsksForTheMapChang
 TEST_F(FieldExitsTest, ShortExitToTheWorldMapWritesTheWorldArrival) {
     PlantShortExits(kLastMap, {{kMap, {{10, 7, 0x0802, 0x40, 0x41}}}});
     EXPECT_EQ(Check(), Merge({Word(0x0200078E, 1), Word(0x02001F64, 0x0802), Word(0x02001F60, 0x4140),
-                              {{0x02000084, 1}}}));
-    EXPECT_EQ(Calls(kExitCalls), (std::vector<std::string>{"FldStoreCharacterPositions", "FldRequestMapChange"}));
+                              {{0x02000084, 1}}, MapChangeAsked(), PositionsStored(10, 7)}));
 }
 
 TEST_F(FieldExitsTest, LongExitsWriteTheSameFieldsInTheirOwnOrder) {
@@ -117,16 +124,16 @@ TEST_F(FieldExitsTest, LongExitsWriteTheSameFieldsInTheirOwnOrder) {
     const Changes field = Check();
     EXPECT_EQ(field, Merge({{{0x0200078E, 1}}, Word(0x02001F64, 0x2410), Word(0x02001FC0, 0x2221),
                             {{0x02000743, 2}, {0x02000744, 2}, {0x020011FA, 0x80}, {0x02000084, 1},
-                             {0x0200001A, 4}, {0x02000026, 2}}}));
-    EXPECT_EQ(Calls(kExitCalls), (std::vector<std::string>{"FldStoreCharacterPositions", "FldRequestMapChange"}));
+                             {0x0200001A, 4}, {0x02000026, 2}},
+                            MapChangeAsked(), PositionsStored(10, 7)}));
 
     ClearExitOutputs();
     PlantLongExits(kLastMap, {{kMap, {{10, 5, 0x83, 0x0001, 0x30, 0x31}}}});
     const Changes world = Check();
     EXPECT_EQ(world, Merge({{{0x0200078E, 1}}, Word(0x02001F64, 0x0001), Word(0x02001F60, 0x3130),
-                            {{0x02000084, 1}, {0x0200001A, 3}, {0x02000026, 0}, {0x02000028, 2}}}));
+                            {{0x02000084, 1}, {0x0200001A, 3}, {0x02000026, 0}, {0x02000028, 2}},
+                            MapChangeAsked(), PositionsStored(10, 7)}));
     EXPECT_EQ(EmuMapRead8(0x0200078F), 0xAA);
-    EXPECT_EQ(Calls(kExitCalls), (std::vector<std::string>{"FldStoreCharacterPositions", "FldRequestMapChange"}));
 }
 
 TEST_F(FieldExitsTest, TheFirstMatchingShortEntryWins) {
@@ -135,7 +142,7 @@ TEST_F(FieldExitsTest, TheFirstMatchingShortEntryWins) {
                                {kMap + 1, {{10, 7, 0x0015, 0, 0}}}});
     Check();
     EXPECT_EQ(wram::kDestinationMap.Get(), 0x0013);
-    EXPECT_EQ(PendingCallCount("FldRequestMapChange"), 1);
+    EXPECT_EQ(EmuMapRead8(kFadeControl), 0x90) << "the map change is asked for";
 }
 
 TEST_F(FieldExitsTest, LongRowsAndColumnsCoverTheirTiles) {
@@ -149,7 +156,7 @@ TEST_F(FieldExitsTest, LongRowsAndColumnsCoverTheirTiles) {
         {0x82, 10, 6, false}, {0x82, 10, 7, true}, {0x82, 10, 9, true}, {0x82, 10, 10, false}, {0x82, 11, 8, false},
     };
     for (const Case& c : cases) {
-        wram::kExitLatch.Set(0);
+        wram::kMapLoadPending.Set(0);
         wram::kDestinationMap.Set(0);
         PlantLongExits(kLastMap, {{kMap, {{10, 7, c.span, 0x0020, 0, 0}}}});
         PlaceLeader(c.leaderX, c.leaderY);
@@ -162,9 +169,10 @@ TEST_F(FieldExitsTest, LongRowsAndColumnsCoverTheirTiles) {
 TEST_F(FieldExitsTest, ALongExitRunsFirstAndTheShortScanStillRuns) {
     PlantLongExits(kLastMap, {{kMap, {{9, 7, 0x02, 0x0030, 1, 1}}}});
     PlantShortExits(kLastMap, {{kMap, {{10, 7, 0x0031, 2, 2}}}});
-    Check();
-    EXPECT_EQ(Calls(kExitCalls), (std::vector<std::string>{"FldStoreCharacterPositions", "FldRequestMapChange",
-                                                           "FldRequestMapChange", "FldStoreCharacterPositions"}));
+    const Changes got = Check();
+    // Both exits ask for the map change and store the positions; the short one's arrival wins.
+    EXPECT_EQ(got.at(kFadeControl), 0x90);
+    EXPECT_EQ(got.at(kLeaderStoredTile), 10);
     EXPECT_EQ(wram::kDestinationMap.Get(), 0x0031);
     EXPECT_EQ(EmuMapRead16(0x02001FC0), 0x0202);
 }
@@ -244,8 +252,7 @@ TEST_F(FieldExitsTest, SavingTheReturnPointAndGoingBackToIt) {
     const Changes got = Check();
     EXPECT_EQ(got, Merge({{{0x0200078E, 1}}, Word(0x02001F64, 0xC805), {{0x02001F68, 0x83}}, {{0x02001F6B, 9}},
                           {{0x02000743, 0x83}, {0x02000745, 0x08}}, Word(0x02001F66, 0x0709),
-                          {{0x020011FA, 0x80}, {0x02000084, 1}}}));
-    EXPECT_EQ(Calls(kExitCalls), (std::vector<std::string>{"FldRequestMapChange", "FldStoreCharacterPositions"}));
+                          {{0x020011FA, 0x80}, {0x02000084, 1}}, MapChangeAsked(), PositionsStored(1, 1)}));
 }
 
 TEST_F(FieldExitsTest, ALongExitBackToAFieldMapTakesTheShortExitsSteps) {
@@ -257,8 +264,8 @@ TEST_F(FieldExitsTest, ALongExitBackToAFieldMapTakesTheShortExitsSteps) {
     PlantLongExits(kLastMap, {{kMap, {{10, 7, 0x00, 0x09FF, 0, 0}}}});
     EXPECT_EQ(Check(), Merge({{{0x0200078E, 1}, {0x02001F68, 0x80}, {0x02001F6C, 20}, {0x02000743, 0x80},
                                {0x02000745, 0x08}, {0x020011FA, 0x80}, {0x02000084, 1}},
-                              Word(0x02001F64, 0x0833), Word(0x02001F66, 20 | 20 << 8)}));
-    EXPECT_EQ(Calls(kExitCalls), (std::vector<std::string>{"FldRequestMapChange", "FldStoreCharacterPositions"}));
+                              Word(0x02001F64, 0x0833), Word(0x02001F66, 20 | 20 << 8), MapChangeAsked(),
+                              PositionsStored(10, 7)}));
 
     // The latch keeps the next frame from taking the exit again.
     EXPECT_TRUE(Check().empty());
@@ -281,11 +288,11 @@ TEST_F(FieldExitsTest, ReturnsToTheWorldMap) {
             PlantShortExits(kLastMap, {{kMap, {{10, 7, 0x05FF, 0, 0}}}});
         }
         // Facing away from direction 0, one tile down, and the world arrival from there.
+        // Only the long exit stores the character positions.
         EXPECT_EQ(Check(), Merge({{{0x0200078E, 1}, {0x02001F68, 0x82}, {0x02001F6C, 0x42}, {0x02000084, 1}},
-                                  Word(0x02001F64, 0x0401), Word(0x02001F60, 0x4240)}))
+                                  Word(0x02001F64, 0x0401), Word(0x02001F60, 0x4240), MapChangeAsked(),
+                                  isLong ? PositionsStored(10, 7) : Changes{}}))
             << (isLong ? "long" : "short");
-        EXPECT_EQ(Calls(kExitCalls), isLong ? (std::vector<std::string>{"FldStoreCharacterPositions", "FldRequestMapChange"})
-                                            : (std::vector<std::string>{"FldRequestMapChange"}));
     }
 }
 

@@ -12,8 +12,10 @@ namespace {
 using field_frame_test::Calls;
 using field_frame_test::FieldTest;
 
+// The colour fade shows itself by its last colour-math register, a running poison flash
+// by its mosaic lines.
 const std::vector<std::string> kPrepareSteps = {
-    "MapSetLayerScrollRegisters", "FldUpdateColourFade",         "FldUpdatePoisonFlash",
+    "MapSetLayerScrollRegisters", "GfxSetColorMathRegD",         "NFldApplyMosaicToLines",
     "NFldLatchFrameDisplay",      "NFldWindowHideLayer3Inside",  "NFldWindowHideLayer3Outside",
     "NFldWindowEffectsEverywhere", "NFldApplyLineEffects",
 };
@@ -65,6 +67,8 @@ TEST_F(FieldFrameServicesTest, PrepareFillsTheWindowsThatAreOnInOrderBeforeTheLi
         wram::kCircleMaskFlags.Set(circle ? 0x80 : 0x7F);  // bits 0-6 alone fill nothing
         wram::kEventFlash.Set(flash ? 0x01 : 0x00);
         wram::kWaveMode.Set(beam ? 0x20 : 0xDF);
+        wram::kFlashSpeed.Set(1);  // a poison flash runs
+        wram::kFlashLevel.Set(0x1000);
         EmuMapWrite8(kEmuNmitimen, 0);
 
         FldPrepareFrame();

@@ -21,6 +21,9 @@ using field_frame_test::kLeaderRecord;
 using field_frame_test::PlaceLeader;
 using Names = std::vector<std::string>;
 
+// The fade control byte that the map-change request of a menu request sets.
+constexpr uint32_t kFadeControl = 0x0200004A;
+
 const Names kIdle = {"UiNaviHintOpen",          "UiNaviHintApplyVisibility", "UiDashShoesOpen",
                      "UiDashShoesUpdate",       "UiFieldMenuIconKeepEnabled", "UiFieldMenuIconIsPressed",
                      "UiFieldMenuIconOpen",     "UiFieldMenuIconSetMode",     "UiFieldMenuIconClearPressed"};
@@ -113,8 +116,9 @@ TEST_F(FieldIconsTest, TheMenuButtonAsksForTheMenuWithoutReopeningTheIcon) {
     FldMenuOpenedByTouch = 1;
     wram::kHeldButtons.Set(0x0040);
     EXPECT_EQ(Frame(), (Names{"UiNaviHintOpen", "UiNaviHintApplyVisibility", "UiDashShoesOpen", "UiDashShoesUpdate",
-                              "UiClearFlags", "FldRequestMapChange", "UiFieldMenuIconClearPressed"}));
+                              "UiClearFlags", "UiFieldMenuIconClearPressed"}));
     EXPECT_EQ(Arg("UiClearFlags"), 3);
+    EXPECT_EQ(EmuMapRead8(kFadeControl), 0x90) << "the menu request fades the field out";
     EXPECT_EQ(wram::kMainMenuRequest.Get(), 1);
     EXPECT_EQ(FldMenuOpenedByTouch, 0);
     EXPECT_EQ(FldIconHoldFrames, 3);
@@ -129,8 +133,9 @@ TEST_F(FieldIconsTest, ATapOnTheIconAsksForTheMenu) {
     FldUpdateFieldIcons();
     EXPECT_EQ(AllCalls(), (Names{"UiNaviHintOpen", "UiNaviHintApplyVisibility", "UiDashShoesOpen", "UiDashShoesUpdate",
                               "UiFieldMenuIconKeepEnabled", "UiFieldMenuIconIsPressed", "UiClearFlags",
-                              "FldRequestMapChange", "UiFieldMenuIconClearPressed"}));
+                              "UiFieldMenuIconClearPressed"}));
     EXPECT_EQ(wram::kMainMenuRequest.Get(), 1);
+    EXPECT_EQ(EmuMapRead8(kFadeControl), 0x90) << "the menu request fades the field out";
     EXPECT_EQ(FldMenuOpenedByTouch, 1);
 }
 
@@ -205,6 +210,15 @@ protected:
         std::error_code ignored;
         std::filesystem::remove(AppLocalSavePath("data"), ignored);
     }
+    // Character 0's party byte differs from its stored copy in bits 3-4: a save first stores
+    // the party bytes, which puts the object's bits beside the stored bits 3-4.
+    static constexpr uint32_t kPartyByte0 = 0x02000867;
+    static constexpr uint32_t kStoredPartyByte0 = 0x02001850;
+    static void MarkPartyBytes() {
+        EmuMapWrite8(kPartyByte0, 0x41);
+        EmuMapWrite8(kStoredPartyByte0, 0x18);
+    }
+    static bool PartyBytesStored() { return EmuMapRead8(kStoredPartyByte0) == 0x59; }
     static void Arm(uint8_t request, uint8_t cause) {
         FldAutoSaveArmed = 1;
         FldAutoSaveRequest = request;
@@ -217,9 +231,10 @@ protected:
 TEST_F(FieldIconsSaveTest, APendingSaveIsWrittenOnceOnAnIdleFrame) {
     wram::kPlayHours.Set(12);
     Arm(1, 2);
+    MarkPartyBytes();
     Frame();
     EXPECT_TRUE(Saved());
-    EXPECT_EQ(PendingCallCount("FldStorePartyBytes"), 1);
+    EXPECT_TRUE(PartyBytesStored());
     EXPECT_EQ(FldAutoSaveArmed, 0);
     EXPECT_EQ(FldAutoSaveRequest, 0);
     EXPECT_EQ(FldAutoSaveCause, 0);
@@ -234,9 +249,10 @@ TEST_F(FieldIconsSaveTest, APendingSaveIsWrittenOnceOnAnIdleFrame) {
 TEST_F(FieldIconsSaveTest, OtherCausesDropTheRequestWithoutSaving) {
     for (uint8_t cause : {1, 3, 4, 5}) {
         Arm(1, cause);
+        MarkPartyBytes();
         Frame();
         EXPECT_FALSE(Saved()) << int(cause);
-        EXPECT_EQ(PendingCallCount("FldStorePartyBytes"), 0);
+        EXPECT_FALSE(PartyBytesStored()) << int(cause);
         EXPECT_EQ(FldAutoSaveArmed, 0);
         EXPECT_EQ(FldAutoSaveRequest, 0);
         EXPECT_EQ(FldAutoSaveCause, 0);
@@ -270,16 +286,17 @@ TEST_F(FieldIconsSaveTest, NothingIsSavedUnlessEverythingAsks) {
 TEST_F(FieldIconsSaveTest, AFailedWriteKeepsTheRequestForTheNextIdleFrame) {
     Arm(1, 0);
     SaveDeviceKind = 5;  // no device: the write fails
+    MarkPartyBytes();
     Frame();
     EXPECT_FALSE(Saved());
     EXPECT_EQ(FldAutoSaveArmed, 1);
     EXPECT_EQ(FldAutoSaveRequest, 1);
     EXPECT_EQ(FldAutoSaveCause, 0);
-    EXPECT_EQ(PendingCallLog().front().name, "FldStorePartyBytes");
+    EXPECT_TRUE(PartyBytesStored()) << "stored before the write was tried";
+    MarkPartyBytes();
     Frame();
-    Names retried = {"FldStorePartyBytes"};
-    retried.insert(retried.end(), kIdle.begin(), kIdle.end());
-    EXPECT_EQ(field_frame_test::Calls(retried), retried);  // the save path's own calls left out
+    EXPECT_TRUE(PartyBytesStored()) << "stored again for the retry";
+    EXPECT_EQ(field_frame_test::Calls(kIdle), kIdle);  // the save path's own calls left out
 
     SaveDeviceKind = 1;
     Frame();

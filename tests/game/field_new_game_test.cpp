@@ -66,12 +66,18 @@ TEST_F(NewGameTest, EveryNewGameByteFromPlantedRomBytes) {
     expectedZeroPage[0x47] = expectedZeroPage[0x58] = 0;
     expectedZeroPage[0xE5] = 3, expectedZeroPage[0xE6] = 0, expectedZeroPage[0xE7] = 0xFA;
     expectedZeroPage[0xE8] = 3, expectedZeroPage[0xE9] = 0;
+    // The event state reset: no wait, the level byte 0x80.
+    expectedZeroPage[0xE1] = 0, expectedZeroPage[0xE2] = 0x80, expectedZeroPage[0xE3] = expectedZeroPage[0xE4] = 0;
     const Bytes zeroPageAfter = Read(0x02000000, 256);
     for (uint32_t i = 0; i < 256; ++i) EXPECT_EQ(zeroPageAfter[i], expectedZeroPage[i]) << "zero page byte " << i;
 
-    const Names order = {"FldBuildObjectOffsetTable", "FldResetEventState", "FldClearEventFlags",
-                         "FldInitObjectFlags", "FldClearTreasureFlags", "MenuResetConfig"};
-    EXPECT_EQ(NamesAmong(order), order);
+    // The object offset table, the cleared event and treasure flags and the object flags
+    // from the image.
+    for (uint32_t i = 0; i < 49; ++i) ASSERT_EQ(R16(0x02000799 + 2 * i), 41 * i) << "object offset " << i;
+    EXPECT_EQ(R8(0x020005C4), 1) << "one event level";
+    EXPECT_EQ(Read(0x02001E80, 96), Bytes(96, 0));
+    EXPECT_EQ(Read(0x02001E40, 48), Bytes(48, 0));
+    EXPECT_EQ(Read(0x02001EE0, 128), RomImageSandbox::Read(0x0879C8B4, 128));
     EXPECT_EQ(ArgsOf("MenuResetConfig"), (std::vector<std::vector<int64_t>>{{-1}}));
 }
 
@@ -164,6 +170,9 @@ TEST_F(NewGameTest, RestoreAfterGameLoad) {
         W8(0x02001600 + 37 * c + 1, 0x80 + c);
         W8(Obj(41 * c, 21), 0x77);
         W8(Obj(41 * c, 22), 0x77);
+        W8(0x02001850 + c, 0x10 + c);    // the loaded party bytes
+        W8(0x02001F70 + c, 0x06);        // the stored graphic bits
+        W8(Obj(41 * c, 25), 0xF9);
     }
     W16(0x02001FA6, 164);
     W8(0x02001F68, 2);
@@ -176,15 +185,15 @@ TEST_F(NewGameTest, RestoreAfterGameLoad) {
         EXPECT_EQ(R8(Obj(41 * c, 21)), c == 4 ? 2 : 0);
         EXPECT_EQ(R8(Obj(41 * c, 22)), 0);
         EXPECT_EQ(R8(Obj(41 * c, 1)), 1);
+        EXPECT_EQ(R8(Obj(41 * c, 0)), 0x10 + c) << "party byte loaded";
+        EXPECT_EQ(R8(Obj(41 * c, 25)), 0xF7) << "graphic bits loaded";
     }
     EXPECT_EQ(R16(0x020007FB), 164);
     EXPECT_EQ(R8(0x02000743), 2);
     for (uint32_t a : {0x020007FDu, 0x020007FFu, 0x02000801u}) EXPECT_EQ(R16(a), 0x07D9) << std::hex << a;
     EXPECT_EQ(R8(0x020011FA), 0x80);
     EXPECT_EQ(R8(0x02000084), 1);
-    const Names order = {"FldLoadPartyBytes", "FldLoadCharacterGraphicBits", "ObjRebuildPartyObjectList",
-                         "FldResetCharacterObjectModes"};
-    EXPECT_EQ(NamesAmong(order), order);
+    EXPECT_EQ(PendingCallCount("ObjRebuildPartyObjectList"), 1);
 }
 
 TEST_F(NewGameTest, RestoreCharacterBlockCopies2560Bytes) {

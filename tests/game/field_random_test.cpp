@@ -343,8 +343,7 @@ TEST_F(StepEffectsTest, TheFieldSoundEffectSendsCommand24) {
     EXPECT_EQ(B(0x02001301), 0xC1);
     EXPECT_EQ(B(0x02001302), 0x80);
     EXPECT_EQ(B(0x02001300), 0);  // the processor clears the command byte once it is done
-    // Effect 0xC1 plays as sound 293.
-    EXPECT_EQ(Calls("GfxSubstituteEffectSound"), (std::vector<std::vector<int64_t>>{{293}}));
+    // Which sound an effect number plays is the sound bridge's mapping, tested with it.
 }
 
 }  // namespace

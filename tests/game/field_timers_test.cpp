@@ -66,6 +66,7 @@ TEST_F(TimerTest, NothingCountsOrExpiresWithoutTheFocus) {
 TEST_F(TimerTest, AnExpiredTimerStartsItsScriptOnce) {
     W16(0x02000082, 0x0010);
     Arm(1, 0, 0, 0x4321, 2);
+    W8(0x02000745, 1);  // the map's name plate is up
     FldCheckTimerExpiry();
     EXPECT_EQ(R16(0x020000E5), 0x4321);
     EXPECT_EQ(R8(0x020000E7), 0xFC);
@@ -79,7 +80,10 @@ TEST_F(TimerTest, AnExpiredTimerStartsItsScriptOnce) {
     EXPECT_EQ(R8(Obj(82, 21)), 4);
     EXPECT_EQ(R16(T(1, 3)), 0);
     EXPECT_EQ(R8(T(1, 5)), 0);
-    EXPECT_EQ(PendingCallCount("FldRestoreWindowLineTables"), 1);
+    // The window line tables are restored: the name plate goes.
+    EXPECT_EQ(R8(0x02000745), 0);
+    EXPECT_EQ(R8(0x020000CC), 9);
+    EXPECT_EQ(PendingCallCount("NFldRestoreAfterNamePlate"), 1);
     EXPECT_EQ(ArgsOf("UiSetFlags").back(), std::vector<int64_t>{16}) << "classified as a trigger start";
 
     SetIdleEvent();
@@ -135,32 +139,35 @@ TEST_F(TimerTest, TheLowerIndexFiresFirstTheOtherWaits) {
 }
 
 TEST_F(TimerTest, Map280FixUps) {
-    W16(0x02000082, 280);
-    Arm(0, 0, 0, 0x1234, 0);
-    PendingSetAnswer("EvtFindMapPosition", 1);
-    FldCheckTimerExpiry();
-    EXPECT_EQ(ArgsOf("EvtSetFlag"), (std::vector<std::vector<int64_t>>{{437}, {447}, {497}}));
-    EXPECT_EQ(ArgsOf("EvtFindMapPosition").front(), (std::vector<int64_t>{30, 40, 44})) << "list A at (40, 44)";
-    EXPECT_LT(IndexOf("EvtSetFlag"), IndexOf("UiClearFlags")) << "before the script starts";
-
-    // Set flags are not set again; flag 497 set and a list-D tile clears it.
-    PendingReset();
-    SetIdleEvent();
-    W8(0x02001E80 + 437 / 8, 1 << (437 & 7));
-    W8(0x02001E80 + 497 / 8, 1 << (497 & 7));
-    Arm(0, 0, 0, 0x1234, 0);
-    PendingSetAnswer("EvtFindMapPosition", 1);
-    FldCheckTimerExpiry();
-    EXPECT_EQ(ArgsOf("EvtSetFlag"), (std::vector<std::vector<int64_t>>{{447}}));
-    EXPECT_EQ(ArgsOf("EvtClearFlag"), (std::vector<std::vector<int64_t>>{{497}}));
-
-    // Other maps: no fix-ups.
-    PendingReset();
-    SetIdleEvent();
-    W16(0x02000082, 281);
-    Arm(0, 0, 0, 0x1234, 0);
-    FldCheckTimerExpiry();
-    EXPECT_EQ(PendingCallCount("EvtFindMapPosition"), 0);
+    // Flags 437, 447 and 497 by the leader's tile when a timer runs out on map 280.
+    constexpr uint32_t kFlags = 0x02001E80;
+    auto flag = [&](uint32_t n) { return (R8(kFlags + n / 8) >> (n & 7)) & 1; };
+    struct Case {
+        const char* where;
+        uint16_t map;
+        uint8_t x, y;
+        bool set497Before;
+        int f437, f447, f497;
+    } const cases[] = {
+        {"list A", 280, 40, 44, false, 1, 0, 0},   {"list B", 280, 35, 47, false, 0, 1, 0},
+        {"list C", 280, 25, 49, false, 0, 0, 1},   {"list D clears 497", 280, 53, 49, true, 0, 0, 0},
+        {"list D, 497 clear", 280, 53, 49, false, 0, 0, 0}, {"list C keeps 497", 280, 25, 49, true, 0, 0, 1},
+        {"elsewhere", 280, 10, 10, true, 0, 0, 1},  {"another map", 281, 40, 44, false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        SetIdleEvent();
+        for (uint32_t n : {437u, 447u, 497u}) W8(kFlags + n / 8, 0);
+        if (c.set497Before) W8(kFlags + 497 / 8, 1 << (497 & 7));
+        W16(0x02000082, c.map);
+        PlaceLeader(41, c.x, c.y);
+        Arm(0, 0, 0, 0x1234, 0);
+        FldCheckTimerExpiry();
+        EXPECT_EQ(R16(0x020000E5), 0x1234) << "the script starts";
+        EXPECT_EQ(flag(437), c.f437);
+        EXPECT_EQ(flag(447), c.f447);
+        EXPECT_EQ(flag(497), c.f497);
+    }
 }
 
 TEST_F(TimerTest, Map398FixUp) {

@@ -33,6 +33,7 @@ protected:
         GfxSetMosaicEventKey(nullptr);
         PlaceLeader(41, 7, 6);
         W16(0x02000082, 98);
+        W8(0x02000745, 1);  // the map's name plate is up until a script starts
     }
     void TearDown() override {
         rom_.reset();
@@ -69,13 +70,15 @@ protected:
         EXPECT_EQ(R16(Obj(41, 10)), 0);
         EXPECT_EQ(R16(Obj(41, 12)), 0);
         EXPECT_EQ(PendingCallCount("NFldFollowLeaderScroll"), 1);
-        EXPECT_EQ(PendingCallCount("FldRestoreWindowLineTables"), 1);
+        // The window line tables were restored: the name plate went.
+        EXPECT_EQ(R8(0x02000745), 0);
+        EXPECT_EQ(PendingCallCount("NFldRestoreAfterNamePlate"), 1);
     }
     static void ExpectNothingStarted() {
         EXPECT_EQ(R8(0x020000E7), 0xFA);
         EXPECT_EQ(R16(0x020000E5), 0);
         EXPECT_EQ(R8(0x0200078E), 0);
-        EXPECT_EQ(PendingCallCount("FldRestoreWindowLineTables"), 0);
+        EXPECT_EQ(R8(0x02000745), 1) << "the name plate stays";
     }
     std::unique_ptr<RomImageSandbox> rom_;
 };
@@ -114,6 +117,7 @@ TEST_F(TriggerTest, TheFixedTriggerOnMap385WinsOverTheRomTable) {
     SetIdleEvent();
     PlaceLeader(41, 7, 6);
     W16(0x02000082, 385);
+    W8(0x02000745, 1);
     PlantTable(384, {{0, 7, 6, 0x1111, 0}});
     FldCheckEventTriggers();
     ExpectNothingStarted();

@@ -150,7 +150,7 @@ TEST_P(EmuScreenSetupModes, SetModeLineTablesWindowAndDefaults) {
     EmuLineTables.scrollPresent = 1;
     EmuSetLineRecordSize(30);
     EmuObjSizeSelect = 2;
-    EmuMapWrite8(kEmuEndingStartScene, 0);  // other tests leave menu arguments there
+    EmuMapWrite8(wram::kMenuOperand.address, 0);  // other tests leave menu arguments there
     c.run();
     EXPECT_EQ(EmuScreenMode, c.mode);
     for (int bg = 0; bg < 4; ++bg) EXPECT_EQ(EmuDisplayDefaults.bgPriority[bg], c.priorities[bg]) << "BG" << bg;
@@ -177,12 +177,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(EmuScreenSetupTest, EndingSetupSwapsPrioritiesFromSceneForty) {
     EmuObjSizeSelect = 3;
-    EmuMapWrite8(kEmuEndingStartScene, 40);
+    EmuMapWrite8(wram::kMenuOperand.address, 40);
     EmuSetupEndingScreen();
     EXPECT_EQ(EmuDisplayDefaults.bgPriority[1], 2);
     EXPECT_EQ(EmuDisplayDefaults.bgPriority[2], 1);
     EXPECT_EQ(EmuObjSizeSelect, 0u);
-    EmuMapWrite8(kEmuEndingStartScene, 39);
+    EmuMapWrite8(wram::kMenuOperand.address, 39);
     EmuSetupEndingScreen();
     EXPECT_EQ(EmuDisplayDefaults.bgPriority[1], 1);
     EXPECT_EQ(EmuDisplayDefaults.bgPriority[2], 2);
@@ -467,7 +467,7 @@ protected:
         for (uint32_t a = 0x03007300; a < 0x03007380; ++a) EmuMapWrite8(a, 0);
         for (uint32_t a : {0x03007105u, 0x0300712Cu, 0x0300712Du, 0x03007130u, 0x03007131u, 0x0300720Cu})
             EmuMapWrite8(a, 0);
-        EmuMapWrite8(kEmuEndingStartScene, 0);
+        EmuMapWrite8(wram::kMenuOperand.address, 0);
         EmuSetCreditPageData(nullptr, 0);
         for (int b = 0; b < kEmuFinalBlockCount; ++b) EmuSetFinalScreenData(b, nullptr, 0);
         EmuResetCreditsText();
@@ -614,7 +614,7 @@ TEST_F(EmuSceneFloorTest, CreditShotsBlendTheSubScreen) {
     } const cases[] = {{1, 40, true}, {1, 138, true}, {1, 39, false}, {0, 40, false}};
     for (const Case& c : cases) {
         EmuDisplayDefaults.mode7Backdrop = c.backdrop;
-        EmuMapWrite8(kEmuEndingStartScene, c.scene);
+        EmuMapWrite8(wram::kMenuOperand.address, c.scene);
         EmuDisplayShadow::Write16(kShadowBldCnt, 0x1111);
         EmuDisplayShadow::Write16(kShadowBldAlpha, 0);
         EmuLineTables.windowPresent = 1;
@@ -755,7 +755,7 @@ TEST_F(EmuSceneFloorTest, DemoFloorSetupFillsTheTablesWithTheBackdropLayer) {
 // The opening's values: tables A = D = 0x100 + line, centre (256, 128), layer 1 at (0x80, 0).
 TEST_F(EmuSceneFloorTest, DemoFloorLinesFollowTheOpeningTables) {
     for (uint32_t i = 0; i < 224; ++i) {
-        Write16(kEmuDemoPerspectiveA + 2 * i, 0x100 + i);
+        Write16(wram::kSpriteTable + 2 * i, 0x100 + i);
         Write16(kEmuDemoPerspectiveB + 2 * i, 0);
         Write16(kEmuDemoPerspectiveC + 2 * i, 0);
         Write16(kEmuDemoPerspectiveD + 2 * i, 0x100 + i);
@@ -781,7 +781,7 @@ TEST_F(EmuSceneFloorTest, DemoFloorLinesFollowTheOpeningTables) {
 
     // Without the scroll table the update does nothing.
     EmuLineTables.scrollPresent = 0;
-    Write16(kEmuDemoPerspectiveA + 2 * 32, 7);
+    Write16(wram::kSpriteTable + 2 * 32, 7);
     EmuUpdateDemoFloor();
     EXPECT_EQ(f[0].pa, 0x120);
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "common/pending_call.h"
+#include "game/events/event_flags.h"
 #include "host/display.h"
 #include "host/pacing.h"
 #include "render/event_effects.h"
@@ -29,12 +30,22 @@ protected:
         GfxLeaveWorld3d();
         scene_.castle.state = WorldMap::cSinkCastle::kUp;
         scene_.castle.moving = 0;
+        ClearSceneFlags();
     }
     void TearDown() override {
         GfxLeaveWorld3d();
         GfxStopEventEffect();
         PendingReset();
         wram::kDestinationMap.Set(0);
+        ClearSceneFlags();
+    }
+    // The event flags the scene reads here: cell 61's replacement (68) and castle row 12
+    // of the first world (267).
+    static constexpr uint32_t kCell61Replacement = 68;
+    static constexpr uint32_t kCastleRow12 = 267;
+    static void ClearSceneFlags() {
+        EvtClearFlag(kCell61Replacement);
+        EvtClearFlag(kCastleRow12);
     }
     // Camera target so that map point (mx, mz) (map units) is the centre of the view.
     static void CentreOn(float mx, float mz) { GfxWorld3dSetTarget(-6 * mx, 0, -6 * mz); }
@@ -150,7 +161,7 @@ TEST_F(World3dTest, AReplacementFlagTakesEffectWhenTheCellComesIntoViewAgain) {
     CentreOn(120, 40);
     Frame();
     EXPECT_EQ(scene_.modelIndex[slot], slot);
-    PendingSetAnswer("EvtTestFlag", 1);
+    EvtSetFlag(kCell61Replacement);
     Frame();
     EXPECT_EQ(scene_.modelIndex[slot], slot);  // still in view: keeps its model
     CentreOn(0, 200);
@@ -216,7 +227,7 @@ TEST_F(World3dTest, CastleRowsFollowTheEventFlagsAndTheMovingByte) {
     scene_.UpdateVisibility();
     EXPECT_EQ(scene_.visible[12], 0);
     EXPECT_EQ(scene_.visible[13], 0);
-    PendingSetAnswer("EvtTestFlag", 1);
+    EvtSetFlag(kCastleRow12);
     scene_.UpdateVisibility();
     EXPECT_EQ(scene_.visible[12], 1);
     EXPECT_EQ(scene_.visible[13], 0);

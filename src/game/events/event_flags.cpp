@@ -93,7 +93,7 @@ void EvtSyncLeaderFlags() {
     uint8_t flags = static_cast<uint8_t>((wram::kEventFlags432.Get() & 0xF0) | (facing < 8 ? kBits[facing] : 0));
     wram::kEventFlags432.Set(flags);
     NFldTapToConfirm();
-    if (wram::kButtonsHeld.Get() & 0x80)
+    if (wram::kHeldButtons.Low().Get() & 0x80)
         flags |= 0x10;
     else
         flags &= 0xEF;

@@ -53,7 +53,7 @@ bool ReadyForCommand() {
         if (EmuMapReadByte(Record(y) + kRecordControl) & 0x0F) return false;
         wram::kEventWaitFlags.Set(flags & 0x7F);
     } else if (flags & 0x40) {
-        if (wram::kFieldFadeControl.Get() != 0) return false;
+        if (wram::kFadeControl.Get() != 0) return false;
         wram::kEventWaitFlags.Set(flags & 0xBF);
         return false;  // the next command runs in the next call
     } else if (flags & 0x20) {
@@ -65,7 +65,7 @@ bool ReadyForCommand() {
             return false;
         wram::kEventWaitFlags.Set(flags & 0xDF);
         const uint16_t zero = wram::kZeroWord.Get();
-        for (uint32_t i = 0; i < 6; ++i) EmuMapWrite16(wram::kLayerScrollSpeeds + 2 * i, zero);
+        for (uint32_t i = 0; i < 6; ++i) EmuMapWrite16(wram::kLayerExtraSpeeds + 2 * i, zero);
     }
     return true;
 }
@@ -97,7 +97,7 @@ EvtEnd RunObjectCommand() {
         const uint32_t copy = wram::kEventCommandByte.Get();
         uint32_t awaited = copy;
         if (copy >= kFirstListCommand) {
-            const uint32_t entry = EmuMapRead16(wram::kActiveObjectList + 2 * (copy - kFirstListCommand));
+            const uint32_t entry = EmuMapRead16(wram::kActiveLeader.address + 2 * (copy - kFirstListCommand));
             awaited = EvtDivide(entry, wram::kObjectRecordSize);
         }
         wram::kAwaitedObject.Set(awaited);
@@ -157,7 +157,7 @@ uint32_t EvtDivide(uint32_t dividend, uint32_t divisor) {
 }
 
 bool EvtPartyListMember(uint32_t k, uint32_t* offset) {
-    const uint32_t y = EmuMapRead16(wram::kActiveObjectList + 2 * k);
+    const uint32_t y = EmuMapRead16(wram::kActiveLeader.address + 2 * k);
     if (y == kEvtEmptyEntry) return false;
     // Only a record's offset names an object; anything else would be written through.
     if (y % wram::kObjectRecordSize != 0 || y / wram::kObjectRecordSize > 49) return false;
@@ -208,8 +208,8 @@ int EvtBeforeCommandHook(int index) {
 int EvtRunEventScript() {
     EmuCountSceneFrame();
     wram::kEventCallCounter.Set(wram::kEventCallCounter.Get() + 1);
-    if (wram::kExitLatch.Get() == 0 &&
-        (wram::kPartyObjectRebuild.Get() != 0 || (wram::kEventCallCounter.Get() & 3) == 0))
+    if (wram::kMapLoadPending.Get() == 0 &&
+        (wram::kAfterBattle.Get() != 0 || (wram::kEventCallCounter.Get() & 3) == 0))
         ObjRebuildPartyObjectList();
     const uint16_t wait = wram::kEventWaitCounter.Get();
     if (wait != 0) {

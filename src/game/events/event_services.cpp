@@ -59,7 +59,7 @@ void EvtResolveCharacterArgument() {
 
 void EvtFindFreePartyOrder() {
     const uint8_t party = static_cast<uint8_t>(emu::Get<8>(emu::kA));
-    wram::kPartyNumberScratch.Set(party);
+    wram::kScratch1A.Set(party);
     auto taken = [party](uint8_t order) {
         for (uint32_t i = 0; i < kCharacterObjects; ++i) {
             const uint8_t b = EmuMapReadByte(Record(wram::kObjectRecordSize * i) + kRecordPartyByte);
@@ -81,8 +81,8 @@ void EvtFindFreePartyOrder() {
 void EvtClearPartySlotsFrom() {
     const uint32_t y = emu::Get<16>(emu::kY);
     for (uint32_t s = 0; s < 4; ++s) {
-        if (EmuMapRead16(wram::kPartySlots + 2 * s) != y) continue;
-        for (; s < 4; ++s) EmuMapWrite16(wram::kPartySlots + 2 * s, kEvtNoObject);
+        if (EmuMapRead16(wram::kFirstPartySlot.address + 2 * s) != y) continue;
+        for (; s < 4; ++s) EmuMapWrite16(wram::kFirstPartySlot.address + 2 * s, kEvtNoObject);
         return;
     }
 }
@@ -141,12 +141,12 @@ void EvtStartMessageWindow() {
 }
 
 void EvtStopScreenEffectEntries() {
-    for (uint32_t e = 0; e < 4; ++e) EmuMapWriteByte(wram::kScreenEffectEntries + 4 * e + 2, 0);
+    for (uint32_t e = 0; e < 4; ++e) EmuMapWriteByte(wram::kMapSprites + 4 * e + 2, 0);
 }
 
 void EvtRunOptimumEquipment() {
     // The menu operand byte: the ending reads its start scene from the same byte.
-    const uint8_t character = EmuMapReadByte(kEmuEndingStartScene);
+    const uint8_t character = EmuMapReadByte(wram::kMenuOperand.address);
     bool inParty = false;
     for (uint32_t s = 0; s < 4; ++s) inParty |= EmuMapReadByte(wram::kPartySlotBytes + s) == character;
     if (!inParty) return;  // the pick is defined only for a character in the party slots

@@ -3,6 +3,7 @@
 #include "game/events/event_flags.h"
 #include "game/events/event_script.h"
 #include "game/events/wram.h"
+#include "game/field/field_game.h"
 #include "machine/cpu_ops.h"
 #include "machine/port_bridges.h"
 
@@ -38,12 +39,12 @@ EvtEnd JumpTo(uint32_t target) {
     return EvtEnd::WaitCheck;
 }
 
-uint8_t Argument(uint32_t n) { return EmuMapReadByte(wram::kEventArguments + n - 1); }
+uint8_t Argument(uint32_t n) { return EmuMapReadByte(wram::kEventArgument1.address + n - 1); }
 
-// FldSplitBitIndex of game code: Y = n >> 3, X = n & 7, A kept.
+// The bit number in A through the field's split: Y = n >> 3, X = n & 7, A = n & 7.
 void SplitBitIndex(uint32_t n) {
-    emu::Put<16>(emu::kY, n >> 3);
-    emu::Put<16>(emu::kX, n & 7);
+    emu::Put<16>(emu::kA, n);
+    FldSplitBitIndex();
 }
 
 uint8_t BitMask(uint32_t n) { return static_cast<uint8_t>(1u << (n & 7)); }
@@ -139,7 +140,7 @@ EvtEnd EvtCmdCallRepeat() {
 EvtEnd EvtCmdChoiceJump() {
     const uint32_t y = (3u * wram::kMessageChoice.Get() + 1) & 0xFF;
     const uint8_t low = EvtScriptByte(y), high = EvtScriptByte(y + 1), bank = EvtScriptByte(y + 2);
-    wram::kChoiceTargetScratch.Set(high << 8 | low);
+    wram::kScratch1E.Set(high << 8 | low);
     wram::kMessageChoice.Set(0);
     return JumpTo(EvtTargetAddress(low, high, bank));
 }
@@ -168,7 +169,7 @@ EvtEnd EvtCmdClearStateBit() {
 }
 
 EvtEnd EvtCmdFlagLoopEnd() {
-    const uint32_t n = wram::kEventArgumentWord.Get();
+    const uint32_t n = wram::kEventArgument1.Word().Get();
     SplitBitIndex(n);
     const uint32_t depth = wram::kEventStackDepth.Get();
     if (!HoldsEntry(depth)) return EvtEndEvent();

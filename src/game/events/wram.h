@@ -1,14 +1,16 @@
 // Named places of work RAM that the event script interpreter keeps: its pointer, wait
 // state and argument copies in the zero page, the call stack, and the few field places it
-// reads or writes itself. Places other subsystems name (the current map, the party, the
-// object records, the leader byte of the event flags, ...) keep their names from
-// machine/wram.h.
+// reads or writes itself. Places other subsystems name keep their names: the current map,
+// the party, the object records, the event script pointer, the leader byte of the event
+// flags in machine/wram.h; the buttons, fades, exit and layer places of the field engine in
+// game/field/wram.h, included here.
 #pragma once
 
 #include <cstdint>
 
-#include "machine/memory_map.h"
+#include "game/field/wram.h"
 #include "host/wram.h"
+#include "machine/memory_map.h"
 #include "machine/wram.h"
 
 namespace wram {
@@ -16,15 +18,9 @@ namespace wram {
 inline constexpr EmuByte kEventWaitFlags{0x020000E1};    // bit 7 object, 6 map load, 5 scroll target
 inline constexpr EmuByte kAwaitedObject{0x020000E2};     // object whose action script bit 7 waits for
 inline constexpr EmuWord kEventWaitCounter{0x020000E3};  // interpreter calls still to skip
-// The event script pointer: game address of the next command (low, high, bank).
-inline constexpr EmuByte kEventAddressLow{0x020000E5};
-inline constexpr EmuByte kEventAddressMid{0x020000E6};
-inline constexpr EmuByte kEventAddressHigh{0x020000E7};
 inline constexpr EmuWord kEventStackDepth{0x020000E8};   // 3 x entries; 0: empty
 inline constexpr EmuByte kEventCommandByte{0x020000EA};  // the command (object commands: the object)
-inline constexpr uint32_t kEventArguments = 0x020000EB;  // arguments 1-5
-inline constexpr EmuByte kEventArgument1{0x020000EB};
-inline constexpr EmuWord kEventArgumentWord{0x020000EB};  // arguments 1 and 2
+inline constexpr EmuByte kEventArgument1{0x020000EB};  // arguments 1-5 follow; Word(): arguments 1 and 2
 
 // ---- the event call stack ------------------------------------------------------------------
 // Entry k (depth offset o = 3k): return address at kEventReturnAddresses + o - 3, repeat
@@ -32,19 +28,17 @@ inline constexpr EmuWord kEventArgumentWord{0x020000EB};  // arguments 1 and 2
 inline constexpr uint32_t kEventReturnAddresses = 0x02000594;
 inline constexpr uint32_t kEventRepeatCounts = 0x020005C4;
 inline constexpr uint32_t kEventLoopStarts = 0x020005F1;
+// Entry 0, the level a started event runs on: its return address (offset word, bank byte)
+// and its repeat count.
+inline constexpr EmuWord kEventReturnOffset0{kEventReturnAddresses};
+inline constexpr EmuByte kEventReturnBank0{kEventReturnAddresses + 2};
+inline constexpr EmuByte kEventRepeatCount0{kEventRepeatCounts};
 
 // ---- other places the interpreter reads or writes ---------------------------------------------
 inline constexpr EmuWord kZeroWord{0x02000000};           // the field's constant 0x0000
 inline constexpr EmuWord kOnesWord{0x02000002};           // the field's constant 0xFFFF
 inline constexpr EmuWord kCommandScratch{0x0200002A};     // cleared before every command
 inline constexpr EmuByte kEventCallCounter{0x02000047};   // +1 at every interpreter call
-inline constexpr EmuByte kFieldFadeControl{0x0200004A};   // non-zero while a field fade runs
-inline constexpr EmuByte kPartyObjectRebuild{0x02000058}; // rebuild the party list at every call
-inline constexpr EmuByte kExitLatch{0x02000084};          // set while a map change is taken
-inline constexpr EmuByte kButtonsHeld{0x02000006};        // the held button word's low byte
-inline constexpr EmuByte kLayer1TileX{0x02000541};
-inline constexpr EmuByte kLayer1TileY{0x02000542};
-inline constexpr uint32_t kLayerScrollSpeeds = 0x02000547;  // six 16-bit words, two a layer
 inline constexpr EmuByte kScrollTargetX{0x02000557};
 inline constexpr EmuByte kScrollTargetY{0x02000558};
 inline constexpr uint32_t kLayerRefreshStates = 0x0200055A;  // three bytes: 0 idle, 5 held
@@ -52,13 +46,8 @@ inline constexpr EmuByte kMessageWindowState{0x02000568};
 inline constexpr EmuByte kMessageChoice{0x0200056E};      // the answer chosen in the last message
 inline constexpr EmuByte kPartyRebuildRequest{0x02000798};  // no command runs while set
 inline constexpr EmuWord kMessageNumber{0x020000D0};
-inline constexpr EmuByte kPartyNumberScratch{0x0200001A};
-inline constexpr EmuWord kChoiceTargetScratch{0x0200001E};  // the choice jump's low and high bytes
 inline constexpr uint32_t kPartySlotBytes = 0x02000069;     // four character ids, in party order
-inline constexpr uint32_t kPartySlots = 0x020007FB;         // four record offsets (kFirstPartySlot first)
-inline constexpr uint32_t kActiveObjectList = 0x02000803;   // record offsets; entry 0 the leader
 inline constexpr uint32_t kObjectSlotTable = 0x020010F7;    // 24 record offsets; 0x07B0 free
-inline constexpr uint32_t kScreenEffectEntries = 0x02000763;  // four 4-byte entries
 inline constexpr uint32_t kStateBits = 0x02001DC9;          // the state bit array
 inline constexpr uint32_t kGameStateBackup = 0x0200AC8E;  // 2560 bytes: a copy of the game block
 inline constexpr uint32_t kGameStateSize = 2560;

@@ -98,7 +98,7 @@ int FldEnterWorldMap() {
     EmuMapWrite8(kEmuDivisor, wram::kObjectRecordSize);
     EmuHardwareDivide();
     const uint16_t character = EmuMapRead16(kEmuQuotient);
-    wram::kWorldLeaderGraphic.Set(EmuMapRead8(wram::kCharacterGraphicBits + character) >> 1);
+    wram::kWorldLeaderGraphic.Set(EmuMapRead8(wram::kStoredGraphicBits + character) >> 1);
 
     emu::PushReg<16>(emu::kA);
     emu::PushReg<16>(emu::kX);
@@ -133,11 +133,11 @@ int FldEnterWorldMap() {
 
     wram::kWindowColourIndex.Set(wram::kConfigByte1.Get() & 0x07);
 
-    const uint16_t destination = wram::kDestination.Get();
+    const uint16_t destination = wram::kDestinationMap.Get();
     wram::kScratch1E.Set(destination);
     const uint16_t map = destination & 0x01FF;
-    wram::kDestination.Set(map);
-    wram::kDestinationTileX.Set(wram::kDestinationMapTileX.Get());
+    wram::kDestinationMap.Set(map);
+    wram::kDestinationTileX.Set(wram::kMapLoadPosition.Low().Get());
     wram::kDestinationTileY.Set(wram::kDestinationMapTileY.Get());
     for (const WorldMapEntry& e : kWorldMapEntries) {
         if (e.map != map) continue;
@@ -147,14 +147,14 @@ int FldEnterWorldMap() {
     }
 
     const uint8_t options = static_cast<uint8_t>(wram::kScratch1E.Get() >> 8);
-    wram::kEntryFacing.Set((options & 0x30) >> 4);
-    wram::kEntryBit11.Set(options & 0x08);
+    wram::kArrivalFacing.Set((options & 0x30) >> 4);
+    wram::kArrivalFlag.Set(options & 0x08);
 
     const uint16_t resumeOffset = wram::kResumeEventOffset.Get();
     const uint8_t resumeBank = wram::kResumeEventBank.Get();
     fld::SetEventPointer(resumeOffset, resumeBank);
     if (fld::EventIsIdle()) {
-        wram::kEventCallStackPointer.Set(0x0000);
+        wram::kEventStackDepth.Set(0x0000);
         wram::kMapEntryFlags.Set(0x80);
     }
     EmuSetA(0);
@@ -171,8 +171,8 @@ void FldStartBattle() {
 
     const uint16_t leader = fld::LeaderOffset();
     wram::kSavedLeader.Set(leader);
-    wram::kSavedFacing.Set(EmuMapRead8(fld::ObjectByte(leader, fld::kObjFacing)));
-    wram::kBattleB2Copy.Set(EmuMapRead8(wram::kMaskFlagB2));
+    wram::kReturnFacing.Set(EmuMapRead8(fld::ObjectByte(leader, fld::kObjFacing)));
+    wram::kArrivalMode.Set(EmuMapRead8(wram::kMaskFlagB2));
     NFldSnapshotVisibleTiles();
 
     emu::Push<8>(EmuFlags);
@@ -204,8 +204,8 @@ void FldPlayBattleTransition() {
     NFldBuildSpriteList();
     while (NFldStepBattleTransition() != 0) {
         EmuEndFrame(1);
-        FldAnimateMapTiles();
-        FldRunVBlankWork();
+        FldAnimateTiles();
+        FldUpdateAfterFrame();
         FldPrepareFrame();
         NFldBuildSpriteList();
     }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "game/events/wram.h"  // the interpreter's call stack and wait state
 #include "game/field/wram.h"
 #include "machine/bank.h"
 #include "machine/cpu_state.h"
@@ -45,10 +46,10 @@ inline constexpr uint32_t kObjFacing = 24;
 // Entry 0 of the event call stack, the level-1 byte and the call-stack pointer: the
 // interpreter starts the script at level 1.
 inline void ArmEventCallStack() {
-    wram::kEventCallStackOffset.Set(0x0000);
-    wram::kEventCallStackBank.Set(EventScriptBank());
+    wram::kEventReturnOffset0.Set(0x0000);
+    wram::kEventReturnBank0.Set(EventScriptBank());
     wram::kEventLevel1.Set(1);
-    wram::kEventCallStackPointer.Set(0x0003);
+    wram::kEventStackDepth.Set(0x0003);
 }
 
 }  // namespace fld

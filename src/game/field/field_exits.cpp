@@ -69,14 +69,14 @@ void ReturnBranch(uint16_t destination, ExitKind kind) {
         // and the character positions the exit would be taken again every frame and the
         // map load, which waits for the latch, would never run.
         wram::kMapLoadPosition.Set(savedPosition);
-        wram::kMapEntryMode.Set(kFieldEntry);
-        wram::kExitLatch.Set(1);
+        wram::kMapEntryFlags.Set(kFieldEntry);
+        wram::kMapLoadPending.Set(1);
         FldRequestMapChange();
         FldStoreCharacterPositions();
         return;
     }
     wram::kWorldArrivalPosition.Set(savedPosition);
-    wram::kExitLatch.Set(1);
+    wram::kMapLoadPending.Set(1);
     if (kind == ExitKind::Long) FldStoreCharacterPositions();
     FldRequestMapChange();
 }
@@ -99,26 +99,26 @@ void TakeExit(uint16_t destination, uint16_t arrival, ExitKind kind) {
         wram::kArrivalMode.Set((destination & kArrivalMode2) != 0 ? 2 : 1);
         if (kind == ExitKind::Short) {
             FldRequestMapChange();
-            wram::kMapEntryMode.Set(kFieldEntry);
-            wram::kExitLatch.Set(1);
+            wram::kMapEntryFlags.Set(kFieldEntry);
+            wram::kMapLoadPending.Set(1);
             FldStoreCharacterPositions();
         } else {
-            wram::kExitLatch.Set(1);
+            wram::kMapLoadPending.Set(1);
             FldStoreCharacterPositions();
             FldRequestMapChange();
-            wram::kMapEntryMode.Set(kFieldEntry);
+            wram::kMapEntryFlags.Set(kFieldEntry);
         }
         return;
     }
     wram::kWorldArrivalPosition.Set(arrival);
-    wram::kExitLatch.Set(1);
+    wram::kMapLoadPending.Set(1);
     FldStoreCharacterPositions();
     FldRequestMapChange();
 }
 
 // Does a long entry's row or column hold the leader's tile?
 bool LongEntryMatches(uint32_t entry) {
-    wram::kExitDeltaX.Set(0);
+    wram::kScratch26.Set(0);
     wram::kExitDeltaY.Set(0);
     const uint8_t x = EmuMapRead8(entry);
     const uint8_t y = EmuMapRead8(entry + 1);
@@ -126,10 +126,10 @@ bool LongEntryMatches(uint32_t entry) {
     const uint8_t leaderX = wram::kPartyTileX.Get();
     const uint8_t leaderY = wram::kPartyTileY.Get();
     const uint8_t length = span & 0x7F;
-    wram::kExitSpanLength.Set(length);
+    wram::kScratch1A.Word().Set(length);
     if ((span & kColumnBit) == 0) {
         if (y != leaderY || leaderX < x) return false;
-        EmuMapWrite8(wram::kExitDeltaX.address, leaderX - x);
+        EmuMapWrite8(wram::kScratch26.address, leaderX - x);
         return static_cast<uint8_t>(x + length) >= leaderX;
     }
     if (x != leaderX || leaderY < y) return false;
@@ -155,7 +155,7 @@ void FldCheckExtendedExits() {
 }
 
 void FldCheckTileExits() {
-    const bool blocked = wram::kExitLatch.Get() != 0 || wram::kMainMenuRequest.Get() != 0 ||
+    const bool blocked = wram::kMapLoadPending.Get() != 0 || wram::kMainMenuRequest.Get() != 0 ||
                          wram::kExitBlock.Get() != 0 || wram::kBattleRequest.Get() != 0;
     const uint32_t leader = LeaderRecord();
     const bool betweenTiles = (EmuMapRead8(leader + wram::kRecordXPixel) & 0x0F) != 0 ||

@@ -1,18 +1,46 @@
-// The field engine: the game's top loop.
+// The field engine: the game's top loop, the frame services and the field rules.
+//
+// Translated routines take no arguments and work on the emulated registers; each comment
+// says what a routine reads from and leaves in them where callers rely on it.
 #pragma once
 
 #include <cstdint>
 
+// ---- the top loop and its port-side state -------------------------------------------------
 extern "C" {
 void FldRunGame();
-// Copy work RAM 0x02000000-0x020000FF to its backup at 0x02001200, and back.
-void FldSaveZeroPage();
-void FldRestoreZeroPage();
-// The party bytes of the character objects 0-15 into the character party bytes at
-// 0x02001850 (keeping their bits 3-4), and back.
-void FldStorePartyBytes();
-void FldLoadPartyBytes();
+
+// Port-side bytes of the field loop (host memory, outside the emulated map).
+extern uint8_t FldSoftResetArmed;        // set and cleared by event commands
+extern uint8_t FldMapJustLoaded;         // 1 for the frame in which a map was loaded
+extern uint8_t FldAutoSaveArmed;         // 1 when the map was entered without the main menu
+// The pending automatic save: 0 none, 1 field, 2 field then world map, 3 world-map travel
+// (the kind passed to AppSaveGlobalData).
+extern uint8_t FldAutoSaveRequest;
+extern uint8_t FldAutoSaveCause;         // what the last event or hand-off allows the save (0 to 5)
+extern uint8_t FldLastMenuType;          // type byte of the last menu request
+extern uint8_t FldSnapshotAfterWorldMap; // 1 after a return from the world map
+extern uint8_t FldMainMenuVisited;       // 1 after the main menu ran
+
+// 1 when the field is idle enough to arm the automatic save, and then arms it.
+void FldCheckAutoSavePoint();
 }
+
+// Where the top loop goes on after one of its steps.
+enum class FldNext { Frame, MapCycle, GameStart };
+
+// The steps of FldRunGame, for tests: the game start, the map cycle start, and one field
+// frame (with the hand-offs it runs) answering where the loop continues.
+void FldGameStart();
+void FldMapCycleStart();
+FldNext FldRunFieldFrame();
+
+// The wait while the window lacks the focus: pumps host events until the focus comes
+// back or a shut-down begins. The pump is injectable (null restores the default, which
+// pumps and then sleeps a moment so that the wait does not spin a core).
+using FldPumpFn = void (*)();
+void FldSetFocusPump(FldPumpFn pump);
+void FldWaitForFocus();
 
 // ---- the frame services, the button map, the play-time clock, exits and field icons ----
 extern "C" {
@@ -52,15 +80,8 @@ void FldUpdateFieldIcons();
 extern uint8_t FldIconHoldFrames;
 // 1 when the last menu request came from a tap on the icon, 0 from the menu button.
 extern uint8_t FldMenuOpenedByTouch;
-
-// Host bytes of the top loop: the map was loaded this frame; the map was entered without
-// the main menu in between; the pending automatic save (0 none, else the kind passed to
-// AppSaveGlobalData); what the last event or hand-off allows the save (0 to 5).
-extern uint8_t FldMapJustLoaded;
-extern uint8_t FldAutoSaveArmed;
-extern uint8_t FldAutoSaveRequest;
-extern uint8_t FldAutoSaveCause;
 }
+
 // ---- field rules: translated routines that work on the emulated registers ----------------
 extern "C" {
 // Random sources: A (8-bit) := the next entry of the random table; X kept.
@@ -90,6 +111,7 @@ void FldSetSlotCount();
 void FldGetMaxHp();
 void FldLearnLevelAbilities();
 void FldUpdatePartyEquipFlags();
+// A = bit number: Y = A >> 3, X = A & 7, A = A & 7.
 void FldSplitBitIndex();
 
 // Layer scrolling, shake and map sprites.
@@ -97,9 +119,10 @@ void FldUpdateLayerScroll();
 void FldUpdateScreenShake();
 void FldPlaceMapSprites();
 
-// Party objects and game-state copies.
-void FldLoadPartyBytes();
+// Party objects and game-state copies. The party bytes of the character objects 0-15 go
+// into the character party bytes at 0x02001850 (keeping their bits 3-4), and back.
 void FldStorePartyBytes();
+void FldLoadPartyBytes();
 void FldLoadCharacterMapWords();
 void FldStoreCharacterPositions();
 void FldLoadCharacterGraphicBits();
@@ -120,40 +143,12 @@ void FldRestoreWindowLineTables();
 // The event start: the script at bank 0xFA, `offset` runs from the next frame on. The
 // caller then sets up the object the script acts on.
 void FldStartEventScript(uint16_t offset);
-// ---- the top loop and its port-side state -------------------------------------------------
-extern "C" {
-// Port-side bytes of the field loop (host memory, outside the emulated map).
-extern uint8_t FldSoftResetArmed;        // set and cleared by event commands
-extern uint8_t FldMapJustLoaded;         // 1 for the frame in which a map was loaded
-extern uint8_t FldAutoSaveRequest;       // 0 none, 1 field, 2 field then world map, 3 world-map travel
-extern uint8_t FldLastMenuType;          // type byte of the last menu request
-extern uint8_t FldSnapshotAfterWorldMap; // 1 after a return from the world map
-extern uint8_t FldAutoSaveCause;         // 0 to 5
-extern uint8_t FldMainMenuVisited;       // 1 after the main menu ran
-extern uint8_t FldAutoSaveArmed;         // 1 when the map was entered without the main menu
-
-// 1 when the field is idle enough to arm the automatic save, and then arms it.
-void FldCheckAutoSavePoint();
-}
-
-// Where the top loop goes on after one of its steps.
-enum class FldNext { Frame, MapCycle, GameStart };
-
-// The steps of FldRunGame, for tests: the game start, the map cycle start, and one field
-// frame (with the hand-offs it runs) answering where the loop continues.
-void FldGameStart();
-void FldMapCycleStart();
-FldNext FldRunFieldFrame();
-
-// The wait while the window lacks the focus: pumps host events until the focus comes
-// back or a shut-down begins. The pump is injectable (null restores the default, which
-// pumps and then sleeps a moment so that the wait does not spin a core).
-using FldPumpFn = void (*)();
-void FldSetFocusPump(FldPumpFn pump);
-void FldWaitForFocus();
 
 // ---- the game-mode bracket and the hand-offs --------------------------------------------------
 extern "C" {
+// Copy work RAM 0x02000000-0x020000FF to its backup at 0x02001200, and back; X = 0x100.
+void FldSaveZeroPage();
+void FldRestoreZeroPage();
 // Blanks the screen, ends one frame, stops interrupts; leaves A = 0.
 void FldBlankScreenAndStopInterrupts();
 // Runs the world map; 0, or -1 when the world map asked for a restart (A holds it too).
@@ -162,15 +157,16 @@ int FldEnterWorldMap();
 void FldStartBattle();
 // The sound and screen transition before a field battle.
 void FldPlayBattleTransition();
+}
 
 // ---- new game, game load and event start --------------------------------------------------
+extern "C" {
 void FldClearWorkRam();
 void FldInitNewGame();
 void FldLoadChosenGame();
 void FldRestoreAfterGameLoad();
 void FldRestoreCharacterBlock();
 }
-
 
 // ---- field event triggers ---------------------------------------------------------------------
 extern "C" {
@@ -195,41 +191,13 @@ void FldUpdateTimerDisplay();
 void FldIsTimerShown();
 }
 
-// ---- the field's other routines the loop calls (pending until they are built) ----------------
+// ---- routines of the loop that are not built yet (pending.cpp) -------------------------------
 extern "C" {
-void FldSetUpPadMapping();
-void FldPlaceLeaderAtEntry();
-void FldPrepareFrame();
-void FldAnimateMapTiles();
-void FldRunVBlankWork();
-void FldUpdateScreenShake();
 void FldRunEffectSlots();
-void FldCheckTileExits();
-void FldCheckRandomEncounter();
-void FldUpdateWindowState();
-void FldStepWindowLineTables();
-void FldUpdateLayerScroll();
 void FldUpdateLayer1Strips();
 void FldUpdateLayer2Strips();
 void FldUpdateLayer3Strips();
 void FldBuildInitialLayerStrips();
-void FldPlaceMapSprites();
-void FldUpdatePartyChange();
-void FldUpdateFieldIcons();
 int FldLoadSavedGame();   // 0, or -1: restart the game
 void FldOpenMainMenu();
-void FldStorePartyBytes();
-void FldStoreCharacterGraphicBits();
-void FldStoreCharacterPositions();
-void FldLoadPartyBytes();
-void FldLoadCharacterMapWords();
-void FldLoadCharacterGraphicBits();
-void FldPlaySoundEffect();  // the effect number in A (8-bit)
-void FldBuildObjectOffsetTable();
-void FldResetEventState();
-void FldClearEventFlags();
-void FldInitObjectFlags();
-void FldClearTreasureFlags();
-void FldResetCharacterObjectModes();
-void FldRestoreWindowLineTables();
 }

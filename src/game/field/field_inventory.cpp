@@ -2,6 +2,7 @@
 #include "game/battle/battle_rules.h"
 #include "game/field/field_game.h"
 #include "game/field/wram.h"
+#include "host/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/item_scratch.h"
 #include "screens/field_overlays.h"
@@ -81,9 +82,9 @@ void FldSetSlotCount() {
 }
 
 void FldGetMaxHp() {
-    const uint32_t record = wram::kCharacterRecordBase + emu::Get<16>(emu::kY);
+    const uint32_t record = wram::kGameBlock + emu::Get<16>(emu::kY);
     const uint32_t v = EmuMapRead16(record + 11) & 0x3FFF;
-    wram::kMaxHpResult.Set(v);
+    wram::kScratch1E.Set(v);
     wram::kMaxHpHalf.Set(v >> 1);
     wram::kMaxHpQuarter.Set(v >> 2);
     wram::kMaxHpEighth.Set(v >> 3);
@@ -94,11 +95,11 @@ void FldGetMaxHp() {
         case 3: hp = v + (v >> 3); break;
         default: break;
     }
-    wram::kMaxHpResult.Set(hp > kMaxHpCap ? kMaxHpCap : hp);
+    wram::kScratch1E.Set(hp > kMaxHpCap ? kMaxHpCap : hp);
 }
 
 void FldLearnLevelAbilities() {
-    const uint32_t record = wram::kCharacterRecordBase + emu::Get<16>(emu::kY);
+    const uint32_t record = wram::kGameBlock + emu::Get<16>(emu::kY);
     const uint8_t level = EmuMapRead8(record + 8);
     switch (EmuMapRead8(record)) {
         case 0: LearnSpells(kSpellLevelsChar0, wram::kSpellTableChar0, level); break;

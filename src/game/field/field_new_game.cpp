@@ -91,7 +91,7 @@ void FldInitNewGame() {
 
     FldStartEventScript(kNewGameScript);
     EmuMapWrite8(fld::ObjectByte(0, fld::kObjSavedControl), 2);
-    wram::kNewGameClearC.Set(0);
+    wram::kEventCallCounter.Set(0);
 
     FldSaveZeroPage();
     EmuInitWindowColourSets();
@@ -129,7 +129,7 @@ void FldRestoreAfterGameLoad() {
     const uint16_t leader = wram::kSavedLeader.Get();
     wram::kFirstPartySlot.Set(leader);
     EmuMapWrite8(fld::ObjectByte(leader, fld::kObjControl), 2);
-    wram::kEntryFacing.Set(wram::kSavedFacing.Get());
+    wram::kArrivalFacing.Set(wram::kReturnFacing.Get());
     FldLoadCharacterGraphicBits();
 
     wram::kPartySlot1.Set(kEmptyPartySlot);
@@ -144,7 +144,7 @@ void FldRestoreAfterGameLoad() {
 
 void FldRestoreCharacterBlock() {
     AppRestoreSramBlocks();
-    Copy(wram::kCharacterBlockSource, wram::kGameBlock, kCharacterBlockBytes);
+    Copy(wram::kGameStateBackup, wram::kGameBlock, kCharacterBlockBytes);
 }
 
 }  // extern "C"

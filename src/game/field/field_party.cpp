@@ -1,6 +1,7 @@
 // The characters as field objects and as game state: copies between the two, the resets
 // of a new game, the object offset table, and the party-change button.
 #include "game/field/field_game.h"
+#include "game/events/wram.h"
 #include "game/field/wram.h"
 #include "game/objects/party_objects.h"
 #include "machine/bank.h"
@@ -93,17 +94,17 @@ void FldBuildObjectOffsetTable() {
 void FldResetEventState() {
     const uint8_t bank = static_cast<uint8_t>(EmuAddressToBank(kEventScriptBankAddress));
     wram::kEventWaitCounter.Set(0);
-    wram::kEventCallStackPointer.Set(0);
-    wram::kEventScriptOffset.Set(0);
-    wram::kEventScriptBank.Set(bank);
-    wram::kEventCallStackOffset.Set(0);
-    wram::kEventCallStackBank.Set(bank);
-    wram::kEventLevel0Count.Set(1);
-    wram::kEventByteE2.Set(0x80);
-    wram::kEventByteE1.Set(0);
+    wram::kEventStackDepth.Set(0);
+    wram::kEventAddressLow.Word().Set(0);
+    wram::kEventAddressHigh.Set(bank);
+    wram::kEventReturnOffset0.Set(0);
+    wram::kEventReturnBank0.Set(bank);
+    wram::kEventRepeatCount0.Set(1);
+    wram::kAwaitedObject.Set(0x80);
+    wram::kEventWaitFlags.Set(0);
 }
 
-void FldClearEventFlags() { Fill(wram::kEventFlagBytes, 96, 0); }
+void FldClearEventFlags() { Fill(kEmuEventFlags, 96, 0); }
 
 void FldClearTreasureFlags() { Fill(wram::kTreasureFlagBytes, 48, 0); }
 
@@ -114,8 +115,8 @@ void FldInitObjectFlags() {
 void FldUpdatePartyChange() {
     bool offered = false;
     const bool available = (wram::kEventFlags456.Get() & 0x40) != 0 && wram::kMapLoadPending.Get() == 0 &&
-                           wram::kPartySwitchState.Get() == 0 && wram::kEventScriptOffset.Get() == 0 &&
-                           wram::kEventScriptBank.Get() == 0xFA;
+                           wram::kPartySwitchState.Get() == 0 && wram::kEventAddressLow.Word().Get() == 0 &&
+                           wram::kEventAddressHigh.Get() == 0xFA;
     if (available) {
         if (UiPartyChangeIsPressed() == 0) {
             UiPartyChangeSetAvailable(1);

@@ -59,10 +59,10 @@ void FldRandomWithOffsetA() { DrawWithOffset(wram::kRandomAIndex, wram::kRandomA
 void FldRandomWithOffsetB() { DrawWithOffset(wram::kRandomBIndex, wram::kRandomBOffset, 23); }
 
 void FldCheckRandomEncounter() {
-    if (wram::kMapLoadPending.Get() != 0 || wram::kNoEncounters.Get() != 0 ||
+    if (wram::kMapLoadPending.Get() != 0 || wram::kExitMarker.Low().Get() != 0 ||
         (wram::kEventFlags456.Get() & 0x20) != 0)
         return;
-    if (wram::kEventScriptOffset.Get() != 0 || wram::kEventScriptBank.Get() != 0xFA) return;  // an event runs
+    if (wram::kEventAddressLow.Word().Get() != 0 || wram::kEventAddressHigh.Get() != 0xFA) return;  // an event runs
     if ((wram::kMapEncounterFlags.Get() & 0x80) == 0) return;
     if (!LeaderOnTile()) return;
     if (wram::kStepFlag.Get() == 0) return;
@@ -71,7 +71,7 @@ void FldCheckRandomEncounter() {
 
     const uint16_t map = wram::kCurrentMap.Get();
     const uint8_t rateClass = (EmuMapRead8(kMapRateClasses + (map >> 2)) >> (2 * (map & 3))) & 3;
-    wram::kEncounterRateClass.Set(rateClass);
+    wram::kScratch1A.Set(rateClass);
     const uint16_t rate = kEncounterRates[(wram::kEquipFlags.Get() & 3) * 4 + rateClass];
     if (rate == 0) return;
     const uint32_t counter = uint32_t{wram::kEncounterCounter.Get()} + rate;
@@ -90,7 +90,7 @@ void FldCheckRandomEncounter() {
     wram::kFormationNumber.Set(EmuMapRead16(kFormationTable + x));
     wram::kBattleBackground.Set(wram::kMapBattleBackground.Get() & 0x7F);
     wram::kBattleByte3.Set(0);
-    wram::kBattleEntryTile.Set(EmuMapRead16(wram::kLayerTileCounters));
+    wram::kMapLoadPosition.Set(EmuMapRead16(wram::kLayer1TileX.address));
     EmuMapWrite16(wram::kDestinationTileX.address, EmuMapRead16(wram::kPartyTileX.address));
     wram::kBattleByte4.Set((wram::kEventFlags696.Get() & 0x10) >> 1);
     wram::kEncounterCount.Set(wram::kEncounterCount.Get() + 1);
@@ -98,7 +98,7 @@ void FldCheckRandomEncounter() {
     const uint32_t leader = LeaderRecord();
     EmuMapWrite16(leader + 10, 0);
     EmuMapWrite16(leader + 12, 0);
-    for (uint32_t i = 0; i < 6; ++i) EmuMapWrite16(wram::kLayerBaseSpeeds + 2 * i, 0);
+    for (uint32_t i = 0; i < 6; ++i) EmuMapWrite16(wram::kWorldPlayerHeading.address + 2 * i, 0);
 
     FldStartEventScript(kEncounterScript);
     EmuMapWrite8(leader + 22, EmuMapRead8(leader + 21));

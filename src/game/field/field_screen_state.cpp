@@ -2,6 +2,7 @@
 // entry tile, window colours and the message window, the colour-maths fade, the poison
 // flash, and the LZSS call of translated code.
 #include "game/field/field_game.h"
+#include "game/events/wram.h"
 #include "game/field/wram.h"
 #include "game/worldmap/world_travel.h"
 #include "machine/cpu_ops.h"
@@ -111,7 +112,7 @@ void FldUpdatePoisonFlash() {
         uint16_t level = static_cast<uint16_t>(wram::kFlashLevel.Get() - decrement);
         if ((level & 0x8000) != 0) {
             level = 0;
-            wram::kFlashSpeedWord.Set(0);
+            wram::kFlashSpeed.Word().Set(0);
         }
         wram::kFlashLevel.Set(level);
         // The level comes from work RAM: anything past the table's end takes its last entry.

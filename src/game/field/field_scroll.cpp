@@ -19,8 +19,8 @@ struct LayerScrollChannel {
 };
 
 constexpr LayerScrollChannel Channel(uint32_t k, uint32_t stripFlag) {
-    return {wram::kLayerBaseSpeeds + 2 * k, wram::kLayerExtraSpeeds + 2 * k, wram::kLayerPositions + 4 * k,
-            wram::kLayerTileCounters + k, stripFlag};
+    return {wram::kWorldPlayerHeading.address + 2 * k, wram::kLayerExtraSpeeds + 2 * k, wram::kLayerPositions + 4 * k,
+            wram::kLayer1TileX.address + k, stripFlag};
 }
 
 // The strip flags of the y channels come before those of the x channels.
@@ -66,7 +66,7 @@ extern "C" {
 void FldUpdateLayerScroll() {
     for (const LayerScrollChannel& c : kScrollChannels) {
         const uint16_t v = static_cast<uint16_t>(EmuMapRead16(c.baseSpeed) + EmuMapRead16(c.extraSpeed));
-        wram::kMaxHpResult.Set(v);
+        wram::kScratch1E.Set(v);
         if (v == 0) continue;
         const uint32_t position = EmuMapRead32(c.position);
         // One crossing at most per channel and frame: speeds stay below 16 pixels.

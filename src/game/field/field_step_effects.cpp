@@ -2,6 +2,7 @@
 // field's sound effect.
 #include "game/field/field_game.h"
 #include "game/field/wram.h"
+#include "host/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/dma.h"
 #include "render/mosaic.h"
@@ -29,13 +30,13 @@ void FldApplyPartyStepEffects() {
         const uint8_t party = EmuMapRead8(wram::kPartyBytes + i);
         if ((party & 0x40) == 0 || (party & 0x07) != wram::kCurrentParty.Get()) continue;
         const uint32_t y = wram::kCharacterRecordSize * i;
-        const uint32_t record = wram::kCharacterRecordBase + y;
+        const uint32_t record = wram::kGameBlock + y;
         const uint32_t status = EmuMapRead8(record + 20);
         if ((status & kNoHealing) == 0 &&
             (EmuMapRead8(record + 35) == kHealingItem || EmuMapRead8(record + 36) == kHealingItem)) {
             emu::Put<16>(emu::kY, y);
             FldGetMaxHp();
-            const uint32_t max = wram::kMaxHpResult.Get();
+            const uint32_t max = wram::kScratch1E.Get();
             const uint32_t hp = EmuMapRead16(record + 9) + (EmuMapRead8(record + 28) >> 2);
             EmuMapWrite16(record + 9, hp >= max ? max : hp);
         }
@@ -44,8 +45,8 @@ void FldApplyPartyStepEffects() {
             wram::kFlashLevel.Set(0x0F00);
             emu::Put<16>(emu::kY, y);
             FldGetMaxHp();
-            const uint32_t damage = wram::kMaxHpResult.Get() >> 5;
-            wram::kMaxHpResult.Set(damage);
+            const uint32_t damage = wram::kScratch1E.Get() >> 5;
+            wram::kScratch1E.Set(damage);
             GfxSetMosaicState(1);
             GfxLoadMosaicEffect();
             const uint32_t hp = EmuMapRead16(record + 9);

@@ -82,7 +82,7 @@ FldNext EnterWorldMapFromField() {
 FldNext RunBattleFromField() {
     wram::kBattleRequest.Set(0);
     FldStartBattle();
-    if (wram::kStepUsed.Get() == 0 && (wram::kFieldConditions2.Get() & 0x20) == 0 &&
+    if (wram::kExitMarker.Low().Get() == 0 && (wram::kEventFlags456.Get() & 0x20) == 0 &&
         !IsNoSaveMap(wram::kCurrentMap.Get()))
         FldAutoSaveRequest = 1;
     return FldNext::MapCycle;
@@ -116,7 +116,7 @@ FldNext OpenMainMenuFromField() {
     wram::kMenuId.Set(0);
     wram::kScratch1A.Set(wram::kEventFlags440.Get() & 0x80);
     // The menu argument (the byte the ending also reads as its first scene).
-    EmuMapWrite8(kEmuEndingStartScene, (wram::kPartyGroupBits.Get() & 0x03) | wram::kScratch1A.Get());
+    EmuMapWrite8(wram::kMenuOperand.address, (wram::kWaveMode.Get() & 0x03) | wram::kScratch1A.Get());
     FldOpenMainMenu();
     AppClearTouches();
     FldAutoSaveCause = 3;
@@ -143,7 +143,7 @@ FldNext OpenMainMenuFromField() {
 
 // Steps 3 to 7 of the map load; the world map instead when the destination is below 3.
 bool LoadMapOrEnterWorldMap(FldNext* next) {
-    const uint16_t map = wram::kDestination.Get() & 0x03FF;
+    const uint16_t map = wram::kDestinationMap.Get() & 0x03FF;
     EmuSetX(map);
     FldAutoSaveArmed = FldMainMenuVisited == 0 ? 1 : 0;
     FldMainMenuVisited = 0;
@@ -161,7 +161,7 @@ bool LoadMapOrEnterWorldMap(FldNext* next) {
     if (GfxGetMapId() == kMapPlacedAtEntry) FldPlaceLeaderAtEntry();
     if (FldAutoSaveCause == 1) FldAutoSaveCause = 0;
     GfxReleaseStepFlashPicture();
-    UiDashShoesSetFieldCondition((wram::kFieldConditions.Get() & 0x02) == 0 ? 1 : 0);
+    UiDashShoesSetFieldCondition((wram::kEventFlags448.Get() & 0x02) == 0 ? 1 : 0);
     return true;
 }
 
@@ -219,11 +219,11 @@ void FldGameStart() {
     FldClearWorkRam();
     wram::kZeroWord.Set(0x0000);
     wram::kOnesWord.Set(0xFFFF);
-    FldSetUpPadMapping();
+    FldSetUpButtonMap();
 
     wram::kDestinationTileX.Set(8);
     wram::kDestinationTileY.Set(8);
-    wram::kDestination.Set(0x0003);
+    wram::kDestinationMap.Set(0x0003);
     wram::kNewGameClearB.Set(0);
     wram::kNewGameClearA.Set(0);
     wram::kMapEntryFlags.Set(0x40);
@@ -243,7 +243,7 @@ void FldMapCycleStart() {
 FldNext FldRunFieldFrame() {
     FldMapJustLoaded = 0;
 
-    if (FldSoftResetArmed != 0 && (wram::kResetControl.Get() & 0x40) == 0 && (wram::kButtonsLow.Get() & 0x80) != 0) {
+    if (FldSoftResetArmed != 0 && (wram::kResetControl.Get() & 0x40) == 0 && (wram::kHeldButtons.Low().Get() & 0x80) != 0) {
         FldSoftResetArmed = 0;
         return FldNext::GameStart;
     }
@@ -256,8 +256,8 @@ FldNext FldRunFieldFrame() {
     FldPrepareFrame();
     NFldBuildSpriteList();
     EmuEndFrame(1);
-    FldAnimateMapTiles();
-    FldRunVBlankWork();
+    FldAnimateTiles();
+    FldUpdateAfterFrame();
     FldUpdateScreenShake();
     FldRunEffectSlots();
 
@@ -311,7 +311,7 @@ void FldCheckAutoSavePoint() {
     if (wram::kBattleRequest.Get() != 0 || wram::kMainMenuRequest.Get() != 0 || wram::kFadeControl.Get() != 0 ||
         wram::kMapLoadPending.Get() != 0 || wram::kPartySwitchState.Get() != 0)
         return;
-    if (FldMapJustLoaded != 0 || (wram::kFieldConditions.Get() & 0x04) != 0) return;
+    if (FldMapJustLoaded != 0 || (wram::kEventFlags448.Get() & 0x04) != 0) return;
     if (IsNoSaveMap(wram::kCurrentMap.Get())) return;
     if (!fld::EventIsIdle()) return;
     // The first idle frame after a menu other than the main menu only forgets its type.

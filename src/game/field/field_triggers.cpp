@@ -113,7 +113,7 @@ void PointEventAt(uint16_t offset, uint8_t bankByte) {
 void StartTriggeredEvent() {
     const uint16_t leader = fld::LeaderOffset();
     EmuMapWrite8(fld::ObjectByte(leader, fld::kObjEventByte), 0);
-    wram::kStepUsed.Set(1);
+    wram::kExitMarker.Low().Set(1);
     fld::ArmEventCallStack();
     const uint32_t control = fld::ObjectByte(leader, fld::kObjControl);
     EmuMapWrite8(fld::ObjectByte(leader, fld::kObjSavedControl), EmuMapRead8(control));

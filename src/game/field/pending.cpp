@@ -4,9 +4,6 @@
 #include "machine/cpu_state.h"
 
 extern "C" {
-void FldSetUpPadMapping() { PendingCall("FldSetUpPadMapping", 0); }
-void FldAnimateMapTiles() { PendingCall("FldAnimateMapTiles", 0); }
-void FldRunVBlankWork() { PendingCall("FldRunVBlankWork", 0); }
 void FldRunEffectSlots() { PendingCall("FldRunEffectSlots", 0); }
 void FldUpdateLayer1Strips() { PendingCall("FldUpdateLayer1Strips", 0); }
 void FldUpdateLayer2Strips() { PendingCall("FldUpdateLayer2Strips", 0); }
@@ -14,8 +11,4 @@ void FldUpdateLayer3Strips() { PendingCall("FldUpdateLayer3Strips", 0); }
 void FldBuildInitialLayerStrips() { PendingCall("FldBuildInitialLayerStrips", 0); }
 int FldLoadSavedGame() { return static_cast<int>(PendingCall("FldLoadSavedGame", 0)); }
 void FldOpenMainMenu() { PendingCall("FldOpenMainMenu", 0); }
-}
-
-extern "C" {
-// Storage owned by the top loop; it moves there when that is built.
 }

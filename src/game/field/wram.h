@@ -1,8 +1,9 @@
 // Named work-RAM places of the field engine. Places that other subsystems named first
 // keep their names (machine/wram.h: the current map, the party tile, the active leader,
-// the object records, the pad registers; render/wram.h: the circle-mask flags, the event
-// flash, the wave mode and phase, the event script pointer bytes, the mask bytes 0xB2
-// and 0xB8); include those headers for them.
+// the object records, the pad registers, the event script pointer bytes; render/wram.h:
+// the circle-mask flags, the event flash, the wave mode and phase, the mask bytes 0xB2
+// and 0xB8); include those headers for them. The event interpreter's own places (its wait
+// state, call stack and argument bytes) are in game/events/wram.h, which includes this one.
 #pragma once
 
 #include <cstdint>
@@ -22,17 +23,17 @@ inline constexpr EmuByte kFieldFrameCounterC{0x02000055};
 inline constexpr EmuByte kBattleRequest{0x02000056};
 inline constexpr EmuByte kMainMenuRequest{0x02000059};
 inline constexpr EmuByte kExitBlock{0x02000085};         // non-zero: no exit is taken
-inline constexpr EmuByte kFieldBusy{0x0200055E};
-inline constexpr EmuByte kMenuOperand{0x02000201};
 inline constexpr EmuByte kEventFlags448{0x02001EB8};     // event flags 448-455; bit 2 keeps the field busy
 
 // ---- map exits -------------------------------------------------------------------------------
 inline constexpr EmuWord kWorldArrivalPosition{0x02001F60};  // x low, y high
 inline constexpr EmuWord kMapLoadPosition{0x02001F66};     // the saved place on a return to a field map
 inline constexpr EmuByte kArrivalFacing{0x02000743};
-inline constexpr EmuByte kArrivalMode{0x02000744};         // 1, or 2
-inline constexpr EmuByte kArrivalFlag{0x02000745};         // 0 or 0x08
-inline constexpr EmuByte kMapEntryMode{0x020011FA};        // 0x80 for a field destination
+inline constexpr EmuByte kArrivalMode{0x02000744};         // 1, or 2; during a battle the copy of 0xB2
+// 0 or 0x08 (bit 11 of the exit word); nonzero while the map's name plate is up.
+inline constexpr EmuByte kArrivalFlag{0x02000745};
+// Set by a taken exit or trigger; its low byte also stops encounters and, after a battle,
+// the automatic save.
 inline constexpr EmuWord kExitMarker{0x0200078E};
 // The return point an exit may save and a later exit to map 0x1FF goes back to.
 inline constexpr EmuWord kReturnMap{0x02001F69};
@@ -41,8 +42,6 @@ inline constexpr EmuByte kReturnY{0x02001F6C};
 inline constexpr EmuByte kReturnMovement{0x02001FD2};      // the leader's byte +23; bits 0-1 a direction
 inline constexpr EmuByte kReturnFacing{0x02001F68};
 // Zero-page scratch of the long-exit scan.
-inline constexpr EmuWord kExitSpanLength{0x0200001A};
-inline constexpr EmuWord kExitDeltaX{0x02000026};
 inline constexpr EmuWord kExitDeltaY{0x02000028};
 // The exit tables of the ROM image: one offset word per map, then the entries.
 inline constexpr uint32_t kShortExitTable = 0x08735A9E;  // 6-byte entries
@@ -87,9 +86,7 @@ inline constexpr EmuByte kPlaySeconds{0x0200021D};
 inline constexpr EmuByte kPlayFrames{0x0200021E};
 
 // ---- the zero page -----------------------------------------------------------------------
-inline constexpr EmuByte kEncounterRateClass{0x0200001A};
 inline constexpr EmuByte kCharacterCounter{0x0200001B};
-inline constexpr EmuWord kMaxHpResult{0x0200001E};    // also the scroll step of a channel
 inline constexpr EmuWord kMaxHpHalf{0x02000020};
 inline constexpr EmuWord kMaxHpQuarter{0x02000022};   // its low byte: the shake intensity
 inline constexpr EmuWord kMaxHpEighth{0x02000024};
@@ -112,38 +109,25 @@ inline constexpr EmuByte kEncounterCount{0x0200078B};
 inline constexpr EmuByte kMapEncounterFlags{0x02000525};  // bit 7: encounters on this map
 inline constexpr EmuByte kMapBattleBackground{0x02000522};
 inline constexpr EmuByte kEquipFlags{0x020011DF};         // bits 0-1 rate mode, bit 5 dash shoes
-inline constexpr EmuByte kNoEncounters{0x0200078E};
 inline constexpr EmuByte kEventFlags456{0x02001EB9};      // event flags 456-463
 inline constexpr EmuByte kEventFlags696{0x02001ED7};      // event flags 696-703
 inline constexpr EmuByte kEventFlags704{0x02001ED8};      // event flags 704-711
 inline constexpr EmuByte kBattleBackground{0x020011E2};
 inline constexpr EmuByte kBattleByte3{0x020011E3};
 inline constexpr EmuByte kBattleByte4{0x020011E4};
-inline constexpr EmuWord kBattleEntryTile{0x02001F66};
 inline constexpr EmuByte kMapEntryFlags{0x020011FA};
-inline constexpr EmuByte kMapLoadPending{0x02000084};
+inline constexpr EmuByte kMapLoadPending{0x02000084};  // set while a map change is taken
 
 // ---- the event start ---------------------------------------------------------------------
-inline constexpr EmuWord kEventScriptOffset{0x020000E5};  // bytes named in render/wram.h too
-inline constexpr EmuByte kEventScriptBank{0x020000E7};
 inline constexpr EmuWord kEventStartOffset{0x020005F4};
 inline constexpr EmuByte kEventStartBank{0x020005F6};
-inline constexpr EmuWord kEventCallStackOffset{0x02000594};  // call-stack entry 0
-inline constexpr EmuByte kEventCallStackBank{0x02000596};
-inline constexpr EmuByte kEventStartRequest{0x020005C7};
-inline constexpr EmuWord kEventCallStackPointer{0x020000E8};
-inline constexpr EmuByte kEventByteE1{0x020000E1};
-inline constexpr EmuByte kEventByteE2{0x020000E2};
-inline constexpr EmuByte kEventLevel0Count{0x020005C4};
 
 // ---- character records and party bytes ---------------------------------------------------
-inline constexpr uint32_t kCharacterRecordBase = 0x02001600;  // 16 records of 37 bytes
 inline constexpr uint32_t kCharacterRecordSize = 37;
 inline constexpr uint32_t kPartyBytes = 0x02001850;           // bit 6 in a party, bits 0-2 its group
 
 // ---- party step effects and the poison flash ---------------------------------------------
 inline constexpr EmuByte kFlashSpeed{0x020011F0};      // cleared with 0x020011F1 as one word
-inline constexpr EmuWord kFlashSpeedWord{0x020011F0};
 inline constexpr EmuWord kFlashLevel{0x02000796};
 inline constexpr uint32_t kMosaicLineBytes = 0x0200823C;  // eight bytes, 4 apart
 
@@ -165,7 +149,6 @@ inline constexpr EmuByte kWindowAnimState{0x020000BA};
 inline constexpr EmuByte kWindowAnimStep{0x020000BB};
 inline constexpr EmuByte kWindowAnimFirstEntry{0x020000BC};
 inline constexpr EmuByte kWindowAnimVariant{0x02000564};
-inline constexpr EmuByte kMapNameRequest{0x02000745};    // nonzero while the name plate is up
 inline constexpr EmuWord kWindowColour{0x02001D55};
 inline constexpr uint32_t kPaletteBufferA = 0x02007200;  // palette 0 colours, two buffers
 inline constexpr uint32_t kPaletteBufferB = 0x02007400;
@@ -177,10 +160,11 @@ inline constexpr EmuByte kAbilityMaskChar2{0x02001CF7};
 inline constexpr EmuByte kAbilityMaskChar5{0x02001D28};
 
 // ---- layer scrolling, shake and map sprites ----------------------------------------------
-inline constexpr uint32_t kLayerBaseSpeeds = 0x02000073;   // six words
 inline constexpr uint32_t kLayerExtraSpeeds = 0x02000547;  // six words
 inline constexpr uint32_t kLayerPositions = 0x0200005B;    // six dwords
-inline constexpr uint32_t kLayerTileCounters = 0x02000541; // six bytes
+// Six tile counters, layer 1's x and y first (the event interpreter reads these two).
+inline constexpr EmuByte kLayer1TileX{0x02000541};
+inline constexpr EmuByte kLayer1TileY{0x02000542};
 inline constexpr EmuByte kShakeControl{0x0200074A};
 inline constexpr EmuByte kShakeAmplitude{0x0200074B};
 inline constexpr EmuWord kShakeOffsetLayer1{0x0200074C};
@@ -188,81 +172,68 @@ inline constexpr EmuWord kShakeOffsetLayer2{0x0200074E};
 inline constexpr EmuWord kShakeOffsetLayer3{0x02000750};
 inline constexpr EmuWord kSpriteShakeOffset{0x0200007F};
 inline constexpr uint32_t kMapSprites = 0x02000763;        // four entries {x, y, tile, attributes}
-inline constexpr uint32_t kSpriteTable = 0x02000300;       // {x, y, tile, attributes} records
 
 // ---- party objects and game-state copies -------------------------------------------------
 inline constexpr uint32_t kObjectOffsetTable = 0x02000799;  // 49 words
 inline constexpr uint32_t kStoredGraphicBits = 0x02001F70;
 inline constexpr uint32_t kStoredMapWords = 0x02001F81;
 inline constexpr uint32_t kStoredTiles = 0x02001FD3;        // {x, y} per character
-inline constexpr uint32_t kEventFlagBytes = 0x02001E80;     // 96 bytes
-inline constexpr uint32_t kTreasureFlagBytes = 0x02001E40;  // 48 bytes
+// 48 bytes; the achievements count the 320 flag bytes that start here.
+inline constexpr uint32_t kTreasureFlagBytes = 0x02001E40;
 inline constexpr uint32_t kObjectFlagBytes = 0x02001EE0;    // 128 bytes
 inline constexpr EmuByte kPartyChangeArmed{0x02000762};
 inline constexpr EmuByte kPadHigh{0x02000007};
-inline constexpr EmuByte kPartySwitchState{0x0200055E};
+inline constexpr EmuByte kPartySwitchState{0x0200055E};  // nonzero: the field is busy
 
 // ---- window line tables -------------------------------------------------------------------
 inline constexpr uint32_t kWindowLineTables = 0x02007B9C;  // eight tables, 0x5C apart
 inline constexpr uint32_t kSavedLinePointers = 0x02007E7D;  // eight copies, 0x5A apart
 
 // ---- the request bytes the field loop polls -------------------------------------------
-inline constexpr EmuByte kButtonsLow{0x02000006};      // bit 7: the soft-reset button
-inline constexpr EmuByte kAfterBattle{0x02000058};     // 1 after a battle
+// 1 after a battle; while set the event interpreter rebuilds the party list at every call.
+inline constexpr EmuByte kAfterBattle{0x02000058};
 inline constexpr EmuByte kLoadGameRequest{0x020011F1};
 inline constexpr EmuByte kMenuId{0x02000200};
-// The menu argument is the byte machine/wram.h names kEmuEndingStartScene (0x02000201).
+// The menu argument is the byte machine/wram.h names wram::kMenuOperand.address (0x02000201).
 inline constexpr EmuByte kMenuExitCode{0x02000205};    // also the slot and result of a game load
 inline constexpr EmuByte kLoadSlot{0x0200021F};        // slot to load plus one; 0 none
-inline constexpr EmuWord kDestination{0x02001F64};     // bits 0-9 the map; 0-2 the world map
-inline constexpr EmuByte kDestinationMapTileX{0x02001F66};
 inline constexpr EmuByte kDestinationMapTileY{0x02001F67};
 inline constexpr EmuByte kNewGameClearA{0x02001159};   // cleared at game start
 inline constexpr EmuByte kNewGameClearB{0x0200115A};
-inline constexpr EmuByte kNewGameClearC{0x02000047};   // cleared by the new game
 inline constexpr EmuByte kNewGameClearD{0x02000559};
-inline constexpr EmuByte kScratch1A{0x0200001A};       // zero-page scratch
-inline constexpr EmuWord kScratch1E{0x0200001E};       // zero-page scratch word
+// Zero-page scratch: the encounter rate class, the long-exit scan's span length (16 bits),
+// the party number of the interpreter's party commands.
+inline constexpr EmuByte kScratch1A{0x0200001A};
+// Zero-page scratch word: the computed maximum HP, the scroll step of a channel, the
+// choice jump's low and high bytes.
+inline constexpr EmuWord kScratch1E{0x0200001E};
 
 // ---- conditions of the automatic save and the soft reset ---------------------------------
-inline constexpr EmuByte kStepUsed{0x0200078E};        // set by a trigger; no save after a battle
 inline constexpr EmuByte kEventFlags440{0x02001EB7};   // bit 7: passed to the main menu
-inline constexpr EmuByte kFieldConditions{0x02001EB8}; // bit 1 dash-shoes condition, bit 2 no save point
-inline constexpr EmuByte kFieldConditions2{0x02001EB9};// bit 5 no save after a battle
 inline constexpr EmuByte kResetControl{0x02001EDF};    // bit 6: soft reset disabled
-inline constexpr EmuByte kPartyGroupBits{0x02000521};  // bits 0-1 passed to the main menu
 
 // ---- the event interpreter's entry state -------------------------------------------------
-// The script pointer itself is render/wram.h's kEventAddressLow (offset word) and
-// kEventAddressHigh (bank byte).
+// The script pointer itself is machine/wram.h's kEventAddressLow (its Word() the offset)
+// and kEventAddressHigh (the bank byte).
 inline constexpr EmuByte kEventLevel1{0x020005C7};
 inline constexpr EmuWord kCurrentObject{0x020000DA};          // record offset the interpreter handles
 
 // ---- the hand-offs -------------------------------------------------------------------------
 inline constexpr uint32_t kZeroPageBackup = 0x02001200;      // 256 bytes, one slot
 inline constexpr EmuWord kSavedLeader{0x02001FA6};
-inline constexpr EmuByte kSavedFacing{0x02001F68};
-inline constexpr EmuByte kBattleB2Copy{0x02000744};
 inline constexpr EmuByte kWorldLeaderType{0x020011FB};
 inline constexpr EmuByte kWorldLeaderGraphic{0x020011FC};
 inline constexpr EmuWord kResumeEventOffset{0x020011FD};     // resumed after the world map
 inline constexpr EmuByte kResumeEventBank{0x020011FF};
 inline constexpr EmuByte kWindowColourIndex{0x02000565};
-inline constexpr EmuByte kEntryFacing{0x02000743};
-inline constexpr EmuByte kEntryBit11{0x02000745};
 inline constexpr EmuByte kBattleOptions{0x0200078A};         // bit 6 no sound, bit 7 no transition
-inline constexpr uint32_t kCharacterGraphicBits = 0x02001F70;  // one byte a character
 
 // ---- new-game state -------------------------------------------------------------------------
 // The 16 character records of 37 bytes open host/wram.h's kGameBlock (0x02001600).
-inline constexpr uint32_t kCharacterBlockSource = 0x0200AC8E;   // 2560 bytes
 inline constexpr EmuWord kPartySlot1{0x020007FD};               // after kFirstPartySlot
 inline constexpr EmuWord kPartySlot2{0x020007FF};
 inline constexpr EmuWord kPartySlot3{0x02000801};
 
-// ---- event timers -------------------------------------------------------------------------
-// Four records of 6 bytes: flags, 16-bit frames left, 16-bit script offset, bank byte.
-// (The first flags byte is also machine/wram.h's kFieldSpriteFlags.)
-inline constexpr uint32_t kEventTimers = 0x02001188;
+// ---- event timers (the records are machine/wram.h's kEventTimers) --------------------------
 inline constexpr EmuByte kBattleTimerStatus{0x02001DD1};  // bit 5 expired, bit 6 timer 0 shown
 }  // namespace wram
