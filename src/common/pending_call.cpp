@@ -1,5 +1,6 @@
 #include "common/pending_call.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string_view>
@@ -8,6 +9,8 @@
 namespace {
 
 constexpr size_t kLogLimit = 65536;
+constexpr size_t kNameRoom = 63;
+constexpr size_t kArgumentRoom = 8;
 
 struct Answer {
     int64_t value = 0;
@@ -72,7 +75,14 @@ int64_t PendingCall(const char* name, int64_t neutral, std::initializer_list<int
     // so it keeps only the first calls after a reset (the counts go on).
     if (s.log.size() < kLogLimit) {
         if (s.spare.empty()) {
-            s.log.push_back(PendingCallRecord{*found->second.first, std::vector<int64_t>(args)});
+            // Room for any name and argument list a pending entry has, so that the record
+            // can be refilled by any later call without growing.
+            PendingCallRecord r;
+            r.name.reserve(std::max<size_t>(found->second.first->size(), kNameRoom));
+            r.name.assign(*found->second.first);
+            r.args.reserve(std::max<size_t>(args.size(), kArgumentRoom));
+            r.args.assign(args);
+            s.log.push_back(std::move(r));
         } else {
             s.log.push_back(std::move(s.spare.back()));
             s.spare.pop_back();
