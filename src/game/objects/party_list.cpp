@@ -115,6 +115,7 @@ void ObjRefreshPartyObjects() {
     const uint32_t x0 = obj::Get16(old, obj::kX);
     const uint32_t y0 = obj::Get16(old, obj::kY);
     uint32_t lowest = 0x20;
+    wram::kScratch1A.Set(lowest);
     bool found = false;
     for (uint32_t n = 0; n < obj::kCharacterCount; ++n) {
         const uint8_t copy = EmuMapRead8(wram::kPartyBytes + n);
