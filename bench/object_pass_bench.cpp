@@ -53,27 +53,35 @@ void Prepare() {
     ObjRebuildPartyObjectList();
 }
 
+void RunFrames() {
+    for (uint32_t frame = 0; frame < 4; ++frame) {
+        wram::kEventCallCounter.Set(frame);
+        ObjRunObjectScripts();
+    }
+    ObjRebuildPartyObjectList();
+}
+
 void BM_ObjectFrameWork(benchmark::State& st) {
+    // One untimed run counts the pending calls; pausing the clock in every iteration
+    // would cost more than the work measured, so the pending log is emptied in the timed
+    // loop now and then instead.
+    PendingReset();
+    RunFrames();
+    const size_t pending = PendingCallLog().size();
+    if (wram::kActiveListLength.Get() != 98) st.SkipWithError("the list is not full");
     long allocations = 0;
-    long pending = 0;
+    uint32_t sinceReset = 0;
     for (auto _ : st) {
-        st.PauseTiming();
-        PendingReset();
-        st.ResumeTiming();
-        const long before = g_allocations.load();
-        for (uint32_t frame = 0; frame < 4; ++frame) {
-            wram::kEventCallCounter.Set(frame);
-            ObjRunObjectScripts();
+        if (++sinceReset == 1000) {
+            PendingReset();
+            sinceReset = 0;
         }
-        ObjRebuildPartyObjectList();
+        const long before = g_allocations.load();
+        RunFrames();
         allocations += g_allocations.load() - before;
-        st.PauseTiming();
-        if (wram::kActiveListLength.Get() != 98) st.SkipWithError("the list is not full");
-        pending += static_cast<long>(PendingCallLog().size());
-        st.ResumeTiming();
     }
     st.counters["allocations/call"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
-    st.counters["pending calls/call"] = benchmark::Counter(static_cast<double>(pending), benchmark::Counter::kAvgIterations);
+    st.counters["pending calls/call"] = static_cast<double>(pending);
 }
 
 // The 49 records read once, byte by byte, through the accessors.
