@@ -69,4 +69,22 @@ void NFldTapToConfirm();
 // Opens the field message window for the message whose number is the word at work RAM
 // 0x020000D0; the caller has set the window state byte 0x02000568 to 1.
 void NFldStartMessageWindow();
+// Object motion around a step; each takes the record offset in the emulated Y register.
+// Tile +19/+20 from the pixel position, masked with the layer-1 size masks.
+void NFldUpdateObjectTile();
+// A = direction code: the object's tile, then the neighbouring tile in that direction at
+// 0x0200001E (x) and 0x0200001F (y).
+void NFldGetFacingTile();
+// Speeds +10..+13 from the speed level +14 and the direction +23.
+void NFldSetObjectSpeedFromDirection();
+// A one-tile step in a random direction, or the object stopped.
+void NFldTryRandomStep();
+// Sprite priorities of both halves from the tile under the object.
+void NFldSetPriorityFromCurrentTile();
+// X = layer-1 tile number of the cell stepped to: the priorities for that tile.
+void NFldSetPriorityFromTargetTile();
+// Per-map speed and tile rules of the leader's visit.
+void NFldApplyMapSpeedRules();
+// On map 385: redirects the party to that map's entry.
+void NFldRedirectMap385();
 }

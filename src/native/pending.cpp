@@ -1,5 +1,6 @@
 // Native field routines that are not built yet; see common/pending_call.h.
 #include "common/pending_call.h"
+#include "machine/cpu_state.h"
 #include "native/battle_native.h"
 #include "native/battle_sprites.h"
 #include "native/field_mode.h"
@@ -56,7 +57,16 @@ void NFldUpdateEventFlash() { PendingCall("NFldUpdateEventFlash", 0); }
 void NFldUpdateWaveLines() { PendingCall("NFldUpdateWaveLines", 0); }
 void NFldStartBattleTransition() { PendingCall("NFldStartBattleTransition", 0); }
 int NFldStepBattleTransition() { return static_cast<int>(PendingCall("NFldStepBattleTransition", 0)); }
-void NFldFollowLeaderScroll() { PendingCall("NFldFollowLeaderScroll", 0); }
+void NFldFollowLeaderScroll() { PendingCall("NFldFollowLeaderScroll", 0, {EmuGetY()}); }
 void NBtlResetMonsterPositions() { PendingCall("NBtlResetMonsterPositions", 0); }
 int32_t NBtlGfxBusy = 0;
+void NFldUpdateObjectTile() { PendingCall("NFldUpdateObjectTile", 0, {EmuGetY()}); }
+void NFldGetFacingTile() { PendingCall("NFldGetFacingTile", 0, {EmuGetA(), EmuGetY()}); }
+void NFldSetObjectSpeedFromDirection() { PendingCall("NFldSetObjectSpeedFromDirection", 0, {EmuGetY()}); }
+void NFldTryRandomStep() { PendingCall("NFldTryRandomStep", 0, {EmuGetY()}); }
+void NFldSetPriorityFromCurrentTile() { PendingCall("NFldSetPriorityFromCurrentTile", 0, {EmuGetY()}); }
+void NFldSetPriorityFromTargetTile() { PendingCall("NFldSetPriorityFromTargetTile", 0, {EmuGetX(), EmuGetY()}); }
+void NFldApplyMapSpeedRules() { PendingCall("NFldApplyMapSpeedRules", 0); }
+void NFldRedirectMap385() { PendingCall("NFldRedirectMap385", 0); }
 }
+

@@ -91,6 +91,7 @@ TEST_F(Flow, LastReturnRestoresTheLeaderNestedOnesDoNot) {
     EvtRunEventScript();  // inner returns (depth 6 -> 3), outer's 0xFB
     EXPECT_EQ(Depth(), 3u);
     EXPECT_EQ(Byte(Record(4) + 21), 0x02);
+    wram::kEventCallCounter.Set(1);  // no party-list rebuild rewrites the list
     EvtRunEventScript();  // outer returns: the stack is empty
     EXPECT_EQ(Depth(), 0u);
     EXPECT_EQ(Byte(Record(4) + 21), 0x77);
@@ -180,6 +181,7 @@ TEST_F(Flow, JumpOutsideTheScriptBanksEndsTheEvent) {
     for (const char* s : scripts) {
         EmuMapWriteByte(Record(6) + 21, 0x01);
         EmuMapWriteByte(Record(6) + 22, 0x40);
+        wram::kEventCallCounter.Set(1);  // no party-list rebuild rewrites the list
         Load(std::string(s) + "\nFF");
         EXPECT_EQ(EvtRunEventScript(), 0);
         EXPECT_EQ(Pointer(), kEvtIdlePosition) << s;

@@ -4,9 +4,12 @@
 
 #include "event_test_support.h"
 #include "game/events/event_flags.h"
+#include "game/objects/wram.h"
 #include "machine/wram.h"
 
 namespace {
+
+constexpr uint32_t kListLengthByte = wram::kActiveListLength.address;
 
 using Interpreter = EventTest;
 
@@ -44,8 +47,10 @@ TEST_F(Interpreter, PartyListRebuildRule) {
         wram::kMapLoadPending.Set(c.exitLatch);
         wram::kAfterBattle.Set(c.rebuildAlways);
         wram::kEventWaitCounter.Set(1);
+        EmuMapWriteByte(kListLengthByte, 0xEE);
         EvtRunEventScript();
-        EXPECT_EQ(Calls("ObjRebuildPartyObjectList"), c.rebuilt ? 1 : 0) << int(c.counterBefore);
+        // A rebuild writes the list length (object 0 and the camera object here).
+        EXPECT_EQ(Byte(kListLengthByte), c.rebuilt ? 4 : 0xEE) << int(c.counterBefore);
         EXPECT_EQ(wram::kEventCallCounter.Get(), static_cast<uint8_t>(c.counterBefore + 1));
     }
 }
@@ -61,6 +66,7 @@ TEST_F(Interpreter, BusyGameRunsNoCommand) {
     };
     for (const Case& c : cases) {
         Load("D0 00\nFF");
+        wram::kEventCallCounter.Set(1);  // no party-list rebuild clears the request
         EmuMapWriteByte(0x02001E80, 0);
         wram::kPartyRebuildRequest.Set(c.rebuild);
         EmuMapWriteByte(wram::kLayerRefreshStates, c.l1);
@@ -204,11 +210,11 @@ TEST_F(Interpreter, NeighboursAreCalledInOrderAroundACommand) {
     wram::kEventCallCounter.Set(3);
     EvtRunEventScript();
     const std::vector<std::string> expected = {
-        "ObjRebuildPartyObjectList",
         "NFldTapToConfirm", "EvtApplyTouchRules", "UiSetFlags", "UiClearFlags",  // 0xD0: no diversion test
         "NFldTapToConfirm", "EvtApplyTouchRules", "UiTestFlags"};
     EXPECT_EQ(CallNames(), expected);
-    EXPECT_EQ(PendingCallLog()[2].args, std::vector<int64_t>{0xD0 - 0x35});
+    EXPECT_EQ(PendingCallLog()[1].args, std::vector<int64_t>{0xD0 - 0x35});
+    EXPECT_EQ(Byte(kListLengthByte), 4);  // the party list was rebuilt first
 }
 
 TEST_F(Interpreter, RunawayScriptReturnsToTheFrame) {
@@ -288,6 +294,7 @@ TEST_F(Interpreter, ListMemberObjectCommands) {
     for (const Case& c : cases) {
         EmuMapWriteByte(Record(c.record) + 21, 0);
         wram::kEventWaitFlags.Set(0);
+        wram::kEventCallCounter.Set(1);  // no party-list rebuild rewrites the list
         Load(std::string(1, "0123456789ABCDEF"[c.command >> 4]) + "0123456789ABCDEF"[c.command & 15] + " 81 00\nFF");
         EvtRunEventScript();
         EXPECT_EQ(Byte(Record(c.record) + 21), 1) << std::hex << int(c.command);

@@ -176,6 +176,9 @@ TEST_F(NewGameTest, RestoreAfterGameLoad) {
     }
     W16(0x02001FA6, 164);
     W8(0x02001F68, 2);
+    W8(Obj(164, 0), 0x41);  // the saved leader is in use in party 1, the current party
+    W8(0x02001850 + 4, 0x41);
+    W8(0x02001CF5, 1);
     FldRestoreAfterGameLoad();
 
     for (uint32_t c = 0; c < 16; ++c) {
@@ -193,7 +196,7 @@ TEST_F(NewGameTest, RestoreAfterGameLoad) {
     for (uint32_t a : {0x020007FDu, 0x020007FFu, 0x02000801u}) EXPECT_EQ(R16(a), 0x07D9) << std::hex << a;
     EXPECT_EQ(R8(0x020011FA), 0x80);
     EXPECT_EQ(R8(0x02000084), 1);
-    EXPECT_EQ(PendingCallCount("ObjRebuildPartyObjectList"), 1);
+    EXPECT_EQ(R16(0x02000803), 164);  // the party list was rebuilt with the saved leader first
 }
 
 TEST_F(NewGameTest, RestoreCharacterBlockCopies2560Bytes) {

@@ -356,6 +356,7 @@ TEST_F(TopLoopTest, LoadGameHandOff) {
         W8(0x020011F1, 1);
         W8(0x020011FA, 0);
         PendingSetAnswer("FldLoadSavedGame", result);
+        W8(0x020000DD, 0xEE);  // the party list's length, written by its rebuild
         const FldNext next = FldRunFieldFrame();
         EXPECT_EQ(R8(0x020011F1), 0);
         EXPECT_EQ(R16(0x020000E5), 0);
@@ -363,10 +364,10 @@ TEST_F(TopLoopTest, LoadGameHandOff) {
         EXPECT_EQ(PendingCallCount("ObjRunObjectScripts"), 0) << "the frame ends at the hand-off";
         if (result == -1) {
             EXPECT_EQ(next, FldNext::GameStart);
-            EXPECT_EQ(PendingCallCount("ObjRebuildPartyObjectList"), 0);
+            EXPECT_EQ(R8(0x020000DD), 0xEE);
         } else {
             EXPECT_EQ(next, FldNext::MapCycle);
-            EXPECT_EQ(PendingCallCount("ObjRebuildPartyObjectList"), 1);
+            EXPECT_NE(R8(0x020000DD), 0xEE);
             EXPECT_EQ(R8(0x02000084), 1);
             EXPECT_EQ(R8(0x020011FA), 0x80);
         }

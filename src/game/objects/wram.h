@@ -1,0 +1,39 @@
+// Named work-RAM places of the field objects: the records and lists, the object grid, the
+// object pass's zero page and the party contact request.
+//
+// Places that other subsystems named first keep their names and are not repeated here:
+// machine/wram.h (the object records kObjectRecords, the first party slot kFirstPartySlot,
+// the active-object list's first word kActiveLeader, the current map and party, the
+// layer-1 tile map kLayerMap0, the event flags kEmuEventFlags), render/wram.h (the layer-1
+// size masks, the first tile-property table kMetatileAttrB, the leader's level and tile
+// property bytes kMaskFlagB2 and kMaskFlagsB8), game/field/wram.h (the record-offset table
+// kObjectOffsetTable, the status copy kPartyBytes, the visited record kCurrentObject, the
+// contact request kPartySwitchState, the main-menu and map-load requests, event flags 456-463)
+// and game/events/wram.h (the event script pointer and call stack, the frame counter
+// kEventCallCounter, the rebuild request kPartyRebuildRequest). The zero-page scratch
+// words are the field's (kScratch1A, kScratch1E: the step's target cell) and the
+// interpreter's (kCommandScratch: the script pointer as read).
+#pragma once
+
+#include <cstdint>
+
+#include "machine/memory_map.h"
+
+namespace wram {
+// ---- records and lists ------------------------------------------------------------------
+inline constexpr EmuByte kActiveListLength{0x020000DD};  // entries x 2
+inline constexpr uint32_t kObjectGrid = 0x02002000;     // 64 rows of 256 cells; 0xFF free, else 2n
+inline constexpr uint32_t kObjectGridSize = 0x4000;
+inline constexpr uint32_t kTileProperties2 = 0x02007700;  // second property byte of tile t at +t
+
+// ---- the object pass --------------------------------------------------------------------
+inline constexpr EmuByte kVisitPosition{0x020000DC};     // list position being visited, x 2
+inline constexpr EmuByte kVisitsLeft{0x020000DE};        // positions still to visit in this call
+inline constexpr EmuByte kLeaderStepDirection{0x020000B3};  // direction of the step being started
+inline constexpr EmuWord kScriptCommandScratch{0x0200002D};  // cleared before a table command
+
+// ---- party contact ------------------------------------------------------------------------
+inline constexpr EmuByte kContactSide{0x0200055F};       // 0 above, 1 right, 2 below, 3 left
+inline constexpr EmuWord kContactCharacter{0x02000560};  // record offset of the character
+inline constexpr EmuWord kContactObject{0x02000562};     // record offset of the object
+}  // namespace wram
