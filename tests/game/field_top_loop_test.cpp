@@ -88,7 +88,7 @@ TEST_F(TopLoopTest, OneFieldFrameCallsItsRoutinesInOrder) {
 
     const Names expected = {
         "FldPrepareFrame", "NFldBuildSpriteList", "EmuEndFrame", "FldAnimateMapTiles", "FldRunVBlankWork",
-        "FldUpdateScreenShake", "FldRunEffectSlots", "UiPlayTimeClose", "EvtRunEventScript", "FldCheckTileExits",
+        "FldUpdateScreenShake", "UiPlayTimeClose", "EvtRunEventScript", "FldCheckTileExits",
         "FldCheckRandomEncounter", "FldUpdateWindowState", "FldStepWindowLineTables", "ObjRunObjectScripts",
         "FldUpdateLayerScroll", "NFldMoveObjects", "FldUpdateLayer1Strips", "FldUpdateLayer2Strips",
         "FldUpdateLayer3Strips", "FldBuildInitialLayerStrips", "NFldBuildScrollStrips", "NFldDrawObjectSprites",

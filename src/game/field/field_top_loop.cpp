@@ -259,7 +259,7 @@ FldNext FldRunFieldFrame() {
     FldAnimateMapTiles();
     FldRunVBlankWork();
     FldUpdateScreenShake();
-    FldRunEffectSlots();
+    FldAnimatePalettes();
 
     StoreLeaderTile();
 

@@ -7,7 +7,6 @@ extern "C" {
 void FldSetUpPadMapping() { PendingCall("FldSetUpPadMapping", 0); }
 void FldAnimateMapTiles() { PendingCall("FldAnimateMapTiles", 0); }
 void FldRunVBlankWork() { PendingCall("FldRunVBlankWork", 0); }
-void FldRunEffectSlots() { PendingCall("FldRunEffectSlots", 0); }
 void FldUpdateLayer1Strips() { PendingCall("FldUpdateLayer1Strips", 0); }
 void FldUpdateLayer2Strips() { PendingCall("FldUpdateLayer2Strips", 0); }
 void FldUpdateLayer3Strips() { PendingCall("FldUpdateLayer3Strips", 0); }
