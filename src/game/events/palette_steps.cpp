@@ -1,6 +1,8 @@
 // The colour arithmetic of the palette and tint commands: one step of a palette range
 // toward a target colour, white or the reference palette, and the start of the fixed-colour
 // tint that the field's screen fade then raises and lowers.
+#include <algorithm>
+
 #include "game/events/palette_commands.h"
 #include "game/events/wram.h"
 #include "game/field/wram.h"
@@ -38,48 +40,62 @@ enum class Rule { RaiseToTarget, FillWhite, LowerToReference, LowerToTarget, Sub
 
 // The new value of one component. A component on the far side of its reference (above it
 // while rising, below it while lowering) is left as it is.
-uint32_t Stepped(Rule rule, const Component& k, uint32_t c, uint32_t t, uint32_t r) {
-    switch (rule) {
-    case Rule::RaiseToTarget: return c < t ? c + k.step : c;
-    case Rule::FillWhite: return c + t > k.max ? k.max : c + t;
-    case Rule::LowerToReference: return c > r ? c - k.step : c;
-    case Rule::LowerToTarget: return c > t ? c - k.step : c;
-    case Rule::SubtractTarget: return c > t ? c - t : 0;
-    case Rule::RaiseToReference: return c < r ? c + k.step : c;
-    }
-    return c;
+template <Rule rule>
+uint32_t Stepped(const Component& k, uint32_t c, uint32_t t, uint32_t r) {
+    if constexpr (rule == Rule::RaiseToTarget) return c < t ? c + k.step : c;
+    if constexpr (rule == Rule::FillWhite) return c + t > k.max ? k.max : c + t;
+    if constexpr (rule == Rule::LowerToReference) return c > r ? c - k.step : c;
+    if constexpr (rule == Rule::LowerToTarget) return c > t ? c - k.step : c;
+    if constexpr (rule == Rule::SubtractTarget) return c > t ? c - t : 0;
+    if constexpr (rule == Rule::RaiseToReference) return c < r ? c + k.step : c;
 }
 
 // The range loop: from the start offset in steps of 2 (8-bit) until the end offset. The
 // range bytes are zero-page bytes that other code borrows: an odd start would split colours
 // and reach a byte past the half, so it is taken as the colour it falls in; an odd end is
-// never met, so one pass handles at most the 128 colours of a half.
-void StepRange(int half, Rule rule) {
-    if (rule == Rule::FillWhite) {
+// never met, so one pass handles at most the 128 colours of a half. Both halves lie in work
+// RAM, so the loop works on its host bytes.
+template <Rule rule>
+void StepRange(int half) {
+    if constexpr (rule == Rule::FillWhite) {
         kTargetRed.Set(kRed.max);
         kTargetBlue.Set(kBlue.max);
         kTargetGreen.Set(kGreen.max);
-    } else if (rule == Rule::SubtractTarget) {
+    } else if constexpr (rule == Rule::SubtractTarget) {
         kTargetRed.Set(kTargetRed.Get() + 4 * kRed.step);
         kTargetBlue.Set(kTargetBlue.Get() + 4 * kBlue.step);
         kTargetGreen.Set(kTargetGreen.Get() + 4 * kGreen.step);
     }
     const uint32_t tRed = kTargetRed.Get(), tBlue = kTargetBlue.Get(), tGreen = kTargetGreen.Get();
-    const uint32_t current = kCurrentHalves[half], reference = kReferenceHalves[half];
-    const uint8_t end = wram::kPaletteRangeEnd.Get();
-    uint8_t y = wram::kPaletteRangeStart.Get() & 0xFE;
-    for (int colours = 0; colours < 128; ++colours) {
-        const uint32_t c = EmuMapRead16(current + y);
-        const uint32_t r = EmuMapRead16(reference + y);
-        const uint32_t red = Stepped(rule, kRed, c & 0x1F, tRed, r & 0x1F);
-        const uint32_t blue = Stepped(rule, kBlue, (c >> 8) & 0x7C, tBlue, (r >> 8) & 0x7C);
-        const uint32_t green = Stepped(rule, kGreen, c & 0x3E0, tGreen, r & 0x3E0);
-        kNewRedBlue.Set(red | blue << 8);
-        EmuMapWrite16(current + y, green | kNewRedBlue.Get());
-        y = static_cast<uint8_t>(y + 2);
-        if (y == end) break;
-    }
-    emu::Put<16>(emu::kY, y);
+    uint8_t* const current = EmuResolveRun<1>(kCurrentHalves[half]);
+    const uint8_t* const reference = EmuResolveRun<1>(kReferenceHalves[half]);
+    const uint32_t end = wram::kPaletteRangeEnd.Get();
+    const uint32_t start = wram::kPaletteRangeStart.Get() & 0xFE;
+    // Colours until the offset meets the end: an even distance of 0 is the whole half.
+    const uint32_t distance = (end - start) & 0xFF;
+    const uint32_t count = (distance & 1) != 0 || distance == 0 ? 128 : distance / 2;
+    // The 8-bit offset wraps to 0 at the end of the half: two runs of adjacent colours.
+    const uint32_t firstRun = std::min(count, (0x100 - start) / 2);
+    // Each run is stepped in plain arrays and written back.
+    auto run = [&](uint32_t offset, uint32_t colours) {
+        uint16_t c[128], r[128];
+        for (uint32_t k = 0; k < colours; ++k) {
+            c[k] = EmuLoadLe16(current + offset + 2 * k);
+            r[k] = EmuLoadLe16(reference + offset + 2 * k);
+        }
+        for (uint32_t k = 0; k < colours; ++k) {
+            const uint32_t red = Stepped<rule>(kRed, c[k] & 0x1Fu, tRed, r[k] & 0x1Fu);
+            const uint32_t blue = Stepped<rule>(kBlue, (c[k] >> 8) & 0x7Cu, tBlue, (r[k] >> 8) & 0x7Cu);
+            const uint32_t green = Stepped<rule>(kGreen, c[k] & 0x3E0u, tGreen, r[k] & 0x3E0u);
+            c[k] = static_cast<uint16_t>(green | red | blue << 8);
+        }
+        for (uint32_t k = 0; k < colours; ++k) EmuStoreLe16(current + offset + 2 * k, c[k]);
+    };
+    run(start, firstRun);
+    run(0, count - firstRun);
+    const uint32_t last = EmuLoadLe16(current + ((start + 2 * (count - 1)) & 0xFF));
+    kNewRedBlue.Set(last & 0x7C1F);  // as the last colour left them
+    emu::Put<16>(emu::kY, (start + 2 * count) & 0xFF);
 }
 
 // Both halves of the reference palette are 256 bytes; the whole half is copied.
@@ -117,19 +133,19 @@ void EvtDecodeColourArgument() {
     emu::Put<16>(emu::kA, colour >> 5);
 }
 
-void EvtPaletteRaiseToTarget() { StepRange(0, Rule::RaiseToTarget); }
-void EvtPaletteFillWhite() { StepRange(0, Rule::FillWhite); }
-void EvtPaletteLowerToReference() { StepRange(0, Rule::LowerToReference); }
-void EvtPaletteLowerToTarget() { StepRange(0, Rule::LowerToTarget); }
-void EvtPaletteSubtractTarget() { StepRange(0, Rule::SubtractTarget); }
-void EvtPaletteRaiseToReference() { StepRange(0, Rule::RaiseToReference); }
+void EvtPaletteRaiseToTarget() { StepRange<Rule::RaiseToTarget>(0); }
+void EvtPaletteFillWhite() { StepRange<Rule::FillWhite>(0); }
+void EvtPaletteLowerToReference() { StepRange<Rule::LowerToReference>(0); }
+void EvtPaletteLowerToTarget() { StepRange<Rule::LowerToTarget>(0); }
+void EvtPaletteSubtractTarget() { StepRange<Rule::SubtractTarget>(0); }
+void EvtPaletteRaiseToReference() { StepRange<Rule::RaiseToReference>(0); }
 void EvtPaletteRestoreReference() { RestoreReference(0); }
-void EvtPaletteRaiseToTargetSecondHalf() { StepRange(1, Rule::RaiseToTarget); }
-void EvtPaletteFillWhiteSecondHalf() { StepRange(1, Rule::FillWhite); }
-void EvtPaletteLowerToReferenceSecondHalf() { StepRange(1, Rule::LowerToReference); }
-void EvtPaletteLowerToTargetSecondHalf() { StepRange(1, Rule::LowerToTarget); }
-void EvtPaletteSubtractTargetSecondHalf() { StepRange(1, Rule::SubtractTarget); }
-void EvtPaletteRaiseToReferenceSecondHalf() { StepRange(1, Rule::RaiseToReference); }
+void EvtPaletteRaiseToTargetSecondHalf() { StepRange<Rule::RaiseToTarget>(1); }
+void EvtPaletteFillWhiteSecondHalf() { StepRange<Rule::FillWhite>(1); }
+void EvtPaletteLowerToReferenceSecondHalf() { StepRange<Rule::LowerToReference>(1); }
+void EvtPaletteLowerToTargetSecondHalf() { StepRange<Rule::LowerToTarget>(1); }
+void EvtPaletteSubtractTargetSecondHalf() { StepRange<Rule::SubtractTarget>(1); }
+void EvtPaletteRaiseToReferenceSecondHalf() { StepRange<Rule::RaiseToReference>(1); }
 void EvtPaletteRestoreReferenceSecondHalf() { RestoreReference(1); }
 
 void EvtSetUpTintTarget() {
