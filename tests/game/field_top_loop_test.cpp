@@ -127,7 +127,7 @@ TEST_F(TopLoopTest, OneFieldFrameCallsItsRoutinesInOrder) {
         "MapSetLayerScrollRegisters", "GfxSetFixedColorReg", "GfxSetColorMathRegA", "GfxSetColorMathRegB",
         "GfxSetColorMathRegC", "GfxSetColorMathRegD", "NFldLatchFrameDisplay", "NFldApplyLineEffects",
         "NFldBuildSpriteList", "EmuEndFrame", "NFldAnimateMapTiles", "NFldStepFieldFade", "NFldUploadSpriteTable",
-        "NFldFlushBgTilemaps", "NFldFlushTileTransfers", "NFldUploadObjectSprites", "FldRunEffectSlots",
+        "NFldFlushBgTilemaps", "NFldFlushTileTransfers", "NFldUploadObjectSprites",
         "UiPlayTimeClose", "NFldTapToConfirm", "EvtApplyTouchRules", "UiTestFlags", "ObjRunObjectScripts",
         "NFldMoveObjects", "FldUpdateLayer1Strips", "FldUpdateLayer2Strips", "FldUpdateLayer3Strips",
         "FldBuildInitialLayerStrips", "NFldBuildScrollStrips", "NFldDrawObjectSprites", "UiPartyChangeStartDelay",

@@ -1,6 +1,7 @@
 // The handler table of command bytes 0x35-0xFF, in byte order. Bytes whose commands are
 // still to come point to the pending handler, which stops in place.
 #include "game/events/event_script.h"
+#include "game/events/palette_commands.h"
 
 namespace {
 
@@ -10,6 +11,13 @@ struct Entry {
 };
 
 constexpr Entry kBuilt[] = {
+    {0x50, EvtCmdPaletteStep}, {0x51, EvtCmdPaletteRangeStep}, {0x52, EvtCmdSecondHalfStep},
+    {0x53, EvtCmdSecondHalfRangeStep}, {0x54, EvtCmdEndTint}, {0x55, EvtCmdFlashTint},
+    {0x56, EvtCmdTintAdd}, {0x57, EvtCmdTintSubtract}, {0x58, EvtCmdSetFieldEffect},
+    {0x59, EvtCmdFadeIn}, {0x5A, EvtCmdFadeOut}, {0x5B, EvtCmdStopFade},
+    {0x5C, EvtCmdWaitForFade}, {0x5D, EvtCmdLayer1ScrollSpeed}, {0x5E, EvtCmdLayer2ScrollSpeed},
+    {0x5F, EvtCmdLayer3ScrollSpeed}, {0x60, EvtCmdLoadPaletteRow}, {0x61, EvtCmdGreyPaletteRange},
+    {0x62, EvtCmdStartTransitionEffect}, {0x63, EvtCmdStartCircleMask},
     {0x6D, EvtCmdStopInPlace}, {0x6E, EvtCmdStopInPlace}, {0x6F, EvtCmdStopInPlace},
     {0x76, EvtCmdStopInPlace}, {0x9E, EvtCmdStopInPlace}, {0x9F, EvtCmdStopInPlace},
     {0xA3, EvtCmdStopInPlace}, {0xA4, EvtCmdStopInPlace}, {0xA5, EvtCmdStopInPlace},

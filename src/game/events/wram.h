@@ -51,6 +51,13 @@ inline constexpr uint32_t kObjectSlotTable = 0x020010F7;    // 24 record offsets
 inline constexpr uint32_t kStateBits = 0x02001DC9;          // the state bit array
 inline constexpr uint32_t kGameStateBackup = 0x0200AC8E;  // 2560 bytes: a copy of the game block
 inline constexpr uint32_t kGameStateSize = 2560;
+
+// ---- palette colour steps --------------------------------------------------------------------
+// Byte offsets within a palette half of the range the step operations cover: the first
+// colour, and one past the last (the same value covers the whole half).
+inline constexpr EmuByte kPaletteRangeStart{0x020000DF};
+inline constexpr EmuByte kPaletteRangeEnd{0x020000E0};
+inline constexpr uint32_t kPaletteTable = 0x086FD8E6;  // ROM image: 16 colours (32 bytes) an entry
 }  // namespace wram
 
 // Record offsets with a meaning of their own.

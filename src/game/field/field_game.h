@@ -183,6 +183,15 @@ inline constexpr int kFldExtraTriggerCapacity = 1024;
 // Rows in the extra trigger list now (its end entry not counted).
 int FldExtraTriggerCount();
 
+// ---- palette animation: Y = record offset (0 or 8) ------------------------------------------
+extern "C" {
+void FldAnimatePalettes();     // once per field frame: records 0 and 8
+void FldStepPaletteCycle();    // A = 0 when the step cycle just completed, else 1
+void FldRotatePaletteRange();  // A = 0; Y kept
+void FldPulsePaletteRange();   // A = 0
+void FldCopyPaletteFrame();    // A = 0
+}
+
 // ---- event timers --------------------------------------------------------------------------
 extern "C" {
 void FldTickTimers();
@@ -193,7 +202,6 @@ void FldIsTimerShown();
 
 // ---- routines of the loop that are not built yet (pending.cpp) -------------------------------
 extern "C" {
-void FldRunEffectSlots();
 void FldUpdateLayer1Strips();
 void FldUpdateLayer2Strips();
 void FldUpdateLayer3Strips();

@@ -259,7 +259,7 @@ FldNext FldRunFieldFrame() {
     FldAnimateTiles();
     FldUpdateAfterFrame();
     FldUpdateScreenShake();
-    FldRunEffectSlots();
+    FldAnimatePalettes();
 
     StoreLeaderTile();
 

@@ -4,7 +4,6 @@
 #include "machine/cpu_state.h"
 
 extern "C" {
-void FldRunEffectSlots() { PendingCall("FldRunEffectSlots", 0); }
 void FldUpdateLayer1Strips() { PendingCall("FldUpdateLayer1Strips", 0); }
 void FldUpdateLayer2Strips() { PendingCall("FldUpdateLayer2Strips", 0); }
 void FldUpdateLayer3Strips() { PendingCall("FldUpdateLayer3Strips", 0); }

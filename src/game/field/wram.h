@@ -234,6 +234,13 @@ inline constexpr EmuWord kPartySlot1{0x020007FD};               // after kFirstP
 inline constexpr EmuWord kPartySlot2{0x020007FF};
 inline constexpr EmuWord kPartySlot3{0x02000801};
 
+// ---- palette animation ---------------------------------------------------------------------
+// Two 8-byte records (frame counter, period, step, control, first, span, table offset word);
+// the switch that enables them is render/wram.h's kPaletteAnimMode.
+inline constexpr uint32_t kPaletteAnimRecords = 0x020010E7;
+inline constexpr uint32_t kPaletteAnimRecordSize = 8;
+inline constexpr uint32_t kPaletteAnimColours = 0x0879F000;  // ROM image: 32 bytes (16 colours) a step
+
 // ---- event timers (the records are machine/wram.h's kEventTimers) --------------------------
 inline constexpr EmuByte kBattleTimerStatus{0x02001DD1};  // bit 5 expired, bit 6 timer 0 shown
 }  // namespace wram
