@@ -69,4 +69,9 @@ void NFldTapToConfirm();
 // Opens the field message window for the message whose number is the word at work RAM
 // 0x020000D0; the caller has set the window state byte 0x02000568 to 1.
 void NFldStartMessageWindow();
+// A tile block written into layer `layer` (0 or 1; 2 returns at once): hands the block
+// at the long pointer 0x0200008C and its cell (0x0200008F, 0x02000090) to the renderer.
+void NFldNotifyTileBlock(int layer);
+// On map 175 marks a layer-3 block for the map's own set-up.
+void NFldNoteLayer3Block();
 }

@@ -90,8 +90,7 @@ TEST_F(TopLoopTest, OneFieldFrameCallsItsRoutinesInOrder) {
         "FldPrepareFrame", "NFldBuildSpriteList", "EmuEndFrame", "FldAnimateMapTiles", "FldRunVBlankWork",
         "FldUpdateScreenShake", "FldRunEffectSlots", "UiPlayTimeClose", "EvtRunEventScript", "FldCheckTileExits",
         "FldCheckRandomEncounter", "FldUpdateWindowState", "FldStepWindowLineTables", "ObjRunObjectScripts",
-        "FldUpdateLayerScroll", "NFldMoveObjects", "FldUpdateLayer1Strips", "FldUpdateLayer2Strips",
-        "FldUpdateLayer3Strips", "FldBuildInitialLayerStrips", "NFldBuildScrollStrips", "NFldDrawObjectSprites",
+        "FldUpdateLayerScroll", "NFldMoveObjects", "NFldBuildScrollStrips", "NFldDrawObjectSprites",
         "FldPlaceMapSprites", "FldUpdatePartyChange", "ObjPanToOtherParty", "NFldUpdateCircleWindow",
         "NFldUpdateEventFlash", "NFldUpdateWaveLines", "FldUpdateFieldIcons",
     };

@@ -113,3 +113,14 @@ EvtEnd EvtCmdSetFlagPage6();
 EvtEnd EvtCmdClearFlagPage6();
 EvtEnd EvtCmdSetPortFlag();
 EvtEnd EvtCmdClearPortFlag();
+
+// Tile animation, sprite priority, layer scroll and tile block commands.
+EvtEnd EvtCmdSetTileAnimPhase();        // 0x64
+EvtEnd EvtCmdSetTileAnimSpeed();        // 0x65
+EvtEnd EvtCmdSetSpritePriorityMode();   // 0x68
+EvtEnd EvtCmdSetLayer1Scroll();         // 0x70
+EvtEnd EvtCmdSetLayer2Scroll();         // 0x71
+EvtEnd EvtCmdSetLayer3Scroll();         // 0x72
+EvtEnd EvtCmdPutTileBlockRefresh();     // 0x73
+EvtEnd EvtCmdPutTileBlock();            // 0x74
+EvtEnd EvtCmdReleaseLayerRefreshes();   // 0x75

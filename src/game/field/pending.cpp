@@ -8,10 +8,6 @@ void FldSetUpPadMapping() { PendingCall("FldSetUpPadMapping", 0); }
 void FldAnimateMapTiles() { PendingCall("FldAnimateMapTiles", 0); }
 void FldRunVBlankWork() { PendingCall("FldRunVBlankWork", 0); }
 void FldRunEffectSlots() { PendingCall("FldRunEffectSlots", 0); }
-void FldUpdateLayer1Strips() { PendingCall("FldUpdateLayer1Strips", 0); }
-void FldUpdateLayer2Strips() { PendingCall("FldUpdateLayer2Strips", 0); }
-void FldUpdateLayer3Strips() { PendingCall("FldUpdateLayer3Strips", 0); }
-void FldBuildInitialLayerStrips() { PendingCall("FldBuildInitialLayerStrips", 0); }
 int FldLoadSavedGame() { return static_cast<int>(PendingCall("FldLoadSavedGame", 0)); }
 void FldOpenMainMenu() { PendingCall("FldOpenMainMenu", 0); }
 }
