@@ -1,5 +1,7 @@
 // Tile animation, sprite priority, layer scroll and tile block commands (0x64, 0x65, 0x68,
 // 0x70-0x75), run from assembled scripts.
+#include <algorithm>
+
 #include "event_test_support.h"
 #include "game/field/field_game.h"
 #include "machine/sprite_table.h"
@@ -129,6 +131,50 @@ TEST_F(Tile, BlockPointerEdges) {
         EXPECT_EQ(EmuMapReadByte(0x02010411), 6);
         EXPECT_EQ(EmuMapReadByte(0x02001E80) & 0x20, 0x20) << "the next command came from the next bank";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- map block patches --------------------------------------------------------------------
+
+TEST_F(Tile, CopyTileBlockWrapsBothWays) {
+    std::vector<uint8_t> map(65536, 0xEE);
+    const uint8_t block[] = {3, 2, 1, 2, 3, 4, 5, 6};
+    EvtCopyTileBlock(map.data(), block, 255, 255);
+    EXPECT_EQ(map[255 * 256 + 255], 1);
+    EXPECT_EQ(map[255 * 256 + 0], 2);
+    EXPECT_EQ(map[255 * 256 + 1], 3);
+    EXPECT_EQ(map[0 * 256 + 255], 4);
+    EXPECT_EQ(map[0], 5);
+    EXPECT_EQ(map[1], 6);
+    EXPECT_EQ(std::count(map.begin(), map.end(), 0xEE), 65536 - 6);
+    EvtCopyTileBlock(nullptr, block, 0, 0);
+    EvtCopyTileBlock(map.data(), nullptr, 0, 0);
+    EXPECT_EQ(map[2], 0xEE);
+}
+
+TEST_F(Tile, PatchMapBlockWritesTheBuiltInBlockAndPostsItsSound) {
+    EvtPatchMapBlock(27, 38, 2, 0);
+    const uint8_t top[] = {0x08, 0x09, 0x0A}, bottom[] = {0x18, 0x19, 0x1A};
+    for (uint32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(EmuMapReadByte(0x0201261B + i), top[i]);
+        EXPECT_EQ(EmuMapReadByte(0x0201271B + i), bottom[i]);
+    }
+    EXPECT_EQ(EmuMapReadByte(0x0201261A), 0);
+    EXPECT_EQ(EmuMapReadByte(0x02001301), 0) << "no sound";
+    // Type 3 writes no cell but still plays the effect.
+    std::vector<uint8_t> before(EmuMemory::WorkRam() + 0x10000, EmuMemory::WorkRam() + 0x20000);
+    EvtPatchMapBlock(27, 38, 3, 1);
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), EmuMemory::WorkRam() + 0x10000));
+    EXPECT_EQ(EmuMapReadByte(0x02001301), 0x2C);
+    EXPECT_EQ(EmuMapReadByte(0x02001302), 0x80);
+    EvtPatchMapBlock(0, 0, 0, 0);
+    EvtPatchMapBlock(5, 0, 1, 0);
+    EXPECT_EQ(EmuMapReadByte(0x02010000), 0x04);
+    EXPECT_EQ(EmuMapReadByte(0x02010100), 0x14);
+    EXPECT_EQ(EmuMapReadByte(0x02010105), 0x16);
 }
 
 }  // namespace

@@ -124,3 +124,14 @@ EvtEnd EvtCmdSetLayer3Scroll();         // 0x72
 EvtEnd EvtCmdPutTileBlockRefresh();     // 0x73
 EvtEnd EvtCmdPutTileBlock();            // 0x74
 EvtEnd EvtCmdReleaseLayerRefreshes();   // 0x75
+
+// Map block patches (native, integer arguments).
+extern "C" {
+// Copies the block (width, height, rows of cells) into the 256 x 256 byte map at
+// `destination` with its top-left cell at (x, y), wrapping at 256 both ways; nothing when
+// either is missing.
+void EvtCopyTileBlock(uint8_t* destination, const uint8_t* block, int x, int y);
+// Writes built-in block `type` (0-2; others write nothing) into the layer map at
+// 0x02010000 and zeroes the renderer's cells under it; sound effect 0x2C when `sound` is set.
+void EvtPatchMapBlock(int x, int y, int type, int sound);
+}
