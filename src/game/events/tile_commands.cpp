@@ -63,6 +63,7 @@ EvtEnd PutScriptBlock() {
     EvtSetScriptPointer(((wram::kTileBlockBank.Get() + (nextLow >> 16)) & 0xFF) << 16 | (nextLow & 0xFFFF));
     emu::Put<16>(emu::kA, 0);
     static constexpr uint16_t kLayerOffsets[3] = {0x0000, 0x4000, 0x8000};
+    emu::Put<16>(emu::kX, kLayerOffsets[k]);
     wram::kCommandScratch.Set(kLayerOffsets[k]);
     const int notice = static_cast<int>(k);
     emu::CallNative([notice] { NFldNotifyTileBlock(notice); });

@@ -49,13 +49,14 @@ void RefreshMetatileLayer(const MetatileRefresh& l) {
     const uint8_t c0 = static_cast<uint8_t>(EmuMapRead8(wram::kRefreshSnapshot + 2 * l.k) - 7) & w;
     EmuMapWrite8(wram::kMaxHpHalf.address, c0);  // the start column's keeping place, 0x02000020
     fld::SetWorkCell(c0, rowByte);
+    const fld::MetatileCells cells;
     l.imageVram.Set(EmuMapRead8(wram::kLayerMapVramWords + 2 * l.k + 1) << 8);
     uint16_t o = static_cast<uint16_t>((c0 & 15u) * 4 + (rowByte & 15u) * 128);
     for (int row = 0; row < 8; ++row) {
         uint8_t c = c0;
         uint16_t p = o;
         for (int i = 0; i < 16; ++i) {
-            const uint8_t m = fld::ReadMetatileCell(c, rowByte);
+            const uint8_t m = cells(c, rowByte);
             EmuMapWrite8(l.cells + p, m);
             EmuMapWrite16(l.image + p, fld::QuadrantWord(l.quadrants, 0, m));
             EmuMapWrite16(l.image + p + 2, fld::QuadrantWord(l.quadrants, 1, m));

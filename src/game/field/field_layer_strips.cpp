@@ -48,9 +48,10 @@ void BuildMetatileColumn(const MetatileLayer& l) {
     // Layer 2's row byte starts at r + 0x40 and each step sets bit 6 again.
     uint8_t rowByte = static_cast<uint8_t>((static_cast<uint8_t>(y - 7) & h) + l.rowPageBase);
     SetWorkCell(c, rowByte);
+    const MetatileCells cells;
     uint32_t o = (rowByte & 15u) * 4;
     for (int i = 0; i < 16; ++i) {
-        const uint8_t m = ReadMetatileCell(c, rowByte);
+        const uint8_t m = cells(c, rowByte);
         EmuMapWrite8(l.columnCells + o, m);
         EmuMapWrite16(l.columnStrip + o, QuadrantWord(l.quadrants, 0, m));
         EmuMapWrite16(l.columnStrip + o + 2, QuadrantWord(l.quadrants, 2, m));
@@ -75,9 +76,10 @@ void BuildMetatileRow(const MetatileLayer& l, int fixedSide) {
     l.rowVram.Set(EmuMapRead16(wram::kLayerMapVramWords + 2 * l.k) + (r & 15u) * 64);
     uint8_t c = static_cast<uint8_t>(x - 7) & w;
     SetWorkCell(c, rowByte);
+    const MetatileCells cells;
     uint32_t o = (c & 15u) * 4;
     for (int i = 0; i < 16; ++i) {
-        const uint8_t m = ReadMetatileCell(c, rowByte);
+        const uint8_t m = cells(c, rowByte);
         EmuMapWrite8(l.rowCells + o, m);
         EmuMapWrite16(l.rowStrip + o, QuadrantWord(l.quadrants, 0, m));
         EmuMapWrite16(l.rowStrip + o + 2, QuadrantWord(l.quadrants, 1, m));
@@ -121,20 +123,15 @@ void SetWorkCell(uint8_t c, uint8_t rowByte) {
     wram::kLayerCellPointerHigh.Set(rowByte);
 }
 
-uint8_t ReadMetatileCell(uint8_t c, uint8_t rowByte) {
-    // (dp) through the data bank: bank 0x7F is the second 64 KB of work RAM, where the
-    // three layer maps lie.
-    uint8_t* registers = EmuRegisterFileHost();
-    registers[kEmuRegDataBank] = 0x7F;
-    wram::kLayerCellPointerLow.Set(c);
-    wram::kLayerCellPointerHigh.Set(rowByte);
+MetatileCells::MetatileCells() {
+    EmuRegisterFileHost()[kEmuRegDataBank] = 0x7F;
     EmuEffectiveAddress = wram::kLayerCellPointerLow.address;
     EmuAddrMapped = 1;
     EmuLoadIndirect();
-    const uint8_t m = EmuMapRead8(EmuEffectiveAddress);
-    registers[kEmuRegDataBank] = 0;
-    return m;
+    region_ = EmuEffectiveAddress & 0xFFFF0000u;
 }
+
+MetatileCells::~MetatileCells() { EmuRegisterFileHost()[kEmuRegDataBank] = 0; }
 
 uint16_t QuadrantWord(uint32_t tables, uint32_t q, uint8_t m) { return EmuMapRead16(tables + 0x200 * q + 2u * m); }
 

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "machine/memory_map.h"
+
 namespace fld {
 
 inline constexpr uint32_t kAxisX = 0;
@@ -18,8 +20,23 @@ bool LayerScrollsBack(uint32_t k, uint32_t axis);
 // of both that the cell reads point through.
 void SetWorkColumn(uint8_t c);
 void SetWorkCell(uint8_t c, uint8_t rowByte);
-// A metatile cell of layer 1 or 2: (dp) read through data bank 0x7F, left 0 afterwards.
-uint8_t ReadMetatileCell(uint8_t c, uint8_t rowByte);
+// The metatile cells of layers 1 and 2, read (dp) through data bank 0x7F: the bank is set
+// and resolved through the operand service once, from the pointer the routine has put at
+// 0x0200002D, and left 0 when the reader goes. A cell is then at column c, row byte r of
+// that bank.
+class MetatileCells {
+public:
+    MetatileCells();
+    ~MetatileCells();
+    MetatileCells(const MetatileCells&) = delete;
+    MetatileCells& operator=(const MetatileCells&) = delete;
+    uint8_t operator()(uint8_t c, uint8_t rowByte) const {
+        return EmuMapRead8(region_ | static_cast<uint32_t>(rowByte) << 8 | c);
+    }
+
+private:
+    uint32_t region_;
+};
 // Quadrant q (0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right) of metatile m.
 uint16_t QuadrantWord(uint32_t tables, uint32_t q, uint8_t m);
 uint8_t ReadLayer3Cell(uint8_t c, uint8_t r);
