@@ -13,6 +13,8 @@ void NFldEnterFieldMode() { PendingCall("NFldEnterFieldMode", 0); }
 void NFldSnapshotVisibleTiles() { PendingCall("NFldSnapshotVisibleTiles", 0); }
 void NFldTapToConfirm() { PendingCall("NFldTapToConfirm", 0); }
 void NFldStartMessageWindow() { PendingCall("NFldStartMessageWindow", 0); }
+void NFldNotifyTileBlock(int layer) { PendingCall("NFldNotifyTileBlock", 0, {layer}); }
+void NFldNoteLayer3Block() { PendingCall("NFldNoteLayer3Block", 0); }
 int32_t NBtlGetEffectType() { return static_cast<int32_t>(PendingCall("NBtlGetEffectType", -1)); }
 uint32_t NBtlPointerSprites() { return static_cast<uint32_t>(PendingCall("NBtlPointerSprites", 0)); }
 int NBtlPutOverlaySprites(int first) { return static_cast<int>(PendingCall("NBtlPutOverlaySprites", 0, {first})); }

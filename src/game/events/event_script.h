@@ -113,3 +113,25 @@ EvtEnd EvtCmdSetFlagPage6();
 EvtEnd EvtCmdClearFlagPage6();
 EvtEnd EvtCmdSetPortFlag();
 EvtEnd EvtCmdClearPortFlag();
+
+// Tile animation, sprite priority, layer scroll and tile block commands.
+EvtEnd EvtCmdSetTileAnimPhase();        // 0x64
+EvtEnd EvtCmdSetTileAnimSpeed();        // 0x65
+EvtEnd EvtCmdSetSpritePriorityMode();   // 0x68
+EvtEnd EvtCmdSetLayer1Scroll();         // 0x70
+EvtEnd EvtCmdSetLayer2Scroll();         // 0x71
+EvtEnd EvtCmdSetLayer3Scroll();         // 0x72
+EvtEnd EvtCmdPutTileBlockRefresh();     // 0x73
+EvtEnd EvtCmdPutTileBlock();            // 0x74
+EvtEnd EvtCmdReleaseLayerRefreshes();   // 0x75
+
+// Map block patches (native, integer arguments).
+extern "C" {
+// Copies the block (width, height, rows of cells) into the 256 x 256 byte map at
+// `destination` with its top-left cell at (x, y), wrapping at 256 both ways; nothing when
+// either is missing.
+void EvtCopyTileBlock(uint8_t* destination, const uint8_t* block, int x, int y);
+// Writes built-in block `type` (0-2; others write nothing) into the layer map at
+// 0x02010000 and zeroes the renderer's cells under it; sound effect 0x2C when `sound` is set.
+void EvtPatchMapBlock(int x, int y, int type, int sound);
+}

@@ -202,10 +202,34 @@ void FldIsTimerShown();
 
 // ---- routines of the loop that are not built yet (pending.cpp) -------------------------------
 extern "C" {
-void FldUpdateLayer1Strips();
-void FldUpdateLayer2Strips();
-void FldUpdateLayer3Strips();
-void FldBuildInitialLayerStrips();
 int FldLoadSavedGame();   // 0, or -1: restart the game
 void FldOpenMainMenu();
+}
+
+// ---- the background layers: strips, whole-map refreshes and tile blocks ----------------------
+extern "C" {
+// Per field frame after the scroll step and the refreshes: builds the strips whose request
+// byte is 1 (at most one of layer 3, the layer-1 column, then the layer-2 column or the rows).
+void FldBuildPendingStrips();
+// The strip builders. A row builder's flag 0 follows the scroll direction; any other
+// value builds the row 8 cells below the tile position (the map set-up's first picture).
+void FldBuildLayer1Column();
+void FldBuildLayer1Row(int fixedSide);
+void FldBuildLayer2Column();
+void FldBuildLayer2Row(int fixedSide);
+void FldBuildLayer3Column();
+void FldBuildLayer3Row(int fixedSide);
+// One map row of 16 layer-3 cells: start column in 0x0200002A, row in 0x0200002B, start
+// byte offset in Y; writes into the layer-3 image (its first 128 bytes are the row strip).
+void FldComposeLayer3Row();
+// Whole-map refresh, half a window a call, driven by the refresh state bytes.
+void FldRefreshLayer1Tilemap();
+void FldRefreshLayer2Tilemap();
+void FldRefreshLayer3Tilemap();
+// Writes the tile block at the long pointer 0x0200008C into the layer map at offset
+// 0x0200002B x 256 (0x00, 0x40, 0x80), top-left cell (0x0200008F, 0x02000090); A = 0.
+void FldPutTileBlock();
+// Host state of the layer-3 row hold: set while a layer-3 refresh image may still be
+// waiting for its copy (the image's first 128 bytes are the row strip's buffer).
+extern uint8_t FldLayer3ImageOutstanding;
 }

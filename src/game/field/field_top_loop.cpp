@@ -180,10 +180,10 @@ void MoveAndDraw() {
     ObjRunObjectScripts();
     FldUpdateLayerScroll();
     NFldMoveObjects();
-    FldUpdateLayer1Strips();
-    FldUpdateLayer2Strips();
-    FldUpdateLayer3Strips();
-    FldBuildInitialLayerStrips();
+    FldRefreshLayer1Tilemap();
+    FldRefreshLayer2Tilemap();
+    FldRefreshLayer3Tilemap();
+    FldBuildPendingStrips();
     NFldBuildScrollStrips();
     NFldDrawObjectSprites();
     FldPlaceMapSprites();

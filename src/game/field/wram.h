@@ -243,4 +243,55 @@ inline constexpr uint32_t kPaletteAnimColours = 0x0879F000;  // ROM image: 32 by
 
 // ---- event timers (the records are machine/wram.h's kEventTimers) --------------------------
 inline constexpr EmuByte kBattleTimerStatus{0x02001DD1};  // bit 5 expired, bit 6 timer 0 shown
+
+// ---- background layers: strips, whole-map refreshes, tile blocks -------------------------
+// Per layer k = 0, 1, 2 (layers 1 to 3). Tile positions, speeds and size masks are named
+// above (kLayerTileCounters, kLayerBaseSpeeds, kLayerExtraSpeeds) and in render/wram.h
+// (kLayer0WidthMask ...); the maps are kLayerMap0 (machine/wram.h), kLayerMap1, kLayerMap2,
+// the layer-1 and layer-2 quadrant tables kMetatileSet0 (machine) and kMetatileSet1 (render),
+// the refresh state bytes the event interpreter's kLayerRefreshStates (events/wram.h).
+inline constexpr uint32_t kLayerStripRequests = 0x02000585;  // per layer: row byte, then column byte
+inline constexpr uint32_t kLayerMapVramWords = 0x0200058B;   // per layer a word, 2 apart
+inline constexpr uint32_t kLayer3AttributeTable = 0x0201D000; // one byte per graphic; bits 4-6 used
+// Column strips: left and right tile columns, 64 bytes each, layers 1-3 in a row.
+inline constexpr uint32_t kLayerColumnStrips = 0x0201D840;   // layer k: + 0x80 x k
+// The refresh images (2 KB each); layer 3's first 128 bytes double as its row strip.
+inline constexpr uint32_t kLayerRefreshImages = 0x0201D9C0;  // layer k: + 0x800 x k
+// Row strips of layers 1 and 2 (top and bottom tile rows, 64 bytes each).
+inline constexpr uint32_t kLayer1RowStrip = 0x02020800;
+inline constexpr uint32_t kLayer2RowStrip = 0x02020880;
+// Cell records of the builders (every fourth byte used).
+inline constexpr uint32_t kLayer1RowCells = 0x02020900;
+inline constexpr uint32_t kLayer2RowCells = 0x02020980;
+inline constexpr uint32_t kLayer1ColumnCells = 0x02020A00;
+inline constexpr uint32_t kLayer2ColumnCells = 0x02020A80;
+inline constexpr uint32_t kLayer1RefreshCells = 0x02020B00;
+inline constexpr uint32_t kLayer2RefreshCells = 0x02021300;
+inline constexpr EmuWord kLayer1RowVram{0x02021C00};
+inline constexpr EmuWord kLayer2RowVram{0x02021C02};
+inline constexpr uint32_t kRefreshSnapshot = 0x02021C04;     // copies of the tile positions 0x02000541-44
+inline constexpr EmuByte kLayer2RowDirection{0x02021C08};    // 0x80 towards the top, 0 the bottom
+inline constexpr EmuByte kLayer2ColumnDirection{0x02021C09}; // 0x80 towards the left, 0 the right
+// VRAM word addresses the transfers copy to. The layer-1 image's word is 0x02000091, which
+// machine/wram.h names kTileRowTablePointer for its other use of that zero-page place.
+inline constexpr EmuWord kLayer1LeftColumnVram{0x02000093};
+inline constexpr EmuWord kLayer1RightColumnVram{0x02000095};
+inline constexpr EmuWord kLayer2ImageVram{0x02000097};
+inline constexpr EmuWord kLayer2LeftColumnVram{0x02000099};
+inline constexpr EmuWord kLayer2RightColumnVram{0x0200009B};
+inline constexpr EmuWord kLayer3ImageVram{0x0200009D};       // also its row strip's
+inline constexpr EmuWord kLayer3LeftColumnVram{0x0200009F};
+inline constexpr EmuWord kLayer3RightColumnVram{0x020000A1};
+// Zero-page work of the builders and of the tile block (0x0200002A is the interpreter's
+// kCommandScratch word: its low byte the column, its high byte the row; the tile block
+// keeps its width word and its height and rows-left bytes in kExitDeltaX and kExitDeltaY).
+inline constexpr EmuByte kLayerWorkRow{0x0200002B};
+inline constexpr EmuByte kLayerCellPointerLow{0x0200002D};   // (dp) pointer of the cell reads
+inline constexpr EmuByte kLayerCellPointerHigh{0x0200002E};
+inline constexpr EmuByte kLayerCellPointerBank{0x0200002F};
+// The tile block's parameters: its game address, and its top-left cell.
+inline constexpr EmuWord kTileBlockAddress{0x0200008C};      // low, high; the bank byte follows
+inline constexpr EmuByte kTileBlockBank{0x0200008E};
+inline constexpr EmuByte kTileBlockX{0x0200008F};
+inline constexpr EmuByte kTileBlockY{0x02000090};
 }  // namespace wram
