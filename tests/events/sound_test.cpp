@@ -143,13 +143,29 @@ TEST_F(SoundCommands, MusicPointWaitCatchesUpWithTheHostClock) {
     EmuSetBridgeClock(Clock);
     g_now = 100;
     EmuStartSceneTimer();
-    g_now = 110;  // 10 s on for one counted frame: about 599 frames behind
+    g_now = 110.005;  // 10.005 s on for one counted frame: 599.3 frames behind
     EXPECT_EQ(WaitOf(39, 3, 4000), 872 - 599);
     g_now = 1000;  // far behind: never below 30
     EXPECT_EQ(WaitOf(39, 3, 4000), 30);
     EmuStopSceneTimer();
     g_now = 2000;
     EXPECT_EQ(WaitOf(39, 3, 4000), 872);  // the mode is off
+    EmuSetBridgeClock(nullptr);
+}
+
+TEST_F(SoundCommands, TimePausedOnFocusLossIsNotLag) {
+    // No frames run and the music is suspended while the host is paused, so a pause does
+    // not shorten later waits (else every wait after it would drop to its floor).
+    EmuSetBridgeClock(Clock);
+    g_now = 100;
+    EmuStartSceneTimer();
+    g_now = 101.205;
+    EmuPauseSceneTimer(1);
+    g_now = 160;
+    EmuPauseSceneTimer(0);
+    // 60 s passed, 58.795 s of them paused: 1.205 s less one counted frame, 71 frames behind.
+    EXPECT_EQ(WaitOf(39, 3, 4000), 872 - 71);
+    EmuStopSceneTimer();
     EmuSetBridgeClock(nullptr);
 }
 
