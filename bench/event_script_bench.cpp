@@ -3,8 +3,7 @@
 // flag reads and writes through the memory-map accessors. The interpreter should stay
 // within 50x of the baseline and allocate nothing in the call.
 //
-// While neighbours of the interpreter (the touch-control rules, the UI flag word, the tap
-// routine) still answer through the pending mechanism, each of their calls is counted and
+// While neighbours of the interpreter (the UI flag word, the tap routine) still answer through the pending mechanism, each of their calls is counted and
 // logged: the "pending calls" counter shows how much of the time is theirs, and the
 // allocations counter includes what their log takes.
 //

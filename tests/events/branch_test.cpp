@@ -6,6 +6,8 @@
 #include "game/battle/battle_rules.h"
 #include "game/events/event_flags.h"
 #include "machine/cpu_ops.h"
+#include "machine/vblank.h"
+#include "render/sheet_upload.h"
 
 namespace {
 
@@ -129,6 +131,14 @@ TEST_F(Branches, CallListLongAndBadLists) {
 // ---- 0xBF ---------------------------------------------------------------------------------------
 
 double g_fakeNow = 0;
+// Stands in for the scene program scribbling the field's zero page: the first end of frame
+// inside 0xBF comes after the zero page was saved, the second after it was restored.
+int g_endFrames = 0;
+int ScribbleOnFirstEndFrame() {
+    if (g_endFrames++ == 0)
+        for (uint32_t a = 0x02000000; a < 0x02000100; ++a) EmuMapWriteByte(a, 0xA5);
+    return 1;
+}
 double FakeClock() { return g_fakeNow += 0.5; }  // every read moves half a second on
 void NoPump() {}
 
@@ -143,7 +153,11 @@ TEST_F(Branches, WorldMapSceneRestoresTheFieldAroundIt) {
     EmuRegisterFileHost()[kEmuRegDataBank] = 0x7F;
     wram::kEventWaitCounter.Set(0);
     wram::kEventStackDepth.Set(6);
+    g_endFrames = 0;
+    EmuEndFrameHook = ScribbleOnFirstEndFrame;
     EvtRunEventScript();
+    EmuEndFrameHook = nullptr;
+    EXPECT_EQ(g_endFrames, 2);
     EXPECT_GE(g_fakeNow - marked, 10.0);
     EXPECT_LT(g_fakeNow - marked, 230.0);
     EXPECT_EQ(Pointer(), kScriptBase + 1);
@@ -384,6 +398,26 @@ TEST_F(Branches, JumpFromThreeCommandsMarksThePartyMembers) {
         // Object 0 of party 1 is the only member.
         EXPECT_EQ(Byte(kMaskLow), at == 0xFE7F25u ? 0 : 0x01) << std::hex << at;
     }
+}
+
+TEST_F(Branches, SheetSelectionEndsAtThreeCommandsOfMap0x139) {
+    struct Case {
+        uint16_t map;
+        uint32_t at;
+        bool ends;
+    };
+    const Case cases[] = {{0x139, 0xFD3C1A, true}, {0x139, 0xFD3CC0, true}, {0x139, 0xFD3D02, true},
+                          {0x139, 0xFD3C1B, false}, {0x138, 0xFD3C1A, false}};
+    for (const Case& c : cases) {
+        wram::kCurrentMap.Set(c.map);
+        GfxEnableSheetSelection();
+        Load("C0 05 00 @FA6000\nFF", c.at);
+        SetFlags({5});
+        EvtRunEventScript();
+        EXPECT_EQ(Pointer(), c.at + 6);
+        EXPECT_EQ(GfxIsSheetSelectionOn(), c.ends ? 0 : 1) << std::hex << c.map << " " << c.at;
+    }
+    GfxResetSheetSelection();
 }
 
 }  // namespace

@@ -3,11 +3,11 @@
 // set, add to, subtract from and compare the event variables.
 #include "game/events/event_script.h"
 #include "game/events/wram.h"
+#include "game/field/wram.h"
 #include "machine/cpu_ops.h"
 
 namespace {
 
-constexpr uint32_t kCharacterPartyBytes = 0x02001850;  // one per character, as in the field
 constexpr uint32_t kSecondObjectBank = 8;              // character objects 8-15 fill the high byte
 
 uint8_t Argument(uint32_t n) { return EmuMapReadByte(wram::kEventArguments + n - 1); }
@@ -71,7 +71,7 @@ EvtEnd EvtCmdMarkPartyLeader() {
     wram::kPartyNumberScratch.Set(0x20);
     bool found = false;
     for (uint32_t c = 0; c < 16; ++c) {
-        const uint8_t b = EmuMapReadByte(kCharacterPartyBytes + c);
+        const uint8_t b = EmuMapReadByte(wram::kPartyBytes + c);
         if ((b & 7) != party || (b & 0x18) >= wram::kPartyNumberScratch.Get()) continue;
         wram::kPartyNumberScratch.Set(b & 0x18);
         wram::kChoiceTargetScratch.Set(c);

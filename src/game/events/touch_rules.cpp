@@ -126,10 +126,12 @@ Next RuleA(const Inputs& in) {
     return Next::T;
 }
 
-// D2: suppress unless the pad is already suppressed, a UI flag keeps it, or one place.
+// D2: suppress unless the pad is already suppressed, one place keeps it, or a UI flag
+// does. The tests only ask; the cheap ones come first.
 void Suppress(const Inputs& in) {
-    if (UiTestFlags(0x08) != 0 || g_pad->isSuppressed() != 0) return;
+    if (g_pad->isSuppressed() != 0) return;
     if (in.map == 0x13B && in.x == 0x17 && in.y == 0x12) return;
+    if (UiTestFlags(0x08) != 0) return;
     g_pad->suppress();
 }
 
