@@ -246,6 +246,7 @@ TEST_F(SoundCommands, ScriptStartsFadesAndFollowsASong) {
 
     SndResetChannels();
     EXPECT_EQ(SndSystemRelease(), 0);
+    EXPECT_EQ(SndLiveBufferCount(), 0);  // lets go of the bank the song was played from
     audio::SetEngineCreationFails(false);
     SndSetTimeSource(nullptr);
     fs::current_path(previous);
