@@ -3,8 +3,7 @@
 // flag reads and writes through the memory-map accessors. The interpreter should stay
 // within 50x of the baseline and allocate nothing in the call.
 //
-// While neighbours of the interpreter (the touch-control rules, the UI flag word, the tap
-// routine) still answer through the pending mechanism, each of their calls is counted and
+// While neighbours of the interpreter (the UI flag word, the tap routine) still answer through the pending mechanism, each of their calls is counted and
 // logged: the "pending calls" counter shows how much of the time is theirs, and the
 // allocations counter includes what their log takes.
 //
@@ -16,6 +15,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "../tools/event_script_asm.h"
 #include "common/pending_call.h"
@@ -105,10 +105,37 @@ void BM_Baseline(benchmark::State& st) {
     st.SetItemsProcessed(st.iterations() * kCommands);
 }
 
+// The touch-control rules alone, over every command byte on maps whose rules mark, hold
+// and drop releases: they keep the interpreter's pace and allocate nothing of their own
+// (only the pending UI flag test, counted apart, may log).
+void BM_TouchRules(benchmark::State& st) {
+    static constexpr uint16_t kMaps[] = {0x01, 0x12D, 0x7E, 0x189, 0x106, 0x37};
+    long allocations = 0;
+    long pending = 0;
+    for (auto _ : st) {
+        st.PauseTiming();
+        PendingReset();
+        st.ResumeTiming();
+        const long before = g_allocations.load();
+        for (uint16_t map : kMaps) {
+            wram::kCurrentMap.Set(map);
+            for (int index = 0; index < kEvtCommandCount; ++index) EvtApplyTouchRules(index);
+        }
+        allocations += g_allocations.load() - before;
+        st.PauseTiming();
+        pending += static_cast<long>(PendingCallLog().size());
+        st.ResumeTiming();
+    }
+    st.counters["allocations/call"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    st.counters["pending calls/call"] = benchmark::Counter(static_cast<double>(pending), benchmark::Counter::kAvgIterations);
+    st.SetItemsProcessed(st.iterations() * std::size(kMaps) * kEvtCommandCount);
+}
+
 }  // namespace
 
 BENCHMARK(BM_Interpreter);
 BENCHMARK(BM_Baseline);
+BENCHMARK(BM_TouchRules);
 
 int main(int argc, char** argv) {
     Prepare();

@@ -101,6 +101,7 @@ bool OnFocusLost() {
     }
     if (!BCmdIsPaused()) {
         AppFocusState = kAppFocusLost;
+        EmuPauseSceneTimer(1);
         if (GfxIsBattleDrawActive()) BCmdSetPaused(1, 1);
     }
     AppResetControllerStates(InputDevicesGet());
@@ -113,6 +114,7 @@ void OnFocusGained() {
     const uint8_t mode = EmuScreenMode;
     if (mode == kScreenModeMenus || mode == kScreenModeBattle) UiPauseScreens(0);
     AppFocusState = kAppFocusRegained;
+    EmuPauseSceneTimer(0);
     PauseScene(0);
     if (BCmdIsPaused()) BCmdSetPaused(0, 1);
 }
@@ -171,6 +173,7 @@ void AppPumpEvents() {
         --g_pendingFocusLoss;
     } else if (g_pendingFocusLoss == 0) {
         AppFocusState = kAppFocusLost;
+        EmuPauseSceneTimer(1);
         g_pendingFocusLoss = kNoPendingFocusLoss;
     }
 

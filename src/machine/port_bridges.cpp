@@ -32,6 +32,10 @@ struct SceneTimerState {
     uint8_t active = 0;
     double start = 0.0;
     uint32_t countedFrames = 0;
+    // Seconds the host was paused (focus lost) while the timer ran: no frames run then and
+    // the music is suspended, so that time is not lag.
+    double correction = 0.0;
+    double pausedAt = kNoMark;
 };
 
 struct State {
@@ -75,7 +79,8 @@ int CatchUp(uint32_t counter, uint32_t floor, bool stepWait) {
         if (row >= 10 && row <= 25) return 1;
         if (stepWait && wram::kPartyTileX.Get() == 8 && row == 9 && EmuMapRead16(counter) == 330) return 1;
     }
-    const double lag = EmuBridgeNow() - g_state.sceneTimer.start - g_state.sceneTimer.countedFrames * kFrameSeconds;
+    const double lag = EmuBridgeNow() - g_state.sceneTimer.start - g_state.sceneTimer.correction -
+                       g_state.sceneTimer.countedFrames * kFrameSeconds;
     if (lag > kCatchUpThreshold) {
         const uint32_t v = EmuMapRead16(counter);
         if (v >= floor) {
@@ -228,6 +233,18 @@ void EmuStartSceneTimer() {
 void EmuStopSceneTimer() {
     if (!g_state.sceneTimer.active) return;
     g_state.sceneTimer = SceneTimerState{0, EmuBridgeNow(), 0};
+}
+
+void EmuPauseSceneTimer(int paused) {
+    SceneTimerState& t = g_state.sceneTimer;
+    if (paused != 0) {
+        if (t.pausedAt == kNoMark) t.pausedAt = EmuBridgeNow();
+        return;
+    }
+    if (t.pausedAt == kNoMark) return;
+    const double seconds = EmuBridgeNow() - t.pausedAt;
+    if (t.active && seconds > 0) t.correction += seconds;
+    t.pausedAt = kNoMark;
 }
 
 void EmuCountSceneFrame() {

@@ -59,6 +59,9 @@ void EmuClearFlags76To80();
 void EmuStartSceneTimer();
 void EmuStopSceneTimer();
 void EmuCountSceneFrame();
+// The host's pause on focus loss (1) and its end (0): the paused time does not count as
+// lag of the scene timer.
+void EmuPauseSceneTimer(int paused);
 // Catch-up of the 16-bit wait counter at `counter` (0x020000E3): 0 when the scene timer
 // is inactive, else 1.
 int EmuCatchUpWait30(uint32_t counter);

@@ -74,7 +74,7 @@ extern uint8_t SndMusicState[4];
 // The looping effect numbers (effect n plays as sound id n + 100).
 extern uint16_t SndLoopingEffectList[8];
 // Read by the event script interpreter: VBlanks since the last music start.
-extern uint16_t SndMusicTickCounter;
+extern uint16_t MusicTickCounter;
 // Set by the returns from battle: the next music start resumes the paused music.
 extern uint8_t SndResumeFlag;
 }

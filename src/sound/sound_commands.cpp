@@ -13,7 +13,7 @@
 extern "C" {
 uint8_t SndMusicState[4] = {};
 uint16_t SndLoopingEffectList[8] = {};
-uint16_t SndMusicTickCounter = 0;
+uint16_t MusicTickCounter = 0;
 uint8_t SndResumeFlag = 0;
 }
 
@@ -108,7 +108,7 @@ void MusicStart(uint8_t command, uint8_t a1, uint8_t a2) {
     if (command == 20) wram::kPreviousMusic.Set(current);
     wram::kCurrentMusic.Set(a1);
     g_musicVolume = a2;
-    SndMusicTickCounter = 0;
+    MusicTickCounter = 0;
     SavedMusic() = a1;
     SavedVolume() = a2;
 }
@@ -228,7 +228,7 @@ void SndUpdateMusicFade() {
         const bool boosted = g_boost && channel != nullptr && channel->soundId == 27 && v < 32;
         SndSetChannelVolume(channel, boosted ? v * 8 : v);
     }
-    ++SndMusicTickCounter;
+    ++MusicTickCounter;
 }
 
 void SndRegisterLoopingEffect(int32_t n) {

@@ -12,6 +12,7 @@
 #include "../../tools/event_script_asm.h"
 #include "common/pending_call.h"
 #include "game/events/event_script.h"
+#include "game/events/touch_rules.h"
 #include "game/events/wram.h"
 #include "machine/cpu_state.h"
 #include "machine/port_bridges.h"
@@ -29,6 +30,8 @@ protected:
         EmuResetPortBridgeState();
         EmuResetStrayCounts();
         PendingReset();
+        EvtResetTouchRules();
+        PortSceneWaitCode = kEvtNoSceneWaitCode;
         wram::kCurrentParty.Set(1);
         SetObjectParty(0, 0x41);
         EmuMapWrite16(wram::kActiveLeader.address, 0);
@@ -39,6 +42,10 @@ protected:
         std::memcpy(g_emuArena, saved_.data(), saved_.size());
         EmuResetUiBridgeState();
         EmuResetPortBridgeState();
+        EvtResetTouchRules();
+        EvtSetVirtualPadServices(nullptr);
+        EvtSetSoundPost(nullptr);
+        PortSceneWaitCode = kEvtNoSceneWaitCode;
         PendingReset();
     }
 

@@ -183,11 +183,13 @@ TEST_F(Interpreter, EveryCommandStartsWithTheScratchWordAndAClear) {
 }
 
 TEST_F(Interpreter, EveryCommandByteHasAnEntry) {
-    const uint8_t built[] = {0x50, 0x51, 0x52, 0x53, 0x54, 0x55, 0x56, 0x57, 0x58, 0x59, 0x5A, 0x5B, 0x5C, 0x5D,
-                             0x5E, 0x5F, 0x60, 0x61, 0x62, 0x63, 0x64, 0x65, 0x68,
-                             0x6D, 0x6E, 0x6F, 0x70, 0x71, 0x72, 0x73, 0x74, 0x75, 0x76, 0x9E, 0x9F, 0xA3, 0xA4, 0xA5, 0xB0, 0xB1, 0xB2, 0xB3, 0xB6,
-                             0xB7, 0xB8, 0xB9, 0xBC, 0xD0, 0xD1, 0xD2, 0xD3, 0xD4, 0xD5, 0xD6, 0xD7, 0xD8, 0xD9,
-                             0xDA, 0xDB, 0xDC, 0xDD, 0xE5, 0xE6, 0xEC, 0xED, 0xEE, 0xFB, 0xFC, 0xFD, 0xFE, 0xFF};
+    std::vector<uint8_t> built = {0x6D, 0x6E, 0x6F, 0x76, 0x9E, 0x9F, 0xA3, 0xA4, 0xA5, 0xB0, 0xB1, 0xB2, 0xB3, 0xB6,
+                                  0xB7, 0xB8, 0xB9, 0xBC, 0xE5, 0xE6, 0xEC, 0xED, 0xEE, 0xFB, 0xFC, 0xFD, 0xFE, 0xFF};
+    for (uint32_t b = 0x50; b <= 0x65; ++b) built.push_back(b);  // palette, tint, fade, screen effects, tiles
+    built.push_back(0x68);
+    for (uint32_t b = 0x70; b <= 0x75; ++b) built.push_back(b);  // layer scroll and tile blocks
+    for (uint32_t b = 0xBD; b <= 0xE4; ++b) built.push_back(b);  // branches, flags, masks
+    for (uint32_t b = 0xE7; b <= 0xFA; ++b) built.push_back(b);  // variables, sound, waits
     for (uint32_t b = 0x35; b <= 0xFF; ++b) {
         ASSERT_NE(EvtCommandTable[b - 0x35], nullptr);
         const bool isBuilt = std::find(std::begin(built), std::end(built), b) != std::end(built);
@@ -212,10 +214,11 @@ TEST_F(Interpreter, NeighboursAreCalledInOrderAroundACommand) {
     wram::kEventCallCounter.Set(3);
     EvtRunEventScript();
     const std::vector<std::string> expected = {
-        "NFldTapToConfirm", "EvtApplyTouchRules", "UiSetFlags", "UiClearFlags",  // 0xD0: no diversion test
-        "NFldTapToConfirm", "EvtApplyTouchRules", "UiTestFlags"};
+        "NFldTapToConfirm", "UiSetFlags", "UiClearFlags",  // 0xD0: no diversion test
+        "NFldTapToConfirm", "UiTestFlags"};
     EXPECT_EQ(CallNames(), expected);
-    EXPECT_EQ(PendingCallLog()[1].args, std::vector<int64_t>{0xD0 - 0x35});
+    EXPECT_EQ(EventCommandHistory[0], 0xFF - 0x35);  // the touch rules saw both commands
+    EXPECT_EQ(EventCommandHistory[1], 0xD0 - 0x35);
     EXPECT_EQ(Byte(kListLengthByte), 4);  // the party list was rebuilt first
 }
 
@@ -359,7 +362,9 @@ TEST_F(Interpreter, HookDivertsACommandIntoTheReturn) {
     ASSERT_EQ(Pointer(), p["sub"]);
     ASSERT_EQ(Depth(), 3u);
     PendingReset();
-    PendingSetAnswerFor("UiTestFlags", 0x20, 1);  // for the 0x40 only
+    // For the 0x40 only: the touch rules' test of bit 0x08 (the pad is left alone), then
+    // the hook's test of bit 0x20.
+    PendingSetAnswerFor("UiTestFlags", 0x20, 2);
     EmuSetBlowIconMode(2);
     EvtRunEventScript();
     // The 0x40 became the return: neither it nor the rest of the called script ran.

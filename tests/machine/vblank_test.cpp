@@ -114,7 +114,7 @@ TEST_F(EmuVBlankTest, WorkCountsTicksAndCopiesOncePerGameFrame) {
     for (uint32_t off = 0; off < kEmuDisplayShadowSize; off += 2) EmuDisplayShadow::Write16(off, 0x100 + off);
     Write16(kEmuKeyInput, 0xFFFE);  // A held
     const uint32_t counter = EmuFrameCounter;
-    const uint16_t ticks = SndMusicTickCounter;  // the sound bridge's music fade step counts VBlanks
+    const uint16_t ticks = MusicTickCounter;  // the sound bridge's music fade step counts VBlanks
 
     VBlank();
     EXPECT_EQ(EmuFrameCounter, counter + 1);
@@ -123,7 +123,7 @@ TEST_F(EmuVBlankTest, WorkCountsTicksAndCopiesOncePerGameFrame) {
     EXPECT_EQ(Read16(0x04000000), 0x100);
     for (uint32_t off = 8; off < 0x56; off += 2) ASSERT_EQ(Read16(0x04000000 + off), 0x100 + off) << off;
     EXPECT_EQ(Read16(0x04000004), 0xDC38);  // DISPSTAT is not part of the copy
-    EXPECT_EQ(SndMusicTickCounter, ticks + 1);
+    EXPECT_EQ(MusicTickCounter, ticks + 1);
 
     // A second VBlank before the game ends its next frame only counts and ticks.
     Write16(kEmuKeyInput, 0xFFFF);
@@ -132,7 +132,7 @@ TEST_F(EmuVBlankTest, WorkCountsTicksAndCopiesOncePerGameFrame) {
     EXPECT_EQ(EmuFrameCounter, counter + 2);
     EXPECT_EQ(EmuKeyState.held, 1);
     EXPECT_EQ(Read16(0x04000000), 0x100);
-    EXPECT_EQ(SndMusicTickCounter, ticks + 2);
+    EXPECT_EQ(MusicTickCounter, ticks + 2);
 }
 
 TEST_F(EmuVBlankTest, WorkDispatchesTheMenuInterruptObjectInTheMenus) {

@@ -289,7 +289,7 @@ TEST_F(SndBridge, CommandsStartMusicWithTheirVolumeRules) {
         EXPECT_EQ(SndChannelOfSound(c.a1)->volume, c.channelVolume);
         EXPECT_EQ(SndMusicState[0], c.a1);
         EXPECT_EQ(SndMusicState[3], c.a2);
-        EXPECT_EQ(SndMusicTickCounter, 0);
+        EXPECT_EQ(MusicTickCounter, 0);
         EXPECT_TRUE(SndIsSoundPlaying(c.a1));
     }
     // Command 20 keeps the previous music; the same music again changes nothing.
@@ -352,7 +352,7 @@ TEST_F(SndBridge, TheMusicFadeStepsByFourEachVBlank) {
     EXPECT_EQ(channel->volume, 0);
     SndUpdateMusicFade();  // the fade has ended
     EXPECT_EQ(channel->volume, 0);
-    EXPECT_EQ(SndMusicTickCounter, 65);
+    EXPECT_EQ(MusicTickCounter, 65);
     // Back up to 200 by 129, then 130 with a2 = 255 sets full volume by a channel fade.
     Command(129, 0, 200);
     for (int frame = 0; frame < 50; ++frame) SndUpdateMusicFade();

@@ -35,6 +35,19 @@ constexpr Entry kBuilt[] = {
     {0xE6, EvtCmdClearPortFlag}, {0xEC, EvtCmdStopInPlace}, {0xED, EvtCmdStopInPlace},
     {0xEE, EvtCmdStopInPlace}, {0xFB, EvtCmdEndFrame},    {0xFC, EvtCmdStopInPlace},
     {0xFD, EvtCmdEndFrame},    {0xFE, EvtCmdReturn},      {0xFF, EvtCmdStopInPlace},
+    {0xBD, EvtCmdRandomBranch}, {0xBE, EvtCmdCallFirstMember}, {0xBF, EvtCmdWorldMapScene},
+    {0xC0, EvtCmdBranchIfAll}, {0xC1, EvtCmdBranchIfAll}, {0xC2, EvtCmdBranchIfAll}, {0xC3, EvtCmdBranchIfAll},
+    {0xC4, EvtCmdBranchIfAll}, {0xC5, EvtCmdBranchIfAll}, {0xC6, EvtCmdBranchIfAll}, {0xC7, EvtCmdBranchIfAll},
+    {0xC8, EvtCmdBranchIfAny}, {0xC9, EvtCmdBranchIfAny}, {0xCA, EvtCmdBranchIfAny}, {0xCB, EvtCmdBranchIfAny},
+    {0xCC, EvtCmdBranchIfAny}, {0xCD, EvtCmdBranchIfAny}, {0xCE, EvtCmdBranchIfAny}, {0xCF, EvtCmdBranchIfAny},
+    {0xDE, EvtCmdMarkPartyObjects}, {0xDF, EvtCmdMarkPresentObjects}, {0xE0, EvtCmdLoadStoredMaskA},
+    {0xE1, EvtCmdLoadStoredMaskB}, {0xE2, EvtCmdMarkPartyLeader}, {0xE3, EvtCmdMarkGroupedObjects},
+    {0xE4, EvtCmdMarkPartyNumber}, {0xE7, EvtCmdSetMapSetupByte}, {0xE8, EvtCmdSetVariable},
+    {0xE9, EvtCmdAddToVariable}, {0xEA, EvtCmdSubtractFromVariable}, {0xEB, EvtCmdCompareVariable},
+    {0xEF, EvtCmdStartSong},   {0xF0, EvtCmdStartSongFull}, {0xF1, EvtCmdStartSongRising},
+    {0xF2, EvtCmdFadeOutMusic}, {0xF3, EvtCmdResumeRememberedSong}, {0xF4, EvtCmdPlayEffect},
+    {0xF5, EvtCmdPlayEffectWithParameters}, {0xF6, EvtCmdSoundCommand}, {0xF7, EvtCmdSoundNoAction},
+    {0xF8, EvtCmdNothing},     {0xF9, EvtCmdWaitForMusic}, {0xFA, EvtCmdLongWait},
 };
 
 constexpr std::array<EvtHandler, kEvtCommandCount> MakeTable() {

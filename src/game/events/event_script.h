@@ -27,6 +27,7 @@ inline constexpr uint32_t kEvtStackEntries = 15;
 // A script that never waits would keep one call from returning to the frame: a call
 // returns after this many commands, far more than any frame of the game runs.
 inline constexpr uint32_t kEvtMaxCommandsPerCall = 100000;
+inline constexpr uint16_t kEvtNoSceneWaitCode = 0xFFFF;
 
 // The handlers, in command order.
 extern const std::array<EvtHandler, kEvtCommandCount> EvtCommandTable;
@@ -45,6 +46,9 @@ int EvtBeforeCommandHook(int index);
 uint8_t* EvtGetObjectByte1Pointer(int n);
 // Handlers of commands that later work builds; each logs its byte and stops in place.
 EvtEnd EvtPendingCommand();
+// The scene wait code that command 0xF9 passes on to the real-time scene wait, then
+// clears; kEvtNoSceneWaitCode when none is pending.
+extern uint16_t PortSceneWaitCode;
 // The touch-control rules of the port, run before every command of 0x35-0xFF.
 void EvtApplyTouchRules(int index);
 }
@@ -135,3 +139,39 @@ void EvtCopyTileBlock(uint8_t* destination, const uint8_t* block, int x, int y);
 // 0x02010000 and zeroes the renderer's cells under it; sound effect 0x2C when `sound` is set.
 void EvtPatchMapBlock(int x, int y, int type, int sound);
 }
+// 0xBD-0xBF and the flag-condition branches 0xC0-0xC7 (all hold), 0xC8-0xCF (some holds).
+EvtEnd EvtCmdRandomBranch();
+EvtEnd EvtCmdCallFirstMember();
+EvtEnd EvtCmdWorldMapScene();
+EvtEnd EvtCmdBranchIfAll();
+EvtEnd EvtCmdBranchIfAny();
+// 0xDE-0xE4 (party-membership mask), 0xE7, 0xE8-0xEB (event variables).
+EvtEnd EvtCmdMarkPartyObjects();
+EvtEnd EvtCmdMarkPresentObjects();
+EvtEnd EvtCmdLoadStoredMaskA();
+EvtEnd EvtCmdLoadStoredMaskB();
+EvtEnd EvtCmdMarkPartyLeader();
+EvtEnd EvtCmdMarkGroupedObjects();
+EvtEnd EvtCmdMarkPartyNumber();
+EvtEnd EvtCmdSetMapSetupByte();
+EvtEnd EvtCmdSetVariable();
+EvtEnd EvtCmdAddToVariable();
+EvtEnd EvtCmdSubtractFromVariable();
+EvtEnd EvtCmdCompareVariable();
+// 0xEF-0xFA: music, sound effects, raw sound commands and the timed waits.
+EvtEnd EvtCmdStartSong();
+EvtEnd EvtCmdStartSongFull();
+EvtEnd EvtCmdStartSongRising();
+EvtEnd EvtCmdFadeOutMusic();
+EvtEnd EvtCmdResumeRememberedSong();
+EvtEnd EvtCmdPlayEffect();
+EvtEnd EvtCmdPlayEffectWithParameters();
+EvtEnd EvtCmdSoundCommand();
+EvtEnd EvtCmdSoundNoAction();
+EvtEnd EvtCmdNothing();
+EvtEnd EvtCmdWaitForMusic();
+EvtEnd EvtCmdLongWait();
+// How the sound commands hand the sound command bytes over (EmuPostSoundCommand; tests may
+// record the posts instead). Null restores the default.
+using EvtPostFn = void (*)();
+void EvtSetSoundPost(EvtPostFn post);

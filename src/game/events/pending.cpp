@@ -4,7 +4,6 @@
 #include "game/events/wram.h"
 
 extern "C" {
-void EvtApplyTouchRules(int index) { PendingCall("EvtApplyTouchRules", 0, {index}); }
 // Every command whose handler is still to come: logs its byte and stops in place.
 EvtEnd EvtPendingCommand() {
     PendingCall("EvtPendingCommand", 0, {wram::kEventCommandByte.Get()});

@@ -64,3 +64,18 @@ inline constexpr uint32_t kPaletteTable = 0x086FD8E6;  // ROM image: 16 colours 
 inline constexpr uint32_t kEvtEmptyEntry = 0x07B0;  // record 48: an empty list entry, a free slot
 inline constexpr uint32_t kEvtNoObject = 0x07D9;    // record 49, object 0x31: no object
 inline constexpr uint32_t kEvtIdlePosition = 0xFA0000;  // where a finished event rests
+
+// ---- branch, mask, variable and sound commands ----------------------------------------------
+namespace wram {
+// The party-membership bytes, flags 0x1A0-0x1AF: the 16-bit test mask of scripts.
+inline constexpr EmuByte kPartyMembershipLow{0x02001EB4};
+inline constexpr EmuByte kPartyMembershipHigh{0x02001EB5};
+inline constexpr EmuWord kStoredCharacterMaskA{0x02001EDC};  // one bit per character
+inline constexpr EmuWord kStoredCharacterMaskB{0x02001EDE};
+// 128 16-bit event variables; variable n at + ((2n) AND 0xFF). They overlap saved bytes
+// from 0x02001FD2 and run past the game-state block: the layout is the game's.
+inline constexpr uint32_t kEventVariables = 0x02001FC2;
+inline constexpr EmuByte kMapSetupByte{0x02000795};    // read by a map set-up routine
+inline constexpr EmuByte kSavedSong{0x02001F80};       // the song events last started
+inline constexpr EmuWord kTouchRuleWord{0x02001189};   // read by the touch rules on map 0x189
+}  // namespace wram

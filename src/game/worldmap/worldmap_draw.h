@@ -9,4 +9,7 @@ void WmDrawRailTrack();
 // The world map's main loop entered from the field (argument 0); -1 when the whole game
 // must restart, else 0.
 int WmRunWorldMap(int entry);
+// Runs the world-map scene program of screen mode 9 to its end and returns (event
+// command 0xBF restores the field around it).
+void WmRunSceneFromEvent();
 }

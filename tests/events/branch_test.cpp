@@ -1,0 +1,423 @@
+// The random branch 0xBD, the conditional call list 0xBE, the world-map scene 0xBF and the
+// flag-condition branches 0xC0-0xCF.
+#include <algorithm>
+
+#include "event_test_support.h"
+#include "game/battle/battle_rules.h"
+#include "game/events/event_flags.h"
+#include "machine/cpu_ops.h"
+#include "machine/vblank.h"
+#include "render/sheet_upload.h"
+
+namespace {
+
+constexpr uint32_t kMaskLow = 0x02001EB4, kMaskHigh = 0x02001EB5;
+constexpr uint32_t kRandomIndex = 0x02001F6D;
+
+using Branches = EventTest;
+
+// The random index whose next draw gives the largest value below 0x80 (`high` false) or
+// the smallest of 0x80 and above.
+uint8_t IndexBeforeDraw(bool high) {
+    int best = -1;
+    for (int i = 0; i < 256; ++i) {
+        const uint8_t v = RandomTable[(i + 1) & 0xFF];
+        if ((v >= 0x80) != high) continue;
+        if (best < 0 || (high ? v < RandomTable[(best + 1) & 0xFF] : v > RandomTable[(best + 1) & 0xFF])) best = i;
+    }
+    return static_cast<uint8_t>(best);
+}
+
+TEST_F(Branches, RandomBranchSplitsAt0x80AndDrawsOnce) {
+    for (bool high : {false, true}) {
+        const evtasm::Program p = Load("BD @far\nnext: FF\nfar: FF");
+        const uint8_t index = IndexBeforeDraw(high);
+        EmuMapWriteByte(kRandomIndex, index);
+        EvtRunEventScript();
+        EXPECT_EQ(Pointer(), high ? p["far"] : p["next"]) << high;
+        EXPECT_EQ(Byte(kRandomIndex), static_cast<uint8_t>(index + 1));
+    }
+    // The closest draws the table has on either side of the split.
+    EXPECT_LE(RandomTable[(IndexBeforeDraw(false) + 1) & 0xFF], 0x7F);
+    EXPECT_GE(RandomTable[(IndexBeforeDraw(true) + 1) & 0xFF], 0x80);
+}
+
+TEST_F(Branches, RandomBranchTargetsAndTheBankCheck) {
+    Load("BD 00 10 05\nFF");
+    evtasm::AssembleAndPlant(0xFF1000, "FF");
+    EmuMapWriteByte(kRandomIndex, IndexBeforeDraw(true));
+    EvtRunEventScript();
+    EXPECT_EQ(Pointer(), 0xFF1000u);
+    // Bank offset 6 names bank 0x00 (work RAM): the event ends instead.
+    Load("BD 00 10 06\nFF");
+    EmuMapWriteByte(kRandomIndex, IndexBeforeDraw(true));
+    wram::kEventStackDepth.Set(3);
+    EvtRunEventScript();
+    EXPECT_EQ(Pointer(), kEvtIdlePosition);
+    EXPECT_EQ(Depth(), 0u);
+}
+
+// ---- 0xBE -------------------------------------------------------------------------------------
+
+struct ListCase {
+    const char* listing;
+    uint8_t low, high;  // party-membership bytes
+    uint32_t target;    // 0: no entry chosen
+};
+
+TEST_F(Branches, CallListCallsTheFirstSetEntry) {
+    const ListCase cases[] = {
+        {"BE 02 00 50 50 10 50 20", 0x04, 0x00, 0xFA5010},  // entry 1 (bit 2); entry 0 tests bit 5
+        {"BE 02 00 50 50 10 50 20", 0x24, 0x00, 0xFA5000},  // both set: entry 0
+        {"BE 02 00 50 50 10 50 20", 0x00, 0x00, 0},
+        {"BE 01 00 60 F1", 0x00, 0x80, 0xFB6000},            // bit 15, bank offset 1
+        {"BE 00", 0xFF, 0xFF, 0},                             // no entries: none tested
+    };
+    for (uint32_t target : {0xFA5000u, 0xFA5010u, 0xFB6000u}) evtasm::AssembleAndPlant(target, "FF");
+    for (const ListCase& c : cases) {
+        Load(std::string(c.listing) + "\nFF");
+        EmuMapWriteByte(kMaskLow, c.low);
+        EmuMapWriteByte(kMaskHigh, c.high);
+        wram::kEventStackDepth.Set(0);
+        const uint32_t length = 3 * Byte(wram::kEventArgument1.address) + 2;
+        EvtSetScriptPointer(kScriptBase);
+        const uint32_t n = EmuMapRead8(evtasm::RomAddress(kScriptBase + 1));
+        EvtRunEventScript();
+        if (c.target == 0) {
+            EXPECT_EQ(Pointer(), kScriptBase + 3 * n + 2) << c.listing;
+            EXPECT_EQ(Depth(), 0u) << c.listing;
+            continue;
+        }
+        (void)length;
+        EXPECT_EQ(Pointer(), c.target) << c.listing;
+        ASSERT_EQ(Depth(), 3u) << c.listing;
+        const uint32_t back = kScriptBase + 3 * n + 2;
+        EXPECT_EQ(Byte(0x02000594), back & 0xFF);
+        EXPECT_EQ(Byte(0x02000595), (back >> 8) & 0xFF);
+        EXPECT_EQ(Byte(0x02000596), back >> 16);
+        EXPECT_EQ(Byte(0x020005F4), c.target & 0xFF);  // the loop start of the new entry
+        EXPECT_EQ(Byte(0x020005F6), c.target >> 16);
+        EXPECT_EQ(Byte(0x020005C7), 1);  // repeat count 1: 0xFE returns at once
+    }
+}
+
+TEST_F(Branches, CallListReturnCarriesIntoTheBankAndComesBack) {
+    // n = 1 at 0xFAFFFE: the return address 0xFB0003 lies in the next bank.
+    Load("BE 01 00 50 00\nFF", 0xFAFFFE);
+    evtasm::AssembleAndPlant(0xFA5000, "D0 07\nFE");
+    EmuMapWriteByte(kMaskLow, 0x01);
+    EvtRunEventScript();
+    EXPECT_EQ(Pointer(), 0xFB0003u);  // the called script ran and 0xFE came back
+    EXPECT_NE(EvtTestFlag(7), 0);
+    EXPECT_EQ(Depth(), 0u);
+}
+
+TEST_F(Branches, CallListLongAndBadLists) {
+    // A count above 84 still tests exactly its entries and skips 3n + 2 bytes in 16 bits.
+    std::string listing = "BE 64";
+    for (int i = 0; i < 100; ++i) listing += " 00 50 F0";  // selection bit 15, clear
+    const evtasm::Program p = Load(listing + "\nnext: FF");
+    EvtRunEventScript();
+    EXPECT_EQ(Pointer(), p["next"]);
+    EXPECT_EQ(p["next"], kScriptBase + 302);
+    // An entry with byte 2 = 0x3F tests bit 3 and names bank 0x09: the event ends.
+    Load("BE 01 00 50 3F\nFF");
+    EmuMapWriteByte(kMaskLow, 0x08);
+    EvtRunEventScript();
+    EXPECT_EQ(Pointer(), kEvtIdlePosition);
+    EXPECT_EQ(Depth(), 0u);
+}
+
+// ---- 0xBF ---------------------------------------------------------------------------------------
+
+double g_fakeNow = 0;
+// Stands in for the scene program scribbling the field's zero page: the first end of frame
+// inside 0xBF comes after the zero page was saved, the second after it was restored.
+int g_endFrames = 0;
+int ScribbleOnFirstEndFrame() {
+    if (g_endFrames++ == 0)
+        for (uint32_t a = 0x02000000; a < 0x02000100; ++a) EmuMapWriteByte(a, 0xA5);
+    return 1;
+}
+double FakeClock() { return g_fakeNow += 0.5; }  // every read moves half a second on
+void NoPump() {}
+
+TEST_F(Branches, WorldMapSceneRestoresTheFieldAroundIt) {
+    Load("BF\nFF");
+    EmuSetBridgeClock(FakeClock);
+    EmuSetWaitPump(NoPump);
+    g_fakeNow = 1000;
+    EmuMarkTime();  // 218 s are far off: the wait ends after 10 s of waiting
+    const double marked = g_fakeNow;
+    const uint32_t stack = EmuStackPointer;
+    EmuRegisterFileHost()[kEmuRegDataBank] = 0x7F;
+    wram::kEventWaitCounter.Set(0);
+    wram::kEventStackDepth.Set(6);
+    g_endFrames = 0;
+    EmuEndFrameHook = ScribbleOnFirstEndFrame;
+    EvtRunEventScript();
+    EmuEndFrameHook = nullptr;
+    EXPECT_EQ(g_endFrames, 2);
+    EXPECT_GE(g_fakeNow - marked, 10.0);
+    EXPECT_LT(g_fakeNow - marked, 230.0);
+    EXPECT_EQ(Pointer(), kScriptBase + 1);
+    EXPECT_EQ(Depth(), 6u);
+    EXPECT_EQ(EmuStackPointer, stack);  // the 4 pushed bytes are pulled again
+    EXPECT_EQ(EmuRegisterFileHost()[kEmuRegDataBank], 0x7F);
+    std::vector<std::string> names = CallNames();
+    std::vector<std::string> scene;
+    for (const std::string& n : names)
+        if (n == "WmRunSceneFromEvent" || n == "NFldEnterFieldMode" || n == "NFldWaitVBlankAndLatchDisplay")
+            scene.push_back(n);
+    EXPECT_EQ(scene, (std::vector<std::string>{"WmRunSceneFromEvent", "NFldEnterFieldMode",
+                                                "NFldWaitVBlankAndLatchDisplay"}));
+    EmuSetBridgeClock(nullptr);
+    EmuSetWaitPump(nullptr);
+}
+
+TEST_F(Branches, WorldMapSceneWaitEndsOnceTheClockPassed) {
+    Load("BF\nFF");
+    EmuSetBridgeClock(FakeClock);
+    EmuSetWaitPump(NoPump);
+    g_fakeNow = 0;
+    EmuMarkTime();
+    g_fakeNow = 217.5;  // the next read passes 218 s
+    EvtRunEventScript();
+    EXPECT_LE(g_fakeNow, 220.0);
+    EXPECT_EQ(Pointer(), kScriptBase + 1);
+    EmuSetBridgeClock(nullptr);
+    EmuSetWaitPump(nullptr);
+}
+
+// ---- 0xC0-0xCF ----------------------------------------------------------------------------------
+
+struct CondCase {
+    const char* command;            // the command with its condition words
+    std::vector<uint32_t> flags;    // main flags to set (0x4000 + n: port flag n)
+    bool jumps;
+};
+
+void SetFlags(const std::vector<uint32_t>& flags) {
+    std::memset(EmuResolve(0x02001E80), 0, 224);
+    std::memset(EmuResolve(0x02039250), 0, 16);
+    for (uint32_t f : flags) {
+        if (f & 0x4000) {
+            const uint32_t n = f & 0x7F;
+            EmuMapWriteByte(0x02039250 + (n >> 3), EmuMapReadByte(0x02039250 + (n >> 3)) | 1u << (n & 7));
+        } else {
+            EvtSetFlag(f);
+        }
+    }
+}
+
+TEST_F(Branches, ConditionFamiliesAsATable) {
+    const CondCase cases[] = {
+        {"C0 05 00", {5}, false},  {"C0 05 00", {}, true},
+        {"C0 05 80", {}, false},   {"C0 05 80", {5}, true},
+        {"C1 01 00 02 00", {1, 2}, false}, {"C1 01 00 02 00", {2}, true}, {"C1 01 00 02 00", {1}, true},
+        {"C8 05 00", {5}, false},  {"C8 05 00", {}, true},
+        {"C9 01 00 02 00", {2}, false}, {"C9 01 00 02 00", {1}, false}, {"C9 01 00 02 00", {}, true},
+        {"C9 01 80 02 00", {1}, true},
+        {"C0 03 40", {0x4003}, false}, {"C0 03 40", {3}, true},
+        {"C0 03 C0", {}, false},   {"C0 03 C0", {0x4003}, true},
+        {"C7 01 00 02 00 03 00 04 00 05 00 06 00 07 00 08 00", {1, 2, 3, 4, 5, 6, 7, 8}, false},
+        {"C7 01 00 02 00 03 00 04 00 05 00 06 00 07 00 08 00", {1, 2, 3, 4, 5, 6, 7}, true},
+        {"CF 01 00 02 00 03 00 04 00 05 00 06 00 07 00 08 00", {8}, false},
+        {"CF 01 00 02 00 03 00 04 00 05 00 06 00 07 00 08 00", {}, true},
+    };
+    for (const CondCase& c : cases) {
+        const evtasm::Program p = Load(std::string(c.command) + " @far\nnext: FF\nfar: FF");
+        SetFlags(c.flags);
+        EvtRunEventScript();
+        EXPECT_EQ(Pointer(), c.jumps ? p["far"] : p["next"]) << c.command;
+        const uint32_t k = (p["next"] - kScriptBase - 4) / 2;
+        EXPECT_EQ(p["next"] - kScriptBase, 2 * k + 4);
+    }
+}
+
+TEST_F(Branches, ConditionLoopStopsAtTheDecidingCondition) {
+    // The offset of the condition under test stays at the one that decided.
+    Load("C1 01 00 02 00 @far\nFF\nfar: FF");
+    SetFlags({});
+    EvtRunEventScript();
+    EXPECT_EQ(wram::kScratch1E.Get(), 1);
+    Load("C9 01 00 02 00 @far\nFF\nfar: FF");
+    SetFlags({1});
+    EvtRunEventScript();
+    EXPECT_EQ(wram::kScratch1E.Get(), 1);
+    Load("C9 01 00 02 00 @far\nFF\nfar: FF");
+    SetFlags({});
+    EvtRunEventScript();
+    EXPECT_EQ(wram::kScratch1E.Get(), 3);
+}
+
+TEST_F(Branches, ConditionTargetOutsideTheScriptBanksEndsTheEvent) {
+    Load("C0 05 00 00 10 06\nFF");
+    SetFlags({});
+    EvtRunEventScript();
+    EXPECT_EQ(Pointer(), kEvtIdlePosition);
+}
+
+TEST_F(Branches, BlowIconFlagRuleForEachUiFlagCombination) {
+    // The UI flag tests of the command come in a fixed order: 0x20 on entry; 0x20, then
+    // 0x02 when 0x20 is set, in the condition; 0x20, then 0x40 after the loop. The pending
+    // UiTestFlags answers by call, so each row gives the answers in that order.
+    enum Answers { kNone, kAll, kOnly0x40AtTheEnd, kOnly0x20InTheLoop };
+    struct Case {
+        Answers answers;
+        bool flagSet;
+        int mode;      // the blow icon mode after the command
+        bool jumps;
+        int requests;  // UiSetFlags(0x02) with the blow icon request
+    };
+    const Case cases[] = {
+        // Bit 0x20 clear: the flag sets the mode and the condition holds either way; mode 2
+        // then turns the advance into the jump, with the icon request unless 0x40 is set.
+        {kNone, true, 1, false, 0},
+        {kNone, false, 2, true, 1},
+        {kOnly0x40AtTheEnd, false, 2, true, 0},
+        // 0x20 without 0x02 in the condition: still the rule.
+        {kOnly0x20InTheLoop, true, 1, false, 0},
+        // 0x20 and 0x02: an ordinary flag test, and the mode is left alone.
+        {kAll, false, 7, true, 0},
+        {kAll, true, 7, false, 0},
+    };
+    for (const Case& c : cases) {
+        PendingReset();
+        switch (c.answers) {
+        case kNone: break;
+        case kAll: PendingSetAnswer("UiTestFlags", 0xFF); break;
+        case kOnly0x40AtTheEnd: PendingSetAnswerAfter("UiTestFlags", 0x40, 3); break;
+        case kOnly0x20InTheLoop: PendingSetAnswerFor("UiTestFlags", 0x20, 2); break;
+        }
+        // An object command that waits ends the call without the pre-command hook, which
+        // would see the UI flag answers too.
+        const evtasm::Program p = Load("C0 B4 01 @far\nnext: 05 80\nfar: 05 80");
+        // Flag 0x1B4 is bit 4 of the leader byte, which follows the held buttons' bit 7.
+        SetFlags({});
+        wram::kHeldButtons.Low().Set(c.flagSet ? 0x80 : 0);
+        wram::kEventWaitFlags.Set(0);
+        EmuSetBlowIconMode(7);
+        EvtRunEventScript();
+        const std::string what = std::to_string(c.answers) + (c.flagSet ? " set" : " clear");
+        EXPECT_EQ(EmuGetBlowIconMode(), c.mode) << what;
+        EXPECT_EQ(Pointer(), (c.jumps ? p["far"] : p["next"]) + 2) << what;
+        int sets = 0;
+        for (const PendingCallRecord& r : PendingCallLog())
+            if (r.name == "UiSetFlags" && r.args == std::vector<int64_t>{0x02}) ++sets;
+        EXPECT_EQ(sets, c.requests) << what;
+    }
+}
+
+TEST_F(Branches, AllHoldStepsResetTheModeAndClearUiFlag0x10) {
+    Load("C0 05 00 @far\nnext: FF\nfar: FF");
+    SetFlags({5});
+    EmuSetBlowIconMode(1);
+    EvtRunEventScript();
+    EXPECT_EQ(EmuGetBlowIconMode(), 0);
+    bool cleared = false;
+    for (const PendingCallRecord& r : PendingCallLog())
+        cleared |= r.name == "UiClearFlags" && r.args == std::vector<int64_t>{0x10};
+    EXPECT_TRUE(cleared);
+    // The any-holds family never touches the port state.
+    PendingReset();
+    Load("C8 05 00 @far\nnext: FF\nfar: FF");
+    EmuSetBlowIconMode(1);
+    EvtRunEventScript();
+    EXPECT_EQ(EmuGetBlowIconMode(), 1);
+    EXPECT_EQ(Calls("UiTestFlags"), 1);  // the touch rules' and hook's only, none of the command
+}
+
+struct Place {
+    uint16_t map;
+    uint8_t x, y;
+    char action;  // 'S' suppress, 'B' skip once B, 'A' suppress and skip once A, '-' none
+};
+
+TEST_F(Branches, PadPlacesOfTheAllHoldFamily) {
+    const Place places[] = {
+        {0x05A, 0x2F, 0x1D, 'S'}, {0x05A, 0x2F, 0x19, 'S'}, {0x05A, 0x2F, 0x1A, '-'},
+        {0x075, 0x24, 0x03, 'S'}, {0x075, 0x25, 0x1B, 'S'}, {0x075, 0x26, 0x1C, 'S'}, {0x075, 0x25, 0x1D, 'S'},
+        {0x075, 0x24, 0x1C, 'S'}, {0x075, 0x12, 0x1E, 'S'},
+        {0x077, 0x0A, 0x16, 'B'}, {0x077, 0x09, 0x15, 'B'}, {0x077, 0x0A, 0x0A, 'B'},
+        {0x077, 0x18, 0x1C, 'S'}, {0x077, 0x18, 0x1F, 'S'}, {0x077, 0x18, 0x20, '-'}, {0x077, 0x24, 0x16, 'S'},
+        {0x07B, 0x04, 0x22, 'A'}, {0x07C, 0x1F, 0x1D, 'B'}, {0x085, 0x03, 0x0C, 'S'},
+        {0x090, 0x0C, 0x08, 'S'}, {0x090, 0x0F, 0x08, 'S'}, {0x090, 0x10, 0x08, '-'}, {0x090, 0x0D, 0x09, 'S'},
+        {0x090, 0x0F, 0x09, 'S'}, {0x090, 0x0E, 0x09, '-'},
+        {0x09C, 0x09, 0x0C, 'S'}, {0x09C, 0x11, 0x0C, 'S'}, {0x09C, 0x12, 0x0C, '-'},
+        {0x0BB, 0x11, 0x04, 'S'}, {0x0C3, 0x0D, 0x38, 'S'}, {0x0CF, 0x6B, 0x38, 'S'},
+        {0x106, 0x04, 0x16, 'S'}, {0x106, 0x09, 0x16, 'S'}, {0x106, 0x13, 0x19, 'S'}, {0x106, 0x15, 0x19, 'S'},
+        {0x106, 0x15, 0x1B, 'S'}, {0x112, 0x14, 0x0D, 'S'},
+        {0x118, 0x0E, 0x36, 'S'}, {0x118, 0x0A, 0x36, 'S'}, {0x118, 0x08, 0x34, 'S'}, {0x118, 0x08, 0x2E, 'S'},
+        {0x118, 0x0A, 0x30, 'S'}, {0x118, 0x06, 0x30, 'S'}, {0x118, 0x01, 0x34, 'S'}, {0x118, 0x01, 0x30, 'S'},
+        {0x118, 0x02, 0x36, 'S'}, {0x118, 0x06, 0x36, 'S'},
+        {0x163, 0x40, 0x0A, 'S'}, {0x163, 0x40, 0x08, 'S'},
+        {0x199, 0x08, 0x0B, 'S'}, {0x199, 0x08, 0x09, 'S'}, {0x199, 0x05, 0x0C, 'S'}, {0x199, 0x05, 0x0A, 'S'},
+        {0x19A, 0x08, 0x0E, 'S'}, {0x19A, 0x2B, 0x17, 'S'}, {0x049, 0x2F, 0x21, 'S'}, {0x05E, 0x50, 0x24, 'S'},
+        {0x15E, 0x50, 0x24, '-'},  // the map compares in 16 bits
+    };
+    for (const Place& pl : places) {
+        wram::kCurrentMap.Set(pl.map);
+        wram::kPartyTileX.Set(pl.x);
+        wram::kPartyTileY.Set(pl.y);
+        for (bool all : {true, false}) {
+            EmuAllowVirtualPad();
+            EvtResetTouchRules();
+            wram::kEventWaitFlags.Set(0);
+            // A waiting object command ends the call: a 0xFF would let the touch rules
+            // allow the pad again.
+            Load(std::string(all ? "C0" : "C8") + " 05 00 @far\n05 80\nfar: 05 80");
+            SetFlags({5});
+            EvtRunEventScript();
+            const char want = all ? pl.action : '-';
+            const std::string what = std::to_string(pl.map) + "," + std::to_string(pl.x) + "," + std::to_string(pl.y);
+            EXPECT_EQ(EmuIsVirtualPadSuppressed(), want == 'S' || want == 'A') << what << all;
+            EXPECT_EQ(VirtualPadSkipOnceB, want == 'B' ? 1 : 0) << what << all;
+            EXPECT_EQ(VirtualPadSkipOnceA, want == 'A' ? 1 : 0) << what << all;
+        }
+    }
+    // A failing condition takes the jump before the places.
+    wram::kCurrentMap.Set(0x118);
+    wram::kPartyTileX.Set(0x08);
+    wram::kPartyTileY.Set(0x2E);
+    EmuAllowVirtualPad();
+    wram::kEventWaitFlags.Set(0);
+    Load("C0 05 00 @far\n05 80\nfar: 05 80");
+    SetFlags({});
+    EvtRunEventScript();
+    EXPECT_EQ(EmuIsVirtualPadSuppressed(), 0);
+}
+
+TEST_F(Branches, JumpFromThreeCommandsMarksThePartyMembers) {
+    for (uint32_t at : {0xFE7F24u, 0xFE7F8Du, 0xFE39CAu, 0xFE7F25u}) {
+        Load("C0 05 00 @FA6000", at);
+        evtasm::AssembleAndPlant(0xFA6000, "FF");
+        SetFlags({});
+        EvtRunEventScript();
+        EXPECT_EQ(Pointer(), 0xFA6000u);
+        // Object 0 of party 1 is the only member.
+        EXPECT_EQ(Byte(kMaskLow), at == 0xFE7F25u ? 0 : 0x01) << std::hex << at;
+    }
+}
+
+TEST_F(Branches, SheetSelectionEndsAtThreeCommandsOfMap0x139) {
+    struct Case {
+        uint16_t map;
+        uint32_t at;
+        bool ends;
+    };
+    const Case cases[] = {{0x139, 0xFD3C1A, true}, {0x139, 0xFD3CC0, true}, {0x139, 0xFD3D02, true},
+                          {0x139, 0xFD3C1B, false}, {0x138, 0xFD3C1A, false}};
+    for (const Case& c : cases) {
+        wram::kCurrentMap.Set(c.map);
+        GfxEnableSheetSelection();
+        Load("C0 05 00 @FA6000\nFF", c.at);
+        SetFlags({5});
+        EvtRunEventScript();
+        EXPECT_EQ(Pointer(), c.at + 6);
+        EXPECT_EQ(GfxIsSheetSelectionOn(), c.ends ? 0 : 1) << std::hex << c.map << " " << c.at;
+    }
+    GfxResetSheetSelection();
+}
+
+}  // namespace
