@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -108,6 +109,9 @@ void BM_ListFrameAgainstBareMoves(benchmark::State& state) {
     state.counters["bare moves us"] = bareSeconds / n * 1e6;
     state.counters["ratio"] = frameSeconds / bareSeconds;
     state.counters["allocations/frame"] = static_cast<double>(allocations) / n;
+    // Said before judging: a skipped run shows no counters.
+    std::fprintf(stderr, "list frame %.3f us, bare moves %.3f us: %.2fx\n", frameSeconds / n * 1e6, bareSeconds / n * 1e6,
+                 frameSeconds / bareSeconds);
     if (allocations != 0) state.SkipWithError("the list frame allocated memory");
     if (frameSeconds > 2.0 * bareSeconds) state.SkipWithError("the list frame cost more than twice the bare moves");
     Teardown();
