@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,5 +20,23 @@ public:
         }
         ConsoleReporter::ReportRuns(runs);
     }
+    // Prints "label: N.Nx baseline" from the best times, when both benchmarks ran.
+    void PrintRatio(const char* label, const char* name, const char* baseline) const {
+        auto i = best.find(name);
+        auto b = best.find(baseline);
+        if (i != best.end() && b != best.end() && b->second > 0) std::printf("%s: %.1fx baseline\n", label, i->second / b->second);
+    }
+
     std::map<std::string, double> best;
 };
+
+// Runs the benchmarks the command line selects (all by default) through `reporter`; false
+// when the command line had arguments the library does not know.
+inline bool RunCollecting(int* argc, char** argv, CollectingReporter& reporter) {
+    benchmark::Initialize(argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(*argc, argv)) return false;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    std::printf("\n");
+    return true;
+}

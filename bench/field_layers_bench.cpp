@@ -106,14 +106,8 @@ BENCHMARK(BM_Baseline);
 
 int main(int argc, char** argv) {
     Prepare();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     CollectingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    auto l = reporter.best.find("BM_Layers");
-    auto b = reporter.best.find("BM_Baseline");
-    if (l != reporter.best.end() && b != reporter.best.end() && b->second > 0)
-        std::printf("\nlayers: %.1fx baseline\n", l->second / b->second);
+    if (!RunCollecting(&argc, argv, reporter)) return 1;
+    reporter.PrintRatio("layers", "BM_Layers", "BM_Baseline");
     return 0;
 }

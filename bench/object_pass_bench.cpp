@@ -103,14 +103,8 @@ BENCHMARK(BM_Baseline);
 
 int main(int argc, char** argv) {
     Prepare();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     CollectingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    auto o = reporter.best.find("BM_ObjectFrameWork");
-    auto b = reporter.best.find("BM_Baseline");
-    if (o != reporter.best.end() && b != reporter.best.end() && b->second > 0)
-        std::printf("\nobjects: %.1fx baseline\n", o->second / b->second);
+    if (!RunCollecting(&argc, argv, reporter)) return 1;
+    reporter.PrintRatio("objects", "BM_ObjectFrameWork", "BM_Baseline");
     return 0;
 }

@@ -116,19 +116,9 @@ BENCHMARK(BM_AnimationFrameBaseline);
 
 int main(int argc, char** argv) {
     Prepare();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     CollectingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    auto ratio = [&](const char* name, const char* baseline) {
-        auto i = reporter.best.find(name);
-        auto b = reporter.best.find(baseline);
-        if (i != reporter.best.end() && b != reporter.best.end() && b->second > 0)
-            std::printf("%s: %.1fx baseline\n", name, i->second / b->second);
-    };
-    std::printf("\n");
-    ratio("BM_SecondHalfStep", "BM_SecondHalfStepBaseline");
-    ratio("BM_AnimationFrame", "BM_AnimationFrameBaseline");
+    if (!RunCollecting(&argc, argv, reporter)) return 1;
+    reporter.PrintRatio("BM_SecondHalfStep", "BM_SecondHalfStep", "BM_SecondHalfStepBaseline");
+    reporter.PrintRatio("BM_AnimationFrame", "BM_AnimationFrame", "BM_AnimationFrameBaseline");
     return 0;
 }
