@@ -188,7 +188,8 @@ TEST_F(NewGameTest, RestoreAfterGameLoad) {
         EXPECT_EQ(R8(Obj(41 * c, 21)), c == 4 ? 2 : 0);
         EXPECT_EQ(R8(Obj(41 * c, 22)), 0);
         EXPECT_EQ(R8(Obj(41 * c, 1)), 1);
-        EXPECT_EQ(R8(Obj(41 * c, 0)), 0x10 + c) << "party byte loaded";
+        // Character 4's loaded byte is the saved leader's own (in use in party 1).
+        EXPECT_EQ(R8(Obj(41 * c, 0)), c == 4 ? 0x41 : 0x10 + c) << "party byte loaded";
         EXPECT_EQ(R8(Obj(41 * c, 25)), 0xF7) << "graphic bits loaded";
     }
     EXPECT_EQ(R16(0x020007FB), 164);

@@ -12,13 +12,17 @@ namespace {
 using namespace fieldtest;
 
 // The built routines of the loop show themselves in the call log by the neighbours they
-// call: the frame preparation by the layer scroll registers, the event interpreter by its
-// touch rules, the after-frame work by the field fade step; a game start calls the menu
-// configuration reset once.
+// call: the frame preparation by the layer scroll registers, the after-frame work by the
+// field fade step; a game start calls the menu configuration reset once. The event
+// interpreter and the object pass call no neighbour on a quiet frame: they show in work
+// RAM, the interpreter by its call counter (+1 a call), the object pass by its count of
+// positions still to visit (6 at its start, 0 when it is done).
 constexpr const char* kPrepareFrameMark = "MapSetLayerScrollRegisters";
-constexpr const char* kEventScriptMark = "EvtApplyTouchRules";
 constexpr const char* kAfterFrameMark = "NFldStepFieldFade";
 constexpr const char* kGameStartMark = "MenuResetConfig";
+constexpr uint32_t kEventCallCounter = 0x02000047;
+constexpr uint32_t kObjectVisitsLeft = 0x020000DE;
+constexpr uint8_t kObjectPassNotRun = 0xEE;  // planted; the object pass leaves 0
 
 class TopLoopTest : public FieldTest {
 protected:
@@ -114,22 +118,38 @@ TEST_F(TopLoopTest, OneFieldFrameCallsItsRoutinesInOrder) {
     W16(0x02000803, 41);
     W16(Obj(41, 3), 0x0123);
     W16(Obj(41, 6), 0x0456);
+    // One walker at list position 6, the first of the group the object pass visits when
+    // the interpreter's call counter reads 1: its random step shows the object pass in the
+    // log, and only if the interpreter counted this frame's call before the pass ran.
+    constexpr uint16_t kWalker = 41 * 20;
+    W16(0x02000803 + 12, kWalker);
+    W8(0x020000DD, 14);  // the list's length, entries x 2
+    W8(Obj(kWalker, 21), 3);  // walks at random
+    W16(Obj(kWalker, 3), 7 * 16);
+    W16(Obj(kWalker, 6), 8 * 16);
+    static uint8_t counterAtEndOfFrame;
+    counterAtEndOfFrame = 0xFF;
+    g_onFrame = [] { counterAtEndOfFrame = R8(kEventCallCounter); };
     EXPECT_EQ(FldRunFieldFrame(), FldNext::Frame);
+    EXPECT_EQ(counterAtEndOfFrame, 0) << "the interpreter runs after the end of frame";
+    EXPECT_EQ(R8(kEventCallCounter), 1) << "the interpreter ran once";
 
     // Every neighbour call of a quiet frame, in order. The built routines between them show
     // by their own calls: the frame preparation (layer scroll to line effects), the tile
-    // animation, the after-frame work (field fade to object sprites), the event
-    // interpreter (tap check, touch rules), the party change offer (start delay to
-    // enable) and the field icons (the closes and the pressed flag). The screen shake,
-    // exits, encounter check, window state and line tables, layer scroll and map sprites
-    // call no neighbour on a quiet frame; their own tests cover them.
+    // animation, the after-frame work (field fade to object sprites), the trigger check
+    // (tap check), the object pass (the walker's random step), the party change offer
+    // (start delay to enable) and the field icons (the closes and the pressed flag). The
+    // event interpreter, screen shake, palette animation, exits, encounter check, window
+    // state and line tables, layer scroll, layer tilemap refreshes and strips and map
+    // sprites call no neighbour on a quiet frame; the interpreter shows by its counter
+    // above, the others are covered by their own tests.
     const Names expected = {
         "MapSetLayerScrollRegisters", "GfxSetFixedColorReg", "GfxSetColorMathRegA", "GfxSetColorMathRegB",
         "GfxSetColorMathRegC", "GfxSetColorMathRegD", "NFldLatchFrameDisplay", "NFldApplyLineEffects",
         "NFldBuildSpriteList", "EmuEndFrame", "NFldAnimateMapTiles", "NFldStepFieldFade", "NFldUploadSpriteTable",
         "NFldFlushBgTilemaps", "NFldFlushTileTransfers", "NFldUploadObjectSprites",
-        "UiPlayTimeClose", "NFldTapToConfirm", "EvtApplyTouchRules", "UiTestFlags", "ObjRunObjectScripts",
-        "NFldMoveObjects", 
+        "UiPlayTimeClose", "NFldTapToConfirm", "UiTestFlags", "NFldTryRandomStep",
+        "NFldMoveObjects",
         "NFldBuildScrollStrips", "NFldDrawObjectSprites", "UiPartyChangeStartDelay",
         "UiTestFlags", "UiPartyChangeSetEnabled", "ObjPanToOtherParty", "NFldUpdateCircleWindow",
         "NFldUpdateEventFlash", "NFldUpdateWaveLines", "UiTestFlags", "UiFieldMenuIconClose", "UiDashShoesClose",
@@ -201,10 +221,13 @@ TEST_F(TopLoopTest, AMapLoadWaitsWhileTheFadeRunsButTheFieldGoesOn) {
     W8(0x02000084, 1);
     W8(0x0200004A, 0x90);
     W16(0x02001F64, 0x0005);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(FldRunFieldFrame(), FldNext::Frame);
+    for (int i = 0; i < 3; ++i) {
+        W8(kObjectVisitsLeft, kObjectPassNotRun);
+        EXPECT_EQ(FldRunFieldFrame(), FldNext::Frame);
+        EXPECT_EQ(R8(kObjectVisitsLeft), 0) << "the object pass ran in frame " << i;
+    }
     EXPECT_EQ(PendingCallCount("MapLoadFieldMap"), 0);
-    EXPECT_EQ(PendingCallCount(kEventScriptMark), 3);
-    EXPECT_EQ(PendingCallCount("ObjRunObjectScripts"), 3);
+    EXPECT_EQ(R8(kEventCallCounter), 3) << "the interpreter ran in every frame";
     EXPECT_EQ(PendingCallCount(kAfterFrameMark), 3);
     EXPECT_EQ(PendingCallCount("EmuEndFrame"), 3);
 
@@ -218,9 +241,10 @@ TEST_F(TopLoopTest, AMapChangeDuringTheFrameIsLoadedAtOnceWithoutAnotherEndOfFra
     W16(0x02001F64, 0x0007);
     // The event of this frame (run after the end of frame) asks for a map change.
     g_onFrame = [] { W8(0x02000084, 1); };
+    W8(kObjectVisitsLeft, kObjectPassNotRun);
     EXPECT_EQ(FldRunFieldFrame(), FldNext::Frame);
-    EXPECT_EQ(PendingCallCount(kEventScriptMark), 1);
-    EXPECT_EQ(PendingCallCount("ObjRunObjectScripts"), 0) << "the frame ends after the event";
+    EXPECT_EQ(R8(kEventCallCounter), 1);
+    EXPECT_EQ(R8(kObjectVisitsLeft), kObjectPassNotRun) << "the frame ends after the event";
 
     g_onFrame = nullptr;
     PendingReset();
@@ -256,7 +280,7 @@ void FocusPump() {
     const Bytes now = Read(0x02000000, 0x2000);
     if (g_pumps == 0) g_wramAtFirstPump = now;
     if (now != g_wramAtFirstPump) ++g_stateChangedDuringPumps;
-    g_eventsDuringPumps += PendingCallCount(kEventScriptMark);
+    g_eventsDuringPumps += R8(kEventCallCounter);
     if (++g_pumps == 4) AppFocusState = kAppFocusRegained;
 }
 
@@ -274,7 +298,7 @@ TEST_F(TopLoopTest, WhileTheFocusIsLostTheLoopPumpsEventsAndChangesNothing) {
     EXPECT_EQ(g_eventsDuringPumps, 0);
     EXPECT_EQ(R16(0x02001188 + 7), 9) << "timers do not count without the focus";
     EXPECT_EQ(PendingCallCount("UiClearFlags"), 0) << "no trigger check without the focus";
-    EXPECT_EQ(PendingCallCount(kEventScriptMark), 1) << "the frame goes on once the focus is back";
+    EXPECT_EQ(R8(kEventCallCounter), 1) << "the frame goes on once the focus is back";
 }
 
 int g_shutdownPumps = 0;
@@ -308,6 +332,12 @@ TEST_F(TopLoopTest, MainMenuExits) {
         PendingReset();
         QuietField();
         SetIdleEvent();
+        // The leader is a member of party 1, the current party, in the first party slot:
+        // this frame's list rebuild (after a battle) keeps it at the head of the list, and
+        // the party refresh finds it as the party's only member.
+        W8(0x02001CF5, 1);
+        W16(0x020007FB, 41);
+        W8(0x02001850 + 1, 0x41);  // character 1 (record 41): in use, party 1
         W8(0x02000059, 1);
         W8(0x02000205, c.exit);
         W8(0x02001EB7, 0xC1);
@@ -315,6 +345,7 @@ TEST_F(TopLoopTest, MainMenuExits) {
         W8(0x02000058, 1);
         SaveQuickSaved = c.quit;
         PlaceLeader(41, 5, 6);
+        W8(Obj(41, 0), 0x41);
         W8(Obj(41, 21), 0x32);
         W16(0x020000DA, 82);  // the interpreter's object
         W8(Obj(82, 21), 0x07);
@@ -324,7 +355,9 @@ TEST_F(TopLoopTest, MainMenuExits) {
         EXPECT_EQ(R8(0x02000200), 0);
         EXPECT_EQ(R8(0x02000201), 0x82);
         EXPECT_EQ(FldAutoSaveCause, 3);
-        EXPECT_EQ(PendingCallCount("ObjRefreshPartyObjects"), c.refresh ? 1 : 0);
+        // The party refresh marks its lead present and asks for the list to be rebuilt.
+        EXPECT_EQ(R8(0x02000798), c.refresh ? 1 : 0) << "list rebuild requested";
+        EXPECT_EQ(R8(Obj(41, 0)), c.refresh ? 0xC1 : 0x41);
         if (c.exit == 0xFF) {
             EXPECT_EQ(SaveQuickSaved, 0);
         }
@@ -357,11 +390,12 @@ TEST_F(TopLoopTest, LoadGameHandOff) {
         W8(0x020011FA, 0);
         PendingSetAnswer("FldLoadSavedGame", result);
         W8(0x020000DD, 0xEE);  // the party list's length, written by its rebuild
+        W8(kObjectVisitsLeft, kObjectPassNotRun);
         const FldNext next = FldRunFieldFrame();
         EXPECT_EQ(R8(0x020011F1), 0);
         EXPECT_EQ(R16(0x020000E5), 0);
         EXPECT_EQ(R8(0x020000E7), 0xFA);
-        EXPECT_EQ(PendingCallCount("ObjRunObjectScripts"), 0) << "the frame ends at the hand-off";
+        EXPECT_EQ(R8(kObjectVisitsLeft), kObjectPassNotRun) << "the frame ends at the hand-off";
         if (result == -1) {
             EXPECT_EQ(next, FldNext::GameStart);
             EXPECT_EQ(R8(0x020000DD), 0xEE);

@@ -119,13 +119,13 @@ void SetWorkColumn(uint8_t c) { EmuMapWrite8(wram::kCommandScratch.address, c); 
 void SetWorkCell(uint8_t c, uint8_t rowByte) {
     SetWorkColumn(c);
     wram::kLayerWorkRow.Set(rowByte);
-    wram::kLayerCellPointerLow.Set(c);
+    wram::kScratch2D.Low().Set(c);
     wram::kLayerCellPointerHigh.Set(rowByte);
 }
 
 MetatileCells::MetatileCells() {
     EmuRegisterFileHost()[kEmuRegDataBank] = 0x7F;
-    EmuEffectiveAddress = wram::kLayerCellPointerLow.address;
+    EmuEffectiveAddress = wram::kScratch2D.address;
     EmuAddrMapped = 1;
     EmuLoadIndirect();
     region_ = EmuEffectiveAddress & 0xFFFF0000u;
@@ -206,7 +206,7 @@ void FldBuildLayer3Row(int fixedSide) {
 void FldComposeLayer3Row() {
     uint8_t c = EmuMapRead8(wram::kCommandScratch.address);
     const uint8_t r = wram::kLayerWorkRow.Get();
-    wram::kLayerCellPointerLow.Set(c);
+    wram::kScratch2D.Low().Set(c);
     wram::kLayerCellPointerHigh.Set(r);
     const uint8_t w = wram::kLayer2WidthMask.Get();
     const uint32_t top = wram::kLayerRefreshImages + 0x1000, bottom = top + 0x40;

@@ -34,7 +34,7 @@ void FldPutTileBlock() {
         for (uint32_t rows = height; rows != 0; --rows) {
             uint8_t column = x;
             for (uint32_t cells = width; cells != 0; --cells) {
-                wram::kLayerCellPointerLow.Set(column);
+                wram::kScratch2D.Low().Set(column);
                 EmuMapWrite8(EmuLongToAddress(static_cast<uint32_t>(row) << 8 | column, 0x7F), blockByte(i++));
                 column = static_cast<uint8_t>(column + 1);
             }

@@ -207,6 +207,10 @@ inline constexpr EmuByte kScratch1A{0x0200001A};
 // Zero-page scratch word: the computed maximum HP, the scroll step of a channel, the
 // choice jump's low and high bytes.
 inline constexpr EmuWord kScratch1E{0x0200001E};
+// Zero-page scratch word: its low byte is the low byte of the layer builders' and tile
+// block's (dp) cell pointer (kLayerCellPointerHigh and kLayerCellPointerBank follow it);
+// the object action script clears the whole word before every table command.
+inline constexpr EmuWord kScratch2D{0x0200002D};
 
 // ---- conditions of the automatic save and the soft reset ---------------------------------
 inline constexpr EmuByte kEventFlags440{0x02001EB7};   // bit 7: passed to the main menu
@@ -285,8 +289,9 @@ inline constexpr EmuWord kLayer3RightColumnVram{0x020000A1};
 // Zero-page work of the builders and of the tile block (0x0200002A is the interpreter's
 // kCommandScratch word: its low byte the column, its high byte the row; the tile block
 // keeps its width word and its height and rows-left bytes in kExitDeltaX and kExitDeltaY).
+// The (dp) pointer of the cell reads starts at kScratch2D: its low byte there, its high
+// and bank bytes below.
 inline constexpr EmuByte kLayerWorkRow{0x0200002B};
-inline constexpr EmuByte kLayerCellPointerLow{0x0200002D};   // (dp) pointer of the cell reads
 inline constexpr EmuByte kLayerCellPointerHigh{0x0200002E};
 inline constexpr EmuByte kLayerCellPointerBank{0x0200002F};
 // The tile block's parameters: its game address, and its top-left cell.

@@ -296,7 +296,7 @@ Next RunCommand(const Script& s) {
         else
             LogBadByte(b, "speed level past the six speed units");  // levels 0xF0-0xFF
     } else {
-        wram::kScriptCommandScratch.Set(0);
+        wram::kScratch2D.Set(0);
         return kCommandTable[b - 0xC6](s, b);
     }
     s.Advance(1);

@@ -11,8 +11,9 @@
 // contact request kPartySwitchState, the main-menu and map-load requests, event flags 456-463)
 // and game/events/wram.h (the event script pointer and call stack, the frame counter
 // kEventCallCounter, the rebuild request kPartyRebuildRequest). The zero-page scratch
-// words are the field's (kScratch1A, kScratch1E: the step's target cell) and the
-// interpreter's (kCommandScratch: the script pointer as read).
+// words are the field's (kScratch1A, kScratch1E: the step's target cell; kScratch2D: cleared
+// before a table command of the action script) and the interpreter's (kCommandScratch: the
+// script pointer as read).
 #pragma once
 
 #include <cstdint>
@@ -30,7 +31,6 @@ inline constexpr uint32_t kTileProperties2 = 0x02007700;  // second property byt
 inline constexpr EmuByte kVisitPosition{0x020000DC};     // list position being visited, x 2
 inline constexpr EmuByte kVisitsLeft{0x020000DE};        // positions still to visit in this call
 inline constexpr EmuByte kLeaderStepDirection{0x020000B3};  // direction of the step being started
-inline constexpr EmuWord kScriptCommandScratch{0x0200002D};  // cleared before a table command
 
 // ---- party contact ------------------------------------------------------------------------
 inline constexpr EmuByte kContactSide{0x0200055F};       // 0 above, 1 right, 2 below, 3 left
