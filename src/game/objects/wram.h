@@ -30,6 +30,11 @@ inline constexpr uint32_t kTileProperties2 = 0x02007700;  // second property byt
 inline constexpr EmuByte kVisitPosition{0x020000DC};     // list position being visited, x 2
 inline constexpr EmuByte kVisitsLeft{0x020000DE};        // positions still to visit in this call
 inline constexpr EmuByte kLeaderStepDirection{0x020000B3};  // direction of the step being started
+
+// ---- the leader's surroundings ----------------------------------------------------------
+// Twelve layer-1 tile numbers around the leader: index 3 r + c is the tile at row y - 2 + r,
+// column x - 1 + c of the leader's tile (x, y); 7 is its own tile (render's kPlayerMetatile).
+inline constexpr uint32_t kLeaderNeighbourTiles = 0x020000A3;
 inline constexpr EmuWord kScriptCommandScratch{0x0200002D};  // cleared before a table command
 
 // ---- party contact ------------------------------------------------------------------------
