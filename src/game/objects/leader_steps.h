@@ -34,3 +34,32 @@ int ObjIsDiagonalAllowedAt(int dx, int dy);
 // widths and the data bank; returns with A = 0.
 int ObjHasTriggerAt(int dx, int dy);
 }
+
+// ---- the leader's surroundings and sprite priority ----------------------------------------
+// A priority change held back from a diagonal step until the leader has crossed half of the
+// target tile vertically: the record offset of the leader (-1: none), the +26 and +25 to
+// apply, and the neighbour index of the target (3 up-left, 5 up-right, 9 down-left,
+// 11 down-right).
+struct ObjPendingPriorityChangeRecord {
+    int32_t object;
+    int32_t lower;
+    int32_t upper;
+    int32_t index;
+};
+
+extern "C" {
+extern ObjPendingPriorityChangeRecord ObjPendingPriorityChange;
+// The twelve tiles around the leader and the property bytes of its tile and the one above.
+// Returns with A = 0 and the data bank 0.
+void ObjReadLeaderNeighbourhood();
+// Back to the normal sprite slot once neither the leader's tile nor the one above is
+// two-level.
+void ObjResetLeaderSpriteSlot();
+// Raises the leader's sprite priorities as the first property byte at 0x020000B8 asks.
+void ObjSetLeaderPriorityFromTile();
+// After a committed diagonal step (Y = the leader): the target tile's priorities, held back
+// when they differ from the leader's look before the step. Keeps A, X, Y and 0x020000B8-B9.
+void ObjDeferDiagonalPriority(int index, int oldLower, int oldUpper);
+// From the mover after a frame: applies a held-back change once its leader is half across.
+void ObjApplyDeferredGraphics(int offset);
+}
