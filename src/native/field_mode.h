@@ -79,6 +79,8 @@ void NFldGetFacingTile();
 void NFldSetObjectSpeedFromDirection();
 // A one-tile step in a random direction, or the object stopped.
 void NFldTryRandomStep();
+// A = the control bits (record +1 AND 6: 2, 4 or 6): both sprite priorities from them.
+void NFldSetPriorityFromControl();
 // Sprite priorities of both halves from the tile under the object.
 void NFldSetPriorityFromCurrentTile();
 // X = layer-1 tile number of the cell stepped to: the priorities for that tile.

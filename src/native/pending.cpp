@@ -66,6 +66,7 @@ void NFldUpdateObjectTile() { PendingCall("NFldUpdateObjectTile", 0, {EmuGetY()}
 void NFldGetFacingTile() { PendingCall("NFldGetFacingTile", 0, {EmuGetA(), EmuGetY()}); }
 void NFldSetObjectSpeedFromDirection() { PendingCall("NFldSetObjectSpeedFromDirection", 0, {EmuGetY()}); }
 void NFldTryRandomStep() { PendingCall("NFldTryRandomStep", 0, {EmuGetY()}); }
+void NFldSetPriorityFromControl() { PendingCall("NFldSetPriorityFromControl", 0, {EmuGetA(), EmuGetY()}); }
 void NFldSetPriorityFromCurrentTile() { PendingCall("NFldSetPriorityFromCurrentTile", 0, {EmuGetY()}); }
 void NFldSetPriorityFromTargetTile() { PendingCall("NFldSetPriorityFromTargetTile", 0, {EmuGetX(), EmuGetY()}); }
 void NFldApplyMapSpeedRules() { PendingCall("NFldApplyMapSpeedRules", 0); }

@@ -182,6 +182,9 @@ int FldSetExtraTriggerList(const uint8_t* rows, int count);
 inline constexpr int kFldExtraTriggerCapacity = 1024;
 // Rows in the extra trigger list now (its end entry not counted).
 int FldExtraTriggerCount();
+// Whether the extra trigger list holds a row for this map and cell (column in the low byte,
+// row in the high byte).
+bool FldExtraTriggerListed(uint16_t map, uint16_t cell);
 
 // ---- palette animation: Y = record offset (0 or 8) ------------------------------------------
 extern "C" {

@@ -128,6 +128,13 @@ void EndWithoutTrigger() { EmuSetA(0); }
 
 int FldExtraTriggerCount() { return static_cast<int>(ExtraList().size() / kRowBytes) - 1; }
 
+bool FldExtraTriggerListed(uint16_t map, uint16_t cell) {
+    const std::vector<uint8_t>& list = ExtraList();
+    for (size_t at = 0; (list[at] | list[at + 1] << 8) != 0; at += kRowBytes)
+        if ((list[at] | list[at + 1] << 8) == map && (list[at + 2] | list[at + 3] << 8) == cell) return true;
+    return false;
+}
+
 extern "C" {
 
 int FldSetExtraTriggerList(const uint8_t* rows, int count) {

@@ -32,6 +32,18 @@ inline constexpr EmuByte kVisitPosition{0x020000DC};     // list position being 
 inline constexpr EmuByte kVisitsLeft{0x020000DE};        // positions still to visit in this call
 inline constexpr EmuByte kLeaderStepDirection{0x020000B3};  // direction of the step being started
 
+// ---- the leader's surroundings ----------------------------------------------------------
+// Twelve layer-1 tile numbers around the leader: index 3 r + c is the tile at row y - 2 + r,
+// column x - 1 + c of the leader's tile (x, y); 7 is its own tile (render's kPlayerMetatile).
+inline constexpr uint32_t kLeaderNeighbourTiles = 0x020000A3;
+// The two property bytes of the tile above the leader, and the second of its own tile (the
+// first is render's kMaskFlagsB8).
+inline constexpr EmuByte kLeaderAboveProperty1{0x020000B6};
+inline constexpr EmuByte kLeaderAboveProperty2{0x020000B7};
+inline constexpr EmuByte kLeaderOwnProperty2{0x020000B9};
+// The leader's sprite-table slot: 0x00F8 normally, 0x01B8 while drawn behind other sprites.
+inline constexpr EmuWord kLeaderSpriteSlot{0x020000B4};
+
 // ---- party contact ------------------------------------------------------------------------
 inline constexpr EmuByte kContactSide{0x0200055F};       // 0 above, 1 right, 2 below, 3 left
 inline constexpr EmuWord kContactCharacter{0x02000560};  // record offset of the character

@@ -1,0 +1,65 @@
+// The party leader's step decisions: the rules for cutting a corner with one diagonal step.
+//
+// Direction codes: 0 none, 1 up, 2 right, 3 down, 4 left, 5 up-right, 6 down-right,
+// 7 down-left, 8 up-left.
+#pragma once
+
+#include <cstdint>
+
+namespace obj {
+// By direction code 0-8: the index in the leader's neighbour tiles of the cell one step away.
+inline constexpr uint8_t kStepNeighbourIndex[9] = {7, 4, 8, 10, 6, 5, 11, 9, 3};
+// By direction code 1-8 (0 unused): the exit bits of a tile's second property byte that a
+// step in that direction leaves through (0x01 right, 0x02 left, 0x04 down, 0x08 up).
+inline constexpr uint8_t kStepExitMask[9] = {0x00, 0x08, 0x01, 0x04, 0x02, 0x09, 0x05, 0x06, 0x0A};
+
+// A cell of a map where no diagonal step may end.
+struct NoDiagonalCell {
+    uint16_t map;  // map number AND 0x1FF
+    uint8_t column;
+    uint8_t row;
+};
+// Whether (map AND 0x1FF, column, row) is one of those cells.
+bool IsNoDiagonalCell(uint16_t map, uint8_t column, uint8_t row);
+}  // namespace obj
+
+extern "C" {
+// 1 when the tile one step away in direction `position` (1-8) may be left in direction
+// `direction` (1-8): its second property byte has every exit bit of that direction.
+int ObjCanLeaveNeighbour(int position, int direction);
+// 0 when a diagonal step may not end on the leader's tile moved by (dx, dy) on this map.
+int ObjIsDiagonalAllowedAt(int dx, int dy);
+// 1 when an event trigger lies on the leader's tile moved by (dx, dy), the leader standing
+// exactly on a tile under player control with no event running. Keeps Y, the register
+// widths and the data bank; returns with A = 0.
+int ObjHasTriggerAt(int dx, int dy);
+}
+
+// ---- the leader's surroundings and sprite priority ----------------------------------------
+// A priority change held back from a diagonal step until the leader has crossed half of the
+// target tile vertically: the record offset of the leader (-1: none), the +26 and +25 to
+// apply, and the neighbour index of the target (3 up-left, 5 up-right, 9 down-left,
+// 11 down-right).
+struct ObjPendingPriorityChangeRecord {
+    int32_t object;
+    int32_t lower;
+    int32_t upper;
+    int32_t index;
+};
+
+extern "C" {
+extern ObjPendingPriorityChangeRecord ObjPendingPriorityChange;
+// The twelve tiles around the leader and the property bytes of its tile and the one above.
+// Returns with A = 0 and the data bank 0.
+void ObjReadLeaderNeighbourhood();
+// Back to the normal sprite slot once neither the leader's tile nor the one above is
+// two-level.
+void ObjResetLeaderSpriteSlot();
+// Raises the leader's sprite priorities as the first property byte at 0x020000B8 asks.
+void ObjSetLeaderPriorityFromTile();
+// After a committed diagonal step (Y = the leader): the target tile's priorities, held back
+// when they differ from the leader's look before the step. Keeps A, X, Y and 0x020000B8-B9.
+void ObjDeferDiagonalPriority(int index, int oldLower, int oldUpper);
+// From the mover after a frame: applies a held-back change once its leader is half across.
+void ObjApplyDeferredGraphics(int offset);
+}

@@ -1,0 +1,139 @@
+// The small picture of the map around the party leader that its step decisions read, and
+// the drawing priority of its two sprite halves kept in step with the tile it walks on. A
+// diagonal step's new priority waits until the leader is half across the target tile, so
+// that it does not pop in front of or behind scenery as the step starts.
+#include "game/objects/leader_steps.h"
+#include "game/objects/object_record.h"
+#include "game/objects/wram.h"
+#include "game/field/wram.h"
+#include "machine/cpu_ops.h"
+#include "machine/cpu_state.h"
+#include "machine/memory_map.h"
+#include "machine/wram.h"
+#include "native/field_mode.h"
+#include "render/wram.h"
+
+namespace {
+
+constexpr uint16_t kNormalSpriteSlot = 0x00F8;
+constexpr uint8_t kTwoLevel = 0x04;     // first property byte: a two-level tile
+constexpr uint8_t kUpperInFront = 0x08;
+constexpr uint8_t kLowerInFront = 0x10;
+constexpr uint8_t kPriorityInFront = 0x30;  // bits 4-5 of +25/+26
+constexpr uint8_t kFixedPriorityBits = 0x06;
+
+// Scratch of the read: three column bytes from 0x0200001A, four row pointers from 0x0200001E.
+constexpr uint32_t kColumnScratch = wram::kScratch1A.address;
+constexpr uint32_t kRowPointerScratch = wram::kScratch1E.address;
+
+uint8_t Property1(uint8_t tile) { return EmuMapRead8(wram::kMetatileAttrB + tile); }
+uint8_t Property2(uint8_t tile) { return EmuMapRead8(wram::kTileProperties2 + tile); }
+uint8_t NeighbourTile(int index) { return EmuMapRead8(wram::kLeaderNeighbourTiles + index); }
+void SetDataBank(uint8_t bank) { EmuRegisterFileHost()[kEmuRegDataBank] = bank; }
+
+}  // namespace
+
+extern "C" {
+
+ObjPendingPriorityChangeRecord ObjPendingPriorityChange = {-1, 0, 0, 0};
+
+void ObjReadLeaderNeighbourhood() {
+    const uint32_t leader = wram::kActiveLeader.Get();
+    const uint8_t maskH = wram::kLayer0HeightMask.Get();
+    const uint8_t maskW = wram::kLayer0WidthMask.Get();
+
+    // The leader's own row is taken as it is; the rows around it wrap with the map.
+    const uint8_t ty = static_cast<uint8_t>(obj::Get16(leader, obj::kY) >> 4);
+    const uint8_t above = static_cast<uint8_t>(ty - 1) & maskH;
+    const uint8_t rows[4] = {static_cast<uint8_t>(static_cast<uint8_t>(above - 1) & maskH), above, ty,
+                             static_cast<uint8_t>(static_cast<uint8_t>(ty + 1) & maskH)};
+    for (int r = 0; r < 4; ++r) EmuMapWrite16(kRowPointerScratch + 2 * r, static_cast<uint16_t>(rows[r] << 8));
+
+    const uint8_t tx = static_cast<uint8_t>(obj::Get16(leader, obj::kX) >> 4);
+    uint8_t columns[3];
+    columns[0] = static_cast<uint8_t>(tx - 1) & maskW;
+    columns[1] = static_cast<uint8_t>(columns[0] + 1) & maskW;
+    columns[2] = static_cast<uint8_t>(columns[1] + 1) & maskW;
+    for (int c = 0; c < 3; ++c) EmuMapWrite8(kColumnScratch + c, columns[c]);
+
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 4; ++r)
+            EmuMapWrite8(wram::kLeaderNeighbourTiles + 3 * r + c,
+                         EmuMapRead8(wram::kLayerMap0 + (rows[r] << 8) + columns[c]));
+
+    wram::kLeaderAboveProperty1.Set(Property1(NeighbourTile(4)));
+    wram::kLeaderAboveProperty2.Set(Property2(NeighbourTile(4)));
+    EmuMapWrite8(wram::kMaskFlagsB8, Property1(NeighbourTile(7)));
+    wram::kLeaderOwnProperty2.Set(Property2(NeighbourTile(7)));
+    SetDataBank(0);
+    EmuSetA(0);
+}
+
+void ObjResetLeaderSpriteSlot() {
+    if (wram::kLeaderSpriteSlot.Get() == kNormalSpriteSlot) return;
+    if ((EmuMapRead8(wram::kMaskFlagsB8) & kTwoLevel) != 0 || (wram::kLeaderAboveProperty1.Get() & kTwoLevel) != 0) return;
+    wram::kLeaderSpriteSlot.Set(kNormalSpriteSlot);
+}
+
+void ObjSetLeaderPriorityFromTile() {
+    const uint32_t leader = wram::kActiveLeader.Get();
+    EmuSetY(leader);
+    const uint8_t fixed = obj::Get8(leader, obj::kBehaviour) & kFixedPriorityBits;
+    if (fixed != 0) {
+        EmuSetA(fixed);
+        emu::CallNative([] { NFldSetPriorityFromControl(); });
+        return;
+    }
+    const uint8_t p = EmuMapRead8(wram::kMaskFlagsB8);
+    const uint8_t upper = obj::Get8(leader, obj::kUpperAttribute);
+    if ((p & kTwoLevel) != 0) {
+        if (EmuMapRead8(wram::kMaskFlagB2) != 1) return;  // the leader's level: 2 leaves both halves
+        obj::Set8(leader, obj::kUpperAttribute, upper | kPriorityInFront);
+    } else if ((upper & 0x10) == 0 && (p & kUpperInFront) != 0) {
+        obj::Set8(leader, obj::kUpperAttribute, upper | kPriorityInFront);
+    }
+    if ((p & kLowerInFront) != 0)
+        obj::Set8(leader, obj::kLowerAttribute, obj::Get8(leader, obj::kLowerAttribute) | kPriorityInFront);
+}
+
+void ObjDeferDiagonalPriority(int index, int oldLower, int oldUpper) {
+    const uint16_t a = EmuGetA(), x = EmuGetX(), y = EmuGetY();
+    const uint8_t b8 = EmuMapRead8(wram::kMaskFlagsB8), b9 = wram::kLeaderOwnProperty2.Get();
+    const uint32_t leader = y;
+    const uint8_t lower = obj::Get8(leader, obj::kLowerAttribute), upper = obj::Get8(leader, obj::kUpperAttribute);
+
+    const uint8_t target = NeighbourTile(index & 0xFF);
+    EmuMapWrite8(wram::kMaskFlagsB8, Property1(target));
+    wram::kLeaderOwnProperty2.Set(Property2(target));
+    ObjSetLeaderPriorityFromTile();
+
+    const uint8_t newLower = obj::Get8(leader, obj::kLowerAttribute), newUpper = obj::Get8(leader, obj::kUpperAttribute);
+    if (newLower == static_cast<uint8_t>(oldLower) && newUpper == static_cast<uint8_t>(oldUpper)) {
+        obj::Set8(leader, obj::kLowerAttribute, lower);
+        obj::Set8(leader, obj::kUpperAttribute, upper);
+    } else {
+        ObjPendingPriorityChange = {static_cast<int32_t>(leader), newLower, newUpper, index & 0xFF};
+        obj::Set8(leader, obj::kLowerAttribute, oldLower);
+        obj::Set8(leader, obj::kUpperAttribute, oldUpper);
+    }
+
+    EmuMapWrite8(wram::kMaskFlagsB8, b8);
+    wram::kLeaderOwnProperty2.Set(b9);
+    EmuSetA(a);
+    EmuSetY(y);
+    EmuSetX(x);
+}
+
+void ObjApplyDeferredGraphics(int offset) {
+    ObjPendingPriorityChangeRecord& change = ObjPendingPriorityChange;
+    if (change.object < 0 || offset != change.object) return;
+    const uint32_t record = static_cast<uint32_t>(change.object);
+    const uint8_t f = obj::Get8(record, obj::kY) & 0x0F;  // the vertical position inside the tile
+    const bool upward = change.index == 3 || change.index == 5;
+    if (upward ? f > 8 : f <= 8) return;
+    obj::Set8(record, obj::kLowerAttribute, change.lower);
+    obj::Set8(record, obj::kUpperAttribute, change.upper);
+    change.object = -1;
+}
+
+}  // extern "C"
