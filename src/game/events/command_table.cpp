@@ -3,6 +3,7 @@
 #include "game/events/event_script.h"
 #include "game/events/item_commands.h"
 #include "game/events/palette_commands.h"
+#include "game/events/wait_commands.h"
 
 namespace {
 
@@ -53,6 +54,10 @@ constexpr Entry kBuilt[] = {
     {0x84, EvtCmdAddGold},     {0x85, EvtCmdTakeGold},    {0x86, EvtCmdGiveBeast},
     {0x87, EvtCmdTakeBeast},   {0x88, EvtCmdAndStatus},   {0x89, EvtCmdOrStatus},
     {0x8A, EvtCmdXorStatus},   {0x8B, EvtCmdChangeHp},
+    {0x8F, EvtCmdMarkAbilitiesChar2}, {0x90, EvtCmdMarkAbilitiesChar5}, {0x91, EvtCmdWait15},
+    {0x92, EvtCmdWait30},      {0x93, EvtCmdWait45},      {0x94, EvtCmdWait60},
+    {0x95, EvtCmdWait120},     {0x96, EvtCmdFieldFadeIn}, {0x97, EvtCmdFieldFadeOut},
+    {0xB4, EvtCmdWaitFrames},  {0xB5, EvtCmdWaitSteps},
 };
 
 constexpr std::array<EvtHandler, kEvtCommandCount> MakeTable() {
