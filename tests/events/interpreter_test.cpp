@@ -190,6 +190,8 @@ TEST_F(Interpreter, EveryCommandByteHasAnEntry) {
     for (uint32_t b = 0x70; b <= 0x75; ++b) built.push_back(b);  // layer scroll and tile blocks
     for (uint32_t b = 0xBD; b <= 0xE4; ++b) built.push_back(b);  // branches, flags, masks
     for (uint32_t b = 0xE7; b <= 0xFA; ++b) built.push_back(b);  // variables, sound, waits
+    for (uint32_t b : {0x80, 0x81, 0x83, 0x84, 0x85, 0x86, 0x87, 0x88, 0x89, 0x8A, 0x8B}) built.push_back(b);  // items, gold, status
+    for (uint32_t b : {0x8F, 0x90, 0x91, 0x92, 0x93, 0x94, 0x95, 0x96, 0x97, 0xB4, 0xB5}) built.push_back(b);  // waits, fades
     for (uint32_t b = 0x35; b <= 0xFF; ++b) {
         ASSERT_NE(EvtCommandTable[b - 0x35], nullptr);
         const bool isBuilt = std::find(std::begin(built), std::end(built), b) != std::end(built);

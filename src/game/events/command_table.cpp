@@ -1,7 +1,9 @@
 // The handler table of command bytes 0x35-0xFF, in byte order. Bytes whose commands are
 // still to come point to the pending handler, which stops in place.
 #include "game/events/event_script.h"
+#include "game/events/item_commands.h"
 #include "game/events/palette_commands.h"
+#include "game/events/wait_commands.h"
 
 namespace {
 
@@ -48,6 +50,14 @@ constexpr Entry kBuilt[] = {
     {0xF2, EvtCmdFadeOutMusic}, {0xF3, EvtCmdResumeRememberedSong}, {0xF4, EvtCmdPlayEffect},
     {0xF5, EvtCmdPlayEffectWithParameters}, {0xF6, EvtCmdSoundCommand}, {0xF7, EvtCmdSoundNoAction},
     {0xF8, EvtCmdNothing},     {0xF9, EvtCmdWaitForMusic}, {0xFA, EvtCmdLongWait},
+    {0x80, EvtCmdAddItem},     {0x81, EvtCmdRemoveItem},  {0x83, EvtCmdAddWideItem},
+    {0x84, EvtCmdAddGold},     {0x85, EvtCmdTakeGold},    {0x86, EvtCmdGiveBeast},
+    {0x87, EvtCmdTakeBeast},   {0x88, EvtCmdAndStatus},   {0x89, EvtCmdOrStatus},
+    {0x8A, EvtCmdXorStatus},   {0x8B, EvtCmdChangeHp},
+    {0x8F, EvtCmdMarkAbilitiesChar2}, {0x90, EvtCmdMarkAbilitiesChar5}, {0x91, EvtCmdWait15},
+    {0x92, EvtCmdWait30},      {0x93, EvtCmdWait45},      {0x94, EvtCmdWait60},
+    {0x95, EvtCmdWait120},     {0x96, EvtCmdFieldFadeIn}, {0x97, EvtCmdFieldFadeOut},
+    {0xB4, EvtCmdWaitFrames},  {0xB5, EvtCmdWaitSteps},
 };
 
 constexpr std::array<EvtHandler, kEvtCommandCount> MakeTable() {

@@ -52,6 +52,15 @@ inline constexpr uint32_t kStateBits = 0x02001DC9;          // the state bit arr
 inline constexpr uint32_t kGameStateBackup = 0x0200AC8E;  // 2560 bytes: a copy of the game block
 inline constexpr uint32_t kGameStateSize = 2560;
 
+// ---- the party's possessions (the inventory itself is the battle's kInventoryItems/Counts) ---
+// Gold: a 24-bit amount, low byte first (0x02001860-0x02001862), never above kGoldMax.
+inline constexpr uint32_t kGold = 0x02001860;
+inline constexpr uint32_t kGoldMax = 9999999;
+// One bit per phantom beast n: byte + (n >> 3), mask 1 << (n & 7); 16 bytes below the
+// inventory.
+inline constexpr uint32_t kPhantomBeastBits = 0x02039000;
+inline constexpr uint32_t kPhantomBeastCount = 128;
+
 // ---- palette colour steps --------------------------------------------------------------------
 // Byte offsets within a palette half of the range the step operations cover: the first
 // colour, and one past the last (the same value covers the whole half).
