@@ -29,7 +29,6 @@ int NFldGetMapNumber() { return static_cast<int>(PendingCall("NFldGetMapNumber",
 void NFldRestoreAfterNamePlate() { PendingCall("NFldRestoreAfterNamePlate", 0); }
 void NFldStepMessageWindow() { PendingCall("NFldStepMessageWindow", 0); }
 void NFldApplyMosaicToLines() { PendingCall("NFldApplyMosaicToLines", 0); }
-void NFldDecompressLzss() { PendingCall("NFldDecompressLzss", 0); }
 int NBtlIsShiftedTargetEffect() { return static_cast<int>(PendingCall("NBtlIsShiftedTargetEffect", 0)); }
 int NBtlMonsterScreenX(int n) { return static_cast<int>(PendingCall("NBtlMonsterScreenX", 0, {n})); }
 int NBtlMonsterScreenY(int n) { return static_cast<int>(PendingCall("NBtlMonsterScreenY", 0, {n})); }
