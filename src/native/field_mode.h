@@ -111,3 +111,13 @@ inline constexpr uint32_t kNFldBgAnimationCapacity = 0x2000;
 // NFldDecompressLzss writing at most `capacity` bytes; a cut is logged under `what`.
 // Answers the bytes written.
 uint32_t NFldDecompressLzssWithin(uint32_t capacity, const char* what);
+
+extern "C" {
+// Map loading's side of the tile snapshots: written back after the layer maps are
+// rebuilt (while enabled), and enabled only on maps 84 and 262.
+void NFldRestoreVisibleTiles();
+void NFldUpdateSnapshotEnable();
+// Set by the event interpreter on map 175; cleared at the start of every map load.
+void NFldLatchMap175();
+extern uint8_t NFldMap175Latch;
+}
