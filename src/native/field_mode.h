@@ -40,8 +40,19 @@ void NFldRestoreAfterNamePlate();
 void NFldStepMessageWindow();
 // Applies the enable bits of the mosaic register 0x03007106 to the 160 line records.
 void NFldApplyMosaicToLines();
-// LZSS decompression between the two long pointers of the native parameter block.
+// LZSS decompression between the two long pointers of the native parameter block
+// (EmuNativeParamBlock: destination at bytes 0-2, source at bytes 4-6); the stream
+// carries its own length and stops at the end of the destination's storage.
 void NFldDecompressLzss();
+// Same, with the source lowered by 0xE81B2 first.
+void NFldDecompressRelocatedLzss();
+// Map graphics: unpacked (at most the capacity below) and their transparent pixels
+// cleaned, the layer-3 set past its 64-byte palette.
+void NFldDecompressBg3Graphics();
+void NFldDecompressBgAnimation();
+// Every 4-bit pixel of `length` bytes whose two low bits are 0 gets its two high bits
+// forced to 3 on maps 336, 356, 404, 405 and 411, to 0 elsewhere.
+void NFldFixTransparentPixels(uint32_t destination, uint32_t length);
 // The display latch's per-frame copy of the map-name request (0x02000745).
 extern uint8_t MessageBandOff;
 // Switches NFldSnapshotVisibleTiles off.
@@ -94,4 +105,21 @@ void NFldRedirectMap385();
 void NFldNotifyTileBlock(int layer);
 // On map 175 marks a layer-3 block for the map's own set-up.
 void NFldNoteLayer3Block();
+}
+
+// Largest unpacked sizes of the map graphics the loader places in fixed buffers.
+inline constexpr uint32_t kNFldBg3GraphicsCapacity = 0x2040;
+inline constexpr uint32_t kNFldBgAnimationCapacity = 0x2000;
+// NFldDecompressLzss writing at most `capacity` bytes; a cut is logged under `what`.
+// Answers the bytes written.
+uint32_t NFldDecompressLzssWithin(uint32_t capacity, const char* what);
+
+extern "C" {
+// Map loading's side of the tile snapshots: written back after the layer maps are
+// rebuilt (while enabled), and enabled only on maps 84 and 262.
+void NFldRestoreVisibleTiles();
+void NFldUpdateSnapshotEnable();
+// Set by the event interpreter on map 175; cleared at the start of every map load.
+void NFldLatchMap175();
+extern uint8_t NFldMap175Latch;
 }

@@ -10,7 +10,6 @@ void NBtlSetMessageFlag() { PendingCall("NBtlSetMessageFlag", 0); }
 int32_t NBtlReadValue(int index) { return static_cast<int32_t>(PendingCall("NBtlReadValue", 0, {index})); }
 void NBtlCopyActorName(char* destination, int size) { if (destination && size > 0) destination[0] = '\0'; PendingCall("NBtlCopyActorName", 0, {size}); }
 void NFldEnterFieldMode() { PendingCall("NFldEnterFieldMode", 0); }
-void NFldSnapshotVisibleTiles() { PendingCall("NFldSnapshotVisibleTiles", 0); }
 void NFldTapToConfirm() { PendingCall("NFldTapToConfirm", 0); }
 void NFldStartMessageWindow() { PendingCall("NFldStartMessageWindow", 0); }
 void NFldNotifyTileBlock(int layer) { PendingCall("NFldNotifyTileBlock", 0, {layer}); }
@@ -21,15 +20,11 @@ int NBtlPutOverlaySprites(int first) { return static_cast<int>(PendingCall("NBtl
 int NBtlPutExtraSprites(int first) { return static_cast<int>(PendingCall("NBtlPutExtraSprites", 0, {first})); }
 // Storage owned by the battle sprite emitters; it moves there when they are built.
 BattleSpriteListState BattleSpriteList = {};
-// Storage owned by the snapshot routine; it moves there when that routine is built.
-uint8_t NFldSnapshotEnable = 0;
 int32_t NFldBackdropColourOffset = 0;
 void NFldPostPaletteUpload() { PendingCall("NFldPostPaletteUpload", 0); }
-int NFldGetMapNumber() { return static_cast<int>(PendingCall("NFldGetMapNumber", 0)); }
 void NFldRestoreAfterNamePlate() { PendingCall("NFldRestoreAfterNamePlate", 0); }
 void NFldStepMessageWindow() { PendingCall("NFldStepMessageWindow", 0); }
 void NFldApplyMosaicToLines() { PendingCall("NFldApplyMosaicToLines", 0); }
-void NFldDecompressLzss() { PendingCall("NFldDecompressLzss", 0); }
 int NBtlIsShiftedTargetEffect() { return static_cast<int>(PendingCall("NBtlIsShiftedTargetEffect", 0)); }
 int NBtlMonsterScreenX(int n) { return static_cast<int>(PendingCall("NBtlMonsterScreenX", 0, {n})); }
 int NBtlMonsterScreenY(int n) { return static_cast<int>(PendingCall("NBtlMonsterScreenY", 0, {n})); }
@@ -48,7 +43,6 @@ void NFldUploadObjectSprites() { PendingCall("NFldUploadObjectSprites", 0); }
 void NFldAnimateMapTiles() { PendingCall("NFldAnimateMapTiles", 0); }
 // Storage owned by the display latch of the native field routines.
 uint8_t MessageBandOff = 0;
-void NFldDisableMapSnapshot() { PendingCall("NFldDisableMapSnapshot", 0); }
 void NFldWaitVBlankAndLatchDisplay() { PendingCall("NFldWaitVBlankAndLatchDisplay", 0); }
 void NFldBuildSpriteList() { PendingCall("NFldBuildSpriteList", 0); }
 void NFldMoveObjects() { PendingCall("NFldMoveObjects", 0); }

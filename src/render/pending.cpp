@@ -32,3 +32,9 @@ void GfxSetColorMathRegD(int value) { PendingCall("GfxSetColorMathRegD", 0, {val
 void GfxSetEncounterLatch(int value) { PendingCall("GfxSetEncounterLatch", 0, {value}); }
 }
 
+
+extern "C" {
+int GfxResetFieldLayerTextures() { return static_cast<int>(PendingCall("GfxResetFieldLayerTextures", 0)); }
+void GfxTakeMapSheetPalettes() { PendingCall("GfxTakeMapSheetPalettes", 0); }
+void GfxRefreshMapSheetPalettes() { PendingCall("GfxRefreshMapSheetPalettes", 0); }
+}

@@ -99,12 +99,11 @@ TEST_F(ScreenEffects, ScrollSpeedsAreSixteenthsWithOnesShiftedInForNegativeSpeed
 
 TEST_F(ScreenEffects, TransitionEffectStoresItsStepAndLoadsThePicture) {
     GfxResetMosaicEffect();
-    PendingSetAnswer("NFldGetMapNumber", 0x123);
+    EmuMapWrite16(0x02000082, 0x123);
     Load("62 00\n62 05\nFF");
     EvtRunEventScript();
     EXPECT_EQ(Byte(0x020011F0), 0x05);
     EXPECT_EQ(W(0x02000796), 0x1E00);
-    EXPECT_EQ(Calls("NFldGetMapNumber"), 2);
     EXPECT_EQ(GfxGetMosaicView().loadCount, 2);
     EXPECT_EQ(Pointer(), kScriptBase + 4);
     GfxResetMosaicEffect();

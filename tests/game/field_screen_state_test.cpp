@@ -2,9 +2,12 @@
 // colour-maths fade, the poison flash and the LZSS wrapper.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "field_rules_support.h"
 #include "game/field/field_game.h"
 #include "game/worldmap/world_travel.h"
+#include "machine/native_params.h"
 
 namespace {
 
@@ -170,9 +173,17 @@ TEST_F(ScreenStateTest, AFlashLevelPastTheTableTakesItsLastEntry) {
 TEST_F(ScreenStateTest, TheLzssWrapperKeepsTheCallersFlags) {
     EmuFlags = 2;
     EmuZeroSource = 0;
+    // Source 0x7E:1000, destination 0x7E:2000: three literal bytes.
+    const uint8_t stream[] = {6, 0, 0x07, 0x11, 0x22, 0x33};
+    for (uint32_t i = 0; i < sizeof stream; ++i) SetB(0x02001000 + i, stream[i]);
+    SetB(0x02002003, 0x99);
+    const uint8_t block[8] = {0x00, 0x20, 0x7E, 0, 0x00, 0x10, 0x7E, 0};
+    std::memcpy(EmuNativeParamBlock, block, sizeof block);
     const uint32_t vs = EmuValueStackIndex();
     FldDecompressLzssBlock();
-    EXPECT_EQ(PendingCallCount("NFldDecompressLzss"), 1);
+    EXPECT_EQ(B(0x02002000), 0x11);
+    EXPECT_EQ(B(0x02002002), 0x33);
+    EXPECT_EQ(B(0x02002003), 0x99);
     EXPECT_EQ(EmuFlags, 2u);
     EXPECT_EQ(EmuZeroSource, 0u);
     EXPECT_EQ(EmuValueStackIndex(), vs);

@@ -5,6 +5,7 @@
 #include "../../tools/event_script_asm.h"
 #include "field_test_support.h"
 #include "host/pacing.h"
+#include "native/field_mode.h"
 #include "support/rom_image.h"
 
 namespace {
@@ -83,8 +84,8 @@ TEST_F(TopLoopTest, GameStartMakesItsStoresAndCalls) {
     EXPECT_EQ(R8(0x02000229), 8);
     EXPECT_EQ(R16(0x02000799 + 2 * 48), 41 * 48);
     EXPECT_EQ(AppGetFramePacing().rateIndex, kAppFrameRate60);
-    const Names order = {"MenuResetConfig", "NFldDisableMapSnapshot"};
-    EXPECT_EQ(NamesAmong(order), order);
+    EXPECT_EQ(PendingCallCount("MenuResetConfig"), 1);
+    EXPECT_EQ(NFldSnapshotEnable, 0);
 }
 
 TEST_F(TopLoopTest, TheLoopStartsAGameLoadsMap3AndRunsFrames) {

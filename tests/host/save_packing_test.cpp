@@ -481,7 +481,7 @@ TEST_F(QuickSaveTest, FieldSavePacksTheRowsAroundTheZeroPageSave) {
     EXPECT_EQ(EmuMapRead16(0x02001FA6), EmuMapRead16(0x02000803));
     std::vector<std::string> calls;
     for (const auto& c : PendingCallLog()) calls.push_back(c.name);
-    EXPECT_EQ(calls, (std::vector<std::string>{"NFldSnapshotVisibleTiles"}));
+    EXPECT_TRUE(calls.empty());
     // The zero page was kept aside around the packing.
     EXPECT_EQ(Read(0x02001200, 256), Read(0x02000000, 256));
 }

@@ -10,6 +10,7 @@
 
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
+#include "support/lzss_encoder.h"
 
 namespace {
 
@@ -330,49 +331,6 @@ TEST_F(BiosTest, TestEventFlag) {
 }
 
 // ---- LZSS ------------------------------------------------------------------------------
-
-// A greedy encoder written from the format alone: the ring is modelled as 2048 zero
-// bytes in front of the data, so runs of zeros at the start may come from the cleared
-// ring, and a match may overlap the bytes it produces.
-std::vector<uint8_t> LzssEncode(const std::vector<uint8_t>& data) {
-    std::vector<uint8_t> hist(2048, 0);
-    hist.insert(hist.end(), data.begin(), data.end());
-    std::vector<uint8_t> out = {0, 0};
-    size_t flagAt = 0;
-    int flagBit = 8;
-    for (size_t i = 2048; i < hist.size();) {
-        if (flagBit == 8) {
-            flagAt = out.size();
-            out.push_back(0);
-            flagBit = 0;
-        }
-        size_t bestLen = 0, bestFrom = 0;
-        for (size_t dist = 1; dist <= 2047 && dist <= i; ++dist) {
-            const size_t from = i - dist;
-            size_t len = 0;
-            while (len < 34 && i + len < hist.size() && hist[from + len] == hist[i + len]) ++len;
-            if (len > bestLen) {
-                bestLen = len;
-                bestFrom = from;
-                if (len == 34) break;
-            }
-        }
-        if (bestLen >= 3) {
-            const uint32_t ringPos = static_cast<uint32_t>(0x7DE + bestFrom - 2048) & 0x7FF;
-            out.push_back(static_cast<uint8_t>(ringPos & 0xFF));
-            out.push_back(static_cast<uint8_t>((bestLen - 3) << 3 | ringPos >> 8));
-            i += bestLen;
-        } else {
-            out[flagAt] |= static_cast<uint8_t>(1 << flagBit);
-            out.push_back(hist[i]);
-            ++i;
-        }
-        ++flagBit;
-    }
-    out[0] = static_cast<uint8_t>(out.size());
-    out[1] = static_cast<uint8_t>(out.size() >> 8);
-    return out;
-}
 
 class LzssTest : public BiosTest {
 protected:

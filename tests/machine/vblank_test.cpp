@@ -465,12 +465,13 @@ TEST_F(EmuVBlankTest, FixedColourOnTheTwoExemptMapsTouchesColoursFourToFifteenOn
             Write16(kEmuGameColours + 2 * i, Colour(1, 1, 1));
             Write16(kEmuFadedGameColours + 2 * i, 0x2222);
         }
-        PendingSetAnswer("NFldGetMapNumber", map);
+        EmuMapWrite16(0x02000082, map);
         EmuApplyFixedColor(0x85, 0);
         for (uint32_t i = 0; i < 130; ++i)
             ASSERT_EQ(Read16(kEmuFadedGameColours + 2 * i), i >= 4 && i <= 15 ? Colour(1, 1, 6) : 0x2222)
                 << "map " << map << " colour " << i;
     }
+    EmuMapWrite16(0x02000082, 0);
 }
 
 TEST_F(EmuVBlankTest, BattleUploadAtFullBrightnessTakesTheUnfadedPalettes) {

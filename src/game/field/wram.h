@@ -165,6 +165,8 @@ inline constexpr uint32_t kLayerPositions = 0x0200005B;    // six dwords
 // Six tile counters, layer 1's x and y first (the event interpreter reads these two).
 inline constexpr EmuByte kLayer1TileX{0x02000541};
 inline constexpr EmuByte kLayer1TileY{0x02000542};
+inline constexpr EmuByte kLayer2TileX{0x02000543};
+inline constexpr EmuByte kLayer2TileY{0x02000544};
 inline constexpr EmuByte kShakeControl{0x0200074A};
 inline constexpr EmuByte kShakeAmplitude{0x0200074B};
 inline constexpr EmuWord kShakeOffsetLayer1{0x0200074C};

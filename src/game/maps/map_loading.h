@@ -12,4 +12,12 @@ void MapSetLayerScrollRegisters();
 void MapLoadFieldMap();
 // Set by the map load once the map's flags are copied; cleared on an event restart.
 extern uint8_t MapFlagCopyDone;
+// Copies the current map's 33-byte property record from the ROM table into work RAM.
+void MapLoadPropertyRecord();
+// Names the map's tile sheet and optional pictures into texture slots 146-155 (reading
+// only files that changed), tags the sheet's object-tile blocks, then loads the four
+// background graphics sets.
+void MapOpenMapFiles();
+// The four background graphics sets of layers 1 and 2 into video memory.
+void MapLoadBgGraphicsSets();
 }

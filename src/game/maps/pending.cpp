@@ -7,4 +7,5 @@ void MapSetLayerScrollRegisters() { PendingCall("MapSetLayerScrollRegisters", 0)
 void MapLoadFieldMap() { PendingCall("MapLoadFieldMap", 0); }
 // Storage owned by the map load; it moves there when that is built.
 uint8_t MapFlagCopyDone = 0;
+void MapLoadBgGraphicsSets() { PendingCall("MapLoadBgGraphicsSets", 0); }
 }

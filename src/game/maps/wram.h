@@ -1,0 +1,20 @@
+// Named work-RAM places of map loading. The current map number is the machine's
+// kCurrentMap; the palette and tile animation bytes of the record keep the renderer's
+// names (kPaletteAnimMode, kTileAnimFlags).
+#pragma once
+
+#include <cstdint>
+
+#include "machine/memory_map.h"
+
+namespace wram {
+// The current map's 33-byte property record, copied from the ROM table at each fresh
+// entry of a map.
+inline constexpr uint32_t kMapPropertyRecord = 0x02000520u;
+inline constexpr uint32_t kMapPropertyRecordSize = 33;
+inline constexpr EmuByte kMapMaskPicture{0x02000531};      // record byte 0x11; 0: no mask
+inline constexpr EmuWord kMapLayer3MapWord{0x0200052F};   // record word 0x0F: bits 4-13 layer-3 map
+}  // namespace wram
+
+// The ROM table of property records, one a map.
+inline constexpr uint32_t kMapPropertyTable = 0x086E1880u;

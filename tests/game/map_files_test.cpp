@@ -1,0 +1,226 @@
+// The map's property record and the map files: which file each of texture slots
+// 146-155 holds, read through the real slot table from a temporary data folder.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/pending_call.h"
+#include "game/maps/map_loading.h"
+#include "game/maps/wram.h"
+#include "machine/memory_map.h"
+#include "machine/wram.h"
+#include "render/field_sprites.h"
+#include "render/texture_slots.h"
+#include "support/rom_image.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A data folder of its own, made the working directory for one test.
+class DataFolder {
+public:
+    DataFolder() {
+        old_ = fs::current_path();
+        char tmpl[] = "/tmp/qx7-maps-XXXXXX";
+        dir_ = mkdtemp(tmpl);
+        fs::current_path(dir_);
+    }
+    ~DataFolder() {
+        fs::current_path(old_);
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    // Places a fixture of the test data under `name`.
+    void Put(const std::string& name, const char* fixture) const {
+        const fs::path to = dir_ / "obb" / name;
+        fs::create_directories(to.parent_path());
+        fs::copy_file(fs::path(QX7_TEST_DATA) / "fieldmaps" / fixture, to, fs::copy_options::overwrite_existing);
+    }
+    void Remove(const std::string& name) const { fs::remove(dir_ / "obb" / name); }
+
+private:
+    fs::path old_, dir_;
+};
+
+std::string FileOf(int slot) { return GfxGetTextureSlot(slot)->fileName; }
+bool Loaded(int slot) { return GfxGetTextureSlot(slot)->pixels != nullptr; }
+
+constexpr uint32_t kRecord = wram::kMapPropertyRecord;
+
+class MapFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GfxInitTextureSlots();
+        PendingReset();
+        std::memset(EmuMemory::WorkRam() + 0x500, 0, 0x100);
+        EmuMapWrite16(0x02000000, 0);
+    }
+    void TearDown() override {
+        for (int s = 146; s <= 155; ++s) GfxReleaseTextureSlot(s);
+        GfxInitTextureSlots();
+    }
+    // Map m entered with its sheet file present.
+    void Enter(uint32_t m) {
+        wram::kCurrentMap.Set(m);
+        char sheet[64];
+        std::snprintf(sheet, sizeof sheet, "field/map/map%03u.bin.gz", m);
+        data_.Put(sheet, "map_plain.bin.gz");
+        MapOpenMapFiles();
+    }
+    void PutPicture(const std::string& name) const { data_.Put(name, "mapanm.bmp.gz"); }
+    static void SetRecord(uint32_t offset, uint8_t value) { EmuMapWrite8(kRecord + offset, value); }
+
+    DataFolder data_;
+};
+
+TEST_F(MapFilesTest, RecordComesFromTheRomTableOfTheCurrentMap) {
+    RomImageSandbox rom;
+    for (uint32_t i = 0; i < 33 * 3; ++i) RomImageSandbox::At(kMapPropertyTable + 33 * 510 + i) = uint8_t(i + 1);
+    EmuMapWrite8(kRecord + 33, 0xEE);
+    wram::kCurrentMap.Set(511);
+    MapLoadPropertyRecord();
+    for (uint32_t i = 0; i < 33; ++i) EXPECT_EQ(EmuMapRead8(kRecord + i), 33 + i + 1) << i;
+    EXPECT_EQ(EmuMapRead8(kRecord + 33), 0xEE);
+}
+
+TEST_F(MapFilesTest, RecordBytesNameTheOptionalPictures) {
+    for (const char* n : {"field/anime/mapanm0a.bmp.gz", "field/anime/map3anm00.bmp.gz", "field/mask/mapmask07.bmp.gz",
+                          "field/mask/mapmask30.bmp.gz", "field/mask/mapmask05.bmp.gz"})
+        PutPicture(n);
+    data_.Put("field/anime/mappalanm03.bin.gz", "mappalanm.bin.gz");
+    data_.Put("field/anime/mappalanm05.bin.gz", "mappalanm.bin.gz");
+
+    SetRecord(0x1B, 0x0A);  // tile animation 10, no layer-3 animation
+    SetRecord(0x11, 5);
+    SetRecord(0x1A, 4);
+    Enter(5);
+    EXPECT_EQ(FileOf(146), "field/map/map005.bin.gz");
+    EXPECT_TRUE(Loaded(146));
+    EXPECT_EQ(FileOf(147), "field/anime/mapanm0a.bmp.gz");
+    EXPECT_TRUE(Loaded(147));
+    EXPECT_FALSE(Loaded(148));
+    EXPECT_EQ(FileOf(149), "field/mask/mapmask05.bmp.gz");
+    EXPECT_EQ(FileOf(150), "field/anime/mappalanm03.bin.gz");
+    EXPECT_TRUE(Loaded(150));
+    EXPECT_EQ(PendingCallCount("GfxResetFieldLayerTextures"), 1);
+    EXPECT_EQ(PendingCallCount("GfxTakeMapSheetPalettes"), 1);
+    EXPECT_EQ(PendingCallCount("MapLoadBgGraphicsSets"), 1);
+
+    // 0x1B = 0x27: no tile animation picture, layer-3 animation 1 names file 00.
+    SetRecord(0x1B, 0x27);
+    SetRecord(0x1A, 6);
+    Enter(6);
+    EXPECT_FALSE(Loaded(147));
+    EXPECT_EQ(FileOf(148), "field/anime/map3anm00.bmp.gz");
+    EXPECT_TRUE(Loaded(148));
+    EXPECT_EQ(FileOf(150), "field/anime/mappalanm05.bin.gz");
+    SetRecord(0x1A, 5);
+    Enter(7);
+    EXPECT_FALSE(Loaded(150)) << "only 4 and 6 have palette animation files";
+
+    // Masks: map 139 writes 7 into the record; 11, 17, 227 take 0x30; 0 releases.
+    SetRecord(0x11, 2);
+    Enter(139);
+    EXPECT_EQ(EmuMapRead8(kRecord + 0x11), 7);
+    EXPECT_EQ(FileOf(149), "field/mask/mapmask07.bmp.gz");
+    for (uint32_t m : {11u, 17u, 227u}) {
+        SetRecord(0x11, 5);
+        Enter(m);
+        EXPECT_EQ(FileOf(149), "field/mask/mapmask30.bmp.gz") << m;
+        EXPECT_TRUE(Loaded(149));
+    }
+    SetRecord(0x11, 0);
+    Enter(11);
+    EXPECT_FALSE(Loaded(149));
+}
+
+TEST_F(MapFilesTest, LayerThreeBackgroundsAndScreenPictures) {
+    struct Bg {
+        uint16_t v;
+        const char* name;
+    } const bgs[] = {{98, "field/bg/map3bg00.bmp.gz"},
+                     {200, "field/bg/map3bg03.bmp.gz"},
+                     {282, "field/bg/map3bg04.bmp.gz"},
+                     {258, "field/bg/map3bg05.bmp.gz"},
+                     {296, "field/bg/map3bg06.bmp.gz"}};
+    SetRecord(0x1B, 7);
+    uint32_t m = 20;
+    for (const Bg& b : bgs) {
+        EmuMapWrite16(kRecord + 0x0F, b.v << 4 | 0xF);  // the low nibble belongs to layer 2
+        Enter(m++);
+        EXPECT_EQ(FileOf(151), b.name);
+    }
+    EmuMapWrite16(kRecord + 0x0F, 99 << 4);
+    GfxCreateBlankSlot(151, 4, 4);
+    Enter(m++);
+    EXPECT_FALSE(Loaded(151));
+
+    struct Screens {
+        uint32_t map;
+        const char* names[3];  // slots 152-154; null: released
+    } const cases[] = {
+        {71, {"field/screen/mapscreen071_1.bmp.gz", nullptr, nullptr}},
+        {98, {"field/screen/mapscreen098_1.bmp.gz", "field/screen/mapscreen098_2.bmp.gz", nullptr}},
+        {334,
+         {"field/screen/mapscreen334_1.bmp.gz", "field/screen/mapscreen334_2.bmp.gz",
+          "field/screen/mapscreen334_ex.bmp.gz"}},
+        {393, {"field/screen/mapscreen393_1_0.bmp.gz", nullptr, "field/screen/mapscreen393_1_1.bmp.gz"}},
+        {70, {nullptr, nullptr, nullptr}},
+    };
+    for (const Screens& c : cases)
+        for (const char* n : c.names)
+            if (n) PutPicture(n);
+    for (const Screens& c : cases) {
+        for (int s = 152; s <= 155; ++s) GfxCreateBlankSlot(s, 4, 4);  // something to release
+        Enter(c.map);
+        for (int k = 0; k < 3; ++k) {
+            if (c.names[k]) {
+                EXPECT_EQ(FileOf(152 + k), c.names[k]) << c.map;
+                EXPECT_TRUE(Loaded(152 + k)) << c.map;
+            } else {
+                EXPECT_FALSE(Loaded(152 + k)) << c.map << " slot " << 152 + k;
+            }
+        }
+        EXPECT_FALSE(Loaded(155)) << c.map;
+    }
+}
+
+TEST_F(MapFilesTest, SameMapReadsNothingAndMissingSheetLeavesTheOptionalSlots) {
+    PutPicture("field/anime/mapanm01.bmp.gz");
+    SetRecord(0x1B, 1);
+    Enter(40);
+    ASSERT_TRUE(Loaded(147));
+    EXPECT_EQ(GfxGetObjBlockTag(0x7800 / 1024), 146);
+    for (int off : {0x5800, 0x6000, 0x6800}) EXPECT_EQ(GfxGetObjBlockTag(off / 1024), 146);
+    EXPECT_EQ(GfxGetObjBlockTag(0), -1);
+
+    // The same map again: its files are removed, yet nothing is read or released.
+    const uint8_t* sheet = GfxGetTextureSlot(146)->pixels;
+    data_.Remove("field/map/map040.bin.gz");
+    data_.Remove("field/anime/mapanm01.bmp.gz");
+    SetRecord(0x1B, 7);
+    PendingReset();
+    MapOpenMapFiles();
+    EXPECT_EQ(GfxGetTextureSlot(146)->pixels, sheet);
+    EXPECT_TRUE(Loaded(147));
+    EXPECT_EQ(PendingCallCount("GfxRefreshMapSheetPalettes"), 1);
+    EXPECT_EQ(PendingCallCount("GfxResetFieldLayerTextures"), 0);
+
+    // A map without its file: a blank map, the optional slots and the record untouched,
+    // no block tagged; the load goes on.
+    wram::kCurrentMap.Set(139);
+    SetRecord(0x11, 2);
+    PendingReset();
+    MapOpenMapFiles();
+    EXPECT_FALSE(Loaded(146));
+    EXPECT_TRUE(Loaded(147));
+    EXPECT_EQ(EmuMapRead8(kRecord + 0x11), 2);
+    EXPECT_EQ(GfxGetObjBlockTag(0x7800 / 1024), -1);
+    EXPECT_EQ(PendingCallCount("MapLoadBgGraphicsSets"), 1);
+}
+
+}  // namespace
