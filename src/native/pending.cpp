@@ -40,8 +40,6 @@ void NFldWindowHideLayer3Inside() { PendingCall("NFldWindowHideLayer3Inside", 0)
 void NFldWindowHideLayer3Outside() { PendingCall("NFldWindowHideLayer3Outside", 0); }
 void NFldWindowEffectsEverywhere() { PendingCall("NFldWindowEffectsEverywhere", 0); }
 void NFldApplyLineEffects() { PendingCall("NFldApplyLineEffects", 0); }
-void NFldStepFieldFade() { PendingCall("NFldStepFieldFade", 0); }
-void NFldUploadSpriteTable() { PendingCall("NFldUploadSpriteTable", 0); }
 void NFldFlushBgTilemaps() { PendingCall("NFldFlushBgTilemaps", 0); }
 void NFldFlushTileTransfers() { PendingCall("NFldFlushTileTransfers", 0); }
 void NFldUploadObjectSprites() { PendingCall("NFldUploadObjectSprites", 0); }
@@ -49,7 +47,6 @@ void NFldAnimateMapTiles() { PendingCall("NFldAnimateMapTiles", 0); }
 // Storage owned by the display latch of the native field routines.
 uint8_t MessageBandOff = 0;
 void NFldDisableMapSnapshot() { PendingCall("NFldDisableMapSnapshot", 0); }
-void NFldWaitVBlankAndLatchDisplay() { PendingCall("NFldWaitVBlankAndLatchDisplay", 0); }
 void NFldBuildSpriteList() { PendingCall("NFldBuildSpriteList", 0); }
 void NFldMoveObjects() { PendingCall("NFldMoveObjects", 0); }
 void NFldBuildScrollStrips() { PendingCall("NFldBuildScrollStrips", 0); }

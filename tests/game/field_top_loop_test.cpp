@@ -17,7 +17,7 @@ using namespace fieldtest;
 // configuration reset once.
 constexpr const char* kPrepareFrameMark = "MapSetLayerScrollRegisters";
 constexpr const char* kEventScriptMark = "EvtApplyTouchRules";
-constexpr const char* kAfterFrameMark = "NFldStepFieldFade";
+constexpr const char* kAfterFrameMark = "NFldFlushBgTilemaps";
 constexpr const char* kGameStartMark = "MenuResetConfig";
 
 class TopLoopTest : public FieldTest {
@@ -126,7 +126,7 @@ TEST_F(TopLoopTest, OneFieldFrameCallsItsRoutinesInOrder) {
     const Names expected = {
         "MapSetLayerScrollRegisters", "GfxSetFixedColorReg", "GfxSetColorMathRegA", "GfxSetColorMathRegB",
         "GfxSetColorMathRegC", "GfxSetColorMathRegD", "NFldLatchFrameDisplay", "NFldApplyLineEffects",
-        "NFldBuildSpriteList", "EmuEndFrame", "NFldAnimateMapTiles", "NFldStepFieldFade", "NFldUploadSpriteTable",
+        "NFldBuildSpriteList", "EmuEndFrame", "NFldAnimateMapTiles",
         "NFldFlushBgTilemaps", "NFldFlushTileTransfers", "NFldUploadObjectSprites",
         "UiPlayTimeClose", "NFldTapToConfirm", "EvtApplyTouchRules", "UiTestFlags", "ObjRunObjectScripts",
         "NFldMoveObjects", 
@@ -166,7 +166,7 @@ TEST_F(TopLoopTest, DestinationsBelow3EnterTheWorldMapOthersLoadTheFieldMap) {
         } else {
             EXPECT_EQ(next, FldNext::Frame);
             EXPECT_EQ(FldMapJustLoaded, 1);
-            const Names load = {"MapLoadFieldMap", "NFldWaitVBlankAndLatchDisplay", "UiDashShoesSetFieldCondition",
+            const Names load = {"MapLoadFieldMap", "UiDashShoesSetFieldCondition",
                                 kPrepareFrameMark, "EmuEndFrame"};
             EXPECT_EQ(NamesAmong(load), load);
             // Armed (no main menu since) and requested: the object table is snapshot.
