@@ -70,6 +70,20 @@ void NFldBrightenBackdrop() {
     EmuMapWrite16(kEmuPaletteBase, out);
 }
 
+void NFldLoadBackdropColour() {
+    // The offset is a host value other routines set; a colour outside palette memory
+    // would be read from whatever the map puts there, so such an offset keeps entry 0.
+    const int64_t offset = NFldBackdropColourOffset;
+    if (offset < 0 || offset > int64_t(kEmuPaletteSize) - 2) return;
+    EmuMapWrite16(kEmuPaletteBase, EmuMapRead16(kEmuPaletteBase + uint32_t(offset)));
+}
+
+void NFldRunFieldFrameEnd() {
+    NFldCopyOverlapPalettes();
+    NFldLoadBackdropColour();
+    NFldBrightenBackdrop();
+}
+
 void NFldClearOccupancyMap() { EmuFill(0xFFFFFFFF, wram::kObjectGrid, 0x4000); }
 
 void NFldResetFieldSprites() {

@@ -45,6 +45,8 @@ extern uint8_t MaskImageCount;
 // Lightens palette entry 0 towards white by the transition's backdrop level while the
 // battle transition runs.
 void NFldBrightenBackdrop();
+// Palette entry 0 := the colour NFldBackdropColourOffset bytes into palette memory.
+void NFldLoadBackdropColour();
 // Every cell of the object occupancy map free (0xFF).
 void NFldClearOccupancyMap();
 // The game's sprite table parked off screen, its high table cleared, the bound object

@@ -24,7 +24,6 @@ BattleSpriteListState BattleSpriteList = {};
 // Storage owned by the snapshot routine; it moves there when that routine is built.
 uint8_t NFldSnapshotEnable = 0;
 int32_t NFldBackdropColourOffset = 0;
-void NFldPostPaletteUpload() { PendingCall("NFldPostPaletteUpload", 0); }
 int NFldGetMapNumber() { return static_cast<int>(PendingCall("NFldGetMapNumber", 0)); }
 void NFldRestoreAfterNamePlate() { PendingCall("NFldRestoreAfterNamePlate", 0); }
 void NFldStepMessageWindow() { PendingCall("NFldStepMessageWindow", 0); }
@@ -67,5 +66,5 @@ void NFldSetPriorityFromCurrentTile() { PendingCall("NFldSetPriorityFromCurrentT
 void NFldSetPriorityFromTargetTile() { PendingCall("NFldSetPriorityFromTargetTile", 0, {EmuGetX(), EmuGetY()}); }
 void NFldApplyMapSpeedRules() { PendingCall("NFldApplyMapSpeedRules", 0); }
 void NFldRedirectMap385() { PendingCall("NFldRedirectMap385", 0); }
+void NFldCopyOverlapPalettes() { PendingCall("NFldCopyOverlapPalettes", 0); }
 }
-
