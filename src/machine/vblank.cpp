@@ -115,7 +115,7 @@ void FinishFrame() {
 
     EmuWaitVBlank();
     EmuUploadPalette();
-    if (EmuScreenMode == kScreenModeField) NFldPostPaletteUpload();
+    if (EmuScreenMode == kScreenModeField) NFldRunFieldFrameEnd();
 }
 
 // Handheld key bit -> console joypad bit.

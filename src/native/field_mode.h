@@ -13,9 +13,9 @@ extern uint8_t NFldSnapshotEnable;
 // Backdrop colour source: below 256 emulated palette entry 0, else the halfword at work
 // RAM 0x02007100 plus this value.
 extern int32_t NFldBackdropColourOffset;
-// In field mode, right after the palette upload of the end of frame: object palettes
-// into background palettes 8-15 as asked, backdrop colour and screen-flash lightening.
-void NFldPostPaletteUpload();
+// In field mode, right after the palette upload of the end of frame: the overlap sprites'
+// palettes, the backdrop colour and its lightening during the battle transition.
+void NFldRunFieldFrameEnd();
 // The current map number (u16 at work RAM 0x02000082).
 int NFldGetMapNumber();
 // The field frame's native steps. Before the end of frame: the display latch, the
@@ -105,6 +105,8 @@ void NFldRedirectMap385();
 void NFldNotifyTileBlock(int layer);
 // On map 175 marks a layer-3 block for the map's own set-up.
 void NFldNoteLayer3Block();
+// The background palettes that the overlap sprites use, copied into sprite palettes.
+void NFldCopyOverlapPalettes();
 }
 
 // Largest unpacked sizes of the map graphics the loader places in fixed buffers.

@@ -21,7 +21,6 @@ int NBtlPutExtraSprites(int first) { return static_cast<int>(PendingCall("NBtlPu
 // Storage owned by the battle sprite emitters; it moves there when they are built.
 BattleSpriteListState BattleSpriteList = {};
 int32_t NFldBackdropColourOffset = 0;
-void NFldPostPaletteUpload() { PendingCall("NFldPostPaletteUpload", 0); }
 void NFldRestoreAfterNamePlate() { PendingCall("NFldRestoreAfterNamePlate", 0); }
 void NFldStepMessageWindow() { PendingCall("NFldStepMessageWindow", 0); }
 void NFldApplyMosaicToLines() { PendingCall("NFldApplyMosaicToLines", 0); }
@@ -35,15 +34,12 @@ void NFldWindowHideLayer3Inside() { PendingCall("NFldWindowHideLayer3Inside", 0)
 void NFldWindowHideLayer3Outside() { PendingCall("NFldWindowHideLayer3Outside", 0); }
 void NFldWindowEffectsEverywhere() { PendingCall("NFldWindowEffectsEverywhere", 0); }
 void NFldApplyLineEffects() { PendingCall("NFldApplyLineEffects", 0); }
-void NFldStepFieldFade() { PendingCall("NFldStepFieldFade", 0); }
-void NFldUploadSpriteTable() { PendingCall("NFldUploadSpriteTable", 0); }
 void NFldFlushBgTilemaps() { PendingCall("NFldFlushBgTilemaps", 0); }
 void NFldFlushTileTransfers() { PendingCall("NFldFlushTileTransfers", 0); }
 void NFldUploadObjectSprites() { PendingCall("NFldUploadObjectSprites", 0); }
 void NFldAnimateMapTiles() { PendingCall("NFldAnimateMapTiles", 0); }
 // Storage owned by the display latch of the native field routines.
 uint8_t MessageBandOff = 0;
-void NFldWaitVBlankAndLatchDisplay() { PendingCall("NFldWaitVBlankAndLatchDisplay", 0); }
 void NFldBuildSpriteList() { PendingCall("NFldBuildSpriteList", 0); }
 void NFldMoveObjects() { PendingCall("NFldMoveObjects", 0); }
 void NFldBuildScrollStrips() { PendingCall("NFldBuildScrollStrips", 0); }
@@ -65,5 +61,5 @@ void NFldSetPriorityFromCurrentTile() { PendingCall("NFldSetPriorityFromCurrentT
 void NFldSetPriorityFromTargetTile() { PendingCall("NFldSetPriorityFromTargetTile", 0, {EmuGetX(), EmuGetY()}); }
 void NFldApplyMapSpeedRules() { PendingCall("NFldApplyMapSpeedRules", 0); }
 void NFldRedirectMap385() { PendingCall("NFldRedirectMap385", 0); }
+void NFldCopyOverlapPalettes() { PendingCall("NFldCopyOverlapPalettes", 0); }
 }
-

@@ -167,10 +167,8 @@ TEST_F(Branches, WorldMapSceneRestoresTheFieldAroundIt) {
     std::vector<std::string> names = CallNames();
     std::vector<std::string> scene;
     for (const std::string& n : names)
-        if (n == "WmRunSceneFromEvent" || n == "NFldEnterFieldMode" || n == "NFldWaitVBlankAndLatchDisplay")
-            scene.push_back(n);
-    EXPECT_EQ(scene, (std::vector<std::string>{"WmRunSceneFromEvent", "NFldEnterFieldMode",
-                                                "NFldWaitVBlankAndLatchDisplay"}));
+        if (n == "WmRunSceneFromEvent" || n == "NFldEnterFieldMode") scene.push_back(n);
+    EXPECT_EQ(scene, (std::vector<std::string>{"WmRunSceneFromEvent", "NFldEnterFieldMode"}));
     EmuSetBridgeClock(nullptr);
     EmuSetWaitPump(nullptr);
 }

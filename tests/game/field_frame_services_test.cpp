@@ -21,8 +21,7 @@ const std::vector<std::string> kPrepareSteps = {
 };
 
 const std::vector<std::string> kAfterSteps = {
-    "NFldStepFieldFade", "NFldUploadSpriteTable", "NFldFlushBgTilemaps", "NFldFlushTileTransfers",
-    "NFldUploadObjectSprites",
+    "NFldFlushBgTilemaps", "NFldFlushTileTransfers", "NFldUploadObjectSprites",
 };
 
 struct Registers {
@@ -112,8 +111,10 @@ TEST_F(FieldFrameServicesTest, AfterFrameRunsTheTransfersThenReadsThePadAndTicks
     EmuMapWrite16(kEmuJoy1, 0x0800);  // Up
     FldSetUpButtonMap();
     wram::kPlayFrames.Set(7);
+    EmuMapWrite16(wram::kPaletteBufferB + 2, 0x1234);  // the fade step's palette copy
     FldUpdateAfterFrame();
     EXPECT_EQ(Calls(kAfterSteps), kAfterSteps);
+    EXPECT_EQ(EmuMapRead16(0x02021E02), 0x1234);
     EXPECT_EQ(wram::kHeldButtons.Get(), 0x0800);
     EXPECT_EQ(wram::kPressedButtons.Get(), 0x0800);
     EXPECT_EQ(wram::kPlayFrames.Get(), 8);  // one tick per frame

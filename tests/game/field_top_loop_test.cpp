@@ -14,12 +14,12 @@ using namespace fieldtest;
 
 // The built routines of the loop show themselves in the call log by the neighbours they
 // call: the frame preparation by the layer scroll registers, the after-frame work by the
-// field fade step; a game start calls the menu configuration reset once. The event
+// layer map transfer; a game start calls the menu configuration reset once. The event
 // interpreter and the object pass call no neighbour on a quiet frame: they show in work
 // RAM, the interpreter by its call counter (+1 a call), the object pass by its count of
 // positions still to visit (6 at its start, 0 when it is done).
 constexpr const char* kPrepareFrameMark = "MapSetLayerScrollRegisters";
-constexpr const char* kAfterFrameMark = "NFldStepFieldFade";
+constexpr const char* kAfterFrameMark = "NFldFlushBgTilemaps";
 constexpr const char* kGameStartMark = "MenuResetConfig";
 constexpr uint32_t kEventCallCounter = 0x02000047;
 constexpr uint32_t kObjectVisitsLeft = 0x020000DE;
@@ -137,7 +137,7 @@ TEST_F(TopLoopTest, OneFieldFrameCallsItsRoutinesInOrder) {
 
     // Every neighbour call of a quiet frame, in order. The built routines between them show
     // by their own calls: the frame preparation (layer scroll to line effects), the tile
-    // animation, the after-frame work (field fade to object sprites), the trigger check
+    // animation, the after-frame work (layer map transfers to object sprites), the trigger check
     // (tap check), the object pass (the walker's random step), the party change offer
     // (start delay to enable) and the field icons (the closes and the pressed flag). The
     // event interpreter, screen shake, palette animation, exits, encounter check, window
@@ -147,7 +147,7 @@ TEST_F(TopLoopTest, OneFieldFrameCallsItsRoutinesInOrder) {
     const Names expected = {
         "MapSetLayerScrollRegisters", "GfxSetFixedColorReg", "GfxSetColorMathRegA", "GfxSetColorMathRegB",
         "GfxSetColorMathRegC", "GfxSetColorMathRegD", "NFldLatchFrameDisplay", "NFldApplyLineEffects",
-        "NFldBuildSpriteList", "EmuEndFrame", "NFldAnimateMapTiles", "NFldStepFieldFade", "NFldUploadSpriteTable",
+        "NFldBuildSpriteList", "EmuEndFrame", "NFldAnimateMapTiles",
         "NFldFlushBgTilemaps", "NFldFlushTileTransfers", "NFldUploadObjectSprites",
         "UiPlayTimeClose", "NFldTapToConfirm", "UiTestFlags", "NFldTryRandomStep",
         "NFldMoveObjects",
@@ -187,7 +187,7 @@ TEST_F(TopLoopTest, DestinationsBelow3EnterTheWorldMapOthersLoadTheFieldMap) {
         } else {
             EXPECT_EQ(next, FldNext::Frame);
             EXPECT_EQ(FldMapJustLoaded, 1);
-            const Names load = {"MapLoadFieldMap", "NFldWaitVBlankAndLatchDisplay", "UiDashShoesSetFieldCondition",
+            const Names load = {"MapLoadFieldMap", "UiDashShoesSetFieldCondition",
                                 kPrepareFrameMark, "EmuEndFrame"};
             EXPECT_EQ(NamesAmong(load), load);
             // Armed (no main menu since) and requested: the object table is snapshot.
@@ -220,7 +220,8 @@ TEST_F(TopLoopTest, MapLoadStepBookkeeping) {
 TEST_F(TopLoopTest, AMapLoadWaitsWhileTheFadeRunsButTheFieldGoesOn) {
     QuietField();
     W8(0x02000084, 1);
-    W8(0x0200004A, 0x90);
+    W8(0x0200004A, 0x90);  // fading out by 16 a frame from full brightness: 15 frames
+    W8(0x0200004C, 0xF0);
     W16(0x02001F64, 0x0005);
     for (int i = 0; i < 3; ++i) {
         W8(kObjectVisitsLeft, kObjectPassNotRun);

@@ -217,7 +217,7 @@ TEST_F(EmuVBlankTest, EndFrameRunsOneHostFrameThenUploadsAndSwaps) {
     EXPECT_NE(EmuLineTables.selector & 1, selector & 1);
     // The field's palette step follows the frame.
     const int frame = IndexOf("BCmdUpdate");
-    const int fieldStep = IndexOf("NFldPostPaletteUpload");
+    const int fieldStep = IndexOf("NFldCopyOverlapPalettes");
     ASSERT_GE(frame, 0);
     EXPECT_LT(frame, fieldStep);
     // Palette RAM: the faded buffer from 0x02022100, colour 0 taken from the game's.
@@ -264,7 +264,7 @@ TEST_F(EmuVBlankTest, EndFrameFadesBeforeTheHostFrameAndUploadsAfterIt) {
 TEST_F(EmuVBlankTest, EndFrameOutsideTheFieldSkipsTheFieldPaletteStep) {
     EmuScreenMode = kScreenModeNone;
     EmuEndFrame();
-    EXPECT_EQ(PendingCallCount("NFldPostPaletteUpload"), 0);
+    EXPECT_EQ(PendingCallCount("NFldCopyOverlapPalettes"), 0);
     EXPECT_EQ(PendingCallCount("BCmdUpdate"), 1);
 }
 
@@ -283,7 +283,7 @@ TEST_F(EmuVBlankTest, EndFrameNoSwapKeepsTheLineTables) {
     EmuEndFrameNoSwap();
     EXPECT_EQ(EmuLineTables.selector, selector);
     EXPECT_EQ(EmuFrameCounter, counter + 1);
-    EXPECT_EQ(PendingCallCount("NFldPostPaletteUpload"), 1);
+    EXPECT_EQ(PendingCallCount("NFldCopyOverlapPalettes"), 1);
 }
 
 TEST_F(EmuVBlankTest, WaitEndsWithTheFrameWhenTheInterruptGatesAreShut) {

@@ -1,0 +1,136 @@
+// The field's small per-frame display duties: fade step and palette copy, backdrop
+// lightening, occupancy map, fixed sprite tiles and the sprite upload.
+#include "native/field_display.h"
+
+#include <algorithm>
+
+#include "game/events/wram.h"
+#include "game/field/wram.h"
+#include "game/objects/wram.h"
+#include "machine/bios.h"
+#include "machine/line_tables.h"
+#include "machine/memory_map.h"
+#include "machine/vblank.h"
+#include "machine/wram.h"
+#include "native/field_mode.h"
+#include "native/wram.h"
+#include "render/field_sprites.h"
+#include "render/wram.h"
+
+namespace {
+
+constexpr uint32_t kFieldPalettesBytes = 512;  // 128 background then 128 sprite colours
+constexpr uint32_t kObjTileBase = 0x06010000;
+constexpr uint32_t kFirstMaskTile = 848;
+constexpr uint32_t kMaxMaskImages = 4;
+constexpr uint32_t kTileBytes = 32;
+constexpr uint32_t kLineEffectBits = 0x3C;  // bits of the map's effect byte that pick line effects
+
+}  // namespace
+
+extern "C" {
+
+FieldDisplayModesState FieldDisplayModes = {{0, 0, 0, 0}, 1, 0, 1, 1, 0, 0, 1, 0, 0, 0};
+FieldTransitionStateBytes FieldTransitionState = {};
+uint8_t MaskImageCount = 0;
+
+void NFldStepFieldFade() {
+    int hold = FieldDisplayModes.fadeHoldFrames - 1;
+    if (hold < 0) hold = 0;
+    FieldDisplayModes.fadeHoldFrames = static_cast<int8_t>(hold);
+    if (hold == 0) {
+        uint32_t control = wram::kFadeControl.Get();
+        int level = wram::kBrightness.Get();
+        const int step = control & 0x1F;
+        // A step that would pass the end stops at it, so the screen never wraps from
+        // bright to dark or back; the next frame then ends the fade.
+        if ((control & 0x80) == 0) {
+            if ((level & 0xF0) == 0xF0) control = 0;
+            else level = std::min(level + step, 0xFF);
+        } else {
+            if (level == 0) control = 0;
+            else level = std::max(level - step, 0);
+        }
+        wram::kBrightness.Set(level);
+        wram::kFadeControl.Set(control);
+        ppu::kInidisp.Set(level >> 4);
+    }
+    EmuCopy(wram::kPaletteBufferB, kEmuGameColours, kFieldPalettesBytes);
+}
+
+void NFldBrightenBackdrop() {
+    if (FieldTransitionState.active == 0) return;
+    const int level = std::clamp<int>(FieldTransitionState.backdropLevel, 0, 15);
+    const uint32_t colour = EmuMapRead16(kEmuPaletteBase);
+    uint32_t out = 0;
+    for (int shift = 0; shift <= 10; shift += 5) {
+        const int c = (colour >> shift) & 0x1F;
+        out |= static_cast<uint32_t>(c + (31 - c) * level / 15) << shift;
+    }
+    EmuMapWrite16(kEmuPaletteBase, out);
+}
+
+void NFldLoadBackdropColour() {
+    // The offset is a host value other routines set; a colour outside palette memory
+    // would be read from whatever the map puts there, so such an offset keeps entry 0.
+    const int64_t offset = NFldBackdropColourOffset;
+    if (offset < 0 || offset > int64_t(kEmuPaletteSize) - 2) return;
+    EmuMapWrite16(kEmuPaletteBase, EmuMapRead16(kEmuPaletteBase + uint32_t(offset)));
+}
+
+void NFldRunFieldFrameEnd() {
+    NFldCopyOverlapPalettes();
+    NFldLoadBackdropColour();
+    NFldBrightenBackdrop();
+}
+
+void NFldClearOccupancyMap() { EmuFill(0xFFFFFFFF, wram::kObjectGrid, 0x4000); }
+
+void NFldResetFieldSprites() {
+    EmuFill(0x0000EFEF, wram::kSpriteTable, 512);
+    EmuFill(0, wram::kSpriteTable + 512, 32);
+    GfxClearObjTileImages();
+}
+
+void NFldLoadFieldSpriteTiles() {
+    EmuCopy(0x0879E196, 0x02022000, 8);
+    for (uint32_t vram : {0x06015800u, 0x06015C00u, 0x06016000u, 0x06016400u}) EmuFill(0, vram, 512);
+    for (uint32_t i = 0; i < 8; ++i) EmuCopy(0x0872E078 + kTileBytes * i, 0x06015800 + 64 * i, kTileBytes);
+    for (uint32_t i = 0; i < 2; ++i) EmuCopy(0x0872E178 + kTileBytes * i, 0x06016000 + 64 * i, kTileBytes);
+    EmuCopy(0x0872EFF8, 0x06016080, kTileBytes);
+}
+
+void NFldUploadMaskTiles() {
+    // The count is a byte another routine fills; only four images have room in the
+    // mask area and in the object tiles set aside for them.
+    const uint32_t count = std::min<uint32_t>(MaskImageCount, kMaxMaskImages);
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t tile = kFirstMaskTile + 2 * i;
+        const uint32_t image = wram::kMaskImages + 128 * i;
+        const uint32_t targets[4] = {tile, tile + 1, tile + 32, tile + 33};
+        for (uint32_t q = 0; q < 4; ++q) {
+            EmuBiosCpuFastSet(image + kTileBytes * q, kObjTileBase + kTileBytes * targets[q], 8);
+        }
+    }
+}
+
+void NFldUploadSpriteTable() {
+    NFldUploadMaskTiles();
+    EmuBiosCpuFastSet(wram::kFieldOamBuffer, kEmuOamBase, 256);
+}
+
+void NFldWaitVBlankAndLatchDisplay() {
+    EmuEnableJoypadRead();
+    // The machine's interrupt set-up keeps the display status nonzero, so its wait ends
+    // at once; with a zero status it would never end, so there is no wait here at all.
+    ppu::kInidisp.Set(0);
+    const uint8_t effects = wram::kWaveMode.Get() & kLineEffectBits;
+    EmuLineTables.scrollPresent = effects;
+    if (wram::kMessageWindowState.Get() != 0) {
+        EmuLineTables.windowPresent = 1;
+        EmuLineTables.scrollPresent = effects | 1;
+    }
+    MessageBandOff = wram::kArrivalFlag.Get();
+}
+
+}  // extern "C"
