@@ -58,10 +58,7 @@ void RefreshMetatileLayer(const MetatileRefresh& l) {
         for (int i = 0; i < 16; ++i) {
             const uint8_t m = cells(c, rowByte);
             EmuMapWrite8(l.cells + p, m);
-            EmuMapWrite16(l.image + p, fld::QuadrantWord(l.quadrants, 0, m));
-            EmuMapWrite16(l.image + p + 2, fld::QuadrantWord(l.quadrants, 1, m));
-            EmuMapWrite16(l.image + p + 0x40, fld::QuadrantWord(l.quadrants, 2, m));
-            EmuMapWrite16(l.image + p + 0x42, fld::QuadrantWord(l.quadrants, 3, m));
+            fld::PutMetatileWords(l.quadrants, m, l.image + p, 1);
             p = static_cast<uint16_t>((p + 4) & 0xFFBF);
             c = static_cast<uint8_t>(c + 1) & w;
         }

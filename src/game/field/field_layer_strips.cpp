@@ -53,10 +53,7 @@ void BuildMetatileColumn(const MetatileLayer& l) {
     for (int i = 0; i < 16; ++i) {
         const uint8_t m = cells(c, rowByte);
         EmuMapWrite8(l.columnCells + o, m);
-        EmuMapWrite16(l.columnStrip + o, QuadrantWord(l.quadrants, 0, m));
-        EmuMapWrite16(l.columnStrip + o + 2, QuadrantWord(l.quadrants, 2, m));
-        EmuMapWrite16(l.columnStrip + 0x40 + o, QuadrantWord(l.quadrants, 1, m));
-        EmuMapWrite16(l.columnStrip + 0x40 + o + 2, QuadrantWord(l.quadrants, 3, m));
+        PutMetatileWords(l.quadrants, m, l.columnStrip + o, 2);
         o = (o + 4) & 0x3F;
         rowByte = static_cast<uint8_t>((static_cast<uint8_t>(rowByte + 1) & h) | l.rowPageBase);
         wram::kLayerWorkRow.Set(rowByte);
@@ -81,10 +78,7 @@ void BuildMetatileRow(const MetatileLayer& l, int fixedSide) {
     for (int i = 0; i < 16; ++i) {
         const uint8_t m = cells(c, rowByte);
         EmuMapWrite8(l.rowCells + o, m);
-        EmuMapWrite16(l.rowStrip + o, QuadrantWord(l.quadrants, 0, m));
-        EmuMapWrite16(l.rowStrip + o + 2, QuadrantWord(l.quadrants, 1, m));
-        EmuMapWrite16(l.rowStrip + 0x40 + o, QuadrantWord(l.quadrants, 2, m));
-        EmuMapWrite16(l.rowStrip + 0x40 + o + 2, QuadrantWord(l.quadrants, 3, m));
+        PutMetatileWords(l.quadrants, m, l.rowStrip + o, 1);
         o = (o + 4) & 0xBF;
         c = static_cast<uint8_t>(c + 1) & w;
         SetWorkColumn(c);
@@ -134,6 +128,13 @@ MetatileCells::MetatileCells() {
 MetatileCells::~MetatileCells() { EmuRegisterFileHost()[kEmuRegDataBank] = 0; }
 
 uint16_t QuadrantWord(uint32_t tables, uint32_t q, uint8_t m) { return EmuMapRead16(tables + 0x200 * q + 2u * m); }
+
+void PutMetatileWords(uint32_t tables, uint8_t m, uint32_t at, uint32_t pairedWith) {
+    EmuMapWrite16(at, QuadrantWord(tables, 0, m));
+    EmuMapWrite16(at + 2, QuadrantWord(tables, pairedWith, m));
+    EmuMapWrite16(at + 0x40, QuadrantWord(tables, 3 - pairedWith, m));
+    EmuMapWrite16(at + 0x42, QuadrantWord(tables, 3, m));
+}
 
 bool Layer3RowHeld() {
     const uint32_t states = wram::kLayerRefreshStates;

@@ -39,6 +39,10 @@ private:
 };
 // Quadrant q (0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right) of metatile m.
 uint16_t QuadrantWord(uint32_t tables, uint32_t q, uint8_t m);
+// Metatile m's four tile words as two pairs 0x40 bytes apart: quadrant 0 with `pairedWith`
+// at `at`, the other two at `at + 0x40` (a row strip or map image pairs 0 with 1, the top
+// half; a column strip pairs 0 with 2, the left half).
+void PutMetatileWords(uint32_t tables, uint8_t m, uint32_t at, uint32_t pairedWith);
 uint8_t ReadLayer3Cell(uint8_t c, uint8_t r);
 // The four tile words of a layer-3 cell, by quadrant position.
 void ComposeLayer3Cell(uint8_t cell, uint16_t words[4]);
