@@ -439,6 +439,7 @@ void cUiFlbCommonListBase::UpdateRows() {
     int column = 0, gridRow = 0;
     const int firstY = ring ? R * (topRow - 2) + h0 : h0;
     const int drawTop = -R - R / 2, drawBottom = R / 2 + R * (V + 1);
+    UiListRow* const rowData = rows_.data();  // slot stays within [0, n): no bounds test per row
     for (int i = 0; i < n; ++i, ++slot, ++column) {
         if (slot == n) slot = 0;
         if (column == columns) {
@@ -448,7 +449,8 @@ void cUiFlbCommonListBase::UpdateRows() {
         const int x = column * columnWidth;
         const int y = firstY + gridRow * R;
         const int item = ringBase + i;  // the slots from ring start show the items from ring base on
-        if (cUiFlbCommonListBase* s = RowScreen(slot)) {
+        UiListRow& row = rowData[slot];
+        if (cUiFlbCommonListBase* s = row.screen.Get(row.handle)) {
             s->SetPosition(x, y);
             if (ring) {
                 s->drawEnabled = (y >= drawTop && y <= drawBottom) ? 1 : 0;
@@ -473,7 +475,7 @@ void cUiFlbCommonListBase::UpdateRows() {
                 }
             }
         }
-        if (pressed >= 0 && rows_[slot].handle == pressed && inBand && (ring || i < itemCount)) {
+        if (pressed >= 0 && row.handle == pressed && inBand && (ring || i < itemCount)) {
             pressedSlot = slot;
             px = x;
             py = y;
