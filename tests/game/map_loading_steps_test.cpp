@@ -103,6 +103,8 @@ TEST_F(MapStepsTest, GraphicsSetsCrossTheirBankAndLaterSetsOverlapTheEarlier) {
     EXPECT_EQ(Bytes(vram + 0x3000, vram + 0x5000), Expected(0x086A1234, 0x2000));
     EXPECT_EQ(Bytes(vram + 0x5000, vram + 0x6000), Bytes(0x1000, 0));
     EXPECT_EQ(EmuMapRead16(kEmuVmadd), 0x2800);
+    EXPECT_EQ(EmuGetX(), 9) << "the index of the last set sent";
+    EXPECT_EQ(R8(0x0200001A), 3);
 }
 
 TEST_F(MapStepsTest, TilePropertiesFoldTheSetAndWrapInTheirBankWithinTheirCapacity) {
@@ -139,7 +141,13 @@ TEST_F(MapStepsTest, FormationTablesSetTheirPriorityBitsAndKeepTheOldOnesAsFlags
         PlantRom(0x08530000 + offset[layer], LzssEncode(block));
     }
     PackGraphics(0, 0, 0, 0, 0, sets[0], sets[1]);
+    const uint32_t stack = EmuValueStackIndex();
+    EmuFlags = 3;
+    EmuZeroSource = 0;
     MapLoadFormationTables();
+    EXPECT_EQ(EmuValueStackIndex(), stack);
+    EXPECT_EQ(EmuFlags, 3u) << "the unpacking keeps the flags";
+    EXPECT_EQ(EmuZeroSource, 0u);
     for (int layer = 0; layer < 2; ++layer)
         for (uint32_t i = 0; i < 1024; ++i) {
             const uint32_t n = 1024 * layer + i;
@@ -175,6 +183,16 @@ TEST_F(MapStepsTest, BackgroundPaletteThreeGoesToBothCopiesWithTheBackdropBlack)
     EXPECT_EQ(Read(0x02007400, 256), expected);
     EXPECT_EQ(EmuGetA(), 0);
     EXPECT_EQ(EmuHostRead8(EmuRegisterFilePtr + kEmuRegDataBank), 0);
+}
+
+TEST_F(MapStepsTest, SpritePaletteIsTheSameForEveryMapInBothCopies) {
+    const Bytes colours = Pattern(256, 3);
+    PlantRom(0x086FD8E6, colours);
+    Write(0x02007200, Bytes(256, 0x11));
+    MapLoadSpritePalette();
+    EXPECT_EQ(Read(0x02007300, 256), colours);
+    EXPECT_EQ(Read(0x02007500, 256), colours);
+    EXPECT_EQ(Read(0x02007200, 256), Bytes(256, 0x11)) << "the background colours stay";
 }
 
 // The animation tables as the loaders read them: the registered frame records, then the
