@@ -73,7 +73,7 @@ void NFldBrightenBackdrop() {
 void NFldLoadBackdropColour() {
     // The offset is a host value other routines set; a colour outside palette memory
     // would be read from whatever the map puts there, so such an offset keeps entry 0.
-    const int64_t offset = NFldBackdropColourOffset;
+    const int64_t offset = BackdropColourOffset;
     if (offset < 0 || offset > int64_t(kEmuPaletteSize) - 2) return;
     EmuMapWrite16(kEmuPaletteBase, EmuMapRead16(kEmuPaletteBase + uint32_t(offset)));
 }

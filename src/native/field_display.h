@@ -45,7 +45,7 @@ extern uint8_t MaskImageCount;
 // Lightens palette entry 0 towards white by the transition's backdrop level while the
 // battle transition runs.
 void NFldBrightenBackdrop();
-// Palette entry 0 := the colour NFldBackdropColourOffset bytes into palette memory.
+// Palette entry 0 := the colour BackdropColourOffset bytes into palette memory.
 void NFldLoadBackdropColour();
 // Every cell of the object occupancy map free (0xFF).
 void NFldClearOccupancyMap();

@@ -10,9 +10,10 @@ void NFldEnterFieldMode();
 void NFldSnapshotVisibleTiles();
 // Non-zero while the tile snapshots are in use (saved with a quick save).
 extern uint8_t NFldSnapshotEnable;
-// Backdrop colour source: below 256 emulated palette entry 0, else the halfword at work
-// RAM 0x02007100 plus this value.
-extern int32_t NFldBackdropColourOffset;
+// Where the backdrop colour comes from: the field's frame end copies the colour at palette
+// memory 0x05000000 + this offset into palette entry 0, which is what the backdrop shows.
+// Set at each map load to twice the palette index of the map's backdrop; 0 on field entry.
+extern int32_t BackdropColourOffset;
 // In field mode, right after the palette upload of the end of frame: the overlap sprites'
 // palettes, the backdrop colour and its lightening during the battle transition.
 void NFldRunFieldFrameEnd();
@@ -103,8 +104,6 @@ void NFldRedirectMap385();
 // A tile block written into layer `layer` (0 or 1; 2 returns at once): hands the block
 // at the long pointer 0x0200008C and its cell (0x0200008F, 0x02000090) to the renderer.
 void NFldNotifyTileBlock(int layer);
-// On map 175 marks a layer-3 block for the map's own set-up.
-void NFldNoteLayer3Block();
 // The background palettes that the overlap sprites use, copied into sprite palettes.
 void NFldCopyOverlapPalettes();
 }
@@ -124,4 +123,27 @@ void NFldUpdateSnapshotEnable();
 // Set by the event interpreter on map 175; cleared at the start of every map load.
 void NFldLatchMap175();
 extern uint8_t NFldMap175Latch;
+}
+
+extern "C" {
+// Corrections of a freshly built map, in the map loader's order: fixed tile writes into
+// the three layer maps, cells of the renderer's layers, tile blocks that depend on event
+// flags, metatile flag fixes (early and late); later the open doors above the party
+// leaders while event flag 462 is set, and the backdrop colour's palette offset.
+void NFldPatchMapTiles();
+void NFldPatchMapCells();
+void NFldPlaceFlaggedTileBlocks();
+void NFldPatchMetatileFlags();
+void NFldPatchMetatileFlagsLate();
+// The four quadrant words of a metatile from one layer's formation table (1 or 2) to another.
+void NFldCopyMetatile(int toLayer, int to, int fromLayer, int from);
+void NFldRestoreLeaderDoorBlocks();
+void NFldFindBackdropColour();
+// The tile writes that the program carries for the maps whose lists are not built in:
+// `count` rows of five values {map, layer 1-3, x 0-255, y 0-63, tile 0-255}, applied in
+// row order when that map loads (maps 73 and 90 use map 70's rows, 189 uses 188's, and
+// map 123 takes map 126's after its own). Answers 1; 0 when any row is wrong (a map
+// without such a list, one whose list is built in or shared, a bad layer or place, a list
+// longer than 77 writes), which keeps the rows registered before.
+int NFldSetMapTilePatches(const uint16_t* rows, int count);
 }

@@ -172,7 +172,7 @@ void GreyAfter30(const Palettes& p) {
 
 // The place the backdrop colour is read from.
 uint32_t BackdropAddress() {
-    return wram::BackdropColourAddress(NFldBackdropColourOffset);
+    return wram::BackdropColourAddress(BackdropColourOffset);
 }
 
 void DarkenRows(const Palettes& p) {
@@ -362,7 +362,7 @@ void GreyOut(const PaletteCommand& cmd, const Palettes& p) {
             MarkRow(h);
         }
         // The backdrop colour kept in work RAM follows its row.
-        const int32_t offset = NFldBackdropColourOffset;
+        const int32_t offset = BackdropColourOffset;
         if (offset >= 256) {
             const int row = ((offset - 256) / 32) & 15;
             if (row >= first && row <= last) {

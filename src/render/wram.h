@@ -126,15 +126,10 @@ inline constexpr EmuByte kWavePhase{0x02000046};
 // Non-zero while the event flash shows (fixed colour goes to the flash).
 inline constexpr EmuByte kEventFlash{0x02000781};
 // The address of the event command being run: kEventAddressLow/Mid/High of machine/wram.h.
-// Backdrop colour table base (read at + NFldBackdropColourOffset).
-inline constexpr uint32_t kBackdropColourTable = 0x02007100;
-// The address of the backdrop colour for an offset: below 256 palette entry 0, else the
-// table's halfword, which must lie inside work RAM (0 otherwise: reads 0, ignores writes).
-inline uint32_t BackdropColourAddress(int32_t offset) {
-    if (offset < 256) return 0x05000000u;
-    const uint64_t at = uint64_t(kBackdropColourTable) + uint32_t(offset);
-    return at + 2 <= 0x02040000u ? static_cast<uint32_t>(at) : 0u;
-}
+// The backdrop colour: palette entry 0, where the field's frame end puts the colour it
+// reads BackdropColourOffset bytes into palette memory (and lightens it during the battle
+// transition), whatever the offset.
+inline uint32_t BackdropColourAddress(int32_t /*offset*/) { return 0x05000000u; }
 // The game's monochrome flag.
 inline constexpr EmuByte kMonochrome{0x0200625D};
 

@@ -15,7 +15,7 @@ using field_frame_test::FieldTest;
 // The colour fade shows itself by its last colour-math register, a running poison flash
 // by its mosaic lines.
 const std::vector<std::string> kPrepareSteps = {
-    "MapSetLayerScrollRegisters", "GfxSetColorMathRegD",         "NFldApplyMosaicToLines",
+    "GfxSetColorMathRegD",         "NFldApplyMosaicToLines",
     "NFldLatchFrameDisplay",      "NFldWindowHideLayer3Inside",  "NFldWindowHideLayer3Outside",
     "NFldWindowEffectsEverywhere", "NFldApplyLineEffects",
 };
@@ -72,7 +72,7 @@ TEST_F(FieldFrameServicesTest, PrepareFillsTheWindowsThatAreOnInOrderBeforeTheLi
 
         FldPrepareFrame();
 
-        std::vector<std::string> expected(kPrepareSteps.begin(), kPrepareSteps.begin() + 4);
+        std::vector<std::string> expected(kPrepareSteps.begin(), kPrepareSteps.begin() + 3);
         if (circle) expected.push_back("NFldWindowHideLayer3Inside");
         if (flash) expected.push_back("NFldWindowHideLayer3Outside");
         if (beam) expected.push_back("NFldWindowEffectsEverywhere");

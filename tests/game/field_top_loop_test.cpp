@@ -18,7 +18,7 @@ using namespace fieldtest;
 // interpreter and the object pass call no neighbour on a quiet frame: they show in work
 // RAM, the interpreter by its call counter (+1 a call), the object pass by its count of
 // positions still to visit (6 at its start, 0 when it is done).
-constexpr const char* kPrepareFrameMark = "MapSetLayerScrollRegisters";
+constexpr const char* kPrepareFrameMark = "NFldLatchFrameDisplay";
 constexpr const char* kAfterFrameMark = "NFldFlushBgTilemaps";
 constexpr const char* kGameStartMark = "MenuResetConfig";
 constexpr uint32_t kEventCallCounter = 0x02000047;
@@ -145,7 +145,7 @@ TEST_F(TopLoopTest, OneFieldFrameCallsItsRoutinesInOrder) {
     // sprites call no neighbour on a quiet frame; the interpreter shows by its counter
     // above, the others are covered by their own tests.
     const Names expected = {
-        "MapSetLayerScrollRegisters", "GfxSetFixedColorReg", "GfxSetColorMathRegA", "GfxSetColorMathRegB",
+        "GfxSetFixedColorReg", "GfxSetColorMathRegA", "GfxSetColorMathRegB",
         "GfxSetColorMathRegC", "GfxSetColorMathRegD", "NFldLatchFrameDisplay", "NFldApplyLineEffects",
         "NFldBuildSpriteList", "EmuEndFrame", "NFldAnimateMapTiles",
         "NFldFlushBgTilemaps", "NFldFlushTileTransfers", "NFldUploadObjectSprites",

@@ -108,7 +108,8 @@ TEST_F(MapFilesTest, RecordBytesNameTheOptionalPictures) {
     EXPECT_TRUE(Loaded(150));
     EXPECT_EQ(PendingCallCount("GfxResetFieldLayerTextures"), 1);
     EXPECT_EQ(PendingCallCount("GfxTakeMapSheetPalettes"), 1);
-    EXPECT_EQ(PendingCallCount("MapLoadBgGraphicsSets"), 1);
+    // The graphics sets follow: with sets 3 and 4 alike the last transfer ends at word 0x2800.
+    EXPECT_EQ(EmuMapRead16(kEmuVmadd), 0x2800);
 
     // 0x1B = 0x27: no tile animation picture, layer-3 animation 1 names file 00.
     SetRecord(0x1B, 0x27);
@@ -215,12 +216,13 @@ TEST_F(MapFilesTest, SameMapReadsNothingAndMissingSheetLeavesTheOptionalSlots) {
     wram::kCurrentMap.Set(139);
     SetRecord(0x11, 2);
     PendingReset();
+    EmuMapWrite16(kEmuVmadd, 0);
     MapOpenMapFiles();
     EXPECT_FALSE(Loaded(146));
     EXPECT_TRUE(Loaded(147));
     EXPECT_EQ(EmuMapRead8(kRecord + 0x11), 2);
     EXPECT_EQ(GfxGetObjBlockTag(0x7800 / 1024), -1);
-    EXPECT_EQ(PendingCallCount("MapLoadBgGraphicsSets"), 1);
+    EXPECT_EQ(EmuMapRead16(kEmuVmadd), 0x2800);  // the graphics sets are still loaded
 }
 
 }  // namespace

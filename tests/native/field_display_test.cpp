@@ -132,7 +132,7 @@ TEST_F(FieldDisplayTest, BackdropLightensByTheClampedTransitionLevel) {
 }
 
 TEST_F(FieldDisplayTest, FrameEndCopiesOverlapPalettesThenLoadsAndLightensTheBackdrop) {
-    const int32_t savedOffset = NFldBackdropColourOffset;
+    const int32_t savedOffset = BackdropColourOffset;
     EmuMapWrite16(kEmuPaletteBase + 0x20, 0x0421);  // red 1, green 1, blue 1
     FieldTransitionState.active = 1;
     FieldTransitionState.backdropLevel = 15;
@@ -140,14 +140,14 @@ TEST_F(FieldDisplayTest, FrameEndCopiesOverlapPalettesThenLoadsAndLightensTheBac
         SCOPED_TRACE(offset);
         PendingReset();
         EmuMapWrite16(kEmuPaletteBase, 0x1234);
-        NFldBackdropColourOffset = offset;
+        BackdropColourOffset = offset;
         FieldTransitionState.backdropLevel = offset == 0x20 ? 0 : 15;
         NFldRunFieldFrameEnd();
         EXPECT_EQ(PendingCallCount("NFldCopyOverlapPalettes"), 1);
         // Offsets outside palette memory keep entry 0 as it was.
         EXPECT_EQ(EmuMapRead16(kEmuPaletteBase), offset == 0x20 ? 0x0421 : 0x7FFF);
     }
-    NFldBackdropColourOffset = savedOffset;
+    BackdropColourOffset = savedOffset;
 }
 
 TEST_F(FieldDisplayTest, LatchSetsTheLineTableSwitchesFromTheMapAndTheMessageWindow) {

@@ -192,30 +192,32 @@ TEST(FieldPicture, BackdropListAndMapIds) {
     SetMap(0);
 }
 
-TEST(FieldPicture, BackdropColourComesFromPaletteEntryZeroOrTheWorkRamTable) {
+TEST(FieldPicture, BackdropColourIsPaletteEntryZeroWhateverTheOffset) {
+    // The field's frame end copies the colour at palette memory + offset into entry 0;
+    // the backdrop shows entry 0, and never reads work RAM past the palette copies.
     struct Case {
         int32_t offset;
-        uint16_t entry0, table;
+        uint16_t entry0;
         int r, g, b;
     } cases[] = {
-        {0, 0x7FFF, 0x001F, 255, 255, 255},
-        {0, 0x001F, 0x7FFF, 255, 0, 0},
-        {254, 0x03E0, 0, 0, 255, 0},
-        {256, 0x7FFF, 0x7C00, 0, 0, 255},
-        {300, 0, 0x0421, 8, 8, 8},
-        {0x7FFFFFF0, 0x7FFF, 0, 0, 0, 0},  // beyond work RAM: nothing is read
+        {0, 0x7FFF, 255, 255, 255},
+        {0, 0x001F, 255, 0, 0},
+        {254, 0x03E0, 0, 255, 0},
+        {256, 0x7C00, 0, 0, 255},
+        {510, 0x0421, 8, 8, 8},
+        {0x7FFFFFF0, 0x0000, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        NFldBackdropColourOffset = c.offset;
+        BackdropColourOffset = c.offset;
         EmuMapWrite16(0x05000000, c.entry0);
-        if (c.offset >= 256 && c.offset < 0x1000) EmuMapWrite16(0x02007100 + c.offset, c.table);
+        if (c.offset >= 256 && c.offset < 0x1000) EmuMapWrite16(0x02007100 + c.offset, 0x5555);
         int r, g, b;
         GfxGetBackdropColor(&r, &g, &b);
         EXPECT_EQ(r, c.r) << "offset " << c.offset;
         EXPECT_EQ(g, c.g) << "offset " << c.offset;
         EXPECT_EQ(b, c.b) << "offset " << c.offset;
     }
-    NFldBackdropColourOffset = 0;
+    BackdropColourOffset = 0;
     EmuMapWrite16(0x05000000, 0);
 }
 

@@ -48,7 +48,7 @@ uint32_t BlockLayer() {
 
 EvtEnd PutScriptBlock() {
     const uint32_t k = BlockLayer();
-    if (k == 2) emu::CallNative(NFldNoteLayer3Block);
+    if (k == 2) emu::CallNative(NFldLatchMap175);
     const uint32_t state = wram::kLayerRefreshStates + k;
     if (EmuMapRead8(state) != kRefreshAsked) EmuMapWrite8(state, kRefreshHeld);
     wram::kTileBlockX.Set(Argument(1));

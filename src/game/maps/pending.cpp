@@ -3,9 +3,7 @@
 #include "game/maps/map_loading.h"
 
 extern "C" {
-void MapSetLayerScrollRegisters() { PendingCall("MapSetLayerScrollRegisters", 0); }
 void MapLoadFieldMap() { PendingCall("MapLoadFieldMap", 0); }
 // Storage owned by the map load; it moves there when that is built.
 uint8_t MapFlagCopyDone = 0;
-void MapLoadBgGraphicsSets() { PendingCall("MapLoadBgGraphicsSets", 0); }
 }

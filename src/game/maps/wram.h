@@ -14,7 +14,46 @@ inline constexpr uint32_t kMapPropertyRecord = 0x02000520u;
 inline constexpr uint32_t kMapPropertyRecordSize = 33;
 inline constexpr EmuByte kMapMaskPicture{0x02000531};      // record byte 0x11; 0: no mask
 inline constexpr EmuWord kMapLayer3MapWord{0x0200052F};   // record word 0x0F: bits 4-13 layer-3 map
+
+// Unpacking buffer of the map loader: packed graphics, formation sets and layer maps
+// arrive here (bank 0x7F); the layer-3 graphics keep their 64-byte palette head in
+// front, and the 8 KB of tiles after it go to video memory.
+inline constexpr uint32_t kMapUnpackBuffer = 0x0201D040u;
+inline constexpr uint32_t kMapUnpackBufferHighBytes = 0x0201D440u;  // a formation set's high bytes
+inline constexpr uint32_t kBg3GraphicsTiles = 0x0201D080u;
+// The first frames of the sixteen animated tiles (2 KB), and the unpacked layer-3
+// animation graphics.
+inline constexpr uint32_t kTileAnimationFirstFrames = 0x02009F00u;
+inline constexpr uint32_t kBg3AnimationGraphics = 0x0200BF00u;
+// The layer-3 animation: its counter (the renderer's kStripSelector), then ten halfwords
+// (speed, size, eight frame offsets).
+inline constexpr uint32_t kBg3AnimationFrameWords = 0x020010D3u;
+// Zero-page work of the loaders: the bank byte of the graphics set being sent.
+inline constexpr EmuByte kGraphicsSetBank{0x0200002C};
+// Scroll limits of the follow scroll, in tiles.
+inline constexpr EmuByte kScrollLimitLowX{0x0200062C};
+inline constexpr EmuByte kScrollLimitHighX{0x0200062D};
+inline constexpr EmuByte kScrollLimitLowY{0x0200062E};
+inline constexpr EmuByte kScrollLimitHighY{0x0200062F};
+// Layer-3 tile position (x, y) beside the field's layer-1 and layer-2 counters.
+inline constexpr EmuByte kLayer3TileX{0x02000545};
+inline constexpr EmuByte kLayer3TileY{0x02000546};
 }  // namespace wram
+
+// Offsets within the property record.
+namespace maprec {
+inline constexpr uint32_t kTilePropertySet = 0x04;
+inline constexpr uint32_t kGraphicsNumbers = 0x07;  // 48 bits of packed numbers
+inline constexpr uint32_t kLayerSizes12 = 0x17;
+inline constexpr uint32_t kLayerSizes3 = 0x18;
+inline constexpr uint32_t kBgPalette = 0x19;
+inline constexpr uint32_t kPaletteAnimation = 0x1A;
+inline constexpr uint32_t kAnimations = 0x1B;
+inline constexpr uint32_t kScrollWidth = 0x1E;
+inline constexpr uint32_t kScrollHeight = 0x1F;
+inline uint32_t Byte(uint32_t offset) { return EmuMapRead8(0x02000520u + offset); }
+inline uint32_t Word(uint32_t offset) { return EmuMapRead16(0x02000520u + offset); }
+}  // namespace maprec
 
 // The ROM table of property records, one a map.
 inline constexpr uint32_t kMapPropertyTable = 0x086E1880u;
