@@ -125,3 +125,9 @@ void NFldUpdateSnapshotEnable();
 void NFldLatchMap175();
 extern uint8_t NFldMap175Latch;
 }
+
+extern "C" {
+// The item the next field message names: the treasure opening stores the item it adds to
+// the inventory here, and the field message passes it to the message window.
+extern uint16_t FieldMessageItem;
+}

@@ -17,6 +17,7 @@
 #include "host/display.h"
 #include "machine/port_bridges.h"
 #include "machine/ui_bridges.h"
+#include "fresh_field.h"
 #include "support/field_objects.h"
 
 namespace {
@@ -51,24 +52,6 @@ bool BubbleRequested() {
 
 uint32_t EventPointer() {
     return wram::kEventAddressLow.Get() | wram::kEventAddressMid.Get() << 8 | wram::kEventAddressHigh.Get() << 16;
-}
-
-// Work RAM as a fresh FieldObjectWorld leaves it, without saving the whole arena again
-// (tables of cases start over many times).
-void ClearField() {
-    std::memset(EmuMemory::WorkRam(), 0, kEmuWorkRamSize);
-    EmuResetCpuState();
-    EmuResetPortBridgeState();
-    EmuResetUiBridgeState();
-    PendingReset();
-    for (uint32_t n = 0; n <= 48; ++n) EmuMapWrite16(wram::kObjectOffsetTable + 2 * n, 41 * n);
-    std::memset(EmuMemory::WorkRam() + (wram::kObjectGrid - kEmuWorkRamBase), 0xFF, wram::kObjectGridSize);
-    wram::kLayer0WidthMask.Set(0x0F);
-    wram::kLayer0HeightMask.Set(0x0F);
-    wram::kEventAddressHigh.Set(0xFA);
-    wram::kCurrentParty.Set(1);
-    wram::kCurrentMap.Set(1);
-    for (int k = 0; k < 4; ++k) EmuMapWrite16(wram::kFirstPartySlot.address + 2 * k, obj::kNullRecord);
 }
 
 // The leader on (5, 5) facing right at the object on (6, 5), both on the lower level.
@@ -106,7 +89,7 @@ protected:
     LeaderTalk() { TalkScene::Arrange(); }
     // A new scene for the next case of a table.
     static void Fresh() {
-        ClearField();
+        FreshField();
         TalkScene::Arrange();
     }
     static void Leader(uint32_t x, uint32_t y, uint8_t f) { TalkScene::Leader(x, y, f); }
