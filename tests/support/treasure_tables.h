@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "game/objects/leader_actions.h"
+#include "game/objects/treasure_records.h"
 #include "support/rom_image.h"
 
 struct PlantedTreasure {
