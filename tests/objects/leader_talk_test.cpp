@@ -425,7 +425,10 @@ TEST_F(TalkPromptRules, EveryRuleGivesItsResultFlagsModeAndBubble) {
         std::memset(EmuMemory::WorkRam() + (kEmuEventFlags - kEmuWorkRamBase), 0, 224);
         std::memset(EmuMemory::WorkRam() + (kEmuPortFlagArray - kEmuWorkRamBase), 0, 16);
         for (uint32_t n : c.flags) EvtSetFlag(n);
-        for (uint32_t n : c.portFlags) EmuMapWrite8(kEmuPortFlagArray + n / 8, EmuMapRead8(kEmuPortFlagArray + n / 8) | 1 << (n % 8));
+        for (uint32_t n : c.portFlags) {
+            const uint32_t byte = kEmuPortFlagArray + n / 8;
+            EmuMapWrite8(byte, EmuMapRead8(byte) | 1 << (n % 8));
+        }
         EmuSetBlowIconMode(9);
         // Bits of an earlier talk that the rules must clear.
         const uint32_t before = 0x68;

@@ -187,7 +187,8 @@ void ObjLeaderTalk() {
     fld::SetEventPointer(script, bank);
     wram::kEventStartOffset.Set(script);
     wram::kEventStartBank.Set(bank);
-    if (script == kScriptWithNormalSlot && bank == fld::EventScriptBank()) wram::kLeaderSpriteSlot.Set(kNormalSpriteSlot);
+    if (script == kScriptWithNormalSlot && bank == fld::EventScriptBank())
+        wram::kLeaderSpriteSlot.Set(kNormalSpriteSlot);
     fld::ArmEventCallStack();
 
     obj::Set8(visited, obj::kSavedControl, obj::Get8(visited, obj::kControl));

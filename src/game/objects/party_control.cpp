@@ -41,7 +41,8 @@ void EmptyFollowerSlots() {
 }
 void HoldForEvent(uint32_t r) { obj::Set8(r, obj::kControl, (obj::Get8(r, obj::kControl) & 0xF0) | obj::kModeHeld); }
 void KeepFacingAsResting(uint32_t r) {
-    obj::Set8(r, obj::kBehaviour, (obj::Get8(r, obj::kBehaviour) & 0xE7) | static_cast<uint8_t>(obj::Get8(r, obj::kFacing) << 3));
+    const uint8_t resting = static_cast<uint8_t>(obj::Get8(r, obj::kFacing) << 3);
+    obj::Set8(r, obj::kBehaviour, (obj::Get8(r, obj::kBehaviour) & 0xE7) | resting);
 }
 
 bool OnTile(uint32_t r) {
