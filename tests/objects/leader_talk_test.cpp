@@ -188,7 +188,9 @@ TEST_F(LeaderTalk, AcrossACounterTheObjectTwoCellsAheadIsTalkedToWhateverItsLeve
         Press(true);
         ObjLeaderTalk();
         EXPECT_EQ(Started(), c.talk);
-        if (c.talk) EXPECT_EQ(wram::kScratch1E.Get(), c.beyondX | c.beyondY << 8);
+        if (c.talk) {
+            EXPECT_EQ(wram::kScratch1E.Get(), c.beyondX | c.beyondY << 8);
+        }
     }
 }
 
