@@ -43,10 +43,11 @@ void NFldStepFieldFade() {
         int level = wram::kBrightness.Get();
         const int step = control & 0x1F;
         // A step that would pass the end stops at it, so the screen never wraps from
-        // bright to dark or back; the next frame then ends the fade.
+        // bright to dark or back; the next frame then ends the fade. Brightening ends at
+        // exactly 0xF0, the full level the leader's talk waits for, whatever the step.
         if ((control & 0x80) == 0) {
             if ((level & 0xF0) == 0xF0) control = 0;
-            else level = std::min(level + step, 0xFF);
+            else level = std::min(level + step, 0xF0);
         } else {
             if (level == 0) control = 0;
             else level = std::max(level - step, 0);

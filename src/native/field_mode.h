@@ -146,4 +146,7 @@ void NFldFindBackdropColour();
 // without such a list, one whose list is built in or shared, a bad layer or place, a list
 // longer than 77 writes), which keeps the rows registered before.
 int NFldSetMapTilePatches(const uint16_t* rows, int count);
+// The item the next field message names: the treasure opening stores the item it adds to
+// the inventory here, and the field message passes it to the message window.
+extern uint16_t FieldMessageItem;
 }

@@ -60,4 +60,6 @@ void NFldSetPriorityFromTargetTile() { PendingCall("NFldSetPriorityFromTargetTil
 void NFldApplyMapSpeedRules() { PendingCall("NFldApplyMapSpeedRules", 0); }
 void NFldRedirectMap385() { PendingCall("NFldRedirectMap385", 0); }
 void NFldCopyOverlapPalettes() { PendingCall("NFldCopyOverlapPalettes", 0); }
+// Storage owned by the field message hooks; it moves there when they are built.
+uint16_t FieldMessageItem = 0;
 }

@@ -103,7 +103,8 @@ protected:
         FieldRulesTest::SetUp();
         Prepare();
     }
-    // An idle field with the leader on a tile: the button is available.
+    // An idle field with the leader on a tile: the button is available. Characters 2
+    // (party 1, leading) and 3 (party 2) stand on this map.
     static void Prepare() {
         std::memset(EmuMemory::WorkRam(), 0, kEmuWorkRamSize);
         SetB(0x02001EB9, 0x40);  // event flag 462
@@ -111,12 +112,25 @@ protected:
         SetW(0x02000803, 41 * 2);
         SetW(Object(2) + 3, 0x0100);
         SetW(Object(2) + 6, 0x0200);
+        SetB(Object(2), 0x41);
+        SetB(Object(3), 0x42);
+        SetB(0x02001CF5, 1);
+        switches_ = 0;
     }
+    // One frame; a switch shows as its map-load request, which is then taken as the map
+    // load would take it (the new leader heads the list).
     static void Frame(bool padHeld) {
         SetB(0x02000007, padHeld ? 0x40 : 0x00);
+        const uint8_t loadBefore = B(0x02000084);
         FldUpdatePartyChange();
+        if (loadBefore == 0 && B(0x02000084) == 1) {
+            ++switches_;
+            SetB(0x02000084, 0);
+            SetW(0x02000803, W(0x020007FB));
+        }
     }
-    static int Switches() { return PendingCallCount("ObjSwitchActiveParty"); }
+    static int Switches() { return switches_; }
+    static inline int switches_ = 0;
 };
 
 TEST_F(PartyChangeTest, ThePadSwitchesOncePerPress) {
@@ -145,9 +159,10 @@ TEST_F(PartyChangeTest, ATouchSwitchesAndClosesTheButton) {
     EXPECT_EQ(Switches(), 1);
     EXPECT_EQ(PendingCallCount("UiPartyChangeOpen"), 0);
     EXPECT_EQ(Sequence({"UiPartyChangeSetAvailable", "UiPartyChangeClose", "UiPartyChangeSetEnabled",
-                        "UiPartyChangeClearPressed", "ObjSwitchActiveParty"}),
+                        "UiPartyChangeClearPressed"}),
               (std::vector<std::string>{"UiPartyChangeSetAvailable", "UiPartyChangeClose", "UiPartyChangeSetEnabled",
-                                        "UiPartyChangeClearPressed", "ObjSwitchActiveParty"}));
+                                        "UiPartyChangeClearPressed"}));
+    EXPECT_EQ(B(0x02001CF5), 2);
     EXPECT_EQ(Calls("UiPartyChangeSetAvailable"), (CallList{{-1}}));
     EXPECT_EQ(Calls("UiPartyChangeSetEnabled"), (CallList{{0}}));
 }

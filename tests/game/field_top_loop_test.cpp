@@ -141,9 +141,9 @@ TEST_F(TopLoopTest, OneFieldFrameCallsItsRoutinesInOrder) {
     // (tap check), the object pass (the walker's random step), the party change offer
     // (start delay to enable) and the field icons (the closes and the pressed flag). The
     // event interpreter, screen shake, palette animation, exits, encounter check, window
-    // state and line tables, layer scroll, layer tilemap refreshes and strips and map
-    // sprites call no neighbour on a quiet frame; the interpreter shows by its counter
-    // above, the others are covered by their own tests.
+    // state and line tables, layer scroll, layer tilemap refreshes and strips, map
+    // sprites and the party contact start call no neighbour on a quiet frame; the
+    // interpreter shows by its counter above, the others are covered by their own tests.
     const Names expected = {
         "GfxSetFixedColorReg", "GfxSetColorMathRegA", "GfxSetColorMathRegB",
         "GfxSetColorMathRegC", "GfxSetColorMathRegD", "NFldLatchFrameDisplay", "NFldApplyLineEffects",
@@ -152,7 +152,7 @@ TEST_F(TopLoopTest, OneFieldFrameCallsItsRoutinesInOrder) {
         "UiPlayTimeClose", "NFldTapToConfirm", "UiTestFlags", "NFldTryRandomStep",
         "NFldMoveObjects",
         "NFldBuildScrollStrips", "NFldDrawObjectSprites", "UiPartyChangeStartDelay",
-        "UiTestFlags", "UiPartyChangeSetEnabled", "ObjPanToOtherParty", "NFldUpdateCircleWindow",
+        "UiTestFlags", "UiPartyChangeSetEnabled", "NFldUpdateCircleWindow",
         "NFldUpdateEventFlash", "NFldUpdateWaveLines", "UiTestFlags", "UiFieldMenuIconClose", "UiDashShoesClose",
         "UiPartyChangeClose", "UiNaviHintClose", "UiClearFlags", "UiTestFlags", "UiClearFlags",
         "UiFieldMenuIconClearPressed",

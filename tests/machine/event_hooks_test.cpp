@@ -266,8 +266,11 @@ TEST_F(EventHooksTest, ActivePartyFromTheFirstSlot) {
     EmuMapWrite8(kRecords + 41 * 3, 0xC2);  // party 2
     EmuMapWrite8(kCurrentParty, 1);
     EmuDispatchHooks(0xFD39FB);
-    EXPECT_EQ(CallNames(), std::vector<std::string>{"ObjSwitchActiveParty"});
-    EXPECT_EQ(EmuMapRead8(kCurrentParty), 1) << "one below the party, for the switch to step on";
+    // The hook leaves one below the party, so the switch steps on to party 2 and reloads
+    // the field around its lead.
+    EXPECT_EQ(EmuMapRead8(kCurrentParty), 2);
+    EXPECT_EQ(EmuMapRead16(0x020007FB), 41 * 3);
+    EXPECT_EQ(EmuMapRead8(0x02000084), 1);
     EXPECT_EQ(EmuMapRead16(0x02000803), 41 * 3);
 
     // Already the current party: nothing changes.

@@ -188,7 +188,7 @@ void MoveAndDraw() {
     NFldDrawObjectSprites();
     FldPlaceMapSprites();
     FldUpdatePartyChange();
-    ObjPanToOtherParty();
+    ObjStartPartyContactEvent();
     NFldUpdateCircleWindow();
     NFldUpdateEventFlash();
     NFldUpdateWaveLines();

@@ -10,8 +10,9 @@ extern "C" {
 void ObjSwitchActiveParty();
 // Per field frame: the action scripts of the active objects.
 void ObjRunObjectScripts();
-// Per field frame: pans the view to the other party's leader while a party switch runs.
-void ObjPanToOtherParty();
+// Per field frame: takes up a posted party contact once the leader stands on a tile (pans
+// the camera to the character, makes its party current and starts the object's event).
+void ObjStartPartyContactEvent();
 // Re-creates the character objects of the active party at the leader's position.
 void ObjRefreshPartyObjects();
 // Rebuilds the party slots 0x020007FB-0x02000802 and the active object list at 0x02000803,

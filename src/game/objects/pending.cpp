@@ -5,8 +5,6 @@
 #include "game/objects/party_objects.h"
 
 extern "C" {
-void ObjSwitchActiveParty() { PendingCall("ObjSwitchActiveParty", 0); }
-void ObjPanToOtherParty() { PendingCall("ObjPanToOtherParty", 0); }
 void ObjMoveLeader() { PendingCall("ObjMoveLeader", 0); }
 // Storage owned by the objects' movement routine; it moves there when that is built.
 int32_t ObjSheetMaskMode = 0;

@@ -49,3 +49,11 @@ inline constexpr EmuByte kContactSide{0x0200055F};       // 0 above, 1 right, 2 
 inline constexpr EmuWord kContactCharacter{0x02000560};  // record offset of the character
 inline constexpr EmuWord kContactObject{0x02000562};     // record offset of the object
 }  // namespace wram
+
+namespace wram {
+// ---- leader actions and party control -------------------------------------------------------
+// The battle byte the party's treasure (a monster) or step leaves for the event battle.
+inline constexpr EmuByte kPartyMovementBattleByte{0x02000789};
+// The leader level each party had when control left it: byte + p for party p = 1-3.
+inline constexpr uint32_t kPartyLeaderLevels = 0x02001FF3;
+}  // namespace wram

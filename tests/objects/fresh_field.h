@@ -1,0 +1,26 @@
+// Work RAM, registers and bridges as a new FieldObjectWorld leaves them, without saving and
+// restoring the whole arena again: for tables of cases that each start over inside one
+// test that holds the world.
+#pragma once
+
+#include <cstring>
+
+#include "machine/ui_bridges.h"
+#include "support/field_objects.h"
+
+inline void FreshField() {
+    std::memset(EmuMemory::WorkRam(), 0, kEmuWorkRamSize);
+    std::memset(EmuMemory::InternalRam(), 0, kEmuInternalRamSize);
+    EmuResetCpuState();
+    EmuResetPortBridgeState();
+    EmuResetUiBridgeState();
+    PendingReset();
+    for (uint32_t n = 0; n <= 48; ++n) EmuMapWrite16(wram::kObjectOffsetTable + 2 * n, 41 * n);
+    std::memset(EmuMemory::WorkRam() + (wram::kObjectGrid - kEmuWorkRamBase), 0xFF, wram::kObjectGridSize);
+    wram::kLayer0WidthMask.Set(0x0F);
+    wram::kLayer0HeightMask.Set(0x0F);
+    wram::kEventAddressHigh.Set(0xFA);  // no event runs
+    wram::kCurrentParty.Set(1);
+    wram::kCurrentMap.Set(1);
+    for (int k = 0; k < 4; ++k) EmuMapWrite16(wram::kFirstPartySlot.address + 2 * k, obj::kNullRecord);
+}
