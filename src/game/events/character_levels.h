@@ -15,7 +15,7 @@ inline constexpr uint32_t kEvtMpGainTable = 0x0862AA54;
 
 extern "C" {
 // A (16 bits, high byte 0) := the average level of the characters 0-13 whose bit is set
-// in the mask 0x02001EDE, 3 when none is, at most 99. X := 518 (the last record visited);
+// in the mask 0x02001EDE, 3 when none is, at most 99. X := 481 (13 x 37, the last record);
 // Y kept.
 void EvtAverageCharacterLevel();
 // Record +17..+19 := 8 x the sum of the experience steps below the record's level.
