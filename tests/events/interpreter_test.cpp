@@ -192,6 +192,8 @@ TEST_F(Interpreter, EveryCommandByteHasAnEntry) {
     for (uint32_t b = 0xE7; b <= 0xFA; ++b) built.push_back(b);  // variables, sound, waits
     for (uint32_t b : {0x80, 0x81, 0x83, 0x84, 0x85, 0x86, 0x87, 0x88, 0x89, 0x8A, 0x8B}) built.push_back(b);  // items, gold, status
     for (uint32_t b : {0x8F, 0x90, 0x91, 0x92, 0x93, 0x94, 0x95, 0x96, 0x97, 0xB4, 0xB5}) built.push_back(b);  // waits, fades
+    for (uint32_t b = 0x35; b <= 0x47; ++b) built.push_back(b);  // objects, party, character set-up
+    for (uint32_t b : {0x77, 0x78, 0x79, 0x7A, 0x7B, 0x7C, 0x7D, 0x7E, 0x7F, 0x82, 0x8C, 0x8D}) built.push_back(b);  // levels, names, MP, equipment
     for (uint32_t b = 0x35; b <= 0xFF; ++b) {
         ASSERT_NE(EvtCommandTable[b - 0x35], nullptr);
         const bool isBuilt = std::find(std::begin(built), std::end(built), b) != std::end(built);
@@ -358,10 +360,11 @@ TEST_F(Interpreter, HookAnswers) {
 
 TEST_F(Interpreter, HookDivertsACommandIntoTheReturn) {
     // One call entry with repeat count 1 returning to `back`.
-    const evtasm::Program p = Load("B2 @sub\nback: D0 05\nFF\nsub: 40 00 00\nD0 06\nFE");
+    // The called script ends its first frame (0xFD) just before the command to divert.
+    const evtasm::Program p = Load("B2 @sub\nback: D0 05\nFF\nsub: FD\ndiv: 40 00 00\nD0 06\nFE");
     EmuMapWriteByte(Record(0) + 22, 0x55);
     EvtRunEventScript();  // the call itself runs (the hook answers 0 without bit 0x20)
-    ASSERT_EQ(Pointer(), p["sub"]);
+    ASSERT_EQ(Pointer(), p["div"]);
     ASSERT_EQ(Depth(), 3u);
     PendingReset();
     // For the 0x40 only: the touch rules' test of bit 0x08 (the pad is left alone), then

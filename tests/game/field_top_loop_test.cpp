@@ -6,7 +6,12 @@
 #include "field_test_support.h"
 #include "host/pacing.h"
 #include "native/field_mode.h"
+#include "host/param_record.h"
+#include "host/save_device.h"
+#include "host/save_image.h"
+#include "host/save_state.h"
 #include "support/rom_image.h"
+#include "support/store_sandbox.h"
 
 namespace {
 
@@ -384,13 +389,27 @@ TEST_F(TopLoopTest, MainMenuExits) {
 }
 
 TEST_F(TopLoopTest, LoadGameHandOff) {
+    // The reload runs the host's real slot load: slot 0 of a private save holds a game,
+    // and no slot chosen (0x0200021F = 0) loads nothing.
+    StoreSandbox sandbox("top_loop_load");
+    ASSERT_TRUE(sandbox.Ok());
+    SaveDeviceKind = 1;
+    SaveContainer::Instance().Reset(false);
+    AppResetSaveState();
+    // The save stamps its sums and marks into work RAM; the frames start from the RAM
+    // as it was.
+    const Bytes ram(EmuMemory::WorkRam(), EmuMemory::WorkRam() + kEmuWorkRamSize);
+    ASSERT_EQ(AppSaveGameToSlot(0), 0);
+    std::memcpy(EmuMemory::WorkRam(), ram.data(), ram.size());
+    // The running event stops in place, so that only the reload moves its pointer.
+    RomImageSandbox::At(evtasm::RomAddress(0xFC1234)) = 0xFF;
     for (int result : {-1, 0}) {
         PendingReset();
         QuietField();
         SetEvent(0x1234, 0xFC);
         W8(0x020011F1, 1);
         W8(0x020011FA, 0);
-        PendingSetAnswer("FldLoadSavedGame", result);
+        W8(0x0200021F, result == 0 ? 1 : 0);
         W8(0x020000DD, 0xEE);  // the party list's length, written by its rebuild
         W8(kObjectVisitsLeft, kObjectPassNotRun);
         const FldNext next = FldRunFieldFrame();
@@ -408,6 +427,9 @@ TEST_F(TopLoopTest, LoadGameHandOff) {
             EXPECT_EQ(R8(0x020011FA), 0x80);
         }
     }
+    SaveContainer::Instance().Reset(false);
+    cMobileAdditionalParam::GetInstance()->Reset();
+    AppResetSaveState();
 }
 
 TEST_F(TopLoopTest, ABattleArmsTheAutomaticSaveUnlessForbidden) {

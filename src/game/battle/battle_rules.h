@@ -19,3 +19,14 @@ void BMenuMaskLow7();
 // scratch block 0x020011A0-0x020011DF; equipment flags ORed into 0x020011DF.
 void BtlSetCalcCharacterStats();
 }
+
+// Item numbers in the two encodings: the equipment code of a character record's worn item
+// and the inventory slot's whole 9-bit number.
+extern "C" {
+// A (8-bit) = equipment code: ItemIdScratch := its item number (codes 0xE7-0xFE stand for
+// 0x100-0x117; every other code, 0xFF included, is the number itself); A (16-bit) := the
+// number's low byte, high byte 0.
+void BtlSetDecodeEquipCode();
+// X = inventory slot: as BtlSetGetItemAtX, but A (16-bit) := the whole 9-bit number.
+void BtlSetGetItemWordAtX();
+}

@@ -1,5 +1,6 @@
 // The handler table of command bytes 0x35-0xFF, in byte order. Bytes whose commands are
 // still to come point to the pending handler, which stops in place.
+#include "game/events/character_commands.h"
 #include "game/events/event_script.h"
 #include "game/events/item_commands.h"
 #include "game/events/palette_commands.h"
@@ -58,6 +59,17 @@ constexpr Entry kBuilt[] = {
     {0x92, EvtCmdWait30},      {0x93, EvtCmdWait45},      {0x94, EvtCmdWait60},
     {0x95, EvtCmdWait120},     {0x96, EvtCmdFieldFadeIn}, {0x97, EvtCmdFieldFadeOut},
     {0xB4, EvtCmdWaitFrames},  {0xB5, EvtCmdWaitSteps},
+    {0x35, EvtCmdWaitForObject}, {0x36, EvtCmdClearObjectHold}, {0x37, EvtCmdSetObjectAndCharacterByte},
+    {0x38, EvtCmdRaiseMapStateByte}, {0x39, EvtCmdLowerMapStateByte}, {0x3A, EvtCmdLeaderControl2},
+    {0x3B, EvtCmdLeaderControl1}, {0x3C, EvtCmdSetPartySlots}, {0x3D, EvtCmdMakeObjectPresent},
+    {0x3E, EvtCmdRemoveObject}, {0x3F, EvtCmdMoveObjectToParty},
+    {0x40, EvtCmdSetUpCharacter}, {0x41, EvtCmdShowObject}, {0x42, EvtCmdHideObject},
+    {0x43, EvtCmdSetObjectPalette}, {0x44, EvtCmdSetObjectKind}, {0x45, EvtCmdRequestPartyRebuild},
+    {0x46, EvtCmdSetCurrentParty}, {0x47, EvtCmdRefreshPartyObjects},
+    {0x77, EvtCmdRaiseToAverageLevel}, {0x78, EvtCmdSetObjectHold}, {0x79, EvtCmdSetPartyMap},
+    {0x7A, EvtCmdSetObjectEventBytes}, {0x7B, EvtCmdReturnToMarkedParty}, {0x7C, EvtCmdSetObjectBit6},
+    {0x7D, EvtCmdClearObjectBit6}, {0x7E, EvtCmdPlacePartyOnTile}, {0x7F, EvtCmdNameCharacter},
+    {0x82, EvtCmdMarkFirstParty}, {0x8C, EvtCmdChangeMp}, {0x8D, EvtCmdTakeOffEquipment},
 };
 
 constexpr std::array<EvtHandler, kEvtCommandCount> MakeTable() {

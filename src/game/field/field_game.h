@@ -205,7 +205,6 @@ void FldIsTimerShown();
 
 // ---- routines of the loop that are not built yet (pending.cpp) -------------------------------
 extern "C" {
-int FldLoadSavedGame();   // 0, or -1: restart the game
 void FldOpenMainMenu();
 }
 
@@ -235,4 +234,18 @@ void FldPutTileBlock();
 // Host state of the layer-3 row hold: set while a layer-3 refresh image may still be
 // waiting for its copy (the image's first 128 bytes are the row strip's buffer).
 extern uint8_t FldLayer3ImageOutstanding;
+}
+
+// ---- the slot reload that keeps the levels ------------------------------------------------------
+extern "C" {
+// Loads the slot in 0x0200021F (plus one) and gives every character whose record still
+// belongs to it the level and experience it had before, with the HP and MP those levels
+// are worth. -1 when nothing was loaded (the top loop starts the game again), else 0.
+int FldLoadSlotKeepingLevels();
+// Y = character record offset; first table index in the word 0x02000020, end index (not
+// included) in 0x02000022. The maximum HP (MP) word := its base plus the gains at those
+// indexes, at most 9999 (999), bits 14-15 clear; nothing is added when the end lies below
+// the first. A := 0 (16 bits); Y kept.
+void FldAddLevelHpGain();
+void FldAddLevelMpGain();
 }

@@ -91,7 +91,7 @@ FldNext RunBattleFromField() {
 FldNext LoadGameFromField() {
     wram::kLoadGameRequest.Set(0);
     fld::SetEventPointer(0x0000, fld::EventScriptBank());
-    if (FldLoadSavedGame() == -1) return FldNext::GameStart;
+    if (FldLoadSlotKeepingLevels() == -1) return FldNext::GameStart;
     FldRestoreAfterGameLoad();
     return FldNext::MapCycle;
 }

@@ -4,6 +4,5 @@
 #include "machine/cpu_state.h"
 
 extern "C" {
-int FldLoadSavedGame() { return static_cast<int>(PendingCall("FldLoadSavedGame", 0)); }
 void FldOpenMainMenu() { PendingCall("FldOpenMainMenu", 0); }
 }

@@ -302,3 +302,12 @@ inline constexpr EmuByte kTileBlockBank{0x0200008E};
 inline constexpr EmuByte kTileBlockX{0x0200008F};
 inline constexpr EmuByte kTileBlockY{0x02000090};
 }  // namespace wram
+
+// ---- the slot reload that keeps the levels -------------------------------------------------
+// What each character record held before the reload: 16 bytes a table, record i at + i.
+namespace wram {
+inline constexpr uint32_t kKeptCharacterIds = 0x0201F1C0;
+inline constexpr uint32_t kKeptLevels = 0x0201F1D0;
+inline constexpr uint32_t kKeptExperience = 0x0201F1E0;  // three tables: record bytes +17, +18, +19
+inline constexpr uint32_t kKeptTableSize = 16;
+}  // namespace wram
