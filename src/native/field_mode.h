@@ -125,3 +125,13 @@ void NFldUpdateSnapshotEnable();
 void NFldLatchMap175();
 extern uint8_t NFldMap175Latch;
 }
+
+extern "C" {
+// The message window's display hooks used by the map name display: two frames end, then
+// the native message window is marked as shown; the name message drawn and shown on the
+// name plate (0x02000568 := 1).
+void NFldResumeFieldWindowDisplay();
+void NFldShowMapNamePlate();
+// The staff-roll face screen with the face number at 0x02000795.
+void NFldOpenStaffRollFace();
+}

@@ -62,4 +62,8 @@ void NFldSetPriorityFromTargetTile() { PendingCall("NFldSetPriorityFromTargetTil
 void NFldApplyMapSpeedRules() { PendingCall("NFldApplyMapSpeedRules", 0); }
 void NFldRedirectMap385() { PendingCall("NFldRedirectMap385", 0); }
 void NFldCopyOverlapPalettes() { PendingCall("NFldCopyOverlapPalettes", 0); }
+void NFldResumeFieldWindowDisplay() { PendingCall("NFldResumeFieldWindowDisplay", 0); }
+void NFldShowMapNamePlate() { PendingCall("NFldShowMapNamePlate", 0); }
+void NFldOpenStaffRollFace() { PendingCall("NFldOpenStaffRollFace", 0); }
 }
+
