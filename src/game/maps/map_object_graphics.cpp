@@ -89,6 +89,19 @@ void RunChannel0(uint8_t control, uint32_t source24, uint32_t count) {
     EmuRunDmaChannels();
 }
 
+// A zero fill from one source byte. The runtime's fill repeats the 32-bit word at its
+// source, so the three bytes after the zero byte (at 0x02000081 the current map number)
+// would be laid into VRAM with it: they read as zero for the transfer and are put back.
+void RunZeroFill(uint32_t sourceByte, uint32_t count) {
+    uint8_t kept[3];
+    for (uint32_t i = 0; i < 3; ++i) {
+        kept[i] = EmuMapRead8(sourceByte + 1 + i);
+        EmuMapWrite8(sourceByte + 1 + i, 0);
+    }
+    RunChannel0(kControlFill, 0x7E0000 | (sourceByte & 0xFFFF), count);
+    for (uint32_t i = 0; i < 3; ++i) EmuMapWrite8(sourceByte + 1 + i, kept[i]);
+}
+
 uint32_t SheetPointer() {
     return EmuMapRead8(kLongPointer) | EmuMapRead8(kLongPointer + 1) << 8 |
            EmuMapRead8(kLongPointer + 2) << 16;
@@ -125,7 +138,7 @@ void MapClearObjectVram() {
     wram::kVramFillZero.Set(0);
     EmuMapWrite8(kEmuVmain, kVmainWordStep);
     SetVramAddress(0x8000);
-    RunChannel0(kControlFill, 0x7E0000 | (wram::kVramFillZero.address & 0xFFFF), 0x2000);
+    RunZeroFill(wram::kVramFillZero.address, 0x2000);
 }
 
 void MapLoadCommonObjectTiles() {
@@ -214,7 +227,7 @@ void MapSetUpFacePortrait() {
     EmuMapWrite8(kEmuMdmaen, 0);
     SetVramAddress(0x9000);
     EmuMapWrite8(kEmuVmain, kVmainWordStep);
-    RunChannel0(kControlFill, 0x7E0000 | (wram::kZeroWord.address & 0xFFFF), 0x1000);
+    RunZeroFill(wram::kZeroWord.address, 0x1000);
     emu::CallNative(NFldOpenStaffRollFace);
 }
 
