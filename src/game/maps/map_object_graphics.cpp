@@ -199,6 +199,7 @@ void MapLoadObjectImages() {
     while (wram::kCharacterCounter.Get() != 0) {
         uint32_t row = wram::kImageVramWord.Get();
         for (uint32_t j = 0; j < rows; ++j, row += 0x100) {
+            wram::kScratch2D.Set(row);  // the row's VRAM word, kept in the zero page
             const uint32_t source = SheetPointer();
             // A row reaching past word 0x9FFF would be written outside object VRAM.
             if (row + rowBytes / 2 <= kObjectWindowEnd) {

@@ -99,6 +99,8 @@ void MapLoadOverlaySprites() {
     MapLoadOverlayBlock();
     MapPatchOverlayTable();
 
+    // The game walks the VRAM table with a long pointer at 0x0200002D into the program's
+    // own data; here the table is indexed directly and that pointer is not kept.
     EmuMapWrite8(kEmuVmain, 0x80);
     for (uint32_t k = wram::kZeroWord.Get(); k < 16; ++k) {
         const uint32_t v = EmuMapRead8(wram::kOverlayPatternNumbers + k);
