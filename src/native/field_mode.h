@@ -149,4 +149,11 @@ int NFldSetMapTilePatches(const uint16_t* rows, int count);
 // The item the next field message names: the treasure opening stores the item it adds to
 // the inventory here, and the field message passes it to the message window.
 extern uint16_t FieldMessageItem;
+// The message window's display hooks used by the map name display: two frames end, then
+// the native message window is marked as shown; the name message drawn and shown on the
+// name plate (0x02000568 := 1).
+void NFldResumeFieldWindowDisplay();
+void NFldShowMapNamePlate();
+// The staff-roll face screen with the face number at 0x02000795.
+void NFldOpenStaffRollFace();
 }

@@ -62,4 +62,8 @@ void NFldRedirectMap385() { PendingCall("NFldRedirectMap385", 0); }
 void NFldCopyOverlapPalettes() { PendingCall("NFldCopyOverlapPalettes", 0); }
 // Storage owned by the field message hooks; it moves there when they are built.
 uint16_t FieldMessageItem = 0;
+void NFldResumeFieldWindowDisplay() { PendingCall("NFldResumeFieldWindowDisplay", 0); }
+void NFldShowMapNamePlate() { PendingCall("NFldShowMapNamePlate", 0); }
+void NFldOpenStaffRollFace() { PendingCall("NFldOpenStaffRollFace", 0); }
 }
+

@@ -23,4 +23,7 @@ int UiFieldWinTakeChoice();
 void UiFieldWinCloseAll();
 // Closes the open field message window.
 void UiFieldWinClose();
+// Creates the field message window screen of type 0-14 once (kept per type); does
+// nothing while that type's screen is alive. Type 7 is the 3-line window.
+void UiFieldWinCreate(int type);
 }

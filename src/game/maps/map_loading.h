@@ -53,4 +53,42 @@ void MapDrawInitialScreen();
 // the reason on stderr and the table unchanged) when a size or a speed is wrong. Until it
 // is given every record is 0: animation sets stand still on frame offset 0.
 int MapSetTileAnimationFrames(const uint8_t* records, uint32_t size);
+// ---- the map's objects and their graphics, windows and name on map entry ----------------
+// Fills records 16 onward from the map's entries of the ROM table and the program's extra
+// table (at most 32 objects; the rest is logged), with their sprite sheets in texture
+// slots 34-65; marks the records left over as unused and rebuilds the party list.
+void MapSetUpMapObjects();
+// Y = next free record offset: appends the extra table's rows of the current map; Y out
+// is the offset after the last record filled.
+void MapAddExtraMapObjects();
+// A = object flag number (0-1023): 8-bit A = the flag's byte AND its mask; X = n & 7,
+// Y = n >> 3.
+void MapTestObjectFlag();
+// Shows the map's name for 100 frames when the arrival asked for it (0x02000745).
+void MapShowMapName();
+void MapOpenNameWindow();
+// The 3-line window screen, the window style's 28 tiles, its seven colours and the three
+// window frame maps.
+void MapSetUpWindowGraphics();
+void MapLoadWindowTiles();
+// The map's overlay block (pattern numbers and OverlayTileTable) and its sixteen
+// one-colour overlay sprites in object tiles 0xC0-0xFF. Leaves A = 0.
+void MapLoadOverlaySprites();
+void MapLoadOverlayBlock();
+void MapPatchOverlayTable();
+// Empties the object grid and the object slot list, zeroes the first half of the object
+// window and loads the common object tiles into its second half. Leaves A = 0.
+void MapResetObjectGraphics();
+void MapClearObjectVram();
+void MapLoadCommonObjectTiles();
+void MapResetObjectSlots();
+// The images of the map objects that carry their own (record +1 & 0xE0 = 0x80).
+void MapLoadObjectSprites();
+// Y = record offset; leaves A = 0.
+void MapLoadObjectImages();
+// While event flag 0x1C6 is set: the face palette, object VRAM words 0x9000-0x97FF
+// cleared and the staff-roll face screen.
+void MapSetUpFacePortrait();
+// Enters every present object of the map into the object grid, the leader last.
+void MapBuildObjectGrid();
 }

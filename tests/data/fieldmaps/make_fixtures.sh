@@ -17,3 +17,8 @@ python3 $writer palanim mappalanm.bin.gz --rows 40
 # entry 1 is (120, 53, 80), entry 5 (190, 60, 10).
 convert-im6.q16 -size 1x20 gradient:'rgb(0,40,200)-rgb(190,60,10)' -type Palette BMP3:char9a.bmp
 gzip -n -9 -f char9a.bmp
+# Two character sheets made by ImageMagick (8-bit uncompressed BMP): 48 x 96 of a
+# gradient from red to blue, and 48 x 48 of a gradient from green to yellow.
+convert-im6.q16 -size 48x96 gradient:'rgb(200,30,40)-rgb(20,90,220)' -depth 8 -type Palette -compress none BMP3:sheet_a.bmp
+convert-im6.q16 -size 48x48 gradient:'rgb(10,160,20)-rgb(240,230,30)' -depth 8 -type Palette -compress none BMP3:sheet_b.bmp
+gzip -n -9 -f sheet_a.bmp sheet_b.bmp
