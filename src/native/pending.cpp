@@ -62,4 +62,16 @@ void NFldSetPriorityFromTargetTile() { PendingCall("NFldSetPriorityFromTargetTil
 void NFldApplyMapSpeedRules() { PendingCall("NFldApplyMapSpeedRules", 0); }
 void NFldRedirectMap385() { PendingCall("NFldRedirectMap385", 0); }
 void NFldCopyOverlapPalettes() { PendingCall("NFldCopyOverlapPalettes", 0); }
+void NFldPatchMapTiles() { PendingCall("NFldPatchMapTiles", 0); }
+void NFldPatchMapCells() { PendingCall("NFldPatchMapCells", 0); }
+void NFldPlaceFlaggedTileBlocks() { PendingCall("NFldPlaceFlaggedTileBlocks", 0); }
+void NFldPatchMetatileFlags() { PendingCall("NFldPatchMetatileFlags", 0); }
+void NFldPatchMetatileFlagsLate() { PendingCall("NFldPatchMetatileFlagsLate", 0); }
+void NFldRestoreLeaderDoorBlocks() { PendingCall("NFldRestoreLeaderDoorBlocks", 0); }
+void NFldFindBackdropColour() { PendingCall("NFldFindBackdropColour", 0); }
+void NFldSetUpMapByNumber() { PendingCall("NFldSetUpMapByNumber", 0); }
+void NFldResetScrollStrips() { PendingCall("NFldResetScrollStrips", 0); }
+void NFldLatchDisplayAndWaitFrame() { PendingCall("NFldLatchDisplayAndWaitFrame", 0); }
+void NFldUpdateObjectFrame() { PendingCall("NFldUpdateObjectFrame", 0, {EmuGetY()}); }
+void NFldLoadSpecialSpriteTiles() { PendingCall("NFldLoadSpecialSpriteTiles", 0); }
 }

@@ -1,5 +1,6 @@
 // Field object routines that are not built yet; see common/pending_call.h.
 #include "common/pending_call.h"
+#include "game/objects/leader_steps.h"
 #include "game/objects/object_motion.h"
 #include "game/objects/object_pass.h"
 #include "game/objects/party_objects.h"
@@ -8,6 +9,7 @@ extern "C" {
 void ObjSwitchActiveParty() { PendingCall("ObjSwitchActiveParty", 0); }
 void ObjPanToOtherParty() { PendingCall("ObjPanToOtherParty", 0); }
 void ObjMoveLeader() { PendingCall("ObjMoveLeader", 0); }
+void ObjBuildLeaderOverlaySprites() { PendingCall("ObjBuildLeaderOverlaySprites", 0); }
 // Storage owned by the objects' movement routine; it moves there when that is built.
 int32_t ObjSheetMaskMode = 0;
 }
