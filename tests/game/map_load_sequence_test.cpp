@@ -7,6 +7,7 @@
 #include "field_test_support.h"
 #include "game/maps/map_loading.h"
 #include "native/field_mode.h"
+#include "support/map_data_set.h"
 #include "support/rom_image.h"
 
 namespace {
@@ -280,6 +281,78 @@ TEST_F(MapLoadTest, TheBytesLeftForTheFieldLoop) {
         EXPECT_EQ(R8(0x03007200), 0x00) << "interrupts off";
         EXPECT_EQ(EmuScreenMode, mode) << "the screen mode is the caller's";
     }
+}
+
+// ---- end to end on the one-map data set ------------------------------------------------------------
+
+// The data set's map entered through an exit, then reloaded as after a battle. What the
+// steps still built elsewhere would write is planted first: the layer size masks, the
+// clamped camera tile and the map's two objects.
+TEST_F(MapLoadTest, TheDataSetsMapIsEnteredAndReloaded) {
+    mapdata::PlantRom();
+    mapdata::PlantParty();
+    mapdata::PlantMapObjects();
+    W8(0x02000086, 0x1F);
+    W8(0x02000087, 0x3F);
+    W8(0x02000088, 0x0F);
+    W8(0x02000089, 0x3F);
+    W8(0x0200008A, 0x0F);
+    W8(0x0200008B, 0x0F);
+    W8(0x02001FC0, 12);  // the entry tile, and the camera tile the clamp would leave
+    W8(0x02001FC1, 20);
+    W8(0x02001F66, 12);
+    W8(0x02001F67, 20);
+    W8(0x02000743, 2);   // facing down
+    W8(Obj(0, 16), 0x33);
+    RequestMap(mapdata::kMap, 0x80);  // as a map exit asks
+    MapLoadFieldMap();
+
+    EXPECT_EQ(R16(0x02000082), mapdata::kMap);
+    EXPECT_EQ(R8(0x02000520), 0x05) << "the map's property record";
+    // The party stands on the entry tile, facing down, listed before the camera and the
+    // map's objects; every object in use has a slot.
+    EXPECT_EQ(R16(0x02000803), 0);
+    EXPECT_EQ(R16(Obj(0, 3)), 12 * 16);
+    EXPECT_EQ(R16(Obj(0, 6)), 20 * 16);
+    EXPECT_EQ(R16(Obj(41, 3)), 12 * 16) << "the party gathered on its leader";
+    EXPECT_EQ(R16(Obj(41, 6)), 20 * 16);
+    EXPECT_EQ(R8(Obj(0, 24)), 2);
+    EXPECT_EQ(R8(Obj(0, 16)), 0x01);
+    EXPECT_EQ(R8(0x020000DD), 10);
+    EXPECT_EQ(Read(0x02000803, 10), (Bytes{0, 0, 41, 0, 0xB0, 0x07, 0x90, 0x02, 0xB9, 0x02}));
+    EXPECT_EQ(Read(0x020010F7, 8), (Bytes{0, 0, 41, 0, 0x90, 0x02, 0xB9, 0x02}));
+    EXPECT_EQ(R8(Obj(16 * 41, 40)), 4);
+    // The entrance script ran; the layer maps were unpacked, layer 3 cleared.
+    EXPECT_TRUE(R8(0x02001EA4) & 0x01) << "event flag 0x120";
+    EXPECT_EQ(ArgsOf("MapUnpackLayerMap"), (std::vector<std::vector<int64_t>>{{0x1F, 0x0000}, {0x0F, 0x4000}}));
+    EXPECT_EQ(Read(0x0201D040, 16 * 64), mapdata::LayerCells(16, 100)) << "layer 2's map, the last unpacked";
+    EXPECT_EQ(R8(0x02018000), 0);
+    // Colour maths of row 17, the scroll row, music, and the fade-in.
+    EXPECT_EQ(R8(0x0200004F), 0x86);
+    EXPECT_EQ(Read(0x02000553, 4), (Bytes{0x10, 0x08, 0x10, 0x00}));
+    EXPECT_EQ(R16(0x0200054B), 0x0010);
+    EXPECT_EQ(R16(0x0200054F), 0xFFF0);
+    EXPECT_EQ(R8(0x02001F80), mapdata::kSong);
+    EXPECT_EQ(R16(0x0200005C), (12 - 7) * 16);
+    EXPECT_EQ(R8(0x0200004A), 0x10);
+    EXPECT_EQ(R8(0x0200004C), 0x10);
+    EXPECT_EQ(R8(0x02000084), 0);
+    EXPECT_EQ(PendingCallCount("MapSetUpMapObjects"), 1);
+
+    // Back from a battle: the same map again, without a new object set-up.
+    PendingReset();
+    W8(0x0200004A, 0);
+    W8(0x02001EA4, 0);
+    W16(Obj(0, 3), 0x0155);
+    RequestMap(mapdata::kMap, 0, true);
+    MapLoadFieldMap();
+    EXPECT_EQ(R16(0x02000082), mapdata::kMap);
+    EXPECT_EQ(R16(Obj(0, 3)), 12 * 16) << "the leader on the entry tile again";
+    EXPECT_EQ(PendingCallCount("MapSetUpMapObjects"), 0);
+    EXPECT_EQ(PendingCallCount("MapUnpackLayerMap"), 2) << "the layer maps are rebuilt";
+    EXPECT_FALSE(R8(0x02001EA4) & 0x01) << "no entrance event this time";
+    EXPECT_EQ(R8(0x0200004A), 0x10);
+    EXPECT_EQ(R8(0x02000058), 0);
 }
 
 }  // namespace
