@@ -170,7 +170,11 @@ TEST_F(MapStepTest, TheLeaderFacesTheEntryDirection) {
     struct Case {
         uint8_t facing;
         uint8_t expectFacing, expectPose;
-    } const cases[] = {{0, 0, 0x04}, {1, 1, 0x47}, {2, 2, 0x01}, {3, 3, 0x07}, {0x80, 0x33, 0x55}};
+    } const cases[] = {{0, 0, 0x04}, {1, 1, 0x47}, {2, 2, 0x01}, {3, 3, 0x07}, {0x80, 0x33, 0x55},
+                       {0x85, 0x33, 0x55},
+                       // A facing the game never stores takes the pose of its low bits rather
+                       // than a byte from past the four-pose table.
+                       {5, 5, 0x47}};
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.facing));
         W16(0x02000803, 82);

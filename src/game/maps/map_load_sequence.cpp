@@ -177,7 +177,7 @@ void PrepareMapChange() {
     MapLoadPropertyRecord();
     GfxStopEventEffect();
     wram::kEventCallCounter.Set(0);
-    wram::kMapChangeMarker.Set(0);
+    wram::kCircleMaskFlags.Set(0);
     wram::kExitBlock.Set(1);
     // A saved game being loaded keeps its list of opened doors.
     if (!LoadPending()) wram::kChangedTileLength.Set(0);

@@ -36,7 +36,6 @@ inline constexpr uint32_t kLayerScrollFactors = 0x02000553;  // layer 2 x, y, la
 inline constexpr EmuByte kLayer3TileX{0x02000545};
 inline constexpr EmuByte kLayer3TileY{0x02000546};
 inline constexpr EmuByte kPendingTileUpdate{0x0200005A};
-inline constexpr EmuByte kMapChangeMarker{0x0200077B};
 inline constexpr EmuWord kChangedTileLength{0x02001127};     // bytes, 2 an entry
 inline constexpr uint32_t kChangedTiles = 0x02001129;        // cell indexes of opened doors
 inline constexpr EmuWord kEventFlags496{0x02001EBE};         // event flags 0x1F0-0x1FF
