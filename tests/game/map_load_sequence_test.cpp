@@ -6,6 +6,9 @@
 
 #include "field_test_support.h"
 #include "game/maps/map_loading.h"
+#include "machine/display_regs.h"
+#include "machine/sprite_table.h"
+#include "native/field_display.h"
 #include "native/field_mode.h"
 #include "support/map_data_set.h"
 #include "support/rom_image.h"
@@ -125,6 +128,9 @@ TEST_F(MapLoadTest, APendingSavedGameIsUnpackedAndTheGridAndSlotsAreRebuiltAfter
 
 // What a reload keeps and a map change resets; both set flag 0x1B6 while loading.
 TEST_F(MapLoadTest, AReloadKeepsWhatAMapChangeResets) {
+    const EmuDisplayDefaultsState defaults = EmuDisplayDefaults;
+    const FieldDisplayModesState modes = FieldDisplayModes;
+    const uint32_t sizeSelect = EmuObjSizeSelect;
     for (const bool reload : {false, true}) {
         SCOPED_TRACE(reload ? "reload" : "map change");
         PendingReset();
@@ -141,8 +147,15 @@ TEST_F(MapLoadTest, AReloadKeepsWhatAMapChangeResets) {
         W16(0x0200078C, 0x3456);
         W16(0x02001EBE, 0xA5A5);           // event flags 0x1F0-0x1FF
         W8(0x02000743, 1);                 // enter facing right
+        EmuDisplayDefaults.dispcntExtraBits = 0;  // the field display flags, changed since
+        FieldDisplayModes.layer1PriorityOn = FieldDisplayModes.layer2PriorityOn = 0;
+        EmuObjSizeSelect = 3;
         RequestMap(0x0030, 0, reload);
         MapLoadFieldMap();
+        EXPECT_EQ(EmuDisplayDefaults.dispcntExtraBits, reload ? 0 : 1);
+        EXPECT_EQ(FieldDisplayModes.layer1PriorityOn, reload ? 0 : 1);
+        EXPECT_EQ(FieldDisplayModes.layer2PriorityOn, reload ? 0 : 1);
+        EXPECT_EQ(EmuObjSizeSelect, reload ? 3u : 0u);
         EXPECT_EQ(R16(0x02000082), reload ? 0x0020 : 0x0030);
         EXPECT_EQ(R8(0x02000520), reload ? 0x77 : 0x11);
         EXPECT_EQ(R16(Obj(41, 3)), reload ? 0x0999 : 9 * 16);
@@ -156,6 +169,9 @@ TEST_F(MapLoadTest, AReloadKeepsWhatAMapChangeResets) {
         const uint16_t leader = R16(0x02000803);
         EXPECT_EQ(R8(Obj(leader, 24)), reload ? 0 : 1) << "the leader's facing";
     }
+    EmuDisplayDefaults = defaults;
+    FieldDisplayModes = modes;
+    EmuObjSizeSelect = sizeSelect;
 }
 
 TEST_F(MapLoadTest, APendingLoadKeepsTheSavedDoorsAndFlags) {
