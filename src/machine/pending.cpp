@@ -12,4 +12,5 @@
 #include "machine/vblank.h"
 
 extern "C" {
+void EmuApplyTimedLineWritesToBoth() { PendingCall("EmuApplyTimedLineWritesToBoth", 0); }
 }

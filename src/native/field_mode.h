@@ -120,9 +120,26 @@ extern "C" {
 // rebuilt (while enabled), and enabled only on maps 84 and 262.
 void NFldRestoreVisibleTiles();
 void NFldUpdateSnapshotEnable();
-// Set by the event interpreter on map 175; cleared at the start of every map load.
+// Set by the event interpreter on map 175: MapFieldEffectLatch := 1 (map loading clears it
+// at the start of every map load).
 void NFldLatchMap175();
-extern uint8_t NFldMap175Latch;
+}
+
+extern "C" {
+// Native steps of the map load that later work builds.
+void NFldPatchMapTiles();
+void NFldPatchMapCells();
+void NFldPlaceFlaggedTileBlocks();
+void NFldPatchMetatileFlags();
+void NFldPatchMetatileFlagsLate();
+void NFldRestoreLeaderDoorBlocks();
+void NFldFindBackdropColour();
+void NFldSetUpMapByNumber();
+void NFldResetScrollStrips();
+void NFldLatchDisplayAndWaitFrame();
+// Y = record offset: the object's shown pose from its pose, facing and idle animation.
+void NFldUpdateObjectFrame();
+void NFldLoadSpecialSpriteTiles();
 }
 
 extern "C" {

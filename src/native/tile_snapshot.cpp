@@ -1,6 +1,7 @@
 // The snapshot of the visible tiles on the maps whose events change them, the map-175
 // latch and the current map number for native and framework callers.
 #include "game/field/wram.h"
+#include "game/maps/map_loading.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "native/field_mode.h"
@@ -43,7 +44,6 @@ bool SnapshotMap(uint32_t m) { return m == 84 || m == 262; }
 extern "C" {
 
 uint8_t NFldSnapshotEnable = 0;
-uint8_t NFldMap175Latch = 0;
 
 void NFldSnapshotVisibleTiles() {
     if (NFldSnapshotEnable == 0) return;
@@ -60,7 +60,7 @@ void NFldUpdateSnapshotEnable() { NFldSnapshotEnable = SnapshotMap(wram::kCurren
 void NFldDisableMapSnapshot() { NFldSnapshotEnable = 0; }
 
 void NFldLatchMap175() {
-    if (wram::kCurrentMap.Get() == 175) NFldMap175Latch = 1;
+    if (wram::kCurrentMap.Get() == 175) MapFieldEffectLatch = 1;
 }
 
 int NFldGetMapNumber() { return wram::kCurrentMap.Get(); }

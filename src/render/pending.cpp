@@ -23,6 +23,8 @@
 extern "C" {
 // Clears the renderer's two 1 MB layer buffers.
 void GfxClearLayerBuffers() { PendingCall("GfxClearLayerBuffers", 0); }
+void GfxLoadLayerCellsFromMap() { PendingCall("GfxLoadLayerCellsFromMap", 0); }
+void GfxBackUpLayerTileBuffers() { PendingCall("GfxBackUpLayerTileBuffers", 0); }
 // Colour maths of the field and the encounter latch.
 void GfxSetFixedColorReg(int value) { PendingCall("GfxSetFixedColorReg", 0, {value}); }
 void GfxSetColorMathRegA(int value) { PendingCall("GfxSetColorMathRegA", 0, {value}); }

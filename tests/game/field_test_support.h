@@ -96,7 +96,7 @@ protected:
         FldSoftResetArmed = FldMapJustLoaded = FldAutoSaveRequest = FldLastMenuType = 0;
         FldSnapshotAfterWorldMap = FldAutoSaveCause = FldMainMenuVisited = FldAutoSaveArmed = 0;
         SaveQuickSaved = 0;
-        EvtGameStartDone = MapFlagCopyDone = 0;
+        EvtGameStartDone = MapFlagAreaCopied = 0;
         SetIdleEvent();
     }
     void TearDown() override {

@@ -26,6 +26,8 @@ using namespace fieldtest;
 constexpr const char* kPrepareFrameMark = "NFldLatchFrameDisplay";
 constexpr const char* kAfterFrameMark = "NFldFlushBgTilemaps";
 constexpr const char* kGameStartMark = "MenuResetConfig";
+// The map load shows by the one neighbour it calls once per load, after its entrance event.
+constexpr const char* kMapLoadMark = "NFldLatchDisplayAndWaitFrame";
 constexpr uint32_t kEventCallCounter = 0x02000047;
 constexpr uint32_t kObjectVisitsLeft = 0x020000DE;
 constexpr uint8_t kObjectPassNotRun = 0xEE;  // planted; the object pass leaves 0
@@ -98,9 +100,8 @@ TEST_F(TopLoopTest, TheLoopStartsAGameLoadsMap3AndRunsFrames) {
     EXPECT_THROW(FldRunGame(), LeaveLoop);
     EXPECT_EQ(PendingCallCount(kGameStartMark), 1);
     EXPECT_EQ(PendingCallCount("NFldEnterFieldMode"), 1);
-    // MapLoadFieldMap is pending and leaves the request set: each frame loads again.
-    ASSERT_GE(PendingCallCount("MapLoadFieldMap"), 1);
-    EXPECT_LT(IndexOf("NFldEnterFieldMode"), IndexOf("MapLoadFieldMap"));
+    ASSERT_EQ(PendingCallCount(kMapLoadMark), 1);
+    EXPECT_LT(IndexOf("NFldEnterFieldMode"), IndexOf(kMapLoadMark));
     EXPECT_EQ(R16(0x02001F64) & 0x3FF, 3);
     EXPECT_EQ(g_frames, 5);
 }
@@ -110,11 +111,11 @@ TEST_F(TopLoopTest, AnEventAskingForARestartStartsTheGameAgain) {
     PendingSetAnswerFor("EvtRunEventScript", -1, 1);
     g_frameLimit = 3;
     EvtGameStartDone = 1;
-    MapFlagCopyDone = 1;
+    MapFlagAreaCopied = 1;
     EXPECT_THROW(FldRunGame(), LeaveLoop);
     EXPECT_EQ(PendingCallCount(kGameStartMark), 2);
     EXPECT_EQ(EvtGameStartDone, 0);
-    EXPECT_EQ(MapFlagCopyDone, 0);
+    EXPECT_EQ(MapFlagAreaCopied, 0);
 }
 
 // ---- one field frame ---------------------------------------------------------------------------
@@ -182,7 +183,7 @@ TEST_F(TopLoopTest, DestinationsBelow3EnterTheWorldMapOthersLoadTheFieldMap) {
         FldSnapshotAfterWorldMap = 0;
         const FldNext next = FldRunFieldFrame();
         EXPECT_EQ(PendingCallCount("WmRunWorldMap"), c.worldMap ? 1 : 0) << c.destination;
-        EXPECT_EQ(PendingCallCount("MapLoadFieldMap"), c.worldMap ? 0 : 1) << c.destination;
+        EXPECT_EQ(PendingCallCount(kMapLoadMark), c.worldMap ? 0 : 1) << c.destination;
         if (c.worldMap) {
             EXPECT_EQ(next, FldNext::MapCycle);
             EXPECT_EQ(PendingCallCount("EmuEndFrame"), 0);
@@ -192,9 +193,11 @@ TEST_F(TopLoopTest, DestinationsBelow3EnterTheWorldMapOthersLoadTheFieldMap) {
         } else {
             EXPECT_EQ(next, FldNext::Frame);
             EXPECT_EQ(FldMapJustLoaded, 1);
-            const Names load = {"MapLoadFieldMap", "UiDashShoesSetFieldCondition",
-                                kPrepareFrameMark, "EmuEndFrame"};
-            EXPECT_EQ(NamesAmong(load), load);
+            // The load itself latches the scrolls and ends a frame too: look after it.
+            const Names load = {kMapLoadMark, "UiDashShoesSetFieldCondition", kPrepareFrameMark, "EmuEndFrame"};
+            Names after = NamesAmong(load);
+            after.erase(after.begin(), std::find(after.begin(), after.end(), kMapLoadMark));
+            EXPECT_EQ(after, load);
             // Armed (no main menu since) and requested: the object table is snapshot.
             EXPECT_EQ(FldAutoSaveArmed, 1);
         }
@@ -233,14 +236,14 @@ TEST_F(TopLoopTest, AMapLoadWaitsWhileTheFadeRunsButTheFieldGoesOn) {
         EXPECT_EQ(FldRunFieldFrame(), FldNext::Frame);
         EXPECT_EQ(R8(kObjectVisitsLeft), 0) << "the object pass ran in frame " << i;
     }
-    EXPECT_EQ(PendingCallCount("MapLoadFieldMap"), 0);
+    EXPECT_EQ(PendingCallCount(kMapLoadMark), 0);
     EXPECT_EQ(R8(kEventCallCounter), 3) << "the interpreter ran in every frame";
     EXPECT_EQ(PendingCallCount(kAfterFrameMark), 3);
     EXPECT_EQ(PendingCallCount("EmuEndFrame"), 3);
 
     W8(0x0200004A, 0);  // the fade has ended
     FldRunFieldFrame();
-    EXPECT_EQ(PendingCallCount("MapLoadFieldMap"), 1);
+    EXPECT_EQ(PendingCallCount(kMapLoadMark), 1);
 }
 
 TEST_F(TopLoopTest, AMapChangeDuringTheFrameIsLoadedAtOnceWithoutAnotherEndOfFrame) {
@@ -256,7 +259,8 @@ TEST_F(TopLoopTest, AMapChangeDuringTheFrameIsLoadedAtOnceWithoutAnotherEndOfFra
     g_onFrame = nullptr;
     PendingReset();
     FldRunFieldFrame();
-    EXPECT_EQ(IndexOf("MapLoadFieldMap"), 0) << "the next frame begins with the map load";
+    EXPECT_LT(IndexOf(kMapLoadMark), IndexOf("UiDashShoesSetFieldCondition")) << "the next frame begins with the map load";
+    EXPECT_EQ(IndexOf("EmuEndFrame"), 0) << "the load blanks the screen first";
 }
 
 TEST_F(TopLoopTest, SoftReset) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "game/maps/map_loading.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "native/field_mode.h"
@@ -86,17 +87,17 @@ TEST_F(TileSnapshotTest, OtherMapsAreLeftAlone) {
 }
 
 TEST_F(TileSnapshotTest, Map175LatchSetsOnlyThere) {
-    NFldMap175Latch = 0;
+    MapFieldEffectLatch = 0;
     wram::kCurrentMap.Set(176);
     NFldLatchMap175();
-    EXPECT_EQ(NFldMap175Latch, 0);
+    EXPECT_EQ(MapFieldEffectLatch, 0);
     wram::kCurrentMap.Set(175);
     NFldLatchMap175();
-    EXPECT_EQ(NFldMap175Latch, 1);
+    EXPECT_EQ(MapFieldEffectLatch, 1);
     wram::kCurrentMap.Set(176);
     NFldLatchMap175();
-    EXPECT_EQ(NFldMap175Latch, 1);
-    NFldMap175Latch = 0;
+    EXPECT_EQ(MapFieldEffectLatch, 1);
+    MapFieldEffectLatch = 0;
 }
 
 }  // namespace

@@ -271,7 +271,7 @@ FldNext FldRunFieldFrame() {
 
     if (EvtRunEventScript() == -1) {
         EvtGameStartDone = 0;
-        MapFlagCopyDone = 0;
+        MapFlagAreaCopied = 0;
         return FldNext::GameStart;
     }
 

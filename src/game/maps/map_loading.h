@@ -10,8 +10,9 @@ void MapSetLayerScrollRegisters();
 // Loads and sets up the field map the destination word 0x02001F64 names, with its
 // entrance event; clears map load pending 0x02000084 and starts the fade-in.
 void MapLoadFieldMap();
-// Set by the map load once the map's flags are copied; cleared on an event restart.
-extern uint8_t MapFlagCopyDone;
+// Set by the map load once the flag area was copied on the first entry to map 0x150 of a
+// map cycle run; the top loop clears it when it restarts its map cycle.
+extern uint8_t MapFlagAreaCopied;
 // Copies the current map's 33-byte property record from the ROM table into work RAM.
 void MapLoadPropertyRecord();
 // Names the map's tile sheet and optional pictures into texture slots 146-155 (reading
@@ -90,5 +91,43 @@ void MapLoadObjectImages();
 // cleared and the staff-roll face screen.
 void MapSetUpFacePortrait();
 // Enters every present object of the map into the object grid, the leader last.
+// ---- the map load sequence ---------------------------------------------------------------
+// Set while map 175's field effect is latched; every map load clears it first.
+extern uint8_t MapFieldEffectLatch;
+// The map's extra entrance script, if the program adds one: Y in and out is the write
+// position in the entrance script buffer; X is kept.
+void MapAddExtraEntranceScripts();
+// Screen set-up steps of the load.
+void MapResetScrolling();
+void MapSetUpColorMath();
+void MapSetUpFieldDisplayRegisters();
+void MapResetFieldEffectState();
+void MapHideAllSprites();
+void MapBuildSpriteHighTableLookups();
+void MapLoadSpecialSpriteTiles();
+void MapStartFadeIn();
+// Party and object placement.
+void MapRestoreCharacterPositions();
+void MapResetLeaderMotion();
+void MapBuildObjectSlotList();
+void MapSetLeaderPriority();
+void MapClearObjectGrid();
+// Opened doors of the saved list, and the map's music.
+void MapReplayTileChanges();
+void MapStartMapMusic();
+// Layer tile maps, scroll rates and scroll start positions.
+void MapBuildLayerTileMaps();
+void MapSetLayerScrollRates();
+void MapSetLayerScrollPositions();
+// The field's line-effect tables, set up by the native display.
+void MapSetUpFieldHdma();
 void MapBuildObjectGrid();
 }
+
+// The program's extra entrance scripts: {map, script offset from the event script base}.
+struct MapExtraEntranceScript {
+    uint16_t map;
+    uint32_t offset;  // 24 bits: low, high, bank - 0xFA
+};
+// The 73 rows in search order, then the end row (map 0).
+extern const MapExtraEntranceScript ExtraEntranceScriptTable[74];

@@ -1,9 +1,8 @@
 // Map loading routines that are not built yet; see common/pending_call.h.
 #include "common/pending_call.h"
 #include "game/maps/map_loading.h"
+#include "machine/cpu_state.h"
 
 extern "C" {
-void MapLoadFieldMap() { PendingCall("MapLoadFieldMap", 0); }
-// Storage owned by the map load; it moves there when that is built.
-uint8_t MapFlagCopyDone = 0;
+void MapSetUpFieldHdma() { PendingCall("MapSetUpFieldHdma", 0); }
 }

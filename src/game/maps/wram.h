@@ -71,3 +71,39 @@ inline constexpr EmuByte kMessageReply{0x020000D3};      // the name display cle
 inline constexpr EmuWord kImageVramWord{0x0200003B};
 inline constexpr uint32_t kFacePalette = 0x020075E0;     // colours 0xF0-0xFF of the second copy
 }  // namespace wram
+// ---- the map load sequence and its steps ------------------------------------------------
+// Places that other subsystems named first keep their names: the destination map, the
+// current map and the entry tile (machine/wram.h), the entry options, the reload byte, the
+// fade, the layer tiles, scroll words and strip states (game/field/wram.h), the event call
+// stack and the command scratch word (game/events/wram.h), the object lists
+// (game/objects/wram.h), record byte 1 (kWaveMode, bit 7 the special sprite tiles) and
+// record byte 32 (kLayer2Effect, the colour-maths row) in render/wram.h.
+namespace wram {
+inline constexpr uint32_t kLayerMapNumbers = 0x0200052D;     // three 10-bit numbers, packed
+inline constexpr uint32_t kLayerStartOffsets = 0x02000532;   // layer 2 x, y, layer 3 x, y (tiles)
+inline constexpr EmuByte kScrollRateRow{0x02000536};
+inline constexpr EmuByte kMapMusic{0x0200053C};              // 0: keep what plays
+inline constexpr uint32_t kLayerDriftRates = 0x0200054B;     // layer 2 x, y, layer 3 x, y (words)
+inline constexpr uint32_t kLayerScrollFactors = 0x02000553;  // layer 2 x, y, layer 3 x, y
+inline constexpr EmuByte kPendingTileUpdate{0x0200005A};
+inline constexpr EmuWord kChangedTileLength{0x02001127};     // bytes, 2 an entry
+inline constexpr uint32_t kChangedTiles = 0x02001129;        // cell indexes of opened doors
+inline constexpr EmuWord kEventFlags496{0x02001EBE};         // event flags 0x1F0-0x1FF
+// The entrance event's script, written here and run from game address 0x7FF800.
+inline constexpr uint32_t kEntranceScriptBuffer = 0x0201F800;
+// With kCommandScratch (0x0200002A, low and high) the 24-bit script whose first byte decides
+// whether the entrance event runs.
+inline constexpr EmuByte kScratch2C{0x0200002C};
+// The decompressed tile map of one layer before its rows are spread over the grid.
+inline constexpr uint32_t kLayerMapBufferSize = 0x2000;      // 128 columns x 64 rows
+// Lookup tables of the sprite high table: byte index, clear mask, set mask.
+inline constexpr uint32_t kSpriteHighIndexTable = 0x02007800;
+inline constexpr uint32_t kSpriteHighClearTable = 0x02007900;
+inline constexpr uint32_t kSpriteHighSetTable = 0x02007A00;
+}  // namespace wram
+
+// ROM tables of the map load.
+inline constexpr uint32_t kEntranceScriptTable = 0x08710B90u;  // 3 bytes a map
+inline constexpr uint32_t kLayerMapTable = 0x087FF3FCu;        // 3 bytes a layer map number
+inline constexpr uint32_t kLayerMapBase = 0xD48446u;           // game address the offsets count from
+inline constexpr uint32_t kLayerScrollRateTable = 0x08712CF4u; // 8 bytes a row

@@ -62,4 +62,7 @@ void ObjSetLeaderPriorityFromTile();
 void ObjDeferDiagonalPriority(int index, int oldLower, int oldUpper);
 // From the mover after a frame: applies a held-back change once its leader is half across.
 void ObjApplyDeferredGraphics(int offset);
+// The overlay sprites that cover the leader, from the tiles around it (map load and field
+// frame).
+void ObjBuildLeaderOverlaySprites();
 }

@@ -1,0 +1,374 @@
+// The field map load: its steps in their fixed order for a map change, a same-map reload
+// and the first load after a saved game, and the bytes it leaves for the field loop.
+// Neighbours still pending show in the call log; built steps show in memory.
+#include <memory>
+#include <set>
+
+#include "field_test_support.h"
+#include "game/maps/map_loading.h"
+#include "machine/display_regs.h"
+#include "machine/sprite_table.h"
+#include "native/field_display.h"
+#include "native/field_mode.h"
+#include "support/map_data_set.h"
+#include "support/rom_image.h"
+
+namespace {
+
+using namespace fieldtest;
+
+constexpr uint32_t kPropertyTable = 0x086E1880;
+
+// The pending neighbours of a map change, in the order the load calls them (the built
+// steps between them show in memory). MapOpenMapFiles is built and calls the first three
+// itself.
+const Names kMapChangeOrder = {
+    "EmuEndFrame",  // the blank
+    "MapClampEntryPosition",
+    "MapSetLayerSizes", "MapClampEntryPosition",  // the scroll reset
+    "GfxResetFieldLayerTextures", "GfxTakeMapSheetPalettes", "MapLoadBgGraphicsSets",
+    "MapLoadBg3Graphics", "MapLoadBgPalette", "GfxLoadLayerCellsFromMap", "NFldPatchMapTiles",
+    "GfxBackUpLayerTileBuffers", "NFldPatchMapCells", "NFldPlaceFlaggedTileBlocks", "MapMarkOpenedTreasures",
+    "MapLoadFormationTables", "MapLoadTileProperties", "NFldPatchMetatileFlags", "NFldPatchMetatileFlagsLate",
+    "NFldSetUpMapByNumber", "NFldResetScrollStrips", "NFldFindBackdropColour", "MapDrawInitialScreen",
+    "MapResetObjectGraphics", "MapLoadOverlaySprites", "MapSetUpWindowGraphics", "MapSetUpFieldHdma",
+    "MapLoadSpritePalette", "MapLoadBgAnimations", "MapLoadPaletteAnimation", "MapSetLayerScrollRegisters",
+    "NFldRestoreLeaderDoorBlocks", "MapSetUpMapObjects", "MapLoadObjectSprites", "MapSetUpFacePortrait",
+    "MapBuildObjectGrid", "NFldSetUpMapByNumber", "NFldLatchDisplayAndWaitFrame", "ObjBuildLeaderOverlaySprites",
+    "MapShowMapName", "NFldUploadObjectSprites", "NFldUploadObjectSprites", "NFldUploadObjectSprites",
+    "NFldUploadObjectSprites",
+};
+
+Names Without(Names names, std::initializer_list<std::pair<const char*, int>> drops) {
+    for (const auto& [name, nth] : drops) {
+        int seen = 0;
+        for (auto it = names.begin(); it != names.end(); ++it)
+            if (*it == name && seen++ == nth) {
+                names.erase(it);
+                break;
+            }
+    }
+    return names;
+}
+
+Names Among(const Names& order) {
+    const std::set<std::string> wanted(order.begin(), order.end());
+    Names out;
+    for (const PendingCallRecord& r : PendingCallLog())
+        if (wanted.count(r.name)) out.push_back(r.name);
+    return out;
+}
+
+class MapLoadTest : public FieldTest {
+protected:
+    void SetUp() override {
+        FieldTest::SetUp();
+        rom_ = std::make_unique<RomImageSandbox>();
+        RomImageSandbox::At(0x087A0000) = 0xFF;  // the idle script stops in place
+        SaveLoadPending = 0;
+        MapFieldEffectLatch = 0;
+        NFldSnapshotEnable = 0;
+    }
+    void TearDown() override {
+        SaveLoadPending = 0;
+        rom_.reset();
+        FieldTest::TearDown();
+    }
+    static void RequestMap(uint16_t destination, uint8_t options = 0, bool reload = false) {
+        W16(0x02001F64, destination);
+        W8(0x020011FA, options);
+        W8(0x02000058, reload ? 1 : 0);
+        W8(0x02000084, 1);
+    }
+    static void PlantRecord(uint16_t map, uint32_t offset, uint8_t value) {
+        RomImageSandbox::At(kPropertyTable + 33u * map + offset) = value;
+    }
+    std::unique_ptr<RomImageSandbox> rom_;
+};
+
+// ---- the three modes ----------------------------------------------------------------------------
+
+TEST_F(MapLoadTest, AMapChangeRunsEveryStepInOrder) {
+    for (uint32_t n = 0; n < 16; ++n) W8(Obj(41 * n, 16), 0x47);  // the characters' poses
+    RequestMap(0x0010);
+    MapLoadFieldMap();
+    // Each listed object's frame is settled, with its record offset in Y.
+    const uint32_t listed = R8(0x020000DD) / 2;
+    ASSERT_GE(listed, 1u);
+    Names expected = kMapChangeOrder;
+    std::vector<std::vector<int64_t>> offsets;
+    for (uint32_t i = 0; i < listed; ++i) {
+        expected.insert(expected.end() - 4, "NFldUpdateObjectFrame");
+        offsets.push_back({R16(0x02000803 + 2 * i)});
+    }
+    EXPECT_EQ(Among(expected), expected);
+    EXPECT_EQ(ArgsOf("NFldUpdateObjectFrame"), offsets);
+    EXPECT_EQ(R8(0x020000DC), R8(0x020000DD));
+    for (const auto& o : offsets) EXPECT_EQ(R8(Obj(o[0], 15)), R8(Obj(o[0], 16))) << "shown pose := pose";
+    EXPECT_EQ(R16(0x02000082), 0x0010);
+}
+
+TEST_F(MapLoadTest, AReloadSkipsTheMapChangeSteps) {
+    RequestMap(0x0010, 0, true);
+    MapLoadFieldMap();
+    const Names expected = Without(kMapChangeOrder, {{"MapClampEntryPosition", 0}, {"MapSetUpMapObjects", 0}});
+    EXPECT_EQ(Among(kMapChangeOrder), expected);
+}
+
+TEST_F(MapLoadTest, APendingSavedGameIsUnpackedAndTheGridAndSlotsAreRebuiltAfterIt) {
+    SaveLoadPending = 1;
+    RequestMap(0x0010);
+    MapLoadFieldMap();
+    Names expected = kMapChangeOrder;
+    expected.insert(expected.end(), {"MapBuildObjectGrid", "NFldFlushBgTilemaps", "EmuApplyTimedLineWritesToBoth"});
+    EXPECT_EQ(Among(expected), expected);
+    EXPECT_EQ(SaveLoadPending, 0) << "the last piece clears the flag";
+    EXPECT_EQ(Read(0x02002000, 4), Bytes(4, 0xFF)) << "the object grid was emptied before its second build";
+}
+
+// What a reload keeps and a map change resets; both set flag 0x1B6 while loading.
+TEST_F(MapLoadTest, AReloadKeepsWhatAMapChangeResets) {
+    const EmuDisplayDefaultsState defaults = EmuDisplayDefaults;
+    const FieldDisplayModesState modes = FieldDisplayModes;
+    const uint32_t sizeSelect = EmuObjSizeSelect;
+    for (const bool reload : {false, true}) {
+        SCOPED_TRACE(reload ? "reload" : "map change");
+        PendingReset();
+        std::memset(EmuMemory::WorkRam(), 0, kEmuWorkRamSize);
+        W16(0x020000E5, 0);
+        W8(0x020000E7, 0xFB);  // an event runs: the party refresh stays out of the picture
+        W16(0x02000082, 0x0020);
+        W8(0x02000520, 0x77);              // the record of the map the party is on
+        PlantRecord(0x30, 0, 0x11);        // and of the destination
+        W8(0x02001FD3 + 2, 9);             // character 1's saved tile
+        W16(Obj(41, 3), 0x0999);
+        W16(0x02001127, 2);                // one opened door
+        W8(0x0200078B, 0x12);
+        W16(0x0200078C, 0x3456);
+        W16(0x02001EBE, 0xA5A5);           // event flags 0x1F0-0x1FF
+        W8(0x02000743, 1);                 // enter facing right
+        EmuDisplayDefaults.dispcntExtraBits = 0;  // the field display flags, changed since
+        FieldDisplayModes.layer1PriorityOn = FieldDisplayModes.layer2PriorityOn = 0;
+        EmuObjSizeSelect = 3;
+        RequestMap(0x0030, 0, reload);
+        MapLoadFieldMap();
+        EXPECT_EQ(EmuDisplayDefaults.dispcntExtraBits, reload ? 0 : 1);
+        EXPECT_EQ(FieldDisplayModes.layer1PriorityOn, reload ? 0 : 1);
+        EXPECT_EQ(FieldDisplayModes.layer2PriorityOn, reload ? 0 : 1);
+        EXPECT_EQ(EmuObjSizeSelect, reload ? 3u : 0u);
+        EXPECT_EQ(R16(0x02000082), reload ? 0x0020 : 0x0030);
+        EXPECT_EQ(R8(0x02000520), reload ? 0x77 : 0x11);
+        EXPECT_EQ(R16(Obj(41, 3)), reload ? 0x0999 : 9 * 16);
+        EXPECT_EQ(R16(0x02001127), reload ? 2 : 0);
+        EXPECT_EQ(R8(0x0200078B), reload ? 0x12 : 0);
+        EXPECT_EQ(R16(0x0200078C), reload ? 0x3456 : 0);
+        EXPECT_EQ(R16(0x02001EBE), reload ? 0xA5A5 : 0);
+        EXPECT_EQ(R8(0x02000085), reload ? 0 : 1);
+        EXPECT_EQ(PendingCallCount("MapSetUpMapObjects"), reload ? 0 : 1);
+        EXPECT_EQ(R8(0x02001EB6) & 0x40, reload ? 0x40 : 0) << "flag 0x1B6";
+        const uint16_t leader = R16(0x02000803);
+        EXPECT_EQ(R8(Obj(leader, 24)), reload ? 0 : 1) << "the leader's facing";
+    }
+    EmuDisplayDefaults = defaults;
+    FieldDisplayModes = modes;
+    EmuObjSizeSelect = sizeSelect;
+}
+
+TEST_F(MapLoadTest, APendingLoadKeepsTheSavedDoorsAndFlags) {
+    SaveLoadPending = 1;
+    W16(0x02001127, 2);
+    W16(0x02001129, 0x0504);  // a door at (4, 5)
+    W16(0x02001EBE, 0x5A5A);
+    W8(0x0200053C, 7);        // the map has music; the saved music is restored instead
+    RequestMap(0x0010);
+    PlantRecord(0x10, 28, 7);
+    MapLoadFieldMap();
+    EXPECT_EQ(R8(0x02010504), 0x08) << "the saved door was replayed";
+    EXPECT_EQ(R8(0x02001300), 0) << "no music command of the map";
+    EXPECT_EQ(R8(0x02001F80), 0);
+}
+
+TEST_F(MapLoadTest, TheDestinationIsMaskedTo9BitsOnAMapChange) {
+    PlantRecord(5, 0, 0x42);
+    RequestMap(0x0E05);
+    MapLoadFieldMap();
+    EXPECT_EQ(R16(0x02001F64), 0x0005);
+    EXPECT_EQ(R16(0x02000082), 0x0005);
+    EXPECT_EQ(R8(0x02000520), 0x42) << "map 5's record";
+}
+
+TEST_F(MapLoadTest, EntryOptionsSkipTheFadeInOrKeepTheScroll) {
+    struct Case {
+        uint8_t options;
+        uint8_t fade, brightness;
+        bool scrollKept;
+    } const cases[] = {{0x00, 0x10, 0x10, false}, {0x40, 0x00, 0x00, false}, {0x20, 0x10, 0x10, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        PendingReset();
+        W8(0x0200004A, 0);  // the fade-out has ended
+        W8(0x0200004C, 0xF0);
+        W8(0x0200005B, 0x77);       // fraction byte of layer 1's x position
+        W16(0x02000547, 0x1234);    // layer 1's x rate
+        W8(0x02000585, 3);          // a strip state
+        RequestMap(0x0010, c.options);
+        MapLoadFieldMap();
+        EXPECT_EQ(R8(0x0200004A), c.fade);
+        EXPECT_EQ(R8(0x0200004C), c.brightness);
+        EXPECT_EQ(R8(0x0200005B), c.scrollKept ? 0x77 : 0);
+        EXPECT_EQ(R16(0x02000547), c.scrollKept ? 0x1234 : 0);
+        EXPECT_EQ(R8(0x02000585), c.scrollKept ? 3 : 0);
+        EXPECT_EQ(PendingCallCount("MapSetLayerSizes"), c.scrollKept ? 0 : 1);
+        EXPECT_EQ(PendingCallCount("MapClampEntryPosition"), c.scrollKept ? 1 : 2);
+        EXPECT_EQ(R8(0x020011FA), 0);
+    }
+}
+
+// The party gathers on the leader only while no event runs.
+TEST_F(MapLoadTest, ThePartyIsRefreshedOnlyAtTheIdleScriptPointer) {
+    struct Case {
+        uint16_t low;
+        uint8_t bank;
+        bool refreshed;
+    } const cases[] = {{0x0000, 0xFA, true}, {0x0001, 0xFA, false}, {0x0000, 0xFB, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.low + c.bank * 0x10000);
+        W16(0x020000E5, c.low);
+        W8(0x020000E7, c.bank);
+        W8(0x02001FC0, 3);          // the leader enters at (3, 4)
+        W8(0x02001FC1, 4);
+        W16(Obj(5 * 41, 3), 0x0999);  // character 5 stands elsewhere
+        RequestMap(0x0010, 0, true);
+        MapLoadFieldMap();
+        EXPECT_EQ(R16(Obj(5 * 41, 3)), c.refreshed ? 0x30 : 0x0999);
+    }
+}
+
+TEST_F(MapLoadTest, TheFlagAreaIsCopiedOnTheFirstEntryToMap0x150OfACycle) {
+    for (uint32_t i = 0; i < 288; ++i) W8(0x02001E40 + i, i);
+    RequestMap(0x0150);
+    MapLoadFieldMap();
+    EXPECT_EQ(MapFlagAreaCopied, 1);
+    const Bytes first = Read(0x02001E40, 288);
+    EXPECT_EQ(Bytes(SaveFlagCopy, SaveFlagCopy + 288), first);
+
+    W8(0x02001E40, 0xEE);
+    RequestMap(0x0150);
+    MapLoadFieldMap();
+    EXPECT_EQ(SaveFlagCopy[0], first[0]) << "a second entry copies nothing";
+
+    MapFlagAreaCopied = 0;  // the map cycle restarted
+    RequestMap(0x0150);
+    MapLoadFieldMap();
+    EXPECT_EQ(SaveFlagCopy[0], 0xEE);
+
+    MapFlagAreaCopied = 0;
+    RequestMap(0x0151);
+    W8(0x02001E40, 0x11);
+    MapLoadFieldMap();
+    EXPECT_EQ(MapFlagAreaCopied, 0) << "other maps copy nothing";
+    EXPECT_EQ(SaveFlagCopy[0], 0xEE);
+}
+
+TEST_F(MapLoadTest, TheBytesLeftForTheFieldLoop) {
+    for (const uint8_t before : {0x00, 0xFF}) {
+        for (const uint32_t a : {0x02000057u, 0x02000056u, 0x0200055Eu, 0x02000567u, 0x0200005Au, 0x0200055Au,
+                                 0x0200055Bu, 0x0200055Cu, 0x020000BBu, 0x020000BAu, 0x0200077Bu})
+            W8(a, 0x33);
+        W8(0x02001F55, before);
+        W8(0x02001F66, 0x21);  // the camera tile
+        W8(0x02001F67, 0x13);
+        MapFieldEffectLatch = 1;
+        const uint8_t mode = EmuScreenMode;
+        RequestMap(0x0010, 0x20);
+        MapLoadFieldMap();
+        EXPECT_EQ(R8(0x02001F55) & 0x80, 0x80) << "event flag 0x6AF";
+        EXPECT_EQ(MapFieldEffectLatch, 0);
+        for (const uint32_t a : {0x02000084u, 0x02000058u, 0x020011FAu, 0x02000057u, 0x02000056u, 0x0200055Eu,
+                                 0x02000567u, 0x0200005Au, 0x0200055Au, 0x0200055Bu, 0x0200055Cu, 0x020000BBu,
+                                 0x020000BAu, 0x0200077Bu})
+            EXPECT_EQ(R8(a), 0) << std::hex << a;
+        EXPECT_EQ(R8(0x02000798), 1);
+        EXPECT_EQ(R8(0x02000047), 3);
+        EXPECT_EQ(R8(0x02000541), 0x21);
+        EXPECT_EQ(R8(0x02000542), 0x13);
+        EXPECT_EQ(Read(0x0200058B, 6), (Bytes{0x00, 0x58, 0x00, 0x60, 0x00, 0x68}));
+        EXPECT_EQ(R8(0x03007100), 0x80) << "forced blank";
+        EXPECT_EQ(R8(0x03007200), 0x00) << "interrupts off";
+        EXPECT_EQ(EmuScreenMode, mode) << "the screen mode is the caller's";
+    }
+}
+
+// ---- end to end on the one-map data set ------------------------------------------------------------
+
+// The data set's map entered through an exit, then reloaded as after a battle. What the
+// steps still built elsewhere would write is planted first: the layer size masks, the
+// clamped camera tile and the map's two objects.
+TEST_F(MapLoadTest, TheDataSetsMapIsEnteredAndReloaded) {
+    mapdata::PlantRom();
+    mapdata::PlantParty();
+    mapdata::PlantMapObjects();
+    W8(0x02000086, 0x1F);
+    W8(0x02000087, 0x3F);
+    W8(0x02000088, 0x0F);
+    W8(0x02000089, 0x3F);
+    W8(0x0200008A, 0x0F);
+    W8(0x0200008B, 0x0F);
+    W8(0x02001FC0, 12);  // the entry tile, and the camera tile the clamp would leave
+    W8(0x02001FC1, 20);
+    W8(0x02001F66, 12);
+    W8(0x02001F67, 20);
+    W8(0x02000743, 2);   // facing down
+    W8(Obj(0, 16), 0x33);
+    RequestMap(mapdata::kMap, 0x80);  // as a map exit asks
+    MapLoadFieldMap();
+
+    EXPECT_EQ(R16(0x02000082), mapdata::kMap);
+    EXPECT_EQ(R8(0x02000520), 0x05) << "the map's property record";
+    // The party stands on the entry tile, facing down, listed before the camera and the
+    // map's objects; every object in use has a slot.
+    EXPECT_EQ(R16(0x02000803), 0);
+    EXPECT_EQ(R16(Obj(0, 3)), 12 * 16);
+    EXPECT_EQ(R16(Obj(0, 6)), 20 * 16);
+    EXPECT_EQ(R16(Obj(41, 3)), 12 * 16) << "the party gathered on its leader";
+    EXPECT_EQ(R16(Obj(41, 6)), 20 * 16);
+    EXPECT_EQ(R8(Obj(0, 24)), 2);
+    EXPECT_EQ(R8(Obj(0, 16)), 0x01);
+    EXPECT_EQ(R8(0x020000DD), 10);
+    EXPECT_EQ(Read(0x02000803, 10), (Bytes{0, 0, 41, 0, 0xB0, 0x07, 0x90, 0x02, 0xB9, 0x02}));
+    EXPECT_EQ(Read(0x020010F7, 8), (Bytes{0, 0, 41, 0, 0x90, 0x02, 0xB9, 0x02}));
+    EXPECT_EQ(R8(Obj(16 * 41, 40)), 4);
+    // The entrance script ran; the layer maps were unpacked, layer 3 cleared.
+    EXPECT_TRUE(R8(0x02001EA4) & 0x01) << "event flag 0x120";
+    EXPECT_EQ(ArgsOf("MapUnpackLayerMap"), (std::vector<std::vector<int64_t>>{{0x1F, 0x0000}, {0x0F, 0x4000}}));
+    EXPECT_EQ(Read(0x0201D040, 16 * 64), mapdata::LayerCells(16, 100)) << "layer 2's map, the last unpacked";
+    EXPECT_EQ(R8(0x02018000), 0);
+    // Colour maths of row 17, the scroll row, music, and the fade-in.
+    EXPECT_EQ(R8(0x0200004F), 0x86);
+    EXPECT_EQ(Read(0x02000553, 4), (Bytes{0x10, 0x08, 0x10, 0x00}));
+    EXPECT_EQ(R16(0x0200054B), 0x0010);
+    EXPECT_EQ(R16(0x0200054F), 0xFFF0);
+    EXPECT_EQ(R8(0x02001F80), mapdata::kSong);
+    EXPECT_EQ(R16(0x0200005C), (12 - 7) * 16);
+    EXPECT_EQ(R8(0x0200004A), 0x10);
+    EXPECT_EQ(R8(0x0200004C), 0x10);
+    EXPECT_EQ(R8(0x02000084), 0);
+    EXPECT_EQ(PendingCallCount("MapSetUpMapObjects"), 1);
+
+    // Back from a battle: the same map again, without a new object set-up.
+    PendingReset();
+    W8(0x0200004A, 0);
+    W8(0x02001EA4, 0);
+    W16(Obj(0, 3), 0x0155);
+    RequestMap(mapdata::kMap, 0, true);
+    MapLoadFieldMap();
+    EXPECT_EQ(R16(0x02000082), mapdata::kMap);
+    EXPECT_EQ(R16(Obj(0, 3)), 12 * 16) << "the leader on the entry tile again";
+    EXPECT_EQ(PendingCallCount("MapSetUpMapObjects"), 0);
+    EXPECT_EQ(PendingCallCount("MapUnpackLayerMap"), 2) << "the layer maps are rebuilt";
+    EXPECT_FALSE(R8(0x02001EA4) & 0x01) << "no entrance event this time";
+    EXPECT_EQ(R8(0x0200004A), 0x10);
+    EXPECT_EQ(R8(0x02000058), 0);
+}
+
+}  // namespace
