@@ -65,13 +65,6 @@ uint16_t FieldMessageItem = 0;
 void NFldResumeFieldWindowDisplay() { PendingCall("NFldResumeFieldWindowDisplay", 0); }
 void NFldShowMapNamePlate() { PendingCall("NFldShowMapNamePlate", 0); }
 void NFldOpenStaffRollFace() { PendingCall("NFldOpenStaffRollFace", 0); }
-void NFldPatchMapTiles() { PendingCall("NFldPatchMapTiles", 0); }
-void NFldPatchMapCells() { PendingCall("NFldPatchMapCells", 0); }
-void NFldPlaceFlaggedTileBlocks() { PendingCall("NFldPlaceFlaggedTileBlocks", 0); }
-void NFldPatchMetatileFlags() { PendingCall("NFldPatchMetatileFlags", 0); }
-void NFldPatchMetatileFlagsLate() { PendingCall("NFldPatchMetatileFlagsLate", 0); }
-void NFldRestoreLeaderDoorBlocks() { PendingCall("NFldRestoreLeaderDoorBlocks", 0); }
-void NFldFindBackdropColour() { PendingCall("NFldFindBackdropColour", 0); }
 void NFldSetUpMapByNumber() { PendingCall("NFldSetUpMapByNumber", 0); }
 void NFldResetScrollStrips() { PendingCall("NFldResetScrollStrips", 0); }
 void NFldLatchDisplayAndWaitFrame() { PendingCall("NFldLatchDisplayAndWaitFrame", 0); }

@@ -4,6 +4,7 @@
 
 #include "event_test_support.h"
 #include "game/field/field_game.h"
+#include "game/maps/map_loading.h"
 #include "machine/sprite_table.h"
 #include "native/field_mode.h"
 
@@ -54,7 +55,7 @@ TEST_F(Tile, LayerSpeedsAreSignedTimesSixteen) {
 TEST_F(Tile, BlockHoldsTheRefreshUntilReleased) {
     const evtasm::Program p = Load("74 05 47 02 02 10 11 20 21\nD0 00\n75\nafter: D0 01\nend: FF");
     wram::kCurrentMap.Set(175);
-    NFldMap175Latch = 0;
+    MapFieldEffectLatch = 0;
     EmuMapWriteByte(kStates, 5);
     EXPECT_EQ(CallsUntil(p["after"], 1), 1);  // 0x74, 0xD0, then 0x75 ends the frame
     EXPECT_EQ(EmuMapReadByte(0x02014705), 0x10);
@@ -64,7 +65,7 @@ TEST_F(Tile, BlockHoldsTheRefreshUntilReleased) {
     EXPECT_EQ(EmuMapReadByte(kStates + 1), 4) << "held by 0x74, released by 0x75";
     EXPECT_EQ(EmuMapReadByte(kStates + 2), 0);
     EXPECT_EQ(ArgsOf("NFldNotifyTileBlock"), (std::vector<std::vector<int64_t>>{{1}}));
-    EXPECT_EQ(NFldMap175Latch, 0);
+    EXPECT_EQ(MapFieldEffectLatch, 0);
     // Nothing runs while a refresh is asked or built.
     EmuMapWriteByte(kStates, 0);
     for (uint8_t s : {4, 3, 2, 1}) {
@@ -96,7 +97,7 @@ TEST_F(Tile, BlockWithRefreshAskedSelectsTheLayer) {
         SCOPED_TRACE(int{c.layerBits});
         PendingReset();
         wram::kCurrentMap.Set(175);
-        NFldMap175Latch = 0;
+        MapFieldEffectLatch = 0;
         char line[64];
         std::snprintf(line, sizeof line, "73 09 %02X 01 01 5A\nend: FF", 3 | c.layerBits);
         const evtasm::Program p = Load(line);
@@ -105,8 +106,8 @@ TEST_F(Tile, BlockWithRefreshAskedSelectsTheLayer) {
         EXPECT_EQ(EmuMapReadByte(kStates + c.state), 4);
         EXPECT_EQ(EmuMapReadByte(c.map + 3 * 256 + 9), 0x5A);
         EXPECT_EQ(ArgsOf("NFldNotifyTileBlock"), (std::vector<std::vector<int64_t>>{{c.notice}}));
-        EXPECT_EQ(NFldMap175Latch, c.state == 2 ? 1 : 0) << "a layer-3 block on map 175 sets the latch";
-        NFldMap175Latch = 0;
+        EXPECT_EQ(MapFieldEffectLatch, c.state == 2 ? 1 : 0) << "a layer-3 block on map 175 sets the latch";
+        MapFieldEffectLatch = 0;
         EmuMapWriteByte(kStates + c.state, 0);
         EmuMapWriteByte(c.map + 3 * 256 + 9, 0);
     }
