@@ -124,4 +124,7 @@ void NFldUpdateSnapshotEnable();
 // Set by the event interpreter on map 175; cleared at the start of every map load.
 void NFldLatchMap175();
 extern uint8_t NFldMap175Latch;
+// The leader's speed level (+14 of the record at 0x020000DA) from the dash state and the
+// field options; no register used or changed.
+void NFldSetLeaderSpeed();
 }

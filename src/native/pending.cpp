@@ -62,4 +62,5 @@ void NFldSetPriorityFromTargetTile() { PendingCall("NFldSetPriorityFromTargetTil
 void NFldApplyMapSpeedRules() { PendingCall("NFldApplyMapSpeedRules", 0); }
 void NFldRedirectMap385() { PendingCall("NFldRedirectMap385", 0); }
 void NFldCopyOverlapPalettes() { PendingCall("NFldCopyOverlapPalettes", 0); }
+void NFldSetLeaderSpeed() { PendingCall("NFldSetLeaderSpeed", 0); }
 }

@@ -1,13 +1,12 @@
 // Field object routines that are not built yet; see common/pending_call.h.
 #include "common/pending_call.h"
-#include "game/objects/object_motion.h"
+#include "game/objects/leader_steps.h"
 #include "game/objects/object_pass.h"
 #include "game/objects/party_objects.h"
 
 extern "C" {
 void ObjSwitchActiveParty() { PendingCall("ObjSwitchActiveParty", 0); }
 void ObjPanToOtherParty() { PendingCall("ObjPanToOtherParty", 0); }
-void ObjMoveLeader() { PendingCall("ObjMoveLeader", 0); }
-// Storage owned by the objects' movement routine; it moves there when that is built.
-int32_t ObjSheetMaskMode = 0;
+void ObjLeaderTalk() { PendingCall("ObjLeaderTalk", 0); }
+void ObjOpenTreasure() { PendingCall("ObjOpenTreasure", 0); }
 }
