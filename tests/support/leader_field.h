@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 
 #include "game/field/wram.h"
@@ -55,7 +56,23 @@ inline constexpr uint32_t kTriggerTable = 0x085F5EF0;
 
 class LeaderField {
 public:
-    LeaderField() {
+    LeaderField() { Reset(); }
+    // The map and the leader anew, without the arena copy of a second world: zeroed work
+    // and internal RAM as FieldObjectWorld starts, the tiles and the leader standing.
+    static void Reset() {
+        std::memset(EmuMemory::WorkRam(), 0, kEmuWorkRamSize);
+        std::memset(EmuMemory::InternalRam(), 0, kEmuInternalRamSize);
+        EmuResetCpuState();
+        EmuResetPortBridgeState();
+        PendingReset();
+        for (uint32_t n = 0; n <= 48; ++n) EmuMapWrite16(wram::kObjectOffsetTable + 2 * n, 41 * n);
+        std::memset(EmuMemory::WorkRam() + (wram::kObjectGrid - kEmuWorkRamBase), 0xFF, wram::kObjectGridSize);
+        wram::kLayer0WidthMask.Set(0x0F);
+        wram::kLayer0HeightMask.Set(0x0F);
+        wram::kEventAddressHigh.Set(0xFA);
+        wram::kCurrentParty.Set(1);
+        wram::kCurrentMap.Set(1);
+        for (int k = 0; k < 4; ++k) EmuMapWrite16(wram::kFirstPartySlot.address + 2 * k, obj::kNullRecord);
         for (uint32_t y = 0; y < 16; ++y)
             for (uint32_t x = 0; x < 16; ++x) FieldObjectWorld::SetTile(x, y, kFloor);
         for (const TileKind& k : kTileKinds) FieldObjectWorld::SetProperty(k.tile, k.first, k.second);
@@ -68,6 +85,10 @@ public:
         LeaderLastStepDirection = -1;
         ObjLeaderMaskMode = 0;
     }
+    // Inside ObjMoveLeader the step's target cell is what the neighbourhood read leaves in
+    // 0x0200001E while NFldGetFacingTile is pending: column 0 of the row two above the
+    // leader (y - 2, wrapped with the map).
+    static uint32_t PendingTargetCell() { return wram::kScratch1E.Get(); }
     ~LeaderField() {
         ObjPendingPriorityChange = {-1, 0, 0, 0};
         LeaderLastStepDirection = -1;
