@@ -55,8 +55,12 @@ constexpr Offset kOverlayPairTable[8][2] = {
     {{0, 0xF0, 4}, {0, 0xE0, 1}},
 };
 
-uint8_t Property1(uint8_t tile) { return EmuMapRead8(wram::kMetatileAttrB + tile); }
-uint8_t NeighbourTile(int index) { return EmuMapRead8(wram::kLeaderNeighbourTiles + index); }
+// Every place the routine reads lies in work RAM (tile numbers and the leader's record
+// offset are bounded), so its reads resolve the region once.
+uint8_t Ram(uint32_t address) { return EmuMemory::WorkRam()[address - kEmuWorkRamBase]; }
+uint16_t Ram16(uint32_t address) { return static_cast<uint16_t>(Ram(address) | Ram(address + 1) << 8); }
+uint8_t Property1(uint8_t tile) { return Ram(wram::kMetatileAttrB + tile); }
+uint8_t NeighbourTile(int index) { return Ram(wram::kLeaderNeighbourTiles + index); }
 
 struct Entry {
     uint8_t tile;
@@ -66,7 +70,7 @@ constexpr Entry kEmpty{0, 1};
 
 // The overlay sprite of tile t, with b in bit 0 of the attribute (which sprite list).
 Entry Take(uint8_t t, uint8_t b) {
-    const uint8_t o = EmuMapRead8(kOverlayTileTable + t);
+    const uint8_t o = Ram(kOverlayTileTable + t);
     if (o == kNoOverlay) return kEmpty;
     return {static_cast<uint8_t>((o & 0x3F) + 0xC0), static_cast<uint8_t>((o & 0xC0) + b)};
 }
@@ -77,16 +81,23 @@ void OpenPort() {
     EmuMapWrite8(kEmuWramPort + 3, 0x7E);
     EmuLatchWramPortAddress();
 }
-void Put(uint8_t byte) {
-    EmuMapWrite8(kEmuWramPort, byte);
-    EmuWriteWramPort();
-}
-void PutEntry(uint8_t x, uint8_t y, Entry e) {
-    Put(x);
-    Put(y);
-    Put(e.tile);
-    Put(e.attribute);
-}
+
+// The sixteen bytes in the order the port takes them.
+class Output {
+public:
+    void Put(uint8_t byte) { bytes_[count_++ & 15] = byte; }
+    void PutEntry(uint8_t x, uint8_t y, Entry e) {
+        Put(x);
+        Put(y);
+        Put(e.tile);
+        Put(e.attribute);
+    }
+    void Send() const { EmuWriteWramPortBytes(bytes_, sizeof bytes_); }
+
+private:
+    uint8_t bytes_[16] = {};
+    uint32_t count_ = 0;
+};
 
 // Entry 1 against its lower tile (the leader's own tile, property p), entry 3 against the
 // tile of entry 2: whether the tile above shows over the leader.
@@ -106,19 +117,20 @@ int32_t ObjLeaderMaskMode = 0;
 
 void ObjBuildLeaderOverlaySprites() {
     ObjLeaderMaskMode = 0;
-    const uint32_t leader = wram::kActiveLeader.Get();
-    if ((obj::Get8(leader, obj::kControl) & 0x0F) != obj::kModePlayer) return;
+    const uint32_t leader = Ram16(wram::kActiveLeader.address);
+    if ((Ram(obj::Field(leader, obj::kControl)) & 0x0F) != obj::kModePlayer) return;
 
-    uint16_t x0 = static_cast<uint16_t>(obj::Get16(leader, obj::kX) - wram::kLayer0ScrollX.Get() + 8);
-    uint16_t y0 = static_cast<uint16_t>(obj::Get16(leader, obj::kY) - wram::kLayer0ScrollY.Get() - 1);
+    uint16_t x0 = static_cast<uint16_t>(Ram16(obj::Field(leader, obj::kX)) - Ram16(wram::kLayer0ScrollX.address) + 8);
+    uint16_t y0 = static_cast<uint16_t>(Ram16(obj::Field(leader, obj::kY)) - Ram16(wram::kLayer0ScrollY.address) - 1);
     wram::kScratch26.Set(x0);
     wram::kExitDeltaY.Set(y0);
     OpenPort();
+    Output out;
 
-    const uint8_t p = EmuMapRead8(wram::kMaskFlagsB8);
-    const bool levelOne = EmuMapRead8(wram::kMaskFlagB2) == 1;
+    const uint8_t p = Ram(wram::kMaskFlagsB8);
+    const bool levelOne = Ram(wram::kMaskFlagB2) == 1;
     // Directions above 8 (left by action-script moves) have no rows: taken as no movement.
-    uint8_t d = obj::Get8(leader, obj::kDirection);
+    uint8_t d = Ram(obj::Field(leader, obj::kDirection));
     if (d > 8) d = 0;
 
     if ((p & 0xC0) != 0 && (p & 0x04) == 0) {
@@ -128,13 +140,14 @@ void ObjBuildLeaderOverlaySprites() {
             wram::kScratch1A.Set(9 * k);
             for (const Offset& e : kOverlayTripleTable[k]) {
                 const uint8_t t = NeighbourTile(e.s);
-                const uint8_t o = EmuMapRead8(kOverlayTileTable + t);
+                const uint8_t o = Ram(kOverlayTileTable + t);
                 const bool hidden = ((Property1(t) & 0x04) != 0 && levelOne) || o == kNoOverlay;
                 const Entry entry{hidden ? uint8_t(0) : static_cast<uint8_t>((o & 0x3F) + 0xC0),
                                   static_cast<uint8_t>(o & 0xC0)};
-                PutEntry(static_cast<uint8_t>(x0 + e.dx), static_cast<uint8_t>(y0 + e.dy), entry);
+                out.PutEntry(static_cast<uint8_t>(x0 + e.dx), static_cast<uint8_t>(y0 + e.dy), entry);
             }
-            for (int i = 0; i < 4; ++i) Put(0xEF);
+            for (int i = 0; i < 4; ++i) out.Put(0xEF);
+            out.Send();
             return;
         }
         ObjLeaderMaskMode = 0;
@@ -147,25 +160,25 @@ void ObjBuildLeaderOverlaySprites() {
     const uint8_t t0 = NeighbourTile(7);
     const Entry e0 = !twoLevel ? Take(t0, 0) : levelOne ? kEmpty : Take(t0, 1);
     // A scroll to the left or up moves the picture under the leader by a tile.
-    if ((EmuMapRead8(kScrollSpeedXHigh) & 0x80) != 0) {
+    if ((Ram(kScrollSpeedXHigh) & 0x80) != 0) {
         x0 = static_cast<uint16_t>((x0 & 0xFF00) | ((x0 + 16) & 0xFF));
         wram::kScratch26.Low().Set(x0);
     }
-    if ((EmuMapRead8(kScrollSpeedYHigh) & 0x80) != 0) {
+    if ((Ram(kScrollSpeedYHigh) & 0x80) != 0) {
         y0 = static_cast<uint16_t>((y0 & 0xFF00) | ((y0 + 16) & 0xFF));
         wram::kExitDeltaY.Low().Set(y0);
     }
-    PutEntry(static_cast<uint8_t>(x0), static_cast<uint8_t>(y0), e0);
+    out.PutEntry(static_cast<uint8_t>(x0), static_cast<uint8_t>(y0), e0);
 
     // Entry 1: the tile above.
     const uint8_t t1 = NeighbourTile(4);
-    const uint8_t q = wram::kLeaderAboveProperty1.Get();
+    const uint8_t q = Ram(wram::kLeaderAboveProperty1.address);
     Entry e1 = kEmpty;
     if (twoLevel)
         e1 = levelOne ? kEmpty : Take(t1, 1);
     else if (AboveShows(p, q))
         e1 = Take(t1, 0);
-    PutEntry(static_cast<uint8_t>(x0), static_cast<uint8_t>(y0 - 16), e1);
+    out.PutEntry(static_cast<uint8_t>(x0), static_cast<uint8_t>(y0 - 16), e1);
 
     // Entries 2 and 3: the tile ahead and the one above it.
     const uint32_t row = kOverlayPairRowIndex[d];
@@ -196,8 +209,9 @@ void ObjBuildLeaderOverlaySprites() {
             e3 = Take(t3, 0);
         }
     }
-    PutEntry(static_cast<uint8_t>(x0 + a.dx), static_cast<uint8_t>(y0 + a.dy), e2);
-    PutEntry(static_cast<uint8_t>(x0 + b.dx), static_cast<uint8_t>(y0 + b.dy), e3);
+    out.PutEntry(static_cast<uint8_t>(x0 + a.dx), static_cast<uint8_t>(y0 + a.dy), e2);
+    out.PutEntry(static_cast<uint8_t>(x0 + b.dx), static_cast<uint8_t>(y0 + b.dy), e3);
+    out.Send();
 }
 
 }  // extern "C"
