@@ -83,7 +83,9 @@ TEST_F(LeaderMovement, StepDecisionsByPadOptionFacingAndBlockedSides) {
         if (c.blocks & kBlockRight) Put(9, 8, kWall);
         if (c.blocks & kCornerUp) Put(8, 7, kUpDownOnly);  // the tile above cannot be left to the right
         LeaderLastStepDirection = c.last;
+        const uint32_t stack = EmuValueStackIndex();
         Move(c.pad, c.eightWay);
+        EXPECT_EQ(EmuValueStackIndex(), stack) << "the value stack is balanced around the native calls";
         EXPECT_EQ(W::Get(0, obj::kFacing), c.facing);
         EXPECT_EQ(W::Get(0, obj::kPose), c.pose);
         EXPECT_EQ(W::Get(0, obj::kDirection), c.direction);
