@@ -297,6 +297,22 @@ void EmuWriteWramPort() {
     EmuMapWrite32(kEmuWramPort, (word & ~(0x1FFFFu << 8)) | next << 8);
 }
 
+void EmuWriteWramPortBytes(const uint8_t* bytes, uint32_t count) {
+    if (bytes == nullptr || count == 0) return;
+    const uint32_t word = EmuMapRead32(kEmuWramPort);
+    uint32_t address = (word >> 8) & 0x1FFFF;  // 17 bits: always inside work RAM
+    if (address + count <= 0x20000) {
+        std::memcpy(EmuMemory::WorkRam() + address, bytes, count);
+        address = (address + count) & 0x1FFFF;
+    } else {
+        for (uint32_t i = 0; i < count; ++i) {
+            EmuMapWrite8(kEmuWorkRamBase + address, bytes[i]);
+            address = (address + 1) & 0x1FFFF;
+        }
+    }
+    EmuMapWrite32(kEmuWramPort, (word & ~(0x1FFFFu << 8) & ~0xFFu) | address << 8 | bytes[count - 1]);
+}
+
 void EmuLatchWramPortAddress() {
     const uint32_t offset = EmuMapRead16(kEmuWramPort + 1);
     const uint32_t bank = EmuMapRead8(kEmuWramPort + 3);

@@ -35,6 +35,9 @@ void EmuVramAddressToBytesInWindow();
 void EmuWriteVramPort();
 void EmuWriteObjVramPort();
 void EmuWriteWramPort();
+// `count` bytes through the work-RAM data port, as many stores of the data register each
+// followed by EmuWriteWramPort: the data register ends holding the last byte.
+void EmuWriteWramPortBytes(const uint8_t* bytes, uint32_t count);
 void EmuLatchWramPortAddress();
 void EmuHardwareDivide();
 void EmuPostSoundCommand();

@@ -126,14 +126,7 @@ void NFldLatchMap175();
 }
 
 extern "C" {
-// Native steps of the map load that later work builds.
-void NFldPatchMapTiles();
-void NFldPatchMapCells();
-void NFldPlaceFlaggedTileBlocks();
-void NFldPatchMetatileFlags();
-void NFldPatchMetatileFlagsLate();
-void NFldRestoreLeaderDoorBlocks();
-void NFldFindBackdropColour();
+// Native steps of the map load.
 void NFldSetUpMapByNumber();
 void NFldResetScrollStrips();
 void NFldLatchDisplayAndWaitFrame();
@@ -173,4 +166,7 @@ void NFldResumeFieldWindowDisplay();
 void NFldShowMapNamePlate();
 // The staff-roll face screen with the face number at 0x02000795.
 void NFldOpenStaffRollFace();
+// The leader's speed level (+14 of the record at 0x020000DA) from the dash state and the
+// field options; no register used or changed.
+void NFldSetLeaderSpeed();
 }

@@ -70,5 +70,6 @@ void NFldResetScrollStrips() { PendingCall("NFldResetScrollStrips", 0); }
 void NFldLatchDisplayAndWaitFrame() { PendingCall("NFldLatchDisplayAndWaitFrame", 0); }
 void NFldUpdateObjectFrame() { PendingCall("NFldUpdateObjectFrame", 0, {EmuGetY()}); }
 void NFldLoadSpecialSpriteTiles() { PendingCall("NFldLoadSpecialSpriteTiles", 0); }
+void NFldSetLeaderSpeed() { PendingCall("NFldSetLeaderSpeed", 0); }
 }
 

@@ -39,4 +39,5 @@ extern "C" {
 int GfxResetFieldLayerTextures() { return static_cast<int>(PendingCall("GfxResetFieldLayerTextures", 0)); }
 void GfxTakeMapSheetPalettes() { PendingCall("GfxTakeMapSheetPalettes", 0); }
 void GfxRefreshMapSheetPalettes() { PendingCall("GfxRefreshMapSheetPalettes", 0); }
+int GfxIsEightWayWalkingOn() { return static_cast<int>(PendingCall("GfxIsEightWayWalkingOn", 0)); }
 }

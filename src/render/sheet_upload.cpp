@@ -181,8 +181,8 @@ int ChooseMaskCell(int X, int Y) {
     const bool flag = g_occlusionOverrideFlag != 0;
     const bool b2 = Wram(wram::kMaskFlagB2) == 1;
     if (Wram(wram::kMetatileAttrA + m) == 0xFF) return Map420Rule(m);
-    if ((Wram(wram::kMaskFlagsB8) & 0xC0) != 0 && ObjSheetMaskMode != 0) {
-        if (ObjSheetMaskMode == 2) return -1;
+    if ((Wram(wram::kMaskFlagsB8) & 0xC0) != 0 && ObjLeaderMaskMode != 0) {
+        if (ObjLeaderMaskMode == 2) return -1;
         if ((wram::kTileAnimFlags.Get() & 0x1F) == 13) return MapRule(m, column);
         if (!flag) {
             const int v = Wram(wram::kPlayerMetatile);

@@ -126,3 +126,8 @@ void GfxResetCharacterPaletteCache();
 // The cached palettes of character place 0..14 (14 holds character 0xFF): the base
 // palette or its working copy; null outside.
 uint8_t* GfxCachedCharacterPalette(int place, bool base);
+
+extern "C" {
+// 1 when the option that lets characters walk in eight directions on fields is on.
+int GfxIsEightWayWalkingOn();
+}

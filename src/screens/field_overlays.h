@@ -94,4 +94,7 @@ void UiDashShoesSetFieldCondition(int flag);
 // Sets or clears bits of UiFlags.
 // Shows frames as minutes and seconds in the field time screen, creating it when needed.
 void UiPlayTimeShow(int frames);
+// Once per leader-movement call: the frame counters of the menu icon and the navigation hint.
+void UiFieldMenuIconCountFrame();
+void UiNaviHintCountFrame();
 }

@@ -193,3 +193,7 @@ void cUiFlbFieldVirtualPad::SetMode(int mode) { PendingCall("cUiFlbFieldVirtualP
 int32_t cUiFlbFieldVirtualPad::GetMode() { return static_cast<int32_t>(PendingCall("cUiFlbFieldVirtualPad::GetMode", 0)); }
 
 extern "C" void UiFieldWinCreate(int type) { PendingCall("UiFieldWinCreate", 0, {type}); }
+extern "C" {
+void UiFieldMenuIconCountFrame() { PendingCall("UiFieldMenuIconCountFrame", 0); }
+void UiNaviHintCountFrame() { PendingCall("UiNaviHintCountFrame", 0); }
+}

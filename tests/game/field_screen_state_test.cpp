@@ -6,7 +6,7 @@
 
 #include "field_rules_support.h"
 #include "game/field/field_game.h"
-#include "game/worldmap/world_travel.h"
+#include "game/objects/object_motion.h"
 #include "machine/native_params.h"
 
 namespace {
@@ -39,14 +39,14 @@ TEST_F(ScreenStateTest, TheLeaderStandsOnTheEntryTile) {
     SetW(0x02000803, 41 * 3);
     SetB(0x02001FC0, 0x12);
     SetB(0x02001FC1, 0x34);
-    WmBlowScreenState = 7;
+    LeaderLastStepDirection = 7;
     EmuSetA(0xFFFF);
     FldPlaceLeaderAtEntry();
     EXPECT_EQ(W(0x0200086A + 41 * 3), 0x0120);
     EXPECT_EQ(W(0x0200086D + 41 * 3), 0x0340);
-    EXPECT_EQ(WmBlowScreenState, -1);
+    EXPECT_EQ(LeaderLastStepDirection, -1);
     EXPECT_EQ(EmuGetA(), 0);
-    WmBlowScreenState = 0;
+    LeaderLastStepDirection = 0;
 }
 
 TEST_F(ScreenStateTest, WindowColoursNamePlateCountdownAndMessageWindow) {

@@ -754,4 +754,26 @@ TEST_F(DmaTest, RawSourceInsideTheMemoryBlockStopsAtItsRegion) {
     EXPECT_EQ(EmuMapRead32(0x02007010), 0u);
 }
 
+TEST_F(DmaTest, WramPortBytesEqualAsManySingleWritesAcrossTheWrap) {
+    const uint8_t bytes[5] = {0x11, 0x22, 0x33, 0x44, 0x55};
+    for (uint32_t start : {0x7E076300u, 0x7FFFFE00u}) {
+        SCOPED_TRACE(start);
+        std::memset(EmuMemory::WorkRam(), 0, 0x20000);
+        EmuMapWrite32(kEmuWramPort, start);
+        for (uint8_t b : bytes) {
+            EmuMapWrite8(kEmuWramPort, b);
+            EmuWriteWramPort();
+        }
+        const std::vector<uint8_t> single(EmuMemory::WorkRam(), EmuMemory::WorkRam() + 0x20000);
+        const uint32_t singlePort = EmuMapRead32(kEmuWramPort);
+        std::memset(EmuMemory::WorkRam(), 0, 0x20000);
+        EmuMapWrite32(kEmuWramPort, start);
+        EmuWriteWramPortBytes(bytes, 5);
+        EXPECT_TRUE(std::equal(single.begin(), single.end(), EmuMemory::WorkRam()));
+        EXPECT_EQ(EmuMapRead32(kEmuWramPort), singlePort);
+    }
+    EmuWriteWramPortBytes(bytes, 0);
+    EmuWriteWramPortBytes(nullptr, 3);
+}
+
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "game/field/field_game.h"
 #include "game/objects/leader_steps.h"
@@ -194,6 +196,77 @@ TEST_F(DiagonalSteps, DamagedDirectoryScansOnlyWholeEntriesBeforeTheNextMap) {
     RomImageSandbox::At(kTriggerTable + 2 * 8) = 0x00;
     RomImageSandbox::At(kTriggerTable + 2 * 8 + 1) = 0x03;
     EXPECT_EQ(ObjHasTriggerAt(0, -1), 0);
+}
+
+// The refused cells as listed for the maps, written out independently of the code's table;
+// map 344 shares map 340's four cells.
+TEST_F(DiagonalSteps, EveryListedCellAndNoOtherIsRefused) {
+    struct Cells {
+        uint16_t map;
+        std::vector<std::pair<int, int>> cells;
+    };
+    std::vector<std::pair<int, int>> map269;
+    for (int x : {50, 51, 52})
+        for (int y : {15, 16, 29, 30, 43, 44}) map269.emplace_back(x, y);
+    const std::vector<Cells> maps = {
+        {30, {{63, 30}, {64, 31}, {114, 16}, {115, 15}}},
+        {33, {{30, 11}, {30, 12}, {31, 11}, {31, 12}}},
+        {58, {{96, 46}, {97, 47}, {99, 41}, {99, 43}, {99, 46}, {100, 42}, {100, 43}, {100, 47}, {101, 42},
+              {102, 43}, {103, 42}, {104, 42}, {104, 43}, {104, 47}, {105, 41}, {105, 43}, {105, 46}, {107, 47},
+              {108, 46}}},
+        {74, {{40, 26}, {41, 25}, {43, 23}, {44, 24}, {45, 23}, {51, 36}, {52, 37}}},
+        {75, {{40, 26}, {41, 25}, {43, 23}, {44, 24}, {45, 23}, {51, 36}, {52, 37}}},
+        {81, {{33, 12}, {34, 13}}},
+        {123, {{5, 9}, {6, 8}, {7, 9}, {9, 9}, {10, 8}, {11, 9}, {45, 51}, {46, 50}, {47, 51}, {49, 51}, {50, 50},
+               {51, 51}, {53, 51}, {54, 50}, {55, 51}}},
+        {169, {{12, 34}, {13, 33}}},
+        {200, {{9, 25}, {10, 24}}},
+        {206, {{10, 40}, {10, 44}, {11, 39}, {11, 43}, {12, 40}, {12, 44}, {14, 40}, {14, 44}, {15, 39}, {15, 43},
+               {16, 40}, {16, 44}}},
+        {208, {{80, 17}, {81, 16}}},
+        {209, {{112, 12}, {113, 11}}},
+        {217, {{50, 43}, {51, 42}}},
+        {219, {{30, 13}, {31, 12}, {32, 13}}},
+        {234, {{10, 40}, {11, 39}}},
+        {245, {{3, 49}, {4, 48}, {10, 53}, {10, 54}, {11, 53}, {11, 54}, {15, 49}, {16, 48}, {17, 48}, {18, 49}}},
+        {250, {{111, 50}, {112, 51}, {113, 50}}},
+        {252, {{36, 51}, {37, 52}, {37, 53}, {37, 56}, {38, 55}, {39, 56}, {40, 55}, {41, 56}}},
+        {269, map269},
+        {288, {{42, 41}, {43, 40}, {44, 41}, {46, 41}, {47, 40}, {48, 41}}},
+        {305, {{10, 14}, {11, 13}, {12, 14}, {15, 18}, {16, 17}, {17, 18}}},
+        {330, {{17, 14}, {18, 13}, {18, 14}, {19, 14}}},
+        {340, {{27, 10}, {27, 11}, {28, 10}, {28, 11}}},
+        {344, {{27, 10}, {27, 11}, {28, 10}, {28, 11}}},
+        {410, {{4, 22}, {4, 23}, {5, 21}, {5, 22}}},
+    };
+    // Every listed cell is refused; every cell around one that is not listed is allowed, on
+    // its own map and on the maps next to it.
+    for (const Cells& m : maps) {
+        const auto listed = [&m](int x, int y) {
+            for (const auto& c : m.cells)
+                if (c.first == x && c.second == y) return true;
+            return false;
+        };
+        for (const auto& [x, y] : m.cells) {
+            EXPECT_TRUE(obj::IsNoDiagonalCell(m.map, x, y)) << m.map << " " << x << "," << y;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (!listed(x + dx, y + dy))
+                        EXPECT_FALSE(obj::IsNoDiagonalCell(m.map, x + dx, y + dy)) << m.map << " " << x + dx << "," << y + dy;
+            const bool twin = m.map == 74 || m.map == 75;
+            if (!twin) EXPECT_FALSE(obj::IsNoDiagonalCell(m.map + 1, x, y)) << m.map + 1;
+        }
+    }
+}
+
+TEST_F(DiagonalSteps, TriggerTestKeepsTheWidthBitsAndTheDataBank) {
+    wram::kCurrentMap.Set(5);
+    RomTriggers(5, 0x400, {{{10, 9}}});
+    EmuRegisterFileHost()[kEmuRegDataBank] = 0x7F;
+    EmuWrite16(kEmuRegisterFileAddress + kEmuRegWidthBits, 0x30, 0);
+    EXPECT_EQ(ObjHasTriggerAt(0, -1), 1);
+    EXPECT_EQ(EmuRegisterFileHost()[kEmuRegDataBank], 0x7F);
+    EXPECT_EQ(EmuRead16(kEmuRegisterFileAddress + kEmuRegWidthBits, 0), 0x30);
 }
 
 }  // namespace

@@ -187,7 +187,8 @@ TEST_F(ObjectPass, TheLeaderOnTheUpperLevelOfATwoLevelTileLeavesNoNumber) {
         EXPECT_EQ(PendingCallCount("NFldApplyMapSpeedRules"), 1);
         // In player control the leader's visit skips the priority and contact step.
         EXPECT_EQ(PendingCallCount("NFldSetPriorityFromCurrentTile"), c.mode == obj::kModePlayer ? 0 : 1);
-        EXPECT_EQ(PendingCallCount("ObjMoveLeader"), c.mode == obj::kModePlayer ? 1 : 0);
+        // The leader movement counts the menu icon's frame once a call.
+        EXPECT_EQ(PendingCallCount("UiFieldMenuIconCountFrame"), c.mode == obj::kModePlayer ? 1 : 0);
     }
 }
 
@@ -196,7 +197,7 @@ TEST_F(ObjectPass, PlayerControlWaitsWhileTheEntranceEventRuns) {
     W::List({0});
     wram::kEventFlags456.Set(0x80);
     Pass();
-    EXPECT_EQ(PendingCallCount("ObjMoveLeader"), 0);
+    EXPECT_EQ(PendingCallCount("UiFieldMenuIconCountFrame"), 0) << "no leader movement";
 }
 
 TEST_F(ObjectPass, ModeFourHandsControlBackOnceNoEventRuns) {

@@ -62,7 +62,7 @@ protected:
         GfxClearSlotSwapFlags();
         std::memset(EmuMemory::Oam(), 0, 1024);
         std::memset(EmuMemory::WorkRam(), 0, 0x20000);
-        ObjSheetMaskMode = 0;
+        ObjLeaderMaskMode = 0;
         GfxSheetMaskPlayerColumn = 0;
         for (ObjTileImage& b : g_objTileImages) b.slot = -1;
         g_occlusionOverrideMode = -1;
@@ -246,18 +246,18 @@ TEST_F(MaskedUploadTest, MaskChoiceFollowsTheMetatileAttributes) {
         {"first attribute 0xFF off map 420", [] { EmuMapWrite8(0x02000643 + 5, 0xFF); }, false},
         {"layer without size", [] { EmuMapWrite8(0x02000086, 0), EmuMapWrite8(0x02000087, 0); }, false},
         {"no mask picture", [] { GfxReleaseTextureSlot(kSheetMaskSlot); }, false},
-        {"mask mode 2", [] { EmuMapWrite8(0x020000B8, 0x40), ObjSheetMaskMode = 2; }, false},
-        {"mask mode 1, 0x53B = 13", [] { EmuMapWrite8(0x020000B8, 0x80), ObjSheetMaskMode = 1, EmuMapWrite8(0x0200053B, 0xED); },
+        {"mask mode 2", [] { EmuMapWrite8(0x020000B8, 0x40), ObjLeaderMaskMode = 2; }, false},
+        {"mask mode 1, 0x53B = 13", [] { EmuMapWrite8(0x020000B8, 0x80), ObjLeaderMaskMode = 1, EmuMapWrite8(0x0200053B, 0xED); },
          true},
         {"mask mode 1, player on a 0xFF metatile",
          [] {
-             EmuMapWrite8(0x020000B8, 0x80), ObjSheetMaskMode = 1;
+             EmuMapWrite8(0x020000B8, 0x80), ObjLeaderMaskMode = 1;
              EmuMapWrite8(0x020000AA, 9), EmuMapWrite8(0x02000643 + 9, 0xFF);
          },
          false},
         {"mask mode 1, player on a 0xFF metatile, occlusion flag",
          [] {
-             EmuMapWrite8(0x020000B8, 0x80), ObjSheetMaskMode = 1;
+             EmuMapWrite8(0x020000B8, 0x80), ObjLeaderMaskMode = 1;
              EmuMapWrite8(0x020000AA, 9), EmuMapWrite8(0x02000643 + 9, 0xFF);
              Bind(0, 0, 1);
          },

@@ -4,7 +4,7 @@
 #include "game/field/field_game.h"
 #include "game/events/wram.h"
 #include "game/field/wram.h"
-#include "game/worldmap/world_travel.h"
+#include "game/objects/object_motion.h"
 #include "machine/cpu_ops.h"
 #include "machine/ui_bridges.h"
 #include "native/field_mode.h"
@@ -45,7 +45,7 @@ void FldRequestMapChange() {
 }
 
 void FldPlaceLeaderAtEntry() {
-    WmBlowScreenState = -1;
+    LeaderLastStepDirection = -1;
     const uint32_t leader = wram::kObjectRecords + wram::kActiveLeader.Get();
     EmuMapWrite16(leader + 3, uint32_t{wram::kDestinationTileX.Get()} * 16);
     EmuMapWrite16(leader + 6, uint32_t{wram::kDestinationTileY.Get()} * 16);

@@ -66,3 +66,53 @@ void ObjApplyDeferredGraphics(int offset);
 // frame).
 void ObjBuildLeaderOverlaySprites();
 }
+
+// ---- the leader's step test ---------------------------------------------------------------
+// What a committed step test would write, kept aside by a probe: the object-grid value it
+// would claim, the level and the direction code.
+struct ObjStepProbeRecord {
+    uint8_t cell;
+    uint8_t level;
+    uint8_t direction;
+};
+
+extern "C" {
+extern ObjStepProbeRecord ObjStepProbe;
+// Emulated A = direction code 1-8, Y = the leader's record offset; byte1 and byte2 are the
+// property bytes of the tile the leader stands on. Answers A = 1 (allowed) or 0 (blocked)
+// with the zero source equal to A and the data bank 0; Y is the leader after an allowed
+// step, the target cell after a step blocked by an object, else unchanged. A committed
+// test (commit non-zero) claims the cell, sets the level, the sprite slot and priorities
+// and the direction +23; a probe keeps those in ObjStepProbe.
+void ObjTestLeaderStep(int byte1, int byte2, int commit);
+// The probe form: with commit 0 it first fills ObjStepProbe from the current state and
+// puts the caller's Y back afterwards; with commit non-zero it only forwards.
+void ObjProbeLeaderStep(int byte1, int byte2, int commit);
+// After a committed step: the leader's sprite slot behind other sprites where the tile
+// ahead asks for it, and the priorities of its two sprite halves.
+void ObjUpdateLeaderSpriteSlot();
+void ObjUpdateLeaderSpritePriority();
+}
+
+namespace obj {
+// By direction code 0-8: the index in the leader's neighbour tiles of the cell one row
+// above the cell one step away.
+inline constexpr uint8_t kStepAboveNeighbourIndex[9] = {4, 1, 5, 7, 3, 2, 8, 6, 0};
+}  // namespace obj
+
+// ---- leader movement ------------------------------------------------------------------------
+extern "C" {
+// Adds 1 to the 24-bit step counter at 0x02001866; from 9999999 on it holds.
+void ObjCountLeaderStep();
+// Clears the step flags of the current party (0x02001CF5: 1, 2 or 3).
+void ObjClearPartyStepFlags();
+// Y = the leader, turned to the step it is about to take: opens a closed door faced up or
+// down. A = 1 (and the zero source) when a door was opened, else 0.
+void ObjOpenFacedDoor();
+// The four overlay sprite entries at 0x02000763 and ObjLeaderMaskMode from the tiles
+// around the leader.
+void ObjBuildLeaderOverlaySprites();
+// The leader's talk check and the treasure check of a frame without a step.
+void ObjLeaderTalk();
+void ObjOpenTreasure();
+}

@@ -38,33 +38,41 @@ extern "C" {
 ObjPendingPriorityChangeRecord ObjPendingPriorityChange = {-1, 0, 0, 0};
 
 void ObjReadLeaderNeighbourhood() {
-    const uint32_t leader = wram::kActiveLeader.Get();
-    const uint8_t maskH = wram::kLayer0HeightMask.Get();
-    const uint8_t maskW = wram::kLayer0WidthMask.Get();
+    // Every place read or written here lies inside work RAM (rows, columns and tile numbers
+    // are bytes, the record offset a word), so the region is resolved once.
+    uint8_t* const workRam = EmuMemory::WorkRam();
+    const auto at = [workRam](uint32_t address) -> uint8_t& { return workRam[address - kEmuWorkRamBase]; };
+    const auto word = [&at](uint32_t address) { return static_cast<uint32_t>(at(address) | at(address + 1) << 8); };
+
+    const uint32_t leader = word(wram::kActiveLeader.address);
+    const uint8_t maskH = at(wram::kLayer0HeightMask.address);
+    const uint8_t maskW = at(wram::kLayer0WidthMask.address);
 
     // The leader's own row is taken as it is; the rows around it wrap with the map.
-    const uint8_t ty = static_cast<uint8_t>(obj::Get16(leader, obj::kY) >> 4);
+    const uint8_t ty = static_cast<uint8_t>(word(obj::Field(leader, obj::kY)) >> 4);
     const uint8_t above = static_cast<uint8_t>(ty - 1) & maskH;
     const uint8_t rows[4] = {static_cast<uint8_t>(static_cast<uint8_t>(above - 1) & maskH), above, ty,
                              static_cast<uint8_t>(static_cast<uint8_t>(ty + 1) & maskH)};
-    for (int r = 0; r < 4; ++r) EmuMapWrite16(kRowPointerScratch + 2 * r, static_cast<uint16_t>(rows[r] << 8));
+    for (int r = 0; r < 4; ++r) {
+        at(kRowPointerScratch + 2 * r) = 0;
+        at(kRowPointerScratch + 2 * r + 1) = rows[r];
+    }
 
-    const uint8_t tx = static_cast<uint8_t>(obj::Get16(leader, obj::kX) >> 4);
+    const uint8_t tx = static_cast<uint8_t>(word(obj::Field(leader, obj::kX)) >> 4);
     uint8_t columns[3];
     columns[0] = static_cast<uint8_t>(tx - 1) & maskW;
     columns[1] = static_cast<uint8_t>(columns[0] + 1) & maskW;
     columns[2] = static_cast<uint8_t>(columns[1] + 1) & maskW;
-    for (int c = 0; c < 3; ++c) EmuMapWrite8(kColumnScratch + c, columns[c]);
+    for (int c = 0; c < 3; ++c) at(kColumnScratch + c) = columns[c];
 
+    uint8_t* const tiles = &at(wram::kLeaderNeighbourTiles);
     for (int c = 0; c < 3; ++c)
-        for (int r = 0; r < 4; ++r)
-            EmuMapWrite8(wram::kLeaderNeighbourTiles + 3 * r + c,
-                         EmuMapRead8(wram::kLayerMap0 + (rows[r] << 8) + columns[c]));
+        for (int r = 0; r < 4; ++r) tiles[3 * r + c] = at(wram::kLayerMap0 + (rows[r] << 8) + columns[c]);
 
-    wram::kLeaderAboveProperty1.Set(Property1(NeighbourTile(4)));
-    wram::kLeaderAboveProperty2.Set(Property2(NeighbourTile(4)));
-    EmuMapWrite8(wram::kMaskFlagsB8, Property1(NeighbourTile(7)));
-    wram::kLeaderOwnProperty2.Set(Property2(NeighbourTile(7)));
+    at(wram::kLeaderAboveProperty1.address) = at(wram::kMetatileAttrB + tiles[4]);
+    at(wram::kLeaderAboveProperty2.address) = at(wram::kTileProperties2 + tiles[4]);
+    at(wram::kMaskFlagsB8) = at(wram::kMetatileAttrB + tiles[7]);
+    at(wram::kLeaderOwnProperty2.address) = at(wram::kTileProperties2 + tiles[7]);
     SetDataBank(0);
     EmuSetA(0);
 }

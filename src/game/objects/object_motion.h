@@ -4,7 +4,10 @@
 #include <cstdint>
 
 extern "C" {
-// 0, 1 or 2, rewritten by the objects' movement routine on each run; read by the masked
-// character sheet upload.
-extern int32_t ObjSheetMaskMode;
+// 0, 1 or 2: how the masked character sheet upload treats the leader's tile, rewritten by
+// the leader's overlay sprites on each run.
+extern int32_t ObjLeaderMaskMode;
+// Direction code of the last pad step the leader committed or attempted; -1 once the leader
+// is put on a map's entry tile. The world-map travel code reads it too.
+extern int32_t LeaderLastStepDirection;
 }

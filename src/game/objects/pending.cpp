@@ -6,8 +6,4 @@
 #include "game/objects/party_objects.h"
 
 extern "C" {
-void ObjMoveLeader() { PendingCall("ObjMoveLeader", 0); }
-void ObjBuildLeaderOverlaySprites() { PendingCall("ObjBuildLeaderOverlaySprites", 0); }
-// Storage owned by the objects' movement routine; it moves there when that is built.
-int32_t ObjSheetMaskMode = 0;
 }

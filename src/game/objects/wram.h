@@ -48,6 +48,16 @@ inline constexpr EmuWord kLeaderSpriteSlot{0x020000B4};
 inline constexpr EmuByte kContactSide{0x0200055F};       // 0 above, 1 right, 2 below, 3 left
 inline constexpr EmuWord kContactCharacter{0x02000560};  // record offset of the character
 inline constexpr EmuWord kContactObject{0x02000562};     // record offset of the object
+
+// ---- leader movement --------------------------------------------------------------------
+inline constexpr EmuByte kLeaderOwnLevelBits{0x020000B1};  // the leader's tile property AND 3
+inline constexpr uint32_t kStepCounter = 0x02001866;        // u24, little-endian
+// Cells of opened doors that a reload of the map shows open again: a length in bytes, then
+// up to 24 cell words (column + 256 x row of a changed block's top-left cell).
+inline constexpr EmuWord kChangedTileListLength{0x02001127};
+inline constexpr uint32_t kChangedTileList = 0x02001129;
+inline constexpr uint32_t kChangedTileListCapacity = 0x30;  // bytes
+inline constexpr EmuByte kEventFlags712{0x02001ED9};  // event flags 712-719: party 2 and 3 step flags
 }  // namespace wram
 
 namespace wram {

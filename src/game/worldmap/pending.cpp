@@ -9,8 +9,3 @@ void WmRunSceneFromEvent() { PendingCall("WmRunSceneFromEvent", 0); }
 int WmRunWorldMap(int entry) { return static_cast<int>(PendingCall("WmRunWorldMap", 0, {entry})); }
 }
 
-// Storage owned by world-map travel; it moves there when that code is built.
-#include "game/worldmap/world_travel.h"
-extern "C" {
-int32_t WmBlowScreenState = 0;
-}

@@ -3,8 +3,6 @@
 
 #include <cstdint>
 
-extern "C" {
-// Port state word of the field blow screen; the field stores -1 when the leader is put
-// on a map's entry tile.
-extern int32_t WmBlowScreenState;
-}
+// The direction of the leader's last pad step, which the travel code reads, is the field
+// objects' LeaderLastStepDirection.
+#include "game/objects/object_motion.h"
