@@ -38,3 +38,4 @@ int GfxResetFieldLayerTextures() { return static_cast<int>(PendingCall("GfxReset
 void GfxTakeMapSheetPalettes() { PendingCall("GfxTakeMapSheetPalettes", 0); }
 void GfxRefreshMapSheetPalettes() { PendingCall("GfxRefreshMapSheetPalettes", 0); }
 }
+extern "C" void GfxRefreshFieldLayers() { PendingCall("GfxRefreshFieldLayers", 0); }
