@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "common/pending_call.h"
@@ -145,17 +146,17 @@ TEST_F(FieldModeEntryTest, PlacesTheFixedPaletteAndPictureAndParksEverySprite) {
                                   0x18DF, 0x6B5A, 0x6739, 0x56B5, 0x4E73, 0x7BDE, 0x7C1F, 0x7C1F};
     for (uint32_t i = 0; i < 16; ++i) EXPECT_EQ(EmuMapRead16(0x050003C0 + 2 * i), colours[i]) << i;
     EXPECT_EQ(EmuMapRead16(0x050003BE), 0x7777) << "palette 13 untouched";
-    // The picture read back as pixels: row 0 of tile 784 and of tile 816, and the last bytes.
-    const uint8_t upper[] = {0x00, 0x30, 0x11, 0x32};
-    const uint8_t lower[] = {0x30, 0x66, 0x21, 0x62};
-    for (uint32_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(EmuMapRead8(0x06016200 + i), upper[i]);
-        EXPECT_EQ(EmuMapRead8(0x06016600 + i), lower[i]);
+    // The picture: tiles 784/785 and 816/817, byte for byte.
+    const char* upper =
+        "00 30 11 32 00 11 52 22 10 11 66 26 13 51 26 56 21 64 13 64 21 66 21 62 22 66 66 66 23 66 11 62 "
+        "00 00 00 00 09 00 00 00 92 00 00 00 22 03 00 00 24 0A 00 00 26 6A 00 00 26 63 00 00 96 64 00 00";
+    const char* lower =
+        "30 66 21 62 00 23 22 92 00 B0 AA 43 00 00 60 66 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
+        "36 06 00 00 63 06 00 00 66 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00";
+    for (uint32_t i = 0; i < 64; ++i) {
+        EXPECT_EQ(EmuMapRead8(0x06016200 + i), std::stoul(std::string(upper + 3 * i, 2), nullptr, 16)) << i;
+        EXPECT_EQ(EmuMapRead8(0x06016600 + i), std::stoul(std::string(lower + 3 * i, 2), nullptr, 16)) << i;
     }
-    EXPECT_EQ(EmuMapRead8(0x0601623C), 0x96);
-    EXPECT_EQ(EmuMapRead8(0x06016620), 0x36);
-    EXPECT_EQ(EmuMapRead8(0x06016628), 0x66);
-    for (uint32_t i = 0x2C; i < 0x40; ++i) EXPECT_EQ(EmuMapRead8(0x06016600 + i), 0) << i;
     EXPECT_EQ(EmuMapRead8(0x06016240), 0x77) << "nothing past the 64 bytes";
     EXPECT_EQ(EmuMapRead8(0x06016640), 0x77);
     // An empty sprite table: every entry off screen, the high table clear.

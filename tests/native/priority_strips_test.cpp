@@ -174,6 +174,24 @@ TEST_F(PriorityStripsTest, CombinedColumnsShareLayer1sMapByTheSwitches) {
     }
 }
 
+TEST_F(PriorityStripsTest, ACombinedRowCollisionIsPlacedAlongTheRow) {
+    Tile(1, 0x22, 0x2100, 0b0001);
+    Tile(0, 0x11, 0x1100, 0b0001);
+    EmuMapWrite32(wram::kOverlapImageTable + 4 * 0x22, 0x40000000u | 0x210);
+    List(kL1RowList, {0, 0x11});
+    List(kL2RowList, {0, 0x22});
+    State(0, 2), State(2, 2);
+    EmuMapWrite8(0x02000543, 3);   // x0 = -4 = 0xFFFC
+    EmuMapWrite8(0x02000544, 10);  // y0 = 3
+    EmuMapWrite8(0x02021C08, 0);   // the row below the centre: y0 + 15
+    NFldBuildScrollStrips();
+    EXPECT_EQ(EmuMapRead16(wram::kLayer1PriorityRow + 2 * 2), 0x1100);
+    // Metatile 1 lies before the window start's low nibble (12): one ring on, x = 0xFFF0 + 17.
+    EXPECT_EQ(EmuMapRead16(wram::kOverlapSpriteList + 0), 16 * 1);
+    EXPECT_EQ(EmuMapRead16(wram::kOverlapSpriteList + 2), 16 * 18);
+    EXPECT_EQ(EmuMapRead16(wram::kOverlapSpriteList + 8), 0x8000);
+}
+
 TEST_F(PriorityStripsTest, DropUnderEmptyLeavesLayer2sSlotsEmptyButCountsTheStripWritten) {
     Tile(1, 0x44, 0x2200, 0b1111);
     Tile(0, 0x33, 0x0000, 0b1111);
