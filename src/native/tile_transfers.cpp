@@ -7,6 +7,7 @@
 #include "machine/bank.h"
 #include "machine/bios.h"
 #include "machine/memory_map.h"
+#include "machine/wram.h"
 #include "native/field_display.h"
 #include "native/field_mode.h"
 #include "native/priority_strips.h"
@@ -133,8 +134,9 @@ void NFldFlushBgTilemaps() {
         if (FieldDisplayModes.separatePriorityMaps) NFldCopyPriorityMaps();
         else EmuCopy(wram::kPriorityMapBuffer, wram::kLayer1PriorityMap, wram::kPriorityMapBytes);
     }
+    // The layer-1 image's word address shares its place with the tile-row table pointer.
     const uint32_t images = wram::kLayerRefreshImages;
-    if (dirty & 1) EmuCopy(images, GameVram(EmuMapRead16(0x02000091)), kLayerMapBytes);
+    if (dirty & 1) EmuCopy(images, GameVram(EmuMapRead16(wram::kTileRowTablePointer)), kLayerMapBytes);
     if (dirty & 2) EmuCopy(images + 0x800, GameVram(wram::kLayer2ImageVram.Get()), kLayerMapBytes);
     if (dirty & 4) EmuCopy(images + 0x1000, GameVram(wram::kLayer3ImageVram.Get()), kLayerMapBytes);
 }
