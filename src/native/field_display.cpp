@@ -8,12 +8,20 @@
 #include "game/field/wram.h"
 #include "game/objects/wram.h"
 #include "machine/bios.h"
+#include "machine/cpu_state.h"
+#include "machine/display_regs.h"
+#include "machine/dma.h"
+#include "machine/screen_mode.h"
+#include "machine/sprite_table.h"
 #include "machine/line_tables.h"
 #include "machine/memory_map.h"
 #include "machine/vblank.h"
 #include "machine/wram.h"
 #include "native/field_mode.h"
+#include "native/priority_strips.h"
 #include "native/wram.h"
+#include "game/field/field_game.h"
+#include "render/field_picture.h"
 #include "render/field_sprites.h"
 #include "render/wram.h"
 
@@ -26,6 +34,25 @@ constexpr uint32_t kMaxMaskImages = 4;
 constexpr uint32_t kTileBytes = 32;
 constexpr uint32_t kLineEffectBits = 0x3C;  // bits of the map's effect byte that pick line effects
 
+// The field's fixed sprite palette (sprite palette 14) and the one 16 x 16 picture the
+// field mode places in object tiles 784/785 above 816/817, 4 bits a pixel.
+constexpr uint32_t kFixedSpritePalette = 0x050003C0;
+constexpr uint16_t kFixedSpriteColours[16] = {0x0260, 0x7FFF, 0x739C, 0x5EF7, 0x3DEF, 0x2529, 0x0000, 0x27E9,
+                                              0x18DF, 0x6B5A, 0x6739, 0x56B5, 0x4E73, 0x7BDE, 0x7C1F, 0x7C1F};
+constexpr uint32_t kFixedTilesUpper = 0x06016200;  // tiles 784, 785
+constexpr uint8_t kFixedTilesUpperBytes[64] = {
+    0x00, 0x30, 0x11, 0x32, 0x00, 0x11, 0x52, 0x22, 0x10, 0x11, 0x66, 0x26, 0x13, 0x51, 0x26, 0x56,
+    0x21, 0x64, 0x13, 0x64, 0x21, 0x66, 0x21, 0x62, 0x22, 0x66, 0x66, 0x66, 0x23, 0x66, 0x11, 0x62,
+    0x00, 0x00, 0x00, 0x00, 0x09, 0x00, 0x00, 0x00, 0x92, 0x00, 0x00, 0x00, 0x22, 0x03, 0x00, 0x00,
+    0x24, 0x0A, 0x00, 0x00, 0x26, 0x6A, 0x00, 0x00, 0x26, 0x63, 0x00, 0x00, 0x96, 0x64, 0x00, 0x00};
+constexpr uint32_t kFixedTilesLower = 0x06016600;  // tiles 816, 817
+constexpr uint8_t kFixedTilesLowerBytes[64] = {
+    0x30, 0x66, 0x21, 0x62, 0x00, 0x23, 0x22, 0x92, 0x00, 0xB0, 0xAA, 0x43, 0x00, 0x00, 0x60, 0x66,
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0x36, 0x06, 0x00, 0x00, 0x63, 0x06, 0x00, 0x00, 0x66, 0x00, 0x00, 0x00,
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+static_assert(sizeof(kFixedTilesLowerBytes) == 64);
+
 }  // namespace
 
 extern "C" {
@@ -33,6 +60,46 @@ extern "C" {
 FieldDisplayModesState FieldDisplayModes = {{0, 0, 0, 0}, 1, 0, 1, 1, 0, 0, 1, 0, 0, 0};
 FieldTransitionStateBytes FieldTransitionState = {};
 uint8_t MaskImageCount = 0;
+uint8_t MosaicLatch = 0;
+uint8_t MessageBandMode = 0;
+uint8_t FieldMessageOpen = 0;
+uint8_t MessageWindowFlags[3] = {};
+
+void NFldEnterFieldMode() {
+    FieldTransitionState = {};
+    EmuScreenMode = kScreenModeField;
+    MosaicLatch = 0;
+    // Only layer 1's strips: the layer-2 entries keep what they hold.
+    PriorityStripQueue.layer1Column.pending = 0;
+    PriorityStripQueue.layer1Row.pending = 0;
+    MessageBandMode = 0;
+    FieldMessageOpen = 0;
+    for (uint8_t& flag : MessageWindowFlags) flag = 0;
+    EmuObjSizeSelect = 0;
+    EmuDisplayDefaults.dispcntExtraBits = 1;  // BG0 always enabled
+    EmuDisplayShadow::Write16(kShadowBldCnt, 0);
+    FieldDisplayModes.layer1PriorityOn = 1;
+    FieldDisplayModes.layer2PriorityOn = 1;
+    FieldDisplayModes.dropLayer2UnderEmpty = 0;
+    FieldDisplayModes.separatePriorityMaps = 0;
+    FieldDisplayModes.priorityMapWithRowBelow = 0;
+    FieldDisplayModes.fieldSpriteFixType = 1;
+    FieldDisplayModes.fieldWindowSpritesOn = 1;
+    BackdropColourOffset = 0;
+    wram::kHeldButtons.Set(0);
+    FldMapJustLoaded = 0;
+
+    NFldResetFieldSprites();
+    EmuInitLineTables();
+    EmuSetObjVramWindow(0x8000, 0xA000, 1);
+    for (uint32_t i = 0; i < 16; ++i) EmuMapWrite16(kFixedSpritePalette + 2 * i, kFixedSpriteColours[i]);
+    for (uint32_t i = 0; i < 64; ++i) {
+        EmuMapWrite8(kFixedTilesUpper + i, kFixedTilesUpperBytes[i]);
+        EmuMapWrite8(kFixedTilesLower + i, kFixedTilesLowerBytes[i]);
+    }
+    FieldTransitionState.active = 0;
+    GfxRefreshFieldLayers();
+}
 
 void NFldStepFieldFade() {
     int hold = FieldDisplayModes.fadeHoldFrames - 1;

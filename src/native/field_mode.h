@@ -170,3 +170,15 @@ void NFldOpenStaffRollFace();
 // field options; no register used or changed.
 void NFldSetLeaderSpeed();
 }
+
+extern "C" {
+// Per-map display modes (FieldDisplayModes): set up from the map number at map load, and
+// again on every display refresh for the choices that follow the leader's position.
+void NFldSetUpMapByNumber();
+void NFldRefreshMapDisplayModes();
+// 1 when the leader's pixel position lies within 8 pixels of tile (x, y)'s corner on both axes.
+int NFldIsLeaderNearTile(int x, int y);
+// The display conversion's default layer priorities, and layer 3 made a copy of layer 2.
+void NFldSetDefaultLayerPriorities();
+void NFldCopyLayer2ToLayer3();
+}

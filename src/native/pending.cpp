@@ -9,7 +9,6 @@ extern "C" {
 void NBtlSetMessageFlag() { PendingCall("NBtlSetMessageFlag", 0); }
 int32_t NBtlReadValue(int index) { return static_cast<int32_t>(PendingCall("NBtlReadValue", 0, {index})); }
 void NBtlCopyActorName(char* destination, int size) { if (destination && size > 0) destination[0] = '\0'; PendingCall("NBtlCopyActorName", 0, {size}); }
-void NFldEnterFieldMode() { PendingCall("NFldEnterFieldMode", 0); }
 void NFldTapToConfirm() { PendingCall("NFldTapToConfirm", 0); }
 void NFldStartMessageWindow() { PendingCall("NFldStartMessageWindow", 0); }
 void NFldNotifyTileBlock(int layer) { PendingCall("NFldNotifyTileBlock", 0, {layer}); }
@@ -32,15 +31,11 @@ void NFldWindowHideLayer3Inside() { PendingCall("NFldWindowHideLayer3Inside", 0)
 void NFldWindowHideLayer3Outside() { PendingCall("NFldWindowHideLayer3Outside", 0); }
 void NFldWindowEffectsEverywhere() { PendingCall("NFldWindowEffectsEverywhere", 0); }
 void NFldApplyLineEffects() { PendingCall("NFldApplyLineEffects", 0); }
-void NFldFlushBgTilemaps() { PendingCall("NFldFlushBgTilemaps", 0); }
-void NFldFlushTileTransfers() { PendingCall("NFldFlushTileTransfers", 0); }
 void NFldUploadObjectSprites() { PendingCall("NFldUploadObjectSprites", 0); }
-void NFldAnimateMapTiles() { PendingCall("NFldAnimateMapTiles", 0); }
 // Storage owned by the display latch of the native field routines.
 uint8_t MessageBandOff = 0;
 void NFldBuildSpriteList() { PendingCall("NFldBuildSpriteList", 0); }
 void NFldMoveObjects() { PendingCall("NFldMoveObjects", 0); }
-void NFldBuildScrollStrips() { PendingCall("NFldBuildScrollStrips", 0); }
 void NFldDrawObjectSprites() { PendingCall("NFldDrawObjectSprites", 0); }
 void NFldUpdateCircleWindow() { PendingCall("NFldUpdateCircleWindow", 0); }
 void NFldUpdateEventFlash() { PendingCall("NFldUpdateEventFlash", 0); }
@@ -59,7 +54,6 @@ void NFldSetPriorityFromCurrentTile() { PendingCall("NFldSetPriorityFromCurrentT
 void NFldSetPriorityFromTargetTile() { PendingCall("NFldSetPriorityFromTargetTile", 0, {EmuGetX(), EmuGetY()}); }
 void NFldApplyMapSpeedRules() { PendingCall("NFldApplyMapSpeedRules", 0); }
 void NFldRedirectMap385() { PendingCall("NFldRedirectMap385", 0); }
-void NFldCopyOverlapPalettes() { PendingCall("NFldCopyOverlapPalettes", 0); }
 // Storage owned by the field message hooks; it moves there when they are built.
 uint16_t FieldMessageItem = 0;
 void NFldResumeFieldWindowDisplay() { PendingCall("NFldResumeFieldWindowDisplay", 0); }
@@ -73,3 +67,5 @@ void NFldLoadSpecialSpriteTiles() { PendingCall("NFldLoadSpecialSpriteTiles", 0)
 void NFldSetLeaderSpeed() { PendingCall("NFldSetLeaderSpeed", 0); }
 }
 
+extern "C" void NFldSetDefaultLayerPriorities() { PendingCall("NFldSetDefaultLayerPriorities", 0); }
+extern "C" void NFldCopyLayer2ToLayer3() { PendingCall("NFldCopyLayer2ToLayer3", 0); }

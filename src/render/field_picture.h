@@ -144,3 +144,8 @@ int GfxResetFieldLayerTextures();
 void GfxTakeMapSheetPalettes();
 void GfxRefreshMapSheetPalettes();
 }
+
+extern "C" {
+// Asks for both field layer pictures to be composed again at the next draw.
+void GfxRefreshFieldLayers();
+}

@@ -41,3 +41,4 @@ void GfxTakeMapSheetPalettes() { PendingCall("GfxTakeMapSheetPalettes", 0); }
 void GfxRefreshMapSheetPalettes() { PendingCall("GfxRefreshMapSheetPalettes", 0); }
 int GfxIsEightWayWalkingOn() { return static_cast<int>(PendingCall("GfxIsEightWayWalkingOn", 0)); }
 }
+extern "C" void GfxRefreshFieldLayers() { PendingCall("GfxRefreshFieldLayers", 0); }

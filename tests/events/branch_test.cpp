@@ -6,6 +6,8 @@
 #include "game/battle/battle_rules.h"
 #include "game/events/event_flags.h"
 #include "machine/cpu_ops.h"
+#include "machine/cpu_state.h"
+#include "machine/screen_mode.h"
 #include "machine/vblank.h"
 #include "render/sheet_upload.h"
 
@@ -167,8 +169,10 @@ TEST_F(Branches, WorldMapSceneRestoresTheFieldAroundIt) {
     std::vector<std::string> names = CallNames();
     std::vector<std::string> scene;
     for (const std::string& n : names)
-        if (n == "WmRunSceneFromEvent" || n == "NFldEnterFieldMode") scene.push_back(n);
-    EXPECT_EQ(scene, (std::vector<std::string>{"WmRunSceneFromEvent", "NFldEnterFieldMode"}));
+        if (n == "WmRunSceneFromEvent" || n == "GfxRefreshFieldLayers") scene.push_back(n);
+    // The field mode entry (its last step asks the renderer to refresh the layers) follows the scene.
+    EXPECT_EQ(scene, (std::vector<std::string>{"WmRunSceneFromEvent", "GfxRefreshFieldLayers"}));
+    EXPECT_EQ(EmuScreenMode, kScreenModeField);
     EmuSetBridgeClock(nullptr);
     EmuSetWaitPump(nullptr);
 }

@@ -20,8 +20,9 @@ const std::vector<std::string> kPrepareSteps = {
     "NFldWindowEffectsEverywhere", "NFldApplyLineEffects",
 };
 
+// The tile-map transfers are built: they show by the strip they copy (see below).
 const std::vector<std::string> kAfterSteps = {
-    "NFldFlushBgTilemaps", "NFldFlushTileTransfers", "NFldUploadObjectSprites",
+    "NFldUploadObjectSprites",
 };
 
 struct Registers {
@@ -103,8 +104,18 @@ TEST_F(FieldFrameServicesTest, PrepareLeavesAZeroAndKeepsTheFlags) {
 }
 
 TEST_F(FieldFrameServicesTest, AnimateTilesIsTheNativeAnimationAlone) {
+    // One animated tile group: frame 0 of record 0 (bank 0x7E, address 0x3000) is copied
+    // to the animated tiles' VRAM on a frame whose counter bit 0 is clear.
+    wram::kFieldFrameCounterA.Set(0);
+    EmuMapWrite8(0x0200053B, 1);
+    EmuMapWrite16(0x02001069, 0);       // phase
+    EmuMapWrite16(0x02001069 + 2, 0);   // speed
+    EmuMapWrite8(0x02001069 + 4, 0x7E); // bank
+    EmuMapWrite16(0x02001069 + 5, 0x3000);
+    for (uint32_t i = 0; i < 128; ++i) EmuMapWrite8(0x02003000 + i, static_cast<uint8_t>(i + 1));
     FldAnimateTiles();
-    EXPECT_EQ(field_frame_test::AllCalls(), std::vector<std::string>{"NFldAnimateMapTiles"});
+    EXPECT_TRUE(field_frame_test::AllCalls().empty());
+    for (uint32_t i = 0; i < 128; ++i) ASSERT_EQ(EmuMapRead8(0x06005000 + i), i + 1) << i;
 }
 
 TEST_F(FieldFrameServicesTest, AfterFrameRunsTheTransfersThenReadsThePadAndTicksTheClock) {
@@ -112,8 +123,13 @@ TEST_F(FieldFrameServicesTest, AfterFrameRunsTheTransfersThenReadsThePadAndTicks
     FldSetUpButtonMap();
     wram::kPlayFrames.Set(7);
     EmuMapWrite16(wram::kPaletteBufferB + 2, 0x1234);  // the fade step's palette copy
+    EmuMapWrite8(0x02000585, 2);                        // a listed layer-1 row strip
+    EmuMapWrite16(0x02021C00, 0x1000);
+    for (uint32_t i = 0; i < 128; ++i) EmuMapWrite8(0x02020800 + i, static_cast<uint8_t>(0x80 + i));
     FldUpdateAfterFrame();
     EXPECT_EQ(Calls(kAfterSteps), kAfterSteps);
+    EXPECT_EQ(EmuMapRead8(0x02000585), 0);  // the strip transfer took the row
+    for (uint32_t i = 0; i < 128; ++i) ASSERT_EQ(EmuMapRead8(0x06002000 + i), 0x80 + i) << i;
     EXPECT_EQ(EmuMapRead16(0x02021E02), 0x1234);
     EXPECT_EQ(wram::kHeldButtons.Get(), 0x0800);
     EXPECT_EQ(wram::kPressedButtons.Get(), 0x0800);

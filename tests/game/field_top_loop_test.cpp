@@ -5,6 +5,8 @@
 #include "../../tools/event_script_asm.h"
 #include "field_test_support.h"
 #include "host/pacing.h"
+#include "machine/cpu_state.h"
+#include "machine/screen_mode.h"
 #include "native/field_mode.h"
 #include "host/param_record.h"
 #include "host/save_device.h"
@@ -19,12 +21,12 @@ using namespace fieldtest;
 
 // The built routines of the loop show themselves in the call log by the neighbours they
 // call: the frame preparation by the layer scroll registers, the after-frame work by the
-// layer map transfer; a game start calls the menu configuration reset once. The event
+// object sprite upload; a game start calls the menu configuration reset once. The event
 // interpreter and the object pass call no neighbour on a quiet frame: they show in work
 // RAM, the interpreter by its call counter (+1 a call), the object pass by its count of
 // positions still to visit (6 at its start, 0 when it is done).
 constexpr const char* kPrepareFrameMark = "NFldLatchFrameDisplay";
-constexpr const char* kAfterFrameMark = "NFldFlushBgTilemaps";
+constexpr const char* kAfterFrameMark = "NFldUploadObjectSprites";
 constexpr const char* kGameStartMark = "MenuResetConfig";
 // The map load shows by the one neighbour it calls once per load, after its entrance event.
 constexpr const char* kMapLoadMark = "NFldLatchDisplayAndWaitFrame";
@@ -99,9 +101,12 @@ TEST_F(TopLoopTest, TheLoopStartsAGameLoadsMap3AndRunsFrames) {
     g_frameLimit = 5;
     EXPECT_THROW(FldRunGame(), LeaveLoop);
     EXPECT_EQ(PendingCallCount(kGameStartMark), 1);
-    EXPECT_EQ(PendingCallCount("NFldEnterFieldMode"), 1);
+    // The field mode entry ran before the map load (its last step asks the renderer to
+    // refresh both layers).
+    EXPECT_EQ(EmuScreenMode, kScreenModeField);
+    EXPECT_EQ(PendingCallCount("GfxRefreshFieldLayers"), 1);
     ASSERT_EQ(PendingCallCount(kMapLoadMark), 1);
-    EXPECT_LT(IndexOf("NFldEnterFieldMode"), IndexOf(kMapLoadMark));
+    EXPECT_LT(IndexOf("GfxRefreshFieldLayers"), IndexOf(kMapLoadMark));
     EXPECT_EQ(R16(0x02001F64) & 0x3FF, 3);
     EXPECT_EQ(g_frames, 5);
 }
@@ -142,22 +147,22 @@ TEST_F(TopLoopTest, OneFieldFrameCallsItsRoutinesInOrder) {
     EXPECT_EQ(R8(kEventCallCounter), 1) << "the interpreter ran once";
 
     // Every neighbour call of a quiet frame, in order. The built routines between them show
-    // by their own calls: the frame preparation (layer scroll to line effects), the tile
-    // animation, the after-frame work (layer map transfers to object sprites), the trigger check
+    // by their own calls: the frame preparation (layer scroll to line effects), the
+    // after-frame work (object sprites), the trigger check
     // (tap check), the object pass (the walker's random step), the party change offer
     // (start delay to enable) and the field icons (the closes and the pressed flag). The
     // event interpreter, screen shake, palette animation, exits, encounter check, window
-    // state and line tables, layer scroll, layer tilemap refreshes and strips, map
-    // sprites and the party contact start call no neighbour on a quiet frame; the
-    // interpreter shows by its counter above, the others are covered by their own tests.
+    // state and line tables, layer scroll, layer tilemap refreshes and strips, the tile
+    // animation, the tile-map transfers, the priority strips and map sprites call no
+    // neighbour on a quiet frame; the interpreter shows by its counter
+    // above, the others are covered by their own tests.
     const Names expected = {
         "GfxSetFixedColorReg", "GfxSetColorMathRegA", "GfxSetColorMathRegB",
         "GfxSetColorMathRegC", "GfxSetColorMathRegD", "NFldLatchFrameDisplay", "NFldApplyLineEffects",
-        "NFldBuildSpriteList", "EmuEndFrame", "NFldAnimateMapTiles",
-        "NFldFlushBgTilemaps", "NFldFlushTileTransfers", "NFldUploadObjectSprites",
+        "NFldBuildSpriteList", "EmuEndFrame", "NFldUploadObjectSprites",
         "UiPlayTimeClose", "NFldTapToConfirm", "UiTestFlags", "NFldTryRandomStep",
         "NFldMoveObjects",
-        "NFldBuildScrollStrips", "NFldDrawObjectSprites", "UiPartyChangeStartDelay",
+        "NFldDrawObjectSprites", "UiPartyChangeStartDelay",
         "UiTestFlags", "UiPartyChangeSetEnabled", "NFldUpdateCircleWindow",
         "NFldUpdateEventFlash", "NFldUpdateWaveLines", "UiTestFlags", "UiFieldMenuIconClose", "UiDashShoesClose",
         "UiPartyChangeClose", "UiNaviHintClose", "UiClearFlags", "UiTestFlags", "UiClearFlags",

@@ -578,8 +578,10 @@ TEST(AppRun, SetsTheDisplayUpThenStartsTheGameAndReleasesTheFont) {
     // was asked to wait for them.
     EXPECT_GT(ScopedFakeClock::SleptMs(), 1000);
     EXPECT_EQ(out.rfind("display ", 0), 0u) << out;
+    // The field mode entry (its last call asks the renderer to refresh the layers) comes
+    // right before the top routine.
     const std::vector<std::string> order = {"GfxResetObjTileImages", "GfxCreateBgTextures", "GfxSetMode7FloorEnabled",
-                                            "UiFontInit",            "NFldEnterFieldMode",  "EmuTopRoutine",
+                                            "UiFontInit",            "GfxRefreshFieldLayers", "EmuTopRoutine",
                                             "UiFontRelease"};
     const std::vector<std::string> seen = LoggedAmong(order);
     EXPECT_EQ(seen, Without(order, BuiltAmong(order, seen)));

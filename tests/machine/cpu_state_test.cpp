@@ -305,14 +305,15 @@ TEST_F(EmuResetTest, LeavesTheResetState) {
     const uint8_t* area = EmuHostPtr(EmuGetWorkArea());
     for (uint32_t i = 0; i < kEmuWorkAreaSize; ++i) ASSERT_EQ(area[i], 0) << "work area byte " << i;
 
+    // The reset pattern fills the sprite table with 0xEF; the field mode entry that ends
+    // the reset then parks it as EF EF 00 00 and clears its 32-byte high table.
     EXPECT_EQ(EmuMapRead8(0x020002FF), 0x11);
-    EXPECT_EQ(EmuMapRead8(0x02000300), 0xEF);
-    EXPECT_EQ(EmuMapRead8(0x020004FF), 0xEF);
-    EXPECT_EQ(EmuMapRead8(0x02000500), 0x11);
-    for (uint32_t i = 0x300; i < 0x500; ++i) ASSERT_EQ(EmuMemory::WorkRam()[i], 0xEF) << std::hex << i;
+    for (uint32_t i = 0x300; i < 0x500; ++i)
+        ASSERT_EQ(EmuMemory::WorkRam()[i], (i & 3) < 2 ? 0xEF : 0x00) << std::hex << i;
+    for (uint32_t i = 0x500; i < 0x520; ++i) ASSERT_EQ(EmuMemory::WorkRam()[i], 0) << std::hex << i;
     for (uint32_t i = 0; i < kEmuOamSize; ++i) ASSERT_EQ(EmuMemory::Oam()[i], 0xEF) << i;
 
-    EXPECT_EQ(EmuScreenMode, kScreenModeNone);
+    EXPECT_EQ(EmuScreenMode, kScreenModeField);
     EXPECT_EQ(EmuObjSizeSelect, 0u);
     EXPECT_EQ(EmuValueStackIndex(), 512u);
     EXPECT_EQ(EmuFlags, 1u);
@@ -328,7 +329,7 @@ TEST_F(EmuResetTest, CallsItsNeighboursInOrder) {
     EmuReset();
     const std::vector<std::string> expected = {
         "GfxClearLayerBuffers", "MenuResetConfig", "UiLogoOpen",
-        "UiLogoGetHandle", "NFldEnterFieldMode", "EmuTopRoutine",
+        "UiLogoGetHandle", "GfxRefreshFieldLayers", "EmuTopRoutine",  // the field mode entry's last call
     };
     EXPECT_EQ(NamesAmong(expected), expected);
     ASSERT_NE(Find("MenuResetConfig"), nullptr);

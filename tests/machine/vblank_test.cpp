@@ -77,6 +77,17 @@ protected:
     }
 
     // Fills the unfaded game colours and port palettes with distinct colours.
+    // The field's frame-end step copies background palette 8 into sprite palette 10 once
+    // the overlap sprites map them so: a mark of that step having run after the upload.
+    static void MapOverlapPalette() {
+        for (uint32_t i = 0; i < 16; ++i) EmuMapWrite8(0x02030600 + i, 0);
+        EmuMapWrite8(0x02030608, 10);
+    }
+    static bool FieldStepRan() {
+        for (uint32_t i = 0; i < 16; ++i)
+            if (Read16(kEmuPaletteBase + 0x340 + 2 * i) != Read16(kEmuPaletteBase + 0x100 + 2 * i)) return false;
+        return Read16(kEmuPaletteBase + 0x100) != 0;
+    }
     static void FillPalettes() {
         for (uint32_t i = 0; i < 128; ++i) Write16(kEmuPortPalettes + 2 * i, Colour(i % 32, (i / 2) % 32, 10));
         for (uint32_t i = 0; i < 416; ++i) Write16(kEmuGameColours + 2 * i, Colour(20, i % 32, (3 * i) % 32));
@@ -207,6 +218,7 @@ TEST_F(EmuVBlankTest, JoypadRegisterFollowsTheHeldKeysWhenAutoReadIsOn) {
 
 TEST_F(EmuVBlankTest, EndFrameRunsOneHostFrameThenUploadsAndSwaps) {
     FillPalettes();
+    MapOverlapPalette();
     const uint32_t counter = EmuFrameCounter;
     const uint8_t selector = EmuLineTables.selector;
     EmuEndFrame();
@@ -215,11 +227,9 @@ TEST_F(EmuVBlankTest, EndFrameRunsOneHostFrameThenUploadsAndSwaps) {
     EXPECT_EQ(EmuFrameCounter, counter + 1);
     EXPECT_EQ(EmuMissedVBlankCount(), 0u);
     EXPECT_NE(EmuLineTables.selector & 1, selector & 1);
-    // The field's palette step follows the frame.
-    const int frame = IndexOf("BCmdUpdate");
-    const int fieldStep = IndexOf("NFldCopyOverlapPalettes");
-    ASSERT_GE(frame, 0);
-    EXPECT_LT(frame, fieldStep);
+    // The field's palette step follows the frame and the upload: it copied the uploaded
+    // background palette 8 (sprite palettes 10-15 lie past the 832 uploaded bytes).
+    EXPECT_TRUE(FieldStepRan());
     // Palette RAM: the faded buffer from 0x02022100, colour 0 taken from the game's.
     EXPECT_EQ(Read16(kEmuPaletteBase), Read16(kEmuGameColours));
     for (uint32_t i = 1; i < 416; ++i)
@@ -263,8 +273,10 @@ TEST_F(EmuVBlankTest, EndFrameFadesBeforeTheHostFrameAndUploadsAfterIt) {
 
 TEST_F(EmuVBlankTest, EndFrameOutsideTheFieldSkipsTheFieldPaletteStep) {
     EmuScreenMode = kScreenModeNone;
+    FillPalettes();
+    MapOverlapPalette();
     EmuEndFrame();
-    EXPECT_EQ(PendingCallCount("NFldCopyOverlapPalettes"), 0);
+    EXPECT_FALSE(FieldStepRan());
     EXPECT_EQ(PendingCallCount("BCmdUpdate"), 1);
 }
 
@@ -280,10 +292,12 @@ TEST_F(EmuVBlankTest, EndFrameDoesNothingOnceTheHostStopsRunning) {
 TEST_F(EmuVBlankTest, EndFrameNoSwapKeepsTheLineTables) {
     const uint8_t selector = EmuLineTables.selector;
     const uint32_t counter = EmuFrameCounter;
+    FillPalettes();
+    MapOverlapPalette();
     EmuEndFrameNoSwap();
     EXPECT_EQ(EmuLineTables.selector, selector);
     EXPECT_EQ(EmuFrameCounter, counter + 1);
-    EXPECT_EQ(PendingCallCount("NFldCopyOverlapPalettes"), 1);
+    EXPECT_TRUE(FieldStepRan());
 }
 
 TEST_F(EmuVBlankTest, WaitEndsWithTheFrameWhenTheInterruptGatesAreShut) {

@@ -137,14 +137,20 @@ TEST_F(FieldDisplayTest, FrameEndCopiesOverlapPalettesThenLoadsAndLightensTheBac
     EmuMapWrite16(kEmuPaletteBase + 0x20, 0x0421);  // red 1, green 1, blue 1
     FieldTransitionState.active = 1;
     FieldTransitionState.backdropLevel = 15;
+    // Background palette 8 + 3 stands in sprite palette 12 for the overlap sprites.
+    EmuMapWrite8(wram::kOverlapPaletteMap + 3, 12);
     for (int32_t offset : {0x20, -2, 0x3FF, 0x400}) {
         SCOPED_TRACE(offset);
-        PendingReset();
+        for (uint32_t i = 0; i < 16; ++i) {
+            EmuMapWrite16(kEmuPaletteBase + 0x160 + 2 * i, 0x0100 + i + offset);
+            EmuMapWrite16(kEmuPaletteBase + 0x380 + 2 * i, 0);
+        }
         EmuMapWrite16(kEmuPaletteBase, 0x1234);
         BackdropColourOffset = offset;
         FieldTransitionState.backdropLevel = offset == 0x20 ? 0 : 15;
         NFldRunFieldFrameEnd();
-        EXPECT_EQ(PendingCallCount("NFldCopyOverlapPalettes"), 1);
+        for (uint32_t i = 0; i < 16; ++i)
+            ASSERT_EQ(EmuMapRead16(kEmuPaletteBase + 0x380 + 2 * i), (0x0100 + i + offset) & 0xFFFF) << i;
         // Offsets outside palette memory keep entry 0 as it was.
         EXPECT_EQ(EmuMapRead16(kEmuPaletteBase), offset == 0x20 ? 0x0421 : 0x7FFF);
     }
