@@ -6,6 +6,7 @@
 #include "game/events/event_flags.h"
 #include "game/events/event_script.h"
 #include "game/field/wram.h"
+#include "game/maps/map_loading.h"
 #include "machine/memory_map.h"
 #include "machine/sprite_table.h"
 #include "machine/wram.h"
@@ -108,7 +109,7 @@ bool ApplySharedCase(int map, const Leader& l) {
             return true;
         case 147: SetSft(6); return true;
         case 175:
-            if (NFldMap175Latch) {
+            if (MapFieldEffectLatch) {
                 ScreenNoSubLayers();
                 m.fieldLayerPriority[2] = 3;
             }

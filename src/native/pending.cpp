@@ -59,7 +59,6 @@ uint16_t FieldMessageItem = 0;
 void NFldResumeFieldWindowDisplay() { PendingCall("NFldResumeFieldWindowDisplay", 0); }
 void NFldShowMapNamePlate() { PendingCall("NFldShowMapNamePlate", 0); }
 void NFldOpenStaffRollFace() { PendingCall("NFldOpenStaffRollFace", 0); }
-void NFldSetUpMapByNumber() { PendingCall("NFldSetUpMapByNumber", 0); }
 void NFldResetScrollStrips() { PendingCall("NFldResetScrollStrips", 0); }
 void NFldLatchDisplayAndWaitFrame() { PendingCall("NFldLatchDisplayAndWaitFrame", 0); }
 void NFldUpdateObjectFrame() { PendingCall("NFldUpdateObjectFrame", 0, {EmuGetY()}); }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <vector>
+#include "game/maps/map_loading.h"
 
 #include "common/pending_call.h"
 #include "game/events/event_flags.h"
@@ -26,7 +27,7 @@ protected:
         std::memset(g_emuArena, 0, kEmuMemorySize);
         modes_ = FieldDisplayModes;
         sizeSelect_ = EmuObjSizeSelect;
-        latch_ = NFldMap175Latch;
+        latch_ = MapFieldEffectLatch;
         selection_ = GfxIsSheetSelectionOn();
         EmuMapWrite16(0x02000803, 41 * 3);  // the leader is object 3
         PendingReset();
@@ -35,7 +36,7 @@ protected:
         std::memcpy(g_emuArena, saved_.data(), saved_.size());
         FieldDisplayModes = modes_;
         EmuObjSizeSelect = sizeSelect_;
-        NFldMap175Latch = latch_;
+        MapFieldEffectLatch = latch_;
         if (selection_) GfxEnableSheetSelection();
         else GfxResetSheetSelection();
         PendingReset();
@@ -318,7 +319,7 @@ TEST_F(DisplayModesTest, ScreenRegistersAndTheFixedPalette) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "map " << c.map << " " << c.phase);
         Map(c.map);
-        NFldMap175Latch = c.latch;
+        MapFieldEffectLatch = c.latch;
         for (uint32_t a : {0x0300712Cu, 0x0300712Du, 0x03007131u, 0x02000052u, 0x0200004Eu}) EmuMapWrite8(a, 0x5A);
         for (uint32_t i = 0; i < 34; ++i) EmuMapWrite8(0x020075C0 - 1 + i, 0xEE);
         FieldDisplayModes = kMarker;
