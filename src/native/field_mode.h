@@ -125,3 +125,8 @@ void NFldUpdateSnapshotEnable();
 void NFldLatchMap175();
 extern uint8_t NFldMap175Latch;
 }
+
+extern "C" {
+// Advances the line-effect buffer counter and zeroes the buffer the old count selects.
+void NFldStepLineTableBuffer();
+}

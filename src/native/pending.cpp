@@ -63,3 +63,7 @@ void NFldApplyMapSpeedRules() { PendingCall("NFldApplyMapSpeedRules", 0); }
 void NFldRedirectMap385() { PendingCall("NFldRedirectMap385", 0); }
 void NFldCopyOverlapPalettes() { PendingCall("NFldCopyOverlapPalettes", 0); }
 }
+
+extern "C" {
+void NFldStepLineTableBuffer() { PendingCall("NFldStepLineTableBuffer", 0); }
+}

@@ -38,3 +38,7 @@ int GfxResetFieldLayerTextures() { return static_cast<int>(PendingCall("GfxReset
 void GfxTakeMapSheetPalettes() { PendingCall("GfxTakeMapSheetPalettes", 0); }
 void GfxRefreshMapSheetPalettes() { PendingCall("GfxRefreshMapSheetPalettes", 0); }
 }
+
+extern "C" {
+void GfxResetEventFlashColour() { PendingCall("GfxResetEventFlashColour", 0); }
+}

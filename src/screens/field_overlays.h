@@ -95,3 +95,12 @@ void UiDashShoesSetFieldCondition(int flag);
 // Shows frames as minutes and seconds in the field time screen, creating it when needed.
 void UiPlayTimeShow(int frames);
 }
+
+extern "C" {
+// The battle tutorial request of the battle command interface: while set, the next
+// battle start shows the battle tutorial.
+void UiSetBattleTutorialRequest(int flag);
+// Start and destroy the event flash animation.
+void UiEventFlashOpen();
+void UiEventFlashClose();
+}

@@ -191,3 +191,9 @@ cUiFlbBase* UiNewTitleRightTopCorner() { return reinterpret_cast<cUiFlbBase*>(st
 
 void cUiFlbFieldVirtualPad::SetMode(int mode) { PendingCall("cUiFlbFieldVirtualPad::SetMode", 0, {mode}); }
 int32_t cUiFlbFieldVirtualPad::GetMode() { return static_cast<int32_t>(PendingCall("cUiFlbFieldVirtualPad::GetMode", 0)); }
+
+extern "C" {
+void UiSetBattleTutorialRequest(int flag) { PendingCall("UiSetBattleTutorialRequest", 0, {flag}); }
+void UiEventFlashOpen() { PendingCall("UiEventFlashOpen", 0); }
+void UiEventFlashClose() { PendingCall("UiEventFlashClose", 0); }
+}

@@ -5,5 +5,4 @@
 
 extern "C" {
 int FldLoadSavedGame() { return static_cast<int>(PendingCall("FldLoadSavedGame", 0)); }
-void FldOpenMainMenu() { PendingCall("FldOpenMainMenu", 0); }
 }

@@ -14,3 +14,8 @@ int WmRunWorldMap(int entry) { return static_cast<int>(PendingCall("WmRunWorldMa
 extern "C" {
 int32_t WmBlowScreenState = 0;
 }
+
+extern "C" {
+int WmSetPictureSelector(int value) { return static_cast<int>(PendingCall("WmSetPictureSelector", value, {value})); }
+int WmEnterRailRide() { return static_cast<int>(PendingCall("WmEnterRailRide", 0)); }
+}
