@@ -108,12 +108,16 @@ TEST_F(MapChange, DestinationsArrivalAndReturnPoint) {
 }
 
 TEST_F(MapChange, AlbumRuleOfTheFirstWorld) {
-    for (int answer : {0, 1}) {
+    // Album entry 82 lists no condition here, which counts as holding (-1).
+    ASSERT_NE(EmuEvalAlbumEntryConditions(82), 0);
+    for (uint16_t arrival : {0x5DB2, 0x5DB3}) {
         Fresh();
-        PendingSetAnswer("EmuEvalAlbumEntryConditions", answer);
-        Load(Command(0x6B, 0x0000, 0xB2, 0x5D, 0));
+        cMobileAdditionalParam::GetInstance()->Flags().SetEventFlag(0x807D, false);
+        Load(Command(0x6B, 0x0000, arrival & 0xFF, arrival >> 8, 0));
         EvtRunEventScript();
-        EXPECT_EQ(EmuMapRead16(0x02001F60), 0x5DB2);
+        EXPECT_EQ(EmuMapRead16(0x02001F60), arrival) << "the arrival stays";
+        EXPECT_EQ(cMobileAdditionalParam::GetInstance()->Flags().TestEventFlag(0x807D) != 0, arrival == 0x5DB2);
+        cMobileAdditionalParam::GetInstance()->Flags().SetEventFlag(0x807D, false);
     }
 }
 
