@@ -22,7 +22,7 @@ protected:
 };
 
 TEST_F(MenuCommands, BattleFromTheTileStepped) {
-    wram::kPartyMovementBattle.Set(3);
+    wram::kPartyMovementBattleByte.Set(3);
     wram::kMapBattleBackground.Set(0x92);
     EmuMapWrite16(0x02000541, 0x0605);
     EmuMapWrite16(0x020000AF, 0x0807);

@@ -45,7 +45,7 @@ void OpenMenu(uint8_t id) {
 
 EvtEnd EvtCmdBattleFromTile() {
     UiSetBattleTutorialRequest(0);
-    EmuMapWriteByte(wram::kEventArgument1.address, wram::kPartyMovementBattle.Get());
+    EmuMapWriteByte(wram::kEventArgument1.address, wram::kPartyMovementBattleByte.Get());
     EmuMapWriteByte(wram::kEventArgument1.address + 1, 0x3F);
     EvtSetUpScriptedBattle();
     wram::kMapLoadPosition.Set(EmuMapRead16(wram::kLayer1TileX.address));

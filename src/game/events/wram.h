@@ -92,7 +92,7 @@ inline constexpr EmuWord kTouchRuleWord{0x02001189};   // read by the touch rule
 // ---- hand-off commands: messages, battles, menus, timers, the event flash ----------------------
 namespace wram {
 inline constexpr EmuByte kMessageReply{0x020000D3};          // 0x4A waits until it is 1
-inline constexpr EmuByte kPartyMovementBattle{0x02000789};   // battle byte of the tile stepped on
+inline constexpr EmuByte kPartyMovementBattleByte{0x02000789};   // battle byte of the tile stepped on
 inline constexpr EmuWord kMenuOperandWord{0x02000202};
 inline constexpr EmuByte kMenuResult6{0x0200020A};           // sixth byte of the item menu's result
 inline constexpr EmuByte kItemMenuResultFlags{0x02001EBD};   // bit 6: the item menu gave a result
