@@ -12,3 +12,9 @@ void MenuRun();
 // whose emulated VBlank is enabled).
 void MenuUpdateParamEventBits();
 }
+
+extern "C" {
+// The load-from-title flag the menu dispatcher reads: set by the title before it opens
+// the loading menu.
+extern uint8_t LoadFromTitleFlag;
+}

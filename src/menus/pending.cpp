@@ -35,3 +35,6 @@ bool MenuGameData::HasPhantomBeast(int n) { return PendingCall("MenuGameData::Ha
 bool MenuGameData::FindItem(int item, int* position) { if (position) *position = -1; return PendingCall("MenuGameData::FindItem", 0, {item}) != 0; }
 
 void cInterrupt::DispatchVBlank() { PendingCall("cInterrupt::DispatchVBlank", 0); }
+
+// The menu dispatcher owns this flag once it exists.
+uint8_t LoadFromTitleFlag = 0;

@@ -182,3 +182,8 @@ int NFldIsLeaderNearTile(int x, int y);
 void NFldSetDefaultLayerPriorities();
 void NFldCopyLayer2ToLayer3();
 }
+
+extern "C" {
+// Advances the line-effect buffer counter and zeroes the buffer the old count selects.
+void NFldStepLineTableBuffer();
+}

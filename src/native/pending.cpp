@@ -68,3 +68,6 @@ void NFldSetLeaderSpeed() { PendingCall("NFldSetLeaderSpeed", 0); }
 
 extern "C" void NFldSetDefaultLayerPriorities() { PendingCall("NFldSetDefaultLayerPriorities", 0); }
 extern "C" void NFldCopyLayer2ToLayer3() { PendingCall("NFldCopyLayer2ToLayer3", 0); }
+extern "C" {
+void NFldStepLineTableBuffer() { PendingCall("NFldStepLineTableBuffer", 0); }
+}

@@ -42,3 +42,7 @@ void GfxRefreshMapSheetPalettes() { PendingCall("GfxRefreshMapSheetPalettes", 0)
 int GfxIsEightWayWalkingOn() { return static_cast<int>(PendingCall("GfxIsEightWayWalkingOn", 0)); }
 }
 extern "C" void GfxRefreshFieldLayers() { PendingCall("GfxRefreshFieldLayers", 0); }
+
+extern "C" {
+void GfxResetEventFlashColour() { PendingCall("GfxResetEventFlashColour", 0); }
+}

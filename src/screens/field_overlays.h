@@ -98,3 +98,12 @@ void UiPlayTimeShow(int frames);
 void UiFieldMenuIconCountFrame();
 void UiNaviHintCountFrame();
 }
+
+extern "C" {
+// The battle tutorial request of the battle command interface: while set, the next
+// battle start shows the battle tutorial.
+void UiSetBattleTutorialRequest(int flag);
+// Start and destroy the event flash animation.
+void UiEventFlashOpen();
+void UiEventFlashClose();
+}

@@ -10,3 +10,8 @@ void BtlSetCalcCharacterStats() { PendingCall("BtlSetCalcCharacterStats", 0, {Em
 void BtlRunBattle() { PendingCall("BtlRunBattle", 0); }
 void BtlSetPickOptimumEquipment() { PendingCall("BtlSetPickOptimumEquipment", 0); }
 }
+
+// Storage of the battle actions' event-battle marker; it moves there when they are built.
+extern "C" {
+uint8_t BtlEventBattleFlag = 0;
+}

@@ -5,3 +5,8 @@
 extern "C" {
 void EndDrawObjects() { PendingCall("EndDrawObjects", 0); }
 }
+
+#include "game/ending/ending_run.h"
+extern "C" {
+void EndRunEnding() { PendingCall("EndRunEnding", 0); }
+}

@@ -2,6 +2,7 @@
 // still to come point to the pending handler, which stops in place.
 #include "game/events/character_commands.h"
 #include "game/events/event_script.h"
+#include "game/events/handoff_commands.h"
 #include "game/events/item_commands.h"
 #include "game/events/palette_commands.h"
 #include "game/events/wait_commands.h"
@@ -70,6 +71,19 @@ constexpr Entry kBuilt[] = {
     {0x7A, EvtCmdSetObjectEventBytes}, {0x7B, EvtCmdReturnToMarkedParty}, {0x7C, EvtCmdSetObjectBit6},
     {0x7D, EvtCmdClearObjectBit6}, {0x7E, EvtCmdPlacePartyOnTile}, {0x7F, EvtCmdNameCharacter},
     {0x82, EvtCmdMarkFirstParty}, {0x8C, EvtCmdChangeMp}, {0x8D, EvtCmdTakeOffEquipment},
+    {0x48, EvtCmdStartMessage}, {0x49, EvtCmdWaitForMessage}, {0x4A, EvtCmdWaitForReply},
+    {0x4B, EvtCmdMessageThenCall}, {0x4C, EvtCmdBattleAtScrollTarget}, {0x4D, EvtCmdBattleHere},
+    {0x4E, EvtCmdBattleAsPrepared}, {0x4F, EvtCmdReloadSlot},
+    {0x66, EvtCmdRestartMapCycle}, {0x67, EvtCmdMenuMode15}, {0x69, EvtCmdEventBattle},
+    {0x6A, EvtCmdChangeMap},   {0x6B, EvtCmdChangeMapAtOnce}, {0x6C, EvtCmdSetReturnPoint},
+    {0x8E, EvtCmdBattleFromTile}, {0x98, EvtCmdRenameMenu}, {0x99, EvtCmdPartyMenuWithOperands},
+    {0x9A, EvtCmdItemMenu},    {0x9B, EvtCmdShopMenu},    {0x9C, EvtCmdOptimumEquipment},
+    {0x9D, EvtCmdPartyMenu},   {0xAF, EvtCmdBattleByOperand},
+    {0xA0, EvtCmdStartTimer},  {0xA1, EvtCmdClearTimer},  {0xA2, EvtCmdStopScreenEffects},
+    {0xA6, EvtCmdEndEventFlash}, {0xA7, EvtCmdStartEventFlash}, {0xA8, EvtCmdSkyIslandScene},
+    {0xAA, EvtCmdOpeningScene}, {0xAC, EvtCmdRebuildCharacters}, {0xAD, EvtCmdWorldDestructionScene},
+    {0xAE, EvtCmdRailRide},    {0xBA, EvtCmdEnding},      {0xBB, EvtCmdClosingScreen},
+    {0xA9, EvtCmdTitle},       {0xAB, EvtCmdActOnTitleChoice},
 };
 
 constexpr std::array<EvtHandler, kEvtCommandCount> MakeTable() {

@@ -9,6 +9,4 @@ EvtEnd EvtPendingCommand() {
     PendingCall("EvtPendingCommand", 0, {wram::kEventCommandByte.Get()});
     return EvtEnd::StopInPlace;
 }
-// Storage owned by the event commands; it moves there when they are built.
-uint8_t EvtGameStartDone = 0;
 }

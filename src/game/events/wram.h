@@ -88,3 +88,16 @@ inline constexpr EmuByte kMapSetupByte{0x02000795};    // read by a map set-up r
 inline constexpr EmuByte kSavedSong{0x02001F80};       // the song events last started
 inline constexpr EmuWord kTouchRuleWord{0x02001189};   // read by the touch rules on map 0x189
 }  // namespace wram
+
+// ---- hand-off commands: messages, battles, menus, timers, the event flash ----------------------
+namespace wram {
+inline constexpr EmuByte kMessageReply{0x020000D3};          // 0x4A waits until it is 1
+inline constexpr EmuByte kPartyMovementBattleByte{0x02000789};   // battle byte of the tile stepped on
+inline constexpr EmuWord kMenuOperandWord{0x02000202};
+inline constexpr EmuByte kMenuResult6{0x0200020A};           // sixth byte of the item menu's result
+inline constexpr EmuByte kItemMenuResultFlags{0x02001EBD};   // bit 6: the item menu gave a result
+inline constexpr EmuByte kPortBlockByte10{0x0203900A};       // 1 before the menu of 0x67
+inline constexpr EmuWord kEventFlashObject{0x0200077F};      // 41 x object
+// The event formation table: 4-byte entries of two formation numbers (usual, rare).
+inline constexpr uint32_t kEventFormationTable = 0x087FF88E;
+}  // namespace wram

@@ -9,3 +9,7 @@ void WmRunSceneFromEvent() { PendingCall("WmRunSceneFromEvent", 0); }
 int WmRunWorldMap(int entry) { return static_cast<int>(PendingCall("WmRunWorldMap", 0, {entry})); }
 }
 
+extern "C" {
+int WmSetPictureSelector(int value) { return static_cast<int>(PendingCall("WmSetPictureSelector", value, {value})); }
+int WmEnterRailRide() { return static_cast<int>(PendingCall("WmEnterRailRide", 0)); }
+}

@@ -1,0 +1,178 @@
+// Battles and menu visits of events: 0x8E, 0x98-0x9D and 0xAF. The menus run inside the
+// command (their system is a stub here: the exit code is what the test leaves in 0x02000205).
+#include "event_test_support.h"
+#include "game/events/handoff_commands.h"
+#include "machine/vblank.h"
+
+namespace {
+
+class MenuCommands : public EventTest {
+protected:
+    void Fresh() {
+        TearDown();
+        SetUp();
+    }
+    // Runs one call of `listing` followed by a flag command that shows whether the run
+    // went on; answers whether it did.
+    bool RunAndContinued(const std::string& listing) {
+        Load(listing + "\nD0 01\nFF");
+        EXPECT_EQ(EvtRunEventScript(), 0);
+        return (Byte(0x02001E80) & 0x02) != 0;
+    }
+};
+
+TEST_F(MenuCommands, BattleFromTheTileStepped) {
+    wram::kPartyMovementBattleByte.Set(3);
+    wram::kMapBattleBackground.Set(0x92);
+    EmuMapWrite16(0x02000541, 0x0605);
+    EmuMapWrite16(0x020000AF, 0x0807);
+    EXPECT_FALSE(RunAndContinued("8E"));
+    EXPECT_EQ(Pointer(), kScriptBase + 1);
+    EXPECT_EQ(Byte(0x020000EB), 3);
+    EXPECT_EQ(Byte(0x020000EC), 0x3F);
+    EXPECT_EQ(Byte(0x020011E2), 0x12) << "the map's background";
+    EXPECT_EQ(Byte(0x02000056), 1);
+    EXPECT_EQ(EmuMapRead16(0x02001F66), 0x0605);
+    EXPECT_EQ(EmuMapRead16(0x02001FC0), 0x0807);
+    EXPECT_EQ(Byte(0x020011FA), 0xC0);
+}
+
+TEST_F(MenuCommands, RenameMenuOnlyForACharacter) {
+    // Object 3 is character 3: its record's game address goes to the menu.
+    EXPECT_FALSE(RunAndContinued("98 03"));
+    EXPECT_EQ(Pointer(), kScriptBase + 2);
+    EXPECT_EQ(EmuMapRead16(0x02000201), 0x1600 + 3 * 37);
+    EXPECT_EQ(Byte(0x02000200), 1);
+    EXPECT_EQ(Calls("MenuRun"), 1);
+    EXPECT_EQ(Byte(0x02000084), 1);
+    EXPECT_EQ(Byte(0x020011FA), 0xE0);
+    // Object 16 and an absent party member are no character: no menu, nothing written
+    // (the rename would otherwise write a name past the 16 records).
+    for (const char* listing : {"98 10", "98 32"}) {
+        Fresh();
+        EmuMapWrite16(0x02000201, 0xBEEF);
+        EmuMapWriteByte(0x02000200, 0x55);
+        EmuMapWriteByte(0x020011FA, 0x66);
+        EXPECT_FALSE(RunAndContinued(listing)) << listing;
+        EXPECT_EQ(Pointer(), kScriptBase + 2);
+        EXPECT_EQ(Calls("MenuRun"), 0);
+        EXPECT_EQ(EmuMapRead16(0x02000201), 0xBEEF);
+        EXPECT_EQ(Byte(0x02000200), 0x55);
+        EXPECT_EQ(Byte(0x02000084), 0);
+        EXPECT_EQ(Byte(0x020011FA), 0x66);
+    }
+}
+
+// The party slot words as the menus see them (taken at the blanking before they run).
+std::vector<uint16_t> g_slotsAtMenu;
+int CaptureSlots() {
+    if (g_slotsAtMenu.empty())
+        for (uint32_t k = 0; k < 4; ++k) g_slotsAtMenu.push_back(EmuMapRead16(0x020007FB + 2 * k));
+    return 1;
+}
+
+TEST_F(MenuCommands, PartyMenusAndShop) {
+    EmuMapWrite16(0x02000803, 41 * 2);
+    SetObjectParty(2, 0x41);
+    EmuMapWrite16(0x020007FD, 0x1111);
+    g_slotsAtMenu.clear();
+    EmuEndFrameHook = CaptureSlots;
+    EXPECT_FALSE(RunAndContinued("99 07 34 12"));
+    EmuEndFrameHook = nullptr;
+    EXPECT_EQ(Pointer(), kScriptBase + 4);
+    EXPECT_EQ(g_slotsAtMenu, (std::vector<uint16_t>{41 * 2, 0x07D9, 0x07D9, 0x07D9})) << "the leader alone";
+    EXPECT_EQ(Byte(0x02000201), 7);
+    EXPECT_EQ(EmuMapRead16(0x02000202), 0x1234);
+    EXPECT_EQ(Byte(0x02000200), 4);
+    EXPECT_EQ(Byte(0x02000084), 1);
+    EXPECT_EQ(Byte(0x020011FA), 0xC0);
+
+    Fresh();
+    EXPECT_FALSE(RunAndContinued("9D"));
+    EXPECT_EQ(Byte(0x02000200), 8);
+    EXPECT_EQ(Byte(0x020011FA), 0xE0);
+    EXPECT_EQ(Byte(0x02000084), 1);
+
+    Fresh();
+    EmuMapWriteByte(Record(0) + 18, 0x2C);
+    EmuMapWrite16(0x02000202, 0xAAAA);
+    EXPECT_FALSE(RunAndContinued("9B 05"));
+    EXPECT_EQ(Pointer(), kScriptBase + 2);
+    EXPECT_EQ(Byte(0x02000200), 3);
+    EXPECT_EQ(Byte(0x02000201), 5);
+    EXPECT_EQ(EmuMapRead16(0x02000202), 0xAA2C) << "only the low byte";
+    EXPECT_EQ(Byte(0x02000084), 1);
+    EXPECT_EQ(Byte(0x020011FA), 0x80) << "the menu hand-off's own value";
+}
+
+TEST_F(MenuCommands, ItemMenuResult) {
+    struct Case {
+        uint8_t exitCode, sixth;
+        uint8_t bit6, entry;
+        bool mapChange;
+    };
+    const Case cases[] = {
+        {0xFF, 0x01, 0x00, 0xC0, false},
+        {0x0E, 0x01, 0x40, 0xE0, true},
+        {0x0E, 0x00, 0x40, 0xC0, false},
+        {0x00, 0x00, 0x40, 0xC0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << std::hex << int(c.exitCode) << " " << int(c.sixth));
+        Fresh();
+        wram::kMenuExitCode.Set(c.exitCode);
+        wram::kMenuResult6.Set(c.sixth);
+        EmuMapWriteByte(0x02001EBD, c.bit6 ? 0x81 : 0xC1);
+        EmuMapWrite16(0x02001F64, 0x0033);
+        EXPECT_FALSE(RunAndContinued("9A"));
+        EXPECT_EQ(Pointer(), kScriptBase + 1);
+        EXPECT_EQ(Byte(0x02000200), 7);
+        EXPECT_EQ(Byte(0x02001EBD), 0x81 | c.bit6);
+        EXPECT_EQ(Byte(0x020011FA), c.entry);
+        EXPECT_EQ(Byte(0x02000084), 1);
+        EXPECT_EQ(EmuMapRead16(0x02001F64), c.mapChange ? 222 : 0x0033);
+        if (c.mapChange) {
+            EXPECT_EQ(Byte(0x02001FC0), 8);
+            EXPECT_EQ(Byte(0x02001FC1), 8);
+            EXPECT_EQ(Byte(0x02000058), 0);
+        } else {
+            EXPECT_EQ(Byte(0x02000058), 1) << "the menu hand-off asks for the rebuild";
+        }
+    }
+}
+
+TEST_F(MenuCommands, OptimumEquipmentVisitsNoMenuAndGoesOn) {
+    EXPECT_TRUE(RunAndContinued("9C 04"));
+    EXPECT_EQ(Byte(0x02000201), 4);
+    EXPECT_EQ(Calls("MenuRun"), 0);
+}
+
+TEST_F(MenuCommands, BattleByMenuOperand) {
+    for (uint8_t operand : {0, 1, 0x80}) {
+        for (uint8_t flags : {0x00, 0x18}) {
+            Fresh();
+            wram::kMenuOperand.Set(operand);
+            wram::kEventFlags696.Set(flags ^ 0x08);
+            EXPECT_FALSE(RunAndContinued("AF"));
+            EXPECT_EQ(Pointer(), kScriptBase + 1);
+            EXPECT_EQ(EmuMapRead16(0x020011E0), operand ? 0x023E : 0x023F);
+            EXPECT_EQ(Byte(0x02001ED7) & 0x08, operand ? 0x08 : 0);
+            EXPECT_EQ(EmuMapRead16(0x020011E2), 0x001C);
+            EXPECT_EQ(Byte(0x020011E4), (flags & 0x10) >> 1);
+            EXPECT_EQ(Byte(0x020011FA), 0xC0);
+            EXPECT_EQ(Byte(0x02000056), 1);
+            EXPECT_EQ(Byte(0x0200078A), 0xC0);
+            const std::vector<std::string> closes = {"UiFieldMenuIconClose", "UiNaviHintClose", "UiPartyChangeClose",
+                                                     "UiDashShoesClose", "UiClearFlags"};
+            // From the first close on (the pre-command hook clears flags before it).
+            std::vector<std::string> names = CallNames();
+            names.erase(names.begin(), std::find(names.begin(), names.end(), "UiFieldMenuIconClose"));
+            std::vector<std::string> seen;
+            for (const std::string& n : names)
+                if (std::find(closes.begin(), closes.end(), n) != closes.end()) seen.push_back(n);
+            EXPECT_EQ(seen, closes);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,245 @@
+// Event timers, the event flash, and the scenes an event runs inside the command: three
+// cinematics, the rail ride, the ending with its scene-wait bookkeeping and the closing
+// screen.
+#include "event_test_support.h"
+#include "game/events/handoff_commands.h"
+#include "machine/cpu_ops.h"
+#include "machine/vblank.h"
+#include "host/app.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+double g_now = 0;
+double FakeClock() { return g_now += 0.5; }  // every read moves half a second on
+void NoPump() {}
+
+// Every end of frame logs itself; the first one inside a scene command comes after the
+// zero page was saved (the second after it came back), and scribbles over the zero page
+// as a scene using it would.
+int g_frames = 0;
+int ScribblingFrame() {
+    PendingCall("EmuEndFrame", 0);
+    if (g_frames++ == 0)
+        for (uint32_t a = 0x02000000; a < 0x02000100; ++a) EmuMapWriteByte(a, 0xA5);
+    return 1;
+}
+
+class SceneCommands : public EventTest {
+protected:
+    void TearDown() override {
+        EmuEndFrameHook = nullptr;
+        EmuSetBridgeClock(nullptr);
+        EmuSetWaitPump(nullptr);
+        EventTest::TearDown();
+    }
+    void Fresh() {
+        TearDown();
+        SetUp();
+    }
+    static std::vector<uint8_t> Bytes(uint32_t a, uint32_t n) {
+        std::vector<uint8_t> out;
+        for (uint32_t i = 0; i < n; ++i) out.push_back(Byte(a + i));
+        return out;
+    }
+    static Names Among(const Names& wanted) {
+        Names out;
+        for (const std::string& n : CallNames())
+            if (std::find(wanted.begin(), wanted.end(), n) != wanted.end()) out.push_back(n);
+        return out;
+    }
+};
+
+TEST_F(SceneCommands, StartTimer) {
+    Load("A0 11 22 33 44 0D\nFF");
+    EvtRunEventScript();
+    EXPECT_EQ(Pointer(), kScriptBase + 6);
+    EXPECT_EQ(Bytes(0x0200119A, 6), (std::vector<uint8_t>{0x0D, 0x11, 0x22, 0x33, 0x44, 0x01}));
+    EXPECT_EQ(Bytes(0x02001188, 18), std::vector<uint8_t>(18, 0)) << "timers 0-2 untouched";
+    EXPECT_EQ(Byte(0x0200001A), 0x0C);
+    // Maps 0x18C and 0x18D double a count of 0x40 of timer 0.
+    for (uint16_t map : {0x18B, 0x18C, 0x18D}) {
+        Fresh();
+        wram::kCurrentMap.Set(map);
+        Load("A0 40 00 01 02 00\nFF");
+        EvtRunEventScript();
+        EXPECT_EQ(EmuMapRead16(0x02001189), map == 0x18B ? 0x40 : 0x80) << map;
+    }
+}
+
+TEST_F(SceneCommands, ClearTimerStaysInsideTheTimerBlock) {
+    struct Case {
+        uint8_t t;
+        uint32_t first;  // the timer cleared
+    };
+    for (const Case& c : {Case{2, 0x02001194}, Case{0, 0x02001188}, Case{0x2B, 0x0200119A}, Case{0xFF, 0x0200119A}}) {
+        Fresh();
+        for (uint32_t a = 0x02001188; a < 0x02001300; ++a) EmuMapWriteByte(a, 0x5A);
+        char listing[16];
+        std::snprintf(listing, sizeof listing, "A1 %02X\nFF", c.t);
+        Load(listing);
+        EvtRunEventScript();
+        EXPECT_EQ(Pointer(), kScriptBase + 2);
+        for (uint32_t a = 0x02001188; a < 0x02001300; ++a)
+            EXPECT_EQ(Byte(a), a >= c.first && a < c.first + 6 ? 0 : 0x5A) << std::hex << a << " t " << int(c.t);
+    }
+}
+
+TEST_F(SceneCommands, EventFlashAndScreenEffects) {
+    for (uint32_t e = 0; e < 4; ++e) EmuMapWriteByte(0x02000763 + 4 * e + 2, 9);
+    Load("A7 03\nA6\nA2\nFF");
+    EvtRunEventScript();
+    EXPECT_EQ(Pointer(), kScriptBase + 4);
+    EXPECT_EQ(EmuMapRead16(0x0200077F), 123);
+    EXPECT_EQ(Byte(0x02000781), 0) << "on, then off again";
+    for (uint32_t e = 0; e < 4; ++e) EXPECT_EQ(Byte(0x02000763 + 4 * e + 2), 0);
+    const Names order = {"UiEventFlashOpen", "NFldStepLineTableBuffer", "UiEventFlashClose", "GfxResetEventFlashColour"};
+    EXPECT_EQ(Among(order), order);
+    Load("A7 05\nFF");
+    EvtRunEventScript();
+    EXPECT_EQ(Byte(0x02000781), 1);
+    EXPECT_EQ(EmuMapRead16(0x0200077F), 205);
+}
+
+TEST_F(SceneCommands, ScenesRunInsideTheZeroPageBracket) {
+    struct Case {
+        const char* listing;
+        const char* scene;
+        uint32_t length;
+    };
+    for (const Case& c : {Case{"A8", "DemoRunSkyIsland", 1}, Case{"AA", "DemoRunOpening", 1},
+                          Case{"AD", "DemoRunWorldDestruction", 1}, Case{"BA 07", "EndRunEnding", 2}}) {
+        SCOPED_TRACE(c.scene);
+        Fresh();
+        EmuMapWriteByte(0x02001E80 + 0x60 + 9, 0xFF);  // page 3, flags 72-79
+        EmuMapWriteByte(0x02001E80 + 0x60 + 10, 0xFF);
+        EmuMapWriteByte(0x020000C0, 0x77);
+        g_frames = 0;
+        EmuEndFrameHook = ScribblingFrame;
+        Load(std::string(c.listing) + "\nD0 01\nFF");
+        EXPECT_EQ(EvtRunEventScript(), 0);
+        EmuEndFrameHook = nullptr;
+        EXPECT_EQ(Pointer(), kScriptBase + c.length + 2) << "the next command ran in the same call";
+        EXPECT_EQ(Byte(0x020000C0), 0x77) << "the zero page came back";
+        const Names order = {"EmuEndFrame", c.scene, "NFldEnterFieldMode", "EmuEndFrame"};
+        EXPECT_EQ(Among({"EmuEndFrame", "DemoRunSkyIsland", "DemoRunOpening", "DemoRunWorldDestruction", "EndRunEnding",
+                         "NFldEnterFieldMode"}),
+                  order);
+        const bool cleared = std::string(c.scene) == "DemoRunWorldDestruction";
+        EXPECT_EQ(Byte(0x02001E80 + 0x60 + 9), cleared ? 0x0F : 0xFF) << "flags 76-79";
+        EXPECT_EQ(Byte(0x02001E80 + 0x60 + 10), cleared ? 0xFE : 0xFF) << "flag 80";
+    }
+}
+
+TEST_F(SceneCommands, EndingSceneWaitBookkeeping) {
+    EmuSetBridgeClock(FakeClock);
+    EmuSetWaitPump(NoPump);
+    struct Case {
+        uint8_t e;
+        uint16_t code;       // PortSceneWaitCode before the ending
+        bool waits;          // the clock ran on while the command waited
+    };
+    for (const Case& c : {Case{7, 7, false}, Case{45, 0xFFFF, false}, Case{5, 5, true}, Case{32, 32, true},
+                          Case{9, 9, true}}) {
+        SCOPED_TRACE(int(c.e));
+        Fresh();
+        EmuSetBridgeClock(FakeClock);
+        EmuSetWaitPump(NoPump);
+        g_now = 1000;
+        EmuMarkTime();
+        g_now = 1001;  // one second since the mark
+        char listing[16];
+        std::snprintf(listing, sizeof listing, "BA %02X\nFF", c.e);
+        Load(listing);
+        EvtRunEventScript();
+        EXPECT_EQ(Pointer(), kScriptBase + 2);
+        EXPECT_EQ(PortSceneWaitCode, c.code);
+        EXPECT_EQ(Byte(0x02000201), c.e) << "the ending number";
+        EXPECT_EQ(Calls("EndRunEnding"), 1);
+        if (!c.waits) {
+            EXPECT_LT(g_now, 1003);
+        } else {
+            // The wait ends by the clock: the scene's seconds since the mark, at most ten
+            // seconds of waiting.
+            const double expectedEnd = 1000 + std::min<double>(c.e == 5 ? 102 : c.e == 32 ? 5 : 11, 11);
+            EXPECT_GE(g_now, expectedEnd - 0.01);
+            EXPECT_LE(g_now, expectedEnd + 2.5);
+        }
+    }
+    // A marking ending sets the mark the next wait counts from.
+    Fresh();
+    EmuSetBridgeClock(FakeClock);
+    EmuSetWaitPump(NoPump);
+    g_now = 5000;
+    Load("BA 02\nBA 20\nFF");
+    EvtRunEventScript();
+    EXPECT_EQ(Pointer(), kScriptBase + 4);
+    EXPECT_GE(g_now, 5005);
+    EXPECT_LT(g_now, 5008);
+}
+
+TEST_F(SceneCommands, RailRide) {
+    for (int answer : {0, -1}) {
+        Fresh();
+        EmuRegisterFileHost()[kEmuRegDataBank] = 0x7F;
+        const uint32_t stack = EmuStackPointer;
+        PendingSetAnswer("WmEnterRailRide", answer);
+        EmuMapWriteByte(0x020000C0, 0x77);
+        // A restart leaves the zero page as the world map left it: scribble only when the
+        // ride comes back to the field.
+        g_frames = answer == -1 ? 1 : 0;
+        EmuEndFrameHook = ScribblingFrame;
+        Load("AE\nD0 01\nFF");
+        EXPECT_EQ(EvtRunEventScript(), answer);
+        EmuEndFrameHook = nullptr;
+        EXPECT_EQ(EmuStackPointer, stack);
+        if (answer == -1) {
+            EXPECT_EQ(Pointer(), kScriptBase) << "the command stays under the pointer";
+            EXPECT_EQ(Calls("NFldEnterFieldMode"), 0);
+        } else {
+            EXPECT_EQ(Pointer(), kScriptBase + 3);
+            EXPECT_EQ(Byte(0x020000C0), 0x77);
+            EXPECT_EQ(EmuRegisterFileHost()[kEmuRegDataBank], 0x7F);
+            EXPECT_EQ(Calls("NFldEnterFieldMode"), 1);
+        }
+    }
+}
+
+// The closing screen runs frames until a touch or a button, or until the host stops: the
+// first of its frames stops the host.
+int32_t g_running = 0;
+int StopHostFrame() {
+    AppRunningFlag = 0;
+    return 1;
+}
+
+TEST_F(SceneCommands, ClosingScreenAsksForMap223) {
+    g_running = AppRunningFlag;
+    EmuEndFrameHook = StopHostFrame;
+    Load("BB\nD0 01\nFF");
+    EXPECT_EQ(EvtRunEventScript(), 0);
+    EmuEndFrameHook = nullptr;
+    AppRunningFlag = g_running;
+    EXPECT_EQ(Pointer(), kScriptBase + 1) << "the run ends";
+    EXPECT_EQ(Byte(0x02001E80) & 0x02, 0);
+    EXPECT_EQ(EmuMapRead16(0x02001F64), 223);
+    EXPECT_EQ(Byte(0x02001FC0), 7);
+    EXPECT_EQ(Byte(0x02001FC1), 32);
+    EXPECT_EQ(Byte(0x020011FA), 0xE0);
+    EXPECT_EQ(Byte(0x02000084), 1);
+    EXPECT_EQ(Byte(0x02000058), 0);
+    EXPECT_EQ(Calls("NFldEnterFieldMode"), 1);
+}
+
+TEST_F(SceneCommands, RebuildCharacters) {
+    EmuMapWrite16(0x02001FA6, 41 * 3);
+    Load("AC\nFF");
+    EvtRunEventScript();
+    EXPECT_EQ(Pointer(), kScriptBase + 1);
+    EXPECT_EQ(Byte(Record(3) + 21), 2) << "the saved leader is under player control";
+    EXPECT_EQ(Byte(0x020011FA), 0x80);
+    EXPECT_EQ(Byte(0x02000084), 1);
+}
+
+}  // namespace

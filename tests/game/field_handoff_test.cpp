@@ -1,0 +1,118 @@
+// One event script over many field frames: the title, a message and its wait, an event
+// battle and a map change, played by the field frame with the menus, the battle and the
+// map loading as stubs; and an event restart through the whole top loop.
+#include <memory>
+
+#include "../../tools/event_script_asm.h"
+#include "field_test_support.h"
+#include "game/battle/battle_flow.h"
+#include "game/events/handoff_commands.h"
+#include "support/rom_image.h"
+
+namespace {
+
+using namespace fieldtest;
+
+constexpr uint32_t kScript = 0xFA4000;
+
+// The title menu answers 3 ("continue" past the title) at the blanking that closes it.
+void AnswerTitleMenu() {
+    const auto& log = PendingCallLog();
+    for (auto it = log.rbegin() + 1; it != log.rend(); ++it) {
+        if (it->name == "EmuEndFrame") return;
+        if (it->name == "MenuRun") {
+            W8(0x02000205, 3);
+            return;
+        }
+    }
+}
+
+class HandOffTest : public FieldTest {
+protected:
+    void SetUp() override {
+        FieldTest::SetUp();
+        rom_ = std::make_unique<RomImageSandbox>();
+        RomImageSandbox::At(evtasm::RomAddress(0xFA0000)) = 0xFF;
+        // A field frame on map 0x0010 with nothing pending.
+        W16(0x02000082, 0x0010);
+        W8(0x02000084, 0);
+        W8(0x0200004A, 0);
+        PlaceLeader(41, 5, 6);
+        W8(Obj(41, 21), 0);
+        EvtGameStartDone = 1;  // the title was shown once: the title menu opens
+        BtlEventBattleFlag = 0;
+    }
+    void TearDown() override {
+        rom_.reset();
+        EvtGameStartDone = 0;
+        BtlEventBattleFlag = 0;
+        FieldTest::TearDown();
+    }
+    std::unique_ptr<RomImageSandbox> rom_;
+};
+
+TEST_F(HandOffTest, TitleMessageBattleAndMapChangeOverManyFrames) {
+    const evtasm::Program p = evtasm::AssembleAndPlant(kScript, R"(
+            A9                  ; the title
+            48 23 81            ; a message, then wait for it
+    wait:   49
+            69 02 05 34 12      ; an event battle of formation 0x1234
+    after:  6A 45 08 08 09 00   ; to map 0x45 at (8, 9), facing from bits 12-13
+    done:   FF
+    )");
+    ASSERT_TRUE(p.ok()) << p.error;
+    SetEvent(kScript & 0xFFFF, kScript >> 16);
+    g_onFrame = AnswerTitleMenu;
+
+    // Frame 1: the title menu runs inside 0xA9; the message starts; the wait holds.
+    EXPECT_EQ(FldRunFieldFrame(), FldNext::Frame);
+    EXPECT_EQ(PendingCallCount("MenuRun"), 1);
+    EXPECT_NE(R8(0x02001EDF) & 0x80, 0) << "a choice past the title";
+    EXPECT_EQ(R16(0x020000D0), 0x0123);
+    EXPECT_EQ(R16(0x020000E5), p["wait"] & 0xFFFF);
+
+    // The message stays up for three frames.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(FldRunFieldFrame(), FldNext::Frame);
+        EXPECT_EQ(R16(0x020000E5), p["wait"] & 0xFFFF);
+    }
+    W8(0x020000BA, 0);  // the message window closed
+
+    // The wait ends and the battle is asked for: the frame hands off to it.
+    EXPECT_EQ(FldRunFieldFrame(), FldNext::MapCycle);
+    EXPECT_EQ(PendingCallCount("BtlRunBattle"), 1);
+    EXPECT_EQ(R16(0x020011E0), 0x1234);
+    EXPECT_EQ(BtlEventBattleFlag, 1);
+    EXPECT_EQ(R16(0x020000E5), p["after"] & 0xFFFF) << "the event resumes after the battle";
+
+    // The next frame asks for the map change and waits for its fade.
+    FldMapCycleStart();
+    W8(0x02000084, 0);
+    W8(0x0200004A, 0);
+    EXPECT_EQ(FldRunFieldFrame(), FldNext::Frame);
+    EXPECT_EQ(R16(0x020000E5), p["done"] & 0xFFFF);
+    EXPECT_EQ(R16(0x02001F64), 0x0845);
+    EXPECT_EQ(R8(0x02001FC0), 8);
+    EXPECT_EQ(R8(0x02001FC1), 9);
+    EXPECT_EQ(R8(0x02000745), 0x08);
+    EXPECT_EQ(R8(0x0200004A), 0x90);
+    EXPECT_EQ(PendingCallCount("MapLoadFieldMap"), 0);
+
+    // The fade has run: the next frame loads the map.
+    W8(0x0200004A, 0);
+    PendingReset();
+    FldRunFieldFrame();
+    EXPECT_EQ(IndexOf("MapLoadFieldMap"), 0);
+}
+
+TEST_F(HandOffTest, AnEventRestartStartsTheGameAgainAndTheTitleLogoPlaysFirst) {
+    // The new game's event (offset 3) asks for a restart at once.
+    ASSERT_TRUE(evtasm::AssembleAndPlant(0xFA0003, "66").ok());
+    g_frameLimit = 3;
+    EvtGameStartDone = 1;
+    EXPECT_THROW(FldRunGame(), LeaveLoop);
+    EXPECT_GE(PendingCallCount("MenuResetConfig"), 2) << "the game started again";
+    EXPECT_EQ(EvtGameStartDone, 0) << "the next title begins with the title-logo scene";
+}
+
+}  // namespace

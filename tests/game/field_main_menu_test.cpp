@@ -1,0 +1,115 @@
+// The main menu hand-off: what the field keeps for its return, the loading some menu ids
+// ask for, and the zero page the caller finds afterwards.
+#include "field_test_support.h"
+#include "host/save_packing.h"
+#include "machine/cpu_ops.h"
+
+namespace {
+
+using namespace fieldtest;
+
+class MainMenuTest : public FieldTest {
+protected:
+    void SetUp() override {
+        FieldTest::SetUp();
+        PlaceLeader(82, 0x21, 0x0C);  // object 2
+        W8(Obj(82, 24), 0x03);        // its facing
+        W16(0x02000541, 0x1A2B);      // the layer-1 tile position
+        W8(0x020000B2, 0x44);
+        W8(0x02001D4E, 0x1D);         // configuration: window colour 5
+        W8(0x020000C0, 0x5A);         // a zero-page byte the menus must not change
+        W8(0x02000084, 0);
+        SaveLoadPending = 1;
+        // The game-state backup differs from the live block, so a restore shows.
+        for (uint32_t i = 0; i < 2560; ++i) W8(0x0200AC8E + i, 0xC0 | (i & 0x0F));
+        W8(0x02001600, 0x11);
+        W8(0x02001188, 0x77);         // the timer block
+        // Every end of frame after the first (the menus run between the two blankings)
+        // scribbles over the zero page, as a menu using it would.
+        g_onFrame = [] {
+            if (g_frames >= 2)
+                for (uint32_t a = 0x02000000; a < 0x02000100; ++a) W8(a, 0xEE);
+        };
+    }
+    static void Open(uint8_t id, uint8_t exitCode) {
+        W8(0x02000200, id);
+        W8(0x02000205, exitCode);  // what the menus leave
+        FldOpenMainMenu();
+    }
+};
+
+TEST_F(MainMenuTest, KeepsTheFieldsReturnAndGivesBackTheSavedZeroPage) {
+    EmuFlags = 3;
+    EmuRegisterFileHost()[kEmuRegDataBank] = 0x7F;
+    const uint32_t stack = EmuStackPointer;
+    const Bytes before = Read(0x02000000, 0x100);
+    Open(0, 0);
+    EXPECT_EQ(R16(0x02001F66), 0x1A2B);
+    EXPECT_EQ(R16(0x02001FC0), 0x0C21);
+    EXPECT_EQ(R16(0x02001FA6), 82);
+    EXPECT_EQ(R8(0x02001F68), 0x03);
+    EXPECT_EQ(R8(0x02000744), 0x44);
+    EXPECT_EQ(R8(0x02000565), 0x05);
+    EXPECT_EQ(R8(0x020011FA), 0x80);
+    EXPECT_EQ(R8(0x02000058), 1);
+    EXPECT_EQ(FldMainMenuVisited, 0) << "nothing was loaded";
+    EXPECT_EQ(SaveLoadPending, 1);
+    EXPECT_EQ(R8(0x02001600), 0x11) << "the game state stays";
+    // The zero page is the copy saved before the menus, whatever they wrote, but for the
+    // two bytes written after the restore: the fade level starts from black and the
+    // party rebuild request is set.
+    Bytes after = Read(0x02000000, 0x100);
+    Bytes expected = before;
+    expected[0x4C] = 0;
+    expected[0x58] = 1;
+    for (uint32_t i = 0; i < 0x100; ++i) EXPECT_EQ(after[i], expected[i]) << std::hex << i;
+    EXPECT_EQ(EmuStackPointer, stack);
+    EXPECT_EQ(EmuFlags, 3u);
+    EXPECT_EQ(EmuRegisterFileHost()[kEmuRegDataBank], 0x7F);
+    // Blanked before and after; the menus run in between and the field mode comes back.
+    const Names order = {"EmuEndFrame", "MenuHeapInit", "MenuRun", "NFldEnterFieldMode", "EmuEndFrame"};
+    EXPECT_EQ(NamesAmong(order), order);
+}
+
+TEST_F(MainMenuTest, LoadingByMenuId) {
+    struct Case {
+        uint8_t id, exitCode;
+        bool restored;     // the game-state backup comes back
+        bool timersClear;  // the timer block is cleared
+        bool loaded;       // the game-loaded flag
+        bool pendingKept;  // the pending-load flag stays
+        uint8_t rebuild;   // 0x02000058
+        bool overlaysClosed;
+    };
+    const Case cases[] = {
+        {0, 0x00, false, false, false, true, 1, false},
+        {2, 0x00, false, false, true, true, 1, true},
+        {9, 0x00, true, false, true, false, 1, false},
+        {9, 0x80, true, false, true, false, 1, false},  // the early load alone
+        {12, 0x00, false, false, false, true, 0, false},
+        {14, 0x00, true, true, true, false, 1, false},
+        {5, 0x00, false, false, false, true, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "menu id " << int(c.id) << " exit " << int(c.exitCode));
+        W8(0x02001600, 0x11);
+        W8(0x02001188, 0x77);
+        W8(0x02000058, 0x99);
+        FldMainMenuVisited = 0;
+        SaveLoadPending = 1;
+        g_frames = 0;
+        PendingReset();
+        Open(c.id, c.exitCode);
+        EXPECT_EQ(R8(0x02001600), c.restored ? 0xC0 : 0x11);
+        EXPECT_EQ(R8(0x02001188), c.timersClear ? 0 : 0x77);
+        EXPECT_EQ(FldMainMenuVisited, c.loaded ? 1 : 0);
+        EXPECT_EQ(SaveLoadPending, c.pendingKept ? 1 : 0);
+        EXPECT_EQ(R8(0x02000058), c.rebuild);
+        const Names closes = {"UiFieldMenuIconClose", "UiNaviHintClose", "UiPartyChangeClose", "UiDashShoesClose"};
+        EXPECT_EQ(NamesAmong(closes), c.overlaysClosed ? closes : Names{});
+        if (c.overlaysClosed) EXPECT_GT(IndexOf("UiFieldMenuIconClose"), IndexOf("NFldEnterFieldMode"));
+        EXPECT_EQ(R8(0x020000C0), 0x5A);
+    }
+}
+
+}  // namespace
