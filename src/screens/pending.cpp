@@ -196,7 +196,6 @@ extern "C" void UiFieldWinCreate(int type) { PendingCall("UiFieldWinCreate", 0, 
 extern "C" {
 void UiFieldMenuIconCountFrame() { PendingCall("UiFieldMenuIconCountFrame", 0); }
 void UiNaviHintCountFrame() { PendingCall("UiNaviHintCountFrame", 0); }
-extern "C" {
 void UiSetBattleTutorialRequest(int flag) { PendingCall("UiSetBattleTutorialRequest", 0, {flag}); }
 void UiEventFlashOpen() { PendingCall("UiEventFlashOpen", 0); }
 void UiEventFlashClose() { PendingCall("UiEventFlashClose", 0); }

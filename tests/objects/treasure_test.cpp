@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "game/battle/wram.h"
+#include "game/events/wram.h"
 #include "game/events/event_flags.h"
 #include "game/objects/leader_actions.h"
 #include "machine/item_scratch.h"

@@ -66,7 +66,6 @@ inline constexpr EmuWord kObjectResetWord48{0x02000048};
 inline constexpr EmuByte kVramFillZero{0x02000081};      // source byte of the object VRAM fill
 inline constexpr uint32_t kOverlayPatternNumbers = 0x02000633;  // 16 bytes; the tile table follows
 inline constexpr uint32_t kOverlayBlockSize = 272;       // up to the map-change bytes at 0x02000743
-inline constexpr EmuByte kMessageReply{0x020000D3};      // the name display clears it
 // VRAM word of the object image being uploaded.
 inline constexpr EmuWord kImageVramWord{0x0200003B};
 inline constexpr uint32_t kFacePalette = 0x020075E0;     // colours 0xF0-0xFF of the second copy

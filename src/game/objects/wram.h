@@ -62,8 +62,6 @@ inline constexpr EmuByte kEventFlags712{0x02001ED9};  // event flags 712-719: pa
 
 namespace wram {
 // ---- leader actions and party control -------------------------------------------------------
-// The battle byte the party's treasure (a monster) or step leaves for the event battle.
-inline constexpr EmuByte kPartyMovementBattleByte{0x02000789};
 // The leader level each party had when control left it: byte + p for party p = 1-3.
 inline constexpr uint32_t kPartyLeaderLevels = 0x02001FF3;
 }  // namespace wram
