@@ -14,3 +14,7 @@ int WmRunWorldMap(int entry) { return static_cast<int>(PendingCall("WmRunWorldMa
 extern "C" {
 int32_t WmBlowScreenState = 0;
 }
+#include "game/worldmap/worldmap_core.h"
+extern "C" {
+void WmRunFrameInterrupt() { PendingCall("WmRunFrameInterrupt", 0); }
+}
