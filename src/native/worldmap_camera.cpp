@@ -47,15 +47,16 @@ enum : uint32_t { kWin0H = 0, kWin1H = 1, kWinIn = 4, kWinOut = 5, kMosaicField 
 struct Records {
     uint32_t base;
     uint32_t size;
+    uint32_t fields;  // halfword fields a record holds
     uint8_t* host = nullptr;
-    Records(uint32_t b, uint32_t recordSize) : base(b), size(recordSize) {
+    Records(uint32_t b, uint32_t recordSize) : base(b), size(recordSize), fields(recordSize / 2) {
         uint8_t* h = nullptr;
         if (EmuSpan(b, &h) >= kLines * recordSize) host = h;
     }
     void Put16(uint32_t line, uint32_t field, uint32_t v) const {
-        if (line >= kLines || 2 * field + 2 > size) return;
+        if (line >= kLines || field >= fields) return;
         const uint32_t at = line * size + 2 * field;
-        if (host)
+        if (host) [[likely]]
             EmuStoreLe16(host + at, v);
         else
             EmuMapWrite16(base + at, v);
