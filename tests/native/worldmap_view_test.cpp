@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/pending_call.h"
+#include "host/pacing.h"
 #include "machine/bios.h"
 #include "machine/cpu_state.h"
 #include "machine/display_regs.h"
@@ -19,6 +20,8 @@
 #include "machine/vblank.h"
 #include "native/field_mode.h"
 #include "native/worldmap_view.h"
+#include "render/blend.h"
+#include "render/fade_controls.h"
 #include "render/world3d_scene.h"
 #include "render/world_scene.h"
 #include "support/lzss_encoder.h"
@@ -385,6 +388,17 @@ TEST_F(WorldMapViewTest, AerialMode15LowersTheFloorPriorityAtTheHundredthGroundL
     NFldSetAerialCamera();
     EXPECT_EQ(Primary(10 + 99, 2) & 3, 2);
     EXPECT_EQ(Primary(10 + 100, 2) & 3, 1);
+
+    // Any other mode keeps the shadow's BG2CNT and leaves the display-control table.
+    EmuScreenMode = kScreenModeWorldFlight;
+    EmuDisplayShadow::Write16(kShadowBg2Cnt, 0x1C0B);
+    SetW(EmuLineTables.dispcntBuffer + 2 * 7, 0x1234);
+    NFldSetAerialCamera();
+    EXPECT_EQ(Primary(10, 2), 0x1C0B);
+    EXPECT_EQ(Primary(159, 2), 0x1C0B);
+    EXPECT_EQ(Primary(3, 3), 0xB28D);
+    EXPECT_EQ(Primary(159, 12), 200 + 149);
+    EXPECT_EQ(LineDispcnt(7), 0x1234);
 }
 
 TEST_F(WorldMapViewTest, AerialMode5DarkensBelowTheSkyAndStaysInsideTheScreen) {
@@ -544,14 +558,34 @@ TEST_F(WorldMapViewTest, WaitForVBlankReturnsWithoutADisplayStatus) {
 
 TEST_F(WorldMapViewTest, FlashRunsItsThirtyStepsAndStaysActive) {
     for (uint32_t k = 0; k < 224; ++k) SetW(kPa + 2 * k, 0x4000);
+    GfxDestroyFadeManager();
+    GfxCreateFadeObjects();
+    GfxAllowFadeCancel();
+    cFadeMgr* fades = GfxGetFadeManager();
+    ASSERT_NE(fades, nullptr);
+    WorldMapScene& scene = GfxWorldMapScene();
+    scene.currentDistance = 50.0f;
     NFldStartScreenFlash();
     EXPECT_EQ(WmFlashActive, 1);
-    std::vector<int> levels;
-    std::vector<int> results;
+    std::vector<int> levels, results, cues;
     for (int call = 0; call < 30; ++call) {
+        fades->active = 0;
+        fades->frameCount = 0;
         results.push_back(NFldStepScreenFlash());
         levels.push_back((EmuFadeControl & 0xFF) ? EmuFadeControl >> 8 : -1);
+        // A started fade: + frames out, - frames in.
+        cues.push_back(fades->active ? (fades->direction ? fades->frameCount : -fades->frameCount) : 0);
     }
+    GfxDestroyFadeManager();
+    // Cues: the first call and the one after the first overflow (white out, 2 frames), the
+    // fall from 15 (in, 2), the zoom frame that starts with counter 8 (out, 8); the
+    // closing state's cancel (call 28) is not counted here.
+    for (int call = 0; call < 30; ++call) {
+        const int expected = call == 0 || call == 4 ? 2 : call == 8 ? -2 : call == 20 ? 8 : 0;
+        if (call != 27) EXPECT_EQ(cues[call], expected) << call;
+    }
+    // Fourteen zoom steps of the camera.
+    EXPECT_NEAR(scene.currentDistance, 50.0f * std::pow(0.95f, 14.0f), 1e-2f);
     const std::vector<int> expected = {4, 8, 12, 0, 4, 8, 12, 15, 11, 7, 3, -1, 0, 0, 0, 0, 0, 0, 0, 0,
                                        2, 4, 6, 8, 10, 12, 12, 12, -1, -1};
     EXPECT_EQ(levels, expected);
@@ -748,6 +782,10 @@ TEST_F(WorldMapViewTest, ScreenModeAndFixedCopies) {
     NFldSetScreenMode(kScreenModeWorldFlight);
     EXPECT_EQ(EmuScreenMode, kScreenModeWorldFlight);
     EXPECT_EQ(GfxWorldMapScene().mode, kScreenModeWorldFlight);
+    EXPECT_EQ(AppGetFramePacing().rateIndex, kAppFrameRate30);
+    NFldSetScreenMode(kScreenModeWorldGround);
+    EXPECT_EQ(EmuScreenMode, kScreenModeWorldGround);
+    EXPECT_EQ(AppGetFramePacing().rateIndex, kAppFrameRate60);
     GfxLeaveWorld3d();
 }
 
