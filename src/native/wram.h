@@ -41,3 +41,62 @@ inline constexpr uint32_t kOverlapSpriteList = 0x02030500;   // 32 entries of 8 
 inline constexpr EmuByte kOverlapImageCount{0x02030600};     // palette hand-outs so far
 inline constexpr uint32_t kOverlapPaletteMap = 0x02030608;   // 8 bytes: sprite palette of bg palette 8 + p
 }  // namespace wram
+
+// The world map's places. The world map gives the direct page meanings of its own, so
+// these addresses also carry field names elsewhere.
+namespace wram {
+inline constexpr EmuByte kWmPositionXFraction{0x02000033};  // x in 1/256 pixel: fraction,
+inline constexpr EmuWord kWmPositionX{0x02000034};          //   integer 0-4095,
+inline constexpr EmuByte kWmPositionXHigh{0x02000035};      //   its high byte
+inline constexpr EmuByte kWmPositionYFraction{0x02000037};
+inline constexpr EmuWord kWmPositionY{0x02000038};
+inline constexpr EmuByte kWmPositionYHigh{0x02000039};
+inline constexpr EmuWord kWmScrollCounterX{0x0200003C};  // move with the position, never wrapped
+inline constexpr EmuWord kWmScrollCounterY{0x02000040};
+inline constexpr EmuWord kWmHeightWord{0x0200002F};     // height, 8 fraction bits
+inline constexpr EmuByte kWmHeight{0x02000030};         // its high byte: the flying height
+inline constexpr EmuWord kWmVerticalSpeed{0x0200002D};  // signed; negative: downwards
+inline constexpr EmuWord kWmFlightStatus{0x02000019};   // bit 0 descent, bit 2 landed
+inline constexpr EmuWord kWmHeading{0x02000073};        // degrees 0-359
+inline constexpr EmuWord kWmHeadingAlt{0x02000075};     // used while bit 5 of kWmViewMode is set
+inline constexpr EmuWord kWmViewMode{0x0200001E};
+inline constexpr EmuWord kWmSpeed{0x02000026};
+inline constexpr EmuWord kWmTurn{0x02000029};           // signed
+inline constexpr EmuWord kWmHorizon{0x02000087};
+inline constexpr EmuWord kWmDistanceNumerator{0x0200008B};
+inline constexpr EmuWord kWmDistanceStart{0x0200008D};
+inline constexpr EmuWord kWmDistanceEnd{0x0200008F};
+inline constexpr uint32_t kWmScalePa = 0x02000300;  // 224 halfwords each; PA is also PD
+inline constexpr uint32_t kWmScalePb = 0x020004C0;
+inline constexpr uint32_t kWmScalePc = 0x02000680;
+// Line-table pointers into the scale tables: a first pointer (bytes +1, +2) and a second
+// (word at +4) of the M7A, M7B, M7C and M7D tables.
+inline constexpr uint32_t kWmLineTableM7A = 0x0200009F;
+inline constexpr uint32_t kWmLineTableM7B = 0x020000A6;
+inline constexpr uint32_t kWmLineTableM7C = 0x020000AD;
+inline constexpr uint32_t kWmLineTableM7D = 0x020000B4;
+inline constexpr EmuWord kWmSineWord{0x0200009B};    // sine byte of the heading and the next
+inline constexpr EmuWord kWmCosineWord{0x0200009D};
+inline constexpr EmuByte kWmMoveUp{0x0200005A};      // 1: y decreases
+inline constexpr EmuByte kWmMoveLeft{0x0200005B};    // 1: x decreases
+inline constexpr uint32_t kWmMoveDelta = 0x0200006A;  // 3 bytes, the last stays 0
+inline constexpr EmuWord kWmGroundX{0x020000DF};
+inline constexpr EmuWord kWmGroundY{0x020000E1};
+inline constexpr EmuWord kWmRotationAngle{0x02000083};  // signed
+inline constexpr EmuWord kWmRotationX{0x02000070};      // low 9 bits
+inline constexpr EmuByte kWmRotationY{0x02000085};
+inline constexpr EmuWord kWmPadWord{0x02000004};
+inline constexpr uint32_t kWmWindowTableA = 0x0200627E;  // mode 11 sky lines, 4 bytes a line
+inline constexpr uint32_t kWmBlendBytes = 0x020060A4;    // mode 11 ground lines, every second byte
+inline constexpr uint32_t kWmWindowTableB = 0x020062CE;  // mode 13 ground lines
+inline constexpr uint32_t kWmWindowTableC = 0x02006212;  // mode 14 ground lines
+inline constexpr uint32_t kWmSpriteTable = 0x02006B30;   // 128 entries of 4 bytes (+ 32 high bytes)
+inline constexpr EmuWord kWmFreeSpriteOffset{0x0200005C};
+inline constexpr uint32_t kWmFlightScriptPointer = 0x020000EA;  // 3 bytes
+inline constexpr uint32_t kWmPaletteCopy = 0x0200E000;
+inline constexpr uint32_t kWmLongPointer6A = 0x0200006A;  // a 3-byte pointer record
+inline constexpr EmuByte kWmCountdown{0x02000023};
+inline constexpr EmuByte kWmFrameFlag{0x02000024};
+inline constexpr EmuByte kWmStepCounter{0x02000066};
+inline constexpr EmuByte kWmViewFlags{0x020000E8};
+}  // namespace wram

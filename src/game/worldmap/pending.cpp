@@ -13,3 +13,7 @@ extern "C" {
 int WmSetPictureSelector(int value) { return static_cast<int>(PendingCall("WmSetPictureSelector", value, {value})); }
 int WmEnterRailRide() { return static_cast<int>(PendingCall("WmEnterRailRide", 0)); }
 }
+#include "game/worldmap/worldmap_core.h"
+extern "C" {
+void WmRunFrameInterrupt() { PendingCall("WmRunFrameInterrupt", 0); }
+}

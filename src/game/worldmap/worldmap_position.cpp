@@ -1,0 +1,88 @@
+// The world-map position advance and the flight descent step.
+#include <cstdio>
+
+#include "game/worldmap/worldmap_core.h"
+#include "machine/dma.h"
+#include "machine/memory_map.h"
+#include "machine/wram.h"
+#include "native/worldmap_view.h"
+#include "native/wram.h"
+
+namespace {
+
+// (factor x speed) >> 8 through the 8 x 8 multiplier, as the game computes it: the low
+// product's high byte is added to the high product in the move-delta word.
+uint32_t AxisStep(uint32_t factor, uint32_t speed) {
+    EmuMapWrite16(wram::kWmMoveDelta + 1, 0);
+    EmuMapWrite8(kEmuMultiplicandA, factor);
+    EmuMapWrite8(kEmuMultiplicandB, speed & 0xFF);
+    EmuMultiplyInline();
+    EmuMapWrite16(wram::kWmMoveDelta, EmuMapRead16(kEmuRemainder));
+    EmuMapWrite8(kEmuMultiplicandB, speed >> 8);
+    EmuMultiplyInline();
+    EmuMapWrite16(wram::kWmMoveDelta, EmuMapRead16(kEmuRemainder) + EmuMapRead16(wram::kWmMoveDelta + 1));
+    return EmuMapRead16(wram::kWmMoveDelta);
+}
+
+// A 24-bit position (word at `low`, carry or borrow into the word at low + 2) and its
+// scroll counter move by d.
+void MoveAxis(uint32_t low, uint32_t counter, uint32_t d, bool down) {
+    const uint32_t v = EmuMapRead16(low), high = EmuMapRead16(low + 2);
+    if (down) {
+        EmuMapWrite16(low, v - d);
+        EmuMapWrite16(low + 2, high - (v < d ? 1 : 0));
+        EmuMapWrite16(counter, EmuMapRead16(counter) - d);
+    } else {
+        EmuMapWrite16(low, v + d);
+        EmuMapWrite16(low + 2, high + ((v + d) >> 16));
+        EmuMapWrite16(counter, EmuMapRead16(counter) + d);
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+void WmAdvancePosition() {
+    const uint32_t heading = (wram::kWmViewMode.Get() & 0x20) ? wram::kWmHeadingAlt.Get() : wram::kWmHeading.Get();
+    if (heading >= 360) {
+        static bool said = false;
+        if (!said) {
+            said = true;
+            std::fprintf(stderr, "[worldmap] heading %u is outside the sine table; the position is kept\n", heading);
+        }
+        return;
+    }
+    const uint32_t idx = heading >= 180 ? heading - 180 : heading;
+    const uint8_t* table = WmSineTable();
+    wram::kWmSineWord.Set(uint32_t{table[idx + 1]} << 8 | table[idx]);
+    wram::kWmCosineWord.Set(uint32_t{table[kWmCosineOffset + idx + 1]} << 8 | table[kWmCosineOffset + idx]);
+    if (heading >= 180) {
+        wram::kWmMoveLeft.Set(0);
+        wram::kWmMoveUp.Set(heading >= 270 ? 1 : 0);
+    } else {
+        wram::kWmMoveLeft.Set(1);
+        wram::kWmMoveUp.Set(heading < 90 ? 1 : 0);
+    }
+    const uint32_t speed = wram::kWmSpeed.Get();
+    const uint32_t dy = AxisStep(table[kWmCosineOffset + idx], speed);
+    MoveAxis(0x02000037, wram::kWmScrollCounterY.address, dy, wram::kWmMoveUp.Get() != 0);
+    const uint32_t dx = AxisStep(table[idx], speed);
+    MoveAxis(0x02000033, wram::kWmScrollCounterX.address, dx, wram::kWmMoveLeft.Get() != 0);
+    wram::kWmPositionX.Set(wram::kWmPositionX.Get() & 0x0FFF);
+    wram::kWmPositionY.Set(wram::kWmPositionY.Get() & 0x0FFF);
+}
+
+void WmStepDescentSpeed() {
+    const uint32_t speed = wram::kWmVerticalSpeed.Get();
+    const uint32_t sum = (wram::kWmHeightWord.Get() + speed) & 0xFFFF;
+    if (sum & 0x8000) {
+        wram::kWmVerticalSpeed.Set(0);
+        wram::kWmFlightStatus.Set((wram::kWmFlightStatus.Get() & 0x00FE) | 0x0004);
+        return;
+    }
+    const uint32_t v = (speed - 0x20) & 0xFFFF;
+    if (((v - 0xFE00) & 0x8000) == 0) wram::kWmVerticalSpeed.Set(v);
+}
+
+}  // extern "C"
