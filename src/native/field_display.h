@@ -41,6 +41,14 @@ extern FieldDisplayModesState FieldDisplayModes;
 extern FieldTransitionStateBytes FieldTransitionState;
 // Sprite mask images waiting at wram::kMaskImages (at most four are uploaded).
 extern uint8_t MaskImageCount;
+// Display state of the line effects and the field message window that the field mode
+// entry resets: the mosaic latch, the message band's mode, the message-open flag (1 from
+// the opening of a field message to its end) and the three flags the message text
+// routines set while a field message shows.
+extern uint8_t MosaicLatch;
+extern uint8_t MessageBandMode;
+extern uint8_t FieldMessageOpen;
+extern uint8_t MessageWindowFlags[3];
 
 // Lightens palette entry 0 towards white by the transition's backdrop level while the
 // battle transition runs.

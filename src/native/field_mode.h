@@ -33,13 +33,14 @@ void NFldFlushBgTilemaps();
 void NFldFlushTileTransfers();
 void NFldUploadObjectSprites();
 void NFldAnimateMapTiles();
-// Unless the map keeps it, the native clean-up after the name-plate window: cell flags of
-// both field layers, bit 0 of the display latch and four window-state values.
-void NFldRestoreAfterNamePlate();
-// Steps the open field message window; closes it and the name plate when done.
-void NFldStepMessageWindow();
+// Unless the map keeps it, the native clean-up after a field window or the name plate:
+// cell flags of both field layers, bit 0 of the display latch and window-state values.
+void NFldEndFieldWindow();
+// Every field frame: steps the open field message; at its end stores the choice, closes
+// the window and the name plate and marks the message ended.
+void NFldStepFieldMessage();
 // Applies the enable bits of the mosaic register 0x03007106 to the 160 line records.
-void NFldApplyMosaicToLines();
+void NFldApplyMosaicLayers();
 // LZSS decompression between the two long pointers of the native parameter block
 // (EmuNativeParamBlock: destination at bytes 0-2, source at bytes 4-6); the stream
 // carries its own length and stops at the end of the destination's storage.
@@ -67,7 +68,7 @@ void NFldMoveObjects();
 void NFldBuildScrollStrips();
 void NFldDrawObjectSprites();
 void NFldUpdateCircleWindow();
-void NFldUpdateEventFlash();
+void NFldUpdateSpotlightWindow();
 void NFldUpdateWaveLines();
 // The field battle transition: start, then one frame a call (0 when it has finished).
 void NFldStartBattleTransition();
@@ -79,7 +80,7 @@ void NFldFollowLeaderScroll();
 void NFldTapToConfirm();
 // Opens the field message window for the message whose number is the word at work RAM
 // 0x020000D0; the caller has set the window state byte 0x02000568 to 1.
-void NFldStartMessageWindow();
+void NFldOpenFieldMessage();
 // Object motion around a step; each takes the record offset in the emulated Y register.
 // Tile +19/+20 from the pixel position, masked with the layer-1 size masks.
 void NFldUpdateObjectTile();
@@ -102,7 +103,7 @@ void NFldApplyMapSpeedRules();
 void NFldRedirectMap385();
 // A tile block written into layer `layer` (0 or 1; 2 returns at once): hands the block
 // at the long pointer 0x0200008C and its cell (0x0200008F, 0x02000090) to the renderer.
-void NFldNotifyTileBlock(int layer);
+void NFldNotifyTileBlockPlaced(int layer);
 // On map 175 marks a layer-3 block for the map's own set-up.
 void NFldNoteLayer3Block();
 // The background palettes that the overlap sprites use, copied into sprite palettes.
@@ -124,4 +125,23 @@ void NFldUpdateSnapshotEnable();
 // Set by the event interpreter on map 175; cleared at the start of every map load.
 void NFldLatchMap175();
 extern uint8_t NFldMap175Latch;
+}
+
+extern "C" {
+// The item number whose name a field message may insert (set by the object interaction
+// just before the item is added to the inventory).
+extern uint16_t FieldMessageItem;
+// The display refresh after a frame wait: the display registers converted again and the
+// line tables refilled.
+void NFldRefreshFieldDisplay();
+// Map loading: the display half of opening a message (refresh and line-table switches).
+void NFldResumeFieldWindowDisplay();
+// The current map's name in the name plate.
+void NFldShowMapNamePlate();
+// The staff-roll face of byte 0x02000795.
+void NFldOpenStaffRollFace();
+// Character records 0-15 in the current party: the count, and bit i set for record i.
+int NFldCountPartyMembers(uint32_t* members);
+// 1 when character 3 is the party's only member and event flag 93 is clear.
+int NFldIsOnlyMemberThree();
 }

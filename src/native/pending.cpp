@@ -10,9 +10,6 @@ void NBtlSetMessageFlag() { PendingCall("NBtlSetMessageFlag", 0); }
 int32_t NBtlReadValue(int index) { return static_cast<int32_t>(PendingCall("NBtlReadValue", 0, {index})); }
 void NBtlCopyActorName(char* destination, int size) { if (destination && size > 0) destination[0] = '\0'; PendingCall("NBtlCopyActorName", 0, {size}); }
 void NFldEnterFieldMode() { PendingCall("NFldEnterFieldMode", 0); }
-void NFldTapToConfirm() { PendingCall("NFldTapToConfirm", 0); }
-void NFldStartMessageWindow() { PendingCall("NFldStartMessageWindow", 0); }
-void NFldNotifyTileBlock(int layer) { PendingCall("NFldNotifyTileBlock", 0, {layer}); }
 void NFldNoteLayer3Block() { PendingCall("NFldNoteLayer3Block", 0); }
 int32_t NBtlGetEffectType() { return static_cast<int32_t>(PendingCall("NBtlGetEffectType", -1)); }
 uint32_t NBtlPointerSprites() { return static_cast<uint32_t>(PendingCall("NBtlPointerSprites", 0)); }
@@ -21,9 +18,8 @@ int NBtlPutExtraSprites(int first) { return static_cast<int>(PendingCall("NBtlPu
 // Storage owned by the battle sprite emitters; it moves there when they are built.
 BattleSpriteListState BattleSpriteList = {};
 int32_t NFldBackdropColourOffset = 0;
-void NFldRestoreAfterNamePlate() { PendingCall("NFldRestoreAfterNamePlate", 0); }
-void NFldStepMessageWindow() { PendingCall("NFldStepMessageWindow", 0); }
-void NFldApplyMosaicToLines() { PendingCall("NFldApplyMosaicToLines", 0); }
+void NFldEndFieldWindow() { PendingCall("NFldEndFieldWindow", 0); }
+void NFldApplyMosaicLayers() { PendingCall("NFldApplyMosaicLayers", 0); }
 int NBtlIsShiftedTargetEffect() { return static_cast<int>(PendingCall("NBtlIsShiftedTargetEffect", 0)); }
 int NBtlMonsterScreenX(int n) { return static_cast<int>(PendingCall("NBtlMonsterScreenX", 0, {n})); }
 int NBtlMonsterScreenY(int n) { return static_cast<int>(PendingCall("NBtlMonsterScreenY", 0, {n})); }
@@ -45,7 +41,7 @@ void NFldMoveObjects() { PendingCall("NFldMoveObjects", 0); }
 void NFldBuildScrollStrips() { PendingCall("NFldBuildScrollStrips", 0); }
 void NFldDrawObjectSprites() { PendingCall("NFldDrawObjectSprites", 0); }
 void NFldUpdateCircleWindow() { PendingCall("NFldUpdateCircleWindow", 0); }
-void NFldUpdateEventFlash() { PendingCall("NFldUpdateEventFlash", 0); }
+void NFldUpdateSpotlightWindow() { PendingCall("NFldUpdateSpotlightWindow", 0); }
 void NFldUpdateWaveLines() { PendingCall("NFldUpdateWaveLines", 0); }
 void NFldStartBattleTransition() { PendingCall("NFldStartBattleTransition", 0); }
 int NFldStepBattleTransition() { return static_cast<int>(PendingCall("NFldStepBattleTransition", 0)); }
@@ -63,3 +59,4 @@ void NFldApplyMapSpeedRules() { PendingCall("NFldApplyMapSpeedRules", 0); }
 void NFldRedirectMap385() { PendingCall("NFldRedirectMap385", 0); }
 void NFldCopyOverlapPalettes() { PendingCall("NFldCopyOverlapPalettes", 0); }
 }
+extern "C" void NFldRefreshFieldDisplay() { PendingCall("NFldRefreshFieldDisplay", 0); }

@@ -16,3 +16,16 @@ inline constexpr uint32_t kMaskImages = 0x02030680;
 // The field sprite list built each field frame (1 KB, copied to OAM as it stands).
 inline constexpr uint32_t kFieldOamBuffer = 0x02030780;
 }  // namespace wram
+
+namespace wram {
+// ---- field message hooks --------------------------------------------------------------------
+// Set to 1 when a field message ends.
+inline constexpr EmuByte kMessageEnded{0x020000D3};
+// Second start parameter of a field message (the first is FieldMessageItem).
+inline constexpr EmuWord kMessageSecondParam{0x02000584};
+// The text area of the field's message window: 8 KB of tiles and a 32 x 32 tile map.
+inline constexpr uint32_t kMessageTextTiles = 0x06008000;
+inline constexpr uint32_t kMessageTextTilesBytes = 0x2000;
+inline constexpr uint32_t kMessageTextMap = 0x0600A800;
+inline constexpr uint32_t kMessageTextMapWords = 1024;
+}  // namespace wram

@@ -95,3 +95,8 @@ void UiDashShoesSetFieldCondition(int flag);
 // Shows frames as minutes and seconds in the field time screen, creating it when needed.
 void UiPlayTimeShow(int frames);
 }
+
+extern "C" {
+// Moves the event flash to (x - 48, y - 96) in virtual-screen points.
+void UiEventFlashSetPos(int x, int y);
+}

@@ -24,3 +24,12 @@ void UiFieldWinCloseAll();
 // Closes the open field message window.
 void UiFieldWinClose();
 }
+
+extern "C" {
+// The field message's page list, then the window type of the current page and its texts.
+void UiFieldWinBegin(int message);
+void UiFieldWinSetupPage();
+void UiFieldWinFillPage();
+// The choice tap sounds of the open field window (silenced for a few messages).
+void UiFieldWinSetChoiceTapSounds();
+}

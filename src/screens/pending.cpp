@@ -191,3 +191,9 @@ cUiFlbBase* UiNewTitleRightTopCorner() { return reinterpret_cast<cUiFlbBase*>(st
 
 void cUiFlbFieldVirtualPad::SetMode(int mode) { PendingCall("cUiFlbFieldVirtualPad::SetMode", 0, {mode}); }
 int32_t cUiFlbFieldVirtualPad::GetMode() { return static_cast<int32_t>(PendingCall("cUiFlbFieldVirtualPad::GetMode", 0)); }
+extern "C" void UiFieldWinBegin(int message) { PendingCall("UiFieldWinBegin", 0, {message}); }
+extern "C" void UiFieldWinSetupPage() { PendingCall("UiFieldWinSetupPage", 0); }
+extern "C" void UiFieldWinFillPage() { PendingCall("UiFieldWinFillPage", 0); }
+extern "C" void UiFieldWinSetChoiceTapSounds() { PendingCall("UiFieldWinSetChoiceTapSounds", 0); }
+extern "C" void UiEventFlashSetPos(int x, int y) { PendingCall("UiEventFlashSetPos", 0, {x, y}); }
+extern "C" void UiStaffrollFaceOpen(int face) { PendingCall("UiStaffrollFaceOpen", 0, {face}); }

@@ -15,7 +15,7 @@ using field_frame_test::FieldTest;
 // The colour fade shows itself by its last colour-math register, a running poison flash
 // by its mosaic lines.
 const std::vector<std::string> kPrepareSteps = {
-    "MapSetLayerScrollRegisters", "GfxSetColorMathRegD",         "NFldApplyMosaicToLines",
+    "MapSetLayerScrollRegisters", "GfxSetColorMathRegD",         "NFldApplyMosaicLayers",
     "NFldLatchFrameDisplay",      "NFldWindowHideLayer3Inside",  "NFldWindowHideLayer3Outside",
     "NFldWindowEffectsEverywhere", "NFldApplyLineEffects",
 };

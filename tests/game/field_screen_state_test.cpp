@@ -8,6 +8,7 @@
 #include "game/field/field_game.h"
 #include "game/worldmap/world_travel.h"
 #include "machine/native_params.h"
+#include "native/field_display.h"
 
 namespace {
 
@@ -30,8 +31,8 @@ TEST_F(ScreenStateTest, AMapChangeFadesOutAndClosesAnOpenMessageWindow) {
         EXPECT_EQ(B(0x0200004C), 0xF0);
         EXPECT_EQ(B(0x02000568), c.closes ? 0x80 : c.state);
         const std::vector<std::string> expected =
-            c.closes ? std::vector<std::string>{"NFldRestoreAfterNamePlate", "UiFieldWinClose"} : std::vector<std::string>{};
-        EXPECT_EQ(Sequence({"NFldRestoreAfterNamePlate", "UiFieldWinClose"}), expected);
+            c.closes ? std::vector<std::string>{"NFldEndFieldWindow", "UiFieldWinClose"} : std::vector<std::string>{};
+        EXPECT_EQ(Sequence({"NFldEndFieldWindow", "UiFieldWinClose"}), expected);
     }
 }
 
@@ -77,8 +78,9 @@ TEST_F(ScreenStateTest, WindowColoursNamePlateCountdownAndMessageWindow) {
     EXPECT_EQ(B(0x02000568), 0);
     SetB(0x02000568, 0x02);
     EmuSetA(0x5555);
+    MessageWindowFlags[2] = 1;
     FldUpdateWindowState();
-    EXPECT_EQ(PendingCallCount("NFldStepMessageWindow"), 1);
+    EXPECT_EQ(MessageWindowFlags[2], 0);  // the field message step ran
     EXPECT_EQ(B(0x02000568), 0x02);
     EXPECT_EQ(EmuGetA(), 0);
 }
@@ -145,13 +147,13 @@ TEST_F(ScreenStateTest, ThePoisonFlashStepsTheMosaicDownAndStops) {
                                            0x3F, 0x2F, 0x1F, 0x0F, 0x0F}));
     EXPECT_EQ(W(0x02000796), 0);
     EXPECT_EQ(W(0x020011F0), 0);  // the speed and the byte after it
-    EXPECT_EQ(PendingCallCount("NFldApplyMosaicToLines"), 16);
+    EXPECT_EQ(PendingCallCount("NFldApplyMosaicLayers"), 16);
 
     SetB(0x03007106, 0x5A);
     FldUpdatePoisonFlash();
     EXPECT_EQ(B(0x03007106), 0x5A);  // no longer written
     for (uint32_t k = 0; k < 8; ++k) EXPECT_EQ(B(0x0200823C + 4 * k), 0);
-    EXPECT_EQ(PendingCallCount("NFldApplyMosaicToLines"), 16);
+    EXPECT_EQ(PendingCallCount("NFldApplyMosaicLayers"), 16);
 }
 
 TEST_F(ScreenStateTest, AFlashLevelPastTheTableTakesItsLastEntry) {

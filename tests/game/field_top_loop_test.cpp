@@ -138,8 +138,8 @@ TEST_F(TopLoopTest, OneFieldFrameCallsItsRoutinesInOrder) {
     // Every neighbour call of a quiet frame, in order. The built routines between them show
     // by their own calls: the frame preparation (layer scroll to line effects), the tile
     // animation, the after-frame work (layer map transfers to object sprites), the trigger check
-    // (tap check), the object pass (the walker's random step), the party change offer
-    // (start delay to enable) and the field icons (the closes and the pressed flag). The
+    // (play time; its tap hook is native and quiet without a tap), the object pass (the
+    // walker's random step), the party change offer (start delay to enable) and the field icons (the closes and the pressed flag). The
     // event interpreter, screen shake, palette animation, exits, encounter check, window
     // state and line tables, layer scroll, layer tilemap refreshes and strips and map
     // sprites call no neighbour on a quiet frame; the interpreter shows by its counter
@@ -149,11 +149,11 @@ TEST_F(TopLoopTest, OneFieldFrameCallsItsRoutinesInOrder) {
         "GfxSetColorMathRegC", "GfxSetColorMathRegD", "NFldLatchFrameDisplay", "NFldApplyLineEffects",
         "NFldBuildSpriteList", "EmuEndFrame", "NFldAnimateMapTiles",
         "NFldFlushBgTilemaps", "NFldFlushTileTransfers", "NFldUploadObjectSprites",
-        "UiPlayTimeClose", "NFldTapToConfirm", "UiTestFlags", "NFldTryRandomStep",
+        "UiPlayTimeClose", "UiTestFlags", "NFldTryRandomStep",
         "NFldMoveObjects",
         "NFldBuildScrollStrips", "NFldDrawObjectSprites", "UiPartyChangeStartDelay",
         "UiTestFlags", "UiPartyChangeSetEnabled", "ObjPanToOtherParty", "NFldUpdateCircleWindow",
-        "NFldUpdateEventFlash", "NFldUpdateWaveLines", "UiTestFlags", "UiFieldMenuIconClose", "UiDashShoesClose",
+        "NFldUpdateSpotlightWindow", "NFldUpdateWaveLines", "UiTestFlags", "UiFieldMenuIconClose", "UiDashShoesClose",
         "UiPartyChangeClose", "UiNaviHintClose", "UiClearFlags", "UiTestFlags", "UiClearFlags",
         "UiFieldMenuIconClearPressed",
     };

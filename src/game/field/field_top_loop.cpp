@@ -190,7 +190,7 @@ void MoveAndDraw() {
     FldUpdatePartyChange();
     ObjPanToOtherParty();
     NFldUpdateCircleWindow();
-    NFldUpdateEventFlash();
+    NFldUpdateSpotlightWindow();
     NFldUpdateWaveLines();
     FldIsTimerShown();
     FldUpdateFieldIcons();
