@@ -19,17 +19,12 @@ int NBtlPutExtraSprites(int first) { return static_cast<int>(PendingCall("NBtlPu
 BattleSpriteListState BattleSpriteList = {};
 int32_t NFldBackdropColourOffset = 0;
 void NFldEndFieldWindow() { PendingCall("NFldEndFieldWindow", 0); }
-void NFldApplyMosaicLayers() { PendingCall("NFldApplyMosaicLayers", 0); }
 int NBtlIsShiftedTargetEffect() { return static_cast<int>(PendingCall("NBtlIsShiftedTargetEffect", 0)); }
 int NBtlMonsterScreenX(int n) { return static_cast<int>(PendingCall("NBtlMonsterScreenX", 0, {n})); }
 int NBtlMonsterScreenY(int n) { return static_cast<int>(PendingCall("NBtlMonsterScreenY", 0, {n})); }
 // Storage owned by the native battle routines; it moves there when they are built.
 int8_t NBtlSelectedTargetSlot = -1;
 void NFldLatchFrameDisplay() { PendingCall("NFldLatchFrameDisplay", 0); }
-void NFldWindowHideLayer3Inside() { PendingCall("NFldWindowHideLayer3Inside", 0); }
-void NFldWindowHideLayer3Outside() { PendingCall("NFldWindowHideLayer3Outside", 0); }
-void NFldWindowEffectsEverywhere() { PendingCall("NFldWindowEffectsEverywhere", 0); }
-void NFldApplyLineEffects() { PendingCall("NFldApplyLineEffects", 0); }
 void NFldFlushBgTilemaps() { PendingCall("NFldFlushBgTilemaps", 0); }
 void NFldFlushTileTransfers() { PendingCall("NFldFlushTileTransfers", 0); }
 void NFldUploadObjectSprites() { PendingCall("NFldUploadObjectSprites", 0); }

@@ -29,3 +29,17 @@ inline constexpr uint32_t kMessageTextTilesBytes = 0x2000;
 inline constexpr uint32_t kMessageTextMap = 0x0600A800;
 inline constexpr uint32_t kMessageTextMapWords = 1024;
 }  // namespace wram
+
+namespace wram {
+// ---- field window shapes and line effects ----------------------------------------------------
+// The two 208-line window buffers (one WIN0H-form halfword per game line) and the byte
+// whose bit 0 selects the second.
+inline constexpr uint32_t kFieldWindowBufferA = 0x02008CBC;
+inline constexpr uint32_t kFieldWindowBufferB = 0x02008E5C;
+inline constexpr uint32_t kFieldWindowLines = 208;
+inline constexpr EmuByte kFieldWindowBufferToggle{0x02000566};
+// The field window buffer that the toggle selects now.
+inline uint32_t SelectedFieldWindowBuffer() {
+    return (kFieldWindowBufferToggle.Get() & 1) ? kFieldWindowBufferB : kFieldWindowBufferA;
+}
+}  // namespace wram

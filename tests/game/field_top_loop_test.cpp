@@ -146,7 +146,7 @@ TEST_F(TopLoopTest, OneFieldFrameCallsItsRoutinesInOrder) {
     // above, the others are covered by their own tests.
     const Names expected = {
         "MapSetLayerScrollRegisters", "GfxSetFixedColorReg", "GfxSetColorMathRegA", "GfxSetColorMathRegB",
-        "GfxSetColorMathRegC", "GfxSetColorMathRegD", "NFldLatchFrameDisplay", "NFldApplyLineEffects",
+        "GfxSetColorMathRegC", "GfxSetColorMathRegD", "NFldLatchFrameDisplay",
         "NFldBuildSpriteList", "EmuEndFrame", "NFldAnimateMapTiles",
         "NFldFlushBgTilemaps", "NFldFlushTileTransfers", "NFldUploadObjectSprites",
         "UiPlayTimeClose", "UiTestFlags", "NFldTryRandomStep",
