@@ -145,3 +145,14 @@ int NFldCountPartyMembers(uint32_t* members);
 // 1 when character 3 is the party's only member and event flag 93 is clear.
 int NFldIsOnlyMemberThree();
 }
+
+extern "C" {
+// Writes count zero lines (halfwords) from the address on and answers the address after
+// them; a count with bit 15 set writes nothing.
+uint32_t NFldZeroWindowLines(uint32_t count, uint32_t address);
+// Advances the window buffer toggle and clears the buffer it selects (a window effect ends).
+void NFldClearNextWindowBuffer();
+// (end x - start x) x 256 / line count from the scratch bytes 0x02000026-0x02000028,
+// truncated, into *result (untouched for 0 lines); answers 1 when end x < start x.
+int NFldComputeEdgeSlope(uint16_t* result);
+}

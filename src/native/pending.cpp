@@ -35,9 +35,6 @@ void NFldBuildSpriteList() { PendingCall("NFldBuildSpriteList", 0); }
 void NFldMoveObjects() { PendingCall("NFldMoveObjects", 0); }
 void NFldBuildScrollStrips() { PendingCall("NFldBuildScrollStrips", 0); }
 void NFldDrawObjectSprites() { PendingCall("NFldDrawObjectSprites", 0); }
-void NFldUpdateCircleWindow() { PendingCall("NFldUpdateCircleWindow", 0); }
-void NFldUpdateSpotlightWindow() { PendingCall("NFldUpdateSpotlightWindow", 0); }
-void NFldUpdateWaveLines() { PendingCall("NFldUpdateWaveLines", 0); }
 void NFldStartBattleTransition() { PendingCall("NFldStartBattleTransition", 0); }
 int NFldStepBattleTransition() { return static_cast<int>(PendingCall("NFldStepBattleTransition", 0)); }
 void NFldFollowLeaderScroll() { PendingCall("NFldFollowLeaderScroll", 0, {EmuGetY()}); }

@@ -42,4 +42,6 @@ inline constexpr EmuByte kFieldWindowBufferToggle{0x02000566};
 inline uint32_t SelectedFieldWindowBuffer() {
     return (kFieldWindowBufferToggle.Get() & 1) ? kFieldWindowBufferB : kFieldWindowBufferA;
 }
+// The circle's half-widths by distance from its centre line (up to 256 bytes).
+inline constexpr uint32_t kCircleHalfWidths = 0x02007B00;
 }  // namespace wram
