@@ -156,3 +156,18 @@ void NFldClearNextWindowBuffer();
 // truncated, into *result (untouched for 0 lines); answers 1 when end x < start x.
 int NFldComputeEdgeSlope(uint16_t* result);
 }
+
+extern "C" {
+// The display-register conversion of the field: the shadow from the game's picture
+// registers, the blend control of a colour-maths byte and the main and sub screens, the
+// default layer priorities, layer 3 made a copy of layer 2, the restore after a menu or
+// battle and the window effect choice.
+void NFldConvertFieldDisplay();
+uint32_t NFldComputeBlendControl(uint32_t colourMath, uint32_t mainScreen, uint32_t subScreen);
+void NFldSetDefaultLayerPriorities();
+void NFldCopyLayer2ToLayer3();
+void NFldRestoreFieldDisplay();
+void NFldSelectWindowEffects();
+// Per-map display modes that follow the leader, chosen again on every display refresh.
+void NFldRefreshMapDisplayModes();
+}

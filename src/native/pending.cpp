@@ -18,7 +18,6 @@ int NBtlPutExtraSprites(int first) { return static_cast<int>(PendingCall("NBtlPu
 // Storage owned by the battle sprite emitters; it moves there when they are built.
 BattleSpriteListState BattleSpriteList = {};
 int32_t NFldBackdropColourOffset = 0;
-void NFldEndFieldWindow() { PendingCall("NFldEndFieldWindow", 0); }
 int NBtlIsShiftedTargetEffect() { return static_cast<int>(PendingCall("NBtlIsShiftedTargetEffect", 0)); }
 int NBtlMonsterScreenX(int n) { return static_cast<int>(PendingCall("NBtlMonsterScreenX", 0, {n})); }
 int NBtlMonsterScreenY(int n) { return static_cast<int>(PendingCall("NBtlMonsterScreenY", 0, {n})); }
@@ -51,4 +50,4 @@ void NFldApplyMapSpeedRules() { PendingCall("NFldApplyMapSpeedRules", 0); }
 void NFldRedirectMap385() { PendingCall("NFldRedirectMap385", 0); }
 void NFldCopyOverlapPalettes() { PendingCall("NFldCopyOverlapPalettes", 0); }
 }
-extern "C" void NFldRefreshFieldDisplay() { PendingCall("NFldRefreshFieldDisplay", 0); }
+extern "C" void NFldRefreshMapDisplayModes() { PendingCall("NFldRefreshMapDisplayModes", 0); }

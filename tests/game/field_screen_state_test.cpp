@@ -32,8 +32,9 @@ TEST_F(ScreenStateTest, AMapChangeFadesOutAndClosesAnOpenMessageWindow) {
         EXPECT_EQ(B(0x0200004C), 0xF0);
         EXPECT_EQ(B(0x02000568), c.closes ? 0x80 : c.state);
         const std::vector<std::string> expected =
-            c.closes ? std::vector<std::string>{"NFldEndFieldWindow", "UiFieldWinClose"} : std::vector<std::string>{};
-        EXPECT_EQ(Sequence({"NFldEndFieldWindow", "UiFieldWinClose"}), expected);
+            c.closes ? std::vector<std::string>{"NFldRefreshMapDisplayModes", "UiFieldWinClose"}  // the window end
+                     : std::vector<std::string>{};
+        EXPECT_EQ(Sequence({"NFldRefreshMapDisplayModes", "UiFieldWinClose"}), expected);
     }
 }
 

@@ -86,9 +86,9 @@ TEST_F(FieldMessageTest, OpeningClearsTheTextAreaAndSequencesWindowAndScreens) {
     for (uint32_t i = 0; i < 0x800; i += 2) ASSERT_EQ(EmuMapRead16(kMap + i), 0x82FFu) << i;
     // The window lays its own 8 x 32 tile map over the start of the tiles; the rest is clear.
     for (uint32_t i = 0x200; i < 0x2000; i += 2) ASSERT_EQ(EmuMapRead16(kTiles + i), 0u) << i;
-    EXPECT_EQ(Calls({"UiFieldWinClose", "EmuSetMessageStartParams", "NFldRefreshFieldDisplay", "UiFieldWinBegin",
+    EXPECT_EQ(Calls({"UiFieldWinClose", "EmuSetMessageStartParams", "NFldRefreshMapDisplayModes", "UiFieldWinBegin",
                      "UiFieldWinSetupPage", "UiFieldWinFillPage", "UiFieldWinSetChoiceTapSounds"}),
-              (std::vector<std::string>{"UiFieldWinClose", "EmuSetMessageStartParams", "NFldRefreshFieldDisplay",
+              (std::vector<std::string>{"UiFieldWinClose", "EmuSetMessageStartParams", "NFldRefreshMapDisplayModes",
                                         "UiFieldWinBegin", "UiFieldWinSetupPage", "UiFieldWinFillPage",
                                         "UiFieldWinSetChoiceTapSounds"}));
     for (const PendingCallRecord& r : PendingCallLog()) {
@@ -111,7 +111,7 @@ TEST_F(FieldMessageTest, ForcedLayerBitsKeepTheLineDisplayControlSwitch) {
     FieldMessageOpen = 0;
     NFldResumeFieldWindowDisplay();
     EXPECT_EQ(FieldMessageOpen, 0);
-    EXPECT_EQ(PendingCallCount("NFldRefreshFieldDisplay"), 2);
+    EXPECT_EQ(PendingCallCount("NFldRefreshMapDisplayModes"), 2);
 }
 
 TEST_F(FieldMessageTest, StepRunsUntilTheEndThenClosesEverything) {
@@ -145,8 +145,8 @@ TEST_F(FieldMessageTest, StepRunsUntilTheEndThenClosesEverything) {
     EXPECT_EQ(wram::kMessageWindowDelay.Get(), 9);
     EXPECT_EQ(wram::kMessageWindowState.Get(), 0x80);
     EXPECT_EQ(EmuMapRead8(0x020000D3), 1);
-    EXPECT_EQ(Calls({"NFldEndFieldWindow", "UiFieldWinClose"}),
-              (std::vector<std::string>{"NFldEndFieldWindow", "UiFieldWinClose"}));
+    EXPECT_EQ(Calls({"NFldRefreshMapDisplayModes", "UiFieldWinClose"}),  // the window end refreshes the display
+              (std::vector<std::string>{"NFldRefreshMapDisplayModes", "UiFieldWinClose"}));
 }
 
 TEST_F(FieldMessageTest, ChoicesAreStoredAsTheAnswerLessTwo) {
