@@ -228,3 +228,18 @@ TEST_F(WindowShapesTest, ZeroLinesClearNextBufferAndEdgeSlope) {
 }
 
 }  // namespace
+
+namespace {
+
+// The half-width table of a large circle runs into the unused line table 0, never into
+// line table 1 (the layer-base channel's table at 0x02007B9C).
+TEST_F(WindowShapesTest, LargeCirclesStayClearOfLineTable1) {
+    for (uint32_t a = 0x02007B9C; a < 0x02007BF8; ++a) EmuMapWrite8(a, 0x77);
+    for (uint8_t radius : {63, 100, 127}) {
+        Circle(0x80 | (radius / 2), radius, 120, 100);
+        NFldUpdateCircleWindow();
+        for (uint32_t a = 0x02007B9C; a < 0x02007BF8; ++a) ASSERT_EQ(EmuMapRead8(a), 0x77) << int{radius};
+    }
+}
+
+}  // namespace

@@ -21,3 +21,21 @@ void MapOpenMapFiles();
 // The four background graphics sets of layers 1 and 2 into video memory.
 void MapLoadBgGraphicsSets();
 }
+
+extern "C" {
+// The field's per-line register layout: the eight HDMA channels programmed (not
+// enabled), the nine line tables' counts, and the builders of their pointers and data
+// blocks, in the order the set-up runs them. Translated: no register inputs; each builder
+// leaves the data bank and A at 0.
+void MapSetUpFieldHdma();
+void MapBuildLineTable0();
+void MapBuildScrollLineData();
+void MapBuildLayerBaseLineData();
+void MapPointColourMathLineTable();
+void MapBuildColourMathLineData();
+void MapPointWindowLineTable();
+void MapBuildWindowLineData();
+void MapPointScreenLineTable();
+void MapBuildScreenLineData();
+void MapPointFixedColourLineTable();
+}

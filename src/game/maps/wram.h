@@ -18,3 +18,16 @@ inline constexpr EmuWord kMapLayer3MapWord{0x0200052F};   // record word 0x0F: b
 
 // The ROM table of property records, one a map.
 inline constexpr uint32_t kMapPropertyTable = 0x086E1880u;
+
+namespace wram {
+// ---- the field's per-line register tables (HDMA layout) --------------------------------------
+// Nine line tables of 92 bytes (28 three-byte entries: line count, 16-bit data pointer in
+// bank 0x7E), table n at kFieldLineTables + 92 n.
+inline constexpr uint32_t kFieldLineTables = 0x02007B40;
+inline constexpr uint32_t kFieldLineTableBytes = 92;
+inline constexpr uint32_t kFieldLineTableCount = 9;
+// The data blocks the line tables point at.
+inline constexpr uint32_t kFieldLineDataArea = 0x0200814C;
+// The map's colour-maths and screen-layer bytes (CGADSUB, CGWSEL, TM, TS) are the field's
+// kColourMathA-D.
+}  // namespace wram
