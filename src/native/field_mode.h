@@ -171,3 +171,8 @@ void NFldSelectWindowEffects();
 // Per-map display modes that follow the leader, chosen again on every display refresh.
 void NFldRefreshMapDisplayModes();
 }
+
+extern "C" {
+// The 32 extra sprite entries at 0x02030500 marked free (first and third halfword 0x8000).
+void NFldClearExtraSprites();
+}

@@ -34,8 +34,6 @@ void NFldBuildSpriteList() { PendingCall("NFldBuildSpriteList", 0); }
 void NFldMoveObjects() { PendingCall("NFldMoveObjects", 0); }
 void NFldBuildScrollStrips() { PendingCall("NFldBuildScrollStrips", 0); }
 void NFldDrawObjectSprites() { PendingCall("NFldDrawObjectSprites", 0); }
-void NFldStartBattleTransition() { PendingCall("NFldStartBattleTransition", 0); }
-int NFldStepBattleTransition() { return static_cast<int>(PendingCall("NFldStepBattleTransition", 0)); }
 void NFldFollowLeaderScroll() { PendingCall("NFldFollowLeaderScroll", 0, {EmuGetY()}); }
 void NBtlResetMonsterPositions() { PendingCall("NBtlResetMonsterPositions", 0); }
 int32_t NBtlGfxBusy = 0;
