@@ -33,8 +33,10 @@ void NFldFlushBgTilemaps();
 void NFldFlushTileTransfers();
 void NFldUploadObjectSprites();
 void NFldAnimateMapTiles();
-// Unless the map keeps it, the native clean-up after a field window or the name plate:
-// cell flags of both field layers, bit 0 of the display latch and window-state values.
+// The display after a field window or the name plate closes (skipped on maps 307-310 and
+// 312 while event flag 637 is set and 650 clear): a full display refresh, the message
+// band's line-table switches off, the message-window flags cleared, and the window
+// switch kept only for a window shape.
 void NFldEndFieldWindow();
 // Every field frame: steps the open field message; at its end stores the choice, closes
 // the window and the name plate and marks the message ended.
