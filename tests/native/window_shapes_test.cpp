@@ -243,3 +243,49 @@ TEST_F(WindowShapesTest, LargeCirclesStayClearOfLineTable1) {
 }
 
 }  // namespace
+
+namespace {
+
+// Edge positions in 8.8 fixed point, the slope added before each line's entry.
+std::vector<uint16_t> Segment(int lines, int left, int leftSlope, int right, int rightSlope) {
+    std::vector<uint16_t> out;
+    for (int j = 0; j < lines; ++j) {
+        left += leftSlope;
+        right += rightSlope;
+        const int l = (left & 0xFFFF) >> 8, r = (right & 0xFFFF) >> 8;
+        out.push_back(static_cast<uint16_t>(l < r ? (l << 8 | r) : 0));
+    }
+    return out;
+}
+
+TEST_F(WindowShapesTest, SpotlightFlatBottomAndGeneralTriangles) {
+    EmuMapWrite8(0x02000781, 1);
+    EmuMapWrite16(0x0200077F, 0);
+    EmuMapWrite8(0x0200086A, 92);  // cx = 100
+    EmuMapWrite8(0x0200086D, 100);  // cy = 100
+    // Phase 0x40: both lower corners on line 111, at x 77 and 122; apex (100, 52).
+    EmuMapWrite16(0x02000790, 0x0000);
+    NFldUpdateSpotlightWindow();
+    EXPECT_EQ(EmuMapRead8(0x0200075E + 1), 111);
+    EXPECT_EQ(EmuMapRead8(0x02000760 + 1), 111);
+    std::vector<uint16_t> expect(208, 0);
+    const std::vector<uint16_t> flat = Segment(59, 100 << 8, (77 - 100) * 256 / 59, 100 << 8, (122 - 100) * 256 / 59);
+    std::copy(flat.begin(), flat.end(), expect.begin() + 52);
+    EXPECT_EQ(Lines(), expect);
+
+    // Phase 0x100 with cy = 120: apex (100, 72), corners (123, 109) and (121, 131). The
+    // right edge ends first and goes on along the third edge.
+    EmuMapWrite8(0x0200086D, 120);
+    EmuMapWrite16(0x02000790, 0x00C0);
+    NFldUpdateSpotlightWindow();
+    expect.assign(208, 0);
+    const int leftSlope = (121 - 100) * 256 / 59;
+    const std::vector<uint16_t> first = Segment(37, 100 << 8, leftSlope, 100 << 8, (123 - 100) * 256 / 37);
+    const std::vector<uint16_t> second =
+        Segment(22, (100 << 8) + 37 * leftSlope, leftSlope, 123 << 8, (121 - 123) * 256 / 22);
+    std::copy(first.begin(), first.end(), expect.begin() + 72);
+    std::copy(second.begin(), second.end(), expect.begin() + 109);
+    EXPECT_EQ(Lines(), expect);
+}
+
+}  // namespace
