@@ -3,6 +3,7 @@
 
 #include "common/pending_call.h"
 #include "machine/line_tables.h"
+#include "machine/message_hooks.h"
 #include "machine/port_bridges.h"
 #include "machine/rom_patches.h"
 #include "machine/screen_setup.h"
@@ -14,3 +15,6 @@
 extern "C" {
 void EmuApplyTimedLineWritesToBoth() { PendingCall("EmuApplyTimedLineWritesToBoth", 0); }
 }
+extern "C" void EmuSetMessageStartParams(int a, int b) { PendingCall("EmuSetMessageStartParams", 0, {a, b}); }
+extern "C" void EmuNotifyNamePlate(int value) { PendingCall("EmuNotifyNamePlate", 0, {value}); }
+extern "C" int EmuGetMessageDriverState() { return static_cast<int>(PendingCall("EmuGetMessageDriverState", 0)); }

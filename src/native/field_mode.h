@@ -34,13 +34,16 @@ void NFldFlushBgTilemaps();
 void NFldFlushTileTransfers();
 void NFldUploadObjectSprites();
 void NFldAnimateMapTiles();
-// Unless the map keeps it, the native clean-up after the name-plate window: cell flags of
-// both field layers, bit 0 of the display latch and four window-state values.
-void NFldRestoreAfterNamePlate();
-// Steps the open field message window; closes it and the name plate when done.
-void NFldStepMessageWindow();
+// The display after a field window or the name plate closes (skipped on maps 307-310 and
+// 312 while event flag 637 is set and 650 clear): a full display refresh, the message
+// band's line-table switches off, the message-window flags cleared, and the window
+// switch kept only for a window shape.
+void NFldEndFieldWindow();
+// Every field frame: steps the open field message; at its end stores the choice, closes
+// the window and the name plate and marks the message ended.
+void NFldStepFieldMessage();
 // Applies the enable bits of the mosaic register 0x03007106 to the 160 line records.
-void NFldApplyMosaicToLines();
+void NFldApplyMosaicLayers();
 // LZSS decompression between the two long pointers of the native parameter block
 // (EmuNativeParamBlock: destination at bytes 0-2, source at bytes 4-6); the stream
 // carries its own length and stops at the end of the destination's storage.
@@ -68,7 +71,7 @@ void NFldMoveObjects();
 void NFldBuildScrollStrips();
 void NFldDrawObjectSprites();
 void NFldUpdateCircleWindow();
-void NFldUpdateEventFlash();
+void NFldUpdateSpotlightWindow();
 void NFldUpdateWaveLines();
 // The field battle transition: start, then one frame a call (0 when it has finished).
 void NFldStartBattleTransition();
@@ -80,7 +83,7 @@ void NFldFollowLeaderScroll();
 void NFldTapToConfirm();
 // Opens the field message window for the message whose number is the word at work RAM
 // 0x020000D0; the caller has set the window state byte 0x02000568 to 1.
-void NFldStartMessageWindow();
+void NFldOpenFieldMessage();
 // Object motion around a step; each takes the record offset in the emulated Y register.
 // Tile +19/+20 from the pixel position, masked with the layer-1 size masks.
 void NFldUpdateObjectTile();
@@ -104,6 +107,9 @@ void NFldRedirectMap385();
 // A tile block written into layer `layer` (0 or 1; 2 returns at once): hands the block
 // at the long pointer 0x0200008C and its cell (0x0200008F, 0x02000090) to the renderer.
 void NFldNotifyTileBlock(int layer);
+void NFldNotifyTileBlockPlaced(int layer);
+// On map 175 marks a layer-3 block for the map's own set-up.
+void NFldNoteLayer3Block();
 // The background palettes that the overlap sprites use, copied into sprite palettes.
 void NFldCopyOverlapPalettes();
 }
@@ -186,4 +192,54 @@ void NFldCopyLayer2ToLayer3();
 extern "C" {
 // Advances the line-effect buffer counter and zeroes the buffer the old count selects.
 void NFldStepLineTableBuffer();
+}
+
+extern "C" {
+// The item number whose name a field message may insert (set by the object interaction
+// just before the item is added to the inventory).
+extern uint16_t FieldMessageItem;
+// The display refresh after a frame wait: the display registers converted again and the
+// line tables refilled.
+void NFldRefreshFieldDisplay();
+// Map loading: the display half of opening a message (refresh and line-table switches).
+void NFldResumeFieldWindowDisplay();
+// The current map's name in the name plate.
+void NFldShowMapNamePlate();
+// The staff-roll face of byte 0x02000795.
+void NFldOpenStaffRollFace();
+// Character records 0-15 in the current party: the count, and bit i set for record i.
+int NFldCountPartyMembers(uint32_t* members);
+// 1 when character 3 is the party's only member and event flag 93 is clear.
+int NFldIsOnlyMemberThree();
+}
+
+extern "C" {
+// Writes count zero lines (halfwords) from the address on and answers the address after
+// them; a count with bit 15 set writes nothing.
+uint32_t NFldZeroWindowLines(uint32_t count, uint32_t address);
+// Advances the window buffer toggle and clears the buffer it selects (a window effect ends).
+void NFldClearNextWindowBuffer();
+// (end x - start x) x 256 / line count from the scratch bytes 0x02000026-0x02000028,
+// truncated, into *result (untouched for 0 lines); answers 1 when end x < start x.
+int NFldComputeEdgeSlope(uint16_t* result);
+}
+
+extern "C" {
+// The display-register conversion of the field: the shadow from the game's picture
+// registers, the blend control of a colour-maths byte and the main and sub screens, the
+// default layer priorities, layer 3 made a copy of layer 2, the restore after a menu or
+// battle and the window effect choice.
+void NFldConvertFieldDisplay();
+uint32_t NFldComputeBlendControl(uint32_t colourMath, uint32_t mainScreen, uint32_t subScreen);
+void NFldSetDefaultLayerPriorities();
+void NFldCopyLayer2ToLayer3();
+void NFldRestoreFieldDisplay();
+void NFldSelectWindowEffects();
+// Per-map display modes that follow the leader, chosen again on every display refresh.
+void NFldRefreshMapDisplayModes();
+}
+
+extern "C" {
+// The 32 extra sprite entries at 0x02030500 marked free (first and third halfword 0x8000).
+void NFldClearExtraSprites();
 }

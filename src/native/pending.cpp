@@ -12,6 +12,8 @@ void NBtlCopyActorName(char* destination, int size) { if (destination && size > 
 void NFldTapToConfirm() { PendingCall("NFldTapToConfirm", 0); }
 void NFldStartMessageWindow() { PendingCall("NFldStartMessageWindow", 0); }
 void NFldNotifyTileBlock(int layer) { PendingCall("NFldNotifyTileBlock", 0, {layer}); }
+void NFldEnterFieldMode() { PendingCall("NFldEnterFieldMode", 0); }
+void NFldNoteLayer3Block() { PendingCall("NFldNoteLayer3Block", 0); }
 int32_t NBtlGetEffectType() { return static_cast<int32_t>(PendingCall("NBtlGetEffectType", -1)); }
 uint32_t NBtlPointerSprites() { return static_cast<uint32_t>(PendingCall("NBtlPointerSprites", 0)); }
 int NBtlPutOverlaySprites(int first) { return static_cast<int>(PendingCall("NBtlPutOverlaySprites", 0, {first})); }
@@ -21,6 +23,7 @@ BattleSpriteListState BattleSpriteList = {};
 void NFldRestoreAfterNamePlate() { PendingCall("NFldRestoreAfterNamePlate", 0); }
 void NFldStepMessageWindow() { PendingCall("NFldStepMessageWindow", 0); }
 void NFldApplyMosaicToLines() { PendingCall("NFldApplyMosaicToLines", 0); }
+int32_t NFldBackdropColourOffset = 0;
 int NBtlIsShiftedTargetEffect() { return static_cast<int>(PendingCall("NBtlIsShiftedTargetEffect", 0)); }
 int NBtlMonsterScreenX(int n) { return static_cast<int>(PendingCall("NBtlMonsterScreenX", 0, {n})); }
 int NBtlMonsterScreenY(int n) { return static_cast<int>(PendingCall("NBtlMonsterScreenY", 0, {n})); }
@@ -31,17 +34,14 @@ void NFldWindowHideLayer3Inside() { PendingCall("NFldWindowHideLayer3Inside", 0)
 void NFldWindowHideLayer3Outside() { PendingCall("NFldWindowHideLayer3Outside", 0); }
 void NFldWindowEffectsEverywhere() { PendingCall("NFldWindowEffectsEverywhere", 0); }
 void NFldApplyLineEffects() { PendingCall("NFldApplyLineEffects", 0); }
+void NFldFlushBgTilemaps() { PendingCall("NFldFlushBgTilemaps", 0); }
+void NFldFlushTileTransfers() { PendingCall("NFldFlushTileTransfers", 0); }
 void NFldUploadObjectSprites() { PendingCall("NFldUploadObjectSprites", 0); }
 // Storage owned by the display latch of the native field routines.
 uint8_t MessageBandOff = 0;
 void NFldBuildSpriteList() { PendingCall("NFldBuildSpriteList", 0); }
 void NFldMoveObjects() { PendingCall("NFldMoveObjects", 0); }
 void NFldDrawObjectSprites() { PendingCall("NFldDrawObjectSprites", 0); }
-void NFldUpdateCircleWindow() { PendingCall("NFldUpdateCircleWindow", 0); }
-void NFldUpdateEventFlash() { PendingCall("NFldUpdateEventFlash", 0); }
-void NFldUpdateWaveLines() { PendingCall("NFldUpdateWaveLines", 0); }
-void NFldStartBattleTransition() { PendingCall("NFldStartBattleTransition", 0); }
-int NFldStepBattleTransition() { return static_cast<int>(PendingCall("NFldStepBattleTransition", 0)); }
 void NFldFollowLeaderScroll() { PendingCall("NFldFollowLeaderScroll", 0, {EmuGetY()}); }
 void NBtlResetMonsterPositions() { PendingCall("NBtlResetMonsterPositions", 0); }
 int32_t NBtlGfxBusy = 0;
@@ -71,3 +71,4 @@ extern "C" void NFldCopyLayer2ToLayer3() { PendingCall("NFldCopyLayer2ToLayer3",
 extern "C" {
 void NFldStepLineTableBuffer() { PendingCall("NFldStepLineTableBuffer", 0); }
 }
+extern "C" void NFldRefreshMapDisplayModes() { PendingCall("NFldRefreshMapDisplayModes", 0); }

@@ -9,6 +9,7 @@
 #include "render/fade_controls.h"
 #include "render/field_picture.h"
 #include "render/field_sprites.h"
+#include "render/tile_replacements.h"
 #include "render/layer_buffers.h"
 #include "render/mosaic.h"
 #include "render/obj_tile_images.h"
@@ -45,4 +46,7 @@ extern "C" void GfxRefreshFieldLayers() { PendingCall("GfxRefreshFieldLayers", 0
 
 extern "C" {
 void GfxResetEventFlashColour() { PendingCall("GfxResetEventFlashColour", 0); }
+}
+extern "C" int GfxRedrawReplacedTileBlock(int layer, int map, uint32_t blockAddress, int x, int y) {
+    return static_cast<int>(PendingCall("GfxRedrawReplacedTileBlock", 0, {layer, map, blockAddress, x, y}));
 }

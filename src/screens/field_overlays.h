@@ -107,3 +107,8 @@ void UiSetBattleTutorialRequest(int flag);
 void UiEventFlashOpen();
 void UiEventFlashClose();
 }
+
+extern "C" {
+// Moves the event flash to (x - 48, y - 96) in virtual-screen points.
+void UiEventFlashSetPos(int x, int y);
+}

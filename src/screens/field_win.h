@@ -27,3 +27,12 @@ void UiFieldWinClose();
 // nothing while that type's screen is alive. Type 7 is the 3-line window.
 void UiFieldWinCreate(int type);
 }
+
+extern "C" {
+// The field message's page list, then the window type of the current page and its texts.
+void UiFieldWinBegin(int message);
+void UiFieldWinSetupPage();
+void UiFieldWinFillPage();
+// The choice tap sounds of the open field window (silenced for a few messages).
+void UiFieldWinSetChoiceTapSounds();
+}

@@ -200,3 +200,9 @@ void UiSetBattleTutorialRequest(int flag) { PendingCall("UiSetBattleTutorialRequ
 void UiEventFlashOpen() { PendingCall("UiEventFlashOpen", 0); }
 void UiEventFlashClose() { PendingCall("UiEventFlashClose", 0); }
 }
+extern "C" void UiFieldWinBegin(int message) { PendingCall("UiFieldWinBegin", 0, {message}); }
+extern "C" void UiFieldWinSetupPage() { PendingCall("UiFieldWinSetupPage", 0); }
+extern "C" void UiFieldWinFillPage() { PendingCall("UiFieldWinFillPage", 0); }
+extern "C" void UiFieldWinSetChoiceTapSounds() { PendingCall("UiFieldWinSetChoiceTapSounds", 0); }
+extern "C" void UiEventFlashSetPos(int x, int y) { PendingCall("UiEventFlashSetPos", 0, {x, y}); }
+extern "C" void UiStaffrollFaceOpen(int face) { PendingCall("UiStaffrollFaceOpen", 0, {face}); }

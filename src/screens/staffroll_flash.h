@@ -10,3 +10,8 @@ void UiStaffrollFlashClose();
 // Destroys the staff-roll face screen when it is open and marks it closed.
 void UiStaffrollFaceClose();
 }
+
+extern "C" {
+// Opens the staff-roll face screen with that face.
+void UiStaffrollFaceOpen(int face);
+}

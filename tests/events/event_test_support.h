@@ -11,6 +11,7 @@
 
 #include "../../tools/event_script_asm.h"
 #include "common/pending_call.h"
+#include "host/display.h"
 #include "game/events/event_script.h"
 #include "game/events/touch_rules.h"
 #include "game/events/wram.h"
@@ -83,3 +84,21 @@ protected:
 private:
     std::vector<uint8_t> saved_;
 };
+
+// A short tap on the touch screen that the field's tap-to-confirm hook sees: slot 0 up and
+// the tap registered. TapRelease() lets the slot go quiet again.
+inline double EvtTestTapClock() { return 50.0; }
+inline void TapAndHoldUp() {
+    EmuSetBridgeClock(EvtTestTapClock);
+    AppQueueTouchEvent(0, kAppTouchEventDown, 10.0f, 10.0f);
+    AppUpdateTouches();
+    EmuUpdateTapDetect();
+    AppQueueTouchEvent(0, kAppTouchEventUp, 10.0f, 10.0f);
+    AppUpdateTouches();
+    EmuUpdateTapDetect();
+}
+inline void TapRelease() {
+    AppUpdateTouches();
+    EmuClearTapped();
+    EmuSetBridgeClock(nullptr);
+}

@@ -142,15 +142,17 @@ TEST_F(Flags, SyncLeaderFlagsRegisterContract) {
     for (const Case& c : cases) {
         PendingReset();
         EmuMapWriteByte(Record(12) + 24, c.facing);
-        wram::kHeldButtons.Low().Set(c.buttons | (c.tapped ? 0x80 : 0));  // what the tap routine leaves
+        wram::kHeldButtons.Low().Set(c.buttons);
+        if (c.tapped) TapAndHoldUp();  // the tap hook turns it into the button
         wram::kEventFlags432.Set(c.before);
         EmuSetA(0x5500);
         EvtSyncLeaderFlags();
+        TapRelease();
         EXPECT_EQ(wram::kEventFlags432.Get(), c.tapped ? 0x11 : c.after) << int(c.facing);
         EXPECT_EQ(EmuGetY(), 12 * 41);
         EXPECT_EQ(EmuGetX(), c.facing);
         EXPECT_EQ(EmuGetA(), 0x5500 | wram::kEventFlags432.Get());  // 8-bit work: the high half kept
-        EXPECT_EQ(Calls("NFldTapToConfirm"), 1);
+        EXPECT_EQ(wram::kHeldButtons.Low().Get() & 0x80, c.tapped ? 0x80 : c.buttons & 0x80);
     }
 }
 

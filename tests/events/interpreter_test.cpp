@@ -19,11 +19,13 @@ TEST_F(Interpreter, WaitCounterSkipsTheCallBeforeAnyCheck) {
     Load("D0 00\nFF");
     wram::kEventWaitCounter.Set(3);
     wram::kPartyRebuildRequest.Set(1);  // would stop a command; never looked at
+    TapAndHoldUp();
     EXPECT_EQ(EvtRunEventScript(), 0);
+    TapRelease();
     EXPECT_EQ(wram::kEventWaitCounter.Get(), 2);
     EXPECT_EQ(Pointer(), kScriptBase);
     EXPECT_EQ(Byte(0x02001E80), 0);
-    EXPECT_EQ(Calls("NFldTapToConfirm"), 0);  // the leader sync of the checks did not run
+    EXPECT_EQ(wram::kHeldButtons.Get() & 0x80, 0);  // the leader sync of the checks did not run
     EXPECT_EQ(wram::kEventCallCounter.Get(), 2);
 }
 
@@ -222,8 +224,8 @@ TEST_F(Interpreter, NeighboursAreCalledInOrderAroundACommand) {
     wram::kEventCallCounter.Set(3);
     EvtRunEventScript();
     const std::vector<std::string> expected = {
-        "NFldTapToConfirm", "UiSetFlags", "UiClearFlags",  // 0xD0: no diversion test
-        "NFldTapToConfirm", "UiTestFlags"};
+        "UiSetFlags", "UiClearFlags",  // 0xD0: no diversion test
+        "UiTestFlags"};
     EXPECT_EQ(CallNames(), expected);
     EXPECT_EQ(EventCommandHistory[0], 0xFF - 0x35);  // the touch rules saw both commands
     EXPECT_EQ(EventCommandHistory[1], 0xD0 - 0x35);
@@ -233,9 +235,11 @@ TEST_F(Interpreter, NeighboursAreCalledInOrderAroundACommand) {
 TEST_F(Interpreter, RunawayScriptReturnsToTheFrame) {
     // A state-bit branch to itself never waits.
     Load("spin: B7 00 @spin");
+    TapAndHoldUp();
     EXPECT_EQ(EvtRunEventScript(), 0);
+    TapRelease();
     EXPECT_EQ(Pointer(), kScriptBase);
-    EXPECT_EQ(Calls("NFldTapToConfirm"), static_cast<int>(kEvtMaxCommandsPerCall));
+    EXPECT_EQ(wram::kHeldButtons.Get() & 0x80, 0x80);  // the checks before each command ran
 }
 
 // ---- object commands ----------------------------------------------------------------------------

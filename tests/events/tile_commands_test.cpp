@@ -21,6 +21,13 @@ std::vector<std::vector<int64_t>> ArgsOf(const char* name) {
     return out;
 }
 
+// The layers of the blocks handed to the renderer's replacement redraw (layers 0 and 1).
+std::vector<int64_t> RedrawnLayers() {
+    std::vector<int64_t> out;
+    for (const std::vector<int64_t>& args : ArgsOf("GfxRedrawReplacedTileBlock")) out.push_back(args.at(0));
+    return out;
+}
+
 TEST_F(Tile, SlotPhaseAndSpeedIgnoringSlotsPastTheEighth) {
     const evtasm::Program p = Load("64 02 07\n65 02 85\n65 03 80\n65 04 05\n64 08 03\n65 09 85\nend: FF");
     EmuMapWrite16(0x02001069 + 26, 0xFFFF);
@@ -64,7 +71,7 @@ TEST_F(Tile, BlockHoldsTheRefreshUntilReleased) {
     EXPECT_EQ(EmuMapReadByte(kStates), 4);
     EXPECT_EQ(EmuMapReadByte(kStates + 1), 4) << "held by 0x74, released by 0x75";
     EXPECT_EQ(EmuMapReadByte(kStates + 2), 0);
-    EXPECT_EQ(ArgsOf("NFldNotifyTileBlock"), (std::vector<std::vector<int64_t>>{{1}}));
+    EXPECT_EQ(RedrawnLayers(), std::vector<int64_t>{1});  // the renderer is told of the block
     EXPECT_EQ(MapFieldEffectLatch, 0);
     // Nothing runs while a refresh is asked or built.
     EmuMapWriteByte(kStates, 0);
@@ -105,7 +112,7 @@ TEST_F(Tile, BlockWithRefreshAskedSelectsTheLayer) {
         EXPECT_EQ(Pointer(), p["end"]);
         EXPECT_EQ(EmuMapReadByte(kStates + c.state), 4);
         EXPECT_EQ(EmuMapReadByte(c.map + 3 * 256 + 9), 0x5A);
-        EXPECT_EQ(ArgsOf("NFldNotifyTileBlock"), (std::vector<std::vector<int64_t>>{{c.notice}}));
+        EXPECT_EQ(RedrawnLayers(), c.notice == 2 ? std::vector<int64_t>{} : std::vector<int64_t>{c.notice});
         EXPECT_EQ(MapFieldEffectLatch, c.state == 2 ? 1 : 0) << "a layer-3 block on map 175 sets the latch";
         MapFieldEffectLatch = 0;
         EmuMapWriteByte(kStates + c.state, 0);
@@ -123,7 +130,7 @@ TEST_F(Tile, BlockPointerEdges) {
         EXPECT_EQ(Pointer(), p["end"]);
         for (uint32_t a = 0x02010000; a < 0x02020000; ++a)
             if (EmuMapReadByte(a) != 0xAA) FAIL() << std::hex << a;
-        EXPECT_EQ(Calls("NFldNotifyTileBlock"), 1);
+        EXPECT_EQ(Calls("GfxRedrawReplacedTileBlock"), 1);
         EXPECT_EQ(EmuMapReadByte(kStates), 5);
     }
     {

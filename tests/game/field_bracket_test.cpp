@@ -3,6 +3,7 @@
 #include "field_test_support.h"
 #include "host/pacing.h"
 #include "machine/cpu_ops.h"
+#include "native/field_display.h"
 #include "sound/sound_bridge.h"
 
 namespace {
@@ -187,20 +188,20 @@ TEST_F(BracketTest, BattleTransitionBySoundOptionsAndMap) {
         W8(0x02000046, 9);
         W8(0x02001301, 0);
         W8(0x02001302, 0);
-        PendingSetAnswerFor("NFldStepBattleTransition", 1, 2);
+        FieldTransitionState = {};
         g_frames = 0;
         FldStartBattle();
         // The transition sound is effect 0xC1, sent as sound command 24.
         EXPECT_EQ(R8(0x02001301), c.sound ? 0xC1 : 0);
         EXPECT_EQ(R8(0x02001302), c.sound ? 0x80 : 0);
-        EXPECT_EQ(PendingCallCount("NFldStartBattleTransition"), c.transition ? 1 : 0);
-        EXPECT_EQ(PendingCallCount("NFldStepBattleTransition"), c.transition ? 3 : 0);
+        EXPECT_EQ(FieldTransitionState.active, c.transition ? 1 : 0);
+        EXPECT_EQ(FieldTransitionState.phase, c.transition ? 5 : 0);
         if (c.transition) {
-            // The transition's frame counter starts at 0 and counts its two frames.
-            EXPECT_EQ(R8(0x02000046), 2);
+            // The transition's frame counter starts at 0 and counts its 80 frames.
+            EXPECT_EQ(R8(0x02000046), 80);
         }
-        // Two frames of the transition's steps, and one blank frame on each side of the battle.
-        EXPECT_EQ(g_frames, c.transition ? 4 : 2);
+        // The transition's 80 frames, and one blank frame on each side of the battle.
+        EXPECT_EQ(g_frames, c.transition ? 82 : 2);
     }
 }
 

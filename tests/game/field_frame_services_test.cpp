@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "field_frame_test_support.h"
+#include "machine/line_tables.h"
+#include "native/field_display.h"
 #include "render/event_effects.h"
 
 namespace {
@@ -15,9 +17,7 @@ using field_frame_test::FieldTest;
 // The colour fade shows itself by its last colour-math register, a running poison flash
 // by its mosaic lines.
 const std::vector<std::string> kPrepareSteps = {
-    "GfxSetColorMathRegD",         "NFldApplyMosaicToLines",
-    "NFldLatchFrameDisplay",      "NFldWindowHideLayer3Inside",  "NFldWindowHideLayer3Outside",
-    "NFldWindowEffectsEverywhere", "NFldApplyLineEffects",
+    "GfxSetColorMathRegD", "NFldLatchFrameDisplay",
 };
 
 // The tile-map transfers are built: they show by the strip they copy (see below).
@@ -70,15 +70,19 @@ TEST_F(FieldFrameServicesTest, PrepareFillsTheWindowsThatAreOnInOrderBeforeTheLi
         wram::kFlashSpeed.Set(1);  // a poison flash runs
         wram::kFlashLevel.Set(0x1000);
         EmuMapWrite8(kEmuNmitimen, 0);
+        // The window variants differ in the inside layers they leave on every line; the
+        // line effects show by the mosaic latch they take from the running flash.
+        const uint32_t winin = EmuLineTables.windowBuffer + 8;
+        EmuMapWrite16(winin, 0xEEEE);
+        EmuLineTables.scrollPresent = 1;
+        MosaicLatch = 0;
 
         FldPrepareFrame();
 
-        std::vector<std::string> expected(kPrepareSteps.begin(), kPrepareSteps.begin() + 3);
-        if (circle) expected.push_back("NFldWindowHideLayer3Inside");
-        if (flash) expected.push_back("NFldWindowHideLayer3Outside");
-        if (beam) expected.push_back("NFldWindowEffectsEverywhere");
-        expected.push_back("NFldApplyLineEffects");
-        EXPECT_EQ(Calls(kPrepareSteps), expected) << "combination " << combination;
+        EXPECT_EQ(Calls(kPrepareSteps), kPrepareSteps) << "combination " << combination;
+        const uint32_t last = beam ? 0x37 : flash ? 0x3F : circle ? 0x17 : 0xEEEE;
+        EXPECT_EQ(EmuMapRead16(winin), last) << "combination " << combination;
+        EXPECT_EQ(MosaicLatch, 1) << "combination " << combination;
         EXPECT_EQ(EmuMapRead8(kEmuNmitimen), 0xA1);
         EXPECT_EQ(PendingCallCount("GfxStartCircleMaskEffect"), 0);
     }

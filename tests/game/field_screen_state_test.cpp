@@ -7,7 +7,10 @@
 #include "field_rules_support.h"
 #include "game/field/field_game.h"
 #include "game/objects/object_motion.h"
+#include "game/worldmap/world_travel.h"
+#include "machine/line_tables.h"
 #include "machine/native_params.h"
+#include "native/field_display.h"
 
 namespace {
 
@@ -30,8 +33,9 @@ TEST_F(ScreenStateTest, AMapChangeFadesOutAndClosesAnOpenMessageWindow) {
         EXPECT_EQ(B(0x0200004C), 0xF0);
         EXPECT_EQ(B(0x02000568), c.closes ? 0x80 : c.state);
         const std::vector<std::string> expected =
-            c.closes ? std::vector<std::string>{"NFldRestoreAfterNamePlate", "UiFieldWinClose"} : std::vector<std::string>{};
-        EXPECT_EQ(Sequence({"NFldRestoreAfterNamePlate", "UiFieldWinClose"}), expected);
+            c.closes ? std::vector<std::string>{"NFldRefreshMapDisplayModes", "UiFieldWinClose"}  // the window end
+                     : std::vector<std::string>{};
+        EXPECT_EQ(Sequence({"NFldRefreshMapDisplayModes", "UiFieldWinClose"}), expected);
     }
 }
 
@@ -77,8 +81,9 @@ TEST_F(ScreenStateTest, WindowColoursNamePlateCountdownAndMessageWindow) {
     EXPECT_EQ(B(0x02000568), 0);
     SetB(0x02000568, 0x02);
     EmuSetA(0x5555);
+    MessageWindowFlags[2] = 1;
     FldUpdateWindowState();
-    EXPECT_EQ(PendingCallCount("NFldStepMessageWindow"), 1);
+    EXPECT_EQ(MessageWindowFlags[2], 0);  // the field message step ran
     EXPECT_EQ(B(0x02000568), 0x02);
     EXPECT_EQ(EmuGetA(), 0);
 }
@@ -134,24 +139,30 @@ TEST_F(ScreenStateTest, ThePoisonFlashStepsTheMosaicDownAndStops) {
     SetB(0x020011F0, 0x0F);
     SetB(0x020011F1, 0x99);
     SetW(0x02000796, 0x0F00);
+    const EmuLineTablesState lines = EmuLineTables;
+    EmuInitLineTables();
+    const uint32_t bg0cnt = EmuLineTables.scrollBuffer + 24 * 100;  // a line's first register
     std::vector<int> registers;
     for (int frame = 1; frame <= 16; ++frame) {
+        EmuMapWrite16(bg0cnt, 0);
         FldUpdatePoisonFlash();
         registers.push_back(B(0x03007106));
         EXPECT_EQ(EmuGetA() & 0xFF, B(0x03007106)) << frame;
         for (uint32_t k = 0; k < 8; ++k) EXPECT_EQ(B(0x0200823C + 4 * k), B(0x03007106)) << frame;
+        EXPECT_EQ(EmuMapRead16(bg0cnt), 0x40u) << frame;  // the mosaic reached the line tables
     }
     EXPECT_EQ(registers, (std::vector<int>{0xEF, 0xDF, 0xCF, 0xBF, 0xAF, 0x9F, 0x8F, 0x7F, 0x6F, 0x5F, 0x4F,
                                            0x3F, 0x2F, 0x1F, 0x0F, 0x0F}));
     EXPECT_EQ(W(0x02000796), 0);
     EXPECT_EQ(W(0x020011F0), 0);  // the speed and the byte after it
-    EXPECT_EQ(PendingCallCount("NFldApplyMosaicToLines"), 16);
 
     SetB(0x03007106, 0x5A);
+    EmuMapWrite16(bg0cnt, 0);
     FldUpdatePoisonFlash();
     EXPECT_EQ(B(0x03007106), 0x5A);  // no longer written
     for (uint32_t k = 0; k < 8; ++k) EXPECT_EQ(B(0x0200823C + 4 * k), 0);
-    EXPECT_EQ(PendingCallCount("NFldApplyMosaicToLines"), 16);
+    EXPECT_EQ(EmuMapRead16(bg0cnt), 0u);
+    EmuLineTables = lines;
 }
 
 TEST_F(ScreenStateTest, AFlashLevelPastTheTableTakesItsLastEntry) {

@@ -83,7 +83,7 @@ TEST_F(TimerTest, AnExpiredTimerStartsItsScriptOnce) {
     // The window line tables are restored: the name plate goes.
     EXPECT_EQ(R8(0x02000745), 0);
     EXPECT_EQ(R8(0x020000CC), 9);
-    EXPECT_EQ(PendingCallCount("NFldRestoreAfterNamePlate"), 1);
+    EXPECT_EQ(PendingCallCount("NFldRefreshMapDisplayModes"), 1);  // the window end refreshed the display
     EXPECT_EQ(ArgsOf("UiSetFlags").back(), std::vector<int64_t>{16}) << "classified as a trigger start";
 
     SetIdleEvent();

@@ -147,24 +147,24 @@ TEST_F(TopLoopTest, OneFieldFrameCallsItsRoutinesInOrder) {
     EXPECT_EQ(R8(kEventCallCounter), 1) << "the interpreter ran once";
 
     // Every neighbour call of a quiet frame, in order. The built routines between them show
-    // by their own calls: the frame preparation (layer scroll to line effects), the
-    // after-frame work (object sprites), the trigger check
-    // (tap check), the object pass (the walker's random step), the party change offer
-    // (start delay to enable) and the field icons (the closes and the pressed flag). The
-    // event interpreter, screen shake, palette animation, exits, encounter check, window
-    // state and line tables, layer scroll, layer tilemap refreshes and strips, the tile
-    // animation, the tile-map transfers, the priority strips and map sprites call no
-    // neighbour on a quiet frame; the interpreter shows by its counter
-    // above, the others are covered by their own tests.
+    // by their own calls: the frame preparation (colour maths to the display latch), the
+    // after-frame work (object sprites), the trigger check (play time; its tap hook is
+    // native and quiet without a tap), the object pass (the walker's random step), the
+    // party change offer (start delay to enable) and the field icons (the closes and the
+    // pressed flag). The event interpreter, screen shake, palette animation, exits,
+    // encounter check, window state and line tables, line effects, window shapes (all off),
+    // layer scroll, layer tilemap refreshes and strips, the tile animation, the tile-map
+    // transfers, the priority strips and map sprites call no neighbour on a quiet frame; the
+    // interpreter shows by its counter above, the others are covered by their own tests.
     const Names expected = {
         "GfxSetFixedColorReg", "GfxSetColorMathRegA", "GfxSetColorMathRegB",
-        "GfxSetColorMathRegC", "GfxSetColorMathRegD", "NFldLatchFrameDisplay", "NFldApplyLineEffects",
+        "GfxSetColorMathRegC", "GfxSetColorMathRegD", "NFldLatchFrameDisplay",
         "NFldBuildSpriteList", "EmuEndFrame", "NFldUploadObjectSprites",
-        "UiPlayTimeClose", "NFldTapToConfirm", "UiTestFlags", "NFldTryRandomStep",
+        "UiPlayTimeClose", "UiTestFlags", "NFldTryRandomStep",
         "NFldMoveObjects",
         "NFldDrawObjectSprites", "UiPartyChangeStartDelay",
-        "UiTestFlags", "UiPartyChangeSetEnabled", "NFldUpdateCircleWindow",
-        "NFldUpdateEventFlash", "NFldUpdateWaveLines", "UiTestFlags", "UiFieldMenuIconClose", "UiDashShoesClose",
+        "UiTestFlags", "UiPartyChangeSetEnabled",
+        "UiTestFlags", "UiFieldMenuIconClose", "UiDashShoesClose",
         "UiPartyChangeClose", "UiNaviHintClose", "UiClearFlags", "UiTestFlags", "UiClearFlags",
         "UiFieldMenuIconClearPressed",
     };

@@ -72,7 +72,7 @@ protected:
         EXPECT_EQ(PendingCallCount("NFldFollowLeaderScroll"), 1);
         // The window line tables were restored: the name plate went.
         EXPECT_EQ(R8(0x02000745), 0);
-        EXPECT_EQ(PendingCallCount("NFldRestoreAfterNamePlate"), 1);
+        EXPECT_EQ(PendingCallCount("NFldRefreshMapDisplayModes"), 1);  // the window end refreshed the display
     }
     static void ExpectNothingStarted() {
         EXPECT_EQ(R8(0x020000E7), 0xFA);

@@ -167,7 +167,7 @@ TEST_F(WindowLinesTest, TheNamePlateRestoresEntriesOneToFourOfEveryTableButTwo) 
     EXPECT_EQ(W(0x02000567), 0);
     EXPECT_EQ(B(0x020000CC), 9);
     EXPECT_EQ(EmuHostRead8(EmuRegisterFilePtr + kEmuRegDataBank), 0);
-    EXPECT_EQ(PendingCallCount("NFldRestoreAfterNamePlate"), 1);
+    EXPECT_EQ(PendingCallCount("NFldRefreshMapDisplayModes"), 1);  // the window end refreshed the display
     EXPECT_EQ(EmuFlags, 1u);
     EXPECT_EQ(EmuZeroSource, 7u);
 
@@ -177,7 +177,7 @@ TEST_F(WindowLinesTest, TheNamePlateRestoresEntriesOneToFourOfEveryTableButTwo) 
     FldRestoreWindowLineTables();
     EXPECT_TRUE(Tables() == before);
     EXPECT_EQ(B(0x020000CC), 3);
-    EXPECT_EQ(PendingCallCount("NFldRestoreAfterNamePlate"), 1);
+    EXPECT_EQ(PendingCallCount("NFldRefreshMapDisplayModes"), 1);  // the window end refreshed the display
 }
 
 }  // namespace

@@ -137,7 +137,7 @@ void EvtBackupGameState() {
 
 void EvtStartMessageWindow() {
     wram::kMessageWindowState.Set(1);
-    emu::CallNative([] { NFldStartMessageWindow(); });
+    emu::CallNative([] { NFldOpenFieldMessage(); });
 }
 
 void EvtStopScreenEffectEntries() {

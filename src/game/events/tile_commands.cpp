@@ -66,7 +66,7 @@ EvtEnd PutScriptBlock() {
     emu::Put<16>(emu::kX, kLayerOffsets[k]);
     wram::kCommandScratch.Set(kLayerOffsets[k]);
     const int notice = static_cast<int>(k);
-    emu::CallNative([notice] { NFldNotifyTileBlock(notice); });
+    emu::CallNative([notice] { NFldNotifyTileBlockPlaced(notice); });
     FldPutTileBlock();
     return EvtEnd::WaitCheck;
 }

@@ -37,7 +37,7 @@ void FldRequestMapChange() {
     wram::kFadeControl.Set(0x90);  // fade out, step 16
     wram::kBrightness.Set(0xF0);
     if ((wram::kMessageWindowState.Get() & 0x7F) != 0) {
-        NFldRestoreAfterNamePlate();
+        NFldEndFieldWindow();
         UiFieldWinClose();
         EmuCloseNamePlate();
         wram::kMessageWindowState.Set(0x80);
@@ -72,7 +72,7 @@ void FldUpdateWindowState() {
         wram::kWindowAnimState.Set(state);
         wram::kMessageWindowState.Set(0);
     } else {
-        NFldStepMessageWindow();
+        NFldStepFieldMessage();
         emu::LoadImm<16>(emu::kA, 0);
     }
 }
@@ -119,7 +119,7 @@ void FldUpdatePoisonFlash() {
         const uint32_t row = level >> 8;
         value = kFlashMosaic[row < 32 ? row : 31];
         ppu::kMosaic.Set(value);
-        NFldApplyMosaicToLines();
+        NFldApplyMosaicLayers();
     }
     emu::LoadImm<8>(emu::kA, value);
     for (uint32_t k = 0; k < 8; ++k) EmuMapWrite8(wram::kMosaicLineBytes + 4 * k, value);

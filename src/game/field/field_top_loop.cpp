@@ -190,7 +190,7 @@ void MoveAndDraw() {
     FldUpdatePartyChange();
     ObjStartPartyContactEvent();
     NFldUpdateCircleWindow();
-    NFldUpdateEventFlash();
+    NFldUpdateSpotlightWindow();
     NFldUpdateWaveLines();
     FldIsTimerShown();
     FldUpdateFieldIcons();

@@ -191,7 +191,7 @@ void FldRestoreWindowLineTables() {
     MessageBandOff = 0;
     EmuMapWrite16(wram::kMapNameTimer.address, 0);  // the timer and the message-window byte
     wram::kMessageWindowDelay.Set(9);
-    emu::CallNative(NFldRestoreAfterNamePlate);
+    emu::CallNative(NFldEndFieldWindow);
     EmuCloseNamePlate();
 }
 

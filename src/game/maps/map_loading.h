@@ -90,7 +90,6 @@ void MapLoadObjectImages();
 // While event flag 0x1C6 is set: the face palette, object VRAM words 0x9000-0x97FF
 // cleared and the staff-roll face screen.
 void MapSetUpFacePortrait();
-// Enters every present object of the map into the object grid, the leader last.
 // ---- the map load sequence ---------------------------------------------------------------
 // Set while map 175's field effect is latched; every map load clears it first.
 extern uint8_t MapFieldEffectLatch;
@@ -121,6 +120,7 @@ void MapSetLayerScrollRates();
 void MapSetLayerScrollPositions();
 // The field's line-effect tables, set up by the native display.
 void MapSetUpFieldHdma();
+// Enters every present object of the map into the object grid, the leader last.
 void MapBuildObjectGrid();
 }
 
@@ -131,3 +131,20 @@ struct MapExtraEntranceScript {
 };
 // The 73 rows in search order, then the end row (map 0).
 extern const MapExtraEntranceScript ExtraEntranceScriptTable[74];
+extern "C" {
+// The field's per-line register layout: the eight HDMA channels programmed (not
+// enabled), the nine line tables' counts, and the builders of their pointers and data
+// blocks, in the order the set-up runs them. Translated: no register inputs; each builder
+// leaves the data bank and A at 0.
+void MapSetUpFieldHdma();
+void MapBuildLineTable0();
+void MapBuildScrollLineData();
+void MapBuildLayerBaseLineData();
+void MapPointColourMathLineTable();
+void MapBuildColourMathLineData();
+void MapPointWindowLineTable();
+void MapBuildWindowLineData();
+void MapPointScreenLineTable();
+void MapBuildScreenLineData();
+void MapPointFixedColourLineTable();
+}

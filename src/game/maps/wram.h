@@ -106,3 +106,15 @@ inline constexpr uint32_t kEntranceScriptTable = 0x08710B90u;  // 3 bytes a map
 inline constexpr uint32_t kLayerMapTable = 0x087FF3FCu;        // 3 bytes a layer map number
 inline constexpr uint32_t kLayerMapBase = 0xD48446u;           // game address the offsets count from
 inline constexpr uint32_t kLayerScrollRateTable = 0x08712CF4u; // 8 bytes a row
+namespace wram {
+// ---- the field's per-line register tables (HDMA layout) --------------------------------------
+// Nine line tables of 92 bytes (28 three-byte entries: line count, 16-bit data pointer in
+// bank 0x7E), table n at kFieldLineTables + 92 n.
+inline constexpr uint32_t kFieldLineTables = 0x02007B40;
+inline constexpr uint32_t kFieldLineTableBytes = 92;
+inline constexpr uint32_t kFieldLineTableCount = 9;
+// The data blocks the line tables point at.
+inline constexpr uint32_t kFieldLineDataArea = 0x0200814C;
+// The map's colour-maths and screen-layer bytes (CGADSUB, CGWSEL, TM, TS) are the field's
+// kColourMathA-D.
+}  // namespace wram

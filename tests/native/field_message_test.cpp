@@ -1,0 +1,238 @@
+// The field message hooks over the real message driver (fixture texts): opening a field
+// message, stepping it to each kind of end, the name plate, tile-block notices, the tap
+// that confirms, and the party questions.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/pending_call.h"
+#include "game/events/event_flags.h"
+#include "game/events/wram.h"
+#include "game/field/wram.h"
+#include "host/display.h"
+#include "machine/display_regs.h"
+#include "machine/line_tables.h"
+#include "machine/memory_map.h"
+#include "machine/port_bridges.h"
+#include "machine/ui_bridges.h"
+#include "machine/vblank.h"
+#include "machine/wram.h"
+#include "native/field_display.h"
+#include "native/field_mode.h"
+#include "ui/mes_line_buffer.h"
+#include "ui/mes_test_support.h"
+
+namespace {
+
+constexpr uint32_t kTiles = 0x06008000, kMap = 0x0600A800;
+double g_clock = 0.0;
+double Clock() { return g_clock; }
+
+class FieldMessageTest : public mes_test::MesTest {
+protected:
+    void SetUp() override {
+        MesTest::SetUp();
+        saved_.assign(g_emuArena, g_emuArena + kEmuArenaFreeOffset);
+        lines_ = EmuLineTables;
+        defaults_ = EmuDisplayDefaults;
+        EmuLineTables.scrollPresent = EmuLineTables.windowPresent = EmuLineTables.dispcntPresent = 0;
+        EmuKeyState = {};
+        UiMesWindowInit();
+        FieldMessageOpen = 0;
+        MessageBandMode = 0;
+        FieldMessageItem = 0;
+        PendingReset();
+    }
+    void TearDown() override {
+        UiMesWindowClose();
+        EmuKeyState = {};
+        std::memcpy(g_emuArena, saved_.data(), saved_.size());
+        EmuLineTables = lines_;
+        EmuDisplayDefaults = defaults_;
+        FieldMessageOpen = 0;
+        MessageBandMode = 0;
+        FieldMessageItem = 0;
+        for (uint8_t& f : MessageWindowFlags) f = 0;
+        MesTest::TearDown();
+    }
+    // The pending calls among `names`, in order.
+    static std::vector<std::string> Calls(const std::vector<std::string>& names) {
+        std::vector<std::string> out;
+        for (const PendingCallRecord& r : PendingCallLog())
+            for (const std::string& n : names)
+                if (r.name == n) out.push_back(n);
+        return out;
+    }
+    void Open(int message) {
+        wram::kMessageNumber.Set(message);
+        NFldOpenFieldMessage();
+    }
+    std::vector<uint8_t> saved_;
+    EmuLineTablesState lines_{};
+    EmuDisplayDefaultsState defaults_{};
+};
+
+TEST_F(FieldMessageTest, OpeningClearsTheTextAreaAndSequencesWindowAndScreens) {
+    for (uint32_t i = 0; i < 0x2000; i += 2) EmuMapWrite16(kTiles + i, 0xBEEF);
+    for (uint32_t i = 0; i < 0x800; i += 2) EmuMapWrite16(kMap + i, 0x1234);
+    EmuMapWrite16(0x02000584, 9);
+    FieldMessageItem = 7;
+    EmuDisplayDefaults.dispcntExtraBits = 0;
+    EmuLineTables.scrollPresent = 0x0C;
+    Open(15);
+
+    for (uint32_t i = 0; i < 0x800; i += 2) ASSERT_EQ(EmuMapRead16(kMap + i), 0x82FFu) << i;
+    // The window lays its own 8 x 32 tile map over the start of the tiles; the rest is clear.
+    for (uint32_t i = 0x200; i < 0x2000; i += 2) ASSERT_EQ(EmuMapRead16(kTiles + i), 0u) << i;
+    EXPECT_EQ(Calls({"UiFieldWinClose", "EmuSetMessageStartParams", "NFldRefreshMapDisplayModes", "UiFieldWinBegin",
+                     "UiFieldWinSetupPage", "UiFieldWinFillPage", "UiFieldWinSetChoiceTapSounds"}),
+              (std::vector<std::string>{"UiFieldWinClose", "EmuSetMessageStartParams", "NFldRefreshMapDisplayModes",
+                                        "UiFieldWinBegin", "UiFieldWinSetupPage", "UiFieldWinFillPage",
+                                        "UiFieldWinSetChoiceTapSounds"}));
+    for (const PendingCallRecord& r : PendingCallLog()) {
+        if (r.name == "EmuSetMessageStartParams") EXPECT_EQ(r.args, (std::vector<int64_t>{7, 9}));
+        if (r.name == "UiFieldWinBegin") EXPECT_EQ(r.args, std::vector<int64_t>{15});
+    }
+    EXPECT_EQ(FieldMessageOpen, 1);
+    EXPECT_EQ(MessageBandMode, 0x40);  // the driver's state: waits for the player at the end
+    EXPECT_EQ(EmuLineTables.scrollPresent, 0x0D);
+    EXPECT_EQ(EmuLineTables.windowPresent, 1);
+    EXPECT_EQ(EmuLineTables.dispcntPresent, 1);
+}
+
+TEST_F(FieldMessageTest, ForcedLayerBitsKeepTheLineDisplayControlSwitch) {
+    EmuDisplayDefaults.dispcntExtraBits = 1;
+    Open(10);
+    EXPECT_EQ(EmuLineTables.dispcntPresent, 0);
+    EXPECT_EQ(EmuLineTables.windowPresent, 1);
+    // The display half alone leaves the open flag as it is.
+    FieldMessageOpen = 0;
+    NFldResumeFieldWindowDisplay();
+    EXPECT_EQ(FieldMessageOpen, 0);
+    EXPECT_EQ(PendingCallCount("NFldRefreshMapDisplayModes"), 2);
+}
+
+TEST_F(FieldMessageTest, StepRunsUntilTheEndThenClosesEverything) {
+    MessageWindowFlags[0] = MessageWindowFlags[1] = MessageWindowFlags[2] = 1;
+    NFldStepFieldMessage();  // nothing open: only the third flag goes
+    EXPECT_EQ(MessageWindowFlags[0], 1);
+    EXPECT_EQ(MessageWindowFlags[2], 0);
+    EXPECT_EQ(PendingCallCount("UiFieldWinFillPage"), 0);
+
+    Open(10);  // "Hi!" then the wait at the end
+    wram::kMessageWindowDelay.Set(3);
+    PendingSetAnswer("EmuGetMessageDriverState", 1549);
+    for (int i = 0; i < 3; ++i) NFldStepFieldMessage();
+    EXPECT_EQ(FieldMessageOpen, 1);
+    EXPECT_EQ(wram::kMessageWindowDelay.Get(), 3);  // only state 1550 moves the page byte
+    PendingSetAnswer("EmuGetMessageDriverState", 1550);
+    NFldStepFieldMessage();
+    EXPECT_EQ(wram::kMessageWindowDelay.Get(), 9);
+    EXPECT_EQ(FieldMessageOpen, 1);
+
+    wram::kMessageWindowDelay.Set(0);
+    wram::kMessageChoice.Set(0x55);
+    PendingReset();
+    EmuKeyState.newOrRepeated = 1;  // the player ends it: r = 0
+    NFldStepFieldMessage();
+    EmuKeyState.newOrRepeated = 0;
+    EXPECT_EQ(FieldMessageOpen, 0);
+    EXPECT_EQ(MessageWindowFlags[0], 0);
+    EXPECT_EQ(MessageWindowFlags[1], 0);
+    EXPECT_EQ(wram::kMessageChoice.Get(), 0x55);  // no choice stored
+    EXPECT_EQ(wram::kMessageWindowDelay.Get(), 9);
+    EXPECT_EQ(wram::kMessageWindowState.Get(), 0x80);
+    EXPECT_EQ(EmuMapRead8(0x020000D3), 1);
+    EXPECT_EQ(Calls({"NFldRefreshMapDisplayModes", "UiFieldWinClose"}),  // the window end refreshes the display
+              (std::vector<std::string>{"NFldRefreshMapDisplayModes", "UiFieldWinClose"}));
+}
+
+TEST_F(FieldMessageTest, ChoicesAreStoredAsTheAnswerLessTwo) {
+    for (int choice : {0, 1}) {
+        Open(15);  // "Go?" with two choices
+        for (int i = 0; i < 20; ++i) NFldStepFieldMessage();
+        ASSERT_EQ(FieldMessageOpen, 1);
+        PendingSetAnswer("UiFieldWinTakeChoice", choice);
+        NFldStepFieldMessage();
+        EXPECT_EQ(FieldMessageOpen, 0) << choice;
+        EXPECT_EQ(wram::kMessageChoice.Get(), choice);
+        EXPECT_EQ(EmuMapRead8(0x020000D3), 1);
+        PendingReset();
+    }
+}
+
+TEST_F(FieldMessageTest, NamePlateIsCentredAndRaisesTheWindowLayer) {
+    EmuMapWrite8(0x02000520, 12);
+    EmuMapWrite16(kMap + 0x7FE, 0);
+    NFldShowMapNamePlate();
+    EXPECT_EQ(EmuMapRead16(kMap + 0x7FE), 0x82FFu);
+    EXPECT_EQ(wram::kMessageWindowState.Get(), 1);
+    int x = 0, y = 0;
+    UiMesWindowPen(&x, &y);
+    const int w = EmuMeasureText(5474 + 12);
+    EXPECT_EQ(x, ((240 - w) >> 1) - 8);
+    EXPECT_EQ(y, 0);
+    EXPECT_EQ(FieldMessageOpen, 0);
+}
+
+TEST_F(FieldMessageTest, TileBlockNoticesGoToTheRendererForLayersZeroAndOne) {
+    wram::kCurrentMap.Set(301);
+    EmuMapWrite8(0x0200008C, 0x34);
+    EmuMapWrite8(0x0200008D, 0x12);
+    EmuMapWrite8(0x0200008E, 0xC2);
+    EmuMapWrite8(0x0200008F, 5);
+    EmuMapWrite8(0x02000090, 6);
+    NFldNotifyTileBlockPlaced(2);
+    EXPECT_EQ(PendingCallCount("GfxRedrawReplacedTileBlock"), 0);
+    NFldNotifyTileBlockPlaced(1);
+    ASSERT_EQ(PendingCallCount("GfxRedrawReplacedTileBlock"), 1);
+    EXPECT_EQ(PendingCallLog().back().args, (std::vector<int64_t>{1, 301, 0x08421234, 5, 6}));
+    NFldOpenStaffRollFace();
+    EXPECT_EQ(PendingCallCount("UiStaffrollFaceOpen"), 1);
+}
+
+TEST_F(FieldMessageTest, OnlyAShortTapThatIsUpConfirms) {
+    g_clock = 100.0;
+    EmuSetBridgeClock(Clock);
+    struct Step {
+        double t;
+        int32_t event;
+        uint16_t held;
+    };
+    // Down then up within a quarter second: the confirm bit; a long touch: nothing.
+    const Step steps[] = {{100.0, kAppTouchEventDown, 0}, {100.1, kAppTouchEventUp, 0x80}, {100.2, -1, 0},
+                          {101.0, kAppTouchEventDown, 0}, {101.5, kAppTouchEventUp, 0}};
+    for (const Step& s : steps) {
+        g_clock = s.t;
+        if (s.event >= 0) AppQueueTouchEvent(0, s.event, 10.0f, 10.0f);
+        AppUpdateTouches();
+        EmuUpdateTapDetect();
+        wram::kHeldButtons.Set(0x0001);
+        NFldTapToConfirm();
+        EXPECT_EQ(wram::kHeldButtons.Get(), 0x0001 | s.held) << s.t;
+    }
+    AppUpdateTouches();
+    EmuSetBridgeClock(nullptr);
+}
+
+TEST_F(FieldMessageTest, PartyCountAndTheOnlyMemberThreeQuestion) {
+    wram::kCurrentParty.Set(2);
+    for (uint32_t i = 0; i < 16; ++i) EmuMapWrite8(wram::kObjectRecords + 41 * i, 0xC1);
+    EmuMapWrite8(wram::kObjectRecords + 41 * 3, 0xCA);  // order bits set, party 2
+    uint32_t bits = 0;
+    EXPECT_EQ(NFldCountPartyMembers(&bits), 1);
+    EXPECT_EQ(bits, 1u << 3);
+    EvtClearFlag(93);
+    EXPECT_EQ(NFldIsOnlyMemberThree(), 1);
+    EvtSetFlag(93);
+    EXPECT_EQ(NFldIsOnlyMemberThree(), 0);
+    EvtClearFlag(93);
+    EmuMapWrite8(wram::kObjectRecords + 41 * 15, 0x02);
+    EXPECT_EQ(NFldCountPartyMembers(&bits), 2);
+    EXPECT_EQ(bits, (1u << 3) | (1u << 15));
+    EXPECT_EQ(NFldIsOnlyMemberThree(), 0);
+}
+
+}  // namespace
