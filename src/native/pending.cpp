@@ -40,7 +40,6 @@ void NFldUploadObjectSprites() { PendingCall("NFldUploadObjectSprites", 0); }
 void NFldAnimateMapTiles() { PendingCall("NFldAnimateMapTiles", 0); }
 // Storage owned by the display latch of the native field routines.
 uint8_t MessageBandOff = 0;
-void NFldBuildSpriteList() { PendingCall("NFldBuildSpriteList", 0); }
 void NFldMoveObjects() { PendingCall("NFldMoveObjects", 0); }
 void NFldBuildScrollStrips() { PendingCall("NFldBuildScrollStrips", 0); }
 void NFldDrawObjectSprites() { PendingCall("NFldDrawObjectSprites", 0); }
@@ -62,4 +61,11 @@ void NFldSetPriorityFromTargetTile() { PendingCall("NFldSetPriorityFromTargetTil
 void NFldApplyMapSpeedRules() { PendingCall("NFldApplyMapSpeedRules", 0); }
 void NFldRedirectMap385() { PendingCall("NFldRedirectMap385", 0); }
 void NFldCopyOverlapPalettes() { PendingCall("NFldCopyOverlapPalettes", 0); }
+}
+
+// The per-map sprite fixes (reordering and priority) are not built yet.
+#include "native/sprite_list.h"
+extern "C" {
+void NFldApplySpriteReorderFix(uint32_t start, uint32_t end) { PendingCall("NFldApplySpriteReorderFix", 0, {start, end}); }
+void NFldApplySpritePriorityFix(uint32_t start, uint32_t end) { PendingCall("NFldApplySpritePriorityFix", 0, {start, end}); }
 }
