@@ -139,7 +139,8 @@ TEST_F(TopLoopTest, OneFieldFrameCallsItsRoutinesInOrder) {
     // by their own calls: the frame preparation (layer scroll to line effects), the tile
     // animation, the after-frame work (layer map transfers to object sprites), the trigger check
     // (tap check), the object pass (the walker's random step), the party change offer
-    // (start delay to enable) and the field icons (the closes and the pressed flag). The
+    // (start delay to enable), the field icons (the closes and the pressed flag) and the
+    // sprite list (its copy in the sprite memory, checked below). The
     // event interpreter, screen shake, palette animation, exits, encounter check, window
     // state and line tables, layer scroll, layer tilemap refreshes and strips and map
     // sprites call no neighbour on a quiet frame; the interpreter shows by its counter
@@ -147,7 +148,7 @@ TEST_F(TopLoopTest, OneFieldFrameCallsItsRoutinesInOrder) {
     const Names expected = {
         "MapSetLayerScrollRegisters", "GfxSetFixedColorReg", "GfxSetColorMathRegA", "GfxSetColorMathRegB",
         "GfxSetColorMathRegC", "GfxSetColorMathRegD", "NFldLatchFrameDisplay", "NFldApplyLineEffects",
-        "NFldBuildSpriteList", "EmuEndFrame", "NFldAnimateMapTiles",
+        "EmuEndFrame", "NFldAnimateMapTiles",
         "NFldFlushBgTilemaps", "NFldFlushTileTransfers", "NFldUploadObjectSprites",
         "UiPlayTimeClose", "NFldTapToConfirm", "UiTestFlags", "NFldTryRandomStep",
         "NFldMoveObjects",
@@ -158,6 +159,8 @@ TEST_F(TopLoopTest, OneFieldFrameCallsItsRoutinesInOrder) {
         "UiFieldMenuIconClearPressed",
     };
     EXPECT_EQ(LoggedNames(), expected);
+    EXPECT_EQ(std::memcmp(EmuMemory::Oam(), EmuMemory::WorkRam() + 0x30780, 1024), 0);
+    EXPECT_EQ(R16(0x02030780 + 8 * 127), 0x00E0) << "the sprite list was cleared and built";
     EXPECT_EQ(R8(0x020000AF), 0x12);
     EXPECT_EQ(R8(0x020000B0), 0x45);
     EXPECT_EQ(FldMapJustLoaded, 0);
