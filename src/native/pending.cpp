@@ -62,10 +62,3 @@ void NFldApplyMapSpeedRules() { PendingCall("NFldApplyMapSpeedRules", 0); }
 void NFldRedirectMap385() { PendingCall("NFldRedirectMap385", 0); }
 void NFldCopyOverlapPalettes() { PendingCall("NFldCopyOverlapPalettes", 0); }
 }
-
-// The per-map sprite fixes (reordering and priority) are not built yet.
-#include "native/sprite_list.h"
-extern "C" {
-void NFldApplySpriteReorderFix(uint32_t start, uint32_t end) { PendingCall("NFldApplySpriteReorderFix", 0, {start, end}); }
-void NFldApplySpritePriorityFix(uint32_t start, uint32_t end) { PendingCall("NFldApplySpritePriorityFix", 0, {start, end}); }
-}

@@ -71,6 +71,12 @@ void NFldBuildSpriteMask(int i, int mx, int my, uint32_t q);
 // The per-map fixes that run before the pass (reordering and priority fixes).
 void NFldApplySpriteReorderFix(uint32_t start, uint32_t end);
 void NFldApplySpritePriorityFix(uint32_t start, uint32_t end);
+// Two objects of two sprites each (sheets A and B, named by path): the pair lower on the
+// screen first; with copyPriority the other three take the second A sprite's priority.
+void NFldOrderSpritePairs(uint32_t start, uint32_t end, const char* sheetA, const char* sheetB, int copyPriority);
+// Marks the quadrants of the metatiles of both layers at map cell (x, y) as priority
+// quadrants (some metatile values never are); 1 when any was marked.
+int NFldRaiseMapCell(int x, int y);
 }
 
 // Sheet names: the path in the texture slot of a bound-image sprite, and the name of

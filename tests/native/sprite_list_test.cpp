@@ -464,4 +464,291 @@ TEST_F(SpriteListTest, MaskOffsetsAndFlipsFollowTheSource) {
     for (int m = 0; m < 16; ++m) EXPECT_EQ(MaskPixel(0, m, 4), 1) << m;
 }
 
+// ---- per-map fixes -------------------------------------------------------------------------
+
+// Binding index k (1..) bound to slot 40 + k and named after a sheet; x marks each sprite
+// so that moves can be followed.
+Sprite B(int binding, int x, int y = 50, int p = 3) { return Sprite{x, y, p, binding, true}; }
+
+std::vector<int> Xs(uint32_t count) {
+    std::vector<int> xs;
+    for (uint32_t i = 0; i < count; ++i) xs.push_back(OamX(EntryAt(i)));
+    return xs;
+}
+
+struct ReorderCase {
+    const char* what;
+    int type;
+    std::vector<Sprite> list;
+    std::vector<int> xs;          // x of each place after the fix
+    std::vector<int> priorities;  // empty: not checked
+};
+
+TEST_F(SpriteListTest, ReorderingFixesMoveSpritesAsTheirScenesNeed) {
+    // 1 sheet 0x1A, 2 sheet 0x1C, 3 sheet 0, 4 sheet 0x1D, 5 sheet 0x0E, 6 sheet 0x3F,
+    // 7 sheet 0x11, 8 sheet 0x39, 9 sheet 0x9A, 10 sheet 0x1E, 11 another sheet.
+    const int sheets[] = {0, 0x1A, 0x1C, 0, 0x1D, 0x0E, 0x3F, 0x11, 0x39, 0x9A, 0x1E, 0x05};
+    for (int k = 1; k <= 11; ++k) Bind(k, 40 + k, sheets[k], 0);
+    const Sprite plain{9, 50, 3, 0};
+    const std::vector<ReorderCase> cases = {
+        {"8: A B A B, A pair lower", 8, {B(1, 1, 50, 0), B(2, 2, 60, 1), B(1, 3, 100, 2), B(2, 4, 90, 3)}, {1, 3, 2, 4}, {2, 2, 2, 2}},
+        {"8: B pair lower", 8, {B(1, 1, 50, 0), B(2, 2, 60, 1), B(1, 3, 80, 2), B(2, 4, 90, 3)}, {2, 4, 1, 3}, {2, 2, 2, 2}},
+        {"8: three of A and one of B change nothing", 8, {B(1, 1, 50, 0), B(1, 2), B(1, 3), B(2, 4, 90)}, {1, 2, 3, 4}, {0, 3, 3, 3}},
+        {"11: no priority copy", 11, {B(3, 1, 50, 0), B(4, 2, 60, 1), B(3, 3, 80, 2), B(4, 4, 90, 3)}, {2, 4, 1, 3}, {1, 3, 0, 2}},
+        {"11: three of four on screen", 11, {B(3, 1), B(4, 2), B(3, 3), B(11, 4)}, {1, 2, 3, 4}, {}},
+        {"9: A A B gives n 254", 9, {plain, B(11, 5), B(3, 1), B(3, 2), B(5, 3)}, {1, 9, 5, 2, 3}, {}},
+        {"9: B, other, A, A gives n 1", 9, {B(5, 3), B(11, 5), B(3, 1), B(3, 2)}, {3, 1, 5, 2}, {}},
+        {"9: A B other A gives n 0", 9, {B(3, 1), B(5, 3), B(11, 5), B(3, 2)}, {1, 3, 5, 2}, {}},
+        {"10: sinks behind later bound sprites", 10, {B(6, 1), B(11, 5), plain, B(11, 6)}, {5, 6, 9, 1}, {}},
+        {"10: two held", 10, {B(6, 1), B(6, 2), B(11, 5)}, {5, 1, 2}, {}},
+        {"12: to the front of its priority", 12, {B(11, 1, 50, 1), B(11, 2, 50, 2), B(7, 3, 50, 1), B(11, 4, 50, 1)}, {3, 2, 1, 4}, {}},
+        {"15: to the back of its priority", 15, {B(11, 1, 50, 1), B(11, 2, 50, 2), B(8, 3, 50, 1), B(11, 4, 50, 1)}, {1, 2, 4, 3}, {}},
+        {"16: by y, plain sprite stays", 16, {B(11, 1, 40), plain, B(11, 2, 80), B(11, 3, 60)}, {2, 9, 3, 1}, {}},
+        {"19: priority 2, last place", 19, {B(9, 1, 50, 0), B(11, 2), plain, B(9, 4, 50, 0)}, {2, 9, 4, 1}, {3, 3, 0, 2}},
+        {"23: others lower", 23, {B(10, 1, 50), B(10, 2, 60), B(11, 3, 70), B(11, 4, 80)}, {1, 3, 4, 2}, {}},
+        {"23: others higher", 23, {B(11, 1, 10), B(10, 2, 90), B(10, 3, 95), B(11, 4, 20)}, {2, 3, 1, 4}, {}},
+        {"23: level", 23, {B(11, 1, 50), B(10, 2, 50), B(10, 3, 95), B(11, 4, 20)}, {1, 2, 3, 4}, {}},
+        {"23: five bound sprites", 23, {B(10, 1, 50), B(10, 2, 60), B(11, 3, 70), B(11, 4, 80), B(11, 5)}, {1, 2, 3, 4, 5}, {}},
+    };
+    for (const ReorderCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Sprite> list = c.list;
+        list[0].excluded = true;  // attr3 stays with the place
+        const uint32_t end = WriteList(list);
+        FieldDisplayModes.fieldSpriteFixType = static_cast<uint8_t>(c.type);
+        NFldApplySpriteReorderFix(kList, end);
+        EXPECT_EQ(Xs(c.list.size()), c.xs);
+        for (size_t i = 0; i < c.priorities.size(); ++i) EXPECT_EQ(PriorityAt(i), c.priorities[i]) << i;
+        EXPECT_TRUE(IsExcluded(EntryAt(0)));
+        for (size_t i = 1; i < c.list.size(); ++i) EXPECT_FALSE(IsExcluded(EntryAt(i))) << i;
+    }
+}
+
+TEST_F(SpriteListTest, Fix17MovesTheMountOrFallsBackToTheRaisePassForGood) {
+    Bind(1, 41, 6, 0);     // A
+    Bind(2, 42, 0xFC, 0);  // B (variants share a name without a variant table)
+    Bind(3, 43, 0x05, 0);
+    // P1 at y 40 (P1.y + 16 = 56), P2 at x 100 (P2.x + 8 = 108); C at (100, 40).
+    uint32_t end = WriteList({B(3, 1), B(1, 2, 40, 1), B(1, 100, 70, 2), B(2, 100, 40, 3)});
+    FieldDisplayModes.fieldSpriteFixType = 17;
+    NFldConvertFieldSprites(end);  // an empty conversion range: the fix type falls back
+    EXPECT_EQ(FieldDisplayModes.fieldSpriteFixType, 1);
+    FieldDisplayModes.fieldSpriteFixType = 17;
+    NFldApplySpriteReorderFix(kList, end);
+    EXPECT_EQ(Xs(4), (std::vector<int>{100, 1, 2, 100}));
+    EXPECT_EQ(PriorityAt(0), 1);
+    EXPECT_EQ(EntryAt(0).attr2 & 0x1FF, 2);
+    // C away from P2: P2's priority and the last place.
+    end = WriteList({B(2, 200, 40, 3), B(1, 2, 40, 1), B(1, 100, 70, 2), B(3, 1)});
+    NFldApplySpriteReorderFix(kList, end);
+    EXPECT_EQ(Xs(4), (std::vector<int>{2, 100, 1, 200}));
+    EXPECT_EQ(PriorityAt(3), 2);
+    EXPECT_EQ(FieldDisplayModes.fieldSpriteFixType, 17);
+    // Without C the raise pass of type 1 runs this frame and the type stays 1.
+    end = WriteList({B(1, 100, 50, 3), B(1, 105, 50, 0)});
+    NFldRunSpritePass(kList, end);  // type 17 has no pass of its own
+    EXPECT_EQ(PriorityAt(0), 3);
+    FieldDisplayModes.fieldSpriteFixType = 17;
+    for (int frame = 0; frame < 2; ++frame) {
+        HideAllGameSprites();
+        PutGameSprite(0, 108, 81, 0, 0x00);  // priority 3
+        PutGameSprite(1, 113, 81, 0, 0x30);  // priority 1, overlapping
+        NFldBuildSpriteList();
+        EXPECT_EQ(FieldDisplayModes.fieldSpriteFixType, 1);
+        EXPECT_EQ(PriorityAt(0), 1);
+        EXPECT_EQ(PriorityAt(1), 1);
+    }
+}
+
+TEST_F(SpriteListTest, Fix26ExchangesEighteenSpritesOnly) {
+    Bind(1, 41, 0xFD, 0);
+    Bind(2, 42, 0, 0);
+    Bind(3, 43, 1, 0);
+    Bind(4, 44, 4, 0);
+    Bind(5, 45, 0x05, 0);
+    std::vector<Sprite> list;
+    for (int k = 0; k < 12; ++k) list.push_back(B(1, k));
+    list.push_back(B(5, 100));  // not collected
+    for (int k = 0; k < 2; ++k) list.push_back(B(2, 12 + k));
+    for (int k = 0; k < 2; ++k) list.push_back(B(3, 14 + k));
+    list.push_back(B(4, 16));
+    uint32_t end = WriteList(list);
+    FieldDisplayModes.fieldSpriteFixType = 26;
+    NFldApplySpriteReorderFix(kList, end);
+    std::vector<int> same;
+    for (const Sprite& s : list) same.push_back(s.x);
+    EXPECT_EQ(Xs(list.size()), same) << "17 collected";
+    list.push_back(B(4, 17));
+    end = WriteList(list);
+    NFldApplySpriteReorderFix(kList, end);
+    // Collected j = x for j < 12, place 12 is the plain one; j 12..17 sit at places 13..18.
+    const int perm[18] = {6, 7, 8, 3, 4, 5, 0, 1, 2, 15, 16, 17, 12, 13, 14, 9, 10, 11};
+    std::vector<int> want(19);
+    auto place = [](int j) { return j < 12 ? j : j + 1; };
+    want[12] = 100;
+    for (int j = 0; j < 18; ++j) want[place(perm[j])] = j;
+    EXPECT_EQ(Xs(19), want);
+}
+
+struct PriorityCase {
+    const char* what;
+    int type;
+    std::vector<Sprite> list;
+    std::vector<int> priorities;
+};
+
+TEST_F(SpriteListTest, PriorityFixesAsATable) {
+    // Binding k -> sheet (slot 40 + k) unless noted.
+    struct Binding {
+        int index, slot, sheet, v;
+    } const bindings[] = {
+        {1, 41, 0x12, 0}, {2, 42, 0x1A, 0}, {3, 43, 2, 0},    {4, 44, 0x17, 0}, {5, 45, 7, 0},
+        {6, 46, 3, 0},    {7, 47, 0x30, 0}, {8, 48, 0x25, 0}, {9, 49, 0x78, 0}, {11, 51, 1, 0},
+        {12, 52, 0x0D, 0}, {13, 35, 0x50, 0}, {14, 23, 0x51, 0}, {15, 18, 0x52, 16}, {16, 56, 0x05, 0},
+        {17, 57, 0xFD, 0}, {18, 58, 0x19, 0}, {19, 59, 0x0E, 0}, {20, 19, 0x53, 0},
+    };
+    for (const Binding& b : bindings) Bind(b.index, b.slot, b.sheet, 0, b.v);
+    Sprite pal6{1, 1, 3, 1, true, false, 6};
+    Sprite size2{2, 2, 1, 0};
+    size2.flips = 0x8000;
+    // Leader object 5 (record offset 205); object 1 (slot 19) faces 1, object 0 faces 3.
+    EmuMapWrite16(0x02000803, 205);
+    EmuMapWrite8(0x02000867 + 41 * 1 + 24, 1);
+    EmuMapWrite8(0x02000867 + 41 * 0 + 24, 3);
+    const std::vector<PriorityCase> cases = {
+        {"7", 7, {pal6, size2, Sprite{3, 3, 1, 0, false, false, 6}, B(16, 4, 50, 1)}, {0, 3, 2, 1}},
+        {"20 with its sheet", 20, {B(2, 1), B(16, 2), Sprite{3, 3, 3, 0}}, {3, 0, 3}},
+        {"20 without", 20, {B(16, 2)}, {3}},
+        {"21", 21, {B(3, 129, 81), B(3, 160, 90), B(3, 159, 97), B(16, 140, 90)}, {2, 3, 3, 3}},
+        {"22 with the key sheet", 22, {B(4, 0), B(5, 97, 32), B(5, 128, 32), B(5, 100, 33)}, {3, 2, 3, 3}},
+        {"22 without", 22, {B(5, 97, 32)}, {3}},
+        {"24", 24, {B(6, 1), B(16, 2)}, {0, 3}},
+        {"27", 27, {B(7, 1), B(8, 2), B(7, 3), B(7, 4), B(8, 5)}, {0, 3, 0, 3, 3}},
+        {"27 one of 0x25", 27, {B(7, 1), B(8, 2), B(7, 3)}, {3, 3, 3}},
+        {"28: LA above LC", 28, {B(17, 1, 40), B(17, 2, 40), B(17, 3, 40), B(19, 4, 90), B(16, 5, 90), B(6, 6, 90)}, {3, 3, 3, 3, 0, 0}},
+        {"28: LA below", 28, {B(17, 1, 40), B(17, 2, 40), B(17, 3, 95), B(16, 5, 90), B(6, 6, 90)}, {0, 0, 0, 3, 3}},
+        {"28: with two of B, C and B do not count", 28,
+         {B(17, 1, 40), B(17, 2, 40), B(17, 3, 40), B(18, 4, 90), B(18, 5, 90), B(6, 6, 90), B(16, 7, 90), B(9, 8, 90)},
+         {3, 3, 3, 3, 3, 3, 0, 0}},
+        {"28: one for LC changes nothing", 28, {B(17, 1, 40), B(17, 2, 40), B(17, 3, 40), B(16, 5, 90)}, {3, 3, 3, 3}},
+        {"28: four of A", 28, {B(17, 1), B(17, 2), B(17, 3), B(17, 4), B(16, 5, 90), B(6, 6, 90)}, {3, 3, 3, 3, 3, 3}},
+        {"29", 29, {B(9, 1), Sprite{2, 2, 3, 9}}, {2, 3}},
+        {"30 within", 30, {B(4, 1, 50), B(16, 2, 81), B(4, 3, 60), B(6, 4, 90)}, {3, 0, 3, 0}},
+        {"30 too far", 30, {B(4, 1, 50), B(16, 2, 82), B(4, 3, 60), B(6, 4, 90)}, {3, 3, 3, 3}},
+        {"30 five", 30, {B(4, 1, 50), B(16, 2, 60), B(4, 3, 60), B(6, 4, 60), B(6, 5, 60)}, {3, 3, 3, 3, 3}},
+        {"31", 31, {B(16, 1, 50, 0), Sprite{2, 2, 0, 0}}, {2, 0}},
+        {"32", 32, {B(16, 1), Sprite{2, 2, 3, 0}}, {0, 3}},
+        {"33 first only", 33, {B(11, 1), B(11, 2)}, {1, 3}},
+        {"34 party", 34, {B(15, 1), B(14, 2), B(13, 3)}, {0, 0, 3}},
+        {"38 party", 38, {B(15, 1), B(16, 2)}, {2, 3}},
+        {"39 upper parts facing 1 or 3", 39, {B(20, 1), B(15, 2), B(14, 3)}, {0, 3, 3}},
+        {"41", 41, {B(12, 1)}, {1}},
+        {"43 slot 35", 43, {B(13, 1), B(16, 2)}, {0, 3}},
+        {"44 leader object 5: slot 23", 44, {B(14, 1), B(15, 2), B(20, 3)}, {0, 3, 3}},
+        {"46", 46, {B(14, 1)}, {0}},
+        {"49", 49, {B(14, 1)}, {0}},
+        {"no fix for 13", 13, {B(14, 1)}, {3}},
+    };
+    for (const PriorityCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint32_t end = WriteList(c.list);
+        FieldDisplayModes.fieldSpriteFixType = static_cast<uint8_t>(c.type);
+        NFldApplySpritePriorityFix(kList, end);
+        for (size_t i = 0; i < c.priorities.size(); ++i) EXPECT_EQ(PriorityAt(i), c.priorities[i]) << i;
+        if (c.type == 7) {
+            EXPECT_TRUE(IsExcluded(EntryAt(0)));
+            EXPECT_TRUE(IsExcluded(EntryAt(1)));
+            EXPECT_FALSE(IsExcluded(EntryAt(3)));
+        }
+    }
+}
+
+TEST_F(SpriteListTest, Fix37WatchesTheScrollWindow) {
+    Bind(1, 18, 0x52, 0);
+    struct Case {
+        uint8_t px, py;
+        uint16_t scroll;
+        int priority;
+    } const cases[] = {{53, 45, 620, 3}, {52, 45, 620, 0}, {54, 45, 608, 0}, {54, 45, 616, 0}, {54, 45, 617, 3},
+                       {53, 44, 616, 0}, {53, 44, 624, 0}, {53, 44, 625, 3}, {53, 44, 615, 3}};
+    FieldDisplayModes.fieldSpriteFixType = 37;
+    for (const Case& c : cases) {
+        EmuMapWrite8(0x020000AF, c.px);
+        EmuMapWrite8(0x020000B0, c.py);
+        EmuMapWrite16(0x02000068, c.scroll);
+        const uint32_t end = WriteList({B(1, 1)});
+        NFldApplySpritePriorityFix(kList, end);
+        EXPECT_EQ(PriorityAt(0), c.priority) << int(c.px) << "," << int(c.py) << " " << c.scroll;
+    }
+}
+
+// Quadrant flag bytes of metatile m in layer 0 (first) or 1 (second).
+bool Raised(int layer, int m) {
+    for (uint32_t k = 0; k < 4; ++k)
+        if (EmuMapRead8((layer ? 0x02020400u : 0x02020000u) + static_cast<uint32_t>(m) + 256 * k) != 1) return false;
+    return true;
+}
+void PutCell(int layer, int x, int y, uint8_t m) {
+    EmuMapWrite8((layer ? 0x02014000u : 0x02010000u) + static_cast<uint32_t>(y) * 256 + static_cast<uint32_t>(x), m);
+}
+
+TEST_F(SpriteListTest, Fix42RaisesTheMetatilesAroundThePartyAndSkipsExcludedValues) {
+    Bind(1, 18, 0x52, 0, 16);  // object 0, lower part
+    Bind(2, 19, 0x53, 0);   // object 1, upper part: not taken
+    EmuMapWrite16(0x02000803, 0);
+    EmuMapWrite16(0x02000867 + 3, 192);
+    EmuMapWrite16(0x02000867 + 6, 288);
+    PutCell(0, 12, 18, 30);
+    PutCell(1, 12, 18, 5);   // excluded value
+    PutCell(0, 12, 17, 31);
+    PutCell(1, 12, 17, 32);
+    PutCell(0, 13, 18, 33);  // not reached: mx is a multiple of 16
+    PutCell(0, 12, 19, 34);
+    FieldDisplayModes.fieldSpriteFixType = 42;
+    uint32_t end = WriteList({B(1, 112, 80), B(2, 112, 80)});
+    NFldApplySpritePriorityFix(kList, end);
+    EXPECT_TRUE(Raised(0, 30));
+    EXPECT_FALSE(Raised(1, 5));
+    EXPECT_TRUE(Raised(0, 31));
+    EXPECT_TRUE(Raised(1, 32)) << "the cell above follows any layer marked below";
+    EXPECT_FALSE(Raised(0, 33));
+    EXPECT_FALSE(Raised(0, 34));
+
+    // Excluded values and empty cells are never marked.
+    for (int m : {4, 7, 17, 23, 144, 175}) {
+        PutCell(0, 3, 3, static_cast<uint8_t>(m));
+        PutCell(1, 3, 3, 0);
+        EXPECT_EQ(NFldRaiseMapCell(3, 3), 0) << m;
+        EXPECT_FALSE(Raised(0, m)) << m;
+    }
+    PutCell(0, 3, 3, 0);
+    PutCell(1, 3, 3, 8);
+    EXPECT_EQ(NFldRaiseMapCell(3, 3), 1);
+    EXPECT_TRUE(Raised(1, 8));
+    EXPECT_FALSE(Raised(0, 8));
+    // Off the map (from pixel differences): nothing is looked up or marked.
+    for (auto [x, y] : {std::pair{-1, 3}, std::pair{3, -1}, std::pair{256, 3}, std::pair{3, 64}})
+        EXPECT_EQ(NFldRaiseMapCell(x, y), 0) << x << "," << y;
+    // A jumping object raises nothing; an unaligned one raises the cells right and below.
+    std::memset(EmuMemory::WorkRam() + 0x20000, 0, 0x800);
+    EmuMapWrite16(0x02000867 + 8, 4);
+    NFldApplySpritePriorityFix(kList, end);
+    EXPECT_FALSE(Raised(0, 30));
+    EmuMapWrite16(0x02000867 + 8, 0);
+    PutCell(0, 13, 17, 40);
+    end = WriteList({B(1, 120, 84)});  // mx 200, my 292
+    NFldApplySpritePriorityFix(kList, end);
+    EXPECT_TRUE(Raised(0, 30));
+    EXPECT_TRUE(Raised(0, 34));
+    EXPECT_TRUE(Raised(0, 33));
+    EXPECT_TRUE(Raised(0, 40));
+}
+
+TEST_F(SpriteListTest, Fix25RaisesMetatile0x2C) {
+    FieldDisplayModes.fieldSpriteFixType = 25;
+    NFldApplySpritePriorityFix(kList, kList);
+    EXPECT_TRUE(Raised(0, 0x2C));
+    EXPECT_FALSE(Raised(1, 0x2C));
+}
+
 }  // namespace
