@@ -16,6 +16,7 @@
 #include "native/field_display.h"
 #include "native/sprite_list.h"
 #include "native/wram.h"
+#include "render/bg_layers.h"
 #include "render/obj_tile_images.h"
 
 namespace {
@@ -721,11 +722,19 @@ TEST_F(SpriteListTest, Fix42RaisesTheMetatilesAroundThePartyAndSkipsExcludedValu
         EXPECT_EQ(NFldRaiseMapCell(3, 3), 0) << m;
         EXPECT_FALSE(Raised(0, m)) << m;
     }
+    // A layer-2 metatile's packed flags are those of the renderer's second set.
+    uint16_t* signature = GfxGetFieldAtlas().signature;
+    const uint16_t kept[2] = {signature[8], signature[256 + 8]};
+    signature[8] = signature[256 + 8] = 0;
     PutCell(0, 3, 3, 0);
     PutCell(1, 3, 3, 8);
     EXPECT_EQ(NFldRaiseMapCell(3, 3), 1);
     EXPECT_TRUE(Raised(1, 8));
     EXPECT_FALSE(Raised(0, 8));
+    EXPECT_EQ(signature[256 + 8], 0x1111);
+    EXPECT_EQ(signature[8], 0);
+    signature[8] = kept[0];
+    signature[256 + 8] = kept[1];
     // Off the map (from pixel differences): nothing is looked up or marked.
     for (auto [x, y] : {std::pair{-1, 3}, std::pair{3, -1}, std::pair{256, 3}, std::pair{3, 64}})
         EXPECT_EQ(NFldRaiseMapCell(x, y), 0) << x << "," << y;
@@ -746,9 +755,14 @@ TEST_F(SpriteListTest, Fix42RaisesTheMetatilesAroundThePartyAndSkipsExcludedValu
 
 TEST_F(SpriteListTest, Fix25RaisesMetatile0x2C) {
     FieldDisplayModes.fieldSpriteFixType = 25;
+    uint16_t& packed = GfxGetFieldAtlas().signature[0x2C];
+    const uint16_t kept = packed;
+    packed = 0;
     NFldApplySpritePriorityFix(kList, kList);
     EXPECT_TRUE(Raised(0, 0x2C));
     EXPECT_FALSE(Raised(1, 0x2C));
+    EXPECT_EQ(packed, 0x1111);
+    packed = kept;
 }
 
 }  // namespace
