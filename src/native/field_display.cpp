@@ -3,6 +3,7 @@
 #include "native/field_display.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "game/events/wram.h"
 #include "game/field/wram.h"
@@ -174,10 +175,11 @@ void NFldUploadMaskTiles() {
     const uint32_t count = std::min<uint32_t>(MaskImageCount, kMaxMaskImages);
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t tile = kFirstMaskTile + 2 * i;
-        const uint32_t image = wram::kMaskImages + 128 * i;
+        const uint8_t* image = SpriteMaskImages[i];
         const uint32_t targets[4] = {tile, tile + 1, tile + 32, tile + 33};
         for (uint32_t q = 0; q < 4; ++q) {
-            EmuBiosCpuFastSet(image + kTileBytes * q, kObjTileBase + kTileBytes * targets[q], 8);
+            std::memcpy(EmuMemory::Vram() + (kObjTileBase - kEmuVramBase) + kTileBytes * targets[q], image + kTileBytes * q,
+                        kTileBytes);
         }
     }
 }

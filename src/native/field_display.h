@@ -65,3 +65,7 @@ void NFldLoadFieldSpriteTiles();
 // The mask images into object tiles 848 + 2i.
 void NFldUploadMaskTiles();
 }
+
+// The four 16 x 16 sprite mask images (four 32-byte tiles each: top-left, top-right,
+// bottom-left, bottom-right), built with the sprite list and uploaded by NFldUploadMaskTiles.
+extern uint8_t SpriteMaskImages[4][128];

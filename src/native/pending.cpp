@@ -39,7 +39,6 @@ void NFldFlushTileTransfers() { PendingCall("NFldFlushTileTransfers", 0); }
 void NFldUploadObjectSprites() { PendingCall("NFldUploadObjectSprites", 0); }
 // Storage owned by the display latch of the native field routines.
 uint8_t MessageBandOff = 0;
-void NFldBuildSpriteList() { PendingCall("NFldBuildSpriteList", 0); }
 void NFldMoveObjects() { PendingCall("NFldMoveObjects", 0); }
 void NFldDrawObjectSprites() { PendingCall("NFldDrawObjectSprites", 0); }
 void NFldFollowLeaderScroll() { PendingCall("NFldFollowLeaderScroll", 0, {EmuGetY()}); }

@@ -129,3 +129,14 @@ inline uint32_t SelectedFieldWindowBuffer() {
 // The circle's half-widths by distance from its centre line (up to 256 bytes).
 inline constexpr uint32_t kCircleHalfWidths = 0x02007B00;
 }  // namespace wram
+
+namespace wram {
+// ---- the field sprite list ------------------------------------------------------------------
+// The map's overlap sprites: 32 entries of 8 bytes (x, y, attr1 bits, attr2; x 0x8000 = free).
+// Four 1 KB buckets of the sort by priority, one after the other (field scratch that the
+// ending's final picture also stages in, as kEmuFinalStaging).
+inline constexpr uint32_t kSpriteSortBuckets = 0x0202B900;
+// One priority per 16 x 16 screen cell (32 columns of 16 rows) for the grid passes: the
+// first sort bucket's bytes, used before the sort.
+inline constexpr uint32_t kSpriteCellGrid = kSpriteSortBuckets;
+}  // namespace wram

@@ -150,16 +150,17 @@ TEST_F(TopLoopTest, OneFieldFrameCallsItsRoutinesInOrder) {
     // by their own calls: the frame preparation (colour maths to the display latch), the
     // after-frame work (object sprites), the trigger check (play time; its tap hook is
     // native and quiet without a tap), the object pass (the walker's random step), the
-    // party change offer (start delay to enable) and the field icons (the closes and the
-    // pressed flag). The event interpreter, screen shake, palette animation, exits,
-    // encounter check, window state and line tables, line effects, window shapes (all off),
-    // layer scroll, layer tilemap refreshes and strips, the tile animation, the tile-map
-    // transfers, the priority strips and map sprites call no neighbour on a quiet frame; the
-    // interpreter shows by its counter above, the others are covered by their own tests.
+    // party change offer (start delay to enable), the field icons (the closes and the
+    // pressed flag) and the sprite list (its copy in the sprite memory, checked below). The
+    // event interpreter, screen shake, palette animation, exits, encounter check, window
+    // state and line tables, line effects, window shapes (all off), layer scroll, layer
+    // tilemap refreshes and strips, the tile animation, the tile-map transfers, the priority
+    // strips and map sprites call no neighbour on a quiet frame; the interpreter shows by its
+    // counter above, the others are covered by their own tests.
     const Names expected = {
         "GfxSetFixedColorReg", "GfxSetColorMathRegA", "GfxSetColorMathRegB",
         "GfxSetColorMathRegC", "GfxSetColorMathRegD", "NFldLatchFrameDisplay",
-        "NFldBuildSpriteList", "EmuEndFrame", "NFldUploadObjectSprites",
+        "EmuEndFrame", "NFldUploadObjectSprites",
         "UiPlayTimeClose", "UiTestFlags", "NFldTryRandomStep",
         "NFldMoveObjects",
         "NFldDrawObjectSprites", "UiPartyChangeStartDelay",
@@ -169,6 +170,8 @@ TEST_F(TopLoopTest, OneFieldFrameCallsItsRoutinesInOrder) {
         "UiFieldMenuIconClearPressed",
     };
     EXPECT_EQ(LoggedNames(), expected);
+    EXPECT_EQ(std::memcmp(EmuMemory::Oam(), EmuMemory::WorkRam() + 0x30780, 1024), 0);
+    EXPECT_EQ(R16(0x02030780 + 8 * 127), 0x00E0) << "the sprite list was cleared and built";
     EXPECT_EQ(R8(0x020000AF), 0x12);
     EXPECT_EQ(R8(0x020000B0), 0x45);
     EXPECT_EQ(FldMapJustLoaded, 0);

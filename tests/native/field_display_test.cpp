@@ -177,9 +177,9 @@ TEST_F(FieldDisplayTest, LatchSetsTheLineTableSwitchesFromTheMapAndTheMessageWin
 uint8_t ObjTileByte(uint32_t tile, uint32_t offset) { return EmuMapRead8(0x06010000 + 32 * tile + offset); }
 
 TEST_F(FieldDisplayTest, SpriteUploadPutsAtMostFourMaskImagesThenTheSpriteList) {
-    // Images 0 and 1 have their own bytes; the area of images 2 and 3 is the start of the
-    // sprite list, which is what a count above 2 uploads from there.
-    for (uint32_t i = 0; i < 1024 + 256; ++i) EmuMapWrite8(wram::kMaskImages + i, i * 7 + 3);
+    // The four images have their own bytes, apart from the sprite list (filled differently).
+    for (uint32_t i = 0; i < 1024 + 256; ++i) EmuMapWrite8(wram::kMaskImages + i, i * 5 + 1);
+    for (uint32_t i = 0; i < 512; ++i) SpriteMaskImages[i / 128][i % 128] = static_cast<uint8_t>(i * 7 + 3);
     for (uint8_t count : {0, 2, 4, 200}) {
         SCOPED_TRACE(int(count));
         std::memset(EmuMemory::Oam(), 0, kEmuOamSize);
@@ -194,8 +194,7 @@ TEST_F(FieldDisplayTest, SpriteUploadPutsAtMostFourMaskImagesThenTheSpriteList) 
             const uint32_t tiles[4] = {t, t + 1, t + 32, t + 33};
             for (uint32_t q = 0; q < 4; ++q)
                 for (uint32_t b : {0u, 13u, 31u}) {
-                    const uint32_t source = wram::kMaskImages + 128 * image + 32 * q + b;
-                    const uint8_t want = image < uploaded ? EmuMapRead8(source) : 0;
+                    const uint8_t want = image < uploaded ? SpriteMaskImages[image][32 * q + b] : 0;
                     EXPECT_EQ(ObjTileByte(tiles[q], b), want) << image << "/" << q << "/" << b;
                 }
         }
