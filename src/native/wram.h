@@ -132,7 +132,6 @@ inline constexpr uint32_t kCircleHalfWidths = 0x02007B00;
 
 namespace wram {
 // ---- the field sprite list ------------------------------------------------------------------
-// The map's overlap sprites: 32 entries of 8 bytes (x, y, attr1 bits, attr2; x 0x8000 = free).
 // Four 1 KB buckets of the sort by priority, one after the other (field scratch that the
 // ending's final picture also stages in, as kEmuFinalStaging).
 inline constexpr uint32_t kSpriteSortBuckets = 0x0202B900;
