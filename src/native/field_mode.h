@@ -125,3 +125,14 @@ void NFldUpdateSnapshotEnable();
 void NFldLatchMap175();
 extern uint8_t NFldMap175Latch;
 }
+
+extern "C" {
+// Object motion (Y = record offset). The walking or special-animation frame +16.
+void NFldSelectObjectFrame();
+// Layer-2 and layer-3 scroll speeds from layer 1's and the parallax factors.
+void NFldSetParallaxScrollSpeeds();
+// Speed index of the current object (0x020000DA) from walking, running and dash shoes.
+void NFldSetLeaderSpeed();
+// Speed index of the current object = min(speed index, n).
+void NFldCapObjectSpeed(int n);
+}

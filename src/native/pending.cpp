@@ -41,7 +41,6 @@ void NFldAnimateMapTiles() { PendingCall("NFldAnimateMapTiles", 0); }
 // Storage owned by the display latch of the native field routines.
 uint8_t MessageBandOff = 0;
 void NFldBuildSpriteList() { PendingCall("NFldBuildSpriteList", 0); }
-void NFldMoveObjects() { PendingCall("NFldMoveObjects", 0); }
 void NFldBuildScrollStrips() { PendingCall("NFldBuildScrollStrips", 0); }
 void NFldDrawObjectSprites() { PendingCall("NFldDrawObjectSprites", 0); }
 void NFldUpdateCircleWindow() { PendingCall("NFldUpdateCircleWindow", 0); }
@@ -49,17 +48,7 @@ void NFldUpdateEventFlash() { PendingCall("NFldUpdateEventFlash", 0); }
 void NFldUpdateWaveLines() { PendingCall("NFldUpdateWaveLines", 0); }
 void NFldStartBattleTransition() { PendingCall("NFldStartBattleTransition", 0); }
 int NFldStepBattleTransition() { return static_cast<int>(PendingCall("NFldStepBattleTransition", 0)); }
-void NFldFollowLeaderScroll() { PendingCall("NFldFollowLeaderScroll", 0, {EmuGetY()}); }
 void NBtlResetMonsterPositions() { PendingCall("NBtlResetMonsterPositions", 0); }
 int32_t NBtlGfxBusy = 0;
-void NFldUpdateObjectTile() { PendingCall("NFldUpdateObjectTile", 0, {EmuGetY()}); }
-void NFldGetFacingTile() { PendingCall("NFldGetFacingTile", 0, {EmuGetA(), EmuGetY()}); }
-void NFldSetObjectSpeedFromDirection() { PendingCall("NFldSetObjectSpeedFromDirection", 0, {EmuGetY()}); }
-void NFldTryRandomStep() { PendingCall("NFldTryRandomStep", 0, {EmuGetY()}); }
-void NFldSetPriorityFromControl() { PendingCall("NFldSetPriorityFromControl", 0, {EmuGetA(), EmuGetY()}); }
-void NFldSetPriorityFromCurrentTile() { PendingCall("NFldSetPriorityFromCurrentTile", 0, {EmuGetY()}); }
-void NFldSetPriorityFromTargetTile() { PendingCall("NFldSetPriorityFromTargetTile", 0, {EmuGetX(), EmuGetY()}); }
-void NFldApplyMapSpeedRules() { PendingCall("NFldApplyMapSpeedRules", 0); }
-void NFldRedirectMap385() { PendingCall("NFldRedirectMap385", 0); }
 void NFldCopyOverlapPalettes() { PendingCall("NFldCopyOverlapPalettes", 0); }
 }

@@ -138,7 +138,7 @@ TEST_F(TopLoopTest, OneFieldFrameCallsItsRoutinesInOrder) {
     // Every neighbour call of a quiet frame, in order. The built routines between them show
     // by their own calls: the frame preparation (layer scroll to line effects), the tile
     // animation, the after-frame work (layer map transfers to object sprites), the trigger check
-    // (tap check), the object pass (the walker's random step), the party change offer
+    // (tap check), the party change offer
     // (start delay to enable) and the field icons (the closes and the pressed flag). The
     // event interpreter, screen shake, palette animation, exits, encounter check, window
     // state and line tables, layer scroll, layer tilemap refreshes and strips and map
@@ -149,8 +149,7 @@ TEST_F(TopLoopTest, OneFieldFrameCallsItsRoutinesInOrder) {
         "GfxSetColorMathRegC", "GfxSetColorMathRegD", "NFldLatchFrameDisplay", "NFldApplyLineEffects",
         "NFldBuildSpriteList", "EmuEndFrame", "NFldAnimateMapTiles",
         "NFldFlushBgTilemaps", "NFldFlushTileTransfers", "NFldUploadObjectSprites",
-        "UiPlayTimeClose", "NFldTapToConfirm", "UiTestFlags", "NFldTryRandomStep",
-        "NFldMoveObjects",
+        "UiPlayTimeClose", "NFldTapToConfirm", "UiTestFlags",
         "NFldBuildScrollStrips", "NFldDrawObjectSprites", "UiPartyChangeStartDelay",
         "UiTestFlags", "UiPartyChangeSetEnabled", "ObjPanToOtherParty", "NFldUpdateCircleWindow",
         "NFldUpdateEventFlash", "NFldUpdateWaveLines", "UiTestFlags", "UiFieldMenuIconClose", "UiDashShoesClose",
@@ -158,6 +157,10 @@ TEST_F(TopLoopTest, OneFieldFrameCallsItsRoutinesInOrder) {
         "UiFieldMenuIconClearPressed",
     };
     EXPECT_EQ(LoggedNames(), expected);
+    // The walker's random step took a random number; the object motion then moved the list
+    // and left the last object it moved as the current one.
+    EXPECT_EQ(R8(0x02001F6D), 1);
+    EXPECT_EQ(R16(0x020000DA), kWalker);
     EXPECT_EQ(R8(0x020000AF), 0x12);
     EXPECT_EQ(R8(0x020000B0), 0x45);
     EXPECT_EQ(FldMapJustLoaded, 0);
@@ -349,7 +352,7 @@ TEST_F(TopLoopTest, MainMenuExits) {
         PlaceLeader(41, 5, 6);
         W8(Obj(41, 0), 0x41);
         W8(Obj(41, 21), 0x32);
-        W16(0x020000DA, 82);  // the interpreter's object
+        W16(0x020000DA, 82);  // the interpreter's object, until the object motion runs
         W8(Obj(82, 21), 0x07);
 
         EXPECT_EQ(FldRunFieldFrame(), c.next);
@@ -373,8 +376,12 @@ TEST_F(TopLoopTest, MainMenuExits) {
             EXPECT_EQ(R8(0x020005C7), 1);
             EXPECT_EQ(R16(0x020000E8), 3);
             EXPECT_EQ(R8(Obj(41, 21)), 0x34) << "the leader is held: high nibble kept";
-            EXPECT_EQ(R8(Obj(82, 22)), 0x07);
-            EXPECT_EQ(R8(Obj(82, 21)), 4);
+            // The interpreter's current object saves its control and is held: the frame's
+            // object motion left there the last object it moved, the camera record that
+            // ends the rebuilt list.
+            EXPECT_EQ(R16(0x020000DA), 1968);
+            EXPECT_EQ(R8(Obj(1968, 21)), 4);
+            EXPECT_EQ(R8(Obj(82, 21)), 0x07);
             EXPECT_EQ(R8(0x02000058), 0);
         } else {
             EXPECT_EQ(R16(0x020000E5), 0);
