@@ -4,6 +4,7 @@
 #include "native/battle_native.h"
 #include "native/battle_sprites.h"
 #include "native/field_mode.h"
+#include "native/object_sprites.h"
 
 extern "C" {
 void NBtlSetMessageFlag() { PendingCall("NBtlSetMessageFlag", 0); }
@@ -36,13 +37,11 @@ void NFldWindowEffectsEverywhere() { PendingCall("NFldWindowEffectsEverywhere", 
 void NFldApplyLineEffects() { PendingCall("NFldApplyLineEffects", 0); }
 void NFldFlushBgTilemaps() { PendingCall("NFldFlushBgTilemaps", 0); }
 void NFldFlushTileTransfers() { PendingCall("NFldFlushTileTransfers", 0); }
-void NFldUploadObjectSprites() { PendingCall("NFldUploadObjectSprites", 0); }
 void NFldAnimateMapTiles() { PendingCall("NFldAnimateMapTiles", 0); }
 // Storage owned by the display latch of the native field routines.
 uint8_t MessageBandOff = 0;
 void NFldBuildSpriteList() { PendingCall("NFldBuildSpriteList", 0); }
 void NFldBuildScrollStrips() { PendingCall("NFldBuildScrollStrips", 0); }
-void NFldDrawObjectSprites() { PendingCall("NFldDrawObjectSprites", 0); }
 void NFldUpdateCircleWindow() { PendingCall("NFldUpdateCircleWindow", 0); }
 void NFldUpdateEventFlash() { PendingCall("NFldUpdateEventFlash", 0); }
 void NFldUpdateWaveLines() { PendingCall("NFldUpdateWaveLines", 0); }
@@ -51,4 +50,12 @@ int NFldStepBattleTransition() { return static_cast<int>(PendingCall("NFldStepBa
 void NBtlResetMonsterPositions() { PendingCall("NBtlResetMonsterPositions", 0); }
 int32_t NBtlGfxBusy = 0;
 void NFldCopyOverlapPalettes() { PendingCall("NFldCopyOverlapPalettes", 0); }
+}
+// The object draw routines of the sprite frame (Y = record offset).
+extern "C" {
+void NFldDrawStandardSprite() { PendingCall("NFldDrawStandardSprite", 0, {EmuGetY()}); }
+void NFldDrawAnimatedSprite() { PendingCall("NFldDrawAnimatedSprite", 0, {EmuGetY()}); }
+void NFldDrawLargeMountSprite() { PendingCall("NFldDrawLargeMountSprite", 0, {EmuGetY()}); }
+void NFldDrawQuarterMountSprite() { PendingCall("NFldDrawQuarterMountSprite", 0, {EmuGetY()}); }
+void NFldDrawWholeMountSprite() { PendingCall("NFldDrawWholeMountSprite", 0, {EmuGetY()}); }
 }

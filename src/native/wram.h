@@ -39,3 +39,16 @@ inline constexpr EmuByte kScrollLimitYHigh{0x0200062F};
 // The configuration menu's run setting: non-zero = the party runs without the button.
 inline constexpr EmuByte kRunSetting{0x02039008};
 }  // namespace wram
+
+namespace wram {
+// ---- object sprites --------------------------------------------------------------------------
+// Sprite band counters: the band offset of the next placement, counted down in bytes.
+inline constexpr EmuWord kSpriteBandNormal{0x020000D4};  // starts at 0xA0
+inline constexpr EmuWord kSpriteBandFront{0x020000D6};   // starts at 0x20
+inline constexpr EmuWord kSpriteBandBack{0x020000D8};    // starts at 0x20
+// By band offset k (set up by the map loader): the high-table byte k >> 4, the mask that
+// clears the entry's x-bit-8 flag, and that flag.
+inline constexpr uint32_t kSpriteHighByteByOffset = 0x02007800;
+inline constexpr uint32_t kSpriteHighMaskByOffset = 0x02007900;
+inline constexpr uint32_t kSpriteHighFlagByOffset = 0x02007A00;
+}  // namespace wram

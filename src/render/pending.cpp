@@ -37,4 +37,6 @@ extern "C" {
 int GfxResetFieldLayerTextures() { return static_cast<int>(PendingCall("GfxResetFieldLayerTextures", 0)); }
 void GfxTakeMapSheetPalettes() { PendingCall("GfxTakeMapSheetPalettes", 0); }
 void GfxRefreshMapSheetPalettes() { PendingCall("GfxRefreshMapSheetPalettes", 0); }
+void GfxMarkSelectedSheet(int index) { PendingCall("GfxMarkSelectedSheet", 0, {index}); }
+void GfxRequestSpriteDepthMask() { PendingCall("GfxRequestSpriteDepthMask", 0); }
 }

@@ -1,6 +1,7 @@
 // The steps around the end of every field frame: what they call and in which order, the
 // interrupt enable, the circle-mask request, the frame counters and the registers they
 // leave to their callers.
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,7 @@ const std::vector<std::string> kPrepareSteps = {
 };
 
 const std::vector<std::string> kAfterSteps = {
-    "NFldFlushBgTilemaps", "NFldFlushTileTransfers", "NFldUploadObjectSprites",
+    "NFldFlushBgTilemaps", "NFldFlushTileTransfers",
 };
 
 struct Registers {
@@ -112,7 +113,17 @@ TEST_F(FieldFrameServicesTest, AfterFrameRunsTheTransfersThenReadsThePadAndTicks
     FldSetUpButtonMap();
     wram::kPlayFrames.Set(7);
     EmuMapWrite16(wram::kPaletteBufferB + 2, 0x1234);  // the fade step's palette copy
+    // Object VRAM slot 0 (upload group 0) holds object 0, sheet 0, pose 0: its first tile
+    // comes from the start of sheet 0's tile graphics in the ROM image.
+    for (uint32_t n = 0; n < 24; ++n) EmuMapWrite16(0x020010F7 + 2 * n, n == 0 ? 0 : 0x07B0);
+    EmuMapWrite8(0x02000047, 0);
+    uint8_t* const sheet0 = EmuMemory::Rom() + 0x760000;
+    const std::vector<uint8_t> savedRom(sheet0, sheet0 + 32);
+    std::memset(sheet0, 0x5C, 32);
+    EmuMemory::Vram()[0x10000] = 0;
     FldUpdateAfterFrame();
+    EXPECT_EQ(EmuMemory::Vram()[0x10000], 0x5C) << "the object tile upload ran";
+    std::memcpy(sheet0, savedRom.data(), savedRom.size());
     EXPECT_EQ(Calls(kAfterSteps), kAfterSteps);
     EXPECT_EQ(EmuMapRead16(0x02021E02), 0x1234);
     EXPECT_EQ(wram::kHeldButtons.Get(), 0x0800);

@@ -148,9 +148,9 @@ TEST_F(TopLoopTest, OneFieldFrameCallsItsRoutinesInOrder) {
         "MapSetLayerScrollRegisters", "GfxSetFixedColorReg", "GfxSetColorMathRegA", "GfxSetColorMathRegB",
         "GfxSetColorMathRegC", "GfxSetColorMathRegD", "NFldLatchFrameDisplay", "NFldApplyLineEffects",
         "NFldBuildSpriteList", "EmuEndFrame", "NFldAnimateMapTiles",
-        "NFldFlushBgTilemaps", "NFldFlushTileTransfers", "NFldUploadObjectSprites",
+        "NFldFlushBgTilemaps", "NFldFlushTileTransfers",
         "UiPlayTimeClose", "NFldTapToConfirm", "UiTestFlags",
-        "NFldBuildScrollStrips", "NFldDrawObjectSprites", "UiPartyChangeStartDelay",
+        "NFldBuildScrollStrips", "UiPartyChangeStartDelay",
         "UiTestFlags", "UiPartyChangeSetEnabled", "ObjPanToOtherParty", "NFldUpdateCircleWindow",
         "NFldUpdateEventFlash", "NFldUpdateWaveLines", "UiTestFlags", "UiFieldMenuIconClose", "UiDashShoesClose",
         "UiPartyChangeClose", "UiNaviHintClose", "UiClearFlags", "UiTestFlags", "UiClearFlags",
@@ -158,9 +158,13 @@ TEST_F(TopLoopTest, OneFieldFrameCallsItsRoutinesInOrder) {
     };
     EXPECT_EQ(LoggedNames(), expected);
     // The walker's random step took a random number; the object motion then moved the list
-    // and left the last object it moved as the current one.
+    // and left the last object it moved as the current one (the sprite frame, drawing no
+    // active object here, leaves it too).
     EXPECT_EQ(R8(0x02001F6D), 1);
     EXPECT_EQ(R16(0x020000DA), kWalker);
+    // The object sprite frame cleared the sprite table and set the band counters.
+    EXPECT_EQ(R16(0x02000300), 0xEFEF);
+    EXPECT_EQ(R16(0x020000D4), 0xA0);
     EXPECT_EQ(R8(0x020000AF), 0x12);
     EXPECT_EQ(R8(0x020000B0), 0x45);
     EXPECT_EQ(FldMapJustLoaded, 0);
