@@ -49,6 +49,16 @@ void NFldDrawAnimatedSprite();
 void NFldDrawLargeMountSprite();
 void NFldDrawQuarterMountSprite();
 void NFldDrawWholeMountSprite();
+// Placements of the standard and animated routines, one per band: the next band offset
+// from the top down (a full band drops the placement), the entries, their bindings and
+// the x-bit-8 flags. The character form reads the scratch words 0x0200001A (upper tile and
+// attribute) and 0x0200001C (lower); the animated form X = record offset, 0x0200001A/1B.
+void NFldPlaceCharacterNormal(int x, int upperY, int lowerY);
+void NFldPlaceCharacterFront(int x, int upperY, int lowerY);
+void NFldPlaceCharacterBack(int x, int upperY, int lowerY);
+void NFldPlaceAnimatedNormal(int x, int y);
+void NFldPlaceAnimatedFront(int x, int y);
+void NFldPlaceAnimatedBack(int x, int y);
 
 // ---- bindings ----------------------------------------------------------------------------
 void NFldBindPoseCell(int entry, int slot, int code, int u, int v, int w, int h, int sheet);

@@ -53,8 +53,6 @@ void NFldCopyOverlapPalettes() { PendingCall("NFldCopyOverlapPalettes", 0); }
 }
 // The object draw routines of the sprite frame (Y = record offset).
 extern "C" {
-void NFldDrawStandardSprite() { PendingCall("NFldDrawStandardSprite", 0, {EmuGetY()}); }
-void NFldDrawAnimatedSprite() { PendingCall("NFldDrawAnimatedSprite", 0, {EmuGetY()}); }
 void NFldDrawLargeMountSprite() { PendingCall("NFldDrawLargeMountSprite", 0, {EmuGetY()}); }
 void NFldDrawQuarterMountSprite() { PendingCall("NFldDrawQuarterMountSprite", 0, {EmuGetY()}); }
 void NFldDrawWholeMountSprite() { PendingCall("NFldDrawWholeMountSprite", 0, {EmuGetY()}); }

@@ -14,6 +14,7 @@
 #include "native/field_mode.h"
 #include "native/object_sprites.h"
 #include "native/wram.h"
+#include "render/char_sheets.h"
 #include "render/field_sprites.h"
 #include "render/obj_tile_images.h"
 #include "render/texture_slots.h"
@@ -38,6 +39,12 @@ protected:
         GfxClearObjTileImages();
     }
     void TearDown() override {
+        // Slots that the sheet loads changed own what they made; the faked ones own nothing.
+        for (int slot = 0; slot < kTextureSlotCount; ++slot) {
+            TextureSlot& t = g_textureSlots[slot];
+            if (t.pixels == pixels_) t.pixels = nullptr;
+            if (std::memcmp(&t, &savedSlots_[slot], sizeof t) != 0) GfxReleaseTextureSlot(slot);
+        }
         std::memcpy(g_textureSlots, savedSlots_, sizeof savedSlots_);
         std::memcpy(g_objTileImages, savedImages_, sizeof savedImages_);
         NFldResetSpriteTileTables();
@@ -114,13 +121,15 @@ TEST_F(ObjectSpritesTest, EachActiveObjectGetsTheDrawRoutineOfItsFlags) {
         uint8_t flags, idle;
         const char* routine;
     };
+    // The standard routine fills two entries of the normal band (55 and 103), the animated
+    // one a single entry (55); the mount routines are seen by their calls.
     const Case cases[] = {
-        {0x00, 0x00, "NFldDrawStandardSprite"},     {0x20, 0x00, "NFldDrawLargeMountSprite"},
+        {0x00, 0x00, "standard"},                   {0x20, 0x00, "NFldDrawLargeMountSprite"},
         {0x40, 0x00, "NFldDrawQuarterMountSprite"}, {0x60, 0x00, "NFldDrawWholeMountSprite"},
-        {0x80, 0x20, "NFldDrawAnimatedSprite"},     {0x9F, 0x00, "NFldDrawAnimatedSprite"},
-        {0x20, 0x20, "NFldDrawStandardSprite"},     {0xA0, 0x00, "NFldDrawLargeMountSprite"},
+        {0x80, 0x20, "animated"},                   {0x9F, 0x00, "animated"},
+        {0x20, 0x20, "standard"},                   {0xA0, 0x00, "NFldDrawLargeMountSprite"},
         {0xC1, 0x00, "NFldDrawQuarterMountSprite"}, {0xE0, 0x00, "NFldDrawWholeMountSprite"},
-        {0xE0, 0x20, "NFldDrawStandardSprite"},
+        {0xE0, 0x20, "standard"},
     };
     for (const Case& c : cases) {
         PendingReset();
@@ -129,7 +138,11 @@ TEST_F(ObjectSpritesTest, EachActiveObjectGetsTheDrawRoutineOfItsFlags) {
         W::Set(20, obj::kIdleBits, c.idle);
         W::List({W::Offset(20)});
         NFldDrawObjectSprites();
-        EXPECT_EQ(DrawCalls(), std::vector<std::string>{std::string(c.routine) + ":20"}) << int(c.flags);
+        std::string seen = DrawCalls().empty() ? "" : DrawCalls()[0];
+        if (seen.empty() && EmuMapRead8(Entry(55) + 1) != 0xEF)
+            seen = EmuMapRead8(Entry(103) + 1) != 0xEF ? "standard" : "animated";
+        EXPECT_EQ(seen, c.routine[0] == 'N' ? std::string(c.routine) + ":20" : std::string(c.routine))
+            << int(c.flags);
     }
 }
 
@@ -139,17 +152,19 @@ TEST_F(ObjectSpritesTest, InactiveObjectsRecordsPastTheLastAndLongListsAreSkippe
     std::vector<uint32_t> offsets;
     for (uint32_t n = 0; n < 24; ++n) {
         W::Place(n, 1, 1, n % 2 == 0 ? 0xC0 : 0x40);
+        W::Set(n, obj::kBehaviour, 0x60);  // whole mounts: their routine is seen by its calls
         offsets.push_back(W::Offset(n));
     }
     for (uint32_t p = 0; p < offsets.size(); ++p) EmuMapWrite16(0x02000803 + 2 * p, offsets[p]);
     wram::kActiveListLength.Set(0xF0);
     NFldDrawObjectSprites();
     std::vector<std::string> expected;
-    for (uint32_t n = 0; n < 24; n += 2) expected.push_back("NFldDrawStandardSprite:" + std::to_string(n));
+    for (uint32_t n = 0; n < 24; n += 2) expected.push_back("NFldDrawWholeMountSprite:" + std::to_string(n));
     EXPECT_EQ(DrawCalls(), expected);
 
     PendingReset();
     W::Set(48, obj::kStatus, 0xC0);  // the camera record: no sheet slot of its own
+    W::Set(48, obj::kBehaviour, 0x60);
     EmuMapWrite16(0x02000803, 48 * 41);
     EmuMapWrite16(0x02000805, 0xF000);
     wram::kActiveListLength.Set(4);
@@ -164,10 +179,6 @@ protected:
         W::Place(2, 4, 4, 0xC1);
         W::Set(2, 18, 5);
         W::List({W::Offset(2)});
-    }
-    void TearDown() override {
-        GfxReleaseTextureSlot(20);  // the leader's sheet load made its cell buffer
-        ObjectSpritesTest::TearDown();
     }
     // The leader placed first in the normal band: entries 55 (upper) and 103 (lower).
     static void PlaceLeaderEntries() {
@@ -479,6 +490,210 @@ TEST_F(ObjectSpritesTest, OneGroupOfObjectTilesGoesUpFromTheRom) {
     W::Set(16, 15, 0);
     NFldUploadObjectSprites();
     EXPECT_EQ(vram[slot1], 1);
+}
+
+
+// ---- standard and animated sprites ------------------------------------------------------------
+
+class DrawTest : public ObjectSpritesTest {
+protected:
+    void SetUp() override {
+        ObjectSpritesTest::SetUp();
+        const uint8_t masks[4] = {0xFE, 0xFB, 0xEF, 0xBF}, flags[4] = {0x01, 0x04, 0x10, 0x40};
+        for (uint32_t k = 0; k < 256; ++k) {
+            EmuMapWrite8(0x02007800 + k, k >> 4);
+            EmuMapWrite8(0x02007900 + k, masks[(k >> 2) & 3]);
+            EmuMapWrite8(0x02007A00 + k, flags[(k >> 2) & 3]);
+        }
+        W::Place(5, 4, 4, 0xC0);
+        W::Set(5, 40, 2 * 5);  // object VRAM slot 5: tile 36
+        // Object 1, inactive, leads: the leader's re-layering leaves entries 55 and 103.
+        W::List({W::Offset(1), W::Offset(5)});
+    }
+    // The animated routine alone on an empty table (its flags cannot all be reached
+    // through the frame's choice).
+    static void DrawAnimated(uint32_t n) {
+        EmuFill(0xEFEF, kTable, 512);
+        EmuFill(0, kHigh, 32);
+        GfxClearObjTileImages();
+        EmuMapWrite16(0x020000D4, 0xA0);
+        EmuSetY(W::Offset(n));
+        NFldDrawAnimatedSprite();
+    }
+    static std::string SheetName(int slot) { return GfxGetTextureSlot(slot)->fileName; }
+};
+
+TEST_F(DrawTest, StandardObjectsAreCulledInSixteenBitsAndCarryXBit8) {
+    EmuMapWrite16(0x0200005C, 0x20);  // layer-1 scroll x
+    EmuMapWrite16(0x02000060, 0x08);
+    EmuMapWrite16(0x0200007F, 0x01);  // the shake offset
+    W::Set16(5, 8, 2);                // lifted by 2
+    struct Case {
+        uint16_t x;
+        bool drawn;
+        uint8_t xByte, high;
+    };
+    const Case cases[] = {{0x10, true, 0xF8, 0x40}, {0x0F, false, 0, 0}, {0x10F, true, 0xF7, 0}, {0x110, false, 0, 0}};
+    for (const Case& c : cases) {
+        W::Set16(5, obj::kX, c.x);
+        NFldDrawObjectSprites();
+        EXPECT_EQ(EmuMapRead16(0x020000D4), c.drawn ? 0x9C : 0xA0) << c.x;
+        if (!c.drawn) {
+            EXPECT_EQ(EmuMapRead8(Entry(55) + 1), 0xEF) << c.x;
+            continue;
+        }
+        // y = 0x40 - 1 (shake) - 8 (scroll) - 1 - 2 (lift) = 0x34; the upper entry 16 above.
+        EXPECT_EQ(EmuMapRead32(Entry(55)), 0x00242400u | c.xByte) << c.x;
+        EXPECT_EQ(EmuMapRead32(Entry(103)), 0x00263400u | c.xByte) << c.x;
+        EXPECT_EQ(EmuMapRead8(kHigh + 0x04 + 9), c.high) << c.x;  // k = 0x9C: byte 9, flag 0x40
+        EXPECT_EQ(EmuMapRead8(kHigh + 0x10 + 9), c.high) << c.x;
+    }
+    // On layer 2 the layer-2 scroll counts instead.
+    W::Set16(5, obj::kX, 0x10);
+    W::Set(5, obj::kControl, 0x80);
+    EmuMapWrite16(0x02000064, 0x00);
+    NFldDrawObjectSprites();
+    EXPECT_EQ(EmuMapRead8(Entry(55)), 0x18);
+}
+
+TEST_F(DrawTest, PosesMirrorTheirHalvesAndAttributesComeFromTheRecord) {
+    const struct {
+        uint8_t pose, upper, lower;
+    } cases[] = {{2, 0x00, 0x40}, {5, 0x00, 0x40}, {3, 0x00, 0x00}, {66, 0x40, 0x40}, {67, 0x40, 0x00},
+                 {69, 0x40, 0x00}, {127, 0x40, 0x40}, {200, 0x00, 0x00}};
+    W::Set(5, obj::kUpperAttribute, 0x26);
+    W::Set(5, obj::kLowerAttribute, 0x24);
+    for (const auto& c : cases) {
+        W::Set(5, 15, c.pose);
+        NFldDrawObjectSprites();
+        EXPECT_EQ(EmuMapRead8(Entry(55) + 3), c.upper | 0x26) << int(c.pose);
+        EXPECT_EQ(EmuMapRead8(Entry(103) + 3), c.lower | 0x24) << int(c.pose);
+    }
+    // An object VRAM slot past the 24 draws nothing.
+    W::Set(5, 40, 48);
+    NFldDrawObjectSprites();
+    EXPECT_EQ(EmuMapRead8(Entry(55) + 1), 0xEF);
+}
+
+TEST_F(DrawTest, SheetsLoadIntoTheObjectsSlotWithTheirVariant) {
+    const struct {
+        uint16_t map;
+        uint32_t object;
+        uint8_t sheet, attribute;
+        const char* name;
+        int variant;
+    } cases[] = {
+        {1, 5, 0x21, 0x06, "character/char21.bmp.gz", 3},
+        {1, 5, 115, 0x00, "character/char72.bmp.gz", 0},  // sheet 115 shows picture 114
+        {7, 6, 0x21, 0x02, "character/char21.bmp.gz", 7},  // object 6 on map 7
+        {8, 6, 0x21, 0x02, "character/char21.bmp.gz", 1},
+    };
+    for (const auto& c : cases) {
+        wram::kCurrentMap.Set(c.map);
+        W::Place(c.object, 4, 4, 0xC0);
+        W::Set(c.object, 18, c.sheet);
+        W::Set(c.object, obj::kUpperAttribute, c.attribute);
+        W::List({W::Offset(1), W::Offset(c.object)});
+        NFldDrawObjectSprites();
+        EXPECT_EQ(SheetName(18 + c.object), c.name) << int(c.sheet);
+        EXPECT_EQ(GfxGetSheetState(18 + c.object)->drawState, c.variant) << int(c.sheet);
+    }
+    // Sheet 80 loads nothing and binds nothing.
+    GfxReleaseTextureSlot(23);
+    std::memset(GfxGetTextureSlot(23)->fileName, 0, sizeof GfxGetTextureSlot(23)->fileName);
+    W::Set(5, 18, 80);
+    W::List({W::Offset(1), W::Offset(5)});
+    NFldDrawObjectSprites();
+    EXPECT_EQ(SheetName(23), "");
+    EXPECT_EQ(GfxGetObjTileSlot(55), -1);
+    EXPECT_NE(EmuMapRead8(Entry(55) + 1), 0xEF);  // its entries are still written
+}
+
+TEST_F(DrawTest, CharacterSheetsBindBothEntriesOfTheirPose) {
+    FakeSheet(23, 480, 288);
+    W::Set(5, 18, 0);
+    W::Set(5, 15, 0x41);
+    // The sheet load finds the fake slot under another name and would load; keep its name.
+    std::strcpy(GfxGetTextureSlot(23)->fileName, "character/char00.bmp.gz");
+    NFldDrawObjectSprites();
+    ExpectBound(55, 23, -4, 0, 48, 0, 48, 32, 1);
+    ExpectBound(103, 23, -4, 0, 48, 32, 48, 16, 1);
+    EXPECT_EQ(Image(55).occlusionMode, static_cast<int16_t>(W::Offset(5)));
+}
+
+TEST_F(DrawTest, FullFrontAndBackBandsDropFurtherObjects) {
+    std::vector<uint32_t> offsets;
+    for (uint32_t n = 16; n < 26; ++n) {
+        W::Place(n, 2, 2, 0xC0);
+        W::Set(n, obj::kIdleBits, 0x40);  // front band
+        W::Set(n, 18, 80);
+        offsets.push_back(W::Offset(n));
+    }
+    std::vector<uint8_t> before(At(0x02000000), At(0x02000000) + 0x300);
+    for (uint32_t p = 0; p < offsets.size(); ++p) EmuMapWrite16(0x02000803 + 2 * p, offsets[p]);
+    wram::kActiveListLength.Set(2 * offsets.size());
+    NFldDrawObjectSprites();
+    EXPECT_EQ(EmuMapRead16(0x020000D6), 0);
+    for (int n = 0; n < 16; ++n) EXPECT_NE(EmuMapRead8(Entry(n) + 1), 0xEF) << n;
+    for (int n = 16; n < 128; ++n) ASSERT_EQ(EmuMapRead8(Entry(n) + 1), 0xEF) << n;
+    // Nothing below the table was written (the layer-1 map's neighbours stay as they were).
+    EXPECT_EQ(EmuMapRead16(0x02000000 + 0xD8), 0x20);
+}
+
+TEST_F(DrawTest, AnimatedObjectsStepTheirTileAndFollowWhatTheyAreAttachedTo) {
+    W::Set(5, obj::kBehaviour, 0x80 | 0x60 | 0x01);  // animated, slow-down 3, flipped
+    W::Set(5, obj::kIdleBits, 0x18);                  // four frames
+    W::Set(5, 34, 0x10);
+    W::Set(5, obj::kUpperAttribute, 0x24);
+    struct Case {
+        uint8_t counter, tile;
+    } cases[] = {{0x00, 0x20}, {0x1F, 0x20}, {0x20, 0x22}, {0x60, 0x26}, {0x80, 0x20}};
+    for (const auto& c : cases) {
+        wram::kFieldFrameCounterA.Set(c.counter);
+        DrawAnimated(5);
+        EXPECT_EQ(EmuMapRead8(Entry(55) + 2), c.tile) << int(c.counter);
+        EXPECT_EQ(EmuMapRead8(Entry(55) + 3), 0x24 | 0x01 | 0x40);
+        EXPECT_EQ(EmuMapRead8(Entry(55) + 1), 0x40 - 8);
+        EXPECT_EQ(EmuMapRead8(Entry(103) + 1), 0xEF);
+    }
+    // A large animated object doubles the step and sets the entry's size bit.
+    W::Set(5, obj::kControl, 0x20);
+    wram::kFieldFrameCounterA.Set(0x20);
+    DrawAnimated(5);
+    EXPECT_EQ(EmuMapRead8(Entry(55) + 2), 0x24);
+    EXPECT_EQ(EmuMapRead8(kHigh + 0x04 + 9), 0x80);  // flag 0x40 x 2
+
+    // Attached (+36 bit 1): the other object's position, this one's offset (y, 0x20).
+    W::Set(5, obj::kControl, 0);
+    W::Place(9, 7, 2, 0x40);
+    EmuMapWrite16(0x020007B9 + 2 * 3, W::Offset(9));
+    W::Set(5, 36, 0x03);
+    W::Set(5, 35, 0x43);  // attachment 3, offset (0x43 >> 1) AND 0x70 = 0x20
+    DrawAnimated(5);
+    EXPECT_EQ(EmuMapRead8(Entry(55)), 7 * 16 + 8);
+    EXPECT_EQ(EmuMapRead8(Entry(55) + 1), 2 * 16 - 8 + 0x20);
+    // Not attached: its own position, offset (+35 >> 4) AND 0x0E in x.
+    W::Set(5, 36, 0x00);
+    W::Set(5, 35, 0x60);
+    DrawAnimated(5);
+    EXPECT_EQ(EmuMapRead8(Entry(55)), 4 * 16 + 8 + 6);
+    // Culled at x -33, drawn at -32.
+    W::Set(5, 35, 0);
+    EmuMapWrite16(0x0200005C, 4 * 16 + 8 + 33);
+    DrawAnimated(5);
+    EXPECT_EQ(EmuMapRead16(0x020000D4), 0xA0);
+    EmuMapWrite16(0x0200005C, 4 * 16 + 8 + 32);
+    DrawAnimated(5);
+    EXPECT_EQ(EmuMapRead8(Entry(55)), 0xE0);
+}
+
+TEST_F(DrawTest, AnAnimatedObjectsOneEntryEndsWithTheLowerBinding) {
+    FakeSheet(23, 512, 512);
+    W::Set(5, obj::kBehaviour, 0x80);
+    W::Set(5, 18, 87);  // a two-entry grid row of 32 x 32 cells
+    std::strcpy(GfxGetTextureSlot(23)->fileName, "character/char57.bmp.gz");
+    NFldDrawObjectSprites();
+    ExpectBound(55, 23, 0, 0, 0, 32, 32, 32, 0);
 }
 
 }  // namespace
