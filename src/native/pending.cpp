@@ -4,7 +4,6 @@
 #include "native/battle_native.h"
 #include "native/battle_sprites.h"
 #include "native/field_mode.h"
-#include "native/object_sprites.h"
 
 extern "C" {
 void NBtlSetMessageFlag() { PendingCall("NBtlSetMessageFlag", 0); }
@@ -50,10 +49,4 @@ int NFldStepBattleTransition() { return static_cast<int>(PendingCall("NFldStepBa
 void NBtlResetMonsterPositions() { PendingCall("NBtlResetMonsterPositions", 0); }
 int32_t NBtlGfxBusy = 0;
 void NFldCopyOverlapPalettes() { PendingCall("NFldCopyOverlapPalettes", 0); }
-}
-// The object draw routines of the sprite frame (Y = record offset).
-extern "C" {
-void NFldDrawLargeMountSprite() { PendingCall("NFldDrawLargeMountSprite", 0, {EmuGetY()}); }
-void NFldDrawQuarterMountSprite() { PendingCall("NFldDrawQuarterMountSprite", 0, {EmuGetY()}); }
-void NFldDrawWholeMountSprite() { PendingCall("NFldDrawWholeMountSprite", 0, {EmuGetY()}); }
 }

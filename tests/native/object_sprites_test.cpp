@@ -122,14 +122,11 @@ TEST_F(ObjectSpritesTest, EachActiveObjectGetsTheDrawRoutineOfItsFlags) {
         const char* routine;
     };
     // The standard routine fills two entries of the normal band (55 and 103), the animated
-    // one a single entry (55); the mount routines are seen by their calls.
+    // one a single entry (55); the mounts take 12 bytes and show by their mount words.
     const Case cases[] = {
-        {0x00, 0x00, "standard"},                   {0x20, 0x00, "NFldDrawLargeMountSprite"},
-        {0x40, 0x00, "NFldDrawQuarterMountSprite"}, {0x60, 0x00, "NFldDrawWholeMountSprite"},
-        {0x80, 0x20, "animated"},                   {0x9F, 0x00, "animated"},
-        {0x20, 0x20, "standard"},                   {0xA0, 0x00, "NFldDrawLargeMountSprite"},
-        {0xC1, 0x00, "NFldDrawQuarterMountSprite"}, {0xE0, 0x00, "NFldDrawWholeMountSprite"},
-        {0xE0, 0x20, "standard"},
+        {0x00, 0x00, "standard"}, {0x20, 0x00, "large"}, {0x40, 0x00, "quarter"}, {0x60, 0x00, "whole"},
+        {0x80, 0x20, "animated"}, {0x9F, 0x00, "animated"}, {0x20, 0x20, "standard"}, {0xA0, 0x00, "large"},
+        {0xC1, 0x00, "quarter"},  {0xE0, 0x00, "whole"},    {0xE0, 0x20, "standard"},
     };
     for (const Case& c : cases) {
         PendingReset();
@@ -138,11 +135,15 @@ TEST_F(ObjectSpritesTest, EachActiveObjectGetsTheDrawRoutineOfItsFlags) {
         W::Set(20, obj::kIdleBits, c.idle);
         W::List({W::Offset(20)});
         NFldDrawObjectSprites();
-        std::string seen = DrawCalls().empty() ? "" : DrawCalls()[0];
-        if (seen.empty() && EmuMapRead8(Entry(55) + 1) != 0xEF)
+        std::string seen;
+        if (EmuMapRead16(0x020000D4) == 0x94) {
+            if (EmuMapRead16(Entry(54) + 2) == 0x2FAC) seen = "quarter";
+            if (EmuMapRead16(Entry(55) + 2) == 0x2F20) seen = "whole";
+            if (EmuMapRead16(Entry(55) + 2) == 0x2F4C) seen = "large";
+        } else if (EmuMapRead8(Entry(55) + 1) != 0xEF) {
             seen = EmuMapRead8(Entry(103) + 1) != 0xEF ? "standard" : "animated";
-        EXPECT_EQ(seen, c.routine[0] == 'N' ? std::string(c.routine) + ":20" : std::string(c.routine))
-            << int(c.flags);
+        }
+        EXPECT_EQ(seen, c.routine) << int(c.flags);
     }
 }
 
@@ -151,25 +152,24 @@ TEST_F(ObjectSpritesTest, InactiveObjectsRecordsPastTheLastAndLongListsAreSkippe
     // an offset past every record; a length byte of 0xF0 still stops at 24 entries.
     std::vector<uint32_t> offsets;
     for (uint32_t n = 0; n < 24; ++n) {
-        W::Place(n, 1, 1, n % 2 == 0 ? 0xC0 : 0x40);
-        W::Set(n, obj::kBehaviour, 0x60);  // whole mounts: their routine is seen by its calls
+        W::Place(n, n / 2 + 1, 1, n % 2 == 0 ? 0xC0 : 0x40);
         offsets.push_back(W::Offset(n));
     }
     for (uint32_t p = 0; p < offsets.size(); ++p) EmuMapWrite16(0x02000803 + 2 * p, offsets[p]);
     wram::kActiveListLength.Set(0xF0);
     NFldDrawObjectSprites();
-    std::vector<std::string> expected;
-    for (uint32_t n = 0; n < 24; n += 2) expected.push_back("NFldDrawWholeMountSprite:" + std::to_string(n));
-    EXPECT_EQ(DrawCalls(), expected);
+    // The m-th object drawn takes normal-band entry 55 - m; object 2m stands at x 16 (m + 1).
+    EXPECT_EQ(EmuMapRead16(0x020000D4), 0xA0 - 12 * 4);
+    for (int m = 0; m < 12; ++m) EXPECT_EQ(EmuMapRead8(Entry(55 - m)), 16 * (m + 1) + 8) << m;
 
     PendingReset();
     W::Set(48, obj::kStatus, 0xC0);  // the camera record: no sheet slot of its own
-    W::Set(48, obj::kBehaviour, 0x60);
+    W::Place(48, 2, 2, 0xC0);
     EmuMapWrite16(0x02000803, 48 * 41);
     EmuMapWrite16(0x02000805, 0xF000);
     wram::kActiveListLength.Set(4);
     NFldDrawObjectSprites();
-    EXPECT_TRUE(DrawCalls().empty());
+    EXPECT_EQ(EmuMapRead16(0x020000D4), 0xA0);
 }
 
 class LeaderLayering : public ObjectSpritesTest {
@@ -694,6 +694,187 @@ TEST_F(DrawTest, AnAnimatedObjectsOneEntryEndsWithTheLowerBinding) {
     std::strcpy(GfxGetTextureSlot(23)->fileName, "character/char57.bmp.gz");
     NFldDrawObjectSprites();
     ExpectBound(55, 23, 0, 0, 0, 32, 32, 32, 0);
+}
+
+
+// ---- mounts ----------------------------------------------------------------------------------
+
+class MountTest : public DrawTest {
+protected:
+    void SetUp() override {
+        DrawTest::SetUp();
+        W::Set(5, 18, 0x0C);
+        W::Set(5, obj::kLowerAttribute, 0x06);
+        W::Set16(5, obj::kY, 0x48);  // d = 71: y0 63, y1 47
+        // Loaded rider and mount sheets under the names the routines ask for.
+        FakeSheet(23, 480, 288);
+        std::strcpy(GfxGetTextureSlot(23)->fileName, "character/char0c.bmp.gz");
+        FakeSheet(71, 512, 512);
+    }
+    void Mount(const char* picture) { std::strcpy(GfxGetTextureSlot(71)->fileName, picture); }
+    static uint16_t Word(int n) { return EmuMapRead16(Entry(n) + 2); }
+    static uint8_t X(int n) { return EmuMapRead8(Entry(n)); }
+    static uint8_t Y(int n) { return EmuMapRead8(Entry(n) + 1); }
+};
+
+TEST_F(MountTest, QuarterMountsFollowFacingAndFrameAndTheRiderBobs) {
+    Mount("character/charff.bmp.gz");
+    W::Set(5, obj::kBehaviour, 0xC0);  // quarter mount, rider shown
+    W::Set(5, obj::kFacing, 2);
+    NFldDrawObjectSprites();  // y low byte 0x48: frame 1, j = 9
+    EXPECT_EQ(EmuMapRead16(0x020000D4), 0x94);
+    // E0 53, E1 54, E2 55; B0 101, B1 102, B2 103.
+    EXPECT_EQ(X(53), 72);
+    EXPECT_EQ(Y(53), 42);  // yTop 41, one lower on an odd frame
+    EXPECT_EQ(Word(53), 0x2624);
+    EXPECT_EQ(X(54), 64);
+    EXPECT_EQ(Y(54), 47);
+    EXPECT_EQ(Word(54), 0x2FA4);
+    EXPECT_EQ(X(55), 80);
+    EXPECT_EQ(Word(55), 0x6FA8);
+    EXPECT_EQ(Y(101), 63);
+    EXPECT_EQ(Word(101), 0x2FA6);
+    EXPECT_EQ(X(102), 80);
+    EXPECT_EQ(Word(102), 0x6FAA);
+    EXPECT_EQ(Y(103), 0xEF);
+    ExpectBound(53, 23, -4, 0, 0, 0, 48, 32, 0);  // the rider's pose 0, upper part
+    // j = 9: code 0, cell 0 (not mirrored).
+    ExpectBound(54, 71, 0, 0, 0, 0, 32, 32, 0);
+    ExpectBound(55, 71, 0, 0, 32, 0, 32, 32, 0);
+    ExpectBound(101, 71, 0, 0, 0, 32, 32, 32, 0);
+    ExpectBound(102, 71, 0, 0, 32, 32, 32, 32, 0);
+    EXPECT_EQ(Image(103).slot, -1);
+
+    // Facing 1, moving in x (x low byte 0x50: frame 2, j = 6, code 71): halves swap, mirrored.
+    W::Set(5, obj::kFacing, 1);
+    W::Set16(5, obj::kXSpeed, 0x100);
+    W::Set16(5, obj::kX, 0x50);
+    NFldDrawObjectSprites();
+    EXPECT_EQ(Y(53), 41);
+    EXPECT_EQ(Word(53), 0x6624);
+    EXPECT_EQ(Word(54), 0x6FCA);
+    ExpectBound(55, 71, 0, 0, 7 * 64, 0, 32, 32, 1);
+    ExpectBound(54, 71, 0, 0, 7 * 64 + 32, 0, 32, 32, 1);
+    ExpectBound(102, 71, 0, 0, 7 * 64, 32, 32, 32, 1);
+
+    // No rider: only the mount.
+    W::Set(5, obj::kBehaviour, 0x40);
+    NFldDrawObjectSprites();
+    EXPECT_EQ(Y(53), 0xEF);
+    EXPECT_EQ(Image(53).slot, -1);
+    EXPECT_EQ(Image(54).slot, 71);
+
+    // d = 0 culls (yTop + 30 is 0xFFFF); d = 1 draws, a pixel higher than d - 24.
+    W::Set16(5, obj::kY, 1);
+    NFldDrawObjectSprites();
+    EXPECT_EQ(EmuMapRead16(0x020000D4), 0xA0);
+    W::Set16(5, obj::kY, 2);
+    NFldDrawObjectSprites();
+    EXPECT_EQ(Y(54), static_cast<uint8_t>(1 - 24 - 1));
+}
+
+TEST_F(MountTest, WholeMountsShowOneCellAndTheRider) {
+    Mount("character/charfc.bmp.gz");
+    W::Set(5, obj::kBehaviour, 0xE0);
+    for (uint8_t facing : {1, 3}) {
+        W::Set(5, obj::kFacing, facing);
+        NFldDrawObjectSprites();
+        EXPECT_EQ(X(53), 72);
+        EXPECT_EQ(Y(53), 47 - 9 + 1);
+        EXPECT_EQ(Word(53), facing == 1 ? 0x6624 : 0x2624);
+        EXPECT_EQ(Y(54), 47 - 9 + 1 + 16);
+        EXPECT_EQ(Word(54), facing == 1 ? 0x6626 : 0x2626);
+        EXPECT_EQ(Word(101), 0x2F2C);
+        EXPECT_EQ(X(101), 80);
+        EXPECT_EQ(Y(101), 47);
+        // The mount: cell 1 for both facings, drawn 16 pixels left of B0.
+        ExpectBound(101, 71, -16, 0, 64, 0, 64, 64, 0);
+        for (int n : {55, 102, 103}) {
+            EXPECT_EQ(Y(n), 0xEF) << n;
+            EXPECT_EQ(Image(n).slot, -1) << n;
+        }
+        EXPECT_EQ(Image(53).slot, 23);
+        EXPECT_EQ(Image(53).flip, 0);  // the pose's own mirror bit only
+    }
+    W::Set(5, obj::kBehaviour, 0x60);  // no rider: hidden, bindings kept
+    NFldDrawObjectSprites();
+    EXPECT_EQ(Y(53), 0xEF);
+    EXPECT_EQ(Y(54), 0xEF);
+    EXPECT_EQ(Image(53).slot, 23);
+}
+
+TEST_F(MountTest, LargeMountsInEveryFacing) {
+    Mount("character/charfd.bmp.gz");
+    W::Set(5, obj::kBehaviour, 0xA0);
+    W::Set16(5, obj::kY, 0x58);  // y low byte 0x58: frame 3; d = 87, y0 79, y1 63, yTop 59
+    struct Case {
+        uint8_t facing;
+        uint16_t e0, e2, b0;
+        int cell;
+    };
+    const Case fronts[] = {{0, 0x6F4A, 0x6F60, 0x6F62, 15}, {2, 0x2F40, 0x6F46, 0x6F48, 11}};
+    for (const Case& c : fronts) {
+        SCOPED_TRACE(int(c.facing));
+        W::Set(5, obj::kFacing, c.facing);
+        NFldDrawObjectSprites();
+        EXPECT_EQ(Word(53), c.e0);
+        EXPECT_EQ(Word(55), c.e2);
+        EXPECT_EQ(Word(101), c.b0);
+        EXPECT_EQ(X(53), 64);
+        EXPECT_EQ(Y(53), 63);
+        EXPECT_EQ(X(55), 64);
+        EXPECT_EQ(X(54), 72);
+        EXPECT_EQ(Y(54), c.facing == 0 ? 59 + 4 + 1 : 59 - 4 + 1);
+        EXPECT_EQ(Word(54), 0x2624);
+        EXPECT_EQ(Y(101), 79);
+        const int cu = ((c.cell + 3) % 8) * 64, cv = ((c.cell + 3) / 8) * 64;
+        ExpectBound(53, 71, 0, 0, cu, cv, 64, c.facing == 0 ? 48 : 64, 0);
+        ExpectBound(55, 71, 0, 0, (c.cell % 8) * 64, (c.cell / 8) * 64, 64, 32, 0);
+        ExpectBound(101, 71, 0, 0, (c.cell % 8) * 64, (c.cell / 8) * 64 + 32, 64, 32, 0);
+        ExpectBound(54, 23, -4, 0, c.facing == 0 ? 4 * 48 : 48, 0, 48, c.facing == 0 ? 46 : 32, 0);
+        EXPECT_EQ(Y(102), 0xEF);
+        EXPECT_EQ(Y(103), 0xEF);
+    }
+    const struct {
+        uint8_t facing;
+        uint8_t riderX, left;
+        uint16_t e2, b2;
+        int code;
+        uint8_t flip;
+    } sides[] = {{3, 64 + 11, 64, 0x2F88, 0x2F84, 8, 0}, {1, 64 + 5, 80, 0x6F84, 0x6F88, 8, 1}, {7, 64 + 11, 64, 0x2F88, 0x2F84, 8, 0}};
+    for (const auto& c : sides) {
+        SCOPED_TRACE(int(c.facing));
+        W::Set(5, obj::kFacing, c.facing);
+        NFldDrawObjectSprites();
+        EXPECT_EQ(X(53), c.riderX);
+        EXPECT_EQ(Y(53), 59 + 4 - 1);
+        EXPECT_EQ(Y(54), 59 + 4 - 1 + 16);
+        EXPECT_EQ(X(55), c.left);
+        EXPECT_EQ(Word(55), c.e2);
+        EXPECT_EQ(Word(103), c.b2);
+        EXPECT_EQ(Y(101), 63 + 16);
+        ExpectBound(55, 71, 0, 0, (c.code % 8) * 64, (c.code / 8) * 64, 32, 32, c.flip);
+        ExpectBound(102, 71, 0, 0, (c.code % 8) * 64 + 32, (c.code / 8) * 64 + 32, 32, 32, c.flip);
+        // The rider: pose 46 (cell 41), mirrored for facing 1.
+        ExpectBound(53, 23, -4, 0, 48, 192, 48, 32, c.flip);
+        ExpectBound(54, 23, -4, 0, 48, 224, 48, 16, c.flip);
+    }
+    // Map 200, facing 3: the mount as one image.
+    wram::kCurrentMap.Set(200);
+    W::Set(5, obj::kFacing, 3);
+    NFldDrawObjectSprites();
+    ExpectBound(55, 71, 0, 0, 8 * 64 % 512, 64, 64, 64, 0);
+    EXPECT_EQ(Image(103).slot, -1);
+    EXPECT_EQ(Image(101).slot, -1);
+
+    // Map 14, sheet 17: the rider drawn from sheet 0 with palette bits 4.
+    wram::kCurrentMap.Set(14);
+    W::Set(5, 18, 17);
+    W::Set(5, obj::kFacing, 0);
+    std::strcpy(GfxGetTextureSlot(23)->fileName, "character/char00.bmp.gz");
+    NFldDrawObjectSprites();
+    EXPECT_EQ(Word(54), 0x2424);
+    EXPECT_EQ(ObjectDrawContext.sheet, 0);
 }
 
 }  // namespace
