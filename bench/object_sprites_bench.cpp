@@ -47,7 +47,7 @@ void Prepare() {
         const uint32_t r = 41 * n;
         obj::Set8(r, obj::kStatus, 0xC0);
         obj::Set8(r, obj::kBehaviour, 0x01);
-        obj::Set16(r, obj::kX, 16 + 8 * n);
+        obj::Set16(r, obj::kX, 48 + 5 * n);
         obj::Set16(r, obj::kY, 64 + 4 * n);
         obj::Set16(r, obj::kXSpeed, n % 2 == 0 ? 0x0100 : 0xFF00);
         obj::Set8(r, obj::kSpeedLevel, 2);
@@ -73,7 +73,7 @@ uint32_t g_frame = 0;
 void Frame() {
     for (uint32_t n = 0; n < 24; ++n) {
         const uint32_t r = 41 * n;
-        if (g_frame % 64 == 0) obj::Set16(r, obj::kX, 16 + 8 * n);
+        if (g_frame % 64 == 0) obj::Set16(r, obj::kX, 48 + 5 * n);
         obj::Set16(r, obj::kXSpeed, n % 2 == 0 ? 0x0100 : 0xFF00);
     }
     ++g_frame;
@@ -84,7 +84,10 @@ void Frame() {
 
 void BM_ObjectMotionAndSprites(benchmark::State& st) {
     Frame();
-    if (EmuMapRead16(0x020000D4) != 0xA0 - 24 * 4) st.SkipWithError("not every object was placed");
+    if (EmuMapRead16(0x020000D4) != 0xA0 - 24 * 4) {
+        std::fprintf(stderr, "band counter 0x%X\n", EmuMapRead16(0x020000D4));
+        st.SkipWithError("not every object was placed");
+    }
     long allocations = 0;
     for (auto _ : st) {
         const long before = g_allocations.load();
