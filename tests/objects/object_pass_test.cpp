@@ -9,6 +9,7 @@
 #include "game/objects/action_script.h"
 #include "game/objects/object_pass.h"
 #include "game/objects/party_objects.h"
+#include "native/field_mode.h"
 #include "native/wram.h"
 #include "support/field_objects.h"
 
@@ -330,6 +331,32 @@ TEST_F(ObjectPass, ABlockedLeaderStopsAndUpdatesTheScroll) {
     EXPECT_EQ(W::Get(0, obj::kSteps), 1);
     EXPECT_EQ(W::Get16(0, obj::kXSpeed), 0);
     EXPECT_EQ(EmuMapRead16(0x02000073), 0);  // the view followed the stopped leader
+}
+
+TEST_F(ObjectPass, AScriptedWalkOfThreeTilesEndsThreeTilesOn) {
+    // Object pass and native motion together: "89" walks right three tiles, "FF" ends.
+    wram::kOnesWord.Set(0xFFFF);
+    W::Place(1, 0, 0, 0x00);  // the leader, out of the way
+    W::Place(16, 3, 5, 0xC0, obj::kModeScript);
+    W::Set(16, obj::kSpeedLevel, 2);  // one pixel a frame
+    W::GiveScript(16, 0xFA2000, "89" "FF");
+    W::List({W::Offset(1), W::Offset(16)});
+    int frames = 0;
+    for (; frames < 400 && !(W::Get16(16, obj::kX) == 0x60 && W::Get16(16, obj::kXSpeed) == 0); ++frames) {
+        Pass(frames & 0xFF);
+        NFldMoveObjects();
+    }
+    EXPECT_LT(frames, 400);
+    for (int f = 0; f < 16; ++f) {  // and stays there
+        Pass((frames + f) & 0xFF);
+        NFldMoveObjects();
+    }
+    EXPECT_EQ(W::Get16(16, obj::kX), 0x60);
+    EXPECT_EQ(W::Get16(16, obj::kY), 0x50);
+    EXPECT_EQ(W::Get16(16, obj::kTileX), 0x0506);
+    EXPECT_EQ(W::Grid(6, 5), 32);
+    EXPECT_EQ(W::Grid(3, 5), 0xFF);
+    EXPECT_EQ(W::Get(16, obj::kFacing), 1);
 }
 
 class PartyContact : public ObjectPass {
