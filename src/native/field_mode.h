@@ -243,3 +243,14 @@ extern "C" {
 // The 32 extra sprite entries at 0x02030500 marked free (first and third halfword 0x8000).
 void NFldClearExtraSprites();
 }
+
+extern "C" {
+// Object motion (Y = record offset). The walking or special-animation frame +16.
+void NFldSelectObjectFrame();
+// Layer-2 and layer-3 scroll speeds from layer 1's and the parallax factors.
+void NFldSetParallaxScrollSpeeds();
+// Speed index of the current object (0x020000DA) from walking, running and dash shoes.
+void NFldSetLeaderSpeed();
+// Speed index of the current object = min(speed index, n).
+void NFldCapObjectSpeed(int n);
+}

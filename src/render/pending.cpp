@@ -50,3 +50,7 @@ void GfxResetEventFlashColour() { PendingCall("GfxResetEventFlashColour", 0); }
 extern "C" int GfxRedrawReplacedTileBlock(int layer, int map, uint32_t blockAddress, int x, int y) {
     return static_cast<int>(PendingCall("GfxRedrawReplacedTileBlock", 0, {layer, map, blockAddress, x, y}));
 }
+extern "C" {
+void GfxMarkSelectedSheet(int index) { PendingCall("GfxMarkSelectedSheet", 0, {index}); }
+void GfxRequestSpriteDepthMask() { PendingCall("GfxRequestSpriteDepthMask", 0); }
+}

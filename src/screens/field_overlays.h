@@ -91,6 +91,8 @@ int UiFieldMenuIconIsPressed();
 void UiFieldMenuIconClearPressed();
 // Sets the field condition of the dash-shoes screen's display.
 void UiDashShoesSetFieldCondition(int flag);
+// 1 while the dash-shoes overlay is switched on (the shoes' run is active).
+int UiDashShoesIsOn();
 // Sets or clears bits of UiFlags.
 // Shows frames as minutes and seconds in the field time screen, creating it when needed.
 void UiPlayTimeShow(int frames);

@@ -73,6 +73,7 @@ void UiPlayTimeUpdate() { PendingCall("UiPlayTimeUpdate", 0); }
 int UiNaviHintGetState() { return static_cast<int>(PendingCall("UiNaviHintGetState", 0)); }
 void UiPlayTimeClose() { PendingCall("UiPlayTimeClose", 0); }
 void UiDashShoesSetFieldCondition(int flag) { PendingCall("UiDashShoesSetFieldCondition", 0, {flag}); }
+int UiDashShoesIsOn() { return static_cast<int>(PendingCall("UiDashShoesIsOn", 0)); }
 void UiPlayTimeShow(int frames) { PendingCall("UiPlayTimeShow", 0, {frames}); }
 void UiLogoOpen() { PendingCall("UiLogoOpen", 0); }
 void UiStaffrollFlashOpen(int n, int kind) { PendingCall("UiStaffrollFlashOpen", 0, {n, kind}); }

@@ -1,6 +1,7 @@
 // The steps around the end of every field frame: what they call and in which order, the
 // interrupt enable, the circle-mask request, the frame counters and the registers they
 // leave to their callers.
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,6 @@ const std::vector<std::string> kPrepareSteps = {
     "GfxSetColorMathRegD", "NFldLatchFrameDisplay",
 };
 
-// The tile-map transfers are built: they show by the strip they copy (see below).
-const std::vector<std::string> kAfterSteps = {
-    "NFldUploadObjectSprites",
-};
 
 struct Registers {
     uint16_t a, x, y;
@@ -130,8 +127,17 @@ TEST_F(FieldFrameServicesTest, AfterFrameRunsTheTransfersThenReadsThePadAndTicks
     EmuMapWrite8(0x02000585, 2);                        // a listed layer-1 row strip
     EmuMapWrite16(0x02021C00, 0x1000);
     for (uint32_t i = 0; i < 128; ++i) EmuMapWrite8(0x02020800 + i, static_cast<uint8_t>(0x80 + i));
+    // Object VRAM slot 0 (upload group 0) holds object 0, sheet 0, pose 0: its first tile
+    // comes from the start of sheet 0's tile graphics in the ROM image.
+    for (uint32_t n = 0; n < 24; ++n) EmuMapWrite16(0x020010F7 + 2 * n, n == 0 ? 0 : 0x07B0);
+    EmuMapWrite8(0x02000047, 0);
+    uint8_t* const sheet0 = EmuMemory::Rom() + 0x760000;
+    const std::vector<uint8_t> savedRom(sheet0, sheet0 + 32);
+    std::memset(sheet0, 0x5C, 32);
+    EmuMemory::Vram()[0x10000] = 0;
     FldUpdateAfterFrame();
-    EXPECT_EQ(Calls(kAfterSteps), kAfterSteps);
+    EXPECT_EQ(EmuMemory::Vram()[0x10000], 0x5C) << "the object tile upload ran";
+    std::memcpy(sheet0, savedRom.data(), savedRom.size());
     EXPECT_EQ(EmuMapRead8(0x02000585), 0);  // the strip transfer took the row
     for (uint32_t i = 0; i < 128; ++i) ASSERT_EQ(EmuMapRead8(0x06002000 + i), 0x80 + i) << i;
     EXPECT_EQ(EmuMapRead16(0x02021E02), 0x1234);

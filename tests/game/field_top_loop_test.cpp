@@ -148,10 +148,10 @@ TEST_F(TopLoopTest, OneFieldFrameCallsItsRoutinesInOrder) {
 
     // Every neighbour call of a quiet frame, in order. The built routines between them show
     // by their own calls: the frame preparation (colour maths to the display latch), the
-    // after-frame work (object sprites), the trigger check (play time; its tap hook is
-    // native and quiet without a tap), the object pass (the walker's random step), the
-    // party change offer (start delay to enable), the field icons (the closes and the
-    // pressed flag) and the sprite list (its copy in the sprite memory, checked below). The
+    // trigger check (play time; its tap hook is native and quiet without a tap), the party
+    // change offer (start delay to enable), the field icons (the closes and the pressed
+    // flag), the sprite list (its copy in the sprite memory), the object motion and the
+    // object sprite frame (both checked below). The
     // event interpreter, screen shake, palette animation, exits, encounter check, window
     // state and line tables, line effects, window shapes (all off), layer scroll, layer
     // tilemap refreshes and strips, the tile animation, the tile-map transfers, the priority
@@ -160,10 +160,9 @@ TEST_F(TopLoopTest, OneFieldFrameCallsItsRoutinesInOrder) {
     const Names expected = {
         "GfxSetFixedColorReg", "GfxSetColorMathRegA", "GfxSetColorMathRegB",
         "GfxSetColorMathRegC", "GfxSetColorMathRegD", "NFldLatchFrameDisplay",
-        "EmuEndFrame", "NFldUploadObjectSprites",
-        "UiPlayTimeClose", "UiTestFlags", "NFldTryRandomStep",
-        "NFldMoveObjects",
-        "NFldDrawObjectSprites", "UiPartyChangeStartDelay",
+        "EmuEndFrame",
+        "UiPlayTimeClose", "UiTestFlags",
+        "UiPartyChangeStartDelay",
         "UiTestFlags", "UiPartyChangeSetEnabled",
         "UiTestFlags", "UiFieldMenuIconClose", "UiDashShoesClose",
         "UiPartyChangeClose", "UiNaviHintClose", "UiClearFlags", "UiTestFlags", "UiClearFlags",
@@ -172,6 +171,14 @@ TEST_F(TopLoopTest, OneFieldFrameCallsItsRoutinesInOrder) {
     EXPECT_EQ(LoggedNames(), expected);
     EXPECT_EQ(std::memcmp(EmuMemory::Oam(), EmuMemory::WorkRam() + 0x30780, 1024), 0);
     EXPECT_EQ(R16(0x02030780 + 8 * 127), 0x00E0) << "the sprite list was cleared and built";
+    // The walker's random step took a random number; the object motion then moved the list
+    // and left the last object it moved as the current one (the sprite frame, drawing no
+    // active object here, leaves it too).
+    EXPECT_EQ(R8(0x02001F6D), 1);
+    EXPECT_EQ(R16(0x020000DA), kWalker);
+    // The object sprite frame cleared the sprite table and set the band counters.
+    EXPECT_EQ(R16(0x02000300), 0xEFEF);
+    EXPECT_EQ(R16(0x020000D4), 0xA0);
     EXPECT_EQ(R8(0x020000AF), 0x12);
     EXPECT_EQ(R8(0x020000B0), 0x45);
     EXPECT_EQ(FldMapJustLoaded, 0);
@@ -366,7 +373,7 @@ TEST_F(TopLoopTest, MainMenuExits) {
         PlaceLeader(41, 5, 6);
         W8(Obj(41, 0), 0x41);
         W8(Obj(41, 21), 0x32);
-        W16(0x020000DA, 82);  // the interpreter's object
+        W16(0x020000DA, 82);  // the interpreter's object, until the object motion runs
         W8(Obj(82, 21), 0x07);
 
         EXPECT_EQ(FldRunFieldFrame(), c.next);
@@ -390,8 +397,12 @@ TEST_F(TopLoopTest, MainMenuExits) {
             EXPECT_EQ(R8(0x020005C7), 1);
             EXPECT_EQ(R16(0x020000E8), 3);
             EXPECT_EQ(R8(Obj(41, 21)), 0x34) << "the leader is held: high nibble kept";
-            EXPECT_EQ(R8(Obj(82, 22)), 0x07);
-            EXPECT_EQ(R8(Obj(82, 21)), 4);
+            // The interpreter's current object saves its control and is held: the frame's
+            // object motion left there the last object it moved, the camera record that
+            // ends the rebuilt list.
+            EXPECT_EQ(R16(0x020000DA), 1968);
+            EXPECT_EQ(R8(Obj(1968, 21)), 4);
+            EXPECT_EQ(R8(Obj(82, 21)), 0x07);
             EXPECT_EQ(R8(0x02000058), 0);
         } else {
             EXPECT_EQ(R16(0x020000E5), 0);

@@ -34,6 +34,10 @@ protected:
         PlaceLeader(41, 7, 6);
         W16(0x02000082, 98);
         W8(0x02000745, 1);  // the map's name plate is up until a script starts
+        W16(0x02000073, 0x5555);  // layer-1 scroll speeds, until the view follows the leader
+        W16(0x02000075, 0x5555);
+        W8(0x0200062D, 0xFF);  // no scroll limits
+        W8(0x0200062F, 0xFF);
     }
     void TearDown() override {
         rom_.reset();
@@ -69,7 +73,9 @@ protected:
         EXPECT_EQ(R8(Obj(41, 23)), 0);
         EXPECT_EQ(R16(Obj(41, 10)), 0);
         EXPECT_EQ(R16(Obj(41, 12)), 0);
-        EXPECT_EQ(PendingCallCount("NFldFollowLeaderScroll"), 1);
+        // The view followed the stopped leader: the layer-1 speeds are the leader's 0.
+        EXPECT_EQ(R16(0x02000073), 0);
+        EXPECT_EQ(R16(0x02000075), 0);
         // The window line tables were restored: the name plate went.
         EXPECT_EQ(R8(0x02000745), 0);
         EXPECT_EQ(PendingCallCount("NFldRefreshMapDisplayModes"), 1);  // the window end refreshed the display

@@ -61,7 +61,6 @@ TEST_F(ActionScript, EveryCommandByte) {
              EXPECT_EQ(W::Get(16, obj::kDirection), 9);
              EXPECT_EQ(W::Get(16, obj::kFacing), 0);
              EXPECT_EQ(W::Get(16, obj::kSteps), 0);
-             EXPECT_EQ(PendingCallCount("NFldGetFacingTile"), 0);
          }},
         {"A0", 1, false, [] { EXPECT_EQ(W::Get(16, obj::kDirection), 5); EXPECT_EQ(W::Get(16, obj::kFacing), 1); }},
         {"AB", 1, false, [] { EXPECT_EQ(W::Get(16, obj::kDirection), 16); EXPECT_EQ(W::Get(16, obj::kFacing), 0); }},
@@ -99,7 +98,6 @@ TEST_F(ActionScript, EveryCommandByte) {
              EXPECT_EQ(W::Pointer(16), 0u);
              EXPECT_EQ(W::Get(16, obj::kControl) & 0x0F, 0);
              EXPECT_EQ(W::Get16(16, obj::kXSpeed), 0);
-             EXPECT_EQ(PendingCallCount("NFldFollowLeaderScroll"), 0);  // neither leader nor camera
          }},
     };
     std::vector<std::string> nothing = {"CA", "CB", "D2", "D3", "D4", "D6", "D8", "D9", "DA", "DB", "DE", "DF", "FE"};
@@ -264,8 +262,8 @@ TEST_F(ActionScript, PlaceCommandsFreeTheOldCellAndEndTheVisit) {
     EXPECT_EQ(W::Get16(16, obj::kY), 0x40);
     EXPECT_EQ(W::Pointer(16), kAt + 3);
     EXPECT_EQ(W::Get(16, obj::kPose), 0);
-    EXPECT_EQ(PendingCallCount("NFldUpdateObjectTile"), 1);
-    EXPECT_EQ(PendingCallCount("NFldRedirectMap385"), 1);
+    EXPECT_EQ(W::Get(16, obj::kTileX), 0x0A);  // the tile follows the new position
+    EXPECT_EQ(W::Get(16, obj::kTileY), 0x04);
 
     W::Set16(1, obj::kX, 0x70);
     W::Set16(1, obj::kY, 0x90);
@@ -332,11 +330,15 @@ TEST_F(ActionScript, TheLeaderAndTheCameraMoveTheScrollOnWaitAndEnd) {
         SCOPED_TRACE(n);
         PendingReset();
         W::Place(n, 2, 2, 0xC1, obj::kModeScript);
+        // The view follows (to a stop: the scroll limits are 0) on the wait and on the end.
+        EmuMapWrite16(0x02000073, 0x5555);
         W::GiveScript(n, kAt, "E001");
         Visit(n);
+        EXPECT_EQ(EmuMapRead16(0x02000073), 0);
+        EmuMapWrite16(0x02000073, 0x5555);
         W::GiveScript(n, kAt, "FF");
         Visit(n);
-        EXPECT_EQ(PendingCallCount("NFldFollowLeaderScroll"), 2);
+        EXPECT_EQ(EmuMapRead16(0x02000073), 0);
     }
 }
 

@@ -122,19 +122,17 @@ TEST_F(LeaderSurroundings, PriorityFromTileOnlyRaisesWhatTheTileAsks) {
         EXPECT_EQ(W::Get(0, obj::kUpperAttribute), c.expectUpper) << c.what;
         EXPECT_EQ(W::Get(0, obj::kLowerAttribute), c.expectLower) << c.what;
     }
-    EXPECT_TRUE(W::CallsOf("NFldSetPriorityFromControl").empty());
 
     // A fixed priority leaves everything to the native routine.
     W::Set(0, obj::kBehaviour, 0x04 | 0x01);
     SetOwn1(0x18);
     SetLevel(1);
-    W::Set(0, obj::kUpperAttribute, 0x21);
+    W::Set(0, obj::kUpperAttribute, 0x11);
+    W::Set(0, obj::kLowerAttribute, 0x22);
     ObjSetLeaderPriorityFromTile();
-    EXPECT_EQ(W::Get(0, obj::kUpperAttribute), 0x21);
-    const auto calls = W::CallsOf("NFldSetPriorityFromControl");
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0][0], 4);
-    EXPECT_EQ(calls[0][1], W::Offset(0));
+    // Control value 4: both halves in front, whatever the tile says.
+    EXPECT_EQ(W::Get(0, obj::kUpperAttribute), 0x31);
+    EXPECT_EQ(W::Get(0, obj::kLowerAttribute), 0x32);
 }
 
 TEST_F(LeaderSurroundings, DiagonalUpOntoAnInFrontTileWaitsUntilHalfAcross) {

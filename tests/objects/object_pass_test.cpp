@@ -9,6 +9,8 @@
 #include "game/objects/action_script.h"
 #include "game/objects/object_pass.h"
 #include "game/objects/party_objects.h"
+#include "native/field_mode.h"
+#include "native/wram.h"
 #include "support/field_objects.h"
 
 namespace {
@@ -64,13 +66,15 @@ TEST_F(ObjectPass, EachCallVisitsOneGroupOfSixPositions) {
         uint32_t p = 0;
         for (uint32_t n = 16; n < 16 + c.listLength; ++n, ++p) {
             W::Place(n, n - 16, 1, 0xC0, obj::kModeRandomWalk);
+            W::Set16(n, obj::kXSpeed, 0x1234);  // a visit's random step sets or clears it
             EmuMapWrite16(wram::kActiveLeader.address + 2 * p, W::Offset(n));
         }
         wram::kActiveListLength.Set(2 * c.listLength);
         wram::kCurrentObject.Set(0x1234);
         Pass(c.counter);
         std::vector<uint32_t> seen;
-        for (const auto& args : W::CallsOf("NFldTryRandomStep")) seen.push_back(static_cast<uint32_t>(args[0]) / 41);
+        for (uint32_t n = 16; n < 16 + c.listLength; ++n)
+            if (W::Get16(n, obj::kXSpeed) != 0x1234) seen.push_back(n);
         EXPECT_EQ(seen, c.visited);
         if (c.visited.empty()) {
             EXPECT_EQ(wram::kCurrentObject.Get(), 0x1234);
@@ -82,8 +86,7 @@ TEST_F(ObjectPass, YAndTheVisitWordHoldTheOffsetAndTheDividerGivesTheNumber) {
     W::Place(20, 3, 3, 0xC0, obj::kModeRandomWalk);
     W::List({W::Offset(20)});
     Pass();
-    ASSERT_EQ(W::CallsOf("NFldTryRandomStep").size(), 1u);
-    EXPECT_EQ(W::CallsOf("NFldTryRandomStep")[0][0], 820);
+    EXPECT_EQ(wram::kFieldRandomIndex.Get(), 1);  // one random step was tried
     EXPECT_EQ(wram::kCurrentObject.Get(), 820);
     EXPECT_EQ(EmuMapRead16(kEmuQuotient), 20);  // 820 / 41 through the emulated divider
     EXPECT_EQ(W::Grid(3, 3), 40);
@@ -115,14 +118,20 @@ TEST_F(ObjectPass, AVisitFreesItsOwnOldCellButNotAnothersAndMarksItsCell) {
     W::SetGrid(3, 3, 40);
     // Present: its cell gets its number and the ground takes the tile's bits 0-1.
     W::Place(18, 4, 4, 0xC0);
+    W::Set(18, obj::kTileX, 0);  // the visit finds its tile from the position
+    W::Set(18, obj::kTileY, 0);
+    W::Set(18, obj::kUpperAttribute, 0x30);
+    W::Set(18, obj::kLowerAttribute, 0x30);
     W::List({W::Offset(16), W::Offset(17), W::Offset(18)});
     Pass();
     EXPECT_EQ(W::Grid(2, 2), 0xFF);
     EXPECT_EQ(W::Grid(3, 3), 40);
     EXPECT_EQ(W::Grid(4, 4), 36);
     EXPECT_EQ(W::Get(18, obj::kGround), 0x02);
-    EXPECT_EQ(W::CallsOf("NFldUpdateObjectTile").size(), 1u);
-    EXPECT_EQ(W::CallsOf("NFldSetPriorityFromCurrentTile").size(), 1u);
+    EXPECT_EQ(W::Get16(18, obj::kTileX), 0x0404);
+    // The tile's bit 2 puts both halves behind.
+    EXPECT_EQ(W::Get(18, obj::kUpperAttribute), 0x20);
+    EXPECT_EQ(W::Get(18, obj::kLowerAttribute), 0x20);
 }
 
 TEST_F(ObjectPass, ExemptObjectsAndTheCameraNeverWriteTheGrid) {
@@ -148,11 +157,13 @@ TEST_F(ObjectPass, ExemptObjectsAndTheCameraNeverWriteTheGrid) {
     }
     // The camera object: never read nor written, though its record names a cell.
     W::Place(48, 6, 6, 0xC0);
+    W::Set(48, obj::kTileX, 1);
+    W::Set(48, obj::kTileY, 1);
     W::SetGrid(6, 6, 96);
     W::List({obj::kCameraRecord});
     Pass();
     EXPECT_EQ(W::Grid(6, 6), 96);
-    EXPECT_EQ(W::CallsOf("NFldUpdateObjectTile").size(), 0u);
+    EXPECT_EQ(W::Get16(48, obj::kTileX), 0x0101);  // its tile is not updated
 }
 
 TEST_F(ObjectPass, OnMap398TheRandomWalkGetsTheEventAddress) {
@@ -178,15 +189,20 @@ TEST_F(ObjectPass, TheLeaderOnTheUpperLevelOfATwoLevelTileLeavesNoNumber) {
         SCOPED_TRACE(testing::Message() << int(c.b8) << " " << int(c.level) << " " << int(c.mode));
         PendingReset();
         W::Place(0, 7, 7, 0xC1, c.mode);
+        W::Set(0, obj::kUpperAttribute, 0x20);
+        W::SetTile(7, 7, 5);
+        W::SetProperty(5, 0x08);  // raises the upper half
+        wram::kCurrentMap.Set(110);  // the map rules patch a tile there
+        EmuMapWrite8(0x0201143C, 0);
         W::SetGrid(7, 7, 0xFF);
         EmuMapWrite8(wram::kMaskFlagsB8, c.b8);
         EmuMapWrite8(wram::kMaskFlagB2, c.level);
         W::List({0});
         Pass();
         EXPECT_EQ(W::Grid(7, 7), c.grid);
-        EXPECT_EQ(PendingCallCount("NFldApplyMapSpeedRules"), 1);
+        EXPECT_EQ(EmuMapRead8(0x0201143C), 146) << "the map rules ran";
         // In player control the leader's visit skips the priority and contact step.
-        EXPECT_EQ(PendingCallCount("NFldSetPriorityFromCurrentTile"), c.mode == obj::kModePlayer ? 0 : 1);
+        EXPECT_EQ(W::Get(0, obj::kUpperAttribute), c.mode == obj::kModePlayer ? 0x20 : 0x30);
         // The leader movement counts the menu icon's frame once a call.
         EXPECT_EQ(PendingCallCount("UiFieldMenuIconCountFrame"), c.mode == obj::kModePlayer ? 1 : 0);
     }
@@ -251,19 +267,22 @@ TEST_F(ObjectPass, TwoObjectsSteppingToOneFreeCellTheLowerPositionWins) {
         W::Set(n, obj::kSteps, 1);
         W::Set(n, obj::kDirection, n == 16 ? 2 : 4);
     }
-    W::SetTile(4, 5, 0x21);
-    W::SetFacingTile(4, 5);  // both aim at (4, 5)
+    W::SetTile(4, 5, 0x21);  // both aim at (4, 5)
+    for (uint32_t n : {16u, 17u}) {
+        W::Set(n, obj::kUpperAttribute, 0x30);
+        W::Set(n, obj::kLowerAttribute, 0x30);
+    }
     W::List({W::Offset(16), W::Offset(17)});
     Pass();
     EXPECT_EQ(W::Grid(4, 5), 32);
     EXPECT_EQ(W::Get(16, obj::kSteps), 0);
     EXPECT_EQ(W::Get(17, obj::kSteps), 1);  // kept for its next visit
     EXPECT_EQ(W::Get16(17, obj::kXSpeed), 0);
-    ASSERT_EQ(W::CallsOf("NFldSetObjectSpeedFromDirection").size(), 1u);
-    EXPECT_EQ(W::CallsOf("NFldSetObjectSpeedFromDirection")[0][0], W::Offset(16));
-    ASSERT_EQ(W::CallsOf("NFldSetPriorityFromTargetTile").size(), 1u);
-    EXPECT_EQ(W::CallsOf("NFldSetPriorityFromTargetTile")[0][0], 0x21);
-    EXPECT_EQ(W::CallsOf("NFldGetFacingTile")[0][0], 2);  // A = direction
+    EXPECT_EQ(W::Get16(16, obj::kXSpeed), 0x40);  // speed level 0, rightward
+    // The winner takes the target tile's priorities (tile 0x21 has none: both behind).
+    EXPECT_EQ(W::Get(16, obj::kUpperAttribute), 0x20);
+    EXPECT_EQ(W::Get(16, obj::kLowerAttribute), 0x20);
+    EXPECT_EQ(W::Get(17, obj::kUpperAttribute), 0x30);
     EXPECT_EQ(wram::kLeaderStepDirection.Get(), 4);
 }
 
@@ -287,14 +306,16 @@ TEST_F(ObjectPass, StepStartsThatTestNoCell) {
         W::Place(c.n, 3, 5, 0xC0, c.control);
         W::Set(c.n, obj::kSteps, 2);
         W::Set(c.n, obj::kDirection, c.direction);
-        W::SetFacingTile(4, 5);
+        W::SetFacingTile(9, 9);  // left as it is unless the facing tile is read
         W::SetGrid(4, 5, 40);
+        EmuMapWrite16(0x02000073, 0x5555);  // layer 1's x scroll speed
         W::List({W::Offset(1), W::Offset(c.n)});  // object 1 leads, unseen
         Pass();
         EXPECT_EQ(W::Get(c.n, obj::kSteps), 1);
         EXPECT_EQ(W::Grid(4, 5), (c.control & 0x10) ? 32 : 40);
-        EXPECT_EQ(PendingCallCount("NFldGetFacingTile"), c.facingTile ? 1 : 0);
-        EXPECT_EQ(PendingCallCount("NFldFollowLeaderScroll"), c.n == 48 ? 1 : 0);
+        EXPECT_EQ(wram::kScratch1E.Get(), c.facingTile ? 0x0504 : 0x0909);
+        // The camera's step makes the view follow (to a stop: the limits are 0).
+        EXPECT_EQ(EmuMapRead16(0x02000073), c.n == 48 ? 0 : 0x5555);
     }
 }
 
@@ -303,14 +324,40 @@ TEST_F(ObjectPass, ABlockedLeaderStopsAndUpdatesTheScroll) {
     W::Set(0, obj::kSteps, 1);
     W::Set(0, obj::kDirection, 2);
     W::Set16(0, obj::kXSpeed, 0x40);
-    W::SetFacingTile(4, 5);
     W::SetGrid(4, 5, 40);
+    EmuMapWrite16(0x02000073, 0x5555);  // layer 1's x scroll speed
+    wram::kScrollLimitXHigh.Set(0xFF);  // no limits: the view takes the leader's speed
     W::List({0});
     Pass();
     EXPECT_EQ(W::Get(0, obj::kSteps), 1);
     EXPECT_EQ(W::Get16(0, obj::kXSpeed), 0);
-    EXPECT_EQ(PendingCallCount("NFldFollowLeaderScroll"), 1);
-    EXPECT_EQ(PendingCallCount("NFldSetObjectSpeedFromDirection"), 0);
+    EXPECT_EQ(EmuMapRead16(0x02000073), 0);  // the view followed the stopped leader
+}
+
+TEST_F(ObjectPass, AScriptedWalkOfThreeTilesEndsThreeTilesOn) {
+    // Object pass and native motion together: "89" walks right three tiles, "FF" ends.
+    wram::kOnesWord.Set(0xFFFF);
+    W::Place(1, 0, 0, 0x00);  // the leader, out of the way
+    W::Place(16, 3, 5, 0xC0, obj::kModeScript);
+    W::Set(16, obj::kSpeedLevel, 2);  // one pixel a frame
+    W::GiveScript(16, 0xFA2000, "89" "FF");
+    W::List({W::Offset(1), W::Offset(16)});
+    int frames = 0;
+    for (; frames < 400 && !(W::Get16(16, obj::kX) == 0x60 && W::Get16(16, obj::kXSpeed) == 0); ++frames) {
+        Pass(frames & 0xFF);
+        NFldMoveObjects();
+    }
+    EXPECT_LT(frames, 400);
+    for (int f = 0; f < 16; ++f) {  // and stays there
+        Pass((frames + f) & 0xFF);
+        NFldMoveObjects();
+    }
+    EXPECT_EQ(W::Get16(16, obj::kX), 0x60);
+    EXPECT_EQ(W::Get16(16, obj::kY), 0x50);
+    EXPECT_EQ(W::Get16(16, obj::kTileX), 0x0506);
+    EXPECT_EQ(W::Grid(6, 5), 32);
+    EXPECT_EQ(W::Grid(3, 5), 0xFF);
+    EXPECT_EQ(W::Get(16, obj::kFacing), 1);
 }
 
 class PartyContact : public ObjectPass {

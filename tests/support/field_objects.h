@@ -3,9 +3,9 @@
 // running, current party 1 on map 1, and helpers that place records, write the
 // active-object list and plant action scripts in the synthetic ROM image.
 //
-// While the native object motion is pending, FieldObjectMover stands in for the mover in
-// tests: each frame it adds the speeds of the listed objects to their positions, stops an
-// object on reaching a tile boundary and keeps +19/+20 up to date.
+// FieldObjectMover is a plain mover for tests that want positions to advance without the
+// native motion's frames and jumps: each frame it adds the speeds of the listed objects to
+// their positions, stops an object on reaching a tile boundary and keeps +19/+20 up to date.
 #pragma once
 
 #include <cstdint>
