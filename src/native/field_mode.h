@@ -136,8 +136,6 @@ extern "C" {
 void NFldSetUpMapByNumber();
 void NFldResetScrollStrips();
 void NFldLatchDisplayAndWaitFrame();
-// Y = record offset: the object's shown pose from its pose, facing and idle animation.
-void NFldUpdateObjectFrame();
 void NFldLoadSpecialSpriteTiles();
 }
 

@@ -60,7 +60,6 @@ void NFldShowMapNamePlate() { PendingCall("NFldShowMapNamePlate", 0); }
 void NFldOpenStaffRollFace() { PendingCall("NFldOpenStaffRollFace", 0); }
 void NFldResetScrollStrips() { PendingCall("NFldResetScrollStrips", 0); }
 void NFldLatchDisplayAndWaitFrame() { PendingCall("NFldLatchDisplayAndWaitFrame", 0); }
-void NFldUpdateObjectFrame() { PendingCall("NFldUpdateObjectFrame", 0, {EmuGetY()}); }
 void NFldLoadSpecialSpriteTiles() { PendingCall("NFldLoadSpecialSpriteTiles", 0); }
 void NFldSetLeaderSpeed() { PendingCall("NFldSetLeaderSpeed", 0); }
 }

@@ -240,7 +240,7 @@ void SettleObjectFrames() {
     while (wram::kVisitPosition.Get() != wram::kActiveListLength.Get()) {
         const uint32_t r = EmuMapRead16(wram::kActiveLeader.address + wram::kVisitPosition.Get());
         EmuSetY(r);
-        NFldUpdateObjectFrame();
+        NFldSelectObjectFrame();
         obj::Set8(r, 15, obj::Get8(r, obj::kPose));
         wram::kVisitPosition.Set(wram::kVisitPosition.Get() + 2);
     }
