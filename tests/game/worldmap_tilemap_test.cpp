@@ -137,7 +137,11 @@ TEST_F(WorldMapTilemapTest, BuildFillsEveryTileOfTheRingWindowAndSendsItToVram) 
         std::memset(Vram(0x06000000), 0xCC, 0x4000);
         SetW(kPosX, c.x);
         SetW(kPosY, c.y);
+        EmuRegisterFileHost()[kEmuRegDataBank] = 0x12;
+        EmuFlags = 2;
         c.size->build();
+        EXPECT_EQ(EmuRegisterFileHost()[kEmuRegDataBank], 0x12);  // pushed and pulled
+        EXPECT_EQ(EmuFlags, 2u);
         const auto expected = Expected(*c.size, c.x, c.y);
         EXPECT_EQ(TileBuffer(), expected) << c.size->side << " " << c.x << "," << c.y;
         EXPECT_EQ(VramMap(), expected) << c.size->side << " " << c.x << "," << c.y;
@@ -418,6 +422,10 @@ TEST_F(WorldMapPatchTest, PatchesOfSetFlagsOverwriteTheirRectanglesInListOrder) 
     EXPECT_EQ(Map(), before);  // no flag set yet
     for (uint32_t f : {10u, 11u, 12u, 13u, 1791u}) SetFlag(f);
     WmApplyMapPatches();
+    // The list pointer (bank 0xF5) and the list's length stay in the zero page.
+    EXPECT_EQ(W(0x0200006A), 0xB900);
+    EXPECT_EQ(B(0x0200006C), 0xF5);
+    EXPECT_EQ(W(0x02000066), 0x3C);
 
     auto want = before;
     for (uint32_t c = 0; c < 3; ++c) want[0x1010 + c] = 0xA0 + c, want[0x1110 + c] = 0xA3 + c;
