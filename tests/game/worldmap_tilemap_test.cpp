@@ -335,7 +335,7 @@ TEST_F(WorldMapTilemapTest, AnimatedRowsMoveOneAFrameInTheirOrderAndComeBackAfte
     }
     for (int call = 16; call < 256; ++call) WmAnimateTiles();
     for (uint32_t r = 0; r < 16; ++r) EXPECT_EQ(AnimRow(r), start[r]) << r;
-    // Bytes between the animated rows' tiles stay untouched.
+    // The first block is back byte for byte as VRAM gave it.
     for (uint32_t i = 0; i < 128; ++i) ASSERT_EQ(B(0x0200B750 + i), i + 1) << i;
 }
 

@@ -5,7 +5,6 @@
 // position minus 0x200 pixels in both axes.
 //
 // Two map sizes share every step; only the constants of MapShape differ.
-#include <cstring>
 
 #include "game/worldmap/worldmap_tilemap.h"
 #include "game/worldmap/wram.h"
