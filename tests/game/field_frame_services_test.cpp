@@ -80,7 +80,7 @@ TEST_F(FieldFrameServicesTest, PrepareFillsTheWindowsThatAreOnInOrderBeforeTheLi
         expected.push_back("NFldApplyLineEffects");
         EXPECT_EQ(Calls(kPrepareSteps), expected) << "combination " << combination;
         EXPECT_EQ(EmuMapRead8(kEmuNmitimen), 0xA1);
-        EXPECT_EQ(PendingCallCount("GfxStartCircleMaskEffect"), 0);
+        EXPECT_FALSE(GfxIsCircleMaskEffect()) << "preparing a frame starts no circle mask";
     }
 }
 
