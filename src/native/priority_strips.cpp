@@ -219,7 +219,7 @@ void NFldBuildScrollStrips() {
 }
 
 void NFldRebuildCombinedPriorityMap() {
-    const uint32_t map = wram::kPriorityMapBuffer;
+    const uint32_t map = wram::kLayer1RefreshCells;
     EmuFill(0, map, wram::kPriorityMapBytes);
     NFldClearOverlapSpriteList();
     const FieldDisplayModesState& modes = FieldDisplayModes;
@@ -246,7 +246,7 @@ void NFldRebuildCombinedPriorityMap() {
 }
 
 void NFldRebuildSeparatePriorityMaps() {
-    EmuFill(0, wram::kPriorityMapBuffer, wram::kPriorityMapBytes);
+    EmuFill(0, wram::kLayer1RefreshCells, wram::kPriorityMapBytes);
     EmuFill(0, wram::kLayer3RowStrip, wram::kPriorityMapBytes);
     NFldClearOverlapSpriteList();
     const Window w1 = ViewWindow(0), w2 = ViewWindow(1);
@@ -254,13 +254,13 @@ void NFldRebuildSeparatePriorityMaps() {
         for (uint32_t column = 0; column < 16; ++column) {
             const Cell c1 = WindowCell(w1, row, column), c2 = WindowCell(w2, row, column);
             WriteMarked(wram::kLayer3RowStrip, 1, MapCell(1, c2.x, c2.y), c2.ring);
-            WriteMarked(wram::kPriorityMapBuffer, 0, MapCell(0, c1.x, c1.y), c1.ring);
+            WriteMarked(wram::kLayer1RefreshCells, 0, MapCell(0, c1.x, c1.y), c1.ring);
         }
     }
 }
 
 void NFldRebuildPriorityMapWithRowBelow() {
-    const uint32_t map = wram::kPriorityMapBuffer;
+    const uint32_t map = wram::kLayer1RefreshCells;
     EmuFill(0, map, wram::kPriorityMapBytes);
     const Window w = ViewWindow(0);
     for (uint32_t row = 0; row < 16; ++row) {
@@ -279,7 +279,7 @@ void NFldRebuildPriorityMapWithRowBelow() {
 }
 
 void NFldCopyPriorityMaps() {
-    EmuCopy(wram::kPriorityMapBuffer, wram::kLayer1PriorityMap, wram::kPriorityMapBytes);
+    EmuCopy(wram::kLayer1RefreshCells, wram::kLayer1PriorityMap, wram::kPriorityMapBytes);
     EmuCopy(wram::kLayer3RowStrip, wram::kLayer2PriorityMap, wram::kPriorityMapBytes);
 }
 

@@ -11,6 +11,7 @@
 #include "native/field_display.h"
 #include "native/field_mode.h"
 #include "native/priority_strips.h"
+#include "game/maps/wram.h"
 #include "native/wram.h"
 #include "render/wram.h"
 
@@ -132,7 +133,7 @@ void NFldFlushBgTilemaps() {
     wram::kLayerMapDirtyBits.Set(0);
     if (dirty & 3) {
         if (FieldDisplayModes.separatePriorityMaps) NFldCopyPriorityMaps();
-        else EmuCopy(wram::kPriorityMapBuffer, wram::kLayer1PriorityMap, wram::kPriorityMapBytes);
+        else EmuCopy(wram::kLayer1RefreshCells, wram::kLayer1PriorityMap, wram::kPriorityMapBytes);
     }
     // The layer-1 image's word address shares its place with the tile-row table pointer.
     const uint32_t images = wram::kLayerRefreshImages;

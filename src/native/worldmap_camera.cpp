@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "game/field/wram.h"
 #include "machine/bios.h"
 #include "machine/cpu_state.h"
 #include "machine/display_regs.h"
@@ -104,18 +105,18 @@ void SmallMapGradient(const Records& sec, uint32_t sky) {
 extern "C" {
 
 void NFldSetAerialCamera() {
-    const uint32_t px = uint32_t{wram::kWmPositionXHigh.Get()} << 16 | EmuMapRead16(0x02000033);
-    const uint32_t py = uint32_t{wram::kWmPositionYHigh.Get()} << 16 | EmuMapRead16(0x02000037);
-    const float h = static_cast<float>(wram::kWmHeight.Get()) * (-1.0f / 128.0f) * 20.0f;
+    const uint32_t px = uint32_t{wram::wm::kWmPositionXHigh.Get()} << 16 | EmuMapRead16(0x02000033);
+    const uint32_t py = uint32_t{wram::wm::kWmPositionYHigh.Get()} << 16 | EmuMapRead16(0x02000037);
+    const float h = static_cast<float>(wram::wm::kWmHeight.Get()) * (-1.0f / 128.0f) * 20.0f;
     GfxWorld3dSetTargetAndHeight(3.0f - static_cast<float>(px) * 6.0f / 4096.0f, h - 10.0f,
                                  -(static_cast<float>(py) * 6.0f / 4096.0f), h);
-    const float bank = static_cast<float>(static_cast<int32_t>(wram::kWmSpeed.Get()) *
-                                          static_cast<int16_t>(wram::kWmTurn.Get())) / 137625.0f;
-    GfxWorld3dSetCameraAngles(0.0f, static_cast<float>(wram::kWmHeading.Get()), bank);
+    const float bank = static_cast<float>(static_cast<int32_t>(wram::wm::kWmSpeed.Get()) *
+                                          static_cast<int16_t>(wram::wm::kWmTurn.Get())) / 137625.0f;
+    GfxWorld3dSetCameraAngles(0.0f, static_cast<float>(wram::wm::kWmHeading.Get()), bank);
 
     const uint32_t mode = EmuScreenMode;
     // A horizon byte below 30 would ask for more sky lines than the screen has.
-    const uint32_t sky = static_cast<uint32_t>(std::clamp(190 - int32_t{wram::kWmHorizon.Low().Get()}, 0, int32_t{kLines}));
+    const uint32_t sky = static_cast<uint32_t>(std::clamp(190 - int32_t{wram::wm::kWmHorizon.Low().Get()}, 0, int32_t{kLines}));
     const Records pri = Primary(), sec = Secondary();
     const uint32_t inidisp = EmuMapRead8(kInidisp), mosaic = MosaicValue();
 
@@ -169,8 +170,8 @@ void NFldSetAerialCamera() {
             cnt = (bg2cnt & ~3u) | (m < 100 ? 2 : 1);
         pri.Put16(line, kBg2Cnt, cnt);
         pri.Put16(line, kBg3Cnt, WmSkyBg3Cnt);
-        const uint16_t upa = Wram16(wram::kWmScalePa + 2 * m), upb = Wram16(wram::kWmScalePb + 2 * m),
-                       upc = Wram16(wram::kWmScalePc + 2 * m);
+        const uint16_t upa = Wram16(wram::wm::kWmScalePa + 2 * m), upb = Wram16(wram::wm::kWmScalePb + 2 * m),
+                       upc = Wram16(wram::wm::kWmScalePc + 2 * m);
         const int32_t pa = static_cast<int16_t>(upa), pb = static_cast<int16_t>(upb), pc = static_cast<int16_t>(upc);
         const int32_t x = pa * -124 + pb * (l - 192) + xBase;
         const int32_t y = pc * -124 + pa * (l - 192) + yBase;
@@ -238,7 +239,7 @@ void NFldSetAerialCamera() {
 }
 
 void NFldSetGroundCamera() {
-    const float gx = wram::kWmGroundX.Get(), gy = wram::kWmGroundY.Get();
+    const float gx = wram::wm::kWmGroundX.Get(), gy = wram::wm::kWmGroundY.Get();
     GfxWorld3dSetTarget(-(gx * 6.0f / 256.0f), 0.0f, -(gy * 6.0f / 256.0f - 3.0f));
     int32_t xBase = 0, yBase = 0;
     OriginBases(&xBase, &yBase);
@@ -246,7 +247,7 @@ void NFldSetGroundCamera() {
     const uint32_t bg2cnt = EmuDisplayShadow::Read16(kShadowBg2Cnt) | 0x40;
     // The tables hold the game's 224 lines; the screen shows lines 32 to 191.
     for (uint32_t i = 0; i < kLines; ++i) {
-        const int32_t a = Wram16(wram::kWmScalePa + 64 + 2 * i), c = Wram16(wram::kWmScalePc + 64 + 2 * i);
+        const int32_t a = Wram16(wram::wm::kWmScalePa + 64 + 2 * i), c = Wram16(wram::wm::kWmScalePc + 64 + 2 * i);
         const int32_t line = static_cast<int32_t>(i);
         pri.Put16(i, kBg2Cnt, bg2cnt);
         pri.Put16(i, kPa, static_cast<uint32_t>(a));
@@ -269,7 +270,7 @@ void NFldUpdateMode7Matrix() {
 
     if (mode == kScreenModeWorldRiding || mode == kScreenModeWorldFlight) {
         EmuDisplayShadow::Write16(kShadowDispcnt, 0x1C02);
-        const int32_t a = -(static_cast<int16_t>(wram::kWmRotationAngle.Get()) >> 2);
+        const int32_t a = -(static_cast<int16_t>(wram::wm::kWmRotationAngle.Get()) >> 2);
         const uint32_t index = static_cast<uint32_t>(a < 0 ? -a : a);
         if (index < 180) {
             const int32_t s = a < 0 ? -int32_t{WmSineTable()[index]} : WmSineTable()[index];
@@ -278,8 +279,8 @@ void NFldUpdateMode7Matrix() {
             EmuDisplayShadow::Write16(kShadowBg2Pb, static_cast<uint32_t>(s));
             EmuDisplayShadow::Write16(kShadowBg2Pc, static_cast<uint32_t>(-s));
             EmuDisplayShadow::Write16(kShadowBg2Pd, static_cast<uint32_t>(c));
-            const int32_t x = (int32_t(wram::kWmRotationX.Get() & 0x1FF) + 80) * 256 - 77 * s - 124 * c;
-            const int32_t y = (int32_t((wram::kWmRotationY.Get() - 83) & 0x1FF) + 80) * 256 + 124 * s - 77 * c;
+            const int32_t x = (int32_t(wram::wm::kWmRotationX.Get() & 0x1FF) + 80) * 256 - 77 * s - 124 * c;
+            const int32_t y = (int32_t((wram::wm::kWmRotationY.Get() - 83) & 0x1FF) + 80) * 256 + 124 * s - 77 * c;
             EmuDisplayShadow::Write32(kShadowBg2X, static_cast<uint32_t>(x));
             EmuDisplayShadow::Write32(kShadowBg2Y, static_cast<uint32_t>(y));
             EmuFloorLine* floor = FloorLines();
@@ -292,7 +293,7 @@ void NFldUpdateMode7Matrix() {
             if (!said) {
                 said = true;
                 std::fprintf(stderr, "[worldmap] rotation angle %d is outside the sine table; the matrix is kept\n",
-                             static_cast<int16_t>(wram::kWmRotationAngle.Get()));
+                             static_cast<int16_t>(wram::wm::kWmRotationAngle.Get()));
             }
         }
         if (WmDisplayOverride == 24) EmuDisplayShadow::Write16(kShadowDispcnt, 0x1402);
@@ -324,7 +325,7 @@ void NFldSetUpWorldMapDisplay() {
     EmuInitLineTables();
     EmuSetLineRecordSize(46);
     EmuSetObjVramWindow(0x6000, 0x8000, 1);
-    wram::kWmPadWord.Set(0);
+    wram::kRawPadWord.Set(0);
     EmuMapWrite16(wram::kWmSpriteTable + 4 * 127, 0xE000);
 }
 

@@ -59,7 +59,7 @@ void NFldLoadRelocatedPalette(int which) {
 }
 
 void NFldLoadRelocatedFullPalette() {
-    const uint32_t source = NFldReadRelocatedPointer(wram::kWmLongPointer6A);
+    const uint32_t source = NFldReadRelocatedPointer(wram::wm::kWmScratch6A);
     CopyMapped(source, 0x02021E00, 512);
     CopyMapped(source, wram::kWmPaletteCopy, 512);
 }
@@ -115,13 +115,13 @@ void NFldRestoreVramPatches() {
 
 void NFldHideSpritesFrom() {
     // The table has 512 bytes: an offset past them hides nothing.
-    const uint32_t w = std::min<uint32_t>(wram::kWmFreeSpriteOffset.Get(), 512);
+    const uint32_t w = std::min<uint32_t>(wram::wm::kWmFreeSpriteOffset.Get(), 512);
     for (uint32_t i = w; i < 512; ++i) EmuMapWrite8(wram::kWmSpriteTable + i, 0xE0);
 }
 
 void NFldHideSpritesAtScriptMark() {
     if (!WmHideArmed || EmuGetY() != 0x43) return;
-    const uint32_t p = wram::kWmFlightScriptPointer;
+    const uint32_t p = wram::wm::kWmFlightScriptPointer;
     if (EmuMapRead8(p) != 0x4F || EmuMapRead8(p + 1) != 0x29 || EmuMapRead8(p + 2) != 0xFB) return;
     WmHideArmed = 0;
     // Every entry x 0, y 0xE0: below the screen, as the set-up parks entry 127.

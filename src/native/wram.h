@@ -27,13 +27,8 @@ inline constexpr uint32_t kLayer1PriorityColumn = 0x02021B80;
 // In separate mode the game's layer-3 strip buffers hold the layer-2 priority strips.
 inline constexpr uint32_t kLayer3ColumnStrip = 0x0201D940;   // left, right at + 0x40
 inline constexpr uint32_t kLayer3RowStrip = 0x0201E9C0;      // also the layer-3 tile map buffer
-// Work copy of the layer-1 (combined) priority map; the layer-2 one in separate mode is
-// kLayer3RowStrip's whole 2 KB.
-inline constexpr uint32_t kPriorityMapBuffer = 0x02020B00;
 // Bit 0 layer 1, bit 1 layer 2, bit 2 layer 3: whole tile maps waiting for their copy.
 inline constexpr EmuByte kLayerMapDirtyBits{0x0200005A};
-// Layer-3 animation graphics (frame offsets in the layer-3 animation record).
-inline constexpr uint32_t kBg3AnimationGraphics = 0x0200BF00;
 
 // ---- overlap sprites ------------------------------------------------------------------------
 inline constexpr uint32_t kOverlapImageTable = 0x02030100;   // 256 words, by layer-2 metatile
@@ -42,9 +37,23 @@ inline constexpr EmuByte kOverlapImageCount{0x02030600};     // palette hand-out
 inline constexpr uint32_t kOverlapPaletteMap = 0x02030608;   // 8 bytes: sprite palette of bg palette 8 + p
 }  // namespace wram
 
-// The world map's places. The world map gives the direct page meanings of its own, so
-// these addresses also carry field names elsewhere.
+// The world map's places outside the field's zero page and tables.
 namespace wram {
+inline constexpr uint32_t kWmWindowTableA = 0x0200627E;  // mode 11 sky lines, 4 bytes a line
+inline constexpr uint32_t kWmBlendBytes = 0x020060A4;    // mode 11 ground lines, every second byte
+inline constexpr uint32_t kWmWindowTableB = 0x020062CE;  // mode 13 ground lines
+inline constexpr uint32_t kWmWindowTableC = 0x02006212;  // mode 14 ground lines
+inline constexpr uint32_t kWmSpriteTable = 0x02006B30;   // 128 entries of 4 bytes (+ 32 high bytes)
+inline constexpr uint32_t kWmPaletteCopy = 0x0200E000;
+}  // namespace wram
+
+// The world map's own zero page, and the scale tables it builds over the field's sprite
+// and perspective tables. The world map runs with a zero page of its own (the field's is
+// saved and given back around it), so these addresses carry other meanings on the field
+// at other times: scripts/wram-names checks the names of this namespace only against each
+// other. Where the world map means what the field means (the pad word) it uses the
+// field's name.
+namespace wram::wm {
 inline constexpr EmuByte kWmPositionXFraction{0x02000033};  // x in 1/256 pixel: fraction,
 inline constexpr EmuWord kWmPositionX{0x02000034};          //   integer 0-4095,
 inline constexpr EmuByte kWmPositionXHigh{0x02000035};      //   its high byte
@@ -79,27 +88,21 @@ inline constexpr EmuWord kWmSineWord{0x0200009B};    // sine byte of the heading
 inline constexpr EmuWord kWmCosineWord{0x0200009D};
 inline constexpr EmuByte kWmMoveUp{0x0200005A};      // 1: y decreases
 inline constexpr EmuByte kWmMoveLeft{0x0200005B};    // 1: x decreases
-inline constexpr uint32_t kWmMoveDelta = 0x0200006A;  // 3 bytes, the last stays 0
+// Three bytes of scratch: the movement's delta (the last byte stays 0), or a 3-byte
+// pointer record for the relocated transfers.
+inline constexpr uint32_t kWmScratch6A = 0x0200006A;
 inline constexpr EmuWord kWmGroundX{0x020000DF};
 inline constexpr EmuWord kWmGroundY{0x020000E1};
 inline constexpr EmuWord kWmRotationAngle{0x02000083};  // signed
 inline constexpr EmuWord kWmRotationX{0x02000070};      // low 9 bits
 inline constexpr EmuByte kWmRotationY{0x02000085};
-inline constexpr EmuWord kWmPadWord{0x02000004};
-inline constexpr uint32_t kWmWindowTableA = 0x0200627E;  // mode 11 sky lines, 4 bytes a line
-inline constexpr uint32_t kWmBlendBytes = 0x020060A4;    // mode 11 ground lines, every second byte
-inline constexpr uint32_t kWmWindowTableB = 0x020062CE;  // mode 13 ground lines
-inline constexpr uint32_t kWmWindowTableC = 0x02006212;  // mode 14 ground lines
-inline constexpr uint32_t kWmSpriteTable = 0x02006B30;   // 128 entries of 4 bytes (+ 32 high bytes)
 inline constexpr EmuWord kWmFreeSpriteOffset{0x0200005C};
 inline constexpr uint32_t kWmFlightScriptPointer = 0x020000EA;  // 3 bytes
-inline constexpr uint32_t kWmPaletteCopy = 0x0200E000;
-inline constexpr uint32_t kWmLongPointer6A = 0x0200006A;  // a 3-byte pointer record
 inline constexpr EmuByte kWmCountdown{0x02000023};
 inline constexpr EmuByte kWmFrameFlag{0x02000024};
 inline constexpr EmuByte kWmStepCounter{0x02000066};
 inline constexpr EmuByte kWmViewFlags{0x020000E8};
-}  // namespace wram
+}  // namespace wram::wm
 
 namespace wram {
 // ---- field message hooks --------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "host/virtual_pad.h"
 #include "render/event_effects.h"
 #include "render/field_picture.h"
+#include "native/wram.h"
 #include "render/wram.h"
 #include "render/world_scene.h"
 #include "ui/xp_graphics.h"
@@ -349,9 +350,9 @@ bool WorldMapScene::IsInLatePass(int row) const {
         for (int r : kFirst) listed |= r == row;
     }
     if (!listed || !objects) return false;
-    const float px = static_cast<float>(wram::kWorldPlayerX.Get());
-    const float pz = static_cast<float>(wram::kWorldPlayerZ.Get());
-    const int heading = wram::kWorldPlayerHeading.Get() % 360;
+    const float px = static_cast<float>(wram::wm::kWmPositionX.Get());
+    const float pz = static_cast<float>(wram::wm::kWmPositionY.Get());
+    const int heading = wram::wm::kWmHeading.Get() % 360;
     const int dx = static_cast<int>(px - 8.0f - objects[row].x / 6.0f * 16.0f);
     const int dz = static_cast<int>(pz - objects[row].z / 6.0f * 16.0f);
     if (dx * dx + dz * dz > 1600) return false;

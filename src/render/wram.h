@@ -145,10 +145,6 @@ inline constexpr EmuByte kCircleMaskCentreY{0x0200077E};
 // First of the halfwords whose bits mirror the opening's snow tiles horizontally
 // (halfword at + (order >> 8), bit order & 7).
 inline constexpr EmuWord kOpeningTileMirrorBits{0x02000500};
-// ---- the world map's 3-D scene ----------------------------------------------------------------
-// The player's position on the world map, 16 pixels per map unit, and heading (degrees).
-inline constexpr EmuWord kWorldPlayerX{0x02000034};
-inline constexpr EmuWord kWorldPlayerZ{0x02000038};
-// On the field the layer scroll's six base speed words start at the heading's place.
-inline constexpr EmuWord kWorldPlayerHeading{0x02000073};
+// The world map's 3-D scene reads the world map's position and heading (wram::wm in
+// native/wram.h).
 }  // namespace wram

@@ -140,16 +140,23 @@ TEST_F(LevelCommands, PartyMapAndEventBytes) {
 TEST_F(LevelCommands, MarkedParty) {
     Run("82", 1);
     EXPECT_EQ(Byte(kMarkedParty), 1);
-    // The same party: only the split hold ends.
+    // Party 1 has character 2 in use; party 3 character 5.
+    for (uint32_t n = 0; n < 16; ++n) SetObjectParty(n, 0);
+    SetObjectParty(2, 0x41);
+    SetObjectParty(5, 0x43);
+    // The same party: only the split hold ends; no switch touches the leader slot.
     wram::kCurrentParty.Set(1);
+    EmuMapWrite16(wram::kFirstPartySlot.address, 0x1234);
     Run("7B", 1);
-    EXPECT_EQ(Calls("ObjSwitchActiveParty"), 0);
     EXPECT_EQ(wram::kCurrentParty.Get(), 1);
-    // Another: the party number before it, then the switch steps to it.
+    EXPECT_EQ(EmuMapRead16(wram::kFirstPartySlot.address), 0x1234);
+    // Another: the party number before it, then the switch steps to it and its member leads.
     wram::kCurrentParty.Set(3);
+    EmuMapWrite16(wram::kFirstPartySlot.address, wram::kObjectRecordSize * 5);
+    wram::kActiveLeader.Set(wram::kObjectRecordSize * 5);
     Run("7B", 1);
-    EXPECT_EQ(Calls("ObjSwitchActiveParty"), 1);
-    EXPECT_EQ(wram::kCurrentParty.Get(), 0);
+    EXPECT_EQ(wram::kCurrentParty.Get(), 1);
+    EXPECT_EQ(EmuMapRead16(wram::kFirstPartySlot.address), wram::kObjectRecordSize * 2);
 }
 
 TEST_F(LevelCommands, PlaceTheCurrentPartyOnATile) {

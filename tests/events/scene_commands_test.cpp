@@ -4,6 +4,8 @@
 #include "event_test_support.h"
 #include "game/events/handoff_commands.h"
 #include "machine/cpu_ops.h"
+#include "machine/cpu_state.h"
+#include "machine/screen_mode.h"
 #include "machine/vblank.h"
 #include "host/app.h"
 
@@ -117,14 +119,17 @@ TEST_F(SceneCommands, ScenesRunInsideTheZeroPageBracket) {
         EmuMapWriteByte(0x020000C0, 0x77);
         g_frames = 0;
         EmuEndFrameHook = ScribblingFrame;
+        EmuScreenMode = kScreenModeNone;
         Load(std::string(c.listing) + "\nD0 01\nFF");
         EXPECT_EQ(EvtRunEventScript(), 0);
         EmuEndFrameHook = nullptr;
         EXPECT_EQ(Pointer(), kScriptBase + c.length + 2) << "the next command ran in the same call";
         EXPECT_EQ(Byte(0x020000C0), 0x77) << "the zero page came back";
-        const Names order = {"EmuEndFrame", c.scene, "NFldEnterFieldMode", "EmuEndFrame"};
+        // The field mode entry after the scene ends with the renderer's layer refresh.
+        EXPECT_EQ(EmuScreenMode, kScreenModeField) << "the field mode came back";
+        const Names order = {"EmuEndFrame", c.scene, "GfxRefreshFieldLayers", "EmuEndFrame"};
         EXPECT_EQ(Among({"EmuEndFrame", "DemoRunSkyIsland", "DemoRunOpening", "DemoRunWorldDestruction", "EndRunEnding",
-                         "NFldEnterFieldMode"}),
+                         "GfxRefreshFieldLayers"}),
                   order);
         const bool cleared = std::string(c.scene) == "DemoRunWorldDestruction";
         EXPECT_EQ(Byte(0x02001E80 + 0x60 + 9), cleared ? 0x0F : 0xFF) << "flags 76-79";
@@ -196,12 +201,12 @@ TEST_F(SceneCommands, RailRide) {
         EXPECT_EQ(EmuStackPointer, stack);
         if (answer == -1) {
             EXPECT_EQ(Pointer(), kScriptBase) << "the command stays under the pointer";
-            EXPECT_EQ(Calls("NFldEnterFieldMode"), 0);
+            EXPECT_EQ(Calls("GfxRefreshFieldLayers"), 0);
         } else {
             EXPECT_EQ(Pointer(), kScriptBase + 3);
             EXPECT_EQ(Byte(0x020000C0), 0x77);
             EXPECT_EQ(EmuRegisterFileHost()[kEmuRegDataBank], 0x7F);
-            EXPECT_EQ(Calls("NFldEnterFieldMode"), 1);
+            EXPECT_EQ(Calls("GfxRefreshFieldLayers"), 1);
         }
     }
 }
@@ -229,7 +234,7 @@ TEST_F(SceneCommands, ClosingScreenAsksForMap223) {
     EXPECT_EQ(Byte(0x020011FA), 0xE0);
     EXPECT_EQ(Byte(0x02000084), 1);
     EXPECT_EQ(Byte(0x02000058), 0);
-    EXPECT_EQ(Calls("NFldEnterFieldMode"), 1);
+    EXPECT_EQ(Calls("GfxRefreshFieldLayers"), 1);
 }
 
 TEST_F(SceneCommands, RebuildCharacters) {

@@ -81,7 +81,7 @@ TEST_F(FieldFrameServicesTest, PrepareFillsTheWindowsThatAreOnInOrderBeforeTheLi
         EXPECT_EQ(EmuMapRead16(winin), last) << "combination " << combination;
         EXPECT_EQ(MosaicLatch, 1) << "combination " << combination;
         EXPECT_EQ(EmuMapRead8(kEmuNmitimen), 0xA1);
-        EXPECT_EQ(PendingCallCount("GfxStartCircleMaskEffect"), 0);
+        EXPECT_FALSE(GfxIsCircleMaskEffect()) << "preparing a frame starts no circle mask";
     }
 }
 

@@ -86,8 +86,11 @@ TEST_F(HandOffTest, TitleMessageBattleAndMapChangeOverManyFrames) {
     EXPECT_EQ(R16(0x020000E5), p["after"] & 0xFFFF) << "the event resumes after the battle";
 
     // The next frame asks for the map change and waits for its fade.
+    // (The battle asked for a reload of the map, which the map load ends by clearing.)
+    EXPECT_EQ(R8(0x02000058), 1);
     FldMapCycleStart();
     W8(0x02000084, 0);
+    W8(0x02000058, 0);
     W8(0x0200004A, 0);
     EXPECT_EQ(FldRunFieldFrame(), FldNext::Frame);
     EXPECT_EQ(R16(0x020000E5), p["done"] & 0xFFFF);
@@ -96,13 +99,20 @@ TEST_F(HandOffTest, TitleMessageBattleAndMapChangeOverManyFrames) {
     EXPECT_EQ(R8(0x02001FC1), 9);
     EXPECT_EQ(R8(0x02000745), 0x08);
     EXPECT_EQ(R8(0x0200004A), 0x90);
-    EXPECT_EQ(PendingCallCount("MapLoadFieldMap"), 0);
+    // No map load yet: the map load's latch-and-wait is not asked for, the map stays.
+    EXPECT_EQ(PendingCallCount("NFldLatchDisplayAndWaitFrame"), 0);
+    EXPECT_EQ(R16(0x02000082), 0x0010);
 
     // The fade has run: the next frame loads the map.
     W8(0x0200004A, 0);
     PendingReset();
     FldRunFieldFrame();
-    EXPECT_EQ(IndexOf("MapLoadFieldMap"), 0);
+    // The map load ran: it blanked first, latched the display once, and left the new map
+    // current with no load pending.
+    EXPECT_EQ(IndexOf("EmuEndFrame"), 0);
+    EXPECT_EQ(PendingCallCount("NFldLatchDisplayAndWaitFrame"), 1);
+    EXPECT_EQ(R16(0x02000082), 0x0045);
+    EXPECT_EQ(R8(0x02000084), 0);
 }
 
 TEST_F(HandOffTest, AnEventRestartStartsTheGameAgainAndTheTitleLogoPlaysFirst) {

@@ -67,7 +67,7 @@ TEST_F(MainMenuTest, KeepsTheFieldsReturnAndGivesBackTheSavedZeroPage) {
     EXPECT_EQ(EmuFlags, 3u);
     EXPECT_EQ(EmuRegisterFileHost()[kEmuRegDataBank], 0x7F);
     // Blanked before and after; the menus run in between and the field mode comes back.
-    const Names order = {"EmuEndFrame", "MenuHeapInit", "MenuRun", "NFldEnterFieldMode", "EmuEndFrame"};
+    const Names order = {"EmuEndFrame", "MenuHeapInit", "MenuRun", "GfxRefreshFieldLayers", "EmuEndFrame"};
     EXPECT_EQ(NamesAmong(order), order);
 }
 
@@ -107,7 +107,7 @@ TEST_F(MainMenuTest, LoadingByMenuId) {
         EXPECT_EQ(R8(0x02000058), c.rebuild);
         const Names closes = {"UiFieldMenuIconClose", "UiNaviHintClose", "UiPartyChangeClose", "UiDashShoesClose"};
         EXPECT_EQ(NamesAmong(closes), c.overlaysClosed ? closes : Names{});
-        if (c.overlaysClosed) EXPECT_GT(IndexOf("UiFieldMenuIconClose"), IndexOf("NFldEnterFieldMode"));
+        if (c.overlaysClosed) EXPECT_GT(IndexOf("UiFieldMenuIconClose"), IndexOf("GfxRefreshFieldLayers"));
         EXPECT_EQ(R8(0x020000C0), 0x5A);
     }
 }

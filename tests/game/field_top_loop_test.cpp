@@ -98,6 +98,9 @@ TEST_F(TopLoopTest, GameStartMakesItsStoresAndCalls) {
 }
 
 TEST_F(TopLoopTest, TheLoopStartsAGameLoadsMap3AndRunsFrames) {
+    // The new game's event (offset 3) stops in place as well: a run of zero bytes there
+    // would run as commands of their own and change what the frames do.
+    RomImageSandbox::At(evtasm::RomAddress(0xFA0003)) = 0xFF;
     g_frameLimit = 5;
     EXPECT_THROW(FldRunGame(), LeaveLoop);
     EXPECT_EQ(PendingCallCount(kGameStartMark), 1);

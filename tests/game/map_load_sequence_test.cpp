@@ -19,37 +19,22 @@ using namespace fieldtest;
 
 constexpr uint32_t kPropertyTable = 0x086E1880;
 
-// The pending neighbours of a map change, in the order the load calls them (the built
-// steps between them show in memory). MapOpenMapFiles is built and calls the first three
+// The pending neighbours of a map change, in the order the load calls them; the built
+// steps between them show in memory. MapOpenMapFiles is built and calls the first three
 // itself.
 const Names kMapChangeOrder = {
     "EmuEndFrame",  // the blank
-    "MapClampEntryPosition",
-    "MapSetLayerSizes", "MapClampEntryPosition",  // the scroll reset
-    "GfxResetFieldLayerTextures", "GfxTakeMapSheetPalettes", "MapLoadBgGraphicsSets",
-    "MapLoadBg3Graphics", "MapLoadBgPalette", "GfxLoadLayerCellsFromMap", "NFldPatchMapTiles",
-    "GfxBackUpLayerTileBuffers", "NFldPatchMapCells", "NFldPlaceFlaggedTileBlocks", "MapMarkOpenedTreasures",
-    "MapLoadFormationTables", "MapLoadTileProperties", "NFldPatchMetatileFlags", "NFldPatchMetatileFlagsLate",
-    "NFldSetUpMapByNumber", "NFldResetScrollStrips", "NFldFindBackdropColour", "MapDrawInitialScreen",
-    "MapResetObjectGraphics", "MapLoadOverlaySprites", "MapSetUpWindowGraphics", "MapSetUpFieldHdma",
-    "MapLoadSpritePalette", "MapLoadBgAnimations", "MapLoadPaletteAnimation", "MapSetLayerScrollRegisters",
-    "NFldRestoreLeaderDoorBlocks", "MapSetUpMapObjects", "MapLoadObjectSprites", "MapSetUpFacePortrait",
-    "MapBuildObjectGrid", "NFldSetUpMapByNumber", "NFldLatchDisplayAndWaitFrame", "ObjBuildLeaderOverlaySprites",
-    "MapShowMapName", "NFldUploadObjectSprites", "NFldUploadObjectSprites", "NFldUploadObjectSprites",
-    "NFldUploadObjectSprites",
+    "GfxResetFieldLayerTextures", "GfxTakeMapSheetPalettes", "GfxLoadLayerCellsFromMap",
+    "GfxBackUpLayerTileBuffers", "NFldResetScrollStrips", "MapSetUpFieldHdma", "NFldLatchDisplayAndWaitFrame",
+    "NFldUploadObjectSprites", "NFldUploadObjectSprites", "NFldUploadObjectSprites", "NFldUploadObjectSprites",
 };
 
-Names Without(Names names, std::initializer_list<std::pair<const char*, int>> drops) {
-    for (const auto& [name, nth] : drops) {
-        int seen = 0;
-        for (auto it = names.begin(); it != names.end(); ++it)
-            if (*it == name && seen++ == nth) {
-                names.erase(it);
-                break;
-            }
-    }
-    return names;
-}
+// A byte of the last map-object record, which the map-object set-up of a map change
+// clears with every other map-object record; a reload keeps it.
+constexpr uint32_t kMapObjectByte = 0x02000867 + 41 * 47 + 36;
+// A cell of the object grid no object of these tests stands on: the object graphics reset
+// of every load empties the grid before it is built.
+constexpr uint32_t kFarGridCell = 0x02002000 + 0x2A35;
 
 Names Among(const Names& order) {
     const std::set<std::string> wanted(order.begin(), order.end());
@@ -90,8 +75,12 @@ protected:
 
 TEST_F(MapLoadTest, AMapChangeRunsEveryStepInOrder) {
     for (uint32_t n = 0; n < 16; ++n) W8(Obj(41 * n, 16), 0x47);  // the characters' poses
+    W8(kMapObjectByte, 0x5A);
+    W8(kFarGridCell, 0x12);
     RequestMap(0x0010);
     MapLoadFieldMap();
+    EXPECT_EQ(R8(kMapObjectByte), 0) << "the map objects were set up anew";
+    EXPECT_EQ(R8(kFarGridCell), 0xFF) << "the grid was emptied before it was built";
     // Each listed object's frame is settled, with its record offset in Y.
     const uint32_t listed = R8(0x020000DD) / 2;
     ASSERT_GE(listed, 1u);
@@ -109,21 +98,27 @@ TEST_F(MapLoadTest, AMapChangeRunsEveryStepInOrder) {
 }
 
 TEST_F(MapLoadTest, AReloadSkipsTheMapChangeSteps) {
+    W16(0x02000082, 0x0020);
+    W8(kMapObjectByte, 0x5A);
     RequestMap(0x0010, 0, true);
     MapLoadFieldMap();
-    const Names expected = Without(kMapChangeOrder, {{"MapClampEntryPosition", 0}, {"MapSetUpMapObjects", 0}});
-    EXPECT_EQ(Among(kMapChangeOrder), expected);
+    // The same fixed chain runs; the map change's own steps (the destination taken as the
+    // current map, the map-object set-up) do not.
+    EXPECT_EQ(Among(kMapChangeOrder), kMapChangeOrder);
+    EXPECT_EQ(R16(0x02000082), 0x0020);
+    EXPECT_EQ(R8(kMapObjectByte), 0x5A);
 }
 
 TEST_F(MapLoadTest, APendingSavedGameIsUnpackedAndTheGridAndSlotsAreRebuiltAfterIt) {
     SaveLoadPending = 1;
+    W8(kFarGridCell, 0x12);
     RequestMap(0x0010);
     MapLoadFieldMap();
     Names expected = kMapChangeOrder;
-    expected.insert(expected.end(), {"MapBuildObjectGrid", "NFldFlushBgTilemaps", "EmuApplyTimedLineWritesToBoth"});
+    expected.insert(expected.end(), {"EmuApplyTimedLineWritesToBoth"});
     EXPECT_EQ(Among(expected), expected);
     EXPECT_EQ(SaveLoadPending, 0) << "the last piece clears the flag";
-    EXPECT_EQ(Read(0x02002000, 4), Bytes(4, 0xFF)) << "the object grid was emptied before its second build";
+    EXPECT_EQ(R8(kFarGridCell), 0xFF) << "the object grid holds nothing but the objects' marks";
 }
 
 // What a reload keeps and a map change resets; both set flag 0x1B6 while loading.
@@ -147,15 +142,17 @@ TEST_F(MapLoadTest, AReloadKeepsWhatAMapChangeResets) {
         W16(0x0200078C, 0x3456);
         W16(0x02001EBE, 0xA5A5);           // event flags 0x1F0-0x1FF
         W8(0x02000743, 1);                 // enter facing right
+        W8(kMapObjectByte, 0x5A);
         EmuDisplayDefaults.dispcntExtraBits = 0;  // the field display flags, changed since
         FieldDisplayModes.layer1PriorityOn = FieldDisplayModes.layer2PriorityOn = 0;
         EmuObjSizeSelect = 3;
         RequestMap(0x0030, 0, reload);
         MapLoadFieldMap();
         EXPECT_EQ(EmuDisplayDefaults.dispcntExtraBits, reload ? 0 : 1);
-        EXPECT_EQ(FieldDisplayModes.layer1PriorityOn, reload ? 0 : 1);
-        EXPECT_EQ(FieldDisplayModes.layer2PriorityOn, reload ? 0 : 1);
-        EXPECT_EQ(EmuObjSizeSelect, reload ? 3u : 0u);
+        // The map's own display set-up, which every load runs, sets these again either way.
+        EXPECT_EQ(FieldDisplayModes.layer1PriorityOn, 1);
+        EXPECT_EQ(FieldDisplayModes.layer2PriorityOn, 1);
+        EXPECT_EQ(EmuObjSizeSelect, 0u);
         EXPECT_EQ(R16(0x02000082), reload ? 0x0020 : 0x0030);
         EXPECT_EQ(R8(0x02000520), reload ? 0x77 : 0x11);
         EXPECT_EQ(R16(Obj(41, 3)), reload ? 0x0999 : 9 * 16);
@@ -164,7 +161,7 @@ TEST_F(MapLoadTest, AReloadKeepsWhatAMapChangeResets) {
         EXPECT_EQ(R16(0x0200078C), reload ? 0x3456 : 0);
         EXPECT_EQ(R16(0x02001EBE), reload ? 0xA5A5 : 0);
         EXPECT_EQ(R8(0x02000085), reload ? 0 : 1);
-        EXPECT_EQ(PendingCallCount("MapSetUpMapObjects"), reload ? 0 : 1);
+        EXPECT_EQ(R8(kMapObjectByte), reload ? 0x5A : 0) << "the map-object set-up";
         EXPECT_EQ(R8(0x02001EB6) & 0x40, reload ? 0x40 : 0) << "flag 0x1B6";
         const uint16_t leader = R16(0x02000803);
         EXPECT_EQ(R8(Obj(leader, 24)), reload ? 0 : 1) << "the leader's facing";
@@ -211,15 +208,17 @@ TEST_F(MapLoadTest, EntryOptionsSkipTheFadeInOrKeepTheScroll) {
         W8(0x0200005B, 0x77);       // fraction byte of layer 1's x position
         W16(0x02000547, 0x1234);    // layer 1's x rate
         W8(0x02000585, 3);          // a strip state
+        for (uint32_t a = 0x02000086; a < 0x0200008C; ++a) W8(a, 0x55);  // the layer size masks
         RequestMap(0x0010, c.options);
         MapLoadFieldMap();
         EXPECT_EQ(R8(0x0200004A), c.fade);
         EXPECT_EQ(R8(0x0200004C), c.brightness);
         EXPECT_EQ(R8(0x0200005B), c.scrollKept ? 0x77 : 0);
         EXPECT_EQ(R16(0x02000547), c.scrollKept ? 0x1234 : 0);
-        EXPECT_EQ(R8(0x02000585), c.scrollKept ? 3 : 0);
-        EXPECT_EQ(PendingCallCount("MapSetLayerSizes"), c.scrollKept ? 0 : 1);
-        EXPECT_EQ(PendingCallCount("MapClampEntryPosition"), c.scrollKept ? 1 : 2);
+        // The initial screen's strips are taken by its flushes, whatever the scroll did.
+        EXPECT_EQ(R8(0x02000585), 0);
+        // The scroll reset sets the layer sizes from the map's record (zero: 16 x 16).
+        EXPECT_EQ(Read(0x02000086, 6), Bytes(6, c.scrollKept ? 0x55 : 0x0F));
         EXPECT_EQ(R8(0x020011FA), 0);
     }
 }
@@ -276,8 +275,8 @@ TEST_F(MapLoadTest, TheBytesLeftForTheFieldLoop) {
                                  0x0200055Bu, 0x0200055Cu, 0x020000BBu, 0x020000BAu, 0x0200077Bu})
             W8(a, 0x33);
         W8(0x02001F55, before);
-        W8(0x02001F66, 0x21);  // the camera tile
-        W8(0x02001F67, 0x13);
+        W8(0x02001FC0, 0x21);  // the entry tile, taken as the camera tile (no scroll limits)
+        W8(0x02001FC1, 0x13);
         MapFieldEffectLatch = 1;
         const uint8_t mode = EmuScreenMode;
         RequestMap(0x0010, 0x20);
@@ -288,7 +287,9 @@ TEST_F(MapLoadTest, TheBytesLeftForTheFieldLoop) {
                                  0x02000567u, 0x0200005Au, 0x0200055Au, 0x0200055Bu, 0x0200055Cu, 0x020000BBu,
                                  0x020000BAu, 0x0200077Bu})
             EXPECT_EQ(R8(a), 0) << std::hex << a;
-        EXPECT_EQ(R8(0x02000798), 1);
+        // The load asks for a party rebuild; a map change's object set-up rebuilds the party
+        // list at once and takes the request.
+        EXPECT_EQ(R8(0x02000798), 0);
         EXPECT_EQ(R8(0x02000047), 3);
         EXPECT_EQ(R8(0x02000541), 0x21);
         EXPECT_EQ(R8(0x02000542), 0x13);
@@ -301,23 +302,15 @@ TEST_F(MapLoadTest, TheBytesLeftForTheFieldLoop) {
 
 // ---- end to end on the one-map data set ------------------------------------------------------------
 
-// The data set's map entered through an exit, then reloaded as after a battle. What the
-// steps still built elsewhere would write is planted first: the layer size masks, the
-// clamped camera tile and the map's two objects.
+// The data set's map entered through an exit, then reloaded as after a battle. The layer
+// sizes and the camera tile come from the map's record and the entry tile; the map's two
+// objects from the object table, their flag set.
 TEST_F(MapLoadTest, TheDataSetsMapIsEnteredAndReloaded) {
     mapdata::PlantRom();
     mapdata::PlantParty();
     mapdata::PlantMapObjects();
-    W8(0x02000086, 0x1F);
-    W8(0x02000087, 0x3F);
-    W8(0x02000088, 0x0F);
-    W8(0x02000089, 0x3F);
-    W8(0x0200008A, 0x0F);
-    W8(0x0200008B, 0x0F);
-    W8(0x02001FC0, 12);  // the entry tile, and the camera tile the clamp would leave
+    W8(0x02001FC0, 12);  // the entry tile
     W8(0x02001FC1, 20);
-    W8(0x02001F66, 12);
-    W8(0x02001F67, 20);
     W8(0x02000743, 2);   // facing down
     W8(Obj(0, 16), 0x33);
     RequestMap(mapdata::kMap, 0x80);  // as a map exit asks
@@ -325,6 +318,8 @@ TEST_F(MapLoadTest, TheDataSetsMapIsEnteredAndReloaded) {
 
     EXPECT_EQ(R16(0x02000082), mapdata::kMap);
     EXPECT_EQ(R8(0x02000520), 0x05) << "the map's property record";
+    EXPECT_EQ(Read(0x02000086, 6), (Bytes{0x1F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F})) << "the record's layer sizes";
+    EXPECT_EQ(Read(0x02001F66, 2), (Bytes{12, 20})) << "the entry tile, inside the scroll area";
     // The party stands on the entry tile, facing down, listed before the camera and the
     // map's objects; every object in use has a slot.
     EXPECT_EQ(R16(0x02000803), 0);
@@ -340,7 +335,11 @@ TEST_F(MapLoadTest, TheDataSetsMapIsEnteredAndReloaded) {
     EXPECT_EQ(R8(Obj(16 * 41, 40)), 4);
     // The entrance script ran; the layer maps were unpacked, layer 3 cleared.
     EXPECT_TRUE(R8(0x02001EA4) & 0x01) << "event flag 0x120";
-    EXPECT_EQ(ArgsOf("MapUnpackLayerMap"), (std::vector<std::vector<int64_t>>{{0x1F, 0x0000}, {0x0F, 0x4000}}));
+    const Bytes one = mapdata::LayerCells(mapdata::kLayer1Width, 1), two = mapdata::LayerCells(16, 100);
+    for (uint32_t row : {0u, 63u}) {
+        EXPECT_EQ(Read(0x02010000 + 256 * row, 32), Bytes(one.begin() + 32 * row, one.begin() + 32 * row + 32));
+        EXPECT_EQ(Read(0x02014000 + 256 * row, 16), Bytes(two.begin() + 16 * row, two.begin() + 16 * row + 16));
+    }
     EXPECT_EQ(Read(0x0201D040, 16 * 64), mapdata::LayerCells(16, 100)) << "layer 2's map, the last unpacked";
     EXPECT_EQ(R8(0x02018000), 0);
     // Colour maths of row 17, the scroll row, music, and the fade-in.
@@ -353,19 +352,22 @@ TEST_F(MapLoadTest, TheDataSetsMapIsEnteredAndReloaded) {
     EXPECT_EQ(R8(0x0200004A), 0x10);
     EXPECT_EQ(R8(0x0200004C), 0x10);
     EXPECT_EQ(R8(0x02000084), 0);
-    EXPECT_EQ(PendingCallCount("MapSetUpMapObjects"), 1);
+    EXPECT_EQ(R16(Obj(16 * 41, 34)), 0x1361) << "the first map object from the object table";
 
     // Back from a battle: the same map again, without a new object set-up.
     PendingReset();
     W8(0x0200004A, 0);
     W8(0x02001EA4, 0);
     W16(Obj(0, 3), 0x0155);
+    W8(Obj(17 * 41, 36), 0x5A);  // a map object's byte: no new object set-up clears it
+    for (uint32_t row : {0u, 63u}) W8(0x02010000 + 256 * row, 0xEE);
     RequestMap(mapdata::kMap, 0, true);
     MapLoadFieldMap();
     EXPECT_EQ(R16(0x02000082), mapdata::kMap);
     EXPECT_EQ(R16(Obj(0, 3)), 12 * 16) << "the leader on the entry tile again";
-    EXPECT_EQ(PendingCallCount("MapSetUpMapObjects"), 0);
-    EXPECT_EQ(PendingCallCount("MapUnpackLayerMap"), 2) << "the layer maps are rebuilt";
+    EXPECT_EQ(R8(Obj(17 * 41, 36)), 0x5A) << "no new object set-up";
+    for (uint32_t row : {0u, 63u})
+        EXPECT_EQ(R8(0x02010000 + 256 * row), one[32 * row]) << "the layer maps are rebuilt";
     EXPECT_FALSE(R8(0x02001EA4) & 0x01) << "no entrance event this time";
     EXPECT_EQ(R8(0x0200004A), 0x10);
     EXPECT_EQ(R8(0x02000058), 0);

@@ -105,7 +105,12 @@ TEST_F(MapStepTest, FieldEffectStateAndScrollReset) {
     EXPECT_EQ(R8(0x0200005A), 0x77);
     EXPECT_EQ(R8(0x0200007F), 0x77);
     EXPECT_EQ(R8(0x02000553), 0x77) << "the scroll factors are the rates' step";
-    EXPECT_EQ(LoggedNames(), (Names{"MapSetLayerSizes", "MapClampEntryPosition"}));
+    // The layer sizes come from the map's record (0x77: 32 wide and 128 high for each
+    // layer), the scroll area from its scroll size (8 to 0x77 - 7, 6 to 0x77 - 6), and the
+    // entry tile (0, 0) is clamped into that area.
+    EXPECT_EQ(Read(0x02000086, 6), (Bytes{0x1F, 0x7F, 0x1F, 0x7F, 0x1F, 0x7F}));
+    EXPECT_EQ(Read(0x0200062C, 4), (Bytes{8, 0x70, 6, 0x71}));
+    EXPECT_EQ(Read(0x02001F66, 2), (Bytes{8, 6})) << "the clamped entry tile";
 }
 
 TEST_F(MapStepTest, SpritesHiddenAndHighTableLookupsBuilt) {
@@ -417,12 +422,25 @@ TEST_F(MapStepTest, LayerMapsAreUnpackedOrCleared) {
     PlantLayerMap(5, 0x000100, Cells(32 * 64, 1));
     PlantLayerMap(0x12, 0x001000, Cells(64 * 64, 9));
     MapBuildLayerTileMaps();
-    EXPECT_EQ(ArgsOf("MapUnpackLayerMap"), (std::vector<std::vector<int64_t>>{{0x1F, 0x0000}, {0x3F, 0x8000}}));
+    // Layer 1 unpacked 32 cells wide into rows of 256, layer 3 64 wide.
+    const Bytes one = Cells(32 * 64, 1), three = Cells(64 * 64, 9);
+    for (uint32_t row : {0u, 1u, 63u}) {
+        EXPECT_EQ(Read(0x02010000 + 256 * row, 32), Bytes(one.begin() + 32 * row, one.begin() + 32 * row + 32)) << row;
+        EXPECT_EQ(Read(0x02018000 + 256 * row, 64), Bytes(three.begin() + 64 * row, three.begin() + 64 * row + 64))
+            << row;
+        EXPECT_EQ(R8(0x02010000 + 256 * row + 32), 0x77) << "past layer 1's width";
+    }
     EXPECT_EQ(Read(0x0201D040, 64 * 64), Cells(64 * 64, 9)) << "the buffer holds the last layer's map";
     EXPECT_EQ(Read(0x02014000, 0x4000), Bytes(0x4000, 0)) << "layer 2 has no map: its grid is cleared";
     EXPECT_EQ(R8(0x02013FFF), 0x77);
-    EXPECT_EQ(R8(0x02018000), 0x77);
-    EXPECT_EQ(Read(0x03007181, 3), (Bytes{0x00, 0x80, 0x7F})) << "the WRAM port, past the cleared grid";
+
+    // The clear leaves the WRAM port past the cleared grid (here layer 3's, the last).
+    std::memset(EmuMemory::WorkRam() + 0x10000, 0x77, 0xC000);
+    SetLayerNumbers(5, 0x12, 0);
+    W8(0x02000088, 0x3F);
+    MapBuildLayerTileMaps();
+    EXPECT_EQ(Read(0x02018000, 0x4000), Bytes(0x4000, 0));
+    EXPECT_EQ(Read(0x03007181, 3), (Bytes{0x00, 0xC0, 0x7F})) << "the WRAM port, past the cleared grid";
 }
 
 TEST_F(MapStepTest, LayerMapNumbersAndSources) {
@@ -433,8 +451,12 @@ TEST_F(MapStepTest, LayerMapNumbersAndSources) {
     W8(0x02000088, 0x0F);
     W8(0x0200008A, 0x0F);
     MapBuildLayerTileMaps();
-    EXPECT_EQ(ArgsOf("MapUnpackLayerMap"),
-              (std::vector<std::vector<int64_t>>{{0x0F, 0x0000}, {0x0F, 0x4000}, {0x0F, 0x8000}}));
+    // All three layers take the one map, 16 cells wide.
+    const Bytes cells = Cells(16 * 64, 3);
+    for (uint32_t grid : {0x02010000u, 0x02014000u, 0x02018000u})
+        for (uint32_t row : {0u, 63u})
+            EXPECT_EQ(Read(grid + 256 * row, 16), Bytes(cells.begin() + 16 * row, cells.begin() + 16 * row + 16))
+                << std::hex << grid << " row " << row;
     // 0x8446 + 0x7BBA passes 0xFFFF: the source moves on into bank 0xD5.
     EXPECT_EQ(Bytes(EmuNativeParamBlock + 4, EmuNativeParamBlock + 7), (Bytes{0x00, 0x00, 0xD5}));
     EXPECT_EQ(Bytes(EmuNativeParamBlock, EmuNativeParamBlock + 3), (Bytes{0x40, 0xD0, 0x7F}));
@@ -445,7 +467,6 @@ TEST_F(MapStepTest, LayerMapNumbersAndSources) {
     std::memset(EmuMemory::WorkRam() + 0x10000, 0x77, 0xC000);
     MapBuildLayerTileMaps();
     EXPECT_EQ(Read(0x02010000, 0xC000), Bytes(0xC000, 0)) << "all three grids cleared";
-    EXPECT_EQ(PendingCallCount("MapUnpackLayerMap"), 0);
     EXPECT_EQ(Bytes(EmuNativeParamBlock + 4, EmuNativeParamBlock + 7), (Bytes{0x46, 0x84, 0xD4}))
         << "entry 0 is read though not used";
 }

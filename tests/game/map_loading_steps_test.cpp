@@ -465,14 +465,11 @@ TEST_F(MapStepsTest, InitialScreenDrawsSixteenRowsAndLeavesThePositions) {
     Write(0x02000541, positions);
     MapDrawInitialScreen();
     EXPECT_EQ(Read(0x02000541, 6), positions);
-    std::vector<std::string> expected, got;
-    for (int i = 0; i < 16; ++i)
-        for (const char* n : {"NFldBuildScrollStrips", "NFldFlushTileTransfers", "NFldFlushTileTransfers"}) expected.push_back(n);
-    for (const PendingCallRecord& r : PendingCallLog()) got.push_back(r.name);
-    EXPECT_EQ(got, expected);
-    EXPECT_EQ(R8(0x02000585), 2);
-    EXPECT_EQ(R8(0x02000587), 2);
-    EXPECT_EQ(R8(0x02000589), 2);
+    // Every row's strips were requested and then taken up by the flush after it: no
+    // request is left over for the field frame.
+    EXPECT_EQ(R8(0x02000585), 0);
+    EXPECT_EQ(R8(0x02000587), 0);
+    EXPECT_EQ(R8(0x02000589), 0);
     // The last rows drawn are 8 below the positions: the same as building those rows alone.
     const uint16_t vram1 = R16(0x02021C00), vram2 = R16(0x02021C02), vram3 = R16(0x0200009D);
     W16(0x02021C00, 0), W16(0x02021C02, 0), W16(0x0200009D, 0);

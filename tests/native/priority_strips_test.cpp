@@ -10,6 +10,7 @@
 
 #include "common/pending_call.h"
 #include "machine/bios.h"
+#include "game/field/wram.h"
 #include "machine/memory_map.h"
 #include "native/field_display.h"
 #include "native/field_mode.h"
@@ -320,7 +321,7 @@ TEST_F(PriorityStripsTest, TheThreeRebuildsEqualTheWindowModel) {
             std::vector<WindowCell> overlaps;
             const std::vector<uint16_t> expected = CombinedMap(drop, &overlaps);
             NFldRebuildCombinedPriorityMap();
-            EXPECT_EQ(Read(wram::kPriorityMapBuffer, 1024), expected) << "combined, drop " << drop;
+            EXPECT_EQ(Read(wram::kLayer1RefreshCells, 1024), expected) << "combined, drop " << drop;
             // The list holds the first 32 collisions, at their layer-2 cells.
             std::vector<std::pair<uint16_t, uint16_t>> listed, modelled;
             for (uint32_t i = 0; i < 32; ++i)
@@ -339,12 +340,12 @@ TEST_F(PriorityStripsTest, TheThreeRebuildsEqualTheWindowModel) {
         shifted.cy2 = static_cast<uint8_t>(l.cy2 + 11);
         PlaceWindows(shifted);
         NFldRebuildSeparatePriorityMaps();
-        EXPECT_EQ(Read(wram::kPriorityMapBuffer, 1024), SeparateMap(0)) << "separate, layer 1";
+        EXPECT_EQ(Read(wram::kLayer1RefreshCells, 1024), SeparateMap(0)) << "separate, layer 1";
         EXPECT_EQ(Read(wram::kLayer3RowStrip, 1024), SeparateMap(1)) << "separate, layer 2";
         EmuFill(0x5A5A5A5A, kMap1, 0x800);
         NFldRebuildPriorityMapWithRowBelow();
         const std::vector<uint16_t> rowBelow = RowBelowMap();
-        EXPECT_EQ(Read(wram::kPriorityMapBuffer, 1024), rowBelow) << "row below";
+        EXPECT_EQ(Read(wram::kLayer1RefreshCells, 1024), rowBelow) << "row below";
         EXPECT_EQ(Read(kMap1, 1024), rowBelow) << "row below reaches VRAM at once";
     }
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "game/events/wram.h"
 #include "game/field/wram.h"
 #include "game/objects/leader_steps.h"
 #include "game/objects/object_motion.h"
@@ -84,6 +85,8 @@ TEST_F(LeaderMovement, StepDecisionsByPadOptionFacingAndBlockedSides) {
         if (c.blocks & kCornerUp) Put(8, 7, kUpDownOnly);  // the tile above cannot be left to the right
         LeaderLastStepDirection = c.last;
         const uint32_t stack = EmuValueStackIndex();
+        wram::kCommandScratch.Set(0xFFFF);
+        wram::kBrightness.Set(0xF0);  // full: the talk looks at the faced tile
         Move(c.pad, c.eightWay);
         EXPECT_EQ(EmuValueStackIndex(), stack) << "the value stack is balanced around the native calls";
         EXPECT_EQ(W::Get(0, obj::kFacing), c.facing);
@@ -94,8 +97,19 @@ TEST_F(LeaderMovement, StepDecisionsByPadOptionFacingAndBlockedSides) {
         EXPECT_EQ(CountClear(0x02), c.clear2);
         EXPECT_EQ(CountClear(0x01), c.step ? 2 : 1);
         EXPECT_EQ(W::Get(0, obj::kBehaviour) & 1, 1);
-        EXPECT_EQ(PendingCallCount("ObjLeaderTalk"), 1);
-        EXPECT_EQ(PendingCallCount("ObjOpenTreasure"), c.step ? 0 : 1);
+        // The talk closes the movement by asking for the tile the leader faces (A = facing
+        // + 1); the treasure check (only when no step is taken) leaves the faced cell of the
+        // standing leader as its scratch.
+        ASSERT_FALSE(PendingCallLog().empty());
+        const PendingCallRecord& last = PendingCallLog().back();
+        EXPECT_EQ(last.name, "NFldGetFacingTile");
+        EXPECT_EQ(last.args.at(0) & 0xFF, c.facing + 1);
+        const int dx[] = {0, 1, 0, -1}, dy[] = {-1, 0, 1, 0};
+        const uint16_t faced = static_cast<uint16_t>((8 + dy[c.facing & 3]) << 8 | (8 + dx[c.facing & 3]));
+        if (c.step)
+            EXPECT_NE(wram::kCommandScratch.Get(), faced);
+        else
+            EXPECT_EQ(wram::kCommandScratch.Get(), faced);
     }
 }
 

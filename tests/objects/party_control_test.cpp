@@ -21,7 +21,7 @@ uint32_t EventPointer() {
     return wram::kEventAddressLow.Get() | wram::kEventAddressMid.Get() << 8 | wram::kEventAddressHigh.Get() << 16;
 }
 uint16_t Rate(int k) { return EmuMapRead16(wram::kLayerExtraSpeeds + 2 * k); }
-uint16_t FollowSpeed(int k) { return EmuMapRead16(wram::kWorldPlayerHeading.address + 2 * k); }
+uint16_t FollowSpeed(int k) { return EmuMapRead16(wram::kLayerBaseSpeeds + 2 * k); }
 uint16_t Slot(int k) { return EmuMapRead16(wram::kFirstPartySlot.address + 2 * k); }
 
 // ---- the contact event ------------------------------------------------------------------------
@@ -66,7 +66,7 @@ protected:
     static void Drift() {
         for (int k = 0; k < 6; ++k) {
             EmuMapWrite16(wram::kLayerExtraSpeeds + 2 * k, 0x5555);
-            EmuMapWrite16(wram::kWorldPlayerHeading.address + 2 * k, 0x7777);
+            EmuMapWrite16(wram::kLayerBaseSpeeds + 2 * k, 0x7777);
         }
     }
 };

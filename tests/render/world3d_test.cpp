@@ -13,6 +13,7 @@
 #include "render/event_effects.h"
 #include "render/world3d_scene.h"
 #include "render/world_scene.h"
+#include "native/wram.h"
 #include "render/wram.h"
 #include "render_test_support.h"
 #include "tmb_builder.h"
@@ -195,16 +196,16 @@ TEST_F(World3dTest, LatePassByPlayerPositionAndHeading) {
     for (const Case& c : cases) {
         GfxLeaveWorld3d();
         GfxSetWorld3dMode(c.mode);
-        wram::kWorldPlayerX.Set(728);
-        wram::kWorldPlayerZ.Set(2472 + c.dz);
-        wram::kWorldPlayerHeading.Set(c.heading);
+        wram::wm::kWmPositionX.Set(728);
+        wram::wm::kWmPositionY.Set(2472 + c.dz);
+        wram::wm::kWmHeading.Set(c.heading);
         EXPECT_EQ(scene_.IsInLatePass(c.row), c.late) << c.name;
     }
     // Through the frame: the landmark is placed in the late pass and drawn by it once.
     GfxLeaveWorld3d();
     GfxSetWorld3dMode(3);
-    wram::kWorldPlayerZ.Set(2482);
-    wram::kWorldPlayerHeading.Set(180);
+    wram::wm::kWmPositionY.Set(2482);
+    wram::wm::kWmHeading.Set(180);
     EXPECT_EQ(GfxDrawWorld3dFlagged(), 0);
     CentreOn(45, 154.5f);
     Frame();

@@ -92,10 +92,10 @@ inline void PlantParty() {
     EmuMapWrite16(0x02000801, 0x07D9);
 }
 
-// What the object set-up, still built elsewhere, leaves for the two entries: records 16
-// and 17 in use.
+// The object flag both entries name (flag 0) is set: the object set-up puts them in
+// records 16 and 17, present and in use.
 inline void PlantMapObjects() {
-    for (uint32_t n : {16u, 17u}) EmuMapWrite8(0x02000867 + 41 * n, 0x40);
+    EmuMapWrite8(0x02001EE0, EmuMapRead8(0x02001EE0) | 0x01);
 }
 
 }  // namespace mapdata

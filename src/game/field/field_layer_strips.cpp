@@ -104,7 +104,7 @@ uint8_t LayerTileY(uint32_t k) { return EmuMapRead8(wram::kLayer1TileX.address +
 bool LayerScrollsBack(uint32_t k, uint32_t axis) {
     const uint32_t i = 2 * (2 * k + axis);
     const uint16_t sum =
-        static_cast<uint16_t>(EmuMapRead16(wram::kWorldPlayerHeading.address + i) + EmuMapRead16(wram::kLayerExtraSpeeds + i));
+        static_cast<uint16_t>(EmuMapRead16(wram::kLayerBaseSpeeds + i) + EmuMapRead16(wram::kLayerExtraSpeeds + i));
     return (sum & 0x8000) != 0;
 }
 

@@ -98,7 +98,7 @@ void FldCheckRandomEncounter() {
     const uint32_t leader = LeaderRecord();
     EmuMapWrite16(leader + 10, 0);
     EmuMapWrite16(leader + 12, 0);
-    for (uint32_t i = 0; i < 6; ++i) EmuMapWrite16(wram::kWorldPlayerHeading.address + 2 * i, 0);
+    for (uint32_t i = 0; i < 6; ++i) EmuMapWrite16(wram::kLayerBaseSpeeds + 2 * i, 0);
 
     FldStartEventScript(kEncounterScript);
     EmuMapWrite8(leader + 22, EmuMapRead8(leader + 21));

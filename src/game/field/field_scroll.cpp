@@ -19,7 +19,7 @@ struct LayerScrollChannel {
 };
 
 constexpr LayerScrollChannel Channel(uint32_t k, uint32_t stripFlag) {
-    return {wram::kWorldPlayerHeading.address + 2 * k, wram::kLayerExtraSpeeds + 2 * k, wram::kLayerPositions + 4 * k,
+    return {wram::kLayerBaseSpeeds + 2 * k, wram::kLayerExtraSpeeds + 2 * k, wram::kLayerPositions + 4 * k,
             wram::kLayer1TileX.address + k, stripFlag};
 }
 

@@ -160,6 +160,7 @@ inline constexpr EmuByte kAbilityMaskChar2{0x02001CF7};
 inline constexpr EmuByte kAbilityMaskChar5{0x02001D28};
 
 // ---- layer scrolling, shake and map sprites ----------------------------------------------
+inline constexpr uint32_t kLayerBaseSpeeds = 0x02000073;   // six words
 inline constexpr uint32_t kLayerExtraSpeeds = 0x02000547;  // six words
 inline constexpr uint32_t kLayerPositions = 0x0200005B;    // six dwords
 // Six tile counters, layer 1's x and y first (the event interpreter reads these two).
@@ -271,6 +272,9 @@ inline constexpr uint32_t kLayer1RowCells = 0x02020900;
 inline constexpr uint32_t kLayer2RowCells = 0x02020980;
 inline constexpr uint32_t kLayer1ColumnCells = 0x02020A00;
 inline constexpr uint32_t kLayer2ColumnCells = 0x02020A80;
+// Layer 1's refresh cells; the native priority-map rebuild uses the same 2 KB as the work
+// copy of the layer-1 (combined) priority map (the layer-2 one in separate mode is the
+// layer-3 row strip's whole 2 KB).
 inline constexpr uint32_t kLayer1RefreshCells = 0x02020B00;
 inline constexpr uint32_t kLayer2RefreshCells = 0x02021300;
 inline constexpr EmuWord kLayer1RowVram{0x02021C00};

@@ -8,6 +8,7 @@
 #include "game/field/wram.h"
 #include "game/maps/map_loading.h"
 #include "game/maps/wram.h"
+#include "game/objects/wram.h"
 #include "machine/bank.h"
 #include "machine/cpu_state.h"
 #include "machine/dma.h"
@@ -58,13 +59,13 @@ int BlockFor(uint8_t tile) { return tile == 0x05 ? 0 : tile == 0x07 ? 1 : 2; }
 extern "C" {
 
 void MapReplayTileChanges() {
-    const uint32_t length = wram::kChangedTileLength.Get();
+    const uint32_t length = wram::kChangedTileListLength.Get();
     if (length > kChangedTileListMax || (length & 1) != 0)
         std::fprintf(stderr, "[map] changed-tile list of %u bytes; only its first whole entries up to 24 are replayed\n",
                      length);
     const uint32_t end = length < kChangedTileListMax ? length : kChangedTileListMax;
     for (uint32_t y = 0; y + 2 <= end; y += 2) {
-        const uint16_t cell = EmuMapRead16(wram::kChangedTiles + y);
+        const uint16_t cell = EmuMapRead16(wram::kChangedTileList + y);
         wram::kTileBlockX.Word().Set(cell);
         const int which = BlockFor(static_cast<uint8_t>(EmuMapRead8(wram::kLayerMap0 + cell)));
         const uint8_t tileX = wram::kTileBlockX.Get(), tileY = wram::kTileBlockY.Get();

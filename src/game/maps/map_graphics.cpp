@@ -101,7 +101,7 @@ void MapLoadBgGraphicsSet() {
     const uint32_t offset = EmuMapRead16(kGraphicsSetTable + x);
     const uint32_t bank = (EmuMapRead8(kGraphicsSetTable + 2 + x) + kGraphicsSetBankBase) & 0xFF;
     wram::kCommandScratch.Set(offset);
-    wram::kGraphicsSetBank.Set(bank);
+    wram::kScratch2C.Set(bank);
     maps::SetChannelSource(bank, offset);
 
     const uint32_t toBankEnd = 0x10000 - offset;

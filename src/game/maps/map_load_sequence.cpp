@@ -15,6 +15,7 @@
 #include "game/objects/object_record.h"
 #include "game/objects/party_objects.h"
 #include "game/objects/wram.h"
+#include "native/wram.h"
 #include "host/display.h"
 #include "host/save_packing.h"
 #include "host/virtual_pad.h"
@@ -180,7 +181,7 @@ void PrepareMapChange() {
     wram::kCircleMaskFlags.Set(0);
     wram::kExitBlock.Set(1);
     // A saved game being loaded keeps its list of opened doors.
-    if (!LoadPending()) wram::kChangedTileLength.Set(0);
+    if (!LoadPending()) wram::kChangedTileListLength.Set(0);
     FldBuildObjectOffsetTable();
     MapClampEntryPosition();
     wram::kStepCount.Set(0);
@@ -297,7 +298,7 @@ void MapLoadFieldMap() {
     wram::kBrightness.Set(0);
     wram::kPartySwitchState.Set(0);
     wram::kMapNameTimer.Set(0);
-    wram::kPendingTileUpdate.Set(0);
+    wram::kLayerMapDirtyBits.Set(0);
     for (uint32_t k = 0; k < 3; ++k) EmuMapWrite8(wram::kLayerRefreshStates + k, 0);
     wram::kWindowAnimStep.Set(0);
     wram::kWindowAnimState.Set(0);

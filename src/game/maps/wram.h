@@ -28,8 +28,6 @@ inline constexpr uint32_t kBg3AnimationGraphics = 0x0200BF00u;
 // The layer-3 animation: its counter (the renderer's kStripSelector), then ten halfwords
 // (speed, size, eight frame offsets).
 inline constexpr uint32_t kBg3AnimationFrameWords = 0x020010D3u;
-// Zero-page work of the loaders: the bank byte of the graphics set being sent.
-inline constexpr EmuByte kGraphicsSetBank{0x0200002C};
 // Scroll limits of the follow scroll, in tiles.
 inline constexpr EmuByte kScrollLimitLowX{0x0200062C};
 inline constexpr EmuByte kScrollLimitHighX{0x0200062D};
@@ -84,13 +82,11 @@ inline constexpr EmuByte kScrollRateRow{0x02000536};
 inline constexpr EmuByte kMapMusic{0x0200053C};              // 0: keep what plays
 inline constexpr uint32_t kLayerDriftRates = 0x0200054B;     // layer 2 x, y, layer 3 x, y (words)
 inline constexpr uint32_t kLayerScrollFactors = 0x02000553;  // layer 2 x, y, layer 3 x, y
-inline constexpr EmuByte kPendingTileUpdate{0x0200005A};
-inline constexpr EmuWord kChangedTileLength{0x02001127};     // bytes, 2 an entry
-inline constexpr uint32_t kChangedTiles = 0x02001129;        // cell indexes of opened doors
 inline constexpr EmuWord kEventFlags496{0x02001EBE};         // event flags 0x1F0-0x1FF
 // The entrance event's script, written here and run from game address 0x7FF800.
 inline constexpr uint32_t kEntranceScriptBuffer = 0x0201F800;
-// With kCommandScratch (0x0200002A, low and high) the 24-bit script whose first byte decides
+// Zero-page work of the loaders: the bank byte of the graphics set being sent; with
+// kCommandScratch (0x0200002A, low and high) the 24-bit script whose first byte decides
 // whether the entrance event runs.
 inline constexpr EmuByte kScratch2C{0x0200002C};
 // The decompressed tile map of one layer before its rows are spread over the grid.

@@ -39,7 +39,7 @@ constexpr uint32_t kStepCounterLimit = 9999999;
 constexpr uint16_t kMapWithoutStepMark = 0x118;
 
 // The six layer scroll speed words that follow the leader (x and y of layers 1-3).
-constexpr uint32_t kFollowScrollSpeeds = wram::kWorldPlayerHeading.address;
+constexpr uint32_t kFollowScrollSpeeds = wram::kLayerBaseSpeeds;
 
 // One straight step: its facing, direction code, cell offset and the neighbour index of
 // the cell it enters.

@@ -27,7 +27,7 @@ constexpr uint16_t kFullPanRate = 0x0200;  // 2 pixels a frame, in 1/256 pixel
 // Zero-page scratch of the pan: distance x, its sign, distance y, its sign.
 constexpr uint32_t kPanScratch = 0x02000026;
 // The follow scroll speeds of the three layers (six words), which a pan stops.
-constexpr uint32_t kFollowScrollSpeeds = wram::kWorldPlayerHeading.address;
+constexpr uint32_t kFollowScrollSpeeds = wram::kLayerBaseSpeeds;
 
 constexpr uint8_t kEnterWithEntranceEvent = 0x80;
 constexpr uint8_t kKeepFacing = 0x80;

@@ -13,15 +13,15 @@ namespace {
 // (factor x speed) >> 8 through the 8 x 8 multiplier, as the game computes it: the low
 // product's high byte is added to the high product in the move-delta word.
 uint32_t AxisStep(uint32_t factor, uint32_t speed) {
-    EmuMapWrite16(wram::kWmMoveDelta + 1, 0);
+    EmuMapWrite16(wram::wm::kWmScratch6A + 1, 0);
     EmuMapWrite8(kEmuMultiplicandA, factor);
     EmuMapWrite8(kEmuMultiplicandB, speed & 0xFF);
     EmuMultiplyInline();
-    EmuMapWrite16(wram::kWmMoveDelta, EmuMapRead16(kEmuRemainder));
+    EmuMapWrite16(wram::wm::kWmScratch6A, EmuMapRead16(kEmuRemainder));
     EmuMapWrite8(kEmuMultiplicandB, speed >> 8);
     EmuMultiplyInline();
-    EmuMapWrite16(wram::kWmMoveDelta, EmuMapRead16(kEmuRemainder) + EmuMapRead16(wram::kWmMoveDelta + 1));
-    return EmuMapRead16(wram::kWmMoveDelta);
+    EmuMapWrite16(wram::wm::kWmScratch6A, EmuMapRead16(kEmuRemainder) + EmuMapRead16(wram::wm::kWmScratch6A + 1));
+    return EmuMapRead16(wram::wm::kWmScratch6A);
 }
 
 // A 24-bit position (word at `low`, carry or borrow into the word at low + 2) and its
@@ -44,7 +44,7 @@ void MoveAxis(uint32_t low, uint32_t counter, uint32_t d, bool down) {
 extern "C" {
 
 void WmAdvancePosition() {
-    const uint32_t heading = (wram::kWmViewMode.Get() & 0x20) ? wram::kWmHeadingAlt.Get() : wram::kWmHeading.Get();
+    const uint32_t heading = (wram::wm::kWmViewMode.Get() & 0x20) ? wram::wm::kWmHeadingAlt.Get() : wram::wm::kWmHeading.Get();
     if (heading >= 360) {
         static bool said = false;
         if (!said) {
@@ -55,34 +55,34 @@ void WmAdvancePosition() {
     }
     const uint32_t idx = heading >= 180 ? heading - 180 : heading;
     const uint8_t* table = WmSineTable();
-    wram::kWmSineWord.Set(uint32_t{table[idx + 1]} << 8 | table[idx]);
-    wram::kWmCosineWord.Set(uint32_t{table[kWmCosineOffset + idx + 1]} << 8 | table[kWmCosineOffset + idx]);
+    wram::wm::kWmSineWord.Set(uint32_t{table[idx + 1]} << 8 | table[idx]);
+    wram::wm::kWmCosineWord.Set(uint32_t{table[kWmCosineOffset + idx + 1]} << 8 | table[kWmCosineOffset + idx]);
     if (heading >= 180) {
-        wram::kWmMoveLeft.Set(0);
-        wram::kWmMoveUp.Set(heading >= 270 ? 1 : 0);
+        wram::wm::kWmMoveLeft.Set(0);
+        wram::wm::kWmMoveUp.Set(heading >= 270 ? 1 : 0);
     } else {
-        wram::kWmMoveLeft.Set(1);
-        wram::kWmMoveUp.Set(heading < 90 ? 1 : 0);
+        wram::wm::kWmMoveLeft.Set(1);
+        wram::wm::kWmMoveUp.Set(heading < 90 ? 1 : 0);
     }
-    const uint32_t speed = wram::kWmSpeed.Get();
+    const uint32_t speed = wram::wm::kWmSpeed.Get();
     const uint32_t dy = AxisStep(table[kWmCosineOffset + idx], speed);
-    MoveAxis(0x02000037, wram::kWmScrollCounterY.address, dy, wram::kWmMoveUp.Get() != 0);
+    MoveAxis(0x02000037, wram::wm::kWmScrollCounterY.address, dy, wram::wm::kWmMoveUp.Get() != 0);
     const uint32_t dx = AxisStep(table[idx], speed);
-    MoveAxis(0x02000033, wram::kWmScrollCounterX.address, dx, wram::kWmMoveLeft.Get() != 0);
-    wram::kWmPositionX.Set(wram::kWmPositionX.Get() & 0x0FFF);
-    wram::kWmPositionY.Set(wram::kWmPositionY.Get() & 0x0FFF);
+    MoveAxis(0x02000033, wram::wm::kWmScrollCounterX.address, dx, wram::wm::kWmMoveLeft.Get() != 0);
+    wram::wm::kWmPositionX.Set(wram::wm::kWmPositionX.Get() & 0x0FFF);
+    wram::wm::kWmPositionY.Set(wram::wm::kWmPositionY.Get() & 0x0FFF);
 }
 
 void WmStepDescentSpeed() {
-    const uint32_t speed = wram::kWmVerticalSpeed.Get();
-    const uint32_t sum = (wram::kWmHeightWord.Get() + speed) & 0xFFFF;
+    const uint32_t speed = wram::wm::kWmVerticalSpeed.Get();
+    const uint32_t sum = (wram::wm::kWmHeightWord.Get() + speed) & 0xFFFF;
     if (sum & 0x8000) {
-        wram::kWmVerticalSpeed.Set(0);
-        wram::kWmFlightStatus.Set((wram::kWmFlightStatus.Get() & 0x00FE) | 0x0004);
+        wram::wm::kWmVerticalSpeed.Set(0);
+        wram::wm::kWmFlightStatus.Set((wram::wm::kWmFlightStatus.Get() & 0x00FE) | 0x0004);
         return;
     }
     const uint32_t v = (speed - 0x20) & 0xFFFF;
-    if (((v - 0xFE00) & 0x8000) == 0) wram::kWmVerticalSpeed.Set(v);
+    if (((v - 0xFE00) & 0x8000) == 0) wram::wm::kWmVerticalSpeed.Set(v);
 }
 
 }  // extern "C"

@@ -41,28 +41,28 @@ void FrameWait(void (*camera)()) {
         if (camera) emu::CallNative(camera);
         FrameStep();
         ++steps;
-    } while (wram::kWmFrameFlag.Get() == 0);
-    wram::kWmFrameFlag.Set(0);
+    } while (wram::wm::kWmFrameFlag.Get() == 0);
+    wram::wm::kWmFrameFlag.Set(0);
 }
 
 void ViewReset() {
     EmuMapWrite8(kBgMode, 2);
     EmuMapWrite8(kCgadsub, DestinationMapByte() == 2 ? 0x83 : 0x03);
-    EmuMapWrite16(kVerticalIrqLine, 224 - wram::kWmHorizon.Get());
+    EmuMapWrite16(kVerticalIrqLine, 224 - wram::wm::kWmHorizon.Get());
 }
 
 void CountDown(uint32_t by) {
-    const uint32_t c = wram::kWmCountdown.Get();
-    wram::kWmCountdown.Set(c > by ? c - by : 0);
+    const uint32_t c = wram::wm::kWmCountdown.Get();
+    wram::wm::kWmCountdown.Set(c > by ? c - by : 0);
 }
 
-void EndWait() { wram::kWmViewFlags.Set(wram::kWmViewFlags.Get() & 0x7F); }
+void EndWait() { wram::wm::kWmViewFlags.Set(wram::wm::kWmViewFlags.Get() & 0x7F); }
 
 void GroundCountdown(uint32_t by) {
     do {
         CountDown(by);
         FrameWait(NFldSetGroundCamera);
-    } while (wram::kWmCountdown.Get() != 0);
+    } while (wram::wm::kWmCountdown.Get() != 0);
     EndWait();
 }
 
@@ -76,7 +76,7 @@ void WmRunAerialCountdown() {
         ViewReset();
         CountDown(2);
         FrameWait(nullptr);
-    } while (wram::kWmCountdown.Get() != 0);
+    } while (wram::wm::kWmCountdown.Get() != 0);
     EndWait();
 }
 
@@ -99,13 +99,13 @@ void WmRunFlashOrAerialCountdown() {
             emu::CallNative([&] { running = NFldStepScreenFlash(); });
         }
     } else {
-        wram::kWmStepCounter.Set(20);
+        wram::wm::kWmStepCounter.Set(20);
         do {
             ViewReset();
             CountDown(1);
             FrameWait(NFldSetAerialCamera);
-            wram::kWmStepCounter.Set(wram::kWmStepCounter.Get() - 1);
-        } while (wram::kWmStepCounter.Get() != 0);
+            wram::wm::kWmStepCounter.Set(wram::wm::kWmStepCounter.Get() - 1);
+        } while (wram::wm::kWmStepCounter.Get() != 0);
     }
     EndWait();
 }
