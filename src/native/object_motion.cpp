@@ -25,8 +25,8 @@
 
 namespace {
 
-// The field reads the world map's heading word as layer 1's x scroll speed.
-constexpr EmuWord kLayer1ScrollSpeedX = wram::kWorldPlayerHeading;
+// Layer 1's x scroll speed: the first of the field's base scroll speeds.
+constexpr EmuWord kLayer1ScrollSpeedX{wram::kLayerBaseSpeeds};
 // Non-zero while the view follows the camera record instead of the leader.
 constexpr EmuByte kViewLock = wram::kNewGameClearD;
 // The step's target cell (x low, y high) and the two zero-page scratch bytes.

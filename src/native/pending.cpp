@@ -9,10 +9,8 @@ extern "C" {
 void NBtlSetMessageFlag() { PendingCall("NBtlSetMessageFlag", 0); }
 int32_t NBtlReadValue(int index) { return static_cast<int32_t>(PendingCall("NBtlReadValue", 0, {index})); }
 void NBtlCopyActorName(char* destination, int size) { if (destination && size > 0) destination[0] = '\0'; PendingCall("NBtlCopyActorName", 0, {size}); }
-void NFldTapToConfirm() { PendingCall("NFldTapToConfirm", 0); }
 void NFldStartMessageWindow() { PendingCall("NFldStartMessageWindow", 0); }
 void NFldNotifyTileBlock(int layer) { PendingCall("NFldNotifyTileBlock", 0, {layer}); }
-void NFldEnterFieldMode() { PendingCall("NFldEnterFieldMode", 0); }
 void NFldNoteLayer3Block() { PendingCall("NFldNoteLayer3Block", 0); }
 int32_t NBtlGetEffectType() { return static_cast<int32_t>(PendingCall("NBtlGetEffectType", -1)); }
 uint32_t NBtlPointerSprites() { return static_cast<uint32_t>(PendingCall("NBtlPointerSprites", 0)); }
@@ -30,43 +28,16 @@ int NBtlMonsterScreenY(int n) { return static_cast<int>(PendingCall("NBtlMonster
 // Storage owned by the native battle routines; it moves there when they are built.
 int8_t NBtlSelectedTargetSlot = -1;
 void NFldLatchFrameDisplay() { PendingCall("NFldLatchFrameDisplay", 0); }
-void NFldWindowHideLayer3Inside() { PendingCall("NFldWindowHideLayer3Inside", 0); }
-void NFldWindowHideLayer3Outside() { PendingCall("NFldWindowHideLayer3Outside", 0); }
-void NFldWindowEffectsEverywhere() { PendingCall("NFldWindowEffectsEverywhere", 0); }
-void NFldApplyLineEffects() { PendingCall("NFldApplyLineEffects", 0); }
-void NFldFlushBgTilemaps() { PendingCall("NFldFlushBgTilemaps", 0); }
-void NFldFlushTileTransfers() { PendingCall("NFldFlushTileTransfers", 0); }
-void NFldUploadObjectSprites() { PendingCall("NFldUploadObjectSprites", 0); }
 // Storage owned by the display latch of the native field routines.
 uint8_t MessageBandOff = 0;
-void NFldMoveObjects() { PendingCall("NFldMoveObjects", 0); }
-void NFldDrawObjectSprites() { PendingCall("NFldDrawObjectSprites", 0); }
-void NFldFollowLeaderScroll() { PendingCall("NFldFollowLeaderScroll", 0, {EmuGetY()}); }
 void NBtlResetMonsterPositions() { PendingCall("NBtlResetMonsterPositions", 0); }
 int32_t NBtlGfxBusy = 0;
-void NFldUpdateObjectTile() { PendingCall("NFldUpdateObjectTile", 0, {EmuGetY()}); }
-void NFldGetFacingTile() { PendingCall("NFldGetFacingTile", 0, {EmuGetA(), EmuGetY()}); }
-void NFldSetObjectSpeedFromDirection() { PendingCall("NFldSetObjectSpeedFromDirection", 0, {EmuGetY()}); }
-void NFldTryRandomStep() { PendingCall("NFldTryRandomStep", 0, {EmuGetY()}); }
-void NFldSetPriorityFromControl() { PendingCall("NFldSetPriorityFromControl", 0, {EmuGetA(), EmuGetY()}); }
-void NFldSetPriorityFromCurrentTile() { PendingCall("NFldSetPriorityFromCurrentTile", 0, {EmuGetY()}); }
-void NFldSetPriorityFromTargetTile() { PendingCall("NFldSetPriorityFromTargetTile", 0, {EmuGetX(), EmuGetY()}); }
-void NFldApplyMapSpeedRules() { PendingCall("NFldApplyMapSpeedRules", 0); }
-void NFldRedirectMap385() { PendingCall("NFldRedirectMap385", 0); }
 // Storage owned by the field message hooks; it moves there when they are built.
-uint16_t FieldMessageItem = 0;
-void NFldResumeFieldWindowDisplay() { PendingCall("NFldResumeFieldWindowDisplay", 0); }
-void NFldShowMapNamePlate() { PendingCall("NFldShowMapNamePlate", 0); }
-void NFldOpenStaffRollFace() { PendingCall("NFldOpenStaffRollFace", 0); }
 void NFldResetScrollStrips() { PendingCall("NFldResetScrollStrips", 0); }
 void NFldLatchDisplayAndWaitFrame() { PendingCall("NFldLatchDisplayAndWaitFrame", 0); }
 void NFldLoadSpecialSpriteTiles() { PendingCall("NFldLoadSpecialSpriteTiles", 0); }
-void NFldSetLeaderSpeed() { PendingCall("NFldSetLeaderSpeed", 0); }
 }
 
-extern "C" void NFldSetDefaultLayerPriorities() { PendingCall("NFldSetDefaultLayerPriorities", 0); }
-extern "C" void NFldCopyLayer2ToLayer3() { PendingCall("NFldCopyLayer2ToLayer3", 0); }
 extern "C" {
 void NFldStepLineTableBuffer() { PendingCall("NFldStepLineTableBuffer", 0); }
 }
-extern "C" void NFldRefreshMapDisplayModes() { PendingCall("NFldRefreshMapDisplayModes", 0); }

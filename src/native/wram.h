@@ -145,8 +145,8 @@ inline constexpr uint32_t kSpriteCellGrid = kSpriteSortBuckets;
 
 namespace wram {
 // ---- object motion and the view ------------------------------------------------------------
-// Layer scroll speeds (s16, 1/256 pixel a frame). Layer 1's x speed is the word that the
-// world map calls kWorldPlayerHeading (render/wram.h); the field reads it as that speed.
+// Layer scroll speeds (s16, 1/256 pixel a frame), after layer 1's x speed, the first word
+// of the field's base scroll speeds (kLayerBaseSpeeds, game/field/wram.h).
 inline constexpr EmuWord kLayer1ScrollSpeedY{0x02000075};
 inline constexpr EmuWord kLayer2ScrollSpeedX{0x02000077};
 inline constexpr EmuWord kLayer2ScrollSpeedY{0x02000079};

@@ -25,10 +25,10 @@ constexpr PatchList kPatchLists[2] = {{0x0875B900, 0x3C}, {0x0875B93C, 0x0C}};
 constexpr uint32_t kEventFlagBytes = 0xE0;
 
 // Zero-page scratch of the routine, named by the world map for its other uses.
-constexpr EmuWord kFlagWord = wram::kWmMoveUp.Word();
-constexpr EmuWord kFlagMask = wram::kWmFreeSpriteOffset;
-constexpr EmuWord kListLength = wram::kWmStepCounter.Word();
-constexpr uint32_t kListPointer = wram::kWmLongPointer6A;
+constexpr EmuWord kFlagWord = wram::wm::kWmMoveUp.Word();
+constexpr EmuWord kFlagMask = wram::wm::kWmFreeSpriteOffset;
+constexpr EmuWord kListLength = wram::wm::kWmStepCounter.Word();
+constexpr uint32_t kListPointer = wram::wm::kWmScratch6A;
 
 bool FlagSet(uint32_t f) {
     const uint32_t index = (f & 0x7FFF) >> 3;

@@ -18,10 +18,10 @@ namespace {
 
 // Zero-page words of the tile-map builders that carry world-map names of their own
 // elsewhere in the world map's frame (the zero page is shared scratch).
-constexpr EmuWord kMapOriginX = wram::kWmMoveUp.Word();             // left edge of the window
-constexpr EmuWord kMapOriginY = wram::kWmFreeSpriteOffset;          // top edge of the window
-constexpr EmuWord kStreamCount = wram::kWmStepCounter.Word();       // outer loop counter
-constexpr EmuWord kFirstRowOffset{wram::kWmLongPointer6A};          // tile-map offset of the first row
+constexpr EmuWord kMapOriginX = wram::wm::kWmMoveUp.Word();             // left edge of the window
+constexpr EmuWord kMapOriginY = wram::wm::kWmFreeSpriteOffset;          // top edge of the window
+constexpr EmuWord kStreamCount = wram::wm::kWmStepCounter.Word();       // outer loop counter
+constexpr EmuWord kFirstRowOffset{wram::wm::kWmScratch6A};          // tile-map offset of the first row
 
 struct MapShape {
     uint32_t originMask;  // of the window origin in pixels
@@ -46,8 +46,8 @@ inline const uint8_t* Metatile(const uint8_t* map, const uint8_t* table, uint32_
 void BeginMapAccess() { wram::kWmMapPointerBank.Set(0x7F); }
 
 void SetWindowOrigin(const MapShape& shape) {
-    kMapOriginX.Set((wram::kWmPositionX.Get() - 0x200u) & shape.originMask);
-    kMapOriginY.Set((wram::kWmPositionY.Get() - 0x200u) & shape.originMask);
+    kMapOriginX.Set((wram::wm::kWmPositionX.Get() - 0x200u) & shape.originMask);
+    kMapOriginY.Set((wram::wm::kWmPositionY.Get() - 0x200u) & shape.originMask);
 }
 
 // DMA channel 0, one register, port 0x18, from 0x7E:source, count bytes; then the
@@ -71,12 +71,12 @@ void RunVramDma(uint32_t control, uint32_t vmain, uint32_t wordAddress, uint32_t
 // row mask applies), as the game does; the same map row results either way.
 void BuildWindow(const MapShape& shape, bool maskOriginY) {
     BeginMapAccess();
-    const uint32_t originY = (wram::kWmPositionY.Get() - 0x200u) & (maskOriginY ? shape.originMask : 0xFFFF);
+    const uint32_t originY = (wram::wm::kWmPositionY.Get() - 0x200u) & (maskOriginY ? shape.originMask : 0xFFFF);
     kMapOriginY.Set(originY);
     uint32_t pointer = ((originY << shape.rowShift) & shape.rowMask) & 0xFFFF;
     const uint32_t firstRow = (pointer << (4 - shape.rowShift)) & 0x3F00;
     kFirstRowOffset.Set(firstRow);
-    const uint32_t originX = (wram::kWmPositionX.Get() - 0x200u) & shape.originMask;
+    const uint32_t originX = (wram::wm::kWmPositionX.Get() - 0x200u) & shape.originMask;
     kMapOriginX.Set(originX);
     uint32_t x = ((originX >> 3) & 0x7E) | firstRow;
     uint32_t y = (originX >> 4) & shape.columnMask;
@@ -112,7 +112,7 @@ void StreamWindow(const MapShape& shape) {
     const uint8_t* map = Wram(wram::kWmMapData);
     const uint8_t* table = Wram(wram::kWmMetatileTable);
 
-    uint32_t a = wram::kWmScrollCounterY.Get();
+    uint32_t a = wram::wm::kWmScrollCounterY.Get();
     uint32_t pointer = 0;
     bool row = true;
     if (!((a - 0x1000u) & 0x8000)) {  // 0x1000-0x8FFF: the window moves down
@@ -128,7 +128,7 @@ void StreamWindow(const MapShape& shape) {
         wram::kWmTileTransferAddressA.Set(kNone);
     }
     if (row) {
-        wram::kWmScrollCounterY.Set(a);
+        wram::wm::kWmScrollCounterY.Set(a);
         wram::kWmMapPointer.Set(pointer);
         uint8_t* top = Wram(wram::kWmRowTileBuffer);
         uint32_t x = (originX >> 3) & 0x7E;
@@ -147,7 +147,7 @@ void StreamWindow(const MapShape& shape) {
         return;
     }
 
-    a = wram::kWmScrollCounterX.Get();
+    a = wram::wm::kWmScrollCounterX.Get();
     if (!((a - 0x1000u) & 0x8000)) {  // right
         a -= 0x1000;
         pointer = ((originX >> 4) + 0x3F) & shape.columnMask;
@@ -160,7 +160,7 @@ void StreamWindow(const MapShape& shape) {
         wram::kWmTileTransferAddressB.Set(kNone);
         return;
     }
-    wram::kWmScrollCounterX.Set(a);
+    wram::wm::kWmScrollCounterX.Set(a);
     wram::kWmMapPointer.Set(pointer);
     uint8_t* left = Wram(wram::kWmColumnTileBuffer);
     uint32_t x = (originY >> 3) & 0x7E;
