@@ -95,3 +95,16 @@ void UiDashShoesSetFieldCondition(int flag);
 // Shows frames as minutes and seconds in the field time screen, creating it when needed.
 void UiPlayTimeShow(int frames);
 }
+
+// The world map's navigation map and compass: markers 0 place, 1 party, 2 airship.
+extern "C" {
+int UiNaviMapGetSize();  // 0 when the navigation map is closed
+void UiNaviMapMarkerOpen(int n);
+void UiNaviMapMarkerClose(int n);
+void UiNaviMapMarkerSetPos(int n, int x, int y);
+void UiNaviMapMarkerSetHeading(int angle);
+int UiNaviMapPlaceX();
+int UiNaviMapPlaceY();
+void UiNaviMapClose();
+void UiFieldCompassClose();
+}

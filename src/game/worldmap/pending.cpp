@@ -18,3 +18,8 @@ int32_t WmBlowScreenState = 0;
 extern "C" {
 void WmRunFrameInterrupt() { PendingCall("WmRunFrameInterrupt", 0); }
 }
+extern "C" {
+WmSpecialSpriteSlotRecord WmSpecialSpriteSlot[8] = {};
+int32_t WmPartySpriteIndex = -1;
+int32_t WmObjectSpriteIndex = -1;
+}
