@@ -257,6 +257,9 @@ TEST_F(WorldMapSpritesTest, OverlayClosesRunInTheirOrder) {
     ASSERT_GE(names.size(), 2u);
     EXPECT_EQ(names[0], "UiNaviMapClose");
     EXPECT_EQ(names[1], "UiFieldCompassClose");
+
+    WmHideBlowIcon();
+    EXPECT_EQ(CallsOf("UiClearFlags"), (std::vector<std::vector<int64_t>>{{3}}));  // the two blow-icon requests
 }
 
 // ---- Sprite table ------------------------------------------------------------------------
