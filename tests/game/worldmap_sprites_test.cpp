@@ -150,6 +150,8 @@ TEST_F(CharacterTilesTest, RowsAndGraphicsPastTheTablesUploadNothing) {
     uint16_t badRow[1][6] = {{0, 0x10, 0, 0, 0, 0}};
     EXPECT_EQ(WmRegisterCharacterGraphics(offsets_, badBank, 1, rows_, 1), 0);
     EXPECT_EQ(WmRegisterCharacterGraphics(offsets_, banks_, 1, badRow, 1), 0);
+    const uint16_t badOffset[1] = {0x0010};
+    EXPECT_EQ(WmRegisterCharacterGraphics(badOffset, banks_, 1, rows_, 1), 0);
     EXPECT_EQ(WmRegisterCharacterGraphics(offsets_, banks_, 166, rows_, 1), 0);
     EXPECT_EQ(WmRegisterCharacterGraphics(offsets_, banks_, 1, rows_, 59), 0);
     Upload(3, 2, 0x2000);  // the refused registrations kept the tables

@@ -135,8 +135,10 @@ int WmRegisterCharacterGraphics(const uint16_t* offsets, const uint8_t* banks, u
     if (offsets == nullptr || banks == nullptr || poseRows == nullptr) return refuse("a table is missing");
     if (graphicCount == 0 || graphicCount > kWmCharacterGraphics) return refuse("graphic count out of range");
     if (rowCount == 0 || rowCount > kWmPoseRows) return refuse("pose row count out of range");
-    for (uint32_t g = 0; g < graphicCount; ++g)
+    for (uint32_t g = 0; g < graphicCount; ++g) {
         if (banks[g] < kFirstGraphicBank || banks[g] > kLastGraphicBank) return refuse("a bank outside 0xF6-0xF9");
+        if (offsets[g] % kTileBytes != 0) return refuse("a graphic offset that is not a multiple of 32");
+    }
     for (uint32_t r = 0; r < rowCount; ++r)
         for (uint16_t t : poseRows[r])
             if (t % kTileBytes != 0) return refuse("a tile offset that is not a multiple of 32");
