@@ -178,3 +178,29 @@ inline constexpr uint32_t kSpriteHighByteByOffset = 0x02007800;
 inline constexpr uint32_t kSpriteHighMaskByOffset = 0x02007900;
 inline constexpr uint32_t kSpriteHighFlagByOffset = 0x02007A00;
 }  // namespace wram
+
+// World-map sprites, overlays, display set-up and the rail ride.
+namespace wram {
+inline constexpr EmuWord kWmGraphicOffset{0x0200000E};  // pose upload: the graphic's bank offset
+inline constexpr EmuWord kWmGraphicBank{0x02000010};    //   its bank, high byte the tile size
+inline constexpr EmuWord kWmPoseRowOffset{0x02000012};  //   pose row x 12
+inline constexpr EmuByte kWmTravelKind{0x02000020};
+inline constexpr EmuByte kWmTravelBits{0x020000E9};     // bit 2: the airship is about
+inline constexpr EmuByte kWmFacing{0x020000F6};         // 0-3 on foot
+inline constexpr EmuByte kWmAirshipMarkerX{0x02001F62};
+inline constexpr EmuByte kWmAirshipMarkerY{0x02001F63};
+// Two work words of the sprite build, the sky gradient, the step table and the rail
+// ride (the second is kWmMoveUp read 16 bits wide).
+inline constexpr EmuWord kWmWorkWord{0x02000058};
+inline constexpr EmuByte kWmPiecesLeft{0x02000068};
+inline constexpr EmuByte kWmRailPosition{0x02000036};   // ring position 0-63
+inline constexpr EmuWord kWmRailLoadOffset{0x02000064}; // record being loaded
+inline constexpr EmuByte kWmRailCommand{0x020000F0};
+inline constexpr EmuWord kWmRideStatus{0x020000E7};     // bit 0: conditional skips taken
+inline constexpr EmuByte kWmBrightnessTarget{0x02000022};
+inline constexpr EmuByte kWmBattleRequest{0x020011F6};  // bit 1: the ride asks for a battle
+inline constexpr uint32_t kWmSkyGradient = 0x02006007;  // two COLDATA bytes a line
+inline constexpr uint32_t kWmColourLineTable = 0x02006000;
+inline constexpr uint32_t kWmWindowLineTable = 0x02006207;
+inline constexpr uint32_t kWmStepTable = 0x0200B862;    // 31 rows of 32 bytes, then a 0
+}  // namespace wram

@@ -114,3 +114,16 @@ extern "C" {
 // Moves the event flash to (x - 48, y - 96) in virtual-screen points.
 void UiEventFlashSetPos(int x, int y);
 }
+
+// The world map's navigation map and compass: markers 0 place, 1 party, 2 airship.
+extern "C" {
+int UiNaviMapGetSize();  // 0 when the navigation map is closed
+void UiNaviMapMarkerOpen(int n);
+void UiNaviMapMarkerClose(int n);
+void UiNaviMapMarkerSetPos(int n, int x, int y);
+void UiNaviMapMarkerSetHeading(int angle);
+int UiNaviMapPlaceX();
+int UiNaviMapPlaceY();
+void UiNaviMapClose();
+void UiFieldCompassClose();
+}

@@ -207,3 +207,14 @@ extern "C" void UiFieldWinFillPage() { PendingCall("UiFieldWinFillPage", 0); }
 extern "C" void UiFieldWinSetChoiceTapSounds() { PendingCall("UiFieldWinSetChoiceTapSounds", 0); }
 extern "C" void UiEventFlashSetPos(int x, int y) { PendingCall("UiEventFlashSetPos", 0, {x, y}); }
 extern "C" void UiStaffrollFaceOpen(int face) { PendingCall("UiStaffrollFaceOpen", 0, {face}); }
+extern "C" {
+int UiNaviMapGetSize() { return static_cast<int>(PendingCall("UiNaviMapGetSize", 0)); }
+void UiNaviMapMarkerOpen(int n) { PendingCall("UiNaviMapMarkerOpen", 0, {n}); }
+void UiNaviMapMarkerClose(int n) { PendingCall("UiNaviMapMarkerClose", 0, {n}); }
+void UiNaviMapMarkerSetPos(int n, int x, int y) { PendingCall("UiNaviMapMarkerSetPos", 0, {n, x, y}); }
+void UiNaviMapMarkerSetHeading(int angle) { PendingCall("UiNaviMapMarkerSetHeading", 0, {angle}); }
+int UiNaviMapPlaceX() { return static_cast<int>(PendingCall("UiNaviMapPlaceX", 0)); }
+int UiNaviMapPlaceY() { return static_cast<int>(PendingCall("UiNaviMapPlaceY", 0)); }
+void UiNaviMapClose() { PendingCall("UiNaviMapClose", 0); }
+void UiFieldCompassClose() { PendingCall("UiFieldCompassClose", 0); }
+}

@@ -1,5 +1,6 @@
 // World-map routines that are not built yet; see common/pending_call.h.
 #include "common/pending_call.h"
+#include "game/worldmap/world_travel.h"
 #include "game/worldmap/worldmap_draw.h"
 
 extern "C" {
@@ -16,4 +17,9 @@ int WmEnterRailRide() { return static_cast<int>(PendingCall("WmEnterRailRide", 0
 #include "game/worldmap/worldmap_core.h"
 extern "C" {
 void WmRunFrameInterrupt() { PendingCall("WmRunFrameInterrupt", 0); }
+}
+extern "C" {
+WmSpecialSpriteSlotRecord WmSpecialSpriteSlot[8] = {};
+int32_t WmPartySpriteIndex = -1;
+int32_t WmObjectSpriteIndex = -1;
 }

@@ -6,3 +6,21 @@
 // The direction of the leader's last pad step, which the travel code reads, is the field
 // objects' LeaderLastStepDirection.
 #include "game/objects/object_motion.h"
+
+// The eight large world-map sprites that the travel code's draw hook draws, and the
+// slots of its two tracked sprites.
+struct WmSpecialSpriteSlotRecord {
+    int32_t kind;  // -1 empty, 18 drawn
+    int32_t spriteId;  // sheet * 256 + frame
+    int32_t x;
+    int32_t y;
+    float scale;
+    int32_t hasScreenPosition;
+    float screenX;
+    float screenY;
+};
+extern "C" {
+extern WmSpecialSpriteSlotRecord WmSpecialSpriteSlot[8];
+extern int32_t WmPartySpriteIndex;
+extern int32_t WmObjectSpriteIndex;
+}

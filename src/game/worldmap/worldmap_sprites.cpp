@@ -1,0 +1,306 @@
+// The world map's character pose tiles, its overlay feeds and its sprite table.
+#include "game/worldmap/worldmap_sprites.h"
+
+#include <array>
+#include <cstdio>
+
+#include "game/events/event_flags.h"
+#include "game/field/wram.h"
+#include "game/worldmap/world_travel.h"
+#include "machine/cpu_ops.h"
+#include "machine/bios.h"
+#include "machine/cpu_state.h"
+#include "machine/dma.h"
+#include "machine/memory_map.h"
+#include "machine/ui_bridges.h"
+#include "machine/wram.h"
+#include "native/worldmap_view.h"
+#include "native/wram.h"
+#include "screens/field_overlays.h"
+
+namespace {
+
+// ---- Character pose tiles -------------------------------------------------------------
+
+struct CharacterGraphics {
+    std::array<uint16_t, kWmCharacterGraphics> offsets{};
+    std::array<uint16_t, kWmCharacterGraphics> banks{};  // bank | 0x20 << 8 (the tile size)
+    std::array<std::array<uint16_t, 6>, kWmPoseRows> poses{};
+    uint32_t graphicCount = 0;
+    uint32_t rowCount = 0;
+};
+CharacterGraphics g_graphics;
+
+constexpr uint32_t kTileBytes = 32;
+constexpr uint8_t kFirstGraphicBank = 0xF6, kLastGraphicBank = 0xF9;
+
+bool g_poseRefusalLogged = false;
+
+void LogPoseRefusal(uint32_t row, uint32_t graphic) {
+    if (g_poseRefusalLogged) return;
+    g_poseRefusalLogged = true;
+    std::fprintf(stderr, "[worldmap] no character tiles for pose row %u of graphic %u (tables hold %u rows, %u graphics)\n",
+                 row, graphic, g_graphics.rowCount, g_graphics.graphicCount);
+}
+
+// ---- Sprite table ---------------------------------------------------------------------
+
+constexpr uint32_t kRecordBytes = 8;
+constexpr uint32_t kFirstScreenEntryOffset = 0x50;  // entry 20
+constexpr uint32_t kFlightEndOffset = 0xD0;         // entry 52
+constexpr uint32_t kGroundEndOffset = 0x200;        // past entry 127
+constexpr uint8_t kHiddenY = 0xE0;
+
+bool g_badDefinitionLogged = false;
+bool g_overflowLogged = false;
+
+void LogOnce(bool& logged, const char* text, uint32_t value) {
+    if (logged) return;
+    logged = true;
+    std::fprintf(stderr, "[worldmap] %s (%u)\n", text, value);
+}
+
+uint8_t ClippedX(uint32_t recordX, int8_t dx) {
+    const uint32_t h = recordX >> 8 & 0xFF, l = recordX & 0xFF;
+    const int sum = static_cast<int>(l) + dx;
+    const uint8_t s = static_cast<uint8_t>(sum);
+    if (h == 0) return sum >= 0 && sum <= 255 ? s : 0;
+    if (h & 0x80) return dx < 0 || s >= 0x80 ? 0 : s;
+    return dx >= 0 || s < 0x80 ? 0 : s;
+}
+
+// Expands records 0 to records - 1 from entry 20 on, stopping at the view's last entry.
+// Answers the offset of the next free entry.
+void ExpandRecords(uint32_t records, uint32_t endOffset, bool clipped) {
+    uint32_t e = kFirstScreenEntryOffset;
+    wram::kWmFreeSpriteOffset.Set(e);
+    for (uint32_t i = 0; i < records; ++i) {
+        const uint32_t record = kWmScreenSpriteRecords + kRecordBytes * i;
+        const uint32_t x = EmuMapRead16(record + 2), y = EmuMapRead16(record + 4);
+        wram::kWmWorkWord.Set(x);
+        wram::kWmMoveUp.Word().Set(y);
+        const uint32_t id = EmuMapRead16(record);
+        if (id == 0) continue;
+        if (id >= kWmSpriteDefinitionIds) {
+            LogOnce(g_badDefinitionLogged, "screen sprite with an id past the definitions skipped", id);
+            continue;
+        }
+        const uint32_t offset = EmuMapRead16(kWmSpriteDefinitionOffsets + 2 * id);
+        uint32_t count = offset < kWmSpriteDefinitionAreaSize ? EmuMapRead8(kWmSpriteDefinitionArea + offset) : 0;
+        if (count == 0) count = 256;  // a count byte of 0 stands for 256 pieces
+        if (offset >= kWmSpriteDefinitionAreaSize || offset + 1 + 4 * count > kWmSpriteDefinitionAreaSize) {
+            LogOnce(g_badDefinitionLogged, "screen sprite whose definition runs past the definition area skipped", id);
+            continue;
+        }
+        wram::kWmPiecesLeft.Set(count);
+        uint32_t piece = kWmSpriteDefinitionArea + offset + 1;
+        for (uint32_t n = 0; n < count; ++n, piece += 4) {
+            if (e >= endOffset) {
+                LogOnce(g_overflowLogged, "screen sprite pieces past the view's last entry dropped", id);
+                break;
+            }
+            const auto dx = static_cast<int8_t>(EmuMapRead8(piece));
+            const auto dy = static_cast<int8_t>(EmuMapRead8(piece + 1));
+            const uint8_t xb = clipped ? ClippedX(x, dx) : static_cast<uint8_t>((x & 0xFF) + dx);
+            EmuMapWrite8(wram::kWmSpriteTable + e, xb);
+            EmuMapWrite8(wram::kWmSpriteTable + e + 1, static_cast<uint8_t>((y & 0xFF) + dy));
+            EmuMapWrite16(wram::kWmSpriteTable + e + 2, EmuMapRead16(piece + 2));
+            e += 4;
+            wram::kWmPiecesLeft.Set(count - n - 1);
+        }
+        wram::kWmFreeSpriteOffset.Set(e);
+    }
+}
+
+// The 32 size bytes through the work-RAM data port, as the game writes them.
+void FillHighTable(uint8_t middle) {
+    EmuMapWrite16(kEmuWramPort + 1, kWmSpriteHighTable & 0xFFFF);
+    EmuMapWrite8(kEmuWramPort + 3, 0);
+    for (uint32_t i = 0; i < 32; ++i) {
+        EmuMapWrite8(kEmuWramPort, i < 5 ? 0xAA : i < 13 ? 0x00 : middle);
+        EmuWriteWramPort();
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+int WmRegisterCharacterGraphics(const uint16_t* offsets, const uint8_t* banks, uint32_t graphicCount,
+                                const uint16_t (*poseRows)[6], uint32_t rowCount) {
+    auto refuse = [](const char* why) {
+        std::fprintf(stderr, "WmRegisterCharacterGraphics: refused: %s\n", why);
+        return 0;
+    };
+    if (offsets == nullptr || banks == nullptr || poseRows == nullptr) return refuse("a table is missing");
+    if (graphicCount == 0 || graphicCount > kWmCharacterGraphics) return refuse("graphic count out of range");
+    if (rowCount == 0 || rowCount > kWmPoseRows) return refuse("pose row count out of range");
+    for (uint32_t g = 0; g < graphicCount; ++g) {
+        if (banks[g] < kFirstGraphicBank || banks[g] > kLastGraphicBank) return refuse("a bank outside 0xF6-0xF9");
+        if (offsets[g] % kTileBytes != 0) return refuse("a graphic offset that is not a multiple of 32");
+    }
+    for (uint32_t r = 0; r < rowCount; ++r)
+        for (uint16_t t : poseRows[r])
+            if (t % kTileBytes != 0) return refuse("a tile offset that is not a multiple of 32");
+    g_graphics = {};
+    for (uint32_t g = 0; g < graphicCount; ++g) {
+        g_graphics.offsets[g] = offsets[g];
+        g_graphics.banks[g] = static_cast<uint16_t>(banks[g] | kTileBytes << 8);
+    }
+    for (uint32_t r = 0; r < rowCount; ++r)
+        for (int k = 0; k < 6; ++k) g_graphics.poses[r][k] = poseRows[r][k];
+    g_graphics.graphicCount = graphicCount;
+    g_graphics.rowCount = rowCount;
+    g_poseRefusalLogged = false;
+    return 1;
+}
+
+void WmUploadCharacterPoseTiles() {
+    const uint32_t row = emu::Get<16>(emu::kA) & 63;
+    const uint32_t graphic = wram::kWorldLeaderType.Get();
+    cpureg::kHdmaEnable.Set(0);
+    EmuMapWrite16(kEmuVmadd, emu::Get<16>(emu::kX));
+    EmuMapWrite16(kEmuDmaChannels + 5, kTileBytes);
+    wram::kWmPoseRowOffset.Set(row * 12);
+    if (row >= g_graphics.rowCount || graphic >= g_graphics.graphicCount) {
+        // Past the tables the game would read other constants as offsets: nothing to show.
+        LogPoseRefusal(row, graphic);
+        emu::LoadImm<16>(emu::kA, 0);
+        return;
+    }
+    wram::kWmGraphicOffset.Set(g_graphics.offsets[graphic]);
+    wram::kWmGraphicBank.Set(g_graphics.banks[graphic]);
+    EmuMapWrite8(kEmuMdmaen, 0);
+    EmuMapWrite8(kEmuDmaChannels + 0, 0x41);
+    EmuMapWrite8(kEmuVmain, 0x80);
+    EmuMapWrite8(kEmuDmaChannels + 1, 0x18);
+    emu::Put<16>(emu::kY, 1);
+    for (uint32_t k = 0; k < 6; ++k) {
+        const uint32_t source = g_graphics.poses[row][k] + wram::kWmGraphicOffset.Get();
+        EmuMapWrite16(kEmuDmaChannels + 2, source & 0xFFFF);
+        EmuMapWrite16(kEmuDmaChannels + 4, wram::kWmGraphicBank.Get() + (source >> 16));
+        EmuMapWrite16(kEmuMdmaen, 1);
+        EmuRunDmaChannels();
+        emu::Put<16>(emu::kX, 2 * (k + 1));
+    }
+    emu::LoadImm<16>(emu::kA, 0);
+}
+
+// ---- Overlays -------------------------------------------------------------------------
+
+void WmTestWorldFlag() {
+    const uint32_t n = emu::Get<8>(emu::kA);
+    emu::Put<16>(emu::kY, n >> 3);
+    emu::Put<16>(emu::kX, n & 7);
+    emu::At(EvtFlagPageBase(1) + (n >> 3));
+    emu::Load<8>(emu::kA);
+    emu::And<8>(1u << (n & 7));
+}
+
+int WmSetSpecialSpriteFromRecord() {
+    WmSpecialSpriteSlotRecord& slot = WmSpecialSpriteSlot[0];
+    slot.kind = 18;
+    slot.spriteId = 0xEA00 + EmuMapRead8(kWmScreenSpriteRecords);
+    slot.x = EmuMapRead16(kWmScreenSpriteRecords + 2);
+    slot.y = EmuMapRead8(kWmScreenSpriteRecords + 4);
+    slot.scale = 0.0f;
+    slot.hasScreenPosition = 0;
+    return 1;
+}
+
+void WmCloseNaviMapMarkers() {
+    UiNaviMapMarkerClose(1);
+    UiNaviMapMarkerClose(0);
+    UiNaviMapMarkerClose(2);
+}
+
+void WmUpdateNaviMapMarkers() {
+    if (UiNaviMapGetSize() == 0) {
+        WmCloseNaviMapMarkers();
+        return;
+    }
+    UiNaviMapMarkerOpen(1);
+    UiNaviMapMarkerOpen(0);
+    UiNaviMapMarkerSetPos(1, wram::kWmPositionX.Get() >> 4, wram::kWmPositionY.Get() >> 4);
+    UiNaviMapMarkerSetPos(0, UiNaviMapPlaceX(), UiNaviMapPlaceY());
+    const uint32_t kind = wram::kWmTravelKind.Get();
+    if (EvtTestFlag(441) && ((wram::kWmTravelBits.Get() & 4) != 0 || kind == 2)) {
+        UiNaviMapMarkerOpen(2);
+        UiNaviMapMarkerSetPos(2, wram::kWmAirshipMarkerX.Get(), wram::kWmAirshipMarkerY.Get());
+    }
+    if (kind != 3) {
+        UiNaviMapMarkerSetHeading(wram::kWmHeading.Get());
+        return;
+    }
+    static constexpr int kFacingHeadings[4] = {0, 270, 180, 90};
+    const uint32_t facing = wram::kWmFacing.Get();
+    if (facing < 4) UiNaviMapMarkerSetHeading(kFacingHeadings[facing]);
+}
+
+void WmCloseFieldOverlays() {
+    UiNaviMapClose();
+    UiFieldCompassClose();
+    EmuCloseBlowIcon();
+}
+
+void WmHideBlowIcon() { UiClearFlags(3); }
+
+// ---- Sprite table ---------------------------------------------------------------------
+
+void WmBuildScreenSprites() {
+    wram::kWmStepCounter.Word().Set(8);
+    ExpandRecords(8, kFlightEndOffset, false);
+    for (uint32_t e = wram::kWmFreeSpriteOffset.Get(); e < kFlightEndOffset; e += 4)
+        EmuMapWrite16(wram::kWmSpriteTable + e, 0xE000);
+}
+
+void WmBuildScreenSpritesClipped() {
+    ExpandRecords(10, kGroundEndOffset, true);
+    NFldHideSpritesFrom();
+}
+
+void WmClearScreenSprites() {
+    EmuFill(0, kWmScreenSpriteRecords, 16 * kRecordBytes);
+    WmClearSpecialSpriteSlots();
+}
+
+void WmClearSpecialSpriteSlots() {
+    for (WmSpecialSpriteSlotRecord& slot : WmSpecialSpriteSlot) {
+        slot.kind = -1;
+        slot.hasScreenPosition = 0;
+    }
+    WmPartySpriteIndex = -1;
+    WmObjectSpriteIndex = -1;
+}
+
+void WmSetUpSpriteGrid() {
+    for (uint32_t c = 0; c < 15; ++c) {
+        for (uint32_t r = 0; r < 5; ++r) {
+            const uint32_t entry = wram::kWmSpriteTable + 4 * (52 + 15 * r + c);
+            EmuMapWrite8(entry, 8 + 16 * c);
+            EmuMapWrite8(entry + 3, r < 2 ? 0x16 : 0x08);
+        }
+    }
+    // The game steps a byte-wide offset 128 times: it wraps after entry 63, so only
+    // entries 0-63 are hidden (each twice) and 64-127 keep their y.
+    uint8_t offset = 0;
+    for (int i = 0; i < 128; ++i, offset = static_cast<uint8_t>(offset + 4))
+        EmuMapWrite8(wram::kWmSpriteTable + offset + 1, kHiddenY);
+}
+
+void WmHideAllSprites() {
+    for (uint32_t n = 0; n < 128; ++n) EmuMapWrite8(wram::kWmSpriteTable + 4 * n + 1, kHiddenY);
+}
+
+void WmFillWorkBlockPattern() { FillHighTable(0x00); }
+void WmFillSpriteHighTableFlight() { FillHighTable(0xAA); }
+
+void WmFillSpriteHighTableRail() {
+    uint8_t* registers = EmuRegisterFileHost();
+    const uint8_t bank = registers[kEmuRegDataBank];
+    registers[kEmuRegDataBank] = 0;
+    FillHighTable(0xAA);
+    registers[kEmuRegDataBank] = bank;
+}
+
+}  // extern "C"
