@@ -23,10 +23,10 @@ uint32_t WmRailFrameCounter = 0;
 namespace {
 
 // What the ride variables mean while the ride runs (the world map's zero page).
-constexpr EmuWord kNextRecord = wram::kWmPositionX;
+constexpr EmuWord kNextRecord = wram::wm::kWmPositionX;
 constexpr EmuWord kHalf = wram::kWmWorkWord;
-constexpr EmuWord kBlockTimes32 = wram::kWmMoveUp.Word();
-constexpr EmuWord kRideEnding = wram::kWmFlightStatus;
+constexpr EmuWord kBlockTimes32 = wram::wm::kWmMoveUp.Word();
+constexpr EmuWord kRideEnding = wram::wm::kWmFlightStatus;
 
 constexpr uint32_t kDepthScalesBlock = 26, kDepthWeightsBlock = 27;
 constexpr uint8_t kEndOfRide = 0xFF;
@@ -120,11 +120,11 @@ void RunCommand() {
     } else if (c <= 0x7F) {
         kNextRecord.Set(kNextRecord.Get() + kWmRailRecordBytes * (c - 0x3F));
     } else if (c <= 0x9F) {
-        wram::kWmTurn.Set((c & 3) + 1);
-        EmuMapWrite8(wram::kWmHeading.address, (((c >> 2) & 7) + 1) * 2);
+        wram::wm::kWmTurn.Set((c & 3) + 1);
+        EmuMapWrite8(wram::wm::kWmHeading.address, (((c >> 2) & 7) + 1) * 2);
     } else if (c <= 0xBF) {
-        wram::kWmTurn.Set(0xFF00 | ((c & 3) ^ 0xFF));
-        EmuMapWrite8(wram::kWmHeading.address, kHeadingValues[(c >> 2) & 7]);
+        wram::wm::kWmTurn.Set(0xFF00 | ((c & 3) ^ 0xFF));
+        EmuMapWrite8(wram::wm::kWmHeading.address, kHeadingValues[(c >> 2) & 7]);
     } else if (c == 0xE0) {
         StartBattle(0x29, true);
     } else if (c == 0xE1) {

@@ -52,7 +52,7 @@ void WriteLineTable(uint32_t table, bool withPointers, uint16_t first = 0, uint1
 }
 
 void SetUpHdma(bool flight) {
-    for (uint32_t table : {wram::kWmLineTableM7A, wram::kWmLineTableM7B, wram::kWmLineTableM7C, wram::kWmLineTableM7D})
+    for (uint32_t table : {wram::wm::kWmLineTableM7A, wram::wm::kWmLineTableM7B, wram::wm::kWmLineTableM7C, wram::wm::kWmLineTableM7D})
         WriteLineTable(table, false);
     WriteLineTable(wram::kWmColourLineTable, true, 0x6007, 0x60FF);
     WriteLineTable(wram::kWmWindowLineTable, true, 0x620E, 0x63FE);
@@ -93,13 +93,13 @@ void WmBuildSkyGradient() {
     uint32_t b = 0x1200, g = 0x0900;
     for (uint32_t i = 0;; ++i) {
         wram::kWmWorkWord.Set(b);
-        wram::kWmMoveUp.Word().Set(g);
+        wram::wm::kWmMoveUp.Word().Set(g);
         EmuMapWrite8(wram::kWmSkyGradient + 2 * i, (b >> 8) | 0x80);
         EmuMapWrite8(wram::kWmSkyGradient + 2 * i + 1, (g >> 8) | 0x60);
         b = (b - 0x20) & 0xFFFF;
         g = (g - 0x10) & 0xFFFF;
         wram::kWmWorkWord.Set(b);
-        wram::kWmMoveUp.Word().Set(g);
+        wram::wm::kWmMoveUp.Word().Set(g);
         if (g == 0) break;
     }
     for (uint32_t x = 288; x <= 510; x += 2) EmuMapWrite16(wram::kWmSkyGradient + x, 0);
@@ -108,7 +108,7 @@ void WmBuildSkyGradient() {
 void WmBuildStepTable() {
     uint32_t x = 0;
     for (uint32_t n = 1; n <= 31; ++n) {
-        wram::kWmStepCounter.Word().Set(n);
+        wram::wm::kWmStepCounter.Word().Set(n);
         int32_t a = -32;
         uint32_t c = 0;
         for (int k = 0; k < 32; ++k) {
@@ -121,9 +121,9 @@ void WmBuildStepTable() {
             ++x;
         }
         wram::kWmWorkWord.Set(static_cast<uint32_t>(a) & 0xFFFF);
-        wram::kWmMoveUp.Word().Set(c);
+        wram::wm::kWmMoveUp.Word().Set(c);
     }
-    wram::kWmStepCounter.Word().Set(0x20);
+    wram::wm::kWmStepCounter.Word().Set(0x20);
 }
 
 }  // extern "C"

@@ -73,12 +73,12 @@ uint8_t ClippedX(uint32_t recordX, int8_t dx) {
 // Answers the offset of the next free entry.
 void ExpandRecords(uint32_t records, uint32_t endOffset, bool clipped) {
     uint32_t e = kFirstScreenEntryOffset;
-    wram::kWmFreeSpriteOffset.Set(e);
+    wram::wm::kWmFreeSpriteOffset.Set(e);
     for (uint32_t i = 0; i < records; ++i) {
         const uint32_t record = kWmScreenSpriteRecords + kRecordBytes * i;
         const uint32_t x = EmuMapRead16(record + 2), y = EmuMapRead16(record + 4);
         wram::kWmWorkWord.Set(x);
-        wram::kWmMoveUp.Word().Set(y);
+        wram::wm::kWmMoveUp.Word().Set(y);
         const uint32_t id = EmuMapRead16(record);
         if (id == 0) continue;
         if (id >= kWmSpriteDefinitionIds) {
@@ -108,7 +108,7 @@ void ExpandRecords(uint32_t records, uint32_t endOffset, bool clipped) {
             e += 4;
             wram::kWmPiecesLeft.Set(count - n - 1);
         }
-        wram::kWmFreeSpriteOffset.Set(e);
+        wram::wm::kWmFreeSpriteOffset.Set(e);
     }
 }
 
@@ -221,7 +221,7 @@ void WmUpdateNaviMapMarkers() {
     }
     UiNaviMapMarkerOpen(1);
     UiNaviMapMarkerOpen(0);
-    UiNaviMapMarkerSetPos(1, wram::kWmPositionX.Get() >> 4, wram::kWmPositionY.Get() >> 4);
+    UiNaviMapMarkerSetPos(1, wram::wm::kWmPositionX.Get() >> 4, wram::wm::kWmPositionY.Get() >> 4);
     UiNaviMapMarkerSetPos(0, UiNaviMapPlaceX(), UiNaviMapPlaceY());
     const uint32_t kind = wram::kWmTravelKind.Get();
     if (EvtTestFlag(441) && ((wram::kWmTravelBits.Get() & 4) != 0 || kind == 2)) {
@@ -229,7 +229,7 @@ void WmUpdateNaviMapMarkers() {
         UiNaviMapMarkerSetPos(2, wram::kWmAirshipMarkerX.Get(), wram::kWmAirshipMarkerY.Get());
     }
     if (kind != 3) {
-        UiNaviMapMarkerSetHeading(wram::kWmHeading.Get());
+        UiNaviMapMarkerSetHeading(wram::wm::kWmHeading.Get());
         return;
     }
     static constexpr int kFacingHeadings[4] = {0, 270, 180, 90};
@@ -248,9 +248,9 @@ void WmHideBlowIcon() { UiClearFlags(3); }
 // ---- Sprite table ---------------------------------------------------------------------
 
 void WmBuildScreenSprites() {
-    wram::kWmStepCounter.Word().Set(8);
+    wram::wm::kWmStepCounter.Word().Set(8);
     ExpandRecords(8, kFlightEndOffset, false);
-    for (uint32_t e = wram::kWmFreeSpriteOffset.Get(); e < kFlightEndOffset; e += 4)
+    for (uint32_t e = wram::wm::kWmFreeSpriteOffset.Get(); e < kFlightEndOffset; e += 4)
         EmuMapWrite16(wram::kWmSpriteTable + e, 0xE000);
 }
 
