@@ -12,6 +12,7 @@
 #include "game/objects/object_motion.h"
 #include "game/objects/object_pass.h"
 #include "machine/port_bridges.h"
+#include "native/wram.h"
 #include "support/leader_field.h"
 
 namespace {
@@ -27,13 +28,25 @@ int CountClear(uint32_t mask) {
         if (call[0] == mask) ++n;
     return n;
 }
-bool Stepped() { return PendingCallCount("NFldSetObjectSpeedFromDirection") == 1; }
+// A step sets the leader's speed from its direction; standing leaves it at rest.
+bool Stepped() {
+    const uint32_t r = wram::kActiveLeader.Get();
+    return obj::Get16(r, obj::kXSpeed) != 0 || obj::Get16(r, obj::kYSpeed) != 0;
+}
 
-// One call of the leader movement. The target cell of its steps (see PendingTargetCell) is
-// freed first, as the object pass leaves a step's target after the step.
+// One call of the leader movement from rest. The cells around the leader that an earlier
+// step reserved with its mark are freed first, as the object pass leaves a step's target
+// after the step; its own cell and other objects' marks stay.
 void Move(uint16_t pad, bool eightWay = false) {
     PendingReset();
-    W::SetGrid(0, 6, 0xFF);
+    const uint32_t r = wram::kActiveLeader.Get();
+    obj::Set16(r, obj::kXSpeed, 0);
+    obj::Set16(r, obj::kYSpeed, 0);
+    const int x = obj::Get16(r, obj::kX) >> 4, y = obj::Get16(r, obj::kY) >> 4;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if ((dx != 0 || dy != 0) && W::Grid((x + dx) & 0x0F, (y + dy) & 0x0F) == (r / 41) * 2)
+                W::SetGrid((x + dx) & 0x0F, (y + dy) & 0x0F, 0xFF);
     if (eightWay) PendingSetAnswer("GfxIsEightWayWalkingOn", 1);
     wram::kHeldButtons.Set(pad);
     ObjMoveLeader();
@@ -98,14 +111,15 @@ TEST_F(LeaderMovement, StepDecisionsByPadOptionFacingAndBlockedSides) {
         EXPECT_EQ(CountClear(0x01), c.step ? 2 : 1);
         EXPECT_EQ(W::Get(0, obj::kBehaviour) & 1, 1);
         // The talk closes the movement by asking for the tile the leader faces (A = facing
-        // + 1); the treasure check (only when no step is taken) leaves the faced cell of the
-        // standing leader as its scratch.
-        ASSERT_FALSE(PendingCallLog().empty());
-        const PendingCallRecord& last = PendingCallLog().back();
-        EXPECT_EQ(last.name, "NFldGetFacingTile");
-        EXPECT_EQ(last.args.at(0) & 0xFF, c.facing + 1);
+        // + 1): the faced cell of the leader's tile is left as the step target scratch; the
+        // treasure check (only when no step is taken) leaves it as its own scratch.
         const int dx[] = {0, 1, 0, -1}, dy[] = {-1, 0, 1, 0};
         const uint16_t faced = static_cast<uint16_t>((8 + dy[c.facing & 3]) << 8 | (8 + dx[c.facing & 3]));
+        // A faced wall is a counter: the talk looks one cell further.
+        const bool wall = (c.facing == 0 && (c.blocks & kBlockUp)) || (c.facing == 1 && (c.blocks & kBlockRight));
+        const uint16_t looked = static_cast<uint16_t>(
+            wall ? (8 + 2 * dy[c.facing & 3]) << 8 | (8 + 2 * dx[c.facing & 3]) : faced);
+        EXPECT_EQ(TargetCell(), looked) << "the talk reads the faced tile last";
         if (c.step)
             EXPECT_NE(wram::kCommandScratch.Get(), faced);
         else
@@ -219,7 +233,8 @@ TEST_F(LeaderMovement, StairStepsTakeTheDiagonalOfTheStairWithoutTheGrid) {
             EXPECT_EQ(W::Get(0, obj::kSteps), 1);
             EXPECT_EQ(wram::kStepFlag.Get(), 1);
             EXPECT_TRUE(Stepped());
-            EXPECT_EQ(PendingCallCount("NFldGetFacingTile"), 0) << "no step test";
+            EXPECT_NE(TargetCell(), uint32_t(c.neighbourX | c.neighbourY << 8))
+                << "no step test: the stair's cell is never looked up";
             EXPECT_EQ(W::Grid(c.neighbourX, c.neighbourY), 0x22);
             EXPECT_EQ(W::Get(0, obj::kFacing), c.facing);
         } else {
@@ -269,6 +284,8 @@ TEST_F(LeaderMovement, AStepStartsItsBookkeeping) {
     wram::kEventFlags440.Set(0xFF);
     W::Set16(0, obj::kXSpeed, 0x1234);
     EmuMapWrite16(0x0200007D, 0x4321);
+    wram::kScrollLimitXHigh.Set(0xFF);  // no limits: the view follows the leader's speed
+    wram::kScrollLimitYHigh.Set(0xFF);
     Move(kRight);
     ASSERT_TRUE(Stepped());
     EXPECT_EQ(wram::kStepFlag.Get(), 1);
@@ -281,8 +298,9 @@ TEST_F(LeaderMovement, AStepStartsItsBookkeeping) {
     EXPECT_EQ(wram::kEventFlags440.Get(), 0x7F);
     EXPECT_EQ(W::Get(0, obj::kSteps), 1);
     EXPECT_EQ(EmuMapRead16(0x0200007D), 0) << "scroll speeds cleared before the step";
-    EXPECT_EQ(W::Grid(0, 6), 0) << "the target cell is reserved";
-    EXPECT_EQ(PendingCallCount("NFldFollowLeaderScroll"), 1);
+    EXPECT_EQ(W::Grid(9, 8), 0) << "the target cell is reserved";
+    EXPECT_NE(W::Get16(0, obj::kXSpeed), 0);
+    EXPECT_EQ(EmuMapRead16(wram::kLayerBaseSpeeds), W::Get16(0, obj::kXSpeed)) << "the view follows the step";
     EXPECT_EQ(EmuIsVirtualPadSuppressed(), 0);
 }
 
@@ -343,12 +361,12 @@ TEST_F(LeaderMovement, DiagonalLeavesTheLeaderOnlyItsOwnAndItsReservedCell) {
     Stand(8, 8, 1);
     Move(kRight | kUp, true);
     ASSERT_EQ(W::Get(0, obj::kDirection), 5);
-    ASSERT_EQ(PendingTargetCell(), 0x0600u);
     const auto marked = MarkedCells();
     ASSERT_EQ(marked.size(), 2u);
-    EXPECT_EQ(marked[0].first, 0x0600u) << "the reserved target";
+    EXPECT_EQ(marked[0].first, 9u + 256 * 7) << "the reserved target, up-right";
     EXPECT_EQ(marked[1].first, 8u + 256 * 8) << "its own cell";
     // The grid byte at 0x02002000 + the leader's record offset names no cell of the leader.
+    W::SetGrid(9, 7, 0xFF);  // the first leader's step is over
     W::List({W::Offset(5)});
     W::Place(5, 8, 8, 0xC1, obj::kModePlayer);
     W::Set(5, obj::kFacing, 1);
@@ -356,7 +374,7 @@ TEST_F(LeaderMovement, DiagonalLeavesTheLeaderOnlyItsOwnAndItsReservedCell) {
     Move(kRight | kUp, true);
     ASSERT_EQ(W::Get(5, obj::kDirection), 5);
     for (const auto& [cell, value] : MarkedCells())
-        if (value == 10) EXPECT_EQ(cell, 0x0600u);
+        if (value == 10) EXPECT_EQ(cell, 9u + 256 * 7);
     EXPECT_EQ(W::Grid(W::Offset(5), 0), 0xFF);
 }
 

@@ -19,12 +19,15 @@ constexpr uint8_t kTargetAbove = 0x51;
 
 class LeaderStepTest : public ::testing::Test, public LeaderField {
 protected:
-    // The tile one step away in direction d gets first property q; its cell is (x, y).
-    static void Ahead(int d, uint8_t q, uint32_t x, uint32_t y) {
+    // The tile one step away in direction d gets first property q (the step test finds
+    // its cell itself, from the caller's record).
+    static void Ahead(int d, uint8_t q) {
         W::SetProperty(kTarget, q, 0x0F);
         EmuMapWrite8(wram::kLeaderNeighbourTiles + obj::kStepNeighbourIndex[d], kTarget);
-        W::SetFacingTile(x, y);
     }
+    // The cell one step from (8, 8) in direction d.
+    static uint32_t CellX(int d) { return d == 2 || d == 5 || d == 6 ? 9 : d == 4 || d == 7 || d == 8 ? 7 : 8; }
+    static uint32_t CellY(int d) { return d == 1 || d == 5 || d == 8 ? 7 : d == 3 || d == 6 || d == 7 ? 9 : 8; }
     static void Test(int d, uint8_t p1, uint8_t p2, int commit, uint16_t y = 0) {
         EmuSetA(d);
         EmuSetY(y);
@@ -73,15 +76,17 @@ TEST_F(LeaderStepTest, TruthTableOverOwnTileTargetLevelAndGrid) {
         Stand(8, 8);
         W::Set(0, obj::kDirection, 0x0E);
         SetLevel(c.level);
-        Ahead(c.d, c.q, 9, 8);
-        W::SetGrid(9, 8, c.grid);
+        Ahead(c.d, c.q);
+        const uint32_t x = CellX(c.d), y = CellY(c.d);
+        W::SetGrid(x, y, c.grid);
         Test(c.d, c.p1, c.p2, 1);
         EXPECT_EQ(EmuGetA(), c.allowed);
-        EXPECT_EQ(W::Grid(9, 8), c.gridAfter);
+        EXPECT_EQ(W::Grid(x, y), c.gridAfter);
+        EXPECT_EQ(MarkedCells().size(), c.gridAfter == 0xFF ? 0u : 1u) << "no other cell is claimed";
         EXPECT_EQ(Level(), c.levelAfter);
         EXPECT_EQ(W::Get(0, obj::kDirection), c.allowed ? c.d : 0x0E);
         EXPECT_EQ(wram::kLeaderStepDirection.Get(), c.d);
-        W::SetGrid(9, 8, 0xFF);
+        W::SetGrid(x, y, 0xFF);
     }
 }
 
@@ -89,7 +94,7 @@ TEST_F(LeaderStepTest, ClaimIsTheListHeadsNumberNotTheVisitedRecord) {
     W::List({W::Offset(3)});
     W::Place(3, 8, 8, 0xC1, obj::kModePlayer);
     wram::kCurrentObject.Set(W::Offset(0));
-    Ahead(2, 0x01, 9, 8);
+    Ahead(2, 0x01);
     Test(2, 0x01, 0x0F, 1, W::Offset(3));
     EXPECT_EQ(W::Grid(9, 8), 6);
 }
@@ -103,9 +108,10 @@ TEST_F(LeaderStepTest, ProbeKeepsItsResultsAsideACommitMakesThemReal) {
         SetLevel(1);
         wram::kLeaderSpriteSlot.Set(0x00F8);
         W::Set(0, obj::kUpperAttribute, 0x30);
-        Ahead(4, 0x06, 7, 8);  // an upper bridge: the slot and the upper half change on a commit
+        Ahead(4, 0x06);  // an upper bridge: the slot and the upper half change on a commit
         W::SetGrid(7, 8, 0xFF);
         ObjStepProbe = {0x11, 0x22, 0x33};
+        W::Set(0, obj::kSpeedLevel, 7);
         PendingReset();
         EmuSetA(4);
         EmuSetY(0);
@@ -113,7 +119,9 @@ TEST_F(LeaderStepTest, ProbeKeepsItsResultsAsideACommitMakesThemReal) {
         EXPECT_EQ(EmuGetA(), 1);
         EXPECT_EQ(wram::kLeaderStepDirection.Get(), 4);
         EXPECT_EQ(wram::kScratch1A.Get(), commit ? 0x06 : 0x02) << "the exit mask, then the tile ahead";
-        EXPECT_EQ(PendingCallCount("NFldSetLeaderSpeed"), 1);
+        // The leader's speed is renewed (walking, no shoes) on a probe as on a commit.
+        EXPECT_EQ(W::Get(0, obj::kSpeedLevel), 2);
+        EXPECT_EQ(PendingCallCount("UiDashShoesSetFieldCondition"), 1);
         if (commit) {
             EXPECT_EQ(W::Grid(7, 8), 0);
             EXPECT_EQ(Level(), 2);
@@ -138,7 +146,7 @@ TEST_F(LeaderStepTest, BlockedProbeLeavesTheSnapshotOfTheCurrentState) {
     W::SetGrid(8, 8, 0);
     W::Set(0, obj::kDirection, 7);
     SetLevel(2);
-    Ahead(2, 0x07, 9, 8);
+    Ahead(2, 0x07);
     EmuSetA(2);
     EmuSetY(0);
     ObjProbeLeaderStep(0x01, 0x0F, 0);
@@ -153,6 +161,9 @@ TEST_F(LeaderStepTest, RegistersAfterEachKindOfResult) {
     W::List({W::Offset(2)});
     W::Place(2, 8, 8, 0xC1, obj::kModePlayer);
     wram::kCurrentObject.Set(W::Offset(2));
+    // The caller's record in Y, standing on the same tile: the step test reads the faced
+    // cell from it, and leaves Y to the visited record (82) only on an allowed step.
+    W::Place(1, 8, 8, 0xC1, obj::kModeScript);
     struct Case {
         const char* what;
         uint8_t p2, q, grid;
@@ -161,16 +172,16 @@ TEST_F(LeaderStepTest, RegistersAfterEachKindOfResult) {
     const Case cases[] = {
         {"allowed: Y is the leader", 0x0F, 0x01, 0xFF, 1, 82},
         {"blocked by an object: Y is the cell", 0x0F, 0x01, 0x08, 0, 0x0809},
-        {"blocked by the exits: Y unchanged", 0x00, 0x01, 0xFF, 0, 0x0777},
-        {"blocked by a wall: Y unchanged", 0x0F, 0x07, 0xFF, 0, 0x0777},
+        {"blocked by the exits: Y unchanged", 0x00, 0x01, 0xFF, 0, 41},
+        {"blocked by a wall: Y unchanged", 0x0F, 0x07, 0xFF, 0, 41},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Ahead(2, c.q, 9, 8);
+        Ahead(2, c.q);
         W::SetGrid(9, 8, c.grid);
         EmuRegisterFileHost()[kEmuRegDataBank] = 0x7F;
         EmuZeroSource = 0x55;
-        Test(2, 0x01, c.p2, 0, 0x0777);
+        Test(2, 0x01, c.p2, 0, W::Offset(1));
         EXPECT_EQ(EmuGetA(), c.a);
         EXPECT_EQ(EmuZeroSource, c.a);
         EXPECT_EQ(EmuGetY(), c.y);
@@ -241,14 +252,16 @@ TEST_F(LeaderStepTest, SpritePriorityDropsToTwoUnlessTheTileAheadKeepsIt) {
         EXPECT_EQ(W::Get(0, obj::kUpperAttribute), c.upperAfter);
         EXPECT_EQ(W::Get(0, obj::kLowerAttribute), c.lowerAfter);
     }
-    // A fixed priority is left to the native routine.
+    // A fixed priority is left to the native routine: control 4 raises both halves in
+    // front whatever the tile ahead (a plain tile here), and answers A = 1.
     W::Set(0, obj::kBehaviour, 0x04);
-    PendingReset();
+    W::Set(0, obj::kUpperAttribute, 0x03);
+    W::Set(0, obj::kLowerAttribute, 0x25);
+    EmuSetA(0);
     ObjUpdateLeaderSpritePriority();
-    const auto calls = W::CallsOf("NFldSetPriorityFromControl");
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0][0], 4);
-    EXPECT_EQ(calls[0][1], 0);
+    EXPECT_EQ(W::Get(0, obj::kUpperAttribute), 0x33);
+    EXPECT_EQ(W::Get(0, obj::kLowerAttribute), 0x35);
+    EXPECT_EQ(EmuGetA(), 1);
 }
 
 }  // namespace

@@ -18,6 +18,9 @@
 #include "machine/port_bridges.h"
 #include "machine/ui_bridges.h"
 #include "fresh_field.h"
+#include "game/field/wram.h"
+#include "machine/line_tables.h"
+#include "native/field_display.h"
 #include "support/field_objects.h"
 
 namespace {
@@ -248,6 +251,8 @@ TEST_F(LeaderTalk, StartingTheTalkTurnsTheObjectAndHandsBothToTheEvent) {
     W::Set(kTarget, obj::kBehaviour, 0x41);
     W::Set(kLeader, obj::kControl, 0xA2);
     Press(true);
+    MessageWindowFlags[0] = 1;
+    EmuLineTables.dispcntPresent = 1;
     ObjLeaderTalk();
 
     EXPECT_EQ(W::Get(kTarget, obj::kSavedControl), 0x01);
@@ -266,8 +271,11 @@ TEST_F(LeaderTalk, StartingTheTalkTurnsTheObjectAndHandsBothToTheEvent) {
     EXPECT_EQ(W::Get(kLeader, obj::kControl), 0x04);  // the whole byte
     // The map name is closed, last.
     EXPECT_EQ(wram::kArrivalFlag.Get(), 0);
-    ASSERT_FALSE(PendingCallLog().empty());
-    EXPECT_EQ(PendingCallLog().back().name, "NFldRestoreAfterNamePlate");
+    // ... and the field window with it: its line-table switches are off and the message
+    // window waits its delay again.
+    EXPECT_EQ(wram::kMessageWindowDelay.Get(), 9);
+    EXPECT_EQ(MessageWindowFlags[0], 0);
+    EXPECT_EQ(EmuLineTables.dispcntPresent, 0);
 }
 
 TEST_F(LeaderTalk, AnObjectWithControlBitFiveKeepsItsFacingAndPose) {

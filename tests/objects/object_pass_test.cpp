@@ -189,7 +189,9 @@ TEST_F(ObjectPass, TheLeaderOnTheUpperLevelOfATwoLevelTileLeavesNoNumber) {
         SCOPED_TRACE(testing::Message() << int(c.b8) << " " << int(c.level) << " " << int(c.mode));
         PendingReset();
         W::Place(0, 7, 7, 0xC1, c.mode);
-        W::Set(0, obj::kUpperAttribute, 0x20);
+        // Bit 4 already set: the leader movement's own tile rule leaves the half as it is,
+        // the priority step raises it all the same.
+        W::Set(0, obj::kUpperAttribute, 0x10);
         W::SetTile(7, 7, 5);
         W::SetProperty(5, 0x08);  // raises the upper half
         wram::kCurrentMap.Set(110);  // the map rules patch a tile there
@@ -202,7 +204,7 @@ TEST_F(ObjectPass, TheLeaderOnTheUpperLevelOfATwoLevelTileLeavesNoNumber) {
         EXPECT_EQ(W::Grid(7, 7), c.grid);
         EXPECT_EQ(EmuMapRead8(0x0201143C), 146) << "the map rules ran";
         // In player control the leader's visit skips the priority and contact step.
-        EXPECT_EQ(W::Get(0, obj::kUpperAttribute), c.mode == obj::kModePlayer ? 0x20 : 0x30);
+        EXPECT_EQ(W::Get(0, obj::kUpperAttribute), c.mode == obj::kModePlayer ? 0x10 : 0x30);
         // The leader movement counts the menu icon's frame once a call.
         EXPECT_EQ(PendingCallCount("UiFieldMenuIconCountFrame"), c.mode == obj::kModePlayer ? 1 : 0);
     }

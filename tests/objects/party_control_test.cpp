@@ -6,6 +6,9 @@
 #include <cstring>
 
 #include "fresh_field.h"
+#include "game/field/wram.h"
+#include "machine/line_tables.h"
+#include "native/field_display.h"
 #include "game/objects/party_objects.h"
 #include "support/field_objects.h"
 
@@ -124,6 +127,8 @@ TEST_F(PartyContactEvent, ALeaderBetweenTilesKeepsTheRequestPosted) {
 
 TEST_F(PartyContactEvent, CharacterAndObjectFaceEachOtherAndTheEventStarts) {
     wram::kArrivalFlag.Set(0x08);
+    MessageWindowFlags[0] = 1;
+    EmuLineTables.dispcntPresent = 1;
     ObjStartPartyContactEvent();
     EXPECT_EQ(wram::kPartySwitchState.Get(), 2);
     // The character, below the object, faces up; its old facing (1) is its resting facing.
@@ -156,8 +161,11 @@ TEST_F(PartyContactEvent, CharacterAndObjectFaceEachOtherAndTheEventStarts) {
     EXPECT_EQ(wram::kEventStackDepth.Get(), 3);
     // The map name closes last.
     EXPECT_EQ(wram::kArrivalFlag.Get(), 0);
-    ASSERT_FALSE(PendingCallLog().empty());
-    EXPECT_EQ(PendingCallLog().back().name, "NFldRestoreAfterNamePlate");
+    // ... and the field window with it: its line-table switches are off and the message
+    // window waits its delay again.
+    EXPECT_EQ(wram::kMessageWindowDelay.Get(), 9);
+    EXPECT_EQ(MessageWindowFlags[0], 0);
+    EXPECT_EQ(EmuLineTables.dispcntPresent, 0);
 }
 
 TEST_F(PartyContactEvent, EachSideTurnsBothTheOtherWay) {

@@ -4,9 +4,6 @@
 // bridges, stairs, doors, tiles that may be left only in some directions, tiles drawn in
 // front), the leader standing on a tile under player control, and the game's ROM trigger
 // list planted for one map.
-//
-// While NFldGetFacingTile is pending, a test plants the target cell of the step it checks
-// with FieldObjectWorld::SetFacingTile.
 #pragma once
 
 #include <array>
@@ -85,10 +82,9 @@ public:
         LeaderLastStepDirection = -1;
         ObjLeaderMaskMode = 0;
     }
-    // Inside ObjMoveLeader the step's target cell is what the neighbourhood read leaves in
-    // 0x0200001E while NFldGetFacingTile is pending: column 0 of the row two above the
-    // leader (y - 2, wrapped with the map).
-    static uint32_t PendingTargetCell() { return wram::kScratch1E.Get(); }
+    // The last cell NFldGetFacingTile found (column low, row high): a step's target, or
+    // the faced tile that the talk reads.
+    static uint32_t TargetCell() { return wram::kScratch1E.Get(); }
     ~LeaderField() {
         ObjPendingPriorityChange = {-1, 0, 0, 0};
         LeaderLastStepDirection = -1;
