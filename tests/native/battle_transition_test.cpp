@@ -138,12 +138,15 @@ TEST_F(BattleTransitionTest, Map156HasNoTransition) {
 TEST_F(BattleTransitionTest, AnOpenMessageClosesFirst) {
     FieldMessageOpen = 1;
     MessageWindowFlags[0] = MessageWindowFlags[1] = MessageWindowFlags[2] = 1;
+    FieldDisplayModes.fieldLayerPriority[3] = 9;
     NFldStartBattleTransition();
     EXPECT_EQ(FieldMessageOpen, 0);
     EXPECT_EQ(MessageWindowFlags[0], 0);
     EXPECT_EQ(MessageWindowFlags[1], 0);
     EXPECT_EQ(MessageWindowFlags[2], 0);  // the window end clears all three
-    EXPECT_EQ(PendingCallCount("NFldRefreshMapDisplayModes"), 1);  // the window end's refresh
+    // The window end's refresh of the map's display modes starts from the default layer
+    // priorities (layer 0 at 1).
+    EXPECT_EQ(FieldDisplayModes.fieldLayerPriority[3], 1);
     EXPECT_EQ(PendingCallCount("UiFieldWinClose"), 1);
     PendingReset();
     NFldStartBattleTransition();  // nothing open: nothing closed

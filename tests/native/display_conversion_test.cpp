@@ -177,13 +177,17 @@ TEST_F(DisplayConversionTest, RefreshTakesTheWorkRamCopiesAndFillsTheLineTables)
     EmuMapWrite8(0x0200823D, 0x11);
     EmuMapWrite8(0x02000781, 1);  // the spotlight: all layers and windows
     for (uint32_t i = 0; i < 208; ++i) EmuMapWrite16(0x02008CBC + 2 * i, 0x1000 + i);
+    FieldDisplayModes.fieldLayerPriority[3] = 9;
     NFldRefreshFieldDisplay();
     EXPECT_EQ(ppu::kCgwsel.Get(), 0x22);
     EXPECT_EQ(ppu::kCgadsub.Get(), 0x04);
     EXPECT_EQ(EmuRememberedCgadsub, 0x04);
     EXPECT_EQ(ppu::kMosaic.Get(), 0x20);
     EXPECT_EQ(ppu::kBg1Sc.Get(), 0x11);
-    EXPECT_EQ(PendingCallCount("NFldRefreshMapDisplayModes"), 1);
+    // The map's display modes are refreshed: the default layer priorities (layer 0 at 1)
+    // and layer 0's priority in its control register.
+    EXPECT_EQ(FieldDisplayModes.fieldLayerPriority[3], 1);
+    EXPECT_EQ(S::Read16(kShadowBg0Cnt) & 3, 1);
     EXPECT_EQ(S::Read16(kShadowDispcnt), 0xBF00);
     // The line tables hold the shadow, then the spotlight's window copy.
     const uint32_t w = EmuLineTables.windowBuffer, b = EmuLineTables.scrollBuffer;
@@ -262,8 +266,10 @@ TEST_F(DisplayConversionTest, WindowEndKeepsSomeMapsAndDropsTheMessageSwitches) 
         EmuLineTables.dispcntPresent = 1;
         EmuLineTables.windowPresent = 1;
         MessageWindowFlags[0] = MessageWindowFlags[1] = MessageWindowFlags[2] = 1;
+        FieldDisplayModes.fieldLayerPriority[3] = 9;
         NFldEndFieldWindow();
-        EXPECT_EQ(PendingCallCount("NFldRefreshMapDisplayModes"), c.skipped ? 0 : 1) << c.map;
+        // The refresh of the map's display modes sets the default layer priorities.
+        EXPECT_EQ(FieldDisplayModes.fieldLayerPriority[3], c.skipped ? 9 : 1) << c.map;
         EXPECT_EQ(EmuLineTables.scrollPresent, c.skipped ? 0x0D : 0x0C) << c.map;
         EXPECT_EQ(EmuLineTables.dispcntPresent, c.skipped ? 1 : 0);
         EXPECT_EQ(EmuLineTables.windowPresent, c.skipped ? 1 : 0);

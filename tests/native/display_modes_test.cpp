@@ -60,8 +60,8 @@ protected:
 // The state before a call: a load starts from anything (here a scrambled state), a
 // refresh from the marker below. Until the display conversion lands, the default layer
 // priorities leave the priorities as they were (9, 9, 9; BG0 1).
-constexpr FieldDisplayModesState kScrambled = {{9, 9, 9, 1}, 77, 1, 0, 0, 1, 1, 0, 5, 0, 0};
-constexpr FieldDisplayModesState kMarker = {{9, 9, 9, 1}, 99, 0, 1, 1, 0, 0, 1, 7, 0, 0};
+constexpr FieldDisplayModesState kScrambled = {{9, 9, 9, 9}, 77, 1, 0, 0, 1, 1, 0, 5, 0, 0};
+constexpr FieldDisplayModesState kMarker = {{9, 9, 9, 9}, 99, 0, 1, 1, 0, 0, 1, 7, 0, 0};
 
 // -1: as before the call (a load: the defaults; a refresh: the marker).
 struct Row {
@@ -169,6 +169,8 @@ TEST_F(DisplayModesTest, LoadAndRefreshFollowTheMapTable) {
         EmuObjSizeSelect = 3;
         const FieldDisplayModesState before = r.phase == 'L' ? kScrambled : kMarker;
         FieldDisplayModes = before;
+        ppu::kBg2Sc.Set(0x02);
+        ppu::kBg3Sc.Set(0x00);
         if (r.phase == 'L') NFldSetUpMapByNumber();
         else NFldRefreshMapDisplayModes();
         // What a load sets before the map case; a refresh keeps everything but the sprite
@@ -186,11 +188,14 @@ TEST_F(DisplayModesTest, LoadAndRefreshFollowTheMapTable) {
         EXPECT_EQ(m.fadeHoldFrames, want(r.fade, base.fadeHoldFrames));
         EXPECT_EQ(m.fieldWindowSpritesOn, base.fieldWindowSpritesOn);
         EXPECT_EQ(EmuObjSizeSelect, static_cast<uint32_t>(want(r.spm, 0)));
-        EXPECT_EQ(m.fieldLayerPriority[0], want(r.a, 9));
-        EXPECT_EQ(m.fieldLayerPriority[1], want(r.b, 9));
-        EXPECT_EQ(m.fieldLayerPriority[2], want(r.c, 9));
-        EXPECT_EQ(PendingCallCount("NFldCopyLayer2ToLayer3"), r.copies);
-        EXPECT_EQ(PendingCallCount("NFldSetDefaultLayerPriorities"), 1);
+        // The default priorities come first (plain colour math: layers 1 and 2 at 2, layer 3
+        // at 3, layer 0 at 1); a map case overrides some of them.
+        EXPECT_EQ(m.fieldLayerPriority[0], want(r.a, 2));
+        EXPECT_EQ(m.fieldLayerPriority[1], want(r.b, 2));
+        EXPECT_EQ(m.fieldLayerPriority[2], want(r.c, 3));
+        EXPECT_EQ(m.fieldLayerPriority[3], 1);
+        // Copying layer 2's set-up to layer 3 takes its screen size into layer 3's map base.
+        EXPECT_EQ(ppu::kBg3Sc.Get(), r.copies ? 0x7E : 0x00);
     }
 }
 

@@ -81,16 +81,19 @@ TEST_F(FieldMessageTest, OpeningClearsTheTextAreaAndSequencesWindowAndScreens) {
     FieldMessageItem = 7;
     EmuDisplayDefaults.dispcntExtraBits = 0;
     EmuLineTables.scrollPresent = 0x0C;
+    FieldDisplayModes.fieldLayerPriority[3] = 9;
     Open(15);
 
     for (uint32_t i = 0; i < 0x800; i += 2) ASSERT_EQ(EmuMapRead16(kMap + i), 0x82FFu) << i;
     // The window lays its own 8 x 32 tile map over the start of the tiles; the rest is clear.
     for (uint32_t i = 0x200; i < 0x2000; i += 2) ASSERT_EQ(EmuMapRead16(kTiles + i), 0u) << i;
-    EXPECT_EQ(Calls({"UiFieldWinClose", "EmuSetMessageStartParams", "NFldRefreshMapDisplayModes", "UiFieldWinBegin",
-                     "UiFieldWinSetupPage", "UiFieldWinFillPage", "UiFieldWinSetChoiceTapSounds"}),
-              (std::vector<std::string>{"UiFieldWinClose", "EmuSetMessageStartParams", "NFldRefreshMapDisplayModes",
-                                        "UiFieldWinBegin", "UiFieldWinSetupPage", "UiFieldWinFillPage",
-                                        "UiFieldWinSetChoiceTapSounds"}));
+    EXPECT_EQ(Calls({"UiFieldWinClose", "EmuSetMessageStartParams", "UiFieldWinBegin", "UiFieldWinSetupPage",
+                     "UiFieldWinFillPage", "UiFieldWinSetChoiceTapSounds"}),
+              (std::vector<std::string>{"UiFieldWinClose", "EmuSetMessageStartParams", "UiFieldWinBegin",
+                                        "UiFieldWinSetupPage", "UiFieldWinFillPage", "UiFieldWinSetChoiceTapSounds"}));
+    // The display half refreshed the map's display modes: the default layer priorities
+    // (layer 0 at 1).
+    EXPECT_EQ(FieldDisplayModes.fieldLayerPriority[3], 1);
     for (const PendingCallRecord& r : PendingCallLog()) {
         if (r.name == "EmuSetMessageStartParams") EXPECT_EQ(r.args, (std::vector<int64_t>{7, 9}));
         if (r.name == "UiFieldWinBegin") EXPECT_EQ(r.args, std::vector<int64_t>{15});
@@ -104,14 +107,17 @@ TEST_F(FieldMessageTest, OpeningClearsTheTextAreaAndSequencesWindowAndScreens) {
 
 TEST_F(FieldMessageTest, ForcedLayerBitsKeepTheLineDisplayControlSwitch) {
     EmuDisplayDefaults.dispcntExtraBits = 1;
+    FieldDisplayModes.fieldLayerPriority[3] = 9;
     Open(10);
+    EXPECT_EQ(FieldDisplayModes.fieldLayerPriority[3], 1) << "the map's display modes refreshed";
     EXPECT_EQ(EmuLineTables.dispcntPresent, 0);
     EXPECT_EQ(EmuLineTables.windowPresent, 1);
     // The display half alone leaves the open flag as it is.
     FieldMessageOpen = 0;
+    FieldDisplayModes.fieldLayerPriority[3] = 9;
     NFldResumeFieldWindowDisplay();
     EXPECT_EQ(FieldMessageOpen, 0);
-    EXPECT_EQ(PendingCallCount("NFldRefreshMapDisplayModes"), 2);
+    EXPECT_EQ(FieldDisplayModes.fieldLayerPriority[3], 1) << "refreshed again";
 }
 
 TEST_F(FieldMessageTest, StepRunsUntilTheEndThenClosesEverything) {
@@ -135,6 +141,7 @@ TEST_F(FieldMessageTest, StepRunsUntilTheEndThenClosesEverything) {
     wram::kMessageWindowDelay.Set(0);
     wram::kMessageChoice.Set(0x55);
     PendingReset();
+    FieldDisplayModes.fieldLayerPriority[3] = 9;
     EmuKeyState.newOrRepeated = 1;  // the player ends it: r = 0
     NFldStepFieldMessage();
     EmuKeyState.newOrRepeated = 0;
@@ -145,8 +152,10 @@ TEST_F(FieldMessageTest, StepRunsUntilTheEndThenClosesEverything) {
     EXPECT_EQ(wram::kMessageWindowDelay.Get(), 9);
     EXPECT_EQ(wram::kMessageWindowState.Get(), 0x80);
     EXPECT_EQ(EmuMapRead8(0x020000D3), 1);
-    EXPECT_EQ(Calls({"NFldRefreshMapDisplayModes", "UiFieldWinClose"}),  // the window end refreshes the display
-              (std::vector<std::string>{"NFldRefreshMapDisplayModes", "UiFieldWinClose"}));
+    // The window end refreshes the map's display modes (the default layer priorities) and
+    // the window is closed.
+    EXPECT_EQ(FieldDisplayModes.fieldLayerPriority[3], 1);
+    EXPECT_EQ(PendingCallCount("UiFieldWinClose"), 1);
 }
 
 TEST_F(FieldMessageTest, ChoicesAreStoredAsTheAnswerLessTwo) {
