@@ -91,7 +91,7 @@ void NFldStepFieldMessage() {
     EmuCloseNamePlate();
     wram::kMessageWindowDelay.Set(kPageByteEnded);
     wram::kMessageWindowState.Set(kWindowLayerAfterMessage);
-    wram::kMessageEnded.Set(1);
+    wram::kMessageReply.Set(1);
 }
 
 void NFldResumeFieldWindowDisplay() { ResumeDisplay(); }

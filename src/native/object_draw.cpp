@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/events/wram.h"
+#include "game/maps/wram.h"
 #include "game/field/wram.h"
 #include "game/objects/object_record.h"
 #include "game/objects/wram.h"
@@ -60,9 +61,9 @@ int TakeBandOffset(const Band& band, uint32_t r) {
     return c - 4;
 }
 
-uint8_t HighByteIndex(int k) { return EmuMapRead8(wram::kSpriteHighByteByOffset + k); }
-uint8_t HighMask(int k) { return EmuMapRead8(wram::kSpriteHighMaskByOffset + k); }
-uint8_t HighFlag(int k) { return EmuMapRead8(wram::kSpriteHighFlagByOffset + k); }
+uint8_t HighByteIndex(int k) { return EmuMapRead8(wram::kSpriteHighIndexTable + k); }
+uint8_t HighMask(int k) { return EmuMapRead8(wram::kSpriteHighClearTable + k); }
+uint8_t HighFlag(int k) { return EmuMapRead8(wram::kSpriteHighSetTable + k); }
 
 void SetXBit8(uint32_t highByte, int k, uint16_t x, uint8_t extra) {
     uint8_t b = (EmuMapRead8(highByte) & HighMask(k)) | extra;

@@ -10,6 +10,7 @@
 #include "game/battle/battle_rules.h"
 #include "game/events/wram.h"
 #include "game/field/wram.h"
+#include "game/maps/wram.h"
 #include "game/objects/leader_steps.h"
 #include "game/objects/object_record.h"
 #include "game/objects/wram.h"
@@ -25,6 +26,11 @@
 
 namespace {
 
+// Parallax factors in sixteenths of layer 1's speed: the map loader's layer scroll factors.
+constexpr EmuByte kParallaxLayer2X{wram::kLayerScrollFactors};
+constexpr EmuByte kParallaxLayer2Y{wram::kLayerScrollFactors + 1};
+constexpr EmuByte kParallaxLayer3X{wram::kLayerScrollFactors + 2};
+constexpr EmuByte kParallaxLayer3Y{wram::kLayerScrollFactors + 3};
 // Layer 1's x scroll speed: the first of the field's base scroll speeds.
 constexpr EmuWord kLayer1ScrollSpeedX{wram::kLayerBaseSpeeds};
 // Non-zero while the view follows the camera record instead of the leader.
@@ -234,10 +240,10 @@ void ParallaxAxis(EmuWord layer1, EmuByte factor2, EmuWord layer2, EmuByte facto
 }
 
 void SetParallax() {
-    ParallaxAxis(kLayer1ScrollSpeedX, wram::kParallaxLayer2X, wram::kLayer2ScrollSpeedX, wram::kParallaxLayer3X,
+    ParallaxAxis(kLayer1ScrollSpeedX, kParallaxLayer2X, wram::kLayer2ScrollSpeedX, kParallaxLayer3X,
                  wram::kLayer3ScrollSpeedX);
-    ParallaxAxis(wram::kLayer1ScrollSpeedY, wram::kParallaxLayer2Y, wram::kLayer2ScrollSpeedY,
-                 wram::kParallaxLayer3Y, wram::kLayer3ScrollSpeedY);
+    ParallaxAxis(wram::kLayer1ScrollSpeedY, kParallaxLayer2Y, wram::kLayer2ScrollSpeedY,
+                 kParallaxLayer3Y, wram::kLayer3ScrollSpeedY);
 }
 
 // Whether layer 1 follows the leader's speed s on one axis at leader tile p.
@@ -347,7 +353,7 @@ void NFldFollowLeaderScroll() {
     const uint16_t sx = obj::Get16(leader, obj::kXSpeed), sy = obj::Get16(leader, obj::kYSpeed);
     const uint8_t px = wram::kPartyTileX.Get(), py = wram::kPartyTileY.Get();
 
-    const uint8_t xLow = wram::kScrollLimitXLow.Get(), xHigh = wram::kScrollLimitXHigh.Get();
+    const uint8_t xLow = wram::kScrollLimitLowX.Get(), xHigh = wram::kScrollLimitHighX.Get();
     if (xHigh == 0xFF) {
         kLayer1ScrollSpeedX.Set(sx);
     } else {
@@ -361,7 +367,7 @@ void NFldFollowLeaderScroll() {
         kLayer1ScrollSpeedX.Set(follow ? sx : Zero());
     }
 
-    const uint8_t yLow = wram::kScrollLimitYLow.Get(), yHigh = wram::kScrollLimitYHigh.Get();
+    const uint8_t yLow = wram::kScrollLimitLowY.Get(), yHigh = wram::kScrollLimitHighY.Get();
     if (yHigh == 0xFF)
         wram::kLayer1ScrollSpeedY.Set(sy);
     else

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "game/events/wram.h"
+#include "game/maps/wram.h"
 #include "game/objects/object_record.h"
 #include "game/objects/wram.h"
 #include "machine/bank.h"
@@ -143,9 +144,9 @@ uint32_t SlotOwner(uint32_t n) { return EmuMapRead16(wram::kObjectSlotTable + 2 
 
 void SetXHigh(uint32_t highBase) {
     const uint32_t k = EmuGetY() & 0xFF;
-    const uint32_t t = EmuMapRead8(wram::kSpriteHighByteByOffset + k);
-    const uint8_t mask = EmuMapRead8(wram::kSpriteHighMaskByOffset + k);
-    const uint8_t flag = EmuMapRead8(wram::kSpriteHighFlagByOffset + k);
+    const uint32_t t = EmuMapRead8(wram::kSpriteHighIndexTable + k);
+    const uint8_t mask = EmuMapRead8(wram::kSpriteHighClearTable + k);
+    const uint8_t flag = EmuMapRead8(wram::kSpriteHighSetTable + k);
     const uint32_t at = highBase + t;
     uint8_t b = EmuMapRead8(at) & mask;
     if ((EmuMapRead8(wram::kCommandScratch.address + 1) & 1) != 0) b |= flag;

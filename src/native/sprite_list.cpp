@@ -21,6 +21,10 @@ const uint16_t kSpriteSpecialCodes[16] = {0xAA80, 0, 0, 0, 0, 0, 0, 0x0055, 0, 0
 
 namespace {
 
+// Four 1 KB buckets of the sort by priority, one after the other, in the scratch area that
+// the ending's final picture also stages in.
+constexpr uint32_t kSpriteSortBuckets = ::kEmuFinalStaging;
+
 constexpr uint32_t kGameSpriteTable = 0x02000300;
 constexpr uint32_t kGameSpriteHighTable = 0x02000500;
 constexpr uint8_t kGameSpriteHidden = 0xEF;
@@ -150,7 +154,7 @@ uint32_t NFldSortSpritesByPriority(uint32_t end) {
     const uint32_t count = (end - wram::kFieldOamBuffer) / 8;
     FieldOamEntry* buckets[4];
     uint32_t used[4] = {0, 0, 0, 0};
-    for (uint32_t p = 0; p < 4; ++p) buckets[p] = FieldOamAt(wram::kSpriteSortBuckets + 0x400 * p);
+    for (uint32_t p = 0; p < 4; ++p) buckets[p] = FieldOamAt(kSpriteSortBuckets + 0x400 * p);
     for (uint32_t i = 0; i < count; ++i) {
         const int p = OamPriority(list[i]);
         buckets[p][used[p]++] = list[i];

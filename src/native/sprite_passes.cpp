@@ -6,6 +6,7 @@
 
 #include "machine/memory_map.h"
 #include "machine/text_tables.h"
+#include "machine/wram.h"
 #include "native/field_display.h"
 #include "native/sprite_list.h"
 #include "native/wram.h"
@@ -14,6 +15,10 @@
 #include "render/texture_slots.h"
 
 namespace {
+
+// One priority per 16 x 16 screen cell (32 columns of 16 rows) for the grid passes: the
+// first sort bucket's bytes (the scratch of kEmuFinalStaging), used before the sort.
+constexpr uint32_t kSpriteCellGrid = ::kEmuFinalStaging;
 
 // A sheet name (the file name EmuCharacterSheetPath gives), built once a pass.
 struct SheetName {
@@ -111,7 +116,7 @@ uint32_t CellsOf(const FieldOamEntry& e, uint32_t cells[4]) {
     return n;
 }
 
-uint8_t* CellGrid() { return EmuMemory::WorkRam() + (wram::kSpriteCellGrid - kEmuWorkRamBase); }
+uint8_t* CellGrid() { return EmuMemory::WorkRam() + (kSpriteCellGrid - kEmuWorkRamBase); }
 
 void GridPass(Range r, bool minimum) {
     uint8_t* grid = CellGrid();

@@ -102,12 +102,64 @@ inline constexpr EmuByte kWmCountdown{0x02000023};
 inline constexpr EmuByte kWmFrameFlag{0x02000024};
 inline constexpr EmuByte kWmStepCounter{0x02000066};
 inline constexpr EmuByte kWmViewFlags{0x020000E8};
+// World-map sprites, overlays, display set-up and the rail ride.
+inline constexpr EmuWord kWmGraphicOffset{0x0200000E};  // pose upload: the graphic's bank offset
+inline constexpr EmuWord kWmGraphicBank{0x02000010};    //   its bank, high byte the tile size
+inline constexpr EmuWord kWmPoseRowOffset{0x02000012};  //   pose row x 12
+inline constexpr EmuByte kWmTravelKind{0x02000020};
+inline constexpr EmuByte kWmTravelBits{0x020000E9};     // bit 2: the airship is about
+inline constexpr EmuByte kWmFacing{0x020000F6};         // 0-3 on foot
+inline constexpr EmuByte kWmAirshipMarkerX{0x02001F62};
+inline constexpr EmuByte kWmAirshipMarkerY{0x02001F63};
+// A work word of the sprite build, the sky gradient, the step table and the rail ride
+// (kWmMoveUp read 16 bits wide is another); the sprite build counts its pieces down in
+// the low byte of kWmStreamCount2.
+inline constexpr EmuWord kWmWorkWord{0x02000058};
+inline constexpr EmuByte kWmRailPosition{0x02000036};   // ring position 0-63
+inline constexpr EmuWord kWmRailLoadOffset{0x02000064}; // record being loaded
+inline constexpr EmuByte kWmRailCommand{0x020000F0};
+inline constexpr EmuWord kWmRideStatus{0x020000E7};     // bit 0: conditional skips taken
+inline constexpr EmuByte kWmBrightnessTarget{0x02000022};
+inline constexpr EmuByte kWmBattleRequest{0x020011F6};  // bit 1: the ride asks for a battle
+inline constexpr uint32_t kWmSkyGradient = 0x02006007;  // two COLDATA bytes a line
+inline constexpr uint32_t kWmColourLineTable = 0x02006000;
+inline constexpr uint32_t kWmWindowLineTable = 0x02006207;
+inline constexpr uint32_t kWmStepTable = 0x0200B862;    // 31 rows of 32 bytes, then a 0
+// The mode-7 tile map, its animated tiles and its map patches.
+// Metatile numbers of the world: 256 x 256 (row y at +0x100 y), or on the half-size map
+// 128 x 128 in the first 16 KB (row y at +0x80 y). Bank 0x7F.
+inline constexpr uint32_t kWmMapData = 0x02010000;
+// 256 metatiles x 4 tile numbers (top-left, top-right, bottom-left, bottom-right); the
+// 16 KB tile graphics block follows it.
+inline constexpr uint32_t kWmMetatileTable = 0x02006F50;
+inline constexpr uint32_t kWmTileBlock = 0x02007350;
+inline constexpr uint32_t kWmTileBlockBytes = 0x4000;
+// The whole mode-7 tile map, 128 rows of 128 tile numbers.
+inline constexpr uint32_t kWmTileBuffer = 0x02002000;
+// A new metatile row: top tile row, bottom tile row, indexed by tile-map column.
+inline constexpr uint32_t kWmRowTileBuffer = 0x02006D50;
+// A new metatile column: left and right tile column, indexed by tile-map row.
+inline constexpr uint32_t kWmColumnTileBuffer = 0x02006E50;
+// VRAM word addresses of the prepared row and column; 0x8000 (bit 15) = none.
+inline constexpr EmuWord kWmTileTransferAddressA{0x02000044};
+inline constexpr EmuWord kWmTileTransferAddressB{0x02000046};
+// Long pointer into the map (low word, bank byte 0x7F) and the inner loop counter of the
+// tile-map builders.
+inline constexpr EmuWord kWmMapPointer{0x0200005E};
+inline constexpr EmuByte kWmMapPointerBank{0x02000060};
+inline constexpr EmuWord kWmStreamCount2{0x02000068};
+// Animated tiles: two blocks of two 8 x 8 tiles (one byte a pixel), a phase byte per
+// animated pixel row and the frames to the next colour rotation.
+inline constexpr uint32_t kWmAnimatedTiles = 0x0200B750;
+inline constexpr uint32_t kWmTilePhases = 0x0200B850;
+inline constexpr EmuWord kWmColourCycleTimer{0x0200B860};
+// The three background colours 109-111 of the world map's palette work copy that rotate.
+inline constexpr uint32_t kWmCycledColours = 0x0200E0DA;
 }  // namespace wram::wm
 
 namespace wram {
 // ---- field message hooks --------------------------------------------------------------------
-// Set to 1 when a field message ends.
-inline constexpr EmuByte kMessageEnded{0x020000D3};
+// A field message's end sets the events' kMessageReply (game/events/wram.h) to 1.
 // Second start parameter of a field message (the first is FieldMessageItem).
 inline constexpr EmuWord kMessageSecondParam{0x02000584};
 // The text area of the field's message window: 8 KB of tiles and a 32 x 32 tile map.
@@ -135,12 +187,9 @@ inline constexpr uint32_t kCircleHalfWidths = 0x02007B00;
 
 namespace wram {
 // ---- the field sprite list ------------------------------------------------------------------
-// Four 1 KB buckets of the sort by priority, one after the other (field scratch that the
-// ending's final picture also stages in, as kEmuFinalStaging).
-inline constexpr uint32_t kSpriteSortBuckets = 0x0202B900;
-// One priority per 16 x 16 screen cell (32 columns of 16 rows) for the grid passes: the
-// first sort bucket's bytes, used before the sort.
-inline constexpr uint32_t kSpriteCellGrid = kSpriteSortBuckets;
+// Four 1 KB buckets of the sort by priority, one after the other, lie in the scratch area
+// that the ending's final picture also stages in (kEmuFinalStaging, machine/wram.h); the
+// sprite list names it kSpriteSortBuckets locally.
 }  // namespace wram
 
 namespace wram {
@@ -152,16 +201,10 @@ inline constexpr EmuWord kLayer2ScrollSpeedX{0x02000077};
 inline constexpr EmuWord kLayer2ScrollSpeedY{0x02000079};
 inline constexpr EmuWord kLayer3ScrollSpeedX{0x0200007B};
 inline constexpr EmuWord kLayer3ScrollSpeedY{0x0200007D};
-// Parallax factors in sixteenths of layer 1's speed.
-inline constexpr EmuByte kParallaxLayer2X{0x02000553};
-inline constexpr EmuByte kParallaxLayer2Y{0x02000554};
-inline constexpr EmuByte kParallaxLayer3X{0x02000555};
-inline constexpr EmuByte kParallaxLayer3Y{0x02000556};
-// Scroll limits in tiles, set by map loading; a high limit of 0xFF means none.
-inline constexpr EmuByte kScrollLimitXLow{0x0200062C};
-inline constexpr EmuByte kScrollLimitXHigh{0x0200062D};
-inline constexpr EmuByte kScrollLimitYLow{0x0200062E};
-inline constexpr EmuByte kScrollLimitYHigh{0x0200062F};
+// The parallax factors (sixteenths of layer 1's speed) are the map loader's
+// kLayerScrollFactors (game/maps/wram.h).
+// The scroll limits in tiles are the map loader's (kScrollLimitLowX ..., game/maps/wram.h);
+// a high limit of 0xFF means none.
 // The configuration menu's run setting: non-zero = the party runs without the button.
 inline constexpr EmuByte kRunSetting{0x02039008};
 }  // namespace wram
@@ -172,35 +215,8 @@ namespace wram {
 inline constexpr EmuWord kSpriteBandNormal{0x020000D4};  // starts at 0xA0
 inline constexpr EmuWord kSpriteBandFront{0x020000D6};   // starts at 0x20
 inline constexpr EmuWord kSpriteBandBack{0x020000D8};    // starts at 0x20
-// By band offset k (set up by the map loader): the high-table byte k >> 4, the mask that
+// By band offset k the map loader's tables (kSpriteHighIndexTable, kSpriteHighClearTable,
+// kSpriteHighSetTable of game/maps/wram.h) give the high-table byte k >> 4, the mask that
 // clears the entry's x-bit-8 flag, and that flag.
-inline constexpr uint32_t kSpriteHighByteByOffset = 0x02007800;
-inline constexpr uint32_t kSpriteHighMaskByOffset = 0x02007900;
-inline constexpr uint32_t kSpriteHighFlagByOffset = 0x02007A00;
 }  // namespace wram
 
-// World-map sprites, overlays, display set-up and the rail ride.
-namespace wram {
-inline constexpr EmuWord kWmGraphicOffset{0x0200000E};  // pose upload: the graphic's bank offset
-inline constexpr EmuWord kWmGraphicBank{0x02000010};    //   its bank, high byte the tile size
-inline constexpr EmuWord kWmPoseRowOffset{0x02000012};  //   pose row x 12
-inline constexpr EmuByte kWmTravelKind{0x02000020};
-inline constexpr EmuByte kWmTravelBits{0x020000E9};     // bit 2: the airship is about
-inline constexpr EmuByte kWmFacing{0x020000F6};         // 0-3 on foot
-inline constexpr EmuByte kWmAirshipMarkerX{0x02001F62};
-inline constexpr EmuByte kWmAirshipMarkerY{0x02001F63};
-// Two work words of the sprite build, the sky gradient, the step table and the rail
-// ride (the second is kWmMoveUp read 16 bits wide).
-inline constexpr EmuWord kWmWorkWord{0x02000058};
-inline constexpr EmuByte kWmPiecesLeft{0x02000068};
-inline constexpr EmuByte kWmRailPosition{0x02000036};   // ring position 0-63
-inline constexpr EmuWord kWmRailLoadOffset{0x02000064}; // record being loaded
-inline constexpr EmuByte kWmRailCommand{0x020000F0};
-inline constexpr EmuWord kWmRideStatus{0x020000E7};     // bit 0: conditional skips taken
-inline constexpr EmuByte kWmBrightnessTarget{0x02000022};
-inline constexpr EmuByte kWmBattleRequest{0x020011F6};  // bit 1: the ride asks for a battle
-inline constexpr uint32_t kWmSkyGradient = 0x02006007;  // two COLDATA bytes a line
-inline constexpr uint32_t kWmColourLineTable = 0x02006000;
-inline constexpr uint32_t kWmWindowLineTable = 0x02006207;
-inline constexpr uint32_t kWmStepTable = 0x0200B862;    // 31 rows of 32 bytes, then a 0
-}  // namespace wram

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "game/maps/wram.h"
 #include "common/pending_call.h"
 #include "game/battle/battle_rules.h"
 #include "game/objects/leader_steps.h"
@@ -282,10 +283,10 @@ protected:
         W::List({0});
         wram::kPartyTileX.Set(10);
         wram::kPartyTileY.Set(10);
-        wram::kScrollLimitXLow.Set(8);
-        wram::kScrollLimitXHigh.Set(0xFF);
-        wram::kScrollLimitYLow.Set(8);
-        wram::kScrollLimitYHigh.Set(0xFF);
+        wram::kScrollLimitLowX.Set(8);
+        wram::kScrollLimitHighX.Set(0xFF);
+        wram::kScrollLimitLowY.Set(8);
+        wram::kScrollLimitHighY.Set(0xFF);
     }
     static void Leader(uint16_t sx, uint16_t sy) {
         W::Set16(0, obj::kXSpeed, sx);
@@ -313,8 +314,8 @@ TEST_F(FollowScrollTest, TheViewFollowsTheLeaderWithinTheScrollLimits) {
     // Limits 8 and 12: d must satisfy 8 <= d < 12, d = tile - 1 for a leftward speed.
     const Case cases[] = {{8, 0x100, true},   {11, 0x100, true},  {12, 0x100, false}, {7, 0x100, false},
                           {12, 0xFF00, true}, {8, 0xFF00, false}, {0, 0xFF00, false}, {9, 0xFF00, true}};
-    wram::kScrollLimitXHigh.Set(12);
-    wram::kScrollLimitYHigh.Set(12);
+    wram::kScrollLimitHighX.Set(12);
+    wram::kScrollLimitHighY.Set(12);
     for (const Case& c : cases) {
         wram::kPartyTileX.Set(c.tile);
         wram::kPartyTileY.Set(c.tile);
@@ -334,8 +335,8 @@ TEST_F(FollowScrollTest, TheViewFollowsTheLeaderWithinTheScrollLimits) {
 
 TEST_F(FollowScrollTest, OnMap158TheViewCentreDecidesAtTheEdges) {
     wram::kCurrentMap.Set(158);
-    wram::kScrollLimitXLow.Set(4);
-    wram::kScrollLimitXHigh.Set(20);
+    wram::kScrollLimitLowX.Set(4);
+    wram::kScrollLimitHighX.Set(20);
     struct Case {
         uint8_t v, p;
         uint16_t sx;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "game/maps/wram.h"
 #include "game/events/wram.h"
 #include "game/field/wram.h"
 #include "game/objects/leader_steps.h"
@@ -284,8 +285,8 @@ TEST_F(LeaderMovement, AStepStartsItsBookkeeping) {
     wram::kEventFlags440.Set(0xFF);
     W::Set16(0, obj::kXSpeed, 0x1234);
     EmuMapWrite16(0x0200007D, 0x4321);
-    wram::kScrollLimitXHigh.Set(0xFF);  // no limits: the view follows the leader's speed
-    wram::kScrollLimitYHigh.Set(0xFF);
+    wram::kScrollLimitHighX.Set(0xFF);  // no limits: the view follows the leader's speed
+    wram::kScrollLimitHighY.Set(0xFF);
     Move(kRight);
     ASSERT_TRUE(Stepped());
     EXPECT_EQ(wram::kStepFlag.Get(), 1);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "game/maps/wram.h"
 #include "game/objects/action_script.h"
 #include "game/objects/object_pass.h"
 #include "game/objects/party_objects.h"
@@ -328,7 +329,7 @@ TEST_F(ObjectPass, ABlockedLeaderStopsAndUpdatesTheScroll) {
     W::Set16(0, obj::kXSpeed, 0x40);
     W::SetGrid(4, 5, 40);
     EmuMapWrite16(0x02000073, 0x5555);  // layer 1's x scroll speed
-    wram::kScrollLimitXHigh.Set(0xFF);  // no limits: the view takes the leader's speed
+    wram::kScrollLimitHighX.Set(0xFF);  // no limits: the view takes the leader's speed
     W::List({0});
     Pass();
     EXPECT_EQ(W::Get(0, obj::kSteps), 1);

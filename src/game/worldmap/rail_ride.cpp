@@ -24,7 +24,7 @@ namespace {
 
 // What the ride variables mean while the ride runs (the world map's zero page).
 constexpr EmuWord kNextRecord = wram::wm::kWmPositionX;
-constexpr EmuWord kHalf = wram::kWmWorkWord;
+constexpr EmuWord kHalf = wram::wm::kWmWorkWord;
 constexpr EmuWord kBlockTimes32 = wram::wm::kWmMoveUp.Word();
 constexpr EmuWord kRideEnding = wram::wm::kWmFlightStatus;
 
@@ -109,14 +109,14 @@ void StartBattle(uint32_t group, bool randomPick) {
     wram::kBattleBackground.Set(0x2C);
     wram::kBattleByte3.Set(0);
     wram::kBattleByte4.Set(flags);
-    wram::kWmBattleRequest.Set(wram::kWmBattleRequest.Get() | 2);
+    wram::wm::kWmBattleRequest.Set(wram::wm::kWmBattleRequest.Get() | 2);
 }
 
 void RunCommand() {
-    const uint32_t c = wram::kWmRailCommand.Get();
+    const uint32_t c = wram::wm::kWmRailCommand.Get();
     if (c == 0 || (c >= 0xC0 && c <= 0xDF) || (c >= 0xE3 && c <= 0xFE)) return;
     if (c <= 0x3F) {
-        if (wram::kWmRideStatus.Get() & 1) kNextRecord.Set(kNextRecord.Get() + kWmRailRecordBytes * c);
+        if (wram::wm::kWmRideStatus.Get() & 1) kNextRecord.Set(kNextRecord.Get() + kWmRailRecordBytes * c);
     } else if (c <= 0x7F) {
         kNextRecord.Set(kNextRecord.Get() + kWmRailRecordBytes * (c - 0x3F));
     } else if (c <= 0x9F) {
@@ -132,10 +132,10 @@ void RunCommand() {
     } else if (c == 0xE2) {
         StartBattle(0x49, false);
     } else {  // 0xFF
-        wram::kWmBrightnessTarget.Set(0);
+        wram::wm::kWmBrightnessTarget.Set(0);
         kRideEnding.Set(kRideEnding.Get() + 1);
     }
-    wram::kWmRailCommand.Set(0);
+    wram::wm::kWmRailCommand.Set(0);
 }
 
 // ---- Geometry -------------------------------------------------------------------------
@@ -284,7 +284,7 @@ int WmRegisterRailRide(const uint8_t* curveBlocks, const uint8_t* kindRecords, c
 void WmForgetRailRide() { g_ride = MakeEmptyRide(); }
 
 void WmLoadRailTrackRecord() {
-    const uint32_t offset = wram::kWmRailLoadOffset.Get();
+    const uint32_t offset = wram::wm::kWmRailLoadOffset.Get();
     const uint32_t half = kHalf.Get() & 0x20;
     // Past the track (or with no ride registered) a record ends the ride.
     uint8_t rec[kWmRailRecordBytes] = {0, 0, 0, 0, kEndOfRide};
@@ -301,7 +301,7 @@ void WmLoadRailTrackRecord() {
     CopyBlock(29u + rec[1], kWmRailBendRing + half);
     CopyBlock(32u + rec[2], kWmRailKindRing + half);
     CopyBlock(28u + rec[3], kWmRailBendProfile);
-    wram::kWmRailCommand.Set(rec[4]);
+    wram::wm::kWmRailCommand.Set(rec[4]);
     // What the block moves leave in the registers.
     emu::Put<16>(emu::kA, 0xFFFF);
     emu::Put<16>(emu::kX, (28u + rec[3] + 1) * kWmRailCurveBlockBytes);
@@ -309,17 +309,17 @@ void WmLoadRailTrackRecord() {
 }
 
 void WmUpdateRailRide() {
-    const uint32_t p = wram::kWmRailPosition.Get() & 0x3F;
+    const uint32_t p = wram::wm::kWmRailPosition.Get() & 0x3F;
     if ((p == 0 || p == 32) && (WmRailFrameCounter & 3) == 0) {
         kHalf.Set(0x20 - p);
-        wram::kWmRailLoadOffset.Set(kNextRecord.Get());
+        wram::wm::kWmRailLoadOffset.Set(kNextRecord.Get());
         WmLoadRailTrackRecord();
         kNextRecord.Set(kNextRecord.Get() + kWmRailRecordBytes);
     }
     RunCommand();
     BuildGeometry(p, WmRailFrameCounter & 3);
     ++WmRailFrameCounter;
-    if ((WmRailFrameCounter & 3) == 0) wram::kWmRailPosition.Set((p + 1) & 0x3F);
+    if ((WmRailFrameCounter & 3) == 0) wram::wm::kWmRailPosition.Set((p + 1) & 0x3F);
 }
 
 }  // extern "C"

@@ -54,8 +54,8 @@ void WriteLineTable(uint32_t table, bool withPointers, uint16_t first = 0, uint1
 void SetUpHdma(bool flight) {
     for (uint32_t table : {wram::wm::kWmLineTableM7A, wram::wm::kWmLineTableM7B, wram::wm::kWmLineTableM7C, wram::wm::kWmLineTableM7D})
         WriteLineTable(table, false);
-    WriteLineTable(wram::kWmColourLineTable, true, 0x6007, 0x60FF);
-    WriteLineTable(wram::kWmWindowLineTable, true, 0x620E, 0x63FE);
+    WriteLineTable(wram::wm::kWmColourLineTable, true, 0x6007, 0x60FF);
+    WriteLineTable(wram::wm::kWmWindowLineTable, true, 0x620E, 0x63FE);
     for (const Channel& c : kMatrixChannels) Program(c);
     if (flight) Program(kScrollChannel);
     for (const Channel& c : kLateChannels) Program(c);
@@ -92,17 +92,17 @@ void WmWriteVramHighBytes() {
 void WmBuildSkyGradient() {
     uint32_t b = 0x1200, g = 0x0900;
     for (uint32_t i = 0;; ++i) {
-        wram::kWmWorkWord.Set(b);
+        wram::wm::kWmWorkWord.Set(b);
         wram::wm::kWmMoveUp.Word().Set(g);
-        EmuMapWrite8(wram::kWmSkyGradient + 2 * i, (b >> 8) | 0x80);
-        EmuMapWrite8(wram::kWmSkyGradient + 2 * i + 1, (g >> 8) | 0x60);
+        EmuMapWrite8(wram::wm::kWmSkyGradient + 2 * i, (b >> 8) | 0x80);
+        EmuMapWrite8(wram::wm::kWmSkyGradient + 2 * i + 1, (g >> 8) | 0x60);
         b = (b - 0x20) & 0xFFFF;
         g = (g - 0x10) & 0xFFFF;
-        wram::kWmWorkWord.Set(b);
+        wram::wm::kWmWorkWord.Set(b);
         wram::wm::kWmMoveUp.Word().Set(g);
         if (g == 0) break;
     }
-    for (uint32_t x = 288; x <= 510; x += 2) EmuMapWrite16(wram::kWmSkyGradient + x, 0);
+    for (uint32_t x = 288; x <= 510; x += 2) EmuMapWrite16(wram::wm::kWmSkyGradient + x, 0);
 }
 
 void WmBuildStepTable() {
@@ -117,10 +117,10 @@ void WmBuildStepTable() {
                 ++c;
                 a -= 64;
             }
-            EmuMapWrite16(wram::kWmStepTable + x, c);
+            EmuMapWrite16(wram::wm::kWmStepTable + x, c);
             ++x;
         }
-        wram::kWmWorkWord.Set(static_cast<uint32_t>(a) & 0xFFFF);
+        wram::wm::kWmWorkWord.Set(static_cast<uint32_t>(a) & 0xFFFF);
         wram::wm::kWmMoveUp.Word().Set(c);
     }
     wram::wm::kWmStepCounter.Word().Set(0x20);

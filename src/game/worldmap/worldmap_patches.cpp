@@ -3,7 +3,6 @@
 // replacement metatiles that is written over the map when the flag is set. Entries are
 // applied in order, so a later rectangle wins where two overlap.
 #include "game/worldmap/worldmap_tilemap.h"
-#include "game/worldmap/wram.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "native/wram.h"
@@ -47,13 +46,13 @@ void ApplyPatch(uint32_t p) {
     const uint32_t size = EmuMapRead8(record + 2);
     const uint32_t width = size >> 4, height = size & 0x0F;
     uint32_t data = record + 3;
-    uint8_t* map = EmuMemory::WorkRam() + (wram::kWmMapData - kEmuWorkRamBase);
+    uint8_t* map = EmuMemory::WorkRam() + (wram::wm::kWmMapData - kEmuWorkRamBase);
     for (uint32_t r = 0; r < height; ++r) {
         const uint32_t start = (d + 0x100 * r) & 0xFFFF;
-        wram::kWmMapPointerBank.Word().Set(start);  // the row start offset's scratch word
+        wram::wm::kWmMapPointerBank.Word().Set(start);  // the row start offset's scratch word
         for (uint32_t c = 0; c < width; ++c) map[(start + c) & 0xFFFF] = EmuMapRead8(data++);
     }
-    wram::kWmStreamCount2.Low().Set(width);
+    wram::wm::kWmStreamCount2.Low().Set(width);
 }
 
 }  // namespace

@@ -20,6 +20,10 @@
 
 namespace {
 
+// The pieces still to place, counted down in the low byte of the tile-map builders' loop
+// counter (one zero-page word of the world map, used by one routine at a time).
+constexpr EmuByte kPiecesLeft{wram::wm::kWmStreamCount2.address};
+
 // ---- Character pose tiles -------------------------------------------------------------
 
 struct CharacterGraphics {
@@ -77,7 +81,7 @@ void ExpandRecords(uint32_t records, uint32_t endOffset, bool clipped) {
     for (uint32_t i = 0; i < records; ++i) {
         const uint32_t record = kWmScreenSpriteRecords + kRecordBytes * i;
         const uint32_t x = EmuMapRead16(record + 2), y = EmuMapRead16(record + 4);
-        wram::kWmWorkWord.Set(x);
+        wram::wm::kWmWorkWord.Set(x);
         wram::wm::kWmMoveUp.Word().Set(y);
         const uint32_t id = EmuMapRead16(record);
         if (id == 0) continue;
@@ -92,7 +96,7 @@ void ExpandRecords(uint32_t records, uint32_t endOffset, bool clipped) {
             LogOnce(g_badDefinitionLogged, "screen sprite whose definition runs past the definition area skipped", id);
             continue;
         }
-        wram::kWmPiecesLeft.Set(count);
+        kPiecesLeft.Set(count);
         uint32_t piece = kWmSpriteDefinitionArea + offset + 1;
         for (uint32_t n = 0; n < count; ++n, piece += 4) {
             if (e >= endOffset) {
@@ -106,7 +110,7 @@ void ExpandRecords(uint32_t records, uint32_t endOffset, bool clipped) {
             EmuMapWrite8(wram::kWmSpriteTable + e + 1, static_cast<uint8_t>((y & 0xFF) + dy));
             EmuMapWrite16(wram::kWmSpriteTable + e + 2, EmuMapRead16(piece + 2));
             e += 4;
-            wram::kWmPiecesLeft.Set(count - n - 1);
+            kPiecesLeft.Set(count - n - 1);
         }
         wram::wm::kWmFreeSpriteOffset.Set(e);
     }
@@ -161,24 +165,24 @@ void WmUploadCharacterPoseTiles() {
     cpureg::kHdmaEnable.Set(0);
     EmuMapWrite16(kEmuVmadd, emu::Get<16>(emu::kX));
     EmuMapWrite16(kEmuDmaChannels + 5, kTileBytes);
-    wram::kWmPoseRowOffset.Set(row * 12);
+    wram::wm::kWmPoseRowOffset.Set(row * 12);
     if (row >= g_graphics.rowCount || graphic >= g_graphics.graphicCount) {
         // Past the tables the game would read other constants as offsets: nothing to show.
         LogPoseRefusal(row, graphic);
         emu::LoadImm<16>(emu::kA, 0);
         return;
     }
-    wram::kWmGraphicOffset.Set(g_graphics.offsets[graphic]);
-    wram::kWmGraphicBank.Set(g_graphics.banks[graphic]);
+    wram::wm::kWmGraphicOffset.Set(g_graphics.offsets[graphic]);
+    wram::wm::kWmGraphicBank.Set(g_graphics.banks[graphic]);
     EmuMapWrite8(kEmuMdmaen, 0);
     EmuMapWrite8(kEmuDmaChannels + 0, 0x41);
     EmuMapWrite8(kEmuVmain, 0x80);
     EmuMapWrite8(kEmuDmaChannels + 1, 0x18);
     emu::Put<16>(emu::kY, 1);
     for (uint32_t k = 0; k < 6; ++k) {
-        const uint32_t source = g_graphics.poses[row][k] + wram::kWmGraphicOffset.Get();
+        const uint32_t source = g_graphics.poses[row][k] + wram::wm::kWmGraphicOffset.Get();
         EmuMapWrite16(kEmuDmaChannels + 2, source & 0xFFFF);
-        EmuMapWrite16(kEmuDmaChannels + 4, wram::kWmGraphicBank.Get() + (source >> 16));
+        EmuMapWrite16(kEmuDmaChannels + 4, wram::wm::kWmGraphicBank.Get() + (source >> 16));
         EmuMapWrite16(kEmuMdmaen, 1);
         EmuRunDmaChannels();
         emu::Put<16>(emu::kX, 2 * (k + 1));
@@ -223,17 +227,17 @@ void WmUpdateNaviMapMarkers() {
     UiNaviMapMarkerOpen(0);
     UiNaviMapMarkerSetPos(1, wram::wm::kWmPositionX.Get() >> 4, wram::wm::kWmPositionY.Get() >> 4);
     UiNaviMapMarkerSetPos(0, UiNaviMapPlaceX(), UiNaviMapPlaceY());
-    const uint32_t kind = wram::kWmTravelKind.Get();
-    if (EvtTestFlag(441) && ((wram::kWmTravelBits.Get() & 4) != 0 || kind == 2)) {
+    const uint32_t kind = wram::wm::kWmTravelKind.Get();
+    if (EvtTestFlag(441) && ((wram::wm::kWmTravelBits.Get() & 4) != 0 || kind == 2)) {
         UiNaviMapMarkerOpen(2);
-        UiNaviMapMarkerSetPos(2, wram::kWmAirshipMarkerX.Get(), wram::kWmAirshipMarkerY.Get());
+        UiNaviMapMarkerSetPos(2, wram::wm::kWmAirshipMarkerX.Get(), wram::wm::kWmAirshipMarkerY.Get());
     }
     if (kind != 3) {
         UiNaviMapMarkerSetHeading(wram::wm::kWmHeading.Get());
         return;
     }
     static constexpr int kFacingHeadings[4] = {0, 270, 180, 90};
-    const uint32_t facing = wram::kWmFacing.Get();
+    const uint32_t facing = wram::wm::kWmFacing.Get();
     if (facing < 4) UiNaviMapMarkerSetHeading(kFacingHeadings[facing]);
 }
 

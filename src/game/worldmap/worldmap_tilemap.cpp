@@ -7,7 +7,6 @@
 // Two map sizes share every step; only the constants of MapShape differ.
 
 #include "game/worldmap/worldmap_tilemap.h"
-#include "game/worldmap/wram.h"
 #include "machine/cpu_state.h"
 #include "machine/dma.h"
 #include "machine/memory_map.h"
@@ -43,7 +42,7 @@ inline const uint8_t* Metatile(const uint8_t* map, const uint8_t* table, uint32_
     return table + 4u * map[(pointer + y) & 0xFFFF];
 }
 
-void BeginMapAccess() { wram::kWmMapPointerBank.Set(0x7F); }
+void BeginMapAccess() { wram::wm::kWmMapPointerBank.Set(0x7F); }
 
 void SetWindowOrigin(const MapShape& shape) {
     kMapOriginX.Set((wram::wm::kWmPositionX.Get() - 0x200u) & shape.originMask);
@@ -81,9 +80,9 @@ void BuildWindow(const MapShape& shape, bool maskOriginY) {
     uint32_t x = ((originX >> 3) & 0x7E) | firstRow;
     uint32_t y = (originX >> 4) & shape.columnMask;
 
-    const uint8_t* map = Wram(wram::kWmMapData);
-    const uint8_t* table = Wram(wram::kWmMetatileTable);
-    uint8_t* tiles = Wram(wram::kWmTileBuffer);
+    const uint8_t* map = Wram(wram::wm::kWmMapData);
+    const uint8_t* table = Wram(wram::wm::kWmMetatileTable);
+    uint8_t* tiles = Wram(wram::wm::kWmTileBuffer);
     for (int row = 0; row < 64; ++row) {
         for (int column = 0; column < 64; ++column) {
             const uint8_t* m = Metatile(map, table, pointer, y);
@@ -99,8 +98,8 @@ void BuildWindow(const MapShape& shape, bool maskOriginY) {
         pointer = (pointer + shape.rowStep) & shape.rowMask;
     }
     kStreamCount.Set(0);
-    wram::kWmStreamCount2.Set(0);
-    wram::kWmMapPointer.Set(pointer);
+    wram::wm::kWmStreamCount2.Set(0);
+    wram::wm::kWmMapPointer.Set(pointer);
     RunVramDma(0x00, 0x00, 0x0000, 0x2000);
 }
 
@@ -109,8 +108,8 @@ void StreamWindow(const MapShape& shape) {
     BeginMapAccess();
     SetWindowOrigin(shape);
     const uint32_t originX = kMapOriginX.Get(), originY = kMapOriginY.Get();
-    const uint8_t* map = Wram(wram::kWmMapData);
-    const uint8_t* table = Wram(wram::kWmMetatileTable);
+    const uint8_t* map = Wram(wram::wm::kWmMapData);
+    const uint8_t* table = Wram(wram::wm::kWmMetatileTable);
 
     uint32_t a = wram::wm::kWmScrollCounterY.Get();
     uint32_t pointer = 0;
@@ -118,19 +117,19 @@ void StreamWindow(const MapShape& shape) {
     if (!((a - 0x1000u) & 0x8000)) {  // 0x1000-0x8FFF: the window moves down
         a -= 0x1000;
         pointer = ((originY << shape.rowShift) + shape.lastRow) & shape.rowMask;
-        wram::kWmTileTransferAddressA.Set(((originY << 4) - 0x100u) & 0x3F00);
+        wram::wm::kWmTileTransferAddressA.Set(((originY << 4) - 0x100u) & 0x3F00);
     } else if (a & 0x8000) {  // negative: up
         a += 0x1000;
         pointer = (originY << shape.rowShift) & shape.rowMask;
-        wram::kWmTileTransferAddressA.Set((originY << 4) & 0x3F00);
+        wram::wm::kWmTileTransferAddressA.Set((originY << 4) & 0x3F00);
     } else {
         row = false;
-        wram::kWmTileTransferAddressA.Set(kNone);
+        wram::wm::kWmTileTransferAddressA.Set(kNone);
     }
     if (row) {
         wram::wm::kWmScrollCounterY.Set(a);
-        wram::kWmMapPointer.Set(pointer);
-        uint8_t* top = Wram(wram::kWmRowTileBuffer);
+        wram::wm::kWmMapPointer.Set(pointer);
+        uint8_t* top = Wram(wram::wm::kWmRowTileBuffer);
         uint32_t x = (originX >> 3) & 0x7E;
         uint32_t y = (originX >> 4) & shape.columnMask;
         for (int i = 0; i < 64; ++i) {
@@ -143,7 +142,7 @@ void StreamWindow(const MapShape& shape) {
             x = (x + 2) & 0x7F;
         }
         kStreamCount.Set(0);
-        wram::kWmTileTransferAddressB.Set(kNone);
+        wram::wm::kWmTileTransferAddressB.Set(kNone);
         return;
     }
 
@@ -151,18 +150,18 @@ void StreamWindow(const MapShape& shape) {
     if (!((a - 0x1000u) & 0x8000)) {  // right
         a -= 0x1000;
         pointer = ((originX >> 4) + 0x3F) & shape.columnMask;
-        wram::kWmTileTransferAddressB.Set(((originX >> 3) - 2u) & 0x7E);
+        wram::wm::kWmTileTransferAddressB.Set(((originX >> 3) - 2u) & 0x7E);
     } else if (a & 0x8000) {  // left
         a += 0x1000;
         pointer = (originX >> 4) & shape.columnMask;
-        wram::kWmTileTransferAddressB.Set((originX >> 3) & 0x7E);
+        wram::wm::kWmTileTransferAddressB.Set((originX >> 3) & 0x7E);
     } else {
-        wram::kWmTileTransferAddressB.Set(kNone);
+        wram::wm::kWmTileTransferAddressB.Set(kNone);
         return;
     }
     wram::wm::kWmScrollCounterX.Set(a);
-    wram::kWmMapPointer.Set(pointer);
-    uint8_t* left = Wram(wram::kWmColumnTileBuffer);
+    wram::wm::kWmMapPointer.Set(pointer);
+    uint8_t* left = Wram(wram::wm::kWmColumnTileBuffer);
     uint32_t x = (originY >> 3) & 0x7E;
     uint32_t y = (originY << shape.rowShift) & shape.rowMask;
     for (int i = 0; i < 64; ++i) {
@@ -187,9 +186,9 @@ void WmLoadSmallMapTiles() { BuildWindow(kHalfMap, true); }
 void WmStreamSmallMapTiles() { StreamWindow(kHalfMap); }
 
 void WmUploadTileBlock() {
-    uint8_t* block = Wram(wram::kWmTileBlock);
-    for (uint32_t i = 0; i < wram::kWmTileBlockBytes; ++i) block[i] |= 0x80;
-    RunVramDma(0x01, 0x80, 0x2000, wram::kWmTileBlock & 0xFFFF);
+    uint8_t* block = Wram(wram::wm::kWmTileBlock);
+    for (uint32_t i = 0; i < wram::wm::kWmTileBlockBytes; ++i) block[i] |= 0x80;
+    RunVramDma(0x01, 0x80, 0x2000, wram::wm::kWmTileBlock & 0xFFFF);
 }
 
 }  // extern "C"

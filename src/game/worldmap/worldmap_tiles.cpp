@@ -5,7 +5,7 @@
 // exactly one row moves each frame. On world map 0 three background colours rotate
 // every 16 frames.
 #include "game/worldmap/worldmap_tilemap.h"
-#include "game/worldmap/wram.h"
+#include "native/wram.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
@@ -28,12 +28,12 @@ void WmInitTileAnimation() {
     EmuZeroSource = zero;
     EmuFlags = flags;
     for (uint32_t i = 0; i < 16; i += 2)
-        EmuMapWrite16(wram::kWmTilePhases + i, kInitialPhases[i] | uint32_t{kInitialPhases[i + 1]} << 8);
+        EmuMapWrite16(wram::wm::kWmTilePhases + i, kInitialPhases[i] | uint32_t{kInitialPhases[i + 1]} << 8);
 }
 
 void WmAnimateTiles() {
-    uint8_t* phases = Wram(wram::kWmTilePhases);
-    uint8_t* tiles = Wram(wram::kWmAnimatedTiles);
+    uint8_t* phases = Wram(wram::wm::kWmTilePhases);
+    uint8_t* tiles = Wram(wram::wm::kWmAnimatedTiles);
     for (uint32_t row = 0; row < 16; ++row) {
         const uint32_t phase = phases[row] + 0x10u;
         phases[row] = static_cast<uint8_t>(phase);
@@ -47,16 +47,16 @@ void WmAnimateTiles() {
     }
 
     if ((wram::kDestinationMap.Get() & 3) != 0) return;
-    uint32_t t = (wram::kWmColourCycleTimer.Get() - 1u) & 0xF;
+    uint32_t t = (wram::wm::kWmColourCycleTimer.Get() - 1u) & 0xF;
     if (t == 0) {
-        const uint32_t c = wram::kWmCycledColours;
+        const uint32_t c = wram::wm::kWmCycledColours;
         const uint32_t first = EmuMapRead16(c);
         EmuMapWrite16(c, EmuMapRead16(c + 2));
         EmuMapWrite16(c + 2, EmuMapRead16(c + 4));
         EmuMapWrite16(c + 4, first);
         t = 0x10;
     }
-    wram::kWmColourCycleTimer.Set(t);
+    wram::wm::kWmColourCycleTimer.Set(t);
 }
 
 }  // extern "C"
