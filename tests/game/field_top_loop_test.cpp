@@ -116,8 +116,8 @@ TEST_F(TopLoopTest, TheLoopStartsAGameLoadsMap3AndRunsFrames) {
 }
 
 TEST_F(TopLoopTest, AnEventAskingForARestartStartsTheGameAgain) {
-    GTEST_SKIP() << "no built event command asks for a restart yet: plant one at 0xFA:0000 once one exists";
-    PendingSetAnswerFor("EvtRunEventScript", -1, 1);
+    // The new game's event asks for a restart (0x66) as its first command.
+    RomImageSandbox::At(evtasm::RomAddress(0xFA0003)) = 0x66;
     g_frameLimit = 3;
     EvtGameStartDone = 1;
     MapFlagAreaCopied = 1;
