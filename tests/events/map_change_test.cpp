@@ -241,7 +241,10 @@ TEST_F(MapChange, EventBattleReplacesTheFormation) {
     wram::kPartyTileX.Set(0x07);
     wram::kPartyTileY.Set(0x08);
     Load("69 02 05 34 12\nD0 01");
+    wram::kHeldButtons.Low().Set(0);
+    TapAndHoldUp();  // the run's leader sync turns the tap into the confirm button
     EXPECT_EQ(EvtRunEventScript(), 0);
+    TapRelease();
     EXPECT_EQ(Pointer(), kScriptBase + 5) << "the run ends after the 5 bytes";
     EXPECT_EQ(EmuMapRead16(0x020011E0), 0x1234);
     EXPECT_EQ(Byte(0x02000056), 1);
@@ -250,7 +253,7 @@ TEST_F(MapChange, EventBattleReplacesTheFormation) {
     EXPECT_EQ(Byte(0x020011FA), 0xE0);
     EXPECT_EQ(BtlEventBattleFlag, 1);
     ASSERT_GE(Calls("UiSetBattleTutorialRequest"), 1);
-    EXPECT_EQ(CallNames().front(), "NFldTapToConfirm");
+    EXPECT_EQ(wram::kHeldButtons.Low().Get() & 0x80, 0x80) << "the run began with the leader sync";
     BtlEventBattleFlag = 0;
 }
 

@@ -10,6 +10,8 @@
 #include "game/worldmap/world_travel.h"
 #include "machine/line_tables.h"
 #include "machine/native_params.h"
+#include "machine/sprite_table.h"
+#include "machine/vblank.h"
 #include "native/field_display.h"
 
 namespace {
@@ -28,15 +30,26 @@ TEST_F(ScreenStateTest, AMapChangeFadesOutAndClosesAnOpenMessageWindow) {
         SetB(0x0200004A, 0);
         SetB(0x0200004C, 0);
         SetB(0x02000568, c.state);
+        // Marks the window end clears: the refreshed display modes reset the sprite size
+        // select, and the end drops the per-line screen writes. Its refresh ends a frame,
+        // logged here so the order against the window close shows.
+        EmuObjSizeSelect = 5;
+        EmuLineTables.dispcntPresent = 1;
+        EmuEndFrameHook = [] { PendingCall("EmuEndFrame", 0); return 1; };
         FldRequestMapChange();
+        EmuEndFrameHook = nullptr;
         EXPECT_EQ(B(0x0200004A), 0x90);
         EXPECT_EQ(B(0x0200004C), 0xF0);
         EXPECT_EQ(B(0x02000568), c.closes ? 0x80 : c.state);
+        EXPECT_EQ(EmuObjSizeSelect, c.closes ? 0u : 5u) << "the display modes were refreshed";
+        EXPECT_EQ(EmuLineTables.dispcntPresent, c.closes ? 0 : 1) << "the window end ran";
         const std::vector<std::string> expected =
-            c.closes ? std::vector<std::string>{"NFldRefreshMapDisplayModes", "UiFieldWinClose"}  // the window end
+            c.closes ? std::vector<std::string>{"EmuEndFrame", "UiFieldWinClose"}  // the window end
                      : std::vector<std::string>{};
-        EXPECT_EQ(Sequence({"NFldRefreshMapDisplayModes", "UiFieldWinClose"}), expected);
+        EXPECT_EQ(Sequence({"EmuEndFrame", "UiFieldWinClose"}), expected);
     }
+    EmuObjSizeSelect = 0;
+    EmuLineTables.dispcntPresent = 0;
 }
 
 TEST_F(ScreenStateTest, TheLeaderStandsOnTheEntryTile) {

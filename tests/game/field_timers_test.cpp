@@ -1,6 +1,8 @@
 // Event timers: the field's count and time display, expiry one timer a frame, the map
 // fix-ups, and the battle's count with its status bits.
 #include "field_test_support.h"
+#include "machine/line_tables.h"
+#include "machine/sprite_table.h"
 #include "machine/ui_bridges.h"
 
 namespace {
@@ -67,6 +69,8 @@ TEST_F(TimerTest, AnExpiredTimerStartsItsScriptOnce) {
     W16(0x02000082, 0x0010);
     Arm(1, 0, 0, 0x4321, 2);
     W8(0x02000745, 1);  // the map's name plate is up
+    EmuObjSizeSelect = 5;
+    EmuLineTables.dispcntPresent = 1;
     FldCheckTimerExpiry();
     EXPECT_EQ(R16(0x020000E5), 0x4321);
     EXPECT_EQ(R8(0x020000E7), 0xFC);
@@ -83,7 +87,8 @@ TEST_F(TimerTest, AnExpiredTimerStartsItsScriptOnce) {
     // The window line tables are restored: the name plate goes.
     EXPECT_EQ(R8(0x02000745), 0);
     EXPECT_EQ(R8(0x020000CC), 9);
-    EXPECT_EQ(PendingCallCount("NFldRefreshMapDisplayModes"), 1);  // the window end refreshed the display
+    EXPECT_EQ(EmuObjSizeSelect, 0u) << "the window end refreshed the display modes";
+    EXPECT_EQ(EmuLineTables.dispcntPresent, 0) << "the window end dropped the per-line screen writes";
     EXPECT_EQ(ArgsOf("UiSetFlags").back(), std::vector<int64_t>{16}) << "classified as a trigger start";
 
     SetIdleEvent();

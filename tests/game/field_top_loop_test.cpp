@@ -20,13 +20,14 @@ namespace {
 using namespace fieldtest;
 
 // The built routines of the loop show themselves in the call log by the neighbours they
-// call: the frame preparation by the layer scroll registers, the after-frame work by the
-// object sprite upload; a game start calls the menu configuration reset once. The event
+// call: the frame preparation by the layer scroll registers; a game start calls the menu
+// configuration reset once. The after-frame work calls no pending neighbour any more: it
+// shows by the wave phase, the frame counter it alone steps (+1 a frame). The event
 // interpreter and the object pass call no neighbour on a quiet frame: they show in work
 // RAM, the interpreter by its call counter (+1 a call), the object pass by its count of
 // positions still to visit (6 at its start, 0 when it is done).
 constexpr const char* kPrepareFrameMark = "NFldLatchFrameDisplay";
-constexpr const char* kAfterFrameMark = "NFldUploadObjectSprites";
+constexpr uint32_t kWavePhase = 0x02000046;
 constexpr const char* kGameStartMark = "MenuResetConfig";
 // The map load shows by the one neighbour it calls once per load, after its entrance event.
 constexpr const char* kMapLoadMark = "NFldLatchDisplayAndWaitFrame";
@@ -115,8 +116,8 @@ TEST_F(TopLoopTest, TheLoopStartsAGameLoadsMap3AndRunsFrames) {
 }
 
 TEST_F(TopLoopTest, AnEventAskingForARestartStartsTheGameAgain) {
-    GTEST_SKIP() << "no built event command asks for a restart yet: plant one at 0xFA:0000 once one exists";
-    PendingSetAnswerFor("EvtRunEventScript", -1, 1);
+    // The new game's event asks for a restart (0x66) as its first command.
+    RomImageSandbox::At(evtasm::RomAddress(0xFA0003)) = 0x66;
     g_frameLimit = 3;
     EvtGameStartDone = 1;
     MapFlagAreaCopied = 1;
@@ -249,6 +250,7 @@ TEST_F(TopLoopTest, AMapLoadWaitsWhileTheFadeRunsButTheFieldGoesOn) {
     W8(0x0200004A, 0x90);  // fading out by 16 a frame from full brightness: 15 frames
     W8(0x0200004C, 0xF0);
     W16(0x02001F64, 0x0005);
+    W8(kWavePhase, 0);
     for (int i = 0; i < 3; ++i) {
         W8(kObjectVisitsLeft, kObjectPassNotRun);
         EXPECT_EQ(FldRunFieldFrame(), FldNext::Frame);
@@ -256,7 +258,7 @@ TEST_F(TopLoopTest, AMapLoadWaitsWhileTheFadeRunsButTheFieldGoesOn) {
     }
     EXPECT_EQ(PendingCallCount(kMapLoadMark), 0);
     EXPECT_EQ(R8(kEventCallCounter), 3) << "the interpreter ran in every frame";
-    EXPECT_EQ(PendingCallCount(kAfterFrameMark), 3);
+    EXPECT_EQ(R8(kWavePhase), 3) << "the after-frame work ran in every frame";
     EXPECT_EQ(PendingCallCount("EmuEndFrame"), 3);
 
     W8(0x0200004A, 0);  // the fade has ended

@@ -1,6 +1,8 @@
 // Field event triggers: the registered extra list, the fixed trigger, the ROM table, the
 // idle checks and the event-start classes.
 #include "field_test_support.h"
+#include "machine/line_tables.h"
+#include "machine/sprite_table.h"
 #include "machine/ui_bridges.h"
 #include "render/mosaic.h"
 #include "support/rom_image.h"
@@ -38,8 +40,12 @@ protected:
         W16(0x02000075, 0x5555);
         W8(0x0200062D, 0xFF);  // no scroll limits
         W8(0x0200062F, 0xFF);
+        EmuObjSizeSelect = 5;  // both cleared by the window end a starting script runs
+        EmuLineTables.dispcntPresent = 1;
     }
     void TearDown() override {
+        EmuObjSizeSelect = 0;
+        EmuLineTables.dispcntPresent = 0;
         rom_.reset();
         FieldTest::TearDown();
     }
@@ -78,7 +84,8 @@ protected:
         EXPECT_EQ(R16(0x02000075), 0);
         // The window line tables were restored: the name plate went.
         EXPECT_EQ(R8(0x02000745), 0);
-        EXPECT_EQ(PendingCallCount("NFldRefreshMapDisplayModes"), 1);  // the window end refreshed the display
+        EXPECT_EQ(EmuObjSizeSelect, 0u) << "the window end refreshed the display modes";
+        EXPECT_EQ(EmuLineTables.dispcntPresent, 0) << "the window end dropped the per-line screen writes";
     }
     static void ExpectNothingStarted() {
         EXPECT_EQ(R8(0x020000E7), 0xFA);

@@ -5,6 +5,8 @@
 
 #include "field_rules_support.h"
 #include "game/field/field_game.h"
+#include "machine/line_tables.h"
+#include "machine/sprite_table.h"
 #include "native/field_mode.h"
 
 namespace {
@@ -155,6 +157,8 @@ TEST_F(WindowLinesTest, TheNamePlateRestoresEntriesOneToFourOfEveryTableButTwo) 
     EmuFlags = 1;
     EmuZeroSource = 7;
 
+    EmuObjSizeSelect = 5;
+    EmuLineTables.dispcntPresent = 1;
     FldRestoreWindowLineTables();
 
     for (uint32_t k = 0; k < 8; ++k)
@@ -167,17 +171,23 @@ TEST_F(WindowLinesTest, TheNamePlateRestoresEntriesOneToFourOfEveryTableButTwo) 
     EXPECT_EQ(W(0x02000567), 0);
     EXPECT_EQ(B(0x020000CC), 9);
     EXPECT_EQ(EmuHostRead8(EmuRegisterFilePtr + kEmuRegDataBank), 0);
-    EXPECT_EQ(PendingCallCount("NFldRefreshMapDisplayModes"), 1);  // the window end refreshed the display
+    EXPECT_EQ(EmuObjSizeSelect, 0u) << "the window end refreshed the display modes";
+    EXPECT_EQ(EmuLineTables.dispcntPresent, 0) << "the window end dropped the per-line screen writes";
     EXPECT_EQ(EmuFlags, 1u);
     EXPECT_EQ(EmuZeroSource, 7u);
 
     // Twice is harmless: the plate is down already.
     const std::vector<uint8_t> before = Tables();
     SetB(0x020000CC, 3);
+    EmuObjSizeSelect = 5;
+    EmuLineTables.dispcntPresent = 1;
     FldRestoreWindowLineTables();
     EXPECT_TRUE(Tables() == before);
     EXPECT_EQ(B(0x020000CC), 3);
-    EXPECT_EQ(PendingCallCount("NFldRefreshMapDisplayModes"), 1);  // the window end refreshed the display
+    EXPECT_EQ(EmuObjSizeSelect, 5u) << "no second window end";
+    EXPECT_EQ(EmuLineTables.dispcntPresent, 1);
+    EmuObjSizeSelect = 0;
+    EmuLineTables.dispcntPresent = 0;
 }
 
 }  // namespace

@@ -114,7 +114,7 @@ TEST_F(EntranceEventTest, NothingRunsWhenTheTestedScriptOnlyReturns) {
         EXPECT_FALSE(Flag(0x111));
         EXPECT_FALSE(Flag(0x1CF));
         EXPECT_EQ(R16(0x020000E8), 0) << "no frame pushed";
-        EXPECT_EQ(PendingCallCount("NFldMoveObjects"), 0) << "no run loop";
+        EXPECT_EQ(PendingCallCount("EmuApplyTimedLineWritesToBoth"), 0) << "no run loop";
     }
 }
 
@@ -134,8 +134,8 @@ TEST_F(EntranceEventTest, TheRunLoopGoesOnWhileTheRunningFlagIsSet) {
     Enter(0x010);
     EXPECT_TRUE(Flag(0x110));
     EXPECT_FALSE(Flag(0x1CF));
-    EXPECT_GE(PendingCallCount("NFldMoveObjects"), 3);
-    EXPECT_EQ(PendingCallCount("NFldMoveObjects"), PendingCallCount("EmuApplyTimedLineWritesToBoth"));
+    // Each pass ends its display work with the timed line writes, still pending here.
+    EXPECT_GE(PendingCallCount("EmuApplyTimedLineWritesToBoth"), 3);
     EXPECT_EQ(R8(Obj(R16(0x02000803), 22)), R8(Obj(R16(0x02000803), 21))) << "the leader's control saved";
 }
 
@@ -168,7 +168,7 @@ TEST_F(EntranceEventTest, AStuckEntranceScriptIsStoppedAfterItsBound) {
     EXPECT_NE(log.find("entrance event of map 0x010"), std::string::npos) << log;
     EXPECT_NE(log.find("0xFA1000"), std::string::npos) << log;
     EXPECT_FALSE(Flag(0x1CF));
-    EXPECT_EQ(PendingCallCount("NFldMoveObjects"), 1 << 20);
+    EXPECT_EQ(PendingCallCount("EmuApplyTimedLineWritesToBoth"), 1 << 20) << "one mark per pass";
     EXPECT_EQ(R8(0x02000084), 0) << "the load went on to its end";
     EXPECT_EQ(R8(0x0200004A), 0x10);
 }

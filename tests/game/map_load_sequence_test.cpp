@@ -25,9 +25,26 @@ constexpr uint32_t kPropertyTable = 0x086E1880;
 const Names kMapChangeOrder = {
     "EmuEndFrame",  // the blank
     "GfxResetFieldLayerTextures", "GfxTakeMapSheetPalettes", "GfxLoadLayerCellsFromMap",
-    "GfxBackUpLayerTileBuffers", "NFldResetScrollStrips", "MapSetUpFieldHdma", "NFldLatchDisplayAndWaitFrame",
-    "NFldUploadObjectSprites", "NFldUploadObjectSprites", "NFldUploadObjectSprites", "NFldUploadObjectSprites",
+    "GfxBackUpLayerTileBuffers", "NFldResetScrollStrips", "NFldLatchDisplayAndWaitFrame",
 };
+
+// The fixed-colour ramp the line set-up of every load writes into work RAM (each step
+// twice), and the interpreter call counter, which the four sprite tile upload passes
+// leave at 3.
+constexpr uint32_t kFixedColourRamp = 0x0200890C;
+constexpr uint32_t kEventCallCounter = 0x02000047;
+
+// Plants values the load must overwrite in the ramp and the call counter.
+void SpoilLoadMarks() {
+    for (uint32_t i = 0; i < 4; ++i) W8(kFixedColourRamp + i, 0);
+    W8(kEventCallCounter, 0x40);
+}
+
+// The line set-up ran and the four upload passes ran.
+void ExpectLoadMarks() {
+    EXPECT_EQ(Read(kFixedColourRamp, 4), (Bytes{0xFC, 0xFC, 0xF8, 0xF8})) << "the line data were set up";
+    EXPECT_EQ(R8(kEventCallCounter), 3) << "the sprite tiles were uploaded in four passes";
+}
 
 // A byte of the last map-object record, which the map-object set-up of a map change
 // clears with every other map-object record; a reload keeps it.
@@ -77,31 +94,33 @@ TEST_F(MapLoadTest, AMapChangeRunsEveryStepInOrder) {
     for (uint32_t n = 0; n < 16; ++n) W8(Obj(41 * n, 16), 0x47);  // the characters' poses
     W8(kMapObjectByte, 0x5A);
     W8(kFarGridCell, 0x12);
+    SpoilLoadMarks();
     RequestMap(0x0010);
     MapLoadFieldMap();
+    ExpectLoadMarks();
     EXPECT_EQ(R8(kMapObjectByte), 0) << "the map objects were set up anew";
     EXPECT_EQ(R8(kFarGridCell), 0xFF) << "the grid was emptied before it was built";
-    // Each listed object's frame is settled, with its record offset in Y.
+    // Each listed object's frame is selected anew (the planted pose is replaced) and its
+    // shown pose settled from it.
     const uint32_t listed = R8(0x020000DD) / 2;
     ASSERT_GE(listed, 1u);
-    Names expected = kMapChangeOrder;
-    std::vector<std::vector<int64_t>> offsets;
-    for (uint32_t i = 0; i < listed; ++i) {
-        expected.insert(expected.end() - 4, "NFldUpdateObjectFrame");
-        offsets.push_back({R16(0x02000803 + 2 * i)});
-    }
-    EXPECT_EQ(Among(expected), expected);
-    EXPECT_EQ(ArgsOf("NFldUpdateObjectFrame"), offsets);
+    EXPECT_EQ(Among(kMapChangeOrder), kMapChangeOrder);
     EXPECT_EQ(R8(0x020000DC), R8(0x020000DD));
-    for (const auto& o : offsets) EXPECT_EQ(R8(Obj(o[0], 15)), R8(Obj(o[0], 16))) << "shown pose := pose";
+    for (uint32_t i = 0; i < listed; ++i) {
+        const uint32_t o = R16(0x02000803 + 2 * i);
+        EXPECT_NE(R8(Obj(o, 16)), 0x47) << "the frame of object " << o << " was selected";
+        EXPECT_EQ(R8(Obj(o, 15)), R8(Obj(o, 16))) << "shown pose := pose";
+    }
     EXPECT_EQ(R16(0x02000082), 0x0010);
 }
 
 TEST_F(MapLoadTest, AReloadSkipsTheMapChangeSteps) {
     W16(0x02000082, 0x0020);
     W8(kMapObjectByte, 0x5A);
+    SpoilLoadMarks();
     RequestMap(0x0010, 0, true);
     MapLoadFieldMap();
+    ExpectLoadMarks();
     // The same fixed chain runs; the map change's own steps (the destination taken as the
     // current map, the map-object set-up) do not.
     EXPECT_EQ(Among(kMapChangeOrder), kMapChangeOrder);
@@ -112,8 +131,10 @@ TEST_F(MapLoadTest, AReloadSkipsTheMapChangeSteps) {
 TEST_F(MapLoadTest, APendingSavedGameIsUnpackedAndTheGridAndSlotsAreRebuiltAfterIt) {
     SaveLoadPending = 1;
     W8(kFarGridCell, 0x12);
+    SpoilLoadMarks();
     RequestMap(0x0010);
     MapLoadFieldMap();
+    ExpectLoadMarks();
     Names expected = kMapChangeOrder;
     expected.insert(expected.end(), {"EmuApplyTimedLineWritesToBoth"});
     EXPECT_EQ(Among(expected), expected);

@@ -221,7 +221,7 @@ TEST_F(ObjectGraphics, FacePortraitWithFlag1C6) {
     MapSetUpFacePortrait();
     EXPECT_TRUE(Vram() == before) << "flag clear: nothing";
     EXPECT_EQ(EmuMapRead8(0x020075E0), 0x77);
-    EXPECT_EQ(PendingCallCount("NFldOpenStaffRollFace"), 0);
+    EXPECT_EQ(PendingCallCount("UiStaffrollFaceOpen"), 0) << "no portrait opened";
 
     EmuMapWrite8(0x02001EB8, 0x40);
     std::vector<uint8_t> model = Vram();
@@ -232,7 +232,8 @@ TEST_F(ObjectGraphics, FacePortraitWithFlag1C6) {
     EXPECT_EQ(EmuMapRead8(0x020075DF), 0x77) << "colours below 0xF0 stay";
     EXPECT_EQ(EmuMapRead8(0x02007600), 0x00);
     EXPECT_TRUE(Vram() == model) << "words 0x9000-0x97FF zero";
-    EXPECT_EQ(PendingCallCount("NFldOpenStaffRollFace"), 1);
+    EXPECT_EQ(W::CallsOf("UiStaffrollFaceOpen"), (std::vector<std::vector<int64_t>>{{3}}))
+        << "the portrait opens with the map set-up byte's face";
     EXPECT_EQ(EmuMapRead16(0x02000002), 0x9988);
     EXPECT_EQ(EmuHostRead8(EmuRegisterFilePtr + kEmuRegDataBank), 0);
 }
@@ -273,6 +274,10 @@ TEST_F(ObjectGraphics, GridBuildCases) {
         std::memset(EmuMemory::WorkRam() + 0x867, 0, 41 * 50);
         std::memset(EmuMemory::WorkRam() + 0x2000, 0xFF, 0x4000);
         PendingReset();
+        // Masks wide enough that the tile update keeps every planted row, the one past
+        // the grid too.
+        wram::kLayer0WidthMask.Set(0xFF);
+        wram::kLayer0HeightMask.Set(0xFF);
         wram::kCurrentMap.Set(kMap);
         for (const Obj& o : c.objects) {
             W::Place(o.n, o.x, o.y, o.status, o.control);
@@ -288,7 +293,8 @@ TEST_F(ObjectGraphics, GridBuildCases) {
             EXPECT_EQ(W::Grid(cell.first, cell.second), value) << cell.first << "," << cell.second;
     }
 
-    // Only entered objects and the leader have their tile brought up to date.
+    // Only entered objects and the leader have their tile brought up to date from their
+    // pixel position: a stale tile stays on the hidden object.
     std::memset(EmuMemory::WorkRam() + 0x867, 0, 41 * 50);
     PendingReset();
     W::Place(23, 11, 1, 0x40);
@@ -296,11 +302,18 @@ TEST_F(ObjectGraphics, GridBuildCases) {
     W::Place(24, 12, 1, 0x80);
     W::Set16(24, 38, kMap);
     W::Place(5, 1, 1, 0x80);
+    for (const uint32_t n : {23u, 24u, 5u}) {
+        W::Set(n, obj::kTileX, 0x3E);
+        W::Set(n, obj::kTileY, 0x3D);
+    }
     wram::kActiveLeader.Set(41 * 5);
     MapBuildObjectGrid();
-    std::vector<int64_t> updated;
-    for (const auto& call : W::CallsOf("NFldUpdateObjectTile")) updated.push_back(call[0]);
-    EXPECT_EQ(updated, (std::vector<int64_t>{24 * 41, 5 * 41}));
+    EXPECT_EQ(W::Get(23, obj::kTileX), 0x3E) << "the hidden object keeps its stale tile";
+    EXPECT_EQ(W::Get(23, obj::kTileY), 0x3D);
+    EXPECT_EQ(W::Get(24, obj::kTileX), 12);
+    EXPECT_EQ(W::Get(24, obj::kTileY), 1);
+    EXPECT_EQ(W::Get(5, obj::kTileX), 1) << "the leader's tile";
+    EXPECT_EQ(W::Get(5, obj::kTileY), 1);
 }
 
 }  // namespace

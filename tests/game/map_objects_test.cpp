@@ -155,8 +155,8 @@ TEST_F(MapObjects, TheSampleEntryFieldByField) {
     EXPECT_EQ(EmuMapRead8(0x0200001A), 4) << "the scratch byte keeps the last priority bits";
     EXPECT_EQ(EmuMapRead16(0x0200001E), 0x409) << "the end offset stays in the zero page";
     // The tile and priority come from the object's own tile.
-    ASSERT_EQ(W::CallsOf("NFldUpdateObjectTile").size(), 1u);
-    EXPECT_EQ(W::CallsOf("NFldUpdateObjectTile")[0][0], 16 * 41);
+    EXPECT_EQ(W::Get(16, obj::kTileX), (208 >> 4) & wram::kLayer0WidthMask.Get()) << "the tile from the pixel position";
+    EXPECT_EQ(W::Get(16, obj::kTileY), 0);
     EXPECT_EQ(W::Get(16, 25) & 0x30, 0x30) << "upper half in front on a tile of class 0";
     EXPECT_EQ(W::Get(16, 26) & 0x30, 0x20);
 

@@ -8,6 +8,8 @@
 #include "game/field/field_game.h"
 #include "game/maps/map_loading.h"
 #include "machine/cpu_ops.h"
+#include "machine/line_tables.h"
+#include "machine/vblank.h"
 #include "native/field_mode.h"
 #include "support/field_objects.h"
 
@@ -117,7 +119,16 @@ protected:
 TEST_F(MapName, ARequestShowsTheNameAndSwitchesTwentyEightWords) {
     const std::vector<uint8_t> before = Tables();
     EmuMapWrite8(0x02000745, 8);
+    EmuMapWrite8(0x02000568, 0);
+    EmuLineTables.windowPresent = 0;
+    // The window display resumes with a refresh that ends a frame: logged with the message
+    // window state then, it shows the resume comes before the name plate opens.
+    EmuEndFrameHook = [] {
+        PendingCall("EmuEndFrame", 0, {EmuMapRead8(0x02000568)});
+        return 1;
+    };
     MapShowMapName();
+    EmuEndFrameHook = nullptr;
     EXPECT_EQ(EmuMapRead8(0x02000567), 100);
     EXPECT_EQ(EmuMapRead8(0x020000D3), 0);
     EXPECT_EQ(EmuMapRead8(0x020000CC), 0);
@@ -141,10 +152,10 @@ TEST_F(MapName, ARequestShowsTheNameAndSwitchesTwentyEightWords) {
             expected[at + 1 - kTables] = static_cast<uint8_t>(t.words[i] >> 8);
         }
     EXPECT_TRUE(Tables() == expected) << "table 2 and the other entries are untouched";
-    std::vector<std::string> calls;
-    for (const PendingCallRecord& r : PendingCallLog())
-        if (r.name.rfind("NFld", 0) == 0) calls.push_back(r.name);
-    EXPECT_EQ(calls, (std::vector<std::string>{"NFldResumeFieldWindowDisplay", "NFldShowMapNamePlate"}));
+    EXPECT_EQ(W::CallsOf("EmuEndFrame"), (std::vector<std::vector<int64_t>>{{0}}))
+        << "the window display resumed once, before the name plate";
+    EXPECT_EQ(EmuLineTables.windowPresent, 1) << "the window lines are on";
+    EXPECT_EQ(EmuMapRead8(0x02000568), 1) << "the name plate holds the message window";
     EXPECT_EQ(EmuHostRead8(EmuRegisterFilePtr + kEmuRegDataBank), 0);
 
     // The field's close puts every word back.

@@ -4,5 +4,4 @@
 #include "machine/cpu_state.h"
 
 extern "C" {
-void MapSetUpFieldHdma() { PendingCall("MapSetUpFieldHdma", 0); }
 }
