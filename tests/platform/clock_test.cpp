@@ -15,8 +15,10 @@ TEST(PlatformClock, WallClockIsUtcWithMilliseconds) {
     const std::time_t before = std::time(nullptr);
     const platform::WallTime now = platform::NowUtc();
     const std::time_t after = std::time(nullptr);
+    // time() reads the coarse clock, which may trail the precise one by a tick: at a
+    // second boundary the precise reading can already show the next second.
     EXPECT_GE(now.seconds, before);
-    EXPECT_LE(now.seconds, after);
+    EXPECT_LE(now.seconds, after + 1);
     EXPECT_GE(now.milliseconds, 0);
     EXPECT_LT(now.milliseconds, 1000);
 }
