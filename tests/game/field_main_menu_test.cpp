@@ -31,6 +31,12 @@ protected:
                 for (uint32_t a = 0x02000000; a < 0x02000100; ++a) W8(a, 0xEE);
         };
     }
+    // The pending-load flag is a host byte that outlives the test: leave it as a fresh
+    // program has it, or a later test's game start would load instead of starting anew.
+    void TearDown() override {
+        SaveLoadPending = 0;
+        FieldTest::TearDown();
+    }
     static void Open(uint8_t id, uint8_t exitCode) {
         W8(0x02000200, id);
         W8(0x02000205, exitCode);  // what the menus leave
