@@ -4,6 +4,7 @@
 // behaviour around the event blow icon and the virtual pad.
 #include <initializer_list>
 
+#include "game/events/command_operands.h"
 #include "game/events/event_flags.h"
 #include "game/events/event_script.h"
 #include "game/events/touch_rules.h"
@@ -24,7 +25,7 @@ constexpr uint32_t kPartyMembershipFlags = 0x1A0;  // flag of selection bit 0
 constexpr int kSceneMarkSeconds = 218;
 constexpr uint32_t kBlowIconFlag = 0x1B4;
 
-uint8_t Argument(uint32_t n) { return EmuMapReadByte(wram::kEventArgument1.address + n - 1); }
+using evtcmd::Argument;
 
 // The pointer moved on by a command's own length: a 24-bit add, the carry into the bank.
 EvtEnd Skip(uint32_t length) {

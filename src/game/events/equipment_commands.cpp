@@ -2,6 +2,7 @@
 // beast to the inventory (0x8D).
 #include "game/battle/battle_rules.h"
 #include "game/battle/wram.h"
+#include "game/events/command_operands.h"
 #include "game/events/character_commands.h"
 #include "game/events/character_levels.h"
 #include "game/events/event_services.h"
@@ -24,12 +25,9 @@ constexpr uint8_t kFillMp = 0x7F;
 // MP amounts by bits 0-6 of the code: only entry 7 moves the MP, to one end or the other.
 constexpr uint16_t kMpAmounts[8] = {0, 0, 0, 0, 0, 0, 0, 0x801F};
 
-uint8_t Argument(uint32_t n) { return EmuMapReadByte(wram::kEventArgument1.address + n - 1); }
+using evtcmd::Argument;
 
-EvtEnd AdvanceBy(uint32_t length) {
-    emu::Put<16>(emu::kA, length);
-    return EvtEnd::Advance;
-}
+using evtcmd::AdvanceBy;
 
 // One item back into the inventory: one more in the slot that holds it (none at 99), else
 // the first empty slot; with neither the item is lost.

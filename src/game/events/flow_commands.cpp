@@ -1,5 +1,6 @@
 // Script flow: the end of a frame's run (0xFB, 0xFD), the pop of the call stack (0xFE),
 // loops, calls, the choice jump and the state bits (0xB0-0xB3, 0xB6-0xB9, 0xBC).
+#include "game/events/command_operands.h"
 #include "game/events/event_flags.h"
 #include "game/events/event_script.h"
 #include "game/events/wram.h"
@@ -26,10 +27,7 @@ void WriteAddress(uint32_t at, uint32_t address) {
 // A depth offset that names an entry: 3 to 45, a multiple of 3.
 bool HoldsEntry(uint32_t depth) { return depth != 0 && depth <= kLastDepth && depth % 3 == 0; }
 
-EvtEnd AdvanceBy(uint32_t length) {
-    emu::Put<16>(emu::kA, length);
-    return EvtEnd::Advance;
-}
+using evtcmd::AdvanceBy;
 
 // Jumps to a target named in a command; a target outside the script banks ends the event
 // instead of running other memory as script.
@@ -39,7 +37,7 @@ EvtEnd JumpTo(uint32_t target) {
     return EvtEnd::WaitCheck;
 }
 
-uint8_t Argument(uint32_t n) { return EmuMapReadByte(wram::kEventArgument1.address + n - 1); }
+using evtcmd::Argument;
 
 // The bit number in A through the field's split: Y = n >> 3, X = n & 7, A = n & 7.
 void SplitBitIndex(uint32_t n) {

@@ -1,6 +1,7 @@
 // Item, gold, phantom beast and character status commands: the inventory through the
 // field's FldAddItem, the 24-bit gold amount, the phantom beast bits, and a character's
 // status word and HP.
+#include "game/events/command_operands.h"
 #include "game/events/item_commands.h"
 
 #include "game/battle/wram.h"
@@ -27,13 +28,10 @@ constexpr uint8_t kEmptySlot = 0xFF;
 constexpr uint8_t kFillHp = 0x7F;
 constexpr uint16_t kHpAmounts[8] = {1, 2, 4, 8, 16, 32, 64, 128};
 
-uint8_t Argument(uint32_t n) { return EmuMapReadByte(wram::kEventArgument1.address + n - 1); }
+using evtcmd::Argument;
 uint16_t ArgumentWord(uint32_t first) { return static_cast<uint16_t>(Argument(first + 1) << 8 | Argument(first)); }
 
-EvtEnd AdvanceBy(uint32_t length) {
-    emu::Put<16>(emu::kA, length);
-    return EvtEnd::Advance;
-}
+using evtcmd::AdvanceBy;
 
 uint32_t Gold() { return EmuMapReadByte(wram::kGold + 2) << 16 | EmuMapRead16(wram::kGold); }
 void SetGold(uint32_t amount) {

@@ -1,6 +1,7 @@
 // Character level, object and party commands 0x77-0x7F and 0x82: a character raised to
 // the party's average level, bits and bytes of object records, the map of a party, the
 // return to the marked party, the current party placed on a tile, and a character's name.
+#include "game/events/command_operands.h"
 #include "game/events/character_commands.h"
 #include "game/events/character_levels.h"
 #include "game/events/event_flags.h"
@@ -35,17 +36,11 @@ const EmuWord& kEndIndex = wram::kMaxHpQuarter;
 const EmuWord& kPixelX = wram::kScratch26;
 const EmuWord& kPixelY = wram::kExitDeltaY;
 
-uint8_t Argument(uint32_t n) { return EmuMapReadByte(wram::kEventArgument1.address + n - 1); }
+using evtcmd::Argument;
 
-EvtEnd AdvanceBy(uint32_t length) {
-    emu::Put<16>(emu::kA, length);
-    return EvtEnd::Advance;
-}
+using evtcmd::AdvanceBy;
 
-uint32_t ResolveObject() {
-    EvtResolveObjectArgument();
-    return emu::Get<16>(emu::kY);
-}
+using evtcmd::ResolveObject;
 
 template <typename Op>
 EvtEnd ChangeControl(Op op) {

@@ -1,6 +1,7 @@
 // Event map changes (0x6A, 0x6B and their shared body), the return point (0x6C), the
 // restart (0x66), the mode-15 main menu (0x67) and the event battle (0x69).
 #include "game/battle/battle_flow.h"
+#include "game/events/command_operands.h"
 #include "game/events/event_flags.h"
 #include "game/events/handoff_commands.h"
 #include "game/events/wram.h"
@@ -23,13 +24,10 @@ constexpr uint32_t kReturnPointNoStep = 0x1FE;   // back to the return point its
 constexpr uint32_t kFirstFieldMap = 3;           // 0-2 are the world map
 constexpr uint32_t kStoreAsReturnPoint = 0x0200;
 
-uint8_t Argument(uint32_t n) { return EmuMapReadByte(wram::kEventArgument1.address + n - 1); }
+using evtcmd::Argument;
 uint16_t ArgumentWord(uint32_t n) { return static_cast<uint16_t>(Argument(n) | Argument(n + 1) << 8); }
 
-EvtEnd AdvanceBy(uint32_t length) {
-    emu::Put<16>(emu::kA, length);
-    return EvtEnd::Advance;
-}
+using evtcmd::AdvanceBy;
 EvtEnd StopAfter(uint32_t length) {
     emu::Put<16>(emu::kA, length);
     return EvtEnd::AdvanceStop;

@@ -1,6 +1,7 @@
 // Party-membership mask and event variable commands: 0xDE-0xE4 fill the party-membership
 // bytes (the test mask of flags 0x1A0-0x1AF), 0xE7 stores the map set-up byte, 0xE8-0xEB
 // set, add to, subtract from and compare the event variables.
+#include "game/events/command_operands.h"
 #include "game/events/event_script.h"
 #include "game/events/wram.h"
 #include "game/field/wram.h"
@@ -10,13 +11,10 @@ namespace {
 
 constexpr uint32_t kSecondObjectBank = 8;              // character objects 8-15 fill the high byte
 
-uint8_t Argument(uint32_t n) { return EmuMapReadByte(wram::kEventArgument1.address + n - 1); }
+using evtcmd::Argument;
 uint16_t Value() { return static_cast<uint16_t>(Argument(3) << 8 | Argument(2)); }
 
-EvtEnd AdvanceBy(uint32_t length) {
-    emu::Put<16>(emu::kA, length);
-    return EvtEnd::Advance;
-}
+using evtcmd::AdvanceBy;
 
 void SetMask(uint32_t low, uint32_t high) {
     wram::kPartyMembershipLow.Set(low);

@@ -1,5 +1,6 @@
 // Battles and menu visits of events: 0x8E, 0x98-0x9D and 0xAF. A menu visit runs the
 // menus inside the command (FldOpenMainMenu) and then sets the field's re-entry bytes.
+#include "game/events/command_operands.h"
 #include "game/events/event_services.h"
 #include "game/events/handoff_commands.h"
 #include "game/events/wram.h"
@@ -25,12 +26,9 @@ constexpr uint8_t kMenuParty = 8;
 constexpr uint16_t kItemMenuMapChange = 0x010E;  // the item menu's result that leaves for map 222
 constexpr uint16_t kItemMenuMap = 222;
 
-uint8_t Argument(uint32_t n) { return EmuMapReadByte(wram::kEventArgument1.address + n - 1); }
+using evtcmd::Argument;
 
-EvtEnd AdvanceBy(uint32_t length) {
-    emu::Put<16>(emu::kA, length);
-    return EvtEnd::Advance;
-}
+using evtcmd::AdvanceBy;
 EvtEnd StopAfter(uint32_t length) {
     emu::Put<16>(emu::kA, length);
     return EvtEnd::AdvanceStop;

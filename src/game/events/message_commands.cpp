@@ -1,5 +1,6 @@
 // Messages and their waits (0x48-0x4B), the battles of 0x4C-0x4E and the slot reload of
 // 0x4F.
+#include "game/events/command_operands.h"
 #include "game/events/event_flags.h"
 #include "game/events/event_services.h"
 #include "game/events/handoff_commands.h"
@@ -17,13 +18,10 @@ constexpr uint16_t kPatchedMessage = 0x06BB;
 constexpr uint16_t kReleaseMessage = 0x0140;
 constexpr uint32_t kReleasedObject = 18;
 
-uint8_t Argument(uint32_t n) { return EmuMapReadByte(wram::kEventArgument1.address + n - 1); }
+using evtcmd::Argument;
 uint32_t Record(uint32_t n) { return wram::kObjectRecords + wram::kObjectRecordSize * n; }
 
-EvtEnd AdvanceBy(uint32_t length) {
-    emu::Put<16>(emu::kA, length);
-    return EvtEnd::Advance;
-}
+using evtcmd::AdvanceBy;
 EvtEnd StopAfter(uint32_t length) {
     emu::Put<16>(emu::kA, length);
     return EvtEnd::AdvanceStop;

@@ -1,6 +1,7 @@
 // The palette and tint commands: palette steps over a range (0x50-0x53), the fixed-colour
 // tint (0x54-0x57), a palette row from the ROM image (0x60) and grey colours (0x61). Each
 // palette command also hands the renderer a record of what it did.
+#include "game/events/command_operands.h"
 #include "game/events/palette_commands.h"
 #include "game/events/wram.h"
 #include "game/field/wram.h"
@@ -37,7 +38,7 @@ constexpr EmuWord kRowCounter = wram::kScratch1E;
 // Component masks of the grey command: bit 0 of the index keeps red, bit 1 green, bit 2 blue.
 constexpr uint16_t kGreyMasks[8] = {0x0000, 0x001F, 0x03E0, 0x03FF, 0x7C00, 0x7C1F, 0x7FE0, 0x7FFF};
 
-uint8_t Argument(uint32_t n) { return EmuMapReadByte(wram::kEventArgument1.address + n - 1); }
+using evtcmd::Argument;
 
 EvtEnd Finish(uint32_t length, EvtEnd end) {
     emu::Put<16>(emu::kA, length);

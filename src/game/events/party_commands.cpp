@@ -1,6 +1,7 @@
 // Object and party commands 0x35-0x3F: waiting for an object's action script, bits of an
 // object's control byte, the leader's control state, the party slots, and making objects
 // present, removing them and moving them into a party.
+#include "game/events/command_operands.h"
 #include "game/events/character_commands.h"
 #include "game/events/event_services.h"
 #include "game/events/wram.h"
@@ -20,19 +21,13 @@ constexpr uint32_t kPartySlots = 4;
 constexpr uint8_t kPresent = 0x40;
 constexpr uint8_t kShown = 0x80;
 
-uint8_t Argument(uint32_t n) { return EmuMapReadByte(wram::kEventArgument1.address + n - 1); }
+using evtcmd::Argument;
 
-EvtEnd AdvanceBy(uint32_t length) {
-    emu::Put<16>(emu::kA, length);
-    return EvtEnd::Advance;
-}
+using evtcmd::AdvanceBy;
 
 // Y := the record offset of the object argument 1 names (argument 1 rewritten for a
 // list member).
-uint32_t ResolveObject() {
-    EvtResolveObjectArgument();
-    return emu::Get<16>(emu::kY);
-}
+using evtcmd::ResolveObject;
 
 uint32_t PartySlot(uint32_t k) { return wram::kFirstPartySlot.address + 2 * k; }
 

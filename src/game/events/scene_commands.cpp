@@ -3,6 +3,7 @@
 // cinematics, the rail ride, the ending and the closing screen.
 #include "game/demos/demos.h"
 #include "game/ending/ending_run.h"
+#include "game/events/command_operands.h"
 #include "game/events/event_services.h"
 #include "game/events/handoff_commands.h"
 #include "game/events/wram.h"
@@ -23,13 +24,10 @@ namespace {
 constexpr uint32_t kTimerSize = 6;
 constexpr uint16_t kClosingMap = 223;
 
-uint8_t Argument(uint32_t n) { return EmuMapReadByte(wram::kEventArgument1.address + n - 1); }
+using evtcmd::Argument;
 uint32_t Timer(uint32_t y, uint32_t byte) { return wram::kEventTimers + y + byte; }
 
-EvtEnd AdvanceBy(uint32_t length) {
-    emu::Put<16>(emu::kA, length);
-    return EvtEnd::Advance;
-}
+using evtcmd::AdvanceBy;
 
 uint8_t DataBank() { return EmuRegisterFileHost()[kEmuRegDataBank]; }
 void SetDataBank(uint8_t bank) { EmuRegisterFileHost()[kEmuRegDataBank] = bank; }

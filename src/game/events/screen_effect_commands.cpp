@@ -1,6 +1,7 @@
 // Screen-wide effects of event scripts: the field effect byte (0x58), the field fade
 // (0x59-0x5C), the layers' extra scroll speeds (0x5D-0x5F), the transition picture (0x62)
 // and the circle mask (0x63).
+#include "game/events/command_operands.h"
 #include "game/events/palette_commands.h"
 #include "game/events/wram.h"
 #include "game/field/wram.h"
@@ -17,7 +18,7 @@ constexpr uint8_t kFadeInStartLevel = 0x10;
 constexpr uint8_t kFadeOutStartLevel = 0xF0;
 constexpr uint16_t kTransitionStartStep = 0x1E00;
 
-uint8_t Argument(uint32_t n) { return EmuMapReadByte(wram::kEventArgument1.address + n - 1); }
+using evtcmd::Argument;
 
 EvtEnd Finish(uint32_t length) {
     emu::Put<16>(emu::kA, length);

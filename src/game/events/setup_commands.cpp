@@ -1,6 +1,7 @@
 // Character and object set-up commands 0x40-0x47: a character from the game's start data
 // at the party's level, showing and hiding objects, bits of an object's graphics and kind
 // bytes, the current party and the party's objects.
+#include "game/events/command_operands.h"
 #include "game/events/character_commands.h"
 #include "game/events/character_levels.h"
 #include "game/events/event_flags.h"
@@ -33,17 +34,11 @@ constexpr uint32_t kSkipFlagA = 0x1A2, kSkipFlagB = 0x1A3;
 constexpr uint8_t kPresent = 0x40;
 constexpr uint8_t kShown = 0x80;
 
-uint8_t Argument(uint32_t n) { return EmuMapReadByte(wram::kEventArgument1.address + n - 1); }
+using evtcmd::Argument;
 
-EvtEnd AdvanceBy(uint32_t length) {
-    emu::Put<16>(emu::kA, length);
-    return EvtEnd::Advance;
-}
+using evtcmd::AdvanceBy;
 
-uint32_t ResolveObject() {
-    EvtResolveObjectArgument();
-    return emu::Get<16>(emu::kY);
-}
+using evtcmd::ResolveObject;
 
 // The character party byte of argument 1 as rewritten, when it names one of the 16.
 bool CharacterPartyByte(uint32_t* address) {

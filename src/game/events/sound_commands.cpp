@@ -1,6 +1,7 @@
 // Sound and timed wait commands: 0xEF-0xF7 write the sound command bytes and post them to
 // the sound bridge, 0xF8 does nothing, 0xF9 waits for a point of the music, 0xFA waits
 // 300 frames.
+#include "game/events/command_operands.h"
 #include "game/events/event_script.h"
 #include "game/events/wram.h"
 #include "game/field/field_game.h"
@@ -26,12 +27,9 @@ constexpr uint16_t kLongWait = 300;
 
 EvtPostFn g_post = EmuPostSoundCommand;
 
-uint8_t Argument(uint32_t n) { return EmuMapReadByte(wram::kEventArgument1.address + n - 1); }
+using evtcmd::Argument;
 
-EvtEnd AdvanceBy(uint32_t length) {
-    emu::Put<16>(emu::kA, length);
-    return EvtEnd::Advance;
-}
+using evtcmd::AdvanceBy;
 
 void Post(uint8_t command, uint8_t parameter1, uint8_t parameter2) {
     wram::kSoundCommand.Set(command);

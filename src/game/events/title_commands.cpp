@@ -2,6 +2,7 @@
 // chooses; 0xAB acts on the choice: a new game seeds the random sources, others open the
 // loading or the system menu, or the script goes back to the 0xA9.
 #include "game/demos/demos.h"
+#include "game/events/command_operands.h"
 #include "game/events/event_services.h"
 #include "game/events/handoff_commands.h"
 #include "game/events/wram.h"
@@ -38,10 +39,7 @@ constexpr uint8_t kCancelled = 0x80;
 constexpr uint8_t kGameStarted = 0x80;   // bit of the reset control byte
 constexpr uint8_t kSeedOffset = 13;
 
-EvtEnd AdvanceBy(uint32_t length) {
-    emu::Put<16>(emu::kA, length);
-    return EvtEnd::Advance;
-}
+using evtcmd::AdvanceBy;
 
 void MarkGameStarted() { wram::kResetControl.Set(wram::kResetControl.Get() | kGameStarted); }
 

@@ -2,6 +2,7 @@
 // counter: the interpreter's wait check after the advance ends the run and skips that many
 // calls. While the host's real-time sync of a scene is on, the waits with an argument are
 // shortened by the lag the host has built up.
+#include "game/events/command_operands.h"
 #include "game/events/wait_commands.h"
 
 #include "game/events/wram.h"
@@ -16,10 +17,7 @@ constexpr uint8_t kFadeInLevel = 0x10;
 constexpr uint8_t kFadeOutControl = 0x90;  // bit 7: fading out, speed 16
 constexpr uint8_t kFadeOutLevel = 0xF0;
 
-EvtEnd AdvanceBy(uint32_t length) {
-    emu::Put<16>(emu::kA, length);
-    return EvtEnd::Advance;
-}
+using evtcmd::AdvanceBy;
 
 EvtEnd Wait(uint16_t frames) {
     wram::kEventWaitCounter.Set(frames);
