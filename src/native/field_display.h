@@ -39,7 +39,7 @@ static_assert(sizeof(FieldTransitionStateBytes) == 12);
 extern "C" {
 extern FieldDisplayModesState FieldDisplayModes;
 extern FieldTransitionStateBytes FieldTransitionState;
-// Sprite mask images waiting at wram::kMaskImages (at most four are uploaded).
+// Sprite mask images waiting in SpriteMaskImages (at most four are uploaded).
 extern uint8_t MaskImageCount;
 // Display state of the line effects and the field message window that the field mode
 // entry resets: the mosaic latch, the message band's mode, the message-open flag (1 from

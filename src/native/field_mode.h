@@ -106,10 +106,7 @@ void NFldApplyMapSpeedRules();
 void NFldRedirectMap385();
 // A tile block written into layer `layer` (0 or 1; 2 returns at once): hands the block
 // at the long pointer 0x0200008C and its cell (0x0200008F, 0x02000090) to the renderer.
-void NFldNotifyTileBlock(int layer);
 void NFldNotifyTileBlockPlaced(int layer);
-// On map 175 marks a layer-3 block for the map's own set-up.
-void NFldNoteLayer3Block();
 // The background palettes that the overlap sprites use, copied into sprite palettes.
 void NFldCopyOverlapPalettes();
 }

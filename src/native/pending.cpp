@@ -9,18 +9,12 @@ extern "C" {
 void NBtlSetMessageFlag() { PendingCall("NBtlSetMessageFlag", 0); }
 int32_t NBtlReadValue(int index) { return static_cast<int32_t>(PendingCall("NBtlReadValue", 0, {index})); }
 void NBtlCopyActorName(char* destination, int size) { if (destination && size > 0) destination[0] = '\0'; PendingCall("NBtlCopyActorName", 0, {size}); }
-void NFldStartMessageWindow() { PendingCall("NFldStartMessageWindow", 0); }
-void NFldNotifyTileBlock(int layer) { PendingCall("NFldNotifyTileBlock", 0, {layer}); }
-void NFldNoteLayer3Block() { PendingCall("NFldNoteLayer3Block", 0); }
 int32_t NBtlGetEffectType() { return static_cast<int32_t>(PendingCall("NBtlGetEffectType", -1)); }
 uint32_t NBtlPointerSprites() { return static_cast<uint32_t>(PendingCall("NBtlPointerSprites", 0)); }
 int NBtlPutOverlaySprites(int first) { return static_cast<int>(PendingCall("NBtlPutOverlaySprites", 0, {first})); }
 int NBtlPutExtraSprites(int first) { return static_cast<int>(PendingCall("NBtlPutExtraSprites", 0, {first})); }
 // Storage owned by the battle sprite emitters; it moves there when they are built.
 BattleSpriteListState BattleSpriteList = {};
-void NFldRestoreAfterNamePlate() { PendingCall("NFldRestoreAfterNamePlate", 0); }
-void NFldStepMessageWindow() { PendingCall("NFldStepMessageWindow", 0); }
-void NFldApplyMosaicToLines() { PendingCall("NFldApplyMosaicToLines", 0); }
 int32_t NFldBackdropColourOffset = 0;
 int NBtlIsShiftedTargetEffect() { return static_cast<int>(PendingCall("NBtlIsShiftedTargetEffect", 0)); }
 int NBtlMonsterScreenX(int n) { return static_cast<int>(PendingCall("NBtlMonsterScreenX", 0, {n})); }

@@ -113,7 +113,9 @@ TEST_F(MainMenuTest, LoadingByMenuId) {
         EXPECT_EQ(R8(0x02000058), c.rebuild);
         const Names closes = {"UiFieldMenuIconClose", "UiNaviHintClose", "UiPartyChangeClose", "UiDashShoesClose"};
         EXPECT_EQ(NamesAmong(closes), c.overlaysClosed ? closes : Names{});
-        if (c.overlaysClosed) EXPECT_GT(IndexOf("UiFieldMenuIconClose"), IndexOf("GfxRefreshFieldLayers"));
+        if (c.overlaysClosed) {
+            EXPECT_GT(IndexOf("UiFieldMenuIconClose"), IndexOf("GfxRefreshFieldLayers"));
+        }
         EXPECT_EQ(R8(0x020000C0), 0x5A);
     }
 }

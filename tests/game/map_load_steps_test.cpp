@@ -162,7 +162,9 @@ TEST_F(MapStepTest, CharactersStandOnTheirSavedTiles) {
     EXPECT_EQ(R16(Obj(3 * 41, 3)), 0x0120);
     EXPECT_EQ(R16(Obj(3 * 41, 6)), 0x00F0);
     for (uint32_t n = 0; n < 16; ++n) {
-        if (n != 3) EXPECT_EQ(R16(Obj(41 * n, 3)), n * 16) << n;
+        if (n != 3) {
+            EXPECT_EQ(R16(Obj(41 * n, 3)), n * 16) << n;
+        }
         EXPECT_EQ(R8(Obj(41 * n, 2)), 0);
         EXPECT_EQ(R8(Obj(41 * n, 5)), 0);
         EXPECT_EQ(R8(Obj(41 * n, 25)), 0x31);

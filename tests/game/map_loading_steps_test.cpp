@@ -361,7 +361,9 @@ TEST_F(MapStepsTest, UnpackTakesSixtyFourRowsOfTheWidthWhateverTheHeight) {
         const uint32_t base = 0x02010000 + c.x;
         for (uint32_t r = 0; r < 64; ++r) {
             ASSERT_EQ(Read(base + 256 * r, c.width), Bytes(data.begin() + r * c.width, data.begin() + (r + 1) * c.width)) << r;
-            if (c.width < 256) ASSERT_EQ(R8(base + 256 * r + c.width), 0xEE) << r;
+            if (c.width < 256) {
+                ASSERT_EQ(R8(base + 256 * r + c.width), 0xEE) << r;
+            }
         }
         EXPECT_EQ(R8(base + 64 * 256), 0xEE) << "the 65th row";
         EXPECT_EQ(EmuGetX(), c.x + 0x4000);

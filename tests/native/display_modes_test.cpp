@@ -340,7 +340,9 @@ TEST_F(DisplayModesTest, ScreenRegistersAndTheFixedPalette) {
             ASSERT_EQ(EmuMapRead16(0x020075C0 + 2 * i), c.palette ? colours[i] : 0xEEEE) << i;
         EXPECT_EQ(EmuMapRead8(0x020075BF), 0xEE);
         EXPECT_EQ(EmuMapRead8(0x020075E0), 0xEE);
-        if (c.latch) EXPECT_EQ(FieldDisplayModes.fieldLayerPriority[2], 3);
+        if (c.latch) {
+            EXPECT_EQ(FieldDisplayModes.fieldLayerPriority[2], 3);
+        }
     }
     // The y scroll limits of maps 132-135 follow the map's height.
     Map(133);

@@ -95,8 +95,12 @@ TEST_F(FieldMessageTest, OpeningClearsTheTextAreaAndSequencesWindowAndScreens) {
     // (layer 0 at 1).
     EXPECT_EQ(FieldDisplayModes.fieldLayerPriority[3], 1);
     for (const PendingCallRecord& r : PendingCallLog()) {
-        if (r.name == "EmuSetMessageStartParams") EXPECT_EQ(r.args, (std::vector<int64_t>{7, 9}));
-        if (r.name == "UiFieldWinBegin") EXPECT_EQ(r.args, std::vector<int64_t>{15});
+        if (r.name == "EmuSetMessageStartParams") {
+            EXPECT_EQ(r.args, (std::vector<int64_t>{7, 9}));
+        }
+        if (r.name == "UiFieldWinBegin") {
+            EXPECT_EQ(r.args, std::vector<int64_t>{15});
+        }
     }
     EXPECT_EQ(FieldMessageOpen, 1);
     EXPECT_EQ(MessageBandMode, 0x40);  // the driver's state: waits for the player at the end

@@ -158,11 +158,14 @@ TEST_F(PriorityStripsTest, CombinedColumnsShareLayer1sMapByTheSwitches) {
         if (queued) {
             const uint32_t w = c.queuedFrom == 0x93 ? 0x10 : 0x20;
             EXPECT_EQ(PriorityStripQueue.layer1Column.left, kMap1 + 2 * w);
-            if (c.slotWord != 0 || (c.layer1On | c.layer2On) == 0)
+            if (c.slotWord != 0 || (c.layer1On | c.layer2On) == 0) {
                 EXPECT_EQ(EmuMapRead16(wram::kLayer1PriorityColumn + 2 * 4), c.slotWord);
+            }
         }
         // Layer 2's bottom-left (left[5]) shows where layer 1 marks nothing.
-        if (c.layer2On && c.l2Listed) EXPECT_EQ(EmuMapRead16(wram::kLayer1PriorityColumn + 2 * 5), 0x2102);
+        if (c.layer2On && c.l2Listed) {
+            EXPECT_EQ(EmuMapRead16(wram::kLayer1PriorityColumn + 2 * 5), 0x2102);
+        }
         int entries = 0;
         for (uint32_t i = 0; i < 32; ++i) entries += EmuMapRead16(wram::kOverlapSpriteList + 8 * i) != 0x8000;
         EXPECT_EQ(entries, c.overlapEntries);
@@ -332,7 +335,9 @@ TEST_F(PriorityStripsTest, TheThreeRebuildsEqualTheWindowModel) {
             std::sort(modelled.begin(), modelled.end());
             std::sort(listed.begin(), listed.end());
             EXPECT_EQ(listed.size(), std::min<size_t>(32, modelled.size()));
-            if (modelled.size() <= 32) EXPECT_EQ(listed, modelled);
+            if (modelled.size() <= 32) {
+                EXPECT_EQ(listed, modelled);
+            }
         }
         // Separate maps with the layer-2 window elsewhere.
         Layout shifted = l;

@@ -582,7 +582,9 @@ TEST_F(WorldMapViewTest, FlashRunsItsThirtyStepsAndStaysActive) {
     // closing state's cancel (call 28) is not counted here.
     for (int call = 0; call < 30; ++call) {
         const int expected = call == 0 || call == 4 ? 2 : call == 8 ? -2 : call == 20 ? 8 : 0;
-        if (call != 27) EXPECT_EQ(cues[call], expected) << call;
+        if (call != 27) {
+            EXPECT_EQ(cues[call], expected) << call;
+        }
     }
     // Fourteen zoom steps of the camera.
     EXPECT_NEAR(scene.currentDistance, 50.0f * std::pow(0.95f, 14.0f), 1e-2f);

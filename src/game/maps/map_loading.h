@@ -118,8 +118,6 @@ void MapStartMapMusic();
 void MapBuildLayerTileMaps();
 void MapSetLayerScrollRates();
 void MapSetLayerScrollPositions();
-// The field's line-effect tables, set up by the native display.
-void MapSetUpFieldHdma();
 // Enters every present object of the map into the object grid, the leader last.
 void MapBuildObjectGrid();
 }
