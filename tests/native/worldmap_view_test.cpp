@@ -700,8 +700,9 @@ TEST_F(WorldMapViewTest, TilesAreExpandedAndDoubledForTheVramLayout) {
             if (at + 0x9000 >= 0x9380 && at + 0x9000 < 0x9400) continue;  // cleared afterwards
             if (at + 0x9000 >= 0x9800) continue;
             ASSERT_EQ(EmuMapRead8(0x06009000 + at), b) << t << " " << j;
-            if (at + 0x9020 < 0x9380 || (at + 0x9020 >= 0x9400 && at + 0x9020 < 0x9800))
+            if (at + 0x9020 < 0x9380 || (at + 0x9020 >= 0x9400 && at + 0x9020 < 0x9800)) {
                 ASSERT_EQ(EmuMapRead8(0x06009020 + at), b) << t << " " << j;
+            }
         }
     for (uint32_t a = 0x06009380; a < 0x06009400; ++a) ASSERT_EQ(EmuMapRead8(a), 0);
     for (uint32_t a = 0x06009800; a < 0x0600A000; ++a) ASSERT_EQ(EmuMapRead8(a), 0);
