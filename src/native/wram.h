@@ -220,3 +220,14 @@ inline constexpr EmuWord kSpriteBandBack{0x020000D8};    // starts at 0x20
 // clears the entry's x-bit-8 flag, and that flag.
 }  // namespace wram
 
+
+// The world map's work block, its save area, its own zero-page copy and the scene sprite
+// area that every view opening clears.
+namespace wram::wm {
+inline constexpr uint32_t kWmWorkBlock = 0x02000520;      // 1760 bytes to 0x02000BFF
+inline constexpr uint32_t kWmWorkBlockSave = 0x0200F120;  // 1760 bytes to 0x0200F7FF
+inline constexpr uint32_t kWmWorkBlockBytes = 1760;
+inline constexpr uint32_t kWmZeroPageBackup = 0x02000A00;  // 256 bytes, inside the work block
+inline constexpr uint32_t kWmSceneSpriteList = 0x0200B5D0; // 128 bytes of a 384-byte area
+inline constexpr uint32_t kWmSceneSpriteAreaBytes = 384;
+}  // namespace wram::wm
