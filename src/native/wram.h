@@ -120,7 +120,7 @@ inline constexpr EmuWord kWmRailLoadOffset{0x02000064}; // record being loaded
 inline constexpr EmuByte kWmRailCommand{0x020000F0};
 inline constexpr EmuWord kWmRideStatus{0x020000E7};     // bit 0: conditional skips taken
 inline constexpr EmuByte kWmBrightnessTarget{0x02000022};
-inline constexpr EmuByte kWmBattleRequest{0x020011F6};  // bit 1: the ride asks for a battle
+inline constexpr EmuByte kWmStateFlags{0x020011F6};  // kept across views; bit 1: a battle is pending
 inline constexpr uint32_t kWmSkyGradient = 0x02006007;  // two COLDATA bytes a line
 inline constexpr uint32_t kWmColourLineTable = 0x02006000;
 inline constexpr uint32_t kWmWindowLineTable = 0x02006207;
