@@ -231,3 +231,19 @@ inline constexpr uint32_t kWmZeroPageBackup = 0x02000A00;  // 256 bytes, inside 
 inline constexpr uint32_t kWmSceneSpriteList = 0x0200B5D0; // 128 bytes of a 384-byte area
 inline constexpr uint32_t kWmSceneSpriteAreaBytes = 384;
 }  // namespace wram::wm
+
+// The frame interrupt's states, brightness, tick and its scroll and scratch words.
+namespace wram::wm {
+inline constexpr EmuByte kWmFirstTransferSelector{0x02001504};   // line pass state
+inline constexpr EmuByte kWmSecondTransferSelector{0x02001500};  // VBlank pass state
+inline constexpr EmuWord kWmScreenOriginX{0x0200007B};
+inline constexpr EmuWord kWmScreenOriginY{0x0200007D};
+inline constexpr EmuWord kWmScrollX{0x02000077};  // 13 bits
+inline constexpr EmuWord kWmScrollY{0x02000079};
+inline constexpr EmuWord kWmFrameScratchA{0x020000FA};
+inline constexpr EmuWord kWmFrameScratchB{0x020000FC};
+inline constexpr EmuByte kWmLeaderSpriteFrame{0x020000F7};
+inline constexpr EmuWord kWmMatrixA{0x0200003D};  // the rail ride's matrix (A is also D)
+inline constexpr EmuWord kWmMatrixB{0x0200003F};
+inline constexpr EmuWord kWmMatrixC{0x02000041};
+}  // namespace wram::wm
