@@ -84,3 +84,81 @@ TEST_F(WorldMapGraphicsTest, MetaspriteTablesRegisteredAreCopiedExactlyAndTheGap
 }
 
 }  // namespace
+
+#include "../support/lzss_encoder.h"
+#include "machine/native_params.h"
+
+namespace {
+
+// A packed block at ROM offset 0x200000, addressed as the game does: 0xE81B2 higher
+// (bank 0xAE, offset 0x81B2).
+constexpr uint32_t kRomAt = 0x200000;
+
+class WorldMapDecompressTest : public WorldMapGraphicsTest {
+protected:
+    void SetUp() override {
+        WorldMapGraphicsTest::SetUp();
+        savedRom_.assign(EmuMemory::Rom() + kRomAt, EmuMemory::Rom() + kRomAt + 0x10000);
+    }
+    void TearDown() override {
+        std::memcpy(EmuMemory::Rom() + kRomAt, savedRom_.data(), savedRom_.size());
+        WorldMapGraphicsTest::TearDown();
+    }
+    std::vector<uint8_t> Place(uint32_t bytes) {
+        std::vector<uint8_t> data(bytes);
+        for (uint32_t i = 0; i < bytes; ++i) data[i] = static_cast<uint8_t>((i * 7) ^ (i >> 5));
+        const std::vector<uint8_t> packed = LzssEncode(data);
+        EXPECT_LE(packed.size(), savedRom_.size());
+        std::memcpy(EmuMemory::Rom() + kRomAt, packed.data(), packed.size());
+        return data;
+    }
+    void Point(uint32_t destination, uint32_t sourceBank, uint32_t sourceOffset) {
+        EmuNativeParamBlock[0] = destination & 0xFF;
+        EmuNativeParamBlock[1] = (destination >> 8) & 0xFF;
+        EmuNativeParamBlock[2] = destination >> 16;
+        EmuNativeParamBlock[4] = sourceOffset & 0xFF;
+        EmuNativeParamBlock[5] = sourceOffset >> 8;
+        EmuNativeParamBlock[6] = sourceBank;
+    }
+    std::vector<uint8_t> savedRom_;
+};
+
+TEST_F(WorldMapDecompressTest, FillsItsDestinationAndLeavesAZeroAndTheCarry) {
+    const auto data = Place(0x4000);
+    Point(0x7E2000, 0xAE, 0x81B2);
+    EmuSetA(0x1234);
+    EmuFlags = 3;
+    WmDecompressRelocatedData();
+    for (uint32_t i = 0; i < data.size(); ++i) ASSERT_EQ(B(0x02002000 + i), data[i]) << i;
+    EXPECT_EQ(B(0x02006000), 0xCC);
+    EXPECT_EQ(EmuGetA(), 0);
+    EXPECT_EQ(EmuFlags, 1u);  // carry kept, negative clear
+    EXPECT_EQ(EmuZeroSource, 0u);
+}
+
+TEST_F(WorldMapDecompressTest, ALongStreamStopsAtTheEndOfItsArea) {
+    const struct {
+        uint32_t destination, first, end;
+    } cases[] = {{0x7E2000, 0x02002000, 0x02006000}, {0x7EA000, 0x0200A000, 0x0200E000}, {0x7EE100, 0x0200E100, 0x0200E200}};
+    for (const auto& c : cases) {
+        std::memset(EmuMemory::WorkRam(), 0xCC, kEmuWorkRamSize);
+        const auto data = Place(0x5000);
+        Point(c.destination, 0xAE, 0x81B2);
+        WmDecompressRelocatedData();
+        for (uint32_t a = c.first; a < c.end; ++a) ASSERT_EQ(B(a), data[a - c.first]) << std::hex << a;
+        for (uint32_t a = c.end; a < c.end + 0x100; ++a) ASSERT_EQ(B(a), 0xCC) << std::hex << a;
+    }
+}
+
+TEST_F(WorldMapDecompressTest, SourcesOutsideTheImageAndStrayDestinationsDecodeNothing) {
+    Place(0x100);
+    Point(0x7E2000, 0x80, 0x0000);  // moved down it falls below the image
+    WmDecompressRelocatedData();
+    EXPECT_EQ(B(0x02002000), 0xCC);
+    Point(0x7E0100, 0xAE, 0x81B2);  // the world map's zero page and stack are no area
+    WmDecompressRelocatedData();
+    EXPECT_EQ(B(0x02000100), 0xCC);
+    EXPECT_EQ(EmuGetA(), 0);
+}
+
+}  // namespace

@@ -8,6 +8,8 @@
 #include "machine/cpu_state.h"
 #include "machine/dma.h"
 #include "machine/memory_map.h"
+#include "machine/bios.h"
+#include "machine/native_params.h"
 #include "machine/wram.h"
 
 namespace {
@@ -30,9 +32,48 @@ bool RecordsFit(const uint8_t* index, const uint8_t* data) {
     return true;
 }
 
+// The places a world-map decompression may fill, each to its end; the first that holds
+// the destination bounds the output.
+struct Area {
+    uint32_t start, end;
+};
+constexpr Area kDecodeAreas[] = {
+    {0x02002000, 0x02006000},  // the tile buffer
+    {0x0200A000, 0x0200E000},  // 0x7E:A000 up to the palette work copy
+    {0x02006F50, 0x0200B350},  // metatiles and the tile block
+    {0x0200E000, 0x0200E200},  // the palette work copy
+    {0x02010000, 0x02020000},  // bank 0x7F
+};
+constexpr uint32_t kRelocationShift = 0xE81B2;
+
+uint32_t AreaCapacity(uint32_t destination) {
+    for (const Area& a : kDecodeAreas)
+        if (destination >= a.start && destination < a.end) return a.end - destination;
+    return 0;
+}
+
 }  // namespace
 
 extern "C" {
+
+void WmDecompressRelocatedData() {
+    const uint32_t destination = EmuNativeParamAddress(0);
+    const uint32_t source = EmuNativeParamAddress(4) - kRelocationShift;
+    const uint32_t capacity = AreaCapacity(destination);
+    if (source < kEmuRomBase || source >= kEmuRomBase + kEmuRomSize) {
+        std::fprintf(stderr, "[worldmap] packed block at 0x%08X lies outside the ROM image; nothing decoded\n",
+                     static_cast<unsigned>(source));
+    } else if (capacity == 0) {
+        std::fprintf(stderr, "[worldmap] packed block for 0x%08X: no world-map area there; nothing decoded\n",
+                     static_cast<unsigned>(destination));
+    } else if (EmuLzssDecode(source, destination, capacity) >= capacity) {
+        std::fprintf(stderr, "[worldmap] packed block at 0x%08X kept to the 0x%X bytes of its area\n",
+                     static_cast<unsigned>(source), static_cast<unsigned>(capacity));
+    }
+    EmuSetA(0);
+    EmuFlags &= ~2u;
+    EmuZeroSource = 0;
+}
 
 void EmptyFunction() {}
 

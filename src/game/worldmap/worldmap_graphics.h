@@ -22,3 +22,12 @@ int WmRegisterSceneMetasprites(const uint8_t* index, size_t indexBytes, const ui
 // An empty routine, called where a hook does nothing in this system.
 void EmptyFunction();
 }
+
+extern "C" {
+// Decompresses the packed block whose game address (moved down by 0xE81B2 in the image)
+// the native parameter block names at +4 into the destination at +0. The output stops
+// at the end of the world-map area the destination lies in; a destination outside those
+// areas or a source outside the ROM image decodes nothing (both logged). A = 0 after,
+// negative clear, zero source 0, carry kept.
+void WmDecompressRelocatedData();
+}
