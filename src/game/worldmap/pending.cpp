@@ -16,7 +16,6 @@ int WmEnterRailRide() { return static_cast<int>(PendingCall("WmEnterRailRide", 0
 }
 #include "game/worldmap/worldmap_core.h"
 extern "C" {
-void WmRunFrameInterrupt() { PendingCall("WmRunFrameInterrupt", 0); }
 }
 extern "C" {
 WmSpecialSpriteSlotRecord WmSpecialSpriteSlot[8] = {};
