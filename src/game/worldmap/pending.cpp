@@ -6,12 +6,10 @@
 extern "C" {
 void WmDrawSpecialSprites(int pass) { PendingCall("WmDrawSpecialSprites", 0, {pass}); }
 void WmDrawRailTrack() { PendingCall("WmDrawRailTrack", 0); }
-void WmRunSceneFromEvent() { PendingCall("WmRunSceneFromEvent", 0); }
 int WmRunWorldMap(int entry) { return static_cast<int>(PendingCall("WmRunWorldMap", 0, {entry})); }
 }
 
 extern "C" {
-int WmSetPictureSelector(int value) { return static_cast<int>(PendingCall("WmSetPictureSelector", value, {value})); }
 int WmEnterRailRide() { return static_cast<int>(PendingCall("WmEnterRailRide", 0)); }
 }
 #include "game/worldmap/worldmap_core.h"
@@ -21,4 +19,18 @@ extern "C" {
 WmSpecialSpriteSlotRecord WmSpecialSpriteSlot[8] = {};
 int32_t WmPartySpriteIndex = -1;
 int32_t WmObjectSpriteIndex = -1;
+}
+#include "game/worldmap/scene_programs.h"
+extern "C" {
+void WmUpdateObjects() { PendingCall("WmUpdateObjects", 0); }
+void WmDrawSceneSprites() { PendingCall("WmDrawSceneSprites", 0); }
+void WmDrawEightSceneSprites() { PendingCall("WmDrawEightSceneSprites", 0); }
+void WmClearSceneSprites() { PendingCall("WmClearSceneSprites", 0); }
+void WmResetSpriteBuffer() { PendingCall("WmResetSpriteBuffer", 0); }
+void WmSetUpHdmaChannels() { PendingCall("WmSetUpHdmaChannels", 0); }
+void WmBuildHazeGradient() { PendingCall("WmBuildHazeGradient", 0); }
+void WmBuildCircleHalfWidths() { PendingCall("WmBuildCircleHalfWidths", 0); }
+void WmBuildCircleWindowLines() { PendingCall("WmBuildCircleWindowLines", 0); }
+void WmDmaSceneBuffer8K() { PendingCall("WmDmaSceneBuffer8K", 0); }
+void WmDmaSceneBuffer4K() { PendingCall("WmDmaSceneBuffer4K", 0); }
 }
