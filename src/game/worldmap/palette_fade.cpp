@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "game/worldmap/scene_frame.h"
-#include "game/worldmap/scene_places.h"
+#include "game/worldmap/wram.h"
 #include "game/worldmap/scene_programs.h"
 #include "machine/dma.h"
 #include "machine/memory_map.h"

@@ -4,7 +4,7 @@
 
 #include "game/field/field_game.h"
 #include "game/worldmap/scene_frame.h"
-#include "game/worldmap/scene_places.h"
+#include "game/worldmap/wram.h"
 #include "game/worldmap/scene_programs.h"
 #include "game/worldmap/worldmap_tilemap.h"
 #include "machine/bank.h"

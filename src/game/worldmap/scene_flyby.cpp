@@ -4,7 +4,7 @@
 
 #include "game/ending/ending_run.h"
 #include "game/worldmap/scene_frame.h"
-#include "game/worldmap/scene_places.h"
+#include "game/worldmap/wram.h"
 #include "game/worldmap/scene_programs.h"
 #include "game/worldmap/worldmap_core.h"
 #include "game/worldmap/worldmap_draw.h"
@@ -93,7 +93,7 @@ void WmRunFlybyScene() {
     EmuMapWrite8(kBg2VScrollPort, 0x00);
     wm::kWmSceneNumber.Set(0x17);
     EmuMapWrite8(kBgMode, 7);
-    wm::kWmViewFlags8.Set(wm::kWmViewFlags8.Get() | 0x20);
+    wm::kWmViewFlags.Set(wm::kWmViewFlags.Get() | 0x20);
     EnableInterrupts(0x81);
     Native(EmuDisableJoypadRead);
     FrameWait();

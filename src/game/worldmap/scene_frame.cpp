@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "game/worldmap/scene_places.h"
+#include "game/worldmap/wram.h"
 #include "game/worldmap/scene_programs.h"
 #include "game/worldmap/worldmap_core.h"
 #include "game/worldmap/worldmap_graphics.h"

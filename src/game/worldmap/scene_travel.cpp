@@ -6,7 +6,7 @@
 #include "game/battle/battle_rules.h"
 #include "game/field/wram.h"
 #include "game/worldmap/scene_frame.h"
-#include "game/worldmap/scene_places.h"
+#include "game/worldmap/wram.h"
 #include "game/worldmap/scene_programs.h"
 #include "game/worldmap/worldmap_core.h"
 #include "game/worldmap/worldmap_tilemap.h"
@@ -65,7 +65,7 @@ void WmRunCruiseScene() {
     SecondLayerScroll();
     wm::kWmSceneNumber.Set(0x0E);
     EmuMapWrite8(kBgMode, 7);
-    wm::kWmViewFlags8.Set(wm::kWmViewFlags8.Get() | 0x20);
+    wm::kWmViewFlags.Set(wm::kWmViewFlags.Get() | 0x20);
     EnableInterrupts(0x81);
     Native(EmuEnableJoypadRead);
     FrameWait();
@@ -212,7 +212,7 @@ void WmRunShakeScene() {
     wm::kWmSceneNumber.Set(0x15);
     EmuMapWrite8(kBgMode, 7);
     PlaySoundEffect(0x51);
-    wm::kWmViewFlags8.Set(wm::kWmViewFlags8.Get() | 0x20);
+    wm::kWmViewFlags.Set(wm::kWmViewFlags.Get() | 0x20);
     wm::kWmHdmaFlags.Set(wm::kWmHdmaFlags.Get() | 2);
     EnableInterrupts(0x81);
     Native(EmuDisableJoypadRead);
