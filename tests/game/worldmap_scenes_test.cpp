@@ -92,6 +92,10 @@ TEST_F(FlybyScene, RestoresTheWorkBlockAndClosesTheOverlaysAtItsEnd) {
     WmRunFlybyScene();
     for (uint32_t i = 0; i < 1760; ++i) ASSERT_EQ(B(0x02000520 + i), (i * 3) & 0xFF) << i;
     EXPECT_GE(PendingCallCount("UiNaviMapClose"), 1) << "the overlays close on the way out";
+    // The scene returns with the registers the restore leaves.
+    EXPECT_EQ(EmuGetA(), 0x06DF);
+    EXPECT_EQ(EmuGetX(), 0xF800);
+    EXPECT_EQ(EmuGetY(), 0x0C00);
 }
 
 TEST_F(FlybyScene, AnObjectThatNeverMovesEndsTheHoldAtTheLimit) {
@@ -266,6 +270,8 @@ TEST_F(ShakeScene, BothVariantsRunOneHundredTwentyEightFramesAndFadeTwoStepsAFra
         EXPECT_EQ(brightness[123], 12);
         EXPECT_EQ(B(kBrightness), 0);
         EXPECT_EQ(B(0x02001F6D), 0x40) << "the random index is left where the scene set it";
+        EXPECT_EQ(B(0x2140), 0x18);
+        EXPECT_EQ(B(0x2141), 0x51);
         EXPECT_EQ(B(0x02001301), 0x51);
         EXPECT_EQ(B(0x02001302), 0x80);
         EXPECT_EQ(EmuScreenMode, 13);
@@ -310,6 +316,9 @@ TEST_F(DomeScene, CountsDownPlaysItsSoundGrowsDimsAndEnds) {
     EXPECT_EQ(sound[2 * 15], 0);
     EXPECT_EQ(sound[2 * 16], 0x74) << "the sound starts in the 16th pass";
     EXPECT_EQ(B(0x02001302), 0x80);
+    EXPECT_EQ(B(0x2140), 0x18) << "the sound ports";
+    EXPECT_EQ(B(0x2141), 0x74);
+    EXPECT_EQ(B(0x2142), 0x80);
     // Dome pass n scales by 0xF0 - 12n for the first eight passes, then the palette stays.
     for (int n = 1; n <= 9; ++n) {
         const int f = 0xF0 - 12 * std::min(n, 8);
