@@ -222,6 +222,16 @@ TEST_F(BeamScene, RunsItsFramesDrawsTheBeamsAndFadesOut) {
     EXPECT_EQ(EmuPpuRegisters.scroll[3], 0x2F);
 }
 
+TEST_F(BeamScene, APalettePointerPastTheImageLoadsNoColours) {
+    RomImageSandbox rom;
+    scenerom::PlantBeamData();
+    scenerom::PlantMovedPointer(0x0873AEBC, 0x087FFFF0);  // 16 bytes before the end
+    for (uint32_t i = 0; i < 32; ++i) SetB(kPalette + 0xE0 + i, 0x3C);
+    WmRunBeamScene();
+    for (uint32_t i = 0; i < 32; ++i) EXPECT_EQ(B(kPalette + 0xE0 + i), 0x3C) << i;
+    EXPECT_EQ(Frames(), 1 + 1216) << "the scene runs as ever";
+}
+
 // ---- shake ---------------------------------------------------------------------------------
 
 class ShakeScene : public SceneTest {};

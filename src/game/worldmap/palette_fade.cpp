@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "game/worldmap/scene_frame.h"
-#include "game/worldmap/wram.h"
 #include "game/worldmap/scene_programs.h"
+#include "game/worldmap/wram.h"
 #include "machine/dma.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"

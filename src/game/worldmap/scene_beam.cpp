@@ -4,9 +4,9 @@
 
 #include "game/field/field_game.h"
 #include "game/worldmap/scene_frame.h"
-#include "game/worldmap/wram.h"
 #include "game/worldmap/scene_programs.h"
 #include "game/worldmap/worldmap_tilemap.h"
+#include "game/worldmap/wram.h"
 #include "machine/bank.h"
 #include "machine/display_regs.h"
 #include "machine/dma.h"

@@ -4,7 +4,6 @@
 
 #include "game/ending/ending_run.h"
 #include "game/worldmap/scene_frame.h"
-#include "game/worldmap/wram.h"
 #include "game/worldmap/scene_programs.h"
 #include "game/worldmap/worldmap_core.h"
 #include "game/worldmap/worldmap_draw.h"
@@ -12,6 +11,7 @@
 #include "game/worldmap/worldmap_sprites.h"
 #include "game/worldmap/worldmap_tilemap.h"
 #include "game/worldmap/worldmap_work.h"
+#include "game/worldmap/wram.h"
 #include "machine/memory_map.h"
 #include "machine/native_params.h"
 #include "machine/vblank.h"

@@ -5,10 +5,10 @@
 
 #include <cstdio>
 
-#include "game/worldmap/wram.h"
 #include "game/worldmap/scene_programs.h"
 #include "game/worldmap/worldmap_core.h"
 #include "game/worldmap/worldmap_graphics.h"
+#include "game/worldmap/wram.h"
 #include "machine/memory_map.h"
 #include "machine/vblank.h"
 #include "native/worldmap_view.h"

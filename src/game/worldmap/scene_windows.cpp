@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "game/worldmap/scene_frame.h"
-#include "game/worldmap/wram.h"
 #include "game/worldmap/scene_programs.h"
 #include "game/worldmap/worldmap_tilemap.h"
+#include "game/worldmap/wram.h"
 #include "machine/memory_map.h"
 #include "machine/vblank.h"
 #include "native/worldmap_view.h"
