@@ -47,15 +47,13 @@ TEST_F(FlybyScene, FadesInHoldsAndEndsOnlyBelowItsThreshold) {
     EXPECT_EQ(B(kInterruptEnable), 0);
     EXPECT_EQ(B(kHdmaEnable), 0);
     EXPECT_EQ(EmuJoypadAutoRead, 0);
-    const std::vector<std::string> setUp = {"WmSetUpHdmaChannels", "WmResetSpriteBuffer", "WmClearSceneSprites",
-                                            "WmBuildHazeGradient"};
-    int last = -1;
-    for (const std::string& n : setUp) {
-        EXPECT_GT(Position(n), last) << n;
-        last = Position(n);
-    }
+    // The set-up built the HDMA table heads and the haze gradient (blue 0x12, red-green 9
+    // on line 0, one step less on the next blue level every line).
+    EXPECT_EQ(B(0x02006000), 0xFC);
+    EXPECT_EQ(B(0x02006207), 0xFC);
+    EXPECT_EQ(B(0x02006007), 0x92);
+    EXPECT_EQ(B(0x02006008), 0x69);
     EXPECT_EQ(PendingCallCount("WmUpdateObjects"), 64);
-    EXPECT_EQ(PendingCallCount("WmDrawSceneSprites"), 64);
 }
 
 TEST_F(FlybyScene, TurnsBackMidFadeInAndEndsAtOnceBelowTheThreshold) {

@@ -23,12 +23,6 @@ int32_t WmObjectSpriteIndex = -1;
 #include "game/worldmap/scene_programs.h"
 extern "C" {
 void WmUpdateObjects() { PendingCall("WmUpdateObjects", 0); }
-void WmDrawSceneSprites() { PendingCall("WmDrawSceneSprites", 0); }
-void WmDrawEightSceneSprites() { PendingCall("WmDrawEightSceneSprites", 0); }
-void WmClearSceneSprites() { PendingCall("WmClearSceneSprites", 0); }
-void WmResetSpriteBuffer() { PendingCall("WmResetSpriteBuffer", 0); }
-void WmSetUpHdmaChannels() { PendingCall("WmSetUpHdmaChannels", 0); }
-void WmBuildHazeGradient() { PendingCall("WmBuildHazeGradient", 0); }
 void WmBuildCircleHalfWidths() { PendingCall("WmBuildCircleHalfWidths", 0); }
 void WmBuildCircleWindowLines() { PendingCall("WmBuildCircleWindowLines", 0); }
 void WmDmaSceneBuffer8K() { PendingCall("WmDmaSceneBuffer8K", 0); }

@@ -211,7 +211,7 @@ void WmRunBeamScene() {
 
         WmUpdateAerialView();
         WmUpdateObjects();
-        WmDrawEightSceneSprites();
+        WmBuildScreenSprites();
         WmStreamMapTiles();
 
         const uint32_t k = (wm::kWmBeamIndex.Get() + 1) & 3;

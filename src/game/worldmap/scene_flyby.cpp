@@ -62,11 +62,11 @@ void WmRunFlybyScene() {
     Native(EmuDisableJoypadRead);
     Native([] { NFldSetScreenMode(9); });
 
-    WmSetUpHdmaChannels();
-    WmResetSpriteBuffer();
+    WmSetUpFlightHdma();
+    WmSetUpSpriteGrid();
     WmFillWorkBlockPattern();
     WmLoadSceneMetasprites();
-    WmClearSceneSprites();
+    WmClearScreenSprites();
     Native(NFldRefreshMode7Lines);
 
     wm::kWmTileTransferAddressA.Set(0x8000);
@@ -80,7 +80,7 @@ void WmRunFlybyScene() {
     WmUpdateAerialView();
     wm::kWmMoveHeading.Set(100);
     wm::kWmSpeed.Set(0x0400);
-    WmBuildHazeGradient();
+    WmBuildSkyGradient();
     wm::kWmHdmaFlags.Word().Set(wm::kWmHdmaFlags.Word().Get() | 1);
     wm::kWmTargetBrightness.Set(15);
     wm::kWmBrightness.Set(0);
@@ -103,7 +103,7 @@ void WmRunFlybyScene() {
         EmuMapWrite16(kVerticalTimer, 0x0040);
         EmuMapWrite16(kHorizontalTimer, 0x00DC);
         WmUpdateObjects();
-        WmDrawSceneSprites();
+        WmBuildScreenSpritesClipped();
         WmAdvancePosition();
         Native(NFldSetAerialCamera);
         if (wm::kWmSceneWord0.Get() < kFlybyThreshold) wm::kWmTargetBrightness.Set(0);

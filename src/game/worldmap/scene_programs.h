@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "game/worldmap/worldmap_sprites.h"
+
 // Frames a fly-by or cruise scene holds at full picture waiting for its object to pass
 // the threshold; far above any real scene. Past it the fade-out starts as the threshold
 // would have started it (logged once).
@@ -19,7 +21,7 @@ void WmHideSceneSprites();
 // table and closes the column on the lines outside it (arguments in the zero page:
 // 0x58 x1, 0x59 y1, 0x5A x2, 0x5B y2, word 0x60 c).
 void WmRasteriseWindowEdge();
-// Port-side flag read by WmGetVehicleSpriteBase: not 0 draws the flying vehicle with its
+// Port-side flag read by WmSelectVehicleSheet: not 0 draws the flying vehicle with its
 // second pair of pictures on every world map.
 extern int32_t WmVehicleVariantFlag;
 void WmSetVehicleVariantFlag(int value);
@@ -46,15 +48,8 @@ void WmRunBeamScene();        // opcode 0xFE, screen mode 11
 // Object list walk of the scene frames (the handlers read the scene number and move the
 // scene words).
 void WmUpdateObjects();
-// Scene sprites: the metasprites of the sixteen (eight) scene sprite entries into the
-// sprite table buffer from entry 20.
-void WmDrawSceneSprites();
-void WmDrawEightSceneSprites();
-void WmClearSceneSprites();
-void WmResetSpriteBuffer();
-// HDMA channels 1-7 and the heads of their tables, and the haze gradient of the fly-by.
-void WmSetUpHdmaChannels();
-void WmBuildHazeGradient();
+// The scene sprites, the sprite grid, the HDMA set-up and the haze gradient come from
+// worldmap_sprites.h.
 // Circle windows: half-widths for the radius in 0x02000058 (8.8), then the spans of one
 // circle (centre x 0x58, centre line 0x5A, table offset 0x5C, radius 0x5E).
 void WmBuildCircleHalfWidths();

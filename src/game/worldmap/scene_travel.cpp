@@ -74,7 +74,7 @@ void WmRunCruiseScene() {
     do {
         SetLineTimers();
         WmUpdateObjects();
-        WmDrawSceneSprites();
+        WmBuildScreenSpritesClipped();
         WmAnimateTiles();
         WmAdvancePosition();
         WmStreamMapTiles();
@@ -252,7 +252,7 @@ void WmRunShakeScene() {
         WmRasteriseWindowEdge();
 
         WmUpdateObjects();
-        WmDrawSceneSprites();
+        WmBuildScreenSpritesClipped();
         WmAnimateTiles();
         WmAdvancePosition();
         WmStreamMapTiles();
