@@ -26,23 +26,16 @@ int32_t WmObjectSpriteIndex = -1;
 #include "game/worldmap/worldmap_objects.h"
 extern "C" {
 int32_t WmVehicleVariantFlag = 0;
-void WmUpdateVehicleLiftOffObject() { PendingCall("WmUpdateVehicleLiftOffObject", 0, {6}); }
-void WmUpdateVehicleArrivalObject() { PendingCall("WmUpdateVehicleArrivalObject", 0, {7}); }
-void WmUpdateVehicleDepartureObject() { PendingCall("WmUpdateVehicleDepartureObject", 0, {8}); }
-void WmUpdateVehicleTouchDownObject() { PendingCall("WmUpdateVehicleTouchDownObject", 0, {9}); }
-void WmUpdateDismountObject() { PendingCall("WmUpdateDismountObject", 0, {10}); }
-void WmEndDismountObject() { PendingCall("WmEndDismountObject", 0, {11}); }
-void WmStartSteeredFlyerObject() { PendingCall("WmStartSteeredFlyerObject", 0, {12}); }
-void WmUpdateSteeredFlyerObject() { PendingCall("WmUpdateSteeredFlyerObject", 0, {13}); }
-void WmStartEmergingFigureObject() { PendingCall("WmStartEmergingFigureObject", 0, {14}); }
-void WmUpdateEmergingFigureObject() { PendingCall("WmUpdateEmergingFigureObject", 0, {15}); }
-void WmStartShakingVehicleObject() { PendingCall("WmStartShakingVehicleObject", 0, {16}); }
-void WmUpdateShakingVehicleObject() { PendingCall("WmUpdateShakingVehicleObject", 0, {17}); }
-void WmStartFlyerObject() { PendingCall("WmStartFlyerObject", 0, {18}); }
-void WmUpdateFlyerObject() { PendingCall("WmUpdateFlyerObject", 0, {19}); }
-void WmUpdateFlyAwayObject() { PendingCall("WmUpdateFlyAwayObject", 0, {20}); }
-void WmStartTrailObject() { PendingCall("WmStartTrailObject", 0, {21}); }
-void WmUpdateTrailObject() { PendingCall("WmUpdateTrailObject", 0, {22}); }
-void WmStartRisingFigureObject() { PendingCall("WmStartRisingFigureObject", 0, {23}); }
-void WmUpdateRisingFigureObject() { PendingCall("WmUpdateRisingFigureObject", 0, {24}); }
+}
+// The special sprite services the sequence objects call, built with the object list.
+extern "C" {
+int32_t WmSpriteBackFlag = 0;
+int WmSetSpecialSprite(int slot, int kind, int spriteId, int x, int y, float scale) {
+    return static_cast<int>(PendingCall("WmSetSpecialSprite", 0, {slot, kind, spriteId, x, y}));
+}
+void WmSetObjectSprite(int sheet, int frame, int x, int y, float scale) {
+    PendingCall("WmSetObjectSprite", 0, {sheet, frame, x, y});
+}
+int WmSelectVehicleSheet() { return static_cast<int>(PendingCall("WmSelectVehicleSheet", 236)); }
+void WmPlaceParkedVehicle(int frame, int height) { PendingCall("WmPlaceParkedVehicle", 0, {frame, height}); }
 }
