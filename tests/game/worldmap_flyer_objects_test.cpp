@@ -123,6 +123,12 @@ TEST_F(FlyerTest, FlyerCyclesItsFramesEvery3FramesFromItsSetUp) {
     SetB(0x02000030, 0);
     const WmTraceFrame low = trace.Step();
     EXPECT_EQ(low.StageY(0), 0x80);
+
+    // A step byte another type left (the shaking vehicle keeps frames there) shows the
+    // frame of its low two bits until the cycle moves on.
+    SetB(kPieces + 0, 91);
+    SetB(kPieces + 2, 3);
+    EXPECT_EQ(WmFrameTrace([] { RunType(19); }).Step().StageFrame(0), 96);
 }
 
 TEST_F(FlyerTest, FlyersTakeSlot0WhateverWasPlacedThereFirst) {

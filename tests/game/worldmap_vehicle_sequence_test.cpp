@@ -315,6 +315,11 @@ TEST_F(DismountTest, MountFrameIndexAndRunOffFollowTheCounter) {
         EXPECT_EQ(W(0x0200B660), c.yAfter);
         EXPECT_EQ(W(kSlot0), c.slot0);
     }
+    // A frame index no dismount frame has (left by another type) shows no mount.
+    SetW(0x0200B66C, 0x10);
+    SetW(0x0200B662, 9);
+    RunType(10);
+    EXPECT_EQ(B(kStage), 0);
     // The rider: y 183 with speed 7 lands at 190 (speed 8, one pixel left); then stays.
     SetW(0x0200B668, 183);
     SetW(0x0200B666, 7);

@@ -10,14 +10,12 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "common/pending_call.h"
-#include "game/field/field_regs.h"
 #include "game/worldmap/worldmap_objects.h"
 #include "game/worldmap/worldmap_sprites.h"
 #include "machine/cpu_ops.h"

@@ -8,6 +8,7 @@
 #include "game/worldmap/worldmap_objects.h"
 #include "machine/cpu_ops.h"
 #include "sound/sound_bridge.h"
+#include "sound/wram.h"
 
 namespace {
 
@@ -24,16 +25,16 @@ constexpr EmuWord kMountX{kPieces + 0xE};      // 8.8
 constexpr EmuByte kMountPixelX{kPieces + 0xF};
 
 // The rider's character frame, which is also the party's frame on foot.
-constexpr EmuByte kRiderFrame{0x020000F7};
-constexpr EmuByte kLeaderSheet{0x020011FB};
-constexpr EmuByte kLeaderPalette{0x020011FC};  // bits 0-2
+constexpr EmuByte kRiderFrame = wram::wm::kWmLeaderSpriteFrame;
+constexpr EmuByte kLeaderSheet = wram::kWmLeaderGraphics;
+constexpr EmuByte kLeaderPalette = wram::kWmLeaderPalette;  // bits 0-2
 
 // The sound ports and their work-RAM copies.
-constexpr uint32_t kSoundPorts = 0x00002140;
-constexpr uint32_t kSoundShadows = 0x02001300;
+constexpr uint32_t kSoundPorts = kEmuSoundPortsBase;
+constexpr uint32_t kSoundShadows = wram::kSoundCommand.address;
 
-// Sprite palette 0 of the world map's palette buffer, and the ROM's sprite palettes.
-constexpr uint32_t kSpritePalette0 = 0x0200E100;
+// Sprite palette 0 of the world map's palette work copy, and the ROM's sprite palettes.
+constexpr uint32_t kSpritePalette0 = wmseq::SpritePalette(0);
 constexpr uint32_t kRomSpritePalettes = 0x086FD8E6;
 
 constexpr uint8_t kMountFrames[5] = {0x49, 0x4A, 0x49, 0x4B, 0x4C};  // 73, 74, 73, 75, 76

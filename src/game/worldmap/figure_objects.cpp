@@ -38,11 +38,11 @@ constexpr EmuWord kCounter{kParams + 0xE};        // rising figure: frames so fa
 constexpr EmuWord kDrift{kPieces + 6};  // added to every piece's x each processed frame
 constexpr EmuByte kDriftHigh{kPieces + 7};
 
-constexpr EmuWord kVehicleSpeed{0x02000026};
-constexpr EmuByte kRandomIndex{0x02001F6D};  // shared with the field's random source
-constexpr EmuWord kRandomCursor{0x0200005A};
-constexpr EmuByte kRandomCursorLow{0x0200005A};
-constexpr EmuWord kScratch{0x02000058};
+constexpr EmuWord kVehicleSpeed = wram::wm::kWmSpeed;
+constexpr EmuByte kRandomIndex = wram::kFieldRandomIndex;  // shared with the field's random source
+constexpr EmuWord kRandomCursor = wmseq::ArgWord(2);
+constexpr EmuByte kRandomCursorLow = kRandomCursor.Low();
+constexpr EmuWord kScratch = wram::wm::kWmScratch;
 
 const EmuByte kFigureFrame = wmseq::StageFrame(6).Low();
 const EmuWord kFigureStageX = wmseq::StageX(6);

@@ -14,11 +14,11 @@ namespace {
 using wmseq::kParams;
 using wmseq::kPieces;
 
-constexpr EmuWord kTurnRate{0x02000029};      // low word, signed
-constexpr EmuByte kSpeedHigh{0x02000027};
-constexpr EmuByte kAltitude{0x02000030};
-constexpr EmuByte kScriptFlags{0x020000E7};   // bit 5: the sprite is hidden
-constexpr EmuWord kLeanFrame{0x02000058};     // scratch: 78, 80 or 82
+constexpr EmuWord kTurnRate = wram::wm::kWmTurn;  // low word, signed
+constexpr EmuByte kSpeedHigh = wmseq::kSpeedHigh;
+constexpr EmuByte kAltitude = wram::wm::kWmHeight;
+constexpr EmuByte kScriptFlags = wram::wm::kWmScriptFlags;  // bit 5: the sprite is hidden
+constexpr EmuWord kLeanFrame = wram::wm::kWmScratch;         // 78, 80 or 82
 
 // The vehicle's animation bytes, which the steered flyer continues.
 constexpr EmuByte kAnimationCounter{kParams + 0};
@@ -35,7 +35,7 @@ const EmuWord kStageX = wmseq::StageX(0);
 const EmuByte kStageY = wmseq::StageY(0).Low();
 
 constexpr uint32_t kSteeredPalettePointer = 0x0873AEC2;  // long pointer to its palette
-constexpr uint32_t kSpritePalette2 = 0x0200E140;
+constexpr uint32_t kSpritePalette2 = wmseq::SpritePalette(2);
 constexpr uint32_t kRomPalette4 = 0x086FD966;
 constexpr uint8_t kRomPaletteBank = 0xEF;  // the game bank of the ROM sprite palettes
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "game/field/field_regs.h"
+#include "game/worldmap/wram.h"
 #include "machine/cpu_state.h"
 #include "machine/dma.h"
 #include "machine/memory_map.h"
@@ -16,21 +17,27 @@
 namespace wmseq {
 
 // ---- the object work areas ----------------------------------------------------------------
-// Eight staging records of 8 bytes (frame word, x word, y word, spare word) for the
-// world-map sprite builders.
-inline constexpr uint32_t kStage = 0x0200B5D0;
+// Staging records of 8 bytes (frame word, x word, y word, spare word) for the world-map
+// sprite builders.
+inline constexpr uint32_t kStage = wram::wm::kWmSpriteStage;
 inline constexpr uint32_t kStageBytes = 8;
 // Eight parameter words whose meaning belongs to the type that runs.
-inline constexpr uint32_t kParams = 0x0200B650;
+inline constexpr uint32_t kParams = wram::wm::kWmObjectParams;
 // Sixteen 8-byte piece records; some types use the first ones as plain work words.
-inline constexpr uint32_t kPieces = 0x0200B660;
-inline constexpr uint32_t kPieceBytes = 8;
-inline constexpr uint32_t kPieceRecords = 16;
+inline constexpr uint32_t kPieces = wram::wm::kWmEffectPiece;
+inline constexpr uint32_t kPieceBytes = wram::wm::kWmEffectPieceBytes;
+inline constexpr uint32_t kPieceRecords = wram::wm::kWmEffectPieces;
 // Slot 0 of the object list (a set-up type writes its successor's number here).
-inline constexpr EmuWord kListSlot0{0x020000CA};
-// The y bytes of the two sprite-table entries of the vehicle's shadow; 0xE0 hides them.
-inline constexpr EmuByte kShadowY1{0x02006B39};
-inline constexpr EmuByte kShadowY2{0x02006B3D};
+inline constexpr EmuWord kListSlot0 = wram::wm::kWmObjectSlot0;
+// The y bytes of the sprite-table entries 2 and 3, the vehicle's shadow; 0xE0 hides them.
+inline constexpr EmuByte kShadowY1{wram::wm::kWmSpriteTableBuffer + 4 * 2 + 1};
+inline constexpr EmuByte kShadowY2{wram::wm::kWmSpriteTableBuffer + 4 * 3 + 1};
+// Sprite palettes n of the world map's palette work copy, 32 bytes each.
+inline constexpr uint32_t SpritePalette(uint32_t n) { return wram::wm::kWmPaletteWork + 0x100 + 32 * n; }
+// The flight views' speed word's high byte.
+inline constexpr EmuByte kSpeedHigh{wram::wm::kWmSpeed.address + 1};
+// Argument bytes of the zero page, in the meaning each type gives them.
+inline constexpr EmuWord ArgWord(uint32_t offset) { return EmuWord{wram::wm::kWmArgs + offset}; }
 inline constexpr uint8_t kShadowHidden = 0xE0;
 
 // A staging record's fields.

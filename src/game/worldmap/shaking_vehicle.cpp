@@ -22,10 +22,10 @@ constexpr EmuByte kJitterY{kParams + 0x9};
 constexpr EmuWord kSink{kParams + 0xA};         // its high byte is the base y
 constexpr EmuByte kBaseY{kParams + 0xB};
 constexpr EmuWord kFirstPiece{kParams + 0xC};   // piece record staged first: 0, 8, ..., 32
-constexpr EmuWord kScratch{0x02000058};
+constexpr EmuWord kScratch = wram::wm::kWmScratch;
 
-constexpr uint32_t kSpritePalette2 = 0x0200E140;
-constexpr uint32_t kSpritePalette6 = 0x0200E1C0;
+constexpr uint32_t kSpritePalette2 = wmseq::SpritePalette(2);
+constexpr uint32_t kSpritePalette6 = wmseq::SpritePalette(6);
 
 const EmuByte kVehicleFrame = wmseq::StageFrame(6).Low();
 const EmuWord kVehicleX = wmseq::StageX(6);

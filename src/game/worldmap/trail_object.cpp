@@ -22,13 +22,13 @@ constexpr EmuByte kDriftHigh{kPieces + 7};
 
 // Bit 3: the pieces start left of the anchor, drift right and sink 4 pixels a step;
 // clear: right of it, drifting left and sinking 6.
-constexpr EmuByte kSceneBits{0x020000E9};
+constexpr EmuByte kSceneBits = wram::wm::kWmHdmaFlags;
 constexpr uint8_t kRightwards = 0x08;
 
-constexpr EmuByte kRandomIndex{0x02001F6D};  // counted down here, up by the field
-constexpr EmuWord kRandomCursor{0x0200005A};
-constexpr EmuByte kRandomCursorLow{0x0200005A};
-constexpr EmuByte kRise{0x0200005C};         // scratch: 7-14 pixels
+constexpr EmuByte kRandomIndex = wram::kFieldRandomIndex;  // counted down here, up by the field
+constexpr EmuWord kRandomCursor = wmseq::ArgWord(2);
+constexpr EmuByte kRandomCursorLow = kRandomCursor.Low();
+constexpr EmuByte kRise = wmseq::ArgWord(4).Low();  // 7-14 pixels
 
 constexpr uint32_t kPieceSheetIds = 0xE900;  // sheet 233
 constexpr uint32_t kBankBytes = 5 * kPieceBytes;

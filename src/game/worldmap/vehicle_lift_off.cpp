@@ -25,9 +25,10 @@ constexpr EmuByte kPeriodByte{kPieces + 8};
 
 // Frame base and toggle step of the parked vehicle: its frames 71/77 on the first world,
 // 100/102 on the other.
-constexpr EmuWord kFrameBase{0x0200005A};
-constexpr EmuWord kToggleStep{0x0200005C};
-constexpr EmuWord kWorldNumber{0x02001F64};
+constexpr EmuWord kFrameBase = wmseq::ArgWord(2);
+constexpr EmuWord kToggleStep = wmseq::ArgWord(4);
+// The current world map; its low nine bits are not 0 on the other world.
+constexpr EmuWord kWorldNumber = wram::kWmDestinationMap;
 
 const EmuByte kFrame = wmseq::StageFrame(0).Low();
 const EmuWord kStageX = wmseq::StageX(0);
