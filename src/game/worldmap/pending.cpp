@@ -28,3 +28,16 @@ void WmBuildCircleWindowLines() { PendingCall("WmBuildCircleWindowLines", 0); }
 void WmDmaSceneBuffer8K() { PendingCall("WmDmaSceneBuffer8K", 0); }
 void WmDmaSceneBuffer4K() { PendingCall("WmDmaSceneBuffer4K", 0); }
 }
+#include "game/worldmap/worldmap_objects.h"
+// The special sprite services the sequence objects call, built with the object list.
+extern "C" {
+int32_t WmSpriteBackFlag = 0;
+int WmSetSpecialSprite(int slot, int kind, int spriteId, int x, int y, float scale) {
+    return static_cast<int>(PendingCall("WmSetSpecialSprite", 0, {slot, kind, spriteId, x, y}));
+}
+void WmSetObjectSprite(int sheet, int frame, int x, int y, float scale) {
+    PendingCall("WmSetObjectSprite", 0, {sheet, frame, x, y});
+}
+int WmSelectVehicleSheet() { return static_cast<int>(PendingCall("WmSelectVehicleSheet", 236)); }
+void WmPlaceParkedVehicle(int frame, int height) { PendingCall("WmPlaceParkedVehicle", 0, {frame, height}); }
+}
