@@ -69,7 +69,9 @@ TEST_F(EventHooksTest, UnboundPositionsDoNothing) {
     EmuMapWrite16(0x0200095E, 0xFFFF);
     std::vector<uint8_t> before(EmuMemory::WorkRam(), EmuMemory::WorkRam() + kEmuWorkRamSize);
     std::vector<uint8_t> rom(EmuMemory::Rom() + 0x7A0000, EmuMemory::Rom() + 0x800000);
-    for (uint32_t pointer : {0xFA0000u, 0xFE6E55u, 0xFE6E53u, 0x7E6E54u, 0x7E2652u, 0x7D39FBu, 0x00CCBAu, 0x7DCCBAu, 0xFFFFFFu}) {
+    // 0xFE6F54 and 0xFA6E54 share their low bytes with a bound position.
+    for (uint32_t pointer : {0xFA0000u, 0xFE6E55u, 0xFE6E53u, 0xFE6F54u, 0xFA6E54u, 0x7E6E54u, 0x7E2652u, 0x7D39FBu,
+                             0x00CCBAu, 0x7DCCBAu, 0xFFFFFFu}) {
         EmuDispatchHooks(pointer);
         EXPECT_TRUE(PendingCallLog().empty()) << std::hex << pointer;
     }
