@@ -150,20 +150,12 @@ constexpr EmuHookEntry EmuHookTable[kEmuHookCount] = {
 
 namespace {
 
-// The interpreter asks before every command, and nearly every position has no hook: one
-// bit per value of a position's low byte, set for the low bytes of the bound positions,
-// answers most of them with one test.
-struct HookFilter {
-    uint64_t bits[4];
-    constexpr bool MayHold(uint32_t romOffset) const { return (bits[(romOffset >> 6) & 3] >> (romOffset & 63)) & 1; }
-};
-
-constexpr HookFilter MakeHookFilter() {
-    HookFilter f{};
-    for (const EmuHookEntry& e : EmuHookTable) f.bits[(e.romOffset >> 6) & 3] |= uint64_t{1} << (e.romOffset & 63);
-    return f;
+constexpr bool TableMatchesPositions() {
+    for (uint32_t i = 0; i < kEmuHookCount; ++i)
+        if (EmuHookTable[i].romOffset != kEmuHookPositions[i]) return false;
+    return true;
 }
-constexpr HookFilter kHookFilter = MakeHookFilter();
+static_assert(TableMatchesPositions(), "the hook table and the list of bound positions differ");
 
 constexpr uint32_t kHostPageBank = 0x7D;
 constexpr uint32_t kFirstRomBank = 0x80;
@@ -187,7 +179,7 @@ void EmuDispatchHooks(uint32_t scriptPointer) {
         romOffset = reinterpret_cast<uintptr_t>(place) - reinterpret_cast<uintptr_t>(EmuMemory::Rom());
         if (romOffset >= kEmuRomSize) return;  // only script positions in the ROM image are bound
     }
-    if (!kHookFilter.MayHold(static_cast<uint32_t>(romOffset))) return;
+    if (!kEmuHookFilter.MayHold(static_cast<uint32_t>(romOffset))) return;
     for (const EmuHookEntry& e : EmuHookTable)
         if (e.romOffset == romOffset) e.routine(scriptPointer);
 }

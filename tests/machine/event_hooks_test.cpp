@@ -63,6 +63,16 @@ TEST_F(EventHooksTest, TableBindsFourteenPositions) {
     EXPECT_EQ(EmuHookTable[12].routine, EmuHookTable[13].routine);
 }
 
+TEST_F(EventHooksTest, TheQuickTestPassesEveryBoundPosition) {
+    // The interpreter calls EmuDispatchHooks only where EmuMayDispatchHooks lets it.
+    for (const EmuHookEntry& e : EmuHookTable) EXPECT_TRUE(EmuMayDispatchHooks(0x800000 + e.romOffset)) << std::hex << e.romOffset;
+    EXPECT_TRUE(EmuMayDispatchHooks(0x7D1234)) << "the host page is left to the dispatcher";
+    int passed = 0;
+    for (uint32_t low = 0; low < 256; ++low) passed += EmuMayDispatchHooks(0xFA4000 + low) ? 1 : 0;
+    EXPECT_LE(passed, static_cast<int>(kEmuHookCount));
+    for (uint32_t pointer : {0x7E6E54u, 0x006E54u, 0x7F6E54u}) EXPECT_FALSE(EmuMayDispatchHooks(pointer)) << std::hex << pointer;
+}
+
 TEST_F(EventHooksTest, UnboundPositionsDoNothing) {
     // Every hook would show itself by a pending call or by a change of memory.
     EmuMapWrite16(0x02001683, 0xFFFF);

@@ -29,23 +29,24 @@ constexpr uint32_t kFirstRomBank = 0x80;
 uint32_t Record(uint32_t offset) { return wram::kObjectRecords + offset; }
 
 // The six script bytes at the pointer go to the command byte copy and the argument
-// copies, the last one first.
-void FetchCommand() {
+// copies, the last one first; answers the command byte.
+uint32_t FetchCommand() {
     const uint32_t pointer = static_cast<uint32_t>(EvtGetScriptPointer());
     if (pointer >= kFirstRomBank << 16 && (pointer & 0xFFFF) <= 0xFFFA) {
         // Inside one bank of the ROM image (banks 0x80-0xFF, 64 KB each): neither range
         // overlaps the other, so one copy gives what six single bytes give.
-        std::memcpy(EmuMemory::WorkRam() + (wram::kEventCommandByte.address - kEmuWorkRamBase),
-                    EmuMemory::Rom() + (pointer - (kFirstRomBank << 16)), 6);
-        return;
+        const uint8_t* script = EmuMemory::Rom() + (pointer - (kFirstRomBank << 16));
+        std::memcpy(EmuMemory::WorkRam() + (wram::kEventCommandByte.address - kEmuWorkRamBase), script, 6);
+        return script[0];
     }
     if ((pointer & 0xFFFF) <= 0xFFFA) {
         // All six inside one bank: one address conversion serves them.
         const uint32_t address = EmuLong24ToAddress(pointer);
         for (int i = 5; i >= 0; --i) EmuMapWriteByte(wram::kEventCommandByte.address + i, EmuMapRead8(address + i));
-        return;
+    } else {
+        for (int i = 5; i >= 0; --i) EmuMapWriteByte(wram::kEventCommandByte.address + i, EvtScriptByte(i));
     }
-    for (int i = 5; i >= 0; --i) EmuMapWriteByte(wram::kEventCommandByte.address + i, EvtScriptByte(i));
+    return wram::kEventCommandByte.Get();
 }
 
 // Steps 5 to 8: false when the call must return before the next command.
@@ -141,8 +142,8 @@ inline int BeforeCommandHook(int index) {
     return 0;
 }
 
-EvtEnd RunCommand() {
-    const uint32_t b = wram::kEventCommandByte.Get();
+// b: the command byte just fetched.
+EvtEnd RunCommand(uint32_t b) {
     if (b < kEvtFirstCommand) return RunObjectCommand();
     const int index = static_cast<int>(b - kEvtFirstCommand);
     wram::kCommandScratch.Set(0);
@@ -217,9 +218,9 @@ int EvtRunEventScript() {
     }
     for (uint32_t run = 0; run < kEvtMaxCommandsPerCall; ++run) {
         if (!ReadyForCommand()) return 0;
-        EmuDispatchHooks(static_cast<uint32_t>(EvtGetScriptPointer()));
-        FetchCommand();
-        switch (RunCommand()) {
+        const uint32_t pointer = static_cast<uint32_t>(EvtGetScriptPointer());
+        if (EmuMayDispatchHooks(pointer)) EmuDispatchHooks(pointer);
+        switch (RunCommand(FetchCommand())) {
         case EvtEnd::Advance:
             EvtAdvanceScriptPointer(emu::Get<8>(emu::kA));
             [[fallthrough]];
