@@ -3,9 +3,9 @@
 // flag reads and writes through the memory-map accessors. The interpreter should stay
 // within 50x of the baseline and allocate nothing in the call.
 //
-// While neighbours of the interpreter (the UI flag word, the tap routine) still answer through the pending mechanism, each of their calls is counted and
-// logged: the "pending calls" counter shows how much of the time is theirs, and the
-// allocations counter includes what their log takes.
+// A neighbour of the interpreter that still answered through the pending mechanism would
+// be counted and logged on every call: the "pending calls" counter shows whether any does
+// (none should), and the allocations counter includes what their log would take.
 //
 // After the benchmarks, prints "interpreter: <ratio>x baseline".
 #include <benchmark/benchmark.h>
@@ -106,8 +106,7 @@ void BM_Baseline(benchmark::State& st) {
 }
 
 // The touch-control rules alone, over every command byte on maps whose rules mark, hold
-// and drop releases: they keep the interpreter's pace and allocate nothing of their own
-// (only the pending UI flag test, counted apart, may log).
+// and drop releases: they keep the interpreter's pace and allocate nothing.
 void BM_TouchRules(benchmark::State& st) {
     static constexpr uint16_t kMaps[] = {0x01, 0x12D, 0x7E, 0x189, 0x106, 0x37};
     long allocations = 0;

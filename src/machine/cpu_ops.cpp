@@ -119,22 +119,7 @@ void StackRel(uint32_t offset) {
 
 // ---- registers -------------------------------------------------------------------
 
-template <int W>
-uint32_t Get(Reg r) {
-    return ReadAt<W>(EmuRegisterFilePtr + r, 0);
-}
-
-template <int W>
-void Put(Reg r, uint32_t v) {
-    WriteAt<W>(EmuRegisterFilePtr + r, v, 0);
-}
-
-template <int W>
-void SetNZ(uint32_t result) {
-    const uint32_t masked = result & Mask<W>();
-    EmuFlags = (EmuFlags & ~2u) | ((masked & TopBit<W>()) ? 2u : 0u);
-    EmuZeroSource = masked;
-}
+// Get, Put and SetNZ are inline in the header.
 
 template <int W>
 uint32_t Mem() {
@@ -338,9 +323,6 @@ void Xba() {
 // ---- instantiations ----------------------------------------------------------------
 
 #define QX7_CPU_OPS_INSTANTIATE(W)                    \
-    template uint32_t Get<W>(Reg);                    \
-    template void Put<W>(Reg, uint32_t);              \
-    template void SetNZ<W>(uint32_t);                 \
     template uint32_t Mem<W>();                       \
     template void Load<W>(Reg);                       \
     template void LoadImm<W>(Reg, uint32_t);          \

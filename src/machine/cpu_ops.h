@@ -37,9 +37,28 @@ void StackRel(uint32_t offset);                // S + offset, mapped 0; see belo
 // write, and counts in EmuStackFaults.
 
 // ---- registers -------------------------------------------------------------------
-template <int W> uint32_t Get(Reg r);          // low byte or whole 16-bit register
-template <int W> void Put(Reg r, uint32_t v);  // keeps the high byte for W == 8
-template <int W> void SetNZ(uint32_t result);  // negative from the top bit, zero source = masked
+// Inline: translated code and the event interpreter set registers around nearly every
+// step, and a call per register access would cost more than the access.
+template <int W>  // low byte or whole 16-bit register
+inline uint32_t Get(Reg r) {
+    static_assert(W == 8 || W == 16, "operations are 8 or 16 bits wide");
+    return W == 8 ? EmuRead8(EmuRegisterFilePtr + r, 0) : EmuRead16(EmuRegisterFilePtr + r, 0);
+}
+template <int W>  // keeps the high byte for W == 8
+inline void Put(Reg r, uint32_t v) {
+    static_assert(W == 8 || W == 16, "operations are 8 or 16 bits wide");
+    if constexpr (W == 8)
+        EmuWrite8(EmuRegisterFilePtr + r, v, 0);
+    else
+        EmuWrite16(EmuRegisterFilePtr + r, v, 0);
+}
+template <int W>  // negative from the top bit, zero source = masked
+inline void SetNZ(uint32_t result) {
+    static_assert(W == 8 || W == 16, "operations are 8 or 16 bits wide");
+    const uint32_t masked = result & (W == 8 ? 0xFFu : 0xFFFFu);
+    EmuFlags = (EmuFlags & ~2u) | ((masked & (W == 8 ? 0x80u : 0x8000u)) ? 2u : 0u);
+    EmuZeroSource = masked;
+}
 
 // Reads the operand at EmuEffectiveAddress/EmuAddrMapped into EmuOperand and answers it.
 template <int W> uint32_t Mem();

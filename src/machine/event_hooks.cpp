@@ -130,7 +130,8 @@ void HookClearStateBits(uint32_t) { wram::kEventStateWord.Set(wram::kEventStateW
 
 }  // namespace
 
-extern "C" const EmuHookEntry EmuHookTable[kEmuHookCount] = {
+// Constant: the filter below is computed from it when the program is built.
+constexpr EmuHookEntry EmuHookTable[kEmuHookCount] = {
     {0x007E6E54, HookSoundCommand},        // $FE6E54
     {0x007B78DF, HookKeepSceneBit},        // $FB78DF
     {0x007E2652, HookFlagBranchA},         // $FE2652
@@ -147,14 +148,38 @@ extern "C" const EmuHookEntry EmuHookTable[kEmuHookCount] = {
     {0x007DD045, HookClearStateBits},      // $FDD045
 };
 
+namespace {
+
+constexpr bool TableMatchesPositions() {
+    for (uint32_t i = 0; i < kEmuHookCount; ++i)
+        if (EmuHookTable[i].romOffset != kEmuHookPositions[i]) return false;
+    return true;
+}
+static_assert(TableMatchesPositions(), "the hook table and the list of bound positions differ");
+
+constexpr uint32_t kHostPageBank = 0x7D;
+constexpr uint32_t kFirstRomBank = 0x80;
+
+}  // namespace
+
 void EmuDispatchHooks(uint32_t scriptPointer) {
     if (scriptPointer == kScriptBase) return;
-    // The position is the script's place in memory: a pointer through the host page may
-    // name the image by its raw address as well as by its emulated one.
-    const uint8_t* place = EmuResolve(EmuLong24ToAddress(scriptPointer & 0xFFFFFF));
-    if (place == nullptr) return;
-    const uintptr_t romOffset = reinterpret_cast<uintptr_t>(place) - reinterpret_cast<uintptr_t>(EmuMemory::Rom());
-    if (romOffset >= kEmuRomSize) return;  // only script positions in the ROM image are bound
+    const uint32_t bank = (scriptPointer >> 16) & 0xFF;
+    uintptr_t romOffset;
+    if (bank >= kFirstRomBank) {
+        // Banks 0x80-0xFF are the ROM image, 64 KB each: the position is its offset there.
+        romOffset = (scriptPointer & 0xFFFFFF) - (kFirstRomBank << 16);
+    } else if (bank != kHostPageBank) {
+        return;  // work RAM: no script position of the image
+    } else {
+        // The position is the script's place in memory: a pointer through the host page may
+        // name the image by its raw address as well as by its emulated one.
+        const uint8_t* place = EmuResolve(EmuLong24ToAddress(scriptPointer & 0xFFFFFF));
+        if (place == nullptr) return;
+        romOffset = reinterpret_cast<uintptr_t>(place) - reinterpret_cast<uintptr_t>(EmuMemory::Rom());
+        if (romOffset >= kEmuRomSize) return;  // only script positions in the ROM image are bound
+    }
+    if (!kEmuHookFilter.MayHold(static_cast<uint32_t>(romOffset))) return;
     for (const EmuHookEntry& e : EmuHookTable)
         if (e.romOffset == romOffset) e.routine(scriptPointer);
 }

@@ -30,10 +30,17 @@ public:
 extern "C" {
 // rgb: red, green, blue bytes; the open event flash animation takes that colour.
 void UiEventFlashSetColor(const uint8_t* rgb);
-uint32_t UiTestFlags(uint32_t mask);
+// The UI request word shared by game code and the screen hooks, 0 at start. Bit values
+// the screens test: 4 keeps the field menu icon and the navigation hint closed; 1 and 2
+// are the blow-icon requests; the event interpreter sets and clears 8, 16, 32, 64, 128
+// and 256 around its commands. The accessors are inline: the interpreter uses them around
+// every command.
+extern uint32_t UiFlags;
+// mask AND UiFlags.
+inline uint32_t UiTestFlags(uint32_t mask) { return UiFlags & mask; }
 // Set and clear bits of the UI request word.
-void UiSetFlags(uint32_t mask);
-void UiClearFlags(uint32_t mask);
+inline void UiSetFlags(uint32_t mask) { UiFlags |= mask; }
+inline void UiClearFlags(uint32_t mask) { UiFlags &= ~mask; }
 void UiNaviHintOpen();
 void UiNaviHintRequestHide(int hide);
 void UiNaviHintSetHidden(int hidden);
@@ -93,7 +100,6 @@ void UiFieldMenuIconClearPressed();
 void UiDashShoesSetFieldCondition(int flag);
 // 1 while the dash-shoes overlay is switched on (the shoes' run is active).
 int UiDashShoesIsOn();
-// Sets or clears bits of UiFlags.
 // Shows frames as minutes and seconds in the field time screen, creating it when needed.
 void UiPlayTimeShow(int frames);
 // Once per leader-movement call: the frame counters of the menu icon and the navigation hint.

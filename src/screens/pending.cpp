@@ -16,7 +16,6 @@ void UiFieldWinShowCursor() { PendingCall("UiFieldWinShowCursor", 0); }
 void UiFieldWinSetFace(int n) { PendingCall("UiFieldWinSetFace", 0, {n}); }
 int UiFieldWinPeekChoice() { return static_cast<int>(PendingCall("UiFieldWinPeekChoice", -1)); }
 int UiFieldWinTakeChoice() { return static_cast<int>(PendingCall("UiFieldWinTakeChoice", -1)); }
-const char* UiIconPath(int n) { return reinterpret_cast<const char*>(static_cast<intptr_t>(PendingCall("UiIconPath", 0, {n}))); }
 void UiEventFlashSetColor(const uint8_t* rgb) {
     PendingCall("UiEventFlashSetColor", 0, {rgb ? rgb[0] : -1, rgb ? rgb[1] : -1, rgb ? rgb[2] : -1});
 }
@@ -24,9 +23,6 @@ void UiNoticeOpen() { PendingCall("UiNoticeOpen", 0); }
 void UiNoticeSetKind(int kind) { PendingCall("UiNoticeSetKind", 0, {kind}); }
 int UiNoticeIsConfirmed() { return static_cast<int>(PendingCall("UiNoticeIsConfirmed", 0)); }
 void UiNoticeClose() { PendingCall("UiNoticeClose", 0); }
-uint32_t UiTestFlags(uint32_t mask) { return static_cast<uint32_t>(PendingCall("UiTestFlags", 0, {mask})); }
-void UiSetFlags(uint32_t mask) { PendingCall("UiSetFlags", 0, {mask}); }
-void UiClearFlags(uint32_t mask) { PendingCall("UiClearFlags", 0, {mask}); }
 void UiStaffrollFaceClose() { PendingCall("UiStaffrollFaceClose", 0); }
 void UiNaviHintOpen() { PendingCall("UiNaviHintOpen", 0); }
 void UiNaviHintRequestHide(int hide) { PendingCall("UiNaviHintRequestHide", 0, {hide}); }

@@ -268,73 +268,63 @@ TEST_F(Branches, ConditionTargetOutsideTheScriptBanksEndsTheEvent) {
 }
 
 TEST_F(Branches, BlowIconFlagRuleForEachUiFlagCombination) {
-    // The UI flag tests of the command come in a fixed order: 0x20 on entry; 0x20, then
-    // 0x02 when 0x20 is set, in the condition; 0x20, then 0x40 after the loop. The pending
-    // UiTestFlags answers by call, so each row gives the answers in that order.
-    enum Answers { kNone, kAll, kOnly0x40AtTheEnd, kOnly0x20InTheLoop };
+    // The command reads the UI word's 0x20 on entry, 0x20 and 0x02 in the condition, 0x20
+    // and 0x40 after the loop; the pre-command hook has set 0x80 before it.
     struct Case {
-        Answers answers;
+        uint32_t word;
         bool flagSet;
-        int mode;      // the blow icon mode after the command
+        int mode;  // the blow icon mode after the command
         bool jumps;
-        int requests;  // UiSetFlags(0x02) with the blow icon request
+        uint32_t after;  // the UI word after the command; 0x02 is the icon request
     };
     const Case cases[] = {
         // Bit 0x20 clear: the flag sets the mode and the condition holds either way; mode 2
         // then turns the advance into the jump, with the icon request unless 0x40 is set.
-        {kNone, true, 1, false, 0},
-        {kNone, false, 2, true, 1},
-        {kOnly0x40AtTheEnd, false, 2, true, 0},
-        // 0x20 without 0x02 in the condition: still the rule.
-        {kOnly0x20InTheLoop, true, 1, false, 0},
+        {0x00, true, 1, false, 0x80},
+        {0x00, false, 2, true, 0x82},
+        {0x40, false, 2, true, 0xC0},
+        // 0x20 without 0x02: still the rule, but the mode decides no jump.
+        {0x20, true, 1, false, 0xA0},
+        {0x20, false, 2, false, 0xA0},
         // 0x20 and 0x02: an ordinary flag test, and the mode is left alone.
-        {kAll, false, 7, true, 0},
-        {kAll, true, 7, false, 0},
+        {0x22, false, 7, true, 0xA2},
+        {0x22, true, 7, false, 0xA2},
     };
     for (const Case& c : cases) {
-        PendingReset();
-        switch (c.answers) {
-        case kNone: break;
-        case kAll: PendingSetAnswer("UiTestFlags", 0xFF); break;
-        case kOnly0x40AtTheEnd: PendingSetAnswerAfter("UiTestFlags", 0x40, 3); break;
-        case kOnly0x20InTheLoop: PendingSetAnswerFor("UiTestFlags", 0x20, 2); break;
-        }
-        // An object command that waits ends the call without the pre-command hook, which
-        // would see the UI flag answers too.
+        // An object command that waits ends the call without another pre-command hook,
+        // which would change the word again.
         const evtasm::Program p = Load("C0 B4 01 @far\nnext: 05 80\nfar: 05 80");
         // Flag 0x1B4 is bit 4 of the leader byte, which follows the held buttons' bit 7.
         SetFlags({});
         wram::kHeldButtons.Low().Set(c.flagSet ? 0x80 : 0);
         wram::kEventWaitFlags.Set(0);
         EmuSetBlowIconMode(7);
+        UiFlags = c.word;
         EvtRunEventScript();
-        const std::string what = std::to_string(c.answers) + (c.flagSet ? " set" : " clear");
+        const std::string what = std::to_string(c.word) + (c.flagSet ? " set" : " clear");
         EXPECT_EQ(EmuGetBlowIconMode(), c.mode) << what;
         EXPECT_EQ(Pointer(), (c.jumps ? p["far"] : p["next"]) + 2) << what;
-        int sets = 0;
-        for (const PendingCallRecord& r : PendingCallLog())
-            if (r.name == "UiSetFlags" && r.args == std::vector<int64_t>{0x02}) ++sets;
-        EXPECT_EQ(sets, c.requests) << what;
+        EXPECT_EQ(UiFlags, c.after) << what;
     }
 }
 
 TEST_F(Branches, AllHoldStepsResetTheModeAndClearUiFlag0x10) {
-    Load("C0 05 00 @far\nnext: FF\nfar: FF");
+    // The object command after the branch ends the call without the stop's own clears.
+    Load("C0 05 00 @far\nnext: 05 80\nfar: 05 80");
     SetFlags({5});
     EmuSetBlowIconMode(1);
+    UiFlags = 0x10;
     EvtRunEventScript();
     EXPECT_EQ(EmuGetBlowIconMode(), 0);
-    bool cleared = false;
-    for (const PendingCallRecord& r : PendingCallLog())
-        cleared |= r.name == "UiClearFlags" && r.args == std::vector<int64_t>{0x10};
-    EXPECT_TRUE(cleared);
-    // The any-holds family never touches the port state.
-    PendingReset();
-    Load("C8 05 00 @far\nnext: FF\nfar: FF");
+    EXPECT_EQ(UiFlags, 0x80u);
+    // The any-holds family touches neither the port state nor the word.
+    Load("C8 05 00 @far\nnext: 05 80\nfar: 05 80");
+    wram::kEventWaitFlags.Set(0);
     EmuSetBlowIconMode(1);
+    UiFlags = 0x10;
     EvtRunEventScript();
     EXPECT_EQ(EmuGetBlowIconMode(), 1);
-    EXPECT_EQ(Calls("UiTestFlags"), 1);  // the touch rules' and hook's only, none of the command
+    EXPECT_EQ(UiFlags, 0x90u);
 }
 
 struct Place {

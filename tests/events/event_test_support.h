@@ -18,6 +18,7 @@
 #include "machine/cpu_state.h"
 #include "machine/port_bridges.h"
 #include "machine/ui_bridges.h"
+#include "screens/field_overlays.h"
 
 inline constexpr uint32_t kScriptBase = 0xFA4000;  // clear of the positions the port hooks
 
@@ -31,6 +32,7 @@ protected:
         EmuResetPortBridgeState();
         EmuResetStrayCounts();
         PendingReset();
+        UiFlags = 0;
         EvtResetTouchRules();
         PortSceneWaitCode = kEvtNoSceneWaitCode;
         wram::kCurrentParty.Set(1);
@@ -48,6 +50,7 @@ protected:
         EvtSetSoundPost(nullptr);
         PortSceneWaitCode = kEvtNoSceneWaitCode;
         PendingReset();
+        UiFlags = 0;
     }
 
     // Assembles `listing` at `origin`, plants it and points the event there.

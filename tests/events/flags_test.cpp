@@ -152,6 +152,13 @@ TEST_F(Flags, SyncLeaderFlagsRegisterContract) {
         EXPECT_EQ(EmuGetY(), 12 * 41);
         EXPECT_EQ(EmuGetX(), c.facing);
         EXPECT_EQ(EmuGetA(), 0x5500 | wram::kEventFlags432.Get());  // 8-bit work: the high half kept
+        // The facing came in through an 8-bit load of the record byte.
+        EXPECT_EQ(EmuEffectiveAddress, Record(12) + 24);
+        EXPECT_EQ(EmuAddrMapped, 1u);
+        EXPECT_EQ(EmuDestSelector, 0u);
+        EXPECT_EQ(EmuValue, c.facing);
+        EXPECT_EQ(EmuZeroSource, wram::kEventFlags432.Get());
+        EXPECT_EQ((EmuFlags & 2) != 0, (wram::kEventFlags432.Get() & 0x80) != 0);
         EXPECT_EQ(wram::kHeldButtons.Low().Get() & 0x80, c.tapped ? 0x80 : c.buttons & 0x80);
     }
 }

@@ -219,14 +219,17 @@ TEST_F(Interpreter, EveryCommandByteHasAnEntry) {
     }
 }
 
-TEST_F(Interpreter, NeighboursAreCalledInOrderAroundACommand) {
+TEST_F(Interpreter, CommandsMarkTheUiWordAndTheStopClearsTheEventBits) {
     Load("D0 00\nFF");
     wram::kEventCallCounter.Set(3);
+    UiFlags = 0x17F;
+    EmuSetBlowIconMode(2);
     EvtRunEventScript();
-    const std::vector<std::string> expected = {
-        "UiSetFlags", "UiClearFlags",  // 0xD0: no diversion test
-        "UiTestFlags"};
-    EXPECT_EQ(CallNames(), expected);
+    // 0xD0 sets 0x80 and clears 0x04 (no diversion test); the stop then finds 0x80 and
+    // clears 0x80, 0x08, 0x10, 0x20 and 0x40; 0x01, 0x02 and 0x100 are not the event's.
+    EXPECT_EQ(UiFlags, 0x103u);
+    EXPECT_EQ(EmuGetBlowIconMode(), 0);
+    EXPECT_TRUE(CallNames().empty());
     EXPECT_EQ(EventCommandHistory[0], 0xFF - 0x35);  // the touch rules saw both commands
     EXPECT_EQ(EventCommandHistory[1], 0xD0 - 0x35);
     EXPECT_EQ(Byte(kListLengthByte), 4);  // the party list was rebuilt first
@@ -326,15 +329,13 @@ TEST_F(Interpreter, ListMemberObjectCommands) {
 TEST_F(Interpreter, StopCommandClearsTheEventUiFlagsOnlyWhileRunning) {
     Load("FF");
     EmuSetBlowIconMode(2);
+    UiFlags = 0x17F;
     EvtRunEventScript();  // bit 0x80 clear
-    EXPECT_EQ(Calls("UiClearFlags"), 0);
+    EXPECT_EQ(UiFlags, 0x17Fu);
     EXPECT_EQ(EmuGetBlowIconMode(), 2);
-    PendingSetAnswer("UiTestFlags", 0x80);
+    UiFlags = 0x1FF;
     EvtRunEventScript();
-    std::vector<int64_t> cleared;
-    for (const auto& r : PendingCallLog())
-        if (r.name == "UiClearFlags") cleared.push_back(r.args[0]);
-    EXPECT_EQ(cleared, (std::vector<int64_t>{0x80, 0x08, 0x10, 0x20, 0x40}));
+    EXPECT_EQ(UiFlags, 0x107u);  // 0x80, 0x08, 0x10, 0x20 and 0x40 cleared
     EXPECT_EQ(EmuGetBlowIconMode(), 0);
     EXPECT_EQ(Pointer(), kScriptBase);
 }
@@ -342,27 +343,27 @@ TEST_F(Interpreter, StopCommandClearsTheEventUiFlagsOnlyWhileRunning) {
 TEST_F(Interpreter, HookAnswers) {
     struct Case {
         int index;
-        int64_t uiFlags;
+        uint32_t uiFlags;
         int blowMode;
         int answer;
+        uint32_t after;  // the UI word the hook leaves
     };
     const Case cases[] = {
-        {0x40 - 0x35, 0x20, 2, 1}, {0x40 - 0x35, 0x20, 1, 0}, {0x40 - 0x35, 0x00, 2, 0},
-        {0x8B, 0x20, 2, 0},  // 0xC0
-        {0xAA, 0x20, 2, 0},  // 0xDF
-        {0xAB, 0x20, 2, 1},  // 0xE0
-        {0xC9, 0x20, 2, 0},  // 0xFE
-        {0xCA, 0x20, 2, 0},  // 0xFF
+        {0x40 - 0x35, 0x20, 2, 1, 0xA2},   // diverted: 0x80 and the blow-icon request 0x02 set
+        {0x40 - 0x35, 0x36, 1, 0, 0xA0},   // 0x02, 0x04 and 0x10 cleared
+        {0x40 - 0x35, 0x16, 2, 0, 0x82},   // without 0x20 the request 0x02 stays
+        {0x8B, 0x34, 2, 0, 0xB0},          // 0xC0: no diversion test, 0x10 stays
+        {0xAA, 0x20, 2, 0, 0xA0},          // 0xDF
+        {0xAB, 0x20, 2, 1, 0xA2},          // 0xE0
+        {0xC9, 0x30, 2, 0, 0xB0},          // 0xFE
+        {0xCA, 0x7F, 2, 0, 0x7F},          // 0xFF without 0x80: nothing
+        {0xCA, 0xFF, 2, 0, 0x07},          // 0xFF with 0x80: the event bits cleared
     };
     for (const Case& c : cases) {
-        PendingReset();
-        PendingSetAnswer("UiTestFlags", c.uiFlags);
+        UiFlags = c.uiFlags;
         EmuSetBlowIconMode(c.blowMode);
         EXPECT_EQ(EvtBeforeCommandHook(c.index), c.answer) << c.index;
-        if (c.answer == 1) {
-            EXPECT_EQ(CallNames(), (std::vector<std::string>{"UiSetFlags", "UiClearFlags", "UiTestFlags", "UiSetFlags"}));
-            EXPECT_EQ(PendingCallLog()[3].args[0], 0x02);
-        }
+        EXPECT_EQ(UiFlags, c.after) << c.index << " " << c.uiFlags;
     }
 }
 
@@ -374,10 +375,8 @@ TEST_F(Interpreter, HookDivertsACommandIntoTheReturn) {
     EvtRunEventScript();  // the call itself runs (the hook answers 0 without bit 0x20)
     ASSERT_EQ(Pointer(), p["div"]);
     ASSERT_EQ(Depth(), 3u);
-    PendingReset();
-    // For the 0x40 only: the touch rules' test of bit 0x08 (the pad is left alone), then
-    // the hook's test of bit 0x20.
-    PendingSetAnswerFor("UiTestFlags", 0x20, 2);
+    // An approach is under way (0x20) when the 0x40 comes up.
+    UiSetFlags(0x20);
     EmuSetBlowIconMode(2);
     EvtRunEventScript();
     // The 0x40 became the return: neither it nor the rest of the called script ran.
@@ -385,7 +384,8 @@ TEST_F(Interpreter, HookDivertsACommandIntoTheReturn) {
     EXPECT_EQ(Depth(), 0u);
     EXPECT_EQ(Byte(Record(0) + 21), 0x55);  // the last return restores the leader
     EXPECT_EQ(Pointer(), p["back"] + 2);
-    EXPECT_EQ(Calls("UiSetFlags"), 3);  // 0x80 and 0x02 for the 0x40, 0x80 for the 0xD0
+    // The diversion's blow-icon request 0x02 outlives the event; the stop cleared the rest.
+    EXPECT_EQ(UiFlags, 0x02u);
 }
 
 }  // namespace

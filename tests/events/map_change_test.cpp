@@ -289,6 +289,7 @@ TEST_F(MapChange, ScriptedBattleSetUp) {
         EmuMapWriteByte(0x020011E3, 0xEE);
         EmuMapWriteByte(wram::kEventArgument1.address, 5);
         EmuMapWriteByte(wram::kEventArgument1.address + 1, c.argument2);
+        UiFlags = 0x1FF;
         EvtSetUpScriptedBattle();
         EXPECT_EQ(EmuMapRead16(0x020011E0), c.formation);
         EXPECT_EQ(Byte(0x0200078A), c.options);
@@ -297,11 +298,9 @@ TEST_F(MapChange, ScriptedBattleSetUp) {
         EXPECT_EQ(Byte(0x020011E4), c.byte4);
         EXPECT_EQ(Byte(0x02000056), 1);
         EXPECT_EQ(EmuGetX(), c.random >= 0xC0 ? 22u : 20u);
-        const Names closes = {"UiFieldMenuIconClose", "UiNaviHintClose", "UiPartyChangeClose", "UiDashShoesClose",
-                              "UiClearFlags", "UiClearFlags"};
+        const Names closes = {"UiFieldMenuIconClose", "UiNaviHintClose", "UiPartyChangeClose", "UiDashShoesClose"};
         EXPECT_EQ(CallNames(), closes);
-        EXPECT_EQ(PendingCallLog()[4].args, std::vector<int64_t>{3});
-        EXPECT_EQ(PendingCallLog()[5].args, std::vector<int64_t>{0x40});
+        EXPECT_EQ(UiFlags, 0x1BCu);  // the blow-icon requests and 0x40 cleared
     }
 }
 

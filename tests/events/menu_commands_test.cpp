@@ -153,7 +153,9 @@ TEST_F(MenuCommands, BattleByMenuOperand) {
             Fresh();
             wram::kMenuOperand.Set(operand);
             wram::kEventFlags696.Set(flags ^ 0x08);
+            UiFlags = 0x03;
             EXPECT_FALSE(RunAndContinued("AF"));
+            EXPECT_EQ(UiFlags, 0x80u) << "the blow-icon requests cleared";
             EXPECT_EQ(Pointer(), kScriptBase + 1);
             EXPECT_EQ(EmuMapRead16(0x020011E0), operand ? 0x023E : 0x023F);
             EXPECT_EQ(Byte(0x02001ED7) & 0x08, operand ? 0x08 : 0);
@@ -163,8 +165,8 @@ TEST_F(MenuCommands, BattleByMenuOperand) {
             EXPECT_EQ(Byte(0x02000056), 1);
             EXPECT_EQ(Byte(0x0200078A), 0xC0);
             const std::vector<std::string> closes = {"UiFieldMenuIconClose", "UiNaviHintClose", "UiPartyChangeClose",
-                                                     "UiDashShoesClose", "UiClearFlags"};
-            // From the first close on (the pre-command hook clears flags before it).
+                                                     "UiDashShoesClose"};
+            // From the first close on.
             std::vector<std::string> names = CallNames();
             names.erase(names.begin(), std::find(names.begin(), names.end(), "UiFieldMenuIconClose"));
             std::vector<std::string> seen;

@@ -51,7 +51,7 @@ struct PadCase {
     uint32_t h1 = 0x40;          // the last command byte
     int pending = 0, late = 0, skipA = 0, skipB = 0;
     int suppressed = 0, heldOff = 0;
-    int64_t uiFlags = 0;         // UiTestFlags' answer
+    uint32_t uiFlags = 0;        // the UI request word
     uint32_t pointer = 0xFA4000;
     uint16_t q = 0;              // the word at 0x02001189
     const char* calls;           // S suppress, A allow, H16 hide
@@ -87,6 +87,7 @@ TEST_F(TouchRules, PadRulesAsATable) {
         {.what = "B 0x12D 0x4B after 0xFE", .map = 0x12D, .x = 0, .y = 0, .c = 0x4B, .h1 = 0xFE, .pending = 1, .calls = "A", .pendingAfter = 1},
         {.what = "B 0x12D 0x4B after 0x40", .map = 0x12D, .x = 0, .y = 0, .c = 0x4B, .h1 = 0x40, .pending = 1, .calls = "S", .pendingAfter = 0},
         {.what = "B 0x12D 0x4B, UI flag 0x08", .map = 0x12D, .x = 0, .y = 0, .c = 0x4B, .h1 = 0x40, .pending = 1, .uiFlags = 0x08, .calls = "", .pendingAfter = 0},
+        {.what = "B 0x12D 0x4B, other UI flags", .map = 0x12D, .x = 0, .y = 0, .c = 0x4B, .h1 = 0x40, .pending = 1, .uiFlags = 0x1F7, .calls = "S", .pendingAfter = 0},
         {.what = "B 0x7D", .map = 0x7D, .x = 0, .y = 0, .c = 0xFF, .h1 = 0x40, .pending = 1, .calls = "A", .pendingAfter = 1},
         {.what = "B 0x1E area", .map = 0x1E, .x = 0x4B, .y = 0x05, .c = 0x41, .h1 = 0x40, .pending = 1, .calls = "A", .pendingAfter = 1},
         {.what = "B 0x1E outside", .map = 0x1E, .x = 0x56, .y = 0x05, .c = 0x41, .h1 = 0x40, .pending = 1, .calls = "A", .pendingAfter = 1},
@@ -118,7 +119,7 @@ TEST_F(TouchRules, PadRulesAsATable) {
     for (const PadCase& c : cases) {
         EvtResetTouchRules();
         PendingReset();
-        PendingSetAnswer("UiTestFlags", c.uiFlags);
+        UiFlags = c.uiFlags;
         g_padCalls.clear();
         g_suppressed = c.suppressed;
         g_heldOff = c.heldOff;

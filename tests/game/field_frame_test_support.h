@@ -15,6 +15,7 @@
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
+#include "screens/field_overlays.h"
 
 namespace field_frame_test {
 
@@ -52,12 +53,16 @@ protected:
         EmuResetCpuState();
         EmuResetFaultCounts();
         PendingReset();
+        UiFlags = 0;
         wram::kEventAddressHigh.Set(0xFA);  // the idle script: offset 0 of bank 0xFA
         FldMapJustLoaded = FldAutoSaveArmed = FldAutoSaveRequest = FldAutoSaveCause = 0;
         FldIconHoldFrames = 0;
         FldMenuOpenedByTouch = 0;
     }
-    void TearDown() override { PendingReset(); }
+    void TearDown() override {
+        PendingReset();
+        UiFlags = 0;
+    }
 };
 
 }  // namespace field_frame_test

@@ -28,8 +28,7 @@ const Names kIdle = {"UiNaviHintOpen",          "UiNaviHintApplyVisibility", "Ui
                      "UiDashShoesUpdate",       "UiFieldMenuIconKeepEnabled", "UiFieldMenuIconIsPressed",
                      "UiFieldMenuIconOpen",     "UiFieldMenuIconSetMode",     "UiFieldMenuIconClearPressed"};
 const Names kHeld = {"UiFieldMenuIconClearPressed"};
-const Names kClose = {"UiTestFlags",  "UiFieldMenuIconClose", "UiDashShoesClose", "UiPartyChangeClose",
-                      "UiNaviHintClose", "UiClearFlags",      "UiTestFlags",      "UiClearFlags",
+const Names kClose = {"UiFieldMenuIconClose", "UiDashShoesClose", "UiPartyChangeClose", "UiNaviHintClose",
                       "UiFieldMenuIconClearPressed"};
 
 class FieldIconsTest : public FieldTest {
@@ -64,9 +63,9 @@ TEST_F(FieldIconsTest, IdleFramesOpenTheOverlaysAndTheFourthBusyFrameClosesThem)
     EXPECT_EQ(Frame(), kHeld);
     EXPECT_EQ(Frame(), kHeld);
     EXPECT_EQ(FldIconHoldFrames, 0);
+    UiFlags = 0x107;  // both blow-icon requests up, with bits that are not the icons'
     EXPECT_EQ(Frame(), kClose);
-    EXPECT_EQ(PendingCallLog()[5].args, std::vector<int64_t>{1});
-    EXPECT_EQ(PendingCallLog()[7].args, std::vector<int64_t>{2});
+    EXPECT_EQ(UiFlags, 0x104u) << "the close takes both blow-icon requests down";
     EXPECT_EQ(Frame(), kClose);  // and on every later busy frame
 
     // An idle frame in between starts the hold again.
@@ -115,9 +114,10 @@ TEST_F(FieldIconsTest, MapsWithoutIconsIgnoreTheMenuButton) {
 TEST_F(FieldIconsTest, TheMenuButtonAsksForTheMenuWithoutReopeningTheIcon) {
     FldMenuOpenedByTouch = 1;
     wram::kHeldButtons.Set(0x0040);
+    UiFlags = 0x107;
     EXPECT_EQ(Frame(), (Names{"UiNaviHintOpen", "UiNaviHintApplyVisibility", "UiDashShoesOpen", "UiDashShoesUpdate",
-                              "UiClearFlags", "UiFieldMenuIconClearPressed"}));
-    EXPECT_EQ(Arg("UiClearFlags"), 3);
+                              "UiFieldMenuIconClearPressed"}));
+    EXPECT_EQ(UiFlags, 0x104u) << "the blow-icon requests taken down";
     EXPECT_EQ(EmuMapRead8(kFadeControl), 0x90) << "the menu request fades the field out";
     EXPECT_EQ(wram::kMainMenuRequest.Get(), 1);
     EXPECT_EQ(FldMenuOpenedByTouch, 0);
@@ -130,10 +130,12 @@ TEST_F(FieldIconsTest, TheMenuButtonAsksForTheMenuWithoutReopeningTheIcon) {
 TEST_F(FieldIconsTest, ATapOnTheIconAsksForTheMenu) {
     PendingReset();
     PendingSetAnswer("UiFieldMenuIconIsPressed", 1);
+    UiFlags = 0x03;
     FldUpdateFieldIcons();
     EXPECT_EQ(AllCalls(), (Names{"UiNaviHintOpen", "UiNaviHintApplyVisibility", "UiDashShoesOpen", "UiDashShoesUpdate",
-                              "UiFieldMenuIconKeepEnabled", "UiFieldMenuIconIsPressed", "UiClearFlags",
+                              "UiFieldMenuIconKeepEnabled", "UiFieldMenuIconIsPressed",
                               "UiFieldMenuIconClearPressed"}));
+    EXPECT_EQ(UiFlags, 0u);
     EXPECT_EQ(wram::kMainMenuRequest.Get(), 1);
     EXPECT_EQ(EmuMapRead8(kFadeControl), 0x90) << "the menu request fades the field out";
     EXPECT_EQ(FldMenuOpenedByTouch, 1);
@@ -150,14 +152,15 @@ TEST_F(FieldIconsTest, MovingLeaderKeepsTheOverlaysAsTheyAre) {
 
 TEST_F(FieldIconsTest, HintOnlyFlagKeepsTheHintAndClosesTheRest) {
     wram::kEventFlags448.Set(0x04);
-    EXPECT_EQ(Frame(), (Names{"UiTestFlags", "UiFieldMenuIconClose", "UiDashShoesClose", "UiNaviHintOpen",
+    UiFlags = 0x03;
+    EXPECT_EQ(Frame(), (Names{"UiFieldMenuIconClose", "UiDashShoesClose", "UiNaviHintOpen",
                               "UiNaviHintApplyVisibility", "UiFieldMenuIconClearPressed"}));
+    EXPECT_EQ(UiFlags, 0x03u) << "the hint-only close leaves the blow-icon requests";
     // While a window holds the overlays only the hint is kept open.
     PendingReset();
-    PendingSetAnswer("UiTestFlags", 0x08);
+    UiFlags = 0x08;
     FldUpdateFieldIcons();
-    EXPECT_EQ(AllCalls(), (Names{"UiTestFlags", "UiNaviHintOpen", "UiNaviHintApplyVisibility",
-                                 "UiFieldMenuIconClearPressed"}));
+    EXPECT_EQ(AllCalls(), (Names{"UiNaviHintOpen", "UiNaviHintApplyVisibility", "UiFieldMenuIconClearPressed"}));
 }
 
 TEST_F(FieldIconsTest, HeldOverlaysOrADivertedBlowIconKeepTheirFlags) {
@@ -165,16 +168,18 @@ TEST_F(FieldIconsTest, HeldOverlaysOrADivertedBlowIconKeepTheirFlags) {
     wram::kBattleRequest.Set(1);
     FldIconHoldFrames = 0;
     PendingReset();
-    PendingSetAnswer("UiTestFlags", 0x10);  // a window holds the overlays
+    UiFlags = 0x13;  // a window holds the overlays
     FldUpdateFieldIcons();
-    EXPECT_EQ(AllCalls(), (Names{"UiTestFlags", "UiFieldMenuIconClearPressed"}));
+    EXPECT_EQ(AllCalls(), (Names{"UiFieldMenuIconClearPressed"}));
+    EXPECT_EQ(UiFlags, 0x13u);
 
     // Mask 0x18 clear, 0x20 set: the second blow-icon request stays.
     PendingReset();
-    PendingSetAnswerAfter("UiTestFlags", 0x20, 1);
+    UiFlags = 0x23;
     FldUpdateFieldIcons();
-    EXPECT_EQ(AllCalls(), (Names{"UiTestFlags", "UiFieldMenuIconClose", "UiDashShoesClose", "UiPartyChangeClose",
-                                 "UiNaviHintClose", "UiClearFlags", "UiTestFlags", "UiFieldMenuIconClearPressed"}));
+    EXPECT_EQ(AllCalls(), (Names{"UiFieldMenuIconClose", "UiDashShoesClose", "UiPartyChangeClose", "UiNaviHintClose",
+                                 "UiFieldMenuIconClearPressed"}));
+    EXPECT_EQ(UiFlags, 0x22u);
 }
 
 // ---- the pending automatic save ---------------------------------------------------------

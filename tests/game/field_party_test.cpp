@@ -201,11 +201,15 @@ TEST_F(PartyChangeTest, UnavailableFramesRestartTheDelayAndDisableOrClose) {
         EXPECT_EQ(PendingCallCount("UiPartyChangeClose"), 0);
 
         PendingReset();
-        PendingSetAnswer("UiTestFlags", 256);  // an event that closes the button
+        UiFlags = 0xFF;  // every bit but the one of an event that closes the button
         Frame(true);
-        EXPECT_EQ(Calls("UiTestFlags"), (CallList{{256}}));
+        EXPECT_EQ(PendingCallCount("UiPartyChangeClose"), 0);
+        PendingReset();
+        UiFlags = 256;  // an event that closes the button
+        Frame(true);
         EXPECT_EQ(PendingCallCount("UiPartyChangeClose"), 1);
         EXPECT_EQ(Calls("UiPartyChangeSetAvailable"), (CallList{{-1}}));
+        UiFlags = 0;
     }
 }
 

@@ -12,6 +12,7 @@
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
+#include "screens/field_overlays.h"
 
 class FieldRulesTest : public ::testing::Test {
 protected:
@@ -22,11 +23,13 @@ protected:
         std::memset(EmuMemory::InternalRam(), 0, kEmuInternalRamSize);
         EmuResetCpuState();
         PendingReset();
+        UiFlags = 0;
     }
     void TearDown() override {
         std::memcpy(EmuMemory::WorkRam(), savedWram_.data(), kEmuWorkRamSize);
         std::memcpy(EmuMemory::InternalRam(), savedIram_.data(), kEmuInternalRamSize);
         PendingReset();
+        UiFlags = 0;
     }
 
     static uint8_t B(uint32_t a) { return EmuMapRead8(a); }

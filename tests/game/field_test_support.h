@@ -19,6 +19,7 @@
 #include "host/save_packing.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
+#include "screens/field_overlays.h"
 #include "machine/vblank.h"
 
 namespace fieldtest {
@@ -84,6 +85,7 @@ protected:
         std::memset(EmuMemory::InternalRam(), 0, kEmuInternalRamSize);
         EmuResetCpuState();
         PendingReset();
+        UiFlags = 0;
         AppFocusState = kAppFocusHeld;
         runningFlag_ = AppRunningFlag;
         AppRunningFlag = 1;
@@ -107,6 +109,7 @@ protected:
         FldSetExtraTriggerList(nullptr, 0);
         EmuResetCpuState();
         PendingReset();
+        UiFlags = 0;
     }
 
     static void SetIdleEvent() {

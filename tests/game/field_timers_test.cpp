@@ -89,7 +89,7 @@ TEST_F(TimerTest, AnExpiredTimerStartsItsScriptOnce) {
     EXPECT_EQ(R8(0x020000CC), 9);
     EXPECT_EQ(EmuObjSizeSelect, 0u) << "the window end refreshed the display modes";
     EXPECT_EQ(EmuLineTables.dispcntPresent, 0) << "the window end dropped the per-line screen writes";
-    EXPECT_EQ(ArgsOf("UiSetFlags").back(), std::vector<int64_t>{16}) << "classified as a trigger start";
+    EXPECT_NE(UiFlags & 0x10, 0u) << "classified as a trigger start";
 
     SetIdleEvent();
     PendingReset();

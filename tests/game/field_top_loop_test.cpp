@@ -165,11 +165,11 @@ TEST_F(TopLoopTest, OneFieldFrameCallsItsRoutinesInOrder) {
         "GfxSetFixedColorReg", "GfxSetColorMathRegA", "GfxSetColorMathRegB",
         "GfxSetColorMathRegC", "GfxSetColorMathRegD", "NFldLatchFrameDisplay",
         "EmuEndFrame",
-        "UiPlayTimeClose", "UiTestFlags",
+        "UiPlayTimeClose",
         "UiPartyChangeStartDelay",
-        "UiTestFlags", "UiPartyChangeSetEnabled",
-        "UiTestFlags", "UiFieldMenuIconClose", "UiDashShoesClose",
-        "UiPartyChangeClose", "UiNaviHintClose", "UiClearFlags", "UiTestFlags", "UiClearFlags",
+        "UiPartyChangeSetEnabled",
+        "UiFieldMenuIconClose", "UiDashShoesClose",
+        "UiPartyChangeClose", "UiNaviHintClose",
         "UiFieldMenuIconClearPressed",
     };
     EXPECT_EQ(LoggedNames(), expected);
@@ -323,12 +323,13 @@ TEST_F(TopLoopTest, WhileTheFocusIsLostTheLoopPumpsEventsAndChangesNothing) {
     g_pumps = g_stateChangedDuringPumps = g_eventsDuringPumps = 0;
     FldSetFocusPump(&FocusPump);
     g_onFrame = [] { AppFocusState = kAppFocusLost; };  // the host frame saw the focus go
+    UiFlags = 0x08;  // a trigger check would clear it
     FldRunFieldFrame();
     EXPECT_EQ(g_pumps, 4);
     EXPECT_EQ(g_stateChangedDuringPumps, 0);
     EXPECT_EQ(g_eventsDuringPumps, 0);
     EXPECT_EQ(R16(0x02001188 + 7), 9) << "timers do not count without the focus";
-    EXPECT_EQ(PendingCallCount("UiClearFlags"), 0) << "no trigger check without the focus";
+    EXPECT_EQ(UiFlags, 0x08u) << "no trigger check without the focus";
     EXPECT_EQ(R8(kEventCallCounter), 1) << "the frame goes on once the focus is back";
 }
 

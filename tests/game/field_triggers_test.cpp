@@ -104,17 +104,20 @@ TEST_F(TriggerTest, AListEntryWinsOverTheRomTableAndHandsItsKeyToTheTransition) 
     W16(Obj(41, 10), 0x0100);
     W16(Obj(41, 12), 0xFF00);
     EmuSetA(0x1234);
+    UiFlags = 0x16A;
     FldCheckEventTriggers();
     ExpectStarted(0xBEEF, 0xFE);
     EXPECT_EQ(GfxGetMosaicView().eventKey, 0x0004BEEFu);
-    EXPECT_EQ(PendingCallCount("UiClearFlags"), 4) << "only the classification's clears, not mask 8";
+    // Only the classification's clears (0x02, 0x20, 0x40, 0x100), not mask 8; then 0x10.
+    EXPECT_EQ(UiFlags & ~0x40u, 0x18u);
 }
 
 TEST_F(TriggerTest, MapsWithRomTriggersOnly) {
     PlantTable(98, {{0, 3, 3, 0x1111, 0}, {0, 7, 6, 0x2B2A, 2}});
+    UiFlags = 0x60;
     FldCheckEventTriggers();
     ExpectStarted(0x2B2A, 0xFC);
-    EXPECT_EQ(ArgsOf("UiClearFlags").front(), std::vector<int64_t>{8}) << "no list match clears mask 8 first";
+    EXPECT_EQ(UiFlags, 0x18u) << "a class-8 script from the ROM table";
     EXPECT_EQ(GfxGetMosaicView().eventKey, 0u) << "ROM triggers set no transition key";
 }
 
@@ -148,9 +151,10 @@ TEST_F(TriggerTest, FixedTriggerMatchesOnlyItsTile) {
 TEST_F(TriggerTest, MapsFrom415UseTheListOnly) {
     W16(0x02000082, 415);
     PlantTable(415, {{0, 7, 6, 0x1111, 0}});
+    UiFlags = 0x7B;
     FldCheckEventTriggers();
     ExpectNothingStarted();
-    EXPECT_EQ(ArgsOf("UiClearFlags"), (std::vector<std::vector<int64_t>>{{8}}));
+    EXPECT_EQ(UiFlags, 0x73u) << "no list match clears mask 8 only";
 
     const Bytes rows = Rows({{415, 7, 6, 0xEEC3, 2}});
     ASSERT_EQ(FldSetExtraTriggerList(rows.data(), 1), 0);
@@ -284,13 +288,12 @@ TEST_F(TriggerTest, ClassifyEventStart) {
         for (uint32_t f : c.flags) SetFlag(f);
         for (uint32_t f : c.portFlags) SetPortFlag(f);
         EmuSetBlowIconMode(3);
+        // 32, 64, 2 and 256 are cleared first; 0x01 and 0x200 are not the classification's.
+        UiFlags = 0x363;
         FldClassifyEventStart(c.script);
-        std::vector<int64_t> set;
-        for (const auto& a : ArgsOf("UiSetFlags")) set.push_back(a[0]);
-        EXPECT_EQ(set, c.set) << std::hex << c.script;
-        std::vector<int64_t> cleared;
-        for (const auto& a : ArgsOf("UiClearFlags")) cleared.push_back(a[0]);
-        EXPECT_EQ(cleared, (std::vector<int64_t>{32, 64, 2, 256})) << std::hex << c.script;
+        uint32_t expected = 0x201;
+        for (int64_t bit : c.set) expected |= static_cast<uint32_t>(bit);
+        EXPECT_EQ(UiFlags, expected) << std::hex << c.script;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "game/worldmap/world_travel.h"
 #include "game/worldmap/worldmap_sprites.h"
 #include "machine/bank.h"
+#include "screens/field_overlays.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/dma.h"
@@ -260,8 +261,10 @@ TEST_F(WorldMapSpritesTest, OverlayClosesRunInTheirOrder) {
     EXPECT_EQ(names[0], "UiNaviMapClose");
     EXPECT_EQ(names[1], "UiFieldCompassClose");
 
+    UiFlags = 0x107;
     WmHideBlowIcon();
-    EXPECT_EQ(CallsOf("UiClearFlags"), (std::vector<std::vector<int64_t>>{{3}}));  // the two blow-icon requests
+    EXPECT_EQ(UiFlags, 0x104u);  // the two blow-icon requests taken down
+    UiFlags = 0;
 }
 
 // ---- Sprite table ------------------------------------------------------------------------

@@ -63,13 +63,25 @@ TEST_F(EventHooksTest, TableBindsFourteenPositions) {
     EXPECT_EQ(EmuHookTable[12].routine, EmuHookTable[13].routine);
 }
 
+TEST_F(EventHooksTest, TheQuickTestPassesEveryBoundPosition) {
+    // The interpreter calls EmuDispatchHooks only where EmuMayDispatchHooks lets it.
+    for (const EmuHookEntry& e : EmuHookTable) EXPECT_TRUE(EmuMayDispatchHooks(0x800000 + e.romOffset)) << std::hex << e.romOffset;
+    EXPECT_TRUE(EmuMayDispatchHooks(0x7D1234)) << "the host page is left to the dispatcher";
+    int passed = 0;
+    for (uint32_t low = 0; low < 256; ++low) passed += EmuMayDispatchHooks(0xFA4000 + low) ? 1 : 0;
+    EXPECT_LE(passed, static_cast<int>(kEmuHookCount));
+    for (uint32_t pointer : {0x7E6E54u, 0x006E54u, 0x7F6E54u}) EXPECT_FALSE(EmuMayDispatchHooks(pointer)) << std::hex << pointer;
+}
+
 TEST_F(EventHooksTest, UnboundPositionsDoNothing) {
     // Every hook would show itself by a pending call or by a change of memory.
     EmuMapWrite16(0x02001683, 0xFFFF);
     EmuMapWrite16(0x0200095E, 0xFFFF);
     std::vector<uint8_t> before(EmuMemory::WorkRam(), EmuMemory::WorkRam() + kEmuWorkRamSize);
     std::vector<uint8_t> rom(EmuMemory::Rom() + 0x7A0000, EmuMemory::Rom() + 0x800000);
-    for (uint32_t pointer : {0xFA0000u, 0xFE6E55u, 0xFE6E53u, 0x7E6E54u, 0x7E2652u, 0x7D39FBu, 0x00CCBAu, 0x7DCCBAu, 0xFFFFFFu}) {
+    // 0xFE6F54 and 0xFA6E54 share their low bytes with a bound position.
+    for (uint32_t pointer : {0xFA0000u, 0xFE6E55u, 0xFE6E53u, 0xFE6F54u, 0xFA6E54u, 0x7E6E54u, 0x7E2652u, 0x7D39FBu,
+                             0x00CCBAu, 0x7DCCBAu, 0xFFFFFFu}) {
         EmuDispatchHooks(pointer);
         EXPECT_TRUE(PendingCallLog().empty()) << std::hex << pointer;
     }

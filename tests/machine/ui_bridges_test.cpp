@@ -81,6 +81,7 @@ protected:
         EmuSetBridgeClock(FakeClock);
         AppClearTouches();
         PendingReset();
+        UiFlags = 0;
     }
     void TearDown() override {
         EmuSetBridgeClock(nullptr);
@@ -92,6 +93,7 @@ protected:
         UiMgrShutdown();
         folder_.reset();
         PendingReset();
+        UiFlags = 0;
     }
     // A UI manager over layouts at the paths of the screen-table rows; the next screen of
     // a row whose class is not built yet is made by answering its factory with a T.
@@ -209,7 +211,7 @@ TEST_F(UiBridgeTest, BlowIconLifecycle) {
 
 TEST_F(UiBridgeTest, HideRequestWithUiFlag2ShowsTheExclamation) {
     ScreensAnswer<cUiFlbFieldBlow>("UiNewFieldBlow", {39});
-    PendingSetAnswer("UiTestFlags", 2);  // bit 1 set: also keeps the icon up
+    UiFlags = 2;  // bit value 2 set: also keeps the icon up
     EXPECT_EQ(EmuRequestEventBlowIcon(-1), 0);
     EmuUpdateEventBlowIcon();  // opens; the one-frame delay runs
     const int handle = Handle();
@@ -225,14 +227,14 @@ TEST_F(UiBridgeTest, HideRequestWithUiFlag2ShowsTheExclamation) {
     EmuPlaceEventBlowIcon(10, 20);
     EXPECT_EQ(std::vector<int>({Screen()->offsetX, Screen()->offsetY}), std::vector<int>({44, 40}));
 
-    PendingSetAnswer("UiTestFlags", 0);
+    UiFlags = 0;
     EmuUpdateEventBlowIcon();  // flags cleared: the icon goes
     EXPECT_EQ(UiGetScreen(handle), nullptr);
 }
 
 TEST_F(UiBridgeTest, EventBlowIconTypes) {
     ScreensAnswer<cUiFlbFieldBlow>("UiNewFieldBlow", {39});
-    PendingSetAnswer("UiTestFlags", 1);  // keeps the icon up; no exclamation rule
+    UiFlags = 1;  // keeps the icon up; bit value 2 clear: no exclamation rule
     EmuUpdateEventBlowIcon();
     struct Case {
         int type;
@@ -241,9 +243,7 @@ TEST_F(UiBridgeTest, EventBlowIconTypes) {
     } const cases[] = {{0, "cUiFlbFieldBlow::ShowType", 0}, {3, "cUiFlbFieldBlow::ShowType", 3},
                        {-1, "cUiFlbFieldBlow::HideImages", 0}, {2, "cUiFlbFieldBlow::ShowType", 2}};
     for (const Case& c : cases) {
-        PendingSetAnswerFor("UiTestFlags", 0, 1);  // bit 1 clear for the request itself
         EmuRequestEventBlowIcon(c.type);
-        PendingSetAnswer("UiTestFlags", 1);
         const int before = PendingCallCount(c.call);
         EmuUpdateEventBlowIcon();
         EmuUpdateEventBlowIcon();

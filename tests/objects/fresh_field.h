@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "machine/ui_bridges.h"
+#include "screens/field_overlays.h"
 #include "support/field_objects.h"
 
 inline void FreshField() {
@@ -15,6 +16,7 @@ inline void FreshField() {
     EmuResetPortBridgeState();
     EmuResetUiBridgeState();
     PendingReset();
+    UiFlags = 0;
     for (uint32_t n = 0; n <= 48; ++n) EmuMapWrite16(wram::kObjectOffsetTable + 2 * n, 41 * n);
     std::memset(EmuMemory::WorkRam() + (wram::kObjectGrid - kEmuWorkRamBase), 0xFF, wram::kObjectGridSize);
     wram::kLayer0WidthMask.Set(0x0F);

@@ -23,12 +23,8 @@ using namespace leader_field;
 
 constexpr uint16_t kRight = 0x0100, kLeft = 0x0200, kDown = 0x0400, kUp = 0x0800;
 
-int CountClear(uint32_t mask) {
-    int n = 0;
-    for (const auto& call : W::CallsOf("UiClearFlags"))
-        if (call[0] == mask) ++n;
-    return n;
-}
+// Whether the movement took down UI request bits that Move() put up.
+bool Cleared(uint32_t mask) { return (UiFlags & mask) == 0; }
 // A step sets the leader's speed from its direction; standing leaves it at rest.
 bool Stepped() {
     const uint32_t r = wram::kActiveLeader.Get();
@@ -49,6 +45,7 @@ void Move(uint16_t pad, bool eightWay = false) {
             if ((dx != 0 || dy != 0) && W::Grid((x + dx) & 0x0F, (y + dy) & 0x0F) == (r / 41) * 2)
                 W::SetGrid((x + dx) & 0x0F, (y + dy) & 0x0F, 0xFF);
     if (eightWay) PendingSetAnswer("GfxIsEightWayWalkingOn", 1);
+    UiFlags = 0x03;  // the action bubble and the second blow icon up
     wram::kHeldButtons.Set(pad);
     ObjMoveLeader();
 }
@@ -108,8 +105,8 @@ TEST_F(LeaderMovement, StepDecisionsByPadOptionFacingAndBlockedSides) {
         EXPECT_EQ(W::Get(0, obj::kDirection), c.direction);
         EXPECT_EQ(Stepped(), c.step);
         EXPECT_EQ(LeaderLastStepDirection, c.lastAfter);
-        EXPECT_EQ(CountClear(0x02), c.clear2);
-        EXPECT_EQ(CountClear(0x01), c.step ? 2 : 1);
+        EXPECT_EQ(Cleared(0x02), c.clear2 != 0);
+        EXPECT_TRUE(Cleared(0x01));
         EXPECT_EQ(W::Get(0, obj::kBehaviour) & 1, 1);
         // The talk closes the movement by asking for the tile the leader faces (A = facing
         // + 1): the faced cell of the leader's tile is left as the step target scratch; the
@@ -270,7 +267,7 @@ TEST_F(LeaderMovement, BusyFieldKeepsTheLeaderStanding) {
         Move(kRight);
         EXPECT_EQ(Stepped(), c.moves);
         if (!c.moves) {
-            EXPECT_EQ(CountClear(0x02), 0) << "no turn test from the pre-checks";
+            EXPECT_FALSE(Cleared(0x02)) << "no turn test from the pre-checks";
         }
     }
 }

@@ -31,27 +31,8 @@ constexpr uint32_t kLeader = 0;
 constexpr uint32_t kTarget = 16;
 constexpr uint8_t kTargetMark = 2 * kTarget;
 
-// UiFlags as the calls of a run left them, from `start`.
-uint32_t UiFlagsAfterLog(uint32_t start = 0) {
-    uint32_t flags = start;
-    for (const PendingCallRecord& r : PendingCallLog()) {
-        if (r.name == "UiSetFlags") flags |= static_cast<uint32_t>(r.args[0]);
-        if (r.name == "UiClearFlags") flags &= ~static_cast<uint32_t>(r.args[0]);
-    }
-    return flags;
-}
-// Lets the next UiTestFlags calls of ObjTalkPrompt (0x20, then 0x40) answer from `flags`.
-void AnswerPromptTests(uint32_t flags) {
-    if ((flags & 0x20) != 0)
-        PendingSetAnswerFor("UiTestFlags", 0x20, 1);
-    else if ((flags & 0x40) != 0)
-        PendingSetAnswerAfter("UiTestFlags", 0x40, 1);
-}
-bool BubbleRequested() {
-    for (const PendingCallRecord& r : PendingCallLog())
-        if (r.name == "UiSetFlags" && (r.args[0] & 0x01) != 0) return true;
-    return false;
-}
+// The talk's bubble request (UI word bit 0x01).
+bool BubbleRequested() { return (UiFlags & 0x01) != 0; }
 
 uint32_t EventPointer() {
     return wram::kEventAddressLow.Get() | wram::kEventAddressMid.Get() << 8 | wram::kEventAddressHigh.Get() << 16;
@@ -123,6 +104,7 @@ TEST_F(LeaderTalk, AFailingPreconditionShowsNothingNotEvenTheBubble) {
             const uint32_t pointer = EventPointer();
             ObjLeaderTalk();
             EXPECT_TRUE(PendingCallLog().empty());
+            EXPECT_EQ(UiFlags, 0u);
             EXPECT_EQ(W::Get(kTarget, obj::kSavedControl), 0);
             EXPECT_EQ(EventPointer(), pointer);
         }
@@ -300,7 +282,7 @@ TEST_F(LeaderTalk, AnApproachObjectTurnsOnlyWhenTheTalkStartsWithAPress) {
         SCOPED_TRACE(pressed ? "pressed" : "not pressed");
         Fresh();
         W::Set(kTarget, obj::kPose, 0x55);
-        PendingSetAnswer("UiTestFlags", 0x20);
+        W::Set16(kTarget, obj::kEventAddress, 0x4CF0);  // a script that starts on approach
         Press(pressed);
         ObjLeaderTalk();
         ASSERT_TRUE(Started());
@@ -443,30 +425,26 @@ TEST_F(TalkPromptRules, EveryRuleGivesItsResultFlagsModeAndBubble) {
         // Bits of an earlier talk that the rules must clear.
         const uint32_t before = 0x68;
 
+        UiFlags = before;
         ASSERT_EQ(ObjTalkScriptRules(c.script, c.pressed), c.rules);
-        const uint32_t ui = UiFlagsAfterLog(before);
         if (c.rules == 1) {
             EXPECT_TRUE(PendingCallLog().empty());
+            EXPECT_EQ(UiFlags, before);
             continue;
         }
-        EXPECT_EQ(ui & 0x78, c.ui);
-        AnswerPromptTests(ui);
+        EXPECT_EQ(UiFlags & 0x78, c.ui);
         EXPECT_EQ(ObjTalkPrompt(c.pressed), c.prompt);
         EXPECT_EQ(EmuGetBlowIconMode(), c.blowMode);
         EXPECT_EQ(BubbleRequested(), c.bubble);
         // The talk-pending bit stays only when the talk starts.
-        EXPECT_EQ((UiFlagsAfterLog(before) & 0x10) != 0, c.prompt == 0);
+        EXPECT_EQ((UiFlags & 0x10) != 0, c.prompt == 0);
     }
 }
 
-TEST_F(TalkPromptRules, TheRulesClearAndSetInTheirOrder) {
+TEST_F(TalkPromptRules, TheRulesLeaveTheOtherBitsOfTheWordAlone) {
+    UiFlags = 0x187;  // the blow-icon requests, the closed menu icon, the event's 0x80 and 0x100
     ObjTalkScriptRules(0x19A5, 1);
-    std::vector<std::pair<std::string, int64_t>> calls;
-    for (const PendingCallRecord& r : PendingCallLog()) calls.emplace_back(r.name, r.args[0]);
-    const std::vector<std::pair<std::string, int64_t>> expected = {
-        {"UiClearFlags", 0x40}, {"UiSetFlags", 0x40}, {"UiClearFlags", 0x08},
-        {"UiSetFlags", 0x08},   {"UiClearFlags", 0x20}, {"UiSetFlags", 0x10}};
-    EXPECT_EQ(calls, expected);
+    EXPECT_EQ(UiFlags, 0x187u | 0x58u);  // muted, press-marked, talk pending
 }
 
 }  // namespace

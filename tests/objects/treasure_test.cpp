@@ -33,7 +33,7 @@ void SetGold(uint32_t v) {
     EmuMapWrite16(wram::kGold, v & 0xFFFF);
     EmuMapWrite8(wram::kGold + 2, v >> 16);
 }
-bool BubbleRequested() { return !W::CallsOf("UiSetFlags").empty(); }
+bool BubbleRequested() { return (UiFlags & 0x01) != 0; }
 
 // The leader on (5, 5) facing down at (5, 6) on map 7.
 class Treasure : public ::testing::Test {
@@ -147,7 +147,7 @@ TEST_F(Treasure, UnpressedItShowsTheBubbleAndStaysClosed) {
     W::SetTile(5, 6, 0x13);
     Press(false);
     ObjOpenTreasure();
-    EXPECT_EQ(W::CallsOf("UiSetFlags"), (std::vector<std::vector<int64_t>>{{1}}));
+    EXPECT_EQ(UiFlags, 0x01u);  // the bubble request only
     EXPECT_FALSE(Opened(5));
     EXPECT_EQ(EventPointer(), 0xFA0000u);
     EXPECT_EQ(EmuMapRead8(wram::kLayerMap0 + 5 + 256 * 6), 0x13);

@@ -24,6 +24,7 @@
 #include "machine/port_bridges.h"
 #include "machine/wram.h"
 #include "render/wram.h"
+#include "screens/field_overlays.h"
 #include "support/rom_image.h"
 
 class FieldObjectWorld {
@@ -34,6 +35,7 @@ public:
         EmuResetCpuState();
         EmuResetPortBridgeState();
         PendingReset();
+        UiFlags = 0;
         for (uint32_t n = 0; n <= 48; ++n) EmuMapWrite16(wram::kObjectOffsetTable + 2 * n, 41 * n);
         std::memset(EmuMemory::WorkRam() + (wram::kObjectGrid - kEmuWorkRamBase), 0xFF, wram::kObjectGridSize);
         wram::kLayer0WidthMask.Set(0x0F);
@@ -47,6 +49,7 @@ public:
         std::memcpy(g_emuArena, saved_.data(), saved_.size());
         EmuResetPortBridgeState();
         PendingReset();
+        UiFlags = 0;
     }
     FieldObjectWorld(const FieldObjectWorld&) = delete;
     FieldObjectWorld& operator=(const FieldObjectWorld&) = delete;

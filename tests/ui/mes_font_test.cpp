@@ -125,12 +125,11 @@ TEST_F(MesFontTest, LiveMessageDrawsInsideItsSize) {
 }
 
 TEST_F(MesFontTest, IconsDrawAsSixteenPixelQuads) {
-    // Every icon path names one picture of the committed fixtures (7 x 5, RGBA).
-    std::filesystem::create_directories(folder_->Path("pic"));
-    std::filesystem::copy_file(render_test::kFixturePictures / "src_rgba.png", folder_->Path("pic/icon.png"));
-    static const char kPath[] = "pic/icon.png";
+    // Icon 0's picture is one of the committed fixtures (7 x 5, RGBA); the others are missing.
+    std::filesystem::create_directories(folder_->Path("Graphic/Ui/ICON"));
+    std::filesystem::copy_file(render_test::kFixturePictures / "src_rgba.png",
+                               folder_->Path("Graphic/Ui/ICON/ICON_HOLY.png"));
     UiMesMgrShutdown();
-    PendingSetAnswer("UiIconPath", reinterpret_cast<intptr_t>(kPath));
     UiMesMgrInit();
     UiMesUploadIcons();
     const int handle = UiMesCreateByIndex(5701);  // icon 0 alone

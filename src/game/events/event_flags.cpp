@@ -86,9 +86,15 @@ void EvtSyncLeaderFlags() {
     static constexpr uint8_t kBits[8] = {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80};
     const uint32_t leader = wram::kActiveLeader.Get();
     emu::Put<16>(emu::kY, leader);
-    emu::At(wram::kObjectRecords + 24 + leader);
-    emu::Load<8>(emu::kA);
-    const uint32_t facing = emu::Get<8>(emu::kA);
+    const uint32_t address = wram::kObjectRecords + 24 + leader;
+    emu::At(address);
+    // LDA of that operand, as emu::Load<8> does it, inline: the interpreter runs this
+    // before every command.
+    const uint32_t facing = EmuMapRead8(address);
+    EmuDestSelector = emu::kA;
+    emu::Put<8>(emu::kA, facing);
+    EmuValue = facing;
+    emu::SetNZ<8>(facing);
     emu::Put<16>(emu::kX, facing);
     uint8_t flags = static_cast<uint8_t>((wram::kEventFlags432.Get() & 0xF0) | (facing < 8 ? kBits[facing] : 0));
     wram::kEventFlags432.Set(flags);

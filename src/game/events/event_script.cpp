@@ -2,6 +2,8 @@
 // fetch, the object commands, the pre-command hook, the dispatch and the shared ends.
 #include "game/events/event_script.h"
 
+#include <cstring>
+
 #include "game/events/event_flags.h"
 #include "game/events/wram.h"
 #include "game/objects/party_objects.h"
@@ -22,20 +24,29 @@ constexpr uint32_t kRecordScriptWait = 31;
 constexpr uint32_t kFirstListCommand = 0x31;  // 0x31-0x34: members of the active object list
 constexpr uint32_t kStopCommandIndex = 0xFF - kEvtFirstCommand;
 constexpr uint32_t kReturnCommandIndex = 0xFE - kEvtFirstCommand;
+constexpr uint32_t kFirstRomBank = 0x80;
 
 uint32_t Record(uint32_t offset) { return wram::kObjectRecords + offset; }
 
 // The six script bytes at the pointer go to the command byte copy and the argument
-// copies, the last one first.
-void FetchCommand() {
+// copies, the last one first; answers the command byte.
+uint32_t FetchCommand() {
     const uint32_t pointer = static_cast<uint32_t>(EvtGetScriptPointer());
+    if (pointer >= kFirstRomBank << 16 && (pointer & 0xFFFF) <= 0xFFFA) {
+        // Inside one bank of the ROM image (banks 0x80-0xFF, 64 KB each): neither range
+        // overlaps the other, so one copy gives what six single bytes give.
+        const uint8_t* script = EmuMemory::Rom() + (pointer - (kFirstRomBank << 16));
+        std::memcpy(EmuMemory::WorkRam() + (wram::kEventCommandByte.address - kEmuWorkRamBase), script, 6);
+        return script[0];
+    }
     if ((pointer & 0xFFFF) <= 0xFFFA) {
         // All six inside one bank: one address conversion serves them.
         const uint32_t address = EmuLong24ToAddress(pointer);
         for (int i = 5; i >= 0; --i) EmuMapWriteByte(wram::kEventCommandByte.address + i, EmuMapRead8(address + i));
-        return;
+    } else {
+        for (int i = 5; i >= 0; --i) EmuMapWriteByte(wram::kEventCommandByte.address + i, EvtScriptByte(i));
     }
-    for (int i = 5; i >= 0; --i) EmuMapWriteByte(wram::kEventCommandByte.address + i, EvtScriptByte(i));
+    return wram::kEventCommandByte.Get();
 }
 
 // Steps 5 to 8: false when the call must return before the next command.
@@ -107,14 +118,38 @@ EvtEnd RunObjectCommand() {
     return EvtEnd::Advance;
 }
 
-EvtEnd RunCommand() {
-    const uint32_t b = wram::kEventCommandByte.Get();
+// The pre-command hook (EvtBeforeCommandHook), inline in the command loop.
+inline int BeforeCommandHook(int index) {
+    if (index == static_cast<int>(kStopCommandIndex)) {
+        if (UiTestFlags(0x80) != 0) {
+            for (uint32_t mask : {0x80u, 0x08u, 0x10u, 0x20u, 0x40u}) UiClearFlags(mask);
+            EmuSetBlowIconMode(0);
+        }
+        return 0;
+    }
+    UiSetFlags(0x80);
+    UiClearFlags(0x04);
+    if ((index >= 0x8B && index <= 0xAA) || index == static_cast<int>(kReturnCommandIndex)) return 0;
+    if (UiTestFlags(0x20) != 0) {
+        if (EmuGetBlowIconMode() == 2) {
+            UiSetFlags(0x02);
+            EmuRequestEventBlowIcon(1);
+            return 1;
+        }
+        UiClearFlags(0x02);
+    }
+    UiClearFlags(0x10);
+    return 0;
+}
+
+// b: the command byte just fetched.
+EvtEnd RunCommand(uint32_t b) {
     if (b < kEvtFirstCommand) return RunObjectCommand();
     const int index = static_cast<int>(b - kEvtFirstCommand);
     wram::kCommandScratch.Set(0);
     emu::Put<16>(emu::kA, 0);
     EvtApplyTouchRules(index);
-    if (EvtBeforeCommandHook(index) == 1) return EvtCmdReturn();
+    if (BeforeCommandHook(index) == 1) return EvtCmdReturn();
     emu::Put<16>(emu::kA, 0);  // every handler starts with A = 0
     return EvtCommandTable[index]();
 }
@@ -122,20 +157,6 @@ EvtEnd RunCommand() {
 }  // namespace
 
 // ---- pointer and arithmetic services --------------------------------------------------------
-
-int EvtGetScriptPointer() {
-    return wram::kEventAddressHigh.Get() << 16 | wram::kEventAddressMid.Get() << 8 | wram::kEventAddressLow.Get();
-}
-
-void EvtSetScriptPointer(uint32_t address) {
-    wram::kEventAddressLow.Set(address);
-    wram::kEventAddressMid.Set(address >> 8);
-    wram::kEventAddressHigh.Set(address >> 16);
-}
-
-void EvtAdvanceScriptPointer(uint32_t length) {
-    EvtSetScriptPointer((static_cast<uint32_t>(EvtGetScriptPointer()) + (length & 0xFF)) & 0xFFFFFF);
-}
 
 uint8_t EvtScriptByte(uint32_t offset) {
     const uint32_t address = (static_cast<uint32_t>(EvtGetScriptPointer()) + offset) & 0xFFFFFF;
@@ -180,28 +201,7 @@ uint8_t* EvtGetObjectByte1Pointer(int n) {
 
 // ---- the pre-command hook -------------------------------------------------------------------
 
-int EvtBeforeCommandHook(int index) {
-    if (index == static_cast<int>(kStopCommandIndex)) {
-        if (UiTestFlags(0x80) != 0) {
-            for (uint32_t mask : {0x80u, 0x08u, 0x10u, 0x20u, 0x40u}) UiClearFlags(mask);
-            EmuSetBlowIconMode(0);
-        }
-        return 0;
-    }
-    UiSetFlags(0x80);
-    UiClearFlags(0x04);
-    if ((index >= 0x8B && index <= 0xAA) || index == static_cast<int>(kReturnCommandIndex)) return 0;
-    if (UiTestFlags(0x20) != 0) {
-        if (EmuGetBlowIconMode() == 2) {
-            UiSetFlags(0x02);
-            EmuRequestEventBlowIcon(1);
-            return 1;
-        }
-        UiClearFlags(0x02);
-    }
-    UiClearFlags(0x10);
-    return 0;
-}
+int EvtBeforeCommandHook(int index) { return BeforeCommandHook(index); }
 
 // ---- the call -------------------------------------------------------------------------------
 
@@ -218,9 +218,9 @@ int EvtRunEventScript() {
     }
     for (uint32_t run = 0; run < kEvtMaxCommandsPerCall; ++run) {
         if (!ReadyForCommand()) return 0;
-        EmuDispatchHooks(static_cast<uint32_t>(EvtGetScriptPointer()));
-        FetchCommand();
-        switch (RunCommand()) {
+        const uint32_t pointer = static_cast<uint32_t>(EvtGetScriptPointer());
+        if (EmuMayDispatchHooks(pointer)) EmuDispatchHooks(pointer);
+        switch (RunCommand(FetchCommand())) {
         case EvtEnd::Advance:
             EvtAdvanceScriptPointer(emu::Get<8>(emu::kA));
             [[fallthrough]];

@@ -9,6 +9,8 @@
 #include <cstdint>
 
 #include "game/events/event_flags.h"
+#include "machine/memory_map.h"
+#include "machine/wram.h"
 
 // How a command ends.
 enum class EvtEnd : uint8_t {
@@ -37,8 +39,11 @@ extern "C" {
 int EvtRunEventScript();
 // Set by an event command once the new game's start has run; cleared on an event restart.
 extern uint8_t EvtGameStartDone;
-// The event script pointer as bank x 0x10000 + high x 0x100 + low.
-int EvtGetScriptPointer();
+// The event script pointer as bank x 0x10000 + high x 0x100 + low. Inline, as the two
+// below: the interpreter reads and moves the pointer several times a command.
+inline int EvtGetScriptPointer() {
+    return wram::kEventAddressHigh.Get() << 16 | wram::kEventAddressMid.Get() << 8 | wram::kEventAddressLow.Get();
+}
 // The pre-command hook for command index 0-202: 1 when the command is replaced by the
 // pop of the call stack.
 int EvtBeforeCommandHook(int index);
@@ -55,9 +60,15 @@ void EvtApplyTouchRules(int index);
 
 // ---- services of the command handlers ------------------------------------------------------
 
-void EvtSetScriptPointer(uint32_t address);  // 24 bits
+inline void EvtSetScriptPointer(uint32_t address) {  // 24 bits
+    wram::kEventAddressLow.Set(address);
+    wram::kEventAddressMid.Set(address >> 8);
+    wram::kEventAddressHigh.Set(address >> 16);
+}
 // The 24-bit add of the pointer: the carry runs into the high byte and the bank.
-void EvtAdvanceScriptPointer(uint32_t length);
+inline void EvtAdvanceScriptPointer(uint32_t length) {
+    EvtSetScriptPointer((static_cast<uint32_t>(EvtGetScriptPointer()) + (length & 0xFF)) & 0xFFFFFF);
+}
 // A script target (low, high, bank number): the bank byte is number + 0xFA in 8 bits; only
 // banks 0xFA-0xFF hold scripts.
 inline uint32_t EvtTargetAddress(uint32_t low, uint32_t high, uint32_t bankNumber) {

@@ -27,7 +27,7 @@ void Split(uint32_t i) {
     emu::Put<16>(emu::kX, i & 7);
 }
 
-void Write(uint32_t base, uint32_t i, bool set) {
+[[gnu::always_inline]] inline void Write(uint32_t base, uint32_t i, bool set) {
     const uint32_t at = base + (i >> 3);
     const uint8_t byte = EmuMapReadByte(at);
     EmuMapWriteByte(at, set ? byte | kSetMasks[i & 7] : byte & kClearMasks[i & 7]);

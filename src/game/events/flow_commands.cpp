@@ -14,11 +14,11 @@ constexpr uint32_t kLastDepth = 3 * kEvtStackEntries;
 constexpr uint32_t kPartyRuleTarget = 0xFCEAC7;
 constexpr uint32_t kRealTimeMap = 236;
 
-uint32_t ReadAddress(uint32_t at) {
+[[gnu::always_inline]] inline uint32_t ReadAddress(uint32_t at) {
     return EmuMapReadByte(at + 2) << 16 | EmuMapReadByte(at + 1) << 8 | EmuMapReadByte(at);
 }
 
-void WriteAddress(uint32_t at, uint32_t address) {
+[[gnu::always_inline]] inline void WriteAddress(uint32_t at, uint32_t address) {
     EmuMapWriteByte(at, address);
     EmuMapWriteByte(at + 1, address >> 8);
     EmuMapWriteByte(at + 2, address >> 16);

@@ -4,6 +4,7 @@
 // port's fixed tables of maps, tile positions and commands; nothing here allocates.
 #include "game/events/touch_rules.h"
 
+#include <array>
 #include <initializer_list>
 
 #include "game/events/event_script.h"
@@ -75,8 +76,30 @@ bool InRange(uint32_t v, uint32_t low, uint32_t high) { return v >= low && v <= 
 
 enum class Next { T, B, F };
 
+// Every map that rule A names; on any other map it goes on to T. Keep in step with RuleA:
+// the layer runs before every command, and most commands run on maps without a rule.
+constexpr uint16_t kRuleAMaps[] = {0x181, 0xA5, 0x7E, 0x6D, 0x75, 0x77, 0x7D, 0xEC, 0x12D, 0x189, 0xF3,
+                                   0x177, 0x175, 0x0A, 0x1E, 0x14, 0xAF, 0x106, 0x8F, 0x13F, 0x140};
+constexpr uint32_t kMapBitWords = 8;  // maps 0-511
+struct MapBits {
+    uint64_t words[kMapBitWords];
+    constexpr bool Has(uint32_t map) const { return map < 64 * kMapBitWords && ((words[map >> 6] >> (map & 63)) & 1); }
+};
+constexpr MapBits MakeRuleAMapBits() {
+    MapBits b{};
+    for (uint16_t m : kRuleAMaps) b.words[m >> 6] |= uint64_t{1} << (m & 63);
+    return b;
+}
+constexpr MapBits kRuleAMapBits = MakeRuleAMapBits();
+static_assert([] {
+    for (uint16_t m : kRuleAMaps)
+        if (m >= 64 * kMapBitWords) return false;
+    return true;
+}());
+
 Next RuleA(const Inputs& in) {
     const uint32_t m = in.map, c = in.c, x = in.x, y = in.y;
+    if (!kRuleAMapBits.Has(m)) return Next::T;
     if (m == 0x181 || m == 0xA5) {
         const uint32_t p = static_cast<uint32_t>(EvtGetScriptPointer());
         return InRange(p, 0xFA0000, 0xFA0010) ? Next::T : Next::F;
@@ -147,12 +170,20 @@ void RuleE(const Inputs& in) {
     g_pad->setHideFrames(16);
 }
 
+// The commands before which rule D leaves the pad as it is, one entry per command byte.
+constexpr std::array<bool, 256> MakePadKeepers() {
+    std::array<bool, 256> t{};
+    for (uint32_t c = 0xC0; c <= 0xDD; ++c) t[c] = true;
+    for (uint32_t c = 0xE8; c <= 0xEB; ++c) t[c] = true;
+    for (uint32_t c : {0x6D, 0x6E, 0x6F, 0x76, 0x9E, 0x9F, 0xA0, 0xA3, 0xA4, 0xA5, 0xEC, 0xED, 0xEE, 0xFC, 0xFE}) t[c] = true;
+    return t;
+}
+constexpr std::array<bool, 256> kPadKeepers = MakePadKeepers();
+
 void RuleD(const Inputs& in) {
     const uint32_t c = in.c;
     if (c == 0x6A || c == 0x6B) return RuleE(in);
-    if (InRange(c, 0xC0, 0xDD) || InRange(c, 0xE8, 0xEB) ||
-        OneOf(c, {0x6D, 0x6E, 0x6F, 0x76, 0x9E, 0x9F, 0xA0, 0xA3, 0xA4, 0xA5, 0xEC, 0xED, 0xEE, 0xFC, 0xFE}))
-        return;
+    if (kPadKeepers[c & 0xFF]) return;
     Suppress(in);
 }
 
@@ -229,7 +260,9 @@ void EvtResetTouchRules() {
     EventUiContext = 0;
 }
 
-void EvtApplyTouchRules(int index) {
+// Flattened: the rules run before every command, and their calls into one another cost
+// more than the rules themselves.
+[[gnu::flatten]] void EvtApplyTouchRules(int index) {
     const Inputs in{(static_cast<uint32_t>(index) + kEvtFirstCommand) & 0xFF,
                     wram::kCurrentMap.Get(),
                     wram::kPartyTileX.Get(),
