@@ -22,3 +22,8 @@ WmSpecialSpriteSlotRecord WmSpecialSpriteSlot[8] = {};
 int32_t WmPartySpriteIndex = -1;
 int32_t WmObjectSpriteIndex = -1;
 }
+#include "game/worldmap/ground_travel.h"
+extern "C" {
+void WmPlacePartySprite() { PendingCall("WmPlacePartySprite", 0); }
+void WmUpdatePartyWalkFrame() { PendingCall("WmUpdatePartyWalkFrame", 0); }
+}
