@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "game/worldmap/ground_places.h"
+#include "game/worldmap/wram.h"
 #include "game/worldmap/ground_script.h"
 #include "game/worldmap/worldmap_sprites.h"
 #include "machine/cpu_ops.h"
@@ -50,15 +50,15 @@ void SetRerun(bool on) {
 void StartCommand(uint32_t depth) {
     kWmScriptTimer.Set(depth);
     kWmScriptCounter.Set(0);
-    for (uint32_t i = 0; i < sizeof WmCastleDustTable; ++i) EmuMapWrite8(kWmDustRecords + i, WmCastleDustTable[i]);
+    for (uint32_t i = 0; i < sizeof WmCastleDustTable; ++i) EmuMapWrite8(kWmEffectPiece + i, WmCastleDustTable[i]);
     SetRerun(true);
     WmFillWorkBlockPattern();
 }
 
 void AnimateDust() {
     for (uint32_t i = 0; i < kDustCount; ++i) {
-        const uint32_t r = kWmDustRecords + kDustRecordBytes * i;
-        const uint32_t s = kWmDustStaging + kStageRecordBytes * i;
+        const uint32_t r = kWmEffectPiece + kDustRecordBytes * i;
+        const uint32_t s = (kWmSpriteStage + 8) + kStageRecordBytes * i;
         EmuMapWrite8(s + 2, EmuMapRead8(r + 0) + EmuMapRead8(r + 5));
         EmuMapWrite8(s + 4, EmuMapRead8(r + 1));
         EmuMapWrite8(s + 0, EmuMapRead8(r + 2) + kDustFirstFrame);
@@ -111,7 +111,7 @@ bool CastleRises() {
     AnimateDust();
     kWmScriptTimer.Set(kWmScriptTimer.Get() - kDepthStep);
     if (kWmScriptTimer.Get() < kDepthUp) {
-        for (uint32_t i = 0; i < kDustCount; ++i) EmuMapWrite16(kWmDustStaging + kStageRecordBytes * i, 0);
+        for (uint32_t i = 0; i < kDustCount; ++i) EmuMapWrite16((kWmSpriteStage + 8) + kStageRecordBytes * i, 0);
         SetRerun(false);
         HideCastleSprites();
     }

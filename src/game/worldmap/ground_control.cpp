@@ -3,7 +3,7 @@
 // overlays' toggle and the boarding of the parked flying vehicle.
 #include "game/events/event_flags.h"
 #include "game/objects/wram.h"
-#include "game/worldmap/ground_places.h"
+#include "game/worldmap/wram.h"
 #include "game/worldmap/ground_travel.h"
 #include "game/worldmap/terrain_table.h"
 #include "game/worldmap/worldmap_sprites.h"
@@ -44,7 +44,7 @@ uint32_t Props(int dx, int dy) {
 bool Blocked(uint32_t props) { return (props & kWmTileBlocked) != 0; }
 
 void Face(uint32_t facing) {
-    kWmPartyFacing.Set(facing);
+    kWmGroundFacing.Set(facing);
     emu::Put<16>(emu::kX, 0);
     emu::Put<16>(emu::kY, 0);
     WmUpdatePartyWalkFrame();
@@ -110,12 +110,12 @@ void WmControlGroundParty() {
     kWmGroundVelY.Set(0);
     kWmScriptFlags.Set(kWmScriptFlags.Get() & 0x7F);
 
-    const uint32_t pad = kWmPadWord.Get();
+    const uint32_t pad = wram::kRawPadWord.Get();
     const Step step = ChooseStep(pad);
     if ((step.dx != 0 || step.dy != 0) && !Blocked(step.target)) {
         if ((step.target & kWmTileRaised) == 0) kWmScriptFlags.Set(kWmScriptFlags.Get() & ~kOnRaisedTile);
         kWmScriptFlags.Set(kWmScriptFlags.Get() | kArrivalDue);
-        kWmTravelFlags.Set(kWmTravelFlags.Get() & ~kArrivalDone);
+        kWmGroundRequests.Set(kWmGroundRequests.Get() & ~kArrivalDone);
         kWmGroundVelX.Set(static_cast<uint32_t>(step.dx * static_cast<int>(kStepPixels)) & 0xFFFF);
         kWmGroundVelY.Set(static_cast<uint32_t>(step.dy * static_cast<int>(kStepPixels)) & 0xFFFF);
         WmCountStep();
@@ -124,18 +124,18 @@ void WmControlGroundParty() {
     kWmStepSpeed.Set(0x10);
 
     // The field menu, on a frame on which no step starts.
-    if (kWmGroundVelX.Get() == 0 && kWmGroundVelY.Get() == 0 && (kWmViewBits.Get() & kNoMenuThisFrame) == 0) {
+    if (kWmGroundVelX.Get() == 0 && kWmGroundVelY.Get() == 0 && (kWmHdmaFlags.Get() & kNoMenuThisFrame) == 0) {
         UiFieldMenuIconKeepEnabled();
         bool request = false;
         if (UiFieldMenuIconIsPressed()) {
             MenuOpenedByTouch = 1;
             request = true;
-        } else if ((pad & kPadA) == 0 && (kWmNewButtons.Get() & kNewX) != 0) {
+        } else if ((pad & kPadA) == 0 && (wram::kPressedButtons.Low().Get() & kNewX) != 0) {
             MenuOpenedByTouch = 0;
             request = true;
         }
         if (request) {
-            kWmTravelFlags.Set(kWmTravelFlags.Get() | kMenuRequest);
+            kWmGroundRequests.Set(kWmGroundRequests.Get() | kMenuRequest);
             kWmStateFlags.Set(kWmStateFlags.Get() | 0x04);
         }
     }
@@ -154,9 +154,9 @@ void WmControlGroundParty() {
     kWmPreviousPad.Set(pad);
 
     // The parked flying vehicle: its bubble on its tile, boarding by a tap or A.
-    if ((kWmViewBits.Get() & kNormalFrame) != 0 && EvtTestFlag(kFlagVehicleParked)) {
+    if ((kWmHdmaFlags.Get() & kNormalFrame) != 0 && EvtTestFlag(kFlagVehicleParked)) {
         const bool onVehicle =
-            kWmPartyColumn.Get() == kWmParkedColumn.Get() && kWmPartyRow.Get() == kWmParkedRow.Get();
+            kWmGroundTileX.Get() == kWmAirshipMarkerX.Get() && kWmGroundTileY.Get() == kWmAirshipMarkerY.Get();
         if (onVehicle) {
             EmuOpenBlowIcon();
             EmuSetBlowIconValue(2);
@@ -166,15 +166,15 @@ void WmControlGroundParty() {
             EmuHideBlowIcon();
             EmuCloseBlowIcon();
         }
-        if ((EmuWasTapped() || (kWmNewButtons.Get() & kNewA) != 0) && onVehicle) {
+        if ((EmuWasTapped() || (wram::kPressedButtons.Low().Get() & kNewA) != 0) && onVehicle) {
             CloseForBoarding();
             if (EvtTestFlag(kFlagBoardingScript)) {
                 kWmScriptPointerWord.Set(EmuMapRead16(kWmBoardingScriptPointer));
-                kWmScriptPointerBank.Set(EmuMapRead8(kWmBoardingScriptPointer + 2) + kWmScriptBaseBank);
+                kWmScriptBank.Set(EmuMapRead8(kWmBoardingScriptPointer + 2) + kWmScriptBaseBank);
                 kWmScriptOffset.Set(0);
                 kWmScriptFlags.Set(kWmScriptFlags.Get() | 0x41);
             } else {
-                kWmTravelFlags.Set(kWmTravelFlags.Get() | kBoardRequest);
+                kWmGroundRequests.Set(kWmGroundRequests.Get() | kBoardRequest);
                 kWmStateFlags.Set(kWmStateFlags.Get() | 0x0C);
             }
         }

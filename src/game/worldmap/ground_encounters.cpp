@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "game/field/field_game.h"
-#include "game/worldmap/ground_places.h"
+#include "game/worldmap/wram.h"
 #include "game/worldmap/ground_travel.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
@@ -66,8 +66,8 @@ void WmCheckRandomEncounter() {
     FldRestoreZeroPage();
     WmSetBattleBackground();
 
-    kRegionWorld.Set(kWmWorldNumber.Low().Get());
-    kRegionBase.Low().Set((kWmSavedRow.Get() & 0xE0) | ((kWmSavedColumn.Get() >> 3) & 0x1C));
+    kRegionWorld.Set(wram::kWmDestinationMap.Low().Get());
+    kRegionBase.Low().Set((EmuByte{wram::kWmWorldPosition.address + 1}.Get() & 0xE0) | ((wram::kWmWorldPosition.Low().Get() >> 3) & 0x1C));
     const uint32_t base = kRegionBase.Get();
 
     const uint32_t group = EmuMapRead8(kWmEncounterRegionTable + (base | kGroupSelector.Get()));
@@ -99,8 +99,8 @@ void WmCheckRandomEncounter() {
 
 void WmSetBattleBackground() {
     // Only worlds 0 and 1 have rows; any other world byte reads world 1's.
-    const uint32_t world = kWmWorldNumber.Low().Get() != 0 ? 1 : 0;
-    const uint32_t i = (world << 3) | (kWmEncounterTerrain.Get() & 7);
+    const uint32_t world = wram::kWmDestinationMap.Low().Get() != 0 ? 1 : 0;
+    const uint32_t i = (world << 3) | (wram::kWmEncounterTerrain.Get() & 7);
     wram::kBattleBackground.Set(WmBattleBackgroundTable[i]);
     wram::kBattleByte3.Set(0);
     const uint32_t t = i & 7;
@@ -109,11 +109,11 @@ void WmSetBattleBackground() {
 }
 
 void WmPickSeenFormation() {
-    kWmSeenFormationCursor.Set(kWmSeenFormationCursor.Get() + 1);
-    uint32_t b = kWmSeenFormationCursor.Get() & 0x3F;
+    wram::kWmSeenFormationCursor.Set(wram::kWmSeenFormationCursor.Get() + 1);
+    uint32_t b = wram::kWmSeenFormationCursor.Get() & 0x3F;
     uint32_t bits = 0;
     for (int tries = 0; tries < 64; ++tries, b = (b + 1) & 0x3F) {
-        bits = EmuMapRead8(kWmSeenFormationBits + b);
+        bits = EmuMapRead8(wram::kWmSeenFormationBits + b);
         if (bits != 0) break;
     }
     if (bits == 0) {
@@ -126,7 +126,7 @@ void WmPickSeenFormation() {
         return Answer(0);
     }
     kRateClass.Set(bits);
-    kWmSeenFormationCursor.Set(b);
+    wram::kWmSeenFormationCursor.Set(b);
     kRegionBase.Set(b * 8);
     uint32_t k = RandomB() & 7;
     while ((bits & kBitMasks[k]) == 0) k = (k + 1) & 7;

@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "game/events/event_flags.h"
-#include "game/worldmap/ground_places.h"
+#include "game/worldmap/wram.h"
 #include "game/worldmap/ground_travel.h"
 #include "game/worldmap/terrain_table.h"
 #include "game/worldmap/worldmap_sprites.h"
@@ -32,7 +32,7 @@ constexpr uint32_t kUiFlagNoIcons = 4;
 constexpr uint32_t kMainFlagCount = 1792;
 constexpr uint8_t kFlagMasks[8] = {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80};
 
-uint32_t ScriptBase() { return kWmScriptPointerBank.Get() << 16 | kWmScriptPointerWord.Get(); }
+uint32_t ScriptBase() { return kWmScriptBank.Get() << 16 | kWmScriptPointerWord.Get(); }
 
 // The script byte k places after the current offset (24-bit sum, mapped by the bank rule).
 uint32_t ArgByte(uint32_t k) {
@@ -48,9 +48,9 @@ void ClearFlags(uint8_t bits) { kWmScriptFlags.Set(kWmScriptFlags.Get() & ~bits)
 // A jump to the 3-byte target at the offset; `bankOffset` is added to its bank byte.
 void JumpToTarget(uint32_t bankOffset) {
     const uint32_t t0 = ArgByte(0), t1 = ArgByte(1), t2 = ArgByte(2);
-    kWmJumpTargetLow.Set(t0 | t1 << 8);
-    kWmScriptPointerWord.Set(kWmJumpTargetLow.Get());
-    kWmScriptPointerBank.Set((t2 + bankOffset) & 0xFF);
+    EmuWord{kWmLongPointer}.Set(t0 | t1 << 8);
+    kWmScriptPointerWord.Set(EmuWord{kWmLongPointer}.Get());
+    kWmScriptBank.Set((t2 + bankOffset) & 0xFF);
     kWmScriptOffset.Set(0);
 }
 void Jump() { JumpToTarget(kWmScriptBaseBank); }
@@ -96,7 +96,7 @@ void ApplyMove(const Move& m) {
     };
     kWmGroundVelX.Set(component(m.vx));
     kWmGroundVelY.Set(component(m.vy));
-    kWmPartyFacing.Set(m.facing);
+    kWmGroundFacing.Set(m.facing);
     TileCheck(m.dx, m.dy);
 }
 
@@ -106,7 +106,7 @@ uint32_t Opcode() { return kWmScriptOpcode.Get(); }
 
 // 0x00-0x7F: the party sprite with this frame.
 bool PartyPose() {
-    kWmPartyFrame.Set(Opcode());
+    kWmLeaderSpriteFrame.Set(Opcode());
     WithByteIndexes(WmPlacePartySprite);
     return true;
 }
@@ -142,10 +142,10 @@ bool OneFrameStep() {
 }
 
 bool ConditionHolds(uint32_t word) {
-    kWmConditionWord.Set(word);
+    EmuWord{kWmArgs + 2}.Set(word);
     const uint32_t flag = word & 0x7FFF;
-    kWmConditionMask.Set(kFlagMasks[word & 7]);
-    const bool set = (EmuMapRead8(kEmuEventFlags + (flag >> 3)) & kWmConditionMask.Get()) != 0;
+    EmuByte{kWmArgs + 4}.Set(kFlagMasks[word & 7]);
+    const bool set = (EmuMapRead8(kEmuEventFlags + (flag >> 3)) & EmuByte{kWmArgs + 4}.Get()) != 0;
     return set != ((word & 0x8000) != 0);
 }
 
@@ -156,14 +156,14 @@ bool FlagCondition() {
     const bool any = op >= 0xB8;
     const uint32_t first = kWmScriptOffset.Get();
     Advance(2 * n);
-    kWmConditionCount.Set(n);
+    EmuByte{kWmArgs}.Set(n);
     bool decided = false;
     for (uint32_t i = 0; i < n; ++i) {
         const uint32_t at = (first + 2 * i) & 0xFFFF;
         const uint32_t game = (ScriptBase() + at) & 0xFFFFFF;
         const uint32_t word = EmuMapRead8(EmuLong24ToAddress(game)) |
                               EmuMapRead8(EmuLong24ToAddress((game + 1) & 0xFFFFFF)) << 8;
-        kWmConditionCount.Set(n - i - 1);
+        EmuByte{kWmArgs}.Set(n - i - 1);
         const bool holds = ConditionHolds(word);
         if (any && holds) {
             SkipTarget();
@@ -196,8 +196,8 @@ bool SpeedClosingIcons() {
 
 // 0xC5-0xC7.
 bool ParkedVehicleTile() {
-    kWmParkedColumn.Set(ArgByte(0));
-    kWmParkedRow.Set(ArgByte(1));
+    kWmAirshipMarkerX.Set(ArgByte(0));
+    kWmAirshipMarkerY.Set(ArgByte(1));
     Advance(2);
     return true;
 }
@@ -220,7 +220,7 @@ bool ChangeFlag() {
 // 0xCA-0xCF: a facing and its walking frame.
 bool FaceDirection() {
     const uint32_t op = Opcode();
-    kWmPartyFacing.Set(op <= 0xCC ? 0 : op - 0xCC);
+    kWmGroundFacing.Set(op <= 0xCC ? 0 : op - 0xCC);
     WithByteIndexes(WmUpdatePartyWalkFrame);
     return true;
 }
@@ -238,15 +238,15 @@ bool HideSprite() {
 bool Leave() {
     UiClearFlags(kUiFlagNoIcons);
     const uint32_t destination = ArgWord(0);
-    kWmDestinationWord.Set(destination);
+    kWmExitMap.Set(destination);
     if (destination & 0x200) {
-        wram::kReturnMap.Set(kWmWorldNumber.Get() & 0x1FF);
-        wram::kReturnX.Set(kWmPartyColumn.Get());
-        wram::kReturnY.Set(kWmPartyRow.Get());
-        wram::kReturnMovement.Set(kWmPartyFacing.Get());
-        cMobileAdditionalParam::SetExtraByte(static_cast<uint8_t>(kWmPartyFacing.Get() + 1));
+        wram::kReturnMap.Set(wram::kWmDestinationMap.Get() & 0x1FF);
+        wram::kReturnX.Set(kWmGroundTileX.Get());
+        wram::kReturnY.Set(kWmGroundTileY.Get());
+        wram::kReturnMovement.Set(kWmGroundFacing.Get());
+        cMobileAdditionalParam::SetExtraByte(static_cast<uint8_t>(kWmGroundFacing.Get() + 1));
     }
-    kWmLeavePosition.Set(ArgWord(2));
+    kWmExitPosition.Set(ArgWord(2));
     // The fifth argument and the byte after the command, as one word.
     uint32_t entrance = ArgWord(4);
     if (Opcode() == 0xD3) entrance |= 0x40;
@@ -255,13 +255,13 @@ bool Leave() {
     kWmLeaveRequest.Set(kWmLeaveRequest.Get() - 1);
     const uint32_t base = (ScriptBase() + kWmScriptOffset.Get()) & 0xFFFFFF;
     kWmScriptPointerWord.Set(base & 0xFFFF);
-    kWmScriptPointerBank.Set(base >> 16);
+    kWmScriptBank.Set(base >> 16);
     return false;
 }
 
 // 0xD4: jump unless A went down this frame.
 bool NewAButton() {
-    if (kWmNewButtons.Get() & 0x80) SkipTarget();
+    if (wram::kPressedButtons.Low().Get() & 0x80) SkipTarget();
     else Jump();
     return true;
 }
@@ -270,17 +270,17 @@ bool NewAButton() {
 bool FacingCondition() {
     const uint32_t b = ArgByte(0);
     Advance(1);
-    if (b == kWmPartyFacing.Get()) SkipTarget();
+    if (b == kWmGroundFacing.Get()) SkipTarget();
     else JumpToTarget(0);
     return true;
 }
 
 bool BrightnessFull() {
-    kWmBrightnessTarget.Set(0x0F);
+    kWmTargetBrightness.Set(0x0F);
     return true;
 }
 bool BrightnessOff() {
-    kWmBrightnessTarget.Set(0);
+    kWmTargetBrightness.Set(0);
     return true;
 }
 
@@ -325,7 +325,7 @@ bool Wait() {
 // 0xE1-0xFC: object type 5 draws the party (0xFC opens the navigation map first).
 bool PartyObject() {
     if (Opcode() == 0xFC) wm_ground::ShowNaviMap();
-    kWmObjectSlot0.Set(5);
+    kWmSceneNumber.Set(5);
     return true;
 }
 
@@ -420,7 +420,7 @@ void WmRunGroundScript() {
         if (op == 0xFF || op == 0xD3) EmuAllowVirtualPad();
         else EmuSuppressVirtualPad();
         UiNaviMapRefresh();
-        const uint32_t next = (kWmScriptPointerBank.Get() << 16) + kWmScriptOffset.Get() + kWmScriptPointerWord.Get();
+        const uint32_t next = (kWmScriptBank.Get() << 16) + kWmScriptOffset.Get() + kWmScriptPointerWord.Get();
         if (next == kNaviMapClosePoint) UiNaviMapClose();
         if (!kGroundCommands[op]()) break;
     }

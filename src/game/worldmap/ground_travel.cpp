@@ -7,7 +7,7 @@
 #include "game/battle/battle_flow.h"
 #include "game/events/event_flags.h"
 #include "game/field/field_game.h"
-#include "game/worldmap/ground_places.h"
+#include "game/worldmap/wram.h"
 #include "game/worldmap/terrain_table.h"
 #include "game/worldmap/worldmap_core.h"
 #include "game/worldmap/worldmap_sprites.h"
@@ -70,10 +70,10 @@ void SoundPort(uint32_t port, EmuByte shadow, uint32_t v) {
 // The property word of the tile at the party tile plus (dx, dy), without touching the
 // registers (the shared body of WmGetTileProperties).
 uint32_t TileProperties(uint32_t dx, uint32_t dy) {
-    const uint32_t column = (kWmPartyColumn.Get() + dx) & 0xFF;
-    const uint32_t row = (kWmPartyRow.Get() + dy) & 0xFF;
-    const uint32_t tile = EmuMapRead8(kWmTileMap + row * 256 + column);
-    const uint32_t half = kWmWorldNumber.Low().Get() != 0 ? 256 : 0;
+    const uint32_t column = (kWmGroundTileX.Get() + dx) & 0xFF;
+    const uint32_t row = (kWmGroundTileY.Get() + dy) & 0xFF;
+    const uint32_t tile = EmuMapRead8(kWmMapData + row * 256 + column);
+    const uint32_t half = wram::kWmDestinationMap.Low().Get() != 0 ? 256 : 0;
     return WmTerrainTable[half + tile];
 }
 
@@ -84,7 +84,7 @@ struct Span {
     uint32_t start, end;
 };
 Span EntriesOf(uint32_t table, uint32_t entrySize, const char* what) {
-    const uint32_t m = kWmDestinationWord.Low().Get();
+    const uint32_t m = kWmExitMap.Low().Get();
     const uint32_t start = RomWord(table + 2 * m), end = RomWord(table + 2 * m + 2);
     if (end < start || (end - start) % entrySize != 0) {
         std::fprintf(stderr, "[worldmap] %s of map %u: span 0x%04X-0x%04X is not whole entries; %s\n", what, m,
@@ -118,15 +118,15 @@ void RunBattleHandOff() {
     EmuMapWrite8(0x020011FD, 0);
     EmuMapWrite8(0x020011FE, 0);
     EmuMapWrite8(0x020011FF, 0);
-    kWmSavedColumn.Set(kWmPartyColumn.Get());
-    kWmSavedRow.Set(kWmPartyRow.Get());
-    kWmTravelFlags.Set(kWmTravelFlags.Get() | kBattleStarted);
+    wram::kWmWorldPosition.Low().Set(kWmGroundTileX.Get());
+    EmuByte{wram::kWmWorldPosition.address + 1}.Set(kWmGroundTileY.Get());
+    kWmGroundRequests.Set(kWmGroundRequests.Get() | kBattleStarted);
 
     WmRunBattleTransition();
     WmRestoreWorkBlock();
     BlankAndStopInterrupts();
 
-    wram::kReturnFacing.Set(kWmPartyFacing.Get());
+    wram::kReturnFacing.Set(kWmGroundFacing.Get());
     PushStatusAndBank();
     UiSetBattleTutorialRequest(1);
     BtlRunBattle();
@@ -139,7 +139,7 @@ void RunBattleHandOff() {
     BlankAndStopInterrupts();
     EmuEndFrame();
     SndResumeFlag = 1;
-    kWmTravelFlags.Set((kWmTravelFlags.Get() & 0xBE) | kBackFromBattle);
+    kWmGroundRequests.Set((kWmGroundRequests.Get() & 0xBE) | kBackFromBattle);
     wram::kMapEntryFlags.Set(0);
 }
 
@@ -149,16 +149,16 @@ bool RunArrivalChecks() {
     const bool triggered = (WmCheckEventTriggers(), (kWmScriptFlags.Get() & kScriptRuns) != 0);
     // A trigger's script owns the tile: its exits and encounters are not looked at.
     if (!triggered) WmCheckMapExits();
-    if ((kWmScriptFlags.Get() & kScriptRuns) || (kWmTravelFlags.Get() & kArrivalDone)) return false;
-    kWmTravelFlags.Set(kWmTravelFlags.Get() | kArrivalDone);
+    if ((kWmScriptFlags.Get() & kScriptRuns) || (kWmGroundRequests.Get() & kArrivalDone)) return false;
+    kWmGroundRequests.Set(kWmGroundRequests.Get() | kArrivalDone);
     if (EvtTestFlag(kFlagNoEncounters)) return false;
     const uint32_t props = TileProperties(0, 0);
     if ((props & kWmTileEncounters) == 0) return false;
-    kWmEncounterTerrain.Set(props >> 8);
+    wram::kWmEncounterTerrain.Set(props >> 8);
 
     if (EvtTestPortFlag(kPortFlagSpecialBattleDone) == 0 &&
-        (kWmSpecialBattleCounter.Get() & 0x7FFF) >= kSpecialBattleThreshold &&
-        kWmPartyColumn.Get() == kSpecialBattleColumn && kWmPartyRow.Get() == kSpecialBattleRow) {
+        (wram::kWmSpecialBattleCounter.Get() & 0x7FFF) >= kSpecialBattleThreshold &&
+        kWmGroundTileX.Get() == kSpecialBattleColumn && kWmGroundTileY.Get() == kSpecialBattleRow) {
         wram::kFormationNumber.Set(kSpecialBattleFormation);
         WmSetBattleBackground();
         RunBattleHandOff();
@@ -175,14 +175,14 @@ bool RunArrivalChecks() {
 
 void Integrate() {
     const uint32_t vx = kWmGroundVelX.Get(), vy = kWmGroundVelY.Get();
-    kWmGroundPosX.Set(kWmGroundPosX.Get() + vx);
-    kWmGroundPosY.Set(kWmGroundPosY.Get() + vy);
+    kWmGroundX.Set(kWmGroundX.Get() + vx);
+    kWmGroundY.Set(kWmGroundY.Get() + vy);
     const uint8_t flags = kWmScriptFlags.Get();
     kWmScriptFlags.Set((vx | vy) != 0 ? (flags | kMoving) : (flags & ~kMoving));
-    kWmScrollCounterX.Set(kWmScrollCounterX.Get() + (vx << 4));
-    kWmScrollCounterY.Set(kWmScrollCounterY.Get() + (vy << 4));
-    kWmPartyPixelX.Set((kWmGroundPosX.Get() >> 4) & 0xFFF);
-    kWmPartyPixelY.Set((kWmGroundPosY.Get() >> 4) & 0xFFF);
+    kWmScrollAccumulatorX.Set(kWmScrollAccumulatorX.Get() + (vx << 4));
+    kWmScrollAccumulatorY.Set(kWmScrollAccumulatorY.Get() + (vy << 4));
+    kWmPositionX.Set((kWmGroundX.Get() >> 4) & 0xFFF);
+    kWmPositionY.Set((kWmGroundY.Get() >> 4) & 0xFFF);
 }
 
 }  // namespace
@@ -197,15 +197,15 @@ void WmUpdateGroundTravel() {
     PushStatusAndBank();
 
     // The tile under the party; its properties always from world 0's half.
-    const uint32_t px = kWmPartyPixelX.Get(), py = kWmPartyPixelY.Get();
+    const uint32_t px = kWmPositionX.Get(), py = kWmPositionY.Get();
     const uint32_t index = (((py << 4) & 0xFF00) + (px >> 4)) & 0xFFFF;
-    const uint32_t tile = EmuMapRead8(kWmTileMap + index);
+    const uint32_t tile = EmuMapRead8(kWmMapData + index);
     kWmTerrainTile.Set(tile);
     kWmTerrainProps.Set(WmTerrainTable[tile]);
-    kWmFramePixelX.Set(px);
-    kWmFramePixelY.Set(py);
+    kWmFrameStartX.Set(px);
+    kWmFrameStartY.Set(py);
 
-    if ((kWmGroundPosX.Get() & 0xFF) != 0 || (kWmGroundPosY.Get() & 0xFF) != 0) {
+    if ((kWmGroundX.Get() & 0xFF) != 0 || (kWmGroundY.Get() & 0xFF) != 0) {
         WmFadeMosaic();  // between tiles
     } else {
         if (TileProperties(0, 0) & kWmTileRaised) SetScriptFlags(kOnRaisedTile);
@@ -223,9 +223,9 @@ void WmUpdateGroundTravel() {
         if ((kWmScriptFlags.Get() & kScriptRuns) == 0) {
             WmControlGroundParty();
             if (kWmScriptFlags.Get() & kArrivalDue) {
-                kWmStepEffectHit.Set(0);
+                wram::kFlashSpeed.Set(0);
                 FldApplyPartyStepEffects();
-                if (kWmStepEffectHit.Get() != 0) {
+                if (wram::kFlashSpeed.Get() != 0) {
                     kWmMosaicCountdown.Set(0x78);
                     SoundPort(kSoundPort2, wram::kSoundArgument2, 0x80);
                     SoundPort(kSoundPort0, wram::kSoundCommand, 0x2C);
@@ -247,13 +247,13 @@ void WmCheckEventTriggers() {
     const Span s = EntriesOf(kWmEventTriggerTable, 5, "event triggers");
     for (uint32_t o = s.start; o + 5 <= s.end; o += 5) {
         const uint32_t at = kWmEventTriggerTable + o;
-        if (RomByte(at) != kWmPartyColumn.Get() || RomByte(at + 1) != kWmPartyRow.Get()) continue;
+        if (RomByte(at) != kWmGroundTileX.Get() || RomByte(at + 1) != kWmGroundTileY.Get()) continue;
         kWmScriptPointerWord.Set(RomWord(at + 2));
-        kWmScriptPointerBank.Set(RomByte(at + 4) + kWmScriptBaseBank);
+        kWmScriptBank.Set(RomByte(at + 4) + kWmScriptBaseBank);
         kWmScriptOffset.Set(0);
         SetScriptFlags(0x41);
-        kWmViewBits.Set(kWmViewBits.Get() | kTriggerTaken);
-        kWmTravelFlags.Set(kWmTravelFlags.Get() | kArrivalDone);
+        kWmHdmaFlags.Set(kWmHdmaFlags.Get() | kTriggerTaken);
+        kWmGroundRequests.Set(kWmGroundRequests.Get() | kArrivalDone);
         return;
     }
 }
@@ -262,24 +262,24 @@ void WmCheckMapExits() {
     const Span s = EntriesOf(kWmMapExitTable, 6, "map exits");
     for (uint32_t o = s.start; o + 6 <= s.end; o += 6) {
         const uint32_t at = kWmMapExitTable + o;
-        if (RomByte(at) != kWmPartyColumn.Get() || RomByte(at + 1) != kWmPartyRow.Get()) continue;
+        if (RomByte(at) != kWmGroundTileX.Get() || RomByte(at + 1) != kWmGroundTileY.Get()) continue;
         const uint32_t destination = RomWord(at + 2);
         if ((destination & 0x1FF) == kSoloExitMap && NFldIsOnlyMemberThree() == 1) continue;
-        kWmDestinationWord.Set(destination);
+        kWmExitMap.Set(destination);
         if (destination & 0x200) {
-            wram::kReturnMap.Set(kWmWorldNumber.Get() & 0x1FF);
-            wram::kReturnX.Set(kWmPartyColumn.Get());
-            wram::kReturnY.Set(kWmPartyRow.Get());
-            wram::kReturnMovement.Set(kWmPartyFacing.Get());
+            wram::kReturnMap.Set(wram::kWmDestinationMap.Get() & 0x1FF);
+            wram::kReturnX.Set(kWmGroundTileX.Get());
+            wram::kReturnY.Set(kWmGroundTileY.Get());
+            wram::kReturnMovement.Set(kWmGroundFacing.Get());
             cMobileAdditionalParam::SetExtraByte(static_cast<uint8_t>(WmMoveDirection));
         }
-        kWmLeavePosition.Set(RomWord(at + 4));
+        kWmExitPosition.Set(RomWord(at + 4));
         kWmScriptTimer.Set(0x0080);
         kWmScriptPointerWord.Set(0);
-        kWmScriptPointerBank.Set(kWmScriptBaseBank);
+        kWmScriptBank.Set(kWmScriptBaseBank);
         kWmLeaveRequest.Set(kWmLeaveRequest.Get() + 1);
-        kWmViewBits.Set(kWmViewBits.Get() | kTriggerTaken);
-        kWmTravelFlags.Set(kWmTravelFlags.Get() | kArrivalDone);
+        kWmHdmaFlags.Set(kWmHdmaFlags.Get() | kTriggerTaken);
+        kWmGroundRequests.Set(kWmGroundRequests.Get() | kArrivalDone);
         return;
     }
 }
