@@ -5,6 +5,8 @@
 #include "game/worldmap/ground_travel.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
+#include "host/display.h"
+#include "machine/port_bridges.h"
 #include "machine/ui_bridges.h"
 #include "support/ground_travel_world.h"
 
@@ -215,6 +217,33 @@ TEST_F(GroundBoardingTest, NoBoardingOffTheVehiclesTileOrWithoutTheParkedFlagOrO
         EXPECT_EQ(B(kRequests) & 0x40, 0);
         EXPECT_EQ(CountOf("UiFieldMenuIconClose"), 0);
     }
+}
+
+TEST_F(GroundBoardingTest, ATapAnywhereBoardsWhileThePartyStandsOnTheVehicle) {
+    static double now = 900.0;
+    EmuSetBridgeClock([] { return now; });
+    auto tap = [] {
+        AppQueueTouchEvent(0, kAppTouchEventDown, 400.0f, 40.0f);
+        AppUpdateTouches();
+        EmuUpdateTapDetect();
+        now += 0.1;
+        AppQueueTouchEvent(0, kAppTouchEventUp, 400.0f, 40.0f);
+        AppUpdateTouches();
+        EmuUpdateTapDetect();
+    };
+    SetB(0x02001F62, 11);  // off the vehicle's tile: the tap does nothing
+    tap();
+    ASSERT_EQ(EmuWasTapped(), 1);
+    WmControlGroundParty();
+    EXPECT_EQ(B(kRequests) & 0x40, 0);
+    SetB(0x02001F62, 10);
+    WmControlGroundParty();
+    EXPECT_EQ(B(kRequests) & 0x40, 0x40);
+    now += 1.0;
+    AppUpdateTouches();
+    EmuUpdateTapDetect();
+    EmuClearTapped();
+    EmuSetBridgeClock(nullptr);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "host/param_record.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
+#include "native/worldmap_view.h"
 #include "sound/sound_bridge.h"
 #include "support/ground_travel_world.h"
 
@@ -326,6 +327,49 @@ TEST_F(GroundBattleTest, TheSpecialBattleNeedsAllFiveConditions) {
         // The normal check ran (and raised the counter) unless flag 461 or the special battle.
         EXPECT_EQ(W(0x02001F6E), (c.special || c.flag461) ? 0u : 0x00C0u);
     }
+}
+
+TEST_F(GroundBattleTest, ATransitionFlashThatNeverEndsStopsAfterSixHundredFrames) {
+    SetUpEncounterTile(0x25, 0x44);
+    SetW(0x02001F6E, 0xFF00);
+    NextRandomA(0x10);
+    // Every end of frame puts the flash back to its start.
+    EmuEndFrameHook = [] {
+        ++g_endFrames;
+        WmFlashState = WmFlashStateRecord{};
+        WmFlashState.step = 4;
+        return 1;
+    };
+    const uint32_t stack = EmuStackPointer;
+    Frame();
+    EXPECT_EQ(g_endFrames, 600 + 1) << "600 transition frames, then the one after the battle";
+    EXPECT_EQ(CountOf("BtlRunBattle"), 1);
+    EXPECT_EQ(EmuStackPointer, stack);
+}
+
+TEST_F(GroundTravelTest, AStepThatPoisonsFlashesTheMosaicAndPlaysItsSound) {
+    PlaceParty(10, 10);
+    SetB(0x02001CF5, 1);
+    SetB(0x02001850 + 2, 0x41);       // character 2 is in party 1
+    SetB(0x02001600 + 37 * 2 + 20, 0x04);  // and poisoned
+    SetW(0x02001600 + 37 * 2 + 9, 500);
+    EmuMapWrite8(0x2141, 0x77);
+    SetW(kPad, 0x0100);
+    Frame();
+    EXPECT_EQ(B(0x020000FF), 0x78) << "set on the step's first frame";
+    EXPECT_EQ(EmuMapRead8(0x2140), 0x2C);
+    EXPECT_EQ(EmuMapRead8(0x2142), 0x80);
+    EXPECT_EQ(B(0x02001302), 0x80);
+    EXPECT_EQ(EmuMapRead8(0x2141), 0x77) << "port 1 is not written";
+    Frame();
+    EXPECT_EQ(B(0x03007106), 0x71);
+    // No step (a turn into a wall): no step effects.
+    PlaceParty(10, 10);
+    SetB(0x020011F0, 0);
+    SetB(0x020000FF, 0);
+    SetTile(11, 10, kBlocked);
+    Frame();
+    EXPECT_EQ(B(0x020000FF), 0);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // The ground script's castle commands: the castle of the 3-D world sinks into the ground
 // (0xFD, 320 frames) or rises out of it (0xFE, 313 frames) while six dust sprites play
 // around it.
-#include <cmath>
 #include <cstdint>
 
 #include "game/worldmap/wram.h"
@@ -10,6 +9,7 @@
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
+#include "native/worldmap_view.h"
 #include "native/wram.h"
 #include "render/world_scene.h"
 
@@ -33,12 +33,9 @@ constexpr uint8_t WmCastleDustTable[kDustCount * kDustRecordBytes] = {
     0x90, 0x87, 0, 0, 0x34, 0,  //
 };
 
-// floor(255 sin d) for d = 0 to 180, the sine table's entry d: the dust's x offset takes
-// bit 0 of the entry that the script counter names (these commands keep the counter at 0).
-uint32_t SineEntry(uint32_t d) {
-    if (d > 180) return 0;
-    return static_cast<uint32_t>(std::floor(255.0 * std::sin(d * 3.14159265358979323846 / 180.0)));
-}
+// The sine table's entry d (0-180): the dust's x offset takes bit 0 of the entry that the
+// script counter names (these commands keep the counter at 0).
+uint32_t SineEntry(uint32_t d) { return d <= 180 ? WmSineTable()[d] : 0; }
 
 EmuByte DepthWhole() { return EmuByte{kWmScriptTimer.address + 1}; }
 
