@@ -45,8 +45,6 @@ bool Blocked(uint32_t props) { return (props & kWmTileBlocked) != 0; }
 
 void Face(uint32_t facing) {
     kWmGroundFacing.Set(facing);
-    emu::Put<16>(emu::kX, 0);
-    emu::Put<16>(emu::kY, 0);
     WmUpdatePartyWalkFrame();
 }
 
