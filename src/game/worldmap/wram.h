@@ -171,10 +171,25 @@ inline constexpr EmuWord kWmSpecialExitMap = kReturnMap;
 inline constexpr EmuByte kWmCurrentMusic = kSavedSong;
 }  // namespace wram
 
+namespace wram::wm {
+// ---- the scene programs ------------------------------------------------------------------
+inline constexpr EmuWord kWmBeamIndex{0x02000031};  // the beam (0-3) drawn this frame
+// The two line-group pointers of the window channel (offsets in bank 0x7E): lines 0-123
+// start at the first, lines 124-223 at the second (0x620E / 0x63FE show kWmWindowTable,
+// 0x658E / 0x677E kWmWindowTable2).
+inline constexpr EmuWord kWmWindowLinePointerTop{0x02006208};
+inline constexpr EmuWord kWmWindowLinePointerBottom{0x0200620B};
+// The beam scene: four 8-byte edge records (left edge x1, y1, x2, y2, right edge x1, y1,
+// x2, y2) and the frames left.
+inline constexpr uint32_t kWmBeamEdges = 0x02006B0E;
+inline constexpr EmuWord kWmBeamFramesLeft{0x02006B2E};
+}  // namespace wram::wm
+
 // ---- the ground view: travel, encounters and the ground script -------------------------------
 namespace wram::wm {
-// The pad word of the last ground-control call (its high byte holds Y at bit 6).
-inline constexpr EmuWord kWmPreviousPad{0x02000031};
+// In the ground view the beam word holds the pad word of the last ground-control call
+// (its high byte holds Y at bit 6).
+inline constexpr EmuWord kWmPreviousPad = kWmBeamIndex;
 // The leave request as the ground code counts it: an exit adds 1, a script's leave
 // command takes 1 (0 becomes 0xFFFF); a non-zero low byte leaves the world map.
 inline constexpr EmuWord kWmLeaveRequest = kWmFlightStatus;
