@@ -33,7 +33,9 @@ protected:
     // Rate class `c` for terrain 0 (sub-field 3).
     void RateClass(uint32_t c) { PlantRegionRates(0, kRegion, static_cast<uint8_t>(c << 6)); }
     uint32_t Check() {
+        const uint32_t stack = EmuStackPointer;
         WmCheckRandomEncounter();
+        EXPECT_EQ(EmuStackPointer, stack);
         return emu::Get<8>(emu::kA);
     }
     void ExpectZeroPageInBackup() {

@@ -378,6 +378,8 @@ protected:
 TEST_F(CastleTest, TheCastleSinksOverThreeHundredTwentyFramesWithItsDust) {
     Start("FD\nE0 01");
     for (uint32_t k = 0; k < 128; ++k) SetB(0x02006B31 + 4 * k, 0x40);
+    const uint32_t stack = EmuStackPointer;
+    EmuRegisterFileHost()[kEmuRegDataBank] = 0x12;
     std::vector<uint32_t> depths;
     int frames = 0;
     std::vector<int> phaseChanges;
@@ -395,6 +397,8 @@ TEST_F(CastleTest, TheCastleSinksOverThreeHundredTwentyFramesWithItsDust) {
         ASSERT_LE(frames, 400);
     } while (B(kScriptFlags) & 0x04);
     EXPECT_EQ(frames, 320);
+    EXPECT_EQ(EmuStackPointer, stack);
+    EXPECT_EQ(EmuRegisterFileHost()[kEmuRegDataBank], 0x12) << "the data bank is given back";
     EXPECT_EQ(depths.front(), 0x6420u);
     EXPECT_EQ(depths.back(), 0x8C00u);
     EXPECT_EQ(GfxWorldMapScene().castle.state, WorldMap::cSinkCastle::kDown);
