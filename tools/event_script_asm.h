@@ -5,6 +5,7 @@
 //   name:                 a label; a command may follow on the same line
 //   B2 @name              command bytes in hexadecimal; @name is a script target, emitted
 //                         as low, high, bank - 0xFA; @FA1234 is an absolute target
+//   D5 02 &name           &name (or &FA1234): the target's own low, high and bank bytes
 //   db 01 02 03           data bytes, not checked against any command
 //   ; text                a comment (also after a command)
 // Every command line must hold exactly the bytes of its command: the length comes from the
@@ -76,6 +77,23 @@ inline std::optional<uint32_t> CommandLength(const std::vector<uint8_t>& b) {
     return kLength[c - 0x35];
 }
 
+// Length of a world-map ground-script command from its first bytes (the world map's own
+// opcode numbers; pass it to Assemble to check a ground-script listing).
+inline std::optional<uint32_t> GroundCommandLength(const std::vector<uint8_t>& b) {
+    if (b.empty()) return std::nullopt;
+    const uint32_t c = b[0];
+    if (c >= 0xAC && c <= 0xBF) return 2 * ((c & 7) + 1) + 4;  // n flag words and a target
+    if (c >= 0xC5 && c <= 0xC9) return 3;
+    if (c == 0xD2 || c == 0xD3) return 6;
+    if (c == 0xD4) return 4;
+    if (c == 0xD5) return 5;
+    if (c == 0xE0) return 2;
+    return 1;
+}
+
+// How a listing's commands are measured: the field's event commands by default.
+using CommandLengthRule = std::optional<uint32_t> (*)(const std::vector<uint8_t>&);
+
 struct Program {
     uint32_t origin = 0;                       // 24-bit script address of the first byte
     std::vector<uint8_t> bytes;
@@ -110,7 +128,7 @@ inline bool IsLabel(std::string_view s) {
 }  // namespace detail
 
 // Two passes: the first places the labels, the second emits the bytes.
-inline Program Assemble(uint32_t origin, std::string_view listing) {
+inline Program Assemble(uint32_t origin, std::string_view listing, CommandLengthRule lengthOf = CommandLength) {
     using namespace detail;
     Program p;
     p.origin = origin & 0xFFFFFF;
@@ -152,7 +170,8 @@ inline Program Assemble(uint32_t origin, std::string_view listing) {
                 while (space < line.size() && !std::isspace(static_cast<unsigned char>(line[space]))) ++space;
                 const std::string_view word = line.substr(0, space);
                 line = Trim(line.substr(space));
-                if (word[0] == '@') {
+                if (word[0] == '@' || word[0] == '&') {
+                    const bool absolute = word[0] == '&';
                     const std::string_view name = word.substr(1);
                     uint32_t target = 0;
                     if (IsHex(name) && name.size() == 6) {
@@ -166,7 +185,7 @@ inline Program Assemble(uint32_t origin, std::string_view listing) {
                     }
                     out.push_back(static_cast<uint8_t>(target));
                     out.push_back(static_cast<uint8_t>(target >> 8));
-                    out.push_back(static_cast<uint8_t>((target >> 16) - 0xFA));
+                    out.push_back(static_cast<uint8_t>((target >> 16) - (absolute ? 0 : 0xFA)));
                 } else if (IsHex(word) && word.size() <= 2) {
                     out.push_back(static_cast<uint8_t>(std::stoul(std::string(word), nullptr, 16)));
                 } else {
@@ -174,7 +193,7 @@ inline Program Assemble(uint32_t origin, std::string_view listing) {
                 }
             }
             if (!data) {
-                const std::optional<uint32_t> length = CommandLength(out);
+                const std::optional<uint32_t> length = lengthOf(out);
                 if (!length || *length != out.size())
                     return fail("the command takes " + (length ? std::to_string(*length) : std::string("more")) +
                                 " bytes, the line has " + std::to_string(out.size())),
@@ -205,8 +224,9 @@ inline bool Plant(const Program& p) {
 }
 
 // Assembles and plants in one step.
-inline Program AssembleAndPlant(uint32_t origin, std::string_view listing) {
-    Program p = Assemble(origin, listing);
+inline Program AssembleAndPlant(uint32_t origin, std::string_view listing,
+                                CommandLengthRule lengthOf = CommandLength) {
+    Program p = Assemble(origin, listing, lengthOf);
     if (p.ok() && !Plant(p)) p.error = "the program does not fit the ROM image";
     return p;
 }

@@ -18,3 +18,10 @@ extern "C" {
 // the loading menu.
 extern uint8_t LoadFromTitleFlag;
 }
+
+extern "C" {
+// How the menus of a field-menu request look: nonzero uses the touch-style menu screens,
+// 0 lets each menu's own style setting decide. The world map's ground control sets it to
+// 1 for a request from the menu icon and to 0 for one from the menu button.
+extern int MenuOpenedByTouch;
+}

@@ -133,3 +133,17 @@ int UiNaviMapPlaceY();
 void UiNaviMapClose();
 void UiFieldCompassClose();
 }
+
+// The world map's navigation map as the ground view and its scripts drive it, and the
+// close of the flight view's touch-movement overlay.
+extern "C" {
+void UiNaviMapOpen();
+// Size index 0 to 2 (sizes 1, 0, 2).
+void UiNaviMapSetSize(int index);
+void UiNaviMapRefresh();
+void UiNaviMapShow();
+// 1 while the navigation map is active; 0 when it does not exist.
+int UiNaviMapIsActive();
+// 0 when the overlay was not open.
+int UiTouchMoveClose();
+}

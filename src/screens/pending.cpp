@@ -214,3 +214,11 @@ int UiNaviMapPlaceY() { return static_cast<int>(PendingCall("UiNaviMapPlaceY", 0
 void UiNaviMapClose() { PendingCall("UiNaviMapClose", 0); }
 void UiFieldCompassClose() { PendingCall("UiFieldCompassClose", 0); }
 }
+extern "C" {
+void UiNaviMapOpen() { PendingCall("UiNaviMapOpen", 0); }
+void UiNaviMapSetSize(int index) { PendingCall("UiNaviMapSetSize", 0, {index}); }
+void UiNaviMapRefresh() { PendingCall("UiNaviMapRefresh", 0); }
+void UiNaviMapShow() { PendingCall("UiNaviMapShow", 0); }
+int UiNaviMapIsActive() { return static_cast<int>(PendingCall("UiNaviMapIsActive", 0)); }
+int UiTouchMoveClose() { return static_cast<int>(PendingCall("UiTouchMoveClose", 0)); }
+}

@@ -41,3 +41,8 @@ void WmSetObjectSprite(int sheet, int frame, int x, int y, float scale) {
 int WmSelectVehicleSheet() { return static_cast<int>(PendingCall("WmSelectVehicleSheet", 236)); }
 void WmPlaceParkedVehicle(int frame, int height) { PendingCall("WmPlaceParkedVehicle", 0, {frame, height}); }
 }
+#include "game/worldmap/ground_travel.h"
+extern "C" {
+void WmPlacePartySprite() { PendingCall("WmPlacePartySprite", 0); }
+void WmUpdatePartyWalkFrame() { PendingCall("WmUpdatePartyWalkFrame", 0); }
+}

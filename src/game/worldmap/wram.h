@@ -184,3 +184,43 @@ inline constexpr EmuWord kWmWindowLinePointerBottom{0x0200620B};
 inline constexpr uint32_t kWmBeamEdges = 0x02006B0E;
 inline constexpr EmuWord kWmBeamFramesLeft{0x02006B2E};
 }  // namespace wram::wm
+
+// ---- the ground view: travel, encounters and the ground script -------------------------------
+namespace wram::wm {
+// In the ground view the beam word holds the pad word of the last ground-control call
+// (its high byte holds Y at bit 6).
+inline constexpr EmuWord kWmPreviousPad = kWmBeamIndex;
+// The leave request as the ground code counts it: an exit adds 1, a script's leave
+// command takes 1 (0 becomes 0xFFFF); a non-zero low byte leaves the world map.
+inline constexpr EmuWord kWmLeaveRequest = kWmFlightStatus;
+// Property word and id of the tile under the position, and the pixel position the frame
+// started with.
+inline constexpr EmuWord kWmTerrainProps{0x020000C2};
+inline constexpr EmuWord kWmTerrainTile{0x020000C4};
+inline constexpr EmuWord kWmFrameStartX{0x020000C6};
+inline constexpr EmuWord kWmFrameStartY{0x020000C8};
+// The party's tile: the high bytes of the ground position.
+inline constexpr EmuByte kWmGroundTileX{0x020000E0};
+inline constexpr EmuByte kWmGroundTileY{0x020000E2};
+// Signed ground velocity in 1/16 pixel a frame.
+inline constexpr EmuWord kWmGroundVelX{0x020000E3};
+inline constexpr EmuWord kWmGroundVelY{0x020000E5};
+// The 16-bit word of the script's wait countdown, the castle's depth (8.8) and the
+// entrance word of a leave.
+inline constexpr EmuWord kWmScriptTimer = kWmExitVehicleState.Word();
+// Step speed of the ground script's moves, in 1/16 pixel a frame.
+inline constexpr EmuByte kWmStepSpeed{0x020000F3};
+// Mosaic countdown of the step effect's flash.
+inline constexpr EmuByte kWmMosaicCountdown{0x020000FF};
+}  // namespace wram::wm
+
+namespace wram {
+// Terrain byte of the encounter tile: the high byte of its property word.
+inline constexpr EmuByte kWmEncounterTerrain{0x020011F9};
+// Rotating byte cursor (0-63) over the seen-formation bits.
+inline constexpr EmuByte kWmSeenFormationCursor{0x02001FA5};
+// 64 bytes: formation n is bit n & 7 of byte n >> 3 (set by the battle code).
+inline constexpr uint32_t kWmSeenFormationBits = 0x02001DDD;
+// Its low 15 bits enable the ground view's special battle from 10 on.
+inline constexpr EmuWord kWmSpecialBattleCounter{0x02039898};
+}  // namespace wram
