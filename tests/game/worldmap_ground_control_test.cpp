@@ -8,6 +8,7 @@
 #include "host/display.h"
 #include "machine/port_bridges.h"
 #include "machine/ui_bridges.h"
+#include "screens/field_overlays.h"
 #include "support/ground_travel_world.h"
 
 using namespace ground;
@@ -23,7 +24,10 @@ constexpr uint16_t R = 0x0100, L = 0x0200, D = 0x0400, U = 0x0800;
 class GroundControlTest : public ::testing::Test {
 protected:
     World world_;
-    void SetUp() override { PlaceParty(10, 10); }
+    void SetUp() override {
+        UiFlags = 0;
+        PlaceParty(10, 10);
+    }
     uint32_t Steps() { return B(kStepCounter) | B(kStepCounter + 1) << 8 | B(kStepCounter + 2) << 16; }
 };
 
@@ -152,9 +156,10 @@ TEST_F(GroundControlTest, YTogglesTheNavigationOverlaysOnItsPress) {
     WmControlGroundParty();
     SetW(kPad, 0x4000);
     PendingReset();
+    UiFlags = 0xFF;
     WmControlGroundParty();
     EXPECT_EQ(B(kState) & 1, 0);
-    EXPECT_EQ(ArgsOf("UiClearFlags"), std::vector<int64_t>{3}) << "the blow-icon requests are cleared";
+    EXPECT_EQ(UiFlags, 0xFCu) << "the blow-icon requests are cleared, nothing else";
     EXPECT_EQ(W(0x02000031), 0x4000);
 }
 

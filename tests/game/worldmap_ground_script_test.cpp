@@ -10,6 +10,7 @@
 #include "machine/cpu_ops.h"
 #include "machine/port_bridges.h"
 #include "render/world3d_scene.h"
+#include "screens/field_overlays.h"
 #include "support/ground_travel_world.h"
 
 using namespace ground;
@@ -26,7 +27,10 @@ constexpr uint32_t kScriptAt = 0xFA1000;
 class GroundScriptTest : public ::testing::Test {
 protected:
     World world_;
-    void SetUp() override { PlaceParty(0x40, 0x40); }
+    void SetUp() override {
+        UiFlags = 0;
+        PlaceParty(0x40, 0x40);
+    }
 
     // Assembles the listing at `at` and starts it as a trigger would.
     evtasm::Program Start(const std::string& listing, uint32_t at = kScriptAt) {
@@ -263,8 +267,9 @@ TEST_F(GroundScriptTest, LeavingWritesTheReturnPointOnlyWithBitNine) {
         SetW(0x02001F64, 0x0301);
         cMobileAdditionalParam::SetExtraByte(0);
         Start(c.listing, 0xFAFFFE);
+        UiFlags = 0x0F;
         WmRunGroundScript();
-        EXPECT_EQ(ArgsOf("UiClearFlags"), std::vector<int64_t>{4});
+        EXPECT_EQ(UiFlags, 0x0Bu);
         EXPECT_EQ(W(0x020000F4), c.destination);
         EXPECT_EQ(W(0x0200001C), 0x1234);
         EXPECT_EQ(W(kTimer), c.entrance);
@@ -308,10 +313,10 @@ TEST_F(GroundScriptTest, FlagsChangeOnlyInsideTheEventFlags) {
 
 TEST_F(GroundScriptTest, SpeedsPosesFacingsTilesBrightnessAndObjects) {
     Start("C3\nC5 12 34\n05\nCE\nD9\nE1\nE0 01");
-    PendingSetAnswer("UiTestFlags", 0);
+    UiFlags = 0x10;
     WmRunGroundScript();
     EXPECT_EQ(B(kSpeed), 32);
-    EXPECT_EQ(ArgsOf("UiSetFlags"), std::vector<int64_t>{4});
+    EXPECT_EQ(UiFlags, 0x14u);
     EXPECT_EQ(CountOf("UiFieldMenuIconClose"), 1);
     EXPECT_EQ(B(0x02001F62), 0x12);
     EXPECT_EQ(B(0x02001F63), 0x34);
@@ -342,8 +347,9 @@ TEST_F(GroundScriptTest, TheEndReopensAnActiveNavigationMapOnly) {
         SetW(0x020011F6, 0x0107);
         Start("FF");
         SetB(kScriptFlags, 0x4F & ~0x04);
+        UiFlags = 0x0F;
         WmRunGroundScript();
-        EXPECT_EQ(ArgsOf("UiClearFlags"), std::vector<int64_t>{4});
+        EXPECT_EQ(UiFlags, 0x0Bu);
         EXPECT_EQ(B(kScriptFlags), 0x48);
         EXPECT_EQ(W(0x020011F6), active ? 0x0106 : 0x0107);
         EXPECT_EQ(CountOf("UiNaviMapOpen"), active ? 1 : 0);
