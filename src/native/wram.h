@@ -247,3 +247,62 @@ inline constexpr EmuWord kWmMatrixA{0x0200003D};  // the rail ride's matrix (A i
 inline constexpr EmuWord kWmMatrixB{0x0200003F};
 inline constexpr EmuWord kWmMatrixC{0x02000041};
 }  // namespace wram::wm
+
+// Flight travel and the flight script: the places of the perspective views' frame, the
+// vehicle control, the landing request and the flight script interpreter. Where another
+// view already named a place, the flight code's name stands for the same handle.
+namespace wram::wm {
+// Requests and locks the world-map loop serves or the flight update reads.
+inline constexpr EmuWord kWmLeaveRequest{kWmFlightStatus.address};  // byte: 3 landed, 0xFF entrance
+inline constexpr EmuWord kWmLeaveArgument{0x0200001C};  // handed to the field with the destination
+inline constexpr EmuWord kWmTravelLocks{kWmViewMode.address};  // bits: see the flight update
+inline constexpr EmuByte kWmVehicleKind{kWmTravelKind.address};  // 1 flying, 2 mount, 4 selector view
+inline constexpr EmuByte kWmSpeedPad{0x02000028};  // cleared with the speed
+inline constexpr uint32_t kWmTurnRate = kWmTurn.address;  // signed 32-bit, 1/256 degree a frame
+inline constexpr EmuWord kWmTurnRateHigh{0x0200002B};
+inline constexpr EmuWord kWmClimbRate{kWmVerticalSpeed.address};
+inline constexpr EmuWord kWmAltitude{kWmHeightWord.address};
+inline constexpr EmuByte kWmAltitudeByte{kWmHeight.address};
+inline constexpr EmuWord kWmPadCopy{0x02000031};
+inline constexpr uint32_t kWmSavedPosition = 0x02000048;  // eight words
+inline constexpr EmuWord kWmScratch58{kWmWorkWord.address};
+inline constexpr EmuWord kWmScratch5A{kWmMoveUp.address};
+inline constexpr EmuWord kWmScratch5C{kWmFreeSpriteOffset.address};
+inline constexpr EmuWord kWmScratch5E{kWmMapPointer.address};
+inline constexpr EmuWord kWmScriptPad{kWmMapPointerBank.address};  // joypad layout
+inline constexpr EmuWord kWmTerrainHalf{kWmRailLoadOffset.address};  // 0x200 in the second world
+inline constexpr EmuWord kWmHorizonScroll{kWmRotationX.address};
+inline constexpr EmuByte kWmHeadingFraction{0x02000072};
+inline constexpr EmuWord kWmBankValue{kWmRotationAngle.address};
+inline constexpr EmuByte kWmPitchValue{kWmRotationY.address};
+inline constexpr EmuWord kWmCameraHeight{kWmDistanceNumerator.address};
+inline constexpr EmuWord kWmCameraDistance{kWmDistanceStart.address};
+inline constexpr EmuWord kWmTerrainProps{0x020000C2};
+inline constexpr EmuWord kWmTerrainTile{0x020000C4};
+inline constexpr EmuWord kWmFrameStartX{0x020000C6};
+inline constexpr EmuWord kWmFrameStartY{0x020000C8};
+inline constexpr EmuByte kWmObjectSlot0{0x020000CA};  // object type of slot 0
+// The flight script: pointer (low, high, bank), offset of the next byte, the count and
+// opcode of the command in progress, and the wait countdown (also the entrance word).
+inline constexpr EmuByte kWmScriptFlags{kWmRideStatus.address};
+inline constexpr EmuByte kWmTravelFlags{kWmViewFlags.address};
+inline constexpr uint32_t kWmScriptPointer = kWmFlightScriptPointer;
+inline constexpr EmuWord kWmScriptOffset{0x020000ED};
+inline constexpr EmuByte kWmScriptCounter{0x020000EF};
+inline constexpr EmuByte kWmScriptOpcode{kWmRailCommand.address};
+inline constexpr EmuWord kWmWaitCountdown{0x020000F1};
+inline constexpr EmuWord kWmDestination{0x020000F4};  // map number; bit 9 keeps a return point
+// Kept across views.
+inline constexpr EmuWord kWmMenuHeading{0x020011F2};   // heading | 0x8000 when the field menu opened
+inline constexpr EmuWord kWmMenuAltitude{0x020011F4};
+inline constexpr EmuByte kWmNoAerialEncounter{0x02001DD2};  // bit 0
+inline constexpr uint32_t kWmAerialSpots = 0x02000B00;  // two spots: x block, y block words
+inline constexpr EmuWord kWmParkedVehicleTile{kWmAirshipMarkerX.address};
+inline constexpr EmuByte kWmEffectPiece0{0x0200B660};
+// The circle window routines: half-widths by line distance, and the window table whose
+// third and fourth bytes of each 4-byte line are the left and right edges.
+inline constexpr uint32_t kWmCircleHalfWidthTable = 0x0200BC62;
+inline constexpr uint32_t kWmCircleWindowEdges = 0x0200620E;
+inline constexpr EmuWord kWmCircleScratchR{kWmScratch6A};
+inline constexpr EmuWord kWmCircleScratchS{0x0200006D};
+}  // namespace wram::wm

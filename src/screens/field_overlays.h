@@ -127,3 +127,30 @@ int UiNaviMapPlaceY();
 void UiNaviMapClose();
 void UiFieldCompassClose();
 }
+
+// The flight view's screens: navigation map and hint, field menu icon, the touch-movement
+// overlay (compass, ground arrow, RD pad, blow icon) and the left/right selector.
+extern "C" {
+void UiNaviMapOpen();
+void UiNaviMapSetSize(int sizeIndex);
+void UiNaviMapRefresh();
+void UiNaviMapShow();
+int UiNaviMapIsActive();
+void UiNaviHintRefresh();
+void UiFieldMenuIconEnable();
+void UiFieldMenuIconDisable();
+int UiFieldMenuIconPoll();
+void UiTouchMoveOpen();
+int UiTouchMoveClose();
+int UiTouchHoldUpdate();
+int UiTouchRdIsPressed();
+int UiTouchRdIsHeld();
+void UiTouchBlowSetHeight(int altitudeByte);
+int UiTouchBlowQuery();
+void UiGroundArrowShow();
+void UiGroundArrowHide();
+void UiFieldCompassSetHeading(int degrees);
+void UiLrSelectOpen();
+// The selector's result byte; 1 while it is closed.
+int UiLrSelectResult();
+}

@@ -22,3 +22,18 @@ WmSpecialSpriteSlotRecord WmSpecialSpriteSlot[8] = {};
 int32_t WmPartySpriteIndex = -1;
 int32_t WmObjectSpriteIndex = -1;
 }
+#include "game/worldmap/flight_travel.h"
+#include "machine/cpu_state.h"
+// Scene programs of the flight script: each records the X it was started with.
+extern "C" {
+void WmRunFlybyScene() { PendingCall("WmRunFlybyScene", 0, {EmuGetX()}); }
+void WmRunShakeScene() { PendingCall("WmRunShakeScene", 0, {EmuGetX()}); }
+void WmRunShakeSceneEntry() { PendingCall("WmRunShakeSceneEntry", 0, {EmuGetX()}); }
+void WmSplitPaletteColours() { PendingCall("WmSplitPaletteColours", 0, {EmuGetX()}); }
+void WmRunDomeScene() { PendingCall("WmRunDomeScene", 0, {EmuGetX()}); }
+void WmRunCircleScene() { PendingCall("WmRunCircleScene", 0, {EmuGetX()}); }
+void WmRunCruiseScene() { PendingCall("WmRunCruiseScene", 0, {EmuGetX()}); }
+void WmRunPathScene() { PendingCall("WmRunPathScene", 0, {EmuGetX()}); }
+void WmRunBeamScene() { PendingCall("WmRunBeamScene", 0, {EmuGetX()}); }
+void WmSetVehicleVariantFlag(int value) { PendingCall("WmSetVehicleVariantFlag", 0, {value}); }
+}
