@@ -20,6 +20,7 @@
 #include "machine/vblank.h"
 #include "machine/wram.h"
 #include "native/worldmap_view.h"
+#include "game/worldmap/wram.h"
 #include "native/wram.h"
 #include "render/event_effects.h"
 #include "screens/field_overlays.h"
@@ -106,7 +107,7 @@ bool ConditionalJump(uint32_t op) {
 // ---- stores and flags ------------------------------------------------------------------
 
 bool StoreTravelLocks(uint32_t) {
-    wm::kWmTravelLocks.Low().Set(ScriptByte(0));
+    wm::kWmViewFlags.Set(ScriptByte(0));
     Advance(1);
     return kContinue;
 }
@@ -114,7 +115,7 @@ bool StoreTravelLocks(uint32_t) {
 // 0xC1-0xC7: a word to its place, one byte at a time.
 bool StoreWord(uint32_t op) {
     static constexpr uint32_t kTargets[] = {
-        wm::kWmHeading.address,     wm::kWmHeadingAlt.address, wm::kWmBankValue.address,
+        wm::kWmViewHeading.address,     wm::kWmMoveHeading.address, wm::kWmBankValue.address,
         wm::kWmPitchValue.address,  wm::kWmAltitude.address,   wm::kWmSpeed.address,
         wm::kWmParkedVehicleTile.address,
     };
@@ -165,18 +166,18 @@ bool SetBit5(uint32_t) {
 // its high byte.
 bool Leave(uint32_t op) {
     const uint32_t destination = ScriptWord(0);
-    wm::kWmDestination.Set(destination);
+    wm::kWmExitMap.Set(destination);
     if (destination & 0x200) {
         wram::kReturnMap.Set(wram::kDestinationMap.Get() & 0x1FF);
         const uint32_t column = (wm::kWmPositionX.Get() >> 4) & 0xFF, row = (wm::kWmPositionY.Get() >> 4) & 0xFF;
         wram::kReturnX.Word().Set(row << 8 | column);
     }
-    wm::kWmLeaveArgument.Set(ScriptWord(2));
+    wm::kWmExitPosition.Set(ScriptWord(2));
     uint32_t entrance = ScriptWord(4);
     if (op == 0xD3) entrance |= 0x40;
-    wm::kWmWaitCountdown.Set(entrance);
+    wm::kWmExitVehicleState.Word().Set(entrance);
     Advance(5);
-    wm::kWmLeaveRequest.Set(wm::kWmLeaveRequest.Get() - 1);
+    wm::kWmExitRequest.Word().Set(wm::kWmExitRequest.Word().Get() - 1);
     // The pointer alone names the next command from now on.
     const uint32_t p = wm::kWmScriptPointer;
     const uint32_t pointer = EmuMapRead8(p) | EmuMapRead8(p + 1) << 8 | EmuMapRead8(p + 2) << 16;
@@ -188,29 +189,29 @@ bool Leave(uint32_t op) {
 }
 
 bool BrightnessFull(uint32_t) {
-    wm::kWmBrightnessTarget.Set(0x0F);
+    wm::kWmTargetBrightness.Set(0x0F);
     return kContinue;
 }
 
 bool BrightnessOff(uint32_t) {
-    wm::kWmBrightnessTarget.Set(0);
+    wm::kWmTargetBrightness.Set(0);
     return kContinue;
 }
 
 bool OpenSelector(uint32_t) {
     UiLrSelectOpen();
-    wm::kWmTravelFlags.Set(wm::kWmTravelFlags.Get() | 0x06);
-    wm::kWmEffectPiece0.Set(0);
+    wm::kWmGroundRequests.Set(wm::kWmGroundRequests.Get() | 0x06);
+    EmuMapWrite8(wm::kWmEffectPiece, 0);
     return kContinue;
 }
 
 bool ClearSelectorMode(uint32_t) {
-    wm::kWmTravelFlags.Set(wm::kWmTravelFlags.Get() & ~0x04u);
+    wm::kWmGroundRequests.Set(wm::kWmGroundRequests.Get() & ~0x04u);
     return kContinue;
 }
 
 bool ClearSelectorBit1(uint32_t) {
-    wm::kWmTravelFlags.Set(wm::kWmTravelFlags.Get() & ~0x02u);
+    wm::kWmGroundRequests.Set(wm::kWmGroundRequests.Get() & ~0x02u);
     return kContinue;
 }
 
@@ -255,16 +256,16 @@ bool Wait(uint32_t) {
         }
         wm::kWmScriptCounter.Set(n);
         Advance(1);
-        wm::kWmWaitCountdown.Set(15);
+        wm::kWmExitVehicleState.Word().Set(15);
         SetFlags(4);
     }
-    wm::kWmWaitCountdown.Set(wm::kWmWaitCountdown.Get() - 1);
-    if (wm::kWmWaitCountdown.Get() != 0) return kEnd;
+    wm::kWmExitVehicleState.Word().Set(wm::kWmExitVehicleState.Word().Get() - 1);
+    if (wm::kWmExitVehicleState.Word().Get() != 0) return kEnd;
     wm::kWmScriptCounter.Set(wm::kWmScriptCounter.Get() - 1);
     if (wm::kWmScriptCounter.Get() == 0) {
         ClearFlags(4);
     } else {
-        wm::kWmWaitCountdown.Set(4);
+        wm::kWmExitVehicleState.Word().Set(4);
     }
     return kEnd;
 }
@@ -290,7 +291,7 @@ bool Flyby(uint32_t op) {
 }
 
 bool ShakeWithBit3(uint32_t op) {
-    wm::kWmTravelBits.Set(wm::kWmTravelBits.Get() | 0x08);
+    wm::kWmHdmaFlags.Set(wm::kWmHdmaFlags.Get() | 0x08);
     GfxStartLightBarEffect(1);
     HandOff(op, WmRunShakeScene);
     GfxStopEventEffect();
@@ -298,7 +299,7 @@ bool ShakeWithBit3(uint32_t op) {
 }
 
 bool ShakeWithoutBit3(uint32_t op) {
-    wm::kWmTravelBits.Set(wm::kWmTravelBits.Get() & ~0x08u);
+    wm::kWmHdmaFlags.Set(wm::kWmHdmaFlags.Get() & ~0x08u);
     GfxStartLightBarEffect(0);
     HandOff(op, WmRunShakeSceneEntry);
     GfxStopEventEffect();
@@ -329,10 +330,10 @@ bool GraphicsSet(uint32_t) {
     emu::CallNative(EmuRunDmaChannels);
     for (uint32_t i = 0; i < 32; ++i) EmuMapWrite8(kSpritePalette0 + i, EmuMapRead8(kGraphicsSetPalette + i));
     EmuMapWrite8(kEmuNmitimen, 0xB1);
-    wm::kWmFrameFlag.Set(0);
+    wm::kWmFrameTick.Set(0);
     // The frame interrupt raises the frame flag; a flag that never rises ends the wait.
     int frames = 0;
-    while (wm::kWmFrameFlag.Get() == 0) {
+    while (wm::kWmFrameTick.Get() == 0) {
         if (frames == kWmGraphicsSetFrameLimit) {
             static bool said = false;
             WarnOnce(said, "[worldmap] the frame flag did not rise in %u frames after the graphics set; going on\n",
@@ -344,7 +345,7 @@ bool GraphicsSet(uint32_t) {
         emu::CallNative(WmRunFrameInterrupt);
         ++frames;
     }
-    wm::kWmFrameFlag.Set(0);
+    wm::kWmFrameTick.Set(0);
     fld::PullDataBank();
     fld::PullStatus();
     return kEnd;
@@ -357,7 +358,7 @@ bool SplitPalette(uint32_t op) {
 
 bool NaviMapAtOnePlace(uint32_t) {
     if (static_cast<uint32_t>(WmGetScriptAddress()) == kNaviMapScriptPlace) OpenNaviMap();
-    wm::kWmObjectSlot0.Set(18);
+    wm::kWmSceneNumber.Set(18);
     return kContinue;
 }
 
@@ -379,20 +380,20 @@ bool Cruise(uint32_t op) {
 bool ObjectType16(uint32_t) {
     fld::PushStatus();
     fld::PushDataBank();
-    wm::kWmObjectSlot0.Set(16);
+    wm::kWmSceneNumber.Set(16);
     fld::PullDataBank();
     fld::PullStatus();
     return kContinue;
 }
 
 bool PathScene(uint32_t op) {
-    wm::kWmObjectSlot0.Set(1);
+    wm::kWmSceneNumber.Set(1);
     HandOff(op, WmRunPathScene, true);
     return kContinue;
 }
 
 bool ObjectType12(uint32_t) {
-    wm::kWmObjectSlot0.Set(12);
+    wm::kWmSceneNumber.Set(12);
     return kContinue;
 }
 
@@ -542,14 +543,14 @@ void WmApplyScriptPad() {
     }
     // Heading turned directly by L+Left and R+Right.
     if ((pad & 0x0220) == 0x0220) {
-        uint32_t h = (wm::kWmHeading.Get() + 2) & 0xFFFF;
+        uint32_t h = (wm::kWmViewHeading.Get() + 2) & 0xFFFF;
         if (h >= 360) h -= 360;
-        wm::kWmHeading.Set(h);
+        wm::kWmViewHeading.Set(h);
     }
     if ((pad & 0x0110) == 0x0110) {
-        uint32_t h = (wm::kWmHeading.Get() - 2) & 0xFFFF;
+        uint32_t h = (wm::kWmViewHeading.Get() - 2) & 0xFFFF;
         if (h & 0x8000) h += 360;
-        wm::kWmHeading.Set(h);
+        wm::kWmViewHeading.Set(h);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "machine/dma.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
+#include "game/worldmap/wram.h"
 #include "native/wram.h"
 #include "screens/field_overlays.h"
 
@@ -94,7 +95,7 @@ void WmUpdateFlight() {
     wm::kWmTerrainHalf.Set((wram::kDestinationMap.Get() & 0x1FF) == 1 ? 0x200 : 0);
     const uint32_t px = wm::kWmPositionX.Get(), py = wm::kWmPositionY.Get();
     const uint32_t rowOffset = (py << 4) & 0xFF00;
-    wm::kWmScratch58.Set(rowOffset);
+    wm::kWmScratch.Set(rowOffset);
     const uint32_t tile = EmuMapRead8(wm::kWmMapData + (((px >> 4) + rowOffset) & 0xFFFF));
     wm::kWmTerrainTile.Set(tile);
     wm::kWmTerrainProps.Set(kTerrainTable[(tile * 2 + wm::kWmTerrainHalf.Get()) / 2]);
@@ -106,11 +107,11 @@ void WmUpdateFlight() {
         wm::kWmScriptPad.Set(0);
         WmRunFlightScript();
         WmApplyScriptPad();
-    } else if ((wm::kWmTravelLocks.Get() & 0x01) == 0) {
+    } else if ((wm::kWmViewFlags.Get() & 0x01) == 0) {
         WmControlVehicle();
     }
 
-    if (wm::kWmTravelFlags.Get() & 0x04) {
+    if (wm::kWmGroundRequests.Get() & 0x04) {
         const int result = UiLrSelectResult();
         const uint32_t at = EvtFlagPageBase(0) + (kSelectorFlag >> 3), mask = 1u << (kSelectorFlag & 7);
         if (result == 1) {
@@ -121,34 +122,34 @@ void WmUpdateFlight() {
     }
 
     // Heading by the turn rate, in whole degrees 0-359 (one correction of 360).
-    if ((wm::kWmTravelLocks.Get() & 0x02) == 0) {
+    if ((wm::kWmViewFlags.Get() & 0x02) == 0) {
         const uint32_t fraction = wm::kWmHeadingFraction.Get() + EmuMapRead8(wm::kWmTurnRate);
         wm::kWmHeadingFraction.Set(fraction);
-        uint32_t degrees = (wm::kWmHeading.Get() + EmuMapRead16(wm::kWmTurnRate + 1) + (fraction >> 8)) & 0xFFFF;
+        uint32_t degrees = (wm::kWmViewHeading.Get() + EmuMapRead16(wm::kWmTurnRate + 1) + (fraction >> 8)) & 0xFFFF;
         if (degrees & 0x8000) {
             degrees = (degrees + 360) & 0xFFFF;
         } else if (degrees >= 360) {
             degrees -= 360;
         }
-        wm::kWmHeading.Set(degrees);
+        wm::kWmViewHeading.Set(degrees);
     }
 
     // View angle: 0-359 degrees onto 0-511, repeating every half turn.
-    if ((wm::kWmTravelLocks.Get() & 0x04) == 0) {
-        const uint32_t h = wm::kWmHeading.Get();
+    if ((wm::kWmViewFlags.Get() & 0x04) == 0) {
+        const uint32_t h = wm::kWmViewHeading.Get();
         const uint32_t scaled = (Multiply8(108, h & 0xFF) >> 8) + Multiply8(108, h >> 8);
         const uint32_t v = (2 * (h + scaled)) & 0x1FF;
-        wm::kWmScratch58.Set(v);
+        wm::kWmScratch.Set(v);
         wm::kWmHorizonScroll.Set(0x1FF - v);
     }
-    if ((wm::kWmTravelLocks.Get() & 0x08) == 0) {
+    if ((wm::kWmViewFlags.Get() & 0x08) == 0) {
         const uint32_t turn = EmuMapRead16(wm::kWmTurnRate);
         const uint32_t q = RateTerm(turn);
         wm::kWmBankValue.Set((turn & 0x8000) ? q : (0 - q) & 0xFFFF);
     }
-    if ((wm::kWmTravelLocks.Get() & 0x10) == 0) {
+    if ((wm::kWmViewFlags.Get() & 0x10) == 0) {
         const uint32_t climb = wm::kWmClimbRate.Get();
-        wm::kWmScratch58.Set(((climb & 0x8000 ? ~climb : climb) >> 3) & 0xFF);
+        wm::kWmScratch.Set(((climb & 0x8000 ? ~climb : climb) >> 3) & 0xFF);
         const uint32_t q = RateTerm(climb);
         wm::kWmPitchValue.Set((climb & 0x8000) ? 146 + q : 146 - q);
     }
@@ -156,20 +157,20 @@ void WmUpdateFlight() {
     // Move, keeping the position from before for the mount's collision.
     for (uint32_t i = 0; i < 8; ++i) EmuMapWrite16(wm::kWmSavedPosition + 2 * i, EmuMapRead16(kPositionWords[i]));
     WmAdvancePosition();
-    if (wm::kWmVehicleKind.Get() == 2) {
+    if (wm::kWmViewKind.Get() == 2) {
         WmProbeTerrain();
         if (EmuGetA() & 1) {
             WmRestorePosition();
             WmSlideAlongObstacle();
         }
     }
-    if (wm::kWmTravelLocks.Get() & 0x40) return;
+    if (wm::kWmViewFlags.Get() & 0x40) return;
 
     // Altitude: a climb that would leave 0-0x7E00 is not taken this frame.
     const uint32_t n = (wm::kWmClimbRate.Get() + wm::kWmAltitude.Get()) & 0xFFFF;
     if ((n & 0x8000) == 0 && n <= 0x7E00) wm::kWmAltitude.Set(n);
-    wm::kWmCameraHeight.Set(wm::kWmAltitude.Get() + 0x3000);
-    wm::kWmCameraDistance.Set(wm::kWmAltitudeByte.Get() * 79 + 0x1800);
+    wm::kWmPerspectiveScale.Set(wm::kWmAltitude.Get() + 0x3000);
+    wm::kWmNearDistance.Set(wm::kWmHeight.Get() * 79 + 0x1800);
 }
 
 }  // extern "C"

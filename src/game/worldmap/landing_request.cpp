@@ -9,6 +9,7 @@
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
+#include "game/worldmap/wram.h"
 #include "native/wram.h"
 
 namespace {
@@ -30,25 +31,25 @@ void StartScript(uint32_t pointer) {
 }
 
 void EnterMap(uint32_t map) {
-    wm::kWmDestination.Set(map);
+    wm::kWmExitMap.Set(map);
     wram::kReturnMap.Set(map);
-    wm::kWmWaitCountdown.Set(0x0080);
-    wm::kWmLeaveRequest.Low().Set(0xFF);
+    wm::kWmExitVehicleState.Word().Set(0x0080);
+    wm::kWmExitRequest.Set(0xFF);
     EmuMapWrite8(wm::kWmScriptPointer, 0);
     EmuMapWrite8(wm::kWmScriptPointer + 1, 0);
     EmuMapWrite8(wm::kWmScriptPointer + 2, kWmScriptBaseBank);
 }
 
 void Land() {
-    wm::kWmLeaveRequest.Low().Set(3);
-    wm::kWmTravelLocks.Set(wm::kWmTravelLocks.Get() | 0x01);
+    wm::kWmExitRequest.Set(3);
+    wm::kWmViewFlags.Set(wm::kWmViewFlags.Get() | 0x01);
     EmuMapWrite32(wm::kWmTurnRate, 0);
     wm::kWmSpeed.Set(0);
-    wm::kWmSpeedPad.Set(0);
+    wm::kWmSpeedExtra.Set(0);
     wm::kWmClimbRate.Set(0);
     const uint32_t tile = ((wm::kWmPositionX.Get() >> 4) & 0xFF) + ((wm::kWmPositionY.Get() << 4) & 0xFF00);
     wram::kWorldArrivalPosition.Set(tile);
-    if (wm::kWmVehicleKind.Get() == 1) wm::kWmParkedVehicleTile.Set(tile);
+    if (wm::kWmViewKind.Get() == 1) wm::kWmParkedVehicleTile.Set(tile);
 }
 
 bool Inside(uint32_t v, uint32_t low, uint32_t end) { return v >= low && v < end; }
@@ -59,7 +60,7 @@ extern "C" {
 
 void WmRequestLanding() {
     const uint32_t props = wm::kWmTerrainProps.Get();
-    if (wm::kWmVehicleKind.Get() != 2) {
+    if (wm::kWmViewKind.Get() != 2) {
         if (props & 0x0002) return;
         if (wram::kDestinationMap.Low().Get() == 1) {
             if (props & 0x8000) {

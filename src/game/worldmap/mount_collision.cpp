@@ -9,6 +9,7 @@
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
+#include "game/worldmap/wram.h"
 #include "native/wram.h"
 
 namespace {
@@ -38,7 +39,7 @@ uint32_t Props(uint32_t column, uint32_t row) {
 
 // One side move: answers true when the mount keeps it.
 bool TrySide(uint32_t heading) {
-    wm::kWmHeading.Set(heading);
+    wm::kWmViewHeading.Set(heading);
     WmAdvancePosition();
     WmProbeTerrain();
     if ((EmuGetA() & 1) == 0) return true;
@@ -80,7 +81,7 @@ void WmRestorePosition() {
 }
 
 void WmSlideAlongObstacle() {
-    const uint32_t h = wm::kWmHeading.Get();
+    const uint32_t h = wm::kWmViewHeading.Get();
     if (h != 0 && h != 90 && h != 180 && h != 270) {
         const bool minusFirst = h >= 315 || (h >= 225 && h < 270) || (h >= 135 && h < 180) || (h >= 45 && h < 90);
         uint32_t plus = h + 90, minus = (h - 90) & 0xFFFF;
@@ -89,7 +90,7 @@ void WmSlideAlongObstacle() {
         const uint32_t first = minusFirst ? minus : plus, second = minusFirst ? plus : minus;
         if (!TrySide(first)) TrySide(second);
     }
-    wm::kWmHeading.Set(h);
+    wm::kWmViewHeading.Set(h);
 }
 
 }  // extern "C"

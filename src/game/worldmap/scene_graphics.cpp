@@ -10,11 +10,21 @@
 #include "machine/dma.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
+#include "game/worldmap/wram.h"
 #include "native/wram.h"
 
 namespace {
 
 namespace wm = wram::wm;
+
+// The routines' arguments in the world map's argument words: the radius (8.8) for the
+// half-widths, else the centre column; the centre line, the window table's byte offset
+// and the radius in lines. R, the half-widths' other 8.8 value, is in the scratch bytes.
+constexpr EmuWord kRadiusOrColumn{wm::kWmArgs};
+constexpr EmuWord kCentreLine{wm::kWmArgs + 2};
+constexpr EmuWord kTableOffset{wm::kWmArgs + 4};
+constexpr EmuWord kRadiusLines{wm::kWmArgs + 6};
+constexpr EmuWord kScratchR{wm::kWmScratch6A};
 
 constexpr uint32_t kScreenLines = 224;
 constexpr uint32_t kHalfWidthEntries = 256;
@@ -36,10 +46,10 @@ void Leave() {
 // the screen and entries outside the table are not touched.
 void WriteEdges(uint32_t offset, int line, uint32_t entry) {
     if (line < 0 || line >= static_cast<int>(kScreenLines) || entry >= kHalfWidthEntries) return;
-    const int centre = EmuMapRead8(wm::kWmScratch58.address);
+    const int centre = EmuMapRead8(kRadiusOrColumn.address);
     const int w = EmuMapRead8(wm::kWmCircleHalfWidthTable + entry);
     const int left = centre - w < 0 ? 0 : centre - w, right = centre + w > 0xFF ? 0xFF : centre + w;
-    const uint32_t at = wm::kWmCircleWindowEdges + ((offset + 4 * static_cast<uint32_t>(line)) & 0xFFFF);
+    const uint32_t at = wm::kWmWindowTable + ((offset + 4 * static_cast<uint32_t>(line)) & 0xFFFF);
     EmuMapWrite8(at, left);
     EmuMapWrite8(at + 1, right);
 }
@@ -67,14 +77,14 @@ extern "C" {
 void WmBuildCircleWidths() {
     fld::PushStatus();
     fld::PushDataBank();
-    if (EmuMapRead8(wm::kWmScratch58.address + 1) == 0) {
+    if (EmuMapRead8(kRadiusOrColumn.address + 1) == 0) {
         fld::PullDataBank();
         fld::PullStatus();
         return;
     }
     DataBank() = 0x7E;
     for (uint32_t a = 0x0200006C; a <= 0x02000070; ++a) EmuMapWrite8(a, 0);
-    const uint32_t r = wm::kWmScratch58.Get();
+    const uint32_t r = kRadiusOrColumn.Get();
     const uint32_t k = r >= 0x8000 ? 1 : r >= 0x4000 ? 2 : 4;
     uint32_t R = r, S = 0;
     for (;;) {
@@ -83,10 +93,10 @@ void WmBuildCircleWidths() {
         if (R < t) break;
         R -= t;
         EmuMapWrite8(wm::kWmCircleHalfWidthTable + (R >> 8), S >> 8);
-        wm::kWmCircleScratchR.Set(R);
+        kScratchR.Set(R);
         wm::kWmCircleScratchS.Set(S);
     }
-    wm::kWmCircleScratchR.Set(R);
+    kScratchR.Set(R);
     wm::kWmCircleScratchS.Set(S);
     Leave();
 }
@@ -97,9 +107,9 @@ void WmBuildCircleWidths() {
 // a centre line of 0 draws the lower half alone.
 void WmDrawWindowCircle() {
     Enter();
-    const uint32_t radius = wm::kWmScratch5E.Get();
+    const uint32_t radius = kRadiusLines.Get();
     if (radius != 0) {
-        const uint32_t centre = wm::kWmScratch5A.Get(), offset = wm::kWmScratch5C.Get();
+        const uint32_t centre = kCentreLine.Get(), offset = kTableOffset.Get();
         const uint32_t count = radius >= centre ? centre : radius;
         for (uint32_t d = 0; d < count && d < kHalfWidthEntries; ++d)
             WriteEdges(offset, static_cast<int>(centre) - static_cast<int>(d), d);

@@ -12,6 +12,7 @@
 #include "machine/ui_bridges.h"
 #include "machine/wram.h"
 #include "native/worldmap_view.h"
+#include "game/worldmap/wram.h"
 #include "native/wram.h"
 #include "screens/field_overlays.h"
 #include "sound/wram.h"
@@ -64,14 +65,14 @@ void Brake() {
 void NudgeHeading() {
     const uint32_t pad = Pad();
     if ((pad & 0x220) == 0x220) {
-        uint32_t h = (wm::kWmHeading.Get() + 2) & 0xFFFF;
+        uint32_t h = (wm::kWmViewHeading.Get() + 2) & 0xFFFF;
         if (h >= 360) h -= 360;
-        wm::kWmHeading.Set(h);
+        wm::kWmViewHeading.Set(h);
     }
     if ((pad & 0x110) == 0x110) {
-        uint32_t h = (wm::kWmHeading.Get() - 2) & 0xFFFF;
+        uint32_t h = (wm::kWmViewHeading.Get() - 2) & 0xFFFF;
         if (h & 0x8000) h = (h + 360) & 0xFFFF;
-        wm::kWmHeading.Set(h);
+        wm::kWmViewHeading.Set(h);
     }
 }
 
@@ -129,11 +130,11 @@ void StrafeMode() {
     // Up and Down together (masks 12-15) name no direction: no move.
     if (m != 0 && m < kWmMoveDirections) {
         EmuHideBlowIcon();
-        uint32_t angle = (wm::kWmHeading.Get() + WmMoveDirectionTable()[m]) & 0xFFFF;
+        uint32_t angle = (wm::kWmViewHeading.Get() + WmMoveDirectionTable()[m]) & 0xFFFF;
         if (angle >= 360) angle -= 360;
         // A heading stored by a script may be any word; the table lookup stays in 0-359.
         angle %= 360;
-        wm::kWmScratch58.Set(angle);
+        wm::kWmScratch.Set(angle);
         const uint32_t a = angle >= 180 ? angle - 180 : angle;
         const uint8_t* sine = WmSineTable();
         const uint32_t dy = 2 * uint32_t{sine[kWmCosineOffset + a]}, dx = 2 * uint32_t{sine[a]};
@@ -162,8 +163,8 @@ void StartFieldMenuScript() {
     WmCloseFieldOverlays();
     WmCloseNaviMapMarkers();
     wm::kWmScriptOffset.Set(0);
-    wm::kWmMenuAltitude.Set(wm::kWmAltitude.Get());
-    wm::kWmMenuHeading.Set(wm::kWmHeading.Get() | 0x8000);
+    wram::kWmPresetAltitude.Set(wm::kWmAltitude.Get());
+    wram::kWmPresetHeading.Set(wm::kWmViewHeading.Get() | 0x8000);
     EmuMapWrite8(wm::kWmScriptPointer, EmuMapRead8(kFieldMenuScriptPointer));
     EmuMapWrite8(wm::kWmScriptPointer + 1, EmuMapRead8(kFieldMenuScriptPointer + 1));
     EmuMapWrite8(wm::kWmScriptPointer + 2, (EmuMapRead8(kFieldMenuScriptPointer + 2) + kWmScriptBaseBank) & 0xFF);
@@ -173,11 +174,11 @@ void StartFieldMenuScript() {
 // The second world's aerial encounter, at the two 64-pixel blocks of the work block.
 void AerialEncounter() {
     if (wram::kDestinationMap.Low().Get() != 1 || UiTouchHoldUpdate() != 0 || AppIsWmStrafeHeld() != 0 ||
-        (Pad() & kPadUp) == 0 || (wm::kWmNoAerialEncounter.Get() & 0x01) != 0)
+        (Pad() & kPadUp) == 0 || (wram::kGameStatusFlags2.Get() & 0x01) != 0)
         return;
     const uint32_t bx = (wm::kWmPositionX.Get() >> 6) & 0xFF, by = (wm::kWmPositionY.Get() >> 6) & 0xFF;
-    wm::kWmScratch58.Set(bx);
-    wm::kWmScratch5A.Set(by);
+    wm::kWmScratch.Set(bx);
+    EmuMapWrite16(wm::kWmArgs + 2, by);
     for (uint32_t spot = 0; spot < 2; ++spot) {
         const uint32_t at = wm::kWmAerialSpots + 4 * spot;
         if (EmuMapRead16(at) != bx || EmuMapRead16(at + 2) != by) continue;
@@ -201,8 +202,8 @@ void AerialEncounter() {
 void FlyingVehicle() {
     UiTouchMoveOpen();
     UiNaviHintOpen();
-    UiTouchBlowSetHeight(wm::kWmAltitudeByte.Get());
-    UiFieldCompassSetHeading(wm::kWmHeading.Get());
+    UiTouchBlowSetHeight(wm::kWmHeight.Get());
+    UiFieldCompassSetHeading(wm::kWmViewHeading.Get());
     UiNaviMapOpen();
     UiNaviMapShow();
     UiFieldMenuIconEnable();
@@ -220,12 +221,12 @@ void FlyingVehicle() {
     }
     HideIconOnRequest();
     wm::kWmPadCopy.Set(Pad());
-    if (wm::kWmLeaveRequest.Get() == 0 && UiFieldMenuIconPoll() != 0) StartFieldMenuScript();
+    if (wm::kWmExitRequest.Word().Get() == 0 && UiFieldMenuIconPoll() != 0) StartFieldMenuScript();
     AerialEncounter();
 }
 
 void Mount() {
-    UiFieldCompassSetHeading(wm::kWmHeading.Get());
+    UiFieldCompassSetHeading(wm::kWmViewHeading.Get());
     EmuShowBlowIcon();
     UiNaviMapOpen();
     UiNaviMapShow();
@@ -268,7 +269,7 @@ void Mount() {
 extern "C" {
 
 void WmControlVehicle() {
-    if (wm::kWmVehicleKind.Get() == 2) {
+    if (wm::kWmViewKind.Get() == 2) {
         Mount();
     } else {
         FlyingVehicle();

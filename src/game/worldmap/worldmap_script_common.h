@@ -6,6 +6,7 @@
 
 #include "machine/bank.h"
 #include "machine/memory_map.h"
+#include "game/worldmap/wram.h"
 #include "native/wram.h"
 
 namespace wmscript {

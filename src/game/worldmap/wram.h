@@ -170,3 +170,32 @@ inline constexpr EmuByte kWmPartyFacing = kReturnFacing;  // bit 7: keep the sto
 inline constexpr EmuWord kWmSpecialExitMap = kReturnMap;
 inline constexpr EmuByte kWmCurrentMusic = kSavedSong;
 }  // namespace wram
+
+// Flight travel: the perspective views' frame, the vehicle control, the landing request
+// and the flight script's circle windows.
+namespace wram::wm {
+inline constexpr EmuByte kWmSpeedExtra{0x02000028};  // cleared with the speed
+// Signed 32-bit turn rate in 1/256 degree a frame (fraction byte, then whole degrees).
+inline constexpr uint32_t kWmTurnRate = kWmTurn.address;
+inline constexpr EmuWord kWmTurnRateHigh{0x0200002B};
+inline constexpr EmuWord kWmClimbRate = kWmVerticalSpeed;  // signed, 1/256 altitude a frame
+inline constexpr EmuWord kWmPadCopy{0x02000031};           // the pad word of the last frame
+inline constexpr uint32_t kWmSavedPosition = 0x02000048;   // eight words of the position
+// Byte offset of the current world's half of the terrain table: 0x200 in the second world.
+inline constexpr EmuWord kWmTerrainHalf = kWmRailLoadOffset;
+inline constexpr EmuWord kWmHorizonScroll = kWmRotationX;  // 0x1FF less the view angle
+inline constexpr EmuByte kWmHeadingFraction{0x02000072};
+inline constexpr EmuWord kWmBankValue = kWmRotationAngle;  // signed, from turn rate and speed
+inline constexpr EmuByte kWmPitchValue = kWmRotationY;     // 146 plus or minus a climb term
+inline constexpr EmuWord kWmTerrainProps{0x020000C2};      // property word under the position
+inline constexpr EmuWord kWmTerrainTile{0x020000C4};
+inline constexpr EmuWord kWmFrameStartX{0x020000C6};       // pixel position at the frame's start
+inline constexpr EmuWord kWmFrameStartY{0x020000C8};
+inline constexpr EmuWord kWmParkedVehicleTile = kWmAirshipMarkerX.Word();
+// Two aerial-encounter spots of the second world: x block, y block (64-pixel blocks).
+inline constexpr uint32_t kWmAerialSpots = 0x02000B00;
+// Half-widths of a circle by line distance from its centre (one byte each), and the
+// circle builder's second 8.8 scratch value.
+inline constexpr uint32_t kWmCircleHalfWidthTable = 0x0200BC62;
+inline constexpr EmuWord kWmCircleScratchS{0x0200006D};
+}  // namespace wram::wm
