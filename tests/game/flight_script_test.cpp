@@ -104,6 +104,16 @@ TEST_F(FlightScriptTest, PadAfterStepTurnsWithInertiaAndStopsAtItsLimits) {
         for (int i = 0; i < c.frames; ++i) WmApplyScriptPad();
         EXPECT_EQ(W(c.address), c.after);
     }
+    // Flown: Left held by a movement command reaches 0x200 and stays; its count runs out
+    // after 32 frames and the rate then returns toward 0.
+    EmuMapWrite32(0x02000029, 0);
+    Fly("10 1F\nE0 01\nFF");
+    Frames(20);
+    EXPECT_EQ(W(0x02000029), 0x200);
+    Frames(12);
+    EXPECT_EQ(W(0x02000029), 0x200);
+    Frames(1);
+    EXPECT_EQ(W(0x02000029), 0x1F0);
     // The turn rate borrows into its upper word.
     EmuMapWrite32(0x02000029, 0);
     SetW(kPad, 0x0100);

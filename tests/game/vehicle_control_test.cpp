@@ -342,7 +342,13 @@ TEST_F(VehicleControlTest, LandingRequestByVehicleTerrainWorldAndPlace) {
         SetW(kSpeed, 0x300);
         SetW(kClimb, 0x40);
         SetW(0x02001F62, 0xAAAA);
+        EmuFlags = 1;
+        EmuZeroSource = 0;
+        const uint32_t stack = EmuStackPointer;
         WmRequestLanding();
+        EXPECT_EQ(EmuFlags, 1u) << "the status comes back";
+        EXPECT_EQ(EmuZeroSource, 0u);
+        EXPECT_EQ(EmuStackPointer, stack);
         EXPECT_EQ(B(0x0200001A), 0x55) << "the leave request is a byte here";
         const bool landed = c.outcome == kLanded;
         EXPECT_EQ(B(kLeave), landed ? 3 : (c.outcome == kEnterE3 || c.outcome == kEnterE5) ? 0xFF : 0);

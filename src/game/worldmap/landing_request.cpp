@@ -3,6 +3,7 @@
 // map entrances at their places, or the landing itself.
 #include <cstdint>
 
+#include "game/field/field_regs.h"
 #include "game/field/wram.h"
 #include "game/worldmap/flight_travel.h"
 #include "game/worldmap/worldmap_sprites.h"
@@ -54,11 +55,8 @@ void Land() {
 
 bool Inside(uint32_t v, uint32_t low, uint32_t end) { return v >= low && v < end; }
 
-}  // namespace
-
-extern "C" {
-
-void WmRequestLanding() {
+// The request itself; the caller's status is kept around it.
+void Request() {
     const uint32_t props = wm::kWmTerrainProps.Get();
     if (wm::kWmViewKind.Get() != 2) {
         if (props & 0x0002) return;
@@ -88,6 +86,16 @@ void WmRequestLanding() {
     } else {
         Land();
     }
+}
+
+}  // namespace
+
+extern "C" {
+
+void WmRequestLanding() {
+    fld::PushStatus();
+    Request();
+    fld::PullStatus();
 }
 
 }  // extern "C"
