@@ -115,8 +115,8 @@ bool StoreTravelLocks(uint32_t) {
 // 0xC1-0xC7: a word to its place, one byte at a time.
 bool StoreWord(uint32_t op) {
     static constexpr uint32_t kTargets[] = {
-        wm::kWmViewHeading.address,     wm::kWmMoveHeading.address, wm::kWmBankValue.address,
-        wm::kWmPitchValue.address,  wm::kWmAltitude.address,   wm::kWmSpeed.address,
+        wm::kWmViewHeading.address, wm::kWmMoveHeading.address, wm::kWmBankValue.address,
+        wm::kWmPitchValue.address,  wm::kWmAltitude.address,    wm::kWmSpeed.address,
         wm::kWmParkedVehicleTile.address,
     };
     const uint32_t at = kTargets[op - 0xC1];
@@ -256,16 +256,16 @@ bool Wait(uint32_t) {
         }
         wm::kWmScriptCounter.Set(n);
         Advance(1);
-        wm::kWmExitVehicleState.Word().Set(15);
+        wm::kWmWaitCountdown.Set(15);
         SetFlags(4);
     }
-    wm::kWmExitVehicleState.Word().Set(wm::kWmExitVehicleState.Word().Get() - 1);
-    if (wm::kWmExitVehicleState.Word().Get() != 0) return kEnd;
+    wm::kWmWaitCountdown.Set(wm::kWmWaitCountdown.Get() - 1);
+    if (wm::kWmWaitCountdown.Get() != 0) return kEnd;
     wm::kWmScriptCounter.Set(wm::kWmScriptCounter.Get() - 1);
     if (wm::kWmScriptCounter.Get() == 0) {
         ClearFlags(4);
     } else {
-        wm::kWmExitVehicleState.Word().Set(4);
+        wm::kWmWaitCountdown.Set(4);
     }
     return kEnd;
 }

@@ -189,12 +189,12 @@ void AerialEncounter() {
         EmuCloseBlowIcon();
         WmCloseFieldOverlays();
         WmCloseNaviMapMarkers();
-        for (uint32_t a = wm::kWmSpeed.address; a <= 0x0200002E; ++a) EmuMapWrite8(a, 0);
+        for (uint32_t a = wm::kWmSpeed.address; a <= wm::kWmClimbRate.address + 1u; ++a) EmuMapWrite8(a, 0);
         wram::kFormationNumber.Set(EmuMapRead16(kAerialFormation));
         wram::kBattleBackground.Word().Set(0x29);
         wram::kBattleByte4.Set(0);
         wm::kWmStateFlags.Set(wm::kWmStateFlags.Get() | 0x22);
-        wram::kMapEntryFlags.Set(wram::kMapEntryFlags.Get() | 0x01);
+        wram::kWmVehicleState.Set(wram::kWmVehicleState.Get() | 0x01);
         return;
     }
 }

@@ -192,6 +192,8 @@ inline constexpr EmuWord kWmTerrainTile{0x020000C4};
 inline constexpr EmuWord kWmFrameStartX{0x020000C6};       // pixel position at the frame's start
 inline constexpr EmuWord kWmFrameStartY{0x020000C8};
 inline constexpr EmuWord kWmParkedVehicleTile = kWmAirshipMarkerX.Word();
+// The flight script's wait counts its frames down in the word of the exit byte.
+inline constexpr EmuWord kWmWaitCountdown = kWmExitVehicleState.Word();
 // Two aerial-encounter spots of the second world: x block, y block (64-pixel blocks).
 inline constexpr uint32_t kWmAerialSpots = 0x02000B00;
 // Half-widths of a circle by line distance from its centre (one byte each), and the
