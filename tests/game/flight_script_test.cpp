@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "game/worldmap/scene_programs.h"
 #include "machine/port_bridges.h"
+#include "render/event_effects.h"
 #include "support/flight_fixture.h"
 #include "support/lzss_encoder.h"
 
@@ -255,41 +257,60 @@ TEST_F(FlightScriptTest, WaitLastsFifteenFramesThenFourPerCount) {
     }
 }
 
-TEST_F(FlightScriptTest, SceneProgramsStartWithXTwiceTheOpcodeAndKeepTheStack) {
+// The scene programs run their own frames: the first end of frame inside one stops the
+// test there, with the screen mode the program set (or the flight view's, kept).
+struct SceneFrameReached {
+    uint8_t mode;
+};
+int StopAtSceneFrame() { throw SceneFrameReached{EmuScreenMode}; }
+
+TEST_F(FlightScriptTest, SceneOpcodesStartTheirPrograms) {
     const struct {
         uint32_t op;
-        const char* program;
-        bool endsFrame;
+        uint8_t mode;
     } cases[] = {
-        {0xE1, "WmRunFlybyScene", false},   {0xF2, "WmRunFlybyScene", false},
-        {0xF3, "WmRunShakeScene", true},    {0xF5, "WmRunShakeSceneEntry", true},
-        {0xF6, "WmSplitPaletteColours", false}, {0xF8, "WmRunDomeScene", false},
-        {0xF9, "WmRunCircleScene", false},  {0xFA, "WmRunCruiseScene", false},
-        {0xFC, "WmRunPathScene", false},    {0xFE, "WmRunBeamScene", false},
+        {0xE1, 9}, {0xF2, 9}, {0xF3, 13}, {0xF5, 13}, {0xF8, 14},
+        {0xF9, kScreenModeWorldFlight}, {0xFA, 15}, {0xFC, kScreenModeWorldFlight}, {0xFE, 11},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.op);
-        PendingReset();
         char listing[16];
         std::snprintf(listing, sizeof listing, "%02X\nFF", c.op);
         Fly(listing);
+        EmuScreenMode = kScreenModeWorldFlight;
         SetB(0x020000E9, c.op == 0xF5 ? 0x08 : 0x00);
-        const uint32_t stack = EmuStackPointer;
-        WmUpdateFlight();
-        ASSERT_EQ(PendingCallCount(c.program), 1);
-        EXPECT_EQ(ArgsOf(c.program), std::vector<int64_t>{c.op * 2});
-        EXPECT_EQ(EmuStackPointer, stack);
-        EXPECT_EQ(ScriptRuns(), c.endsFrame);
-        if (c.op == 0xF3) {
-            EXPECT_EQ(B(0x020000E9), 0x08);
+        EmuEndFrameHook = &StopAtSceneFrame;
+        bool reached = false;
+        try {
+            WmUpdateFlight();
+        } catch (const SceneFrameReached& r) {
+            reached = true;
+            EXPECT_EQ(r.mode, c.mode);
         }
-        if (c.op == 0xF5) {
-            EXPECT_EQ(B(0x020000E9), 0x00);
+        EmuEndFrameHook = &RaisingEndOfFrame;
+        EXPECT_TRUE(reached);
+        if (c.op == 0xF3 || c.op == 0xF5) {
+            EXPECT_EQ(B(0x020000E9) & 0x08, c.op == 0xF3 ? 0x08 : 0x00) << "the variant bit is set first";
         }
-        if (c.op == 0xFC) {
-            EXPECT_EQ(B(0x020000CA), 1);
-        }
+        GfxStopEventEffect();
+        EmuResetCpuState();
     }
+}
+
+TEST_F(FlightScriptTest, PaletteSplitRunsBetweenCommandsAndKeepsTheStack) {
+    for (uint32_t i = 0; i < 128; ++i) SetW(0x0200E000 + 2 * i, (i & 0x1F) | (31 - (i & 0x1F)) << 5 | 7 << 10);
+    Fly("F6\nD4\nFF");
+    const uint32_t stack = EmuStackPointer, values = EmuValueStackIndex();
+    WmUpdateFlight();
+    for (uint32_t i = 0; i < 128; ++i) {
+        ASSERT_EQ(B(0x0200BE62 + i), i & 0x1F) << i;
+        ASSERT_EQ(B(0x0200BEE2 + i), 31 - (i & 0x1F)) << i;
+        ASSERT_EQ(B(0x0200BF62 + i), 7) << i;
+    }
+    EXPECT_EQ(B(kBrightness), 0x0F) << "the next command runs in the same frame";
+    EXPECT_FALSE(ScriptRuns());
+    EXPECT_EQ(EmuStackPointer, stack);
+    EXPECT_EQ(EmuValueStackIndex(), values);
 }
 
 TEST_F(FlightScriptTest, NavigationMapCommands) {
@@ -330,7 +351,7 @@ TEST_F(FlightScriptTest, NavigationMapCommands) {
 
 TEST_F(FlightScriptTest, StoresAndSelectorCommands) {
     Fly("C0 5A\nC1 34 01\nC2 02 01\nC3 FE FF\nC4 92 03\nC5 00 40\nC6 00 02\nC7 12 34\n"
-        "DA\nDE 11 22\nD9\nF3");
+        "DA\nDE 11 22\nD9\nDD");
     SetB(0x020000E8, 0x01);
     SetB(0x0200B660, 0x77);
     WmUpdateFlight();
@@ -366,7 +387,8 @@ TEST_F(FlightScriptTest, GraphicsSetLoadsTilesAndPaletteAndWaitsOneFrame) {
     for (uint32_t i = 0; i < tiles.size(); ++i) ASSERT_EQ(B(0x06000000 + 0xC800 + i), tiles[i]) << i;
     EXPECT_EQ(B(0x06000000 + 0xC800 + 0x1800), 0);
     for (uint32_t i = 0; i < 32; ++i) ASSERT_EQ(B(0x0200E100 + i), 0xA0 + i);
-    EXPECT_EQ(ArgsOf("WmSetVehicleVariantFlag"), std::vector<int64_t>{1});
+    EXPECT_EQ(WmVehicleVariantFlag, 1);
+    WmVehicleVariantFlag = 0;
     EXPECT_EQ(B(0x03007200), 0xB1);
     EXPECT_EQ(B(0x0300720C), 0);
     EXPECT_EQ(B(0x03007100), 0x80);

@@ -7,6 +7,7 @@
 #include "game/field/field_regs.h"
 #include "game/field/wram.h"
 #include "game/worldmap/flight_travel.h"
+#include "game/worldmap/scene_programs.h"
 #include "game/worldmap/worldmap_core.h"
 #include "game/worldmap/worldmap_graphics.h"
 #include "game/worldmap/worldmap_script_common.h"
@@ -352,7 +353,7 @@ bool GraphicsSet(uint32_t) {
 }
 
 bool SplitPalette(uint32_t op) {
-    HandOff(op, WmSplitPaletteColours);
+    HandOff(op, WmSplitPaletteColoursEntry);
     return kContinue;
 }
 

@@ -52,17 +52,3 @@ void WmUploadSceneTiles();
 void WmUploadSceneMap();
 }
 
-// The scene programs the flight script starts, and the vehicle sheet switch; they belong
-// to the world map's scene programs.
-extern "C" {
-void WmRunFlybyScene();
-void WmRunShakeScene();
-void WmRunShakeSceneEntry();
-void WmSplitPaletteColours();
-void WmRunDomeScene();
-void WmRunCircleScene();
-void WmRunCruiseScene();
-void WmRunPathScene();
-void WmRunBeamScene();
-void WmSetVehicleVariantFlag(int value);
-}

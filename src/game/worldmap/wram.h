@@ -171,6 +171,20 @@ inline constexpr EmuWord kWmSpecialExitMap = kReturnMap;
 inline constexpr EmuByte kWmCurrentMusic = kSavedSong;
 }  // namespace wram
 
+namespace wram::wm {
+// ---- the scene programs ------------------------------------------------------------------
+inline constexpr EmuWord kWmBeamIndex{0x02000031};  // the beam (0-3) drawn this frame
+// The two line-group pointers of the window channel (offsets in bank 0x7E): lines 0-123
+// start at the first, lines 124-223 at the second (0x620E / 0x63FE show kWmWindowTable,
+// 0x658E / 0x677E kWmWindowTable2).
+inline constexpr EmuWord kWmWindowLinePointerTop{0x02006208};
+inline constexpr EmuWord kWmWindowLinePointerBottom{0x0200620B};
+// The beam scene: four 8-byte edge records (left edge x1, y1, x2, y2, right edge x1, y1,
+// x2, y2) and the frames left.
+inline constexpr uint32_t kWmBeamEdges = 0x02006B0E;
+inline constexpr EmuWord kWmBeamFramesLeft{0x02006B2E};
+}  // namespace wram::wm
+
 // Flight travel: the perspective views' frame, the vehicle control, the landing request
 // and the flight script's circle windows.
 namespace wram::wm {
@@ -179,7 +193,7 @@ inline constexpr EmuByte kWmSpeedExtra{0x02000028};  // cleared with the speed
 inline constexpr uint32_t kWmTurnRate = kWmTurn.address;
 inline constexpr EmuWord kWmTurnRateHigh{0x0200002B};
 inline constexpr EmuWord kWmClimbRate = kWmVerticalSpeed;  // signed, 1/256 altitude a frame
-inline constexpr EmuWord kWmPadCopy{0x02000031};           // the pad word of the last frame
+inline constexpr EmuWord kWmPadCopy = kWmBeamIndex;        // the pad word of the last frame
 inline constexpr uint32_t kWmSavedPosition = 0x02000048;   // eight words of the position
 // Byte offset of the current world's half of the terrain table: 0x200 in the second world.
 inline constexpr EmuWord kWmTerrainHalf = kWmRailLoadOffset;
