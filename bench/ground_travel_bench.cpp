@@ -87,7 +87,7 @@ void Baseline(benchmark::State& state) {
             const uint32_t px = EmuMapRead16(0x02000034), py = EmuMapRead16(0x02000038);
             const uint32_t tile = EmuMapRead8(0x02010000 + ((((py << 4) & 0xFF00) + (px >> 4)) & 0xFFFF));
             EmuMapWrite16(0x020000C4, tile);
-            EmuMapWrite16(0x020000C2, WmTerrainTable[tile]);
+            EmuMapWrite16(0x020000C2, WmTerrainTable()[tile]);
             EmuMapWrite16(0x020000C6, px);
             EmuMapWrite16(0x020000C8, py);
             uint32_t x = EmuMapRead16(0x020000DF);

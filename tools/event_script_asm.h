@@ -1,4 +1,5 @@
-// A small assembler for event scripts, for tests and benchmarks: it turns a listing into
+// A small assembler for event scripts (and, with FlightCommandLength, the world map's
+// flight scripts), for tests and benchmarks: it turns a listing into
 // script bytes at a script address and plants them in the ROM image.
 //
 // Listing, one command a line:
@@ -126,6 +127,24 @@ inline bool IsLabel(std::string_view s) {
 }
 
 }  // namespace detail
+
+// Length of the flight-script command that starts with these bytes (the world map's
+// flight script): movement 2, conditional jumps 2n + 4 with n = (op & 7) + 1, and the
+// fixed lengths of the single commands.
+inline std::optional<uint32_t> FlightCommandLength(const std::vector<uint8_t>& b) {
+    if (b.empty()) return std::nullopt;
+    const uint32_t c = b[0];
+    if (c < 0x80) return 2;
+    if (c < 0xC0) return 2 * ((c & 7) + 1) + 4;
+    switch (c) {
+    case 0xC0: case 0xE0: return 2;
+    case 0xC1: case 0xC2: case 0xC3: case 0xC4: case 0xC5: case 0xC6: case 0xC7:
+    case 0xC8: case 0xC9: case 0xCA: case 0xCB: case 0xCC: case 0xCD: case 0xCE: case 0xCF:
+    case 0xDE: return 3;
+    case 0xD2: case 0xD3: return 6;
+    default: return 1;
+    }
+}
 
 // Two passes: the first places the labels, the second emits the bytes.
 inline Program Assemble(uint32_t origin, std::string_view listing, CommandLengthRule lengthOf = CommandLength) {

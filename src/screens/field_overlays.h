@@ -134,16 +134,32 @@ void UiNaviMapClose();
 void UiFieldCompassClose();
 }
 
-// The world map's navigation map as the ground view and its scripts drive it, and the
-// close of the flight view's touch-movement overlay.
+// The world map's screens as its views and scripts drive them: navigation map and hint, field menu icon, the touch-movement
+// overlay (compass, ground arrow, RD pad, blow icon) and the left/right selector.
 extern "C" {
 void UiNaviMapOpen();
 // Size index 0 to 2 (sizes 1, 0, 2).
-void UiNaviMapSetSize(int index);
+void UiNaviMapSetSize(int sizeIndex);
 void UiNaviMapRefresh();
 void UiNaviMapShow();
 // 1 while the navigation map is active; 0 when it does not exist.
 int UiNaviMapIsActive();
+void UiNaviHintRefresh();
+void UiFieldMenuIconEnable();
+void UiFieldMenuIconDisable();
+int UiFieldMenuIconPoll();
+void UiTouchMoveOpen();
 // 0 when the overlay was not open.
 int UiTouchMoveClose();
+int UiTouchHoldUpdate();
+int UiTouchRdIsPressed();
+int UiTouchRdIsHeld();
+void UiTouchBlowSetHeight(int altitudeByte);
+int UiTouchBlowQuery();
+void UiGroundArrowShow();
+void UiGroundArrowHide();
+void UiFieldCompassSetHeading(int degrees);
+void UiLrSelectOpen();
+// The selector's result byte; 1 while it is closed.
+int UiLrSelectResult();
 }

@@ -216,9 +216,24 @@ void UiFieldCompassClose() { PendingCall("UiFieldCompassClose", 0); }
 }
 extern "C" {
 void UiNaviMapOpen() { PendingCall("UiNaviMapOpen", 0); }
-void UiNaviMapSetSize(int index) { PendingCall("UiNaviMapSetSize", 0, {index}); }
+void UiNaviMapSetSize(int sizeIndex) { PendingCall("UiNaviMapSetSize", 0, {sizeIndex}); }
 void UiNaviMapRefresh() { PendingCall("UiNaviMapRefresh", 0); }
 void UiNaviMapShow() { PendingCall("UiNaviMapShow", 0); }
 int UiNaviMapIsActive() { return static_cast<int>(PendingCall("UiNaviMapIsActive", 0)); }
+void UiNaviHintRefresh() { PendingCall("UiNaviHintRefresh", 0); }
+void UiFieldMenuIconEnable() { PendingCall("UiFieldMenuIconEnable", 0); }
+void UiFieldMenuIconDisable() { PendingCall("UiFieldMenuIconDisable", 0); }
+int UiFieldMenuIconPoll() { return static_cast<int>(PendingCall("UiFieldMenuIconPoll", 0)); }
+void UiTouchMoveOpen() { PendingCall("UiTouchMoveOpen", 0); }
 int UiTouchMoveClose() { return static_cast<int>(PendingCall("UiTouchMoveClose", 0)); }
+int UiTouchHoldUpdate() { return static_cast<int>(PendingCall("UiTouchHoldUpdate", 0)); }
+int UiTouchRdIsPressed() { return static_cast<int>(PendingCall("UiTouchRdIsPressed", 0)); }
+int UiTouchRdIsHeld() { return static_cast<int>(PendingCall("UiTouchRdIsHeld", 0)); }
+void UiTouchBlowSetHeight(int altitudeByte) { PendingCall("UiTouchBlowSetHeight", 0, {altitudeByte}); }
+int UiTouchBlowQuery() { return static_cast<int>(PendingCall("UiTouchBlowQuery", 0)); }
+void UiGroundArrowShow() { PendingCall("UiGroundArrowShow", 0); }
+void UiGroundArrowHide() { PendingCall("UiGroundArrowHide", 0); }
+void UiFieldCompassSetHeading(int degrees) { PendingCall("UiFieldCompassSetHeading", 0, {degrees}); }
+void UiLrSelectOpen() { PendingCall("UiLrSelectOpen", 0); }
+int UiLrSelectResult() { return static_cast<int>(PendingCall("UiLrSelectResult", 1)); }
 }

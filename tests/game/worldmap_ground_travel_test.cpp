@@ -180,10 +180,10 @@ TEST_F(GroundTravelTest, TerrainUnderThePartyUsesWorldZerosHalfWhileTileLookupsU
         uint16_t want;
     };
     const Case cases[] = {
-        {0x0000, 0x0000, 0x20, WmTerrainTable[256 + kEncounter]},
-        {0xFFFF, 0x0001, 0x20, WmTerrainTable[256 + kRaised]},
-        {0xAB01, 0xCD01, 0x20, WmTerrainTable[256 + kFree]},  // only the low bytes count
-        {0x00FF, 0x0000, 0x00, WmTerrainTable[256 + kBlocked]},
+        {0x0000, 0x0000, 0x20, WmTerrainTable()[256 + kEncounter]},
+        {0xFFFF, 0x0001, 0x20, WmTerrainTable()[256 + kRaised]},
+        {0xAB01, 0xCD01, 0x20, WmTerrainTable()[256 + kFree]},  // only the low bytes count
+        {0x00FF, 0x0000, 0x00, WmTerrainTable()[256 + kBlocked]},
     };
     for (const Case& c : cases) {
         PlaceParty(c.column, 0x30);

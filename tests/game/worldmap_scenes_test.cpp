@@ -209,7 +209,12 @@ TEST_F(BeamScene, RunsItsFramesDrawsTheBeamsAndFadesOut) {
     }
     for (uint32_t a = 0x06009000; a < 0x06009800; ++a) ASSERT_EQ(B(a), 0) << std::hex << a;
     EXPECT_EQ(B(0x06009800), 0xEE);
-    EXPECT_LT(Position("WmDmaSceneBuffer8K"), Position("WmDmaSceneBuffer4K"));
+    // The tiles went up first (8 KB at VRAM word 0x5000), then the map the buffer still
+    // holds (4 KB at word 0x4400, its second half cleared afterwards).
+    for (uint32_t i = 0; i < 0x800; ++i) ASSERT_EQ(B(0x06008800 + i), B(0x02002000 + i)) << i;
+    uint32_t untouched = 0;
+    for (uint32_t a = 0x0600A000; a < 0x0600C000; ++a) untouched += B(a) == 0xEE ? 1 : 0;
+    EXPECT_LT(untouched, 0x2000u);
 
     EXPECT_EQ(EmuScreenMode, 11);
     EXPECT_EQ(B(kDisplayControl), 0x8F);
@@ -307,6 +312,7 @@ class DomeScene : public SceneTest {};
 
 TEST_F(DomeScene, CountsDownPlaysItsSoundGrowsDimsAndEnds) {
     SetB(kTarget, 15);
+    for (uint32_t a = 0x0200620E; a < 0x0200620E + 2 * 0x380; ++a) SetB(a, 0x55);
     for (uint32_t i = 0; i < 128; ++i) SetW(kPalette + 2 * i, 0x7FFF);
     std::vector<int> red(400, -1);
     std::vector<int> sound(400, -1);
@@ -334,7 +340,10 @@ TEST_F(DomeScene, CountsDownPlaysItsSoundGrowsDimsAndEnds) {
     }
     EXPECT_EQ(W(0x0200B658), 0x84);
     EXPECT_TRUE(shownNeverDrawn);
-    EXPECT_EQ(PendingCallCount("WmBuildCircleWindowLines"), 2 * 128);
+    // The domes' circles were drawn into the window tables.
+    uint32_t drawn = 0;
+    for (uint32_t a = 0x0200620E; a < 0x0200620E + 2 * 0x380; ++a) drawn += B(a) != 0x55 ? 1 : 0;
+    EXPECT_GT(drawn, 0u);
     EXPECT_EQ(W(kSceneWord0), 0) << "the radius wrapped in the last pass";
     EXPECT_FALSE(GfxIsEventEffectActive());
     EXPECT_EQ(EmuScreenMode, 14);

@@ -74,7 +74,7 @@ uint32_t TileProperties(uint32_t dx, uint32_t dy) {
     const uint32_t row = (kWmGroundTileY.Get() + dy) & 0xFF;
     const uint32_t tile = EmuMapRead8(kWmMapData + row * 256 + column);
     const uint32_t half = wram::kWmDestinationMap.Low().Get() != 0 ? 256 : 0;
-    return WmTerrainTable[half + tile];
+    return WmTerrainTable()[half + tile];
 }
 
 // The entries of map m in a table of offset words: [start, end) with whole entries only.
@@ -201,7 +201,7 @@ void WmUpdateGroundTravel() {
     const uint32_t index = (((py << 4) & 0xFF00) + (px >> 4)) & 0xFFFF;
     const uint32_t tile = EmuMapRead8(kWmMapData + index);
     kWmTerrainTile.Set(tile);
-    kWmTerrainProps.Set(WmTerrainTable[tile]);
+    kWmTerrainProps.Set(WmTerrainTable()[tile]);
     kWmFrameStartX.Set(px);
     kWmFrameStartY.Set(py);
 

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "game/worldmap/flight_travel.h"
+
 // ROM tables of the ground view (game data; layouts in the routines that read them).
 inline constexpr uint32_t kWmEventTriggerTable = 0x085F5EF0;  // offset words by map, 5-byte entries
 inline constexpr uint32_t kWmMapExitTable = 0x08735A9E;       // offset words by map, 6-byte entries
@@ -14,8 +16,6 @@ inline constexpr uint32_t kWmEncounterRegionTable = 0x08712A70;
 inline constexpr uint32_t kWmEncounterRateMap = 0x08737916;
 inline constexpr uint32_t kWmFormationTable = 0x08711190;
 inline constexpr uint32_t kWmBoardingScriptPointer = 0x0875BDEC;  // 3 bytes: low, high, bank - 0xFA
-// The event script area: game bank 0xFA is ROM 0x087A0000.
-inline constexpr uint32_t kWmScriptBaseBank = 0xFA;
 // Frames the battle transition waits for its flash at most.
 inline constexpr int kWmTransitionFrameLimit = 600;
 // Commands one ground-script run dispatches at most before it gives the script up.

@@ -23,10 +23,6 @@ int32_t WmObjectSpriteIndex = -1;
 #include "game/worldmap/scene_programs.h"
 extern "C" {
 void WmUpdateObjects() { PendingCall("WmUpdateObjects", 0); }
-void WmBuildCircleHalfWidths() { PendingCall("WmBuildCircleHalfWidths", 0); }
-void WmBuildCircleWindowLines() { PendingCall("WmBuildCircleWindowLines", 0); }
-void WmDmaSceneBuffer8K() { PendingCall("WmDmaSceneBuffer8K", 0); }
-void WmDmaSceneBuffer4K() { PendingCall("WmDmaSceneBuffer4K", 0); }
 }
 #include "game/worldmap/worldmap_objects.h"
 // The special sprite services the sequence objects call, built with the object list.

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "game/worldmap/flight_travel.h"
 #include "game/worldmap/worldmap_sprites.h"
 
 // Frames a fly-by or cruise scene holds at full picture waiting for its object to pass
@@ -50,11 +51,5 @@ void WmRunBeamScene();        // opcode 0xFE, screen mode 11
 void WmUpdateObjects();
 // The scene sprites, the sprite grid, the HDMA set-up and the haze gradient come from
 // worldmap_sprites.h.
-// Circle windows: half-widths for the radius in 0x02000058 (8.8), then the spans of one
-// circle (centre x 0x58, centre line 0x5A, table offset 0x5C, radius 0x5E).
-void WmBuildCircleHalfWidths();
-void WmBuildCircleWindowLines();
-// 8 KB from 0x7E:2000 to VRAM word 0x5000; 4 KB from 0x7E:2000 to VRAM word 0x4400.
-void WmDmaSceneBuffer8K();
-void WmDmaSceneBuffer4K();
+// The circle windows and the scene buffer uploads come from flight_travel.h.
 }

@@ -205,8 +205,8 @@ inline constexpr EmuByte kWmGroundTileY{0x020000E2};
 // Signed ground velocity in 1/16 pixel a frame.
 inline constexpr EmuWord kWmGroundVelX{0x020000E3};
 inline constexpr EmuWord kWmGroundVelY{0x020000E5};
-// The 16-bit word of the script's wait countdown, the castle's depth (8.8) and the
-// entrance word of a leave.
+// The 16-bit word of a world-map script's wait countdown, the castle's depth (8.8) and
+// the entrance word of a leave.
 inline constexpr EmuWord kWmScriptTimer = kWmExitVehicleState.Word();
 // Step speed of the ground script's moves, in 1/16 pixel a frame.
 inline constexpr EmuByte kWmStepSpeed{0x020000F3};
@@ -224,3 +224,26 @@ inline constexpr uint32_t kWmSeenFormationBits = 0x02001DDD;
 // Its low 15 bits enable the ground view's special battle from 10 on.
 inline constexpr EmuWord kWmSpecialBattleCounter{0x02039898};
 }  // namespace wram
+// Flight travel: the perspective views' frame, the vehicle control, the landing request
+// and the flight script's circle windows.
+namespace wram::wm {
+inline constexpr EmuByte kWmSpeedExtra{0x02000028};  // cleared with the speed
+// Signed 32-bit turn rate in 1/256 degree a frame (fraction byte, then whole degrees).
+inline constexpr uint32_t kWmTurnRate = kWmTurn.address;
+inline constexpr EmuWord kWmTurnRateHigh{0x0200002B};
+inline constexpr EmuWord kWmClimbRate = kWmVerticalSpeed;  // signed, 1/256 altitude a frame
+inline constexpr uint32_t kWmSavedPosition = 0x02000048;   // eight words of the position
+// Byte offset of the current world's half of the terrain table: 0x200 in the second world.
+inline constexpr EmuWord kWmTerrainHalf = kWmRailLoadOffset;
+inline constexpr EmuWord kWmHorizonScroll = kWmRotationX;  // 0x1FF less the view angle
+inline constexpr EmuByte kWmHeadingFraction{0x02000072};
+inline constexpr EmuWord kWmBankValue = kWmRotationAngle;  // signed, from turn rate and speed
+inline constexpr EmuByte kWmPitchValue = kWmRotationY;     // 146 plus or minus a climb term
+inline constexpr EmuWord kWmParkedVehicleTile = kWmAirshipMarkerX.Word();
+// Two aerial-encounter spots of the second world: x block, y block (64-pixel blocks).
+inline constexpr uint32_t kWmAerialSpots = 0x02000B00;
+// Half-widths of a circle by line distance from its centre (one byte each), and the
+// circle builder's second 8.8 scratch value.
+inline constexpr uint32_t kWmCircleHalfWidthTable = 0x0200BC62;
+inline constexpr EmuWord kWmCircleScratchS{0x0200006D};
+}  // namespace wram::wm
