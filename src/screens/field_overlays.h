@@ -127,3 +127,9 @@ int UiNaviMapPlaceY();
 void UiNaviMapClose();
 void UiFieldCompassClose();
 }
+
+// The world map's touch left/right selector (screen 36); both do nothing without it.
+extern "C" {
+void UiLrSelectUpdate();
+void UiLrSelectClose();
+}

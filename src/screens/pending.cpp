@@ -218,3 +218,7 @@ int UiNaviMapPlaceY() { return static_cast<int>(PendingCall("UiNaviMapPlaceY", 0
 void UiNaviMapClose() { PendingCall("UiNaviMapClose", 0); }
 void UiFieldCompassClose() { PendingCall("UiFieldCompassClose", 0); }
 }
+extern "C" {
+void UiLrSelectUpdate() { PendingCall("UiLrSelectUpdate", 0); }
+void UiLrSelectClose() { PendingCall("UiLrSelectClose", 0); }
+}

@@ -17,11 +17,6 @@ int WmEnterRailRide() { return static_cast<int>(PendingCall("WmEnterRailRide", 0
 #include "game/worldmap/worldmap_core.h"
 extern "C" {
 }
-extern "C" {
-WmSpecialSpriteSlotRecord WmSpecialSpriteSlot[8] = {};
-int32_t WmPartySpriteIndex = -1;
-int32_t WmObjectSpriteIndex = -1;
-}
 // The sequence object types and the vehicle sheet flag's storage, built elsewhere.
 #include "game/worldmap/worldmap_objects.h"
 extern "C" {

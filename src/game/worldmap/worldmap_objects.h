@@ -98,3 +98,8 @@ void WmPlaceParkedVehicle(int frame, int height);
 // and 4 of the palette buffer.
 void WmCopyPartyPalette(int n);
 }
+
+// The projection WmPlaceParkedVehicle places the vehicle through: the 3-D scene's own
+// (GfxWorld3dProjectPoint) unless a test answers it; null restores the scene's.
+using WmPointProjector = void (*)(float x, float y, float z, float* screenX, float* screenY);
+void WmSetPointProjector(WmPointProjector projector);
