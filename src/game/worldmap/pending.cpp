@@ -4,8 +4,6 @@
 #include "game/worldmap/worldmap_draw.h"
 
 extern "C" {
-void WmDrawSpecialSprites(int pass) { PendingCall("WmDrawSpecialSprites", 0, {pass}); }
-void WmDrawRailTrack() { PendingCall("WmDrawRailTrack", 0); }
 void WmRunSceneFromEvent() { PendingCall("WmRunSceneFromEvent", 0); }
 int WmRunWorldMap(int entry) { return static_cast<int>(PendingCall("WmRunWorldMap", 0, {entry})); }
 }
