@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "game/worldmap/worldmap_draw.h"
+#include "game/worldmap/wram.h"
 #include "machine/memory_map.h"
 #include "render/char_sheets.h"
 #include "render/field_picture.h"
@@ -16,7 +17,8 @@
 namespace {
 
 constexpr const char* kTrackPicture = "Graphic/Event/TruckRail.bmp.gz";
-constexpr uint32_t kRidePositionWord = 0x02000036;  // its low two bits scroll the track
+// The ride position; its low two bits scroll the track texture.
+constexpr EmuWord kRidePosition{wram::wm::kWmRailPosition.address};
 
 constexpr float kHorizontalScale = 3.75f;  // 240 / 64
 constexpr float kTrackVerticalScale = 3.0f;
@@ -176,7 +178,7 @@ void WmDrawRailTrack() {
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 
     GfxLoadCharacterSheet(kWmRailTrackTextureSlot, kTrackPicture, 0);
-    WmBuildRailGeometry(WmRailSegment, WmRailObject, EmuMapRead16(kRidePositionWord) & 3, &g_geometry);
+    WmBuildRailGeometry(WmRailSegment, WmRailObject, kRidePosition.Get() & 3, &g_geometry);
     glEnable(GL_TEXTURE_2D);
     const int track = TextureOf(kWmRailTrackTextureSlot);
     DrawStrip(g_geometry.track, track, GL_REPEAT);

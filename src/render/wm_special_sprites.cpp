@@ -7,6 +7,7 @@
 #include "game/worldmap/worldmap_draw.h"
 #include "game/worldmap/worldmap_objects.h"
 #include "game/worldmap/worldmap_sprites.h"
+#include "game/worldmap/wram.h"
 #include "machine/memory_map.h"
 #include "render/char_sheets.h"
 #include "render/quads.h"
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr const char* kFigurePicture = "character/chare6.tga.gz";  // sheet 230
-constexpr uint32_t kLeaderSheetByte = 0x020011FB;
 
 constexpr int kFrontDepth = 255, kBackDepth = 245;
 
@@ -322,7 +322,7 @@ void GfxUploadSlotRectCells(int slot, int u, int v, int w, int h) {
 }
 
 void WmDrawSpecialSprites(int upload) {
-    WmBuildSpecialSpriteDrawList(WmSpecialSpriteSlot, upload, WmSpriteBackFlag, EmuMapReadByte(kLeaderSheetByte),
+    WmBuildSpecialSpriteDrawList(WmSpecialSpriteSlot, upload, WmSpriteBackFlag, wram::kWmLeaderGraphics.Get(),
                                  &g_list);
     for (int i = 0; i < g_list.count; ++i) RunOp(g_list.ops[i]);
     if (upload) return;

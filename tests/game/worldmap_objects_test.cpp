@@ -13,6 +13,7 @@
 #include "game/worldmap/world_travel.h"
 #include "game/worldmap/worldmap_objects.h"
 #include "game/worldmap/worldmap_sprites.h"
+#include "game/worldmap/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
@@ -55,10 +56,10 @@ protected:
     }
 
     static void List(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
-        SetW(kWmObjectSlots, a);
-        SetW(kWmObjectSlots + 2, b);
-        SetW(kWmObjectSlots + 4, c);
-        SetW(kWmObjectSlots + 6, d);
+        SetW(wram::wm::kWmObjectList, a);
+        SetW(wram::wm::kWmObjectList + 2, b);
+        SetW(wram::wm::kWmObjectList + 4, c);
+        SetW(wram::wm::kWmObjectList + 6, d);
     }
 
     // Runs one type routine as the walker does and checks that it leaves the emulated

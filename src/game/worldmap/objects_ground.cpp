@@ -3,7 +3,9 @@
 // the lift-off and landing objects.
 #include <cstdint>
 
+#include "game/events/event_flags.h"
 #include "game/field/field_regs.h"
+#include "game/worldmap/wram.h"
 #include "game/worldmap/worldmap_objects.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
@@ -14,37 +16,40 @@
 
 namespace {
 
-constexpr EmuByte kScriptFlags{0x020000E7};  // bit 3: the party moves this frame
-constexpr EmuByte kStepSpeed{0x020000F3};
-constexpr EmuByte kPartyFacing{0x020000F6};
-constexpr EmuWord kViewPixelX{0x02000034};
-constexpr EmuWord kViewPixelY{0x02000038};
-constexpr EmuByte kEventFlags441{0x02001EB7};  // bit 1 is event flag 441: the vehicle is parked
-constexpr EmuByte kParkedColumn{0x02001F62};
-constexpr EmuByte kParkedRow{0x02001F63};
-constexpr EmuWord kWorldNumber{0x02001F64};
-constexpr EmuByte kLeaderPalette{0x020011FC};
+namespace wm = wram::wm;
 
-constexpr EmuByte kWalkStep{0x0200B650};
-constexpr EmuByte kStepAccumulator{0x0200B652};
-constexpr EmuByte kWalking{0x0200B653};
-constexpr EmuWord kMarkerFrameOffset{0x02000064};
-constexpr EmuWord kMarkerPerspective{0x02000058};
-constexpr EmuWord kMarkerDistance{0x0200005A};
-constexpr EmuWord kMarkerSide{0x02000060};
-constexpr EmuWord kMarkerProduct{0x0200006A};
-constexpr EmuByte kStage0Frame{0x0200B5D0};
-constexpr EmuWord kStage0X{0x0200B5D2};
-constexpr EmuByte kStage0Y{0x0200B5D4};
-constexpr EmuByte kStage1Frame{0x0200B5D8};
-constexpr EmuWord kStage1X{0x0200B5DA};
-constexpr EmuByte kStage1XHigh{0x0200B5DB};
-constexpr EmuByte kStage1Y{0x0200B5DC};
+constexpr EmuByte kScriptFlags = wm::kWmScriptFlags;  // bit 3: the party moves this frame
+constexpr EmuByte kStepSpeed = wm::kWmStepSpeed;
+constexpr EmuByte kPartyFacing = wm::kWmGroundFacing;
+constexpr EmuWord kViewPixelX = wm::kWmPositionX;
+constexpr EmuWord kViewPixelY = wm::kWmPositionY;
+constexpr uint32_t kVehicleParkedFlag = 441;
+constexpr EmuByte kParkedColumn = wm::kWmAirshipMarkerX;
+constexpr EmuByte kParkedRow = wm::kWmAirshipMarkerY;
+constexpr EmuWord kWorldNumber = wram::kWmDestinationMap;
+constexpr EmuByte kLeaderPalette = wram::kWmLeaderPalette;
+
+constexpr EmuByte kWalkStep = wm::kWmSceneWord0.Low();
+constexpr EmuByte kStepAccumulator = wm::kWmSceneWord2.Low();
+constexpr EmuByte kWalking{wm::kWmSceneWord2.address + 1};
+// The vehicle marker's work words in the zero page.
+constexpr EmuWord kMarkerFrameOffset = wm::kWmRailLoadOffset;
+constexpr EmuWord kMarkerPerspective = wm::kWmScratch;
+constexpr EmuWord kMarkerDistance = wm::kWmMapOriginX;
+constexpr EmuWord kMarkerSide = wm::kWmScriptPad;
+constexpr EmuWord kMarkerProduct{wm::kWmLongPointer};
+constexpr EmuByte kStage0Frame{wm::kWmSpriteStage};
+constexpr EmuWord kStage0X{wm::kWmSpriteStage + 2};
+constexpr EmuByte kStage0Y{wm::kWmSpriteStage + 4};
+constexpr EmuByte kStage1Frame{wm::kWmSpriteStage + 8};
+constexpr EmuWord kStage1X{wm::kWmSpriteStage + 10};
+constexpr EmuByte kStage1XHigh{wm::kWmSpriteStage + 11};
+constexpr EmuByte kStage1Y{wm::kWmSpriteStage + 12};
 
 // The world map's sprite palettes in the ROM image, 16 colours each.
 constexpr uint32_t kRomSpritePalettes = 0x086FD8E6;
-constexpr uint32_t kSpritePalette0 = 0x0200E100;
-constexpr uint32_t kSpritePalette4 = 0x0200E180;
+constexpr uint32_t kSpritePalette0 = wm::kWmPaletteWork + 0x100;
+constexpr uint32_t kSpritePalette4 = wm::kWmPaletteWork + 0x180;
 
 constexpr int kOnTheGround = 120;
 
@@ -90,7 +95,7 @@ void AdvanceStep(uint32_t steps) {
 
 // Where the parked vehicle's marker goes this frame; false when it is out of view.
 bool StageParkedVehicleMarker() {
-    if ((kEventFlags441.Get() & 0x02) == 0) return false;
+    if (!EvtTestFlag(kVehicleParkedFlag)) return false;
     const uint32_t dy = ((kParkedRow.Get() << 4) - kViewPixelY.Get()) & 0xFFFF;
     if (!NotBelow(dy, 0xFF86) || NotBelow(dy, 0x56)) return false;
     const uint32_t p = kPerspectiveRows[(dy + 122) & 0xFFFF];

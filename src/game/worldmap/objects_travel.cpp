@@ -2,7 +2,9 @@
 // mount with its rider (type 2) and the keeper of the left/right selector (type 4).
 #include <cstdint>
 
+#include "game/events/event_flags.h"
 #include "game/field/field_regs.h"
+#include "game/worldmap/wram.h"
 #include "game/worldmap/worldmap_objects.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
@@ -13,39 +15,41 @@
 
 namespace {
 
+namespace wm = wram::wm;
+
 // Flight state the objects read.
-constexpr EmuWord kTurnRate{0x02000029};     // low word of the turn rate, signed
-constexpr EmuWord kClimbRate{0x0200002D};    // signed
-constexpr EmuWord kSpeed{0x02000026};
-constexpr EmuByte kSpeedHigh{0x02000027};
-constexpr EmuByte kAltitude{0x02000030};     // high byte of the altitude
-constexpr EmuByte kTerrainProps{0x020000C2};
-constexpr EmuByte kScriptFlags{0x020000E7};  // bit 5: vehicle hidden
-constexpr EmuByte kTravelFlags{0x020000E8};  // bit 1: selector shown
-constexpr EmuByte kPitchValue{0x02000085};
-constexpr EmuByte kFigureSideFlags{0x02001EB6};  // bit 7: figure on the left
+constexpr EmuWord kTurnRate = wm::kWmTurn;            // low word of the turn rate, signed
+constexpr EmuWord kClimbRate = wm::kWmVerticalSpeed;  // signed
+constexpr EmuWord kSpeed = wm::kWmSpeed;
+constexpr EmuByte kSpeedHigh = wm::kWmSpeedHigh;
+constexpr EmuByte kAltitude = wm::kWmHeight;  // high byte of the altitude
+constexpr EmuByte kTerrainProps = wm::kWmTerrainProps.Low();
+constexpr EmuByte kScriptFlags = wm::kWmScriptFlags;      // bit 5: vehicle hidden
+constexpr EmuByte kTravelFlags = wm::kWmGroundRequests;   // bit 1: selector shown
+constexpr EmuByte kPitchValue = wm::kWmRotationY;
+constexpr uint32_t kFigureOnTheLeftFlag = 439;
 
 // Zero-page scratch the objects own while they run.
-constexpr EmuWord kWorkWord{0x02000058};
-constexpr EmuByte kWorkWordHigh{0x02000059};
-constexpr EmuWord kTurnGroup{0x0200005A};
+constexpr EmuWord kWorkWord = wm::kWmScratch;
+constexpr EmuByte kWorkWordHigh{wm::kWmScratch.address + 1};
+constexpr EmuWord kTurnGroup = wm::kWmMapOriginX;
 
 // Object parameters and staging records.
-constexpr EmuByte kAnimCounter{0x0200B650};  // also the mount's frame counter (a word at rest)
-constexpr EmuByte kAnimDelay{0x0200B652};
-constexpr EmuByte kAnimPeriod{0x0200B654};
-constexpr EmuByte kFigureStep{0x0200B660};
-constexpr EmuByte kFigureTick{0x0200B661};
-constexpr EmuByte kStage0Frame{0x0200B5D0};
-constexpr EmuWord kStage0X{0x0200B5D2};
-constexpr EmuByte kStage0Y{0x0200B5D4};
-constexpr EmuByte kStage2Frame{0x0200B5E0};
-constexpr EmuByte kStage2X{0x0200B5E2};
-constexpr EmuByte kStage2Y{0x0200B5E4};
-constexpr EmuByte kStage3Frame{0x0200B5E8};
+constexpr EmuByte kAnimCounter = wm::kWmSceneWord0.Low();  // also the mount's frame (a word at rest)
+constexpr EmuByte kAnimDelay = wm::kWmSceneWord2.Low();
+constexpr EmuByte kAnimPeriod = wm::kWmSceneWord4.Low();
+constexpr EmuByte kFigureStep{wm::kWmEffectPiece};
+constexpr EmuByte kFigureTick{wm::kWmEffectPiece + 1};
+constexpr EmuByte kStage0Frame{wm::kWmSpriteStage};
+constexpr EmuWord kStage0X{wm::kWmSpriteStage + 2};
+constexpr EmuByte kStage0Y{wm::kWmSpriteStage + 4};
+constexpr EmuByte kStage2Frame{wm::kWmSpriteStage + 16};
+constexpr EmuByte kStage2X{wm::kWmSpriteStage + 18};
+constexpr EmuByte kStage2Y{wm::kWmSpriteStage + 20};
+constexpr EmuByte kStage3Frame{wm::kWmSpriteStage + 24};
 
 // The vehicle's shadow: sprite table entries 2 and 3 (x, y, tile, attributes).
-constexpr uint32_t kShadowEntries = 0x02006B38;
+constexpr uint32_t kShadowEntries = wm::kWmSpriteTableBuffer + 8;
 
 // First frame of each pose of the vehicle (frames come in pairs).
 constexpr uint8_t kPoseFrames[16] = {0, 1, 7, 13, 0, 5, 11, 17, 0, 3, 9, 15, 0, 0, 0, 0};
@@ -134,7 +138,7 @@ void WmUpdateFlyingVehicleObject() {
             kFigureTick.Set(tick);
         }
         uint32_t offset;
-        if ((kFigureSideFlags.Get() & 0x80) != 0) {
+        if (EvtTestFlag(kFigureOnTheLeftFlag)) {
             kStage2X.Set(0x60);
             offset = 0x41;
         } else {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "game/field/field_regs.h"
+#include "game/worldmap/wram.h"
 #include "game/worldmap/world_travel.h"
 #include "game/worldmap/worldmap_objects.h"
 #include "game/worldmap/worldmap_sprites.h"
@@ -25,17 +26,19 @@ namespace {
 constexpr int kSlots = 8;
 constexpr int kDepthMargin = 8;  // in favour of the sprite placed first
 
+namespace wm = wram::wm;
+
 // Places of the party's on-foot sprite.
-constexpr EmuByte kPartyFacing{0x020000F6};
-constexpr EmuByte kPartyWalkStep{0x0200B650};
-constexpr EmuByte kPartyFrame{0x020000F7};
-constexpr EmuByte kPartyStageFrame{0x02000060};
-constexpr EmuByte kScriptFlags{0x020000E7};
-constexpr EmuByte kLeaderSheet{0x020011FB};
-constexpr EmuByte kStage0Frame{0x0200B5D0};
-constexpr EmuWord kStage0X{0x0200B5D2};
-constexpr EmuByte kStage0Y{0x0200B5D4};
-constexpr EmuWord kWorldNumber{0x02001F64};
+constexpr EmuByte kPartyFacing = wm::kWmGroundFacing;
+constexpr EmuByte kPartyWalkStep = wm::kWmSceneWord0.Low();
+constexpr EmuByte kPartyFrame = wm::kWmLeaderSpriteFrame;
+constexpr EmuByte kPartyStageFrame = wm::kWmScriptPad.Low();  // a second frame number here
+constexpr EmuByte kScriptFlags = wm::kWmScriptFlags;
+constexpr EmuByte kLeaderSheet = wram::kWmLeaderGraphics;
+constexpr EmuByte kStage0Frame{wm::kWmSpriteStage};
+constexpr EmuWord kStage0X{wm::kWmSpriteStage + 2};
+constexpr EmuByte kStage0Y{wm::kWmSpriteStage + 4};
+constexpr EmuWord kWorldNumber = wram::kWmDestinationMap;
 
 // Facing (up, right, down, left) by walking step; frames 64 and up are mirrored images.
 constexpr uint8_t kWalkFrames[16] = {4, 5, 4, 3, 71, 72, 71, 70, 1, 2, 1, 0, 7, 8, 7, 6};

@@ -4,6 +4,7 @@
 
 #include "game/field/field_regs.h"
 #include "game/worldmap/worldmap_sprites.h"
+#include "game/worldmap/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
@@ -40,9 +41,9 @@ void WmWalkObjectList(int argument) {
     fld::PushStatus();
     fld::PushDataBank();
     emu::LoadImm<16>(emu::kX, 0);
-    for (uint32_t offset = 0; offset < 2 * kWmObjectSlotCount; offset += 2) {
+    for (uint32_t offset = 0; offset < 2 * wram::wm::kWmObjectSlots; offset += 2) {
         emu::Put<16>(emu::kX, offset);
-        emu::At(kWmObjectSlots + offset);
+        emu::At(wram::wm::kWmObjectList + offset);
         emu::Load<16>(emu::kA);
         if (emu::Zero()) continue;
         emu::PushReg<16>(emu::kX);

@@ -6,9 +6,6 @@
 
 #include "game/worldmap/world_travel.h"
 
-// The four object slots: slot i is the word at kWmObjectSlots + 2i; 0 is free.
-inline constexpr uint32_t kWmObjectSlots = 0x020000CA;
-inline constexpr uint32_t kWmObjectSlotCount = 4;
 // The only kind of special sprite the draw hook draws.
 inline constexpr int32_t kWmSpecialSpriteKind = 18;
 

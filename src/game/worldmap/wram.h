@@ -170,3 +170,13 @@ inline constexpr EmuByte kWmPartyFacing = kReturnFacing;  // bit 7: keep the sto
 inline constexpr EmuWord kWmSpecialExitMap = kReturnMap;
 inline constexpr EmuByte kWmCurrentMusic = kSavedSong;
 }  // namespace wram
+
+namespace wram::wm {
+// ---- travel inputs of the world-map objects ---------------------------------------------------
+// High byte of kWmSpeed: the vehicle's animation runs faster with it.
+inline constexpr EmuByte kWmSpeedHigh{kWmSpeed.address + 1};
+// Property word of the tile under the position; bits 2-3 of its low byte darken the shadow.
+inline constexpr EmuWord kWmTerrainProps{0x020000C2};
+// Step-animation speed of the party on foot, added to the step accumulator every frame.
+inline constexpr EmuByte kWmStepSpeed{0x020000F3};
+}  // namespace wram::wm
