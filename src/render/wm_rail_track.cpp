@@ -175,7 +175,6 @@ void WmDrawRailTrack() {
     glColor4f(8.0f / 255.0f, 0.0f, 0.0f, 1.0f);
     GfxDrawFlatRect(0, 0, 480, 320, 250);
     glDepthFunc(GL_LEQUAL);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 
     GfxLoadCharacterSheet(kWmRailTrackTextureSlot, kTrackPicture, 0);
     WmBuildRailGeometry(WmRailSegment, WmRailObject, kRidePosition.Get() & 3, &g_geometry);
@@ -191,6 +190,8 @@ void WmDrawRailTrack() {
         GfxLoadCharacterSheet(kWmRailPictureSlotBase + s.picture, path, 0);
         DrawStrip(s.strip, TextureOf(kWmRailPictureSlotBase + s.picture), GL_CLAMP_TO_EDGE);
     }
+    // The colour arrays leave the current colour undefined: later passes start from white.
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     glEnable(GL_TEXTURE_2D);
 }
 
