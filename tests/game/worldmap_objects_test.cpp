@@ -102,15 +102,13 @@ TEST_F(WorldMapObjectsTest, TheWalkRunsOccupiedSlotsInOrderAndRecordsTheLastType
     EXPECT_EQ(Slot(5).kind, -1);
     EXPECT_EQ(WmSpriteAutoClear, 1);
 
-    // Pending types show the order by their log.
-    PendingReset();
-    List(0, 7, 9, 6);
+    // The other order: the vehicle is placed first and the party appended after it.
+    List(0, 1, 0, 3);
     WmUpdateObjects();
-    std::vector<std::string> names;
-    for (const PendingCallRecord& r : PendingCallLog()) names.push_back(r.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"WmUpdateVehicleArrivalObject", "WmUpdateVehicleTouchDownObject",
-                                               "WmUpdateVehicleLiftOffObject"}));
-    EXPECT_EQ(EmuGetWorldMapPadState(), 6);
+    EXPECT_EQ(EmuGetWorldMapPadState(), 3);
+    EXPECT_EQ(WmObjectSpriteIndex, 0);
+    EXPECT_EQ(WmPartySpriteIndex, 2);
+    EXPECT_EQ(Slot(2).spriteId >> 8, 0);  // the leader's sheet (0 here)
 }
 
 TEST_F(WorldMapObjectsTest, SlotValuesOutsideTheTypesRunNothingButAreRecorded) {
@@ -120,7 +118,7 @@ TEST_F(WorldMapObjectsTest, SlotValuesOutsideTheTypesRunNothingButAreRecorded) {
         const char* runs;  // the pending type that runs, or null
     };
     const Case cases[] = {
-        {0x8007, 7, "WmUpdateVehicleArrivalObject"},  // bit 15 is lost in the doubling
+        {0x8004, 4, "UiLrSelectClose"},  // bit 15 is lost in the doubling: the selector runs
         {26, 26, nullptr},
         {25, 25, nullptr},
         {0x7FFF, 0x7FFF, nullptr},

@@ -5,6 +5,12 @@
 #include <cstdint>
 
 #include "game/worldmap/world_travel.h"
+#include "game/worldmap/wram.h"
+
+// The four object slots: slot i is the word at kWmObjectSlots + 2i; 0 is free (the
+// world map's kWmObjectList and its count).
+inline constexpr uint32_t kWmObjectSlots = wram::wm::kWmObjectList;
+inline constexpr uint32_t kWmObjectSlotCount = wram::wm::kWmObjectSlots;
 
 // The only kind of special sprite the draw hook draws.
 inline constexpr int32_t kWmSpecialSpriteKind = 18;
