@@ -322,4 +322,6 @@ void EmuClearUnreadFlag() { g_state.unreadFlag = 0; }
 void EmuSetUnreadFlag() { g_state.unreadFlag = 1; }
 void EmuSetUnreadFlag2() { g_state.unreadFlag2 = 1; }
 
+int EmuGetWorldMapPadState() { return g_state.wmPadState; }
+
 }  // extern "C"

@@ -80,4 +80,6 @@ void EmuCloseSkyIslandFlash();
 void EmuClearUnreadFlag();
 void EmuSetUnreadFlag();
 void EmuSetUnreadFlag2();
+// The current world-map object type that EmuSetWorldMapPadState last stored (-1 before).
+int EmuGetWorldMapPadState();
 }

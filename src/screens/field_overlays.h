@@ -162,4 +162,7 @@ void UiFieldCompassSetHeading(int degrees);
 void UiLrSelectOpen();
 // The selector's result byte; 1 while it is closed.
 int UiLrSelectResult();
+// The selector's update and close (screen 36) do nothing without it.
+void UiLrSelectUpdate();
+void UiLrSelectClose();
 }

@@ -236,4 +236,6 @@ void UiGroundArrowHide() { PendingCall("UiGroundArrowHide", 0); }
 void UiFieldCompassSetHeading(int degrees) { PendingCall("UiFieldCompassSetHeading", 0, {degrees}); }
 void UiLrSelectOpen() { PendingCall("UiLrSelectOpen", 0); }
 int UiLrSelectResult() { return static_cast<int>(PendingCall("UiLrSelectResult", 1)); }
+void UiLrSelectUpdate() { PendingCall("UiLrSelectUpdate", 0); }
+void UiLrSelectClose() { PendingCall("UiLrSelectClose", 0); }
 }

@@ -30,6 +30,7 @@
 #include "render/mosaic.h"
 #include "render/opening_layers.h"
 #include "render/scanline_layers.h"
+#include "render/texture_slots.h"
 #include "render/world_scene.h"
 #include "screens/field_overlays.h"
 #include "ui/finger_cursor.h"
@@ -104,6 +105,9 @@ std::set<std::string> PendingPasses() {
     for (const Pass& p : Passes())
         if (PendingCallCount(p.name) > 0) pending.insert(p.name);
     PendingReset();
+    // The world map's built hooks load their sheets into texture slots 18 and up; a later
+    // game init zeroes the slot table, so they are released here.
+    for (int slot = 18; slot <= 40; ++slot) GfxReleaseTextureSlot(slot);
     return pending;
 }
 

@@ -4,41 +4,9 @@
 #include "game/worldmap/worldmap_draw.h"
 
 extern "C" {
-void WmDrawSpecialSprites(int pass) { PendingCall("WmDrawSpecialSprites", 0, {pass}); }
-void WmDrawRailTrack() { PendingCall("WmDrawRailTrack", 0); }
 int WmRunWorldMap(int entry) { return static_cast<int>(PendingCall("WmRunWorldMap", 0, {entry})); }
 }
 
 extern "C" {
 int WmEnterRailRide() { return static_cast<int>(PendingCall("WmEnterRailRide", 0)); }
-}
-#include "game/worldmap/worldmap_core.h"
-extern "C" {
-}
-extern "C" {
-WmSpecialSpriteSlotRecord WmSpecialSpriteSlot[8] = {};
-int32_t WmPartySpriteIndex = -1;
-int32_t WmObjectSpriteIndex = -1;
-}
-#include "game/worldmap/scene_programs.h"
-extern "C" {
-void WmUpdateObjects() { PendingCall("WmUpdateObjects", 0); }
-}
-#include "game/worldmap/worldmap_objects.h"
-// The special sprite services the sequence objects call, built with the object list.
-extern "C" {
-int32_t WmSpriteBackFlag = 0;
-int WmSetSpecialSprite(int slot, int kind, int spriteId, int x, int y, float scale) {
-    return static_cast<int>(PendingCall("WmSetSpecialSprite", 0, {slot, kind, spriteId, x, y}));
-}
-void WmSetObjectSprite(int sheet, int frame, int x, int y, float scale) {
-    PendingCall("WmSetObjectSprite", 0, {sheet, frame, x, y});
-}
-int WmSelectVehicleSheet() { return static_cast<int>(PendingCall("WmSelectVehicleSheet", 236)); }
-void WmPlaceParkedVehicle(int frame, int height) { PendingCall("WmPlaceParkedVehicle", 0, {frame, height}); }
-}
-#include "game/worldmap/ground_travel.h"
-extern "C" {
-void WmPlacePartySprite() { PendingCall("WmPlacePartySprite", 0); }
-void WmUpdatePartyWalkFrame() { PendingCall("WmUpdatePartyWalkFrame", 0); }
 }

@@ -5,10 +5,13 @@
 #include <cstdint>
 
 #include "game/worldmap/world_travel.h"
+#include "game/worldmap/wram.h"
 
-// The four object slots: slot i is the word at kWmObjectSlots + 2i; 0 is free.
-inline constexpr uint32_t kWmObjectSlots = 0x020000CA;
-inline constexpr uint32_t kWmObjectSlotCount = 4;
+// The four object slots: slot i is the word at kWmObjectSlots + 2i; 0 is free (the
+// world map's kWmObjectList and its count).
+inline constexpr uint32_t kWmObjectSlots = wram::wm::kWmObjectList;
+inline constexpr uint32_t kWmObjectSlotCount = wram::wm::kWmObjectSlots;
+
 // The only kind of special sprite the draw hook draws.
 inline constexpr int32_t kWmSpecialSpriteKind = 18;
 
@@ -98,3 +101,8 @@ void WmPlaceParkedVehicle(int frame, int height);
 // and 4 of the palette buffer.
 void WmCopyPartyPalette(int n);
 }
+
+// The projection WmPlaceParkedVehicle places the vehicle through: the 3-D scene's own
+// (GfxWorld3dProjectPoint) unless a test answers it; null restores the scene's.
+using WmPointProjector = void (*)(float x, float y, float z, float* screenX, float* screenY);
+void WmSetPointProjector(WmPointProjector projector);

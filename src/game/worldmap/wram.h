@@ -228,6 +228,8 @@ inline constexpr EmuWord kWmSpecialBattleCounter{0x02039898};
 // and the flight script's circle windows.
 namespace wram::wm {
 inline constexpr EmuByte kWmSpeedExtra{0x02000028};  // cleared with the speed
+// High byte of kWmSpeed: the vehicle's animation runs faster with it.
+inline constexpr EmuByte kWmSpeedHigh{kWmSpeed.address + 1};
 // Signed 32-bit turn rate in 1/256 degree a frame (fraction byte, then whole degrees).
 inline constexpr uint32_t kWmTurnRate = kWmTurn.address;
 inline constexpr EmuWord kWmTurnRateHigh{0x0200002B};
