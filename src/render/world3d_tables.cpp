@@ -187,20 +187,22 @@ TableStore BuildMode5() {
 
 }  // namespace
 
+// The stores are never destroyed: the world-map scene, a global made before them, still
+// walks their model entries when it is destroyed at exit.
 const WorldTableSet& WorldMapFirstWorld() {
-    static TableStore store = BuildFirst();
+    static TableStore& store = *new TableStore(BuildFirst());
     static const WorldTableSet& set = store.Finish(kFirstObjects, kFirstReplacements);
     return set;
 }
 
 const WorldTableSet& WorldMapSecondWorld() {
-    static TableStore store = BuildSecond();
+    static TableStore& store = *new TableStore(BuildSecond());
     static const WorldTableSet& set = store.Finish(kSecondObjects, kSecondReplacements);
     return set;
 }
 
 const WorldTableSet& WorldMapMode5Set() {
-    static TableStore store = BuildMode5();
+    static TableStore& store = *new TableStore(BuildMode5());
     static const WorldTableSet& set = store.Finish(nullptr, nullptr);
     return set;
 }

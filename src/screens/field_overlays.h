@@ -127,3 +127,9 @@ int UiNaviMapPlaceY();
 void UiNaviMapClose();
 void UiFieldCompassClose();
 }
+
+extern "C" {
+// Opens the navigation map and shows it (the world map's ground view).
+void UiNaviMapOpen();
+void UiNaviMapShow();
+}

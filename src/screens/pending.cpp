@@ -218,3 +218,8 @@ int UiNaviMapPlaceY() { return static_cast<int>(PendingCall("UiNaviMapPlaceY", 0
 void UiNaviMapClose() { PendingCall("UiNaviMapClose", 0); }
 void UiFieldCompassClose() { PendingCall("UiFieldCompassClose", 0); }
 }
+
+extern "C" {
+void UiNaviMapOpen() { PendingCall("UiNaviMapOpen", 0); }
+void UiNaviMapShow() { PendingCall("UiNaviMapShow", 0); }
+}

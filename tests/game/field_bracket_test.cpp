@@ -114,7 +114,9 @@ TEST_F(WorldMapTest, ReturnPreparesTheFieldEntry) {
     EXPECT_EQ(R8(0x02001FD8), 4);
     // The world scene was left: back to 60 frames a second.
     EXPECT_EQ(AppGetFramePacing().rateIndex, kAppFrameRate60);
-    EXPECT_EQ(ArgsOf("WmRunWorldMap"), (std::vector<std::vector<int64_t>>{{0}}));
+    // The world map was entered normally (its common set-up ran), not as the rail ride.
+    EXPECT_EQ(PendingCallCount("UiNaviMapClose"), 1);
+    EXPECT_EQ(PendingCallCount("WmRunRailRide"), 0);
 }
 
 TEST_F(WorldMapTest, WithNoEventRunningTheResumePointerIsCleared) {
@@ -157,7 +159,9 @@ TEST_F(WorldMapTest, FixedEntriesAndOtherMaps) {
 }
 
 TEST_F(WorldMapTest, ARestartFromTheWorldMapPassesThroughAtOnce) {
-    PendingSetAnswer("WmRunWorldMap", -1);
+    // A menu of whatever view opens asks for the restart.
+    for (const char* view : {"WmRunFlightView", "WmRunRidingView", "WmRunSmallMapView", "WmRunGroundView"})
+        PendingSetAnswer(view, 4);
     W8(0x02000010, 0x42);
     Enter(0x1111, 0xFB, 0x2222, 0xFC);
     EXPECT_EQ(result_, -1);

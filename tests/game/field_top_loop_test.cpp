@@ -201,14 +201,14 @@ TEST_F(TopLoopTest, DestinationsBelow3EnterTheWorldMapOthersLoadTheFieldMap) {
         FldAutoSaveRequest = 1;
         FldSnapshotAfterWorldMap = 0;
         const FldNext next = FldRunFieldFrame();
-        EXPECT_EQ(PendingCallCount("WmRunWorldMap"), c.worldMap ? 1 : 0) << c.destination;
+        EXPECT_EQ(PendingCallCount("UiNaviMapClose"), c.worldMap ? 1 : 0) << c.destination;
         EXPECT_EQ(PendingCallCount(kMapLoadMark), c.worldMap ? 0 : 1) << c.destination;
         if (c.worldMap) {
             EXPECT_EQ(next, FldNext::MapCycle);
             EXPECT_EQ(PendingCallCount("EmuEndFrame"), 0);
             EXPECT_EQ(FldAutoSaveRequest, 2) << "a requested save follows into the world map";
             EXPECT_EQ(FldSnapshotAfterWorldMap, 1);
-            EXPECT_LT(IndexOf("UiDashShoesClose"), IndexOf("WmRunWorldMap"));
+            EXPECT_LT(IndexOf("UiDashShoesClose"), IndexOf("UiNaviMapClose"));
         } else {
             EXPECT_EQ(next, FldNext::Frame);
             EXPECT_EQ(FldMapJustLoaded, 1);

@@ -7,12 +7,10 @@ extern "C" {
 void WmDrawSpecialSprites(int pass) { PendingCall("WmDrawSpecialSprites", 0, {pass}); }
 void WmDrawRailTrack() { PendingCall("WmDrawRailTrack", 0); }
 void WmRunSceneFromEvent() { PendingCall("WmRunSceneFromEvent", 0); }
-int WmRunWorldMap(int entry) { return static_cast<int>(PendingCall("WmRunWorldMap", 0, {entry})); }
 }
 
 extern "C" {
 int WmSetPictureSelector(int value) { return static_cast<int>(PendingCall("WmSetPictureSelector", value, {value})); }
-int WmEnterRailRide() { return static_cast<int>(PendingCall("WmEnterRailRide", 0)); }
 }
 #include "game/worldmap/worldmap_core.h"
 extern "C" {
@@ -22,4 +20,17 @@ extern "C" {
 WmSpecialSpriteSlotRecord WmSpecialSpriteSlot[8] = {};
 int32_t WmPartySpriteIndex = -1;
 int32_t WmObjectSpriteIndex = -1;
+}
+#include "game/worldmap/worldmap_entry.h"
+extern "C" {
+int WmRunFlightView() { return static_cast<int>(PendingCall("WmRunFlightView", 0)); }
+int WmRunRidingView() { return static_cast<int>(PendingCall("WmRunRidingView", 0)); }
+int WmRunSmallMapView() { return static_cast<int>(PendingCall("WmRunSmallMapView", 0)); }
+int WmRunGroundView() { return static_cast<int>(PendingCall("WmRunGroundView", 0)); }
+int WmRunRailRide() { return static_cast<int>(PendingCall("WmRunRailRide", 0)); }
+void WmResetVideoRegisters() { PendingCall("WmResetVideoRegisters", 0); }
+void WmSaveWorkBlock() { PendingCall("WmSaveWorkBlock", 0); }
+void WmRestoreWorkBlock() { PendingCall("WmRestoreWorkBlock", 0); }
+void WmRestoreZeroPage() { PendingCall("WmRestoreZeroPage", 0); }
+void WmExitToFieldMap() { PendingCall("WmExitToFieldMap", 0); }
 }

@@ -1,0 +1,207 @@
+// The world map's entry: the common set-up, the choice of view, the openings the views
+// share and every way out (to a field map, after a battle, the restart of the field's map
+// cycle). Views follow one another inside WmRunWorldMap; only leaving returns.
+#include "game/worldmap/worldmap_entry.h"
+
+#include "game/field/wram.h"
+#include "game/worldmap/worldmap_draw.h"
+#include "machine/cpu_state.h"
+#include "machine/memory_map.h"
+#include "machine/wram.h"
+#include "native/worldmap_view.h"
+#include "native/wram.h"
+#include "render/char_sheets.h"
+#include "render/sheet_upload.h"
+#include "screens/field_overlays.h"
+
+namespace {
+
+using namespace wram::wm;
+
+enum class View { kFlight, kRiding, kSmallMap, kGround };
+
+constexpr uint8_t kStateBattle = 0x02;
+constexpr uint8_t kStateScriptAfterBattle = 0x20;
+constexpr uint8_t kStateScriptWaiting = 0x40;
+
+void SetDataBank(uint8_t bank) { EmuHostWrite8(EmuRegisterFilePtr + kEmuRegDataBank, bank); }
+
+uint8_t StateFlags() { return kWmBattleRequest.Get(); }
+
+void SetPendingScript(uint8_t low, uint8_t high, uint8_t bank) {
+    EmuMapWrite8(wram::kResumeEventOffset.address, low);
+    EmuMapWrite8(wram::kResumeEventOffset.address + 1, high);
+    EmuMapWrite8(wram::kResumeEventOffset.address + 2, bank);
+}
+
+View ByVehicle() {
+    switch (wram::kMapEntryFlags.Get() & 3) {
+        case 0: return View::kGround;
+        case 2: return View::kRiding;
+        default: return View::kFlight;
+    }
+}
+
+bool OnSmallMap() { return (wram::kDestinationMap.Get() & 0x1FF) == 2; }
+
+View FirstChoice() {
+    if (OnSmallMap()) return View::kSmallMap;
+    const uint8_t facing = wram::kReturnFacing.Get();
+    if (facing & 0x80) {
+        wram::kReturnFacing.Set(facing & 0x7F);
+    } else {
+        wram::kReturnFacing.Set((wram::kDestinationMap.Get() >> 12) & 3);
+    }
+    if (kWmPresetHeading.Get() & 0x8000) return View::kFlight;
+    return ByVehicle();
+}
+
+View ChooseAgain() {
+    SetDataBank(0);
+    if (OnSmallMap()) return View::kSmallMap;
+    return ByVehicle();
+}
+
+// The world position in 16-pixel tiles becomes the flight camera's position.
+void StartCamera() {
+    const uint16_t world = wram::kWorldArrivalPosition.Get();
+    kWmPositionX.Set((world << 4) & 0x0FF0);
+    kWmPositionY.Set((world >> 4) & 0x0FF0);
+    kWmScreenOriginX.Set(0x80);
+    kWmScreenOriginY.Set(0xD0);
+}
+
+bool ReEnteredAfterBattle() { return (StateFlags() & kStateBattle) != 0; }
+
+int OpenAndRun(View view) {
+    switch (view) {
+        case View::kFlight:
+            NFldSetScreenMode(4);
+            WmResetVideoRegisters();
+            wram::kEventFlags440.Set(wram::kEventFlags440.Get() & ~0x08);
+            if (ReEnteredAfterBattle()) {
+                WmRestoreZeroPage();
+            } else {
+                WmSaveWorkBlock();
+                StartCamera();
+            }
+            return WmRunFlightView();
+        case View::kSmallMap:
+            NFldSetScreenMode(5);
+            ppu::kInidisp.Set(0x80);
+            WmResetVideoRegisters();
+            if (ReEnteredAfterBattle()) {
+                WmRestoreZeroPage();
+                kWmCountdown.Set(0);
+                kWmBrightnessTarget.Set(15);
+            } else {
+                WmSaveWorkBlock();
+                StartCamera();
+            }
+            return WmRunSmallMapView();
+        case View::kRiding:
+            NFldSetScreenMode(3);
+            // Re-entered after its battle the field's block is already kept: saving again
+            // would hand the field the world map's block at the end.
+            if (!ReEnteredAfterBattle()) WmSaveWorkBlock();
+            WmResetVideoRegisters();
+            if (ReEnteredAfterBattle()) {
+                WmRestoreZeroPage();
+                kWmCountdown.Set(0);
+                kWmBrightnessTarget.Set(15);
+            }
+            return WmRunRidingView();
+        case View::kGround:
+            break;
+    }
+    UiNaviMapOpen();
+    UiNaviMapShow();
+    NFldSetScreenMode(2);
+    WmSaveWorkBlock();
+    WmResetVideoRegisters();
+    return WmRunGroundView();
+}
+
+// Hands the exit the travel code wrote to the field: destination, position, vehicle
+// state and the script to run there.
+void LeaveForFieldMap() {
+    const uint16_t exitMap = kWmExitMap.Get();
+    const uint32_t script = kWmFlightScriptPointer;
+    uint8_t low = EmuMapRead8(script), high = EmuMapRead8(script + 1), bank = EmuMapRead8(script + 2);
+    if (kWmRideStatus.Low().Get() & 0x40) {
+        if ((exitMap & 0x1FF) <= 2) {
+            bank = static_cast<uint8_t>(bank - 0x80);
+        } else {
+            low = 0, high = 0, bank = 0xFA;
+        }
+    }
+    const uint8_t vehicle = kWmExitVehicleState.Get();
+    const uint16_t position = kWmExitPosition.Get();
+    WmRestoreWorkBlock();
+    wram::kDestinationMap.Set(exitMap);
+    if ((exitMap & 0x1FF) >= 2) {
+        wram::kMapLoadPosition.Set(position);
+    } else {
+        wram::kWorldArrivalPosition.Set(position);
+    }
+    wram::kMapEntryFlags.Set(vehicle);
+    SetPendingScript(low, high, bank);
+}
+
+// A won battle may be followed by a script: its pointer comes from the ROM with the bank
+// counted from the script bank 0xFA.
+void ArmScriptAfterBattle() {
+    if (kGameStatusFlags2.Get() & 1) {
+        SetPendingScript(EmuMapRead8(kWmBattleFollowUpScript), EmuMapRead8(kWmBattleFollowUpScript + 1),
+                         (EmuMapRead8(kWmBattleFollowUpScript + 2) + 0xFA) & 0x7F);
+    }
+    kWmBattleRequest.Set((StateFlags() & ~kStateScriptAfterBattle) | kStateScriptWaiting);
+}
+
+}  // namespace
+
+extern "C" int WmRunWorldMap(int entry) {
+    if (entry == 1 || entry == 2) return WmRunRailRide();
+
+    GfxRestoreAllSheetPalettes();
+    GfxReloadCharacterPalettes();
+    UiNaviMapClose();
+    SetDataBank(0);
+    kWmBattleRequest.Set(StateFlags() & ~kStateBattle);
+    for (uint32_t i = 0; i < 6; ++i) EmuMapWrite16(kWmPadWords + 2 * i, 0);
+
+    View view = FirstChoice();
+    for (;;) {
+        switch (OpenAndRun(view)) {
+            case kWmViewLeaveForField:
+                LeaveForFieldMap();
+                return 0;
+            case kWmViewLanded:
+                WmRestoreWorkBlock();
+                wram::kMapEntryFlags.Set(0);
+                SetPendingScript(0, 0, 0);
+                view = ChooseAgain();
+                break;
+            case kWmViewBattle:
+                if (wram::kBattleTimerStatus.Get() & 1) {
+                    WmExitToFieldMap();
+                    return 0;
+                }
+                if (StateFlags() & kStateScriptAfterBattle) ArmScriptAfterBattle();
+                view = ChooseAgain();
+                break;
+            case kWmViewRestart:
+                return -1;
+            case kWmViewChooseAgain:
+                view = ChooseAgain();
+                break;
+            case kWmViewTakeOff:
+                view = View::kFlight;
+                break;
+            default:
+                return 0;
+        }
+    }
+}
+
+extern "C" int WmEnterRailRide() { return WmRunWorldMap(2); }
