@@ -236,3 +236,11 @@ inline constexpr EmuByte kGameStatusFlags2{0x02001DD2};
 // The follow-up script pointer after a won battle (low, high, stored bank) in the ROM.
 inline constexpr uint32_t kWmBattleFollowUpScript = 0x0875BDF8;
 }  // namespace wram::wm
+
+// ---- the take-off camera ---------------------------------------------------------------------
+namespace wram::wm {
+inline constexpr EmuWord kWmHorizonHeight{0x02000062};
+inline constexpr EmuWord kWmSceneNumber{0x020000CA};
+inline constexpr EmuWord kWmSceneWord12{0x0200B662};
+inline constexpr EmuWord kWmSceneWord14{0x0200B664};
+}  // namespace wram::wm

@@ -34,3 +34,6 @@ void WmRestoreWorkBlock() { PendingCall("WmRestoreWorkBlock", 0); }
 void WmRestoreZeroPage() { PendingCall("WmRestoreZeroPage", 0); }
 void WmExitToFieldMap() { PendingCall("WmExitToFieldMap", 0); }
 }
+extern "C" {
+void WmUpdateObjects() { PendingCall("WmUpdateObjects", 0); }
+}

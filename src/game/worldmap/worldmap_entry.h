@@ -31,3 +31,11 @@ void WmRestoreWorkBlock();
 void WmRestoreZeroPage();
 void WmExitToFieldMap();
 }
+
+extern "C" {
+// The take-off camera: 33 world-map frames from the ground camera to the flight camera;
+// clears bit 4 of the state flags.
+void WmRunCameraIntro();
+// One frame of the world map's objects.
+void WmUpdateObjects();
+}
