@@ -27,6 +27,28 @@ constexpr uint32_t kDestination = 0x02001F64, kWorldPosition = 0x02001F60, kFiel
 constexpr uint32_t kFacing = 0x02001F68, kPresetHeading = 0x020011F2, kState = 0x020011F6;
 constexpr uint32_t kVehicle = 0x020011FA, kPendingScript = 0x020011FD;
 constexpr uint32_t kStatus = 0x02001DD1, kStatus2 = 0x02001DD2;
+// A byte of the field's work block and its place in the save area the views keep it in.
+constexpr uint32_t kBlockByte = 0x02000600, kSavedBlockByte = 0x0200F200;
+
+// What a pending view leaves behind: the exit values its travel code would have written
+// (the opening's display reset clears them, so they are planted from inside the view).
+uint16_t g_exitMap = 0;
+uint8_t g_exitScriptFlags = 0;
+void ViewWritingAnExit() {
+    SetW(0x020000F4, g_exitMap);
+    SetW(0x0200001C, 0x0A0B);
+    SetB(0x020000F1, 0x82);
+    SetB(0x020000E7, g_exitScriptFlags);
+    SetB(0x020000EA, 0x34);
+    SetB(0x020000EB, 0x12);
+    SetB(0x020000EC, 0x85);
+    SetB(kBlockByte, 0x77);  // the view overwrites the field's block
+}
+std::vector<uint8_t> g_blockSeen;
+void ViewOverwritingTheBlock() {
+    g_blockSeen.push_back(B(kBlockByte));
+    SetB(kBlockByte, 0x77);
+}
 
 class WorldMapEntryTest : public ::testing::Test {
 protected:
@@ -123,16 +145,19 @@ TEST_F(WorldMapEntryTest, ArgumentsOneAndTwoRideTheRailOthersEnterNormally) {
 TEST_F(WorldMapEntryTest, ALandingRestoresTheBlockAndChoosesAgainWithoutThePreset) {
     SetW(kPresetHeading, 0x8000);
     SetB(kVehicle, 0x01);
+    SetB(kBlockByte, 0x55);
     for (int i = 0; i < 3; ++i) SetB(kPendingScript + i, 0x11);
+    g_blockSeen.clear();
+    PendingSetAction("WmRunFlightView", &ViewOverwritingTheBlock);
+    PendingSetAction("WmRunGroundView", &ViewOverwritingTheBlock);
     PendingSetAnswerFor("WmRunFlightView", kWmViewLanded, 1);
     EXPECT_EQ(WmRunWorldMap(0), 0);
     EXPECT_EQ(Views(), (std::vector<std::string>{"WmRunFlightView", "WmRunGroundView"}));
     EXPECT_EQ(B(kVehicle), 0);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(B(kPendingScript + i), 0);
-    const int flight = IndexOf("WmRunFlightView");
-    const int restore = IndexOf("WmRestoreWorkBlock", flight);
-    ASSERT_GT(restore, flight);
-    EXPECT_LT(restore, IndexOf("WmRunGroundView"));
+    // The ground view finds the field's block back, and saves it again before it runs.
+    EXPECT_EQ(g_blockSeen, (std::vector<uint8_t>{0x55, 0x55}));
+    EXPECT_EQ(B(kSavedBlockByte), 0x55);
 }
 
 TEST_F(WorldMapEntryTest, LeavingHandsTheExitToTheField) {
@@ -155,16 +180,13 @@ TEST_F(WorldMapEntryTest, LeavingHandsTheExitToTheField) {
         SetW(kFieldEntry, 0x2222);
         SetW(kDestination, 0x0001);
         SetB(kVehicle, 0x01);
-        SetW(0x020000F4, c.exitMap);
-        SetW(0x0200001C, 0x0A0B);
-        SetB(0x020000F1, 0x82);
-        SetB(0x020000E7, c.scriptFlags);
-        SetB(0x020000EA, 0x34);
-        SetB(0x020000EB, 0x12);
-        SetB(0x020000EC, 0x85);
+        SetB(kBlockByte, 0x55);
+        g_exitMap = c.exitMap;
+        g_exitScriptFlags = c.scriptFlags;
+        PendingSetAction("WmRunFlightView", &ViewWritingAnExit);
         PendingSetAnswer("WmRunFlightView", kWmViewLeaveForField);
         EXPECT_EQ(WmRunWorldMap(0), 0);
-        EXPECT_EQ(PendingCallCount("WmRestoreWorkBlock"), 1);
+        EXPECT_EQ(B(kBlockByte), 0x55) << "the field's work block is back";
         EXPECT_EQ(W(kDestination), c.exitMap);
         EXPECT_EQ(W(c.position), 0x0A0B) << std::hex << c.exitMap;
         EXPECT_EQ(W(c.position == kWorldPosition ? kFieldEntry : kWorldPosition),
@@ -181,10 +203,17 @@ TEST_F(WorldMapEntryTest, AfterABattleTheVisitEndsOrTheViewOpensAgain) {
         SetW(kDestination, std::string(view) == "WmRunSmallMapView" ? 2 : 1);
         SetB(kVehicle, std::string(view) == "WmRunRidingView" ? 2 : 1);
         SetB(kStatus, 0x01);
+        SetB(kBlockByte, 0x55);
+        PendingSetAction(view, &ViewOverwritingTheBlock);
         PendingSetAnswer(view, kWmViewBattle);
         EXPECT_EQ(WmRunWorldMap(0), 0);
         EXPECT_EQ(Views(), std::vector<std::string>{view});
-        EXPECT_EQ(PendingCallCount("WmExitToFieldMap"), 1);
+        // The forced way out: map 3 with the script at 0xFA:002E, the field's block back.
+        EXPECT_EQ(W(kDestination), 3);
+        EXPECT_EQ(B(kPendingScript), 0x2E);
+        EXPECT_EQ(B(kPendingScript + 1), 0x00);
+        EXPECT_EQ(B(kPendingScript + 2), 0xFA);
+        EXPECT_EQ(B(kBlockByte), 0x55);
     }
 
     // Won, with a follow-up script from the ROM: bank counted from 0xFA, bit 6 set.
@@ -227,14 +256,16 @@ TEST_F(WorldMapEntryTest, AMenuRestartReturnsMinusOneOtherwiseTheViewIsChosenAga
 TEST_F(WorldMapEntryTest, OpeningsSaveTheBlockAndStartTheCamera) {
     SetW(kDestination, 2);
     SetW(kWorldPosition, 0x3412);  // x 0x12, y 0x34 tiles
+    SetB(kBlockByte, 0x55);
+    SetB(0x02000A50, 0x99);  // a zero-page copy from an earlier battle: not put back
     EXPECT_EQ(WmRunWorldMap(0), 0);
     EXPECT_EQ(W(0x02000034), 0x0120);
     EXPECT_EQ(W(0x02000038), 0x0340);
     EXPECT_EQ(W(0x0200007B), 0x80);
     EXPECT_EQ(W(0x0200007D), 0xD0);
     EXPECT_EQ(B(0x03007100), 0x80);
-    EXPECT_EQ(PendingCallCount("WmSaveWorkBlock"), 1);
-    EXPECT_EQ(PendingCallCount("WmRestoreZeroPage"), 0);
+    EXPECT_EQ(B(kSavedBlockByte), 0x55);
+    EXPECT_EQ(B(0x02000050), 0);
     EXPECT_EQ(EmuScreenMode, 5);
 
     // The flight view's opening clears flag 443 and the riding view's selects mode 3.
@@ -247,9 +278,10 @@ TEST_F(WorldMapEntryTest, OpeningsSaveTheBlockAndStartTheCamera) {
     EXPECT_EQ(EmuScreenMode, 4);
     PendingReset();
     SetB(kVehicle, 2);
+    SetB(kBlockByte, 0x66);
     EXPECT_EQ(WmRunWorldMap(0), 0);
     EXPECT_EQ(EmuScreenMode, 3);
-    EXPECT_EQ(PendingCallCount("WmSaveWorkBlock"), 1);
+    EXPECT_EQ(B(kSavedBlockByte), 0x66);
 }
 
 }  // namespace
