@@ -249,25 +249,3 @@ inline constexpr EmuWord kWmMatrixA{0x0200003D};  // the rail ride's matrix (A i
 inline constexpr EmuWord kWmMatrixB{0x0200003F};
 inline constexpr EmuWord kWmMatrixC{0x02000041};
 }  // namespace wram::wm
-
-// ---- world map entry, choice of view and the ways out ----------------------------------------
-namespace wram::wm {
-inline constexpr uint32_t kWmPadWords = 0x02000004;          // six pad words, cleared on entry
-inline constexpr EmuWord kWmExitPosition{0x0200001C};        // becomes the world or field entry position
-inline constexpr EmuByte kWmExitVehicleState{0x020000F1};    // becomes the vehicle state on leaving
-inline constexpr EmuWord kWmExitMap{0x020000F4};             // becomes the destination map word
-// Kept across visits: bit 15 set, a heading preset for the next flight is pending.
-inline constexpr EmuWord kWmPresetHeading{0x020011F2};
-// Battle results read after a battle of a flight-type view: bit 0 a follow-up script.
-inline constexpr EmuByte kGameStatusFlags2{0x02001DD2};
-// The follow-up script pointer after a won battle (low, high, stored bank) in the ROM.
-inline constexpr uint32_t kWmBattleFollowUpScript = 0x0875BDF8;
-}  // namespace wram::wm
-
-// ---- the take-off camera ---------------------------------------------------------------------
-namespace wram::wm {
-inline constexpr EmuWord kWmHorizonHeight{0x02000062};
-inline constexpr EmuWord kWmSceneNumber{0x020000CA};
-inline constexpr EmuWord kWmSceneWord12{0x0200B662};
-inline constexpr EmuWord kWmSceneWord14{0x0200B664};
-}  // namespace wram::wm

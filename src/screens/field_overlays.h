@@ -133,3 +133,8 @@ extern "C" {
 void UiNaviMapOpen();
 void UiNaviMapShow();
 }
+
+extern "C" {
+// Creates the compass screen when it is not open and answers it; null when it was open.
+cUiFlbBase* UiFieldCompassOpen();
+}

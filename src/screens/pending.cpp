@@ -223,3 +223,6 @@ extern "C" {
 void UiNaviMapOpen() { PendingCall("UiNaviMapOpen", 0); }
 void UiNaviMapShow() { PendingCall("UiNaviMapShow", 0); }
 }
+extern "C" {
+cUiFlbBase* UiFieldCompassOpen() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiFieldCompassOpen", 0))); }
+}

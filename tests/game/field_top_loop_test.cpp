@@ -192,12 +192,13 @@ TEST_F(TopLoopTest, DestinationsBelow3EnterTheWorldMapOthersLoadTheFieldMap) {
     struct Case {
         uint16_t destination;
         bool worldMap;
-    } const cases[] = {{0x0402, true}, {0x0000, true}, {0x0003, false}, {0x0C03, false}};
+    } const cases[] = {{0x0401, true}, {0x0000, true}, {0x0003, false}, {0x0C03, false}};
     for (const Case& c : cases) {
         PendingReset();
         QuietField();
         W8(0x02000084, 1);
         W16(0x02001F64, c.destination);
+        W8(0x020011FA, 0);  // the ground view, which answers at once while it is pending
         FldAutoSaveRequest = 1;
         FldSnapshotAfterWorldMap = 0;
         const FldNext next = FldRunFieldFrame();

@@ -22,12 +22,13 @@ int32_t WmObjectSpriteIndex = -1;
 }
 #include "game/worldmap/worldmap_entry.h"
 extern "C" {
-int WmRunFlightView() { return static_cast<int>(PendingCall("WmRunFlightView", 0)); }
-int WmRunRidingView() { return static_cast<int>(PendingCall("WmRunRidingView", 0)); }
-int WmRunSmallMapView() { return static_cast<int>(PendingCall("WmRunSmallMapView", 0)); }
 int WmRunGroundView() { return static_cast<int>(PendingCall("WmRunGroundView", 0)); }
 int WmRunRailRide() { return static_cast<int>(PendingCall("WmRunRailRide", 0)); }
 }
 extern "C" {
 void WmUpdateObjects() { PendingCall("WmUpdateObjects", 0); }
+}
+extern "C" {
+void WmUpdateFlight() { PendingCall("WmUpdateFlight", 0); }
+void WmWalkObjectList(int mode) { PendingCall("WmWalkObjectList", 0, {mode}); }
 }

@@ -10,13 +10,18 @@
 #include "machine/wram.h"
 #include "native/worldmap_view.h"
 #include "native/wram.h"
+#include "game/worldmap/wram.h"
 #include "render/char_sheets.h"
 #include "render/sheet_upload.h"
 #include "screens/field_overlays.h"
 
 namespace {
 
+using namespace wram;
 using namespace wram::wm;
+
+// The follow-up script pointer after a won battle (low, high, stored bank) in the ROM.
+constexpr uint32_t kBattleFollowUpScript = 0x0875BDF8;
 
 enum class View { kFlight, kRiding, kSmallMap, kGround };
 
@@ -29,28 +34,28 @@ void SetDataBank(uint8_t bank) { EmuHostWrite8(EmuRegisterFilePtr + kEmuRegDataB
 uint8_t StateFlags() { return kWmStateFlags.Get(); }
 
 void SetPendingScript(uint8_t low, uint8_t high, uint8_t bank) {
-    EmuMapWrite8(wram::kResumeEventOffset.address, low);
-    EmuMapWrite8(wram::kResumeEventOffset.address + 1, high);
-    EmuMapWrite8(wram::kResumeEventOffset.address + 2, bank);
+    EmuMapWrite8(kWmPendingScript, low);
+    EmuMapWrite8(kWmPendingScript + 1, high);
+    EmuMapWrite8(kWmPendingScript + 2, bank);
 }
 
 View ByVehicle() {
-    switch (wram::kMapEntryFlags.Get() & 3) {
+    switch (kWmVehicleState.Get() & 3) {
         case 0: return View::kGround;
         case 2: return View::kRiding;
         default: return View::kFlight;
     }
 }
 
-bool OnSmallMap() { return (wram::kDestinationMap.Get() & 0x1FF) == 2; }
+bool OnSmallMap() { return (kWmDestinationMap.Get() & 0x1FF) == 2; }
 
 View FirstChoice() {
     if (OnSmallMap()) return View::kSmallMap;
-    const uint8_t facing = wram::kReturnFacing.Get();
+    const uint8_t facing = kWmPartyFacing.Get();
     if (facing & 0x80) {
-        wram::kReturnFacing.Set(facing & 0x7F);
+        kWmPartyFacing.Set(facing & 0x7F);
     } else {
-        wram::kReturnFacing.Set((wram::kDestinationMap.Get() >> 12) & 3);
+        kWmPartyFacing.Set((kWmDestinationMap.Get() >> 12) & 3);
     }
     if (kWmPresetHeading.Get() & 0x8000) return View::kFlight;
     return ByVehicle();
@@ -64,7 +69,7 @@ View ChooseAgain() {
 
 // The world position in 16-pixel tiles becomes the flight camera's position.
 void StartCamera() {
-    const uint16_t world = wram::kWorldArrivalPosition.Get();
+    const uint16_t world = kWmWorldPosition.Get();
     kWmPositionX.Set((world << 4) & 0x0FF0);
     kWmPositionY.Set((world >> 4) & 0x0FF0);
     kWmScreenOriginX.Set(0x80);
@@ -78,7 +83,7 @@ int OpenAndRun(View view) {
         case View::kFlight:
             NFldSetScreenMode(4);
             WmResetVideoRegisters();
-            wram::kEventFlags440.Set(wram::kEventFlags440.Get() & ~0x08);
+            kEventFlags440.Set(kEventFlags440.Get() & ~0x08);
             if (ReEnteredAfterBattle()) {
                 WmRestoreZeroPage();
             } else {
@@ -92,8 +97,8 @@ int OpenAndRun(View view) {
             WmResetVideoRegisters();
             if (ReEnteredAfterBattle()) {
                 WmRestoreZeroPage();
-                kWmCountdown.Set(0);
-                kWmBrightnessTarget.Set(15);
+                kWmBrightness.Set(0);
+                kWmTargetBrightness.Set(15);
             } else {
                 WmSaveWorkBlock();
                 StartCamera();
@@ -107,8 +112,8 @@ int OpenAndRun(View view) {
             WmResetVideoRegisters();
             if (ReEnteredAfterBattle()) {
                 WmRestoreZeroPage();
-                kWmCountdown.Set(0);
-                kWmBrightnessTarget.Set(15);
+                kWmBrightness.Set(0);
+                kWmTargetBrightness.Set(15);
             }
             return WmRunRidingView();
         case View::kGround:
@@ -126,9 +131,9 @@ int OpenAndRun(View view) {
 // state and the script to run there.
 void LeaveForFieldMap() {
     const uint16_t exitMap = kWmExitMap.Get();
-    const uint32_t script = kWmFlightScriptPointer;
+    const uint32_t script = kWmScriptPointerWord.address;
     uint8_t low = EmuMapRead8(script), high = EmuMapRead8(script + 1), bank = EmuMapRead8(script + 2);
-    if (kWmRideStatus.Low().Get() & 0x40) {
+    if (kWmScriptFlags.Get() & 0x40) {
         if ((exitMap & 0x1FF) <= 2) {
             bank = static_cast<uint8_t>(bank - 0x80);
         } else {
@@ -138,13 +143,13 @@ void LeaveForFieldMap() {
     const uint8_t vehicle = kWmExitVehicleState.Get();
     const uint16_t position = kWmExitPosition.Get();
     WmRestoreWorkBlock();
-    wram::kDestinationMap.Set(exitMap);
+    kWmDestinationMap.Set(exitMap);
     if ((exitMap & 0x1FF) >= 2) {
-        wram::kMapLoadPosition.Set(position);
+        kWmFieldEntryPosition.Set(position);
     } else {
-        wram::kWorldArrivalPosition.Set(position);
+        kWmWorldPosition.Set(position);
     }
-    wram::kMapEntryFlags.Set(vehicle);
+    kWmVehicleState.Set(vehicle);
     SetPendingScript(low, high, bank);
 }
 
@@ -152,8 +157,8 @@ void LeaveForFieldMap() {
 // counted from the script bank 0xFA.
 void ArmScriptAfterBattle() {
     if (kGameStatusFlags2.Get() & 1) {
-        SetPendingScript(EmuMapRead8(kWmBattleFollowUpScript), EmuMapRead8(kWmBattleFollowUpScript + 1),
-                         (EmuMapRead8(kWmBattleFollowUpScript + 2) + 0xFA) & 0x7F);
+        SetPendingScript(EmuMapRead8(kBattleFollowUpScript), EmuMapRead8(kBattleFollowUpScript + 1),
+                         (EmuMapRead8(kBattleFollowUpScript + 2) + 0xFA) & 0x7F);
     }
     kWmStateFlags.Set((StateFlags() & ~kStateScriptAfterBattle) | kStateScriptWaiting);
 }
@@ -178,12 +183,12 @@ extern "C" int WmRunWorldMap(int entry) {
                 return 0;
             case kWmViewLanded:
                 WmRestoreWorkBlock();
-                wram::kMapEntryFlags.Set(0);
+                kWmVehicleState.Set(0);
                 SetPendingScript(0, 0, 0);
                 view = ChooseAgain();
                 break;
             case kWmViewBattle:
-                if (wram::kBattleTimerStatus.Get() & 1) {
+                if (kGameStatusFlags.Get() & 1) {
                     WmExitToFieldMap();
                     return 0;
                 }

@@ -38,4 +38,10 @@ extern "C" {
 void WmRunCameraIntro();
 // One frame of the world map's objects.
 void WmUpdateObjects();
+// The per-frame travel update of the flight-type views: the world-map script while one
+// runs, else the vehicle control.
+void WmUpdateFlight();
+// Runs the handler of each object of the active world-map object list (mode 0 in the
+// flight-type loop, 1 through WmUpdateObjects).
+void WmWalkObjectList(int mode);
 }
