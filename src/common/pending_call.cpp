@@ -23,6 +23,7 @@ struct NameState {
     int count = 0;
     bool answered = false;
     Answer answer;
+    void (*action)() = nullptr;
 };
 
 // A pending entry point can sit in a loop that translated code runs thousands of times a
@@ -91,6 +92,7 @@ int64_t PendingCall(const char* name, int64_t neutral, std::initializer_list<int
         }
     }
 
+    if (n.action) n.action();
     if (!n.answered) return neutral;
     if (n.answer.delay > 0) {
         --n.answer.delay;
@@ -137,3 +139,5 @@ void PendingReset() {
         n.announced = announced;
     }
 }
+
+void PendingSetAction(const char* name, void (*action)()) { Named(name).action = action; }

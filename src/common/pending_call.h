@@ -44,3 +44,8 @@ void PendingSetAnswerAfter(const char* name, int64_t value, int calls);
 
 // Clears the call log, the counts and the answers set by tests.
 void PendingReset();
+
+// Runs `action` inside every later call of a name, before it answers (a test can let a
+// pending neighbour leave the values the real one would leave in memory). Null removes it;
+// PendingReset removes it too.
+void PendingSetAction(const char* name, void (*action)());

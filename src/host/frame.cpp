@@ -278,3 +278,12 @@ void AppResetFrameState() {
     g_naviHintEdge = 0;
     g_framePressed = 0;
 }
+
+extern "C" void AppWaitForEvents(int timeoutMs) {
+    if (timeoutMs <= 0) return;
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0) {
+        SDL_Delay(static_cast<Uint32>(timeoutMs));
+        return;
+    }
+    SDL_WaitEventTimeout(nullptr, timeoutMs);
+}

@@ -48,3 +48,9 @@ int32_t AppPendingFocusLoss();
 
 // Back to the start state: focused, no quit request, nothing deferred (tests).
 void AppResetFrameState();
+
+extern "C" {
+// Sleeps until a host event is queued or `timeoutMs` has passed (a plain sleep when the
+// event system is not up); the event stays queued for AppPumpEvents.
+void AppWaitForEvents(int timeoutMs);
+}

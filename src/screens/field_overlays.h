@@ -166,3 +166,8 @@ int UiLrSelectResult();
 void UiLrSelectUpdate();
 void UiLrSelectClose();
 }
+
+extern "C" {
+// Creates the compass screen when it is not open and answers it; null when it was open.
+cUiFlbBase* UiFieldCompassOpen();
+}

@@ -239,3 +239,6 @@ int UiLrSelectResult() { return static_cast<int>(PendingCall("UiLrSelectResult",
 void UiLrSelectUpdate() { PendingCall("UiLrSelectUpdate", 0); }
 void UiLrSelectClose() { PendingCall("UiLrSelectClose", 0); }
 }
+extern "C" {
+cUiFlbBase* UiFieldCompassOpen() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiFieldCompassOpen", 0))); }
+}

@@ -189,7 +189,7 @@ TEST_F(SceneCommands, RailRide) {
         Fresh();
         EmuRegisterFileHost()[kEmuRegDataBank] = 0x7F;
         const uint32_t stack = EmuStackPointer;
-        PendingSetAnswer("WmEnterRailRide", answer);
+        PendingSetAnswer("WmRunRailRide", answer);
         EmuMapWriteByte(0x020000C0, 0x77);
         // A restart leaves the zero page as the world map left it: scribble only when the
         // ride comes back to the field.

@@ -74,7 +74,7 @@ protected:
         W8(0x02001F67, 41);
         W8(0x02001D4E, 0x1D);
         W16(0x020000E8, 0x0009);
-        W8(0x020011FA, 0x11);
+        W8(0x020011FA, 0x10);  // the ground view: the field's side is tested, not the flight
         W8(0x02000205, 9);
         stack_ = EmuStackPointer;
         result_ = FldEnterWorldMap();
@@ -114,7 +114,9 @@ TEST_F(WorldMapTest, ReturnPreparesTheFieldEntry) {
     EXPECT_EQ(R8(0x02001FD8), 4);
     // The world scene was left: back to 60 frames a second.
     EXPECT_EQ(AppGetFramePacing().rateIndex, kAppFrameRate60);
-    EXPECT_EQ(ArgsOf("WmRunWorldMap"), (std::vector<std::vector<int64_t>>{{0}}));
+    // The world map was entered normally (its common set-up ran), not as the rail ride.
+    EXPECT_EQ(PendingCallCount("UiNaviMapClose"), 1);
+    EXPECT_EQ(PendingCallCount("WmRunRailRide"), 0);
 }
 
 TEST_F(WorldMapTest, WithNoEventRunningTheResumePointerIsCleared) {
@@ -139,7 +141,7 @@ TEST_F(WorldMapTest, FixedEntriesAndOtherMaps) {
         uint16_t destination;
         uint8_t x, y, flags;
     } const cases[] = {{0x00E5, 12, 8, 0}, {0x01AF, 8, 8, 0}, {0x00E4, 14, 16, 0}, {0x02E3, 15, 8, 0},
-                       {0x0120, 40, 41, 0x11}};
+                       {0x0120, 40, 41, 0x10}};
     for (const Case& c : cases) {
         SetEvent(0x1111, 0xFB);
         W16(0x020011FD, 0x2222);
@@ -147,7 +149,7 @@ TEST_F(WorldMapTest, FixedEntriesAndOtherMaps) {
         W16(0x02001F64, c.destination);
         W8(0x02001F66, 40);
         W8(0x02001F67, 41);
-        W8(0x020011FA, 0x11);
+        W8(0x020011FA, 0x10);
         FldEnterWorldMap();
         EXPECT_EQ(R16(0x02001F64), c.destination & 0x1FF);
         EXPECT_EQ(R8(0x02001FC0), c.x) << std::hex << c.destination;
@@ -157,7 +159,8 @@ TEST_F(WorldMapTest, FixedEntriesAndOtherMaps) {
 }
 
 TEST_F(WorldMapTest, ARestartFromTheWorldMapPassesThroughAtOnce) {
-    PendingSetAnswer("WmRunWorldMap", -1);
+    // A menu of the ground view asks for the restart.
+    PendingSetAnswer("WmRunGroundView", 4);
     W8(0x02000010, 0x42);
     Enter(0x1111, 0xFB, 0x2222, 0xFC);
     EXPECT_EQ(result_, -1);

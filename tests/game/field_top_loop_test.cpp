@@ -192,23 +192,24 @@ TEST_F(TopLoopTest, DestinationsBelow3EnterTheWorldMapOthersLoadTheFieldMap) {
     struct Case {
         uint16_t destination;
         bool worldMap;
-    } const cases[] = {{0x0402, true}, {0x0000, true}, {0x0003, false}, {0x0C03, false}};
+    } const cases[] = {{0x0401, true}, {0x0000, true}, {0x0003, false}, {0x0C03, false}};
     for (const Case& c : cases) {
         PendingReset();
         QuietField();
         W8(0x02000084, 1);
         W16(0x02001F64, c.destination);
+        W8(0x020011FA, 0);  // the ground view, which answers at once while it is pending
         FldAutoSaveRequest = 1;
         FldSnapshotAfterWorldMap = 0;
         const FldNext next = FldRunFieldFrame();
-        EXPECT_EQ(PendingCallCount("WmRunWorldMap"), c.worldMap ? 1 : 0) << c.destination;
+        EXPECT_EQ(PendingCallCount("UiNaviMapClose"), c.worldMap ? 1 : 0) << c.destination;
         EXPECT_EQ(PendingCallCount(kMapLoadMark), c.worldMap ? 0 : 1) << c.destination;
         if (c.worldMap) {
             EXPECT_EQ(next, FldNext::MapCycle);
             EXPECT_EQ(PendingCallCount("EmuEndFrame"), 0);
             EXPECT_EQ(FldAutoSaveRequest, 2) << "a requested save follows into the world map";
             EXPECT_EQ(FldSnapshotAfterWorldMap, 1);
-            EXPECT_LT(IndexOf("UiDashShoesClose"), IndexOf("WmRunWorldMap"));
+            EXPECT_LT(IndexOf("UiDashShoesClose"), IndexOf("UiNaviMapClose"));
         } else {
             EXPECT_EQ(next, FldNext::Frame);
             EXPECT_EQ(FldMapJustLoaded, 1);

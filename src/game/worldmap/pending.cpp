@@ -3,10 +3,8 @@
 #include "game/worldmap/world_travel.h"
 #include "game/worldmap/worldmap_draw.h"
 
+#include "game/worldmap/worldmap_entry.h"
 extern "C" {
-int WmRunWorldMap(int entry) { return static_cast<int>(PendingCall("WmRunWorldMap", 0, {entry})); }
-}
-
-extern "C" {
-int WmEnterRailRide() { return static_cast<int>(PendingCall("WmEnterRailRide", 0)); }
+int WmRunGroundView() { return static_cast<int>(PendingCall("WmRunGroundView", 0)); }
+int WmRunRailRide() { return static_cast<int>(PendingCall("WmRunRailRide", 0)); }
 }

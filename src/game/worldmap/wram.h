@@ -171,6 +171,18 @@ inline constexpr EmuWord kWmSpecialExitMap = kReturnMap;
 inline constexpr EmuByte kWmCurrentMusic = kSavedSong;
 }  // namespace wram
 
+// ---- the world map's entry, its views and their landing scenes ---------------------------------
+namespace wram::wm {
+inline constexpr uint32_t kWmPadWords = 0x02000004;  // six pad words, cleared on entry
+// Copied each frame of the flight-type loop into the third background's x scroll.
+inline constexpr EmuWord kWmLayerScroll = kWmRotationX;
+// Signed shift of the horizon: kWmHorizonLines = kWmHorizonBase + shift / 2.
+inline constexpr EmuWord kWmHorizonShift = kWmRotationAngle;
+inline constexpr EmuWord kWmPerspectiveStep{0x02000093};
+// Four spots (x 0-63, y 0-63 words) drawn at random by the flight view's set-up.
+inline constexpr uint32_t kWmRandomSpots = 0x02000B00;
+}  // namespace wram::wm
+
 namespace wram::wm {
 // ---- the scene programs ------------------------------------------------------------------
 inline constexpr EmuWord kWmBeamIndex{0x02000031};  // the beam (0-3) drawn this frame

@@ -1,0 +1,151 @@
+// Shared fixture of the world-map view tests: clean work RAM, internal RAM and ROM, frames
+// ended without a host (each raises the frame tick the waits look for), a frame budget
+// that unwinds a loop that never ends, and the travel and object updates (still pending
+// neighbours) answered from inside the loop as the real ones would leave memory.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/pending_call.h"
+#include "game/worldmap/worldmap_draw.h"
+#include "game/worldmap/worldmap_entry.h"
+#include "game/worldmap/worldmap_views.h"
+#include "support/lzss_encoder.h"
+#include "machine/cpu_state.h"
+#include "machine/line_tables.h"
+#include "machine/memory_map.h"
+#include "machine/screen_mode.h"
+#include "machine/vblank.h"
+#include "render/world_scene.h"
+#include "support/rom_image.h"
+
+namespace wmtest {
+
+using Bytes = std::vector<uint8_t>;
+
+inline uint8_t R8(uint32_t a) { return EmuMapRead8(a); }
+inline uint16_t R16(uint32_t a) { return EmuMapRead16(a); }
+inline void W8(uint32_t a, uint32_t v) { EmuMapWrite8(a, v); }
+inline void W16(uint32_t a, uint32_t v) { EmuMapWrite16(a, v); }
+
+// Places of the world map the tests read and plant.
+constexpr uint32_t kExitRequest = 0x02000019, kViewKind = 0x02000020, kTarget = 0x02000022;
+constexpr uint32_t kBrightness = 0x02000023, kTick = 0x02000024, kAltitude = 0x0200002F;
+constexpr uint32_t kPositionX = 0x02000034, kPositionY = 0x02000038, kHeading = 0x02000073;
+constexpr uint32_t kHorizonShift = 0x02000083, kHorizonBase = 0x02000085, kHorizonLines = 0x02000087;
+constexpr uint32_t kScene = 0x020000CA, kScriptFlags = 0x020000E7, kScriptPointer = 0x020000EA;
+constexpr uint32_t kExitVehicle = 0x020000F1, kExitMap = 0x020000F4, kExitPosition = 0x0200001C;
+constexpr uint32_t kPresetHeading = 0x020011F2, kPresetAltitude = 0x020011F4, kState = 0x020011F6;
+constexpr uint32_t kVehicle = 0x020011FA, kLeaderGraphics = 0x020011FB, kLeaderPalette = 0x020011FC;
+constexpr uint32_t kPendingScript = 0x020011FD, kStatus = 0x02001DD1, kStatus2 = 0x02001DD2;
+constexpr uint32_t kFlags440 = 0x02001EB7, kFlags456 = 0x02001EB9, kWorldPosition = 0x02001F60;
+constexpr uint32_t kDestination = 0x02001F64, kFieldEntry = 0x02001F66, kFacing = 0x02001F68;
+constexpr uint32_t kCurrentMusic = 0x02001F80, kSoundCommand = 0x02001300;
+constexpr uint32_t kInidisp = 0x03007100;
+// A byte of the field's work block and its place in the save area the views keep it in.
+constexpr uint32_t kBlockByte = 0x02000600, kSavedBlockByte = 0x0200F200;
+
+// Thrown by the frame hook when a test's frame budget is spent.
+struct FrameBudgetSpent {};
+
+inline int g_frames = 0;
+inline int g_frameBudget = 3000;
+inline std::function<void()> g_onFrame;
+// Called inside each pending travel update with the number of the call (1 first).
+inline std::function<void(int)> g_travel;
+inline int g_travelCalls = 0;
+// Called inside each pending object update.
+inline std::function<void()> g_objects;
+
+inline int FrameHook() {
+    ++g_frames;
+    if (g_onFrame) g_onFrame();
+    W8(kTick, 1);  // the frame interrupt's VBlank pass would count it
+    if (g_frames > g_frameBudget) throw FrameBudgetSpent{};
+    return 1;
+}
+inline void TravelUpdate() {
+    ++g_travelCalls;
+    if (g_travel) g_travel(g_travelCalls);
+}
+inline void ObjectUpdate() {
+    if (g_objects) g_objects();
+}
+
+class WorldMapViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedWram_.assign(EmuMemory::WorkRam(), EmuMemory::WorkRam() + kEmuWorkRamSize);
+        savedIram_.assign(EmuMemory::InternalRam(), EmuMemory::InternalRam() + kEmuInternalRamSize);
+        std::memset(EmuMemory::WorkRam(), 0, kEmuWorkRamSize);
+        std::memset(EmuMemory::InternalRam(), 0, kEmuInternalRamSize);
+        savedTables_ = EmuLineTables;
+        savedMode_ = EmuScreenMode;
+        savedStack_ = EmuStackPointer;
+        PendingReset();
+        g_frames = 0;
+        g_frameBudget = 3000;
+        g_onFrame = nullptr;
+        g_travel = nullptr;
+        g_travelCalls = 0;
+        g_objects = nullptr;
+        EmuEndFrameHook = &FrameHook;
+        Arm();
+    }
+    void TearDown() override {
+        EmuEndFrameHook = nullptr;
+        WmSetFocusWait(nullptr);
+        g_onFrame = nullptr;
+        g_travel = nullptr;
+        g_objects = nullptr;
+        GfxLeaveWorld3d();  // the openings select world-map screen modes, which load the 3-D scene
+        std::memcpy(EmuMemory::WorkRam(), savedWram_.data(), savedWram_.size());
+        std::memcpy(EmuMemory::InternalRam(), savedIram_.data(), savedIram_.size());
+        EmuLineTables = savedTables_;
+        EmuScreenMode = savedMode_;
+        EmuStackPointer = savedStack_;
+        PendingReset();
+    }
+    // The pending neighbours answered from inside the loop (again after a PendingReset).
+    static void Arm() {
+        PendingSetAction("WmUpdateFlight", &TravelUpdate);
+        PendingSetAction("WmUpdateObjects", &ObjectUpdate);
+    }
+    static void Reset() {
+        PendingReset();
+        Arm();
+        g_frames = 0;
+        g_travelCalls = 0;
+    }
+    static int Count(const char* name) { return PendingCallCount(name); }
+
+    RomImageSandbox rom_;
+    std::vector<uint8_t> savedWram_, savedIram_;
+    decltype(EmuLineTables) savedTables_{};
+    uint8_t savedMode_ = 0;
+    uint32_t savedStack_ = 0;
+};
+
+// The travel code asks the running view to leave at its first update.
+inline void LeaveAtOnce(int) { W8(kExitRequest, 0xFF); }
+
+// Plants a packed block holding `data` at ROM `address` and points entry `entry` of the
+// views' graphics pointer table at it (the pointers name the block's place before the
+// world map's data was moved down by 0xE81B2).
+inline void PlantGraphicsEntry(uint32_t entry, uint32_t address, const Bytes& data) {
+    const Bytes packed = LzssEncode(data);
+    std::memcpy(&RomImageSandbox::At(address), packed.data(), packed.size());
+    const uint32_t game = 0x800000 + (address - 0x08000000 + 0xE81B2);
+    RomImageSandbox::At(0x0873AE8C + 3 * entry) = game & 0xFF;
+    RomImageSandbox::At(0x0873AE8C + 3 * entry + 1) = (game >> 8) & 0xFF;
+    RomImageSandbox::At(0x0873AE8C + 3 * entry + 2) = (game >> 16) & 0xFF;
+}
+
+inline Bytes Filled(size_t count, uint8_t value) { return Bytes(count, value); }
+
+}  // namespace wmtest
