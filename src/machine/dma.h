@@ -49,3 +49,11 @@ void EmuBlockMoveFromHost(uint32_t hostPage, uint32_t destinationBank);
 // The multipliers translated code computes inline, as plain helpers.
 void EmuMultiplyInline();       // at the write of $4203
 void EmuMode7MultiplyInline(uint32_t byteWritten);  // at the write of $211C
+
+extern "C" {
+// DMA channel 0 into the packed mode-7 tile map (one byte an entry at 0x06000000 + the
+// VRAM word address): a plain copy, or with bit 1 of the increment register a pair of
+// map columns (halfwords of source bytes i and i + 128 at + 128 i). The word address
+// register is not advanced.
+void EmuRunMode7MapDma();
+}

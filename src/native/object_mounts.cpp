@@ -166,27 +166,46 @@ constexpr LargeFacing kLarge1{{0, -1, 0, -1},
                               {0x6F6A, 0x6F82, 0x6F6A, 0x6F8A},
                               {0x407, 0x406, 0x407, 0x408}};
 
+// The opening shared by the quarter and whole mounts: the record, its sheets and picture
+// slot, its place (on screen or nothing is drawn), its facing and its sprite entries.
+struct MountStart {
+    uint32_t r;
+    uint8_t sheet, facing;
+    int i, t, k;
+    MountPosition p;
+};
+
+bool StartMount(int mountPicture, int topStep, MountStart* m) {
+    const uint32_t r = EmuGetY();
+    if (r >= kRecordLimit) return false;
+    const uint8_t sheet = obj::Get8(r, 18);
+    SetContext(r, sheet);
+    LoadSheets(r, sheet, mountPicture);
+    const int t = SlotTile(r);
+    const MountPosition p = Position(r, topStep);
+    if (t < 0 || ((p.yTop + 30) & 0xFFFF) > 255 || !XVisible(p.x)) return false;
+    const uint8_t facing = obj::Get8(r, obj::kFacing);
+    if (facing > 3) {
+        Fault("facing", facing, r);
+        return false;
+    }
+    const int k = TakeEntries(r);
+    if (k < 0) return false;
+    *m = MountStart{r, sheet, facing, static_cast<int>(r / 41), t, k, p};
+    return true;
+}
+
 }  // namespace
 
 extern "C" {
 
 void NFldDrawQuarterMountSprite() {
-    const uint32_t r = EmuGetY();
-    if (r >= kRecordLimit) return;
-    const uint8_t sheet = obj::Get8(r, 18);
-    const int i = static_cast<int>(r / 41);
-    SetContext(r, sheet);
-    LoadSheets(r, sheet, kQuarterMount);
-    const int t = SlotTile(r);
-    const MountPosition p = Position(r, 7);
-    if (t < 0 || ((p.yTop + 30) & 0xFFFF) > 255 || !XVisible(p.x)) return;
-    const uint8_t facing = obj::Get8(r, obj::kFacing);
-    if (facing > 3) {
-        Fault("facing", facing, r);
-        return;
-    }
-    const int k = TakeEntries(r);
-    if (k < 0) return;
+    MountStart m;
+    if (!StartMount(kQuarterMount, 7, &m)) return;
+    const uint32_t r = m.r;
+    const uint8_t sheet = m.sheet, facing = m.facing;
+    const int i = m.i, t = m.t, k = m.k;
+    const MountPosition p = m.p;
     const Entries e{k};
     const int riderSlot = static_cast<int>(kObjectSheetSlotBase) + i;
     const int mountSlot = static_cast<int>(kObjectMountSlotBase) + i;
@@ -227,22 +246,12 @@ void NFldDrawQuarterMountSprite() {
 }
 
 void NFldDrawWholeMountSprite() {
-    const uint32_t r = EmuGetY();
-    if (r >= kRecordLimit) return;
-    const uint8_t sheet = obj::Get8(r, 18);
-    const int i = static_cast<int>(r / 41);
-    SetContext(r, sheet);
-    LoadSheets(r, sheet, kWholeMount);
-    const int t = SlotTile(r);
-    const MountPosition p = Position(r, 9);
-    if (t < 0 || ((p.yTop + 30) & 0xFFFF) > 255 || !XVisible(p.x)) return;
-    const uint8_t facing = obj::Get8(r, obj::kFacing);
-    if (facing > 3) {
-        Fault("facing", facing, r);
-        return;
-    }
-    const int k = TakeEntries(r);
-    if (k < 0) return;
+    MountStart m;
+    if (!StartMount(kWholeMount, 9, &m)) return;
+    const uint32_t r = m.r;
+    const uint8_t sheet = m.sheet, facing = m.facing;
+    const int i = m.i, t = m.t, k = m.k;
+    const MountPosition p = m.p;
     const Entries e{k};
 
     SetX(e.E(0), p.x + 8, false, k);

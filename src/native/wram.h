@@ -120,7 +120,7 @@ inline constexpr EmuWord kWmRailLoadOffset{0x02000064}; // record being loaded
 inline constexpr EmuByte kWmRailCommand{0x020000F0};
 inline constexpr EmuWord kWmRideStatus{0x020000E7};     // bit 0: conditional skips taken
 inline constexpr EmuByte kWmBrightnessTarget{0x02000022};
-inline constexpr EmuByte kWmBattleRequest{0x020011F6};  // bit 1: the ride asks for a battle
+inline constexpr EmuByte kWmStateFlags{0x020011F6};  // kept across views; bit 1: a battle is pending
 inline constexpr uint32_t kWmSkyGradient = 0x02006007;  // two COLDATA bytes a line
 inline constexpr uint32_t kWmColourLineTable = 0x02006000;
 inline constexpr uint32_t kWmWindowLineTable = 0x02006207;
@@ -227,8 +227,6 @@ inline constexpr uint32_t kWmPadWords = 0x02000004;          // six pad words, c
 inline constexpr EmuWord kWmExitPosition{0x0200001C};        // becomes the world or field entry position
 inline constexpr EmuByte kWmExitVehicleState{0x020000F1};    // becomes the vehicle state on leaving
 inline constexpr EmuWord kWmExitMap{0x020000F4};             // becomes the destination map word
-inline constexpr EmuWord kWmScreenOriginX{0x0200007B};
-inline constexpr EmuWord kWmScreenOriginY{0x0200007D};
 // Kept across visits: bit 15 set, a heading preset for the next flight is pending.
 inline constexpr EmuWord kWmPresetHeading{0x020011F2};
 // Battle results read after a battle of a flight-type view: bit 0 a follow-up script.
@@ -243,4 +241,31 @@ inline constexpr EmuWord kWmHorizonHeight{0x02000062};
 inline constexpr EmuWord kWmSceneNumber{0x020000CA};
 inline constexpr EmuWord kWmSceneWord12{0x0200B662};
 inline constexpr EmuWord kWmSceneWord14{0x0200B664};
+}  // namespace wram::wm
+
+// The world map's work block, its save area, its own zero-page copy and the scene sprite
+// area that every view opening clears.
+namespace wram::wm {
+inline constexpr uint32_t kWmWorkBlock = 0x02000520;      // 1760 bytes to 0x02000BFF
+inline constexpr uint32_t kWmWorkBlockSave = 0x0200F120;  // 1760 bytes to 0x0200F7FF
+inline constexpr uint32_t kWmWorkBlockBytes = 1760;
+inline constexpr uint32_t kWmZeroPageBackup = 0x02000A00;  // 256 bytes, inside the work block
+inline constexpr uint32_t kWmSceneSpriteList = 0x0200B5D0; // 128 bytes of a 384-byte area
+inline constexpr uint32_t kWmSceneSpriteAreaBytes = 384;
+}  // namespace wram::wm
+
+// The frame interrupt's states, brightness, tick and its scroll and scratch words.
+namespace wram::wm {
+inline constexpr EmuByte kWmFirstTransferSelector{0x02001504};   // line pass state
+inline constexpr EmuByte kWmSecondTransferSelector{0x02001500};  // VBlank pass state
+inline constexpr EmuWord kWmScreenOriginX{0x0200007B};
+inline constexpr EmuWord kWmScreenOriginY{0x0200007D};
+inline constexpr EmuWord kWmScrollX{0x02000077};  // 13 bits
+inline constexpr EmuWord kWmScrollY{0x02000079};
+inline constexpr EmuWord kWmFrameScratchA{0x020000FA};
+inline constexpr EmuWord kWmFrameScratchB{0x020000FC};
+inline constexpr EmuByte kWmLeaderSpriteFrame{0x020000F7};
+inline constexpr EmuWord kWmMatrixA{0x0200003D};  // the rail ride's matrix (A is also D)
+inline constexpr EmuWord kWmMatrixB{0x0200003F};
+inline constexpr EmuWord kWmMatrixC{0x02000041};
 }  // namespace wram::wm

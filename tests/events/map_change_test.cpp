@@ -97,12 +97,20 @@ TEST_F(MapChange, DestinationsArrivalAndReturnPoint) {
             EXPECT_EQ(Byte(0x02000743), c.facing < 0 ? 0xEE : c.facing);
             EXPECT_EQ(Byte(0x02000745), c.flag < 0 ? 0xEE : c.flag);
             EXPECT_EQ(W16(0x020011FD), c.resume ? ((kScriptBase + 6) & 0xFFFF) : 0xEEEE);
-            if (c.resume) EXPECT_EQ(Byte(0x020011FF), kScriptBase >> 16);
+            if (c.resume) {
+                EXPECT_EQ(Byte(0x020011FF), kScriptBase >> 16);
+            }
             EXPECT_EQ(W16(0x02001F69), c.savedAfter);
-            if (c.d == 0x0A45) EXPECT_EQ(W16(0x02001F6B), 0x2211);
+            if (c.d == 0x0A45) {
+                EXPECT_EQ(W16(0x02001F6B), 0x2211);
+            }
             // 0x1FF arrives facing away from the saved movement; 0x1FE takes the byte as it is.
-            if ((c.d & 0x1FF) == 0x1FF) EXPECT_EQ(Byte(0x02001F68), 0x83);
-            if ((c.d & 0x1FF) == 0x1FE) EXPECT_EQ(Byte(0x02001F68), 0x01);
+            if ((c.d & 0x1FF) == 0x1FF) {
+                EXPECT_EQ(Byte(0x02001F68), 0x83);
+            }
+            if ((c.d & 0x1FF) == 0x1FE) {
+                EXPECT_EQ(Byte(0x02001F68), 0x01);
+            }
         }
     }
 }

@@ -173,7 +173,9 @@ TEST_F(Title, OtherChoicesOpenTheirMenus) {
         EXPECT_EQ(Visits(), (std::vector<std::string>{c.visit}));
         EXPECT_EQ(Pointer(), c.back ? 0xFA3000u : kScriptBase + 1);
         EXPECT_EQ(Started(), c.started);
-        if (c.back) EXPECT_EQ(Byte(0x02001600), 0x11) << "the game state came back";
+        if (c.back) {
+            EXPECT_EQ(Byte(0x02001600), 0x11) << "the game state came back";
+        }
     }
 }
 

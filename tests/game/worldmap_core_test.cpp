@@ -48,6 +48,9 @@ protected:
         g_flagEvery = 1;
         EmuEndFrameHook = &CountingEndOfFrame;
         WmFlashActive = 0;
+        // Frame interrupt states that do nothing: the end of frame above alone raises the flag.
+        SetB(0x02001500, 6);
+        SetB(0x02001504, 6);
     }
     void TearDown() override {
         EmuEndFrameHook = nullptr;
@@ -187,7 +190,6 @@ TEST_F(WorldMapCoreTest, GroundCountdownsCountFrameWaits) {
         SetB(0x020000E8, 0xC1);
         c.wait();
         EXPECT_EQ(g_frames, c.frames) << int(c.countdown);
-        EXPECT_EQ(PendingCallCount("WmRunFrameInterrupt"), c.frames);
         EXPECT_EQ(B(0x02000023), 0);
         EXPECT_EQ(B(0x02000024), 0);
         EXPECT_EQ(B(0x020000E8), 0x41);
@@ -218,6 +220,15 @@ TEST_F(WorldMapCoreTest, AFlagThatNeverRisesEndsTheWaitAfterItsLimit) {
     SetB(0x02000023, 1);
     WmRunGroundCountdown();
     EXPECT_EQ(g_frames, kWmFrameWaitLimit);
+    EXPECT_EQ(B(0x02000024), 0);
+}
+
+TEST_F(WorldMapCoreTest, TheRailRideStateNeverTicksSoAWaitThereEndsAfterOnePass) {
+    g_flagEvery = 0;
+    SetB(0x02001500, 4);
+    SetB(0x02000023, 1);
+    WmRunGroundCountdown();
+    EXPECT_EQ(g_frames, 1);
     EXPECT_EQ(B(0x02000024), 0);
 }
 

@@ -18,6 +18,7 @@
 #include "common/pending_call.h"
 #include "game/field/field_game.h"
 #include "machine/cpu_state.h"
+#include "sound/sound_log.h"
 #include "sound/sound_system.h"
 #include "host/app.h"
 #include "host/buttons.h"
@@ -454,10 +455,14 @@ TEST_F(AppGameInit, LoadsTheRomImageAndCreatesTheSubsystemsInOrder) {
     GfxSetScreenOffset(0, 3, 4);
     EXPECT_EQ(GfxGetScreenOffsetX(0), 3) << "the screen offsets exist";
 
-    // Sound is started once only.
-    PendingReset();
+    // Sound is started once only: a second start would log (an "already initialized"
+    // warning, or the failures of a start that failed before).
+    static std::vector<std::string> soundLog;
+    soundLog.clear();
+    SndSetLogSink([](const char* line, void*) { soundLog.emplace_back(line); }, nullptr);
     EXPECT_EQ(AppInitGame(), 0);
-    EXPECT_EQ(PendingCallCount("SndSystemInitialize"), 0);
+    SndSetLogSink(nullptr, nullptr);
+    for (const std::string& line : soundLog) EXPECT_EQ(line.find("Initialize"), std::string::npos) << line;
     UiMesMgrShutdown();
     GfxDestroyScreenOffsets();
 }

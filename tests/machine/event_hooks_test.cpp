@@ -42,12 +42,6 @@ std::vector<uint8_t> Bytes(uint32_t address, uint32_t count) {
     return b;
 }
 
-std::vector<std::string> CallNames() {
-    std::vector<std::string> names;
-    for (const auto& c : PendingCallLog()) names.push_back(c.name);
-    return names;
-}
-
 class EventHooksTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -33,13 +33,6 @@ uint16_t Colour(uint32_t r, uint32_t g, uint32_t b) { return static_cast<uint16_
 uint16_t Read16(uint32_t a) { return EmuMapRead16(a); }
 void Write16(uint32_t a, uint32_t v) { EmuMapWrite16(a, v); }
 
-int IndexOf(const char* name) {
-    const auto& log = PendingCallLog();
-    for (size_t i = 0; i < log.size(); ++i)
-        if (log[i].name == name) return static_cast<int>(i);
-    return -1;
-}
-
 class EmuVBlankTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -251,10 +251,13 @@ TEST_F(DiagonalSteps, EveryListedCellAndNoOtherIsRefused) {
             EXPECT_TRUE(obj::IsNoDiagonalCell(m.map, x, y)) << m.map << " " << x << "," << y;
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx)
-                    if (!listed(x + dx, y + dy))
+                    if (!listed(x + dx, y + dy)) {
                         EXPECT_FALSE(obj::IsNoDiagonalCell(m.map, x + dx, y + dy)) << m.map << " " << x + dx << "," << y + dy;
+                    }
             const bool twin = m.map == 74 || m.map == 75;
-            if (!twin) EXPECT_FALSE(obj::IsNoDiagonalCell(m.map + 1, x, y)) << m.map + 1;
+            if (!twin) {
+                EXPECT_FALSE(obj::IsNoDiagonalCell(m.map + 1, x, y)) << m.map + 1;
+            }
         }
     }
 }

@@ -269,7 +269,9 @@ TEST_F(LeaderMovement, BusyFieldKeepsTheLeaderStanding) {
         EmuMapWrite8(c.address, c.value);
         Move(kRight);
         EXPECT_EQ(Stepped(), c.moves);
-        if (!c.moves) EXPECT_EQ(CountClear(0x02), 0) << "no turn test from the pre-checks";
+        if (!c.moves) {
+            EXPECT_EQ(CountClear(0x02), 0) << "no turn test from the pre-checks";
+        }
     }
 }
 
@@ -375,7 +377,9 @@ TEST_F(LeaderMovement, DiagonalLeavesTheLeaderOnlyItsOwnAndItsReservedCell) {
     Move(kRight | kUp, true);
     ASSERT_EQ(W::Get(5, obj::kDirection), 5);
     for (const auto& [cell, value] : MarkedCells())
-        if (value == 10) EXPECT_EQ(cell, 9u + 256 * 7);
+        if (value == 10) {
+            EXPECT_EQ(cell, 9u + 256 * 7);
+        }
     EXPECT_EQ(W::Grid(W::Offset(5), 0), 0xFF);
 }
 

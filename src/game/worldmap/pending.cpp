@@ -14,7 +14,6 @@ int WmSetPictureSelector(int value) { return static_cast<int>(PendingCall("WmSet
 }
 #include "game/worldmap/worldmap_core.h"
 extern "C" {
-void WmRunFrameInterrupt() { PendingCall("WmRunFrameInterrupt", 0); }
 }
 extern "C" {
 WmSpecialSpriteSlotRecord WmSpecialSpriteSlot[8] = {};
@@ -28,11 +27,6 @@ int WmRunRidingView() { return static_cast<int>(PendingCall("WmRunRidingView", 0
 int WmRunSmallMapView() { return static_cast<int>(PendingCall("WmRunSmallMapView", 0)); }
 int WmRunGroundView() { return static_cast<int>(PendingCall("WmRunGroundView", 0)); }
 int WmRunRailRide() { return static_cast<int>(PendingCall("WmRunRailRide", 0)); }
-void WmResetVideoRegisters() { PendingCall("WmResetVideoRegisters", 0); }
-void WmSaveWorkBlock() { PendingCall("WmSaveWorkBlock", 0); }
-void WmRestoreWorkBlock() { PendingCall("WmRestoreWorkBlock", 0); }
-void WmRestoreZeroPage() { PendingCall("WmRestoreZeroPage", 0); }
-void WmExitToFieldMap() { PendingCall("WmExitToFieldMap", 0); }
 }
 extern "C" {
 void WmUpdateObjects() { PendingCall("WmUpdateObjects", 0); }

@@ -109,7 +109,7 @@ void StartBattle(uint32_t group, bool randomPick) {
     wram::kBattleBackground.Set(0x2C);
     wram::kBattleByte3.Set(0);
     wram::kBattleByte4.Set(flags);
-    wram::wm::kWmBattleRequest.Set(wram::wm::kWmBattleRequest.Get() | 2);
+    wram::wm::kWmStateFlags.Set(wram::wm::kWmStateFlags.Get() | 2);
 }
 
 void RunCommand() {

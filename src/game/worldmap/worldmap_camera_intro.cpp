@@ -105,5 +105,5 @@ extern "C" void WmRunCameraIntro() {
         if (brightness != target) kWmCountdown.Set(brightness < target ? brightness + 1 : brightness - 1);
         ppu::kInidisp.Set(kWmCountdown.Get() == 0 ? 0x80 : kWmCountdown.Get());
     }
-    kWmBattleRequest.Set(kWmBattleRequest.Get() & ~0x10);
+    kWmStateFlags.Set(kWmStateFlags.Get() & ~0x10);
 }

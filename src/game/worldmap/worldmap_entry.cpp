@@ -26,7 +26,7 @@ constexpr uint8_t kStateScriptWaiting = 0x40;
 
 void SetDataBank(uint8_t bank) { EmuHostWrite8(EmuRegisterFilePtr + kEmuRegDataBank, bank); }
 
-uint8_t StateFlags() { return kWmBattleRequest.Get(); }
+uint8_t StateFlags() { return kWmStateFlags.Get(); }
 
 void SetPendingScript(uint8_t low, uint8_t high, uint8_t bank) {
     EmuMapWrite8(wram::kResumeEventOffset.address, low);
@@ -155,7 +155,7 @@ void ArmScriptAfterBattle() {
         SetPendingScript(EmuMapRead8(kWmBattleFollowUpScript), EmuMapRead8(kWmBattleFollowUpScript + 1),
                          (EmuMapRead8(kWmBattleFollowUpScript + 2) + 0xFA) & 0x7F);
     }
-    kWmBattleRequest.Set((StateFlags() & ~kStateScriptAfterBattle) | kStateScriptWaiting);
+    kWmStateFlags.Set((StateFlags() & ~kStateScriptAfterBattle) | kStateScriptWaiting);
 }
 
 }  // namespace
@@ -167,7 +167,7 @@ extern "C" int WmRunWorldMap(int entry) {
     GfxReloadCharacterPalettes();
     UiNaviMapClose();
     SetDataBank(0);
-    kWmBattleRequest.Set(StateFlags() & ~kStateBattle);
+    kWmStateFlags.Set(StateFlags() & ~kStateBattle);
     for (uint32_t i = 0; i < 6; ++i) EmuMapWrite16(kWmPadWords + 2 * i, 0);
 
     View view = FirstChoice();

@@ -41,6 +41,15 @@ void FrameWait(void (*camera)()) {
         if (camera) emu::CallNative(camera);
         FrameStep();
         ++steps;
+        // The rail ride's VBlank state never counts the tick: one pass is the frame there.
+        if (wram::wm::kWmFrameFlag.Get() == 0 && (wram::wm::kWmSecondTransferSelector.Get() & 0x7F) == 4) {
+            static bool saidRail = false;
+            if (!saidRail) {
+                saidRail = true;
+                std::fprintf(stderr, "[worldmap] a frame wait in the rail ride's frame state ends after one pass\n");
+            }
+            break;
+        }
     } while (wram::wm::kWmFrameFlag.Get() == 0);
     wram::wm::kWmFrameFlag.Set(0);
 }
