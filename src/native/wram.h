@@ -269,3 +269,18 @@ inline constexpr EmuWord kWmMatrixA{0x0200003D};  // the rail ride's matrix (A i
 inline constexpr EmuWord kWmMatrixB{0x0200003F};
 inline constexpr EmuWord kWmMatrixC{0x02000041};
 }  // namespace wram::wm
+
+// The ground view, its entry and exit sequences and the rail ride's set-up.
+namespace wram::wm {
+inline constexpr EmuWord kWmPerspectiveScaleB{0x02000091};
+inline constexpr EmuWord kWmPerspectiveStep{0x02000093};
+inline constexpr EmuWord kWmScriptBase{0x020000ED};  // 0 when a ground script starts
+inline constexpr EmuWord kWmSceneWord10{0x0200B660};
+inline constexpr EmuWord kWmSceneWord16{0x0200B666};
+inline constexpr EmuWord kWmSceneWord18{0x0200B668};
+// The rail pictures: 29 pictures of 1097 bytes built from the packed stream at
+// kWmRailPictureSource (decompressed there by the ride's set-up).
+inline constexpr uint32_t kWmRailSprites = 0x02002000;
+inline constexpr uint32_t kWmRailPictureSource = 0x0200A000;
+inline constexpr uint32_t kWmRailTableCopy = 0x02010800;  // 696 bytes
+}  // namespace wram::wm

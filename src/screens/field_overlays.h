@@ -133,3 +133,9 @@ extern "C" {
 void UiNaviMapOpen();
 void UiNaviMapShow();
 }
+
+extern "C" {
+// Closes the touch-movement overlay: compass, touch pad, blow icon, ground arrow, then
+// the field menu icon.
+void UiTouchMoveClose();
+}

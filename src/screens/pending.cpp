@@ -223,3 +223,6 @@ extern "C" {
 void UiNaviMapOpen() { PendingCall("UiNaviMapOpen", 0); }
 void UiNaviMapShow() { PendingCall("UiNaviMapShow", 0); }
 }
+extern "C" {
+void UiTouchMoveClose() { PendingCall("UiTouchMoveClose", 0); }
+}

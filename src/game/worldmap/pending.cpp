@@ -25,9 +25,10 @@ extern "C" {
 int WmRunFlightView() { return static_cast<int>(PendingCall("WmRunFlightView", 0)); }
 int WmRunRidingView() { return static_cast<int>(PendingCall("WmRunRidingView", 0)); }
 int WmRunSmallMapView() { return static_cast<int>(PendingCall("WmRunSmallMapView", 0)); }
-int WmRunGroundView() { return static_cast<int>(PendingCall("WmRunGroundView", 0)); }
-int WmRunRailRide() { return static_cast<int>(PendingCall("WmRunRailRide", 0)); }
 }
 extern "C" {
 void WmUpdateObjects() { PendingCall("WmUpdateObjects", 0); }
+}
+extern "C" {
+void WmUpdateGroundTravel() { PendingCall("WmUpdateGroundTravel", 0); }
 }
