@@ -33,17 +33,17 @@ void SetUpRideAndSprites(const RailRideFixture& ride) {
     EmuMapWrite8(0x020000F0, 0);
     for (uint32_t id = 0; id < kRecords; ++id) {
         const uint32_t offset = id * (1 + 4 * kPieces);
-        EmuMapWrite16(kWmSpriteDefinitionOffsets + 2 * (id + 1), offset);
-        EmuMapWrite8(kWmSpriteDefinitionArea + offset, kPieces);
+        EmuMapWrite16(wram::wm::kWmMetaspriteIndex + 2 * (id + 1), offset);
+        EmuMapWrite8(wram::wm::kWmMetaspriteData + offset, kPieces);
         for (uint32_t p = 0; p < kPieces; ++p) {
-            const uint32_t at = kWmSpriteDefinitionArea + offset + 1 + 4 * p;
+            const uint32_t at = wram::wm::kWmMetaspriteData + offset + 1 + 4 * p;
             EmuMapWrite8(at, (p * 9 - 40) & 0xFF);
             EmuMapWrite8(at + 1, p * 3);
             EmuMapWrite16(at + 2, 0x2000 + p);
         }
-        EmuMapWrite16(kWmScreenSpriteRecords + 8 * id, id + 1);
-        EmuMapWrite16(kWmScreenSpriteRecords + 8 * id + 2, id * 30);
-        EmuMapWrite16(kWmScreenSpriteRecords + 8 * id + 4, 100 + id);
+        EmuMapWrite16(wram::wm::kWmSceneSpriteList + 8 * id, id + 1);
+        EmuMapWrite16(wram::wm::kWmSceneSpriteList + 8 * id + 2, id * 30);
+        EmuMapWrite16(wram::wm::kWmSceneSpriteList + 8 * id + 4, 100 + id);
     }
 }
 

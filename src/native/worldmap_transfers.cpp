@@ -121,7 +121,7 @@ void NFldHideSpritesFrom() {
 
 void NFldHideSpritesAtScriptMark() {
     if (!WmHideArmed || EmuGetY() != 0x43) return;
-    const uint32_t p = wram::wm::kWmFlightScriptPointer;
+    const uint32_t p = wram::wm::kWmScriptPointer;
     if (EmuMapRead8(p) != 0x4F || EmuMapRead8(p + 1) != 0x29 || EmuMapRead8(p + 2) != 0xFB) return;
     WmHideArmed = 0;
     // Every entry x 0, y 0xE0: below the screen, as the set-up parks entry 127.

@@ -97,11 +97,13 @@ inline constexpr EmuWord kWmRotationAngle{0x02000083};  // signed
 inline constexpr EmuWord kWmRotationX{0x02000070};      // low 9 bits
 inline constexpr EmuByte kWmRotationY{0x02000085};
 inline constexpr EmuWord kWmFreeSpriteOffset{0x0200005C};
-inline constexpr uint32_t kWmFlightScriptPointer = 0x020000EA;  // 3 bytes
+inline constexpr uint32_t kWmScriptPointer = 0x020000EA;  // 3 bytes: the world-map script's game address
 inline constexpr EmuByte kWmCountdown{0x02000023};
 inline constexpr EmuByte kWmFrameFlag{0x02000024};
 inline constexpr EmuByte kWmStepCounter{0x02000066};
-inline constexpr EmuByte kWmViewFlags{0x020000E8};
+// Requests of the ground travel code to the ground loop: bit 0 open the menus, bit 4 a
+// battle was fought, bit 6 take off; bit 7 is cleared by the fade-outs.
+inline constexpr EmuByte kWmGroundRequests{0x020000E8};
 // World-map sprites, overlays, display set-up and the rail ride.
 inline constexpr EmuWord kWmGraphicOffset{0x0200000E};  // pose upload: the graphic's bank offset
 inline constexpr EmuWord kWmGraphicBank{0x02000010};    //   its bank, high byte the tile size

@@ -54,7 +54,7 @@ TEST_F(WorldMapGraphicsTest, TileBufferReachesVramWordSixThousand) {
 }
 
 TEST_F(WorldMapGraphicsTest, MetaspriteTablesRegisteredAreCopiedExactlyAndTheGapKept) {
-    std::vector<uint8_t> index(kWmMetaspriteIndexBytes, 0), data(kWmMetaspriteDataBytes, 0);
+    std::vector<uint8_t> index(wram::wm::kWmMetaspriteIndexBytes, 0), data(wram::wm::kWmMetaspriteDataBytes, 0);
     for (uint32_t n = 2; n < 108; ++n) {
         const uint32_t offset = 5 * n;
         index[2 * n] = offset & 0xFF;
@@ -62,7 +62,7 @@ TEST_F(WorldMapGraphicsTest, MetaspriteTablesRegisteredAreCopiedExactlyAndTheGap
         data[offset] = 1;
         for (uint32_t k = 1; k < 5; ++k) data[offset + k] = static_cast<uint8_t>(n + k);
     }
-    data[kWmMetaspriteDataBytes - 1] = 0x77;
+    data[wram::wm::kWmMetaspriteDataBytes - 1] = 0x77;
     // Wrong sizes and a record that runs past the end are refused.
     EXPECT_EQ(WmRegisterSceneMetasprites(index.data(), 214, data.data(), data.size()), 0);
     EXPECT_EQ(WmRegisterSceneMetasprites(index.data(), index.size(), data.data(), 5077), 0);

@@ -47,8 +47,8 @@ protected:
 
     // A sprite definition at `offset` in the definition area, registered for `id`.
     static void Define(uint32_t id, uint32_t offset, const std::vector<std::array<int, 3>>& pieces) {
-        SetW(kWmSpriteDefinitionOffsets + 2 * id, offset);
-        const uint32_t at = kWmSpriteDefinitionArea + offset;
+        SetW(wram::wm::kWmMetaspriteIndex + 2 * id, offset);
+        const uint32_t at = wram::wm::kWmMetaspriteData + offset;
         SetB(at, static_cast<uint32_t>(pieces.size()));
         for (size_t i = 0; i < pieces.size(); ++i) {
             SetB(at + 1 + 4 * i, static_cast<uint32_t>(pieces[i][0]) & 0xFF);
@@ -57,9 +57,9 @@ protected:
         }
     }
     static void Record(uint32_t i, uint32_t id, uint32_t x, uint32_t y) {
-        SetW(kWmScreenSpriteRecords + 8 * i, id);
-        SetW(kWmScreenSpriteRecords + 8 * i + 2, x);
-        SetW(kWmScreenSpriteRecords + 8 * i + 4, y);
+        SetW(wram::wm::kWmSceneSpriteList + 8 * i, id);
+        SetW(wram::wm::kWmSceneSpriteList + 8 * i + 2, x);
+        SetW(wram::wm::kWmSceneSpriteList + 8 * i + 4, y);
     }
 
     std::vector<uint8_t> saved_, savedRegisters_;
@@ -193,7 +193,7 @@ TEST_F(WorldMapSpritesTest, SpecialSpriteSlotZeroComesFromTheFirstRecord) {
     EXPECT_EQ(s.hasScreenPosition, 0);
     WmClearScreenSprites();
     EXPECT_EQ(WmSpecialSpriteSlot[0].kind, -1);
-    EXPECT_EQ(W(kWmScreenSpriteRecords), 0);
+    EXPECT_EQ(W(wram::wm::kWmSceneSpriteList), 0);
     EXPECT_EQ(WmPartySpriteIndex, -1);
     EXPECT_EQ(WmObjectSpriteIndex, -1);
 }
@@ -344,8 +344,8 @@ TEST_F(WorldMapSpritesTest, BadIdsOffsetsAndOverfullViewsStopAtTheViewsLastEntry
     EXPECT_EQ(EntryY(52), 0x33u);
     EXPECT_EQ(W(0x0200005C), 0xD0);
 
-    SetW(kWmSpriteDefinitionOffsets + 2 * 3, kWmSpriteDefinitionAreaSize - 4);  // runs past the area
-    SetB(kWmSpriteDefinitionArea + kWmSpriteDefinitionAreaSize - 4, 2);
+    SetW(wram::wm::kWmMetaspriteIndex + 2 * 3, wram::wm::kWmMetaspriteDataBytes - 4);  // runs past the area
+    SetB(wram::wm::kWmMetaspriteData + wram::wm::kWmMetaspriteDataBytes - 4, 2);
     Define(4, 200, {});  // count 0: 256 pieces
     Record(0, 3, 10, 10);
     Record(1, 0, 0, 0);

@@ -10,6 +10,7 @@
 #include "game/maps/map_loading.h"
 #include "game/maps/map_transfers.h"
 #include "game/maps/wram.h"
+#include "game/objects/treasure_records.h"
 #include "machine/display_regs.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
@@ -20,13 +21,6 @@ namespace {
 
 constexpr uint8_t kSizeMasks[4] = {0x0F, 0x1F, 0x3F, 0x7F};
 
-// The treasure table of the ROM image: an offset word a map, then 5-byte entries
-// {x, y, word with the treasure number in bits 0-8, unused}. The index has 432 words and
-// ends where the entries begin, so the last map with a list of its own is 430.
-constexpr uint32_t kTreasureIndex = 0x0862B2BC;
-constexpr uint32_t kTreasureEntries = 0x0862B61C;
-constexpr uint32_t kTreasureIndexWords = (kTreasureEntries - kTreasureIndex) / 2;
-constexpr uint32_t kTreasureEntrySize = 5;
 constexpr uint8_t kClosedChest = 0x13;
 constexpr uint8_t kOpenedChest = 0x12;
 
@@ -34,18 +28,17 @@ constexpr int kInitialScreenRows = 16;
 
 uint32_t TileCell(uint32_t map, uint32_t x, uint32_t y) { return map + y * 256 + x; }
 
-// The span of map m's entries, when the index has one: a map past the index, or a span
+// The span of map m's records, when the index has one: a map past the index, or a span
 // whose end lies before its start, has none (said once per map).
-bool TreasureSpan(uint32_t m, uint32_t* start, uint32_t* end) {
-    if (m + 1 >= kTreasureIndexWords) return false;
-    *start = EmuMapRead16(kTreasureIndex + 2 * m);
-    *end = EmuMapRead16(kTreasureIndex + 2 * m + 2);
-    if (*start <= *end) return true;
+bool TreasureSpan(uint32_t m, obj::TreasureSpan* span) {
+    if (m >= obj::kTreasureIndexedMaps) return false;
+    *span = obj::TreasureSpanOf(m);
+    if (span->first <= span->end) return true;
     static uint32_t s_said = ~0u;
     if (s_said != m) {
         s_said = m;
         std::fprintf(stderr, "[field] treasure list of map %u ends before it starts (0x%04X..0x%04X); no chest marked\n",
-                     m, *start, *end);
+                     m, span->first, span->end);
     }
     return false;
 }
@@ -111,24 +104,22 @@ void MapClampEntryPosition() {
 }
 
 void MapMarkOpenedTreasures() {
-    uint32_t x = 0, end = 0;
-    if (!TreasureSpan(wram::kCurrentMap.Get(), &x, &end)) return;
-    wram::kScratch1E.Set(end);
-    // Whole entries below the end only: a span that is not a multiple of five stops short.
-    for (; x + kTreasureEntrySize <= end; x += kTreasureEntrySize) {
-        const uint32_t entry = kTreasureEntries + x;
-        const uint32_t cx = EmuMapRead8(entry), cy = EmuMapRead8(entry + 1);
-        EmuMapWrite8(wram::kCommandScratch.address, cx);
-        EmuMapWrite8(wram::kLayerWorkRow.address, cy);
-        const uint32_t n = EmuMapRead16(entry + 2) & 0x1FF;
-        const bool opened = (EmuMapRead8(wram::kTreasureFlagBytes + (n >> 3)) >> (n & 7)) & 1;
-        const uint32_t cell = TileCell(wram::kLayerMap0, cx, cy);
-        if (!opened || EmuMapRead8(cell) != kClosedChest) continue;
+    obj::TreasureSpan span{};
+    if (!TreasureSpan(wram::kCurrentMap.Get(), &span)) return;
+    wram::kScratch1E.Set(span.end);
+    // Whole records below the end only: a span that is not a multiple of five stops short.
+    uint32_t x = span.first;
+    for (; x + obj::kTreasureRecordSize <= span.end; x += obj::kTreasureRecordSize) {
+        const obj::TreasureRecord r = obj::ReadTreasureRecord(x);
+        EmuMapWrite8(wram::kCommandScratch.address, r.column);
+        EmuMapWrite8(wram::kLayerWorkRow.address, r.row);
+        const uint32_t cell = TileCell(wram::kLayerMap0, r.column, r.row);
+        if (!obj::TreasureOpened(r.word) || EmuMapRead8(cell) != kClosedChest) continue;
         // The game's cell becomes the opened chest; the renderer's cell is cleared, as the
         // picture of the opened chest is drawn from the map sheet's own cell data.
         EmuMapWrite8(cell, kOpenedChest);
         const uint8_t block[3] = {1, 1, 0};
-        GfxWriteMapCells(0, static_cast<int>(cx), static_cast<int>(cy), block);
+        GfxWriteMapCells(0, static_cast<int>(r.column), static_cast<int>(r.row), block);
     }
     EmuSetX(x & 0xFFFF);
 }

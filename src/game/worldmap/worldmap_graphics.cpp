@@ -14,20 +14,19 @@
 
 namespace {
 
-constexpr uint32_t kMetaspriteIndex = 0x020093D0, kMetaspriteData = 0x020095D0;
 
 struct Metasprites {
     bool registered = false;
-    std::array<uint8_t, kWmMetaspriteIndexBytes> index{};
-    std::array<uint8_t, kWmMetaspriteDataBytes> data{};
+    std::array<uint8_t, wram::wm::kWmMetaspriteIndexBytes> index{};
+    std::array<uint8_t, wram::wm::kWmMetaspriteDataBytes> data{};
 };
 Metasprites g_metasprites;
 
 bool RecordsFit(const uint8_t* index, const uint8_t* data) {
-    for (size_t n = 0; n < kWmMetaspriteIndexBytes / 2; ++n) {
+    for (size_t n = 0; n < wram::wm::kWmMetaspriteIndexBytes / 2; ++n) {
         const size_t offset = index[2 * n] | (index[2 * n + 1] << 8);
-        if (offset >= kWmMetaspriteDataBytes) return false;
-        if (offset + 1 + 4 * size_t{data[offset]} > kWmMetaspriteDataBytes) return false;
+        if (offset >= wram::wm::kWmMetaspriteDataBytes) return false;
+        if (offset + 1 + 4 * size_t{data[offset]} > wram::wm::kWmMetaspriteDataBytes) return false;
     }
     return true;
 }
@@ -92,7 +91,7 @@ void WmUploadTileBuffer() {
 }
 
 int WmRegisterSceneMetasprites(const uint8_t* index, size_t indexBytes, const uint8_t* data, size_t dataBytes) {
-    if (!index || !data || indexBytes != kWmMetaspriteIndexBytes || dataBytes != kWmMetaspriteDataBytes ||
+    if (!index || !data || indexBytes != wram::wm::kWmMetaspriteIndexBytes || dataBytes != wram::wm::kWmMetaspriteDataBytes ||
         !RecordsFit(index, data)) {
         std::fprintf(stderr, "[worldmap] scene metasprite tables refused: wrong size or a record out of range\n");
         return 0;
@@ -111,9 +110,9 @@ void WmLoadSceneMetasprites() {
             std::fprintf(stderr, "[worldmap] no scene metasprite tables registered; the scenes draw no sprites\n");
         }
     }
-    for (uint32_t i = 0; i < kWmMetaspriteIndexBytes; ++i) EmuMapWrite8(kMetaspriteIndex + i, g_metasprites.index[i]);
-    for (uint32_t i = 0; i < kWmMetaspriteDataBytes; ++i) EmuMapWrite8(kMetaspriteData + i, g_metasprites.data[i]);
-    EmuSetX(kWmMetaspriteDataBytes);
+    for (uint32_t i = 0; i < wram::wm::kWmMetaspriteIndexBytes; ++i) EmuMapWrite8(wram::wm::kWmMetaspriteIndex + i, g_metasprites.index[i]);
+    for (uint32_t i = 0; i < wram::wm::kWmMetaspriteDataBytes; ++i) EmuMapWrite8(wram::wm::kWmMetaspriteData + i, g_metasprites.data[i]);
+    EmuSetX(wram::wm::kWmMetaspriteDataBytes);
 }
 
 }  // extern "C"

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-inline constexpr uint32_t kWmMetaspriteIndexBytes = 216;
-inline constexpr uint32_t kWmMetaspriteDataBytes = 5078;
+#include "game/worldmap/wram.h"
+
 
 extern "C" {
 // The 16 KB tile buffer 0x7E:2000 to VRAM word 0x6000.

@@ -79,25 +79,25 @@ void ExpandRecords(uint32_t records, uint32_t endOffset, bool clipped) {
     uint32_t e = kFirstScreenEntryOffset;
     wram::wm::kWmFreeSpriteOffset.Set(e);
     for (uint32_t i = 0; i < records; ++i) {
-        const uint32_t record = kWmScreenSpriteRecords + kRecordBytes * i;
+        const uint32_t record = wram::wm::kWmSceneSpriteList + kRecordBytes * i;
         const uint32_t x = EmuMapRead16(record + 2), y = EmuMapRead16(record + 4);
         wram::wm::kWmWorkWord.Set(x);
         wram::wm::kWmMoveUp.Word().Set(y);
         const uint32_t id = EmuMapRead16(record);
         if (id == 0) continue;
-        if (id >= kWmSpriteDefinitionIds) {
+        if (id >= wram::wm::kWmMetaspriteCount) {
             LogOnce(g_badDefinitionLogged, "screen sprite with an id past the definitions skipped", id);
             continue;
         }
-        const uint32_t offset = EmuMapRead16(kWmSpriteDefinitionOffsets + 2 * id);
-        uint32_t count = offset < kWmSpriteDefinitionAreaSize ? EmuMapRead8(kWmSpriteDefinitionArea + offset) : 0;
+        const uint32_t offset = EmuMapRead16(wram::wm::kWmMetaspriteIndex + 2 * id);
+        uint32_t count = offset < wram::wm::kWmMetaspriteDataBytes ? EmuMapRead8(wram::wm::kWmMetaspriteData + offset) : 0;
         if (count == 0) count = 256;  // a count byte of 0 stands for 256 pieces
-        if (offset >= kWmSpriteDefinitionAreaSize || offset + 1 + 4 * count > kWmSpriteDefinitionAreaSize) {
+        if (offset >= wram::wm::kWmMetaspriteDataBytes || offset + 1 + 4 * count > wram::wm::kWmMetaspriteDataBytes) {
             LogOnce(g_badDefinitionLogged, "screen sprite whose definition runs past the definition area skipped", id);
             continue;
         }
         kPiecesLeft.Set(count);
-        uint32_t piece = kWmSpriteDefinitionArea + offset + 1;
+        uint32_t piece = wram::wm::kWmMetaspriteData + offset + 1;
         for (uint32_t n = 0; n < count; ++n, piece += 4) {
             if (e >= endOffset) {
                 LogOnce(g_overflowLogged, "screen sprite pieces past the view's last entry dropped", id);
@@ -204,9 +204,9 @@ void WmTestWorldFlag() {
 int WmSetSpecialSpriteFromRecord() {
     WmSpecialSpriteSlotRecord& slot = WmSpecialSpriteSlot[0];
     slot.kind = 18;
-    slot.spriteId = 0xEA00 + EmuMapRead8(kWmScreenSpriteRecords);
-    slot.x = EmuMapRead16(kWmScreenSpriteRecords + 2);
-    slot.y = EmuMapRead8(kWmScreenSpriteRecords + 4);
+    slot.spriteId = 0xEA00 + EmuMapRead8(wram::wm::kWmSceneSpriteList);
+    slot.x = EmuMapRead16(wram::wm::kWmSceneSpriteList + 2);
+    slot.y = EmuMapRead8(wram::wm::kWmSceneSpriteList + 4);
     slot.scale = 0.0f;
     slot.hasScreenPosition = 0;
     return 1;
@@ -264,7 +264,7 @@ void WmBuildScreenSpritesClipped() {
 }
 
 void WmClearScreenSprites() {
-    EmuFill(0, kWmScreenSpriteRecords, 16 * kRecordBytes);
+    EmuFill(0, wram::wm::kWmSceneSpriteList, 16 * kRecordBytes);
     WmClearSpecialSpriteSlots();
 }
 

@@ -5,13 +5,10 @@
 
 #include <cstdint>
 
+#include "game/worldmap/wram.h"
+
 // The sprite table: 128 entries of 4 bytes, then 32 bytes of size and x-bit-8 pairs.
 inline constexpr uint32_t kWmSpriteHighTable = 0x02006D30;
-inline constexpr uint32_t kWmScreenSpriteRecords = 0x0200B5D0;  // 16 records of 8 bytes
-inline constexpr uint32_t kWmSpriteDefinitionOffsets = 0x020093D0;  // 108 words
-inline constexpr uint32_t kWmSpriteDefinitionArea = 0x020095D0;
-inline constexpr uint32_t kWmSpriteDefinitionAreaSize = 5078;
-inline constexpr uint32_t kWmSpriteDefinitionIds = 108;
 
 // Sizes of the character graphic tables.
 inline constexpr uint32_t kWmCharacterGraphics = 165;

@@ -65,7 +65,7 @@ void CountDown(uint32_t by) {
     wram::wm::kWmCountdown.Set(c > by ? c - by : 0);
 }
 
-void EndWait() { wram::wm::kWmViewFlags.Set(wram::wm::kWmViewFlags.Get() & 0x7F); }
+void EndWait() { wram::wm::kWmGroundRequests.Set(wram::wm::kWmGroundRequests.Get() & 0x7F); }
 
 void GroundCountdown(uint32_t by) {
     do {

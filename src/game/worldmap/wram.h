@@ -1,0 +1,172 @@
+#pragma once
+// The world map's work variables: the zero-page places the views, the frame interrupt,
+// the set-ups, the scene programs, travel and scripts share, the travel state kept across
+// views and visits, and the graphics work areas each view rebuilds.
+//
+// Several places were named first by the native world-map routines (native/wram.h) or
+// by the field; where this header gives a second name it is an alias of that handle,
+// not a second handle, so that each address has one definition. The zero page carries
+// other meanings on the field at other times: those names live in wram::wm (see
+// native/wram.h and scripts/wram-names).
+#include "game/events/wram.h"
+#include "game/field/wram.h"
+#include "machine/wram.h"
+#include "native/wram.h"
+
+namespace wram::wm {
+// ---- zero page ------------------------------------------------------------------------------
+// Request of the travel code to the running view: 0 none; 0xFF leave for kWmExitMap; bit 0
+// a landing descent runs; bit 2 the flying vehicle has landed; bit 7 the ground view's
+// slow fade-out. In the ground view any value but 0 ends the view; the rail ride adds 1
+// at the end of the track.
+inline constexpr EmuByte kWmExitRequest = kWmFlightStatus.Low();
+// Position handed on when the world map is left: to kWmWorldPosition for maps 0 and 1,
+// to kWmFieldEntryPosition from map 2.
+inline constexpr EmuWord kWmExitPosition{0x0200001C};
+// Bit 0x20: kWmAdvancePosition moves along kWmMoveHeading instead of kWmViewHeading.
+inline constexpr EmuByte kWmViewFlags = kWmViewMode.Low();
+// 1 flight view, 2 riding view, 3 ground view, 4 small-map view.
+inline constexpr EmuByte kWmViewKind = kWmTravelKind;
+// Brightness 0-15 the frame loops step kWmBrightness toward by one a frame; 0 fades out.
+inline constexpr EmuByte kWmTargetBrightness = kWmBrightnessTarget;
+// Current brightness; the VBlank pass copies it to the display control (0: forced blank).
+inline constexpr EmuByte kWmBrightness = kWmCountdown;
+// Counted by the VBlank pass (not in the rail ride's state); a frame wait waits for it.
+inline constexpr EmuByte kWmFrameTick = kWmFrameFlag;
+// Altitude of the flying vehicle; its high byte (kWmHeight) is the camera height.
+inline constexpr EmuWord kWmAltitude = kWmHeightWord;
+// Signed movement since the last streamed tile column and row (0x1000 streams one).
+inline constexpr EmuWord kWmScrollAccumulatorX = kWmScrollCounterX;
+inline constexpr EmuWord kWmScrollAccumulatorY = kWmScrollCounterY;
+// 14 argument and scratch bytes of the routines that take their arguments in the zero
+// page, each giving them its own meaning; the first word is also a plain scratch word.
+inline constexpr uint32_t kWmArgs = kWmWorkWord.address;
+inline constexpr uint32_t kWmArgsBytes = 14;
+inline constexpr EmuWord kWmScratch = kWmWorkWord;
+// The tile-map window origin, the position less 0x200 masked to the map size.
+inline constexpr EmuWord kWmMapOriginX = kWmMoveUp.Word();
+inline constexpr EmuWord kWmMapOriginY = kWmFreeSpriteOffset;
+// Height of the perspective area in the transition sequences: a low byte below 0xE0
+// splits the screen, 0xE0 or more is whole-screen mode 7.
+inline constexpr EmuWord kWmHorizonHeight{0x02000062};
+// Byte offset (0 or 0x380) of the window table a double-buffered scene draws into; the
+// rail ride's record argument; the beam scene's second-layer scroll.
+inline constexpr EmuWord kWmWindowDrawOffset = kWmRailLoadOffset;
+inline constexpr EmuWord kWmRailRecordArg = kWmRailLoadOffset;
+// In the rail ride the x position word is the offset of the track record.
+inline constexpr EmuWord kWmRailRecordOffset = kWmPositionX;
+// Loop counters of the tile-map builders.
+inline constexpr EmuWord kWmStreamCount = kWmStepCounter.Word();
+// Zero-page long pointer (low, high, bank) for indirect loads.
+inline constexpr uint32_t kWmLongPointer = kWmScratch6A;
+// Heading of the view, degrees 0-359, and the direction of motion under view flag 0x20.
+inline constexpr EmuWord kWmViewHeading = kWmHeading;
+inline constexpr EmuWord kWmMoveHeading = kWmHeadingAlt;
+// Perspective: base and number of lines below the horizon (224: whole screen), the
+// per-line scale numerator, the first and last line's distances and a second scale.
+inline constexpr EmuWord kWmHorizonBase = kWmRotationY.Word();
+inline constexpr EmuWord kWmHorizonLines = kWmHorizon;
+inline constexpr EmuWord kWmPerspectiveScale = kWmDistanceNumerator;
+inline constexpr EmuWord kWmNearDistance = kWmDistanceStart;
+inline constexpr EmuWord kWmFarDistance = kWmDistanceEnd;
+inline constexpr EmuWord kWmPerspectiveScaleB{0x02000091};
+// The world-map object list: four 16-bit slots of an object type (1-25, 0 free). Slot
+// 0 is also the number of the running view or scene that sequences wait on.
+inline constexpr uint32_t kWmObjectList = 0x020000CA;
+inline constexpr uint32_t kWmObjectSlots = 4;
+inline constexpr EmuByte kWmSceneNumber{kWmObjectList};
+inline constexpr EmuWord kWmObjectSlot0{kWmObjectList};
+// Bit 0 HDMA channel 2 (colour gradient), bit 1 channel 3 (windows); bit 2 set by every
+// ground frame; bit 3 the shake scene's variant; bit 4 skip the menu request a frame.
+inline constexpr EmuByte kWmHdmaFlags = kWmTravelBits;
+// World-map scripts (flight and ground share the format): bit 0 a script runs, bit 1
+// cleared with it at the end, bit 2 re-run the kept opcode, bit 5 set by 0xD1, bit 6 the
+// start pointer's bank had bit 7 clear.
+inline constexpr EmuByte kWmScriptFlags = kWmRideStatus.Low();
+// Game address of the script (low, high, bank) and the offset of the next byte from it.
+inline constexpr EmuWord kWmScriptPointerWord{kWmScriptPointer};
+inline constexpr EmuByte kWmScriptBank{kWmScriptPointer + 2};
+inline constexpr EmuWord kWmScriptOffset{0x020000ED};
+inline constexpr EmuByte kWmScriptCounter{0x020000EF};  // count of the multi-frame command
+inline constexpr EmuByte kWmScriptOpcode = kWmRailCommand;
+// Pad word built by the movement commands, in the game's joypad layout.
+inline constexpr EmuWord kWmScriptPad = kWmMapPointerBank.Word();
+// Value given to kWmVehicleState and to kWmDestinationMap when the world map is left.
+inline constexpr EmuByte kWmExitVehicleState{0x020000F1};
+inline constexpr EmuWord kWmExitMap{0x020000F4};
+// Facing of the party in the ground view, 0-3.
+inline constexpr EmuByte kWmGroundFacing = kWmFacing;
+
+// ---- graphics work areas --------------------------------------------------------------------
+inline constexpr uint32_t kWmColourGradientTable = kWmSkyGradient;  // 448 bytes, HDMA 2
+inline constexpr uint32_t kWmWindowTable = 0x0200620E;              // 896 bytes, HDMA 3
+inline constexpr uint32_t kWmWindowTable2 = 0x0200658E;             // the second, same layout
+inline constexpr uint32_t kWmWindowTableBytes = 896;
+// The sprite table sent each VBlank pass: 128 entries of 4 bytes and 32 bytes of size bits.
+inline constexpr uint32_t kWmSpriteTableBuffer = wram::kWmSpriteTable;
+inline constexpr uint32_t kWmSpriteTableBytes = 544;
+// 108 metasprite offsets (16-bit, from kWmMetaspriteData) and the records: a count byte,
+// then count entries of x offset, y offset and tile word.
+inline constexpr uint32_t kWmMetaspriteIndex = 0x020093D0;
+inline constexpr uint32_t kWmMetaspriteIndexBytes = 216;
+inline constexpr uint32_t kWmMetaspriteData = 0x020095D0;
+inline constexpr uint32_t kWmMetaspriteDataBytes = 5078;
+inline constexpr uint32_t kWmMetaspriteCount = 108;
+// The object areas: the sprite stage (the scenes' sixteen 8-byte sprite entries), eight
+// parameter words (the scenes' words kWmSceneWord0-1E begin there) and sixteen 8-byte
+// piece records (the beam and circle scenes' records).
+inline constexpr uint32_t kWmSpriteStage = kWmSceneSpriteList;
+inline constexpr uint32_t kWmObjectParams = 0x0200B650;
+inline constexpr uint32_t kWmSceneWork = kWmObjectParams;
+inline constexpr uint32_t kWmEffectPiece = 0x0200B660;
+inline constexpr uint32_t kWmEffectPieceBytes = 8;
+inline constexpr uint32_t kWmEffectPieces = 16;
+inline constexpr uint32_t kWmSceneRecords = kWmEffectPiece;
+inline constexpr uint32_t kWmSceneRecordsBytes = 108;
+inline constexpr EmuWord kWmSceneWord0{kWmSceneWork + 0x00};
+inline constexpr EmuWord kWmSceneWord2{kWmSceneWork + 0x02};
+inline constexpr EmuWord kWmSceneWord4{kWmSceneWork + 0x04};
+inline constexpr EmuWord kWmSceneWord6{kWmSceneWork + 0x06};
+inline constexpr EmuWord kWmSceneWord8{kWmSceneWork + 0x08};
+inline constexpr EmuWord kWmSceneWordA{kWmSceneWork + 0x0A};
+inline constexpr EmuWord kWmSceneWordC{kWmSceneWork + 0x0C};
+inline constexpr EmuWord kWmSceneWordE{kWmSceneWork + 0x0E};
+inline constexpr EmuWord kWmSceneWord10{kWmSceneWork + 0x10};
+inline constexpr EmuWord kWmSceneWord12{kWmSceneWork + 0x12};
+inline constexpr EmuWord kWmSceneWord14{kWmSceneWork + 0x14};
+inline constexpr EmuWord kWmSceneWord16{kWmSceneWork + 0x16};
+inline constexpr EmuWord kWmSceneWord18{kWmSceneWork + 0x18};
+inline constexpr EmuWord kWmSceneWord1A{kWmSceneWork + 0x1A};
+inline constexpr EmuWord kWmSceneWord1C{kWmSceneWork + 0x1C};
+inline constexpr EmuWord kWmSceneWord1E{kWmSceneWork + 0x1E};
+// Red, green and blue components (0-31) of colours 0-127 of kWmPaletteWork.
+inline constexpr uint32_t kWmFadeRed = 0x0200BE62;
+inline constexpr uint32_t kWmFadeGreen = 0x0200BEE2;
+inline constexpr uint32_t kWmFadeBlue = 0x0200BF62;
+// Work copy of the 256 colours: background half, then sprite half at +0x100.
+inline constexpr uint32_t kWmPaletteWork = wram::kWmPaletteCopy;
+}  // namespace wram::wm
+
+namespace wram {
+// ---- travel state kept across views, battles, menus and visits --------------------------------
+// Bit 15: a heading preset is pending (it also forces the flight view at the first
+// choice); bits 0-14 the heading the flight-type loop takes, clearing the word.
+inline constexpr EmuWord kWmPresetHeading{0x020011F2};
+inline constexpr EmuWord kWmPresetAltitude{0x020011F4};  // taken with a pending heading
+// Bits 0-1 choose the view of the next entry: 0 ground, 2 riding, 1 or 3 flight.
+inline constexpr EmuByte kWmVehicleState = kMapEntryFlags;
+inline constexpr EmuByte kWmLeaderGraphics = kWorldLeaderType;
+inline constexpr EmuByte kWmLeaderPalette = kWorldLeaderGraphic;  // bits 0-2
+// Script pointer (low, high, bank) started by a view's set-up when not none, handed to
+// the field when the world map is left; bank 0xFA with offset 0 is none.
+inline constexpr uint32_t kWmPendingScript = kResumeEventOffset.address;
+inline constexpr EmuByte kGameStatusFlags = kBattleTimerStatus;
+// Bit 0 gives the flight-type views a follow-up script after a battle.
+inline constexpr EmuByte kGameStatusFlags2{0x02001DD2};
+inline constexpr EmuWord kWmWorldPosition = kWorldArrivalPosition;  // x, y in ground tiles
+inline constexpr EmuWord kWmDestinationMap = kDestinationMap;  // bits 0-8 map, 12-13 facing
+inline constexpr EmuWord kWmFieldEntryPosition = kMapLoadPosition;
+inline constexpr EmuByte kWmPartyFacing = kReturnFacing;  // bit 7: keep the stored value
+inline constexpr EmuWord kWmSpecialExitMap = kReturnMap;
+inline constexpr EmuByte kWmCurrentMusic = kSavedSong;
+}  // namespace wram
