@@ -224,25 +224,12 @@ inline constexpr EmuWord kSpriteBandBack{0x020000D8};    // starts at 0x20
 
 
 // ---- world map entry, choice of view and the ways out ----------------------------------------
+// (the exit variables, the preset heading, the second status byte and the take-off
+// camera's places are named in game/worldmap/wram.h)
 namespace wram::wm {
 inline constexpr uint32_t kWmPadWords = 0x02000004;          // six pad words, cleared on entry
-inline constexpr EmuWord kWmExitPosition{0x0200001C};        // becomes the world or field entry position
-inline constexpr EmuByte kWmExitVehicleState{0x020000F1};    // becomes the vehicle state on leaving
-inline constexpr EmuWord kWmExitMap{0x020000F4};             // becomes the destination map word
-// Kept across visits: bit 15 set, a heading preset for the next flight is pending.
-inline constexpr EmuWord kWmPresetHeading{0x020011F2};
-// Battle results read after a battle of a flight-type view: bit 0 a follow-up script.
-inline constexpr EmuByte kGameStatusFlags2{0x02001DD2};
 // The follow-up script pointer after a won battle (low, high, stored bank) in the ROM.
 inline constexpr uint32_t kWmBattleFollowUpScript = 0x0875BDF8;
-}  // namespace wram::wm
-
-// ---- the take-off camera ---------------------------------------------------------------------
-namespace wram::wm {
-inline constexpr EmuWord kWmHorizonHeight{0x02000062};
-inline constexpr EmuWord kWmSceneNumber{0x020000CA};
-inline constexpr EmuWord kWmSceneWord12{0x0200B662};
-inline constexpr EmuWord kWmSceneWord14{0x0200B664};
 }  // namespace wram::wm
 
 // The world map's work block, its save area, its own zero-page copy and the scene sprite
@@ -272,17 +259,3 @@ inline constexpr EmuWord kWmMatrixB{0x0200003F};
 inline constexpr EmuWord kWmMatrixC{0x02000041};
 }  // namespace wram::wm
 
-// The ground view, its entry and exit sequences and the rail ride's set-up.
-namespace wram::wm {
-inline constexpr EmuWord kWmPerspectiveScaleB{0x02000091};
-inline constexpr EmuWord kWmPerspectiveStep{0x02000093};
-inline constexpr EmuWord kWmScriptBase{0x020000ED};  // 0 when a ground script starts
-inline constexpr EmuWord kWmSceneWord10{0x0200B660};
-inline constexpr EmuWord kWmSceneWord16{0x0200B666};
-inline constexpr EmuWord kWmSceneWord18{0x0200B668};
-// The rail pictures: 29 pictures of 1097 bytes built from the packed stream at
-// kWmRailPictureSource (decompressed there by the ride's set-up).
-inline constexpr uint32_t kWmRailSprites = 0x02002000;
-inline constexpr uint32_t kWmRailPictureSource = 0x0200A000;
-inline constexpr uint32_t kWmRailTableCopy = 0x02010800;  // 696 bytes
-}  // namespace wram::wm

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "machine/line_tables.h"
 #include "machine/memory_map.h"
 #include "machine/screen_mode.h"
+#include "machine/vblank.h"
 #include "render/world_scene.h"
 
 namespace {
@@ -38,8 +40,15 @@ protected:
         savedTables_ = EmuLineTables;
         savedMode_ = EmuScreenMode;
         PendingReset();
+        // The views are real now: a view that no request ends must not hold the binary.
+        EmuEndFrameHook = [] {
+            static int frames = 0;
+            if (++frames % 5000 == 0) throw std::runtime_error("a view ran 5000 frames");
+            return 1;
+        };
     }
     void TearDown() override {
+        EmuEndFrameHook = nullptr;
         GfxLeaveWorld3d();  // the openings select world-map screen modes, which load the 3-D scene
         std::memcpy(EmuMemory::WorkRam(), savedWram_.data(), savedWram_.size());
         std::memcpy(EmuMemory::InternalRam(), savedIram_.data(), savedIram_.size());

@@ -10,6 +10,7 @@
 #include "game/worldmap/worldmap_graphics.h"
 #include "game/worldmap/worldmap_sprites.h"
 #include "game/worldmap/worldmap_tilemap.h"
+#include "game/worldmap/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
@@ -24,10 +25,6 @@ namespace {
 
 using namespace wram::wm;
 
-constexpr EmuByte kTargetBrightness = kWmBrightnessTarget;
-constexpr EmuByte kBrightness = kWmCountdown;
-constexpr EmuByte kFrameTick = kWmFrameFlag;
-constexpr EmuWord kHorizonBase = kWmRotationY.Word();
 // The metasprite number of scene sprite entry 1.
 constexpr EmuWord kSceneSprite1{kWmSceneSpriteList + 8};
 
@@ -53,15 +50,15 @@ void FrameWait() {
         emu::CallNative(NFldUpdateMode7Matrix);
         WmRunFrameInterrupt();
         emu::CallNative(EmptyFunction);
-    } while (kFrameTick.Get() == 0);
-    kFrameTick.Set(0);
+    } while (kWmFrameTick.Get() == 0);
+    kWmFrameTick.Set(0);
 }
 
 void StepBrightness() {
-    const uint8_t b = kBrightness.Get(), target = kTargetBrightness.Get();
-    if (b < target) kBrightness.Set(b + 1);
-    if (b > target) kBrightness.Set(b - 1);
-    ppu::kInidisp.Set(kBrightness.Get() == 0 ? 0x80 : kBrightness.Get());
+    const uint8_t b = kWmBrightness.Get(), target = kWmTargetBrightness.Get();
+    if (b < target) kWmBrightness.Set(b + 1);
+    if (b > target) kWmBrightness.Set(b - 1);
+    ppu::kInidisp.Set(kWmBrightness.Get() == 0 ? 0x80 : kWmBrightness.Get());
 }
 
 // True once a sequence has run its frame limit: it then ends as its objects' signal
@@ -83,18 +80,18 @@ extern "C" {
 
 void WmRunGroundEntrySequence() {
     KeptState kept;
-    kWmDistanceNumerator.Set(0x9000);
-    kWmDistanceStart.Set(0x8FFF);
-    kWmDistanceEnd.Set(0xFFFF);
+    kWmPerspectiveScale.Set(0x9000);
+    kWmNearDistance.Set(0x8FFF);
+    kWmFarDistance.Set(0xFFFF);
     kWmHorizonHeight.Set(0x00F2);
     kWmScreenOriginY.Set(0x0070);
-    kHorizonBase.Set(0x00E0);
-    kWmHorizon.Set(0x00E0);
-    kWmSceneNumber.Set(kEntryScene);
+    kWmHorizonBase.Set(0x00E0);
+    kWmHorizonLines.Set(0x00E0);
+    kWmObjectSlot0.Set(kEntryScene);
     kWmSceneWord10.Set(0xFDA0);
     kWmSceneWord12.Set(0x02C8);
     kWmSceneWord14.Set(1);
-    kTargetBrightness.Set(15);
+    kWmTargetBrightness.Set(15);
     FrameWait();
     emu::CallNative(NFldLoadLeaderPalette);
     uint32_t frames = 0;
@@ -105,14 +102,14 @@ void WmRunGroundEntrySequence() {
         WmAnimateTiles();
         FrameWait();
         StepBrightness();
-        if (OverLimit(++frames, "entry")) kWmSceneNumber.Low().Set(kGroundScene);
-    } while (kWmSceneNumber.Low().Get() != kGroundScene);
+        if (OverLimit(++frames, "entry")) kWmSceneNumber.Set(kGroundScene);
+    } while (kWmSceneNumber.Get() != kGroundScene);
     kWmStateFlags.Set(kWmStateFlags.Get() & ~0x10);
 }
 
 void WmRunGroundExitSequence() {
     KeptState kept;
-    kWmSceneNumber.Set(kExitScene);
+    kWmObjectSlot0.Set(kExitScene);
     kWmSceneWord10.Set(0x0078);
     kWmSceneWord12.Set(0x0100);
     kWmSceneWord14.Set(1);
@@ -123,10 +120,10 @@ void WmRunGroundExitSequence() {
     do {
         WmUpdateObjects();
         WmBuildScreenSpritesClipped();
-        if (kWmSceneWord12.Get() == kBoardedSignal || OverLimit(frames++, "exit")) kTargetBrightness.Set(0);
+        if (kWmSceneWord12.Get() == kBoardedSignal || OverLimit(frames++, "exit")) kWmTargetBrightness.Set(0);
         FrameWait();
         StepBrightness();
-    } while (kBrightness.Get() != 0);
+    } while (kWmBrightness.Get() != 0);
     EmuEndFrame();
 }
 

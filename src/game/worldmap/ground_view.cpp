@@ -18,6 +18,7 @@
 #include "game/worldmap/worldmap_sprites.h"
 #include "game/worldmap/worldmap_tilemap.h"
 #include "game/worldmap/worldmap_work.h"
+#include "game/worldmap/wram.h"
 #include "host/display.h"
 #include "host/save_packing.h"
 #include "machine/bank.h"
@@ -43,35 +44,13 @@ namespace {
 
 using namespace wram::wm;
 
-// What the places of the world map's zero page mean in the ground view.
-constexpr EmuByte kExitRequest = kWmFlightStatus.Low();
-constexpr EmuByte kViewKind = kWmTravelKind;
-constexpr EmuByte kTargetBrightness = kWmBrightnessTarget;
-constexpr EmuByte kBrightness = kWmCountdown;
-constexpr EmuByte kFrameTick = kWmFrameFlag;
-constexpr EmuWord kHorizonShift = kWmRotationAngle;  // signed
-constexpr EmuWord kHorizonBase = kWmRotationY.Word();
-constexpr EmuWord kHorizonLines = kWmHorizon;
-constexpr EmuWord kPerspectiveScale = kWmDistanceNumerator;
-constexpr EmuWord kNearDistance = kWmDistanceStart;
-constexpr EmuWord kFarDistance = kWmDistanceEnd;
-constexpr EmuByte kScriptFlags = kWmRideStatus.Low();
-constexpr EmuByte kGroundRequests = kWmViewFlags;
-constexpr EmuByte kHdmaFlags = kWmTravelBits;
-constexpr EmuWord kScriptOffset{kWmFlightScriptPointer};
-constexpr EmuByte kScriptBank{kWmFlightScriptPointer + 2};
-constexpr EmuByte kGroundFacing = kWmFacing;
+// Names the ground view gives to places of the world map's zero page.
+constexpr EmuWord kHorizonShift = kWmRotationAngle;  // signed; used once on opening
 constexpr EmuByte kTileColumn{kWmGroundX.address + 1};
 constexpr EmuByte kTileRow{kWmGroundY.address + 1};
-constexpr EmuWord kLeaderScratchPosition = kWmWorkWord;
-constexpr EmuWord kLeaderScratchIndex = kWmMoveUp.Word();
+constexpr EmuWord kLeaderScratchPosition = kWmScratch;
+constexpr EmuWord kLeaderScratchIndex{kWmArgs + 2};
 
-// Places outside the zero page.
-constexpr EmuWord kWorldPosition = wram::kWorldArrivalPosition;
-constexpr EmuByte kPartyFacing = wram::kReturnFacing;
-constexpr EmuWord kSpecialExitMap = wram::kReturnMap;
-constexpr EmuByte kCurrentMusic = wram::kSavedSong;
-constexpr EmuByte kGameStatusFlags = wram::kBattleTimerStatus;
 constexpr uint32_t kCharacterRecords = 0x02001600;  // 16 records of 37 bytes
 constexpr uint32_t kCharacterPaletteBytes = wram::kStoredGraphicBits;
 constexpr uint32_t kBestiaryCounts = 0x02039800;    // a word a monster: bits 0-14 defeated
@@ -117,10 +96,10 @@ void PostMusic() {
     EmuMapWrite8(wram::kSoundCommand.address + 2, 0xFF);
     uint8_t id;
     if (EvtTestFlag(kFlagKeepMusic)) {
-        id = kCurrentMusic.Get();
+        id = wram::kWmCurrentMusic.Get();
     } else {
         id = EvtTestFlag(kFlagEventMusic) ? kEventMusic : kGroundMusic[MapIndex()][EvtTestFlag(kFlagSecondMusic) ? 1 : 0];
-        kCurrentMusic.Set(id);
+        wram::kWmCurrentMusic.Set(id);
     }
     EmuMapWrite8(wram::kSoundCommand.address + 1, id);
     EmuPostSoundCommand();
@@ -139,8 +118,8 @@ void Decompress(uint32_t entry, uint16_t destination, uint8_t destinationBank) {
 void LoadColours() {
     SetDataBank(0x7E);
     const uint32_t m = MapIndex();
-    EmuCopy(kWorldColours + 0x100 * m, wram::kWmPaletteCopy, 0x100);
-    EmuCopy(kWorldColours + 0x200 + 0x100 * m, wram::kWmPaletteCopy + 0x100, 0x100);
+    EmuCopy(kWorldColours + 0x100 * m, kWmPaletteWork, 0x100);
+    EmuCopy(kWorldColours + 0x200 + 0x100 * m, kWmPaletteWork + 0x100, 0x100);
     SetDataBank(0);
 }
 
@@ -172,25 +151,25 @@ void StartPendingScript() {
     const uint8_t low = EmuMapRead8(wram::kResumeEventOffset.address);
     const uint8_t high = EmuMapRead8(wram::kResumeEventOffset.address + 1);
     const uint8_t bank = wram::kResumeEventBank.Get();
-    kScriptOffset.Set(low | high << 8);
-    kScriptBank.Set(bank);
+    kWmScriptPointerWord.Set(low | high << 8);
+    kWmScriptBank.Set(bank);
     if (low == 0 && high == 0 && bank == 0) return;
-    kWmScriptBase.Set(0);
+    kWmScriptOffset.Set(0);
     if (bank & 0x80) {
-        kScriptFlags.Set((kScriptFlags.Get() | 0x01) & 0xBF);
+        kWmScriptFlags.Set((kWmScriptFlags.Get() | 0x01) & 0xBF);
     } else {
-        kScriptBank.Set(bank | 0x80);
-        kScriptFlags.Set(kScriptFlags.Get() | 0x41);
+        kWmScriptBank.Set(bank | 0x80);
+        kWmScriptFlags.Set(kWmScriptFlags.Get() | 0x41);
     }
 }
 
 // Menu exit code 2 asks for the menu's own script, which replaces a pending one.
 void StartMenuScript() {
     if (wram::kMenuExitCode.Get() != 2) return;
-    kScriptOffset.Set(EmuMapRead8(kMenuScript) | EmuMapRead8(kMenuScript + 1) << 8);
-    kScriptBank.Set((EmuMapRead8(kMenuScript + 2) + 0xFA) & 0xFF);
-    kWmScriptBase.Set(0);
-    kScriptFlags.Set(kScriptFlags.Get() | 0x41);
+    kWmScriptPointerWord.Set(EmuMapRead8(kMenuScript) | EmuMapRead8(kMenuScript + 1) << 8);
+    kWmScriptBank.Set((EmuMapRead8(kMenuScript + 2) + 0xFA) & 0xFF);
+    kWmScriptOffset.Set(0);
+    kWmScriptFlags.Set(kWmScriptFlags.Get() | 0x41);
     wram::kMenuExitCode.Set(0);
 }
 
@@ -212,8 +191,8 @@ void ChooseLeader() {
     EmuMapWrite8(kEmuMultiplicandB, 37);
     EmuMultiplyInline();
     const uint32_t offset = EmuMapRead16(kEmuRemainder);
-    wram::kWorldLeaderType.Set(EmuMapRead8(kCharacterRecords + 1 + offset));
-    wram::kWorldLeaderGraphic.Set(EmuMapRead8(kCharacterPaletteBytes + leader) >> 1);
+    wram::kWmLeaderGraphics.Set(EmuMapRead8(kCharacterRecords + 1 + offset));
+    wram::kWmLeaderPalette.Set(EmuMapRead8(kCharacterPaletteBytes + leader) >> 1);
 }
 
 void FrameEnd() {
@@ -226,21 +205,21 @@ void FrameEnd() {
 void WaitForCountedFrame() {
     for (int steps = 0; steps < kWmFrameWaitLimit; ++steps) {
         FrameEnd();
-        if (kFrameTick.Get() != 0) break;
+        if (kWmFrameTick.Get() != 0) break;
     }
-    kFrameTick.Set(0);
+    kWmFrameTick.Set(0);
 }
 
 void StepBrightness() {
-    const uint8_t b = kBrightness.Get(), target = kTargetBrightness.Get();
-    if (b < target) kBrightness.Set(b + 1);
-    if (b > target) kBrightness.Set(b - 1);
+    const uint8_t b = kWmBrightness.Get(), target = kWmTargetBrightness.Get();
+    if (b < target) kWmBrightness.Set(b + 1);
+    if (b > target) kWmBrightness.Set(b - 1);
 }
 
 void Opening() {
     PostMusic();
     wram::kPressedButtons.Set(0);
-    const uint16_t world = kWorldPosition.Get();
+    const uint16_t world = wram::kWmWorldPosition.Get();
     kTileColumn.Set(world & 0xFF);
     kTileRow.Set(world >> 8);
     kWmPositionX.Set(kWmGroundX.Get() >> 4);
@@ -248,14 +227,14 @@ void Opening() {
     LoadColours();
     LoadGraphics();
     WmBuildMode7Tilemap();
-    EmuCopy(wram::kWmPaletteCopy + 0x100, wram::kWmPaletteCopy + 0x120, 32);
+    EmuCopy(kWmPaletteWork + 0x100, kWmPaletteWork + 0x120, 32);
 
     kWmExitMap.Low().Set(wram::kDestinationMap.Low().Get());
-    kGroundFacing.Set(kPartyFacing.Get());
+    kWmGroundFacing.Set(wram::kWmPartyFacing.Get());
     // A facing from a save or another view may carry higher bits: only four rows exist.
-    kWmLeaderSpriteFrame.Set(kFacingFrames[kGroundFacing.Get() & 3][0]);
-    kWmSceneNumber.Low().Set(3);
-    kViewKind.Set(3);
+    kWmLeaderSpriteFrame.Set(kFacingFrames[kWmGroundFacing.Get() & 3][0]);
+    kWmSceneNumber.Set(3);
+    kWmViewKind.Set(3);
     kWmScreenOriginX.Low().Set(0x80);
     kWmScreenOriginY.Low().Set(0x70);
     kWmSecondTransferSelector.Set(2);
@@ -271,17 +250,17 @@ void Opening() {
     kWmTileTransferAddressA.Set(0x8000);
     kWmTileTransferAddressB.Set(0x8000);
     kWmPerspectiveStep.Set(0x0020);
-    kWmHeading.Set(0);
-    kPerspectiveScale.Set(0x9000);
+    kWmViewHeading.Set(0);
+    kWmPerspectiveScale.Set(0x9000);
     kWmPerspectiveScaleB.Set(0x9000);
-    kNearDistance.Set(0x8FFF);
-    kFarDistance.Set(0xFFFF);
-    kTargetBrightness.Word().Set(0x000F);
-    kBrightness.Word().Set(0);
+    kWmNearDistance.Set(0x8FFF);
+    kWmFarDistance.Set(0xFFFF);
+    kWmTargetBrightness.Word().Set(0x000F);
+    kWmBrightness.Word().Set(0);
 
     uint16_t shift = kHorizonShift.Get();
     if (shift & 0x8000) shift = static_cast<uint16_t>((shift ^ 0xFFFF) + 1);
-    kHorizonLines.Set(static_cast<uint16_t>((shift >> 1) + kHorizonBase.Get()));
+    kWmHorizonLines.Set(static_cast<uint16_t>((shift >> 1) + kWmHorizonBase.Get()));
 
     StartPendingScript();
     StartMenuScript();
@@ -334,11 +313,11 @@ uint16_t DefeatCount(uint32_t monster) { return EmuMapRead16(kBestiaryCounts + 2
 // A forced way out to a fixed map, with no script to hand on.
 void ForceExit(uint16_t map) {
     kWmExitMap.Set(map);
-    kSpecialExitMap.Set(map);
+    wram::kWmSpecialExitMap.Set(map);
     EmuMapWrite16(kWmExitVehicleState.address, 0x0080);
-    kExitRequest.Set(0xFF);
-    kScriptOffset.Set(0);
-    kScriptBank.Set(BankByteOf(kScriptBankBase));
+    kWmExitRequest.Set(0xFF);
+    kWmScriptPointerWord.Set(0);
+    kWmScriptBank.Set(BankByteOf(kScriptBankBase));
 }
 
 void SpecialPlaces() {
@@ -377,7 +356,7 @@ void BlankForHandOff() {
 void KeepPositionForLater() {
     wram::kResumeEventOffset.Set(0);
     wram::kResumeEventBank.Set(0);
-    kWorldPosition.Set(kTileColumn.Get() | kTileRow.Get() << 8);
+    wram::kWmWorldPosition.Set(kTileColumn.Get() | kTileRow.Get() << 8);
 }
 
 int MenuHandOff() {
@@ -396,7 +375,7 @@ int MenuHandOff() {
     EmuMapWrite8(kEmuNmitimen, 0);
 
     KeepPositionForLater();
-    kPartyFacing.Set(kGroundFacing.Get());
+    wram::kWmPartyFacing.Set(kWmGroundFacing.Get());
 
     WmRestoreWorkBlock();
     EmuSaveContext();
@@ -429,7 +408,7 @@ int TakeOff() {
 
 // The battle ran inside the travel update, which restored the work block before it.
 int AfterBattle() {
-    const uint8_t status = kGameStatusFlags.Get();
+    const uint8_t status = wram::kGameStatusFlags.Get();
     if (status & 0x01) {
         WmExitToFieldMap();
         return kWmViewReturned;
@@ -443,7 +422,7 @@ int AfterBattle() {
 }
 
 int Closing() {
-    if (kExitRequest.Get() & 0x80) {
+    if (kWmExitRequest.Get() & 0x80) {
         WmRunGroundCountdown();
     } else {
         WmRunGroundCountdownFast();
@@ -463,7 +442,7 @@ int Closing() {
 extern "C" int WmRunGroundView() {
     Opening();
     for (;;) {
-        ppu::kCgadsub.Set(kViewKind.Get() == 4 ? 0xA3 : 0x63);
+        ppu::kCgadsub.Set(kWmViewKind.Get() == 4 ? 0xA3 : 0x63);
         FldReadPad();
         if (WmEntryCountdown != 0) wram::kPressedButtons.Low().Set(0);
         ServeGlobalSave(3, false);
@@ -474,15 +453,15 @@ extern "C" int WmRunGroundView() {
             AppClearTouches();
             WmTouchResetRequest = 0;
         }
-        const bool menuHeld = (kHdmaFlags.Get() & 0x10) != 0;
-        if (!menuHeld && (kGroundRequests.Get() & 0x01)) return MenuHandOff();
-        kHdmaFlags.Set(kHdmaFlags.Get() & ~0x10);
-        if (kGroundRequests.Get() & 0x40) return TakeOff();
-        if (kGroundRequests.Get() & 0x10) return AfterBattle();
+        const bool menuHeld = (kWmHdmaFlags.Get() & 0x10) != 0;
+        if (!menuHeld && (kWmGroundRequests.Get() & 0x01)) return MenuHandOff();
+        kWmHdmaFlags.Set(kWmHdmaFlags.Get() & ~0x10);
+        if (kWmGroundRequests.Get() & 0x40) return TakeOff();
+        if (kWmGroundRequests.Get() & 0x10) return AfterBattle();
 
-        kHorizonLines.Set(224);
+        kWmHorizonLines.Set(224);
         WmUpdateGroundView();
-        kHdmaFlags.Word().Set(kHdmaFlags.Word().Get() | 0x0004);
+        kWmHdmaFlags.Word().Set(kWmHdmaFlags.Word().Get() | 0x0004);
         WmUpdateObjects();
         WmBuildScreenSpritesClipped();
         if (!(kWmStateFlags.Get() & 0x01)) WmUpdateNaviMapMarkers();
@@ -490,10 +469,10 @@ extern "C" int WmRunGroundView() {
         WmAnimateTiles();
         SpecialPlaces();
         FormationAndBestiaryTests();
-        if (kExitRequest.Get() != 0) return Closing();
+        if (kWmExitRequest.Get() != 0) return Closing();
 
         FrameEnd();
-        kFrameTick.Set(0);
+        kWmFrameTick.Set(0);
         StepBrightness();
     }
 }

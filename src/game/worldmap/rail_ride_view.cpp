@@ -16,6 +16,7 @@
 #include "game/worldmap/worldmap_graphics.h"
 #include "game/worldmap/worldmap_sprites.h"
 #include "game/worldmap/worldmap_work.h"
+#include "game/worldmap/wram.h"
 #include "machine/bank.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
@@ -34,20 +35,11 @@ namespace {
 
 using namespace wram::wm;
 
-// What the places of the world map's zero page mean in the rail ride.
-constexpr EmuByte kExitRequest = kWmFlightStatus.Low();
-constexpr EmuByte kTargetBrightness = kWmBrightnessTarget;
-constexpr EmuByte kBrightness = kWmCountdown;
-constexpr EmuByte kFrameTick = kWmFrameFlag;
-constexpr EmuWord kRecordOffset = kWmPositionX;  // the next track record to load
+// Names the rail ride gives to places of the world map's zero page.
 constexpr EmuWord kRailProgress{kWmRailPosition.address};
-constexpr EmuWord kScratch = kWmWorkWord;
-constexpr EmuWord kRecordArg = kWmRailLoadOffset;
-constexpr uint32_t kLongPointer = kWmScratch6A;
 constexpr EmuWord kPictureCounter = kWmStepCounter.Word();
 constexpr EmuWord kSizeIndex = kWmStreamCount2;
-constexpr EmuWord kOddFlag = kWmMoveUp.Word();
-constexpr EmuByte kGameStatusFlags = wram::kBattleTimerStatus;
+constexpr EmuWord kOddFlag{kWmArgs + 2};
 
 constexpr uint32_t kRailMusic = 0x1A;
 constexpr uint32_t kPalettePointer = 0x0873AEA1;
@@ -89,7 +81,7 @@ void Decompress(uint32_t pointer, uint16_t destination, uint8_t destinationBank)
 // bytes at its source; the game means the one byte, so the three after it read as 0 for
 // the transfer and are put back.
 void FillVram(uint32_t port, uint32_t sourceBank, uint32_t count) {
-    const uint32_t source = kScratch.address;
+    const uint32_t source = kWmScratch.address;
     uint8_t kept[3];
     for (uint32_t i = 0; i < 3; ++i) {
         kept[i] = EmuMapRead8(source + 1 + i);
@@ -106,22 +98,22 @@ void FillVram(uint32_t port, uint32_t sourceBank, uint32_t count) {
 }
 
 void LoadRecord(uint32_t half) {
-    kScratch.Set(half);
-    kRecordArg.Set(kRecordOffset.Get());
+    kWmScratch.Set(half);
+    kWmRailRecordArg.Set(kWmRailRecordOffset.Get());
     WmLoadRailTrackRecord();
-    kRecordOffset.Set(kRecordOffset.Get() + 5);
+    kWmRailRecordOffset.Set(kWmRailRecordOffset.Get() + 5);
 }
 
 void SetUp() {
     NFldSetScreenMode(8);
     ppu::kInidisp.Set(0x80);
     WmResetVideoRegisters();
-    EmuMapWrite8(kWmHeading.address, 0);
-    EmuMapWrite8(kWmHeading.address + 1, 0);
+    EmuMapWrite8(kWmViewHeading.address, 0);
+    EmuMapWrite8(kWmViewHeading.address + 1, 0);
     if (kWmStateFlags.Get() & 0x02) {
         // Back after a battle: the ride goes on from the record at which it stopped.
         WmRestoreZeroPage();
-        kRecordOffset.Low().Set(kRecordOffset.Low().Get() - 5);
+        kWmRailRecordOffset.Low().Set(kWmRailRecordOffset.Low().Get() - 5);
     } else {
         WmSaveWorkBlock();
     }
@@ -130,18 +122,18 @@ void SetUp() {
     EmuMapWrite8(wram::kSoundCommand.address + 2, 0xFF);
     EmuPostSoundCommand();
 
-    for (uint32_t i = 0; i < 3; ++i) EmuMapWrite8(kLongPointer + i, EmuMapRead8(kPalettePointer + i));
+    for (uint32_t i = 0; i < 3; ++i) EmuMapWrite8(kWmLongPointer + i, EmuMapRead8(kPalettePointer + i));
     WmLoadRailPalette();
     Decompress(kTilesPointer, 0x2000, 0x7E);
     WmUploadTileBuffer();
     Decompress(kPicturesPointer, kWmRailPictureSource & 0xFFFF, BankByteOf(kWmRailPictureSource));
     WmBuildRailTrackTables();
-    EmuMapWrite16(kLongPointer, kRailRomTable & 0xFFFF);
-    EmuMapWrite8(kLongPointer + 2, BankByteOf(kRailRomTable));
+    EmuMapWrite16(kWmLongPointer, kRailRomTable & 0xFFFF);
+    EmuMapWrite8(kWmLongPointer + 2, BankByteOf(kRailRomTable));
     WmLoadRailRomTable();
     WmFillRailTileColours();
 
-    kScratch.Set(0);
+    kWmScratch.Set(0);
     EmuMapWrite8(kEmuVmain, 0);
     EmuMapWrite16(kEmuVmadd, 0);
     FillVram(0x18, 0x7E, 0x4000);
@@ -157,9 +149,9 @@ void SetUp() {
     kWmFirstTransferSelector.Set(4);
     WmHideAllSprites();
     WmFillSpriteHighTableRail();
-    kTargetBrightness.Set(15);
-    kBrightness.Set(0);
-    kFrameTick.Set(0);
+    kWmTargetBrightness.Set(15);
+    kWmBrightness.Set(0);
+    kWmFrameTick.Set(0);
     kWmStateFlags.Set(kWmStateFlags.Get() & 0xFD);
 
     EmuMapWrite16(kVtime, 0x00D0);
@@ -191,7 +183,7 @@ bool Battle() {
     SetDataBank(dataBank);
     BlankAndStop();
     EmuEndFrame();
-    if (kGameStatusFlags.Get() & 0x01) {
+    if (wram::kGameStatusFlags.Get() & 0x01) {
         WmExitToFieldMap();
         return true;
     }
@@ -203,14 +195,14 @@ bool Battle() {
 void EndOverlongRide(uint32_t frames) {
     if (frames != WmRailRideFrameLimit) return;
     std::fprintf(stderr, "[worldmap] the rail ride reached no end of its track in %u frames; it ends\n", frames);
-    kTargetBrightness.Set(0);
-    if (kExitRequest.Get() == 0) kExitRequest.Set(1);
+    kWmTargetBrightness.Set(0);
+    if (kWmExitRequest.Get() == 0) kWmExitRequest.Set(1);
 }
 
 void StepBrightness() {
-    const uint8_t b = kBrightness.Get(), target = kTargetBrightness.Get();
-    if (b > target) kBrightness.Set(b - 1);
-    if (b < target) kBrightness.Set(b + 1);
+    const uint8_t b = kWmBrightness.Get(), target = kWmTargetBrightness.Get();
+    if (b > target) kWmBrightness.Set(b - 1);
+    if (b < target) kWmBrightness.Set(b + 1);
 }
 
 }  // namespace
@@ -224,7 +216,7 @@ int WmRunRailRide() {
         FldReadPad();
         WmUpdateRailRide();
         if (!(kWmStateFlags.Get() & 0x02)) {
-            while (!(kExitRequest.Get() != 0 && kBrightness.Get() == 0)) {
+            while (!(kWmExitRequest.Get() != 0 && kWmBrightness.Get() == 0)) {
                 EmuEndFrame();
                 emu::CallNative(NFldUpdateMode7Matrix);
                 WmRunFrameInterrupt();
@@ -268,7 +260,7 @@ void WmBuildRailTrackTables() {
             const uint32_t n = kPixelCounts[k];
             kOddFlag.Set(n & 1);
             const uint8_t base = source[y++];
-            kScratch.Set(base);
+            kWmScratch.Set(base);
             uint32_t o = 0;
             for (uint32_t i = 0; i < n >> 1; ++i) {
                 const uint8_t b = source[y++];
@@ -310,7 +302,7 @@ void WmFillRailTileColours() {
     EmuMapWrite8(kEmuVmain, 0x80);
     EmuMapWrite16(kEmuVmadd, 0x2000);
     for (uint32_t block = 0; block < 256; ++block) {
-        kScratch.Set(block);
+        kWmScratch.Set(block);
         FillVram(0x19, 0x00, 64);
     }
 }

@@ -12,6 +12,7 @@
 #include "machine/vblank.h"
 #include "machine/wram.h"
 #include "native/worldmap_view.h"
+#include "game/worldmap/wram.h"
 #include "native/wram.h"
 
 namespace {
@@ -74,7 +75,7 @@ extern "C" void WmRunCameraIntro() {
     kWmScreenOriginY.Set(0x0070);
     kHorizonBase.Set(0x00E0);
     kWmHorizon.Set(0x00E0);
-    kWmSceneNumber.Set(7);
+    kWmObjectSlot0.Set(7);
     kWmSceneWord12.Set(0x0640);
     kWmSceneWord14.Set(0x0001);
     WorldMapFrame();

@@ -9,6 +9,7 @@
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "native/worldmap_view.h"
+#include "game/worldmap/wram.h"
 #include "native/wram.h"
 #include "render/char_sheets.h"
 #include "render/sheet_upload.h"
@@ -52,7 +53,7 @@ View FirstChoice() {
     } else {
         wram::kReturnFacing.Set((wram::kDestinationMap.Get() >> 12) & 3);
     }
-    if (kWmPresetHeading.Get() & 0x8000) return View::kFlight;
+    if (wram::kWmPresetHeading.Get() & 0x8000) return View::kFlight;
     return ByVehicle();
 }
 
@@ -126,7 +127,7 @@ int OpenAndRun(View view) {
 // state and the script to run there.
 void LeaveForFieldMap() {
     const uint16_t exitMap = kWmExitMap.Get();
-    const uint32_t script = kWmFlightScriptPointer;
+    const uint32_t script = kWmScriptPointer;
     uint8_t low = EmuMapRead8(script), high = EmuMapRead8(script + 1), bank = EmuMapRead8(script + 2);
     if (kWmRideStatus.Low().Get() & 0x40) {
         if ((exitMap & 0x1FF) <= 2) {
@@ -151,7 +152,7 @@ void LeaveForFieldMap() {
 // A won battle may be followed by a script: its pointer comes from the ROM with the bank
 // counted from the script bank 0xFA.
 void ArmScriptAfterBattle() {
-    if (kGameStatusFlags2.Get() & 1) {
+    if (wram::kGameStatusFlags2.Get() & 1) {
         SetPendingScript(EmuMapRead8(kWmBattleFollowUpScript), EmuMapRead8(kWmBattleFollowUpScript + 1),
                          (EmuMapRead8(kWmBattleFollowUpScript + 2) + 0xFA) & 0x7F);
     }

@@ -170,3 +170,13 @@ inline constexpr EmuByte kWmPartyFacing = kReturnFacing;  // bit 7: keep the sto
 inline constexpr EmuWord kWmSpecialExitMap = kReturnMap;
 inline constexpr EmuByte kWmCurrentMusic = kSavedSong;
 }  // namespace wram
+
+// ---- the ground view and the rail ride -------------------------------------------------------
+namespace wram::wm {
+inline constexpr EmuWord kWmPerspectiveStep{0x02000093};
+// The rail pictures: 29 pictures of 1097 bytes built from the packed stream at
+// kWmRailPictureSource, which the ride's set-up decompresses there.
+inline constexpr uint32_t kWmRailSprites = 0x02002000;
+inline constexpr uint32_t kWmRailPictureSource = 0x0200A000;
+inline constexpr uint32_t kWmRailTableCopy = 0x02010800;  // 696 bytes
+}  // namespace wram::wm
