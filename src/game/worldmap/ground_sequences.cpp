@@ -63,9 +63,10 @@ void StepBrightness() {
 
 // True once a sequence has run its frame limit: it then ends as its objects' signal
 // would have ended it, said once.
-bool OverLimit(uint32_t frames, const char* which) {
+bool g_entryLimitSaid = false, g_exitLimitSaid = false;
+
+bool OverLimit(uint32_t frames, const char* which, bool& said) {
     if (frames < WmGroundSequenceFrameLimit) return false;
-    static bool said = false;
     if (!said) {
         said = true;
         std::fprintf(stderr, "[worldmap] the ground %s sequence got no signal from its objects in %u frames; it ends\n",
@@ -102,7 +103,7 @@ void WmRunGroundEntrySequence() {
         WmAnimateTiles();
         FrameWait();
         StepBrightness();
-        if (OverLimit(++frames, "entry")) kWmSceneNumber.Set(kGroundScene);
+        if (OverLimit(++frames, "entry", g_entryLimitSaid)) kWmSceneNumber.Set(kGroundScene);
     } while (kWmSceneNumber.Get() != kGroundScene);
     kWmStateFlags.Set(kWmStateFlags.Get() & ~0x10);
 }
@@ -120,7 +121,7 @@ void WmRunGroundExitSequence() {
     do {
         WmUpdateObjects();
         WmBuildScreenSpritesClipped();
-        if (kWmSceneWord12.Get() == kBoardedSignal || OverLimit(frames++, "exit")) kWmTargetBrightness.Set(0);
+        if (kWmSceneWord12.Get() == kBoardedSignal || OverLimit(frames++, "exit", g_exitLimitSaid)) kWmTargetBrightness.Set(0);
         FrameWait();
         StepBrightness();
     } while (kWmBrightness.Get() != 0);

@@ -83,11 +83,8 @@ constexpr uint16_t kSpecialPlaceMap = 228, kGuardedExitMap = 431;
 
 void SetDataBank(uint8_t bank) { EmuRegisterFileHost()[kEmuRegDataBank] = bank; }
 
-uint8_t BankByteOf(uint32_t address) {
-    EmuValue = address;
-    EmuAddressToBankByte();
-    return static_cast<uint8_t>(EmuValue);
-}
+// The 65816 bank byte of an emulated address (0x7E for work RAM, 0xFA for 0x087A0000).
+uint8_t BankByteOf(uint32_t address) { return static_cast<uint8_t>(EmuAddressToBank(address)); }
 
 uint8_t MapIndex() { return wram::kDestinationMap.Low().Get() != 0 ? 1 : 0; }
 

@@ -57,11 +57,8 @@ constexpr uint16_t kSideLengths[13] = {0, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 1
 
 void SetDataBank(uint8_t bank) { EmuRegisterFileHost()[kEmuRegDataBank] = bank; }
 
-uint8_t BankByteOf(uint32_t address) {
-    EmuValue = address;
-    EmuAddressToBankByte();
-    return static_cast<uint8_t>(EmuValue);
-}
+// The 65816 bank byte of an emulated address (0x7E for work RAM, 0xFA for 0x087A0000).
+uint8_t BankByteOf(uint32_t address) { return static_cast<uint8_t>(EmuAddressToBank(address)); }
 
 void SetPortAddress(uint32_t address) {
     EmuMapWrite16(kEmuWramPort + 1, address & 0xFFFF);
