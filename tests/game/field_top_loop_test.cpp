@@ -198,6 +198,7 @@ TEST_F(TopLoopTest, DestinationsBelow3EnterTheWorldMapOthersLoadTheFieldMap) {
         QuietField();
         W8(0x02000084, 1);
         W16(0x02001F64, c.destination);
+        W8(0x020011FA, 1);  // on board: the world map opens a view that is still pending
         FldAutoSaveRequest = 1;
         FldSnapshotAfterWorldMap = 0;
         const FldNext next = FldRunFieldFrame();

@@ -131,6 +131,20 @@ TEST_F(GroundViewTest, GraphicsComeFromTheMapsEntriesAndTheKeepBitsSkipTwoLoads)
     }
 }
 
+TEST_F(GroundViewTest, ColoursComeFromTheMapsBlocksAndTheFirstSpriteRowIsRepeated) {
+    for (uint32_t i = 0; i < 0x400; ++i) EmuMemory::Rom()[0x71CF4C + i] = static_cast<uint8_t>(i * 5 + (i >> 8));
+    for (uint16_t map : {0, 1}) {
+        Enter(map);
+        ASSERT_EQ(Run(0), kStillRunning);
+        for (uint32_t i = 0; i < 0x100; ++i) {
+            ASSERT_EQ(B(0x0200E000 + i), EmuMemory::Rom()[0x71CF4C + 0x100 * map + i]) << map << " " << i;
+            ASSERT_EQ(B(0x0200E100 + i), i < 0x20 || i >= 0x40 ? EmuMemory::Rom()[0x71D14C + 0x100 * map + i]
+                                                               : EmuMemory::Rom()[0x71D14C + 0x100 * map + i - 0x20])
+                << map << " " << i;
+        }
+    }
+}
+
 TEST_F(GroundViewTest, FacingGivesTheLeadersFirstFrameAndTheLowestPositionLeads) {
     struct Case {
         uint8_t facing, frame;

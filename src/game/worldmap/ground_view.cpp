@@ -113,11 +113,12 @@ void Decompress(uint32_t entry, uint16_t destination, uint8_t destinationBank) {
 }
 
 void LoadColours() {
+    const uint8_t dataBank = EmuRegisterFileHost()[kEmuRegDataBank];
     SetDataBank(0x7E);
     const uint32_t m = MapIndex();
     EmuCopy(kWorldColours + 0x100 * m, kWmPaletteWork, 0x100);
     EmuCopy(kWorldColours + 0x200 + 0x100 * m, kWmPaletteWork + 0x100, 0x100);
-    SetDataBank(0);
+    SetDataBank(dataBank);
 }
 
 void LoadGraphics() {

@@ -239,8 +239,7 @@ int WmRunRailRide() {
 void WmBuildRailTrackTables() {
     const uint32_t flags = EmuFlags;
     const uint8_t dataBank = EmuRegisterFileHost()[kEmuRegDataBank];
-    emu::Push<16>(0);
-    SetPortAddress(kWmRailSprites);
+    SetPortAddress(kWmTileBuffer);
     SetDataBank(0x7E);
 
     // The packed stream: per size a colour base byte, then two pixels a byte (high
@@ -274,8 +273,8 @@ void WmBuildRailTrackTables() {
     kPictureCounter.Set(0);
 
     // Pictures 17-28 become pictures 0-11 mirrored left to right, row by row.
-    SetPortAddress(kWmRailSprites + kFirstMirrored * kPictureBytes);
-    const uint8_t* pictures = EmuMemory::WorkRam() + (kWmRailSprites - kEmuWorkRamBase);
+    SetPortAddress(kWmTileBuffer + kFirstMirrored * kPictureBytes);
+    const uint8_t* pictures = EmuMemory::WorkRam() + (kWmTileBuffer - kEmuWorkRamBase);
     y = 0;
     for (uint32_t picture = kMirroredPictures; picture != 0; --picture) {
         kPictureCounter.Set(picture);
@@ -290,7 +289,6 @@ void WmBuildRailTrackTables() {
         }
     }
     kPictureCounter.Set(0);
-    emu::Pull<16>(emu::kA);
     SetDataBank(dataBank);
     EmuFlags = flags;
 }

@@ -174,9 +174,8 @@ inline constexpr EmuByte kWmCurrentMusic = kSavedSong;
 // ---- the ground view and the rail ride -------------------------------------------------------
 namespace wram::wm {
 inline constexpr EmuWord kWmPerspectiveStep{0x02000093};
-// The rail pictures: 29 pictures of 1097 bytes built from the packed stream at
-// kWmRailPictureSource, which the ride's set-up decompresses there.
-inline constexpr uint32_t kWmRailSprites = 0x02002000;
+// The rail pictures: 29 pictures of 1097 bytes, built over the tile buffer (kWmTileBuffer)
+// from the packed stream at kWmRailPictureSource, which the ride's set-up decompresses.
 inline constexpr uint32_t kWmRailPictureSource = 0x0200A000;
 inline constexpr uint32_t kWmRailTableCopy = 0x02010800;  // 696 bytes
 }  // namespace wram::wm
