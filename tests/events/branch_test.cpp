@@ -146,6 +146,8 @@ void NoPump() {}
 
 TEST_F(Branches, WorldMapSceneRestoresTheFieldAroundIt) {
     Load("BF\nFF");
+    std::vector<uint8_t> workBlock;
+    for (uint32_t i = 0; i < 1760; ++i) workBlock.push_back(Byte(0x02000520 + i));
     EmuSetBridgeClock(FakeClock);
     EmuSetWaitPump(NoPump);
     g_fakeNow = 1000;
@@ -159,7 +161,9 @@ TEST_F(Branches, WorldMapSceneRestoresTheFieldAroundIt) {
     EmuEndFrameHook = ScribbleOnFirstEndFrame;
     EvtRunEventScript();
     EmuEndFrameHook = nullptr;
-    EXPECT_EQ(g_endFrames, 2);
+    // The field's two frames around the scene, and the fly-by's set-up frame and its one
+    // pass (the view reset cleared the scene word, so it fades out at once).
+    EXPECT_EQ(g_endFrames, 4);
     EXPECT_GE(g_fakeNow - marked, 10.0);
     EXPECT_LT(g_fakeNow - marked, 230.0);
     EXPECT_EQ(Pointer(), kScriptBase + 1);
@@ -169,10 +173,13 @@ TEST_F(Branches, WorldMapSceneRestoresTheFieldAroundIt) {
     std::vector<std::string> names = CallNames();
     std::vector<std::string> scene;
     for (const std::string& n : names)
-        if (n == "WmRunSceneFromEvent" || n == "GfxRefreshFieldLayers") scene.push_back(n);
-    // The field mode entry (its last step asks the renderer to refresh the layers) follows the scene.
-    EXPECT_EQ(scene, (std::vector<std::string>{"WmRunSceneFromEvent", "GfxRefreshFieldLayers"}));
+        if (n == "EndSetupGrasslandFloor" || n == "WmUpdateObjects" || n == "GfxRefreshFieldLayers") scene.push_back(n);
+    // The scene prepares the grassland floor and runs the fly-by; the field mode entry (its
+    // last step asks the renderer to refresh the layers) follows it.
+    EXPECT_EQ(scene, (std::vector<std::string>{"EndSetupGrasslandFloor", "WmUpdateObjects", "GfxRefreshFieldLayers"}));
     EXPECT_EQ(EmuScreenMode, kScreenModeField);
+    for (uint32_t i = 0; i < 1760; ++i) ASSERT_EQ(Byte(0x02000520 + i), workBlock[i]) << "the work block came back";
+    EXPECT_EQ(EmuMapRead16(0x0200E000), 0) << "the scene's colour 0";
     EmuSetBridgeClock(nullptr);
     EmuSetWaitPump(nullptr);
 }
@@ -185,7 +192,7 @@ TEST_F(Branches, WorldMapSceneWaitEndsOnceTheClockPassed) {
     EmuMarkTime();
     g_fakeNow = 217.5;  // the next read passes 218 s
     EvtRunEventScript();
-    EXPECT_LE(g_fakeNow, 220.0);
+    EXPECT_LE(g_fakeNow, 221.0) << "the wait, then the scene's two frames, each reading the clock";
     EXPECT_EQ(Pointer(), kScriptBase + 1);
     EmuSetBridgeClock(nullptr);
     EmuSetWaitPump(nullptr);

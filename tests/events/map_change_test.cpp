@@ -6,6 +6,7 @@
 #include "game/battle/battle_rules.h"
 #include "game/events/handoff_commands.h"
 #include "game/field/field_game.h"
+#include "game/worldmap/scene_programs.h"
 #include "host/param_record.h"
 
 namespace {
@@ -182,6 +183,7 @@ TEST_F(MapChange, ChangeMapAtOnceFixUps) {
         wram::kArrivalMode.Set(0xEE);
         wram::kFadeControl.Set(0x90);
         for (uint32_t n = 0; n < 19; ++n) EmuMapWriteByte(Record(n) + 1, 0xFF);
+        WmVehicleVariantFlag = 1;
         Load(Command(0x6B, c.destination, 8, 9, 0));
         EvtRunEventScript();
         EXPECT_EQ(Calls("UiFieldWinClose"), c.windowClosed ? 1 : 0);
@@ -190,10 +192,7 @@ TEST_F(MapChange, ChangeMapAtOnceFixUps) {
         EXPECT_EQ(Byte(0x02000744), c.arrivalMode);
         EXPECT_EQ(Byte(0x0200004A), 0) << "the fade is cleared, not waited for";
         EXPECT_EQ(Byte(0x020000E1), 0);
-        const auto& log = PendingCallLog();
-        auto it = std::find_if(log.begin(), log.end(), [](const PendingCallRecord& r) { return r.name == "WmSetPictureSelector"; });
-        ASSERT_NE(it, log.end());
-        EXPECT_EQ(it->args, std::vector<int64_t>{0});
+        EXPECT_EQ(WmVehicleVariantFlag, 0) << "the vehicle picture goes back to the map's own choice";
     }
 }
 

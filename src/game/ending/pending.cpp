@@ -10,3 +10,6 @@ void EndDrawObjects() { PendingCall("EndDrawObjects", 0); }
 extern "C" {
 void EndRunEnding() { PendingCall("EndRunEnding", 0); }
 }
+extern "C" {
+void EndSetupGrasslandFloor() { PendingCall("EndSetupGrasslandFloor", 0); }
+}

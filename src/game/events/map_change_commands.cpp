@@ -6,6 +6,7 @@
 #include "game/events/handoff_commands.h"
 #include "game/events/wram.h"
 #include "game/field/field_game.h"
+#include "game/worldmap/scene_programs.h"
 #include "game/worldmap/worldmap_draw.h"
 #include "host/param_record.h"
 #include "machine/cpu_ops.h"
@@ -164,7 +165,7 @@ EvtEnd EvtCmdChangeMap() {
 
 EvtEnd EvtCmdChangeMapAtOnce() {
     FixUpsBeforeChange();
-    WmSetPictureSelector(0);
+    WmSetVehicleVariantFlag(0);
     FldStoreCharacterPositions();
     wram::kFadeControl.Set(0);
     return EvtEventMapChange();

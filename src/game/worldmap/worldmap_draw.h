@@ -15,9 +15,6 @@ void WmRunSceneFromEvent();
 }
 
 extern "C" {
-// Stores the world-map picture selector (while it is not 0, or the destination map word
-// names a map, the world map draws picture 238 instead of 236); answers the value.
-int WmSetPictureSelector(int value);
 // Runs the world map in its rail-ride view until it is left; -1 when the field top loop
 // must restart its map cycle, else 0.
 int WmEnterRailRide();

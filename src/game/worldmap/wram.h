@@ -179,3 +179,17 @@ inline constexpr EmuWord kWmPerspectiveStep{0x02000093};
 inline constexpr uint32_t kWmRailPictureSource = 0x0200A000;
 inline constexpr uint32_t kWmRailTableCopy = 0x02010800;  // 696 bytes
 }  // namespace wram::wm
+
+namespace wram::wm {
+// ---- the scene programs ------------------------------------------------------------------
+inline constexpr EmuWord kWmBeamIndex{0x02000031};  // the beam (0-3) drawn this frame
+// The two line-group pointers of the window channel (offsets in bank 0x7E): lines 0-123
+// start at the first, lines 124-223 at the second (0x620E / 0x63FE show kWmWindowTable,
+// 0x658E / 0x677E kWmWindowTable2).
+inline constexpr EmuWord kWmWindowLinePointerTop{0x02006208};
+inline constexpr EmuWord kWmWindowLinePointerBottom{0x0200620B};
+// The beam scene: four 8-byte edge records (left edge x1, y1, x2, y2, right edge x1, y1,
+// x2, y2) and the frames left.
+inline constexpr uint32_t kWmBeamEdges = 0x02006B0E;
+inline constexpr EmuWord kWmBeamFramesLeft{0x02006B2E};
+}  // namespace wram::wm

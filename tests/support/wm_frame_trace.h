@@ -1,0 +1,180 @@
+// A frame trace of the world map's object walk: runs the walk for n frames and keeps, at
+// the frames a test names, the special sprites the objects placed, the staging records,
+// the object work areas and the object list.
+//
+// Sprite placements are read from the calls of the special sprite services when those
+// are still pending (their call log), else from the special sprite table itself, so a
+// test reads the same answers either way. Slot numbers of pieces that follow the tracked
+// object sprite are relative to it: ask for `ObjectIndex() + 1 + k`.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/pending_call.h"
+#include "game/worldmap/worldmap_objects.h"
+#include "game/worldmap/worldmap_sprites.h"
+#include "machine/cpu_ops.h"
+#include "machine/cpu_state.h"
+#include "machine/memory_map.h"
+
+struct WmPlacedSprite {
+    int32_t id;  // sheet * 256 + frame
+    int32_t x, y;
+    bool operator==(const WmPlacedSprite&) const = default;
+};
+
+struct WmTraceFrame {
+    int frame = 0;  // 1 for the first frame the trace ran
+    std::vector<PendingCallRecord> calls;  // calls of pending entry points in this frame
+    std::array<WmSpecialSpriteSlotRecord, 8> slots{};
+    int32_t objectIndex = -1, partyIndex = -1;
+    std::array<uint8_t, 64> stage{};    // the eight staging records
+    std::array<uint8_t, 16> params{};   // the object parameter words
+    std::array<uint8_t, 128> pieces{};  // the sixteen piece records
+    std::array<uint16_t, 4> list{};
+
+    uint8_t StageFrame(uint32_t record) const { return stage[8 * record]; }
+    uint16_t StageX(uint32_t record) const { return static_cast<uint16_t>(stage[8 * record + 2] | stage[8 * record + 3] << 8); }
+    uint8_t StageY(uint32_t record) const { return stage[8 * record + 4]; }
+    uint8_t Piece(uint32_t offset) const { return pieces[offset]; }
+    uint16_t PieceWord(uint32_t offset) const { return static_cast<uint16_t>(pieces[offset] | pieces[offset + 1] << 8); }
+    uint16_t ParamWord(uint32_t offset) const { return static_cast<uint16_t>(params[offset] | params[offset + 1] << 8); }
+
+    // The slot the object sprite holds (-1 while the slot services are pending).
+    int32_t ObjectIndex() const { return objectIndex; }
+
+    int CallCount(const char* name) const {
+        int n = 0;
+        for (const PendingCallRecord& c : calls) n += c.name == name;
+        return n;
+    }
+
+    // The sprite the frame left in special slot `slot`.
+    std::optional<WmPlacedSprite> Slot(int slot) const {
+        std::optional<WmPlacedSprite> placed;
+        bool pending = false;
+        for (const PendingCallRecord& c : calls) {
+            if (c.name != "WmSetSpecialSprite" || c.args.size() < 5) continue;
+            pending = true;
+            if (c.args[0] == slot && c.args[1] == kWmSpecialSpriteKind)
+                placed = WmPlacedSprite{static_cast<int32_t>(c.args[2]), static_cast<int32_t>(c.args[3]), static_cast<int32_t>(c.args[4])};
+        }
+        if (pending || slot < 0 || slot > 7) return placed;
+        const WmSpecialSpriteSlotRecord& s = slots[slot];
+        if (s.kind != kWmSpecialSpriteKind) return std::nullopt;
+        return WmPlacedSprite{s.spriteId, s.x, s.y};
+    }
+
+    // The tracked object sprite of the frame (its last placement).
+    std::optional<WmPlacedSprite> ObjectSprite() const {
+        std::optional<WmPlacedSprite> placed;
+        for (const PendingCallRecord& c : calls) {
+            if (c.name == "WmSetObjectSprite" && c.args.size() >= 4)
+                placed = WmPlacedSprite{static_cast<int32_t>(c.args[0] * 256 + c.args[1]), static_cast<int32_t>(c.args[2]),
+                                        static_cast<int32_t>(c.args[3])};
+        }
+        if (placed || objectIndex < 0 || objectIndex > 7) return placed;
+        const WmSpecialSpriteSlotRecord& s = slots[objectIndex];
+        return WmPlacedSprite{s.spriteId, s.x, s.y};
+    }
+};
+
+// The object walk as the list runs it: the special sprite table emptied, then every
+// occupied slot's routine with A = X = type * 2 and the slot offset pushed.
+inline void WmTraceSequenceWalk() {
+    static constexpr void (*kRoutines[26])() = {
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        WmUpdateVehicleLiftOffObject,
+        WmUpdateVehicleArrivalObject,
+        WmUpdateVehicleDepartureObject,
+        WmUpdateVehicleTouchDownObject,
+        WmUpdateDismountObject,
+        WmEndDismountObject,
+        WmStartSteeredFlyerObject,
+        WmUpdateSteeredFlyerObject,
+        WmStartEmergingFigureObject,
+        WmUpdateEmergingFigureObject,
+        WmStartShakingVehicleObject,
+        WmUpdateShakingVehicleObject,
+        WmStartFlyerObject,
+        WmUpdateFlyerObject,
+        WmUpdateFlyAwayObject,
+        WmStartTrailObject,
+        WmUpdateTrailObject,
+        WmStartRisingFigureObject,
+        WmUpdateRisingFigureObject,
+        nullptr,
+    };
+    WmClearSpecialSpriteSlots();
+    for (uint32_t x = 0; x < 8; x += 2) {
+        const uint32_t type = EmuMapRead16(kWmObjectSlots + x) & 0x7FFF;
+        if (type == 0) continue;
+        emu::Push<16>(x);
+        emu::Put<16>(emu::kA, type * 2);
+        emu::Put<16>(emu::kX, type * 2);
+        if (type < 26 && kRoutines[type] != nullptr) kRoutines[type]();
+        emu::Pull<16>(emu::kX);  // as the list does: PLX
+    }
+}
+
+class WmFrameTrace {
+public:
+    using Walk = void (*)();
+    // The walk run once a frame. The sequence walk stands for the object list's own walk
+    // (WmUpdateObjects) wherever that is not available to the test.
+    explicit WmFrameTrace(Walk walk = WmTraceSequenceWalk) : walk_(walk) {}
+
+    // Runs `frames` frames and answers the frames named in `checkpoints` (1-based, in
+    // the order the trace reaches them).
+    std::vector<WmTraceFrame> Run(int frames, std::initializer_list<int> checkpoints) {
+        std::vector<WmTraceFrame> out;
+        for (int f = 1; f <= frames; ++f) {
+            const size_t before = PendingCallLog().size();
+            walk_();
+            ++ran_;
+            bool wanted = false;
+            for (int c : checkpoints) wanted |= c == f;
+            if (wanted) out.push_back(Capture(before));
+        }
+        return out;
+    }
+
+    // Runs one frame and answers it.
+    WmTraceFrame Step() {
+        const size_t before = PendingCallLog().size();
+        walk_();
+        ++ran_;
+        return Capture(before);
+    }
+
+    int FramesRun() const { return ran_; }
+
+private:
+    WmTraceFrame Capture(size_t before) const {
+        WmTraceFrame t;
+        t.frame = ran_;
+        const std::vector<PendingCallRecord>& log = PendingCallLog();
+        for (size_t i = before; i < log.size(); ++i) t.calls.push_back(log[i]);
+        for (int i = 0; i < 8; ++i) t.slots[i] = WmSpecialSpriteSlot[i];
+        t.objectIndex = WmObjectSpriteIndex;
+        t.partyIndex = WmPartySpriteIndex;
+        for (uint32_t i = 0; i < t.stage.size(); ++i) t.stage[i] = EmuMapRead8(0x0200B5D0 + i);
+        for (uint32_t i = 0; i < t.params.size(); ++i) t.params[i] = EmuMapRead8(0x0200B650 + i);
+        for (uint32_t i = 0; i < t.pieces.size(); ++i) t.pieces[i] = EmuMapRead8(0x0200B660 + i);
+        for (uint32_t i = 0; i < 4; ++i) t.list[i] = EmuMapRead16(kWmObjectSlots + 2 * i);
+        return t;
+    }
+
+    Walk walk_;
+    int ran_ = 0;
+};
