@@ -86,6 +86,8 @@ void SetDataBank(uint8_t bank) { EmuRegisterFileHost()[kEmuRegDataBank] = bank; 
 // The 65816 bank byte of an emulated address (0x7E for work RAM, 0xFA for 0x087A0000).
 uint8_t BankByteOf(uint32_t address) { return static_cast<uint8_t>(EmuAddressToBank(address)); }
 
+// Only world maps 0 and 1 have a ground view (map 2 always opens the small-map view): a
+// low byte other than 0 takes map 1's colours, graphics and music.
 uint8_t MapIndex() { return wram::kDestinationMap.Low().Get() != 0 ? 1 : 0; }
 
 void PostMusic() {
