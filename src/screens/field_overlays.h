@@ -149,7 +149,8 @@ void UiFieldMenuIconEnable();
 void UiFieldMenuIconDisable();
 int UiFieldMenuIconPoll();
 void UiTouchMoveOpen();
-// 0 when the overlay was not open.
+// Closes the touch-movement overlay: compass, touch pad, blow icon, ground arrow, then
+// the field menu icon; 0 when it was not open.
 int UiTouchMoveClose();
 int UiTouchHoldUpdate();
 int UiTouchRdIsPressed();

@@ -185,30 +185,22 @@ TEST_F(SceneCommands, EndingSceneWaitBookkeeping) {
 }
 
 TEST_F(SceneCommands, RailRide) {
-    for (int answer : {0, -1}) {
-        Fresh();
-        EmuRegisterFileHost()[kEmuRegDataBank] = 0x7F;
-        const uint32_t stack = EmuStackPointer;
-        PendingSetAnswer("WmRunRailRide", answer);
-        EmuMapWriteByte(0x020000C0, 0x77);
-        // A restart leaves the zero page as the world map left it: scribble only when the
-        // ride comes back to the field.
-        g_frames = answer == -1 ? 1 : 0;
-        EmuEndFrameHook = ScribblingFrame;
-        Load("AE\nD0 01\nFF");
-        EXPECT_EQ(EvtRunEventScript(), answer);
-        EmuEndFrameHook = nullptr;
-        EXPECT_EQ(EmuStackPointer, stack);
-        if (answer == -1) {
-            EXPECT_EQ(Pointer(), kScriptBase) << "the command stays under the pointer";
-            EXPECT_EQ(Calls("GfxRefreshFieldLayers"), 0);
-        } else {
-            EXPECT_EQ(Pointer(), kScriptBase + 3);
-            EXPECT_EQ(Byte(0x020000C0), 0x77);
-            EXPECT_EQ(EmuRegisterFileHost()[kEmuRegDataBank], 0x7F);
-            EXPECT_EQ(Calls("GfxRefreshFieldLayers"), 1);
-        }
-    }
+    // The ride answers 0 on both of its ways out (the end of its track, a lost battle);
+    // with no track registered it ends at its first step.
+    Fresh();
+    EmuRegisterFileHost()[kEmuRegDataBank] = 0x7F;
+    const uint32_t stack = EmuStackPointer;
+    EmuMapWriteByte(0x020000C0, 0x77);
+    g_frames = 0;
+    EmuEndFrameHook = ScribblingFrame;
+    Load("AE\nD0 01\nFF");
+    EXPECT_EQ(EvtRunEventScript(), 0);
+    EmuEndFrameHook = nullptr;
+    EXPECT_EQ(EmuStackPointer, stack);
+    EXPECT_EQ(Pointer(), kScriptBase + 3);
+    EXPECT_EQ(Byte(0x020000C0), 0x77);
+    EXPECT_EQ(EmuRegisterFileHost()[kEmuRegDataBank], 0x7F);
+    EXPECT_EQ(Calls("GfxRefreshFieldLayers"), 1);
 }
 
 // The closing screen runs frames until a touch or a button, or until the host stops: the

@@ -249,3 +249,12 @@ int FldLoadSlotKeepingLevels();
 void FldAddLevelHpGain();
 void FldAddLevelMpGain();
 }
+
+// ---- the global-save request under the world map's names ---------------------------------
+// The world map and its travel code name the automatic save's three host bytes after their
+// roles: the request (the field's armed byte), its stage (3 serve before the travel
+// update, 2 after it; the field's request byte) and its kind (the cause the events set).
+// One byte each: these are the field's bytes under a second name.
+inline uint8_t& GlobalSaveRequest = FldAutoSaveArmed;
+inline uint8_t& GlobalSaveStage = FldAutoSaveRequest;
+inline uint8_t& GlobalSaveKind = FldAutoSaveCause;

@@ -24,3 +24,9 @@ extern WmSpecialSpriteSlotRecord WmSpecialSpriteSlot[8];
 extern int32_t WmPartySpriteIndex;
 extern int32_t WmObjectSpriteIndex;
 }
+
+extern "C" {
+// One frame of ground travel: walking, the ground script, encounters and their battles,
+// entrances; posts the ground view's requests and the global-save request.
+void WmUpdateGroundTravel();
+}

@@ -181,6 +181,13 @@ inline constexpr EmuWord kWmHorizonShift = kWmRotationAngle;
 inline constexpr EmuWord kWmPerspectiveStep{0x02000093};
 // Four spots (x 0-63, y 0-63 words) drawn at random by the flight view's set-up.
 inline constexpr uint32_t kWmRandomSpots = 0x02000B00;
+// The aerial encounters of the second world read the first two of them (64-pixel blocks).
+inline constexpr uint32_t kWmAerialSpots = kWmRandomSpots;
+// The ground view and the rail ride.
+// The rail pictures: 29 pictures of 1097 bytes, built over the tile buffer (kWmTileBuffer)
+// from the packed stream at kWmRailPictureSource, which the ride's set-up decompresses.
+inline constexpr uint32_t kWmRailPictureSource = 0x0200A000;
+inline constexpr uint32_t kWmRailTableCopy = 0x02010800;  // 696 bytes
 }  // namespace wram::wm
 
 namespace wram::wm {
@@ -254,8 +261,6 @@ inline constexpr EmuByte kWmHeadingFraction{0x02000072};
 inline constexpr EmuWord kWmBankValue = kWmRotationAngle;  // signed, from turn rate and speed
 inline constexpr EmuByte kWmPitchValue = kWmRotationY;     // 146 plus or minus a climb term
 inline constexpr EmuWord kWmParkedVehicleTile = kWmAirshipMarkerX.Word();
-// Two aerial-encounter spots of the second world: x block, y block (64-pixel blocks).
-inline constexpr uint32_t kWmAerialSpots = 0x02000B00;
 // Half-widths of a circle by line distance from its centre (one byte each), and the
 // circle builder's second 8.8 scratch value.
 inline constexpr uint32_t kWmCircleHalfWidthTable = 0x0200BC62;
