@@ -28,7 +28,7 @@ TEST_F(SceneFromEvent, PreparesTheFloorPalettesAndGraphicsThenPlaysTheFlyby) {
 
     ASSERT_FALSE(Names().empty());
     EXPECT_EQ(Names().front(), "EndSetupGrasslandFloor") << "the floor comes first";
-    EXPECT_GE(PendingCallCount("WmUpdateObjects"), 1) << "the fly-by ran";
+    EXPECT_EQ(B(kSceneNumber), 0x18) << "the fly-by ran its rising figure";
     ExpectWorkBlockKept();
 
     // Background colours from the moved pointer, colour 0 black whatever the data holds.

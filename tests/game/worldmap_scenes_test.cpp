@@ -1,6 +1,7 @@
 // The world map's scene programs called directly, each running its own frames through the
-// real frame interrupt; object handlers (not built yet) are stood in for by steps at the
-// ends of frames that move the scene word they would move.
+// real frame interrupt. The scene number a scene puts into object slot 0 runs that real
+// object every pass; where a test moves a scene word itself, it parks slot 0 on the idle
+// object type (25) at the end of the set-up frame, so the word is the test's alone.
 #include "worldmap_scene_support.h"
 
 #include "../support/worldmap_scene_rom.h"
@@ -13,35 +14,60 @@ namespace {
 
 using namespace scenetest;
 
+constexpr uint32_t kIdleObjectType = 25;
+constexpr uint32_t kObjectCounter = kSceneWord0 + 0x0E;  // the rising figure's passes
+
+// Parks object slot 0 on the idle type once the scene's set-up has put its number there.
+void ParkObjectAfterSetUp(int frame) {
+    if (frame == 1) SetW(kSceneNumber, kIdleObjectType);
+}
+
 // ---- fly-by and cruise ----------------------------------------------------------------------
 
 class FlybyScene : public SceneTest {};
 
 TEST_F(FlybyScene, FadesInHoldsAndEndsOnlyBelowItsThreshold) {
-    // 0x3800 exactly holds; the stand-in object moves below it at the end of frame 50.
+    // The scene's own object (the rising figure, type 23) carries the first scene word from
+    // 0xC000 leftwards; the scene holds until the pass that sees it below 0x3800.
     SetW(kSceneWord0, 0x3800);
     SetB(kViewFlags, 0x41);
     SetW(kHdmaFlags, 0xAB84);  // the high byte is the script offset's
     std::vector<int> brightness;
+    std::vector<uint16_t> word;
+    int setUpNumber = -1, setUpSpeed = -1;
     OnFrame([&](int frame) {
         brightness.push_back(B(kBrightness));
-        if (frame == 50) SetW(kSceneWord0, 0x37FF);
+        word.push_back(W(kSceneWord0));
+        if (frame == 1) {
+            setUpNumber = B(kSceneNumber);
+            setUpSpeed = W(0x02000026);
+        }
     });
     WmRunFlybyScene();
+    // The first end of frame whose pass saw the word below the threshold.
+    int passed = 0;
+    for (size_t i = 0; i < word.size() && passed == 0; ++i)
+        if (word[i] < 0x3800) passed = static_cast<int>(i) + 1;
+    ASSERT_GT(passed, 17) << "the figure passes only after the fade-in";
     // Set-up frame, 15 frames of fade-in, the hold, then 15 frames of fade-out.
-    EXPECT_EQ(Frames(), 65);
+    EXPECT_EQ(Frames(), passed + 14);
     // The brightness seen at the end of frame f + 1 is the one pass f - 1 left.
     EXPECT_EQ(brightness[2], 1);
     EXPECT_EQ(brightness[16], 15);
-    EXPECT_EQ(brightness[50], 15);
-    EXPECT_EQ(brightness[51], 14) << "the pass after the move starts the fade-out";
+    EXPECT_EQ(brightness[passed - 1], 15);
+    EXPECT_EQ(brightness[passed], 14) << "the pass that sees the word below starts the fade-out";
     EXPECT_EQ(B(kBrightness), 0);
     EXPECT_EQ(B(kTarget), 0);
     EXPECT_EQ(B(kViewFlags), 0x61);
     EXPECT_EQ(W(kHdmaFlags), 0xAB85);
     EXPECT_EQ(W(0x02000075), 100);
-    EXPECT_EQ(W(0x02000026), 0x0400);
-    EXPECT_EQ(B(kSceneNumber), 0x17);
+    EXPECT_EQ(setUpSpeed, 0x0400);
+    // The climbing figure speeds the view up from its 152nd pass, 32 a pass for 32 passes.
+    const int counter = W(kObjectCounter);
+    ASSERT_GE(counter, 0xB7);
+    EXPECT_EQ(W(0x02000026), 0x0400 + 31 * 32);
+    EXPECT_EQ(setUpNumber, 0x17) << "the set-up starts the rising figure";
+    EXPECT_EQ(B(kSceneNumber), 0x18) << "which took its frame type";
     EXPECT_EQ(EmuScreenMode, 9);
     EXPECT_EQ(B(kDisplayControl), 0x8F);
     EXPECT_EQ(B(kInterruptEnable), 0);
@@ -53,7 +79,7 @@ TEST_F(FlybyScene, FadesInHoldsAndEndsOnlyBelowItsThreshold) {
     EXPECT_EQ(B(0x02006207), 0xFC);
     EXPECT_EQ(B(0x02006007), 0x92);
     EXPECT_EQ(B(0x02006008), 0x69);
-    EXPECT_EQ(PendingCallCount("WmUpdateObjects"), 64);
+    EXPECT_EQ(W(kObjectCounter), Frames() - 1) << "the objects ran once every pass";
 }
 
 TEST_F(FlybyScene, TurnsBackMidFadeInAndEndsAtOnceBelowTheThreshold) {
@@ -72,6 +98,7 @@ TEST_F(FlybyScene, TurnsBackMidFadeInAndEndsAtOnceBelowTheThreshold) {
         SetW(kSceneWord0, c.moveAt == 0 ? 0x1000 : 0x5000);
         int peak = 0;
         OnFrame([&](int frame) {
+            ParkObjectAfterSetUp(frame);
             peak = std::max<int>(peak, B(kBrightness));
             if (frame == c.moveAt) SetW(kSceneWord0, 0x1000);
         });
@@ -98,6 +125,7 @@ TEST_F(FlybyScene, RestoresTheWorkBlockAndClosesTheOverlaysAtItsEnd) {
 
 TEST_F(FlybyScene, AnObjectThatNeverMovesEndsTheHoldAtTheLimit) {
     SetW(kSceneWord0, 0x9000);
+    OnFrame(ParkObjectAfterSetUp);
     WmRunFlybyScene();
     EXPECT_EQ(Frames(), 1 + kWmSceneHoldLimit + 15);
     EXPECT_EQ(B(kBrightness), 0);
@@ -113,23 +141,30 @@ TEST_F(CruiseScene, HoldsAtTheInheritedBrightnessWithThePadReadAndFadesBelowItsT
         SetB(kPalette + 0x1C0 + i, 0xC0 + i);
         SetB(kPalette + 0x100 + i, 0x40 + i);
     }
+    // The scene's own object (the emerging figure, type 14) rises at 0x8000 and hands over
+    // to the fly-away, which carries the first scene word below 0x6000.
     bool padRead = true;
+    int setUpNumber = -1, passed = 0, dimmedBefore = 0;
     OnFrame([&](int frame) {
         padRead = padRead && EmuJoypadAutoRead != 0;
-        if (frame == 20) SetW(kSceneWord0, 0x5FFF);
+        if (frame == 1) setUpNumber = B(kSceneNumber);
+        if (passed == 0 && B(kBrightness) != 15) ++dimmedBefore;
+        if (passed == 0 && W(kSceneWord0) < 0x6000) passed = frame;
     });
     WmRunCruiseScene();
-    EXPECT_EQ(Frames(), 35);
+    ASSERT_GT(passed, 1);
+    EXPECT_EQ(dimmedBefore, 0) << "held at the inherited brightness until the word passed";
+    EXPECT_EQ(Frames(), passed + 14);
     EXPECT_TRUE(padRead);
     EXPECT_EQ(EmuJoypadAutoRead, 0);
     EXPECT_EQ(EmuScreenMode, 15);
-    EXPECT_EQ(B(kSceneNumber), 0x0E);
+    EXPECT_EQ(setUpNumber, 0x0E) << "the set-up starts the emerging figure";
+    EXPECT_EQ(B(kSceneNumber), 20) << "the figure ended as the fly-away that moved the word";
     EXPECT_EQ(B(kHdmaEnable), 0);
     for (uint32_t i = 0; i < 32; ++i) {
         EXPECT_EQ(B(kPalette + 0x140 + i), 0xC0 + i);
         EXPECT_EQ(B(kPalette + 0x120 + i), 0x40 + i);
     }
-    EXPECT_EQ(PendingCallCount("WmUpdateObjects"), 34);
 }
 
 TEST_F(CruiseScene, InheritedDarknessEndsAfterOnePassAndTheHoldIsBounded) {
@@ -141,6 +176,7 @@ TEST_F(CruiseScene, InheritedDarknessEndsAfterOnePassAndTheHoldIsBounded) {
     SetB(kBrightness, 15);
     SetB(kTarget, 15);
     SetW(kSceneWord0, 0x9000);
+    OnFrame(ParkObjectAfterSetUp);
     WmRunCruiseScene();
     EXPECT_EQ(Frames(), 1 + kWmSceneHoldLimit + 15);
 }
@@ -254,12 +290,14 @@ TEST_F(ShakeScene, BothVariantsRunOneHundredTwentyEightFramesAndFadeTwoStepsAFra
         SetB(kBrightness, 15);
         SetB(kTarget, 15);
         SetB(kHdmaFlags, c.f3 ? 0x08 : 0x00);
-        std::vector<int> brightness, target;
+        std::vector<int> brightness, target, colour, randomIndex;
         uint16_t afterFirst[3] = {};
         uint8_t window2 = 0;
         OnFrame([&](int frame) {
             brightness.push_back(B(kBrightness));
             target.push_back(B(kTarget));
+            colour.push_back(B(kFixedColour));
+            randomIndex.push_back(B(0x02001F6D));
             if (frame == 2) {
                 for (int i = 0; i < 3; ++i) afterFirst[i] = W(kSceneWord0 + 2 * i);
                 window2 = B(kWindowTable + 4 * 100 + 2);
@@ -282,7 +320,15 @@ TEST_F(ShakeScene, BothVariantsRunOneHundredTwentyEightFramesAndFadeTwoStepsAFra
         EXPECT_EQ(brightness[122], 14);
         EXPECT_EQ(brightness[123], 12);
         EXPECT_EQ(B(kBrightness), 0);
-        EXPECT_EQ(B(0x02001F6D), 0x40) << "the random index is left where the scene set it";
+        // The scene sets the random index to 0x40; its trail object (type 21) counts it
+        // down once a pass, and each pass tints the fixed colour from where it stands.
+        ASSERT_EQ(randomIndex.size(), 129u);
+        EXPECT_EQ(randomIndex[0], 0x40);
+        for (int pass = 1; pass <= 128; ++pass) {
+            ASSERT_EQ(randomIndex[pass], (randomIndex[pass - 1] - 1) & 0xFF) << pass;
+            ASSERT_EQ(colour[pass], 0x60 | (RandomTable[randomIndex[pass - 1]] & 0x0F)) << pass;
+        }
+        EXPECT_EQ(B(0x02001F6D), 0xC0);
         EXPECT_EQ(B(0x2140), 0x18);
         EXPECT_EQ(B(0x2141), 0x51);
         EXPECT_EQ(B(0x02001301), 0x51);
@@ -291,7 +337,7 @@ TEST_F(ShakeScene, BothVariantsRunOneHundredTwentyEightFramesAndFadeTwoStepsAFra
         EXPECT_EQ(B(kDisplayControl), 0x80);
         EXPECT_EQ(B(kHdmaEnable), 0);
         EXPECT_EQ(B(kFixedColour) & 0xF0, 0x60);
-        EXPECT_EQ(B(kFixedColour) & 0x0F, RandomTable[0x40] & 0x0F);
+        EXPECT_EQ(B(kFixedColour) & 0x0F, RandomTable[0xC1] & 0x0F) << "the last pass's index";
     }
 }
 
