@@ -133,12 +133,28 @@ TEST_F(Branches, CallListLongAndBadLists) {
 // ---- 0xBF ---------------------------------------------------------------------------------------
 
 double g_fakeNow = 0;
+// The fly-by's set-up puts its rising figure (object type 0x17) into object slot 0; the
+// figure would carry the scene word across the screen for a few hundred frames. Parking
+// the slot on the idle object type at the set-up's end of frame leaves the word where the
+// view reset put it (0), so the fly-by fades out after one pass.
+constexpr uint32_t kObjectSlot0 = 0x020000CA;
+int g_flybySetUps = 0;
+void ParkTheFlybyFigure() {
+    if (EmuMapReadByte(kObjectSlot0) != 0x17 || EmuMapReadByte(kObjectSlot0 + 1) != 0) return;
+    ++g_flybySetUps;
+    EmuMapWriteByte(kObjectSlot0, 25);
+}
+int ParkOnly() {
+    ParkTheFlybyFigure();
+    return 1;
+}
 // Stands in for the scene program scribbling the field's zero page: the first end of frame
-// inside 0xBF comes after the zero page was saved, the second after it was restored.
+// inside 0xBF comes after the zero page was saved, the last after it was restored.
 int g_endFrames = 0;
 int ScribbleOnFirstEndFrame() {
     if (g_endFrames++ == 0)
         for (uint32_t a = 0x02000000; a < 0x02000100; ++a) EmuMapWriteByte(a, 0xA5);
+    ParkTheFlybyFigure();
     return 1;
 }
 double FakeClock() { return g_fakeNow += 0.5; }  // every read moves half a second on
@@ -158,12 +174,14 @@ TEST_F(Branches, WorldMapSceneRestoresTheFieldAroundIt) {
     wram::kEventWaitCounter.Set(0);
     wram::kEventStackDepth.Set(6);
     g_endFrames = 0;
+    g_flybySetUps = 0;
     EmuEndFrameHook = ScribbleOnFirstEndFrame;
     EvtRunEventScript();
     EmuEndFrameHook = nullptr;
     // The field's two frames around the scene, and the fly-by's set-up frame and its one
     // pass (the view reset cleared the scene word, so it fades out at once).
     EXPECT_EQ(g_endFrames, 4);
+    EXPECT_EQ(g_flybySetUps, 1) << "the fly-by's set-up frame came once";
     EXPECT_GE(g_fakeNow - marked, 10.0);
     EXPECT_LT(g_fakeNow - marked, 230.0);
     EXPECT_EQ(Pointer(), kScriptBase + 1);
@@ -173,10 +191,11 @@ TEST_F(Branches, WorldMapSceneRestoresTheFieldAroundIt) {
     std::vector<std::string> names = CallNames();
     std::vector<std::string> scene;
     for (const std::string& n : names)
-        if (n == "EndSetupGrasslandFloor" || n == "WmUpdateObjects" || n == "GfxRefreshFieldLayers") scene.push_back(n);
-    // The scene prepares the grassland floor and runs the fly-by; the field mode entry (its
-    // last step asks the renderer to refresh the layers) follows it.
-    EXPECT_EQ(scene, (std::vector<std::string>{"EndSetupGrasslandFloor", "WmUpdateObjects", "GfxRefreshFieldLayers"}));
+        if (n == "EndSetupGrasslandFloor" || n == "GfxRefreshFieldLayers") scene.push_back(n);
+    // The scene prepares the grassland floor and runs the fly-by (its set-up frame was seen
+    // above); the field mode entry (its last step asks the renderer to refresh the layers)
+    // follows it.
+    EXPECT_EQ(scene, (std::vector<std::string>{"EndSetupGrasslandFloor", "GfxRefreshFieldLayers"}));
     EXPECT_EQ(EmuScreenMode, kScreenModeField);
     for (uint32_t i = 0; i < 1760; ++i) ASSERT_EQ(Byte(0x02000520 + i), workBlock[i]) << "the work block came back";
     EXPECT_EQ(EmuMapRead16(0x0200E000), 0) << "the scene's colour 0";
@@ -191,7 +210,11 @@ TEST_F(Branches, WorldMapSceneWaitEndsOnceTheClockPassed) {
     g_fakeNow = 0;
     EmuMarkTime();
     g_fakeNow = 217.5;  // the next read passes 218 s
+    g_flybySetUps = 0;
+    EmuEndFrameHook = ParkOnly;
     EvtRunEventScript();
+    EmuEndFrameHook = nullptr;
+    EXPECT_EQ(g_flybySetUps, 1);
     EXPECT_LE(g_fakeNow, 221.0) << "the wait, then the scene's two frames, each reading the clock";
     EXPECT_EQ(Pointer(), kScriptBase + 1);
     EmuSetBridgeClock(nullptr);
