@@ -216,21 +216,35 @@ TEST_F(GroundViewTest, TheEntrySequenceRunsBetweenClosingAndReopeningTheNavigati
     SetB(kState, 0x10);
     // Frame 1 is the opening's, frame 2 the sequence's first wait, frames 3 on its passes:
     // the objects put the list back to 3 in the fourth pass.
+    // The object walk is real: the touch-down object (type 9) in slot 0 changes its scene
+    // word every pass, which shows each pass walked the objects. The log's length at each
+    // frame places the navigation map's calls between the frames.
     int brightnessAfter = -1;
+    std::vector<size_t> logAt(9, 0);
+    std::vector<uint16_t> sceneWord(9, 0);
     g_onFrame = [&](int frame) {
+        if (frame < 9) {
+            logAt[frame] = PendingCallLog().size();
+            sceneWord[frame] = W(kSceneWord12);
+        }
         if (frame == 6) SetB(kSceneNumber, 3);
         if (frame == 7) brightnessAfter = B(kBrightness);
     };
     ASSERT_EQ(Run(8), kStillRunning);
-    auto order = Names({"UiNaviMapClose", "WmUpdateObjects", "UiNaviMapOpen", "UiNaviMapShow"});
-    order.resize(std::min<size_t>(order.size(), 8));
-    const std::vector<std::string> expected = {"UiNaviMapClose", "WmUpdateObjects", "WmUpdateObjects",
-                                               "WmUpdateObjects", "WmUpdateObjects", "UiNaviMapOpen",
-                                               "UiNaviMapShow", "WmUpdateObjects"};
-    EXPECT_EQ(order, expected);
+    auto at = [](const char* name) {
+        const std::vector<PendingCallRecord>& log = PendingCallLog();
+        for (size_t i = 0; i < log.size(); ++i)
+            if (log[i].name == name) return i;
+        return log.size();
+    };
+    EXPECT_LT(at("UiNaviMapClose"), logAt[2]) << "closed before the sequence's first wait";
+    EXPECT_GE(at("UiNaviMapOpen"), logAt[6]) << "reopened after the fourth pass";
+    EXPECT_LT(at("UiNaviMapOpen"), at("UiNaviMapShow"));
+    EXPECT_LT(at("UiNaviMapShow"), logAt[7]) << "shown before the loop's first frame ends";
+    EXPECT_EQ(sceneWord[2], 0x02C8) << "the sequence's set-up";
+    for (int f = 3; f <= 6; ++f) EXPECT_NE(sceneWord[f], sceneWord[f - 1]) << "pass in frame " << f;
     EXPECT_EQ(B(kState) & 0x10, 0);
     EXPECT_EQ(brightnessAfter, 4);  // one step a pass
-    EXPECT_EQ(W(0x0200B662), 0x02C8);
 }
 
 TEST_F(GroundViewTest, TheEntrySequenceEndsAfterOnePassWhenTheObjectsAnswerAtOnce) {
@@ -239,8 +253,9 @@ TEST_F(GroundViewTest, TheEntrySequenceEndsAfterOnePassWhenTheObjectsAnswerAtOnc
         if (frame == 2) SetB(kSceneNumber, 3);
     };
     g_frameLimit = 100;
+    // Each pass ends with a frame; the first frame is the set-up's wait.
     WmRunGroundEntrySequence();
-    EXPECT_EQ(PendingCallCount("WmUpdateObjects"), 1);
+    EXPECT_EQ(g_frames - 1, 1) << "passes";
     EXPECT_EQ(W(kSceneNumber), 3);
 
     // Objects that never answer: the sequence gives up at its limit and ends as if they had.
@@ -250,7 +265,7 @@ TEST_F(GroundViewTest, TheEntrySequenceEndsAfterOnePassWhenTheObjectsAnswerAtOnc
     g_onFrame = nullptr;
     g_frames = 0;
     WmRunGroundEntrySequence();
-    EXPECT_EQ(PendingCallCount("WmUpdateObjects"), 40);
+    EXPECT_EQ(g_frames - 1, 40) << "passes";
     EXPECT_EQ(B(kSceneNumber), 3);
     EXPECT_EQ(B(kState) & 0x10, 0);
 }
@@ -516,7 +531,8 @@ TEST_F(GroundViewTest, TheExitSequenceFadesOnceTheSignalComes) {
             if (++passes == c.signalPass - 1) SetW(kSceneWord12, 0x3C0);
         };
         WmRunGroundExitSequence();
-        EXPECT_EQ(PendingCallCount("WmUpdateObjects"), c.passes) << int(c.brightness);
+        // Each pass ends with a frame, and one more frame follows the fade.
+        EXPECT_EQ(passes - 1, c.passes) << int(c.brightness);
         EXPECT_EQ(B(kBrightness), 0);
         EXPECT_EQ(B(kInidisp), 0x80);
         EXPECT_EQ(B(kSceneNumber), 6);
@@ -526,9 +542,11 @@ TEST_F(GroundViewTest, TheExitSequenceFadesOnceTheSignalComes) {
     SetB(kTarget, 15);
     PendingReset();
     WmGroundSequenceFrameLimit = 30;
-    g_onFrame = nullptr;
+    // The real lift-off object would reach the signal's speed by itself: held back.
+    g_onFrame = [](int) { SetW(kSceneWord12, 0x0100); };
+    g_frames = 0;
     WmRunGroundExitSequence();
-    EXPECT_EQ(PendingCallCount("WmUpdateObjects"), 30 + 15);  // risen to 15 by then, then the fade
+    EXPECT_EQ(g_frames - 1, 30 + 15) << "passes";  // risen to 15 by then, then the fade
 }
 
 TEST_F(GroundViewTest, AfterABattleTheFieldTakesOverOrAFollowUpScriptWaits) {
