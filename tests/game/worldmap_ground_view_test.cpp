@@ -459,7 +459,10 @@ TEST_F(GroundViewTest, TheMenuHandOffClosesInOrderAndHandsPositionAndFacingOn) {
                 SetB(kGroundFacing, 2);
                 SetB(kTileColumn, 0x55);
                 SetB(kTileRow, 0x66);
-                SetB(kGroundRequests, 0x01);
+                // The travel update raises the menu request itself from a touch of the icon.
+                // The log starts here: the real travel's calls of earlier frames would fill it.
+                PendingReset();
+                PendingSetAnswer("UiFieldMenuIconIsPressed", 1);
                 SetB(kMenuExit, c.exitCode);  // what the menus will answer
             }
         };
@@ -469,7 +472,12 @@ TEST_F(GroundViewTest, TheMenuHandOffClosesInOrderAndHandsPositionAndFacingOn) {
         const std::vector<std::string> expected = {
             "UiFieldMenuIconSetMode", "UiPartyChangeSetAvailable", "UiFieldMenuIconClose", "UiPartyChangeClose",
             "UiNaviHintClose", "UiTouchMoveClose", "MenuRun", "UiFieldMenuIconOpen"};
-        EXPECT_EQ(Names(expected), expected);
+        // The travel's own icon calls of the frame may come first: the hand-off is the tail.
+        std::vector<std::string> names = Names(expected);
+        ASSERT_GE(names.size(), expected.size());
+        names.erase(names.begin(), names.end() - static_cast<std::ptrdiff_t>(expected.size()));
+        EXPECT_EQ(names, expected);
+        EXPECT_EQ(PendingCallCount("MenuRun"), 1);
         EXPECT_EQ(W(kWorldPosition), 0x6655);
         EXPECT_EQ(B(kPartyFacing), 2);
         EXPECT_EQ(B(kPendingScript) + B(kPendingScript + 1) + B(kPendingScript + 2), 0);
