@@ -135,7 +135,16 @@ TEST_F(GroundViewTest, ColoursComeFromTheMapsBlocksAndTheFirstSpriteRowIsRepeate
     for (uint32_t i = 0; i < 0x400; ++i) EmuMemory::Rom()[0x71CF4C + i] = static_cast<uint8_t>(i * 5 + (i >> 8));
     for (uint16_t map : {0, 1}) {
         Enter(map);
+        // The party object copies its own colours over the first sprite rows once the
+        // objects run: the colours are read as the opening's frame leaves them.
+        std::vector<uint8_t> colours;
+        g_onFrame = [&](int frame) {
+            if (frame == 1)
+                for (uint32_t i = 0; i < 0x200; ++i) colours.push_back(B(0x0200E000 + i));
+        };
         ASSERT_EQ(Run(0), kStillRunning);
+        ASSERT_EQ(colours.size(), 0x200u);
+        auto B = [&](uint32_t a) { return colours[a - 0x0200E000]; };
         for (uint32_t i = 0; i < 0x100; ++i) {
             ASSERT_EQ(B(0x0200E000 + i), EmuMemory::Rom()[0x71CF4C + 0x100 * map + i]) << map << " " << i;
             ASSERT_EQ(B(0x0200E100 + i), i < 0x20 || i >= 0x40 ? EmuMemory::Rom()[0x71D14C + 0x100 * map + i]
