@@ -211,12 +211,21 @@ TEST_F(GroundViewTest, APendingScriptStartsAndMenuExitCodeTwoReplacesIt) {
         SetB(kMenuExit, c.menuExit);
         SetB(kScriptFlags, 0x40);
         SetW(kScriptBase, 0x5555);
+        // The travel update runs the started script from the loop's first frame on: the
+        // start is read as the opening's frame leaves it.
+        uint16_t offset = 0, base = 0;
+        uint8_t bank = 0, flags = 0, menuExit = 0xEE;
+        g_onFrame = [&](int frame) {
+            if (frame != 1) return;
+            offset = W(kScriptOffset), bank = B(kScriptBank), flags = B(kScriptFlags);
+            base = W(kScriptBase), menuExit = B(kMenuExit);
+        };
         ASSERT_EQ(Run(0), kStillRunning);
-        EXPECT_EQ(W(kScriptOffset), c.offset);
-        EXPECT_EQ(B(kScriptBank), c.runBank);
-        EXPECT_EQ(B(kScriptFlags), c.flags);
-        EXPECT_EQ(W(kScriptBase), c.base);
-        EXPECT_EQ(B(kMenuExit), 0);
+        EXPECT_EQ(offset, c.offset);
+        EXPECT_EQ(bank, c.runBank);
+        EXPECT_EQ(flags, c.flags);
+        EXPECT_EQ(base, c.base);
+        EXPECT_EQ(menuExit, 0);
     }
 }
 
