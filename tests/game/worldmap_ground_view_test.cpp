@@ -605,13 +605,18 @@ TEST_F(GroundViewTest, AfterABattleTheFieldTakesOverOrAFollowUpScriptWaits) {
         }
     }
     // The re-opened view starts the follow-up script with bank bit 7 given back.
+    // Read as the opening's frame leaves it: the travel update runs the script after it.
     Enter();
     g_frames = 0;
-    g_onFrame = nullptr;
+    uint16_t offset = 0;
+    uint8_t bank = 0, flags = 0;
+    g_onFrame = [&](int frame) {
+        if (frame == 1) offset = W(kScriptOffset), bank = B(kScriptBank), flags = B(kScriptFlags);
+    };
     ASSERT_EQ(Run(0), kStillRunning);
-    EXPECT_EQ(W(kScriptOffset), 0x2010);
-    EXPECT_EQ(B(kScriptBank), 0xFA);
-    EXPECT_EQ(B(kScriptFlags) & 0x41, 0x41);
+    EXPECT_EQ(offset, 0x2010);
+    EXPECT_EQ(bank, 0xFA);
+    EXPECT_EQ(flags & 0x41, 0x41);
 }
 
 TEST_F(GroundViewTest, TheClosingFadesSlowlyForBitSevenAndBlanksTheScreen) {
