@@ -1,8 +1,8 @@
 // The ground view: its opening (music, graphics by map, the keep bits, facing, leader,
 // scripts, the entry sequence), its frame loop (input settling, global saves, special
 // places, bestiary tests, the menu delay) and its four ways out, with the entry and exit
-// sequences. The travel update and the object handlers are not built: the tests act for
-// them at the end of each frame.
+// sequences. The travel update and the object walk run for real: the tests plant what
+// they need at the end of a frame and read what a frame left.
 #include <filesystem>
 
 #include "../support/store_sandbox.h"
@@ -516,29 +516,46 @@ TEST_F(GroundViewTest, TakeOffPlaysTheExitSequenceAndOpensTheFlightViewDirectly)
     SetB(0x020011FA, 0x00);  // on foot
     SetB(kPendingScript + 2, 0x85);
     int boardedAt = -1;
+    // The flight view is real and flies on: its first frame is where the take-off handed
+    // over; the hook reads the hand-over there and leaves.
+    int flightAt = -1, viewsBefore = 0;
+    uint16_t position = 0;
+    uint8_t groundInidisp = 0, facing = 0, scriptBank = 0xEE, state = 0;
     g_onFrame = [&](int frame) {
+        if (EmuScreenMode == 4 && flightAt < 0) {
+            flightAt = frame;
+            viewsBefore = static_cast<int>(Names({"WmRunRidingView", "WmRunSmallMapView"}).size());
+            position = W(kWorldPosition), facing = B(kPartyFacing);
+            scriptBank = B(kPendingScript + 2), state = B(kState);
+            throw LeftTheView{};
+        }
         if (EmuScreenMode != 2) return;
+        groundInidisp = B(kInidisp);
         if (frame == 2) {
             SetB(kGroundFacing, 2);
             SetB(kTileColumn, 0x41);
             SetB(kGroundRequests, 0x40);
         }
         // The boarding objects signal after a few frames of the exit sequence.
-        if (B(kSceneNumber) == 6 && W(kSceneWord12) != 0x3C0 && W(0x0200B668) == 0x0A && frame > 6) {
+        // (the real lift-off object runs meanwhile and changes the sequence's other words)
+        if (B(kSceneNumber) == 6 && W(kSceneWord12) != 0x3C0 && boardedAt < 0 && frame > 6) {
             SetW(kSceneWord12, 0x3C0);
             boardedAt = frame;
         }
     };
     g_frameLimit = 400;
-    EXPECT_EQ(WmRunWorldMap(0), 0);
-    EXPECT_EQ(Names({"WmRunFlightView", "WmRunRidingView", "WmRunSmallMapView"}),
-              std::vector<std::string>{"WmRunFlightView"});
-    EXPECT_EQ(W(kWorldPosition), 0x3041);
-    EXPECT_EQ(B(kInidisp), 0x8F);
-    EXPECT_EQ(B(kPartyFacing), 0x01);  // not written back by the take-off
-    EXPECT_EQ(B(kPendingScript + 2), 0);
-    EXPECT_NE(B(kState) & 0x10, 0);    // for the flight view's opening sequence
+    EXPECT_THROW(WmRunWorldMap(0), LeftTheView);
+    ASSERT_GT(flightAt, 0) << "the flight view opened";
+    EXPECT_EQ(viewsBefore, 0) << "directly";
+    EXPECT_EQ(position, 0x3041);
+    // The flight view resets the display registers before its first frame: what is seen
+    // is the ground view's last frame, blanked by the exit sequence's fade.
+    EXPECT_EQ(groundInidisp, 0x80);
+    EXPECT_EQ(facing, 0x01);  // not written back by the take-off
+    EXPECT_EQ(scriptBank, 0);
+    EXPECT_NE(state & 0x10, 0);    // for the flight view's opening sequence
     EXPECT_GT(boardedAt, 0);
+    EXPECT_LT(boardedAt, flightAt);
 }
 
 TEST_F(GroundViewTest, TheExitSequenceFadesOnceTheSignalComes) {
