@@ -53,8 +53,57 @@ TEST_F(BracketTest, BlankingStoresThenOneFrameThenInterruptsOff) {
 
 // ---- the world map ---------------------------------------------------------------------------------
 
+// The world map runs for real: a frame hook makes its ground view hand back what a walk
+// off the map would (destination, place, vehicle state and the event to resume) and leave,
+// or ask for the menu that answers the restart.
+struct WorldMapExit {
+    uint16_t map = 0, position = 0;
+    uint8_t vehicle = 0, scriptLow = 0, scriptHigh = 0, scriptBank = 0;
+    bool restart = false;
+};
+WorldMapExit g_exit;
+Bytes g_leaderAtEntry;  // what the field left for the world map's leader sprite
+
+void LeaveTheWorldMapAfterItsOpening() {
+    if (g_leaderAtEntry.empty()) return;  // still in the field
+    if (g_exit.restart) {
+        W8(0x020000E8, R8(0x020000E8) | 0x01);  // the menu request of the ground view
+        W8(0x02000205, 0xFF);                   // the menus answer a restart
+        SaveQuickSaved = 1;
+        return;
+    }
+    W16(0x020000F4, g_exit.map);
+    W16(0x0200001C, g_exit.position);
+    W8(0x020000F1, g_exit.vehicle);
+    W8(0x020000E7, R8(0x020000E7) & ~0x40);  // the script pointer stands as it is
+    W8(0x020000EA, g_exit.scriptLow);
+    W8(0x020000EB, g_exit.scriptHigh);
+    W8(0x020000EC, g_exit.scriptBank);
+    W8(0x02000019, 0xFF);  // leave for the exit map
+}
+
+// The world map's entry closes the navigation map first: the field's hand-over is in
+// place then, before a view replaces the leader's sprite bytes with its own.
+void TakeTheHandOver() {
+    if (!g_leaderAtEntry.empty()) return;
+    g_leaderAtEntry = Read(0x020011FB, 2);
+    g_exit.scriptLow = R8(0x020011FD);  // the event to resume comes back as it went
+    g_exit.scriptHigh = R8(0x020011FE);
+    g_exit.scriptBank = R8(0x020011FF);
+}
+
+// Hands back the field's own planted values as the world map's exit.
+void ExitAsPlanted(bool restart = false) {
+    g_exit = {R16(0x02001F64), static_cast<uint16_t>(R8(0x02001F66) | R8(0x02001F67) << 8), R8(0x020011FA),
+              0, 0, 0, restart};
+    g_leaderAtEntry.clear();
+    PendingSetAction("UiNaviMapClose", TakeTheHandOver);
+    g_onFrame = LeaveTheWorldMapAfterItsOpening;
+}
+
 class WorldMapTest : public BracketTest {
 protected:
+    bool restart_ = false;
     void Enter(uint16_t eventOffset, uint8_t eventBank, uint16_t resumeOffset, uint8_t resumeBank) {
         SetEvent(eventOffset, eventBank);
         W16(0x020011FD, resumeOffset);
@@ -76,6 +125,7 @@ protected:
         W16(0x020000E8, 0x0009);
         W8(0x020011FA, 0x10);  // the ground view: the field's side is tested, not the flight
         W8(0x02000205, 9);
+        ExitAsPlanted(restart_);
         stack_ = EmuStackPointer;
         result_ = FldEnterWorldMap();
     }
@@ -89,8 +139,7 @@ TEST_F(WorldMapTest, ReturnPreparesTheFieldEntry) {
     EXPECT_EQ(EmuStackPointer, stack_) << "the pushed registers come back";
     EXPECT_EQ(R8(0x02000205), 0);
     EXPECT_EQ(R16(0x02001FA6), 82);
-    EXPECT_EQ(R8(0x020011FB), 0x2C);
-    EXPECT_EQ(R8(0x020011FC), 0x05);
+    EXPECT_EQ(g_leaderAtEntry, (Bytes{0x2C, 0x05})) << "the leader's type and graphic, for the world map";
     EXPECT_EQ(R8(0x02000565), 0x05);
     EXPECT_EQ(R16(0x0200001E), 0x38E3);
     EXPECT_EQ(R16(0x02001F64), 0x00E3);
@@ -115,8 +164,9 @@ TEST_F(WorldMapTest, ReturnPreparesTheFieldEntry) {
     // The world scene was left: back to 60 frames a second.
     EXPECT_EQ(AppGetFramePacing().rateIndex, kAppFrameRate60);
     // The world map was entered normally (its common set-up ran), not as the rail ride.
-    EXPECT_EQ(PendingCallCount("UiNaviMapClose"), 1);
-    EXPECT_EQ(PendingCallCount("WmRunRailRide"), 0);
+    ASSERT_GE(IndexOf("UiNaviMapClose"), 0);
+    EXPECT_LT(IndexOf("UiNaviMapClose"), IndexOf("UiNaviMapOpen")) << "the common set-up, then the ground view";
+    EXPECT_EQ(PendingCallCount("UiNaviMapOpen"), 1);
 }
 
 TEST_F(WorldMapTest, WithNoEventRunningTheResumePointerIsCleared) {
@@ -150,6 +200,7 @@ TEST_F(WorldMapTest, FixedEntriesAndOtherMaps) {
         W8(0x02001F66, 40);
         W8(0x02001F67, 41);
         W8(0x020011FA, 0x10);
+        ExitAsPlanted();
         FldEnterWorldMap();
         EXPECT_EQ(R16(0x02001F64), c.destination & 0x1FF);
         EXPECT_EQ(R8(0x02001FC0), c.x) << std::hex << c.destination;
@@ -160,7 +211,7 @@ TEST_F(WorldMapTest, FixedEntriesAndOtherMaps) {
 
 TEST_F(WorldMapTest, ARestartFromTheWorldMapPassesThroughAtOnce) {
     // A menu of the ground view asks for the restart.
-    PendingSetAnswer("WmRunGroundView", 4);
+    restart_ = true;
     W8(0x02000010, 0x42);
     Enter(0x1111, 0xFB, 0x2222, 0xFC);
     EXPECT_EQ(result_, -1);

@@ -188,6 +188,27 @@ TEST_F(TopLoopTest, OneFieldFrameCallsItsRoutinesInOrder) {
     EXPECT_EQ(FldMapJustLoaded, 0);
 }
 
+// The world map runs for real. Its entry closes the navigation map first: the hook notes
+// the frames the field ended before it, and from then on the world map's frames ask its
+// ground view to leave for the destination it was entered with.
+int g_framesBeforeWorldMap = -1;
+uint16_t g_worldMapExit = 0;
+int g_saveRequestAtWorldMap = -1;  // the world map serves the request itself
+void NoteTheWorldMapEntry() {
+    if (g_framesBeforeWorldMap >= 0) return;
+    g_framesBeforeWorldMap = PendingCallCount("EmuEndFrame");
+    g_saveRequestAtWorldMap = FldAutoSaveRequest;
+}
+void LeaveTheWorldMap() {
+    if (g_framesBeforeWorldMap < 0) return;
+    W16(0x020000F4, g_worldMapExit);  // the exit map
+    W16(0x0200001C, 0);                // the place there
+    W8(0x020000F1, 0);                 // on foot
+    W8(0x020000E7, R8(0x020000E7) & ~0x40);
+    for (uint32_t i = 0; i < 3; ++i) W8(0x020000EA + i, 0);  // no script
+    W8(0x02000019, 0xFF);  // leave
+}
+
 TEST_F(TopLoopTest, DestinationsBelow3EnterTheWorldMapOthersLoadTheFieldMap) {
     struct Case {
         uint16_t destination;
@@ -198,16 +219,22 @@ TEST_F(TopLoopTest, DestinationsBelow3EnterTheWorldMapOthersLoadTheFieldMap) {
         QuietField();
         W8(0x02000084, 1);
         W16(0x02001F64, c.destination);
-        W8(0x020011FA, 0);  // the ground view, which answers at once while it is pending
+        W8(0x020011FA, 0);  // the ground view, left through its exit by the frame hook
         FldAutoSaveRequest = 1;
         FldSnapshotAfterWorldMap = 0;
+        g_framesBeforeWorldMap = -1;
+        g_worldMapExit = c.destination;
+        PendingSetAction("UiNaviMapClose", NoteTheWorldMapEntry);
+        g_onFrame = LeaveTheWorldMap;
         const FldNext next = FldRunFieldFrame();
-        EXPECT_EQ(PendingCallCount("UiNaviMapClose"), c.worldMap ? 1 : 0) << c.destination;
+        g_onFrame = nullptr;
+        EXPECT_EQ(g_framesBeforeWorldMap >= 0, c.worldMap) << c.destination;
+        EXPECT_EQ(PendingCallCount("UiNaviMapOpen"), c.worldMap ? 1 : 0) << "the ground view ran " << c.destination;
         EXPECT_EQ(PendingCallCount(kMapLoadMark), c.worldMap ? 0 : 1) << c.destination;
         if (c.worldMap) {
             EXPECT_EQ(next, FldNext::MapCycle);
-            EXPECT_EQ(PendingCallCount("EmuEndFrame"), 0);
-            EXPECT_EQ(FldAutoSaveRequest, 2) << "a requested save follows into the world map";
+            EXPECT_EQ(g_framesBeforeWorldMap, 0) << "the field ends no frame of its own first";
+            EXPECT_EQ(g_saveRequestAtWorldMap, 2) << "a requested save follows into the world map";
             EXPECT_EQ(FldSnapshotAfterWorldMap, 1);
             EXPECT_LT(IndexOf("UiDashShoesClose"), IndexOf("UiNaviMapClose"));
         } else {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/worldmap/ground_travel.h"
+#include "game/worldmap/world_travel.h"
+#include "game/worldmap/worldmap_sprites.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "host/display.h"
@@ -19,6 +21,7 @@ constexpr uint32_t kScriptFlags = 0x020000E7, kRequests = 0x020000E8, kViewBits 
 constexpr uint32_t kVelX = 0x020000E3, kVelY = 0x020000E5, kFacing = 0x020000F6;
 constexpr uint32_t kPad = 0x02000004, kNew = 0x02000008, kState = 0x020011F6;
 constexpr uint32_t kStepCounter = 0x02001866;
+constexpr uint32_t kWalkStep = 0x0200B650, kLeaderFrame = 0x020000F7;
 constexpr uint16_t R = 0x0100, L = 0x0200, D = 0x0400, U = 0x0800;
 
 class GroundControlTest : public ::testing::Test {
@@ -39,8 +42,10 @@ TEST_F(GroundControlTest, HeldPadsAgainstBlockedTiles) {
         int16_t vx, vy;
         uint8_t facing;
         int direction;
-        int walkFrames;  // facing changes, each followed by the walk frame
+        int walkFrames;  // facing changes, each followed by the walk frame (the last one shows)
     };
+    // The standing frame of each facing (walk step 0): what the walk frame shows after a turn.
+    constexpr uint8_t kStandFrame[4] = {4, 71, 1, 7};
     const Case cases[] = {
         {"right alone", R, {}, 16, 0, 1, 2, 1},
         {"right and up, all free: diagonal", uint16_t(R | U), {}, 16, -16, 1, 5, 1},
@@ -70,6 +75,9 @@ TEST_F(GroundControlTest, HeldPadsAgainstBlockedTiles) {
         SetB(kScriptFlags, 0x90);
         SetB(kRequests, 0x08);
         SetB(kStepCounter, 0);
+        SetB(kWalkStep, 0);
+        SetB(kLeaderFrame, 0xEE);  // untouched unless the walk frame runs
+        WmClearSpecialSpriteSlots();
         WmMoveDirection = 0;
         PendingReset();
         WmControlGroundParty();
@@ -77,7 +85,12 @@ TEST_F(GroundControlTest, HeldPadsAgainstBlockedTiles) {
         EXPECT_EQ(W(kVelY), uint16_t(c.vy));
         EXPECT_EQ(B(kFacing), c.facing);
         EXPECT_EQ(WmMoveDirection, c.direction);
-        EXPECT_EQ(CountOf("WmUpdatePartyWalkFrame"), c.walkFrames);
+        // The walk frame is real now: a turn shows the new facing's standing frame and places
+        // the party sprite; no turn leaves both alone.
+        EXPECT_EQ(B(kLeaderFrame), c.walkFrames > 0 ? kStandFrame[c.facing] : 0xEE);
+        EXPECT_EQ(WmPartySpriteIndex != -1, c.walkFrames > 0);
+        if (c.walkFrames > 0 && WmPartySpriteIndex != -1)
+            EXPECT_EQ(WmSpecialSpriteSlot[WmPartySpriteIndex].spriteId & 0xFF, kStandFrame[c.facing]);
         const bool stepped = c.vx != 0 || c.vy != 0;
         EXPECT_EQ(B(kScriptFlags), stepped ? 0x02 : 0x10) << "bit 7 cleared; a step onto a plain tile lowers bit 4";
         EXPECT_EQ(B(kRequests) & 0x08, stepped ? 0 : 0x08);

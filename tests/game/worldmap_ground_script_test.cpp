@@ -6,6 +6,8 @@
 
 #include "../../tools/event_script_asm.h"
 #include "game/worldmap/ground_travel.h"
+#include "game/worldmap/world_travel.h"
+#include "game/worldmap/worldmap_sprites.h"
 #include "host/param_record.h"
 #include "machine/cpu_ops.h"
 #include "machine/port_bridges.h"
@@ -312,18 +314,23 @@ TEST_F(GroundScriptTest, FlagsChangeOnlyInsideTheEventFlags) {
 }
 
 TEST_F(GroundScriptTest, SpeedsPosesFacingsTilesBrightnessAndObjects) {
+    constexpr uint32_t kWalkStep = 0x0200B650, kLeaderFrame = 0x020000F7;
     Start("C3\nC5 12 34\n05\nCE\nD9\nE1\nE0 01");
     UiFlags = 0x10;
+    SetB(kWalkStep, 0);
+    WmClearSpecialSpriteSlots();
     WmRunGroundScript();
     EXPECT_EQ(B(kSpeed), 32);
     EXPECT_EQ(UiFlags, 0x14u);
     EXPECT_EQ(CountOf("UiFieldMenuIconClose"), 1);
     EXPECT_EQ(B(0x02001F62), 0x12);
     EXPECT_EQ(B(0x02001F63), 0x34);
-    EXPECT_EQ(B(0x020000F7), 0x05);
-    EXPECT_EQ(CountOf("WmPlacePartySprite"), 1);
     EXPECT_EQ(B(kFacing), 2);
-    EXPECT_EQ(CountOf("WmUpdatePartyWalkFrame"), 1);
+    // The facing's walk frame runs after the pose: facing 2 at step 0 stands with frame 1,
+    // and the party sprite shows it.
+    EXPECT_EQ(B(kLeaderFrame), 0x01);
+    ASSERT_NE(WmPartySpriteIndex, -1);
+    EXPECT_EQ(WmSpecialSpriteSlot[WmPartySpriteIndex].spriteId & 0xFF, 0x01);
     EXPECT_EQ(B(0x02000022), 0);
     EXPECT_EQ(B(0x020000CA), 5);
     EXPECT_EQ(CountOf("UiNaviMapOpen"), 0) << "0xE1 opens no map";
@@ -337,6 +344,16 @@ TEST_F(GroundScriptTest, SpeedsPosesFacingsTilesBrightnessAndObjects) {
     EXPECT_EQ(CountOf("UiNaviMapOpen"), 1);
     EXPECT_EQ(ArgsOf("UiNaviMapSetSize"), std::vector<int64_t>{1});
     EXPECT_EQ(CountOf("UiNaviMapShow"), 1);
+
+    // A pose on its own: its frame is stored and the party sprite placed with it.
+    PendingReset();
+    WmClearSpecialSpriteSlots();
+    SetB(kLeaderFrame, 0);
+    Start("05\nE0 01");
+    WmRunGroundScript();
+    EXPECT_EQ(B(kLeaderFrame), 0x05);
+    ASSERT_NE(WmPartySpriteIndex, -1);
+    EXPECT_EQ(WmSpecialSpriteSlot[WmPartySpriteIndex].spriteId & 0xFF, 0x05);
 }
 
 TEST_F(GroundScriptTest, TheEndReopensAnActiveNavigationMapOnly) {

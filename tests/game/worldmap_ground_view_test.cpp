@@ -1,8 +1,8 @@
 // The ground view: its opening (music, graphics by map, the keep bits, facing, leader,
 // scripts, the entry sequence), its frame loop (input settling, global saves, special
 // places, bestiary tests, the menu delay) and its four ways out, with the entry and exit
-// sequences. The travel update and the object handlers are not built: the tests act for
-// them at the end of each frame.
+// sequences. The travel update and the object walk run for real: the tests plant what
+// they need at the end of a frame and read what a frame left.
 #include <filesystem>
 
 #include "../support/store_sandbox.h"
@@ -135,7 +135,16 @@ TEST_F(GroundViewTest, ColoursComeFromTheMapsBlocksAndTheFirstSpriteRowIsRepeate
     for (uint32_t i = 0; i < 0x400; ++i) EmuMemory::Rom()[0x71CF4C + i] = static_cast<uint8_t>(i * 5 + (i >> 8));
     for (uint16_t map : {0, 1}) {
         Enter(map);
+        // The party object copies its own colours over the first sprite rows once the
+        // objects run: the colours are read as the opening's frame leaves them.
+        std::vector<uint8_t> colours;
+        g_onFrame = [&](int frame) {
+            if (frame == 1)
+                for (uint32_t i = 0; i < 0x200; ++i) colours.push_back(B(0x0200E000 + i));
+        };
         ASSERT_EQ(Run(0), kStillRunning);
+        ASSERT_EQ(colours.size(), 0x200u);
+        auto B = [&](uint32_t a) { return colours[a - 0x0200E000]; };
         for (uint32_t i = 0; i < 0x100; ++i) {
             ASSERT_EQ(B(0x0200E000 + i), EmuMemory::Rom()[0x71CF4C + 0x100 * map + i]) << map << " " << i;
             ASSERT_EQ(B(0x0200E100 + i), i < 0x20 || i >= 0x40 ? EmuMemory::Rom()[0x71D14C + 0x100 * map + i]
@@ -202,12 +211,21 @@ TEST_F(GroundViewTest, APendingScriptStartsAndMenuExitCodeTwoReplacesIt) {
         SetB(kMenuExit, c.menuExit);
         SetB(kScriptFlags, 0x40);
         SetW(kScriptBase, 0x5555);
+        // The travel update runs the started script from the loop's first frame on: the
+        // start is read as the opening's frame leaves it.
+        uint16_t offset = 0, base = 0;
+        uint8_t bank = 0, flags = 0, menuExit = 0xEE;
+        g_onFrame = [&](int frame) {
+            if (frame != 1) return;
+            offset = W(kScriptOffset), bank = B(kScriptBank), flags = B(kScriptFlags);
+            base = W(kScriptBase), menuExit = B(kMenuExit);
+        };
         ASSERT_EQ(Run(0), kStillRunning);
-        EXPECT_EQ(W(kScriptOffset), c.offset);
-        EXPECT_EQ(B(kScriptBank), c.runBank);
-        EXPECT_EQ(B(kScriptFlags), c.flags);
-        EXPECT_EQ(W(kScriptBase), c.base);
-        EXPECT_EQ(B(kMenuExit), 0);
+        EXPECT_EQ(offset, c.offset);
+        EXPECT_EQ(bank, c.runBank);
+        EXPECT_EQ(flags, c.flags);
+        EXPECT_EQ(base, c.base);
+        EXPECT_EQ(menuExit, 0);
     }
 }
 
@@ -216,21 +234,35 @@ TEST_F(GroundViewTest, TheEntrySequenceRunsBetweenClosingAndReopeningTheNavigati
     SetB(kState, 0x10);
     // Frame 1 is the opening's, frame 2 the sequence's first wait, frames 3 on its passes:
     // the objects put the list back to 3 in the fourth pass.
+    // The object walk is real: the touch-down object (type 9) in slot 0 changes its scene
+    // word every pass, which shows each pass walked the objects. The log's length at each
+    // frame places the navigation map's calls between the frames.
     int brightnessAfter = -1;
+    std::vector<size_t> logAt(9, 0);
+    std::vector<uint16_t> sceneWord(9, 0);
     g_onFrame = [&](int frame) {
+        if (frame < 9) {
+            logAt[frame] = PendingCallLog().size();
+            sceneWord[frame] = W(kSceneWord12);
+        }
         if (frame == 6) SetB(kSceneNumber, 3);
         if (frame == 7) brightnessAfter = B(kBrightness);
     };
     ASSERT_EQ(Run(8), kStillRunning);
-    auto order = Names({"UiNaviMapClose", "WmUpdateObjects", "UiNaviMapOpen", "UiNaviMapShow"});
-    order.resize(std::min<size_t>(order.size(), 8));
-    const std::vector<std::string> expected = {"UiNaviMapClose", "WmUpdateObjects", "WmUpdateObjects",
-                                               "WmUpdateObjects", "WmUpdateObjects", "UiNaviMapOpen",
-                                               "UiNaviMapShow", "WmUpdateObjects"};
-    EXPECT_EQ(order, expected);
+    auto at = [](const char* name) {
+        const std::vector<PendingCallRecord>& log = PendingCallLog();
+        for (size_t i = 0; i < log.size(); ++i)
+            if (log[i].name == name) return i;
+        return log.size();
+    };
+    EXPECT_LT(at("UiNaviMapClose"), logAt[2]) << "closed before the sequence's first wait";
+    EXPECT_GE(at("UiNaviMapOpen"), logAt[6]) << "reopened after the fourth pass";
+    EXPECT_LT(at("UiNaviMapOpen"), at("UiNaviMapShow"));
+    EXPECT_LT(at("UiNaviMapShow"), logAt[7]) << "shown before the loop's first frame ends";
+    EXPECT_EQ(sceneWord[2], 0x02C8) << "the sequence's set-up";
+    for (int f = 3; f <= 6; ++f) EXPECT_NE(sceneWord[f], sceneWord[f - 1]) << "pass in frame " << f;
     EXPECT_EQ(B(kState) & 0x10, 0);
     EXPECT_EQ(brightnessAfter, 4);  // one step a pass
-    EXPECT_EQ(W(0x0200B662), 0x02C8);
 }
 
 TEST_F(GroundViewTest, TheEntrySequenceEndsAfterOnePassWhenTheObjectsAnswerAtOnce) {
@@ -239,8 +271,9 @@ TEST_F(GroundViewTest, TheEntrySequenceEndsAfterOnePassWhenTheObjectsAnswerAtOnc
         if (frame == 2) SetB(kSceneNumber, 3);
     };
     g_frameLimit = 100;
+    // Each pass ends with a frame; the first frame is the set-up's wait.
     WmRunGroundEntrySequence();
-    EXPECT_EQ(PendingCallCount("WmUpdateObjects"), 1);
+    EXPECT_EQ(g_frames - 1, 1) << "passes";
     EXPECT_EQ(W(kSceneNumber), 3);
 
     // Objects that never answer: the sequence gives up at its limit and ends as if they had.
@@ -250,7 +283,7 @@ TEST_F(GroundViewTest, TheEntrySequenceEndsAfterOnePassWhenTheObjectsAnswerAtOnc
     g_onFrame = nullptr;
     g_frames = 0;
     WmRunGroundEntrySequence();
-    EXPECT_EQ(PendingCallCount("WmUpdateObjects"), 40);
+    EXPECT_EQ(g_frames - 1, 40) << "passes";
     EXPECT_EQ(B(kSceneNumber), 3);
     EXPECT_EQ(B(kState) & 0x10, 0);
 }
@@ -444,7 +477,10 @@ TEST_F(GroundViewTest, TheMenuHandOffClosesInOrderAndHandsPositionAndFacingOn) {
                 SetB(kGroundFacing, 2);
                 SetB(kTileColumn, 0x55);
                 SetB(kTileRow, 0x66);
-                SetB(kGroundRequests, 0x01);
+                // The travel update raises the menu request itself from a touch of the icon.
+                // The log starts here: the real travel's calls of earlier frames would fill it.
+                PendingReset();
+                PendingSetAnswer("UiFieldMenuIconIsPressed", 1);
                 SetB(kMenuExit, c.exitCode);  // what the menus will answer
             }
         };
@@ -454,7 +490,12 @@ TEST_F(GroundViewTest, TheMenuHandOffClosesInOrderAndHandsPositionAndFacingOn) {
         const std::vector<std::string> expected = {
             "UiFieldMenuIconSetMode", "UiPartyChangeSetAvailable", "UiFieldMenuIconClose", "UiPartyChangeClose",
             "UiNaviHintClose", "UiTouchMoveClose", "MenuRun", "UiFieldMenuIconOpen"};
-        EXPECT_EQ(Names(expected), expected);
+        // The travel's own icon calls of the frame may come first: the hand-off is the tail.
+        std::vector<std::string> names = Names(expected);
+        ASSERT_GE(names.size(), expected.size());
+        names.erase(names.begin(), names.end() - static_cast<std::ptrdiff_t>(expected.size()));
+        EXPECT_EQ(names, expected);
+        EXPECT_EQ(PendingCallCount("MenuRun"), 1);
         EXPECT_EQ(W(kWorldPosition), 0x6655);
         EXPECT_EQ(B(kPartyFacing), 2);
         EXPECT_EQ(B(kPendingScript) + B(kPendingScript + 1) + B(kPendingScript + 2), 0);
@@ -475,29 +516,46 @@ TEST_F(GroundViewTest, TakeOffPlaysTheExitSequenceAndOpensTheFlightViewDirectly)
     SetB(0x020011FA, 0x00);  // on foot
     SetB(kPendingScript + 2, 0x85);
     int boardedAt = -1;
+    // The flight view is real and flies on: its first frame is where the take-off handed
+    // over; the hook reads the hand-over there and leaves.
+    int flightAt = -1, viewsBefore = 0;
+    uint16_t position = 0;
+    uint8_t groundInidisp = 0, facing = 0, scriptBank = 0xEE, state = 0;
     g_onFrame = [&](int frame) {
+        if (EmuScreenMode == 4 && flightAt < 0) {
+            flightAt = frame;
+            viewsBefore = static_cast<int>(Names({"WmRunRidingView", "WmRunSmallMapView"}).size());
+            position = W(kWorldPosition), facing = B(kPartyFacing);
+            scriptBank = B(kPendingScript + 2), state = B(kState);
+            throw LeftTheView{};
+        }
         if (EmuScreenMode != 2) return;
+        groundInidisp = B(kInidisp);
         if (frame == 2) {
             SetB(kGroundFacing, 2);
             SetB(kTileColumn, 0x41);
             SetB(kGroundRequests, 0x40);
         }
         // The boarding objects signal after a few frames of the exit sequence.
-        if (B(kSceneNumber) == 6 && W(kSceneWord12) != 0x3C0 && W(0x0200B668) == 0x0A && frame > 6) {
+        // (the real lift-off object runs meanwhile and changes the sequence's other words)
+        if (B(kSceneNumber) == 6 && W(kSceneWord12) != 0x3C0 && boardedAt < 0 && frame > 6) {
             SetW(kSceneWord12, 0x3C0);
             boardedAt = frame;
         }
     };
     g_frameLimit = 400;
-    EXPECT_EQ(WmRunWorldMap(0), 0);
-    EXPECT_EQ(Names({"WmRunFlightView", "WmRunRidingView", "WmRunSmallMapView"}),
-              std::vector<std::string>{"WmRunFlightView"});
-    EXPECT_EQ(W(kWorldPosition), 0x3041);
-    EXPECT_EQ(B(kInidisp), 0x8F);
-    EXPECT_EQ(B(kPartyFacing), 0x01);  // not written back by the take-off
-    EXPECT_EQ(B(kPendingScript + 2), 0);
-    EXPECT_NE(B(kState) & 0x10, 0);    // for the flight view's opening sequence
+    EXPECT_THROW(WmRunWorldMap(0), LeftTheView);
+    ASSERT_GT(flightAt, 0) << "the flight view opened";
+    EXPECT_EQ(viewsBefore, 0) << "directly";
+    EXPECT_EQ(position, 0x3041);
+    // The flight view resets the display registers before its first frame: what is seen
+    // is the ground view's last frame, blanked by the exit sequence's fade.
+    EXPECT_EQ(groundInidisp, 0x80);
+    EXPECT_EQ(facing, 0x01);  // not written back by the take-off
+    EXPECT_EQ(scriptBank, 0);
+    EXPECT_NE(state & 0x10, 0);    // for the flight view's opening sequence
     EXPECT_GT(boardedAt, 0);
+    EXPECT_LT(boardedAt, flightAt);
 }
 
 TEST_F(GroundViewTest, TheExitSequenceFadesOnceTheSignalComes) {
@@ -516,7 +574,8 @@ TEST_F(GroundViewTest, TheExitSequenceFadesOnceTheSignalComes) {
             if (++passes == c.signalPass - 1) SetW(kSceneWord12, 0x3C0);
         };
         WmRunGroundExitSequence();
-        EXPECT_EQ(PendingCallCount("WmUpdateObjects"), c.passes) << int(c.brightness);
+        // Each pass ends with a frame, and one more frame follows the fade.
+        EXPECT_EQ(passes - 1, c.passes) << int(c.brightness);
         EXPECT_EQ(B(kBrightness), 0);
         EXPECT_EQ(B(kInidisp), 0x80);
         EXPECT_EQ(B(kSceneNumber), 6);
@@ -526,9 +585,11 @@ TEST_F(GroundViewTest, TheExitSequenceFadesOnceTheSignalComes) {
     SetB(kTarget, 15);
     PendingReset();
     WmGroundSequenceFrameLimit = 30;
-    g_onFrame = nullptr;
+    // The real lift-off object would reach the signal's speed by itself: held back.
+    g_onFrame = [](int) { SetW(kSceneWord12, 0x0100); };
+    g_frames = 0;
     WmRunGroundExitSequence();
-    EXPECT_EQ(PendingCallCount("WmUpdateObjects"), 30 + 15);  // risen to 15 by then, then the fade
+    EXPECT_EQ(g_frames - 1, 30 + 15) << "passes";  // risen to 15 by then, then the fade
 }
 
 TEST_F(GroundViewTest, AfterABattleTheFieldTakesOverOrAFollowUpScriptWaits) {
@@ -561,13 +622,18 @@ TEST_F(GroundViewTest, AfterABattleTheFieldTakesOverOrAFollowUpScriptWaits) {
         }
     }
     // The re-opened view starts the follow-up script with bank bit 7 given back.
+    // Read as the opening's frame leaves it: the travel update runs the script after it.
     Enter();
     g_frames = 0;
-    g_onFrame = nullptr;
+    uint16_t offset = 0;
+    uint8_t bank = 0, flags = 0;
+    g_onFrame = [&](int frame) {
+        if (frame == 1) offset = W(kScriptOffset), bank = B(kScriptBank), flags = B(kScriptFlags);
+    };
     ASSERT_EQ(Run(0), kStillRunning);
-    EXPECT_EQ(W(kScriptOffset), 0x2010);
-    EXPECT_EQ(B(kScriptBank), 0xFA);
-    EXPECT_EQ(B(kScriptFlags) & 0x41, 0x41);
+    EXPECT_EQ(offset, 0x2010);
+    EXPECT_EQ(bank, 0xFA);
+    EXPECT_EQ(flags & 0x41, 0x41);
 }
 
 TEST_F(GroundViewTest, TheClosingFadesSlowlyForBitSevenAndBlanksTheScreen) {

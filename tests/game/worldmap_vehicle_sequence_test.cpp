@@ -28,6 +28,8 @@ TEST_F(VehicleLiftOffTest, LiftOffFromTheStartersValuesClimbsToY78AsTheSpeedReac
     std::map<int, int> framesByClimb;  // whole pixels climbed in a frame -> frames
     std::map<int, int> shownFrames;
     uint16_t lastY = 120;
+    int lastStageY = -1;
+    float lastScreenY = 0.0f;
     bool reached = false;
     for (int f = 0; f < 200 && !reached; ++f) {
         const WmTraceFrame t = trace.Step();
@@ -36,10 +38,19 @@ TEST_F(VehicleLiftOffTest, LiftOffFromTheStartersValuesClimbsToY78AsTheSpeedReac
         lastY = y;
         ++shownFrames[t.StageFrame(0)];
         EXPECT_EQ(t.StageX(0) & 0xFF, 117);
-        ASSERT_EQ(t.CallCount("WmPlaceParkedVehicle"), 1);
-        const PendingCallRecord& placed = t.calls.back();
-        EXPECT_EQ(placed.args[0], t.StageFrame(0));
-        EXPECT_EQ(placed.args[1], t.StageY(0));
+        // Every frame parks the vehicle as the object sprite: the staged frame on the parked
+        // vehicle's sheet, drawn higher on the screen as the staged height climbs.
+        ASSERT_GE(t.ObjectIndex(), 0) << f;
+        ASSERT_LT(t.ObjectIndex(), 8) << f;
+        const WmSpecialSpriteSlotRecord& placed = t.slots[t.ObjectIndex()];
+        EXPECT_EQ(placed.spriteId, 237 * 256 + t.StageFrame(0)) << f;
+        ASSERT_TRUE(placed.hasScreenPosition) << f;
+        if (lastStageY >= 0) {
+            if (t.StageY(0) < lastStageY) EXPECT_LT(placed.screenY, lastScreenY) << f;
+            if (t.StageY(0) == lastStageY) EXPECT_FLOAT_EQ(placed.screenY, lastScreenY) << f;
+        }
+        lastStageY = t.StageY(0);
+        lastScreenY = placed.screenY;
         reached = W(kSpeed) == 960;
     }
     ASSERT_TRUE(reached);
@@ -92,8 +103,14 @@ TEST_F(VehicleLiftOffTest, ArrivalHandsOverAtY128AndTiltsTheCameraWhileFast) {
     EXPECT_EQ(B(kStage + 4), 128);
     EXPECT_EQ(W(kStage + 2), 0x1280);
     EXPECT_EQ(B(kStage), 1);
-    ASSERT_EQ(PendingCallCount("WmSetObjectSprite"), 1);
-    EXPECT_EQ(PendingCallLog().back().args, (std::vector<int64_t>{236, 1, 0x1280, 128}));
+    // The vehicle is now the object sprite: sheet 236, frame 1, at the staged place.
+    ASSERT_GE(WmObjectSpriteIndex, 0);
+    ASSERT_LT(WmObjectSpriteIndex, 8);
+    const WmSpecialSpriteSlotRecord& placed = WmSpecialSpriteSlot[WmObjectSpriteIndex];
+    EXPECT_EQ(placed.kind, kWmSpecialSpriteKind);
+    EXPECT_EQ(placed.spriteId, 236 * 256 + 1);
+    EXPECT_EQ(placed.x, 0x1280);
+    EXPECT_EQ(placed.y, 128);
 
     struct Case {
         uint16_t speedAfter;

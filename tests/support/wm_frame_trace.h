@@ -84,55 +84,11 @@ struct WmTraceFrame {
     }
 };
 
-// The object walk as the list runs it: the special sprite table emptied, then every
-// occupied slot's routine with A = X = type * 2 and the slot offset pushed.
-inline void WmTraceSequenceWalk() {
-    static constexpr void (*kRoutines[26])() = {
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        WmUpdateVehicleLiftOffObject,
-        WmUpdateVehicleArrivalObject,
-        WmUpdateVehicleDepartureObject,
-        WmUpdateVehicleTouchDownObject,
-        WmUpdateDismountObject,
-        WmEndDismountObject,
-        WmStartSteeredFlyerObject,
-        WmUpdateSteeredFlyerObject,
-        WmStartEmergingFigureObject,
-        WmUpdateEmergingFigureObject,
-        WmStartShakingVehicleObject,
-        WmUpdateShakingVehicleObject,
-        WmStartFlyerObject,
-        WmUpdateFlyerObject,
-        WmUpdateFlyAwayObject,
-        WmStartTrailObject,
-        WmUpdateTrailObject,
-        WmStartRisingFigureObject,
-        WmUpdateRisingFigureObject,
-        nullptr,
-    };
-    WmClearSpecialSpriteSlots();
-    for (uint32_t x = 0; x < 8; x += 2) {
-        const uint32_t type = EmuMapRead16(kWmObjectSlots + x) & 0x7FFF;
-        if (type == 0) continue;
-        emu::Push<16>(x);
-        emu::Put<16>(emu::kA, type * 2);
-        emu::Put<16>(emu::kX, type * 2);
-        if (type < 26 && kRoutines[type] != nullptr) kRoutines[type]();
-        emu::Pull<16>(emu::kX);  // as the list does: PLX
-    }
-}
-
 class WmFrameTrace {
 public:
     using Walk = void (*)();
-    // The walk run once a frame. The sequence walk stands for the object list's own walk
-    // (WmUpdateObjects) wherever that is not available to the test.
-    explicit WmFrameTrace(Walk walk = WmTraceSequenceWalk) : walk_(walk) {}
+    // The walk run once a frame: the object list's own walk unless a test names another.
+    explicit WmFrameTrace(Walk walk = WmUpdateObjects) : walk_(walk) {}
 
     // Runs `frames` frames and answers the frames named in `checkpoints` (1-based, in
     // the order the trace reaches them).
