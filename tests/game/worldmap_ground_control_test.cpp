@@ -89,8 +89,9 @@ TEST_F(GroundControlTest, HeldPadsAgainstBlockedTiles) {
         // the party sprite; no turn leaves both alone.
         EXPECT_EQ(B(kLeaderFrame), c.walkFrames > 0 ? kStandFrame[c.facing] : 0xEE);
         EXPECT_EQ(WmPartySpriteIndex != -1, c.walkFrames > 0);
-        if (c.walkFrames > 0 && WmPartySpriteIndex != -1)
+        if (c.walkFrames > 0 && WmPartySpriteIndex != -1) {
             EXPECT_EQ(WmSpecialSpriteSlot[WmPartySpriteIndex].spriteId & 0xFF, kStandFrame[c.facing]);
+        }
         const bool stepped = c.vx != 0 || c.vy != 0;
         EXPECT_EQ(B(kScriptFlags), stepped ? 0x02 : 0x10) << "bit 7 cleared; a step onto a plain tile lowers bit 4";
         EXPECT_EQ(B(kRequests) & 0x08, stepped ? 0 : 0x08);

@@ -46,8 +46,12 @@ TEST_F(VehicleLiftOffTest, LiftOffFromTheStartersValuesClimbsToY78AsTheSpeedReac
         EXPECT_EQ(placed.spriteId, 237 * 256 + t.StageFrame(0)) << f;
         ASSERT_TRUE(placed.hasScreenPosition) << f;
         if (lastStageY >= 0) {
-            if (t.StageY(0) < lastStageY) EXPECT_LT(placed.screenY, lastScreenY) << f;
-            if (t.StageY(0) == lastStageY) EXPECT_FLOAT_EQ(placed.screenY, lastScreenY) << f;
+            if (t.StageY(0) < lastStageY) {
+                EXPECT_LT(placed.screenY, lastScreenY) << f;
+            }
+            if (t.StageY(0) == lastStageY) {
+                EXPECT_FLOAT_EQ(placed.screenY, lastScreenY) << f;
+            }
         }
         lastStageY = t.StageY(0);
         lastScreenY = placed.screenY;
