@@ -56,7 +56,9 @@ struct FrameBudgetSpent {};
 inline int g_frames = 0;
 inline int g_frameBudget = 3000;
 inline std::function<void()> g_onFrame;
-// Called inside each pending travel update with the number of the call (1 first).
+// Called inside each travel update with the number of the call (1 first): the real update
+// steers the vehicle, and the last interface call of its steering, made once a frame on
+// foot and in the air, runs this so a test can plant what the steering would leave.
 inline std::function<void(int)> g_travel;
 inline int g_travelCalls = 0;
 // Called inside each pending object update.
@@ -111,9 +113,9 @@ protected:
         EmuStackPointer = savedStack_;
         PendingReset();
     }
-    // The pending neighbours answered from inside the loop (again after a PendingReset).
+    // The travel hook runs from inside the real travel update (again after a PendingReset).
     static void Arm() {
-        PendingSetAction("WmUpdateFlight", &TravelUpdate);
+        PendingSetAction("UiNaviHintApplyVisibility", &TravelUpdate);
         PendingSetAction("WmUpdateObjects", &ObjectUpdate);
     }
     static void Reset() {
