@@ -164,11 +164,15 @@ TEST_F(FlightViewTest, ThePendingScriptStartsAtTheCommonStart) {
         Reset();
         for (int i = 0; i < 3; ++i) W8(kPendingScript + i, c.script[i]);
         uint8_t pointer[3] = {}, flags = 0;
-        g_travel = [&](int) {
+        // Read at the fade-in's first frame, before the travel update runs the script;
+        // the script is then stopped so that the steering leaves at once.
+        g_onFrame = [&] {
+            if (g_frames != 1) return;
             for (int i = 0; i < 3; ++i) pointer[i] = R8(kScriptPointer + i);
             flags = R8(kScriptFlags);
-            W8(kExitRequest, 0xFF);
+            W8(kScriptFlags, 0);
         };
+        g_travel = LeaveAtOnce;
         EXPECT_EQ(EnterFlight(0), 0);
         EXPECT_EQ(pointer[0], c.script[0]);
         EXPECT_EQ(pointer[1], c.script[1]);
@@ -191,6 +195,8 @@ TEST_F(FlightViewTest, TheStartValuesAndTheHorizonComplement) {
                               R16(0x0200008F) == 0xFF00 && R8(kTarget) == 15 && R16(0x02000093) == 0x20;
                 W16(kHorizonShift, c.shift);
                 W16(kHorizonBase, c.base);
+                // The travel update keeps its bank and pitch (the horizon's shift and base).
+                W8(kViewFlags, R8(kViewFlags) | 0x18);
             } else {
                 lines = R16(kHorizonLines);
                 W8(kExitRequest, 0xFF);
@@ -268,7 +274,7 @@ TEST_F(FlightViewTest, SpecialLandingAreasOnlyWhileARequestRuns) {
             }
         };
         EXPECT_EQ(EnterFlight(0), 0);
-        EXPECT_EQ(Count("WmRunGroundView"), c.ground ? 1 : 0) << std::hex << c.x;
+        EXPECT_EQ(g_groundSeen, c.ground) << std::hex << c.x;
         if (!c.ground) {
             EXPECT_EQ(R16(kDestination), c.destination) << std::hex << c.x;
             EXPECT_EQ(R8(kVehicle), c.vehicle);

@@ -34,6 +34,7 @@ inline void W8(uint32_t a, uint32_t v) { EmuMapWrite8(a, v); }
 inline void W16(uint32_t a, uint32_t v) { EmuMapWrite16(a, v); }
 
 // Places of the world map the tests read and plant.
+constexpr uint32_t kViewFlags = 0x0200001E;
 constexpr uint32_t kExitRequest = 0x02000019, kViewKind = 0x02000020, kTarget = 0x02000022;
 constexpr uint32_t kBrightness = 0x02000023, kTick = 0x02000024, kAltitude = 0x0200002F;
 constexpr uint32_t kPositionX = 0x02000034, kPositionY = 0x02000038, kHeading = 0x02000073;
@@ -64,9 +65,18 @@ inline int g_travelCalls = 0;
 // Called inside each pending object update.
 inline std::function<void()> g_objects;
 
+// The ground view ran (a frame ended while it was the view), and whether the frame hook
+// asks it to leave for the field at once, as its own travel code does at a map edge.
+inline bool g_groundSeen = false;
+inline bool g_leaveGround = true;
+
 inline int FrameHook() {
     ++g_frames;
     if (g_onFrame) g_onFrame();
+    if (R8(kViewKind) == 3) {
+        g_groundSeen = true;
+        if (g_leaveGround) W8(kExitRequest, 0xFF);
+    }
     W8(kTick, 1);  // the frame interrupt's VBlank pass would count it
     if (g_frames > g_frameBudget) throw FrameBudgetSpent{};
     return 1;
@@ -96,6 +106,8 @@ protected:
         g_travel = nullptr;
         g_travelCalls = 0;
         g_objects = nullptr;
+        g_groundSeen = false;
+        g_leaveGround = true;
         EmuEndFrameHook = &FrameHook;
         Arm();
     }
@@ -123,6 +135,7 @@ protected:
         Arm();
         g_frames = 0;
         g_travelCalls = 0;
+        g_groundSeen = false;
     }
     static int Count(const char* name) { return PendingCallCount(name); }
 
