@@ -267,6 +267,7 @@ TEST_F(FlightViewTest, SpecialLandingAreasOnlyWhileARequestRuns) {
             W16(kPositionX, c.x);
             W16(kPositionY, c.y);
             if (call == 1) W8(kExitRequest, c.request);
+            if (call == 2 && c.ground) W8(kExitRequest, 0x04);  // touched down outside the areas
             if (call == 3 && c.request == 0) {
                 W16(kExitMap, 0x0001);
                 W8(kExitVehicle, 0x01);
@@ -306,10 +307,15 @@ TEST_F(FlightViewTest, EndingsByViewKind) {
         W8(kVehicle, c.vehicle);
         W8(kFacing, 0x80);  // kept as it is (its bit 7 goes) unless the fade-out scene sets 2
         bool eventScene = false;
-        g_objects = [&] {
+        g_onFrame = [&] {
             if (R8(kScene) != 10) return;
             eventScene = true;
             W8(kScene, 11);  // the scene's objects end it at once
+        };
+        uint8_t stateAtGround = 0;
+        g_ground = [&](int) {
+            stateAtGround = R8(kState);
+            W8(kExitRequest, 0xFF);
         };
         // A landing on the small map opens it again: that visit leaves.
         g_travel = [&c](int call) { W8(kExitRequest, call == 1 ? c.request : 0xFF); };
@@ -317,11 +323,14 @@ TEST_F(FlightViewTest, EndingsByViewKind) {
         EXPECT_EQ(R8(kFacing) == 2, c.fadeOutScene) << c.destination << " " << +c.vehicle << " " << +c.request;
         EXPECT_EQ(eventScene, c.eventScene) << c.destination << " " << +c.vehicle << " " << +c.request;
         if (c.request == 0x04) {
-            EXPECT_EQ(R8(kState) & 0x0C, c.destination == 2 ? 0 : 0x0C)
+            // What the ground view finds at its first frame (the small map opens again).
+            const uint8_t state = g_groundViews != 0 ? stateAtGround : R8(kState);
+            EXPECT_EQ(g_groundViews, c.destination == 2 ? 0 : 1);
+            EXPECT_EQ(state & 0x0C, c.destination == 2 ? 0 : 0x0C)
                 << "the small map's set-up spends the keep bits when it opens again";
             // The arrival bit goes to the riding scene, or to the take-off camera of the
             // small map opened again; the ground view gets it otherwise.
-            EXPECT_EQ(R8(kState) & 0x10, (c.eventScene || c.destination == 2) ? 0 : 0x10);
+            EXPECT_EQ(state & 0x10, (c.eventScene || c.destination == 2) ? 0 : 0x10);
         }
     }
 }

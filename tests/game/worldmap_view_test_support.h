@@ -65,19 +65,28 @@ inline int g_travelCalls = 0;
 // Called inside each pending object update.
 inline std::function<void()> g_objects;
 
-// The ground view ran (a frame ended while it was the view), and whether the frame hook
-// asks it to leave for the field at once, as its own travel code does at a map edge.
+// The real ground view, seen from the frame hook: at the first frame of each ground view
+// (view kind 3, its opening's heading of 0 not yet marked) the hook counts it and does
+// what the test asks through g_ground (the number of the view, 1 first), by default what
+// its own travel code does at a map edge: ask to leave for the field.
+constexpr uint16_t kGroundViewSeen = 0x7A7A;
 inline bool g_groundSeen = false;
-inline bool g_leaveGround = true;
+inline int g_groundViews = 0;
+inline std::function<void(int)> g_ground;
 
 inline int FrameHook() {
     ++g_frames;
     if (g_onFrame) g_onFrame();
-    if (R8(kViewKind) == 3) {
+    if (R8(kViewKind) == 3 && R16(kHeading) != kGroundViewSeen) {
         g_groundSeen = true;
-        if (g_leaveGround) W8(kExitRequest, 0xFF);
+        W16(kHeading, kGroundViewSeen);
+        ++g_groundViews;
+        if (g_ground) {
+            g_ground(g_groundViews);
+        } else {
+            W8(kExitRequest, 0xFF);
+        }
     }
-    W8(kTick, 1);  // the frame interrupt's VBlank pass would count it
     if (g_frames > g_frameBudget) throw FrameBudgetSpent{};
     return 1;
 }
@@ -107,7 +116,8 @@ protected:
         g_travelCalls = 0;
         g_objects = nullptr;
         g_groundSeen = false;
-        g_leaveGround = true;
+        g_groundViews = 0;
+        g_ground = nullptr;
         EmuEndFrameHook = &FrameHook;
         Arm();
     }
@@ -117,6 +127,7 @@ protected:
         g_onFrame = nullptr;
         g_travel = nullptr;
         g_objects = nullptr;
+        g_ground = nullptr;
         GfxLeaveWorld3d();  // the openings select world-map screen modes, which load the 3-D scene
         std::memcpy(EmuMemory::WorkRam(), savedWram_.data(), savedWram_.size());
         std::memcpy(EmuMemory::InternalRam(), savedIram_.data(), savedIram_.size());
@@ -136,6 +147,11 @@ protected:
         g_frames = 0;
         g_travelCalls = 0;
         g_groundSeen = false;
+        g_groundViews = 0;
+        // A case starts with no script: one handed back by an earlier case would run
+        // for real from the empty ROM.
+        for (uint32_t i = 0; i < 3; ++i) W8(kPendingScript + i, 0);
+        W8(kScriptFlags, 0);
     }
     static int Count(const char* name) { return PendingCallCount(name); }
 
