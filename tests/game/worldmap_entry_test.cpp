@@ -109,8 +109,14 @@ TEST_F(WorldMapEntryTest, ALandingRestoresTheBlockAndChoosesAgainWithoutThePrese
     W8(kDestination, 0x01);
     W8(kBlockByte, 0x55);
     for (int i = 0; i < 3; ++i) W8(kPendingScript + i, 0x11);
+    // The flight starts the pending script; stopped at the first frame, the steering runs.
+    g_onFrame = [] {
+        if (g_frames == 1) W8(kScriptFlags, R8(kScriptFlags) & ~0x01);
+    };
     std::vector<uint8_t> blockSeen;
+    uint8_t stateAtGround = 0;
     g_ground = [&](int) {
+        stateAtGround = g_stateAtMapShow;
         blockSeen.push_back(R8(kSavedBlockByte));
         W8(kExitRequest, 0xFF);
     };
@@ -132,7 +138,7 @@ TEST_F(WorldMapEntryTest, ALandingRestoresTheBlockAndChoosesAgainWithoutThePrese
     // The ground view finds the field's block back and keeps it again.
     EXPECT_EQ(blockSeen, std::vector<uint8_t>{0x55});
     EXPECT_EQ(R8(kSavedBlockByte), 0x55);
-    EXPECT_EQ(R8(kState) & 0x1C, 0x1C) << "the ground view is told of the landing";
+    EXPECT_EQ(stateAtGround & 0x1C, 0x1C) << "the ground view is told of the landing";
 }
 
 TEST_F(WorldMapEntryTest, LeavingHandsTheExitToTheField) {
@@ -216,11 +222,17 @@ TEST_F(WorldMapEntryTest, AfterABattleTheVisitEndsOrTheViewOpensAgain) {
     RomImageSandbox::Plant(0x0875BDF8, "563490");
     W8(kState, 0x20);
     uint8_t scriptFlags = 0;
+    // Seen at the reopened view's first frame, then held (bit 0) so that the steering runs;
+    // the script stays marked as the field's (bit 6) for the way out.
+    g_onFrame = [&] {
+        if (Count("BtlRunBattle") != 1 || scriptFlags != 0) return;
+        scriptFlags = R8(kScriptFlags);
+        W8(kScriptFlags, scriptFlags & ~0x01);
+    };
     g_travel = [&](int call) {
         if (call == 1) {
             W8(kState, R8(kState) | 0x02);
         } else {
-            scriptFlags = R8(kScriptFlags);
             W8(kExitRequest, 0xFF);
         }
     };

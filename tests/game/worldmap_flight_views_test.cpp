@@ -314,7 +314,7 @@ TEST_F(FlightViewTest, EndingsByViewKind) {
         };
         uint8_t stateAtGround = 0;
         g_ground = [&](int) {
-            stateAtGround = R8(kState);
+            stateAtGround = g_stateAtMapShow;
             W8(kExitRequest, 0xFF);
         };
         // A landing on the small map opens it again: that visit leaves.
@@ -323,7 +323,7 @@ TEST_F(FlightViewTest, EndingsByViewKind) {
         EXPECT_EQ(R8(kFacing) == 2, c.fadeOutScene) << c.destination << " " << +c.vehicle << " " << +c.request;
         EXPECT_EQ(eventScene, c.eventScene) << c.destination << " " << +c.vehicle << " " << +c.request;
         if (c.request == 0x04) {
-            // What the ground view finds at its first frame (the small map opens again).
+            // What the entry hands the ground view (the small map opens again).
             const uint8_t state = g_groundViews != 0 ? stateAtGround : R8(kState);
             EXPECT_EQ(g_groundViews, c.destination == 2 ? 0 : 1);
             EXPECT_EQ(state & 0x0C, c.destination == 2 ? 0 : 0x0C)

@@ -73,6 +73,11 @@ constexpr uint16_t kGroundViewSeen = 0x7A7A;
 inline bool g_groundSeen = false;
 inline int g_groundViews = 0;
 inline std::function<void(int)> g_ground;
+// The state flags as the entry hands them to the view it opens: its last call before
+// opening the ground view shows the navigation map (the flight's steering does so too,
+// earlier). The ground view spends the landing's keep bits before its first frame.
+inline uint8_t g_stateAtMapShow = 0;
+inline void NaviMapShown() { g_stateAtMapShow = R8(kState); }
 
 inline int FrameHook() {
     ++g_frames;
@@ -139,6 +144,7 @@ protected:
     // The travel hook runs from inside the real travel update (again after a PendingReset).
     static void Arm() {
         PendingSetAction("UiNaviHintApplyVisibility", &TravelUpdate);
+        PendingSetAction("UiNaviMapShow", &NaviMapShown);
         PendingSetAction("WmUpdateObjects", &ObjectUpdate);
     }
     static void Reset() {
