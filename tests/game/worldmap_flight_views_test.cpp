@@ -1,7 +1,7 @@
 // The flight-type views: the flight view's set-up, the shared loop (script start, horizon,
 // battles before ways out, special landing areas, endings by view kind, focus), the riding
-// and small-map views' set-ups, and the landing scenes. Runs through WmRunWorldMap with
-// the travel and object updates answered from inside the loop.
+// and small-map views' set-ups, and the landing scenes. Runs through WmRunWorldMap with the
+// real travel and object updates; the tests plant from the steering hook and frame hook.
 #include <unistd.h>
 
 #include <filesystem>
@@ -587,13 +587,19 @@ TEST_F(LandingSceneTest, TheEventSceneEndsWhenTheObjectsSaySo) {
         W8(kBrightness, 15);
         W8(kTarget, 15);
         W8(kState, 0x5C);
+        // The scene's first frame comes before its first object update; each frame after
+        // ends a pass of its loop, whose object update the scene program has just run:
+        // the hook answers for it, as the objects would leave the scene words.
         int calls = 0;
         bool started = false;
-        g_objects = [&] {
+        g_onFrame = [&] {
+            if (g_frames == 1) {
+                started = R8(kScene) == 10 && R16(0x0200B660) == 0xB8 && R16(0x0200B66E) == 0x8000;
+                return;
+            }
             ++calls;
-            if (calls == 1) started = R8(kScene) == 10 && R16(0x0200B660) == 0xB8 && R16(0x0200B66E) == 0x8000;
             if (c.fadeFrom && calls >= c.fadeFrom) W16(0x0200B66C, 60);
-            if (calls == c.endAt) W16(kScene, 11);
+            W16(kScene, calls == c.endAt ? 11 : 10);
         };
         WmRunFlightEventScene();
         EXPECT_TRUE(started);
@@ -605,7 +611,11 @@ TEST_F(LandingSceneTest, TheEventSceneEndsWhenTheObjectsSaySo) {
 
 TEST_F(LandingSceneTest, AnEventSceneTheObjectsNeverEndStopsAfterAMinute) {
     int calls = 0;
-    g_objects = [&] { ++calls; };
+    g_onFrame = [&] {
+        if (g_frames == 1) return;  // before the loop
+        ++calls;
+        W16(kScene, 10);  // the scene program never ends the scene
+    };
     g_frameBudget = kWmEventSceneFrameLimit + 10;
     W8(kState, 0x10);
     WmRunFlightEventScene();

@@ -1,7 +1,7 @@
 // Shared fixture of the world-map view tests: clean work RAM, internal RAM and ROM, frames
 // ended without a host (each raises the frame tick the waits look for), a frame budget
-// that unwinds a loop that never ends, and the travel and object updates (still pending
-// neighbours) answered from inside the loop as the real ones would leave memory.
+// that unwinds a loop that never ends, a hook inside the real travel update's steering,
+// and the real ground view counted and steered from the frame hook.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -62,8 +62,6 @@ inline std::function<void()> g_onFrame;
 // foot and in the air, runs this so a test can plant what the steering would leave.
 inline std::function<void(int)> g_travel;
 inline int g_travelCalls = 0;
-// Called inside each pending object update.
-inline std::function<void()> g_objects;
 
 // The real ground view, seen from the frame hook: at the first frame of each ground view
 // (view kind 3, its opening's heading of 0 not yet marked) the hook counts it and does
@@ -99,9 +97,6 @@ inline void TravelUpdate() {
     ++g_travelCalls;
     if (g_travel) g_travel(g_travelCalls);
 }
-inline void ObjectUpdate() {
-    if (g_objects) g_objects();
-}
 
 class WorldMapViewTest : public ::testing::Test {
 protected:
@@ -119,7 +114,6 @@ protected:
         g_onFrame = nullptr;
         g_travel = nullptr;
         g_travelCalls = 0;
-        g_objects = nullptr;
         g_groundSeen = false;
         g_groundViews = 0;
         g_ground = nullptr;
@@ -131,7 +125,6 @@ protected:
         WmSetFocusWait(nullptr);
         g_onFrame = nullptr;
         g_travel = nullptr;
-        g_objects = nullptr;
         g_ground = nullptr;
         GfxLeaveWorld3d();  // the openings select world-map screen modes, which load the 3-D scene
         std::memcpy(EmuMemory::WorkRam(), savedWram_.data(), savedWram_.size());
@@ -145,7 +138,6 @@ protected:
     static void Arm() {
         PendingSetAction("UiNaviHintApplyVisibility", &TravelUpdate);
         PendingSetAction("UiNaviMapShow", &NaviMapShown);
-        PendingSetAction("WmUpdateObjects", &ObjectUpdate);
     }
     static void Reset() {
         PendingReset();
