@@ -35,6 +35,18 @@ constexpr uint32_t kEventCallCounter = 0x02000047;
 constexpr uint32_t kObjectVisitsLeft = 0x020000DE;
 constexpr uint8_t kObjectPassNotRun = 0xEE;  // planted; the object pass leaves 0
 
+// The world map's ground view, seen at its frames (view kind 3): it is asked to leave for
+// the field at once, as its own travel code does at a map edge.
+// The save request is read at the view's first frame: the view serves it in its loop.
+bool g_groundViewRan = false;
+int g_saveRequestInTheView = -1;
+void LeaveTheGroundView() {
+    if (R8(0x02000020) != 3) return;
+    if (!g_groundViewRan) g_saveRequestInTheView = FldAutoSaveRequest;
+    g_groundViewRan = true;
+    W8(0x02000019, 0xFF);
+}
+
 class TopLoopTest : public FieldTest {
 protected:
     void SetUp() override {
@@ -198,16 +210,22 @@ TEST_F(TopLoopTest, DestinationsBelow3EnterTheWorldMapOthersLoadTheFieldMap) {
         QuietField();
         W8(0x02000084, 1);
         W16(0x02001F64, c.destination);
-        W8(0x020011FA, 0);  // the ground view, which answers at once while it is pending
+        W8(0x020011FA, 0);  // the ground view
+        g_groundViewRan = false;
+        g_saveRequestInTheView = -1;
+        g_onFrame = &LeaveTheGroundView;
+        g_frameLimit = g_frames + 2000;  // a view that never leaves ends the test
         FldAutoSaveRequest = 1;
         FldSnapshotAfterWorldMap = 0;
         const FldNext next = FldRunFieldFrame();
-        EXPECT_EQ(PendingCallCount("UiNaviMapClose"), c.worldMap ? 1 : 0) << c.destination;
+        g_onFrame = nullptr;
+        g_frameLimit = -1;
+        EXPECT_EQ(g_groundViewRan, c.worldMap) << c.destination;
+        EXPECT_EQ(PendingCallCount("UiNaviMapClose") > 0, c.worldMap) << c.destination;
         EXPECT_EQ(PendingCallCount(kMapLoadMark), c.worldMap ? 0 : 1) << c.destination;
         if (c.worldMap) {
             EXPECT_EQ(next, FldNext::MapCycle);
-            EXPECT_EQ(PendingCallCount("EmuEndFrame"), 0);
-            EXPECT_EQ(FldAutoSaveRequest, 2) << "a requested save follows into the world map";
+            EXPECT_EQ(g_saveRequestInTheView, 2) << "a requested save follows into the world map";
             EXPECT_EQ(FldSnapshotAfterWorldMap, 1);
             EXPECT_LT(IndexOf("UiDashShoesClose"), IndexOf("UiNaviMapClose"));
         } else {
