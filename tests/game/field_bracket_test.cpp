@@ -53,6 +53,44 @@ TEST_F(BracketTest, BlankingStoresThenOneFrameThenInterruptsOff) {
 
 // ---- the world map ---------------------------------------------------------------------------------
 
+// The world map's real ground view, seen at its frames (view kind 3). The field's word at
+// 0x00E8 stays in the zero page the view inherits, where its bit 0 asks the view for the
+// menu: at the view's first frame the hook clears it (unless a test wants the menu) and
+// asks the view to leave for the field, as its own travel code does at a map edge.
+bool g_groundViewSeen = false;
+bool g_groundMenuWanted = false;
+void SteerTheGroundView() {
+    if (R8(0x02000020) != 3) return;
+    if (g_groundMenuWanted) {
+        g_groundViewSeen = true;
+        W8(0x020000E8, R8(0x020000E8) | 0x01);
+        return;
+    }
+    if (g_groundViewSeen) return;
+    g_groundViewSeen = true;
+    W8(0x020000E8, R8(0x020000E8) & ~0x01);
+    // The exit: back to the map, entry and vehicle flags the field entered from.
+    W16(0x020000F4, R16(0x02001F64));
+    W16(0x0200001C, R16(0x02001F66));
+    W8(0x020000F1, R8(0x020011FA));
+    W8(0x02000019, 0xFF);
+}
+// What the field hands the world map, read at the entry's first interface call (its
+// common set-up closes the navigation map); the views then work over these places.
+bool g_handedOver = false;
+uint8_t g_leaderGraphics = 0, g_leaderPalette = 0;
+void NaviMapClosed() {
+    if (g_handedOver) return;
+    g_handedOver = true;
+    g_leaderGraphics = R8(0x020011FB);
+    g_leaderPalette = R8(0x020011FC);
+}
+// The menu the ground view hands off to, answering a restart after a quick save.
+void MenuAskingForARestart() {
+    W8(0x02000205, 0xFF);
+    SaveQuickSaved = 1;
+}
+
 class WorldMapTest : public BracketTest {
 protected:
     void Enter(uint16_t eventOffset, uint8_t eventBank, uint16_t resumeOffset, uint8_t resumeBank) {
@@ -77,7 +115,15 @@ protected:
         W8(0x020011FA, 0x10);  // the ground view: the field's side is tested, not the flight
         W8(0x02000205, 9);
         stack_ = EmuStackPointer;
+        g_groundViewSeen = false;
+        g_handedOver = false;
+        PendingSetAction("UiNaviMapClose", &NaviMapClosed);
+        g_onFrame = &SteerTheGroundView;
+        g_frameLimit = g_frames + 2000;  // a view that never leaves ends the test
         result_ = FldEnterWorldMap();
+        g_onFrame = nullptr;
+        g_frameLimit = -1;
+        g_groundMenuWanted = false;
     }
     uint32_t stack_ = 0;
     int result_ = 0;
@@ -89,8 +135,9 @@ TEST_F(WorldMapTest, ReturnPreparesTheFieldEntry) {
     EXPECT_EQ(EmuStackPointer, stack_) << "the pushed registers come back";
     EXPECT_EQ(R8(0x02000205), 0);
     EXPECT_EQ(R16(0x02001FA6), 82);
-    EXPECT_EQ(R8(0x020011FB), 0x2C);
-    EXPECT_EQ(R8(0x020011FC), 0x05);
+    ASSERT_TRUE(g_handedOver) << "the world map's common set-up ran";
+    EXPECT_EQ(g_leaderGraphics, 0x2C);
+    EXPECT_EQ(g_leaderPalette, 0x05);
     EXPECT_EQ(R8(0x02000565), 0x05);
     EXPECT_EQ(R16(0x0200001E), 0x38E3);
     EXPECT_EQ(R16(0x02001F64), 0x00E3);
@@ -115,8 +162,7 @@ TEST_F(WorldMapTest, ReturnPreparesTheFieldEntry) {
     // The world scene was left: back to 60 frames a second.
     EXPECT_EQ(AppGetFramePacing().rateIndex, kAppFrameRate60);
     // The world map was entered normally (its common set-up ran), not as the rail ride.
-    EXPECT_EQ(PendingCallCount("UiNaviMapClose"), 1);
-    EXPECT_EQ(PendingCallCount("WmRunRailRide"), 0);
+    EXPECT_TRUE(g_groundViewSeen) << "the ground view ran, not the rail ride";
 }
 
 TEST_F(WorldMapTest, WithNoEventRunningTheResumePointerIsCleared) {
@@ -150,7 +196,12 @@ TEST_F(WorldMapTest, FixedEntriesAndOtherMaps) {
         W8(0x02001F66, 40);
         W8(0x02001F67, 41);
         W8(0x020011FA, 0x10);
+        g_groundViewSeen = false;
+        g_onFrame = &SteerTheGroundView;
+        g_frameLimit = g_frames + 2000;  // a view that never leaves ends the test
         FldEnterWorldMap();
+        g_onFrame = nullptr;
+        g_frameLimit = -1;
         EXPECT_EQ(R16(0x02001F64), c.destination & 0x1FF);
         EXPECT_EQ(R8(0x02001FC0), c.x) << std::hex << c.destination;
         EXPECT_EQ(R8(0x02001FC1), c.y) << std::hex << c.destination;
@@ -160,7 +211,8 @@ TEST_F(WorldMapTest, FixedEntriesAndOtherMaps) {
 
 TEST_F(WorldMapTest, ARestartFromTheWorldMapPassesThroughAtOnce) {
     // A menu of the ground view asks for the restart.
-    PendingSetAnswer("WmRunGroundView", 4);
+    g_groundMenuWanted = true;
+    PendingSetAction("MenuRun", &MenuAskingForARestart);
     W8(0x02000010, 0x42);
     Enter(0x1111, 0xFB, 0x2222, 0xFC);
     EXPECT_EQ(result_, -1);

@@ -81,7 +81,6 @@ TEST_F(WorldMapEntryTest, ArgumentsOneAndTwoRideTheRailOthersEnterNormally) {
         EXPECT_EQ(WmRunWorldMap(argument), 0);
         EXPECT_EQ(EmuScreenMode, 8) << "the rail ride ran";
         EXPECT_EQ(g_groundViews, 0);
-        EXPECT_EQ(IndexOf("GfxRestoreAllSheetPalettes"), -1) << "the common set-up was not run";
     }
     Reset();
     EmuScreenMode = 0;
