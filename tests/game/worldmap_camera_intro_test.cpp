@@ -7,6 +7,7 @@
 
 #include "common/pending_call.h"
 #include "game/worldmap/worldmap_entry.h"
+#include "game/worldmap/worldmap_objects.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/vblank.h"
@@ -17,10 +18,14 @@ uint16_t W(uint32_t a) { return EmuMapRead16(a); }
 uint8_t B(uint32_t a) { return EmuMapRead8(a); }
 void SetB(uint32_t a, uint32_t v) { EmuMapWrite8(a, v); }
 
-std::vector<uint8_t> g_modes, g_display;
+// Per frame: the screen mode, the display register, and whether the object list was
+// walked since the frame before (each walk arms the special sprites' auto-clear).
+std::vector<uint8_t> g_modes, g_display, g_walked;
 int FrameRaisingTheFlag() {
     g_modes.push_back(B(0x03007105));
     g_display.push_back(B(0x03007100));
+    g_walked.push_back(WmSpriteAutoClear != 0);
+    WmSpriteAutoClear = 0;
     SetB(0x02000024, 1);
     return 1;
 }
@@ -35,15 +40,20 @@ protected:
         PendingReset();
         g_modes.clear();
         g_display.clear();
+        g_walked.clear();
+        savedAutoClear_ = WmSpriteAutoClear;
+        WmSpriteAutoClear = 0;
         EmuEndFrameHook = &FrameRaisingTheFlag;
     }
     void TearDown() override {
         EmuEndFrameHook = nullptr;
+        WmSpriteAutoClear = savedAutoClear_;
         std::memcpy(EmuMemory::WorkRam(), savedWram_.data(), savedWram_.size());
         std::memcpy(EmuMemory::InternalRam(), savedIram_.data(), savedIram_.size());
         PendingReset();
     }
     std::vector<uint8_t> savedWram_, savedIram_;
+    int32_t savedAutoClear_ = 0;
 };
 
 TEST_F(CameraIntroTest, ThirtyThreeFramesBringTheFlightCamera) {
@@ -62,7 +72,8 @@ TEST_F(CameraIntroTest, ThirtyThreeFramesBringTheFlightCamera) {
     EXPECT_EQ(B(0x020011F6), 0x4F) << "only bit 4 is cleared";
     // Mode 7 while the horizon stands at 0xE0 or above: eleven frames after the first.
     for (size_t f = 1; f < g_modes.size(); ++f) EXPECT_EQ(g_modes[f], f <= 11 ? 7 : 2) << f;
-    EXPECT_EQ(PendingCallCount("WmUpdateObjects"), 32);
+    // The objects are walked in each of the 32 camera frames, not before the first.
+    for (size_t f = 0; f < g_walked.size(); ++f) EXPECT_EQ(g_walked[f], f == 0 ? 0 : 1) << f;
     // Brightness: one step a frame to 15, blank only while it is 0.
     EXPECT_EQ(B(0x02000023), 15);
     EXPECT_EQ(B(0x03007100), 15);

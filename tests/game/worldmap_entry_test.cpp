@@ -1,10 +1,12 @@
 // World map entry: the common set-up, the first choice and the re-choice of view, the
-// openings and the ways out (to a field map, after a battle, the restart). The flight-type
-// views run for real; the ground view and the rail ride are still pending neighbours.
+// openings and the ways out (to a field map, after a battle, the restart). All views run
+// for real: the ground views are counted and steered from the frame hook (g_ground), the
+// rail ride shows by its screen mode.
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "host/save_packing.h"
 #include "worldmap_view_test_support.h"
 
 namespace {
@@ -13,13 +15,12 @@ using namespace wmtest;
 
 class WorldMapEntryTest : public WorldMapViewTest {
 protected:
-    // The pending views opened, in order.
-    static std::vector<std::string> PendingViews() {
-        std::vector<std::string> views;
-        for (const auto& call : PendingCallLog()) {
-            if (call.name == "WmRunGroundView" || call.name == "WmRunRailRide") views.push_back(call.name);
-        }
-        return views;
+    // The rail ride ends when its exit is asked and the screen has faded out.
+    static void EndTheRide() {
+        g_onFrame = [] {
+            W8(kExitRequest, 1);
+            W8(kTarget, 0);
+        };
     }
     static int IndexOf(const std::string& name, int from = 0) {
         const auto& log = PendingCallLog();
@@ -30,12 +31,12 @@ protected:
     }
 };
 
-// What a pending ground view leaves behind: the exit values its travel code would have
-// written (the opening's display reset clears them, so they are planted from inside).
-std::vector<uint8_t> g_blockSeen;
-void GroundViewOverwritingTheBlock() {
-    g_blockSeen.push_back(R8(kBlockByte));
-    W8(kBlockByte, 0x77);
+constexpr uint32_t kGroundRequests = 0x020000E8, kMenuExitCode = 0x02000205;
+
+// The menu the ground view hands off to, answering a restart after a quick save.
+void MenuAskingForARestart() {
+    W8(kMenuExitCode, 0xFF);
+    SaveQuickSaved = 1;
 }
 
 TEST_F(WorldMapEntryTest, TheFirstChoiceFollowsMapFacingPresetAndVehicle) {
@@ -66,8 +67,8 @@ TEST_F(WorldMapEntryTest, TheFirstChoiceFollowsMapFacingPresetAndVehicle) {
         W8(kVehicle, c.vehicle);
         EXPECT_EQ(WmRunWorldMap(0), 0);
         EXPECT_EQ(EmuScreenMode, c.screenMode) << std::hex << c.destination << " " << +c.vehicle;
-        EXPECT_EQ(Count("WmRunGroundView"), c.screenMode == 2 ? 1 : 0);
-        EXPECT_EQ(g_travelCalls, c.screenMode == 2 ? 0 : 1) << "one frame of the loop, then the way out";
+        EXPECT_EQ(g_groundViews, c.screenMode == 2 ? 1 : 0);
+        EXPECT_EQ(g_travelCalls, 1) << "one frame of the loop, then the way out";
         EXPECT_EQ(R8(kFacing), c.facingAfter) << std::hex << c.destination;
     }
 }
@@ -75,20 +76,26 @@ TEST_F(WorldMapEntryTest, TheFirstChoiceFollowsMapFacingPresetAndVehicle) {
 TEST_F(WorldMapEntryTest, ArgumentsOneAndTwoRideTheRailOthersEnterNormally) {
     for (int argument : {1, 2}) {
         Reset();
-        PendingSetAnswer("WmRunRailRide", -1);
-        EXPECT_EQ(WmRunWorldMap(argument), -1);
-        EXPECT_EQ(PendingViews(), std::vector<std::string>{"WmRunRailRide"});
-        EXPECT_EQ(Count("UiNaviMapClose"), 0);
+        EmuScreenMode = 0;
+        EndTheRide();
+        EXPECT_EQ(WmRunWorldMap(argument), 0);
+        EXPECT_EQ(EmuScreenMode, 8) << "the rail ride ran";
+        EXPECT_EQ(g_groundViews, 0);
     }
     Reset();
+    EmuScreenMode = 0;
+    EndTheRide();
     EXPECT_EQ(WmEnterRailRide(), 0);
-    EXPECT_EQ(PendingViews(), std::vector<std::string>{"WmRunRailRide"});
+    EXPECT_EQ(EmuScreenMode, 8);
+    EXPECT_EQ(g_groundViews, 0);
 
     Reset();
+    g_onFrame = nullptr;
     W8(kState, 0x02);  // a battle left over from an earlier visit
     for (uint32_t a = 0x02000004; a < 0x02000010; ++a) W8(a, 0xFF);
     EXPECT_EQ(WmRunWorldMap(3), 0);
-    EXPECT_EQ(PendingViews(), std::vector<std::string>{"WmRunGroundView"});
+    EXPECT_EQ(g_groundViews, 1);
+    EXPECT_EQ(EmuScreenMode, 2);
     EXPECT_LT(IndexOf("GfxRestoreAllSheetPalettes"), IndexOf("UiNaviMapClose"));
     EXPECT_EQ(R8(kState), 0);
     for (uint32_t a = 0x02000004; a < 0x02000010; ++a) EXPECT_EQ(R8(a), 0) << std::hex << a;
@@ -101,10 +108,20 @@ TEST_F(WorldMapEntryTest, ALandingRestoresTheBlockAndChoosesAgainWithoutThePrese
     W8(kDestination, 0x01);
     W8(kBlockByte, 0x55);
     for (int i = 0; i < 3; ++i) W8(kPendingScript + i, 0x11);
-    g_blockSeen.clear();
-    PendingSetAction("WmRunGroundView", &GroundViewOverwritingTheBlock);
+    // The flight starts the pending script; stopped at the first frame, the steering runs.
+    g_onFrame = [] {
+        if (g_frames == 1) W8(kScriptFlags, R8(kScriptFlags) & ~0x01);
+    };
+    std::vector<uint8_t> blockSeen;
+    uint8_t stateAtGround = 0;
+    g_ground = [&](int) {
+        stateAtGround = g_stateAtMapShow;
+        blockSeen.push_back(R8(kSavedBlockByte));
+        W8(kExitRequest, 0xFF);
+    };
     uint16_t heading = 0, altitude = 0;
-    g_travel = [&](int) {
+    g_travel = [&](int call) {
+        if (call != 1) return;  // the flight's; the ground view's travel calls it too
         heading = R16(kHeading);
         altitude = R16(kAltitude);
         W8(kBlockByte, 0x77);       // the view works over the field's block
@@ -114,13 +131,13 @@ TEST_F(WorldMapEntryTest, ALandingRestoresTheBlockAndChoosesAgainWithoutThePrese
     EXPECT_EQ(heading, 0x00B4) << "the preset heading was taken";
     EXPECT_EQ(altitude, 0x1234);
     EXPECT_EQ(R16(kPresetHeading), 0);
-    EXPECT_EQ(Count("WmRunGroundView"), 1);
+    EXPECT_EQ(g_groundViews, 1);
     EXPECT_EQ(R8(kVehicle), 0);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(R8(kPendingScript + i), 0);
     // The ground view finds the field's block back and keeps it again.
-    EXPECT_EQ(g_blockSeen, std::vector<uint8_t>{0x55});
+    EXPECT_EQ(blockSeen, std::vector<uint8_t>{0x55});
     EXPECT_EQ(R8(kSavedBlockByte), 0x55);
-    EXPECT_EQ(R8(kState) & 0x1C, 0x1C) << "the ground view is told of the landing";
+    EXPECT_EQ(stateAtGround & 0x1C, 0x1C) << "the ground view is told of the landing";
 }
 
 TEST_F(WorldMapEntryTest, LeavingHandsTheExitToTheField) {
@@ -204,11 +221,17 @@ TEST_F(WorldMapEntryTest, AfterABattleTheVisitEndsOrTheViewOpensAgain) {
     RomImageSandbox::Plant(0x0875BDF8, "563490");
     W8(kState, 0x20);
     uint8_t scriptFlags = 0;
+    // Seen at the reopened view's first frame, then held (bit 0) so that the steering runs;
+    // the script stays marked as the field's (bit 6) for the way out.
+    g_onFrame = [&] {
+        if (Count("BtlRunBattle") != 1 || scriptFlags != 0) return;
+        scriptFlags = R8(kScriptFlags);
+        W8(kScriptFlags, scriptFlags & ~0x01);
+    };
     g_travel = [&](int call) {
         if (call == 1) {
             W8(kState, R8(kState) | 0x02);
         } else {
-            scriptFlags = R8(kScriptFlags);
             W8(kExitRequest, 0xFF);
         }
     };
@@ -224,23 +247,34 @@ TEST_F(WorldMapEntryTest, AfterABattleTheVisitEndsOrTheViewOpensAgain) {
 }
 
 TEST_F(WorldMapEntryTest, AMenuRestartReturnsMinusOneOtherwiseTheViewIsChosenAgain) {
-    PendingSetAnswer("WmRunGroundView", kWmViewRestart);
+    // The ground view's menu hand-off; a restart after a quick save ends the visit.
+    PendingSetAction("MenuRun", &MenuAskingForARestart);
+    g_ground = [](int) { W8(kGroundRequests, 0x01); };
     EXPECT_EQ(WmRunWorldMap(0), -1);
-    EXPECT_EQ(PendingViews(), std::vector<std::string>{"WmRunGroundView"});
+    EXPECT_EQ(g_groundViews, 1);
 
+    // Any other menu ending chooses the view again.
     Reset();
-    PendingSetAnswerFor("WmRunGroundView", kWmViewChooseAgain, 1);
+    g_ground = [](int view) {
+        if (view == 1) {
+            W8(kGroundRequests, 0x01);
+        } else {
+            W8(kExitRequest, 0xFF);
+        }
+    };
     EXPECT_EQ(WmRunWorldMap(0), 0);
-    EXPECT_EQ(PendingViews(), (std::vector<std::string>{"WmRunGroundView", "WmRunGroundView"}));
+    EXPECT_EQ(g_groundViews, 2);
 
     // A take-off opens the flight view whatever the vehicle state says.
     Reset();
-    g_travel = LeaveAtOnce;
-    PendingSetAnswerFor("WmRunGroundView", kWmViewTakeOff, 1);
+    g_travel = [](int call) {
+        if (call == 2) W8(kExitRequest, 0xFF);  // the first is the ground view's own pass
+    };
+    g_ground = [](int) { W8(kGroundRequests, 0x40); };
     EXPECT_EQ(WmRunWorldMap(0), 0);
-    EXPECT_EQ(PendingViews(), std::vector<std::string>{"WmRunGroundView"});
+    EXPECT_EQ(g_groundViews, 1);
     EXPECT_EQ(EmuScreenMode, 4);
-    EXPECT_EQ(g_travelCalls, 1);
+    EXPECT_EQ(g_travelCalls, 2);
 }
 
 TEST_F(WorldMapEntryTest, OpeningsSaveTheBlockAndStartTheCamera) {

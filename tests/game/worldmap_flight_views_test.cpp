@@ -1,7 +1,7 @@
 // The flight-type views: the flight view's set-up, the shared loop (script start, horizon,
 // battles before ways out, special landing areas, endings by view kind, focus), the riding
-// and small-map views' set-ups, and the landing scenes. Runs through WmRunWorldMap with
-// the travel and object updates answered from inside the loop.
+// and small-map views' set-ups, and the landing scenes. Runs through WmRunWorldMap with the
+// real travel and object updates; the tests plant from the steering hook and frame hook.
 #include <unistd.h>
 
 #include <filesystem>
@@ -164,11 +164,15 @@ TEST_F(FlightViewTest, ThePendingScriptStartsAtTheCommonStart) {
         Reset();
         for (int i = 0; i < 3; ++i) W8(kPendingScript + i, c.script[i]);
         uint8_t pointer[3] = {}, flags = 0;
-        g_travel = [&](int) {
+        // Read at the fade-in's first frame, before the travel update runs the script;
+        // the script is then stopped so that the steering leaves at once.
+        g_onFrame = [&] {
+            if (g_frames != 1) return;
             for (int i = 0; i < 3; ++i) pointer[i] = R8(kScriptPointer + i);
             flags = R8(kScriptFlags);
-            W8(kExitRequest, 0xFF);
+            W8(kScriptFlags, 0);
         };
+        g_travel = LeaveAtOnce;
         EXPECT_EQ(EnterFlight(0), 0);
         EXPECT_EQ(pointer[0], c.script[0]);
         EXPECT_EQ(pointer[1], c.script[1]);
@@ -191,6 +195,8 @@ TEST_F(FlightViewTest, TheStartValuesAndTheHorizonComplement) {
                               R16(0x0200008F) == 0xFF00 && R8(kTarget) == 15 && R16(0x02000093) == 0x20;
                 W16(kHorizonShift, c.shift);
                 W16(kHorizonBase, c.base);
+                // The travel update keeps its bank and pitch (the horizon's shift and base).
+                W8(kViewFlags, R8(kViewFlags) | 0x18);
             } else {
                 lines = R16(kHorizonLines);
                 W8(kExitRequest, 0xFF);
@@ -261,6 +267,7 @@ TEST_F(FlightViewTest, SpecialLandingAreasOnlyWhileARequestRuns) {
             W16(kPositionX, c.x);
             W16(kPositionY, c.y);
             if (call == 1) W8(kExitRequest, c.request);
+            if (call == 2 && c.ground) W8(kExitRequest, 0x04);  // touched down outside the areas
             if (call == 3 && c.request == 0) {
                 W16(kExitMap, 0x0001);
                 W8(kExitVehicle, 0x01);
@@ -268,7 +275,7 @@ TEST_F(FlightViewTest, SpecialLandingAreasOnlyWhileARequestRuns) {
             }
         };
         EXPECT_EQ(EnterFlight(0), 0);
-        EXPECT_EQ(Count("WmRunGroundView"), c.ground ? 1 : 0) << std::hex << c.x;
+        EXPECT_EQ(g_groundSeen, c.ground) << std::hex << c.x;
         if (!c.ground) {
             EXPECT_EQ(R16(kDestination), c.destination) << std::hex << c.x;
             EXPECT_EQ(R8(kVehicle), c.vehicle);
@@ -300,10 +307,15 @@ TEST_F(FlightViewTest, EndingsByViewKind) {
         W8(kVehicle, c.vehicle);
         W8(kFacing, 0x80);  // kept as it is (its bit 7 goes) unless the fade-out scene sets 2
         bool eventScene = false;
-        g_objects = [&] {
+        g_onFrame = [&] {
             if (R8(kScene) != 10) return;
             eventScene = true;
             W8(kScene, 11);  // the scene's objects end it at once
+        };
+        uint8_t stateAtGround = 0;
+        g_ground = [&](int) {
+            stateAtGround = g_stateAtMapShow;
+            W8(kExitRequest, 0xFF);
         };
         // A landing on the small map opens it again: that visit leaves.
         g_travel = [&c](int call) { W8(kExitRequest, call == 1 ? c.request : 0xFF); };
@@ -311,11 +323,14 @@ TEST_F(FlightViewTest, EndingsByViewKind) {
         EXPECT_EQ(R8(kFacing) == 2, c.fadeOutScene) << c.destination << " " << +c.vehicle << " " << +c.request;
         EXPECT_EQ(eventScene, c.eventScene) << c.destination << " " << +c.vehicle << " " << +c.request;
         if (c.request == 0x04) {
-            EXPECT_EQ(R8(kState) & 0x0C, c.destination == 2 ? 0 : 0x0C)
+            // What the entry hands the ground view (the small map opens again).
+            const uint8_t state = g_groundViews != 0 ? stateAtGround : R8(kState);
+            EXPECT_EQ(g_groundViews, c.destination == 2 ? 0 : 1);
+            EXPECT_EQ(state & 0x0C, c.destination == 2 ? 0 : 0x0C)
                 << "the small map's set-up spends the keep bits when it opens again";
             // The arrival bit goes to the riding scene, or to the take-off camera of the
             // small map opened again; the ground view gets it otherwise.
-            EXPECT_EQ(R8(kState) & 0x10, (c.eventScene || c.destination == 2) ? 0 : 0x10);
+            EXPECT_EQ(state & 0x10, (c.eventScene || c.destination == 2) ? 0 : 0x10);
         }
     }
 }
@@ -572,13 +587,19 @@ TEST_F(LandingSceneTest, TheEventSceneEndsWhenTheObjectsSaySo) {
         W8(kBrightness, 15);
         W8(kTarget, 15);
         W8(kState, 0x5C);
+        // The scene's first frame comes before its first object update; each frame after
+        // ends a pass of its loop, whose object update the scene program has just run:
+        // the hook answers for it, as the objects would leave the scene words.
         int calls = 0;
         bool started = false;
-        g_objects = [&] {
+        g_onFrame = [&] {
+            if (g_frames == 1) {
+                started = R8(kScene) == 10 && R16(0x0200B660) == 0xB8 && R16(0x0200B66E) == 0x8000;
+                return;
+            }
             ++calls;
-            if (calls == 1) started = R8(kScene) == 10 && R16(0x0200B660) == 0xB8 && R16(0x0200B66E) == 0x8000;
             if (c.fadeFrom && calls >= c.fadeFrom) W16(0x0200B66C, 60);
-            if (calls == c.endAt) W16(kScene, 11);
+            W16(kScene, calls == c.endAt ? 11 : 10);
         };
         WmRunFlightEventScene();
         EXPECT_TRUE(started);
@@ -590,7 +611,11 @@ TEST_F(LandingSceneTest, TheEventSceneEndsWhenTheObjectsSaySo) {
 
 TEST_F(LandingSceneTest, AnEventSceneTheObjectsNeverEndStopsAfterAMinute) {
     int calls = 0;
-    g_objects = [&] { ++calls; };
+    g_onFrame = [&] {
+        if (g_frames == 1) return;  // before the loop
+        ++calls;
+        W16(kScene, 10);  // the scene program never ends the scene
+    };
     g_frameBudget = kWmEventSceneFrameLimit + 10;
     W8(kState, 0x10);
     WmRunFlightEventScene();

@@ -1,7 +1,7 @@
 // Shared fixture of the world-map view tests: clean work RAM, internal RAM and ROM, frames
 // ended without a host (each raises the frame tick the waits look for), a frame budget
-// that unwinds a loop that never ends, and the travel and object updates (still pending
-// neighbours) answered from inside the loop as the real ones would leave memory.
+// that unwinds a loop that never ends, a hook inside the real travel update's steering,
+// and the real ground view counted and steered from the frame hook.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -34,6 +34,7 @@ inline void W8(uint32_t a, uint32_t v) { EmuMapWrite8(a, v); }
 inline void W16(uint32_t a, uint32_t v) { EmuMapWrite16(a, v); }
 
 // Places of the world map the tests read and plant.
+constexpr uint32_t kViewFlags = 0x0200001E;
 constexpr uint32_t kExitRequest = 0x02000019, kViewKind = 0x02000020, kTarget = 0x02000022;
 constexpr uint32_t kBrightness = 0x02000023, kTick = 0x02000024, kAltitude = 0x0200002F;
 constexpr uint32_t kPositionX = 0x02000034, kPositionY = 0x02000038, kHeading = 0x02000073;
@@ -56,25 +57,45 @@ struct FrameBudgetSpent {};
 inline int g_frames = 0;
 inline int g_frameBudget = 3000;
 inline std::function<void()> g_onFrame;
-// Called inside each pending travel update with the number of the call (1 first).
+// Called inside each travel update with the number of the call (1 first): the real update
+// steers the vehicle, and the last interface call of its steering, made once a frame on
+// foot and in the air, runs this so a test can plant what the steering would leave.
 inline std::function<void(int)> g_travel;
 inline int g_travelCalls = 0;
-// Called inside each pending object update.
-inline std::function<void()> g_objects;
+
+// The real ground view, seen from the frame hook: at the first frame of each ground view
+// (view kind 3, its opening's heading of 0 not yet marked) the hook counts it and does
+// what the test asks through g_ground (the number of the view, 1 first), by default what
+// its own travel code does at a map edge: ask to leave for the field.
+constexpr uint16_t kGroundViewSeen = 0x7A7A;
+inline bool g_groundSeen = false;
+inline int g_groundViews = 0;
+inline std::function<void(int)> g_ground;
+// The state flags as the entry hands them to the view it opens: its last call before
+// opening the ground view shows the navigation map (the flight's steering does so too,
+// earlier). The ground view spends the landing's keep bits before its first frame.
+inline uint8_t g_stateAtMapShow = 0;
+inline void NaviMapShown() { g_stateAtMapShow = R8(kState); }
 
 inline int FrameHook() {
     ++g_frames;
     if (g_onFrame) g_onFrame();
-    W8(kTick, 1);  // the frame interrupt's VBlank pass would count it
+    if (R8(kViewKind) == 3 && R16(kHeading) != kGroundViewSeen) {
+        g_groundSeen = true;
+        W16(kHeading, kGroundViewSeen);
+        ++g_groundViews;
+        if (g_ground) {
+            g_ground(g_groundViews);
+        } else {
+            W8(kExitRequest, 0xFF);
+        }
+    }
     if (g_frames > g_frameBudget) throw FrameBudgetSpent{};
     return 1;
 }
 inline void TravelUpdate() {
     ++g_travelCalls;
     if (g_travel) g_travel(g_travelCalls);
-}
-inline void ObjectUpdate() {
-    if (g_objects) g_objects();
 }
 
 class WorldMapViewTest : public ::testing::Test {
@@ -93,7 +114,9 @@ protected:
         g_onFrame = nullptr;
         g_travel = nullptr;
         g_travelCalls = 0;
-        g_objects = nullptr;
+        g_groundSeen = false;
+        g_groundViews = 0;
+        g_ground = nullptr;
         EmuEndFrameHook = &FrameHook;
         Arm();
     }
@@ -102,7 +125,7 @@ protected:
         WmSetFocusWait(nullptr);
         g_onFrame = nullptr;
         g_travel = nullptr;
-        g_objects = nullptr;
+        g_ground = nullptr;
         GfxLeaveWorld3d();  // the openings select world-map screen modes, which load the 3-D scene
         std::memcpy(EmuMemory::WorkRam(), savedWram_.data(), savedWram_.size());
         std::memcpy(EmuMemory::InternalRam(), savedIram_.data(), savedIram_.size());
@@ -111,16 +134,22 @@ protected:
         EmuStackPointer = savedStack_;
         PendingReset();
     }
-    // The pending neighbours answered from inside the loop (again after a PendingReset).
+    // The travel hook runs from inside the real travel update (again after a PendingReset).
     static void Arm() {
-        PendingSetAction("WmUpdateFlight", &TravelUpdate);
-        PendingSetAction("WmUpdateObjects", &ObjectUpdate);
+        PendingSetAction("UiNaviHintApplyVisibility", &TravelUpdate);
+        PendingSetAction("UiNaviMapShow", &NaviMapShown);
     }
     static void Reset() {
         PendingReset();
         Arm();
         g_frames = 0;
         g_travelCalls = 0;
+        g_groundSeen = false;
+        g_groundViews = 0;
+        // A case starts with no script: one handed back by an earlier case would run
+        // for real from the empty ROM.
+        for (uint32_t i = 0; i < 3; ++i) W8(kPendingScript + i, 0);
+        W8(kScriptFlags, 0);
     }
     static int Count(const char* name) { return PendingCallCount(name); }
 
