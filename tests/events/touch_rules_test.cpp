@@ -253,6 +253,36 @@ TEST_F(TouchRules, EventStepKindAsATable) {
     }
 }
 
+// Most commands run on maps without a rule A entry; there the layer takes a short way.
+// Map 0x189 (with its word outside 0x12B-0x12C) walks every rule and comes to the same
+// as a map without rules, so every command, step kind and pad state must agree on both.
+TEST_F(TouchRules, MapsWithoutRulesAgreeWithTheFullWalk) {
+    struct Outcome {
+        std::string calls;
+        uint8_t context;
+        bool operator==(const Outcome&) const = default;
+    };
+    auto run = [](uint16_t map, uint32_t c, uint8_t context, int suppressed) {
+        EvtResetTouchRules();
+        g_padCalls.clear();
+        g_suppressed = suppressed;
+        Place(map, 0, 0);
+        wram::kTouchRuleWord.Set(0);
+        EventUiContext = context;
+        EventCommandHistory[0] = Idx(0x40);
+        EventCommandHistory[1] = Idx(0x41);
+        Apply(c);
+        return Outcome{g_padCalls, EventUiContext};
+    };
+    for (uint32_t c = 0x35; c <= 0xFF; ++c)
+        for (uint8_t context = 0; context <= 5; ++context)
+            for (int suppressed = 0; suppressed <= 1; ++suppressed) {
+                const Outcome plain = run(0x01, c, context, suppressed);
+                EXPECT_EQ(plain, run(0x189, c, context, suppressed))
+                    << std::hex << "command " << c << " from " << int(context) << " suppressed " << suppressed;
+            }
+}
+
 TEST_F(TouchRules, HistoryShiftsWhenACommandStopsInPlace) {
     EvtSetVirtualPadServices(nullptr);
     Load("EC\nFF");

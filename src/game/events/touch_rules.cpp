@@ -216,6 +216,16 @@ void RuleB(const Inputs& in) {
     g_pad->allow();
 }
 
+// The commands that rule C, rule E or the step kinds look at: every other command, on a
+// map without a rule A entry and with no release pending, only meets rule D's suppression
+// and moves the step kind from 0 to 1.
+constexpr std::array<bool, 256> MakeStepCommands() {
+    std::array<bool, 256> t{};
+    for (uint32_t c : {0xFF, 0xFE, 0x6A, 0x6B, 0x4E, 0x4D, 0x8E, 0x98, 0x99, 0x9B}) t[c] = true;
+    return t;
+}
+constexpr std::array<bool, 256> kStepCommands = MakeStepCommands();
+
 // Whether a return (0xFE) ends a step that keeps the context as it was.
 bool KeepsContext(const Inputs& in) {
     const uint32_t m = in.map, h1 = in.h1, h2 = in.h2;
@@ -247,6 +257,23 @@ uint8_t NextContext(const Inputs& in, uint8_t k) {
     return k;
 }
 
+// Every rule in order, then the step kind. Flattened: the calls of the rules into one
+// another cost more than the rules themselves; kept out of line so that the short way
+// below needs no frame of its own.
+[[gnu::flatten, gnu::noinline]] void ApplyRules(const Inputs& in) {
+    switch (RuleA(in)) {
+    case Next::T:
+        if (VirtualPadReleasePending == 0)
+            RuleC(in);
+        else
+            RuleB(in);
+        break;
+    case Next::B: RuleB(in); break;
+    case Next::F: break;
+    }
+    EventUiContext = NextContext(in, EventUiContext);
+}
+
 }  // namespace
 
 void EvtSetVirtualPadServices(const EvtVirtualPadServices* services) {
@@ -260,26 +287,20 @@ void EvtResetTouchRules() {
     EventUiContext = 0;
 }
 
-// Flattened: the rules run before every command, and their calls into one another cost
-// more than the rules themselves.
-[[gnu::flatten]] void EvtApplyTouchRules(int index) {
+void EvtApplyTouchRules(int index) {
     const Inputs in{(static_cast<uint32_t>(index) + kEvtFirstCommand) & 0xFF,
                     wram::kCurrentMap.Get(),
                     wram::kPartyTileX.Get(),
                     wram::kPartyTileY.Get(),
                     EventCommandHistory[0],
                     EventCommandHistory[1]};
-    switch (RuleA(in)) {
-    case Next::T:
-        if (VirtualPadReleasePending == 0)
-            RuleC(in);
-        else
-            RuleB(in);
-        break;
-    case Next::B: RuleB(in); break;
-    case Next::F: break;
+    if (!kRuleAMapBits.Has(in.map) && VirtualPadReleasePending == 0 && !kStepCommands[in.c]) {
+        // What the rules below come to for these commands, without walking them.
+        if (!kPadKeepers[in.c]) Suppress(in);
+        if (EventUiContext == 0) EventUiContext = 1;
+    } else {
+        ApplyRules(in);
     }
-    EventUiContext = NextContext(in, EventUiContext);
     EventCommandHistory[1] = EventCommandHistory[0];
     EventCommandHistory[0] = static_cast<uint16_t>(in.c - kEvtFirstCommand);
 }
