@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "game/events/event_flags.h"
+#include "game/events/leader_flags.h"
 #include "game/events/wram.h"
 #include "game/objects/party_objects.h"
 #include "machine/bank.h"
@@ -56,7 +57,7 @@ bool ReadyForCommand() {
         const uint8_t state = EmuMapReadByte(wram::kLayerRefreshStates + i);
         if (state != 0 && state != 5) return false;
     }
-    EvtSyncLeaderFlags();
+    evt::SyncLeaderFlags();
     const uint8_t flags = wram::kEventWaitFlags.Get();
     if (flags & 0x80) {
         const uint32_t y = EvtMultiply(wram::kObjectRecordSize, wram::kAwaitedObject.Get());
