@@ -4,7 +4,6 @@
 #include "game/events/leader_flags.h"
 #include "game/events/wram.h"
 #include "machine/cpu_ops.h"
-#include "native/field_mode.h"
 
 namespace {
 
