@@ -11,15 +11,8 @@
 #include <iterator>
 #include <vector>
 
-// The repository's root. The build passes it in: with a compiler cache __FILE__ may be
-// relative to the build folder, which breaks when a benchmark runs from anywhere else.
-inline std::filesystem::path BenchRepoRoot() {
-#ifdef QX7_SOURCE_DIR
-    return QX7_SOURCE_DIR;
-#else
-    return std::filesystem::path(__FILE__).parent_path().parent_path();
-#endif
-}
+// The repository's root (written by the build into a generated source of the build folder).
+std::filesystem::path BenchRepoRoot();
 
 // The bytes of tests/data/flb/layouts/<name>.flb (empty when it cannot be read).
 inline std::vector<uint8_t> ReadBenchLayout(const char* name) {

@@ -13,6 +13,7 @@
 #include "sound/sound_bridge.h"
 #include "sound/sound_clock.h"
 #include "sound/sound_system.h"
+#include "support/test_paths.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "host/save_state.h"
 #include "machine/window_colours.h"
 #include "support/rom_image.h"
+#include "support/test_paths.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "render/field_sprites.h"
 #include "render/texture_slots.h"
 #include "support/rom_image.h"
+#include "support/test_paths.h"
 
 namespace {
 

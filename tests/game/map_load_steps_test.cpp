@@ -14,6 +14,7 @@
 #include "sound/sound_system.h"
 #include "support/lzss_encoder.h"
 #include "support/rom_image.h"
+#include "support/test_paths.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "render/texture_slots.h"
 #include "support/lzss_encoder.h"
 #include "support/rom_image.h"
+#include "support/test_paths.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "render/char_sheets.h"
 #include "render/texture_slots.h"
 #include "support/field_objects.h"
+#include "support/test_paths.h"
 
 namespace {
 

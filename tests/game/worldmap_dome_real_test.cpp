@@ -10,6 +10,7 @@
 #include "../render/effect_test_support.h"
 #include "sound/sound_bridge.h"
 #include "sound/sound_system.h"
+#include "support/test_paths.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "sound/sound_bridge.h"
+#include "support/test_paths.h"
 #include <zlib.h>
 
 #include <cstdlib>

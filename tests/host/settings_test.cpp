@@ -2,6 +2,7 @@
 #include "host/settings.h"
 
 #include "platform/atomic_file.h"
+#include "support/test_paths.h"
 
 #include <gtest/gtest.h>
 

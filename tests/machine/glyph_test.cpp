@@ -14,6 +14,7 @@
 #include "machine/memory_map.h"
 #include "machine/text_tables.h"
 #include "ui/mes_line_buffer.h"
+#include "support/test_paths.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "render/blend.h"
 #include "render/fade_controls.h"
 #include "ui/ui_mgr.h"
+#include "support/test_paths.h"
 
 namespace {
 

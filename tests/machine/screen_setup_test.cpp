@@ -32,6 +32,7 @@
 #include "platform/clock.h"
 #include "render/opening_layers.h"
 #include "ui/mes_mgr.h"
+#include "support/test_paths.h"
 
 namespace {
 

@@ -28,6 +28,7 @@
 #include "ui/mes_line_buffer.h"
 #include "ui/screen_table.h"
 #include "ui/ui_mgr.h"
+#include "support/test_paths.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "native/field_mode.h"
 #include "render/bg_layers.h"
 #include "render/texture_slots.h"
+#include "support/test_paths.h"
 
 namespace {
 

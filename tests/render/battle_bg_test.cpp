@@ -22,6 +22,7 @@
 #include "render/wram.h"
 #include "render_test_support.h"
 #include "ui/xp_graphics.h"
+#include "support/test_paths.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "render/texture_slots.h"
 #include "render_test_support.h"
 #include "ui/mes_mgr.h"
+#include "support/test_paths.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "render_test_support.h"
+#include "support/test_paths.h"
 
 namespace effect_test {
 

@@ -15,6 +15,7 @@
 #include "render/layer_pass.h"
 #include "render/texture_slots.h"
 #include "render_test_support.h"
+#include "support/test_paths.h"
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include "render_test_support.h"
 #include "ui/flb_draw_interface.h"
 #include "ui/flb_layout.h"
+#include "support/test_paths.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "render/field_picture.h"
 #include "render/texture_slots.h"
 #include "render_test_support.h"
+#include "support/test_paths.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "render/screen_tint.h"
 #include "render/texture_slots.h"
 #include "render_test_support.h"
+#include "support/test_paths.h"
 
 namespace {
 

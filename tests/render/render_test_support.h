@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "render/texture_slots.h"
+#include "support/test_paths.h"
 
 namespace render_test {
 

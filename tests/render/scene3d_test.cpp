@@ -16,6 +16,7 @@
 #include "render/world3d_scene.h"
 #include "render_test_support.h"
 #include "tmb_builder.h"
+#include "support/test_paths.h"
 
 namespace {
 

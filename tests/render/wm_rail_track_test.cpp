@@ -13,6 +13,7 @@
 #include "render/texture_slots.h"
 #include "render/wm_rail_track.h"
 #include "render_test_support.h"
+#include "support/test_paths.h"
 
 namespace {
 

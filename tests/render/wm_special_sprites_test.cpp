@@ -17,6 +17,7 @@
 #include "render/texture_slots.h"
 #include "render/wm_special_sprites.h"
 #include "render_test_support.h"
+#include "support/test_paths.h"
 
 namespace {
 

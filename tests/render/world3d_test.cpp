@@ -17,6 +17,7 @@
 #include "render/wram.h"
 #include "render_test_support.h"
 #include "tmb_builder.h"
+#include "support/test_paths.h"
 
 namespace {
 

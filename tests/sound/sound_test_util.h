@@ -16,6 +16,7 @@
 
 #include "sound/mixer.h"
 #include "sound/sound_log.h"
+#include "support/test_paths.h"
 
 namespace sndtest {
 

@@ -15,6 +15,7 @@
 
 #include "ui/flb_draw_interface.h"
 #include "ui/flb_layout.h"
+#include "support/test_paths.h"
 
 namespace flbtest {
 

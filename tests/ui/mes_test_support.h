@@ -15,6 +15,7 @@
 #include "host/settings.h"
 #include "ui/mes_data.h"
 #include "ui/mes_mgr.h"
+#include "support/test_paths.h"
 
 namespace mes_test {
 

@@ -1,0 +1,13 @@
+// Where the test fixtures and the built game program lie. The paths are written into one
+// generated source of the build folder, not into every compile command, so that two
+// checkouts compile the same test sources with the same commands (a compiler cache then
+// serves the second from the first).
+#pragma once
+
+namespace qx7_test {
+const char* DataDir();      // tests/data of this checkout
+const char* GameProgram();  // the game program this build made
+}  // namespace qx7_test
+
+#define QX7_TEST_DATA (::qx7_test::DataDir())
+#define QX7_GAME_PROGRAM (::qx7_test::GameProgram())
