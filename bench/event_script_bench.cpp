@@ -61,7 +61,7 @@ void BM_Interpreter(benchmark::State& st) {
     for (auto _ : st) {
         st.PauseTiming();
         EvtSetScriptPointer(kOrigin);
-        wram::kEventStackDepth.Set(0);
+        wram::kEventDepthOffset.Set(0);
         wram::kEventCallCounter.Set(1);
         PendingReset();
         st.ResumeTiming();

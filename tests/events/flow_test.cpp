@@ -103,7 +103,7 @@ TEST_F(Flow, ObjectEventReturnsToTheIdlePosition) {
     Load("D0 00\nFE");
     EmuMapWriteByte(wram::kEventReturnAddresses + 2, 0xFA);
     EmuMapWriteByte(wram::kEventRepeatCounts + 3, 1);
-    wram::kEventStackDepth.Set(3);
+    wram::kEventDepthOffset.Set(3);
     EvtRunEventScript();
     EXPECT_EQ(Pointer(), kEvtIdlePosition);
     EXPECT_EQ(Depth(), 0u);
@@ -115,7 +115,7 @@ TEST_F(Flow, PartyMarkRuleOfOneCallTarget) {
     SetObjectParty(10, 0x41);
     for (const char* command : {"B2 @FCEAC7", "B3 01 @FCEAC7"}) {
         EmuMapWrite16(0x02001EB4, 0);
-        wram::kEventStackDepth.Set(0);
+        wram::kEventDepthOffset.Set(0);
         Load(command);
         EvtRunEventScript();
         EXPECT_EQ(Pointer(), 0xFCEAC7u);
@@ -210,12 +210,12 @@ TEST_F(Flow, SixteenthNestedEntryEndsTheEvent) {
 TEST_F(Flow, PopsOfAnEmptyStackEndTheEvent) {
     for (const char* command : {"FE", "B1", "BC 00 00"}) {
         Load(command);
-        wram::kEventStackDepth.Set(0);
+        wram::kEventDepthOffset.Set(0);
         EXPECT_EQ(EvtRunEventScript(), 0);
         EXPECT_EQ(Pointer(), kEvtIdlePosition) << command;
     }
     Load("FE");
-    wram::kEventStackDepth.Set(7);  // not an entry's offset
+    wram::kEventDepthOffset.Set(7);  // not an entry's offset
     EvtRunEventScript();
     EXPECT_EQ(Pointer(), kEvtIdlePosition);
 }
@@ -224,7 +224,7 @@ TEST_F(Flow, PopsOfAnEmptyStackEndTheEvent) {
 
 TEST_F(Flow, PushReturnPositionCarriesThroughTheBank) {
     EvtSetScriptPointer(0xCAFFFF);
-    wram::kEventStackDepth.Set(6);
+    wram::kEventDepthOffset.Set(6);
     EmuSetA(0x0002);
     EvtPushReturnPosition();
     EXPECT_EQ(Pointer(), 0xCB0001u);

@@ -190,7 +190,7 @@ bool EvtPartyListMember(uint32_t k, uint32_t* offset) {
 
 EvtEnd EvtEndEvent() {
     EvtSetScriptPointer(kEvtIdlePosition);
-    wram::kEventStackDepth.Set(0);
+    wram::kEventDepthOffset.Set(0);
     const uint32_t leader = Record(wram::kActiveLeader.Get());
     EmuMapWriteByte(leader + kRecordControl, EmuMapReadByte(leader + kRecordSavedControl));
     return EvtEnd::StopInPlace;

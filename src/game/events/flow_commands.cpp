@@ -57,7 +57,7 @@ EvtEnd EvtCmdEndFrame() {
 }
 
 EvtEnd EvtPopCallStack() {
-    uint32_t depth = wram::kEventStackDepth.Get();
+    uint32_t depth = wram::kEventDepthOffset.Get();
     if (!HoldsEntry(depth)) return EvtEndEvent();  // nothing to return to
     const uint32_t countAt = wram::kEventRepeatCounts + depth;
     const uint8_t count = static_cast<uint8_t>(EmuMapReadByte(countAt) - 1);
@@ -67,7 +67,7 @@ EvtEnd EvtPopCallStack() {
         return EvtEnd::WaitCheck;
     }
     depth -= 3;
-    wram::kEventStackDepth.Set(depth);
+    wram::kEventDepthOffset.Set(depth);
     EvtSetScriptPointer(ReadAddress(wram::kEventReturnAddresses + depth));
     if (depth == wram::kZeroWord.Get()) {
         const uint32_t leader = wram::kObjectRecords + wram::kActiveLeader.Get();
@@ -79,7 +79,7 @@ EvtEnd EvtPopCallStack() {
 EvtEnd EvtCmdReturn() { return EvtPopCallStack(); }
 
 bool EvtPushLoopStart(uint32_t length) {
-    const uint32_t depth = wram::kEventStackDepth.Get();
+    const uint32_t depth = wram::kEventDepthOffset.Get();
     if (depth >= kLastDepth || depth % 3 != 0) {
         EvtEndEvent();
         return false;
@@ -88,7 +88,7 @@ bool EvtPushLoopStart(uint32_t length) {
     EvtAdvanceScriptPointer(length);
     WriteAddress(wram::kEventLoopStarts + depth + 3, static_cast<uint32_t>(EvtGetScriptPointer()));
     emu::Put<16>(emu::kX, depth + 3);
-    wram::kEventStackDepth.Set(depth + 3);
+    wram::kEventDepthOffset.Set(depth + 3);
     return true;
 }
 
@@ -101,7 +101,7 @@ EvtEnd EvtCmdLoopStart() {
 }
 
 EvtEnd EvtCmdLoopEnd() {
-    const uint32_t depth = wram::kEventStackDepth.Get();
+    const uint32_t depth = wram::kEventDepthOffset.Get();
     if (!HoldsEntry(depth)) return EvtEndEvent();
     const uint32_t countAt = wram::kEventRepeatCounts + depth;
     const uint8_t count = static_cast<uint8_t>(EmuMapReadByte(countAt) - 1);
@@ -110,12 +110,12 @@ EvtEnd EvtCmdLoopEnd() {
         EvtSetScriptPointer(ReadAddress(wram::kEventLoopStarts + depth));
         return EvtEnd::WaitCheck;
     }
-    wram::kEventStackDepth.Set(depth - 3);
+    wram::kEventDepthOffset.Set(depth - 3);
     return AdvanceBy(1);
 }
 
 EvtEnd EvtCallScript(uint32_t length, uint32_t target, uint32_t repeat, bool partyRule) {
-    const uint32_t depth = wram::kEventStackDepth.Get();
+    const uint32_t depth = wram::kEventDepthOffset.Get();
     if (!EvtIsScriptAddress(target) || depth >= kLastDepth || depth % 3 != 0) return EvtEndEvent();
     emu::Put<16>(emu::kX, depth);
     const uint32_t back = (static_cast<uint32_t>(EvtGetScriptPointer()) + length) & 0xFFFFFF;
@@ -124,7 +124,7 @@ EvtEnd EvtCallScript(uint32_t length, uint32_t target, uint32_t repeat, bool par
     WriteAddress(wram::kEventLoopStarts + depth + 3, target);
     if (partyRule && target == kPartyRuleTarget) ObjMarkPartyMembers();
     emu::Put<16>(emu::kX, depth + 3);
-    wram::kEventStackDepth.Set(depth + 3);
+    wram::kEventDepthOffset.Set(depth + 3);
     EmuMapWriteByte(wram::kEventRepeatCounts + depth + 3, repeat);
     return EvtEnd::WaitCheck;
 }
@@ -169,10 +169,10 @@ EvtEnd EvtCmdClearStateBit() {
 EvtEnd EvtCmdFlagLoopEnd() {
     const uint32_t n = wram::kEventArgument1.Word().Get();
     SplitBitIndex(n);
-    const uint32_t depth = wram::kEventStackDepth.Get();
+    const uint32_t depth = wram::kEventDepthOffset.Get();
     if (!HoldsEntry(depth)) return EvtEndEvent();
     if (EvtTestFlag(n) != 0) {
-        wram::kEventStackDepth.Set(depth - 3);
+        wram::kEventDepthOffset.Set(depth - 3);
         return AdvanceBy(3);
     }
     EvtSetScriptPointer(ReadAddress(wram::kEventLoopStarts + depth));
