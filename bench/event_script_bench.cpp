@@ -20,6 +20,7 @@
 #include "../tools/event_script_asm.h"
 #include "common/pending_call.h"
 #include "game/events/event_script.h"
+#include "game/events/touch_rules.h"
 #include "game/events/wram.h"
 #include "machine/cpu_state.h"
 

@@ -4,8 +4,9 @@
 
 #include <cstring>
 
-#include "game/events/event_flags.h"
+#include "game/events/flow_commands.h"
 #include "game/events/leader_flags.h"
+#include "game/events/touch_rules.h"
 #include "game/events/wram.h"
 #include "game/objects/party_objects.h"
 #include "machine/bank.h"
@@ -186,6 +187,12 @@ bool EvtPartyListMember(uint32_t k, uint32_t* offset) {
     if ((EmuMapReadByte(Record(y)) & 7) != wram::kCurrentParty.Get()) return false;
     *offset = y;
     return true;
+}
+
+EvtEnd EvtJumpTo(uint32_t target) {
+    if (!EvtIsScriptAddress(target)) return EvtEndEvent();
+    EvtSetScriptPointer(target);
+    return EvtEnd::WaitCheck;
 }
 
 EvtEnd EvtEndEvent() {

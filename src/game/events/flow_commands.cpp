@@ -1,5 +1,7 @@
 // Script flow: the end of a frame's run (0xFB, 0xFD), the pop of the call stack (0xFE),
 // loops, calls, the choice jump and the state bits (0xB0-0xB3, 0xB6-0xB9, 0xBC).
+#include "game/events/flow_commands.h"
+
 #include "game/events/command_operands.h"
 #include "game/events/event_flags.h"
 #include "game/events/event_script.h"
@@ -28,15 +30,6 @@ constexpr uint32_t kRealTimeMap = 236;
 bool HoldsEntry(uint32_t depth) { return depth != 0 && depth <= kLastDepth && depth % 3 == 0; }
 
 using evtcmd::AdvanceBy;
-
-// Jumps to a target named in a command; a target outside the script banks ends the event
-// instead of running other memory as script.
-EvtEnd JumpTo(uint32_t target) {
-    if (!EvtIsScriptAddress(target)) return EvtEndEvent();
-    EvtSetScriptPointer(target);
-    return EvtEnd::WaitCheck;
-}
-
 using evtcmd::Argument;
 
 // The bit number in A through the field's split: Y = n >> 3, X = n & 7, A = n & 7.
@@ -140,14 +133,14 @@ EvtEnd EvtCmdChoiceJump() {
     const uint8_t low = EvtScriptByte(y), high = EvtScriptByte(y + 1), bank = EvtScriptByte(y + 2);
     wram::kScratch1E.Set(high << 8 | low);
     wram::kMessageChoice.Set(0);
-    return JumpTo(EvtTargetAddress(low, high, bank));
+    return EvtJumpTo(EvtTargetAddress(low, high, bank));
 }
 
 EvtEnd EvtCmdStateBitBranch() {
     const uint32_t n = Argument(1);
     SplitBitIndex(n);
     if (EmuMapReadByte(wram::kStateBits + (n >> 3)) & BitMask(n)) return AdvanceBy(5);
-    return JumpTo(EvtTargetAddress(Argument(2), Argument(3), Argument(4)));
+    return EvtJumpTo(EvtTargetAddress(Argument(2), Argument(3), Argument(4)));
 }
 
 EvtEnd EvtCmdSetStateBit() {

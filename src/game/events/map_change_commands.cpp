@@ -3,6 +3,7 @@
 #include "game/battle/battle_flow.h"
 #include "game/events/command_operands.h"
 #include "game/events/event_flags.h"
+#include "game/events/event_script.h"
 #include "game/events/handoff_commands.h"
 #include "game/events/wram.h"
 #include "game/field/field_game.h"

@@ -1,7 +1,7 @@
 // Event timers: four countdowns that events arm. The field counts them and starts a
 // timer's script once it has run out and the field is idle; battle and ending frames
 // count them through FldUpdateTimerDisplay and report expiry to the battle.
-#include "game/events/event_script.h"
+#include "game/events/event_flags.h"
 #include "game/events/wram.h"
 #include "game/field/field_events.h"
 #include "game/field/field_game.h"

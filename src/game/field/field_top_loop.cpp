@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "game/events/event_script.h"
+#include "game/events/handoff_commands.h"
 #include "game/events/wram.h"
 #include "game/field/field_events.h"
 #include "game/field/field_game.h"
