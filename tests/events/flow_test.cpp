@@ -220,6 +220,77 @@ TEST_F(Flow, PopsOfAnEmptyStackEndTheEvent) {
     EXPECT_EQ(Pointer(), kEvtIdlePosition);
 }
 
+// The pointer's 24-bit add would carry out of bank 0xFF into bank 0x00, which is work RAM:
+// the event ends there as it does at a jump out of the script banks. The command itself
+// has run.
+TEST_F(Flow, AdvancePastTheLastBankEndsTheEvent) {
+    EmuMapWrite16(wram::kActiveLeader.address, 6 * 41);
+    struct Case {
+        const char* script;
+        uint32_t origin;
+        uint8_t flags;  // flag byte 0x02001E80 afterwards
+        bool ends;
+    };
+    const Case cases[] = {
+        {"D0 01", 0xFFFFFE, 0x02, true},                     // advance and continue
+        {"D0 01\nFB", 0xFFFFFD, 0x02, true},                 // advance and stop
+        {"C8 00 00 00 00 00", 0xFFFFFA, 0x01, true},         // a branch passing over its list
+        {"C8 00 00 00 00 00\nFF", 0xFFFFF9, 0x01, false},    // ... to the last byte
+        {"D0 01\nFF", 0xFFFFFD, 0x02, false},                // the last byte is still script
+    };
+    for (const Case& c : cases) {
+        EmuMapWriteByte(Record(6) + 21, 0x01);
+        EmuMapWriteByte(Record(6) + 22, 0x40);
+        EmuMapWriteByte(0x02001E80, 0x01);  // flag 0 holds for the branch
+        wram::kEventCallCounter.Set(1);     // no party-list rebuild rewrites the list
+        wram::kEventDepthOffset.Set(3);
+        Load(c.script, c.origin);
+        EXPECT_EQ(EvtRunEventScript(), 0);
+        EXPECT_EQ(Byte(0x02001E80), c.flags | 0x01) << c.script;
+        if (c.ends) {
+            EXPECT_EQ(Pointer(), kEvtIdlePosition) << c.script;
+            EXPECT_EQ(Depth(), 0u) << c.script;
+            EXPECT_EQ(Byte(Record(6) + 21), 0x40) << c.script;
+        } else {
+            EXPECT_EQ(Pointer(), 0xFFFFFFu) << c.script;  // on the 0xFF
+            EXPECT_EQ(Depth(), 3u) << c.script;
+        }
+    }
+}
+
+// A call whose return address would lie past bank 0xFF never returns into work RAM: the
+// event ends before anything is pushed.
+TEST_F(Flow, CallReturningPastTheLastBankEndsTheEvent) {
+    evtasm::AssembleAndPlant(kScriptBase, "FB\nFE");
+    struct Case {
+        const char* command;
+        uint32_t origin;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"B2 @FA4000", 0xFFFFFC, true},  // would return to 0x1000000
+        {"B3 02 @FA4000", 0xFFFFFB, true},
+        {"B2 @FA4000\nFF", 0xFFFFFB, false},  // returns to 0xFFFFFF
+    };
+    for (const Case& c : cases) {
+        for (uint32_t i = 0; i < 3; ++i) EmuMapWriteByte(wram::kEventReturnAddresses + i, 0xEE);
+        wram::kEventDepthOffset.Set(0);
+        Load(c.command, c.origin);
+        EXPECT_EQ(EvtRunEventScript(), 0);
+        if (c.ends) {
+            EXPECT_EQ(Pointer(), kEvtIdlePosition) << c.command;
+            EXPECT_EQ(Depth(), 0u) << c.command;
+            for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(Byte(wram::kEventReturnAddresses + i), 0xEE) << c.command;
+        } else {
+            EXPECT_EQ(Pointer(), kScriptBase + 1) << c.command;  // on the called script's 0xFE
+            EXPECT_EQ(Depth(), 3u);
+            for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(Byte(wram::kEventReturnAddresses + i), 0xFF);
+            EvtRunEventScript();
+            EXPECT_EQ(Pointer(), 0xFFFFFFu);  // back after the call
+        }
+    }
+}
+
 // ---- service routines of the flow commands ---------------------------------------------------
 
 TEST_F(Flow, PushReturnPositionCarriesThroughTheBank) {

@@ -30,9 +30,10 @@ constexpr uint32_t kBlowIconFlag = 0x1B4;
 
 using evtcmd::Argument;
 
-// The pointer moved on by a command's own length: a 24-bit add, the carry into the bank.
+// The pointer moved on by a command's own length (up to 767 bytes): a 24-bit add, the
+// carry into the bank; past the last bank the event ends.
 EvtEnd Skip(uint32_t length) {
-    EvtSetScriptPointer((static_cast<uint32_t>(EvtGetScriptPointer()) + length) & 0xFFFFFF);
+    if (!EvtAdvanceScriptPointer(length)) return EvtEnd::StopInPlace;
     return EvtEnd::WaitCheck;
 }
 

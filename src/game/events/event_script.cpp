@@ -230,7 +230,7 @@ int EvtRunEventScript() {
         if (EmuMayDispatchHooks(pointer)) EmuDispatchHooks(pointer);
         switch (RunCommand(FetchCommand())) {
         case EvtEnd::Advance:
-            EvtAdvanceScriptPointer(emu::Get<8>(emu::kA));
+            if (!EvtAdvanceScriptPointer(emu::Get<8>(emu::kA))) return 0;  // the event ended
             [[fallthrough]];
         case EvtEnd::WaitCheck: {
             const uint16_t counter = wram::kEventWaitCounter.Get();

@@ -49,9 +49,21 @@ inline void EvtSetScriptPointer(uint32_t address) {  // 24 bits
     wram::kEventAddressMid.Set(address >> 8);
     wram::kEventAddressHigh.Set(address >> 16);
 }
-// The 24-bit add of the pointer: the carry runs into the high byte and the bank.
-inline void EvtAdvanceScriptPointer(uint32_t length) {
-    EvtSetScriptPointer((static_cast<uint32_t>(EvtGetScriptPointer()) + (length & 0xFF)) & 0xFFFFFF);
+// True when the address `length` bytes past the pointer lies beyond bank 0xFF: the
+// game's 24-bit add would wrap it to bank 0x00, which is work RAM and holds no script.
+inline bool EvtPassesLastBank(uint32_t length) {
+    return static_cast<uint32_t>(EvtGetScriptPointer()) + length > 0xFFFFFF;
+}
+// The 24-bit add of the pointer: the carry runs into the high byte and the bank. Where
+// the add would pass bank 0xFF the event ends instead, as at a jump out of the script
+// banks; false then.
+inline bool EvtAdvanceScriptPointer(uint32_t length) {
+    if (EvtPassesLastBank(length)) {
+        EvtEndEvent();
+        return false;
+    }
+    EvtSetScriptPointer(static_cast<uint32_t>(EvtGetScriptPointer()) + length);
+    return true;
 }
 // A script target (low, high, bank number): the bank byte is number + 0xFA in 8 bits; only
 // banks 0xFA-0xFF hold scripts.

@@ -78,7 +78,7 @@ bool EvtPushLoopStart(uint32_t length) {
         return false;
     }
     emu::Put<16>(emu::kX, depth);
-    EvtAdvanceScriptPointer(length);
+    if (!EvtAdvanceScriptPointer(length)) return false;
     WriteAddress(wram::kEventLoopStarts + depth + 3, static_cast<uint32_t>(EvtGetScriptPointer()));
     emu::Put<16>(emu::kX, depth + 3);
     wram::kEventDepthOffset.Set(depth + 3);
@@ -109,9 +109,12 @@ EvtEnd EvtCmdLoopEnd() {
 
 EvtEnd EvtCallScript(uint32_t length, uint32_t target, uint32_t repeat, bool partyRule) {
     const uint32_t depth = wram::kEventDepthOffset.Get();
-    if (!EvtIsScriptAddress(target) || depth >= kLastDepth || depth % 3 != 0) return EvtEndEvent();
+    // A return address past the last bank would wrap to bank 0x00, work RAM: such a call
+    // ends the event as a target outside the script banks does.
+    if (!EvtIsScriptAddress(target) || EvtPassesLastBank(length) || depth >= kLastDepth || depth % 3 != 0)
+        return EvtEndEvent();
     emu::Put<16>(emu::kX, depth);
-    const uint32_t back = (static_cast<uint32_t>(EvtGetScriptPointer()) + length) & 0xFFFFFF;
+    const uint32_t back = static_cast<uint32_t>(EvtGetScriptPointer()) + length;
     WriteAddress(wram::kEventReturnAddresses + depth, back);
     EvtSetScriptPointer(target);
     WriteAddress(wram::kEventLoopStarts + depth + 3, target);

@@ -31,5 +31,6 @@ EvtEnd EvtPopCallStack();
 // one target.
 EvtEnd EvtCallScript(uint32_t length, uint32_t target, uint32_t repeat, bool partyRule);
 // Pushes the pointer advanced by `length` as the loop start of a new entry (the entry's
-// count is the caller's). False, with the event ended, when the stack is full.
+// count is the caller's). False, with the event ended, when the stack is full or the
+// advance would pass the last script bank.
 bool EvtPushLoopStart(uint32_t length);
