@@ -135,9 +135,19 @@ TEST_F(Flow, ChoiceJumpTakesTheChosenTarget) {
 }
 
 TEST_F(Flow, StateBitsBranchSetAndClear) {
-    const evtasm::Program p = Load("B8 41\nB7 41 @far\nD0 00\nB9 41\nB7 41 @far\nD0 01\nFF\nfar: D0 02\nFF");
+    // Bit 65 is bit 1 of 0x02001DD1; the byte's other bits and its neighbours stay.
+    const evtasm::Program p =
+        Load("B8 41\nFB\nB7 41 @far\nD0 00\nB9 41\nFB\nB7 41 @far\nD0 01\nFF\nfar: D0 02\nFF");
+    EmuMapWriteByte(0x02001DD0, 0xAA);
+    EmuMapWriteByte(0x02001DD1, 0x51);
+    EmuMapWriteByte(0x02001DD2, 0xAA);
     EvtRunEventScript();
-    EXPECT_EQ(Byte(0x02001DD1), 0x00);         // set, then cleared again
+    EXPECT_EQ(Byte(0x02001DD1), 0x53);  // set
+    EvtRunEventScript();
+    EXPECT_EQ(Byte(0x02001DD1), 0x51);  // cleared again
+    EvtRunEventScript();
+    EXPECT_EQ(Byte(0x02001DD0), 0xAA);
+    EXPECT_EQ(Byte(0x02001DD2), 0xAA);
     EXPECT_EQ(Byte(0x02001E80), 0x04 | 0x01);  // passed over once, jumped once
     EXPECT_EQ(Pointer(), p["far"] + 2);
 }
@@ -208,16 +218,25 @@ TEST_F(Flow, SixteenthNestedEntryEndsTheEvent) {
 }
 
 TEST_F(Flow, PopsOfAnEmptyStackEndTheEvent) {
-    for (const char* command : {"FE", "B1", "BC 00 00"}) {
-        Load(command);
-        wram::kEventDepthOffset.Set(0);
+    // As the last return does: the idle position, no entry, the leader (object 6) back
+    // under its saved control.
+    EmuMapWrite16(wram::kActiveLeader.address, 6 * 41);
+    struct Case {
+        const char* command;
+        uint16_t depth;
+    };
+    // Depth offset 7 is not an entry's.
+    for (const Case c : {Case{"FE", 0}, Case{"B1", 0}, Case{"BC 00 00", 0}, Case{"FE", 7}}) {
+        EmuMapWriteByte(Record(6) + 21, 0x01);
+        EmuMapWriteByte(Record(6) + 22, 0x40);
+        wram::kEventCallCounter.Set(1);  // no party-list rebuild rewrites the list
+        Load(c.command);
+        wram::kEventDepthOffset.Set(c.depth);
         EXPECT_EQ(EvtRunEventScript(), 0);
-        EXPECT_EQ(Pointer(), kEvtIdlePosition) << command;
+        EXPECT_EQ(Pointer(), kEvtIdlePosition) << c.command << " at " << c.depth;
+        EXPECT_EQ(Depth(), 0u) << c.command << " at " << c.depth;
+        EXPECT_EQ(Byte(Record(6) + 21), 0x40) << c.command << " at " << c.depth;
     }
-    Load("FE");
-    wram::kEventDepthOffset.Set(7);  // not an entry's offset
-    EvtRunEventScript();
-    EXPECT_EQ(Pointer(), kEvtIdlePosition);
 }
 
 // The pointer's 24-bit add would carry out of bank 0xFF into bank 0x00, which is work RAM:
