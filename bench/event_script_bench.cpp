@@ -20,6 +20,7 @@
 #include "../tools/event_script_asm.h"
 #include "common/pending_call.h"
 #include "game/events/event_script.h"
+#include "game/events/touch_rules.h"
 #include "game/events/wram.h"
 #include "machine/cpu_state.h"
 
@@ -61,7 +62,7 @@ void BM_Interpreter(benchmark::State& st) {
     for (auto _ : st) {
         st.PauseTiming();
         EvtSetScriptPointer(kOrigin);
-        wram::kEventStackDepth.Set(0);
+        wram::kEventDepthOffset.Set(0);
         wram::kEventCallCounter.Set(1);
         PendingReset();
         st.ResumeTiming();

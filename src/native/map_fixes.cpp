@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/events/event_flags.h"
-#include "game/events/event_script.h"
+#include "game/events/map_patches.h"
 #include "game/objects/wram.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"

@@ -53,7 +53,7 @@ TEST_F(Branches, RandomBranchTargetsAndTheBankCheck) {
     // Bank offset 6 names bank 0x00 (work RAM): the event ends instead.
     Load("BD 00 10 06\nFF");
     EmuMapWriteByte(kRandomIndex, IndexBeforeDraw(true));
-    wram::kEventStackDepth.Set(3);
+    wram::kEventDepthOffset.Set(3);
     EvtRunEventScript();
     EXPECT_EQ(Pointer(), kEvtIdlePosition);
     EXPECT_EQ(Depth(), 0u);
@@ -80,7 +80,7 @@ TEST_F(Branches, CallListCallsTheFirstSetEntry) {
         Load(std::string(c.listing) + "\nFF");
         EmuMapWriteByte(kMaskLow, c.low);
         EmuMapWriteByte(kMaskHigh, c.high);
-        wram::kEventStackDepth.Set(0);
+        wram::kEventDepthOffset.Set(0);
         const uint32_t length = 3 * Byte(wram::kEventArgument1.address) + 2;
         EvtSetScriptPointer(kScriptBase);
         const uint32_t n = EmuMapRead8(evtasm::RomAddress(kScriptBase + 1));
@@ -172,7 +172,7 @@ TEST_F(Branches, WorldMapSceneRestoresTheFieldAroundIt) {
     const uint32_t stack = EmuStackPointer;
     EmuRegisterFileHost()[kEmuRegDataBank] = 0x7F;
     wram::kEventWaitCounter.Set(0);
-    wram::kEventStackDepth.Set(6);
+    wram::kEventDepthOffset.Set(6);
     g_endFrames = 0;
     g_flybySetUps = 0;
     EmuEndFrameHook = ScribbleOnFirstEndFrame;

@@ -11,6 +11,7 @@
 
 #include "../../tools/event_script_asm.h"
 #include "common/pending_call.h"
+#include "game/events/sound_commands.h"
 #include "host/display.h"
 #include "game/events/event_script.h"
 #include "game/events/touch_rules.h"
@@ -65,7 +66,7 @@ protected:
     static uint32_t Record(uint32_t n) { return wram::kObjectRecords + wram::kObjectRecordSize * n; }
     static void SetObjectParty(uint32_t n, uint8_t partyByte) { EmuMapWriteByte(Record(n), partyByte); }
     static uint8_t Byte(uint32_t address) { return EmuMapReadByte(address); }
-    static uint32_t Depth() { return wram::kEventStackDepth.Get(); }
+    static uint32_t Depth() { return wram::kEventDepthOffset.Get(); }
 
     // Calls the interpreter until the pointer reaches `address`; the number of calls made,
     // or -1 when it does not get there within `limit` calls.

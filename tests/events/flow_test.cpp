@@ -103,7 +103,7 @@ TEST_F(Flow, ObjectEventReturnsToTheIdlePosition) {
     Load("D0 00\nFE");
     EmuMapWriteByte(wram::kEventReturnAddresses + 2, 0xFA);
     EmuMapWriteByte(wram::kEventRepeatCounts + 3, 1);
-    wram::kEventStackDepth.Set(3);
+    wram::kEventDepthOffset.Set(3);
     EvtRunEventScript();
     EXPECT_EQ(Pointer(), kEvtIdlePosition);
     EXPECT_EQ(Depth(), 0u);
@@ -115,7 +115,7 @@ TEST_F(Flow, PartyMarkRuleOfOneCallTarget) {
     SetObjectParty(10, 0x41);
     for (const char* command : {"B2 @FCEAC7", "B3 01 @FCEAC7"}) {
         EmuMapWrite16(0x02001EB4, 0);
-        wram::kEventStackDepth.Set(0);
+        wram::kEventDepthOffset.Set(0);
         Load(command);
         EvtRunEventScript();
         EXPECT_EQ(Pointer(), 0xFCEAC7u);
@@ -135,9 +135,19 @@ TEST_F(Flow, ChoiceJumpTakesTheChosenTarget) {
 }
 
 TEST_F(Flow, StateBitsBranchSetAndClear) {
-    const evtasm::Program p = Load("B8 41\nB7 41 @far\nD0 00\nB9 41\nB7 41 @far\nD0 01\nFF\nfar: D0 02\nFF");
+    // Bit 65 is bit 1 of 0x02001DD1; the byte's other bits and its neighbours stay.
+    const evtasm::Program p =
+        Load("B8 41\nFB\nB7 41 @far\nD0 00\nB9 41\nFB\nB7 41 @far\nD0 01\nFF\nfar: D0 02\nFF");
+    EmuMapWriteByte(0x02001DD0, 0xAA);
+    EmuMapWriteByte(0x02001DD1, 0x51);
+    EmuMapWriteByte(0x02001DD2, 0xAA);
     EvtRunEventScript();
-    EXPECT_EQ(Byte(0x02001DD1), 0x00);         // set, then cleared again
+    EXPECT_EQ(Byte(0x02001DD1), 0x53);  // set
+    EvtRunEventScript();
+    EXPECT_EQ(Byte(0x02001DD1), 0x51);  // cleared again
+    EvtRunEventScript();
+    EXPECT_EQ(Byte(0x02001DD0), 0xAA);
+    EXPECT_EQ(Byte(0x02001DD2), 0xAA);
     EXPECT_EQ(Byte(0x02001E80), 0x04 | 0x01);  // passed over once, jumped once
     EXPECT_EQ(Pointer(), p["far"] + 2);
 }
@@ -208,23 +218,103 @@ TEST_F(Flow, SixteenthNestedEntryEndsTheEvent) {
 }
 
 TEST_F(Flow, PopsOfAnEmptyStackEndTheEvent) {
-    for (const char* command : {"FE", "B1", "BC 00 00"}) {
-        Load(command);
-        wram::kEventStackDepth.Set(0);
+    // As the last return does: the idle position, no entry, the leader (object 6) back
+    // under its saved control.
+    EmuMapWrite16(wram::kActiveLeader.address, 6 * 41);
+    struct Case {
+        const char* command;
+        uint16_t depth;
+    };
+    // Depth offset 7 is not an entry's.
+    for (const Case c : {Case{"FE", 0}, Case{"B1", 0}, Case{"BC 00 00", 0}, Case{"FE", 7}}) {
+        EmuMapWriteByte(Record(6) + 21, 0x01);
+        EmuMapWriteByte(Record(6) + 22, 0x40);
+        wram::kEventCallCounter.Set(1);  // no party-list rebuild rewrites the list
+        Load(c.command);
+        wram::kEventDepthOffset.Set(c.depth);
         EXPECT_EQ(EvtRunEventScript(), 0);
-        EXPECT_EQ(Pointer(), kEvtIdlePosition) << command;
+        EXPECT_EQ(Pointer(), kEvtIdlePosition) << c.command << " at " << c.depth;
+        EXPECT_EQ(Depth(), 0u) << c.command << " at " << c.depth;
+        EXPECT_EQ(Byte(Record(6) + 21), 0x40) << c.command << " at " << c.depth;
     }
-    Load("FE");
-    wram::kEventStackDepth.Set(7);  // not an entry's offset
-    EvtRunEventScript();
-    EXPECT_EQ(Pointer(), kEvtIdlePosition);
+}
+
+// The pointer's 24-bit add would carry out of bank 0xFF into bank 0x00, which is work RAM:
+// the event ends there as it does at a jump out of the script banks. The command itself
+// has run.
+TEST_F(Flow, AdvancePastTheLastBankEndsTheEvent) {
+    EmuMapWrite16(wram::kActiveLeader.address, 6 * 41);
+    struct Case {
+        const char* script;
+        uint32_t origin;
+        uint8_t flags;  // flag byte 0x02001E80 afterwards
+        bool ends;
+    };
+    const Case cases[] = {
+        {"D0 01", 0xFFFFFE, 0x02, true},                     // advance and continue
+        {"D0 01\nFB", 0xFFFFFD, 0x02, true},                 // advance and stop
+        {"C8 00 00 00 00 00", 0xFFFFFA, 0x01, true},         // a branch passing over its list
+        {"C8 00 00 00 00 00\nFF", 0xFFFFF9, 0x01, false},    // ... to the last byte
+        {"D0 01\nFF", 0xFFFFFD, 0x02, false},                // the last byte is still script
+    };
+    for (const Case& c : cases) {
+        EmuMapWriteByte(Record(6) + 21, 0x01);
+        EmuMapWriteByte(Record(6) + 22, 0x40);
+        EmuMapWriteByte(0x02001E80, 0x01);  // flag 0 holds for the branch
+        wram::kEventCallCounter.Set(1);     // no party-list rebuild rewrites the list
+        wram::kEventDepthOffset.Set(3);
+        Load(c.script, c.origin);
+        EXPECT_EQ(EvtRunEventScript(), 0);
+        EXPECT_EQ(Byte(0x02001E80), c.flags | 0x01) << c.script;
+        if (c.ends) {
+            EXPECT_EQ(Pointer(), kEvtIdlePosition) << c.script;
+            EXPECT_EQ(Depth(), 0u) << c.script;
+            EXPECT_EQ(Byte(Record(6) + 21), 0x40) << c.script;
+        } else {
+            EXPECT_EQ(Pointer(), 0xFFFFFFu) << c.script;  // on the 0xFF
+            EXPECT_EQ(Depth(), 3u) << c.script;
+        }
+    }
+}
+
+// A call whose return address would lie past bank 0xFF never returns into work RAM: the
+// event ends before anything is pushed.
+TEST_F(Flow, CallReturningPastTheLastBankEndsTheEvent) {
+    evtasm::AssembleAndPlant(kScriptBase, "FB\nFE");
+    struct Case {
+        const char* command;
+        uint32_t origin;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"B2 @FA4000", 0xFFFFFC, true},  // would return to 0x1000000
+        {"B3 02 @FA4000", 0xFFFFFB, true},
+        {"B2 @FA4000\nFF", 0xFFFFFB, false},  // returns to 0xFFFFFF
+    };
+    for (const Case& c : cases) {
+        for (uint32_t i = 0; i < 3; ++i) EmuMapWriteByte(wram::kEventReturnAddresses + i, 0xEE);
+        wram::kEventDepthOffset.Set(0);
+        Load(c.command, c.origin);
+        EXPECT_EQ(EvtRunEventScript(), 0);
+        if (c.ends) {
+            EXPECT_EQ(Pointer(), kEvtIdlePosition) << c.command;
+            EXPECT_EQ(Depth(), 0u) << c.command;
+            for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(Byte(wram::kEventReturnAddresses + i), 0xEE) << c.command;
+        } else {
+            EXPECT_EQ(Pointer(), kScriptBase + 1) << c.command;  // on the called script's 0xFE
+            EXPECT_EQ(Depth(), 3u);
+            for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(Byte(wram::kEventReturnAddresses + i), 0xFF);
+            EvtRunEventScript();
+            EXPECT_EQ(Pointer(), 0xFFFFFFu);  // back after the call
+        }
+    }
 }
 
 // ---- service routines of the flow commands ---------------------------------------------------
 
 TEST_F(Flow, PushReturnPositionCarriesThroughTheBank) {
     EvtSetScriptPointer(0xCAFFFF);
-    wram::kEventStackDepth.Set(6);
+    wram::kEventDepthOffset.Set(6);
     EmuSetA(0x0002);
     EvtPushReturnPosition();
     EXPECT_EQ(Pointer(), 0xCB0001u);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "event_test_support.h"
-#include "game/events/event_flags.h"
+#include "game/events/flow_commands.h"
 #include "game/objects/wram.h"
 #include "machine/wram.h"
 
@@ -184,38 +184,16 @@ TEST_F(Interpreter, EveryCommandStartsWithTheScratchWordAndAClear) {
     EXPECT_EQ(EmuGetA(), 0);
 }
 
-TEST_F(Interpreter, EveryCommandByteHasAnEntry) {
-    std::vector<uint8_t> built = {0x6D, 0x6E, 0x6F, 0x76, 0x9E, 0x9F, 0xA3, 0xA4, 0xA5, 0xB0, 0xB1, 0xB2, 0xB3, 0xB6,
-                                  0xB7, 0xB8, 0xB9, 0xBC, 0xE5, 0xE6, 0xEC, 0xED, 0xEE, 0xFB, 0xFC, 0xFD, 0xFE, 0xFF};
-    for (uint32_t b = 0x50; b <= 0x65; ++b) built.push_back(b);  // palette, tint, fade, screen effects, tiles
-    built.push_back(0x68);
-    for (uint32_t b = 0x70; b <= 0x75; ++b) built.push_back(b);  // layer scroll and tile blocks
-    for (uint32_t b = 0xBD; b <= 0xE4; ++b) built.push_back(b);  // branches, flags, masks
-    for (uint32_t b = 0xE7; b <= 0xFA; ++b) built.push_back(b);  // variables, sound, waits
-    for (uint32_t b : {0x80, 0x81, 0x83, 0x84, 0x85, 0x86, 0x87, 0x88, 0x89, 0x8A, 0x8B}) built.push_back(b);  // items, gold, status
-    for (uint32_t b : {0x8F, 0x90, 0x91, 0x92, 0x93, 0x94, 0x95, 0x96, 0x97, 0xB4, 0xB5}) built.push_back(b);  // waits, fades
-    for (uint32_t b = 0x35; b <= 0x47; ++b) built.push_back(b);  // objects, party, character set-up
-    for (uint32_t b : {0x77, 0x78, 0x79, 0x7A, 0x7B, 0x7C, 0x7D, 0x7E, 0x7F, 0x82, 0x8C, 0x8D}) built.push_back(b);  // levels, names, MP, equipment
-    for (uint32_t b : {0x48, 0x49, 0x4A, 0x4B, 0x4C, 0x4D, 0x4E, 0x4F, 0x66, 0x67, 0x69, 0x6A, 0x6B, 0x6C, 0x8E, 0x98,
-                       0x99, 0x9A, 0x9B, 0x9C, 0x9D, 0xAF, 0xA0, 0xA1, 0xA2, 0xA6, 0xA7, 0xA8, 0xAA, 0xAC, 0xAD, 0xAE,
-                       0xBA, 0xBB, 0xA9, 0xAB})
-        built.push_back(b);  // hand-offs: messages, battles, menus, map changes, timers, scenes, the title
+// The real jump table: every byte 0x35-0xFF has a handler, and the bare stop in place
+// serves exactly the bytes that are nothing but it.
+TEST_F(Interpreter, EveryCommandByteHasARealHandler) {
+    const std::vector<uint32_t> stopOnly = {0x6D, 0x6E, 0x6F, 0x76, 0x9E, 0x9F, 0xA3,
+                                            0xA4, 0xA5, 0xEC, 0xED, 0xEE, 0xFC, 0xFF};
     for (uint32_t b = 0x35; b <= 0xFF; ++b) {
-        ASSERT_NE(EvtCommandTable[b - 0x35], nullptr);
-        const bool isBuilt = std::find(std::begin(built), std::end(built), b) != std::end(built);
-        if (isBuilt) {
-            EXPECT_NE(EvtCommandTable[b - 0x35], &EvtPendingCommand) << std::hex << b;
-            continue;
-        }
-        PendingReset();
-        EmuMapWriteByte(evtasm::RomAddress(kScriptBase), b);
-        EvtSetScriptPointer(kScriptBase);
-        EXPECT_EQ(EvtRunEventScript(), 0);
-        EXPECT_EQ(Pointer(), kScriptBase) << std::hex << b;  // stopped in place
-        const auto& log = PendingCallLog();
-        auto it = std::find_if(log.begin(), log.end(), [](const PendingCallRecord& r) { return r.name == "EvtPendingCommand"; });
-        ASSERT_NE(it, log.end()) << std::hex << b;
-        EXPECT_EQ(it->args, std::vector<int64_t>{static_cast<int64_t>(b)});
+        const EvtHandler handler = EvtCommandTable[b - kEvtFirstCommand];
+        ASSERT_NE(handler, nullptr) << std::hex << b;
+        const bool isStop = std::find(stopOnly.begin(), stopOnly.end(), b) != stopOnly.end();
+        EXPECT_EQ(handler == &EvtCmdStopInPlace, isStop) << std::hex << b;
     }
 }
 

@@ -78,10 +78,10 @@ TEST_F(MapChange, DestinationsArrivalAndReturnPoint) {
             SCOPED_TRACE(::testing::Message() << std::hex << int(command) << " " << c.what);
             Fresh();
             cMobileAdditionalParam::SetExtraByte(1);  // a step of +1 in y
-            wram::kReturnMap.Set(c.savedMap);
-            wram::kReturnX.Set(0x0A);
-            wram::kReturnY.Set(0x0B);
-            wram::kReturnMovement.Set(0x01);
+            wram::kReturnPoint.map.Set(c.savedMap);
+            wram::kReturnPoint.x.Set(0x0A);
+            wram::kReturnPoint.y.Set(0x0B);
+            wram::kReturnPoint.movement.Set(0x01);
             EmuMapWrite16(0x02001FC0, 0xEEEE);
             EmuMapWrite16(0x02001F60, 0xEEEE);
             wram::kArrivalFacing.Set(0xEE);

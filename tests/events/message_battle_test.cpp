@@ -78,7 +78,7 @@ TEST_F(MessageBattle, MessageThenCallRunsTheSharedScriptAndComesBack) {
     // The shared script at 0xFA0001 sets flag 1 and returns.
     evtasm::AssembleAndPlant(0xFA0001, "D0 01\nFE");
     Load("4B 23 01\nD0 02\nFF");
-    wram::kEventStackDepth.Set(3);  // the event's own level
+    wram::kEventDepthOffset.Set(3);  // the event's own level
     EXPECT_EQ(EvtRunEventScript(), 0);
     EXPECT_EQ(EmuMapRead16(0x020000D0), 0x0123);
     EXPECT_EQ(Byte(0x02001E80) & 0x06, 0x06) << "the shared script ran, then the command after 0x4B";
@@ -96,7 +96,7 @@ TEST_F(MessageBattle, MessageThenCallPutsBackObjectsOffTheirTiles) {
     EmuMapWrite16(Record(24) + 6, 13 * 16);
     EmuMapWriteByte(0x02001E80 + (0x1F0 >> 3), 0x03);  // flags 0x1F0 and 0x1F1
     Load("4B BB 06\nFF");
-    wram::kEventStackDepth.Set(3);
+    wram::kEventDepthOffset.Set(3);
     EvtRunEventScript();
     EXPECT_EQ(Byte(0x02001E80 + (0x1F0 >> 3)), 0x01) << "only flag 0x1F1 cleared";
     EXPECT_EQ(Byte(Record(23) + 21) & 0x0F, 0);

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "event_test_support.h"
+#include "game/events/map_patches.h"
+#include "game/events/tile_commands.h"
 #include "game/field/field_game.h"
 #include "game/maps/map_loading.h"
 #include "machine/sprite_table.h"

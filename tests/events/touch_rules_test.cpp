@@ -1,6 +1,10 @@
 // The touch-control layer run before every command: the virtual-pad rules A-E as a table
 // of situations and the calls they make, the event-step kind of rule F and the history.
+#include <cstring>
+#include <vector>
+
 #include "event_test_support.h"
+#include "machine/port_bridges.h"
 
 namespace {
 
@@ -27,22 +31,6 @@ const EvtVirtualPadServices kRecorder = {
 
 constexpr uint16_t Idx(uint32_t byte) { return static_cast<uint16_t>(byte - 0x35); }
 
-class TouchRules : public EventTest {
-protected:
-    void SetUp() override {
-        EventTest::SetUp();
-        EvtSetVirtualPadServices(&kRecorder);
-        g_padCalls.clear();
-        g_suppressed = g_heldOff = 0;
-    }
-    static void Apply(uint32_t c) { EvtApplyTouchRules(static_cast<int>(c - 0x35)); }
-    static void Place(uint16_t map, uint8_t x, uint8_t y) {
-        wram::kCurrentMap.Set(map);
-        wram::kPartyTileX.Set(x);
-        wram::kPartyTileY.Set(y);
-    }
-};
-
 struct PadCase {
     const char* what;
     uint16_t map;
@@ -58,71 +46,25 @@ struct PadCase {
     int pendingAfter;
 };
 
-TEST_F(TouchRules, PadRulesAsATable) {
-    const PadCase cases[] = {
-        // Rule A.
-        {.what = "A 0x181 at the idle position", .map = 0x181, .x = 0, .y = 0, .c = 0x40, .h1 = 0x40, .pending = 1, .pointer = 0xFA0008, .calls = "A", .pendingAfter = 1},
-        {.what = "A 0xA5 elsewhere goes to F", .map = 0xA5, .x = 0, .y = 0, .c = 0x40, .h1 = 0x40, .pending = 1, .calls = "", .pendingAfter = 1},
-        {.what = "A 0x7E inner square", .map = 0x7E, .x = 6, .y = 6, .c = 0x3A, .calls = "", .pendingAfter = 0},
-        {.what = "A 0x7E east, 0x38", .map = 0x7E, .x = 25, .y = 10, .c = 0x38, .h1 = 0x40, .pending = 1, .calls = "S", .pendingAfter = 0},
-        {.what = "A 0x7E east, other", .map = 0x7E, .x = 25, .y = 10, .c = 0x39, .h1 = 0x40, .pending = 1, .calls = "", .pendingAfter = 1},
-        {.what = "A 0x6D, 0xD6", .map = 0x6D, .x = 0x0F, .y = 0x16, .c = 0xD6, .h1 = 0x40, .pending = 1, .calls = "S", .pendingAfter = 0},
-        {.what = "A 0x75 0x3A marks", .map = 0x75, .x = 0, .y = 0, .c = 0x3A, .calls = "A", .pendingAfter = 1},
-        {.what = "A 0x75 0x3A skip once", .map = 0x75, .x = 0, .y = 0, .c = 0x3A, .skipB = 1, .calls = "S", .pendingAfter = 0},
-        {.what = "A 0xEC other command", .map = 0xEC, .x = 0, .y = 0, .c = 0x41, .calls = "S", .pendingAfter = 0},
-        {.what = "A 0x189 Q 0x12B, 0xA1", .map = 0x189, .x = 0, .y = 0, .c = 0xA1, .q = 0x12B, .calls = "A", .pendingAfter = 1},
-        {.what = "A 0x189 Q 0x12D", .map = 0x189, .x = 0, .y = 0, .c = 0xA1, .q = 0x12D, .calls = "S", .pendingAfter = 0},
-        {.what = "A 0xF3 0x3A", .map = 0xF3, .x = 0, .y = 0, .c = 0x3A, .calls = "A", .pendingAfter = 1},
-        {.what = "A 0x1E 0x3A", .map = 0x1E, .x = 0, .y = 0, .c = 0x3A, .calls = "A", .pendingAfter = 1},
-        {.what = "A 0x14 at its place", .map = 0x14, .x = 0x31, .y = 0x25, .c = 0x3A, .calls = "A", .pendingAfter = 1},
-        {.what = "A 0x14 elsewhere", .map = 0x14, .x = 0x30, .y = 0x25, .c = 0x3A, .calls = "S", .pendingAfter = 0},
-        {.what = "A 0xAF at its place, any command", .map = 0xAF, .x = 0x37, .y = 0x2E, .c = 0x41, .calls = "A", .pendingAfter = 1},
-        {.what = "A 0x106 at its place", .map = 0x106, .x = 0x0A, .y = 0x2D, .c = 0x41, .calls = "A", .pendingAfter = 1},
-        {.what = "A 0x106 0x3A", .map = 0x106, .x = 0, .y = 0, .c = 0x3A, .calls = "A", .pendingAfter = 1},
-        {.what = "A 0x140 0x3A", .map = 0x140, .x = 0, .y = 0, .c = 0x3A, .calls = "A", .pendingAfter = 1},
-        {.what = "A 0x140 0x3B", .map = 0x140, .x = 0, .y = 0, .c = 0x3B, .calls = "S", .pendingAfter = 0},
-        // Rule B (a release pending).
-        {.what = "B 0x12D other command", .map = 0x12D, .x = 0, .y = 0, .c = 0x40, .h1 = 0x40, .pending = 1, .calls = "A", .pendingAfter = 1},
-        {.what = "B 0x12D 0x4B after 0x91", .map = 0x12D, .x = 0, .y = 0, .c = 0x4B, .h1 = 0x91, .pending = 1, .calls = "A", .pendingAfter = 1},
-        {.what = "B 0x12D 0x4B after 0xFE", .map = 0x12D, .x = 0, .y = 0, .c = 0x4B, .h1 = 0xFE, .pending = 1, .calls = "A", .pendingAfter = 1},
-        {.what = "B 0x12D 0x4B after 0x40", .map = 0x12D, .x = 0, .y = 0, .c = 0x4B, .h1 = 0x40, .pending = 1, .calls = "S", .pendingAfter = 0},
-        {.what = "B 0x12D 0x4B, UI flag 0x08", .map = 0x12D, .x = 0, .y = 0, .c = 0x4B, .h1 = 0x40, .pending = 1, .uiFlags = 0x08, .calls = "", .pendingAfter = 0},
-        {.what = "B 0x12D 0x4B, other UI flags", .map = 0x12D, .x = 0, .y = 0, .c = 0x4B, .h1 = 0x40, .pending = 1, .uiFlags = 0x1F7, .calls = "S", .pendingAfter = 0},
-        {.what = "B 0x7D", .map = 0x7D, .x = 0, .y = 0, .c = 0xFF, .h1 = 0x40, .pending = 1, .calls = "A", .pendingAfter = 1},
-        {.what = "B 0x1E area", .map = 0x1E, .x = 0x4B, .y = 0x05, .c = 0x41, .h1 = 0x40, .pending = 1, .calls = "A", .pendingAfter = 1},
-        {.what = "B 0x1E outside", .map = 0x1E, .x = 0x56, .y = 0x05, .c = 0x41, .h1 = 0x40, .pending = 1, .calls = "A", .pendingAfter = 1},
-        {.what = "B 0xFE ends the release", .map = 0x01, .x = 0, .y = 0, .c = 0xFE, .h1 = 0x40, .pending = 1, .calls = "", .pendingAfter = 0},
-        {.what = "B 0xFF ends it, then C", .map = 0x01, .x = 0, .y = 0, .c = 0xFF, .h1 = 0x40, .pending = 1, .suppressed = 1, .calls = "A", .pendingAfter = 0},
-        {.what = "B 0x6A ends it, then E", .map = 0x01, .x = 0, .y = 0, .c = 0x6A, .h1 = 0x40, .pending = 1, .suppressed = 1, .calls = "AH16", .pendingAfter = 0},
-        {.what = "B late release at 0x4B", .map = 0x01, .x = 0, .y = 0, .c = 0x4B, .h1 = 0x40, .pending = 1, .late = 1, .calls = "S", .pendingAfter = 0},
-        {.what = "B otherwise allow", .map = 0x01, .x = 0, .y = 0, .c = 0x41, .h1 = 0x40, .pending = 1, .calls = "A", .pendingAfter = 1},
-        // Rule C (0xFF).
-        {.what = "C pad shown", .map = 0x01, .x = 0, .y = 0, .c = 0xFF, .calls = "", .pendingAfter = 0},
-        {.what = "C 0x106 kept", .map = 0x106, .x = 0x16, .y = 0x35, .c = 0xFF, .suppressed = 1, .calls = "", .pendingAfter = 0},
-        {.what = "C 0x106 released", .map = 0x106, .x = 0x16, .y = 0x37, .c = 0xFF, .suppressed = 1, .calls = "A", .pendingAfter = 0},
-        {.what = "C held off", .map = 0x01, .x = 0, .y = 0, .c = 0xFF, .suppressed = 1, .heldOff = 1, .calls = "", .pendingAfter = 0},
-        // Rule D and D2.
-        {.what = "D keeps 0xC5", .map = 0x01, .x = 0, .y = 0, .c = 0xC5, .calls = "", .pendingAfter = 0},
-        {.what = "D keeps 0xEA", .map = 0x01, .x = 0, .y = 0, .c = 0xEA, .calls = "", .pendingAfter = 0},
-        {.what = "D keeps 0xA0", .map = 0x01, .x = 0, .y = 0, .c = 0xA0, .calls = "", .pendingAfter = 0},
-        {.what = "D2 suppresses", .map = 0x01, .x = 0, .y = 0, .c = 0x41, .calls = "S", .pendingAfter = 0},
-        {.what = "D2 already suppressed", .map = 0x01, .x = 0, .y = 0, .c = 0x41, .suppressed = 1, .calls = "", .pendingAfter = 0},
-        {.what = "D2 0x13B place", .map = 0x13B, .x = 0x17, .y = 0x12, .c = 0x41, .calls = "", .pendingAfter = 0},
-        {.what = "D2 0xE7", .map = 0x01, .x = 0, .y = 0, .c = 0xE7, .calls = "S", .pendingAfter = 0},
-        // Rule E (0x6A, 0x6B).
-        {.what = "E pad shown: hide only", .map = 0x01, .x = 0, .y = 0, .c = 0x6A, .calls = "H16", .pendingAfter = 0},
-        {.what = "E 0x74 place kept", .map = 0x74, .x = 0x74, .y = 0x0E, .c = 0x6A, .suppressed = 1, .calls = "H16", .pendingAfter = 0},
-        {.what = "E 0x19A place kept", .map = 0x19A, .x = 0x1E, .y = 0x2E, .c = 0x6B, .suppressed = 1, .calls = "H16", .pendingAfter = 0},
-        {.what = "E skip once A", .map = 0x01, .x = 0, .y = 0, .c = 0x6B, .skipA = 1, .suppressed = 1, .calls = "H16", .pendingAfter = 0},
-        {.what = "E allow", .map = 0x01, .x = 0, .y = 0, .c = 0x6B, .suppressed = 1, .calls = "AH16", .pendingAfter = 0},
-    };
-    for (const PadCase& c : cases) {
+class TouchRules : public EventTest {
+protected:
+    void SetUp() override {
+        EventTest::SetUp();
+        EvtSetVirtualPadServices(&kRecorder);
+        g_padCalls.clear();
+        g_suppressed = g_heldOff = 0;
+    }
+    static void Apply(uint32_t c) { EvtApplyTouchRules(static_cast<int>(c - 0x35)); }
+    static void Place(uint16_t map, uint8_t x, uint8_t y) {
+        wram::kCurrentMap.Set(map);
+        wram::kPartyTileX.Set(x);
+        wram::kPartyTileY.Set(y);
+    }
+    // The layer's state and the game's places that one situation of the table gives.
+    static void Enter(const PadCase& c) {
         EvtResetTouchRules();
         PendingReset();
         UiFlags = c.uiFlags;
-        g_padCalls.clear();
-        g_suppressed = c.suppressed;
-        g_heldOff = c.heldOff;
         Place(c.map, c.x, c.y);
         EvtSetScriptPointer(c.pointer);
         wram::kTouchRuleWord.Set(c.q);
@@ -131,6 +73,73 @@ TEST_F(TouchRules, PadRulesAsATable) {
         VirtualPadSkipOnceA = c.skipA;
         VirtualPadSkipOnceB = c.skipB;
         EventCommandHistory[0] = Idx(c.h1);
+    }
+};
+
+const PadCase kPadCases[] = {
+    // Rule A.
+    {.what = "A 0x181 at the idle position", .map = 0x181, .x = 0, .y = 0, .c = 0x40, .h1 = 0x40, .pending = 1, .pointer = 0xFA0008, .calls = "A", .pendingAfter = 1},
+    {.what = "A 0xA5 elsewhere goes to F", .map = 0xA5, .x = 0, .y = 0, .c = 0x40, .h1 = 0x40, .pending = 1, .calls = "", .pendingAfter = 1},
+    {.what = "A 0x7E inner square", .map = 0x7E, .x = 6, .y = 6, .c = 0x3A, .calls = "", .pendingAfter = 0},
+    {.what = "A 0x7E east, 0x38", .map = 0x7E, .x = 25, .y = 10, .c = 0x38, .h1 = 0x40, .pending = 1, .calls = "S", .pendingAfter = 0},
+    {.what = "A 0x7E east, other", .map = 0x7E, .x = 25, .y = 10, .c = 0x39, .h1 = 0x40, .pending = 1, .calls = "", .pendingAfter = 1},
+    {.what = "A 0x6D, 0xD6", .map = 0x6D, .x = 0x0F, .y = 0x16, .c = 0xD6, .h1 = 0x40, .pending = 1, .calls = "S", .pendingAfter = 0},
+    {.what = "A 0x75 0x3A marks", .map = 0x75, .x = 0, .y = 0, .c = 0x3A, .calls = "A", .pendingAfter = 1},
+    {.what = "A 0x75 0x3A skip once", .map = 0x75, .x = 0, .y = 0, .c = 0x3A, .skipB = 1, .calls = "S", .pendingAfter = 0},
+    {.what = "A 0xEC other command", .map = 0xEC, .x = 0, .y = 0, .c = 0x41, .calls = "S", .pendingAfter = 0},
+    {.what = "A 0x189 Q 0x12B, 0xA1", .map = 0x189, .x = 0, .y = 0, .c = 0xA1, .q = 0x12B, .calls = "A", .pendingAfter = 1},
+    {.what = "A 0x189 Q 0x12D", .map = 0x189, .x = 0, .y = 0, .c = 0xA1, .q = 0x12D, .calls = "S", .pendingAfter = 0},
+    {.what = "A 0xF3 0x3A", .map = 0xF3, .x = 0, .y = 0, .c = 0x3A, .calls = "A", .pendingAfter = 1},
+    {.what = "A 0x1E 0x3A", .map = 0x1E, .x = 0, .y = 0, .c = 0x3A, .calls = "A", .pendingAfter = 1},
+    {.what = "A 0x14 at its place", .map = 0x14, .x = 0x31, .y = 0x25, .c = 0x3A, .calls = "A", .pendingAfter = 1},
+    {.what = "A 0x14 elsewhere", .map = 0x14, .x = 0x30, .y = 0x25, .c = 0x3A, .calls = "S", .pendingAfter = 0},
+    {.what = "A 0xAF at its place, any command", .map = 0xAF, .x = 0x37, .y = 0x2E, .c = 0x41, .calls = "A", .pendingAfter = 1},
+    {.what = "A 0x106 at its place", .map = 0x106, .x = 0x0A, .y = 0x2D, .c = 0x41, .calls = "A", .pendingAfter = 1},
+    {.what = "A 0x106 0x3A", .map = 0x106, .x = 0, .y = 0, .c = 0x3A, .calls = "A", .pendingAfter = 1},
+    {.what = "A 0x140 0x3A", .map = 0x140, .x = 0, .y = 0, .c = 0x3A, .calls = "A", .pendingAfter = 1},
+    {.what = "A 0x140 0x3B", .map = 0x140, .x = 0, .y = 0, .c = 0x3B, .calls = "S", .pendingAfter = 0},
+    // Rule B (a release pending).
+    {.what = "B 0x12D other command", .map = 0x12D, .x = 0, .y = 0, .c = 0x40, .h1 = 0x40, .pending = 1, .calls = "A", .pendingAfter = 1},
+    {.what = "B 0x12D 0x4B after 0x91", .map = 0x12D, .x = 0, .y = 0, .c = 0x4B, .h1 = 0x91, .pending = 1, .calls = "A", .pendingAfter = 1},
+    {.what = "B 0x12D 0x4B after 0xFE", .map = 0x12D, .x = 0, .y = 0, .c = 0x4B, .h1 = 0xFE, .pending = 1, .calls = "A", .pendingAfter = 1},
+    {.what = "B 0x12D 0x4B after 0x40", .map = 0x12D, .x = 0, .y = 0, .c = 0x4B, .h1 = 0x40, .pending = 1, .calls = "S", .pendingAfter = 0},
+    {.what = "B 0x12D 0x4B, UI flag 0x08", .map = 0x12D, .x = 0, .y = 0, .c = 0x4B, .h1 = 0x40, .pending = 1, .uiFlags = 0x08, .calls = "", .pendingAfter = 0},
+    {.what = "B 0x12D 0x4B, other UI flags", .map = 0x12D, .x = 0, .y = 0, .c = 0x4B, .h1 = 0x40, .pending = 1, .uiFlags = 0x1F7, .calls = "S", .pendingAfter = 0},
+    {.what = "B 0x7D", .map = 0x7D, .x = 0, .y = 0, .c = 0xFF, .h1 = 0x40, .pending = 1, .calls = "A", .pendingAfter = 1},
+    {.what = "B 0x1E area", .map = 0x1E, .x = 0x4B, .y = 0x05, .c = 0x41, .h1 = 0x40, .pending = 1, .calls = "A", .pendingAfter = 1},
+    {.what = "B 0x1E outside", .map = 0x1E, .x = 0x56, .y = 0x05, .c = 0x41, .h1 = 0x40, .pending = 1, .calls = "A", .pendingAfter = 1},
+    {.what = "B 0xFE ends the release", .map = 0x01, .x = 0, .y = 0, .c = 0xFE, .h1 = 0x40, .pending = 1, .calls = "", .pendingAfter = 0},
+    {.what = "B 0xFF ends it, then C", .map = 0x01, .x = 0, .y = 0, .c = 0xFF, .h1 = 0x40, .pending = 1, .suppressed = 1, .calls = "A", .pendingAfter = 0},
+    {.what = "B 0x6A ends it, then E", .map = 0x01, .x = 0, .y = 0, .c = 0x6A, .h1 = 0x40, .pending = 1, .suppressed = 1, .calls = "AH16", .pendingAfter = 0},
+    {.what = "B late release at 0x4B", .map = 0x01, .x = 0, .y = 0, .c = 0x4B, .h1 = 0x40, .pending = 1, .late = 1, .calls = "S", .pendingAfter = 0},
+    {.what = "B otherwise allow", .map = 0x01, .x = 0, .y = 0, .c = 0x41, .h1 = 0x40, .pending = 1, .calls = "A", .pendingAfter = 1},
+    // Rule C (0xFF).
+    {.what = "C pad shown", .map = 0x01, .x = 0, .y = 0, .c = 0xFF, .calls = "", .pendingAfter = 0},
+    {.what = "C 0x106 kept", .map = 0x106, .x = 0x16, .y = 0x35, .c = 0xFF, .suppressed = 1, .calls = "", .pendingAfter = 0},
+    {.what = "C 0x106 released", .map = 0x106, .x = 0x16, .y = 0x37, .c = 0xFF, .suppressed = 1, .calls = "A", .pendingAfter = 0},
+    {.what = "C held off", .map = 0x01, .x = 0, .y = 0, .c = 0xFF, .suppressed = 1, .heldOff = 1, .calls = "", .pendingAfter = 0},
+    // Rule D and D2.
+    {.what = "D keeps 0xC5", .map = 0x01, .x = 0, .y = 0, .c = 0xC5, .calls = "", .pendingAfter = 0},
+    {.what = "D keeps 0xEA", .map = 0x01, .x = 0, .y = 0, .c = 0xEA, .calls = "", .pendingAfter = 0},
+    {.what = "D keeps 0xA0", .map = 0x01, .x = 0, .y = 0, .c = 0xA0, .calls = "", .pendingAfter = 0},
+    {.what = "D2 suppresses", .map = 0x01, .x = 0, .y = 0, .c = 0x41, .calls = "S", .pendingAfter = 0},
+    {.what = "D2 already suppressed", .map = 0x01, .x = 0, .y = 0, .c = 0x41, .suppressed = 1, .calls = "", .pendingAfter = 0},
+    {.what = "D2 0x13B place", .map = 0x13B, .x = 0x17, .y = 0x12, .c = 0x41, .calls = "", .pendingAfter = 0},
+    {.what = "D2 0xE7", .map = 0x01, .x = 0, .y = 0, .c = 0xE7, .calls = "S", .pendingAfter = 0},
+    // Rule E (0x6A, 0x6B).
+    {.what = "E pad shown: hide only", .map = 0x01, .x = 0, .y = 0, .c = 0x6A, .calls = "H16", .pendingAfter = 0},
+    {.what = "E 0x74 place kept", .map = 0x74, .x = 0x74, .y = 0x0E, .c = 0x6A, .suppressed = 1, .calls = "H16", .pendingAfter = 0},
+    {.what = "E 0x19A place kept", .map = 0x19A, .x = 0x1E, .y = 0x2E, .c = 0x6B, .suppressed = 1, .calls = "H16", .pendingAfter = 0},
+    {.what = "E skip once A", .map = 0x01, .x = 0, .y = 0, .c = 0x6B, .skipA = 1, .suppressed = 1, .calls = "H16", .pendingAfter = 0},
+    {.what = "E allow", .map = 0x01, .x = 0, .y = 0, .c = 0x6B, .suppressed = 1, .calls = "AH16", .pendingAfter = 0},
+};
+
+TEST_F(TouchRules, PadRulesAsATable) {
+    for (const PadCase& c : kPadCases) {
+        g_padCalls.clear();
+        g_suppressed = c.suppressed;
+        g_heldOff = c.heldOff;
+        Enter(c);
         Apply(c.c);
         EXPECT_EQ(g_padCalls, c.calls) << c.what;
         EXPECT_EQ(VirtualPadReleasePending, c.pendingAfter) << c.what;
@@ -291,8 +300,39 @@ TEST_F(TouchRules, HistoryShiftsWhenACommandStopsInPlace) {
     EXPECT_EQ(Pointer(), kScriptBase);
     EXPECT_EQ(EventCommandHistory[0], Idx(0xEC));
     EXPECT_EQ(EventCommandHistory[1], Idx(0xEC));
-    // The layer leaves emulated memory alone: one command changes nothing but the pointer.
-    EXPECT_EQ(EventUiContext, 1);
+    EXPECT_EQ(EventUiContext, 1);  // a plain command step, kept on the host
+}
+
+// The layer keeps its state on the host and never writes emulated memory: with the
+// machine's own pad services, for every situation of the rule table, and for every command
+// on a map without rules and on map 0x189, which walks every rule, the writable memory
+// (all but the ROM image) is the same afterwards.
+TEST_F(TouchRules, LayerLeavesEmulatedMemoryAlone) {
+    EvtSetVirtualPadServices(nullptr);
+    std::vector<uint8_t> below, saveRam;
+    auto applyUnchanged = [&](uint32_t c, const char* what) {
+        below.assign(g_emuArena, g_emuArena + kEmuRomOffset);
+        saveRam.assign(g_emuArena + kEmuSaveRamOffset, g_emuArena + kEmuMemorySize);
+        Apply(c);
+        const bool same = std::memcmp(below.data(), g_emuArena, below.size()) == 0 &&
+                          std::memcmp(saveRam.data(), g_emuArena + kEmuSaveRamOffset, saveRam.size()) == 0;
+        EXPECT_TRUE(same) << what << std::hex << ", command " << c;
+    };
+    for (const PadCase& c : kPadCases) {
+        Enter(c);
+        if (c.suppressed != 0) EmuSuppressVirtualPad();
+        applyUnchanged(c.c, c.what);
+    }
+    const PadCase everyRule = {.what = "map 0x189", .map = 0x189, .x = 0, .y = 0, .c = 0, .pending = 1,
+                               .q = 0x12B, .calls = "", .pendingAfter = 0};
+    const PadCase noRule = {.what = "map 0x01", .map = 0x01, .x = 0, .y = 0, .c = 0, .pending = 1,
+                            .calls = "", .pendingAfter = 0};
+    for (uint32_t c = 0x35; c <= 0xFF; ++c) {
+        for (const PadCase* situation : {&everyRule, &noRule}) {
+            Enter(*situation);
+            applyUnchanged(c, situation->what);
+        }
+    }
 }
 
 }  // namespace

@@ -237,10 +237,10 @@ TEST_F(FieldExitsTest, SavingTheReturnPointAndGoingBackToIt) {
     EmuMapWrite8(kLeaderRecord + 23, 0x01);
     PlantShortExits(kLastMap, {{kMap, {{10, 7, 0x0210, 3, 4}}}});
     Check();
-    EXPECT_EQ(wram::kReturnMap.Get(), kMap);
-    EXPECT_EQ(wram::kReturnX.Get(), 10);
-    EXPECT_EQ(wram::kReturnY.Get(), 7);
-    EXPECT_EQ(wram::kReturnMovement.Get(), 1);
+    EXPECT_EQ(wram::kReturnPoint.map.Get(), kMap);
+    EXPECT_EQ(wram::kReturnPoint.x.Get(), 10);
+    EXPECT_EQ(wram::kReturnPoint.y.Get(), 7);
+    EXPECT_EQ(wram::kReturnPoint.movement.Get(), 1);
     EXPECT_EQ(cMobileAdditionalParam::GetExtraByte(), 2);
     EXPECT_EQ(wram::kDestinationMap.Get(), 0x0210);
 
@@ -256,10 +256,10 @@ TEST_F(FieldExitsTest, SavingTheReturnPointAndGoingBackToIt) {
 }
 
 TEST_F(FieldExitsTest, ALongExitBackToAFieldMapTakesTheShortExitsSteps) {
-    wram::kReturnMap.Set(0x0033);
-    wram::kReturnX.Set(20);
-    wram::kReturnY.Set(21);
-    wram::kReturnMovement.Set(0x02);
+    wram::kReturnPoint.map.Set(0x0033);
+    wram::kReturnPoint.x.Set(20);
+    wram::kReturnPoint.y.Set(21);
+    wram::kReturnPoint.movement.Set(0x02);
     cMobileAdditionalParam::SetExtraByte(3);  // one tile up
     PlantLongExits(kLastMap, {{kMap, {{10, 7, 0x00, 0x09FF, 0, 0}}}});
     EXPECT_EQ(Check(), Merge({{{0x0200078E, 1}, {0x02001F68, 0x80}, {0x02001F6C, 20}, {0x02000743, 0x80},
@@ -274,11 +274,11 @@ TEST_F(FieldExitsTest, ALongExitBackToAFieldMapTakesTheShortExitsSteps) {
 TEST_F(FieldExitsTest, ReturnsToTheWorldMap) {
     for (bool isLong : {false, true}) {
         ClearExitOutputs();
-        wram::kReturnFacing.Set(0);
-        wram::kReturnMap.Set(0x0001);
-        wram::kReturnX.Set(0x40);
-        wram::kReturnY.Set(0x41);
-        wram::kReturnMovement.Set(0x00);
+        wram::kReturnPoint.facing.Set(0);
+        wram::kReturnPoint.map.Set(0x0001);
+        wram::kReturnPoint.x.Set(0x40);
+        wram::kReturnPoint.y.Set(0x41);
+        wram::kReturnPoint.movement.Set(0x00);
         cMobileAdditionalParam::SetExtraByte(1);
         if (isLong) {
             PlantShortExits(kLastMap, {});
@@ -303,15 +303,15 @@ TEST_F(FieldExitsTest, ArrivalStepsByTheStoredValue) {
     } const cases[] = {{0, 0, 0},  {1, 0, 1},   {2, -1, 0}, {3, 0, -1}, {4, 1, 0}, {5, -1, 1},
                        {6, -1, -1}, {7, 1, -1}, {8, 1, 1},  {9, 0, 0},  {200, 0, 0}, {255, 0, 0}};
     for (const Case& c : cases) {
-        wram::kReturnX.Set(0);  // wraps below 0
-        wram::kReturnY.Set(255);
-        wram::kReturnMovement.Set(0x07);
+        wram::kReturnPoint.x.Set(0);  // wraps below 0
+        wram::kReturnPoint.y.Set(255);
+        wram::kReturnPoint.movement.Set(0x07);
         cMobileAdditionalParam::SetExtraByte(c.stored);
         EmuSetX(0xABCD);
         FldSetArrivalFacing();
-        EXPECT_EQ(wram::kReturnX.Get(), uint8_t(0 + c.dx)) << int(c.stored);
-        EXPECT_EQ(wram::kReturnY.Get(), uint8_t(255 + c.dy)) << int(c.stored);
-        EXPECT_EQ(wram::kReturnFacing.Get(), 0x81);  // direction 3 reversed
+        EXPECT_EQ(wram::kReturnPoint.x.Get(), uint8_t(0 + c.dx)) << int(c.stored);
+        EXPECT_EQ(wram::kReturnPoint.y.Get(), uint8_t(255 + c.dy)) << int(c.stored);
+        EXPECT_EQ(wram::kReturnPoint.facing.Get(), 0x81);  // direction 3 reversed
         EXPECT_EQ(EmuGetX(), 0xABCD);
         EXPECT_EQ(cMobileAdditionalParam::GetExtraByte(), c.stored);  // stored as it was
     }
@@ -322,9 +322,9 @@ TEST_F(FieldExitsTest, SaveReturnPointStoresTheMovementBytePlusOneUnmasked) {
     PlaceLeader(3, 4);
     EmuMapWrite8(kLeaderRecord + 23, 0xFF);
     FldSaveReturnPoint();
-    EXPECT_EQ(wram::kReturnMap.Get(), 0x0034);
+    EXPECT_EQ(wram::kReturnPoint.map.Get(), 0x0034);
     EXPECT_EQ(EmuMapRead16(0x02001F6B), 0x0403);
-    EXPECT_EQ(wram::kReturnMovement.Get(), 0xFF);
+    EXPECT_EQ(wram::kReturnPoint.movement.Get(), 0xFF);
     EXPECT_EQ(cMobileAdditionalParam::GetExtraByte(), 0);
     EXPECT_EQ(EmuGetA() & 0xFF, 0xFF);
 

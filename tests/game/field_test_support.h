@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/pending_call.h"
-#include "game/events/event_script.h"
+#include "game/events/handoff_commands.h"
 #include "game/field/field_game.h"
 #include "game/maps/map_loading.h"
 #include "host/app.h"

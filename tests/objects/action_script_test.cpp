@@ -92,7 +92,7 @@ TEST_F(ActionScript, EveryCommandByte) {
              EXPECT_EQ(wram::kEventAddressLow.Get(), 0x34);
              EXPECT_EQ(wram::kEventAddressMid.Get(), 0x12);
              EXPECT_EQ(wram::kEventAddressHigh.Get(), 0xFC);
-             EXPECT_EQ(wram::kEventStackDepth.Get(), 3);
+             EXPECT_EQ(wram::kEventDepthOffset.Get(), 3);
          }},
         {"FF", 0, false, [] {
              EXPECT_EQ(W::Pointer(16), 0u);

@@ -243,12 +243,12 @@ TEST_F(LeaderTalk, StartingTheTalkTurnsTheObjectAndHandsBothToTheEvent) {
     EXPECT_EQ(W::Get(kTarget, obj::kFacing), 3);       // towards the leader, who faces right
     EXPECT_EQ(W::Get(kTarget, obj::kPose), 0x07);
     EXPECT_EQ(EventPointer(), 0xFB1234u);
-    EXPECT_EQ(wram::kEventStartOffset.Get(), 0x1234);
-    EXPECT_EQ(wram::kEventStartBank.Get(), 0xFB);
-    EXPECT_EQ(wram::kEventReturnOffset0.Get(), 0);
-    EXPECT_EQ(wram::kEventReturnBank0.Get(), 0xFA);
-    EXPECT_EQ(wram::kEventLevel1.Get(), 1);
-    EXPECT_EQ(wram::kEventStackDepth.Get(), 3);
+    EXPECT_EQ(wram::kEventLoopStartOffset1.Get(), 0x1234);
+    EXPECT_EQ(wram::kEventLoopStartBank1.Get(), 0xFB);
+    EXPECT_EQ(wram::kEventReturnOffset1.Get(), 0);
+    EXPECT_EQ(wram::kEventReturnBank1.Get(), 0xFA);
+    EXPECT_EQ(wram::kEventRepeatCount1.Get(), 1);
+    EXPECT_EQ(wram::kEventDepthOffset.Get(), 3);
     EXPECT_EQ(W::Get(kLeader, obj::kSavedControl), 0xA2);
     EXPECT_EQ(W::Get(kLeader, obj::kControl), 0x04);  // the whole byte
     // The map name is closed, last.

@@ -153,12 +153,12 @@ TEST_F(PartyContactEvent, CharacterAndObjectFaceEachOtherAndTheEventStarts) {
     EXPECT_EQ(wram::kPartyRebuildRequest.Get(), 1);
     // The object's event at 0xFC1234 from its first call frame.
     EXPECT_EQ(EventPointer(), 0xFC1234u);
-    EXPECT_EQ(wram::kEventStartOffset.Get(), 0x1234);
-    EXPECT_EQ(wram::kEventStartBank.Get(), 0xFC);
-    EXPECT_EQ(wram::kEventReturnOffset0.Get(), 0);
-    EXPECT_EQ(wram::kEventReturnBank0.Get(), 0xFA);
-    EXPECT_EQ(wram::kEventLevel1.Get(), 1);
-    EXPECT_EQ(wram::kEventStackDepth.Get(), 3);
+    EXPECT_EQ(wram::kEventLoopStartOffset1.Get(), 0x1234);
+    EXPECT_EQ(wram::kEventLoopStartBank1.Get(), 0xFC);
+    EXPECT_EQ(wram::kEventReturnOffset1.Get(), 0);
+    EXPECT_EQ(wram::kEventReturnBank1.Get(), 0xFA);
+    EXPECT_EQ(wram::kEventRepeatCount1.Get(), 1);
+    EXPECT_EQ(wram::kEventDepthOffset.Get(), 3);
     // The map name closes last.
     EXPECT_EQ(wram::kArrivalFlag.Get(), 0);
     // ... and the field window with it: its line-table switches are off and the message

@@ -213,11 +213,11 @@ TEST_F(Treasure, EachKindGivesItsContentAndStartsItsScript) {
 
         EXPECT_TRUE(Opened(c.word & 0x1FF));
         EXPECT_EQ(EventPointer(), c.script);
-        EXPECT_EQ(wram::kEventStartOffset.Get(), c.script & 0xFFFF);
-        EXPECT_EQ(wram::kEventStartBank.Get(), 0xFA);
-        EXPECT_EQ(wram::kEventReturnBank0.Get(), 0xFA);
-        EXPECT_EQ(wram::kEventLevel1.Get(), 1);
-        EXPECT_EQ(wram::kEventStackDepth.Get(), 3);
+        EXPECT_EQ(wram::kEventLoopStartOffset1.Get(), c.script & 0xFFFF);
+        EXPECT_EQ(wram::kEventLoopStartBank1.Get(), 0xFA);
+        EXPECT_EQ(wram::kEventReturnBank1.Get(), 0xFA);
+        EXPECT_EQ(wram::kEventRepeatCount1.Get(), 1);
+        EXPECT_EQ(wram::kEventDepthOffset.Get(), 3);
         EXPECT_EQ(W::Get(kLeader, obj::kSavedControl), 0x82);
         EXPECT_EQ(W::Get(kLeader, obj::kControl), 4);
         EXPECT_EQ(FieldMessageItem, c.item);

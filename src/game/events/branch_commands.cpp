@@ -2,11 +2,14 @@
 // world-map scene (0xBF), and the flag-condition branches 0xC0-0xC7 (every condition
 // holds) and 0xC8-0xCF (some condition holds). The first family also carries the port's
 // behaviour around the event blow icon and the virtual pad.
+#include "game/events/branch_commands.h"
+
 #include <initializer_list>
 
 #include "game/events/command_operands.h"
 #include "game/events/event_flags.h"
 #include "game/events/event_script.h"
+#include "game/events/flow_commands.h"
 #include "game/events/touch_rules.h"
 #include "game/events/wram.h"
 #include "game/field/field_game.h"
@@ -27,17 +30,10 @@ constexpr uint32_t kBlowIconFlag = 0x1B4;
 
 using evtcmd::Argument;
 
-// The pointer moved on by a command's own length: a 24-bit add, the carry into the bank.
+// The pointer moved on by a command's own length (up to 767 bytes): a 24-bit add, the
+// carry into the bank; past the last bank the event ends.
 EvtEnd Skip(uint32_t length) {
-    EvtSetScriptPointer((static_cast<uint32_t>(EvtGetScriptPointer()) + length) & 0xFFFFFF);
-    return EvtEnd::WaitCheck;
-}
-
-// A jump to a target named in a command; a target outside the script banks ends the
-// event instead of running other memory as script.
-EvtEnd JumpTo(uint32_t target) {
-    if (!EvtIsScriptAddress(target)) return EvtEndEvent();
-    EvtSetScriptPointer(target);
+    if (!EvtAdvanceScriptPointer(length)) return EvtEnd::StopInPlace;
     return EvtEnd::WaitCheck;
 }
 
@@ -114,7 +110,7 @@ bool OneOf(uint32_t v, std::initializer_list<uint32_t> list) {
 EvtEnd ConditionJump(uint32_t end, uint32_t commandAddress, bool all) {
     const uint8_t low = EvtScriptByte(end), high = EvtScriptByte(end + 1), bank = EvtScriptByte(end + 2);
     wram::kCommandScratch.Set(high << 8 | low);
-    const EvtEnd result = JumpTo(EvtTargetAddress(low, high, bank));
+    const EvtEnd result = EvtJumpTo(EvtTargetAddress(low, high, bank));
     if (result == EvtEnd::WaitCheck && all && OneOf(commandAddress, {0xFE7F24, 0xFE7F8D, 0xFE39CA}))
         ObjMarkPartyMembers();
     return result;
@@ -164,7 +160,7 @@ EvtEnd FlagBranch(bool all) {
 
 EvtEnd EvtCmdRandomBranch() {
     FldRandom();
-    if (emu::Get<8>(emu::kA) >= 0x80) return JumpTo(EvtTargetAddress(Argument(1), Argument(2), Argument(3)));
+    if (emu::Get<8>(emu::kA) >= 0x80) return EvtJumpTo(EvtTargetAddress(Argument(1), Argument(2), Argument(3)));
     return Skip(4);
 }
 

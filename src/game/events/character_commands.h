@@ -5,7 +5,9 @@
 // return of its equipment to the inventory (0x8C, 0x8D).
 #pragma once
 
-#include "game/events/event_script.h"
+#include <cstdint>
+
+#include "game/events/command_end.h"
 
 // 0x35-0x3F.
 EvtEnd EvtCmdWaitForObject();          // 0x35: the next command waits for its action script

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "game/events/event_script.h"
+#include "game/events/command_end.h"
 #include "game/events/event_services.h"
 #include "game/events/wram.h"
 #include "machine/cpu_ops.h"

@@ -5,6 +5,7 @@
 #include "game/events/command_operands.h"
 #include "game/events/character_commands.h"
 #include "game/events/character_levels.h"
+#include "game/events/event_script.h"
 #include "game/events/event_services.h"
 #include "game/events/wram.h"
 #include "game/field/field_game.h"

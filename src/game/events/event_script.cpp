@@ -4,8 +4,9 @@
 
 #include <cstring>
 
-#include "game/events/event_flags.h"
+#include "game/events/flow_commands.h"
 #include "game/events/leader_flags.h"
+#include "game/events/touch_rules.h"
 #include "game/events/wram.h"
 #include "game/objects/party_objects.h"
 #include "machine/bank.h"
@@ -188,9 +189,15 @@ bool EvtPartyListMember(uint32_t k, uint32_t* offset) {
     return true;
 }
 
+EvtEnd EvtJumpTo(uint32_t target) {
+    if (!EvtIsScriptAddress(target)) return EvtEndEvent();
+    EvtSetScriptPointer(target);
+    return EvtEnd::WaitCheck;
+}
+
 EvtEnd EvtEndEvent() {
     EvtSetScriptPointer(kEvtIdlePosition);
-    wram::kEventStackDepth.Set(0);
+    wram::kEventDepthOffset.Set(0);
     const uint32_t leader = Record(wram::kActiveLeader.Get());
     EmuMapWriteByte(leader + kRecordControl, EmuMapReadByte(leader + kRecordSavedControl));
     return EvtEnd::StopInPlace;
@@ -223,7 +230,7 @@ int EvtRunEventScript() {
         if (EmuMayDispatchHooks(pointer)) EmuDispatchHooks(pointer);
         switch (RunCommand(FetchCommand())) {
         case EvtEnd::Advance:
-            EvtAdvanceScriptPointer(emu::Get<8>(emu::kA));
+            if (!EvtAdvanceScriptPointer(emu::Get<8>(emu::kA))) return 0;  // the event ended
             [[fallthrough]];
         case EvtEnd::WaitCheck: {
             const uint16_t counter = wram::kEventWaitCounter.Get();

@@ -3,6 +3,7 @@
 
 #include "game/battle/battle_setup.h"
 #include "game/events/event_script.h"
+#include "game/events/flow_commands.h"
 #include "game/events/wram.h"
 #include "game/field/field_game.h"
 #include "host/save_packing.h"

@@ -1,5 +1,7 @@
 // Event flag set and clear commands: 0xD0-0xDD one set and one clear per page of the main
 // flags, 0xE5 and 0xE6 on the port flags; four of them carry port exceptions.
+#include "game/events/flag_commands.h"
+
 #include "game/events/event_flags.h"
 #include "game/events/event_script.h"
 #include "game/events/wram.h"

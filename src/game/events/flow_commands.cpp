@@ -1,5 +1,7 @@
 // Script flow: the end of a frame's run (0xFB, 0xFD), the pop of the call stack (0xFE),
 // loops, calls, the choice jump and the state bits (0xB0-0xB3, 0xB6-0xB9, 0xBC).
+#include "game/events/flow_commands.h"
+
 #include "game/events/command_operands.h"
 #include "game/events/event_flags.h"
 #include "game/events/event_script.h"
@@ -28,15 +30,6 @@ constexpr uint32_t kRealTimeMap = 236;
 bool HoldsEntry(uint32_t depth) { return depth != 0 && depth <= kLastDepth && depth % 3 == 0; }
 
 using evtcmd::AdvanceBy;
-
-// Jumps to a target named in a command; a target outside the script banks ends the event
-// instead of running other memory as script.
-EvtEnd JumpTo(uint32_t target) {
-    if (!EvtIsScriptAddress(target)) return EvtEndEvent();
-    EvtSetScriptPointer(target);
-    return EvtEnd::WaitCheck;
-}
-
 using evtcmd::Argument;
 
 // The bit number in A through the field's split: Y = n >> 3, X = n & 7, A = n & 7.
@@ -57,7 +50,7 @@ EvtEnd EvtCmdEndFrame() {
 }
 
 EvtEnd EvtPopCallStack() {
-    uint32_t depth = wram::kEventStackDepth.Get();
+    uint32_t depth = wram::kEventDepthOffset.Get();
     if (!HoldsEntry(depth)) return EvtEndEvent();  // nothing to return to
     const uint32_t countAt = wram::kEventRepeatCounts + depth;
     const uint8_t count = static_cast<uint8_t>(EmuMapReadByte(countAt) - 1);
@@ -67,7 +60,7 @@ EvtEnd EvtPopCallStack() {
         return EvtEnd::WaitCheck;
     }
     depth -= 3;
-    wram::kEventStackDepth.Set(depth);
+    wram::kEventDepthOffset.Set(depth);
     EvtSetScriptPointer(ReadAddress(wram::kEventReturnAddresses + depth));
     if (depth == wram::kZeroWord.Get()) {
         const uint32_t leader = wram::kObjectRecords + wram::kActiveLeader.Get();
@@ -79,16 +72,16 @@ EvtEnd EvtPopCallStack() {
 EvtEnd EvtCmdReturn() { return EvtPopCallStack(); }
 
 bool EvtPushLoopStart(uint32_t length) {
-    const uint32_t depth = wram::kEventStackDepth.Get();
+    const uint32_t depth = wram::kEventDepthOffset.Get();
     if (depth >= kLastDepth || depth % 3 != 0) {
         EvtEndEvent();
         return false;
     }
     emu::Put<16>(emu::kX, depth);
-    EvtAdvanceScriptPointer(length);
+    if (!EvtAdvanceScriptPointer(length)) return false;
     WriteAddress(wram::kEventLoopStarts + depth + 3, static_cast<uint32_t>(EvtGetScriptPointer()));
     emu::Put<16>(emu::kX, depth + 3);
-    wram::kEventStackDepth.Set(depth + 3);
+    wram::kEventDepthOffset.Set(depth + 3);
     return true;
 }
 
@@ -101,7 +94,7 @@ EvtEnd EvtCmdLoopStart() {
 }
 
 EvtEnd EvtCmdLoopEnd() {
-    const uint32_t depth = wram::kEventStackDepth.Get();
+    const uint32_t depth = wram::kEventDepthOffset.Get();
     if (!HoldsEntry(depth)) return EvtEndEvent();
     const uint32_t countAt = wram::kEventRepeatCounts + depth;
     const uint8_t count = static_cast<uint8_t>(EmuMapReadByte(countAt) - 1);
@@ -110,21 +103,24 @@ EvtEnd EvtCmdLoopEnd() {
         EvtSetScriptPointer(ReadAddress(wram::kEventLoopStarts + depth));
         return EvtEnd::WaitCheck;
     }
-    wram::kEventStackDepth.Set(depth - 3);
+    wram::kEventDepthOffset.Set(depth - 3);
     return AdvanceBy(1);
 }
 
 EvtEnd EvtCallScript(uint32_t length, uint32_t target, uint32_t repeat, bool partyRule) {
-    const uint32_t depth = wram::kEventStackDepth.Get();
-    if (!EvtIsScriptAddress(target) || depth >= kLastDepth || depth % 3 != 0) return EvtEndEvent();
+    const uint32_t depth = wram::kEventDepthOffset.Get();
+    // A return address past the last bank would wrap to bank 0x00, work RAM: such a call
+    // ends the event as a target outside the script banks does.
+    if (!EvtIsScriptAddress(target) || EvtPassesLastBank(length) || depth >= kLastDepth || depth % 3 != 0)
+        return EvtEndEvent();
     emu::Put<16>(emu::kX, depth);
-    const uint32_t back = (static_cast<uint32_t>(EvtGetScriptPointer()) + length) & 0xFFFFFF;
+    const uint32_t back = static_cast<uint32_t>(EvtGetScriptPointer()) + length;
     WriteAddress(wram::kEventReturnAddresses + depth, back);
     EvtSetScriptPointer(target);
     WriteAddress(wram::kEventLoopStarts + depth + 3, target);
     if (partyRule && target == kPartyRuleTarget) ObjMarkPartyMembers();
     emu::Put<16>(emu::kX, depth + 3);
-    wram::kEventStackDepth.Set(depth + 3);
+    wram::kEventDepthOffset.Set(depth + 3);
     EmuMapWriteByte(wram::kEventRepeatCounts + depth + 3, repeat);
     return EvtEnd::WaitCheck;
 }
@@ -140,14 +136,14 @@ EvtEnd EvtCmdChoiceJump() {
     const uint8_t low = EvtScriptByte(y), high = EvtScriptByte(y + 1), bank = EvtScriptByte(y + 2);
     wram::kScratch1E.Set(high << 8 | low);
     wram::kMessageChoice.Set(0);
-    return JumpTo(EvtTargetAddress(low, high, bank));
+    return EvtJumpTo(EvtTargetAddress(low, high, bank));
 }
 
 EvtEnd EvtCmdStateBitBranch() {
     const uint32_t n = Argument(1);
     SplitBitIndex(n);
     if (EmuMapReadByte(wram::kStateBits + (n >> 3)) & BitMask(n)) return AdvanceBy(5);
-    return JumpTo(EvtTargetAddress(Argument(2), Argument(3), Argument(4)));
+    return EvtJumpTo(EvtTargetAddress(Argument(2), Argument(3), Argument(4)));
 }
 
 EvtEnd EvtCmdSetStateBit() {
@@ -169,10 +165,10 @@ EvtEnd EvtCmdClearStateBit() {
 EvtEnd EvtCmdFlagLoopEnd() {
     const uint32_t n = wram::kEventArgument1.Word().Get();
     SplitBitIndex(n);
-    const uint32_t depth = wram::kEventStackDepth.Get();
+    const uint32_t depth = wram::kEventDepthOffset.Get();
     if (!HoldsEntry(depth)) return EvtEndEvent();
     if (EvtTestFlag(n) != 0) {
-        wram::kEventStackDepth.Set(depth - 3);
+        wram::kEventDepthOffset.Set(depth - 3);
         return AdvanceBy(3);
     }
     EvtSetScriptPointer(ReadAddress(wram::kEventLoopStarts + depth));

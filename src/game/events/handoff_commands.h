@@ -6,9 +6,11 @@
 
 #include <cstdint>
 
-#include "game/events/event_script.h"
+#include "game/events/command_end.h"
 
 extern "C" {
+// Set by an event command once the new game's start has run; cleared on an event restart.
+extern uint8_t EvtGameStartDone;
 // Prepares a battle an event asks for: the formation from the event formation table
 // (argument 1 the entry, its rare formation for 64 random bytes in 256), the battle bytes
 // from argument 2, the battle request, and the field's touch screens closed. X is left at

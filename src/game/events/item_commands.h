@@ -1,7 +1,7 @@
 // Item, gold, phantom beast and character status commands 0x80, 0x81 and 0x83-0x8B.
 #pragma once
 
-#include "game/events/event_script.h"
+#include "game/events/command_end.h"
 
 EvtEnd EvtCmdAddItem();        // 0x80: one of item argument 1
 EvtEnd EvtCmdRemoveItem();     // 0x81: one of item argument 1 from slots 0-255

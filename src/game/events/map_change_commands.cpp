@@ -3,6 +3,7 @@
 #include "game/battle/battle_flow.h"
 #include "game/events/command_operands.h"
 #include "game/events/event_flags.h"
+#include "game/events/event_script.h"
 #include "game/events/handoff_commands.h"
 #include "game/events/wram.h"
 #include "game/field/field_game.h"
@@ -20,8 +21,8 @@ namespace {
 
 constexpr uint32_t kMapChangeLength = 6;
 constexpr uint32_t kMapMask = 0x01FF;
-constexpr uint32_t kReturnPointMap = 0x1FF;      // back to the return point, one step away
-constexpr uint32_t kReturnPointNoStep = 0x1FE;   // back to the return point itself
+constexpr uint32_t kBackToReturnPoint = 0x1FF;      // back to the return point, one step away
+constexpr uint32_t kBackToReturnPointNoStep = 0x1FE;   // back to the return point itself
 constexpr uint32_t kFirstFieldMap = 3;           // 0-2 are the world map
 constexpr uint32_t kStoreAsReturnPoint = 0x0200;
 
@@ -90,21 +91,21 @@ EvtEnd EvtEventMapChange() {
     wram::kMapLoadPending.Set(1);  // the exit latch
     wram::kMapEntryFlags.Set(Argument(5));
     if (d & kStoreAsReturnPoint) {
-        wram::kReturnMap.Set(d & kMapMask);
-        wram::kReturnX.Set(Argument(3));
-        wram::kReturnY.Set(Argument(4));
+        wram::kReturnPoint.map.Set(d & kMapMask);
+        wram::kReturnPoint.x.Set(Argument(3));
+        wram::kReturnPoint.y.Set(Argument(4));
     }
     wram::kDestinationMap.Set(d);
     const uint32_t m = d & kMapMask;
-    if (m == kReturnPointMap || m == kReturnPointNoStep) {
-        if (m == kReturnPointMap) {
+    if (m == kBackToReturnPoint || m == kBackToReturnPointNoStep) {
+        if (m == kBackToReturnPoint) {
             FldSetArrivalFacing();
         } else {
-            wram::kReturnFacing.Set(wram::kReturnMovement.Get());
+            wram::kReturnPoint.facing.Set(wram::kReturnPoint.movement.Get());
         }
-        const uint16_t destination = (d & 0xFE00) | wram::kReturnMap.Get();
+        const uint16_t destination = (d & 0xFE00) | wram::kReturnPoint.map.Get();
         wram::kDestinationMap.Set(destination);
-        const uint16_t saved = EmuMapRead16(wram::kReturnX.address);
+        const uint16_t saved = EmuMapRead16(wram::kReturnPoint.x.address);
         if ((destination & kMapMask) >= kFirstFieldMap) {
             EmuMapWrite16(wram::kDestinationTileX.address, saved);
             return FieldEnd();
@@ -172,10 +173,10 @@ EvtEnd EvtCmdChangeMapAtOnce() {
 }
 
 EvtEnd EvtCmdSetReturnPoint() {
-    wram::kReturnMap.Set(ArgumentWord(1));  // the whole word: a later return may name 0xFFFF
-    wram::kReturnX.Set(Argument(3));
-    wram::kReturnY.Set(Argument(4));
-    wram::kReturnMovement.Set(Argument(5));
+    wram::kReturnPoint.map.Set(ArgumentWord(1));  // the whole word: a later return may name 0xFFFF
+    wram::kReturnPoint.x.Set(Argument(3));
+    wram::kReturnPoint.y.Set(Argument(4));
+    wram::kReturnPoint.movement.Set(Argument(5));
     cMobileAdditionalParam::SetExtraByte(static_cast<uint8_t>(Argument(5) + 1));
     return AdvanceBy(6);
 }

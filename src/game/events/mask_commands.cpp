@@ -1,8 +1,9 @@
 // Party-membership mask and event variable commands: 0xDE-0xE4 fill the party-membership
 // bytes (the test mask of flags 0x1A0-0x1AF), 0xE7 stores the map set-up byte, 0xE8-0xEB
 // set, add to, subtract from and compare the event variables.
+#include "game/events/mask_commands.h"
+
 #include "game/events/command_operands.h"
-#include "game/events/event_script.h"
 #include "game/events/wram.h"
 #include "game/field/wram.h"
 #include "machine/cpu_ops.h"

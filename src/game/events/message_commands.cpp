@@ -3,6 +3,7 @@
 #include "game/events/command_operands.h"
 #include "game/events/event_flags.h"
 #include "game/events/event_services.h"
+#include "game/events/flow_commands.h"
 #include "game/events/handoff_commands.h"
 #include "game/events/wram.h"
 #include "machine/cpu_ops.h"

@@ -3,9 +3,7 @@
 // and the transition and circle-mask effects.
 #pragma once
 
-#include <cstdint>
-
-#include "game/events/event_script.h"
+#include "game/events/command_end.h"
 
 extern "C" {
 // Colour byte (argument 1 at 0x020000EB) -> targets red 0x0200001A, blue 0x0200001B (high

@@ -1,8 +1,9 @@
 // Sound and timed wait commands: 0xEF-0xF7 write the sound command bytes and post them to
 // the sound bridge, 0xF8 does nothing, 0xF9 waits for a point of the music, 0xFA waits
 // 300 frames.
+#include "game/events/sound_commands.h"
+
 #include "game/events/command_operands.h"
-#include "game/events/event_script.h"
 #include "game/events/wram.h"
 #include "game/field/field_game.h"
 #include "machine/cpu_ops.h"

@@ -2,6 +2,8 @@
 // slot's phase and speed, 0x68 the sprite priority mode, 0x70-0x72 the extra scroll speeds
 // of the three layers, 0x73 and 0x74 write a tile block from the script into a layer map
 // (asking for, or holding, the layer's whole-map refresh), 0x75 releases held refreshes.
+#include "game/events/tile_commands.h"
+
 #include "game/events/event_script.h"
 #include "game/events/wram.h"
 #include "game/field/field_game.h"

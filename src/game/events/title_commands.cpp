@@ -3,6 +3,7 @@
 // loading or the system menu, or the script goes back to the 0xA9.
 #include "game/demos/demos.h"
 #include "game/events/command_operands.h"
+#include "game/events/event_script.h"
 #include "game/events/event_services.h"
 #include "game/events/handoff_commands.h"
 #include "game/events/wram.h"
@@ -102,9 +103,7 @@ EvtEnd SeedAndFinish() {
 EvtEnd BackToTitle() {
     FldRestoreCharacterBlock();
     // Only a title that ran can be returned to; without one the event ends.
-    if (!EvtIsScriptAddress(EvtTitle.scriptPointer)) return EvtEndEvent();
-    EvtSetScriptPointer(EvtTitle.scriptPointer);
-    return EvtEnd::WaitCheck;
+    return EvtJumpTo(EvtTitle.scriptPointer);
 }
 
 }  // namespace

@@ -20,6 +20,8 @@ struct EvtVirtualPadServices {
 void EvtSetVirtualPadServices(const EvtVirtualPadServices* services);
 
 extern "C" {
+// The touch-control rules of the port, run before every command of 0x35-0xFF.
+void EvtApplyTouchRules(int index);
 // 1: the pad is to be allowed again at a later command of this event step.
 extern int32_t VirtualPadReleasePending;
 // 1: on map 0x189 the pending release waits for command 0x4B.

@@ -5,6 +5,7 @@
 #include "game/events/command_operands.h"
 #include "game/events/wait_commands.h"
 
+#include "game/events/event_script.h"
 #include "game/events/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/port_bridges.h"

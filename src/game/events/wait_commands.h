@@ -2,7 +2,7 @@
 // 0x8F-0x97, 0xB4 and 0xB5.
 #pragma once
 
-#include "game/events/event_script.h"
+#include "game/events/command_end.h"
 
 EvtEnd EvtCmdMarkAbilitiesChar2();  // 0x8F
 EvtEnd EvtCmdMarkAbilitiesChar5();  // 0x90

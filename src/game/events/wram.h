@@ -18,7 +18,7 @@ namespace wram {
 inline constexpr EmuByte kEventWaitFlags{0x020000E1};    // bit 7 object, 6 map load, 5 scroll target
 inline constexpr EmuByte kAwaitedObject{0x020000E2};     // object whose action script bit 7 waits for
 inline constexpr EmuWord kEventWaitCounter{0x020000E3};  // interpreter calls still to skip
-inline constexpr EmuWord kEventStackDepth{0x020000E8};   // 3 x entries; 0: empty
+inline constexpr EmuWord kEventDepthOffset{0x020000E8};  // 3 x entries; 0: empty
 inline constexpr EmuByte kEventCommandByte{0x020000EA};  // the command (object commands: the object)
 inline constexpr EmuByte kEventArgument1{0x020000EB};  // arguments 1-5 follow; Word(): arguments 1 and 2
 
@@ -28,11 +28,15 @@ inline constexpr EmuByte kEventArgument1{0x020000EB};  // arguments 1-5 follow; 
 inline constexpr uint32_t kEventReturnAddresses = 0x02000594;
 inline constexpr uint32_t kEventRepeatCounts = 0x020005C4;
 inline constexpr uint32_t kEventLoopStarts = 0x020005F1;
-// Entry 0, the level a started event runs on: its return address (offset word, bank byte)
-// and its repeat count.
-inline constexpr EmuWord kEventReturnOffset0{kEventReturnAddresses};
-inline constexpr EmuByte kEventReturnBank0{kEventReturnAddresses + 2};
+// Entry 1, which the field arms when it starts an event: its return address (offset word,
+// bank byte), repeat count and loop start (offset word, bank byte). The count byte of depth
+// offset 0 lies below the first entry's; the field resets it with the interpreter.
+inline constexpr EmuWord kEventReturnOffset1{kEventReturnAddresses};
+inline constexpr EmuByte kEventReturnBank1{kEventReturnAddresses + 2};
 inline constexpr EmuByte kEventRepeatCount0{kEventRepeatCounts};
+inline constexpr EmuByte kEventRepeatCount1{kEventRepeatCounts + 3};
+inline constexpr EmuWord kEventLoopStartOffset1{kEventLoopStarts + 3};
+inline constexpr EmuByte kEventLoopStartBank1{kEventLoopStarts + 5};
 
 // ---- other places the interpreter reads or writes ---------------------------------------------
 inline constexpr EmuWord kZeroWord{0x02000000};           // the field's constant 0x0000

@@ -154,7 +154,7 @@ int FldEnterWorldMap() {
     const uint8_t resumeBank = wram::kResumeEventBank.Get();
     fld::SetEventPointer(resumeOffset, resumeBank);
     if (fld::EventIsIdle()) {
-        wram::kEventStackDepth.Set(0x0000);
+        wram::kEventDepthOffset.Set(0x0000);
         wram::kMapEntryFlags.Set(0x80);
     }
     EmuSetA(0);
@@ -171,7 +171,7 @@ void FldStartBattle() {
 
     const uint16_t leader = fld::LeaderOffset();
     wram::kSavedLeader.Set(leader);
-    wram::kReturnFacing.Set(EmuMapRead8(fld::ObjectByte(leader, fld::kObjFacing)));
+    wram::kReturnPoint.facing.Set(EmuMapRead8(fld::ObjectByte(leader, fld::kObjFacing)));
     wram::kArrivalMode.Set(EmuMapRead8(wram::kMaskFlagB2));
     NFldSnapshotVisibleTiles();
 

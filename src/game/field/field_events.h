@@ -43,13 +43,13 @@ inline constexpr uint32_t kObjSavedControl = 22;
 inline constexpr uint32_t kObjEventByte = 23;     // cleared at an event start
 inline constexpr uint32_t kObjFacing = 24;
 
-// Entry 0 of the event call stack, the level-1 byte and the call-stack pointer: the
-// interpreter starts the script at level 1.
+// Entry 1 of the event call stack: it returns to the idle script once, so the script's
+// final return ends the event.
 inline void ArmEventCallStack() {
-    wram::kEventReturnOffset0.Set(0x0000);
-    wram::kEventReturnBank0.Set(EventScriptBank());
-    wram::kEventLevel1.Set(1);
-    wram::kEventStackDepth.Set(0x0003);
+    wram::kEventReturnOffset1.Set(0x0000);
+    wram::kEventReturnBank1.Set(EventScriptBank());
+    wram::kEventRepeatCount1.Set(1);
+    wram::kEventDepthOffset.Set(0x0003);
 }
 
 }  // namespace fld

@@ -59,11 +59,11 @@ void SetWord(EmuByte low, uint16_t value) {
 
 void ReturnBranch(uint16_t destination, ExitKind kind) {
     FldSetArrivalFacing();
-    const uint16_t savedMap = wram::kReturnMap.Get();
+    const uint16_t savedMap = wram::kReturnPoint.map.Get();
     wram::kDestinationMap.Set((destination & 0xFE00u) | savedMap);
-    const uint16_t savedPosition = EmuMapRead16(wram::kReturnX.address);
+    const uint16_t savedPosition = EmuMapRead16(wram::kReturnPoint.x.address);
     if (savedMap >= kFirstFieldMap) {
-        wram::kArrivalFacing.Set(wram::kReturnFacing.Get());
+        wram::kArrivalFacing.Set(wram::kReturnPoint.facing.Get());
         wram::kArrivalFlag.Set((destination >> 8) & 0x08u);
         // A long exit takes the same steps as a short one: without the latch, the arrival
         // and the character positions the exit would be taken again every frame and the
@@ -183,10 +183,10 @@ void FldCheckTileExits() {
 }
 
 void FldSaveReturnPoint() {
-    wram::kReturnMap.Set(wram::kCurrentMap.Get() & kMapBits);
-    EmuMapWrite16(wram::kReturnX.address, LeaderTileWord());
+    wram::kReturnPoint.map.Set(wram::kCurrentMap.Get() & kMapBits);
+    EmuMapWrite16(wram::kReturnPoint.x.address, LeaderTileWord());
     const uint8_t movement = EmuMapRead8(LeaderRecord() + wram::kRecordMovement);
-    wram::kReturnMovement.Set(movement);
+    wram::kReturnPoint.movement.Set(movement);
     cMobileAdditionalParam::SetExtraByte(static_cast<uint8_t>(movement + 1u));
     emu::LoadImm<8>(emu::kA, movement);
 }
@@ -194,14 +194,14 @@ void FldSaveReturnPoint() {
 void FldSetArrivalFacing() {
     emu::PushReg<16>(emu::kX);
     // Arrive facing away from the direction the party left in.
-    const uint8_t facing = (wram::kReturnMovement.Get() & 3u) ^ 2u;
+    const uint8_t facing = (wram::kReturnPoint.movement.Get() & 3u) ^ 2u;
     emu::LoadImm<16>(emu::kX, facing);
-    wram::kReturnFacing.Set(facing | 0x80u);
+    wram::kReturnPoint.facing.Set(facing | 0x80u);
     // The stored value comes from the persistent record: past the table it takes no step.
     const uint8_t e = cMobileAdditionalParam::GetExtraByte();
     if (e < 9) {
-        wram::kReturnX.Set(static_cast<uint8_t>(wram::kReturnX.Get() + kStepX[e]));
-        wram::kReturnY.Set(static_cast<uint8_t>(wram::kReturnY.Get() + kStepY[e]));
+        wram::kReturnPoint.x.Set(static_cast<uint8_t>(wram::kReturnPoint.x.Get() + kStepX[e]));
+        wram::kReturnPoint.y.Set(static_cast<uint8_t>(wram::kReturnPoint.y.Get() + kStepY[e]));
     }
     emu::Pull<16>(emu::kX);
 }

@@ -45,7 +45,7 @@ void FldOpenMainMenu() {
     EmuMapWrite16(wram::kDestinationTileX.address, EmuMapRead16(wram::kPartyTileX.address));
     const uint16_t leader = fld::LeaderOffset();
     wram::kSavedLeader.Set(leader);
-    wram::kReturnFacing.Set(EmuMapRead8(fld::ObjectByte(leader, fld::kObjFacing)));
+    wram::kReturnPoint.facing.Set(EmuMapRead8(fld::ObjectByte(leader, fld::kObjFacing)));
     wram::kArrivalMode.Set(EmuMapRead8(wram::kMaskFlagB2));
     NFldSnapshotVisibleTiles();
 

@@ -1,5 +1,6 @@
 // The game state of a new game and after a game load, and the event start with which
 // the field hands the next frame to an event script.
+#include "game/events/wram.h"
 #include "game/field/field_events.h"
 #include "game/field/field_game.h"
 #include "game/field/wram.h"
@@ -38,8 +39,8 @@ uint32_t TimerByte(uint32_t timer, uint32_t field) { return wram::kEventTimers +
 void FldStartEventScript(uint16_t offset) {
     const uint8_t bank = fld::EventScriptBank();
     fld::SetEventPointer(offset, bank);
-    wram::kEventStartOffset.Set(offset);
-    wram::kEventStartBank.Set(bank);
+    wram::kEventLoopStartOffset1.Set(offset);
+    wram::kEventLoopStartBank1.Set(bank);
     fld::ArmEventCallStack();
 }
 
@@ -129,7 +130,7 @@ void FldRestoreAfterGameLoad() {
     const uint16_t leader = wram::kSavedLeader.Get();
     wram::kFirstPartySlot.Set(leader);
     EmuMapWrite8(fld::ObjectByte(leader, fld::kObjControl), 2);
-    wram::kArrivalFacing.Set(wram::kReturnFacing.Get());
+    wram::kArrivalFacing.Set(wram::kReturnPoint.facing.Get());
     FldLoadCharacterGraphicBits();
 
     wram::kPartySlot1.Set(kEmptyPartySlot);

@@ -94,11 +94,11 @@ void FldBuildObjectOffsetTable() {
 void FldResetEventState() {
     const uint8_t bank = static_cast<uint8_t>(EmuAddressToBank(kEventScriptBankAddress));
     wram::kEventWaitCounter.Set(0);
-    wram::kEventStackDepth.Set(0);
+    wram::kEventDepthOffset.Set(0);
     wram::kEventAddressLow.Word().Set(0);
     wram::kEventAddressHigh.Set(bank);
-    wram::kEventReturnOffset0.Set(0);
-    wram::kEventReturnBank0.Set(bank);
+    wram::kEventReturnOffset1.Set(0);
+    wram::kEventReturnBank1.Set(bank);
     wram::kEventRepeatCount0.Set(1);
     wram::kAwaitedObject.Set(0x80);
     wram::kEventWaitFlags.Set(0);

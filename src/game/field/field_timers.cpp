@@ -1,7 +1,8 @@
 // Event timers: four countdowns that events arm. The field counts them and starts a
 // timer's script once it has run out and the field is idle; battle and ending frames
 // count them through FldUpdateTimerDisplay and report expiry to the battle.
-#include "game/events/event_script.h"
+#include "game/events/event_flags.h"
+#include "game/events/wram.h"
 #include "game/field/field_events.h"
 #include "game/field/field_game.h"
 #include "game/field/wram.h"
@@ -70,10 +71,10 @@ void StartTimerScript(const Timer& t) {
     const uint16_t offset = t.Script();
     EmuMapWrite16(wram::kEventAddressLow.address, offset);
     FldClassifyEventStart(offset);
-    wram::kEventStartOffset.Set(offset);
+    wram::kEventLoopStartOffset1.Set(offset);
     const uint8_t bank = static_cast<uint8_t>(fld::EventScriptBank() + t.Bank());
     wram::kEventAddressHigh.Set(bank);
-    wram::kEventStartBank.Set(bank);
+    wram::kEventLoopStartBank1.Set(bank);
     fld::ArmEventCallStack();
 
     const uint16_t object = wram::kCurrentObject.Get();

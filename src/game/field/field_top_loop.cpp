@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "game/events/event_script.h"
+#include "game/events/handoff_commands.h"
+#include "game/events/wram.h"
 #include "game/field/field_events.h"
 #include "game/field/field_game.h"
 #include "game/field/wram.h"
@@ -101,8 +103,8 @@ FldNext LoadGameFromField() {
 void StartEventAfterMainMenu(uint16_t offset) {
     const uint8_t bank = fld::EventScriptBank();
     fld::SetEventPointer(offset, bank);
-    wram::kEventStartOffset.Set(offset);
-    wram::kEventStartBank.Set(bank);
+    wram::kEventLoopStartOffset1.Set(offset);
+    wram::kEventLoopStartBank1.Set(bank);
     const uint32_t leaderControl = fld::ObjectByte(fld::LeaderOffset(), fld::kObjControl);
     EmuMapWrite8(leaderControl, (EmuMapRead8(leaderControl) & 0xF0) | 4);
     fld::ArmEventCallStack();

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "game/events/wram.h"
 #include "game/field/field_events.h"
 #include "game/field/field_game.h"
 #include "game/field/wram.h"
@@ -102,11 +103,11 @@ void StopLeader(uint16_t leader) {
 void PointEventAt(uint16_t offset, uint8_t bankByte) {
     EmuMapWrite16(wram::kEventAddressLow.address, offset);
     FldClassifyEventStart(offset);
-    wram::kEventStartOffset.Set(offset);
+    wram::kEventLoopStartOffset1.Set(offset);
     StopLeader(fld::LeaderOffset());
     const uint8_t bank = static_cast<uint8_t>(fld::EventScriptBank() + bankByte);
     wram::kEventAddressHigh.Set(bank);
-    wram::kEventStartBank.Set(bank);
+    wram::kEventLoopStartBank1.Set(bank);
 }
 
 // The common event start of every trigger: the leader is held by the event.
@@ -198,12 +199,12 @@ void FldCheckEventTriggers() {
 int FldCheckExtraTrigger(int map, int x, int y) {
     if (map != kFixedTriggerMap || x != kFixedTriggerX || y != kFixedTriggerY) return 0;
     EmuMapWrite16(wram::kEventAddressLow.address, kFixedTriggerScript);
-    wram::kEventStartOffset.Set(kFixedTriggerScript);
+    wram::kEventLoopStartOffset1.Set(kFixedTriggerScript);
     FldClassifyEventStart(kFixedTriggerScript);
     StopLeader(fld::LeaderOffset());
     const uint8_t bank = static_cast<uint8_t>(fld::EventScriptBank() + kFixedTriggerBank);
     wram::kEventAddressHigh.Set(bank);
-    wram::kEventStartBank.Set(bank);
+    wram::kEventLoopStartBank1.Set(bank);
     return 1;
 }
 

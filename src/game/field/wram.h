@@ -35,12 +35,17 @@ inline constexpr EmuByte kArrivalFlag{0x02000745};
 // Set by a taken exit or trigger; its low byte also stops encounters and, after a battle,
 // the automatic save.
 inline constexpr EmuWord kExitMarker{0x0200078E};
-// The return point an exit may save and a later exit to map 0x1FF goes back to.
-inline constexpr EmuWord kReturnMap{0x02001F69};
-inline constexpr EmuByte kReturnX{0x02001F6B};
-inline constexpr EmuByte kReturnY{0x02001F6C};
-inline constexpr EmuByte kReturnMovement{0x02001FD2};      // the leader's byte +23; bits 0-1 a direction
-inline constexpr EmuByte kReturnFacing{0x02001F68};
+// The return point an exit or an event may save and a later exit to map 0x1FF goes back
+// to: the map (& 0x1FF), the tile (x and y, also read as one word at x), the leader's
+// movement byte +23 (bits 0-1 a direction) and the facing to arrive in.
+struct ReturnPointPlaces {
+    EmuWord map;
+    EmuByte x;
+    EmuByte y;
+    EmuByte movement;
+    EmuByte facing;
+};
+inline constexpr ReturnPointPlaces kReturnPoint{{0x02001F69}, {0x02001F6B}, {0x02001F6C}, {0x02001FD2}, {0x02001F68}};
 // Zero-page scratch of the long-exit scan.
 inline constexpr EmuWord kExitDeltaY{0x02000028};
 // The exit tables of the ROM image: one offset word per map, then the entries.
@@ -117,10 +122,6 @@ inline constexpr EmuByte kBattleByte3{0x020011E3};
 inline constexpr EmuByte kBattleByte4{0x020011E4};
 inline constexpr EmuByte kMapEntryFlags{0x020011FA};
 inline constexpr EmuByte kMapLoadPending{0x02000084};  // set while a map change is taken
-
-// ---- the event start ---------------------------------------------------------------------
-inline constexpr EmuWord kEventStartOffset{0x020005F4};
-inline constexpr EmuByte kEventStartBank{0x020005F6};
 
 // ---- character records and party bytes ---------------------------------------------------
 inline constexpr uint32_t kCharacterRecordSize = 37;
@@ -221,8 +222,8 @@ inline constexpr EmuByte kResetControl{0x02001EDF};    // bit 6: soft reset disa
 
 // ---- the event interpreter's entry state -------------------------------------------------
 // The script pointer itself is machine/wram.h's kEventAddressLow (its Word() the offset)
-// and kEventAddressHigh (the bank byte).
-inline constexpr EmuByte kEventLevel1{0x020005C7};
+// and kEventAddressHigh (the bank byte); the call stack, with the entry an event starts
+// in, is game/events/wram.h's.
 inline constexpr EmuWord kCurrentObject{0x020000DA};          // record offset the interpreter handles
 
 // ---- the hand-offs -------------------------------------------------------------------------

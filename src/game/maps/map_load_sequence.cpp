@@ -134,13 +134,13 @@ void RunEntranceEvent() {
     wram::kEventFlags456.Set(wram::kEventFlags456.Get() | kFlag1CFBit);
 
     // Push a frame that returns into the script that was current before the load.
-    const uint32_t x = wram::kEventStackDepth.Get();
+    const uint32_t x = wram::kEventDepthOffset.Get();
     const uint32_t current = ScriptPointer();
     for (uint32_t i = 0; i < 3; ++i) EmuMapWrite8(wram::kEventReturnAddresses + x + i, (current >> (8 * i)) & 0xFF);
     SetScriptPointer(kEntranceBufferGame);
     for (uint32_t i = 0; i < 3; ++i)
         EmuMapWrite8(wram::kEventLoopStarts + x + 3 + i, (kEntranceBufferGame >> (8 * i)) & 0xFF);
-    wram::kEventStackDepth.Set(x + 3);
+    wram::kEventDepthOffset.Set(x + 3);
     EmuMapWrite8(wram::kEventRepeatCounts + x + 3, 1);
 
     const uint32_t leader = wram::kActiveLeader.Get();
@@ -150,7 +150,7 @@ void RunEntranceEvent() {
 
     // Returning into the idle address: pop the frame now. An event that changed the map
     // goes on from the field frame, which runs the pending 0xFE.
-    const uint32_t top = wram::kEventStackDepth.Get() - 3;
+    const uint32_t top = wram::kEventDepthOffset.Get() - 3;
     if (EmuMapRead8(EmuLong24ToAddress(ScriptPointer())) == kReturnCommand &&
         EmuMapRead16(wram::kEventReturnAddresses + top) == 0 &&
         EmuMapRead8(wram::kEventReturnAddresses + top + 2) == (kEventScriptBase >> 16))

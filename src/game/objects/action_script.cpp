@@ -212,7 +212,7 @@ Next StartEvent(const Script& s, uint8_t) {
     wram::kEventAddressLow.Set(s.Operand(1));
     wram::kEventAddressMid.Set(s.Operand(2));
     wram::kEventAddressHigh.Set((0xFA + s.Operand(3)) & 0xFF);
-    wram::kEventStackDepth.Set(3);
+    wram::kEventDepthOffset.Set(3);
     s.Advance(4);
     return Next::End;
 }

@@ -185,8 +185,8 @@ void ObjLeaderTalk() {
     const uint16_t script = obj::Get16(t, obj::kEventAddress);
     const uint8_t bank = static_cast<uint8_t>(fld::EventScriptBank() + obj::Get8(t, obj::kEventAddress + 2));
     fld::SetEventPointer(script, bank);
-    wram::kEventStartOffset.Set(script);
-    wram::kEventStartBank.Set(bank);
+    wram::kEventLoopStartOffset1.Set(script);
+    wram::kEventLoopStartBank1.Set(bank);
     if (script == kScriptWithNormalSlot && bank == fld::EventScriptBank())
         wram::kLeaderSpriteSlot.Set(kNormalSpriteSlot);
     fld::ArmEventCallStack();

@@ -94,8 +94,8 @@ void StartObjectEvent(uint32_t o) {
     const uint16_t script = obj::Get16(o, obj::kEventAddress);
     const uint8_t bank = static_cast<uint8_t>(fld::EventScriptBank() + obj::Get8(o, obj::kEventAddress + 2));
     fld::SetEventPointer(script, bank);
-    wram::kEventStartOffset.Set(script);
-    wram::kEventStartBank.Set(bank);
+    wram::kEventLoopStartOffset1.Set(script);
+    wram::kEventLoopStartBank1.Set(bank);
     fld::ArmEventCallStack();
 }
 

@@ -209,8 +209,8 @@ void ObjOpenTreasure() {
     }
 
     fld::SetEventPointer(script, fld::EventScriptBank());
-    wram::kEventStartOffset.Set(script);
-    wram::kEventStartBank.Set(fld::EventScriptBank());
+    wram::kEventLoopStartOffset1.Set(script);
+    wram::kEventLoopStartBank1.Set(fld::EventScriptBank());
     AppAchievementCheckFlagBytes();
     fld::ArmEventCallStack();
     obj::Set8(leader, obj::kSavedControl, obj::Get8(leader, obj::kControl));

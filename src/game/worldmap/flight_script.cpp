@@ -169,9 +169,9 @@ bool Leave(uint32_t op) {
     const uint32_t destination = ScriptWord(0);
     wm::kWmExitMap.Set(destination);
     if (destination & 0x200) {
-        wram::kReturnMap.Set(wram::kDestinationMap.Get() & 0x1FF);
+        wram::kReturnPoint.map.Set(wram::kDestinationMap.Get() & 0x1FF);
         const uint32_t column = (wm::kWmPositionX.Get() >> 4) & 0xFF, row = (wm::kWmPositionY.Get() >> 4) & 0xFF;
-        wram::kReturnX.Word().Set(row << 8 | column);
+        wram::kReturnPoint.x.Word().Set(row << 8 | column);
     }
     wm::kWmExitPosition.Set(ScriptWord(2));
     uint32_t entrance = ScriptWord(4);

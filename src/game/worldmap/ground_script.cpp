@@ -240,10 +240,10 @@ bool Leave() {
     const uint32_t destination = ArgWord(0);
     kWmExitMap.Set(destination);
     if (destination & 0x200) {
-        wram::kReturnMap.Set(wram::kWmDestinationMap.Get() & 0x1FF);
-        wram::kReturnX.Set(kWmGroundTileX.Get());
-        wram::kReturnY.Set(kWmGroundTileY.Get());
-        wram::kReturnMovement.Set(kWmGroundFacing.Get());
+        wram::kReturnPoint.map.Set(wram::kWmDestinationMap.Get() & 0x1FF);
+        wram::kReturnPoint.x.Set(kWmGroundTileX.Get());
+        wram::kReturnPoint.y.Set(kWmGroundTileY.Get());
+        wram::kReturnPoint.movement.Set(kWmGroundFacing.Get());
         cMobileAdditionalParam::SetExtraByte(static_cast<uint8_t>(kWmGroundFacing.Get() + 1));
     }
     kWmExitPosition.Set(ArgWord(2));

@@ -126,7 +126,7 @@ void RunBattleHandOff() {
     WmRestoreWorkBlock();
     BlankAndStopInterrupts();
 
-    wram::kReturnFacing.Set(kWmGroundFacing.Get());
+    wram::kReturnPoint.facing.Set(kWmGroundFacing.Get());
     PushStatusAndBank();
     UiSetBattleTutorialRequest(1);
     BtlRunBattle();
@@ -267,10 +267,10 @@ void WmCheckMapExits() {
         if ((destination & 0x1FF) == kSoloExitMap && NFldIsOnlyMemberThree() == 1) continue;
         kWmExitMap.Set(destination);
         if (destination & 0x200) {
-            wram::kReturnMap.Set(wram::kWmDestinationMap.Get() & 0x1FF);
-            wram::kReturnX.Set(kWmGroundTileX.Get());
-            wram::kReturnY.Set(kWmGroundTileY.Get());
-            wram::kReturnMovement.Set(kWmGroundFacing.Get());
+            wram::kReturnPoint.map.Set(wram::kWmDestinationMap.Get() & 0x1FF);
+            wram::kReturnPoint.x.Set(kWmGroundTileX.Get());
+            wram::kReturnPoint.y.Set(kWmGroundTileY.Get());
+            wram::kReturnPoint.movement.Set(kWmGroundFacing.Get());
             cMobileAdditionalParam::SetExtraByte(static_cast<uint8_t>(WmMoveDirection));
         }
         kWmExitPosition.Set(RomWord(at + 4));

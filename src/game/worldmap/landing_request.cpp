@@ -33,7 +33,7 @@ void StartScript(uint32_t pointer) {
 
 void EnterMap(uint32_t map) {
     wm::kWmExitMap.Set(map);
-    wram::kReturnMap.Set(map);
+    wram::kReturnPoint.map.Set(map);
     wm::kWmExitVehicleState.Word().Set(0x0080);
     wm::kWmExitRequest.Set(0xFF);
     EmuMapWrite8(wm::kWmScriptPointer, 0);

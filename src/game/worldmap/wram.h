@@ -166,8 +166,8 @@ inline constexpr EmuByte kGameStatusFlags2{0x02001DD2};
 inline constexpr EmuWord kWmWorldPosition = kWorldArrivalPosition;  // x, y in ground tiles
 inline constexpr EmuWord kWmDestinationMap = kDestinationMap;  // bits 0-8 map, 12-13 facing
 inline constexpr EmuWord kWmFieldEntryPosition = kMapLoadPosition;
-inline constexpr EmuByte kWmPartyFacing = kReturnFacing;  // bit 7: keep the stored value
-inline constexpr EmuWord kWmSpecialExitMap = kReturnMap;
+inline constexpr EmuByte kWmPartyFacing = kReturnPoint.facing;  // bit 7: keep the stored value
+inline constexpr EmuWord kWmSpecialExitMap = kReturnPoint.map;
 inline constexpr EmuByte kWmCurrentMusic = kSavedSong;
 }  // namespace wram
 
