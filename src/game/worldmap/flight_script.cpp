@@ -37,7 +37,7 @@ using wmscript::ScriptWord;
 constexpr uint32_t kBattleFormationTable = 0x087FF88E;  // two formation words an entry
 constexpr uint32_t kGraphicsSetPointer = 0x0873AED7;    // 3-byte source of the 0xF4 set
 constexpr uint32_t kGraphicsSetPalette = 0x0871D24C;    // 32 bytes
-constexpr uint32_t kSpritePalette0 = wram::kWmPaletteCopy + 0x100;
+constexpr uint32_t kSpritePalette0 = wram::wm::kWmPaletteWork + 0x100;
 constexpr uint32_t kNaviMapScriptPlace = 0xFC3F5E;      // game address of ROM 0x087C3F5E
 constexpr uint32_t kDisplayControl = 0x03007100;
 

@@ -9,6 +9,7 @@
 
 #include "game/battle/battle_rules.h"
 #include "game/field/wram.h"
+#include "game/worldmap/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "native/wram.h"
@@ -24,9 +25,9 @@ namespace {
 
 // What the ride variables mean while the ride runs (the world map's zero page).
 constexpr EmuWord kNextRecord = wram::wm::kWmPositionX;
-constexpr EmuWord kHalf = wram::wm::kWmWorkWord;
+constexpr EmuWord kHalf = wram::wm::kWmScratch;
 constexpr EmuWord kBlockTimes32 = wram::wm::kWmMoveUp.Word();
-constexpr EmuWord kRideEnding = wram::wm::kWmFlightStatus;
+constexpr EmuWord kRideEnding = wram::wm::kWmLeaveRequest;
 
 constexpr uint32_t kDepthScalesBlock = 26, kDepthWeightsBlock = 27;
 constexpr uint8_t kEndOfRide = 0xFF;
@@ -43,7 +44,7 @@ struct SpriteMapRow {
     int16_t dx, dy;
     uint8_t picture;
 };
-constexpr SpriteMapRow kSpriteMap[] = {
+constexpr SpriteMapRow kWmRailSpriteMap[] = {
     {0x0000, -8, 12, 1},   {0x0090, -1, -26, 2},  {0x00D8, 0, -8, 3},    {0x0108, -5, -16, 4},
     {0x0120, 0, -16, 5},   {0x0138, -8, -26, 6},  {0x0198, 2, 12, 7},    {0x0228, 1, -26, 8},
     {0x0270, 0, -8, 9},    {0x02A0, 5, -16, 10},  {0x02B8, 8, 12, 11},   {0x0078, -1, -29, 12},
@@ -113,18 +114,18 @@ void StartBattle(uint32_t group, bool randomPick) {
 }
 
 void RunCommand() {
-    const uint32_t c = wram::wm::kWmRailCommand.Get();
+    const uint32_t c = wram::wm::kWmRailTrackEvent.Get();
     if (c == 0 || (c >= 0xC0 && c <= 0xDF) || (c >= 0xE3 && c <= 0xFE)) return;
     if (c <= 0x3F) {
-        if (wram::wm::kWmRideStatus.Get() & 1) kNextRecord.Set(kNextRecord.Get() + kWmRailRecordBytes * c);
+        if (wram::wm::kWmScriptFlags.Get() & 1) kNextRecord.Set(kNextRecord.Get() + kWmRailRecordBytes * c);
     } else if (c <= 0x7F) {
         kNextRecord.Set(kNextRecord.Get() + kWmRailRecordBytes * (c - 0x3F));
     } else if (c <= 0x9F) {
         wram::wm::kWmTurn.Set((c & 3) + 1);
-        EmuMapWrite8(wram::wm::kWmHeading.address, (((c >> 2) & 7) + 1) * 2);
+        EmuMapWrite8(wram::wm::kWmViewHeading.address, (((c >> 2) & 7) + 1) * 2);
     } else if (c <= 0xBF) {
         wram::wm::kWmTurn.Set(0xFF00 | ((c & 3) ^ 0xFF));
-        EmuMapWrite8(wram::wm::kWmHeading.address, kHeadingValues[(c >> 2) & 7]);
+        EmuMapWrite8(wram::wm::kWmViewHeading.address, kHeadingValues[(c >> 2) & 7]);
     } else if (c == 0xE0) {
         StartBattle(0x29, true);
     } else if (c == 0xE1) {
@@ -132,10 +133,10 @@ void RunCommand() {
     } else if (c == 0xE2) {
         StartBattle(0x49, false);
     } else {  // 0xFF
-        wram::wm::kWmBrightnessTarget.Set(0);
+        wram::wm::kWmTargetBrightness.Set(0);
         kRideEnding.Set(kRideEnding.Get() + 1);
     }
-    wram::wm::kWmRailCommand.Set(0);
+    wram::wm::kWmRailTrackEvent.Set(0);
 }
 
 // ---- Geometry -------------------------------------------------------------------------
@@ -179,9 +180,9 @@ void BuildBendLine(uint32_t p) {
 }
 
 const SpriteMapRow& FindSprite(uint16_t id) {
-    for (const SpriteMapRow& row : kSpriteMap)
+    for (const SpriteMapRow& row : kWmRailSpriteMap)
         if (row.id == id || row.id == 0xFFFF) return row;
-    return kSpriteMap[std::size(kSpriteMap) - 1];
+    return kWmRailSpriteMap[std::size(kWmRailSpriteMap) - 1];
 }
 
 void BuildGeometry(uint32_t p, uint32_t t) {
@@ -284,7 +285,7 @@ int WmRegisterRailRide(const uint8_t* curveBlocks, const uint8_t* kindRecords, c
 void WmForgetRailRide() { g_ride = MakeEmptyRide(); }
 
 void WmLoadRailTrackRecord() {
-    const uint32_t offset = wram::wm::kWmRailLoadOffset.Get();
+    const uint32_t offset = wram::wm::kWmRailRecordArg.Get();
     const uint32_t half = kHalf.Get() & 0x20;
     // Past the track (or with no ride registered) a record ends the ride.
     uint8_t rec[kWmRailRecordBytes] = {0, 0, 0, 0, kEndOfRide};
@@ -301,7 +302,7 @@ void WmLoadRailTrackRecord() {
     CopyBlock(29u + rec[1], kWmRailBendRing + half);
     CopyBlock(32u + rec[2], kWmRailKindRing + half);
     CopyBlock(28u + rec[3], kWmRailBendProfile);
-    wram::wm::kWmRailCommand.Set(rec[4]);
+    wram::wm::kWmRailTrackEvent.Set(rec[4]);
     // What the block moves leave in the registers.
     emu::Put<16>(emu::kA, 0xFFFF);
     emu::Put<16>(emu::kX, (28u + rec[3] + 1) * kWmRailCurveBlockBytes);
@@ -309,17 +310,17 @@ void WmLoadRailTrackRecord() {
 }
 
 void WmUpdateRailRide() {
-    const uint32_t p = wram::wm::kWmRailPosition.Get() & 0x3F;
+    const uint32_t p = wram::wm::kWmRailProgress.Low().Get() & 0x3F;
     if ((p == 0 || p == 32) && (WmRailFrameCounter & 3) == 0) {
         kHalf.Set(0x20 - p);
-        wram::wm::kWmRailLoadOffset.Set(kNextRecord.Get());
+        wram::wm::kWmRailRecordArg.Set(kNextRecord.Get());
         WmLoadRailTrackRecord();
         kNextRecord.Set(kNextRecord.Get() + kWmRailRecordBytes);
     }
     RunCommand();
     BuildGeometry(p, WmRailFrameCounter & 3);
     ++WmRailFrameCounter;
-    if ((WmRailFrameCounter & 3) == 0) wram::wm::kWmRailPosition.Set((p + 1) & 0x3F);
+    if ((WmRailFrameCounter & 3) == 0) wram::wm::kWmRailProgress.Low().Set((p + 1) & 0x3F);
 }
 
 }  // extern "C"

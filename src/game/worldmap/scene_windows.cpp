@@ -25,12 +25,12 @@ constexpr uint32_t kShowTable2Top = 0x658E, kShowTable2Bottom = 0x677E;
 // table) of the other one, the table to draw into: odd steps show the second table.
 uint32_t SwapWindowTables(uint32_t step) {
     if (step & 1) {
-        wm::kWmWindowLinePointerTop.Set(kShowTable2Top);
-        wm::kWmWindowLinePointerBottom.Set(kShowTable2Bottom);
+        wm::kWmWindowLinePointers[0].Set(kShowTable2Top);
+        wm::kWmWindowLinePointers[1].Set(kShowTable2Bottom);
         return 0;
     }
-    wm::kWmWindowLinePointerTop.Set(kShowTableTop);
-    wm::kWmWindowLinePointerBottom.Set(kShowTableBottom);
+    wm::kWmWindowLinePointers[0].Set(kShowTableTop);
+    wm::kWmWindowLinePointers[1].Set(kShowTableBottom);
     return wm::kWmWindowTableBytes;
 }
 
@@ -62,7 +62,7 @@ constexpr uint32_t kFootWidth = 0x0200B666, kDrop = 0x0200B668;
 
 // Nine circle records of six words: centre x, centre line, radius, growth, maximum radius
 // (8.8), delay in steps.
-constexpr uint16_t kCircleStartTable[9][6] = {
+constexpr uint16_t kWmCircleStartTable[9][6] = {
     {0xFE, 0xC0, 0x0100, 0x0200, 0x2000, 1},  {0xD8, 0xA0, 0x0100, 0x0200, 0x1D00, 6},
     {0xB0, 0x90, 0x0100, 0x0200, 0x1E00, 10}, {0x90, 0x78, 0x0100, 0x0200, 0x1800, 14},
     {0x78, 0x60, 0x0100, 0x0200, 0x1600, 18}, {0x58, 0x48, 0x0100, 0x0200, 0x1500, 22},
@@ -173,7 +173,7 @@ void WmRunCircleScene() {
     }
 
     for (uint32_t n = 0; n < 9; ++n)
-        for (uint32_t w = 0; w < 6; ++w) EmuMapWrite16(wm::kWmSceneRecords + 12 * n + 2 * w, kCircleStartTable[n][w]);
+        for (uint32_t w = 0; w < 6; ++w) EmuMapWrite16(wm::kWmSceneRecords + 12 * n + 2 * w, kWmCircleStartTable[n][w]);
     wm::kWmSceneWord0.Set(0);
     EmuMapWrite8(kFixedColour, 0x3F);
     EmuMapWrite8(kFixedColour, 0x50);

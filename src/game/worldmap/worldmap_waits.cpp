@@ -42,7 +42,7 @@ void FrameWait(void (*camera)()) {
         FrameStep();
         ++steps;
         // The rail ride's VBlank state never counts the tick: one pass is the frame there.
-        if (wram::wm::kWmFrameFlag.Get() == 0 && (wram::wm::kWmSecondTransferSelector.Get() & 0x7F) == 4) {
+        if (wram::wm::kWmFrameTick.Get() == 0 && (wram::wm::kWmSecondTransferSelector.Get() & 0x7F) == 4) {
             static bool saidRail = false;
             if (!saidRail) {
                 saidRail = true;
@@ -50,19 +50,19 @@ void FrameWait(void (*camera)()) {
             }
             break;
         }
-    } while (wram::wm::kWmFrameFlag.Get() == 0);
-    wram::wm::kWmFrameFlag.Set(0);
+    } while (wram::wm::kWmFrameTick.Get() == 0);
+    wram::wm::kWmFrameTick.Set(0);
 }
 
 void ViewReset() {
     EmuMapWrite8(kBgMode, 2);
     EmuMapWrite8(kCgadsub, DestinationMapByte() == 2 ? 0x83 : 0x03);
-    EmuMapWrite16(kVerticalIrqLine, 224 - wram::wm::kWmHorizon.Get());
+    EmuMapWrite16(kVerticalIrqLine, 224 - wram::wm::kWmHorizonLines.Get());
 }
 
 void CountDown(uint32_t by) {
-    const uint32_t c = wram::wm::kWmCountdown.Get();
-    wram::wm::kWmCountdown.Set(c > by ? c - by : 0);
+    const uint32_t c = wram::wm::kWmBrightness.Get();
+    wram::wm::kWmBrightness.Set(c > by ? c - by : 0);
 }
 
 void EndWait() { wram::wm::kWmGroundRequests.Set(wram::wm::kWmGroundRequests.Get() & 0x7F); }
@@ -71,7 +71,7 @@ void GroundCountdown(uint32_t by) {
     do {
         CountDown(by);
         FrameWait(NFldSetGroundCamera);
-    } while (wram::wm::kWmCountdown.Get() != 0);
+    } while (wram::wm::kWmBrightness.Get() != 0);
     EndWait();
 }
 
@@ -85,7 +85,7 @@ void WmRunAerialCountdown() {
         ViewReset();
         CountDown(2);
         FrameWait(nullptr);
-    } while (wram::wm::kWmCountdown.Get() != 0);
+    } while (wram::wm::kWmBrightness.Get() != 0);
     EndWait();
 }
 
@@ -108,13 +108,13 @@ void WmRunFlashOrAerialCountdown() {
             emu::CallNative([&] { running = NFldStepScreenFlash(); });
         }
     } else {
-        wram::wm::kWmStepCounter.Set(20);
+        wram::wm::kWmStreamCount.Low().Set(20);
         do {
             ViewReset();
             CountDown(1);
             FrameWait(NFldSetAerialCamera);
-            wram::wm::kWmStepCounter.Set(wram::wm::kWmStepCounter.Get() - 1);
-        } while (wram::wm::kWmStepCounter.Get() != 0);
+            wram::wm::kWmStreamCount.Low().Set(wram::wm::kWmStreamCount.Low().Get() - 1);
+        } while (wram::wm::kWmStreamCount.Low().Get() != 0);
     }
     EndWait();
 }
