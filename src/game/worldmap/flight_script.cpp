@@ -331,22 +331,9 @@ bool GraphicsSet(uint32_t) {
     emu::CallNative(EmuRunDmaChannels);
     for (uint32_t i = 0; i < 32; ++i) EmuMapWrite8(kSpritePalette0 + i, EmuMapRead8(kGraphicsSetPalette + i));
     EmuMapWrite8(kEmuNmitimen, 0xB1);
+    // A tick counted before the interrupts were on does not end the wait.
     wm::kWmFrameTick.Set(0);
-    // The frame interrupt raises the frame flag; a flag that never rises ends the wait.
-    int frames = 0;
-    while (wm::kWmFrameTick.Get() == 0) {
-        if (frames == kWmGraphicsSetFrameLimit) {
-            static bool said = false;
-            WarnOnce(said, "[worldmap] the frame flag did not rise in %u frames after the graphics set; going on\n",
-                     kWmGraphicsSetFrameLimit);
-            break;
-        }
-        emu::CallNative([] { EmuEndFrame(); });
-        emu::CallNative(NFldUpdateMode7Matrix);
-        emu::CallNative(WmRunFrameInterrupt);
-        ++frames;
-    }
-    wm::kWmFrameTick.Set(0);
+    WmWaitFrameTick(nullptr, 1, false, kWmGraphicsSetFrameLimit);
     fld::PullDataBank();
     fld::PullStatus();
     return kEnd;

@@ -197,21 +197,6 @@ void FrameEnd() {
     WmRunFrameInterrupt();
 }
 
-// Frames until the frame interrupt has counted one (bounded like every world-map wait).
-void WaitForCountedFrame() {
-    for (int steps = 0; steps < kWmFrameWaitLimit; ++steps) {
-        FrameEnd();
-        if (kWmFrameTick.Get() != 0) break;
-    }
-    kWmFrameTick.Set(0);
-}
-
-void StepBrightness() {
-    const uint8_t b = kWmBrightness.Get(), target = kWmTargetBrightness.Get();
-    if (b < target) kWmBrightness.Set(b + 1);
-    if (b > target) kWmBrightness.Set(b - 1);
-}
-
 void Opening() {
     PostMusic();
     wram::kPressedButtons.Set(0);
@@ -269,7 +254,7 @@ void Opening() {
     EmuMapWrite8(kEmuNmitimen, 0xB1);
 
     emu::CallNative(NFldWaitForVBlank);
-    WaitForCountedFrame();
+    WmWaitFrameTick();
 
     if (kWmStateFlags.Get() & 0x10) {
         UiNaviMapClose();
@@ -469,6 +454,6 @@ extern "C" int WmRunGroundView() {
 
         FrameEnd();
         kWmFrameTick.Set(0);
-        StepBrightness();
+        WmStepBrightness();
     }
 }

@@ -195,12 +195,6 @@ void EndOverlongRide(uint32_t frames) {
     if (kWmExitRequest.Get() == 0) kWmExitRequest.Set(1);
 }
 
-void StepBrightness() {
-    const uint8_t b = kWmBrightness.Get(), target = kWmTargetBrightness.Get();
-    if (b > target) kWmBrightness.Set(b - 1);
-    if (b < target) kWmBrightness.Set(b + 1);
-}
-
 }  // namespace
 
 extern "C" {
@@ -217,7 +211,7 @@ int WmRunRailRide() {
                 emu::CallNative(NFldUpdateMode7Matrix);
                 WmRunFrameInterrupt();
                 emu::CallNative(EmptyFunction);
-                StepBrightness();
+                WmStepBrightness();
                 FldReadPad();
                 WmUpdateRailRide();
                 EndOverlongRide(++frames);

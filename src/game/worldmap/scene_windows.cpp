@@ -5,6 +5,7 @@
 
 #include "game/worldmap/scene_frame.h"
 #include "game/worldmap/scene_programs.h"
+#include "game/worldmap/worldmap_core.h"
 #include "game/worldmap/worldmap_tilemap.h"
 #include "game/worldmap/wram.h"
 #include "machine/memory_map.h"
@@ -96,8 +97,9 @@ bool WedgeStep() {
         EmuMapWrite16(kFootX, EmuMapRead16(kFootX) - 0x0C80);
     }
     DrawWedge();
-    FrameWait();
-    ShowBrightness(StepBrightness());
+    WmWaitFrameTick();
+    WmStepBrightness();
+    WmShowBrightness();
     if (EmuMapRead16(kTipX) >= 0x8800) return false;
     const uint32_t width = EmuMapRead16(kFootWidth);
     if (width != 0) {
@@ -138,7 +140,7 @@ void CircleStep() {
         wm::kWmSceneWord2.Set(wm::kWmSceneWord2.Get() + 1);
     }
     DataBank() = bank;
-    FrameWait(2);
+    WmWaitFrameTick(nullptr, 2);
 }
 
 }  // namespace
@@ -166,7 +168,7 @@ void WmRunCircleScene() {
     wm::kWmHdmaFlags.Set(wm::kWmHdmaFlags.Get() | 2);
     EmuMapWrite8(kInterruptEnable, 0x81);
     Native(EmuDisableJoypadRead);
-    FrameWait();
+    WmWaitFrameTick();
     WmUpdateAerialView();
 
     while (!WedgeStep()) {
@@ -209,7 +211,7 @@ void WmRunDomeScene() {
     WmSplitPaletteColours();
     EnableInterrupts(0x81);
     Native(EmuDisableJoypadRead);
-    FrameWait();
+    WmWaitFrameTick();
     Native(GfxStartDomeEffect);
 
     const EmuByte countdown = wm::kWmSceneWordA.Low();
@@ -238,8 +240,9 @@ void WmRunDomeScene() {
             EmuMapWrite16(wm::kWmArgs, wm::kWmSceneWord0.Get());
             WmBuildCircleHalfWidths();
         }
-        FrameWait(2, NFldSetAerialCamera);
-        ShowBrightness(StepBrightness());
+        WmWaitFrameTick(NFldSetAerialCamera, 2);
+        WmStepBrightness();
+    WmShowBrightness();
         const uint32_t r = radiusPixels.Get();
         if (r >= 0xE0) wm::kWmTargetBrightness.Set((0xFF - r) / 2);
     } while (wm::kWmBrightness.Get() != 0);
