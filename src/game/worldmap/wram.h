@@ -3,12 +3,12 @@
 // the set-ups, the scene programs, travel and scripts share, the travel state kept across
 // views and visits, and the graphics work areas each view rebuilds.
 //
-// The places the native world-map routines share are declared once, in native/wram.h;
-// places of the field's tables keep the field's names. The zero page is shared scratch:
-// where a word carries another meaning at other times, this header names that use as an
-// alias of the same handle, not a second handle, so that each address has one
-// definition. The zero page carries other meanings on the field at other times: those
-// names live in wram::wm (see native/wram.h and scripts/wram-names).
+// The places the native world-map routines share are declared once, in native/wram.h.
+// Aliases here are never a second handle for one place: they name another use of a
+// zero-page word (the zero page is shared scratch), an area laid over another, or kept
+// travel state that the field declares. The zero page carries other meanings on the
+// field at other times: those names live in wram::wm (see native/wram.h and
+// scripts/wram-names).
 #include "game/events/wram.h"
 #include "game/field/wram.h"
 #include "machine/wram.h"
