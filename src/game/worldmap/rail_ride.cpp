@@ -33,10 +33,10 @@ constexpr uint32_t kDepthScalesBlock = 26, kDepthWeightsBlock = 27;
 constexpr uint8_t kEndOfRide = 0xFF;
 
 // Nearest depth first.
-constexpr uint8_t kDepthWeights[24] = {0xFF, 0xE0, 0xC0, 0xB0, 0xA0, 0x90, 0x80, 0x80, 0x70, 0x70, 0x65, 0x65,
-                                       0x59, 0x59, 0x59, 0x59, 0x45, 0x45, 0x45, 0x45, 0x45, 0x45, 0x38, 0x38};
-constexpr uint8_t kDepthScales[24] = {0xFF, 0xE0, 0xC0, 0xB0, 0xA0, 0x90, 0x80, 0x76, 0x70, 0x6A, 0x65, 0x5E,
-                                      0x59, 0x52, 0x4C, 0x48, 0x45, 0x42, 0x3F, 0x3D, 0x3B, 0x39, 0x38, 0x37};
+constexpr uint8_t kWmRailDepthWeights[24] = {0xFF, 0xE0, 0xC0, 0xB0, 0xA0, 0x90, 0x80, 0x80, 0x70, 0x70, 0x65, 0x65,
+                                             0x59, 0x59, 0x59, 0x59, 0x45, 0x45, 0x45, 0x45, 0x45, 0x45, 0x38, 0x38};
+constexpr uint8_t kWmRailDepthScales[24] = {0xFF, 0xE0, 0xC0, 0xB0, 0xA0, 0x90, 0x80, 0x76, 0x70, 0x6A, 0x65, 0x5E,
+                                            0x59, 0x52, 0x4C, 0x48, 0x45, 0x42, 0x3F, 0x3D, 0x3B, 0x39, 0x38, 0x37};
 constexpr uint8_t kHeadingValues[8] = {2, 4, 6, 30, 45, 60, 75, 90};
 
 struct SpriteMapRow {
@@ -62,8 +62,8 @@ struct RideData {
 void PutDepthTables(RideData& d) {
     uint8_t* scales = d.blocks.data() + kDepthScalesBlock * kWmRailCurveBlockBytes;
     uint8_t* weights = d.blocks.data() + kDepthWeightsBlock * kWmRailCurveBlockBytes + 8;
-    std::memcpy(scales, kDepthScales, 24);
-    for (int k = 0; k < 24; ++k) weights[k] = kDepthWeights[23 - k];
+    std::memcpy(scales, kWmRailDepthScales, 24);
+    for (int k = 0; k < 24; ++k) weights[k] = kWmRailDepthWeights[23 - k];
 }
 
 RideData MakeEmptyRide() {
@@ -158,7 +158,7 @@ void BuildElevationLine(uint32_t p) {
     uint32_t ref = EmuMapRead8(kWmRailElevationRing + p);
     for (uint32_t k = 0; k < 24; ++k) {
         const uint32_t i = (p + k) & 0x3F;
-        uint32_t w = (kDepthWeights[k] * f) & 0xFFFF;
+        uint32_t w = (kWmRailDepthWeights[k] * f) & 0xFFFF;
         if (negative) w = (0x10000 - w) & 0xFFFF;
         const uint32_t d = (EmuMapRead8(kWmRailElevationRing + i) - ref) & 0xFFFF;
         g_row[i] = static_cast<uint16_t>(w - 256 * d + base);
@@ -195,8 +195,8 @@ void BuildGeometry(uint32_t p, uint32_t t) {
     for (uint32_t s = 0; s < kWmRailSegments; ++s) {
         const uint32_t idx = (p + s) & 0x3F;
         const uint32_t x = g_col[idx], y = g_row[idx];
-        const uint32_t nearScale = s == 0 ? 0x14800 : uint32_t{kDepthScales[s - 1]} << 8;
-        const uint32_t farScale = uint32_t{kDepthScales[s]} << 8;
+        const uint32_t nearScale = s == 0 ? 0x14800 : uint32_t{kWmRailDepthScales[s - 1]} << 8;
+        const uint32_t farScale = uint32_t{kWmRailDepthScales[s]} << 8;
         const uint32_t scale = farScale + (((nearScale - farScale) * t) >> 2);
         WmRailSegmentRecord& seg = WmRailSegment[s];
         seg.scale = scale;
