@@ -112,11 +112,11 @@ void NFldSetAerialCamera() {
                                  -(static_cast<float>(py) * 6.0f / 4096.0f), h);
     const float bank = static_cast<float>(static_cast<int32_t>(wram::wm::kWmSpeed.Get()) *
                                           static_cast<int16_t>(wram::wm::kWmTurn.Get())) / 137625.0f;
-    GfxWorld3dSetCameraAngles(0.0f, static_cast<float>(wram::wm::kWmHeading.Get()), bank);
+    GfxWorld3dSetCameraAngles(0.0f, static_cast<float>(wram::wm::kWmViewHeading.Get()), bank);
 
     const uint32_t mode = EmuScreenMode;
     // A horizon byte below 30 would ask for more sky lines than the screen has.
-    const uint32_t sky = static_cast<uint32_t>(std::clamp(190 - int32_t{wram::wm::kWmHorizon.Low().Get()}, 0, int32_t{kLines}));
+    const uint32_t sky = static_cast<uint32_t>(std::clamp(190 - int32_t{wram::wm::kWmHorizonLines.Low().Get()}, 0, int32_t{kLines}));
     const Records pri = Primary(), sec = Secondary();
     const uint32_t inidisp = EmuMapRead8(kInidisp), mosaic = MosaicValue();
 
@@ -170,8 +170,8 @@ void NFldSetAerialCamera() {
             cnt = (bg2cnt & ~3u) | (m < 100 ? 2 : 1);
         pri.Put16(line, kBg2Cnt, cnt);
         pri.Put16(line, kBg3Cnt, WmSkyBg3Cnt);
-        const uint16_t upa = Wram16(wram::wm::kWmScalePa + 2 * m), upb = Wram16(wram::wm::kWmScalePb + 2 * m),
-                       upc = Wram16(wram::wm::kWmScalePc + 2 * m);
+        const uint16_t upa = Wram16(wram::wm::kWmScaleTables.pa + 2 * m), upb = Wram16(wram::wm::kWmScaleTables.pb + 2 * m),
+                       upc = Wram16(wram::wm::kWmScaleTables.pc + 2 * m);
         const int32_t pa = static_cast<int16_t>(upa), pb = static_cast<int16_t>(upb), pc = static_cast<int16_t>(upc);
         const int32_t x = pa * -124 + pb * (l - 192) + xBase;
         const int32_t y = pc * -124 + pa * (l - 192) + yBase;
@@ -247,7 +247,7 @@ void NFldSetGroundCamera() {
     const uint32_t bg2cnt = EmuDisplayShadow::Read16(kShadowBg2Cnt) | 0x40;
     // The tables hold the game's 224 lines; the screen shows lines 32 to 191.
     for (uint32_t i = 0; i < kLines; ++i) {
-        const int32_t a = Wram16(wram::wm::kWmScalePa + 64 + 2 * i), c = Wram16(wram::wm::kWmScalePc + 64 + 2 * i);
+        const int32_t a = Wram16(wram::wm::kWmScaleTables.pa + 64 + 2 * i), c = Wram16(wram::wm::kWmScaleTables.pc + 64 + 2 * i);
         const int32_t line = static_cast<int32_t>(i);
         pri.Put16(i, kBg2Cnt, bg2cnt);
         pri.Put16(i, kPa, static_cast<uint32_t>(a));
@@ -280,7 +280,7 @@ void NFldUpdateMode7Matrix() {
             EmuDisplayShadow::Write16(kShadowBg2Pc, static_cast<uint32_t>(-s));
             EmuDisplayShadow::Write16(kShadowBg2Pd, static_cast<uint32_t>(c));
             const int32_t x = (int32_t(wram::wm::kWmRotationX.Get() & 0x1FF) + 80) * 256 - 77 * s - 124 * c;
-            const int32_t y = (int32_t((wram::wm::kWmRotationY.Get() - 83) & 0x1FF) + 80) * 256 + 124 * s - 77 * c;
+            const int32_t y = (int32_t((wram::wm::kWmHorizonBase.Low().Get() - 83) & 0x1FF) + 80) * 256 + 124 * s - 77 * c;
             EmuDisplayShadow::Write32(kShadowBg2X, static_cast<uint32_t>(x));
             EmuDisplayShadow::Write32(kShadowBg2Y, static_cast<uint32_t>(y));
             EmuFloorLine* floor = FloorLines();
@@ -326,7 +326,7 @@ void NFldSetUpWorldMapDisplay() {
     EmuSetLineRecordSize(46);
     EmuSetObjVramWindow(0x6000, 0x8000, 1);
     wram::kRawPadWord.Set(0);
-    EmuMapWrite16(wram::kWmSpriteTable + 4 * 127, 0xE000);
+    EmuMapWrite16(wram::wm::kWmSpriteTableBuffer + 4 * 127, 0xE000);
 }
 
 void NFldWaitForVBlank() {

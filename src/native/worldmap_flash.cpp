@@ -37,7 +37,7 @@ int NFldStepScreenFlash() {
         }
         f.level = 15;
         f.state = 1;
-        EmuMapWrite16(wram::kWmPaletteCopy, 0x7FFF);
+        EmuMapWrite16(wram::wm::kWmPaletteWork, 0x7FFF);
         EmuSetWhiteFade(1, 15);
         return 1;
     case 1:
@@ -60,7 +60,7 @@ int NFldStepScreenFlash() {
         }
         // Shown lines 32-191 of the PA table shrink, more towards the top of the floor.
         for (uint32_t k = 0; k < 160; ++k) {
-            const uint32_t at = wram::wm::kWmScalePa + 64 + 2 * k;
+            const uint32_t at = wram::wm::kWmScaleTables.pa + 64 + 2 * k;
             EmuMapWrite16(at, EmuMapRead16(at) - (((160 - k) >> 2) + 8u * static_cast<uint32_t>(f.counter)));
         }
         NFldSetGroundCamera();

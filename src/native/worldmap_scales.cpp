@@ -36,7 +36,7 @@ void PointLineTable(uint32_t table, uint32_t first) {
 // n lines below the horizon, and the horizon line the pointers use; false when there are
 // no lines (a horizon of 0, or 448 and above), which would divide by zero.
 bool LineSplit(uint32_t farHorizon, int32_t* n, uint32_t* horizon) {
-    const uint32_t h = wram::wm::kWmHorizon.Get();
+    const uint32_t h = wram::wm::kWmHorizonLines.Get();
     if (h >= 225) {
         *n = 448 - static_cast<int32_t>(h);
         *horizon = farHorizon;
@@ -55,7 +55,7 @@ void WarnOnce(bool* said, const char* what, uint32_t value) {
 
 // The step of the distance per line (signed, truncated toward zero, kept to 16 bits).
 uint16_t DistanceStep(int32_t n) {
-    const int32_t span = static_cast<int32_t>(wram::wm::kWmDistanceEnd.Get()) - wram::wm::kWmDistanceStart.Get();
+    const int32_t span = static_cast<int32_t>(wram::wm::kWmFarDistance.Get()) - wram::wm::kWmNearDistance.Get();
     return static_cast<uint16_t>(span / n);
 }
 
@@ -72,7 +72,7 @@ void NFldBuildPerspectiveScales() {
     static bool headingSaid = false;
     int32_t n = 0;
     uint32_t horizon = 0;
-    const uint32_t heading = wram::wm::kWmHeading.Get();
+    const uint32_t heading = wram::wm::kWmViewHeading.Get();
     if (heading >= 360) {
         WarnOnce(&headingSaid, "heading", heading);
         return;
@@ -86,9 +86,9 @@ void NFldBuildPerspectiveScales() {
 
     const uint32_t idx = heading < 180 ? heading : heading - 180;
     const uint32_t m = WmSineTable()[idx], u = WmSineTable()[kWmCosineOffset + idx];
-    const uint32_t t = wram::wm::kWmDistanceNumerator.Get();
+    const uint32_t t = wram::wm::kWmPerspectiveScale.Get();
     const uint16_t step = DistanceStep(n);
-    uint16_t o = wram::wm::kWmDistanceStart.Get();
+    uint16_t o = wram::wm::kWmNearDistance.Get();
 
     uint8_t* wr = EmuMemory::WorkRam();
     for (int32_t i = 0; i < n; ++i) {
@@ -108,9 +108,9 @@ void NFldBuildPerspectiveScales() {
             pa = c, pb = static_cast<uint16_t>(-s), pc = s;
         }
         const uint32_t at = 2 * static_cast<uint32_t>(i);
-        EmuStoreLe16(wr + (wram::wm::kWmScalePa - kEmuWorkRamBase) + at, pa);
-        EmuStoreLe16(wr + (wram::wm::kWmScalePb - kEmuWorkRamBase) + at, pb);
-        EmuStoreLe16(wr + (wram::wm::kWmScalePc - kEmuWorkRamBase) + at, pc);
+        EmuStoreLe16(wr + (wram::wm::kWmScaleTables.pa - kEmuWorkRamBase) + at, pa);
+        EmuStoreLe16(wr + (wram::wm::kWmScaleTables.pb - kEmuWorkRamBase) + at, pb);
+        EmuStoreLe16(wr + (wram::wm::kWmScaleTables.pc - kEmuWorkRamBase) + at, pc);
     }
 }
 
@@ -121,17 +121,17 @@ void NFldBuildFlatScales() {
     PointLineTable(wram::wm::kWmLineTableM7A, 2 * horizon + 320);
     PointLineTable(wram::wm::kWmLineTableM7C, 2 * horizon + 0x4C0);
 
-    const uint32_t t = wram::wm::kWmDistanceNumerator.Get();
+    const uint32_t t = wram::wm::kWmPerspectiveScale.Get();
     const uint16_t step = DistanceStep(n);
-    uint16_t o = wram::wm::kWmDistanceStart.Get();
+    uint16_t o = wram::wm::kWmNearDistance.Get();
     uint8_t* wr = EmuMemory::WorkRam();
     for (int32_t i = 0; i < n; ++i) {
         const uint32_t d = o >> 8;
         o = static_cast<uint16_t>(o + step);
         if (d == 0) continue;
         const uint32_t at = 2 * static_cast<uint32_t>(i);
-        EmuStoreLe16(wr + (wram::wm::kWmScalePa - kEmuWorkRamBase) + at, static_cast<uint16_t>(t / d));
-        EmuStoreLe16(wr + (wram::wm::kWmScalePc - kEmuWorkRamBase) + at, 0);
+        EmuStoreLe16(wr + (wram::wm::kWmScaleTables.pa - kEmuWorkRamBase) + at, static_cast<uint16_t>(t / d));
+        EmuStoreLe16(wr + (wram::wm::kWmScaleTables.pc - kEmuWorkRamBase) + at, 0);
     }
 }
 

@@ -53,18 +53,18 @@ uint32_t NFldReadRelocatedPointer(uint32_t record) {
 void NFldLoadRelocatedPalette(int which) {
     const uint32_t source = RelocatedSource();
     if (which == 0)
-        CopyMapped(source, wram::kWmPaletteCopy, 256);
+        CopyMapped(source, wram::wm::kWmPaletteWork, 256);
     else if (which == 1)
-        CopyMapped(source, wram::kWmPaletteCopy + 0x140, 32);
+        CopyMapped(source, wram::wm::kWmPaletteWork + 0x140, 32);
 }
 
 void NFldLoadRelocatedFullPalette() {
-    const uint32_t source = NFldReadRelocatedPointer(wram::wm::kWmScratch6A);
+    const uint32_t source = NFldReadRelocatedPointer(wram::wm::kWmLongPointer);
     CopyMapped(source, 0x02021E00, 512);
-    CopyMapped(source, wram::kWmPaletteCopy, 512);
+    CopyMapped(source, wram::wm::kWmPaletteWork, 512);
 }
 
-void NFldCopyPaletteBlock() { EmuCopy(wram::kWmPaletteCopy, 0x02021D00, 256); }
+void NFldCopyPaletteBlock() { EmuCopy(wram::wm::kWmPaletteWork, 0x02021D00, 256); }
 
 void NFldCopyFixedRomBlock() { EmuCopy(0x087FF144, 0x02010800, 696); }
 
@@ -116,7 +116,7 @@ void NFldRestoreVramPatches() {
 void NFldHideSpritesFrom() {
     // The table has 512 bytes: an offset past them hides nothing.
     const uint32_t w = std::min<uint32_t>(wram::wm::kWmFreeSpriteOffset.Get(), 512);
-    for (uint32_t i = w; i < 512; ++i) EmuMapWrite8(wram::kWmSpriteTable + i, 0xE0);
+    for (uint32_t i = w; i < 512; ++i) EmuMapWrite8(wram::wm::kWmSpriteTableBuffer + i, 0xE0);
 }
 
 void NFldHideSpritesAtScriptMark() {
@@ -125,7 +125,7 @@ void NFldHideSpritesAtScriptMark() {
     if (EmuMapRead8(p) != 0x4F || EmuMapRead8(p + 1) != 0x29 || EmuMapRead8(p + 2) != 0xFB) return;
     WmHideArmed = 0;
     // Every entry x 0, y 0xE0: below the screen, as the set-up parks entry 127.
-    EmuFill(0xE000E000, wram::kWmSpriteTable, 512);
+    EmuFill(0xE000E000, wram::wm::kWmSpriteTableBuffer, 512);
     WmDisplayOverride = 24;
 }
 
@@ -143,7 +143,7 @@ void NFldLoadLeaderPalette() {
         }
     }
     const uint32_t row = (EmuMapRead8(wram::kStoredGraphicBits + chosen) >> 1) & 7;
-    EmuCopy(kLeaderPaletteRows + 32 * row, wram::kWmPaletteCopy + 0x100, 32);
+    EmuCopy(kLeaderPaletteRows + 32 * row, wram::wm::kWmPaletteWork + 0x100, 32);
     EmuMapWrite8(0x03007131, EmuMapRead8(0x03007131) | 0x40);
 }
 

@@ -43,8 +43,6 @@ inline constexpr uint32_t kWmWindowTableA = 0x0200627E;  // mode 11 sky lines, 4
 inline constexpr uint32_t kWmBlendBytes = 0x020060A4;    // mode 11 ground lines, every second byte
 inline constexpr uint32_t kWmWindowTableB = 0x020062CE;  // mode 13 ground lines
 inline constexpr uint32_t kWmWindowTableC = 0x02006212;  // mode 14 ground lines
-inline constexpr uint32_t kWmSpriteTable = 0x02006B30;   // 128 entries of 4 bytes (+ 32 high bytes)
-inline constexpr uint32_t kWmPaletteCopy = 0x0200E000;
 }  // namespace wram
 
 // The world map's own zero page, and the scale tables it builds over the field's sprite
@@ -60,24 +58,36 @@ inline constexpr EmuByte kWmPositionXHigh{0x02000035};      //   its high byte
 inline constexpr EmuByte kWmPositionYFraction{0x02000037};
 inline constexpr EmuWord kWmPositionY{0x02000038};
 inline constexpr EmuByte kWmPositionYHigh{0x02000039};
-inline constexpr EmuWord kWmScrollCounterX{0x0200003C};  // move with the position, never wrapped
-inline constexpr EmuWord kWmScrollCounterY{0x02000040};
-inline constexpr EmuWord kWmHeightWord{0x0200002F};     // height, 8 fraction bits
-inline constexpr EmuByte kWmHeight{0x02000030};         // its high byte: the flying height
-inline constexpr EmuWord kWmVerticalSpeed{0x0200002D};  // signed; negative: downwards
-inline constexpr EmuWord kWmFlightStatus{0x02000019};   // bit 0 descent, bit 2 landed
-inline constexpr EmuWord kWmHeading{0x02000073};        // degrees 0-359
-inline constexpr EmuWord kWmHeadingAlt{0x02000075};     // used while bit 5 of kWmViewMode is set
-inline constexpr EmuWord kWmViewMode{0x0200001E};
+// Signed movement since the last streamed tile column and row (0x1000 streams one); they
+// move with the position and are never wrapped.
+inline constexpr EmuWord kWmScrollAccumulatorX{0x0200003C};
+inline constexpr EmuWord kWmScrollAccumulatorY{0x02000040};
+// Altitude of the flying vehicle, 8 fraction bits; its high byte is the camera height.
+inline constexpr EmuWord kWmAltitude{0x0200002F};
+inline constexpr EmuByte kWmHeight{0x02000030};
+inline constexpr EmuWord kWmClimbRate{0x0200002D};  // signed, 1/256 altitude a frame; negative: downwards
+// Heading of the view, degrees 0-359 (perspective tables, camera and, without bit 0x20
+// of kWmViewFlags, the direction of motion), and the direction of motion under that bit.
+inline constexpr EmuWord kWmViewHeading{0x02000073};
+inline constexpr EmuWord kWmMoveHeading{0x02000075};
+// Bit 0x20: kWmAdvancePosition moves along kWmMoveHeading instead of kWmViewHeading.
+inline constexpr EmuByte kWmViewFlags{0x0200001E};
 inline constexpr EmuWord kWmSpeed{0x02000026};
 inline constexpr EmuWord kWmTurn{0x02000029};           // signed
-inline constexpr EmuWord kWmHorizon{0x02000087};
-inline constexpr EmuWord kWmDistanceNumerator{0x0200008B};
-inline constexpr EmuWord kWmDistanceStart{0x0200008D};
-inline constexpr EmuWord kWmDistanceEnd{0x0200008F};
-inline constexpr uint32_t kWmScalePa = 0x02000300;  // 224 halfwords each; PA is also PD
-inline constexpr uint32_t kWmScalePb = 0x020004C0;
-inline constexpr uint32_t kWmScalePc = 0x02000680;
+// Base number of perspective lines (its low byte is the camera's pitch) and the number
+// of lines below the horizon derived from it (224: whole screen).
+inline constexpr EmuWord kWmHorizonBase{0x02000085};
+inline constexpr EmuWord kWmHorizonLines{0x02000087};
+// The per-line scale numerator and the first and last line's distances.
+inline constexpr EmuWord kWmPerspectiveScale{0x0200008B};
+inline constexpr EmuWord kWmNearDistance{0x0200008D};
+inline constexpr EmuWord kWmFarDistance{0x0200008F};
+// The per-line affine values, 224 halfwords each: PA (also read as PD), PB and PC; entry 0
+// belongs to the first line below the horizon.
+struct WmScaleTableAddresses {
+    uint32_t pa, pb, pc;
+};
+inline constexpr WmScaleTableAddresses kWmScaleTables{0x02000300, 0x020004C0, 0x02000680};
 // Line-table pointers into the scale tables: a first pointer (bytes +1, +2) and a second
 // (word at +4) of the M7A, M7B, M7C and M7D tables.
 inline constexpr uint32_t kWmLineTableM7A = 0x0200009F;
@@ -88,19 +98,22 @@ inline constexpr EmuWord kWmSineWord{0x0200009B};    // sine byte of the heading
 inline constexpr EmuWord kWmCosineWord{0x0200009D};
 inline constexpr EmuByte kWmMoveUp{0x0200005A};      // 1: y decreases
 inline constexpr EmuByte kWmMoveLeft{0x0200005B};    // 1: x decreases
-// Three bytes of scratch: the movement's delta (the last byte stays 0), or a 3-byte
-// pointer record for the relocated transfers.
-inline constexpr uint32_t kWmScratch6A = 0x0200006A;
+// Zero-page long pointer (low, high, bank) for indirect loads; also three bytes of
+// scratch: the movement's delta (the last byte stays 0), or a 3-byte pointer record for
+// the relocated transfers.
+inline constexpr uint32_t kWmLongPointer = 0x0200006A;
 inline constexpr EmuWord kWmGroundX{0x020000DF};
 inline constexpr EmuWord kWmGroundY{0x020000E1};
 inline constexpr EmuWord kWmRotationAngle{0x02000083};  // signed
 inline constexpr EmuWord kWmRotationX{0x02000070};      // low 9 bits
-inline constexpr EmuByte kWmRotationY{0x02000085};
 inline constexpr EmuWord kWmFreeSpriteOffset{0x0200005C};
 inline constexpr uint32_t kWmScriptPointer = 0x020000EA;  // 3 bytes: the world-map script's game address
-inline constexpr EmuByte kWmCountdown{0x02000023};
-inline constexpr EmuByte kWmFrameFlag{0x02000024};
-inline constexpr EmuByte kWmStepCounter{0x02000066};
+// Current brightness 0-15; the VBlank pass copies it to the display control (0: forced
+// blank). The holds between views count it down.
+inline constexpr EmuByte kWmBrightness{0x02000023};
+// Counted by the frame interrupt's VBlank pass (not in the rail ride's state); a frame
+// wait runs frames until it is not 0, then clears it.
+inline constexpr EmuByte kWmFrameTick{0x02000024};
 // Requests of the ground travel code to the ground loop: bit 0 open the menus, bit 4 a
 // battle was fought, bit 6 take off; bit 7 is cleared by the fade-outs.
 inline constexpr EmuByte kWmGroundRequests{0x020000E8};
@@ -108,22 +121,32 @@ inline constexpr EmuByte kWmGroundRequests{0x020000E8};
 inline constexpr EmuWord kWmGraphicOffset{0x0200000E};  // pose upload: the graphic's bank offset
 inline constexpr EmuWord kWmGraphicBank{0x02000010};    //   its bank, high byte the tile size
 inline constexpr EmuWord kWmPoseRowOffset{0x02000012};  //   pose row x 12
-inline constexpr EmuByte kWmTravelKind{0x02000020};
-inline constexpr EmuByte kWmTravelBits{0x020000E9};     // bit 2: the airship is about
-inline constexpr EmuByte kWmFacing{0x020000F6};         // 0-3 on foot
+// 1 flight view, 2 riding view, 3 ground view, 4 small-map view.
+inline constexpr EmuByte kWmViewKind{0x02000020};
+// Bit 0 HDMA channel 2 (colour gradient), bit 1 channel 3 (windows); bit 2 set by every
+// ground frame (the airship is about); bit 3 the shake scene's variant; bit 4 skip the
+// menu request a frame.
+inline constexpr EmuByte kWmHdmaFlags{0x020000E9};
+inline constexpr EmuByte kWmGroundFacing{0x020000F6};  // facing of the party on foot, 0-3
 inline constexpr EmuByte kWmAirshipMarkerX{0x02001F62};
 inline constexpr EmuByte kWmAirshipMarkerY{0x02001F63};
-// A work word of the sprite build, the sky gradient, the step table and the rail ride
-// (kWmMoveUp read 16 bits wide is another); the sprite build counts its pieces down in
-// the low byte of kWmStreamCount2.
-inline constexpr EmuWord kWmWorkWord{0x02000058};
-inline constexpr EmuByte kWmRailPosition{0x02000036};   // ring position 0-63
-inline constexpr EmuWord kWmRailLoadOffset{0x02000064}; // record being loaded
-inline constexpr EmuByte kWmRailCommand{0x020000F0};
-inline constexpr EmuWord kWmRideStatus{0x020000E7};     // bit 0: conditional skips taken
-inline constexpr EmuByte kWmBrightnessTarget{0x02000022};
+// The scratch word of the sprite build, the sky gradient, the step table and the rail
+// ride (kWmMoveUp read 16 bits wide is another); the sprite build counts its pieces down
+// in the low byte of kWmStreamCount2. It is also the first word of the argument bytes.
+inline constexpr EmuWord kWmScratch{0x02000058};
+// The ride's progress: ring position 0-63 in the low byte (bit 5 tells which half of the
+// rail buffers is being travelled; the track texture scrolls by the low two bits).
+inline constexpr EmuWord kWmRailProgress{0x02000036};
+inline constexpr EmuByte kWmRailTrackEvent{0x020000F0};  // event byte of the last loaded track record
+// World-map scripts (flight and ground share the format): bit 0 a script runs, bit 1
+// cleared with it at the end, bit 2 re-run the kept opcode, bit 5 set by 0xD1, bit 6 the
+// start pointer's bank had bit 7 clear; in the rail ride bit 0 tells conditional skips
+// taken.
+inline constexpr EmuByte kWmScriptFlags{0x020000E7};
+// Brightness 0-15 the frame loops step kWmBrightness toward by one a frame; 0 fades out.
+inline constexpr EmuByte kWmTargetBrightness{0x02000022};
 inline constexpr EmuByte kWmStateFlags{0x020011F6};  // kept across views; bit 1: a battle is pending
-inline constexpr uint32_t kWmSkyGradient = 0x02006007;  // two COLDATA bytes a line
+inline constexpr uint32_t kWmColourGradientTable = 0x02006007;  // two fixed-colour bytes a line, HDMA 2
 inline constexpr uint32_t kWmColourLineTable = 0x02006000;
 inline constexpr uint32_t kWmWindowLineTable = 0x02006207;
 inline constexpr uint32_t kWmStepTable = 0x0200B862;    // 31 rows of 32 bytes, then a 0
@@ -142,13 +165,16 @@ inline constexpr uint32_t kWmTileBuffer = 0x02002000;
 inline constexpr uint32_t kWmRowTileBuffer = 0x02006D50;
 // A new metatile column: left and right tile column, indexed by tile-map row.
 inline constexpr uint32_t kWmColumnTileBuffer = 0x02006E50;
+// Work copy of the 256 colours: background half, then sprite half at +0x100.
+inline constexpr uint32_t kWmPaletteWork = 0x0200E000;
 // VRAM word addresses of the prepared row and column; 0x8000 (bit 15) = none.
 inline constexpr EmuWord kWmTileTransferAddressA{0x02000044};
 inline constexpr EmuWord kWmTileTransferAddressB{0x02000046};
-// Long pointer into the map (low word, bank byte 0x7F) and the inner loop counter of the
-// tile-map builders.
+// Long pointer into the map (low word, bank byte 0x7F) and the loop counters of the
+// tile-map builders (the outer one also counts the rail pictures and the flash steps).
 inline constexpr EmuWord kWmMapPointer{0x0200005E};
 inline constexpr EmuByte kWmMapPointerBank{0x02000060};
+inline constexpr EmuWord kWmStreamCount{0x02000066};
 inline constexpr EmuWord kWmStreamCount2{0x02000068};
 // Animated tiles: two blocks of two 8 x 8 tiles (one byte a pixel), a phase byte per
 // animated pixel row and the frames to the next colour rotation.
@@ -223,8 +249,8 @@ inline constexpr EmuWord kSpriteBandBack{0x020000D8};    // starts at 0x20
 }  // namespace wram
 
 
-// The world map's work block, its save area, its own zero-page copy and the scene sprite
-// area that every view opening clears.
+// The world map's work block, its save area, its own zero-page copy, the scene sprite
+// area that every view opening clears, and the sprite table.
 namespace wram::wm {
 inline constexpr uint32_t kWmWorkBlock = 0x02000520;      // 1760 bytes to 0x02000BFF
 inline constexpr uint32_t kWmWorkBlockSave = 0x0200F120;  // 1760 bytes to 0x0200F7FF
@@ -232,6 +258,9 @@ inline constexpr uint32_t kWmWorkBlockBytes = 1760;
 inline constexpr uint32_t kWmZeroPageBackup = 0x02000A00;  // 256 bytes, inside the work block
 inline constexpr uint32_t kWmSceneSpriteList = 0x0200B5D0; // 128 bytes of a 384-byte area
 inline constexpr uint32_t kWmSceneSpriteAreaBytes = 384;
+// The sprite table sent each VBlank pass: 128 entries of 4 bytes (x, y, tile,
+// attributes), then 32 bytes of size bits.
+inline constexpr uint32_t kWmSpriteTableBuffer = 0x02006B30;
 }  // namespace wram::wm
 
 // The frame interrupt's states, brightness, tick and its scroll and scratch words.

@@ -17,9 +17,6 @@
 namespace {
 
 constexpr const char* kTrackPicture = "Graphic/Event/TruckRail.bmp.gz";
-// The ride position; its low two bits scroll the track texture.
-constexpr EmuWord kRidePosition{wram::wm::kWmRailPosition.address};
-
 constexpr float kHorizontalScale = 3.75f;  // 240 / 64
 constexpr float kTrackVerticalScale = 3.0f;
 constexpr float kSpriteVerticalScale = 3.75f;
@@ -27,7 +24,7 @@ constexpr float kUnit = 256.0f;
 constexpr float kFade = 0.12f;
 constexpr float kDepthBase = 64.0f;
 
-constexpr WmRailSpriteKind kSpriteKinds[] = {
+constexpr WmRailSpriteKind kWmRailSpriteKinds[] = {
     {1, 0, 16, 104, 0, 320, 512, 0},   {2, 1, 16, 18, 64, 64, 256, 0},    {3, 2, 16, 32, 0, 128, 128, 0},
     {4, 3, 16, 16, 0, 64, 64, 0},      {6, 5, 32, 18, 0, 64, 64, 0},      {5, 4, 16, 16, 0, 64, 64, 0},
     {7, 0, 14, 104, 0, 320, 512, 1},   {8, 1, 16, 18, 64, 64, 256, 1},    {9, 2, 16, 32, 0, 128, 128, 1},
@@ -115,7 +112,7 @@ WmRailGeometry g_geometry;  // rebuilt every ride frame, on the main thread
 
 const WmRailSpriteKind* WmFindRailSpriteKind(uint32_t kind) {
     if (kind == 0) return nullptr;
-    for (const WmRailSpriteKind& k : kSpriteKinds) {
+    for (const WmRailSpriteKind& k : kWmRailSpriteKinds) {
         if (k.kind == 0) return nullptr;
         if (k.kind == kind) return &k;
     }
@@ -177,7 +174,7 @@ void WmDrawRailTrack() {
     glDepthFunc(GL_LEQUAL);
 
     GfxLoadCharacterSheet(kWmRailTrackTextureSlot, kTrackPicture, 0);
-    WmBuildRailGeometry(WmRailSegment, WmRailObject, kRidePosition.Get() & 3, &g_geometry);
+    WmBuildRailGeometry(WmRailSegment, WmRailObject, wram::wm::kWmRailProgress.Get() & 3, &g_geometry);
     glEnable(GL_TEXTURE_2D);
     const int track = TextureOf(kWmRailTrackTextureSlot);
     DrawStrip(g_geometry.track, track, GL_REPEAT);

@@ -352,7 +352,7 @@ bool WorldMapScene::IsInLatePass(int row) const {
     if (!listed || !objects) return false;
     const float px = static_cast<float>(wram::wm::kWmPositionX.Get());
     const float pz = static_cast<float>(wram::wm::kWmPositionY.Get());
-    const int heading = wram::wm::kWmHeading.Get() % 360;
+    const int heading = wram::wm::kWmViewHeading.Get() % 360;
     const int dx = static_cast<int>(px - 8.0f - objects[row].x / 6.0f * 16.0f);
     const int dz = static_cast<int>(pz - objects[row].z / 6.0f * 16.0f);
     if (dx * dx + dz * dz > 1600) return false;

@@ -199,14 +199,14 @@ TEST_F(World3dTest, LatePassByPlayerPositionAndHeading) {
         GfxSetWorld3dMode(c.mode);
         wram::wm::kWmPositionX.Set(728);
         wram::wm::kWmPositionY.Set(2472 + c.dz);
-        wram::wm::kWmHeading.Set(c.heading);
+        wram::wm::kWmViewHeading.Set(c.heading);
         EXPECT_EQ(scene_.IsInLatePass(c.row), c.late) << c.name;
     }
     // Through the frame: the landmark is placed in the late pass and drawn by it once.
     GfxLeaveWorld3d();
     GfxSetWorld3dMode(3);
     wram::wm::kWmPositionY.Set(2482);
-    wram::wm::kWmHeading.Set(180);
+    wram::wm::kWmViewHeading.Set(180);
     EXPECT_EQ(GfxDrawWorld3dFlagged(), 0);
     CentreOn(45, 154.5f);
     Frame();

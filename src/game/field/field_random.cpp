@@ -74,15 +74,15 @@ void FldCheckRandomEncounter() {
     wram::kScratch1A.Set(rateClass);
     const uint16_t rate = kEncounterRates[(wram::kEquipFlags.Get() & 3) * 4 + rateClass];
     if (rate == 0) return;
-    const uint32_t counter = uint32_t{wram::kEncounterCounter.Get()} + rate;
-    wram::kEncounterCounter.Set(counter > 0xFFFF ? 0xFF00 : counter);
+    const uint32_t counter = uint32_t{wram::kWmEncounterCounter.Get()} + rate;
+    wram::kWmEncounterCounter.Set(counter > 0xFFFF ? 0xFF00 : counter);
 
     FldRandomWithOffsetA();
     if ((EmuGetA() & 0xFF) >= wram::kEncounterDanger.Get()) return;
 
     // An encounter: fill the battle bytes and start the encounter script.
     GfxSetEncounterLatch(1);
-    wram::kEncounterCounter.Set(0);
+    wram::kWmEncounterCounter.Set(0);
     uint32_t x = uint32_t{EmuMapRead8(kMapEncounterGroups + map)} * 8;
     FldRandomWithOffsetB();
     const uint8_t r2 = EmuGetA() & 0xFF;

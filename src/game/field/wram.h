@@ -106,7 +106,7 @@ inline constexpr EmuByte kRandomBIndex{0x02001FA2};
 inline constexpr EmuByte kRandomBOffset{0x02001FA3};
 
 // ---- random encounters -------------------------------------------------------------------
-inline constexpr EmuWord kEncounterCounter{0x02001F6E};  // its high byte meets a random byte
+inline constexpr EmuWord kWmEncounterCounter{0x02001F6E};  // danger counter, shared with the world map; its high byte meets a random byte
 inline constexpr EmuByte kEncounterDanger{0x02001F6F};
 inline constexpr EmuByte kStepFlag{0x02000057};          // set by the party movement code
 inline constexpr EmuWord kStepCount{0x0200078C};

@@ -55,7 +55,7 @@ void StartCommand(uint32_t depth) {
 void AnimateDust() {
     for (uint32_t i = 0; i < kDustCount; ++i) {
         const uint32_t r = kWmEffectPiece + kDustRecordBytes * i;
-        const uint32_t s = (kWmSpriteStage + 8) + kStageRecordBytes * i;
+        const uint32_t s = (kWmSceneSpriteList + 8) + kStageRecordBytes * i;
         EmuMapWrite8(s + 2, EmuMapRead8(r + 0) + EmuMapRead8(r + 5));
         EmuMapWrite8(s + 4, EmuMapRead8(r + 1));
         EmuMapWrite8(s + 0, EmuMapRead8(r + 2) + kDustFirstFrame);
@@ -69,7 +69,7 @@ void AnimateDust() {
 }
 
 void HideCastleSprites() {
-    for (uint32_t k = kFirstHiddenSprite; k <= kLastHiddenSprite; ++k) EmuMapWrite8(wram::kWmSpriteTable + 1 + 4 * k, 0xE0);
+    for (uint32_t k = kFirstHiddenSprite; k <= kLastHiddenSprite; ++k) EmuMapWrite8(wram::wm::kWmSpriteTableBuffer + 1 + 4 * k, 0xE0);
 }
 
 uint8_t DataBank() { return EmuRegisterFileHost()[kEmuRegDataBank]; }
@@ -108,7 +108,7 @@ bool CastleRises() {
     AnimateDust();
     kWmScriptTimer.Set(kWmScriptTimer.Get() - kDepthStep);
     if (kWmScriptTimer.Get() < kDepthUp) {
-        for (uint32_t i = 0; i < kDustCount; ++i) EmuMapWrite16((kWmSpriteStage + 8) + kStageRecordBytes * i, 0);
+        for (uint32_t i = 0; i < kDustCount; ++i) EmuMapWrite16((kWmSceneSpriteList + 8) + kStageRecordBytes * i, 0);
         SetRerun(false);
         HideCastleSprites();
     }

@@ -37,7 +37,7 @@ using wmscript::ScriptWord;
 constexpr uint32_t kBattleFormationTable = 0x087FF88E;  // two formation words an entry
 constexpr uint32_t kGraphicsSetPointer = 0x0873AED7;    // 3-byte source of the 0xF4 set
 constexpr uint32_t kGraphicsSetPalette = 0x0871D24C;    // 32 bytes
-constexpr uint32_t kSpritePalette0 = wram::kWmPaletteCopy + 0x100;
+constexpr uint32_t kSpritePalette0 = wram::wm::kWmPaletteWork + 0x100;
 constexpr uint32_t kNaviMapScriptPlace = 0xFC3F5E;      // game address of ROM 0x087C3F5E
 constexpr uint32_t kDisplayControl = 0x03007100;
 
@@ -331,22 +331,9 @@ bool GraphicsSet(uint32_t) {
     emu::CallNative(EmuRunDmaChannels);
     for (uint32_t i = 0; i < 32; ++i) EmuMapWrite8(kSpritePalette0 + i, EmuMapRead8(kGraphicsSetPalette + i));
     EmuMapWrite8(kEmuNmitimen, 0xB1);
+    // A tick counted before the interrupts were on does not end the wait.
     wm::kWmFrameTick.Set(0);
-    // The frame interrupt raises the frame flag; a flag that never rises ends the wait.
-    int frames = 0;
-    while (wm::kWmFrameTick.Get() == 0) {
-        if (frames == kWmGraphicsSetFrameLimit) {
-            static bool said = false;
-            WarnOnce(said, "[worldmap] the frame flag did not rise in %u frames after the graphics set; going on\n",
-                     kWmGraphicsSetFrameLimit);
-            break;
-        }
-        emu::CallNative([] { EmuEndFrame(); });
-        emu::CallNative(NFldUpdateMode7Matrix);
-        emu::CallNative(WmRunFrameInterrupt);
-        ++frames;
-    }
-    wm::kWmFrameTick.Set(0);
+    WmWaitFrameTick(nullptr, 1, false, kWmGraphicsSetFrameLimit);
     fld::PullDataBank();
     fld::PullStatus();
     return kEnd;

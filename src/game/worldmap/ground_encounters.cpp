@@ -82,11 +82,11 @@ void WmCheckRandomEncounter() {
 
     const uint32_t increment = WmEncounterRateTable[((wram::kEquipFlags.Get() & 3) << 2) | rateClass];
     if (increment == 0) return Answer(0);
-    const uint32_t sum = wram::kEncounterCounter.Get() + increment;
-    wram::kEncounterCounter.Set(sum > 0xFFFF ? 0xFF00 : sum);
+    const uint32_t sum = wram::kWmEncounterCounter.Get() + increment;
+    wram::kWmEncounterCounter.Set(sum > 0xFFFF ? 0xFF00 : sum);
 
-    if (RandomA() >= (wram::kEncounterCounter.Get() >> 8)) return Answer(0);
-    wram::kEncounterCounter.Set(0);
+    if (RandomA() >= (wram::kWmEncounterCounter.Get() >> 8)) return Answer(0);
+    wram::kWmEncounterCounter.Set(0);
 
     if (group == kSeenFormationGroup) return WmPickSeenFormation();
 

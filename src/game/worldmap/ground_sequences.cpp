@@ -42,25 +42,6 @@ struct KeptState {
     uint8_t dataBank;
 };
 
-void FrameWait() {
-    int steps = 0;
-    do {
-        if (steps++ == kWmFrameWaitLimit) break;  // the interrupt's own waits report this
-        EmuEndFrame();
-        emu::CallNative(NFldUpdateMode7Matrix);
-        WmRunFrameInterrupt();
-        emu::CallNative(EmptyFunction);
-    } while (kWmFrameTick.Get() == 0);
-    kWmFrameTick.Set(0);
-}
-
-void StepBrightness() {
-    const uint8_t b = kWmBrightness.Get(), target = kWmTargetBrightness.Get();
-    if (b < target) kWmBrightness.Set(b + 1);
-    if (b > target) kWmBrightness.Set(b - 1);
-    ppu::kInidisp.Set(kWmBrightness.Get() == 0 ? 0x80 : kWmBrightness.Get());
-}
-
 // True once a sequence has run its frame limit: it then ends as its objects' signal
 // would have ended it, said once.
 bool g_entryLimitSaid = false, g_exitLimitSaid = false;
@@ -93,7 +74,7 @@ void WmRunGroundEntrySequence() {
     kWmSceneWord12.Set(0x02C8);
     kWmSceneWord14.Set(1);
     kWmTargetBrightness.Set(15);
-    FrameWait();
+    WmWaitFrameTick();
     emu::CallNative(NFldLoadLeaderPalette);
     uint32_t frames = 0;
     do {
@@ -101,8 +82,9 @@ void WmRunGroundEntrySequence() {
         WmUpdateObjects();
         WmBuildScreenSpritesClipped();
         WmAnimateTiles();
-        FrameWait();
-        StepBrightness();
+        WmWaitFrameTick();
+        WmStepBrightness();
+        WmShowBrightness();
         if (OverLimit(++frames, "entry", g_entryLimitSaid)) kWmSceneNumber.Set(kGroundScene);
     } while (kWmSceneNumber.Get() != kGroundScene);
     kWmStateFlags.Set(kWmStateFlags.Get() & ~0x10);
@@ -122,8 +104,9 @@ void WmRunGroundExitSequence() {
         WmUpdateObjects();
         WmBuildScreenSpritesClipped();
         if (kWmSceneWord12.Get() == kBoardedSignal || OverLimit(frames++, "exit", g_exitLimitSaid)) kWmTargetBrightness.Set(0);
-        FrameWait();
-        StepBrightness();
+        WmWaitFrameTick();
+        WmStepBrightness();
+        WmShowBrightness();
     } while (kWmBrightness.Get() != 0);
     EmuEndFrame();
 }

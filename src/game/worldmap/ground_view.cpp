@@ -67,15 +67,10 @@ constexpr uint32_t kMenuScript = 0x0875BDE9;    // started after menu exit code 
 constexpr uint32_t kBattleFollowUpScript = 0x0875BDF5;
 constexpr uint32_t kScriptBankBase = 0x087A0000;  // bank 0xFA
 
-// Music of the ground view by world map (flag 440 clear, set).
-constexpr uint8_t kGroundMusic[2][2] = {{0x06, 0x19}, {0x4F, 0x4C}};
+// The ground view's music while event flag 443 is set.
 constexpr uint8_t kEventMusic = 0x19;
 constexpr uint32_t kFlagSecondMusic = 440, kFlagEventMusic = 443, kFlagKeepMusic = 460;
 constexpr uint32_t kFlagSpecialPlaces = 205;
-
-// First frame byte of each facing (the travel code's frame table starts each row).
-constexpr uint8_t kFacingFrames[4][4] = {
-    {0x04, 0x05, 0x04, 0x03}, {0x47, 0x48, 0x47, 0x46}, {0x01, 0x02, 0x01, 0x00}, {0x07, 0x08, 0x07, 0x06}};
 
 constexpr uint32_t kSpecialPlaceFrames = 120;
 constexpr uint16_t kGuardedFormation = 639, kGuardMonster = 417, kCountedMonster = 76;
@@ -97,7 +92,8 @@ void PostMusic() {
     if (EvtTestFlag(kFlagKeepMusic)) {
         id = wram::kWmCurrentMusic.Get();
     } else {
-        id = EvtTestFlag(kFlagEventMusic) ? kEventMusic : kGroundMusic[MapIndex()][EvtTestFlag(kFlagSecondMusic) ? 1 : 0];
+        const uint32_t index = MapIndex() * 2 + (EvtTestFlag(kFlagSecondMusic) ? 1 : 0);
+        id = EvtTestFlag(kFlagEventMusic) ? kEventMusic : kWmViewMusicTable.ground[index];
         wram::kWmCurrentMusic.Set(id);
     }
     EmuMapWrite8(wram::kSoundCommand.address + 1, id);
@@ -201,21 +197,6 @@ void FrameEnd() {
     WmRunFrameInterrupt();
 }
 
-// Frames until the frame interrupt has counted one (bounded like every world-map wait).
-void WaitForCountedFrame() {
-    for (int steps = 0; steps < kWmFrameWaitLimit; ++steps) {
-        FrameEnd();
-        if (kWmFrameTick.Get() != 0) break;
-    }
-    kWmFrameTick.Set(0);
-}
-
-void StepBrightness() {
-    const uint8_t b = kWmBrightness.Get(), target = kWmTargetBrightness.Get();
-    if (b < target) kWmBrightness.Set(b + 1);
-    if (b > target) kWmBrightness.Set(b - 1);
-}
-
 void Opening() {
     PostMusic();
     wram::kPressedButtons.Set(0);
@@ -232,7 +213,7 @@ void Opening() {
     kWmExitMap.Low().Set(wram::kDestinationMap.Low().Get());
     kWmGroundFacing.Set(wram::kWmPartyFacing.Get());
     // A facing from a save or another view may carry higher bits: only four rows exist.
-    kWmLeaderSpriteFrame.Set(kFacingFrames[kWmGroundFacing.Get() & 3][0]);
+    kWmLeaderSpriteFrame.Set(kWmFacingFrameTable[(kWmGroundFacing.Get() & 3) * 4]);
     kWmSceneNumber.Set(3);
     kWmViewKind.Set(3);
     kWmScreenOriginX.Low().Set(0x80);
@@ -273,7 +254,7 @@ void Opening() {
     EmuMapWrite8(kEmuNmitimen, 0xB1);
 
     emu::CallNative(NFldWaitForVBlank);
-    WaitForCountedFrame();
+    WmWaitFrameTick();
 
     if (kWmStateFlags.Get() & 0x10) {
         UiNaviMapClose();
@@ -473,6 +454,6 @@ extern "C" int WmRunGroundView() {
 
         FrameEnd();
         kWmFrameTick.Set(0);
-        StepBrightness();
+        WmStepBrightness();
     }
 }

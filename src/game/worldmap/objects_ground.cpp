@@ -33,18 +33,18 @@ constexpr EmuByte kWalkStep = wm::kWmSceneWord0.Low();
 constexpr EmuByte kStepAccumulator = wm::kWmSceneWord2.Low();
 constexpr EmuByte kWalking{wm::kWmSceneWord2.address + 1};
 // The vehicle marker's work words in the zero page.
-constexpr EmuWord kMarkerFrameOffset = wm::kWmRailLoadOffset;
+constexpr EmuWord kMarkerFrameOffset = wm::kWmRailRecordArg;
 constexpr EmuWord kMarkerPerspective = wm::kWmScratch;
 constexpr EmuWord kMarkerDistance = wm::kWmMapOriginX;
 constexpr EmuWord kMarkerSide = wm::kWmScriptPad;
 constexpr EmuWord kMarkerProduct{wm::kWmLongPointer};
-constexpr EmuByte kStage0Frame{wm::kWmSpriteStage};
-constexpr EmuWord kStage0X{wm::kWmSpriteStage + 2};
-constexpr EmuByte kStage0Y{wm::kWmSpriteStage + 4};
-constexpr EmuByte kStage1Frame{wm::kWmSpriteStage + 8};
-constexpr EmuWord kStage1X{wm::kWmSpriteStage + 10};
-constexpr EmuByte kStage1XHigh{wm::kWmSpriteStage + 11};
-constexpr EmuByte kStage1Y{wm::kWmSpriteStage + 12};
+constexpr EmuByte kStage0Frame{wm::kWmSceneSpriteList};
+constexpr EmuWord kStage0X{wm::kWmSceneSpriteList + 2};
+constexpr EmuByte kStage0Y{wm::kWmSceneSpriteList + 4};
+constexpr EmuByte kStage1Frame{wm::kWmSceneSpriteList + 8};
+constexpr EmuWord kStage1X{wm::kWmSceneSpriteList + 10};
+constexpr EmuByte kStage1XHigh{wm::kWmSceneSpriteList + 11};
+constexpr EmuByte kStage1Y{wm::kWmSceneSpriteList + 12};
 
 // The world map's sprite palettes in the ROM image, 16 colours each.
 constexpr uint32_t kRomSpritePalettes = 0x086FD8E6;
@@ -54,7 +54,7 @@ constexpr uint32_t kSpritePalette4 = wm::kWmPaletteWork + 0x180;
 constexpr int kOnTheGround = 120;
 
 // Perspective value of the vehicle marker by vertical distance + 122 (-122 to 85).
-constexpr uint8_t kPerspectiveRows[208] = {
+constexpr uint8_t kWmPerspectiveRowTable[208] = {
     0,   1,   2,   3,   4,   4,   5,   6,   6,   7,   8,   9,   10,  10,  11,  12,  12,  13,  14,  15,  16,
     17,  18,  18,  19,  20,  21,  22,  22,  23,  24,  25,  26,  26,  27,  28,  29,  30,  31,  32,  33,  34,
     34,  35,  36,  37,  38,  39,  40,  41,  42,  43,  44,  45,  46,  47,  48,  49,  50,  51,  52,  53,  54,
@@ -98,7 +98,7 @@ bool StageParkedVehicleMarker() {
     if (!EvtTestFlag(kVehicleParkedFlag)) return false;
     const uint32_t dy = ((kParkedRow.Get() << 4) - kViewPixelY.Get()) & 0xFFFF;
     if (!NotBelow(dy, 0xFF86) || NotBelow(dy, 0x56)) return false;
-    const uint32_t p = kPerspectiveRows[(dy + 122) & 0xFFFF];
+    const uint32_t p = kWmPerspectiveRowTable[(dy + 122) & 0xFFFF];
     kMarkerPerspective.Set(p);
     uint32_t dx = ((kParkedColumn.Get() << 4) - kViewPixelX.Get() - 8) & 0xFFFF;
     kMarkerSide.Set(0);

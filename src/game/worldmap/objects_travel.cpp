@@ -19,14 +19,14 @@ namespace wm = wram::wm;
 
 // Flight state the objects read.
 constexpr EmuWord kTurnRate = wm::kWmTurn;            // low word of the turn rate, signed
-constexpr EmuWord kClimbRate = wm::kWmVerticalSpeed;  // signed
+constexpr EmuWord kClimbRate = wm::kWmClimbRate;  // signed
 constexpr EmuWord kSpeed = wm::kWmSpeed;
 constexpr EmuByte kSpeedHigh = wm::kWmSpeedHigh;
 constexpr EmuByte kAltitude = wm::kWmHeight;  // high byte of the altitude
 constexpr EmuByte kTerrainProps = wm::kWmTerrainProps.Low();
 constexpr EmuByte kScriptFlags = wm::kWmScriptFlags;      // bit 5: vehicle hidden
 constexpr EmuByte kTravelFlags = wm::kWmGroundRequests;   // bit 1: selector shown
-constexpr EmuByte kPitchValue = wm::kWmRotationY;
+constexpr EmuByte kPitchValue = wm::kWmHorizonBase.Low();
 constexpr uint32_t kFigureOnTheLeftFlag = 439;
 
 // Zero-page scratch the objects own while they run.
@@ -40,13 +40,13 @@ constexpr EmuByte kAnimDelay = wm::kWmSceneWord2.Low();
 constexpr EmuByte kAnimPeriod = wm::kWmSceneWord4.Low();
 constexpr EmuByte kFigureStep{wm::kWmEffectPiece};
 constexpr EmuByte kFigureTick{wm::kWmEffectPiece + 1};
-constexpr EmuByte kStage0Frame{wm::kWmSpriteStage};
-constexpr EmuWord kStage0X{wm::kWmSpriteStage + 2};
-constexpr EmuByte kStage0Y{wm::kWmSpriteStage + 4};
-constexpr EmuByte kStage2Frame{wm::kWmSpriteStage + 16};
-constexpr EmuByte kStage2X{wm::kWmSpriteStage + 18};
-constexpr EmuByte kStage2Y{wm::kWmSpriteStage + 20};
-constexpr EmuByte kStage3Frame{wm::kWmSpriteStage + 24};
+constexpr EmuByte kStage0Frame{wm::kWmSceneSpriteList};
+constexpr EmuWord kStage0X{wm::kWmSceneSpriteList + 2};
+constexpr EmuByte kStage0Y{wm::kWmSceneSpriteList + 4};
+constexpr EmuByte kStage2Frame{wm::kWmSceneSpriteList + 16};
+constexpr EmuByte kStage2X{wm::kWmSceneSpriteList + 18};
+constexpr EmuByte kStage2Y{wm::kWmSceneSpriteList + 20};
+constexpr EmuByte kStage3Frame{wm::kWmSceneSpriteList + 24};
 
 // The vehicle's shadow: sprite table entries 2 and 3 (x, y, tile, attributes).
 constexpr uint32_t kShadowEntries = wm::kWmSpriteTableBuffer + 8;

@@ -9,6 +9,7 @@
 
 #include "game/battle/battle_rules.h"
 #include "game/field/wram.h"
+#include "game/worldmap/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "native/wram.h"
@@ -24,18 +25,18 @@ namespace {
 
 // What the ride variables mean while the ride runs (the world map's zero page).
 constexpr EmuWord kNextRecord = wram::wm::kWmPositionX;
-constexpr EmuWord kHalf = wram::wm::kWmWorkWord;
+constexpr EmuWord kHalf = wram::wm::kWmScratch;
 constexpr EmuWord kBlockTimes32 = wram::wm::kWmMoveUp.Word();
-constexpr EmuWord kRideEnding = wram::wm::kWmFlightStatus;
+constexpr EmuWord kRideEnding = wram::wm::kWmLeaveRequest;
 
 constexpr uint32_t kDepthScalesBlock = 26, kDepthWeightsBlock = 27;
 constexpr uint8_t kEndOfRide = 0xFF;
 
 // Nearest depth first.
-constexpr uint8_t kDepthWeights[24] = {0xFF, 0xE0, 0xC0, 0xB0, 0xA0, 0x90, 0x80, 0x80, 0x70, 0x70, 0x65, 0x65,
-                                       0x59, 0x59, 0x59, 0x59, 0x45, 0x45, 0x45, 0x45, 0x45, 0x45, 0x38, 0x38};
-constexpr uint8_t kDepthScales[24] = {0xFF, 0xE0, 0xC0, 0xB0, 0xA0, 0x90, 0x80, 0x76, 0x70, 0x6A, 0x65, 0x5E,
-                                      0x59, 0x52, 0x4C, 0x48, 0x45, 0x42, 0x3F, 0x3D, 0x3B, 0x39, 0x38, 0x37};
+constexpr uint8_t kWmRailDepthWeights[24] = {0xFF, 0xE0, 0xC0, 0xB0, 0xA0, 0x90, 0x80, 0x80, 0x70, 0x70, 0x65, 0x65,
+                                             0x59, 0x59, 0x59, 0x59, 0x45, 0x45, 0x45, 0x45, 0x45, 0x45, 0x38, 0x38};
+constexpr uint8_t kWmRailDepthScales[24] = {0xFF, 0xE0, 0xC0, 0xB0, 0xA0, 0x90, 0x80, 0x76, 0x70, 0x6A, 0x65, 0x5E,
+                                            0x59, 0x52, 0x4C, 0x48, 0x45, 0x42, 0x3F, 0x3D, 0x3B, 0x39, 0x38, 0x37};
 constexpr uint8_t kHeadingValues[8] = {2, 4, 6, 30, 45, 60, 75, 90};
 
 struct SpriteMapRow {
@@ -43,7 +44,7 @@ struct SpriteMapRow {
     int16_t dx, dy;
     uint8_t picture;
 };
-constexpr SpriteMapRow kSpriteMap[] = {
+constexpr SpriteMapRow kWmRailSpriteMap[] = {
     {0x0000, -8, 12, 1},   {0x0090, -1, -26, 2},  {0x00D8, 0, -8, 3},    {0x0108, -5, -16, 4},
     {0x0120, 0, -16, 5},   {0x0138, -8, -26, 6},  {0x0198, 2, 12, 7},    {0x0228, 1, -26, 8},
     {0x0270, 0, -8, 9},    {0x02A0, 5, -16, 10},  {0x02B8, 8, 12, 11},   {0x0078, -1, -29, 12},
@@ -61,8 +62,8 @@ struct RideData {
 void PutDepthTables(RideData& d) {
     uint8_t* scales = d.blocks.data() + kDepthScalesBlock * kWmRailCurveBlockBytes;
     uint8_t* weights = d.blocks.data() + kDepthWeightsBlock * kWmRailCurveBlockBytes + 8;
-    std::memcpy(scales, kDepthScales, 24);
-    for (int k = 0; k < 24; ++k) weights[k] = kDepthWeights[23 - k];
+    std::memcpy(scales, kWmRailDepthScales, 24);
+    for (int k = 0; k < 24; ++k) weights[k] = kWmRailDepthWeights[23 - k];
 }
 
 RideData MakeEmptyRide() {
@@ -113,18 +114,18 @@ void StartBattle(uint32_t group, bool randomPick) {
 }
 
 void RunCommand() {
-    const uint32_t c = wram::wm::kWmRailCommand.Get();
+    const uint32_t c = wram::wm::kWmRailTrackEvent.Get();
     if (c == 0 || (c >= 0xC0 && c <= 0xDF) || (c >= 0xE3 && c <= 0xFE)) return;
     if (c <= 0x3F) {
-        if (wram::wm::kWmRideStatus.Get() & 1) kNextRecord.Set(kNextRecord.Get() + kWmRailRecordBytes * c);
+        if (wram::wm::kWmScriptFlags.Get() & 1) kNextRecord.Set(kNextRecord.Get() + kWmRailRecordBytes * c);
     } else if (c <= 0x7F) {
         kNextRecord.Set(kNextRecord.Get() + kWmRailRecordBytes * (c - 0x3F));
     } else if (c <= 0x9F) {
         wram::wm::kWmTurn.Set((c & 3) + 1);
-        EmuMapWrite8(wram::wm::kWmHeading.address, (((c >> 2) & 7) + 1) * 2);
+        EmuMapWrite8(wram::wm::kWmViewHeading.address, (((c >> 2) & 7) + 1) * 2);
     } else if (c <= 0xBF) {
         wram::wm::kWmTurn.Set(0xFF00 | ((c & 3) ^ 0xFF));
-        EmuMapWrite8(wram::wm::kWmHeading.address, kHeadingValues[(c >> 2) & 7]);
+        EmuMapWrite8(wram::wm::kWmViewHeading.address, kHeadingValues[(c >> 2) & 7]);
     } else if (c == 0xE0) {
         StartBattle(0x29, true);
     } else if (c == 0xE1) {
@@ -132,10 +133,10 @@ void RunCommand() {
     } else if (c == 0xE2) {
         StartBattle(0x49, false);
     } else {  // 0xFF
-        wram::wm::kWmBrightnessTarget.Set(0);
+        wram::wm::kWmTargetBrightness.Set(0);
         kRideEnding.Set(kRideEnding.Get() + 1);
     }
-    wram::wm::kWmRailCommand.Set(0);
+    wram::wm::kWmRailTrackEvent.Set(0);
 }
 
 // ---- Geometry -------------------------------------------------------------------------
@@ -157,7 +158,7 @@ void BuildElevationLine(uint32_t p) {
     uint32_t ref = EmuMapRead8(kWmRailElevationRing + p);
     for (uint32_t k = 0; k < 24; ++k) {
         const uint32_t i = (p + k) & 0x3F;
-        uint32_t w = (kDepthWeights[k] * f) & 0xFFFF;
+        uint32_t w = (kWmRailDepthWeights[k] * f) & 0xFFFF;
         if (negative) w = (0x10000 - w) & 0xFFFF;
         const uint32_t d = (EmuMapRead8(kWmRailElevationRing + i) - ref) & 0xFFFF;
         g_row[i] = static_cast<uint16_t>(w - 256 * d + base);
@@ -179,9 +180,9 @@ void BuildBendLine(uint32_t p) {
 }
 
 const SpriteMapRow& FindSprite(uint16_t id) {
-    for (const SpriteMapRow& row : kSpriteMap)
+    for (const SpriteMapRow& row : kWmRailSpriteMap)
         if (row.id == id || row.id == 0xFFFF) return row;
-    return kSpriteMap[std::size(kSpriteMap) - 1];
+    return kWmRailSpriteMap[std::size(kWmRailSpriteMap) - 1];
 }
 
 void BuildGeometry(uint32_t p, uint32_t t) {
@@ -194,8 +195,8 @@ void BuildGeometry(uint32_t p, uint32_t t) {
     for (uint32_t s = 0; s < kWmRailSegments; ++s) {
         const uint32_t idx = (p + s) & 0x3F;
         const uint32_t x = g_col[idx], y = g_row[idx];
-        const uint32_t nearScale = s == 0 ? 0x14800 : uint32_t{kDepthScales[s - 1]} << 8;
-        const uint32_t farScale = uint32_t{kDepthScales[s]} << 8;
+        const uint32_t nearScale = s == 0 ? 0x14800 : uint32_t{kWmRailDepthScales[s - 1]} << 8;
+        const uint32_t farScale = uint32_t{kWmRailDepthScales[s]} << 8;
         const uint32_t scale = farScale + (((nearScale - farScale) * t) >> 2);
         WmRailSegmentRecord& seg = WmRailSegment[s];
         seg.scale = scale;
@@ -284,7 +285,7 @@ int WmRegisterRailRide(const uint8_t* curveBlocks, const uint8_t* kindRecords, c
 void WmForgetRailRide() { g_ride = MakeEmptyRide(); }
 
 void WmLoadRailTrackRecord() {
-    const uint32_t offset = wram::wm::kWmRailLoadOffset.Get();
+    const uint32_t offset = wram::wm::kWmRailRecordArg.Get();
     const uint32_t half = kHalf.Get() & 0x20;
     // Past the track (or with no ride registered) a record ends the ride.
     uint8_t rec[kWmRailRecordBytes] = {0, 0, 0, 0, kEndOfRide};
@@ -301,7 +302,7 @@ void WmLoadRailTrackRecord() {
     CopyBlock(29u + rec[1], kWmRailBendRing + half);
     CopyBlock(32u + rec[2], kWmRailKindRing + half);
     CopyBlock(28u + rec[3], kWmRailBendProfile);
-    wram::wm::kWmRailCommand.Set(rec[4]);
+    wram::wm::kWmRailTrackEvent.Set(rec[4]);
     // What the block moves leave in the registers.
     emu::Put<16>(emu::kA, 0xFFFF);
     emu::Put<16>(emu::kX, (28u + rec[3] + 1) * kWmRailCurveBlockBytes);
@@ -309,17 +310,17 @@ void WmLoadRailTrackRecord() {
 }
 
 void WmUpdateRailRide() {
-    const uint32_t p = wram::wm::kWmRailPosition.Get() & 0x3F;
+    const uint32_t p = wram::wm::kWmRailProgress.Low().Get() & 0x3F;
     if ((p == 0 || p == 32) && (WmRailFrameCounter & 3) == 0) {
         kHalf.Set(0x20 - p);
-        wram::wm::kWmRailLoadOffset.Set(kNextRecord.Get());
+        wram::wm::kWmRailRecordArg.Set(kNextRecord.Get());
         WmLoadRailTrackRecord();
         kNextRecord.Set(kNextRecord.Get() + kWmRailRecordBytes);
     }
     RunCommand();
     BuildGeometry(p, WmRailFrameCounter & 3);
     ++WmRailFrameCounter;
-    if ((WmRailFrameCounter & 3) == 0) wram::wm::kWmRailPosition.Set((p + 1) & 0x3F);
+    if ((WmRailFrameCounter & 3) == 0) wram::wm::kWmRailProgress.Low().Set((p + 1) & 0x3F);
 }
 
 }  // extern "C"

@@ -36,8 +36,7 @@ namespace {
 using namespace wram::wm;
 
 // Names the rail ride gives to places of the world map's zero page.
-constexpr EmuWord kRailProgress{kWmRailPosition.address};
-constexpr EmuWord kPictureCounter = kWmStepCounter.Word();
+constexpr EmuWord kPictureCounter = kWmStreamCount;
 constexpr EmuWord kSizeIndex = kWmStreamCount2;
 constexpr EmuWord kOddFlag{kWmArgs + 2};
 
@@ -135,7 +134,7 @@ void SetUp() {
     EmuMapWrite16(kEmuVmadd, 0);
     FillVram(0x18, 0x7E, 0x4000);
 
-    const uint32_t half = kRailProgress.Get() & 0x0020;
+    const uint32_t half = kWmRailProgress.Get() & 0x0020;
     EmuPushValue(static_cast<int32_t>(half));
     LoadRecord(half);
     LoadRecord(0x20 - static_cast<uint32_t>(EmuPopValue()));
@@ -196,12 +195,6 @@ void EndOverlongRide(uint32_t frames) {
     if (kWmExitRequest.Get() == 0) kWmExitRequest.Set(1);
 }
 
-void StepBrightness() {
-    const uint8_t b = kWmBrightness.Get(), target = kWmTargetBrightness.Get();
-    if (b > target) kWmBrightness.Set(b - 1);
-    if (b < target) kWmBrightness.Set(b + 1);
-}
-
 }  // namespace
 
 extern "C" {
@@ -218,7 +211,7 @@ int WmRunRailRide() {
                 emu::CallNative(NFldUpdateMode7Matrix);
                 WmRunFrameInterrupt();
                 emu::CallNative(EmptyFunction);
-                StepBrightness();
+                WmStepBrightness();
                 FldReadPad();
                 WmUpdateRailRide();
                 EndOverlongRide(++frames);
@@ -239,7 +232,7 @@ int WmRunRailRide() {
 void WmBuildRailTrackTables() {
     const uint32_t flags = EmuFlags;
     const uint8_t dataBank = EmuRegisterFileHost()[kEmuRegDataBank];
-    SetPortAddress(kWmTileBuffer);
+    SetPortAddress(kWmRailSprites);
     SetDataBank(0x7E);
 
     // The packed stream: per size a colour base byte, then two pixels a byte (high
@@ -273,8 +266,8 @@ void WmBuildRailTrackTables() {
     kPictureCounter.Set(0);
 
     // Pictures 17-28 become pictures 0-11 mirrored left to right, row by row.
-    SetPortAddress(kWmTileBuffer + kFirstMirrored * kPictureBytes);
-    const uint8_t* pictures = EmuMemory::WorkRam() + (kWmTileBuffer - kEmuWorkRamBase);
+    SetPortAddress(kWmRailSprites + kFirstMirrored * kPictureBytes);
+    const uint8_t* pictures = EmuMemory::WorkRam() + (kWmRailSprites - kEmuWorkRamBase);
     y = 0;
     for (uint32_t picture = kMirroredPictures; picture != 0; --picture) {
         kPictureCounter.Set(picture);

@@ -5,6 +5,7 @@
 #include "game/field/field_game.h"
 #include "game/worldmap/scene_frame.h"
 #include "game/worldmap/scene_programs.h"
+#include "game/worldmap/worldmap_core.h"
 #include "game/worldmap/worldmap_tilemap.h"
 #include "game/worldmap/wram.h"
 #include "machine/bank.h"
@@ -186,7 +187,7 @@ void WmRunBeamScene() {
     EmuMapWrite8(kInterruptEnable, 0xB1);
     wm::kWmFirstTransferSelector.Set(5);
     Native(EmuEnableJoypadRead);
-    FrameWait();
+    WmWaitFrameTick();
     Native(GfxStartLightRaysEffect);
 
     for (;;) {
@@ -219,8 +220,9 @@ void WmRunBeamScene() {
         DrawBeam(k);
         MoveBeam(k);
 
-        FrameWait();
-        ShowBrightness(StepBrightness());
+        WmWaitFrameTick();
+        WmStepBrightness();
+        WmShowBrightness();
 
         const uint32_t left = (wm::kWmBeamFramesLeft.Get() - 1) & 0xFFFF;
         wm::kWmBeamFramesLeft.Set(left);

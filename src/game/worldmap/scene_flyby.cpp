@@ -96,7 +96,7 @@ void WmRunFlybyScene() {
     wm::kWmViewFlags.Set(wm::kWmViewFlags.Get() | 0x20);
     EnableInterrupts(0x81);
     Native(EmuDisableJoypadRead);
-    FrameWait();
+    WmWaitFrameTick();
 
     int frames = 0;
     do {
@@ -114,8 +114,8 @@ void WmRunFlybyScene() {
             LogOnce(said, "the fly-by's scene word never passed its threshold; the scene fades out");
             wm::kWmTargetBrightness.Set(0);
         }
-        FrameWait();
-        StepBrightness();
+        WmWaitFrameTick();
+        WmStepBrightness();
     } while (wm::kWmBrightness.Get() != 0);
 
     EmuMapWrite8(kDisplayControl, 0x8F);

@@ -1,17 +1,13 @@
-// The frame shared by the world map's scene programs: how a scene starts, its frame wait
-// and brightness step, and three small routines (the sprite hide, the window edge and the
-// vehicle picture flag).
+// What the world map's scene programs share: how a scene starts, and three small
+// routines (the sprite hide, the window edge and the vehicle picture flag).
 #include "game/worldmap/scene_frame.h"
 
 #include <cstdio>
 
 #include "game/worldmap/scene_programs.h"
-#include "game/worldmap/worldmap_core.h"
-#include "game/worldmap/worldmap_graphics.h"
 #include "game/worldmap/wram.h"
 #include "machine/memory_map.h"
 #include "machine/vblank.h"
-#include "native/worldmap_view.h"
 #include "sound/sound_bridge.h"
 
 namespace wm = wram::wm;
@@ -30,38 +26,6 @@ void StartScene() {
     EmuMapWrite8(kHdmaEnable, 0);
     Native(EmuDisableJoypadRead);
 }
-
-void FrameWait(uint32_t ticks, void (*camera)()) {
-    int frames = 0;
-    do {
-        if (frames == kWmFrameWaitLimit) {
-            static bool said = false;
-            LogOnce(said, "a scene's frame tick did not rise; the frame wait ends");
-            break;
-        }
-        if (camera) Native(camera);
-        EmuEndFrame(4);
-        Native(NFldUpdateMode7Matrix);
-        WmRunFrameInterrupt();
-        EmptyFunction();
-        ++frames;
-    } while (wm::kWmFrameTick.Get() < ticks);
-    wm::kWmFrameTick.Set(0);
-}
-
-uint32_t StepBrightness() {
-    uint32_t a = wm::kWmBrightness.Get();
-    const uint32_t target = wm::kWmTargetBrightness.Get();
-    if (a < target) {
-        ++a;
-    } else if (a > target) {
-        --a;
-    }
-    wm::kWmBrightness.Set(a);
-    return a;
-}
-
-void ShowBrightness(uint32_t brightness) { EmuMapWrite8(kDisplayControl, brightness == 0 ? 0x80 : brightness); }
 
 void EnableInterrupts(uint32_t value) {
     (void)EmuMapRead8(kInterruptStatus1);

@@ -1,5 +1,6 @@
-// What the scene programs share inside the world map's code: the start of a scene, its
-// frame wait, the brightness step and the calls of native services.
+// What the scene programs share inside the world map's code: the start of a scene and
+// the calls of native services (the frame wait and the brightness step are the world
+// map's own, worldmap_core.h).
 #pragma once
 
 #include <cstdint>
@@ -41,15 +42,6 @@ inline uint8_t& DataBank() { return EmuRegisterFileHost()[kEmuRegDataBank]; }
 
 // Display control 0x8F, interrupts off, HDMA off, joypad read off.
 void StartScene();
-// Host frames (each: the end of frame, the matrix update, the frame interrupt and the
-// empty hook; first the camera when one is given) until the frame tick is at least
-// `ticks`, then the tick is cleared. A tick that never rises ends the wait after
-// kWmFrameWaitLimit frames (logged once).
-void FrameWait(uint32_t ticks = 1, void (*camera)() = nullptr);
-// The brightness one step toward its target; answers the new brightness.
-uint32_t StepBrightness();
-// Display control = the brightness, or 0x80 when it is 0.
-void ShowBrightness(uint32_t brightness);
 // The interrupt status reads after a set-up (no effect here), then the interrupt enable.
 void EnableInterrupts(uint32_t value);
 // The sound command (0x18, effect, 0x80) on the ports and in the game's copy, processed.

@@ -24,7 +24,7 @@ constexpr EmuWord kRadiusOrColumn{wm::kWmArgs};
 constexpr EmuWord kCentreLine{wm::kWmArgs + 2};
 constexpr EmuWord kTableOffset{wm::kWmArgs + 4};
 constexpr EmuWord kRadiusLines{wm::kWmArgs + 6};
-constexpr EmuWord kScratchR{wm::kWmScratch6A};
+constexpr EmuWord kScratchR{wm::kWmLongPointer};
 
 constexpr uint32_t kScreenLines = 224;
 constexpr uint32_t kHalfWidthEntries = 256;

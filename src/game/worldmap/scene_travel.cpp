@@ -68,7 +68,7 @@ void WmRunCruiseScene() {
     wm::kWmViewFlags.Set(wm::kWmViewFlags.Get() | 0x20);
     EnableInterrupts(0x81);
     Native(EmuEnableJoypadRead);
-    FrameWait();
+    WmWaitFrameTick();
 
     int frames = 0;
     do {
@@ -87,8 +87,8 @@ void WmRunCruiseScene() {
             LogOnce(said, "the cruise's scene word never passed its threshold; the scene fades out");
             wm::kWmTargetBrightness.Set(0);
         }
-        FrameWait();
-        StepBrightness();
+        WmWaitFrameTick();
+        WmStepBrightness();
     } while (wm::kWmBrightness.Get() != 0);
 
     EmuMapWrite8(kHdmaEnable, 0);
@@ -112,7 +112,7 @@ void WmRunPathScene() {
     wm::kWmScreenOriginY.Set(0x0100);
     EnableInterrupts(0xB1);
     EmuMapWrite8(kBgMode, 7);
-    FrameWait();
+    WmWaitFrameTick();
 
     const EmuWord turnArgument{wm::kWmArgs};
     uint32_t shown = 0;
@@ -152,7 +152,7 @@ void WmRunPathScene() {
         WmStreamMapTiles();
         WmAdvancePosition();
         WmAnimateTiles();
-        FrameWait();
+        WmWaitFrameTick();
 
         const uint32_t level = wm::kWmSceneWord1A.Get(), target = wm::kWmSceneWord1C.Get();
         if (level > target) {
@@ -216,7 +216,7 @@ void WmRunShakeScene() {
     wm::kWmHdmaFlags.Set(wm::kWmHdmaFlags.Get() | 2);
     EnableInterrupts(0x81);
     Native(EmuDisableJoypadRead);
-    FrameWait();
+    WmWaitFrameTick();
 
     const EmuByte jitterIndex = wm::kWmSceneWord8.Low();
     const EmuByte jitter{wm::kWmSceneWord8.address + 1};
@@ -261,9 +261,9 @@ void WmRunShakeScene() {
         const uint32_t left = (wm::kWmSceneWordA.Get() - 1) & 0xFFFF;
         wm::kWmSceneWordA.Set(left);
         if (left < 8) wm::kWmTargetBrightness.Set(2 * (left & 0xFF));
-        FrameWait();
-        StepBrightness();
-        StepBrightness();
+        WmWaitFrameTick();
+        WmStepBrightness();
+        WmStepBrightness();
     } while (wm::kWmSceneWordA.Low().Get() != 0);
 
     EmuMapWrite8(kDisplayControl, 0x80);

@@ -5,6 +5,7 @@
 
 #include "game/worldmap/scene_frame.h"
 #include "game/worldmap/scene_programs.h"
+#include "game/worldmap/worldmap_core.h"
 #include "game/worldmap/worldmap_tilemap.h"
 #include "game/worldmap/wram.h"
 #include "machine/memory_map.h"
@@ -25,12 +26,12 @@ constexpr uint32_t kShowTable2Top = 0x658E, kShowTable2Bottom = 0x677E;
 // table) of the other one, the table to draw into: odd steps show the second table.
 uint32_t SwapWindowTables(uint32_t step) {
     if (step & 1) {
-        wm::kWmWindowLinePointerTop.Set(kShowTable2Top);
-        wm::kWmWindowLinePointerBottom.Set(kShowTable2Bottom);
+        wm::kWmWindowLinePointers[0].Set(kShowTable2Top);
+        wm::kWmWindowLinePointers[1].Set(kShowTable2Bottom);
         return 0;
     }
-    wm::kWmWindowLinePointerTop.Set(kShowTableTop);
-    wm::kWmWindowLinePointerBottom.Set(kShowTableBottom);
+    wm::kWmWindowLinePointers[0].Set(kShowTableTop);
+    wm::kWmWindowLinePointers[1].Set(kShowTableBottom);
     return wm::kWmWindowTableBytes;
 }
 
@@ -62,7 +63,7 @@ constexpr uint32_t kFootWidth = 0x0200B666, kDrop = 0x0200B668;
 
 // Nine circle records of six words: centre x, centre line, radius, growth, maximum radius
 // (8.8), delay in steps.
-constexpr uint16_t kCircleStartTable[9][6] = {
+constexpr uint16_t kWmCircleStartTable[9][6] = {
     {0xFE, 0xC0, 0x0100, 0x0200, 0x2000, 1},  {0xD8, 0xA0, 0x0100, 0x0200, 0x1D00, 6},
     {0xB0, 0x90, 0x0100, 0x0200, 0x1E00, 10}, {0x90, 0x78, 0x0100, 0x0200, 0x1800, 14},
     {0x78, 0x60, 0x0100, 0x0200, 0x1600, 18}, {0x58, 0x48, 0x0100, 0x0200, 0x1500, 22},
@@ -96,8 +97,9 @@ bool WedgeStep() {
         EmuMapWrite16(kFootX, EmuMapRead16(kFootX) - 0x0C80);
     }
     DrawWedge();
-    FrameWait();
-    ShowBrightness(StepBrightness());
+    WmWaitFrameTick();
+    WmStepBrightness();
+    WmShowBrightness();
     if (EmuMapRead16(kTipX) >= 0x8800) return false;
     const uint32_t width = EmuMapRead16(kFootWidth);
     if (width != 0) {
@@ -138,7 +140,7 @@ void CircleStep() {
         wm::kWmSceneWord2.Set(wm::kWmSceneWord2.Get() + 1);
     }
     DataBank() = bank;
-    FrameWait(2);
+    WmWaitFrameTick(nullptr, 2);
 }
 
 }  // namespace
@@ -166,14 +168,14 @@ void WmRunCircleScene() {
     wm::kWmHdmaFlags.Set(wm::kWmHdmaFlags.Get() | 2);
     EmuMapWrite8(kInterruptEnable, 0x81);
     Native(EmuDisableJoypadRead);
-    FrameWait();
+    WmWaitFrameTick();
     WmUpdateAerialView();
 
     while (!WedgeStep()) {
     }
 
     for (uint32_t n = 0; n < 9; ++n)
-        for (uint32_t w = 0; w < 6; ++w) EmuMapWrite16(wm::kWmSceneRecords + 12 * n + 2 * w, kCircleStartTable[n][w]);
+        for (uint32_t w = 0; w < 6; ++w) EmuMapWrite16(wm::kWmSceneRecords + 12 * n + 2 * w, kWmCircleStartTable[n][w]);
     wm::kWmSceneWord0.Set(0);
     EmuMapWrite8(kFixedColour, 0x3F);
     EmuMapWrite8(kFixedColour, 0x50);
@@ -209,7 +211,7 @@ void WmRunDomeScene() {
     WmSplitPaletteColours();
     EnableInterrupts(0x81);
     Native(EmuDisableJoypadRead);
-    FrameWait();
+    WmWaitFrameTick();
     Native(GfxStartDomeEffect);
 
     const EmuByte countdown = wm::kWmSceneWordA.Low();
@@ -238,8 +240,9 @@ void WmRunDomeScene() {
             EmuMapWrite16(wm::kWmArgs, wm::kWmSceneWord0.Get());
             WmBuildCircleHalfWidths();
         }
-        FrameWait(2, NFldSetAerialCamera);
-        ShowBrightness(StepBrightness());
+        WmWaitFrameTick(NFldSetAerialCamera, 2);
+        WmStepBrightness();
+    WmShowBrightness();
         const uint32_t r = radiusPixels.Get();
         if (r >= 0xE0) wm::kWmTargetBrightness.Set((0xFF - r) / 2);
     } while (wm::kWmBrightness.Get() != 0);

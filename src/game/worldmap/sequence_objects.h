@@ -19,7 +19,7 @@ namespace wmseq {
 // ---- the object work areas ----------------------------------------------------------------
 // Staging records of 8 bytes (frame word, x word, y word, spare word) for the world-map
 // sprite builders.
-inline constexpr uint32_t kStage = wram::wm::kWmSpriteStage;
+inline constexpr uint32_t kStage = wram::wm::kWmSceneSpriteList;
 inline constexpr uint32_t kStageBytes = 8;
 // Eight parameter words whose meaning belongs to the type that runs.
 inline constexpr uint32_t kParams = wram::wm::kWmObjectParams;

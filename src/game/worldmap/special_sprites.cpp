@@ -35,13 +35,10 @@ constexpr EmuByte kPartyFrame = wm::kWmLeaderSpriteFrame;
 constexpr EmuByte kPartyStageFrame = wm::kWmScriptPad.Low();  // a second frame number here
 constexpr EmuByte kScriptFlags = wm::kWmScriptFlags;
 constexpr EmuByte kLeaderSheet = wram::kWmLeaderGraphics;
-constexpr EmuByte kStage0Frame{wm::kWmSpriteStage};
-constexpr EmuWord kStage0X{wm::kWmSpriteStage + 2};
-constexpr EmuByte kStage0Y{wm::kWmSpriteStage + 4};
+constexpr EmuByte kStage0Frame{wm::kWmSceneSpriteList};
+constexpr EmuWord kStage0X{wm::kWmSceneSpriteList + 2};
+constexpr EmuByte kStage0Y{wm::kWmSceneSpriteList + 4};
 constexpr EmuWord kWorldNumber = wram::kWmDestinationMap;
-
-// Facing (up, right, down, left) by walking step; frames 64 and up are mirrored images.
-constexpr uint8_t kWalkFrames[16] = {4, 5, 4, 3, 71, 72, 71, 70, 1, 2, 1, 0, 7, 8, 7, 6};
 
 bool IsSlot(int i) { return static_cast<unsigned>(i) < kSlots; }
 
@@ -148,7 +145,7 @@ void WmUpdatePartyWalkFrame() {
     emu::Put<8>(emu::kA, index);
     emu::Put<8>(emu::kX, index);
     // Facings past 3 or steps past 3 lie beyond the 16-byte table: they stand with frame 0.
-    kPartyFrame.Set(index < sizeof kWalkFrames ? kWalkFrames[index] : 0);
+    kPartyFrame.Set(index < sizeof kWmFacingFrameTable ? kWmFacingFrameTable[index] : 0);
     WmPlacePartySprite();
 }
 

@@ -138,8 +138,8 @@ void StrafeMode() {
         const uint32_t a = angle >= 180 ? angle - 180 : angle;
         const uint8_t* sine = WmSineTable();
         const uint32_t dy = 2 * uint32_t{sine[kWmCosineOffset + a]}, dx = 2 * uint32_t{sine[a]};
-        Shift(0x02000037, wm::kWmScrollCounterY, dy, angle < 90 || angle >= 270);
-        Shift(0x02000033, wm::kWmScrollCounterX, dx, angle < 180);
+        Shift(0x02000037, wm::kWmScrollAccumulatorY, dy, angle < 90 || angle >= 270);
+        Shift(0x02000033, wm::kWmScrollAccumulatorX, dx, angle < 180);
         wm::kWmPositionX.Set(wm::kWmPositionX.Get() & 0x0FFF);
         wm::kWmPositionY.Set(wm::kWmPositionY.Get() & 0x0FFF);
     }

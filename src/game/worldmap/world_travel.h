@@ -19,6 +19,11 @@ struct WmSpecialSpriteSlotRecord {
     float screenX;
     float screenY;
 };
+// The party's sprite frame on foot by facing (up, right, down, left) and walking step
+// 0-3: row = facing, column = step. Frames 64 and up are mirrored images. The ground view
+// starts the party with the first frame of its facing's row.
+inline constexpr uint8_t kWmFacingFrameTable[16] = {4, 5, 4, 3, 71, 72, 71, 70, 1, 2, 1, 0, 7, 8, 7, 6};
+
 extern "C" {
 extern WmSpecialSpriteSlotRecord WmSpecialSpriteSlot[8];
 extern int32_t WmPartySpriteIndex;

@@ -57,9 +57,8 @@ extern "C" void WmRunCameraIntro() {
         kWmHorizonBase.Set(horizon >= 0xE0 ? 0xE0 : horizon);
         kWmScreenOriginY.Set((kWmScreenOriginY.Get() + step.height) & 0xFFFF);
         WmWaitFrameTick();
-        const uint8_t brightness = kWmBrightness.Get(), target = kWmTargetBrightness.Get();
-        if (brightness != target) kWmBrightness.Set(brightness < target ? brightness + 1 : brightness - 1);
-        ppu::kInidisp.Set(kWmBrightness.Get() == 0 ? 0x80 : kWmBrightness.Get());
+        WmStepBrightness();
+        WmShowBrightness();
     }
     kWmStateFlags.Set(kWmStateFlags.Get() & ~0x10);
 }

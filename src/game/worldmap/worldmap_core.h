@@ -4,9 +4,22 @@
 
 #include <cstdint>
 
-// Frame steps after which a frame wait gives up on the frame flag (no wait of the game
+// Frame steps after which a frame wait gives up on the frame tick (no wait of the game
 // needs more than a few).
 inline constexpr int kWmFrameWaitLimit = 600;
+
+// One world-map frame wait, shared by the views, the holds, the sequences and the scene
+// programs: `beforeFrame` (a camera, the objects; if any), the end of the game frame, the
+// matrix update, the frame interrupt and the empty hook, repeated until the frame tick
+// reaches `ticks`; then the tick is cleared (the whole word 0x02000024 when `wordTick`).
+// The rail ride's VBlank state never counts the tick: there one pass is the frame. A tick
+// that never rises ends the wait after `limit` frames, said once.
+void WmWaitFrameTick(void (*beforeFrame)() = nullptr, uint32_t ticks = 1, bool wordTick = false,
+                     int limit = kWmFrameWaitLimit);
+// The brightness one step toward its target (unchanged when equal).
+void WmStepBrightness();
+// Display control = the brightness, or 0x80 (forced blank) when it is 0.
+void WmShowBrightness();
 
 extern "C" {
 // Moves the position one frame along the heading at the current speed, wrapping the
@@ -16,8 +29,8 @@ void WmAdvancePosition();
 // descent ends when the height would pass below 0.
 void WmStepDescentSpeed();
 
-// The holds of the world-map loop between views: whole world-map frames counted on the
-// countdown byte 0x02000023.
+// The holds of the world-map loop between views: whole world-map frames while the
+// brightness counts down to 0.
 void WmRunAerialCountdown();
 void WmRunGroundCountdownFast();
 void WmRunGroundCountdown();

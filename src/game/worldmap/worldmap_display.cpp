@@ -92,23 +92,23 @@ void WmWriteVramHighBytes() {
 void WmBuildSkyGradient() {
     uint32_t b = 0x1200, g = 0x0900;
     for (uint32_t i = 0;; ++i) {
-        wram::wm::kWmWorkWord.Set(b);
+        wram::wm::kWmScratch.Set(b);
         wram::wm::kWmMoveUp.Word().Set(g);
-        EmuMapWrite8(wram::wm::kWmSkyGradient + 2 * i, (b >> 8) | 0x80);
-        EmuMapWrite8(wram::wm::kWmSkyGradient + 2 * i + 1, (g >> 8) | 0x60);
+        EmuMapWrite8(wram::wm::kWmColourGradientTable + 2 * i, (b >> 8) | 0x80);
+        EmuMapWrite8(wram::wm::kWmColourGradientTable + 2 * i + 1, (g >> 8) | 0x60);
         b = (b - 0x20) & 0xFFFF;
         g = (g - 0x10) & 0xFFFF;
-        wram::wm::kWmWorkWord.Set(b);
+        wram::wm::kWmScratch.Set(b);
         wram::wm::kWmMoveUp.Word().Set(g);
         if (g == 0) break;
     }
-    for (uint32_t x = 288; x <= 510; x += 2) EmuMapWrite16(wram::wm::kWmSkyGradient + x, 0);
+    for (uint32_t x = 288; x <= 510; x += 2) EmuMapWrite16(wram::wm::kWmColourGradientTable + x, 0);
 }
 
 void WmBuildStepTable() {
     uint32_t x = 0;
     for (uint32_t n = 1; n <= 31; ++n) {
-        wram::wm::kWmStepCounter.Word().Set(n);
+        wram::wm::kWmStreamCount.Set(n);
         int32_t a = -32;
         uint32_t c = 0;
         for (int k = 0; k < 32; ++k) {
@@ -120,10 +120,10 @@ void WmBuildStepTable() {
             EmuMapWrite16(wram::wm::kWmStepTable + x, c);
             ++x;
         }
-        wram::wm::kWmWorkWord.Set(static_cast<uint32_t>(a) & 0xFFFF);
+        wram::wm::kWmScratch.Set(static_cast<uint32_t>(a) & 0xFFFF);
         wram::wm::kWmMoveUp.Word().Set(c);
     }
-    wram::wm::kWmStepCounter.Word().Set(0x20);
+    wram::wm::kWmStreamCount.Set(0x20);
 }
 
 }  // extern "C"

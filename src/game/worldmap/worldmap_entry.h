@@ -14,6 +14,17 @@ enum WmViewEnd : int {
     kWmViewTakeOff = 6,       // the ground view took off: open the flight view directly
 };
 
+// The music ids of the views, two bytes per world map (event flag 440 clear, set): a row
+// is indexed by the world map number x 2 + flag 440.
+struct WmViewMusicRows {
+    uint8_t flight[4];
+    uint8_t riding[4];
+    uint8_t ground[4];
+    uint8_t smallMap[2];
+};
+inline constexpr WmViewMusicRows kWmViewMusicTable{
+    {0x35, 0x35, 0x4C, 0x4C}, {0x13, 0x13, 0x13, 0x13}, {0x06, 0x19, 0x4F, 0x4C}, {0x28, 0x28}};
+
 extern "C" {
 // The set-ups and loops of the views, entered after their openings; each answers a
 // WmViewEnd.

@@ -38,9 +38,9 @@ void WmExitToFieldMap() {
 void WmCopyEventPaletteColour() {
     if (wram::kDestinationMap.Low().Get() != 0) return;
     if (!EvtTestFlag(kEventColourFlag)) return;
-    const uint32_t colour = EmuMapRead16(wram::kWmPaletteCopy + 2 * kEventColourSource);
+    const uint32_t colour = EmuMapRead16(wram::wm::kWmPaletteWork + 2 * kEventColourSource);
     for (uint32_t k = 0; k < kEventColourCount; ++k)
-        EmuMapWrite16(wram::kWmPaletteCopy + 2 * (kEventColourFirst + k), colour);
+        EmuMapWrite16(wram::wm::kWmPaletteWork + 2 * (kEventColourFirst + k), colour);
 }
 
 }  // extern "C"

@@ -3,7 +3,6 @@
 // (or, back from a battle, keeps the restored ones), the fade-in brings the picture up,
 // and each pass is one emulated frame of travel, camera, objects and tile streaming until
 // a battle, a way out or a landing ends the view.
-#include <cstdio>
 
 #include "game/battle/battle_flow.h"
 #include "game/field/field_game.h"
@@ -65,12 +64,6 @@ WmFocusWaitFn g_focusWait = DefaultFocusWait;
 
 void WaitForFocus() {
     while (AppFocusState == kAppFocusLost && AppRunningFlag != 0) g_focusWait();
-}
-
-void StepBrightness() {
-    const uint8_t brightness = kWmBrightness.Get(), target = kWmTargetBrightness.Get();
-    if (brightness > target) kWmBrightness.Set(brightness - 1);
-    if (brightness < target) kWmBrightness.Set(brightness + 1);
 }
 
 // The number of perspective lines from the base and the signed shift. A negative shift
@@ -260,42 +253,13 @@ int Pass() {
     emu::CallNative(NFldUpdateMode7Matrix);
     WmRunFrameInterrupt();
     kWmFrameTick.Set(0);
-    StepBrightness();
+    WmStepBrightness();
     return -1;
 }
 
 }  // namespace
 
 void WmSetFocusWait(WmFocusWaitFn wait) { g_focusWait = wait != nullptr ? wait : DefaultFocusWait; }
-
-void WmWaitFrameTick(void (*beforeFrame)(), bool wordTick) {
-    const auto ticked = [wordTick] {
-        return wordTick ? EmuMapRead16(kWmFrameTick.address) != 0 : kWmFrameTick.Get() != 0;
-    };
-    int frames = 0;
-    do {
-        if (frames == kWmFrameWaitLimit) {
-            static bool said = false;
-            if (!said) {
-                said = true;
-                std::fprintf(stderr, "[worldmap] the frame tick did not rise in %d frames; the wait ends\n",
-                             kWmFrameWaitLimit);
-            }
-            break;
-        }
-        if (beforeFrame) beforeFrame();
-        EmuEndFrame(4);
-        emu::CallNative(NFldUpdateMode7Matrix);
-        WmRunFrameInterrupt();
-        EmptyFunction();
-        ++frames;
-    } while (!ticked());
-    if (wordTick) {
-        EmuMapWrite16(kWmFrameTick.address, 0);
-    } else {
-        kWmFrameTick.Set(0);
-    }
-}
 
 extern "C" int WmRunFlightTypeLoop() {
     CommonStart();

@@ -39,10 +39,7 @@ constexpr uint32_t kDmaChannel0 = 0x03007300, kDmaEnable = 0x0300720B;
 
 constexpr uint8_t kStateBattle = 0x02, kStateKeepMap = 0x04, kStateKeepTileBlock = 0x08;
 
-// The views' music rows: two entries per world map (event flag 440 clear, set).
-constexpr uint8_t kFlightMusic[4] = {0x35, 0x35, 0x4C, 0x4C};
-constexpr uint8_t kRidingMusic[4] = {0x13, 0x13, 0x13, 0x13};
-constexpr uint8_t kSmallMapMusic[2] = {0x28, 0x28};
+// The riding view's music while event flag 443 is set.
 constexpr uint8_t kMusicForcedByFlag443 = 0x19;
 
 uint8_t MapByte() { return kWmDestinationMap.Low().Get(); }
@@ -215,7 +212,7 @@ int WmRunFlightView() {
     kWmSceneNumber.Set(1);
     kWmViewKind.Set(1);
     kWmSceneWord2.Low().Set(1);
-    const uint8_t music = Flag460() ? kWmCurrentMusic.Get() : LargeMapMusic(kFlightMusic);
+    const uint8_t music = Flag460() ? kWmCurrentMusic.Get() : LargeMapMusic(kWmViewMusicTable.flight);
     if (!Flag460()) kWmCurrentMusic.Set(music);
     PostMusic(music);
     LoadWorldColours();
@@ -228,7 +225,7 @@ int WmRunFlightView() {
 int WmRunRidingView() {
     uint8_t music = kWmCurrentMusic.Get();
     if (!Flag460()) {
-        music = Flag443() ? kMusicForcedByFlag443 : LargeMapMusic(kRidingMusic);
+        music = Flag443() ? kMusicForcedByFlag443 : LargeMapMusic(kWmViewMusicTable.riding);
         kWmCurrentMusic.Set(music);
     }
     PostMusic(music);
@@ -276,7 +273,7 @@ int WmRunSmallMapView() {
     kWmSceneNumber.Set(4);
     kWmViewKind.Set(4);
     if (!Flag460()) {
-        const uint8_t music = kSmallMapMusic[Flag440() ? 1 : 0];
+        const uint8_t music = kWmViewMusicTable.smallMap[Flag440() ? 1 : 0];
         kSoundCommand.Set(0x10);
         kWmCurrentMusic.Set(music);
         kSoundArgument1.Set(music);

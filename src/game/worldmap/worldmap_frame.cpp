@@ -38,7 +38,7 @@ void SetUpChannel0(uint32_t port, uint32_t source, uint32_t count) {
 }
 
 void Tick() {
-    wram::wm::kWmFrameFlag.Set((wram::wm::kWmFrameFlag.Get() + 1) & 0xFF);
+    wram::wm::kWmFrameTick.Set((wram::wm::kWmFrameTick.Get() + 1) & 0xFF);
     emu::CallNative(FldTickPlayTime);
 }
 
@@ -91,13 +91,13 @@ void SpriteTable() {
 void WriteBack() { emu::CallNative(NFldRestoreVramPatches); }
 
 void Brightness() {
-    const uint32_t b = wram::wm::kWmCountdown.Get();
+    const uint32_t b = wram::wm::kWmBrightness.Get();
     EmuMapWrite8(kInidisp, b == 0 ? 0x80 : b);
 }
 
 void Hdma() {
     uint32_t bits = 0;
-    const uint32_t flags = wram::wm::kWmTravelBits.Get();
+    const uint32_t flags = wram::wm::kWmHdmaFlags.Get();
     if (flags & 1) bits |= 4;
     if (flags & 2) bits |= 8;
     wram::wm::kWmFrameScratchA.Set(bits);
@@ -166,7 +166,7 @@ void VBlankPass(uint32_t state) {
             EmuPpuRegisters.pb = static_cast<int16_t>(wram::wm::kWmMatrixB.Get());
             EmuPpuRegisters.pc = static_cast<int16_t>(wram::wm::kWmMatrixC.Get());
             EmuPpuRegisters.pd = static_cast<int16_t>(wram::wm::kWmMatrixA.Get());
-            if (wram::wm::kWmFrameFlag.Get() != 0) {
+            if (wram::wm::kWmFrameTick.Get() != 0) {
                 emu::CallNative(NFldCopyMapRowsToVram);
             } else {
                 Palette();
@@ -176,11 +176,11 @@ void VBlankPass(uint32_t state) {
             EmuMapWrite8(0x020000FE, 0);
             EmuMapWrite8(kIrqLine, 0x10);
             EmuMapWrite8(kEmuNmitimen, 0xB1);
-            EmuMapWrite8(kInidisp, wram::wm::kWmCountdown.Get());
+            EmuMapWrite8(kInidisp, wram::wm::kWmBrightness.Get());
             break;
         }
         case 5:
-            wram::wm::kWmFrameFlag.Set((wram::wm::kWmFrameFlag.Get() + 1) & 0xFF);
+            wram::wm::kWmFrameTick.Set((wram::wm::kWmFrameTick.Get() + 1) & 0xFF);
             Palette();
             ScrollAndCentre(wram::wm::kWmPositionX.Get(), wram::wm::kWmPositionY.Get());
             SpriteTable();

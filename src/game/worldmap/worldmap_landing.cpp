@@ -19,7 +19,7 @@ namespace {
 using namespace wram;
 using namespace wram::wm;
 
-constexpr uint32_t kInidisp = 0x03007100, kBgMode = 0x03007105, kCgadsub = 0x03007131, kVtime = 0x03007209;
+constexpr uint32_t kBgMode = 0x03007105, kCgadsub = 0x03007131, kVtime = 0x03007209;
 
 }  // namespace
 
@@ -73,10 +73,8 @@ void FrameHead() {
 }
 
 void FrameTail() {
-    const uint8_t brightness = kWmBrightness.Get(), target = kWmTargetBrightness.Get();
-    if (brightness > target) kWmBrightness.Set(brightness - 1);
-    if (brightness < target) kWmBrightness.Set(brightness + 1);
-    EmuMapWrite8(kInidisp, kWmBrightness.Get() == 0 ? 0x80 : kWmBrightness.Get());
+    WmStepBrightness();
+    WmShowBrightness();
 }
 
 void StepCamera(const WmCameraStep& step) {
@@ -116,7 +114,7 @@ void WmRunFlightFadeOutScene() {
     kWmSceneWord10.Set(0x0080);
     kWmSceneWord12.Set(0x0100);
     HideSpritesTwoAndThree();
-    WmWaitFrameTick(nullptr, true);
+    WmWaitFrameTick(nullptr, 1, true);
 
     // X of the game: the byte offset of the next record, running below 0 after the first.
     int x = kFirstRecordOffset;
@@ -154,7 +152,7 @@ void WmRunFlightEventScene() {
     kWmSceneWord1A.Set(0x0078);
     kWmSceneWord1C.Set(0);
     HideSpritesTwoAndThree();
-    WmWaitFrameTick(nullptr, true);
+    WmWaitFrameTick(nullptr, 1, true);
 
     // The objects end the scene; should they never do so, it ends after a minute of frames.
     for (int pass = 1;; ++pass) {

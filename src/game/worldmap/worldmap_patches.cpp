@@ -18,7 +18,7 @@ struct PatchList {
 };
 // World maps 0 and 1 have lists; world map 2 (and any other value of the saved
 // destination map) has none.
-constexpr PatchList kPatchLists[2] = {{0x0875B900, 0x3C}, {0x0875B93C, 0x0C}};
+constexpr PatchList kWmMapPatchLists[2] = {{0x0875B900, 0x3C}, {0x0875B93C, 0x0C}};
 
 // The event flag bytes: 1792 flags.
 constexpr uint32_t kEventFlagBytes = 0xE0;
@@ -26,8 +26,8 @@ constexpr uint32_t kEventFlagBytes = 0xE0;
 // Zero-page scratch of the routine, named by the world map for its other uses.
 constexpr EmuWord kFlagWord = wram::wm::kWmMoveUp.Word();
 constexpr EmuWord kFlagMask = wram::wm::kWmFreeSpriteOffset;
-constexpr EmuWord kListLength = wram::wm::kWmStepCounter.Word();
-constexpr uint32_t kListPointer = wram::wm::kWmScratch6A;
+constexpr EmuWord kListLength = wram::wm::kWmStreamCount;
+constexpr uint32_t kListPointer = wram::wm::kWmLongPointer;
 
 bool FlagSet(uint32_t f) {
     const uint32_t index = (f & 0x7FFF) >> 3;
@@ -62,7 +62,7 @@ extern "C" {
 void WmApplyMapPatches() {
     const uint32_t n = wram::kDestinationMap.Get() & 0xFF;
     if (n >= 2) return;
-    const PatchList& list = kPatchLists[n];
+    const PatchList& list = kWmMapPatchLists[n];
     EmuMapWrite16(kListPointer, list.address & 0xFFFF);
     EmuMapWrite8(kListPointer + 2, 0x80 + ((list.address - kEmuRomBase) >> 16));
     kListLength.Set(list.length);

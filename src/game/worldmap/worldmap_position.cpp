@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "game/worldmap/worldmap_core.h"
+#include "game/worldmap/wram.h"
 #include "machine/dma.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
@@ -13,15 +14,15 @@ namespace {
 // (factor x speed) >> 8 through the 8 x 8 multiplier, as the game computes it: the low
 // product's high byte is added to the high product in the move-delta word.
 uint32_t AxisStep(uint32_t factor, uint32_t speed) {
-    EmuMapWrite16(wram::wm::kWmScratch6A + 1, 0);
+    EmuMapWrite16(wram::wm::kWmLongPointer + 1, 0);
     EmuMapWrite8(kEmuMultiplicandA, factor);
     EmuMapWrite8(kEmuMultiplicandB, speed & 0xFF);
     EmuMultiplyInline();
-    EmuMapWrite16(wram::wm::kWmScratch6A, EmuMapRead16(kEmuRemainder));
+    EmuMapWrite16(wram::wm::kWmLongPointer, EmuMapRead16(kEmuRemainder));
     EmuMapWrite8(kEmuMultiplicandB, speed >> 8);
     EmuMultiplyInline();
-    EmuMapWrite16(wram::wm::kWmScratch6A, EmuMapRead16(kEmuRemainder) + EmuMapRead16(wram::wm::kWmScratch6A + 1));
-    return EmuMapRead16(wram::wm::kWmScratch6A);
+    EmuMapWrite16(wram::wm::kWmLongPointer, EmuMapRead16(kEmuRemainder) + EmuMapRead16(wram::wm::kWmLongPointer + 1));
+    return EmuMapRead16(wram::wm::kWmLongPointer);
 }
 
 // A 24-bit position (word at `low`, carry or borrow into the word at low + 2) and its
@@ -44,7 +45,7 @@ void MoveAxis(uint32_t low, uint32_t counter, uint32_t d, bool down) {
 extern "C" {
 
 void WmAdvancePosition() {
-    const uint32_t heading = (wram::wm::kWmViewMode.Get() & 0x20) ? wram::wm::kWmHeadingAlt.Get() : wram::wm::kWmHeading.Get();
+    const uint32_t heading = (wram::wm::kWmViewFlags.Get() & 0x20) ? wram::wm::kWmMoveHeading.Get() : wram::wm::kWmViewHeading.Get();
     if (heading >= 360) {
         static bool said = false;
         if (!said) {
@@ -66,23 +67,23 @@ void WmAdvancePosition() {
     }
     const uint32_t speed = wram::wm::kWmSpeed.Get();
     const uint32_t dy = AxisStep(table[kWmCosineOffset + idx], speed);
-    MoveAxis(0x02000037, wram::wm::kWmScrollCounterY.address, dy, wram::wm::kWmMoveUp.Get() != 0);
+    MoveAxis(0x02000037, wram::wm::kWmScrollAccumulatorY.address, dy, wram::wm::kWmMoveUp.Get() != 0);
     const uint32_t dx = AxisStep(table[idx], speed);
-    MoveAxis(0x02000033, wram::wm::kWmScrollCounterX.address, dx, wram::wm::kWmMoveLeft.Get() != 0);
+    MoveAxis(0x02000033, wram::wm::kWmScrollAccumulatorX.address, dx, wram::wm::kWmMoveLeft.Get() != 0);
     wram::wm::kWmPositionX.Set(wram::wm::kWmPositionX.Get() & 0x0FFF);
     wram::wm::kWmPositionY.Set(wram::wm::kWmPositionY.Get() & 0x0FFF);
 }
 
 void WmStepDescentSpeed() {
-    const uint32_t speed = wram::wm::kWmVerticalSpeed.Get();
-    const uint32_t sum = (wram::wm::kWmHeightWord.Get() + speed) & 0xFFFF;
+    const uint32_t speed = wram::wm::kWmClimbRate.Get();
+    const uint32_t sum = (wram::wm::kWmAltitude.Get() + speed) & 0xFFFF;
     if (sum & 0x8000) {
-        wram::wm::kWmVerticalSpeed.Set(0);
-        wram::wm::kWmFlightStatus.Set((wram::wm::kWmFlightStatus.Get() & 0x00FE) | 0x0004);
+        wram::wm::kWmClimbRate.Set(0);
+        wram::wm::kWmLeaveRequest.Set((wram::wm::kWmLeaveRequest.Get() & 0x00FE) | 0x0004);
         return;
     }
     const uint32_t v = (speed - 0x20) & 0xFFFF;
-    if (((v - 0xFE00) & 0x8000) == 0) wram::wm::kWmVerticalSpeed.Set(v);
+    if (((v - 0xFE00) & 0x8000) == 0) wram::wm::kWmClimbRate.Set(v);
 }
 
 }  // extern "C"

@@ -26,14 +26,14 @@ constexpr EmuByte kPiecesLeft{wram::wm::kWmStreamCount2.address};
 
 // ---- Character pose tiles -------------------------------------------------------------
 
-struct CharacterGraphics {
-    std::array<uint16_t, kWmCharacterGraphics> offsets{};
-    std::array<uint16_t, kWmCharacterGraphics> banks{};  // bank | 0x20 << 8 (the tile size)
-    std::array<std::array<uint16_t, 6>, kWmPoseRows> poses{};
-    uint32_t graphicCount = 0;
-    uint32_t rowCount = 0;
-};
-CharacterGraphics g_graphics;
+// The tables that locate the character graphics in the ROM image, as registered: the
+// offset of each graphic within its bank, its bank with the tile size (bank | 0x20 << 8),
+// and the byte offsets of the six tiles of each pose row within a graphic.
+std::array<uint16_t, kWmCharacterGraphics> WmCharacterImageTable{};
+std::array<uint16_t, kWmCharacterGraphics> WmCharacterBankTable{};
+std::array<std::array<uint16_t, 6>, kWmPoseRows> WmPoseTileTable{};
+uint32_t g_graphicCount = 0;
+uint32_t g_poseRowCount = 0;
 
 constexpr uint32_t kTileBytes = 32;
 constexpr uint8_t kFirstGraphicBank = 0xF6, kLastGraphicBank = 0xF9;
@@ -44,12 +44,11 @@ void LogPoseRefusal(uint32_t row, uint32_t graphic) {
     if (g_poseRefusalLogged) return;
     g_poseRefusalLogged = true;
     std::fprintf(stderr, "[worldmap] no character tiles for pose row %u of graphic %u (tables hold %u rows, %u graphics)\n",
-                 row, graphic, g_graphics.rowCount, g_graphics.graphicCount);
+                 row, graphic, g_poseRowCount, g_graphicCount);
 }
 
 // ---- Sprite table ---------------------------------------------------------------------
 
-constexpr uint32_t kRecordBytes = 8;
 constexpr uint32_t kFirstScreenEntryOffset = 0x50;  // entry 20
 constexpr uint32_t kFlightEndOffset = 0xD0;         // entry 52
 constexpr uint32_t kGroundEndOffset = 0x200;        // past entry 127
@@ -79,9 +78,9 @@ void ExpandRecords(uint32_t records, uint32_t endOffset, bool clipped) {
     uint32_t e = kFirstScreenEntryOffset;
     wram::wm::kWmFreeSpriteOffset.Set(e);
     for (uint32_t i = 0; i < records; ++i) {
-        const uint32_t record = wram::wm::kWmSceneSpriteList + kRecordBytes * i;
+        const uint32_t record = WmScreenSpriteRecord(i);
         const uint32_t x = EmuMapRead16(record + 2), y = EmuMapRead16(record + 4);
-        wram::wm::kWmWorkWord.Set(x);
+        wram::wm::kWmScratch.Set(x);
         wram::wm::kWmMoveUp.Word().Set(y);
         const uint32_t id = EmuMapRead16(record);
         if (id == 0) continue;
@@ -106,9 +105,9 @@ void ExpandRecords(uint32_t records, uint32_t endOffset, bool clipped) {
             const auto dx = static_cast<int8_t>(EmuMapRead8(piece));
             const auto dy = static_cast<int8_t>(EmuMapRead8(piece + 1));
             const uint8_t xb = clipped ? ClippedX(x, dx) : static_cast<uint8_t>((x & 0xFF) + dx);
-            EmuMapWrite8(wram::kWmSpriteTable + e, xb);
-            EmuMapWrite8(wram::kWmSpriteTable + e + 1, static_cast<uint8_t>((y & 0xFF) + dy));
-            EmuMapWrite16(wram::kWmSpriteTable + e + 2, EmuMapRead16(piece + 2));
+            EmuMapWrite8(wram::wm::kWmSpriteTableBuffer + e, xb);
+            EmuMapWrite8(wram::wm::kWmSpriteTableBuffer + e + 1, static_cast<uint8_t>((y & 0xFF) + dy));
+            EmuMapWrite16(wram::wm::kWmSpriteTableBuffer + e + 2, EmuMapRead16(piece + 2));
             e += 4;
             kPiecesLeft.Set(count - n - 1);
         }
@@ -146,15 +145,17 @@ int WmRegisterCharacterGraphics(const uint16_t* offsets, const uint8_t* banks, u
     for (uint32_t r = 0; r < rowCount; ++r)
         for (uint16_t t : poseRows[r])
             if (t % kTileBytes != 0) return refuse("a tile offset that is not a multiple of 32");
-    g_graphics = {};
+    WmCharacterImageTable = {};
+    WmCharacterBankTable = {};
+    WmPoseTileTable = {};
     for (uint32_t g = 0; g < graphicCount; ++g) {
-        g_graphics.offsets[g] = offsets[g];
-        g_graphics.banks[g] = static_cast<uint16_t>(banks[g] | kTileBytes << 8);
+        WmCharacterImageTable[g] = offsets[g];
+        WmCharacterBankTable[g] = static_cast<uint16_t>(banks[g] | kTileBytes << 8);
     }
     for (uint32_t r = 0; r < rowCount; ++r)
-        for (int k = 0; k < 6; ++k) g_graphics.poses[r][k] = poseRows[r][k];
-    g_graphics.graphicCount = graphicCount;
-    g_graphics.rowCount = rowCount;
+        for (int k = 0; k < 6; ++k) WmPoseTileTable[r][k] = poseRows[r][k];
+    g_graphicCount = graphicCount;
+    g_poseRowCount = rowCount;
     g_poseRefusalLogged = false;
     return 1;
 }
@@ -166,21 +167,21 @@ void WmUploadCharacterPoseTiles() {
     EmuMapWrite16(kEmuVmadd, emu::Get<16>(emu::kX));
     EmuMapWrite16(kEmuDmaChannels + 5, kTileBytes);
     wram::wm::kWmPoseRowOffset.Set(row * 12);
-    if (row >= g_graphics.rowCount || graphic >= g_graphics.graphicCount) {
+    if (row >= g_poseRowCount || graphic >= g_graphicCount) {
         // Past the tables the game would read other constants as offsets: nothing to show.
         LogPoseRefusal(row, graphic);
         emu::LoadImm<16>(emu::kA, 0);
         return;
     }
-    wram::wm::kWmGraphicOffset.Set(g_graphics.offsets[graphic]);
-    wram::wm::kWmGraphicBank.Set(g_graphics.banks[graphic]);
+    wram::wm::kWmGraphicOffset.Set(WmCharacterImageTable[graphic]);
+    wram::wm::kWmGraphicBank.Set(WmCharacterBankTable[graphic]);
     EmuMapWrite8(kEmuMdmaen, 0);
     EmuMapWrite8(kEmuDmaChannels + 0, 0x41);
     EmuMapWrite8(kEmuVmain, 0x80);
     EmuMapWrite8(kEmuDmaChannels + 1, 0x18);
     emu::Put<16>(emu::kY, 1);
     for (uint32_t k = 0; k < 6; ++k) {
-        const uint32_t source = g_graphics.poses[row][k] + wram::wm::kWmGraphicOffset.Get();
+        const uint32_t source = WmPoseTileTable[row][k] + wram::wm::kWmGraphicOffset.Get();
         EmuMapWrite16(kEmuDmaChannels + 2, source & 0xFFFF);
         EmuMapWrite16(kEmuDmaChannels + 4, wram::wm::kWmGraphicBank.Get() + (source >> 16));
         EmuMapWrite16(kEmuMdmaen, 1);
@@ -204,9 +205,9 @@ void WmTestWorldFlag() {
 int WmSetSpecialSpriteFromRecord() {
     WmSpecialSpriteSlotRecord& slot = WmSpecialSpriteSlot[0];
     slot.kind = 18;
-    slot.spriteId = 0xEA00 + EmuMapRead8(wram::wm::kWmSceneSpriteList);
-    slot.x = EmuMapRead16(wram::wm::kWmSceneSpriteList + 2);
-    slot.y = EmuMapRead8(wram::wm::kWmSceneSpriteList + 4);
+    slot.spriteId = 0xEA00 + EmuMapRead8(WmScreenSpriteRecord(0));
+    slot.x = EmuMapRead16(WmScreenSpriteRecord(0) + 2);
+    slot.y = EmuMapRead8(WmScreenSpriteRecord(0) + 4);
     slot.scale = 0.0f;
     slot.hasScreenPosition = 0;
     return 1;
@@ -227,17 +228,17 @@ void WmUpdateNaviMapMarkers() {
     UiNaviMapMarkerOpen(0);
     UiNaviMapMarkerSetPos(1, wram::wm::kWmPositionX.Get() >> 4, wram::wm::kWmPositionY.Get() >> 4);
     UiNaviMapMarkerSetPos(0, UiNaviMapPlaceX(), UiNaviMapPlaceY());
-    const uint32_t kind = wram::wm::kWmTravelKind.Get();
-    if (EvtTestFlag(441) && ((wram::wm::kWmTravelBits.Get() & 4) != 0 || kind == 2)) {
+    const uint32_t kind = wram::wm::kWmViewKind.Get();
+    if (EvtTestFlag(441) && ((wram::wm::kWmHdmaFlags.Get() & 4) != 0 || kind == 2)) {
         UiNaviMapMarkerOpen(2);
         UiNaviMapMarkerSetPos(2, wram::wm::kWmAirshipMarkerX.Get(), wram::wm::kWmAirshipMarkerY.Get());
     }
     if (kind != 3) {
-        UiNaviMapMarkerSetHeading(wram::wm::kWmHeading.Get());
+        UiNaviMapMarkerSetHeading(wram::wm::kWmViewHeading.Get());
         return;
     }
     static constexpr int kFacingHeadings[4] = {0, 270, 180, 90};
-    const uint32_t facing = wram::wm::kWmFacing.Get();
+    const uint32_t facing = wram::wm::kWmGroundFacing.Get();
     if (facing < 4) UiNaviMapMarkerSetHeading(kFacingHeadings[facing]);
 }
 
@@ -252,10 +253,10 @@ void WmHideBlowIcon() { UiClearFlags(3); }
 // ---- Sprite table ---------------------------------------------------------------------
 
 void WmBuildScreenSprites() {
-    wram::wm::kWmStepCounter.Word().Set(8);
+    wram::wm::kWmStreamCount.Set(8);
     ExpandRecords(8, kFlightEndOffset, false);
     for (uint32_t e = wram::wm::kWmFreeSpriteOffset.Get(); e < kFlightEndOffset; e += 4)
-        EmuMapWrite16(wram::kWmSpriteTable + e, 0xE000);
+        EmuMapWrite16(wram::wm::kWmSpriteTableBuffer + e, 0xE000);
 }
 
 void WmBuildScreenSpritesClipped() {
@@ -264,7 +265,7 @@ void WmBuildScreenSpritesClipped() {
 }
 
 void WmClearScreenSprites() {
-    EmuFill(0, wram::wm::kWmSceneSpriteList, 16 * kRecordBytes);
+    EmuFill(0, WmScreenSpriteRecord(0), kWmScreenSpriteRecords * kWmScreenSpriteRecordBytes);
     WmClearSpecialSpriteSlots();
 }
 
@@ -280,7 +281,7 @@ void WmClearSpecialSpriteSlots() {
 void WmSetUpSpriteGrid() {
     for (uint32_t c = 0; c < 15; ++c) {
         for (uint32_t r = 0; r < 5; ++r) {
-            const uint32_t entry = wram::kWmSpriteTable + 4 * (52 + 15 * r + c);
+            const uint32_t entry = wram::wm::kWmSpriteTableBuffer + 4 * (52 + 15 * r + c);
             EmuMapWrite8(entry, 8 + 16 * c);
             EmuMapWrite8(entry + 3, r < 2 ? 0x16 : 0x08);
         }
@@ -289,11 +290,11 @@ void WmSetUpSpriteGrid() {
     // entries 0-63 are hidden (each twice) and 64-127 keep their y.
     uint8_t offset = 0;
     for (int i = 0; i < 128; ++i, offset = static_cast<uint8_t>(offset + 4))
-        EmuMapWrite8(wram::kWmSpriteTable + offset + 1, kHiddenY);
+        EmuMapWrite8(wram::wm::kWmSpriteTableBuffer + offset + 1, kHiddenY);
 }
 
 void WmHideAllSprites() {
-    for (uint32_t n = 0; n < 128; ++n) EmuMapWrite8(wram::kWmSpriteTable + 4 * n + 1, kHiddenY);
+    for (uint32_t n = 0; n < 128; ++n) EmuMapWrite8(wram::wm::kWmSpriteTableBuffer + 4 * n + 1, kHiddenY);
 }
 
 void WmFillWorkBlockPattern() { FillHighTable(0x00); }

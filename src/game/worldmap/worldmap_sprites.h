@@ -10,6 +10,13 @@
 // The sprite table: 128 entries of 4 bytes, then 32 bytes of size and x-bit-8 pairs.
 inline constexpr uint32_t kWmSpriteHighTable = 0x02006D30;
 
+// Screen sprite record i (0-15): a definition id word, an x word and a y word, 8 bytes a
+// record over the scene sprite list.
+inline constexpr uint32_t kWmScreenSpriteRecords = 16, kWmScreenSpriteRecordBytes = 8;
+constexpr uint32_t WmScreenSpriteRecord(uint32_t i) {
+    return wram::wm::kWmSceneSpriteList + kWmScreenSpriteRecordBytes * i;
+}
+
 // Sizes of the character graphic tables.
 inline constexpr uint32_t kWmCharacterGraphics = 165;
 inline constexpr uint32_t kWmPoseRows = 58;

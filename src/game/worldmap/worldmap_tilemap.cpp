@@ -7,6 +7,7 @@
 // Two map sizes share every step; only the constants of MapShape differ.
 
 #include "game/worldmap/worldmap_tilemap.h"
+#include "game/worldmap/wram.h"
 #include "machine/cpu_state.h"
 #include "machine/dma.h"
 #include "machine/memory_map.h"
@@ -15,12 +16,8 @@
 
 namespace {
 
-// Zero-page words of the tile-map builders that carry world-map names of their own
-// elsewhere in the world map's frame (the zero page is shared scratch).
-constexpr EmuWord kMapOriginX = wram::wm::kWmMoveUp.Word();             // left edge of the window
-constexpr EmuWord kMapOriginY = wram::wm::kWmFreeSpriteOffset;          // top edge of the window
-constexpr EmuWord kStreamCount = wram::wm::kWmStepCounter.Word();       // outer loop counter
-constexpr EmuWord kFirstRowOffset{wram::wm::kWmScratch6A};          // tile-map offset of the first row
+// The tile-map offset of the window's first row, in the low word of the long pointer.
+constexpr EmuWord kFirstRowOffset{wram::wm::kWmLongPointer};
 
 struct MapShape {
     uint32_t originMask;  // of the window origin in pixels
@@ -45,8 +42,8 @@ inline const uint8_t* Metatile(const uint8_t* map, const uint8_t* table, uint32_
 void BeginMapAccess() { wram::wm::kWmMapPointerBank.Set(0x7F); }
 
 void SetWindowOrigin(const MapShape& shape) {
-    kMapOriginX.Set((wram::wm::kWmPositionX.Get() - 0x200u) & shape.originMask);
-    kMapOriginY.Set((wram::wm::kWmPositionY.Get() - 0x200u) & shape.originMask);
+    wram::wm::kWmMapOriginX.Set((wram::wm::kWmPositionX.Get() - 0x200u) & shape.originMask);
+    wram::wm::kWmMapOriginY.Set((wram::wm::kWmPositionY.Get() - 0x200u) & shape.originMask);
 }
 
 // DMA channel 0, one register, port 0x18, from 0x7E:source, count bytes; then the
@@ -71,12 +68,12 @@ void RunVramDma(uint32_t control, uint32_t vmain, uint32_t wordAddress, uint32_t
 void BuildWindow(const MapShape& shape, bool maskOriginY) {
     BeginMapAccess();
     const uint32_t originY = (wram::wm::kWmPositionY.Get() - 0x200u) & (maskOriginY ? shape.originMask : 0xFFFF);
-    kMapOriginY.Set(originY);
+    wram::wm::kWmMapOriginY.Set(originY);
     uint32_t pointer = ((originY << shape.rowShift) & shape.rowMask) & 0xFFFF;
     const uint32_t firstRow = (pointer << (4 - shape.rowShift)) & 0x3F00;
     kFirstRowOffset.Set(firstRow);
     const uint32_t originX = (wram::wm::kWmPositionX.Get() - 0x200u) & shape.originMask;
-    kMapOriginX.Set(originX);
+    wram::wm::kWmMapOriginX.Set(originX);
     uint32_t x = ((originX >> 3) & 0x7E) | firstRow;
     uint32_t y = (originX >> 4) & shape.columnMask;
 
@@ -97,7 +94,7 @@ void BuildWindow(const MapShape& shape, bool maskOriginY) {
         x = (x + 0x100) & 0x3F7F;
         pointer = (pointer + shape.rowStep) & shape.rowMask;
     }
-    kStreamCount.Set(0);
+    wram::wm::kWmStreamCount.Set(0);
     wram::wm::kWmStreamCount2.Set(0);
     wram::wm::kWmMapPointer.Set(pointer);
     RunVramDma(0x00, 0x00, 0x0000, 0x2000);
@@ -107,11 +104,11 @@ void BuildWindow(const MapShape& shape, bool maskOriginY) {
 void StreamWindow(const MapShape& shape) {
     BeginMapAccess();
     SetWindowOrigin(shape);
-    const uint32_t originX = kMapOriginX.Get(), originY = kMapOriginY.Get();
+    const uint32_t originX = wram::wm::kWmMapOriginX.Get(), originY = wram::wm::kWmMapOriginY.Get();
     const uint8_t* map = Wram(wram::wm::kWmMapData);
     const uint8_t* table = Wram(wram::wm::kWmMetatileTable);
 
-    uint32_t a = wram::wm::kWmScrollCounterY.Get();
+    uint32_t a = wram::wm::kWmScrollAccumulatorY.Get();
     uint32_t pointer = 0;
     bool row = true;
     if (!((a - 0x1000u) & 0x8000)) {  // 0x1000-0x8FFF: the window moves down
@@ -127,7 +124,7 @@ void StreamWindow(const MapShape& shape) {
         wram::wm::kWmTileTransferAddressA.Set(kNone);
     }
     if (row) {
-        wram::wm::kWmScrollCounterY.Set(a);
+        wram::wm::kWmScrollAccumulatorY.Set(a);
         wram::wm::kWmMapPointer.Set(pointer);
         uint8_t* top = Wram(wram::wm::kWmRowTileBuffer);
         uint32_t x = (originX >> 3) & 0x7E;
@@ -141,12 +138,12 @@ void StreamWindow(const MapShape& shape) {
             y = (y + 1) & shape.columnMask;
             x = (x + 2) & 0x7F;
         }
-        kStreamCount.Set(0);
+        wram::wm::kWmStreamCount.Set(0);
         wram::wm::kWmTileTransferAddressB.Set(kNone);
         return;
     }
 
-    a = wram::wm::kWmScrollCounterX.Get();
+    a = wram::wm::kWmScrollAccumulatorX.Get();
     if (!((a - 0x1000u) & 0x8000)) {  // right
         a -= 0x1000;
         pointer = ((originX >> 4) + 0x3F) & shape.columnMask;
@@ -159,7 +156,7 @@ void StreamWindow(const MapShape& shape) {
         wram::wm::kWmTileTransferAddressB.Set(kNone);
         return;
     }
-    wram::wm::kWmScrollCounterX.Set(a);
+    wram::wm::kWmScrollAccumulatorX.Set(a);
     wram::wm::kWmMapPointer.Set(pointer);
     uint8_t* left = Wram(wram::wm::kWmColumnTileBuffer);
     uint32_t x = (originY >> 3) & 0x7E;
@@ -173,7 +170,7 @@ void StreamWindow(const MapShape& shape) {
         y = (y + shape.rowStep) & shape.rowMask;
         x = (x + 2) & 0x7F;
     }
-    kStreamCount.Set(0);
+    wram::wm::kWmStreamCount.Set(0);
 }
 
 }  // namespace

@@ -24,12 +24,6 @@ struct WmCameraStep {
 };
 extern const WmCameraStep kWmCameraSteps[32];
 
-// One world-map frame wait: `beforeFrame` (if any), end of frame, matrix update and frame
-// interrupt, repeated until the frame tick rises; then the tick is cleared (the whole
-// word 0x02000024 when `wordTick`). A tick that never rises ends the wait after
-// kWmFrameWaitLimit frames, said once.
-void WmWaitFrameTick(void (*beforeFrame)() = nullptr, bool wordTick = false);
-
 // Passes the event scene waits for its end (a minute of frames) before it ends by itself.
 inline constexpr int kWmEventSceneFrameLimit = 3600;
 

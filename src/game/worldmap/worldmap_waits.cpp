@@ -1,8 +1,10 @@
-// The world-map loop's holds between views and scenes: counted whole world-map frames
-// while the display keeps running.
+// The world map's frame wait and brightness step, and the world-map loop's holds between
+// views and scenes: counted whole world-map frames while the display keeps running.
 #include <cstdio>
 
 #include "game/worldmap/worldmap_core.h"
+#include "game/worldmap/worldmap_graphics.h"
+#include "game/worldmap/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "machine/vblank.h"
@@ -24,45 +26,21 @@ void FrameStep() {
     WmRunFrameInterrupt();
 }
 
-// Frame steps (each after the camera, if any) until the frame interrupt has done its
-// work. A flag that never rises ends the wait after kWmFrameWaitLimit steps.
-void FrameWait(void (*camera)()) {
-    int steps = 0;
-    do {
-        if (steps == kWmFrameWaitLimit) {
-            static bool said = false;
-            if (!said) {
-                said = true;
-                std::fprintf(stderr, "[worldmap] the frame flag did not rise in %d frames; the wait ends\n",
-                             kWmFrameWaitLimit);
-            }
-            break;
-        }
-        if (camera) emu::CallNative(camera);
-        FrameStep();
-        ++steps;
-        // The rail ride's VBlank state never counts the tick: one pass is the frame there.
-        if (wram::wm::kWmFrameFlag.Get() == 0 && (wram::wm::kWmSecondTransferSelector.Get() & 0x7F) == 4) {
-            static bool saidRail = false;
-            if (!saidRail) {
-                saidRail = true;
-                std::fprintf(stderr, "[worldmap] a frame wait in the rail ride's frame state ends after one pass\n");
-            }
-            break;
-        }
-    } while (wram::wm::kWmFrameFlag.Get() == 0);
-    wram::wm::kWmFrameFlag.Set(0);
+void SayOnce(bool& said, const char* text) {
+    if (said) return;
+    said = true;
+    std::fprintf(stderr, "[worldmap] %s\n", text);
 }
 
 void ViewReset() {
     EmuMapWrite8(kBgMode, 2);
     EmuMapWrite8(kCgadsub, DestinationMapByte() == 2 ? 0x83 : 0x03);
-    EmuMapWrite16(kVerticalIrqLine, 224 - wram::wm::kWmHorizon.Get());
+    EmuMapWrite16(kVerticalIrqLine, 224 - wram::wm::kWmHorizonLines.Get());
 }
 
 void CountDown(uint32_t by) {
-    const uint32_t c = wram::wm::kWmCountdown.Get();
-    wram::wm::kWmCountdown.Set(c > by ? c - by : 0);
+    const uint32_t c = wram::wm::kWmBrightness.Get();
+    wram::wm::kWmBrightness.Set(c > by ? c - by : 0);
 }
 
 void EndWait() { wram::wm::kWmGroundRequests.Set(wram::wm::kWmGroundRequests.Get() & 0x7F); }
@@ -70,22 +48,61 @@ void EndWait() { wram::wm::kWmGroundRequests.Set(wram::wm::kWmGroundRequests.Get
 void GroundCountdown(uint32_t by) {
     do {
         CountDown(by);
-        FrameWait(NFldSetGroundCamera);
-    } while (wram::wm::kWmCountdown.Get() != 0);
+        WmWaitFrameTick(NFldSetGroundCamera);
+    } while (wram::wm::kWmBrightness.Get() != 0);
     EndWait();
 }
 
 }  // namespace
 
+void WmWaitFrameTick(void (*beforeFrame)(), uint32_t ticks, bool wordTick, int limit) {
+    const auto tick = [wordTick] {
+        return wordTick ? uint32_t{EmuMapRead16(wram::wm::kWmFrameTick.address)} : wram::wm::kWmFrameTick.Get();
+    };
+    int frames = 0;
+    do {
+        if (frames == limit) {
+            static bool said = false;
+            SayOnce(said, "the frame tick did not rise; the frame wait ends");
+            break;
+        }
+        if (beforeFrame) beforeFrame();
+        FrameStep();
+        EmptyFunction();
+        ++frames;
+        if (tick() < ticks && (wram::wm::kWmSecondTransferSelector.Get() & 0x7F) == 4) {
+            static bool said = false;
+            SayOnce(said, "a frame wait in the rail ride's frame state ends after one pass");
+            break;
+        }
+    } while (tick() < ticks);
+    if (wordTick) {
+        EmuMapWrite16(wram::wm::kWmFrameTick.address, 0);
+    } else {
+        wram::wm::kWmFrameTick.Set(0);
+    }
+}
+
+void WmStepBrightness() {
+    const uint8_t b = wram::wm::kWmBrightness.Get(), target = wram::wm::kWmTargetBrightness.Get();
+    if (b < target) wram::wm::kWmBrightness.Set(b + 1);
+    if (b > target) wram::wm::kWmBrightness.Set(b - 1);
+}
+
+void WmShowBrightness() {
+    const uint8_t b = wram::wm::kWmBrightness.Get();
+    ppu::kInidisp.Set(b == 0 ? 0x80 : b);
+}
+
 extern "C" {
 
 void WmRunAerialCountdown() {
-    FrameWait(NFldSetAerialCamera);
+    WmWaitFrameTick(NFldSetAerialCamera);
     do {
         ViewReset();
         CountDown(2);
-        FrameWait(nullptr);
-    } while (wram::wm::kWmCountdown.Get() != 0);
+        WmWaitFrameTick();
+    } while (wram::wm::kWmBrightness.Get() != 0);
     EndWait();
 }
 
@@ -108,13 +125,13 @@ void WmRunFlashOrAerialCountdown() {
             emu::CallNative([&] { running = NFldStepScreenFlash(); });
         }
     } else {
-        wram::wm::kWmStepCounter.Set(20);
+        wram::wm::kWmStreamCount.Low().Set(20);
         do {
             ViewReset();
             CountDown(1);
-            FrameWait(NFldSetAerialCamera);
-            wram::wm::kWmStepCounter.Set(wram::wm::kWmStepCounter.Get() - 1);
-        } while (wram::wm::kWmStepCounter.Get() != 0);
+            WmWaitFrameTick(NFldSetAerialCamera);
+            wram::wm::kWmStreamCount.Low().Set(wram::wm::kWmStreamCount.Low().Get() - 1);
+        } while (wram::wm::kWmStreamCount.Low().Get() != 0);
     }
     EndWait();
 }

@@ -3,11 +3,12 @@
 // the set-ups, the scene programs, travel and scripts share, the travel state kept across
 // views and visits, and the graphics work areas each view rebuilds.
 //
-// Several places were named first by the native world-map routines (native/wram.h) or
-// by the field; where this header gives a second name it is an alias of that handle,
-// not a second handle, so that each address has one definition. The zero page carries
-// other meanings on the field at other times: those names live in wram::wm (see
-// native/wram.h and scripts/wram-names).
+// The places the native world-map routines share are declared once, in native/wram.h.
+// Aliases here are never a second handle for one place: they name another use of a
+// zero-page word (the zero page is shared scratch), an area laid over another, or kept
+// travel state that the field declares. The zero page carries other meanings on the
+// field at other times: those names live in wram::wm (see native/wram.h and
+// scripts/wram-names).
 #include "game/events/wram.h"
 #include "game/field/wram.h"
 #include "machine/wram.h"
@@ -19,56 +20,28 @@ namespace wram::wm {
 // a landing descent runs; bit 2 the flying vehicle has landed; bit 7 the ground view's
 // slow fade-out. In the ground view any value but 0 ends the view; the rail ride adds 1
 // at the end of the track.
-inline constexpr EmuByte kWmExitRequest = kWmFlightStatus.Low();
+inline constexpr EmuByte kWmExitRequest{0x02000019};
 // Position handed on when the world map is left: to kWmWorldPosition for maps 0 and 1,
 // to kWmFieldEntryPosition from map 2.
 inline constexpr EmuWord kWmExitPosition{0x0200001C};
-// Bit 0x20: kWmAdvancePosition moves along kWmMoveHeading instead of kWmViewHeading.
-inline constexpr EmuByte kWmViewFlags = kWmViewMode.Low();
-// 1 flight view, 2 riding view, 3 ground view, 4 small-map view.
-inline constexpr EmuByte kWmViewKind = kWmTravelKind;
-// Brightness 0-15 the frame loops step kWmBrightness toward by one a frame; 0 fades out.
-inline constexpr EmuByte kWmTargetBrightness = kWmBrightnessTarget;
-// Current brightness; the VBlank pass copies it to the display control (0: forced blank).
-inline constexpr EmuByte kWmBrightness = kWmCountdown;
-// Counted by the VBlank pass (not in the rail ride's state); a frame wait waits for it.
-inline constexpr EmuByte kWmFrameTick = kWmFrameFlag;
-// Altitude of the flying vehicle; its high byte (kWmHeight) is the camera height.
-inline constexpr EmuWord kWmAltitude = kWmHeightWord;
-// Signed movement since the last streamed tile column and row (0x1000 streams one).
-inline constexpr EmuWord kWmScrollAccumulatorX = kWmScrollCounterX;
-inline constexpr EmuWord kWmScrollAccumulatorY = kWmScrollCounterY;
 // 14 argument and scratch bytes of the routines that take their arguments in the zero
 // page, each giving them its own meaning; the first word is also a plain scratch word.
-inline constexpr uint32_t kWmArgs = kWmWorkWord.address;
+inline constexpr uint32_t kWmArgs = kWmScratch.address;
 inline constexpr uint32_t kWmArgsBytes = 14;
-inline constexpr EmuWord kWmScratch = kWmWorkWord;
 // The tile-map window origin, the position less 0x200 masked to the map size.
 inline constexpr EmuWord kWmMapOriginX = kWmMoveUp.Word();
 inline constexpr EmuWord kWmMapOriginY = kWmFreeSpriteOffset;
 // Height of the perspective area in the transition sequences: a low byte below 0xE0
 // splits the screen, 0xE0 or more is whole-screen mode 7.
 inline constexpr EmuWord kWmHorizonHeight{0x02000062};
-// Byte offset (0 or 0x380) of the window table a double-buffered scene draws into; the
-// rail ride's record argument; the beam scene's second-layer scroll.
-inline constexpr EmuWord kWmWindowDrawOffset = kWmRailLoadOffset;
-inline constexpr EmuWord kWmRailRecordArg = kWmRailLoadOffset;
+// Byte offset (0 or 0x380) of the window table a double-buffered scene draws into (the
+// beam scene's second-layer scroll at other times); in the rail ride the record offset
+// handed to the record load.
+inline constexpr EmuWord kWmWindowDrawOffset{0x02000064};
+inline constexpr EmuWord kWmRailRecordArg = kWmWindowDrawOffset;
 // In the rail ride the x position word is the offset of the track record.
 inline constexpr EmuWord kWmRailRecordOffset = kWmPositionX;
-// Loop counters of the tile-map builders.
-inline constexpr EmuWord kWmStreamCount = kWmStepCounter.Word();
-// Zero-page long pointer (low, high, bank) for indirect loads.
-inline constexpr uint32_t kWmLongPointer = kWmScratch6A;
-// Heading of the view, degrees 0-359, and the direction of motion under view flag 0x20.
-inline constexpr EmuWord kWmViewHeading = kWmHeading;
-inline constexpr EmuWord kWmMoveHeading = kWmHeadingAlt;
-// Perspective: base and number of lines below the horizon (224: whole screen), the
-// per-line scale numerator, the first and last line's distances and a second scale.
-inline constexpr EmuWord kWmHorizonBase = kWmRotationY.Word();
-inline constexpr EmuWord kWmHorizonLines = kWmHorizon;
-inline constexpr EmuWord kWmPerspectiveScale = kWmDistanceNumerator;
-inline constexpr EmuWord kWmNearDistance = kWmDistanceStart;
-inline constexpr EmuWord kWmFarDistance = kWmDistanceEnd;
+// A second perspective scale beside kWmPerspectiveScale.
 inline constexpr EmuWord kWmPerspectiveScaleB{0x02000091};
 // The world-map object list: four 16-bit slots of an object type (1-25, 0 free). Slot
 // 0 is also the number of the running view or scene that sequences wait on.
@@ -76,35 +49,23 @@ inline constexpr uint32_t kWmObjectList = 0x020000CA;
 inline constexpr uint32_t kWmObjectSlots = 4;
 inline constexpr EmuByte kWmSceneNumber{kWmObjectList};
 inline constexpr EmuWord kWmObjectSlot0{kWmObjectList};
-// Bit 0 HDMA channel 2 (colour gradient), bit 1 channel 3 (windows); bit 2 set by every
-// ground frame; bit 3 the shake scene's variant; bit 4 skip the menu request a frame.
-inline constexpr EmuByte kWmHdmaFlags = kWmTravelBits;
-// World-map scripts (flight and ground share the format): bit 0 a script runs, bit 1
-// cleared with it at the end, bit 2 re-run the kept opcode, bit 5 set by 0xD1, bit 6 the
-// start pointer's bank had bit 7 clear.
-inline constexpr EmuByte kWmScriptFlags = kWmRideStatus.Low();
 // Game address of the script (low, high, bank) and the offset of the next byte from it.
 inline constexpr EmuWord kWmScriptPointerWord{kWmScriptPointer};
 inline constexpr EmuByte kWmScriptBank{kWmScriptPointer + 2};
 inline constexpr EmuWord kWmScriptOffset{0x020000ED};
 inline constexpr EmuByte kWmScriptCounter{0x020000EF};  // count of the multi-frame command
-inline constexpr EmuByte kWmScriptOpcode = kWmRailCommand;
+inline constexpr EmuByte kWmScriptOpcode = kWmRailTrackEvent;
 // Pad word built by the movement commands, in the game's joypad layout.
 inline constexpr EmuWord kWmScriptPad = kWmMapPointerBank.Word();
 // Value given to kWmVehicleState and to kWmDestinationMap when the world map is left.
 inline constexpr EmuByte kWmExitVehicleState{0x020000F1};
 inline constexpr EmuWord kWmExitMap{0x020000F4};
-// Facing of the party in the ground view, 0-3.
-inline constexpr EmuByte kWmGroundFacing = kWmFacing;
 
 // ---- graphics work areas --------------------------------------------------------------------
-inline constexpr uint32_t kWmColourGradientTable = kWmSkyGradient;  // 448 bytes, HDMA 2
 inline constexpr uint32_t kWmWindowTable = 0x0200620E;              // 896 bytes, HDMA 3
 inline constexpr uint32_t kWmWindowTable2 = 0x0200658E;             // the second, same layout
 inline constexpr uint32_t kWmWindowTableBytes = 896;
-// The sprite table sent each VBlank pass: 128 entries of 4 bytes and 32 bytes of size bits.
-inline constexpr uint32_t kWmSpriteTableBuffer = wram::kWmSpriteTable;
-inline constexpr uint32_t kWmSpriteTableBytes = 544;
+inline constexpr uint32_t kWmSpriteTableBytes = 544;  // of kWmSpriteTableBuffer
 // 108 metasprite offsets (16-bit, from kWmMetaspriteData) and the records: a count byte,
 // then count entries of x offset, y offset and tile word.
 inline constexpr uint32_t kWmMetaspriteIndex = 0x020093D0;
@@ -112,10 +73,10 @@ inline constexpr uint32_t kWmMetaspriteIndexBytes = 216;
 inline constexpr uint32_t kWmMetaspriteData = 0x020095D0;
 inline constexpr uint32_t kWmMetaspriteDataBytes = 5078;
 inline constexpr uint32_t kWmMetaspriteCount = 108;
-// The object areas: the sprite stage (the scenes' sixteen 8-byte sprite entries), eight
-// parameter words (the scenes' words kWmSceneWord0-1E begin there) and sixteen 8-byte
-// piece records (the beam and circle scenes' records).
-inline constexpr uint32_t kWmSpriteStage = kWmSceneSpriteList;
+// The object areas after the scene sprite list (kWmSceneSpriteList, whose entries the
+// objects stage their sprites in): eight parameter words (the scenes' words
+// kWmSceneWord0-1E begin there) and sixteen 8-byte piece records (the beam and circle
+// scenes' records).
 inline constexpr uint32_t kWmObjectParams = 0x0200B650;
 inline constexpr uint32_t kWmSceneWork = kWmObjectParams;
 inline constexpr uint32_t kWmEffectPiece = 0x0200B660;
@@ -143,8 +104,6 @@ inline constexpr EmuWord kWmSceneWord1E{kWmSceneWork + 0x1E};
 inline constexpr uint32_t kWmFadeRed = 0x0200BE62;
 inline constexpr uint32_t kWmFadeGreen = 0x0200BEE2;
 inline constexpr uint32_t kWmFadeBlue = 0x0200BF62;
-// Work copy of the 256 colours: background half, then sprite half at +0x100.
-inline constexpr uint32_t kWmPaletteWork = wram::kWmPaletteCopy;
 }  // namespace wram::wm
 
 namespace wram {
@@ -184,8 +143,10 @@ inline constexpr uint32_t kWmRandomSpots = 0x02000B00;
 // The aerial encounters of the second world read the first two of them (64-pixel blocks).
 inline constexpr uint32_t kWmAerialSpots = kWmRandomSpots;
 // The ground view and the rail ride.
-// The rail pictures: 29 pictures of 1097 bytes, built over the tile buffer (kWmTileBuffer)
-// from the packed stream at kWmRailPictureSource, which the ride's set-up decompresses.
+// The rail pictures: 29 pictures of 1097 bytes (picture p at + 1097 p), built over the
+// tile buffer once the ride's set-up has sent it to VRAM, from the packed stream at
+// kWmRailPictureSource, which the set-up decompresses.
+inline constexpr uint32_t kWmRailSprites = kWmTileBuffer;
 inline constexpr uint32_t kWmRailPictureSource = 0x0200A000;
 inline constexpr uint32_t kWmRailTableCopy = 0x02010800;  // 696 bytes
 }  // namespace wram::wm
@@ -196,8 +157,7 @@ inline constexpr EmuWord kWmBeamIndex{0x02000031};  // the beam (0-3) drawn this
 // The two line-group pointers of the window channel (offsets in bank 0x7E): lines 0-123
 // start at the first, lines 124-223 at the second (0x620E / 0x63FE show kWmWindowTable,
 // 0x658E / 0x677E kWmWindowTable2).
-inline constexpr EmuWord kWmWindowLinePointerTop{0x02006208};
-inline constexpr EmuWord kWmWindowLinePointerBottom{0x0200620B};
+inline constexpr EmuWord kWmWindowLinePointers[2] = {EmuWord{0x02006208}, EmuWord{0x0200620B}};
 // The beam scene: four 8-byte edge records (left edge x1, y1, x2, y2, right edge x1, y1,
 // x2, y2) and the frames left.
 inline constexpr uint32_t kWmBeamEdges = 0x02006B0E;
@@ -211,7 +171,7 @@ namespace wram::wm {
 inline constexpr EmuWord kWmPreviousPad = kWmBeamIndex;
 // The leave request as the ground code counts it: an exit adds 1, a script's leave
 // command takes 1 (0 becomes 0xFFFF); a non-zero low byte leaves the world map.
-inline constexpr EmuWord kWmLeaveRequest = kWmFlightStatus;
+inline constexpr EmuWord kWmLeaveRequest = kWmExitRequest.Word();
 // Property word and id of the tile under the position, and the pixel position the frame
 // started with.
 inline constexpr EmuWord kWmTerrainProps{0x020000C2};
@@ -252,14 +212,13 @@ inline constexpr EmuByte kWmSpeedHigh{kWmSpeed.address + 1};
 // Signed 32-bit turn rate in 1/256 degree a frame (fraction byte, then whole degrees).
 inline constexpr uint32_t kWmTurnRate = kWmTurn.address;
 inline constexpr EmuWord kWmTurnRateHigh{0x0200002B};
-inline constexpr EmuWord kWmClimbRate = kWmVerticalSpeed;  // signed, 1/256 altitude a frame
 inline constexpr uint32_t kWmSavedPosition = 0x02000048;   // eight words of the position
 // Byte offset of the current world's half of the terrain table: 0x200 in the second world.
-inline constexpr EmuWord kWmTerrainHalf = kWmRailLoadOffset;
+inline constexpr EmuWord kWmTerrainHalf = kWmWindowDrawOffset;
 inline constexpr EmuWord kWmHorizonScroll = kWmRotationX;  // 0x1FF less the view angle
 inline constexpr EmuByte kWmHeadingFraction{0x02000072};
 inline constexpr EmuWord kWmBankValue = kWmRotationAngle;  // signed, from turn rate and speed
-inline constexpr EmuByte kWmPitchValue = kWmRotationY;     // 146 plus or minus a climb term
+inline constexpr EmuByte kWmPitchValue = kWmHorizonBase.Low();  // 146 plus or minus a climb term
 inline constexpr EmuWord kWmParkedVehicleTile = kWmAirshipMarkerX.Word();
 // Half-widths of a circle by line distance from its centre (one byte each), and the
 // circle builder's second 8.8 scratch value.
