@@ -34,7 +34,7 @@ namespace {
 void Prepare() {
     std::memset(g_emuArena, 0, kEmuMemorySize);
     EmuResetCpuState();
-    for (uint32_t n = 0; n <= 48; ++n) EmuMapWrite16(wram::kObjectOffsetTable + 2 * n, 41 * n);
+    for (uint32_t n = 0; n <= 48; ++n) EmuMapWrite16(wram::kObjectRecordOffsetTable + 2 * n, 41 * n);
     std::memset(EmuMemory::WorkRam() + (wram::kObjectGrid - kEmuWorkRamBase), 0xFF, wram::kObjectGridSize);
     wram::kLayer0WidthMask.Set(0x3F);
     wram::kLayer0HeightMask.Set(0x3F);

@@ -232,7 +232,7 @@ void TakeBackClockAndTimers() {
 }
 
 bool InCurrentParty(int character) {
-    return (EmuMapRead8(wram::kPartyBytes + static_cast<uint32_t>(character)) & kPartyMask) == wram::kCurrentParty.Get();
+    return (EmuMapRead8(wram::kCharacterStatusCopy + static_cast<uint32_t>(character)) & kPartyMask) == wram::kCurrentParty.Get();
 }
 
 }  // namespace

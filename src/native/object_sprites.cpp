@@ -140,7 +140,7 @@ void NoteSkippedUpload(uint32_t slot, uint32_t sheet, uint32_t pose) {
 uint16_t Map() { return wram::kCurrentMap.Get(); }
 
 // The frame's object slots: the record offsets in the object VRAM slot table.
-uint32_t SlotOwner(uint32_t n) { return EmuMapRead16(wram::kObjectSlotTable + 2 * n); }
+uint32_t SlotOwner(uint32_t n) { return EmuMapRead16(wram::kObjectSlotList + 2 * n); }
 
 void SetXHigh(uint32_t highBase) {
     const uint32_t k = EmuGetY() & 0xFF;

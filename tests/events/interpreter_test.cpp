@@ -18,7 +18,7 @@ using Interpreter = EventTest;
 TEST_F(Interpreter, WaitCounterSkipsTheCallBeforeAnyCheck) {
     Load("D0 00\nFF");
     wram::kEventWaitCounter.Set(3);
-    wram::kPartyRebuildRequest.Set(1);  // would stop a command; never looked at
+    wram::kPartyListRebuildPending.Set(1);  // would stop a command; never looked at
     TapAndHoldUp();
     EXPECT_EQ(EvtRunEventScript(), 0);
     TapRelease();
@@ -70,7 +70,7 @@ TEST_F(Interpreter, BusyGameRunsNoCommand) {
         Load("D0 00\nFF");
         wram::kEventCallCounter.Set(1);  // no party-list rebuild clears the request
         EmuMapWriteByte(0x02001E80, 0);
-        wram::kPartyRebuildRequest.Set(c.rebuild);
+        wram::kPartyListRebuildPending.Set(c.rebuild);
         EmuMapWriteByte(wram::kLayerRefreshStates, c.l1);
         EmuMapWriteByte(wram::kLayerRefreshStates + 1, c.l2);
         EmuMapWriteByte(wram::kLayerRefreshStates + 2, c.l3);

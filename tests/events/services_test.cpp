@@ -113,32 +113,32 @@ TEST_F(Services, ClearPartySlotsFrom) {
 }
 
 TEST_F(Services, ObjectSlotTable) {
-    for (uint32_t e = 0; e < 24; ++e) EmuMapWrite16(wram::kObjectSlotTable + 2 * e, 0x0100 + e);
-    EmuMapWrite16(wram::kObjectSlotTable + 2 * 5, kEvtEmptyEntry);
+    for (uint32_t e = 0; e < 24; ++e) EmuMapWrite16(wram::kObjectSlotList + 2 * e, 0x0100 + e);
+    EmuMapWrite16(wram::kObjectSlotList + 2 * 5, kEvtEmptyEntry);
     EmuSetY(10 * 41);
     EvtTakeObjectSlot();
-    EXPECT_EQ(EmuMapRead16(wram::kObjectSlotTable + 10), 410);
+    EXPECT_EQ(EmuMapRead16(wram::kObjectSlotList + 10), 410);
     EXPECT_EQ(Byte(Record(10) + 40), 10);
     // With the first 23 taken the last one is used when free ...
-    EmuMapWrite16(wram::kObjectSlotTable + 46, kEvtEmptyEntry);
+    EmuMapWrite16(wram::kObjectSlotList + 46, kEvtEmptyEntry);
     EmuSetY(11 * 41);
     EvtTakeObjectSlot();
-    EXPECT_EQ(EmuMapRead16(wram::kObjectSlotTable + 46), 451);
+    EXPECT_EQ(EmuMapRead16(wram::kObjectSlotList + 46), 451);
     EXPECT_EQ(Byte(Record(11) + 40), 46);
     // ... and a full table gives none: the holder of the last entry keeps it.
     EmuSetY(12 * 41);
     EvtTakeObjectSlot();
-    EXPECT_EQ(EmuMapRead16(wram::kObjectSlotTable + 46), 451);
+    EXPECT_EQ(EmuMapRead16(wram::kObjectSlotList + 46), 451);
     EXPECT_EQ(Byte(Record(12) + 40), kEvtNoObjectSlot);
     // Freeing an object without an entry frees nothing; freeing the holder frees its entry.
     EmuSetY(12 * 41);
     EmuSetA(0x1234);
     EvtFreeObjectSlot();
     EXPECT_EQ(EmuGetA(), 0);
-    EXPECT_EQ(EmuMapRead16(wram::kObjectSlotTable + 46), 451);
+    EXPECT_EQ(EmuMapRead16(wram::kObjectSlotList + 46), 451);
     EmuSetY(11 * 41);
     EvtFreeObjectSlot();
-    EXPECT_EQ(EmuMapRead16(wram::kObjectSlotTable + 46), kEvtEmptyEntry);
+    EXPECT_EQ(EmuMapRead16(wram::kObjectSlotList + 46), kEvtEmptyEntry);
     EXPECT_EQ(EmuGetX(), 46);
 }
 

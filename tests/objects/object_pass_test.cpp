@@ -388,12 +388,12 @@ TEST_F(PartyContact, TheFirstCharacterSideInOrderUpRightDownLeftIsPosted) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::memset(EmuMemory::WorkRam() + (wram::kObjectGrid - kEmuWorkRamBase), 0xFF, wram::kObjectGridSize);
-        wram::kPartySwitchState.Set(0);
+        wram::kPartyContactRequest.Set(0);
         wram::kContactSide.Set(0x99);
         W::Place(16, 5, 5, 0xC0, 0x40);
         for (const auto& cell : c.cells) W::SetGrid(cell[0], cell[1], cell[2]);
         Check(W::Offset(16));
-        EXPECT_EQ(wram::kPartySwitchState.Get(), c.side < 0 ? 0 : 1);
+        EXPECT_EQ(wram::kPartyContactRequest.Get(), c.side < 0 ? 0 : 1);
         if (c.side < 0) continue;
         EXPECT_EQ(wram::kContactSide.Get(), c.side);
         EXPECT_EQ(wram::kContactCharacter.Get(), c.character);
@@ -401,7 +401,7 @@ TEST_F(PartyContact, TheFirstCharacterSideInOrderUpRightDownLeftIsPosted) {
     }
     // A map object on the top row sees the bottom row as its upper neighbour.
     std::memset(EmuMemory::WorkRam() + (wram::kObjectGrid - kEmuWorkRamBase), 0xFF, wram::kObjectGridSize);
-    wram::kPartySwitchState.Set(0);
+    wram::kPartyContactRequest.Set(0);
     W::Place(16, 5, 0, 0xC0, 0x40);
     W::SetGrid(5, 15, 8);
     Check(W::Offset(16));
@@ -419,7 +419,7 @@ TEST_F(PartyContact, NothingIsPostedUnlessEveryConditionHolds) {
         {"a character never posts", [] {}, 5},
         {"main-menu request", [] { wram::kMainMenuRequest.Set(1); }, 16},
         {"map-load request", [] { wram::kMapLoadPending.Set(1); }, 16},
-        {"a contact is pending", [] { wram::kPartySwitchState.Set(2); }, 16},
+        {"a contact is pending", [] { wram::kPartyContactRequest.Set(2); }, 16},
         {"an event runs", [] { W::StartEvent(0xFA0010); }, 16},
         {"no control bit 6", [] { W::Set(16, obj::kControl, 0); }, 16},
     };
@@ -433,7 +433,7 @@ TEST_F(PartyContact, NothingIsPostedUnlessEveryConditionHolds) {
         EXPECT_EQ(wram::kContactSide.Get(), 0x99);
         wram::kMainMenuRequest.Set(0);
         wram::kMapLoadPending.Set(0);
-        wram::kPartySwitchState.Set(0);
+        wram::kPartyContactRequest.Set(0);
         W::StartEvent(0xFA0000);
     }
 }

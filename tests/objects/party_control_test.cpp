@@ -55,7 +55,7 @@ protected:
         EmuMapWrite16(wram::kFirstPartySlot.address, 0x1111);
         wram::kLayer1TileX.Set(0x10);
         wram::kLayer1TileY.Set(0x10);
-        wram::kPartySwitchState.Set(1);
+        wram::kPartyContactRequest.Set(1);
         wram::kContactSide.Set(2);
         wram::kContactCharacter.Set(W::Offset(kCharacter));
         wram::kContactObject.Set(W::Offset(kObject));
@@ -115,12 +115,12 @@ TEST_F(PartyContactEvent, ALeaderBetweenTilesKeepsTheRequestPosted) {
         Fresh();
         W::Set(kLeader, o[0], o[1]);
         ObjStartPartyContactEvent();
-        EXPECT_EQ(wram::kPartySwitchState.Get(), 1);
+        EXPECT_EQ(wram::kPartyContactRequest.Get(), 1);
         EXPECT_EQ(EventPointer(), 0xFA0000u);
         EXPECT_EQ(W::Get(kObject, obj::kControl), 0x61);
     }
     Fresh();
-    wram::kPartySwitchState.Set(2);  // taken up already
+    wram::kPartyContactRequest.Set(2);  // taken up already
     ObjStartPartyContactEvent();
     EXPECT_EQ(EventPointer(), 0xFA0000u);
 }
@@ -130,7 +130,7 @@ TEST_F(PartyContactEvent, CharacterAndObjectFaceEachOtherAndTheEventStarts) {
     MessageWindowFlags[0] = 1;
     EmuLineTables.dispcntPresent = 1;
     ObjStartPartyContactEvent();
-    EXPECT_EQ(wram::kPartySwitchState.Get(), 2);
+    EXPECT_EQ(wram::kPartyContactRequest.Get(), 2);
     // The character, below the object, faces up; its old facing (1) is its resting facing.
     EXPECT_EQ(W::Get(kCharacter, obj::kFacing), 0);
     EXPECT_EQ(W::Get(kCharacter, obj::kPose), 0x04);
@@ -150,7 +150,7 @@ TEST_F(PartyContactEvent, CharacterAndObjectFaceEachOtherAndTheEventStarts) {
     EXPECT_EQ(wram::kCurrentParty.Get(), 2);
     EXPECT_EQ(Slot(0), 0x1111);
     for (int k = 1; k < 4; ++k) EXPECT_EQ(Slot(k), obj::kNullRecord);
-    EXPECT_EQ(wram::kPartyRebuildRequest.Get(), 1);
+    EXPECT_EQ(wram::kPartyListRebuildPending.Get(), 1);
     // The object's event at 0xFC1234 from its first call frame.
     EXPECT_EQ(EventPointer(), 0xFC1234u);
     EXPECT_EQ(wram::kEventStartOffset.Get(), 0x1234);

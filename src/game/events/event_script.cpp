@@ -52,7 +52,7 @@ uint32_t FetchCommand() {
 
 // Steps 5 to 8: false when the call must return before the next command.
 bool ReadyForCommand() {
-    if (wram::kPartyRebuildRequest.Get() != 0) return false;
+    if (wram::kPartyListRebuildPending.Get() != 0) return false;
     for (uint32_t i = 0; i < 3; ++i) {
         const uint8_t state = EmuMapReadByte(wram::kLayerRefreshStates + i);
         if (state != 0 && state != 5) return false;

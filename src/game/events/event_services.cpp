@@ -90,15 +90,15 @@ void EvtClearPartySlotsFrom() {
 void EvtTakeObjectSlot() {
     const uint32_t y = emu::Get<16>(emu::kY);
     uint32_t x = 0;
-    while (x < kObjectSlotLast && EmuMapRead16(wram::kObjectSlotTable + x) != kEvtEmptyEntry) x += 2;
+    while (x < kObjectSlotLast && EmuMapRead16(wram::kObjectSlotList + x) != kEvtEmptyEntry) x += 2;
     emu::Put<16>(emu::kX, x);
     // A full table gives no entry: taking the last one from its holder would let either
     // object's removal free the other's slot.
-    if (EmuMapRead16(wram::kObjectSlotTable + x) != kEvtEmptyEntry) {
+    if (EmuMapRead16(wram::kObjectSlotList + x) != kEvtEmptyEntry) {
         EmuMapWriteByte(Record(y) + kRecordObjectSlot, kEvtNoObjectSlot);
         return;
     }
-    EmuMapWrite16(wram::kObjectSlotTable + x, y);
+    EmuMapWrite16(wram::kObjectSlotList + x, y);
     EmuMapWriteByte(Record(y) + kRecordObjectSlot, x);
 }
 
@@ -106,7 +106,7 @@ void EvtFreeObjectSlot() {
     const uint32_t y = emu::Get<16>(emu::kY);
     const uint32_t x = EmuMapReadByte(Record(y) + kRecordObjectSlot);
     emu::Put<16>(emu::kX, x);
-    if (x <= kObjectSlotLast && x % 2 == 0) EmuMapWrite16(wram::kObjectSlotTable + x, kEvtEmptyEntry);
+    if (x <= kObjectSlotLast && x % 2 == 0) EmuMapWrite16(wram::kObjectSlotList + x, kEvtEmptyEntry);
     emu::Put<16>(emu::kA, 0);
 }
 

@@ -69,7 +69,7 @@ EvtEnd EvtCmdMarkPartyLeader() {
     wram::kScratch1A.Set(0x20);
     bool found = false;
     for (uint32_t c = 0; c < 16; ++c) {
-        const uint8_t b = EmuMapReadByte(wram::kPartyBytes + c);
+        const uint8_t b = EmuMapReadByte(wram::kCharacterStatusCopy + c);
         if ((b & 7) != party || (b & 0x18) >= wram::kScratch1A.Get()) continue;
         wram::kScratch1A.Set(b & 0x18);
         wram::kScratch1E.Set(c);

@@ -34,7 +34,7 @@ uint32_t PartySlot(uint32_t k) { return wram::kFirstPartySlot.address + 2 * k; }
 // Argument 1 as rewritten names one of the 16 characters.
 bool NamesCharacter(uint32_t* party) {
     const uint8_t n = Argument(1);
-    *party = wram::kPartyBytes + n;
+    *party = wram::kCharacterStatusCopy + n;
     return n < wram::kCharacterRecords;
 }
 
@@ -106,7 +106,7 @@ EvtEnd EvtCmdSetPartySlots() {
         wram::kEventArgument1.Set(argument);
         EmuMapWrite16(PartySlot(k), ResolveObject());
     }
-    wram::kPartyRebuildRequest.Set(1);
+    wram::kPartyListRebuildPending.Set(1);
     return AdvanceBy(5);
 }
 

@@ -43,7 +43,7 @@ using evtcmd::ResolveObject;
 // The character party byte of argument 1 as rewritten, when it names one of the 16.
 bool CharacterPartyByte(uint32_t* address) {
     const uint8_t n = Argument(1);
-    *address = wram::kPartyBytes + n;
+    *address = wram::kCharacterStatusCopy + n;
     return n < wram::kCharacterRecords;
 }
 
@@ -145,7 +145,7 @@ EvtEnd EvtCmdSetObjectKind() {
 }
 
 EvtEnd EvtCmdRequestPartyRebuild() {
-    wram::kPartyRebuildRequest.Set(1);
+    wram::kPartyListRebuildPending.Set(1);
     return AdvanceBy(1);
 }
 

@@ -44,10 +44,10 @@ inline constexpr EmuByte kScrollTargetY{0x02000558};
 inline constexpr uint32_t kLayerRefreshStates = 0x0200055A;  // three bytes: 0 idle, 5 held
 inline constexpr EmuByte kMessageWindowState{0x02000568};
 inline constexpr EmuByte kMessageChoice{0x0200056E};      // the answer chosen in the last message
-inline constexpr EmuByte kPartyRebuildRequest{0x02000798};  // no command runs while set
+inline constexpr EmuByte kPartyListRebuildPending{0x02000798};  // no command runs while set
 inline constexpr EmuWord kMessageNumber{0x020000D0};
 inline constexpr uint32_t kPartySlotBytes = 0x02000069;     // four character ids, in party order
-inline constexpr uint32_t kObjectSlotTable = 0x020010F7;    // 24 record offsets; 0x07B0 free
+inline constexpr uint32_t kObjectSlotList = 0x020010F7;     // 24 record offsets; 0x07B0 free
 inline constexpr uint32_t kStateBits = 0x02001DC9;          // the state bit array
 inline constexpr uint32_t kGameStateBackup = 0x0200AC8E;  // 2560 bytes: a copy of the game block
 inline constexpr uint32_t kGameStateSize = 2560;

@@ -112,7 +112,7 @@ void FldUpdateFieldIcons() {
     if (wram::kMainMenuRequest.Get() != 0) return NotIdle(false);
     const bool menuButton = (wram::kHeldButtons.Get() & kMenuButton) != 0;
     if (wram::kBattleRequest.Get() != 0 || wram::kMapLoadPending.Get() != 0 || wram::kFadeControl.Get() != 0 ||
-        wram::kPartySwitchState.Get() != 0 || FldMapJustLoaded != 0)
+        wram::kPartyContactRequest.Get() != 0 || FldMapJustLoaded != 0)
         return NotIdle(false);
     if (MapWithoutIcons(wram::kCurrentMap.Get())) return NotIdle(false);
     if (EventRunning()) return NotIdle(false);

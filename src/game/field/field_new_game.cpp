@@ -55,7 +55,7 @@ void FldInitNewGame() {
         EmuMapWrite8(wram::kGameBlock + y, 0xFF);
         EmuMapWrite8(wram::kGameBlock + y + 30, 0xFF);
     }
-    Fill(wram::kPartyBytes, kCharacterCount, 0);
+    Fill(wram::kCharacterStatusCopy, kCharacterCount, 0);
 
     const uint8_t empty = static_cast<uint8_t>(wram::kOnesWord.Get());
     for (uint32_t i = 0; i < wram::kInventorySlots; ++i) {

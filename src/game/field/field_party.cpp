@@ -39,12 +39,12 @@ void CloseButton() {
 extern "C" {
 
 void FldLoadPartyBytes() {
-    for (uint32_t n = 0; n < 16; ++n) EmuMapWrite8(CharacterObject(n), EmuMapRead8(wram::kPartyBytes + n));
+    for (uint32_t n = 0; n < 16; ++n) EmuMapWrite8(CharacterObject(n), EmuMapRead8(wram::kCharacterStatusCopy + n));
 }
 
 void FldStorePartyBytes() {
     for (uint32_t n = 0; n < 16; ++n) {
-        const uint32_t stored = wram::kPartyBytes + n;
+        const uint32_t stored = wram::kCharacterStatusCopy + n;
         EmuMapWrite8(stored, (EmuMapRead8(CharacterObject(n)) & 0xE7) | (EmuMapRead8(stored) & 0x18));
     }
 }
@@ -87,7 +87,7 @@ void FldBuildObjectOffsetTable() {
         EmuMapWrite8(kEmuMultiplicandA, wram::kObjectRecordSize);
         EmuMapWrite8(kEmuMultiplicandB, i);
         EmuMultiplyInline();
-        EmuMapWrite16(wram::kObjectOffsetTable + 2 * i, EmuMapRead16(kEmuRemainder));
+        EmuMapWrite16(wram::kObjectRecordOffsetTable + 2 * i, EmuMapRead16(kEmuRemainder));
     }
 }
 
@@ -115,7 +115,7 @@ void FldInitObjectFlags() {
 void FldUpdatePartyChange() {
     bool offered = false;
     const bool available = (wram::kEventFlags456.Get() & 0x40) != 0 && wram::kMapLoadPending.Get() == 0 &&
-                           wram::kPartySwitchState.Get() == 0 && wram::kEventAddressLow.Word().Get() == 0 &&
+                           wram::kPartyContactRequest.Get() == 0 && wram::kEventAddressLow.Word().Get() == 0 &&
                            wram::kEventAddressHigh.Get() == 0xFA;
     if (available) {
         if (UiPartyChangeIsPressed() == 0) {

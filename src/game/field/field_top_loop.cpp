@@ -309,7 +309,7 @@ void FldRunGame() {
 
 void FldCheckAutoSavePoint() {
     if (wram::kBattleRequest.Get() != 0 || wram::kMainMenuRequest.Get() != 0 || wram::kFadeControl.Get() != 0 ||
-        wram::kMapLoadPending.Get() != 0 || wram::kPartySwitchState.Get() != 0)
+        wram::kMapLoadPending.Get() != 0 || wram::kPartyContactRequest.Get() != 0)
         return;
     if (FldMapJustLoaded != 0 || (wram::kEventFlags448.Get() & 0x04) != 0) return;
     if (IsNoSaveMap(wram::kCurrentMap.Get())) return;

@@ -124,7 +124,7 @@ inline constexpr EmuByte kEventStartBank{0x020005F6};
 
 // ---- character records and party bytes ---------------------------------------------------
 inline constexpr uint32_t kCharacterRecordSize = 37;
-inline constexpr uint32_t kPartyBytes = 0x02001850;           // bit 6 in a party, bits 0-2 its group
+inline constexpr uint32_t kCharacterStatusCopy = 0x02001850;  // bit 6 in a party, bits 0-2 its group
 
 // ---- party step effects and the poison flash ---------------------------------------------
 inline constexpr EmuByte kFlashSpeed{0x020011F0};      // cleared with 0x020011F1 as one word
@@ -177,7 +177,7 @@ inline constexpr EmuWord kSpriteShakeOffset{0x0200007F};
 inline constexpr uint32_t kMapSprites = 0x02000763;        // four entries {x, y, tile, attributes}
 
 // ---- party objects and game-state copies -------------------------------------------------
-inline constexpr uint32_t kObjectOffsetTable = 0x02000799;  // 49 words
+inline constexpr uint32_t kObjectRecordOffsetTable = 0x02000799;  // 49 words
 inline constexpr uint32_t kStoredGraphicBits = 0x02001F70;
 inline constexpr uint32_t kStoredMapWords = 0x02001F81;
 inline constexpr uint32_t kStoredTiles = 0x02001FD3;        // {x, y} per character
@@ -186,7 +186,7 @@ inline constexpr uint32_t kTreasureFlagBytes = 0x02001E40;
 inline constexpr uint32_t kObjectFlagBytes = 0x02001EE0;    // 128 bytes
 inline constexpr EmuByte kPartyChangeArmed{0x02000762};
 inline constexpr EmuByte kPadHigh{0x02000007};
-inline constexpr EmuByte kPartySwitchState{0x0200055E};  // nonzero: the field is busy
+inline constexpr EmuByte kPartyContactRequest{0x0200055E};  // nonzero: the field is busy
 
 // ---- window line tables -------------------------------------------------------------------
 inline constexpr uint32_t kWindowLineTables = 0x02007B9C;  // eight tables, 0x5C apart

@@ -151,7 +151,7 @@ void MapLoadCommonObjectTiles() {
 void MapResetObjectSlots() {
     wram::kObjectResetWord48.Set(0);
     EmuMapWrite16(wram::kObjectResetWord48.address + 1, 0);
-    for (uint32_t x = wram::kZeroWord.Get(); x != 0x30; x += 2) EmuMapWrite16(wram::kObjectSlotTable + x, obj::kCameraRecord);
+    for (uint32_t x = wram::kZeroWord.Get(); x != 0x30; x += 2) EmuMapWrite16(wram::kObjectSlotList + x, obj::kCameraRecord);
     emu::Put<16>(emu::kA, 0);
 }
 

@@ -67,7 +67,7 @@ void MapBuildObjectSlotList() {
     uint32_t x = 0;
     for (uint32_t r = 0; r != obj::kCameraRecord && x < kSlotListBytes; r += 41) {
         if ((obj::Get8(r, obj::kStatus) & kInUse) == 0) continue;
-        EmuMapWrite16(wram::kObjectSlotTable + x, r);
+        EmuMapWrite16(wram::kObjectSlotList + x, r);
         obj::Set8(r, kSlot, x);
         x += 2;
     }

@@ -163,7 +163,7 @@ bool LeaderMove::Blocked() const {
     if ((wram::kEventFlags456.Get() & 0x80) != 0) return true;
     if (wram::kMapLoadPending.Get() != 0) return true;
     if (wram::kMainMenuRequest.Get() != 0) return true;
-    if (wram::kPartySwitchState.Get() != 0) return true;
+    if (wram::kPartyContactRequest.Get() != 0) return true;
     for (uint32_t k = 0; k < 3; ++k) {
         const uint8_t state = EmuMapRead8(wram::kLayerRefreshStates + k);
         if (state != 0 && state != 5) return true;

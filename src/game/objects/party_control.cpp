@@ -106,9 +106,9 @@ extern "C" {
 // Once per field frame: takes up a contact the object pass posted, once the leader stands
 // on a tile.
 void ObjStartPartyContactEvent() {
-    if (wram::kPartySwitchState.Get() != kContactPosted) return;
+    if (wram::kPartyContactRequest.Get() != kContactPosted) return;
     if (!OnTile(wram::kActiveLeader.Get())) return;
-    wram::kPartySwitchState.Set(kContactTaken);
+    wram::kPartyContactRequest.Set(kContactTaken);
     const uint32_t c = wram::kContactCharacter.Get();
     const uint8_t side = wram::kContactSide.Get() & 3;
 
@@ -151,7 +151,7 @@ void ObjStartPartyContactEvent() {
     HoldForEvent(leader);
 
     wram::kEventWaitFlags.Set(wram::kEventWaitFlags.Get() | kCameraPanWait);
-    wram::kPartyRebuildRequest.Set(1);
+    wram::kPartyListRebuildPending.Set(1);
     FldRestoreWindowLineTables();  // closes the map name
 }
 
