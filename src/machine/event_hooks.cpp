@@ -118,7 +118,7 @@ void HookMessageRun(uint32_t) {
 void HookTextTextureOn(uint32_t) { UiSetTextTextureBuildFlag(1); }
 
 void HookActivePartyFromSlot(uint32_t) {
-    const uint32_t r = wram::kFirstPartySlot.Get();
+    const uint32_t r = wram::kPartyObjectSlot0.Get();
     const uint32_t q = EmuMapRead8(wram::kObjectRecords + r) & 3;
     if (q == wram::kCurrentParty.Get()) return;
     wram::kCurrentParty.Set(q - 1);  // the party switch steps it on to q

@@ -147,7 +147,7 @@ void EmuPartyChangeClosed() {
 
 void EmuCheckPartySwitch() {
     if (!g_state.partyChangeMaps || !OnPartyChangeMap()) return;
-    if (wram::kCurrentParty.Get() != wram::kRememberedParty.Get()) {
+    if (wram::kCurrentParty.Get() != wram::kContactPreviousParty.Get()) {
         g_state.partySwitchPending = 1;
         g_state.virtualPadSuppressed = 1;
     }

@@ -121,7 +121,7 @@ inline constexpr EmuWord kCurrentMap{0x02000082};       // the current map numbe
 inline constexpr EmuWord kDestinationMap{0x02001F64};
 inline constexpr EmuByte kPartyTileX{0x020000AF};
 inline constexpr EmuByte kPartyTileY{0x020000B0};
-inline constexpr EmuByte kRememberedParty{0x0200055D};
+inline constexpr EmuByte kContactPreviousParty{0x0200055D};  // the party before a contact switched it
 inline constexpr EmuByte kCurrentParty{0x02001CF5};     // 1-based
 inline constexpr EmuByte kDestinationTileX{0x02001FC0};
 inline constexpr EmuByte kDestinationTileY{0x02001FC1};
@@ -131,7 +131,10 @@ inline constexpr uint32_t kMetatileSet0 = 0x0201C000;   // metatile definitions,
 inline constexpr uint32_t kTileFlagBytes = 0x02020000;
 
 // Objects and the party.
-inline constexpr EmuWord kFirstPartySlot{0x020007FB};  // a record offset
+// The controlled party's members in marching order: four record offsets, the null record
+// 0x07D9 in an empty slot.
+inline constexpr uint32_t kPartyObjectSlots = 0x020007FB;
+inline constexpr EmuWord kPartyObjectSlot0{kPartyObjectSlots};
 inline constexpr EmuWord kActiveLeader{0x02000803};    // entry 0 of the active object list
 inline constexpr uint32_t kObjectRecords = 0x02000867;
 inline constexpr uint32_t kObjectRecordSize = 41;

@@ -85,7 +85,7 @@ TEST_F(Interpreter, BusyGameRunsNoCommand) {
 TEST_F(Interpreter, ObjectWaitHoldsUntilTheActionScriptEnds) {
     Load("D0 00\nFF");
     wram::kEventWaitFlags.Set(0xA0);  // bit 7 wins over bit 5
-    wram::kScrollTargetX.Set(50);      // the scroll target is far
+    wram::kCameraPanTargetX.Set(50);      // the scroll target is far
     wram::kAwaitedObject.Set(7);
     EmuMapWriteByte(Record(7) + 21, 0x31);
     EvtRunEventScript();
@@ -128,8 +128,8 @@ TEST_F(Interpreter, ScrollTargetWaitAllowsOneTileEitherSideWithWrap) {
         wram::kEventWaitFlags.Set(0x20);
         wram::kLayer1TileX.Set(c.tileX);
         wram::kLayer1TileY.Set(c.tileY);
-        wram::kScrollTargetX.Set(c.targetX);
-        wram::kScrollTargetY.Set(c.targetY);
+        wram::kCameraPanTargetX.Set(c.targetX);
+        wram::kCameraPanTargetY.Set(c.targetY);
         for (uint32_t i = 0; i < 6; ++i) EmuMapWrite16(wram::kLayerExtraSpeeds + 2 * i, 0x1234);
         EvtRunEventScript();
         EXPECT_EQ(wram::kEventWaitFlags.Get(), c.over ? 0 : 0x20) << int(c.tileX) << " " << int(c.targetX);

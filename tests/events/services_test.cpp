@@ -104,11 +104,11 @@ TEST_F(Services, ClearPartySlotsFrom) {
         int firstCleared;  // 4: none
     };
     for (const Case& c : {Case{82, 1}, Case{41, 0}, Case{164, 3}, Case{999, 4}}) {
-        for (uint32_t s = 0; s < 4; ++s) EmuMapWrite16(wram::kFirstPartySlot.address + 2 * s, slots[s]);
+        for (uint32_t s = 0; s < 4; ++s) EmuMapWrite16(wram::kPartyObjectSlots + 2 * s, slots[s]);
         EmuSetY(c.y);
         EvtClearPartySlotsFrom();
         for (int s = 0; s < 4; ++s)
-            EXPECT_EQ(EmuMapRead16(wram::kFirstPartySlot.address + 2 * s), s >= c.firstCleared ? 0x07D9 : slots[s]) << c.y;
+            EXPECT_EQ(EmuMapRead16(wram::kPartyObjectSlots + 2 * s), s >= c.firstCleared ? 0x07D9 : slots[s]) << c.y;
     }
 }
 

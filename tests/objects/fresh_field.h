@@ -24,5 +24,5 @@ inline void FreshField() {
     wram::kEventAddressHigh.Set(0xFA);  // no event runs
     wram::kCurrentParty.Set(1);
     wram::kCurrentMap.Set(1);
-    for (int k = 0; k < 4; ++k) EmuMapWrite16(wram::kFirstPartySlot.address + 2 * k, obj::kNullRecord);
+    for (int k = 0; k < 4; ++k) EmuMapWrite16(wram::kPartyObjectSlots + 2 * k, obj::kNullRecord);
 }

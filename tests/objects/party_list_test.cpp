@@ -18,11 +18,11 @@ protected:
     FieldObjectWorld world_;
     void SetUp() override { wram::kCurrentMap.Set(0x0123); }
     static void Slots(std::vector<uint32_t> s) {
-        for (int k = 0; k < 4; ++k) EmuMapWrite16(wram::kFirstPartySlot.address + 2 * k, s[k]);
+        for (int k = 0; k < 4; ++k) EmuMapWrite16(wram::kPartyObjectSlots + 2 * k, s[k]);
     }
     static std::vector<uint32_t> SlotWords() {
         std::vector<uint32_t> s;
-        for (int k = 0; k < 4; ++k) s.push_back(EmuMapRead16(wram::kFirstPartySlot.address + 2 * k));
+        for (int k = 0; k < 4; ++k) s.push_back(EmuMapRead16(wram::kPartyObjectSlots + 2 * k));
         return s;
     }
     static std::vector<uint32_t> ListedObjects() {

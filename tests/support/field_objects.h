@@ -43,7 +43,7 @@ public:
         wram::kEventAddressHigh.Set(0xFA);  // no event runs
         wram::kCurrentParty.Set(1);
         wram::kCurrentMap.Set(1);
-        for (int k = 0; k < 4; ++k) EmuMapWrite16(wram::kFirstPartySlot.address + 2 * k, obj::kNullRecord);
+        for (int k = 0; k < 4; ++k) EmuMapWrite16(wram::kPartyObjectSlots + 2 * k, obj::kNullRecord);
     }
     ~FieldObjectWorld() {
         std::memcpy(g_emuArena, saved_.data(), saved_.size());

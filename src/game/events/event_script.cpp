@@ -72,8 +72,8 @@ bool ReadyForCommand() {
         auto near = [](uint8_t tile, uint8_t target) {
             return tile == target || tile == static_cast<uint8_t>(target + 1) || tile == static_cast<uint8_t>(target - 1);
         };
-        if (!near(wram::kLayer1TileX.Get(), wram::kScrollTargetX.Get()) ||
-            !near(wram::kLayer1TileY.Get(), wram::kScrollTargetY.Get()))
+        if (!near(wram::kLayer1TileX.Get(), wram::kCameraPanTargetX.Get()) ||
+            !near(wram::kLayer1TileY.Get(), wram::kCameraPanTargetY.Get()))
             return false;
         wram::kEventWaitFlags.Set(flags & 0xDF);
         const uint16_t zero = wram::kZeroWord.Get();

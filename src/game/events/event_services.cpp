@@ -81,8 +81,8 @@ void EvtFindFreePartyOrder() {
 void EvtClearPartySlotsFrom() {
     const uint32_t y = emu::Get<16>(emu::kY);
     for (uint32_t s = 0; s < 4; ++s) {
-        if (EmuMapRead16(wram::kFirstPartySlot.address + 2 * s) != y) continue;
-        for (; s < 4; ++s) EmuMapWrite16(wram::kFirstPartySlot.address + 2 * s, kEvtNoObject);
+        if (EmuMapRead16(wram::kPartyObjectSlots + 2 * s) != y) continue;
+        for (; s < 4; ++s) EmuMapWrite16(wram::kPartyObjectSlots + 2 * s, kEvtNoObject);
         return;
     }
 }

@@ -109,7 +109,7 @@ EvtEnd EvtCmdSetObjectEventBytes() {
 
 EvtEnd EvtCmdReturnToMarkedParty() {
     EmuClearPartySwitch();
-    const uint8_t marked = wram::kRememberedParty.Get();
+    const uint8_t marked = wram::kContactPreviousParty.Get();
     if (marked != wram::kCurrentParty.Get()) {
         wram::kCurrentParty.Set(static_cast<uint8_t>(marked - 1));
         ObjSwitchActiveParty();
@@ -178,6 +178,6 @@ EvtEnd EvtCmdNameCharacter() {
 }
 
 EvtEnd EvtCmdMarkFirstParty() {
-    wram::kRememberedParty.Set(1);
+    wram::kContactPreviousParty.Set(1);
     return AdvanceBy(1);
 }

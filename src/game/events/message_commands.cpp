@@ -91,7 +91,7 @@ EvtEnd EvtCmdMessageThenCall() {
 EvtEnd EvtCmdBattleAtScrollTarget() {
     UiSetBattleTutorialRequest(0);
     EvtSetUpScriptedBattle();
-    const uint16_t target = EmuMapRead16(wram::kScrollTargetX.address);
+    const uint16_t target = EmuMapRead16(wram::kCameraPanTarget);
     SaveReturnWords(target, target, 0xC0);
     return StopAfter(3);
 }

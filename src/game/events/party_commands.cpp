@@ -29,7 +29,7 @@ using evtcmd::AdvanceBy;
 // list member).
 using evtcmd::ResolveObject;
 
-uint32_t PartySlot(uint32_t k) { return wram::kFirstPartySlot.address + 2 * k; }
+uint32_t PartySlot(uint32_t k) { return wram::kPartyObjectSlots + 2 * k; }
 
 // Argument 1 as rewritten names one of the 16 characters.
 bool NamesCharacter(uint32_t* party) {

@@ -151,7 +151,7 @@ EvtEnd EvtCmdRequestPartyRebuild() {
 
 EvtEnd EvtCmdSetCurrentParty() {
     wram::kCurrentParty.Set(Argument(1));
-    for (uint32_t k = 0; k < 4; ++k) EmuMapWrite16(wram::kFirstPartySlot.address + 2 * k, kEvtNoObject);
+    for (uint32_t k = 0; k < 4; ++k) EmuMapWrite16(wram::kPartyObjectSlots + 2 * k, kEvtNoObject);
     return AdvanceBy(2);
 }
 

@@ -39,8 +39,11 @@ inline constexpr EmuWord kZeroWord{0x02000000};           // the field's constan
 inline constexpr EmuWord kOnesWord{0x02000002};           // the field's constant 0xFFFF
 inline constexpr EmuWord kCommandScratch{0x0200002A};     // cleared before every command
 inline constexpr EmuByte kEventCallCounter{0x02000047};   // +1 at every interpreter call
-inline constexpr EmuByte kScrollTargetX{0x02000557};
-inline constexpr EmuByte kScrollTargetY{0x02000558};
+// The tile a camera pan heads for, x then y; the interpreter waits until the camera is
+// within one tile of it.
+inline constexpr uint32_t kCameraPanTarget = 0x02000557;
+inline constexpr EmuByte kCameraPanTargetX{kCameraPanTarget};
+inline constexpr EmuByte kCameraPanTargetY{kCameraPanTarget + 1};
 inline constexpr uint32_t kLayerRefreshStates = 0x0200055A;  // three bytes: 0 idle, 5 held
 inline constexpr EmuByte kMessageWindowState{0x02000568};
 inline constexpr EmuByte kMessageChoice{0x0200056E};      // the answer chosen in the last message

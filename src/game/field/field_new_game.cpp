@@ -127,14 +127,14 @@ void FldRestoreAfterGameLoad() {
     }
 
     const uint16_t leader = wram::kSavedLeader.Get();
-    wram::kFirstPartySlot.Set(leader);
+    wram::kPartyObjectSlot0.Set(leader);
     EmuMapWrite8(fld::ObjectByte(leader, fld::kObjControl), 2);
     wram::kArrivalFacing.Set(wram::kReturnFacing.Get());
     FldLoadCharacterGraphicBits();
 
-    wram::kPartySlot1.Set(kEmptyPartySlot);
-    wram::kPartySlot2.Set(kEmptyPartySlot);
-    wram::kPartySlot3.Set(kEmptyPartySlot);
+    wram::kPartyObjectSlot1.Set(kEmptyPartySlot);
+    wram::kPartyObjectSlot2.Set(kEmptyPartySlot);
+    wram::kPartyObjectSlot3.Set(kEmptyPartySlot);
     ObjRebuildPartyObjectList();
     FldResetCharacterObjectModes();
 

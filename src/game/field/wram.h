@@ -237,9 +237,10 @@ inline constexpr EmuByte kBattleOptions{0x0200078A};         // bit 6 no sound, 
 
 // ---- new-game state -------------------------------------------------------------------------
 // The 16 character records of 37 bytes open host/wram.h's kGameBlock (0x02001600).
-inline constexpr EmuWord kPartySlot1{0x020007FD};               // after kFirstPartySlot
-inline constexpr EmuWord kPartySlot2{0x020007FF};
-inline constexpr EmuWord kPartySlot3{0x02000801};
+// The party slots after the first (machine/wram.h's kPartyObjectSlots).
+inline constexpr EmuWord kPartyObjectSlot1{kPartyObjectSlots + 2};
+inline constexpr EmuWord kPartyObjectSlot2{kPartyObjectSlots + 4};
+inline constexpr EmuWord kPartyObjectSlot3{kPartyObjectSlots + 6};
 
 // ---- palette animation ---------------------------------------------------------------------
 // Two 8-byte records (frame counter, period, step, control, first, span, table offset word);

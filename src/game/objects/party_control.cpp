@@ -34,8 +34,8 @@ constexpr uint8_t kKeepFacing = 0x80;
 constexpr uint8_t kNoRankYet = 0x20;
 constexpr int kPartyCount = 3;
 
-uint32_t Slot(int k) { return EmuMapRead16(wram::kFirstPartySlot.address + 2 * k); }
-void SetSlot(int k, uint32_t v) { EmuMapWrite16(wram::kFirstPartySlot.address + 2 * k, v); }
+uint32_t Slot(int k) { return EmuMapRead16(wram::kPartyObjectSlots + 2 * k); }
+void SetSlot(int k, uint32_t v) { EmuMapWrite16(wram::kPartyObjectSlots + 2 * k, v); }
 void EmptyFollowerSlots() {
     for (int k = 1; k < 4; ++k) SetSlot(k, obj::kNullRecord);
 }
@@ -114,9 +114,9 @@ void ObjStartPartyContactEvent() {
 
     const uint8_t tx = static_cast<uint8_t>(obj::Get16(c, obj::kX) >> 4);
     const uint8_t ty = static_cast<uint8_t>(obj::Get16(c, obj::kY) >> 4);
-    wram::kScrollTargetX.Set(tx);
+    wram::kCameraPanTargetX.Set(tx);
     const Distance dx = DistanceTo(tx, wram::kLayer1TileX.Get());
-    wram::kScrollTargetY.Set(ty);
+    wram::kCameraPanTargetY.Set(ty);
     const Distance dy = DistanceTo(ty, wram::kLayer1TileY.Get());
     EmuMapWrite8(kPanScratch, dx.size);
     EmuMapWrite8(kPanScratch + 1, dx.negative);
@@ -129,7 +129,7 @@ void ObjStartPartyContactEvent() {
     obj::Set8(c, obj::kFacing, towardsObject);
     obj::Set8(c, obj::kPose, kFacingPoseTable[towardsObject]);
 
-    wram::kRememberedParty.Set(wram::kCurrentParty.Get());
+    wram::kContactPreviousParty.Set(wram::kCurrentParty.Get());
     wram::kCurrentParty.Set(obj::Get8(c, obj::kStatus) & 7);
     EmuCheckPartySwitch();
 

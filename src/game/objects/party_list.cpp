@@ -15,8 +15,8 @@
 
 namespace {
 
-uint32_t Slot(int k) { return EmuMapRead16(wram::kFirstPartySlot.address + 2 * k); }
-void SetSlot(int k, uint32_t v) { EmuMapWrite16(wram::kFirstPartySlot.address + 2 * k, v); }
+uint32_t Slot(int k) { return EmuMapRead16(wram::kPartyObjectSlots + 2 * k); }
+void SetSlot(int k, uint32_t v) { EmuMapWrite16(wram::kPartyObjectSlots + 2 * k, v); }
 uint32_t OffsetOf(uint32_t n) { return EmuMapRead16(wram::kObjectRecordOffsetTable + 2 * n); }
 
 // The list as written through the work-RAM data port. Party 0 would let the passes accept
