@@ -50,7 +50,7 @@ void Prepare() {
     std::memset(g_emuArena, 0, kEmuMemorySize);
     EmuResetCpuState();
     wram::kCurrentParty.Set(1);
-    EmuMapWriteByte(wram::kObjectRecords, 0x41);
+    EmuMapWriteByte(wram::kFieldObjectRecords, 0x41);
     wram::kEventCallCounter.Set(1);
     g_program = evtasm::AssembleAndPlant(kOrigin, kScript);
 }

@@ -90,7 +90,7 @@ void BM_Baseline(benchmark::State& st) {
         uint32_t sum = 0;
         for (uint32_t p = 0; p < 49; ++p) {
             const uint32_t r = EmuMapRead16(wram::kActiveLeader.address + 2 * p);
-            for (uint32_t f = 0; f < 41; ++f) sum += EmuMapRead8(wram::kObjectRecords + r + f);
+            for (uint32_t f = 0; f < 41; ++f) sum += EmuMapRead8(wram::kFieldObjectRecords + r + f);
         }
         benchmark::DoNotOptimize(sum);
     }

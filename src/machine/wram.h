@@ -136,8 +136,11 @@ inline constexpr uint32_t kTileFlagBytes = 0x02020000;
 inline constexpr uint32_t kPartyObjectSlots = 0x020007FB;
 inline constexpr EmuWord kPartyObjectSlot0{kPartyObjectSlots};
 inline constexpr EmuWord kActiveLeader{0x02000803};    // entry 0 of the active object list
-inline constexpr uint32_t kObjectRecords = 0x02000867;
-inline constexpr uint32_t kObjectRecordSize = 41;
+// The field objects, one FieldObjectRecord each: record n at kFieldObjectRecords + 41 n,
+// named by its record offset 41 n.
+using FieldObjectRecord = uint8_t[41];
+inline constexpr uint32_t kFieldObjectRecords = 0x02000867;
+inline constexpr uint32_t kFieldObjectRecordSize = sizeof(FieldObjectRecord);
 inline constexpr uint32_t kCharacterRecords = 16;      // the first records are the characters'
 
 // Events and sound.

@@ -36,7 +36,7 @@ struct Leader {
     int pixelX, pixelY;
     int jump;          // jump height in pixels
 };
-uint32_t RecordAddress(uint32_t offset) { return wram::kObjectRecords + offset; }
+uint32_t RecordAddress(uint32_t offset) { return wram::kFieldObjectRecords + offset; }
 Leader ReadLeader() {
     const uint32_t record = RecordAddress(wram::kActiveLeader.Get());
     return {wram::kPartyTileX.Get(), wram::kPartyTileY.Get(), EmuMapRead16(record + 3), EmuMapRead16(record + 6),

@@ -323,7 +323,7 @@ void NFldRestoreLeaderDoorBlocks() {
     int32_t leader[5] = {-1, -1, -1, -1, -1};
     uint32_t best[5] = {4, 4, 4, 4, 4};
     for (uint32_t n = 0; n < wram::kCharacterRecords; ++n) {
-        const uint32_t record = wram::kObjectRecords + wram::kObjectRecordSize * n;
+        const uint32_t record = wram::kFieldObjectRecords + wram::kFieldObjectRecordSize * n;
         const uint32_t b = EmuMapRead8(record);
         if ((b & 0xC0) != 0xC0) continue;
         const uint32_t party = b & 7, order = (b >> 3) & 3;

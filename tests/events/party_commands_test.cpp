@@ -76,7 +76,7 @@ TEST_F(PartyCommands, ObjectAndCharacterByte) {
         {"37 33 12", 49, 0},
     };
     for (const Case& c : cases) {
-        std::memset(EmuResolve(wram::kObjectRecords), 0, 50 * 41);
+        std::memset(EmuResolve(wram::kFieldObjectRecords), 0, 50 * 41);
         std::memset(EmuResolve(kRecords), 0, 0x0600);
         SetObjectParty(0, 0x41);
         Run(c.command, 3);

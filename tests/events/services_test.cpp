@@ -190,7 +190,7 @@ TEST_F(Services, OptimumEquipmentOnlyForAPartyMember) {
     for (uint32_t s = 0; s < 4; ++s) EmuMapWriteByte(wram::kPartySlotBytes + s, slots[s]);
     // Character 2's object party byte lacks bits 3-4 that its stored byte holds; the
     // zero-page backup holds stale bytes.
-    constexpr uint32_t kObject2Party = wram::kObjectRecords + 2 * wram::kObjectRecordSize;
+    constexpr uint32_t kObject2Party = wram::kFieldObjectRecords + 2 * wram::kFieldObjectRecordSize;
     constexpr uint32_t kStoredParty2 = 0x02001852;
     constexpr uint32_t kZeroPageByte = 0x02000040;
     constexpr uint32_t kZeroPageBackupByte = 0x02001240;

@@ -93,7 +93,7 @@ TEST_F(LeaderTalk, AFailingPreconditionShowsNothingNotEvenTheBubble) {
         {"an event runs", wram::kEventAddressLow.address, 0x10},
         {"an event runs in another bank", wram::kEventAddressHigh.address, 0xFB},
         {"a field effect", wram::kWindowAnimState.address, 1},
-        {"the leader not under player control", W::Offset(kLeader) + wram::kObjectRecords + obj::kControl, 0x04},
+        {"the leader not under player control", W::Offset(kLeader) + wram::kFieldObjectRecords + obj::kControl, 0x04},
     };
     for (const Case& c : cases) {
         for (bool pressed : {false, true}) {

@@ -23,7 +23,7 @@ constexpr uint32_t kRecordObjectSlot = 40;
 constexpr uint32_t kCharacterObjects = 16;
 constexpr uint32_t kObjectSlotLast = 46;  // byte offset of the 24th entry
 
-uint32_t Record(uint32_t offset) { return wram::kObjectRecords + offset; }
+uint32_t Record(uint32_t offset) { return wram::kFieldObjectRecords + offset; }
 
 }  // namespace
 
@@ -32,14 +32,14 @@ extern "C" {
 void EvtResolveObjectArgument() {
     const uint32_t argument = wram::kEventArgument1.Get();
     if (argument < kFirstListArgument) {
-        emu::Put<8>(emu::kA, wram::kObjectRecordSize);
-        emu::Put<16>(emu::kY, EvtMultiply(wram::kObjectRecordSize, argument));
+        emu::Put<8>(emu::kA, wram::kFieldObjectRecordSize);
+        emu::Put<16>(emu::kY, EvtMultiply(wram::kFieldObjectRecordSize, argument));
         return;
     }
     uint32_t y;
     uint32_t number = kFirstListArgument;
     if (EvtPartyListMember(argument - kFirstListArgument, &y))
-        number = EvtDivide(y, wram::kObjectRecordSize);
+        number = EvtDivide(y, wram::kFieldObjectRecordSize);
     else
         y = kEvtNoObject;
     wram::kEventArgument1.Set(number);
@@ -51,7 +51,7 @@ void EvtResolveCharacterArgument() {
     uint32_t c = wram::kEventArgument1.Get();
     if (c >= kFirstListArgument) {
         uint32_t y;
-        c = EvtPartyListMember(c - kFirstListArgument, &y) ? EvtDivide(y, wram::kObjectRecordSize) : kNoCharacter;
+        c = EvtPartyListMember(c - kFirstListArgument, &y) ? EvtDivide(y, wram::kFieldObjectRecordSize) : kNoCharacter;
     }
     emu::Put<8>(emu::kA, kCharacterRecordSize);
     emu::Put<16>(emu::kY, EvtMultiply(kCharacterRecordSize, c));
@@ -62,7 +62,7 @@ void EvtFindFreePartyOrder() {
     wram::kScratch1A.Set(party);
     auto taken = [party](uint8_t order) {
         for (uint32_t i = 0; i < kCharacterObjects; ++i) {
-            const uint8_t b = EmuMapReadByte(Record(wram::kObjectRecordSize * i) + kRecordPartyByte);
+            const uint8_t b = EmuMapReadByte(Record(wram::kFieldObjectRecordSize * i) + kRecordPartyByte);
             if ((b & 0x40) && (b & 7) == party && (b & 0x18) == order) return true;
         }
         return false;
@@ -111,7 +111,7 @@ void EvtFreeObjectSlot() {
 }
 
 void ObjStartActionScript(int n, uint32_t address) {
-    const uint32_t record = Record(wram::kObjectRecordSize * (static_cast<uint32_t>(n) & 0xFF));
+    const uint32_t record = Record(wram::kFieldObjectRecordSize * (static_cast<uint32_t>(n) & 0xFF));
     EmuMapWriteByte(record + kRecordControl, (EmuMapReadByte(record + kRecordControl) & 0xF0) | 1);
     EmuMapWriteByte(record + kRecordScriptWait, 0);
     const uint32_t script = address + 2;

@@ -70,7 +70,7 @@ EvtEnd EvtPopCallStack() {
     wram::kEventStackDepth.Set(depth);
     EvtSetScriptPointer(ReadAddress(wram::kEventReturnAddresses + depth));
     if (depth == wram::kZeroWord.Get()) {
-        const uint32_t leader = wram::kObjectRecords + wram::kActiveLeader.Get();
+        const uint32_t leader = wram::kFieldObjectRecords + wram::kActiveLeader.Get();
         EmuMapWriteByte(leader + 21, EmuMapReadByte(leader + 22));
     }
     return EvtEnd::WaitCheck;

@@ -27,8 +27,8 @@ EvtEnd MarkObjects(Test test) {
     SetMask(0, 0);
     uint8_t low = 0, high = 0;
     for (uint32_t i = 0; i < 8; ++i) {
-        if (test(EmuMapReadByte(wram::kObjectRecords + wram::kObjectRecordSize * i))) low |= 1u << i;
-        if (test(EmuMapReadByte(wram::kObjectRecords + wram::kObjectRecordSize * (kSecondObjectBank + i))))
+        if (test(EmuMapReadByte(wram::kFieldObjectRecords + wram::kFieldObjectRecordSize * i))) low |= 1u << i;
+        if (test(EmuMapReadByte(wram::kFieldObjectRecords + wram::kFieldObjectRecordSize * (kSecondObjectBank + i))))
             high |= 1u << i;
     }
     SetMask(low, high);

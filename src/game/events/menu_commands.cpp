@@ -103,7 +103,7 @@ EvtEnd EvtCmdItemMenu() {
 EvtEnd EvtCmdShopMenu() {
     wram::kMenuOperand.Set(Argument(1));
     // Only the operand word's low byte: its high byte keeps its value.
-    wram::kMenuOperandWord.Low().Set(EmuMapReadByte(wram::kObjectRecords + kLeaderShopByte + wram::kActiveLeader.Get()));
+    wram::kMenuOperandWord.Low().Set(EmuMapReadByte(wram::kFieldObjectRecords + kLeaderShopByte + wram::kActiveLeader.Get()));
     OpenMenu(kMenuShop);
     wram::kMapLoadPending.Set(1);
     return StopAfter(2);

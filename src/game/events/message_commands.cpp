@@ -19,7 +19,7 @@ constexpr uint16_t kReleaseMessage = 0x0140;
 constexpr uint32_t kReleasedObject = 18;
 
 using evtcmd::Argument;
-uint32_t Record(uint32_t n) { return wram::kObjectRecords + wram::kObjectRecordSize * n; }
+uint32_t Record(uint32_t n) { return wram::kFieldObjectRecords + wram::kFieldObjectRecordSize * n; }
 
 using evtcmd::AdvanceBy;
 EvtEnd StopAfter(uint32_t length) {

@@ -48,7 +48,7 @@ EvtEnd EvtCmdWaitForObject() {
     if (argument >= kFirstListArgument) {
         // The entry's byte offset is formed in 8 bits; the party is not checked here.
         const uint32_t entry = EmuMapRead16(wram::kActiveLeader.address + ((2u * (argument - kFirstListArgument)) & 0xFF));
-        awaited = EvtDivide(entry, wram::kObjectRecordSize);
+        awaited = EvtDivide(entry, wram::kFieldObjectRecordSize);
     }
     wram::kAwaitedObject.Set(awaited);
     wram::kEventWaitFlags.Set(0x80);

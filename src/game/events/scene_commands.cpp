@@ -111,7 +111,7 @@ EvtEnd EvtCmdEndEventFlash() {
 EvtEnd EvtCmdStartEventFlash() {
     UiEventFlashOpen();
     wram::kEventFlash.Set(1);
-    wram::kEventFlashObject.Set(EvtMultiply(Argument(1), wram::kObjectRecordSize));
+    wram::kEventFlashObject.Set(EvtMultiply(Argument(1), wram::kFieldObjectRecordSize));
     return AdvanceBy(2);
 }
 

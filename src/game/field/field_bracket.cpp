@@ -95,7 +95,7 @@ int FldEnterWorldMap() {
     wram::kSavedLeader.Set(leader);
     wram::kWorldLeaderType.Set(EmuMapRead8(fld::ObjectByte(leader, fld::kObjType)));
     EmuMapWrite16(kEmuDividend, leader);
-    EmuMapWrite8(kEmuDivisor, wram::kObjectRecordSize);
+    EmuMapWrite8(kEmuDivisor, wram::kFieldObjectRecordSize);
     EmuHardwareDivide();
     const uint16_t character = EmuMapRead16(kEmuQuotient);
     wram::kWorldLeaderGraphic.Set(EmuMapRead8(wram::kStoredGraphicBits + character) >> 1);

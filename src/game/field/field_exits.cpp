@@ -33,7 +33,7 @@ constexpr int8_t kStepY[9] = {0, 1, 0, -1, 0, 1, -1, -1, 1};
 
 enum class ExitKind { Short, Long };
 
-uint32_t LeaderRecord() { return wram::kObjectRecords + wram::kActiveLeader.Get(); }
+uint32_t LeaderRecord() { return wram::kFieldObjectRecords + wram::kActiveLeader.Get(); }
 
 uint16_t LeaderTileWord() { return static_cast<uint16_t>(wram::kPartyTileX.Get() | wram::kPartyTileY.Get() << 8); }
 

@@ -121,7 +121,7 @@ void FldUpdateFieldIcons() {
 
     if ((wram::kEventFlags448.Get() & kHintOnlyFlag) != 0) return NotIdle(true);
 
-    const uint32_t leader = wram::kObjectRecords + wram::kActiveLeader.Get();
+    const uint32_t leader = wram::kFieldObjectRecords + wram::kActiveLeader.Get();
     if (EmuMapRead8(leader + wram::kRecordMovement) != 0) return EndMainPath();  // the overlays stay
     if (LeaderBetweenTiles(leader)) return NotIdle(false);
 

@@ -117,7 +117,7 @@ void FldRestoreAfterGameLoad() {
     FldLoadPartyBytes();
 
     for (uint32_t i = 0; i < kCharacterCount; ++i) {
-        const uint32_t x = wram::kObjectRecordSize * i;
+        const uint32_t x = wram::kFieldObjectRecordSize * i;
         const uint32_t y = wram::kGameBlock + wram::kCharacterRecordSize * i;
         EmuMapWrite8(fld::ObjectByte(x, 17), EmuMapRead8(y + 0));
         EmuMapWrite8(fld::ObjectByte(x, 18), EmuMapRead8(y + 1));

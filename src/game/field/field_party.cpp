@@ -16,14 +16,14 @@ constexpr uint32_t kEventScriptBankAddress = 0x087A0000;
 constexpr uint32_t kObjectOffsetCount = 49;
 constexpr uint32_t kEventStartsFlags = 256;  // UiFlags: an event that closes the button
 
-uint32_t CharacterObject(uint32_t n) { return wram::kObjectRecords + wram::kObjectRecordSize * n; }
+uint32_t CharacterObject(uint32_t n) { return wram::kFieldObjectRecords + wram::kFieldObjectRecordSize * n; }
 
 void Fill(uint32_t address, uint32_t count, uint8_t value) {
     for (uint32_t i = 0; i < count; ++i) EmuMapWrite8(address + i, value);
 }
 
 bool LeaderOnTile() {
-    const uint32_t r = wram::kObjectRecords + wram::kActiveLeader.Get();
+    const uint32_t r = wram::kFieldObjectRecords + wram::kActiveLeader.Get();
     return EmuMapRead8(r + 2) == 0 && EmuMapRead8(r + 5) == 0 && (EmuMapRead8(r + 3) & 0x0F) == 0 &&
            (EmuMapRead8(r + 6) & 0x0F) == 0;
 }
@@ -84,7 +84,7 @@ void FldResetCharacterObjectModes() {
 
 void FldBuildObjectOffsetTable() {
     for (uint32_t i = 0; i < kObjectOffsetCount; ++i) {
-        EmuMapWrite8(kEmuMultiplicandA, wram::kObjectRecordSize);
+        EmuMapWrite8(kEmuMultiplicandA, wram::kFieldObjectRecordSize);
         EmuMapWrite8(kEmuMultiplicandB, i);
         EmuMultiplyInline();
         EmuMapWrite16(wram::kObjectRecordOffsetTable + 2 * i, EmuMapRead16(kEmuRemainder));

@@ -33,7 +33,7 @@ void DrawWithOffset(EmuByte index, EmuByte offset, uint32_t raise) {
     emu::Pull<16>(emu::kX);
 }
 
-uint32_t LeaderRecord() { return wram::kObjectRecords + wram::kActiveLeader.Get(); }
+uint32_t LeaderRecord() { return wram::kFieldObjectRecords + wram::kActiveLeader.Get(); }
 
 // The leader stands exactly on a tile: no fraction and no pixel inside the tile.
 bool LeaderOnTile() {

@@ -171,7 +171,7 @@ uint32_t ObjGridRefusedCount() { return g_gridRefused; }
 
 uint32_t ObjNumberOf(uint32_t recordOffset) {
     EmuMapWrite16(kEmuDividend, recordOffset);
-    EmuMapWrite8(kEmuDivisor, wram::kObjectRecordSize);
+    EmuMapWrite8(kEmuDivisor, wram::kFieldObjectRecordSize);
     EmuHardwareDivide();
     return EmuMapRead16(kEmuQuotient);
 }

@@ -174,7 +174,7 @@ void ObjSwitchActiveParty() {
         wram::kScratch1A.Set(kNoRankYet);
         SetSlot(0, obj::kNullRecord);
         for (uint32_t n = 0; n < obj::kCharacterCount; ++n) {
-            const uint32_t r = wram::kObjectRecordSize * n;
+            const uint32_t r = wram::kFieldObjectRecordSize * n;
             const uint8_t status = obj::Get8(r, obj::kStatus);
             if ((status & 0x40) == 0 || (status & 7) != p) continue;
             if ((status & 0x18) >= wram::kScratch1A.Get()) continue;

@@ -120,7 +120,7 @@ void ObjRefreshPartyObjects() {
     for (uint32_t n = 0; n < obj::kCharacterCount; ++n) {
         const uint8_t copy = EmuMapRead8(wram::kCharacterStatusCopy + n);
         if ((copy & 7) != wram::kCurrentParty.Get()) continue;
-        const uint32_t r = wram::kObjectRecordSize * n;
+        const uint32_t r = wram::kFieldObjectRecordSize * n;
         obj::Set16(r, obj::kX, x0);
         obj::Set16(r, obj::kY, y0);
         obj::Set8(r, obj::kXFraction, 0);

@@ -2,7 +2,7 @@
 // object pass's zero page and the party contact request.
 //
 // Places that other subsystems named first keep their names and are not repeated here:
-// machine/wram.h (the object records kObjectRecords, the party slots kPartyObjectSlots,
+// machine/wram.h (the object records kFieldObjectRecords, the party slots kPartyObjectSlots,
 // the active-object list's first word kActiveLeader, the current map and party, the
 // layer-1 tile map kLayerMap0, the event flags kEmuEventFlags), render/wram.h (the layer-1
 // size masks, the first tile-property table kMetatileAttrB, the leader's level and tile
