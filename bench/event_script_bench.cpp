@@ -117,7 +117,7 @@ void BM_TouchRules(benchmark::State& st) {
         st.ResumeTiming();
         const long before = g_allocations.load();
         for (uint16_t map : kMaps) {
-            wram::kCurrentMap.Set(map);
+            wram::kFieldMapNumber.Set(map);
             for (int index = 0; index < kEvtCommandCount; ++index) EvtApplyTouchRules(index);
         }
         allocations += g_allocations.load() - before;

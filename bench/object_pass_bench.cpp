@@ -40,7 +40,7 @@ void Prepare() {
     wram::kLayer0HeightMask.Set(0x3F);
     wram::kEventAddressHigh.Set(0xFA);
     wram::kCurrentParty.Set(1);
-    wram::kCurrentMap.Set(5);
+    wram::kFieldMapNumber.Set(5);
     for (int k = 0; k < 4; ++k) EmuMapWrite16(wram::kPartyObjectSlots + 2 * k, obj::kNullRecord);
     for (uint32_t n = 0; n < 48; ++n) {
         const uint32_t r = 41 * n;

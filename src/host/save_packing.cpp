@@ -222,13 +222,13 @@ bool HasMagicWord(const uint8_t* marker) {
 
 // The clock and the timer block travel inside the game block.
 void KeepClockAndTimers() {
-    std::memcpy(Wram(kClockKept), Wram(wram::kPlayHours.address), kClockSize);
+    std::memcpy(Wram(kClockKept), Wram(wram::kPlayTimeClock), kClockSize);
     std::memcpy(Wram(kTimerBlockKept), Wram(wram::kEventTimers), kTimerBlockSize);
 }
 
 void TakeBackClockAndTimers() {
     std::memcpy(Wram(wram::kEventTimers), Wram(kTimerBlockKept), kTimerBlockSize);
-    std::memcpy(Wram(wram::kPlayHours.address), Wram(kClockKept), kClockSize);
+    std::memcpy(Wram(wram::kPlayTimeClock), Wram(kClockKept), kClockSize);
 }
 
 bool InCurrentParty(int character) {
@@ -586,8 +586,8 @@ void AppSetInventoryEntry(int position, int item, int count) {
 
 // ---- small operations -------------------------------------------------------------------
 
-void AppCopyFlagArea() { std::memcpy(SaveFlagCopy, Wram(wram::kTreasureFlagBytes), kFlagAreaSize); }
-void AppRestoreFlagArea() { std::memcpy(Wram(wram::kTreasureFlagBytes), SaveFlagCopy, kFlagAreaSize); }
+void AppCopyFlagArea() { std::memcpy(SaveFlagCopy, Wram(wram::kTreasureFlagBits), kFlagAreaSize); }
+void AppRestoreFlagArea() { std::memcpy(Wram(wram::kTreasureFlagBits), SaveFlagCopy, kFlagAreaSize); }
 void AppClearTimerBlock() { std::memset(Wram(wram::kEventTimers), 0, kTimerBlockSize); }
 
 }  // extern "C"

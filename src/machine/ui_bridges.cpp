@@ -529,7 +529,7 @@ void EmuMarkProgressForChoice(int messageId, int choice) {
 }
 
 void EmuMarkProgressForMap() {
-    const uint16_t map = wram::kCurrentMap.Get();
+    const uint16_t map = wram::kFieldMapNumber.Get();
     const uint8_t x = wram::kDestinationTileX.Get();
     const uint8_t y = wram::kDestinationTileY.Get();
     if (map == 187 && x == 24 && y == 11) SetPortFlag(0x8077, true);

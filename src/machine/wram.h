@@ -115,7 +115,7 @@ inline constexpr uint32_t kSpriteTable = 0x02000300;
 inline constexpr uint32_t kEventTimers = 0x02001188;
 
 // The field.
-inline constexpr EmuWord kCurrentMap{0x02000082};       // the current map number; 0: the world map
+inline constexpr EmuWord kFieldMapNumber{0x02000082};   // the current map number; 0: the world map
 // The map an exit leads to (bits 0-8; bits 9-15 the exit's flags). The world map's scene
 // reads it too: 0 there picks the first world, others the second.
 inline constexpr EmuWord kDestinationMap{0x02001F64};

@@ -112,7 +112,7 @@ void NFldOpenStaffRollFace() { UiStaffrollFaceOpen(wram::kMapSetupByte.Get()); }
 void NFldNotifyTileBlockPlaced(int layer) {
     if (layer != 0 && layer != 1) return;
     const uint32_t block = EmuReadLongPointer(wram::kTileBlockAddress.address);
-    GfxRedrawReplacedTileBlock(layer, wram::kCurrentMap.Get(), block, wram::kTileBlockX.Get(), wram::kTileBlockY.Get());
+    GfxRedrawReplacedTileBlock(layer, wram::kFieldMapNumber.Get(), block, wram::kTileBlockX.Get(), wram::kTileBlockY.Get());
 }
 
 void NFldTapToConfirm() {

@@ -23,7 +23,7 @@ constexpr uint32_t kLayer1FlagPlanes = wram::kTileFlagBytes;
 constexpr uint32_t kLayer2FlagPlanes = wram::kMetatilePriority1;
 constexpr uint32_t kMapRows = 64;
 
-uint32_t MaskedMap() { return wram::kCurrentMap.Get() & 0x1FF; }
+uint32_t MaskedMap() { return wram::kFieldMapNumber.Get() & 0x1FF; }
 
 struct TileWrite {
     uint8_t layer;  // 1-3
@@ -237,7 +237,7 @@ void NFldPatchMetatileFlags() {
 }
 
 void NFldPatchMetatileFlagsLate() {
-    switch (wram::kCurrentMap.Get()) {
+    switch (wram::kFieldMapNumber.Get()) {
     case 110: for (uint32_t q = 0; q < 4; ++q) Plane(kLayer2FlagPlanes, q, 0x52, 1); break;
     case 221: Plane(kLayer2FlagPlanes, 1, 0x37, 0); break;
     case 329: for (uint32_t q = 0; q < 4; ++q) Plane(kLayer2FlagPlanes, q, 0xF0, 0); break;
@@ -334,7 +334,7 @@ void NFldRestoreLeaderDoorBlocks() {
     for (uint32_t p = 1; p <= 4; ++p) {
         if (leader[p] < 0) continue;
         const uint32_t record = static_cast<uint32_t>(leader[p]);
-        if (EmuMapRead16(record + 38) != wram::kCurrentMap.Get()) continue;
+        if (EmuMapRead16(record + 38) != wram::kFieldMapNumber.Get()) continue;
         const uint32_t x = (EmuMapRead16(record + 3) >> 4) & wram::kLayer0WidthMask.Get();
         const uint32_t y = (EmuMapRead16(record + 6) >> 4) & wram::kLayer0HeightMask.Get();
         const uint32_t t = EmuMapRead8(wram::kLayerMap0 + y * 256 + x);

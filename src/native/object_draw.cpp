@@ -185,7 +185,7 @@ void NFldDrawStandardSprite() {
 
     const uint32_t sheet = obj::Get8(r, 18);
     if (sheet != 80) {
-        const int variant = (i == 6 && wram::kCurrentMap.Get() == 7) ? 7 : (kUpperAttribute.Get() >> 1) & 7;
+        const int variant = (i == 6 && wram::kFieldMapNumber.Get() == 7) ? 7 : (kUpperAttribute.Get() >> 1) & 7;
         LoadSheet(i, sheet == 115 ? 114 : static_cast<int>(sheet), variant);
     }
     const Band& band = BandOf(r);

@@ -137,7 +137,7 @@ void NoteSkippedUpload(uint32_t slot, uint32_t sheet, uint32_t pose) {
                      sheet, pose);
 }
 
-uint16_t Map() { return wram::kCurrentMap.Get(); }
+uint16_t Map() { return wram::kFieldMapNumber.Get(); }
 
 // The frame's object slots: the record offsets in the object VRAM slot table.
 uint32_t SlotOwner(uint32_t n) { return EmuMapRead16(wram::kObjectSlotList + 2 * n); }
@@ -362,7 +362,7 @@ void NFldBindObjectImage(uint32_t upper, uint32_t lower, int slot, int code, int
 // ---- the frame ---------------------------------------------------------------------------------
 
 int NFldUsesMap14Sheet17(uint32_t r) {
-    return obj::Get8(r, 18) == 17 && wram::kCurrentMap.Get() == 14 && (obj::Get8(r, obj::kBehaviour) & 0x60) == 0x20
+    return obj::Get8(r, 18) == 17 && wram::kFieldMapNumber.Get() == 14 && (obj::Get8(r, obj::kBehaviour) & 0x60) == 0x20
                ? 1
                : 0;
 }

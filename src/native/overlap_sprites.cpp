@@ -72,7 +72,7 @@ void NFldScanOverlapMetatiles() {
     uint32_t n = 0;
     uint16_t words[4];
     uint8_t flags[4];
-    const uint16_t map = wram::kCurrentMap.Get();
+    const uint16_t map = wram::kFieldMapNumber.Get();
     if (map == kMap375 || map == kMap397) {
         const uint32_t m = map == kMap375 ? 50 : 120;
         Layer2Metatile(m, words, flags);

@@ -191,7 +191,7 @@ TEST_F(FieldMessageTest, NamePlateIsCentredAndRaisesTheWindowLayer) {
 }
 
 TEST_F(FieldMessageTest, TileBlockNoticesGoToTheRendererForLayersZeroAndOne) {
-    wram::kCurrentMap.Set(301);
+    wram::kFieldMapNumber.Set(301);
     EmuMapWrite8(0x0200008C, 0x34);
     EmuMapWrite8(0x0200008D, 0x12);
     EmuMapWrite8(0x0200008E, 0xC2);

@@ -145,7 +145,7 @@ TEST_F(ObjectPass, ExemptObjectsAndTheCameraNeverWriteTheGrid) {
         SCOPED_TRACE(c.why);
         W::Place(16, 5, 5, 0xC0);
         W::Set16(16, obj::kEventAddress, 0x5758);
-        wram::kCurrentMap.Set(398);
+        wram::kFieldMapNumber.Set(398);
         W::Set(16, c.field, c.value);
         W::SetGrid(5, 5, 32);
         EmuSetObjectScriptMark(0x1111);
@@ -168,7 +168,7 @@ TEST_F(ObjectPass, ExemptObjectsAndTheCameraNeverWriteTheGrid) {
 }
 
 TEST_F(ObjectPass, OnMap398TheRandomWalkGetsTheEventAddress) {
-    wram::kCurrentMap.Set(398);
+    wram::kFieldMapNumber.Set(398);
     W::Place(16, 5, 5, 0xC0, obj::kModeRandomWalk);
     W::Set16(16, obj::kEventAddress, 0x5766);
     W::List({W::Offset(16)});
@@ -195,7 +195,7 @@ TEST_F(ObjectPass, TheLeaderOnTheUpperLevelOfATwoLevelTileLeavesNoNumber) {
         W::Set(0, obj::kUpperAttribute, 0x10);
         W::SetTile(7, 7, 5);
         W::SetProperty(5, 0x08);  // raises the upper half
-        wram::kCurrentMap.Set(110);  // the map rules patch a tile there
+        wram::kFieldMapNumber.Set(110);  // the map rules patch a tile there
         EmuMapWrite8(0x0201143C, 0);
         W::SetGrid(7, 7, 0xFF);
         EmuMapWrite8(wram::kMaskFlagsB8, c.b8);
@@ -329,7 +329,7 @@ TEST_F(ObjectPass, ABlockedLeaderStopsAndUpdatesTheScroll) {
     W::Set16(0, obj::kXSpeed, 0x40);
     W::SetGrid(4, 5, 40);
     EmuMapWrite16(0x02000073, 0x5555);  // layer 1's x scroll speed
-    wram::kScrollLimitHighX.Set(0xFF);  // no limits: the view takes the leader's speed
+    wram::kFieldScrollLimitHighX.Set(0xFF);  // no limits: the view takes the leader's speed
     W::List({0});
     Pass();
     EXPECT_EQ(W::Get(0, obj::kSteps), 1);

@@ -126,7 +126,7 @@ TEST_F(PartyContactEvent, ALeaderBetweenTilesKeepsTheRequestPosted) {
 }
 
 TEST_F(PartyContactEvent, CharacterAndObjectFaceEachOtherAndTheEventStarts) {
-    wram::kArrivalFlag.Set(0x08);
+    wram::kMapNameRequest.Set(0x08);
     MessageWindowFlags[0] = 1;
     EmuLineTables.dispcntPresent = 1;
     ObjStartPartyContactEvent();
@@ -160,7 +160,7 @@ TEST_F(PartyContactEvent, CharacterAndObjectFaceEachOtherAndTheEventStarts) {
     EXPECT_EQ(wram::kEventLevel1.Get(), 1);
     EXPECT_EQ(wram::kEventStackDepth.Get(), 3);
     // The map name closes last.
-    EXPECT_EQ(wram::kArrivalFlag.Get(), 0);
+    EXPECT_EQ(wram::kMapNameRequest.Get(), 0);
     // ... and the field window with it: its line-table switches are off and the message
     // window waits its delay again.
     EXPECT_EQ(wram::kMessageWindowDelay.Get(), 9);

@@ -16,7 +16,7 @@ constexpr uint32_t kCamera = obj::kCameraRecord;
 class PartyList : public ::testing::Test {
 protected:
     FieldObjectWorld world_;
-    void SetUp() override { wram::kCurrentMap.Set(0x0123); }
+    void SetUp() override { wram::kFieldMapNumber.Set(0x0123); }
     static void Slots(std::vector<uint32_t> s) {
         for (int k = 0; k < 4; ++k) EmuMapWrite16(wram::kPartyObjectSlots + 2 * k, s[k]);
     }

@@ -42,7 +42,7 @@ public:
         wram::kLayer0HeightMask.Set(0x0F);
         wram::kEventAddressHigh.Set(0xFA);  // no event runs
         wram::kCurrentParty.Set(1);
-        wram::kCurrentMap.Set(1);
+        wram::kFieldMapNumber.Set(1);
         for (int k = 0; k < 4; ++k) EmuMapWrite16(wram::kPartyObjectSlots + 2 * k, obj::kNullRecord);
     }
     ~FieldObjectWorld() {

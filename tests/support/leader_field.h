@@ -69,7 +69,7 @@ public:
         wram::kLayer0HeightMask.Set(0x0F);
         wram::kEventAddressHigh.Set(0xFA);
         wram::kCurrentParty.Set(1);
-        wram::kCurrentMap.Set(1);
+        wram::kFieldMapNumber.Set(1);
         for (int k = 0; k < 4; ++k) EmuMapWrite16(wram::kPartyObjectSlots + 2 * k, obj::kNullRecord);
         for (uint32_t y = 0; y < 16; ++y)
             for (uint32_t x = 0; x < 16; ++x) FieldObjectWorld::SetTile(x, y, kFloor);

@@ -94,7 +94,7 @@ bool EvtPushLoopStart(uint32_t length) {
 
 EvtEnd EvtCmdLoopStart() {
     const uint8_t repeat = Argument(1);
-    if (wram::kCurrentMap.Get() == kRealTimeMap) EmuStartSceneTimer();
+    if (wram::kFieldMapNumber.Get() == kRealTimeMap) EmuStartSceneTimer();
     if (!EvtPushLoopStart(2)) return EvtEnd::StopInPlace;
     EmuMapWriteByte(wram::kEventRepeatCounts + emu::Get<16>(emu::kX), repeat);
     return EvtEnd::WaitCheck;

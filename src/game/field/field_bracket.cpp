@@ -148,7 +148,7 @@ int FldEnterWorldMap() {
 
     const uint8_t options = static_cast<uint8_t>(wram::kScratch1E.Get() >> 8);
     wram::kArrivalFacing.Set((options & 0x30) >> 4);
-    wram::kArrivalFlag.Set(options & 0x08);
+    wram::kMapNameRequest.Set(options & 0x08);
 
     const uint16_t resumeOffset = wram::kResumeEventOffset.Get();
     const uint8_t resumeBank = wram::kResumeEventBank.Get();
@@ -163,7 +163,7 @@ int FldEnterWorldMap() {
 
 void FldStartBattle() {
     NBtlResetMonsterPositions();
-    if (!BattleWithoutTransition(wram::kCurrentMap.Get())) FldPlayBattleTransition();
+    if (!BattleWithoutTransition(wram::kFieldMapNumber.Get())) FldPlayBattleTransition();
 
     FldBlankScreenAndStopInterrupts();
     FldSaveZeroPage();

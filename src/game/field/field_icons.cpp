@@ -114,7 +114,7 @@ void FldUpdateFieldIcons() {
     if (wram::kBattleRequest.Get() != 0 || wram::kMapLoadPending.Get() != 0 || wram::kFadeControl.Get() != 0 ||
         wram::kPartyContactRequest.Get() != 0 || FldMapJustLoaded != 0)
         return NotIdle(false);
-    if (MapWithoutIcons(wram::kCurrentMap.Get())) return NotIdle(false);
+    if (MapWithoutIcons(wram::kFieldMapNumber.Get())) return NotIdle(false);
     if (EventRunning()) return NotIdle(false);
 
     RunPendingSave();

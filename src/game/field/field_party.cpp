@@ -106,7 +106,7 @@ void FldResetEventState() {
 
 void FldClearEventFlags() { Fill(kEmuEventFlags, 96, 0); }
 
-void FldClearTreasureFlags() { Fill(wram::kTreasureFlagBytes, 48, 0); }
+void FldClearTreasureFlags() { Fill(wram::kTreasureFlagBits, 48, 0); }
 
 void FldInitObjectFlags() {
     for (uint32_t i = 0; i < 128; ++i) EmuMapWrite8(wram::kObjectFlagBytes + i, EmuMapRead8(kObjectFlagSource + i));

@@ -69,7 +69,7 @@ void FldCheckRandomEncounter() {
     wram::kStepFlag.Set(0);
     wram::kStepCount.Set(wram::kStepCount.Get() + 1);
 
-    const uint16_t map = wram::kCurrentMap.Get();
+    const uint16_t map = wram::kFieldMapNumber.Get();
     const uint8_t rateClass = (EmuMapRead8(kMapRateClasses + (map >> 2)) >> (2 * (map & 3))) & 3;
     wram::kScratch1A.Set(rateClass);
     const uint16_t rate = kEncounterRates[(wram::kEquipFlags.Get() & 3) * 4 + rateClass];

@@ -163,7 +163,7 @@ void FldCheckEventTriggers() {
         !fld::EventIsIdle() || (EmuMapRead8(fld::ObjectByte(leader, fld::kObjControl)) & 0x0F) != 2)
         return EndWithoutTrigger();
 
-    const uint16_t map = wram::kCurrentMap.Get();
+    const uint16_t map = wram::kFieldMapNumber.Get();
     const uint16_t tile = LeaderTileWord();
 
     const std::vector<uint8_t>& list = ExtraList();

@@ -30,8 +30,9 @@ inline constexpr EmuWord kWorldArrivalPosition{0x02001F60};  // x low, y high
 inline constexpr EmuWord kMapLoadPosition{0x02001F66};     // the saved place on a return to a field map
 inline constexpr EmuByte kArrivalFacing{0x02000743};
 inline constexpr EmuByte kArrivalMode{0x02000744};         // 1, or 2; during a battle the copy of 0xB2
-// 0 or 0x08 (bit 11 of the exit word); nonzero while the map's name plate is up.
-inline constexpr EmuByte kArrivalFlag{0x02000745};
+// Show the map's name on arrival: 0 or 0x08 (bit 11 of the exit word); nonzero while the
+// name plate is up.
+inline constexpr EmuByte kMapNameRequest{0x02000745};
 // Set by a taken exit or trigger; its low byte also stops encounters and, after a battle,
 // the automatic save.
 inline constexpr EmuWord kExitMarker{0x0200078E};
@@ -80,10 +81,11 @@ inline constexpr EmuWord kBattleInputWord{0x0200623B};
 inline constexpr EmuByte kBattleSlotByte{0x0200629D};  // bits 0-1: the slot entering a command
 
 // ---- play-time clock -------------------------------------------------------------------------
-inline constexpr EmuByte kPlayHours{0x0200021B};
-inline constexpr EmuByte kPlayMinutes{0x0200021C};
-inline constexpr EmuByte kPlaySeconds{0x0200021D};
-inline constexpr EmuByte kPlayFrames{0x0200021E};
+inline constexpr uint32_t kPlayTimeClock = 0x0200021B;  // hours, minutes, seconds, frames
+inline constexpr EmuByte kPlayTimeClockHours{kPlayTimeClock};
+inline constexpr EmuByte kPlayTimeClockMinutes{kPlayTimeClock + 1};
+inline constexpr EmuByte kPlayTimeClockSeconds{kPlayTimeClock + 2};
+inline constexpr EmuByte kPlayTimeClockFrames{kPlayTimeClock + 3};
 
 // ---- the zero page -----------------------------------------------------------------------
 inline constexpr EmuByte kCharacterCounter{0x0200001B};
@@ -181,8 +183,9 @@ inline constexpr uint32_t kObjectRecordOffsetTable = 0x02000799;  // 49 words
 inline constexpr uint32_t kStoredGraphicBits = 0x02001F70;
 inline constexpr uint32_t kStoredMapWords = 0x02001F81;
 inline constexpr uint32_t kStoredTiles = 0x02001FD3;        // {x, y} per character
-// 48 bytes; the achievements count the 320 flag bytes that start here.
-inline constexpr uint32_t kTreasureFlagBytes = 0x02001E40;
+// Treasure n opened: bit n AND 7 of byte + n / 8 (512 flags). A new game clears 48 bytes;
+// the achievements count the 320 flag bytes that start here.
+inline constexpr uint32_t kTreasureFlagBits = 0x02001E40;
 inline constexpr uint32_t kObjectFlagBytes = 0x02001EE0;    // 128 bytes
 inline constexpr EmuByte kPartyChangeArmed{0x02000762};
 inline constexpr EmuByte kPadHigh{0x02000007};

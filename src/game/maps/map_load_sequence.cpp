@@ -173,7 +173,7 @@ void PrepareMapChange() {
     SndStopLoopingEffects();
     const uint16_t m = wram::kDestinationMap.Get() & 0x01FF;
     wram::kDestinationMap.Set(m);
-    wram::kCurrentMap.Set(m);
+    wram::kFieldMapNumber.Set(m);
     SetFieldDisplayFlags();
     MapLoadPropertyRecord();
     GfxStopEventEffect();
@@ -357,7 +357,7 @@ void MapLoadFieldMap() {
         EmuApplyTimedLineWritesToBoth();
     }
 
-    if (wram::kCurrentMap.Get() == kFlagCopyMap && MapFlagAreaCopied == 0) {
+    if (wram::kFieldMapNumber.Get() == kFlagCopyMap && MapFlagAreaCopied == 0) {
         MapFlagAreaCopied = 1;
         AppCopyFlagArea();
     }

@@ -237,7 +237,7 @@ void MapBuildObjectGrid() {
     // number of the record being visited.
     wram::kCharacterCounter.Set(0);
     const uint32_t leader = wram::kActiveLeader.Get();
-    const uint32_t map = wram::kCurrentMap.Get();
+    const uint32_t map = wram::kFieldMapNumber.Get();
     for (uint32_t y = wram::kZeroWord.Get(); y != obj::kCameraRecord; y += wram::kFieldObjectRecordSize) {
         emu::Put<16>(emu::kY, y);
         const bool entered = y != leader && obj::Get16(y, obj::kMap) == map &&

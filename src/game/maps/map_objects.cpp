@@ -154,7 +154,7 @@ constexpr ExtraRow kExtraMapObjectTable[] = {
 // clang-format on
 static_assert(sizeof kExtraMapObjectTable / sizeof kExtraMapObjectTable[0] == 99 + 1);  // 99 rows and the end row
 
-uint32_t CurrentMap() { return wram::kCurrentMap.Get(); }
+uint32_t CurrentMap() { return wram::kFieldMapNumber.Get(); }
 
 // An object beyond record 47 would overrun the camera and null records; it is left out,
 // and the map's first such entry is said once per map entry.

@@ -76,7 +76,7 @@ void MapBuildObjectSlotList() {
 void MapSetLeaderPriority() {
     ObjReadLeaderNeighbourhood();
     const uint32_t r = Leader();
-    if (wram::kCurrentMap.Get() == 0xEA && (obj::Get16(r, obj::kX) & 0xFFF0) == 0x0100 &&
+    if (wram::kFieldMapNumber.Get() == 0xEA && (obj::Get16(r, obj::kX) & 0xFFF0) == 0x0100 &&
         (obj::Get16(r, obj::kY) & 0xFFF0) == 0x02E0)
         wram::kArrivalMode.Set(2);
     const uint8_t p = EmuMapRead8(wram::kMaskFlagsB8);

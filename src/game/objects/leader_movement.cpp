@@ -350,10 +350,10 @@ void LeaderMove::PadStepStart() {
     emu::CallNative([] { NFldFollowLeaderScroll(); });
     wram::kExitBlock.Set(0);
 
-    if (HidesPad(wram::kCurrentMap.Get(), wram::kPartyTileX.Get(), wram::kPartyTileY.Get(),
+    if (HidesPad(wram::kFieldMapNumber.Get(), wram::kPartyTileX.Get(), wram::kPartyTileY.Get(),
                  obj::Get8(leader, obj::kFacing)))
         EmuSuppressVirtualPad();
-    if (wram::kCurrentMap.Get() != kMapWithoutStepMark) SetLeaderSteps(1);
+    if (wram::kFieldMapNumber.Get() != kMapWithoutStepMark) SetLeaderSteps(1);
 
     ObjClearPartyStepFlags();
     wram::kEventFlags432.Set(wram::kEventFlags432.Get() & ~0x20);  // flag 0x1B5

@@ -110,7 +110,7 @@ void Visit(uint32_t p) {
         return;
     }
     EmuSetObjectScriptMark(0);
-    if (wram::kCurrentMap.Get() == kMapWithWalkMarks && obj::Get8(r, obj::kEventAddress) != 0 &&
+    if (wram::kFieldMapNumber.Get() == kMapWithWalkMarks && obj::Get8(r, obj::kEventAddress) != 0 &&
         obj::Get8(r, obj::kEventAddress + 1) != 0)
         EmuSetObjectScriptMark(obj::Get16(r, obj::kEventAddress));
     if (r == obj::kCameraRecord) {

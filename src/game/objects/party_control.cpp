@@ -202,7 +202,7 @@ void ObjSwitchActiveParty() {
     KeepFacingAsResting(old);
 
     wram::kMapEntryFlags.Set(kEnterWithEntranceEvent);
-    if (obj::Get16(lead, obj::kMap) != wram::kCurrentMap.Get()) {
+    if (obj::Get16(lead, obj::kMap) != wram::kFieldMapNumber.Get()) {
         wram::kDestinationMap.Set(obj::Get16(lead, obj::kMap));
         wram::kDestinationTileX.Set(static_cast<uint8_t>(obj::Get16(lead, obj::kX) >> 4));
         wram::kDestinationTileY.Set(static_cast<uint8_t>(obj::Get16(lead, obj::kY) >> 4));

@@ -63,7 +63,7 @@ private:
 bool InUse(uint32_t o) { return (obj::Get8(o, obj::kStatus) & 0x40) != 0; }
 uint32_t PartyOf(uint32_t o) { return obj::Get8(o, obj::kStatus) & 7; }
 bool IsMember(uint32_t o) { return InUse(o) && PartyOf(o) == wram::kCurrentParty.Get(); }
-void MarkOnCurrentMap(uint32_t o) { obj::Set16(o, obj::kMap, wram::kCurrentMap.Get()); }
+void MarkOnCurrentMap(uint32_t o) { obj::Set16(o, obj::kMap, wram::kFieldMapNumber.Get()); }
 
 }  // namespace
 
@@ -97,7 +97,7 @@ void ObjRebuildPartyObjectList() {
         const uint32_t o = OffsetOf(n);
         if (!InUse(o)) continue;
         const uint32_t party = PartyOf(o);
-        if (party == 0 || (party != wram::kCurrentParty.Get() && obj::Get16(o, obj::kMap) == wram::kCurrentMap.Get()))
+        if (party == 0 || (party != wram::kCurrentParty.Get() && obj::Get16(o, obj::kMap) == wram::kFieldMapNumber.Get()))
             list.Add(o);
     }
     // The map's objects in use.
