@@ -17,7 +17,7 @@
 namespace {
 
 constexpr uint32_t kLayerMaps[3] = {wram::kLayerMap0, wram::kLayerMap1, wram::kLayerMap2};
-constexpr uint32_t kFormationTables[2] = {wram::kMetatileSet0, wram::kMetatileSet1};
+constexpr uint32_t kFormationTables[2] = {wram::kQuadrantTileTables, wram::kQuadrantTileTables1};
 constexpr uint32_t kQuadrantTableBytes = 0x200;
 constexpr uint32_t kLayer1FlagPlanes = wram::kTileFlagBytes;
 constexpr uint32_t kLayer2FlagPlanes = wram::kMetatilePriority1;
@@ -232,7 +232,7 @@ void NFldPatchMetatileFlags() {
     } else if (map == 306) {
         Layer1Plane(1, 0x1E, 0), Layer1Plane(3, 0x1E, 0), Layer1Plane(0, 0xAC, 1), Layer1Plane(1, 0xBC, 1);
     } else if (In(map, {359, 360, 361, 363, 364})) {
-        for (uint32_t q : {2, 3}) EmuMapWrite16(wram::kMetatileSet1 + q * kQuadrantTableBytes + 2 * 0x13, 0x1001);
+        for (uint32_t q : {2, 3}) EmuMapWrite16(wram::kQuadrantTileTables1 + q * kQuadrantTableBytes + 2 * 0x13, 0x1001);
     }
 }
 
@@ -355,7 +355,7 @@ void NFldRestoreLeaderDoorBlocks() {
 void NFldFindBackdropColour() {
     uint32_t palette = 8;
     for (uint32_t i = 0; i < 2048; ++i) {
-        const uint32_t word = EmuMapRead16(wram::kMetatileSet0 + 2 * i);
+        const uint32_t word = EmuMapRead16(wram::kQuadrantTileTables + 2 * i);
         if ((word & 0x3FF) == 1) {
             palette = word >> 12;
             break;

@@ -44,7 +44,9 @@ inline constexpr EmuByte kEventCallCounter{0x02000047};   // +1 at every interpr
 inline constexpr uint32_t kCameraPanTarget = 0x02000557;
 inline constexpr EmuByte kCameraPanTargetX{kCameraPanTarget};
 inline constexpr EmuByte kCameraPanTargetY{kCameraPanTarget + 1};
-inline constexpr uint32_t kLayerRefreshStates = 0x0200055A;  // three bytes: 0 idle, 5 held
+// Per layer 1-3 a refresh state: 0 idle, 5 held. The native tile-map flush reads them as its
+// LayerRebuildRequests: 1 or 2 taken at its next call, 3 and above hold its copies.
+inline constexpr uint32_t kLayerRefreshStates = 0x0200055A;
 inline constexpr EmuByte kMessageWindowState{0x02000568};
 inline constexpr EmuByte kMessageChoice{0x0200056E};      // the answer chosen in the last message
 inline constexpr EmuByte kPartyListRebuildPending{0x02000798};  // no command runs while set

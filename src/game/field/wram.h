@@ -259,8 +259,9 @@ inline constexpr EmuByte kBattleTimerStatus{0x02001DD1};  // bit 5 expired, bit 
 // Per layer k = 0, 1, 2 (layers 1 to 3). Tile positions, speeds and size masks are named
 // above (kLayerTileCounters, kLayerBaseSpeeds, kLayerExtraSpeeds) and in render/wram.h
 // (kLayer0WidthMask ...); the maps are kLayerMap0 (machine/wram.h), kLayerMap1, kLayerMap2,
-// the layer-1 and layer-2 quadrant tables kMetatileSet0 (machine) and kMetatileSet1 (render),
-// the refresh state bytes the event interpreter's kLayerRefreshStates (events/wram.h).
+// the layer-1 and layer-2 quadrant tables kQuadrantTileTables (machine) and
+// kQuadrantTileTables1 (render), the refresh state bytes the event interpreter's
+// kLayerRefreshStates (events/wram.h).
 inline constexpr uint32_t kLayerStripRequests = 0x02000585;  // per layer: row byte, then column byte
 inline constexpr uint32_t kLayerMapVramWords = 0x0200058B;   // per layer a word, 2 apart
 inline constexpr uint32_t kLayer3AttributeTable = 0x0201D000; // one byte per graphic; bits 4-6 used
