@@ -114,7 +114,7 @@ int SlotTile(uint32_t r) {
         Fault("object VRAM slot", n, r);
         return -1;
     }
-    return static_cast<int>((n % 4) * 4 + (n / 4) * 32);
+    return kVramSlotTileTable[n];
 }
 
 constexpr uint16_t kWholeE2[4] = {0x2F20, 0x2F28, 0x2F20, 0x2F28};
