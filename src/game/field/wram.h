@@ -189,7 +189,8 @@ inline constexpr uint32_t kTreasureFlagBits = 0x02001E40;
 inline constexpr uint32_t kObjectFlagBytes = 0x02001EE0;    // 128 bytes
 inline constexpr EmuByte kPartyChangeArmed{0x02000762};
 inline constexpr EmuByte kPadHigh{0x02000007};
-inline constexpr EmuByte kPartyContactRequest{0x0200055E};  // nonzero: the field is busy
+// 0 none, 1 posted by the contact check, 2 taken up; nonzero: the field is busy.
+inline constexpr EmuByte kPartyContactRequest{0x0200055E};
 
 // ---- window line tables -------------------------------------------------------------------
 inline constexpr uint32_t kWindowLineTables = 0x02007B9C;  // eight tables, 0x5C apart
