@@ -51,7 +51,7 @@ void Prepare() {
     std::memset(g_emuArena, 0, kEmuMemorySize);
     EmuResetCpuState();
     wram::kCurrentParty.Set(1);
-    EmuMapWriteByte(wram::kObjectRecords, 0x41);
+    EmuMapWriteByte(wram::kFieldObjectRecords, 0x41);
     wram::kEventCallCounter.Set(1);
     g_program = evtasm::AssembleAndPlant(kOrigin, kScript);
 }
@@ -118,7 +118,7 @@ void BM_TouchRules(benchmark::State& st) {
         st.ResumeTiming();
         const long before = g_allocations.load();
         for (uint16_t map : kMaps) {
-            wram::kCurrentMap.Set(map);
+            wram::kFieldMapNumber.Set(map);
             for (int index = 0; index < kEvtCommandCount; ++index) EvtApplyTouchRules(index);
         }
         allocations += g_allocations.load() - before;

@@ -34,14 +34,14 @@ namespace {
 void Prepare() {
     std::memset(g_emuArena, 0, kEmuMemorySize);
     EmuResetCpuState();
-    for (uint32_t n = 0; n <= 48; ++n) EmuMapWrite16(wram::kObjectOffsetTable + 2 * n, 41 * n);
+    for (uint32_t n = 0; n <= 48; ++n) EmuMapWrite16(wram::kObjectRecordOffsetTable + 2 * n, 41 * n);
     std::memset(EmuMemory::WorkRam() + (wram::kObjectGrid - kEmuWorkRamBase), 0xFF, wram::kObjectGridSize);
     wram::kLayer0WidthMask.Set(0x3F);
     wram::kLayer0HeightMask.Set(0x3F);
     wram::kEventAddressHigh.Set(0xFA);
     wram::kCurrentParty.Set(1);
-    wram::kCurrentMap.Set(5);
-    for (int k = 0; k < 4; ++k) EmuMapWrite16(wram::kFirstPartySlot.address + 2 * k, obj::kNullRecord);
+    wram::kFieldMapNumber.Set(5);
+    for (int k = 0; k < 4; ++k) EmuMapWrite16(wram::kPartyObjectSlots + 2 * k, obj::kNullRecord);
     for (uint32_t n = 0; n < 48; ++n) {
         const uint32_t r = 41 * n;
         obj::Set8(r, obj::kStatus, n < 16 ? 0xC1 : 0xC0);
@@ -90,7 +90,7 @@ void BM_Baseline(benchmark::State& st) {
         uint32_t sum = 0;
         for (uint32_t p = 0; p < 49; ++p) {
             const uint32_t r = EmuMapRead16(wram::kActiveLeader.address + 2 * p);
-            for (uint32_t f = 0; f < 41; ++f) sum += EmuMapRead8(wram::kObjectRecords + r + f);
+            for (uint32_t f = 0; f < 41; ++f) sum += EmuMapRead8(wram::kFieldObjectRecords + r + f);
         }
         benchmark::DoNotOptimize(sum);
     }

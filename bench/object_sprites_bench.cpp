@@ -36,7 +36,7 @@ void Prepare() {
     wram::kOnesWord.Set(0xFFFF);
     wram::kLayer0WidthMask.Set(0x3F);
     wram::kLayer0HeightMask.Set(0x3F);
-    wram::kCurrentMap.Set(5);
+    wram::kFieldMapNumber.Set(5);
     for (uint32_t k = 0; k < 256; ++k) {
         EmuMapWrite8(0x02007800 + k, k >> 4);
         EmuMapWrite8(0x02007900 + k, (0xFEFBEFBFu >> (8 * (3 - ((k >> 2) & 3)))) & 0xFF);

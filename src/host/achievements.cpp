@@ -166,7 +166,7 @@ void CheckFlagBytes(uint8_t* rec) {
     if (rec[kFlagBytes] != 0) return;
     int set = 0;
     for (int i = 0; i < kFlagByteCount; ++i)
-        if (EmuMapRead8(wram::kTreasureFlagBytes + static_cast<uint32_t>(i)) != 0) ++set;
+        if (EmuMapRead8(wram::kTreasureFlagBits + static_cast<uint32_t>(i)) != 0) ++set;
     if (set >= kFlagByteGoal) Unlock(rec, kFlagBytes);
 }
 

@@ -222,17 +222,17 @@ bool HasMagicWord(const uint8_t* marker) {
 
 // The clock and the timer block travel inside the game block.
 void KeepClockAndTimers() {
-    std::memcpy(Wram(kClockKept), Wram(wram::kPlayHours.address), kClockSize);
+    std::memcpy(Wram(kClockKept), Wram(wram::kPlayTimeClock), kClockSize);
     std::memcpy(Wram(kTimerBlockKept), Wram(wram::kEventTimers), kTimerBlockSize);
 }
 
 void TakeBackClockAndTimers() {
     std::memcpy(Wram(wram::kEventTimers), Wram(kTimerBlockKept), kTimerBlockSize);
-    std::memcpy(Wram(wram::kPlayHours.address), Wram(kClockKept), kClockSize);
+    std::memcpy(Wram(wram::kPlayTimeClock), Wram(kClockKept), kClockSize);
 }
 
 bool InCurrentParty(int character) {
-    return (EmuMapRead8(wram::kPartyBytes + static_cast<uint32_t>(character)) & kPartyMask) == wram::kCurrentParty.Get();
+    return (EmuMapRead8(wram::kCharacterStatusCopy + static_cast<uint32_t>(character)) & kPartyMask) == wram::kCurrentParty.Get();
 }
 
 }  // namespace
@@ -257,10 +257,10 @@ uint16_t AppSaveSum16(const uint8_t* block, uint32_t size) {
 
 void AppFixPartyObjects() {
     uint8_t party = wram::kCurrentParty.Get();
-    uint32_t leader = wram::kObjectRecords + wram::kActiveLeader.Get();
+    uint32_t leader = wram::kFieldObjectRecords + wram::kActiveLeader.Get();
     for (int i = 0; i < 16; ++i) {
         if (!InCurrentParty(i)) continue;
-        uint32_t record = wram::kObjectRecords + wram::kObjectRecordSize * static_cast<uint32_t>(i);
+        uint32_t record = wram::kFieldObjectRecords + wram::kFieldObjectRecordSize * static_cast<uint32_t>(i);
         EmuMapWrite8(record + kRecordPartyByte, party);
         EmuMapWrite8(record + kRecordFacing, EmuMapRead8(leader + kRecordFacing));
     }
@@ -358,10 +358,10 @@ void AppApplyLoadedObjects() {
     const uint8_t* staged = Wram(kGlobalStaging) + StagedOffset(kObjectRow);
     for (int i = 0; i < 16; ++i) {
         if (!InCurrentParty(i)) continue;
-        uint32_t at = wram::kObjectRecordSize * static_cast<uint32_t>(i) + kRecordFacing;
-        Wram(wram::kObjectRecords)[at] = staged[at];
+        uint32_t at = wram::kFieldObjectRecordSize * static_cast<uint32_t>(i) + kRecordFacing;
+        Wram(wram::kFieldObjectRecords)[at] = staged[at];
     }
-    std::memcpy(Wram(wram::kObjectRecords) + kRowPartyRecordsBytes, staged + kRowPartyRecordsBytes,
+    std::memcpy(Wram(wram::kFieldObjectRecords) + kRowPartyRecordsBytes, staged + kRowPartyRecordsBytes,
                 kObjectRecordsSize - kRowPartyRecordsBytes);
 }
 
@@ -375,10 +375,10 @@ void AppApplyLoadedDataA() {
 void AppApplyLoadedDataB() {
     const uint8_t* staged = Wram(kGlobalStaging);
     RestoreRow(kZeroPageRow, staged + StagedOffset(kZeroPageRow));
-    std::memcpy(Wram(wram::kObjectRecords), staged + StagedOffset(kObjectRow), kRowPartyRecordsBytes);
+    std::memcpy(Wram(wram::kFieldObjectRecords), staged + StagedOffset(kObjectRow), kRowPartyRecordsBytes);
 }
 
-void AppSnapshotSaveRam() { std::memcpy(SaveObjectSnapshot, Wram(wram::kObjectRecords), kObjectRecordsSize); }
+void AppSnapshotSaveRam() { std::memcpy(SaveObjectSnapshot, Wram(wram::kFieldObjectRecords), kObjectRecordsSize); }
 
 // ---- slots ------------------------------------------------------------------------------
 
@@ -586,8 +586,8 @@ void AppSetInventoryEntry(int position, int item, int count) {
 
 // ---- small operations -------------------------------------------------------------------
 
-void AppCopyFlagArea() { std::memcpy(SaveFlagCopy, Wram(wram::kTreasureFlagBytes), kFlagAreaSize); }
-void AppRestoreFlagArea() { std::memcpy(Wram(wram::kTreasureFlagBytes), SaveFlagCopy, kFlagAreaSize); }
+void AppCopyFlagArea() { std::memcpy(SaveFlagCopy, Wram(wram::kTreasureFlagBits), kFlagAreaSize); }
+void AppRestoreFlagArea() { std::memcpy(Wram(wram::kTreasureFlagBits), SaveFlagCopy, kFlagAreaSize); }
 void AppClearTimerBlock() { std::memset(Wram(wram::kEventTimers), 0, kTimerBlockSize); }
 
 }  // extern "C"

@@ -29,7 +29,7 @@ struct Tile {
     uint32_t x, y;
 };
 
-uint32_t RecordAddress(uint32_t record) { return wram::kObjectRecords + wram::kObjectRecordSize * record; }
+uint32_t RecordAddress(uint32_t record) { return wram::kFieldObjectRecords + wram::kFieldObjectRecordSize * record; }
 
 // A tile on which the leader of another party than the current one stands.
 bool TileTaken(Tile t) {
@@ -118,8 +118,8 @@ void HookMessageRun(uint32_t) {
 void HookTextTextureOn(uint32_t) { UiSetTextTextureBuildFlag(1); }
 
 void HookActivePartyFromSlot(uint32_t) {
-    const uint32_t r = wram::kFirstPartySlot.Get();
-    const uint32_t q = EmuMapRead8(wram::kObjectRecords + r) & 3;
+    const uint32_t r = wram::kPartyObjectSlot0.Get();
+    const uint32_t q = EmuMapRead8(wram::kFieldObjectRecords + r) & 3;
     if (q == wram::kCurrentParty.Get()) return;
     wram::kCurrentParty.Set(q - 1);  // the party switch steps it on to q
     ObjSwitchActiveParty();

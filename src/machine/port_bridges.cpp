@@ -64,7 +64,7 @@ EmuClockFn g_clock = AppNowSeconds;
 EmuPumpFn g_pump = DefaultWaitPump;
 
 bool OnPartyChangeMap() {
-    const uint16_t map = wram::kCurrentMap.Get();
+    const uint16_t map = wram::kFieldMapNumber.Get();
     return map == 51 || map == 22;
 }
 
@@ -74,7 +74,7 @@ int TintDirection(int16_t change) { return change > 0 ? 1 : change < 0 ? 2 : 0; 
 // scene has fallen behind real time, but never goes below the floor.
 int CatchUp(uint32_t counter, uint32_t floor, bool stepWait) {
     if (!g_state.sceneTimer.active) return 0;
-    if (wram::kCurrentMap.Get() == 236) {
+    if (wram::kFieldMapNumber.Get() == 236) {
         const uint8_t row = wram::kPartyTileY.Get();
         if (row >= 10 && row <= 25) return 1;
         if (stepWait && wram::kPartyTileX.Get() == 8 && row == 9 && EmuMapRead16(counter) == 330) return 1;
@@ -147,7 +147,7 @@ void EmuPartyChangeClosed() {
 
 void EmuCheckPartySwitch() {
     if (!g_state.partyChangeMaps || !OnPartyChangeMap()) return;
-    if (wram::kCurrentParty.Get() != wram::kRememberedParty.Get()) {
+    if (wram::kCurrentParty.Get() != wram::kContactPreviousParty.Get()) {
         g_state.partySwitchPending = 1;
         g_state.virtualPadSuppressed = 1;
     }
@@ -180,7 +180,7 @@ void EmuUpdateVirtualPad() {
         return;
     }
     bool show = true;
-    if (wram::kCurrentMap.Get() == 0) {  // the world map
+    if (wram::kFieldMapNumber.Get() == 0) {  // the world map
         switch (EmuScreenMode) {
         case kScreenModeWorldRiding: show = g_state.wmPadState != 10; break;
         case kScreenModeWorldGround:
@@ -256,7 +256,7 @@ int EmuCatchUpWait40(uint32_t counter) { return CatchUp(counter, 40, false); }
 
 int EmuCatchUpWait30Map236(uint32_t counter) {
     if (!CatchUp(counter, 30, true)) return 0;
-    if (wram::kCurrentMap.Get() == 236 && wram::kPartyTileX.Get() == 13 && wram::kPartyTileY.Get() == 28 &&
+    if (wram::kFieldMapNumber.Get() == 236 && wram::kPartyTileX.Get() == 13 && wram::kPartyTileY.Get() == 28 &&
         EmuMapRead16(counter) < 120)
         EmuMapWrite16(counter, 120);
     return 1;
@@ -290,7 +290,7 @@ int EmuWaitSceneCue(int cue) {
 // ---- map fix and scenes ------------------------------------------------------------------------
 
 void EmuFixMap280Tiles() {
-    if (wram::kCurrentMap.Get() != 280) return;
+    if (wram::kFieldMapNumber.Get() != 280) return;
     struct Cell {
         uint8_t x, y, tile;
     };

@@ -206,7 +206,7 @@ void EmuInitTextTables() {
 void EmuCharacterSheetPath(char* buffer, int size, int sheet, int variant) {
     if (!buffer || size <= 0) return;
     const int v = variant & 7;
-    const int map = wram::kCurrentMap.Get();
+    const int map = wram::kFieldMapNumber.Get();
     if (sheet >= 0 && sheet < kEmuSheetVariantCount) {
         // Places where the game shows a sheet the table does not describe.
         if (sheet == 0x6B && map == 391 && v == 6) {

@@ -529,7 +529,7 @@ void EmuMarkProgressForChoice(int messageId, int choice) {
 }
 
 void EmuMarkProgressForMap() {
-    const uint16_t map = wram::kCurrentMap.Get();
+    const uint16_t map = wram::kFieldMapNumber.Get();
     const uint8_t x = wram::kDestinationTileX.Get();
     const uint8_t y = wram::kDestinationTileY.Get();
     if (map == 187 && x == 24 && y == 11) SetPortFlag(0x8077, true);
@@ -648,7 +648,7 @@ void EmuFillBytes(uint32_t destination, uint32_t count, uint32_t value) {
 
 void EmuMarkTileFlags() {
     for (int i = 0; i < kTileFlagCount; ++i) {
-        const uint32_t word = wram::kMetatileSet0 + 2u * static_cast<uint32_t>(i);
+        const uint32_t word = wram::kQuadrantTileTables + 2u * static_cast<uint32_t>(i);
         const uint16_t v = EmuMapRead16(word);
         EmuMapWrite8(wram::kTileFlagBytes + static_cast<uint32_t>(i), v >> 15);
         EmuMapWrite16(word, v | 0x8000u);

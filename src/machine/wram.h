@@ -115,26 +115,35 @@ inline constexpr uint32_t kSpriteTable = 0x02000300;
 inline constexpr uint32_t kEventTimers = 0x02001188;
 
 // The field.
-inline constexpr EmuWord kCurrentMap{0x02000082};       // the current map number; 0: the world map
+inline constexpr EmuWord kFieldMapNumber{0x02000082};   // the current map number; 0: the world map
 // The map an exit leads to (bits 0-8; bits 9-15 the exit's flags). The world map's scene
 // reads it too: 0 there picks the first world, others the second.
 inline constexpr EmuWord kDestinationMap{0x02001F64};
 inline constexpr EmuByte kPartyTileX{0x020000AF};
 inline constexpr EmuByte kPartyTileY{0x020000B0};
-inline constexpr EmuByte kRememberedParty{0x0200055D};
+inline constexpr EmuByte kContactPreviousParty{0x0200055D};  // the party before a contact switched it
 inline constexpr EmuByte kCurrentParty{0x02001CF5};     // 1-based
 inline constexpr EmuByte kDestinationTileX{0x02001FC0};
 inline constexpr EmuByte kDestinationTileY{0x02001FC1};
 inline constexpr uint32_t kLayerMap0 = 0x02010000;      // the layer-0 metatile map, 256 cells a row
-inline constexpr uint32_t kMetatileSet0 = 0x0201C000;   // metatile definitions, 2048 halfwords
-// One byte per halfword; on the field the quadrant priority bytes of metatile set 0.
+// The metatile definitions of layer 0 (the field's layer 1): four tables of 256 tile words,
+// top-left, top-right, bottom-left and bottom-right quadrant of metatile m at + 0x200 q + 2 m.
+// Layer 1's follow (render/wram.h's kQuadrantTileTables1); 2048 halfwords in all.
+inline constexpr uint32_t kQuadrantTileTables = 0x0201C000;
+// One byte per halfword of both layers' quadrant tables; on the field their priority bytes.
 inline constexpr uint32_t kTileFlagBytes = 0x02020000;
 
 // Objects and the party.
-inline constexpr EmuWord kFirstPartySlot{0x020007FB};  // a record offset
+// The controlled party's members in marching order: four record offsets, the null record
+// 0x07D9 in an empty slot.
+inline constexpr uint32_t kPartyObjectSlots = 0x020007FB;
+inline constexpr EmuWord kPartyObjectSlot0{kPartyObjectSlots};
 inline constexpr EmuWord kActiveLeader{0x02000803};    // entry 0 of the active object list
-inline constexpr uint32_t kObjectRecords = 0x02000867;
-inline constexpr uint32_t kObjectRecordSize = 41;
+// The field objects, one FieldObjectRecord each: record n at kFieldObjectRecords + 41 n,
+// named by its record offset 41 n.
+using FieldObjectRecord = uint8_t[41];
+inline constexpr uint32_t kFieldObjectRecords = 0x02000867;
+inline constexpr uint32_t kFieldObjectRecordSize = sizeof(FieldObjectRecord);
 inline constexpr uint32_t kCharacterRecords = 16;      // the first records are the characters'
 
 // Events and sound.

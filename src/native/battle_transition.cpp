@@ -57,7 +57,7 @@ void NFldStartBattleTransition() {
 
 int NFldStepBattleTransition() {
     FieldTransitionStateBytes& t = FieldTransitionState;
-    const bool noTransitionMap = wram::kCurrentMap.Get() == kNoTransitionMap;
+    const bool noTransitionMap = wram::kFieldMapNumber.Get() == kNoTransitionMap;
     if (!noTransitionMap) GfxFadeCueB(t.phase, t.level, t.flashCount);
     switch (t.phase) {
     case 0:

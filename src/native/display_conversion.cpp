@@ -51,7 +51,7 @@ void FillAndCopyWindows() {
 }
 
 bool OnKeptMap() {
-    const uint32_t map = wram::kCurrentMap.Get();
+    const uint32_t map = wram::kFieldMapNumber.Get();
     return (map >= 307 && map <= 310) || map == 312;
 }
 

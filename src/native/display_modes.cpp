@@ -7,6 +7,7 @@
 #include "game/events/event_script.h"
 #include "game/field/wram.h"
 #include "game/maps/map_loading.h"
+#include "game/maps/wram.h"
 #include "machine/memory_map.h"
 #include "machine/sprite_table.h"
 #include "machine/wram.h"
@@ -23,9 +24,7 @@ FieldDisplayModesState& Modes() { return FieldDisplayModes; }
 constexpr uint32_t kFixedPaletteTarget = 0x020075C0;
 constexpr uint16_t kFixedPalette[16] = {0x0E08, 0x7FFF, 0x7FF4, 0x7F49, 0x7E2A, 0x7EAD, 0x7FB6, 0x7F16,
                                         0x7E54, 0x7D70, 0x5FFF, 0x43F8, 0x43D5, 0x1304, 0x7D8D, 0x6909};
-// The y scroll limits of maps 132-135, and the map height they follow.
-constexpr uint32_t kScrollLimitTop = 0x0200062E;
-constexpr uint32_t kScrollLimitBottom = 0x0200062F;
+// The map height that the y scroll limits of maps 132-135 follow.
 constexpr uint32_t kMapHeightTiles = 0x0200053F;
 // Layer-1 quadrant flag planes of metatile 44 (map 119 shows it behind sprites).
 constexpr uint32_t kMap119Metatile = 44;
@@ -36,7 +35,7 @@ struct Leader {
     int pixelX, pixelY;
     int jump;          // jump height in pixels
 };
-uint32_t RecordAddress(uint32_t offset) { return wram::kObjectRecords + offset; }
+uint32_t RecordAddress(uint32_t offset) { return wram::kFieldObjectRecords + offset; }
 Leader ReadLeader() {
     const uint32_t record = RecordAddress(wram::kActiveLeader.Get());
     return {wram::kPartyTileX.Get(), wram::kPartyTileY.Get(), EmuMapRead16(record + 3), EmuMapRead16(record + 6),
@@ -104,8 +103,8 @@ bool ApplySharedCase(int map, const Leader& l) {
         case 110: SetSft(23); return true;
         case 115: if (l.x == 8) SetSft(28); return true;
         case 132: case 133: case 134: case 135:
-            EmuMapWrite8(kScrollLimitTop, 6);
-            EmuMapWrite8(kScrollLimitBottom, EmuMapRead8(kMapHeightTiles) - 7);
+            wram::kFieldScrollLimitLowY.Set(6);
+            wram::kFieldScrollLimitHighY.Set(EmuMapRead8(kMapHeightTiles) - 7);
             return true;
         case 147: SetSft(6); return true;
         case 175:
@@ -210,7 +209,7 @@ void NFldSetUpMapByNumber() {
     EmuObjSizeSelect = 0;
     NFldSetDefaultLayerPriorities();
 
-    const int map = wram::kCurrentMap.Get();
+    const int map = wram::kFieldMapNumber.Get();
     const Leader l = ReadLeader();
     if (ApplySharedCase(map, l)) {
         if (map == 280) Copy();
@@ -284,7 +283,7 @@ void NFldRefreshMapDisplayModes() {
     FieldDisplayModesState& m = Modes();
     EmuObjSizeSelect = 0;
     NFldSetDefaultLayerPriorities();
-    const int map = wram::kCurrentMap.Get();
+    const int map = wram::kFieldMapNumber.Get();
     const Leader l = ReadLeader();
     if (map == 119) {
         SetSft(1);

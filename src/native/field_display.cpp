@@ -200,7 +200,7 @@ void NFldWaitVBlankAndLatchDisplay() {
         EmuLineTables.windowPresent = 1;
         EmuLineTables.scrollPresent = effects | 1;
     }
-    MessageBandOff = wram::kArrivalFlag.Get();
+    MessageBandOff = wram::kMapNameRequest.Get();
 }
 
 }  // extern "C"

@@ -112,7 +112,7 @@ void NFldOpenStaffRollFace() { UiStaffrollFaceOpen(wram::kMapSetupByte.Get()); }
 void NFldNotifyTileBlockPlaced(int layer) {
     if (layer != 0 && layer != 1) return;
     const uint32_t block = EmuReadLongPointer(wram::kTileBlockAddress.address);
-    GfxRedrawReplacedTileBlock(layer, wram::kCurrentMap.Get(), block, wram::kTileBlockX.Get(), wram::kTileBlockY.Get());
+    GfxRedrawReplacedTileBlock(layer, wram::kFieldMapNumber.Get(), block, wram::kTileBlockX.Get(), wram::kTileBlockY.Get());
 }
 
 void NFldTapToConfirm() {
@@ -125,7 +125,7 @@ int NFldCountPartyMembers(uint32_t* members) {
     int count = 0;
     uint32_t bits = 0;
     for (uint32_t i = 0; i < wram::kCharacterRecords; ++i) {
-        if ((EmuMapRead8(wram::kObjectRecords + kCharacterRecordSize * i) & 7u) != party) continue;
+        if ((EmuMapRead8(wram::kFieldObjectRecords + kCharacterRecordSize * i) & 7u) != party) continue;
         ++count;
         bits |= 1u << i;
     }

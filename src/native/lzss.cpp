@@ -43,7 +43,7 @@ void NFldDecompressRelocatedLzss() {
 }
 
 void NFldFixTransparentPixels(uint32_t destination, uint32_t length) {
-    const uint8_t fill = PixelFillMap(wram::kCurrentMap.Get()) ? 0x0C : 0x00;
+    const uint8_t fill = PixelFillMap(wram::kFieldMapNumber.Get()) ? 0x0C : 0x00;
     for (uint32_t i = 0; i < length; ++i) {
         const uint32_t at = destination + i;
         uint8_t b = static_cast<uint8_t>(EmuMapRead8(at));

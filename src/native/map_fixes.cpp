@@ -17,13 +17,13 @@
 namespace {
 
 constexpr uint32_t kLayerMaps[3] = {wram::kLayerMap0, wram::kLayerMap1, wram::kLayerMap2};
-constexpr uint32_t kFormationTables[2] = {wram::kMetatileSet0, wram::kMetatileSet1};
+constexpr uint32_t kFormationTables[2] = {wram::kQuadrantTileTables, wram::kQuadrantTileTables1};
 constexpr uint32_t kQuadrantTableBytes = 0x200;
 constexpr uint32_t kLayer1FlagPlanes = wram::kTileFlagBytes;
 constexpr uint32_t kLayer2FlagPlanes = wram::kMetatilePriority1;
 constexpr uint32_t kMapRows = 64;
 
-uint32_t MaskedMap() { return wram::kCurrentMap.Get() & 0x1FF; }
+uint32_t MaskedMap() { return wram::kFieldMapNumber.Get() & 0x1FF; }
 
 struct TileWrite {
     uint8_t layer;  // 1-3
@@ -232,12 +232,12 @@ void NFldPatchMetatileFlags() {
     } else if (map == 306) {
         Layer1Plane(1, 0x1E, 0), Layer1Plane(3, 0x1E, 0), Layer1Plane(0, 0xAC, 1), Layer1Plane(1, 0xBC, 1);
     } else if (In(map, {359, 360, 361, 363, 364})) {
-        for (uint32_t q : {2, 3}) EmuMapWrite16(wram::kMetatileSet1 + q * kQuadrantTableBytes + 2 * 0x13, 0x1001);
+        for (uint32_t q : {2, 3}) EmuMapWrite16(wram::kQuadrantTileTables1 + q * kQuadrantTableBytes + 2 * 0x13, 0x1001);
     }
 }
 
 void NFldPatchMetatileFlagsLate() {
-    switch (wram::kCurrentMap.Get()) {
+    switch (wram::kFieldMapNumber.Get()) {
     case 110: for (uint32_t q = 0; q < 4; ++q) Plane(kLayer2FlagPlanes, q, 0x52, 1); break;
     case 221: Plane(kLayer2FlagPlanes, 1, 0x37, 0); break;
     case 329: for (uint32_t q = 0; q < 4; ++q) Plane(kLayer2FlagPlanes, q, 0xF0, 0); break;
@@ -323,7 +323,7 @@ void NFldRestoreLeaderDoorBlocks() {
     int32_t leader[5] = {-1, -1, -1, -1, -1};
     uint32_t best[5] = {4, 4, 4, 4, 4};
     for (uint32_t n = 0; n < wram::kCharacterRecords; ++n) {
-        const uint32_t record = wram::kObjectRecords + wram::kObjectRecordSize * n;
+        const uint32_t record = wram::kFieldObjectRecords + wram::kFieldObjectRecordSize * n;
         const uint32_t b = EmuMapRead8(record);
         if ((b & 0xC0) != 0xC0) continue;
         const uint32_t party = b & 7, order = (b >> 3) & 3;
@@ -334,7 +334,7 @@ void NFldRestoreLeaderDoorBlocks() {
     for (uint32_t p = 1; p <= 4; ++p) {
         if (leader[p] < 0) continue;
         const uint32_t record = static_cast<uint32_t>(leader[p]);
-        if (EmuMapRead16(record + 38) != wram::kCurrentMap.Get()) continue;
+        if (EmuMapRead16(record + 38) != wram::kFieldMapNumber.Get()) continue;
         const uint32_t x = (EmuMapRead16(record + 3) >> 4) & wram::kLayer0WidthMask.Get();
         const uint32_t y = (EmuMapRead16(record + 6) >> 4) & wram::kLayer0HeightMask.Get();
         const uint32_t t = EmuMapRead8(wram::kLayerMap0 + y * 256 + x);
@@ -355,7 +355,7 @@ void NFldRestoreLeaderDoorBlocks() {
 void NFldFindBackdropColour() {
     uint32_t palette = 8;
     for (uint32_t i = 0; i < 2048; ++i) {
-        const uint32_t word = EmuMapRead16(wram::kMetatileSet0 + 2 * i);
+        const uint32_t word = EmuMapRead16(wram::kQuadrantTileTables + 2 * i);
         if ((word & 0x3FF) == 1) {
             palette = word >> 12;
             break;

@@ -71,15 +71,20 @@ void SetXBit8(uint32_t highByte, int k, uint16_t x, uint8_t extra) {
     EmuMapWrite8(highByte, b);
 }
 
-// Upper and lower horizontal flips by pose 0-127.
-uint8_t UpperFlip(uint32_t pose) { return pose >= 64 ? 0x40 : 0; }
-uint8_t LowerFlip(uint32_t pose) {
-    if (pose == 2 || pose == 5) return 0x40;
-    if (pose == 67 || pose == 69) return 0;
-    return UpperFlip(pose);
+// The horizontal flip bits of the upper and the lower entry by pose 0-127: the two walking
+// frames (2 and 5, mirrored 67 and 69) draw their lower half the other way round.
+struct PoseFlips {
+    uint8_t upper[128];
+    uint8_t lower[128];
+};
+constexpr PoseFlips MakePoseFlipTable() {
+    PoseFlips t{};
+    for (int p = 0; p < 128; ++p) t.upper[p] = t.lower[p] = p >= 64 ? 0x40 : 0;
+    t.lower[2] = t.lower[5] = 0x40;
+    t.lower[67] = t.lower[69] = 0;
+    return t;
 }
-
-uint8_t VramSlotTile(uint32_t n) { return static_cast<uint8_t>((n % 4) * 4 + (n / 4) * 32); }
+constexpr PoseFlips kPoseFlipTable = MakePoseFlipTable();
 
 void SetContext(uint32_t r) {
     ObjectDrawContext.recordOffset = static_cast<uint16_t>(r);
@@ -172,20 +177,20 @@ void NFldDrawStandardSprite() {
     }
     uint8_t upperFlip = 0, lowerFlip = 0;
     if (pose < 128) {
-        upperFlip = UpperFlip(pose);
-        lowerFlip = LowerFlip(pose);
+        upperFlip = kPoseFlipTable.upper[pose];
+        lowerFlip = kPoseFlipTable.lower[pose];
     } else {
         Fault("pose", pose, r);
     }
     kUpperAttribute.Set(upperFlip | obj::Get8(r, obj::kUpperAttribute));
     EmuMapWrite8(kLowerTileWord.address + 1, lowerFlip | obj::Get8(r, obj::kLowerAttribute));
-    wram::kScratch1A.Set(VramSlotTile(vramSlot));
-    EmuMapWrite8(kLowerTileWord.address, VramSlotTile(vramSlot) + 2);
+    wram::kScratch1A.Set(kVramSlotTileTable[vramSlot]);
+    EmuMapWrite8(kLowerTileWord.address, kVramSlotTileTable[vramSlot] + 2);
     SetContext(r);
 
     const uint32_t sheet = obj::Get8(r, 18);
     if (sheet != 80) {
-        const int variant = (i == 6 && wram::kCurrentMap.Get() == 7) ? 7 : (kUpperAttribute.Get() >> 1) & 7;
+        const int variant = (i == 6 && wram::kFieldMapNumber.Get() == 7) ? 7 : (kUpperAttribute.Get() >> 1) & 7;
         LoadSheet(i, sheet == 115 ? 114 : static_cast<int>(sheet), variant);
     }
     const Band& band = BandOf(r);

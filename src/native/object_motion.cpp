@@ -93,7 +93,7 @@ void Fault(const char* what, uint32_t value, uint32_t record) {
 uint16_t Ones() { return wram::kOnesWord.Get(); }
 uint16_t Zero() { return wram::kZeroWord.Get(); }
 uint16_t Negate(uint16_t v) { return static_cast<uint16_t>((v ^ Ones()) + 1); }
-uint16_t Map() { return wram::kCurrentMap.Get(); }
+uint16_t Map() { return wram::kFieldMapNumber.Get(); }
 uint32_t Leader() { return wram::kActiveLeader.Get(); }
 uint32_t ListWord(uint32_t i) { return EmuMapRead16(wram::kActiveLeader.address + i); }
 
@@ -353,7 +353,7 @@ void NFldFollowLeaderScroll() {
     const uint16_t sx = obj::Get16(leader, obj::kXSpeed), sy = obj::Get16(leader, obj::kYSpeed);
     const uint8_t px = wram::kPartyTileX.Get(), py = wram::kPartyTileY.Get();
 
-    const uint8_t xLow = wram::kScrollLimitLowX.Get(), xHigh = wram::kScrollLimitHighX.Get();
+    const uint8_t xLow = wram::kFieldScrollLimitLowX.Get(), xHigh = wram::kFieldScrollLimitHighX.Get();
     if (xHigh == 0xFF) {
         kLayer1ScrollSpeedX.Set(sx);
     } else {
@@ -367,7 +367,7 @@ void NFldFollowLeaderScroll() {
         kLayer1ScrollSpeedX.Set(follow ? sx : Zero());
     }
 
-    const uint8_t yLow = wram::kScrollLimitLowY.Get(), yHigh = wram::kScrollLimitHighY.Get();
+    const uint8_t yLow = wram::kFieldScrollLimitLowY.Get(), yHigh = wram::kFieldScrollLimitHighY.Get();
     if (yHigh == 0xFF)
         wram::kLayer1ScrollSpeedY.Set(sy);
     else

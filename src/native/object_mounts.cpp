@@ -114,7 +114,7 @@ int SlotTile(uint32_t r) {
         Fault("object VRAM slot", n, r);
         return -1;
     }
-    return static_cast<int>((n % 4) * 4 + (n / 4) * 32);
+    return kVramSlotTileTable[n];
 }
 
 constexpr uint16_t kWholeE2[4] = {0x2F20, 0x2F28, 0x2F20, 0x2F28};
@@ -374,7 +374,7 @@ void NFldDrawLargeMountSprite() {
     SetX(e.B(1), other, true, k + 4);
     SetY(e.B(1), p.y1 + 16);
     SetWord(e.B(1), L.b1[f]);
-    if (wram::kCurrentMap.Get() == 200 && !right) {
+    if (wram::kFieldMapNumber.Get() == 200 && !right) {
         NFldBindGridCell(e.E(2), mountSlot, code, 0, 0, 0, 0, 64, 64, 64, 64);
     } else {
         NFldBindMountCell(e.E(2), mountSlot, code, 0, 0, 32, 32);

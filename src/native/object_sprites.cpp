@@ -99,9 +99,9 @@ constexpr PoseCellTables BuildPoseCells() {
     }
     return t;
 }
-constexpr PoseCellTables kPoseCells = BuildPoseCells();
+constexpr PoseCellTables kPoseCellTable = BuildPoseCells();
 
-constexpr uint8_t kMountCodes[16] = {4, 3, 4, 5, 71, 70, 71, 72, 1, 0, 1, 2, 7, 6, 7, 8};
+constexpr uint8_t kMountCodeTable[16] = {4, 3, 4, 5, 71, 70, 71, 72, 1, 0, 1, 2, 7, 6, 7, 8};
 
 // ---- tile sources ------------------------------------------------------------------------------
 struct TileSourceRow {
@@ -113,18 +113,18 @@ struct PoseTileRow {
     bool known;
     uint16_t offsets[6];
 };
-TileSourceRow g_tileSources[kSpriteTileSheetCount];
-PoseTileRow g_poseTiles[kPoseTileCount];
+TileSourceRow SpriteTileSourceTable[kSpriteTileSheetCount];
+PoseTileRow PoseTileTable[kPoseTileCount];
 
 void BuiltInTileRows() {
-    for (auto& r : g_tileSources) r = {};
-    for (auto& r : g_poseTiles) r = {};
-    g_tileSources[0] = {true, 0xF6, 0x0000};
-    g_tileSources[1] = {true, 0xF6, 0x16A0};
-    g_tileSources[12] = {true, 0xF7, 0x0F80};
-    g_poseTiles[0] = {true, {0x000, 0x020, 0x040, 0x060, 0x080, 0x0A0}};
-    g_poseTiles[1] = {true, {0x000, 0x020, 0x0C0, 0x0E0, 0x100, 0x120}};
-    g_poseTiles[3] = {true, {0x180, 0x1A0, 0x1C0, 0x1E0, 0x200, 0x220}};
+    for (auto& r : SpriteTileSourceTable) r = {};
+    for (auto& r : PoseTileTable) r = {};
+    SpriteTileSourceTable[0] = {true, 0xF6, 0x0000};
+    SpriteTileSourceTable[1] = {true, 0xF6, 0x16A0};
+    SpriteTileSourceTable[12] = {true, 0xF7, 0x0F80};
+    PoseTileTable[0] = {true, {0x000, 0x020, 0x040, 0x060, 0x080, 0x0A0}};
+    PoseTileTable[1] = {true, {0x000, 0x020, 0x0C0, 0x0E0, 0x100, 0x120}};
+    PoseTileTable[3] = {true, {0x180, 0x1A0, 0x1C0, 0x1E0, 0x200, 0x220}};
 }
 struct TileRowsInit {
     TileRowsInit() { BuiltInTileRows(); }
@@ -137,10 +137,10 @@ void NoteSkippedUpload(uint32_t slot, uint32_t sheet, uint32_t pose) {
                      sheet, pose);
 }
 
-uint16_t Map() { return wram::kCurrentMap.Get(); }
+uint16_t Map() { return wram::kFieldMapNumber.Get(); }
 
 // The frame's object slots: the record offsets in the object VRAM slot table.
-uint32_t SlotOwner(uint32_t n) { return EmuMapRead16(wram::kObjectSlotTable + 2 * n); }
+uint32_t SlotOwner(uint32_t n) { return EmuMapRead16(wram::kObjectSlotList + 2 * n); }
 
 void SetXHigh(uint32_t highBase) {
     const uint32_t k = EmuGetY() & 0xFF;
@@ -190,7 +190,7 @@ extern "C" {
 
 int NFldPoseCell(int sheet, int pose) {
     if (pose < 0 || pose > 63 || sheet < 0) return kNone;
-    return sheet < 64 ? kPoseCells.bySheet[sheet][pose] : kPoseCells.s[pose];
+    return sheet < 64 ? kPoseCellTable.bySheet[sheet][pose] : kPoseCellTable.s[pose];
 }
 
 // ---- bindings ----------------------------------------------------------------------------------
@@ -237,7 +237,7 @@ void NFldBindMountQuarter(uint32_t address, int slot, int index, int u, int v, i
         Unbind(n);
         return;
     }
-    const int code = kMountCodes[index];
+    const int code = kMountCodeTable[index];
     const int c = code & 63;
     Bind(n, slot, 0, 0, (c % 8) * 64 + u, (c / 8) * 64 + v, w, h, (code >> 6) & 1);
 }
@@ -362,7 +362,7 @@ void NFldBindObjectImage(uint32_t upper, uint32_t lower, int slot, int code, int
 // ---- the frame ---------------------------------------------------------------------------------
 
 int NFldUsesMap14Sheet17(uint32_t r) {
-    return obj::Get8(r, 18) == 17 && wram::kCurrentMap.Get() == 14 && (obj::Get8(r, obj::kBehaviour) & 0x60) == 0x20
+    return obj::Get8(r, 18) == 17 && wram::kFieldMapNumber.Get() == 14 && (obj::Get8(r, obj::kBehaviour) & 0x60) == 0x20
                ? 1
                : 0;
 }
@@ -463,12 +463,12 @@ void NFldUploadObjectSprites() {
         if (r == kFreeSlot || r >= kRecordLimit) continue;
         const uint32_t sheet = NFldUsesMap14Sheet17(r) ? 0 : obj::Get8(r, 18);
         const uint32_t pose = obj::Get8(r, 15) & 63;
-        if (sheet >= kSpriteTileSheetCount || !g_tileSources[sheet].known || !g_poseTiles[pose].known) {
+        if (sheet >= kSpriteTileSheetCount || !SpriteTileSourceTable[sheet].known || !PoseTileTable[pose].known) {
             NoteSkippedUpload(n, sheet, pose);
             continue;
         }
-        const uint32_t base = EmuBankToRegionBase(g_tileSources[sheet].bank) + g_tileSources[sheet].offset;
-        const uint16_t* w = g_poseTiles[pose].offsets;
+        const uint32_t base = EmuBankToRegionBase(SpriteTileSourceTable[sheet].bank) + SpriteTileSourceTable[sheet].offset;
+        const uint16_t* w = PoseTileTable[pose].offsets;
         const uint32_t t = 0x06010000 + (n % 4) * 128 + (n / 4) * 2048;
         const uint32_t order[6][2] = {{w[0], t}, {w[1], t + 32}, {w[4], t + 64}, {w[5], t + 96},
                                       {w[2], t + 1024}, {w[3], t + 1056}};
@@ -484,7 +484,7 @@ int NFldRegisterSpriteTileSources(const SpriteTileSource* rows, int count) {
                          i, rows[i].sheet, rows[i].bank, rows[i].offset);
             return 0;
         }
-    for (int i = 0; i < count; ++i) g_tileSources[rows[i].sheet] = {true, rows[i].bank, rows[i].offset};
+    for (int i = 0; i < count; ++i) SpriteTileSourceTable[rows[i].sheet] = {true, rows[i].bank, rows[i].offset};
     return 1;
 }
 
@@ -494,7 +494,7 @@ int NFldRegisterPoseTiles(int pose, const uint16_t offsets[6]) {
         if (offsets[i] % 32 != 0) return 0;
     PoseTileRow row{true, {}};
     for (int i = 0; i < 6; ++i) row.offsets[i] = offsets[i];
-    g_poseTiles[pose] = row;
+    PoseTileTable[pose] = row;
     return 1;
 }
 

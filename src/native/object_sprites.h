@@ -28,6 +28,10 @@ inline constexpr uint32_t kObjectSheetSlotBase = 18;
 inline constexpr uint32_t kObjectMountSlotBase = 66;
 inline constexpr uint32_t kSpriteTileSheetCount = 165;  // sheets 0-164
 inline constexpr uint32_t kPoseTileCount = 64;
+// The first tile of object VRAM slot n (0-23): four slots of four tiles a row, the rows 32
+// tiles apart.
+inline constexpr uint8_t kVramSlotTileTable[24] = {0,  4,  8,   12,  32,  36,  40,  44,  64,  68,  72,  76,
+                                                   96, 100, 104, 108, 128, 132, 136, 140, 160, 164, 168, 172};
 
 extern "C" {
 extern ObjectDrawContextRecord ObjectDrawContext;
@@ -77,9 +81,10 @@ int NFldPoseCell(int sheet, int pose);
 // ---- tile upload -------------------------------------------------------------------------
 // Refreshes the game's tiles of the six object VRAM slots of this frame's group.
 void NFldUploadObjectSprites();
-// The rows of the tile-source and pose-tile tables beyond those built in come from the
-// game data. Rows are checked (sheet below 165, bank 0x80-0xFF, offsets multiples of 32;
-// pose below 64); a bad row refuses the whole call, which answers 0 and changes nothing.
+// The rows of the sprite tile-source and pose-tile tables (SpriteTileSourceTable,
+// PoseTileTable) beyond those built in come from the game data. Rows are checked (sheet
+// below 165, bank 0x80-0xFF, offsets multiples of 32; pose below 64); a bad row refuses the
+// whole call, which answers 0 and changes nothing.
 int NFldRegisterSpriteTileSources(const SpriteTileSource* rows, int count);
 int NFldRegisterPoseTiles(int pose, const uint16_t offsets[6]);
 // Back to the built-in rows only (tests).

@@ -32,7 +32,7 @@ uint8_t PaletteMap(uint32_t p) { return EmuMapRead8(wram::kOverlapPaletteMap + (
 // Layer-2 formation words and quadrant flags of metatile m.
 void Layer2Metatile(uint32_t m, uint16_t words[4], uint8_t flags[4]) {
     for (uint32_t q = 0; q < 4; ++q) {
-        words[q] = EmuMapRead16(wram::kMetatileSet1 + 0x200 * q + 2 * (m & 0xFF));
+        words[q] = EmuMapRead16(wram::kQuadrantTileTables1 + 0x200 * q + 2 * (m & 0xFF));
         flags[q] = EmuMapRead8(wram::kMetatilePriority1 + 256 * q + (m & 0xFF));
     }
 }
@@ -72,7 +72,7 @@ void NFldScanOverlapMetatiles() {
     uint32_t n = 0;
     uint16_t words[4];
     uint8_t flags[4];
-    const uint16_t map = wram::kCurrentMap.Get();
+    const uint16_t map = wram::kFieldMapNumber.Get();
     if (map == kMap375 || map == kMap397) {
         const uint32_t m = map == kMap375 ? 50 : 120;
         Layer2Metatile(m, words, flags);
@@ -89,8 +89,8 @@ void NFldScanOverlapMetatiles() {
             if ((EmuMapRead8(wram::kTileProperties2 + m1) & 0x80) != 0) {
                 bool both = false;
                 for (uint32_t q = 0; q < 4 && !both; ++q)
-                    both = Marked(wram::kMetatileSet0, wram::kTileFlagBytes, q, m1) &&
-                           Marked(wram::kMetatileSet1, wram::kMetatilePriority1, q, m2);
+                    both = Marked(wram::kQuadrantTileTables, wram::kTileFlagBytes, q, m1) &&
+                           Marked(wram::kQuadrantTileTables1, wram::kMetatilePriority1, q, m2);
                 if (both) {
                     Layer2Metatile(m2, words, flags);
                     n = NFldMakeOverlapImage(n, m2, words, flags);

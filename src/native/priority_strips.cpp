@@ -25,7 +25,7 @@ constexpr uint32_t kTileNumberMask = 0x3FF;
 
 // Formation words and quadrant flags of layer 1 (0) or layer 2 (1).
 uint16_t TileWord(int layer, uint32_t q, uint32_t m) {
-    const uint32_t base = layer == 0 ? wram::kMetatileSet0 : wram::kMetatileSet1;
+    const uint32_t base = layer == 0 ? wram::kQuadrantTileTables : wram::kQuadrantTileTables1;
     return EmuMapRead16(base + 0x200 * q + 2 * (m & 0xFF));
 }
 uint8_t QuadrantFlag(int layer, uint32_t q, uint32_t m) {

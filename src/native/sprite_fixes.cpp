@@ -7,6 +7,7 @@
 
 #include "machine/memory_map.h"
 #include "machine/text_tables.h"
+#include "machine/wram.h"
 #include "native/field_display.h"
 #include "native/sprite_list.h"
 #include "native/wram.h"
@@ -264,14 +265,12 @@ void Fix26(Range r) {
 // ---- priorities ----------------------------------------------------------------------------
 
 constexpr uint32_t kActiveObjectList = 0x02000803;
-constexpr uint32_t kObjectRecords = 0x02000867;
-constexpr uint32_t kObjectRecordSize = 41;
 constexpr uint32_t kLayer2ScrollY = 0x02000068;
 constexpr uint32_t kPartyX = 0x020000AF, kPartyY = 0x020000B0;
 constexpr uint32_t kQuadrantFlags[2] = {0x02020000, 0x02020400};
 
-uint32_t ObjectRecord(int object) { return kObjectRecords + kObjectRecordSize * static_cast<uint32_t>(object); }
-int LeaderObject() { return EmuMapRead16(kActiveObjectList) / kObjectRecordSize; }
+uint32_t ObjectRecord(int object) { return wram::kFieldObjectRecords + wram::kFieldObjectRecordSize * static_cast<uint32_t>(object); }
+int LeaderObject() { return EmuMapRead16(kActiveObjectList) / wram::kFieldObjectRecordSize; }
 
 template <typename Pred>
 void SetWhere(Range r, int p, Pred pred) {
@@ -350,7 +349,7 @@ void Fix37(Range r) {
 bool ExcludedMetatile(int m) { return (m >= 4 && m <= 7) || (m >= 17 && m <= 23) || (m >= 144 && m <= 175); }
 
 void Fix42(Range r) {
-    const uint32_t leader = kObjectRecords + EmuMapRead16(kActiveObjectList);
+    const uint32_t leader = wram::kFieldObjectRecords + EmuMapRead16(kActiveObjectList);
     for (int i = 0; i < r.count; ++i) {
         const FieldOamEntry& e = r.e[i];
         if (!IsBoundImage(e)) continue;

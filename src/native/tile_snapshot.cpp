@@ -55,14 +55,14 @@ void NFldRestoreVisibleTiles() {
     ForEachWindowCell([](uint32_t cell, uint32_t kept) { EmuMapWrite8(cell, EmuMapRead8(kept)); });
 }
 
-void NFldUpdateSnapshotEnable() { NFldSnapshotEnable = SnapshotMap(wram::kCurrentMap.Get()) ? 1 : 0; }
+void NFldUpdateSnapshotEnable() { NFldSnapshotEnable = SnapshotMap(wram::kFieldMapNumber.Get()) ? 1 : 0; }
 
 void NFldDisableMapSnapshot() { NFldSnapshotEnable = 0; }
 
 void NFldLatchMap175() {
-    if (wram::kCurrentMap.Get() == 175) MapFieldEffectLatch = 1;
+    if (wram::kFieldMapNumber.Get() == 175) MapFieldEffectLatch = 1;
 }
 
-int NFldGetMapNumber() { return wram::kCurrentMap.Get(); }
+int NFldGetMapNumber() { return wram::kFieldMapNumber.Get(); }
 
 }  // extern "C"

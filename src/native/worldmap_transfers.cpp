@@ -134,7 +134,7 @@ void NFldLoadLeaderPalette() {
     uint32_t chosen = 0;  // no member of the party: character 0's palette
     uint32_t best = 4;
     for (uint32_t c = 0; c < 16; ++c) {
-        const uint32_t b = EmuMapRead8(wram::kPartyBytes + c);
+        const uint32_t b = EmuMapRead8(wram::kCharacterStatusCopy + c);
         if (!(b & 0x40) || (b & 7) != party) continue;
         const uint32_t order = (b >> 3) & 3;
         if (order < best) {

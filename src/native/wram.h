@@ -231,7 +231,7 @@ inline constexpr EmuWord kLayer3ScrollSpeedX{0x0200007B};
 inline constexpr EmuWord kLayer3ScrollSpeedY{0x0200007D};
 // The parallax factors (sixteenths of layer 1's speed) are the map loader's
 // kLayerScrollFactors (game/maps/wram.h).
-// The scroll limits in tiles are the map loader's (kScrollLimitLowX ..., game/maps/wram.h);
+// The scroll limits in tiles are the map loader's (kFieldScrollLimits, game/maps/wram.h);
 // a high limit of 0xFF means none.
 // The configuration menu's run setting: non-zero = the party runs without the button.
 inline constexpr EmuByte kRunSetting{0x02039008};

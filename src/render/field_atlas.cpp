@@ -45,7 +45,7 @@ const uint8_t* SheetIndices() {
 }
 
 uint16_t Entry(int code, int quadrant) {
-    const uint32_t base = code < 256 ? wram::kMetatileSet0 : wram::kMetatileSet1;
+    const uint32_t base = code < 256 ? wram::kQuadrantTileTables : wram::kQuadrantTileTables1;
     const uint8_t* p = EmuMemory::WorkRam() + (base - kEmuWorkRamBase) + quadrant * 512 + (code & 255) * 2;
     return static_cast<uint16_t>(p[0] | (p[1] << 8));
 }

@@ -71,7 +71,7 @@ bool MapIs(uint16_t map, std::initializer_list<uint16_t> list) {
 int EmptyValue(int layer) {
     if (layer == 0) return 0;
     if (layer == 1) {
-        const uint16_t e = EmuMapRead16(wram::kMetatileSet1);
+        const uint16_t e = EmuMapRead16(wram::kQuadrantTileTables1);
         const uint8_t* indices = SheetIndices();
         const int tile = e & 0x3FF;
         if (indices && (indices[size_t((tile / 32) * 16) * 512 + (tile % 32) * 16] & 0x0F) != 0) return -1;
@@ -456,7 +456,7 @@ int GfxIsCellUnchanged(int layer, int cell) {
     if ((wram::kTileAnimFlags.Get() & 31) != 13) {
         const int code = then + 256 * layer;
         for (int q = 0; q < 4; ++q) {
-            const uint32_t base = code < 256 ? wram::kMetatileSet0 : wram::kMetatileSet1;
+            const uint32_t base = code < 256 ? wram::kQuadrantTileTables : wram::kQuadrantTileTables1;
             if ((EmuMapRead16(base + q * 512 + (code & 255) * 2) & 0x3FF) >= 640) return 0;
         }
     }

@@ -75,9 +75,9 @@ inline constexpr EmuByte kBattleFlag{0x02003EBB};        // bit 0
 
 // ---- the field picture ---------------------------------------------------------------
 // ---- metatiles ---------------------------------------------------------------------
-// Four arrays of 256 halfword entries (top-left, top-right, bottom-left, bottom-right);
-// the first set is kMetatileSet0 of machine/wram.h.
-inline constexpr uint32_t kMetatileSet1 = 0x0201C800;
+// Layer 1's four tables of 256 tile words (top-left, top-right, bottom-left, bottom-right);
+// layer 0's are kQuadrantTileTables of machine/wram.h.
+inline constexpr uint32_t kQuadrantTileTables1 = 0x0201C800;
 // Four arrays of 256 quadrant priority bytes in the same order, from machine/wram.h's
 // kTileFlagBytes; the second set's follow.
 inline constexpr uint32_t kMetatilePriority1 = 0x02020400;

@@ -38,7 +38,7 @@ uint16_t g_suspendedMask = 0;
 // The looping count comes back from saved data: never more than the list holds.
 uint32_t ListedEffects() { return std::min<uint32_t>(LoopingCount(), 8); }
 
-bool OnMap(uint16_t map) { return EmuScreenMode == kScreenModeField && wram::kCurrentMap.Get() == map; }
+bool OnMap(uint16_t map) { return EmuScreenMode == kScreenModeField && wram::kFieldMapNumber.Get() == map; }
 
 template <size_t N>
 bool OnAnyMap(const uint16_t (&maps)[N]) {
@@ -51,7 +51,7 @@ bool OnAnyMap(const uint16_t (&maps)[N]) {
 // The one place where the game keeps its music still: map 59 with the leader on tile
 // (49, 47), for argument 6.
 bool HeldStill(uint8_t argument) {
-    return wram::kCurrentMap.Get() == 59 && wram::kPartyTileX.Get() == 49 &&
+    return wram::kFieldMapNumber.Get() == 59 && wram::kPartyTileX.Get() == 49 &&
            wram::kPartyTileY.Get() == 47 && argument == 6;
 }
 
@@ -234,7 +234,7 @@ void SndUpdateMusicFade() {
 void SndRegisterLoopingEffect(int32_t n) {
     if (EmuScreenMode == kScreenModeBattle) return;
     bool listed = n == 33 || n == 119 || n == 157 || n == 225 || n == 248 || n == 265;
-    if (n == 165) listed = !(EmuScreenMode == kScreenModeField && wram::kCurrentMap.Get() != 274);
+    if (n == 165) listed = !(EmuScreenMode == kScreenModeField && wram::kFieldMapNumber.Get() != 274);
     if (!listed) return;
     const uint32_t count = ListedEffects();
     for (uint32_t i = 0; i < count; ++i) {

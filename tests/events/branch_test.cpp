@@ -379,7 +379,7 @@ TEST_F(Branches, PadPlacesOfTheAllHoldFamily) {
         {0x15E, 0x50, 0x24, '-'},  // the map compares in 16 bits
     };
     for (const Place& pl : places) {
-        wram::kCurrentMap.Set(pl.map);
+        wram::kFieldMapNumber.Set(pl.map);
         wram::kPartyTileX.Set(pl.x);
         wram::kPartyTileY.Set(pl.y);
         for (bool all : {true, false}) {
@@ -399,7 +399,7 @@ TEST_F(Branches, PadPlacesOfTheAllHoldFamily) {
         }
     }
     // A failing condition takes the jump before the places.
-    wram::kCurrentMap.Set(0x118);
+    wram::kFieldMapNumber.Set(0x118);
     wram::kPartyTileX.Set(0x08);
     wram::kPartyTileY.Set(0x2E);
     EmuAllowVirtualPad();
@@ -431,7 +431,7 @@ TEST_F(Branches, SheetSelectionEndsAtThreeCommandsOfMap0x139) {
     const Case cases[] = {{0x139, 0xFD3C1A, true}, {0x139, 0xFD3CC0, true}, {0x139, 0xFD3D02, true},
                           {0x139, 0xFD3C1B, false}, {0x138, 0xFD3C1A, false}};
     for (const Case& c : cases) {
-        wram::kCurrentMap.Set(c.map);
+        wram::kFieldMapNumber.Set(c.map);
         GfxEnableSheetSelection();
         Load("C0 05 00 @FA6000\nFF", c.at);
         SetFlags({5});

@@ -63,7 +63,7 @@ protected:
     }
 
     static uint32_t Pointer() { return static_cast<uint32_t>(EvtGetScriptPointer()); }
-    static uint32_t Record(uint32_t n) { return wram::kObjectRecords + wram::kObjectRecordSize * n; }
+    static uint32_t Record(uint32_t n) { return wram::kFieldObjectRecords + wram::kFieldObjectRecordSize * n; }
     static void SetObjectParty(uint32_t n, uint8_t partyByte) { EmuMapWriteByte(Record(n), partyByte); }
     static uint8_t Byte(uint32_t address) { return EmuMapReadByte(address); }
     static uint32_t Depth() { return wram::kEventDepthOffset.Get(); }

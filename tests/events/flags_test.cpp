@@ -206,7 +206,7 @@ TEST_F(Flags, FlagCommandPortExceptions) {
     };
     for (const Position& p : {Position{0x16E, 7, 8, false}, Position{0x16E, 7, 9, true}, Position{0x16D, 7, 8, true}}) {
         EmuMapWriteByte(0x02001F53, 0);
-        wram::kCurrentMap.Set(p.map);
+        wram::kFieldMapNumber.Set(p.map);
         wram::kPartyTileX.Set(p.x);
         wram::kPartyTileY.Set(p.y);
         Load("DC 99\nFF");

@@ -27,7 +27,7 @@ TEST_F(Flow, CountedLoopRunsItsBody) {
 TEST_F(Flow, LoopStartOnMap236StartsRealTimeSync) {
     for (uint16_t map : {235, 236}) {
         EmuResetPortBridgeState();
-        wram::kCurrentMap.Set(map);
+        wram::kFieldMapNumber.Set(map);
         Load("B0 01\nFF");
         EvtRunEventScript();
         // The catch-up services act (answer 1) only while the sync runs.

@@ -18,7 +18,7 @@ using Interpreter = EventTest;
 TEST_F(Interpreter, WaitCounterSkipsTheCallBeforeAnyCheck) {
     Load("D0 00\nFF");
     wram::kEventWaitCounter.Set(3);
-    wram::kPartyRebuildRequest.Set(1);  // would stop a command; never looked at
+    wram::kPartyListRebuildPending.Set(1);  // would stop a command; never looked at
     TapAndHoldUp();
     EXPECT_EQ(EvtRunEventScript(), 0);
     TapRelease();
@@ -70,7 +70,7 @@ TEST_F(Interpreter, BusyGameRunsNoCommand) {
         Load("D0 00\nFF");
         wram::kEventCallCounter.Set(1);  // no party-list rebuild clears the request
         EmuMapWriteByte(0x02001E80, 0);
-        wram::kPartyRebuildRequest.Set(c.rebuild);
+        wram::kPartyListRebuildPending.Set(c.rebuild);
         EmuMapWriteByte(wram::kLayerRefreshStates, c.l1);
         EmuMapWriteByte(wram::kLayerRefreshStates + 1, c.l2);
         EmuMapWriteByte(wram::kLayerRefreshStates + 2, c.l3);
@@ -85,7 +85,7 @@ TEST_F(Interpreter, BusyGameRunsNoCommand) {
 TEST_F(Interpreter, ObjectWaitHoldsUntilTheActionScriptEnds) {
     Load("D0 00\nFF");
     wram::kEventWaitFlags.Set(0xA0);  // bit 7 wins over bit 5
-    wram::kScrollTargetX.Set(50);      // the scroll target is far
+    wram::kCameraPanTargetX.Set(50);      // the scroll target is far
     wram::kAwaitedObject.Set(7);
     EmuMapWriteByte(Record(7) + 21, 0x31);
     EvtRunEventScript();
@@ -128,8 +128,8 @@ TEST_F(Interpreter, ScrollTargetWaitAllowsOneTileEitherSideWithWrap) {
         wram::kEventWaitFlags.Set(0x20);
         wram::kLayer1TileX.Set(c.tileX);
         wram::kLayer1TileY.Set(c.tileY);
-        wram::kScrollTargetX.Set(c.targetX);
-        wram::kScrollTargetY.Set(c.targetY);
+        wram::kCameraPanTargetX.Set(c.targetX);
+        wram::kCameraPanTargetY.Set(c.targetY);
         for (uint32_t i = 0; i < 6; ++i) EmuMapWrite16(wram::kLayerExtraSpeeds + 2 * i, 0x1234);
         EvtRunEventScript();
         EXPECT_EQ(wram::kEventWaitFlags.Get(), c.over ? 0 : 0x20) << int(c.tileX) << " " << int(c.targetX);

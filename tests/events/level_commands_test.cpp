@@ -146,17 +146,17 @@ TEST_F(LevelCommands, MarkedParty) {
     SetObjectParty(5, 0x43);
     // The same party: only the split hold ends; no switch touches the leader slot.
     wram::kCurrentParty.Set(1);
-    EmuMapWrite16(wram::kFirstPartySlot.address, 0x1234);
+    EmuMapWrite16(wram::kPartyObjectSlots, 0x1234);
     Run("7B", 1);
     EXPECT_EQ(wram::kCurrentParty.Get(), 1);
-    EXPECT_EQ(EmuMapRead16(wram::kFirstPartySlot.address), 0x1234);
+    EXPECT_EQ(EmuMapRead16(wram::kPartyObjectSlots), 0x1234);
     // Another: the party number before it, then the switch steps to it and its member leads.
     wram::kCurrentParty.Set(3);
-    EmuMapWrite16(wram::kFirstPartySlot.address, wram::kObjectRecordSize * 5);
-    wram::kActiveLeader.Set(wram::kObjectRecordSize * 5);
+    EmuMapWrite16(wram::kPartyObjectSlots, wram::kFieldObjectRecordSize * 5);
+    wram::kActiveLeader.Set(wram::kFieldObjectRecordSize * 5);
     Run("7B", 1);
     EXPECT_EQ(wram::kCurrentParty.Get(), 1);
-    EXPECT_EQ(EmuMapRead16(wram::kFirstPartySlot.address), wram::kObjectRecordSize * 2);
+    EXPECT_EQ(EmuMapRead16(wram::kPartyObjectSlots), wram::kFieldObjectRecordSize * 2);
 }
 
 TEST_F(LevelCommands, PlaceTheCurrentPartyOnATile) {

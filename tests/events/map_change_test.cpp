@@ -85,7 +85,7 @@ TEST_F(MapChange, DestinationsArrivalAndReturnPoint) {
             EmuMapWrite16(0x02001FC0, 0xEEEE);
             EmuMapWrite16(0x02001F60, 0xEEEE);
             wram::kArrivalFacing.Set(0xEE);
-            wram::kArrivalFlag.Set(0xEE);
+            wram::kMapNameRequest.Set(0xEE);
             EmuMapWrite16(0x020011FD, 0xEEEE);
             Load(Command(command, c.d, c.x, c.y, 0x5C));
             EXPECT_EQ(EvtRunEventScript(), 0);
@@ -178,7 +178,7 @@ TEST_F(MapChange, ChangeMapAtOnceFixUps) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "map " << c.map << " to " << c.destination);
         Fresh();
-        wram::kCurrentMap.Set(c.map);
+        wram::kFieldMapNumber.Set(c.map);
         wram::kMessageNumber.Set(c.message);
         wram::kArrivalMode.Set(0xEE);
         wram::kFadeControl.Set(0x90);

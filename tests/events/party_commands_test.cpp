@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr uint32_t kPartyBytes = 0x02001850;
+constexpr uint32_t kCharacterStatusCopy = 0x02001850;
 constexpr uint32_t kRecords = 0x02001600, kRecordSize = 37;
 constexpr uint32_t kSlots = 0x020007FB;       // four record offsets
 constexpr uint32_t kSlotTable = 0x020010F7;   // 24 record offsets; 0x07B0 free
@@ -76,7 +76,7 @@ TEST_F(PartyCommands, ObjectAndCharacterByte) {
         {"37 33 12", 49, 0},
     };
     for (const Case& c : cases) {
-        std::memset(EmuResolve(wram::kObjectRecords), 0, 50 * 41);
+        std::memset(EmuResolve(wram::kFieldObjectRecords), 0, 50 * 41);
         std::memset(EmuResolve(kRecords), 0, 0x0600);
         SetObjectParty(0, 0x41);
         Run(c.command, 3);
@@ -143,21 +143,21 @@ TEST_F(PartyCommands, PartySlotsStopAtBit7) {
 
 TEST_F(PartyCommands, MakeAnObjectPresent) {
     SetObjectParty(3, 0x85);
-    EmuMapWriteByte(kPartyBytes + 3, 0x10);
+    EmuMapWriteByte(kCharacterStatusCopy + 3, 0x10);
     EmuMapWrite16(kSlotTable, 0x0100);
     Run("3D 03", 2);
     EXPECT_EQ(Byte(Record(3)), 0x45);
     EXPECT_EQ(EmuMapRead16(kSlotTable + 2), 123) << "the first free entry of the slot table";
     EXPECT_EQ(Byte(Record(3) + 40), 2);
-    EXPECT_EQ(Byte(kPartyBytes + 3), 0x50);
+    EXPECT_EQ(Byte(kCharacterStatusCopy + 3), 0x50);
     // Already present: nothing changes.
     Run("3D 03", 2);
     EXPECT_EQ(EmuMapRead16(kSlotTable + 4), kEvtEmptyEntry);
     // An object that is no character touches no party byte.
-    EmuMapWriteByte(kPartyBytes + 0x20, 0x11);
+    EmuMapWriteByte(kCharacterStatusCopy + 0x20, 0x11);
     Run("3D 20", 2);
     EXPECT_EQ(Byte(Record(0x20)), 0x40);
-    EXPECT_EQ(Byte(kPartyBytes + 0x20), 0x11);
+    EXPECT_EQ(Byte(kCharacterStatusCopy + 0x20), 0x11);
 }
 
 TEST_F(PartyCommands, RemoveAnObject) {
@@ -167,7 +167,7 @@ TEST_F(PartyCommands, RemoveAnObject) {
     EmuMapWrite16(kSlotTable + 4, 123);
     SetSlots({0, 123, 164, 205});
     Place(3, 0x12, 0x07);
-    EmuMapWriteByte(kPartyBytes + 3, 0xD9);
+    EmuMapWriteByte(kCharacterStatusCopy + 3, 0xD9);
     Run("3E 03", 2);
     EXPECT_EQ(Byte(Record(3)), 0x01);
     EXPECT_EQ(Byte(Record(3) + 22), 0);
@@ -175,7 +175,7 @@ TEST_F(PartyCommands, RemoveAnObject) {
     EXPECT_EQ(Slot(0), 0u);
     for (uint32_t k = 1; k < 4; ++k) EXPECT_EQ(Slot(k), 0x07D9u) << k;
     EXPECT_EQ(Byte(kGrid + 0x12 + 256 * 7), 0xFF);
-    EXPECT_EQ(Byte(kPartyBytes + 3), 0x19);
+    EXPECT_EQ(Byte(kCharacterStatusCopy + 3), 0x19);
     // Not present: nothing changes.
     Place(3, 0x12, 0x07);
     SetSlots({0, 123, 164, 205});
@@ -187,14 +187,14 @@ TEST_F(PartyCommands, RemoveAnObject) {
 TEST_F(PartyCommands, MoveAnObjectIntoAParty) {
     // Party 2's present characters use the orders 0x00 and 0x08 (from the party bytes,
     // which the command copies into the objects first).
-    EmuMapWriteByte(kPartyBytes + 4, 0x42);
-    EmuMapWriteByte(kPartyBytes + 5, 0x4A);
-    EmuMapWriteByte(kPartyBytes + 6, 0xE1);
+    EmuMapWriteByte(kCharacterStatusCopy + 4, 0x42);
+    EmuMapWriteByte(kCharacterStatusCopy + 5, 0x4A);
+    EmuMapWriteByte(kCharacterStatusCopy + 6, 0xE1);
     EmuMapWriteByte(Record(6) + 22, 0x77);
     SetSlots({0, 246, 0x07D9, 0x07D9});
     Run("3F 06 02", 3);
     EXPECT_EQ(Byte(Record(6)), 0xF2) << "bits 5-7 kept, order 0x10 and party 2";
-    EXPECT_EQ(Byte(kPartyBytes + 6), 0xF2);
+    EXPECT_EQ(Byte(kCharacterStatusCopy + 6), 0xF2);
     EXPECT_EQ(Byte(Record(6) + 22), 0);
     EXPECT_EQ(Slot(1), 0x07D9u);
     EXPECT_EQ(Byte(Record(4)), 0x42);

@@ -63,7 +63,7 @@ TEST_F(SceneCommands, StartTimer) {
     // Maps 0x18C and 0x18D double a count of 0x40 of timer 0.
     for (uint16_t map : {0x18B, 0x18C, 0x18D}) {
         Fresh();
-        wram::kCurrentMap.Set(map);
+        wram::kFieldMapNumber.Set(map);
         Load("A0 40 00 01 02 00\nFF");
         EvtRunEventScript();
         EXPECT_EQ(EmuMapRead16(0x02001189), map == 0x18B ? 0x40 : 0x80) << map;

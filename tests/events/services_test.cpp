@@ -104,41 +104,41 @@ TEST_F(Services, ClearPartySlotsFrom) {
         int firstCleared;  // 4: none
     };
     for (const Case& c : {Case{82, 1}, Case{41, 0}, Case{164, 3}, Case{999, 4}}) {
-        for (uint32_t s = 0; s < 4; ++s) EmuMapWrite16(wram::kFirstPartySlot.address + 2 * s, slots[s]);
+        for (uint32_t s = 0; s < 4; ++s) EmuMapWrite16(wram::kPartyObjectSlots + 2 * s, slots[s]);
         EmuSetY(c.y);
         EvtClearPartySlotsFrom();
         for (int s = 0; s < 4; ++s)
-            EXPECT_EQ(EmuMapRead16(wram::kFirstPartySlot.address + 2 * s), s >= c.firstCleared ? 0x07D9 : slots[s]) << c.y;
+            EXPECT_EQ(EmuMapRead16(wram::kPartyObjectSlots + 2 * s), s >= c.firstCleared ? 0x07D9 : slots[s]) << c.y;
     }
 }
 
 TEST_F(Services, ObjectSlotTable) {
-    for (uint32_t e = 0; e < 24; ++e) EmuMapWrite16(wram::kObjectSlotTable + 2 * e, 0x0100 + e);
-    EmuMapWrite16(wram::kObjectSlotTable + 2 * 5, kEvtEmptyEntry);
+    for (uint32_t e = 0; e < 24; ++e) EmuMapWrite16(wram::kObjectSlotList + 2 * e, 0x0100 + e);
+    EmuMapWrite16(wram::kObjectSlotList + 2 * 5, kEvtEmptyEntry);
     EmuSetY(10 * 41);
     EvtTakeObjectSlot();
-    EXPECT_EQ(EmuMapRead16(wram::kObjectSlotTable + 10), 410);
+    EXPECT_EQ(EmuMapRead16(wram::kObjectSlotList + 10), 410);
     EXPECT_EQ(Byte(Record(10) + 40), 10);
     // With the first 23 taken the last one is used when free ...
-    EmuMapWrite16(wram::kObjectSlotTable + 46, kEvtEmptyEntry);
+    EmuMapWrite16(wram::kObjectSlotList + 46, kEvtEmptyEntry);
     EmuSetY(11 * 41);
     EvtTakeObjectSlot();
-    EXPECT_EQ(EmuMapRead16(wram::kObjectSlotTable + 46), 451);
+    EXPECT_EQ(EmuMapRead16(wram::kObjectSlotList + 46), 451);
     EXPECT_EQ(Byte(Record(11) + 40), 46);
     // ... and a full table gives none: the holder of the last entry keeps it.
     EmuSetY(12 * 41);
     EvtTakeObjectSlot();
-    EXPECT_EQ(EmuMapRead16(wram::kObjectSlotTable + 46), 451);
+    EXPECT_EQ(EmuMapRead16(wram::kObjectSlotList + 46), 451);
     EXPECT_EQ(Byte(Record(12) + 40), kEvtNoObjectSlot);
     // Freeing an object without an entry frees nothing; freeing the holder frees its entry.
     EmuSetY(12 * 41);
     EmuSetA(0x1234);
     EvtFreeObjectSlot();
     EXPECT_EQ(EmuGetA(), 0);
-    EXPECT_EQ(EmuMapRead16(wram::kObjectSlotTable + 46), 451);
+    EXPECT_EQ(EmuMapRead16(wram::kObjectSlotList + 46), 451);
     EmuSetY(11 * 41);
     EvtFreeObjectSlot();
-    EXPECT_EQ(EmuMapRead16(wram::kObjectSlotTable + 46), kEvtEmptyEntry);
+    EXPECT_EQ(EmuMapRead16(wram::kObjectSlotList + 46), kEvtEmptyEntry);
     EXPECT_EQ(EmuGetX(), 46);
 }
 
@@ -190,7 +190,7 @@ TEST_F(Services, OptimumEquipmentOnlyForAPartyMember) {
     for (uint32_t s = 0; s < 4; ++s) EmuMapWriteByte(wram::kPartySlotBytes + s, slots[s]);
     // Character 2's object party byte lacks bits 3-4 that its stored byte holds; the
     // zero-page backup holds stale bytes.
-    constexpr uint32_t kObject2Party = wram::kObjectRecords + 2 * wram::kObjectRecordSize;
+    constexpr uint32_t kObject2Party = wram::kFieldObjectRecords + 2 * wram::kFieldObjectRecordSize;
     constexpr uint32_t kStoredParty2 = 0x02001852;
     constexpr uint32_t kZeroPageByte = 0x02000040;
     constexpr uint32_t kZeroPageBackupByte = 0x02001240;

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr uint32_t kPartyBytes = 0x02001850;
+constexpr uint32_t kCharacterStatusCopy = 0x02001850;
 constexpr uint32_t kRecords = 0x02001600, kRecordSize = 37;
 constexpr uint32_t kMask = 0x02001EDE;
 constexpr uint32_t kSlots = 0x020007FB;
@@ -125,7 +125,7 @@ TEST_F(SetupCommands, ShowAnObject) {
         {"41 34", 49, 0x41, 0xC1, -1}, // absent: the spare record, no party byte
     };
     for (const Case& c : cases) {
-        std::memset(EmuResolve(kPartyBytes), 0x10, 0x30);
+        std::memset(EmuResolve(kCharacterStatusCopy), 0x10, 0x30);
         EmuMapWrite16(wram::kActiveLeader.address + 4, 123);
         EmuMapWriteByte(Record(c.object), c.before);
         EmuMapWriteByte(Record(c.object) + 25, 0xFF);
@@ -136,7 +136,7 @@ TEST_F(SetupCommands, ShowAnObject) {
         EXPECT_EQ(Byte(Record(c.object) + 25), shown ? 0xEF : 0xFF) << c.command;
         EXPECT_EQ(Byte(Record(c.object) + 26), shown ? 0x20 : 0x00) << c.command;
         for (uint32_t i = 0; i < 0x30; ++i)
-            EXPECT_EQ(Byte(kPartyBytes + i), static_cast<int>(i) == c.partyByte ? 0x90 : 0x10) << c.command << " " << i;
+            EXPECT_EQ(Byte(kCharacterStatusCopy + i), static_cast<int>(i) == c.partyByte ? 0x90 : 0x10) << c.command << " " << i;
     }
 }
 
@@ -176,17 +176,17 @@ TEST_F(SetupCommands, HideAnObject) {
         EmuMapWriteByte(kGrid + 0x21 + 256 * 5, 0x08);
         EmuMapWriteByte(Record(4) + 21, 0x73);
         EmuMapWriteByte(Record(4) + 22, 0x05);
-        EmuMapWriteByte(kPartyBytes + 4, 0xC1);
+        EmuMapWriteByte(kCharacterStatusCopy + 4, 0xC1);
         Run("42 04", 2);
         EXPECT_EQ(Byte(Record(4)), 0x41);
         EXPECT_EQ(Byte(Record(4) + 21), 0x70);
         EXPECT_EQ(Byte(Record(4) + 22), 0);
         EXPECT_EQ(Byte(kGrid + 0x21 + 256 * 5), 0xFF);
-        EXPECT_EQ(Byte(kPartyBytes + 4), 0x41);
+        EXPECT_EQ(Byte(kCharacterStatusCopy + 4), 0x41);
     }
-    EmuMapWriteByte(kPartyBytes + 0x20, 0xC1);
+    EmuMapWriteByte(kCharacterStatusCopy + 0x20, 0xC1);
     Run("42 20", 2);
-    EXPECT_EQ(Byte(kPartyBytes + 0x20), 0xC1);
+    EXPECT_EQ(Byte(kCharacterStatusCopy + 0x20), 0xC1);
 }
 
 TEST_F(SetupCommands, GraphicsAndKindBits) {
@@ -226,16 +226,16 @@ TEST_F(SetupCommands, PartyNumberRebuildAndRefresh) {
     EmuMapWriteByte(kRebuild, 0);
     EmuMapWrite16(Record(0) + 3, 0x0120);
     EmuMapWrite16(Record(0) + 6, 0x0088);
-    EmuMapWriteByte(kPartyBytes + 0, 0x41);
-    EmuMapWriteByte(kPartyBytes + 2, 0x49);
+    EmuMapWriteByte(kCharacterStatusCopy + 0, 0x41);
+    EmuMapWriteByte(kCharacterStatusCopy + 2, 0x49);
     EmuMapWriteByte(Record(2), 0xC1);
     EmuMapWriteByte(Record(9), 0xFF);
-    EmuMapWriteByte(kPartyBytes + 9, 0x00);
+    EmuMapWriteByte(kCharacterStatusCopy + 9, 0x00);
     Run("47", 1);
     EXPECT_EQ(EmuMapRead16(Record(2) + 3), 0x0120);
     EXPECT_EQ(EmuMapRead16(Record(2) + 6), 0x0088);
-    EXPECT_EQ(Byte(kPartyBytes + 2), 0xC9);
-    EXPECT_EQ(Byte(kPartyBytes + 9), 0xE7);
+    EXPECT_EQ(Byte(kCharacterStatusCopy + 2), 0xC9);
+    EXPECT_EQ(Byte(kCharacterStatusCopy + 9), 0xE7);
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ TEST_F(Tile, LayerSpeedsAreSignedTimesSixteen) {
 // waits until the refresh has been built and transferred.
 TEST_F(Tile, BlockHoldsTheRefreshUntilReleased) {
     const evtasm::Program p = Load("74 05 47 02 02 10 11 20 21\nD0 00\n75\nafter: D0 01\nend: FF");
-    wram::kCurrentMap.Set(175);
+    wram::kFieldMapNumber.Set(175);
     MapFieldEffectLatch = 0;
     EmuMapWriteByte(kStates, 5);
     EXPECT_EQ(CallsUntil(p["after"], 1), 1);  // 0x74, 0xD0, then 0x75 ends the frame
@@ -105,7 +105,7 @@ TEST_F(Tile, BlockWithRefreshAskedSelectsTheLayer) {
                           Case{0xC0, 2, 0x02018000, 2}}) {
         SCOPED_TRACE(int{c.layerBits});
         PendingReset();
-        wram::kCurrentMap.Set(175);
+        wram::kFieldMapNumber.Set(175);
         MapFieldEffectLatch = 0;
         char line[64];
         std::snprintf(line, sizeof line, "73 09 %02X 01 01 5A\nend: FF", 3 | c.layerBits);

@@ -73,12 +73,12 @@ protected:
 
 TEST_F(Title, FirstTitlePlaysTheLogoSceneOnMap23) {
     EvtGameStartDone = 0;
-    wram::kCurrentMap.Set(5);
+    wram::kFieldMapNumber.Set(5);
     Answers({{0}});  // the scene ends without asking for the menu
     Load("A9\nD0 01\nFF");
     EXPECT_EQ(EvtRunEventScript(), 0);
     EXPECT_EQ(Visits(), (std::vector<std::string>{"logo"}));
-    EXPECT_EQ(wram::kCurrentMap.Get(), 23);
+    EXPECT_EQ(wram::kFieldMapNumber.Get(), 23);
     EXPECT_EQ(EmuMapRead16(0x02001F64), 23);
     EXPECT_EQ(EmuMapRead16(0x02001FC0), 0);
     EXPECT_EQ(EvtGameStartDone, 1);

@@ -56,7 +56,7 @@ protected:
     }
     static void Apply(uint32_t c) { EvtApplyTouchRules(static_cast<int>(c - 0x35)); }
     static void Place(uint16_t map, uint8_t x, uint8_t y) {
-        wram::kCurrentMap.Set(map);
+        wram::kFieldMapNumber.Set(map);
         wram::kPartyTileX.Set(x);
         wram::kPartyTileY.Set(y);
     }

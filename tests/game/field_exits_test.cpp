@@ -33,7 +33,7 @@ protected:
     void SetUp() override {
         FieldTest::SetUp();
         cMobileAdditionalParam::GetInstance()->Reset();
-        wram::kCurrentMap.Set(kMap);
+        wram::kFieldMapNumber.Set(kMap);
         PlaceLeader(10, 7);
         PlantShortExits(kLastMap, {});
         PlantLongExits(kLastMap, {});
@@ -109,7 +109,7 @@ TEST_F(FieldExitsTest, ShortExitToAFieldMapWritesItsArrivalAndAsksForTheMapChang
     EXPECT_EQ(wram::kDestinationMap.Get(), 0x1003);
     EXPECT_EQ(wram::kArrivalFacing.Get(), 1);
     EXPECT_EQ(wram::kArrivalMode.Get(), 1);
-    EXPECT_EQ(wram::kArrivalFlag.Get(), 0);  // the 0x08 of the first exit cleared
+    EXPECT_EQ(wram::kMapNameRequest.Get(), 0);  // the 0x08 of the first exit cleared
 }
 
 TEST_F(FieldExitsTest, ShortExitToTheWorldMapWritesTheWorldArrival) {
@@ -246,7 +246,7 @@ TEST_F(FieldExitsTest, SavingTheReturnPointAndGoingBackToIt) {
 
     // On map 7 an exit to 0x1FF goes back: facing away (0x83), one tile left of the saved x.
     ClearExitOutputs();
-    wram::kCurrentMap.Set(7);
+    wram::kFieldMapNumber.Set(7);
     PlaceLeader(1, 1);
     PlantShortExits(kLastMap, {{7, {{1, 1, 0xC9FF, 0x55, 0x55}}}});
     const Changes got = Check();
@@ -318,7 +318,7 @@ TEST_F(FieldExitsTest, ArrivalStepsByTheStoredValue) {
 }
 
 TEST_F(FieldExitsTest, SaveReturnPointStoresTheMovementBytePlusOneUnmasked) {
-    wram::kCurrentMap.Set(0x1234);
+    wram::kFieldMapNumber.Set(0x1234);
     PlaceLeader(3, 4);
     EmuMapWrite8(kLeaderRecord + 23, 0xFF);
     FldSaveReturnPoint();

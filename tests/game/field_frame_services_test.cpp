@@ -122,7 +122,7 @@ TEST_F(FieldFrameServicesTest, AnimateTilesIsTheNativeAnimationAlone) {
 TEST_F(FieldFrameServicesTest, AfterFrameRunsTheTransfersThenReadsThePadAndTicksTheClock) {
     EmuMapWrite16(kEmuJoy1, 0x0800);  // Up
     FldSetUpButtonMap();
-    wram::kPlayFrames.Set(7);
+    wram::kPlayTimeClockFrames.Set(7);
     EmuMapWrite16(wram::kPaletteBufferB + 2, 0x1234);  // the fade step's palette copy
     EmuMapWrite8(0x02000585, 2);                        // a listed layer-1 row strip
     EmuMapWrite16(0x02021C00, 0x1000);
@@ -143,10 +143,10 @@ TEST_F(FieldFrameServicesTest, AfterFrameRunsTheTransfersThenReadsThePadAndTicks
     EXPECT_EQ(EmuMapRead16(0x02021E02), 0x1234);
     EXPECT_EQ(wram::kHeldButtons.Get(), 0x0800);
     EXPECT_EQ(wram::kPressedButtons.Get(), 0x0800);
-    EXPECT_EQ(wram::kPlayFrames.Get(), 8);  // one tick per frame
+    EXPECT_EQ(wram::kPlayTimeClockFrames.Get(), 8);  // one tick per frame
     FldUpdateAfterFrame();
     EXPECT_EQ(wram::kPressedButtons.Get(), 0);
-    EXPECT_EQ(wram::kPlayFrames.Get(), 9);
+    EXPECT_EQ(wram::kPlayTimeClockFrames.Get(), 9);
 }
 
 TEST_F(FieldFrameServicesTest, AfterFrameKeepsTheCallersRegistersButAsHighByte) {

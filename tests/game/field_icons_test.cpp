@@ -35,7 +35,7 @@ class FieldIconsTest : public FieldTest {
 protected:
     void SetUp() override {
         FieldTest::SetUp();
-        wram::kCurrentMap.Set(5);
+        wram::kFieldMapNumber.Set(5);
         PlaceLeader(4, 4);
     }
 
@@ -102,11 +102,11 @@ TEST_F(FieldIconsTest, EveryBusyConditionKeepsTheOverlaysFromOpening) {
 TEST_F(FieldIconsTest, MapsWithoutIconsIgnoreTheMenuButton) {
     wram::kHeldButtons.Set(0x0040);
     for (uint16_t map : {222, 223, 431}) {
-        wram::kCurrentMap.Set(map);
+        wram::kFieldMapNumber.Set(map);
         EXPECT_EQ(Frame(), kClose) << map;
         EXPECT_EQ(wram::kMainMenuRequest.Get(), 0);
     }
-    wram::kCurrentMap.Set(224);
+    wram::kFieldMapNumber.Set(224);
     EXPECT_NE(Frame(), kClose);
     EXPECT_EQ(wram::kMainMenuRequest.Get(), 1);
 }
@@ -234,7 +234,7 @@ protected:
 };
 
 TEST_F(FieldIconsSaveTest, APendingSaveIsWrittenOnceOnAnIdleFrame) {
-    wram::kPlayHours.Set(12);
+    wram::kPlayTimeClockHours.Set(12);
     Arm(1, 2);
     MarkPartyBytes();
     Frame();

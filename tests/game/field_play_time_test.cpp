@@ -11,12 +11,12 @@ struct Clock {
 };
 
 void Set(Clock c) {
-    wram::kPlayHours.Set(c.h);
-    wram::kPlayMinutes.Set(c.m);
-    wram::kPlaySeconds.Set(c.s);
-    wram::kPlayFrames.Set(c.f);
+    wram::kPlayTimeClockHours.Set(c.h);
+    wram::kPlayTimeClockMinutes.Set(c.m);
+    wram::kPlayTimeClockSeconds.Set(c.s);
+    wram::kPlayTimeClockFrames.Set(c.f);
 }
-Clock Get() { return {wram::kPlayHours.Get(), wram::kPlayMinutes.Get(), wram::kPlaySeconds.Get(), wram::kPlayFrames.Get()}; }
+Clock Get() { return {wram::kPlayTimeClockHours.Get(), wram::kPlayTimeClockMinutes.Get(), wram::kPlayTimeClockSeconds.Get(), wram::kPlayTimeClockFrames.Get()}; }
 
 class FieldPlayTimeTest : public FieldTest {};
 
@@ -56,9 +56,9 @@ TEST_F(FieldPlayTimeTest, AnHourOfTicksAndTheEndHolds) {
 
     Set({99, 58, 59, 1});
     for (int i = 0; i < 10 * 60 * 60; ++i) FldTickPlayTime();
-    EXPECT_EQ(wram::kPlayHours.Get(), 99);
-    EXPECT_EQ(wram::kPlayMinutes.Get(), 59);
-    EXPECT_EQ(wram::kPlaySeconds.Get(), 0);
+    EXPECT_EQ(wram::kPlayTimeClockHours.Get(), 99);
+    EXPECT_EQ(wram::kPlayTimeClockMinutes.Get(), 59);
+    EXPECT_EQ(wram::kPlayTimeClockSeconds.Get(), 0);
 }
 
 }  // namespace

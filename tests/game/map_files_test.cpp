@@ -66,7 +66,7 @@ protected:
     }
     // Map m entered with its sheet file present.
     void Enter(uint32_t m) {
-        wram::kCurrentMap.Set(m);
+        wram::kFieldMapNumber.Set(m);
         char sheet[64];
         std::snprintf(sheet, sizeof sheet, "field/map/map%03u.bin.gz", m);
         data_.Put(sheet, "map_plain.bin.gz");
@@ -82,7 +82,7 @@ TEST_F(MapFilesTest, RecordComesFromTheRomTableOfTheCurrentMap) {
     RomImageSandbox rom;
     for (uint32_t i = 0; i < 33 * 3; ++i) RomImageSandbox::At(kMapPropertyTable + 33 * 510 + i) = uint8_t(i + 1);
     EmuMapWrite8(kRecord + 33, 0xEE);
-    wram::kCurrentMap.Set(511);
+    wram::kFieldMapNumber.Set(511);
     MapLoadPropertyRecord();
     for (uint32_t i = 0; i < 33; ++i) EXPECT_EQ(EmuMapRead8(kRecord + i), 33 + i + 1) << i;
     EXPECT_EQ(EmuMapRead8(kRecord + 33), 0xEE);
@@ -214,7 +214,7 @@ TEST_F(MapFilesTest, SameMapReadsNothingAndMissingSheetLeavesTheOptionalSlots) {
 
     // A map without its file: a blank map, the optional slots and the record untouched,
     // no block tagged; the load goes on.
-    wram::kCurrentMap.Set(139);
+    wram::kFieldMapNumber.Set(139);
     SetRecord(0x11, 2);
     PendingReset();
     EmuMapWrite16(kEmuVmadd, 0);

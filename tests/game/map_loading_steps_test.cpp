@@ -68,7 +68,7 @@ protected:
         W16(0x02000002, 0xFFFF);
         EmuResetCpuState();
         PendingReset();
-        wram::kCurrentMap.Set(1);
+        wram::kFieldMapNumber.Set(1);
     }
     RomImageSandbox rom_;
 };
@@ -431,7 +431,7 @@ TEST_F(ChestTest, OpenedChestsBecomeOpenOnlyWhereTheClosedChestStands) {
     std::memset(cells, 0xEE, 256);
     // Map 7's entries: opened on a closed chest, opened elsewhere, closed on a chest, and a
     // fourth entry cut short by the span's end.
-    wram::kCurrentMap.Set(7);
+    wram::kFieldMapNumber.Set(7);
     PlantRom(0x0862B2BC + 14, {0x10, 0x00, 0x10 + 3 * 5 + 2, 0x00});
     PlantRom(0x0862B61C + 0x10, {2, 3, 0x05, 0x01, 0, 4, 5, 0x06, 0x00, 0, 6, 7, 0x07, 0x00, 0, 8, 9});
     W8(0x02001E40 + (0x105 >> 3), 1 << (0x105 & 7));  // treasure 0x105
@@ -455,7 +455,7 @@ TEST_F(ChestTest, OpenedChestsBecomeOpenOnlyWhereTheClosedChestStands) {
     PlantRom(0x0862B2BC + 14, {0x10, 0x00, 0x00, 0x00});
     MapMarkOpenedTreasures();
     EXPECT_EQ(R8(0x02010000 + 3 * 256 + 2), 0x13);
-    wram::kCurrentMap.Set(431);
+    wram::kFieldMapNumber.Set(431);
     PlantRom(0x0862B2BC + 862, {0x10, 0x00, 0x20, 0x00});
     MapMarkOpenedTreasures();
     EXPECT_EQ(R8(0x02010000 + 3 * 256 + 2), 0x13);

@@ -45,7 +45,7 @@ protected:
 TEST_F(ObjectGraphics, ResetEmptiesGridAndSlotsZeroesTheFirstHalfAndLoadsTheCommonTiles) {
     std::memset(EmuMemory::WorkRam() + 0x2000, 0x04, 0x4000);
     EmuMapWrite8(0x02000081, 0x5A);  // a stale fill byte must not reach VRAM
-    wram::kCurrentMap.Set(0x0185);   // nor the bytes after it
+    wram::kFieldMapNumber.Set(0x0185);   // nor the bytes after it
     EmuMapWrite8(0x02000084, 1);
     for (uint32_t a = 0x02000048; a <= 0x0200004B; ++a) EmuMapWrite8(a, 0x11);
     for (uint32_t a = 0x020010F7; a < 0x02001129; ++a) EmuMapWrite8(a, 0x33);
@@ -73,7 +73,7 @@ TEST_F(ObjectGraphics, ResetEmptiesGridAndSlotsZeroesTheFirstHalfAndLoadsTheComm
     EXPECT_EQ(EmuMapRead8(0x0200004A), 0) << "no fade runs";
     EXPECT_EQ(EmuMapRead8(0x0200004B), 0x11);
     EXPECT_EQ(EmuGetA(), 0);
-    EXPECT_EQ(wram::kCurrentMap.Get(), 0x0185);
+    EXPECT_EQ(wram::kFieldMapNumber.Get(), 0x0185);
     EXPECT_EQ(EmuMapRead8(0x02000084), 1);
 }
 
@@ -278,7 +278,7 @@ TEST_F(ObjectGraphics, GridBuildCases) {
         // the grid too.
         wram::kLayer0WidthMask.Set(0xFF);
         wram::kLayer0HeightMask.Set(0xFF);
-        wram::kCurrentMap.Set(kMap);
+        wram::kFieldMapNumber.Set(kMap);
         for (const Obj& o : c.objects) {
             W::Place(o.n, o.x, o.y, o.status, o.control);
             W::Set16(o.n, 38, o.map);

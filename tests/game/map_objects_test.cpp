@@ -98,7 +98,7 @@ protected:
         RomImageSandbox::At(kTable + 2 * m + 3) = static_cast<uint8_t>(end >> 8);
     }
     static void Enter(uint32_t m) {
-        wram::kCurrentMap.Set(m);
+        wram::kFieldMapNumber.Set(m);
         MapSetUpMapObjects();
     }
     static uint32_t Count() { return EmuMapRead8(kCountByte); }
@@ -373,7 +373,7 @@ TEST_F(MapObjects, ExtraRowsFollowTheRomEntriesOfTheSameMap) {
     MapAddExtraMapObjects();
     EXPECT_EQ(EmuGetY(), 41 * 23);
     EXPECT_EQ(Count(), 7u);
-    wram::kCurrentMap.Set(84);
+    wram::kFieldMapNumber.Set(84);
     MapAddExtraMapObjects();
     EXPECT_EQ(EmuGetY(), 41 * 23);
     EXPECT_EQ(Count(), 7u);

@@ -105,7 +105,7 @@ TEST_F(Overlay, PerMapFixesClearListedEntries) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.map);
         std::memset(EmuMemory::WorkRam() + 0x633, 0x5A, 272);
-        wram::kCurrentMap.Set(c.map);
+        wram::kFieldMapNumber.Set(c.map);
         MapPatchOverlayTable();
         for (uint32_t t = 0; t < 256; ++t) {
             bool listed = false;
@@ -139,7 +139,7 @@ TEST_F(Overlay, SixteenSpritesOfOneColourInObjectTilesC0ToFF) {
         }
     for (uint32_t i = 0; i < 64 * 40 + 32; ++i) RomImageSandbox::At(kPatterns + i) = static_cast<uint8_t>(i * 37 + 11);
     EmuMapWrite8(0x02000531, 2);
-    wram::kCurrentMap.Set(7);
+    wram::kFieldMapNumber.Set(7);
     // A planar tile elsewhere in the converted range, and one after it.
     uint8_t* obj = EmuMemory::Vram() + 0x10000;
     std::memset(obj + 0x1800, 0, 0x2800);
@@ -173,7 +173,7 @@ TEST_F(Overlay, SixteenSpritesOfOneColourInObjectTilesC0ToFF) {
 TEST_F(Overlay, MaskZeroStillUnpacksAndDrawsAndTheFixesFollow) {
     std::vector<uint8_t> block(272, 0xFF);
     PlantBlock(0, 0x0000, block);
-    wram::kCurrentMap.Set(20);
+    wram::kFieldMapNumber.Set(20);
     EmuMapWrite8(0x02000531, 0);
     const std::vector<uint8_t> before(EmuMemory::Vram() + 0x13000, EmuMemory::Vram() + 0x13020);
     MapLoadOverlaySprites();

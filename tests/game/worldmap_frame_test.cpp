@@ -98,10 +98,10 @@ TEST_F(WorldMapFrameTest, VBlankPassBlocksByState) {
         SetW(0x02001F64, c.destination);
         SetB(0x03007100, 0x55);
         SetB(0x0300720C, 0x77);
-        wram::kPlayFrames.Set(0);
+        wram::kPlayTimeClockFrames.Set(0);
         Run(6, c.selector);
         EXPECT_EQ(B(0x02000024), c.tick) << c.selector;
-        EXPECT_EQ(wram::kPlayFrames.Get(), c.playFrames) << c.selector;
+        EXPECT_EQ(wram::kPlayTimeClockFrames.Get(), c.playFrames) << c.selector;
         EXPECT_EQ(B(0x03007100), c.inidisp) << c.selector;
         EXPECT_EQ(B(0x0300720C), c.hdma) << c.selector;
         bool palette = true;

@@ -27,7 +27,7 @@ protected:
         EmuInitLineTables();
         EmuResetPolygonWindow();
         for (uint32_t i = 0; i < 160; ++i) EmuMapWrite16(EmuLineTables.windowBuffer + 24 * i + 8, 0x1234);
-        wram::kCurrentMap.Set(20);
+        wram::kFieldMapNumber.Set(20);
         GfxStopBattleSwirl();
         FieldTransitionState = {};
         FieldMessageOpen = 0;
@@ -124,7 +124,7 @@ TEST_F(BattleTransitionTest, FrameByFrame) {
 }
 
 TEST_F(BattleTransitionTest, Map156HasNoTransition) {
-    wram::kCurrentMap.Set(156);
+    wram::kFieldMapNumber.Set(156);
     NFldStartBattleTransition();
     const FieldTransitionStateBytes before = FieldTransitionState;
     EmuFadeControl = 0;

@@ -259,7 +259,7 @@ TEST_F(DisplayConversionTest, WindowEndKeepsSomeMapsAndDropsTheMessageSwitches) 
                        {310, true, true, false},  {308, false, false, false}};
     for (const Case& c : cases) {
         PendingReset();
-        wram::kCurrentMap.Set(c.map);
+        wram::kFieldMapNumber.Set(c.map);
         c.f637 ? EvtSetFlag(637) : EvtClearFlag(637);
         c.f650 ? EvtSetFlag(650) : EvtClearFlag(650);
         EmuLineTables.scrollPresent = 0x0D;
@@ -276,7 +276,7 @@ TEST_F(DisplayConversionTest, WindowEndKeepsSomeMapsAndDropsTheMessageSwitches) 
         EXPECT_EQ(MessageWindowFlags[1], c.skipped ? 1 : 0);
     }
     // With the beam on the window switch stays.
-    wram::kCurrentMap.Set(1);
+    wram::kFieldMapNumber.Set(1);
     EmuMapWrite8(0x02000521, 0x20);
     EmuLineTables.windowPresent = 1;
     NFldEndFieldWindow();

@@ -165,7 +165,7 @@ TEST_F(FieldDisplayTest, LatchSetsTheLineTableSwitchesFromTheMapAndTheMessageWin
         ppu::kInidisp.Set(0x8F);
         wram::kWaveMode.Set(0xFF);
         wram::kMessageWindowState.Set(message ? 2 : 0);
-        wram::kArrivalFlag.Set(0x41);
+        wram::kMapNameRequest.Set(0x41);
         NFldWaitVBlankAndLatchDisplay();  // returns although nothing set the display status
         EXPECT_EQ(ppu::kInidisp.Get(), 0);
         EXPECT_EQ(EmuLineTables.scrollPresent, message ? 0x3D : 0x3C);

@@ -191,7 +191,7 @@ TEST_F(FieldMessageTest, NamePlateIsCentredAndRaisesTheWindowLayer) {
 }
 
 TEST_F(FieldMessageTest, TileBlockNoticesGoToTheRendererForLayersZeroAndOne) {
-    wram::kCurrentMap.Set(301);
+    wram::kFieldMapNumber.Set(301);
     EmuMapWrite8(0x0200008C, 0x34);
     EmuMapWrite8(0x0200008D, 0x12);
     EmuMapWrite8(0x0200008E, 0xC2);
@@ -232,8 +232,8 @@ TEST_F(FieldMessageTest, OnlyAShortTapThatIsUpConfirms) {
 
 TEST_F(FieldMessageTest, PartyCountAndTheOnlyMemberThreeQuestion) {
     wram::kCurrentParty.Set(2);
-    for (uint32_t i = 0; i < 16; ++i) EmuMapWrite8(wram::kObjectRecords + 41 * i, 0xC1);
-    EmuMapWrite8(wram::kObjectRecords + 41 * 3, 0xCA);  // order bits set, party 2
+    for (uint32_t i = 0; i < 16; ++i) EmuMapWrite8(wram::kFieldObjectRecords + 41 * i, 0xC1);
+    EmuMapWrite8(wram::kFieldObjectRecords + 41 * 3, 0xCA);  // order bits set, party 2
     uint32_t bits = 0;
     EXPECT_EQ(NFldCountPartyMembers(&bits), 1);
     EXPECT_EQ(bits, 1u << 3);
@@ -242,7 +242,7 @@ TEST_F(FieldMessageTest, PartyCountAndTheOnlyMemberThreeQuestion) {
     EvtSetFlag(93);
     EXPECT_EQ(NFldIsOnlyMemberThree(), 0);
     EvtClearFlag(93);
-    EmuMapWrite8(wram::kObjectRecords + 41 * 15, 0x02);
+    EmuMapWrite8(wram::kFieldObjectRecords + 41 * 15, 0x02);
     EXPECT_EQ(NFldCountPartyMembers(&bits), 2);
     EXPECT_EQ(bits, (1u << 3) | (1u << 15));
     EXPECT_EQ(NFldIsOnlyMemberThree(), 0);

@@ -33,7 +33,7 @@ class NativeLzssTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::memset(At(0x02000000), 0x55, 0x20000);
-        wram::kCurrentMap.Set(1);
+        wram::kFieldMapNumber.Set(1);
         std::memset(EmuNativeParamBlock, 0, sizeof EmuNativeParamBlock);
     }
 };
@@ -93,7 +93,7 @@ TEST_F(NativeLzssTest, TransparentPixelsTakeTheMapsFill) {
         {404, 0x07, 0xC7}, {1, 0xC7, 0x07},   {356, 0x3C, 0x3C}, {405, 0xF8, 0xFC}, {2, 0xF8, 0xF0},
     };
     for (const Case& c : cases) {
-        wram::kCurrentMap.Set(c.map);
+        wram::kFieldMapNumber.Set(c.map);
         *At(0x02002000) = c.in;
         *At(0x02002001) = 0x40;
         NFldFixTransparentPixels(0x02002000, 1);

@@ -74,7 +74,7 @@ TEST_F(MapFixesTest, BuiltInTileListsWriteTheirCellsAndNothingElse) {
     };
     for (const auto& c : cases) {
         SetUp();
-        wram::kCurrentMap.Set(c.map);
+        wram::kFieldMapNumber.Set(c.map);
         const Bytes before = WorkRam();
         NFldPatchMapTiles();
         EXPECT_EQ(Changed(before).size(), c.writes) << "map " << c.map;
@@ -85,7 +85,7 @@ TEST_F(MapFixesTest, BuiltInTileListsWriteTheirCellsAndNothingElse) {
 TEST_F(MapFixesTest, AnUnlistedMapChangesNoByte) {
     for (uint32_t map : {5u, 200u, 511u}) {
         SetUp();
-        wram::kCurrentMap.Set(map);
+        wram::kFieldMapNumber.Set(map);
         for (uint32_t n : {496u, 504u, 382u, 384u, 586u, 208u, 113u, 103u, 101u, 102u, 462u}) SetFlag(n);
         const Bytes before = WorkRam();
         RunAll();
@@ -111,7 +111,7 @@ TEST_F(MapFixesTest, RegisteredListsAreCheckedAndSharedAsTheMapsShareThem) {
     for (const Case& c : cases) {
         SetUp();
         ASSERT_EQ(NFldSetMapTilePatches(rows.data(), 4), 1);
-        wram::kCurrentMap.Set(c.map);
+        wram::kFieldMapNumber.Set(c.map);
         NFldPatchMapTiles();
         EXPECT_EQ(R8(Cell(c.layer, c.x, c.y)), c.tile) << "map " << c.map;
     }
@@ -133,7 +133,7 @@ TEST_F(MapFixesTest, RegisteredListsAreCheckedAndSharedAsTheMapsShareThem) {
     SetUp();
     ASSERT_EQ(NFldSetMapTilePatches(rows.data(), 4), 1);
     EXPECT_EQ(NFldSetMapTilePatches(refused[0].data(), 1), 0);
-    wram::kCurrentMap.Set(21);
+    wram::kFieldMapNumber.Set(21);
     NFldPatchMapTiles();
     EXPECT_EQ(R8(Cell(1, 3, 4)), 0x55);
 }
@@ -153,7 +153,7 @@ TEST_F(MapFixesTest, Map144PlacesItsChestsAlwaysAndOneBridgeByFlagsAndEntry) {
     };
     for (const Case& c : cases) {
         SetUp();
-        wram::kCurrentMap.Set(144);
+        wram::kFieldMapNumber.Set(144);
         for (uint32_t f : c.flags) SetFlag(f);
         W8(0x02001FC0, c.entryX);
         W8(0x02001FC1, c.entryY);
@@ -180,7 +180,7 @@ TEST_F(MapFixesTest, Map355AppliesEachOfItsFourGroupsByItsOwnFlag) {
     };
     for (const Case& c : cases) {
         SetUp();
-        wram::kCurrentMap.Set(355);
+        wram::kFieldMapNumber.Set(355);
         SetFlag(c.flag);
         const Bytes before = WorkRam();
         NFldPlaceFlaggedTileBlocks();
@@ -192,7 +192,7 @@ TEST_F(MapFixesTest, Map355AppliesEachOfItsFourGroupsByItsOwnFlag) {
 
 TEST_F(MapFixesTest, MetatileFlagAndWordFixes) {
     // 175: layer 2's metatile 241 takes layer 1's four words.
-    wram::kCurrentMap.Set(175);
+    wram::kFieldMapNumber.Set(175);
     for (uint32_t q = 0; q < 4; ++q) EmuMapWrite16(0x0201C000 + q * 0x200 + 2 * 241, 0x1000 + q);
     NFldPatchMetatileFlags();
     for (uint32_t q = 0; q < 4; ++q) EXPECT_EQ(EmuMapRead16(0x0201C800 + q * 0x200 + 2 * 241), 0x1000 + q);
@@ -200,19 +200,19 @@ TEST_F(MapFixesTest, MetatileFlagAndWordFixes) {
     // 420 (the whole word): layer-1 planes of metatile 0x6D.
     SetUp();
     std::memset(EmuMemory::WorkRam() + 0x20000, 0x77, 0x800);
-    wram::kCurrentMap.Set(420);
+    wram::kFieldMapNumber.Set(420);
     NFldPatchMetatileFlagsLate();
     EXPECT_EQ((Bytes{R8(0x0202006D), R8(0x0202016D), R8(0x0202026D), R8(0x0202036D)}), (Bytes{1, 1, 0, 0}));
-    wram::kCurrentMap.Set(420 + 512);
+    wram::kFieldMapNumber.Set(420 + 512);
     std::memset(EmuMemory::WorkRam() + 0x20000, 0x77, 0x800);
     NFldPatchMetatileFlagsLate();
     EXPECT_EQ(R8(0x0202006D), 0x77);
 
     // 157: four entries of the second property table; 361: two layer-2 words.
-    wram::kCurrentMap.Set(157);
+    wram::kFieldMapNumber.Set(157);
     NFldPatchMetatileFlags();
     for (uint32_t t : {0x8A, 0x8C, 0x9A, 0x9C}) EXPECT_EQ(R8(0x02007700 + t), 0x8F);
-    wram::kCurrentMap.Set(361);
+    wram::kFieldMapNumber.Set(361);
     NFldPatchMetatileFlags();
     EXPECT_EQ(EmuMapRead16(0x0201CC26), 0x1001);
     EXPECT_EQ(EmuMapRead16(0x0201CE26), 0x1001);
@@ -249,7 +249,7 @@ TEST_F(MapFixesTest, DoorBlocksGoAboveEachPartyLeaderOnTheMap) {
     for (const Case& c : cases) {
         SetUp();
         std::memset(EmuMemory::WorkRam() + 0x10000, 0x00, 0x4000);
-        wram::kCurrentMap.Set(50);
+        wram::kFieldMapNumber.Set(50);
         W8(0x02000086, 63);
         W8(0x02000087, 63);
         if (c.flag) SetFlag(462);
@@ -346,7 +346,7 @@ protected:
 TEST_F(MapCellFixesTest, RendererCellsOfTheListedMapsWrapWithTheLayerMasks) {
     ASSERT_TRUE(GfxHasMapPicture());
     // Map 330: one layer-2 tile and the first layer's cell (18, 14), i.e. (2, 14).
-    wram::kCurrentMap.Set(330);
+    wram::kFieldMapNumber.Set(330);
     NFldPatchMapTiles();
     NFldPatchMapCells();
     EXPECT_EQ(ChangedCells(0), std::vector<int>{14 * 16 + 2});
@@ -355,14 +355,14 @@ TEST_F(MapCellFixesTest, RendererCellsOfTheListedMapsWrapWithTheLayerMasks) {
 
     // Map 173: (87, 42) of both layers, (7, 10) here.
     ClearCells();
-    wram::kCurrentMap.Set(173);
+    wram::kFieldMapNumber.Set(173);
     NFldPatchMapCells();
     EXPECT_EQ(GfxGetFieldAtlas().pictureMap[0][10 * 16 + 7], 0);
     EXPECT_EQ(GfxGetFieldAtlas().pictureMap[1][10 * 16 + 7], 231);
 
     // Map 169: row 5 of columns 1-4, 20-25 and 28-30.
     ClearCells();
-    wram::kCurrentMap.Set(169);
+    wram::kFieldMapNumber.Set(169);
     NFldPatchMapCells();
     std::vector<int> row5;
     for (int x : {1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 14}) row5.push_back(5 * 16 + x);

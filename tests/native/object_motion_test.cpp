@@ -283,10 +283,10 @@ protected:
         W::List({0});
         wram::kPartyTileX.Set(10);
         wram::kPartyTileY.Set(10);
-        wram::kScrollLimitLowX.Set(8);
-        wram::kScrollLimitHighX.Set(0xFF);
-        wram::kScrollLimitLowY.Set(8);
-        wram::kScrollLimitHighY.Set(0xFF);
+        wram::kFieldScrollLimitLowX.Set(8);
+        wram::kFieldScrollLimitHighX.Set(0xFF);
+        wram::kFieldScrollLimitLowY.Set(8);
+        wram::kFieldScrollLimitHighY.Set(0xFF);
     }
     static void Leader(uint16_t sx, uint16_t sy) {
         W::Set16(0, obj::kXSpeed, sx);
@@ -314,8 +314,8 @@ TEST_F(FollowScrollTest, TheViewFollowsTheLeaderWithinTheScrollLimits) {
     // Limits 8 and 12: d must satisfy 8 <= d < 12, d = tile - 1 for a leftward speed.
     const Case cases[] = {{8, 0x100, true},   {11, 0x100, true},  {12, 0x100, false}, {7, 0x100, false},
                           {12, 0xFF00, true}, {8, 0xFF00, false}, {0, 0xFF00, false}, {9, 0xFF00, true}};
-    wram::kScrollLimitHighX.Set(12);
-    wram::kScrollLimitHighY.Set(12);
+    wram::kFieldScrollLimitHighX.Set(12);
+    wram::kFieldScrollLimitHighY.Set(12);
     for (const Case& c : cases) {
         wram::kPartyTileX.Set(c.tile);
         wram::kPartyTileY.Set(c.tile);
@@ -334,9 +334,9 @@ TEST_F(FollowScrollTest, TheViewFollowsTheLeaderWithinTheScrollLimits) {
 }
 
 TEST_F(FollowScrollTest, OnMap158TheViewCentreDecidesAtTheEdges) {
-    wram::kCurrentMap.Set(158);
-    wram::kScrollLimitLowX.Set(4);
-    wram::kScrollLimitHighX.Set(20);
+    wram::kFieldMapNumber.Set(158);
+    wram::kFieldScrollLimitLowX.Set(4);
+    wram::kFieldScrollLimitHighX.Set(20);
     struct Case {
         uint8_t v, p;
         uint16_t sx;
@@ -360,7 +360,7 @@ TEST_F(FollowScrollTest, OnMap158TheViewCentreDecidesAtTheEdges) {
         EXPECT_EQ(SpeedX(), c.follows ? c.sx : 0) << int(c.v) << " " << int(c.p) << " " << c.sx;
     }
     // On another map v and p play no part.
-    wram::kCurrentMap.Set(157);
+    wram::kFieldMapNumber.Set(157);
     wram::kLayer1TileX.Set(20);
     wram::kPartyTileX.Set(6);
     Leader(0x100, 0);
@@ -493,7 +493,7 @@ TEST_F(RandomStepTest, BlockedStepsStopTheObjectAndChangeNothingElse) {
 
 TEST_F(RandomStepTest, OnMaps169And253TheStepDoesNotWrap) {
     for (uint16_t map : {169, 253, 170}) {
-        wram::kCurrentMap.Set(map);
+        wram::kFieldMapNumber.Set(map);
         W::Place(16, 1, 5);
         NextDirection(4);
         Step();
@@ -522,7 +522,7 @@ TEST_F(RandomStepTest, ARowPastTheOccupancyMapIsNoStep) {
 }
 
 TEST_F(RandomStepTest, OnMap398TheScriptMarkerSetsTheWalkingSpeed) {
-    wram::kCurrentMap.Set(398);
+    wram::kFieldMapNumber.Set(398);
     const struct {
         int64_t marker;
         uint8_t level;
@@ -617,7 +617,7 @@ TEST_F(ObjectMotionTest, TheLeaderSpeedFollowsRunningShoesAndMaps) {
     };
     for (const Case& c : cases) {
         PendingReset();
-        wram::kCurrentMap.Set(c.map);
+        wram::kFieldMapNumber.Set(c.map);
         wram::kEventFlags448.Set(c.walkOnly);
         EmuMapWrite8(0x02039008, c.runSetting);
         wram::kPadHigh.Set(c.pad);
@@ -629,7 +629,7 @@ TEST_F(ObjectMotionTest, TheLeaderSpeedFollowsRunningShoesAndMaps) {
         EXPECT_EQ(W::CallsOf("UiDashShoesSetFieldCondition")[0][0], c.condition);
     }
     // Map 117 caps a running leader at 3 while an event runs.
-    wram::kCurrentMap.Set(117);
+    wram::kFieldMapNumber.Set(117);
     wram::kEventFlags448.Set(0);
     wram::kPadHigh.Set(0x80);
     wram::kEquipFlags.Set(0x20);
@@ -645,7 +645,7 @@ TEST_F(ObjectMotionTest, MapHooksCapSpeedsPatchTilesAndRedirect) {
     const uint32_t r = W::Offset(1);
     wram::kCurrentObject.Set(r);
     W::Set(1, obj::kSpeedLevel, 4);
-    wram::kCurrentMap.Set(83);
+    wram::kFieldMapNumber.Set(83);
     wram::kEventAddressLow.Set(0);
     NFldApplyMapSpeedRules();
     EXPECT_EQ(W::Get(1, obj::kSpeedLevel), 4);
@@ -658,17 +658,17 @@ TEST_F(ObjectMotionTest, MapHooksCapSpeedsPatchTilesAndRedirect) {
     NFldCapObjectSpeed(0);
     EXPECT_EQ(W::Get(1, obj::kSpeedLevel), 0);
 
-    wram::kCurrentMap.Set(110);
+    wram::kFieldMapNumber.Set(110);
     NFldApplyMapSpeedRules();
     EXPECT_EQ(EmuMapRead8(0x0201143C), 146);
     EXPECT_EQ(EmuMapRead8(0x0201543C), 82);
 
     // Map 385 sends the party to its entry; other maps are left alone.
-    wram::kCurrentMap.Set(384);
+    wram::kFieldMapNumber.Set(384);
     std::vector<uint8_t> before(EmuMemory::WorkRam(), EmuMemory::WorkRam() + 0x3000);
     NFldRedirectMap385();
     EXPECT_EQ(std::vector<uint8_t>(EmuMemory::WorkRam(), EmuMemory::WorkRam() + 0x3000), before);
-    wram::kCurrentMap.Set(385);
+    wram::kFieldMapNumber.Set(385);
     EmuMapWrite8(0x02001FC2, 9);
     EmuMapWrite8(0x020011FA, 9);
     NFldRedirectMap385();

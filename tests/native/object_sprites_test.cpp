@@ -266,7 +266,7 @@ TEST_F(ObjectSpritesTest, Map14Sheet17IsOnlyTheLargeMount) {
         int answer;
     } cases[] = {{14, 17, 0x20, 1}, {14, 17, 0xA1, 1}, {14, 17, 0x60, 0}, {14, 16, 0x20, 0}, {526, 17, 0x20, 0}};
     for (const auto& c : cases) {
-        wram::kCurrentMap.Set(c.map);
+        wram::kFieldMapNumber.Set(c.map);
         W::Set(16, 18, c.sheet);
         W::Set(16, obj::kBehaviour, c.flags);
         EXPECT_EQ(NFldUsesMap14Sheet17(W::Offset(16)), c.answer) << c.map << " " << int(c.flags);
@@ -393,7 +393,7 @@ TEST_F(ObjectSpritesTest, MapsWithTheirOwnObjectImages) {
     FakeSheet(21, 512, 512);
     const int slot = 21;
     // Map 201: the object on tile (32, 17) shows only its upper part.
-    wram::kCurrentMap.Set(201);
+    wram::kFieldMapNumber.Set(201);
     W::Place(3, 32, 17);
     NFldBindObjectImage(Entry(55), Entry(103), slot, 1, 0);
     ExpectBound(55, slot, -4, 0, 48, 0, 48, 32, 0);
@@ -404,14 +404,14 @@ TEST_F(ObjectSpritesTest, MapsWithTheirOwnObjectImages) {
 
     // Map 336: a whole 48 x 48 cell, the mirror moved to bit 10.
     GfxClearObjTileImages();
-    wram::kCurrentMap.Set(336 | 0x200);
+    wram::kFieldMapNumber.Set(336 | 0x200);
     NFldBindObjectImage(Entry(55), Entry(103), slot, 0x40 | 19, 0);
     ExpectBound(55, slot, -4, 0, (21 % 10) * 48, (21 / 10) * 48, 48, 48, 1);
     EXPECT_EQ(Image(103).slot, -1);
 
     // Map 362: inside the zone low sheets are raised to priority 3 and drawn whole.
     GfxClearObjTileImages();
-    wram::kCurrentMap.Set(362);
+    wram::kFieldMapNumber.Set(362);
     W::Set16(3, obj::kX, 100);
     W::Set16(3, obj::kY, 150);
     EmuMapWrite8(Entry(55) + 3, 0x02);
@@ -424,7 +424,7 @@ TEST_F(ObjectSpritesTest, MapsWithTheirOwnObjectImages) {
 
     // Map 272 moves sheets 139-142 8 pixels right.
     for (uint16_t map : {272, 271}) {
-        wram::kCurrentMap.Set(map);
+        wram::kFieldMapNumber.Set(map);
         NFldBindObjectImage(Entry(55), Entry(103), slot, 0, 142);
         ExpectBound(55, slot, map == 272 ? 8 : 0, 0, 32, 32, 32, 32, 0);
     }
@@ -484,7 +484,7 @@ TEST_F(ObjectSpritesTest, OneGroupOfObjectTilesGoesUpFromTheRom) {
     EXPECT_EQ(vram[0x10000 + 256], 0x81);
 
     // On map 14 the large mount of sheet 17 takes sheet 0's tiles.
-    wram::kCurrentMap.Set(14);
+    wram::kFieldMapNumber.Set(14);
     W::Set(16, 18, 17);
     W::Set(16, obj::kBehaviour, 0x20);
     W::Set(16, 15, 0);
@@ -589,7 +589,7 @@ TEST_F(DrawTest, SheetsLoadIntoTheObjectsSlotWithTheirVariant) {
         {8, 6, 0x21, 0x02, "character/char21.bmp.gz", 1},
     };
     for (const auto& c : cases) {
-        wram::kCurrentMap.Set(c.map);
+        wram::kFieldMapNumber.Set(c.map);
         W::Place(c.object, 4, 4, 0xC0);
         W::Set(c.object, 18, c.sheet);
         W::Set(c.object, obj::kUpperAttribute, c.attribute);
@@ -860,7 +860,7 @@ TEST_F(MountTest, LargeMountsInEveryFacing) {
         ExpectBound(54, 23, -4, 0, 48, 224, 48, 16, c.flip);
     }
     // Map 200, facing 3: the mount as one image.
-    wram::kCurrentMap.Set(200);
+    wram::kFieldMapNumber.Set(200);
     W::Set(5, obj::kFacing, 3);
     NFldDrawObjectSprites();
     ExpectBound(55, 71, 0, 0, 8 * 64 % 512, 64, 64, 64, 0);
@@ -868,7 +868,7 @@ TEST_F(MountTest, LargeMountsInEveryFacing) {
     EXPECT_EQ(Image(101).slot, -1);
 
     // Map 14, sheet 17: the rider drawn from sheet 0 with palette bits 4.
-    wram::kCurrentMap.Set(14);
+    wram::kFieldMapNumber.Set(14);
     W::Set(5, 18, 17);
     W::Set(5, obj::kFacing, 0);
     std::strcpy(GfxGetTextureSlot(23)->fileName, "character/char00.bmp.gz");

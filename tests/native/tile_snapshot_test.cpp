@@ -33,7 +33,7 @@ protected:
     }
     void TearDown() override {
         NFldSnapshotEnable = 0;
-        wram::kCurrentMap.Set(0);
+        wram::kFieldMapNumber.Set(0);
     }
     static std::vector<uint8_t> Layers() {
         std::vector<uint8_t> v(At(kLayer1), At(kLayer1) + 0x8000);
@@ -42,7 +42,7 @@ protected:
 };
 
 TEST_F(TileSnapshotTest, WindowsWrapWithTheMasksAndGoBackWhereTheyCameFrom) {
-    wram::kCurrentMap.Set(262);
+    wram::kFieldMapNumber.Set(262);
     NFldUpdateSnapshotEnable();
     ASSERT_EQ(NFldSnapshotEnable, 1);
     NFldSnapshotVisibleTiles();
@@ -69,7 +69,7 @@ TEST_F(TileSnapshotTest, WindowsWrapWithTheMasksAndGoBackWhereTheyCameFrom) {
 TEST_F(TileSnapshotTest, OtherMapsAreLeftAlone) {
     for (uint32_t m : {83u, 85u, 261u, 263u, 0u}) {
         NFldSnapshotEnable = 1;
-        wram::kCurrentMap.Set(m);
+        wram::kFieldMapNumber.Set(m);
         NFldUpdateSnapshotEnable();
         EXPECT_EQ(NFldSnapshotEnable, 0) << m;
         const std::vector<uint8_t> before = Layers();
@@ -78,7 +78,7 @@ TEST_F(TileSnapshotTest, OtherMapsAreLeftAlone) {
         EXPECT_EQ(Layers(), before);
         EXPECT_EQ(*At(kSnap1), 0xEE);
     }
-    wram::kCurrentMap.Set(84);
+    wram::kFieldMapNumber.Set(84);
     NFldUpdateSnapshotEnable();
     EXPECT_EQ(NFldSnapshotEnable, 1);
     NFldDisableMapSnapshot();
@@ -88,13 +88,13 @@ TEST_F(TileSnapshotTest, OtherMapsAreLeftAlone) {
 
 TEST_F(TileSnapshotTest, Map175LatchSetsOnlyThere) {
     MapFieldEffectLatch = 0;
-    wram::kCurrentMap.Set(176);
+    wram::kFieldMapNumber.Set(176);
     NFldLatchMap175();
     EXPECT_EQ(MapFieldEffectLatch, 0);
-    wram::kCurrentMap.Set(175);
+    wram::kFieldMapNumber.Set(175);
     NFldLatchMap175();
     EXPECT_EQ(MapFieldEffectLatch, 1);
-    wram::kCurrentMap.Set(176);
+    wram::kFieldMapNumber.Set(176);
     NFldLatchMap175();
     EXPECT_EQ(MapFieldEffectLatch, 1);
     MapFieldEffectLatch = 0;

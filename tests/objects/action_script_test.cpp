@@ -203,14 +203,14 @@ TEST_F(ActionScript, StartingAnEventWaitsForAContactOrARunningEvent) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        wram::kPartySwitchState.Set(c.contact);
+        wram::kPartyContactRequest.Set(c.contact);
         W::StartEvent(c.event);
         W::GiveScript(16, kAt, "F9341200FF");
         Visit();
         Visit();
         EXPECT_EQ(W::Pointer(16), kAt);  // tried again on every visit
         EXPECT_EQ(wram::kEventAddressLow.Get(), c.event & 0xFF);
-        wram::kPartySwitchState.Set(0);
+        wram::kPartyContactRequest.Set(0);
         W::StartEvent(0xFA0000);
         Visit();
         EXPECT_EQ(W::Pointer(16), kAt + 4);
@@ -224,14 +224,14 @@ TEST_F(ActionScript, ShowAndHideKeepTheStatusCopy) {
     W::Set(3, obj::kBehaviour, 0x06);
     W::Set(3, obj::kUpperAttribute, 0x3E);
     W::Set(3, obj::kLowerAttribute, 0x3E);
-    EmuMapWrite8(wram::kPartyBytes + 3, 0x09);
+    EmuMapWrite8(wram::kCharacterStatusCopy + 3, 0x09);
     W::GiveScript(3, kAt, "D0" "E001");
     Visit(3);
     EXPECT_EQ(W::Get(3, obj::kStatus), 0xC1);
     EXPECT_EQ(W::Get(3, obj::kBehaviour), 0x00);
     EXPECT_EQ(W::Get(3, obj::kUpperAttribute), 0x2E);
     EXPECT_EQ(W::Get(3, obj::kLowerAttribute), 0x2E);
-    EXPECT_EQ(EmuMapRead8(wram::kPartyBytes + 3), 0x89);
+    EXPECT_EQ(EmuMapRead8(wram::kCharacterStatusCopy + 3), 0x89);
 
     // Hide frees the cell whoever holds it (unlike the pass), ends the script's mode but
     // not the visit.
@@ -244,7 +244,7 @@ TEST_F(ActionScript, ShowAndHideKeepTheStatusCopy) {
     EXPECT_EQ(W::Get(3, obj::kControl) & 0x0F, 0);
     EXPECT_EQ(W::Get(3, obj::kSavedControl), 0);
     EXPECT_EQ(W::Get(3, obj::kPose), 0x12);
-    EXPECT_EQ(EmuMapRead8(wram::kPartyBytes + 3), 0x09);
+    EXPECT_EQ(EmuMapRead8(wram::kCharacterStatusCopy + 3), 0x09);
 
     // Show on a shown object changes nothing; a map object has no copy byte.
     W::Set(16, obj::kBehaviour, 0x06);

@@ -110,20 +110,20 @@ TEST_F(DiagonalSteps, ListedCellsRefuseADiagonalStep) {
         {30, 0, 31, -1, -1, 1},       // the column wraps to 255 in 8 bits
     };
     for (const Case& c : cases) {
-        wram::kCurrentMap.Set(c.map);
+        wram::kFieldMapNumber.Set(c.map);
         StandAt(c.x, c.y);
         const uint8_t tx = static_cast<uint8_t>(c.x + c.dx), ty = static_cast<uint8_t>(c.y + c.dy);
         EXPECT_EQ(ObjIsDiagonalAllowedAt(c.dx, c.dy), c.expect)
             << "map " << c.map << " target (" << int(tx) << ", " << int(ty) << ")";
     }
     // Arguments are taken modulo 256.
-    wram::kCurrentMap.Set(33);
+    wram::kFieldMapNumber.Set(33);
     StandAt(29, 12);
     EXPECT_EQ(ObjIsDiagonalAllowedAt(257, 255), 0);
 }
 
 TEST_F(DiagonalSteps, TriggerOnTheStraightNeighbourOnlyWhileTheLeaderStandsUnderPlayerControl) {
-    wram::kCurrentMap.Set(5);
+    wram::kFieldMapNumber.Set(5);
     RomTriggers(5, 0x400, {{{1, 1}}, {{10, 9}}});
     EmuSetY(0x1234);
     EmuSetA(0x77);
@@ -166,23 +166,23 @@ TEST_F(DiagonalSteps, ExtraTriggerListIsSearchedOnEveryMapTheRomTableOnlyBelowIt
         0xA0, 0x01, 10, 11, 0x10, 0x20, 1, 0,  // map 0x1A0, (10, 11)
     };
     ASSERT_EQ(FldSetExtraTriggerList(rows, 2), 0);
-    wram::kCurrentMap.Set(5);
+    wram::kFieldMapNumber.Set(5);
     EXPECT_EQ(ObjHasTriggerAt(1, 0), 1);
     EXPECT_EQ(ObjHasTriggerAt(0, 1), 0) << "that row is another map's";
 
-    wram::kCurrentMap.Set(0x1A0);
+    wram::kFieldMapNumber.Set(0x1A0);
     EXPECT_EQ(ObjHasTriggerAt(0, 1), 1);
     // A ROM directory slot of a map past the table's end is not read.
     RomTriggers(0x19F, 0x400, {{{10, 9}}});
-    wram::kCurrentMap.Set(0x19F);
+    wram::kFieldMapNumber.Set(0x19F);
     EXPECT_EQ(ObjHasTriggerAt(0, -1), 0);
-    wram::kCurrentMap.Set(0x19E);
+    wram::kFieldMapNumber.Set(0x19E);
     RomTriggers(0x19E, 0x400, {{{10, 9}}});
     EXPECT_EQ(ObjHasTriggerAt(0, -1), 1);
 }
 
 TEST_F(DiagonalSteps, DamagedDirectoryScansOnlyWholeEntriesBeforeTheNextMap) {
-    wram::kCurrentMap.Set(7);
+    wram::kFieldMapNumber.Set(7);
     // An entry cut short by the next map's offset is not an entry; the scan stops there
     // instead of stepping over the end offset and on through the image.
     RomTriggers(7, 0x400, {{{3, 3}}}, 0);
@@ -263,7 +263,7 @@ TEST_F(DiagonalSteps, EveryListedCellAndNoOtherIsRefused) {
 }
 
 TEST_F(DiagonalSteps, TriggerTestKeepsTheWidthBitsAndTheDataBank) {
-    wram::kCurrentMap.Set(5);
+    wram::kFieldMapNumber.Set(5);
     RomTriggers(5, 0x400, {{{10, 9}}});
     EmuRegisterFileHost()[kEmuRegDataBank] = 0x7F;
     EmuWrite16(kEmuRegisterFileAddress + kEmuRegWidthBits, 0x30, 0);

@@ -17,12 +17,12 @@ inline void FreshField() {
     EmuResetUiBridgeState();
     PendingReset();
     UiFlags = 0;
-    for (uint32_t n = 0; n <= 48; ++n) EmuMapWrite16(wram::kObjectOffsetTable + 2 * n, 41 * n);
+    for (uint32_t n = 0; n <= 48; ++n) EmuMapWrite16(wram::kObjectRecordOffsetTable + 2 * n, 41 * n);
     std::memset(EmuMemory::WorkRam() + (wram::kObjectGrid - kEmuWorkRamBase), 0xFF, wram::kObjectGridSize);
     wram::kLayer0WidthMask.Set(0x0F);
     wram::kLayer0HeightMask.Set(0x0F);
     wram::kEventAddressHigh.Set(0xFA);  // no event runs
     wram::kCurrentParty.Set(1);
-    wram::kCurrentMap.Set(1);
-    for (int k = 0; k < 4; ++k) EmuMapWrite16(wram::kFirstPartySlot.address + 2 * k, obj::kNullRecord);
+    wram::kFieldMapNumber.Set(1);
+    for (int k = 0; k < 4; ++k) EmuMapWrite16(wram::kPartyObjectSlots + 2 * k, obj::kNullRecord);
 }

@@ -126,7 +126,7 @@ TEST_F(LeaderMovement, StepDecisionsByPadOptionFacingAndBlockedSides) {
 }
 
 TEST_F(LeaderMovement, RefusedCellOfTheMapAlternatesStraightSteps) {
-    wram::kCurrentMap.Set(33);
+    wram::kFieldMapNumber.Set(33);
     Stand(8, 8, 1);  // tile bytes as the field frame keeps them: (29, 12) on map 33
     wram::kPartyTileX.Set(29);
     wram::kPartyTileY.Set(12);
@@ -143,7 +143,7 @@ TEST_F(LeaderMovement, RefusedCellOfTheMapAlternatesStraightSteps) {
 }
 
 TEST_F(LeaderMovement, TriggerOnAStraightNeighbourKeepsTheStepsStraight) {
-    wram::kCurrentMap.Set(7);
+    wram::kFieldMapNumber.Set(7);
     RomTriggers(7, 0x20, {{8, 7}});  // above the leader
     Stand(8, 8, 1);
     wram::kPartyTileX.Set(8);
@@ -284,8 +284,8 @@ TEST_F(LeaderMovement, AStepStartsItsBookkeeping) {
     wram::kEventFlags440.Set(0xFF);
     W::Set16(0, obj::kXSpeed, 0x1234);
     EmuMapWrite16(0x0200007D, 0x4321);
-    wram::kScrollLimitHighX.Set(0xFF);  // no limits: the view follows the leader's speed
-    wram::kScrollLimitHighY.Set(0xFF);
+    wram::kFieldScrollLimitHighX.Set(0xFF);  // no limits: the view follows the leader's speed
+    wram::kFieldScrollLimitHighY.Set(0xFF);
     Move(kRight);
     ASSERT_TRUE(Stepped());
     EXPECT_EQ(wram::kStepFlag.Get(), 1);
@@ -320,7 +320,7 @@ TEST_F(LeaderMovement, PadHidesOnTheListedCellsOnly) {
         SCOPED_TRACE(testing::Message() << c.map << " " << int(c.x) << "," << int(c.y));
         Reset();
         EmuResetPortBridgeState();
-        wram::kCurrentMap.Set(c.map);
+        wram::kFieldMapNumber.Set(c.map);
         const uint8_t facing = c.pad == kDown ? 2 : c.pad == kUp ? 0 : c.pad == kLeft ? 3 : 1;
         Stand(8, 8, facing);
         wram::kPartyTileX.Set(c.x);
@@ -349,7 +349,7 @@ TEST_F(LeaderMovement, StepMarkGoesToTheLeadersOwnRecord) {
     EXPECT_EQ(W::Get(3, obj::kSteps), 0);
     EXPECT_EQ(W::Get(0, obj::kSteps), 5);
     // On map 0x118 a step leaves the mark as it is.
-    wram::kCurrentMap.Set(0x118);
+    wram::kFieldMapNumber.Set(0x118);
     W::Set(3, obj::kSteps, 7);
     Move(kRight);
     ASSERT_TRUE(Stepped());

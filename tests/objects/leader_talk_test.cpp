@@ -93,7 +93,7 @@ TEST_F(LeaderTalk, AFailingPreconditionShowsNothingNotEvenTheBubble) {
         {"an event runs", wram::kEventAddressLow.address, 0x10},
         {"an event runs in another bank", wram::kEventAddressHigh.address, 0xFB},
         {"a field effect", wram::kWindowAnimState.address, 1},
-        {"the leader not under player control", W::Offset(kLeader) + wram::kObjectRecords + obj::kControl, 0x04},
+        {"the leader not under player control", W::Offset(kLeader) + wram::kFieldObjectRecords + obj::kControl, 0x04},
     };
     for (const Case& c : cases) {
         for (bool pressed : {false, true}) {
@@ -228,7 +228,7 @@ TEST_F(LeaderTalk, UnpressedTheBubbleShowsAndTheSavedBytesAreWrittenAnyway) {
 }
 
 TEST_F(LeaderTalk, StartingTheTalkTurnsTheObjectAndHandsBothToTheEvent) {
-    wram::kArrivalFlag.Set(0x08);  // the map name is up
+    wram::kMapNameRequest.Set(0x08);  // the map name is up
     W::Set(kTarget, obj::kControl, 0x81);
     W::Set(kTarget, obj::kBehaviour, 0x41);
     W::Set(kLeader, obj::kControl, 0xA2);
@@ -252,7 +252,7 @@ TEST_F(LeaderTalk, StartingTheTalkTurnsTheObjectAndHandsBothToTheEvent) {
     EXPECT_EQ(W::Get(kLeader, obj::kSavedControl), 0xA2);
     EXPECT_EQ(W::Get(kLeader, obj::kControl), 0x04);  // the whole byte
     // The map name is closed, last.
-    EXPECT_EQ(wram::kArrivalFlag.Get(), 0);
+    EXPECT_EQ(wram::kMapNameRequest.Get(), 0);
     // ... and the field window with it: its line-table switches are off and the message
     // window waits its delay again.
     EXPECT_EQ(wram::kMessageWindowDelay.Get(), 9);

@@ -145,7 +145,7 @@ TEST_F(ObjectPass, ExemptObjectsAndTheCameraNeverWriteTheGrid) {
         SCOPED_TRACE(c.why);
         W::Place(16, 5, 5, 0xC0);
         W::Set16(16, obj::kEventAddress, 0x5758);
-        wram::kCurrentMap.Set(398);
+        wram::kFieldMapNumber.Set(398);
         W::Set(16, c.field, c.value);
         W::SetGrid(5, 5, 32);
         EmuSetObjectScriptMark(0x1111);
@@ -168,7 +168,7 @@ TEST_F(ObjectPass, ExemptObjectsAndTheCameraNeverWriteTheGrid) {
 }
 
 TEST_F(ObjectPass, OnMap398TheRandomWalkGetsTheEventAddress) {
-    wram::kCurrentMap.Set(398);
+    wram::kFieldMapNumber.Set(398);
     W::Place(16, 5, 5, 0xC0, obj::kModeRandomWalk);
     W::Set16(16, obj::kEventAddress, 0x5766);
     W::List({W::Offset(16)});
@@ -195,7 +195,7 @@ TEST_F(ObjectPass, TheLeaderOnTheUpperLevelOfATwoLevelTileLeavesNoNumber) {
         W::Set(0, obj::kUpperAttribute, 0x10);
         W::SetTile(7, 7, 5);
         W::SetProperty(5, 0x08);  // raises the upper half
-        wram::kCurrentMap.Set(110);  // the map rules patch a tile there
+        wram::kFieldMapNumber.Set(110);  // the map rules patch a tile there
         EmuMapWrite8(0x0201143C, 0);
         W::SetGrid(7, 7, 0xFF);
         EmuMapWrite8(wram::kMaskFlagsB8, c.b8);
@@ -329,7 +329,7 @@ TEST_F(ObjectPass, ABlockedLeaderStopsAndUpdatesTheScroll) {
     W::Set16(0, obj::kXSpeed, 0x40);
     W::SetGrid(4, 5, 40);
     EmuMapWrite16(0x02000073, 0x5555);  // layer 1's x scroll speed
-    wram::kScrollLimitHighX.Set(0xFF);  // no limits: the view takes the leader's speed
+    wram::kFieldScrollLimitHighX.Set(0xFF);  // no limits: the view takes the leader's speed
     W::List({0});
     Pass();
     EXPECT_EQ(W::Get(0, obj::kSteps), 1);
@@ -388,12 +388,12 @@ TEST_F(PartyContact, TheFirstCharacterSideInOrderUpRightDownLeftIsPosted) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::memset(EmuMemory::WorkRam() + (wram::kObjectGrid - kEmuWorkRamBase), 0xFF, wram::kObjectGridSize);
-        wram::kPartySwitchState.Set(0);
+        wram::kPartyContactRequest.Set(0);
         wram::kContactSide.Set(0x99);
         W::Place(16, 5, 5, 0xC0, 0x40);
         for (const auto& cell : c.cells) W::SetGrid(cell[0], cell[1], cell[2]);
         Check(W::Offset(16));
-        EXPECT_EQ(wram::kPartySwitchState.Get(), c.side < 0 ? 0 : 1);
+        EXPECT_EQ(wram::kPartyContactRequest.Get(), c.side < 0 ? 0 : 1);
         if (c.side < 0) continue;
         EXPECT_EQ(wram::kContactSide.Get(), c.side);
         EXPECT_EQ(wram::kContactCharacter.Get(), c.character);
@@ -401,7 +401,7 @@ TEST_F(PartyContact, TheFirstCharacterSideInOrderUpRightDownLeftIsPosted) {
     }
     // A map object on the top row sees the bottom row as its upper neighbour.
     std::memset(EmuMemory::WorkRam() + (wram::kObjectGrid - kEmuWorkRamBase), 0xFF, wram::kObjectGridSize);
-    wram::kPartySwitchState.Set(0);
+    wram::kPartyContactRequest.Set(0);
     W::Place(16, 5, 0, 0xC0, 0x40);
     W::SetGrid(5, 15, 8);
     Check(W::Offset(16));
@@ -419,7 +419,7 @@ TEST_F(PartyContact, NothingIsPostedUnlessEveryConditionHolds) {
         {"a character never posts", [] {}, 5},
         {"main-menu request", [] { wram::kMainMenuRequest.Set(1); }, 16},
         {"map-load request", [] { wram::kMapLoadPending.Set(1); }, 16},
-        {"a contact is pending", [] { wram::kPartySwitchState.Set(2); }, 16},
+        {"a contact is pending", [] { wram::kPartyContactRequest.Set(2); }, 16},
         {"an event runs", [] { W::StartEvent(0xFA0010); }, 16},
         {"no control bit 6", [] { W::Set(16, obj::kControl, 0); }, 16},
     };
@@ -433,7 +433,7 @@ TEST_F(PartyContact, NothingIsPostedUnlessEveryConditionHolds) {
         EXPECT_EQ(wram::kContactSide.Get(), 0x99);
         wram::kMainMenuRequest.Set(0);
         wram::kMapLoadPending.Set(0);
-        wram::kPartySwitchState.Set(0);
+        wram::kPartyContactRequest.Set(0);
         W::StartEvent(0xFA0000);
     }
 }

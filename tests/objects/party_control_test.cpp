@@ -25,7 +25,7 @@ uint32_t EventPointer() {
 }
 uint16_t Rate(int k) { return EmuMapRead16(wram::kLayerExtraSpeeds + 2 * k); }
 uint16_t FollowSpeed(int k) { return EmuMapRead16(wram::kLayerBaseSpeeds + 2 * k); }
-uint16_t Slot(int k) { return EmuMapRead16(wram::kFirstPartySlot.address + 2 * k); }
+uint16_t Slot(int k) { return EmuMapRead16(wram::kPartyObjectSlots + 2 * k); }
 
 // ---- the contact event ------------------------------------------------------------------------
 
@@ -51,11 +51,11 @@ protected:
         W::Set(kObject, obj::kWait, 9);
         W::Set16(kObject, obj::kEventAddress, 0x1234);
         W::Set(kObject, obj::kEventAddress + 2, 2);
-        for (int k = 1; k < 4; ++k) EmuMapWrite16(wram::kFirstPartySlot.address + 2 * k, 0x0029 * k);
-        EmuMapWrite16(wram::kFirstPartySlot.address, 0x1111);
+        for (int k = 1; k < 4; ++k) EmuMapWrite16(wram::kPartyObjectSlots + 2 * k, 0x0029 * k);
+        EmuMapWrite16(wram::kPartyObjectSlots, 0x1111);
         wram::kLayer1TileX.Set(0x10);
         wram::kLayer1TileY.Set(0x10);
-        wram::kPartySwitchState.Set(1);
+        wram::kPartyContactRequest.Set(1);
         wram::kContactSide.Set(2);
         wram::kContactCharacter.Set(W::Offset(kCharacter));
         wram::kContactObject.Set(W::Offset(kObject));
@@ -97,8 +97,8 @@ TEST_F(PartyContactEvent, ThePanMovesBothAxesToArriveTogether) {
         CharacterAt(c.x, c.y);
         Drift();
         ObjStartPartyContactEvent();
-        EXPECT_EQ(wram::kScrollTargetX.Get(), c.x);
-        EXPECT_EQ(wram::kScrollTargetY.Get(), c.y);
+        EXPECT_EQ(wram::kCameraPanTargetX.Get(), c.x);
+        EXPECT_EQ(wram::kCameraPanTargetY.Get(), c.y);
         for (int layer = 0; layer < 3; ++layer) {
             EXPECT_EQ(Rate(2 * layer), c.pans ? c.rateX : 0x5555) << "layer " << layer;
             EXPECT_EQ(Rate(2 * layer + 1), c.pans ? c.rateY : 0x5555) << "layer " << layer;
@@ -115,22 +115,22 @@ TEST_F(PartyContactEvent, ALeaderBetweenTilesKeepsTheRequestPosted) {
         Fresh();
         W::Set(kLeader, o[0], o[1]);
         ObjStartPartyContactEvent();
-        EXPECT_EQ(wram::kPartySwitchState.Get(), 1);
+        EXPECT_EQ(wram::kPartyContactRequest.Get(), 1);
         EXPECT_EQ(EventPointer(), 0xFA0000u);
         EXPECT_EQ(W::Get(kObject, obj::kControl), 0x61);
     }
     Fresh();
-    wram::kPartySwitchState.Set(2);  // taken up already
+    wram::kPartyContactRequest.Set(2);  // taken up already
     ObjStartPartyContactEvent();
     EXPECT_EQ(EventPointer(), 0xFA0000u);
 }
 
 TEST_F(PartyContactEvent, CharacterAndObjectFaceEachOtherAndTheEventStarts) {
-    wram::kArrivalFlag.Set(0x08);
+    wram::kMapNameRequest.Set(0x08);
     MessageWindowFlags[0] = 1;
     EmuLineTables.dispcntPresent = 1;
     ObjStartPartyContactEvent();
-    EXPECT_EQ(wram::kPartySwitchState.Get(), 2);
+    EXPECT_EQ(wram::kPartyContactRequest.Get(), 2);
     // The character, below the object, faces up; its old facing (1) is its resting facing.
     EXPECT_EQ(W::Get(kCharacter, obj::kFacing), 0);
     EXPECT_EQ(W::Get(kCharacter, obj::kPose), 0x04);
@@ -146,11 +146,11 @@ TEST_F(PartyContactEvent, CharacterAndObjectFaceEachOtherAndTheEventStarts) {
     EXPECT_EQ(W::Get(kLeader, obj::kSavedControl), 0x02);
     EXPECT_EQ(W::Get(kLeader, obj::kControl), 0x04);
     // The character's party becomes current, the old one is remembered.
-    EXPECT_EQ(wram::kRememberedParty.Get(), 1);
+    EXPECT_EQ(wram::kContactPreviousParty.Get(), 1);
     EXPECT_EQ(wram::kCurrentParty.Get(), 2);
     EXPECT_EQ(Slot(0), 0x1111);
     for (int k = 1; k < 4; ++k) EXPECT_EQ(Slot(k), obj::kNullRecord);
-    EXPECT_EQ(wram::kPartyRebuildRequest.Get(), 1);
+    EXPECT_EQ(wram::kPartyListRebuildPending.Get(), 1);
     // The object's event at 0xFC1234 from its first call frame.
     EXPECT_EQ(EventPointer(), 0xFC1234u);
     EXPECT_EQ(wram::kEventLoopStartOffset1.Get(), 0x1234);
@@ -160,7 +160,7 @@ TEST_F(PartyContactEvent, CharacterAndObjectFaceEachOtherAndTheEventStarts) {
     EXPECT_EQ(wram::kEventRepeatCount1.Get(), 1);
     EXPECT_EQ(wram::kEventDepthOffset.Get(), 3);
     // The map name closes last.
-    EXPECT_EQ(wram::kArrivalFlag.Get(), 0);
+    EXPECT_EQ(wram::kMapNameRequest.Get(), 0);
     // ... and the field window with it: its line-table switches are off and the message
     // window waits its delay again.
     EXPECT_EQ(wram::kMessageWindowDelay.Get(), 9);
@@ -248,7 +248,7 @@ TEST_F(PartySwitch, TheNextPartyWithAMemberTakesOver) {
         }
         W::Set(c.oldLeader, obj::kControl, 0x02);
         W::List({W::Offset(c.oldLeader)});
-        EmuMapWrite16(wram::kFirstPartySlot.address, 0x0ABC);
+        EmuMapWrite16(wram::kPartyObjectSlots, 0x0ABC);
         wram::kCurrentParty.Set(c.partyByte);
         EmuMapWrite8(wram::kMaskFlagB2, 2);
         for (int p = 0; p < 4; ++p) EmuMapWrite8(wram::kPartyLeaderLevels + p, c.levels[p]);

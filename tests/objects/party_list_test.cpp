@@ -16,13 +16,13 @@ constexpr uint32_t kCamera = obj::kCameraRecord;
 class PartyList : public ::testing::Test {
 protected:
     FieldObjectWorld world_;
-    void SetUp() override { wram::kCurrentMap.Set(0x0123); }
+    void SetUp() override { wram::kFieldMapNumber.Set(0x0123); }
     static void Slots(std::vector<uint32_t> s) {
-        for (int k = 0; k < 4; ++k) EmuMapWrite16(wram::kFirstPartySlot.address + 2 * k, s[k]);
+        for (int k = 0; k < 4; ++k) EmuMapWrite16(wram::kPartyObjectSlots + 2 * k, s[k]);
     }
     static std::vector<uint32_t> SlotWords() {
         std::vector<uint32_t> s;
-        for (int k = 0; k < 4; ++k) s.push_back(EmuMapRead16(wram::kFirstPartySlot.address + 2 * k));
+        for (int k = 0; k < 4; ++k) s.push_back(EmuMapRead16(wram::kPartyObjectSlots + 2 * k));
         return s;
     }
     static std::vector<uint32_t> ListedObjects() {
@@ -64,12 +64,12 @@ TEST_F(PartyList, RebuildCases) {
         }
         for (const auto& [n, status] : c.status) W::Set(n, obj::kStatus, status);
         wram::kCurrentParty.Set(c.party);
-        wram::kPartyRebuildRequest.Set(1);
+        wram::kPartyListRebuildPending.Set(1);
         Slots(c.slots);
         ObjRebuildPartyObjectList();
         EXPECT_EQ(ListedObjects(), c.listed);
         EXPECT_EQ(SlotWords(), c.slotsAfter);
-        EXPECT_EQ(wram::kPartyRebuildRequest.Get(), 0);
+        EXPECT_EQ(wram::kPartyListRebuildPending.Get(), 0);
         // Only the listed members of the current party are marked as standing here.
         for (const auto& [n, status] : c.status) {
             const bool member = (status & 0x47) == (0x40 | c.party);
@@ -122,7 +122,7 @@ protected:
     static void Member(uint32_t n, uint8_t party, uint8_t rank, bool shown = false) {
         const uint8_t status = (shown ? 0x80 : 0) | 0x40 | rank << 3 | party;
         W::Set(n, obj::kStatus, status);
-        EmuMapWrite8(wram::kPartyBytes + n, status);
+        EmuMapWrite8(wram::kCharacterStatusCopy + n, status);
     }
 };
 
@@ -156,7 +156,7 @@ TEST_F(PartyRefresh, ALeaderKeepingTheLowestRankGathersItsParty) {
     EXPECT_EQ(W::Get16(6, obj::kX), 11 * 16);
     EXPECT_EQ(W::Get(3, obj::kControl), obj::kModePlayer);
     EXPECT_EQ(SlotWords(), (std::vector<uint32_t>{3 * 41, kNull, kNull, kNull}));
-    EXPECT_EQ(wram::kPartyRebuildRequest.Get(), 1);
+    EXPECT_EQ(wram::kPartyListRebuildPending.Get(), 1);
 }
 
 TEST_F(PartyRefresh, ALowerRankedMemberTakesTheLead) {
@@ -189,15 +189,15 @@ TEST_F(PartyRefresh, ALowerRankedMemberTakesTheLead) {
     EXPECT_EQ(W::Get(3, obj::kControl), 0);
     EXPECT_EQ(W::Get(3, obj::kSavedControl), 0);
     EXPECT_EQ(W::Get(3, obj::kStatus), 0x49);
-    EXPECT_EQ(EmuMapRead8(wram::kPartyBytes + 3), 0x49);
-    EXPECT_EQ(EmuMapRead8(wram::kPartyBytes + 5), 0xC1);
+    EXPECT_EQ(EmuMapRead8(wram::kCharacterStatusCopy + 3), 0x49);
+    EXPECT_EQ(EmuMapRead8(wram::kCharacterStatusCopy + 5), 0xC1);
 }
 
 TEST_F(PartyRefresh, TheSelectionReadsTheCopyNotTheRecord) {
     Member(3, 1, 0, true);
     W::Place(3, 4, 6, 0xC1, obj::kModePlayer);
     W::Place(5, 9, 9, 0x41);            // the record says party 1 ...
-    EmuMapWrite8(wram::kPartyBytes + 5, 0x42);  // ... the copy says party 2
+    EmuMapWrite8(wram::kCharacterStatusCopy + 5, 0x42);  // ... the copy says party 2
     W::List({3 * 41});
     ObjRefreshPartyObjects();
     EXPECT_EQ(W::Get16(5, obj::kX), 9 * 16);
@@ -210,13 +210,13 @@ TEST_F(PartyRefresh, WithNoMemberOnlyPositionsCouldChange) {
     W::Place(48, 7, 7, 0xC0, obj::kModePlayer);
     W::List({kCamera});
     Slots({6 * 41, kNull, kNull, 82});
-    EmuMapWrite8(wram::kPartyBytes + 48, 0x5A);  // beyond the 16-byte copy
+    EmuMapWrite8(wram::kCharacterStatusCopy + 48, 0x5A);  // beyond the 16-byte copy
     ObjRefreshPartyObjects();
     EXPECT_EQ(W::Get(6, obj::kControl), 0x05);
     EXPECT_EQ(W::Get(6, obj::kStatus), 0x42);
     EXPECT_EQ(W::Get(48, obj::kControl), obj::kModePlayer);
     EXPECT_EQ(SlotWords(), (std::vector<uint32_t>{6 * 41, kNull, kNull, 82}));
-    EXPECT_EQ(EmuMapRead8(wram::kPartyBytes + 48), 0x5A);
+    EXPECT_EQ(EmuMapRead8(wram::kCharacterStatusCopy + 48), 0x5A);
 }
 
 TEST_F(PartyRefresh, TheCameraHeadingTheListHasNoCopyByte) {
@@ -224,13 +224,13 @@ TEST_F(PartyRefresh, TheCameraHeadingTheListHasNoCopyByte) {
     W::Place(48, 7, 7, 0xC0, obj::kModePlayer);
     W::Place(5, 1, 1, 0x41);
     W::List({kCamera});
-    EmuMapWrite8(wram::kPartyBytes + 48, 0x5A);
+    EmuMapWrite8(wram::kCharacterStatusCopy + 48, 0x5A);
     ObjRefreshPartyObjects();
     EXPECT_EQ(SlotWords()[0], 5 * 41u);
     EXPECT_EQ(W::Get(5, obj::kControl), obj::kModePlayer);
     EXPECT_EQ(W::Get(48, obj::kStatus), 0x40);
-    EXPECT_EQ(EmuMapRead8(wram::kPartyBytes + 48), 0x5A);
-    EXPECT_EQ(EmuMapRead8(wram::kPartyBytes + 5), 0xC1);
+    EXPECT_EQ(EmuMapRead8(wram::kCharacterStatusCopy + 48), 0x5A);
+    EXPECT_EQ(EmuMapRead8(wram::kCharacterStatusCopy + 5), 0xC1);
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ protected:
         Arrange();
     }
     static void Arrange() {
-        wram::kCurrentMap.Set(kMap);
+        wram::kFieldMapNumber.Set(kMap);
         W::List({W::Offset(kLeader)});
         W::Place(kLeader, 5, 5, 0xC1, obj::kModePlayer);
         W::Set(kLeader, obj::kFacing, 2);
@@ -111,7 +111,7 @@ TEST_F(Treasure, NothingShowsWhereTheTreasureCannotBeReached) {
              EmuMapWrite8(wram::kMaskFlagsB8, 0x04);
              EmuMapWrite8(wram::kMaskFlagB2, 2);
          }},
-        {"already opened", [] { EmuMapWrite8(wram::kTreasureFlagBytes, 0x01); }},
+        {"already opened", [] { EmuMapWrite8(wram::kTreasureFlagBits, 0x01); }},
         {"an event runs", [] { wram::kEventAddressMid.Set(0x12); }},
         {"a field effect", [] { wram::kWindowAnimState.Set(1); }},
         {"a menu request", [] { wram::kMainMenuRequest.Set(1); }},
@@ -124,11 +124,11 @@ TEST_F(Treasure, NothingShowsWhereTheTreasureCannotBeReached) {
             Fresh();
             T::Plant(kMap, 0, {{5, 6, 0x8000, 1}});
             c.arrange();
-            const uint8_t flags = EmuMapRead8(wram::kTreasureFlagBytes);
+            const uint8_t flags = EmuMapRead8(wram::kTreasureFlagBits);
             Press(pressed);
             ObjOpenTreasure();
             EXPECT_FALSE(BubbleRequested());
-            EXPECT_EQ(EmuMapRead8(wram::kTreasureFlagBytes), flags);
+            EXPECT_EQ(EmuMapRead8(wram::kTreasureFlagBits), flags);
             EXPECT_EQ(Gold(), 0u);
         }
     }

@@ -63,14 +63,14 @@ public:
         EmuResetPortBridgeState();
         PendingReset();
         UiFlags = 0;
-        for (uint32_t n = 0; n <= 48; ++n) EmuMapWrite16(wram::kObjectOffsetTable + 2 * n, 41 * n);
+        for (uint32_t n = 0; n <= 48; ++n) EmuMapWrite16(wram::kObjectRecordOffsetTable + 2 * n, 41 * n);
         std::memset(EmuMemory::WorkRam() + (wram::kObjectGrid - kEmuWorkRamBase), 0xFF, wram::kObjectGridSize);
         wram::kLayer0WidthMask.Set(0x0F);
         wram::kLayer0HeightMask.Set(0x0F);
         wram::kEventAddressHigh.Set(0xFA);
         wram::kCurrentParty.Set(1);
-        wram::kCurrentMap.Set(1);
-        for (int k = 0; k < 4; ++k) EmuMapWrite16(wram::kFirstPartySlot.address + 2 * k, obj::kNullRecord);
+        wram::kFieldMapNumber.Set(1);
+        for (int k = 0; k < 4; ++k) EmuMapWrite16(wram::kPartyObjectSlots + 2 * k, obj::kNullRecord);
         for (uint32_t y = 0; y < 16; ++y)
             for (uint32_t x = 0; x < 16; ++x) FieldObjectWorld::SetTile(x, y, kFloor);
         for (const TileKind& k : kTileKinds) FieldObjectWorld::SetProperty(k.tile, k.first, k.second);

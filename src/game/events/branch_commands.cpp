@@ -84,7 +84,7 @@ constexpr PadPlace kPadPlaces[] = {
 };
 
 void ApplyPadPlaces() {
-    const uint32_t map = wram::kCurrentMap.Get(), x = wram::kPartyTileX.Get(), y = wram::kPartyTileY.Get();
+    const uint32_t map = wram::kFieldMapNumber.Get(), x = wram::kPartyTileX.Get(), y = wram::kPartyTileY.Get();
     for (const PadPlace& p : kPadPlaces) {
         if (p.map != map || x < p.x0 || x > p.x1 || y < p.y0 || y > p.y1) continue;
         switch (p.action) {
@@ -151,7 +151,7 @@ EvtEnd FlagBranch(bool all) {
         UiClearFlags(0x10);
     }
     ApplyPadPlaces();
-    if (wram::kCurrentMap.Get() == 0x139 && OneOf(commandAddress, {0xFD3C1A, 0xFD3CC0, 0xFD3D02}))
+    if (wram::kFieldMapNumber.Get() == 0x139 && OneOf(commandAddress, {0xFD3C1A, 0xFD3CC0, 0xFD3D02}))
         GfxResetSheetSelection();
     return Skip(2 * k + 4);
 }

@@ -66,8 +66,8 @@ void ObjMarkPartyMembers() {
     const uint8_t party = wram::kCurrentParty.Get();
     uint8_t low = 0, high = 0;
     for (uint32_t i = 0; i < 8; ++i) {
-        if ((EmuMapReadByte(wram::kObjectRecords + wram::kObjectRecordSize * i) & 7) == party) low |= Mask(i);
-        if ((EmuMapReadByte(wram::kObjectRecords + wram::kObjectRecordSize * (8 + i)) & 7) == party) high |= Mask(i);
+        if ((EmuMapReadByte(wram::kFieldObjectRecords + wram::kFieldObjectRecordSize * i) & 7) == party) low |= Mask(i);
+        if ((EmuMapReadByte(wram::kFieldObjectRecords + wram::kFieldObjectRecordSize * (8 + i)) & 7) == party) high |= Mask(i);
     }
     EmuMapWriteByte(kEmuEventFlags + 0x34, low);
     EmuMapWriteByte(kEmuEventFlags + 0x35, high);

@@ -28,7 +28,7 @@ constexpr uint32_t kStopCommandIndex = 0xFF - kEvtFirstCommand;
 constexpr uint32_t kReturnCommandIndex = 0xFE - kEvtFirstCommand;
 constexpr uint32_t kFirstRomBank = 0x80;
 
-uint32_t Record(uint32_t offset) { return wram::kObjectRecords + offset; }
+uint32_t Record(uint32_t offset) { return wram::kFieldObjectRecords + offset; }
 
 // The six script bytes at the pointer go to the command byte copy and the argument
 // copies, the last one first; answers the command byte.
@@ -53,7 +53,7 @@ uint32_t FetchCommand() {
 
 // Steps 5 to 8: false when the call must return before the next command.
 bool ReadyForCommand() {
-    if (wram::kPartyRebuildRequest.Get() != 0) return false;
+    if (wram::kPartyListRebuildPending.Get() != 0) return false;
     for (uint32_t i = 0; i < 3; ++i) {
         const uint8_t state = EmuMapReadByte(wram::kLayerRefreshStates + i);
         if (state != 0 && state != 5) return false;
@@ -61,7 +61,7 @@ bool ReadyForCommand() {
     evt::SyncLeaderFlags();
     const uint8_t flags = wram::kEventWaitFlags.Get();
     if (flags & 0x80) {
-        const uint32_t y = EvtMultiply(wram::kObjectRecordSize, wram::kAwaitedObject.Get());
+        const uint32_t y = EvtMultiply(wram::kFieldObjectRecordSize, wram::kAwaitedObject.Get());
         emu::Put<16>(emu::kY, y);
         if (EmuMapReadByte(Record(y) + kRecordControl) & 0x0F) return false;
         wram::kEventWaitFlags.Set(flags & 0x7F);
@@ -73,8 +73,8 @@ bool ReadyForCommand() {
         auto near = [](uint8_t tile, uint8_t target) {
             return tile == target || tile == static_cast<uint8_t>(target + 1) || tile == static_cast<uint8_t>(target - 1);
         };
-        if (!near(wram::kLayer1TileX.Get(), wram::kScrollTargetX.Get()) ||
-            !near(wram::kLayer1TileY.Get(), wram::kScrollTargetY.Get()))
+        if (!near(wram::kLayer1TileX.Get(), wram::kCameraPanTargetX.Get()) ||
+            !near(wram::kLayer1TileY.Get(), wram::kCameraPanTargetY.Get()))
             return false;
         wram::kEventWaitFlags.Set(flags & 0xDF);
         const uint16_t zero = wram::kZeroWord.Get();
@@ -91,9 +91,9 @@ EvtEnd RunObjectCommand() {
     const uint32_t length = ((argument & 0x7F) + 2) & 0xFF;
     uint32_t y;
     if (b < kFirstListCommand) {
-        y = EvtMultiply(wram::kObjectRecordSize, b);
+        y = EvtMultiply(wram::kFieldObjectRecordSize, b);
     } else if (EvtPartyListMember(b - kFirstListCommand, &y)) {
-        wram::kEventCommandByte.Set(EvtDivide(y, wram::kObjectRecordSize));
+        wram::kEventCommandByte.Set(EvtDivide(y, wram::kFieldObjectRecordSize));
     } else {
         wram::kEventCommandByte.Set(kFirstListCommand);
         y = kEvtNoObject;
@@ -111,7 +111,7 @@ EvtEnd RunObjectCommand() {
         uint32_t awaited = copy;
         if (copy >= kFirstListCommand) {
             const uint32_t entry = EmuMapRead16(wram::kActiveLeader.address + 2 * (copy - kFirstListCommand));
-            awaited = EvtDivide(entry, wram::kObjectRecordSize);
+            awaited = EvtDivide(entry, wram::kFieldObjectRecordSize);
         }
         wram::kAwaitedObject.Set(awaited);
         wram::kEventWaitFlags.Set(0x80);
@@ -183,7 +183,7 @@ bool EvtPartyListMember(uint32_t k, uint32_t* offset) {
     const uint32_t y = EmuMapRead16(wram::kActiveLeader.address + 2 * k);
     if (y == kEvtEmptyEntry) return false;
     // Only a record's offset names an object; anything else would be written through.
-    if (y % wram::kObjectRecordSize != 0 || y / wram::kObjectRecordSize > 49) return false;
+    if (y % wram::kFieldObjectRecordSize != 0 || y / wram::kFieldObjectRecordSize > 49) return false;
     if ((EmuMapReadByte(Record(y)) & 7) != wram::kCurrentParty.Get()) return false;
     *offset = y;
     return true;
@@ -204,7 +204,7 @@ EvtEnd EvtEndEvent() {
 }
 
 uint8_t* EvtGetObjectByte1Pointer(int n) {
-    return EmuResolve(wram::kObjectRecords + 1 + wram::kObjectRecordSize * static_cast<uint32_t>(n));
+    return EmuResolve(wram::kFieldObjectRecords + 1 + wram::kFieldObjectRecordSize * static_cast<uint32_t>(n));
 }
 
 // ---- the pre-command hook -------------------------------------------------------------------

@@ -24,7 +24,7 @@ constexpr uint32_t kRecordObjectSlot = 40;
 constexpr uint32_t kCharacterObjects = 16;
 constexpr uint32_t kObjectSlotLast = 46;  // byte offset of the 24th entry
 
-uint32_t Record(uint32_t offset) { return wram::kObjectRecords + offset; }
+uint32_t Record(uint32_t offset) { return wram::kFieldObjectRecords + offset; }
 
 }  // namespace
 
@@ -33,14 +33,14 @@ extern "C" {
 void EvtResolveObjectArgument() {
     const uint32_t argument = wram::kEventArgument1.Get();
     if (argument < kFirstListArgument) {
-        emu::Put<8>(emu::kA, wram::kObjectRecordSize);
-        emu::Put<16>(emu::kY, EvtMultiply(wram::kObjectRecordSize, argument));
+        emu::Put<8>(emu::kA, wram::kFieldObjectRecordSize);
+        emu::Put<16>(emu::kY, EvtMultiply(wram::kFieldObjectRecordSize, argument));
         return;
     }
     uint32_t y;
     uint32_t number = kFirstListArgument;
     if (EvtPartyListMember(argument - kFirstListArgument, &y))
-        number = EvtDivide(y, wram::kObjectRecordSize);
+        number = EvtDivide(y, wram::kFieldObjectRecordSize);
     else
         y = kEvtNoObject;
     wram::kEventArgument1.Set(number);
@@ -52,7 +52,7 @@ void EvtResolveCharacterArgument() {
     uint32_t c = wram::kEventArgument1.Get();
     if (c >= kFirstListArgument) {
         uint32_t y;
-        c = EvtPartyListMember(c - kFirstListArgument, &y) ? EvtDivide(y, wram::kObjectRecordSize) : kNoCharacter;
+        c = EvtPartyListMember(c - kFirstListArgument, &y) ? EvtDivide(y, wram::kFieldObjectRecordSize) : kNoCharacter;
     }
     emu::Put<8>(emu::kA, kCharacterRecordSize);
     emu::Put<16>(emu::kY, EvtMultiply(kCharacterRecordSize, c));
@@ -63,7 +63,7 @@ void EvtFindFreePartyOrder() {
     wram::kScratch1A.Set(party);
     auto taken = [party](uint8_t order) {
         for (uint32_t i = 0; i < kCharacterObjects; ++i) {
-            const uint8_t b = EmuMapReadByte(Record(wram::kObjectRecordSize * i) + kRecordPartyByte);
+            const uint8_t b = EmuMapReadByte(Record(wram::kFieldObjectRecordSize * i) + kRecordPartyByte);
             if ((b & 0x40) && (b & 7) == party && (b & 0x18) == order) return true;
         }
         return false;
@@ -82,8 +82,8 @@ void EvtFindFreePartyOrder() {
 void EvtClearPartySlotsFrom() {
     const uint32_t y = emu::Get<16>(emu::kY);
     for (uint32_t s = 0; s < 4; ++s) {
-        if (EmuMapRead16(wram::kFirstPartySlot.address + 2 * s) != y) continue;
-        for (; s < 4; ++s) EmuMapWrite16(wram::kFirstPartySlot.address + 2 * s, kEvtNoObject);
+        if (EmuMapRead16(wram::kPartyObjectSlots + 2 * s) != y) continue;
+        for (; s < 4; ++s) EmuMapWrite16(wram::kPartyObjectSlots + 2 * s, kEvtNoObject);
         return;
     }
 }
@@ -91,15 +91,15 @@ void EvtClearPartySlotsFrom() {
 void EvtTakeObjectSlot() {
     const uint32_t y = emu::Get<16>(emu::kY);
     uint32_t x = 0;
-    while (x < kObjectSlotLast && EmuMapRead16(wram::kObjectSlotTable + x) != kEvtEmptyEntry) x += 2;
+    while (x < kObjectSlotLast && EmuMapRead16(wram::kObjectSlotList + x) != kEvtEmptyEntry) x += 2;
     emu::Put<16>(emu::kX, x);
     // A full table gives no entry: taking the last one from its holder would let either
     // object's removal free the other's slot.
-    if (EmuMapRead16(wram::kObjectSlotTable + x) != kEvtEmptyEntry) {
+    if (EmuMapRead16(wram::kObjectSlotList + x) != kEvtEmptyEntry) {
         EmuMapWriteByte(Record(y) + kRecordObjectSlot, kEvtNoObjectSlot);
         return;
     }
-    EmuMapWrite16(wram::kObjectSlotTable + x, y);
+    EmuMapWrite16(wram::kObjectSlotList + x, y);
     EmuMapWriteByte(Record(y) + kRecordObjectSlot, x);
 }
 
@@ -107,12 +107,12 @@ void EvtFreeObjectSlot() {
     const uint32_t y = emu::Get<16>(emu::kY);
     const uint32_t x = EmuMapReadByte(Record(y) + kRecordObjectSlot);
     emu::Put<16>(emu::kX, x);
-    if (x <= kObjectSlotLast && x % 2 == 0) EmuMapWrite16(wram::kObjectSlotTable + x, kEvtEmptyEntry);
+    if (x <= kObjectSlotLast && x % 2 == 0) EmuMapWrite16(wram::kObjectSlotList + x, kEvtEmptyEntry);
     emu::Put<16>(emu::kA, 0);
 }
 
 void ObjStartActionScript(int n, uint32_t address) {
-    const uint32_t record = Record(wram::kObjectRecordSize * (static_cast<uint32_t>(n) & 0xFF));
+    const uint32_t record = Record(wram::kFieldObjectRecordSize * (static_cast<uint32_t>(n) & 0xFF));
     EmuMapWriteByte(record + kRecordControl, (EmuMapReadByte(record + kRecordControl) & 0xF0) | 1);
     EmuMapWriteByte(record + kRecordScriptWait, 0);
     const uint32_t script = address + 2;

@@ -89,7 +89,7 @@ EvtEnd EvtCmdClearFlagPage5() { return Change(5, false); }
 EvtEnd EvtCmdSetFlagPage6() {
     const uint32_t i = Index();
     Split(i);
-    const bool guarded = i == kGuardedFlag && wram::kCurrentMap.Get() == kGuardedMap && wram::kPartyTileX.Get() == 7 &&
+    const bool guarded = i == kGuardedFlag && wram::kFieldMapNumber.Get() == kGuardedMap && wram::kPartyTileX.Get() == 7 &&
                          wram::kPartyTileY.Get() == 8;
     if (!guarded) Write(EvtFlagPageBase(6), i, true);
     return Done();

@@ -63,7 +63,7 @@ EvtEnd EvtPopCallStack() {
     wram::kEventDepthOffset.Set(depth);
     EvtSetScriptPointer(ReadAddress(wram::kEventReturnAddresses + depth));
     if (depth == wram::kZeroWord.Get()) {
-        const uint32_t leader = wram::kObjectRecords + wram::kActiveLeader.Get();
+        const uint32_t leader = wram::kFieldObjectRecords + wram::kActiveLeader.Get();
         EmuMapWriteByte(leader + 21, EmuMapReadByte(leader + 22));
     }
     return EvtEnd::WaitCheck;
@@ -87,7 +87,7 @@ bool EvtPushLoopStart(uint32_t length) {
 
 EvtEnd EvtCmdLoopStart() {
     const uint8_t repeat = Argument(1);
-    if (wram::kCurrentMap.Get() == kRealTimeMap) EmuStartSceneTimer();
+    if (wram::kFieldMapNumber.Get() == kRealTimeMap) EmuStartSceneTimer();
     if (!EvtPushLoopStart(2)) return EvtEnd::StopInPlace;
     EmuMapWriteByte(wram::kEventRepeatCounts + emu::Get<16>(emu::kX), repeat);
     return EvtEnd::WaitCheck;

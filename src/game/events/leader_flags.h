@@ -16,7 +16,7 @@ namespace evt {
     static constexpr uint8_t kBits[8] = {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80};
     const uint32_t leader = wram::kActiveLeader.Get();
     emu::Put<16>(emu::kY, leader);
-    const uint32_t address = wram::kObjectRecords + 24 + leader;
+    const uint32_t address = wram::kFieldObjectRecords + 24 + leader;
     emu::At(address);
     // LDA of that operand, as emu::Load<8> does it.
     const uint32_t facing = EmuMapRead8(address);

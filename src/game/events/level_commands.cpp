@@ -95,7 +95,7 @@ EvtEnd EvtCmdSetObjectHold() {
 EvtEnd EvtCmdSetPartyMap() {
     const uint8_t party = Argument(1);
     const uint16_t map = static_cast<uint16_t>(Argument(3) << 8 | Argument(2));
-    for (uint32_t y = 0; y != kCharacterObjectsEnd; y += wram::kObjectRecordSize) {
+    for (uint32_t y = 0; y != kCharacterObjectsEnd; y += wram::kFieldObjectRecordSize) {
         const uint8_t status = obj::Get8(y, obj::kStatus);
         if ((status & 0x40) && (status & 7) == party) obj::Set16(y, obj::kMap, map);
     }
@@ -110,7 +110,7 @@ EvtEnd EvtCmdSetObjectEventBytes() {
 
 EvtEnd EvtCmdReturnToMarkedParty() {
     EmuClearPartySwitch();
-    const uint8_t marked = wram::kRememberedParty.Get();
+    const uint8_t marked = wram::kContactPreviousParty.Get();
     if (marked != wram::kCurrentParty.Get()) {
         wram::kCurrentParty.Set(static_cast<uint8_t>(marked - 1));
         ObjSwitchActiveParty();
@@ -132,7 +132,7 @@ EvtEnd EvtCmdPlacePartyOnTile() {
     kPixelY.Set(y * 16u);
     wram::kCharacterCounter.Set(0);
     const uint8_t party = wram::kCurrentParty.Get();
-    for (uint32_t r = 0; r != kCharacterObjectsEnd; r += wram::kObjectRecordSize) {
+    for (uint32_t r = 0; r != kCharacterObjectsEnd; r += wram::kFieldObjectRecordSize) {
         const uint8_t status = obj::Get8(r, obj::kStatus);
         if ((status & 0x40) && (status & 7) == party) {
             // The cell is freed only while it still holds this object (counted 2n).
@@ -179,6 +179,6 @@ EvtEnd EvtCmdNameCharacter() {
 }
 
 EvtEnd EvtCmdMarkFirstParty() {
-    wram::kRememberedParty.Set(1);
+    wram::kContactPreviousParty.Set(1);
     return AdvanceBy(1);
 }

@@ -39,7 +39,7 @@ EvtEnd StopAfter(uint32_t length) {
 EvtEnd FieldEnd() {
     const uint8_t options = Argument(2);
     wram::kArrivalFacing.Set((options & 0x30) >> 4);
-    wram::kArrivalFlag.Set(options & 0x08);
+    wram::kMapNameRequest.Set(options & 0x08);
     return StopAfter(kMapChangeLength);
 }
 
@@ -68,7 +68,7 @@ void CorrectWorldArrival() {
 constexpr uint32_t kMaskedObjects = 18;
 
 void FixUpsBeforeChange() {
-    const uint16_t map = wram::kCurrentMap.Get() & kMapMask;
+    const uint16_t map = wram::kFieldMapNumber.Get() & kMapMask;
     const uint16_t destination = ArgumentWord(1) & kMapMask;
     const uint16_t message = wram::kMessageNumber.Get();
     if (map == 148 && destination == 0x9A && message == 0x912) UiFieldWinClose();

@@ -28,8 +28,8 @@ EvtEnd MarkObjects(Test test) {
     SetMask(0, 0);
     uint8_t low = 0, high = 0;
     for (uint32_t i = 0; i < 8; ++i) {
-        if (test(EmuMapReadByte(wram::kObjectRecords + wram::kObjectRecordSize * i))) low |= 1u << i;
-        if (test(EmuMapReadByte(wram::kObjectRecords + wram::kObjectRecordSize * (kSecondObjectBank + i))))
+        if (test(EmuMapReadByte(wram::kFieldObjectRecords + wram::kFieldObjectRecordSize * i))) low |= 1u << i;
+        if (test(EmuMapReadByte(wram::kFieldObjectRecords + wram::kFieldObjectRecordSize * (kSecondObjectBank + i))))
             high |= 1u << i;
     }
     SetMask(low, high);
@@ -70,7 +70,7 @@ EvtEnd EvtCmdMarkPartyLeader() {
     wram::kScratch1A.Set(0x20);
     bool found = false;
     for (uint32_t c = 0; c < 16; ++c) {
-        const uint8_t b = EmuMapReadByte(wram::kPartyBytes + c);
+        const uint8_t b = EmuMapReadByte(wram::kCharacterStatusCopy + c);
         if ((b & 7) != party || (b & 0x18) >= wram::kScratch1A.Get()) continue;
         wram::kScratch1A.Set(b & 0x18);
         wram::kScratch1E.Set(c);

@@ -65,10 +65,10 @@ EvtEnd EvtCmdRenameMenu() {
 }
 
 EvtEnd EvtCmdPartyMenuWithOperands() {
-    wram::kFirstPartySlot.Set(wram::kActiveLeader.Get());
-    wram::kPartySlot1.Set(kEvtNoObject);
-    wram::kPartySlot2.Set(kEvtNoObject);
-    wram::kPartySlot3.Set(kEvtNoObject);
+    wram::kPartyObjectSlot0.Set(wram::kActiveLeader.Get());
+    wram::kPartyObjectSlot1.Set(kEvtNoObject);
+    wram::kPartyObjectSlot2.Set(kEvtNoObject);
+    wram::kPartyObjectSlot3.Set(kEvtNoObject);
     wram::kMenuOperand.Set(Argument(1));
     wram::kMenuOperandWord.Set(Argument(2) | Argument(3) << 8);
     OpenMenu(kMenuPartyOperands);
@@ -103,7 +103,7 @@ EvtEnd EvtCmdItemMenu() {
 EvtEnd EvtCmdShopMenu() {
     wram::kMenuOperand.Set(Argument(1));
     // Only the operand word's low byte: its high byte keeps its value.
-    wram::kMenuOperandWord.Low().Set(EmuMapReadByte(wram::kObjectRecords + kLeaderShopByte + wram::kActiveLeader.Get()));
+    wram::kMenuOperandWord.Low().Set(EmuMapReadByte(wram::kFieldObjectRecords + kLeaderShopByte + wram::kActiveLeader.Get()));
     OpenMenu(kMenuShop);
     wram::kMapLoadPending.Set(1);
     return StopAfter(2);

@@ -20,7 +20,7 @@ constexpr uint16_t kReleaseMessage = 0x0140;
 constexpr uint32_t kReleasedObject = 18;
 
 using evtcmd::Argument;
-uint32_t Record(uint32_t n) { return wram::kObjectRecords + wram::kObjectRecordSize * n; }
+uint32_t Record(uint32_t n) { return wram::kFieldObjectRecords + wram::kFieldObjectRecordSize * n; }
 
 using evtcmd::AdvanceBy;
 EvtEnd StopAfter(uint32_t length) {
@@ -92,7 +92,7 @@ EvtEnd EvtCmdMessageThenCall() {
 EvtEnd EvtCmdBattleAtScrollTarget() {
     UiSetBattleTutorialRequest(0);
     EvtSetUpScriptedBattle();
-    const uint16_t target = EmuMapRead16(wram::kScrollTargetX.address);
+    const uint16_t target = EmuMapRead16(wram::kCameraPanTarget);
     SaveReturnWords(target, target, 0xC0);
     return StopAfter(3);
 }

@@ -30,12 +30,12 @@ using evtcmd::AdvanceBy;
 // list member).
 using evtcmd::ResolveObject;
 
-uint32_t PartySlot(uint32_t k) { return wram::kFirstPartySlot.address + 2 * k; }
+uint32_t PartySlot(uint32_t k) { return wram::kPartyObjectSlots + 2 * k; }
 
 // Argument 1 as rewritten names one of the 16 characters.
 bool NamesCharacter(uint32_t* party) {
     const uint8_t n = Argument(1);
-    *party = wram::kPartyBytes + n;
+    *party = wram::kCharacterStatusCopy + n;
     return n < wram::kCharacterRecords;
 }
 
@@ -49,7 +49,7 @@ EvtEnd EvtCmdWaitForObject() {
     if (argument >= kFirstListArgument) {
         // The entry's byte offset is formed in 8 bits; the party is not checked here.
         const uint32_t entry = EmuMapRead16(wram::kActiveLeader.address + ((2u * (argument - kFirstListArgument)) & 0xFF));
-        awaited = EvtDivide(entry, wram::kObjectRecordSize);
+        awaited = EvtDivide(entry, wram::kFieldObjectRecordSize);
     }
     wram::kAwaitedObject.Set(awaited);
     wram::kEventWaitFlags.Set(0x80);
@@ -107,7 +107,7 @@ EvtEnd EvtCmdSetPartySlots() {
         wram::kEventArgument1.Set(argument);
         EmuMapWrite16(PartySlot(k), ResolveObject());
     }
-    wram::kPartyRebuildRequest.Set(1);
+    wram::kPartyListRebuildPending.Set(1);
     return AdvanceBy(5);
 }
 

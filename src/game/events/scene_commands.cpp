@@ -76,7 +76,7 @@ EvtEnd EvtCmdStartTimer() {
     EmuMapWriteByte(Timer(y, 2), Argument(2));
     // Port rule of maps 0x18C and 0x18D: a count of 0x40 there runs twice as long. The
     // rule reads timer 0's count whichever timer was written.
-    const uint16_t map = wram::kCurrentMap.Get();
+    const uint16_t map = wram::kFieldMapNumber.Get();
     if ((map == 0x18C || map == 0x18D) && EmuMapRead16(Timer(0, 1)) == 0x0040) EmuMapWrite16(Timer(0, 1), 0x0080);
     EmuMapWriteByte(Timer(y, 3), Argument(3));
     EmuMapWriteByte(Timer(y, 4), Argument(4));
@@ -113,7 +113,7 @@ EvtEnd EvtCmdEndEventFlash() {
 EvtEnd EvtCmdStartEventFlash() {
     UiEventFlashOpen();
     wram::kEventFlash.Set(1);
-    wram::kEventFlashObject.Set(EvtMultiply(Argument(1), wram::kObjectRecordSize));
+    wram::kEventFlashObject.Set(EvtMultiply(Argument(1), wram::kFieldObjectRecordSize));
     return AdvanceBy(2);
 }
 

@@ -45,7 +45,7 @@ using evtcmd::ResolveObject;
 // The character party byte of argument 1 as rewritten, when it names one of the 16.
 bool CharacterPartyByte(uint32_t* address) {
     const uint8_t n = Argument(1);
-    *address = wram::kPartyBytes + n;
+    *address = wram::kCharacterStatusCopy + n;
     return n < wram::kCharacterRecords;
 }
 
@@ -147,13 +147,13 @@ EvtEnd EvtCmdSetObjectKind() {
 }
 
 EvtEnd EvtCmdRequestPartyRebuild() {
-    wram::kPartyRebuildRequest.Set(1);
+    wram::kPartyListRebuildPending.Set(1);
     return AdvanceBy(1);
 }
 
 EvtEnd EvtCmdSetCurrentParty() {
     wram::kCurrentParty.Set(Argument(1));
-    for (uint32_t k = 0; k < 4; ++k) EmuMapWrite16(wram::kFirstPartySlot.address + 2 * k, kEvtNoObject);
+    for (uint32_t k = 0; k < 4; ++k) EmuMapWrite16(wram::kPartyObjectSlots + 2 * k, kEvtNoObject);
     return AdvanceBy(2);
 }
 

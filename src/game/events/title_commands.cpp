@@ -53,7 +53,7 @@ void OpenMenu(uint8_t id) {
 // asks for the title menu.
 bool PlayTitleLogo() {
     EvtGameStartDone = 1;
-    wram::kCurrentMap.Set(kTitleMap);
+    wram::kFieldMapNumber.Set(kTitleMap);
     wram::kDestinationMap.Set(kTitleMap);
     wram::kDestinationTileX.Set(0);
     wram::kDestinationTileY.Set(0);

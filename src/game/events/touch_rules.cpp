@@ -289,7 +289,7 @@ void EvtResetTouchRules() {
 
 void EvtApplyTouchRules(int index) {
     const Inputs in{(static_cast<uint32_t>(index) + kEvtFirstCommand) & 0xFF,
-                    wram::kCurrentMap.Get(),
+                    wram::kFieldMapNumber.Get(),
                     wram::kPartyTileX.Get(),
                     wram::kPartyTileY.Get(),
                     EventCommandHistory[0],

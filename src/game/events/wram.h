@@ -43,15 +43,21 @@ inline constexpr EmuWord kZeroWord{0x02000000};           // the field's constan
 inline constexpr EmuWord kOnesWord{0x02000002};           // the field's constant 0xFFFF
 inline constexpr EmuWord kCommandScratch{0x0200002A};     // cleared before every command
 inline constexpr EmuByte kEventCallCounter{0x02000047};   // +1 at every interpreter call
-inline constexpr EmuByte kScrollTargetX{0x02000557};
-inline constexpr EmuByte kScrollTargetY{0x02000558};
-inline constexpr uint32_t kLayerRefreshStates = 0x0200055A;  // three bytes: 0 idle, 5 held
+// The tile a camera pan heads for, x then y; the interpreter waits until the camera is
+// within one tile of it.
+inline constexpr uint32_t kCameraPanTarget = 0x02000557;
+inline constexpr EmuByte kCameraPanTargetX{kCameraPanTarget};
+inline constexpr EmuByte kCameraPanTargetY{kCameraPanTarget + 1};
+// Per layer 1-3 a refresh state: 0 idle, 5 held. The native tile-map flush reads them as its
+// LayerRebuildRequests: 1 or 2 taken at its next call, 3 and above hold its copies.
+inline constexpr uint32_t kLayerRefreshStates = 0x0200055A;
 inline constexpr EmuByte kMessageWindowState{0x02000568};
 inline constexpr EmuByte kMessageChoice{0x0200056E};      // the answer chosen in the last message
-inline constexpr EmuByte kPartyRebuildRequest{0x02000798};  // no command runs while set
+inline constexpr EmuByte kPartyListRebuildPending{0x02000798};  // no command runs while set
 inline constexpr EmuWord kMessageNumber{0x020000D0};
 inline constexpr uint32_t kPartySlotBytes = 0x02000069;     // four character ids, in party order
-inline constexpr uint32_t kObjectSlotTable = 0x020010F7;    // 24 record offsets; 0x07B0 free
+// The owners of the 24 object VRAM slots (record offsets); 0x07B0 marks a free slot.
+inline constexpr uint32_t kObjectSlotList = 0x020010F7;
 inline constexpr uint32_t kStateBits = 0x02001DC9;          // the state bit array
 inline constexpr uint32_t kGameStateBackup = 0x0200AC8E;  // 2560 bytes: a copy of the game block
 inline constexpr uint32_t kGameStateSize = 2560;

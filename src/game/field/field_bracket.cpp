@@ -95,7 +95,7 @@ int FldEnterWorldMap() {
     wram::kSavedLeader.Set(leader);
     wram::kWorldLeaderType.Set(EmuMapRead8(fld::ObjectByte(leader, fld::kObjType)));
     EmuMapWrite16(kEmuDividend, leader);
-    EmuMapWrite8(kEmuDivisor, wram::kObjectRecordSize);
+    EmuMapWrite8(kEmuDivisor, wram::kFieldObjectRecordSize);
     EmuHardwareDivide();
     const uint16_t character = EmuMapRead16(kEmuQuotient);
     wram::kWorldLeaderGraphic.Set(EmuMapRead8(wram::kStoredGraphicBits + character) >> 1);
@@ -148,7 +148,7 @@ int FldEnterWorldMap() {
 
     const uint8_t options = static_cast<uint8_t>(wram::kScratch1E.Get() >> 8);
     wram::kArrivalFacing.Set((options & 0x30) >> 4);
-    wram::kArrivalFlag.Set(options & 0x08);
+    wram::kMapNameRequest.Set(options & 0x08);
 
     const uint16_t resumeOffset = wram::kResumeEventOffset.Get();
     const uint8_t resumeBank = wram::kResumeEventBank.Get();
@@ -163,7 +163,7 @@ int FldEnterWorldMap() {
 
 void FldStartBattle() {
     NBtlResetMonsterPositions();
-    if (!BattleWithoutTransition(wram::kCurrentMap.Get())) FldPlayBattleTransition();
+    if (!BattleWithoutTransition(wram::kFieldMapNumber.Get())) FldPlayBattleTransition();
 
     FldBlankScreenAndStopInterrupts();
     FldSaveZeroPage();

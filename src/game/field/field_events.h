@@ -27,7 +27,7 @@ inline void SetEventPointer(uint16_t offset, uint8_t bank) {
 inline bool EventIsIdle() { return EventOffset() == 0 && wram::kEventAddressHigh.Get() == EventScriptBank(); }
 
 // Field object record bytes: the record at `offset` from the object table.
-inline uint32_t ObjectByte(uint32_t offset, uint32_t field) { return wram::kObjectRecords + offset + field; }
+inline uint32_t ObjectByte(uint32_t offset, uint32_t field) { return wram::kFieldObjectRecords + offset + field; }
 inline uint16_t LeaderOffset() { return wram::kActiveLeader.Get(); }
 
 // Fields of a field object record used by the field loop.

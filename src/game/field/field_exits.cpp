@@ -33,7 +33,7 @@ constexpr int8_t kStepY[9] = {0, 1, 0, -1, 0, 1, -1, -1, 1};
 
 enum class ExitKind { Short, Long };
 
-uint32_t LeaderRecord() { return wram::kObjectRecords + wram::kActiveLeader.Get(); }
+uint32_t LeaderRecord() { return wram::kFieldObjectRecords + wram::kActiveLeader.Get(); }
 
 uint16_t LeaderTileWord() { return static_cast<uint16_t>(wram::kPartyTileX.Get() | wram::kPartyTileY.Get() << 8); }
 
@@ -49,7 +49,7 @@ struct ExitRange {
     uint32_t end;
 };
 ExitRange MapExits(uint32_t table) {
-    const uint32_t x = (2u * wram::kCurrentMap.Get()) & 0xFFFFu;
+    const uint32_t x = (2u * wram::kFieldMapNumber.Get()) & 0xFFFFu;
     return {EmuMapRead16(table + x), EmuMapRead16(table + x + 2)};
 }
 
@@ -64,7 +64,7 @@ void ReturnBranch(uint16_t destination, ExitKind kind) {
     const uint16_t savedPosition = EmuMapRead16(wram::kReturnPoint.x.address);
     if (savedMap >= kFirstFieldMap) {
         wram::kArrivalFacing.Set(wram::kReturnPoint.facing.Get());
-        wram::kArrivalFlag.Set((destination >> 8) & 0x08u);
+        wram::kMapNameRequest.Set((destination >> 8) & 0x08u);
         // A long exit takes the same steps as a short one: without the latch, the arrival
         // and the character positions the exit would be taken again every frame and the
         // map load, which waits for the latch, would never run.
@@ -95,7 +95,7 @@ void TakeExit(uint16_t destination, uint16_t arrival, ExitKind kind) {
     if ((destination & kMapBits) >= kFirstFieldMap) {
         SetWord(wram::kDestinationTileX, arrival);
         wram::kArrivalFacing.Set((destination >> 12) & 3u);
-        wram::kArrivalFlag.Set((destination >> 8) & 0x08u);
+        wram::kMapNameRequest.Set((destination >> 8) & 0x08u);
         wram::kArrivalMode.Set((destination & kArrivalMode2) != 0 ? 2 : 1);
         if (kind == ExitKind::Short) {
             FldRequestMapChange();
@@ -183,7 +183,7 @@ void FldCheckTileExits() {
 }
 
 void FldSaveReturnPoint() {
-    wram::kReturnPoint.map.Set(wram::kCurrentMap.Get() & kMapBits);
+    wram::kReturnPoint.map.Set(wram::kFieldMapNumber.Get() & kMapBits);
     EmuMapWrite16(wram::kReturnPoint.x.address, LeaderTileWord());
     const uint8_t movement = EmuMapRead8(LeaderRecord() + wram::kRecordMovement);
     wram::kReturnPoint.movement.Set(movement);

@@ -112,16 +112,16 @@ void FldUpdateFieldIcons() {
     if (wram::kMainMenuRequest.Get() != 0) return NotIdle(false);
     const bool menuButton = (wram::kHeldButtons.Get() & kMenuButton) != 0;
     if (wram::kBattleRequest.Get() != 0 || wram::kMapLoadPending.Get() != 0 || wram::kFadeControl.Get() != 0 ||
-        wram::kPartySwitchState.Get() != 0 || FldMapJustLoaded != 0)
+        wram::kPartyContactRequest.Get() != 0 || FldMapJustLoaded != 0)
         return NotIdle(false);
-    if (MapWithoutIcons(wram::kCurrentMap.Get())) return NotIdle(false);
+    if (MapWithoutIcons(wram::kFieldMapNumber.Get())) return NotIdle(false);
     if (EventRunning()) return NotIdle(false);
 
     RunPendingSave();
 
     if ((wram::kEventFlags448.Get() & kHintOnlyFlag) != 0) return NotIdle(true);
 
-    const uint32_t leader = wram::kObjectRecords + wram::kActiveLeader.Get();
+    const uint32_t leader = wram::kFieldObjectRecords + wram::kActiveLeader.Get();
     if (EmuMapRead8(leader + wram::kRecordMovement) != 0) return EndMainPath();  // the overlays stay
     if (LeaderBetweenTiles(leader)) return NotIdle(false);
 

@@ -114,7 +114,7 @@ void FldUpdatePartyEquipFlags() {
     wram::kEquipFlags.Set(0);
     wram::kCharacterCounter.Set(0);
     for (uint32_t n = 0; n < wram::kCharacterRecords; ++n) {
-        const uint8_t party = EmuMapRead8(wram::kObjectRecords + wram::kObjectRecordSize * n);
+        const uint8_t party = EmuMapRead8(wram::kFieldObjectRecords + wram::kFieldObjectRecordSize * n);
         if ((party & 0x40) != 0 && (party & 0x07) == wram::kCurrentParty.Get()) {
             emu::PushReg<16>(emu::kY);
             emu::LoadImm<16>(emu::kA, n);

@@ -22,9 +22,9 @@ struct MetatileRefresh {
 constexpr EmuWord kLayer1ImageVram{wram::kTileRowTablePointer};
 
 const MetatileRefresh kRefresh[2] = {
-    {0, wram::kLayer0WidthMask, wram::kLayer0HeightMask, 0x00, wram::kMetatileSet0, wram::kLayerRefreshImages,
+    {0, wram::kLayer0WidthMask, wram::kLayer0HeightMask, 0x00, wram::kQuadrantTileTables, wram::kLayerRefreshImages,
      wram::kLayer1RefreshCells, kLayer1ImageVram},
-    {1, wram::kLayer1WidthMask, wram::kLayer1HeightMask, 0x40, wram::kMetatileSet1, wram::kLayerRefreshImages + 0x800,
+    {1, wram::kLayer1WidthMask, wram::kLayer1HeightMask, 0x40, wram::kQuadrantTileTables1, wram::kLayerRefreshImages + 0x800,
      wram::kLayer2RefreshCells, wram::kLayer2ImageVram},
 };
 

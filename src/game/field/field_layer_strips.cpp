@@ -29,10 +29,10 @@ struct MetatileLayer {
 };
 
 const MetatileLayer kLayers[2] = {
-    {0, wram::kLayer0WidthMask, wram::kLayer0HeightMask, 0x00, wram::kMetatileSet0, wram::kLayerColumnStrips,
+    {0, wram::kLayer0WidthMask, wram::kLayer0HeightMask, 0x00, wram::kQuadrantTileTables, wram::kLayerColumnStrips,
      wram::kLayer1LeftColumnVram, wram::kLayer1RightColumnVram, wram::kLayer1RowStrip, wram::kLayer1RowVram,
      wram::kLayer1ColumnCells, wram::kLayer1RowCells, false},
-    {1, wram::kLayer1WidthMask, wram::kLayer1HeightMask, 0x40, wram::kMetatileSet1, wram::kLayerColumnStrips + 0x80,
+    {1, wram::kLayer1WidthMask, wram::kLayer1HeightMask, 0x40, wram::kQuadrantTileTables1, wram::kLayerColumnStrips + 0x80,
      wram::kLayer2LeftColumnVram, wram::kLayer2RightColumnVram, wram::kLayer2RowStrip, wram::kLayer2RowVram,
      wram::kLayer2ColumnCells, wram::kLayer2RowCells, true},
 };

@@ -56,7 +56,7 @@ void FldInitNewGame() {
         EmuMapWrite8(wram::kGameBlock + y, 0xFF);
         EmuMapWrite8(wram::kGameBlock + y + 30, 0xFF);
     }
-    Fill(wram::kPartyBytes, kCharacterCount, 0);
+    Fill(wram::kCharacterStatusCopy, kCharacterCount, 0);
 
     const uint8_t empty = static_cast<uint8_t>(wram::kOnesWord.Get());
     for (uint32_t i = 0; i < wram::kInventorySlots; ++i) {
@@ -118,7 +118,7 @@ void FldRestoreAfterGameLoad() {
     FldLoadPartyBytes();
 
     for (uint32_t i = 0; i < kCharacterCount; ++i) {
-        const uint32_t x = wram::kObjectRecordSize * i;
+        const uint32_t x = wram::kFieldObjectRecordSize * i;
         const uint32_t y = wram::kGameBlock + wram::kCharacterRecordSize * i;
         EmuMapWrite8(fld::ObjectByte(x, 17), EmuMapRead8(y + 0));
         EmuMapWrite8(fld::ObjectByte(x, 18), EmuMapRead8(y + 1));
@@ -128,14 +128,14 @@ void FldRestoreAfterGameLoad() {
     }
 
     const uint16_t leader = wram::kSavedLeader.Get();
-    wram::kFirstPartySlot.Set(leader);
+    wram::kPartyObjectSlot0.Set(leader);
     EmuMapWrite8(fld::ObjectByte(leader, fld::kObjControl), 2);
     wram::kArrivalFacing.Set(wram::kReturnPoint.facing.Get());
     FldLoadCharacterGraphicBits();
 
-    wram::kPartySlot1.Set(kEmptyPartySlot);
-    wram::kPartySlot2.Set(kEmptyPartySlot);
-    wram::kPartySlot3.Set(kEmptyPartySlot);
+    wram::kPartyObjectSlot1.Set(kEmptyPartySlot);
+    wram::kPartyObjectSlot2.Set(kEmptyPartySlot);
+    wram::kPartyObjectSlot3.Set(kEmptyPartySlot);
     ObjRebuildPartyObjectList();
     FldResetCharacterObjectModes();
 

@@ -16,14 +16,14 @@ constexpr uint32_t kEventScriptBankAddress = 0x087A0000;
 constexpr uint32_t kObjectOffsetCount = 49;
 constexpr uint32_t kEventStartsFlags = 256;  // UiFlags: an event that closes the button
 
-uint32_t CharacterObject(uint32_t n) { return wram::kObjectRecords + wram::kObjectRecordSize * n; }
+uint32_t CharacterObject(uint32_t n) { return wram::kFieldObjectRecords + wram::kFieldObjectRecordSize * n; }
 
 void Fill(uint32_t address, uint32_t count, uint8_t value) {
     for (uint32_t i = 0; i < count; ++i) EmuMapWrite8(address + i, value);
 }
 
 bool LeaderOnTile() {
-    const uint32_t r = wram::kObjectRecords + wram::kActiveLeader.Get();
+    const uint32_t r = wram::kFieldObjectRecords + wram::kActiveLeader.Get();
     return EmuMapRead8(r + 2) == 0 && EmuMapRead8(r + 5) == 0 && (EmuMapRead8(r + 3) & 0x0F) == 0 &&
            (EmuMapRead8(r + 6) & 0x0F) == 0;
 }
@@ -39,12 +39,12 @@ void CloseButton() {
 extern "C" {
 
 void FldLoadPartyBytes() {
-    for (uint32_t n = 0; n < 16; ++n) EmuMapWrite8(CharacterObject(n), EmuMapRead8(wram::kPartyBytes + n));
+    for (uint32_t n = 0; n < 16; ++n) EmuMapWrite8(CharacterObject(n), EmuMapRead8(wram::kCharacterStatusCopy + n));
 }
 
 void FldStorePartyBytes() {
     for (uint32_t n = 0; n < 16; ++n) {
-        const uint32_t stored = wram::kPartyBytes + n;
+        const uint32_t stored = wram::kCharacterStatusCopy + n;
         EmuMapWrite8(stored, (EmuMapRead8(CharacterObject(n)) & 0xE7) | (EmuMapRead8(stored) & 0x18));
     }
 }
@@ -84,10 +84,10 @@ void FldResetCharacterObjectModes() {
 
 void FldBuildObjectOffsetTable() {
     for (uint32_t i = 0; i < kObjectOffsetCount; ++i) {
-        EmuMapWrite8(kEmuMultiplicandA, wram::kObjectRecordSize);
+        EmuMapWrite8(kEmuMultiplicandA, wram::kFieldObjectRecordSize);
         EmuMapWrite8(kEmuMultiplicandB, i);
         EmuMultiplyInline();
-        EmuMapWrite16(wram::kObjectOffsetTable + 2 * i, EmuMapRead16(kEmuRemainder));
+        EmuMapWrite16(wram::kObjectRecordOffsetTable + 2 * i, EmuMapRead16(kEmuRemainder));
     }
 }
 
@@ -106,7 +106,7 @@ void FldResetEventState() {
 
 void FldClearEventFlags() { Fill(kEmuEventFlags, 96, 0); }
 
-void FldClearTreasureFlags() { Fill(wram::kTreasureFlagBytes, 48, 0); }
+void FldClearTreasureFlags() { Fill(wram::kTreasureFlagBits, 48, 0); }
 
 void FldInitObjectFlags() {
     for (uint32_t i = 0; i < 128; ++i) EmuMapWrite8(wram::kObjectFlagBytes + i, EmuMapRead8(kObjectFlagSource + i));
@@ -115,7 +115,7 @@ void FldInitObjectFlags() {
 void FldUpdatePartyChange() {
     bool offered = false;
     const bool available = (wram::kEventFlags456.Get() & 0x40) != 0 && wram::kMapLoadPending.Get() == 0 &&
-                           wram::kPartySwitchState.Get() == 0 && wram::kEventAddressLow.Word().Get() == 0 &&
+                           wram::kPartyContactRequest.Get() == 0 && wram::kEventAddressLow.Word().Get() == 0 &&
                            wram::kEventAddressHigh.Get() == 0xFA;
     if (available) {
         if (UiPartyChangeIsPressed() == 0) {

@@ -14,23 +14,23 @@ constexpr uint8_t kLastHour = 99;
 extern "C" {
 
 void FldTickPlayTime() {
-    if (wram::kPlayFrames.Get() == kFramesPerSecond) {
-        wram::kPlayFrames.Set(0);
-        if (wram::kPlaySeconds.Get() != kLastSecond) {
-            wram::kPlaySeconds.Set(wram::kPlaySeconds.Get() + 1u);
+    if (wram::kPlayTimeClockFrames.Get() == kFramesPerSecond) {
+        wram::kPlayTimeClockFrames.Set(0);
+        if (wram::kPlayTimeClockSeconds.Get() != kLastSecond) {
+            wram::kPlayTimeClockSeconds.Set(wram::kPlayTimeClockSeconds.Get() + 1u);
         } else {
-            wram::kPlaySeconds.Set(0);
-            if (wram::kPlayMinutes.Get() != kLastMinute) {
-                wram::kPlayMinutes.Set(wram::kPlayMinutes.Get() + 1u);
+            wram::kPlayTimeClockSeconds.Set(0);
+            if (wram::kPlayTimeClockMinutes.Get() != kLastMinute) {
+                wram::kPlayTimeClockMinutes.Set(wram::kPlayTimeClockMinutes.Get() + 1u);
             } else {
-                wram::kPlayMinutes.Set(0);
-                if (wram::kPlayHours.Get() != kLastHour) wram::kPlayHours.Set(wram::kPlayHours.Get() + 1u);
+                wram::kPlayTimeClockMinutes.Set(0);
+                if (wram::kPlayTimeClockHours.Get() != kLastHour) wram::kPlayTimeClockHours.Set(wram::kPlayTimeClockHours.Get() + 1u);
             }
         }
     }
     // At 99:59 the seconds stay 0, so the clock shows 99:59:00 from then on.
-    if (wram::kPlayHours.Get() == kLastHour && wram::kPlayMinutes.Get() == kLastMinute) wram::kPlaySeconds.Set(0);
-    wram::kPlayFrames.Set(wram::kPlayFrames.Get() + 1u);
+    if (wram::kPlayTimeClockHours.Get() == kLastHour && wram::kPlayTimeClockMinutes.Get() == kLastMinute) wram::kPlayTimeClockSeconds.Set(0);
+    wram::kPlayTimeClockFrames.Set(wram::kPlayTimeClockFrames.Get() + 1u);
     emu::LoadImm<16>(emu::kA, 0);
 }
 

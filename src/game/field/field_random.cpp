@@ -33,7 +33,7 @@ void DrawWithOffset(EmuByte index, EmuByte offset, uint32_t raise) {
     emu::Pull<16>(emu::kX);
 }
 
-uint32_t LeaderRecord() { return wram::kObjectRecords + wram::kActiveLeader.Get(); }
+uint32_t LeaderRecord() { return wram::kFieldObjectRecords + wram::kActiveLeader.Get(); }
 
 // The leader stands exactly on a tile: no fraction and no pixel inside the tile.
 bool LeaderOnTile() {
@@ -69,7 +69,7 @@ void FldCheckRandomEncounter() {
     wram::kStepFlag.Set(0);
     wram::kStepCount.Set(wram::kStepCount.Get() + 1);
 
-    const uint16_t map = wram::kCurrentMap.Get();
+    const uint16_t map = wram::kFieldMapNumber.Get();
     const uint8_t rateClass = (EmuMapRead8(kMapRateClasses + (map >> 2)) >> (2 * (map & 3))) & 3;
     wram::kScratch1A.Set(rateClass);
     const uint16_t rate = kEncounterRates[(wram::kEquipFlags.Get() & 3) * 4 + rateClass];

@@ -46,7 +46,7 @@ void FldRequestMapChange() {
 
 void FldPlaceLeaderAtEntry() {
     LeaderLastStepDirection = -1;
-    const uint32_t leader = wram::kObjectRecords + wram::kActiveLeader.Get();
+    const uint32_t leader = wram::kFieldObjectRecords + wram::kActiveLeader.Get();
     EmuMapWrite16(leader + 3, uint32_t{wram::kDestinationTileX.Get()} * 16);
     EmuMapWrite16(leader + 6, uint32_t{wram::kDestinationTileY.Get()} * 16);
     GfxEnableSheetSelection();

@@ -27,7 +27,7 @@ void FldApplyPartyStepEffects() {
     for (uint32_t w : kKeptWords) emu::Push<16>(EmuMapRead16(w));
 
     for (uint32_t i = 0; i < 16; ++i) {
-        const uint8_t party = EmuMapRead8(wram::kPartyBytes + i);
+        const uint8_t party = EmuMapRead8(wram::kCharacterStatusCopy + i);
         if ((party & 0x40) == 0 || (party & 0x07) != wram::kCurrentParty.Get()) continue;
         const uint32_t y = wram::kCharacterRecordSize * i;
         const uint32_t record = wram::kGameBlock + y;

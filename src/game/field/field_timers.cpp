@@ -66,7 +66,7 @@ void FixUpMap280() {
 }
 
 void StartTimerScript(const Timer& t) {
-    if (wram::kCurrentMap.Get() == kFixUpMap280) FixUpMap280();
+    if (wram::kFieldMapNumber.Get() == kFixUpMap280) FixUpMap280();
 
     const uint16_t offset = t.Script();
     EmuMapWrite16(wram::kEventAddressLow.address, offset);
@@ -80,7 +80,7 @@ void StartTimerScript(const Timer& t) {
     const uint16_t object = wram::kCurrentObject.Get();
     const uint32_t control = fld::ObjectByte(object, fld::kObjControl);
     const uint32_t saved = fld::ObjectByte(object, fld::kObjSavedControl);
-    if (wram::kCurrentMap.Get() == kFixUpMap398 && EmuMapRead8(fld::ObjectByte(object, fld::kObjType)) == kMap398ObjectType &&
+    if (wram::kFieldMapNumber.Get() == kFixUpMap398 && EmuMapRead8(fld::ObjectByte(object, fld::kObjType)) == kMap398ObjectType &&
         EmuMapRead8(saved) == 3 && EmuMapRead8(control) == 4)
         EmuMapWrite8(control, 3);
     EmuMapWrite8(saved, EmuMapRead8(control));

@@ -85,7 +85,7 @@ FldNext RunBattleFromField() {
     wram::kBattleRequest.Set(0);
     FldStartBattle();
     if (wram::kExitMarker.Low().Get() == 0 && (wram::kEventFlags456.Get() & 0x20) == 0 &&
-        !IsNoSaveMap(wram::kCurrentMap.Get()))
+        !IsNoSaveMap(wram::kFieldMapNumber.Get()))
         FldAutoSaveRequest = 1;
     return FldNext::MapCycle;
 }
@@ -311,10 +311,10 @@ void FldRunGame() {
 
 void FldCheckAutoSavePoint() {
     if (wram::kBattleRequest.Get() != 0 || wram::kMainMenuRequest.Get() != 0 || wram::kFadeControl.Get() != 0 ||
-        wram::kMapLoadPending.Get() != 0 || wram::kPartySwitchState.Get() != 0)
+        wram::kMapLoadPending.Get() != 0 || wram::kPartyContactRequest.Get() != 0)
         return;
     if (FldMapJustLoaded != 0 || (wram::kEventFlags448.Get() & 0x04) != 0) return;
-    if (IsNoSaveMap(wram::kCurrentMap.Get())) return;
+    if (IsNoSaveMap(wram::kFieldMapNumber.Get())) return;
     if (!fld::EventIsIdle()) return;
     // The first idle frame after a menu other than the main menu only forgets its type.
     if (FldLastMenuType == 0)

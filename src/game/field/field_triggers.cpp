@@ -28,13 +28,14 @@ constexpr uint32_t kTriggerTable = 0x085F5EF0;
 constexpr uint16_t kFirstListOnlyMap = 415;  // maps 415 and up have no table entries
 constexpr uint32_t kTableEntryBytes = 5;
 
-// Extra trigger rows: map word, x, y, script offset word, bank byte, 0.
-constexpr uint32_t kRowBytes = 8;
+// A row of the extra trigger list: map word, x, y, script offset word, bank byte, 0.
+using ExtraTriggerEntry = uint8_t[8];
+constexpr uint32_t kExtraTriggerEntryBytes = sizeof(ExtraTriggerEntry);
 
 // The list, rows then its end entry (map 0). Nothing but the end entry until the
 // program's rows are registered.
 std::vector<uint8_t>& ExtraList() {
-    static std::vector<uint8_t> list(kRowBytes, 0);
+    static std::vector<uint8_t> list(kExtraTriggerEntryBytes, 0);
     return list;
 }
 
@@ -127,11 +128,11 @@ void EndWithoutTrigger() { EmuSetA(0); }
 
 }  // namespace
 
-int FldExtraTriggerCount() { return static_cast<int>(ExtraList().size() / kRowBytes) - 1; }
+int FldExtraTriggerCount() { return static_cast<int>(ExtraList().size() / kExtraTriggerEntryBytes) - 1; }
 
 bool FldExtraTriggerListed(uint16_t map, uint16_t cell) {
     const std::vector<uint8_t>& list = ExtraList();
-    for (size_t at = 0; (list[at] | list[at + 1] << 8) != 0; at += kRowBytes)
+    for (size_t at = 0; (list[at] | list[at + 1] << 8) != 0; at += kExtraTriggerEntryBytes)
         if ((list[at] | list[at + 1] << 8) == map && (list[at + 2] | list[at + 3] << 8) == cell) return true;
     return false;
 }
@@ -144,14 +145,14 @@ int FldSetExtraTriggerList(const uint8_t* rows, int count) {
         return -1;
     }
     for (int i = 0; i < count; ++i) {
-        const uint8_t* r = rows + kRowBytes * i;
+        const uint8_t* r = rows + kExtraTriggerEntryBytes * i;
         if ((r[0] | r[1] << 8) == 0 || r[7] != 0) {
             std::fprintf(stderr, "FldSetExtraTriggerList: row %d is not a trigger row\n", i);
             return -1;
         }
     }
-    std::vector<uint8_t> list(rows, rows + kRowBytes * count);
-    list.resize(list.size() + kRowBytes, 0);  // the end entry
+    std::vector<uint8_t> list(rows, rows + kExtraTriggerEntryBytes * count);
+    list.resize(list.size() + kExtraTriggerEntryBytes, 0);  // the end entry
     ExtraList().swap(list);
     return 0;
 }
@@ -164,11 +165,11 @@ void FldCheckEventTriggers() {
         !fld::EventIsIdle() || (EmuMapRead8(fld::ObjectByte(leader, fld::kObjControl)) & 0x0F) != 2)
         return EndWithoutTrigger();
 
-    const uint16_t map = wram::kCurrentMap.Get();
+    const uint16_t map = wram::kFieldMapNumber.Get();
     const uint16_t tile = LeaderTileWord();
 
     const std::vector<uint8_t>& list = ExtraList();
-    for (size_t at = 0; (list[at] | list[at + 1] << 8) != 0; at += kRowBytes) {
+    for (size_t at = 0; (list[at] | list[at + 1] << 8) != 0; at += kExtraTriggerEntryBytes) {
         const uint8_t* row = &list[at];
         if ((row[0] | row[1] << 8) != map || (row[2] | row[3] << 8) != tile) continue;
         GfxSetMosaicEventKey(row + 4);

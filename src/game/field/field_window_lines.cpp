@@ -181,13 +181,13 @@ void FldStepWindowLineTables() {
 }
 
 void FldRestoreWindowLineTables() {
-    if (wram::kArrivalFlag.Get() == 0) return;
+    if (wram::kMapNameRequest.Get() == 0) return;
     const uint32_t dataBank = EmuRegisterFilePtr + kEmuRegDataBank;
     EmuHostWrite8(dataBank, 0x7E);
     for (uint32_t e = 1; e <= 4; ++e)
         for (uint32_t k : kNormalTables) Restore(k, e);
     EmuHostWrite8(dataBank, 0);
-    wram::kArrivalFlag.Set(0);
+    wram::kMapNameRequest.Set(0);
     MessageBandOff = 0;
     EmuMapWrite16(wram::kMapNameTimer.address, 0);  // the timer and the message-window byte
     wram::kMessageWindowDelay.Set(9);

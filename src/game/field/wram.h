@@ -30,8 +30,9 @@ inline constexpr EmuWord kWorldArrivalPosition{0x02001F60};  // x low, y high
 inline constexpr EmuWord kMapLoadPosition{0x02001F66};     // the saved place on a return to a field map
 inline constexpr EmuByte kArrivalFacing{0x02000743};
 inline constexpr EmuByte kArrivalMode{0x02000744};         // 1, or 2; during a battle the copy of 0xB2
-// 0 or 0x08 (bit 11 of the exit word); nonzero while the map's name plate is up.
-inline constexpr EmuByte kArrivalFlag{0x02000745};
+// Show the map's name on arrival: 0 or 0x08 (bit 11 of the exit word); nonzero while the
+// name plate is up.
+inline constexpr EmuByte kMapNameRequest{0x02000745};
 // Set by a taken exit or trigger; its low byte also stops encounters and, after a battle,
 // the automatic save.
 inline constexpr EmuWord kExitMarker{0x0200078E};
@@ -85,10 +86,11 @@ inline constexpr EmuWord kBattleInputWord{0x0200623B};
 inline constexpr EmuByte kBattleSlotByte{0x0200629D};  // bits 0-1: the slot entering a command
 
 // ---- play-time clock -------------------------------------------------------------------------
-inline constexpr EmuByte kPlayHours{0x0200021B};
-inline constexpr EmuByte kPlayMinutes{0x0200021C};
-inline constexpr EmuByte kPlaySeconds{0x0200021D};
-inline constexpr EmuByte kPlayFrames{0x0200021E};
+inline constexpr uint32_t kPlayTimeClock = 0x0200021B;  // hours, minutes, seconds, frames
+inline constexpr EmuByte kPlayTimeClockHours{kPlayTimeClock};
+inline constexpr EmuByte kPlayTimeClockMinutes{kPlayTimeClock + 1};
+inline constexpr EmuByte kPlayTimeClockSeconds{kPlayTimeClock + 2};
+inline constexpr EmuByte kPlayTimeClockFrames{kPlayTimeClock + 3};
 
 // ---- the zero page -----------------------------------------------------------------------
 inline constexpr EmuByte kCharacterCounter{0x0200001B};
@@ -125,7 +127,7 @@ inline constexpr EmuByte kMapLoadPending{0x02000084};  // set while a map change
 
 // ---- character records and party bytes ---------------------------------------------------
 inline constexpr uint32_t kCharacterRecordSize = 37;
-inline constexpr uint32_t kPartyBytes = 0x02001850;           // bit 6 in a party, bits 0-2 its group
+inline constexpr uint32_t kCharacterStatusCopy = 0x02001850;  // bit 6 in a party, bits 0-2 its group
 
 // ---- party step effects and the poison flash ---------------------------------------------
 inline constexpr EmuByte kFlashSpeed{0x020011F0};      // cleared with 0x020011F1 as one word
@@ -178,16 +180,18 @@ inline constexpr EmuWord kSpriteShakeOffset{0x0200007F};
 inline constexpr uint32_t kMapSprites = 0x02000763;        // four entries {x, y, tile, attributes}
 
 // ---- party objects and game-state copies -------------------------------------------------
-inline constexpr uint32_t kObjectOffsetTable = 0x02000799;  // 49 words
+inline constexpr uint32_t kObjectRecordOffsetTable = 0x02000799;  // 49 words
 inline constexpr uint32_t kStoredGraphicBits = 0x02001F70;
 inline constexpr uint32_t kStoredMapWords = 0x02001F81;
 inline constexpr uint32_t kStoredTiles = 0x02001FD3;        // {x, y} per character
-// 48 bytes; the achievements count the 320 flag bytes that start here.
-inline constexpr uint32_t kTreasureFlagBytes = 0x02001E40;
+// Treasure n opened: bit n AND 7 of byte + n / 8 (512 flags). A new game clears 48 bytes;
+// the achievements count the 320 flag bytes that start here.
+inline constexpr uint32_t kTreasureFlagBits = 0x02001E40;
 inline constexpr uint32_t kObjectFlagBytes = 0x02001EE0;    // 128 bytes
 inline constexpr EmuByte kPartyChangeArmed{0x02000762};
 inline constexpr EmuByte kPadHigh{0x02000007};
-inline constexpr EmuByte kPartySwitchState{0x0200055E};  // nonzero: the field is busy
+// 0 none, 1 posted by the contact check, 2 taken up; nonzero: the field is busy.
+inline constexpr EmuByte kPartyContactRequest{0x0200055E};
 
 // ---- window line tables -------------------------------------------------------------------
 inline constexpr uint32_t kWindowLineTables = 0x02007B9C;  // eight tables, 0x5C apart
@@ -238,9 +242,10 @@ inline constexpr EmuByte kBattleOptions{0x0200078A};         // bit 6 no sound, 
 
 // ---- new-game state -------------------------------------------------------------------------
 // The 16 character records of 37 bytes open host/wram.h's kGameBlock (0x02001600).
-inline constexpr EmuWord kPartySlot1{0x020007FD};               // after kFirstPartySlot
-inline constexpr EmuWord kPartySlot2{0x020007FF};
-inline constexpr EmuWord kPartySlot3{0x02000801};
+// The party slots after the first (machine/wram.h's kPartyObjectSlots).
+inline constexpr EmuWord kPartyObjectSlot1{kPartyObjectSlots + 2};
+inline constexpr EmuWord kPartyObjectSlot2{kPartyObjectSlots + 4};
+inline constexpr EmuWord kPartyObjectSlot3{kPartyObjectSlots + 6};
 
 // ---- palette animation ---------------------------------------------------------------------
 // Two 8-byte records (frame counter, period, step, control, first, span, table offset word);
@@ -256,8 +261,9 @@ inline constexpr EmuByte kBattleTimerStatus{0x02001DD1};  // bit 5 expired, bit 
 // Per layer k = 0, 1, 2 (layers 1 to 3). Tile positions, speeds and size masks are named
 // above (kLayerTileCounters, kLayerBaseSpeeds, kLayerExtraSpeeds) and in render/wram.h
 // (kLayer0WidthMask ...); the maps are kLayerMap0 (machine/wram.h), kLayerMap1, kLayerMap2,
-// the layer-1 and layer-2 quadrant tables kMetatileSet0 (machine) and kMetatileSet1 (render),
-// the refresh state bytes the event interpreter's kLayerRefreshStates (events/wram.h).
+// the layer-1 and layer-2 quadrant tables kQuadrantTileTables (machine) and
+// kQuadrantTileTables1 (render), the refresh state bytes the event interpreter's
+// kLayerRefreshStates (events/wram.h).
 inline constexpr uint32_t kLayerStripRequests = 0x02000585;  // per layer: row byte, then column byte
 inline constexpr uint32_t kLayerMapVramWords = 0x0200058B;   // per layer a word, 2 apart
 inline constexpr uint32_t kLayer3AttributeTable = 0x0201D000; // one byte per graphic; bits 4-6 used

@@ -96,7 +96,7 @@ void LoadOptionalPictures(uint32_t m) {
         LoadSlot(kBg3AnimSlot, Name("field/anime/map3anm%02x.bmp.gz", (anim >> 5) - 1).c_str(), kSlotKindBmp8);
 
     uint32_t mask = wram::kMapMaskPicture.Get();
-    if (wram::kCurrentMap.Get() == 139) {
+    if (wram::kFieldMapNumber.Get() == 139) {
         mask = 7;
         wram::kMapMaskPicture.Set(mask);
     }
@@ -137,14 +137,14 @@ void NoteMissingSheet(const char* name) {
 extern "C" {
 
 void MapLoadPropertyRecord() {
-    const uint32_t m = wram::kCurrentMap.Get();
+    const uint32_t m = wram::kFieldMapNumber.Get();
     const uint32_t source = kMapPropertyTable + ((m * 33) & 0xFFFF);
     for (uint32_t y = EmuMapRead16(0x02000000); y < wram::kMapPropertyRecordSize; ++y)
         EmuMapWrite8(wram::kMapPropertyRecord + y, EmuMapRead8(source + y));
 }
 
 void MapOpenMapFiles() {
-    const uint32_t m = wram::kCurrentMap.Get();
+    const uint32_t m = wram::kFieldMapNumber.Get();
     const std::string sheet = Name("field/map/map%03u.bin.gz", m);
     if (!LoadSlot(kSheetSlot, sheet.c_str(), kSlotKindFieldMap)) {
         GfxRefreshMapSheetPalettes();

@@ -35,7 +35,7 @@ constexpr uint32_t kFormationSetCapacity = 0x800;
 constexpr uint32_t kTilePropertyCapacity = 0x200;
 
 constexpr uint32_t kUnpackBank = 0x7F;
-constexpr uint32_t kFormationTables[2] = {wram::kMetatileSet0, wram::kMetatileSet1};
+constexpr uint32_t kFormationTables[2] = {wram::kQuadrantTileTables, wram::kQuadrantTileTables1};
 
 // The game's 8-bit multiply by 3 in the accumulator's low byte.
 uint32_t Times3(uint32_t n) { return (n * 3) & 0xFF; }

@@ -88,10 +88,10 @@ void MapClampEntryPosition() {
         lowY = 6;
         highY = (maprec::Byte(maprec::kScrollHeight) - 6) & 0xFF;
     }
-    wram::kScrollLimitLowX.Set(lowX);
-    wram::kScrollLimitHighX.Set(highX);
-    wram::kScrollLimitLowY.Set(lowY);
-    wram::kScrollLimitHighY.Set(highY);
+    wram::kFieldScrollLimitLowX.Set(lowX);
+    wram::kFieldScrollLimitHighX.Set(highX);
+    wram::kFieldScrollLimitLowY.Set(lowY);
+    wram::kFieldScrollLimitHighY.Set(highY);
 
     auto clamp = [](EmuByte at, uint32_t low, uint32_t high) {
         const uint32_t v = at.Get();
@@ -105,7 +105,7 @@ void MapClampEntryPosition() {
 
 void MapMarkOpenedTreasures() {
     obj::TreasureSpan span{};
-    if (!TreasureSpan(wram::kCurrentMap.Get(), &span)) return;
+    if (!TreasureSpan(wram::kFieldMapNumber.Get(), &span)) return;
     wram::kScratch1E.Set(span.end);
     // Whole records below the end only: a span that is not a multiple of five stops short.
     uint32_t x = span.first;

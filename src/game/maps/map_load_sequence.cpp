@@ -173,7 +173,7 @@ void PrepareMapChange() {
     SndStopLoopingEffects();
     const uint16_t m = wram::kDestinationMap.Get() & 0x01FF;
     wram::kDestinationMap.Set(m);
-    wram::kCurrentMap.Set(m);
+    wram::kFieldMapNumber.Set(m);
     SetFieldDisplayFlags();
     MapLoadPropertyRecord();
     GfxStopEventEffect();
@@ -296,13 +296,13 @@ void MapLoadFieldMap() {
     wram::kStepFlag.Set(0);
     wram::kBattleRequest.Set(0);
     wram::kBrightness.Set(0);
-    wram::kPartySwitchState.Set(0);
+    wram::kPartyContactRequest.Set(0);
     wram::kMapNameTimer.Set(0);
     wram::kLayerMapDirtyBits.Set(0);
     for (uint32_t k = 0; k < 3; ++k) EmuMapWrite8(wram::kLayerRefreshStates + k, 0);
     wram::kWindowAnimStep.Set(0);
     wram::kWindowAnimState.Set(0);
-    wram::kPartyRebuildRequest.Set(1);
+    wram::kPartyListRebuildPending.Set(1);
 
     SetUpMapScreen();
 
@@ -357,7 +357,7 @@ void MapLoadFieldMap() {
         EmuApplyTimedLineWritesToBoth();
     }
 
-    if (wram::kCurrentMap.Get() == kFlagCopyMap && MapFlagAreaCopied == 0) {
+    if (wram::kFieldMapNumber.Get() == kFlagCopyMap && MapFlagAreaCopied == 0) {
         MapFlagAreaCopied = 1;
         AppCopyFlagArea();
     }

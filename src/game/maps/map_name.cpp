@@ -41,8 +41,8 @@ extern "C" {
 
 void MapShowMapName() {
     wram::kMapNameTimer.Set(0);
-    if ((wram::kEventFlags456.Get() & kNoMapNameMask) != 0 || wram::kArrivalFlag.Get() == 0) {
-        wram::kArrivalFlag.Set(0);
+    if ((wram::kEventFlags456.Get() & kNoMapNameMask) != 0 || wram::kMapNameRequest.Get() == 0) {
+        wram::kMapNameRequest.Set(0);
         MessageBandOff = 0;
         return;
     }

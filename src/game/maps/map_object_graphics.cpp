@@ -117,7 +117,7 @@ void NoteOnce(bool* told, const char* what, uint32_t record, uint32_t value) {
     if (*told) return;
     *told = true;
     std::fprintf(stderr, "[maps] object %u: %s (0x%X); left out (further cases are not reported)\n",
-                 record / wram::kObjectRecordSize, what, value);
+                 record / wram::kFieldObjectRecordSize, what, value);
 }
 
 bool g_toldSheet = false;
@@ -151,7 +151,7 @@ void MapLoadCommonObjectTiles() {
 void MapResetObjectSlots() {
     wram::kObjectResetWord48.Set(0);
     EmuMapWrite16(wram::kObjectResetWord48.address + 1, 0);
-    for (uint32_t x = wram::kZeroWord.Get(); x != 0x30; x += 2) EmuMapWrite16(wram::kObjectSlotTable + x, obj::kCameraRecord);
+    for (uint32_t x = wram::kZeroWord.Get(); x != 0x30; x += 2) EmuMapWrite16(wram::kObjectSlotList + x, obj::kCameraRecord);
     emu::Put<16>(emu::kA, 0);
 }
 
@@ -167,7 +167,7 @@ void MapLoadObjectSprites() {
             emu::PullRaw<16>();
         }
         ++k;
-        y += wram::kObjectRecordSize;
+        y += wram::kFieldObjectRecordSize;
         emu::Put<16>(emu::kY, y);
     } while ((k & 0xFF) != wram::kMapObjectCount.Get());
 }
@@ -237,8 +237,8 @@ void MapBuildObjectGrid() {
     // number of the record being visited.
     wram::kCharacterCounter.Set(0);
     const uint32_t leader = wram::kActiveLeader.Get();
-    const uint32_t map = wram::kCurrentMap.Get();
-    for (uint32_t y = wram::kZeroWord.Get(); y != obj::kCameraRecord; y += wram::kObjectRecordSize) {
+    const uint32_t map = wram::kFieldMapNumber.Get();
+    for (uint32_t y = wram::kZeroWord.Get(); y != obj::kCameraRecord; y += wram::kFieldObjectRecordSize) {
         emu::Put<16>(emu::kY, y);
         const bool entered = y != leader && obj::Get16(y, obj::kMap) == map &&
                              (obj::Get8(y, obj::kStatus) & 0x80) != 0 && (obj::Get8(y, obj::kControl) & 0x80) == 0 &&
@@ -253,7 +253,7 @@ void MapBuildObjectGrid() {
     }
 
     EmuMapWrite16(kEmuDividend, leader);
-    EmuMapWrite8(kEmuDivisor, wram::kObjectRecordSize);
+    EmuMapWrite8(kEmuDivisor, wram::kFieldObjectRecordSize);
     EmuHardwareDivide();
     emu::Put<16>(emu::kY, leader);
     if ((EmuMapRead8(wram::kMaskFlagsB8) & 4) != 0 && EmuMapRead8(wram::kMaskFlagB2) == 2) return;

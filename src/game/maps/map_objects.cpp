@@ -154,7 +154,7 @@ constexpr ExtraRow kExtraMapObjectTable[] = {
 // clang-format on
 static_assert(sizeof kExtraMapObjectTable / sizeof kExtraMapObjectTable[0] == 99 + 1);  // 99 rows and the end row
 
-uint32_t CurrentMap() { return wram::kCurrentMap.Get(); }
+uint32_t CurrentMap() { return wram::kFieldMapNumber.Get(); }
 
 // An object beyond record 47 would overrun the camera and null records; it is left out,
 // and the map's first such entry is said once per map entry.
@@ -214,7 +214,7 @@ void FillRecord(const uint8_t* e, bool withSheet) {
     for (uint32_t f : {obj::kXFraction, obj::kYFraction, 8u, 9u, obj::kJump}) obj::Set8(r, f, 0);
     obj::Set8(r, obj::kSpeedLevel, e[5] >> 6);
 
-    if (withSheet) LoadObjectSheet(kFirstSheetSlot + r / wram::kObjectRecordSize, e[6], e[2]);
+    if (withSheet) LoadObjectSheet(kFirstSheetSlot + r / wram::kFieldObjectRecordSize, e[6], e[2]);
     obj::Set8(r, 17, e[6]);
     obj::Set8(r, 18, e[6]);
 
@@ -252,7 +252,7 @@ void FillRecord(const uint8_t* e, bool withSheet) {
 // Counts the record at Y and moves Y to the next one.
 void NextRecord() {
     wram::kMapObjectCount.Set(wram::kMapObjectCount.Get() + 1);
-    emu::Put<16>(emu::kY, emu::Get<16>(emu::kY) + wram::kObjectRecordSize);
+    emu::Put<16>(emu::kY, emu::Get<16>(emu::kY) + wram::kFieldObjectRecordSize);
 }
 
 }  // namespace
@@ -269,7 +269,7 @@ void MapSetUpMapObjects() {
 
     // Every map-object record starts empty, records 40-47 included, so that nothing of the
     // last map's objects (speeds, saved control, script pointer) carries over.
-    for (uint32_t a = kFirstClearedByte; a < wram::kObjectRecords + kRecordsEnd; ++a) EmuMapWrite8(a, 0);
+    for (uint32_t a = kFirstClearedByte; a < wram::kFieldObjectRecords + kRecordsEnd; ++a) EmuMapWrite8(a, 0);
 
     wram::kMapObjectCount.Set(0);
     emu::Put<16>(emu::kY, obj::kFirstMapObject);
@@ -293,14 +293,14 @@ void MapSetUpMapObjects() {
 
     MapAddExtraMapObjects();
 
-    for (uint32_t y = emu::Get<16>(emu::kY); y < kRecordsEnd; y += wram::kObjectRecordSize)
+    for (uint32_t y = emu::Get<16>(emu::kY); y < kRecordsEnd; y += wram::kFieldObjectRecordSize)
         obj::Set8(y, obj::kStatus, obj::Get8(y, obj::kStatus) & 0x3F);
 
     ObjRebuildPartyObjectList();
 
     if (CurrentMap() == kMapWithShiftedSheet && wram::kDestinationTileX.Get() == 0x12 &&
         wram::kDestinationTileY.Get() == 6)
-        for (uint32_t n = 0; n < kRecordsEnd / wram::kObjectRecordSize; ++n)
+        for (uint32_t n = 0; n < kRecordsEnd / wram::kFieldObjectRecordSize; ++n)
             if (obj::Get8(41 * n, 17) == kShiftedSheet) obj::Set16(41 * n, obj::kX, obj::Get16(41 * n, obj::kX) - 1);
 }
 

@@ -88,7 +88,7 @@ void MapLoadOverlayBlock() {
 }
 
 void MapPatchOverlayTable() {
-    const uint32_t map = wram::kCurrentMap.Get() & 0x1FF;
+    const uint32_t map = wram::kFieldMapNumber.Get() & 0x1FF;
     for (const OverlayPatch& p : kOverlayPatches) {
         if (map != p.maps[0] && map != p.maps[1]) continue;
         for (uint32_t i = 0; i < p.count; ++i) EmuMapWrite8(kOverlayTileTable + p.tiles[i], 0);

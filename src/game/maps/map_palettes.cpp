@@ -37,12 +37,14 @@ constexpr uint8_t kEmptyPaletteRecord = 0x80;
 
 // The program's animation tables, one block in the order the loaders' offsets assume: a
 // tile animation set may run past its own records into the tables after them (set 20
-// starts where the records end, and sixteen records are read for the first frames).
+// starts where the records end, and sixteen records are read for the first frames). Each
+// table below is named by its offset in the block.
+constexpr uint32_t kTileAnimationFrames = 0;
 constexpr uint32_t kTileAnimationFramesBytes = 1440;  // 144 records of five halfwords
-constexpr uint32_t kBg3SetsOffset = kTileAnimationFramesBytes;
-constexpr uint32_t kBg3FramesOffset = kBg3SetsOffset + 16;
-constexpr uint32_t kPaletteSetsOffset = kBg3FramesOffset + 6 * 20;
-constexpr uint32_t kAnimationTablesBytes = kPaletteSetsOffset + 10 * 12;
+constexpr uint32_t kBg3AnimationSets = kTileAnimationFrames + kTileAnimationFramesBytes;
+constexpr uint32_t kBg3AnimationFrames = kBg3AnimationSets + 16;
+constexpr uint32_t kPaletteAnimationSets = kBg3AnimationFrames + 6 * 20;
+constexpr uint32_t kAnimationTablesBytes = kPaletteAnimationSets + 10 * 12;
 
 constexpr uint16_t kTileAnimationSets[kTileAnimationSetCount] = {
     0, 80, 160, 240, 320, 400, 480, 560, 580, 660, 740, 820, 820, 900, 1060, 1170, 1250, 820, 1360, 820, 1440, 0, 0, 0};
@@ -78,10 +80,10 @@ AnimationTables MakeAnimationTables() {
         t.bytes[at] = static_cast<uint8_t>(v);
         t.bytes[at + 1] = static_cast<uint8_t>(v >> 8);
     };
-    for (uint32_t i = 0; i < 8; ++i) put16(kBg3SetsOffset + 2 * i, bg3Sets[i]);
+    for (uint32_t i = 0; i < 8; ++i) put16(kBg3AnimationSets + 2 * i, bg3Sets[i]);
     for (uint32_t r = 0; r < 6; ++r)
-        for (uint32_t i = 0; i < 10; ++i) put16(kBg3FramesOffset + 20 * r + 2 * i, bg3Frames[r][i]);
-    std::memcpy(t.bytes + kPaletteSetsOffset, paletteSets, sizeof paletteSets);
+        for (uint32_t i = 0; i < 10; ++i) put16(kBg3AnimationFrames + 20 * r + 2 * i, bg3Frames[r][i]);
+    std::memcpy(t.bytes + kPaletteAnimationSets, paletteSets, sizeof paletteSets);
     return t;
 }
 
@@ -104,7 +106,7 @@ constexpr int32_t kNoRecord = -1;
 // Record k of the animated tiles from the table record at `source` (kNoRecord: all 0).
 void WriteTileAnimationRecord(uint32_t k, int32_t source) {
     const uint32_t at = wram::kTileAnimGroups + kTileAnimationRecordSize * k;
-    auto word = [&](uint32_t i) { return source == kNoRecord ? 0 : Table16(static_cast<uint32_t>(source) + 2 * i); };
+    auto word = [&](uint32_t i) { return source == kNoRecord ? 0 : Table16(kTileAnimationFrames + static_cast<uint32_t>(source) + 2 * i); };
     EmuMapWrite8(at + 4, kTileFrameBankByte);
     EmuMapWrite16(at + 0, 0);
     EmuMapWrite16(at + 2, word(0));
@@ -137,7 +139,7 @@ int MapSetTileAnimationFrames(const uint8_t* records, uint32_t size) {
             return 0;
         }
     }
-    std::memcpy(g_animationTables.bytes, records, size);
+    std::memcpy(g_animationTables.bytes + kTileAnimationFrames, records, size);
     return 1;
 }
 
@@ -183,7 +185,7 @@ void MapLoadTileAnimation() {
     maps::PointWramPort(wram::kTileAnimationFirstFrames);
     for (uint32_t j = 0; j < kFirstFrameTiles; ++j) {
         wram::kScratch1A.Set(kFirstFrameTiles - j);
-        const uint32_t frame = Table16(r + 10 * j + 2);
+        const uint32_t frame = Table16(kTileAnimationFrames + r + 10 * j + 2);
         for (uint32_t i = 0; i < kTileBytes; ++i) {
             wram::kCharacterCounter.Set(kTileBytes - i);
             maps::WramPortWrite(EmuMapRead8(kTileFrameBank + ((frame + i) & 0xFFFF)));
@@ -207,7 +209,7 @@ void MapLoadBgAnimations() {
         NoteNoAnimation("layer-3", b);
         return;
     }
-    const uint32_t r = kBg3FramesOffset + Table16(kBg3SetsOffset + 2 * (b - 1));
+    const uint32_t r = kBg3AnimationFrames + Table16(kBg3AnimationSets + 2 * (b - 1));
     wram::kStripSelector.Set(0);
     for (uint32_t i = 0; i < 10; ++i) EmuMapWrite16(wram::kBg3AnimationFrameWords + 2 * i, Table16(r + 2 * i));
 
@@ -232,7 +234,7 @@ void MapLoadPaletteAnimation() {
     EmuMapWrite8(kEmuMultiplicandB, 12);
     EmuMultiplyInline();
     uint32_t x = EmuMapRead16(kEmuRemainder);
-    for (uint32_t k = 0; k < 2; ++k, x += 6) WritePaletteRecord(k, g_animationTables.bytes + kPaletteSetsOffset + x);
+    for (uint32_t k = 0; k < 2; ++k, x += 6) WritePaletteRecord(k, g_animationTables.bytes + kPaletteAnimationSets + x);
     EmuSetX(x);
     EmuSetY(16);
 }

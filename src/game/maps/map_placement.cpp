@@ -67,7 +67,7 @@ void MapBuildObjectSlotList() {
     uint32_t x = 0;
     for (uint32_t r = 0; r != obj::kCameraRecord && x < kSlotListBytes; r += 41) {
         if ((obj::Get8(r, obj::kStatus) & kInUse) == 0) continue;
-        EmuMapWrite16(wram::kObjectSlotTable + x, r);
+        EmuMapWrite16(wram::kObjectSlotList + x, r);
         obj::Set8(r, kSlot, x);
         x += 2;
     }
@@ -76,7 +76,7 @@ void MapBuildObjectSlotList() {
 void MapSetLeaderPriority() {
     ObjReadLeaderNeighbourhood();
     const uint32_t r = Leader();
-    if (wram::kCurrentMap.Get() == 0xEA && (obj::Get16(r, obj::kX) & 0xFFF0) == 0x0100 &&
+    if (wram::kFieldMapNumber.Get() == 0xEA && (obj::Get16(r, obj::kX) & 0xFFF0) == 0x0100 &&
         (obj::Get16(r, obj::kY) & 0xFFF0) == 0x02E0)
         wram::kArrivalMode.Set(2);
     const uint8_t p = EmuMapRead8(wram::kMaskFlagsB8);

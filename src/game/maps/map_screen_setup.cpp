@@ -61,7 +61,7 @@ void MapSetUpColorMath() {
     // Rows above the table's last would read past its 57 bytes (3 x row in 8 bits).
     if (row >= 19) {
         std::fprintf(stderr, "[map] colour-maths row %u of map %u is not in the table; row 0 used\n", row,
-                     static_cast<unsigned>(wram::kCurrentMap.Get()));
+                     static_cast<unsigned>(wram::kFieldMapNumber.Get()));
         row = 0;
     }
     const uint8_t* r = kMapColorMathTable[row];

@@ -1,5 +1,5 @@
 // Named work-RAM places of map loading. The current map number is the machine's
-// kCurrentMap; the palette and tile animation bytes of the record keep the renderer's
+// kFieldMapNumber; the palette and tile animation bytes of the record keep the renderer's
 // names (kPaletteAnimMode, kTileAnimFlags).
 #pragma once
 
@@ -28,11 +28,12 @@ inline constexpr uint32_t kBg3AnimationGraphics = 0x0200BF00u;
 // The layer-3 animation: its counter (the renderer's kStripSelector), then ten halfwords
 // (speed, size, eight frame offsets).
 inline constexpr uint32_t kBg3AnimationFrameWords = 0x020010D3u;
-// Scroll limits of the follow scroll, in tiles.
-inline constexpr EmuByte kScrollLimitLowX{0x0200062C};
-inline constexpr EmuByte kScrollLimitHighX{0x0200062D};
-inline constexpr EmuByte kScrollLimitLowY{0x0200062E};
-inline constexpr EmuByte kScrollLimitHighY{0x0200062F};
+// Scroll limits of the follow scroll, in tiles: lowest x, highest x, lowest y, highest y.
+inline constexpr uint32_t kFieldScrollLimits = 0x0200062C;
+inline constexpr EmuByte kFieldScrollLimitLowX{kFieldScrollLimits};
+inline constexpr EmuByte kFieldScrollLimitHighX{kFieldScrollLimits + 1};
+inline constexpr EmuByte kFieldScrollLimitLowY{kFieldScrollLimits + 2};
+inline constexpr EmuByte kFieldScrollLimitHighY{kFieldScrollLimits + 3};
 // Layer-3 tile position (x, y) beside the field's layer-1 and layer-2 counters.
 inline constexpr EmuByte kLayer3TileX{0x02000545};
 inline constexpr EmuByte kLayer3TileY{0x02000546};

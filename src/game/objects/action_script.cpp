@@ -133,7 +133,7 @@ Next Show(const Script& s, uint8_t) {
         obj::Set8(s.r, obj::kLowerAttribute, (obj::Get8(s.r, obj::kLowerAttribute) & 0xCF) | 0x20);
         const uint32_t n = ObjNumberOf(s.r);
         if (n < obj::kCharacterCount)
-            EmuMapWrite8(wram::kPartyBytes + n, EmuMapRead8(wram::kPartyBytes + n) | 0x80);
+            EmuMapWrite8(wram::kCharacterStatusCopy + n, EmuMapRead8(wram::kCharacterStatusCopy + n) | 0x80);
     }
     s.Advance(1);
     return Next::GoOn;
@@ -145,7 +145,7 @@ Next Hide(const Script& s, uint8_t) {
     obj::Set8(s.r, obj::kControl, obj::Get8(s.r, obj::kControl) & 0xF0);
     ObjGridSet(obj::Get16(s.r, obj::kTileX), 0xFF);
     const uint32_t n = ObjNumberOf(s.r);
-    if (n < obj::kCharacterCount) EmuMapWrite8(wram::kPartyBytes + n, EmuMapRead8(wram::kPartyBytes + n) & 0x7F);
+    if (n < obj::kCharacterCount) EmuMapWrite8(wram::kCharacterStatusCopy + n, EmuMapRead8(wram::kCharacterStatusCopy + n) & 0x7F);
     s.Advance(1);
     return Next::GoOn;
 }
@@ -208,7 +208,7 @@ Next ClearFlag(const Script& s, uint8_t b) {
 }
 Next StartEvent(const Script& s, uint8_t) {
     // A pending contact or a running event holds the command for the next visit.
-    if (wram::kPartySwitchState.Get() != 0 || ObjEventRuns()) return Next::End;
+    if (wram::kPartyContactRequest.Get() != 0 || ObjEventRuns()) return Next::End;
     wram::kEventAddressLow.Set(s.Operand(1));
     wram::kEventAddressMid.Set(s.Operand(2));
     wram::kEventAddressHigh.Set((0xFA + s.Operand(3)) & 0xFF);

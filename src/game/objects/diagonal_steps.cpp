@@ -105,7 +105,7 @@ int ObjCanLeaveNeighbour(int position, int direction) {
 
 int ObjIsDiagonalAllowedAt(int dx, int dy) {
     const uint16_t cell = TargetCell(dx, dy);
-    return obj::IsNoDiagonalCell(wram::kCurrentMap.Get(), cell & 0xFF, cell >> 8) ? 0 : 1;
+    return obj::IsNoDiagonalCell(wram::kFieldMapNumber.Get(), cell & 0xFF, cell >> 8) ? 0 : 1;
 }
 
 int ObjHasTriggerAt(int dx, int dy) {
@@ -114,7 +114,7 @@ int ObjHasTriggerAt(int dx, int dy) {
     const uint32_t leader = wram::kActiveLeader.Get();
     if (!LeaderStandsOnTile(leader) || !fld::EventIsIdle() || (obj::Get8(leader, obj::kControl) & 0x0F) != obj::kModePlayer)
         return 0;
-    const uint16_t map = wram::kCurrentMap.Get();
+    const uint16_t map = wram::kFieldMapNumber.Get();
     if (FldExtraTriggerListed(map, cell)) return 1;
     return RomTriggerAt(map, cell) ? 1 : 0;
 }

@@ -163,7 +163,7 @@ bool LeaderMove::Blocked() const {
     if ((wram::kEventFlags456.Get() & 0x80) != 0) return true;
     if (wram::kMapLoadPending.Get() != 0) return true;
     if (wram::kMainMenuRequest.Get() != 0) return true;
-    if (wram::kPartySwitchState.Get() != 0) return true;
+    if (wram::kPartyContactRequest.Get() != 0) return true;
     for (uint32_t k = 0; k < 3; ++k) {
         const uint8_t state = EmuMapRead8(wram::kLayerRefreshStates + k);
         if (state != 0 && state != 5) return true;
@@ -350,10 +350,10 @@ void LeaderMove::PadStepStart() {
     emu::CallNative([] { NFldFollowLeaderScroll(); });
     wram::kExitBlock.Set(0);
 
-    if (HidesPad(wram::kCurrentMap.Get(), wram::kPartyTileX.Get(), wram::kPartyTileY.Get(),
+    if (HidesPad(wram::kFieldMapNumber.Get(), wram::kPartyTileX.Get(), wram::kPartyTileY.Get(),
                  obj::Get8(leader, obj::kFacing)))
         EmuSuppressVirtualPad();
-    if (wram::kCurrentMap.Get() != kMapWithoutStepMark) SetLeaderSteps(1);
+    if (wram::kFieldMapNumber.Get() != kMapWithoutStepMark) SetLeaderSteps(1);
 
     ObjClearPartyStepFlags();
     wram::kEventFlags432.Set(wram::kEventFlags432.Get() & ~0x20);  // flag 0x1B5

@@ -93,7 +93,7 @@ uint32_t Mode(uint32_t r) { return obj::Get8(r, obj::kControl) & 0x0F; }
 // the object number; the table has 49 words, so a byte past the last map object names none.
 int32_t ObjectOfGridByte(uint8_t g) {
     if ((g & 0x80) != 0 || g > kHighestObjectMark) return -1;
-    return EmuMapRead16(wram::kObjectOffsetTable + 2u * (g >> 1));
+    return EmuMapRead16(wram::kObjectRecordOffsetTable + 2u * (g >> 1));
 }
 
 // Whether the leader on its level can talk to an object standing on ground v.

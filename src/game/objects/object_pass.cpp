@@ -110,7 +110,7 @@ void Visit(uint32_t p) {
         return;
     }
     EmuSetObjectScriptMark(0);
-    if (wram::kCurrentMap.Get() == kMapWithWalkMarks && obj::Get8(r, obj::kEventAddress) != 0 &&
+    if (wram::kFieldMapNumber.Get() == kMapWithWalkMarks && obj::Get8(r, obj::kEventAddress) != 0 &&
         obj::Get8(r, obj::kEventAddress + 1) != 0)
         EmuSetObjectScriptMark(obj::Get16(r, obj::kEventAddress));
     if (r == obj::kCameraRecord) {
@@ -171,7 +171,7 @@ uint32_t ObjGridRefusedCount() { return g_gridRefused; }
 
 uint32_t ObjNumberOf(uint32_t recordOffset) {
     EmuMapWrite16(kEmuDividend, recordOffset);
-    EmuMapWrite8(kEmuDivisor, wram::kObjectRecordSize);
+    EmuMapWrite8(kEmuDivisor, wram::kFieldObjectRecordSize);
     EmuHardwareDivide();
     return EmuMapRead16(kEmuQuotient);
 }
@@ -242,7 +242,7 @@ void ObjCheckPartyContact() {
     if ((obj::Get8(r, obj::kControl) & 0x40) == 0) return;
     if (ObjEventRuns()) return;
     if (wram::kMapLoadPending.Get() != 0) return;
-    if (wram::kPartySwitchState.Get() != 0) return;
+    if (wram::kPartyContactRequest.Get() != 0) return;
     if (r < obj::kFirstMapObject) return;
     const uint32_t x = obj::Get8(r, obj::kTileX);
     const uint32_t y = obj::Get8(r, obj::kTileY);
@@ -265,9 +265,9 @@ void ObjCheckPartyContact() {
     *bank = 0;
     if (side < 0) return;
     wram::kContactSide.Set(side);
-    wram::kContactCharacter.Set(EmuMapRead16(wram::kObjectOffsetTable + value));
+    wram::kContactCharacter.Set(EmuMapRead16(wram::kObjectRecordOffsetTable + value));
     wram::kContactObject.Set(r);
-    wram::kPartySwitchState.Set(1);
+    wram::kPartyContactRequest.Set(1);
 }
 
 void ObjSetPriorityFromTile() {

@@ -1,6 +1,6 @@
-// The field object record (41 bytes, record n at 0x02000867 + 41 n), addressed by record
-// offset as the game code does, and the one door through which the objects reach the
-// object grid.
+// The field object record (FieldObjectRecord, 41 bytes, record n at 0x02000867 + 41 n),
+// addressed by record offset as the game code does, and the one door through which the
+// objects reach the object grid.
 #pragma once
 
 #include <cstdint>
@@ -52,7 +52,7 @@ inline constexpr uint32_t kModeRandomWalk = 3;
 inline constexpr uint32_t kModeHeld = 4;
 
 // Emulated address of field f of the record at offset r.
-inline uint32_t Field(uint32_t r, uint32_t f) { return wram::kObjectRecords + (r & 0xFFFF) + f; }
+inline uint32_t Field(uint32_t r, uint32_t f) { return wram::kFieldObjectRecords + (r & 0xFFFF) + f; }
 inline uint8_t Get8(uint32_t r, uint32_t f) { return EmuMapRead8(Field(r, f)); }
 inline uint16_t Get16(uint32_t r, uint32_t f) { return EmuMapRead16(Field(r, f)); }
 inline void Set8(uint32_t r, uint32_t f, uint32_t v) { EmuMapWrite8(Field(r, f), v); }

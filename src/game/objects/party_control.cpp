@@ -34,8 +34,8 @@ constexpr uint8_t kKeepFacing = 0x80;
 constexpr uint8_t kNoRankYet = 0x20;
 constexpr int kPartyCount = 3;
 
-uint32_t Slot(int k) { return EmuMapRead16(wram::kFirstPartySlot.address + 2 * k); }
-void SetSlot(int k, uint32_t v) { EmuMapWrite16(wram::kFirstPartySlot.address + 2 * k, v); }
+uint32_t Slot(int k) { return EmuMapRead16(wram::kPartyObjectSlots + 2 * k); }
+void SetSlot(int k, uint32_t v) { EmuMapWrite16(wram::kPartyObjectSlots + 2 * k, v); }
 void EmptyFollowerSlots() {
     for (int k = 1; k < 4; ++k) SetSlot(k, obj::kNullRecord);
 }
@@ -106,17 +106,17 @@ extern "C" {
 // Once per field frame: takes up a contact the object pass posted, once the leader stands
 // on a tile.
 void ObjStartPartyContactEvent() {
-    if (wram::kPartySwitchState.Get() != kContactPosted) return;
+    if (wram::kPartyContactRequest.Get() != kContactPosted) return;
     if (!OnTile(wram::kActiveLeader.Get())) return;
-    wram::kPartySwitchState.Set(kContactTaken);
+    wram::kPartyContactRequest.Set(kContactTaken);
     const uint32_t c = wram::kContactCharacter.Get();
     const uint8_t side = wram::kContactSide.Get() & 3;
 
     const uint8_t tx = static_cast<uint8_t>(obj::Get16(c, obj::kX) >> 4);
     const uint8_t ty = static_cast<uint8_t>(obj::Get16(c, obj::kY) >> 4);
-    wram::kScrollTargetX.Set(tx);
+    wram::kCameraPanTargetX.Set(tx);
     const Distance dx = DistanceTo(tx, wram::kLayer1TileX.Get());
-    wram::kScrollTargetY.Set(ty);
+    wram::kCameraPanTargetY.Set(ty);
     const Distance dy = DistanceTo(ty, wram::kLayer1TileY.Get());
     EmuMapWrite8(kPanScratch, dx.size);
     EmuMapWrite8(kPanScratch + 1, dx.negative);
@@ -129,7 +129,7 @@ void ObjStartPartyContactEvent() {
     obj::Set8(c, obj::kFacing, towardsObject);
     obj::Set8(c, obj::kPose, kFacingPoseTable[towardsObject]);
 
-    wram::kRememberedParty.Set(wram::kCurrentParty.Get());
+    wram::kContactPreviousParty.Set(wram::kCurrentParty.Get());
     wram::kCurrentParty.Set(obj::Get8(c, obj::kStatus) & 7);
     EmuCheckPartySwitch();
 
@@ -151,7 +151,7 @@ void ObjStartPartyContactEvent() {
     HoldForEvent(leader);
 
     wram::kEventWaitFlags.Set(wram::kEventWaitFlags.Get() | kCameraPanWait);
-    wram::kPartyRebuildRequest.Set(1);
+    wram::kPartyListRebuildPending.Set(1);
     FldRestoreWindowLineTables();  // closes the map name
 }
 
@@ -174,7 +174,7 @@ void ObjSwitchActiveParty() {
         wram::kScratch1A.Set(kNoRankYet);
         SetSlot(0, obj::kNullRecord);
         for (uint32_t n = 0; n < obj::kCharacterCount; ++n) {
-            const uint32_t r = wram::kObjectRecordSize * n;
+            const uint32_t r = wram::kFieldObjectRecordSize * n;
             const uint8_t status = obj::Get8(r, obj::kStatus);
             if ((status & 0x40) == 0 || (status & 7) != p) continue;
             if ((status & 0x18) >= wram::kScratch1A.Get()) continue;
@@ -202,7 +202,7 @@ void ObjSwitchActiveParty() {
     KeepFacingAsResting(old);
 
     wram::kMapEntryFlags.Set(kEnterWithEntranceEvent);
-    if (obj::Get16(lead, obj::kMap) != wram::kCurrentMap.Get()) {
+    if (obj::Get16(lead, obj::kMap) != wram::kFieldMapNumber.Get()) {
         wram::kDestinationMap.Set(obj::Get16(lead, obj::kMap));
         wram::kDestinationTileX.Set(static_cast<uint8_t>(obj::Get16(lead, obj::kX) >> 4));
         wram::kDestinationTileY.Set(static_cast<uint8_t>(obj::Get16(lead, obj::kY) >> 4));

@@ -15,9 +15,9 @@
 
 namespace {
 
-uint32_t Slot(int k) { return EmuMapRead16(wram::kFirstPartySlot.address + 2 * k); }
-void SetSlot(int k, uint32_t v) { EmuMapWrite16(wram::kFirstPartySlot.address + 2 * k, v); }
-uint32_t OffsetOf(uint32_t n) { return EmuMapRead16(wram::kObjectOffsetTable + 2 * n); }
+uint32_t Slot(int k) { return EmuMapRead16(wram::kPartyObjectSlots + 2 * k); }
+void SetSlot(int k, uint32_t v) { EmuMapWrite16(wram::kPartyObjectSlots + 2 * k, v); }
+uint32_t OffsetOf(uint32_t n) { return EmuMapRead16(wram::kObjectRecordOffsetTable + 2 * n); }
 
 // The list as written through the work-RAM data port. Party 0 would let the passes accept
 // one record several times and run the list into the records behind it: a record is
@@ -63,7 +63,7 @@ private:
 bool InUse(uint32_t o) { return (obj::Get8(o, obj::kStatus) & 0x40) != 0; }
 uint32_t PartyOf(uint32_t o) { return obj::Get8(o, obj::kStatus) & 7; }
 bool IsMember(uint32_t o) { return InUse(o) && PartyOf(o) == wram::kCurrentParty.Get(); }
-void MarkOnCurrentMap(uint32_t o) { obj::Set16(o, obj::kMap, wram::kCurrentMap.Get()); }
+void MarkOnCurrentMap(uint32_t o) { obj::Set16(o, obj::kMap, wram::kFieldMapNumber.Get()); }
 
 }  // namespace
 
@@ -97,7 +97,7 @@ void ObjRebuildPartyObjectList() {
         const uint32_t o = OffsetOf(n);
         if (!InUse(o)) continue;
         const uint32_t party = PartyOf(o);
-        if (party == 0 || (party != wram::kCurrentParty.Get() && obj::Get16(o, obj::kMap) == wram::kCurrentMap.Get()))
+        if (party == 0 || (party != wram::kCurrentParty.Get() && obj::Get16(o, obj::kMap) == wram::kFieldMapNumber.Get()))
             list.Add(o);
     }
     // The map's objects in use.
@@ -106,7 +106,7 @@ void ObjRebuildPartyObjectList() {
         if (InUse(o)) list.Add(o);
     }
     wram::kActiveListLength.Set(list.Count() * 2);
-    wram::kPartyRebuildRequest.Set(0);
+    wram::kPartyListRebuildPending.Set(0);
 }
 
 void ObjRefreshPartyObjects() {
@@ -118,9 +118,9 @@ void ObjRefreshPartyObjects() {
     wram::kScratch1A.Set(lowest);
     bool found = false;
     for (uint32_t n = 0; n < obj::kCharacterCount; ++n) {
-        const uint8_t copy = EmuMapRead8(wram::kPartyBytes + n);
+        const uint8_t copy = EmuMapRead8(wram::kCharacterStatusCopy + n);
         if ((copy & 7) != wram::kCurrentParty.Get()) continue;
-        const uint32_t r = wram::kObjectRecordSize * n;
+        const uint32_t r = wram::kFieldObjectRecordSize * n;
         obj::Set16(r, obj::kX, x0);
         obj::Set16(r, obj::kY, y0);
         obj::Set8(r, obj::kXFraction, 0);
@@ -160,11 +160,11 @@ void ObjRefreshPartyObjects() {
         // The copy holds the 16 characters only; the camera object heading the list has
         // no byte there.
         const uint32_t oldNumber = ObjNumberOf(old);
-        if (oldNumber < obj::kCharacterCount) EmuMapWrite8(wram::kPartyBytes + oldNumber, obj::Get8(old, obj::kStatus));
-        EmuMapWrite8(wram::kPartyBytes + ObjNumberOf(lead), obj::Get8(lead, obj::kStatus));
+        if (oldNumber < obj::kCharacterCount) EmuMapWrite8(wram::kCharacterStatusCopy + oldNumber, obj::Get8(old, obj::kStatus));
+        EmuMapWrite8(wram::kCharacterStatusCopy + ObjNumberOf(lead), obj::Get8(lead, obj::kStatus));
     }
     for (int k = 1; k < 4; ++k) SetSlot(k, obj::kNullRecord);
-    wram::kPartyRebuildRequest.Set(1);
+    wram::kPartyListRebuildPending.Set(1);
 }
 
 }  // extern "C"

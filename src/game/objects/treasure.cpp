@@ -149,7 +149,7 @@ bool FindTreasureAt(uint32_t map, uint8_t column, uint8_t row, TreasureRecord* f
 
 bool TreasureOpened(uint32_t n) {
     n &= 0x1FF;
-    return (EmuMapRead8(wram::kTreasureFlagBytes + (n >> 3)) & kTreasureFlagMask[n & 7]) != 0;
+    return (EmuMapRead8(wram::kTreasureFlagBits + (n >> 3)) & kTreasureFlagMask[n & 7]) != 0;
 }
 
 }  // namespace obj
@@ -183,7 +183,7 @@ void ObjOpenTreasure() {
     if ((ObjGridGet(cell) & 0x80) == 0) return;  // an object stands there
 
     obj::TreasureRecord r;
-    if (!obj::FindTreasureAt(wram::kCurrentMap.Get(), column, row, &r)) return;
+    if (!obj::FindTreasureAt(wram::kFieldMapNumber.Get(), column, row, &r)) return;
     const uint32_t n = r.word & 0x1FF;
     if (obj::TreasureOpened(n)) return;
     wram::kScratch1E.Set(r.word);
@@ -195,7 +195,7 @@ void ObjOpenTreasure() {
         return;
     }
 
-    const uint32_t flagByte = wram::kTreasureFlagBytes + (n >> 3);
+    const uint32_t flagByte = wram::kTreasureFlagBits + (n >> 3);
     EmuMapWrite8(flagByte, EmuMapRead8(flagByte) | kTreasureFlagMask[n & 7]);
 
     uint16_t script = kScriptEmpty;

@@ -145,7 +145,7 @@ bool ChangeEventFlag(uint32_t op) {
 bool Battle(uint32_t) {
     const uint32_t b1 = ScriptByte(0), b2 = ScriptByte(1);
     Advance(2);
-    const uint32_t index = b1 * 4 + (wram::kPlayFrames.Get() >= 45 ? 2 : 0);
+    const uint32_t index = b1 * 4 + (wram::kPlayTimeClockFrames.Get() >= 45 ? 2 : 0);
     wram::kFormationNumber.Set(EmuMapRead16(kBattleFormationTable + index));
     wram::kBattleBackground.Word().Set(b2);
     wram::kBattleByte4.Set(0);

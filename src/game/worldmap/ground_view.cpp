@@ -175,7 +175,7 @@ void ChooseLeader() {
     kLeaderScratchPosition.Set(4);
     const uint32_t party = wram::kCurrentParty.Get();
     for (uint32_t c = 0; c < 16; ++c) {
-        const uint32_t b = EmuMapRead8(wram::kPartyBytes + c);
+        const uint32_t b = EmuMapRead8(wram::kCharacterStatusCopy + c);
         const uint32_t position = (b >> 3) & 3;
         if ((b & 0x40) && (b & 7) == party && position < kLeaderScratchPosition.Get()) {
             kLeaderScratchPosition.Set(position);
