@@ -311,16 +311,27 @@ CFlbData* ReadData(const char* path, bool keepEmpty) {
     return data;
 }
 
+// The default and reference objects go with layer 0's file, but elements of every layer
+// make layouts on them (animation 30 puts any layer into default-object mode, and
+// animation 29 takes the reference object): no layout may outlive its object.
+void DeleteObjects() {
+    for (FlbEffectLayer& l : g_layers) {
+        for (int i = 0; i < l.elementCount; ++i) {
+            FlbEffectElement& e = l.elements[i];
+            if (e.flb && (e.defaultObject || e.referenceObject)) DropLayout(e);
+        }
+    }
+    for (CFlbData*& d : g_defaultObjects) DeleteData(d);
+    DeleteData(g_referenceObject);
+}
+
 bool LoadLayerFile(int layer, const char* path, bool full) {
     CFlbData* data = ReadData(path, false);
     if (!data) return false;
     FlbEffectLayer& l = g_layers[layer];
     ResetLayerElements(l);
     DeleteData(l.data);
-    if (layer == 0) {
-        for (CFlbData*& d : g_defaultObjects) DeleteData(d);
-        DeleteData(g_referenceObject);
-    }
+    if (layer == 0) DeleteObjects();
     l.data = data;
     l.full = full ? 1 : 0;
     const ValueRow* row = FindRow(kAnimationCountRows, layer);
@@ -774,8 +785,7 @@ void GfxEndFlbEffect() {
         l.offsetX = l.offsetY = 0;
         l.animationCount = 0;
     }
-    for (CFlbData*& d : g_defaultObjects) DeleteData(d);
-    DeleteData(g_referenceObject);
+    DeleteObjects();
     g_number = -1;
     g_hasKind = false;
     g_kind[0] = '\0';
