@@ -327,8 +327,8 @@ void SndPlayIfNotCurrent(int32_t id) {
     const SoundEntry* entry = TakeRequest(id);
     if (entry == nullptr) return;
     SoundChannel* channel = ChannelOf(entry);
-    if (channel->entry == entry && Active(channel)) return;
     channel->soundId = id;
+    if (channel->entry == entry && Active(channel)) return;
     PlayChannel(channel, entry);
 }
 
