@@ -188,7 +188,15 @@ constexpr HandRow kHandRows[] = {{'n', 3, 3}, {'w', 38, 37}, {'w', 39, 38}, {'w'
 
 FlbEffectElement g_objects[kObjects];
 FlbEffectElement g_backgrounds[2];
-FlbEffectLayer g_layers[kLayers];
+// The one effect player: the effect that plays (number -1: none), its kind string when
+// one was given, and its three layers.
+struct FlbEffectPlayer {
+    int number = -1;
+    char kind[16] = {};
+    bool hasKind = false;
+    FlbEffectLayer layers[kLayers] = {};
+};
+FlbEffectPlayer g_player;
 CFlbData* g_defaultObjects[6] = {};
 CFlbData* g_referenceObject = nullptr;
 FlbEffectSpriteBinding g_bindings[4] = {{-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}};
@@ -213,9 +221,6 @@ struct PlayerState {
     int lastX, lastY;
 };
 
-int g_number = -1;
-char g_kind[16] = {};
-bool g_hasKind = false;
 PlayerState g_state;
 int g_rateHold = 0;  // frames the rate stays at 15 after ('m', 259)
 
@@ -227,21 +232,23 @@ void ClearState() {
     g_state.frameRateRow = -1;
 }
 
-bool Running() { return g_number != -1; }
-char Kind() { return g_hasKind ? g_kind[0] : '\0'; }
-bool Is(char kind, int number) { return Running() && Kind() == kind && g_number == number; }
-bool IsRange(char kind, int from, int to) { return Running() && Kind() == kind && g_number >= from && g_number <= to; }
+bool Running() { return g_player.number != -1; }
+char Kind() { return g_player.hasKind ? g_player.kind[0] : '\0'; }
+bool Is(char kind, int number) { return Running() && Kind() == kind && g_player.number == number; }
+bool IsRange(char kind, int from, int to) {
+    return Running() && Kind() == kind && g_player.number >= from && g_player.number <= to;
+}
 
 template <class Row, size_t N>
 const Row* FindRow(const Row (&rows)[N], int layer) {
     for (const Row& r : rows)
-        if (r.kind == Kind() && r.number == g_number && r.layer == layer) return &r;
+        if (r.kind == Kind() && r.number == g_player.number && r.layer == layer) return &r;
     return nullptr;
 }
 
 FlbEffectElement* ElementOf(int layer, int element) {
     if (!Running() || layer < 0 || layer >= kLayers) return nullptr;
-    FlbEffectLayer& l = g_layers[layer];
+    FlbEffectLayer& l = g_player.layers[layer];
     if (element < 0 || element >= l.elementCount) return nullptr;
     return &l.elements[element];
 }
@@ -282,12 +289,12 @@ void DeleteData(CFlbData*& data) {
 
 struct PlayerInit {
     PlayerInit() {
-        g_layers[0].elements = g_objects;
-        g_layers[0].elementCount = kObjects;
-        g_layers[1].elements = &g_backgrounds[0];
-        g_layers[2].elements = &g_backgrounds[1];
-        g_layers[1].elementCount = g_layers[2].elementCount = 1;
-        for (FlbEffectLayer& l : g_layers) {
+        g_player.layers[0].elements = g_objects;
+        g_player.layers[0].elementCount = kObjects;
+        g_player.layers[1].elements = &g_backgrounds[0];
+        g_player.layers[2].elements = &g_backgrounds[1];
+        g_player.layers[1].elementCount = g_player.layers[2].elementCount = 1;
+        for (FlbEffectLayer& l : g_player.layers) {
             l.alpha = 255;
             l.countdown = -1;
             for (int i = 0; i < l.elementCount; ++i) InitElement(l.elements[i], &l);
@@ -311,16 +318,27 @@ CFlbData* ReadData(const char* path, bool keepEmpty) {
     return data;
 }
 
+// The default and reference objects go with layer 0's file, but elements of every layer
+// make layouts on them (animation 30 puts any layer into default-object mode, and
+// animation 29 takes the reference object): no layout may outlive its object.
+void DeleteObjects() {
+    for (FlbEffectLayer& l : g_player.layers) {
+        for (int i = 0; i < l.elementCount; ++i) {
+            FlbEffectElement& e = l.elements[i];
+            if (e.flb && (e.defaultObject || e.referenceObject)) DropLayout(e);
+        }
+    }
+    for (CFlbData*& d : g_defaultObjects) DeleteData(d);
+    DeleteData(g_referenceObject);
+}
+
 bool LoadLayerFile(int layer, const char* path, bool full) {
     CFlbData* data = ReadData(path, false);
     if (!data) return false;
-    FlbEffectLayer& l = g_layers[layer];
+    FlbEffectLayer& l = g_player.layers[layer];
     ResetLayerElements(l);
     DeleteData(l.data);
-    if (layer == 0) {
-        for (CFlbData*& d : g_defaultObjects) DeleteData(d);
-        DeleteData(g_referenceObject);
-    }
+    if (layer == 0) DeleteObjects();
     l.data = data;
     l.full = full ? 1 : 0;
     const ValueRow* row = FindRow(kAnimationCountRows, layer);
@@ -331,7 +349,7 @@ bool LoadLayerFile(int layer, const char* path, bool full) {
 bool LoadLayerByName(int layer, bool full) {
     char path[96];
     std::snprintf(path, sizeof path, full ? "Flb/Effect/%s_%03x_%s_full.flb.gz" : "Flb/Effect/%s_%03x_%s.flb.gz",
-                  g_kind, g_number & 0xFFF, kLayerNames[layer]);
+                  g_player.kind, g_player.number & 0xFFF, kLayerNames[layer]);
     return LoadLayerFile(layer, path, full);
 }
 
@@ -443,7 +461,7 @@ void UpdateElements(FlbEffectLayer& l) {
 }
 
 void Rewind(int layer) {
-    FlbEffectElement& e = g_layers[layer].elements[0];
+    FlbEffectElement& e = g_player.layers[layer].elements[0];
     if (e.flb) e.flb->GetRootTimeline().SeekFrame(0);
 }
 
@@ -475,8 +493,8 @@ void WeaponBinding(FlbEffectElement& e) {
         const int plus = kind == 'w' ? 1 : 0;
         const int a = HandItem(member, false), b = HandItem(member, true);
         if (!(a == b && a >= 0 && g_state.handAlternator == 1)) {
-            if (b >= 0 && b + plus == g_number) target = g_state.facing == 1 ? s + 1 : s - 1;
-            else if (a >= 0 && a + plus == g_number) target = g_state.facing == 1 ? s - 1 : s + 1;
+            if (b >= 0 && b + plus == g_player.number) target = g_state.facing == 1 ? s + 1 : s - 1;
+            else if (a >= 0 && a + plus == g_player.number) target = g_state.facing == 1 ? s - 1 : s + 1;
         }
     }
     // Targets outside the 128 elements are refused.
@@ -489,7 +507,7 @@ void WeaponBinding(FlbEffectElement& e) {
 void SetPosition(int layer, int element, int x, int y);
 
 void SetPendingPosition(FlbEffectElement& e, int layer, int X, int Y) {
-    const FlbEffectLayer& l = g_layers[layer];
+    const FlbEffectLayer& l = g_player.layers[layer];
     e.pendingX = e.pendingDirX == 1 ? X - l.offsetX : X + l.offsetX;
     e.pendingY = e.pendingDirY == 1 ? Y - l.offsetY : Y + l.offsetY;
 }
@@ -498,7 +516,7 @@ void SetLayerOffset(int layer, int x, int y);
 
 bool Excluded(const LayerRow* rows, size_t n, int layer) {
     for (size_t i = 0; i < n; ++i)
-        if (rows[i].kind == Kind() && rows[i].number == g_number && rows[i].layer == layer) return true;
+        if (rows[i].kind == Kind() && rows[i].number == g_player.number && rows[i].layer == layer) return true;
     return false;
 }
 
@@ -524,9 +542,9 @@ void PlayAnimation(int layer, int element, int animation);
 
 // ---- state readers --------------------------------------------------------------------------
 
-int GfxFlbEffectNumber() { return g_number; }
-const char* GfxFlbEffectKind() { return g_hasKind ? g_kind : nullptr; }
-const FlbEffectLayer& GfxFlbEffectLayer(int layer) { return g_layers[std::clamp(layer, 0, kLayers - 1)]; }
+int GfxFlbEffectNumber() { return g_player.number; }
+const char* GfxFlbEffectKind() { return g_player.hasKind ? g_player.kind : nullptr; }
+const FlbEffectLayer& GfxFlbEffectLayer(int layer) { return g_player.layers[std::clamp(layer, 0, kLayers - 1)]; }
 const FlbEffectSpriteBinding& GfxFlbEffectBinding(int member) { return g_bindings[std::clamp(member, 0, 3)]; }
 int GfxFlbEffectFrameCounter() { return g_state.frameCounter; }
 int GfxFlbEffectHandAlternator() { return g_state.handAlternator; }
@@ -537,7 +555,7 @@ namespace {
 void SetPosition(int layer, int element, int x, int y) {
     FlbEffectElement* e = ElementOf(layer, element);
     if (!e) return;
-    const FlbEffectElement& bg1 = g_layers[1].elements[0];
+    const FlbEffectElement& bg1 = g_player.layers[1].elements[0];
     // 1. Per-effect moves of the given point.
     if (Is('s', 7) && layer == 1) {
         if (x < -256) x += 512;
@@ -591,7 +609,7 @@ void SetPosition(int layer, int element, int x, int y) {
     if (layer == 0 && g_state.actingMember >= 0 && g_state.actingMember <= 3 &&
         GfxGetMemberCharacterNumber(g_state.actingMember) == 8 && !(handWeapon && e->animation != 0)) {
         for (const WeaponOffsetRow& r : kWeaponOffsetRows) {
-            if (r.kind != Kind() || g_number < r.from || g_number > r.to) continue;
+            if (r.kind != Kind() || g_player.number < r.from || g_player.number > r.to) continue;
             y += r.dy;
             x += e->pendingDirX == -1 ? r.dxA : r.dxB;
             break;
@@ -629,7 +647,7 @@ void SetDirection(int layer, int element, int direction, int vertical) {
         if (latch == -2) latch = direction;
         direction = latch;
     }
-    if (Is('s', 14) && layer == 0) direction = g_layers[1].elements[0].dirX;
+    if (Is('s', 14) && layer == 0) direction = g_player.layers[1].elements[0].dirX;
     const int member = g_state.actingMember;
     const bool facingWeapon = Is('n', 0) || Is('n', 6) || Is('n', 8) || Is('n', 14) || Is('w', 19) ||
                               IsRange('w', 23, 25) || IsRange('w', 27, 29) || Is('w', 63) || Is('w', 91) ||
@@ -660,14 +678,14 @@ void SetPriority(int layer, int element, int priority) {
     } else if (const PriorityRow* row = FindRow(kPriorityRows, layer)) {
         if (row->only < 0 || row->only == priority) priority = row->priority;
     }
-    if (g_layers[layer].defaultMode) priority = 1;
+    if (g_player.layers[layer].defaultMode) priority = 1;
     e->pendingPriority = priority;
 }
 
 void PlayAnimation(int layer, int element, int animation) {
     FlbEffectElement* e = ElementOf(layer, element);
     if (!e) return;
-    FlbEffectLayer& l = g_layers[layer];
+    FlbEffectLayer& l = g_player.layers[layer];
     if (Is('m', 141) && layer == 1) {
         if (animation >= 11 && animation <= 14) {
             SetLayerOffset(1, 0, 0);
@@ -725,7 +743,7 @@ void PlayAnimation(int layer, int element, int animation) {
 
 void SetLayerOffset(int layer, int x, int y) {
     if (!Running() || layer < 0 || layer >= kLayers) return;
-    FlbEffectLayer& l = g_layers[layer];
+    FlbEffectLayer& l = g_player.layers[layer];
     if (const PointRow* row = FindRow(kLayerOffsetRows, layer)) {
         l.offsetX = row->x;
         l.offsetY = row->y;
@@ -755,15 +773,15 @@ void GfxStartFlbEffect(int number, const char* kind) {
     g_state.actingMember = member;
     g_state.facing = facing;
     g_state.secondFacing = second;
-    g_number = number;
-    g_hasKind = kind != nullptr;
-    std::snprintf(g_kind, sizeof g_kind, "%s", kind ? kind : "");
+    g_player.number = number;
+    g_player.hasKind = kind != nullptr;
+    std::snprintf(g_player.kind, sizeof g_player.kind, "%s", kind ? kind : "");
 }
 
 void GfxEndFlbEffect() {
     const bool after259 = Is('m', 259);
-    if (Running() && g_hasKind) GfxSuppressBattlerStatusBits(GfxGetSuppressedMember(), 0);
-    for (FlbEffectLayer& l : g_layers) {
+    if (Running() && g_player.hasKind) GfxSuppressBattlerStatusBits(GfxGetSuppressedMember(), 0);
+    for (FlbEffectLayer& l : g_player.layers) {
         ResetLayerElements(l);
         DeleteData(l.data);
         l.alpha = 255;
@@ -774,11 +792,10 @@ void GfxEndFlbEffect() {
         l.offsetX = l.offsetY = 0;
         l.animationCount = 0;
     }
-    for (CFlbData*& d : g_defaultObjects) DeleteData(d);
-    DeleteData(g_referenceObject);
-    g_number = -1;
-    g_hasKind = false;
-    g_kind[0] = '\0';
+    DeleteObjects();
+    g_player.number = -1;
+    g_player.hasKind = false;
+    g_player.kind[0] = '\0';
     g_state.positionHeld = false;
     g_state.priorityHeld = false;
     g_state.frameRateRow = -1;
@@ -807,7 +824,7 @@ void GfxSetFlbEffectLayerOffset(int layer, int x, int y) { SetLayerOffset(layer,
 
 void GfxSetFlbEffectLayerShade(int layer, int r, int g, int b) {
     if (!Running() || layer < 0 || layer >= kLayers) return;
-    FlbEffectLayer& l = g_layers[layer];
+    FlbEffectLayer& l = g_player.layers[layer];
     if (!Excluded(kShadeExclusions, std::size(kShadeExclusions), layer)) {
         l.alpha = std::clamp(246 - 8 * (r + g + b) / 3, 0, 255);
         l.alphaDirty = 1;
@@ -818,7 +835,7 @@ void GfxSetFlbEffectLayerShade(int layer, int r, int g, int b) {
 
 void GfxSetFlbEffectLayerLight(int layer, int r, int g, int b) {
     if (!Running() || layer < 0 || layer >= kLayers) return;
-    FlbEffectLayer& l = g_layers[layer];
+    FlbEffectLayer& l = g_player.layers[layer];
     if (!Excluded(kLightExclusions, std::size(kLightExclusions), layer)) {
         // Large components would pass 255: the alpha is clamped.
         l.alpha = std::clamp(8 * (r + g + b) / 3, 0, 255);
@@ -829,7 +846,7 @@ void GfxSetFlbEffectLayerLight(int layer, int r, int g, int b) {
 
 void GfxSetFlbEffectObjectMode(int value) {
     if (!Running()) return;
-    if (value != 64) g_layers[0].defaultMode = 1;
+    if (value != 64) g_player.layers[0].defaultMode = 1;
 }
 
 void GfxSetFlbEffectActor(int member, int facing, int secondFacing) {
@@ -845,7 +862,7 @@ void GfxNoteFlbEffectSprite(int layer, int element, uint32_t spriteRecord) {
 
 void GfxPlaceFlbEffectSprite(int layer, uint32_t spriteRecord, int spriteIndex) {
     if (!Running() || layer < 0 || layer >= kLayers || spriteRecord == 0) return;
-    FlbEffectLayer& l = g_layers[layer];
+    FlbEffectLayer& l = g_player.layers[layer];
     if (layer == 0 ? (spriteIndex < 0 || spriteIndex >= kObjects) : spriteIndex != 0) return;
     for (int i = 0; i < l.elementCount; ++i) {
         FlbEffectElement& e = l.elements[i];
@@ -869,7 +886,7 @@ void GfxUpdateFlbEffectSprites() {
         b.priority = (attr2 >> 10) & 3;
     }
     if (!Running()) return;
-    FlbEffectLayer& l = g_layers[0];
+    FlbEffectLayer& l = g_player.layers[0];
     for (int i = 0; i < kObjects; ++i) {
         FlbEffectElement& e = l.elements[i];
         if (l.defaultMode) {
@@ -891,7 +908,7 @@ void GfxUpdateFlbEffect() {
             if (g_state.frameCounter == 114) g_state.summon15Second = 1;
         }
         for (int layer = 1; layer <= 2; ++layer) {
-            FlbEffectLayer& l = g_layers[layer];
+            FlbEffectLayer& l = g_player.layers[layer];
             FlbEffectElement& e = l.elements[0];
             if (!l.defaultMode && e.awaitingSprite) {
                 e.target = 0;
@@ -908,7 +925,7 @@ void GfxUpdateFlbEffect() {
         if (g_state.frameRateRow < 0) {
             for (size_t i = 0; i < std::size(kFrameRateRows); ++i) {
                 const FrameRateRow& r = kFrameRateRows[i];
-                if (r.kind != Kind() || r.number != g_number) continue;
+                if (r.kind != Kind() || r.number != g_player.number) continue;
                 if (g_state.frameCounter < r.from || g_state.frameCounter > r.to) continue;
                 AppSetFrameRate(r.rate, 2);
                 g_state.frameRateRow = static_cast<int>(i);
@@ -933,15 +950,18 @@ void GfxUpdateFlbEffect() {
 void GfxDrawFlbEffectLayers(int priority) {
     if (!Running()) return;
     bool drawn = false;
-    for (int layer = 1; layer <= 2; ++layer) DrawElement(g_layers[layer], g_layers[layer].elements[0], priority, &drawn);
+    for (int layer = 1; layer <= 2; ++layer) {
+        FlbEffectLayer& l = g_player.layers[layer];
+        DrawElement(l, l.elements[0], priority, &drawn);
+    }
     RestoreBlending();
 }
 
 void GfxDrawFlbEffectObjects(int sprite, int priority) {
     if (!Running() || sprite < 0 || sprite >= kObjects) return;
-    FlbEffectElement& e = g_layers[0].elements[sprite];
+    FlbEffectElement& e = g_player.layers[0].elements[sprite];
     bool drawn = false;
-    DrawElement(g_layers[0], e, priority, &drawn);
+    DrawElement(g_player.layers[0], e, priority, &drawn);
     // Layer-0 elements show once for each state the game gives them.
     if (drawn && !BCmdIsPaused()) e.animation = -1;
     RestoreBlending();
@@ -950,7 +970,7 @@ void GfxDrawFlbEffectObjects(int sprite, int priority) {
 int GfxIsFlbMagic262To267() { return IsRange('m', 262, 267) ? 1 : 0; }
 
 int GfxFindCharacterSheetSlot() {
-    if (!Running() || g_number != 324) return -1;
+    if (!Running() || g_player.number != 324) return -1;
     const int character = BCmdSlotCharacter(wram::kEffectPartySlot.Get());
     const char* name = character == 3 ? "char03.bmp" : character == 12 ? "char0c.bmp" : nullptr;
     if (!name) return -1;

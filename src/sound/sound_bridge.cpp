@@ -255,7 +255,25 @@ SoundBuffer* ReadBank(const SoundEntry* entry) {
     return buffer;
 }
 
-void PlayChannel(SoundChannel* channel, const SoundEntry* entry) {
+// Ids of 379 and above are ignored; an id below 100 that is the current music too.
+// Answers the entry to play, or null.
+const SoundEntry* TakeRequest(int32_t id) {
+    if (id < 0 || id >= kSoundIds) return nullptr;
+    if (id < 100) {
+        if (id == g_currentMusic) return nullptr;
+        g_currentMusic = static_cast<uint16_t>(id);
+    }
+    return EntryOf(id);
+}
+
+bool Active(const SoundChannel* channel) { return (channel->state & 0xFFFF) != 0; }
+bool Paused(const SoundChannel* channel) { return (channel->state & kPausedBit) != 0; }
+
+}  // namespace
+
+extern "C" {
+
+void SndPlayChannel(SoundChannel* channel, const SoundEntry* entry) {
     ReapHolds();
     if (channel->handle != 0) {
         if (IsLive(channel->handle)) SndStopSound(channel->handle, 0);
@@ -285,24 +303,6 @@ void PlayChannel(SoundChannel* channel, const SoundEntry* entry) {
     }
 }
 
-// Ids of 379 and above are ignored; an id below 100 that is the current music too.
-// Answers the entry to play, or null.
-const SoundEntry* TakeRequest(int32_t id) {
-    if (id < 0 || id >= kSoundIds) return nullptr;
-    if (id < 100) {
-        if (id == g_currentMusic) return nullptr;
-        g_currentMusic = static_cast<uint16_t>(id);
-    }
-    return EntryOf(id);
-}
-
-bool Active(const SoundChannel* channel) { return (channel->state & 0xFFFF) != 0; }
-bool Paused(const SoundChannel* channel) { return (channel->state & kPausedBit) != 0; }
-
-}  // namespace
-
-extern "C" {
-
 void SndPlaySoundById(int32_t id) {
     if (id == 0) {
         // Pauses the music; the current music id stays, so the same music is not restarted.
@@ -320,16 +320,16 @@ void SndPlaySoundById(int32_t id) {
     if (entry == nullptr) return;
     SoundChannel* channel = ChannelOf(entry);
     channel->soundId = id;
-    PlayChannel(channel, entry);
+    SndPlayChannel(channel, entry);
 }
 
 void SndPlayIfNotCurrent(int32_t id) {
     const SoundEntry* entry = TakeRequest(id);
     if (entry == nullptr) return;
     SoundChannel* channel = ChannelOf(entry);
-    if (channel->entry == entry && Active(channel)) return;
     channel->soundId = id;
-    PlayChannel(channel, entry);
+    if (channel->entry == entry && Active(channel)) return;
+    SndPlayChannel(channel, entry);
 }
 
 void SndPlayOrResumeById(int32_t id) {
@@ -340,7 +340,7 @@ void SndPlayOrResumeById(int32_t id) {
         SndResumeChannel(channel);
     } else {
         channel->soundId = id;
-        PlayChannel(channel, entry);
+        SndPlayChannel(channel, entry);
     }
     if (id < 100) g_currentMusic = static_cast<uint16_t>(id);
 }

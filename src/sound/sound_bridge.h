@@ -23,6 +23,10 @@ void SndPlaySoundById(int32_t id);
 void SndPlayIfNotCurrent(int32_t id);
 void SndPlayOrResumeById(int32_t id);
 void SndPauseSoundById(int32_t id);
+// Plays `entry` on the channel under the sound id the channel holds (every request stores
+// it there first): stops the channel's sound, reads the entry's bank file and starts it
+// at full channel volume.
+void SndPlayChannel(SoundChannel* channel, const SoundEntry* entry);
 void SndPauseAllChannels();
 // 1 when the id's channel holds this id and its sound exists (finished ones count).
 int32_t SndIsSoundPlaying(int32_t id);

@@ -107,11 +107,18 @@ const char* ReadCodebook(BitReader& bits, Codebook* book) {
     if (bits.Over()) return "Vorbis setup header ends early";
     if (book->dimensions == 0) return "Vorbis codebook of dimension 0";
     if (book->entries == 0) return "Vorbis codebook without entries";
+    // The codeword lengths must fill the code tree exactly (a book with one codeword or
+    // none excepted): the decoder cannot build a book whose lengths overfill or underfill
+    // it, clears the book, and a later read decodes with the cleared book, dividing by
+    // its dimension 0. Each codeword of length n takes 2^(32 - n) of 2^32 leaves.
+    uint64_t leaves = 0, used = 0;
     if (bits.Read(1) == 0) {  // lengths entry by entry
         const bool sparse = bits.Read(1) != 0;
         if (!bits.Left(uint64_t{book->entries} * (sparse ? 1 : 5))) return "Vorbis setup header ends early";
         for (uint32_t i = 0; i < book->entries && !bits.Over(); ++i) {
-            if (!sparse || bits.Read(1) != 0) bits.Read(5);
+            if (sparse && bits.Read(1) == 0) continue;
+            leaves += uint64_t{1} << (32 - (bits.Read(5) + 1));
+            ++used;
         }
     } else {  // lengths in ascending runs
         uint32_t entry = 0;
@@ -121,10 +128,14 @@ const char* ReadCodebook(BitReader& bits, Codebook* book) {
             const uint32_t run = bits.Read(ILog(book->entries - entry));
             if (bits.Over()) return "Vorbis setup header ends early";
             if (run > book->entries - entry) return "Vorbis codebook lengths beyond its entries";
+            leaves += uint64_t{run} << (32 - length);
+            used += run;
             entry += run;
             ++length;
         }
     }
+    if (bits.Over()) return "Vorbis setup header ends early";
+    if (used > 1 && leaves != uint64_t{1} << 32) return "Vorbis codebook lengths do not form a complete code";
     book->lookup = bits.Read(4);
     if (book->lookup > 2) return "Vorbis codebook of unknown lookup type";
     if (book->lookup != 0) {

@@ -130,7 +130,7 @@ void SetLine(char* line, const char* text) {
 }
 
 // Appends when the line stays below 127 bytes; otherwise nothing.
-void LineAppend(char* text, int32_t* length, const uint8_t* bytes, int n) {
+void UiMesLineAppend(char* text, int32_t* length, const uint8_t* bytes, int n) {
     if (*length + n >= kLineLimit) return;
     std::memcpy(text + *length, bytes, size_t(n));
     *length += n;
@@ -154,7 +154,7 @@ int StreamNext(Stream& s, uint8_t* out) {
     return n;
 }
 
-void PushMessage(int gameTextId) {
+void UiMesWindowPushMessage(int gameTextId) {
     EnsureStack();
     if (g_driver.depth + 1 >= kUiMesWindowStackDepth) {  // the texts nest three inserts at most
         std::fprintf(stderr, "[mes] window: insert of text %d refused, four messages are open\n", gameTextId);
@@ -164,7 +164,7 @@ void PushMessage(int gameTextId) {
     Current()->SetCursor(UiMesRemapId(gameTextId, 0));
 }
 
-bool PopMessage() {
+bool UiMesWindowPopMessage() {
     if (g_driver.returnFlag) {
         g_driver.returnFlag = false;
         return true;
@@ -174,7 +174,7 @@ bool PopMessage() {
     return true;
 }
 
-void ExtraLineCommit(const char* text, int length) {
+void UiMesExtraLineCommit(const char* text, int length) {
     WindowBuffer& b = g_buffer;
     if (b.extraCount >= b.extraCapacity || b.extraCount >= kUiMesWindowExtraLines) return;
     char* line = b.extra[b.extraCount];
@@ -203,7 +203,7 @@ void ExtraLineCommit(const char* text, int length) {
     line[out] = '\0';
 }
 
-void ExtraLineNext() {
+void UiMesExtraLineNext() {
     WindowBuffer& b = g_buffer;
     ++b.extraCount;
     if (b.extraCount < kUiMesWindowExtraLines) b.extra[b.extraCount][0] = '\0';
@@ -318,9 +318,9 @@ void ScanPages() {
 int EndOfMessage(bool advance, bool autoAdvance, int beforeByte, int beforeChars) {
     Driver& d = g_driver;
     WindowBuffer& b = g_buffer;
-    if (PopMessage()) return 1;
+    if (UiMesWindowPopMessage()) return 1;
     if (!(d.state & kWaitAtEnd)) return 0;
-    ExtraLineCommit(d.choiceText, d.choiceLength);
+    UiMesExtraLineCommit(d.choiceText, d.choiceLength);
     int valid = -1;
     if (d.choiceCount > 0) {
         UiFieldWinShowCursor();
@@ -364,7 +364,7 @@ void TypeChar(const uint8_t* c, int n) {
         }
     } else if (b.currentLine < kUiMesWindowLines) {
         LineEntry& line = b.lines[b.currentLine];
-        LineAppend(line.text, &line.length, c, n);
+        UiMesLineAppend(line.text, &line.length, c, n);
     }
     char text[8] = {};
     std::memcpy(text, c, size_t(std::min(n, 7)));
@@ -520,20 +520,20 @@ int UiMesWindowUpdate(int autoAdvance) {
             n = StreamNext(d.name, c);
             if (n < 0) {
                 d.name.active = false;
-                if (d.returnFlag) PopMessage();
+                if (d.returnFlag) UiMesWindowPopMessage();
                 continue;
             }
         } else if (d.number.active) {
             n = StreamNext(d.number, c);
             if (n < 0) {
                 d.number.active = false;
-                if (d.returnFlag) PopMessage();
+                if (d.returnFlag) UiMesWindowPopMessage();
                 continue;
             }
         } else {
             n = Current()->NextChar(c, true);
             if (n < 0) {
-                if (PopMessage()) continue;
+                if (UiMesWindowPopMessage()) continue;
                 return 0;
             }
             if (n == 0) continue;  // a stray byte
@@ -598,8 +598,8 @@ int UiMesWindowUpdate(int autoAdvance) {
             return 1;
         }
         case 0xC3AB:
-            ExtraLineCommit(d.choiceText, d.choiceLength);
-            ExtraLineNext();
+            UiMesExtraLineCommit(d.choiceText, d.choiceLength);
+            UiMesExtraLineNext();
             b.choiceMode = 1;
             ++d.choiceCount;
             // Room for the text before the choices and each choice, so that a choice can be
@@ -611,7 +611,7 @@ int UiMesWindowUpdate(int autoAdvance) {
             continue;
         case 0xC3AC:
             if (!battle) {
-                ExtraLineCommit(d.choiceText, d.choiceLength);
+                UiMesExtraLineCommit(d.choiceText, d.choiceLength);
                 d.choiceWaitFrames = static_cast<int16_t>(NextCodeArgument() * 15);
             } else {
                 d.state |= kWaitingPage;
@@ -622,10 +622,10 @@ int UiMesWindowUpdate(int autoAdvance) {
             StartStream(d.number, d.amount);
             continue;
         case 0xC3AE:
-            PushMessage(d.itemId + kItemNames);
+            UiMesWindowPushMessage(d.itemId + kItemNames);
             continue;
         case 0xC3AF:
-            PushMessage(d.abilityId + kAbilityNames);
+            UiMesWindowPushMessage(d.abilityId + kAbilityNames);
             continue;
         case 0xC3B0:
             d.shownCode = 0;
@@ -685,7 +685,7 @@ int UiMesWindowUpdate(int autoAdvance) {
                 StartStream(d.name, name);
             } else if (k <= 3) {
                 const int bases[4] = {0, kItemNames, kAbilityNames, kBattleNames};
-                PushMessage(NBtlReadValue(0) + bases[k]);
+                UiMesWindowPushMessage(NBtlReadValue(0) + bases[k]);
             }
             continue;
         }

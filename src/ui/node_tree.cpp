@@ -1,6 +1,44 @@
 #include "ui/node_tree.h"
 
+#include <cstddef>
+#include <vector>
+
 int32_t UiNodeSerial = 0;
+
+namespace {
+
+// Collecting walks run filters that may destroy nodes (a screen's update can destroy
+// screens). While one runs, destroyed nodes are unlinked at once but their memory waits
+// here until the outermost walk ends: the walk can go on from a node that was just
+// destroyed (its own links still lead on into the tree), and nothing it collected is
+// freed under it.
+int g_walkDepth = 0;
+std::vector<cJetNode*> g_destroyedInWalk;
+
+class WalkScope {
+public:
+    WalkScope() { ++g_walkDepth; }
+    ~WalkScope() {
+        if (--g_walkDepth > 0) return;
+        // Deleting may destroy further nodes; with no walk running those go at once.
+        std::vector<cJetNode*> destroyed;
+        destroyed.swap(g_destroyedInWalk);
+        for (cJetNode* node : destroyed) node->DeleteSelf();
+    }
+    WalkScope(const WalkScope&) = delete;
+    WalkScope& operator=(const WalkScope&) = delete;
+};
+
+// Drops the nodes destroyed since they were stored, keeping the order of the others.
+int DropDestroyed(cJetNode** out, int count) {
+    int kept = 0;
+    for (int i = 0; i < count; ++i) {
+        if (!out[i]->destroyed) out[kept++] = out[i];
+    }
+    return kept;
+}
+
+}  // namespace
 
 cJetNode::cJetNode() : serial(++UiNodeSerial) {}
 
@@ -60,6 +98,11 @@ void cJetNode::DestroyTree() {
     }
     OnDestroy();
     Unlink();
+    if (g_walkDepth > 0) {
+        destroyed = true;
+        g_destroyedInWalk.push_back(this);
+        return;
+    }
     DeleteSelf();
 }
 
@@ -72,10 +115,20 @@ bool cJetNode::Unlink() {
 }
 
 int UiCollectNodes(cJetNode** out, cJetNode* start, int max, UiNodeFilter filter) {
+    const WalkScope scope;
+    const size_t destroyedBefore = g_destroyedInWalk.size();
     int count = 0;
     cJetNode* node = start;
-    while (node != nullptr && count != max) {
-        if (filter == nullptr || filter(node)) out[count++] = node;
+    while (node != nullptr) {
+        if (count == max) {
+            // Room again when something stored was destroyed since.
+            if (g_destroyedInWalk.size() != destroyedBefore) count = DropDestroyed(out, count);
+            if (count == max) break;
+        }
+        // A destroyed node is passed over; its links still lead on: it has no children
+        // left, and its sibling and parent links are those it had when it went, to nodes
+        // whose memory is kept until the walk ends.
+        if (!node->destroyed && (filter == nullptr || filter(node)) && !node->destroyed) out[count++] = node;
         if (node->firstChild != nullptr) {
             node = node->firstChild;
             continue;
@@ -84,6 +137,7 @@ int UiCollectNodes(cJetNode** out, cJetNode* start, int max, UiNodeFilter filter
         while (node != start && node->nextSibling == nullptr) node = node->parent;
         node = node == start ? nullptr : node->nextSibling;
     }
+    if (g_destroyedInWalk.size() != destroyedBefore) count = DropDestroyed(out, count);
     return count;
 }
 

@@ -30,7 +30,9 @@ public:
     // in descending key order). False for a null child.
     virtual bool AddChild(cJetNode* child, int placement);
     // Destroys the children, last first and each subtree deepest first, then OnDestroy,
-    // Unlink and DeleteSelf. The node must not be touched afterwards.
+    // Unlink and DeleteSelf. The node must not be touched afterwards. While a collecting
+    // walk runs, DeleteSelf waits until the outermost walk ends (the node is only marked
+    // destroyed), so that the walk and what it collected never read freed nodes.
     virtual void DestroyTree();
     virtual void OnDestroy() {}
     virtual void DeleteSelf() { delete this; }
@@ -45,6 +47,8 @@ public:
     cJetNode* firstChild = nullptr;
     cJetNode* nextSibling = nullptr;
     cJetNode* prevSibling = nullptr;
+    // Destroyed while a collecting walk ran; deleted when the outermost walk ends.
+    bool destroyed = false;
 };
 
 // Answers whether a walk keeps the node; may have side effects.
@@ -53,12 +57,15 @@ using UiNodeFilter = bool (*)(cJetNode* node);
 using UiNodeComparator = int (*)(const cJetNode* a, const cJetNode* b);
 
 // Preorder walk of `start`'s subtree, `start` included: stores each node the filter keeps
-// (all without a filter) until `max` are stored (-1: no limit). Answers the count.
+// (all without a filter) until `max` are stored (-1: no limit). Answers the count. The
+// filter may destroy any nodes, the one it was asked about included: the walk goes on
+// past them and answers only nodes that are still alive when it ends.
 int UiCollectNodes(cJetNode** out, cJetNode* start, int max, UiNodeFilter filter);
 // `node`'s descendants in preorder (each child followed by its own descendants) from
 // out[startIndex] on, without `node`; the filter is asked for the first child only. Stops
 // and answers `max` when startIndex + count reaches max.
 int UiCollectChildren(cJetNode** out, cJetNode* node, int startIndex, int max, UiNodeFilter filter);
 // UiCollectNodes, then a comb sort of what was collected (not stable: callers rely on
-// the order it leaves equal nodes in). 0 without a comparator.
+// the order it leaves equal nodes in). 0 without a comparator. The comparator must not
+// destroy nodes.
 int UiCollectNodesSorted(cJetNode** out, cJetNode* start, int max, UiNodeComparator comparator, UiNodeFilter filter);

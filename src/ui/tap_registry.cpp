@@ -58,13 +58,15 @@ UiTapRecord* cUiMgr::FindTap(int32_t handle, int32_t tapId) {
     return nullptr;
 }
 
+bool UiTapPriorityGreater(const UiTapRecord& a, const UiTapRecord& b) { return a.priority > b.priority; }
+
 void cUiMgr::SortTaps() {
     // Stable (equal priorities keep their registration order), in place, without
     // allocating: at most 160 records, sorted only after a priority changed.
     for (size_t i = 1; i < taps_.size(); ++i) {
         UiTapRecord moving = taps_[i];
         size_t j = i;
-        while (j > 0 && taps_[j - 1].priority < moving.priority) {
+        while (j > 0 && UiTapPriorityGreater(moving, taps_[j - 1])) {
             taps_[j] = taps_[j - 1];
             --j;
         }

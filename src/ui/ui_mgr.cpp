@@ -196,6 +196,8 @@ int32_t cUiMgr::DestroyScreen(int32_t handle, bool purge) {
     sUiControl* record = FindScreenRecord(handle);
     if (record == nullptr) return 0;
     if (record->screen != nullptr) record->screen->DestroyTree();
+    // Inside a collecting walk the objects outlive this call; the screens are gone now.
+    ++UiScreenDestroyCount;
     RemoveScreenRecord(handle);
     if (purge) pictures_.ReleaseUnused();
     return 0;
@@ -345,9 +347,12 @@ float cUiMgr::GetDistanceToInstance(int32_t handle, const char* name, int x, int
 // ---------------------------------------------------------------------------- passes
 
 void cUiMgr::UpdateScreens() {
-    const uint32_t destroyedBefore = UiScreenDestroyCount;
+    // The walk updates freshly shown screens as it meets them, and those updates may
+    // destroy any screen, themselves included: the walk answers only the screens still
+    // alive when it ends, so the sort and the handles below read live screens.
     const int count = UiCollectNodesSorted(UiScreenOrderBuffer, root_, kUiMaxScreens, UiScreenPriorityGreater,
                                            UiScreenNeedsUpdate);
+    const uint32_t destroyedBefore = UiScreenDestroyCount;
     for (int i = 0; i < count; ++i) g_orderHandles[i] = AsScreen(UiScreenOrderBuffer[i])->handle;
     for (int i = 0; i < count; ++i) {
         cJetNode* node = UiScreenOrderBuffer[i];

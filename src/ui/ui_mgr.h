@@ -252,6 +252,9 @@ private:
     uint8_t tapsToDrop_ = 0;
 };
 
+// The tap registry's order: registrations of higher priority (unsigned) first.
+bool UiTapPriorityGreater(const UiTapRecord& a, const UiTapRecord& b);
+
 // The passes' ordering functions (with UiCollectNodesSorted).
 int UiScreenPriorityGreater(const cJetNode* a, const cJetNode* b);
 bool UiScreenNeedsUpdate(cJetNode* node);

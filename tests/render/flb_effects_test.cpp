@@ -89,6 +89,15 @@ protected:
         AppSetFrameRate(1, 2);
     }
     void Put(const std::string& name) { data_.Write(name, layout_); }
+    // The six default objects and the reference object.
+    void PutObjects() {
+        for (int k = 0; k < 6; ++k) {
+            char name[64];
+            std::snprintf(name, sizeof name, "Flb/Effect/def_%03x_obj.flb.gz", 0x43 + k);
+            Put(name);
+        }
+        Put("Flb/Effect/ref_obj.flb.gz");
+    }
     // Starts the effect and loads the plain layer files it has.
     void Start(char kind, int number) { GfxStartFlbEffect(number, KindName(kind)); }
     static const FlbEffectElement& Element(int layer, int e = 0) { return GfxFlbEffectLayer(layer).elements[e]; }
@@ -982,12 +991,7 @@ TEST_F(FlbEffects, RewindsOfThePlayingBackground) {
 }
 
 TEST_F(FlbEffects, DefaultAndReferenceObjectsMoveWithTheLayerOffset) {
-    for (int k = 0; k < 6; ++k) {
-        char name[64];
-        std::snprintf(name, sizeof name, "Flb/Effect/def_%03x_obj.flb.gz", 0x43 + k);
-        Put(name);
-    }
-    Put("Flb/Effect/ref_obj.flb.gz");
+    PutObjects();
     Put(Name("magic", 3, "obj", false));
     Start('m', 3);
     GfxLoadFlbEffectLayer(0);
@@ -1013,6 +1017,39 @@ TEST_F(FlbEffects, DefaultAndReferenceObjectsMoveWithTheLayerOffset) {
     EXPECT_EQ(Element(0).referenceObject, 1);
     EXPECT_EQ(Element(0).x, 68 + 32 - 32);
     EXPECT_EQ(Element(0).y, 32 + 48 - 16);
+}
+
+// Layer 0's file brings the default and reference objects, but the background layers
+// make layouts on them too; a reload of layer 0 while those play replaces the objects.
+// (The layouts kept reading the freed objects under AddressSanitizer.)
+TEST_F(FlbEffects, ReloadingLayerZeroLeavesNoLayoutOnTheObjectsItReplaces) {
+    PutObjects();
+    Put(Name("magic", 3, "obj", false));
+    Start('m', 3);
+    GfxLoadFlbEffectLayer(0);
+    const auto play = [] {
+        GfxPlayFlbEffectAnimation(1, 0, 30);  // layer 1 into default-object mode: object 5
+        GfxPlayFlbEffectAnimation(2, 0, 29);  // layer 2: the reference object
+        Frame();
+    };
+    play();
+    ASSERT_EQ(Element(1).defaultObject, 1);
+    ASSERT_EQ(Element(2).referenceObject, 1);
+    ASSERT_NE(Element(1).flb, nullptr);
+    ASSERT_NE(Element(2).flb, nullptr);
+    const int flushes1 = DrawerOf(Element(1))->flushes, flushes2 = DrawerOf(Element(2))->flushes;
+
+    GfxLoadFlbEffectLayer(0);
+    EXPECT_EQ(Element(1).flb, nullptr);
+    EXPECT_EQ(Element(2).flb, nullptr);
+    EXPECT_EQ(Element(1).defaultObject, 0);
+    EXPECT_EQ(Element(2).referenceObject, 0);
+    play();  // remade on the new objects
+    EXPECT_EQ(Element(1).defaultObject, 1);
+    EXPECT_EQ(Element(1).objectIndex, 5);
+    EXPECT_EQ(Element(2).referenceObject, 1);
+    EXPECT_EQ(DrawerOf(Element(1))->flushes, flushes1 + 1);
+    EXPECT_EQ(DrawerOf(Element(2))->flushes, flushes2 + 1);
 }
 
 TEST_F(FlbEffects, CharacterSheetSlotForEffect324) {

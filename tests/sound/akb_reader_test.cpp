@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <utility>
 
 #include "sound/akb_reader.h"
 #include "sound_test_util.h"
@@ -238,16 +240,26 @@ TEST(SndAkbReader, CheckAcceptsUnknownFormatForTheVoiceToRefuse) {
     EXPECT_TRUE(SndCheckAkbData(pcm.data(), pcm.size()));
 }
 
-// oggenc output whose residue classbooks were given dimension 0 (damage_vorbis_setup.py):
-// a decoder divides by that dimension when it decodes audio. The check reads the setup
-// header and refuses it with the reason.
+// oggenc output with a damaged setup header (damage_vorbis_setup.py): residue
+// classbooks of dimension 0, which a decoder divides by when it decodes audio; and a
+// residue classbook whose codeword lengths no longer fill its code tree, which the
+// system's decoder clears when it cannot build it and then decodes with, dividing by its
+// cleared dimension in the second read (found by fuzzing a looping one-sound file). The
+// check reads the setup header and refuses both with the reason.
 TEST(SndAkbReader, CheckRefusesAVorbisSetupHeaderTheDecoderCannotSurvive) {
-    std::vector<uint8_t> bad = ReadFixture("stereo_vorbis_bad_setup.akb");
+    const std::pair<const char*, const char*> cases[] = {
+        {"stereo_vorbis_bad_setup.akb", "Vorbis codebook of dimension 0"},
+        {"stereo_vorbis_incomplete_code.akb", "Vorbis codebook lengths do not form a complete code"},
+    };
     sndtest::LogCapture log;
-    EXPECT_FALSE(SndCheckAkbData(bad.data(), bad.size()));
-    ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_EQ(log.Lines()[0].rfind("[warn]akb data damaged: Vorbis codebook of dimension 0 (at 0x", 0), 0u)
-        << log.Lines()[0];
+    for (const auto& [fixture, reason] : cases) {
+        std::vector<uint8_t> bad = ReadFixture(fixture);
+        log.Clear();
+        EXPECT_FALSE(SndCheckAkbData(bad.data(), bad.size())) << fixture;
+        ASSERT_EQ(log.Lines().size(), 1u) << fixture;
+        EXPECT_EQ(log.Lines()[0].rfind(std::string("[warn]akb data damaged: ") + reason + " (at 0x", 0), 0u)
+            << log.Lines()[0];
+    }
     // The same stream undamaged passes, scrambled or not.
     for (const char* good : {"stereo_vorbis.akb", "stereo_vorbis_scrambled.akb", "stereo_vorbis_loop.akb", "bank.akb"}) {
         std::vector<uint8_t> akb = ReadFixture(good);

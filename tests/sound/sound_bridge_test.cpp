@@ -169,6 +169,20 @@ TEST_F(SndBridge, MusicFollowsTheCurrentMusicRule) {
     EXPECT_EQ(SndGetCurrentMusic(), 0xFFFF);
 }
 
+// Every request stores its id in the channel first, also one that then finds its entry
+// active there and plays nothing.
+TEST_F(SndBridge, PlayIfNotCurrentStoresTheIdBeforeFindingItsEntryActive) {
+    SndPlaySoundById(127);  // channel 2
+    const SoundChannel* channel = SndGetChannel(2);
+    ASSERT_EQ(channel->soundId, 127);
+    SndPlayIfNotCurrent(0);  // row 0, also on channel 2: stops the sound there, plays nothing
+    EXPECT_EQ(channel->soundId, 0);
+    EXPECT_EQ(channel->handle, 0u);
+    SndPlayIfNotCurrent(127);  // 127's entry is still the active one there: nothing plays
+    EXPECT_EQ(channel->handle, 0u);
+    EXPECT_EQ(channel->soundId, 127);
+}
+
 TEST_F(SndBridge, SharedFilesEmptySlotsAndFailedReads) {
     SndPlaySoundById(37);
     Turn();

@@ -152,6 +152,54 @@ TEST_F(CollectTest, CollectNodesWalksPreorderWithinItsSubtree) {
     }
 }
 
+// The filter of a walk may destroy nodes anywhere in the tree, the one it is asked about
+// included: the walk goes on in preorder past them and answers only live nodes; the
+// destroyed ones are freed when the walk ends (run under AddressSanitizer).
+TEST(NodeTree, AWalkSurvivesAFilterThatDestroysNodes) {
+    struct Case {
+        const char* at;      // the filter destroys when it is asked about this node
+        const char* doomed;  // ... this node's subtree
+        int max;
+        const char* collected;
+    } cases[] = {
+        {"a1", "a1", -1, "root a a2 b c"},      // itself, a first child
+        {"a2", "a2", -1, "root a a1 b c"},      // itself, the last child: on up to b
+        {"a1", "a", -1, "root b c"},            // its parent, collected before it
+        {"b", "a", -1, "root b c"},             // an earlier sibling's subtree
+        {"a", "c", -1, "root a a1 a2 b"},       // a node not reached yet
+        {"a1", "root", -1, ""},                 // the start node
+        {"a1", "a", 3, "root b c"},             // room again below the maximum
+    };
+    for (const Case& c : cases) {
+        g_destroyed.clear();
+        auto* root = new Named("root");
+        auto* a = new Named("a");
+        root->AddChild(a, cJetNode::kAppend);
+        a->AddChild(new Named("a1"), cJetNode::kAppend);
+        a->AddChild(new Named("a2"), cJetNode::kAppend);
+        root->AddChild(new Named("b"), cJetNode::kAppend);
+        root->AddChild(new Named("c"), cJetNode::kAppend);
+        static const Case* current;
+        static cJetNode* tree;
+        current = &c;
+        tree = root;
+        const UiNodeFilter filter = [](cJetNode* node) {
+            if (static_cast<Named*>(node)->name != current->at) return true;
+            cJetNode* found[8];
+            const int n = UiCollectNodes(found, tree, 8, nullptr);  // a walk inside the walk
+            for (int i = 0; i < n; ++i) {
+                if (static_cast<Named*>(found[i])->name == current->doomed) found[i]->DestroyTree();
+            }
+            return true;
+        };
+        cJetNode* out[8] = {};
+        const int n = UiCollectNodes(out, root, c.max, filter);
+        EXPECT_EQ(Names(out, n), c.collected) << c.at << " destroys " << c.doomed;
+        EXPECT_FALSE(g_destroyed.empty());
+        if (std::string(c.doomed) != "root") root->DestroyTree();
+    }
+}
+
 TEST_F(CollectTest, CollectChildrenLeavesTheNodeOutAndStopsAtItsMaximum) {
     EXPECT_EQ(Names(out, UiCollectChildren(out, &root, 0, 512, nullptr)), "a a1 a2 b b1 b1x c");
     EXPECT_EQ(UiCollectChildren(out, &c, 0, 512, nullptr), 0);

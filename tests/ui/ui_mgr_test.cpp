@@ -30,9 +30,10 @@ public:
     void Update() override {
         g_updates.push_back(handle);
         cUiFlbDummy::Update();
-        if (victim >= 0) UiDestroyScreen(victim);
+        const std::vector<int> doomed = victims;  // this screen may be among them
+        for (int h : doomed) UiDestroyScreen(h);
     }
-    int victim = -1;  // destroyed by this screen's Update
+    std::vector<int> victims;  // destroyed by this screen's Update
 };
 
 class CreationTest : public ManagerTest {
@@ -280,10 +281,60 @@ TEST_F(PassTest, AScreenDestroyedByAnEarlierUpdateIsNotUpdated) {
     Make(5, &high);
     child = mgr->CreateScreen(new RecordingScreen(), high, nullptr, kDummyPath, 3);
     Make(9, &last);
-    killer->victim = high;  // takes its child along
+    killer->victims = {high};  // takes its child along
     UiUpdateScreens();
     EXPECT_EQ(g_updates, (std::vector<int>{low, last}));
     EXPECT_EQ(UiGetScreen(child), nullptr);
+}
+
+// A freshly shown screen runs its first Update inside the collecting walk, and that
+// Update may destroy any screen. (Each case read freed screens under AddressSanitizer:
+// the walk going on from the destroyed screen, and the sort and the handle capture over
+// screens collected before it.)
+TEST_F(PassTest, AFreshlyShownScreenMayDestroyItselfDuringTheCollectingWalk) {
+    int low, fresh, high;
+    Make(1, &low);
+    RecordingScreen* self = Make(2, &fresh);
+    const int child = mgr->CreateScreen(new RecordingScreen(), fresh, nullptr, kDummyPath, 3);
+    Make(3, &high);
+    UiHideScreen(fresh);
+    UiShowScreen(fresh);  // freshly shown, and its child with it
+    self->victims = {fresh};
+    UiUpdateScreens();
+    // Its update in the walk; the screen after it in the tree is still collected.
+    EXPECT_EQ(g_updates, (std::vector<int>{fresh, low, high}));
+    EXPECT_EQ(UiGetScreen(fresh), nullptr);
+    EXPECT_EQ(UiGetScreen(child), nullptr);
+    g_updates.clear();
+    UiUpdateScreens();
+    EXPECT_EQ(g_updates, (std::vector<int>{low, high}));
+}
+
+TEST_F(PassTest, AFreshlyShownScreenMayDestroyScreensCollectedBeforeIt) {
+    // Tree order: before, parent (holding the fresh screen), after. The fresh screen
+    // destroys `before` (the sort and the handles read it), or `before` and its own
+    // parent, and with it itself (the walk goes on up through them).
+    for (const bool parentToo : {false, true}) {
+        g_updates.clear();
+        int before, parent, after;
+        Make(5, &before);
+        Make(2, &parent);
+        auto* fresh = new RecordingScreen();
+        const int freshHandle = mgr->CreateScreen(fresh, parent, nullptr, kDummyPath, 1);
+        ASSERT_GT(freshHandle, 0);
+        Make(4, &after);
+        UiHideScreen(freshHandle);
+        UiShowScreen(freshHandle);
+        fresh->victims = {before};
+        if (parentToo) fresh->victims.push_back(parent);
+        UiUpdateScreens();
+        const std::vector<int> updated = parentToo ? std::vector<int>{freshHandle, after}
+                                                   : std::vector<int>{freshHandle, freshHandle, parent, after};
+        EXPECT_EQ(g_updates, updated) << "parent too: " << parentToo;
+        EXPECT_EQ(UiGetScreen(before), nullptr);
+        EXPECT_EQ(UiGetScreen(freshHandle) == nullptr, parentToo);
+        while (!mgr->Records().empty()) mgr->DestroyScreen(mgr->Records().front().handle, true);
+    }
 }
 
 TEST_F(PassTest, PauseSparesTheExcludedScreens) {

@@ -1,12 +1,21 @@
 #!/usr/bin/env python3
-"""Damages the setup header of an Ogg Vorbis stream: the codebooks that residues use
-as classbooks get dimension 0. The stream still opens, but a decoder that divides by a
-residue classbook's dimension (the partitions one classbook entry numbers) would fault
-when it decodes audio (the system's decoder happens to refuse this one when it opens
-the stream; a check must not rely on that). The pages that carry the setup header get their checksums remade, so
-that the damage is all that is wrong. Expects floors of type 1, as oggenc writes.
+"""Damages the setup header of an Ogg Vorbis stream in one of two ways:
 
-  damage_vorbis_setup.py IN.ogg OUT.ogg
+  dimension   (the default) the codebooks that residues use as classbooks get
+              dimension 0. The stream still opens, but a decoder that divides by a
+              residue classbook's dimension (the partitions one classbook entry numbers)
+              would fault when it decodes audio (the system's decoder happens to refuse
+              this one when it opens the stream; a check must not rely on that).
+  incomplete  one codeword of the first residue classbook whose lengths are stored
+              entry by entry gets one bit longer, so that its lengths no longer fill the
+              code tree. The system's decoder opens the stream, cannot build that book
+              when it first decodes and clears it, and a later read decodes with the
+              cleared book: residue decoding divides by its dimension, now 0.
+
+The pages that carry the setup header get their checksums remade, so that the damage is
+all that is wrong. Expects floors of type 1, as oggenc writes.
+
+  damage_vorbis_setup.py IN.ogg OUT.ogg [dimension|incomplete]
 """
 
 import struct
@@ -61,7 +70,8 @@ def lookup1_values(entries, dims):
     return r
 
 
-def main(src, dst):
+def main(src, dst, mode="dimension"):
+    assert mode in ("dimension", "incomplete"), mode
     blob = bytearray(open(src, "rb").read())
     # The first three packets, with the file offset of every packet byte.
     packets, current, where = [], bytearray(), []
@@ -80,15 +90,18 @@ def main(src, dst):
     assert setup[:7] == b"\x05vorbis"
     bits = Bits(setup[7:])
     dims_at = []
+    lengths_at = []  # per book: bit positions of its 5-bit length fields (entry by entry)
     for _ in range(bits.read(8) + 1):
         assert bits.read(24) == 0x564342
         dims_at.append(bits.pos)
         dims = bits.read(16)
         entries = bits.read(24)
+        lengths_at.append([])
         if bits.read(1) == 0:
             sparse = bits.read(1)
             for _ in range(entries):
                 if not sparse or bits.read(1):
+                    lengths_at[-1].append(bits.pos)
                     bits.read(5)
         else:
             entry = 0
@@ -131,12 +144,27 @@ def main(src, dst):
         for c in cascade:
             bits.read(8 * bin(c).count("1"))
     touched = set()
-    for book in classbooks:
-        for i in range(16):  # dimension := 0
-            bit = dims_at[book] + i
+
+    def put_bits(at, count, value):
+        for i in range(count):
+            bit = at + i
             byte = 7 + (bit >> 3)
-            blob[offsets[byte]] &= ~(1 << (bit & 7)) & 0xFF
+            mask = 1 << (bit & 7)
+            blob[offsets[byte]] = (blob[offsets[byte]] & ~mask & 0xFF) | (mask if (value >> i) & 1 else 0)
             touched.add(offsets[byte])
+
+    def get_bits(at, count):
+        return sum(((setup[7 + ((at + i) >> 3)] >> ((at + i) & 7)) & 1) << i for i in range(count))
+
+    if mode == "dimension":
+        for book in sorted(classbooks):
+            put_bits(dims_at[book], 16, 0)
+    else:
+        book = next(b for b in sorted(classbooks) if len(lengths_at[b]) > 1)
+        at = lengths_at[book][-1]
+        length = get_bits(at, 5) + 1
+        assert length < 32
+        put_bits(at, 5, length)  # stored as length - 1: one bit longer
     assert touched, "no residue classbook found"
     for at, header, lacing in pages(blob):
         end = at + header + sum(lacing)
@@ -147,4 +175,4 @@ def main(src, dst):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1], sys.argv[2])
+    main(*sys.argv[1:])

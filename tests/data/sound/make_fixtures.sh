@@ -81,6 +81,10 @@ $writer file stereo.ogg -o stereo_vorbis_loop.akb --version 1 --loop 500 1800
 # The same stream with its residue classbooks given dimension 0 in the setup header.
 python3 damage_vorbis_setup.py stereo.ogg "$work/bad_setup.ogg"
 $writer file "$work/bad_setup.ogg" -o stereo_vorbis_bad_setup.akb --version 3
+# The same stream with a residue classbook whose codeword lengths no longer fill its
+# code tree, looping like stereo_vorbis_loop.akb.
+python3 damage_vorbis_setup.py stereo.ogg "$work/incomplete_code.ogg" incomplete
+$writer file "$work/incomplete_code.ogg" -o stereo_vorbis_incomplete_code.akb --version 1 --loop 500 1800
 
 # ---- the bridge's banks ------------------------------------------------------------------
 # A mono 32000 Hz tone of 1600 frames (50 ms), looping over all of it and one-shot; the
