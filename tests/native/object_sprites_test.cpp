@@ -17,6 +17,7 @@
 #include "render/char_sheets.h"
 #include "render/field_sprites.h"
 #include "render/obj_tile_images.h"
+#include "render/sheet_upload.h"
 #include "render/texture_slots.h"
 #include "support/field_objects.h"
 
@@ -192,8 +193,10 @@ protected:
 };
 
 TEST_F(LeaderLayering, TheLeaderMovesToTheSpareEntriesInFrontOrBehind) {
+    GfxEnableSheetSelection();
     for (uint16_t slotWord : {248, 0x01B8}) {
         SCOPED_TRACE(slotWord);
+        GfxSelectSheet(255);
         EmuMapWrite16(0x020000B4, slotWord);
         PlaceLeaderEntries();
         NFldMoveLeaderSprite();
@@ -208,13 +211,15 @@ TEST_F(LeaderLayering, TheLeaderMovesToTheSpareEntriesInFrontOrBehind) {
             EXPECT_EQ(GfxGetObjTileSlot(n), -1) << n;
         }
         EXPECT_EQ(EmuGetBlowIconAnchor(), 20);
-        EXPECT_EQ(PendingCallCount("GfxMarkSelectedSheet"), 1);
-        PendingReset();
+        EXPECT_EQ(GfxGetSelectedSheet(), 2) << "the leader's sheet is the selected one";
     }
+    GfxResetSheetSelection();
 }
 
 TEST_F(LeaderLayering, MountsAndOtherPicturesLeaveTheSpareEntriesEmpty) {
     // Bound to another slot (not placed first in the normal band): nothing happens.
+    GfxEnableSheetSelection();
+    GfxSelectSheet(255);
     PlaceLeaderEntries();
     GfxSetObjTileImage(55, 21, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     GfxSetObjTileImage(62, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0);
@@ -237,7 +242,8 @@ TEST_F(LeaderLayering, MountsAndOtherPicturesLeaveTheSpareEntriesEmpty) {
         EXPECT_EQ(GfxGetObjTileSlot(n), -1) << n;
     }
     EXPECT_EQ(GfxGetObjTileSlot(55), 20);
-    EXPECT_EQ(PendingCallCount("GfxMarkSelectedSheet"), 0);
+    EXPECT_EQ(GfxGetSelectedSheet(), 255) << "no sheet was selected";
+    GfxResetSheetSelection();
 }
 
 TEST_F(ObjectSpritesTest, XBit8GoesIntoTheNormalBandsHighTables) {
