@@ -15,6 +15,7 @@
 #include "native/object_sprites.h"
 #include "native/wram.h"
 #include "render/char_sheets.h"
+#include "render/event_effects.h"
 #include "render/field_sprites.h"
 #include "render/obj_tile_images.h"
 #include "render/sheet_upload.h"
@@ -393,6 +394,18 @@ TEST_F(ObjectSpritesTest, ObjectImagesFollowTheirSheetsCompositionRow) {
             ExpectBound(103, slot, g.lower[0], g.lower[1], g.lower[2], g.lower[3], g.lower[4], g.lower[5], g.lower[6]);
         }
     }
+
+    // Sheet 143, a picture of 64 x 256, is drawn with the depth test against the mask
+    // rectangle that the next priority-2 sprite pass lays down first.
+    if (GfxIsEventMaskRectPending()) GfxDrawEventMaskRect(0);
+    GfxGetTextureSlot(slot)->depthTest = 0;
+    GfxClearObjTileImages();
+    NFldBindObjectImage(Entry(55), Entry(103), slot, 0x000, 143);
+    EXPECT_EQ(Image(55).slot, slot);
+    EXPECT_EQ(GfxIsEventMaskRectPending(), 1);
+    EXPECT_EQ(GfxGetTextureSlot(slot)->depthTest, 1);
+    GfxDrawEventMaskRect(0);
+    GfxGetTextureSlot(slot)->depthTest = 0;
 }
 
 TEST_F(ObjectSpritesTest, MapsWithTheirOwnObjectImages) {
