@@ -56,6 +56,8 @@ extern EmuPolygonWindowState EmuPolygonWindow;
 
 void EmuInitLineTables();
 void EmuSwapLineTables();
+// Flips the selector twice, so that it ends where it was, and binds the current buffers
+// (map loading, after the work of a loop that ends no frame).
 void EmuRebindLineTables();
 // Refuses (and keeps the current size) an n outside 6..46: the buffers hold records of
 // at most 40 bytes. Answers 1 when taken, 0 when refused.
@@ -67,8 +69,6 @@ uint32_t EmuWriteLineColumnScaled(uint32_t registerOffset, uint32_t runList);
 void EmuSetLineDisplayControl(uint32_t split, uint32_t upper, uint32_t end, uint32_t lower);
 void EmuResetPolygonWindow();
 void EmuDrawPolygonWindow(uint32_t angle, int32_t scale, uint32_t size);
-// The timed line-table writes run on both line tables, so that both carry the same values.
-void EmuApplyTimedLineWritesToBoth();
 }
 
 // trunc(256 x sin(2 pi i / 256)) for i = 0..319: a quarter turn more than one turn, so

@@ -6,7 +6,7 @@
 #include "machine/bios.h"
 #include "machine/line_tables.h"
 #include "machine/memory_map.h"
-#include "machine/message_hooks.h"
+#include "machine/ui_bridges.h"
 #include "machine/vblank.h"
 #include "machine/wram.h"
 #include "native/field_display.h"
@@ -79,7 +79,8 @@ int NFldStepBattleTransition() {
         t.level = Signed(t.level - t.levelStep);
         t.size = static_cast<uint8_t>(t.size - 24);
         if (t.level >= 0) {
-            EmuNotifyNamePlate(t.level);
+            // The name plate hides once, as the screen goes white.
+            EmuHideNamePlate(t.level);
             EmuSetWhiteFade(1, static_cast<uint32_t>(t.level));
         } else {
             t.phase = 2;

@@ -22,7 +22,7 @@
 #include "native/priority_strips.h"
 #include "native/wram.h"
 #include "game/field/field_game.h"
-#include "render/field_picture.h"
+#include "render/bg_layers.h"
 #include "render/field_sprites.h"
 #include "render/wram.h"
 
@@ -99,7 +99,8 @@ void NFldEnterFieldMode() {
         EmuMapWrite8(kFixedTilesLower + i, kFixedTilesLowerBytes[i]);
     }
     FieldTransitionState.active = 0;
-    GfxRefreshFieldLayers();
+    // Both layer pictures are composed again at the next draw.
+    GfxForceStripAnimRefresh();
 }
 
 void NFldStepFieldFade() {
@@ -188,6 +189,8 @@ void NFldUploadSpriteTable() {
     NFldUploadMaskTiles();
     EmuBiosCpuFastSet(wram::kFieldOamBuffer, kEmuOamBase, 256);
 }
+
+uint8_t MessageBandOff = 0;
 
 void NFldWaitVBlankAndLatchDisplay() {
     EmuEnableJoypadRead();

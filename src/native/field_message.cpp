@@ -20,9 +20,10 @@
 #include "native/field_display.h"
 #include "native/field_mode.h"
 #include "native/wram.h"
-#include "render/tile_replacements.h"
+#include "render/bg_layers.h"
 #include "screens/field_win.h"
 #include "screens/staffroll_flash.h"
+#include "ui/mes_line_buffer.h"
 
 namespace {
 
@@ -63,7 +64,8 @@ void NFldOpenFieldMessage() {
     const int message = wram::kMessageNumber.Get();
     ClearTextArea();
     UiFieldWinClose();
-    EmuSetMessageStartParams(FieldMessageItem, wram::kMessageSecondParam.Get());
+    // The item and ability whose names the message may insert.
+    UiMesWindowSetNames(FieldMessageItem, wram::kMessageSecondParam.Get());
     EmuOpenMessage(message, wram::kMessageTextTiles, wram::kMessageTextMap, 1, kMessageWindowOption);
     ResumeDisplay();
     FieldMessageOpen = 1;
@@ -112,7 +114,8 @@ void NFldOpenStaffRollFace() { UiStaffrollFaceOpen(wram::kMapSetupByte.Get()); }
 void NFldNotifyTileBlockPlaced(int layer) {
     if (layer != 0 && layer != 1) return;
     const uint32_t block = EmuReadLongPointer(wram::kTileBlockAddress.address);
-    GfxRedrawReplacedTileBlock(layer, wram::kFieldMapNumber.Get(), block, wram::kTileBlockX.Get(), wram::kTileBlockY.Get());
+    // The renderer redraws the block from its high-resolution replacement when it has one.
+    GfxApplyTileTransferHook(layer, wram::kFieldMapNumber.Get(), block, wram::kTileBlockX.Get(), wram::kTileBlockY.Get());
 }
 
 void NFldTapToConfirm() {

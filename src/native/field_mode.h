@@ -19,11 +19,11 @@ extern int32_t BackdropColourOffset;
 void NFldRunFieldFrameEnd();
 // The current map number (u16 at work RAM 0x02000082).
 int NFldGetMapNumber();
-// The field frame's native steps. Before the end of frame: the display latch, the
-// per-line window variants (circle window, spotlight, beam) and the line effects. After
-// it: the fade step with the palette copy, the sprite table upload, the whole-layer and
-// strip transfers, one group of object sprite tiles; and the animated map tiles.
-void NFldLatchFrameDisplay();
+// The field frame's native steps. Before the end of frame: the display restore (declared
+// below), the per-line window variants (circle window, spotlight, beam) and the line
+// effects. After it: the fade step with the palette copy, the sprite table upload, the
+// whole-layer and strip transfers, one group of object sprite tiles; and the animated
+// map tiles.
 void NFldWindowHideLayer3Inside();
 void NFldWindowHideLayer3Outside();
 void NFldWindowEffectsEverywhere();
@@ -129,14 +129,6 @@ void NFldLatchMap175();
 }
 
 extern "C" {
-// Native steps of the map load.
-void NFldSetUpMapByNumber();
-void NFldResetScrollStrips();
-void NFldLatchDisplayAndWaitFrame();
-void NFldLoadSpecialSpriteTiles();
-}
-
-extern "C" {
 // Corrections of a freshly built map, in the map loader's order: fixed tile writes into
 // the three layer maps, cells of the renderer's layers, tile blocks that depend on event
 // flags, metatile flag fixes (early and late); later the open doors above the party
@@ -185,16 +177,12 @@ void NFldCopyLayer2ToLayer3();
 }
 
 extern "C" {
-// Advances the line-effect buffer counter and zeroes the buffer the old count selects.
-void NFldStepLineTableBuffer();
-}
-
-extern "C" {
 // The item number whose name a field message may insert (set by the object interaction
 // just before the item is added to the inventory).
 extern uint16_t FieldMessageItem;
-// The display refresh after a frame wait: the display registers converted again and the
-// line tables refilled.
+// The full display refresh: the display registers latched from the game's copies and
+// converted, the line tables and window shapes filled, one frame ended, and the line
+// tables and window shapes filled again for the next frame.
 void NFldRefreshFieldDisplay();
 // Map loading: the display half of opening a message (refresh and line-table switches).
 void NFldResumeFieldWindowDisplay();
@@ -223,7 +211,7 @@ extern "C" {
 // The display-register conversion of the field: the shadow from the game's picture
 // registers, the blend control of a colour-maths byte and the main and sub screens, the
 // default layer priorities, layer 3 made a copy of layer 2, the restore after a menu or
-// battle and the window effect choice.
+// battle (also the field frame's display latch) and the window effect choice.
 void NFldConvertFieldDisplay();
 uint32_t NFldComputeBlendControl(uint32_t colourMath, uint32_t mainScreen, uint32_t subScreen);
 void NFldSetDefaultLayerPriorities();

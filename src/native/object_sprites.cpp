@@ -19,8 +19,10 @@
 #include "native/field_mode.h"
 #include "native/wram.h"
 #include "render/char_sheets.h"
+#include "render/event_effects.h"
 #include "render/field_sprites.h"
 #include "render/obj_tile_images.h"
+#include "render/sheet_upload.h"
 #include "render/texture_slots.h"
 
 ObjectDrawContextRecord ObjectDrawContext = {};
@@ -343,7 +345,8 @@ void NFldBindObjectImage(uint32_t upper, uint32_t lower, int slot, int code, int
         grid(c00, 64, 64, map == 272 ? 8 : 0, 0, ((s - 139) % 2) * 32, ((s - 139) / 2) * 32, 32, 32);
     } else if (s == 143) {
         grid(c00, 64, 256, 0, 0, 0, 0, 64, 256);
-        GfxRequestSpriteDepthMask();
+        // The tall picture is drawn against the mask rectangle of the next priority-2 pass.
+        GfxRequestEventMaskRect();
         if (TextureSlot* t = GfxGetTextureSlot(slot)) t->depthTest = 1;
     } else if (s == 146) {
         grid(c00, 64, 64, 0, -8, 0, 48, 64, 64);
@@ -429,7 +432,7 @@ void NFldMoveLeaderSprite() {
         }
         return;
     }
-    GfxMarkSelectedSheet(l);
+    GfxSelectSheet(l);
     EmuSetBlowIconAnchor(s);
     const int variant = (EmuMapRead8(EntryAddress(55) + 3) >> 1) & 7;
     char name[128];

@@ -3,7 +3,6 @@
 #include "machine/cpu_state.h"
 #include "native/battle_native.h"
 #include "native/battle_sprites.h"
-#include "native/field_mode.h"
 
 extern "C" {
 void NBtlSetMessageFlag() { PendingCall("NBtlSetMessageFlag", 0); }
@@ -21,17 +20,6 @@ int NBtlMonsterScreenX(int n) { return static_cast<int>(PendingCall("NBtlMonster
 int NBtlMonsterScreenY(int n) { return static_cast<int>(PendingCall("NBtlMonsterScreenY", 0, {n})); }
 // Storage owned by the native battle routines; it moves there when they are built.
 int8_t NBtlSelectedTargetSlot = -1;
-void NFldLatchFrameDisplay() { PendingCall("NFldLatchFrameDisplay", 0); }
-// Storage owned by the display latch of the native field routines.
-uint8_t MessageBandOff = 0;
 void NBtlResetMonsterPositions() { PendingCall("NBtlResetMonsterPositions", 0); }
 int32_t NBtlGfxBusy = 0;
-// Storage owned by the field message hooks; it moves there when they are built.
-void NFldResetScrollStrips() { PendingCall("NFldResetScrollStrips", 0); }
-void NFldLatchDisplayAndWaitFrame() { PendingCall("NFldLatchDisplayAndWaitFrame", 0); }
-void NFldLoadSpecialSpriteTiles() { PendingCall("NFldLoadSpecialSpriteTiles", 0); }
-}
-
-extern "C" {
-void NFldStepLineTableBuffer() { PendingCall("NFldStepLineTableBuffer", 0); }
 }

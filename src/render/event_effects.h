@@ -50,8 +50,3 @@ EventEffectView GfxGetEventEffectView();
 uint16_t GfxSmokePuffMask(uint32_t type, int32_t frame);
 // The light bar's end points for type 7 or 8 at a frame: bottom (bx, 370), top (tx, ty).
 void GfxLightBarEnds(uint32_t type, int32_t frame, int* bx, int* tx, int* ty);
-
-extern "C" {
-// The event flash base colour back to red 0x4A, green 0x6E, blue 0x92.
-void GfxResetEventFlashColour();
-}

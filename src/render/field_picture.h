@@ -134,18 +134,3 @@ extern "C" {
 // request of a pair takes the next depth, later requests answer the same value.
 int GfxLayerDepth(int layer, int pass);
 }
-
-extern "C" {
-// The map tile sheet of slot 146 and the field layer textures, at a map load: both layer
-// textures cleared to transparent and marked for re-composition; the sheet's palette
-// block taken into the palette stores; on a re-entry of the same map, the palettes taken
-// again and everything using them marked for re-composition.
-int GfxResetFieldLayerTextures();
-void GfxTakeMapSheetPalettes();
-void GfxRefreshMapSheetPalettes();
-}
-
-extern "C" {
-// Asks for both field layer pictures to be composed again at the next draw.
-void GfxRefreshFieldLayers();
-}

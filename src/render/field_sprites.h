@@ -42,8 +42,4 @@ int GfxGetObjBlockTag(int block);
 void GfxDrawSpritesAtPriority(int priority);
 // Draws texture slot (tile and 0x1FF) at screen (2x, 2y) from its draw rectangle.
 void GfxDrawSprite(int tile, int x, int y, int z, int flip);
-// Marks the character sheet of field object `index` as the selected (leader's) sheet.
-void GfxMarkSelectedSheet(int index);
-// Asks for the sprite depth mask that a tall object picture is drawn against.
-void GfxRequestSpriteDepthMask();
 }

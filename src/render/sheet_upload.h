@@ -127,7 +127,3 @@ void GfxResetCharacterPaletteCache();
 // palette or its working copy; null outside.
 uint8_t* GfxCachedCharacterPalette(int place, bool base);
 
-extern "C" {
-// 1 when the option that lets characters walk in eight directions on fields is on.
-int GfxIsEightWayWalkingOn();
-}

@@ -78,8 +78,8 @@ void cSinkCastle::Update() {
         cTsModel* model = instances[slot];
         if (!model) continue;
         const WorldObjectRow& row = objects[slot];
-        const float r1 = UiRandomFloatRange(-0.5f, 0.5f);
-        const float r2 = UiRandomFloatRange(-0.5f, 0.5f);
+        const float r1 = UiRandomFloat(-0.5f, 0.5f);
+        const float r2 = UiRandomFloat(-0.5f, 0.5f);
         PlaceEuler(model, row.x + r1, height, row.z + r2, 0, row.angle, row.scale);
     }
 }

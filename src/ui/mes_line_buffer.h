@@ -22,7 +22,10 @@ struct FieldWinPage {
 };
 
 extern "C" {
-// Lets the next text-texture build of a message proceed (initially 1; a build clears it).
+// The flag that lets the next text-texture build of a message proceed (initially 1; a
+// build clears it). The event hooks clear it while they run a series of messages through
+// and set it again afterwards; the line buffers here build no text textures of their own.
+extern int UiTextTextureBuildFlag;
 void UiSetTextTextureBuildFlag(int value);
 
 // Sets the driver up (game start).

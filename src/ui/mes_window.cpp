@@ -725,6 +725,10 @@ int UiMesLineOffset() {
     return base + g_driver.currentIndex;
 }
 
+int UiTextTextureBuildFlag = 1;
+
+void UiSetTextTextureBuildFlag(int value) { UiTextTextureBuildFlag = value; }
+
 void UiMesWindowSetNames(int itemId, int abilityId) {
     g_driver.itemId = static_cast<int16_t>(itemId);
     g_driver.abilityId = static_cast<int16_t>(abilityId);

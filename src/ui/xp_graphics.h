@@ -141,8 +141,6 @@ extern "C" {
 // generator's value itself for (0, 0x7FFF); a when a > b.
 int UiRandomRange(int a, int b);
 float UiRandomFloat(float a, float b);
-// rand() / 32767 x (b - a) + a over the C library generator.
-float UiRandomFloatRange(float a, float b);
 // Restarts the 15-bit generator (it starts from the C library's rand() otherwise).
 void UiRandomSeed(uint32_t seed);
 }

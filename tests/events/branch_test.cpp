@@ -9,6 +9,7 @@
 #include "machine/cpu_state.h"
 #include "machine/screen_mode.h"
 #include "machine/vblank.h"
+#include "render/bg_layers.h"
 #include "render/sheet_upload.h"
 
 namespace {
@@ -176,6 +177,11 @@ TEST_F(Branches, WorldMapSceneRestoresTheFieldAroundIt) {
     g_endFrames = 0;
     g_flybySetUps = 0;
     EmuEndFrameHook = ScribbleOnFirstEndFrame;
+    // The field mode entry asks the renderer for both layer pictures; the scene's floor
+    // set-up clears that request, so a request standing afterwards came after the scene.
+    PendingSetAction("EndSetupGrasslandFloor", [] {
+        for (FieldAtlasBuffer& b : GfxGetFieldAtlas().buffers) b.stripForce = 0;
+    });
     EvtRunEventScript();
     EmuEndFrameHook = nullptr;
     // The field's two frames around the scene, and the fly-by's set-up frame and its one
@@ -188,14 +194,11 @@ TEST_F(Branches, WorldMapSceneRestoresTheFieldAroundIt) {
     EXPECT_EQ(Depth(), 6u);
     EXPECT_EQ(EmuStackPointer, stack);  // the 4 pushed bytes are pulled again
     EXPECT_EQ(EmuRegisterFileHost()[kEmuRegDataBank], 0x7F);
-    std::vector<std::string> names = CallNames();
-    std::vector<std::string> scene;
-    for (const std::string& n : names)
-        if (n == "EndSetupGrasslandFloor" || n == "GfxRefreshFieldLayers") scene.push_back(n);
     // The scene prepares the grassland floor and runs the fly-by (its set-up frame was seen
-    // above); the field mode entry (its last step asks the renderer to refresh the layers)
-    // follows it.
-    EXPECT_EQ(scene, (std::vector<std::string>{"EndSetupGrasslandFloor", "GfxRefreshFieldLayers"}));
+    // above); the field mode entry follows it.
+    const std::vector<std::string> names = CallNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "EndSetupGrasslandFloor"), 1);
+    EXPECT_NE(GfxGetFieldAtlas().buffers[0].stripForce, 0) << "the field mode came back after the scene";
     EXPECT_EQ(EmuScreenMode, kScreenModeField);
     for (uint32_t i = 0; i < 1760; ++i) ASSERT_EQ(Byte(0x02000520 + i), workBlock[i]) << "the work block came back";
     EXPECT_EQ(EmuMapRead16(0x0200E000), 0) << "the scene's colour 0";

@@ -8,6 +8,9 @@
 #include "machine/screen_mode.h"
 #include "machine/vblank.h"
 #include "host/app.h"
+#include "native/wram.h"
+#include "render/bg_layers.h"
+#include "render/palette_effects.h"
 
 namespace {
 
@@ -26,6 +29,16 @@ int ScribblingFrame() {
     if (g_frames++ == 0)
         for (uint32_t a = 0x02000000; a < 0x02000100; ++a) EmuMapWriteByte(a, 0xA5);
     return 1;
+}
+
+// The field mode entry asks the renderer to compose both layer pictures again: a request
+// cleared when a scene starts and standing afterwards shows that the field mode came back.
+void ClearLayerRequests() {
+    for (FieldAtlasBuffer& b : GfxGetFieldAtlas().buffers) b.stripForce = 0;
+}
+bool LayerRequestsStand() {
+    const FieldAtlas& a = GfxGetFieldAtlas();
+    return a.buffers[0].stripForce != 0 && a.buffers[1].stripForce != 0;
 }
 
 class SceneCommands : public EventTest {
@@ -90,13 +103,24 @@ TEST_F(SceneCommands, ClearTimerStaysInsideTheTimerBlock) {
 
 TEST_F(SceneCommands, EventFlashAndScreenEffects) {
     for (uint32_t e = 0; e < 4; ++e) EmuMapWriteByte(0x02000763 + 4 * e + 2, 9);
+    // The flash's end clears the window lines of the next buffer and puts the flash colour
+    // back to its base.
+    wram::kFieldWindowBufferToggle.Set(4);
+    EmuMapWrite16(wram::kFieldWindowBufferA + 2 * 100, 0x5555);
+    EmuMapWrite16(wram::kFieldWindowBufferB + 2 * 100, 0x5555);
+    uint8_t* colour = GfxOverlayColour(0);
+    colour[0] = colour[1] = colour[2] = 0;
     Load("A7 03\nA6\nA2\nFF");
     EvtRunEventScript();
+    EXPECT_EQ(wram::kFieldWindowBufferToggle.Get(), 5);
+    EXPECT_EQ(EmuMapRead16(wram::kFieldWindowBufferB + 2 * 100), 0);
+    EXPECT_EQ(EmuMapRead16(wram::kFieldWindowBufferA + 2 * 100), 0x5555);
+    EXPECT_EQ((std::vector<int>{colour[0], colour[1], colour[2]}), (std::vector<int>{0x4A, 0x6E, 0x92}));
     EXPECT_EQ(Pointer(), kScriptBase + 4);
     EXPECT_EQ(EmuMapRead16(0x0200077F), 123);
     EXPECT_EQ(Byte(0x02000781), 0) << "on, then off again";
     for (uint32_t e = 0; e < 4; ++e) EXPECT_EQ(Byte(0x02000763 + 4 * e + 2), 0);
-    const Names order = {"UiEventFlashOpen", "NFldStepLineTableBuffer", "UiEventFlashClose", "GfxResetEventFlashColour"};
+    const Names order = {"UiEventFlashOpen", "UiEventFlashClose"};
     EXPECT_EQ(Among(order), order);
     Load("A7 05\nFF");
     EvtRunEventScript();
@@ -120,17 +144,19 @@ TEST_F(SceneCommands, ScenesRunInsideTheZeroPageBracket) {
         g_frames = 0;
         EmuEndFrameHook = ScribblingFrame;
         EmuScreenMode = kScreenModeNone;
+        PendingSetAction(c.scene, ClearLayerRequests);
         Load(std::string(c.listing) + "\nD0 01\nFF");
         EXPECT_EQ(EvtRunEventScript(), 0);
         EmuEndFrameHook = nullptr;
         EXPECT_EQ(Pointer(), kScriptBase + c.length + 2) << "the next command ran in the same call";
         EXPECT_EQ(Byte(0x020000C0), 0x77) << "the zero page came back";
-        // The field mode entry after the scene ends with the renderer's layer refresh.
+        // The field mode entry after the scene asks the renderer for both layer pictures.
         EXPECT_EQ(EmuScreenMode, kScreenModeField) << "the field mode came back";
-        const Names order = {"EmuEndFrame", c.scene, "GfxRefreshFieldLayers", "EmuEndFrame"};
-        EXPECT_EQ(Among({"EmuEndFrame", "DemoRunSkyIsland", "DemoRunOpening", "DemoRunWorldDestruction", "EndRunEnding",
-                         "GfxRefreshFieldLayers"}),
-                  order);
+        EXPECT_TRUE(LayerRequestsStand()) << "after the scene";
+        const Names order = {"EmuEndFrame", c.scene, "EmuEndFrame"};
+        EXPECT_EQ(
+            Among({"EmuEndFrame", "DemoRunSkyIsland", "DemoRunOpening", "DemoRunWorldDestruction", "EndRunEnding"}),
+            order);
         const bool cleared = std::string(c.scene) == "DemoRunWorldDestruction";
         EXPECT_EQ(Byte(0x02001E80 + 0x60 + 9), cleared ? 0x0F : 0xFF) << "flags 76-79";
         EXPECT_EQ(Byte(0x02001E80 + 0x60 + 10), cleared ? 0xFE : 0xFF) << "flag 80";
@@ -193,6 +219,7 @@ TEST_F(SceneCommands, RailRide) {
     EmuMapWriteByte(0x020000C0, 0x77);
     g_frames = 0;
     EmuEndFrameHook = ScribblingFrame;
+    ClearLayerRequests();
     Load("AE\nD0 01\nFF");
     EXPECT_EQ(EvtRunEventScript(), 0);
     EmuEndFrameHook = nullptr;
@@ -200,7 +227,7 @@ TEST_F(SceneCommands, RailRide) {
     EXPECT_EQ(Pointer(), kScriptBase + 3);
     EXPECT_EQ(Byte(0x020000C0), 0x77);
     EXPECT_EQ(EmuRegisterFileHost()[kEmuRegDataBank], 0x7F);
-    EXPECT_EQ(Calls("GfxRefreshFieldLayers"), 1);
+    EXPECT_TRUE(LayerRequestsStand()) << "the field mode came back";
 }
 
 // The closing screen runs frames until a touch or a button, or until the host stops: the
@@ -214,6 +241,7 @@ int StopHostFrame() {
 TEST_F(SceneCommands, ClosingScreenAsksForMap223) {
     g_running = AppRunningFlag;
     EmuEndFrameHook = StopHostFrame;
+    ClearLayerRequests();
     Load("BB\nD0 01\nFF");
     EXPECT_EQ(EvtRunEventScript(), 0);
     EmuEndFrameHook = nullptr;
@@ -226,7 +254,7 @@ TEST_F(SceneCommands, ClosingScreenAsksForMap223) {
     EXPECT_EQ(Byte(0x020011FA), 0xE0);
     EXPECT_EQ(Byte(0x02000084), 1);
     EXPECT_EQ(Byte(0x02000058), 0);
-    EXPECT_EQ(Calls("GfxRefreshFieldLayers"), 1);
+    EXPECT_TRUE(LayerRequestsStand()) << "the field mode came back";
 }
 
 TEST_F(SceneCommands, RebuildCharacters) {

@@ -9,6 +9,9 @@
 #include "game/maps/map_loading.h"
 #include "machine/sprite_table.h"
 #include "native/field_mode.h"
+#include "render/bg_layers.h"
+#include "render/texture_slots.h"
+#include "support/field_map_folder.h"
 
 namespace {
 
@@ -16,19 +19,29 @@ using Tile = EventTest;
 
 constexpr uint32_t kStates = 0x0200055A;
 
-std::vector<std::vector<int64_t>> ArgsOf(const char* name) {
-    std::vector<std::vector<int64_t>> out;
-    for (const PendingCallRecord& r : PendingCallLog())
-        if (r.name == name) out.push_back(r.args);
-    return out;
-}
+// The renderer with map 175's picture map of 16 x 16 cells a layer (the fixture holds 0 in
+// the cells used here), its cells of both layers spoilt at (x, y): the blocks of the tests
+// lie where the renderer keeps a replacement of its own, so a notice of a placed block
+// shows in the renderer's cells of that layer.
+class RendererCells {
+public:
+    RendererCells(int x, int y) : cell_(16 * y + x) {
+        EXPECT_TRUE(folder_.LoadMapSheet(175, "map_picture.bin.gz"));
+        for (uint8_t* cells : GfxGetFieldAtlas().pictureMap) cells[cell_] = 0xEE;
+    }
+    ~RendererCells() { GfxReleaseTextureSlot(FieldMapFolder::kMapSheetSlot); }
+    // The layers whose cell the renderer redrew.
+    std::vector<int64_t> Redrawn() const {
+        std::vector<int64_t> out;
+        for (int layer : {0, 1})
+            if (GfxGetFieldAtlas().pictureMap[layer][cell_] != 0xEE) out.push_back(layer);
+        return out;
+    }
 
-// The layers of the blocks handed to the renderer's replacement redraw (layers 0 and 1).
-std::vector<int64_t> RedrawnLayers() {
-    std::vector<int64_t> out;
-    for (const std::vector<int64_t>& args : ArgsOf("GfxRedrawReplacedTileBlock")) out.push_back(args.at(0));
-    return out;
-}
+private:
+    FieldMapFolder folder_;
+    int cell_;
+};
 
 TEST_F(Tile, SlotPhaseAndSpeedIgnoringSlotsPastTheEighth) {
     const evtasm::Program p = Load("64 02 07\n65 02 85\n65 03 80\n65 04 05\n64 08 03\n65 09 85\nend: FF");
@@ -62,7 +75,9 @@ TEST_F(Tile, LayerSpeedsAreSignedTimesSixteen) {
 // 0x74 writes the block and holds the layer's refresh; 0x75 releases it; the interpreter
 // waits until the refresh has been built and transferred.
 TEST_F(Tile, BlockHoldsTheRefreshUntilReleased) {
-    const evtasm::Program p = Load("74 05 47 02 02 10 11 20 21\nD0 00\n75\nafter: D0 01\nend: FF");
+    // The block lies at ROM 0x087CB004, whose cells the renderer puts back from the map.
+    const RendererCells renderer(5, 7);
+    const evtasm::Program p = Load("74 05 47 02 02 10 11 20 21\nD0 00\n75\nafter: D0 01\nend: FF", 0xFCB001);
     wram::kFieldMapNumber.Set(175);
     MapFieldEffectLatch = 0;
     EmuMapWriteByte(kStates, 5);
@@ -73,7 +88,7 @@ TEST_F(Tile, BlockHoldsTheRefreshUntilReleased) {
     EXPECT_EQ(EmuMapReadByte(kStates), 4);
     EXPECT_EQ(EmuMapReadByte(kStates + 1), 4) << "held by 0x74, released by 0x75";
     EXPECT_EQ(EmuMapReadByte(kStates + 2), 0);
-    EXPECT_EQ(RedrawnLayers(), std::vector<int64_t>{1});  // the renderer is told of the block
+    EXPECT_EQ(renderer.Redrawn(), std::vector<int64_t>{1});  // the renderer is told of the block
     EXPECT_EQ(MapFieldEffectLatch, 0);
     // Nothing runs while a refresh is asked or built.
     EmuMapWriteByte(kStates, 0);
@@ -107,14 +122,16 @@ TEST_F(Tile, BlockWithRefreshAskedSelectsTheLayer) {
         PendingReset();
         wram::kFieldMapNumber.Set(175);
         MapFieldEffectLatch = 0;
+        // The block lies at ROM 0x087CB004, whose cells the renderer puts back from the map.
+        const RendererCells renderer(9, 3);
         char line[64];
         std::snprintf(line, sizeof line, "73 09 %02X 01 01 5A\nend: FF", 3 | c.layerBits);
-        const evtasm::Program p = Load(line);
+        const evtasm::Program p = Load(line, 0xFCB001);
         EvtRunEventScript();
         EXPECT_EQ(Pointer(), p["end"]);
         EXPECT_EQ(EmuMapReadByte(kStates + c.state), 4);
         EXPECT_EQ(EmuMapReadByte(c.map + 3 * 256 + 9), 0x5A);
-        EXPECT_EQ(RedrawnLayers(), c.notice == 2 ? std::vector<int64_t>{} : std::vector<int64_t>{c.notice});
+        EXPECT_EQ(renderer.Redrawn(), c.notice == 2 ? std::vector<int64_t>{} : std::vector<int64_t>{c.notice});
         EXPECT_EQ(MapFieldEffectLatch, c.state == 2 ? 1 : 0) << "a layer-3 block on map 175 sets the latch";
         MapFieldEffectLatch = 0;
         EmuMapWriteByte(kStates + c.state, 0);
@@ -127,12 +144,15 @@ TEST_F(Tile, BlockWithRefreshAskedSelectsTheLayer) {
 TEST_F(Tile, BlockPointerEdges) {
     {
         std::memset(EmuMemory::WorkRam() + 0x10000, 0xAA, 0x10000);
-        const evtasm::Program p = Load("74 01 01 00 07\nend: FF");
+        // The block lies at ROM 0x087D9203, for which the renderer writes a 15 x 15 block of
+        // its own.
+        const RendererCells renderer(1, 1);
+        const evtasm::Program p = Load("74 01 01 00 07\nend: FF", 0xFD9200);
         EvtRunEventScript();
         EXPECT_EQ(Pointer(), p["end"]);
         for (uint32_t a = 0x02010000; a < 0x02020000; ++a)
             if (EmuMapReadByte(a) != 0xAA) FAIL() << std::hex << a;
-        EXPECT_EQ(Calls("GfxRedrawReplacedTileBlock"), 1);
+        EXPECT_EQ(renderer.Redrawn(), std::vector<int64_t>{0});
         EXPECT_EQ(EmuMapReadByte(kStates), 5);
     }
     {

@@ -9,17 +9,11 @@
 #include "machine/line_tables.h"
 #include "native/field_display.h"
 #include "render/event_effects.h"
+#include "render/fade_controls.h"
 
 namespace {
 
-using field_frame_test::Calls;
 using field_frame_test::FieldTest;
-
-// The colour fade shows itself by its last colour-math register, a running poison flash
-// by its mosaic lines.
-const std::vector<std::string> kPrepareSteps = {
-    "GfxSetColorMathRegD", "NFldLatchFrameDisplay",
-};
 
 
 struct Registers {
@@ -73,10 +67,18 @@ TEST_F(FieldFrameServicesTest, PrepareFillsTheWindowsThatAreOnInOrderBeforeTheLi
         EmuMapWrite16(winin, 0xEEEE);
         EmuLineTables.scrollPresent = 1;
         MosaicLatch = 0;
+        // The colour fade hands the colour-maths byte to the renderer; the display latch
+        // copies it into the game's register and clears the text of message page 1.
+        EmuMapWrite8(0x0200004E, 0x41);
+        EmuMapWrite8(0x0200004F, 0x41);  // what the ended fade restores
+        wram::kMessageWindowDelay.Set(1);
+        EmuMapWrite8(0x06009C00, 0x77);
 
         FldPrepareFrame();
 
-        EXPECT_EQ(Calls(kPrepareSteps), kPrepareSteps) << "combination " << combination;
+        EXPECT_EQ(GfxGetColourMathA(), 0x41) << "combination " << combination;
+        EXPECT_EQ(EmuMapRead8(0x03007131), 0x41) << "combination " << combination;
+        EXPECT_EQ(EmuMapRead8(0x06009C00), 0) << "combination " << combination;
         const uint32_t last = beam ? 0x37 : flash ? 0x3F : circle ? 0x17 : 0xEEEE;
         EXPECT_EQ(EmuMapRead16(winin), last) << "combination " << combination;
         EXPECT_EQ(MosaicLatch, 1) << "combination " << combination;

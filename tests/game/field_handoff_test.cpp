@@ -62,7 +62,10 @@ TEST_F(HandOffTest, TitleMessageBattleAndMapChangeOverManyFrames) {
     )");
     ASSERT_TRUE(p.ok()) << p.error;
     SetEvent(kScript & 0xFFFF, kScript >> 16);
-    g_onFrame = AnswerTitleMenu;
+    g_onFrame = [] {
+        AnswerTitleMenu();
+        FrameProbeMarks();
+    };
 
     // Frame 1: the title menu runs inside 0xA9; the message starts; the wait holds.
     EXPECT_EQ(FldRunFieldFrame(), FldNext::Frame);
@@ -99,18 +102,18 @@ TEST_F(HandOffTest, TitleMessageBattleAndMapChangeOverManyFrames) {
     EXPECT_EQ(R8(0x02001FC1), 9);
     EXPECT_EQ(R8(0x02000745), 0x08);
     EXPECT_EQ(R8(0x0200004A), 0x90);
-    // No map load yet: the map load's latch-and-wait is not asked for, the map stays.
-    EXPECT_EQ(PendingCallCount("NFldLatchDisplayAndWaitFrame"), 0);
+    // No map load yet: none of its frames ended, the map stays.
+    EXPECT_EQ(PendingCallCount(kMapLoadMark), 0);
     EXPECT_EQ(R16(0x02000082), 0x0010);
 
     // The fade has run: the next frame loads the map.
     W8(0x0200004A, 0);
     PendingReset();
     FldRunFieldFrame();
-    // The map load ran: it blanked first, latched the display once, and left the new map
+    // The map load ran: it blanked first, ended its second frame once, and left the new map
     // current with no load pending.
     EXPECT_EQ(IndexOf("EmuEndFrame"), 0);
-    EXPECT_EQ(PendingCallCount("NFldLatchDisplayAndWaitFrame"), 1);
+    EXPECT_EQ(PendingCallCount(kMapLoadMark), 1);
     EXPECT_EQ(R16(0x02000082), 0x0045);
     EXPECT_EQ(R8(0x02000084), 0);
 }
@@ -118,7 +121,7 @@ TEST_F(HandOffTest, TitleMessageBattleAndMapChangeOverManyFrames) {
 TEST_F(HandOffTest, AnEventRestartStartsTheGameAgainAndTheTitleLogoPlaysFirst) {
     // The new game's event (offset 3) asks for a restart at once.
     ASSERT_TRUE(evtasm::AssembleAndPlant(0xFA0003, "66").ok());
-    g_frameLimit = 3;
+    g_frameLimit = 4;  // the map load ends two frames, the field frame one
     EvtGameStartDone = 1;
     EXPECT_THROW(FldRunGame(), LeaveLoop);
     EXPECT_GE(PendingCallCount("MenuResetConfig"), 2) << "the game started again";

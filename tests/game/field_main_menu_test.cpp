@@ -3,10 +3,20 @@
 #include "field_test_support.h"
 #include "host/save_packing.h"
 #include "machine/cpu_ops.h"
+#include "render/bg_layers.h"
 
 namespace {
 
 using namespace fieldtest;
+
+// The field mode entry asks the renderer to compose both layer pictures again; the menus'
+// run clears that request, so a request standing later shows that the field mode came back
+// after the menus.
+void ClearLayerRequests() {
+    for (FieldAtlasBuffer& b : GfxGetFieldAtlas().buffers) b.stripForce = 0;
+}
+bool FieldModeBack() { return GfxGetFieldAtlas().buffers[0].stripForce != 0; }
+bool g_fieldModeBackAtClose = false;
 
 class MainMenuTest : public FieldTest {
 protected:
@@ -40,6 +50,9 @@ protected:
     static void Open(uint8_t id, uint8_t exitCode) {
         W8(0x02000200, id);
         W8(0x02000205, exitCode);  // what the menus leave
+        g_fieldModeBackAtClose = false;
+        PendingSetAction("MenuRun", ClearLayerRequests);
+        PendingSetAction("UiFieldMenuIconClose", [] { g_fieldModeBackAtClose = FieldModeBack(); });
         FldOpenMainMenu();
     }
 };
@@ -73,8 +86,9 @@ TEST_F(MainMenuTest, KeepsTheFieldsReturnAndGivesBackTheSavedZeroPage) {
     EXPECT_EQ(EmuFlags, 3u);
     EXPECT_EQ(EmuRegisterFileHost()[kEmuRegDataBank], 0x7F);
     // Blanked before and after; the menus run in between and the field mode comes back.
-    const Names order = {"EmuEndFrame", "MenuHeapInit", "MenuRun", "GfxRefreshFieldLayers", "EmuEndFrame"};
+    const Names order = {"EmuEndFrame", "MenuHeapInit", "MenuRun", "EmuEndFrame"};
     EXPECT_EQ(NamesAmong(order), order);
+    EXPECT_TRUE(FieldModeBack());
 }
 
 TEST_F(MainMenuTest, LoadingByMenuId) {
@@ -114,7 +128,7 @@ TEST_F(MainMenuTest, LoadingByMenuId) {
         const Names closes = {"UiFieldMenuIconClose", "UiNaviHintClose", "UiPartyChangeClose", "UiDashShoesClose"};
         EXPECT_EQ(NamesAmong(closes), c.overlaysClosed ? closes : Names{});
         if (c.overlaysClosed) {
-            EXPECT_GT(IndexOf("UiFieldMenuIconClose"), IndexOf("GfxRefreshFieldLayers"));
+            EXPECT_TRUE(g_fieldModeBackAtClose) << "the overlays close after the field mode is back";
         }
         EXPECT_EQ(R8(0x020000C0), 0x5A);
     }

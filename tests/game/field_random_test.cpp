@@ -7,6 +7,7 @@
 #include "field_rules_support.h"
 #include "game/battle/battle_rules.h"
 #include "game/field/field_game.h"
+#include "render/battle_state.h"
 #include "support/rom_image.h"
 
 namespace {
@@ -80,6 +81,7 @@ protected:
     // Work RAM in which every test of the check passes.
     static void Prepare() {
         std::memset(EmuMemory::WorkRam(), 0, kEmuWorkRamSize);
+        GfxSetEncounterCue(0);  // as the battle drawers leave it
         SetB(0x020000E7, 0xFA);  // no event runs
         SetB(0x02000525, 0x80);
         SetW(0x02000803, kLeaderOffset);
@@ -134,7 +136,7 @@ TEST_F(EncounterTest, EveryFailedTestLeavesWorkRamAsItWas) {
         const std::vector<uint8_t> before = Wram();
         FldCheckRandomEncounter();
         EXPECT_TRUE(Wram() == before);
-        EXPECT_EQ(PendingCallCount("GfxSetEncounterLatch"), 0);
+        EXPECT_EQ(GfxGetEncounterCue(), 0);
         Prepare();  // fresh state for the next case
     }
 }
@@ -148,7 +150,7 @@ TEST_F(EncounterTest, TheCounterSaturatesAndRateZeroNeverMovesIt) {
     EXPECT_EQ(B(0x02000057), 0);
     EXPECT_EQ(W(0x0200078C), 1);
     EXPECT_EQ(B(0x0200001A), 3);
-    EXPECT_EQ(PendingCallCount("GfxSetEncounterLatch"), 0);
+    EXPECT_EQ(GfxGetEncounterCue(), 0);
 
     struct Case {
         uint8_t mode, rateClass;
@@ -193,7 +195,7 @@ TEST_F(EncounterTest, ACounterHighByteOfZeroNeverMeets) {
         SetB(0x02000057, 1);
         FldCheckRandomEncounter();
     }
-    EXPECT_EQ(PendingCallCount("GfxSetEncounterLatch"), 0);
+    EXPECT_EQ(GfxGetEncounterCue(), 0);
     EXPECT_EQ(W(0x0200078C), 256);
 }
 
@@ -233,7 +235,7 @@ TEST_F(EncounterTest, AnEncounterFillsTheBattleBytesAndStartsTheScript) {
 
     FldCheckRandomEncounter();
 
-    EXPECT_EQ(Calls("GfxSetEncounterLatch"), (std::vector<std::vector<int64_t>>{{1}}));
+    EXPECT_EQ(GfxGetEncounterCue(), 1) << "the object scripts leave out their tile priority steps";
     EXPECT_EQ(W(0x02001F6E), 0);
     EXPECT_EQ(W(0x020011E0), 0x0202);
     EXPECT_EQ(B(0x020011E2), 0x05);

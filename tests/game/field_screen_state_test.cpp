@@ -13,11 +13,12 @@
 #include "machine/sprite_table.h"
 #include "machine/vblank.h"
 #include "native/field_display.h"
+#include "render/fade_controls.h"
+#include "render/palette_effects.h"
 
 namespace {
 
 using ScreenStateTest = FieldRulesTest;
-using CallList = std::vector<std::vector<int64_t>>;
 
 TEST_F(ScreenStateTest, AMapChangeFadesOutAndClosesAnOpenMessageWindow) {
     struct Case {
@@ -129,13 +130,16 @@ TEST_F(ScreenStateTest, TheColourFadeRisesFallsWrapsAndEnds) {
         EXPECT_EQ(B(0x0200004D), c.level2);
         EXPECT_EQ(B(0x0200004B), c.control2);
         EXPECT_EQ(B(0x0200000E), c.level2 >> 3);
-        EXPECT_EQ(Sequence({"GfxSetFixedColorReg", "GfxSetColorMathRegA", "GfxSetColorMathRegB",
-                            "GfxSetColorMathRegC", "GfxSetColorMathRegD"}),
-                  (std::vector<std::string>{"GfxSetFixedColorReg", "GfxSetColorMathRegA", "GfxSetColorMathRegB",
-                                            "GfxSetColorMathRegC", "GfxSetColorMathRegD"}));
-        EXPECT_EQ(Calls("GfxSetFixedColorReg"), (CallList{{c.fixed}}));
-        EXPECT_EQ(Calls("GfxSetColorMathRegA"), (CallList{{0x11}}));
-        EXPECT_EQ(Calls("GfxSetColorMathRegD"), (CallList{{0x44}}));
+        // The renderer holds the fixed colour and the colour-maths byte 0x11 (add, not
+        // halved) and its fixed-colour tint follows them.
+        EXPECT_EQ(GfxGetColourMathB(), c.fixed);
+        EXPECT_EQ(GfxGetColourMathA(), 0x11);
+        int kind = 0;
+        float red = -1, green = -1, blue = -1;
+        GfxGetFixedColour(&kind, &red, &green, &blue);
+        const bool tint = (c.fixed & 0x1F) != 0 && (c.fixed & 0xE0) != 0;
+        EXPECT_EQ(kind, tint ? 1 : -1);
+        if (tint) EXPECT_FLOAT_EQ(green, (c.fixed & 0x40) ? (c.fixed & 0x1F) / 31.0f : 0.0f);
     }
     // A falling fade at level 0 ends: the final values take over.
     SetB(0x0200004B, 0x05);

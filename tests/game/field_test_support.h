@@ -21,6 +21,7 @@
 #include "machine/memory_map.h"
 #include "screens/field_overlays.h"
 #include "machine/vblank.h"
+#include "render/fade_controls.h"
 
 namespace fieldtest {
 
@@ -46,6 +47,30 @@ inline uint8_t R8(uint32_t a) { return EmuMapRead8(a); }
 inline uint16_t R16(uint32_t a) { return EmuMapRead16(a); }
 inline void W8(uint32_t a, uint32_t v) { EmuMapWrite8(a, v); }
 inline void W16(uint32_t a, uint32_t v) { EmuMapWrite16(a, v); }
+
+// Marks a frame hook can put into the call log, after the "EmuEndFrame" that shows them,
+// for routines that call no pending neighbour. The field frame's preparation hands the
+// renderer its fixed colour, never 0 (the probe puts 0 back after each frame: start a test
+// with GfxSetColourMathB(0)). The map load ends its second frame after its entrance event
+// and before it asks for the fade-in: the screen still blanked (0x80), the load request
+// taken, no fade running, a field map's destination (3 or more) current, and no field
+// frame prepared since the last frame end. Answers whether it marked the map load.
+inline constexpr const char* kPrepareFrameMark = "probe: the frame was prepared";
+inline constexpr const char* kMapLoadMark = "probe: the map load's second frame";
+inline bool FrameProbeMarks() {
+    const bool prepared = GfxGetColourMathB() != 0;
+    if (prepared) {
+        PendingCall(kPrepareFrameMark, 0);
+        GfxSetColourMathB(0);
+    }
+    const uint16_t destination = R16(0x02001F64);
+    if (prepared || R8(0x03007100) != 0x80 || R8(0x02000084) != 0 || R8(0x0200004A) != 0 || (destination & 0x3FF) < 3 ||
+        R16(0x02000082) != (destination & 0x1FF))
+        return false;
+    PendingCall(kMapLoadMark, 0);
+    return true;
+}
+
 inline Bytes Read(uint32_t a, uint32_t n) {
     Bytes out;
     for (uint32_t i = 0; i < n; ++i) out.push_back(R8(a + i));

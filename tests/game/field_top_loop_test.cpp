@@ -20,20 +20,22 @@ namespace {
 using namespace fieldtest;
 
 // The built routines of the loop show themselves in the call log by the neighbours they
-// call: the frame preparation by the layer scroll registers; a game start calls the menu
-// configuration reset once. The after-frame work calls no pending neighbour any more: it
-// shows by the wave phase, the frame counter it alone steps (+1 a frame). The event
-// interpreter and the object pass call no neighbour on a quiet frame: they show in work
-// RAM, the interpreter by its call counter (+1 a call), the object pass by its count of
-// positions still to visit (6 at its start, 0 when it is done).
-constexpr const char* kPrepareFrameMark = "NFldLatchFrameDisplay";
+// call, or by marks the frame hook puts there (FrameProbe): a game start calls the menu
+// configuration reset once. The after-frame work shows by the wave phase, the frame
+// counter it alone steps (+1 a frame). The event interpreter and the object pass call no
+// neighbour on a quiet frame: they show in work RAM, the interpreter by its call counter
+// (+1 a call), the object pass by its count of positions still to visit (6 at its start,
+// 0 when it is done).
 constexpr uint32_t kWavePhase = 0x02000046;
 constexpr const char* kGameStartMark = "MenuResetConfig";
-// The map load shows by the one neighbour it calls once per load, after its entrance event.
-constexpr const char* kMapLoadMark = "NFldLatchDisplayAndWaitFrame";
 constexpr uint32_t kEventCallCounter = 0x02000047;
 constexpr uint32_t kObjectVisitsLeft = 0x020000DE;
 constexpr uint8_t kObjectPassNotRun = 0xEE;  // planted; the object pass leaves 0
+uint16_t g_paletteAtMapLoad = 0;  // a colour the field mode entry sets
+
+void FrameProbe() {
+    if (FrameProbeMarks()) g_paletteAtMapLoad = EmuMapRead16(0x050003C0);
+}
 
 class TopLoopTest : public FieldTest {
 protected:
@@ -43,6 +45,8 @@ protected:
         // The idle event script at 0xFA:0000 stops in place: the interpreter runs one
         // command a frame and leaves the event pointer where it is.
         RomImageSandbox::At(evtasm::RomAddress(0xFA0000)) = 0xFF;
+        GfxSetColourMathB(0);
+        g_onFrame = FrameProbe;
     }
     void TearDown() override {
         rom_.reset();
@@ -103,14 +107,14 @@ TEST_F(TopLoopTest, TheLoopStartsAGameLoadsMap3AndRunsFrames) {
     // would run as commands of their own and change what the frames do.
     RomImageSandbox::At(evtasm::RomAddress(0xFA0003)) = 0xFF;
     g_frameLimit = 5;
+    EmuMapWrite16(0x050003C0, 0);
+    g_paletteAtMapLoad = 0;
     EXPECT_THROW(FldRunGame(), LeaveLoop);
     EXPECT_EQ(PendingCallCount(kGameStartMark), 1);
-    // The field mode entry ran before the map load (its last step asks the renderer to
-    // refresh both layers).
+    // The field mode entry ran before the map load (it places its fixed sprite colours).
     EXPECT_EQ(EmuScreenMode, kScreenModeField);
-    EXPECT_EQ(PendingCallCount("GfxRefreshFieldLayers"), 1);
     ASSERT_EQ(PendingCallCount(kMapLoadMark), 1);
-    EXPECT_LT(IndexOf("GfxRefreshFieldLayers"), IndexOf(kMapLoadMark));
+    EXPECT_EQ(g_paletteAtMapLoad, 0x0260);
     EXPECT_EQ(R16(0x02001F64) & 0x3FF, 3);
     EXPECT_EQ(g_frames, 5);
 }
@@ -118,7 +122,7 @@ TEST_F(TopLoopTest, TheLoopStartsAGameLoadsMap3AndRunsFrames) {
 TEST_F(TopLoopTest, AnEventAskingForARestartStartsTheGameAgain) {
     // The new game's event asks for a restart (0x66) as its first command.
     RomImageSandbox::At(evtasm::RomAddress(0xFA0003)) = 0x66;
-    g_frameLimit = 3;
+    g_frameLimit = 4;  // the map load ends two frames, the field frame one
     EvtGameStartDone = 1;
     MapFlagAreaCopied = 1;
     EXPECT_THROW(FldRunGame(), LeaveLoop);
@@ -145,13 +149,16 @@ TEST_F(TopLoopTest, OneFieldFrameCallsItsRoutinesInOrder) {
     W16(Obj(kWalker, 6), 8 * 16);
     static uint8_t counterAtEndOfFrame;
     counterAtEndOfFrame = 0xFF;
-    g_onFrame = [] { counterAtEndOfFrame = R8(kEventCallCounter); };
+    g_onFrame = [] {
+        counterAtEndOfFrame = R8(kEventCallCounter);
+        FrameProbe();
+    };
     EXPECT_EQ(FldRunFieldFrame(), FldNext::Frame);
     EXPECT_EQ(counterAtEndOfFrame, 0) << "the interpreter runs after the end of frame";
     EXPECT_EQ(R8(kEventCallCounter), 1) << "the interpreter ran once";
 
     // Every neighbour call of a quiet frame, in order. The built routines between them show
-    // by their own calls: the frame preparation (colour maths to the display latch), the
+    // by their own calls: the frame preparation (the probe's mark after the frame's end), the
     // trigger check (play time; its tap hook is native and quiet without a tap), the party
     // change offer (start delay to enable), the field icons (the closes and the pressed
     // flag), the sprite list (its copy in the sprite memory), the object motion and the
@@ -162,9 +169,7 @@ TEST_F(TopLoopTest, OneFieldFrameCallsItsRoutinesInOrder) {
     // strips and map sprites call no neighbour on a quiet frame; the interpreter shows by its
     // counter above, the others are covered by their own tests.
     const Names expected = {
-        "GfxSetFixedColorReg", "GfxSetColorMathRegA", "GfxSetColorMathRegB",
-        "GfxSetColorMathRegC", "GfxSetColorMathRegD", "NFldLatchFrameDisplay",
-        "EmuEndFrame",
+        "EmuEndFrame", kPrepareFrameMark,
         "UiPlayTimeClose",
         "UiPartyChangeStartDelay",
         "UiPartyChangeSetEnabled",
@@ -200,6 +205,7 @@ void NoteTheWorldMapEntry() {
     g_saveRequestAtWorldMap = FldAutoSaveRequest;
 }
 void LeaveTheWorldMap() {
+    FrameProbe();
     if (g_framesBeforeWorldMap < 0) return;
     W16(0x020000F4, g_worldMapExit);  // the exit map
     W16(0x0200001C, 0);                // the place there
@@ -227,7 +233,7 @@ TEST_F(TopLoopTest, DestinationsBelow3EnterTheWorldMapOthersLoadTheFieldMap) {
         PendingSetAction("UiNaviMapClose", NoteTheWorldMapEntry);
         g_onFrame = LeaveTheWorldMap;
         const FldNext next = FldRunFieldFrame();
-        g_onFrame = nullptr;
+        g_onFrame = FrameProbe;
         EXPECT_EQ(g_framesBeforeWorldMap >= 0, c.worldMap) << c.destination;
         EXPECT_EQ(PendingCallCount("UiNaviMapOpen"), c.worldMap ? 1 : 0) << "the ground view ran " << c.destination;
         EXPECT_EQ(PendingCallCount(kMapLoadMark), c.worldMap ? 0 : 1) << c.destination;
@@ -240,8 +246,8 @@ TEST_F(TopLoopTest, DestinationsBelow3EnterTheWorldMapOthersLoadTheFieldMap) {
         } else {
             EXPECT_EQ(next, FldNext::Frame);
             EXPECT_EQ(FldMapJustLoaded, 1);
-            // The load itself latches the scrolls and ends a frame too: look after it.
-            const Names load = {kMapLoadMark, "UiDashShoesSetFieldCondition", kPrepareFrameMark, "EmuEndFrame"};
+            // The load itself ends frames too: look after its second one.
+            const Names load = {kMapLoadMark, "UiDashShoesSetFieldCondition", "EmuEndFrame", kPrepareFrameMark};
             Names after = NamesAmong(load);
             after.erase(after.begin(), std::find(after.begin(), after.end(), kMapLoadMark));
             EXPECT_EQ(after, load);
@@ -298,15 +304,19 @@ TEST_F(TopLoopTest, AMapChangeDuringTheFrameIsLoadedAtOnceWithoutAnotherEndOfFra
     QuietField();
     W16(0x02001F64, 0x0007);
     // The event of this frame (run after the end of frame) asks for a map change.
-    g_onFrame = [] { W8(0x02000084, 1); };
+    g_onFrame = [] {
+        FrameProbe();
+        W8(0x02000084, 1);
+    };
     W8(kObjectVisitsLeft, kObjectPassNotRun);
     EXPECT_EQ(FldRunFieldFrame(), FldNext::Frame);
     EXPECT_EQ(R8(kEventCallCounter), 1);
     EXPECT_EQ(R8(kObjectVisitsLeft), kObjectPassNotRun) << "the frame ends after the event";
 
-    g_onFrame = nullptr;
+    g_onFrame = FrameProbe;
     PendingReset();
     FldRunFieldFrame();
+    ASSERT_GE(IndexOf(kMapLoadMark), 0);
     EXPECT_LT(IndexOf(kMapLoadMark), IndexOf("UiDashShoesSetFieldCondition")) << "the next frame begins with the map load";
     EXPECT_EQ(IndexOf("EmuEndFrame"), 0) << "the load blanks the screen first";
 }

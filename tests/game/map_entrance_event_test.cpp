@@ -114,7 +114,8 @@ TEST_F(EntranceEventTest, NothingRunsWhenTheTestedScriptOnlyReturns) {
         EXPECT_FALSE(Flag(0x111));
         EXPECT_FALSE(Flag(0x1CF));
         EXPECT_EQ(R16(0x020000E8), 0) << "no frame pushed";
-        EXPECT_EQ(PendingCallCount("EmuApplyTimedLineWritesToBoth"), 0) << "no run loop";
+        EXPECT_EQ(R16(0x020000E5), 0) << "no run loop: the interpreter never entered the buffer";
+        EXPECT_EQ(R8(0x020000E7), 0xFA);
     }
 }
 
@@ -128,14 +129,13 @@ TEST_F(EntranceEventTest, WithoutTheEntryBitNoEventRuns) {
 }
 
 // The loop runs objects, mover and interpreter while flag 0x1CF is set: a script that ends
-// its run three times keeps it going until it returns into the buffer's D3 CF.
+// its run three times keeps it going until it returns into the buffer's D3 CF, each run
+// setting a flag of its own.
 TEST_F(EntranceEventTest, TheRunLoopGoesOnWhileTheRunningFlagIsSet) {
-    OwnScript(0x010, 0x001000, "D2 10\nFD\nFD\nFD\nFE");
+    OwnScript(0x010, 0x001000, "D2 10\nFD\nD2 11\nFD\nD2 12\nFD\nD2 13\nFE");
     Enter(0x010);
-    EXPECT_TRUE(Flag(0x110));
+    for (uint32_t n : {0x110u, 0x111u, 0x112u, 0x113u}) EXPECT_TRUE(Flag(n)) << std::hex << n;
     EXPECT_FALSE(Flag(0x1CF));
-    // Each pass ends its display work with the timed line writes, still pending here.
-    EXPECT_GE(PendingCallCount("EmuApplyTimedLineWritesToBoth"), 3);
     EXPECT_EQ(R8(Obj(R16(0x02000803), 22)), R8(Obj(R16(0x02000803), 21))) << "the leader's control saved";
 }
 
@@ -168,7 +168,7 @@ TEST_F(EntranceEventTest, AStuckEntranceScriptIsStoppedAfterItsBound) {
     EXPECT_NE(log.find("entrance event of map 0x010"), std::string::npos) << log;
     EXPECT_NE(log.find("0xFA1000"), std::string::npos) << log;
     EXPECT_FALSE(Flag(0x1CF));
-    EXPECT_EQ(PendingCallCount("EmuApplyTimedLineWritesToBoth"), 1 << 20) << "one mark per pass";
+    EXPECT_NE(log.find("after 1048576 passes"), std::string::npos) << log;
     EXPECT_EQ(R8(0x02000084), 0) << "the load went on to its end";
     EXPECT_EQ(R8(0x0200004A), 0x10);
 }

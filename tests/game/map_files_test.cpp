@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,40 +11,13 @@
 #include "game/maps/wram.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
+#include "render/bg_layers.h"
 #include "render/field_sprites.h"
 #include "render/texture_slots.h"
+#include "support/field_map_folder.h"
 #include "support/rom_image.h"
-#include "support/test_paths.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-// A data folder of its own, made the working directory for one test.
-class DataFolder {
-public:
-    DataFolder() {
-        old_ = fs::current_path();
-        char tmpl[] = "/tmp/qx7-maps-XXXXXX";
-        dir_ = mkdtemp(tmpl);
-        fs::current_path(dir_);
-    }
-    ~DataFolder() {
-        fs::current_path(old_);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    // Places a fixture of the test data under `name`.
-    void Put(const std::string& name, const char* fixture) const {
-        const fs::path to = dir_ / "obb" / name;
-        fs::create_directories(to.parent_path());
-        fs::copy_file(fs::path(QX7_TEST_DATA) / "fieldmaps" / fixture, to, fs::copy_options::overwrite_existing);
-    }
-    void Remove(const std::string& name) const { fs::remove(dir_ / "obb" / name); }
-
-private:
-    fs::path old_, dir_;
-};
 
 std::string FileOf(int slot) { return GfxGetTextureSlot(slot)->fileName; }
 bool Loaded(int slot) { return GfxGetTextureSlot(slot)->pixels != nullptr; }
@@ -75,7 +47,8 @@ protected:
     void PutPicture(const std::string& name) const { data_.Put(name, "mapanm.bmp.gz"); }
     static void SetRecord(uint32_t offset, uint8_t value) { EmuMapWrite8(kRecord + offset, value); }
 
-    DataFolder data_;
+    FieldMapFolder data_;
+    AtlasPaletteStores stores_;
 };
 
 TEST_F(MapFilesTest, RecordComesFromTheRomTableOfTheCurrentMap) {
@@ -98,6 +71,9 @@ TEST_F(MapFilesTest, RecordBytesNameTheOptionalPictures) {
     SetRecord(0x1B, 0x0A);  // tile animation 10, no layer-3 animation
     SetRecord(0x11, 5);
     SetRecord(0x1A, 4);
+    FieldAtlas& atlas = GfxGetFieldAtlas();
+    for (FieldAtlasBuffer& b : atlas.buffers) b.rebuild = 0;
+    std::memset(atlas.savedPalettes, 0x5A, 16 * 1024);
     Enter(5);
     EXPECT_EQ(FileOf(146), "field/map/map005.bin.gz");
     EXPECT_TRUE(Loaded(146));
@@ -107,8 +83,9 @@ TEST_F(MapFilesTest, RecordBytesNameTheOptionalPictures) {
     EXPECT_EQ(FileOf(149), "field/mask/mapmask05.bmp.gz");
     EXPECT_EQ(FileOf(150), "field/anime/mappalanm03.bin.gz");
     EXPECT_TRUE(Loaded(150));
-    EXPECT_EQ(PendingCallCount("GfxResetFieldLayerTextures"), 1);
-    EXPECT_EQ(PendingCallCount("GfxTakeMapSheetPalettes"), 1);
+    // A new sheet: both layer textures are built again from it, with its palettes taken.
+    for (const FieldAtlasBuffer& b : atlas.buffers) EXPECT_EQ(b.rebuild, 1);
+    EXPECT_EQ(std::memcmp(atlas.savedPalettes, GfxFieldWorkingPalettes(), 16 * 1024), 0);
     // The graphics sets follow: with sets 3 and 4 alike the last transfer ends at word 0x2800.
     EXPECT_EQ(EmuMapRead16(kEmuVmadd), 0x2800);
 
@@ -200,8 +177,18 @@ TEST_F(MapFilesTest, SameMapReadsNothingAndMissingSheetLeavesTheOptionalSlots) {
     for (int off : {0x5800, 0x6000, 0x6800}) EXPECT_EQ(GfxGetObjBlockTag(off / 1024), 146);
     EXPECT_EQ(GfxGetObjBlockTag(0), -1);
 
-    // The same map again: its files are removed, yet nothing is read or released.
+    // The same map again: its files are removed, yet nothing is read or released. The
+    // sheet's palettes go back to the ones taken at its load (an effect had changed one),
+    // and everything drawn through them is marked for composing again.
     const uint8_t* sheet = GfxGetTextureSlot(146)->pixels;
+    FieldAtlas& atlas = GfxGetFieldAtlas();
+    uint8_t* working = GfxFieldWorkingPalettes();
+    const uint8_t taken = atlas.savedPalettes[4 * 7];
+    working[4 * 7] = static_cast<uint8_t>(taken ^ 0xFF);
+    for (FieldAtlasBuffer& b : atlas.buffers) {
+        b.rebuild = 0;
+        b.metatileDirty[5] = 0;
+    }
     data_.Remove("field/map/map040.bin.gz");
     data_.Remove("field/anime/mapanm01.bmp.gz");
     SetRecord(0x1B, 7);
@@ -209,8 +196,11 @@ TEST_F(MapFilesTest, SameMapReadsNothingAndMissingSheetLeavesTheOptionalSlots) {
     MapOpenMapFiles();
     EXPECT_EQ(GfxGetTextureSlot(146)->pixels, sheet);
     EXPECT_TRUE(Loaded(147));
-    EXPECT_EQ(PendingCallCount("GfxRefreshMapSheetPalettes"), 1);
-    EXPECT_EQ(PendingCallCount("GfxResetFieldLayerTextures"), 0);
+    EXPECT_EQ(working[4 * 7], taken);
+    for (const FieldAtlasBuffer& b : atlas.buffers) {
+        EXPECT_EQ(b.rebuild, 0) << "the layer textures are kept";
+        EXPECT_EQ(b.metatileDirty[5], 1);
+    }
 
     // A map without its file: a blank map, the optional slots and the record untouched,
     // no block tagged; the load goes on.

@@ -1,8 +1,8 @@
 // The field map load: its steps in their fixed order for a map change, a same-map reload
-// and the first load after a saved game, and the bytes it leaves for the field loop.
-// Neighbours still pending show in the call log; built steps show in memory.
+// and the first load after a saved game, and the bytes it leaves for the field loop. The
+// steps show in memory, and in what each of the load's two frame ends finds.
 #include <memory>
-#include <set>
+#include <vector>
 
 #include "field_test_support.h"
 #include "game/maps/map_loading.h"
@@ -10,6 +10,11 @@
 #include "machine/sprite_table.h"
 #include "native/field_display.h"
 #include "native/field_mode.h"
+#include "native/overlap_sprites.h"
+#include "native/wram.h"
+#include "render/bg_layers.h"
+#include "render/texture_slots.h"
+#include "support/field_map_folder.h"
 #include "support/map_data_set.h"
 #include "support/rom_image.h"
 
@@ -19,14 +24,32 @@ using namespace fieldtest;
 
 constexpr uint32_t kPropertyTable = 0x086E1880;
 
-// The pending neighbours of a map change, in the order the load calls them; the built
-// steps between them show in memory. MapOpenMapFiles is built and calls the first three
-// itself.
-const Names kMapChangeOrder = {
-    "EmuEndFrame",  // the blank
-    "GfxResetFieldLayerTextures", "GfxTakeMapSheetPalettes", "GfxLoadLayerCellsFromMap",
-    "GfxBackUpLayerTileBuffers", "NFldResetScrollStrips", "NFldLatchDisplayAndWaitFrame",
+// Map 0x0010's tile sheet is the fixture with a map picture of 16 x 16 cells a layer:
+// layer 0 holds 5 at cell (2, 3), layer 1 holds 7 at cell (4, 1).
+constexpr uint16_t kPictureMap = 0x0010;
+constexpr int kLayer0Cell = 3 * 16 + 2, kLayer1Cell = 1 * 16 + 4;
+
+// What a frame end of the load finds: the map in use, the fade control, and the cells of
+// the renderer's two layers that the picture map sets.
+struct FrameEnd {
+    uint16_t map;
+    uint8_t fade;
+    uint8_t cell0, cell1;
+    bool operator==(const FrameEnd&) const = default;
 };
+std::vector<FrameEnd> g_frameEnds;
+
+void RecordFrameEnd() {
+    const FieldAtlas& a = GfxGetFieldAtlas();
+    g_frameEnds.push_back(
+        {R16(0x02000082), R8(0x0200004A), a.pictureMap[0][kLayer0Cell], a.pictureMap[1][kLayer1Cell]});
+}
+
+// The renderer's cells before a load: neither the map's picture nor empty.
+void SpoilRendererCells() {
+    FieldAtlas& a = GfxGetFieldAtlas();
+    a.pictureMap[0][kLayer0Cell] = a.pictureMap[1][kLayer1Cell] = 0xEE;
+}
 
 // The fixed-colour ramp the line set-up of every load writes into work RAM (each step
 // twice), and the interpreter call counter, which the four sprite tile upload passes
@@ -53,14 +76,6 @@ constexpr uint32_t kMapObjectByte = 0x02000867 + 41 * 47 + 36;
 // of every load empties the grid before it is built.
 constexpr uint32_t kFarGridCell = 0x02002000 + 0x2A35;
 
-Names Among(const Names& order) {
-    const std::set<std::string> wanted(order.begin(), order.end());
-    Names out;
-    for (const PendingCallRecord& r : PendingCallLog())
-        if (wanted.count(r.name)) out.push_back(r.name);
-    return out;
-}
-
 class MapLoadTest : public FieldTest {
 protected:
     void SetUp() override {
@@ -70,9 +85,15 @@ protected:
         SaveLoadPending = 0;
         MapFieldEffectLatch = 0;
         NFldSnapshotEnable = 0;
+        // The load reads the sheet itself, with the layer sizes of the map's record.
+        for (int s = 146; s <= 155; ++s) GfxReleaseTextureSlot(s);
+        maps_.PutMapSheet(kPictureMap, "map_picture.bin.gz");
+        g_frameEnds.clear();
+        g_onFrame = RecordFrameEnd;
     }
     void TearDown() override {
         SaveLoadPending = 0;
+        for (int s = 146; s <= 155; ++s) GfxReleaseTextureSlot(s);
         rom_.reset();
         FieldTest::TearDown();
     }
@@ -86,6 +107,7 @@ protected:
         RomImageSandbox::At(kPropertyTable + 33u * map + offset) = value;
     }
     std::unique_ptr<RomImageSandbox> rom_;
+    FieldMapFolder maps_;
 };
 
 // ---- the three modes ----------------------------------------------------------------------------
@@ -95,36 +117,46 @@ TEST_F(MapLoadTest, AMapChangeRunsEveryStepInOrder) {
     W8(kMapObjectByte, 0x5A);
     W8(kFarGridCell, 0x12);
     SpoilLoadMarks();
-    RequestMap(0x0010);
+    SpoilRendererCells();
+    // An overlap sprite and image of the map before: the load's overlap reset drops them.
+    W16(wram::kOverlapSpriteList, 0x0040);
+    EmuMapWrite32(wram::kOverlapImageTable + 4 * 9, 0x40000210);
+    RequestMap(kPictureMap);
     MapLoadFieldMap();
     ExpectLoadMarks();
+    // Two frames end: the blank, before anything of the new map is in place, and the one
+    // after the map's set-up, before the fade-in is asked for. By then the renderer holds
+    // the map file's layer cells.
+    EXPECT_EQ(g_frameEnds, (std::vector<FrameEnd>{{0x0000, 0x00, 0xEE, 0xEE}, {kPictureMap, 0x00, 5, 7}}));
+    EXPECT_EQ(R16(wram::kOverlapSpriteList), 0x8000);
+    EXPECT_EQ(EmuMapRead32(wram::kOverlapImageTable + 4 * 9), kOverlapNoImage);
     EXPECT_EQ(R8(kMapObjectByte), 0) << "the map objects were set up anew";
     EXPECT_EQ(R8(kFarGridCell), 0xFF) << "the grid was emptied before it was built";
     // Each listed object's frame is selected anew (the planted pose is replaced) and its
     // shown pose settled from it.
     const uint32_t listed = R8(0x020000DD) / 2;
     ASSERT_GE(listed, 1u);
-    EXPECT_EQ(Among(kMapChangeOrder), kMapChangeOrder);
     EXPECT_EQ(R8(0x020000DC), R8(0x020000DD));
     for (uint32_t i = 0; i < listed; ++i) {
         const uint32_t o = R16(0x02000803 + 2 * i);
         EXPECT_NE(R8(Obj(o, 16)), 0x47) << "the frame of object " << o << " was selected";
         EXPECT_EQ(R8(Obj(o, 15)), R8(Obj(o, 16))) << "shown pose := pose";
     }
-    EXPECT_EQ(R16(0x02000082), 0x0010);
+    EXPECT_EQ(R16(0x02000082), kPictureMap);
 }
 
 TEST_F(MapLoadTest, AReloadSkipsTheMapChangeSteps) {
-    W16(0x02000082, 0x0020);
+    W16(0x02000082, kPictureMap);
     W8(kMapObjectByte, 0x5A);
     SpoilLoadMarks();
-    RequestMap(0x0010, 0, true);
+    SpoilRendererCells();
+    RequestMap(0x0020, 0, true);
     MapLoadFieldMap();
     ExpectLoadMarks();
-    // The same fixed chain runs; the map change's own steps (the destination taken as the
-    // current map, the map-object set-up) do not.
-    EXPECT_EQ(Among(kMapChangeOrder), kMapChangeOrder);
-    EXPECT_EQ(R16(0x02000082), 0x0020);
+    // The same fixed chain runs, with its two frame ends; the map change's own steps (the
+    // destination taken as the current map, the map-object set-up) do not.
+    EXPECT_EQ(g_frameEnds, (std::vector<FrameEnd>{{kPictureMap, 0x00, 0xEE, 0xEE}, {kPictureMap, 0x00, 5, 7}}));
+    EXPECT_EQ(R16(0x02000082), kPictureMap);
     EXPECT_EQ(R8(kMapObjectByte), 0x5A);
 }
 
@@ -135,9 +167,7 @@ TEST_F(MapLoadTest, APendingSavedGameIsUnpackedAndTheGridAndSlotsAreRebuiltAfter
     RequestMap(0x0010);
     MapLoadFieldMap();
     ExpectLoadMarks();
-    Names expected = kMapChangeOrder;
-    expected.insert(expected.end(), {"EmuApplyTimedLineWritesToBoth"});
-    EXPECT_EQ(Among(expected), expected);
+    EXPECT_EQ(g_frameEnds.size(), 2u) << "the unpacking ends no frame of its own";
     EXPECT_EQ(SaveLoadPending, 0) << "the last piece clears the flag";
     EXPECT_EQ(R8(kFarGridCell), 0xFF) << "the object grid holds nothing but the objects' marks";
 }
@@ -360,6 +390,11 @@ TEST_F(MapLoadTest, TheDataSetsMapIsEnteredAndReloaded) {
     for (uint32_t row : {0u, 63u}) {
         EXPECT_EQ(Read(0x02010000 + 256 * row, 32), Bytes(one.begin() + 32 * row, one.begin() + 32 * row + 32));
         EXPECT_EQ(Read(0x02014000 + 256 * row, 16), Bytes(two.begin() + 16 * row, two.begin() + 16 * row + 16));
+        // The renderer keeps the layer maps as loaded, to tell the cells changed since.
+        const uint8_t* kept0 = GfxMetatileSnapshot(0) + 256 * row;
+        const uint8_t* kept1 = GfxMetatileSnapshot(1) + 256 * row;
+        EXPECT_EQ(Bytes(kept0, kept0 + 32), Bytes(one.begin() + 32 * row, one.begin() + 32 * row + 32));
+        EXPECT_EQ(Bytes(kept1, kept1 + 16), Bytes(two.begin() + 16 * row, two.begin() + 16 * row + 16));
     }
     EXPECT_EQ(Read(0x0201D040, 16 * 64), mapdata::LayerCells(16, 100)) << "layer 2's map, the last unpacked";
     EXPECT_EQ(R8(0x02018000), 0);

@@ -136,11 +136,12 @@ TEST_F(MapStepTest, SpritesHiddenAndHighTableLookupsBuilt) {
 }
 
 TEST_F(MapStepTest, SpecialSpriteTilesOnlyWhenTheMapAsks) {
+    // The special tiles go to every second tile of a cleared object tile row.
     for (const uint8_t bits : {0x7F, 0x80}) {
-        PendingReset();
         W8(0x02000521, bits);
+        W8(0x06015820, 0x77);
         MapLoadSpecialSpriteTiles();
-        EXPECT_EQ(PendingCallCount("NFldLoadSpecialSpriteTiles"), bits >> 7);
+        EXPECT_EQ(R8(0x06015820), bits == 0x80 ? 0x00 : 0x77) << int{bits};
     }
     MapStartFadeIn();
     EXPECT_EQ(R8(0x0200004A), 0x10);

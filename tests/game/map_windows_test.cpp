@@ -176,6 +176,7 @@ TEST_F(MapName, NoNameWithFlag1CEOrWithoutARequest) {
         EmuMapWrite8(0x02000567, 5);
         EmuMapWrite8(0x02000745, c.request);
         EmuMapWrite8(0x02001EB9, c.flags);
+        EmuMapWrite8(0x02000568, 0);
         MessageBandOff = 1;
         MapShowMapName();
         EXPECT_EQ(EmuMapRead8(0x02000745), 0);
@@ -183,8 +184,8 @@ TEST_F(MapName, NoNameWithFlag1CEOrWithoutARequest) {
         EXPECT_EQ(EmuMapRead8(0x02000567), 0);
         EXPECT_EQ(EmuMapRead8(0x020000D3), 2);
         EXPECT_TRUE(Tables() == before);
-        EXPECT_EQ(PendingCallCount("NFldResumeFieldWindowDisplay"), 0) << "no frame ends";
-        EXPECT_EQ(PendingCallCount("NFldShowMapNamePlate"), 0);
+        EXPECT_TRUE(W::CallsOf("EmuEndFrame").empty()) << "no frame ends";
+        EXPECT_EQ(EmuMapRead8(0x02000568), 0) << "no name plate holds the message window";
     }
 }
 

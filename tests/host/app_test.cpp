@@ -30,6 +30,7 @@
 #include "platform/clock.h"
 #include "platform/instance_guard.h"
 #include "platform/store_client.h"
+#include "render/bg_layers.h"
 #include "render/field_sprites.h"
 #include "render/scanline_layers.h"
 #include "render/screen_offsets.h"
@@ -557,8 +558,14 @@ private:
 };
 
 // The game's top routine never returns: the run's test puts this in its place and finds
-// its call in the call log.
-void TopRoutineStandIn() { PendingCall("EmuTopRoutine", 0); }
+// its call in the call log, and whether the field mode entry had just asked the renderer
+// for both layer pictures.
+bool g_layersAskedAtTopRoutine = false;
+void TopRoutineStandIn() {
+    PendingCall("EmuTopRoutine", 0);
+    const FieldAtlas& a = GfxGetFieldAtlas();
+    g_layersAskedAtTopRoutine = a.buffers[0].stripForce != 0 && a.buffers[1].stripForce != 0;
+}
 
 int SDLCALL DropFocusLoss(void*, SDL_Event* e) {
     return !(e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_FOCUS_LOST);
@@ -576,6 +583,7 @@ TEST(AppRun, SetsTheDisplayUpThenStartsTheGameAndReleasesTheFont) {
     GfxSetMode7FloorEnabled(1);
     testing::internal::CaptureStdout();
     EmuTopRoutine = &TopRoutineStandIn;
+    g_layersAskedAtTopRoutine = false;
     EXPECT_EQ(AppRun(), 0);  // returns: the top routine is a stand-in
     EmuTopRoutine = &FldRunGame;
     const std::string out = testing::internal::GetCapturedStdout();
@@ -583,14 +591,14 @@ TEST(AppRun, SetsTheDisplayUpThenStartsTheGameAndReleasesTheFont) {
     // was asked to wait for them.
     EXPECT_GT(ScopedFakeClock::SleptMs(), 1000);
     EXPECT_EQ(out.rfind("display ", 0), 0u) << out;
-    // The field mode entry (its last call asks the renderer to refresh the layers) comes
-    // right before the top routine.
+    // The field mode entry (its last step asks the renderer for both layer pictures) comes
+    // before the top routine.
+    EXPECT_TRUE(g_layersAskedAtTopRoutine);
     const std::vector<std::string> order = {"GfxResetObjTileImages", "GfxCreateBgTextures", "GfxSetMode7FloorEnabled",
-                                            "UiFontInit",            "GfxRefreshFieldLayers", "EmuTopRoutine",
-                                            "UiFontRelease"};
+                                            "UiFontInit", "EmuTopRoutine", "UiFontRelease"};
     const std::vector<std::string> seen = LoggedAmong(order);
     EXPECT_EQ(seen, Without(order, BuiltAmong(order, seen)));
-    EXPECT_GE(seen.size(), 2u);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "EmuTopRoutine"), seen.end()) << "the game's top routine ran";
     // The built display set-up and font calls by their effects.
     EXPECT_EQ(GfxGetObjBlockTag(0), -1) << "the sprite tile images were reset";
     EXPECT_EQ(GfxIsMode7FloorEnabled(), 0);

@@ -15,6 +15,7 @@
 #include "machine/screen_mode.h"
 #include "machine/sprite_table.h"
 #include "machine/vblank.h"
+#include "render/bg_layers.h"
 #include "platform/clock.h"
 #include "support/store_sandbox.h"
 
@@ -326,12 +327,14 @@ TEST_F(EmuResetTest, LeavesTheResetState) {
 // The reset's own calls into neighbours that are still pending in this build, in the
 // order it makes them; a neighbour that lands leaves this list.
 TEST_F(EmuResetTest, CallsItsNeighboursInOrder) {
+    for (FieldAtlasBuffer& b : GfxGetFieldAtlas().buffers) b.stripForce = 0;
     EmuReset();
     const std::vector<std::string> expected = {
-        "GfxClearLayerBuffers", "MenuResetConfig", "UiLogoOpen",
-        "UiLogoGetHandle", "GfxRefreshFieldLayers", "EmuTopRoutine",  // the field mode entry's last call
+        "GfxClearLayerBuffers", "MenuResetConfig", "UiLogoOpen", "UiLogoGetHandle", "EmuTopRoutine",
     };
     EXPECT_EQ(NamesAmong(expected), expected);
+    // The field mode entry before the top routine asks for both layer pictures again.
+    for (const FieldAtlasBuffer& b : GfxGetFieldAtlas().buffers) EXPECT_EQ(b.stripForce, 1);
     ASSERT_NE(Find("MenuResetConfig"), nullptr);
     EXPECT_EQ(Find("MenuResetConfig")->args, std::vector<int64_t>{-1});
     EXPECT_EQ(EmuKeyState.repeatMask, 0x00F0);  // the four directions repeat

@@ -112,6 +112,7 @@ TEST_F(EventHooksTest, StateHooks) {
     PaletteCommand queued;
     while (GfxTakePaletteCommand(GfxSlotPaletteQueue(), queued)) {
     }
+    UiTextTextureBuildFlag = 0;
     EmuDispatchHooks(0xFDFCF3);
     EmuDispatchHooks(0xFDEF63);
     ASSERT_TRUE(GfxTakePaletteCommand(GfxSlotPaletteQueue(), queued));
@@ -119,17 +120,14 @@ TEST_F(EventHooksTest, StateHooks) {
     EXPECT_EQ((std::vector<int>{queued.param.bytes[0], queued.param.bytes[1], queued.param.bytes[2], queued.d,
                                 queued.e}),
               (std::vector<int>{4, 7, 3, 96, 112}));
-    ASSERT_EQ(PendingCallLog().size(), 1u);
-    EXPECT_EQ(PendingCallLog()[0].name, "UiSetTextTextureBuildFlag");
-    EXPECT_EQ(PendingCallLog()[0].args, (std::vector<int64_t>{1}));
+    EXPECT_EQ(UiTextTextureBuildFlag, 1);
+    EXPECT_TRUE(PendingCallLog().empty());
 }
 
 TEST_F(EventHooksTest, MessageRunPlaysEveryMessageToItsEnd) {
+    UiTextTextureBuildFlag = 1;
     EmuDispatchHooks(0xFDE558);
-    const auto& log = PendingCallLog();
-    ASSERT_FALSE(log.empty());
-    EXPECT_EQ(log[0].name, "UiSetTextTextureBuildFlag");
-    EXPECT_EQ(log[0].args, (std::vector<int64_t>{0}));
+    EXPECT_EQ(UiTextTextureBuildFlag, 0) << "texture building stays off until the next hook";
     // Each of the 34 messages is opened (its field-window pages reset) and run to its end.
     EXPECT_EQ(PendingCallCount("UiFieldWinResetPages"), 3018 - 2985 + 1);
     EXPECT_EQ(UiMesWindowUpdate(0), 0);

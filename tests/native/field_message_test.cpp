@@ -21,6 +21,10 @@
 #include "machine/wram.h"
 #include "native/field_display.h"
 #include "native/field_mode.h"
+#include "render/bg_layers.h"
+#include "render/texture_slots.h"
+#include "support/field_map_folder.h"
+#include "support/rom_image.h"
 #include "ui/mes_line_buffer.h"
 #include "ui/mes_test_support.h"
 
@@ -87,17 +91,14 @@ TEST_F(FieldMessageTest, OpeningClearsTheTextAreaAndSequencesWindowAndScreens) {
     for (uint32_t i = 0; i < 0x800; i += 2) ASSERT_EQ(EmuMapRead16(kMap + i), 0x82FFu) << i;
     // The window lays its own 8 x 32 tile map over the start of the tiles; the rest is clear.
     for (uint32_t i = 0x200; i < 0x2000; i += 2) ASSERT_EQ(EmuMapRead16(kTiles + i), 0u) << i;
-    EXPECT_EQ(Calls({"UiFieldWinClose", "EmuSetMessageStartParams", "UiFieldWinBegin", "UiFieldWinSetupPage",
-                     "UiFieldWinFillPage", "UiFieldWinSetChoiceTapSounds"}),
-              (std::vector<std::string>{"UiFieldWinClose", "EmuSetMessageStartParams", "UiFieldWinBegin",
-                                        "UiFieldWinSetupPage", "UiFieldWinFillPage", "UiFieldWinSetChoiceTapSounds"}));
+    EXPECT_EQ(Calls({"UiFieldWinClose", "UiFieldWinBegin", "UiFieldWinSetupPage", "UiFieldWinFillPage",
+                     "UiFieldWinSetChoiceTapSounds"}),
+              (std::vector<std::string>{"UiFieldWinClose", "UiFieldWinBegin", "UiFieldWinSetupPage",
+                                        "UiFieldWinFillPage", "UiFieldWinSetChoiceTapSounds"}));
     // The display half refreshed the map's display modes: the default layer priorities
     // (layer 0 at 1).
     EXPECT_EQ(FieldDisplayModes.fieldLayerPriority[3], 1);
     for (const PendingCallRecord& r : PendingCallLog()) {
-        if (r.name == "EmuSetMessageStartParams") {
-            EXPECT_EQ(r.args, (std::vector<int64_t>{7, 9}));
-        }
         if (r.name == "UiFieldWinBegin") {
             EXPECT_EQ(r.args, std::vector<int64_t>{15});
         }
@@ -190,18 +191,39 @@ TEST_F(FieldMessageTest, NamePlateIsCentredAndRaisesTheWindowLayer) {
     EXPECT_EQ(FieldMessageOpen, 0);
 }
 
+// The item of the treasure opening is the one whose name the message inserts.
+TEST_F(FieldMessageTest, TheMessageNamesTheTreasuresItem) {
+    FieldMessageItem = 5;             // game text 4558 + 5 reads "Potion"
+    EmuMapWrite16(0x02000584, 0);
+    Open(14);                         // "Get " {item} "!"
+    UiMesWindowSkip();
+    for (int step = 0; step < 16 && std::string(UiMesLineBufferGet(0)) != "Get Potion!"; ++step) UiMesWindowUpdate(0);
+    EXPECT_STREQ(UiMesLineBufferGet(0), "Get Potion!");
+}
+
+// The placed block lies at ROM 0x087CB004, whose cells the renderer puts back from the map
+// file (which holds 0 at the block's cell).
 TEST_F(FieldMessageTest, TileBlockNoticesGoToTheRendererForLayersZeroAndOne) {
+    RomImageSandbox rom;
+    FieldMapFolder maps;
+    ASSERT_TRUE(maps.LoadMapSheet(301, "map_picture.bin.gz"));
+    RomImageSandbox::At(0x087CB004) = 1;  // a block of one cell
+    RomImageSandbox::At(0x087CB005) = 1;
+    constexpr int kCell = 6 * 16 + 5;
+    for (uint8_t* cells : GfxGetFieldAtlas().pictureMap) cells[kCell] = 0xEE;
     wram::kFieldMapNumber.Set(301);
-    EmuMapWrite8(0x0200008C, 0x34);
-    EmuMapWrite8(0x0200008D, 0x12);
-    EmuMapWrite8(0x0200008E, 0xC2);
+    EmuMapWrite8(0x0200008C, 0x04);
+    EmuMapWrite8(0x0200008D, 0xB0);
+    EmuMapWrite8(0x0200008E, 0xFC);
     EmuMapWrite8(0x0200008F, 5);
     EmuMapWrite8(0x02000090, 6);
     NFldNotifyTileBlockPlaced(2);
-    EXPECT_EQ(PendingCallCount("GfxRedrawReplacedTileBlock"), 0);
+    EXPECT_EQ(GfxGetFieldAtlas().pictureMap[0][kCell], 0xEE);
+    EXPECT_EQ(GfxGetFieldAtlas().pictureMap[1][kCell], 0xEE);
     NFldNotifyTileBlockPlaced(1);
-    ASSERT_EQ(PendingCallCount("GfxRedrawReplacedTileBlock"), 1);
-    EXPECT_EQ(PendingCallLog().back().args, (std::vector<int64_t>{1, 301, 0x08421234, 5, 6}));
+    EXPECT_EQ(GfxGetFieldAtlas().pictureMap[0][kCell], 0xEE);
+    EXPECT_EQ(GfxGetFieldAtlas().pictureMap[1][kCell], 0) << "layer 1's cell redrawn";
+    GfxReleaseTextureSlot(FieldMapFolder::kMapSheetSlot);
     NFldOpenStaffRollFace();
     EXPECT_EQ(PendingCallCount("UiStaffrollFaceOpen"), 1);
 }

@@ -22,6 +22,7 @@
 #include "native/field_mode.h"
 #include "native/priority_strips.h"
 #include "native/wram.h"
+#include "render/bg_layers.h"
 
 namespace {
 
@@ -129,11 +130,19 @@ TEST_F(FieldModeEntryTest, EveryStateRowTakesItsFieldValueAndTheFadeHoldAndLayer
         {"object VRAM window", [] { EmuSetObjVramWindow(0x6000, 0x8000, 0); },
          [] { return int64_t{EmuObjVramWindow.start} << 20 | int64_t{EmuObjVramWindow.end} << 4 | EmuObjVramWindow.exclusive; },
          int64_t{0x8000} << 20 | int64_t{0xA000} << 4 | 1},
+        {"both layer pictures composed again",
+         [] {
+             for (FieldAtlasBuffer& b : GfxGetFieldAtlas().buffers) b.stripForce = 0;
+         },
+         [] {
+             const FieldAtlas& a = GfxGetFieldAtlas();
+             return int64_t{a.buffers[0].stripForce + a.buffers[1].stripForce};
+         },
+         2},
     };
     for (const StateRow& row : rows) row.dirty();
     NFldEnterFieldMode();
     for (const StateRow& row : rows) EXPECT_EQ(row.read(), row.expected) << row.what;
-    EXPECT_EQ(PendingCallCount("GfxRefreshFieldLayers"), 1);
 }
 
 TEST_F(FieldModeEntryTest, PlacesTheFixedPaletteAndPictureAndParksEverySprite) {

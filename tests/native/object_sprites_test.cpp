@@ -15,8 +15,10 @@
 #include "native/object_sprites.h"
 #include "native/wram.h"
 #include "render/char_sheets.h"
+#include "render/event_effects.h"
 #include "render/field_sprites.h"
 #include "render/obj_tile_images.h"
+#include "render/sheet_upload.h"
 #include "render/texture_slots.h"
 #include "support/field_objects.h"
 
@@ -192,8 +194,10 @@ protected:
 };
 
 TEST_F(LeaderLayering, TheLeaderMovesToTheSpareEntriesInFrontOrBehind) {
+    GfxEnableSheetSelection();
     for (uint16_t slotWord : {248, 0x01B8}) {
         SCOPED_TRACE(slotWord);
+        GfxSelectSheet(255);
         EmuMapWrite16(0x020000B4, slotWord);
         PlaceLeaderEntries();
         NFldMoveLeaderSprite();
@@ -208,13 +212,15 @@ TEST_F(LeaderLayering, TheLeaderMovesToTheSpareEntriesInFrontOrBehind) {
             EXPECT_EQ(GfxGetObjTileSlot(n), -1) << n;
         }
         EXPECT_EQ(EmuGetBlowIconAnchor(), 20);
-        EXPECT_EQ(PendingCallCount("GfxMarkSelectedSheet"), 1);
-        PendingReset();
+        EXPECT_EQ(GfxGetSelectedSheet(), 2) << "the leader's sheet is the selected one";
     }
+    GfxResetSheetSelection();
 }
 
 TEST_F(LeaderLayering, MountsAndOtherPicturesLeaveTheSpareEntriesEmpty) {
     // Bound to another slot (not placed first in the normal band): nothing happens.
+    GfxEnableSheetSelection();
+    GfxSelectSheet(255);
     PlaceLeaderEntries();
     GfxSetObjTileImage(55, 21, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     GfxSetObjTileImage(62, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0);
@@ -237,7 +243,8 @@ TEST_F(LeaderLayering, MountsAndOtherPicturesLeaveTheSpareEntriesEmpty) {
         EXPECT_EQ(GfxGetObjTileSlot(n), -1) << n;
     }
     EXPECT_EQ(GfxGetObjTileSlot(55), 20);
-    EXPECT_EQ(PendingCallCount("GfxMarkSelectedSheet"), 0);
+    EXPECT_EQ(GfxGetSelectedSheet(), 255) << "no sheet was selected";
+    GfxResetSheetSelection();
 }
 
 TEST_F(ObjectSpritesTest, XBit8GoesIntoTheNormalBandsHighTables) {
@@ -387,6 +394,18 @@ TEST_F(ObjectSpritesTest, ObjectImagesFollowTheirSheetsCompositionRow) {
             ExpectBound(103, slot, g.lower[0], g.lower[1], g.lower[2], g.lower[3], g.lower[4], g.lower[5], g.lower[6]);
         }
     }
+
+    // Sheet 143, a picture of 64 x 256, is drawn with the depth test against the mask
+    // rectangle that the next priority-2 sprite pass lays down first.
+    if (GfxIsEventMaskRectPending()) GfxDrawEventMaskRect(0);
+    GfxGetTextureSlot(slot)->depthTest = 0;
+    GfxClearObjTileImages();
+    NFldBindObjectImage(Entry(55), Entry(103), slot, 0x000, 143);
+    EXPECT_EQ(Image(55).slot, slot);
+    EXPECT_EQ(GfxIsEventMaskRectPending(), 1);
+    EXPECT_EQ(GfxGetTextureSlot(slot)->depthTest, 1);
+    GfxDrawEventMaskRect(0);
+    GfxGetTextureSlot(slot)->depthTest = 0;
 }
 
 TEST_F(ObjectSpritesTest, MapsWithTheirOwnObjectImages) {

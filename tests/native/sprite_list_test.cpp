@@ -235,7 +235,23 @@ TEST_F(SpriteListTest, AFrameClearsTheListSortsItAndCopiesItToOam) {
         ASSERT_TRUE(e.attr0 == 0xE0 && e.attr1 == 0 && e.attr2 == 0xE0 && e.attr3 == 0) << i;
     }
     EXPECT_EQ(std::memcmp(EmuMemory::Oam(), EmuMemory::WorkRam() + (kList - kEmuWorkRamBase), 1024), 0);
-    EXPECT_EQ(PendingCallCount("NFldApplySpriteReorderFix"), 0);
+}
+
+// A frame runs the per-map fixes only for the fix types 7 to 49: type 24 drops the
+// sprites of sheet 3 to priority 0, while the types without fixes leave them.
+TEST_F(SpriteListTest, AFrameRunsThePerMapFixesOnlyForTheirFixTypes) {
+    sprite_test::Bind(0, 40, 3, 0);  // game sprite 0 shows sheet 3
+    struct Case {
+        uint8_t type;
+        int priority;
+    } const cases[] = {{0, 3}, {6, 3}, {24, 0}, {50, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int{c.type});
+        FieldDisplayModes.fieldSpriteFixType = c.type;
+        PutGameSprite(0, 40, 50, 1, 0x00);  // priority 3
+        NFldBuildSpriteList();
+        EXPECT_EQ(PriorityAt(0), c.priority);
+    }
 }
 
 // ---- passes --------------------------------------------------------------------------------

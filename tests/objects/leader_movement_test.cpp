@@ -44,7 +44,8 @@ void Move(uint16_t pad, bool eightWay = false) {
         for (int dx = -1; dx <= 1; ++dx)
             if ((dx != 0 || dy != 0) && W::Grid((x + dx) & 0x0F, (y + dy) & 0x0F) == (r / 41) * 2)
                 W::SetGrid((x + dx) & 0x0F, (y + dy) & 0x0F, 0xFF);
-    if (eightWay) PendingSetAnswer("GfxIsEightWayWalkingOn", 1);
+    // The menus' decoded movement option: 1 is eight directions.
+    if (eightWay) PendingSetAnswer("MenuGameData::PeekByte", 1);
     UiFlags = 0x03;  // the action bubble and the second blow icon up
     wram::kHeldButtons.Set(pad);
     ObjMoveLeader();

@@ -2,6 +2,7 @@
 // the hand-back after an event, the step start and the contact check.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
@@ -28,22 +29,30 @@ protected:
 };
 
 TEST_F(ObjectPass, RecordLayoutSitsAtItsAddresses) {
-    // The null record's 41 bytes lie just below the camera's end and affect no object.
     EXPECT_EQ(obj::Field(obj::kNullRecord, 0), 0x02001040u);
     EXPECT_EQ(obj::Field(obj::kNullRecord, 40), 0x02001068u);
     EXPECT_EQ(obj::Field(obj::kCameraRecord, 0), 0x02001017u);
     EXPECT_EQ(W::Offset(16), obj::kFirstMapObject);
-    // The stand-in mover derives the cell as the game does: (0x0120, 0x00F0) is 0x0F12.
+    // The object's cell as the native tile update derives it: (0x0120, 0x00F0) is 0x0F12.
     wram::kLayer0WidthMask.Set(0xFF);
     wram::kLayer0HeightMask.Set(0x3F);
-    W::Set16(16, obj::kX, 0x011F);
-    W::Set(16, obj::kXFraction, 0xFF);
-    W::Set16(16, obj::kXSpeed, 1);
+    W::Set16(16, obj::kX, 0x0120);
     W::Set16(16, obj::kY, 0x00F0);
-    W::List({W::Offset(16)});
-    FieldObjectMover::Frame();
-    EXPECT_EQ(W::Get16(16, obj::kX), 0x0120);
+    EmuSetY(W::Offset(16));
+    NFldUpdateObjectTile();
     EXPECT_EQ(W::Get16(16, obj::kTileX), 0x0F12);
+    // The null record's 41 bytes lie just below the camera's end: the same update on it
+    // changes its own cell and no byte of any object.
+    obj::Set16(obj::kNullRecord, obj::kX, 0x0120);
+    obj::Set16(obj::kNullRecord, obj::kY, 0x00F0);
+    const std::vector<uint8_t> before(EmuMemory::WorkRam() + 0x867, EmuMemory::WorkRam() + 0x1100);
+    EmuSetY(obj::kNullRecord);
+    NFldUpdateObjectTile();
+    std::vector<uint8_t> expected = before;
+    const uint32_t cell = obj::Field(obj::kNullRecord, obj::kTileX) - 0x02000867;
+    expected[cell] = 0x12;
+    expected[cell + 1] = 0x0F;
+    EXPECT_EQ(std::vector<uint8_t>(EmuMemory::WorkRam() + 0x867, EmuMemory::WorkRam() + 0x1100), expected);
 }
 
 TEST_F(ObjectPass, EachCallVisitsOneGroupOfSixPositions) {
@@ -345,12 +354,18 @@ TEST_F(ObjectPass, AScriptedWalkOfThreeTilesEndsThreeTilesOn) {
     W::Set(16, obj::kSpeedLevel, 2);  // one pixel a frame
     W::GiveScript(16, 0xFA2000, "89" "FF");
     W::List({W::Offset(1), W::Offset(16)});
+    // Each step reserves the cell ahead with the object's mark (2 x 16) before it moves.
+    std::vector<uint32_t> reserved;
     int frames = 0;
     for (; frames < 400 && !(W::Get16(16, obj::kX) == 0x60 && W::Get16(16, obj::kXSpeed) == 0); ++frames) {
         Pass(frames & 0xFF);
+        for (uint32_t x = 4; x <= 6; ++x)
+            if (W::Grid(x, 5) == 32 && std::find(reserved.begin(), reserved.end(), x) == reserved.end())
+                reserved.push_back(x);
         NFldMoveObjects();
     }
     EXPECT_LT(frames, 400);
+    EXPECT_EQ(reserved, (std::vector<uint32_t>{4, 5, 6})) << "the cells on the way, in order";
     for (int f = 0; f < 16; ++f) {  // and stays there
         Pass((frames + f) & 0xFF);
         NFldMoveObjects();
@@ -359,8 +374,12 @@ TEST_F(ObjectPass, AScriptedWalkOfThreeTilesEndsThreeTilesOn) {
     EXPECT_EQ(W::Get16(16, obj::kY), 0x50);
     EXPECT_EQ(W::Get16(16, obj::kTileX), 0x0506);
     EXPECT_EQ(W::Grid(6, 5), 32);
-    EXPECT_EQ(W::Grid(3, 5), 0xFF);
+    for (uint32_t x : {3u, 4u, 5u}) EXPECT_EQ(W::Grid(x, 5), 0xFF) << "left behind: " << x;
     EXPECT_EQ(W::Get(16, obj::kFacing), 1);
+    // The script's end hands the object back: control mode 0 and no script pointer.
+    EXPECT_EQ(W::Get(16, obj::kControl) & 0x0F, 0);
+    EXPECT_EQ(W::Get16(16, obj::kScriptPointer), 0);
+    EXPECT_EQ(W::Get(16, obj::kScriptPointer + 2), 0);
 }
 
 class PartyContact : public ObjectPass {

@@ -4,7 +4,9 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "common/pending_call.h"
 #include "game/events/event_flags.h"
@@ -17,6 +19,7 @@
 #include "render/wram.h"
 #include "render_test_support.h"
 #include "tmb_builder.h"
+#include "ui/xp_graphics.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -306,14 +309,20 @@ TEST_F(World3dTest, CastleSinksAndRisesWithItsSmoke) {
     EXPECT_EQ(scene_.castle.state, WorldMap::cSinkCastle::kDown);
     EXPECT_EQ(GfxIsEventEffectActive(), 0);
 
-    // The moving castle is placed at its height, shaken by the random range.
+    // The moving castle is placed at its height, shaken by up to half a unit every frame.
     GfxWorldCastleSetMoving();
     CentreOn(387 / 6.0f, 459 / 6.0f);
-    Frame();
-    ASSERT_NE(scene_.instance[13], nullptr);
-    EXPECT_FLOAT_EQ(scene_.instance[13]->transform.position[1], -5.0f);
-    EXPECT_FLOAT_EQ(scene_.instance[13]->transform.position[0], 387.0f);
-    EXPECT_GE(PendingCallCount("UiRandomFloatRange"), 2);
+    UiRandomSeed(7);
+    std::vector<float> xs;
+    for (int f = 0; f < 4; ++f) {
+        Frame();
+        ASSERT_NE(scene_.instance[13], nullptr);
+        const float* position = scene_.instance[13]->transform.position;
+        EXPECT_FLOAT_EQ(position[1], -5.0f);
+        EXPECT_NEAR(position[0], 387.0f, 0.5f);
+        xs.push_back(position[0]);
+    }
+    EXPECT_LT(*std::min_element(xs.begin(), xs.end()), *std::max_element(xs.begin(), xs.end())) << "it shakes";
 }
 
 TEST_F(World3dTest, WaterfallTexturesChangeEverySixFrames) {

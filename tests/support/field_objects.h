@@ -2,10 +2,6 @@
 // empty object grid, a 16 x 16 layer-1 map with its two tile-property tables, no event
 // running, current party 1 on map 1, and helpers that place records, write the
 // active-object list and plant action scripts in the synthetic ROM image.
-//
-// FieldObjectMover is a plain mover for tests that want positions to advance without the
-// native motion's frames and jumps: each frame it adds the speeds of the listed objects to
-// their positions, stops an object on reaching a tile boundary and keeps +19/+20 up to date.
 #pragma once
 
 #include <cstdint>
@@ -124,27 +120,3 @@ private:
     RomImageSandbox rom_;
 };
 
-// The stand-in mover: one frame of motion for the first 24 list positions.
-struct FieldObjectMover {
-    static void Frame() {
-        const uint32_t count = wram::kActiveListLength.Get() / 2;
-        for (uint32_t p = 0; p < count && p < 24; ++p) {
-            const uint32_t r = EmuMapRead16(wram::kActiveLeader.address + 2 * p);
-            Axis(r, obj::kXFraction, obj::kXSpeed);
-            Axis(r, obj::kYFraction, obj::kYSpeed);
-            obj::Set8(r, obj::kTileX, (obj::Get16(r, obj::kX) >> 4) & wram::kLayer0WidthMask.Get());
-            obj::Set8(r, obj::kTileY, (obj::Get16(r, obj::kY) >> 4) & wram::kLayer0HeightMask.Get());
-        }
-    }
-
-private:
-    static void Axis(uint32_t r, uint32_t fraction, uint32_t speed) {
-        const int16_t v = static_cast<int16_t>(obj::Get16(r, speed));
-        if (v == 0) return;
-        const uint32_t old = obj::Get8(r, fraction) | obj::Get16(r, fraction + 1) << 8;
-        const uint32_t now = (old + static_cast<uint32_t>(static_cast<int32_t>(v))) & 0xFFFFFF;
-        obj::Set8(r, fraction, now);
-        obj::Set16(r, fraction + 1, now >> 8);
-        if ((now & 0xFFF) == 0) obj::Set16(r, speed, 0);  // on a tile boundary
-    }
-};

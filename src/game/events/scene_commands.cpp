@@ -17,7 +17,7 @@
 #include "machine/port_bridges.h"
 #include "machine/screen_setup.h"
 #include "native/field_mode.h"
-#include "render/event_effects.h"
+#include "render/palette_effects.h"
 #include "render/sheet_upload.h"
 #include "screens/field_overlays.h"
 
@@ -104,9 +104,10 @@ EvtEnd EvtCmdStopScreenEffects() {
 
 EvtEnd EvtCmdEndEventFlash() {
     wram::kEventFlash.Set(0);
-    emu::CallNative(NFldStepLineTableBuffer);
+    // The window lines of the next frame cleared, and the flash colour back to its base.
+    emu::CallNative(NFldClearNextWindowBuffer);
     UiEventFlashClose();
-    GfxResetEventFlashColour();
+    GfxResetOverlayColourA();
     return AdvanceBy(1);
 }
 

@@ -30,7 +30,9 @@ void FldPrepareFrame() {
     MapSetLayerScrollRegisters();
     FldUpdateColourFade();
     FldUpdatePoisonFlash();
-    emu::CallNative(NFldLatchFrameDisplay);
+    // The display latched for this frame: scroll sources, display registers, window
+    // effects.
+    emu::CallNative(NFldRestoreFieldDisplay);
     // Any combination of the three windows may be on; they are filled in this order.
     if ((wram::kCircleMaskFlags.Get() & kCircleWindowBit) != 0) emu::CallNative(NFldWindowHideLayer3Inside);
     if (wram::kEventFlash.Get() != 0) emu::CallNative(NFldWindowHideLayer3Outside);

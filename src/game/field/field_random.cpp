@@ -4,7 +4,7 @@
 #include "game/field/wram.h"
 #include "machine/bank.h"
 #include "machine/cpu_ops.h"
-#include "render/field_colour_math.h"
+#include "render/battle_state.h"
 #include "sound/wram.h"
 
 namespace {
@@ -81,7 +81,9 @@ void FldCheckRandomEncounter() {
     if ((EmuGetA() & 0xFF) >= wram::kEncounterDanger.Get()) return;
 
     // An encounter: fill the battle bytes and start the encounter script.
-    GfxSetEncounterLatch(1);
+    // The object scripts leave out their tile priority steps until the battle drawers
+    // take over.
+    GfxSetEncounterCue(1);
     wram::kWmEncounterCounter.Set(0);
     uint32_t x = uint32_t{EmuMapRead8(kMapEncounterGroups + map)} * 8;
     FldRandomWithOffsetB();

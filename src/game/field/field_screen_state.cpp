@@ -8,7 +8,7 @@
 #include "machine/cpu_ops.h"
 #include "machine/ui_bridges.h"
 #include "native/field_mode.h"
-#include "render/field_colour_math.h"
+#include "render/fade_controls.h"
 #include "render/mosaic.h"
 #include "render/sheet_upload.h"
 #include "screens/field_win.h"
@@ -96,11 +96,13 @@ void FldUpdateColourFade() {
     const uint8_t intensity = level >> 3;
     wram::kFadeIntensity.Set(intensity);
     const uint8_t channels = wram::kColourFadeTarget.Get() & 0xE0;
-    GfxSetFixedColorReg(intensity != 0 && channels != 0 ? intensity | channels : 0xE0);
-    GfxSetColorMathRegA(wram::kColourMathA.Get());
-    GfxSetColorMathRegB(wram::kColourMathB.Get());
-    GfxSetColorMathRegC(wram::kColourMathC.Get());
-    GfxSetColorMathRegD(wram::kColourMathD.Get());
+    // The renderer's fixed-colour tint reads the fixed colour and the colour-maths control
+    // byte; it keeps the window select and the two screen-layer bytes without reading them.
+    GfxSetColourMathB(intensity != 0 && channels != 0 ? intensity | channels : 0xE0);
+    GfxSetColourMathA(wram::kColourMathA.Get());
+    GfxSetUnreadByte1(wram::kColourMathB.Get());
+    GfxSetUnreadByte2(wram::kColourMathC.Get());
+    GfxSetUnreadByte3(wram::kColourMathD.Get());
 }
 
 void FldUpdatePoisonFlash() {

@@ -7,8 +7,10 @@
 #include "game/maps/wram.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
+#include "render/bg_layers.h"
 #include "render/field_picture.h"
 #include "render/field_sprites.h"
+#include "render/palette_effects.h"
 #include "render/texture_slots.h"
 #include "render/wram.h"
 
@@ -147,10 +149,14 @@ void MapOpenMapFiles() {
     const uint32_t m = wram::kFieldMapNumber.Get();
     const std::string sheet = Name("field/map/map%03u.bin.gz", m);
     if (!LoadSlot(kSheetSlot, sheet.c_str(), kSlotKindFieldMap)) {
-        GfxRefreshMapSheetPalettes();
+        // The same sheet: its palettes back as they were taken, everything using them
+        // composed again.
+        FieldAtlas& atlas = GfxGetFieldAtlas();
+        GfxResetMapPalettes(GfxFieldWorkingPalettes(), GfxHasMapPicture() ? atlas.effectPalettes : nullptr,
+                            atlas.savedPalettes);
     } else {
-        GfxResetFieldLayerTextures();
-        GfxTakeMapSheetPalettes();
+        GfxResetFieldAtlas();
+        GfxSaveMapPalettes();
         if (HasPixels(kSheetSlot))
             LoadOptionalPictures(m);
         else

@@ -30,9 +30,10 @@
 #include "machine/wram.h"
 #include "native/field_display.h"
 #include "native/field_mode.h"
+#include "native/overlap_sprites.h"
 #include "render/event_effects.h"
 #include "render/field_picture.h"
-#include "render/layer_buffers.h"
+#include "render/bg_layers.h"
 #include "sound/sound_bridge.h"
 
 namespace {
@@ -111,7 +112,7 @@ void RunEntranceLoop(uint16_t map) {
         FldRefreshLayer2Tilemap();
         FldRefreshLayer3Tilemap();
         NFldFlushBgTilemaps();
-        EmuApplyTimedLineWritesToBoth();
+        EmuRebindLineTables();
         EvtRunEventScript();
     }
 }
@@ -197,9 +198,11 @@ void SetUpMapScreen() {
     MapLoadBg3Graphics();
     MapLoadBgPalette();
     MapBuildLayerTileMaps();
-    GfxLoadLayerCellsFromMap();
+    // The map file's layer cells into the renderer, and the layer maps as loaded kept for
+    // the renderer's test of cells changed since.
+    GfxLoadPictureMaps();
     NFldPatchMapTiles();
-    GfxBackUpLayerTileBuffers();
+    GfxSnapshotMetatileMaps();
     NFldPatchMapCells();
     NFldPlaceFlaggedTileBlocks();
     EvtChangeFlagInArray(3, 0xAF, 1);
@@ -216,7 +219,7 @@ void SetUpMapScreen() {
     NFldPatchMetatileFlagsLate();
     MapSetLayerScrollPositions();
     NFldSetUpMapByNumber();
-    NFldResetScrollStrips();
+    NFldResetOverlapSprites();
     NFldFindBackdropColour();
     GfxResetColorEffects();
     MapDrawInitialScreen();
@@ -324,7 +327,8 @@ void MapLoadFieldMap() {
     if (wram::kMapEntryFlags.Get() & kEntryRunsEntranceEvent) RunEntranceEvent();
 
     NFldSetUpMapByNumber();
-    NFldLatchDisplayAndWaitFrame();
+    // The display latched and converted again; the second frame end of the load.
+    NFldRefreshFieldDisplay();
     if ((wram::kMapEntryFlags.Get() & kEntryNoFadeIn) == 0) MapStartFadeIn();
     MapSetLeaderPriority();
     ObjBuildLeaderOverlaySprites();
@@ -354,7 +358,7 @@ void MapLoadFieldMap() {
         FldRefreshLayer2Tilemap();
         FldRefreshLayer3Tilemap();
         NFldFlushBgTilemaps();
-        EmuApplyTimedLineWritesToBoth();
+        EmuRebindLineTables();
     }
 
     if (wram::kFieldMapNumber.Get() == kFlagCopyMap && MapFlagAreaCopied == 0) {

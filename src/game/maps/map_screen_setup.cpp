@@ -10,7 +10,7 @@
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
-#include "native/field_mode.h"
+#include "native/field_display.h"
 #include "render/wram.h"
 
 namespace {
@@ -108,7 +108,7 @@ void MapBuildSpriteHighTableLookups() {
 }
 
 void MapLoadSpecialSpriteTiles() {
-    if (wram::kWaveMode.Get() & 0x80) NFldLoadSpecialSpriteTiles();
+    if (wram::kWaveMode.Get() & 0x80) NFldLoadFieldSpriteTiles();
 }
 
 void MapStartFadeIn() {

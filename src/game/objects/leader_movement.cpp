@@ -17,6 +17,7 @@
 #include "machine/port_bridges.h"
 #include "machine/wram.h"
 #include "native/field_mode.h"
+#include "render/fade_controls.h"
 #include "render/sheet_upload.h"
 #include "render/wram.h"
 #include "screens/field_overlays.h"
@@ -129,7 +130,9 @@ private:
 };
 
 bool LeaderMove::EightWay() {
-    if (eightWay_ < 0) eightWay_ = GfxIsEightWayWalkingOn() != 0 ? 1 : 0;
+    // The menus' decoded movement option (byte 787 of their game-data view): 1 walks in
+    // eight directions.
+    if (eightWay_ < 0) eightWay_ = GfxIsMenuDataByte787One() != 0 ? 1 : 0;
     return eightWay_ != 0;
 }
 
