@@ -11,7 +11,10 @@
 #   QX7_LINKER  auto (mold when installed, else the compiler's default), default, bfd,
 #               gold, lld, mold
 #   QX7_TSAN    on (default) or off: the ThreadSanitizer build and run of `make test`
-.PHONY: run test build-release build-test build-tsan deps clean pending
+#
+# `make bench` builds the Google Benchmark programs (bench/) in the release configuration,
+# where their numbers mean something; the sanitized test build leaves them out.
+.PHONY: run test bench build-release build-test build-tsan deps clean pending
 
 JOBS ?= $(shell nproc)
 TEST_JOBS ?= $(JOBS)
@@ -21,6 +24,14 @@ QX7_TSAN ?= on
 RELEASE_DIR := build/release
 TEST_DIR := build/test
 TSAN_DIR := build/tsan
+BENCH_DIR := build/bench
+
+# A compiler cache serves every clone on the machine: paths below the checkout are hashed
+# relative to it, debug information does not pin the build folder, and neither do the
+# time stamps of the headers of a fresh clone.
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
+export CCACHE_SLOPPINESS := include_file_mtime,include_file_ctime
 
 # The compiler launcher and the linker are chosen when a recipe runs, after `deps`: on
 # a fresh machine ccache and mold only exist once scripts/install-deps has run.
@@ -37,7 +48,7 @@ run: build-release
 	./$(RELEASE_DIR)/QX7
 
 build-test: deps
-	@$(CONFIGURE) -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DQX7_SANITIZE=ON >/dev/null
+	@$(CONFIGURE) -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DQX7_SANITIZE=ON -DQX7_BENCH=OFF >/dev/null
 	@cmake --build $(TEST_DIR) -j $(JOBS)
 
 # Only the threaded tests and what they link; no benchmarks, no game program.
@@ -57,6 +68,11 @@ test: build-test $(if $(filter on,$(QX7_TSAN)),build-tsan)
 ifeq ($(QX7_TSAN),on)
 	cd $(TSAN_DIR) && setarch "$$(uname -m)" -R $(CTEST)
 endif
+
+bench: deps
+	@$(CONFIGURE) -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DQX7_TESTS=OFF -DQX7_BENCH=ON >/dev/null
+	@cmake --build $(BENCH_DIR) -j $(JOBS)
+	@echo "benchmarks: $(BENCH_DIR)/bench/qx7_*_bench"
 
 pending:
 	@scripts/pending
