@@ -21,6 +21,7 @@
 #include "machine/wram.h"
 #include "native/field_display.h"
 #include "native/field_mode.h"
+#include "support/memory_snapshot.h"
 #include "ui/mes_line_buffer.h"
 #include "ui/mes_test_support.h"
 
@@ -69,7 +70,7 @@ protected:
         wram::kMessageNumber.Set(message);
         NFldOpenFieldMessage();
     }
-    std::vector<uint8_t> saved_;
+    MemorySnapshot saved_;
     EmuLineTablesState lines_{};
     EmuDisplayDefaultsState defaults_{};
 };

@@ -22,6 +22,7 @@
 #include "native/field_mode.h"
 #include "native/priority_strips.h"
 #include "native/wram.h"
+#include "support/memory_snapshot.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ protected:
         FldMapJustLoaded = 0;
         PendingReset();
     }
-    std::vector<uint8_t> saved_;
+    MemorySnapshot saved_;
     FieldDisplayModesState modes_{};
     FieldTransitionStateBytes transition_{};
     EmuLineTablesState lines_{};

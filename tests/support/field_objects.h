@@ -25,6 +25,7 @@
 #include "machine/wram.h"
 #include "render/wram.h"
 #include "screens/field_overlays.h"
+#include "support/memory_snapshot.h"
 #include "support/rom_image.h"
 
 class FieldObjectWorld {
@@ -120,7 +121,7 @@ public:
     }
 
 private:
-    std::vector<uint8_t> saved_;
+    MemorySnapshot saved_;
     RomImageSandbox rom_;
 };
 
