@@ -69,7 +69,8 @@ inline ::testing::AssertionResult Open() {
     return ::testing::AssertionSuccess();
 }
 
-// The fixed state the program sets up at display set-up, an orthographic 480 x 320
+// The fixed state the program sets up at display set-up and again for every frame's
+// scene (culling and lighting off: a 3-D scene leaves them on), an orthographic 480 x 320
 // projection (y down, depth 0 near to 255 far) and a frame cleared to `clear`.
 inline void BeginScene(float r = 0, float g = 0, float b = 0) {
     glViewport(0, 0, kWidth, kHeight);
@@ -79,6 +80,8 @@ inline void BeginScene(float r = 0, float g = 0, float b = 0) {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
