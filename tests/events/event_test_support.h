@@ -20,6 +20,7 @@
 #include "machine/port_bridges.h"
 #include "machine/ui_bridges.h"
 #include "screens/field_overlays.h"
+#include "support/memory_snapshot.h"
 
 inline constexpr uint32_t kScriptBase = 0xFA4000;  // clear of the positions the port hooks
 
@@ -86,7 +87,7 @@ protected:
     static int Calls(const char* name) { return PendingCallCount(name); }
 
 private:
-    std::vector<uint8_t> saved_;
+    MemorySnapshot saved_;
 };
 
 // A short tap on the touch screen that the field's tap-to-confirm hook sees: slot 0 up and

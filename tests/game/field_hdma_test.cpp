@@ -11,6 +11,7 @@
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
+#include "support/memory_snapshot.h"
 
 namespace {
 
@@ -51,7 +52,8 @@ protected:
         for (uint32_t i = 0; i < count; ++i) v.push_back(EmuMapRead8(from + i));
         return v;
     }
-    std::vector<uint8_t> saved_, noise_;
+    MemorySnapshot saved_;
+    std::vector<uint8_t> noise_;
 };
 
 TEST_F(FieldHdmaTest, ChannelsCountsAndPointers) {

@@ -25,6 +25,7 @@
 #include "machine/vblank.h"
 #include "native/worldmap_view.h"
 #include "render/world_scene.h"
+#include "support/memory_snapshot.h"
 
 namespace wmview {
 
@@ -105,7 +106,8 @@ protected:
         EmuResetCpuState();
         PendingReset();
     }
-    std::vector<uint8_t> wram_, iram_, vram_, rom_;
+    std::vector<uint8_t> wram_, iram_, vram_;
+    MemorySnapshot rom_;
     decltype(EmuLineTables) tables_{};
     uint8_t mode_ = 0;
     EmuObjVramWindowState window_{};

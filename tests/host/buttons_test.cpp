@@ -306,8 +306,10 @@ TEST_F(InputButtonsTest, MenuKeyRepeatReportsOnPressThenFourteenThenEveryFour) {
 }
 
 // The default confirm style is taken from the message language once per process, so
-// each language is tried in a fresh process. The message manager takes its language
-// from the settings when it is made; -65536 stands for no manager.
+// each language is tried in a fresh copy of the process: a forked one, which costs far
+// less than starting the test program again. Death tests run before all others, when
+// nothing has started a thread yet. The message manager takes its language from the
+// settings when it is made; -65536 stands for no manager.
 void MakeMessageManager(int language) {
     UiMesMgrShutdown();
     AppGetSettings()->words[SettingsBlock::kLanguageWord] = language;
@@ -330,7 +332,7 @@ int DefaultStyleCheck(int language, int expected) {
 }
 
 TEST(InputButtonsDeathTest, DefaultConfirmStyleFollowsTheLanguage) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    GTEST_FLAG_SET(death_test_style, "fast");
     const struct {
         int language, style;
     } cases[] = {{0, 2}, {1, 2}, {3, 1}, {6, 1}, {7, 2}, {10, 2}, {11, 1}, {-65536, 1}};

@@ -8,6 +8,7 @@
 #include "machine/bank.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
+#include "support/memory_snapshot.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ protected:
     static uint8_t Reg8(uint32_t offset) { return EmuRegisterFileHost()[offset]; }
 
 private:
-    std::vector<uint8_t> saved_;
+    MemorySnapshot saved_;
 };
 
 // ---- bank table and second rule ----------------------------------------------------

@@ -9,6 +9,7 @@
 #include "machine/display_regs.h"
 #include "machine/memory_map.h"
 #include "machine/screen_mode.h"
+#include "support/memory_snapshot.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ protected:
         S::Clear();
     }
 
-    std::vector<uint8_t> saved_;
+    MemorySnapshot saved_;
     EmuPpuRegistersState savedRegs_{};
     EmuDisplayDefaultsState savedDefaults_{};
     uint8_t savedApplied_ = 0, savedCgadsub_ = 0;

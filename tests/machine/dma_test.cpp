@@ -14,6 +14,7 @@
 #include "machine/sprite_table.h"
 #include "machine/memory_map.h"
 #include "machine/vblank.h"
+#include "support/memory_snapshot.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ protected:
     }
 
 private:
-    std::vector<uint8_t> saved_;
+    MemorySnapshot saved_;
 };
 
 // ---- VRAM DMA ------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "machine/event_hooks.h"
 #include "machine/memory_map.h"
 #include "render/field_picture.h"
+#include "support/memory_snapshot.h"
 #include "ui/mes_line_buffer.h"
 
 namespace {
@@ -53,7 +54,7 @@ protected:
         std::memcpy(g_emuArena, saved_.data(), saved_.size());
         PendingReset();
     }
-    std::vector<uint8_t> saved_;
+    MemorySnapshot saved_;
 };
 
 TEST_F(EventHooksTest, TableBindsFourteenPositions) {

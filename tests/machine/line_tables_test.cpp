@@ -11,6 +11,7 @@
 #include "machine/display_regs.h"
 #include "machine/line_tables.h"
 #include "machine/memory_map.h"
+#include "support/memory_snapshot.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ protected:
         return EmuMapRead8(EmuLineTables.windowBuffer + line * kEmuWindowRecordSize + byte);
     }
 
-    std::vector<uint8_t> saved_;
+    MemorySnapshot saved_;
     EmuLineTablesState savedTables_{};
 };
 

@@ -16,6 +16,7 @@
 #include "native/battle_sprites.h"
 #include "render/char_sheets.h"
 #include "render/field_sprites.h"
+#include "support/memory_snapshot.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ protected:
         BattleSpriteList.count = 0;
         PendingReset();
     }
-    std::vector<uint8_t> saved_;
+    MemorySnapshot saved_;
     uint32_t savedSelect_ = 0;
 };
 

@@ -14,6 +14,7 @@
 #include "native/field_display.h"
 #include "native/field_mode.h"
 #include "render/battle_swirl.h"
+#include "support/memory_snapshot.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ protected:
         FieldMessageOpen = 0;
         for (uint8_t& f : MessageWindowFlags) f = 0;
     }
-    std::vector<uint8_t> saved_;
+    MemorySnapshot saved_;
     EmuLineTablesState lines_{};
     EmuPolygonWindowState polygon_{};
     uint16_t fade_ = 0;

@@ -15,6 +15,7 @@
 #include "native/field_display.h"
 #include "native/field_mode.h"
 #include "render/event_effects.h"
+#include "support/memory_snapshot.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ protected:
         EmuRememberedCgadsub = remembered_;
         for (uint8_t& f : MessageWindowFlags) f = 0;
     }
-    std::vector<uint8_t> saved_;
+    MemorySnapshot saved_;
     uint8_t shadow_[kEmuDisplayShadowSize]{};
     EmuLineTablesState lines_{};
     FieldDisplayModesState modes_{};

@@ -15,6 +15,7 @@
 #include "native/field_display.h"
 #include "native/field_mode.h"
 #include "render/sheet_upload.h"
+#include "support/memory_snapshot.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ protected:
         EmuMapWrite16(kLeaderRecord + 8, static_cast<uint16_t>(jump));
     }
     static void Map(int map) { EmuMapWrite16(0x02000082, static_cast<uint16_t>(map)); }
-    std::vector<uint8_t> saved_;
+    MemorySnapshot saved_;
     FieldDisplayModesState modes_{};
     uint32_t sizeSelect_ = 0;
     uint8_t latch_ = 0;

@@ -19,6 +19,7 @@
 #include "native/field_mode.h"
 #include "native/wram.h"
 #include "render/wram.h"
+#include "support/memory_snapshot.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ protected:
         MaskImageCount = 0;
         MessageBandOff = 0;
     }
-    std::vector<uint8_t> saved_;
+    MemorySnapshot saved_;
     FieldDisplayModesState modes_{};
     FieldTransitionStateBytes transition_{};
     EmuLineTablesState lines_{};

@@ -24,6 +24,7 @@
 #include "render/bg_layers.h"
 #include "render/texture_slots.h"
 #include "support/field_map_folder.h"
+#include "support/memory_snapshot.h"
 #include "support/rom_image.h"
 #include "ui/mes_line_buffer.h"
 #include "ui/mes_test_support.h"
@@ -73,7 +74,7 @@ protected:
         wram::kMessageNumber.Set(message);
         NFldOpenFieldMessage();
     }
-    std::vector<uint8_t> saved_;
+    MemorySnapshot saved_;
     EmuLineTablesState lines_{};
     EmuDisplayDefaultsState defaults_{};
 };

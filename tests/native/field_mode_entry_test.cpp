@@ -23,6 +23,7 @@
 #include "native/priority_strips.h"
 #include "native/wram.h"
 #include "render/bg_layers.h"
+#include "support/memory_snapshot.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ protected:
         FldMapJustLoaded = 0;
         PendingReset();
     }
-    std::vector<uint8_t> saved_;
+    MemorySnapshot saved_;
     FieldDisplayModesState modes_{};
     FieldTransitionStateBytes transition_{};
     EmuLineTablesState lines_{};

@@ -13,6 +13,7 @@
 #include "machine/wram.h"
 #include "native/field_display.h"
 #include "native/field_mode.h"
+#include "support/memory_snapshot.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ protected:
         EmuMapWrite8(0x03007100, inidisp);
         MessageBandMode = mode;
     }
-    std::vector<uint8_t> saved_;
+    MemorySnapshot saved_;
     EmuLineTablesState lines_{};
     uint8_t shadow_[kEmuDisplayShadowSize]{};
 };

@@ -12,6 +12,7 @@
 #include "native/overlap_sprites.h"
 #include "native/wram.h"
 #include "priority_map_model.h"
+#include "support/memory_snapshot.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ protected:
         for (uint32_t i = 0; i < 32; ++i) n += EmuMapRead16(wram::kOverlapSpriteList + 8 * i) != 0x8000;
         return n;
     }
-    std::vector<uint8_t> saved_;
+    MemorySnapshot saved_;
     FieldDisplayModesState modes_{};
 };
 

@@ -18,6 +18,7 @@
 #include "native/priority_strips.h"
 #include "native/wram.h"
 #include "priority_map_model.h"
+#include "support/memory_snapshot.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ protected:
         for (uint32_t i = 0; i < halfwords; ++i) out[i] = EmuMapRead16(address + 2 * i);
         return out;
     }
-    std::vector<uint8_t> saved_;
+    MemorySnapshot saved_;
     FieldDisplayModesState modes_{};
     PriorityStripQueueState queue_{};
 };

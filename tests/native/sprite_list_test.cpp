@@ -18,6 +18,7 @@
 #include "native/wram.h"
 #include "render/bg_layers.h"
 #include "render/obj_tile_images.h"
+#include "support/memory_snapshot.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ protected:
         EmuMapWrite16(high, bits);
     }
 
-    std::vector<uint8_t> saved_;
+    MemorySnapshot saved_;
     FieldDisplayModesState modes_{};
     EmuPpuRegistersState ppu_{};
     uint32_t mode_ = 0;

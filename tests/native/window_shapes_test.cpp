@@ -9,6 +9,7 @@
 #include "common/pending_call.h"
 #include "machine/memory_map.h"
 #include "native/field_mode.h"
+#include "support/memory_snapshot.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ protected:
         EmuMapWrite8(0x0200086A, static_cast<uint8_t>(cx - 8));
         EmuMapWrite8(0x0200086D, static_cast<uint8_t>(cy + 8));
     }
-    std::vector<uint8_t> saved_;
+    MemorySnapshot saved_;
 };
 
 // Half-widths of the radius-8 circle by distance from its centre line.

@@ -25,6 +25,7 @@
 #include "render/world3d_scene.h"
 #include "render/world_scene.h"
 #include "support/lzss_encoder.h"
+#include "support/memory_snapshot.h"
 #include "support/rom_image.h"
 
 namespace {
@@ -92,7 +93,7 @@ protected:
     static int32_t XBase() { return (static_cast<int16_t>(0x0480 - 0x0412) + (0x0412 & 0x3FF)) * 256; }
     static int32_t YBase() { return (static_cast<int16_t>(0x0010 - 0x0030) + (0x0030 & 0x3FF)) * 256; }
 
-    std::vector<uint8_t> saved_;
+    MemorySnapshot saved_;
     EmuLineTablesState savedTables_{};
     EmuPpuRegistersState savedPpu_{};
     uint8_t savedMode_ = 0;

@@ -69,8 +69,11 @@ inline ::testing::AssertionResult Open() {
     return ::testing::AssertionSuccess();
 }
 
-// The fixed state the program sets up at display set-up, an orthographic 480 x 320
-// projection (y down, depth 0 near to 255 far) and a frame cleared to `clear`.
+// The fixed state the program sets up at display set-up and again for every frame's
+// scene (culling and lighting off: a 3-D scene leaves them on), textures modulated by
+// the colour as in a fresh context (an added-colour draw leaves GL_ADD behind), an
+// orthographic 480 x 320 projection (y down, depth 0 near to 255 far) and a frame
+// cleared to `clear`.
 inline void BeginScene(float r = 0, float g = 0, float b = 0) {
     glViewport(0, 0, kWidth, kHeight);
     glMatrixMode(GL_PROJECTION);
@@ -79,6 +82,8 @@ inline void BeginScene(float r = 0, float g = 0, float b = 0) {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -88,6 +93,7 @@ inline void BeginScene(float r = 0, float g = 0, float b = 0) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glColor4f(1, 1, 1, 1);
     glClearColor(r, g, b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

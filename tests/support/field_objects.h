@@ -21,6 +21,7 @@
 #include "machine/wram.h"
 #include "render/wram.h"
 #include "screens/field_overlays.h"
+#include "support/memory_snapshot.h"
 #include "support/rom_image.h"
 
 class FieldObjectWorld {
@@ -116,7 +117,7 @@ public:
     }
 
 private:
-    std::vector<uint8_t> saved_;
+    MemorySnapshot saved_;
     RomImageSandbox rom_;
 };
 

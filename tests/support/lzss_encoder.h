@@ -22,11 +22,17 @@ inline std::vector<uint8_t> LzssEncode(const std::vector<uint8_t>& data) {
             out.push_back(0);
             flagBit = 0;
         }
+        // The nearest of the longest matches. A candidate can only beat the best so far
+        // if it also matches at the best length, so that byte is compared first: the
+        // search stays the same, at a fraction of the comparisons.
+        const uint8_t* h = hist.data();
+        const size_t end = hist.size();
         size_t bestLen = 0, bestFrom = 0;
         for (size_t dist = 1; dist <= 2047 && dist <= i; ++dist) {
             const size_t from = i - dist;
+            if (i + bestLen < end && h[from + bestLen] != h[i + bestLen]) continue;
             size_t len = 0;
-            while (len < 34 && i + len < hist.size() && hist[from + len] == hist[i + len]) ++len;
+            while (len < 34 && i + len < end && h[from + len] == h[i + len]) ++len;
             if (len > bestLen) {
                 bestLen = len;
                 bestFrom = from;

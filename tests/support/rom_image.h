@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "machine/memory_map.h"
+#include "support/memory_snapshot.h"
 
 class RomImageSandbox {
 public:
@@ -19,12 +20,18 @@ public:
             std::memset(Rom(), 0, kEmuRomSize);
             return;
         }
-        // Noise everywhere, so that only the planted bytes can satisfy a comparison.
-        uint32_t s = 0x12345678;
-        for (uint32_t i = 0; i < kEmuRomSize; ++i) {
-            s ^= s << 13, s ^= s >> 17, s ^= s << 5;
-            Rom()[i] = static_cast<uint8_t>(s);
-        }
+        // Noise everywhere, so that only the planted bytes can satisfy a comparison. The
+        // same noise every time: made once, copied for each test.
+        static const std::vector<uint8_t> noise = [] {
+            std::vector<uint8_t> bytes(kEmuRomSize);
+            uint32_t s = 0x12345678;
+            for (uint8_t& b : bytes) {
+                s ^= s << 13, s ^= s >> 17, s ^= s << 5;
+                b = static_cast<uint8_t>(s);
+            }
+            return bytes;
+        }();
+        std::memcpy(Rom(), noise.data(), kEmuRomSize);
     }
     ~RomImageSandbox() { std::memcpy(Rom(), saved_.data(), kEmuRomSize); }
     RomImageSandbox(const RomImageSandbox&) = delete;
@@ -51,5 +58,5 @@ public:
     }
 
 private:
-    std::vector<uint8_t> saved_;
+    MemorySnapshot saved_;
 };
