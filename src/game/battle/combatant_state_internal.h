@@ -1,0 +1,65 @@
+// Helpers the combatant-state routines share: per-combatant elements, register access
+// in the widths the routines use, and the status test called with its masks pushed.
+#pragma once
+
+#include <cstdint>
+
+#include "game/battle/wram.h"
+#include "machine/cpu_ops.h"
+#include "machine/cpu_state.h"
+
+// Shared battle routines (status test, action queue, rings, display bridge, bit counts).
+extern "C" {
+void BtlLacksStatus();
+void BtlQueueAction();
+void BtlAppendRingA();
+void BtlAppendRingB();
+void BtlCopyPartyDisplayValues();
+void BtlRunGraphicsCommand();
+void BtlCountBits();
+void BtlCountBits8();
+}
+
+namespace btl_state {
+
+// Combatant x's element of a per-combatant array.
+constexpr EmuByte Of(EmuByte base, uint32_t x) { return EmuByte{base.address + x}; }
+constexpr EmuWord Of(EmuWord base, uint32_t x) { return EmuWord{base.address + x}; }
+
+// Index registers are 8 bits wide: the low byte of X or Y.
+inline uint32_t X() { return EmuGetX() & 0xFFu; }
+inline uint32_t Y() { return EmuGetY() & 0xFFu; }
+inline void SetX(uint32_t x) { EmuSetX(x & 0xFFu); }
+inline void SetY(uint32_t y) { EmuSetY(y & 0xFFu); }
+// The 8-bit accumulator: the low byte changes, the high byte stays.
+inline void SetA8(uint32_t v) { EmuSetA((EmuGetA() & 0xFF00u) | (v & 0xFFu)); }
+
+// The combatant's own bit: the party half (0 for a monster), the monster half (0 for a
+// party member), each as a value with a high byte of 0.
+inline uint16_t OwnLow(uint32_t x) { return Of(wram::kOwnBit, x).Get() & 0xFFu; }
+inline uint16_t OwnHigh(uint32_t x) { return Of(wram::kOwnBit, x).Get() >> 8; }
+
+// BtlLacksStatus for combatant y with the two masks pushed as it expects: true (carry
+// set) when y has none of the bits. Y is y afterwards.
+inline bool LacksStatus(uint32_t y, uint16_t first, uint16_t second) {
+    emu::Push<16>(first);
+    emu::Push<16>(second);
+    SetY(y);
+    BtlLacksStatus();
+    return emu::Carry();
+}
+
+// The status register saved and restored around a routine: carry and negative only.
+struct SavedFlags {
+    uint32_t flags = EmuFlags;
+    void Restore() const { EmuFlags = flags; }
+};
+
+inline void SetCarry(bool c) {
+    if (c)
+        emu::Sec();
+    else
+        emu::Clc();
+}
+
+}  // namespace btl_state
