@@ -18,6 +18,12 @@ inline constexpr uint32_t kInventoryCounts = 0x02039130;  // bits 0-6 count, bit
 inline constexpr uint32_t kInventorySlots = 288;
 
 // ---- per-combatant arrays (+ X) ----------------------------------------------------------
+// Combatant X's element of the array that starts at `base`.
+template <typename Handle>
+constexpr Handle ForCombatant(Handle base, uint32_t x) {
+    return Handle{base.address + x};
+}
+
 // The combatant's own bit in every combatant set: party member X bit X / 2, monster slot
 // m bit 8 + m. Filled by the battle set-up.
 inline constexpr EmuWord kOwnBit{0x02003018};
