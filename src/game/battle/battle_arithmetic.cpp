@@ -32,6 +32,20 @@ void IncIndex(emu::Reg r) { btl::LoadIndex8(r, emu::Get<8>(r) + 1); }
 // than whatever follows the table.
 uint8_t WeightByte(uint32_t i) { return i < sizeof BtlOptionWeights ? BtlOptionWeights[i] : 0xFF; }
 
+// X := the set bits of A (W bits wide), shifting them out until a shift leaves A 0
+// without shifting out a 1.
+template <int W>
+void CountBits() {
+    btl::LoadIndex8(kX, 0);
+    for (;;) {
+        emu::Lsr<W>(kA);
+        if (emu::Carry())
+            IncIndex(kX);
+        else if (emu::Get<W>(kA) == 0)
+            break;
+    }
+}
+
 }  // namespace
 
 extern "C" {
@@ -59,27 +73,9 @@ void BtlDivide16by8() {
     btl::PullIndex8(kY);
 }
 
-void BtlCountBits() {
-    btl::LoadIndex8(kX, 0);
-    for (;;) {
-        emu::Lsr<16>(kA);
-        if (emu::Carry())
-            IncIndex(kX);
-        else if (emu::Get<16>(kA) == 0)
-            break;
-    }
-}
+void BtlCountBits() { CountBits<16>(); }
 
-void BtlCountBits8() {
-    btl::LoadIndex8(kX, 0);
-    for (;;) {
-        emu::Lsr<8>(kA);
-        if (emu::Carry())
-            IncIndex(kX);
-        else if (emu::Get<8>(kA) == 0)
-            break;
-    }
-}
+void BtlCountBits8() { CountBits<8>(); }
 
 void BtlHighestBitNumber() {
     btl::LoadIndex8(kX, 0);
