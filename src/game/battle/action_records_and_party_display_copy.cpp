@@ -1,0 +1,107 @@
+// The action records for the battle display and the party display block.
+#include "game/battle/action_records_and_party_display_copy.h"
+
+#include <cstdio>
+
+#include "game/battle/wram.h"
+#include "machine/cpu_ops.h"
+
+namespace {
+
+namespace dp {  // provisional until the direct page's names are in
+inline constexpr uint32_t kActionRecord = 0x020000A0;  // 16 bytes
+inline constexpr EmuByte kBattleFlags{0x020000B0};
+inline constexpr EmuWord kTargetMask{0x020000B8};
+inline constexpr EmuByte kTargetingFlags{0x020000BA};
+}  // namespace dp
+namespace w {
+inline constexpr EmuWord kFirstPool{0x02003BF4};
+inline constexpr EmuWord kStatusWord1{0x02003EE4};
+inline constexpr EmuWord kStatusWord2{0x02003EF8};
+}  // namespace w
+
+constexpr uint32_t kRecordSize = 16;
+
+// Flag byte of a record.
+constexpr uint8_t kActorIsMonster = 0x80;
+constexpr uint8_t kNoPartyTarget = 0x40;
+constexpr uint8_t kFirstRecord = 0x10;
+constexpr uint8_t kRepeated = 0x02;
+// Bits added to the targeting flags.
+constexpr uint8_t kOtherSide = 0x02;
+constexpr uint8_t kRepeatedTargeting = 0x60;
+// Bit 4 of the battle flags: an action has begun and has shown no record yet.
+constexpr uint8_t kActionBegun = 0x10;
+
+constexpr uint32_t kMonsterSlots = 4;  // actor slots 4 and up are monsters
+
+uint32_t g_unshownOverwrites = 0;
+
+// PHP / PLP: the battle's status pushes carry the carry and the negative flag only.
+void PushStatus() { emu::Push<8>(EmuFlags & 3u); }
+void PullStatus() { EmuFlags = emu::PullRaw<8>() & 3u; }
+
+bool RecordShown(uint32_t at) {
+    for (uint32_t i = 0; i < kRecordSize; ++i)
+        if (EmuMapRead8(at + i) != 0) return false;
+    return true;
+}
+
+}  // namespace
+
+extern "C" {
+
+void BtlClearActionRecord() {
+    for (uint32_t i = 0; i < kRecordSize; i += 2) EmuMapWrite16(dp::kActionRecord + i, 0);
+}
+
+void BtlSetActionRecordFlags() {
+    PushStatus();
+    const uint32_t slot = emu::Get<8>(emu::kX) >> 1;
+    EmuMapWrite8(dp::kActionRecord + 1, slot);
+    uint8_t flags = slot >= kMonsterSlots ? kActorIsMonster : 0;
+    const uint16_t targets = dp::kTargetMask.Get();
+    EmuMapWrite16(dp::kActionRecord + 2, targets);
+    EmuMapWrite16(dp::kActionRecord + 4, targets);
+    if ((targets & 0xFF) == 0) flags |= kNoPartyTarget;
+    // A monster on the party, or a party member on no party member: the other side.
+    if (((flags & kActorIsMonster) != 0) != ((flags & kNoPartyTarget) != 0))
+        dp::kTargetingFlags.Set(dp::kTargetingFlags.Get() | kOtherSide);
+    const uint8_t battleFlags = dp::kBattleFlags.Get();
+    dp::kBattleFlags.Set(battleFlags & ~kActionBegun);
+    if ((battleFlags & kActionBegun) == 0) flags |= kFirstRecord;
+    if (wram::kRepeatCounter.Get() != 0 && wram::kRepeatGrants.Get() != 0) {
+        flags |= kRepeated;
+        dp::kTargetingFlags.Set(dp::kTargetingFlags.Get() | kRepeatedTargeting);
+    }
+    EmuMapWrite8(dp::kActionRecord, flags);
+    PullStatus();
+}
+
+void BtlQueueActionRecord() {
+    const uint8_t offset = wram::kActionRecordOffset.Get();
+    const uint32_t at = wram::kBattleActionDisplayQueue + offset;
+    // Sixteen records without a reset wrap to the first; the wrap stays, but a record the
+    // display has not played yet is lost, so say so.
+    if (!RecordShown(at) && g_unshownOverwrites++ == 0)
+        std::fprintf(stderr, "[battle] action record at offset 0x%02X written over before it was shown\n", offset);
+    for (uint32_t i = 0; i < kRecordSize; ++i) EmuMapWrite8(at + i, EmuMapRead8(dp::kActionRecord + i));
+    wram::kActionRecordOffset.Set(offset + kRecordSize);
+}
+
+void BtlCopyPartyDisplayValues() {
+    for (int y = 6; y >= 0; y -= 2) {
+        EmuMapWrite16(wram::kDisplayFirstPool + y, EmuMapRead16(w::kFirstPool.address + y));
+        EmuMapWrite16(wram::kDisplayFirstPoolMaximum + y, EmuMapRead16(wram::kFirstPoolMaximum.address + y));
+        EmuMapWrite16(wram::kDisplaySecondPool + y, EmuMapRead16(wram::kSecondPool.address + y));
+        EmuMapWrite16(wram::kDisplaySecondPoolMaximum + y, EmuMapRead16(wram::kSecondPoolMaximum.address + y));
+        EmuMapWrite16(wram::kDisplayStatusWord1 + y, EmuMapRead16(w::kStatusWord1.address + y));
+        EmuMapWrite16(wram::kDisplayStatusWord2 + y, EmuMapRead16(w::kStatusWord2.address + y));
+    }
+}
+
+}  // extern "C"
+
+uint32_t BtlGetUnshownRecordOverwrites() { return g_unshownOverwrites; }
+
+void BtlResetUnshownRecordOverwrites() { g_unshownOverwrites = 0; }
