@@ -1,8 +1,7 @@
 // The battle's action pool and the combatant rings.
 #include "game/battle/action_queue.h"
 
-#include <cstdio>
-
+#include "game/battle/battle_regs.h"
 #include "game/battle/combatant_state_update.h"
 #include "game/battle/command_input_intake.h"
 #include "game/battle/wram.h"
@@ -10,41 +9,31 @@
 
 namespace {
 
-namespace dp {  // provisional until the direct page's names are in
-inline constexpr EmuByte kBattleFlags2{0x020000B1};
-inline constexpr EmuWord kTargetMask{0x020000B8};
-}  // namespace dp
+namespace dp = wram::btl;
 
 BtlActionQueueFaults g_faults;
+struct {
+    bool poolFull, ringFull, brokenList;
+} g_said;
 
-void Report(uint32_t& count, const char* text) {
-    if (count++ == 0) std::fprintf(stderr, "[battle] %s\n", text);
+void Report(uint32_t& count, bool& said, const char* text) {
+    ++count;
+    btl::LogOnce(said, text);
 }
 
 bool Free(uint8_t link) { return (link & 0x80) != 0; }
 uint32_t LinkOf(uint32_t e) { return wram::kActionEntryLinks + e; }
 
-// PHP / PLP: the battle's status pushes carry the carry and the negative flag only.
-void PushStatus() { emu::Push<8>(EmuFlags & 3u); }
-void PullStatus() { EmuFlags = emu::PullRaw<8>() & 3u; }
-
-// PLX / PLY with 8-bit index registers: the register comes back with a high byte of 0.
-void PullIndex(emu::Reg r) {
-    const uint32_t v = emu::PullRaw<8>();
-    emu::Put<16>(r, v);
-    emu::SetNZ<8>(v);
-}
-
 // The queueing routines' common body: a new entry at the end of the list whose head byte
 // is at `head`. A full pool drops the action.
 void QueueOn(uint32_t head, bool followUp) {
     emu::PushReg<8>(emu::kY);
-    PushStatus();
+    btl::PushStatus();
     BtlAllocActionEntry();
     const uint8_t entry = emu::Get<8>(emu::kA);
     if (Free(entry)) {
-        PullStatus();
-        PullIndex(emu::kY);
+        btl::PullStatus();
+        btl::PullIndex8(emu::kY);
         return;
     }
     emu::Push<8>(entry);
@@ -63,10 +52,9 @@ void AppendRing(uint32_t ring, EmuByte readIndex, EmuByte writeIndex) {
     emu::Put<8>(emu::kA, x);
     const uint8_t w = writeIndex.Get();
     const uint8_t next = static_cast<uint8_t>(w + 1);
-    emu::Put<16>(emu::kX, x);
+    btl::LoadIndex8(emu::kX, x);
     if (next == readIndex.Get()) {
-        Report(g_faults.ringFull, "a combatant ring holds 255 unread combatants; the append is refused");
-        emu::SetNZ<8>(x);
+        Report(g_faults.ringFull, g_said.ringFull, "a combatant ring holds 255 unread combatants; the append is refused");
         return;
     }
     EmuMapWrite8(ring + w, x);
@@ -84,13 +72,13 @@ void BtlAllocActionEntry() {
     int e = wram::kActionPoolEntries - 1;
     while (e >= 0 && !Free(EmuMapRead8(LinkOf(e)))) --e;
     if (e < 0) {
-        Report(g_faults.poolFull, "all 128 action entries are in use; the action is dropped");
+        Report(g_faults.poolFull, g_said.poolFull, "all 128 action entries are in use; the action is dropped");
         emu::Put<8>(emu::kA, 0xFF);
     } else {
         EmuMapWrite8(LinkOf(e), e);
         emu::Put<8>(emu::kA, e);
     }
-    PullIndex(emu::kX);
+    btl::PullIndex8(emu::kX);
 }
 
 void BtlLinkActionEntry() {
@@ -109,7 +97,7 @@ void BtlLinkActionEntry() {
     }
     const uint32_t entry = emu::PullRaw<8>();
     if (!found) {
-        Report(g_faults.brokenList, "an action list reaches no tail; the action is dropped");
+        Report(g_faults.brokenList, g_said.brokenList, "an action list reaches no tail; the action is dropped");
         EmuMapWrite8(LinkOf(entry), 0xFF);
     } else {
         EmuMapWrite8(LinkOf(tail), entry);
@@ -119,8 +107,8 @@ void BtlLinkActionEntry() {
         EmuMapWrite16(wram::kActionEntryWords + at, wram::kStagedCommand.Word().Get());
         EmuMapWrite16(wram::kActionEntryTargets + at, dp::kTargetMask.Get());
     }
-    PullStatus();
-    PullIndex(emu::kY);
+    btl::PullStatus();
+    btl::PullIndex8(emu::kY);
 }
 
 void BtlQueueAction() {
@@ -129,9 +117,9 @@ void BtlQueueAction() {
     QueueOn(wram::kGlobalQueueHead.address, false);
 }
 
-void BtlQueueCombatantAction() { QueueOn(wram::kActionQueueHeads + emu::Get<8>(emu::kX), false); }
+void BtlQueueCombatantAction() { QueueOn(wram::kActionQueueHead.address + emu::Get<8>(emu::kX), false); }
 
-void BtlQueueFollowUpAction() { QueueOn(wram::kFollowUpQueueHeads + emu::Get<8>(emu::kX), true); }
+void BtlQueueFollowUpAction() { QueueOn(wram::kFollowUpQueueHead.address + emu::Get<8>(emu::kX), true); }
 
 void BtlQueueScriptAction() {
     emu::At(dp::kBattleFlags2.address);
@@ -157,4 +145,7 @@ void BtlAppendRingC() { AppendRing(wram::kCombatantRingC, wram::kRingCReadIndex,
 
 BtlActionQueueFaults BtlGetActionQueueFaults() { return g_faults; }
 
-void BtlResetActionQueueFaults() { g_faults = {}; }
+void BtlResetActionQueueFaults() {
+    g_faults = {};
+    g_said = {};
+}

@@ -1,24 +1,13 @@
 // The action records for the battle display and the party display block.
 #include "game/battle/action_records_and_party_display_copy.h"
 
-#include <cstdio>
-
+#include "game/battle/battle_regs.h"
 #include "game/battle/wram.h"
 #include "machine/cpu_ops.h"
 
 namespace {
 
-namespace dp {  // provisional until the direct page's names are in
-inline constexpr uint32_t kActionRecord = 0x020000A0;  // 16 bytes
-inline constexpr EmuByte kBattleFlags{0x020000B0};
-inline constexpr EmuWord kTargetMask{0x020000B8};
-inline constexpr EmuByte kTargetingFlags{0x020000BA};
-}  // namespace dp
-namespace w {
-inline constexpr EmuWord kFirstPool{0x02003BF4};
-inline constexpr EmuWord kStatusWord1{0x02003EE4};
-inline constexpr EmuWord kStatusWord2{0x02003EF8};
-}  // namespace w
+namespace dp = wram::btl;
 
 constexpr uint32_t kRecordSize = 16;
 
@@ -36,10 +25,7 @@ constexpr uint8_t kActionBegun = 0x10;
 constexpr uint32_t kMonsterSlots = 4;  // actor slots 4 and up are monsters
 
 uint32_t g_unshownOverwrites = 0;
-
-// PHP / PLP: the battle's status pushes carry the carry and the negative flag only.
-void PushStatus() { emu::Push<8>(EmuFlags & 3u); }
-void PullStatus() { EmuFlags = emu::PullRaw<8>() & 3u; }
+bool g_unshownSaid = false;
 
 bool RecordShown(uint32_t at) {
     for (uint32_t i = 0; i < kRecordSize; ++i)
@@ -56,7 +42,7 @@ void BtlClearActionRecord() {
 }
 
 void BtlSetActionRecordFlags() {
-    PushStatus();
+    btl::PushStatus();
     const uint32_t slot = emu::Get<8>(emu::kX) >> 1;
     EmuMapWrite8(dp::kActionRecord + 1, slot);
     uint8_t flags = slot >= kMonsterSlots ? kActorIsMonster : 0;
@@ -75,7 +61,7 @@ void BtlSetActionRecordFlags() {
         dp::kTargetingFlags.Set(dp::kTargetingFlags.Get() | kRepeatedTargeting);
     }
     EmuMapWrite8(dp::kActionRecord, flags);
-    PullStatus();
+    btl::PullStatus();
 }
 
 void BtlQueueActionRecord() {
@@ -83,25 +69,31 @@ void BtlQueueActionRecord() {
     const uint32_t at = wram::kBattleActionDisplayQueue + offset;
     // Sixteen records without a reset wrap to the first; the wrap stays, but a record the
     // display has not played yet is lost, so say so.
-    if (!RecordShown(at) && g_unshownOverwrites++ == 0)
-        std::fprintf(stderr, "[battle] action record at offset 0x%02X written over before it was shown\n", offset);
+    if (!RecordShown(at)) {
+        ++g_unshownOverwrites;
+        btl::LogOnce(g_unshownSaid, "an action record was written over before the display showed it");
+    }
     for (uint32_t i = 0; i < kRecordSize; ++i) EmuMapWrite8(at + i, EmuMapRead8(dp::kActionRecord + i));
     wram::kActionRecordOffset.Set(offset + kRecordSize);
 }
 
 void BtlCopyPartyDisplayValues() {
-    for (int y = 6; y >= 0; y -= 2) {
-        EmuMapWrite16(wram::kDisplayFirstPool + y, EmuMapRead16(w::kFirstPool.address + y));
-        EmuMapWrite16(wram::kDisplayFirstPoolMaximum + y, EmuMapRead16(wram::kFirstPoolMaximum.address + y));
-        EmuMapWrite16(wram::kDisplaySecondPool + y, EmuMapRead16(wram::kSecondPool.address + y));
-        EmuMapWrite16(wram::kDisplaySecondPoolMaximum + y, EmuMapRead16(wram::kSecondPoolMaximum.address + y));
-        EmuMapWrite16(wram::kDisplayStatusWord1 + y, EmuMapRead16(w::kStatusWord1.address + y));
-        EmuMapWrite16(wram::kDisplayStatusWord2 + y, EmuMapRead16(w::kStatusWord2.address + y));
-    }
+    constexpr struct {
+        EmuWord to, from;
+    } kCopies[] = {
+        {wram::kDisplayCurrentHp, wram::kCurrentHp},     {wram::kDisplayMaximumHp, wram::kMaximumHp},
+        {wram::kDisplayCurrentMp, wram::kCurrentMp},     {wram::kDisplayMaximumMp, wram::kMaximumMp},
+        {wram::kDisplayStatusWord1, wram::kStatusWord1}, {wram::kDisplayStatusWord2, wram::kStatusWord2},
+    };
+    for (int y = 6; y >= 0; y -= 2)
+        for (const auto& c : kCopies) EmuMapWrite16(c.to.address + y, EmuMapRead16(c.from.address + y));
 }
 
 }  // extern "C"
 
 uint32_t BtlGetUnshownRecordOverwrites() { return g_unshownOverwrites; }
 
-void BtlResetUnshownRecordOverwrites() { g_unshownOverwrites = 0; }
+void BtlResetUnshownRecordOverwrites() {
+    g_unshownOverwrites = 0;
+    g_unshownSaid = false;
+}

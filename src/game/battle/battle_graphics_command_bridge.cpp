@@ -1,15 +1,14 @@
 // The battle logic's single bridge into the battle display.
 #include "game/battle/battle_graphics_command_bridge.h"
 
+#include "game/battle/battle_regs.h"
 #include "game/battle/wram.h"
 #include "game/battle_display/battle_display_command_entry.h"
 #include "machine/cpu_ops.h"
 
 namespace {
 
-namespace dp {  // provisional until the direct page's names are in
-inline constexpr EmuByte kBattleFlags2{0x020000B1};
-}  // namespace dp
+namespace dp = wram::btl;
 
 constexpr uint32_t kCommandRequest = 2;  // a ready party member's command request
 
@@ -20,7 +19,7 @@ extern "C" {
 void BtlRunGraphicsCommand() {
     emu::PushReg<16>(emu::kX);
     emu::PushReg<16>(emu::kY);
-    emu::Push<8>(EmuFlags & 3u);
+    btl::PushStatus();
     emu::PushReg<8>(emu::kA);
     emu::LoadImm<16>(emu::kA, 0);
     emu::Pull<8>(emu::kA);  // the command, high byte 0
@@ -38,7 +37,7 @@ void BtlRunGraphicsCommand() {
     if (run) BGfxRunCommand();
 
     // The status comes back as the caller had it; the index pulls leave it alone.
-    EmuFlags = emu::PullRaw<8>() & 3u;
+    btl::PullStatus();
     emu::Put<16>(emu::kY, emu::PullRaw<16>());
     emu::Put<16>(emu::kX, emu::PullRaw<16>());
 }
