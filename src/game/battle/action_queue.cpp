@@ -54,7 +54,8 @@ void AppendRing(uint32_t ring, EmuByte readIndex, EmuByte writeIndex) {
     const uint8_t next = static_cast<uint8_t>(w + 1);
     btl::LoadIndex8(emu::kX, x);
     if (next == readIndex.Get()) {
-        Report(g_faults.ringFull, g_said.ringFull, "a combatant ring holds 255 unread combatants; the append is refused");
+        Report(g_faults.ringFull, g_said.ringFull,
+               "a combatant ring holds 255 unread combatants; the append is refused");
         return;
     }
     EmuMapWrite8(ring + w, x);

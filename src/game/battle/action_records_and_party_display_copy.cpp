@@ -27,10 +27,16 @@ constexpr uint32_t kMonsterSlots = 4;  // actor slots 4 and up are monsters
 uint32_t g_unshownOverwrites = 0;
 bool g_unshownSaid = false;
 
-bool RecordShown(uint32_t at) {
-    for (uint32_t i = 0; i < kRecordSize; ++i)
-        if (EmuMapRead8(at + i) != 0) return false;
-    return true;
+// A record slot the display has not played yet: the display clears a record it has shown,
+// and the battle set-up leaves every slot filled with 0xFF.
+bool RecordUnshown(uint32_t at) {
+    bool zero = true, filled = true;
+    for (uint32_t i = 0; i < kRecordSize; ++i) {
+        const uint8_t b = EmuMapRead8(at + i);
+        zero = zero && b == 0;
+        filled = filled && b == 0xFF;
+    }
+    return !zero && !filled;
 }
 
 }  // namespace
@@ -69,7 +75,7 @@ void BtlQueueActionRecord() {
     const uint32_t at = wram::kBattleActionDisplayQueue + offset;
     // Sixteen records without a reset wrap to the first; the wrap stays, but a record the
     // display has not played yet is lost, so say so.
-    if (!RecordShown(at)) {
+    if (RecordUnshown(at)) {
         ++g_unshownOverwrites;
         btl::LogOnce(g_unshownSaid, "an action record was written over before the display showed it");
     }
