@@ -3,8 +3,8 @@
 #include "game/battle/battle_flow.h"
 #include "game/battle/battle_rules.h"
 #include "game/battle/battle_setup.h"
-#include "game/battle/combatant_state_update.h"
-#include "game/battle/command_input_intake.h"
+#include "game/battle/combatant_state.h"
+#include "game/battle/frame_step.h"
 #include "machine/cpu_state.h"
 
 extern "C" {

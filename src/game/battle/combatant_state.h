@@ -1,4 +1,4 @@
-// The combatants' pending state updates and their flag bytes.
+// The combatants' state: flags and target sets, state updates, availability, statuses.
 #pragma once
 
 extern "C" {

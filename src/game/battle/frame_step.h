@@ -1,4 +1,4 @@
-// Taking the commands entered in the battle menu and the touch interface.
+// The per-frame battle step: clocks, command intake, the slow tick, reserved items.
 #pragma once
 
 extern "C" {
