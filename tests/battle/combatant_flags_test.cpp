@@ -5,13 +5,9 @@
 
 namespace {
 
-constexpr uint32_t kFlag = 0x02003AA0, kFlag2 = 0x02003AA1, kOwn = 0x02003018, kStatus1 = 0x02003EE4,
-                   kStatus2 = 0x02003EF8, kPool = 0x02003BF4, kRequest = 0x02003204, kRequest2 = 0x02003205,
-                   kSlotId = 0x02003ED8;
-constexpr uint32_t kPairABack = 0x020032B8, kPairAForward = 0x020032B9, kPairBForward = 0x0200336C,
-                   kPairBBack = 0x0200336D, kPairCForward = 0x02003394, kPairCBack = 0x02003395;
-constexpr uint32_t kRemoved = 0x02002F4C, kSetAside = 0x02002F4E, kInBattle = 0x02003A78, kMayCount = 0x02003408,
-                   kOpposing = 0x02003A40, kFallen = 0x02003A3A, kSuspended = 0x02003F2C, kTargetMask = 0x020000B8;
+using namespace statetest;
+constexpr uint32_t kPairABack = 0x020032B8, kPairBForward = 0x0200336C, kPairBBack = 0x0200336D, kPairCForward = 0x02003394;
+constexpr uint32_t kSetAside = 0x02002F4E, kInBattle = 0x02003A78, kMayCount = 0x02003408, kOpposing = 0x02003A40;
 
 class CombatantFlagsTest : public CombatantStateTest {
 protected:

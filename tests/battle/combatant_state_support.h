@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -19,10 +20,33 @@
 #include "render/battle_state.h"
 #include "render/texture_slots.h"
 
-class CombatantStateTest : public BattleFixture {
+// Work-RAM places the tests plant and read (per-combatant arrays: + X).
+namespace statetest {
+inline constexpr uint32_t kFlag = 0x02003AA0;
+inline constexpr uint32_t kFlag2 = 0x02003AA1;
+inline constexpr uint32_t kOwn = 0x02003018;
+inline constexpr uint32_t kStatus1 = 0x02003EE4;
+inline constexpr uint32_t kStatus2 = 0x02003EF8;
+inline constexpr uint32_t kRequest = 0x02003204;
+inline constexpr uint32_t kRequest2 = 0x02003205;
+inline constexpr uint32_t kPool = 0x02003BF4;
+inline constexpr uint32_t kSlotId = 0x02003ED8;
+inline constexpr uint32_t kStatusSet1 = 0x0200331C;
+inline constexpr uint32_t kStatusSet2 = 0x02003330;
+inline constexpr uint32_t kStatBits = 0x02003C58;
+inline constexpr uint32_t kListPointer = 0x0200302C;
+inline constexpr uint32_t kPairAForward = 0x020032B9;
+inline constexpr uint32_t kPairCBack = 0x02003395;
+inline constexpr uint32_t kRemoved = 0x02002F4C;
+inline constexpr uint32_t kSuspended = 0x02003F2C;
+inline constexpr uint32_t kTargetMask = 0x020000B8;
+inline constexpr uint32_t kFallen = 0x02003A3A;
+}  // namespace statetest
+
+class CombatantStateTest : public battletest::BattleTest {
 protected:
     void SetUp() override {
-        BattleFixture::SetUp();
+        BattleTest::SetUp();
         std::memset(BtlActBoostFlags, 0, sizeof BtlActBoostFlags);
         GfxClearStatusLatch(-1);
         GfxSetMemberFlag(-1, 0);
@@ -36,13 +60,8 @@ protected:
         for (int p = 0; p < 4; ++p) std::memcpy(GfxGetTextureSlot(18 + p)->fileName, savedNames_[p], sizeof savedNames_[p]);
         GfxClearStatusLatch(-1);
         GfxSetMemberFlag(-1, 0);
-        BattleFixture::TearDown();
+        BattleTest::TearDown();
     }
-
-    static uint8_t B(uint32_t a) { return EmuMapRead8(a); }
-    static uint16_t W(uint32_t a) { return EmuMapRead16(a); }
-    static void SetB(uint32_t a, uint32_t v) { EmuMapWrite8(a, v); }
-    static void SetW(uint32_t a, uint32_t v) { EmuMapWrite16(a, v); }
 
     static void SetSheetName(int position, const char* name) {
         TextureSlot* s = GfxGetTextureSlot(18 + position);

@@ -7,15 +7,10 @@
 
 namespace {
 
-constexpr uint32_t kFlag = 0x02003AA0, kFlag2 = 0x02003AA1, kOwn = 0x02003018, kStatus1 = 0x02003EE4,
-                   kStatus2 = 0x02003EF8, kRequest = 0x02003204, kRequest2 = 0x02003205, kGauge = 0x02003218,
-                   kWait = 0x02003AB4, kLimit = 0x0200322C, kHead = 0x020032CC, kTimer = 0x02003B05,
-                   kSlotId = 0x02003ED8, kScript = 0x02003254, kGate = 0x02003359, kPairCBack = 0x02003395,
-                   kPairAForward = 0x020032B9, kStatBits = 0x02003C58, kListPointer = 0x0200302C;
-constexpr uint32_t kRingA = 0x02003720, kRingARead = 0x02003A64, kRingAWrite = 0x02003A65, kRingB = 0x02003820,
-                   kRingBRead = 0x02003A66, kRingBWrite = 0x02003A67;
-constexpr uint32_t kRemoved = 0x02002F4C, kSuspended = 0x02003F2C, kSpecial = 0x02003404, kSlotArgument = 0x02000010,
-                   kTargetMask = 0x020000B8;
+using namespace statetest;
+constexpr uint32_t kGauge = 0x02003218, kWait = 0x02003AB4, kLimit = 0x0200322C, kHead = 0x020032CC, kTimer = 0x02003B05, kScript = 0x02003254, kGate = 0x02003359;
+constexpr uint32_t kRingA = 0x02003720, kRingARead = 0x02003A64, kRingAWrite = 0x02003A65, kRingB = 0x02003820, kRingBRead = 0x02003A66, kRingBWrite = 0x02003A67;
+constexpr uint32_t kSpecial = 0x02003404, kSlotArgument = 0x02000010;
 
 class CombatantUpdateTest : public CombatantStateTest {
 protected:

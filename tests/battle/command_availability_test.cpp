@@ -5,8 +5,8 @@
 
 namespace {
 
-constexpr uint32_t kStatus1 = 0x02003EE4, kCommandBits = 0x02003BA4, kStatBits = 0x02003C58,
-                   kAmount = 0x02003C08, kListPointer = 0x0200302C, kOwn = 0x02003018;
+using namespace statetest;
+constexpr uint32_t kCommandBits = 0x02003BA4, kAmount = 0x02003C08;
 constexpr uint32_t kMenus = 0x0200202E, kMeter = 0x02001CF6, kRedraw = 0x02003A58, kEntry0Off = 0x02003F2E;
 constexpr uint32_t kRomCommands = 0x0862A5D8;
 constexpr uint32_t kList = 0x02006000;

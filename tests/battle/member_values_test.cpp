@@ -4,9 +4,9 @@
 
 namespace {
 
+using namespace statetest;
 constexpr uint32_t kStat = 0x020011A0;
-constexpr uint32_t kStatusSet1 = 0x0200331C, kStatusSet2 = 0x02003330, kMaskWord = 0x02003C6C,
-                   kResist = 0x02003BCC, kFlag2 = 0x02003AA1, kBattleFlags = 0x02003EBB;
+constexpr uint32_t kMaskWord = 0x02003C6C, kResist = 0x02003BCC, kBattleFlags = 0x02003EBB;
 
 class MemberValuesTest : public CombatantStateTest {
 protected:

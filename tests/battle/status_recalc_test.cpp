@@ -7,14 +7,11 @@
 
 namespace {
 
-constexpr uint32_t kFlag = 0x02003AA0, kOwn = 0x02003018, kStatus1 = 0x02003EE4, kStatus2 = 0x02003EF8;
+using namespace statetest;
 constexpr uint32_t kSet1 = 0x02003DD4, kSet2 = 0x02003DE8, kClear1 = 0x02003DFC, kClear2 = 0x02003E10;
-constexpr uint32_t kStatusSet1 = 0x0200331C, kStatusSet2 = 0x02003330;
-constexpr uint32_t kPool = 0x02003BF4, kPoolMax = 0x02003C1C, kTurnFlags = 0x02003E4C, kRequest = 0x02003204;
-constexpr uint32_t kF4 = 0x020000F4, kF6 = 0x020000F6, kF8 = 0x020000F8, kFA = 0x020000FA, kFC = 0x020000FC,
-                   kFE = 0x020000FE;
-constexpr uint32_t kPartyBits = 0x02003A4A, kMonsterBitsB = 0x02002F44, kCombatantBits = 0x02002F53,
-                   kMonsterBits = 0x02002F2F, kFallen = 0x02003A3A, kTurnMarks = 0x02003A56, kItemSlots = 0x02002F30;
+constexpr uint32_t kPoolMax = 0x02003C1C, kTurnFlags = 0x02003E4C;
+constexpr uint32_t kF4 = 0x020000F4, kF6 = 0x020000F6, kF8 = 0x020000F8, kFA = 0x020000FA, kFC = 0x020000FC, kFE = 0x020000FE;
+constexpr uint32_t kPartyBits = 0x02003A4A, kMonsterBitsB = 0x02002F44, kCombatantBits = 0x02002F53, kMonsterBits = 0x02002F2F, kTurnMarks = 0x02003A56, kItemSlots = 0x02002F30;
 
 class StatusRecalcTest : public CombatantStateTest {
 protected:
@@ -256,21 +253,24 @@ TEST_F(StatusRecalcTest, MergedBit0002DropsItsExclusiveBitsWithoutTheirClearHand
 
 TEST_F(StatusRecalcTest, Bit0200FollowsTheFirstPoolAtAnEighthOfItsMaximum) {
     struct Case {
-        uint16_t max, current, status, want;
+        uint16_t max, current, status, statusSet, want;
     } const cases[] = {
-        {800, 100, 0x0000, 0x0200},  // current = maximum >> 3
-        {800, 101, 0x0200, 0x0000},  // one above
-        {800, 101, 0x0000, 0x0000},
-        {807, 100, 0x0200, 0x0200},  // 807 >> 3 = 100
-        {0, 0, 0x0000, 0x0200},
+        {800, 100, 0x0000, 0x0200, 0x0200},  // current = maximum >> 3
+        {800, 101, 0x0200, 0x0200, 0x0000},  // one above
+        {800, 101, 0x0000, 0x0200, 0x0000},
+        {807, 100, 0x0200, 0x0200, 0x0200},  // 807 >> 3 = 100
+        {0, 0, 0x0000, 0x0200, 0x0200},
+        // The set is not filtered by the status set, the clear is.
+        {800, 100, 0x0000, 0x0000, 0x0200},
+        {800, 101, 0x0200, 0x0000, 0x0200},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.max << " " << c.current);
+        SCOPED_TRACE(testing::Message() << c.max << " " << c.current << " " << c.statusSet);
         Present(6);
         SetW(kPoolMax + 6, c.max);
         SetW(kPool + 6, c.current);
         SetW(kStatus1 + 6, c.status);
-        SetW(kStatusSet1 + 6, 0x0000);  // the pool rule is not filtered on the set side
+        SetW(kStatusSet1 + 6, c.statusSet);
         Recalc();
         EXPECT_EQ(W(kStatus1 + 6), c.want);
     }

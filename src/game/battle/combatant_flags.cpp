@@ -4,6 +4,8 @@
 // has any of the bits 0xC2.
 #include <initializer_list>
 
+#include "game/battle/action_queue.h"
+#include "game/battle/action_records_and_party_display_copy.h"
 #include "game/battle/combatant_state.h"
 #include "game/battle/combatant_state_internal.h"
 #include "game/battle/frame_step.h"
@@ -48,11 +50,11 @@ extern "C" {
 void BtlRefreshCombatantFlags() {
     for (uint32_t x = 18; x < 0x80; x -= 2) {
         SetX(x);
-        if ((Of(wram::kFlagByte, x).Get() & 0x01) == 0) continue;
+        if ((Of(wram::kCombatantFlags, x).Get() & 0x01) == 0) continue;
         if (Of(wram::kOwnBit, x).Get() & wram::kSetAsideSet.Get()) continue;
         BtlMarkLinksIfStatus();
         SetX(x);
-        if (StatusLow(x) & 0x82) Of(wram::kFirstPoolCurrent, x).Set(0);
+        if (StatusLow(x) & 0x82) Of(wram::kCurrentHp, x).Set(0);
         if (StatusLow(x) & kFallenBits) {
             const EmuByte fallen = wram::kFallenMonsters.Low();
             fallen.Set(fallen.Get() | OwnHigh(x));
@@ -77,15 +79,16 @@ void BtlRefreshCombatantFlags() {
 void BtlMarkLinksIfStatus() {
     const uint32_t x = X();
     if (LacksStatus(x, 0xB0E2, 0x0311)) return;
-    for (const EmuByte link : {Of(wram::kPairABack, x), Of(wram::kPairAForward, x)}) link.Set(link.Get() | 0x80);
+    for (const EmuByte link : {Of(wram::kLinkedMonster, x), Of(wram::kLinkedMember, x)}) link.Set(link.Get() | 0x80);
 }
 
 void BtlDropCombatantPartners() {
+    const KeepX keepX;
     const uint32_t x = X();
     if (x == wram::kWatchedCombatant.Get()) {
         // The watched combatant's fall turns two actions against the skipped one.
         const uint32_t skipped = wram::kSkippedCombatant.Get();
-        const EmuWord mask = wram::bdp::kTargetMask;
+        const EmuWord mask = wram::btl::kTargetMask;
         mask.Set(OwnHigh(skipped) << 8 | 0x04);
         QueueAction(0x24, 0);
         mask.Set((mask.Get() & 0xFF00) | 0x02);
@@ -109,16 +112,15 @@ void BtlDropCombatantPartners() {
         wram::kSpecialCombatant.Set(0xFF);
         wram::kSpecialTurnCount.Set(0xFF);
     }
-    SetX(x);
 }
 
 void BtlEndMarkedLinks() {
+    const KeepX keepX;
     const uint32_t x = X();
-    const uint8_t partner = Of(wram::kPairAForward, x).Get();
+    const uint8_t partner = Of(wram::kLinkedMember, x).Get();
     if (partner != 0xFF && (partner & 0x80) != 0) EndLink(x, partner & 0x7F);
-    const uint8_t holder = Of(wram::kPairABack, x).Get();
+    const uint8_t holder = Of(wram::kLinkedMonster, x).Get();
     if (holder != 0xFF && (holder & 0x80) != 0) EndLink(holder & 0x7F, x);
-    SetX(x);
 }
 
 void BtlEndLink() {
@@ -128,8 +130,8 @@ void BtlEndLink() {
     const int k = GfxFindMemberByCharacter(8);
     if (k != -1 && GfxGetPairedCombatantA(k) != 0 && GfxGetMemberFlag(k) != 0) return;
     StatusHigh2(y).Set(StatusHigh2(y).Get() & 0xEF);
-    Of(wram::kPairAForward, x).Set(0xFF);
-    Of(wram::kPairABack, y).Set(0xFF);
+    Of(wram::kLinkedMember, x).Set(0xFF);
+    Of(wram::kLinkedMonster, y).Set(0xFF);
     wram::kLinkHolders.Set(wram::kLinkHolders.Get() & ~OwnHigh(x));
     BtlMarkLinkEnded();
     SetX(y);
@@ -140,7 +142,7 @@ void BtlMarkLinkEnded() {
     const uint32_t x = X();
     SetA8(0x40);
     BtlOrCombatantFlags2();
-    const EmuByte request = Of(wram::kUpdateRequest, x);
+    const EmuByte request = Of(wram::kUpdateRequest.Low(), x);
     request.Set(request.Get() | 0x40);
     SetX(x);
     SetA8(0x7F);
@@ -148,14 +150,14 @@ void BtlMarkLinkEnded() {
 }
 
 void BtlAndCombatantFlags() {
-    const EmuByte flags = Of(wram::kFlagByte, X());
+    const EmuByte flags = Of(wram::kCombatantFlags, X());
     flags.Set(flags.Get() & EmuGetA());
     SetA8(flags.Get());
     emu::SetNZ<8>(flags.Get());
 }
 
 void BtlAndCombatantFlags16() {
-    const EmuWord flags = Of(wram::kFlagByte.Word(), X());
+    const EmuWord flags = Of(wram::kCombatantFlags.Word(), X());
     flags.Set(flags.Get() & EmuGetA());
     EmuSetA(flags.Get());
     emu::SetNZ<16>(flags.Get());
@@ -175,7 +177,7 @@ void BtlClearStatusBit7() {
     const uint32_t x = X();
     const EmuByte status = Of(wram::kStatusWord1, x).Low();
     status.Set(status.Get() & 0x7F);
-    const EmuByte request = Of(wram::kUpdateRequest, x);
+    const EmuByte request = Of(wram::kUpdateRequest.Low(), x);
     request.Set(request.Get() & 0xBF);
 }
 
@@ -192,7 +194,7 @@ void BtlQueueCommand26() {
     StatusHigh2(x).Set(EmuGetA() & 0xFB);
     const EmuByte monsters = wram::kMonsterBitSet.Low();
     monsters.Set(monsters.Get() & ~OwnHigh(x));
-    wram::bdp::kTargetMask.Low().Set(0x30);
+    wram::btl::kTargetMask.Low().Set(0x30);
     QueueAction(0x26, x);
 }
 
@@ -208,7 +210,7 @@ void BtlRefreshTargetSets() {
         const uint8_t b = static_cast<uint8_t>(OwnLow(x));
         if (b & wram::kRemovedSet.Low().Get()) continue;
         if ((b & wram::kSetAsideSet.Low().Get()) == 0) {
-            if ((Of(wram::kFlagByte, x).Get() & 0x01) == 0) continue;
+            if ((Of(wram::kCombatantFlags, x).Get() & 0x01) == 0) continue;
             inBattleParty.Set(inBattleParty.Get() | b);
             if (StatusLow(x) & kFallenBits) continue;
         }
@@ -227,7 +229,7 @@ void BtlRefreshTargetSets() {
         const uint8_t b = static_cast<uint8_t>(OwnHigh(x));
         if (b & removedMonsters.Get()) continue;
         if ((b & setAsideMonsters.Get()) == 0) {
-            if ((Of(wram::kFlagByte, x).Get() & 0x01) == 0) continue;
+            if ((Of(wram::kCombatantFlags, x).Get() & 0x01) == 0) continue;
             inBattleMonsters.Set(inBattleMonsters.Get() | b);
             if ((b & wram::kFallenMonsters.Low().Get()) != 0 || (StatusLow(x) & kFallenBits) != 0) continue;
         }

@@ -4,27 +4,19 @@
 
 #include <cstdint>
 
+#include "game/battle/battle_kernel.h"
+#include "game/battle/battle_regs.h"
 #include "game/battle/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 
-// Shared battle routines (status test, action queue, rings, display bridge, bit counts).
-extern "C" {
-void BtlLacksStatus();
-void BtlQueueAction();
-void BtlAppendRingA();
-void BtlAppendRingB();
-void BtlCopyPartyDisplayValues();
-void BtlRunGraphicsCommand();
-void BtlCountBits();
-void BtlCountBits8();
-}
-
 namespace btl_state {
 
 // Combatant x's element of a per-combatant array.
-constexpr EmuByte Of(EmuByte base, uint32_t x) { return EmuByte{base.address + x}; }
-constexpr EmuWord Of(EmuWord base, uint32_t x) { return EmuWord{base.address + x}; }
+template <typename Handle>
+constexpr Handle Of(Handle base, uint32_t x) {
+    return wram::ForCombatant(base, x);
+}
 
 // Index registers are 8 bits wide: the low byte of X or Y.
 inline uint32_t X() { return EmuGetX() & 0xFFu; }
@@ -49,10 +41,14 @@ inline bool LacksStatus(uint32_t y, uint16_t first, uint16_t second) {
     return emu::Carry();
 }
 
-// The status register saved and restored around a routine: carry and negative only.
-struct SavedFlags {
-    uint32_t flags = EmuFlags;
-    void Restore() const { EmuFlags = flags; }
+// An index register given back whole (both bytes) when the routine returns.
+struct KeepX {
+    uint16_t x = EmuGetX();
+    ~KeepX() { EmuSetX(x); }
+};
+struct KeepY {
+    uint16_t y = EmuGetY();
+    ~KeepY() { EmuSetY(y); }
 };
 
 inline void SetCarry(bool c) {

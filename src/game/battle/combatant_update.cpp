@@ -1,8 +1,9 @@
 // Combatant state update: after an action has changed the combatants, each present one has
 // its turn reset or released, its update requests carried out (bit 0 first, then bits 7
 // down to 1), and a due turn handed to ring A or B when its statuses allow.
-#include <cstdio>
-
+#include "game/battle/action_queue.h"
+#include "game/battle/battle_graphics_command_bridge.h"
+#include "game/battle/battle_regs.h"
 #include "game/battle/combatant_state.h"
 #include "game/battle/combatant_state_internal.h"
 #include "game/battle/frame_step.h"
@@ -16,7 +17,7 @@ namespace {
 // damaged, and removing on would never end.
 constexpr int kPoolEntries = 128;
 
-uint8_t Flags(uint32_t x) { return Of(wram::kFlagByte, x).Get(); }
+uint8_t Flags(uint32_t x) { return Of(wram::kCombatantFlags, x).Get(); }
 
 void OrFlags(uint8_t bits) {
     SetA8(bits);
@@ -74,10 +75,10 @@ void BtlUpdateCombatantStates() {
         if ((Flags(x) & 0x01) == 0) continue;
         const EmuByte preview = Of(wram::kPreviewRequest, x);
         preview.Set(preview.Get() & 0x7F);
-        if ((Of(wram::kStatusWord1, x).Get() & 0x80) != 0 || (Of(wram::kSecondFlagByte, x).Get() & 0x40) != 0)
+        if ((Of(wram::kStatusWord1, x).Get() & 0x80) != 0 || (Of(wram::kCombatantFlags2, x).Get() & 0x40) != 0)
             BtlResetCombatantTurn();
 
-        const EmuByte requests = Of(wram::kUpdateRequest, x);
+        const EmuByte requests = Of(wram::kUpdateRequest.Low(), x);
         if (requests.Get() != 0) {
             if (requests.Get() & 0x01) BtlStartWaitGauge();
             // The byte is shifted in place: a step sees (and may add to) what is left of it.
@@ -99,6 +100,7 @@ void BtlUpdateCombatantStates() {
 }
 
 void BtlResetCombatantTurn() {
+    const KeepX keepX;
     const uint32_t x = X();
     EmuSetA(0xBFD3);
     BtlAndCombatantFlags16();
@@ -107,6 +109,7 @@ void BtlResetCombatantTurn() {
 }
 
 void BtlReleaseCombatantWait() {
+    const KeepX keepX;
     const uint32_t x = X();
     uint8_t mask = 0xF9;
     const bool held = (Of(wram::kStatusWord2, x).Get() & 0x2000) != 0;
@@ -117,24 +120,24 @@ void BtlReleaseCombatantWait() {
     SetX(x);
     AndFlags(mask);
     if (x < 8) {
-        wram::bdp::kSlotArgument.Set(x / 2);
+        wram::btl::kSlotArgument.Set(x / 2);
         SetA8(3);
         BtlRunGraphicsCommand();
     }
-    SetX(x);
 }
 
 void BtlUpdatePartyReadiness() {
+    const KeepX keepX;
     const uint32_t x = X();
     if (x >= 8) return;
     if (Of(wram::kPartySlotId, x).Get() == 0x0D) return;
     if ((Of(wram::kOwnScriptHigh, x).Get() & 0x80) == 0) return;
     if (wram::kReadinessStop.Get() != 0) return;
 
-    // Hold bit 1; the special combatant also gets bits 3 and 7.
+    // Hold bit 1; the combatant named in 0x2003404 also gets bits 3 and 7.
     uint8_t hold = 0x02;
     if (x == wram::kSpecialCombatant.Get()) hold |= 0x88;
-    wram::bdp::kScratch.Low().Set(hold);
+    wram::btl::kScratchWord.Low().Set(hold);
     OrFlags(hold);
 
     if (OwnLow(x) & wram::kRemovedSet.Low().Get()) {
@@ -145,7 +148,7 @@ void BtlUpdatePartyReadiness() {
     if ((gate & 0x80) != 0 && LacksStatus(x, 0xB0C2, 0x2101)) {
         SetX(x);
         if ((Flags(x) & 0x80) == 0) return;
-        if ((EmuByte{wram::kActionQueueHeads + x}.Get() & 0x80) == 0) return;
+        if ((Of(wram::kActionQueueHead, x).Get() & 0x80) == 0) return;
         OrFlags(0x08);
         BtlRequestCommandInput();
         SetX(x);
@@ -156,35 +159,37 @@ void BtlUpdatePartyReadiness() {
 }
 
 void BtlUpdateReadyBits() {
+    const KeepX keepX;
     const uint32_t x = X();
     OrFlags(0x50);
     const uint8_t special = wram::kSpecialCombatant.Get();
     if ((special & 0x80) == 0 && special != x) return;
     if ((Of(wram::kStatusWord1, x).Get() & 0xC0) != 0 || (Of(wram::kStatusWord2, x).Get() & 0x10) != 0) return;
     AndFlags(0xEF);
-    if ((Of(wram::kPairAForward, x).Get() & 0x80) == 0) return;
+    if ((Of(wram::kLinkedMember, x).Get() & 0x80) == 0) return;
     if ((Of(wram::kStatusWord1, x).Get() & 0x8000) != 0) return;
     if ((Of(wram::kStatusWord2, x).Get() & 0x0200) != 0) return;
     if ((Of(wram::kReadyGate, x).Get() & 0x80) == 0) return;
     AndFlags(0xBF);
-    const EmuByte flags2 = Of(wram::kSecondFlagByte, x);
+    const EmuByte flags2 = Of(wram::kCombatantFlags2, x);
     if ((flags2.Get() & 0x80) == 0) return;
     flags2.Set(flags2.Get() & 0x7F);
-    if (EmuByte{wram::kActionQueueHeads + x}.Get() == 0xFF) return;
+    if (Of(wram::kActionQueueHead, x).Get() == 0xFF) return;
     if (flags2.Get() & 0x01)
         BtlAppendRingB();
     else
         BtlAppendRingA();
-    SetX(x);
 }
 
 void BtlCancelCombatantActions() {
+    const KeepX keepX;
     const uint32_t x = X();
-    const EmuByte head = EmuByte{wram::kActionQueueHeads + x};
+    const EmuByte head = Of(wram::kActionQueueHead, x);
     int removed = 0;
     while ((head.Get() & 0x80) == 0) {
         if (removed++ == kPoolEntries) {
-            std::fprintf(stderr, "BtlCancelCombatantActions: the action chain of combatant %u does not empty\n", x);
+            static bool said = false;
+            btl::LogOnce(said, "BtlCancelCombatantActions: an action chain that does not empty was left as it was");
             break;
         }
         SetX(x);
@@ -201,13 +206,13 @@ void BtlCancelCombatantActions() {
         SetA8(0x2C);
         BtlQueueAction();
     }
-    SetX(x);
 }
 
 void BtlStartWaitGauge() {
+    const KeepX keepX;
     const uint32_t x = X();
     wram::kSuspendedSet.Set(wram::kSuspendedSet.Get() | Of(wram::kOwnBit, x).Get());
-    const EmuByte flags = Of(wram::kFlagByte, x);
+    const EmuByte flags = Of(wram::kCombatantFlags, x);
     flags.Set((flags.Get() & 0x9B) | 0x08);
     StrikeFromRing(wram::kCombatantRingB, wram::kRingBReadIndex, wram::kRingBWriteIndex, x);
     const EmuByte second = Of(wram::kSecondRequest, x);
@@ -217,6 +222,7 @@ void BtlStartWaitGauge() {
 }
 
 void BtlQueueTriggeredActions() {
+    const KeepX keepX;
     const uint32_t x = X();
     if (Flags(x) & 0x10) return;
     if ((Of(wram::kStatusWord1, x).Get() & 0x0200) == 0) return;
@@ -227,17 +233,16 @@ void BtlQueueTriggeredActions() {
     constexpr uint8_t kTargets[3] = {0x25, 0x1C, 0x24};
     for (int bit = 0; bit < 3; ++bit) {
         if ((v & (1u << bit)) == 0) continue;
-        wram::bdp::kTargetMask.Low().Set(kTargets[bit]);
+        wram::btl::kTargetMask.Low().Set(kTargets[bit]);
         const uint16_t a = EmuGetA();
         SetA8(0x26);
         BtlQueueAction();
         EmuSetA(a);
     }
-    SetX(x);
 }
 
 void BtlAndCombatantFlags2() {
-    const EmuByte flags2 = Of(wram::kSecondFlagByte, X());
+    const EmuByte flags2 = Of(wram::kCombatantFlags2, X());
     flags2.Set(flags2.Get() & EmuGetA());
     SetA8(flags2.Get());
     emu::SetNZ<8>(flags2.Get());

@@ -1,8 +1,7 @@
 // Command and list availability of a party member: each update rotates a new disabled bit
 // into byte 1 of every battle-menu entry and every list entry (bit 7 the newest result),
 // from the member's statuses, command bits, meter and current amount.
-#include <cstdio>
-
+#include "game/battle/battle_regs.h"
 #include "game/battle/combatant_state.h"
 #include "game/battle/combatant_state_internal.h"
 
@@ -31,14 +30,16 @@ void RotateIntoAvailability(uint32_t entry16) {
 extern "C" {
 
 void BtlUpdateCommandAvailability() {
-    const uint32_t member = EmuGetX();
+    const KeepX keepX;
+    const uint32_t member = X();
     if (member >= 8 || (member & 1) != 0) {
         // Only party members have a battle menu; any other index would read a menu
         // address from past the table.
-        std::fprintf(stderr, "BtlUpdateCommandAvailability: combatant %u has no battle menu\n", member);
+        static bool said = false;
+        btl::LogOnce(said, "BtlUpdateCommandAvailability: a combatant without a battle menu was left alone");
         return;
     }
-    const SavedFlags flags;
+    btl::PushStatus();
     SetY(member);
     const EmuByte redraw = wram::kRedrawSet;
     redraw.Set(redraw.Get() | OwnLow(member));
@@ -46,7 +47,7 @@ void BtlUpdateCommandAvailability() {
     const uint16_t commandBits = Of(wram::kCommandBits, member).Get();
     const uint8_t restrictions = static_cast<uint8_t>((Of(wram::kStatusWord1, member).Get() & 0x20) |
                                                       (~((commandBits & 0xFF) | (commandBits >> 8)) & 0x82));
-    wram::bdp::kScratch.Set((restrictions << 8) | wram::bdp::kScratch.Low().Get());
+    wram::btl::kScratchWord.Set((restrictions << 8) | wram::btl::kScratchWord.Low().Get());
 
     for (uint32_t i = 0; i < 4; ++i) {
         const uint32_t entry16 = kMenuAddresses[member / 2] + 3 * i;
@@ -70,14 +71,13 @@ void BtlUpdateCommandAvailability() {
         RotateIntoAvailability(entry16);
         emu::PullRaw<16>();
     }
-    flags.Restore();
-    EmuSetX(member);
+    btl::PullStatus();
     SetY(member);
 }
 
 void BtlCheckSpecialCommand() {
     const uint32_t y = Y();
-    const uint8_t restrictions = wram::bdp::kScratch.Get() >> 8;
+    const uint8_t restrictions = wram::btl::kScratchWord.Get() >> 8;
     switch (X() / 2) {
     case 0:  // disabled while the meter is at most 15
         SetA8(15);
@@ -91,7 +91,7 @@ void BtlCheckSpecialCommand() {
     case 5: SetCarry((Of(wram::kStatusWord1, y).Get() & 0x0800) != 0); break;
     default:
         if (Of(wram::kStatBits, y).Get() & 0x0001) {
-            emu::StackRel(1);
+            emu::StackRel(0);
             const uint32_t entry16 = emu::Mem<16>();
             EmuMapWrite8(InBank(entry16) + 2, 0x4E);
         }
@@ -101,19 +101,20 @@ void BtlCheckSpecialCommand() {
 }
 
 void BtlUpdateListAvailability() {
-    const uint32_t member = EmuGetX();
+    const KeepX keepX;
+    const KeepY keepY;
+    const uint32_t member = X();
     if (member >= 8) return;
-    const uint32_t savedY = EmuGetY();
-    const SavedFlags flags;
+    btl::PushStatus();
 
-    const uint16_t amount = Of(wram::kSecondPool, member).Get();
+    const uint16_t amount = Of(wram::kCurrentMp, member).Get();
     // A cost below the bound is affordable; an amount of 255 or more makes every cost up to
     // 254 so.
     uint8_t bound = 0xFF;
     if ((amount >> 8) == 0 && (amount & 0xFF) != 0xFF) bound = static_cast<uint8_t>(amount + 1);
     wram::kCostBound.Set(bound);
     const uint8_t restrictions = static_cast<uint8_t>(Of(wram::kStatusWord1, member).Get() << 2);
-    wram::bdp::kScratch.Set((restrictions << 8) | wram::bdp::kScratch.Low().Get());
+    wram::btl::kScratchWord.Set((restrictions << 8) | wram::btl::kScratchWord.Low().Get());
 
     uint32_t entry16 = Of(wram::kListPointer, member).Get();
     EmuSetX(entry16);
@@ -130,9 +131,7 @@ void BtlUpdateListAvailability() {
         RotateIntoAvailability(entry16);
         EmuSetY(static_cast<uint32_t>(left - 1) & 0xFFFF);
     }
-    flags.Restore();
-    EmuSetY(savedY);
-    EmuSetX(member);
+    btl::PullStatus();
 }
 
 void BtlCheckListEntry() {
@@ -142,7 +141,7 @@ void BtlCheckListEntry() {
         emu::Sec();
         return;
     }
-    if ((wram::bdp::kScratch.Get() & 0x8000) != 0 && id != kRestrictedListId) {
+    if ((wram::btl::kScratchWord.Get() & 0x8000) != 0 && id != kRestrictedListId) {
         emu::Sec();
         return;
     }

@@ -1,7 +1,11 @@
-// Per-frame step and command intake, the battle clocks (declarations its neighbours use).
+// The per-frame battle step: clocks, command intake, the slow tick, reserved items.
 #pragma once
 
 extern "C" {
+// X = combatant (or the argument of an action queued battle-wide), the action staged in
+// 0x02003A7A-0x02003A7B: A := the action's entry byte (high byte 0). Bit 6 of 0x020000B1
+// makes it 0 once and is cleared. X is kept.
+void BtlGetActionEntryByte();
 void BtlOrCombatantFlags();     // A = bits, X: flag byte |= A; A = the new byte; X kept
 void BtlOrCombatantFlags2();    // A = bits, X: second flag byte |= A; A = the new byte; X kept
 void BtlRequestCommandInput();  // X: a party member's command request, or a monster to ring A

@@ -84,7 +84,7 @@ void BtlSetUpPartyMemberValues() {
 void BtlMarkStatusWord() {
     const uint32_t x = X();
     const EmuByte setLow = Of(wram::kStatusSet1, x).Low();
-    const EmuByte flags2 = Of(wram::kSecondFlagByte, x);
+    const EmuByte flags2 = Of(wram::kCombatantFlags2, x);
     if ((setLow.Get() & 0x80) == 0) {
         setLow.Set(setLow.Get() | 0x80);
         flags2.Set(flags2.Get() | 0x04);
@@ -111,13 +111,13 @@ void BtlMaskStatusSets() {
 
     uint8_t high = b3.Get();
     if (maskWord & 0x0100) high &= 0x7F;
-    if (wram::kBattleSetUpFlags.Get() & 0x04) high &= 0xF7;
+    if (wram::kBattleFlagByte.Get() & 0x04) high &= 0xF7;
     b3.Set(high);
 
     // Bit 6 of B1 and bit 1 of B2 stay only together, and so do bits 2 and 3 of B2.
     uint16_t w = static_cast<uint16_t>(b2.Get() << 8 | b1.Get());
     w &= ~(maskWord & 0xEE78);
-    wram::bdp::kScratch.Set(w);
+    wram::btl::kScratchWord.Set(w);
     if ((w & 0x0200) == 0 || (w & 0x0040) == 0) w &= 0xFDBF;
     b1.Set(w & 0xFF);
     uint8_t h = w >> 8;

@@ -23,6 +23,7 @@ void BtlDropActionQueueHead() { PendingCall("BtlDropActionQueueHead", 0, {EmuGet
 void BtlDoubleAndNegate() {
     EmuSetA((EmuGetA() & 0xFF00) | (PendingCall("BtlDoubleAndNegate", 0, {EmuGetA() & 0xFF}) & 0xFF));
 }
+void BtlGetActionEntryByte() { EmuSetA(PendingCall("BtlGetActionEntryByte", 0, {EmuGetX() & 0xFF}) & 0xFF); }
 }
 
 // Storage of the battle actions' event-battle marker; it moves there when they are built.

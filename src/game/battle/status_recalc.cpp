@@ -14,8 +14,8 @@ using namespace btl_state;
 
 namespace {
 
-constexpr EmuWord kUpdateRequestWord = wram::kUpdateRequest.Word();
-constexpr EmuWord kFlagWord = wram::kFlagByte.Word();
+constexpr EmuWord kUpdateRequestWord = wram::kUpdateRequest;
+constexpr EmuWord kFlagWord = wram::kCombatantFlags.Word();
 constexpr int kFirstSheetSlot = 18;  // party position p's battle sheet is in slot 18 + p
 
 // A 16-bit OR or AND NOT of a value into a battle-wide set.
@@ -68,8 +68,8 @@ void OnSet1Bit6() {
     const uint32_t y = Y();
     BtlCancelTurnMarks();
     RequestStatusClear(0xFE15);
-    OrInto(wram::bdp::kClearBits2, (wram::bdp::kStatusCopy2.Get() | wram::bdp::kSetBits2.Get()) & 0x9BFF);
-    const EmuWord turnFlags = Of(wram::kTurnFlags, y);
+    OrInto(wram::btl::kClearBits2, (wram::btl::kStatusCopy2.Get() | wram::btl::kSetBits2.Get()) & 0x9BFF);
+    const EmuWord turnFlags = Of(wram::kTurnFlags.Word(), y);
     turnFlags.Set(turnFlags.Get() & 0xBFFF);
     const EmuWord flags = Of(kFlagWord, y);
     flags.Set(flags.Get() & 0xFF7F);
@@ -78,7 +78,7 @@ void OnSet1Bit6() {
 
 void OnSet1Bit7() {
     RequestStatusClear(0x0140);
-    ClearFrom(wram::bdp::kClearBits1, 0x0080);
+    ClearFrom(wram::btl::kClearBits1, 0x0080);
     OnSet1Bit6();
 }
 
@@ -91,7 +91,7 @@ void OnSet1Bit13() {
     OrInto(wram::kPartyBitSet, OwnLow(y));
 }
 
-void OnSet1Bit14() { OrInto(wram::bdp::kClearBits2, 0x0002); }
+void OnSet1Bit14() { OrInto(wram::btl::kClearBits2, 0x0002); }
 
 void OnSet1Bit15() {
     const uint32_t y = Y();
@@ -103,15 +103,15 @@ void OnSet1Bit15() {
 
 // ---- handlers of bits being set in the second status word --------------------------------
 
-void OnSet2Bit1() { OrInto(wram::bdp::kClearBits1, 0x4000); }
+void OnSet2Bit1() { OrInto(wram::btl::kClearBits1, 0x4000); }
 
 void OnSet2Bit2() {
-    OrInto(wram::bdp::kClearBits2, 0x0008);
+    OrInto(wram::btl::kClearBits2, 0x0008);
     RequestUpdate(0x0004);
 }
 
 void OnSet2Bit3() {
-    OrInto(wram::bdp::kClearBits2, 0x0004);
+    OrInto(wram::btl::kClearBits2, 0x0004);
     RequestUpdate(0x0004);
 }
 
@@ -171,10 +171,10 @@ constexpr Entry kEntries[4] = {BtlOnStatusSet1, BtlOnStatusSet2, BtlOnStatusClea
 // One pass over a bit set: bit 15 first, the handler entry called with X = 2 x bit.
 void RunPass(uint16_t bits, int entry) {
     if (bits == 0) return;
-    wram::bdp::kPassShift.Set(bits);
+    wram::btl::kPassShift.Set(bits);
     for (int x = 30; x >= 0; x -= 2) {
-        const uint16_t shift = wram::bdp::kPassShift.Get();
-        wram::bdp::kPassShift.Set(static_cast<uint16_t>(shift << 1));
+        const uint16_t shift = wram::btl::kPassShift.Get();
+        wram::btl::kPassShift.Set(static_cast<uint16_t>(shift << 1));
         if (shift & 0x8000) {
             SetX(static_cast<uint32_t>(x));
             kEntries[entry]();
@@ -196,10 +196,10 @@ bool SheetIsKeptCharacter(uint32_t position) {
 // member whose sheet is the kept character gets its own status-set word back instead,
 // once bit 0x0100 of its second status word is being cleared.
 uint16_t MaskClearBits(uint32_t y, int k) {
-    const EmuWord clearBits = k == 0 ? wram::bdp::kClearBits1 : wram::bdp::kClearBits2;
+    const EmuWord clearBits = k == 0 ? wram::btl::kClearBits1 : wram::btl::kClearBits2;
     const EmuWord statusSet = Of(k == 0 ? wram::kStatusSet1 : wram::kStatusSet2, y);
     const uint16_t loaded = clearBits.Get();
-    const bool asked = k == 0 ? loaded != 0 && (wram::bdp::kClearBits2.Get() & 0x0100) != 0 : (loaded & 0x0100) != 0;
+    const bool asked = k == 0 ? loaded != 0 && (wram::btl::kClearBits2.Get() & 0x0100) != 0 : (loaded & 0x0100) != 0;
     if (asked && y < 8 && SheetIsKeptCharacter(y / 2) && (Of(wram::kStatusWord2, y).Get() & 0x0100) != 0) {
         const int kept = GfxGetStatusLatch(k);
         if (kept != -1) {
@@ -220,15 +220,15 @@ uint16_t MaskClearBits(uint32_t y, int k) {
 extern "C" {
 
 void BtlRecalcCombatantRecords() {
-    const uint32_t savedX = EmuGetX();
-    const SavedFlags flags;
+    const KeepX keepX;
+    btl::PushStatus();
     for (uint32_t y = 18; y < 0x80; y -= 2) {
-        if ((Of(wram::kFlagByte, y).Get() & 0x01) == 0) continue;
+        if ((Of(wram::kCombatantFlags, y).Get() & 0x01) == 0) continue;
         SetY(y);
         BtlLoadStatusChangeSets();
-        RunPass(wram::bdp::kSetBits1.Get(), 0);
+        RunPass(wram::btl::kSetBits1.Get(), 0);
         SetY(y);
-        RunPass(wram::bdp::kSetBits2.Get(), 1);
+        RunPass(wram::btl::kSetBits2.Get(), 1);
         SetY(y);
         RunPass(MaskClearBits(y, 0), 2);
         SetY(y);
@@ -238,48 +238,47 @@ void BtlRecalcCombatantRecords() {
         BtlStoreStatusWords();
         BtlClearStatusRequests();
     }
-    flags.Restore();
-    EmuSetX(savedX);
+    btl::PullStatus();
 }
 
 void BtlLoadStatusChangeSets() {
     const uint32_t y = Y();
-    wram::bdp::kClearBits1.Set(Of(wram::kClearRequest1, y).Get());
-    wram::bdp::kClearBits2.Set(Of(wram::kClearRequest2, y).Get());
+    wram::btl::kClearBits1.Set(Of(wram::kClearRequest1, y).Get());
+    wram::btl::kClearBits2.Set(Of(wram::kClearRequest2, y).Get());
     uint16_t set1 = Of(wram::kSetRequest1, y).Get() & Of(wram::kStatusSet1, y).Get();
-    wram::bdp::kSetBits2.Set(Of(wram::kSetRequest2, y).Get() & Of(wram::kStatusSet2, y).Get());
+    wram::btl::kSetBits2.Set(Of(wram::kSetRequest2, y).Get() & Of(wram::kStatusSet2, y).Get());
     const uint16_t status1 = Of(wram::kStatusWord1, y).Get();
-    wram::bdp::kStatusCopy1.Set(status1);
+    wram::btl::kStatusCopy1.Set(status1);
     // A combatant holding 0x0040 has it set again every time, past its status set.
     set1 |= status1 & 0x0040;
-    wram::bdp::kStatusCopy2.Set(Of(wram::kStatusWord2, y).Get());
+    wram::btl::kStatusCopy2.Set(Of(wram::kStatusWord2, y).Get());
 
     // 0x0200 follows the first pool: held while the current value is at most an eighth of
     // the maximum.
-    const bool low = (Of(wram::kFirstPoolMaximum, y).Get() >> 3) >= Of(wram::kFirstPoolCurrent, y).Get();
+    const bool low = (Of(wram::kMaximumHp, y).Get() >> 3) >= Of(wram::kCurrentHp, y).Get();
     if ((status1 & 0x0200) != 0 && !low)
-        OrInto(wram::bdp::kClearBits1, 0x0200);
+        OrInto(wram::btl::kClearBits1, 0x0200);
     else if ((status1 & 0x0200) == 0 && low)
         set1 |= 0x0200;
 
-    if ((set1 & 0x0080) != 0 && (Of(wram::kTurnFlags, y).Get() & 0x0200) != 0) {
+    if ((set1 & 0x0080) != 0 && (Of(wram::kTurnFlags.Word(), y).Get() & 0x0200) != 0) {
         set1 = (set1 | 0x0002) & 0xFF7F;
-        OrInto(wram::bdp::kClearBits1, 0x0100);
+        OrInto(wram::btl::kClearBits1, 0x0100);
     }
-    wram::bdp::kSetBits1.Set(set1);
+    wram::btl::kSetBits1.Set(set1);
 
     if (Of(wram::kPreviewRequest, y).Get() & 0x80) {
-        const uint16_t savedSet2 = wram::bdp::kSetBits2.Get();
+        const uint16_t savedSet2 = wram::btl::kSetBits2.Get();
         BtlMergeStatusChangeSets();
-        Of(wram::kPreviewStatus1, y).Set(wram::bdp::kSetBits1.Get());
-        Of(wram::kPreviewStatus2, y).Set(wram::bdp::kSetBits2.Get());
-        wram::bdp::kSetBits1.Set(set1);
-        wram::bdp::kSetBits2.Set(savedSet2);
+        Of(wram::kPreviewStatus1, y).Set(wram::btl::kSetBits1.Get());
+        Of(wram::kPreviewStatus2, y).Set(wram::btl::kSetBits2.Get());
+        wram::btl::kSetBits1.Set(set1);
+        wram::btl::kSetBits2.Set(savedSet2);
     }
 }
 
 void BtlMergeStatusChangeSets() {
-    using namespace wram::bdp;
+    using namespace wram::btl;
     kSetBits1.Set((kStatusCopy1.Get() | kSetBits1.Get()) & ~kClearBits1.Get());
     kSetBits2.Set((kStatusCopy2.Get() | kSetBits2.Get()) & ~kClearBits2.Get());
 }
@@ -288,16 +287,16 @@ void BtlStoreStatusWords() {
     const uint32_t y = Y();
     const EmuWord status1 = Of(wram::kStatusWord1, y);
     const uint16_t old = status1.Get();
-    uint16_t a = wram::bdp::kSetBits1.Get();
+    uint16_t a = wram::btl::kSetBits1.Get();
     // 0x0002 rules out these statuses; they go without their clear handlers.
     if (a & 0x0002) a &= 0x4DFA;
     // A party member gaining 0x0020 loses bit 0 of its turn flags.
     if (y < 8 && (old & 0x0020) == 0 && (a & 0x0020) != 0) {
-        const EmuWord turnFlags = Of(wram::kTurnFlags, y);
+        const EmuWord turnFlags = Of(wram::kTurnFlags.Word(), y);
         turnFlags.Set(turnFlags.Get() & 0xFFFE);
     }
     status1.Set(a);
-    Of(wram::kStatusWord2, y).Set(wram::bdp::kSetBits2.Get());
+    Of(wram::kStatusWord2, y).Set(wram::btl::kSetBits2.Get());
     EmuSetA(a);
 }
 
@@ -310,10 +309,10 @@ void BtlClearStatusRequests() {
 }
 
 void BtlRunStatusChangeHandler(int entry) {
+    const KeepX keepX;
     const uint32_t x = X();
     if (entry < 0 || entry > 3 || x > 30) return;
     if (const Handler h = kHandlers[entry][x / 2]) h();
-    SetX(x);
 }
 
 void BtlOnStatusSet1() { BtlRunStatusChangeHandler(0); }
@@ -334,15 +333,17 @@ void BtlRequestUpdate() {
 }
 
 void BtlShiftMonsterBitSets() {
+    const KeepX keepX;
     const uint16_t bit = OwnHigh(Y());
     OrInto(wram::kMonsterBitSet, bit);
     ClearFrom(wram::kFallenMonsters, bit);
 }
 
 void BtlCancelTurnMarks() {
+    const KeepY keepY;
     const uint32_t y = Y();
     if (y < 8) {
-        const EmuWord turnFlags = Of(wram::kTurnFlags, y);
+        const EmuWord turnFlags = Of(wram::kTurnFlags.Word(), y);
         turnFlags.Set(turnFlags.Get() & 0xFFFE);
         BtlActBoostFlags[y / 2] = 0;
     }
@@ -350,7 +351,7 @@ void BtlCancelTurnMarks() {
 }
 
 void BtlRequestStatusClear() {
-    using namespace wram::bdp;
+    using namespace wram::btl;
     const uint16_t a = EmuGetA();
     kClearBits1.Set(kClearBits1.Get() | ((kStatusCopy1.Get() | kSetBits1.Get()) & a));
 }
