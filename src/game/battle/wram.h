@@ -237,6 +237,7 @@ inline constexpr EmuWord kClearBits1{0x020000F4};
 inline constexpr EmuWord kClearBits2{0x020000F6};
 inline constexpr EmuWord kStatusCopy1{0x020000F8};
 inline constexpr EmuWord kStatusCopy2{0x020000FA};
-inline constexpr EmuWord kSetBits1{0x020000FC};
-inline constexpr EmuWord kSetBits2{0x020000FE};
+// The set bits lie in the same scratch bytes as the weighted pick's bounds.
+inline constexpr EmuWord kSetBits1{kOptionBounds};
+inline constexpr EmuWord kSetBits2{kOptionBounds + 2};
 }  // namespace wram::btl
