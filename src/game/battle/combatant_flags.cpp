@@ -149,12 +149,7 @@ void BtlMarkLinkEnded() {
     BtlAndCombatantFlags();
 }
 
-void BtlAndCombatantFlags() {
-    const EmuByte flags = Of(wram::kCombatantFlags, X());
-    flags.Set(flags.Get() & EmuGetA());
-    SetA8(flags.Get());
-    emu::SetNZ<8>(flags.Get());
-}
+void BtlAndCombatantFlags() { AndIntoCombatantByte(wram::kCombatantFlags); }
 
 void BtlAndCombatantFlags16() {
     const EmuWord flags = Of(wram::kCombatantFlags.Word(), X());

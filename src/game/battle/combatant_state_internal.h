@@ -41,6 +41,14 @@ inline bool LacksStatus(uint32_t y, uint16_t first, uint16_t second) {
     return emu::Carry();
 }
 
+// AND A.lo into combatant X's byte of a byte array; A.lo and the flags end as the new byte.
+inline void AndIntoCombatantByte(EmuByte base) {
+    const EmuByte place = Of(base, X());
+    place.Set(place.Get() & EmuGetA());
+    SetA8(place.Get());
+    emu::SetNZ<8>(place.Get());
+}
+
 // An index register given back whole (both bytes) when the routine returns.
 struct KeepX {
     uint16_t x = EmuGetX();

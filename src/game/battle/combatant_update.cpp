@@ -241,12 +241,7 @@ void BtlQueueTriggeredActions() {
     }
 }
 
-void BtlAndCombatantFlags2() {
-    const EmuByte flags2 = Of(wram::kCombatantFlags2, X());
-    flags2.Set(flags2.Get() & EmuGetA());
-    SetA8(flags2.Get());
-    emu::SetNZ<8>(flags2.Get());
-}
+void BtlAndCombatantFlags2() { AndIntoCombatantByte(wram::kCombatantFlags2); }
 
 void BtlClearFlags2Bit1() {
     SetA8(0xFD);
