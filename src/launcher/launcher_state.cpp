@@ -94,8 +94,10 @@ QTranslator* LauncherTranslator() {
 bool LoadLauncherTranslation(int languageId) {
     const char* name = LauncherTranslationName(languageId);
     QTranslator* translator = LauncherTranslator();
-    // An id without a file still empties the translator, so the texts fall back to English.
-    const bool loaded = translator->load(QString::fromLatin1(name ? name : ""), QCoreApplication::applicationDirPath());
+    // A load empties the translator first, so a failed one leaves the English texts; an
+    // id without a file name fails the same way, on no data at all.
+    const bool loaded = name ? translator->load(QString::fromLatin1(name), QCoreApplication::applicationDirPath())
+                             : translator->load(static_cast<const uchar*>(nullptr), 0);
     if (loaded) QCoreApplication::installTranslator(translator);
     return loaded;
 }

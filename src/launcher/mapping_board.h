@@ -6,7 +6,6 @@
 #pragma once
 
 #include <QImage>
-#include <QString>
 #include <QWidget>
 
 #include <SDL.h>

@@ -8,8 +8,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <cstdint>
-
 class QFocusEvent;
 class QHBoxLayout;
 class QKeyEvent;

@@ -199,6 +199,7 @@ void LauncherDialogTest::theDefaultsOpenOnTheSettingsTab() {
     QVERIFY(!launcher.isVisible());
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Game Settings"));
     QCOMPARE(dialog->Tabs()->currentIndex(), 0);
+    QCOMPARE(dialog->Tabs()->tabText(0), QStringLiteral("Settings"));
     SettingsWidget* page = dialog->DisplayPage();
     QCOMPARE(page->LanguageList()->currentText(), QStringLiteral("English"));
     QCOMPARE(page->ResolutionList()->currentText(), QStringLiteral("800 * 600"));

@@ -53,8 +53,9 @@ private slots:
 
 private:
     QProcess* Start(const QStringList& arguments);
-    // The launcher's window once it shows, or 0.
-    unsigned long WaitForWindow();
+    // The window of `launcher` once it shows, or 0. Other tests' launcher windows may
+    // share the display, so the window is told by its process.
+    unsigned long WaitForWindow(const QProcess* launcher);
     void ReleaseGame();
 
     std::unique_ptr<XSession> x_;
@@ -112,12 +113,13 @@ QProcess* LauncherProgramTest::Start(const QStringList& arguments) {
     return launchers_.back().get();
 }
 
-unsigned long LauncherProgramTest::WaitForWindow() {
+unsigned long LauncherProgramTest::WaitForWindow(const QProcess* launcher) {
     unsigned long window = 0;
     const bool shown = QTest::qWaitFor(
         [&] {
-            const std::vector<unsigned long> windows = x_->WindowsTitled(kLauncherTitle);
-            if (!windows.empty()) window = windows.front();
+            for (unsigned long w : x_->WindowsOf(static_cast<long>(launcher->processId()))) {
+                if (x_->Title(w) == kLauncherTitle) window = w;
+            }
             return window != 0;
         },
         kProcessTimeoutMs);
@@ -133,18 +135,29 @@ void LauncherProgramTest::ReleaseGame() {
 
 void LauncherProgramTest::oneLauncherAtATimeBesideARunningGame() {
     // The game's own guard, held as a running game holds it, does not stop the launcher.
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(scratch_->Sub("runtime")));
     platform::InstanceGuard game;
-    QCOMPARE(game.Acquire("VESPERHOLMANDRIX"), platform::InstanceGuardResult::kAcquired);
+    const platform::InstanceGuardResult held = game.Acquire("VESPERHOLMANDRIX");
+    qputenv("XDG_RUNTIME_DIR", runtime);
+    QCOMPARE(held, platform::InstanceGuardResult::kAcquired);
 
     QProcess* first = Start({});
-    const unsigned long window = WaitForWindow();
+    const unsigned long window = WaitForWindow(first);
     QVERIFY(window != 0);
     QProcess* second = Start({});
-    QVERIFY(second->waitForFinished(kProcessTimeoutMs));
+    QVERIFY(second->waitForStarted(kProcessTimeoutMs));
+    const long secondPid = static_cast<long>(second->processId());
+    bool secondShowedAWindow = false;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            secondShowedAWindow = secondShowedAWindow || !x_->WindowsOf(secondPid).empty();
+            return second->state() == QProcess::NotRunning;
+        },
+        kProcessTimeoutMs));
     QCOMPARE(second->exitStatus(), QProcess::NormalExit);
     QCOMPARE(second->exitCode(), 1);
-    QCOMPARE(x_->WindowsTitled(kLauncherTitle).size(), size_t{1});
+    QVERIFY(!secondShowedAWindow);
     QCOMPARE(first->state(), QProcess::Running);
 
     x_->Close(window);
@@ -156,7 +169,7 @@ void LauncherProgramTest::oneLauncherAtATimeBesideARunningGame() {
 void LauncherProgramTest::theSettingsFileHoldsTheDefaultsAndClosingExitsWithZero() {
     const std::string settings = scratch_->Sub("data/QX7/settings.bin");
     QProcess* launcher = Start({});
-    const unsigned long window = WaitForWindow();
+    const unsigned long window = WaitForWindow(launcher);
     QVERIFY(window != 0);
     const Bytes bytes = ReadBytes(settings);
     QCOMPARE(bytes.size(), size_t{64});
@@ -179,11 +192,10 @@ void LauncherProgramTest::playStartsTheGameWithTheLauncherArguments_data() {
 void LauncherProgramTest::playStartsTheGameWithTheLauncherArguments() {
     QFETCH(QStringList, arguments);
     QProcess* launcher = Start(arguments);
-    const unsigned long window = WaitForWindow();
+    const unsigned long window = WaitForWindow(launcher);
     QVERIFY(window != 0);
-    // Play has the focus when the launcher opens: Enter presses it.
-    x_->Focus(window);
-    QCOMPARE(QProcess::execute("xdotool", {"key", "Return"}), 0);
+    // Play is the launcher's default button: Enter presses it.
+    x_->PressReturn(window);
 
     QVERIFY(launcher->waitForFinished(kProcessTimeoutMs));
     QCOMPARE(launcher->exitStatus(), QProcess::NormalExit);

@@ -1,6 +1,7 @@
 #include "x11_windows.h"
 
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 namespace launchertest {
 
@@ -14,7 +15,29 @@ XSession::~XSession() {
     if (display_) XCloseDisplay(AsDisplay(display_));
 }
 
-std::vector<unsigned long> XSession::WindowsTitled(const std::string& title) const {
+namespace {
+
+// A property of the window as bytes, empty when it has none.
+std::string Property(Display* display, Window window, const char* name, int wantFormat) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::string value;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False, AnyPropertyType, &type,
+                           &format, &items, &after, &data) == Success &&
+        data) {
+        // Format-32 items arrive as longs.
+        if (format == wantFormat) value.assign(reinterpret_cast<char*>(data), items * (format == 32 ? sizeof(long) : 1));
+        XFree(data);
+    }
+    return value;
+}
+
+}  // namespace
+
+std::vector<unsigned long> XSession::WindowsOf(long pid) const {
     std::vector<unsigned long> found;
     Display* display = AsDisplay(display_);
     Window root = DefaultRootWindow(display);
@@ -22,24 +45,20 @@ std::vector<unsigned long> XSession::WindowsTitled(const std::string& title) con
     Window* children = nullptr;
     unsigned int count = 0;
     if (!XQueryTree(display, root, &root, &parent, &children, &count)) return found;
-    const Atom netWmName = XInternAtom(display, "_NET_WM_NAME", False);
     for (unsigned int i = 0; i < count; ++i) {
         XWindowAttributes attributes;
         if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable) continue;
-        Atom type = 0;
-        int format = 0;
-        unsigned long items = 0;
-        unsigned long after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(display, children[i], netWmName, 0, 256, False, AnyPropertyType, &type, &format, &items,
-                               &after, &data) == Success &&
-            data) {
-            if (format == 8 && std::string(reinterpret_cast<char*>(data), items) == title) found.push_back(children[i]);
-            XFree(data);
+        const std::string owner = Property(display, children[i], "_NET_WM_PID", 32);
+        if (owner.size() == sizeof(long) && *reinterpret_cast<const long*>(owner.data()) == pid) {
+            found.push_back(children[i]);
         }
     }
     if (children) XFree(children);
     return found;
+}
+
+std::string XSession::Title(unsigned long window) const {
+    return Property(AsDisplay(display_), window, "_NET_WM_NAME", 8);
 }
 
 void XSession::Close(unsigned long window) const {
@@ -55,10 +74,21 @@ void XSession::Close(unsigned long window) const {
     XFlush(display);
 }
 
-void XSession::Focus(unsigned long window) const {
+void XSession::PressReturn(unsigned long window) const {
     Display* display = AsDisplay(display_);
-    XSetInputFocus(display, window, RevertToParent, CurrentTime);
-    XSync(display, False);
+    XEvent event{};
+    event.xkey.display = display;
+    event.xkey.window = window;
+    event.xkey.root = DefaultRootWindow(display);
+    event.xkey.subwindow = None;
+    event.xkey.time = CurrentTime;
+    event.xkey.same_screen = True;
+    event.xkey.keycode = XKeysymToKeycode(display, XK_Return);
+    event.xkey.type = KeyPress;
+    XSendEvent(display, window, True, KeyPressMask, &event);
+    event.xkey.type = KeyRelease;
+    XSendEvent(display, window, True, KeyReleaseMask, &event);
+    XFlush(display);
 }
 
 }  // namespace launchertest

@@ -16,12 +16,15 @@ public:
     XSession& operator=(const XSession&) = delete;
 
     bool Ok() const { return display_ != nullptr; }
-    // The mapped top-level windows whose title is `title`.
-    std::vector<unsigned long> WindowsTitled(const std::string& title) const;
+    // The mapped top-level windows of process `pid` (as the window says of itself).
+    std::vector<unsigned long> WindowsOf(long pid) const;
+    // The window's title, "" when it has none.
+    std::string Title(unsigned long window) const;
     // What the window manager's close button sends.
     void Close(unsigned long window) const;
-    // Gives the window the keyboard focus.
-    void Focus(unsigned long window) const;
+    // A press and release of Return sent to the window itself, wherever the keyboard
+    // focus is (other tests share the display and move it).
+    void PressReturn(unsigned long window) const;
 
 private:
     void* display_;
