@@ -6,4 +6,6 @@ extern "C" {
 // 0x02003A7A-0x02003A7B: A := the action's entry byte (high byte 0). Bit 6 of 0x020000B1
 // makes it 0 once and is cleared. X is kept.
 void BtlGetActionEntryByte();
+// X = combatant, A (8 bits): ORs A into its flag byte 0x02003AA0 + X.
+void BtlOrCombatantFlags();
 }

@@ -1,14 +1,35 @@
 // Battle routines that are not built yet; see common/pending_call.h.
 #include "common/pending_call.h"
+#include "game/battle/battle_actions.h"
 #include "game/battle/battle_flow.h"
 #include "game/battle/battle_rules.h"
 #include "game/battle/battle_setup.h"
 #include "game/battle/combatant_state.h"
 #include "game/battle/frame_step.h"
+#include "game/battle/main_loop.h"
+#include "game/battle/monsters.h"
+#include "game/battle/targeting.h"
 #include "machine/cpu_state.h"
 
 extern "C" {
 void BtlSetCalcCharacterStats() { PendingCall("BtlSetCalcCharacterStats", 0, {EmuGetA() & 0xFF}); }
+void BtlResetActionRecords() { PendingCall("BtlResetActionRecords", 0); }
+void BtlRunPendingPartyEvents() { PendingCall("BtlRunPendingPartyEvents", 0); }
+void BtlOrCombatantFlags() { PendingCall("BtlOrCombatantFlags", 0, {EmuGetA() & 0xFF, EmuGetX() & 0xFF}); }
+void BtlAndCombatantFlags() { PendingCall("BtlAndCombatantFlags", 0, {EmuGetA() & 0xFF, EmuGetX() & 0xFF}); }
+void BtlDropCombatantPartners() { PendingCall("BtlDropCombatantPartners", 0, {EmuGetX() & 0xFF}); }
+void BtlRefreshCombatantFlags() { PendingCall("BtlRefreshCombatantFlags", 0); }
+void BtlRefreshTargetSets() { PendingCall("BtlRefreshTargetSets", 0); }
+void BtlUpdateCombatantStates() { PendingCall("BtlUpdateCombatantStates", 0); }
+void BtlMultiplyBy30() { PendingCall("BtlMultiplyBy30", 0, {EmuGetA() & 0xFF}); }
+void BtlRemapActionCommand() { PendingCall("BtlRemapActionCommand", 0, {EmuGetA()}); }
+void BtlSetupActionTargeting() { PendingCall("BtlSetupActionTargeting", 0, {EmuGetA(), EmuGetX() & 0xFF}); }
+void BtlAttackToActionWord() { EmuSetA((EmuGetA() & 0xFF) << 8 | (PendingCall("BtlAttackToActionWord", 2, {EmuGetA() & 0xFF}) & 0xFF)); }
+void BtlQueueImmediateTurn() { PendingCall("BtlQueueImmediateTurn", 0, {EmuGetX() & 0xFF}); }
+void BtlApplyMonsterStatusFields() { PendingCall("BtlApplyMonsterStatusFields", 0, {EmuGetX(), EmuGetY() & 0xFF}); }
+void BtlActResolveAttack() { PendingCall("BtlActResolveAttack", 0, {EmuGetX() & 0xFF}); }
+void BtlActResolveAttackOnSelf() { PendingCall("BtlActResolveAttackOnSelf", 0, {EmuGetX() & 0xFF}); }
+void BtlActRunUnbuiltCommand() { PendingCall("BtlActRunUnbuiltCommand", 0, {(EmuGetX() & 0xFF) / 2}); }
 void BtlRunBattle() { PendingCall("BtlRunBattle", 0); }
 void BtlSetPickOptimumEquipment() { PendingCall("BtlSetPickOptimumEquipment", 0); }
 void BtlGetActionEntryByte() { EmuSetA(PendingCall("BtlGetActionEntryByte", 0, {EmuGetX() & 0xFF}) & 0xFF); }
