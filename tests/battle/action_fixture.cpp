@@ -94,6 +94,17 @@ std::vector<ScriptRecord> ActionTest::Script() {
     return out;
 }
 
+std::vector<std::vector<uint8_t>> ActionTest::ActionRecords() {
+    std::vector<std::vector<uint8_t>> out;
+    const uint32_t end = B(0x02003A32);
+    for (uint32_t at = 0; at + 16 <= end; at += 16) {
+        std::vector<uint8_t> record;
+        for (uint32_t i = 0; i < 16; ++i) record.push_back(B(0x02002C6E + at + i));
+        out.push_back(record);
+    }
+    return out;
+}
+
 std::vector<QueuedAction> ActionTest::OwnActions(uint32_t x) {
     std::vector<QueuedAction> out;
     uint32_t e = B(0x020032CD + x);

@@ -58,6 +58,8 @@ protected:
 
     // The display script up to and including its end record (at most 64 records).
     static std::vector<ScriptRecord> Script();
+    // The 16-byte action records queued for the display, up to the write offset.
+    static std::vector<std::vector<uint8_t>> ActionRecords();
     // The actions queued on combatant x's own list, in order.
     static std::vector<QueuedAction> OwnActions(uint32_t x);
     // The pending calls' names in order, less those in `except`.

@@ -72,6 +72,7 @@ TEST_F(ActionPerformer, RunsTheCommandAfterTheResetsAndEndsPlaysAndRefreshesInOr
     EXPECT_TRUE(EmuFlags & 1);
     EXPECT_EQ(Script().size(), 1u);
     EXPECT_EQ(Script()[0].command, 0xFF);
+    EXPECT_TRUE(ActionRecords().empty()) << "no attack, no action record";
 }
 
 // Commands without a handler and numbers above 51 run no handler; the action still ends

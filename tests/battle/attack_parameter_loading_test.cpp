@@ -282,5 +282,24 @@ TEST_F(WeaponAttack, TheMultiplierComesFromTheOverrideWhenOneIsSet) {
     EXPECT_EQ(B(kLevel), 0);
 }
 
+// An action of the global queue names no combatant (X = 0xFE or 0xFF): the bytes past the
+// arrays are not its stats.
+TEST_F(WeaponAttack, AnActionOfTheGlobalQueueHasNoStats) {
+    for (uint32_t a = 0x02003B18; a < 0x02003D60; ++a) SetB(a, 0x5A);
+    SetB(0x02003417, 0xFF);
+    SetB(0x020011A2, 0x01);
+    for (uint16_t x : {0xFE, 0xFF}) {
+        EmuSetX(x);
+        BtlActLoadAttackerStats();
+        EXPECT_EQ(B(kLevel), 0) << x;
+        EXPECT_EQ(B(kMultiplier), 0) << x;
+        EmuSetX(x);
+        EmuFlags |= 1u;
+        BtlActPrepareWeaponAttack();
+        EXPECT_EQ(B(kPower), 0) << x;
+        EXPECT_EQ(B(kHitRate), 0) << x;
+    }
+}
+
 }  // namespace
 }  // namespace battletest

@@ -1,9 +1,14 @@
 // The 16 x 8 multiplication, the model bytes and the remembered target mask.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 #include "action_fixture.h"
 #include "common/pending_call.h"
 #include "game/battle/battle_actions.h"
+#include "machine/cpu_state.h"
+#include "machine/memory_map.h"
 
 namespace battletest {
 namespace {
@@ -41,6 +46,14 @@ TEST_F(SharedActionRoutines, ModelBytesComeFromTheModelTables) {
         ASSERT_EQ(PendingCallCount("BtlApplyMonsterStatusFields"), 2);
         EXPECT_EQ(PendingCallLog().back().args, (std::vector<int64_t>{32 * n, 10}));
     }
+}
+
+TEST_F(SharedActionRoutines, NoModelForAnActorThatIsNoCombatant) {
+    const std::vector<uint8_t> before(EmuMemory::WorkRam(), EmuMemory::WorkRam() + kEmuWorkRamSize);
+    EmuSetY(0xFE);
+    BtlActLoadCombatantModelBytes();
+    EXPECT_EQ(0, std::memcmp(before.data(), EmuMemory::WorkRam(), before.size()));
+    EXPECT_EQ(PendingCallCount("BtlApplyMonsterStatusFields"), 0);
 }
 
 TEST_F(SharedActionRoutines, TheTargetMemoryKeepsOrRecalls) {
