@@ -24,6 +24,8 @@ int BCmdIsActive();
 int BCmdIsPauseIconActive();
 // True when the logical point hits the pause icon.
 int BCmdHitPauseIcon(int x, int y);
+// Clears the manager's action flag, which allows one item take per command.
+void BCmdClearActionFlag();
 }
 
 // The handles of the screens that UiPauseScreens leaves running (kept with
