@@ -145,3 +145,63 @@ inline constexpr uint32_t kActionRecord = 0x020000A0;
 // The targeting flags of the action.
 inline constexpr EmuByte kTargetingFlags{0x020000BA};
 }  // namespace wram::btl
+
+// Action choice and targeting
+namespace wram {
+// Per combatant (+ X).
+inline constexpr EmuWord kListPointer{0x0200302C};      // address of the member's 4-byte list steps
+inline constexpr EmuByte kCommandValueSum{0x0200322C};  // the wait-gauge threshold; 0xFF none
+inline constexpr EmuWord kScriptPointer{0x02003254};    // bit 15: no turn script
+inline constexpr EmuByte kCommand13Kind{0x020032E1};    // 0xFF until chosen
+inline constexpr EmuByte kPairCBackLink{0x02003395};    // bit 7: nobody has X as partner
+inline constexpr EmuByte kCommand10Kind{0x020033A8};    // 0xFF until chosen
+inline constexpr EmuByte kCommand10Flag{0x020033A9};    // cleared by every command 0x10 pick
+inline constexpr EmuByte kGearFlagsA{0x02003BA4};       // bit 1 of either allows command 0x07
+inline constexpr EmuByte kGearFlagsB{0x02003BA5};
+inline constexpr EmuByte kMainListCount{0x02003CF8};
+inline constexpr EmuWord kMonsterId{0x02001FF9};        // monsters only (X = 8 to 18)
+
+// The action's records and targets.
+inline constexpr uint32_t kAttackData = 0x020011A0;     // the attack record's 14 bytes first
+inline constexpr EmuByte kAttackRecordNumber{0x02003410};
+inline constexpr EmuByte kArgumentRecordNumber{0x02003411};
+inline constexpr EmuWord kFallbackMask{0x02003A4E};
+
+// The random menu choice.
+inline constexpr uint32_t kBattleMenus = 0x0200202E;    // 12 bytes a party slot, 3 a position
+inline constexpr EmuByte kSlotChoiceFlags{0x02002EC2};  // + 32 x slot; bit 5 narrows the choice
+inline constexpr EmuByte kRetargetSet{0x02003A4A};      // party own bits
+inline constexpr EmuByte kFreeChoice{0x02003A97};       // bit 7: any command; monsters attack at random
+
+// What the argument pickers draw from.
+inline constexpr EmuByte kCommand07Bound{0x02002020};
+inline constexpr EmuByte kMeter{0x02001CF6};
+inline constexpr EmuByte kCommand13Kinds{0x02001D4C};   // bit mask
+inline constexpr uint32_t kCommand10Kinds = 0x0200261E;  // ended by 0xFF
+inline constexpr EmuByte kCommand10KindCount{0x02003A9A};
+inline constexpr EmuByte kCommand09Mask{0x02003A9B};
+inline constexpr EmuByte kSecondListCount{0x02003A87};
+inline constexpr EmuWord kDisplayCondition{0x02003A36};
+
+// Who may be targeted.
+inline constexpr EmuByte kArrangementGroup1{0x02002EAC};  // monster halves of arrangement 2
+inline constexpr EmuByte kArrangementGroup2{0x02002EAD};
+inline constexpr EmuByte kAllowedMonsterHalf{0x02002F46};
+inline constexpr EmuByte kAllowedPartyHalf{0x02003403};
+inline constexpr EmuWord kCountableSet{0x02003408};
+inline constexpr EmuWord kSuspendGate{0x0200341A};       // bit 15: leave the suspended out
+inline constexpr EmuWord kSuspendedSet{0x02003F2C};
+inline constexpr EmuByte kPartyOnMonsterSide{0x02003A40};
+inline constexpr EmuByte kTurnControl{0x02003A46};       // bit 1: skip one filter pass
+inline constexpr EmuWord kInBattleSet{0x02003A78};
+}  // namespace wram
+
+namespace wram::btl {
+inline constexpr EmuByte kTargetMode{0x020000BB};
+inline constexpr uint32_t kAttackChoices = 0x020000F0;   // a monster's four, for its random attack
+// The random menu choice: bit 7 the full command set, the count of usable candidates and
+// five command/argument pairs (menu positions 0-3, then the fixed command 0).
+inline constexpr EmuByte kFullSetAllowed{0x020000F4};
+inline constexpr EmuByte kCandidateCount{0x020000F5};
+inline constexpr uint32_t kCandidates = 0x020000F6;
+}  // namespace wram::btl
