@@ -5,6 +5,8 @@
 #include "game/battle/battle_setup.h"
 #include "game/battle/combatant_state.h"
 #include "game/battle/frame_step.h"
+#include "game/battle/main_loop.h"
+#include "game/battle/monsters.h"
 #include "machine/cpu_state.h"
 
 extern "C" {
@@ -13,6 +15,9 @@ void BtlRunBattle() { PendingCall("BtlRunBattle", 0); }
 void BtlSetPickOptimumEquipment() { PendingCall("BtlSetPickOptimumEquipment", 0); }
 void BtlGetActionEntryByte() { EmuSetA(PendingCall("BtlGetActionEntryByte", 0, {EmuGetX() & 0xFF}) & 0xFF); }
 void BtlAndCombatantFlags2() { PendingCall("BtlAndCombatantFlags2", 0, {EmuGetA() & 0xFF, EmuGetX() & 0xFF}); }
+void BtlRunTurnScript() { PendingCall("BtlRunTurnScript", 0, {EmuGetX() & 0xFF}); }
+void BtlClearFlags2Bit1() { PendingCall("BtlClearFlags2Bit1", 0, {EmuGetX() & 0xFF}); }
+void BtlAttackToActionWord() { PendingCall("BtlAttackToActionWord", 0, {EmuGetA() & 0xFF}); }
 }
 
 // Storage of the battle actions' event-battle marker; it moves there when they are built.
