@@ -2,7 +2,6 @@
 // random attack.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdint>
 
 #include "common/pending_call.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "common/pending_call.h"
 #include "game/battle/targeting.h"
@@ -157,27 +158,30 @@ TEST_F(ArgumentTest, Command10PairsAndTheirKinds) {
         EXPECT_EQ(PendingCallLog().front().args, std::vector<int64_t>{kMember / 2});
     }
     PendingReset();
-
-    // The kind: the k-th entry of the list.
-    PlantCommand10Arguments(9, 0x90, 0x91);
-    SetB(0x020033A8 + kMember, 0xFF);
-    SetB(0x0200261E, 0x05);
-    SetB(0x0200261F, 0x09);
-    SetB(0x02002620, 0xFF);
-    SetB(0x02003A9A, 2);
-    EXPECT_EQ(Pick(BtlPickArgForCommand10, {Below(2, 1), Carry(0)}), 0x90);
-    EXPECT_EQ(B(0x020033A8 + kMember), 9);
 }
 
-TEST_F(ArgumentTest, Command10ListEndingFirstGivesKind0) {
+// An unchosen kind is the k-th entry of the list (k drawn below the count, plus 1); a
+// list that ends first leaves kind 0, whose pair is read.
+TEST_F(ArgumentTest, Command10KindIsDrawnFromItsList) {
+    struct Row {
+        uint8_t second, count;
+        Draw draw;
+        bool carry;
+        uint8_t kind, argument;
+    };
     PlantCommand10Arguments(0, 0x60, 0x61);
+    PlantCommand10Arguments(9, 0x90, 0x91);
     PlantCommand10Arguments(0xFF, 0xEE, 0xEF);
-    SetB(0x020033A8 + kMember, 0xFF);
-    SetB(0x0200261E, 0x05);
-    SetB(0x0200261F, 0xFF);
-    SetB(0x02003A9A, 3);
-    EXPECT_EQ(Pick(BtlPickArgForCommand10, {Below(3, 2), Carry(1)}), 0x61);
-    EXPECT_EQ(B(0x020033A8 + kMember), 0);
+    const Row rows[] = {{0x09, 2, Below(2, 1), false, 9, 0x90}, {0xFF, 3, Below(3, 2), true, 0, 0x61}};
+    for (const Row& row : rows) {
+        SetB(0x020033A8 + kMember, 0xFF);
+        SetB(0x0200261E, 0x05);
+        SetB(0x0200261F, row.second);
+        SetB(0x02002620, 0xFF);
+        SetB(0x02003A9A, row.count);
+        EXPECT_EQ(Pick(BtlPickArgForCommand10, {row.draw, Carry(row.carry)}), row.argument);
+        EXPECT_EQ(B(0x020033A8 + kMember), row.kind);
+    }
 }
 
 TEST_F(ArgumentTest, Command10SecondArgumentHidesStatusBitsWhileTheDisplayAsks) {

@@ -17,7 +17,6 @@ namespace {
 
 constexpr uint8_t kMonsterPlaceholder = 0x1F;
 constexpr uint32_t kFirstMonster = 8;
-constexpr uint32_t kPoolEntries = 128;
 // The choice is drawn again while the acceptance test refuses it; after this many
 // refusals the member takes command 0.
 constexpr int kChoiceRounds = 256;
@@ -109,23 +108,17 @@ uint8_t PickArgument(EmuRoutine picker, uint8_t x) {
 }
 
 // The automatic choice for an idle party member X: one action queued (two for 0x17).
+// Three status bits fix the command; otherwise the menu choice is drawn until one stands
+// (no routine of the choice changes those status bits, so they need no second look).
 void ChooseAutomatically(uint8_t x) {
     const uint16_t status2 = Of(wram::kStatusWord2, x).Get();
+    if (status2 & 0x0001) return PrepareAndQueue(PickArgument(BtlPickArgForCommand13, x) << 8 | 0x13);
+    if (status2 & 0x0100) return PrepareAndQueue(PickArgument(BtlPickArgForCommand10, x) << 8 | 0x10);
+    if (Of(wram::kStatusWord1, x).Get() & 0x0008)
+        return PrepareAndQueue(PickArgument(BtlPickArgForCommand1D, x) << 8 | 0x1D);
+
     uint16_t word = 0;
-    int round = 0;
-    for (;; ++round) {
-        if (status2 & 0x0001) {
-            word = PickArgument(BtlPickArgForCommand13, x) << 8 | 0x13;
-            return PrepareAndQueue(word);
-        }
-        if (status2 & 0x0100) {
-            word = PickArgument(BtlPickArgForCommand10, x) << 8 | 0x10;
-            return PrepareAndQueue(word);
-        }
-        if (Of(wram::kStatusWord1, x).Get() & 0x0008) {
-            word = PickArgument(BtlPickArgForCommand1D, x) << 8 | 0x1D;
-            return PrepareAndQueue(word);
-        }
+    for (int round = 0;; ++round) {
         if (round == kChoiceRounds) {
             static bool said = false;
             btl::LogOnce(said, "no automatic command was accepted in 256 rounds; the member takes command 0");
@@ -154,7 +147,7 @@ void PrepareQueuedActions(uint8_t x) {
     uint8_t e = Of(wram::kActionQueueHead, x).Get();
     for (uint32_t walked = 0;; ++walked) {
         const uint8_t next = EmuByte{wram::kActionEntryLinks + e}.Get();
-        if (walked == kPoolEntries || (next & 0x80)) {
+        if (walked == wram::kActionPoolEntries || (next & 0x80)) {
             static bool said = false;
             btl::LogOnce(said, "a combatant's action queue does not end at a tail; its walk stopped");
             return;
