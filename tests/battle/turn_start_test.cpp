@@ -97,14 +97,14 @@ TEST_F(TurnStartTest, AMonsterWithNothingQueuedGetsOnePlaceholder) {
     SetB(0x02003A7B, 0x44);
     SetB(kSum + 10, 0xFF);
     SetB(kTurnFlags + 10, 0xFF);
+    SetB(0x02003AA1 + 10, 0xFF);
     SetW(0x020000B8, 0x0F0F);
     StartTurn(10, {});
     EXPECT_EQ(Queued(10), std::vector<uint16_t>{0x441F});
     EXPECT_EQ(W(kTargets + 2 * B(kHeads + 10)), 0);
     EXPECT_EQ(B(kSum + 10), 0) << "no sum becomes 0";
     EXPECT_EQ(B(kTurnFlags + 10), 0xFA);
-    EXPECT_EQ(PendingCallLog().at(0).name, "BtlClearFlags2Bit1");
-    EXPECT_EQ(PendingCallLog().at(0).args, std::vector<int64_t>{10});
+    EXPECT_EQ(B(0x02003AA1 + 10), 0xFD) << "bit 1 of the second flag byte cleared";
 }
 
 TEST_F(TurnStartTest, QueuedActionsArePreparedAgainEntryByEntry) {

@@ -103,12 +103,12 @@ void BtlPickArgForCommand0C() {
 }
 
 void BtlPickArgForCommand07() {
-    if (((Of(wram::kGearFlagsA).Get() | Of(wram::kGearFlagsB).Get()) & 0x02) == 0) return BtlRejectMenuCommand();
+    if ((Of(wram::kCommandBits).Get() & 0x0202) == 0) return BtlRejectMenuCommand();  // bit 1 of either byte
     ReturnByte(static_cast<uint8_t>(0x55 + RandomBelow(static_cast<uint8_t>(wram::kCommand07Bound.Get() + 1))));
 }
 
 void BtlPickArgForCommand03() {
-    if (wram::kMeter.Get() <= 15) return BtlRejectMenuCommand();
+    if (wram::kMeterByte.Get() <= 15) return BtlRejectMenuCommand();
     ReturnByte(0);
 }
 

@@ -1,7 +1,9 @@
-// The battle main loop, its runners and the turn runner.
+// Battle main loop and turns (declarations its neighbours use).
 #pragma once
 
 extern "C" {
+// X = combatant (X + 1: its follow-up queue): removes and frees the head entry of the list.
+void BtlDropActionQueueHead();
 // X = combatant: runs its turn script (script pointer 0x02003254 + X) once.
 void BtlRunTurnScript();
 }

@@ -123,7 +123,7 @@ void BtlFilterTargets() {
 
 void BtlMaskAllowedTargets() {
     const uint16_t allowed = wram::kAllowedMonsterHalf.Get() << 8 | wram::kAllowedPartyHalf.Get();
-    uint16_t mask = Mask() & allowed & wram::kInBattleSet.Get() & wram::kCountableSet.Get();
+    uint16_t mask = Mask() & allowed & wram::kInBattleSet.Get() & wram::kMayCount.Get();
     if (wram::kSuspendGate.Get() & 0x8000) mask &= ~wram::kSuspendedSet.Get();
     SetMask(mask);
 }
@@ -148,8 +148,8 @@ void BtlBuildSideTargets() {
     if (Flags() & kSideByIndex) {
         side ^= kMonsterSide;
     } else {
-        if ((wram::ForCombatant(wram::kPairCBackLink, x).Get() & 0x80) == 0) side ^= kMonsterSide;
-        if (Own(x) & wram::kPartyOnMonsterSide.Get() & 0xFF) side ^= kMonsterSide;
+        if ((wram::ForCombatant(wram::kPairCBack, x).Get() & 0x80) == 0) side ^= kMonsterSide;
+        if (Own(x) & wram::kOpposingParty.Get() & 0xFF) side ^= kMonsterSide;
         if ((mode & (kModeNoSplit | kModeAll)) == kModeNoSplit) side |= kEverybody;
         if (mode & kModeOtherSide) side ^= kMonsterSide;
         // A monster that a party member leads fights on the party's side.
@@ -160,7 +160,7 @@ void BtlBuildSideTargets() {
         if (Status1(x) & 0x0002) side |= kEverybody;
         if (FirstStatusBit13(x)) side ^= kMonsterSide;
     }
-    const uint8_t onMonsterSide = wram::kPartyOnMonsterSide.Get();
+    const uint8_t onMonsterSide = wram::kOpposingParty.Get();
     if (side & kEverybody)
         SetHalves(kAllMembers | onMonsterSide, kAllMonsters);
     else if (side & kMonsterSide)

@@ -34,8 +34,6 @@ constexpr ArgumentSubstitution kArgumentSubstitutionTable[5] = {
     {0xA4, 0x27}, {0xA5, 0x27}, {0xAB, 0x5A}, {0xAC, 0x5A}, {0xAD, 0x5A},
 };
 
-// 0x862A5D8: two bytes a command; the second is its target mode.
-constexpr uint32_t kCommandRecords = 0x0862A5D8;
 // 0x862BC34: the 14-byte attack records 0-511.
 constexpr uint32_t kAttackRecords = 0x0862BC34;
 constexpr uint32_t kHighAttackRecords = kAttackRecords + 256 * 14;
@@ -159,7 +157,7 @@ void BtlSetupActionTargeting() {
     if (command < kTargetedCommands) {
         const uint8_t t = kCommandTargetingTable[command];
         wram::btl::kTargetingFlags.Set((t & 0xE1) | ((t & 0x18) >> 1));
-        wram::btl::kTargetMode.Set(EmuMapRead8(kCommandRecords + 2 * command + 1));
+        wram::btl::kTargetMode.Set(EmuMapRead8(wram::kRomCommandTable + 2 * command + 1));  // its second byte
         kind = command == kRemapTo ? 8 : (t & 0x06);
         emu::Put<8>(emu::kA, word >> 8);
     }

@@ -182,8 +182,8 @@ void BtlStartTurn() {
         BtlQueueCombatantAction();
         return;
     }
-    wram::kRetargetSet.Set(wram::kRetargetSet.Get() & ~Of(wram::kOwnBit, x).Get());
-    if ((Of(wram::kScriptPointer, x).Get() & 0x8000) == 0) return BtlRunTurnScript();
+    wram::kPartyBitSet.Low().Set(wram::kPartyBitSet.Low().Get() & ~Of(wram::kOwnBit, x).Get());
+    if ((Of(wram::kOwnScriptHigh, x).Get() & 0x80) == 0) return BtlRunTurnScript();
     if (!queueEmpty) return PrepareQueuedActions(x);
     ChooseAutomatically(x);
 }
@@ -213,7 +213,7 @@ int BtlPickRandomMenuCommand() {
     if (status1High & 0x10)
         fullSet = 0;
     else
-        fullSet |= (Of(wram::kPairCBackLink, x).Get() ^ 0x80) | wram::kFreeChoice.Get();
+        fullSet |= (Of(wram::kPairCBack, x).Get() ^ 0x80) | wram::kReadinessStop.Get();
     wram::btl::kFullSetAllowed.Set(fullSet);
 
     for (int i = 3; i >= 0; --i) {

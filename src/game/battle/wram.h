@@ -146,36 +146,123 @@ inline constexpr uint32_t kActionRecord = 0x020000A0;
 inline constexpr EmuByte kTargetingFlags{0x020000BA};
 }  // namespace wram::btl
 
+// Combatant state and statuses
+// Per-combatant arrays are given by their base: combatant X's element lies at base + X
+// (X = 0, 2, 4, 6 party members, 8 to 18 monsters).
+namespace wram {
+inline constexpr EmuByte kSecondRequest{0x02003205};      // bit 1 triggered actions, bit 7 input allowed
+inline constexpr EmuByte kPartySlotId{0x02003ED8};
+inline constexpr EmuWord kTurnGauge{0x02003218};          // high byte 0 once filled
+inline constexpr EmuWord kWaitGauge{0x02003AB4};
+inline constexpr EmuByte kCommandValueSum{0x0200322C};    // limit of the wait gauge's high byte
+inline constexpr EmuByte kPreviewRequest{0x020032E0};     // bit 7: keep a preview of new status words
+inline constexpr EmuByte kOwnScriptHigh{0x02003255};      // bit 7 clear: a script of its own
+inline constexpr EmuByte kReadyGate{0x02003359};          // bit 7 tested with the pair-C back byte
+inline constexpr EmuByte kTimerByte{0x02003B05};
+// Partner links: the forward byte names X's partner, the back byte the combatant whose
+// partner X is; 0xFF none. Pair A is kLinkedMember (forward) and kLinkedMonster (back);
+// bit 7 of a pair-A byte marks the link for ending.
+inline constexpr EmuByte kPairBForward{0x0200336C};
+inline constexpr EmuByte kPairBBack{0x0200336D};
+inline constexpr EmuByte kPairCForward{0x02003394};
+inline constexpr EmuByte kPairCBack{0x02003395};
+
+// Status requests and the change masks of the two status words.
+inline constexpr EmuWord kSetRequest1{0x02003DD4};
+inline constexpr EmuWord kSetRequest2{0x02003DE8};
+inline constexpr EmuWord kClearRequest1{0x02003DFC};
+inline constexpr EmuWord kClearRequest2{0x02003E10};
+inline constexpr EmuWord kStatusSet2{0x02003330};
+inline constexpr EmuWord kPreviewStatus1{0x02003E60};
+inline constexpr EmuWord kPreviewStatus2{0x02003E74};
+inline constexpr EmuByte kStatusCountdownA{0x02003CF9};
+inline constexpr EmuByte kStatusCountdownB{0x02003AF1};
+inline constexpr EmuByte kStatusCountdownC{0x02003F0C};
+inline constexpr EmuByte kStatusCountdownD{0x02003F0D};
+
+// A party member's battle values, copied from the stat block.
+inline constexpr EmuWord kStatBlock{0x020011A0};
+inline constexpr EmuByte kSpeedByte{0x02003B19};
+inline constexpr EmuWord kMaskWord{0x02003C6C};           // bits 0xEE78 narrow the status sets
+inline constexpr EmuWord kCommandBits{0x02003BA4};
+inline constexpr EmuWord kStatBits{0x02003C58};           // bit 0 extra byte 0x4E; high byte triggered actions
+inline constexpr EmuWord kResistBits{0x02003BCC};         // bit 11 removes bit 2 of the first status set
+inline constexpr EmuWord kListPointer{0x0200302C};        // 89 four-byte list entries
+inline constexpr EmuByte kMemberFlags{0x02003A21};        // bit 7 from stat bit 5
+inline constexpr EmuByte kPartySlotRecord{0x02002EAE};    // + 16 X: 10 for stat byte 0x9F
+inline constexpr EmuByte kSlotStatBit4{0x02002E6E};       // + X / 2
+inline constexpr EmuByte kPartyStatusUnion{0x02003A6D};
+
+// Battle-wide sets (party half low byte, monster half high byte).
+inline constexpr EmuWord kRemovedSet{0x02002F4C};
+inline constexpr EmuWord kSetAsideSet{0x02002F4E};
+inline constexpr EmuWord kInBattleSet{0x02003A78};
+inline constexpr EmuByte kPartyCounted{0x02003A74};
+inline constexpr EmuByte kMonstersCounted{0x02003A75};
+inline constexpr EmuByte kPartyCountedForMonsters{0x02003A42};
+inline constexpr EmuByte kPartySideCount{0x02003A76};
+inline constexpr EmuByte kMonsterSideCount{0x02003A77};
+inline constexpr EmuByte kOpposingParty{0x02003A40};
+inline constexpr EmuWord kMayCount{0x02003408};
+inline constexpr EmuWord kFallenMonsters{0x02003A3A};     // monster bits (a byte, updated 16 bits wide)
+inline constexpr EmuByte kLinkHolders{0x02002F54};   // monster bits of pair-A holders
+inline constexpr EmuWord kMonsterBitSet{0x02002F2F};      // monster bits (a byte, updated 16 bits wide)
+inline constexpr EmuWord kMonsterBitSetB{0x02002F44};     // monster bits (a byte, updated 16 bits wide)
+inline constexpr EmuWord kCombatantBitSet{0x02002F53};
+inline constexpr EmuWord kPartyBitSet{0x02003A4A};        // party bits (a byte, updated 16 bits wide)
+inline constexpr EmuWord kTurnMarkSet{0x02003A56};
+inline constexpr EmuWord kItemSlotChange{0x02002F30};     // + slot, incremented 16 bits wide
+inline constexpr EmuWord kSuspendedSet{0x02003F2C};
+inline constexpr EmuByte kSkippedCombatant{0x020033F8};
+inline constexpr EmuByte kWatchedCombatant{0x020033F9};   // its fall queues two actions
+inline constexpr EmuByte kSpecialTurnCount{0x02003402};
+inline constexpr EmuByte kSpecialCombatant{0x02003404};
+inline constexpr EmuByte kSlotIdMark{0x02003A6E};
+inline constexpr EmuByte kReadinessStop{0x02003A97};
+
+
+// Command and list availability.
+inline constexpr uint32_t kBattleMenus = 0x0200202E;      // four 3-byte entries per party slot
+inline constexpr EmuByte kRedrawSet{0x02003A58};
+inline constexpr EmuByte kListEntry0Disabled{0x02003F2E};
+inline constexpr EmuByte kCostBound{0x02003A4C};
+inline constexpr EmuByte kMeterByte{0x02001CF6};
+inline constexpr uint32_t kRomCommandTable = 0x0862A5D8;  // 2 bytes per command
+}  // namespace wram
+
+// The status recalculation's working sets on the battle's direct page.
+namespace wram::btl {
+inline constexpr EmuWord kPassShift{0x020000F0};
+inline constexpr EmuWord kClearBits1{0x020000F4};
+inline constexpr EmuWord kClearBits2{0x020000F6};
+inline constexpr EmuWord kStatusCopy1{0x020000F8};
+inline constexpr EmuWord kStatusCopy2{0x020000FA};
+// The set bits lie in the same scratch bytes as the weighted pick's bounds.
+inline constexpr EmuWord kSetBits1{kOptionBounds};
+inline constexpr EmuWord kSetBits2{kOptionBounds + 2};
+}  // namespace wram::btl
+
 // Action choice and targeting
 namespace wram {
 // Per combatant (+ X).
-inline constexpr EmuWord kListPointer{0x0200302C};      // address of the member's 4-byte list steps
-inline constexpr EmuByte kCommandValueSum{0x0200322C};  // the wait-gauge threshold; 0xFF none
-inline constexpr EmuWord kScriptPointer{0x02003254};    // bit 15: no turn script
 inline constexpr EmuByte kCommand13Kind{0x020032E1};    // 0xFF until chosen
-inline constexpr EmuByte kPairCBackLink{0x02003395};    // bit 7: nobody has X as partner
 inline constexpr EmuByte kCommand10Kind{0x020033A8};    // 0xFF until chosen
 inline constexpr EmuByte kCommand10Flag{0x020033A9};    // cleared by every command 0x10 pick
-inline constexpr EmuByte kGearFlagsA{0x02003BA4};       // bit 1 of either allows command 0x07
-inline constexpr EmuByte kGearFlagsB{0x02003BA5};
 inline constexpr EmuByte kMainListCount{0x02003CF8};
 inline constexpr EmuWord kMonsterId{0x02001FF9};        // monsters only (X = 8 to 18)
 
-// The action's records and targets.
-inline constexpr uint32_t kAttackData = 0x020011A0;     // the attack record's 14 bytes first
+// The action's records and targets. The attack data shares its first bytes with the
+// stat block.
+inline constexpr uint32_t kAttackData = kStatBlock.address;
 inline constexpr EmuByte kAttackRecordNumber{0x02003410};
 inline constexpr EmuByte kArgumentRecordNumber{0x02003411};
 inline constexpr EmuWord kFallbackMask{0x02003A4E};
 
-// The random menu choice.
-inline constexpr uint32_t kBattleMenus = 0x0200202E;    // 12 bytes a party slot, 3 a position
-inline constexpr EmuByte kSlotChoiceFlags{0x02002EC2};  // + 32 x slot; bit 5 narrows the choice
-inline constexpr EmuByte kRetargetSet{0x02003A4A};      // party own bits
-inline constexpr EmuByte kFreeChoice{0x02003A97};       // bit 7: any command; monsters attack at random
+// The random menu choice: per party slot (+ 32 x slot), bit 5 narrows the acceptance.
+inline constexpr EmuByte kSlotChoiceFlags{0x02002EC2};
 
 // What the argument pickers draw from.
 inline constexpr EmuByte kCommand07Bound{0x02002020};
-inline constexpr EmuByte kMeter{0x02001CF6};
 inline constexpr EmuByte kCommand13Kinds{0x02001D4C};   // bit mask
 inline constexpr uint32_t kCommand10Kinds = 0x0200261E;  // ended by 0xFF
 inline constexpr EmuByte kCommand10KindCount{0x02003A9A};
@@ -188,20 +275,18 @@ inline constexpr EmuByte kArrangementGroup1{0x02002EAC};  // monster halves of a
 inline constexpr EmuByte kArrangementGroup2{0x02002EAD};
 inline constexpr EmuByte kAllowedMonsterHalf{0x02002F46};
 inline constexpr EmuByte kAllowedPartyHalf{0x02003403};
-inline constexpr EmuWord kCountableSet{0x02003408};
 inline constexpr EmuWord kSuspendGate{0x0200341A};       // bit 15: leave the suspended out
-inline constexpr EmuWord kSuspendedSet{0x02003F2C};
-inline constexpr EmuByte kPartyOnMonsterSide{0x02003A40};
 inline constexpr EmuByte kTurnControl{0x02003A46};       // bit 1: skip one filter pass
-inline constexpr EmuWord kInBattleSet{0x02003A78};
 }  // namespace wram
 
 namespace wram::btl {
 inline constexpr EmuByte kTargetMode{0x020000BB};
-inline constexpr uint32_t kAttackChoices = 0x020000F0;   // a monster's four, for its random attack
-// The random menu choice: bit 7 the full command set, the count of usable candidates and
-// five command/argument pairs (menu positions 0-3, then the fixed command 0).
-inline constexpr EmuByte kFullSetAllowed{0x020000F4};
-inline constexpr EmuByte kCandidateCount{0x020000F5};
-inline constexpr uint32_t kCandidates = 0x020000F6;
+// The monster's four attack choices of its random attack, and the random menu choice's
+// table (bit 7 the full command set, the count of usable candidates, five command and
+// argument pairs: menu positions 0-3, then the fixed command 0), in the scratch bytes
+// that the status recalculation uses too.
+inline constexpr uint32_t kAttackChoices = kPassShift.address;
+inline constexpr EmuByte kFullSetAllowed{kClearBits1.address};
+inline constexpr EmuByte kCandidateCount{kClearBits1.address + 1};
+inline constexpr uint32_t kCandidates = kClearBits2.address;
 }  // namespace wram::btl
