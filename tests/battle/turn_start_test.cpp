@@ -68,6 +68,7 @@ protected:
         const uint32_t stack = EmuStackPointer;
         Regs(0, x, 0);
         BtlStartTurn();
+        EXPECT_EQ(EmuGetX(), x) << "X kept: the turn start hands the combatant on";
         EXPECT_EQ(RandomAdvance(), draws.size()) << "draws made";
         EXPECT_EQ(EmuStackPointer, stack);
     }

@@ -12,9 +12,9 @@
 extern "C" {
 
 // ---- turn start and automatic command choice ------------------------------------------
-// X = combatant. Gives it something to do: re-prepares its queued actions, or queues a
-// 0x1F placeholder (monster), runs its turn script (scripted member) or an automatically
-// chosen command (any other member).
+// X = combatant (kept). Gives it something to do: re-prepares its queued actions, or
+// queues a 0x1F placeholder (monster), runs its turn script (scripted member) or an
+// automatically chosen command (any other member).
 void BtlStartTurn();
 // X = party member (kept). A (16 bits) := the chosen action word. Answers 1 when the
 // port's acceptance test refuses the choice and the turn start must choose again, else 0.
