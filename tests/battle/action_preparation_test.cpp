@@ -131,6 +131,7 @@ protected:
         NextDraws({Byte(static_cast<uint8_t>(4 + start))});
         Regs(0, kMonster, 0);
         BtlQueueRandomMonsterAttack();
+        EXPECT_EQ(EmuGetX(), kMonster) << "X kept";
         EXPECT_EQ(PendingCallCount("BtlAttackToActionWord"), 1);
         const uint8_t head = B(0x020032CC + kMonster);
         EXPECT_EQ(head, 127);

@@ -46,7 +46,7 @@ void BtlRejectMenuCommand();
 // adds its value to the combatant's sum, sets its targeting up and chooses targets when
 // none is left. Flags kept; A kept only for commands 0x1E and above.
 void BtlPrepareAction();
-// X = monster: queues one of its four attack choices, drawn at random.
+// X = monster (kept): queues one of its four attack choices, drawn at random.
 void BtlQueueRandomMonsterAttack();
 
 // ---- targeting set-up ---------------------------------------------------------------------
