@@ -97,7 +97,7 @@ void BtlActPerformAction() {
     btl::LoadIndex8(kY, actor);
     dp::kActionFlagsB2.Set(0xFF);
     dp::kActionFlagsB3.Set(0xFF);
-    for (uint32_t i = 0; i < wram::kActionSlotCount; ++i) EmuMapWrite8(wram::kActionAttackNumber.address + i, 0xFF);
+    for (uint32_t i = 0; i < wram::kActionSlotCount; ++i) EmuMapWrite8(wram::kAttackRecordNumber.address + i, 0xFF);
     // The re-application's repeat count is no per-action byte of its own; a count left
     // over from an earlier action would stop every later attack before its targets.
     wram::kReapplyRepeatCount.Set(0xFF);

@@ -9,4 +9,6 @@ void BtlDropActionQueueHead();
 void BtlResetActionRecords();
 // For party members 6, 4, 2, 0: runs a member's pending item event once. No input.
 void BtlRunPendingPartyEvents();
+// X = combatant: runs its turn script (script pointer 0x02003254 + X) once.
+void BtlRunTurnScript();
 }

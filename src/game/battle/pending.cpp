@@ -15,9 +15,6 @@ void BtlSetCalcCharacterStats() { PendingCall("BtlSetCalcCharacterStats", 0, {Em
 void BtlResetActionRecords() { PendingCall("BtlResetActionRecords", 0); }
 void BtlRunPendingPartyEvents() { PendingCall("BtlRunPendingPartyEvents", 0); }
 void BtlOrCombatantFlags() { PendingCall("BtlOrCombatantFlags", 0, {EmuGetA() & 0xFF, EmuGetX() & 0xFF}); }
-void BtlMultiplyBy30() { PendingCall("BtlMultiplyBy30", 0, {EmuGetA() & 0xFF}); }
-void BtlRemapActionCommand() { PendingCall("BtlRemapActionCommand", 0, {EmuGetA()}); }
-void BtlSetupActionTargeting() { PendingCall("BtlSetupActionTargeting", 0, {EmuGetA(), EmuGetX() & 0xFF}); }
 void BtlAttackToActionWord() { EmuSetA((EmuGetA() & 0xFF) << 8 | (PendingCall("BtlAttackToActionWord", 2, {EmuGetA() & 0xFF}) & 0xFF)); }
 void BtlQueueImmediateTurn() { PendingCall("BtlQueueImmediateTurn", 0, {EmuGetX() & 0xFF}); }
 void BtlApplyMonsterStatusFields() { PendingCall("BtlApplyMonsterStatusFields", 0, {EmuGetX(), EmuGetY() & 0xFF}); }
@@ -36,6 +33,7 @@ void BtlDoubleAndNegate() {
     EmuSetA((EmuGetA() & 0xFF00) | (PendingCall("BtlDoubleAndNegate", 0, {EmuGetA() & 0xFF}) & 0xFF));
 }
 void BtlGetActionEntryByte() { EmuSetA(PendingCall("BtlGetActionEntryByte", 0, {EmuGetX() & 0xFF}) & 0xFF); }
+void BtlRunTurnScript() { PendingCall("BtlRunTurnScript", 0, {EmuGetX() & 0xFF}); }
 }
 
 // Storage of the battle actions' event-battle marker; it moves there when they are built.

@@ -274,9 +274,7 @@ inline constexpr EmuByte kStagedDisplayParam1{0x02003A29};
 inline constexpr EmuWord kStagedDisplayParam2{0x02003A2A};
 
 // Per-action places, reset by the performer.
-inline constexpr uint32_t kActionSlotCount = 16;  // from kActionAttackNumber, 0xFF per action
-inline constexpr EmuByte kActionAttackNumber{0x02003410};
-inline constexpr EmuByte kActionItemNumber{0x02003411};
+inline constexpr uint32_t kActionSlotCount = 16;  // from kAttackRecordNumber, 0xFF per action
 inline constexpr EmuByte kAttackNameKind{0x02003412};  // 0xFF: no name
 inline constexpr EmuWord kTargetMemoryMode{0x02003414};  // bit 15 keep, else recall
 inline constexpr EmuByte kSingledOutCombatant{0x02003416};
@@ -321,7 +319,6 @@ inline constexpr EmuByte kActionFlagsB2{0x020000B2};  // 0xFF per action, handle
 inline constexpr EmuByte kActionFlagsB3{0x020000B3};
 inline constexpr EmuByte kActionB4{0x020000B4};       // 6 per action
 inline constexpr EmuByte kActionArgument2{0x020000B7};
-inline constexpr EmuByte kTargetingByte{0x020000BB};
 inline constexpr EmuByte kActionBD{0x020000BD};       // cleared per action
 // The 16 x 8 multiplication: multiplier, then the product's three bytes; a partial product.
 inline constexpr EmuByte kProduct0{0x020000E8};
@@ -329,4 +326,56 @@ inline constexpr EmuByte kProduct1{0x020000E9};
 inline constexpr EmuByte kProduct2{0x020000EA};
 inline constexpr EmuWord kPartialProduct{0x020000EC};
 inline constexpr EmuByte kFlagDecode{0x020000FE};
+}  // namespace wram::btl
+
+// Action choice and targeting
+namespace wram {
+// Per combatant (+ X).
+inline constexpr EmuByte kCommand13Kind{0x020032E1};    // 0xFF until chosen
+// The same bytes as kModelNumber, holding the command 0x10 kind while a command is chosen.
+inline constexpr EmuByte kCommand10Kind{kModelNumber.address};    // 0xFF until chosen
+inline constexpr EmuByte kCommand10Flag{0x020033A9};    // cleared by every command 0x10 pick
+inline constexpr EmuByte kMainListCount{0x02003CF8};
+inline constexpr EmuWord kMonsterId{0x02001FF9};        // monsters only (X = 8 to 18)
+
+// The action's records and targets. The attack data shares its first bytes with the
+// stat block.
+inline constexpr uint32_t kAttackData = kStatBlock.address;
+inline constexpr EmuByte kAttackRecordNumber{0x02003410};
+inline constexpr EmuByte kArgumentRecordNumber{0x02003411};
+// The same word as kAccumulatedTargets, at another time of the action.
+inline constexpr EmuWord kFallbackMask{kAccumulatedTargets.address};
+
+// The random menu choice: per party slot (+ 32 x slot), bit 5 narrows the acceptance.
+inline constexpr EmuByte kSlotChoiceFlags{0x02002EC2};
+
+// What the argument pickers draw from.
+inline constexpr EmuByte kCommand07Bound{0x02002020};
+inline constexpr EmuByte kCommand13Kinds{0x02001D4C};   // bit mask
+inline constexpr uint32_t kCommand10Kinds = 0x0200261E;  // ended by 0xFF
+inline constexpr EmuByte kCommand10KindCount{0x02003A9A};
+inline constexpr EmuByte kCommand09Mask{0x02003A9B};
+inline constexpr EmuByte kSecondListCount{0x02003A87};
+inline constexpr EmuWord kDisplayCondition{0x02003A36};
+
+// Who may be targeted.
+inline constexpr EmuByte kArrangementGroup1{0x02002EAC};  // monster halves of arrangement 2
+inline constexpr EmuByte kArrangementGroup2{0x02002EAD};
+inline constexpr EmuByte kAllowedMonsterHalf{0x02002F46};
+inline constexpr EmuByte kAllowedPartyHalf{0x02003403};
+// The word at kReactionPassEnabled, read 16 bits wide by the target choice.
+inline constexpr EmuWord kSuspendGate{kReactionPassEnabled.address};       // bit 15: leave the suspended out
+inline constexpr EmuByte kTurnControl{0x02003A46};       // bit 1: skip one filter pass
+}  // namespace wram
+
+namespace wram::btl {
+inline constexpr EmuByte kTargetMode{0x020000BB};
+// The monster's four attack choices of its random attack, and the random menu choice's
+// table (bit 7 the full command set, the count of usable candidates, five command and
+// argument pairs: menu positions 0-3, then the fixed command 0), in the scratch bytes
+// that the status recalculation uses too.
+inline constexpr uint32_t kAttackChoices = kPassShift.address;
+inline constexpr EmuByte kFullSetAllowed{kClearBits1.address};
+inline constexpr EmuByte kCandidateCount{kClearBits1.address + 1};
+inline constexpr uint32_t kCandidates = kClearBits2.address;
 }  // namespace wram::btl
