@@ -5,6 +5,7 @@
 #include "game/battle/battle_setup.h"
 #include "game/battle/combatant_state.h"
 #include "game/battle/frame_step.h"
+#include "game/battle/targeting.h"
 #include "machine/cpu_state.h"
 
 extern "C" {
@@ -12,6 +13,11 @@ void BtlSetCalcCharacterStats() { PendingCall("BtlSetCalcCharacterStats", 0, {Em
 void BtlRunBattle() { PendingCall("BtlRunBattle", 0); }
 void BtlSetPickOptimumEquipment() { PendingCall("BtlSetPickOptimumEquipment", 0); }
 void BtlGetActionEntryByte() { EmuSetA(PendingCall("BtlGetActionEntryByte", 0, {EmuGetX() & 0xFF}) & 0xFF); }
+void BtlSubstituteActionWord() { EmuSetA(PendingCall("BtlSubstituteActionWord", EmuGetA() & 0xFFFF, {EmuGetA() & 0xFFFF})); }
+void BtlPrepareAction() { PendingCall("BtlPrepareAction", 0, {EmuGetA() & 0xFFFF, EmuGetX() & 0xFF, EmuMapRead16(0x020000B8)}); }
+void BtlMaskAllowedTargets() { PendingCall("BtlMaskAllowedTargets", 0, {EmuMapRead16(0x020000B8)}); }
+void BtlDropUntargetable() { PendingCall("BtlDropUntargetable", 0, {EmuMapRead16(0x020000B8)}); }
+void BtlMarkStatusWord() { PendingCall("BtlMarkStatusWord", 0, {EmuGetX() & 0xFF}); }
 void BtlAndCombatantFlags2() { PendingCall("BtlAndCombatantFlags2", 0, {EmuGetA() & 0xFF, EmuGetX() & 0xFF}); }
 }
 

@@ -145,3 +145,122 @@ inline constexpr uint32_t kActionRecord = 0x020000A0;
 // The targeting flags of the action.
 inline constexpr EmuByte kTargetingFlags{0x020000BA};
 }  // namespace wram::btl
+
+// Monsters and their AI
+namespace wram {
+// The monster roster: four group ids (0xFFFF empty) and the number of counted monsters of
+// each; the number of entries in use; the escape threshold.
+inline constexpr EmuWord kRosterIds{0x0200200D};     // + 2k
+inline constexpr EmuWord kRosterCounts{0x02002015};  // + 2k
+inline constexpr EmuByte kRosterKinds{0x02003ECA};
+inline constexpr EmuByte kEscapeThreshold{0x02003A3B};
+inline constexpr EmuByte kFallenMonsterBits{0x02003A3A};
+inline constexpr EmuByte kMonstersMayCount{0x02003409};
+inline constexpr EmuByte kArrangementSetA{0x02002EAC};
+inline constexpr EmuByte kArrangementSetB{0x02002EAD};
+inline constexpr EmuByte kMonsterHalfSet{0x02002F2F};
+// Bit 7: the monster ids come from the alternative id; not 0: escape without progress.
+inline constexpr EmuByte kAlternativeIds{0x02003A97};
+inline constexpr EmuByte kPartyOnMonsterSide{0x02003A42};
+
+// Per combatant (+ X): the monster record's values.
+inline constexpr EmuWord kMonsterId{0x02001FF9};  // bit 15: the slot is empty
+inline constexpr EmuWord kMonsterIdCopy{0x020033A8};
+inline constexpr EmuWord kGroupId{0x02003380};
+inline constexpr EmuWord kAttackChoice{0x02003308};
+inline constexpr EmuByte kRecordFlags{0x02003C80};  // bit 0 threshold, 1 immediate turn, 3 escape bits
+inline constexpr EmuByte kMonsterSideByte{0x02003C81};
+inline constexpr EmuWord kRecordWord11{0x02003C94};  // high byte bit 2: kept out of the roster
+inline constexpr EmuByte kStatByte10{0x02003B18};
+inline constexpr EmuByte kSpeed{0x02003B19};
+inline constexpr EmuByte kRandomStart{0x02003B2C};
+inline constexpr EmuByte kPoolScale{0x02003B40};
+inline constexpr EmuByte kScaledByte07{0x02003B41};
+inline constexpr EmuByte kNegated03{0x02003B54};
+inline constexpr EmuByte kNegated04{0x02003B55};
+inline constexpr EmuByte kStatByte01{0x02003B68};
+inline constexpr EmuByte kStatByte02{0x02003B7C};
+inline constexpr EmuWord kStatWord05{0x02003BB8};
+inline constexpr EmuWord kElementBits{0x02003BCC};
+inline constexpr EmuByte kCombatantBits{0x02003BE0};
+inline constexpr EmuWord kStatFlags{0x02003C58};
+inline constexpr EmuWord kMaskWordC6C{0x02003C6C};
+inline constexpr EmuByte kStatByte1A{0x02003CA8};
+inline constexpr EmuWord kStatWord0C{0x02003D84};
+inline constexpr EmuWord kStatWord0E{0x02003D98};
+inline constexpr EmuWord kStatusSetRequest1{0x02003DD4};
+inline constexpr EmuWord kStatusSetRequest2{0x02003DE8};
+inline constexpr EmuWord kStatusSet2Word{0x02003330};
+inline constexpr EmuByte kRecordByte1F{0x0200322D};
+inline constexpr EmuByte kTurnGaugeHigh{0x02003219};
+inline constexpr EmuByte kWaitGaugeHigh{0x02003AB5};
+
+// Monster slots of the battle: occupied bits, id low bytes (+ s), id high bits; the slots
+// loaded, one bit shifted in per slot; the alternative id; pool keeping; formation 0x01CF.
+inline constexpr EmuByte kMonsterSlotsFilled{0x02003F45};
+inline constexpr uint32_t kMonsterSlotIds = 0x02003F46;
+inline constexpr EmuByte kMonsterSlotHighBits{0x02003F52};
+inline constexpr EmuByte kLoadedSlots{0x02003A73};
+inline constexpr EmuByte kAlternativeIdLow{0x02000206};
+inline constexpr EmuByte kAlternativeIdHigh{0x0200020B};
+inline constexpr EmuWord kPoolKeeping{0x02003A46};  // bit 15: the pools keep their values
+inline constexpr EmuWord kRememberedFormation{0x02003ED4};
+inline constexpr EmuWord kCarriedFirstPool{0x02003EBE};
+inline constexpr EmuWord kFormationMonster{0x020033FA};
+
+// The AI scripts: slots (+ X), the run's instruction buffer and mode word.
+inline constexpr EmuWord kTurnScript{0x02003254};
+inline constexpr EmuWord kReactionScript{0x02003268};
+inline constexpr EmuWord kTurnResume{0x02003D0C};
+inline constexpr EmuWord kReactionResume{0x02003D20};
+inline constexpr EmuByte kTurnPause{0x02003240};
+inline constexpr EmuByte kReactionPause{0x02003241};
+inline constexpr uint32_t kScriptBuffer = 0x02003A2C;  // opcode, b1, b2, b3
+inline constexpr EmuWord kScriptMode{0x02003A98};
+
+// What the conditions read: hit records (+ Y), the recorded link, time counters, sets.
+inline constexpr EmuByte kHitCombatant0{0x02003290};
+inline constexpr EmuByte kHitCombatant1{0x02003291};
+inline constexpr EmuByte kHitCombatant2{0x020032A4};
+inline constexpr EmuByte kHitCombatant3{0x020032A5};
+inline constexpr EmuByte kHitValue0{0x02003D48};
+inline constexpr EmuByte kHitValue1{0x02003D49};
+inline constexpr EmuByte kHitValue2{0x02003D5C};
+inline constexpr EmuByte kHitValue3{0x02003D5D};
+inline constexpr EmuByte kRecordedLink{0x0200327C};
+inline constexpr EmuWord kTimeCounter{0x02003DC0};
+inline constexpr EmuWord kBattleTimeCounter{0x02003A44};
+inline constexpr EmuByte kPartySet{0x02003A74};
+inline constexpr EmuByte kMonsterSet{0x02003A75};
+inline constexpr EmuByte kPartySetCount{0x02003A76};
+inline constexpr EmuByte kMonsterSetCount{0x02003A77};
+
+// Target codes: party slot identifiers (+ X), remembered and one-shot targets (+ Y).
+inline constexpr EmuByte kPartySlotIdentifier{0x02003ED8};
+inline constexpr EmuByte kRememberedTarget{0x020032E0};
+inline constexpr EmuByte kOneShotTarget{0x020032F5};
+
+// Formation: remap enable bits, flags words, the record copy, narrowing inputs.
+inline constexpr EmuWord kRemapEnable{0x02003EB9};
+inline constexpr EmuWord kFormationFlags1{0x02002F48};
+inline constexpr EmuWord kFormationFlags2{0x02002F4A};
+inline constexpr uint32_t kFormationRecordCopy = 0x02003F44;  // 16 bytes
+inline constexpr EmuByte kArrangementNarrowing{0x02003A6D};
+}  // namespace wram
+
+namespace wram::btl {
+// The AI script run: pointers, sections, owner, restricted mode and default targets.
+inline constexpr EmuWord kScriptPointer{0x020000F0};
+inline constexpr EmuWord kResumePointer{0x020000F2};
+inline constexpr EmuByte kPauseSection{0x020000F4};
+inline constexpr EmuByte kScriptSection{0x020000F5};
+inline constexpr EmuByte kScriptOwner{0x020000F6};
+inline constexpr EmuByte kRestrictedMode{0x020000F8};
+inline constexpr EmuWord kConditionPointer{0x020000FA};
+// The weighted option pick's bounds are scratch there; a script run keeps its default
+// targets in the same bytes.
+inline constexpr EmuWord kDefaultTargets{kOptionBounds};
+inline constexpr EmuWord kStartTargets{0x020000FE};
+// The group record of the monster being loaded: four words, over the script run's bytes.
+inline constexpr uint32_t kGroupRecordCopy = kRestrictedMode.address;
+}  // namespace wram::btl
