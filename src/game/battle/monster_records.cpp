@@ -163,7 +163,7 @@ void BtlLoadMonsterRecord() {
     btl::LoadIndex8(kX, y);
     BtlMarkStatusWord();
     btl::PullStatus();
-    btl::PullIndex8(kX);
+    emu::Pull<16>(kX);
 }
 
 void BtlApplyMonsterStatusFields() {
