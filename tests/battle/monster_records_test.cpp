@@ -55,7 +55,6 @@ TEST_F(MonsterRecordsTest, SlotsLoadTheirIdsAndAnEmptySlotIsLeftAlone) {
     EXPECT_EQ(W(0x020033A8 + 14), 0x0105);
     EXPECT_EQ(B(0x02003A73), 0x0B) << "slots 3, 1 and 0 loaded";
     for (uint32_t s = 0; s < 6; ++s) EXPECT_EQ(B(0x02003AA0 + 8 + 2 * s), (0x0B >> s) & 1) << s;
-    EXPECT_EQ(PendingCallCount("BtlMarkStatusWord"), 3);
 }
 
 TEST_F(MonsterRecordsTest, TheAlternativeIdFillsEverySlotWithHighBit0) {
@@ -98,7 +97,7 @@ TEST_F(MonsterRecordsTest, RecordFieldsGoToTheirPlaces) {
     data_.Record(0x20, r).AttackChoice(0x20, 0xA1B2).SideByte(0x20, 0x5C);
     SetB(0x02003E4C + 8, 0x01);
     SetB(0x02003BE0 + 8, 0x01);
-    SetW(0x0200331C + 8, 0xFFFF);
+    SetW(0x0200331C + 8, 0xFF7F);
     SetW(0x02003330 + 8, 0xFFFF);
     SetB(0x020000BE, battletest::IndexBefore(0x0D));
     Load(0x20, 8);
@@ -119,7 +118,7 @@ TEST_F(MonsterRecordsTest, RecordFieldsGoToTheirPlaces) {
     EXPECT_EQ(B(0x02003B18 + 8), r[0x10]);
     EXPECT_EQ(W(0x02003C94 + 8), w(0x11));
     EXPECT_EQ(B(0x02003C80 + 8), 0x00);
-    EXPECT_EQ(W(0x0200331C + 8), static_cast<uint16_t>(~w(0x14)));
+    EXPECT_EQ(W(0x0200331C + 8), static_cast<uint16_t>(0xFF7F & ~w(0x14)) | 0x80) << "status set bit 7 marked last";
     EXPECT_EQ(B(0x02003330 + 8), static_cast<uint8_t>(~r[0x16]));
     EXPECT_EQ(B(0x02003331 + 8), 0xFF);
     EXPECT_EQ(W(0x02003BCC + 8), w(0x17));
@@ -134,8 +133,6 @@ TEST_F(MonsterRecordsTest, RecordFieldsGoToTheirPlaces) {
     EXPECT_EQ(W(0x02003308 + 8), 0xA1B2);
     EXPECT_EQ(B(0x02003C81 + 8), 0x5C);
     EXPECT_EQ(B(0x02003B2C + 8), 0x38 + (0x0D & 7));
-    ASSERT_EQ(PendingCallCount("BtlMarkStatusWord"), 1);
-    EXPECT_EQ(PendingCallLog().back().args, (std::vector<int64_t>{8}));
 }
 
 TEST_F(MonsterRecordsTest, SecondStatusRequestBit0MovesToBit15AndBit8MarksTheStatFlags) {

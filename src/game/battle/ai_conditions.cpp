@@ -109,18 +109,18 @@ void TargetByteAtLeast() { BtlCompareTargetByte(); }
 void OneKindLeft() { Result(wram::kRosterKinds.Get() <= 1); }
 void MonstersInSet() {
     BtlDefaultMonsterMask();
-    Result((P1() & ~wram::kMonsterSet.Get()) == 0);
+    Result((P1() & ~wram::kMonstersCounted.Get()) == 0);
 }
 void MonstersGone() {
     dp::kRestrictedMode.Set(0);
     BtlDefaultMonsterMask();
-    Result((P1() & ~(wram::kLoadedSlots.Get() ^ wram::kMonsterSet.Get())) == 0);
+    Result((P1() & ~(wram::kLoadedSlots.Get() ^ wram::kMonstersCounted.Get())) == 0);
 }
 void SideCount() {
     if (P1() != 0)
-        Result(P2() >= wram::kMonsterSetCount.Get());
+        Result(P2() >= wram::kMonsterSideCount.Get());
     else
-        Result(wram::kPartySetCount.Get() >= P2());
+        Result(wram::kPartySideCount.Get() >= P2());
 }
 void VariableBitSet() { BtlTestVariableBit(); }
 void VariableBitClear() {
@@ -173,7 +173,7 @@ void BtlSelectConditionTarget() {
 void BtlTestTargetStatusBit() {
     if (!SelectTarget()) return;
     uint8_t p2 = P2();
-    if (p2 >= 0x10) dp::kDefaultTargets.Set(dp::kDefaultTargets.Get() & wram::kPartySet.Word().Get());
+    if (p2 >= 0x10) dp::kDefaultTargets.Set(dp::kDefaultTargets.Get() & wram::kPartyCounted.Word().Get());
     const bool second = (p2 & 0x10) != 0;
     p2 &= ~0x10;
     EmuMapWrite8(wram::kScriptBuffer + 3, p2);

@@ -59,11 +59,11 @@ void BtlResolveFormation() {
 
 void BtlChooseArrangement() {
     uint8_t allowed = wram::kFormationFlags1.Low().Get();
-    if (wram::kArrangementNarrowing.Get() & 0x02) {
+    if (wram::kPartyStatusUnion.Get() & 0x02) {
         allowed = Narrow(allowed, 0xB0);  // no code 2
         allowed = Narrow(allowed, 0xD0);  // no code 1
     }
-    if (wram::kPartySetCount.Get() < 3) allowed = Narrow(allowed, 0x70);  // no code 3
+    if (wram::kPartySideCount.Get() < 3) allowed = Narrow(allowed, 0x70);  // no code 3
     emu::Put<8>(kA, allowed);
     btl::LoadIndex8(kX, kArrangementRow);
     BtlPickWeightedOption();

@@ -92,7 +92,7 @@ void BtlRefreshMonsterRecords() {
         dp::kScratchWord.Low().Set(static_cast<uint8_t>(highBits << 1));
         const uint32_t h = highBits >> 7;
         uint32_t id;
-        if ((wram::kAlternativeIds.Get() & 0x80) == 0) {
+        if ((wram::kReadinessStop.Get() & 0x80) == 0) {
             const uint8_t lo = EmuMapRead8(wram::kMonsterSlotIds + static_cast<uint32_t>(s));
             if (lo == 0xFF && h) continue;  // an empty slot keeps what it held
             id = lo + 256 * h;
@@ -146,7 +146,7 @@ void BtlLoadMonsterRecord() {
     Of(wram::kNegated04, y).Set(DoubleAndNegate(byte(0x04)));
     Of(wram::kStatByte02, y).Set(byte(0x02));
     Of(wram::kStatByte10, y).Set(byte(0x10));
-    Of(wram::kSpeed, y).Set(byte(0x00));
+    Of(wram::kSpeedByte, y).Set(byte(0x00));
     Of(wram::kScaledByte07, y).Set(ScaleByOneAndHalf(byte(0x07)));
     Of(wram::kTurnFlags, y).Set(Of(wram::kTurnFlags, y).Get() | (byte(0x1E) & 0x82));
     Of(wram::kRecordFlags, y).Set(byte(0x13));
@@ -176,20 +176,20 @@ void BtlApplyMonsterStatusFields() {
     // given back when its statuses are recalculated.
     if (SheetIsKeptCharacter(y)) {
         GfxLatchStatus(0, wram::ForCombatant(wram::kStatusSet1, y).Get());
-        GfxLatchStatus(1, Of(wram::kStatusSet2Word, y).Get());
+        GfxLatchStatus(1, Of(wram::kStatusSet2, y).Get());
     }
     Of(wram::kRecordByte1F, y).Set(byte(0x1F));
     Of(wram::kCombatantBits, y).Set(Of(wram::kCombatantBits, y).Get() | byte(0x19));
-    const EmuByte set2Low = Of(wram::kStatusSet2Word, y).Low();
+    const EmuByte set2Low = Of(wram::kStatusSet2, y).Low();
     set2Low.Set(set2Low.Get() & ~byte(0x16));
-    Of(wram::kStatusSetRequest1, y).Set(word(0x1B));
+    Of(wram::kSetRequest1, y).Set(word(0x1B));
     const uint16_t w = word(0x1D);
-    Of(wram::kStatusSetRequest2, y).Set((w & 0x84FE) | ((w & 1u) << 15));
-    if (w & 0x0100) Of(wram::kStatFlags, y).Set(Of(wram::kStatFlags, y).Get() | 0x0040);
-    Of(wram::kMaskWordC6C, y).Set(Of(wram::kMaskWordC6C, y).Get() | word(0x1C));
+    Of(wram::kSetRequest2, y).Set((w & 0x84FE) | ((w & 1u) << 15));
+    if (w & 0x0100) Of(wram::kStatBits, y).Set(Of(wram::kStatBits, y).Get() | 0x0040);
+    Of(wram::kMaskWord, y).Set(Of(wram::kMaskWord, y).Get() | word(0x1C));
     const EmuWord set1 = wram::ForCombatant(wram::kStatusSet1, y);
     set1.Set(set1.Get() & ~word(0x14));
-    Of(wram::kElementBits, y).Set(Of(wram::kElementBits, y).Get() | word(0x17));
+    Of(wram::kResistBits, y).Set(Of(wram::kResistBits, y).Get() | word(0x17));
     Of(wram::kRecordWord11, y).Set(word(0x11));
     btl::PullStatus();
 }

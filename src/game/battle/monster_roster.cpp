@@ -19,7 +19,7 @@ void SetFlags2(uint8_t bits) { dp::kBattleFlags2.Set(dp::kBattleFlags2.Get() | b
 bool Counts(uint32_t x) {
     if ((wram::ForCombatant(wram::kCombatantFlags, x).Get() & 0x01) == 0) return false;
     const uint8_t own = EmuMapRead8(wram::kOwnBit.address + x + 1);
-    if ((own & wram::kFallenMonsterBits.Get()) != 0 || (own & wram::kMonstersMayCount.Get()) == 0) return false;
+    if ((own & wram::kFallenMonsters.Low().Get()) != 0 || (own & wram::kMonstersMayCount.Get()) == 0) return false;
     return (wram::ForCombatant(wram::kStatusWord1, x).Get() & 0xC2) == 0;
 }
 
@@ -48,9 +48,9 @@ void BtlRefreshMonsterRoster() {
         RosterId(static_cast<uint32_t>(k)).Set(0xFFFF);
     }
     dp::kBattleFlags2.Set(dp::kBattleFlags2.Get() & ~(kEscapeFree | kEscapeSecond));
-    if (wram::kAlternativeIds.Get() != 0) SetFlags2(kEscapeFree);
-    if (wram::kArrangementCode.Get() == 2 && (wram::kArrangementSetA.Get() & wram::kMonsterHalfSet.Get()) != 0 &&
-        (wram::kArrangementSetB.Get() & wram::kMonsterHalfSet.Get()) != 0)
+    if (wram::kReadinessStop.Get() != 0) SetFlags2(kEscapeFree);
+    if (wram::kArrangementCode.Get() == 2 && (wram::kArrangementSetA.Get() & wram::kMonsterBitSet.Low().Get()) != 0 &&
+        (wram::kArrangementSetB.Get() & wram::kMonsterBitSet.Low().Get()) != 0)
         SetFlags2(kEscapeFree);
     wram::kEscapeThreshold.Set(0);
     wram::kRosterKinds.Set(0);
@@ -63,7 +63,7 @@ void BtlRefreshMonsterRoster() {
             Enter(wram::ForCombatant(wram::kGroupId, x).Get());
     }
     if (wram::kArrangementCode.Get() == 3 || (dp::kBattleFlags.Get() & 0x40)) wram::kEscapeThreshold.Set(0);
-    if (wram::kPartyOnMonsterSide.Get() != 0) SetFlags2(kEscapeFree);
+    if (wram::kPartyCountedForMonsters.Get() != 0) SetFlags2(kEscapeFree);
 }
 
 }  // extern "C"

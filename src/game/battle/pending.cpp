@@ -1,27 +1,39 @@
 // Battle routines that are not built yet; see common/pending_call.h.
 #include "common/pending_call.h"
+#include "game/battle/battle_actions.h"
 #include "game/battle/battle_flow.h"
 #include "game/battle/battle_rules.h"
 #include "game/battle/battle_setup.h"
-#include "game/battle/combatant_state.h"
 #include "game/battle/frame_step.h"
+#include "game/battle/main_loop.h"
 #include "game/battle/targeting.h"
+#include "machine/memory_map.h"
 #include "machine/cpu_state.h"
 
 extern "C" {
 void BtlSetCalcCharacterStats() { PendingCall("BtlSetCalcCharacterStats", 0, {EmuGetA() & 0xFF}); }
 void BtlRunBattle() { PendingCall("BtlRunBattle", 0); }
 void BtlSetPickOptimumEquipment() { PendingCall("BtlSetPickOptimumEquipment", 0); }
+void BtlOrCombatantFlags() { PendingCall("BtlOrCombatantFlags", 0, {EmuGetA() & 0xFF, EmuGetX() & 0xFF}); }
+void BtlOrCombatantFlags2() { PendingCall("BtlOrCombatantFlags2", 0, {EmuGetA() & 0xFF, EmuGetX() & 0xFF}); }
+void BtlRequestCommandInput() { PendingCall("BtlRequestCommandInput", 0, {EmuGetX() & 0xFF}); }
+void BtlSetCombatantTimer() { PendingCall("BtlSetCombatantTimer", 0, {EmuGetX() & 0xFF}); }
+void BtlCalcTurnRate() { PendingCall("BtlCalcTurnRate", 0, {EmuGetX() & 0xFF}); }
+void BtlUpdateMeterStatus() { PendingCall("BtlUpdateMeterStatus", 0, {EmuGetX() & 0xFF}); }
+void BtlDropActionQueueHead() { PendingCall("BtlDropActionQueueHead", 0, {EmuGetX() & 0xFF}); }
 void BtlGetActionEntryByte() { EmuSetA(PendingCall("BtlGetActionEntryByte", 0, {EmuGetX() & 0xFF}) & 0xFF); }
 void BtlSubstituteActionWord() { EmuSetA(PendingCall("BtlSubstituteActionWord", EmuGetA() & 0xFFFF, {EmuGetA() & 0xFFFF})); }
 void BtlPrepareAction() { PendingCall("BtlPrepareAction", 0, {EmuGetA() & 0xFFFF, EmuGetX() & 0xFF, EmuMapRead16(0x020000B8)}); }
 void BtlMaskAllowedTargets() { PendingCall("BtlMaskAllowedTargets", 0, {EmuMapRead16(0x020000B8)}); }
 void BtlDropUntargetable() { PendingCall("BtlDropUntargetable", 0, {EmuMapRead16(0x020000B8)}); }
-void BtlMarkStatusWord() { PendingCall("BtlMarkStatusWord", 0, {EmuGetX() & 0xFF}); }
-void BtlAndCombatantFlags2() { PendingCall("BtlAndCombatantFlags2", 0, {EmuGetA() & 0xFF, EmuGetX() & 0xFF}); }
 }
 
 // Storage of the battle actions' event-battle marker; it moves there when they are built.
 extern "C" {
 uint8_t BtlEventBattleFlag = 0;
+}
+
+// Storage of the battle actions' triple-damage marks; it moves there when they are built.
+extern "C" {
+uint8_t BtlActBoostFlags[12] = {};
 }

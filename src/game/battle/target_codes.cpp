@@ -37,7 +37,7 @@ bool MonsterSlotFilled(uint32_t y) { return (wram::ForCombatant(wram::kMonsterId
 uint16_t StartMask() {
     uint16_t m = 0;
     for (int x = 6; x >= 0; x -= 2)
-        if ((wram::ForCombatant(wram::kPartySlotIdentifier, static_cast<uint32_t>(x)).Get() & 0x80) == 0)
+        if ((wram::ForCombatant(wram::kPartySlotId, static_cast<uint32_t>(x)).Get() & 0x80) == 0)
             m |= OwnBits(static_cast<uint32_t>(x)) & 0x00FF;
     for (int y = 18; y >= 8; y -= 2)
         if (MonsterSlotFilled(static_cast<uint32_t>(y))) m |= OwnBits(static_cast<uint32_t>(y)) & 0xFF00;
@@ -73,7 +73,7 @@ void Code42() { BtlTargetsWithStatus2Bit7(); OneMonster(); }
 void Code43() { PartyHalf(); }
 void Code44() { OneMember(); }
 void Code45() {
-    const uint8_t v = EmuMapRead8(wram::kRememberedTarget.address + Actor());
+    const uint8_t v = EmuMapRead8(wram::kPreviewRequest.address + Actor());
     SetMask(v < 10 ? OwnBits(2u * v) : 0);
 }
 void Code46() {}
@@ -134,7 +134,7 @@ void BtlResolveTargetCode() {
     if (code < 0x30) {
         uint16_t m = 0;
         for (int x = 6; x >= 0; x -= 2)
-            if (wram::ForCombatant(wram::kPartySlotIdentifier, static_cast<uint32_t>(x)).Get() == code) {
+            if (wram::ForCombatant(wram::kPartySlotId, static_cast<uint32_t>(x)).Get() == code) {
                 m = OwnBits(static_cast<uint32_t>(x)) & 0x00FF;
                 break;
             }

@@ -146,6 +146,102 @@ inline constexpr uint32_t kActionRecord = 0x020000A0;
 inline constexpr EmuByte kTargetingFlags{0x020000BA};
 }  // namespace wram::btl
 
+// Combatant state and statuses
+// Per-combatant arrays are given by their base: combatant X's element lies at base + X
+// (X = 0, 2, 4, 6 party members, 8 to 18 monsters).
+namespace wram {
+inline constexpr EmuByte kSecondRequest{0x02003205};      // bit 1 triggered actions, bit 7 input allowed
+inline constexpr EmuByte kPartySlotId{0x02003ED8};
+inline constexpr EmuWord kTurnGauge{0x02003218};          // high byte 0 once filled
+inline constexpr EmuWord kWaitGauge{0x02003AB4};
+inline constexpr EmuByte kCommandValueSum{0x0200322C};    // limit of the wait gauge's high byte
+inline constexpr EmuByte kPreviewRequest{0x020032E0};     // bit 7: keep a preview of new status words
+inline constexpr EmuByte kOwnScriptHigh{0x02003255};      // bit 7 clear: a script of its own
+inline constexpr EmuByte kReadyGate{0x02003359};          // bit 7 tested with the pair-C back byte
+inline constexpr EmuByte kTimerByte{0x02003B05};
+// Partner links: the forward byte names X's partner, the back byte the combatant whose
+// partner X is; 0xFF none. Pair A is kLinkedMember (forward) and kLinkedMonster (back);
+// bit 7 of a pair-A byte marks the link for ending.
+inline constexpr EmuByte kPairBForward{0x0200336C};
+inline constexpr EmuByte kPairBBack{0x0200336D};
+inline constexpr EmuByte kPairCForward{0x02003394};
+inline constexpr EmuByte kPairCBack{0x02003395};
+
+// Status requests and the change masks of the two status words.
+inline constexpr EmuWord kSetRequest1{0x02003DD4};
+inline constexpr EmuWord kSetRequest2{0x02003DE8};
+inline constexpr EmuWord kClearRequest1{0x02003DFC};
+inline constexpr EmuWord kClearRequest2{0x02003E10};
+inline constexpr EmuWord kStatusSet2{0x02003330};
+inline constexpr EmuWord kPreviewStatus1{0x02003E60};
+inline constexpr EmuWord kPreviewStatus2{0x02003E74};
+inline constexpr EmuByte kStatusCountdownA{0x02003CF9};
+inline constexpr EmuByte kStatusCountdownB{0x02003AF1};
+inline constexpr EmuByte kStatusCountdownC{0x02003F0C};
+inline constexpr EmuByte kStatusCountdownD{0x02003F0D};
+
+// A party member's battle values, copied from the stat block.
+inline constexpr EmuWord kStatBlock{0x020011A0};
+inline constexpr EmuByte kSpeedByte{0x02003B19};
+inline constexpr EmuWord kMaskWord{0x02003C6C};           // bits 0xEE78 narrow the status sets
+inline constexpr EmuWord kCommandBits{0x02003BA4};
+inline constexpr EmuWord kStatBits{0x02003C58};           // bit 0 extra byte 0x4E; high byte triggered actions
+inline constexpr EmuWord kResistBits{0x02003BCC};         // bit 11 removes bit 2 of the first status set
+inline constexpr EmuWord kListPointer{0x0200302C};        // 89 four-byte list entries
+inline constexpr EmuByte kMemberFlags{0x02003A21};        // bit 7 from stat bit 5
+inline constexpr EmuByte kPartySlotRecord{0x02002EAE};    // + 16 X: 10 for stat byte 0x9F
+inline constexpr EmuByte kSlotStatBit4{0x02002E6E};       // + X / 2
+inline constexpr EmuByte kPartyStatusUnion{0x02003A6D};
+
+// Battle-wide sets (party half low byte, monster half high byte).
+inline constexpr EmuWord kRemovedSet{0x02002F4C};
+inline constexpr EmuWord kSetAsideSet{0x02002F4E};
+inline constexpr EmuWord kInBattleSet{0x02003A78};
+inline constexpr EmuByte kPartyCounted{0x02003A74};
+inline constexpr EmuByte kMonstersCounted{0x02003A75};
+inline constexpr EmuByte kPartyCountedForMonsters{0x02003A42};
+inline constexpr EmuByte kPartySideCount{0x02003A76};
+inline constexpr EmuByte kMonsterSideCount{0x02003A77};
+inline constexpr EmuByte kOpposingParty{0x02003A40};
+inline constexpr EmuWord kMayCount{0x02003408};
+inline constexpr EmuWord kFallenMonsters{0x02003A3A};     // monster bits (a byte, updated 16 bits wide)
+inline constexpr EmuByte kLinkHolders{0x02002F54};   // monster bits of pair-A holders
+inline constexpr EmuWord kMonsterBitSet{0x02002F2F};      // monster bits (a byte, updated 16 bits wide)
+inline constexpr EmuWord kMonsterBitSetB{0x02002F44};     // monster bits (a byte, updated 16 bits wide)
+inline constexpr EmuWord kCombatantBitSet{0x02002F53};
+inline constexpr EmuWord kPartyBitSet{0x02003A4A};        // party bits (a byte, updated 16 bits wide)
+inline constexpr EmuWord kTurnMarkSet{0x02003A56};
+inline constexpr EmuWord kItemSlotChange{0x02002F30};     // + slot, incremented 16 bits wide
+inline constexpr EmuWord kSuspendedSet{0x02003F2C};
+inline constexpr EmuByte kSkippedCombatant{0x020033F8};
+inline constexpr EmuByte kWatchedCombatant{0x020033F9};   // its fall queues two actions
+inline constexpr EmuByte kSpecialTurnCount{0x02003402};
+inline constexpr EmuByte kSpecialCombatant{0x02003404};
+inline constexpr EmuByte kSlotIdMark{0x02003A6E};
+inline constexpr EmuByte kReadinessStop{0x02003A97};
+
+
+// Command and list availability.
+inline constexpr uint32_t kBattleMenus = 0x0200202E;      // four 3-byte entries per party slot
+inline constexpr EmuByte kRedrawSet{0x02003A58};
+inline constexpr EmuByte kListEntry0Disabled{0x02003F2E};
+inline constexpr EmuByte kCostBound{0x02003A4C};
+inline constexpr EmuByte kMeterByte{0x02001CF6};
+inline constexpr uint32_t kRomCommandTable = 0x0862A5D8;  // 2 bytes per command
+}  // namespace wram
+
+// The status recalculation's working sets on the battle's direct page.
+namespace wram::btl {
+inline constexpr EmuWord kPassShift{0x020000F0};
+inline constexpr EmuWord kClearBits1{0x020000F4};
+inline constexpr EmuWord kClearBits2{0x020000F6};
+inline constexpr EmuWord kStatusCopy1{0x020000F8};
+inline constexpr EmuWord kStatusCopy2{0x020000FA};
+// The set bits lie in the same scratch bytes as the weighted pick's bounds.
+inline constexpr EmuWord kSetBits1{kOptionBounds};
+inline constexpr EmuWord kSetBits2{kOptionBounds + 2};
+}  // namespace wram::btl
+
 // Monsters and their AI
 namespace wram {
 // The monster roster: four group ids (0xFFFF empty) and the number of counted monsters of
@@ -154,14 +250,9 @@ inline constexpr EmuWord kRosterIds{0x0200200D};     // + 2k
 inline constexpr EmuWord kRosterCounts{0x02002015};  // + 2k
 inline constexpr EmuByte kRosterKinds{0x02003ECA};
 inline constexpr EmuByte kEscapeThreshold{0x02003A3B};
-inline constexpr EmuByte kFallenMonsterBits{0x02003A3A};
 inline constexpr EmuByte kMonstersMayCount{0x02003409};
 inline constexpr EmuByte kArrangementSetA{0x02002EAC};
 inline constexpr EmuByte kArrangementSetB{0x02002EAD};
-inline constexpr EmuByte kMonsterHalfSet{0x02002F2F};
-// Bit 7: the monster ids come from the alternative id; not 0: escape without progress.
-inline constexpr EmuByte kAlternativeIds{0x02003A97};
-inline constexpr EmuByte kPartyOnMonsterSide{0x02003A42};
 
 // Per combatant (+ X): the monster record's values.
 inline constexpr EmuWord kMonsterId{0x02001FF9};  // bit 15: the slot is empty
@@ -172,7 +263,6 @@ inline constexpr EmuByte kRecordFlags{0x02003C80};  // bit 0 threshold, 1 immedi
 inline constexpr EmuByte kMonsterSideByte{0x02003C81};
 inline constexpr EmuWord kRecordWord11{0x02003C94};  // high byte bit 2: kept out of the roster
 inline constexpr EmuByte kStatByte10{0x02003B18};
-inline constexpr EmuByte kSpeed{0x02003B19};
 inline constexpr EmuByte kRandomStart{0x02003B2C};
 inline constexpr EmuByte kPoolScale{0x02003B40};
 inline constexpr EmuByte kScaledByte07{0x02003B41};
@@ -181,16 +271,10 @@ inline constexpr EmuByte kNegated04{0x02003B55};
 inline constexpr EmuByte kStatByte01{0x02003B68};
 inline constexpr EmuByte kStatByte02{0x02003B7C};
 inline constexpr EmuWord kStatWord05{0x02003BB8};
-inline constexpr EmuWord kElementBits{0x02003BCC};
 inline constexpr EmuByte kCombatantBits{0x02003BE0};
-inline constexpr EmuWord kStatFlags{0x02003C58};
-inline constexpr EmuWord kMaskWordC6C{0x02003C6C};
 inline constexpr EmuByte kStatByte1A{0x02003CA8};
 inline constexpr EmuWord kStatWord0C{0x02003D84};
 inline constexpr EmuWord kStatWord0E{0x02003D98};
-inline constexpr EmuWord kStatusSetRequest1{0x02003DD4};
-inline constexpr EmuWord kStatusSetRequest2{0x02003DE8};
-inline constexpr EmuWord kStatusSet2Word{0x02003330};
 inline constexpr EmuByte kRecordByte1F{0x0200322D};
 inline constexpr EmuByte kTurnGaugeHigh{0x02003219};
 inline constexpr EmuByte kWaitGaugeHigh{0x02003AB5};
@@ -230,14 +314,8 @@ inline constexpr EmuByte kHitValue3{0x02003D5D};
 inline constexpr EmuByte kRecordedLink{0x0200327C};
 inline constexpr EmuWord kTimeCounter{0x02003DC0};
 inline constexpr EmuWord kBattleTimeCounter{0x02003A44};
-inline constexpr EmuByte kPartySet{0x02003A74};
-inline constexpr EmuByte kMonsterSet{0x02003A75};
-inline constexpr EmuByte kPartySetCount{0x02003A76};
-inline constexpr EmuByte kMonsterSetCount{0x02003A77};
 
 // Target codes: party slot identifiers (+ X), remembered and one-shot targets (+ Y).
-inline constexpr EmuByte kPartySlotIdentifier{0x02003ED8};
-inline constexpr EmuByte kRememberedTarget{0x020032E0};
 inline constexpr EmuByte kOneShotTarget{0x020032F5};
 
 // Formation: remap enable bits, flags words, the record copy, narrowing inputs.
@@ -245,18 +323,18 @@ inline constexpr EmuWord kRemapEnable{0x02003EB9};
 inline constexpr EmuWord kFormationFlags1{0x02002F48};
 inline constexpr EmuWord kFormationFlags2{0x02002F4A};
 inline constexpr uint32_t kFormationRecordCopy = 0x02003F44;  // 16 bytes
-inline constexpr EmuByte kArrangementNarrowing{0x02003A6D};
 }  // namespace wram
 
 namespace wram::btl {
 // The AI script run: pointers, sections, owner, restricted mode and default targets.
-inline constexpr EmuWord kScriptPointer{0x020000F0};
+// The status recalculation keeps its scratch in the same bytes at other times.
+inline constexpr EmuWord kScriptPointer{kPassShift.address};
 inline constexpr EmuWord kResumePointer{0x020000F2};
-inline constexpr EmuByte kPauseSection{0x020000F4};
+inline constexpr EmuByte kPauseSection{kClearBits1.address};
 inline constexpr EmuByte kScriptSection{0x020000F5};
-inline constexpr EmuByte kScriptOwner{0x020000F6};
-inline constexpr EmuByte kRestrictedMode{0x020000F8};
-inline constexpr EmuWord kConditionPointer{0x020000FA};
+inline constexpr EmuByte kScriptOwner{kClearBits2.address};
+inline constexpr EmuByte kRestrictedMode{kStatusCopy1.address};
+inline constexpr EmuWord kConditionPointer{kStatusCopy2.address};
 // The weighted option pick's bounds are scratch there; a script run keeps its default
 // targets in the same bytes.
 inline constexpr EmuWord kDefaultTargets{kOptionBounds};

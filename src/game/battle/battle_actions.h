@@ -1,0 +1,10 @@
+// Battle actions (declarations the battle flow uses).
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+// One byte per combatant number 0 to 9 (twelve bytes): non-zero triples the next
+// physical hit of that combatant.
+extern uint8_t BtlActBoostFlags[12];
+}
