@@ -24,6 +24,11 @@ int BCmdIsActive();
 int BCmdIsPauseIconActive();
 // True when the logical point hits the pause icon.
 int BCmdHitPauseIcon(int x, int y);
+// The battle's mode of the manager: 1 entering, 2 in battle, 0 after it.
+void BCmdSetMode(int mode);
+// The target mask of the last command pushed for each party slot; the turn runner reads
+// it and clears a slot's mask at the end of its turn.
+extern uint16_t BCmdPushedTargetMasks[4];
 }
 
 // The handles of the screens that UiPauseScreens leaves running (kept with

@@ -16,6 +16,9 @@ void BCmdSetPaused(int pause, int update) { PendingCall("BCmdSetPaused", 0, {pau
 int BCmdIsActive() { return static_cast<int>(PendingCall("BCmdIsActive", 0)); }
 int BCmdIsPauseIconActive() { return static_cast<int>(PendingCall("BCmdIsPauseIconActive", 0)); }
 int BCmdHitPauseIcon(int x, int y) { return static_cast<int>(PendingCall("BCmdHitPauseIcon", 0, {x, y})); }
+void BCmdSetMode(int mode) { PendingCall("BCmdSetMode", 0, {mode}); }
+// Storage owned by the command pushes; it moves there when they are built.
+uint16_t BCmdPushedTargetMasks[4] = {};
 }
 
 // Screen classes of the battle command interface: no factory can make one yet.

@@ -24,4 +24,11 @@ void NBtlResetMonsterPositions();
 // Non-zero while the battle graphics are busy; the battle command interface issues
 // commands only while it is 0.
 extern int32_t NBtlGfxBusy;
+// A = command, X = combatant: for command 8 of a party member, that slot's chosen item
+// becomes the active item.
+void NBtlTakeChosenItem();
+// Picks the effect's target from the mask (0: none selected).
+void NBtlSelectEffectTarget(int mask);
+// Resets the battle image state: monster meshes, selected target, effect and summon numbers.
+void NBtlResetMonsterImages();
 }

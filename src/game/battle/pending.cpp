@@ -1,17 +1,37 @@
 // Battle routines that are not built yet; see common/pending_call.h.
 #include "common/pending_call.h"
+#include "game/battle/battle_actions.h"
 #include "game/battle/battle_flow.h"
 #include "game/battle/battle_rules.h"
 #include "game/battle/battle_setup.h"
+#include "game/battle/combatant_state.h"
+#include "game/battle/frame_step.h"
+#include "game/battle/monsters.h"
+#include "game/battle/targeting.h"
 #include "machine/cpu_state.h"
 
 extern "C" {
 void BtlSetCalcCharacterStats() { PendingCall("BtlSetCalcCharacterStats", 0, {EmuGetA() & 0xFF}); }
-void BtlRunBattle() { PendingCall("BtlRunBattle", 0); }
 void BtlSetPickOptimumEquipment() { PendingCall("BtlSetPickOptimumEquipment", 0); }
+void BtlSetSetUpBattle() { PendingCall("BtlSetSetUpBattle", 0); }
+int BtlSetCheckOutcome(int repeat) { return static_cast<int>(PendingCall("BtlSetCheckOutcome", 3, {repeat})); }
+void BtlSetEncodeEquipCode() { PendingCall("BtlSetEncodeEquipCode", 0); }
+void BtlActPerformAction() { PendingCall("BtlActPerformAction", 0, {EmuGetX() & 0xFF}); }
+void BtlRunFrameStep() { PendingCall("BtlRunFrameStep", 0); }
+void BtlOrCombatantFlags2() { PendingCall("BtlOrCombatantFlags2", 0, {EmuGetX() & 0xFF, EmuGetA() & 0xFF}); }
+void BtlStartTurn() { PendingCall("BtlStartTurn", 0, {EmuGetX() & 0xFF}); }
+void BtlQueueRandomMonsterAttack() { PendingCall("BtlQueueRandomMonsterAttack", 0, {EmuGetX() & 0xFF}); }
+void BtlCancelCombatantActions() { PendingCall("BtlCancelCombatantActions", 0, {EmuGetX() & 0xFF}); }
+void BtlSetUpPartyMemberValues() { PendingCall("BtlSetUpPartyMemberValues", 0, {EmuGetX() & 0xFF}); }
+void BtlUpdateCommandAvailability() { PendingCall("BtlUpdateCommandAvailability", 0, {EmuGetX() & 0xFF}); }
+void BtlMaskStatusSets() { PendingCall("BtlMaskStatusSets", 0, {EmuGetX() & 0xFF}); }
+void BtlRefreshMonsterRoster() { PendingCall("BtlRefreshMonsterRoster", 0); }
+void BtlRunCombatantScript() { PendingCall("BtlRunCombatantScript", 0, {EmuGetX() & 0xFF}); }
 }
 
 // Storage of the battle actions' event-battle marker; it moves there when they are built.
 extern "C" {
 uint8_t BtlEventBattleFlag = 0;
+// Storage of the battle actions' boost flags; it moves there when they are built.
+uint8_t BtlActBoostFlags[12] = {};
 }

@@ -1,0 +1,13 @@
+// Combatant state: flags, statuses, availability and party member values.
+#pragma once
+
+extern "C" {
+// X = combatant: drops its queued actions.
+void BtlCancelCombatantActions();
+// X = party member: copies the values just computed into 0x20011A0 into its battle arrays.
+void BtlSetUpPartyMemberValues();
+// X = party member: recomputes its command menu and marks it in 0x2003A58.
+void BtlUpdateCommandAvailability();
+// X = party member: masks its status sets.
+void BtlMaskStatusSets();
+}

@@ -1,0 +1,132 @@
+// Actions that run outside a combatant's turn: the global queue, and each combatant's
+// follow-up queue with the reaction scripts that its script entries stand for.
+#include "game/battle/battle_actions.h"
+#include "game/battle/battle_regs.h"
+#include "game/battle/main_loop.h"
+#include "game/battle/monsters.h"
+#include "game/battle/wram.h"
+#include "machine/cpu_ops.h"
+
+namespace {
+
+namespace dp = wram::btl;
+
+constexpr uint8_t kScriptEntry = 0x1F;
+constexpr uint8_t kFirstAlwaysPerformed = 0x1E;
+constexpr uint8_t kHoldBits = 0x50;
+
+uint32_t X() { return emu::Get<8>(emu::kX); }
+
+// Takes entry e off the list whose head byte is given: the tail links to itself.
+void UnlinkHead(EmuByte head, uint8_t e) {
+    const uint8_t next = EmuMapRead8(wram::kActionLinks + e);
+    head.Set(next == head.Get() ? 0xFF : next);
+    EmuMapWrite8(wram::kActionLinks + e, 0xFF);
+}
+
+// Whether a party member's follow-up with a command below 0x1E is still carried out.
+bool PartyFollowUpStands(uint32_t x) {
+    const uint8_t own = EmuMapRead8(wram::kOwnBit + x);
+    if ((own & wram::kEscapedParty.Get()) != 0) return false;
+    if ((own & wram::kOpposingParty.Get()) != 0) return true;
+    if (wram::kMonsterSideCount.Get() == 0) return false;
+    return (EmuMapRead8(wram::kCombatantFlags + x) & kHoldBits) == 0;
+}
+
+// The reaction script runs restricted unless it is the combatant's first run since it was
+// marked, or no other combatant is special, and its coming statuses allow a normal run.
+bool RestrictedRun(uint32_t x, uint16_t own) {
+    const uint16_t marked = wram::kCancelMarked.Get();
+    if ((marked & own) != 0) {
+        wram::kCancelMarked.Set(marked & ~own);
+        const uint16_t ranOnce = wram::kScriptGate2.Get();
+        wram::kScriptGate2.Set(ranOnce | own);
+        if ((ranOnce & own) != 0) return true;
+    } else {
+        const uint8_t special = wram::kSpecialCombatant.Get();
+        if ((special & 0x80) == 0 && special != x) return true;
+    }
+    return (EmuMapRead16(wram::kStatusPreview1 + x) & 0xB000) != 0 ||
+           (EmuMapRead16(wram::kStatusPreview2 + x) & 0x0210) != 0 ||
+           (EmuMapRead16(wram::kPartnerPairCBack - 1 + x) & 0x8000) == 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+void BtlRunGlobalQueueAction() {
+    const uint8_t e = static_cast<uint8_t>(emu::Get<8>(emu::kA));
+    emu::Push<8>(e);
+    btl::LoadIndex8(emu::kY, static_cast<uint8_t>(e << 1));
+    emu::Clc();
+    BtlLoadQueuedAction();
+    emu::Pull<8>(emu::kA);
+    btl::LoadIndex8(emu::kY, e);
+    UnlinkHead(wram::kGlobalQueueHead, e);
+    dp::kBattleFlags2.Set(dp::kBattleFlags2.Get() | 0x01);
+    BtlActPerformAction();
+}
+
+void BtlRunFollowUps() {
+    const uint32_t x = X();
+    wram::kPendingFollowUp.Set(wram::kPendingFollowUp.Get() >> 1 | 0x80);
+    dp::kBattleFlags2.Set(dp::kBattleFlags2.Get() | 0x01);
+    const EmuByte head{wram::kFollowUpQueueHead + x};
+    uint8_t e = 0;
+    for (;;) {
+        e = head.Get();
+        if ((e & 0x80) != 0) return;
+        btl::LoadIndex8(emu::kY, static_cast<uint8_t>(e << 1));
+        emu::Clc();
+        BtlLoadQueuedAction();
+        if (emu::Get<8>(emu::kA) != kScriptEntry) break;
+        BtlDropFollowUpHead();
+        BtlRunScriptTurn();
+    }
+    UnlinkHead(head, e);
+
+    const bool perform = dp::kActionInHand.Low().Get() >= kFirstAlwaysPerformed || x >= 8 || PartyFollowUpStands(x);
+    if (perform) {
+        EmuMapWrite8(wram::kUpdateRequests + x, EmuMapRead8(wram::kUpdateRequests + x) | 0x04);
+        BtlActPerformAction();
+        BtlRecordPartyAction();
+    }
+    if (head.Get() != 0xFF) {
+        wram::kPendingFollowUp.Set(static_cast<uint8_t>(x));
+        return;
+    }
+    if ((dp::kBattleFlags.Get() & 0x80) != 0) return;
+    BtlEndCombatantTurn();
+}
+
+void BtlDropFollowUpHead() {
+    emu::PushReg<8>(emu::kX);
+    emu::Inc<8>(emu::kX);
+    BtlDropActionQueueHead();
+    btl::PullIndex8(emu::kX);
+}
+
+void BtlRunScriptTurn() {
+    btl::PushStatus();
+    const uint32_t x = X();
+    wram::kScriptMode.Set(0);
+    const uint16_t own = EmuMapRead16(wram::kOwnBit + x);
+    emu::Put<16>(emu::kA, own);
+    const uint16_t gate = wram::kScriptGate1.Get();
+    if ((gate & own) != 0) {
+        wram::kScriptGate1.Set(gate & ~own);
+        if (RestrictedRun(x, own)) wram::kScriptMode.Set(0xFFFF);
+        dp::kScriptPointer.Set(EmuMapRead16(wram::kReactionScriptStart + x));
+        dp::kScriptResume.Set(EmuMapRead16(wram::kReactionScriptResume + x));
+        dp::kScriptSection.Set(EmuMapRead16(wram::kReactionScriptSection + x));
+        emu::Clc();
+        emu::Put<16>(emu::kA, 0);
+        BtlRunCombatantScript();
+        EmuMapWrite16(wram::kReactionScriptResume + x, dp::kScriptResume.Get());
+        EmuMapWrite8(wram::kReactionScriptSection + x, dp::kScriptSectionReached.Get());
+    }
+    btl::PullStatus();
+}
+
+}  // extern "C"
