@@ -5,6 +5,7 @@
 
 #include <iterator>
 
+#include "game/battle/wram.h"
 #include "machine/memory_map.h"
 #include "render/palette_effects.h"
 #include "render/quads.h"
@@ -140,7 +141,7 @@ void GfxShowBattleNumber(int combatant, int value, int extra) {
     const int index = DisplayOf(combatant, extra);
     if (index < 0) return;
     if (combatant < kMembers) {
-        const uint16_t v = wram::ElementAt(wram::kNumberSource, combatant, 2).Get();
+        const uint16_t v = wram::ElementAt(wram::kCurrentHp, combatant, 2).Get();
         EmuMapWrite8(wram::kNumberCopy + 32u * combatant, v & 0xFF);
         EmuMapWrite8(wram::kNumberCopy + 32u * combatant + 1, v >> 8);
     }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "game/battle/wram.h"
 #include "render/texture_slots.h"
 #include "render/wram.h"
 
@@ -42,7 +43,7 @@ int PairedCombatant(EmuByte first, int i) {
 }
 
 bool MonsterActive(int j) {
-    return (Word(wram::kCombatantTable0, j).Get() & 1) != 0 && (Word(wram::kBattlerStatus0, j).Get() & 0x80) == 0;
+    return (Word(wram::kCombatantFlags.Word(), j).Get() & 1) != 0 && (Word(wram::kStatusWord1, j).Get() & 0x80) == 0;
 }
 
 }  // namespace
@@ -55,7 +56,7 @@ int GfxGetSuppressedMember() { return g_suppressedMember; }
 void GfxSuppressBattlerStatusBits(int member, int on) {
     if (static_cast<unsigned>(member) >= kMembers) return;
     Suppression& r = g_suppressions[member];
-    const EmuWord w = Word(wram::kSuppressibleStatus, member);
+    const EmuWord w = Word(wram::kStatusSet1, member);
     if (on) {
         if (r.active) return;
         const uint16_t value = w.Get();
@@ -70,22 +71,22 @@ void GfxSuppressBattlerStatusBits(int member, int on) {
 }
 
 int GfxReadBattlerStatus(int which, int i) {
-    if (which == 0) return Word(wram::kBattlerStatus0, i).Get();
-    if (which == 1) return Word(wram::kBattlerStatus1, i).Get();
+    if (which == 0) return Word(wram::kStatusWord1, i).Get();
+    if (which == 1) return Word(wram::kStatusWord2, i).Get();
     return 0;
 }
 
 int GfxReadCombatantWord(int table, int i) {
     switch (table) {
-    case 0: return Word(wram::kCombatantTable0, i).Get();
-    case 1: return Word(wram::kCombatantTable1, i).Get();
-    case 2: return Word(wram::kCombatantTable2, i).Get();
+    case 0: return Word(wram::kCombatantFlags.Word(), i).Get();
+    case 1: return Word(wram::kUpdateRequest, i).Get();
+    case 2: return Word(wram::kTurnFlags.Word(), i).Get();
     default: return 0;
     }
 }
 
-int GfxGetPairedCombatantA(int i) { return PairedCombatant(wram::kPairedCombatantA, i); }
-int GfxGetPairedCombatantB(int i) { return PairedCombatant(wram::kPairedCombatantB, i); }
+int GfxGetPairedCombatantA(int i) { return PairedCombatant(wram::kLinkedMonster, i); }
+int GfxGetPairedCombatantB(int i) { return PairedCombatant(wram::kLinkedMember, i); }
 
 int GfxFindMemberByCharacter(int c) {
     for (int i = 0; i < kMembers; ++i)
@@ -115,7 +116,7 @@ void GfxSetMemberFlag(int member, int on) {
 int GfxGetMemberFlag(int member) {
     // Only the four members have a flag; a negative member changes and answers nothing.
     if (static_cast<unsigned>(member) >= kMembers) return 0;
-    if ((Word(wram::kBattlerStatus1, member).Get() & 0x2000) == 0) g_memberFlags[member] = 0;
+    if ((Word(wram::kStatusWord2, member).Get() & 0x2000) == 0) g_memberFlags[member] = 0;
     return g_memberFlags[member];
 }
 
@@ -154,7 +155,7 @@ void GfxGetMonsterOffset(int n, int* x, int* y) {
     if (y) *y = o.y;
 }
 
-int GfxReadBattleFlag() { return wram::kBattleFlag.Get() & 1; }
+int GfxReadBattleFlag() { return wram::kBattleFlagByte.Get() & 1; }
 
 int GfxIsOnlyActiveMonster(int n) {
     if (n < kFirstMonster || n > kLastMonster || !MonsterActive(n)) return 0;

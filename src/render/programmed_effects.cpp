@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/battle/wram.h"
 #include "host/pacing.h"
 #include "machine/display_regs.h"
 #include "native/battle_native.h"

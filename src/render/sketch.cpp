@@ -1,6 +1,7 @@
 // The sketch drawer.
 #include "render/sketch.h"
 
+#include "game/battle/wram.h"
 #include "render/battle_drawers.h"
 #include "render/quads.h"
 #include "render/texture_slots.h"
@@ -71,7 +72,7 @@ void GfxResetSketch() { g_impl.s = SketchState{0, 0, -1, -1, 0, 0, 0, {0, 0, 0, 
 void GfxSetSketchTarget(int index) {
     SketchState& s = g_impl.s;
     const int slot = index + kFirstMonsterSlot;
-    const int formation = wram::kBattleFormation.Get();
+    const int formation = wram::kArrangementCode.Get();
     const int member = wram::kActingMember.Get();
     // Only the six monster pictures can be the target, and the placement table has four
     // formations of four members: anything else leaves no target.

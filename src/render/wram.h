@@ -40,20 +40,13 @@ inline constexpr EmuWord kTargetShiftY{0x02007AF2};
 // Per party member (stride 32): bit 6 flips the member's shadow in its down pose.
 inline constexpr EmuByte kMemberShadowFlip{0x02006191};
 
-// ---- programmed battle effects ---------------------------------------------------------------
-// Bit i: monster i takes part in the wave-and-fade effect.
-inline constexpr EmuWord kEffectMonsterMask{0x02002F4D};
-
 // ---- battle numbers ------------------------------------------------------------------------
-// Per party member (stride 2): the halfword a damage number copies to kNumberCopy.
-inline constexpr EmuWord kNumberSource{0x02003BF4};
 // Per party member (stride 32), written low byte first.
 inline constexpr uint32_t kNumberCopy = 0x02002EB5;
 // Non-zero: the moving copy of a 32-high sheet cell is 16 taller.
 inline constexpr EmuByte kMovingCopyTall{0x0200648D};
 
 // ---- sketch --------------------------------------------------------------------------------
-inline constexpr EmuByte kBattleFormation{0x0200201F};  // 0 to 3
 inline constexpr EmuByte kActingMember{0x02006113};
 // The party slot whose character effect 324 looks for among the character sheets.
 inline constexpr EmuByte kEffectPartySlot{0x02006112};
@@ -61,17 +54,8 @@ inline constexpr EmuByte kEffectPartySlot{0x02006112};
 inline constexpr EmuByte kMemberFacing{0x02007AE3};
 
 // ---- battle display state (per combatant i, stride 2 unless said) ------------------------------
-inline constexpr EmuWord kCombatantTable0{0x02003AA0};  // bit 0: present
-inline constexpr EmuWord kCombatantTable1{0x02003204};
-inline constexpr EmuWord kCombatantTable2{0x02003E4C};
-inline constexpr EmuWord kBattlerStatus0{0x02003EE4};   // bit 7 tested for monsters
-inline constexpr EmuWord kBattlerStatus1{0x02003EF8};   // bit 0x2000 keeps a member flag
-inline constexpr EmuWord kSuppressibleStatus{0x0200331C};  // bits 0x2002 can be suppressed
-inline constexpr EmuByte kPairedCombatantA{0x020032B8};
-inline constexpr EmuByte kPairedCombatantB{0x020032B9};
 inline constexpr EmuByte kMemberCharacter{0x02002EC6};  // stride 32, members 0 to 3
 inline constexpr EmuByte kMonsterOffsetGate{0x02006295};  // stride 1, monsters 0 to 5
-inline constexpr EmuByte kBattleFlag{0x02003EBB};        // bit 0
 
 // ---- the field picture ---------------------------------------------------------------
 // ---- metatiles ---------------------------------------------------------------------

@@ -185,16 +185,6 @@ TEST_F(TurnRunner, APlaceholderThatQueuesNothingPerformsTheReplayCommandAndEndsT
     EXPECT_TRUE(Ended());
 }
 
-struct Staged {
-    bool called = false;
-    uint16_t action = 0, targets = 0;
-    uint8_t flags2 = 0;
-};
-Staged g_staged;
-void SeeStaged() {
-    g_staged = {true, EmuMapRead16(0x02003A7A), EmuMapRead16(0x020000B8), EmuMapRead8(0x020000B1)};
-}
-
 TEST_F(TurnRunner, TheReplayCommandPerformsTheRecordedActions) {
     struct Case {
         const char* what;
@@ -212,9 +202,7 @@ TEST_F(TurnRunner, TheReplayCommandPerformsTheRecordedActions) {
     for (const Case& c : cases) {
         PendingReset();
         PendingSetAction("BtlActPerformAction", Perform);
-        PendingSetAction("BtlQueueCombatantAction", SeeStaged);
         g_performed.clear();
-        g_staged = {};
         SetB(0x02003AA0, 0x01);
         SetW(0x02003F20, 0x0A05);
         SetW(0x02003F22, 0x0100);
@@ -229,11 +217,15 @@ TEST_F(TurnRunner, TheReplayCommandPerformsTheRecordedActions) {
         ASSERT_EQ(g_performed.size(), 1u) << c.what;
         EXPECT_EQ(g_performed[0].command, c.command) << c.what;
         EXPECT_EQ(g_performed[0].targets, c.targets) << c.what;
-        EXPECT_EQ(g_staged.called, c.second) << c.what;
         if (c.second) {
-            EXPECT_EQ(g_staged.action, 0x2217) << c.what;
-            EXPECT_EQ(g_staged.targets, 0x0400) << c.what;
-            EXPECT_EQ(g_staged.flags2 & 0x40, 0x40) << c.what << ": entry byte 0";
+            ASSERT_EQ(ListCommands(kActionHeads), Bytes{0x17}) << c.what << ": record 2 queued behind";
+            const uint8_t e = B(kActionHeads);
+            EXPECT_EQ(W(0x02003420 + 2 * e), 0x2217) << c.what;
+            EXPECT_EQ(W(0x02003520 + 2 * e), 0x0400) << c.what;
+            EXPECT_EQ(B(0x02003620 + 2 * e), 0) << c.what << ": entry byte 0";
+            EXPECT_EQ(B(0x02003406), 0) << c.what << ": the turn goes on";
+        } else {
+            EXPECT_EQ(B(kActionHeads), 0xFF) << c.what;
         }
     }
 }

@@ -19,18 +19,18 @@ uint32_t X() { return emu::Get<8>(emu::kX); }
 
 // Takes entry e off the list whose head byte is given: the tail links to itself.
 void UnlinkHead(EmuByte head, uint8_t e) {
-    const uint8_t next = EmuMapRead8(wram::kActionLinks + e);
+    const uint8_t next = EmuMapRead8(wram::kActionEntryLinks + e);
     head.Set(next == head.Get() ? 0xFF : next);
-    EmuMapWrite8(wram::kActionLinks + e, 0xFF);
+    EmuMapWrite8(wram::kActionEntryLinks + e, 0xFF);
 }
 
 // Whether a party member's follow-up with a command below 0x1E is still carried out.
 bool PartyFollowUpStands(uint32_t x) {
-    const uint8_t own = EmuMapRead8(wram::kOwnBit + x);
+    const uint8_t own = wram::ForCombatant(wram::kOwnBit, x).Low().Get();
     if ((own & wram::kEscapedParty.Get()) != 0) return false;
     if ((own & wram::kOpposingParty.Get()) != 0) return true;
     if (wram::kMonsterSideCount.Get() == 0) return false;
-    return (EmuMapRead8(wram::kCombatantFlags + x) & kHoldBits) == 0;
+    return (wram::ForCombatant(wram::kCombatantFlags, x).Get() & kHoldBits) == 0;
 }
 
 // The reaction script runs restricted unless it is the combatant's first run since it was
@@ -46,9 +46,9 @@ bool RestrictedRun(uint32_t x, uint16_t own) {
         const uint8_t special = wram::kSpecialCombatant.Get();
         if ((special & 0x80) == 0 && special != x) return true;
     }
-    return (EmuMapRead16(wram::kStatusPreview1 + x) & 0xB000) != 0 ||
-           (EmuMapRead16(wram::kStatusPreview2 + x) & 0x0210) != 0 ||
-           (EmuMapRead16(wram::kPartnerPairCBack - 1 + x) & 0x8000) == 0;
+    return (wram::ForCombatant(wram::kStatusPreview1, x).Get() & 0xB000) != 0 ||
+           (wram::ForCombatant(wram::kStatusPreview2, x).Get() & 0x0210) != 0 ||
+           (wram::ForCombatant(wram::kPartnerPairCBack, x).Get() & 0x80) == 0;
 }
 
 }  // namespace
@@ -64,15 +64,15 @@ void BtlRunGlobalQueueAction() {
     emu::Pull<8>(emu::kA);
     btl::LoadIndex8(emu::kY, e);
     UnlinkHead(wram::kGlobalQueueHead, e);
-    dp::kBattleFlags2.Set(dp::kBattleFlags2.Get() | 0x01);
+    wram::SetBits(dp::kBattleFlags2, 0x01);
     BtlActPerformAction();
 }
 
 void BtlRunFollowUps() {
     const uint32_t x = X();
     wram::kPendingFollowUp.Set(wram::kPendingFollowUp.Get() >> 1 | 0x80);
-    dp::kBattleFlags2.Set(dp::kBattleFlags2.Get() | 0x01);
-    const EmuByte head{wram::kFollowUpQueueHead + x};
+    wram::SetBits(dp::kBattleFlags2, 0x01);
+    const EmuByte head = wram::ForCombatant(wram::kFollowUpQueueHead, x);
     uint8_t e = 0;
     for (;;) {
         e = head.Get();
@@ -86,9 +86,9 @@ void BtlRunFollowUps() {
     }
     UnlinkHead(head, e);
 
-    const bool perform = dp::kActionInHand.Low().Get() >= kFirstAlwaysPerformed || x >= 8 || PartyFollowUpStands(x);
+    const bool perform = dp::kActionCommand.Get() >= kFirstAlwaysPerformed || x >= 8 || PartyFollowUpStands(x);
     if (perform) {
-        EmuMapWrite8(wram::kUpdateRequests + x, EmuMapRead8(wram::kUpdateRequests + x) | 0x04);
+        wram::SetBits(wram::ForCombatant(wram::kUpdateRequest, x).Low(), 0x04);
         BtlActPerformAction();
         BtlRecordPartyAction();
     }
@@ -111,20 +111,20 @@ void BtlRunScriptTurn() {
     btl::PushStatus();
     const uint32_t x = X();
     wram::kScriptMode.Set(0);
-    const uint16_t own = EmuMapRead16(wram::kOwnBit + x);
+    const uint16_t own = wram::ForCombatant(wram::kOwnBit, x).Get();
     emu::Put<16>(emu::kA, own);
     const uint16_t gate = wram::kScriptGate1.Get();
     if ((gate & own) != 0) {
         wram::kScriptGate1.Set(gate & ~own);
         if (RestrictedRun(x, own)) wram::kScriptMode.Set(0xFFFF);
-        dp::kScriptPointer.Set(EmuMapRead16(wram::kReactionScriptStart + x));
-        dp::kScriptResume.Set(EmuMapRead16(wram::kReactionScriptResume + x));
-        dp::kScriptSection.Set(EmuMapRead16(wram::kReactionScriptSection + x));
+        dp::kScriptPointer.Set(wram::ForCombatant(wram::kReactionScriptStart, x).Get());
+        dp::kScriptResume.Set(wram::ForCombatant(wram::kReactionScriptResume, x).Get());
+        dp::kScriptSection.Set(wram::ForCombatant(wram::kReactionScriptSection, x).Word().Get());
         emu::Clc();
         emu::Put<16>(emu::kA, 0);
         BtlRunCombatantScript();
-        EmuMapWrite16(wram::kReactionScriptResume + x, dp::kScriptResume.Get());
-        EmuMapWrite8(wram::kReactionScriptSection + x, dp::kScriptSectionReached.Get());
+        wram::ForCombatant(wram::kReactionScriptResume, x).Set(dp::kScriptResume.Get());
+        wram::ForCombatant(wram::kReactionScriptSection, x).Set(dp::kScriptSectionReached.Get());
     }
     btl::PullStatus();
 }

@@ -42,9 +42,9 @@ struct Ring {
     EmuByte read;
     EmuByte write;
 };
-constexpr Ring kRingA{wram::kRingA, wram::kRingARead, wram::kRingAWrite};
-constexpr Ring kRingB{wram::kRingB, wram::kRingBRead, wram::kRingBWrite};
-constexpr Ring kRingC{wram::kRingC, wram::kRingCRead, wram::kRingCWrite};
+constexpr Ring kRingA{wram::kCombatantRingA, wram::kRingAReadIndex, wram::kRingAWriteIndex};
+constexpr Ring kRingB{wram::kCombatantRingB, wram::kRingBReadIndex, wram::kRingBWriteIndex};
+constexpr Ring kRingC{wram::kCombatantRingC, wram::kRingCReadIndex, wram::kRingCWriteIndex};
 
 // Takes the next combatant from a ring, passing over struck entries (bit 7 set); false
 // when the ring is empty. X holds the combatant taken.
@@ -77,10 +77,10 @@ void RunGraphics(uint32_t command) {
     BtlRunGraphicsCommand();
 }
 
-// Steps 7 to 21 of one pass; answers the outcome when the pass asked for one that ends
-// the passes (set up again, leave), else 0.
+// One pass: a battle frame, the party steps, then at most one unit of work. Answers the
+// outcome check's answer when it ends the passes (set up again, leave), else 0.
 int RunPass() {
-    dp::kRandomIndex.Set(static_cast<uint8_t>(dp::kRandomIndex.Get() + 1));
+    dp::kBtlRandomIndex.Set(static_cast<uint8_t>(dp::kBtlRandomIndex.Get() + 1));
     if (wram::kSpecialTurnCount.Get() == 0) wram::kSpecialTurnCount.Set(0xFF);
 
     RunGraphics(kGfxFrame);
@@ -118,7 +118,7 @@ int RunPass() {
     const uint8_t gone = wram::kFallenMonsters.Get() & wram::kRecalcMonsters.Get();
     emu::LoadImm<8>(emu::kA, gone);
     if (gone != 0) {
-        wram::kRecalcMonsters.Set(wram::kRecalcMonsters.Get() & ~gone);
+        wram::ClearBits(wram::kRecalcMonsters, gone);
         return 0;
     }
 
@@ -128,15 +128,16 @@ int RunPass() {
         BtlRefreshMonsterRoster();
         RunGraphics(kGfxRedrawWindows);
     }
-    dp::kBattleFlags.Set(dp::kBattleFlags.Get() & ~0x04);
+    wram::ClearBits(dp::kBattleFlags, 0x04);
 
     int outcome = BtlSetCheckOutcome(0);
     while (outcome == kCheckAgain) outcome = BtlSetCheckOutcome(1);
     if (outcome == kNextPass) return 0;
     if (outcome == kSetUpAgain || outcome == kLeave) return outcome;
 
-    for (uint32_t i = 0; i < 4; ++i) EmuMapWrite8(wram::kScriptGate1.address + i, 0xFF);
-    dp::kBattleFlags2.Set(dp::kBattleFlags2.Get() & ~0x01);
+    wram::kScriptGate1.Set(0xFFFF);
+    wram::kScriptGate2.Set(0xFFFF);
+    wram::ClearBits(dp::kBattleFlags2, 0x01);
 
     if (TakeFromRing(kRingA)) {
         BtlStartReadyTurn();
@@ -161,9 +162,9 @@ extern "C" {
 
 void BtlPrepareBattleVariables() {
     emu::Put<16>(emu::kA, 0);
-    for (uint32_t i = kStatusAndBattleBytes; i-- > 0;) EmuMapWrite8(wram::kStatusWord1 + i, 0);
+    for (uint32_t i = kStatusAndBattleBytes; i-- > 0;) wram::ForCombatant(wram::kStatusWord1, i).Low().Set(0);
     emu::Dec<8>(emu::kA);
-    for (uint32_t i = kNoneBytes; i-- > 0;) EmuMapWrite8(wram::kRememberedFormation.address + i, 0xFF);
+    for (uint32_t i = kNoneBytes; i-- > 0;) wram::ForCombatant(wram::kRememberedFormation, i).Low().Set(0xFF);
     btl::LoadIndex8(emu::kX, 0xFF);
     emu::LoadImm<8>(emu::kA, kEmptyRecord);
     wram::kRecord3Action.Low().Set(kEmptyRecord);

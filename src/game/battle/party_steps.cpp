@@ -49,7 +49,7 @@ template <typename Set, typename Step>
 void ForMarkedMembers(Set set, Step step) {
     for (uint32_t x = 6;; x -= 2) {
         btl::LoadIndex8(emu::kX, x);
-        if ((EmuMapRead8(wram::kOwnBit + x) & set()) != 0) step(x);
+        if ((wram::ForCombatant(wram::kOwnBit, x).Low().Get() & set()) != 0) step(x);
         if (x == 0) break;
     }
     btl::LoadIndex8(emu::kX, 0xFE);
@@ -67,8 +67,7 @@ void BtlApplyPartyItemSlots() {
         btl::LoadIndex8(emu::kX, s);
         emu::PushReg<8>(emu::kX);
         emu::PushReg<8>(emu::kY);
-        dp::kScratchSlot.Set(s);
-        dp::kScratchCombatant.Set(2 * s);
+        dp::kScratchWord.Set(2 * s << 8 | s);  // the slot, and its combatant index
 
         const bool firstKnown = EncodeHandItem(HandRecord(kFirstHandRecords, s), s);
         const uint8_t first = static_cast<uint8_t>(emu::Get<8>(emu::kA));
@@ -76,13 +75,13 @@ void BtlApplyPartyItemSlots() {
         const uint8_t second = static_cast<uint8_t>(ItemIdScratch().Get());
 
         const uint32_t x = 2 * s;
-        const uint32_t record = wram::kGameBlock + EmuMapRead16(wram::kCharacterRecordOffset + x);
+        const uint32_t record = wram::kGameBlock + wram::ForCombatant(wram::kCharacterRecordOffset, x).Get();
         if (secondKnown) EmuMapWrite8(record + wram::kRecordSecondItem, second);
         if (firstKnown) EmuMapWrite8(record + wram::kRecordFirstItem, first);
-        EmuMapWrite8(record + wram::kRecordStatusByte, EmuMapRead8(wram::kStatusWord1 + x));
+        EmuMapWrite8(record + wram::kRecordStatusByte, wram::ForCombatant(wram::kStatusWord1, x).Low().Get());
 
         btl::LoadIndex8(emu::kX, x);
-        emu::LoadImm<8>(emu::kA, EmuMapRead8(wram::kCharacterByte + x));
+        emu::LoadImm<8>(emu::kA, wram::ForCombatant(wram::kCharacterByte, x).Get());
         BtlSetCalcCharacterStats();
         BtlSetUpPartyMemberValues();
         BtlUpdateCommandAvailability();
@@ -95,8 +94,8 @@ void BtlApplyPartyItemSlots() {
 
 void BtlSendCommandMenuUpdates() {
     ForMarkedMembers([] { return wram::kCommandMenuUpdates.Get(); }, [](uint32_t x) {
-        const uint8_t own = EmuMapRead8(wram::kOwnBit + x);
-        wram::kCommandMenuUpdates.Set(wram::kCommandMenuUpdates.Get() & ~own);
+        const uint8_t own = wram::ForCombatant(wram::kOwnBit, x).Low().Get();
+        wram::ClearBits(wram::kCommandMenuUpdates, own);
         dp::kSlotArgument.Set(x / 2);
         emu::LoadImm<8>(emu::kA, kGfxCommandMenu);
         BtlRunGraphicsCommand();

@@ -13,6 +13,8 @@
 extern "C" {
 void BtlSetCalcCharacterStats() { PendingCall("BtlSetCalcCharacterStats", 0, {EmuGetA() & 0xFF}); }
 void BtlSetPickOptimumEquipment() { PendingCall("BtlSetPickOptimumEquipment", 0); }
+void BtlGetActionEntryByte() { EmuSetA(PendingCall("BtlGetActionEntryByte", 0, {EmuGetX() & 0xFF}) & 0xFF); }
+void BtlAndCombatantFlags2() { PendingCall("BtlAndCombatantFlags2", 0, {EmuGetA() & 0xFF, EmuGetX() & 0xFF}); }
 void BtlSetSetUpBattle() { PendingCall("BtlSetSetUpBattle", 0); }
 int BtlSetCheckOutcome(int repeat) { return static_cast<int>(PendingCall("BtlSetCheckOutcome", 3, {repeat})); }
 void BtlSetEncodeEquipCode() { PendingCall("BtlSetEncodeEquipCode", 0); }

@@ -6,8 +6,8 @@
 #include "game/battle/action_queue.h"
 #include "game/battle/battle_actions.h"
 #include "game/battle/battle_graphics_command_bridge.h"
-#include "game/battle/battle_regs.h"
 #include "game/battle/battle_kernel.h"
+#include "game/battle/battle_regs.h"
 #include "game/battle/frame_step.h"
 #include "game/battle/main_loop.h"
 #include "game/battle/monsters.h"
@@ -39,7 +39,7 @@ uint32_t X() { return emu::Get<8>(emu::kX); }
 uint8_t CommandTableByte(uint8_t command) { return EmuMapRead8(wram::kCommandTable + 2u * command); }
 
 void SetInHandCommand(uint8_t command) {
-    dp::kActionInHand.Low().Set(command);
+    dp::kActionCommand.Set(command);
     wram::kActionWordCopy.Low().Set(command);
 }
 
@@ -50,9 +50,9 @@ void ForceRandomPlainAttack(uint32_t x) {
     wram::kActionEntryByte.Set(0);
     const uint32_t side = x >= 8 ? 1 : 0;
     const EmuByte targets{dp::kTargetMask.address + side};
-    targets.Set(targets.Get() & EmuMapRead8(wram::kOpposingParty.address + side));
+    targets.Set(targets.Get() & wram::ForCombatant(wram::kOpposingParty, side).Get());
     wram::kActionWordCopy.Set(0);
-    dp::kActionInHand.Set(0);
+    dp::kActionCommand.Word().Set(0);
     emu::Put<16>(emu::kA, dp::kTargetMask.Get());
     BtlPickRandomBit();
     dp::kTargetMask.Set(emu::Get<16>(emu::kA));
@@ -62,8 +62,8 @@ void ForceRandomPlainAttack(uint32_t x) {
 // Step 3.5: the placeholder is replaced now by the script's actions or a random attack.
 void ReplacePlaceholder(uint32_t x) {
     BtlDropActionQueueHead();
-    const bool random = wram::kAllRandomAttacks.Get() != 0 || (EmuMapRead8(wram::kPartnerPairCBack + x) & 0x80) == 0 ||
-                        (EmuMapRead8(wram::kStatusWord1 + 1 + x) & 0x30) != 0;
+    const bool random = wram::kAllRandomAttacks.Get() != 0 || (wram::ForCombatant(wram::kPartnerPairCBack, x).Get() & 0x80) == 0 ||
+                        (wram::ForCombatant(wram::kStatusWord1, x).Get() & 0x3000) != 0;
     if (random)
         BtlQueueRandomMonsterAttack();
     else
@@ -73,15 +73,15 @@ void ReplacePlaceholder(uint32_t x) {
 
 // Step 3.6: false when the combatant was parked (suspended and sent through ring A).
 bool TakeSuspension(uint32_t x) {
-    const uint16_t own = EmuMapRead16(wram::kOwnBit + x);
+    const uint16_t own = wram::ForCombatant(wram::kOwnBit, x).Get();
     emu::Put<16>(emu::kA, own);
     const uint16_t suspended = wram::kSuspendedSet.Get();
     wram::kSuspendedSet.Set(suspended & ~own);
     if ((suspended & own) != 0) return true;
     wram::kSuspendedSet.Set(suspended | own);
-    const uint32_t flags = wram::kCombatantFlags + x;
-    EmuMapWrite8(flags, (EmuMapRead8(flags) | 0x08) & 0xDF);
-    EmuMapWrite8(wram::kWaitGaugeHigh + x, 0);
+    const EmuByte flags = wram::ForCombatant(wram::kCombatantFlags, x);
+    flags.Set((flags.Get() | 0x08) & 0xDF);
+    wram::ForCombatant(wram::kWaitGaugeHigh, x).Set(0);
     BtlAppendRingA();
     return false;
 }
@@ -90,10 +90,10 @@ enum class Taken { kEntry, kHeld };
 
 // Step 3.7: unlinks the head h from X's action queue, unless the combatant is held.
 Taken TakeHead(uint32_t x, uint8_t h) {
-    const uint8_t next = EmuMapRead8(wram::kActionLinks + h);
+    const uint8_t next = EmuMapRead8(wram::kActionEntryLinks + h);
     uint8_t newHead = next;
     if (next == h) {
-        dp::kBattleFlags2.Set(dp::kBattleFlags2.Get() & 0x7F);
+        wram::ClearBits(dp::kBattleFlags2, 0x80);
         if (x == wram::kSpecialCombatant.Get()) {
             const uint8_t left = static_cast<uint8_t>(wram::kSpecialTurnCount.Get() - 1);
             wram::kSpecialTurnCount.Set(left);
@@ -101,13 +101,13 @@ Taken TakeHead(uint32_t x, uint8_t h) {
         }
         newHead = 0xFF;
     }
-    if ((EmuMapRead8(wram::kCombatantFlags + x) & kHoldBits) != 0) {
+    if ((wram::ForCombatant(wram::kCombatantFlags, x).Get() & kHoldBits) != 0) {
         emu::LoadImm<8>(emu::kA, 0x80);
         BtlOrCombatantFlags2();
         return Taken::kHeld;
     }
-    EmuMapWrite8(wram::kActionLinks + h, 0xFF);
-    EmuMapWrite8(wram::kActionQueueHead + x, newHead);
+    EmuMapWrite8(wram::kActionEntryLinks + h, 0xFF);
+    wram::ForCombatant(wram::kActionQueueHead, x).Set(newHead);
     return Taken::kEntry;
 }
 
@@ -121,10 +121,10 @@ void BtlRunCombatantTurn() {
     SetInHandCommand(kReplayCommand);
 
     for (;;) {
-        const uint8_t h = EmuMapRead8(wram::kActionQueueHead + x);
+        const uint8_t h = wram::ForCombatant(wram::kActionQueueHead, x).Get();
         if ((h & 0x80) != 0) break;
         btl::LoadIndex8(emu::kY, static_cast<uint8_t>(h << 1));
-        emu::LoadImm<8>(emu::kA, EmuMapRead8(wram::kActionWords + 2u * h));
+        emu::LoadImm<8>(emu::kA, EmuMapRead8(wram::kActionEntryWords + 2u * h));
         emu::CallNative([] { NBtlTakeChosenItem(); });
         emu::CallNative([] { NBtlSelectEffectTarget(0); });
         if (emu::Get<8>(emu::kA) == kReplayCommand) BtlReplayRecordedAction();
@@ -140,30 +140,29 @@ void BtlRunCombatantTurn() {
         break;
     }
 
-    const uint32_t flags = wram::kCombatantFlags + x;
-    EmuMapWrite8(flags, (EmuMapRead8(flags) & 0xD7) | 0x40);
-    if ((EmuMapRead8(flags) & 0x01) != 0) {
-        EmuMapWrite8(wram::kUpdateRequests + x, EmuMapRead8(wram::kUpdateRequests + x) | 0x04);
-        EmuMapWrite8(wram::kUpdateRequests + 1 + x, EmuMapRead8(wram::kUpdateRequests + 1 + x) | 0x80);
+    const EmuByte flags = wram::ForCombatant(wram::kCombatantFlags, x);
+    flags.Set((flags.Get() & 0xD7) | 0x40);
+    if ((flags.Get() & 0x01) != 0) {
+        wram::SetBits(wram::ForCombatant(wram::kUpdateRequest, x), 0x8004);
         BtlActPerformAction();
         BtlRecordPartyAction();
     }
-    dp::kBattleFlags.Set(dp::kBattleFlags.Get() | 0xA0);
+    wram::SetBits(dp::kBattleFlags, 0xA0);
 
     const uint8_t requests = wram::kTurnRequests.Get();
     wram::kTurnRequests.Set(requests & ~0x10);
-    if ((requests & 0x10) == 0 && EmuMapRead8(wram::kActionQueueHead + x) != 0xFF) {
+    if ((requests & 0x10) == 0 && wram::ForCombatant(wram::kActionQueueHead, x).Get() != 0xFF) {
         wram::kPendingTurn.Set(static_cast<uint8_t>(x));
         return;
     }
 
-    if ((EmuMapRead8(flags) & 0x08) == 0) {
-        const uint8_t gauge = EmuMapRead8(wram::kTurnGaugeHigh + x);
-        if (gauge != 0xFF) EmuMapWrite8(wram::kTurnGaugeHigh + x, gauge + 1);
+    if ((flags.Get() & 0x08) == 0) {
+        const uint8_t gauge = wram::ForCombatant(wram::kTurnGaugeHigh, x).Get();
+        if (gauge != 0xFF) wram::ForCombatant(wram::kTurnGaugeHigh, x).Set(gauge + 1);
     }
-    EmuMapWrite8(wram::kCommandValueSum + x, 0xFF);
-    EmuMapWrite8(wram::kWaitGaugeHigh + x, 0);
-    dp::kBattleFlags.Set(dp::kBattleFlags.Get() & 0x7F);
+    wram::ForCombatant(wram::kCommandValueSum, x).Set(0xFF);
+    wram::ForCombatant(wram::kWaitGaugeHigh, x).Set(0);
+    wram::ClearBits(dp::kBattleFlags, 0x80);
     BtlEndCombatantTurn();
 }
 
@@ -172,17 +171,17 @@ void BtlLoadQueuedAction() {
     const uint32_t y = emu::Get<8>(emu::kY);
     const bool turnAction = emu::Carry();
     btl::PushStatus();
-    dp::kTargetMask.Set(EmuMapRead16(wram::kActionTargets + y));
-    const uint16_t word = EmuMapRead16(wram::kActionWords + y);
+    dp::kTargetMask.Set(EmuMapRead16(wram::kActionEntryTargets + y));
+    const uint16_t word = EmuMapRead16(wram::kActionEntryWords + y);
     emu::Put<16>(emu::kA, word);
     wram::kActionWordCopy.Set(word);
-    dp::kActionInHand.Set(word);
+    dp::kActionCommand.Word().Set(word);
     btl::PullStatus();
     const uint8_t queued = static_cast<uint8_t>(word);
     emu::Push<8>(queued);
 
     if (turnAction && queued < kFirstRetargeted) {
-        const uint8_t own = EmuMapRead8(wram::kOwnBit + x);
+        const uint8_t own = wram::ForCombatant(wram::kOwnBit, x).Low().Get();
         const uint8_t retarget = wram::kRetargetSet.Get();
         wram::kRetargetSet.Set(retarget & ~own);
         if ((retarget & own) != 0) {
@@ -192,10 +191,10 @@ void BtlLoadQueuedAction() {
                 dp::kTargetMask.Set(BCmdPushedTargetMasks[x / 2]);
         }
     }
-    wram::kActionEntryByte.Set(EmuMapRead8(wram::kActionWaits + y));
+    wram::kActionEntryByte.Set(EmuMapRead8(wram::kActionEntryWaits + y));
 
-    const uint8_t inHand = dp::kActionInHand.Low().Get();
-    if ((EmuMapRead8(wram::kStatusWord1 + x) & 0x20) != 0 && inHand < kFirstSpecial &&
+    const uint8_t inHand = dp::kActionCommand.Get();
+    if ((wram::ForCombatant(wram::kStatusWord1, x).Low().Get() & 0x20) != 0 && inHand < kFirstSpecial &&
         (CommandTableByte(inHand) & kCommandUsableConfused) == 0)
         ForceRandomPlainAttack(x);
 
@@ -206,28 +205,28 @@ void BtlLoadQueuedAction() {
 void BtlReplayRecordedAction() {
     const uint32_t y = emu::Get<8>(emu::kY);
     if (wram::kRecord3Action.Low().Get() == kSuspendingCommand) {
-        EmuMapWrite16(wram::kActionWords + y, wram::kRecord3Action.Get());
-        EmuMapWrite16(wram::kActionTargets + y, wram::kRecord3Targets.Get());
+        EmuMapWrite16(wram::kActionEntryWords + y, wram::kRecord3Action.Get());
+        EmuMapWrite16(wram::kActionEntryTargets + y, wram::kRecord3Targets.Get());
         return;
     }
-    EmuMapWrite16(wram::kActionWords + y, wram::kRecord1Action.Get());
-    EmuMapWrite16(wram::kActionTargets + y, wram::kRecord1Targets.Get());
+    EmuMapWrite16(wram::kActionEntryWords + y, wram::kRecord1Action.Get());
+    EmuMapWrite16(wram::kActionEntryTargets + y, wram::kRecord1Targets.Get());
     if (wram::kRecord2Action.Low().Get() == kReplayCommand) return;
-    wram::kStagedAction.Set(wram::kRecord2Action.Get());
+    wram::kStagedCommand.Word().Set(wram::kRecord2Action.Get());
     dp::kTargetMask.Set(wram::kRecord2Targets.Get());
-    dp::kBattleFlags2.Set(dp::kBattleFlags2.Get() | 0x40);
+    wram::SetBits(dp::kBattleFlags2, 0x40);
     BtlQueueCombatantAction();
 }
 
 void BtlDropActionQueueHead() {
-    const EmuByte head{wram::kActionQueueHead + X()};
+    const EmuByte head = wram::ForCombatant(wram::kActionQueueHead, X());
     const uint8_t e = head.Get();
     if ((e & 0x80) != 0) return;
     emu::PushReg<8>(emu::kY);
-    const uint8_t next = EmuMapRead8(wram::kActionLinks + e);
+    const uint8_t next = EmuMapRead8(wram::kActionEntryLinks + e);
     head.Set(next == e ? 0xFF : next);
     emu::LoadImm<8>(emu::kA, 0xFF);
-    EmuMapWrite8(wram::kActionLinks + e, 0xFF);
+    EmuMapWrite8(wram::kActionEntryLinks + e, 0xFF);
     btl::PullIndex8(emu::kY);
 }
 
@@ -253,13 +252,13 @@ void BtlRecordPartyAction() {
 void BtlRunTurnScript() {
     const uint32_t x = X();
     wram::kScriptMode.Set(0);
-    dp::kScriptPointer.Set(EmuMapRead16(wram::kTurnScriptStart + x));
-    dp::kScriptResume.Set(EmuMapRead16(wram::kTurnScriptResume + x));
-    dp::kScriptSection.Set(EmuMapRead16(wram::kTurnScriptSection + x));
+    dp::kScriptPointer.Set(wram::ForCombatant(wram::kTurnScriptStart, x).Get());
+    dp::kScriptResume.Set(wram::ForCombatant(wram::kTurnScriptResume, x).Get());
+    dp::kScriptSection.Set(wram::ForCombatant(wram::kTurnScriptSection, x).Word().Get());
     emu::Clc();
     BtlRunCombatantScript();
-    EmuMapWrite16(wram::kTurnScriptResume + x, dp::kScriptResume.Get());
-    EmuMapWrite8(wram::kTurnScriptSection + x, dp::kScriptSectionReached.Get());
+    wram::ForCombatant(wram::kTurnScriptResume, x).Set(dp::kScriptResume.Get());
+    wram::ForCombatant(wram::kTurnScriptSection, x).Set(dp::kScriptSectionReached.Get());
 }
 
 void BtlEndCombatantTurn() {

@@ -26,24 +26,26 @@ void BtlStartReadyTurn() {
     const uint32_t x = emu::Get<8>(emu::kX);
     emu::LoadImm<8>(emu::kA, 0x80);
     BtlOrCombatantFlags2();
-    if ((EmuMapRead8(wram::kCombatantFlags + x) & kHoldBits) != 0) return;
-    EmuMapWrite8(wram::kCombatantFlags2 + x, (EmuMapRead8(wram::kCombatantFlags2 + x) & 0x7F) | 0x01);
+    if ((wram::ForCombatant(wram::kCombatantFlags, x).Get() & kHoldBits) != 0) return;
+    const EmuByte flags2 = wram::ForCombatant(wram::kCombatantFlags2, x);
+    flags2.Set((flags2.Get() & 0x7F) | 0x01);
 
     BtlStartTurn();
-    const uint8_t e = EmuMapRead8(wram::kActionQueueHead + x);
+    const uint8_t e = wram::ForCombatant(wram::kActionQueueHead, x).Get();
     if ((e & 0x80) != 0) return;
-    const uint8_t command = EmuMapRead8(wram::kActionWords + 2u * e);
+    const uint8_t command = EmuMapRead8(wram::kActionEntryWords + 2u * e);
     if (command >= kFirstUnshown) return;
     wram::kDisplayCommand.Set(command);
 
     if (command == kSuspendingCommand) {
-        if ((EmuMapRead8(wram::kUpdateRequests + 1 + x) & 0x80) == 0) return;
+        if ((wram::ForCombatant(wram::kUpdateRequest, x).Get() & 0x8000) == 0) return;
         if (x < 8) {
             wram::kRecord3Action.Set(kSuspendingCommand);
-            wram::kRecord3Targets.Set(EmuMapRead16(wram::kActionTargets + 2u * e));
+            wram::kRecord3Targets.Set(EmuMapRead16(wram::kActionEntryTargets + 2u * e));
         }
-        wram::kSuspendedSet.Set(wram::kSuspendedSet.Get() | EmuMapRead16(wram::kOwnBit + x));
-        EmuMapWrite8(wram::kStatusWord2 + 1 + x, EmuMapRead8(wram::kStatusWord2 + 1 + x) | 0x20);
+        wram::SetBits(wram::kSuspendedSet, wram::ForCombatant(wram::kOwnBit, x).Get());
+        const EmuWord status2 = wram::ForCombatant(wram::kStatusWord2, x);
+        wram::SetBits(status2, 0x2000);
         BtlCopyPartyDisplayValues();
     } else if (x >= 8) {
         return;
@@ -51,7 +53,7 @@ void BtlStartReadyTurn() {
 
     BtlResetActionRecords();
     BtlClearActionRecord();
-    dp::kTargetMask.Set(EmuMapRead16(wram::kActionTargets + 2u * e));
+    dp::kTargetMask.Set(EmuMapRead16(wram::kActionEntryTargets + 2u * e));
     wram::kDisplayScript.Set(kShowCommandScript);
     wram::kDisplayScriptEnd.Set(0xFF);
     BtlSetActionRecordFlags();
@@ -61,9 +63,9 @@ void BtlStartReadyTurn() {
 }
 
 void BtlResetActionRecords() {
-    wram::kDisplayBytes72.Set(0);
-    wram::kDisplayBytes70.Set(0);
-    wram::kDisplayRecordOffset.Set(0);
+    wram::kDisplayByte72.Set(0);
+    wram::kRepeatCounter.Set(0);
+    wram::kActionRecordOffset.Word().Set(0);
     wram::kDisplayWord34.Set(0);
     wram::kPerformedTargets.Set(0);
     wram::kDisplayWord4E.Set(0);
