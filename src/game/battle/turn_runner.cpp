@@ -50,7 +50,7 @@ void ForceRandomPlainAttack(uint32_t x) {
     wram::kActionEntryByte.Set(0);
     const uint32_t side = x >= 8 ? 1 : 0;
     const EmuByte targets{dp::kTargetMask.address + side};
-    targets.Set(targets.Get() & wram::ForCombatant(wram::kOpposingParty, side).Get());
+    targets.Set(targets.Get() & EmuByte{wram::kOpposingParty.address + side}.Get());
     wram::kActionWordCopy.Set(0);
     dp::kActionCommand.Word().Set(0);
     emu::Put<16>(emu::kA, dp::kTargetMask.Get());
@@ -59,10 +59,11 @@ void ForceRandomPlainAttack(uint32_t x) {
     btl::PullIndex8(emu::kX);
 }
 
-// Step 3.5: the placeholder is replaced now by the script's actions or a random attack.
+// A placeholder is replaced now by the script's actions or a random attack.
 void ReplacePlaceholder(uint32_t x) {
     BtlDropActionQueueHead();
-    const bool random = wram::kAllRandomAttacks.Get() != 0 || (wram::ForCombatant(wram::kPartnerPairCBack, x).Get() & 0x80) == 0 ||
+    const bool random = wram::kAllRandomAttacks.Get() != 0 ||
+                        (wram::ForCombatant(wram::kPartnerPairCBack, x).Get() & 0x80) == 0 ||
                         (wram::ForCombatant(wram::kStatusWord1, x).Get() & 0x3000) != 0;
     if (random)
         BtlQueueRandomMonsterAttack();
@@ -71,7 +72,7 @@ void ReplacePlaceholder(uint32_t x) {
     SetInHandCommand(kReplayCommand);
 }
 
-// Step 3.6: false when the combatant was parked (suspended and sent through ring A).
+// A suspending command: false when the combatant was parked (suspended and sent through ring A).
 bool TakeSuspension(uint32_t x) {
     const uint16_t own = wram::ForCombatant(wram::kOwnBit, x).Get();
     emu::Put<16>(emu::kA, own);
@@ -88,7 +89,7 @@ bool TakeSuspension(uint32_t x) {
 
 enum class Taken { kEntry, kHeld };
 
-// Step 3.7: unlinks the head h from X's action queue, unless the combatant is held.
+// Unlinks the head h from X's action queue, unless the combatant is held.
 Taken TakeHead(uint32_t x, uint8_t h) {
     const uint8_t next = EmuMapRead8(wram::kActionEntryLinks + h);
     uint8_t newHead = next;
