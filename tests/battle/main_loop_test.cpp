@@ -142,20 +142,21 @@ TEST_F(MainLoop, PassesTakeOneUnitOfWorkInOrderOfPriority) {
         s.insert(s.end(), endOfTurn.begin(), endOfTurn.end());
         return s;
     };
-    ASSERT_EQ(passes.size(), 9u);
+    ASSERT_EQ(passes.size(), 10u);
     EXPECT_EQ(passes[0].work, (Strings{"BtlActPerformAction(255)"})) << "X as the item slot step left it";
-    EXPECT_EQ(passes[1].work, (Strings{"BtlCancelCombatantActions(0)"}));
-    EXPECT_EQ(passes[2].work, withEnd({"BtlActPerformAction(8)"}));
-    EXPECT_EQ(passes[3].work, withEnd({"BtlActPerformAction(10)"}));
-    EXPECT_EQ(passes[4].work, Strings{}) << "the monster set clean-up ends the pass";
+    EXPECT_EQ(passes[1].work, (Strings{"BtlGetActionEntryByte(0)"})) << "the cancel queues a global action";
+    EXPECT_EQ(passes[2].work, (Strings{"BtlActPerformAction(255)"})) << "which comes before the follow-ups";
+    EXPECT_EQ(passes[3].work, withEnd({"BtlActPerformAction(8)"}));
+    EXPECT_EQ(passes[4].work, withEnd({"BtlActPerformAction(10)"}));
+    EXPECT_EQ(passes[5].work, Strings{}) << "the monster set clean-up ends the pass";
     EXPECT_EQ(B(0x02002F2F), 0);
-    EXPECT_EQ(passes[5].work, (Strings{"BtlRefreshMonsterRoster", "BGfxRunCommand(6)", "BtlSetCheckOutcome(0)",
-                                       "BtlOrCombatantFlags2(2, 128)", "BtlStartTurn(2)"}));
-    EXPECT_EQ(passes[6].work, withEnd({"BtlSetCheckOutcome(0)", "NBtlTakeChosenItem(5, 12)",
+    EXPECT_EQ(passes[6].work, (Strings{"BtlRefreshMonsterRoster", "BGfxRunCommand(6)", "BtlSetCheckOutcome(0)",
+                                       "BtlOrCombatantFlags2(128, 2)", "BtlStartTurn(2)"}));
+    EXPECT_EQ(passes[7].work, withEnd({"BtlSetCheckOutcome(0)", "NBtlTakeChosenItem(5, 12)",
                                        "NBtlSelectEffectTarget(0)", "BtlActPerformAction(12)"}));
-    EXPECT_EQ(passes[7].work, (Strings{"BtlRefreshMonsterRoster", "BGfxRunCommand(6)", "BtlSetCheckOutcome(0)"}))
+    EXPECT_EQ(passes[8].work, (Strings{"BtlRefreshMonsterRoster", "BGfxRunCommand(6)", "BtlSetCheckOutcome(0)"}))
         << "a turn step asks for the roster refresh";
-    EXPECT_EQ(passes[8].work, (Strings{"BtlSetCheckOutcome(0)"}));
+    EXPECT_EQ(passes[9].work, (Strings{"BtlSetCheckOutcome(0)"}));
     EXPECT_EQ(B(0x0200340A), 0xFF);
     EXPECT_EQ(B(0x02003A68), B(0x02003A69)) << "ring C read through its struck entry";
     EXPECT_EQ(B(0x02003A95), 0) << "the idle pass marks it";

@@ -69,11 +69,10 @@ TEST_F(PartySteps, ChangedItemSlotsGoIntoTheRecordsHighestSlotFirst) {
     EXPECT_EQ(B(kRecords + r0 + 0x20), 0x42);
     EXPECT_EQ(B(kRecords + r0 + 0x14), 0x81);
     for (uint32_t s = 0; s < 4; ++s) EXPECT_EQ(B(0x02002F30 + s), 0) << s;
-    EXPECT_EQ(Calls(), (Strings{"BtlSetEncodeEquipCode", "BtlSetEncodeEquipCode", "BtlSetCalcCharacterStats(11)",
-                                "BtlSetUpPartyMemberValues(6)", "BtlUpdateCommandAvailability(6)",
-                                "BtlMaskStatusSets(6)", "BtlSetEncodeEquipCode", "BtlSetEncodeEquipCode",
-                                "BtlSetCalcCharacterStats(7)", "BtlSetUpPartyMemberValues(0)",
-                                "BtlUpdateCommandAvailability(0)", "BtlMaskStatusSets(0)"}));
+    EXPECT_EQ(CallsOf("BtlSet"), (Strings{"BtlSetEncodeEquipCode", "BtlSetEncodeEquipCode",
+                                          "BtlSetCalcCharacterStats(11)", "BtlSetEncodeEquipCode",
+                                          "BtlSetEncodeEquipCode", "BtlSetCalcCharacterStats(7)"}));
+    EXPECT_EQ(B(0x02003A58), 0x09) << "both members' command menus marked for a redraw";
     EXPECT_EQ(EmuGetX(), 0xFF);
     EXPECT_EQ(EmuGetY(), 0x44);
 }
@@ -104,21 +103,21 @@ TEST_F(PartySteps, RedrawOrderFollowsTheSlots) {
 }
 
 TEST_F(PartySteps, TheCancelRequestSparesSuspendedMembers) {
-    SetB(0x02003A74, 0x0B);
-    SetW(0x02003F2C, 0x0102);
+    SetB(0x02003A74, 0x0B);  // members 0, 1 and 3 count
+    SetW(0x02003F2C, 0x0102);  // member 1 is suspended
+    for (uint32_t x = 0; x < 8; x += 2) {
+        battletest::PlantList(0x020032CC + x, {{static_cast<uint8_t>(120 + x), 0x05}});
+        SetB(0x02003AA0 + x, 0x01);
+    }
     BtlCancelMarkedPartyActions();
-    EXPECT_EQ(CallsOf("BtlCancelCombatantActions"),
-              (Strings{"BtlCancelCombatantActions(6)", "BtlCancelCombatantActions(0)"}));
+    EXPECT_EQ(B(0x020032CC + 0), 0xFF);
+    EXPECT_EQ(B(0x020032CC + 2), 122) << "suspended";
+    EXPECT_EQ(B(0x020032CC + 4), 124) << "not counted";
+    EXPECT_EQ(B(0x020032CC + 6), 0xFF);
     EXPECT_EQ(EmuGetX(), 0xFE);
 }
 
-void MarkForRedraw() {
-    const uint32_t x = EmuGetX() & 0xFF;
-    EmuMapWrite8(0x02003A58, EmuMapRead8(0x02003A58) | EmuMapRead8(0x02003018 + x));
-}
-
 TEST_F(PartySteps, AppliedItemSlotsRedrawTheMembersMenuInTheSamePass) {
-    PendingSetAction("BtlUpdateCommandAvailability", MarkForRedraw);
     SetB(0x02002F30 + 1, 1);
     RunBattle();
     ASSERT_FALSE(passes.empty());

@@ -36,9 +36,9 @@ bool PartyFollowUpStands(uint32_t x) {
 // The reaction script runs restricted unless it is the combatant's first run since it was
 // marked, or no other combatant is special, and its coming statuses allow a normal run.
 bool RestrictedRun(uint32_t x, uint16_t own) {
-    const uint16_t marked = wram::kCancelMarked.Get();
+    const uint16_t marked = wram::kTurnMarkSet.Get();
     if ((marked & own) != 0) {
-        wram::kCancelMarked.Set(marked & ~own);
+        wram::kTurnMarkSet.Set(marked & ~own);
         const uint16_t ranOnce = wram::kScriptGate2.Get();
         wram::kScriptGate2.Set(ranOnce | own);
         if ((ranOnce & own) != 0) return true;
@@ -46,9 +46,9 @@ bool RestrictedRun(uint32_t x, uint16_t own) {
         const uint8_t special = wram::kSpecialCombatant.Get();
         if ((special & 0x80) == 0 && special != x) return true;
     }
-    return (wram::ForCombatant(wram::kStatusPreview1, x).Get() & 0xB000) != 0 ||
-           (wram::ForCombatant(wram::kStatusPreview2, x).Get() & 0x0210) != 0 ||
-           (wram::ForCombatant(wram::kPartnerPairCBack, x).Get() & 0x80) == 0;
+    return (wram::ForCombatant(wram::kPreviewStatus1, x).Get() & 0xB000) != 0 ||
+           (wram::ForCombatant(wram::kPreviewStatus2, x).Get() & 0x0210) != 0 ||
+           (wram::ForCombatant(wram::kPairCBack, x).Get() & 0x80) == 0;
 }
 
 }  // namespace

@@ -6,8 +6,12 @@ extern "C" {
 // 0x02003A7A-0x02003A7B: A := the action's entry byte (high byte 0). Bit 6 of 0x020000B1
 // makes it 0 once and is cleared. X is kept.
 void BtlGetActionEntryByte();
+void BtlOrCombatantFlags();     // A = bits, X: flag byte |= A; A = the new byte; X kept
+void BtlOrCombatantFlags2();    // A = bits, X: second flag byte |= A; A = the new byte; X kept
+void BtlRequestCommandInput();  // X: a party member's command request, or a monster to ring A
+void BtlSetCombatantTimer();    // X: writes the timer byte
+void BtlCalcTurnRate();         // X: writes the speed factor and the turn increment
+void BtlUpdateMeterStatus();    // X: starts or ends the battle meter; X kept
 // The per-frame logic step: command intake, clocks, ready combatants into the rings.
 void BtlRunFrameStep();
-// A = bits, X = combatant: ORs A into the second flag byte 0x2003AA1 + X.
-void BtlOrCombatantFlags2();
 }

@@ -85,7 +85,7 @@ int RunPass() {
 
     RunGraphics(kGfxFrame);
     BtlApplyPartyItemSlots();
-    if (wram::kCommandMenuUpdates.Get() != 0) BtlSendCommandMenuUpdates();
+    if (wram::kRedrawSet.Get() != 0) BtlSendCommandMenuUpdates();
 
     const uint8_t globalHead = wram::kGlobalQueueHead.Get();
     if (globalHead != 0xFF) {
@@ -110,15 +110,15 @@ int RunPass() {
     if (followUp) {
         // While the party has no counting member in this formation, follow-ups wait: a
         // combatant taken from the ring is dropped, a pending one stays pending.
-        if (wram::kRememberedFormation.Get() == 0x0180 && wram::kCountingParty.Get() == 0) return 0;
+        if (wram::kRememberedFormation.Get() == 0x0180 && wram::kPartyCounted.Get() == 0) return 0;
         BtlRunFollowUps();
         return 0;
     }
 
-    const uint8_t gone = wram::kFallenMonsters.Get() & wram::kRecalcMonsters.Get();
+    const uint8_t gone = wram::kFallenMonsters.Low().Get() & wram::kMonsterBitSet.Low().Get();
     emu::LoadImm<8>(emu::kA, gone);
     if (gone != 0) {
-        wram::ClearBits(wram::kRecalcMonsters, gone);
+        wram::ClearBits(wram::kMonsterBitSet.Low(), gone);
         return 0;
     }
 

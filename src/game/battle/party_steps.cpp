@@ -61,7 +61,7 @@ extern "C" {
 
 void BtlApplyPartyItemSlots() {
     for (uint32_t s = 4; s-- > 0;) {
-        const EmuByte changed{wram::kItemSlotChanged.address + s};
+        const EmuByte changed{wram::kItemSlotChange.address + s};
         if (changed.Get() == 0) continue;
         changed.Set(0);
         btl::LoadIndex8(emu::kX, s);
@@ -93,9 +93,9 @@ void BtlApplyPartyItemSlots() {
 }
 
 void BtlSendCommandMenuUpdates() {
-    ForMarkedMembers([] { return wram::kCommandMenuUpdates.Get(); }, [](uint32_t x) {
+    ForMarkedMembers([] { return wram::kRedrawSet.Get(); }, [](uint32_t x) {
         const uint8_t own = wram::ForCombatant(wram::kOwnBit, x).Low().Get();
-        wram::ClearBits(wram::kCommandMenuUpdates, own);
+        wram::ClearBits(wram::kRedrawSet, own);
         dp::kSlotArgument.Set(x / 2);
         emu::LoadImm<8>(emu::kA, kGfxCommandMenu);
         BtlRunGraphicsCommand();
@@ -103,7 +103,7 @@ void BtlSendCommandMenuUpdates() {
 }
 
 void BtlCancelMarkedPartyActions() {
-    ForMarkedMembers([] { return static_cast<uint8_t>(wram::kCountingParty.Get() & ~wram::kSuspendedSet.Low().Get()); },
+    ForMarkedMembers([] { return static_cast<uint8_t>(wram::kPartyCounted.Get() & ~wram::kSuspendedSet.Low().Get()); },
                      [](uint32_t) { BtlCancelCombatantActions(); });
 }
 

@@ -36,7 +36,7 @@ constexpr uint32_t kGfxPlayScript = 4;
 
 uint32_t X() { return emu::Get<8>(emu::kX); }
 
-uint8_t CommandTableByte(uint8_t command) { return EmuMapRead8(wram::kCommandTable + 2u * command); }
+uint8_t CommandTableByte(uint8_t command) { return EmuMapRead8(wram::kRomCommandTable + 2u * command); }
 
 void SetInHandCommand(uint8_t command) {
     dp::kActionCommand.Set(command);
@@ -47,7 +47,7 @@ void SetInHandCommand(uint8_t command) {
 // combatant, taken among the actor's own side only where they count on the other side.
 void ForceRandomPlainAttack(uint32_t x) {
     emu::PushReg<8>(emu::kX);
-    wram::kActionEntryByte.Set(0);
+    wram::kCostBound.Set(0);
     const uint32_t side = x >= 8 ? 1 : 0;
     const EmuByte targets{dp::kTargetMask.address + side};
     targets.Set(targets.Get() & EmuByte{wram::kOpposingParty.address + side}.Get());
@@ -62,8 +62,8 @@ void ForceRandomPlainAttack(uint32_t x) {
 // A placeholder is replaced now by the script's actions or a random attack.
 void ReplacePlaceholder(uint32_t x) {
     BtlDropActionQueueHead();
-    const bool random = wram::kAllRandomAttacks.Get() != 0 ||
-                        (wram::ForCombatant(wram::kPartnerPairCBack, x).Get() & 0x80) == 0 ||
+    const bool random = wram::kReadinessStop.Get() != 0 ||
+                        (wram::ForCombatant(wram::kPairCBack, x).Get() & 0x80) == 0 ||
                         (wram::ForCombatant(wram::kStatusWord1, x).Get() & 0x3000) != 0;
     if (random)
         BtlQueueRandomMonsterAttack();
@@ -183,8 +183,8 @@ void BtlLoadQueuedAction() {
 
     if (turnAction && queued < kFirstRetargeted) {
         const uint8_t own = wram::ForCombatant(wram::kOwnBit, x).Low().Get();
-        const uint8_t retarget = wram::kRetargetSet.Get();
-        wram::kRetargetSet.Set(retarget & ~own);
+        const uint8_t retarget = wram::kPartyBitSet.Low().Get();
+        wram::kPartyBitSet.Low().Set(retarget & ~own);
         if ((retarget & own) != 0) {
             dp::kTargetMask.Set(0);
             // The target the player chose on the touch interface stands.
@@ -192,7 +192,7 @@ void BtlLoadQueuedAction() {
                 dp::kTargetMask.Set(BCmdPushedTargetMasks[x / 2]);
         }
     }
-    wram::kActionEntryByte.Set(EmuMapRead8(wram::kActionEntryWaits + y));
+    wram::kCostBound.Set(EmuMapRead8(wram::kActionEntryWaits + y));
 
     const uint8_t inHand = dp::kActionCommand.Get();
     if ((wram::ForCombatant(wram::kStatusWord1, x).Low().Get() & 0x20) != 0 && inHand < kFirstSpecial &&

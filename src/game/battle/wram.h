@@ -160,12 +160,8 @@ void ClearBits(Handle place, uint32_t bits) {
 
 // Per combatant (+ X).
 inline constexpr EmuByte kCharacterByte{0x02003ED9};        // a party member's character number
-inline constexpr EmuWord kStatusPreview1{0x02003E60};       // status word 1 as it will become
-inline constexpr EmuWord kStatusPreview2{0x02003E74};       // status word 2 as it will become
 inline constexpr EmuByte kTurnGaugeHigh{0x02003219};        // 0 while the gauge stands
-inline constexpr EmuByte kCommandValueSum{0x0200322C};
 inline constexpr EmuByte kWaitGaugeHigh{0x02003AB5};
-inline constexpr EmuByte kPartnerPairCBack{0x02003395};     // bit 7 clear: another's partner
 inline constexpr EmuWord kTurnScriptStart{0x02003254};
 inline constexpr EmuWord kTurnScriptResume{0x02003D0C};
 inline constexpr EmuByte kTurnScriptSection{0x02003240};
@@ -174,31 +170,17 @@ inline constexpr EmuWord kReactionScriptResume{0x02003D20};
 inline constexpr EmuByte kReactionScriptSection{0x02003241};
 
 // Battle-wide places of the passes and turns.
-inline constexpr EmuByte kSpecialTurnCount{0x02003402};     // turns left for kSpecialCombatant
-inline constexpr EmuByte kSpecialCombatant{0x02003404};     // bit 7: none
 inline constexpr EmuByte kPendingTurn{0x02003406};          // bit 7: none
 inline constexpr EmuByte kPendingFollowUp{0x02003407};      // bit 7: none
 inline constexpr EmuByte kTurnRequests{0x02003A46};         // bit 2 party cancel, bit 4 end the turn
-inline constexpr EmuByte kCommandMenuUpdates{0x02003A58};   // party bits
-inline constexpr EmuByte kFallenMonsters{0x02003A3A};       // monster set
-inline constexpr EmuByte kRecalcMonsters{0x02002F2F};       // monster set of the status recalculation
 inline constexpr EmuWord kScriptGate1{0x020033FC};          // reaction scripts that may still run
 inline constexpr EmuWord kScriptGate2{0x020033FE};          // ran once since being marked
-inline constexpr EmuWord kCancelMarked{0x02003A56};
 inline constexpr EmuByte kIdleMarker{0x02003A95};
 inline constexpr EmuWord kRememberedFormation{0x02003ED4};
-inline constexpr EmuByte kCountingParty{0x02003A74};
 inline constexpr EmuByte kEscapedParty{0x02003A39};
-inline constexpr EmuByte kOpposingParty{0x02003A40};        // the monsters' counterpart is the next byte
-inline constexpr EmuByte kMonsterSideCount{0x02003A77};
-inline constexpr EmuByte kRetargetSet{0x02003A4A};          // party bits
-inline constexpr EmuByte kAllRandomAttacks{0x02003A97};
 inline constexpr EmuWord kScriptMode{0x02003A98};           // 0 normal, 0xFFFF restricted
-inline constexpr EmuWord kSuspendedSet{0x02003F2C};
 inline constexpr EmuWord kActionWordCopy{0x02003A7C};       // the action in hand as the action code reads it
-inline constexpr EmuByte kActionEntryByte{0x02003A4C};
 inline constexpr EmuWord kPerformedTargets{0x02003A30};
-inline constexpr EmuByte kItemSlotChanged{0x02002F30};      // + party slot
 
 // The party's command records: action word and target mask each; command 0x12 = empty.
 inline constexpr EmuWord kRecord1Action{0x02003F20};
@@ -221,16 +203,110 @@ inline constexpr EmuWord kDisplayWord4E{0x02003A4E};
 inline constexpr uint32_t kRecordStatusByte = 0x14;
 inline constexpr uint32_t kRecordFirstItem = 0x1F;
 inline constexpr uint32_t kRecordSecondItem = 0x20;
-
-// ROM: two bytes per command; bit 1 recorded for replay, bit 2 usable under status bit 5.
-inline constexpr uint32_t kCommandTable = 0x0862A5D8;
 }  // namespace wram
 
+// Combatant state and statuses
+// Per-combatant arrays are given by their base: combatant X's element lies at base + X
+// (X = 0, 2, 4, 6 party members, 8 to 18 monsters).
+namespace wram {
+inline constexpr EmuByte kSecondRequest{0x02003205};      // bit 1 triggered actions, bit 7 input allowed
+inline constexpr EmuByte kPartySlotId{0x02003ED8};
+inline constexpr EmuWord kTurnGauge{0x02003218};          // high byte 0 once filled
+inline constexpr EmuWord kWaitGauge{0x02003AB4};
+inline constexpr EmuByte kCommandValueSum{0x0200322C};    // limit of the wait gauge's high byte
+inline constexpr EmuByte kPreviewRequest{0x020032E0};     // bit 7: keep a preview of new status words
+inline constexpr EmuByte kOwnScriptHigh{0x02003255};      // bit 7 clear: a script of its own
+inline constexpr EmuByte kReadyGate{0x02003359};          // bit 7 tested with the pair-C back byte
+inline constexpr EmuByte kTimerByte{0x02003B05};
+// Partner links: the forward byte names X's partner, the back byte the combatant whose
+// partner X is; 0xFF none. Pair A is kLinkedMember (forward) and kLinkedMonster (back);
+// bit 7 of a pair-A byte marks the link for ending.
+inline constexpr EmuByte kPairBForward{0x0200336C};
+inline constexpr EmuByte kPairBBack{0x0200336D};
+inline constexpr EmuByte kPairCForward{0x02003394};
+inline constexpr EmuByte kPairCBack{0x02003395};
+
+// Status requests and the change masks of the two status words.
+inline constexpr EmuWord kSetRequest1{0x02003DD4};
+inline constexpr EmuWord kSetRequest2{0x02003DE8};
+inline constexpr EmuWord kClearRequest1{0x02003DFC};
+inline constexpr EmuWord kClearRequest2{0x02003E10};
+inline constexpr EmuWord kStatusSet2{0x02003330};
+inline constexpr EmuWord kPreviewStatus1{0x02003E60};
+inline constexpr EmuWord kPreviewStatus2{0x02003E74};
+inline constexpr EmuByte kStatusCountdownA{0x02003CF9};
+inline constexpr EmuByte kStatusCountdownB{0x02003AF1};
+inline constexpr EmuByte kStatusCountdownC{0x02003F0C};
+inline constexpr EmuByte kStatusCountdownD{0x02003F0D};
+
+// A party member's battle values, copied from the stat block.
+inline constexpr EmuWord kStatBlock{0x020011A0};
+inline constexpr EmuByte kSpeedByte{0x02003B19};
+inline constexpr EmuWord kMaskWord{0x02003C6C};           // bits 0xEE78 narrow the status sets
+inline constexpr EmuWord kCommandBits{0x02003BA4};
+inline constexpr EmuWord kStatBits{0x02003C58};           // bit 0 extra byte 0x4E; high byte triggered actions
+inline constexpr EmuWord kResistBits{0x02003BCC};         // bit 11 removes bit 2 of the first status set
+inline constexpr EmuWord kListPointer{0x0200302C};        // 89 four-byte list entries
+inline constexpr EmuByte kMemberFlags{0x02003A21};        // bit 7 from stat bit 5
+inline constexpr EmuByte kPartySlotRecord{0x02002EAE};    // + 16 X: 10 for stat byte 0x9F
+inline constexpr EmuByte kSlotStatBit4{0x02002E6E};       // + X / 2
+inline constexpr EmuByte kPartyStatusUnion{0x02003A6D};
+
+// Battle-wide sets (party half low byte, monster half high byte).
+inline constexpr EmuWord kRemovedSet{0x02002F4C};
+inline constexpr EmuWord kSetAsideSet{0x02002F4E};
+inline constexpr EmuWord kInBattleSet{0x02003A78};
+inline constexpr EmuByte kPartyCounted{0x02003A74};
+inline constexpr EmuByte kMonstersCounted{0x02003A75};
+inline constexpr EmuByte kPartyCountedForMonsters{0x02003A42};
+inline constexpr EmuByte kPartySideCount{0x02003A76};
+inline constexpr EmuByte kMonsterSideCount{0x02003A77};
+inline constexpr EmuByte kOpposingParty{0x02003A40};
+inline constexpr EmuWord kMayCount{0x02003408};
+inline constexpr EmuWord kFallenMonsters{0x02003A3A};     // monster bits (a byte, updated 16 bits wide)
+inline constexpr EmuByte kLinkHolders{0x02002F54};   // monster bits of pair-A holders
+inline constexpr EmuWord kMonsterBitSet{0x02002F2F};      // monster bits (a byte, updated 16 bits wide)
+inline constexpr EmuWord kMonsterBitSetB{0x02002F44};     // monster bits (a byte, updated 16 bits wide)
+inline constexpr EmuWord kCombatantBitSet{0x02002F53};
+inline constexpr EmuWord kPartyBitSet{0x02003A4A};        // party bits (a byte, updated 16 bits wide)
+inline constexpr EmuWord kTurnMarkSet{0x02003A56};
+inline constexpr EmuWord kItemSlotChange{0x02002F30};     // + slot, incremented 16 bits wide
+inline constexpr EmuWord kSuspendedSet{0x02003F2C};
+inline constexpr EmuByte kSkippedCombatant{0x020033F8};
+inline constexpr EmuByte kWatchedCombatant{0x020033F9};   // its fall queues two actions
+inline constexpr EmuByte kSpecialTurnCount{0x02003402};
+inline constexpr EmuByte kSpecialCombatant{0x02003404};
+inline constexpr EmuByte kSlotIdMark{0x02003A6E};
+inline constexpr EmuByte kReadinessStop{0x02003A97};
+
+
+// Command and list availability.
+inline constexpr uint32_t kBattleMenus = 0x0200202E;      // four 3-byte entries per party slot
+inline constexpr EmuByte kRedrawSet{0x02003A58};
+inline constexpr EmuByte kListEntry0Disabled{0x02003F2E};
+inline constexpr EmuByte kCostBound{0x02003A4C};
+inline constexpr EmuByte kMeterByte{0x02001CF6};
+inline constexpr uint32_t kRomCommandTable = 0x0862A5D8;  // 2 bytes per command
+}  // namespace wram
+
+// The status recalculation's working sets on the battle's direct page.
 namespace wram::btl {
-// The script interpreter's working slot: script pointer, resume pointer, the saved pause
-// section and then the section reached.
-inline constexpr EmuWord kScriptPointer{0x020000F0};
+inline constexpr EmuWord kPassShift{0x020000F0};
+inline constexpr EmuWord kClearBits1{0x020000F4};
+inline constexpr EmuWord kClearBits2{0x020000F6};
+inline constexpr EmuWord kStatusCopy1{0x020000F8};
+inline constexpr EmuWord kStatusCopy2{0x020000FA};
+// The set bits lie in the same scratch bytes as the weighted pick's bounds.
+inline constexpr EmuWord kSetBits1{kOptionBounds};
+inline constexpr EmuWord kSetBits2{kOptionBounds + 2};
+}  // namespace wram::btl
+
+// The script interpreter's working slot (script pointer, resume pointer, the saved pause
+// section and then the section reached) lies in the same scratch bytes as the status
+// recalculation's pass shift and first clear bits.
+namespace wram::btl {
+inline constexpr EmuWord kScriptPointer{kPassShift.address};
 inline constexpr EmuWord kScriptResume{0x020000F2};
-inline constexpr EmuWord kScriptSection{0x020000F4};
+inline constexpr EmuWord kScriptSection{kClearBits1.address};
 inline constexpr EmuByte kScriptSectionReached{0x020000F5};
 }  // namespace wram::btl
