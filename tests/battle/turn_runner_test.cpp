@@ -389,3 +389,27 @@ TEST_F(TurnRunner, DroppingAHeadFreesItAndKeepsTheIndexes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TurnRunner, LoadingAnEntryAnswersItsCommandAndKeepsTheIndexes) {
+    PlantList(kActionHeads + 6, {{90, 0x05, 0x21, 0x0102, 4}});
+    SetB(0x02003A4A, 0x08);
+    for (const bool turnAction : {false, true}) {
+        SetB(0x02003A4A, 0x08);
+        const battletest::After after = battletest::CallUnderContract(
+            BtlLoadQueuedAction, battletest::Regs(0, 6, 180, turnAction),
+            battletest::Contract()
+                .Reads(battletest::kXLo | battletest::kYLo | battletest::kCarry)
+                .Keeps(battletest::kX | battletest::kY)
+                .Undefined(battletest::kCarry));
+        EXPECT_EQ(after.regs.a, 0x0005) << turnAction;
+        EXPECT_EQ(W(0x020000B5), 0x2105) << turnAction;
+        EXPECT_EQ(W(0x02003A7C), 0x2105) << turnAction;
+        EXPECT_EQ(W(0x020000B8), turnAction ? 0 : 0x0102) << "a turn action of a re-targeted member loses its targets";
+        EXPECT_EQ(B(0x02003A4C), 4) << turnAction;
+        EXPECT_EQ(B(0x02003A4A), turnAction ? 0 : 0x08) << turnAction;
+    }
+}
+
+}  // namespace
