@@ -32,6 +32,11 @@ uint8_t* BCmdFindItemEntry(uint8_t* record, int key);
 // 1 when bit 13 (or bit 1) of the first status word of combatant 2n is set, else 0.
 int BCmdTestStatusWord2Bit13(int n);
 int BCmdTestStatusWord2Bit1(int n);
+// The battle's mode of the manager: 1 entering, 2 in battle, 0 after it.
+void BCmdSetMode(int mode);
+// The target mask of the last command pushed for each party slot; the turn runner reads
+// it and clears a slot's mask at the end of its turn.
+extern uint16_t BCmdPushedTargetMasks[4];
 }
 
 // The handles of the screens that UiPauseScreens leaves running (kept with

@@ -20,6 +20,9 @@ int BCmdHitPauseIcon(int x, int y) { return static_cast<int>(PendingCall("BCmdHi
 uint8_t* BCmdFindItemEntry(uint8_t* record, int key) { return reinterpret_cast<uint8_t*>(static_cast<intptr_t>(PendingCall("BCmdFindItemEntry", 0, {reinterpret_cast<intptr_t>(record), key}))); }
 int BCmdTestStatusWord2Bit13(int n) { return static_cast<int>(PendingCall("BCmdTestStatusWord2Bit13", 0, {n})); }
 int BCmdTestStatusWord2Bit1(int n) { return static_cast<int>(PendingCall("BCmdTestStatusWord2Bit1", 0, {n})); }
+void BCmdSetMode(int mode) { PendingCall("BCmdSetMode", 0, {mode}); }
+// Storage owned by the command pushes; it moves there when they are built.
+uint16_t BCmdPushedTargetMasks[4] = {};
 }
 
 // Screen classes of the battle command interface: no factory can make one yet.

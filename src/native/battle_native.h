@@ -27,4 +27,11 @@ extern int32_t NBtlGfxBusy;
 // The loader of 30-byte attack records: for a party attacker (BtlActLoadingAttacker below
 // 8) of command 8, X := 30 x the attack number chosen for that member; else X is kept.
 void NBtlActiveItemOffset();
+// A = command, X = combatant: for command 8 of a party member, that slot's chosen item
+// becomes the active item.
+void NBtlTakeChosenItem();
+// Picks the effect's target from the mask (0: none selected).
+void NBtlSelectEffectTarget(int mask);
+// Resets the battle image state: monster meshes, selected target, effect and summon numbers.
+void NBtlResetMonsterImages();
 }

@@ -23,4 +23,7 @@ int NBtlMonsterScreenY(int n) { return static_cast<int>(PendingCall("NBtlMonster
 int8_t NBtlSelectedTargetSlot = -1;
 void NBtlResetMonsterPositions() { PendingCall("NBtlResetMonsterPositions", 0); }
 int32_t NBtlGfxBusy = 0;
+void NBtlTakeChosenItem() { PendingCall("NBtlTakeChosenItem", 0, {EmuGetA() & 0xFF, EmuGetX() & 0xFF}); }
+void NBtlSelectEffectTarget(int mask) { PendingCall("NBtlSelectEffectTarget", 0, {mask}); }
+void NBtlResetMonsterImages() { PendingCall("NBtlResetMonsterImages", 0); }
 }

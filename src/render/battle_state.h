@@ -31,4 +31,6 @@ void GfxSetMonsterOffset(int n, int x, int y);
 void GfxGetMonsterOffset(int n, int* x, int* y);
 int GfxReadBattleFlag();
 int GfxIsOnlyActiveMonster(int n);
+// Sets the two battle picture selectors to -1 (end of every turn).
+void GfxResetBattlePictureSelectors();
 }

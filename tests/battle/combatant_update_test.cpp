@@ -280,15 +280,11 @@ TEST_F(CombatantUpdateTest, ReadyBitsStayForOthersWhileTheSpecialCombatantActs) 
     }
 }
 
-int g_removals;
-void RemoveHeadTwice() {
-    const uint32_t x = EmuGetX() & 0xFF;
-    EmuMapWrite8(kHead + x, ++g_removals == 2 ? 0xFF : 0x06);
-}
-
 TEST_F(CombatantUpdateTest, CancelEmptiesTheChainStrikesRingAAndStopsAFilledGauge) {
     Present(2);
-    SetB(kHead + 2, 0x05);
+    SetB(kHead + 2, 0x05);  // two entries: 5, then 6
+    SetB(0x02003184 + 0x05, 0x06);
+    SetB(0x02003184 + 0x06, 0x06);
     SetB(kFlag + 2, 0xFF);
     SetW(kGauge + 2, 0x0040);
     SetW(kTargetMask, 0x1234);
@@ -296,12 +292,11 @@ TEST_F(CombatantUpdateTest, CancelEmptiesTheChainStrikesRingAAndStopsAFilledGaug
     SetB(kRingAWrite, 0x02);  // wrapped below the read position
     for (uint32_t i : {0xFDu, 0xFEu, 0xFFu, 0x00u, 0x01u, 0x02u}) SetB(kRingA + i, 2);
     SetB(kRingA + 0x00, 4);
-    g_removals = 0;
-    PendingSetAction("BtlDropActionQueueHead", RemoveHeadTwice);
     EmuSetX(2);
     BtlCancelCombatantActions();
-    EXPECT_EQ(g_removals, 2);
     EXPECT_EQ(B(kHead + 2), 0xFF);
+    EXPECT_EQ(B(0x02003184 + 0x05), 0xFF);
+    EXPECT_EQ(B(0x02003184 + 0x06), 0xFF);
     EXPECT_EQ(B(kRingA + 0xFD), 2);  // before the read position
     EXPECT_EQ(B(kRingA + 0xFE), 0xFF);
     EXPECT_EQ(B(kRingA + 0xFF), 0xFF);
@@ -327,15 +322,16 @@ TEST_F(CombatantUpdateTest, CancelEmptiesTheChainStrikesRingAAndStopsAFilledGaug
     EXPECT_EQ(W(kGauge + 12), 0x4000);
     EXPECT_EQ(B(kFlag + 12), 0xFF);
     EXPECT_EQ(GlobalQueue().size(), 1u);
-    EXPECT_EQ(PendingCallCount("BtlDropActionQueueHead"), 0);
 }
 
-TEST_F(CombatantUpdateTest, CancelGivesUpOnAChainThatNeverEmpties) {
+TEST_F(CombatantUpdateTest, CancelEmptiesEvenALinkCycle) {
     Present(8);
     SetB(kHead + 8, 0x05);
+    SetB(0x02003184 + 0x05, 0x06);  // 5 -> 6 -> 5: no tail
+    SetB(0x02003184 + 0x06, 0x05);
     EmuSetX(8);
     BtlCancelCombatantActions();
-    EXPECT_EQ(PendingCallCount("BtlDropActionQueueHead"), 128);
+    EXPECT_EQ(B(kHead + 8), 0xFF);
     EXPECT_EQ(EmuGetX(), 8);
 }
 

@@ -278,7 +278,7 @@ TEST_F(BracketTest, BattleRunsInsideTheBracket) {
     EXPECT_EQ(R8(0x02000058), 1);
     EXPECT_EQ(SndResumeFlag, 1);
     SndResumeFlag = 0;
-    const Names order = {"NBtlResetMonsterPositions", "EmuEndFrame", "BtlRunBattle",
+    const Names order = {"NBtlResetMonsterPositions", "EmuEndFrame", "BtlSetSetUpBattle",
                          "EmuEndFrame"};
     EXPECT_EQ(NamesAmong(order), order);
     // The party bytes were stored before the battle and loaded back after it.

@@ -83,7 +83,7 @@ TEST_F(HandOffTest, TitleMessageBattleAndMapChangeOverManyFrames) {
 
     // The wait ends and the battle is asked for: the frame hands off to it.
     EXPECT_EQ(FldRunFieldFrame(), FldNext::MapCycle);
-    EXPECT_EQ(PendingCallCount("BtlRunBattle"), 1);
+    EXPECT_EQ(PendingCallCount("BtlSetSetUpBattle"), 1);
     EXPECT_EQ(R16(0x020011E0), 0x1234);
     EXPECT_EQ(BtlEventBattleFlag, 1);
     EXPECT_EQ(R16(0x020000E5), p["after"] & 0xFFFF) << "the event resumes after the battle";

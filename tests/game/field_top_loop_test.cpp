@@ -518,7 +518,7 @@ TEST_F(TopLoopTest, ABattleArmsTheAutomaticSaveUnlessForbidden) {
         FldAutoSaveRequest = 0;
         EXPECT_EQ(FldRunFieldFrame(), FldNext::MapCycle);
         EXPECT_EQ(R8(0x02000056), 0);
-        EXPECT_EQ(PendingCallCount("BtlRunBattle"), 1);
+        EXPECT_EQ(PendingCallCount("BtlSetSetUpBattle"), 1);
         EXPECT_EQ(FldAutoSaveRequest, c.request) << std::hex << c.map << " " << int(c.noSave) << " " << int(c.conditions);
     }
 }

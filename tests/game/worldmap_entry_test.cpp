@@ -201,7 +201,7 @@ TEST_F(WorldMapEntryTest, AfterABattleTheVisitEndsOrTheViewOpensAgain) {
             W8(kState, R8(kState) | 0x02);
         };
         EXPECT_EQ(WmRunWorldMap(0), 0);
-        EXPECT_EQ(Count("BtlRunBattle"), 1);
+        EXPECT_EQ(Count("BtlSetSetUpBattle"), 1);
         EXPECT_EQ(g_travelCalls, 1);
         // The forced way out: map 3 with the script at 0xFA:002E, the field's block back.
         EXPECT_EQ(R16(kDestination), 3);
@@ -224,7 +224,7 @@ TEST_F(WorldMapEntryTest, AfterABattleTheVisitEndsOrTheViewOpensAgain) {
     // Seen at the reopened view's first frame, then held (bit 0) so that the steering runs;
     // the script stays marked as the field's (bit 6) for the way out.
     g_onFrame = [&] {
-        if (Count("BtlRunBattle") != 1 || scriptFlags != 0) return;
+        if (Count("BtlSetSetUpBattle") != 1 || scriptFlags != 0) return;
         scriptFlags = R8(kScriptFlags);
         W8(kScriptFlags, scriptFlags & ~0x01);
     };
@@ -237,7 +237,7 @@ TEST_F(WorldMapEntryTest, AfterABattleTheVisitEndsOrTheViewOpensAgain) {
     };
     EXPECT_EQ(WmRunWorldMap(0), 0);
     EXPECT_EQ(g_travelCalls, 2);
-    EXPECT_EQ(Count("BtlRunBattle"), 1);
+    EXPECT_EQ(Count("BtlSetSetUpBattle"), 1);
     EXPECT_EQ(R8(kState) & 0x62, 0x00) << "the script was started, the battle done";
     EXPECT_EQ(scriptFlags & 0x41, 0x41) << "a script of bank 0x0A runs through bank 0x8A";
     // Left for map 0 with that script running: it is handed back with its own bank.

@@ -237,7 +237,7 @@ TEST_F(FlightViewTest, ABattleGoesBeforeAWayOutAndTheViewResumesFromTheSavedZero
     };
     W8(kBlockByte, 0x55);
     EXPECT_EQ(EnterFlight(0), 0);
-    EXPECT_EQ(Count("BtlRunBattle"), 1);
+    EXPECT_EQ(Count("BtlSetSetUpBattle"), 1);
     EXPECT_EQ(g_travelCalls, 2) << "the exit of the battle's frame was not taken";
     EXPECT_EQ(headingAfter, 123) << "the zero page came back and no start values were taken";
     EXPECT_EQ(R8(kState) & 0x02, 0);
@@ -482,7 +482,7 @@ TEST_F(RidingViewTest, AfterABattleTheRideResumesWithTheFieldsBlockKept) {
     };
     W8(kVehicle, 2);
     EXPECT_EQ(WmRunWorldMap(0), 0);
-    EXPECT_EQ(Count("BtlRunBattle"), 1);
+    EXPECT_EQ(Count("BtlSetSetUpBattle"), 1);
     EXPECT_EQ(heading, 200);
     EXPECT_EQ(brightness, (std::vector<uint8_t>{0, 1, 2}));
     EXPECT_EQ(R8(kBlockByte), 0x55) << "the field gets its own block back";

@@ -94,7 +94,7 @@ TEST_F(GroundTravelTest, ATriggerStartsItsScriptInTheSameFrameAndSkipsExitsAndEn
     EXPECT_EQ(W(0x02000019), 0u) << "the exit was not taken";
     EXPECT_EQ(W(0x020000F4), 0x0002);
     EXPECT_EQ(W(0x02001F6E), 0xFF00) << "no encounter check";
-    EXPECT_EQ(CountOf("BtlRunBattle"), 0);
+    EXPECT_EQ(CountOf("BtlSetSetUpBattle"), 0);
     EXPECT_EQ(FldAutoSaveCause, 1);
 }
 
@@ -275,7 +275,7 @@ TEST_F(GroundBattleTest, AnEncounterRunsTheWholeBattleInsideTheFrame) {
 
     const std::vector<std::string> order = {"UiFieldMenuIconSetMode", "UiFieldMenuIconClose", "UiNaviHintClose",
                                             "UiTouchMoveClose",       "UiPartyChangeClose",   "UiNaviMapClose",
-                                            "UiSetBattleTutorialRequest", "BtlRunBattle", "UiFieldMenuIconOpen",
+                                            "UiSetBattleTutorialRequest", "BtlSetSetUpBattle", "UiFieldMenuIconOpen",
                                             "UiNaviHintOpen"};
     // From the close of the menu icon's mode (-1) on: the closes, the battle, the reopenings
     // (the work-block restore closes the navigation map a second time).
@@ -322,7 +322,7 @@ TEST_F(GroundBattleTest, TheSpecialBattleNeedsAllFiveConditions) {
         SetW(0x02039898, c.counter);
         SetB(0x02001EB9, c.flag461 ? 0x20 : 0x00);
         Frame();
-        EXPECT_EQ(CountOf("BtlRunBattle"), c.special ? 1 : 0);
+        EXPECT_EQ(CountOf("BtlSetSetUpBattle"), c.special ? 1 : 0);
         EXPECT_EQ(W(0x020011E0), c.special ? 0x027F : 0u);
         // The normal check ran (and raised the counter) unless flag 461 or the special battle.
         EXPECT_EQ(W(0x02001F6E), (c.special || c.flag461) ? 0u : 0x00C0u);
@@ -343,7 +343,7 @@ TEST_F(GroundBattleTest, ATransitionFlashThatNeverEndsStopsAfterSixHundredFrames
     const uint32_t stack = EmuStackPointer;
     Frame();
     EXPECT_EQ(g_endFrames, 600 + 1) << "600 transition frames, then the one after the battle";
-    EXPECT_EQ(CountOf("BtlRunBattle"), 1);
+    EXPECT_EQ(CountOf("BtlSetSetUpBattle"), 1);
     EXPECT_EQ(EmuStackPointer, stack);
 }
 

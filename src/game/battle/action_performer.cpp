@@ -136,7 +136,7 @@ void BtlActQueueDisplayEntry() {
         }
         offset = kLastRecordOffset;  // the end record always goes in, and never wraps
     }
-    const uint32_t at = wram::kDisplayCommandScript + offset;
+    const uint32_t at = wram::kDisplayScript.address + offset;
     EmuMapWrite16(at, wram::kStagedDisplayCommand.Word().Get());
     EmuMapWrite16(at + 2, wram::kStagedDisplayParam2.Get());
     wram::kDisplayScriptOffset.Set(offset == kLastRecordOffset ? offset : offset + 4);

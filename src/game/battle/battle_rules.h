@@ -29,4 +29,7 @@ extern "C" {
 void BtlSetDecodeEquipCode();
 // X = inventory slot: as BtlSetGetItemAtX, but A (16-bit) := the whole 9-bit number.
 void BtlSetGetItemWordAtX();
+// ItemIdScratch = item number: numbers with bit 8 set become number - 25; A (8-bit) = the
+// low byte of ItemIdScratch, the equipment code.
+void BtlSetEncodeEquipCode();
 }

@@ -12,4 +12,8 @@ void BtlRequestCommandInput();  // X: a party member's command request, or a mon
 void BtlSetCombatantTimer();    // X: writes the timer byte
 void BtlCalcTurnRate();         // X: writes the speed factor and the turn increment
 void BtlUpdateMeterStatus();    // X: starts or ends the battle meter; X kept
+// The per-frame logic step: command intake, clocks, ready combatants into the rings.
+void BtlRunFrameStep();
+// For party members 6, 4, 2, 0: runs a member's pending item event once. No input.
+void BtlRunPendingPartyEvents();
 }

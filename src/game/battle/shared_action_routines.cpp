@@ -64,11 +64,11 @@ void BtlActSwapTargetMemory() {
     btl::PushStatus();
     const uint16_t mask = dp::kTargetMask.Get();
     if (wram::kTargetMemoryMode.Get() & 0x8000) {
-        wram::kRememberedTargets.Set(mask);
+        wram::kPerformedTargets.Set(mask);
         wram::kAccumulatedTargets.Set(wram::kAccumulatedTargets.Get() | mask);
         emu::Put<16>(kA, mask);
     } else {
-        const uint16_t remembered = wram::kRememberedTargets.Get();
+        const uint16_t remembered = wram::kPerformedTargets.Get();
         dp::kTargetMask.Set(remembered);
         emu::Put<16>(kA, remembered);
     }

@@ -146,6 +146,58 @@ inline constexpr uint32_t kActionRecord = 0x020000A0;
 inline constexpr EmuByte kTargetingFlags{0x020000BA};
 }  // namespace wram::btl
 
+// Battle main loop and turns
+namespace wram {
+// The place with `bits` set, or cleared.
+template <typename Handle>
+void SetBits(Handle place, uint32_t bits) {
+    place.Set(place.Get() | bits);
+}
+template <typename Handle>
+void ClearBits(Handle place, uint32_t bits) {
+    place.Set(place.Get() & ~bits);
+}
+
+// Per combatant (+ X).
+inline constexpr EmuByte kCharacterByte{0x02003ED9};        // a party member's character number
+inline constexpr EmuByte kTurnGaugeHigh{0x02003219};        // 0 while the gauge stands
+inline constexpr EmuByte kWaitGaugeHigh{0x02003AB5};
+inline constexpr EmuWord kTurnScriptResume{0x02003D0C};
+inline constexpr EmuByte kTurnScriptSection{0x02003240};
+inline constexpr EmuWord kReactionScriptResume{0x02003D20};
+inline constexpr EmuByte kReactionScriptSection{0x02003241};
+
+// Battle-wide places of the passes and turns.
+inline constexpr EmuByte kPendingTurn{0x02003406};          // bit 7: none
+inline constexpr EmuByte kPendingFollowUp{0x02003407};      // bit 7: none
+inline constexpr EmuWord kScriptGate1{0x020033FC};          // reaction scripts that may still run
+inline constexpr EmuByte kIdleMarker{0x02003A95};
+inline constexpr EmuWord kRememberedFormation{0x02003ED4};
+inline constexpr EmuByte kEscapedParty{0x02003A39};
+inline constexpr EmuWord kScriptMode{0x02003A98};           // 0 normal, 0xFFFF restricted
+inline constexpr EmuWord kPerformedTargets{0x02003A30};
+
+// The party's command records: action word and target mask each; command 0x12 = empty.
+inline constexpr EmuWord kRecord1Action{0x02003F20};
+inline constexpr EmuWord kRecord1Targets{0x02003F22};
+inline constexpr EmuWord kRecord2Action{0x02003F24};
+inline constexpr EmuWord kRecord2Targets{0x02003F26};
+inline constexpr EmuWord kRecord3Action{0x02003F28};
+inline constexpr EmuWord kRecord3Targets{0x02003F2A};
+
+// Display script choice for graphics command 4, and the rest of the per-action display
+// bookkeeping.
+inline constexpr EmuByte kDisplayScript{0x02002D6E};
+inline constexpr EmuByte kDisplayCommand{0x02002D6F};
+inline constexpr EmuByte kDisplayScriptEnd{0x02002D72};
+inline constexpr EmuWord kDisplayWord34{0x02003A34};
+
+// Character records of the game state (offset from 0x02001600): status byte, item slots.
+inline constexpr uint32_t kRecordStatusByte = 0x14;
+inline constexpr uint32_t kRecordFirstItem = 0x1F;
+inline constexpr uint32_t kRecordSecondItem = 0x20;
+}  // namespace wram
+
 // Combatant state and statuses
 // Per-combatant arrays are given by their base: combatant X's element lies at base + X
 // (X = 0, 2, 4, 6 party members, 8 to 18 monsters).
@@ -267,7 +319,6 @@ inline constexpr EmuWord kStatBlock{kAttackTargeting.address};
 // The action's display command script: 4-byte records (command, first parameter, second
 // parameter word) played by graphics command 4 up to the first 0xFF command; the record
 // being built is staged in the same layout.
-inline constexpr uint32_t kDisplayCommandScript = 0x02002D6E;
 inline constexpr EmuByte kDisplayScriptOffset{0x02003A72};
 inline constexpr EmuByte kStagedDisplayCommand{0x02003A28};
 inline constexpr EmuByte kStagedDisplayParam1{0x02003A29};
@@ -284,7 +335,6 @@ inline constexpr EmuByte kReactionPassEnabled{0x0200341A};
 inline constexpr EmuByte kReapplyRepeatCount{0x02003405};  // negative: none
 inline constexpr EmuByte kFollowUpAttack{0x02003A89};
 inline constexpr EmuByte kActionScratchEC9{0x02003EC9};
-inline constexpr EmuWord kRememberedTargets{0x02003A30};
 inline constexpr EmuWord kAccumulatedTargets{0x02003A4E};
 // The queue entry being performed: command and argument.
 inline constexpr EmuByte kPerformedCommand{0x02003A7C};
@@ -403,8 +453,6 @@ inline constexpr EmuByte kCombatantBits{0x02003BE0};
 inline constexpr EmuWord kStatWord0C{0x02003D84};
 inline constexpr EmuWord kStatWord0E{0x02003D98};
 inline constexpr EmuByte kRecordByte1F{0x0200322D};
-inline constexpr EmuByte kTurnGaugeHigh{0x02003219};
-inline constexpr EmuByte kWaitGaugeHigh{0x02003AB5};
 
 // Monster slots of the battle: occupied bits, id low bytes (+ s), id high bits; the slots
 // loaded, one bit shifted in per slot; the alternative id; pool keeping; formation 0x01CF.
@@ -414,19 +462,13 @@ inline constexpr EmuByte kMonsterSlotHighBits{0x02003F52};
 inline constexpr EmuByte kLoadedSlots{0x02003A73};
 inline constexpr EmuByte kAlternativeIdLow{0x02000206};
 inline constexpr EmuByte kAlternativeIdHigh{0x0200020B};
-inline constexpr EmuWord kRememberedFormation{0x02003ED4};
 inline constexpr EmuWord kCarriedFirstPool{0x02003EBE};
 inline constexpr EmuWord kFormationMonster{0x020033FA};
 
 // The AI scripts: slots (+ X), the run's instruction buffer and mode word.
 inline constexpr EmuWord kTurnScript{0x02003254};
 inline constexpr EmuWord kReactionScript{0x02003268};
-inline constexpr EmuWord kTurnResume{0x02003D0C};
-inline constexpr EmuWord kReactionResume{0x02003D20};
-inline constexpr EmuByte kTurnPause{0x02003240};
-inline constexpr EmuByte kReactionPause{0x02003241};
 inline constexpr uint32_t kScriptBuffer = 0x02003A2C;  // opcode, b1, b2, b3
-inline constexpr EmuWord kScriptMode{0x02003A98};
 
 // What the conditions read: hit records (+ Y), the recorded link, time counters, sets.
 inline constexpr EmuByte kHitCombatant0{0x02003290};
@@ -469,3 +511,4 @@ inline constexpr EmuWord kStartTargets{kFlagDecode.address};
 // The group record of the monster being loaded: four words, over the script run's bytes.
 inline constexpr uint32_t kGroupRecordCopy = kRestrictedMode.address;
 }  // namespace wram::btl
+

@@ -1,0 +1,180 @@
+#include "battle_harness_support.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "common/pending_call.h"
+#include "game/battle/battle_flow.h"
+#include "game/battle/frame_step.h"
+#include "machine/cpu_ops.h"
+#include "machine/item_scratch.h"
+
+namespace battletest {
+
+namespace {
+
+constexpr uint32_t kActionLinks = 0x02003184;
+constexpr uint32_t kActionWords = 0x02003420;
+constexpr uint32_t kActionTargets = 0x02003520;
+constexpr uint32_t kActionWaits = 0x02003620;
+constexpr uint32_t kFrameCounter = 0x0200000E;
+constexpr uint32_t kFrameStepHeld = 0x0200E9C4;
+constexpr int kPassLimit = 200;  // a test that runs away is stopped here
+
+std::deque<int> g_outcomes;
+std::function<void(int)> g_frameHook;
+int g_frames = 0;
+bool g_stopped = false;
+
+// Everything the passes could still find to do, emptied, so that the next outcome check
+// ends the battle.
+void EmptyAllWork() {
+    EmuMapWrite8(0x0200340A, 0xFF);
+    EmuMapWrite8(0x02003A46, 0);
+    EmuMapWrite8(0x02003406, 0xFF);
+    EmuMapWrite8(0x02003407, 0xFF);
+    for (uint32_t i = 0; i < 6; i += 2) EmuMapWrite8(0x02003A64 + i + 1, EmuMapRead8(0x02003A64 + i));
+    EmuMapWrite8(0x02003A3A, 0);
+    g_outcomes.clear();
+}
+
+void BattleFrame() {
+    if ((EmuGetA() & 0xFF) != 1) return;
+    ++g_frames;
+    if (g_frames > kPassLimit) {
+        if (!g_stopped) ADD_FAILURE() << "the battle ran more than " << kPassLimit << " passes";
+        g_stopped = true;
+        EmptyAllWork();
+        return;
+    }
+    EmuMapWrite8(kFrameCounter, EmuMapRead8(kFrameCounter) + 1);
+    if (EmuMapRead8(kFrameStepHeld) == 0) BtlRunFrameStep();
+    if (g_frameHook) g_frameHook(g_frames);
+}
+
+void AnswerOutcome() {
+    int answer = 3;
+    if (!g_outcomes.empty()) {
+        answer = g_outcomes.front();
+        g_outcomes.pop_front();
+    }
+    PendingSetAnswer("BtlSetCheckOutcome", answer);
+}
+
+std::string Text(const PendingCallRecord& r) {
+    std::string s = r.name;
+    if (r.args.empty()) return s;
+    s += '(';
+    for (size_t i = 0; i < r.args.size(); ++i) s += (i ? ", " : "") + std::to_string(r.args[i]);
+    return s + ')';
+}
+
+}  // namespace
+
+void PlantList(uint32_t head, std::initializer_list<Planted> entries) {
+    const Planted* previous = nullptr;
+    EmuMapWrite8(head, entries.size() == 0 ? 0xFF : entries.begin()->entry);
+    for (const Planted& p : entries) {
+        if (previous) EmuMapWrite8(kActionLinks + previous->entry, p.entry);
+        EmuMapWrite8(kActionLinks + p.entry, p.entry);
+        EmuMapWrite16(kActionWords + 2u * p.entry, p.argument << 8 | p.command);
+        EmuMapWrite16(kActionTargets + 2u * p.entry, p.targets);
+        EmuMapWrite8(kActionWaits + 2u * p.entry, p.wait);
+        previous = &p;
+    }
+}
+
+std::vector<uint8_t> ListCommands(uint32_t head) {
+    std::vector<uint8_t> commands;
+    uint8_t e = EmuMapRead8(head);
+    for (int steps = 0; (e & 0x80) == 0 && steps < 128; ++steps) {
+        commands.push_back(EmuMapRead8(kActionWords + 2u * e));
+        const uint8_t next = EmuMapRead8(kActionLinks + e);
+        if (next == e) break;
+        e = next;
+    }
+    return commands;
+}
+
+void PlantRing(uint32_t base, uint32_t writeIndex, std::initializer_list<uint8_t> combatants) {
+    for (uint8_t c : combatants) {
+        const uint8_t w = EmuMapRead8(writeIndex);
+        EmuMapWrite8(base + w, c);
+        EmuMapWrite8(writeIndex, w + 1);
+    }
+}
+
+bool PassLog::Did(const std::string& call) const {
+    for (const std::string& w : work)
+        if (w == call || w.rfind(call + "(", 0) == 0) return true;
+    return false;
+}
+
+void BattleHarnessTest::SetUp() {
+    BattleTest::SetUp();
+    // The set-up leaves no item slot changed.
+    for (uint32_t s = 0; s < 4; ++s) EmuMapWrite8(0x02002F30 + s, 0);
+    g_outcomes.clear();
+    g_frameHook = nullptr;
+    g_frames = 0;
+    g_stopped = false;
+    PendingSetAction("BGfxRunCommand", BattleFrame);
+    PendingSetAction("BtlSetCheckOutcome", AnswerOutcome);
+}
+
+void BattleHarnessTest::TearDown() {
+    g_frameHook = nullptr;
+    g_outcomes.clear();
+    BattleTest::TearDown();
+}
+
+void BattleHarnessTest::ScriptOutcomes(std::vector<int> answers) { g_outcomes.assign(answers.begin(), answers.end()); }
+
+void BattleHarnessTest::OnFrame(std::function<void(int)> hook) { g_frameHook = std::move(hook); }
+
+std::vector<std::string> BattleHarnessTest::Calls() {
+    std::vector<std::string> calls;
+    for (const PendingCallRecord& r : PendingCallLog()) calls.push_back(Text(r));
+    return calls;
+}
+
+void BattleHarnessTest::RunBattle() {
+    const size_t first = PendingCallLog().size();
+    g_frames = 0;
+    g_stopped = false;
+    BtlRunBattle();
+    framesRun = g_frames;
+    passes.clear();
+    const auto& log = PendingCallLog();
+    for (size_t i = first; i < log.size(); ++i) {
+        const PendingCallRecord& r = log[i];
+        const int command = r.name == "BGfxRunCommand" && !r.args.empty() ? static_cast<int>(r.args[0] & 0xFF) : -1;
+        if (command == 9) break;  // the exit
+        if (command == 1) {
+            passes.emplace_back();
+            continue;
+        }
+        if (passes.empty() || r.name == "BtlRunFrameStep") continue;
+        passes.back().work.push_back(Text(r));
+    }
+}
+
+void EncodeEquipCodeAsTheRulesDo() {
+    uint32_t item = ItemIdScratch().Get();
+    if ((item & 0x100) != 0) {
+        item = (item - 25) & 0xFFFF;
+        ItemIdScratch().Set(item);
+        EmuSetA(0);
+    }
+    emu::Put<8>(emu::kA, item & 0xFF);
+}
+
+void OrCombatantFlags2AsTheStepDoes() {
+    const uint32_t x = EmuGetX() & 0xFF;
+    const uint8_t v = EmuMapRead8(0x02003AA1 + x) | (EmuGetA() & 0xFF);
+    EmuMapWrite8(0x02003AA1 + x, v);
+    emu::Put<8>(emu::kA, v);
+}
+
+}  // namespace battletest

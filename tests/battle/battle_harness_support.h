@@ -1,0 +1,70 @@
+// A headless battle: the pending battle display runs each battle frame (command 1) by
+// advancing the frame counter 0x0200000E and running the per-frame logic step while
+// 0x0200E9C4 is 0; the outcome check answers from a script; and the pending calls of the
+// run are cut into passes, one per battle frame, so that a test reads what each pass did.
+//
+// Also the small pool helpers the main-loop tests share: lists of queued actions written
+// straight into the pool, and ring entries.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "battle_fixture.h"
+
+namespace battletest {
+
+// One queued action as a test plants it.
+struct Planted {
+    uint8_t entry;
+    uint8_t command;
+    uint8_t argument = 0;
+    uint16_t targets = 0;
+    uint8_t wait = 0;
+};
+
+// Writes the entries as one list (in order, the last linking to itself) and points the
+// head byte at the first; no entries empties the list.
+void PlantList(uint32_t head, std::initializer_list<Planted> entries);
+// The commands of the list from its head, following the links (at most 128 steps).
+std::vector<uint8_t> ListCommands(uint32_t head);
+// Appends combatant indexes (bit 7 set: struck) to a ring at its write index.
+void PlantRing(uint32_t base, uint32_t writeIndex, std::initializer_list<uint8_t> combatants);
+
+// What one pass did: the pending calls after its battle frame, in order, as "Name" or
+// "Name(arg, ...)" when the call carried arguments; the frame's own calls (the frame
+// step) are left out, and the last pass ends where the exit closes the display.
+struct PassLog {
+    std::vector<std::string> work;
+    bool Did(const std::string& call) const;
+};
+
+class BattleHarnessTest : public BattleTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Answers of the outcome check in order; once they are used up it answers 3 (leave).
+    void ScriptOutcomes(std::vector<int> answers);
+    // Runs inside every battle frame, with the number of the pass (1 for the first).
+    void OnFrame(std::function<void(int)> hook);
+    // Runs the battle and cuts its pending calls into passes.
+    void RunBattle();
+
+    std::vector<PassLog> passes;
+    int framesRun = 0;
+
+    // The pending call log of the run as "Name(args)" strings.
+    static std::vector<std::string> Calls();
+};
+
+// The equipment-code conversion as the set-up's rules give it: item numbers with bit 8
+// set lose 25; A = the low byte. Installed on the pending name by tests that need it.
+void EncodeEquipCodeAsTheRulesDo();
+// The second flag byte OR A, as the frame step's helper does it.
+void OrCombatantFlags2AsTheStepDoes();
+
+}  // namespace battletest

@@ -1,0 +1,207 @@
+// Global-queue actions, follow-up queues with their script entries, and the reaction
+// script's normal and restricted runs.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "battle_harness_support.h"
+#include "common/pending_call.h"
+#include "game/battle/main_loop.h"
+#include "machine/cpu_ops.h"
+
+namespace {
+
+using battletest::ListCommands;
+using battletest::OwnBit;
+using battletest::PlantList;
+using Bytes = std::vector<uint8_t>;
+
+constexpr uint32_t kFollowUpHeads = 0x020032CD;
+
+class FollowUps : public battletest::BattleTest {
+protected:
+    void SetUp() override {
+        BattleTest::SetUp();
+        SetB(0x02003404, 0xFF);  // no special combatant
+        SetB(0x02003407, 0x05);
+        SetB(0x02003A77, 1);     // a monster counts
+    }
+    static void Run(void (*routine)(), uint32_t x) {
+        EmuSetX(x);
+        routine();
+    }
+    static bool EndedTurn() { return PendingCallCount("NBtlResetMonsterImages") > 0; }
+};
+
+// A reaction script that queues one more follow-up, entry 100, behind the queue's tail.
+void ScriptQueuesAFollowUp() {
+    const uint32_t x = EmuGetX() & 0xFF;
+    uint8_t e = EmuMapRead8(kFollowUpHeads + x);
+    while (EmuMapRead8(0x02003184 + e) != e) e = EmuMapRead8(0x02003184 + e);
+    EmuMapWrite8(0x02003184 + e, 100);
+    EmuMapWrite8(0x02003184 + 100, 100);
+    EmuMapWrite16(0x02003420 + 200, 0x0006);
+}
+
+TEST_F(FollowUps, ScriptEntriesRunAndTheFirstOrdinaryEntryIsTakenInOneCall) {
+    PlantList(kFollowUpHeads + 8, {{127, 0x1F}, {126, 0x1F}, {125, 0x20}});
+    PendingSetAction("BtlRunCombatantScript", ScriptQueuesAFollowUp);
+    Run(BtlRunFollowUps, 8);
+    EXPECT_EQ(PendingCallCount("BtlRunCombatantScript"), 1) << "the gate lets one run through";
+    EXPECT_EQ(PendingCallCount("BtlActPerformAction"), 1);
+    EXPECT_EQ(ListCommands(kFollowUpHeads + 8), Bytes{0x06}) << "the script's entry waits behind";
+    EXPECT_EQ(B(0x02003407), 8) << "pending for the next pass";
+    EXPECT_FALSE(EndedTurn());
+    EXPECT_EQ(EmuGetX(), 8);
+    EXPECT_EQ(B(0x020000B1) & 0x01, 0x01);
+}
+
+TEST_F(FollowUps, AQueueOfScriptEntriesOnlyIsEmptiedWithoutEndingTheTurn) {
+    PlantList(kFollowUpHeads + 8, {{127, 0x1F}, {126, 0x1F}});
+    Run(BtlRunFollowUps, 8);
+    EXPECT_EQ(B(kFollowUpHeads + 8), 0xFF);
+    EXPECT_EQ(PendingCallCount("BtlActPerformAction"), 0);
+    EXPECT_FALSE(EndedTurn());
+    EXPECT_EQ(B(0x02003407), 0x82) << "rotated right with bit 7 set: nothing pending";
+}
+
+TEST_F(FollowUps, APartyMembersOrdinaryFollowUpIsDroppedByItsSideAndHold) {
+    struct Case {
+        uint32_t x;
+        uint8_t command, escaped, opposing, monsters, flags;
+        bool performed;
+    };
+    const Case cases[] = {
+        {2, 0x05, 0x02, 0x00, 1, 0x01, false},  // escaped
+        {2, 0x05, 0x02, 0x02, 1, 0x01, false},  // escaped wins over the other side
+        {2, 0x05, 0x00, 0x02, 0, 0x51, true},   // on the monsters' side
+        {2, 0x05, 0x00, 0x00, 0, 0x01, false},  // no monster counts
+        {2, 0x05, 0x00, 0x00, 1, 0x11, false},  // held (bit 4)
+        {2, 0x05, 0x00, 0x00, 1, 0x41, false},  // held (bit 6)
+        {2, 0x05, 0x00, 0x00, 1, 0x01, true},
+        {2, 0x1E, 0x02, 0x00, 0, 0x51, true},   // from 0x1E always
+        {10, 0x05, 0x00, 0x00, 0, 0x51, true},  // a monster's always
+    };
+    for (const Case& c : cases) {
+        PendingReset();
+        PlantList(kFollowUpHeads + c.x, {{127, c.command}});
+        SetB(0x02003A39, c.escaped);
+        SetB(0x02003A40, c.opposing);
+        SetB(0x02003A77, c.monsters);
+        SetB(0x02003AA0 + c.x, c.flags);
+        SetB(0x02003204 + c.x, 0);
+        SetB(0x020000B0, 0);
+        Run(BtlRunFollowUps, c.x);
+        const std::string where = std::to_string(c.x) + "/" + std::to_string(c.command);
+        EXPECT_EQ(PendingCallCount("BtlActPerformAction"), c.performed ? 1 : 0) << where;
+        EXPECT_EQ(B(0x02003204 + c.x), c.performed ? 0x04 : 0) << where << ": gauge rate request";
+        EXPECT_EQ(B(kFollowUpHeads + c.x), 0xFF) << where;
+        EXPECT_EQ(B(0x02003184 + 127), 0xFF) << where << ": entry freed";
+        EXPECT_TRUE(EndedTurn()) << where;
+    }
+}
+
+TEST_F(FollowUps, ATurnInProgressIsNotEndedByAnEmptiedQueue) {
+    PlantList(kFollowUpHeads + 8, {{127, 0x20}});
+    SetB(0x020000B0, 0x80);
+    Run(BtlRunFollowUps, 8);
+    EXPECT_EQ(PendingCallCount("BtlActPerformAction"), 1);
+    EXPECT_FALSE(EndedTurn());
+}
+
+struct ScriptView {
+    uint16_t mode, pointer, resume, section;
+};
+ScriptView g_script;
+void SeeScriptSlot() {
+    g_script = {EmuMapRead16(0x02003A98), EmuMapRead16(0x020000F0), EmuMapRead16(0x020000F2),
+                EmuMapRead16(0x020000F4)};
+    EmuMapWrite16(0x020000F2, 0x4321);  // where the script stopped
+    EmuMapWrite8(0x020000F5, 0x07);     // the section reached
+}
+
+TEST_F(FollowUps, AReactionScriptRunsRestrictedUnlessItIsAFirstMarkedRunOrNoOtherIsSpecial) {
+    constexpr uint32_t x = 10;
+    const uint16_t own = OwnBit(x);
+    struct Case {
+        const char* what;
+        uint16_t marked, ranOnce;
+        uint8_t special;
+        uint16_t preview1, preview2;
+        uint8_t pairC;
+        bool restricted;
+    };
+    const Case cases[] = {
+        {"plain", 0, 0, 0xFF, 0, 0, 0xFF, false},
+        {"another is special", 0, 0, 12, 0, 0, 0xFF, true},
+        {"itself special", 0, 0, x, 0, 0, 0xFF, false},
+        {"marked, first run", own, 0, 12, 0, 0, 0xFF, false},
+        {"marked, ran once", own, own, 0xFF, 0, 0, 0xFF, true},
+        {"coming status 0x1000", 0, 0, 0xFF, 0x1000, 0, 0xFF, true},
+        {"coming status 0x0200", 0, 0, 0xFF, 0, 0x0200, 0xFF, true},
+        {"another's partner", 0, 0, 0xFF, 0, 0, 0x7F, true},
+    };
+    for (const Case& c : cases) {
+        PendingReset();
+        PendingSetAction("BtlRunCombatantScript", SeeScriptSlot);
+        g_script = {};
+        SetW(0x020033FC, 0xFFFF);
+        SetW(0x020033FE, c.ranOnce);
+        SetW(0x02003A56, c.marked);
+        SetB(0x02003404, c.special);
+        SetW(0x02003E60 + x, c.preview1);
+        SetW(0x02003E74 + x, c.preview2);
+        SetB(0x02003395 + x, c.pairC);
+        SetW(0x02003268 + x, 0x8123);
+        SetW(0x02003D20 + x, 0x8200);
+        SetB(0x02003241 + x, 0x03);
+        SetB(0x02003242 + x, 0x00);
+        Run(BtlRunScriptTurn, x);
+        ASSERT_EQ(PendingCallCount("BtlRunCombatantScript"), 1) << c.what;
+        EXPECT_EQ(g_script.mode, c.restricted ? 0xFFFF : 0) << c.what;
+        EXPECT_EQ(g_script.pointer, 0x8123) << c.what;
+        EXPECT_EQ(g_script.resume, 0x8200) << c.what;
+        EXPECT_EQ(g_script.section, 0x0003) << c.what;
+        EXPECT_EQ(W(0x02003D20 + x), 0x4321) << c.what;
+        EXPECT_EQ(B(0x02003241 + x), 0x07) << c.what;
+        EXPECT_EQ(W(0x020033FC), 0xFFFF & ~own) << c.what;
+        EXPECT_EQ(W(0x02003A56), 0) << c.what;
+        EXPECT_EQ(W(0x020033FE), c.marked | c.ranOnce) << c.what;
+    }
+
+    PendingReset();
+    Run(BtlRunScriptTurn, x);
+    EXPECT_EQ(PendingCallCount("BtlRunCombatantScript"), 0) << "one run until the gate opens again";
+}
+
+TEST_F(FollowUps, TheReactionScriptKeepsXAndTheStatus) {
+    battletest::CallUnderContract(BtlRunScriptTurn, battletest::Regs(0, 10),
+                                  battletest::Contract()
+                                      .Reads(battletest::kXLo)
+                                      .Keeps(battletest::kX | battletest::kCarry)
+                                      .Undefined(battletest::kA | battletest::kY));
+}
+
+TEST_F(FollowUps, AGlobalActionLeavesTheQueueHeadOnTheNextEntry) {
+    for (const bool two : {false, true}) {
+        PendingReset();
+        if (two)
+            PlantList(0x0200340A, {{127, 0x26, 0, 0x0D}, {126, 0x29}});
+        else
+            PlantList(0x0200340A, {{127, 0x26, 0, 0x0D}});
+        SetB(0x020000B1, 0);
+        EmuSetX(0x33);
+        emu::LoadImm<8>(emu::kA, 127);
+        BtlRunGlobalQueueAction();
+        EXPECT_EQ(B(0x0200340A), two ? 126 : 0xFF);
+        EXPECT_EQ(B(0x02003184 + 127), 0xFF);
+        EXPECT_EQ(B(0x020000B5), 0x26);
+        EXPECT_EQ(W(0x020000B8), 0x000D);
+        EXPECT_EQ(B(0x020000B1), 0x01);
+        ASSERT_EQ(PendingCallLog().size(), 1u);
+        EXPECT_EQ(PendingCallLog()[0].args, (std::vector<int64_t>{0x33})) << "X as the pass left it";
+    }
+}
+
+}  // namespace

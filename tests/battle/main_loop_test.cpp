@@ -1,0 +1,252 @@
+// The battle's main loop: entry and exit, the passes in their order of priority, the
+// follow-up gate and the dispatch on the outcome check's answers.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "battle_harness_support.h"
+#include "common/pending_call.h"
+#include "game/battle/battle_actions.h"
+#include "game/battle/main_loop.h"
+#include "machine/cpu_ops.h"
+#include "render/field_sprites.h"
+
+namespace {
+
+using battletest::PlantList;
+using battletest::PlantRing;
+using Strings = std::vector<std::string>;
+
+class MainLoop : public battletest::BattleHarnessTest {
+protected:
+    // The pending calls of the run with one of the given names, in order.
+    static Strings CallsOf(std::initializer_list<const char*> names) {
+        Strings out;
+        for (const std::string& c : Calls())
+            for (const char* n : names)
+                if (c == n || c.rfind(std::string(n) + "(", 0) == 0) out.push_back(c);
+        return out;
+    }
+};
+
+uint8_t DataBank() { return EmuRegisterFileHost()[kEmuRegDataBank]; }
+
+struct PreparedView {
+    bool seen = false;
+    bool statusBytesZero = true, noneBytesFF = true, boostZero = true;
+    uint8_t record2 = 0, record3 = 0, dataBank = 0;
+    uint16_t x = 0, y = 0;
+};
+PreparedView g_prepared;
+
+void SeePreparation() {
+    PreparedView& v = g_prepared;
+    if (v.seen) return;
+    v.seen = true;
+    for (uint32_t i = 0; i < 0x60; ++i)
+        if (EmuMapRead8(0x02003EE4 + i) != (i == 0x40 || i == 0x44 ? 0x12 : 0)) v.statusBytesZero = false;
+    for (uint32_t i = 0; i < 0x10; ++i)
+        if (EmuMapRead8(0x02003ED4 + i) != 0xFF) v.noneBytesFF = false;
+    for (uint8_t b : BtlActBoostFlags)
+        if (b != 0) v.boostZero = false;
+    v.record2 = EmuMapRead8(0x02003F24);
+    v.record3 = EmuMapRead8(0x02003F28);
+    v.dataBank = DataBank();
+    v.x = EmuGetX();
+    v.y = EmuGetY();
+}
+
+int g_tagAtModeZero = 0;
+void SeeMode() {
+    if (PendingCallLog().back().args == std::vector<int64_t>{0}) g_tagAtModeZero = GfxGetObjBlockTag(0);
+}
+
+TEST_F(MainLoop, EntryPreparesOnceAndTheExitGivesTheCallerItsStatusBack) {
+    for (uint32_t i = 0; i < 0x60; ++i) SetB(0x02003EE4 + i, 0x5A);
+    for (uint32_t i = 0; i < 0x10; ++i) SetB(0x02003ED4 + i, 0);
+    for (uint8_t& b : BtlActBoostFlags) b = 7;
+    GfxSetObjBlockTag(0, 5);
+    g_prepared = {};
+    PendingSetAction("BtlSetSetUpBattle", SeePreparation);
+    PendingSetAction("BCmdSetMode", SeeMode);
+    EmuFlags = 1;  // the caller's carry
+    EmuSetX(0x1234);
+    EmuSetY(0x5678);
+    EmuRegisterFileHost()[kEmuRegDataBank] = 0x20;
+    const uint32_t s = EmuStackPointer;
+
+    RunBattle();
+
+    EXPECT_EQ(CallsOf({"BCmdSetMode", "BtlSetSetUpBattle", "BGfxRunCommand", "BtlSetCheckOutcome"}),
+              (Strings{"BCmdSetMode(1)", "BtlSetSetUpBattle", "BCmdSetMode(2)", "BGfxRunCommand(1)",
+                       "BtlSetCheckOutcome(0)", "BGfxRunCommand(9)", "BCmdSetMode(0)"}));
+    ASSERT_TRUE(g_prepared.seen);
+    EXPECT_TRUE(g_prepared.statusBytesZero) << "96 bytes from 0x2003EE4 zero, the two record commands 0x12";
+    EXPECT_TRUE(g_prepared.noneBytesFF);
+    EXPECT_TRUE(g_prepared.boostZero);
+    EXPECT_EQ(g_prepared.record2, 0x12);
+    EXPECT_EQ(g_prepared.record3, 0x12);
+    EXPECT_EQ(g_prepared.dataBank, 0x7E);
+    EXPECT_EQ(g_prepared.x, 0xFF) << "the preparation's loops end at 0xFF, 8 bits wide";
+    EXPECT_EQ(g_prepared.y, 0x78) << "index registers 8 bits wide";
+
+    EXPECT_EQ(EmuStackPointer, s);
+    EXPECT_EQ(EmuFlags, 1u) << "the caller's status comes back";
+    EXPECT_EQ(DataBank(), 0x7E);
+    EXPECT_EQ(EmuGetX() >> 8, 0);
+    EXPECT_EQ(EmuGetY() >> 8, 0);
+    EXPECT_EQ(g_tagAtModeZero, 5) << "tile images are reset after the mode goes to 0";
+    EXPECT_NE(GfxGetObjBlockTag(0), 5);
+}
+
+TEST_F(MainLoop, EveryPassDrawsOnAndEndsASpentSpecialCount) {
+    struct Case {
+        uint8_t count, after;
+    };
+    for (const Case c : {Case{0, 0xFF}, Case{1, 1}, Case{0x80, 0x80}}) {
+        SetB(0x020000BE, 0xFE);
+        SetB(0x02003402, c.count);
+        ScriptOutcomes({1, 1});
+        RunBattle();
+        EXPECT_EQ(framesRun, 3);
+        EXPECT_EQ(B(0x020000BE), 0x01) << "three passes from 0xFE";
+        EXPECT_EQ(B(0x02003402), c.after) << int{c.count};
+    }
+}
+
+// One of every kind of work at once: the passes take them one a pass, highest first, and
+// the outcome check comes only when the queue, the cancel request and the follow-ups are
+// done.
+TEST_F(MainLoop, PassesTakeOneUnitOfWorkInOrderOfPriority) {
+    PlantList(0x0200340A, {{127, 0x05}});                 // global queue
+    SetB(0x02003A46, 0x04);                                // party cancel request
+    SetB(0x02003A74, 0x01);                                //   for member 0
+    SetB(0x02003407, 8);                                   // pending follow-up of monster 8
+    PlantList(0x020032CD + 8, {{126, 0x20}});
+    PlantRing(0x02003920, 0x02003A69, {0x8A, 10});         // ring C: a struck entry, then 10
+    PlantList(0x020032CD + 10, {{125, 0x21}});
+    SetB(0x02003A3A, 0x03);                                // fallen monsters
+    SetB(0x02002F2F, 0x01);
+    SetB(0x020000B0, 0x20);                                // roster refresh request
+    PlantRing(0x02003720, 0x02003A65, {2});                // ring A
+    PlantRing(0x02003820, 0x02003A67, {12});               // ring B
+    PlantList(0x020032CC + 12, {{124, 0x05, 0, 0x0001}});
+    SetB(0x02003AA0 + 12, 0x01);
+    ScriptOutcomes({0, 0, 0});
+
+    RunBattle();
+
+    const Strings endOfTurn = {"NBtlResetMonsterImages", "GfxResetBattlePictureSelectors", "BGfxRunCommand(4)"};
+    auto withEnd = [&](Strings s) {
+        s.insert(s.end(), endOfTurn.begin(), endOfTurn.end());
+        return s;
+    };
+    ASSERT_EQ(passes.size(), 10u);
+    EXPECT_EQ(passes[0].work, (Strings{"BtlActPerformAction(255)"})) << "X as the item slot step left it";
+    EXPECT_EQ(passes[1].work, (Strings{"BtlGetActionEntryByte(0)"})) << "the cancel queues a global action";
+    EXPECT_EQ(passes[2].work, (Strings{"BtlActPerformAction(255)"})) << "which comes before the follow-ups";
+    EXPECT_EQ(passes[3].work, withEnd({"BtlActPerformAction(8)"}));
+    EXPECT_EQ(passes[4].work, withEnd({"BtlActPerformAction(10)"}));
+    EXPECT_EQ(passes[5].work, Strings{}) << "the monster set clean-up ends the pass";
+    EXPECT_EQ(B(0x02002F2F), 0);
+    EXPECT_EQ(passes[6].work, (Strings{"BtlRefreshMonsterRoster", "BGfxRunCommand(6)", "BtlSetCheckOutcome(0)",
+                                       "BtlOrCombatantFlags2(128, 2)", "BtlStartTurn(2)"}));
+    EXPECT_EQ(passes[7].work, withEnd({"BtlSetCheckOutcome(0)", "NBtlTakeChosenItem(5, 12)",
+                                       "NBtlSelectEffectTarget(0)", "BtlActPerformAction(12)"}));
+    EXPECT_EQ(passes[8].work, (Strings{"BtlRefreshMonsterRoster", "BGfxRunCommand(6)", "BtlSetCheckOutcome(0)"}))
+        << "a turn step asks for the roster refresh";
+    EXPECT_EQ(passes[9].work, (Strings{"BtlSetCheckOutcome(0)"}));
+    EXPECT_EQ(B(0x0200340A), 0xFF);
+    EXPECT_EQ(B(0x02003A68), B(0x02003A69)) << "ring C read through its struck entry";
+    EXPECT_EQ(B(0x02003A95), 0) << "the idle pass marks it";
+}
+
+TEST_F(MainLoop, GlobalActionsRunWithTheXThePartyStepsLeave) {
+    for (const bool redraw : {false, true}) {
+        PlantList(0x0200340A, {{127, 0x26}, {126, 0x29}});
+        SetB(0x02003A58, redraw ? 0x02 : 0);
+        RunBattle();
+        ASSERT_GE(passes.size(), 2u);
+        EXPECT_TRUE(passes[0].Did(redraw ? "BtlActPerformAction(254)" : "BtlActPerformAction(255)")) << redraw;
+        EXPECT_TRUE(passes[1].Did("BtlActPerformAction(255)"));
+        EXPECT_EQ(B(0x0200340A), 0xFF);
+        EXPECT_EQ(B(0x02003184 + 127), 0xFF) << "entries freed";
+    }
+}
+
+// The formation is remembered by the set-up, after the preparation; the first frame stands
+// in for it here.
+TEST_F(MainLoop, TheFollowUpGateDropsARingCombatantAndHoldsAPendingOne) {
+    SetB(0x02003A74, 0);
+    PlantRing(0x02003920, 0x02003A69, {8});
+    PlantList(0x020032CD + 8, {{127, 0x20}});
+    OnFrame([](int pass) {
+        if (pass == 1) EmuMapWrite16(0x02003ED4, 0x0180);
+        if (pass == 2) EmuMapWrite8(0x02003A74, 0x01);
+    });
+    RunBattle();
+    ASSERT_EQ(passes.size(), 2u);
+    EXPECT_EQ(passes[0].work, Strings{}) << "taken from the ring and dropped";
+    EXPECT_EQ(passes[1].work, (Strings{"BtlSetCheckOutcome(0)"}));
+    EXPECT_EQ(B(0x020032CD + 8), 127) << "its follow-up never ran";
+
+    SetB(0x02003A74, 0);
+    SetB(0x02003407, 8);
+    OnFrame([](int pass) {
+        if (pass == 1) EmuMapWrite16(0x02003ED4, 0x0180);
+        if (pass == 3) EmuMapWrite8(0x02003A74, 0x01);
+    });
+    RunBattle();
+    ASSERT_EQ(passes.size(), 4u);
+    EXPECT_EQ(passes[0].work, Strings{});
+    EXPECT_EQ(passes[1].work, Strings{}) << "held, and nothing else runs";
+    EXPECT_TRUE(passes[2].Did("BtlActPerformAction(8)"));
+    EXPECT_EQ(B(0x020032CD + 8), 0xFF);
+}
+
+TEST_F(MainLoop, AnswerFourAsksAgainWithArgumentOne) {
+    ScriptOutcomes({4, 4, 0});
+    RunBattle();
+    EXPECT_EQ(CallsOf({"BtlSetCheckOutcome"}), (Strings{"BtlSetCheckOutcome(0)", "BtlSetCheckOutcome(1)",
+                                                        "BtlSetCheckOutcome(1)", "BtlSetCheckOutcome(0)"}));
+}
+
+uint16_t g_statusAtSecondSetUp = 0;
+void SetUpWritesAStatusWord() {
+    if (PendingCallCount("BtlSetSetUpBattle") == 1)
+        EmuMapWrite16(0x02003EE4, 0x1234);
+    else
+        g_statusAtSecondSetUp = EmuMapRead16(0x02003EE4);
+}
+
+TEST_F(MainLoop, AnswerTwoSetsTheBattleUpAgainWithoutThePreparation) {
+    PendingSetAction("BtlSetSetUpBattle", SetUpWritesAStatusWord);
+    ScriptOutcomes({2});
+    RunBattle();
+    EXPECT_EQ(CallsOf({"BCmdSetMode", "BtlSetSetUpBattle"}),
+              (Strings{"BCmdSetMode(1)", "BtlSetSetUpBattle", "BCmdSetMode(2)", "BtlSetSetUpBattle", "BCmdSetMode(2)",
+                       "BCmdSetMode(0)"}));
+    EXPECT_EQ(g_statusAtSecondSetUp, 0x1234);
+}
+
+TEST_F(MainLoop, AnswersThatGoOnOpenTheScriptGatesAndClearTheRunnerBit) {
+    struct Case {
+        int answer;
+        bool goesOn;
+    };
+    for (const Case c : {Case{0, true}, Case{5, true}, Case{0xFF, true}, Case{1, false}}) {
+        SetW(0x020033FC, 0);
+        SetW(0x020033FE, 0x0102);
+        SetB(0x020000B1, 0x81);
+        SetB(0x02003A95, 1);
+        ScriptOutcomes({c.answer});  // then 3
+        RunBattle();
+        EXPECT_EQ(W(0x020033FC), c.goesOn ? 0xFFFF : 0) << c.answer;
+        EXPECT_EQ(W(0x020033FE), c.goesOn ? 0xFFFF : 0x0102) << c.answer;
+        EXPECT_EQ(B(0x020000B1), c.goesOn ? 0x80 : 0x81) << c.answer;
+        EXPECT_EQ(B(0x02003A95), c.goesOn ? 0 : 1) << c.answer;
+    }
+}
+
+}  // namespace

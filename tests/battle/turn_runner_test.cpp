@@ -1,0 +1,415 @@
+// The turn runner: one action a call, placeholders, replays, the suspending command, the
+// re-targeting and status rules of the entry loader, the command records and the end of a
+// turn.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "battle_harness_support.h"
+#include "battle_ui/battle_cmd.h"
+#include "common/pending_call.h"
+#include "game/battle/main_loop.h"
+#include "machine/cpu_ops.h"
+#include "support/rom_image.h"
+
+namespace {
+
+using battletest::ListCommands;
+using battletest::OwnBit;
+using battletest::PlantList;
+using Bytes = std::vector<uint8_t>;
+
+constexpr uint32_t kActionHeads = 0x020032CC;
+constexpr uint32_t kCommandTable = 0x0862A5D8;
+
+// The action in hand as each perform found it.
+struct Performed {
+    uint8_t x, command, argument, entryByte;
+    uint16_t targets;
+};
+std::vector<Performed> g_performed;
+uint8_t g_requestsOnPerform = 0;  // 0x2003A46 bits a perform sets
+uint8_t g_flagsOnPerform = 0;     // flag-byte bits a perform sets
+void Perform() {
+    const uint32_t x = EmuGetX() & 0xFF;
+    g_performed.push_back({static_cast<uint8_t>(x), EmuMapRead8(0x020000B5), EmuMapRead8(0x020000B6),
+                           EmuMapRead8(0x02003A4C), EmuMapRead16(0x020000B8)});
+    EmuMapWrite8(0x02003A46, EmuMapRead8(0x02003A46) | g_requestsOnPerform);
+    EmuMapWrite8(0x02003AA0 + x, EmuMapRead8(0x02003AA0 + x) | g_flagsOnPerform);
+}
+
+struct ScriptChoice {
+    uint8_t d6e = 0, d72 = 0;
+};
+ScriptChoice g_endScript;
+void SeeDisplayScript() {
+    if ((EmuGetA() & 0xFF) == 4) g_endScript = {EmuMapRead8(0x02002D6E), EmuMapRead8(0x02002D72)};
+}
+
+// What the turn script and the random attack queue: one action, entry 100, command 0x20.
+void QueueOneAttack() {
+    const uint32_t x = EmuGetX() & 0xFF;
+    EmuMapWrite8(kActionHeads + x, 100);
+    EmuMapWrite8(0x02003184 + 100, 100);
+    EmuMapWrite16(0x02003420 + 200, 0x0020);
+    EmuMapWrite16(0x02003520 + 200, 0x0001);
+}
+
+class TurnRunner : public battletest::BattleTest {
+protected:
+    void SetUp() override {
+        BattleTest::SetUp();
+        g_performed.clear();
+        g_requestsOnPerform = g_flagsOnPerform = 0;
+        g_endScript = {};
+        PendingSetAction("BtlActPerformAction", Perform);
+        PendingSetAction("BGfxRunCommand", SeeDisplayScript);
+        PendingSetAction("BtlOrCombatantFlags2", battletest::OrCombatantFlags2AsTheStepDoes);
+        SetB(0x02003406, 0xFF);
+        SetB(0x02003404, 0xFF);
+        for (uint16_t& m : BCmdPushedTargetMasks) m = 0;
+    }
+    static void Turn(uint32_t x) {
+        EmuSetX(x);
+        BtlRunCombatantTurn();
+        EXPECT_EQ(EmuGetX() & 0xFF, x) << "X kept";
+    }
+    static bool Ended() { return PendingCallCount("NBtlResetMonsterImages") > 0; }
+};
+
+TEST_F(TurnRunner, TwoQueuedActionsTakeTwoCallsAndTheSecondEndsTheTurn) {
+    constexpr uint32_t x = 4;
+    SetB(0x02003AA0 + x, 0x29);  // present, bits 3 and 5 from the frame step
+    SetW(0x02003204 + x, 0);
+    SetB(0x02003219 + x, 0);
+    PlantList(kActionHeads + x, {{127, 0x05, 0, 0x0100, 3}, {126, 0x06, 1, 0x0200}});
+    BCmdPushedTargetMasks[2] = 0x0400;
+
+    Turn(x);
+    ASSERT_EQ(g_performed.size(), 1u);
+    EXPECT_EQ(g_performed[0].command, 0x05);
+    EXPECT_EQ(g_performed[0].targets, 0x0100);
+    EXPECT_EQ(g_performed[0].entryByte, 3);
+    EXPECT_EQ(B(0x02003406), x) << "the turn goes on next pass";
+    EXPECT_EQ(B(0x02003AA0 + x), 0x41) << "bits 3 and 5 cleared, 6 set";
+    EXPECT_EQ(B(0x02003204 + x), 0x04);
+    EXPECT_EQ(B(0x02003205 + x), 0x80);
+    EXPECT_EQ(B(0x020000B0), 0xA0);
+    EXPECT_FALSE(Ended());
+
+    SetB(0x02003AA0 + x, 0x01);  // the state update lets it act again
+    Turn(x);
+    ASSERT_EQ(g_performed.size(), 2u);
+    EXPECT_EQ(g_performed[1].command, 0x06);
+    EXPECT_EQ(g_performed[1].argument, 1);
+    EXPECT_EQ(B(0x02003406) & 0x80, 0x80);
+    EXPECT_EQ(B(kActionHeads + x), 0xFF);
+    EXPECT_TRUE(Ended());
+    EXPECT_EQ(g_endScript.d6e, 0x0D) << "the end-of-turn script through command 4";
+    EXPECT_EQ(g_endScript.d72, 0xFF);
+    EXPECT_EQ(B(0x02003219 + x), 1) << "the gauge starts again";
+    EXPECT_EQ(B(0x0200322C + x), 0xFF);
+    EXPECT_EQ(B(0x02003AB5 + x), 0);
+    EXPECT_EQ(B(0x020000B0), 0x20) << "no turn in progress";
+    EXPECT_EQ(BCmdPushedTargetMasks[2], 0);
+}
+
+TEST_F(TurnRunner, Bit4OfTheRequestsEndsTheTurnWithActionsLeft) {
+    constexpr uint32_t x = 10;
+    SetB(0x02003AA0 + x, 0x01);
+    PlantList(kActionHeads + x, {{127, 0x05}, {126, 0x06}});
+    g_requestsOnPerform = 0x10;
+    Turn(x);
+    EXPECT_TRUE(Ended());
+    EXPECT_EQ(ListCommands(kActionHeads + x), Bytes{0x06});
+    EXPECT_EQ(B(0x02003A46), 0);
+    EXPECT_EQ(B(0x02003406) & 0x80, 0x80);
+}
+
+TEST_F(TurnRunner, TheTurnGaugeRestartsUnlessTheActionHeldIt) {
+    struct Case {
+        uint8_t gauge, flagsOnPerform, after;
+    };
+    for (const Case c : {Case{0, 0, 1}, Case{0xFF, 0, 0xFF}, Case{0x10, 0, 0x11}, Case{0, 0x08, 0}}) {
+        SetB(0x02003AA0 + 8, 0x01);
+        SetB(0x02003219 + 8, c.gauge);
+        PlantList(kActionHeads + 8, {{127, 0x05}});
+        g_flagsOnPerform = c.flagsOnPerform;
+        Turn(8);
+        EXPECT_EQ(B(0x02003219 + 8), c.after) << int{c.gauge} << "/" << int{c.flagsOnPerform};
+    }
+}
+
+TEST_F(TurnRunner, APlaceholderIsReplacedInTheSameCallByTheScriptOrARandomAttack) {
+    struct Case {
+        const char* what;
+        uint8_t allRandom, pairC, status1High;
+        bool random;
+    };
+    const Case cases[] = {
+        {"script", 0, 0xFF, 0x00, false},
+        {"every placeholder random", 1, 0xFF, 0x00, true},
+        {"another's partner", 0, 0x7F, 0x00, true},
+        {"status bit 12", 0, 0xFF, 0x10, true},
+        {"status bit 13", 0, 0xFF, 0x20, true},
+    };
+    for (const Case& c : cases) {
+        PendingReset();
+        PendingSetAction("BtlActPerformAction", Perform);
+        PendingSetAction("BtlRunCombatantScript", QueueOneAttack);
+        PendingSetAction("BtlQueueRandomMonsterAttack", QueueOneAttack);
+        g_performed.clear();
+        SetB(0x02003AA0 + 12, 0x01);
+        SetB(0x02003A97, c.allRandom);
+        SetB(0x02003395 + 12, c.pairC);
+        SetW(0x02003EE4 + 12, c.status1High << 8);
+        SetW(0x02003254 + 12, 0x8400);
+        PlantList(kActionHeads + 12, {{127, 0x1F}});
+        Turn(12);
+        EXPECT_EQ(PendingCallCount("BtlQueueRandomMonsterAttack"), c.random ? 1 : 0) << c.what;
+        EXPECT_EQ(PendingCallCount("BtlRunCombatantScript"), c.random ? 0 : 1) << c.what;
+        ASSERT_EQ(g_performed.size(), 1u) << c.what;
+        EXPECT_EQ(g_performed[0].command, 0x20) << c.what;
+        EXPECT_EQ(B(0x02003184 + 127), 0xFF) << c.what << ": the placeholder is freed";
+        if (!c.random) EXPECT_EQ(W(0x020000F0), 0x8400) << "the turn script's slot";
+    }
+}
+
+TEST_F(TurnRunner, APlaceholderThatQueuesNothingPerformsTheReplayCommandAndEndsTheTurn) {
+    SetB(0x02003AA0 + 12, 0x01);
+    PlantList(kActionHeads + 12, {{127, 0x1F}});
+    Turn(12);
+    ASSERT_EQ(g_performed.size(), 1u);
+    EXPECT_EQ(g_performed[0].command, 0x12);
+    EXPECT_TRUE(Ended());
+}
+
+TEST_F(TurnRunner, TheReplayCommandPerformsTheRecordedActions) {
+    struct Case {
+        const char* what;
+        uint16_t record2;
+        uint16_t record3;
+        uint8_t command;
+        uint16_t targets;
+        bool second;
+    };
+    const Case cases[] = {
+        {"record 1", 0x0012, 0x0012, 0x05, 0x0100, false},
+        {"record 1, then record 2", 0x2217, 0x0012, 0x05, 0x0100, true},
+        {"record 3", 0x2217, 0x0016, 0x16, 0x0800, false},
+    };
+    for (const Case& c : cases) {
+        PendingReset();
+        PendingSetAction("BtlActPerformAction", Perform);
+        g_performed.clear();
+        SetB(0x02003AA0, 0x01);
+        SetW(0x02003F20, 0x0A05);
+        SetW(0x02003F22, 0x0100);
+        SetW(0x02003F24, c.record2);
+        SetW(0x02003F26, 0x0400);
+        SetW(0x02003F28, c.record3);
+        SetW(0x02003F2A, 0x0800);
+        SetW(0x02003F2C, OwnBit(0));  // suspended already, as the turn start leaves a 0x16
+        SetB(0x020000B1, 0);
+        PlantList(kActionHeads, {{127, 0x12}});
+        Turn(0);
+        ASSERT_EQ(g_performed.size(), 1u) << c.what;
+        EXPECT_EQ(g_performed[0].command, c.command) << c.what;
+        EXPECT_EQ(g_performed[0].targets, c.targets) << c.what;
+        if (c.second) {
+            ASSERT_EQ(ListCommands(kActionHeads), Bytes{0x17}) << c.what << ": record 2 queued behind";
+            const uint8_t e = B(kActionHeads);
+            EXPECT_EQ(W(0x02003420 + 2 * e), 0x2217) << c.what;
+            EXPECT_EQ(W(0x02003520 + 2 * e), 0x0400) << c.what;
+            EXPECT_EQ(B(0x02003620 + 2 * e), 0) << c.what << ": entry byte 0";
+            EXPECT_EQ(B(0x02003406), 0) << c.what << ": the turn goes on";
+        } else {
+            EXPECT_EQ(B(kActionHeads), 0xFF) << c.what;
+        }
+    }
+}
+
+TEST_F(TurnRunner, ASuspendingCommandParksTheCombatantOnceAndIsPerformedOnTheNextCall) {
+    constexpr uint32_t x = 8;
+    SetB(0x02003AA0 + x, 0x21);
+    SetB(0x02003AB5 + x, 0x30);
+    PlantList(kActionHeads + x, {{127, 0x16, 0, 0x0001}});
+    Turn(x);
+    EXPECT_TRUE(g_performed.empty());
+    EXPECT_EQ(W(0x02003F2C), OwnBit(x));
+    EXPECT_EQ(B(0x02003AA0 + x), 0x09) << "flag bit 3 set, bit 5 cleared";
+    EXPECT_EQ(B(0x02003AB5 + x), 0);
+    EXPECT_EQ(B(0x02003720), x) << "sent through ring A";
+    EXPECT_EQ(B(0x02003A65), 1);
+    EXPECT_EQ(ListCommands(kActionHeads + x), Bytes{0x16}) << "the entry waits";
+    EXPECT_FALSE(Ended());
+
+    Turn(x);
+    ASSERT_EQ(g_performed.size(), 1u);
+    EXPECT_EQ(g_performed[0].command, 0x16);
+    EXPECT_EQ(W(0x02003F2C), 0);
+    EXPECT_TRUE(Ended());
+}
+
+TEST_F(TurnRunner, AHeldCombatantHandsOverWithoutTakingItsAction) {
+    SetB(0x02003AA0 + 6, 0x11);
+    PlantList(kActionHeads + 6, {{127, 0x05}, {126, 0x06}});
+    Turn(6);
+    EXPECT_TRUE(g_performed.empty());
+    EXPECT_EQ(B(0x02003AA1 + 6) & 0x80, 0x80);
+    EXPECT_EQ(ListCommands(kActionHeads + 6), (Bytes{0x05, 0x06}));
+    EXPECT_FALSE(Ended());
+}
+
+TEST_F(TurnRunner, TheSpecialCombatantsLastActionCountsItsTurns) {
+    struct Case {
+        uint8_t special, count, countAfter, specialAfter;
+    };
+    for (const Case c : {Case{8, 2, 1, 8}, Case{8, 1, 0, 0xFF}, Case{10, 1, 1, 10}}) {
+        SetB(0x02003AA0 + 8, 0x01);
+        SetB(0x02003404, c.special);
+        SetB(0x02003402, c.count);
+        PlantList(kActionHeads + 8, {{127, 0x05}});
+        Turn(8);
+        EXPECT_EQ(B(0x02003402), c.countAfter) << int{c.special} << "/" << int{c.count};
+        EXPECT_EQ(B(0x02003404), c.specialAfter);
+    }
+}
+
+TEST_F(TurnRunner, ARetargetedTurnActionLosesItsTargetsOrTakesThePushedOnes) {
+    struct Case {
+        const char* what;
+        uint8_t retarget, command;
+        uint16_t pushed, expected;
+    };
+    const Case cases[] = {
+        {"not marked", 0x00, 0x05, 0x0400, 0x0100},
+        {"marked", 0x02, 0x05, 0x0400, 0x0000},
+        {"marked, command 1, pushed mask", 0x02, 0x01, 0x0400, 0x0400},
+        {"marked, command 1, nothing pushed", 0x02, 0x01, 0x0000, 0x0000},
+        {"marked, command from 0x1D", 0x02, 0x1D, 0x0400, 0x0100},
+    };
+    for (const Case& c : cases) {
+        g_performed.clear();
+        SetB(0x02003AA0 + 2, 0x01);
+        SetB(0x02003A4A, c.retarget | 0x01);
+        BCmdPushedTargetMasks[1] = c.pushed;
+        PlantList(kActionHeads + 2, {{127, c.command, 0, 0x0100}});
+        Turn(2);
+        ASSERT_EQ(g_performed.size(), 1u) << c.what;
+        EXPECT_EQ(g_performed[0].targets, c.expected) << c.what;
+        EXPECT_EQ(B(0x02003A4A), c.command < 0x1D ? 0x01 : (c.retarget | 0x01)) << c.what;
+    }
+}
+
+TEST_F(TurnRunner, StatusBit5TurnsAnOrdinaryCommandIntoOnePlainAttackAtRandom) {
+    RomImageSandbox rom;
+    RomImageSandbox::At(kCommandTable + 2 * 0x07) = 0x04;  // command 7 stays usable
+    SetB(0x02003A41, 0x03);  // the monsters counted on the party's side
+    SetW(0x02003EE4 + 8, 0x0020);
+    for (const uint8_t command : {0x05, 0x07, 0x1E}) {
+        PlantList(kActionHeads + 8, {{127, command, 0x33, 0x0F03, 9}});
+        EmuSetX(8);
+        emu::LoadImm<8>(emu::kY, 254);
+        emu::Sec();
+        BtlLoadQueuedAction();
+        EXPECT_EQ(EmuGetA(), command) << "A holds the queued command";
+        EXPECT_EQ(EmuGetX(), 8);
+        EXPECT_EQ(EmuGetY(), 254);
+        if (command == 0x05) {
+            EXPECT_EQ(W(0x020000B5), 0) << "command 0, argument 0";
+            EXPECT_EQ(W(0x02003A7C), 0);
+            EXPECT_EQ(B(0x02003A4C), 0);
+            const uint16_t t = W(0x020000B8);
+            EXPECT_TRUE(t != 0 && (t & (t - 1)) == 0 && (t & ~0x0303) == 0) << std::hex << t;
+        } else {
+            EXPECT_EQ(W(0x020000B5), 0x3300 | command);
+            EXPECT_EQ(W(0x020000B8), 0x0F03);
+            EXPECT_EQ(B(0x02003A4C), 9);
+        }
+    }
+}
+
+TEST_F(TurnRunner, ThePartysPerformedActionsAreRecordedForReplay) {
+    RomImageSandbox rom;
+    RomImageSandbox::At(kCommandTable + 2 * 0x05) = 0x02;
+    RomImageSandbox::At(kCommandTable + 2 * 0x17) = 0x02;
+    RomImageSandbox::At(kCommandTable + 2 * 0x1E) = 0x02;
+    struct Case {
+        const char* what;
+        uint32_t x;
+        uint16_t action;
+        uint16_t record1, record2, record3;
+    };
+    const Case cases[] = {
+        {"recorded", 0, 0x0905, 0x0905, 0x0212, 0x0012},
+        {"0x17 beside record 1", 2, 0x0917, 0x0101, 0x0917, 0x0012},
+        {"not recorded", 0, 0x0906, 0x0101, 0x0202, 0x0016},
+        {"from 0x1E", 0, 0x091E, 0x0101, 0x0202, 0x0016},
+        {"a monster", 8, 0x0905, 0x0101, 0x0202, 0x0016},
+    };
+    for (const Case& c : cases) {
+        SetW(0x02003F20, 0x0101);
+        SetW(0x02003F24, 0x0202);
+        SetW(0x02003F28, 0x0016);
+        SetW(0x02003F22, 0);
+        SetW(0x02003F26, 0);
+        SetW(0x02003A7C, c.action);
+        SetW(0x02003A30, 0x0300);
+        battletest::CallUnderContract(BtlRecordPartyAction, battletest::Regs(0, c.x),
+                                      battletest::Contract()
+                                          .Reads(battletest::kXLo)
+                                          .Keeps(battletest::kXLo | battletest::kCarry)
+                                          .Undefined(battletest::kA | battletest::kY));
+        EXPECT_EQ(W(0x02003F20), c.record1) << c.what;
+        EXPECT_EQ(W(0x02003F24), c.record2) << c.what;
+        EXPECT_EQ(W(0x02003F28), c.record3) << c.what;
+        if (c.record1 == c.action) EXPECT_EQ(W(0x02003F22), 0x0300) << c.what;
+        if (c.record2 == c.action) EXPECT_EQ(W(0x02003F26), 0x0300) << c.what;
+    }
+}
+
+TEST_F(TurnRunner, DroppingAHeadFreesItAndKeepsTheIndexes) {
+    PlantList(kActionHeads + 8, {{127, 0x05}, {126, 0x06}});
+    PlantList(kActionHeads + 9, {{125, 0x07}});
+    const auto contract = battletest::Contract()
+                              .Reads(battletest::kXLo)
+                              .Keeps(battletest::kXLo | battletest::kYLo | battletest::kCarry)
+                              .Undefined(battletest::kA | battletest::kXHi | battletest::kYHi);
+    battletest::CallUnderContract(BtlDropActionQueueHead, battletest::Regs(0, 8), contract);
+    EXPECT_EQ(ListCommands(kActionHeads + 8), Bytes{0x06});
+    EXPECT_EQ(B(0x02003184 + 127), 0xFF);
+    EmuSetX(8);
+    BtlDropFollowUpHead();
+    EXPECT_EQ(B(kActionHeads + 9), 0xFF) << "the follow-up queue's one entry";
+    EXPECT_EQ(EmuGetX(), 8);
+    battletest::CallUnderContract(BtlDropActionQueueHead, battletest::Regs(0, 9), contract);
+    EXPECT_EQ(B(kActionHeads + 9), 0xFF) << "an empty list stays empty";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TurnRunner, LoadingAnEntryAnswersItsCommandAndKeepsTheIndexes) {
+    PlantList(kActionHeads + 6, {{90, 0x05, 0x21, 0x0102, 4}});
+    SetB(0x02003A4A, 0x08);
+    for (const bool turnAction : {false, true}) {
+        SetB(0x02003A4A, 0x08);
+        const battletest::After after = battletest::CallUnderContract(
+            BtlLoadQueuedAction, battletest::Regs(0, 6, 180, turnAction),
+            battletest::Contract()
+                .Reads(battletest::kXLo | battletest::kYLo | battletest::kCarry)
+                .Keeps(battletest::kX | battletest::kY)
+                .Undefined(battletest::kCarry));
+        EXPECT_EQ(after.regs.a, 0x0005) << turnAction;
+        EXPECT_EQ(W(0x020000B5), 0x2105) << turnAction;
+        EXPECT_EQ(W(0x02003A7C), 0x2105) << turnAction;
+        EXPECT_EQ(W(0x020000B8), turnAction ? 0 : 0x0102) << "a turn action of a re-targeted member loses its targets";
+        EXPECT_EQ(B(0x02003A4C), 4) << turnAction;
+        EXPECT_EQ(B(0x02003A4A), turnAction ? 0 : 0x08) << turnAction;
+    }
+}
+
+}  // namespace
