@@ -88,3 +88,60 @@ inline constexpr EmuWord kScratchWord{0x020000EE};
 // The four cumulative bounds of the weighted option pick, option 0 first.
 inline constexpr uint32_t kOptionBounds = 0x020000FC;
 }  // namespace wram::btl
+
+// Action queue, rings and display records
+namespace wram {
+// The action pool: 128 entries; entry e has a link byte and, at + 2e, three data fields.
+// A link with bit 7 set marks a free entry; a list's tail links to itself.
+inline constexpr uint32_t kActionEntryLinks = 0x02003184;    // + e
+inline constexpr uint32_t kActionEntryWords = 0x02003420;    // + 2e: command, argument
+inline constexpr uint32_t kActionEntryTargets = 0x02003520;  // + 2e: target mask
+inline constexpr uint32_t kActionEntryWaits = 0x02003620;    // + 2e: wait byte
+inline constexpr uint32_t kActionPoolEntries = 128;
+// Head of the global queue (bit 7 set: empty); the combatants' heads are per combatant.
+inline constexpr EmuByte kGlobalQueueHead{0x0200340A};
+// The action about to be queued: command, then argument (one word where written so).
+inline constexpr EmuByte kStagedCommand{0x02003A7A};
+inline constexpr EmuByte kStagedArgument{0x02003A7B};
+
+// The combatant rings: 256 combatant indexes each, written at the write index and read
+// at the read index; a byte with bit 7 set was struck out.
+inline constexpr uint32_t kCombatantRingA = 0x02003720;  // to the turn start
+inline constexpr uint32_t kCombatantRingB = 0x02003820;  // to the turn runner
+inline constexpr uint32_t kCombatantRingC = 0x02003920;  // to the follow-up runner
+inline constexpr EmuByte kRingAReadIndex{0x02003A64};
+inline constexpr EmuByte kRingAWriteIndex{0x02003A65};
+inline constexpr EmuByte kRingBReadIndex{0x02003A66};
+inline constexpr EmuByte kRingBWriteIndex{0x02003A67};
+inline constexpr EmuByte kRingCReadIndex{0x02003A68};
+inline constexpr EmuByte kRingCWriteIndex{0x02003A69};
+
+// The battle action display queue: 16 records of 16 bytes, and the offset of the next
+// free one (0x00 to 0xF0).
+inline constexpr uint32_t kBattleActionDisplayQueue = 0x02002C6E;
+inline constexpr EmuByte kActionRecordOffset{0x02003A32};
+// The attack's repeat counter and the repeats still to grant; both non-zero mark a
+// repeated attack in the record.
+inline constexpr EmuByte kRepeatCounter{0x02003A70};
+inline constexpr EmuByte kRepeatGrants{0x02003A8E};
+
+// The party display block that the battle display reads: six word arrays of the four
+// party slots (+ 2 x slot).
+inline constexpr EmuWord kDisplayCurrentHp{0x02002E78};
+inline constexpr EmuWord kDisplayMaximumHp{0x02002E80};
+inline constexpr EmuWord kDisplayCurrentMp{0x02002E88};
+inline constexpr EmuWord kDisplayMaximumMp{0x02002E90};
+inline constexpr EmuWord kDisplayStatusWord1{0x02002E98};
+inline constexpr EmuWord kDisplayStatusWord2{0x02002EA0};
+// Per combatant (+ X), beside kCurrentHp.
+inline constexpr EmuWord kMaximumHp{0x02003C1C};
+inline constexpr EmuWord kCurrentMp{0x02003C08};
+inline constexpr EmuWord kMaximumMp{0x02003C30};
+}  // namespace wram
+
+namespace wram::btl {
+// The action record being built for the display: 16 bytes.
+inline constexpr uint32_t kActionRecord = 0x020000A0;
+// The targeting flags of the action.
+inline constexpr EmuByte kTargetingFlags{0x020000BA};
+}  // namespace wram::btl
