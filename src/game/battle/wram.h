@@ -145,3 +145,88 @@ inline constexpr uint32_t kActionRecord = 0x020000A0;
 // The targeting flags of the action.
 inline constexpr EmuByte kTargetingFlags{0x020000BA};
 }  // namespace wram::btl
+
+// Battle clocks and command intake
+namespace wram {
+// ---- per-combatant arrays (+ X) ----------------------------------------------------------
+// Fills at the turn increment while its high byte is not 0; the high byte is 0 from the
+// moment it fills until the turn ends.
+inline constexpr EmuWord kTurnGauge{0x02003218};
+inline constexpr EmuWord kTurnIncrement{0x02003AC8};  // added to the turn gauge, half to the wait gauge
+inline constexpr EmuWord kWaitGauge{0x02003AB4};
+// Threshold of the wait gauge's high byte; 0xFF once the turn gauge has filled.
+inline constexpr EmuByte kCommandValueSum{0x0200322C};
+// The update request word's high byte: bit 7 set, a command request may be sent.
+inline constexpr EmuByte kSecondRequest{0x02003205};
+inline constexpr EmuByte kMeterDisplay{0x02003B04};   // the meter countdown's high byte, for the owner
+inline constexpr EmuByte kTimerByte{0x02003B05};      // counted down on slow ticks; 1 queues the timer action
+inline constexpr EmuByte kTickAccumulator{0x02003ADC};
+inline constexpr EmuByte kSpeedFactor{0x02003ADD};    // 0x20, 0x40 or 0x54
+inline constexpr EmuByte kTickCounter{0x02003AF0};
+inline constexpr EmuByte kHoldCountdown{0x02003AF1};  // counts down on ticks while hold bit 4 is set
+inline constexpr EmuByte kSpeedByte{0x02003B19};
+inline constexpr EmuByte kTurnFlags2{0x02003E4D};     // bit 6: periodic strike with argument 0x40
+inline constexpr EmuByte kLinkedCombatant{0x02003358};  // acted on periodically; bit 7 set: none
+// Countdown bytes: reaching 0 sets bit 1, 2, 3 of the expiry mask.
+inline constexpr EmuByte kCountdownA{0x02003F0C};
+inline constexpr EmuByte kCountdownB{0x02003F0D};
+inline constexpr EmuByte kCountdownC{0x02003CF9};
+inline constexpr EmuByte kEscapeProgress{0x02003D70};   // party members only
+inline constexpr EmuByte kEscapeStepBound{0x02003D71};
+inline constexpr EmuWord kTimeCounter{0x02003DC0};       // every 16 steps while present and free
+inline constexpr EmuByte kDefaultArgument19{0x02003344};  // command 0x19's argument when 0xFF is entered
+inline constexpr EmuByte kReservedItem{0x020032F4};       // item of the last command 0x01 or 0x08; 0xFF none
+inline constexpr EmuByte kKind13{0x020032E1};             // the member's kind for command 0x13
+inline constexpr EmuByte kKind10{0x020033A8};             // the member's kind for command 0x10
+// Address in bank 0x7E of the member's list of 4-byte entries; byte 3 of an entry is its
+// entry byte.
+inline constexpr EmuWord kListPointer{0x0200302C};
+// Item equipment bits of a party member; an item sharing no bit with them is unusable.
+inline constexpr EmuWord kEquipBits{0x02003A20};
+
+// ---- battle-wide places ------------------------------------------------------------------
+inline constexpr EmuByte kLastStepFrame{0x02003A6C};   // frame counter when the clocks last ran or paused
+inline constexpr EmuWord kBattleStepCounter{0x02003A3E};     // steps run in this battle
+// Non-zero while a sub-window, a list or the target selection of the command input is open.
+inline constexpr EmuByte kInputBusy{0x02002F41};
+inline constexpr EmuByte kWaitForInputOption{0x02003A8F};
+inline constexpr EmuByte kMeterOwner{0x02003EE2};      // combatant index; bit 7 set: none
+inline constexpr EmuWord kMeterCountdown{0x02003F30};
+inline constexpr EmuWord kMeterStep{0x02003F32};
+inline constexpr EmuByte kMeterByte{0x02001CF6};       // of the game state, kept between battles
+// First byte of the combatant pair: the combatant that gets no gauge work; 0xFF none.
+inline constexpr EmuByte kCombatantPair{0x020033F8};
+inline constexpr EmuByte kEscapeRequest{0x02002F45};   // non-zero while both escape buttons are held
+inline constexpr EmuByte kSuspendedSet{0x02003F2C};
+inline constexpr EmuByte kOpposingPartySet{0x02003A40};  // party members counted on the monsters' side
+inline constexpr EmuByte kSlotCounter{0x02003A91};     // low 4 bits: the next slow-tick slot
+inline constexpr EmuWord kBattleTime{0x02003A44};
+// Own-bit word of the combatant whose timer action is due; bit 15 set: none.
+inline constexpr EmuWord kPendingTimerRequest{0x02002F42};
+inline constexpr EmuByte kEscapeReadySet{0x02003A38};
+inline constexpr EmuByte kEscapedSet{0x02003A39};
+inline constexpr EmuByte kEscapeThreshold{0x02003A3B};  // 0: escape at once
+inline constexpr EmuByte kNoEscapeCommand{0x02003A97};  // non-zero: no escape command is queued
+inline constexpr EmuByte kMonsterTurnScale{0x02003A90};
+inline constexpr EmuByte kAttackParameter{0x020011AF};  // parameter byte of the action being resolved
+// The four party slots' battle menus: four 3-byte entries each, command number first.
+inline constexpr uint32_t kBattleMenus = 0x0200202E;
+inline constexpr uint32_t kBattleMenuSize = 12;
+// Four 8-byte command records: slot (bit 7 set: empty), command, argument, target word,
+// second argument, second target word.
+inline constexpr uint32_t kCommandInputQueue = 0x02002BAE;
+inline constexpr EmuByte kInputReadPosition{0x02003A6A};  // 0, 8, 16 or 24
+inline constexpr EmuByte kListEntry0BlockSet{0x02003F2E};
+inline constexpr EmuByte kLastKind13{0x02003A6F};
+// For each argument value, the index of the list entry that holds it; 0xFF: none.
+inline constexpr uint32_t kArgumentListIndex = 0x02003084;
+inline constexpr EmuByte kReturnSet{0x02003A8C};       // party bits whose reserved item goes back
+// The battle item list entry being built: item, flags, record byte 14, count, party slots
+// that cannot use the item.
+inline constexpr uint32_t kItemListEntry = 0x02002E72;
+inline constexpr EmuByte kItemListCount{0x02002E75};
+}  // namespace wram
+
+namespace wram::btl {
+inline constexpr EmuByte kFrameCounter{0x0200000E};  // moves once per emulated frame
+}  // namespace wram::btl
