@@ -3,7 +3,7 @@
 
 #include "game/battle/battle_regs.h"
 #include "game/battle/combatant_state_update.h"
-#include "game/battle/command_input_intake.h"
+#include "game/battle/frame_step.h"
 #include "game/battle/wram.h"
 #include "machine/cpu_ops.h"
 
