@@ -16,6 +16,7 @@ void BCmdSetPaused(int pause, int update) { PendingCall("BCmdSetPaused", 0, {pau
 int BCmdIsActive() { return static_cast<int>(PendingCall("BCmdIsActive", 0)); }
 int BCmdIsPauseIconActive() { return static_cast<int>(PendingCall("BCmdIsPauseIconActive", 0)); }
 int BCmdHitPauseIcon(int x, int y) { return static_cast<int>(PendingCall("BCmdHitPauseIcon", 0, {x, y})); }
+int BCmdTurnSteps() { return static_cast<int>(PendingCall("BCmdTurnSteps", 1)); }
 }
 
 // Screen classes of the battle command interface: no factory can make one yet.

@@ -22,4 +22,5 @@ int NBtlMonsterScreenY(int n) { return static_cast<int>(PendingCall("NBtlMonster
 int8_t NBtlSelectedTargetSlot = -1;
 void NBtlResetMonsterPositions() { PendingCall("NBtlResetMonsterPositions", 0); }
 int32_t NBtlGfxBusy = 0;
+void NBtlCheckActorStatus() { EmuSetA((EmuGetA() & 0xFF00) | (PendingCall("NBtlCheckActorStatus", 0xFF) & 0xFF)); }
 }

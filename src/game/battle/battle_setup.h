@@ -6,3 +6,8 @@ extern "C" {
 // (among the bytes 0x02000069-0x0200006C) is in work RAM 0x02000201.
 void BtlSetPickOptimumEquipment();
 }
+
+extern "C" {
+// Copies the party's turn gauges, meter display bytes and timer bytes for the battle display.
+void BtlSetPublishPartyGauges();
+}
