@@ -2,7 +2,7 @@
 #include "game/battle/action_queue.h"
 
 #include "game/battle/battle_regs.h"
-#include "game/battle/combatant_state_update.h"
+#include "game/battle/combatant_state.h"
 #include "game/battle/frame_step.h"
 #include "game/battle/wram.h"
 #include "machine/cpu_ops.h"

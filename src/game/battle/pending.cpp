@@ -5,7 +5,6 @@
 #include "game/battle/battle_rules.h"
 #include "game/battle/battle_setup.h"
 #include "game/battle/combatant_state.h"
-#include "game/battle/combatant_state_update.h"
 #include "game/battle/targeting.h"
 #include "machine/cpu_state.h"
 
