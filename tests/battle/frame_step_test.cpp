@@ -184,6 +184,8 @@ TEST_F(FrameStepTest, AFullGaugeMakesTheCombatantReady) {
         if (c.request) {
             EXPECT_EQ(B(kSlotArgument), c.x / 2 | 0x80);
         }
+        const std::vector<std::vector<int64_t>> command2{{2}};
+        EXPECT_EQ(Calls("BGfxRunCommand"), c.request ? command2 : std::vector<std::vector<int64_t>>{});
     }
 }
 
