@@ -3,12 +3,13 @@
 // intake takes them, releases each member's waiting turn, rewrites the command where the
 // battle rules want another command, argument or target mask, and queues it on the
 // member's action queue. Also the entry byte of every queued action.
-#include "game/battle/battle_actions.h"
-#include "game/battle/combatant_state.h"
 #include "game/battle/frame_step.h"
+
 #include "game/battle/action_queue.h"
+#include "game/battle/battle_actions.h"
 #include "game/battle/battle_kernel.h"
 #include "game/battle/battle_regs.h"
+#include "game/battle/combatant_state.h"
 #include "game/battle/targeting.h"
 #include "game/battle/wram.h"
 #include "game/field/wram.h"

@@ -1,12 +1,13 @@
 // The per-frame battle logic step: entered commands on every call, and at most every
 // second frame the clocks: the slow tick, the battle meter, and each combatant's turn
 // gauge (which makes it ready) and wait gauge (which makes its actions due).
-#include "battle_ui/battle_cmd.h"
-#include "game/battle/battle_setup.h"
 #include "game/battle/frame_step.h"
+
+#include "battle_ui/battle_cmd.h"
 #include "game/battle/action_queue.h"
 #include "game/battle/battle_graphics_command_bridge.h"
 #include "game/battle/battle_regs.h"
+#include "game/battle/battle_setup.h"
 #include "game/battle/wram.h"
 #include "machine/cpu_ops.h"
 #include "native/battle_native.h"

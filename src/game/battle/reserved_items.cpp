@@ -2,6 +2,7 @@
 // menu's item list until its action uses it; when the action code (or the results) puts
 // the member into the return set, the item goes back to the list as an entry of count 1.
 #include "game/battle/frame_step.h"
+
 #include "game/battle/battle_graphics_command_bridge.h"
 #include "game/battle/wram.h"
 #include "machine/cpu_ops.h"

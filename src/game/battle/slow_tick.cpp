@@ -2,6 +2,7 @@
 // when their tick accumulator carries (more often with a larger speed factor); slots 10-15
 // are battle-wide jobs: the pending timer request, the time counters and escape.
 #include "game/battle/frame_step.h"
+
 #include "game/battle/action_queue.h"
 #include "game/battle/battle_kernel.h"
 #include "game/battle/battle_regs.h"

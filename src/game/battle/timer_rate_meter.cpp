@@ -1,10 +1,11 @@
 // Time-related values of a combatant: the timer byte the slow tick counts down, the speed
 // factor and turn increment that pace its turns, and the battle meter, a countdown owned
 // by at most one combatant that draws on the meter byte of the game state.
-#include "game/battle/combatant_state.h"
 #include "game/battle/frame_step.h"
+
 #include "game/battle/battle_kernel.h"
 #include "game/battle/battle_regs.h"
+#include "game/battle/combatant_state.h"
 #include "game/battle/wram.h"
 #include "machine/cpu_ops.h"
 
