@@ -51,9 +51,6 @@ int32_t AppFullScreenState = 0;
 
 namespace {
 
-constexpr char kSettingsFileName[] = "settings.bin";
-constexpr size_t kSettingsPathLimit = 1024;
-
 // Where the data-file layer looks, relative to the working folder.
 constexpr char kArchiveFileName[] = "main.obb";
 constexpr char kDataFolderName[] = "obb/";
@@ -149,16 +146,7 @@ bool RomImageLooksUsable() {
 void BuildSettingsPath() {
     if (g_settingsPathBuilt) return;
     g_settingsPathBuilt = true;
-    g_settingsPath = kSettingsFileName;
-    if (store::UserAvailable()) {
-        const std::string folder = store::UserDataFolder();
-        if (!folder.empty()) {
-            std::string path = folder + "/" + kSettingsFileName;
-            // A path that does not fit the limit falls back to the working folder rather
-            // than being cut into another name.
-            if (path.size() < kSettingsPathLimit) g_settingsPath = path;
-        }
-    }
+    g_settingsPath = AppBuildSettingsPath();
     AppGetSettings();
 }
 
@@ -323,29 +311,6 @@ int AppCreateWindow(const char* title, int width, int height, int fullScreen) {
                                  g_window);
     }
     return 1;
-}
-
-void AppInstallDefaultKeyboardMap() {
-    KeyMapStore* store = AppGetKeyMapStore();
-    if (store->Contains(kKeyboardRecordName)) {
-        store->SetKind(kKeyboardRecordName, kKeyMapKindKeyboard);
-        return;
-    }
-    store->AddRecord(kKeyboardRecordName, kKeyMapKindKeyboard);
-    for (int slot = 0; slot < kKeyMapSlotCount; ++slot) store->SetKeyPair(kKeyboardRecordName, slot, -1, -1, false);
-
-    struct Assignment {
-        int slot;
-        int32_t scancode;
-        int32_t code;
-    };
-    static constexpr Assignment kDefaults[] = {
-        {11, SDL_SCANCODE_UP, 0x148},     {12, SDL_SCANCODE_DOWN, 0x150},  {13, SDL_SCANCODE_LEFT, 0x14B},
-        {14, SDL_SCANCODE_RIGHT, 0x14D},  {0, SDL_SCANCODE_RETURN, 0x1C},  {1, SDL_SCANCODE_BACKSPACE, 0x0E},
-        {3, SDL_SCANCODE_ESCAPE, 0x01},   {2, SDL_SCANCODE_X, 0x2D},       {9, SDL_SCANCODE_LSHIFT, 0x2A},
-        {10, SDL_SCANCODE_RSHIFT, 0x36},  {4, SDL_SCANCODE_TAB, 0x0F},     {6, SDL_SCANCODE_SPACE, 0x39},
-    };
-    for (const Assignment& a : kDefaults) store->SetKeyPair(kKeyboardRecordName, a.slot, a.scancode, a.code, false);
 }
 
 int AppLoadRomImage() {

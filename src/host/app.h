@@ -59,9 +59,6 @@ const char* AppGetSettingsPath();
 // replaced by the default size, so damaged settings cannot stop every start.
 int AppCreateWindow(const char* title, int width, int height, int fullScreen);
 
-// Makes sure the keyboard record "Keyboard_Default_GUID" exists with its defaults.
-void AppInstallDefaultKeyboardMap();
-
 // Creates the subsystems in their fixed order. 0 on success; 1 when the ROM image
 // cannot be loaded, after printing one line that names it and the places searched.
 int AppInitGame();

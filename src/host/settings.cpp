@@ -2,6 +2,7 @@
 #include "host/settings.h"
 
 #include "platform/atomic_file.h"
+#include "platform/store_client.h"
 
 #include <array>
 #include <cstdio>
@@ -117,7 +118,7 @@ struct KeyNameOverride {
 constexpr KeyNameOverride kGermanKeyNames[] = {
     {12, "ß"}, {13, "´"}, {14, "Rücktaste"}, {21, "Z"}, {26, "Ü"}, {27, "+"},
     {28, "Eingabe"}, {29, "Strg"}, {39, "Ö"}, {40, "Ä"}, {42, "Umschalt links"},
-    {43, "#"}, {44, "Y"}, {53, "-"}, {54, "Umschalt rechts"}, {57, "Leertaste"},
+    {43, "#"}, {44, "Y"}, {53, "-"}, {54, "Umschalt rechts"}, {57, "Leer"},
     {58, "Feststell"}, {70, "Rollen"}, {83, "Num Entf"}, {284, "Num Eingabe"},
     {285, "Strg rechts"}, {327, "Pos1"}, {328, "Nach oben"}, {329, "Bild auf"},
     {331, "Nach links"}, {333, "Nach rechts"}, {335, "Ende"}, {336, "Nach unten"},
@@ -314,6 +315,24 @@ KeyPair KeyMapStore::FindFirstOfKind(int slot) const {
     return {-1, -1};
 }
 
+void KeyMapStore::SnapshotCurrent() {
+    for (KeyMapRecord& record : records_) std::memcpy(record.saved, record.current, sizeof(record.saved));
+}
+
+void KeyMapStore::RevertToSaved() {
+    for (KeyMapRecord& record : records_) std::memcpy(record.current, record.saved, sizeof(record.current));
+}
+
+void KeyMapStore::ResetDevice(const char* name) {
+    char field[kKeyMapNameLength];
+    MakeNameField(name, field);
+    const bool keyboard = std::memcmp(field, kKeyboardRecordName, sizeof(kKeyboardRecordName)) == 0;
+    for (KeyMapRecord& record : records_) {
+        if (std::memcmp(record.name, field, kKeyMapNameLength) != 0) continue;
+        for (int n = 0; n < kKeyMapSlotCount; ++n) record.current[n] = {keyboard ? -1 : n, -1};
+    }
+}
+
 int KeyMapStore::GetKeyName(int32_t code, int32_t language, char* out, size_t size) {
     const int row = FindKeyNameRow(code);
     if (row < 0) return 0;
@@ -324,6 +343,25 @@ int KeyMapStore::GetKeyName(int32_t code, int32_t language, char* out, size_t si
         out[keep] = '\0';
     }
     return 1;
+}
+
+// ---- the keyboard record ----------------------------------------------------------------
+
+void AppSetDefaultKeyboardKeys(KeyMapStore* store, bool currentOnly) {
+    for (const DefaultKeyboardKey& k : DefaultKeyboardKeys) {
+        store->SetKeyPair(kKeyboardRecordName, k.slot, k.key, k.scanCode, currentOnly);
+    }
+}
+
+void AppInstallDefaultKeyboardMap() {
+    KeyMapStore* store = AppGetKeyMapStore();
+    if (store->Contains(kKeyboardRecordName)) {
+        store->SetKind(kKeyboardRecordName, kKeyMapKindKeyboard);
+        return;
+    }
+    store->AddRecord(kKeyboardRecordName, kKeyMapKindKeyboard);
+    for (int slot = 0; slot < kKeyMapSlotCount; ++slot) store->SetKeyPair(kKeyboardRecordName, slot, -1, -1, false);
+    AppSetDefaultKeyboardKeys(store, false);
 }
 
 // ---- singletons -----------------------------------------------------------------------
@@ -355,6 +393,16 @@ extern "C" KeyMapStore* AppGetKeyMapStore() {
 }
 
 // ---- the file -------------------------------------------------------------------------
+
+std::string AppBuildSettingsPath() {
+    static constexpr char kFileName[] = "settings.bin";
+    static constexpr size_t kPathLimit = 1024;
+    if (!store::UserAvailable()) return kFileName;
+    const std::string folder = store::UserDataFolder();
+    if (folder.empty()) return kFileName;
+    std::string path = folder + "/" + kFileName;
+    return path.size() < kPathLimit ? path : std::string(kFileName);
+}
 
 namespace {
 

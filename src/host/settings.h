@@ -92,6 +92,14 @@ public:
     KeyPair GetPair(const char* name, int slot) const;
     // Current pair of the slot in the first record of kind 0 (the keyboard); {-1, -1} when none.
     KeyPair FindFirstOfKind(int slot) const;
+    // Every record's saved pairs become a copy of its current pairs.
+    void SnapshotCurrent();
+    // Every record's current pairs become a copy of its saved pairs.
+    void RevertToSaved();
+    // The current pairs of every record with the name go back to the device's start:
+    // slot n -> key n for a controller, unmapped for the keyboard record. Saved pairs,
+    // name and kind stay.
+    void ResetDevice(const char* name);
     // 1 and the zero-terminated name (cut to fit `size`, at a UTF-8 boundary) when `code`
     // is one of the 99 key codes; 0 and nothing written otherwise. Languages 3, 4, 5, 6,
     // 11 and 12 have their own tables, every other id uses the English names.
@@ -117,7 +125,35 @@ private:
     std::vector<KeyMapRecord> records_;
 };
 
+// ---- the keyboard's default keys -------------------------------------------------------
+
+struct DefaultKeyboardKey {
+    int slot;          // logical key slot (input id)
+    int32_t key;       // SDL scancode
+    int32_t scanCode;  // PC keyboard scan code (set 1, extended + 0x100)
+};
+
+// The keyboard's default mapping, always set in this order.
+inline constexpr DefaultKeyboardKey DefaultKeyboardKeys[] = {
+    {11, 82, 0x148}, {12, 81, 0x150}, {13, 80, 0x14B}, {14, 79, 0x14D},  // arrows
+    {0, 40, 0x1C},   {1, 42, 0x0E},   {3, 41, 0x01},   {2, 27, 0x2D},    // Enter, Backspace, Escape, X
+    {9, 225, 0x2A},  {10, 229, 0x36}, {4, 43, 0x0F},   {6, 44, 0x39},    // shifts, Tab, Space
+};
+
+// The twelve default keys into the keyboard record's current pairs, and into its saved
+// pairs too unless currentOnly. Nothing when the store has no keyboard record.
+void AppSetDefaultKeyboardKeys(KeyMapStore* store, bool currentOnly);
+
+// Makes sure the keyboard record exists: a new one has every slot unmapped and then the
+// twelve default keys, in both pair sets; an existing one only becomes kind 0 again.
+void AppInstallDefaultKeyboardMap();
+
 // ---- singletons and the file ----------------------------------------------------------
+
+// The settings file's path: "settings.bin" in the user's data folder, or in the working
+// folder when there is no user, the folder cannot be made, or the whole path would not
+// stay below 1024 bytes (a longer path is never cut into another name).
+std::string AppBuildSettingsPath();
 
 extern "C" {
 // The settings block, created with the defaults on first use.

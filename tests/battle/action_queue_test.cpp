@@ -436,6 +436,8 @@ TEST_F(ActionQueueTest, RingAppendsStoreTheCombatantAndWrapTheirWriteIndex) {
         PendingReset();
         r.read.Set(0x10);  // the reader has taken 16
         r.write.Set(0xFE);
+        SetB(0x02003AA1 + 12, 0xFF);
+        SetB(0x02003AA1 + 14, 0xFF);
         const battletest::After after = CallUnderContract(r.append, Regs(0, 12), kRingContract);
         EXPECT_EQ(after.regs.x, 12) << "an 8-bit X";
         EXPECT_EQ(B(r.base + 0xFE), 12);
@@ -446,14 +448,9 @@ TEST_F(ActionQueueTest, RingAppendsStoreTheCombatantAndWrapTheirWriteIndex) {
         EXPECT_EQ(r.write.Get(), 0x00) << "wraps";
         EXPECT_EQ(r.read.Get(), 0x10);
         // Only ring A clears bit 0 of the combatant's second flag byte.
-        const std::vector<int64_t> clear12 = {0xFE, 12}, clear14 = {0xFE, 14};
-        if (r.append == BtlAppendRingA) {
-            ASSERT_EQ(PendingCallCount("BtlAndCombatantFlags2"), 3);
-            EXPECT_EQ(PendingCallLog()[0].args, clear12);
-            EXPECT_EQ(PendingCallLog()[2].args, clear14);
-        } else {
-            EXPECT_EQ(PendingCallCount("BtlAndCombatantFlags2"), 0);
-        }
+        const uint8_t flags2 = r.append == BtlAppendRingA ? 0xFE : 0xFF;
+        EXPECT_EQ(B(0x02003AA1 + 12), flags2);
+        EXPECT_EQ(B(0x02003AA1 + 14), flags2);
     }
 }
 

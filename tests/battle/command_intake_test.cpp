@@ -52,6 +52,7 @@ TEST_F(CommandIntakeTest, FourRecordsAreTakenInOneCallInRingOrder) {
     Record(24, 3, 0x05, 0x01, 0x0200);
     Record(0, 1, 0x05, 0x02, 0x0400);
     Record(8, 2, 0x05, 0x03, 0x0800);
+    for (uint32_t x = 0; x < 8; x += 2) SetB(0x02003AA0 + x, 0x8D);  // waiting for a command
     BtlTakeCommandInputs();
     EXPECT_EQ(RingA(), (std::vector<int>{0, 6, 2, 4}));
     EXPECT_EQ(B(kReadPosition), 16);
@@ -60,8 +61,7 @@ TEST_F(CommandIntakeTest, FourRecordsAreTakenInOneCallInRingOrder) {
     EXPECT_EQ(ActionQueue(6), (std::vector<Queued>{{0x0105, 0x0200, 0}}));
     EXPECT_EQ(ActionQueue(2), (std::vector<Queued>{{0x0205, 0x0400, 0}}));
     EXPECT_EQ(ActionQueue(4), (std::vector<Queued>{{0x0305, 0x0800, 0}}));
-    const std::vector<std::vector<int64_t>> released{{0x7B, 0}, {0x7B, 6}, {0x7B, 2}, {0x7B, 4}};
-    EXPECT_EQ(Calls("BtlAndCombatantFlags"), released) << "flag bits 2 and 7 cleared for each member";
+    for (uint32_t x = 0; x < 8; x += 2) EXPECT_EQ(B(0x02003AA0 + x), 0x09) << "request and pending turn end for " << x;
 }
 
 TEST_F(CommandIntakeTest, DualCommandQueuesCommand2ThenCommand17) {

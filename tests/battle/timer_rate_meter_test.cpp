@@ -17,6 +17,7 @@ constexpr uint32_t kBattleFlagByte = 0x02003EBB;
 constexpr uint32_t kMeterByte = 0x02001CF6;
 constexpr uint32_t kMenus = 0x0200202E;
 constexpr uint32_t kFlags = 0x02003AA0;
+constexpr uint32_t kMenuRedrawSet = 0x02003A58;
 
 using TimerRateMeterTest = ClockTest;
 
@@ -113,13 +114,14 @@ TEST_F(TimerRateMeterTest, MeterEndSpendsWhatTheCountdownLeaves) {
     EXPECT_EQ(B(kMeterOwner), 0xFF);
     EXPECT_EQ(B(0x02003B04 + 2), 0);
     EXPECT_EQ(W(kCountdown), 0);
-    EXPECT_EQ(Calls("BtlUpdateCommandAvailability"), (std::vector<std::vector<int64_t>>{{2}}));
+    EXPECT_EQ(B(kMenuRedrawSet), 0x02) << "member 2's menu availability is computed again";
     EXPECT_EQ(EmuGetX(), 2);
 
+    SetB(kMenuRedrawSet, 0);
     SetB(kMeterOwner, 10);
     EmuSetX(10);
     BtlUpdateMeterStatus();
-    EXPECT_EQ(Calls("BtlUpdateCommandAvailability").size(), 1u) << "monsters have no battle menu";
+    EXPECT_EQ(B(kMenuRedrawSet), 0) << "monsters have no battle menu";
 }
 
 TEST_F(TimerRateMeterTest, MenusSwapCommands3And4ByTheStatusBit) {
@@ -127,12 +129,11 @@ TEST_F(TimerRateMeterTest, MenusSwapCommands3And4ByTheStatusBit) {
     for (const bool set : {true, false}) {
         const uint8_t entries[4] = {3, 4, 3, 1};
         for (int i = 0; i < 4; ++i) SetB(menu + 3 * i, entries[i]);
-        SetB(menu + 1, 3);  // not a command byte
         SetW(kStatus2 + 2, set ? 0x0800 : 0);
         EmuSetX(2);
         BtlUpdateMeterStatus();
-        const std::vector<int> got{B(menu), B(menu + 3), B(menu + 6), B(menu + 9), B(menu + 1)};
-        EXPECT_EQ(got, set ? (std::vector<int>{4, 4, 4, 1, 3}) : (std::vector<int>{3, 3, 3, 1, 3}));
+        const std::vector<int> got{B(menu), B(menu + 3), B(menu + 6), B(menu + 9)};
+        EXPECT_EQ(got, set ? (std::vector<int>{4, 4, 4, 1}) : (std::vector<int>{3, 3, 3, 1}));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "host/controllers.h"
 #include "host/frame.h"
 #include "host/pacing.h"
+#include "host/settings.h"
 #include "machine/vblank.h"
 #include "platform/clock.h"
 

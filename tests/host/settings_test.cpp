@@ -2,9 +2,11 @@
 #include "host/settings.h"
 
 #include "platform/atomic_file.h"
+#include "platform/store_client.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -316,6 +318,41 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadIsNeverReplacedWithTheDefaults) {
     EXPECT_TRUE(fs::is_directory(folder));
 }
 
+// The settings file lives in the user's data folder; whenever that cannot be, in the
+// working folder, never under a path cut to fit.
+TEST(SettingsPathTest, UserFolderOrWorkingFolder) {
+    const fs::path base = fs::temp_directory_path() / ("qx7_settings_path_" + std::to_string(getpid()));
+    // A folder whose name makes the whole path exactly `length` bytes long.
+    auto folderFor = [&](size_t length) {
+        std::string folder = base.string();
+        const size_t want = length - std::strlen("/settings.bin");
+        while (folder.size() < want) folder += "/" + std::string(std::min<size_t>(200, want - folder.size() - 1), 'd');
+        return folder;
+    };
+    const std::string shortFolder = (base / "QX7").string();
+    const struct {
+        const char* label;
+        bool userAvailable;
+        std::string folder;
+        std::string path;
+    } cases[] = {
+        {"user folder", true, shortFolder, shortFolder + "/settings.bin"},
+        {"no user", false, shortFolder, "settings.bin"},
+        {"1023 bytes fit", true, folderFor(1023), folderFor(1023) + "/settings.bin"},
+        {"1024 bytes do not", true, folderFor(1024), "settings.bin"},
+        {"folder cannot be made", true, "/proc/qx7-no-such-folder", "settings.bin"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        store::SetUserAvailable(c.userAvailable);
+        store::SetUserDataFolderOverride(c.folder);
+        EXPECT_EQ(AppBuildSettingsPath(), c.path);
+    }
+    store::SetUserAvailable(true);
+    store::SetUserDataFolderOverride("");
+    fs::remove_all(base);
+}
+
 // The launcher links this code into a program without SDL or OpenGL: the settings
 // files, and every header of this code base they include, name no such header.
 TEST(SettingsPortabilityTest, IncludesNoSdlOpenGlOrQtHeader) {
@@ -468,6 +505,71 @@ TEST_F(KeyMapStoreTest, LongControllerNamesAreCutAtACharacterBoundary) {
     }
 }
 
+TEST_F(KeyMapStoreTest, SnapshotAndRevertCopyBetweenThePairSetsOfEveryRecord) {
+    store_.AddRecord(kKeyboardRecordName, kKeyMapKindKeyboard);
+    store_.AddRecord("Pad", kKeyMapKindController);
+    const std::vector<KeyMapRecord> start = store_.Records();
+
+    // Edits of the current pairs only; a revert takes every record back.
+    store_.SetKeyPair(kKeyboardRecordName, 0, 41, 0x01, true);
+    store_.SetKeyPair("Pad", 3, 1, -1, true);
+    store_.RevertToSaved();
+    ASSERT_EQ(store_.Count(), 2u);
+    for (size_t r = 0; r < 2; ++r) EXPECT_EQ(std::memcmp(&store_.Record(r), &start[r], sizeof(KeyMapRecord)), 0) << r;
+
+    // A snapshot makes the edits the ones to return to; a revert right after changes nothing.
+    store_.SetKeyPair(kKeyboardRecordName, 0, 41, 0x01, true);
+    store_.SetKeyPair("Pad", 3, 1, -1, true);
+    store_.SnapshotCurrent();
+    const std::vector<KeyMapRecord> snapshot = store_.Records();
+    store_.RevertToSaved();
+    for (size_t r = 0; r < 2; ++r) {
+        EXPECT_EQ(std::memcmp(&store_.Record(r), &snapshot[r], sizeof(KeyMapRecord)), 0) << r;
+        EXPECT_EQ(std::memcmp(store_.Record(r).saved, store_.Record(r).current, sizeof(store_.Record(r).saved)), 0);
+        EXPECT_EQ(store_.Record(r).Name(), start[r].Name());
+        EXPECT_EQ(store_.Record(r).kind, start[r].kind);
+    }
+    EXPECT_EQ(store_.GetPair("Pad", 3).key, 1);
+}
+
+TEST_F(KeyMapStoreTest, ResetDeviceGivesControllersTheIdentityAndTheKeyboardNothing) {
+    // Two records of one name, both edited in their current pairs only, and the keyboard.
+    KeyMapRecord twin = KeyMapStore::NewRecord("Twin", kKeyMapKindController);
+    twin.current[0] = {7, -1};
+    twin.current[7] = {-1, -1};
+    store_.Append(twin);
+    store_.Append(twin);
+    store_.AddRecord(kKeyboardRecordName, kKeyMapKindKeyboard);
+    AppSetDefaultKeyboardKeys(&store_, false);
+    const std::vector<KeyMapRecord> before = store_.Records();
+
+    store_.ResetDevice("nobody");
+    for (size_t r = 0; r < before.size(); ++r) EXPECT_EQ(std::memcmp(&store_.Record(r), &before[r], sizeof(KeyMapRecord)), 0);
+
+    store_.ResetDevice("Twin");
+    for (size_t r = 0; r < 2; ++r) {
+        for (int n = 0; n < kKeyMapSlotCount; ++n) {
+            EXPECT_EQ(store_.Record(r).current[n].key, n);
+            EXPECT_EQ(store_.Record(r).current[n].code, -1);
+        }
+        EXPECT_EQ(std::memcmp(store_.Record(r).saved, before[r].saved, sizeof(before[r].saved)), 0);
+    }
+
+    store_.ResetDevice(kKeyboardRecordName);
+    for (int n = 0; n < kKeyMapSlotCount; ++n) {
+        EXPECT_EQ(store_.Record(2).current[n].key, -1);
+        EXPECT_EQ(store_.Record(2).current[n].code, -1);
+    }
+    EXPECT_EQ(std::memcmp(store_.Record(2).saved, before[2].saved, sizeof(before[2].saved)), 0);
+    EXPECT_EQ(store_.Record(2).kind, kKeyMapKindKeyboard);
+
+    // The defaults back into the current pairs alone leave the saved ones as they were.
+    store_.SetKeyPair(kKeyboardRecordName, 5, 99, 0x99, false);
+    AppSetDefaultKeyboardKeys(&store_, true);
+    EXPECT_EQ(store_.GetPair(kKeyboardRecordName, 0).key, 40);
+    EXPECT_EQ(store_.Record(2).saved[5].key, 99);
+}
+
 TEST_F(KeyMapStoreTest, NamesCompareOverTheWholeField) {
     // A record read from a file may hold bytes after the zero; it then matches no name.
     KeyMapRecord record = KeyMapStore::NewRecord("Pad", kKeyMapKindController);
@@ -487,7 +589,7 @@ TEST(KeyMapKeyNameTest, NamesByLanguage) {
     } cases[] = {
         {1, 1, "Esc"},          {1, 4, "Echap"},        {2, 4, "&"},           {50, 4, ","},
         {50, 1, "M"},           {58, 4, "Verr.maj"},    {347, 4, "Windows gauche"},
-        {58, 3, "Feststell"},   {58, 5, "Bloc maius"},  {58, 6, "Bloq mayus"}, {58, 12, "Capslock"},
+        {58, 3, "Feststell"},   {57, 3, "Leer"},   {58, 5, "Bloc maius"},  {58, 6, "Bloq mayus"}, {58, 12, "Capslock"},
         {347, 12, "Windows esquerda"}, {58, 1, "Caps Lock"}, {58, 0, "Caps Lock"}, {58, 7, "Caps Lock"},
         {58, 13, "Caps Lock"},  {58, -1, "Caps Lock"},  {17, 1, "W"},          {17, 4, "Z"},
         {16, 1, "Q"},           {18, 1, "E"},           {88, 1, "F12"},        {87, 1, "F11"},

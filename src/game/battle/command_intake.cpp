@@ -123,7 +123,7 @@ void BtlAdjustInputCommand() {
     if (c == kDualCommand) c = 0x02;
     if (c == 0x19) {
         if (a == 0xFF) a = ForCombatant(kDefaultArgument19, member).Get();
-        kListEntry0BlockSet.Set(kListEntry0BlockSet.Get() | ForCombatant(kOwnBit, member).Low().Get());
+        kListEntry0Disabled.Set(kListEntry0Disabled.Get() | ForCombatant(kOwnBit, member).Low().Get());
     }
     if (c == 0x01 || c == 0x08) ForCombatant(kReservedItem, member).Set(a);
     if (c == 0x0F) {
@@ -134,7 +134,7 @@ void BtlAdjustInputCommand() {
                 kTargetMask.Low().Set(0x0F);
             else
                 EmuByte{kTargetMask.address + 1}.Set(0x3F);
-            kTargetMask.Low().Set(kTargetMask.Low().Get() ^ kOpposingPartySet.Get());
+            kTargetMask.Low().Set(kTargetMask.Low().Get() ^ kOpposingParty.Get());
         }
         if (mapped == 0xFF) {
             BtlActPickRandomArg0F();

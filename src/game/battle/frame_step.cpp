@@ -48,7 +48,7 @@ bool EscapeHoldsActions(uint32_t x) {
     if (ForCombatant(kStatusWord1, x).Get() & 0x0002) return false;
     const uint32_t own = ForCombatant(kOwnBit, x).Low().Get();
     if (own == 0) return false;
-    return (own & kSuspendedSet.Get()) == 0 && (own & kOpposingPartySet.Get()) == 0;
+    return (own & kSuspendedSet.Get()) == 0 && (own & kOpposingParty.Get()) == 0;
 }
 
 // The clocks of every combatant, from the last monster down to the first party member.
@@ -58,7 +58,7 @@ void AdvanceClocks() {
         if (static_cast<uint32_t>(x) == kMeterOwner.Get()) BtlRunMeterCountdown();
         const uint32_t flags = ForCombatant(kCombatantFlags, x).Get();
         if ((flags & kPresent) == 0) continue;
-        if (static_cast<uint32_t>(x) == kCombatantPair.Get()) continue;
+        if (static_cast<uint32_t>(x) == kSkippedCombatant.Get()) continue;
         if (flags & kGaugesStopped) continue;
         if ((flags & kReady) && !EscapeHoldsActions(x)) BtlAdvanceWaitGauge();
         if (ForCombatant(kTurnGauge, x).Get() >> 8) BtlAdvanceTurnGauge();

@@ -4,7 +4,8 @@
 #include "game/battle/battle_flow.h"
 #include "game/battle/battle_rules.h"
 #include "game/battle/battle_setup.h"
-#include "game/battle/combatant_state.h"
+#include "game/battle/main_loop.h"
+#include "game/battle/monsters.h"
 #include "game/battle/targeting.h"
 #include "machine/cpu_state.h"
 
@@ -12,16 +13,22 @@ extern "C" {
 void BtlSetCalcCharacterStats() { PendingCall("BtlSetCalcCharacterStats", 0, {EmuGetA() & 0xFF}); }
 void BtlRunBattle() { PendingCall("BtlRunBattle", 0); }
 void BtlSetPickOptimumEquipment() { PendingCall("BtlSetPickOptimumEquipment", 0); }
-void BtlAndCombatantFlags2() { PendingCall("BtlAndCombatantFlags2", 0, {EmuGetA() & 0xFF, EmuGetX() & 0xFF}); }
+void BtlDropActionQueueHead() { PendingCall("BtlDropActionQueueHead", 0, {EmuGetX() & 0xFF}); }
 void BtlSetPublishPartyGauges() { PendingCall("BtlSetPublishPartyGauges", 0); }
 void BtlActPickRandomArg0F() { EmuSetA((EmuGetA() & 0xFF00) | (PendingCall("BtlActPickRandomArg0F", 0) & 0xFF)); }
-void BtlAndCombatantFlags() { PendingCall("BtlAndCombatantFlags", 0, {EmuGetA() & 0xFF, EmuGetX() & 0xFF}); }
-void BtlUpdateCommandAvailability() { PendingCall("BtlUpdateCommandAvailability", 0, {EmuGetX() & 0xFF}); }
 void BtlPickArgForCommand13() { EmuSetA((EmuGetA() & 0xFF00) | (PendingCall("BtlPickArgForCommand13", 0, {EmuGetY() & 0xFF}) & 0xFF)); }
 void BtlPickArgForCommand10() { EmuSetA((EmuGetA() & 0xFF00) | (PendingCall("BtlPickArgForCommand10", 0, {EmuGetY() & 0xFF}) & 0xFF)); }
+void BtlDoubleAndNegate() {
+    EmuSetA((EmuGetA() & 0xFF00) | (PendingCall("BtlDoubleAndNegate", 0, {EmuGetA() & 0xFF}) & 0xFF));
+}
 }
 
 // Storage of the battle actions' event-battle marker; it moves there when they are built.
 extern "C" {
 uint8_t BtlEventBattleFlag = 0;
+}
+
+// Storage of the battle actions' triple-damage marks; it moves there when they are built.
+extern "C" {
+uint8_t BtlActBoostFlags[12] = {};
 }

@@ -138,7 +138,7 @@ void BtlRunSlowTick() {
     const uint32_t sum = accumulator.Get() + ForCombatant(kSpeedFactor, x).Get();
     accumulator.Set(sum);
     if (sum < 0x100) return;
-    const EmuByte hold = ForCombatant(kHoldCountdown, x);
+    const EmuByte hold = ForCombatant(kStatusCountdownB, x);
     const bool holding = ForCombatant(kCombatantFlags, x).Get() & kHoldBit;
     if (hold.Get() != 0 && holding) {
         hold.Set(hold.Get() - 1);
@@ -161,7 +161,7 @@ void BtlStepEscapeProgress() {
     const ::btl::CombatantInX x;
     if (x >= 8 || kEscapeRequest.Get() == 0) return;
     const uint32_t own = ForCombatant(kOwnBit, x).Low().Get();
-    if (own & (kEscapedSet.Get() | kOpposingPartySet.Get())) return;
+    if (own & (kEscapedSet.Get() | kOpposingParty.Get())) return;
     const uint32_t threshold = kEscapeThreshold.Get();
     if (threshold == 0) {
         BtlMarkEscapeReady();
@@ -182,7 +182,7 @@ void BtlMarkEscapeReady() {
 }
 
 void BtlQueueEscapeCommand() {
-    if (kEscapeRequest.Get() == 0 || kEscapeReadySet.Get() == 0 || kNoEscapeCommand.Get() != 0) return;
+    if (kEscapeRequest.Get() == 0 || kEscapeReadySet.Get() == 0 || kReadinessStop.Get() != 0) return;
     const uint32_t flags = kBattleFlags.Get();
     kBattleFlags.Set(flags | kEscapeQueued);
     if (flags & kEscapeQueued) return;
@@ -228,7 +228,7 @@ void BtlStepCombatantCountdowns() {
         EmuByte base;
         uint32_t bit;
     };
-    static constexpr Countdown kCountdowns[3] = {{kCountdownA, 0x02}, {kCountdownB, 0x04}, {kCountdownC, 0x08}};
+    static constexpr Countdown kCountdowns[3] = {{kStatusCountdownC, 0x02}, {kStatusCountdownD, 0x04}, {kStatusCountdownA, 0x08}};
     for (const Countdown& c : kCountdowns) {
         const EmuByte count = ForCombatant(c.base, x);
         if (count.Get() == 0) continue;

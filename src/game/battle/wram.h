@@ -146,31 +146,112 @@ inline constexpr uint32_t kActionRecord = 0x020000A0;
 inline constexpr EmuByte kTargetingFlags{0x020000BA};
 }  // namespace wram::btl
 
+// Combatant state and statuses
+// Per-combatant arrays are given by their base: combatant X's element lies at base + X
+// (X = 0, 2, 4, 6 party members, 8 to 18 monsters).
+namespace wram {
+inline constexpr EmuByte kSecondRequest{0x02003205};      // bit 1 triggered actions, bit 7 input allowed
+inline constexpr EmuByte kPartySlotId{0x02003ED8};
+inline constexpr EmuWord kTurnGauge{0x02003218};          // high byte 0 once filled
+inline constexpr EmuWord kWaitGauge{0x02003AB4};
+inline constexpr EmuByte kCommandValueSum{0x0200322C};    // limit of the wait gauge's high byte
+inline constexpr EmuByte kPreviewRequest{0x020032E0};     // bit 7: keep a preview of new status words
+inline constexpr EmuByte kOwnScriptHigh{0x02003255};      // bit 7 clear: a script of its own
+inline constexpr EmuByte kReadyGate{0x02003359};          // bit 7 tested with the pair-C back byte
+inline constexpr EmuByte kTimerByte{0x02003B05};
+// Partner links: the forward byte names X's partner, the back byte the combatant whose
+// partner X is; 0xFF none. Pair A is kLinkedMember (forward) and kLinkedMonster (back);
+// bit 7 of a pair-A byte marks the link for ending.
+inline constexpr EmuByte kPairBForward{0x0200336C};
+inline constexpr EmuByte kPairBBack{0x0200336D};
+inline constexpr EmuByte kPairCForward{0x02003394};
+inline constexpr EmuByte kPairCBack{0x02003395};
+
+// Status requests and the change masks of the two status words.
+inline constexpr EmuWord kSetRequest1{0x02003DD4};
+inline constexpr EmuWord kSetRequest2{0x02003DE8};
+inline constexpr EmuWord kClearRequest1{0x02003DFC};
+inline constexpr EmuWord kClearRequest2{0x02003E10};
+inline constexpr EmuWord kStatusSet2{0x02003330};
+inline constexpr EmuWord kPreviewStatus1{0x02003E60};
+inline constexpr EmuWord kPreviewStatus2{0x02003E74};
+inline constexpr EmuByte kStatusCountdownA{0x02003CF9};
+inline constexpr EmuByte kStatusCountdownB{0x02003AF1};
+inline constexpr EmuByte kStatusCountdownC{0x02003F0C};
+inline constexpr EmuByte kStatusCountdownD{0x02003F0D};
+
+// A party member's battle values, copied from the stat block.
+inline constexpr EmuWord kStatBlock{0x020011A0};
+inline constexpr EmuByte kSpeedByte{0x02003B19};
+inline constexpr EmuWord kMaskWord{0x02003C6C};           // bits 0xEE78 narrow the status sets
+inline constexpr EmuWord kCommandBits{0x02003BA4};
+inline constexpr EmuWord kStatBits{0x02003C58};           // bit 0 extra byte 0x4E; high byte triggered actions
+inline constexpr EmuWord kResistBits{0x02003BCC};         // bit 11 removes bit 2 of the first status set
+inline constexpr EmuWord kListPointer{0x0200302C};        // 89 four-byte list entries
+inline constexpr EmuByte kMemberFlags{0x02003A21};        // bit 7 from stat bit 5
+inline constexpr EmuByte kPartySlotRecord{0x02002EAE};    // + 16 X: 10 for stat byte 0x9F
+inline constexpr EmuByte kSlotStatBit4{0x02002E6E};       // + X / 2
+inline constexpr EmuByte kPartyStatusUnion{0x02003A6D};
+
+// Battle-wide sets (party half low byte, monster half high byte).
+inline constexpr EmuWord kRemovedSet{0x02002F4C};
+inline constexpr EmuWord kSetAsideSet{0x02002F4E};
+inline constexpr EmuWord kInBattleSet{0x02003A78};
+inline constexpr EmuByte kPartyCounted{0x02003A74};
+inline constexpr EmuByte kMonstersCounted{0x02003A75};
+inline constexpr EmuByte kPartyCountedForMonsters{0x02003A42};
+inline constexpr EmuByte kPartySideCount{0x02003A76};
+inline constexpr EmuByte kMonsterSideCount{0x02003A77};
+inline constexpr EmuByte kOpposingParty{0x02003A40};
+inline constexpr EmuWord kMayCount{0x02003408};
+inline constexpr EmuWord kFallenMonsters{0x02003A3A};     // monster bits (a byte, updated 16 bits wide)
+inline constexpr EmuByte kLinkHolders{0x02002F54};   // monster bits of pair-A holders
+inline constexpr EmuWord kMonsterBitSet{0x02002F2F};      // monster bits (a byte, updated 16 bits wide)
+inline constexpr EmuWord kMonsterBitSetB{0x02002F44};     // monster bits (a byte, updated 16 bits wide)
+inline constexpr EmuWord kCombatantBitSet{0x02002F53};
+inline constexpr EmuWord kPartyBitSet{0x02003A4A};        // party bits (a byte, updated 16 bits wide)
+inline constexpr EmuWord kTurnMarkSet{0x02003A56};
+inline constexpr EmuWord kItemSlotChange{0x02002F30};     // + slot, incremented 16 bits wide
+inline constexpr EmuWord kSuspendedSet{0x02003F2C};
+inline constexpr EmuByte kSkippedCombatant{0x020033F8};
+inline constexpr EmuByte kWatchedCombatant{0x020033F9};   // its fall queues two actions
+inline constexpr EmuByte kSpecialTurnCount{0x02003402};
+inline constexpr EmuByte kSpecialCombatant{0x02003404};
+inline constexpr EmuByte kSlotIdMark{0x02003A6E};
+inline constexpr EmuByte kReadinessStop{0x02003A97};
+
+
+// Command and list availability.
+inline constexpr uint32_t kBattleMenus = 0x0200202E;      // four 3-byte entries per party slot
+inline constexpr EmuByte kRedrawSet{0x02003A58};
+inline constexpr EmuByte kListEntry0Disabled{0x02003F2E};
+inline constexpr EmuByte kCostBound{0x02003A4C};
+inline constexpr EmuByte kMeterByte{0x02001CF6};
+inline constexpr uint32_t kRomCommandTable = 0x0862A5D8;  // 2 bytes per command
+}  // namespace wram
+
+// The status recalculation's working sets on the battle's direct page.
+namespace wram::btl {
+inline constexpr EmuWord kPassShift{0x020000F0};
+inline constexpr EmuWord kClearBits1{0x020000F4};
+inline constexpr EmuWord kClearBits2{0x020000F6};
+inline constexpr EmuWord kStatusCopy1{0x020000F8};
+inline constexpr EmuWord kStatusCopy2{0x020000FA};
+// The set bits lie in the same scratch bytes as the weighted pick's bounds.
+inline constexpr EmuWord kSetBits1{kOptionBounds};
+inline constexpr EmuWord kSetBits2{kOptionBounds + 2};
+}  // namespace wram::btl
+
 // Battle clocks and command intake
 namespace wram {
 // ---- per-combatant arrays (+ X) ----------------------------------------------------------
-// Fills at the turn increment while its high byte is not 0; the high byte is 0 from the
-// moment it fills until the turn ends.
-inline constexpr EmuWord kTurnGauge{0x02003218};
 inline constexpr EmuWord kTurnIncrement{0x02003AC8};  // added to the turn gauge, half to the wait gauge
-inline constexpr EmuWord kWaitGauge{0x02003AB4};
-// Threshold of the wait gauge's high byte; 0xFF once the turn gauge has filled.
-inline constexpr EmuByte kCommandValueSum{0x0200322C};
-// The update request word's high byte: bit 7 set, a command request may be sent.
-inline constexpr EmuByte kSecondRequest{0x02003205};
 inline constexpr EmuByte kMeterDisplay{0x02003B04};   // the meter countdown's high byte, for the owner
-inline constexpr EmuByte kTimerByte{0x02003B05};      // counted down on slow ticks; 1 queues the timer action
 inline constexpr EmuByte kTickAccumulator{0x02003ADC};
 inline constexpr EmuByte kSpeedFactor{0x02003ADD};    // 0x20, 0x40 or 0x54
 inline constexpr EmuByte kTickCounter{0x02003AF0};
-inline constexpr EmuByte kHoldCountdown{0x02003AF1};  // counts down on ticks while hold bit 4 is set
-inline constexpr EmuByte kSpeedByte{0x02003B19};
 inline constexpr EmuByte kTurnFlags2{0x02003E4D};     // bit 6: periodic strike with argument 0x40
 inline constexpr EmuByte kLinkedCombatant{0x02003358};  // acted on periodically; bit 7 set: none
-// Countdown bytes: reaching 0 sets bit 1, 2, 3 of the expiry mask.
-inline constexpr EmuByte kCountdownA{0x02003F0C};
-inline constexpr EmuByte kCountdownB{0x02003F0D};
-inline constexpr EmuByte kCountdownC{0x02003CF9};
 inline constexpr EmuByte kEscapeProgress{0x02003D70};   // party members only
 inline constexpr EmuByte kEscapeStepBound{0x02003D71};
 inline constexpr EmuWord kTimeCounter{0x02003DC0};       // every 16 steps while present and free
@@ -178,9 +259,6 @@ inline constexpr EmuByte kDefaultArgument19{0x02003344};  // command 0x19's argu
 inline constexpr EmuByte kReservedItem{0x020032F4};       // item of the last command 0x01 or 0x08; 0xFF none
 inline constexpr EmuByte kKind13{0x020032E1};             // the member's kind for command 0x13
 inline constexpr EmuByte kKind10{0x020033A8};             // the member's kind for command 0x10
-// Address in bank 0x7E of the member's list of 4-byte entries; byte 3 of an entry is its
-// entry byte.
-inline constexpr EmuWord kListPointer{0x0200302C};
 // Item equipment bits of a party member; an item sharing no bit with them is unusable.
 inline constexpr EmuWord kEquipBits{0x02003A20};
 
@@ -193,12 +271,7 @@ inline constexpr EmuByte kWaitForInputOption{0x02003A8F};
 inline constexpr EmuByte kMeterOwner{0x02003EE2};      // combatant index; bit 7 set: none
 inline constexpr EmuWord kMeterCountdown{0x02003F30};
 inline constexpr EmuWord kMeterStep{0x02003F32};
-inline constexpr EmuByte kMeterByte{0x02001CF6};       // of the game state, kept between battles
-// First byte of the combatant pair: the combatant that gets no gauge work; 0xFF none.
-inline constexpr EmuByte kCombatantPair{0x020033F8};
 inline constexpr EmuByte kEscapeRequest{0x02002F45};   // non-zero while both escape buttons are held
-inline constexpr EmuByte kSuspendedSet{0x02003F2C};
-inline constexpr EmuByte kOpposingPartySet{0x02003A40};  // party members counted on the monsters' side
 inline constexpr EmuByte kSlotCounter{0x02003A91};     // low 4 bits: the next slow-tick slot
 inline constexpr EmuWord kBattleTime{0x02003A44};
 // Own-bit word of the combatant whose timer action is due; bit 15 set: none.
@@ -206,17 +279,12 @@ inline constexpr EmuWord kPendingTimerRequest{0x02002F42};
 inline constexpr EmuByte kEscapeReadySet{0x02003A38};
 inline constexpr EmuByte kEscapedSet{0x02003A39};
 inline constexpr EmuByte kEscapeThreshold{0x02003A3B};  // 0: escape at once
-inline constexpr EmuByte kNoEscapeCommand{0x02003A97};  // non-zero: no escape command is queued
 inline constexpr EmuByte kMonsterTurnScale{0x02003A90};
 inline constexpr EmuByte kAttackParameter{0x020011AF};  // parameter byte of the action being resolved
-// The four party slots' battle menus: four 3-byte entries each, command number first.
-inline constexpr uint32_t kBattleMenus = 0x0200202E;
-inline constexpr uint32_t kBattleMenuSize = 12;
 // Four 8-byte command records: slot (bit 7 set: empty), command, argument, target word,
 // second argument, second target word.
 inline constexpr uint32_t kCommandInputQueue = 0x02002BAE;
 inline constexpr EmuByte kInputReadPosition{0x02003A6A};  // 0, 8, 16 or 24
-inline constexpr EmuByte kListEntry0BlockSet{0x02003F2E};
 inline constexpr EmuByte kLastKind13{0x02003A6F};
 // For each argument value, the index of the list entry that holds it; 0xFF: none.
 inline constexpr uint32_t kArgumentListIndex = 0x02003084;

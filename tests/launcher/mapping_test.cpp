@@ -1,0 +1,447 @@
+// The mapping page: rows, the input box, key captures with their codes and names, and
+// controllers (SDL virtual pads) listed, captured, unplugged and restored. Every test
+// opens Game Settings from a launcher, as the player does, on the mapping tab.
+#include <SDL.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/settings.h"
+#include "launcher/launcher.h"
+#include "launcher/launcher_state.h"
+#include "launcher/mapping_board.h"
+#include "launcher/mapping_input.h"
+#include "launcher/settings_dialog.h"
+#include "launcher_test_support.h"
+
+using namespace launchertest;
+
+namespace {
+
+// XKB keycodes of an X server with the evdev rules (Xvfb's).
+constexpr quint32 kXkbEscape = 9;
+constexpr quint32 kXkbEnter = 36;
+constexpr quint32 kXkbSpace = 65;
+constexpr quint32 kXkbGrave = 49;  // the key left of 1, which the launcher does not capture
+
+// The rows of the ten stick and trigger inputs.
+constexpr int kStickAndTriggerIds[] = {15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
+
+// A virtual controller, unplugged at the end of the test.
+class VirtualPad {
+public:
+    explicit VirtualPad(const char* name) {
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = 15;
+        // SDL keeps a controller's mapping, and with it the name, by vendor and product:
+        // every pad gets a product of its own so that it keeps its own name.
+        static Uint16 nextProduct = 0x5600;
+        desc.vendor_id = 0x1234;
+        desc.product_id = nextProduct++;
+        desc.name = name;
+        const int index = SDL_JoystickAttachVirtualEx(&desc);
+        if (index >= 0) joystick_ = SDL_JoystickOpen(index);
+        if (joystick_) id_ = SDL_JoystickInstanceID(joystick_);
+    }
+    ~VirtualPad() { Unplug(); }
+    VirtualPad(const VirtualPad&) = delete;
+    VirtualPad& operator=(const VirtualPad&) = delete;
+
+    bool Ok() const { return joystick_ != nullptr; }
+    SDL_JoystickID Id() const { return id_; }
+    void SetButton(SDL_GameControllerButton button, bool down) {
+        SDL_JoystickSetVirtualButton(joystick_, button, down ? 1 : 0);
+    }
+    void SetAxis(SDL_GameControllerAxis axis, int value) {
+        SDL_JoystickSetVirtualAxis(joystick_, axis, static_cast<Sint16>(value));
+    }
+    void Unplug() {
+        if (!joystick_) return;
+        SDL_JoystickClose(joystick_);
+        joystick_ = nullptr;
+        for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+            if (SDL_JoystickGetDeviceInstanceID(i) == id_) SDL_JoystickDetachVirtual(i);
+        }
+    }
+
+private:
+    SDL_Joystick* joystick_ = nullptr;
+    SDL_JoystickID id_ = -1;
+};
+
+// True once the page has taken every queued SDL event (it polls as it paints).
+bool QueueDrained() { return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0; }
+
+const KeyMapRecord* RecordNamed(const std::string& name) {
+    for (const KeyMapRecord& r : AppGetKeyMapStore()->Records()) {
+        if (r.Name() == name) return &r;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+class MappingTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void escapeOnTheARowStoresItAndUnmapsY();
+    void keysAreStoredByTheirCodes_data();
+    void keysAreStoredByTheirCodes();
+    void theInputBoxKeepsEveryKeyForItself();
+    void aKeyWithoutACodeStoresNothingAndTheCaptureGoesOn();
+    void keyNamesFollowTheDisplayLanguage_data();
+    void keyNamesFollowTheDisplayLanguage();
+    void theKeyboardDisablesTheStickAndTriggerRows();
+    void keysWithoutATableNameUseSdlsNameOrShowRed();
+    void controllerRowsNameTheirInputs();
+    void aNewPadIsListedWithTheIdentityMapping();
+    void aHeldButtonMapsNothingUntilReleased();
+    void sticksAndTriggersMapTheirDirection_data();
+    void sticksAndTriggersMapTheirDirection();
+    void unpluggingTheShownPadRemovesItsItem();
+    void aLongPadNameFindsItsOwnRecord();
+    void padRestoreThenCancelKeepsThePadsMapping();
+
+private:
+    MappingBoardWidget* Page() const { return launcher_->Settings()->MappingPage(); }
+    // Waits until the page lists the pad, then shows it.
+    bool ShowPad(const VirtualPad& pad);
+    SDL_GameController* ControllerOf(const VirtualPad& pad) const { return SDL_GameControllerFromInstanceID(pad.Id()); }
+    KeyPair KeyboardPair(int slot) const { return AppGetKeyMapStore()->GetPair(kKeyboardRecordName, slot); }
+
+    std::unique_ptr<Launcher> launcher_;
+};
+
+void MappingTest::initTestCase() {
+    QVERIFY2(SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) == 0, SDL_GetError());
+}
+
+void MappingTest::init() {
+    ResetLauncherState();
+    launcher_ = std::make_unique<Launcher>();
+    launcher_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(launcher_.get()));
+    QTest::mouseClick(launcher_->SettingsButton(), Qt::LeftButton);
+    SettingsDialog* dialog = launcher_->Settings();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    dialog->Tabs()->setCurrentIndex(1);
+}
+
+void MappingTest::cleanup() {
+    launcher_.reset();
+    // Whatever this test's pads left in SDL's queue is not the next test's business.
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
+void MappingTest::cleanupTestCase() { SDL_Quit(); }
+
+bool MappingTest::ShowPad(const VirtualPad& pad) {
+    if (!pad.Ok()) return false;
+    QComboBox* devices = Page()->DeviceList();
+    if (!QTest::qWaitFor([&] { return Page()->FindController(pad.Id()) >= 0; })) return false;
+    devices->setCurrentIndex(Page()->FindController(pad.Id()) + 1);
+    return true;
+}
+
+void MappingTest::escapeOnTheARowStoresItAndUnmapsY() {
+    MappingBoardWidget* page = Page();
+    QVERIFY(StartCapture(page, 0));
+    PressKey(page->Listener(), kXkbEscape);
+    QVERIFY(!page->Listener()->isVisible());
+    QCOMPARE(KeyboardPair(0).key, 41);
+    QCOMPARE(KeyboardPair(0).code, 0x01);
+    QCOMPARE(page->RowOf(0)->Text(), QStringLiteral("Esc"));
+    QCOMPARE(page->RowOf(0)->State(), int{MappingInputWidget::kWhite});
+    QCOMPARE(KeyboardPair(3).key, -1);  // Y had Escape
+    QCOMPARE(page->RowOf(3)->Text(), QString());
+    QCOMPARE(page->RowOf(3)->State(), int{MappingInputWidget::kRed});
+    // Only the current pairs change; the saved ones are what Cancel returns to.
+    const KeyMapRecord* keyboard = RecordNamed(kKeyboardRecordName);
+    QCOMPARE(keyboard->saved[0].key, 40);
+    QCOMPARE(keyboard->saved[3].key, 41);
+}
+
+void MappingTest::keysAreStoredByTheirCodes_data() {
+    QTest::addColumn<quint32>("keycode");
+    QTest::addColumn<int>("sdl");
+    QTest::addColumn<int>("scanCode");
+    QTest::newRow("Escape") << 9u << 41 << 0x01;
+    QTest::newRow("Enter") << 36u << 40 << 0x1C;
+    QTest::newRow("Space") << 65u << 44 << 0x39;
+    QTest::newRow("Tab") << 23u << 43 << 0x0F;
+    QTest::newRow("F12") << 96u << 69 << 0x58;
+    QTest::newRow("Right Ctrl") << 105u << 228 << 0x11D;
+    QTest::newRow("Up") << 111u << 82 << 0x148;
+    QTest::newRow("Delete") << 119u << 76 << 0x153;
+    QTest::newRow("keypad Enter") << 104u << 88 << 0x11C;
+    QTest::newRow("keypad divide") << 106u << 84 << 0x135;
+    QTest::newRow("Num Lock") << 77u << 83 << 0x145;
+    QTest::newRow("Pause") << 127u << 72 << 0x45;
+    QTest::newRow("Left Windows") << 133u << 227 << 0x15B;
+}
+
+void MappingTest::keysAreStoredByTheirCodes() {
+    QFETCH(quint32, keycode);
+    QFETCH(int, sdl);
+    QFETCH(int, scanCode);
+    MappingBoardWidget* page = Page();
+    QVERIFY(StartCapture(page, 9));  // LB
+    PressKey(page->Listener(), keycode);
+    QVERIFY(!page->Listener()->isVisible());
+    QCOMPARE(KeyboardPair(9).key, sdl);
+    QCOMPARE(KeyboardPair(9).code, scanCode);
+    QVERIFY(!page->RowOf(9)->Text().isEmpty());
+}
+
+void MappingTest::theInputBoxKeepsEveryKeyForItself() {
+    QWidget owner;
+    InputListener listener(&owner);
+    listener.Retranslate();
+    owner.show();
+    listener.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&listener));
+    QSignalSpy keys(&listener, &InputListener::KeyboardInputReceived);
+    QSignalSpy canceled(&listener, &InputListener::Canceled);
+    for (quint32 keycode : {kXkbEscape, kXkbEnter, kXkbSpace}) PressKey(&listener, keycode);
+    QVERIFY(listener.isVisible());
+    QCOMPARE(canceled.count(), 0);
+    QCOMPARE(keys.count(), 3);
+    QCOMPARE(keys.at(0), (QList<QVariant>{41, 0x01}));
+    QCOMPARE(keys.at(1), (QList<QVariant>{40, 0x1C}));
+    QCOMPARE(keys.at(2), (QList<QVariant>{44, 0x39}));
+
+    QPushButton* cancel = listener.findChild<QPushButton*>();
+    QCOMPARE(cancel->focusPolicy(), Qt::NoFocus);
+    QVERIFY(!cancel->autoDefault() && !cancel->isDefault());
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QCOMPARE(canceled.count(), 1);
+    QVERIFY(!listener.isVisible());
+}
+
+void MappingTest::aKeyWithoutACodeStoresNothingAndTheCaptureGoesOn() {
+    MappingBoardWidget* page = Page();
+    const KeyMapRecord before = *RecordNamed(kKeyboardRecordName);
+    QVERIFY(StartCapture(page, 0));
+    // The key left of 1, the extra key of European keyboards, the menu key.
+    for (quint32 keycode : {kXkbGrave, 94u, 135u}) PressKey(page->Listener(), keycode);
+    QVERIFY(page->Listener()->isVisible());
+    QCOMPARE(page->RowOf(0)->State(), int{MappingInputWidget::kGrey});
+    QVERIFY(std::memcmp(RecordNamed(kKeyboardRecordName), &before, sizeof(before)) == 0);
+    PressKey(page->Listener(), kXkbEscape);
+    QVERIFY(!page->Listener()->isVisible());
+    QCOMPARE(KeyboardPair(0).key, 41);
+}
+
+void MappingTest::keyNamesFollowTheDisplayLanguage_data() {
+    QTest::addColumn<int>("languageRow");
+    QTest::addColumn<int>("inputId");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("English Space") << 0 << 6 << "Space";
+    QTest::newRow("German Space") << 1 << 6 << "Leer";
+    QTest::newRow("French Escape") << 2 << 3 << "Echap";
+    QTest::newRow("French Up") << 2 << 11 << "Haut";
+}
+
+void MappingTest::keyNamesFollowTheDisplayLanguage() {
+    QFETCH(int, languageRow);
+    QFETCH(int, inputId);
+    QFETCH(QString, name);
+    SettingsDialog* dialog = launcher_->Settings();
+    dialog->Tabs()->setCurrentIndex(0);
+    dialog->DisplayPage()->LanguageList()->setCurrentIndex(languageRow);
+    QCOMPARE(Page()->DeviceList()->currentIndex(), 0);
+    QCOMPARE(Page()->RowOf(inputId)->Text(), name);
+}
+
+void MappingTest::theKeyboardDisablesTheStickAndTriggerRows() {
+    MappingBoardWidget* page = Page();
+    for (MappingInputWidget* row : page->Rows()) {
+        const bool stickOrTrigger = std::find(std::begin(kStickAndTriggerIds), std::end(kStickAndTriggerIds),
+                                              row->InputId()) != std::end(kStickAndTriggerIds);
+        QCOMPARE(row->isEnabled(), !stickOrTrigger);
+        QCOMPARE(row->State(), int{MappingInputWidget::kWhite});
+        QCOMPARE(row->Text().isEmpty(), stickOrTrigger);
+    }
+    QCOMPARE(page->Rows().size(), size_t{22});
+}
+
+void MappingTest::keysWithoutATableNameUseSdlsNameOrShowRed() {
+    KeyMapStore* store = AppGetKeyMapStore();
+    store->SetKeyPair(kKeyboardRecordName, 0, SDL_SCANCODE_F13, 0x64, true);
+    store->SetKeyPair(kKeyboardRecordName, 1, SDL_SCANCODE_UNKNOWN, 0x29, true);
+    Page()->RefreshRows(kKeyboardRecordName);
+    QCOMPARE(Page()->RowOf(0)->Text(), QStringLiteral("F13"));
+    QCOMPARE(Page()->RowOf(0)->State(), int{MappingInputWidget::kWhite});
+    QCOMPARE(Page()->RowOf(1)->Text(), QString());
+    QCOMPARE(Page()->RowOf(1)->State(), int{MappingInputWidget::kRed});
+}
+
+void MappingTest::controllerRowsNameTheirInputs() {
+    KeyMapStore* store = AppGetKeyMapStore();
+    store->AddRecord("Pad", kKeyMapKindController);
+    store->SetKeyPair("Pad", 0, 23, -1, true);
+    store->SetKeyPair("Pad", 1, -1, -1, true);
+    Page()->ChangeMappingType(kMappingController);
+    Page()->RefreshRows("Pad");
+    QCOMPARE(Page()->RowOf(0)->Text(), QStringLiteral("LT"));
+    QCOMPARE(Page()->RowOf(1)->State(), int{MappingInputWidget::kRed});
+    QCOMPARE(Page()->RowOf(1)->Text(), QString());
+    QCOMPARE(Page()->RowOf(15)->Text(), QStringLiteral("AXIS Y -"));
+    QVERIFY(Page()->RowOf(15)->isEnabled());
+    // A code outside the input ids leaves the text as it was.
+    store->SetKeyPair("Pad", 15, 99, -1, true);
+    Page()->RefreshRows("Pad");
+    QCOMPARE(Page()->RowOf(15)->Text(), QStringLiteral("AXIS Y -"));
+}
+
+void MappingTest::aNewPadIsListedWithTheIdentityMapping() {
+    VirtualPad pad("QX7 Test Pad");
+    QVERIFY(ShowPad(pad));
+    MappingBoardWidget* page = Page();
+    QCOMPARE(page->DeviceList()->count(), 2);
+    QCOMPARE(page->DeviceList()->itemText(1), QStringLiteral("Controller"));
+    const char* name = SDL_GameControllerName(ControllerOf(pad));
+    QVERIFY(name);
+    const KeyMapRecord* record = RecordNamed(name);
+    QVERIFY(record);
+    QCOMPARE(record->kind, 1);
+    QCOMPARE(page->RowOf(0)->Text(), QStringLiteral("A"));
+    QCOMPARE(page->RowOf(24)->Text(), QStringLiteral("RT"));
+    for (MappingInputWidget* row : page->Rows()) {
+        QVERIFY(row->isEnabled());
+        QCOMPARE(row->Key(), row->InputId());
+    }
+}
+
+void MappingTest::aHeldButtonMapsNothingUntilReleased() {
+    VirtualPad pad("QX7 Test Pad");
+    QVERIFY(ShowPad(pad));
+    MappingBoardWidget* page = Page();
+    const std::string name = SDL_GameControllerName(ControllerOf(pad));
+    QVERIFY(StartCapture(page, 0));
+
+    pad.SetButton(SDL_CONTROLLER_BUTTON_B, true);
+    QTRY_VERIFY(SDL_GameControllerGetButton(ControllerOf(pad), SDL_CONTROLLER_BUTTON_B) == 1 && QueueDrained());
+    // Keys do not count while a controller is shown.
+    PressKey(page->Listener(), kXkbEscape);
+    QVERIFY(page->Listener()->isVisible());
+    QCOMPARE(AppGetKeyMapStore()->GetPair(name.c_str(), 0).key, 0);
+
+    pad.SetButton(SDL_CONTROLLER_BUTTON_B, false);
+    QTRY_VERIFY(!page->Listener()->isVisible());
+    QCOMPARE(AppGetKeyMapStore()->GetPair(name.c_str(), 0).key, 1);
+    QCOMPARE(AppGetKeyMapStore()->GetPair(name.c_str(), 0).code, -1);
+    QCOMPARE(page->RowOf(0)->Text(), QStringLiteral("B"));
+    QCOMPARE(AppGetKeyMapStore()->GetPair(name.c_str(), 1).key, -1);  // B gave itself up
+    QCOMPARE(page->RowOf(1)->State(), int{MappingInputWidget::kRed});
+    QCOMPARE(RecordNamed(name)->saved[0].key, 0);
+}
+
+void MappingTest::sticksAndTriggersMapTheirDirection_data() {
+    QTest::addColumn<QList<int>>("axes");  // axis, value, axis, value, ...
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("left stick right") << QList<int>{SDL_CONTROLLER_AXIS_LEFTX, 32767} << 18 << "AXIS X +";
+    QTest::newRow("left stick up and right")
+        << QList<int>{SDL_CONTROLLER_AXIS_LEFTX, 32767, SDL_CONTROLLER_AXIS_LEFTY, -32768} << 15 << "AXIS Y -";
+    QTest::newRow("right stick left") << QList<int>{SDL_CONTROLLER_AXIS_RIGHTX, -32768} << 21 << "ROTATION X -";
+    QTest::newRow("right stick down") << QList<int>{SDL_CONTROLLER_AXIS_RIGHTY, 20001} << 20 << "ROTATION Y +";
+    QTest::newRow("left trigger") << QList<int>{SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767} << 23 << "LT";
+    QTest::newRow("both triggers")
+        << QList<int>{SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767} << 23 << "LT";
+}
+
+void MappingTest::sticksAndTriggersMapTheirDirection() {
+    QFETCH(QList<int>, axes);
+    QFETCH(int, code);
+    QFETCH(QString, text);
+    VirtualPad pad("QX7 Test Pad");
+    QVERIFY(ShowPad(pad));
+    MappingBoardWidget* page = Page();
+    const std::string name = SDL_GameControllerName(ControllerOf(pad));
+    QVERIFY(StartCapture(page, 0));
+
+    // Exactly at the threshold is not yet a capture.
+    pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTX, MappingBoardWidget::kCaptureThreshold);
+    QTRY_VERIFY(SDL_GameControllerGetAxis(ControllerOf(pad), SDL_CONTROLLER_AXIS_LEFTX) ==
+                    MappingBoardWidget::kCaptureThreshold &&
+                QueueDrained());
+    QVERIFY(page->Listener()->isVisible());
+    pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTX, 0);
+
+    for (int i = 0; i + 1 < axes.size(); i += 2) pad.SetAxis(static_cast<SDL_GameControllerAxis>(axes[i]), axes[i + 1]);
+    QTRY_VERIFY(!page->Listener()->isVisible());
+    QCOMPARE(AppGetKeyMapStore()->GetPair(name.c_str(), 0).key, code);
+    QCOMPARE(page->RowOf(0)->Text(), text);
+}
+
+void MappingTest::unpluggingTheShownPadRemovesItsItem() {
+    VirtualPad pad("QX7 Test Pad");
+    QVERIFY(ShowPad(pad));
+    const std::string name = SDL_GameControllerName(ControllerOf(pad));
+    pad.Unplug();
+    QTRY_COMPARE(Page()->DeviceList()->count(), 1);
+    QCOMPARE(Page()->DeviceList()->currentIndex(), 0);
+    QCOMPARE(Page()->RowOf(0)->Text(), QStringLiteral("Enter"));
+    QVERIFY(RecordNamed(name));  // the record stays and is written with the others
+}
+
+void MappingTest::aLongPadNameFindsItsOwnRecord() {
+    const std::string longName = "QX7 Test Controller With A Long Name 40";  // 39 + the digit below
+    VirtualPad pad((longName + "!").c_str());
+    QVERIFY(ShowPad(pad));
+    const std::string name = SDL_GameControllerName(ControllerOf(pad));
+    QVERIFY2(name.size() >= 40, name.c_str());
+    QCOMPARE(AppGetKeyMapStore()->Count(), size_t{2});  // the keyboard and this pad
+    QCOMPARE(AppGetKeyMapStore()->Record(1).Name().size(), size_t{31});
+
+    QVERIFY(StartCapture(Page(), 0));
+    pad.SetButton(SDL_CONTROLLER_BUTTON_X, true);
+    QTRY_VERIFY(SDL_GameControllerGetButton(ControllerOf(pad), SDL_CONTROLLER_BUTTON_X) == 1);
+    pad.SetButton(SDL_CONTROLLER_BUTTON_X, false);
+    QTRY_VERIFY(!Page()->Listener()->isVisible());
+    QCOMPARE(AppGetKeyMapStore()->GetPair(name.c_str(), 0).key, 2);
+    QCOMPARE(Page()->RowOf(0)->Text(), QStringLiteral("X"));
+}
+
+void MappingTest::padRestoreThenCancelKeepsThePadsMapping() {
+    VirtualPad pad("QX7 Restore Pad");
+    QVERIFY(ShowPad(pad));
+    const std::string name = SDL_GameControllerName(ControllerOf(pad));
+    // A mapping of the player's from an earlier session, then the dialog opened anew.
+    QTest::mouseClick(launcher_->Settings()->CancelButton(), Qt::LeftButton);
+    AppGetKeyMapStore()->SetKeyPair(name.c_str(), 0, 5, -1, false);
+    QTest::mouseClick(launcher_->SettingsButton(), Qt::LeftButton);
+    launcher_->Settings()->Tabs()->setCurrentIndex(1);
+    QVERIFY(ShowPad(pad));
+    QCOMPARE(Page()->RowOf(0)->Text(), QStringLiteral("GUIDE"));
+
+    QTest::mouseClick(Page()->RestoreButton(), Qt::LeftButton);
+    QCOMPARE(Page()->RowOf(0)->Text(), QStringLiteral("A"));
+    QCOMPARE(AppGetKeyMapStore()->GetPair(name.c_str(), 5).key, 5);
+    QTest::mouseClick(launcher_->Settings()->CancelButton(), Qt::LeftButton);
+    QCOMPARE(AppGetKeyMapStore()->GetPair(name.c_str(), 0).key, 5);
+    QCOMPARE(AppGetKeyMapStore()->GetPair(name.c_str(), 5).key, -1);
+}
+
+QTEST_MAIN(MappingTest)
+#include "mapping_test.moc"
