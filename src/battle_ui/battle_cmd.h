@@ -24,6 +24,8 @@ int BCmdIsActive();
 int BCmdIsPauseIconActive();
 // True when the logical point hits the pause icon.
 int BCmdHitPauseIcon(int x, int y);
+// Clears the manager's action flag, which allows one item take per command.
+void BCmdClearActionFlag();
 // Turn gauge additions per step: 4 while the automatic-battle button is on, else 1.
 int BCmdTurnSteps();
 }

@@ -150,7 +150,7 @@ void BtlAdjustInputCommand() {
         a = emu::Get<8>(emu::kA);
     }
     if (c == 0x10) {
-        ForCombatant(kKind10, member).Set(a);
+        ForCombatant(kModelNumber, member).Set(a);
         emu::Put<16>(emu::kY, member);
         BtlPickArgForCommand10();
         a = emu::Get<8>(emu::kA);

@@ -11,6 +11,16 @@
 
 extern "C" {
 void BtlSetCalcCharacterStats() { PendingCall("BtlSetCalcCharacterStats", 0, {EmuGetA() & 0xFF}); }
+void BtlResetActionRecords() { PendingCall("BtlResetActionRecords", 0); }
+void BtlMultiplyBy30() { PendingCall("BtlMultiplyBy30", 0, {EmuGetA() & 0xFF}); }
+void BtlRemapActionCommand() { PendingCall("BtlRemapActionCommand", 0, {EmuGetA()}); }
+void BtlSetupActionTargeting() { PendingCall("BtlSetupActionTargeting", 0, {EmuGetA(), EmuGetX() & 0xFF}); }
+void BtlAttackToActionWord() { EmuSetA((EmuGetA() & 0xFF) << 8 | (PendingCall("BtlAttackToActionWord", 2, {EmuGetA() & 0xFF}) & 0xFF)); }
+void BtlQueueImmediateTurn() { PendingCall("BtlQueueImmediateTurn", 0, {EmuGetX() & 0xFF}); }
+void BtlApplyMonsterStatusFields() { PendingCall("BtlApplyMonsterStatusFields", 0, {EmuGetX(), EmuGetY() & 0xFF}); }
+void BtlActResolveAttack() { PendingCall("BtlActResolveAttack", 0, {EmuGetX() & 0xFF}); }
+void BtlActResolveAttackOnSelf() { PendingCall("BtlActResolveAttackOnSelf", 0, {EmuGetX() & 0xFF}); }
+void BtlActRunUnbuiltCommand() { PendingCall("BtlActRunUnbuiltCommand", 0, {(EmuGetX() & 0xFF) / 2}); }
 void BtlRunBattle() { PendingCall("BtlRunBattle", 0); }
 void BtlSetPickOptimumEquipment() { PendingCall("BtlSetPickOptimumEquipment", 0); }
 void BtlDropActionQueueHead() { PendingCall("BtlDropActionQueueHead", 0, {EmuGetX() & 0xFF}); }

@@ -67,7 +67,7 @@ extern "C" {
 
 void BtlSetCombatantTimer() {
     const ::btl::CombatantInX x;
-    const uint32_t p = kAttackParameter.Get();
+    const uint32_t p = kAttackMultiplier.Get();
     emu::Put<8>(emu::kA, p);
     BtlRandomBelow();
     const uint32_t e = (p + emu::Get<8>(emu::kA)) & 0xFF;

@@ -180,8 +180,7 @@ inline constexpr EmuByte kStatusCountdownB{0x02003AF1};
 inline constexpr EmuByte kStatusCountdownC{0x02003F0C};
 inline constexpr EmuByte kStatusCountdownD{0x02003F0D};
 
-// A party member's battle values, copied from the stat block.
-inline constexpr EmuWord kStatBlock{0x020011A0};
+// A party member's battle values, copied from the stat block (kStatBlock, with the attack data).
 inline constexpr EmuByte kSpeedByte{0x02003B19};
 inline constexpr EmuWord kMaskWord{0x02003C6C};           // bits 0xEE78 narrow the status sets
 inline constexpr EmuWord kCommandBits{0x02003BA4};
@@ -242,6 +241,96 @@ inline constexpr EmuWord kSetBits1{kOptionBounds};
 inline constexpr EmuWord kSetBits2{kOptionBounds + 2};
 }  // namespace wram::btl
 
+// Battle actions: the action performer, its display script and the attack data
+namespace wram {
+// The attack being resolved: the 14-byte attack record's layout, then the attacker's
+// bytes and the amount. The 30-byte loader clears the first 16 bytes.
+inline constexpr EmuByte kAttackTargeting{0x020011A0};
+inline constexpr EmuByte kAttackClass{0x020011A1};
+inline constexpr EmuByte kAttackFlags1{0x020011A2};  // bit 0 physical
+inline constexpr EmuByte kAttackFlags2{0x020011A3};  // bit 7 works on MP
+inline constexpr EmuByte kAttackFlags3{0x020011A4};  // bit 5 always hits
+inline constexpr EmuByte kAttackSplitPower{0x020011A5};
+inline constexpr EmuByte kAttackPower{0x020011A6};
+inline constexpr EmuByte kAttackFlags4{0x020011A7};
+inline constexpr EmuByte kAttackHitRate{0x020011A8};
+inline constexpr EmuByte kAttackEffect{0x020011A9};  // special-effect number, even
+inline constexpr EmuWord kAttackStatusA{0x020011AA};
+inline constexpr EmuWord kAttackStatusB{0x020011AC};
+inline constexpr EmuByte kAttackLevel{0x020011AE};
+inline constexpr EmuByte kAttackMultiplier{0x020011AF};
+inline constexpr EmuWord kAttackAmount{0x020011B0};
+// A party member's stat block lies where the attack data lies while no attack is
+// being resolved.
+inline constexpr EmuWord kStatBlock{kAttackTargeting.address};
+
+// The action's display command script: 4-byte records (command, first parameter, second
+// parameter word) played by graphics command 4 up to the first 0xFF command; the record
+// being built is staged in the same layout.
+inline constexpr uint32_t kDisplayCommandScript = 0x02002D6E;
+inline constexpr EmuByte kDisplayScriptOffset{0x02003A72};
+inline constexpr EmuByte kStagedDisplayCommand{0x02003A28};
+inline constexpr EmuByte kStagedDisplayParam1{0x02003A29};
+inline constexpr EmuWord kStagedDisplayParam2{0x02003A2A};
+
+// Per-action places, reset by the performer.
+inline constexpr uint32_t kActionSlotCount = 16;  // from kActionAttackNumber, 0xFF per action
+inline constexpr EmuByte kActionAttackNumber{0x02003410};
+inline constexpr EmuByte kActionItemNumber{0x02003411};
+inline constexpr EmuByte kAttackNameKind{0x02003412};  // 0xFF: no name
+inline constexpr EmuWord kTargetMemoryMode{0x02003414};  // bit 15 keep, else recall
+inline constexpr EmuByte kSingledOutCombatant{0x02003416};
+inline constexpr EmuByte kStatsOverride{0x02003417};  // bit 7 set: the attacker's own
+inline constexpr EmuByte kReactionSuppressed{0x02003419};  // party bits: no command-0 reaction
+inline constexpr EmuByte kReactionPassEnabled{0x0200341A};
+inline constexpr EmuByte kReapplyRepeatCount{0x02003405};  // negative: none
+inline constexpr EmuByte kFollowUpAttack{0x02003A89};
+inline constexpr EmuByte kActionScratchEC9{0x02003EC9};
+inline constexpr EmuWord kRememberedTargets{0x02003A30};
+inline constexpr EmuWord kAccumulatedTargets{0x02003A4E};
+// The queue entry being performed: command and argument.
+inline constexpr EmuByte kPerformedCommand{0x02003A7C};
+inline constexpr EmuByte kPerformedArgument{0x02003A7D};
+
+// Combatants brought in or taken out after the action, and the monster bits the display
+// shows (bit m: monster slot m).
+inline constexpr EmuWord kOpenReactionTargets{0x020033FE};
+
+// Per combatant (+ X).
+inline constexpr EmuByte kReactionBlock{0x02003269};  // bit 7 set: no command 0x1F reaction
+// The same bytes as the status preview request, read by the action performer.
+inline constexpr EmuByte kRecordedAttacker{kPreviewRequest.address};  // bits 0-6 attacker / 2, bit 7 this action
+inline constexpr EmuByte kAbilityBits2{0x02003C45};  // bit 4: always hits
+inline constexpr EmuByte kPowerKeepBits{0x02003C95};  // bit 6: power kept under status bit 5
+inline constexpr EmuByte kModelNumber{0x020033A8};
+inline constexpr EmuByte kModelByte{0x02003C81};
+inline constexpr EmuByte kLevelByte{0x02003B2C};
+inline constexpr EmuByte kMagicLevelByte{0x02003B41};
+inline constexpr EmuByte kMultiplierByte{0x02003B18};
+// Two bytes per combatant: the first weapon slot at X, the second at X + 1.
+inline constexpr EmuByte kSlotPower{0x02003B68};
+inline constexpr EmuByte kSlotHitRate{0x02003B7C};
+inline constexpr EmuByte kSlotClass{0x02003B90};
+inline constexpr EmuByte kSlotWeaponModel{0x02003CA8};
+inline constexpr EmuByte kSlotEffect{0x02003CBC};
+inline constexpr EmuByte kSlotFollowUp{0x02003D34};
+}  // namespace wram
+
+namespace wram::btl {
+inline constexpr EmuByte kActionFlagsB2{0x020000B2};  // 0xFF per action, handlers clear bits
+inline constexpr EmuByte kActionFlagsB3{0x020000B3};
+inline constexpr EmuByte kActionB4{0x020000B4};       // 6 per action
+inline constexpr EmuByte kActionArgument2{0x020000B7};
+inline constexpr EmuByte kTargetingByte{0x020000BB};
+inline constexpr EmuByte kActionBD{0x020000BD};       // cleared per action
+// The 16 x 8 multiplication: multiplier, then the product's three bytes; a partial product.
+inline constexpr EmuByte kProduct0{0x020000E8};
+inline constexpr EmuByte kProduct1{0x020000E9};
+inline constexpr EmuByte kProduct2{0x020000EA};
+inline constexpr EmuWord kPartialProduct{0x020000EC};
+inline constexpr EmuByte kFlagDecode{0x020000FE};
+}  // namespace wram::btl
+
 // Battle clocks and command intake
 namespace wram {
 // ---- per-combatant arrays (+ X) ----------------------------------------------------------
@@ -258,7 +347,6 @@ inline constexpr EmuWord kTimeCounter{0x02003DC0};       // every 16 steps while
 inline constexpr EmuByte kDefaultArgument19{0x02003344};  // command 0x19's argument when 0xFF is entered
 inline constexpr EmuByte kReservedItem{0x020032F4};       // item of the last command 0x01 or 0x08; 0xFF none
 inline constexpr EmuByte kKind13{0x020032E1};             // the member's kind for command 0x13
-inline constexpr EmuByte kKind10{0x020033A8};             // the member's kind for command 0x10
 // Item equipment bits of a party member; an item sharing no bit with them is unusable.
 inline constexpr EmuWord kEquipBits{0x02003A20};
 
@@ -280,7 +368,6 @@ inline constexpr EmuByte kEscapeReadySet{0x02003A38};
 inline constexpr EmuByte kEscapedSet{0x02003A39};
 inline constexpr EmuByte kEscapeThreshold{0x02003A3B};  // 0: escape at once
 inline constexpr EmuByte kMonsterTurnScale{0x02003A90};
-inline constexpr EmuByte kAttackParameter{0x020011AF};  // parameter byte of the action being resolved
 // Four 8-byte command records: slot (bit 7 set: empty), command, argument, target word,
 // second argument, second target word.
 inline constexpr uint32_t kCommandInputQueue = 0x02002BAE;
