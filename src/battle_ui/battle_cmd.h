@@ -37,6 +37,8 @@ void BCmdSetMode(int mode);
 // The target mask of the last command pushed for each party slot; the turn runner reads
 // it and clears a slot's mask at the end of its turn.
 extern uint16_t BCmdPushedTargetMasks[4];
+// Turn gauge additions per step: 4 while the automatic-battle button is on, else 1.
+int BCmdTurnSteps();
 }
 
 // The handles of the screens that UiPauseScreens leaves running (kept with

@@ -23,6 +23,7 @@ int BCmdTestStatusWord2Bit1(int n) { return static_cast<int>(PendingCall("BCmdTe
 void BCmdSetMode(int mode) { PendingCall("BCmdSetMode", 0, {mode}); }
 // Storage owned by the command pushes; it moves there when they are built.
 uint16_t BCmdPushedTargetMasks[4] = {};
+int BCmdTurnSteps() { return static_cast<int>(PendingCall("BCmdTurnSteps", 1)); }
 }
 
 // Screen classes of the battle command interface: no factory can make one yet.

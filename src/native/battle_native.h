@@ -34,4 +34,7 @@ void NBtlTakeChosenItem();
 void NBtlSelectEffectTarget(int mask);
 // Resets the battle image state: monster meshes, selected target, effect and summon numbers.
 void NBtlResetMonsterImages();
+// The meter end test: A = 0 when the meter owner (0x02003EE2) has any of the statuses it
+// tests, else 0xFF; sets 0x02003F30 to 0.
+void NBtlCheckActorStatus();
 }

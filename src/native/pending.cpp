@@ -26,4 +26,5 @@ int32_t NBtlGfxBusy = 0;
 void NBtlTakeChosenItem() { PendingCall("NBtlTakeChosenItem", 0, {EmuGetA() & 0xFF, EmuGetX() & 0xFF}); }
 void NBtlSelectEffectTarget(int mask) { PendingCall("NBtlSelectEffectTarget", 0, {mask}); }
 void NBtlResetMonsterImages() { PendingCall("NBtlResetMonsterImages", 0); }
+void NBtlCheckActorStatus() { EmuSetA((EmuGetA() & 0xFF00) | (PendingCall("NBtlCheckActorStatus", 0xFF) & 0xFF)); }
 }

@@ -52,10 +52,10 @@ TEST_F(ActionPerformer, RunsTheCommandAfterTheResetsAndEndsPlaysAndRefreshesInOr
     EmuFlags |= 1;
     BtlActPerformAction();
 
-    // The flag and set refreshes between them are built routines and leave no call here.
+    // The flag and set refreshes between them and the hand-back of reserved items at the
+    // end are built routines and leave no call here.
     EXPECT_EQ(CallNames(), (std::vector<std::string>{"BtlResetActionRecords", "BCmdClearActionFlag",
-                                                     "BtlActRunUnbuiltCommand", "BGfxRunCommand",
-                                                     "BtlRunPendingPartyEvents"}));
+                                                     "BtlActRunUnbuiltCommand", "BGfxRunCommand"}));
     EXPECT_EQ(PendingCallLog()[3].args, (std::vector<int64_t>{4}));
     EXPECT_EQ(PendingCallLog()[2].args, (std::vector<int64_t>{0}));
     EXPECT_EQ(g_seen.y, 6);
@@ -311,10 +311,12 @@ TEST_F(ActionPerformer, CombatantsAreBroughtInAndTakenOut) {
     std::vector<std::pair<std::string, std::vector<int64_t>>> calls;
     for (const PendingCallRecord& r : PendingCallLog()) calls.push_back({r.name, r.args});
     const std::vector<std::pair<std::string, std::vector<int64_t>>> want{
-        {"BtlOrCombatantFlags", {1, 10}},        {"BtlQueueImmediateTurn", {10}},
-        {"BtlOrCombatantFlags", {1, 2}},         {"BtlQueueImmediateTurn", {2}},
+        {"BtlQueueImmediateTurn", {10}},
+        {"BtlQueueImmediateTurn", {2}},
     };
     EXPECT_EQ(calls, want);
+    EXPECT_EQ(B(0x02003AA0 + 10) & 0x01, 0x01);  // the brought-in combatants are present
+    EXPECT_EQ(B(0x02003AA0 + 2) & 0x01, 0x01);
     EXPECT_EQ(B(0x02003AA0 + 12), 0xFE);  // the taken-out monster is no longer present
 }
 

@@ -15,6 +15,7 @@
 #include "game/battle/battle_regs.h"
 #include "game/battle/wram.h"
 #include "machine/cpu_ops.h"
+#include "support/rom_image.h"
 
 namespace {
 
@@ -81,11 +82,12 @@ protected:
         SetB(wram::kActionEntryLinks + e, 0xFF);
         return taken;
     }
-    // Stages an action for the per-combatant queueing routines.
+    // Stages an action for the per-combatant queueing routines. Bit 6 of 0x020000B1 gives
+    // the next queued action the wait byte 0, whatever its command.
     static void Stage(const Action& a) {
         wram::kStagedCommand.Word().Set(a.word);
         dp::kTargetMask.Set(a.target);
-        PendingSetAnswer("BtlGetActionEntryByte", a.wait);
+        dp::kBattleFlags2.Set(dp::kBattleFlags2.Get() | 0x40);
     }
     static std::vector<uint8_t> RingContents(uint32_t ring, EmuByte read, EmuByte write) {
         std::vector<uint8_t> out;
@@ -103,10 +105,9 @@ protected:
 };
 
 TEST_F(ActionQueueTest, ActionsComeOutInOrderFromEntriesHandedOutFrom127Down) {
-    const Action actions[3] = {{0x0401, 0x0100, 5}, {0x0502, 0x0200, 6}, {0x0603, 0x0400, 7}};
+    const Action actions[3] = {{0x0401, 0x0100, 0}, {0x0502, 0x0200, 0}, {0x0603, 0x0400, 0}};
     for (const Action& a : actions) {
         dp::kTargetMask.Set(a.target);
-        PendingSetAnswer("BtlGetActionEntryByte", a.wait);
         EmuSetA(a.word & 0xFF);
         EmuSetX(a.word >> 8);
         BtlQueueAction();
@@ -205,7 +206,7 @@ TEST_F(ActionQueueTest, ThePoolAndRingCFollowAModelOverRandomSequences) {
                 ++drops;
             } else {
                 if (followUp && model[head].empty()) ringC.push_back(static_cast<uint8_t>(x));
-                model[head].push_back({static_cast<uint8_t>(e), a});
+                model[head].push_back({static_cast<uint8_t>(e), {a.word, a.target, 0}});
             }
         } else if (op < 7) {
             // Front insertion, as the effect handler does it.
@@ -299,24 +300,23 @@ TEST_F(ActionQueueTest, QueueingRoutinesKeepTheirRegisterContract) {
     }
 }
 
-TEST_F(ActionQueueTest, TheWaitByteIsAskedForWithTheActionStagedAndStoredInTheEntry) {
-    static std::vector<uint16_t> staged;
-    staged.clear();
-    PendingSetAction("BtlGetActionEntryByte", [] { staged.push_back(wram::kStagedCommand.Word().Get()); });
-    Stage({0x2219, 0x0008, 0x33});
+TEST_F(ActionQueueTest, TheWaitByteComesFromTheStagedActionAndIsStoredInTheEntry) {
+    RomImageSandbox rom;
+    // Combatant 4's command 0x19 takes the entry byte of the first entry of its list; a
+    // battle-wide command 0x02 with the argument 0x30 in X that of attack 0x30.
+    SetW(0x0200302C + 4, 0x5000);
+    SetB(0x02005003, 0x33);
+    SetB(0x0862BC39 + 14 * 0x30, 0x44);
+    wram::kStagedCommand.Word().Set(0x2219);
+    dp::kTargetMask.Set(0x0008);
     EmuSetX(4);
     BtlQueueCombatantAction();
-    EmuSetA(0x26);
-    EmuSetX(0x0D);
-    PendingSetAnswer("BtlGetActionEntryByte", 0x44);
+    EmuSetA(0x02);
+    EmuSetX(0x30);
     BtlQueueAction();
 
     EXPECT_EQ(B(wram::kActionEntryWaits + 2 * 127), 0x33);
     EXPECT_EQ(B(wram::kActionEntryWaits + 2 * 126), 0x44);
-    EXPECT_EQ(staged, (std::vector<uint16_t>{0x2219, 0x0D26}));
-    // It is given the combatant, or for a battle-wide action the argument, in X.
-    EXPECT_EQ(PendingCallLog()[0].args, std::vector<int64_t>{4});
-    EXPECT_EQ(PendingCallLog()[1].args, std::vector<int64_t>{0x0D});
 }
 
 TEST_F(ActionQueueTest, LinkingTakesTheNewEntryFromTheStackAndGivesBackTheCallersStatusAndY) {
@@ -339,7 +339,7 @@ TEST_F(ActionQueueTest, LinkingTakesTheNewEntryFromTheStackAndGivesBackTheCaller
     EXPECT_TRUE(after.regs.carry);
     EXPECT_EQ(Link(9), 127);
     EXPECT_EQ(Link(127), 127);
-    EXPECT_EQ(DataOf(127), (Action{0x0517, 0x0300, 0x21}));
+    EXPECT_EQ(DataOf(127), (Action{0x0517, 0x0300, 0}));
 }
 
 TEST_F(ActionQueueTest, AFollowUpQueueGoesToRingCOnlyWhenItWasEmpty) {
@@ -374,7 +374,7 @@ TEST_F(ActionQueueTest, AFullPoolDropsTheActionAndWritesNothing) {
     EXPECT_EQ(B(ActionHead(4)), 0xFF);
     EXPECT_EQ(wram::kGlobalQueueHead.Get(), 0xFF);
     EXPECT_TRUE(RingC().empty());
-    EXPECT_EQ(PendingCallCount("BtlGetActionEntryByte"), 0);
+    EXPECT_EQ(dp::kBattleFlags2.Get() & 0x40, 0x40) << "no wait byte was asked for";
     EXPECT_EQ(BtlGetActionQueueFaults().poolFull, 4u);
     EXPECT_EQ(err, "[battle] all 128 action entries are in use; the action is dropped\n") << "said once";
 }

@@ -180,7 +180,7 @@ TEST_F(CombatantFlagsTest, AMarkedLinkEndsOnTheSameRefreshWithBothRequests) {
         EXPECT_EQ(B(kFlag + x), 0x01) << x;
         EXPECT_EQ(B(kRequest + x), 0x40) << x;
     }
-    EXPECT_EQ(Calls("BtlOrCombatantFlags2"), (std::vector<std::vector<int64_t>>{{0x40, 8}, {0x40, 2}}));
+    for (uint32_t x : {8u, 2u}) EXPECT_EQ(B(kFlag + x + 1) & 0x40, 0x40) << "turn-reset request of " << x;
 }
 
 TEST_F(CombatantFlagsTest, TheHeldPartyLinkRuleKeepsALinkAsBuilt) {

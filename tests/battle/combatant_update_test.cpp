@@ -37,14 +37,6 @@ protected:
     }
 };
 
-// What the state looked like when the timer and turn-rate steps ran.
-struct Seen {
-    uint16_t suspended;
-    uint8_t listByte, timer, redraw;
-};
-Seen g_atTimer, g_atRate;
-Seen Look() { return {EmuMapRead16(kSuspended), EmuMapRead8(0x02006001), EmuMapRead8(kTimer + 2), EmuMapRead8(0x02003A58)}; }
-
 TEST_F(CombatantUpdateTest, RequestsRunBitZeroFirstThenSevenDownToOne) {
     Present(2);
     SetW(kOwn + 2, 0x0002);
@@ -55,27 +47,20 @@ TEST_F(CombatantUpdateTest, RequestsRunBitZeroFirstThenSevenDownToOne) {
     SetB(0x02003A58, 0);
     SetW(kSuspended, 0);
     SetB(kRequest + 2, 0xFF);
-    PendingSetAction("BtlSetCombatantTimer", [] { g_atTimer = Look(); });
-    PendingSetAction("BtlCalcTurnRate", [] { g_atRate = Look(); });
     EmuSetX(0x1234);
     BtlUpdateCombatantStates();
 
     EXPECT_EQ(B(kRequest + 2), 0);
-    // Bit 0 (the wait gauge) and bit 7 (the list) before bit 5; bit 4 and bit 3 after it.
-    EXPECT_EQ(g_atTimer.suspended, 0x0002);
-    EXPECT_EQ(g_atTimer.listByte, 0x80);
-    EXPECT_EQ(g_atTimer.timer, 0x33);
-    EXPECT_EQ(g_atTimer.redraw, 0x00);
-    EXPECT_EQ(g_atRate.timer, 0x00);
-    EXPECT_EQ(g_atRate.redraw, 0x02);
-    std::vector<std::string> order;
-    for (const std::string& n : CallNames())
-        if (n == "BtlOrCombatantFlags2" || n == "BtlSetCombatantTimer" || n == "BtlCalcTurnRate" ||
-            n == "BtlUpdateMeterStatus")
-            order.push_back(n);
-    EXPECT_EQ(order, (std::vector<std::string>{"BtlOrCombatantFlags2", "BtlSetCombatantTimer", "BtlCalcTurnRate",
-                                               "BtlUpdateMeterStatus"}));
-    EXPECT_EQ(Calls("BtlOrCombatantFlags2")[0], (std::vector<int64_t>{0x80, 2}));
+    // Bit 0 started the wait gauge (suspended) and bit 7 the list; bit 5 set the timer byte
+    // and bit 4, after it, reset it; bit 3 redrew the menu; bit 2 set the turn rate; bit 1
+    // ended the meter; bit 6 asked for the turn to be handed over.
+    EXPECT_EQ(W(kSuspended), 0x0002);
+    EXPECT_EQ(B(kTimer + 2), 0x00);
+    EXPECT_EQ(B(0x02003A58), 0x02);
+    EXPECT_EQ(B(0x02003ADD + 2), 0x40);
+    EXPECT_EQ(W(0x02003AC8 + 2), 96 * 20 / 16);
+    EXPECT_EQ(B(0x02003EE2), 0xFF);
+    EXPECT_EQ(B(kFlag2 + 2) & 0x80, 0x80);
     // The cancel step queued command 0x2C for the member.
     ASSERT_EQ(GlobalQueue().size(), 1u);
     EXPECT_EQ(GlobalQueue()[0].first, 0x022C);
@@ -195,28 +180,33 @@ TEST_F(CombatantUpdateTest, PartyReadinessHoldsReleasesOrAsksForInput) {
         SetB(kHead + 2, c.head);
         SetB(kSpecial, c.special);
         SetW(kStatus1 + 2, c.status1);
+        SetB(kRequest2 + 2, 0x80);  // a command request may be sent
         const uint32_t sp = EmuStackPointer;
         EmuSetX(2);
         BtlUpdatePartyReadiness();
         EXPECT_EQ(EmuStackPointer, sp);
         EXPECT_EQ(EmuGetX(), 2);
-        const auto ors = Calls("BtlOrCombatantFlags");
+        // The hold bits (0x02, with 0x88 for the special combatant); a member asked for input
+        // gets the ready bit 3, and its request (bit 2, display command 2) goes out.
+        const uint8_t held = c.special == 2 ? 0x8A : 0x02;
         if (!c.holds) {
-            EXPECT_TRUE(ors.empty());
+            EXPECT_EQ(B(kFlag + 2), c.flags);
+            EXPECT_TRUE(Calls("BGfxRunCommand").empty());
             continue;
         }
-        ASSERT_FALSE(ors.empty());
-        EXPECT_EQ(ors[0], (std::vector<int64_t>{c.special == 2 ? 0x8A : 0x02, 2}));
-        EXPECT_EQ(B(0x020000EE), c.special == 2 ? 0x8A : 0x02);
-        EXPECT_EQ(Calls("BGfxRunCommand").size(), c.releases ? 1u : 0u);
-        EXPECT_EQ(Calls("BtlRequestCommandInput").size(), c.asks ? 1u : 0u);
-        if (c.asks) EXPECT_EQ(ors.back(), (std::vector<int64_t>{0x08, 2}));
+        EXPECT_EQ(B(0x020000EE), held);
+        const std::vector<std::vector<int64_t>> none, release{{3}}, request{{2}};
+        EXPECT_EQ(Calls("BGfxRunCommand"), c.releases ? release : c.asks ? request : none);
+        if (!c.releases) {
+            EXPECT_EQ(B(kFlag + 2), c.flags | held | (c.asks ? 0x0C : 0x00));
+        }
     }
     // A member in the removed set has its hold bits cleared at once but no turn started.
     PendingReset();
     Present(2);
     SetW(kOwn + 2, 0x0002);
     SetW(kRemoved, 0x0002);
+    SetB(kSpecial, 0xFF);
     SetB(kFlag + 2, 0x87);
     SetB(kRingAWrite, B(kRingARead));
     EmuSetX(2);
@@ -242,11 +232,11 @@ TEST_F(CombatantUpdateTest, ReadyBitsStayForOthersWhileTheSpecialCombatantActs) 
         SetB(kRingBWrite, B(kRingBRead));
     };
     prepare(10);
+    SetB(kFlag + 10, 0x01);
     SetB(kSpecial, 4);
     EmuSetX(10);
     BtlUpdateReadyBits();
-    EXPECT_EQ(B(kFlag + 10), 0x51);
-    EXPECT_EQ(Calls("BtlOrCombatantFlags")[0], (std::vector<int64_t>{0x50, 10}));
+    EXPECT_EQ(B(kFlag + 10), 0x51) << "the hold bits are set";
 
     for (uint8_t special : {0xFF, 10}) {
         SCOPED_TRACE(int{special});
@@ -393,7 +383,7 @@ TEST_F(CombatantUpdateTest, UpdateResetsATurnForStatusBit7AndClearsThePreviewReq
     BtlUpdateCombatantStates();
     EXPECT_EQ(B(0x020032E0 + 16), 0x7F);
     EXPECT_EQ(W(kGauge + 16), 0x0110);
-    EXPECT_EQ(B(kFlag + 16), 0x01);
+    EXPECT_EQ(B(kFlag + 16), 0x51) << "status bit 7 keeps the hold bits";
 }
 
 }  // namespace

@@ -39,6 +39,20 @@ inline void IndexTo8() {
     emu::Put<16>(emu::kY, emu::Get<8>(emu::kY));
 }
 
+// The combatant index a routine takes in X: read 8 bits wide on entry, and X given back as
+// that byte with a high byte of 0 on every way out, as a routine that keeps X does.
+class CombatantInX {
+public:
+    CombatantInX() : x_(emu::Get<8>(emu::kX)) {}
+    ~CombatantInX() { emu::Put<16>(emu::kX, x_); }
+    CombatantInX(const CombatantInX&) = delete;
+    CombatantInX& operator=(const CombatantInX&) = delete;
+    operator uint32_t() const { return x_; }
+
+private:
+    uint32_t x_;
+};
+
 // One line on stderr the first time `said` is false, and never again for that flag: the
 // battle's report of a fault it has mended.
 void LogOnce(bool& said, const char* text);

@@ -11,3 +11,8 @@ void BtlSetSetUpBattle();
 // up again, 3 leave (results written back), 4 check again; anything else: go on.
 int BtlSetCheckOutcome(int repeat);
 }
+
+extern "C" {
+// Copies the party's turn gauges, meter display bytes and timer bytes for the battle display.
+void BtlSetPublishPartyGauges();
+}

@@ -5,6 +5,7 @@
 #include "game/battle/battle_rules.h"
 #include "game/battle/battle_setup.h"
 #include "game/battle/frame_step.h"
+#include "game/battle/main_loop.h"
 #include "game/battle/monsters.h"
 #include "game/battle/targeting.h"
 #include "machine/memory_map.h"
@@ -12,22 +13,15 @@
 
 extern "C" {
 void BtlSetCalcCharacterStats() { PendingCall("BtlSetCalcCharacterStats", 0, {EmuGetA() & 0xFF}); }
-void BtlRunPendingPartyEvents() { PendingCall("BtlRunPendingPartyEvents", 0); }
-void BtlOrCombatantFlags() { PendingCall("BtlOrCombatantFlags", 0, {EmuGetA() & 0xFF, EmuGetX() & 0xFF}); }
 void BtlActResolveAttack() { PendingCall("BtlActResolveAttack", 0, {EmuGetX() & 0xFF}); }
 void BtlActResolveAttackOnSelf() { PendingCall("BtlActResolveAttackOnSelf", 0, {EmuGetX() & 0xFF}); }
 void BtlActRunUnbuiltCommand() { PendingCall("BtlActRunUnbuiltCommand", 0, {(EmuGetX() & 0xFF) / 2}); }
 void BtlSetPickOptimumEquipment() { PendingCall("BtlSetPickOptimumEquipment", 0); }
-void BtlOrCombatantFlags2() { PendingCall("BtlOrCombatantFlags2", 0, {EmuGetA() & 0xFF, EmuGetX() & 0xFF}); }
-void BtlRequestCommandInput() { PendingCall("BtlRequestCommandInput", 0, {EmuGetX() & 0xFF}); }
-void BtlSetCombatantTimer() { PendingCall("BtlSetCombatantTimer", 0, {EmuGetX() & 0xFF}); }
-void BtlCalcTurnRate() { PendingCall("BtlCalcTurnRate", 0, {EmuGetX() & 0xFF}); }
-void BtlUpdateMeterStatus() { PendingCall("BtlUpdateMeterStatus", 0, {EmuGetX() & 0xFF}); }
 void BtlSetSetUpBattle() { PendingCall("BtlSetSetUpBattle", 0); }
 int BtlSetCheckOutcome(int repeat) { return static_cast<int>(PendingCall("BtlSetCheckOutcome", 3, {repeat})); }
 void BtlSetEncodeEquipCode() { PendingCall("BtlSetEncodeEquipCode", 0); }
-void BtlRunFrameStep() { PendingCall("BtlRunFrameStep", 0); }
-void BtlGetActionEntryByte() { EmuSetA(PendingCall("BtlGetActionEntryByte", 0, {EmuGetX() & 0xFF}) & 0xFF); }
+void BtlSetPublishPartyGauges() { PendingCall("BtlSetPublishPartyGauges", 0); }
+void BtlActPickRandomArg0F() { EmuSetA((EmuGetA() & 0xFF00) | (PendingCall("BtlActPickRandomArg0F", 0) & 0xFF)); }
 }
 
 // Storage of the battle actions' event-battle marker; it moves there when they are built.

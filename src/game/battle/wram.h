@@ -512,3 +512,52 @@ inline constexpr EmuWord kStartTargets{kFlagDecode.address};
 inline constexpr uint32_t kGroupRecordCopy = kRestrictedMode.address;
 }  // namespace wram::btl
 
+// Battle clocks and command intake
+namespace wram {
+// ---- per-combatant arrays (+ X) ----------------------------------------------------------
+inline constexpr EmuWord kTurnIncrement{0x02003AC8};  // added to the turn gauge, half to the wait gauge
+inline constexpr EmuByte kMeterDisplay{0x02003B04};   // the meter countdown's high byte, for the owner
+inline constexpr EmuByte kTickAccumulator{0x02003ADC};
+inline constexpr EmuByte kSpeedFactor{0x02003ADD};    // 0x20, 0x40 or 0x54
+inline constexpr EmuByte kTickCounter{0x02003AF0};
+inline constexpr EmuByte kTurnFlags2{0x02003E4D};     // bit 6: periodic strike with argument 0x40
+inline constexpr EmuByte kLinkedCombatant{0x02003358};  // acted on periodically; bit 7 set: none
+inline constexpr EmuByte kEscapeProgress{0x02003D70};   // party members only
+inline constexpr EmuByte kEscapeStepBound{0x02003D71};
+inline constexpr EmuByte kDefaultArgument19{0x02003344};  // command 0x19's argument when 0xFF is entered
+inline constexpr EmuByte kReservedItem{0x020032F4};       // item of the last command 0x01 or 0x08; 0xFF none
+// Item equipment bits of a party member; an item sharing no bit with them is unusable.
+inline constexpr EmuWord kEquipBits{0x02003A20};
+
+// ---- battle-wide places ------------------------------------------------------------------
+inline constexpr EmuByte kLastStepFrame{0x02003A6C};   // frame counter when the clocks last ran or paused
+inline constexpr EmuWord kBattleStepCounter{0x02003A3E};     // steps run in this battle
+// Non-zero while a sub-window, a list or the target selection of the command input is open.
+inline constexpr EmuByte kInputBusy{0x02002F41};
+inline constexpr EmuByte kWaitForInputOption{0x02003A8F};
+inline constexpr EmuByte kMeterOwner{0x02003EE2};      // combatant index; bit 7 set: none
+inline constexpr EmuWord kMeterCountdown{0x02003F30};
+inline constexpr EmuWord kMeterStep{0x02003F32};
+inline constexpr EmuByte kEscapeRequest{0x02002F45};   // non-zero while both escape buttons are held
+inline constexpr EmuByte kSlotCounter{0x02003A91};     // low 4 bits: the next slow-tick slot
+// Own-bit word of the combatant whose timer action is due; bit 15 set: none.
+inline constexpr EmuWord kPendingTimerRequest{0x02002F42};
+inline constexpr EmuByte kEscapeReadySet{0x02003A38};
+inline constexpr EmuByte kMonsterTurnScale{0x02003A90};
+// Four 8-byte command records: slot (bit 7 set: empty), command, argument, target word,
+// second argument, second target word.
+inline constexpr uint32_t kCommandInputQueue = 0x02002BAE;
+inline constexpr EmuByte kInputReadPosition{0x02003A6A};  // 0, 8, 16 or 24
+inline constexpr EmuByte kLastKind13{0x02003A6F};
+// For each argument value, the index of the list entry that holds it; 0xFF: none.
+inline constexpr uint32_t kArgumentListIndex = 0x02003084;
+inline constexpr EmuByte kReturnSet{0x02003A8C};       // party bits whose reserved item goes back
+// The battle item list entry being built: item, flags, record byte 14, count, party slots
+// that cannot use the item.
+inline constexpr uint32_t kItemListEntry = 0x02002E72;
+inline constexpr EmuByte kItemListCount{0x02002E75};
+}  // namespace wram
+
+namespace wram::btl {
+inline constexpr EmuByte kFrameCounter{0x0200000E};  // moves once per emulated frame
+}  // namespace wram::btl
