@@ -12,6 +12,8 @@
 #include "machine/vblank.h"
 #include "platform/clock.h"
 
+namespace field_pad_host_test {
+
 namespace {
 
 using field_frame_test::FieldTest;
@@ -103,3 +105,5 @@ TEST_F(FieldPadHostTest, KeysReachTheHeldWordThroughTheCustomMap) {
 }
 
 }  // namespace
+
+}  // namespace field_pad_host_test

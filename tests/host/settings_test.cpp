@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace settings_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -554,3 +556,5 @@ TEST(KeyMapKeyNameTest, NamesAreCutToTheBufferAtCharacterBoundaries) {
 }
 
 }  // namespace
+
+}  // namespace settings_test
