@@ -11,6 +11,8 @@
 #   QX7_LINKER  auto (mold when installed, else the compiler's default), default, bfd,
 #               gold, lld, mold
 #   QX7_TSAN    on (default) or off: the ThreadSanitizer build and run of `make test`
+#   QX7_TEST_UNITY  on (default) or off: compile each test binary's sources in batches of
+#               several files (tests/CMakeLists.txt); off compiles every test file alone
 #
 # `make bench` builds the Google Benchmark programs (bench/) in the release configuration,
 # where their numbers mean something; the sanitized test build leaves them out.
@@ -21,6 +23,7 @@ TEST_JOBS ?= $(JOBS)
 QX7_CCACHE ?= auto
 QX7_LINKER ?= auto
 QX7_TSAN ?= on
+QX7_TEST_UNITY ?= on
 RELEASE_DIR := build/release
 TEST_DIR := build/test
 TSAN_DIR := build/tsan
@@ -48,12 +51,12 @@ run: build-release
 	./$(RELEASE_DIR)/QX7
 
 build-test: deps
-	@$(CONFIGURE) -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DQX7_SANITIZE=ON -DQX7_BENCH=OFF >/dev/null
+	@$(CONFIGURE) -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DQX7_SANITIZE=ON -DQX7_BENCH=OFF -DQX7_TEST_UNITY=$(QX7_TEST_UNITY) >/dev/null
 	@cmake --build $(TEST_DIR) -j $(JOBS)
 
 # Only the threaded tests and what they link; no benchmarks, no game program.
 build-tsan: deps
-	@$(CONFIGURE) -B $(TSAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DQX7_TSAN=ON -DQX7_BENCH=OFF >/dev/null
+	@$(CONFIGURE) -B $(TSAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DQX7_TSAN=ON -DQX7_BENCH=OFF -DQX7_TEST_UNITY=$(QX7_TEST_UNITY) >/dev/null
 	@cmake --build $(TSAN_DIR) -j $(JOBS) --target qx7_sound_tests qx7_platform_tests
 
 # Each CTest entry runs a share of one test binary (see tests/CMakeLists.txt) with its

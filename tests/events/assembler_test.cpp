@@ -1,6 +1,8 @@
 // The event script assembler: labels, targets, command lengths, refusals, planting.
 #include "event_test_support.h"
 
+namespace assembler_test {
+
 namespace {
 
 using Assembler = EventTest;
@@ -63,3 +65,5 @@ TEST_F(Assembler, PlantsIntoTheRomImage) {
 }
 
 }  // namespace
+
+}  // namespace assembler_test

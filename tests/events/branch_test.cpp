@@ -12,6 +12,8 @@
 #include "render/bg_layers.h"
 #include "render/sheet_upload.h"
 
+namespace branch_test {
+
 namespace {
 
 constexpr uint32_t kMaskLow = 0x02001EB4, kMaskHigh = 0x02001EB5;
@@ -446,3 +448,5 @@ TEST_F(Branches, SheetSelectionEndsAtThreeCommandsOfMap0x139) {
 }
 
 }  // namespace
+
+}  // namespace branch_test

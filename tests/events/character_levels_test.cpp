@@ -5,6 +5,8 @@
 #include "game/events/character_levels.h"
 #include "support/character_tables.h"
 
+namespace character_levels_test {
+
 namespace {
 
 constexpr uint32_t kRecords = 0x02001600, kRecordSize = 37;
@@ -144,3 +146,5 @@ TEST_F(CharacterLevels, MaximumMpFromTheBaseAndItsBonusCode) {
 }
 
 }  // namespace
+
+}  // namespace character_levels_test

@@ -1,6 +1,8 @@
 // A character's MP (0x8C) and the return of its equipment to the inventory (0x8D).
 #include "event_test_support.h"
 
+namespace equipment_commands_test {
+
 namespace {
 
 constexpr uint32_t kItems = 0x02039010, kCounts = 0x02039130;
@@ -118,3 +120,5 @@ TEST_F(EquipmentCommands, TakeOffEquipmentEdges) {
 }
 
 }  // namespace
+
+}  // namespace equipment_commands_test

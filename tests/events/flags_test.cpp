@@ -5,6 +5,8 @@
 #include "machine/cpu_ops.h"
 #include "machine/wram.h"
 
+namespace flags_test {
+
 namespace {
 
 using Flags = EventTest;
@@ -230,3 +232,5 @@ TEST_F(Flags, FlagCommandPortExceptions) {
 }
 
 }  // namespace
+
+}  // namespace flags_test

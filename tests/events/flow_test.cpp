@@ -7,6 +7,8 @@
 #include "machine/cpu_ops.h"
 #include "machine/wram.h"
 
+namespace flow_test {
+
 namespace {
 
 using Flow = EventTest;
@@ -326,3 +328,5 @@ TEST_F(Flow, PushReturnPositionCarriesThroughTheBank) {
 }
 
 }  // namespace
+
+}  // namespace flow_test

@@ -7,6 +7,8 @@
 #include "game/objects/wram.h"
 #include "machine/wram.h"
 
+namespace interpreter_test {
+
 namespace {
 
 constexpr uint32_t kListLengthByte = wram::kActiveListLength.address;
@@ -367,3 +369,5 @@ TEST_F(Interpreter, HookDivertsACommandIntoTheReturn) {
 }
 
 }  // namespace
+
+}  // namespace interpreter_test

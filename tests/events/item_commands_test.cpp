@@ -1,6 +1,8 @@
 // Item, gold, phantom beast and character status commands 0x80, 0x81, 0x83-0x8B.
 #include "event_test_support.h"
 
+namespace item_commands_test {
+
 namespace {
 
 constexpr uint32_t kItems = 0x02039010, kCounts = 0x02039130;
@@ -223,3 +225,5 @@ TEST_F(ItemCommands, HitPoints) {
 }
 
 }  // namespace
+
+}  // namespace item_commands_test

@@ -2,6 +2,8 @@
 #include "event_test_support.h"
 #include "support/character_tables.h"
 
+namespace level_commands_test {
+
 namespace {
 
 constexpr uint32_t kRecords = 0x02001600, kRecordSize = 37;
@@ -221,3 +223,5 @@ TEST_F(LevelCommands, NameFromTheTable) {
 }
 
 }  // namespace
+
+}  // namespace level_commands_test

@@ -9,6 +9,8 @@
 #include "game/worldmap/scene_programs.h"
 #include "host/param_record.h"
 
+namespace map_change_test {
+
 namespace {
 
 using Names = std::vector<std::string>;
@@ -305,3 +307,5 @@ TEST_F(MapChange, ScriptedBattleSetUp) {
 }
 
 }  // namespace
+
+}  // namespace map_change_test

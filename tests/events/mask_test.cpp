@@ -3,6 +3,8 @@
 #include "event_test_support.h"
 #include "game/events/event_flags.h"
 
+namespace mask_test {
+
 namespace {
 
 constexpr uint32_t kMaskLow = 0x02001EB4, kMaskHigh = 0x02001EB5;
@@ -130,3 +132,5 @@ TEST_F(Masks, CompareLeavesItsResultInTheMask) {
 }
 
 }  // namespace
+
+}  // namespace mask_test

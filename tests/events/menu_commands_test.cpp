@@ -4,6 +4,8 @@
 #include "game/events/handoff_commands.h"
 #include "machine/vblank.h"
 
+namespace menu_commands_test {
+
 namespace {
 
 class MenuCommands : public EventTest {
@@ -178,3 +180,5 @@ TEST_F(MenuCommands, BattleByMenuOperand) {
 }
 
 }  // namespace
+
+}  // namespace menu_commands_test

@@ -3,6 +3,8 @@
 #include "event_test_support.h"
 #include "game/events/handoff_commands.h"
 
+namespace message_battle_test {
+
 namespace {
 
 class MessageBattle : public EventTest {
@@ -157,3 +159,5 @@ TEST_F(MessageBattle, SlotReloadRequest) {
 }
 
 }  // namespace
+
+}  // namespace message_battle_test

@@ -9,6 +9,8 @@
 #include "render/field_picture.h"
 #include "support/rom_image.h"
 
+namespace palette_commands_test {
+
 namespace {
 
 constexpr uint32_t kReference = 0x02007200;
@@ -271,3 +273,5 @@ TEST_F(PaletteCommands, GreyRangesThatWouldRunPastThePalettesChangeNothing) {
 }
 
 }  // namespace
+
+}  // namespace palette_commands_test

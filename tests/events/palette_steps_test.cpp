@@ -6,6 +6,8 @@
 #include "game/events/palette_commands.h"
 #include "machine/cpu_ops.h"
 
+namespace palette_steps_test {
+
 namespace {
 
 constexpr uint32_t kReference = 0x02007200;
@@ -176,3 +178,5 @@ TEST_F(PaletteSteps, TintStartsSaveTheModesAndSetTargetAndSpeed) {
 }
 
 }  // namespace
+
+}  // namespace palette_steps_test

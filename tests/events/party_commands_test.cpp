@@ -4,6 +4,8 @@
 #include "game/objects/object_record.h"
 #include "render/sheet_upload.h"
 
+namespace party_commands_test {
+
 namespace {
 
 constexpr uint32_t kCharacterStatusCopy = 0x02001850;
@@ -208,3 +210,5 @@ TEST_F(PartyCommands, MoveAnObjectIntoAParty) {
 }
 
 }  // namespace
+
+}  // namespace party_commands_test

@@ -12,6 +12,8 @@
 #include "render/bg_layers.h"
 #include "render/palette_effects.h"
 
+namespace scene_commands_test {
+
 namespace {
 
 using Names = std::vector<std::string>;
@@ -268,3 +270,5 @@ TEST_F(SceneCommands, RebuildCharacters) {
 }
 
 }  // namespace
+
+}  // namespace scene_commands_test

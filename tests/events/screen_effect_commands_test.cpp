@@ -6,6 +6,8 @@
 #include "render/event_effects.h"
 #include "render/mosaic.h"
 
+namespace screen_effect_commands_test {
+
 namespace {
 
 class ScreenEffects : public EventTest {
@@ -124,3 +126,5 @@ TEST_F(ScreenEffects, CircleMaskRequestAlwaysStartsTheEffect) {
 }
 
 }  // namespace
+
+}  // namespace screen_effect_commands_test

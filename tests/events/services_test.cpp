@@ -5,6 +5,8 @@
 #include "machine/cpu_ops.h"
 #include "machine/wram.h"
 
+namespace services_test {
+
 namespace {
 
 using Services = EventTest;
@@ -221,3 +223,5 @@ TEST_F(Services, OptimumEquipmentOnlyForAPartyMember) {
 }
 
 }  // namespace
+
+}  // namespace services_test

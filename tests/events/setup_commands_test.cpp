@@ -3,6 +3,8 @@
 #include "event_test_support.h"
 #include "support/character_tables.h"
 
+namespace setup_commands_test {
+
 namespace {
 
 constexpr uint32_t kCharacterStatusCopy = 0x02001850;
@@ -239,3 +241,5 @@ TEST_F(SetupCommands, PartyNumberRebuildAndRefresh) {
 }
 
 }  // namespace
+
+}  // namespace setup_commands_test

@@ -15,6 +15,8 @@
 #include "sound/sound_system.h"
 #include "support/test_paths.h"
 
+namespace sound_test {
+
 namespace {
 
 struct Post {
@@ -256,3 +258,5 @@ TEST_F(SoundCommands, ScriptStartsFadesAndFollowsASong) {
 }
 
 }  // namespace
+
+}  // namespace sound_test

@@ -13,6 +13,8 @@
 #include "render/texture_slots.h"
 #include "support/field_map_folder.h"
 
+namespace tile_commands_test {
+
 namespace {
 
 using Tile = EventTest;
@@ -214,3 +216,5 @@ TEST_F(Tile, PatchMapBlockWritesTheBuiltInBlockAndPostsItsSound) {
 }
 
 }  // namespace
+
+}  // namespace tile_commands_test

@@ -10,6 +10,8 @@
 #include "machine/vblank.h"
 #include "menus/menu_entry.h"
 
+namespace title_test {
+
 namespace {
 
 struct Answer {
@@ -199,3 +201,5 @@ TEST_F(Title, ChoiceWithoutATitleEndsTheEvent) {
 }
 
 }  // namespace
+
+}  // namespace title_test

@@ -6,6 +6,8 @@
 #include "event_test_support.h"
 #include "machine/port_bridges.h"
 
+namespace touch_rules_test {
+
 namespace {
 
 std::string g_padCalls;
@@ -336,3 +338,5 @@ TEST_F(TouchRules, LayerLeavesEmulatedMemoryAlone) {
 }
 
 }  // namespace
+
+}  // namespace touch_rules_test

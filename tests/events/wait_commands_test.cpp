@@ -4,6 +4,8 @@
 
 #include "machine/port_bridges.h"
 
+namespace wait_commands_test {
+
 namespace {
 
 constexpr uint32_t kWaitCounter = 0x020000E3;
@@ -131,3 +133,5 @@ TEST_F(WaitCommands, StateBytes) {
 }
 
 }  // namespace
+
+}  // namespace wait_commands_test

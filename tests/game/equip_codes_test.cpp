@@ -6,6 +6,8 @@
 #include "game/battle/battle_rules.h"
 #include "machine/item_scratch.h"
 
+namespace equip_codes_test {
+
 namespace {
 
 using EquipCodesTest = FieldRulesTest;
@@ -43,3 +45,5 @@ TEST_F(EquipCodesTest, WholeItemNumberOfASlot) {
 }
 
 }  // namespace
+
+}  // namespace equip_codes_test

@@ -6,6 +6,8 @@
 #include "native/field_display.h"
 #include "sound/sound_bridge.h"
 
+namespace field_bracket_test {
+
 namespace {
 
 using namespace fieldtest;
@@ -287,3 +289,5 @@ TEST_F(BracketTest, BattleRunsInsideTheBracket) {
 }
 
 }  // namespace
+
+}  // namespace field_bracket_test

@@ -6,6 +6,8 @@
 
 #include "field_frame_test_support.h"
 
+namespace field_buttons_test {
+
 namespace {
 
 using field_frame_test::FieldTest;
@@ -212,3 +214,5 @@ TEST_F(FieldButtonsTest, ReadsLeaveTheEventInterpretersZeroPageAsTheyFoundIt) {
 }
 
 }  // namespace
+
+}  // namespace field_buttons_test

@@ -11,6 +11,8 @@
 #include "support/field_exit_tables.h"
 #include "support/rom_image.h"
 
+namespace field_exits_test {
+
 namespace {
 
 using field_frame_test::FieldTest;
@@ -334,3 +336,5 @@ TEST_F(FieldExitsTest, SaveReturnPointStoresTheMovementBytePlusOneUnmasked) {
 }
 
 }  // namespace
+
+}  // namespace field_exits_test

@@ -11,6 +11,8 @@
 #include "render/event_effects.h"
 #include "render/fade_controls.h"
 
+namespace field_frame_services_test {
+
 namespace {
 
 using field_frame_test::FieldTest;
@@ -209,3 +211,5 @@ TEST_F(FieldFrameServicesTest, CircleMaskIsAskedForOnlyWhileItIsNotRunning) {
 }
 
 }  // namespace
+
+}  // namespace field_frame_services_test

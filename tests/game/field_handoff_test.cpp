@@ -9,6 +9,8 @@
 #include "game/events/handoff_commands.h"
 #include "support/rom_image.h"
 
+namespace field_handoff_test {
+
 namespace {
 
 using namespace fieldtest;
@@ -129,3 +131,5 @@ TEST_F(HandOffTest, AnEventRestartStartsTheGameAgainAndTheTitleLogoPlaysFirst) {
 }
 
 }  // namespace
+
+}  // namespace field_handoff_test

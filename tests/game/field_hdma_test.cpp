@@ -13,6 +13,8 @@
 #include "machine/wram.h"
 #include "support/memory_snapshot.h"
 
+namespace field_hdma_test {
+
 namespace {
 
 constexpr uint32_t kTables = 0x02007B40, kTableBytes = 92;
@@ -172,3 +174,5 @@ TEST_F(FieldHdmaTest, WindowTablePointsAtTheSelectedBufferAndKeepsWholeLineEntri
 }
 
 }  // namespace
+
+}  // namespace field_hdma_test

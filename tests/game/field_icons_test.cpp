@@ -13,6 +13,8 @@
 #include "host/save_packing.h"
 #include "support/store_sandbox.h"
 
+namespace field_icons_test {
+
 namespace {
 
 using field_frame_test::AllCalls;
@@ -310,3 +312,5 @@ TEST_F(FieldIconsSaveTest, AFailedWriteKeepsTheRequestForTheNextIdleFrame) {
 }
 
 }  // namespace
+
+}  // namespace field_icons_test

@@ -9,6 +9,8 @@
 #include "machine/item_scratch.h"
 #include "support/rom_image.h"
 
+namespace field_inventory_test {
+
 namespace {
 
 constexpr uint32_t kItems = 0x02039010;
@@ -201,3 +203,5 @@ TEST_F(CharacterRulesTest, SplitBitIndex) {
 }
 
 }  // namespace
+
+}  // namespace field_inventory_test

@@ -14,6 +14,8 @@
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 
+namespace field_layers_test {
+
 namespace {
 
 using layermodel::R16;
@@ -459,3 +461,5 @@ TEST_F(LayerTest, TileBlockOfNoSizeWritesNothingAndMap280IsFixedFirst) {
 }
 
 }  // namespace
+
+}  // namespace field_layers_test

@@ -5,6 +5,8 @@
 #include "machine/cpu_ops.h"
 #include "render/bg_layers.h"
 
+namespace field_main_menu_test {
+
 namespace {
 
 using namespace fieldtest;
@@ -135,3 +137,5 @@ TEST_F(MainMenuTest, LoadingByMenuId) {
 }
 
 }  // namespace
+
+}  // namespace field_main_menu_test

@@ -9,6 +9,8 @@
 #include "support/rom_image.h"
 #include "support/test_paths.h"
 
+namespace field_new_game_test {
+
 namespace {
 
 using namespace fieldtest;
@@ -210,3 +212,5 @@ TEST_F(NewGameTest, RestoreCharacterBlockCopies2560Bytes) {
 }
 
 }  // namespace
+
+}  // namespace field_new_game_test

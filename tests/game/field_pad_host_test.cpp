@@ -13,6 +13,8 @@
 #include "machine/vblank.h"
 #include "platform/clock.h"
 
+namespace field_pad_host_test {
+
 namespace {
 
 using field_frame_test::FieldTest;
@@ -104,3 +106,5 @@ TEST_F(FieldPadHostTest, KeysReachTheHeldWordThroughTheCustomMap) {
 }
 
 }  // namespace
+
+}  // namespace field_pad_host_test

@@ -8,6 +8,8 @@
 #include "support/rom_image.h"
 #include "game/field/field_game.h"
 
+namespace field_palette_animation_test {
+
 namespace {
 
 constexpr uint32_t kSwitch = 0x0200053A;
@@ -180,3 +182,5 @@ TEST_F(PaletteAnimationTest, OddSpansStayInsideHalfThePalette) {
 }
 
 }  // namespace
+
+}  // namespace field_palette_animation_test

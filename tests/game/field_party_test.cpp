@@ -6,6 +6,8 @@
 #include "game/field/field_game.h"
 #include "support/rom_image.h"
 
+namespace field_party_test {
+
 namespace {
 
 using PartyCopyTest = FieldRulesTest;
@@ -224,3 +226,5 @@ TEST_F(PartyChangeTest, ALeaderBetweenTilesIsOfferedTheButtonButCannotSwitch) {
 }
 
 }  // namespace
+
+}  // namespace field_party_test

@@ -1,6 +1,8 @@
 // The play-time clock: its carries, its stop at 99:59:00 and its register result.
 #include "field_frame_test_support.h"
 
+namespace field_play_time_test {
+
 namespace {
 
 using field_frame_test::FieldTest;
@@ -62,3 +64,5 @@ TEST_F(FieldPlayTimeTest, AnHourOfTicksAndTheEndHolds) {
 }
 
 }  // namespace
+
+}  // namespace field_play_time_test

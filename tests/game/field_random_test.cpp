@@ -10,6 +10,8 @@
 #include "render/battle_state.h"
 #include "support/rom_image.h"
 
+namespace field_random_test {
+
 namespace {
 
 using RandomTest = FieldRulesTest;
@@ -349,3 +351,5 @@ TEST_F(StepEffectsTest, TheFieldSoundEffectSendsCommand24) {
 }
 
 }  // namespace
+
+}  // namespace field_random_test

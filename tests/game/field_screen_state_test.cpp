@@ -16,6 +16,8 @@
 #include "render/fade_controls.h"
 #include "render/palette_effects.h"
 
+namespace field_screen_state_test {
+
 namespace {
 
 using ScreenStateTest = FieldRulesTest;
@@ -218,3 +220,5 @@ TEST_F(ScreenStateTest, TheLzssWrapperKeepsTheCallersFlags) {
 }
 
 }  // namespace
+
+}  // namespace field_screen_state_test

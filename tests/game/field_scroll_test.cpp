@@ -6,6 +6,8 @@
 #include "game/field/field_game.h"
 #include "render/screen_offsets.h"
 
+namespace field_scroll_test {
+
 namespace {
 
 using ScrollTest = FieldRulesTest;
@@ -202,3 +204,5 @@ TEST_F(MapSpriteTest, ForwardScrollCountsATileBoundaryAsSixteen) {
 }
 
 }  // namespace
+
+}  // namespace field_scroll_test

@@ -11,6 +11,8 @@
 #include "support/rom_image.h"
 #include "support/store_sandbox.h"
 
+namespace field_slot_reload_test {
+
 namespace {
 
 using namespace fieldtest;
@@ -168,3 +170,5 @@ TEST_F(SlotReloadSaveTest, NothingLoadedLeavesTheRecords) {
 }
 
 }  // namespace
+
+}  // namespace field_slot_reload_test

@@ -5,6 +5,8 @@
 #include "machine/sprite_table.h"
 #include "machine/ui_bridges.h"
 
+namespace field_timers_test {
+
 namespace {
 
 using namespace fieldtest;
@@ -252,3 +254,5 @@ TEST_F(TimerTest, IsTimerShown) {
 }
 
 }  // namespace
+
+}  // namespace field_timers_test

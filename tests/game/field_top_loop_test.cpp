@@ -15,6 +15,8 @@
 #include "support/rom_image.h"
 #include "support/store_sandbox.h"
 
+namespace field_top_loop_test {
+
 namespace {
 
 using namespace fieldtest;
@@ -559,3 +561,5 @@ TEST_F(TopLoopTest, CheckAutoSavePoint) {
 }
 
 }  // namespace
+
+}  // namespace field_top_loop_test

@@ -7,6 +7,8 @@
 #include "render/mosaic.h"
 #include "support/rom_image.h"
 
+namespace field_triggers_test {
+
 namespace {
 
 using namespace fieldtest;
@@ -298,3 +300,5 @@ TEST_F(TriggerTest, ClassifyEventStart) {
 }
 
 }  // namespace
+
+}  // namespace field_triggers_test

@@ -9,6 +9,8 @@
 #include "machine/sprite_table.h"
 #include "native/field_mode.h"
 
+namespace field_window_lines_test {
+
 namespace {
 
 constexpr uint32_t Entry(uint32_t k, uint32_t e) { return 0x02007B9D + 0x5C * k + 3 * e; }
@@ -191,3 +193,5 @@ TEST_F(WindowLinesTest, TheNamePlateRestoresEntriesOneToFourOfEveryTableButTwo) 
 }
 
 }  // namespace
+
+}  // namespace field_window_lines_test

@@ -12,6 +12,8 @@
 #include "support/flight_fixture.h"
 #include "support/lzss_encoder.h"
 
+namespace flight_script_test {
+
 namespace {
 
 using namespace flight;
@@ -435,3 +437,5 @@ TEST_F(FlightScriptTest, AssemblerKnowsTheFlightCommandLengths) {
 }
 
 }  // namespace
+
+}  // namespace flight_script_test

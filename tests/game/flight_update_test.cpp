@@ -5,6 +5,8 @@
 
 #include "support/flight_fixture.h"
 
+namespace flight_update_test {
+
 namespace {
 
 using namespace flight;
@@ -348,3 +350,5 @@ TEST_F(MountCollisionTest, RestoreBringsBackSevenWordsAndLoadsTheEighth) {
 }
 
 }  // namespace
+
+}  // namespace flight_update_test

@@ -7,6 +7,8 @@
 #include "game/maps/map_loading.h"
 #include "support/rom_image.h"
 
+namespace map_entrance_event_test {
+
 namespace {
 
 using namespace fieldtest;
@@ -215,3 +217,5 @@ TEST(MapAddExtraEntranceScripts, KeepsXAndAnswersTheWritePositionInY) {
 }
 
 }  // namespace
+
+}  // namespace map_entrance_event_test

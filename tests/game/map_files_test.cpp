@@ -17,6 +17,8 @@
 #include "support/field_map_folder.h"
 #include "support/rom_image.h"
 
+namespace map_files_test {
+
 namespace {
 
 std::string FileOf(int slot) { return GfxGetTextureSlot(slot)->fileName; }
@@ -217,3 +219,5 @@ TEST_F(MapFilesTest, SameMapReadsNothingAndMissingSheetLeavesTheOptionalSlots) {
 }
 
 }  // namespace
+
+}  // namespace map_files_test

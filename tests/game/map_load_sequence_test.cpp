@@ -18,6 +18,8 @@
 #include "support/map_data_set.h"
 #include "support/rom_image.h"
 
+namespace map_load_sequence_test {
+
 namespace {
 
 using namespace fieldtest;
@@ -430,3 +432,5 @@ TEST_F(MapLoadTest, TheDataSetsMapIsEnteredAndReloaded) {
 }
 
 }  // namespace
+
+}  // namespace map_load_sequence_test

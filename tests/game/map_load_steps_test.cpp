@@ -16,6 +16,8 @@
 #include "support/rom_image.h"
 #include "support/test_paths.h"
 
+namespace map_load_steps_test {
+
 namespace {
 
 using namespace fieldtest;
@@ -563,3 +565,5 @@ TEST_F(MapStepTest, ScrollStartPositionsFromTheCameraTile) {
 }
 
 }  // namespace
+
+}  // namespace map_load_steps_test

@@ -22,6 +22,8 @@
 #include "support/rom_image.h"
 #include "support/test_paths.h"
 
+namespace map_loading_steps_test {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -501,3 +503,5 @@ TEST_F(MapStepsTest, ScrollRegistersFromTheScrollAndShakeWords) {
 }
 
 }  // namespace
+
+}  // namespace map_loading_steps_test

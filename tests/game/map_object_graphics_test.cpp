@@ -13,6 +13,8 @@
 #include "machine/dma.h"
 #include "support/field_objects.h"
 
+namespace map_object_graphics_test {
+
 namespace {
 
 using W = FieldObjectWorld;
@@ -317,3 +319,5 @@ TEST_F(ObjectGraphics, GridBuildCases) {
 }
 
 }  // namespace
+
+}  // namespace map_object_graphics_test

@@ -18,6 +18,8 @@
 #include "support/field_objects.h"
 #include "support/test_paths.h"
 
+namespace map_objects_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -424,3 +426,5 @@ TEST_F(MapObjects, AMissingSheetEmptiesTheSlotAndSaysWhichFile) {
 }
 
 }  // namespace
+
+}  // namespace map_objects_test

@@ -14,6 +14,8 @@
 #include "support/field_objects.h"
 #include "support/lzss_encoder.h"
 
+namespace map_overlay_test {
+
 namespace {
 
 constexpr uint32_t kOffsets = 0x0879E034;
@@ -183,3 +185,5 @@ TEST_F(Overlay, MaskZeroStillUnpacksAndDrawsAndTheFixesFollow) {
 }
 
 }  // namespace
+
+}  // namespace map_overlay_test

@@ -13,6 +13,8 @@
 #include "native/field_mode.h"
 #include "support/field_objects.h"
 
+namespace map_windows_test {
+
 namespace {
 
 using W = FieldObjectWorld;
@@ -190,3 +192,5 @@ TEST_F(MapName, NoNameWithFlag1CEOrWithoutARequest) {
 }
 
 }  // namespace
+
+}  // namespace map_windows_test

@@ -11,6 +11,8 @@
 #include "support/rail_ride_fixture.h"
 #include "support/rom_image.h"
 
+namespace rail_ride_test {
+
 namespace {
 
 uint16_t W(uint32_t a) { return EmuMapRead16(a); }
@@ -349,3 +351,5 @@ TEST_F(RailGeometryTest, ObjectsStopAtSixtyFourAndKindsPastNineteenCountAsZero) 
 }
 
 }  // namespace
+
+}  // namespace rail_ride_test

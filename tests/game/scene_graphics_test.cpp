@@ -7,6 +7,8 @@
 #include "machine/cpu_ops.h"
 #include "support/flight_fixture.h"
 
+namespace scene_graphics_test {
+
 namespace {
 
 using namespace flight;
@@ -121,3 +123,5 @@ TEST_F(SceneGraphicsTest, SceneBufferUploadsUseChannelZeroAndLeaveAAndX) {
 }
 
 }  // namespace
+
+}  // namespace scene_graphics_test

@@ -7,6 +7,8 @@
 #include "screens/field_overlays.h"
 #include "support/flight_fixture.h"
 
+namespace vehicle_control_test {
+
 namespace {
 
 using namespace flight;
@@ -386,3 +388,5 @@ TEST_F(VehicleControlTest, LandingRequestByVehicleTerrainWorldAndPlace) {
 }
 
 }  // namespace
+
+}  // namespace vehicle_control_test

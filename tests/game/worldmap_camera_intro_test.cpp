@@ -12,6 +12,8 @@
 #include "machine/memory_map.h"
 #include "machine/vblank.h"
 
+namespace worldmap_camera_intro_test {
+
 namespace {
 
 uint16_t W(uint32_t a) { return EmuMapRead16(a); }
@@ -81,3 +83,5 @@ TEST_F(CameraIntroTest, ThirtyThreeFramesBringTheFlightCamera) {
 }
 
 }  // namespace
+
+}  // namespace worldmap_camera_intro_test

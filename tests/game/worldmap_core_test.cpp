@@ -14,6 +14,8 @@
 #include "machine/vblank.h"
 #include "native/worldmap_view.h"
 
+namespace worldmap_core_test {
+
 namespace {
 
 uint16_t W(uint32_t a) { return EmuMapRead16(a); }
@@ -253,3 +255,5 @@ TEST_F(WorldMapCoreTest, FlashOrAerialCountdownPlaysItsSoundThenFlashesOrHolds) 
 }
 
 }  // namespace
+
+}  // namespace worldmap_core_test

@@ -12,6 +12,8 @@
 #include "sound/sound_system.h"
 #include "support/test_paths.h"
 
+namespace worldmap_dome_real_test {
+
 namespace {
 
 using namespace scenetest;
@@ -77,3 +79,5 @@ TEST_F(DomeRealComponents, ThePictureShowsWhileTheSceneRunsAndTheSoundPlays) {
 }
 
 }  // namespace
+
+}  // namespace worldmap_dome_real_test

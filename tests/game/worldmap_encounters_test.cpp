@@ -7,6 +7,8 @@
 #include "machine/cpu_ops.h"
 #include "support/ground_travel_world.h"
 
+namespace worldmap_encounters_test {
+
 using namespace ground;
 
 namespace {
@@ -189,3 +191,5 @@ TEST_F(WorldEncounterTest, BattleBackgroundsAndSelectorsByWorldAndTerrain) {
 }
 
 }  // namespace
+
+}  // namespace worldmap_encounters_test

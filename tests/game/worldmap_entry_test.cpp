@@ -9,6 +9,8 @@
 #include "host/save_packing.h"
 #include "worldmap_view_test_support.h"
 
+namespace worldmap_entry_test {
+
 namespace {
 
 using namespace wmtest;
@@ -309,3 +311,5 @@ TEST_F(WorldMapEntryTest, OpeningsSaveTheBlockAndStartTheCamera) {
 }
 
 }  // namespace
+
+}  // namespace worldmap_entry_test

@@ -11,6 +11,8 @@
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 
+namespace worldmap_exit_test {
+
 namespace {
 
 uint8_t B(uint32_t a) { return EmuMapRead8(a); }
@@ -82,3 +84,5 @@ TEST_F(WorldMapExitTest, EventColourOnlyOnWorldMapZeroWithFlag158) {
 }
 
 }  // namespace
+
+}  // namespace worldmap_exit_test

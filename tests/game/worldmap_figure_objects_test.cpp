@@ -6,6 +6,8 @@
 
 #include "worldmap_sequence_test_support.h"
 
+namespace worldmap_figure_objects_test {
+
 namespace {
 
 using namespace wmseqtest;
@@ -345,3 +347,5 @@ TEST_F(FlyAwayTest, FlyAwaySpeedsGrowBy17And5AndThePhaseQuickens) {
 }
 
 }  // namespace
+
+}  // namespace worldmap_figure_objects_test

@@ -15,6 +15,8 @@
 #include "worldmap_view_test_support.h"
 #include "support/test_paths.h"
 
+namespace worldmap_flight_views_test {
+
 namespace {
 
 using namespace wmtest;
@@ -625,3 +627,5 @@ TEST_F(LandingSceneTest, AnEventSceneTheObjectsNeverEndStopsAfterAMinute) {
 }
 
 }  // namespace
+
+}  // namespace worldmap_flight_views_test

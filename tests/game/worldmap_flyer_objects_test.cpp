@@ -6,6 +6,8 @@
 #include "support/rom_image.h"
 #include "worldmap_sequence_test_support.h"
 
+namespace worldmap_flyer_objects_test {
+
 namespace {
 
 using namespace wmseqtest;
@@ -148,3 +150,5 @@ TEST_F(FlyerTest, FlyersTakeSlot0WhateverWasPlacedThereFirst) {
 }
 
 }  // namespace
+
+}  // namespace worldmap_flyer_objects_test

@@ -14,6 +14,8 @@
 #include "machine/dma.h"
 #include "machine/memory_map.h"
 
+namespace worldmap_frame_test {
+
 namespace {
 
 uint8_t B(uint32_t a) { return EmuMapRead8(a); }
@@ -199,3 +201,5 @@ TEST_F(WorldMapFrameTest, CallerRegistersComeBack) {
 }
 
 }  // namespace
+
+}  // namespace worldmap_frame_test

@@ -5,10 +5,14 @@
 #include <cstring>
 #include <vector>
 
+#include "../support/lzss_encoder.h"
 #include "game/worldmap/worldmap_graphics.h"
 #include "machine/cpu_state.h"
 #include "machine/dma.h"
 #include "machine/memory_map.h"
+#include "machine/native_params.h"
+
+namespace worldmap_graphics_test {
 
 namespace {
 
@@ -85,9 +89,6 @@ TEST_F(WorldMapGraphicsTest, MetaspriteTablesRegisteredAreCopiedExactlyAndTheGap
 
 }  // namespace
 
-#include "../support/lzss_encoder.h"
-#include "machine/native_params.h"
-
 namespace {
 
 // A packed block at ROM offset 0x200000, addressed as the game does: 0xE81B2 higher
@@ -162,3 +163,5 @@ TEST_F(WorldMapDecompressTest, SourcesOutsideTheImageAndStrayDestinationsDecodeN
 }
 
 }  // namespace
+
+}  // namespace worldmap_graphics_test

@@ -13,6 +13,8 @@
 #include "screens/field_overlays.h"
 #include "support/ground_travel_world.h"
 
+namespace worldmap_ground_control_test {
+
 using namespace ground;
 
 namespace {
@@ -266,3 +268,5 @@ TEST_F(GroundBoardingTest, ATapAnywhereBoardsWhileThePartyStandsOnTheVehicle) {
 }
 
 }  // namespace
+
+}  // namespace worldmap_ground_control_test

@@ -15,6 +15,8 @@
 #include "screens/field_overlays.h"
 #include "support/ground_travel_world.h"
 
+namespace worldmap_ground_script_test {
+
 using namespace ground;
 
 namespace {
@@ -464,3 +466,5 @@ TEST_F(CastleTest, TheCastleRisesOverThreeHundredThirteenFrames) {
 }
 
 }  // namespace
+
+}  // namespace worldmap_ground_script_test

@@ -13,6 +13,8 @@
 #include "sound/sound_bridge.h"
 #include "support/ground_travel_world.h"
 
+namespace worldmap_ground_travel_test {
+
 using namespace ground;
 
 namespace {
@@ -373,3 +375,5 @@ TEST_F(GroundTravelTest, AStepThatPoisonsFlashesTheMosaicAndPlaysItsSound) {
 }
 
 }  // namespace
+
+}  // namespace worldmap_ground_travel_test

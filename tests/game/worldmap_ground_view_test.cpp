@@ -18,6 +18,8 @@
 #include "platform/store_client.h"
 #include "worldmap_ground_view_test_support.h"
 
+namespace worldmap_ground_view_test {
+
 namespace {
 
 using namespace wmview;
@@ -661,3 +663,5 @@ TEST_F(GroundViewTest, TheClosingFadesSlowlyForBitSevenAndBlanksTheScreen) {
 }
 
 }  // namespace
+
+}  // namespace worldmap_ground_view_test

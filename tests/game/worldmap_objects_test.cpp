@@ -20,6 +20,8 @@
 #include "machine/port_bridges.h"
 #include "support/rom_image.h"
 
+namespace worldmap_objects_test {
+
 namespace {
 
 uint16_t W(uint32_t a) { return EmuMapRead16(a); }
@@ -680,3 +682,5 @@ TEST_F(WorldMapObjectsTest, ScriptFigureStepsBetweenTwoFramesOfItsFacing) {
 }
 
 }  // namespace
+
+}  // namespace worldmap_objects_test

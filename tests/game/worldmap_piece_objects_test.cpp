@@ -8,6 +8,8 @@
 #include "support/rom_image.h"
 #include "worldmap_sequence_test_support.h"
 
+namespace worldmap_piece_objects_test {
+
 namespace {
 
 using namespace wmseqtest;
@@ -327,3 +329,5 @@ TEST_F(SequenceContractTest, EveryTypeLeavesStackStatusAndDataBankAsFound) {
 }
 
 }  // namespace
+
+}  // namespace worldmap_piece_objects_test

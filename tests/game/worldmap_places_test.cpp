@@ -5,6 +5,8 @@
 
 #include "game/worldmap/wram.h"
 
+namespace worldmap_places_test {
+
 namespace {
 using namespace wram;
 using namespace wram::wm;
@@ -39,3 +41,5 @@ static_assert(Is(kWmPartyFacing, 0x02001F68) && Is(kWmSpecialExitMap, 0x02001F69
 static_assert(Is(kWmCurrentMusic, 0x02001F80));
 
 }  // namespace
+
+}  // namespace worldmap_places_test

@@ -7,6 +7,8 @@
 #include "game/worldmap/worldmap_entry.h"
 #include "worldmap_ground_view_test_support.h"
 
+namespace worldmap_rail_view_test {
+
 namespace {
 
 using namespace wmview;
@@ -272,3 +274,5 @@ TEST_F(RailRideViewTest, ARideThatNeverEndsStopsAtItsBoundAsTheEndEventWould) {
 }
 
 }  // namespace
+
+}  // namespace worldmap_rail_view_test

@@ -5,6 +5,8 @@
 #include "../support/worldmap_scene_rom.h"
 #include "game/worldmap/worldmap_draw.h"
 
+namespace worldmap_scene_event_test {
+
 namespace {
 
 using namespace scenetest;
@@ -71,3 +73,5 @@ TEST_F(SceneFromEvent, APalettePointerPastTheImageLoadsNoPalette) {
 }
 
 }  // namespace
+
+}  // namespace worldmap_scene_event_test

@@ -2,6 +2,8 @@
 // palette split and scale, and the vehicle picture flag.
 #include "worldmap_scene_support.h"
 
+namespace worldmap_scene_frame_test {
+
 namespace {
 
 using namespace scenetest;
@@ -119,3 +121,5 @@ TEST_F(SceneFrameRoutines, VehicleVariantFlagIsPortState) {
 }
 
 }  // namespace
+
+}  // namespace worldmap_scene_frame_test

@@ -10,6 +10,8 @@
 #include "machine/tile_map_convert.h"
 #include "native/worldmap_view.h"
 
+namespace worldmap_scenes_test {
+
 namespace {
 
 using namespace scenetest;
@@ -471,3 +473,5 @@ TEST_F(PathScene, TurnsByTheTableShrinksTheScaleAndFades) {
 }
 
 }  // namespace
+
+}  // namespace worldmap_scenes_test

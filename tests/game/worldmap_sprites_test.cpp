@@ -17,6 +17,8 @@
 #include "machine/wram.h"
 #include "support/rom_image.h"
 
+namespace worldmap_sprites_test {
+
 namespace {
 
 uint16_t W(uint32_t a) { return EmuMapRead16(a); }
@@ -482,3 +484,5 @@ TEST_F(WorldMapSpritesTest, VramClearsGoThroughThePortAndHighByteWritesChangeNot
 }
 
 }  // namespace
+
+}  // namespace worldmap_sprites_test

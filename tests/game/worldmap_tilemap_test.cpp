@@ -17,6 +17,8 @@
 #include "native/worldmap_view.h"
 #include "support/rom_image.h"
 
+namespace worldmap_tilemap_test {
+
 namespace {
 
 uint16_t W(uint32_t a) { return EmuMapRead16(a); }
@@ -552,3 +554,5 @@ TEST_F(WorldMapCameraTest, GroundViewFixedCaseAndTheDividedScalesBesideIt) {
 }
 
 }  // namespace
+
+}  // namespace worldmap_tilemap_test

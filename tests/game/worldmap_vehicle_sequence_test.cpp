@@ -7,6 +7,8 @@
 #include "support/rom_image.h"
 #include "worldmap_sequence_test_support.h"
 
+namespace worldmap_vehicle_sequence_test {
+
 namespace {
 
 using namespace wmseqtest;
@@ -355,3 +357,5 @@ TEST_F(DismountTest, MountFrameIndexAndRunOffFollowTheCounter) {
 }
 
 }  // namespace
+
+}  // namespace worldmap_vehicle_sequence_test

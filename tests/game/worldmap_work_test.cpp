@@ -11,6 +11,8 @@
 #include "machine/line_tables.h"
 #include "machine/memory_map.h"
 
+namespace worldmap_work_test {
+
 namespace {
 
 uint8_t B(uint32_t a) { return EmuMapRead8(a); }
@@ -144,3 +146,5 @@ TEST_F(WorldMapWorkTest, ResetWritesTheRegisterTableAndClearsTheViewAreas) {
 }
 
 }  // namespace
+
+}  // namespace worldmap_work_test

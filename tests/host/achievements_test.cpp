@@ -21,6 +21,8 @@
 #include <memory>
 #include <string>
 
+namespace achievements_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -298,3 +300,5 @@ TEST_F(AchievementsTest, UnboundTrackerDoesNothing) {
 }
 
 }  // namespace
+
+}  // namespace achievements_test

@@ -39,6 +39,8 @@
 #include "ui/mes_mgr.h"
 #include "ui/ui_mgr.h"
 
+namespace app_test {
+
 namespace {
 
 using apptest::TempDir;
@@ -854,3 +856,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ProgramSizeCase>& info) { return apptest::CaseName(info.param.label); });
 
 }  // namespace
+
+}  // namespace app_test

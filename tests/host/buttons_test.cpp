@@ -16,6 +16,8 @@
 #include "machine/memory_map.h"
 #include "ui/mes_mgr.h"
 
+namespace buttons_test {
+
 namespace {
 
 void MakeKeyboardRecord() {
@@ -343,3 +345,5 @@ TEST(InputButtonsDeathTest, DefaultConfirmStyleFollowsTheLanguage) {
 }
 
 }  // namespace
+
+}  // namespace buttons_test

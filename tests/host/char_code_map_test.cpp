@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace char_code_map_test {
+
 namespace {
 
 class CharCodeMapTest : public ::testing::Test {
@@ -97,3 +99,5 @@ TEST_F(CharCodeMapTest, ImportsTheSixteenNamesOfAGameBlock) {
 }
 
 }  // namespace
+
+}  // namespace char_code_map_test

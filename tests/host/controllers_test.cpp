@@ -15,6 +15,8 @@
 #include "machine/memory_map.h"
 #include "machine/ui_bridges.h"
 
+namespace controllers_test {
+
 namespace {
 
 // Keyboard defaults of the slots (scancode per slot, -1 none).
@@ -495,3 +497,5 @@ TEST(InputCoreTest, HeldBitRepeatsOnPressThenAfterThirtyThenEveryTen) {
 }
 
 }  // namespace
+
+}  // namespace controllers_test

@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+namespace data_file_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -506,3 +508,5 @@ TEST_F(DataFileTest, NoArchiveBeforeItIsOpened) {
 }
 
 }  // namespace
+
+}  // namespace data_file_test

@@ -6,6 +6,8 @@
 #include "host/buttons.h"
 #include "host/display.h"
 
+namespace display_test {
+
 namespace {
 
 struct GeometryCase {
@@ -234,3 +236,5 @@ TEST_F(DisplayTouch, ADownTakesTheUiOutOfKeyInputMode) {
 }
 
 }  // namespace
+
+}  // namespace display_test

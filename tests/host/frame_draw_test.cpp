@@ -36,6 +36,8 @@
 #include "ui/finger_cursor.h"
 #include "ui/ui_mgr.h"
 
+namespace frame_draw_test {
+
 namespace {
 
 struct Call {
@@ -469,3 +471,5 @@ TEST_F(FrameDrawWindow, ANewWindowSizeIsUsedByTheNextDrawnFrame) {
 }
 
 }  // namespace
+
+}  // namespace frame_draw_test

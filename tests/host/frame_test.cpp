@@ -40,6 +40,8 @@
 #include "render/battle_drawers.h"
 #include "render/fade_controls.h"
 
+namespace frame_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -883,3 +885,7 @@ TEST_F(HostQuitTest, QuitRequestWaitsForAnEvent) {
 }
 
 }  // namespace
+
+}  // namespace frame_test
+
+#undef QX7_ALLOCATION_HOOKS

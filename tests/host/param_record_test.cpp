@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace param_record_test {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -256,3 +258,5 @@ TEST_F(ParamRecordTest, PhantomBeastsOfCharacters12And13AreTakenOff) {
 }
 
 }  // namespace
+
+}  // namespace param_record_test

@@ -18,6 +18,8 @@
 #include <utime.h>
 #include <vector>
 
+namespace save_device_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -413,3 +415,5 @@ TEST_F(SaveDeviceTest, CloudSaveOperationStart) {
 }
 
 }  // namespace
+
+}  // namespace save_device_test

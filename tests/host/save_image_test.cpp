@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+namespace save_image_test {
+
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
@@ -757,3 +759,5 @@ TEST_F(SaveImageTest, WriteAlternatesCopies) {
 }
 
 }  // namespace
+
+}  // namespace save_image_test

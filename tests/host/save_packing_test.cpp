@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+namespace save_packing_test {
+
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
@@ -647,3 +649,5 @@ TEST_F(QuickSaveTest, LoadForgetsALastSlotThatIsNoLongerValid) {
 }
 
 }  // namespace
+
+}  // namespace save_packing_test

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace settings_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -656,3 +658,5 @@ TEST(KeyMapKeyNameTest, NamesAreCutToTheBufferAtCharacterBoundaries) {
 }
 
 }  // namespace
+
+}  // namespace settings_test

@@ -8,6 +8,8 @@
 
 #include "host/text_input.h"
 
+namespace text_input_test {
+
 namespace {
 
 void Type(const char* utf8) {
@@ -192,3 +194,5 @@ TEST_F(TextInputTest, StartAndStopPlatformTextInput) {
 }
 
 }  // namespace
+
+}  // namespace text_input_test

@@ -5,6 +5,8 @@
 #include "host/display.h"
 #include "host/virtual_pad.h"
 
+namespace virtual_pad_test {
+
 namespace {
 
 class VirtualPadTest : public ::testing::Test {
@@ -82,3 +84,5 @@ TEST_F(VirtualPadTest, TapIsAMoveLessThanFiftyUnitsFromWhereTheTouchWentDown) {
 }
 
 }  // namespace
+
+}  // namespace virtual_pad_test

@@ -10,6 +10,8 @@
 #include "machine/memory_map.h"
 #include "support/memory_snapshot.h"
 
+namespace bank_test {
+
 namespace {
 
 // Host storage that translated code reaches raw, as a port work area would be.
@@ -313,3 +315,5 @@ TEST_F(BankTest, ThereIsOneHostPageAtATime) {
 }
 
 }  // namespace
+
+}  // namespace bank_test

@@ -12,6 +12,8 @@
 #include "machine/memory_map.h"
 #include "support/lzss_encoder.h"
 
+namespace bios_test {
+
 namespace {
 
 uint8_t* Wram(uint32_t address) { return EmuMemory::WorkRam() + (address - kEmuWorkRamBase); }
@@ -478,3 +480,5 @@ TEST_F(LzssTest, TruncatedSourceStopsAtTheEndOfItsStorage) {
 }
 
 }  // namespace
+
+}  // namespace bios_test

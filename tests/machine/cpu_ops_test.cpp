@@ -6,6 +6,8 @@
 
 #include "machine/cpu_ops.h"
 
+namespace cpu_ops_test {
+
 namespace {
 
 using emu::kA;
@@ -676,3 +678,5 @@ TEST_F(CpuOpsTest, TranslatedRoutineLeavesItsContract) {
 }
 
 }  // namespace
+
+}  // namespace cpu_ops_test

@@ -19,6 +19,8 @@
 #include "platform/clock.h"
 #include "support/store_sandbox.h"
 
+namespace cpu_state_test {
+
 namespace {
 
 class CpuStateTest : public ::testing::Test {
@@ -380,3 +382,5 @@ TEST_F(EmuResetTest, NoticeRunsFramesUntilConfirmed) {
 }
 
 }  // namespace
+
+}  // namespace cpu_state_test

@@ -11,6 +11,8 @@
 #include "machine/screen_mode.h"
 #include "support/memory_snapshot.h"
 
+namespace display_regs_test {
+
 namespace {
 
 namespace S = EmuDisplayShadow;
@@ -241,3 +243,5 @@ TEST_F(DisplayRegsTest, BlendingBySubScreenColourMathAndScreenMode) {
 }
 
 }  // namespace
+
+}  // namespace display_regs_test

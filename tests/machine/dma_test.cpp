@@ -16,6 +16,8 @@
 #include "machine/vblank.h"
 #include "support/memory_snapshot.h"
 
+namespace dma_test {
+
 namespace {
 
 uint8_t* Vram() { return EmuMemory::Vram(); }
@@ -778,3 +780,5 @@ TEST_F(DmaTest, WramPortBytesEqualAsManySingleWritesAcrossTheWrap) {
 }
 
 }  // namespace
+
+}  // namespace dma_test

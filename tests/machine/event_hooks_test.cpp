@@ -17,6 +17,8 @@
 #include "support/memory_snapshot.h"
 #include "ui/mes_line_buffer.h"
 
+namespace event_hooks_test {
+
 namespace {
 
 constexpr uint32_t kRecords = 0x02000867;
@@ -289,3 +291,5 @@ TEST_F(EventHooksTest, ActivePartyFromTheFirstSlot) {
 }
 
 }  // namespace
+
+}  // namespace event_hooks_test

@@ -16,6 +16,8 @@
 #include "ui/mes_line_buffer.h"
 #include "support/test_paths.h"
 
+namespace glyph_test {
+
 namespace {
 
 std::vector<uint8_t> Fixture(const char* name) {
@@ -340,3 +342,5 @@ TEST_F(InitTextTablesTest, WithoutProgramDataTheBuffersAreEmpty) {
 }
 
 }  // namespace
+
+}  // namespace glyph_test

@@ -13,6 +13,8 @@
 #include "machine/memory_map.h"
 #include "support/memory_snapshot.h"
 
+namespace line_tables_test {
+
 namespace {
 
 class LineTablesTest : public ::testing::Test {
@@ -368,3 +370,5 @@ TEST_F(LineTablesTest, PolygonOffTheScreenOrWithBadVertexCountsDrawsNothing) {
 }
 
 }  // namespace
+
+}  // namespace line_tables_test

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+namespace memory_map_test {
+
 namespace {
 
 // Restores the memory block after each test, so that the bytes written here do not leak
@@ -623,3 +625,5 @@ TEST_F(MemoryMapTest, NamedPlacesGoThroughTheMap) {
 }
 
 }  // namespace
+
+}  // namespace memory_map_test

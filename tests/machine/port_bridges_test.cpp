@@ -21,6 +21,8 @@
 #include "ui/ui_mgr.h"
 #include "support/test_paths.h"
 
+namespace port_bridges_test {
+
 namespace {
 
 double g_now = 0.0;
@@ -413,3 +415,5 @@ TEST_F(PortBridgeTest, ObjectScriptMark) {
 }
 
 }  // namespace
+
+}  // namespace port_bridges_test

@@ -15,6 +15,8 @@
 #include "machine/rom_patches.h"
 #include "support/rom_image.h"
 
+namespace rom_patches_test {
+
 namespace {
 
 uint8_t* Rom() { return RomImageSandbox::Rom(); }
@@ -390,3 +392,5 @@ TEST_F(RomPatchesTest, ScriptAddressesOfThePortPieces) {
 }
 
 }  // namespace
+
+}  // namespace rom_patches_test

@@ -34,6 +34,8 @@
 #include "ui/mes_mgr.h"
 #include "support/test_paths.h"
 
+namespace screen_setup_test {
+
 namespace {
 
 int64_t g_nowMs = 0;
@@ -1090,3 +1092,5 @@ TEST_F(EmuSceneFloorTest, TilesTo8bppTableTakeTheRowsOfTheProgramTable) {
 }
 
 }  // namespace
+
+}  // namespace screen_setup_test

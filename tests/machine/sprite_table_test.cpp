@@ -18,6 +18,8 @@
 #include "render/field_sprites.h"
 #include "support/memory_snapshot.h"
 
+namespace sprite_table_test {
+
 namespace {
 
 constexpr uint32_t kSource = 0x02000300;  // the game's sprite table
@@ -766,3 +768,5 @@ TEST_F(SpriteGroupTest, SpecialBattlesFadeTheBoundPicture) {
 }
 
 }  // namespace
+
+}  // namespace sprite_table_test

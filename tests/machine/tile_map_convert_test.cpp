@@ -7,6 +7,8 @@
 #include "machine/memory_map.h"
 #include "machine/tile_map_convert.h"
 
+namespace tile_map_convert_test {
+
 namespace {
 
 class TileMapConvert : public ::testing::Test {
@@ -60,3 +62,5 @@ TEST_F(TileMapConvert, ConvertsCountOverTwoWordsAndStaysInsideItsRegion) {
 }
 
 }  // namespace
+
+}  // namespace tile_map_convert_test

@@ -30,6 +30,8 @@
 #include "ui/ui_mgr.h"
 #include "support/test_paths.h"
 
+namespace ui_bridges_test {
+
 namespace {
 
 double g_now = 0.0;
@@ -576,3 +578,5 @@ TEST_F(UiBridgeTest, FillsWithinTheRegionAndClearsTheWorkArea) {
 }
 
 }  // namespace
+
+}  // namespace ui_bridges_test

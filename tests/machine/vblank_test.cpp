@@ -23,6 +23,8 @@
 #include "render/blend.h"
 #include "render/fade_controls.h"
 
+namespace vblank_test {
+
 namespace {
 
 int64_t g_nowMs = 0;
@@ -548,3 +550,5 @@ TEST_F(EmuVBlankTest, ResetDisplayStateClearsFadeAffineAndShadow) {
 }
 
 }  // namespace
+
+}  // namespace vblank_test

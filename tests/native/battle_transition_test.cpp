@@ -16,6 +16,8 @@
 #include "render/battle_swirl.h"
 #include "support/memory_snapshot.h"
 
+namespace battle_transition_test {
+
 namespace {
 
 class BattleTransitionTest : public ::testing::Test {
@@ -162,3 +164,5 @@ TEST_F(BattleTransitionTest, ExtraSpritesAreMarkedFree) {
 }
 
 }  // namespace
+
+}  // namespace battle_transition_test

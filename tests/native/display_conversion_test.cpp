@@ -17,6 +17,8 @@
 #include "render/event_effects.h"
 #include "support/memory_snapshot.h"
 
+namespace display_conversion_test {
+
 namespace {
 
 namespace S = EmuDisplayShadow;
@@ -287,3 +289,5 @@ TEST_F(DisplayConversionTest, WindowEndKeepsSomeMapsAndDropsTheMessageSwitches) 
 }
 
 }  // namespace
+
+}  // namespace display_conversion_test

@@ -17,6 +17,8 @@
 #include "render/sheet_upload.h"
 #include "support/memory_snapshot.h"
 
+namespace display_modes_test {
+
 namespace {
 
 constexpr uint32_t kLeaderRecord = 0x02000867 + 41 * 3;
@@ -365,3 +367,5 @@ TEST_F(DisplayModesTest, TheLeaderIsNearATileWithinEightPixelsOnBothAxes) {
 }
 
 }  // namespace
+
+}  // namespace display_modes_test

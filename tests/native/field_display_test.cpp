@@ -21,6 +21,8 @@
 #include "render/wram.h"
 #include "support/memory_snapshot.h"
 
+namespace field_display_test {
+
 namespace {
 
 class FieldDisplayTest : public ::testing::Test {
@@ -216,3 +218,5 @@ TEST_F(FieldDisplayTest, ResetsParkTheSpriteTableAndFreeEveryOccupancyCell) {
 }
 
 }  // namespace
+
+}  // namespace field_display_test

@@ -29,6 +29,8 @@
 #include "ui/mes_line_buffer.h"
 #include "ui/mes_test_support.h"
 
+namespace field_message_test {
+
 namespace {
 
 constexpr uint32_t kTiles = 0x06008000, kMap = 0x0600A800;
@@ -272,3 +274,5 @@ TEST_F(FieldMessageTest, PartyCountAndTheOnlyMemberThreeQuestion) {
 }
 
 }  // namespace
+
+}  // namespace field_message_test

@@ -25,6 +25,8 @@
 #include "render/bg_layers.h"
 #include "support/memory_snapshot.h"
 
+namespace field_mode_entry_test {
+
 namespace {
 
 class FieldModeEntryTest : public ::testing::Test {
@@ -196,3 +198,5 @@ TEST_F(FieldModeEntryTest, FieldSpriteTilesComeFromTheRomImageEverySecondTile) {
 }
 
 }  // namespace
+
+}  // namespace field_mode_entry_test

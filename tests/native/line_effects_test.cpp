@@ -15,6 +15,8 @@
 #include "native/field_mode.h"
 #include "support/memory_snapshot.h"
 
+namespace line_effects_test {
+
 namespace {
 
 class LineEffectsTest : public ::testing::Test {
@@ -235,3 +237,5 @@ TEST_F(LineEffectsTest, MosaicLayersOnlyAddTheirBits) {
 }
 
 }  // namespace
+
+}  // namespace line_effects_test

@@ -13,6 +13,8 @@
 #include "support/lzss_encoder.h"
 #include "support/rom_image.h"
 
+namespace lzss_test {
+
 namespace {
 
 uint8_t* At(uint32_t address) { return EmuMemory::WorkRam() + (address - kEmuWorkRamBase); }
@@ -135,3 +137,5 @@ TEST_F(NativeLzssTest, MapGraphicsWrappersCleanPastThePaletteAndWithinTheirCapac
 }
 
 }  // namespace
+
+}  // namespace lzss_test

@@ -16,6 +16,8 @@
 #include "render/texture_slots.h"
 #include "support/test_paths.h"
 
+namespace map_fixes_test {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -372,3 +374,5 @@ TEST_F(MapCellFixesTest, RendererCellsOfTheListedMapsWrapWithTheLayerMasks) {
 }
 
 }  // namespace
+
+}  // namespace map_fixes_test

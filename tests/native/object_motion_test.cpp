@@ -15,6 +15,8 @@
 #include "native/wram.h"
 #include "support/field_objects.h"
 
+namespace object_motion_test {
+
 namespace {
 
 using W = FieldObjectWorld;
@@ -680,3 +682,5 @@ TEST_F(ObjectMotionTest, MapHooksCapSpeedsPatchTilesAndRedirect) {
 }
 
 }  // namespace
+
+}  // namespace object_motion_test

@@ -11,6 +11,8 @@
 #include "render/texture_slots.h"
 #include "support/field_objects.h"
 
+namespace object_sheet_load_test {
+
 namespace {
 
 using W = FieldObjectWorld;
@@ -82,3 +84,5 @@ TEST_F(ObjectSheetLoad, SheetsLoadIntoTheObjectsSlotsAndASecondFrameReadsNoFile)
 }
 
 }  // namespace
+
+}  // namespace object_sheet_load_test

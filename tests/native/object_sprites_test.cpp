@@ -22,6 +22,8 @@
 #include "render/texture_slots.h"
 #include "support/field_objects.h"
 
+namespace object_sprites_test {
+
 namespace {
 
 using W = FieldObjectWorld;
@@ -897,3 +899,5 @@ TEST_F(MountTest, LargeMountsInEveryFacing) {
 }
 
 }  // namespace
+
+}  // namespace object_sprites_test

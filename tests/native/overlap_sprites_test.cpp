@@ -14,6 +14,8 @@
 #include "priority_map_model.h"
 #include "support/memory_snapshot.h"
 
+namespace overlap_sprites_test {
+
 namespace {
 
 using priority_model::SetMetatile;
@@ -242,3 +244,5 @@ TEST_F(OverlapSpritesTest, PlacedImagesFillTheListAndA33rdEntryIsDropped) {
 }
 
 }  // namespace
+
+}  // namespace overlap_sprites_test

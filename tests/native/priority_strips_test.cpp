@@ -20,6 +20,8 @@
 #include "priority_map_model.h"
 #include "support/memory_snapshot.h"
 
+namespace priority_strips_test {
+
 namespace {
 
 using namespace priority_model;
@@ -456,3 +458,5 @@ TEST_F(PriorityStripsTest, TileAnimationsTakeTheirFrameOnAlternateCounterValues)
 }
 
 }  // namespace
+
+}  // namespace priority_strips_test

@@ -20,6 +20,8 @@
 #include "render/obj_tile_images.h"
 #include "support/memory_snapshot.h"
 
+namespace sprite_list_test {
+
 namespace {
 
 using sprite_test::Bind;
@@ -783,3 +785,5 @@ TEST_F(SpriteListTest, Fix25RaisesMetatile0x2C) {
 }
 
 }  // namespace
+
+}  // namespace sprite_list_test

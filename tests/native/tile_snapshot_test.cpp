@@ -10,6 +10,8 @@
 #include "machine/wram.h"
 #include "native/field_mode.h"
 
+namespace tile_snapshot_test {
+
 namespace {
 
 uint8_t* At(uint32_t address) { return EmuMemory::WorkRam() + (address - kEmuWorkRamBase); }
@@ -101,3 +103,5 @@ TEST_F(TileSnapshotTest, Map175LatchSetsOnlyThere) {
 }
 
 }  // namespace
+
+}  // namespace tile_snapshot_test

@@ -11,6 +11,8 @@
 #include "native/field_mode.h"
 #include "support/memory_snapshot.h"
 
+namespace window_shapes_test {
+
 namespace {
 
 constexpr uint32_t kBufferA = 0x02008CBC, kBufferB = 0x02008E5C;
@@ -290,3 +292,5 @@ TEST_F(WindowShapesTest, SpotlightFlatBottomAndGeneralTriangles) {
 }
 
 }  // namespace
+
+}  // namespace window_shapes_test

@@ -28,6 +28,8 @@
 #include "support/memory_snapshot.h"
 #include "support/rom_image.h"
 
+namespace worldmap_view_test {
+
 namespace {
 
 constexpr uint32_t kPa = 0x02000300, kPb = 0x020004C0, kPc = 0x02000680;
@@ -794,3 +796,5 @@ TEST_F(WorldMapViewTest, ScreenModeAndFixedCopies) {
 }
 
 }  // namespace
+
+}  // namespace worldmap_view_test

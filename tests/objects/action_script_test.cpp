@@ -13,6 +13,8 @@
 #include "game/objects/party_objects.h"
 #include "support/field_objects.h"
 
+namespace action_script_test {
+
 namespace {
 
 using W = FieldObjectWorld;
@@ -343,3 +345,5 @@ TEST_F(ActionScript, TheLeaderAndTheCameraMoveTheScrollOnWaitAndEnd) {
 }
 
 }  // namespace
+
+}  // namespace action_script_test

@@ -11,6 +11,8 @@
 #include "game/objects/leader_steps.h"
 #include "support/field_objects.h"
 
+namespace diagonal_steps_test {
+
 namespace {
 
 using W = FieldObjectWorld;
@@ -273,3 +275,5 @@ TEST_F(DiagonalSteps, TriggerTestKeepsTheWidthBitsAndTheDataBank) {
 }
 
 }  // namespace
+
+}  // namespace diagonal_steps_test

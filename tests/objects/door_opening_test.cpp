@@ -11,6 +11,8 @@
 #include "render/texture_slots.h"
 #include "support/leader_field.h"
 
+namespace door_opening_test {
+
 namespace {
 
 using W = FieldObjectWorld;
@@ -174,3 +176,5 @@ TEST_F(DoorOpening, ADoorAboveRowOneIsRefused) {
 }
 
 }  // namespace
+
+}  // namespace door_opening_test

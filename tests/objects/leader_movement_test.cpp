@@ -16,6 +16,8 @@
 #include "native/wram.h"
 #include "support/leader_field.h"
 
+namespace leader_movement_test {
+
 namespace {
 
 using W = FieldObjectWorld;
@@ -434,3 +436,5 @@ TEST_F(LeaderMovement, DiagonalStepHoldsItsPriorityToMidTile) {
 }
 
 }  // namespace
+
+}  // namespace leader_movement_test

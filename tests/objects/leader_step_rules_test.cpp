@@ -9,6 +9,8 @@
 #include "machine/cpu_state.h"
 #include "support/leader_field.h"
 
+namespace leader_step_rules_test {
+
 namespace {
 
 using W = FieldObjectWorld;
@@ -265,3 +267,5 @@ TEST_F(LeaderStepTest, SpritePriorityDropsToTwoUnlessTheTileAheadKeepsIt) {
 }
 
 }  // namespace
+
+}  // namespace leader_step_rules_test

@@ -7,6 +7,8 @@
 #include "game/objects/leader_steps.h"
 #include "support/field_objects.h"
 
+namespace leader_surroundings_test {
+
 namespace {
 
 using W = FieldObjectWorld;
@@ -200,3 +202,5 @@ TEST_F(LeaderSurroundings, DiagonalDownAppliesPastHalfAndAnUnchangedLookIsNotHel
 }
 
 }  // namespace
+
+}  // namespace leader_surroundings_test

@@ -23,6 +23,8 @@
 #include "native/field_display.h"
 #include "support/field_objects.h"
 
+namespace leader_talk_test {
+
 namespace {
 
 using W = FieldObjectWorld;
@@ -448,3 +450,5 @@ TEST_F(TalkPromptRules, TheRulesLeaveTheOtherBitsOfTheWordAlone) {
 }
 
 }  // namespace
+
+}  // namespace leader_talk_test

@@ -15,6 +15,8 @@
 #include "native/wram.h"
 #include "support/field_objects.h"
 
+namespace object_pass_test {
+
 namespace {
 
 using W = FieldObjectWorld;
@@ -488,3 +490,5 @@ TEST_F(ObjectPass, GridIndexesPastTheGridAreRefused) {
 }
 
 }  // namespace
+
+}  // namespace object_pass_test

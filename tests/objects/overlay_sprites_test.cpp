@@ -10,6 +10,8 @@
 #include "game/objects/object_motion.h"
 #include "support/leader_field.h"
 
+namespace overlay_sprites_test {
+
 namespace {
 
 using W = FieldObjectWorld;
@@ -151,3 +153,5 @@ TEST_F(OverlaySprites, OutsidePlayerControlNothingIsWritten) {
 }
 
 }  // namespace
+
+}  // namespace overlay_sprites_test

@@ -12,6 +12,8 @@
 #include "game/objects/party_objects.h"
 #include "support/field_objects.h"
 
+namespace party_control_test {
+
 namespace {
 
 using W = FieldObjectWorld;
@@ -316,3 +318,5 @@ TEST_F(PartySwitch, OnAnotherMapThatMapIsLoaded) {
 }
 
 }  // namespace
+
+}  // namespace party_control_test

@@ -7,6 +7,8 @@
 #include "game/objects/party_objects.h"
 #include "support/field_objects.h"
 
+namespace party_list_test {
+
 namespace {
 
 using W = FieldObjectWorld;
@@ -234,3 +236,5 @@ TEST_F(PartyRefresh, TheCameraHeadingTheListHasNoCopyByte) {
 }
 
 }  // namespace
+
+}  // namespace party_list_test

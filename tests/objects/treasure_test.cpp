@@ -16,6 +16,8 @@
 #include "support/field_objects.h"
 #include "support/treasure_tables.h"
 
+namespace treasure_test {
+
 namespace {
 
 using W = FieldObjectWorld;
@@ -267,3 +269,5 @@ TEST_F(Treasure, TheMessageNumberComesFromY) {
 }
 
 }  // namespace
+
+}  // namespace treasure_test

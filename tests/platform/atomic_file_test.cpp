@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <vector>
 
+namespace atomic_file_test {
+
 namespace fs = std::filesystem;
 using platform::FileRead;
 
@@ -98,3 +100,5 @@ TEST_F(AtomicFileTest, WriteAsideNeverReplacesAnotherKeptFile) {
 }
 
 }  // namespace
+
+}  // namespace atomic_file_test

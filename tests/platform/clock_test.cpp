@@ -9,6 +9,8 @@
 #include "platform/clock.h"
 #include "platform/debug_output.h"
 
+namespace clock_test {
+
 namespace {
 
 TEST(PlatformClock, WallClockIsUtcWithMilliseconds) {
@@ -69,3 +71,5 @@ TEST(PlatformDebugOutput, MessagesReachTheSinkWholeAndCut) {
 }
 
 }  // namespace
+
+}  // namespace clock_test

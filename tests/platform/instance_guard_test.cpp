@@ -18,6 +18,8 @@
 
 extern char** environ;
 
+namespace instance_guard_test {
+
 namespace {
 
 using platform::InstanceGuard;
@@ -131,3 +133,5 @@ TEST_F(InstanceGuardTest, WithoutARuntimeFolderTheUsersTmpLockIsUsed) {
 }
 
 }  // namespace
+
+}  // namespace instance_guard_test

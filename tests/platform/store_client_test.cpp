@@ -4,6 +4,8 @@
 #include "platform/store_client.h"
 #include "platform/store_lifecycle.h"
 
+namespace store_client_test {
+
 namespace {
 
 TEST(StoreLifecycle, StartsCountsCallbacksAndStops) {
@@ -32,3 +34,5 @@ TEST(StoreLifecycle, AFailedStartLeavesTheClientStopped) {
 }
 
 }  // namespace
+
+}  // namespace store_client_test

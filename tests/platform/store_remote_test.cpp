@@ -12,6 +12,8 @@
 #include <utime.h>
 #include <vector>
 
+namespace store_remote_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -127,3 +129,5 @@ TEST_F(StoreRemoteTest, NamesCannotLeaveTheFolder) {
 }
 
 }  // namespace
+
+}  // namespace store_remote_test

@@ -10,6 +10,8 @@
 #include <iterator>
 #include <string>
 
+namespace store_stats_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -112,3 +114,5 @@ TEST_F(StoreStatsTest, WithoutAUserFolderNothingIsStored) {
 }
 
 }  // namespace
+
+}  // namespace store_stats_test

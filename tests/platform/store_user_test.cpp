@@ -10,6 +10,8 @@
 
 #include "platform/store_client.h"
 
+namespace store_user_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -111,3 +113,5 @@ TEST_F(StoreUserFolderTest, FolderThatCannotBeMadeIsEmpty) {
 }
 
 }  // namespace
+
+}  // namespace store_user_test

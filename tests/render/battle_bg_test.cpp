@@ -24,6 +24,8 @@
 #include "ui/xp_graphics.h"
 #include "support/test_paths.h"
 
+namespace battle_bg_test {
+
 namespace {
 
 using render_test::Near;
@@ -499,3 +501,5 @@ TEST_F(BattleBgTest, TransitionOverlayAndVeto) {
 }
 
 }  // namespace
+
+}  // namespace battle_bg_test

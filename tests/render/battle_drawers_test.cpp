@@ -24,6 +24,8 @@
 #include "render/texture_slots.h"
 #include "render_test_support.h"
 
+namespace battle_drawers_test {
+
 namespace {
 
 using render_test::Near;
@@ -539,3 +541,5 @@ TEST_F(SpriteSceneTest, EachKindLandsWhereItShould) {
 }
 
 }  // namespace
+
+}  // namespace battle_drawers_test

@@ -18,6 +18,8 @@
 #include "ui/mes_mgr.h"
 #include "support/test_paths.h"
 
+namespace battle_numbers_test {
+
 namespace {
 
 using render_test::Bytes;
@@ -274,3 +276,5 @@ TEST_F(BattleNumbers, MovingCopiesDriftAndMirror) {
 }
 
 }  // namespace
+
+}  // namespace battle_numbers_test

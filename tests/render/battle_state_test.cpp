@@ -9,6 +9,8 @@
 #include "machine/memory_map.h"
 #include "render/texture_slots.h"
 
+namespace battle_state_test {
+
 namespace {
 
 void Put16(uint32_t address, uint16_t v) { EmuMapWrite16(address, v); }
@@ -204,3 +206,5 @@ TEST_F(BattleStateTest, SuppressedMemberAndEncounterCueAreStored) {
 }
 
 }  // namespace
+
+}  // namespace battle_state_test

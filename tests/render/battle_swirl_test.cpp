@@ -10,6 +10,8 @@
 #include "render/fade_controls.h"
 #include "render_test_support.h"
 
+namespace battle_swirl_test {
+
 namespace {
 
 using render_test::Pixel;
@@ -131,3 +133,5 @@ TEST(FadeCue, TypeThreeCancelsARunningFadeFirst) {
 }
 
 }  // namespace
+
+}  // namespace battle_swirl_test

@@ -11,6 +11,8 @@
 #include "render/quads.h"
 #include "render_test_support.h"
 
+namespace blend_test {
+
 namespace {
 
 using render_test::Near;
@@ -301,3 +303,5 @@ TEST(FadeObjectsTest, CreatedOnceAndTheFadeManagerDeleted) {
 }
 
 }  // namespace
+
+}  // namespace blend_test

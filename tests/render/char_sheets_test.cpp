@@ -16,6 +16,8 @@
 #include "render/texture_slots.h"
 #include "render_test_support.h"
 
+namespace char_sheets_test {
+
 namespace {
 
 using render_test::Bytes;
@@ -566,3 +568,5 @@ TEST_F(SheetTest, AnimationDrawsThroughItsColours) {
 }
 
 }  // namespace
+
+}  // namespace char_sheets_test

@@ -5,6 +5,8 @@
 
 #include "render/effect_sound.h"
 
+namespace effect_sound_test {
+
 namespace {
 
 class EffectSound : public ::testing::Test {
@@ -67,3 +69,5 @@ TEST_F(EffectSound, ArmingWhileArmedDoesNothing) {
 }
 
 }  // namespace
+
+}  // namespace effect_sound_test

@@ -7,6 +7,8 @@
 
 #include "effect_test_support.h"
 
+namespace ending_fog_test {
+
 namespace {
 
 using render_test::Near;
@@ -98,3 +100,5 @@ TEST_F(EndingFogTest, SkyRepeatsPastOneOthersClampAndTheGlowAdds) {
 }
 
 }  // namespace
+
+}  // namespace ending_fog_test

@@ -11,6 +11,8 @@
 #include "render/field_picture.h"
 #include "render/screen_offsets.h"
 
+namespace event_effects_test {
+
 namespace {
 
 using effect_test::DepthAt;
@@ -305,3 +307,5 @@ TEST_F(EventEffectsTest, MaskRectangleFollowsTheScrollAndLayerZeroOffsets) {
 }
 
 }  // namespace
+
+}  // namespace event_effects_test

@@ -11,6 +11,8 @@
 #include "render/blend.h"
 #include "render_test_support.h"
 
+namespace fade_controls_test {
+
 namespace {
 
 using render_test::Near;
@@ -250,3 +252,5 @@ TEST_F(FadeControlsTest, TexturedQuadModulatesWithItsAlpha) {
 }
 
 }  // namespace
+
+}  // namespace fade_controls_test

@@ -17,6 +17,8 @@
 #include "render_test_support.h"
 #include "support/test_paths.h"
 
+namespace field_atlas_test {
+
 namespace {
 
 using Texel = std::array<int, 4>;
@@ -390,3 +392,5 @@ TEST_F(AtlasTest, RowsBeyondTheMapsAreEmpty) {
 }
 
 }  // namespace
+
+}  // namespace field_atlas_test

@@ -21,6 +21,8 @@
 #include "render/texture_slots.h"
 #include "render_test_support.h"
 
+namespace field_picture_test {
+
 namespace {
 
 void SetMap(int map) {
@@ -385,3 +387,5 @@ TEST_F(FieldPictureGl, CompressedUploadWritesItsLineAndExpandsThePalette) {
 }
 
 }  // namespace
+
+}  // namespace field_picture_test

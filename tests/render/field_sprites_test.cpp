@@ -18,6 +18,8 @@
 #include "render/texture_slots.h"
 #include "render_test_support.h"
 
+namespace field_sprites_test {
+
 namespace {
 
 using render_test::Near;
@@ -192,3 +194,5 @@ TEST(PaletteEntryClear, StrongGreensAndMagentasBecomeClearBlack) {
 }
 
 }  // namespace
+
+}  // namespace field_sprites_test

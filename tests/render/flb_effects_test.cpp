@@ -24,6 +24,8 @@
 #include "ui/flb_layout.h"
 #include "support/test_paths.h"
 
+namespace flb_effects_test {
+
 namespace {
 
 using render_test::Bytes;
@@ -1070,3 +1072,5 @@ TEST_F(FlbEffects, CharacterSheetSlotForEffect324) {
 }
 
 }  // namespace
+
+}  // namespace flb_effects_test

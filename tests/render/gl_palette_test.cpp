@@ -17,6 +17,8 @@
 #include "render/texture_slots.h"
 #include "render_test_support.h"
 
+namespace gl_palette_test {
+
 namespace {
 
 using render_test::Bytes;
@@ -264,3 +266,5 @@ TEST_F(GlPaletteTest, GlPaletteReleaseDeletesTheAddTextureOfMonsterSlots) {
 }
 
 }  // namespace
+
+}  // namespace gl_palette_test

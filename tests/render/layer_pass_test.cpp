@@ -20,6 +20,8 @@
 #include "render_test_support.h"
 #include "support/test_paths.h"
 
+namespace layer_pass_test {
+
 namespace {
 
 using render_test::Near;
@@ -331,3 +333,5 @@ TEST_F(TintTest, Map410LeavesLayer0UntintedAndNoTintLandsWhereNothingDrew) {
 }
 
 }  // namespace
+
+}  // namespace layer_pass_test

@@ -16,6 +16,8 @@
 #include "render/texture_slots.h"
 #include "render_test_support.h"
 
+namespace monster_effects_test {
+
 namespace {
 
 using render_test::Bytes;
@@ -355,3 +357,5 @@ TEST_F(MonsterEffects, AttachmentsForTheirTwoPicturesOnly) {
 }
 
 }  // namespace
+
+}  // namespace monster_effects_test

@@ -15,6 +15,8 @@
 #include "render/texture_slots.h"
 #include "render_test_support.h"
 
+namespace monster_image_test {
+
 namespace {
 
 using render_test::Bytes;
@@ -232,3 +234,5 @@ TEST_F(MonsterImage, ResetOf393RestoresTheSuppressedMember) {
 }
 
 }  // namespace
+
+}  // namespace monster_image_test

@@ -15,6 +15,8 @@
 #include "ui/flb_gl_drawer.h"
 #include "ui/ui_mgr.h"
 
+namespace mosaic_test {
+
 namespace {
 
 using render_test::Near;
@@ -389,3 +391,5 @@ TEST_F(DestructionScreen, OpensOnceAtScaleOneDepthSortedAndCloses) {
 }
 
 }  // namespace
+
+}  // namespace mosaic_test

@@ -14,6 +14,8 @@
 #include "machine/memory_map.h"
 #include "ui/mes_mgr.h"
 
+namespace opening_layers_test {
+
 namespace {
 
 using render_test::Near;
@@ -364,3 +366,5 @@ TEST(OpeningFromTitle, FlagSetsAndClears) {
 }
 
 }  // namespace
+
+}  // namespace opening_layers_test

@@ -9,6 +9,8 @@
 #include "render/quads.h"
 #include "render_test_support.h"
 
+namespace palette_command_blend_test {
+
 namespace {
 
 using render_test::Pixel;
@@ -82,3 +84,5 @@ TEST_F(PaletteCommandBlendTest, RaiseBrightensAndLowerDarkensTheChosenChannels) 
 }
 
 }  // namespace
+
+}  // namespace palette_command_blend_test

@@ -20,6 +20,8 @@
 #include "render_test_support.h"
 #include "support/test_paths.h"
 
+namespace palette_effects_test {
+
 namespace {
 
 using C4 = std::array<uint8_t, 4>;
@@ -388,3 +390,5 @@ TEST(SheetPaletteEffects, RangeEffectPicksTheColoursOfItsGroups) {
 }
 
 }  // namespace
+
+}  // namespace palette_effects_test

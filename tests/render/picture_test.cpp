@@ -15,6 +15,8 @@
 
 #include "render_test_support.h"
 
+namespace picture_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -465,3 +467,5 @@ TEST_F(PictureTest, PictureReferenceCountOnlyWhenMadeCounted) {
 }
 
 }  // namespace
+
+}  // namespace picture_test

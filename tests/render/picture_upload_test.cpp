@@ -8,6 +8,8 @@
 #include "effect_test_support.h"
 #include "render/picture.h"
 
+namespace picture_upload_test {
+
 namespace {
 
 using render_test::Texel;
@@ -92,3 +94,5 @@ TEST(PictureUpload, ShortOrUnknownLevelsAreRefused) {
 }
 
 }  // namespace
+
+}  // namespace picture_upload_test

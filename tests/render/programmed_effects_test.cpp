@@ -15,6 +15,8 @@
 #include "render/texture_slots.h"
 #include "render_test_support.h"
 
+namespace programmed_effects_test {
+
 namespace {
 
 using render_test::Near;
@@ -314,3 +316,5 @@ TEST_F(ProgrammedEffectSceneTest, TheGlowAddsTheSilhouetteOverThePicture) {
 }
 
 }  // namespace
+
+}  // namespace programmed_effects_test

@@ -16,6 +16,8 @@
 #include "render/texture_slots.h"
 #include "render_test_support.h"
 
+namespace quads_test {
+
 namespace {
 
 using render_test::Bytes;
@@ -448,3 +450,5 @@ TEST_F(QuadTest, PictureMeshAddModeShowsThePictureUnchanged) {
 }
 
 }  // namespace
+
+}  // namespace quads_test

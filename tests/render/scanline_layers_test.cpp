@@ -18,6 +18,8 @@
 #include "render/mosaic.h"
 #include "render/texture_slots.h"
 
+namespace scanline_layers_test {
+
 namespace {
 
 using render_test::Near;
@@ -279,3 +281,5 @@ TEST_F(ScanlineLayersTest, FloorFrameIsDrawnLineByLine) {
 }
 
 }  // namespace
+
+}  // namespace scanline_layers_test

@@ -18,6 +18,8 @@
 #include "tmb_builder.h"
 #include "support/test_paths.h"
 
+namespace scene3d_test {
+
 namespace {
 
 using render_test::Near;
@@ -768,3 +770,5 @@ TEST_F(TsSceneTest, FogOnlyOnFoggedInstancesAndLateInstancesOnlyInTheSecondPass)
 }
 
 }  // namespace
+
+}  // namespace scene3d_test

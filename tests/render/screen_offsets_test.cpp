@@ -13,6 +13,8 @@
 #include "ui/flb_layout.h"
 #include "ui/ui_mgr.h"
 
+namespace screen_offsets_test {
+
 namespace {
 
 TEST(ScreenOffsets, ZeroBeforeCreationAndOutsideTheFiveLayers) {
@@ -127,3 +129,5 @@ TEST(CampDarkening, DrawsOnEveryOtherCallAndBuildsUpToBlack) {
 }
 
 }  // namespace
+
+}  // namespace screen_offsets_test

@@ -18,6 +18,8 @@
 #include "render/texture_slots.h"
 #include "render_test_support.h"
 
+namespace sheet_upload_test {
+
 namespace {
 
 using render_test::Bytes;
@@ -514,3 +516,5 @@ TEST_F(SheetUploadTest, ColouredQuadTakesCornerColoursAndOffsets) {
 }
 
 }  // namespace
+
+}  // namespace sheet_upload_test

@@ -14,6 +14,8 @@
 #include "render/texture_slots.h"
 #include "render_test_support.h"
 
+namespace sketch_test {
+
 namespace {
 
 using render_test::Near;
@@ -177,3 +179,5 @@ TEST_F(SketchTest, RegistersAsTheBattleOtherSketchDrawer) {
 }
 
 }  // namespace
+
+}  // namespace sketch_test

@@ -8,6 +8,8 @@
 
 #include "render/picture.h"
 
+namespace texture_cache_test {
+
 namespace {
 
 // A picture that records its deletion.
@@ -128,3 +130,5 @@ TEST_F(TextureCacheTest, TextureCacheDeletesOwnedPicturesOnDestruction) {
 }
 
 }  // namespace
+
+}  // namespace texture_cache_test

@@ -20,6 +20,8 @@
 #include "render/picture.h"
 #include "render_test_support.h"
 
+namespace texture_slots_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -736,3 +738,5 @@ TEST_F(TextureSlotTest, TextureSlotMapId) {
 }
 
 }  // namespace
+
+}  // namespace texture_slots_test

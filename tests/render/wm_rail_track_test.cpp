@@ -15,6 +15,8 @@
 #include "render_test_support.h"
 #include "support/test_paths.h"
 
+namespace wm_rail_track_test {
+
 namespace {
 
 struct Ride {
@@ -203,3 +205,5 @@ TEST(WmRailTrackFrame, TheRideIsDrawnOverItsBackground) {
 }
 
 }  // namespace
+
+}  // namespace wm_rail_track_test

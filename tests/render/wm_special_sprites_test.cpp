@@ -19,6 +19,8 @@
 #include "render_test_support.h"
 #include "support/test_paths.h"
 
+namespace wm_special_sprites_test {
+
 namespace {
 
 using Kind = WmSpriteOpKind;
@@ -354,3 +356,5 @@ TEST_F(WmSpecialSpriteFrame, BothPassesDrawTheSheetsAndTheDrawPassEmptiesTheTabl
 }
 
 }  // namespace
+
+}  // namespace wm_special_sprites_test

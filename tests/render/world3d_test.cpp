@@ -22,6 +22,8 @@
 #include "ui/xp_graphics.h"
 #include "support/test_paths.h"
 
+namespace world3d_test {
+
 namespace {
 
 class World3dTest : public ::testing::Test {
@@ -386,3 +388,5 @@ TEST_F(World3dTest, TheGroundIsDrawnAroundTheTarget) {
 }
 
 }  // namespace
+
+}  // namespace world3d_test

@@ -6,6 +6,8 @@
 
 #include "screens/ui_icons.h"
 
+namespace picture_paths_test {
+
 namespace {
 
 using PathFn = const char* (*)(int);
@@ -88,3 +90,5 @@ TEST(PicturePaths, EveryTableHasItsCountOfDistinctPathsAndNoneBelowZero) {
 }
 
 }  // namespace
+
+}  // namespace picture_paths_test

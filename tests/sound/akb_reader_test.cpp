@@ -9,6 +9,8 @@
 #include "sound/akb_reader.h"
 #include "sound_test_util.h"
 
+namespace akb_reader_test {
+
 namespace {
 
 using sndtest::Put16;
@@ -268,3 +270,5 @@ TEST(SndAkbReader, CheckRefusesAVorbisSetupHeaderTheDecoderCannotSurvive) {
 }
 
 }  // namespace
+
+}  // namespace akb_reader_test

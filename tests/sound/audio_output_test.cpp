@@ -20,6 +20,8 @@
 #include "sound/voice.h"
 #include "sound_test_util.h"
 
+namespace audio_output_test {
+
 namespace {
 
 using sndtest::LogCapture;
@@ -312,3 +314,5 @@ TEST_F(SndOutput, InitializingTwiceReleasesTheFirstOutput) {
 }
 
 }  // namespace
+
+}  // namespace audio_output_test

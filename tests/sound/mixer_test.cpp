@@ -14,6 +14,8 @@
 #include "sound/voice.h"
 #include "sound_test_util.h"
 
+namespace mixer_test {
+
 namespace {
 
 using KORV::CoreSource;
@@ -388,3 +390,5 @@ TEST_F(SndMixer, AFixedSceneRendersTheSameBytes) {
 }
 
 }  // namespace
+
+}  // namespace mixer_test

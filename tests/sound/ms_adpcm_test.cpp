@@ -7,6 +7,8 @@
 #include "sound/ms_adpcm.h"
 #include "sound_test_util.h"
 
+namespace ms_adpcm_test {
+
 namespace {
 
 using sndtest::ReadFixture;
@@ -174,3 +176,5 @@ TEST(SndMsAdpcm, OpenRefusesBlocksThatCannotHoldTheirHeader) {
 }
 
 }  // namespace
+
+}  // namespace ms_adpcm_test

@@ -10,6 +10,8 @@
 #include "sound/sample_transfer.h"
 #include "sound_test_util.h"
 
+namespace sample_transfer_test {
+
 namespace {
 
 using KORV::Transfer;
@@ -267,3 +269,5 @@ TEST(SndTransfer, VorbisOpenFailureOnDamagedStream) {
 }
 
 }  // namespace
+
+}  // namespace sample_transfer_test

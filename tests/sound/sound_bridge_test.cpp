@@ -21,6 +21,8 @@
 #include "sound/sound_system.h"
 #include "sound_test_util.h"
 
+namespace sound_bridge_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -454,3 +456,5 @@ TEST_F(SndBridge, BattleSuspendAndTheRegisterEntries) {
 }
 
 }  // namespace
+
+}  // namespace sound_bridge_test

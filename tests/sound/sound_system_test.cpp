@@ -15,6 +15,8 @@
 #include "sound/sound_system.h"
 #include "sound_test_util.h"
 
+namespace sound_system_test {
+
 namespace {
 
 using KORV::SoundImpl;
@@ -634,3 +636,5 @@ TEST(SndWorker, AJobPushedRunsAndAStopIsNeverMissed) {
 }
 
 }  // namespace
+
+}  // namespace sound_system_test

@@ -17,6 +17,8 @@
 #include "sound/voice.h"
 #include "sound_test_util.h"
 
+namespace streaming_test {
+
 namespace {
 
 using KORV::StreamingSound;
@@ -1012,3 +1014,5 @@ TEST_F(SndStreamVoice, RenderingAllocatesNothing) {
 }
 
 }  // namespace
+
+}  // namespace streaming_test

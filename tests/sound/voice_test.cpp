@@ -11,6 +11,8 @@
 #include "sound/voice.h"
 #include "sound_test_util.h"
 
+namespace voice_test {
+
 namespace {
 
 using KORV::Voice;
@@ -218,3 +220,5 @@ TEST_F(SndVoice, RenderingAllocatesNothing) {
 }
 
 }  // namespace
+
+}  // namespace voice_test

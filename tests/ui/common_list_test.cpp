@@ -13,6 +13,8 @@
 #include "ui/tap_group.h"
 #include "ui_mgr_support.h"
 
+namespace common_list_test {
+
 namespace {
 
 using touch_test::Ev;
@@ -237,3 +239,5 @@ TEST_F(CommonListTest, AListTableScrollsItsListSoThatTheCursorsRowIsTheLastVisib
 }
 
 }  // namespace
+
+}  // namespace common_list_test

@@ -13,6 +13,8 @@
 
 #include "flb_test_support.h"
 
+namespace flb_crc_sha_test {
+
 namespace {
 
 using flbtest::kFlbData;
@@ -108,3 +110,5 @@ TEST(FlbCrcSha, Sha1OfEmptyInputWhateverTheUpdates) {
 }
 
 }  // namespace
+
+}  // namespace flb_crc_sha_test

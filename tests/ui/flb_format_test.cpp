@@ -15,6 +15,8 @@
 #include "ui/crc_sha.h"
 #include "ui/flb_data.h"
 
+namespace flb_format_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -375,3 +377,5 @@ TEST_F(FlbDataTest, ButtonConditionsKeepTheirActionLists) {
 }
 
 }  // namespace
+
+}  // namespace flb_format_test

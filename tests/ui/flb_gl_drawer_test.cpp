@@ -19,6 +19,8 @@
 #include "ui/mes_mgr.h"
 #include "ui/ui_mgr.h"
 
+namespace flb_gl_drawer_test {
+
 namespace {
 
 using render_test::Rgb;
@@ -598,3 +600,7 @@ TEST(UiRandom, RangesStayWithinTheirBounds) {
 }
 
 }  // namespace
+
+}  // namespace flb_gl_drawer_test
+
+#undef EXPECT_RGB

@@ -15,6 +15,8 @@
 #include "ui/mes_text.h"
 #include "mes_test_support.h"
 
+namespace flb_layout_test {
+
 namespace {
 
 using flbtest::FakeTexManager;
@@ -697,3 +699,5 @@ TEST_F(FlbLayoutTest, DrawnColoursClampAndAnchorsPlaceText) {
 }
 
 }  // namespace
+
+}  // namespace flb_layout_test

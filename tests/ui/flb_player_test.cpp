@@ -8,6 +8,8 @@
 #include "flb_test_support.h"
 #include "ui/crc_sha.h"
 
+namespace flb_player_test {
+
 namespace {
 
 using flbtest::CallLog;
@@ -323,3 +325,5 @@ TEST_F(FlbNamePassTest, RebuildWithNamesMakesOnlyThoseInstances) {
 }
 
 }  // namespace
+
+}  // namespace flb_player_test

@@ -8,6 +8,8 @@
 #include <vector>
 #include <zlib.h>
 
+namespace hash_container_test {
+
 namespace {
 
 void* V(uintptr_t n) { return reinterpret_cast<void*>(n); }
@@ -184,3 +186,5 @@ TEST(JetHashEvict, UseCountStopsAtItsLimit) {
 }
 
 }  // namespace
+
+}  // namespace hash_container_test

@@ -8,6 +8,8 @@
 #include "ui/list_screen.h"
 #include "ui_mgr_support.h"
 
+namespace list_screen_test {
+
 namespace {
 
 using touch_test::Ev;
@@ -161,3 +163,5 @@ TEST_F(ListBaseTest, TheScrollCallbackHearsTheStartAndTheRestOnce) {
 }
 
 }  // namespace
+
+}  // namespace list_screen_test

@@ -16,6 +16,8 @@
 #include "ui/font.h"
 #include "ui/mes_text.h"
 
+namespace mes_font_test {
+
 namespace {
 
 const char kSystemFont[] = "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf";
@@ -197,3 +199,5 @@ TEST_F(MesFontTest, NoFontOrNoViewMeasuresNothing) {
 }
 
 }  // namespace
+
+}  // namespace mes_font_test

@@ -10,6 +10,8 @@
 #include "ui/hash_container.h"
 #include "ui/mes_text.h"
 
+namespace mes_mgr_test {
+
 namespace {
 
 using mes_test::MesTest;
@@ -290,3 +292,5 @@ TEST(MesData, DamagedDataIsRefused) {
 }
 
 }  // namespace
+
+}  // namespace mes_mgr_test

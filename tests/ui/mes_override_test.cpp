@@ -10,6 +10,8 @@
 #include "mes_test_support.h"
 #include "ui/mes_override.h"
 
+namespace mes_override_test {
+
 namespace {
 
 using mes_test::MesTest;
@@ -118,3 +120,5 @@ TEST(MesOverrideUnbound, NoBlockNoText) {
 }
 
 }  // namespace
+
+}  // namespace mes_override_test

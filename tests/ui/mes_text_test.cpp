@@ -12,6 +12,8 @@
 #include "mes_test_support.h"
 #include "ui/mes_text.h"
 
+namespace mes_text_test {
+
 namespace {
 
 using mes_test::MesTest;
@@ -210,3 +212,5 @@ TEST_F(MesTextTest, CutCharactersStayInsideTheirBuffers) {
 }
 
 }  // namespace
+
+}  // namespace mes_text_test

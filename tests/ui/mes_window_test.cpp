@@ -12,6 +12,8 @@
 #include "mes_test_support.h"
 #include "ui/mes_line_buffer.h"
 
+namespace mes_window_test {
+
 namespace {
 
 using mes_test::MesTest;
@@ -230,3 +232,5 @@ TEST_F(MesWindowTest, BattleAdvanceNeedsTheHeldKey) {
 }
 
 }  // namespace
+
+}  // namespace mes_window_test

@@ -7,6 +7,8 @@
 
 #include "ui/node_tree.h"
 
+namespace node_tree_test {
+
 namespace {
 
 std::vector<std::string> g_destroyed;
@@ -229,3 +231,5 @@ TEST_F(CollectTest, CombSortOrdersAndLeavesEqualKeysInItsOwnOrder) {
 }
 
 }  // namespace
+
+}  // namespace node_tree_test

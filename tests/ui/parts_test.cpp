@@ -9,6 +9,8 @@
 #include "touch_support.h"
 #include "ui/parts.h"
 
+namespace parts_test {
+
 namespace {
 
 using touch_test::Ev;
@@ -302,3 +304,5 @@ TEST_F(PartsTest, AListSelectsTheRowUnderAPressAndConfirmsOnTheReleaseOfADrag) {
 }
 
 }  // namespace
+
+}  // namespace parts_test

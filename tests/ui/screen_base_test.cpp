@@ -16,6 +16,8 @@
 #include "ui/hash_container.h"
 #include "ui/ui_mgr.h"
 
+namespace screen_base_test {
+
 namespace {
 
 using flbtest::Layout;
@@ -364,3 +366,5 @@ TEST_F(ScreenTest, NothingIsFreedWhileTheProgramQuits) {
 }
 
 }  // namespace
+
+}  // namespace screen_base_test

@@ -13,6 +13,8 @@
 #include "ui/tap_screen.h"
 #include "ui_mgr_support.h"
 
+namespace tap_group_test {
+
 namespace {
 
 using uimgr_test::ManagerTest;
@@ -292,3 +294,5 @@ TEST_F(TapGroupTest, ADecideCallbackMayDeleteTheGroupsDuringTheUpdate) {
 }
 
 }  // namespace
+
+}  // namespace tap_group_test

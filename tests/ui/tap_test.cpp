@@ -15,6 +15,8 @@
 #include "ui/tap_screen.h"
 #include "ui_mgr_support.h"
 
+namespace tap_test {
+
 namespace {
 
 using touch_test::Ev;
@@ -762,3 +764,5 @@ TEST_F(TapTest, TheTapExtensionReportsEveryHookToItsListener) {
 }
 
 }  // namespace
+
+}  // namespace tap_test

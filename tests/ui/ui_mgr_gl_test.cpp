@@ -8,6 +8,8 @@
 #include "ui/flb_gl_drawer.h"
 #include "ui_mgr_support.h"
 
+namespace ui_mgr_gl_test {
+
 namespace {
 
 using render_test::Rgb;
@@ -143,3 +145,7 @@ TEST_F(UiDrawTest, HigherPrioritiesDrawOverLowerOnesAndWindowsKeepTheirTintAfter
 }
 
 }  // namespace
+
+}  // namespace ui_mgr_gl_test
+
+#undef EXPECT_RGB

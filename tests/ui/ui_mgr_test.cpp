@@ -15,6 +15,8 @@
 #include "ui/hash_container.h"
 #include "ui_mgr_support.h"
 
+namespace ui_mgr_test {
+
 namespace {
 
 using uimgr_test::ManagerTest;
@@ -702,3 +704,5 @@ TEST_F(InterfaceTest, PicturesAreCachedByPathAndFailuresAreNot) {
 }
 
 }  // namespace
+
+}  // namespace ui_mgr_test
