@@ -11,7 +11,8 @@
 #include "game/battle/battle_rules.h"
 #include "machine/cpu_state.h"
 
-namespace battletest {
+
+namespace battletest::action_performer_test {
 namespace {
 
 constexpr uint32_t kScriptOffset = 0x02003A72, kStaged = 0x02003A28;
@@ -321,4 +322,4 @@ TEST_F(ActionPerformer, CombatantsAreBroughtInAndTakenOut) {
 }
 
 }  // namespace
-}  // namespace battletest
+}  // namespace battletest::action_performer_test

@@ -10,6 +10,8 @@
 #include "machine/cpu_state.h"
 #include "targeting_support.h"
 
+namespace action_preparation_test {
+
 namespace {
 
 using battletest::CallUnderContract;
@@ -171,3 +173,5 @@ TEST_F(RandomAttackTest, StatusBit12ForcesEE) {
 }
 
 }  // namespace
+
+}  // namespace action_preparation_test

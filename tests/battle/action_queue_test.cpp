@@ -17,6 +17,8 @@
 #include "machine/cpu_ops.h"
 #include "support/rom_image.h"
 
+namespace action_queue_test {
+
 namespace {
 
 using battletest::CallUnderContract;
@@ -480,3 +482,5 @@ TEST_F(ActionQueueTest, ARingRefusesTheAppendThatWouldMakeItLookEmpty) {
 }
 
 }  // namespace
+
+}  // namespace action_queue_test

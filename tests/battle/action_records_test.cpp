@@ -8,6 +8,8 @@
 #include "game/battle/action_records_and_party_display_copy.h"
 #include "game/battle/wram.h"
 
+namespace action_records_test {
+
 namespace {
 
 using battletest::CallUnderContract;
@@ -136,3 +138,5 @@ TEST_F(ActionRecordTest, ThePartyDisplayBlockCopiesTheFourMembersSixValues) {
 }
 
 }  // namespace
+
+}  // namespace action_records_test

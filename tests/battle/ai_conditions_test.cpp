@@ -9,6 +9,8 @@
 #include "game/battle/monsters.h"
 #include "machine/cpu_state.h"
 
+namespace ai_conditions_test {
+
 namespace {
 
 using battletest::IndexBefore;
@@ -178,3 +180,5 @@ TEST_F(AiConditionsTest, BitForIndex16RepeatsEvery17) {
 }
 
 }  // namespace
+
+}  // namespace ai_conditions_test

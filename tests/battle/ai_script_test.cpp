@@ -12,6 +12,8 @@
 #include "machine/cpu_state.h"
 #include "monster_data_support.h"
 
+namespace ai_script_test {
+
 namespace {
 
 using battletest::IndexBefore;
@@ -293,3 +295,5 @@ TEST(AiScriptAssembler, RefusesALineWhoseBytesDisagreeWithTheLengthTable) {
 }
 
 }  // namespace
+
+}  // namespace ai_script_test

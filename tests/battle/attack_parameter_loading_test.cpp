@@ -10,7 +10,8 @@
 #include "game/battle/attack_data.h"
 #include "machine/cpu_state.h"
 
-namespace battletest {
+
+namespace battletest::attack_parameter_loading_test {
 namespace {
 
 constexpr uint32_t kFlags1 = 0x020011A2, kFlags2 = 0x020011A3, kFlags3 = 0x020011A4, kPower = 0x020011A6;
@@ -302,4 +303,4 @@ TEST_F(WeaponAttack, AnActionOfTheGlobalQueueHasNoStats) {
 }
 
 }  // namespace
-}  // namespace battletest
+}  // namespace battletest::attack_parameter_loading_test

@@ -10,6 +10,8 @@
 #include "game/battle/battle_rules.h"
 #include "machine/cpu_state.h"
 
+namespace battle_arithmetic_test {
+
 namespace {
 
 using battletest::After;
@@ -271,3 +273,5 @@ TEST_F(ArithmeticTest, LoadScriptVariableReadsABattleOrACombatantVariable) {
 }
 
 }  // namespace
+
+}  // namespace battle_arithmetic_test

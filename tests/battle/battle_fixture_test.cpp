@@ -10,6 +10,8 @@
 #include "game/battle/battle_regs.h"
 #include "machine/cpu_ops.h"
 
+namespace battle_fixture_test {
+
 namespace {
 
 using battletest::After;
@@ -93,3 +95,5 @@ TEST_F(FixtureTest, IndexBeforeNamesTheDrawOfAValue) {
 }
 
 }  // namespace
+
+}  // namespace battle_fixture_test

@@ -7,6 +7,8 @@
 #include "game/battle/wram.h"
 #include "machine/cpu_ops.h"
 
+namespace battle_graphics_command_bridge_test {
+
 namespace {
 
 using battletest::CallUnderContract;
@@ -52,3 +54,5 @@ TEST_F(BridgeTest, EveryCommandButAHeldRequestReachesTheDisplayAndTheCallerKeeps
 }
 
 }  // namespace
+
+}  // namespace battle_graphics_command_bridge_test

@@ -7,6 +7,8 @@
 #include "game/battle/battle_rules.h"
 #include "machine/cpu_state.h"
 
+namespace battle_random_test {
+
 namespace {
 
 using battletest::After;
@@ -139,3 +141,5 @@ TEST_F(RandomTest, BtlRandomBelowOverAWholeTurnOfTheIndex) {
 }
 
 }  // namespace
+
+}  // namespace battle_random_test

@@ -3,6 +3,8 @@
 #include "combatant_state_support.h"
 #include "game/battle/combatant_state.h"
 
+namespace combatant_flags_test {
+
 namespace {
 
 using namespace statetest;
@@ -233,3 +235,5 @@ TEST_F(CombatantFlagsTest, AndRoutinesLeaveTheNewValueInA) {
 }
 
 }  // namespace
+
+}  // namespace combatant_flags_test

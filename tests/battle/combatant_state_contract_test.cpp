@@ -4,6 +4,8 @@
 #include "combatant_state_support.h"
 #include "game/battle/combatant_state.h"
 
+namespace combatant_state_contract_test {
+
 namespace {
 
 using battletest::CallUnderContract;
@@ -128,3 +130,5 @@ TEST_F(ContractTest, WholeWalksKeepWhatTheySay) {
 }
 
 }  // namespace
+
+}  // namespace combatant_state_contract_test

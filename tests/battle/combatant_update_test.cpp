@@ -5,6 +5,8 @@
 #include "combatant_state_support.h"
 #include "game/battle/combatant_state.h"
 
+namespace combatant_update_test {
+
 namespace {
 
 using namespace statetest;
@@ -387,3 +389,5 @@ TEST_F(CombatantUpdateTest, UpdateResetsATurnForStatusBit7AndClearsThePreviewReq
 }
 
 }  // namespace
+
+}  // namespace combatant_update_test

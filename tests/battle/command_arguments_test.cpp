@@ -12,6 +12,8 @@
 #include "render/battle_state.h"
 #include "targeting_support.h"
 
+namespace command_arguments_test {
+
 namespace {
 
 using battletest::CallUnderContract;
@@ -220,3 +222,5 @@ TEST_F(ArgumentTest, RegisterContracts) {
 }
 
 }  // namespace
+
+}  // namespace command_arguments_test

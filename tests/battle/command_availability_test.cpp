@@ -3,6 +3,8 @@
 #include "combatant_state_support.h"
 #include "game/battle/combatant_state.h"
 
+namespace command_availability_test {
+
 namespace {
 
 using namespace statetest;
@@ -187,3 +189,5 @@ TEST_F(AvailabilityTest, EveryListEntryShiftsAndEntryZeroFollowsItsSet) {
 }
 
 }  // namespace
+
+}  // namespace command_availability_test

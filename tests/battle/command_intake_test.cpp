@@ -5,6 +5,8 @@
 #include "game/battle/frame_step.h"
 #include "support/rom_image.h"
 
+namespace command_intake_test {
+
 namespace {
 
 constexpr uint32_t kQueue = 0x02002BAE;
@@ -218,3 +220,5 @@ TEST_F(CommandIntakeTest, Bit6GivesOnlyTheNextActionEntryByte0) {
 }
 
 }  // namespace
+
+}  // namespace command_intake_test

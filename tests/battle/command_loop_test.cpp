@@ -12,7 +12,8 @@
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 
-namespace battletest {
+
+namespace battletest::command_loop_test {
 namespace {
 
 constexpr uint32_t kCommand = 0x020000B5, kArgument = 0x020000B6, kTargetMask = 0x020000B8;
@@ -171,4 +172,4 @@ TEST_F(CommandLoop, TheActorDisplayNamesTheActor) {
 }
 
 }  // namespace
-}  // namespace battletest
+}  // namespace battletest::command_loop_test

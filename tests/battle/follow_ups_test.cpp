@@ -10,6 +10,8 @@
 #include "game/battle/main_loop.h"
 #include "machine/cpu_ops.h"
 
+namespace follow_ups_test {
+
 namespace {
 
 using battletest::ListCommands;
@@ -205,3 +207,5 @@ TEST_F(FollowUps, AGlobalActionLeavesTheQueueHeadOnTheNextEntry) {
 }
 
 }  // namespace
+
+}  // namespace follow_ups_test

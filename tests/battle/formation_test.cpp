@@ -9,6 +9,8 @@
 #include "machine/cpu_state.h"
 #include "monster_data_support.h"
 
+namespace formation_test {
+
 namespace {
 
 class FormationTest : public battletest::BattleTest {
@@ -97,3 +99,5 @@ TEST_F(FormationTest, ArrangementNarrowingKeepsAtLeastOneAllowedCode) {
 }
 
 }  // namespace
+
+}  // namespace formation_test

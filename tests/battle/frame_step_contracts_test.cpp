@@ -6,6 +6,8 @@
 #include "game/battle/frame_step.h"
 #include "machine/item_scratch.h"
 
+namespace frame_step_contracts_test {
+
 namespace {
 
 using battletest::After;
@@ -153,3 +155,5 @@ TEST_F(FrameStepContractTest, ReservedItemRoutines) {
 }
 
 }  // namespace
+
+}  // namespace frame_step_contracts_test

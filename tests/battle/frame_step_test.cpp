@@ -4,6 +4,8 @@
 #include "frame_step_support.h"
 #include "game/battle/frame_step.h"
 
+namespace frame_step_test {
+
 namespace {
 
 constexpr uint32_t kFrameCounter = 0x0200000E;
@@ -290,3 +292,5 @@ TEST_F(FrameStepTest, OrCombatantFlagsAnswersTheNewByteAndKeepsX) {
 }
 
 }  // namespace
+
+}  // namespace frame_step_test

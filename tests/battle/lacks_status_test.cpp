@@ -4,6 +4,8 @@
 #include "battle_fixture.h"
 #include "game/battle/battle_kernel.h"
 
+namespace lacks_status_test {
+
 namespace {
 
 using battletest::After;
@@ -61,3 +63,5 @@ TEST_F(StatusTest, OnlyTheNamedCombatantCounts) {
 }
 
 }  // namespace
+
+}  // namespace lacks_status_test

@@ -12,6 +12,8 @@
 #include "machine/cpu_ops.h"
 #include "render/field_sprites.h"
 
+namespace main_loop_test {
+
 namespace {
 
 using battletest::PlantList;
@@ -250,3 +252,5 @@ TEST_F(MainLoop, AnswersThatGoOnOpenTheScriptGatesAndClearTheRunnerBit) {
 }
 
 }  // namespace
+
+}  // namespace main_loop_test

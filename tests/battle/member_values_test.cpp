@@ -2,6 +2,8 @@
 #include "combatant_state_support.h"
 #include "game/battle/combatant_state.h"
 
+namespace member_values_test {
+
 namespace {
 
 using namespace statetest;
@@ -153,3 +155,5 @@ TEST_F(MemberValuesTest, UpdateAllMasksAbsentCombatantsToo) {
 }
 
 }  // namespace
+
+}  // namespace member_values_test

@@ -14,6 +14,8 @@
 #include "render/battle_state.h"
 #include "render/texture_slots.h"
 
+namespace monster_records_test {
+
 namespace {
 
 class MonsterRecordsTest : public battletest::BattleTest {
@@ -263,3 +265,5 @@ TEST_F(MonsterRecordsTest, AKeptCharactersStatusSetsArePutAsideFirst) {
 }
 
 }  // namespace
+
+}  // namespace monster_records_test

@@ -6,6 +6,8 @@
 #include "battle_fixture.h"
 #include "game/battle/monsters.h"
 
+namespace monster_roster_test {
+
 namespace {
 
 using battletest::OwnBit;
@@ -106,3 +108,5 @@ TEST_F(MonsterRosterTest, ThresholdAndEscapeBits) {
 }
 
 }  // namespace
+
+}  // namespace monster_roster_test

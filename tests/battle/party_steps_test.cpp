@@ -11,6 +11,8 @@
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 
+namespace party_steps_test {
+
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -129,3 +131,5 @@ TEST_F(PartySteps, AppliedItemSlotsRedrawTheMembersMenuInTheSamePass) {
 }
 
 }  // namespace
+
+}  // namespace party_steps_test

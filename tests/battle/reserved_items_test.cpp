@@ -5,6 +5,8 @@
 #include "machine/item_scratch.h"
 #include "support/rom_image.h"
 
+namespace reserved_items_test {
+
 namespace {
 
 constexpr uint32_t kReturnSet = 0x02003A8C;
@@ -105,3 +107,5 @@ TEST_F(ReservedItemsTest, FlagsAndThePartyTestFollowTheItemKind) {
 }
 
 }  // namespace
+
+}  // namespace reserved_items_test

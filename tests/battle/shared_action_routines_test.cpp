@@ -10,7 +10,8 @@
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 
-namespace battletest {
+
+namespace battletest::shared_action_routines_test {
 namespace {
 
 class SharedActionRoutines : public ActionTest {};
@@ -74,4 +75,4 @@ TEST_F(SharedActionRoutines, TheTargetMemoryKeepsOrRecalls) {
 }
 
 }  // namespace
-}  // namespace battletest
+}  // namespace battletest::shared_action_routines_test

@@ -4,6 +4,8 @@
 #include "frame_step_support.h"
 #include "game/battle/frame_step.h"
 
+namespace slow_tick_test {
+
 namespace {
 
 constexpr uint32_t kSlotCounter = 0x02003A91;
@@ -322,3 +324,5 @@ TEST_F(SlowTickTest, BattleTimeAndTheTimeCountersOfFreeCombatants) {
 }
 
 }  // namespace
+
+}  // namespace slow_tick_test

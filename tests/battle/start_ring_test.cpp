@@ -10,6 +10,8 @@
 #include "game/battle/main_loop.h"
 #include "machine/cpu_ops.h"
 
+namespace start_ring_test {
+
 namespace {
 
 using battletest::OwnBit;
@@ -130,3 +132,5 @@ TEST_F(ReadyTurnStart, ResettingTheActionRecordsKeepsEveryRegister) {
 }
 
 }  // namespace
+
+}  // namespace start_ring_test

@@ -5,6 +5,8 @@
 #include "combatant_state_support.h"
 #include "game/battle/combatant_state.h"
 
+namespace status_recalc_test {
+
 namespace {
 
 using namespace statetest;
@@ -386,3 +388,5 @@ TEST_F(StatusSetRestoreTest, OtherwiseTheOrdinaryMaskApplies) {
 }
 
 }  // namespace
+
+}  // namespace status_recalc_test

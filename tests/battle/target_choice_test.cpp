@@ -12,6 +12,8 @@
 #include "machine/cpu_state.h"
 #include "targeting_support.h"
 
+namespace target_choice_test {
+
 namespace {
 
 using battletest::CallUnderContract;
@@ -198,3 +200,5 @@ TEST_F(ChoiceTest, RegisterContracts) {
 }
 
 }  // namespace
+
+}  // namespace target_choice_test

@@ -7,6 +7,8 @@
 #include "game/battle/monsters.h"
 #include "machine/cpu_state.h"
 
+namespace target_codes_test {
+
 namespace {
 
 using battletest::OwnBit;
@@ -125,3 +127,5 @@ TEST_F(TargetCodesTest, KeepsXAndYWithHighBytesZero) {
 }
 
 }  // namespace
+
+}  // namespace target_codes_test

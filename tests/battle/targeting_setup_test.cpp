@@ -10,6 +10,8 @@
 #include "machine/cpu_state.h"
 #include "targeting_support.h"
 
+namespace targeting_setup_test {
+
 namespace {
 
 using battletest::CallUnderContract;
@@ -236,3 +238,5 @@ TEST_F(SetupTest, RegisterContracts) {
 }
 
 }  // namespace
+
+}  // namespace targeting_setup_test

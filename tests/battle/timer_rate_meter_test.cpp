@@ -3,6 +3,8 @@
 #include "frame_step_support.h"
 #include "game/battle/frame_step.h"
 
+namespace timer_rate_meter_test {
+
 namespace {
 
 constexpr uint32_t kTimerByte = 0x02003B05;
@@ -175,3 +177,5 @@ TEST_F(TimerRateMeterTest, SpendingWithoutOwnerLeavesTheMeterByte) {
 }
 
 }  // namespace
+
+}  // namespace timer_rate_meter_test

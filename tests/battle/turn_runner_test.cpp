@@ -13,6 +13,8 @@
 #include "machine/cpu_ops.h"
 #include "support/rom_image.h"
 
+namespace turn_runner_test {
+
 namespace {
 
 using battletest::ListCommands;
@@ -413,3 +415,5 @@ TEST_F(TurnRunner, LoadingAnEntryAnswersItsCommandAndKeepsTheIndexes) {
 }
 
 }  // namespace
+
+}  // namespace turn_runner_test

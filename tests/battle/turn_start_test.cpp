@@ -15,6 +15,8 @@
 #include "machine/cpu_state.h"
 #include "targeting_support.h"
 
+namespace turn_start_test {
+
 namespace {
 
 using namespace targetingtest;
@@ -337,3 +339,5 @@ TEST_F(TurnStartTest, Word8C0CIsQueuedAs8C1E) {
 }
 
 }  // namespace
+
+}  // namespace turn_start_test
