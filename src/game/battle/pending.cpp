@@ -1,5 +1,6 @@
 // Battle routines that are not built yet; see common/pending_call.h.
 #include "common/pending_call.h"
+#include "game/battle/attack_data.h"
 #include "game/battle/battle_actions.h"
 #include "game/battle/battle_flow.h"
 #include "game/battle/battle_rules.h"
@@ -7,10 +8,40 @@
 #include "game/battle/frame_step.h"
 #include "game/battle/main_loop.h"
 #include "game/battle/monsters.h"
+#include "game/battle/targeting.h"
+#include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
+#include "machine/memory_map.h"
+
+namespace {
+// A neighbour that answers in the carry: set from its answer value.
+void CarryFrom(int64_t answer) { answer ? emu::Sec() : emu::Clc(); }
+int64_t Carry() { return EmuFlags & 1u; }
+}  // namespace
 
 extern "C" {
 void BtlSetCalcCharacterStats() { PendingCall("BtlSetCalcCharacterStats", 0, {EmuGetA() & 0xFF}); }
+void BtlSetupActionTargeting() { CarryFrom(PendingCall("BtlSetupActionTargeting", 0, {EmuGetA(), EmuGetX() & 0xFF})); }
+void BtlChooseTargets() { PendingCall("BtlChooseTargets", 0, {EmuGetX() & 0xFF}); }
+void BtlActPrepareWeaponAttack() { PendingCall("BtlActPrepareWeaponAttack", 0, {EmuGetX() & 0xFF, Carry()}); }
+void BtlActQueueDisplayEntry() { PendingCall("BtlActQueueDisplayEntry", 0, {EmuMapRead16(0x02003A28), EmuMapRead16(0x02003A2A)}); }
+void BtlActQueueDisplayWord() { PendingCall("BtlActQueueDisplayWord", 0, {EmuGetA()}); }
+void BtlActQueueDisplayByte() { PendingCall("BtlActQueueDisplayByte", 0, {EmuGetA() & 0xFF}); }
+void BtlActQueueDisplayWordKeepFlags() { PendingCall("BtlActQueueDisplayWordKeepFlags", 0, {EmuGetA()}); }
+void BtlActMultiply16By8() { PendingCall("BtlActMultiply16By8", 0, {EmuGetA(), EmuMapRead8(0x020000E8)}); }
+void BtlActSwapTargetMemory() { PendingCall("BtlActSwapTargetMemory", 0); }
+void BtlActStartFollowUpAction() { PendingCall("BtlActStartFollowUpAction", 0, {EmuGetX() & 0xFF}); }
+void BtlActRollFollowUpAttack() { PendingCall("BtlActRollFollowUpAttack", 0); }
+void BtlActQueueAttackName() { PendingCall("BtlActQueueAttackName", 0, {EmuGetX() & 0xFF}); }
+void BtlActRedirectToMarkedTargets() { PendingCall("BtlActRedirectToMarkedTargets", 0, {EmuGetX() & 0xFF}); }
+void BtlActTakeSelfKnockOutMark() { PendingCall("BtlActTakeSelfKnockOutMark", 0, {EmuGetX() & 0xFF}); }
+void BtlActTestHit() { CarryFrom(PendingCall("BtlActTestHit", 0, {EmuGetX() & 0xFF, EmuGetY() & 0xFF})); }
+void BtlActRequestStatusChanges() { PendingCall("BtlActRequestStatusChanges", 0, {EmuGetX() & 0xFF, EmuGetY() & 0xFF}); }
+void BtlActResolveTargetDamage() { PendingCall("BtlActResolveTargetDamage", 0, {EmuGetX() & 0xFF, EmuGetY() & 0xFF}); }
+void BtlActApplyPendingChanges() { PendingCall("BtlActApplyPendingChanges", 0, {EmuGetX() & 0xFF}); }
+void BtlActRunSpecialEffectA() { PendingCall("BtlActRunSpecialEffectA", 0, {EmuGetX() & 0xFF, EmuGetY() & 0xFF}); }
+void BtlActRunSpecialEffectB() { PendingCall("BtlActRunSpecialEffectB", 0, {EmuGetX() & 0xFF, Carry()}); }
+void BtlActRebuildLinkedList() { PendingCall("BtlActRebuildLinkedList", 0, {EmuGetX() & 0xFF, EmuGetY() & 0xFF}); }
 void BtlRunBattle() { PendingCall("BtlRunBattle", 0); }
 void BtlSetPickOptimumEquipment() { PendingCall("BtlSetPickOptimumEquipment", 0); }
 void BtlOrCombatantFlags() { PendingCall("BtlOrCombatantFlags", 0, {EmuGetA() & 0xFF, EmuGetX() & 0xFF}); }
@@ -34,4 +65,9 @@ uint8_t BtlEventBattleFlag = 0;
 // Storage of the battle actions' triple-damage marks; it moves there when they are built.
 extern "C" {
 uint8_t BtlActBoostFlags[12] = {};
+}
+
+// Storage of the battle actions' saved target mask; it moves there when they are built.
+extern "C" {
+uint16_t BtlActSavedTargetMask = 0;
 }

@@ -241,3 +241,102 @@ inline constexpr EmuWord kStatusCopy2{0x020000FA};
 inline constexpr EmuWord kSetBits1{kOptionBounds};
 inline constexpr EmuWord kSetBits2{kOptionBounds + 2};
 }  // namespace wram::btl
+
+// Battle actions: attack resolution
+namespace wram {
+// The attack being resolved: the 14-byte attack record's layout, then the attacker's
+// bytes and the amount.
+inline constexpr EmuByte kAttackClass{0x020011A1};
+inline constexpr EmuByte kAttackFlags1{0x020011A2};  // bit 0 physical
+inline constexpr EmuByte kAttackFlags2{0x020011A3};  // bit 7 works on MP
+inline constexpr EmuByte kAttackFlags3{0x020011A4};  // bit 0 heals, no attacker boosts
+inline constexpr EmuByte kAttackSplitPower{0x020011A5};
+inline constexpr EmuByte kAttackPower{0x020011A6};
+inline constexpr EmuByte kAttackFlags4{0x020011A7};
+inline constexpr EmuByte kAttackEffect{0x020011A9};  // special-effect number, even
+inline constexpr EmuWord kAttackStatusA{0x020011AA};
+inline constexpr EmuWord kAttackStatusB{0x020011AC};
+inline constexpr EmuByte kAttackLevel{0x020011AE};
+inline constexpr EmuByte kAttackMultiplier{0x020011AF};
+inline constexpr EmuWord kAttackAmount{0x020011B0};
+
+// The display entry being built (command word, argument word), the script's write offset
+// and the offset of the entry kept for rewriting.
+inline constexpr EmuWord kStagedDisplayCommand{0x02003A28};
+inline constexpr EmuWord kStagedDisplayParam2{0x02003A2A};
+inline constexpr EmuByte kReservedDisplayOffset{0x02003A71};
+inline constexpr EmuByte kDisplayScriptOffset{0x02003A72};
+
+// Per-action and per-repeat bytes (0xFF: none).
+inline constexpr EmuByte kPendingFollowUp{0x02003400};      // attack number
+inline constexpr EmuByte kClosingDisplayParam{0x02003401};  // closing display word's parameter
+inline constexpr EmuByte kReapplyRepeatCount{0x02003405};   // negative: none
+inline constexpr EmuByte kActionAttackNumber{0x02003410};
+inline constexpr EmuByte kActionItemNumber{0x02003411};
+inline constexpr EmuByte kAttackNameKind{0x02003412};       // 6: the attacker's kind byte applies
+inline constexpr EmuByte kWeaponRepeatCommand{0x02003413};  // each repeat reloads the weapon
+inline constexpr EmuWord kTargetMemoryMode{0x02003414};     // bit 15 keep, else recall
+inline constexpr EmuByte kSingledOutCombatant{0x02003416};
+inline constexpr EmuByte kStatsOverride{0x02003417};        // bit 7 set: the attacker's own
+inline constexpr EmuByte kSelfTargetMark{0x0200341B};
+inline constexpr EmuByte kEmptyHitMessage{0x0200341C};      // not negative: no hit shows 0x12
+inline constexpr EmuByte kEmptyTargetMessage{0x0200341D};   // not negative: no target shows 0x12
+inline constexpr EmuWord kRememberedTargets{0x02003A30};
+inline constexpr EmuWord kSkipWord{0x02003A48};             // non-zero: the target takes no amount
+inline constexpr EmuWord kAlignedTargets{0x02003A54};       // party low byte, monsters high byte
+inline constexpr EmuWord kMissedTargets{0x02003A5A};
+inline constexpr EmuByte kPerformedCommand{0x02003A7C};     // the current action number
+inline constexpr EmuByte kEvadeKindSlotA{0x02003A82};
+inline constexpr EmuByte kEvadeKindSlotB{0x02003A83};
+inline constexpr EmuByte kTargetCount{0x02003EC9};
+
+// Attacks learned: the persistent set and this battle's, bit n - 0x8B of three bytes for
+// attack n, and the one combatant who learns (negative: none).
+inline constexpr uint32_t kLearnedAttacks = 0x02001D29;
+inline constexpr uint32_t kLearnedThisBattle = 0x02003A84;
+inline constexpr EmuByte kLearner{0x02003007};
+
+// How the display orients the party members and the monsters (own-bit positions).
+inline constexpr EmuByte kPartyOrientation{0x02002F50};
+inline constexpr EmuByte kMonsterOrientation{0x02002F51};
+
+// Per combatant (+ X).
+inline constexpr EmuByte kKindByte{0x0200322D};
+inline constexpr EmuByte kModelByte{0x02003C81};
+inline constexpr EmuByte kPowerKeepBits{0x02003C95};     // bit 6: doubles with status 0x0020
+inline constexpr EmuWord kBoostBits{0x02003C44};         // bit 0 physical quarter, 1 magic half, 9 magic quarter
+// Who hit the combatant last: attacker index with the action number, the attack number,
+// the item number and the class bits of that hit.
+inline constexpr EmuByte kLastHitAttacker{0x02003290};
+inline constexpr EmuByte kLastAttackAttacker{0x02003291};
+inline constexpr EmuByte kLastItemAttacker{0x020032A4};
+inline constexpr EmuByte kLastClassAttacker{0x020032A5};
+inline constexpr EmuByte kLastHitAction{0x02003D48};
+inline constexpr EmuByte kLastHitAttack{0x02003D49};
+inline constexpr EmuByte kLastHitItem{0x02003D5C};
+inline constexpr EmuByte kLastHitClass{0x02003D5D};
+}  // namespace wram
+
+namespace wram::btl {
+inline constexpr EmuByte kActionFlagsB2{0x020000B2};  // 0xFF per action, handlers clear bits
+inline constexpr EmuByte kActionFlagsB3{0x020000B3};
+inline constexpr EmuWord kActionDisplayWords{0x020000B4};  // command word; the argument word at B6
+inline constexpr EmuByte kActionArgument2{0x020000B7};
+inline constexpr EmuByte kTargetingByte{0x020000BB};
+inline constexpr EmuByte kBoostSteps{0x020000BC};     // also the weapon display byte
+inline constexpr EmuByte kActionBD{0x020000BD};       // copied to kBoostSteps every repeat
+// The 16 x 8 multiplication: multiplier, then the product's three bytes (and a fourth the
+// shift reads).
+inline constexpr EmuByte kProduct0{0x020000E8};
+inline constexpr EmuByte kProduct2{0x020000EA};
+// The action record's fields after its flag byte and attacker byte.
+inline constexpr EmuWord kRecordTargeted{0x020000A2};
+inline constexpr EmuWord kRecordHit{0x020000A4};
+inline constexpr EmuWord kRecordExtraSet{0x020000A6};   // handed to the re-application
+inline constexpr EmuWord kRecordReplaced{0x020000A8};   // combatant number a substitute replaced
+inline constexpr EmuWord kRecordEvadeKinds{0x020000AA};
+inline constexpr EmuWord kRecordEvadeKinds2{0x020000AC};
+inline constexpr EmuWord kRecordSourcesReached{0x020000AE};
+// Scratch of the substitute choice: the best current HP so far.
+inline constexpr EmuWord kBestCandidateHp{0x020000F2};
+}  // namespace wram::btl
