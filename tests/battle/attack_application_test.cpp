@@ -49,6 +49,15 @@ TEST_F(Application, StepsInOrder) {
     EXPECT_EQ(B(kTargetCount), 2);
 }
 
+TEST_F(Application, SavedMaskStandsInForNoTarget) {
+    BtlActSavedTargetMask = 0x0004;
+    Apply(8, 0x0000);
+    EXPECT_EQ(Calls({"BtlActTestHit"}), std::vector<std::string>{"BtlActTestHit(8,4)"});
+    PendingReset();
+    Apply(8, 0x0001);
+    EXPECT_EQ(Calls({"BtlActTestHit"}), std::vector<std::string>{"BtlActTestHit(8,0)"});
+}
+
 TEST_F(Application, MpCostPaidToZeroOrFailing) {
     struct Case {
         uint32_t x;

@@ -48,6 +48,15 @@ TEST_F(ResolutionRun, RepeatsReloadTheFirstSlotThenTheSecond) {
     }
 }
 
+TEST_F(ResolutionRun, KeepsTheAttackerAndTheStack) {
+    SetB(kRepeatCounter, 1);
+    SetW(kMask, 0x0101);
+    const auto after = CallUnderContract(BtlActResolveAttack, Regs(0, 8, 0),
+                                         Contract().Reads(battletest::kXLo).Keeps(battletest::kXLo).Undefined(battletest::kA | battletest::kY | battletest::kCarry));
+    EXPECT_EQ(after.regs.x, 8);
+    EXPECT_EQ(B(kRepeatCounter), 0xFF);
+}
+
 TEST_F(ResolutionRun, SlotWithoutPowerSkipsTheRepeatButCountsDown) {
     SetB(kWeaponRepeat, 2);
     SetB(kPower, 0);

@@ -4,6 +4,7 @@
 
 #include "game/battle/attack_data.h"
 #include "game/battle/battle_actions.h"
+#include "game/battle/battle_kernel.h"
 #include "game/battle/combatant_state.h"
 #include "game/battle/combatant_state_internal.h"
 #include "game/battle/targeting.h"

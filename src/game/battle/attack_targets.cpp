@@ -1,6 +1,7 @@
 // Who an attack reaches besides its own targets: a substitute who takes the attack in the
 // target's place, and the opposing combatants aligned with a physical attacker.
 #include "game/battle/attack_resolution.h"
+#include "game/battle/battle_kernel.h"
 #include "game/battle/combatant_state_internal.h"
 
 using namespace btl_state;

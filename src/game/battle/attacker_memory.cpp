@@ -3,6 +3,7 @@
 // the boost steps.
 #include "game/battle/attack_resolution.h"
 #include "game/battle/battle_actions.h"
+#include "game/battle/battle_kernel.h"
 #include "game/battle/combatant_state_internal.h"
 
 using namespace btl_state;
