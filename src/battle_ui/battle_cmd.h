@@ -24,6 +24,14 @@ int BCmdIsActive();
 int BCmdIsPauseIconActive();
 // True when the logical point hits the pause icon.
 int BCmdHitPauseIcon(int x, int y);
+// Clears the manager's action flag, which allows one item take per command.
+void BCmdClearActionFlag();
+// Copies the battle item list's first entry whose id byte equals key (0xFF, 0, 0, 0, 0
+// when none does) into the 5-byte record and answers the record.
+uint8_t* BCmdFindItemEntry(uint8_t* record, int key);
+// 1 when bit 13 (or bit 1) of the first status word of combatant 2n is set, else 0.
+int BCmdTestStatusWord2Bit13(int n);
+int BCmdTestStatusWord2Bit1(int n);
 }
 
 // The handles of the screens that UiPauseScreens leaves running (kept with

@@ -7,6 +7,7 @@
 void cUiFlbBattleTime::SetTimeVisible(int mode) { PendingCall("cUiFlbBattleTime::SetTimeVisible", 0, {mode}); }
 
 extern "C" {
+void BCmdClearActionFlag() { PendingCall("BCmdClearActionFlag", 0); }
 void BCmdUpdate() { PendingCall("BCmdUpdate", 0); }
 int BCmdIsPaused() { return static_cast<int>(PendingCall("BCmdIsPaused", 0)); }
 uint8_t* BCmdHandItemA(int member) { return reinterpret_cast<uint8_t*>(static_cast<intptr_t>(PendingCall("BCmdHandItemA", 0, {member}))); }
@@ -16,6 +17,9 @@ void BCmdSetPaused(int pause, int update) { PendingCall("BCmdSetPaused", 0, {pau
 int BCmdIsActive() { return static_cast<int>(PendingCall("BCmdIsActive", 0)); }
 int BCmdIsPauseIconActive() { return static_cast<int>(PendingCall("BCmdIsPauseIconActive", 0)); }
 int BCmdHitPauseIcon(int x, int y) { return static_cast<int>(PendingCall("BCmdHitPauseIcon", 0, {x, y})); }
+uint8_t* BCmdFindItemEntry(uint8_t* record, int key) { return reinterpret_cast<uint8_t*>(static_cast<intptr_t>(PendingCall("BCmdFindItemEntry", 0, {reinterpret_cast<intptr_t>(record), key}))); }
+int BCmdTestStatusWord2Bit13(int n) { return static_cast<int>(PendingCall("BCmdTestStatusWord2Bit13", 0, {n})); }
+int BCmdTestStatusWord2Bit1(int n) { return static_cast<int>(PendingCall("BCmdTestStatusWord2Bit1", 0, {n})); }
 }
 
 // Screen classes of the battle command interface: no factory can make one yet.

@@ -24,4 +24,7 @@ void NBtlResetMonsterPositions();
 // Non-zero while the battle graphics are busy; the battle command interface issues
 // commands only while it is 0.
 extern int32_t NBtlGfxBusy;
+// The loader of 30-byte attack records: for a party attacker (BtlActLoadingAttacker below
+// 8) of command 8, X := 30 x the attack number chosen for that member; else X is kept.
+void NBtlActiveItemOffset();
 }

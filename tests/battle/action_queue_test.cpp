@@ -471,7 +471,10 @@ TEST_F(ActionQueueTest, ARingRefusesTheAppendThatWouldMakeItLookEmpty) {
         EXPECT_EQ(B(r.base + 0x3F), last);
         EXPECT_EQ(RingContents(r.base, r.read, r.write).size(), 255u);
     }
-    const std::string err = testing::internal::GetCapturedStderr();
+    std::string err = testing::internal::GetCapturedStderr();
+    // A pending neighbour announces itself once per process, in whichever test calls it
+    // first; which test that is depends on how the tests are split into shards.
+    for (size_t at; (at = err.find("[pending] ")) != std::string::npos;) err.erase(at, err.find('\n', at) + 1 - at);
     EXPECT_EQ(BtlGetActionQueueFaults().ringFull, 6u);
     EXPECT_EQ(err, "[battle] a combatant ring holds 255 unread combatants; the append is refused\n");
 }

@@ -34,16 +34,16 @@ protected:
 TEST_F(Application, StepsInOrder) {
     SetB(kFlags1, 0x00);
     Apply(8, 0x0003);
-    EXPECT_EQ(Calls({"BtlChooseTargets", "BtlActSwapTargetMemory", "BtlActRunSpecialEffectB", "BtlActTestHit",
-                     "BtlActQueueDisplayEntry", "BtlActRequestStatusChanges", "BtlActRunSpecialEffectA",
+    EXPECT_EQ(Calls({"BtlActRunSpecialEffectB", "BtlActTestHit", "BtlActRequestStatusChanges", "BtlActRunSpecialEffectA",
                      "BtlActResolveTargetDamage", "BtlActApplyPendingChanges"}),
-              (std::vector<std::string>{"BtlChooseTargets(8)", "BtlActSwapTargetMemory()", "BtlActRunSpecialEffectB(8,0)",
-                                        "BtlActTestHit(8,2)", "BtlActTestHit(8,0)", "BtlActQueueDisplayEntry(6,0)",
+              (std::vector<std::string>{"BtlActRunSpecialEffectB(8,0)", "BtlActTestHit(8,2)", "BtlActTestHit(8,0)",
                                         "BtlActRequestStatusChanges(8,2)", "BtlActRunSpecialEffectA(8,2)",
                                         "BtlActResolveTargetDamage(8,2)", "BtlActRequestStatusChanges(8,0)",
                                         "BtlActRunSpecialEffectA(8,0)", "BtlActResolveTargetDamage(8,0)",
                                         "BtlActApplyPendingChanges(8)"}));
-    // The record went to the display: attacker 4, both targets hit, amount halved for two.
+    // The reserved entry holds the action's display words; the record went to the display:
+    // attacker 4, both targets hit.
+    EXPECT_EQ(Script(), std::vector<uint16_t>{0x0006});
     EXPECT_EQ(B(kRecordQueue + 1), 4);
     EXPECT_EQ(W(kRecordQueue + 4), 0x0003);
     EXPECT_EQ(B(kTargetCount), 2);
@@ -51,6 +51,7 @@ TEST_F(Application, StepsInOrder) {
 
 TEST_F(Application, SavedMaskStandsInForNoTarget) {
     BtlActSavedTargetMask = 0x0004;
+    SetB(kTargeting, 0x04);  // an empty choice stays empty
     Apply(8, 0x0000);
     EXPECT_EQ(Calls({"BtlActTestHit"}), std::vector<std::string>{"BtlActTestHit(8,4)"});
     PendingReset();
@@ -68,6 +69,7 @@ TEST_F(Application, MpCostPaidToZeroOrFailing) {
         SCOPED_TRACE(testing::Message() << "attacker " << c.x << " mp " << c.mp << " cost " << c.cost);
         PendingReset();
         SetB(0x02003A32, 0);
+        SetB(0x02003A72, 0);
         SetW(kMp + c.x, c.mp);
         SetW(kCost, c.cost);
         SetW(0x02003204 + c.x, 0);
@@ -79,10 +81,8 @@ TEST_F(Application, MpCostPaidToZeroOrFailing) {
         EXPECT_EQ(W(0x02003204 + c.x), c.paid && c.cost ? 0x0080 : 0);
         EXPECT_EQ(PendingCallCount("BtlActTestHit"), c.paid ? 1 : 0);
         if (!c.paid) {
-            const int command = c.x >= 8 ? 0x12 : 3;
-            EXPECT_EQ(Calls({"BtlActQueueDisplayEntry", "BtlActQueueDisplayWord"}),
-                      (std::vector<std::string>{"BtlActQueueDisplayEntry(" + std::to_string(command << 8 | 6) + ",0)",
-                                                "BtlActQueueDisplayWord(10242)"}));
+            const uint16_t command = c.x >= 8 ? 0x12 : 3;
+            EXPECT_EQ(Script(), (std::vector<uint16_t>{static_cast<uint16_t>(command << 8 | 6), 0x2802}));
             EXPECT_EQ(B(kCommand), c.x >= 8 ? 0x12 : 3);
             EXPECT_EQ(W(kRecordQueue + 2), 0);
             EXPECT_EQ(W(kRecordQueue + 4), 0);
@@ -275,14 +275,13 @@ TEST_F(Application, LearnedAttacks) {
 
 // ---- re-application -------------------------------------------------------------------------
 
-// Each source aims at the party member with its monster slot's number.
-void AimBySlot() {
-    const uint32_t s = EmuGetX() & 0xFF;
-    EmuMapWrite16(kMask, s >= 8 ? OwnBit(s - 8) : 0);
-}
-
 class Reapplication : public Application {
 protected:
+    // Monsters send at the other side, where only party member 4 is left to target.
+    void SetUp() override {
+        Application::SetUp();
+        for (const uint32_t x : {0u, 2u, 6u}) SetB(kFlag + x, 0);
+    }
     static void Reapply(uint16_t sources, uint32_t x) {
         SetW(kAmount, 1001);
         EmuSetA(sources);
@@ -297,26 +296,26 @@ protected:
 };
 
 TEST_F(Reapplication, TwoSourcesFillTheirSlots) {
-    PendingSetAction("BtlChooseTargets", AimBySlot);
     Reapply(OwnBit(8) | OwnBit(12), 18);
-    const std::vector<uint8_t> want = {0xFF, 0xFF, 0xFF, 0xFF, 0, 0xFF, 2, 0xFF, 0xFF, 0xFF};
+    const std::vector<uint8_t> want = {0xFF, 0xFF, 0xFF, 0xFF, 2, 0xFF, 2, 0xFF, 0xFF, 0xFF};
     EXPECT_EQ(Slots(), want);
-    EXPECT_EQ(Calls({"BtlActQueueDisplayByte"}), std::vector<std::string>{"BtlActQueueDisplayByte(9)"});
+    ASSERT_FALSE(Script().empty());
+    EXPECT_EQ(Script().front() & 0xFF, 9);
     EXPECT_EQ(W(kRecordQueue + 14), OwnBit(8) | OwnBit(12));
     EXPECT_EQ(W(kAmount), 500);
     EXPECT_EQ(EmuGetX() & 0xFF, 18);
 }
 
 TEST_F(Reapplication, RepeatModeSendsCountPlusOneTimes) {
-    PendingSetAction("BtlChooseTargets", [] { EmuMapWrite16(kMask, OwnBit(2 * (EmuMapRead8(kRepeatCount) % 4))); });
     PendingSetAnswerAfter("BtlActTestHit", 1, 1);  // every send after the first misses
     SetB(kRepeatCount, 2);
     Reapply(OwnBit(10), 10);
     EXPECT_EQ(PendingCallCount("BtlActTestHit"), 3);
     EXPECT_EQ(PendingCallCount("BtlActResolveTargetDamage"), 1);
-    const std::vector<uint8_t> want = {0, 1, 2, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    const std::vector<uint8_t> want = {2, 2, 2, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     EXPECT_EQ(Slots(), want);
-    EXPECT_EQ(Calls({"BtlActQueueDisplayByte"}), std::vector<std::string>{"BtlActQueueDisplayByte(21)"});
+    ASSERT_FALSE(Script().empty());
+    EXPECT_EQ(Script().front() & 0xFF, 0x15);
     EXPECT_EQ(W(kRecordQueue + 14), OwnBit(10));
     EXPECT_EQ(W(kRecordQueue + 10), 0);
     EXPECT_EQ(B(kRepeatCount), 0xFF);
@@ -324,8 +323,8 @@ TEST_F(Reapplication, RepeatModeSendsCountPlusOneTimes) {
 }
 
 TEST_F(Reapplication, SourceWithoutTargetLeavesNoCountBehind) {
+    SetB(kFlag + 4, 0);
     SetB(kRepeatCount, 2);
-    SetW(kMask, 0);
     Reapply(OwnBit(10), 10);
     EXPECT_EQ(PendingCallCount("BtlActTestHit"), 0);
     EXPECT_EQ(B(kRepeatCount), 0xFF);

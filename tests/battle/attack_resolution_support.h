@@ -1,6 +1,6 @@
 // Shared set-up of the attack resolution tests: work RAM as the battle set-up leaves it,
-// the per-action bytes as an action starts them, a 16 x 8 multiplication that leaves what
-// the real one leaves, and readers of the pending-call log.
+// the per-action bytes as an action starts them, targets that the target choice keeps
+// whole, and readers of the pending-call log and the display script.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -25,6 +25,7 @@ inline constexpr uint32_t kStatusA = 0x020011AA, kLevel = 0x020011AE, kMultiplie
 inline constexpr uint32_t kAmount = 0x020011B0;
 inline constexpr uint32_t kRecord = 0x020000A0, kB2 = 0x020000B2, kB3 = 0x020000B3;
 inline constexpr uint32_t kCommand = 0x020000B5, kArgument = 0x020000B6, kMask = 0x020000B8;
+inline constexpr uint32_t kTargetMode = 0x020000BB;
 inline constexpr uint32_t kTargeting = 0x020000BA, kBoost = 0x020000BC, kRandomIndex = 0x020000BE;
 inline constexpr uint32_t kProduct = 0x020000E8;
 inline constexpr uint32_t kRepeatCount = 0x02003405, kRepeatCounter = 0x02003A70;
@@ -33,24 +34,17 @@ inline constexpr uint32_t kFlag = 0x02003AA0, kFlag2 = 0x02003AA1, kStatus1 = 0x
 inline constexpr uint32_t kMp = 0x02003C08, kHp = 0x02003BF4, kStatBits = 0x02003C58;
 inline constexpr uint32_t kLastAttacker = 0x020032E0;
 
-// The 16 x 8 multiplication as the shared routine does it: a x m into 0x020000E8-EA and
-// A := the product >> 8.
-inline void MultiplyModel() {
-    const uint32_t p = EmuGetA() * uint32_t{EmuMapRead8(kProduct)};
-    EmuMapWrite8(kProduct, p);
-    EmuMapWrite16(kProduct + 1, p >> 8);
-    EmuSetA(p >> 8);
-}
-
 class ResolutionTest : public battletest::BattleTest {
 protected:
     void SetUp() override {
         BattleTest::SetUp();
         BtlActResetResolutionFaults();
         BtlActSavedTargetMask = 0;
-        PendingSetAction("BtlActMultiply16By8", MultiplyModel);
         SetB(kB2, 0xFF);
         SetB(kB3, 0xFF);
+        // Every combatant may be targeted, and a given mask is kept whole.
+        SetW(0x02003A78, 0xFFFF);
+        SetB(kTargetMode, 0x08);
     }
 
     // Present, with no statuses and an unmarked last attacker.
@@ -59,6 +53,13 @@ protected:
         SetW(kStatus1 + x, 0);
         SetW(kStatus2 + x, 0);
         SetB(kLastAttacker + x, 0);
+    }
+
+    // The display script's entries so far: command word (command, first parameter).
+    static std::vector<uint16_t> Script() {
+        std::vector<uint16_t> out;
+        for (uint32_t o = 0; o < B(0x02003A72); o += 4) out.push_back(W(0x02002D6E + o));
+        return out;
     }
 
     // The calls of the named pending routines, in order, as "Name(arg,arg)".

@@ -1,5 +1,7 @@
 // Attack resolution: repeats, weapon reloads, the attacker gate, the override, closing
 // words; and the base amounts with their arithmetic.
+#include <algorithm>
+
 #include "attack_resolution_support.h"
 #include "machine/cpu_ops.h"
 
@@ -31,19 +33,23 @@ protected:
     }
 };
 
+std::vector<uint8_t> g_powers;
+void SeePower() { g_powers.push_back(EmuMapRead8(kPower)); }
+
 TEST_F(ResolutionRun, RepeatsReloadTheFirstSlotThenTheSecond) {
     SetB(kWeaponRepeat, 2);
+    SetB(0x02003B68 + 4, 11);  // first slot's power
+    SetB(0x02003B69 + 4, 22);  // second slot's power
     for (const uint8_t counter : {0, 1}) {
         PendingReset();
-        PendingSetAction("BtlActMultiply16By8", MultiplyModel);
+        PendingSetAction("BtlActStartFollowUpAction", SeePower);
+        g_powers.clear();
         SetB(kRepeatCounter, counter);
         EXPECT_EQ(Run(4), 4);
         EXPECT_EQ(B(kRepeatCounter), 0xFF);
         // The carry picks the second slot on an even counter: a single swing takes it.
-        std::vector<std::string> want = {"BtlActPrepareWeaponAttack(4,1)"};
-        if (counter == 1) want = {"BtlActPrepareWeaponAttack(4,0)", "BtlActPrepareWeaponAttack(4,1)"};
-        EXPECT_EQ(Calls({"BtlActPrepareWeaponAttack"}), want);
-        EXPECT_EQ(PendingCallCount("BtlActStartFollowUpAction"), counter + 1);
+        const std::vector<uint8_t> want = counter == 1 ? std::vector<uint8_t>{11, 22} : std::vector<uint8_t>{22};
+        EXPECT_EQ(g_powers, want);
         EXPECT_EQ(B(kCommand), 2);
     }
 }
@@ -59,15 +65,14 @@ TEST_F(ResolutionRun, KeepsTheAttackerAndTheStack) {
 
 TEST_F(ResolutionRun, SlotWithoutPowerSkipsTheRepeatButCountsDown) {
     SetB(kWeaponRepeat, 2);
-    SetB(kPower, 0);
     SetB(kRepeatCounter, 1);
     SetB(0x02003414, 0);
     SetB(0x0200341C, 0);
     SetB(0x02003A83, 6);
     Run(4);
-    EXPECT_EQ(PendingCallCount("BtlActPrepareWeaponAttack"), 2);
+    EXPECT_EQ(B(kPower), 0);
     EXPECT_EQ(PendingCallCount("BtlActStartFollowUpAction"), 0);
-    EXPECT_EQ(PendingCallCount("BtlChooseTargets"), 0);
+    EXPECT_EQ(PendingCallCount("BtlActRedirectToMarkedTargets"), 0);
     EXPECT_EQ(B(kRepeatCounter), 0xFF);
     // The per-repeat bytes are reset all the same; the evade slot is reset at each start.
     EXPECT_EQ(W(0x02003414), 0xFFFF);
@@ -77,10 +82,12 @@ TEST_F(ResolutionRun, SlotWithoutPowerSkipsTheRepeatButCountsDown) {
 
 TEST_F(ResolutionRun, PendingFollowUpStopsTheReload) {
     SetB(kWeaponRepeat, 2);
+    SetB(0x02003B69 + 4, 22);
     SetB(kPendingFollowUp, 5);
+    PendingSetAction("BtlActStartFollowUpAction", SeePower);
+    g_powers.clear();
     Run(4);
-    EXPECT_EQ(PendingCallCount("BtlActPrepareWeaponAttack"), 0);
-    EXPECT_EQ(PendingCallCount("BtlActStartFollowUpAction"), 1);
+    EXPECT_EQ(g_powers, std::vector<uint8_t>{10});
 }
 
 TEST_F(ResolutionRun, AttackerGateQueuesOneWordAndSkipsTheClosing) {
@@ -94,7 +101,7 @@ TEST_F(ResolutionRun, AttackerGateQueuesOneWordAndSkipsTheClosing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "status " << c.status << " attack " << int(c.attack));
         PendingReset();
-        PendingSetAction("BtlActMultiply16By8", MultiplyModel);
+        SetB(0x02003A72, 0);
         SetB(kSplitPower, 3);
         SetW(kStatus1 + 10, c.status);
         SetB(0x02003410, c.attack);
@@ -103,15 +110,13 @@ TEST_F(ResolutionRun, AttackerGateQueuesOneWordAndSkipsTheClosing) {
         SetB(kClosing, 7);
         SetB(kRepeatCounter, 0);
         Run(10);
-        const std::vector<std::string> words = Calls({"BtlActQueueDisplayWordKeepFlags"});
         if (c.held) {
-            EXPECT_EQ(words, std::vector<std::string>{"BtlActQueueDisplayWordKeepFlags(1294)"});  // 0x050E
-            EXPECT_EQ(PendingCallCount("BtlChooseTargets"), 0);
+            EXPECT_EQ(Script(), std::vector<uint16_t>{0x050E});
+            EXPECT_EQ(PendingCallCount("BtlActRedirectToMarkedTargets"), 0);
             EXPECT_EQ(W(kMask), 0x0001);
             EXPECT_EQ(B(kClosing), 7);
         } else {
-            EXPECT_EQ(PendingCallCount("BtlChooseTargets"), 1);
-            EXPECT_EQ(W(kMask), 0x1234);
+            EXPECT_EQ(PendingCallCount("BtlActRedirectToMarkedTargets"), 1);
             EXPECT_EQ(B(kClosing), 0xFF);
         }
         EXPECT_EQ(B(kRepeatCounter), 0xFF);
@@ -125,18 +130,20 @@ TEST_F(ResolutionRun, OverrideServesGateFormulasAndClosingNotTheNextRepeat) {
     SetB(kFlags4, 0x02);
     SetB(kArgument, 0x41);
     EXPECT_EQ(Run(2), 2);
-    EXPECT_EQ(Calls({"BtlActQueueAttackName", "BtlChooseTargets"}),
-              (std::vector<std::string>{"BtlActQueueAttackName(2)", "BtlChooseTargets(12)", "BtlActQueueAttackName(2)",
-                                        "BtlChooseTargets(12)"}));
+    EXPECT_EQ(Calls({"BtlActQueueAttackName", "BtlActRedirectToMarkedTargets"}),
+              (std::vector<std::string>{"BtlActQueueAttackName(2)", "BtlActRedirectToMarkedTargets(12)",
+                                        "BtlActQueueAttackName(2)", "BtlActRedirectToMarkedTargets(12)"}));
     // The override is a monster: the closing word of a monster attacker.
-    EXPECT_EQ(Calls({"BtlActQueueDisplayWordKeepFlags"}).front(), "BtlActQueueDisplayWordKeepFlags(16642)");  // 0x4102
+    const std::vector<uint16_t> script = Script();
+    EXPECT_NE(std::find(script.begin(), script.end(), 0x4102), script.end());
 
     PendingReset();
+    SetB(0x02003A72, 0);
     SetB(kSplitPower, 1);
     SetW(kStatus1 + 12, 0x0800);
     SetB(kRepeatCounter, 0);
     Run(2);
-    EXPECT_EQ(Calls({"BtlActQueueDisplayWordKeepFlags"}), std::vector<std::string>{"BtlActQueueDisplayWordKeepFlags(1550)"});
+    EXPECT_EQ(Script(), std::vector<uint16_t>{0x060E});
 }
 
 uint16_t g_maskSeen, g_maskChosen;
@@ -146,7 +153,7 @@ void SeeChosenMask() { g_maskChosen = EmuMapRead16(kMask); }
 TEST_F(ResolutionRun, ActionOneEEmptiesTheMaskAfterTheName) {
     SetW(kMask, 0x0003);
     PendingSetAction("BtlActQueueAttackName", SeeMask);
-    PendingSetAction("BtlChooseTargets", SeeChosenMask);
+    PendingSetAction("BtlActRedirectToMarkedTargets", SeeChosenMask);
     Run(0);
     EXPECT_EQ(g_maskChosen, 0x0003);
     SetB(kActionNumber, 0x1E);
@@ -159,8 +166,11 @@ TEST_F(ResolutionRun, ActionOneEEmptiesTheMaskAfterTheName) {
 TEST_F(ResolutionRun, ClosingWordOfAPendingParameter) {
     SetB(kClosing, 7);
     SetW(kRemembered, 0x0104);
+    SetW(0x02003414, 0);  // the target memory recalls the remembered mask
     Run(0);
-    EXPECT_EQ(Calls({"BtlActQueueDisplayWordKeepFlags"}), std::vector<std::string>{"BtlActQueueDisplayWordKeepFlags(1794)"});
+    const std::vector<uint16_t> script = Script();
+    ASSERT_FALSE(script.empty());
+    EXPECT_EQ(script.back(), 0x0702);
     EXPECT_EQ(B(kClosing), 0xFF);
     EXPECT_EQ(W(kMask), 0x0104);
 }
@@ -198,8 +208,10 @@ uint16_t Amount(const Attack& a, bool carry = false) {
 
 TEST_F(BaseAmount, Formulas) {
     // A monster's power 255 with the bonus becomes 1785 before the products.
+    // With M = 1 the amount is the sum itself >> 8, the sum left in the product bytes.
     Amount({255, 0, 1, true, 8, true});
-    EXPECT_EQ(Calls({"BtlActMultiply16By8"}).front(), "BtlActMultiply16By8(1785,1)");
+    EXPECT_EQ(W(kAmount), 1785 >> 8);
+    EXPECT_EQ(W(kProduct), 1785);
     EXPECT_EQ(Amount({255, 255, 255, true, 0, false}), 65535);
     EXPECT_EQ(Amount({255, 255, 255, false, 0, false}), 63766);
     // Power 0 still gives (M x min(M x L, 0xFFFF)) >> 8 for a monster.

@@ -104,7 +104,7 @@ void HalveAmount() { wram::kAttackAmount.Set(wram::kAttackAmount.Get() >> 1); }
 void AdjustAmount(uint32_t x) {
     if (Of(wram::kStatusWord2, x).Get() & 0x0800) AddBoostSteps(2);
     if ((wram::kAttackFlags1.Get() & 0x01) && (Of(wram::kStatusWord1, x).Get() & 0x1000)) AddBoostSteps(1);
-    if (!(wram::kAttackFlags1.Get() & 0x40) && wram::kTargetCount.Get() >= 2) HalveAmount();
+    if (!(wram::kAttackFlags1.Get() & 0x40) && wram::kActionScratchEC9.Get() >= 2) HalveAmount();
     if (!(dp::kActionFlagsB3.Get() & 0x20) && (Of(wram::kCombatantFlags2, x).Get() & 0x20)) HalveAmount();
 }
 
@@ -114,7 +114,7 @@ bool DoubleBoost(uint32_t x) {
     if (!(dp::kActionFlagsB3.Get() & 0x02)) return true;
     if ((dp::kActionFlagsB2.Get() & 0x02) || !(dp::kTargetingFlags.Get() & 0x02)) return false;
     BtlRandom();
-    return emu::Get<8>(kA) < 8 && wram::kTargetCount.Get() != 0;
+    return emu::Get<8>(kA) < 8 && wram::kActionScratchEC9.Get() != 0;
 }
 
 bool TestHit(uint32_t x, uint32_t y) {
@@ -200,7 +200,7 @@ void BtlActApplyAttackToTargets() {
     if (dp::kTargetMask.Get() == 0 && BtlActSavedTargetMask != 0) dp::kTargetMask.Set(BtlActSavedTargetMask);
     emu::Put<16>(kA, dp::kTargetMask.Get());
     BtlCountBits();
-    wram::kTargetCount.Set(X());
+    wram::kActionScratchEC9.Set(X());
     SetX(x);
     BtlActPickSubstituteTarget();
     SetX(x);
@@ -288,7 +288,7 @@ void BtlActReapplyAttackFromSet() {
     BtlClearActionRecord();
     wram::kMissedTargets.Set(0);
     SetBits(wram::kAttackFlags2, 0x22);
-    dp::kTargetingByte.Set(0x40);
+    dp::kTargetMode.Set(0x40);
     SetBits(dp::kTargetingFlags, 0x50);
     wram::kStagedDisplayParam2.Low().Set(dp::kActionArgument.Get());
     const bool repeatMode = !None(wram::kReapplyRepeatCount);

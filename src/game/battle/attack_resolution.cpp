@@ -68,7 +68,7 @@ bool AttackerHeldBack(uint32_t x) {
     if (wram::kAttackSplitPower.Get() == 0) return false;
     const uint16_t status = Of(wram::kStatusWord1, x).Get();
     if (status & 0x0800) return true;
-    return (status & 0x0020) && wram::kActionAttackNumber.Get() != kGateExemptAttack;
+    return (status & 0x0020) && wram::kAttackRecordNumber.Get() != kGateExemptAttack;
 }
 
 // Steps 4 to 14 of one repeat; X is the attacker that resolution was given.

@@ -29,12 +29,12 @@ void BtlActRecordHitOnTarget() {
     const uint32_t x = X(), y = Y();
     Of(wram::kLastHitAttacker, y).Set(x);
     Of(wram::kLastHitAction, y).Set(wram::kPerformedCommand.Get());
-    const uint8_t attack = wram::kActionAttackNumber.Get();
+    const uint8_t attack = wram::kAttackRecordNumber.Get();
     if (attack != 0xFF) {
         Of(wram::kLastHitAttack, y).Set(attack);
         Of(wram::kLastAttackAttacker, y).Set(x);
     }
-    const uint8_t item = wram::kActionItemNumber.Get();
+    const uint8_t item = wram::kArgumentRecordNumber.Get();
     if (item != 0xFF) {
         Of(wram::kLastHitItem, y).Set(item);
         Of(wram::kLastItemAttacker, y).Set(x);
@@ -82,8 +82,8 @@ void BtlActReserveDisplayEntry() {
 }
 
 void BtlActCopyActionDisplayWords() {
-    wram::kStagedDisplayCommand.Set(dp::kActionDisplayWords.Get());
-    wram::kStagedDisplayParam2.Set(EmuMapRead16(dp::kActionDisplayWords.address + 2));
+    wram::kStagedDisplayCommand.Word().Set(dp::kActionB4.Word().Get());
+    wram::kStagedDisplayParam2.Set(EmuMapRead16(dp::kActionB4.address + 2));
 }
 
 void BtlActApplyBoostSteps() {

@@ -93,3 +93,13 @@ void BtlCancelTurnMarks();        // Y kept
 void BtlRequestStatusClear();     // A = bits, Y; A kept
 
 }  // extern "C"
+// X = combatant, A (8 bits): ANDs A into its flag byte 0x02003AA0 + X.
+void BtlAndCombatantFlags();
+// X = combatant leaving the battle: ends its partner links and queued partner actions.
+void BtlDropCombatantPartners();
+// No input: carries out what every present combatant's status bits imply.
+void BtlRefreshCombatantFlags();
+// No input: rebuilds the battle-wide combatant sets and counts, bring-in less take-out.
+void BtlRefreshTargetSets();
+// No input: recomputes every present combatant's derived battle values.
+void BtlUpdateCombatantStates();

@@ -1,6 +1,5 @@
 // Battle routines that are not built yet; see common/pending_call.h.
 #include "common/pending_call.h"
-#include "game/battle/attack_data.h"
 #include "game/battle/battle_actions.h"
 #include "game/battle/battle_flow.h"
 #include "game/battle/battle_rules.h"
@@ -21,15 +20,13 @@ int64_t Carry() { return EmuFlags & 1u; }
 
 extern "C" {
 void BtlSetCalcCharacterStats() { PendingCall("BtlSetCalcCharacterStats", 0, {EmuGetA() & 0xFF}); }
-void BtlSetupActionTargeting() { CarryFrom(PendingCall("BtlSetupActionTargeting", 0, {EmuGetA(), EmuGetX() & 0xFF})); }
-void BtlChooseTargets() { PendingCall("BtlChooseTargets", 0, {EmuGetX() & 0xFF}); }
-void BtlActPrepareWeaponAttack() { PendingCall("BtlActPrepareWeaponAttack", 0, {EmuGetX() & 0xFF, Carry()}); }
-void BtlActQueueDisplayEntry() { PendingCall("BtlActQueueDisplayEntry", 0, {EmuMapRead16(0x02003A28), EmuMapRead16(0x02003A2A)}); }
-void BtlActQueueDisplayWord() { PendingCall("BtlActQueueDisplayWord", 0, {EmuGetA()}); }
-void BtlActQueueDisplayByte() { PendingCall("BtlActQueueDisplayByte", 0, {EmuGetA() & 0xFF}); }
-void BtlActQueueDisplayWordKeepFlags() { PendingCall("BtlActQueueDisplayWordKeepFlags", 0, {EmuGetA()}); }
-void BtlActMultiply16By8() { PendingCall("BtlActMultiply16By8", 0, {EmuGetA(), EmuMapRead8(0x020000E8)}); }
-void BtlActSwapTargetMemory() { PendingCall("BtlActSwapTargetMemory", 0); }
+void BtlResetActionRecords() { PendingCall("BtlResetActionRecords", 0); }
+void BtlRunPendingPartyEvents() { PendingCall("BtlRunPendingPartyEvents", 0); }
+void BtlOrCombatantFlags() { PendingCall("BtlOrCombatantFlags", 0, {EmuGetA() & 0xFF, EmuGetX() & 0xFF}); }
+void BtlAttackToActionWord() { EmuSetA((EmuGetA() & 0xFF) << 8 | (PendingCall("BtlAttackToActionWord", 2, {EmuGetA() & 0xFF}) & 0xFF)); }
+void BtlQueueImmediateTurn() { PendingCall("BtlQueueImmediateTurn", 0, {EmuGetX() & 0xFF}); }
+void BtlApplyMonsterStatusFields() { PendingCall("BtlApplyMonsterStatusFields", 0, {EmuGetX(), EmuGetY() & 0xFF}); }
+void BtlActRunUnbuiltCommand() { PendingCall("BtlActRunUnbuiltCommand", 0, {(EmuGetX() & 0xFF) / 2}); }
 void BtlActStartFollowUpAction() { PendingCall("BtlActStartFollowUpAction", 0, {EmuGetX() & 0xFF}); }
 void BtlActRollFollowUpAttack() { PendingCall("BtlActRollFollowUpAttack", 0); }
 void BtlActQueueAttackName() { PendingCall("BtlActQueueAttackName", 0, {EmuGetX() & 0xFF}); }
@@ -44,7 +41,6 @@ void BtlActRunSpecialEffectB() { PendingCall("BtlActRunSpecialEffectB", 0, {EmuG
 void BtlActRebuildLinkedList() { PendingCall("BtlActRebuildLinkedList", 0, {EmuGetX() & 0xFF, EmuGetY() & 0xFF}); }
 void BtlRunBattle() { PendingCall("BtlRunBattle", 0); }
 void BtlSetPickOptimumEquipment() { PendingCall("BtlSetPickOptimumEquipment", 0); }
-void BtlOrCombatantFlags() { PendingCall("BtlOrCombatantFlags", 0, {EmuGetA() & 0xFF, EmuGetX() & 0xFF}); }
 void BtlOrCombatantFlags2() { PendingCall("BtlOrCombatantFlags2", 0, {EmuGetA() & 0xFF, EmuGetX() & 0xFF}); }
 void BtlRequestCommandInput() { PendingCall("BtlRequestCommandInput", 0, {EmuGetX() & 0xFF}); }
 void BtlSetCombatantTimer() { PendingCall("BtlSetCombatantTimer", 0, {EmuGetX() & 0xFF}); }
@@ -55,6 +51,7 @@ void BtlDoubleAndNegate() {
     EmuSetA((EmuGetA() & 0xFF00) | (PendingCall("BtlDoubleAndNegate", 0, {EmuGetA() & 0xFF}) & 0xFF));
 }
 void BtlGetActionEntryByte() { EmuSetA(PendingCall("BtlGetActionEntryByte", 0, {EmuGetX() & 0xFF}) & 0xFF); }
+void BtlRunTurnScript() { PendingCall("BtlRunTurnScript", 0, {EmuGetX() & 0xFF}); }
 }
 
 // Storage of the battle actions' event-battle marker; it moves there when they are built.
@@ -65,9 +62,4 @@ uint8_t BtlEventBattleFlag = 0;
 // Storage of the battle actions' triple-damage marks; it moves there when they are built.
 extern "C" {
 uint8_t BtlActBoostFlags[12] = {};
-}
-
-// Storage of the battle actions' saved target mask; it moves there when they are built.
-extern "C" {
-uint16_t BtlActSavedTargetMask = 0;
 }

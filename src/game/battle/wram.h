@@ -180,8 +180,7 @@ inline constexpr EmuByte kStatusCountdownB{0x02003AF1};
 inline constexpr EmuByte kStatusCountdownC{0x02003F0C};
 inline constexpr EmuByte kStatusCountdownD{0x02003F0D};
 
-// A party member's battle values, copied from the stat block.
-inline constexpr EmuWord kStatBlock{0x020011A0};
+// A party member's battle values, copied from the stat block (kStatBlock, with the attack data).
 inline constexpr EmuByte kSpeedByte{0x02003B19};
 inline constexpr EmuWord kMaskWord{0x02003C6C};           // bits 0xEE78 narrow the status sets
 inline constexpr EmuWord kCommandBits{0x02003BA4};
@@ -242,53 +241,162 @@ inline constexpr EmuWord kSetBits1{kOptionBounds};
 inline constexpr EmuWord kSetBits2{kOptionBounds + 2};
 }  // namespace wram::btl
 
-// Battle actions: attack resolution
+// Battle actions: the action performer, its display script and the attack data
 namespace wram {
 // The attack being resolved: the 14-byte attack record's layout, then the attacker's
-// bytes and the amount.
+// bytes and the amount. The 30-byte loader clears the first 16 bytes.
+inline constexpr EmuByte kAttackTargeting{0x020011A0};
 inline constexpr EmuByte kAttackClass{0x020011A1};
 inline constexpr EmuByte kAttackFlags1{0x020011A2};  // bit 0 physical
 inline constexpr EmuByte kAttackFlags2{0x020011A3};  // bit 7 works on MP
-inline constexpr EmuByte kAttackFlags3{0x020011A4};  // bit 0 heals, no attacker boosts
+inline constexpr EmuByte kAttackFlags3{0x020011A4};  // bit 5 always hits
 inline constexpr EmuByte kAttackSplitPower{0x020011A5};
 inline constexpr EmuByte kAttackPower{0x020011A6};
 inline constexpr EmuByte kAttackFlags4{0x020011A7};
+inline constexpr EmuByte kAttackHitRate{0x020011A8};
 inline constexpr EmuByte kAttackEffect{0x020011A9};  // special-effect number, even
 inline constexpr EmuWord kAttackStatusA{0x020011AA};
 inline constexpr EmuWord kAttackStatusB{0x020011AC};
 inline constexpr EmuByte kAttackLevel{0x020011AE};
 inline constexpr EmuByte kAttackMultiplier{0x020011AF};
 inline constexpr EmuWord kAttackAmount{0x020011B0};
+// A party member's stat block lies where the attack data lies while no attack is
+// being resolved.
+inline constexpr EmuWord kStatBlock{kAttackTargeting.address};
 
-// The display entry being built (command word, argument word), the script's write offset
-// and the offset of the entry kept for rewriting.
-inline constexpr EmuWord kStagedDisplayCommand{0x02003A28};
-inline constexpr EmuWord kStagedDisplayParam2{0x02003A2A};
-inline constexpr EmuByte kReservedDisplayOffset{0x02003A71};
+// The action's display command script: 4-byte records (command, first parameter, second
+// parameter word) played by graphics command 4 up to the first 0xFF command; the record
+// being built is staged in the same layout.
+inline constexpr uint32_t kDisplayCommandScript = 0x02002D6E;
 inline constexpr EmuByte kDisplayScriptOffset{0x02003A72};
+inline constexpr EmuByte kStagedDisplayCommand{0x02003A28};
+inline constexpr EmuByte kStagedDisplayParam1{0x02003A29};
+inline constexpr EmuWord kStagedDisplayParam2{0x02003A2A};
+
+// Per-action places, reset by the performer.
+inline constexpr uint32_t kActionSlotCount = 16;  // from kAttackRecordNumber, 0xFF per action
+inline constexpr EmuByte kAttackNameKind{0x02003412};  // 0xFF: no name
+inline constexpr EmuWord kTargetMemoryMode{0x02003414};  // bit 15 keep, else recall
+inline constexpr EmuByte kSingledOutCombatant{0x02003416};
+inline constexpr EmuByte kStatsOverride{0x02003417};  // bit 7 set: the attacker's own
+inline constexpr EmuByte kReactionSuppressed{0x02003419};  // party bits: no command-0 reaction
+inline constexpr EmuByte kReactionPassEnabled{0x0200341A};
+inline constexpr EmuByte kReapplyRepeatCount{0x02003405};  // negative: none
+inline constexpr EmuByte kFollowUpAttack{0x02003A89};
+inline constexpr EmuByte kActionScratchEC9{0x02003EC9};
+inline constexpr EmuWord kRememberedTargets{0x02003A30};
+inline constexpr EmuWord kAccumulatedTargets{0x02003A4E};
+// The queue entry being performed: command and argument.
+inline constexpr EmuByte kPerformedCommand{0x02003A7C};
+inline constexpr EmuByte kPerformedArgument{0x02003A7D};
+
+// Combatants brought in or taken out after the action, and the monster bits the display
+// shows (bit m: monster slot m).
+inline constexpr EmuWord kOpenReactionTargets{0x020033FE};
+
+// Per combatant (+ X).
+inline constexpr EmuByte kReactionBlock{0x02003269};  // bit 7 set: no command 0x1F reaction
+// The same bytes as the status preview request, read by the action performer.
+inline constexpr EmuByte kRecordedAttacker{kPreviewRequest.address};  // bits 0-6 attacker / 2, bit 7 this action
+inline constexpr EmuByte kAbilityBits2{0x02003C45};  // bit 4: always hits
+inline constexpr EmuByte kPowerKeepBits{0x02003C95};  // bit 6: power kept under status bit 5
+inline constexpr EmuByte kModelNumber{0x020033A8};
+inline constexpr EmuByte kModelByte{0x02003C81};
+inline constexpr EmuByte kLevelByte{0x02003B2C};
+inline constexpr EmuByte kMagicLevelByte{0x02003B41};
+inline constexpr EmuByte kMultiplierByte{0x02003B18};
+// Two bytes per combatant: the first weapon slot at X, the second at X + 1.
+inline constexpr EmuByte kSlotPower{0x02003B68};
+inline constexpr EmuByte kSlotHitRate{0x02003B7C};
+inline constexpr EmuByte kSlotClass{0x02003B90};
+inline constexpr EmuByte kSlotWeaponModel{0x02003CA8};
+inline constexpr EmuByte kSlotEffect{0x02003CBC};
+inline constexpr EmuByte kSlotFollowUp{0x02003D34};
+}  // namespace wram
+
+namespace wram::btl {
+inline constexpr EmuByte kActionFlagsB2{0x020000B2};  // 0xFF per action, handlers clear bits
+inline constexpr EmuByte kActionFlagsB3{0x020000B3};
+inline constexpr EmuByte kActionB4{0x020000B4};       // 6 per action
+inline constexpr EmuByte kActionArgument2{0x020000B7};
+inline constexpr EmuByte kActionBD{0x020000BD};       // cleared per action
+// The 16 x 8 multiplication: multiplier, then the product's three bytes; a partial product.
+inline constexpr EmuByte kProduct0{0x020000E8};
+inline constexpr EmuByte kProduct1{0x020000E9};
+inline constexpr EmuByte kProduct2{0x020000EA};
+inline constexpr EmuWord kPartialProduct{0x020000EC};
+inline constexpr EmuByte kFlagDecode{0x020000FE};
+}  // namespace wram::btl
+
+// Action choice and targeting
+namespace wram {
+// Per combatant (+ X).
+inline constexpr EmuByte kCommand13Kind{0x020032E1};    // 0xFF until chosen
+// The same bytes as kModelNumber, holding the command 0x10 kind while a command is chosen.
+inline constexpr EmuByte kCommand10Kind{kModelNumber.address};    // 0xFF until chosen
+inline constexpr EmuByte kCommand10Flag{0x020033A9};    // cleared by every command 0x10 pick
+inline constexpr EmuByte kMainListCount{0x02003CF8};
+inline constexpr EmuWord kMonsterId{0x02001FF9};        // monsters only (X = 8 to 18)
+
+// The action's records and targets. The attack data shares its first bytes with the
+// stat block.
+inline constexpr uint32_t kAttackData = kStatBlock.address;
+inline constexpr EmuByte kAttackRecordNumber{0x02003410};
+inline constexpr EmuByte kArgumentRecordNumber{0x02003411};
+// The same word as kAccumulatedTargets, at another time of the action.
+inline constexpr EmuWord kFallbackMask{kAccumulatedTargets.address};
+
+// The random menu choice: per party slot (+ 32 x slot), bit 5 narrows the acceptance.
+inline constexpr EmuByte kSlotChoiceFlags{0x02002EC2};
+
+// What the argument pickers draw from.
+inline constexpr EmuByte kCommand07Bound{0x02002020};
+inline constexpr EmuByte kCommand13Kinds{0x02001D4C};   // bit mask
+inline constexpr uint32_t kCommand10Kinds = 0x0200261E;  // ended by 0xFF
+inline constexpr EmuByte kCommand10KindCount{0x02003A9A};
+inline constexpr EmuByte kCommand09Mask{0x02003A9B};
+inline constexpr EmuByte kSecondListCount{0x02003A87};
+inline constexpr EmuWord kDisplayCondition{0x02003A36};
+
+// Who may be targeted.
+inline constexpr EmuByte kArrangementGroup1{0x02002EAC};  // monster halves of arrangement 2
+inline constexpr EmuByte kArrangementGroup2{0x02002EAD};
+inline constexpr EmuByte kAllowedMonsterHalf{0x02002F46};
+inline constexpr EmuByte kAllowedPartyHalf{0x02003403};
+// The word at kReactionPassEnabled, read 16 bits wide by the target choice.
+inline constexpr EmuWord kSuspendGate{kReactionPassEnabled.address};       // bit 15: leave the suspended out
+inline constexpr EmuByte kTurnControl{0x02003A46};       // bit 1: skip one filter pass
+}  // namespace wram
+
+namespace wram::btl {
+inline constexpr EmuByte kTargetMode{0x020000BB};
+// The monster's four attack choices of its random attack, and the random menu choice's
+// table (bit 7 the full command set, the count of usable candidates, five command and
+// argument pairs: menu positions 0-3, then the fixed command 0), in the scratch bytes
+// that the status recalculation uses too.
+inline constexpr uint32_t kAttackChoices = kPassShift.address;
+inline constexpr EmuByte kFullSetAllowed{kClearBits1.address};
+inline constexpr EmuByte kCandidateCount{kClearBits1.address + 1};
+inline constexpr uint32_t kCandidates = kClearBits2.address;
+}  // namespace wram::btl
+
+// Battle actions: attack resolution
+namespace wram {
+// The offset of the display entry kept for rewriting.
+inline constexpr EmuByte kReservedDisplayOffset{0x02003A71};
 
 // Per-action and per-repeat bytes (0xFF: none).
 inline constexpr EmuByte kPendingFollowUp{0x02003400};      // attack number
 inline constexpr EmuByte kClosingDisplayParam{0x02003401};  // closing display word's parameter
-inline constexpr EmuByte kReapplyRepeatCount{0x02003405};   // negative: none
-inline constexpr EmuByte kActionAttackNumber{0x02003410};
-inline constexpr EmuByte kActionItemNumber{0x02003411};
-inline constexpr EmuByte kAttackNameKind{0x02003412};       // 6: the attacker's kind byte applies
 inline constexpr EmuByte kWeaponRepeatCommand{0x02003413};  // each repeat reloads the weapon
-inline constexpr EmuWord kTargetMemoryMode{0x02003414};     // bit 15 keep, else recall
-inline constexpr EmuByte kSingledOutCombatant{0x02003416};
-inline constexpr EmuByte kStatsOverride{0x02003417};        // bit 7 set: the attacker's own
 inline constexpr EmuByte kSelfTargetMark{0x0200341B};
 inline constexpr EmuByte kEmptyHitMessage{0x0200341C};      // not negative: no hit shows 0x12
 inline constexpr EmuByte kEmptyTargetMessage{0x0200341D};   // not negative: no target shows 0x12
-inline constexpr EmuWord kRememberedTargets{0x02003A30};
 inline constexpr EmuWord kSkipWord{0x02003A48};             // non-zero: the target takes no amount
 inline constexpr EmuWord kAlignedTargets{0x02003A54};       // party low byte, monsters high byte
 inline constexpr EmuWord kMissedTargets{0x02003A5A};
-inline constexpr EmuByte kPerformedCommand{0x02003A7C};     // the current action number
 inline constexpr EmuByte kEvadeKindSlotA{0x02003A82};
 inline constexpr EmuByte kEvadeKindSlotB{0x02003A83};
-inline constexpr EmuByte kTargetCount{0x02003EC9};
 
 // Attacks learned: the persistent set and this battle's, bit n - 0x8B of three bytes for
 // attack n, and the one combatant who learns (negative: none).
@@ -302,8 +410,6 @@ inline constexpr EmuByte kMonsterOrientation{0x02002F51};
 
 // Per combatant (+ X).
 inline constexpr EmuByte kKindByte{0x0200322D};
-inline constexpr EmuByte kModelByte{0x02003C81};
-inline constexpr EmuByte kPowerKeepBits{0x02003C95};     // bit 6: doubles with status 0x0020
 inline constexpr EmuWord kBoostBits{0x02003C44};         // bit 0 physical quarter, 1 magic half, 9 magic quarter
 // Who hit the combatant last: attacker index with the action number, the attack number,
 // the item number and the class bits of that hit.
@@ -318,17 +424,7 @@ inline constexpr EmuByte kLastHitClass{0x02003D5D};
 }  // namespace wram
 
 namespace wram::btl {
-inline constexpr EmuByte kActionFlagsB2{0x020000B2};  // 0xFF per action, handlers clear bits
-inline constexpr EmuByte kActionFlagsB3{0x020000B3};
-inline constexpr EmuWord kActionDisplayWords{0x020000B4};  // command word; the argument word at B6
-inline constexpr EmuByte kActionArgument2{0x020000B7};
-inline constexpr EmuByte kTargetingByte{0x020000BB};
 inline constexpr EmuByte kBoostSteps{0x020000BC};     // also the weapon display byte
-inline constexpr EmuByte kActionBD{0x020000BD};       // copied to kBoostSteps every repeat
-// The 16 x 8 multiplication: multiplier, then the product's three bytes (and a fourth the
-// shift reads).
-inline constexpr EmuByte kProduct0{0x020000E8};
-inline constexpr EmuByte kProduct2{0x020000EA};
 // The action record's fields after its flag byte and attacker byte.
 inline constexpr EmuWord kRecordTargeted{0x020000A2};
 inline constexpr EmuWord kRecordHit{0x020000A4};

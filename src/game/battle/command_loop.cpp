@@ -1,0 +1,124 @@
+// The command loop: the dispatch of an action's command through the table of 52
+// handlers, the re-dispatch by attack number, and the standard attack of a command.
+#include "battle_ui/battle_cmd.h"
+#include "game/battle/attack_data.h"
+#include "game/battle/attack_resolution.h"
+#include "game/battle/battle_actions.h"
+#include "game/battle/battle_regs.h"
+#include "game/battle/monsters.h"
+#include "game/battle/targeting.h"
+#include "game/battle/wram.h"
+#include "machine/cpu_ops.h"
+
+namespace {
+
+namespace dp = wram::btl;
+using emu::kA;
+using emu::kX;
+using emu::kY;
+
+constexpr uint32_t kLastCommandX = 103;  // command 51 x 2
+constexpr uint8_t kSplitPowerCommand = 15;
+constexpr uint8_t kActorDisplay = 14;
+
+// Commands 18, 31, 40 and 49 to 51 have no handler: they end at once, like a number
+// above 51.
+void NoHandler() {}
+
+using Handler = void (*)();
+constexpr Handler U = BtlActRunUnbuiltCommand;
+
+// The handlers by command number.
+constexpr Handler kCommandTable[52] = {
+    U, U, U, U, U, U, U, U, U, U,                                     // 0-9
+    U, U, U, U, U, U, U, U, NoHandler, U,                             // 10-19
+    U, U, U, U, U, U, U, U, U, U,                                     // 20-29
+    U, NoHandler, U, BtlActCommand33, U, BtlActCommand35, U, BtlActCommand37, U, U,  // 30-39
+    NoHandler, U, U, BtlActQueueTargetDisplay, BtlActCommand44, U, U, U, U,      // 40-48
+    NoHandler, NoHandler, NoHandler,                                  // 49-51
+};
+
+}  // namespace
+
+extern "C" {
+
+uint16_t BtlActSavedPowerFlag;
+uint16_t BtlActSavedTargetMask;
+
+void BtlActRunCommand() {
+    BtlActSavedPowerFlag = 0;
+    BtlActSavedTargetMask = 0;
+    BtlActDispatchCommand();
+}
+
+void BtlActDispatchCommand() {
+    emu::CallNative(BCmdClearActionFlag);
+    const uint32_t x = emu::Get<8>(kX);
+    if (x > kLastCommandX) return;
+    emu::Clc();
+    kCommandTable[x / 2]();
+}
+
+void BtlActRedispatchByArgument() {
+    emu::At(dp::kActionArgument.address);
+    emu::Load<8>(kA);
+    BtlAttackToActionWord();
+    const uint8_t command = emu::Get<8>(kA);
+    dp::kActionCommand.Set(command);
+    btl::LoadIndex8(kX, command * 2);
+    BtlActDispatchCommand();
+}
+
+void BtlActRunCommandAttack() {
+    wram::kAttackNameKind.Set(emu::Get<8>(kA));
+    btl::LoadIndex8(kX, emu::Get<8>(kY));
+    emu::At(dp::kActionArgument.address);
+    emu::Load<8>(kA);
+    BtlActPrepareCommandTargeting();
+    BtlActLoadAttackerStats();
+    if (dp::kActionCommand.Get() == kSplitPowerCommand) wram::kAttackSplitPower.Set(0);
+    BtlActResolveAttack();
+}
+
+void BtlActRunCommandAttackPlain() {
+    emu::LoadImm<8>(kA, 0);
+    BtlActRunCommandAttack();
+}
+
+void BtlActPrepareCommandTargeting() {
+    emu::Xba();
+    emu::At(dp::kActionCommand.address);
+    emu::Load<8>(kA);
+    BtlRemapActionCommand();
+    BtlSetupActionTargeting();
+}
+
+void BtlActPrepareActionAttack() {
+    emu::At(wram::kPerformedCommand.address);
+    emu::Load<8>(kA);
+    BtlActPrepareAttack();
+}
+
+void BtlActPrepareAttack() {
+    BtlSetupActionTargeting();
+    wram::kAttackFlags3.Set(wram::kAttackFlags3.Get() | 0x20);
+    wram::kAttackEffect.Set(0);
+    wram::kAttackMultiplier.Set(0);
+    wram::kAttackLevel.Set(0);
+}
+
+void BtlActPrepareWeaponPowerAttack() {
+    BtlActPrepareActionAttack();
+    const uint32_t x = emu::Get<8>(kX);
+    const uint32_t sum = ActorByte(wram::kSlotPower, x) + ActorByte(wram::kSlotPower, x + 1);
+    wram::kAttackPower.Set(sum > 0xFF ? 0xFF : sum);
+    wram::kAttackMultiplier.Set(ActorByte(wram::kMultiplierByte, x));
+    wram::kAttackLevel.Set(ActorByte(wram::kLevelByte, x));
+}
+
+void BtlActQueueActorDisplay() {
+    emu::Put<16>(kA, (emu::Get<8>(kY) >> 1) << 8 | kActorDisplay);
+    BtlActQueueDisplayWordKeepFlags();
+}
+
+}  // extern "C"

@@ -1,0 +1,130 @@
+#include "action_fixture.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "common/pending_call.h"
+#include "game/battle/battle_actions.h"
+#include "machine/cpu_state.h"
+#include "render/texture_slots.h"
+
+namespace battletest {
+
+namespace {
+constexpr uint32_t kFirstPictureSlot = 18;  // party member m's battle sheet: + m
+}
+
+void ActionTest::SetUp() {
+    BattleTest::SetUp();
+    freshWram_.assign(EmuMemory::WorkRam(), EmuMemory::WorkRam() + kEmuWorkRamSize);
+    freshIram_.assign(EmuMemory::InternalRam(), EmuMemory::InternalRam() + kEmuInternalRamSize);
+    BtlActResetDroppedDisplayRecords();
+    BtlActSavedPowerFlag = 0;
+    BtlActSavedTargetMask = 0;
+}
+
+void ActionTest::TearDown() {
+    PutRomBack();
+    BattleTest::TearDown();
+}
+
+void ActionTest::PutRomBack() {
+    for (auto it = savedRom_.rbegin(); it != savedRom_.rend(); ++it) EmuMemory::Rom()[it->first] = it->second;
+    savedRom_.clear();
+    for (int slot : pictureSlots_) GfxReleaseTextureSlot(slot);
+    pictureSlots_.clear();
+}
+
+void ActionTest::Fresh() {
+    PutRomBack();
+    std::memcpy(EmuMemory::WorkRam(), freshWram_.data(), freshWram_.size());
+    std::memcpy(EmuMemory::InternalRam(), freshIram_.data(), freshIram_.size());
+    EmuResetCpuState();
+    EmuRegisterFileHost()[kEmuRegDataBank] = 0x7E;
+    PendingReset();
+    BtlActResetDroppedDisplayRecords();
+    BtlActSavedPowerFlag = 0;
+    BtlActSavedTargetMask = 0;
+}
+
+void ActionTest::SetCombatant(uint32_t x, const Combatant& c) {
+    const uint8_t flags = B(0x02003AA0 + x);
+    SetB(0x02003AA0 + x, c.present ? flags | 1 : flags & ~1);
+    SetW(0x02003EE4 + x, c.status1);
+    SetW(0x02003EF8 + x, c.status2);
+    SetW(0x02003BF4 + x, c.hp);
+    SetW(0x02003C08 + x, c.mp);
+}
+
+void ActionTest::PlantRom(uint32_t address, std::initializer_list<std::pair<uint32_t, uint8_t>> bytes) {
+    for (const auto& [offset, value] : bytes) {
+        const uint32_t at = address - 0x08000000 + offset;
+        savedRom_.push_back({at, EmuMemory::Rom()[at]});
+        EmuMemory::Rom()[at] = value;
+    }
+}
+
+void ActionTest::PlantAttackRecord(uint32_t n, std::initializer_list<std::pair<uint32_t, uint8_t>> bytes) {
+    PlantRom(0x0862CC64 + 30 * n, bytes);
+}
+
+void ActionTest::SetMemberCharacter(int member, int number) {
+    const int slot = kFirstPictureSlot + member;
+    GfxReleaseTextureSlot(slot);
+    GfxCreateBlankSlot(slot, 4, 4);
+    TextureSlot* s = GfxGetTextureSlot(slot);
+    std::memset(s->fileName, 0, sizeof s->fileName);
+    std::snprintf(s->fileName, sizeof s->fileName, "character/char%02x.bmp", number);
+    pictureSlots_.push_back(slot);
+}
+
+void ActionTest::ForceNextRandom(uint8_t value) {
+    drawStart_ = IndexBefore(value);
+    SetB(0x020000BE, drawStart_);
+}
+
+int ActionTest::Draws() const { return static_cast<uint8_t>(B(0x020000BE) - drawStart_); }
+
+std::vector<ScriptRecord> ActionTest::Script() {
+    std::vector<ScriptRecord> out;
+    for (uint32_t at = 0x02002D6E; at < 0x02002D6E + 256; at += 4) {
+        out.push_back({B(at), B(at + 1), W(at + 2)});
+        if (out.back().command == 0xFF) break;
+    }
+    return out;
+}
+
+std::vector<std::vector<uint8_t>> ActionTest::ActionRecords() {
+    std::vector<std::vector<uint8_t>> out;
+    const uint32_t end = B(0x02003A32);
+    for (uint32_t at = 0; at + 16 <= end; at += 16) {
+        std::vector<uint8_t> record;
+        for (uint32_t i = 0; i < 16; ++i) record.push_back(B(0x02002C6E + at + i));
+        out.push_back(record);
+    }
+    return out;
+}
+
+std::vector<QueuedAction> ActionTest::OwnActions(uint32_t x) {
+    std::vector<QueuedAction> out;
+    uint32_t e = B(0x020032CD + x);
+    for (int n = 0; n < 128 && !(e & 0x80); ++n) {
+        out.push_back({B(0x02003420 + 2 * e), B(0x02003421 + 2 * e), W(0x02003520 + 2 * e)});
+        const uint32_t next = B(0x02003184 + e);
+        if (next == e) break;
+        e = next;
+    }
+    return out;
+}
+
+std::vector<std::string> ActionTest::CallNames(std::initializer_list<const char*> except) {
+    std::vector<std::string> out;
+    for (const PendingCallRecord& r : PendingCallLog()) {
+        bool skip = false;
+        for (const char* e : except) skip = skip || r.name == e;
+        if (!skip) out.push_back(r.name);
+    }
+    return out;
+}
+
+}  // namespace battletest

@@ -1,0 +1,77 @@
+// Fixture of the battle action tests: combatants set up as the battle set-up leaves them,
+// ROM records planted (and put back after the test), the next battle random byte forced
+// with its draws counted, and the action's display script, its queued actions and the
+// pending calls read back.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "battle_fixture.h"
+
+namespace battletest {
+
+struct ScriptRecord {
+    uint8_t command, first;
+    uint16_t second;
+    bool operator==(const ScriptRecord&) const = default;
+};
+
+// One action of the pool as queued: command, argument and target mask.
+struct QueuedAction {
+    uint8_t command, argument;
+    uint16_t targets;
+    bool operator==(const QueuedAction&) const = default;
+};
+
+struct Combatant {
+    bool present = true;
+    uint16_t status1 = 0, status2 = 0;
+    uint16_t hp = 0, mp = 0;
+};
+
+class ActionTest : public BattleTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Memory, registers, ROM and pending calls as SetUp left them: one case of a table.
+    void Fresh();
+
+    // Flag bit 0 (present), status words, HP and MP of combatant x.
+    static void SetCombatant(uint32_t x, const Combatant& c);
+    // The byte of a per-combatant array at base + x.
+    static void SetStat(uint32_t base, uint32_t x, uint8_t v) { SetB(base + x, v); }
+
+    // Writes bytes into the ROM image; the test's end puts the old bytes back.
+    void PlantRom(uint32_t address, std::initializer_list<std::pair<uint32_t, uint8_t>> bytes);
+    // Record n of the 30-byte attack records, given as (byte number, value).
+    void PlantAttackRecord(uint32_t n, std::initializer_list<std::pair<uint32_t, uint8_t>> bytes);
+    // Party member m's battle picture names the character `number`.
+    void SetMemberCharacter(int member, int number);
+
+    // The next BtlRandom answers `value`; Draws counts the draws since.
+    void ForceNextRandom(uint8_t value);
+    int Draws() const;
+
+    // The display script up to and including its end record (at most 64 records).
+    static std::vector<ScriptRecord> Script();
+    // The 16-byte action records queued for the display, up to the write offset.
+    static std::vector<std::vector<uint8_t>> ActionRecords();
+    // The actions queued on combatant x's own list, in order.
+    static std::vector<QueuedAction> OwnActions(uint32_t x);
+    // The pending calls' names in order, less those in `except`.
+    static std::vector<std::string> CallNames(std::initializer_list<const char*> except = {});
+
+private:
+    void PutRomBack();
+
+    std::vector<uint8_t> freshWram_, freshIram_;
+    std::vector<std::pair<uint32_t, uint8_t>> savedRom_;
+    std::vector<int> pictureSlots_;
+    uint8_t drawStart_ = 0;
+};
+
+}  // namespace battletest
