@@ -26,14 +26,13 @@ TEST_F(MemberValuesTest, CopiesTheStatBlockIntoTheMembersArrays) {
     SetB(kStat + 0x2F, 0x40);  // takes bit 6 away
     SetB(0x02003A6D, 0x01);
     SetB(0x02003A21 + 4, 0x15);
-    PendingSetAnswer("BtlDoubleAndNegate", 0x9A);
     SetUpMember(4);
     struct Byte {
         uint32_t address;
         uint8_t value;
     } const bytes[] = {
         {0x02003B41 + 4, 0x40}, {0x02003B40 + 4, 0x42}, {0x02003B2D + 4, 0x44}, {0x02003B19 + 4, 0x44},
-        {0x02003B2C + 4, 0x8C}, {0x02003B54 + 4, 0x9A}, {0x02003B55 + 4, 0x9A}, {0x02003C6C + 4, 0x5C},
+        {0x02003B2C + 4, 0x8C}, {0x02003B54 + 4, 0x70}, {0x02003B55 + 4, 0x6C}, {0x02003C6C + 4, 0x5C},
         {0x02003C6D + 4, 0x74}, {0x02003D71 + 4, 0x7C}, {0x02003C95 + 4, 0x10}, {0x02003A6D, 0x77},
         {0x02003C44 + 4, 0x75}, {0x02003C45 + 4, 0x77}, {0x02002E6E + 2, 0x10}, {0x02003A21 + 4, 0x95},
     };
@@ -48,7 +47,6 @@ TEST_F(MemberValuesTest, CopiesTheStatBlockIntoTheMembersArrays) {
         {0x02003C58 + 4, 0x793C}, {kStatusSet1 + 4, static_cast<uint16_t>(~0x7372 | 0x0080)},
     };
     for (const Word& w : words) EXPECT_EQ(W(w.address), w.value) << std::hex << w.address;
-    EXPECT_EQ(Calls("BtlDoubleAndNegate"), (std::vector<std::vector<int64_t>>{{0x48}, {0x4A}}));
     EXPECT_EQ(B(0x02002EAE + 64), 0xFF);  // stat byte 0x69 is not 0x9F
     EXPECT_EQ(EmuGetX(), 4);
 }

@@ -66,7 +66,7 @@ void ApplyKindByte(uint32_t x) {
     SetBits(dp::kActionFlagsB2, 0x02);
     SetBits(RecordByte(0), 0x01);
     dp::kActionArgument2.Set(Of(wram::kModelByte, x).Get());
-    const uint8_t k = Of(wram::kKindByte, x).Get();
+    const uint8_t k = Of(wram::kRecordByte1F, x).Get();
     if (k & 0x40) {
         wram::kAttackPower.Set(0);
         SetBits(wram::kAttackFlags4, 0x01);

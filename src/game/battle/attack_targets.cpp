@@ -20,6 +20,7 @@ constexpr uint8_t kMonsterAlignedArrangement = 2, kPartyAlignedArrangement = 3;
 constexpr EmuWord kEligibleSet = dp::kPassShift;
 constexpr EmuByte kBestCandidate = dp::kClearBits1.Low();
 constexpr EmuByte kStoodInFor = dp::kStatusCopy1.Low();
+constexpr EmuWord kBestCandidateHp = dp::kResumePointer;
 
 uint16_t Own(uint32_t x) { return Of(wram::kOwnBit, x).Get(); }
 bool None(uint8_t v) { return v & 0x80; }
@@ -57,7 +58,7 @@ void BtlActPickSubstituteTarget() {
         BtlFindCombatantByBit();
         const uint32_t t = Y();
         kStoodInFor.Set(t);
-        dp::kBestCandidateHp.Set(0);
+        kBestCandidateHp.Set(0);
 
         // The target's designated candidate is tried whatever the target's statuses.
         const uint8_t designated = Of(wram::kPairBForward, t).Get();
@@ -76,7 +77,7 @@ void BtlActPickSubstituteTarget() {
                 SetX(x);
                 BtlActTestSubstituteCandidate();
             }
-            if (dp::kBestCandidateHp.Get() != 0) {
+            if (kBestCandidateHp.Get() != 0) {
                 SetY(t);
                 BtlActTakeSubstitute();
             }
@@ -93,8 +94,8 @@ void BtlActTestSubstituteCandidate() {
         dp::kRecordExtraSet.Set(dp::kRecordExtraSet.Get() | Own(x));
         const uint16_t hp = Of(wram::kCurrentHp, x).Get();
         // An equal HP replaces the earlier candidate.
-        if (hp >= dp::kBestCandidateHp.Get()) {
-            dp::kBestCandidateHp.Set(hp);
+        if (hp >= kBestCandidateHp.Get()) {
+            kBestCandidateHp.Set(hp);
             kBestCandidate.Set(x);
         }
     }

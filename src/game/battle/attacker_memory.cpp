@@ -27,20 +27,21 @@ void BtlActRecordHitOnTarget() {
     btl::IndexTo8();
     BtlActNoteAttackerRandomly();
     const uint32_t x = X(), y = Y();
-    Of(wram::kLastHitAttacker, y).Set(x);
-    Of(wram::kLastHitAction, y).Set(wram::kPerformedCommand.Get());
+    // Four pairs: who hit with what action, attack, item and class bits.
+    Of(wram::kHitCombatant0, y).Set(x);
+    Of(wram::kHitValue0, y).Set(wram::kPerformedCommand.Get());
     const uint8_t attack = wram::kAttackRecordNumber.Get();
     if (attack != 0xFF) {
-        Of(wram::kLastHitAttack, y).Set(attack);
-        Of(wram::kLastAttackAttacker, y).Set(x);
+        Of(wram::kHitValue1, y).Set(attack);
+        Of(wram::kHitCombatant1, y).Set(x);
     }
     const uint8_t item = wram::kArgumentRecordNumber.Get();
     if (item != 0xFF) {
-        Of(wram::kLastHitItem, y).Set(item);
-        Of(wram::kLastItemAttacker, y).Set(x);
+        Of(wram::kHitValue2, y).Set(item);
+        Of(wram::kHitCombatant2, y).Set(x);
     }
-    Of(wram::kLastHitClass, y).Set(wram::kAttackClass.Get());
-    Of(wram::kLastClassAttacker, y).Set(x);
+    Of(wram::kHitValue3, y).Set(wram::kAttackClass.Get());
+    Of(wram::kHitCombatant3, y).Set(x);
     btl::PullStatus();
 }
 

@@ -23,9 +23,6 @@ void BtlSetCalcCharacterStats() { PendingCall("BtlSetCalcCharacterStats", 0, {Em
 void BtlResetActionRecords() { PendingCall("BtlResetActionRecords", 0); }
 void BtlRunPendingPartyEvents() { PendingCall("BtlRunPendingPartyEvents", 0); }
 void BtlOrCombatantFlags() { PendingCall("BtlOrCombatantFlags", 0, {EmuGetA() & 0xFF, EmuGetX() & 0xFF}); }
-void BtlAttackToActionWord() { EmuSetA((EmuGetA() & 0xFF) << 8 | (PendingCall("BtlAttackToActionWord", 2, {EmuGetA() & 0xFF}) & 0xFF)); }
-void BtlQueueImmediateTurn() { PendingCall("BtlQueueImmediateTurn", 0, {EmuGetX() & 0xFF}); }
-void BtlApplyMonsterStatusFields() { PendingCall("BtlApplyMonsterStatusFields", 0, {EmuGetX(), EmuGetY() & 0xFF}); }
 void BtlActRunUnbuiltCommand() { PendingCall("BtlActRunUnbuiltCommand", 0, {(EmuGetX() & 0xFF) / 2}); }
 void BtlActStartFollowUpAction() { PendingCall("BtlActStartFollowUpAction", 0, {EmuGetX() & 0xFF}); }
 void BtlActRollFollowUpAttack() { PendingCall("BtlActRollFollowUpAttack", 0); }
@@ -47,9 +44,6 @@ void BtlSetCombatantTimer() { PendingCall("BtlSetCombatantTimer", 0, {EmuGetX() 
 void BtlCalcTurnRate() { PendingCall("BtlCalcTurnRate", 0, {EmuGetX() & 0xFF}); }
 void BtlUpdateMeterStatus() { PendingCall("BtlUpdateMeterStatus", 0, {EmuGetX() & 0xFF}); }
 void BtlDropActionQueueHead() { PendingCall("BtlDropActionQueueHead", 0, {EmuGetX() & 0xFF}); }
-void BtlDoubleAndNegate() {
-    EmuSetA((EmuGetA() & 0xFF00) | (PendingCall("BtlDoubleAndNegate", 0, {EmuGetA() & 0xFF}) & 0xFF));
-}
 void BtlGetActionEntryByte() { EmuSetA(PendingCall("BtlGetActionEntryByte", 0, {EmuGetX() & 0xFF}) & 0xFF); }
 void BtlRunTurnScript() { PendingCall("BtlRunTurnScript", 0, {EmuGetX() & 0xFF}); }
 }

@@ -336,7 +336,7 @@ inline constexpr EmuByte kCommand13Kind{0x020032E1};    // 0xFF until chosen
 inline constexpr EmuByte kCommand10Kind{kModelNumber.address};    // 0xFF until chosen
 inline constexpr EmuByte kCommand10Flag{0x020033A9};    // cleared by every command 0x10 pick
 inline constexpr EmuByte kMainListCount{0x02003CF8};
-inline constexpr EmuWord kMonsterId{0x02001FF9};        // monsters only (X = 8 to 18)
+inline constexpr EmuWord kMonsterId{0x02001FF9};        // monsters only (X = 8 to 18); bit 15: the slot is empty
 
 // The action's records and targets. The attack data shares its first bytes with the
 // stat block.
@@ -409,18 +409,7 @@ inline constexpr EmuByte kPartyOrientation{0x02002F50};
 inline constexpr EmuByte kMonsterOrientation{0x02002F51};
 
 // Per combatant (+ X).
-inline constexpr EmuByte kKindByte{0x0200322D};
 inline constexpr EmuWord kBoostBits{0x02003C44};         // bit 0 physical quarter, 1 magic half, 9 magic quarter
-// Who hit the combatant last: attacker index with the action number, the attack number,
-// the item number and the class bits of that hit.
-inline constexpr EmuByte kLastHitAttacker{0x02003290};
-inline constexpr EmuByte kLastAttackAttacker{0x02003291};
-inline constexpr EmuByte kLastItemAttacker{0x020032A4};
-inline constexpr EmuByte kLastClassAttacker{0x020032A5};
-inline constexpr EmuByte kLastHitAction{0x02003D48};
-inline constexpr EmuByte kLastHitAttack{0x02003D49};
-inline constexpr EmuByte kLastHitItem{0x02003D5C};
-inline constexpr EmuByte kLastHitClass{0x02003D5D};
 }  // namespace wram
 
 namespace wram::btl {
@@ -433,6 +422,94 @@ inline constexpr EmuWord kRecordReplaced{0x020000A8};   // combatant number a su
 inline constexpr EmuWord kRecordEvadeKinds{0x020000AA};
 inline constexpr EmuWord kRecordEvadeKinds2{0x020000AC};
 inline constexpr EmuWord kRecordSourcesReached{0x020000AE};
-// Scratch of the substitute choice: the best current HP so far.
-inline constexpr EmuWord kBestCandidateHp{0x020000F2};
+}  // namespace wram::btl
+
+// Monsters and their AI
+namespace wram {
+// The monster roster: four group ids (0xFFFF empty) and the number of counted monsters of
+// each; the number of entries in use; the escape threshold.
+inline constexpr EmuWord kRosterIds{0x0200200D};     // + 2k
+inline constexpr EmuWord kRosterCounts{0x02002015};  // + 2k
+inline constexpr EmuByte kRosterKinds{0x02003ECA};
+inline constexpr EmuByte kEscapeThreshold{0x02003A3B};
+inline constexpr EmuByte kMonstersMayCount{0x02003409};
+
+// Per combatant (+ X): the monster record's values.
+inline constexpr EmuWord kGroupId{0x02003380};
+inline constexpr EmuWord kAttackChoice{0x02003308};
+inline constexpr EmuByte kRecordFlags{0x02003C80};  // bit 0 threshold, 1 immediate turn, 3 escape bits
+inline constexpr EmuWord kRecordWord11{0x02003C94};  // high byte bit 2: kept out of the roster
+inline constexpr EmuByte kPoolScale{0x02003B40};
+inline constexpr EmuByte kNegated03{0x02003B54};
+inline constexpr EmuByte kNegated04{0x02003B55};
+inline constexpr EmuWord kStatWord05{0x02003BB8};
+inline constexpr EmuByte kCombatantBits{0x02003BE0};
+inline constexpr EmuWord kStatWord0C{0x02003D84};
+inline constexpr EmuWord kStatWord0E{0x02003D98};
+inline constexpr EmuByte kRecordByte1F{0x0200322D};
+inline constexpr EmuByte kTurnGaugeHigh{0x02003219};
+inline constexpr EmuByte kWaitGaugeHigh{0x02003AB5};
+
+// Monster slots of the battle: occupied bits, id low bytes (+ s), id high bits; the slots
+// loaded, one bit shifted in per slot; the alternative id; pool keeping; formation 0x01CF.
+inline constexpr EmuByte kMonsterSlotsFilled{0x02003F45};
+inline constexpr uint32_t kMonsterSlotIds = 0x02003F46;
+inline constexpr EmuByte kMonsterSlotHighBits{0x02003F52};
+inline constexpr EmuByte kLoadedSlots{0x02003A73};
+inline constexpr EmuByte kAlternativeIdLow{0x02000206};
+inline constexpr EmuByte kAlternativeIdHigh{0x0200020B};
+inline constexpr EmuWord kRememberedFormation{0x02003ED4};
+inline constexpr EmuWord kCarriedFirstPool{0x02003EBE};
+inline constexpr EmuWord kFormationMonster{0x020033FA};
+
+// The AI scripts: slots (+ X), the run's instruction buffer and mode word.
+inline constexpr EmuWord kTurnScript{0x02003254};
+inline constexpr EmuWord kReactionScript{0x02003268};
+inline constexpr EmuWord kTurnResume{0x02003D0C};
+inline constexpr EmuWord kReactionResume{0x02003D20};
+inline constexpr EmuByte kTurnPause{0x02003240};
+inline constexpr EmuByte kReactionPause{0x02003241};
+inline constexpr uint32_t kScriptBuffer = 0x02003A2C;  // opcode, b1, b2, b3
+inline constexpr EmuWord kScriptMode{0x02003A98};
+
+// What the conditions read: hit records (+ Y), the recorded link, time counters, sets.
+inline constexpr EmuByte kHitCombatant0{0x02003290};
+inline constexpr EmuByte kHitCombatant1{0x02003291};
+inline constexpr EmuByte kHitCombatant2{0x020032A4};
+inline constexpr EmuByte kHitCombatant3{0x020032A5};
+inline constexpr EmuByte kHitValue0{0x02003D48};
+inline constexpr EmuByte kHitValue1{0x02003D49};
+inline constexpr EmuByte kHitValue2{0x02003D5C};
+inline constexpr EmuByte kHitValue3{0x02003D5D};
+inline constexpr EmuByte kRecordedLink{0x0200327C};
+inline constexpr EmuWord kTimeCounter{0x02003DC0};
+inline constexpr EmuWord kBattleTimeCounter{0x02003A44};
+
+// Target codes: party slot identifiers (+ X), remembered and one-shot targets (+ Y).
+inline constexpr EmuByte kOneShotTarget{0x020032F5};
+
+// Formation: remap enable bits, flags words, the record copy, narrowing inputs.
+inline constexpr EmuWord kRemapEnable{0x02003EB9};
+inline constexpr EmuWord kFormationFlags1{0x02002F48};
+inline constexpr EmuWord kFormationFlags2{0x02002F4A};
+inline constexpr uint32_t kFormationRecordCopy = 0x02003F44;  // 16 bytes
+}  // namespace wram
+
+namespace wram::btl {
+// The AI script run: pointers, sections, owner, restricted mode and default targets.
+// The status recalculation keeps its scratch in the same bytes at other times.
+inline constexpr EmuWord kScriptPointer{kPassShift.address};
+inline constexpr EmuWord kResumePointer{0x020000F2};
+inline constexpr EmuByte kPauseSection{kClearBits1.address};
+inline constexpr EmuByte kScriptSection{0x020000F5};
+inline constexpr EmuByte kScriptOwner{kClearBits2.address};
+inline constexpr EmuByte kRestrictedMode{kStatusCopy1.address};
+inline constexpr EmuWord kConditionPointer{kStatusCopy2.address};
+// The weighted option pick's bounds are scratch there; a script run keeps its default
+// targets in the same bytes.
+inline constexpr EmuWord kDefaultTargets{kOptionBounds};
+// The script run's starting targets, in the scratch word of the flag decode.
+inline constexpr EmuWord kStartTargets{kFlagDecode.address};
+// The group record of the monster being loaded: four words, over the script run's bytes.
+inline constexpr uint32_t kGroupRecordCopy = kRestrictedMode.address;
 }  // namespace wram::btl
