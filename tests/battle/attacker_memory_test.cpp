@@ -103,16 +103,15 @@ TEST_F(AttackerMemory, SelfKnockOut) {
     EXPECT_EQ(EmuGetA() & 0xFF, 0x82);
 }
 
-void AdvanceScript() { EmuMapWrite8(0x02003A72, EmuMapRead8(0x02003A72) + 4); }
-
 TEST_F(AttackerMemory, ReservedEntryIsTheOneAppended) {
-    PendingSetAction("BtlActQueueDisplayEntry", AdvanceScript);
     SetB(0x02003A72, 0x18);
     SetW(0x020000B4, 0x0C06);
     SetW(0x020000B6, 0x7755);
     CallUnderContract(BtlActReserveDisplayEntry, Regs(), Contract().Keeps(battletest::kX | battletest::kY | battletest::kCarry).Undefined(battletest::kA));
     EXPECT_EQ(B(0x02003A71), 0x18);
-    EXPECT_EQ(Calls({"BtlActQueueDisplayEntry"}).front(), "BtlActQueueDisplayEntry(3078,30549)");
+    EXPECT_EQ(B(0x02003A72), 0x1C);
+    EXPECT_EQ(W(0x02002D6E + 0x18), 0x0C06);
+    EXPECT_EQ(W(0x02002D6E + 0x1A), 0x7755);
 }
 
 // ---- aligned marks ----------------------------------------------------------------------------
