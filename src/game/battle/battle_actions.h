@@ -85,12 +85,8 @@ void BtlActLoadCombatantModelBytes();
 // one into it; A (16 bits) := the mask. Carry kept.
 void BtlActSwapTargetMemory();
 
-// ---- routines of attack resolution and the command handlers still to come -------------
+// ---- routines of the command handlers still to come -----------------------------------
 
-// X = attacker: resolves every repeat of the prepared attack. X kept.
-void BtlActResolveAttack();
-// X = attacker: the attack on the attacker alone, then as BtlActResolveAttack.
-void BtlActResolveAttackOnSelf();
 // The handler of a command whose rules are not built yet (X = command x 2).
 void BtlActRunUnbuiltCommand();
 
@@ -104,6 +100,31 @@ extern uint16_t BtlActSavedTargetMask;
 extern uint8_t BtlActBoostFlags[12];
 // A = 0x36 + a random number below 25 (2 more from 11 on): a random argument of command 0x0F.
 void BtlActPickRandomArg0F();
+
+// ---- follow-ups, attack name and redirection ---------------------------------------------
+void BtlActStartFollowUpAction();      // X = attacker: a pending follow-up becomes the attack
+void BtlActRollFollowUpAttack();       // may pend a follow-up and add a repeat
+void BtlActQueueAttackName();          // X = attacker (kept): once per action
+void BtlActRedirectToMarkedTargets();  // X = attacker (kept)
+void BtlActTakeSelfKnockOutMark();     // X = attacker
+
+// ---- per-target outcome --------------------------------------------------------------------
+// X = attacker, Y = target: carry set when the target avoids the attack. A, X kept.
+void BtlActTestHit();
+// X = attacker, Y = target: the target's status requests. X, Y and the flags kept.
+void BtlActRequestStatusChanges();
+// X = attacker, Y = target: resolves and books the amount. X, Y and the flags kept.
+void BtlActResolveTargetDamage();
+// X = attacker: changes HP and MP as booked and queues the numbers. X, Y kept.
+void BtlActApplyPendingChanges();
+
+// ---- special effects -------------------------------------------------------------------------
+// X = attacker, Y = target: the first table's member for the effect byte. X, Y, flags kept.
+void BtlActRunSpecialEffectA();
+// X = attacker: the second table's member, once per repeat. X and the flags kept.
+void BtlActRunSpecialEffectB();
+// X = party member, Y = its linked monster: rebuilds the member's linked attack list.
+void BtlActRebuildLinkedList();
 }
 
 // Display records dropped because the script already held all it can before its end

@@ -2,6 +2,7 @@
 // handlers, the re-dispatch by attack number, and the standard attack of a command.
 #include "battle_ui/battle_cmd.h"
 #include "game/battle/attack_data.h"
+#include "game/battle/attack_resolution.h"
 #include "game/battle/battle_actions.h"
 #include "game/battle/battle_regs.h"
 #include "game/battle/monsters.h"

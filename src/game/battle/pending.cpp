@@ -8,14 +8,31 @@
 #include "game/battle/main_loop.h"
 #include "game/battle/monsters.h"
 #include "game/battle/targeting.h"
-#include "machine/memory_map.h"
+#include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
+#include "machine/memory_map.h"
+
+namespace {
+// A neighbour that answers in the carry: set from its answer value.
+void CarryFrom(int64_t answer) { answer ? emu::Sec() : emu::Clc(); }
+int64_t Carry() { return EmuFlags & 1u; }
+}  // namespace
 
 extern "C" {
 void BtlSetCalcCharacterStats() { PendingCall("BtlSetCalcCharacterStats", 0, {EmuGetA() & 0xFF}); }
-void BtlActResolveAttack() { PendingCall("BtlActResolveAttack", 0, {EmuGetX() & 0xFF}); }
-void BtlActResolveAttackOnSelf() { PendingCall("BtlActResolveAttackOnSelf", 0, {EmuGetX() & 0xFF}); }
 void BtlActRunUnbuiltCommand() { PendingCall("BtlActRunUnbuiltCommand", 0, {(EmuGetX() & 0xFF) / 2}); }
+void BtlActStartFollowUpAction() { PendingCall("BtlActStartFollowUpAction", 0, {EmuGetX() & 0xFF}); }
+void BtlActRollFollowUpAttack() { PendingCall("BtlActRollFollowUpAttack", 0); }
+void BtlActQueueAttackName() { PendingCall("BtlActQueueAttackName", 0, {EmuGetX() & 0xFF}); }
+void BtlActRedirectToMarkedTargets() { PendingCall("BtlActRedirectToMarkedTargets", 0, {EmuGetX() & 0xFF}); }
+void BtlActTakeSelfKnockOutMark() { PendingCall("BtlActTakeSelfKnockOutMark", 0, {EmuGetX() & 0xFF}); }
+void BtlActTestHit() { CarryFrom(PendingCall("BtlActTestHit", 0, {EmuGetX() & 0xFF, EmuGetY() & 0xFF})); }
+void BtlActRequestStatusChanges() { PendingCall("BtlActRequestStatusChanges", 0, {EmuGetX() & 0xFF, EmuGetY() & 0xFF}); }
+void BtlActResolveTargetDamage() { PendingCall("BtlActResolveTargetDamage", 0, {EmuGetX() & 0xFF, EmuGetY() & 0xFF}); }
+void BtlActApplyPendingChanges() { PendingCall("BtlActApplyPendingChanges", 0, {EmuGetX() & 0xFF}); }
+void BtlActRunSpecialEffectA() { PendingCall("BtlActRunSpecialEffectA", 0, {EmuGetX() & 0xFF, EmuGetY() & 0xFF}); }
+void BtlActRunSpecialEffectB() { PendingCall("BtlActRunSpecialEffectB", 0, {EmuGetX() & 0xFF, Carry()}); }
+void BtlActRebuildLinkedList() { PendingCall("BtlActRebuildLinkedList", 0, {EmuGetX() & 0xFF, EmuGetY() & 0xFF}); }
 void BtlSetPickOptimumEquipment() { PendingCall("BtlSetPickOptimumEquipment", 0); }
 void BtlSetSetUpBattle() { PendingCall("BtlSetSetUpBattle", 0); }
 int BtlSetCheckOutcome(int repeat) { return static_cast<int>(PendingCall("BtlSetCheckOutcome", 3, {repeat})); }

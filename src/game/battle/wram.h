@@ -430,6 +430,50 @@ inline constexpr EmuByte kCandidateCount{kClearBits1.address + 1};
 inline constexpr uint32_t kCandidates = kClearBits2.address;
 }  // namespace wram::btl
 
+// Battle actions: attack resolution
+namespace wram {
+// The offset of the display entry kept for rewriting.
+inline constexpr EmuByte kReservedDisplayOffset{0x02003A71};
+
+// Per-action and per-repeat bytes (0xFF: none).
+inline constexpr EmuByte kPendingFollowUpAttack{0x02003400};       // attack number of a pending follow-up
+inline constexpr EmuByte kClosingDisplayParam{0x02003401};  // closing display word's parameter
+inline constexpr EmuByte kWeaponRepeatCommand{0x02003413};  // each repeat reloads the weapon
+inline constexpr EmuByte kSelfTargetMark{0x0200341B};
+inline constexpr EmuByte kEmptyHitMessage{0x0200341C};      // not negative: no hit shows 0x12
+inline constexpr EmuByte kEmptyTargetMessage{0x0200341D};   // not negative: no target shows 0x12
+inline constexpr EmuWord kSkipWord{0x02003A48};             // non-zero: the target takes no amount
+inline constexpr EmuWord kAlignedTargets{0x02003A54};       // party low byte, monsters high byte
+inline constexpr EmuWord kMissedTargets{0x02003A5A};
+inline constexpr EmuByte kEvadeKindSlotA{0x02003A82};
+inline constexpr EmuByte kEvadeKindSlotB{0x02003A83};
+
+// Attacks learned: the persistent set and this battle's, bit n - 0x8B of three bytes for
+// attack n, and the one combatant who learns (negative: none).
+inline constexpr uint32_t kLearnedAttacks = 0x02001D29;
+inline constexpr uint32_t kLearnedThisBattle = 0x02003A84;
+inline constexpr EmuByte kLearner{0x02003007};
+
+// How the display orients the party members and the monsters (own-bit positions).
+inline constexpr EmuByte kPartyOrientation{0x02002F50};
+inline constexpr EmuByte kMonsterOrientation{0x02002F51};
+
+// Per combatant (+ X).
+inline constexpr EmuWord kBoostBits{0x02003C44};         // bit 0 physical quarter, 1 magic half, 9 magic quarter
+}  // namespace wram
+
+namespace wram::btl {
+inline constexpr EmuByte kBoostSteps{0x020000BC};     // also the weapon display byte
+// The action record's fields after its flag byte and attacker byte.
+inline constexpr EmuWord kRecordTargeted{0x020000A2};
+inline constexpr EmuWord kRecordHit{0x020000A4};
+inline constexpr EmuWord kRecordExtraSet{0x020000A6};   // handed to the re-application
+inline constexpr EmuWord kRecordReplaced{0x020000A8};   // combatant number a substitute replaced
+inline constexpr EmuWord kRecordEvadeKinds{0x020000AA};
+inline constexpr EmuWord kRecordEvadeKinds2{0x020000AC};
+inline constexpr EmuWord kRecordSourcesReached{0x020000AE};
+}  // namespace wram::btl
+
 // Monsters and their AI
 namespace wram {
 // The monster roster: four group ids (0xFFFF empty) and the number of counted monsters of

@@ -1,0 +1,300 @@
+// Attack resolution: repeats, weapon reloads, the attacker gate, the override, closing
+// words; and the base amounts with their arithmetic.
+#include <algorithm>
+
+#include "attack_resolution_support.h"
+#include "machine/cpu_ops.h"
+
+namespace {
+
+using namespace resolvetest;
+using battletest::CallUnderContract;
+using battletest::Contract;
+using battletest::Regs;
+using Resolution = ResolutionTest;
+using BaseAmount = ResolutionTest;
+
+constexpr uint32_t kPendingFollowUp = 0x02003400, kClosing = 0x02003401, kWeaponRepeat = 0x02003413;
+constexpr uint32_t kOverride = 0x02003417, kActionNumber = 0x02003A7C, kRemembered = 0x02003A30;
+
+class ResolutionRun : public ResolutionTest {
+protected:
+    void SetUp() override {
+        ResolutionTest::SetUp();
+        for (uint32_t x = 0; x <= 18; x += 2) Present(x);
+        SetB(kPower, 10);
+        SetB(kSplitPower, 0);
+        SetB(0x020011A2, 0x01);
+    }
+    static uint16_t Run(uint32_t x) {
+        EmuSetX(x);
+        BtlActResolveAttack();
+        return EmuGetX();
+    }
+};
+
+std::vector<uint8_t> g_powers;
+void SeePower() { g_powers.push_back(EmuMapRead8(kPower)); }
+
+TEST_F(ResolutionRun, RepeatsReloadTheFirstSlotThenTheSecond) {
+    SetB(kWeaponRepeat, 2);
+    SetB(0x02003B68 + 4, 11);  // first slot's power
+    SetB(0x02003B69 + 4, 22);  // second slot's power
+    for (const uint8_t counter : {0, 1}) {
+        PendingReset();
+        PendingSetAction("BtlActStartFollowUpAction", SeePower);
+        g_powers.clear();
+        SetB(kRepeatCounter, counter);
+        EXPECT_EQ(Run(4), 4);
+        EXPECT_EQ(B(kRepeatCounter), 0xFF);
+        // The carry picks the second slot on an even counter: a single swing takes it.
+        const std::vector<uint8_t> want = counter == 1 ? std::vector<uint8_t>{11, 22} : std::vector<uint8_t>{22};
+        EXPECT_EQ(g_powers, want);
+        EXPECT_EQ(B(kCommand), 2);
+    }
+}
+
+TEST_F(ResolutionRun, KeepsTheAttackerAndTheStack) {
+    SetB(kRepeatCounter, 1);
+    SetW(kMask, 0x0101);
+    const auto after = CallUnderContract(BtlActResolveAttack, Regs(0, 8, 0),
+                                         Contract().Reads(battletest::kXLo).Keeps(battletest::kXLo).Undefined(battletest::kA | battletest::kY | battletest::kCarry));
+    EXPECT_EQ(after.regs.x, 8);
+    EXPECT_EQ(B(kRepeatCounter), 0xFF);
+}
+
+TEST_F(ResolutionRun, SlotWithoutPowerSkipsTheRepeatButCountsDown) {
+    SetB(kWeaponRepeat, 2);
+    SetB(kRepeatCounter, 1);
+    SetB(0x02003414, 0);
+    SetB(0x0200341C, 0);
+    SetB(0x02003A83, 6);
+    Run(4);
+    EXPECT_EQ(B(kPower), 0);
+    EXPECT_EQ(PendingCallCount("BtlActStartFollowUpAction"), 0);
+    EXPECT_EQ(PendingCallCount("BtlActRedirectToMarkedTargets"), 0);
+    EXPECT_EQ(B(kRepeatCounter), 0xFF);
+    // The per-repeat bytes are reset all the same; the evade slot is reset at each start.
+    EXPECT_EQ(W(0x02003414), 0xFFFF);
+    EXPECT_EQ(B(0x0200341C), 0xFF);
+    EXPECT_EQ(B(0x02003A83), 0xFF);
+}
+
+TEST_F(ResolutionRun, PendingFollowUpStopsTheReload) {
+    SetB(kWeaponRepeat, 2);
+    SetB(0x02003B69 + 4, 22);
+    SetB(kPendingFollowUp, 5);
+    PendingSetAction("BtlActStartFollowUpAction", SeePower);
+    g_powers.clear();
+    Run(4);
+    EXPECT_EQ(g_powers, std::vector<uint8_t>{10});
+}
+
+TEST_F(ResolutionRun, AttackerGateQueuesOneWordAndSkipsTheClosing) {
+    struct Case {
+        uint16_t status;
+        uint8_t attack;
+        bool held;
+    } const cases[] = {
+        {0x0800, 0xFF, true}, {0x0020, 0xFF, true}, {0x0020, 0x23, false}, {0x0800, 0x23, true}, {0x0000, 0xFF, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "status " << c.status << " attack " << int(c.attack));
+        PendingReset();
+        SetB(0x02003A72, 0);
+        SetB(kSplitPower, 3);
+        SetW(kStatus1 + 10, c.status);
+        SetB(0x02003410, c.attack);
+        SetW(kMask, 0x0001);
+        SetW(kRemembered, 0x1234);
+        SetB(kClosing, 7);
+        SetB(kRepeatCounter, 0);
+        Run(10);
+        if (c.held) {
+            EXPECT_EQ(Script(), std::vector<uint16_t>{0x050E});
+            EXPECT_EQ(PendingCallCount("BtlActRedirectToMarkedTargets"), 0);
+            EXPECT_EQ(W(kMask), 0x0001);
+            EXPECT_EQ(B(kClosing), 7);
+        } else {
+            EXPECT_EQ(PendingCallCount("BtlActRedirectToMarkedTargets"), 1);
+            EXPECT_EQ(B(kClosing), 0xFF);
+        }
+        EXPECT_EQ(B(kRepeatCounter), 0xFF);
+    }
+}
+
+TEST_F(ResolutionRun, OverrideServesGateFormulasAndClosingNotTheNextRepeat) {
+    SetB(kOverride, 12);
+    SetW(kMask, 0x0001);
+    SetB(kRepeatCounter, 1);
+    SetB(kFlags4, 0x02);
+    SetB(kArgument, 0x41);
+    EXPECT_EQ(Run(2), 2);
+    EXPECT_EQ(Calls({"BtlActQueueAttackName", "BtlActRedirectToMarkedTargets"}),
+              (std::vector<std::string>{"BtlActQueueAttackName(2)", "BtlActRedirectToMarkedTargets(12)",
+                                        "BtlActQueueAttackName(2)", "BtlActRedirectToMarkedTargets(12)"}));
+    // The override is a monster: the closing word of a monster attacker.
+    const std::vector<uint16_t> script = Script();
+    EXPECT_NE(std::find(script.begin(), script.end(), 0x4102), script.end());
+
+    PendingReset();
+    SetB(0x02003A72, 0);
+    SetB(kSplitPower, 1);
+    SetW(kStatus1 + 12, 0x0800);
+    SetB(kRepeatCounter, 0);
+    Run(2);
+    EXPECT_EQ(Script(), std::vector<uint16_t>{0x060E});
+}
+
+uint16_t g_maskSeen, g_maskChosen;
+void SeeMask() { g_maskSeen = EmuMapRead16(kMask); }
+void SeeChosenMask() { g_maskChosen = EmuMapRead16(kMask); }
+
+TEST_F(ResolutionRun, ActionOneEEmptiesTheMaskAfterTheName) {
+    SetW(kMask, 0x0003);
+    PendingSetAction("BtlActQueueAttackName", SeeMask);
+    PendingSetAction("BtlActRedirectToMarkedTargets", SeeChosenMask);
+    Run(0);
+    EXPECT_EQ(g_maskChosen, 0x0003);
+    SetB(kActionNumber, 0x1E);
+    SetW(kMask, 0x0003);
+    Run(0);
+    EXPECT_EQ(g_maskSeen, 0x0003);
+    EXPECT_EQ(g_maskChosen, 0);
+}
+
+TEST_F(ResolutionRun, ClosingWordOfAPendingParameter) {
+    SetB(kClosing, 7);
+    SetW(kRemembered, 0x0104);
+    SetW(0x02003414, 0);  // the target memory recalls the remembered mask
+    Run(0);
+    const std::vector<uint16_t> script = Script();
+    ASSERT_FALSE(script.empty());
+    EXPECT_EQ(script.back(), 0x0702);
+    EXPECT_EQ(B(kClosing), 0xFF);
+    EXPECT_EQ(W(kMask), 0x0104);
+}
+
+TEST_F(ResolutionRun, OnSelfTargetsTheAttackerAlone) {
+    PendingSetAction("BtlActQueueAttackName", SeeMask);
+    SetB(kTargeting, 0);
+    EmuSetX(14);
+    BtlActResolveAttackOnSelf();
+    EXPECT_EQ(g_maskSeen, 0x0800);
+    EXPECT_EQ(B(kB3) & 0x80, 0);
+    EXPECT_EQ(B(0x0200341B), 0);
+}
+
+// ---- base amounts --------------------------------------------------------------------------
+
+struct Attack {
+    uint8_t p, l, m;
+    bool physical;
+    uint32_t x;
+    bool bonus;  // bit 6 of 0x020000B3 clear
+};
+
+uint16_t Amount(const Attack& a, bool carry = false) {
+    EmuMapWrite8(kPower, a.p);
+    EmuMapWrite8(kLevel, a.l);
+    EmuMapWrite8(kMultiplier, a.m);
+    EmuMapWrite8(kFlags1, a.physical ? 0x01 : 0x00);
+    EmuMapWrite8(kB3, a.bonus ? 0x00 : 0x40);
+    EmuSetX(a.x);
+    carry ? emu::Sec() : emu::Clc();
+    BtlActCalcPhysicalDamage();
+    return EmuMapRead16(kAmount);
+}
+
+TEST_F(BaseAmount, Formulas) {
+    // A monster's power 255 with the bonus becomes 1785 before the products.
+    // With M = 1 the amount is the sum itself >> 8, the sum left in the product bytes.
+    Amount({255, 0, 1, true, 8, true});
+    EXPECT_EQ(W(kAmount), 1785 >> 8);
+    EXPECT_EQ(W(kProduct), 1785);
+    EXPECT_EQ(Amount({255, 255, 255, true, 0, false}), 65535);
+    EXPECT_EQ(Amount({255, 255, 255, false, 0, false}), 63766);
+    // Power 0 still gives (M x min(M x L, 0xFFFF)) >> 8 for a monster.
+    EXPECT_EQ(Amount({0, 10, 20, true, 8, false}), 20 * 200 >> 8);
+    // A magic attack has no power multiplier when handed over from the physical routine.
+    EXPECT_EQ(Amount({100, 0, 0, false, 8, false}, true), 100);
+    EmuMapWrite8(kPower, 100);
+    emu::Sec();
+    BtlActCalcMagicDamage();
+    EXPECT_EQ(W(kAmount), 400);
+}
+
+TEST_F(BaseAmount, PartyAdjustmentHalvesThenTakesAQuarter) {
+    const uint16_t plain = Amount({40, 20, 30, true, 2, false});
+    SetW(kStatBits + 2, 0x0011);
+    const uint16_t half = plain >> 1;
+    EXPECT_EQ(Amount({40, 20, 30, true, 2, false}), half - (half >> 2));
+}
+
+TEST_F(BaseAmount, PhysicalKeepsTheFlags) {
+    SetB(kFlags1, 0x01);
+    for (const bool carry : {false, true}) {
+        const auto after = CallUnderContract(BtlActCalcPhysicalDamage, Regs(0, 4, 0, carry),
+                                             Contract().Reads(battletest::kXLo | battletest::kCarry).Keeps(battletest::kX | battletest::kY | battletest::kCarry).Undefined(battletest::kA));
+        EXPECT_EQ(after.regs.carry, carry);
+    }
+}
+
+TEST_F(BaseAmount, AttackerBoostsSaturate) {
+    struct Case {
+        uint16_t d, bits;
+        uint8_t flags1, flags2, flags3;
+        uint16_t want;
+    } const cases[] = {
+        {0xFFF0, 0x0002, 0x00, 0x00, 0x00, 0xFFFF},  // magic half saturates
+        {1000, 0x0002, 0x00, 0x00, 0x00, 1500},
+        {1000, 0x0200, 0x00, 0x00, 0x00, 1250},      // magic quarter
+        {1000, 0x0203, 0x01, 0x00, 0x00, 1250},      // physical: only the quarter bit
+        {1000, 0x0002, 0x01, 0x00, 0x00, 1000},
+        {1000, 0x0002, 0x01, 0x80, 0x00, 1500},      // MP attacks count as magic
+        {1000, 0x0203, 0x00, 0x00, 0x01, 1000},      // no boosts
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.d << " bits " << c.bits);
+        SetW(kAmount, c.d);
+        SetW(0x02003C44 + 6, c.bits);
+        SetB(kFlags1, c.flags1);
+        SetB(kFlags2, c.flags2);
+        SetB(kFlags3, c.flags3);
+        EmuSetX(6);
+        BtlActApplyAttackerBoosts();
+        EXPECT_EQ(W(kAmount), c.want);
+    }
+}
+
+TEST_F(BaseAmount, ShiftProductRight) {
+    for (const uint32_t n : {0u, 3u, 4u}) {
+        SetW(kProduct, 0x5678);
+        SetW(kProduct + 2, 0x1234);
+        const auto after = CallUnderContract(BtlActShiftProductRight, Regs(n, 9, 0),
+                                             Contract().Reads(battletest::kALo).Keeps(battletest::kXLo | battletest::kY | battletest::kCarry));
+        EXPECT_EQ(after.regs.a, (0x12345678u >> (n + 1)) & 0xFFFF) << n;
+        EXPECT_EQ(W(kProduct + 2), 0x1234u >> (n + 1));
+        EXPECT_EQ(W(kProduct), 0x5678);
+    }
+}
+
+TEST_F(BaseAmount, SixteenthsSaturateAboveSixteenBits) {
+    struct Case {
+        uint16_t a;
+        uint8_t factor;
+        uint16_t want;
+    } const cases[] = {
+        {100, 16, 100}, {0xFFFF, 16, 0xFFFF}, {9999, 255, 0xFFFF}, {4113, 255, 0xFFFF}, {4112, 255, 0xFFFF}, {7, 3, 1},
+    };
+    for (const Case& c : cases) {
+        SetB(kProduct, c.factor);
+        SetB(kProduct + 3, 0xA5);
+        EmuSetA(c.a);
+        BtlActScaleBySixteenths();
+        EXPECT_EQ(EmuGetA(), c.want) << c.a << " x " << int(c.factor);
+    }
+    EXPECT_EQ(BtlActGetResolutionFaults().scaleSaturated, 2u);
+}
+
+}  // namespace
