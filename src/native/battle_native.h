@@ -27,6 +27,9 @@ extern int32_t NBtlGfxBusy;
 // The loader of 30-byte attack records: for a party attacker (BtlActLoadingAttacker below
 // 8) of command 8, X := 30 x the attack number chosen for that member; else X is kept.
 void NBtlActiveItemOffset();
+// For a party member (X below 8) of command 8: the staged display entry's value word
+// 0x02003A2A := the attack number chosen for that member; else nothing.
+void NBtlWriteActiveItem();
 // A = command, X = combatant: for command 8 of a party member, that slot's chosen item
 // becomes the active item.
 void NBtlTakeChosenItem();

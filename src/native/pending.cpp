@@ -6,6 +6,7 @@
 
 extern "C" {
 void NBtlActiveItemOffset() { PendingCall("NBtlActiveItemOffset", 0, {EmuGetX()}); }
+void NBtlWriteActiveItem() { PendingCall("NBtlWriteActiveItem", 0, {EmuGetX()}); }
 void NBtlSetMessageFlag() { PendingCall("NBtlSetMessageFlag", 0); }
 int32_t NBtlReadValue(int index) { return static_cast<int32_t>(PendingCall("NBtlReadValue", 0, {index})); }
 void NBtlCopyActorName(char* destination, int size) { if (destination && size > 0) destination[0] = '\0'; PendingCall("NBtlCopyActorName", 0, {size}); }

@@ -16,6 +16,9 @@ using BaseAmount = ResolutionTest;
 
 constexpr uint32_t kPendingFollowUp = 0x02003400, kClosing = 0x02003401, kWeaponRepeat = 0x02003413;
 constexpr uint32_t kOverride = 0x02003417, kActionNumber = 0x02003A7C, kRemembered = 0x02003A30;
+constexpr uint32_t kRedirectMarks = 0x02003E4C, kNoKnockOutMark = 0x02003205, kNameKind = 0x02003412;
+constexpr uint32_t kTargetMemory = 0x02003414, kAccumulated = 0x02003A4E;
+
 
 class ResolutionRun : public ResolutionTest {
 protected:
@@ -25,6 +28,14 @@ protected:
         SetB(kPower, 10);
         SetB(kSplitPower, 0);
         SetB(0x020011A2, 0x01);
+    }
+    // Combatant 18 marked to receive a redirected attack: the redirection takes place,
+    // keeps the mask it met in the accumulated targets and clears bit 2 of the mark.
+    static void MarkForRedirection() {
+        SetB(kFlags2, 0x08);
+        SetB(kRedirectMarks + 18, 0x04);
+        SetW(kTargetMemory, 0xFFFF);
+        SetW(kAccumulated, 0);
     }
     static uint16_t Run(uint32_t x) {
         EmuSetX(x);
@@ -42,7 +53,7 @@ TEST_F(ResolutionRun, RepeatsReloadTheFirstSlotThenTheSecond) {
     SetB(0x02003B69 + 4, 22);  // second slot's power
     for (const uint8_t counter : {0, 1}) {
         PendingReset();
-        PendingSetAction("BtlActStartFollowUpAction", SeePower);
+        PendingSetAction("BtlActRunSpecialEffectB", SeePower);
         g_powers.clear();
         SetB(kRepeatCounter, counter);
         EXPECT_EQ(Run(4), 4);
@@ -71,8 +82,7 @@ TEST_F(ResolutionRun, SlotWithoutPowerSkipsTheRepeatButCountsDown) {
     SetB(0x02003A83, 6);
     Run(4);
     EXPECT_EQ(B(kPower), 0);
-    EXPECT_EQ(PendingCallCount("BtlActStartFollowUpAction"), 0);
-    EXPECT_EQ(PendingCallCount("BtlActRedirectToMarkedTargets"), 0);
+    EXPECT_EQ(PendingCallCount("BtlActRunSpecialEffectB"), 0);
     EXPECT_EQ(B(kRepeatCounter), 0xFF);
     // The per-repeat bytes are reset all the same; the evade slot is reset at each start.
     EXPECT_EQ(W(0x02003414), 0xFFFF);
@@ -84,10 +94,14 @@ TEST_F(ResolutionRun, PendingFollowUpStopsTheReload) {
     SetB(kWeaponRepeat, 2);
     SetB(0x02003B69 + 4, 22);
     SetB(kPendingFollowUp, 5);
-    PendingSetAction("BtlActStartFollowUpAction", SeePower);
+    PendingSetAction("BtlActRunSpecialEffectB", SeePower);
     g_powers.clear();
     Run(4);
-    EXPECT_EQ(g_powers, std::vector<uint8_t>{10});
+    // The follow-up attack takes the repeat in place of the second slot.
+    ASSERT_EQ(g_powers.size(), 1u);
+    EXPECT_NE(g_powers[0], 22);
+    EXPECT_EQ(B(kArgument), 5);
+    EXPECT_EQ(B(kPendingFollowUp), 0xFF);
 }
 
 TEST_F(ResolutionRun, AttackerGateQueuesOneWordAndSkipsTheClosing) {
@@ -109,14 +123,15 @@ TEST_F(ResolutionRun, AttackerGateQueuesOneWordAndSkipsTheClosing) {
         SetW(kRemembered, 0x1234);
         SetB(kClosing, 7);
         SetB(kRepeatCounter, 0);
+        MarkForRedirection();
         Run(10);
         if (c.held) {
             EXPECT_EQ(Script(), std::vector<uint16_t>{0x050E});
-            EXPECT_EQ(PendingCallCount("BtlActRedirectToMarkedTargets"), 0);
+            EXPECT_EQ(B(kRedirectMarks + 18), 0x04);  // no redirection
             EXPECT_EQ(W(kMask), 0x0001);
             EXPECT_EQ(B(kClosing), 7);
         } else {
-            EXPECT_EQ(PendingCallCount("BtlActRedirectToMarkedTargets"), 1);
+            EXPECT_EQ(B(kRedirectMarks + 18), 0x00);
             EXPECT_EQ(B(kClosing), 0xFF);
         }
         EXPECT_EQ(B(kRepeatCounter), 0xFF);
@@ -129,10 +144,17 @@ TEST_F(ResolutionRun, OverrideServesGateFormulasAndClosingNotTheNextRepeat) {
     SetB(kRepeatCounter, 1);
     SetB(kFlags4, 0x02);
     SetB(kArgument, 0x41);
+    // The name shows bytes of the attacker it is given; the self knock-out mark is the
+    // override's.
+    SetB(kNameKind, 6);
+    SetB(0x020033A8 + 2, 0x35);
+    SetB(0x020033A8 + 12, 0x36);
+    SetB(kNoKnockOutMark + 2, 0);
+    SetB(kNoKnockOutMark + 12, 0);
     EXPECT_EQ(Run(2), 2);
-    EXPECT_EQ(Calls({"BtlActQueueAttackName", "BtlActRedirectToMarkedTargets"}),
-              (std::vector<std::string>{"BtlActQueueAttackName(2)", "BtlActRedirectToMarkedTargets(12)",
-                                        "BtlActQueueAttackName(2)", "BtlActRedirectToMarkedTargets(12)"}));
+    EXPECT_EQ(Script().front(), 0x3511);
+    EXPECT_EQ(B(kNoKnockOutMark + 2), 0);
+    EXPECT_EQ(B(kNoKnockOutMark + 12), 0x04);
     // The override is a monster: the closing word of a monster attacker.
     const std::vector<uint16_t> script = Script();
     EXPECT_NE(std::find(script.begin(), script.end(), 0x4102), script.end());
@@ -146,21 +168,25 @@ TEST_F(ResolutionRun, OverrideServesGateFormulasAndClosingNotTheNextRepeat) {
     EXPECT_EQ(Script(), std::vector<uint16_t>{0x060E});
 }
 
-uint16_t g_maskSeen, g_maskChosen;
+uint16_t g_maskSeen;
 void SeeMask() { g_maskSeen = EmuMapRead16(kMask); }
-void SeeChosenMask() { g_maskChosen = EmuMapRead16(kMask); }
 
 TEST_F(ResolutionRun, ActionOneEEmptiesTheMaskAfterTheName) {
     SetW(kMask, 0x0003);
-    PendingSetAction("BtlActQueueAttackName", SeeMask);
-    PendingSetAction("BtlActRedirectToMarkedTargets", SeeChosenMask);
+    // The name step is seen through its native substitute; the mask the redirection meets
+    // is what it accumulates.
+    SetB(kNameKind, 0);
+    PendingSetAction("NBtlWriteActiveItem", SeeMask);
+    MarkForRedirection();
     Run(0);
-    EXPECT_EQ(g_maskChosen, 0x0003);
+    EXPECT_EQ(W(kAccumulated), 0x0003);
     SetB(kActionNumber, 0x1E);
     SetW(kMask, 0x0003);
+    SetB(kB2, 0xFF);
+    MarkForRedirection();
     Run(0);
     EXPECT_EQ(g_maskSeen, 0x0003);
-    EXPECT_EQ(g_maskChosen, 0);
+    EXPECT_EQ(W(kAccumulated), 0);
 }
 
 TEST_F(ResolutionRun, ClosingWordOfAPendingParameter) {
@@ -176,7 +202,8 @@ TEST_F(ResolutionRun, ClosingWordOfAPendingParameter) {
 }
 
 TEST_F(ResolutionRun, OnSelfTargetsTheAttackerAlone) {
-    PendingSetAction("BtlActQueueAttackName", SeeMask);
+    SetB(kNameKind, 0);
+    PendingSetAction("NBtlWriteActiveItem", SeeMask);
     SetB(kTargeting, 0);
     EmuSetX(14);
     BtlActResolveAttackOnSelf();

@@ -21,11 +21,6 @@ int64_t Carry() { return EmuFlags & 1u; }
 extern "C" {
 void BtlSetCalcCharacterStats() { PendingCall("BtlSetCalcCharacterStats", 0, {EmuGetA() & 0xFF}); }
 void BtlActRunUnbuiltCommand() { PendingCall("BtlActRunUnbuiltCommand", 0, {(EmuGetX() & 0xFF) / 2}); }
-void BtlActStartFollowUpAction() { PendingCall("BtlActStartFollowUpAction", 0, {EmuGetX() & 0xFF}); }
-void BtlActRollFollowUpAttack() { PendingCall("BtlActRollFollowUpAttack", 0); }
-void BtlActQueueAttackName() { PendingCall("BtlActQueueAttackName", 0, {EmuGetX() & 0xFF}); }
-void BtlActRedirectToMarkedTargets() { PendingCall("BtlActRedirectToMarkedTargets", 0, {EmuGetX() & 0xFF}); }
-void BtlActTakeSelfKnockOutMark() { PendingCall("BtlActTakeSelfKnockOutMark", 0, {EmuGetX() & 0xFF}); }
 void BtlActTestHit() { CarryFrom(PendingCall("BtlActTestHit", 0, {EmuGetX() & 0xFF, EmuGetY() & 0xFF})); }
 void BtlActRequestStatusChanges() { PendingCall("BtlActRequestStatusChanges", 0, {EmuGetX() & 0xFF, EmuGetY() & 0xFF}); }
 void BtlActResolveTargetDamage() { PendingCall("BtlActResolveTargetDamage", 0, {EmuGetX() & 0xFF, EmuGetY() & 0xFF}); }
