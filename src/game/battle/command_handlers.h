@@ -9,4 +9,20 @@ extern "C" {
 // X = 2 x name kind, Y = attacker, A = 1: A.lo := the value the name entry shows; kinds
 // 9 and above give A back unchanged. Some kinds also rewrite the staged entry.
 void BtlActPickAttackNameValue();
+
+// ---- script variable and battle control commands -------------------------------------
+
+// Y = actor. 46: sets script variable 0x020000B6 to bits 0-5 of 0x020000B8, or with bit 7
+// adds them (bit 6: subtracts). 47: toggles (operation 0x020000B6 = 0), sets (1) or
+// clears (2 and up) bit 0x020000B9 of script variable 0x020000B8. 48: sub-command
+// 0x020000B6 (0 to 13, others as 0) with the argument 0x020000B8.
+void BtlActCommand46();
+void BtlActCommand47();
+void BtlActCommand48();
+// A.lo = value, X = script variable number, Y = actor: stores the variable (numbers from
+// 0x24 up all mean the actor's own variable).
+void BtlActWriteScriptVariable();
+// Y = actor, 0x020000B8 = status bit number (0 to 31): the action's attack prepared for
+// the actor, adding that status; then X = Y and command 0x12.
+void BtlActAddStatusToAttack();
 }

@@ -5,6 +5,7 @@
 #include "game/battle/attack_resolution.h"
 #include "game/battle/battle_actions.h"
 #include "game/battle/battle_regs.h"
+#include "game/battle/command_handlers.h"
 #include "game/battle/monsters.h"
 #include "game/battle/targeting.h"
 #include "game/battle/wram.h"
@@ -34,7 +35,8 @@ constexpr Handler kCommandTable[52] = {
     U, U, U, U, U, U, U, U, NoHandler, U,                             // 10-19
     U, U, U, U, U, U, U, U, U, U,                                     // 20-29
     U, NoHandler, U, BtlActCommand33, U, BtlActCommand35, U, BtlActCommand37, U, U,  // 30-39
-    NoHandler, U, U, BtlActQueueTargetDisplay, BtlActCommand44, U, U, U, U,      // 40-48
+    NoHandler, U, U, BtlActQueueTargetDisplay, BtlActCommand44, U, BtlActCommand46, BtlActCommand47,
+    BtlActCommand48,                                                  // 40-48
     NoHandler, NoHandler, NoHandler,                                  // 49-51
 };
 

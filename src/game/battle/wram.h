@@ -605,3 +605,11 @@ inline constexpr EmuByte kItemListCount{0x02002E75};
 namespace wram::btl {
 inline constexpr EmuByte kFrameCounter{0x0200000E};  // moves once per emulated frame
 }  // namespace wram::btl
+
+// Battle actions: command handlers
+namespace wram {
+// Combatants whose pending damage is forced to 0.
+inline constexpr EmuWord kZeroDamageTargets{0x02003A3C};
+// Per combatant (+ Y): 0xFF once a script's target code has found targets.
+inline constexpr EmuByte kScriptTargetsFound{0x02003AC9};
+}  // namespace wram
