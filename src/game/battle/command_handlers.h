@@ -10,6 +10,21 @@ extern "C" {
 // 9 and above give A back unchanged. Some kinds also rewrite the staged entry.
 void BtlActPickAttackNameValue();
 
+// ---- battle-state commands ---------------------------------------------------------------
+
+// Y = actor. 32: the formation 0x020000B8 replaces the monsters. 36: operation
+// 0x020000B8 on the monsters of the mask byte 0x020000B9. 39: battle messages with the
+// values of combatant 0x020000B6. 42: the party members asked to leave do so.
+void BtlActCommand32();
+void BtlActCommand36();
+void BtlActCommand39();
+void BtlActCommand42();
+// X = 2 x operation, A.lo = the monster's bit, Y = the monster: 0 bring in at full HP,
+// 1 hide, 2 bring in, 3 remove, 4 (and X above 10) remove as idle, 5 remove and mark.
+void BtlActChangeMonsterPresence();
+// A.lo = monster bit, Y = the monster: no longer present nor targetable, shown as removed.
+void BtlActRemoveMonster();
+
 // ---- script variable and battle control commands -------------------------------------
 
 // Y = actor. 46: sets script variable 0x020000B6 to bits 0-5 of 0x020000B8, or with bit 7

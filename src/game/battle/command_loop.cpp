@@ -34,8 +34,9 @@ constexpr Handler kCommandTable[52] = {
     U, U, U, U, U, U, U, U, U, U,                                     // 0-9
     U, U, U, U, U, U, U, U, NoHandler, U,                             // 10-19
     U, U, U, U, U, U, U, U, U, U,                                     // 20-29
-    U, NoHandler, U, BtlActCommand33, U, BtlActCommand35, U, BtlActCommand37, U, U,  // 30-39
-    NoHandler, U, U, BtlActQueueTargetDisplay, BtlActCommand44, U, BtlActCommand46, BtlActCommand47,
+    U, NoHandler, BtlActCommand32, BtlActCommand33, U, BtlActCommand35, BtlActCommand36, BtlActCommand37, U,
+    BtlActCommand39,  // 30-39
+    NoHandler, U, BtlActCommand42, BtlActQueueTargetDisplay, BtlActCommand44, U, BtlActCommand46, BtlActCommand47,
     BtlActCommand48,                                                  // 40-48
     NoHandler, NoHandler, NoHandler,                                  // 49-51
 };

@@ -36,11 +36,6 @@ void BtlSetPublishPartyGauges() { PendingCall("BtlSetPublishPartyGauges", 0); }
 void BtlActPickRandomArg0F() { EmuSetA((EmuGetA() & 0xFF00) | (PendingCall("BtlActPickRandomArg0F", 0) & 0xFF)); }
 }
 
-// Storage of the battle actions' event-battle marker; it moves there when they are built.
-extern "C" {
-uint8_t BtlEventBattleFlag = 0;
-}
-
 // Storage of the battle actions' triple-damage marks; it moves there when they are built.
 extern "C" {
 uint8_t BtlActBoostFlags[12] = {};

@@ -612,4 +612,12 @@ namespace wram {
 inline constexpr EmuWord kZeroDamageTargets{0x02003A3C};
 // Per combatant (+ Y): 0xFF once a script's target code has found targets.
 inline constexpr EmuByte kScriptTargetsFound{0x02003AC9};
+// Bit 7: the formation option that a new formation clears when its number has bit 15.
+inline constexpr EmuByte kFormationOption{0x02003A47};
+// Per monster slot (+ 2 x slot): the monster's picture word, 0xFFFF for an empty slot.
+inline constexpr uint32_t kMonsterPictureWords = 0x02002001;
+// Shown with a new formation next to the targetable monsters.
+inline constexpr EmuByte kArrangementShown{0x0200201E};
+// The number parameters of the battle message the display script shows.
+inline constexpr uint32_t kMessageNumbers = 0x02002F35;  // 6 bytes
 }  // namespace wram
