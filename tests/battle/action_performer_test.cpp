@@ -37,7 +37,7 @@ TEST_F(ActionPerformer, RunsTheCommandAfterTheResetsAndEndsPlaysAndRefreshesInOr
     SetB(0x02003405, 3);
     SetW(0x02002F4C, 0);  // nobody to take out or bring in
     SetW(0x02002F4E, 0);
-    SetB(0x020000B5, 0);  // a command that is not built: its handler shows what it sees
+    SetB(0x020000B5, 3);  // a command that is not built: its handler shows what it sees
     BtlActSavedPowerFlag = 7;
     PendingSetAction("BtlActRunUnbuiltCommand", [] {
         g_seen = {};
@@ -58,7 +58,7 @@ TEST_F(ActionPerformer, RunsTheCommandAfterTheResetsAndEndsPlaysAndRefreshesInOr
     EXPECT_EQ(CallNames(), (std::vector<std::string>{"BtlResetActionRecords", "BCmdClearActionFlag",
                                                      "BtlActRunUnbuiltCommand", "BGfxRunCommand"}));
     EXPECT_EQ(PendingCallLog()[3].args, (std::vector<int64_t>{4}));
-    EXPECT_EQ(PendingCallLog()[2].args, (std::vector<int64_t>{0}));
+    EXPECT_EQ(PendingCallLog()[2].args, (std::vector<int64_t>{3}));
     EXPECT_EQ(g_seen.y, 6);
     EXPECT_EQ(g_seen.savedPower, 0);
     EXPECT_EQ(g_seen.b0, 0x11);
