@@ -14,6 +14,16 @@ namespace {
 constexpr uint32_t kFirstPictureSlot = 18;  // party member m's battle sheet: + m
 }
 
+void ActionTest::RunCommand(uint8_t command, uint32_t y, uint8_t argument, uint8_t low, uint8_t high) {
+    SetB(0x020000B5, command);
+    SetB(0x020000B6, argument);
+    SetB(0x020000B8, low);
+    SetB(0x020000B9, high);
+    EmuSetX(command * 2u);
+    EmuSetY(y);
+    BtlActRunCommand();
+}
+
 void ActionTest::SetUp() {
     BattleTest::SetUp();
     freshWram_.assign(EmuMemory::WorkRam(), EmuMemory::WorkRam() + kEmuWorkRamSize);

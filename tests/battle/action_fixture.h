@@ -44,6 +44,13 @@ protected:
     static void SetCombatant(uint32_t x, const Combatant& c);
     // The byte of a per-combatant array at base + x.
     static void SetStat(uint32_t base, uint32_t x, uint8_t v) { SetB(base + x, v); }
+    // Every combatant's own bit word as the battle set-up gives it.
+    static void SetOwnBits() {
+        for (uint32_t x = 0; x <= 18; x += 2) SetW(0x02003018 + x, x < 8 ? 1u << (x / 2) : 0x100u << ((x - 8) / 2));
+    }
+    // Runs `command` through the command loop for actor y, with the argument and the two
+    // target-mask bytes given.
+    static void RunCommand(uint8_t command, uint32_t y, uint8_t argument, uint8_t low, uint8_t high = 0);
 
     // Writes bytes into the ROM image; the test's end puts the old bytes back.
     void PlantRom(uint32_t address, std::initializer_list<std::pair<uint32_t, uint8_t>> bytes);

@@ -19,13 +19,11 @@ constexpr uint32_t kPower = 0x020011A6, kFlags4 = 0x020011A7, kEffect = 0x020011
 constexpr uint32_t kNameKind = 0x02003412, kTargetMemory = 0x02003414, kScript = 0x02002D6E;
 constexpr uint32_t kMarks = 0x02003E4C, kKnockOutMark = 0x02003205;
 
-uint16_t OwnBit(uint32_t x) { return x < 8 ? 1u << (x / 2) : 0x100u << ((x - 8) / 2); }
-
 class AttackFollowUps : public ActionTest {
 protected:
     void SetUp() override {
         ActionTest::SetUp();
-        for (uint32_t x = 0; x <= 18; x += 2) SetW(0x02003018 + x, OwnBit(x));
+        SetOwnBits();
     }
 };
 

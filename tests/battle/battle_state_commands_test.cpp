@@ -22,23 +22,12 @@ constexpr uint32_t kMonsterSet = 0x02002F2F, kHidden = 0x02002F4D, kBringIn = 0x
 constexpr uint32_t kFallen = 0x02003A3A, kIdle = 0x02003A95, kFormationMonsters = 0x02003A73;
 constexpr uint32_t kStatus1 = 0x02003EE4, kStatus2High = 0x02003EF9, kHp = 0x02003BF4, kMaxHp = 0x02003C1C;
 
-uint16_t OwnBit(uint32_t x) { return x < 8 ? 1u << (x / 2) : 0x100u << ((x - 8) / 2); }
-
 class BattleStateCommands : public ActionTest {
 protected:
     void SetUp() override {
         ActionTest::SetUp();
-        for (uint32_t x = 0; x <= 18; x += 2) SetW(0x02003018 + x, OwnBit(x));
+        SetOwnBits();
         SetB(0x02003A72, 0);
-    }
-    static void Run(uint8_t command, uint32_t y, uint8_t argument, uint8_t low, uint8_t high = 0) {
-        SetB(kCommand, command);
-        SetB(kArgument, argument);
-        SetB(kMask, low);
-        SetB(kMask + 1, high);
-        EmuSetX(command * 2);
-        EmuSetY(y);
-        BtlActRunCommand();
     }
     static ScriptRecord Record(uint32_t i) {
         const uint32_t a = 0x02002D6E + 4 * i;
@@ -100,7 +89,7 @@ TEST_F(BattleStateCommands, Command36ActsOnFormationMonstersOnly) {
     SetB(kMonsterSet, 0);
     SetW(kShownRemoved, 0xFFFF);
     // Monsters 0, 1, 2 asked; 2 is not in the formation. Operation 2 brings in.
-    Run(36, 10, 0x44, 2, 0x07);
+    RunCommand(36, 10, 0x44, 2, 0x07);
     EXPECT_EQ(B(kTargetable), 0x03);
     EXPECT_EQ(B(kMask + 1), 0x03);
     EXPECT_EQ(Record(0), (ScriptRecord{19, 0x44, 0x0300}));
@@ -109,7 +98,7 @@ TEST_F(BattleStateCommands, Command36ActsOnFormationMonstersOnly) {
     // Operation 7 acts as 4.
     SetB(0x02003A72, 0);
     SetB(kIdle, 0);
-    Run(36, 10, 0x45, 7, 0x01);
+    RunCommand(36, 10, 0x45, 7, 0x01);
     EXPECT_EQ(B(kTargetable), 0x02);
     EXPECT_EQ(B(kIdle), 0xFF);
     EXPECT_EQ(Record(0), (ScriptRecord{19, 0x45, 0x0001}));
@@ -117,7 +106,7 @@ TEST_F(BattleStateCommands, Command36ActsOnFormationMonstersOnly) {
 
 TEST_F(BattleStateCommands, Command32TakesTheNewFormationAndShowsIt) {
     SetB(0x02003A47, 0x85);
-    Run(32, 10, 0x61, 0x34, 0x81);
+    RunCommand(32, 10, 0x61, 0x34, 0x81);
     EXPECT_EQ(B(0x02003A47), 0x05);  // bit 15 of the number clears the option
     const ScriptRecord shown = Record(0);
     EXPECT_EQ(shown.command, 18);
@@ -127,7 +116,7 @@ TEST_F(BattleStateCommands, Command32TakesTheNewFormationAndShowsIt) {
 
     SetB(0x02003A47, 0x05);
     SetB(0x02003A72, 0);
-    Run(32, 10, 0x61, 0x34, 0x01);
+    RunCommand(32, 10, 0x61, 0x34, 0x01);
     EXPECT_EQ(B(0x02003A47), 0x85);
 }
 
@@ -156,7 +145,7 @@ TEST_F(BattleStateCommands, Command39ShowsTheValuesItHas) {
         SetB(0x02003BE1 + 8, 0x01);
         SetB(0x02003BCC + 8, 0x02);
         SetB(0x02003BCD + 8, 0x00);
-        Run(39, 10, 8, 0);
+        RunCommand(39, 10, 8, 0);
         std::vector<Shown> want = {{0x34, 7, 0}, {0x30, 300, 500}};
         if (maxMp) want.push_back({0x31, 12, maxMp});
         want.push_back({0x15 + 3, 12, maxMp});
@@ -175,7 +164,7 @@ TEST_F(BattleStateCommands, Command39ShowsTheValuesItHas) {
         Fresh();
         g_shown.clear();
         PendingSetAction("BGfxRunCommand", SeeMessage);
-        Run(39, 10, x, 0);
+        RunCommand(39, 10, x, 0);
         EXPECT_TRUE(g_shown.empty()) << int(x);
     }
 }
@@ -190,7 +179,7 @@ TEST_F(BattleStateCommands, Command42LetsOnlyMembersWhoMayLeaveGo) {
     SetB(0x02003219 + 2, 1);       // member 1 cannot leave
     SetW(kStatus1 + 4, 0x0002);     // nor member 2
     SetB(0x02003A38, 0x0F);
-    Run(42, 0, 0, 0);
+    RunCommand(42, 0, 0, 0);
     EXPECT_EQ(B(0x02003A38), 0);
     EXPECT_EQ(B(kMask), 0x09);
     EXPECT_EQ(B(0x02003A39), 0x09);
@@ -209,7 +198,7 @@ TEST_F(BattleStateCommands, Command42LetsOnlyMembersWhoMayLeaveGo) {
     SetB(0x02003A72, 0);
     SetB(0x02003A38, 0x02);
     SetB(0x02003219 + 2, 1);
-    Run(42, 0, 0, 0);
+    RunCommand(42, 0, 0, 0);
     EXPECT_EQ(B(0x02003A38), 0);
     EXPECT_EQ(B(0x02003A72), 0);
     EXPECT_TRUE(ActionRecords().empty());
@@ -219,7 +208,7 @@ TEST_F(BattleStateCommands, Command42InAnEventBattleOnlyShowsTheMessage) {
     SetB(0x02002F45, 1);
     SetB(0x02003A38, 0x01);
     BtlEventBattleFlag = 1;
-    Run(42, 0, 0, 0);
+    RunCommand(42, 0, 0, 0);
     BtlEventBattleFlag = 0;
     EXPECT_EQ(B(0x02003A38), 0x01);
     EXPECT_EQ(Record(0).command, 2);

@@ -20,8 +20,6 @@ constexpr uint32_t kCharacter = 0x02003ED8, kStatus1 = 0x02003EE4, kStepHigh = 0
 constexpr uint32_t kWeaponRepeat = 0x02003413, kRecord1 = 0x02003CD0, kRecord2 = 0x02003CD1, kPartyTargets = 0x02003A74;
 constexpr uint32_t kPower = 0x020011A6, kSlotPower = 0x02003B68;
 
-uint16_t OwnBit(uint32_t x) { return x < 8 ? 1u << (x / 2) : 0x100u << ((x - 8) / 2); }
-
 class FightCommands : public ActionTest {
 protected:
     void SetUp() override {
@@ -29,10 +27,8 @@ protected:
         Prepare();
     }
     static void Prepare() {
-        for (uint32_t x = 0; x <= 18; x += 2) {
-            SetW(0x02003018 + x, OwnBit(x));
-            SetCombatant(x, {});
-        }
+        SetOwnBits();
+        for (uint32_t x = 0; x <= 18; x += 2) SetCombatant(x, {});
         SetB(0x02003A72, 0);
         SetB(kWeaponRepeat, 0xFF);
     }

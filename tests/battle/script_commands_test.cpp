@@ -21,16 +21,6 @@ constexpr uint32_t kFound = 0x02003AC9, kSavedCharacters = 0x02001850, kCharacte
 
 class ScriptCommands : public ActionTest {
 protected:
-    // Command c for actor y with argument and the two target-mask bytes.
-    static void Run(uint8_t command, uint32_t y, uint8_t argument, uint8_t low, uint8_t high = 0) {
-        SetB(kCommand, command);
-        SetB(kArgument, argument);
-        SetB(kMask, low);
-        SetB(kMask + 1, high);
-        EmuSetX(command * 2);
-        EmuSetY(y);
-        BtlActRunCommand();
-    }
     // The mask that the target code gives for actor y.
     static uint16_t TargetsOf(uint8_t code, uint32_t y, bool unfiltered) {
         const uint16_t saved = W(kMask);
@@ -61,7 +51,7 @@ TEST_F(ScriptCommands, Command46SetsOrAddsToAVariable) {
         Fresh();
         const uint32_t place = c.number < 0x24 ? kBattleVariables + c.number : kOwnVariable + 12;
         SetB(place, c.old);
-        Run(46, 12, c.number, c.request);
+        RunCommand(46, 12, c.number, c.request);
         EXPECT_EQ(B(place), c.want);
         EXPECT_EQ(B(kMask) & 0x80, 0);
     }
@@ -78,41 +68,41 @@ TEST_F(ScriptCommands, Command47TogglesSetsOrClearsABit) {
         SCOPED_TRACE(testing::Message() << "operation " << int(c.operation) << " old " << int(c.old));
         Fresh();
         SetB(kBattleVariables + 7, c.old);
-        Run(47, 8, c.operation, 7, 2);
+        RunCommand(47, 8, c.operation, 7, 2);
         EXPECT_EQ(B(kBattleVariables + 7), c.want);
         EXPECT_EQ(B(kArgument), c.left);
     }
     // The actor's own variable.
     Fresh();
     SetB(kOwnVariable + 8, 0);
-    Run(47, 8, 1, 0x40, 7);
+    RunCommand(47, 8, 1, 0x40, 7);
     EXPECT_EQ(B(kOwnVariable + 8), 0x80);
 }
 
 TEST_F(ScriptCommands, Command48ChangesTheBattle) {
     SetW(0x02003DC0 + 6, 0x1234);
-    Run(48, 6, 0, 0);
+    RunCommand(48, 6, 0, 0);
     EXPECT_EQ(W(0x02003DC0 + 6), 0);
     SetW(0x02003DC0 + 6, 0x1234);
-    Run(48, 6, 14, 0);  // above 13: as 0
+    RunCommand(48, 6, 14, 0);  // above 13: as 0
     EXPECT_EQ(W(0x02003DC0 + 6), 0);
 
-    Run(48, 10, 2, 0);
+    RunCommand(48, 10, 2, 0);
     EXPECT_EQ(B(kEndRequest), 8);
-    Run(48, 10, 9, 0);
+    RunCommand(48, 10, 9, 0);
     EXPECT_EQ(B(kEndRequest), 0x0A);
 
     SetW(0x02003A44, 0xFFFF);
-    Run(48, 10, 4, 0);
+    RunCommand(48, 10, 4, 0);
     EXPECT_EQ(W(0x02003A44), 0);
 
     SetB(0x02003EF9 + 10, 0x01);
-    Run(48, 10, 13, 0);
+    RunCommand(48, 10, 13, 0);
     EXPECT_EQ(B(0x02003EF9 + 10), 0x21);
 
-    Run(48, 10, 10, 0);
+    RunCommand(48, 10, 10, 0);
     const std::vector<uint8_t> before(EmuMemory::WorkRam(), EmuMemory::WorkRam() + kEmuWorkRamSize);
-    Run(48, 10, 10, 0);  // sub-command 10 changes nothing
+    RunCommand(48, 10, 10, 0);  // sub-command 10 changes nothing
     EXPECT_EQ(std::vector<uint8_t>(EmuMemory::WorkRam(), EmuMemory::WorkRam() + kEmuWorkRamSize), before);
 }
 
@@ -121,7 +111,7 @@ TEST_F(ScriptCommands, ACharacterLeavingMarksItsSavedByteOnly) {
     SetB(0x02001EDF, 0);
     SetB(kCharacter + 4, 5);
     SetB(kSavedCharacters + 5, 0x9F);
-    Run(48, 4, 3, 0);
+    RunCommand(48, 4, 3, 0);
     EXPECT_EQ(B(0x02001EDF), 0x08);
     EXPECT_EQ(B(kSavedCharacters + 5), 0xC0 | 2 | 16);
 
@@ -131,7 +121,7 @@ TEST_F(ScriptCommands, ACharacterLeavingMarksItsSavedByteOnly) {
         SetB(kCharacter + 4, n);
         SetW(0x02001860, 0x5678);
         SetB(0x02001850 + 15, 0x11);
-        Run(48, 4, 3, 0);
+        RunCommand(48, 4, 3, 0);
         EXPECT_EQ(W(0x02001860), 0x5678) << int(n);
         EXPECT_EQ(B(0x02001850 + 15), 0x11);
         EXPECT_EQ(B(0x02001EDF) & 0x08, 0x08);
@@ -146,25 +136,25 @@ TEST_F(ScriptCommands, TargetCodesChangeTheBattleWideSets) {
     ASSERT_NE(unfiltered, 0);
 
     SetW(kZeroDamage, 0x8000);
-    Run(48, 10, 1, kCode);
+    RunCommand(48, 10, 1, kCode);
     EXPECT_EQ(W(kZeroDamage), 0x8000 | unfiltered);
-    Run(48, 10, 5, kCode);
+    RunCommand(48, 10, 5, kCode);
     EXPECT_EQ(W(kZeroDamage), 0x8000);
 
     SetB(kMonsterHalf, 0x80);
-    Run(48, 10, 6, kCode);
+    RunCommand(48, 10, 6, kCode);
     EXPECT_EQ(B(kMonsterHalf), 0x80 | (filtered >> 8));
-    Run(48, 10, 7, kCode);
+    RunCommand(48, 10, 7, kCode);
     EXPECT_EQ(B(kMonsterHalf), 0x80 & ~(filtered >> 8));
 
     SetB(kFound + 10, 0x12);
-    Run(48, 10, 8, kCode);
+    RunCommand(48, 10, 8, kCode);
     EXPECT_EQ(B(kFound + 10), filtered ? 0xFF : 0x12);
     // Nobody left to target: the byte stays.
     for (uint32_t x = 0; x <= 18; x += 2) SetCombatant(x, {.present = false});
     if (TargetsOf(kCode, 10, false) == 0) {
         SetB(kFound + 10, 0x12);
-        Run(48, 10, 8, kCode);
+        RunCommand(48, 10, 8, kCode);
         EXPECT_EQ(B(kFound + 10), 0x12);
     }
 }
