@@ -24,19 +24,25 @@ using Bytes = std::vector<uint8_t>;
 
 constexpr uint32_t kActionHeads = 0x020032CC;
 constexpr uint32_t kCommandTable = 0x0862A5D8;
+constexpr uint8_t kPerforming = 0x10;  // the performer's own bit of 0x020000B0
 
-// The action in hand as each perform found it.
+// The action in hand as each perform found it. The performer is real; every action it
+// performs reaches its command dispatch, which first clears the display's action flag
+// (still answered by a stand-in) with Y = the actor, so the stand-in sees each one.
 struct Performed {
     uint8_t x, command, argument, entryByte;
     uint16_t targets;
+    uint8_t flags;      // the actor's flag byte
+    uint16_t requests;  // and its update requests, which the performer's state update then takes
 };
 std::vector<Performed> g_performed;
 uint8_t g_requestsOnPerform = 0;  // 0x2003A46 bits a perform sets
 uint8_t g_flagsOnPerform = 0;     // flag-byte bits a perform sets
 void Perform() {
-    const uint32_t x = EmuGetX() & 0xFF;
+    const uint32_t x = EmuGetY() & 0xFF;
     g_performed.push_back({static_cast<uint8_t>(x), EmuMapRead8(0x020000B5), EmuMapRead8(0x020000B6),
-                           EmuMapRead8(0x02003A4C), EmuMapRead16(0x020000B8)});
+                           EmuMapRead8(0x02003A4C), EmuMapRead16(0x020000B8), EmuMapRead8(0x02003AA0 + x),
+                           EmuMapRead16(0x02003204 + x)});
     EmuMapWrite8(0x02003A46, EmuMapRead8(0x02003A46) | g_requestsOnPerform);
     EmuMapWrite8(0x02003AA0 + x, EmuMapRead8(0x02003AA0 + x) | g_flagsOnPerform);
 }
@@ -65,11 +71,12 @@ protected:
         g_performed.clear();
         g_requestsOnPerform = g_flagsOnPerform = 0;
         g_endScript = {};
-        PendingSetAction("BtlActPerformAction", Perform);
+        PendingSetAction("BCmdClearActionFlag", Perform);
         PendingSetAction("BGfxRunCommand", SeeDisplayScript);
-        PendingSetAction("BtlOrCombatantFlags2", battletest::OrCombatantFlags2AsTheStepDoes);
         SetB(0x02003406, 0xFF);
         SetB(0x02003404, 0xFF);
+        SetW(0x02002F4C, 0);  // nobody for the performer to take out or bring in
+        SetW(0x02002F4E, 0);
         for (uint16_t& m : BCmdPushedTargetMasks) m = 0;
     }
     static void Turn(uint32_t x) {
@@ -94,10 +101,9 @@ TEST_F(TurnRunner, TwoQueuedActionsTakeTwoCallsAndTheSecondEndsTheTurn) {
     EXPECT_EQ(g_performed[0].targets, 0x0100);
     EXPECT_EQ(g_performed[0].entryByte, 3);
     EXPECT_EQ(B(0x02003406), x) << "the turn goes on next pass";
-    EXPECT_EQ(B(0x02003AA0 + x), 0x41) << "bits 3 and 5 cleared, 6 set";
-    EXPECT_EQ(B(0x02003204 + x), 0x04);
-    EXPECT_EQ(B(0x02003205 + x), 0x80);
-    EXPECT_EQ(B(0x020000B0), 0xA0);
+    EXPECT_EQ(g_performed[0].flags, 0x41) << "bits 3 and 5 cleared, 6 set";
+    EXPECT_EQ(g_performed[0].requests, 0x8004);
+    EXPECT_EQ(B(0x020000B0) & ~kPerforming, 0xA0);
     EXPECT_FALSE(Ended());
 
     SetB(0x02003AA0 + x, 0x01);  // the state update lets it act again
@@ -113,7 +119,7 @@ TEST_F(TurnRunner, TwoQueuedActionsTakeTwoCallsAndTheSecondEndsTheTurn) {
     EXPECT_EQ(B(0x02003219 + x), 1) << "the gauge starts again";
     EXPECT_EQ(B(0x0200322C + x), 0xFF);
     EXPECT_EQ(B(0x02003AB5 + x), 0);
-    EXPECT_EQ(B(0x020000B0), 0x20) << "no turn in progress";
+    EXPECT_EQ(B(0x020000B0) & ~kPerforming, 0x20) << "no turn in progress";
     EXPECT_EQ(BCmdPushedTargetMasks[2], 0);
 }
 
@@ -158,7 +164,7 @@ TEST_F(TurnRunner, APlaceholderIsReplacedInTheSameCallByTheScriptOrARandomAttack
     };
     for (const Case& c : cases) {
         PendingReset();
-        PendingSetAction("BtlActPerformAction", Perform);
+        PendingSetAction("BCmdClearActionFlag", Perform);
         PendingSetAction("BtlRunCombatantScript", QueueOneAttack);
         PendingSetAction("BtlQueueRandomMonsterAttack", QueueOneAttack);
         g_performed.clear();
@@ -203,7 +209,7 @@ TEST_F(TurnRunner, TheReplayCommandPerformsTheRecordedActions) {
     };
     for (const Case& c : cases) {
         PendingReset();
-        PendingSetAction("BtlActPerformAction", Perform);
+        PendingSetAction("BCmdClearActionFlag", Perform);
         g_performed.clear();
         SetB(0x02003AA0, 0x01);
         SetW(0x02003F20, 0x0A05);
