@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle_harness_support.h"
+#include "monster_data_support.h"
 #include "common/pending_call.h"
 #include "game/battle/main_loop.h"
 #include "machine/cpu_ops.h"
@@ -28,31 +29,34 @@ protected:
         SetB(0x02003404, 0xFF);  // no special combatant
         SetB(0x02003407, 0x05);
         SetB(0x02003A77, 1);     // a monster counts
+        SetW(0x02002F4C, 0);     // nobody for the performer to take out or bring in
+        SetW(0x02002F4E, 0);
     }
     static void Run(void (*routine)(), uint32_t x) {
         EmuSetX(x);
         routine();
     }
     static bool EndedTurn() { return PendingCallCount("NBtlResetMonsterImages") > 0; }
+    // Actions the real performer performed: each reaches its command dispatch, which first
+    // clears the display's action flag (still a stand-in).
+    static int Performed() { return PendingCallCount("BCmdClearActionFlag"); }
+    // Combatant x's reaction script from its start, with no pause section.
+    void PlantReactionScript(uint32_t x, const std::string& text) {
+        data_.Script(0x0100, text);
+        SetW(0x02003268 + x, 0x0100);
+        SetW(0x02003D20 + x, 0);
+        SetB(0x02003241 + x, 0xFF);
+    }
+    battletest::MonsterData data_;
 };
-
-// A reaction script that queues one more follow-up, entry 100, behind the queue's tail.
-void ScriptQueuesAFollowUp() {
-    const uint32_t x = EmuGetX() & 0xFF;
-    uint8_t e = EmuMapRead8(kFollowUpHeads + x);
-    while (EmuMapRead8(0x02003184 + e) != e) e = EmuMapRead8(0x02003184 + e);
-    EmuMapWrite8(0x02003184 + e, 100);
-    EmuMapWrite8(0x02003184 + 100, 100);
-    EmuMapWrite16(0x02003420 + 200, 0x0006);
-}
 
 TEST_F(FollowUps, ScriptEntriesRunAndTheFirstOrdinaryEntryIsTakenInOneCall) {
     PlantList(kFollowUpHeads + 8, {{127, 0x1F}, {126, 0x1F}, {125, 0x20}});
-    PendingSetAction("BtlRunCombatantScript", ScriptQueuesAFollowUp);
+    PlantReactionScript(8, "cmd21 07 03\nend\nstop");  // queues one follow-up, command 0x21
     Run(BtlRunFollowUps, 8);
-    EXPECT_EQ(PendingCallCount("BtlRunCombatantScript"), 1) << "the gate lets one run through";
-    EXPECT_EQ(PendingCallCount("BtlActPerformAction"), 1);
-    EXPECT_EQ(ListCommands(kFollowUpHeads + 8), Bytes{0x06}) << "the script's entry waits behind";
+    EXPECT_EQ(Performed(), 1);
+    EXPECT_EQ(ListCommands(kFollowUpHeads + 8), Bytes{0x21})
+        << "the gate lets one run through, and the script's entry waits behind";
     EXPECT_EQ(B(0x02003407), 8) << "pending for the next pass";
     EXPECT_FALSE(EndedTurn());
     EXPECT_EQ(EmuGetX(), 8);
@@ -61,9 +65,10 @@ TEST_F(FollowUps, ScriptEntriesRunAndTheFirstOrdinaryEntryIsTakenInOneCall) {
 
 TEST_F(FollowUps, AQueueOfScriptEntriesOnlyIsEmptiedWithoutEndingTheTurn) {
     PlantList(kFollowUpHeads + 8, {{127, 0x1F}, {126, 0x1F}});
+    PlantReactionScript(8, "end\nstop");
     Run(BtlRunFollowUps, 8);
     EXPECT_EQ(B(kFollowUpHeads + 8), 0xFF);
-    EXPECT_EQ(PendingCallCount("BtlActPerformAction"), 0);
+    EXPECT_EQ(Performed(), 0);
     EXPECT_FALSE(EndedTurn());
     EXPECT_EQ(B(0x02003407), 0x82) << "rotated right with bit 7 set: nothing pending";
 }
@@ -96,7 +101,7 @@ TEST_F(FollowUps, APartyMembersOrdinaryFollowUpIsDroppedByItsSideAndHold) {
         SetB(0x020000B0, 0);
         Run(BtlRunFollowUps, c.x);
         const std::string where = std::to_string(c.x) + "/" + std::to_string(c.command);
-        EXPECT_EQ(PendingCallCount("BtlActPerformAction"), c.performed ? 1 : 0) << where;
+        EXPECT_EQ(Performed(), c.performed ? 1 : 0) << where;
         EXPECT_EQ(B(0x02003204 + c.x), c.performed ? 0x04 : 0) << where << ": gauge rate request";
         EXPECT_EQ(B(kFollowUpHeads + c.x), 0xFF) << where;
         EXPECT_EQ(B(0x02003184 + 127), 0xFF) << where << ": entry freed";
@@ -108,7 +113,7 @@ TEST_F(FollowUps, ATurnInProgressIsNotEndedByAnEmptiedQueue) {
     PlantList(kFollowUpHeads + 8, {{127, 0x20}});
     SetB(0x020000B0, 0x80);
     Run(BtlRunFollowUps, 8);
-    EXPECT_EQ(PendingCallCount("BtlActPerformAction"), 1);
+    EXPECT_EQ(Performed(), 1);
     EXPECT_FALSE(EndedTurn());
 }
 
@@ -178,11 +183,12 @@ TEST_F(FollowUps, AReactionScriptRunsRestrictedUnlessItIsAFirstMarkedRunOrNoOthe
 }
 
 TEST_F(FollowUps, TheReactionScriptKeepsXAndTheStatus) {
-    battletest::CallUnderContract(BtlRunScriptTurn, battletest::Regs(0, 10),
-                                  battletest::Contract()
-                                      .Reads(battletest::kXLo)
-                                      .Keeps(battletest::kX | battletest::kCarry)
-                                      .Undefined(battletest::kA | battletest::kY));
+    PlantReactionScript(10, "atk 01\nend\nstop");
+    // X comes back as its byte with a high byte of 0, as the script run gives it back.
+    const battletest::After after = battletest::CallUnderContract(
+        BtlRunScriptTurn, battletest::Regs(0, 10),
+        battletest::Contract().Reads(battletest::kXLo).Keeps(battletest::kXLo | battletest::kCarry).Undefined(battletest::kA | battletest::kY));
+    EXPECT_EQ(after.regs.x, 10);
 }
 
 TEST_F(FollowUps, AGlobalActionLeavesTheQueueHeadOnTheNextEntry) {
