@@ -22,10 +22,24 @@ using Bytes = std::vector<uint8_t>;
 
 constexpr uint32_t kFollowUpHeads = 0x020032CD;
 
+// The actor (Y) and its update requests as the real performer's dispatch found them: the
+// performer's own state update takes the requests afterwards.
+struct Performance {
+    uint8_t actor;
+    uint16_t requests;
+};
+std::vector<Performance> g_performances;
+void SeePerformance() {
+    const uint32_t y = EmuGetY() & 0xFF;
+    g_performances.push_back({static_cast<uint8_t>(y), EmuMapRead16(0x02003204 + y)});
+}
+
 class FollowUps : public battletest::BattleTest {
 protected:
     void SetUp() override {
         BattleTest::SetUp();
+        g_performances.clear();
+        PendingSetAction("BCmdClearActionFlag", SeePerformance);
         SetB(0x02003404, 0xFF);  // no special combatant
         SetB(0x02003407, 0x05);
         SetB(0x02003A77, 1);     // a monster counts
@@ -92,6 +106,8 @@ TEST_F(FollowUps, APartyMembersOrdinaryFollowUpIsDroppedByItsSideAndHold) {
     };
     for (const Case& c : cases) {
         PendingReset();
+        PendingSetAction("BCmdClearActionFlag", SeePerformance);
+        g_performances.clear();
         PlantList(kFollowUpHeads + c.x, {{127, c.command}});
         SetB(0x02003A39, c.escaped);
         SetB(0x02003A40, c.opposing);
@@ -102,7 +118,13 @@ TEST_F(FollowUps, APartyMembersOrdinaryFollowUpIsDroppedByItsSideAndHold) {
         Run(BtlRunFollowUps, c.x);
         const std::string where = std::to_string(c.x) + "/" + std::to_string(c.command);
         EXPECT_EQ(Performed(), c.performed ? 1 : 0) << where;
-        EXPECT_EQ(B(0x02003204 + c.x), c.performed ? 0x04 : 0) << where << ": gauge rate request";
+        if (c.performed) {
+            ASSERT_EQ(g_performances.size(), 1u) << where;
+            EXPECT_EQ(g_performances[0].actor, c.x) << where;
+            EXPECT_EQ(g_performances[0].requests & 0xFF, 0x04) << where << ": gauge rate request";
+        } else {
+            EXPECT_EQ(B(0x02003204 + c.x), 0) << where << ": no gauge rate request";
+        }
         EXPECT_EQ(B(kFollowUpHeads + c.x), 0xFF) << where;
         EXPECT_EQ(B(0x02003184 + 127), 0xFF) << where << ": entry freed";
         EXPECT_TRUE(EndedTurn()) << where;
@@ -194,6 +216,8 @@ TEST_F(FollowUps, TheReactionScriptKeepsXAndTheStatus) {
 TEST_F(FollowUps, AGlobalActionLeavesTheQueueHeadOnTheNextEntry) {
     for (const bool two : {false, true}) {
         PendingReset();
+        PendingSetAction("BCmdClearActionFlag", SeePerformance);
+        g_performances.clear();
         if (two)
             PlantList(0x0200340A, {{127, 0x26, 0, 0x0D}, {126, 0x29}});
         else
@@ -207,8 +231,8 @@ TEST_F(FollowUps, AGlobalActionLeavesTheQueueHeadOnTheNextEntry) {
         EXPECT_EQ(B(0x020000B5), 0x26);
         EXPECT_EQ(W(0x020000B8), 0x000D);
         EXPECT_EQ(B(0x020000B1), 0x01);
-        ASSERT_EQ(PendingCallLog().size(), 1u);
-        EXPECT_EQ(PendingCallLog()[0].args, (std::vector<int64_t>{0x33})) << "X as the pass left it";
+        ASSERT_EQ(g_performances.size(), 1u);
+        EXPECT_EQ(g_performances[0].actor, 0x33) << "X as the pass left it";
     }
 }
 
