@@ -21,6 +21,7 @@ using battletest::PlantList;
 using Bytes = std::vector<uint8_t>;
 
 constexpr uint32_t kFollowUpHeads = 0x020032CD;
+constexpr uint32_t kActionHeads = 0x020032CC;
 
 // The actor (Y) and its update requests as the real performer's dispatch found them: the
 // performer's own state update takes the requests afterwards.
@@ -139,20 +140,14 @@ TEST_F(FollowUps, ATurnInProgressIsNotEndedByAnEmptiedQueue) {
     EXPECT_FALSE(EndedTurn());
 }
 
-struct ScriptView {
-    uint16_t mode, pointer, resume, section;
-};
-ScriptView g_script;
-void SeeScriptSlot() {
-    g_script = {EmuMapRead16(0x02003A98), EmuMapRead16(0x020000F0), EmuMapRead16(0x020000F2),
-                EmuMapRead16(0x020000F4)};
-    EmuMapWrite16(0x020000F2, 0x4321);  // where the script stopped
-    EmuMapWrite8(0x020000F5, 0x07);     // the section reached
-}
-
 TEST_F(FollowUps, AReactionScriptRunsRestrictedUnlessItIsAFirstMarkedRunOrNoOtherIsSpecial) {
     constexpr uint32_t x = 10;
     const uint16_t own = OwnBit(x);
+    // The slot handed to the run: the script at 0x0100, a pause in section 0 that resumes
+    // at the second attack. A normal run queues both attacks and ends at the script's end;
+    // a restricted run skips every attack.
+    // Outside the follow-up runner the run queues on the combatant's own action list.
+    data_.Script(0x0100, "atk 01\npause\natk 02\nend\nstop");
     struct Case {
         const char* what;
         uint16_t marked, ranOnce;
@@ -173,8 +168,7 @@ TEST_F(FollowUps, AReactionScriptRunsRestrictedUnlessItIsAFirstMarkedRunOrNoOthe
     };
     for (const Case& c : cases) {
         PendingReset();
-        PendingSetAction("BtlRunCombatantScript", SeeScriptSlot);
-        g_script = {};
+        SetB(kActionHeads + x, 0xFF);
         SetW(0x020033FC, 0xFFFF);
         SetW(0x020033FE, c.ranOnce);
         SetW(0x02003A56, c.marked);
@@ -182,26 +176,39 @@ TEST_F(FollowUps, AReactionScriptRunsRestrictedUnlessItIsAFirstMarkedRunOrNoOthe
         SetW(0x02003E60 + x, c.preview1);
         SetW(0x02003E74 + x, c.preview2);
         SetB(0x02003395 + x, c.pairC);
-        SetW(0x02003268 + x, 0x8123);
-        SetW(0x02003D20 + x, 0x8200);
-        SetB(0x02003241 + x, 0x03);
-        SetB(0x02003242 + x, 0x00);
+        SetW(0x02003268 + x, 0x0100);
+        SetW(0x02003D20 + x, 0x0102);  // the resume point: the second attack
+        SetB(0x02003241 + x, 0x00);    // paused in section 0
+        SetB(0x02003242 + x, 0x55);
         Run(BtlRunScriptTurn, x);
-        ASSERT_EQ(PendingCallCount("BtlRunCombatantScript"), 1) << c.what;
-        EXPECT_EQ(g_script.mode, c.restricted ? 0xFFFF : 0) << c.what;
-        EXPECT_EQ(g_script.pointer, 0x8123) << c.what;
-        EXPECT_EQ(g_script.resume, 0x8200) << c.what;
-        EXPECT_EQ(g_script.section, 0x0003) << c.what;
-        EXPECT_EQ(W(0x02003D20 + x), 0x4321) << c.what;
-        EXPECT_EQ(B(0x02003241 + x), 0x07) << c.what;
+        EXPECT_EQ(W(0x02003A98), c.restricted ? 0xFFFF : 0) << c.what;
+        EXPECT_EQ(ListCommands(kActionHeads + x), c.restricted ? Bytes{} : (Bytes{0x02, 0x02}))
+            << c.what << ": the script from its pointer, resumed at the slot's resume point";
+        EXPECT_EQ(W(0x02003D20 + x), 0x0102) << c.what;
+        EXPECT_EQ(B(0x02003241 + x), 0xFF) << c.what << ": the section reached, the script's end";
         EXPECT_EQ(W(0x020033FC), 0xFFFF & ~own) << c.what;
         EXPECT_EQ(W(0x02003A56), 0) << c.what;
         EXPECT_EQ(W(0x020033FE), c.marked | c.ranOnce) << c.what;
     }
 
-    PendingReset();
+    // Without its pause the script stops at it: the resume point and section come back.
+    SetB(kActionHeads + x, 0xFF);
+    SetW(0x020033FC, 0xFFFF);
+    SetW(0x020033FE, 0);
+    SetB(0x02003404, 0xFF);
+    SetW(0x02003E60 + x, 0);
+    SetW(0x02003E74 + x, 0);
+    SetB(0x02003395 + x, 0xFF);
+    SetW(0x02003D20 + x, 0);
+    SetB(0x02003241 + x, 0xFF);
     Run(BtlRunScriptTurn, x);
-    EXPECT_EQ(PendingCallCount("BtlRunCombatantScript"), 0) << "one run until the gate opens again";
+    EXPECT_EQ(ListCommands(kActionHeads + x), Bytes{0x02});
+    EXPECT_EQ(W(0x02003D20 + x), 0x0102) << "where the script stopped";
+    EXPECT_EQ(B(0x02003241 + x), 0x00) << "the section reached";
+
+    SetB(kActionHeads + x, 0xFF);
+    Run(BtlRunScriptTurn, x);
+    EXPECT_EQ(ListCommands(kActionHeads + x), Bytes{}) << "one run until the gate opens again";
 }
 
 TEST_F(FollowUps, TheReactionScriptKeepsXAndTheStatus) {
