@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <utility>
 
 #include "common/pending_call.h"
 #include "game/battle/battle_flow.h"
@@ -24,6 +25,8 @@ constexpr int kPassLimit = 200;  // a test that runs away is stopped here
 
 std::deque<int> g_outcomes;
 std::function<void(int)> g_frameHook;
+// The pending call log's ranges [first, end) that frame steps made.
+std::vector<std::pair<size_t, size_t>> g_frameStepCalls;
 int g_frames = 0;
 bool g_stopped = false;
 
@@ -49,7 +52,12 @@ void BattleFrame() {
         return;
     }
     EmuMapWrite8(kFrameCounter, EmuMapRead8(kFrameCounter) + 1);
-    if (EmuMapRead8(kFrameStepHeld) == 0) BtlRunFrameStep();
+    if (EmuMapRead8(kFrameStepHeld) == 0) {
+        // The frame step's own calls are no work of a pass.
+        const size_t first = PendingCallLog().size();
+        BtlRunFrameStep();
+        g_frameStepCalls.push_back({first, PendingCallLog().size()});
+    }
     if (g_frameHook) g_frameHook(g_frames);
 }
 
@@ -143,11 +151,18 @@ void BattleHarnessTest::RunBattle() {
     const size_t first = PendingCallLog().size();
     g_frames = 0;
     g_stopped = false;
+    g_frameStepCalls.clear();
     BtlRunBattle();
     framesRun = g_frames;
     passes.clear();
     const auto& log = PendingCallLog();
+    auto byFrameStep = [](size_t i) {
+        for (const auto& [from, to] : g_frameStepCalls)
+            if (i >= from && i < to) return true;
+        return false;
+    };
     for (size_t i = first; i < log.size(); ++i) {
+        if (byFrameStep(i)) continue;
         const PendingCallRecord& r = log[i];
         const int command = r.name == "BGfxRunCommand" && !r.args.empty() ? static_cast<int>(r.args[0] & 0xFF) : -1;
         if (command == 9) break;  // the exit
@@ -155,7 +170,7 @@ void BattleHarnessTest::RunBattle() {
             passes.emplace_back();
             continue;
         }
-        if (passes.empty() || r.name == "BtlRunFrameStep") continue;
+        if (passes.empty()) continue;
         passes.back().work.push_back(Text(r));
     }
 }
