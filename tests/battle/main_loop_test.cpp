@@ -203,7 +203,7 @@ TEST_F(MainLoop, TheFollowUpGateDropsARingCombatantAndHoldsAPendingOne) {
     ASSERT_EQ(passes.size(), 4u);
     EXPECT_EQ(passes[0].work, Strings{});
     EXPECT_EQ(passes[1].work, Strings{}) << "held, and nothing else runs";
-    EXPECT_TRUE(passes[2].Did("BtlActPerformAction(8)"));
+    EXPECT_TRUE(passes[2].Did("BtlActRunUnbuiltCommand(32)")) << "its follow-up, command 0x20, performed";
     EXPECT_EQ(B(0x020032CD + 8), 0xFF);
 }
 
