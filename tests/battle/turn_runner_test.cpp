@@ -77,6 +77,9 @@ protected:
         SetB(0x02003404, 0xFF);
         SetW(0x02002F4C, 0);  // nobody for the performer to take out or bring in
         SetW(0x02002F4E, 0);
+        // No update requests beyond those a turn makes: the performer's state update
+        // carries them out.
+        for (uint32_t x = 0; x <= 18; x += 2) SetW(0x02003204 + x, 0);
         for (uint16_t& m : BCmdPushedTargetMasks) m = 0;
     }
     static void Turn(uint32_t x) {
