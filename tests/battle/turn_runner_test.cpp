@@ -8,6 +8,7 @@
 
 #include "battle_harness_support.h"
 #include "battle_ui/battle_cmd.h"
+#include "monster_data_support.h"
 #include "common/pending_call.h"
 #include "game/battle/main_loop.h"
 #include "machine/cpu_ops.h"
@@ -53,15 +54,6 @@ struct ScriptChoice {
 ScriptChoice g_endScript;
 void SeeDisplayScript() {
     if ((EmuGetA() & 0xFF) == 4) g_endScript = {EmuMapRead8(0x02002D6E), EmuMapRead8(0x02002D72)};
-}
-
-// What the turn script and the random attack queue: one action, entry 100, command 0x20.
-void QueueOneAttack() {
-    const uint32_t x = EmuGetX() & 0xFF;
-    EmuMapWrite8(kActionHeads + x, 100);
-    EmuMapWrite8(0x02003184 + 100, 100);
-    EmuMapWrite16(0x02003420 + 200, 0x0020);
-    EmuMapWrite16(0x02003520 + 200, 0x0001);
 }
 
 class TurnRunner : public battletest::BattleTest {
@@ -165,29 +157,42 @@ TEST_F(TurnRunner, APlaceholderIsReplacedInTheSameCallByTheScriptOrARandomAttack
         {"status bit 12", 0, 0xFF, 0x10, true},
         {"status bit 13", 0, 0xFF, 0x20, true},
     };
+    // The turn script queues command 0x20; the monster's four attack choices are attack
+    // 0x05, which its random attack queues as command 2.
+    battletest::MonsterData data;
+    data.Script(0x0100, "cmd20 07 01 00\nend\nstop");
+    constexpr uint16_t kId = 0x0040;
+    for (uint32_t i = 0; i < 4; ++i) RomImageSandbox::At(0x08726B86 + 4 * kId + i) = 0x05;
     for (const Case& c : cases) {
         PendingReset();
         PendingSetAction("BCmdClearActionFlag", Perform);
-        PendingSetAction("BtlRunCombatantScript", QueueOneAttack);
-        PendingSetAction("BtlQueueRandomMonsterAttack", QueueOneAttack);
         g_performed.clear();
         SetB(0x02003AA0 + 12, 0x01);
+        SetW(0x02001FF9 + 12, kId);
         SetB(0x02003A97, c.allRandom);
         SetB(0x02003395 + 12, c.pairC);
         SetW(0x02003EE4 + 12, c.status1High << 8);
-        SetW(0x02003254 + 12, 0x8400);
+        SetW(0x02003254 + 12, 0x0100);
+        SetW(0x02003D0C + 12, 0);
+        SetB(0x02003240 + 12, 0xFF);
         PlantList(kActionHeads + 12, {{127, 0x1F}});
         Turn(12);
-        EXPECT_EQ(PendingCallCount("BtlQueueRandomMonsterAttack"), c.random ? 1 : 0) << c.what;
-        EXPECT_EQ(PendingCallCount("BtlRunCombatantScript"), c.random ? 0 : 1) << c.what;
         ASSERT_EQ(g_performed.size(), 1u) << c.what;
-        EXPECT_EQ(g_performed[0].command, 0x20) << c.what;
+        // Under status bit 12 the random attack is the forced attack 0xEE, command 0.
+        const bool forced = (c.status1High & 0x10) != 0;
+        EXPECT_EQ(g_performed[0].command, !c.random ? 0x20 : forced ? 0x00 : 0x02)
+            << c.what << ": the random attack or the script's action";
+        EXPECT_EQ(g_performed[0].argument, !c.random ? 0x07 : forced ? 0xEE : 0x05) << c.what;
         EXPECT_EQ(B(0x02003184 + 127), 0xFF) << c.what << ": the placeholder is freed";
-        if (!c.random) EXPECT_EQ(W(0x020000F0), 0x8400) << "the turn script's slot";
     }
 }
 
 TEST_F(TurnRunner, APlaceholderThatQueuesNothingPerformsTheReplayCommandAndEndsTheTurn) {
+    battletest::MonsterData data;
+    data.Script(0x0100, "end\nstop");  // a turn script that queues nothing
+    SetW(0x02003254 + 12, 0x0100);
+    SetW(0x02003D0C + 12, 0);
+    SetB(0x02003240 + 12, 0xFF);
     SetB(0x02003AA0 + 12, 0x01);
     PlantList(kActionHeads + 12, {{127, 0x1F}});
     Turn(12);
