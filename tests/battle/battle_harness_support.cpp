@@ -27,6 +27,11 @@ std::deque<int> g_outcomes;
 std::function<void(int)> g_frameHook;
 // The pending call log's ranges [first, end) that frame steps made.
 std::vector<std::pair<size_t, size_t>> g_frameStepCalls;
+// The actions the performer performed: the log index of its dispatch's first call and the
+// actor (Y there).
+std::vector<std::pair<size_t, int>> g_performed;
+
+void SeePerformance() { g_performed.push_back({PendingCallLog().size() - 1, static_cast<int>(EmuGetY() & 0xFF)}); }
 int g_frames = 0;
 bool g_stopped = false;
 
@@ -129,6 +134,7 @@ void BattleHarnessTest::SetUp() {
     g_stopped = false;
     PendingSetAction("BGfxRunCommand", BattleFrame);
     PendingSetAction("BtlSetCheckOutcome", AnswerOutcome);
+    PendingSetAction("BCmdClearActionFlag", SeePerformance);
 }
 
 void BattleHarnessTest::TearDown() {
@@ -152,6 +158,7 @@ void BattleHarnessTest::RunBattle() {
     g_frames = 0;
     g_stopped = false;
     g_frameStepCalls.clear();
+    g_performed.clear();
     BtlRunBattle();
     framesRun = g_frames;
     passes.clear();
@@ -171,7 +178,10 @@ void BattleHarnessTest::RunBattle() {
             continue;
         }
         if (passes.empty()) continue;
-        passes.back().work.push_back(Text(r));
+        std::string text = Text(r);
+        for (const auto& [at, actor] : g_performed)
+            if (at == i) text = "BtlActPerformAction(" + std::to_string(actor) + ")";
+        passes.back().work.push_back(text);
     }
 }
 
