@@ -77,6 +77,10 @@ TEST_F(ReadyTurnStart, APartyMembersFirstOrdinaryCommandIsShownWithItsTargets) {
         {"0x16, party member", 2, 0x16, 0x80, true, true},
         {"0x16, monster", 10, 0x16, 0x80, true, false},
     };
+    // A member with nothing queued would choose a command at its turn start; one that runs
+    // a turn script of its own which queues nothing still has nothing queued.
+    battletest::MonsterData data;
+    data.Script(0x0100, "end\nstop");
     for (const Case& c : cases) {
         PendingReset();
         PendingSetAction("BGfxRunCommand", SeeShown);
@@ -91,11 +95,7 @@ TEST_F(ReadyTurnStart, APartyMembersFirstOrdinaryCommandIsShownWithItsTargets) {
         SetB(0x02002D6F, 0);
         SetW(0x020000B8, 0);
         SetB(0x02003E4C + c.x, 0x05);  // turn flag bits the turn start clears
-        // A member with nothing queued would choose a command at its turn start; one that
-        // runs a turn script of its own which queues nothing still has nothing queued.
-        battletest::MonsterData data;
         if (c.command < 0) {
-            data.Script(0x0100, "end\nstop");
             SetW(0x02003254 + c.x, 0x0100);
             SetW(0x02003D0C + c.x, 0);
             SetB(0x02003240 + c.x, 0xFF);
