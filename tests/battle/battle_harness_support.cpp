@@ -126,8 +126,12 @@ bool PassLog::Did(const std::string& call) const {
 
 void BattleHarnessTest::SetUp() {
     BattleTest::SetUp();
-    // The set-up leaves no item slot changed.
+    // The set-up leaves no item slot changed, no update request, and nobody to take out or
+    // bring in.
     for (uint32_t s = 0; s < 4; ++s) EmuMapWrite8(0x02002F30 + s, 0);
+    for (uint32_t x = 0; x <= 18; x += 2) EmuMapWrite16(0x02003204 + x, 0);
+    EmuMapWrite16(0x02002F4C, 0);
+    EmuMapWrite16(0x02002F4E, 0);
     g_outcomes.clear();
     g_frameHook = nullptr;
     g_frames = 0;
