@@ -22,10 +22,6 @@ const EmuWord kAmount = dp::kPassShift;
 const EmuByte kDirection{dp::kResumePointer.address};
 const EmuByte kModifierSwitch{wram::kTargetMemoryMode.address};
 
-bool EvadeSlotFilled() {
-    return !(wram::kEvadeKindSlotA.Get() & 0x80) || !(wram::kEvadeKindSlotB.Get() & 0x80);
-}
-
 // The hit side effects of a physical attack; true when a triple mark met an amount that
 // can no longer grow.
 bool HitSideEffects(uint32_t x, uint32_t y) {
@@ -62,7 +58,7 @@ void BtlActRecordDamage() {
     const uint32_t x = x16 & 0xFF, y = y16 & 0xFF;
     bool marker = false;
     if (wram::kAttackFlags1.Get() & 0x01) {
-        if (EvadeSlotFilled())
+        if (BtlActEvadeSlotFilled())
             marker = true;
         else
             marker = HitSideEffects(x, y);

@@ -31,10 +31,6 @@ const EmuByte kAbsorbClasses = wram::kResistBits.Low();
 const EmuByte kDoubleClasses = wram::kCombatantBits;
 const EmuByte kPhysicalDefence = wram::kStatWord05.Low();
 
-bool EvadeSlotFilled() {
-    return !(wram::kEvadeKindSlotA.Get() & 0x80) || !(wram::kEvadeKindSlotB.Get() & 0x80);
-}
-
 void Scale(uint8_t factor) {
     dp::kProduct0.Set(factor);
     BtlActScaleDamage();
@@ -155,7 +151,7 @@ void BtlActModifyDamage() {
         const bool physical = !(wram::kAttackFlags2.Get() & 0x80) && (wram::kAttackFlags1.Get() & 0x01);
         if (!(wram::kAttackFlags1.Get() & 0x20)) {
             const uint8_t defence = Of(physical ? kPhysicalDefence : wram::kOtherDefence, y).Get();
-            Scale(defence == 0xFF ? 0 : EvadeSlotFilled() ? kEvenSlotDefence : 0xFF - defence);
+            Scale(defence == 0xFF ? 0 : BtlActEvadeSlotFilled() ? kEvenSlotDefence : 0xFF - defence);
             const uint16_t status2 = Of(wram::kStatusWord2, y).Get();
             if (status2 & (physical ? 0x0040 : 0x0020)) Scale(kProtectiveFactor);
             if (physical) {

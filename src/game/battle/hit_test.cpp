@@ -145,6 +145,10 @@ Outcome Decide(uint32_t x, uint32_t y) {
 
 }  // namespace
 
+bool BtlActEvadeSlotFilled() {
+    return !(wram::kEvadeKindSlotA.Get() & 0x80) || !(wram::kEvadeKindSlotB.Get() & 0x80);
+}
+
 extern "C" {
 
 void BtlActTestHit() {

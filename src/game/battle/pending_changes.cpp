@@ -41,10 +41,6 @@ EmuWord Damage(uint32_t y) { return Of(wram::kPendingDamage, y); }
 EmuWord Healing(uint32_t y) { return Of(wram::kPendingHealing, y); }
 void Increment(EmuWord w) { w.Set(w.Get() + 1); }
 
-bool EvadeSlotFilled() {
-    return !(wram::kEvadeKindSlotA.Get() & 0x80) || !(wram::kEvadeKindSlotB.Get() & 0x80);
-}
-
 // One batch of numbers. A group needs a free slot of the eight; with none left the
 // numbers are shown singly rather than written past the buffer.
 void ShowNumbers(uint32_t count) {
@@ -215,7 +211,7 @@ void BtlActNetPendingChange() {
         Damage(y).Set(0);
         d = 0;
     }
-    if (EvadeSlotFilled()) d = 0;
+    if (BtlActEvadeSlotFilled()) d = 0;
     const uint16_t healing = Healing(y).Get();
     const uint32_t h = healing == kNone ? 0 : healing;
     const uint16_t net = (h - d) & 0xFFFF;

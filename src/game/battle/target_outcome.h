@@ -79,6 +79,10 @@ void BtlActNetPendingChange();
 void BtlActKnockOut();
 }
 
+// Whether an evade kind of the current attack holds a combatant in either slot: the
+// attack then books no hit side effects and costs no target HP or MP.
+bool BtlActEvadeSlotFilled();
+
 // The group displays left out because all eight slots of the action were used; their
 // numbers were shown singly instead. Reported on stderr the first time.
 unsigned BtlActGetGroupSlotsRefused();
