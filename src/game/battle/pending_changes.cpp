@@ -48,7 +48,7 @@ void ShowNumbers(uint32_t count) {
     if (group && kGroupSlot.Get() >= kGroupSlots) {
         group = false;
         ++groupSlotsRefused;
-        btl::LogOnce(groupSlotsRefusedSaid, "battle: all eight number groups of the action used; numbers shown singly");
+        btl::LogOnce(groupSlotsRefusedSaid, "all eight number groups of the action were used; the numbers were shown singly");
     }
     SetCarry(group);
     BtlActShowNumbersSingly();

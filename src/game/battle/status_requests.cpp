@@ -3,6 +3,7 @@
 #include "game/battle/battle_actions.h"
 #include "game/battle/combatant_state_internal.h"
 #include "game/battle/target_outcome.h"
+#include "machine/cpu_state.h"
 #include "machine/screen_mode.h"
 
 using namespace btl_state;
