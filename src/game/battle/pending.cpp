@@ -13,8 +13,6 @@
 #include "machine/memory_map.h"
 
 namespace {
-// A neighbour that answers in the carry: set from its answer value.
-void CarryFrom(int64_t answer) { answer ? emu::Sec() : emu::Clc(); }
 int64_t Carry() { return EmuFlags & 1u; }
 }  // namespace
 
@@ -26,10 +24,6 @@ void BtlActRollFollowUpAttack() { PendingCall("BtlActRollFollowUpAttack", 0); }
 void BtlActQueueAttackName() { PendingCall("BtlActQueueAttackName", 0, {EmuGetX() & 0xFF}); }
 void BtlActRedirectToMarkedTargets() { PendingCall("BtlActRedirectToMarkedTargets", 0, {EmuGetX() & 0xFF}); }
 void BtlActTakeSelfKnockOutMark() { PendingCall("BtlActTakeSelfKnockOutMark", 0, {EmuGetX() & 0xFF}); }
-void BtlActTestHit() { CarryFrom(PendingCall("BtlActTestHit", 0, {EmuGetX() & 0xFF, EmuGetY() & 0xFF})); }
-void BtlActRequestStatusChanges() { PendingCall("BtlActRequestStatusChanges", 0, {EmuGetX() & 0xFF, EmuGetY() & 0xFF}); }
-void BtlActResolveTargetDamage() { PendingCall("BtlActResolveTargetDamage", 0, {EmuGetX() & 0xFF, EmuGetY() & 0xFF}); }
-void BtlActApplyPendingChanges() { PendingCall("BtlActApplyPendingChanges", 0, {EmuGetX() & 0xFF}); }
 void BtlActRunSpecialEffectA() { PendingCall("BtlActRunSpecialEffectA", 0, {EmuGetX() & 0xFF, EmuGetY() & 0xFF}); }
 void BtlActRunSpecialEffectB() { PendingCall("BtlActRunSpecialEffectB", 0, {EmuGetX() & 0xFF, Carry()}); }
 void BtlActRebuildLinkedList() { PendingCall("BtlActRebuildLinkedList", 0, {EmuGetX() & 0xFF, EmuGetY() & 0xFF}); }
@@ -44,9 +38,4 @@ void BtlActPickRandomArg0F() { EmuSetA((EmuGetA() & 0xFF00) | (PendingCall("BtlA
 // Storage of the battle actions' event-battle marker; it moves there when they are built.
 extern "C" {
 uint8_t BtlEventBattleFlag = 0;
-}
-
-// Storage of the battle actions' triple-damage marks; it moves there when they are built.
-extern "C" {
-uint8_t BtlActBoostFlags[12] = {};
 }
