@@ -605,3 +605,10 @@ inline constexpr EmuByte kItemListCount{0x02002E75};
 namespace wram::btl {
 inline constexpr EmuByte kFrameCounter{0x0200000E};  // moves once per emulated frame
 }  // namespace wram::btl
+
+// Battle actions: special effects
+namespace wram {
+// Four 12-byte blocks, one per party member: the attacks of the monster it is linked to,
+// as four 3-byte entries (attack, cost flag, record byte 0).
+inline constexpr uint32_t kLinkedAttackLists = 0x0200205E;
+}  // namespace wram
