@@ -142,38 +142,36 @@ TEST_F(AttackerEffects, TheWeaponBreaksWithChanceOneInTheLastDigitOfHpPlusOne) {
     }
 }
 
-TEST_F(AttackerEffects, ABreakEmptiesOnlyARecordHoldingTheBreakableWeapon) {
-    SetW(kHp + 4, 100);
-    SetB(kRepeatCounter, 1);
-    SetB(kSlotPower + 4, 0x30);
-    for (uint32_t i = 0; i < 40; ++i) Records()[i] = 0x16;
-    SetB(kBreakCounter + 2, 0);
-    const uint8_t message = B(kMessage);
-    EmuSetY(4);
-    BtlActBreakWeapon();
-    EXPECT_EQ(B(kBreakCounter + 2), 1);
-    EXPECT_EQ(B(kSlotPower + 4), 0);
-    EXPECT_EQ(B(kMessage), message);
-    for (uint32_t i = 0; i < 40; ++i) EXPECT_EQ(Records()[i], 0x16) << i;
-}
-
-TEST_F(AttackerEffects, AMonstersBreakCountsAndClearsItsPowerButTouchesNoPartyRecord) {
-    for (uint8_t repeat : {1, 2}) {
+// A break counts and clears the slot's power whatever the record holds; only a party
+// member's record holding the breakable weapon is emptied.
+TEST_F(AttackerEffects, ABreakKeepsRecordsThatAreNotThePartyMembersBreakableWeapon) {
+    struct Case {
+        const char* what;
+        uint8_t attacker, repeat, recordByte;
+        uint32_t slot;
+    };
+    const Case cases[] = {
+        {"party member, another weapon", 4, 1, 0x16, 4},
+        {"monster, first slot", 14, 1, 0x17, 14},
+        {"monster, second slot", 14, 2, 0x17, 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         Fresh();
-        SetW(kHp + 14, 500);
-        SetB(kRepeatCounter, repeat);
-        SetB(kSlotPower + 14, 0x30);
-        SetB(kSlotPower + 15, 0x30);
-        for (uint32_t i = 0; i < 40; ++i) Records()[i] = 0x17;
-        SetB(kBreakCounter + 7, 0);
+        SetW(kHp + c.attacker, 500);
+        SetB(kRepeatCounter, c.repeat);
+        SetB(kSlotPower + c.attacker, 0x30);
+        SetB(kSlotPower + c.attacker + 1, 0x30);
+        for (uint32_t i = 0; i < 40; ++i) Records()[i] = c.recordByte;
+        SetB(kBreakCounter + c.attacker / 2, 0);
         const uint8_t message = B(kMessage);
-        EmuSetY(14);
+        EmuSetY(c.attacker);
         BtlActBreakWeapon();
-        EXPECT_EQ(B(kBreakCounter + 7), 1);
-        EXPECT_EQ(B(kSlotPower + 14), repeat == 1 ? 0 : 0x30);
-        EXPECT_EQ(B(kSlotPower + 15), repeat == 1 ? 0x30 : 0);
+        EXPECT_EQ(B(kBreakCounter + c.attacker / 2), 1);
+        EXPECT_EQ(B(kSlotPower + c.slot), 0);
+        EXPECT_EQ(B(kSlotPower + (c.slot ^ 1)), 0x30);
         EXPECT_EQ(B(kMessage), message);
-        for (uint32_t i = 0; i < 40; ++i) EXPECT_EQ(Records()[i], 0x17) << i;
+        for (uint32_t i = 0; i < 40; ++i) EXPECT_EQ(Records()[i], c.recordByte) << i;
     }
 }
 
