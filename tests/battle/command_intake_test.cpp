@@ -138,14 +138,14 @@ TEST_F(CommandIntakeTest, CommandsAreRewrittenAsTheBattleRulesWant) {
         SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
-        PendingSetAnswer("BtlActPickRandomArg0F", 0x40);
         // The pickers' tables for the kinds the commands name: every draw gives one argument.
         RomImageSandbox rom;
         PlantPickedArguments();
         SetB(kUsableSet, c.argument == 8 ? 0xFF : 0x08);
         SetB(kOpposingSet, 0x02);
         SetB(0x02003344 + 2, 0x1B);
-        SetB(kRandomIndex, c.randomIndex);
+        // A random argument of command 0x0F: a draw of 0x69 picks attack 0x40.
+        SetB(kRandomIndex, c.command == 0x0F ? battletest::IndexBefore(0x69) : c.randomIndex);
         Record(0, 1, c.command, c.argument, c.targets);
         BtlTakeCommandInputs();
         const std::vector<Queued> q = ActionQueue(2);

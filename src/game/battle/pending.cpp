@@ -26,13 +26,11 @@ void BtlActRedirectToMarkedTargets() { PendingCall("BtlActRedirectToMarkedTarget
 void BtlActTakeSelfKnockOutMark() { PendingCall("BtlActTakeSelfKnockOutMark", 0, {EmuGetX() & 0xFF}); }
 void BtlActRunSpecialEffectA() { PendingCall("BtlActRunSpecialEffectA", 0, {EmuGetX() & 0xFF, EmuGetY() & 0xFF}); }
 void BtlActRunSpecialEffectB() { PendingCall("BtlActRunSpecialEffectB", 0, {EmuGetX() & 0xFF, Carry()}); }
-void BtlActRebuildLinkedList() { PendingCall("BtlActRebuildLinkedList", 0, {EmuGetX() & 0xFF, EmuGetY() & 0xFF}); }
 void BtlSetPickOptimumEquipment() { PendingCall("BtlSetPickOptimumEquipment", 0); }
 void BtlSetSetUpBattle() { PendingCall("BtlSetSetUpBattle", 0); }
 int BtlSetCheckOutcome(int repeat) { return static_cast<int>(PendingCall("BtlSetCheckOutcome", 3, {repeat})); }
 void BtlSetEncodeEquipCode() { PendingCall("BtlSetEncodeEquipCode", 0); }
 void BtlSetPublishPartyGauges() { PendingCall("BtlSetPublishPartyGauges", 0); }
-void BtlActPickRandomArg0F() { EmuSetA((EmuGetA() & 0xFF00) | (PendingCall("BtlActPickRandomArg0F", 0) & 0xFF)); }
 }
 
 // Storage of the battle actions' event-battle marker; it moves there when they are built.

@@ -625,3 +625,10 @@ inline constexpr EmuWord kZeroDamageSet{0x02003A3C};     // combatants whose dam
 // Eight 20-byte slots of ten display values, up to the action display queue.
 inline constexpr uint32_t kNumberGroups = 0x02002BCE;
 }  // namespace wram
+
+// Battle actions: special effects
+namespace wram {
+// Four 12-byte blocks, one per party member: the attacks of the monster it is linked to,
+// as four 3-byte entries (attack, cost flag, record byte 0).
+inline constexpr uint32_t kLinkedAttackLists = 0x0200205E;
+}  // namespace wram
