@@ -57,7 +57,7 @@ private:
 // first run left, and leaves memory as the second run left it (the same). The pending
 // call log then holds both runs' calls.
 
-enum Part : uint32_t {
+enum RegisterPart : uint32_t {
     kALo = 1u << 0,
     kAHi = 1u << 1,
     kXLo = 1u << 2,
