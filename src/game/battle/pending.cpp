@@ -1,16 +1,9 @@
 // Battle routines that are not built yet; see common/pending_call.h.
 #include "common/pending_call.h"
 #include "game/battle/battle_actions.h"
-#include "game/battle/battle_flow.h"
 #include "game/battle/battle_rules.h"
 #include "game/battle/battle_setup.h"
-#include "game/battle/frame_step.h"
-#include "game/battle/main_loop.h"
-#include "game/battle/monsters.h"
-#include "game/battle/targeting.h"
-#include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
-#include "machine/memory_map.h"
 
 namespace {
 int64_t Carry() { return EmuFlags & 1u; }

@@ -4,7 +4,6 @@
 // Translated routines with 8-bit index registers; Y = the attacker.
 #pragma once
 
-#include <cstdint>
 
 extern "C" {
 
