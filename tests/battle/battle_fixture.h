@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/pending_call.h"
 #include "machine/memory_map.h"
 #include "support/memory_snapshot.h"
 
@@ -36,6 +37,14 @@ protected:
     static uint16_t W(uint32_t a) { return EmuMapRead16(a); }
     static void SetB(uint32_t a, uint32_t v) { EmuMapWrite8(a, v); }
     static void SetW(uint32_t a, uint32_t v) { EmuMapWrite16(a, v); }
+
+    // The pending calls of one name, each as its argument list.
+    static std::vector<std::vector<int64_t>> Calls(const char* name) {
+        std::vector<std::vector<int64_t>> out;
+        for (const PendingCallRecord& r : PendingCallLog())
+            if (r.name == name) out.push_back(r.args);
+        return out;
+    }
 
 private:
     MemorySnapshot savedWram_;
