@@ -1,9 +1,9 @@
 #include "sound/mixer.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <numbers>
 
@@ -347,8 +347,11 @@ struct MixerState {
     float savedMaster = 1.0f;
     CoreAudioOutXA2* out = nullptr;
     const int16_t* lastBlock = nullptr;
-    std::atomic<CoreSystem::BlockObserver> observer{nullptr};
-    std::atomic<void*> observerContext{nullptr};
+    // The observer and its context change together, and a change waits for a call in
+    // progress, so a caller that clears the observer may free the context at once.
+    std::mutex observerLock;
+    CoreSystem::BlockObserver observer = nullptr;
+    void* observerContext = nullptr;
 };
 
 MixerState g_mixer;
@@ -472,8 +475,9 @@ void CoreSystem::RenderBlock() {
         block[i] = static_cast<int16_t>(v * 32767.0f);
     }
     g_mixer.lastBlock = block;
-    if (BlockObserver observer = g_mixer.observer.load()) {
-        observer(block, g_mixer.outputBytes, g_mixer.observerContext.load());
+    {
+        std::lock_guard<std::mutex> lock(g_mixer.observerLock);
+        if (g_mixer.observer != nullptr) g_mixer.observer(block, g_mixer.outputBytes, g_mixer.observerContext);
     }
     CoreAudioOutXA2* out = g_mixer.out;
     if (out != nullptr && !out->IsSuspended() && out->HasSourceVoice()) {
@@ -526,6 +530,7 @@ const int16_t* CoreSystem::GetLastBlock(uint32_t* bytes) {
 }
 
 void CoreSystem::SetBlockObserver(BlockObserver observer, void* context) {
-    g_mixer.observerContext.store(context);
-    g_mixer.observer.store(observer);
+    std::lock_guard<std::mutex> lock(g_mixer.observerLock);
+    g_mixer.observerContext = context;
+    g_mixer.observer = observer;
 }

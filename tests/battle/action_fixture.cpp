@@ -12,6 +12,26 @@ namespace battletest {
 
 namespace {
 constexpr uint32_t kFirstPictureSlot = 18;  // party member m's battle sheet: + m
+constexpr uint32_t kWorkAreaSize = 1480;
+
+std::vector<uint8_t> WorkAreaBytes() {
+    const uint8_t* at = EmuHostPtr(EmuGetWorkArea());
+    return {at, at + kWorkAreaSize};
+}
+}  // namespace
+
+MemoryDiff::MemoryDiff()
+    : wram_(EmuMemory::WorkRam(), EmuMemory::WorkRam() + kEmuWorkRamSize), workArea_(WorkAreaBytes()) {}
+
+std::vector<ByteChange> MemoryDiff::Changes() const {
+    std::vector<ByteChange> out;
+    const uint8_t* wram = EmuMemory::WorkRam();
+    for (uint32_t i = 0; i < wram_.size(); ++i)
+        if (wram[i] != wram_[i]) out.push_back({kEmuWorkRamBase + i, wram_[i], wram[i]});
+    const std::vector<uint8_t> area = WorkAreaBytes();
+    for (uint32_t i = 0; i < kWorkAreaSize; ++i)
+        if (area[i] != workArea_[i]) out.push_back({kWorkAreaChange + i, workArea_[i], area[i]});
+    return out;
 }
 
 void ActionTest::RunCommand(uint8_t command, uint32_t y, uint8_t argument, uint8_t low, uint8_t high) {
@@ -28,6 +48,7 @@ void ActionTest::SetUp() {
     BattleTest::SetUp();
     freshWram_.assign(EmuMemory::WorkRam(), EmuMemory::WorkRam() + kEmuWorkRamSize);
     freshIram_.assign(EmuMemory::InternalRam(), EmuMemory::InternalRam() + kEmuInternalRamSize);
+    savedWorkArea_ = WorkAreaBytes();
     BtlActResetDroppedDisplayRecords();
     BtlActSavedPowerFlag = 0;
     BtlActSavedTargetMask = 0;
@@ -35,6 +56,7 @@ void ActionTest::SetUp() {
 
 void ActionTest::TearDown() {
     PutRomBack();
+    std::memcpy(EmuHostPtr(EmuGetWorkArea()), savedWorkArea_.data(), savedWorkArea_.size());
     BattleTest::TearDown();
 }
 
@@ -49,6 +71,7 @@ void ActionTest::Fresh() {
     PutRomBack();
     std::memcpy(EmuMemory::WorkRam(), freshWram_.data(), freshWram_.size());
     std::memcpy(EmuMemory::InternalRam(), freshIram_.data(), freshIram_.size());
+    std::memcpy(EmuHostPtr(EmuGetWorkArea()), savedWorkArea_.data(), savedWorkArea_.size());
     EmuResetCpuState();
     EmuRegisterFileHost()[kEmuRegDataBank] = 0x7E;
     PendingReset();

@@ -27,6 +27,26 @@ struct QueuedAction {
     bool operator==(const QueuedAction&) const = default;
 };
 
+// One byte that changed: work RAM by its emulated address, the host work area (the battle
+// menus' weapon-slot records and the rest) as kWorkAreaChange + offset.
+struct ByteChange {
+    uint32_t address;
+    uint8_t before, after;
+    bool operator==(const ByteChange&) const = default;
+};
+inline constexpr uint32_t kWorkAreaChange = 0x80000000u;
+
+// Work RAM and the host work area when made; Changes() lists every byte changed since,
+// in address order, so a table row can state all that an effect changed.
+class MemoryDiff {
+public:
+    MemoryDiff();
+    std::vector<ByteChange> Changes() const;
+
+private:
+    std::vector<uint8_t> wram_, workArea_;
+};
+
 struct Combatant {
     bool present = true;
     uint16_t status1 = 0, status2 = 0;
@@ -75,7 +95,7 @@ protected:
 private:
     void PutRomBack();
 
-    std::vector<uint8_t> freshWram_, freshIram_;
+    std::vector<uint8_t> freshWram_, freshIram_, savedWorkArea_;
     std::vector<std::pair<uint32_t, uint8_t>> savedRom_;
     std::vector<int> pictureSlots_;
     uint8_t drawStart_ = 0;

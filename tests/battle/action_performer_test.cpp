@@ -26,7 +26,12 @@ struct Seen {
     uint16_t y = 0, savedPower = 0xAAAA;
     uint8_t b0 = 0, b2 = 0, b3 = 0, b4 = 0, bd = 0, a89 = 0, ec9 = 0, a8e = 0, repeat = 0;
     std::vector<uint8_t> slots;
+    std::vector<uint8_t> records;  // the action records' counters and target words
 };
+// The action records' state that each action starts from zero: the script and record
+// offsets, the repeat counter, the display word and the two target words.
+constexpr uint32_t kRecordState[] = {0x02003A72, 0x02003A70, 0x02003A32, 0x02003A33, 0x02003A34, 0x02003A35,
+                                     0x02003A30, 0x02003A31, 0x02003A4E, 0x02003A4F};
 Seen g_seen;
 
 TEST_F(ActionPerformer, RunsTheCommandAfterTheResetsAndEndsPlaysAndRefreshesInOrder) {
@@ -38,6 +43,7 @@ TEST_F(ActionPerformer, RunsTheCommandAfterTheResetsAndEndsPlaysAndRefreshesInOr
     SetW(0x02002F4C, 0);  // nobody to take out or bring in
     SetW(0x02002F4E, 0);
     SetB(0x020000B5, 3);  // a command that is not built: its handler shows what it sees
+    for (uint32_t a : kRecordState) SetB(a, 0x5A);
     BtlActSavedPowerFlag = 7;
     PendingSetAction("BtlActRunUnbuiltCommand", [] {
         g_seen = {};
@@ -47,6 +53,7 @@ TEST_F(ActionPerformer, RunsTheCommandAfterTheResetsAndEndsPlaysAndRefreshesInOr
         g_seen.bd = B(0x020000BD), g_seen.a89 = B(0x02003A89), g_seen.ec9 = B(0x02003EC9), g_seen.a8e = B(0x02003A8E);
         g_seen.repeat = B(0x02003405);
         for (uint32_t i = 0; i < 16; ++i) g_seen.slots.push_back(B(0x02003410 + i));
+        for (uint32_t a : kRecordState) g_seen.records.push_back(B(a));
         SetB(0x02003417, 4);  // a stats override the command leaves
     });
     EmuSetX(6);
@@ -55,10 +62,11 @@ TEST_F(ActionPerformer, RunsTheCommandAfterTheResetsAndEndsPlaysAndRefreshesInOr
 
     // The flag and set refreshes between them and the hand-back of reserved items at the
     // end are built routines and leave no call here.
-    EXPECT_EQ(CallNames(), (std::vector<std::string>{"BtlResetActionRecords", "BCmdClearActionFlag",
-                                                     "BtlActRunUnbuiltCommand", "BGfxRunCommand"}));
-    EXPECT_EQ(PendingCallLog()[3].args, (std::vector<int64_t>{4}));
-    EXPECT_EQ(PendingCallLog()[2].args, (std::vector<int64_t>{3}));
+    EXPECT_EQ(CallNames(), (std::vector<std::string>{"BCmdClearActionFlag", "BtlActRunUnbuiltCommand", "BGfxRunCommand"}));
+    ASSERT_EQ(PendingCallLog().size(), 3u);
+    EXPECT_EQ(PendingCallLog()[2].args, (std::vector<int64_t>{4}));
+    EXPECT_EQ(PendingCallLog()[1].args, (std::vector<int64_t>{3}));
+    EXPECT_EQ(g_seen.records, std::vector<uint8_t>(std::size(kRecordState), 0)) << "the records reset before the command";
     EXPECT_EQ(g_seen.y, 6);
     EXPECT_EQ(g_seen.savedPower, 0);
     EXPECT_EQ(g_seen.b0, 0x11);
@@ -301,6 +309,11 @@ TEST_F(ActionPerformer, CombatantsAreBroughtInAndTakenOut) {
     SetB(0x02003EF9 + 10, 0x21);
     SetB(0x02003EF9 + 12, 0x01);
     SetB(0x02003AA0 + 12, 0xFF);
+    SetB(0x02003C80 + 10, 0x02);  // both brought-in combatants take an immediate turn
+    SetB(0x02003C80 + 2, 0x02);
+    SetB(0x02003219 + 10, 0x40), SetB(0x02003219 + 2, 0x40);
+    SetB(0x02003AB5 + 10, 0), SetB(0x02003AB5 + 2, 0);
+    const uint8_t ringStart = B(0x02003A65);
     BtlActBringInCombatants();
     BtlActTakeOutCombatants();
     EXPECT_EQ(W(0x02002F4E), 0);
@@ -309,13 +322,17 @@ TEST_F(ActionPerformer, CombatantsAreBroughtInAndTakenOut) {
     EXPECT_EQ(W(0x02003EE4 + 10), 0x121D);
     EXPECT_EQ(B(0x02003EF9 + 10), 0x01);
     EXPECT_EQ(B(0x02003EF9 + 12), 0x21);
-    std::vector<std::pair<std::string, std::vector<int64_t>>> calls;
-    for (const PendingCallRecord& r : PendingCallLog()) calls.push_back({r.name, r.args});
-    const std::vector<std::pair<std::string, std::vector<int64_t>>> want{
-        {"BtlQueueImmediateTurn", {10}},
-        {"BtlQueueImmediateTurn", {2}},
-    };
-    EXPECT_EQ(calls, want);
+    // Each brought-in combatant's immediate turn, highest index first: ring A gets it, its
+    // gauges stand and it is marked as due.
+    std::vector<int> ringA;
+    for (uint8_t i = ringStart; i != B(0x02003A65); ++i) ringA.push_back(B(0x02003720 + i));
+    EXPECT_EQ(ringA, (std::vector<int>{10, 2}));
+    EXPECT_TRUE(PendingCallLog().empty()) << PendingCallLog()[0].name;
+    for (uint32_t x : {10u, 2u}) {
+        EXPECT_EQ(B(0x02003219 + x), 0) << x;
+        EXPECT_EQ(B(0x02003AB5 + x), 0xFF) << x;
+        EXPECT_EQ(B(0x02003AA0 + x) & 0x08, 0x08) << x;
+    }
     EXPECT_EQ(B(0x02003AA0 + 10) & 0x01, 0x01);  // the brought-in combatants are present
     EXPECT_EQ(B(0x02003AA0 + 2) & 0x01, 0x01);
     EXPECT_EQ(B(0x02003AA0 + 12), 0xFE);  // the taken-out monster is no longer present

@@ -122,24 +122,27 @@ protected:
         SetW(0x02001FF9 + kMonster, kId);
     }
     // The attack queued for the monster when its draw starts the scan at `start`; the
-    // pool and the pending log start empty.
+    // pool starts empty.
     uint8_t Run(uint8_t start) {
         for (uint32_t e = 0; e < 128; ++e) SetB(0x02003184 + e, 0xFF);
         SetB(0x020032CC + kMonster, 0xFF);
-        PendingReset();
-        // A stand-in word maker: the attack as argument of a command that the preparation
-        // only stages.
-        PendingSetAction("BtlAttackToActionWord", [] { EmuSetA((EmuGetA() & 0xFF) << 8 | 0x20); });
+        SetB(kSum + kMonster, 0);
+        SetW(kMask, 0x0100);  // targets already chosen: the draw below is the scan's only one
         NextDraws({Byte(static_cast<uint8_t>(4 + start))});
         Regs(0, kMonster, 0);
         BtlQueueRandomMonsterAttack();
         EXPECT_EQ(EmuGetX(), kMonster) << "X kept";
-        EXPECT_EQ(PendingCallCount("BtlAttackToActionWord"), 1);
         const uint8_t head = B(0x020032CC + kMonster);
         EXPECT_EQ(head, 127);
         EXPECT_EQ(B(0x02003184 + 127), 127) << "one action queued";
-        EXPECT_EQ(B(0x02003420 + 2 * 127), 0x20);
-        return B(0x02003421 + 2 * 127);
+        const uint8_t attack = B(0x02003421 + 2 * 127);
+        // The attacks these tests use are all of command 2's range but 0xEE, command 0's.
+        const uint8_t command = attack == 0xEE ? 0x00 : 0x02;
+        EXPECT_EQ(B(0x02003420 + 2 * 127), command) << "the attack made into its command's word";
+        EXPECT_EQ(B(kStagedCommand), command) << "and prepared";
+        EXPECT_EQ(B(kStagedArgument), attack);
+        EXPECT_EQ(B(kSum + kMonster), command == 0x02 ? 0x20 : 0x10) << "the command's value summed once";
+        return attack;
     }
     static constexpr uint8_t kMonster = 10;
     static constexpr uint16_t kId = 0x0123;

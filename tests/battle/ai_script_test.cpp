@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "battle_fixture.h"
-#include "common/pending_call.h"
 #include "game/battle/monsters.h"
 #include "machine/cpu_state.h"
 #include "monster_data_support.h"
@@ -22,17 +21,13 @@ using battletest::OwnBit;
 constexpr uint32_t kOwner = 10;
 constexpr uint16_t kStart = 0x0003;  // the caller's starting targets
 
-// The action preparation stages the action word as it is when it reaches it.
-void StageAsPrepared() {
-    EmuMapWrite8(0x02003A7A, EmuGetA() & 0xFF);
-    EmuMapWrite8(0x02003A7B, (EmuGetA() >> 8) & 0xFF);
-}
+// The owner's command value sum, which the action preparation adds each prepared command to.
+constexpr uint32_t kOwnerSum = 0x0200322C + kOwner;
 
 class AiScriptTest : public battletest::BattleTest {
 protected:
     void SetUp() override {
         BattleTest::SetUp();
-        PendingSetAction("BtlPrepareAction", StageAsPrepared);
         for (uint32_t y = 8; y <= 18; y += 2) SetW(0x02001FF9 + y, 0x0001);  // every monster slot filled
         BtlResetScriptFaults();
     }
@@ -175,14 +170,15 @@ TEST_F(AiScriptTest, DirectQueueInstructionsCarryTheirOwnCommandArgumentAndMask)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         data_.Script(0x0100, std::string(c.line) + "\natk 22\nend\nstop");
+        SetB(kOwnerSum, 0);
         Slot slot;
         Run(slot);
         const auto queue = TakeQueue();
         ASSERT_EQ(queue.size(), 2u);
         EXPECT_EQ(queue[0], std::make_pair(c.word, c.mask));
         EXPECT_EQ(queue[1].first, 0x2202);
+        EXPECT_EQ(B(kOwnerSum), 0x20) << "only the attack is prepared: command 2's value, once";
     }
-    EXPECT_EQ(PendingCallCount("BtlPrepareAction"), 8) << "only the attacks are prepared";
 }
 
 TEST_F(AiScriptTest, Command23KeepsTheMaskThePreviousActionLeft) {
@@ -219,13 +215,13 @@ TEST_F(AiScriptTest, RandomPicksOfFEQueueNothingAndOtherPicksQueueWithPreparatio
 TEST_F(AiScriptTest, AnOwnerWithStatusBit13QueuesItsAttacksWithoutTargets) {
     SetW(0x02003EE4 + kOwner, 0x2000);
     data_.Script(0x0100, "atk 01\nend\nstop");
+    SetB(kOwnerSum, 0);
+    SetW(0x02003A7A, 0xEEEE);
     Slot slot;
     Run(slot);
     EXPECT_EQ(TakeQueue(), (std::vector<std::pair<uint16_t, uint16_t>>{{0x0102, 0}}));
-    ASSERT_GE(PendingCallLog().size(), 2u);
-    EXPECT_EQ(PendingCallLog()[0].name, "BtlSubstituteActionWord");
-    EXPECT_EQ(PendingCallLog()[1].name, "BtlPrepareAction");
-    EXPECT_EQ(PendingCallLog()[1].args, (std::vector<int64_t>{0x0102, kOwner, 0}));
+    EXPECT_EQ(W(0x02003A7A), 0x0102) << "the word prepared as the substitution left it";
+    EXPECT_EQ(B(kOwnerSum), 0x20) << "prepared for the owner (X)";
 }
 
 TEST_F(AiScriptTest, AttackNumbersMapToTheirRangesCommand) {

@@ -34,13 +34,9 @@ protected:
 TEST_F(Application, StepsInOrder) {
     SetB(kFlags1, 0x00);
     Apply(8, 0x0003);
-    EXPECT_EQ(Calls({"BtlActRunSpecialEffectB", "BtlActTestHit", "BtlActRequestStatusChanges", "BtlActRunSpecialEffectA",
-                     "BtlActResolveTargetDamage", "BtlActApplyPendingChanges"}),
-              (std::vector<std::string>{"BtlActRunSpecialEffectB(8,0)", "BtlActTestHit(8,2)", "BtlActTestHit(8,0)",
-                                        "BtlActRequestStatusChanges(8,2)", "BtlActRunSpecialEffectA(8,2)",
-                                        "BtlActResolveTargetDamage(8,2)", "BtlActRequestStatusChanges(8,0)",
-                                        "BtlActRunSpecialEffectA(8,0)", "BtlActResolveTargetDamage(8,0)",
-                                        "BtlActApplyPendingChanges(8)"}));
+    EXPECT_EQ(Calls({"BtlActRunSpecialEffectB", "BtlActRunSpecialEffectA"}),
+              (std::vector<std::string>{"BtlActRunSpecialEffectB(8,0)", "BtlActRunSpecialEffectA(8,2)",
+                                        "BtlActRunSpecialEffectA(8,0)"}));
     // The reserved entry holds the action's display words; the record went to the display:
     // attacker 4, both targets hit.
     EXPECT_EQ(Script(), std::vector<uint16_t>{0x0006});
@@ -52,11 +48,12 @@ TEST_F(Application, StepsInOrder) {
 TEST_F(Application, SavedMaskStandsInForNoTarget) {
     BtlActSavedTargetMask = 0x0004;
     SetB(kTargeting, 0x04);  // an empty choice stays empty
+    SetB(0x02003A32, 0);
     Apply(8, 0x0000);
-    EXPECT_EQ(Calls({"BtlActTestHit"}), std::vector<std::string>{"BtlActTestHit(8,4)"});
-    PendingReset();
+    EXPECT_EQ(W(kRecordQueue + 4), 0x0004);
+    SetB(0x02003A32, 0);
     Apply(8, 0x0001);
-    EXPECT_EQ(Calls({"BtlActTestHit"}), std::vector<std::string>{"BtlActTestHit(8,0)"});
+    EXPECT_EQ(W(kRecordQueue + 4), 0x0001);
 }
 
 TEST_F(Application, MpCostPaidToZeroOrFailing) {
@@ -79,7 +76,7 @@ TEST_F(Application, MpCostPaidToZeroOrFailing) {
         EXPECT_EQ(W(kCost), 0);
         EXPECT_EQ(W(kMp + c.x), c.paid ? c.mp - c.cost : c.mp);
         EXPECT_EQ(W(0x02003204 + c.x), c.paid && c.cost ? 0x0080 : 0);
-        EXPECT_EQ(PendingCallCount("BtlActTestHit"), c.paid ? 1 : 0);
+        EXPECT_EQ(PendingCallCount("BtlActRunSpecialEffectA"), c.paid ? 1 : 0);
         if (!c.paid) {
             const uint16_t command = c.x >= 8 ? 0x12 : 3;
             EXPECT_EQ(Script(), (std::vector<uint16_t>{static_cast<uint16_t>(command << 8 | 6), 0x2802}));
@@ -131,8 +128,7 @@ TEST_F(Application, RepeatCountStopsAfterTheSecondTable) {
     const uint8_t offset = B(0x02003A32);
     Apply(4, 0x0100);
     EXPECT_EQ(PendingCallCount("BtlActRunSpecialEffectB"), 1);
-    EXPECT_EQ(PendingCallCount("BtlActTestHit"), 0);
-    EXPECT_EQ(PendingCallCount("BtlActApplyPendingChanges"), 0);
+    EXPECT_EQ(PendingCallCount("BtlActRunSpecialEffectA"), 0);
     EXPECT_EQ(B(0x02003A32), offset);
 }
 
@@ -190,20 +186,19 @@ void SkipTarget0() {
 
 TEST_F(Application, SkippedTargetsAreRecordedButNotHit) {
     SetB(kSkipped, 2);
-    PendingSetAction("BtlActRequestStatusChanges", SkipTarget0);
+    PendingSetAction("BtlActRunSpecialEffectA", SkipTarget0);
     SetB(kLastAttacker + 0, 0);
     SetB(kLastAttacker + 2, 0);
     Apply(8, 0x0007);
-    EXPECT_EQ(Calls({"BtlActResolveTargetDamage"}), std::vector<std::string>{"BtlActResolveTargetDamage(8,4)"});
-    EXPECT_EQ(Calls({"BtlActRequestStatusChanges"}),
-              (std::vector<std::string>{"BtlActRequestStatusChanges(8,4)", "BtlActRequestStatusChanges(8,0)"}));
+    EXPECT_EQ(Calls({"BtlActRunSpecialEffectA"}),
+              (std::vector<std::string>{"BtlActRunSpecialEffectA(8,4)", "BtlActRunSpecialEffectA(8,0)"}));
     EXPECT_EQ(W(kRecordQueue + 4), 0x0004);
     EXPECT_EQ(B(0x02003290 + 2), 8);  // recorded on all the same
     EXPECT_EQ(B(kLastAttacker + 0), 0x84);
 }
 
 TEST_F(Application, MissesEmptyTheHitSet) {
-    PendingSetAnswer("BtlActTestHit", 1);
+    SetB(kHitRate, 0);  // party targets without an evade kind miss
     SetB(kFlags4, 0x02);
     SetB(0x0200341C, 0);
     SetB(kCommand, 3);
@@ -212,14 +207,14 @@ TEST_F(Application, MissesEmptyTheHitSet) {
     EXPECT_EQ(W(kRecordQueue + 2), 0x0003);
     EXPECT_EQ(B(kFlags4), 0);
     EXPECT_EQ(B(kCommand), 0x12);
-    EXPECT_EQ(PendingCallCount("BtlActResolveTargetDamage"), 0);
+    EXPECT_EQ(PendingCallCount("BtlActRunSpecialEffectA"), 0);
 }
 
 uint8_t g_boostSeen;
 void SeeBoost() { g_boostSeen = EmuMapRead8(kBoost); }
 
 TEST_F(Application, AlignedTargetGetsOneStep) {
-    PendingSetAction("BtlActResolveTargetDamage", SeeBoost);
+    PendingSetAction("BtlActRunSpecialEffectA", SeeBoost);
     PendingSetAction("BtlActRunSpecialEffectB", [] { EmuMapWrite16(kAligned, 0x0001); });
     Apply(8, 0x0001);
     EXPECT_EQ(g_boostSeen, 1);
@@ -307,11 +302,9 @@ TEST_F(Reapplication, TwoSourcesFillTheirSlots) {
 }
 
 TEST_F(Reapplication, RepeatModeSendsCountPlusOneTimes) {
-    PendingSetAnswerAfter("BtlActTestHit", 1, 1);  // every send after the first misses
     SetB(kRepeatCount, 2);
     Reapply(OwnBit(10), 10);
-    EXPECT_EQ(PendingCallCount("BtlActTestHit"), 3);
-    EXPECT_EQ(PendingCallCount("BtlActResolveTargetDamage"), 1);
+    EXPECT_EQ(PendingCallCount("BtlActRunSpecialEffectA"), 3);
     const std::vector<uint8_t> want = {2, 2, 2, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     EXPECT_EQ(Slots(), want);
     ASSERT_FALSE(Script().empty());
@@ -326,7 +319,7 @@ TEST_F(Reapplication, SourceWithoutTargetLeavesNoCountBehind) {
     SetB(kFlag + 4, 0);
     SetB(kRepeatCount, 2);
     Reapply(OwnBit(10), 10);
-    EXPECT_EQ(PendingCallCount("BtlActTestHit"), 0);
+    EXPECT_EQ(PendingCallCount("BtlActRunSpecialEffectA"), 0);
     EXPECT_EQ(B(kRepeatCount), 0xFF);
     EXPECT_EQ(BtlActGetResolutionFaults().repeatCountLeft, 1u);
 }

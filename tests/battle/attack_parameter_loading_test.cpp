@@ -18,9 +18,6 @@ constexpr uint32_t kFlags1 = 0x020011A2, kFlags2 = 0x020011A3, kFlags3 = 0x02001
 constexpr uint32_t kHitRate = 0x020011A8, kEffect = 0x020011A9, kStatusA = 0x020011AA, kStatusB = 0x020011AC;
 constexpr uint32_t kLevel = 0x020011AE, kMultiplier = 0x020011AF, kArgument = 0x020000B6;
 
-// The record offset the battle flow's multiplier gives.
-void TimesThirty() { EmuSetA(30 * (EmuGetA() & 0xFF)); }
-
 class AttackRecordLoader : public ActionTest {
 protected:
     void SetUp() override {
@@ -29,7 +26,6 @@ protected:
     }
     void Begin() {
         Fresh();
-        PendingSetAction("BtlMultiplyBy30", TimesThirty);
         for (uint32_t a = 0x020011A0; a < 0x020011B0; ++a) SetB(a, 0x99);  // left by an earlier attack
         SetStat(0x02003B2C, 4, 0x2C);
         SetStat(0x02003B18, 4, 0x18);

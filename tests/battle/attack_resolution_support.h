@@ -22,7 +22,7 @@ namespace resolvetest {
 inline constexpr uint32_t kFlags1 = 0x020011A2, kFlags2 = 0x020011A3, kFlags3 = 0x020011A4;
 inline constexpr uint32_t kSplitPower = 0x020011A5, kPower = 0x020011A6, kFlags4 = 0x020011A7;
 inline constexpr uint32_t kStatusA = 0x020011AA, kLevel = 0x020011AE, kMultiplier = 0x020011AF;
-inline constexpr uint32_t kAmount = 0x020011B0;
+inline constexpr uint32_t kHitRate = 0x020011A8, kAmount = 0x020011B0;
 inline constexpr uint32_t kRecord = 0x020000A0, kB2 = 0x020000B2, kB3 = 0x020000B3;
 inline constexpr uint32_t kCommand = 0x020000B5, kArgument = 0x020000B6, kMask = 0x020000B8;
 inline constexpr uint32_t kTargetMode = 0x020000BB;
@@ -45,6 +45,8 @@ protected:
         // Every combatant may be targeted, and a given mask is kept whole.
         SetW(0x02003A78, 0xFFFF);
         SetB(kTargetMode, 0x08);
+        // The attack reaches every target it is tested on.
+        SetB(kHitRate, 255);
     }
 
     // Present, with no statuses and an unmarked last attacker.

@@ -145,7 +145,8 @@ TEST_F(ResolutionRun, OverrideServesGateFormulasAndClosingNotTheNextRepeat) {
     SetB(kFlags4, 0x02);
     SetB(kArgument, 0x41);
     // The name shows bytes of the attacker it is given; the self knock-out mark is the
-    // override's.
+    // override's. (Name kind 6 also adds the attacker's kind byte to the attack, so the
+    // closing is seen on a run without a name.)
     SetB(kNameKind, 6);
     SetB(0x020033A8 + 2, 0x35);
     SetB(0x020033A8 + 12, 0x36);
@@ -155,6 +156,13 @@ TEST_F(ResolutionRun, OverrideServesGateFormulasAndClosingNotTheNextRepeat) {
     EXPECT_EQ(Script().front(), 0x3511);
     EXPECT_EQ(B(kNoKnockOutMark + 2), 0);
     EXPECT_EQ(B(kNoKnockOutMark + 12), 0x04);
+
+    SetB(kNameKind, 0xFF);
+    SetW(kMask, 0x0001);
+    SetB(kRepeatCounter, 1);
+    SetB(kFlags4, 0x02);
+    SetB(0x020011A6, 10);
+    EXPECT_EQ(Run(2), 2);
     // The override is a monster: the closing word of a monster attacker.
     const std::vector<uint16_t> script = Script();
     EXPECT_NE(std::find(script.begin(), script.end(), 0x4102), script.end());

@@ -42,13 +42,13 @@ namespace {
 constexpr Regs kJunk[2] = {{0xC3A5, 0x96E1, 0x7B4D, false}, {0x3C5A, 0x691E, 0x84B2, true}};
 
 struct PartInfo {
-    Part part;
+    RegisterPart part;
     const char* name;
 };
 constexpr PartInfo kParts[] = {{kALo, "A.lo"}, {kAHi, "A.hi"}, {kXLo, "X.lo"}, {kXHi, "X.hi"},
                                {kYLo, "Y.lo"}, {kYHi, "Y.hi"}, {kCarry, "carry"}};
 
-uint32_t Value(const Regs& r, Part p) {
+uint32_t Value(const Regs& r, RegisterPart p) {
     switch (p) {
     case kALo: return r.a & 0xFFu;
     case kAHi: return r.a >> 8;
@@ -61,7 +61,7 @@ uint32_t Value(const Regs& r, Part p) {
     return 0;
 }
 
-uint16_t Merge(uint16_t input, uint16_t junk, uint32_t reads, Part lo, Part hi) {
+uint16_t Merge(uint16_t input, uint16_t junk, uint32_t reads, RegisterPart lo, RegisterPart hi) {
     const uint16_t low = (reads & lo) ? input & 0xFF : junk & 0xFF;
     const uint16_t high = (reads & hi) ? input & 0xFF00 : junk & 0xFF00;
     return static_cast<uint16_t>(high | low);

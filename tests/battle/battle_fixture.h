@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/pending_call.h"
 #include "machine/memory_map.h"
 #include "support/memory_snapshot.h"
 
@@ -37,6 +38,14 @@ protected:
     static void SetB(uint32_t a, uint32_t v) { EmuMapWrite8(a, v); }
     static void SetW(uint32_t a, uint32_t v) { EmuMapWrite16(a, v); }
 
+    // The pending calls of one name, each as its argument list.
+    static std::vector<std::vector<int64_t>> Calls(const char* name) {
+        std::vector<std::vector<int64_t>> out;
+        for (const PendingCallRecord& r : PendingCallLog())
+            if (r.name == name) out.push_back(r.args);
+        return out;
+    }
+
 private:
     MemorySnapshot savedWram_;
     MemorySnapshot savedIram_;
@@ -57,7 +66,7 @@ private:
 // first run left, and leaves memory as the second run left it (the same). The pending
 // call log then holds both runs' calls.
 
-enum Part : uint32_t {
+enum RegisterPart : uint32_t {
     kALo = 1u << 0,
     kAHi = 1u << 1,
     kXLo = 1u << 2,

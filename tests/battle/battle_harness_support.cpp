@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <utility>
 
 #include "common/pending_call.h"
 #include "game/battle/battle_flow.h"
@@ -24,6 +25,13 @@ constexpr int kPassLimit = 200;  // a test that runs away is stopped here
 
 std::deque<int> g_outcomes;
 std::function<void(int)> g_frameHook;
+// The pending call log's ranges [first, end) that frame steps made.
+std::vector<std::pair<size_t, size_t>> g_frameStepCalls;
+// The actions the performer performed: the log index of its dispatch's first call and the
+// actor (Y there).
+std::vector<std::pair<size_t, int>> g_performed;
+
+void SeePerformance() { g_performed.push_back({PendingCallLog().size() - 1, static_cast<int>(EmuGetY() & 0xFF)}); }
 int g_frames = 0;
 bool g_stopped = false;
 
@@ -49,7 +57,12 @@ void BattleFrame() {
         return;
     }
     EmuMapWrite8(kFrameCounter, EmuMapRead8(kFrameCounter) + 1);
-    if (EmuMapRead8(kFrameStepHeld) == 0) BtlRunFrameStep();
+    if (EmuMapRead8(kFrameStepHeld) == 0) {
+        // The frame step's own calls are no work of a pass.
+        const size_t first = PendingCallLog().size();
+        BtlRunFrameStep();
+        g_frameStepCalls.push_back({first, PendingCallLog().size()});
+    }
     if (g_frameHook) g_frameHook(g_frames);
 }
 
@@ -113,14 +126,19 @@ bool PassLog::Did(const std::string& call) const {
 
 void BattleHarnessTest::SetUp() {
     BattleTest::SetUp();
-    // The set-up leaves no item slot changed.
+    // The set-up leaves no item slot changed, no update request, and nobody to take out or
+    // bring in.
     for (uint32_t s = 0; s < 4; ++s) EmuMapWrite8(0x02002F30 + s, 0);
+    for (uint32_t x = 0; x <= 18; x += 2) EmuMapWrite16(0x02003204 + x, 0);
+    EmuMapWrite16(0x02002F4C, 0);
+    EmuMapWrite16(0x02002F4E, 0);
     g_outcomes.clear();
     g_frameHook = nullptr;
     g_frames = 0;
     g_stopped = false;
     PendingSetAction("BGfxRunCommand", BattleFrame);
     PendingSetAction("BtlSetCheckOutcome", AnswerOutcome);
+    PendingSetAction("BCmdClearActionFlag", SeePerformance);
 }
 
 void BattleHarnessTest::TearDown() {
@@ -143,11 +161,19 @@ void BattleHarnessTest::RunBattle() {
     const size_t first = PendingCallLog().size();
     g_frames = 0;
     g_stopped = false;
+    g_frameStepCalls.clear();
+    g_performed.clear();
     BtlRunBattle();
     framesRun = g_frames;
     passes.clear();
     const auto& log = PendingCallLog();
+    auto byFrameStep = [](size_t i) {
+        for (const auto& [from, to] : g_frameStepCalls)
+            if (i >= from && i < to) return true;
+        return false;
+    };
     for (size_t i = first; i < log.size(); ++i) {
+        if (byFrameStep(i)) continue;
         const PendingCallRecord& r = log[i];
         const int command = r.name == "BGfxRunCommand" && !r.args.empty() ? static_cast<int>(r.args[0] & 0xFF) : -1;
         if (command == 9) break;  // the exit
@@ -155,8 +181,11 @@ void BattleHarnessTest::RunBattle() {
             passes.emplace_back();
             continue;
         }
-        if (passes.empty() || r.name == "BtlRunFrameStep") continue;
-        passes.back().work.push_back(Text(r));
+        if (passes.empty()) continue;
+        std::string text = Text(r);
+        for (const auto& [at, actor] : g_performed)
+            if (at == i) text = "BtlActPerformAction(" + std::to_string(actor) + ")";
+        passes.back().work.push_back(text);
     }
 }
 

@@ -81,13 +81,6 @@ protected:
         return out;
     }
 
-    // The pending calls of one name, each as its argument list.
-    static std::vector<std::vector<int64_t>> Calls(const char* name) {
-        std::vector<std::vector<int64_t>> out;
-        for (const PendingCallRecord& r : PendingCallLog())
-            if (r.name == name) out.push_back(r.args);
-        return out;
-    }
     static std::vector<std::string> CallNames() {
         std::vector<std::string> out;
         for (const PendingCallRecord& r : PendingCallLog()) out.push_back(r.name);

@@ -4,6 +4,7 @@
 #include "frame_step_support.h"
 #include "game/battle/frame_step.h"
 #include "support/rom_image.h"
+#include "targeting_support.h"
 
 namespace command_intake_test {
 
@@ -36,6 +37,18 @@ protected:
     static void ListEntry(uint32_t x, uint32_t i, uint32_t b) {
         SetW(kListPointer + x, 0x5000 + 0x100 * x);
         SetB(0x02005000 + 0x100 * x + 4 * i + 3, b);
+    }
+    // Command 0x13's kind 2 and command 0x10's kind 3 give 0x55 and 0x66 whatever the draw;
+    // the kinds beside them give other arguments, so a pick for another member shows.
+    static void PlantPickedArguments() {
+        using targetingtest::PlantCommand10Arguments;
+        using targetingtest::PlantCommand13Arguments;
+        for (uint8_t kind = 0; kind < 8; ++kind) {
+            const uint8_t a = kind == 2 ? 0x55 : 0x30 + kind;
+            PlantCommand13Arguments(kind, {a, a, a, a});
+            const uint8_t b = kind == 3 ? 0x66 : 0x40 + kind;
+            PlantCommand10Arguments(kind, b, b);
+        }
     }
 };
 
@@ -125,13 +138,14 @@ TEST_F(CommandIntakeTest, CommandsAreRewrittenAsTheBattleRulesWant) {
         SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
-        PendingSetAnswer("BtlActPickRandomArg0F", 0x40);
-        PendingSetAnswer("BtlPickArgForCommand13", 0x55);
-        PendingSetAnswer("BtlPickArgForCommand10", 0x66);
+        // The pickers' tables for the kinds the commands name: every draw gives one argument.
+        RomImageSandbox rom;
+        PlantPickedArguments();
         SetB(kUsableSet, c.argument == 8 ? 0xFF : 0x08);
         SetB(kOpposingSet, 0x02);
         SetB(0x02003344 + 2, 0x1B);
-        SetB(kRandomIndex, c.randomIndex);
+        // A random argument of command 0x0F: a draw of 0x69 picks attack 0x40.
+        SetB(kRandomIndex, c.command == 0x0F ? battletest::IndexBefore(0x69) : c.randomIndex);
         Record(0, 1, c.command, c.argument, c.targets);
         BtlTakeCommandInputs();
         const std::vector<Queued> q = ActionQueue(2);
@@ -142,7 +156,8 @@ TEST_F(CommandIntakeTest, CommandsAreRewrittenAsTheBattleRulesWant) {
 }
 
 TEST_F(CommandIntakeTest, RewritingNotesWhatLaterStepsRead) {
-    PendingSetAnswer("BtlPickArgForCommand13", 0x55);
+    RomImageSandbox rom;
+    PlantPickedArguments();
     Record(0, 1, 0x13, 0x02, 0);
     Record(8, 2, 0x10, 0x03, 0);
     Record(16, 3, 0x08, 0x2C, 0);
@@ -151,9 +166,11 @@ TEST_F(CommandIntakeTest, RewritingNotesWhatLaterStepsRead) {
     BtlTakeCommandInputs();
     EXPECT_EQ(B(0x020032E1 + 2), 0x02) << "member 2's kind for command 0x13";
     EXPECT_EQ(B(0x02003A6F), 0x02);
-    EXPECT_EQ(Calls("BtlPickArgForCommand13"), (std::vector<std::vector<int64_t>>{{2}})) << "Y = the member";
+    ASSERT_EQ(ActionQueue(2).size(), 1u);
+    EXPECT_EQ(ActionQueue(2)[0].action, 0x5513) << "picked with Y = the member, from its kind";
     EXPECT_EQ(B(0x020033A8 + 4), 0x03) << "member 4's kind for command 0x10";
-    EXPECT_EQ(Calls("BtlPickArgForCommand10"), (std::vector<std::vector<int64_t>>{{4}}));
+    ASSERT_EQ(ActionQueue(4).size(), 1u);
+    EXPECT_EQ(ActionQueue(4)[0].action, 0x6610) << "picked with Y = the member, from its kind";
     EXPECT_EQ(B(0x020032F4 + 6), 0x2C) << "member 6's reserved item";
     EXPECT_EQ(B(0x02003F2E), 0x03) << "member 0 joins the list entry 0 block set";
 }

@@ -18,6 +18,8 @@ namespace {
 
 constexpr uint32_t kCommand = 0x020000B5, kArgument = 0x020000B6, kTargetMask = 0x020000B8;
 constexpr uint32_t kStagedParam2 = 0x02003A2A;
+constexpr uint32_t kCommandRecords = 0x0862A5D8, kTargetMode = 0x020000BB;  // a command's second byte: its mode
+constexpr uint32_t kAttackRecords = 0x0862BC34;                              // 14 bytes each
 
 class CommandLoop : public ActionTest {};
 
@@ -45,8 +47,7 @@ TEST_F(CommandLoop, AFreshEntryClearsTheNativeWordsAndTheActionFlagBeforeTheHand
 // Commands 13 and 14 send the action on to the command of its attack number; the words
 // an attack of theirs saved stay.
 TEST_F(CommandLoop, ARedispatchTakesTheArgumentsCommandAndKeepsTheNativeWords) {
-    SetB(kArgument, 0x8C);
-    PendingSetAnswer("BtlAttackToActionWord", 12);
+    SetB(kArgument, 0x8C);  // an attack of command 12's range
     PendingSetAction("BtlActRunUnbuiltCommand", SeeWords);
     BtlActSavedPowerFlag = 1;
     BtlActSavedTargetMask = 0x0300;
@@ -55,9 +56,9 @@ TEST_F(CommandLoop, ARedispatchTakesTheArgumentsCommandAndKeepsTheNativeWords) {
     EXPECT_EQ(B(kCommand), 12);
     EXPECT_EQ(g_power, 1);
     EXPECT_EQ(g_mask, 0x0300);
-    EXPECT_EQ(CallNames(), (std::vector<std::string>{"BtlAttackToActionWord", "BCmdClearActionFlag", "BtlActRunUnbuiltCommand"}));
-    EXPECT_EQ(PendingCallLog()[0].args, (std::vector<int64_t>{0x8C}));
-    EXPECT_EQ(PendingCallLog()[2].args, (std::vector<int64_t>{12}));
+    EXPECT_EQ(CallNames(), (std::vector<std::string>{"BCmdClearActionFlag", "BtlActRunUnbuiltCommand"}));
+    ASSERT_EQ(PendingCallLog().size(), 2u);
+    EXPECT_EQ(PendingCallLog()[1].args, (std::vector<int64_t>{12})) << "the handler of the argument's command";
     EXPECT_EQ(EmuGetY(), 8);
 }
 
@@ -72,22 +73,24 @@ TEST_F(CommandLoop, TheStandardAttackTargetsLoadsTheActorsStatsAndResolves) {
         Fresh();
         SetB(kCommand, c.command);
         SetB(kArgument, 0x2E);
-        SetB(0x020011A2, c.flags1);
-        SetB(0x020011A5, 0x77);
+        // The attack record the targeting loads: record 0x2E, of the upper half for the
+        // remapped command 25.
+        const uint32_t record = kAttackRecords + 14u * (c.command == 25 ? 0x12E : 0x2E);
+        PlantRom(record, {{2, c.flags1}, {5, 0x77}});
         SetB(0x02003A89, 5);
         SetStat(0x02003B2C, 4, 0x31);
         SetStat(0x02003B41, 4, 0x41);
         SetStat(0x02003B18, 4, 0x18);
         SetStat(0x02003B18, 6, 0x66);
         SetB(0x02003417, 0xFF);
+        PlantRom(kCommandRecords, {{2u * c.command + 1, static_cast<uint8_t>(0x30 + c.command)}});
+        SetB(kTargetMode, 0);
         EmuSetY(4);
         EmuSetA(0x0005);
         BtlActRunCommandAttack();
         EXPECT_EQ(B(0x02003412), 5);
-        EXPECT_EQ(CallNames(), (std::vector<std::string>{"BtlRemapActionCommand", "BtlSetupActionTargeting", "BtlActResolveAttack"}));
-        EXPECT_EQ(PendingCallLog()[0].args, (std::vector<int64_t>{0x2E00 | c.command}));
-        EXPECT_EQ(PendingCallLog()[1].args[1], 4);
-        EXPECT_EQ(PendingCallLog()[2].args, (std::vector<int64_t>{4}));
+        EXPECT_EQ(B(kTargetMode), 0x30 + c.command) << "the targeting set up for the action's command";
+        // Resolving the attack itself is the attack resolution's own test.
         EXPECT_EQ(B(0x020011AE), c.wantLevel) << int(c.command);
         EXPECT_EQ(B(0x020011AF), 0x18);
         EXPECT_EQ(B(0x02003A89), 0);
@@ -111,6 +114,8 @@ TEST_F(CommandLoop, TheWeaponPowerAttackAddsBothSlotsUpTo255) {
     for (const Case& c : {Case{0x10, 0x20, 0x30}, Case{0x80, 0x7F, 0xFF}, Case{0x80, 0x80, 0xFF}, Case{0xFF, 0xFF, 0xFF}}) {
         Fresh();
         SetB(0x02003A7C, 0x06);
+        PlantRom(kCommandRecords, {{2u * 0x06 + 1, 0x36}});
+        SetB(kTargetMode, 0);
         SetB(0x020011A9, 0x44);
         SetStat(0x02003B68, 10, c.first);
         SetStat(0x02003B68, 11, c.second);
@@ -123,7 +128,7 @@ TEST_F(CommandLoop, TheWeaponPowerAttackAddsBothSlotsUpTo255) {
         EXPECT_EQ(B(0x020011AE), 0x2C);
         EXPECT_EQ(B(0x020011A4) & 0x20, 0x20);
         EXPECT_EQ(B(0x020011A9), 0);
-        EXPECT_EQ(PendingCallLog().back().args[0] & 0xFF, 0x06) << "targeting for the performed entry's command";
+        EXPECT_EQ(B(kTargetMode), 0x36) << "targeting for the performed entry's command";
     }
 }
 

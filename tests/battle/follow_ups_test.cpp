@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle_harness_support.h"
+#include "monster_data_support.h"
 #include "common/pending_call.h"
 #include "game/battle/main_loop.h"
 #include "machine/cpu_ops.h"
@@ -20,39 +21,57 @@ using battletest::PlantList;
 using Bytes = std::vector<uint8_t>;
 
 constexpr uint32_t kFollowUpHeads = 0x020032CD;
+constexpr uint32_t kActionHeads = 0x020032CC;
+
+// The actor (Y) and its update requests as the real performer's dispatch found them: the
+// performer's own state update takes the requests afterwards.
+struct Performance {
+    uint8_t actor;
+    uint16_t requests;
+};
+std::vector<Performance> g_performances;
+void SeePerformance() {
+    const uint32_t y = EmuGetY() & 0xFF;
+    g_performances.push_back({static_cast<uint8_t>(y), EmuMapRead16(0x02003204 + y)});
+}
 
 class FollowUps : public battletest::BattleTest {
 protected:
     void SetUp() override {
         BattleTest::SetUp();
+        g_performances.clear();
+        PendingSetAction("BCmdClearActionFlag", SeePerformance);
         SetB(0x02003404, 0xFF);  // no special combatant
         SetB(0x02003407, 0x05);
         SetB(0x02003A77, 1);     // a monster counts
+        SetW(0x02002F4C, 0);     // nobody for the performer to take out or bring in
+        SetW(0x02002F4E, 0);
     }
     static void Run(void (*routine)(), uint32_t x) {
         EmuSetX(x);
         routine();
     }
     static bool EndedTurn() { return PendingCallCount("NBtlResetMonsterImages") > 0; }
+    // Actions the real performer performed: each reaches its command dispatch, which first
+    // clears the display's action flag (still a stand-in).
+    static int Performed() { return PendingCallCount("BCmdClearActionFlag"); }
+    // Combatant x's reaction script from its start, with no pause section.
+    void PlantReactionScript(uint32_t x, const std::string& text) {
+        data_.Script(0x0100, text);
+        SetW(0x02003268 + x, 0x0100);
+        SetW(0x02003D20 + x, 0);
+        SetB(0x02003241 + x, 0xFF);
+    }
+    battletest::MonsterData data_;
 };
-
-// A reaction script that queues one more follow-up, entry 100, behind the queue's tail.
-void ScriptQueuesAFollowUp() {
-    const uint32_t x = EmuGetX() & 0xFF;
-    uint8_t e = EmuMapRead8(kFollowUpHeads + x);
-    while (EmuMapRead8(0x02003184 + e) != e) e = EmuMapRead8(0x02003184 + e);
-    EmuMapWrite8(0x02003184 + e, 100);
-    EmuMapWrite8(0x02003184 + 100, 100);
-    EmuMapWrite16(0x02003420 + 200, 0x0006);
-}
 
 TEST_F(FollowUps, ScriptEntriesRunAndTheFirstOrdinaryEntryIsTakenInOneCall) {
     PlantList(kFollowUpHeads + 8, {{127, 0x1F}, {126, 0x1F}, {125, 0x20}});
-    PendingSetAction("BtlRunCombatantScript", ScriptQueuesAFollowUp);
+    PlantReactionScript(8, "cmd21 07 03\nend\nstop");  // queues one follow-up, command 0x21
     Run(BtlRunFollowUps, 8);
-    EXPECT_EQ(PendingCallCount("BtlRunCombatantScript"), 1) << "the gate lets one run through";
-    EXPECT_EQ(PendingCallCount("BtlActPerformAction"), 1);
-    EXPECT_EQ(ListCommands(kFollowUpHeads + 8), Bytes{0x06}) << "the script's entry waits behind";
+    EXPECT_EQ(Performed(), 1);
+    EXPECT_EQ(ListCommands(kFollowUpHeads + 8), Bytes{0x21})
+        << "the gate lets one run through, and the script's entry waits behind";
     EXPECT_EQ(B(0x02003407), 8) << "pending for the next pass";
     EXPECT_FALSE(EndedTurn());
     EXPECT_EQ(EmuGetX(), 8);
@@ -61,9 +80,10 @@ TEST_F(FollowUps, ScriptEntriesRunAndTheFirstOrdinaryEntryIsTakenInOneCall) {
 
 TEST_F(FollowUps, AQueueOfScriptEntriesOnlyIsEmptiedWithoutEndingTheTurn) {
     PlantList(kFollowUpHeads + 8, {{127, 0x1F}, {126, 0x1F}});
+    PlantReactionScript(8, "end\nstop");
     Run(BtlRunFollowUps, 8);
     EXPECT_EQ(B(kFollowUpHeads + 8), 0xFF);
-    EXPECT_EQ(PendingCallCount("BtlActPerformAction"), 0);
+    EXPECT_EQ(Performed(), 0);
     EXPECT_FALSE(EndedTurn());
     EXPECT_EQ(B(0x02003407), 0x82) << "rotated right with bit 7 set: nothing pending";
 }
@@ -87,6 +107,8 @@ TEST_F(FollowUps, APartyMembersOrdinaryFollowUpIsDroppedByItsSideAndHold) {
     };
     for (const Case& c : cases) {
         PendingReset();
+        PendingSetAction("BCmdClearActionFlag", SeePerformance);
+        g_performances.clear();
         PlantList(kFollowUpHeads + c.x, {{127, c.command}});
         SetB(0x02003A39, c.escaped);
         SetB(0x02003A40, c.opposing);
@@ -96,8 +118,14 @@ TEST_F(FollowUps, APartyMembersOrdinaryFollowUpIsDroppedByItsSideAndHold) {
         SetB(0x020000B0, 0);
         Run(BtlRunFollowUps, c.x);
         const std::string where = std::to_string(c.x) + "/" + std::to_string(c.command);
-        EXPECT_EQ(PendingCallCount("BtlActPerformAction"), c.performed ? 1 : 0) << where;
-        EXPECT_EQ(B(0x02003204 + c.x), c.performed ? 0x04 : 0) << where << ": gauge rate request";
+        EXPECT_EQ(Performed(), c.performed ? 1 : 0) << where;
+        if (c.performed) {
+            ASSERT_EQ(g_performances.size(), 1u) << where;
+            EXPECT_EQ(g_performances[0].actor, c.x) << where;
+            EXPECT_EQ(g_performances[0].requests & 0xFF, 0x04) << where << ": gauge rate request";
+        } else {
+            EXPECT_EQ(B(0x02003204 + c.x), 0) << where << ": no gauge rate request";
+        }
         EXPECT_EQ(B(kFollowUpHeads + c.x), 0xFF) << where;
         EXPECT_EQ(B(0x02003184 + 127), 0xFF) << where << ": entry freed";
         EXPECT_TRUE(EndedTurn()) << where;
@@ -108,24 +136,18 @@ TEST_F(FollowUps, ATurnInProgressIsNotEndedByAnEmptiedQueue) {
     PlantList(kFollowUpHeads + 8, {{127, 0x20}});
     SetB(0x020000B0, 0x80);
     Run(BtlRunFollowUps, 8);
-    EXPECT_EQ(PendingCallCount("BtlActPerformAction"), 1);
+    EXPECT_EQ(Performed(), 1);
     EXPECT_FALSE(EndedTurn());
-}
-
-struct ScriptView {
-    uint16_t mode, pointer, resume, section;
-};
-ScriptView g_script;
-void SeeScriptSlot() {
-    g_script = {EmuMapRead16(0x02003A98), EmuMapRead16(0x020000F0), EmuMapRead16(0x020000F2),
-                EmuMapRead16(0x020000F4)};
-    EmuMapWrite16(0x020000F2, 0x4321);  // where the script stopped
-    EmuMapWrite8(0x020000F5, 0x07);     // the section reached
 }
 
 TEST_F(FollowUps, AReactionScriptRunsRestrictedUnlessItIsAFirstMarkedRunOrNoOtherIsSpecial) {
     constexpr uint32_t x = 10;
     const uint16_t own = OwnBit(x);
+    // The slot handed to the run: the script at 0x0100, a pause in section 0 that resumes
+    // at the second attack. A normal run queues both attacks and ends at the script's end;
+    // a restricted run skips every attack.
+    // Outside the follow-up runner the run queues on the combatant's own action list.
+    data_.Script(0x0100, "atk 01\npause\natk 02\nend\nstop");
     struct Case {
         const char* what;
         uint16_t marked, ranOnce;
@@ -146,8 +168,7 @@ TEST_F(FollowUps, AReactionScriptRunsRestrictedUnlessItIsAFirstMarkedRunOrNoOthe
     };
     for (const Case& c : cases) {
         PendingReset();
-        PendingSetAction("BtlRunCombatantScript", SeeScriptSlot);
-        g_script = {};
+        SetB(kActionHeads + x, 0xFF);
         SetW(0x020033FC, 0xFFFF);
         SetW(0x020033FE, c.ranOnce);
         SetW(0x02003A56, c.marked);
@@ -155,39 +176,55 @@ TEST_F(FollowUps, AReactionScriptRunsRestrictedUnlessItIsAFirstMarkedRunOrNoOthe
         SetW(0x02003E60 + x, c.preview1);
         SetW(0x02003E74 + x, c.preview2);
         SetB(0x02003395 + x, c.pairC);
-        SetW(0x02003268 + x, 0x8123);
-        SetW(0x02003D20 + x, 0x8200);
-        SetB(0x02003241 + x, 0x03);
-        SetB(0x02003242 + x, 0x00);
+        SetW(0x02003268 + x, 0x0100);
+        SetW(0x02003D20 + x, 0x0102);  // the resume point: the second attack
+        SetB(0x02003241 + x, 0x00);    // paused in section 0
+        SetB(0x02003242 + x, 0x55);
         Run(BtlRunScriptTurn, x);
-        ASSERT_EQ(PendingCallCount("BtlRunCombatantScript"), 1) << c.what;
-        EXPECT_EQ(g_script.mode, c.restricted ? 0xFFFF : 0) << c.what;
-        EXPECT_EQ(g_script.pointer, 0x8123) << c.what;
-        EXPECT_EQ(g_script.resume, 0x8200) << c.what;
-        EXPECT_EQ(g_script.section, 0x0003) << c.what;
-        EXPECT_EQ(W(0x02003D20 + x), 0x4321) << c.what;
-        EXPECT_EQ(B(0x02003241 + x), 0x07) << c.what;
+        EXPECT_EQ(W(0x02003A98), c.restricted ? 0xFFFF : 0) << c.what;
+        EXPECT_EQ(ListCommands(kActionHeads + x), c.restricted ? Bytes{} : (Bytes{0x02, 0x02}))
+            << c.what << ": the script from its pointer, resumed at the slot's resume point";
+        EXPECT_EQ(W(0x02003D20 + x), 0x0102) << c.what;
+        EXPECT_EQ(B(0x02003241 + x), 0xFF) << c.what << ": the section reached, the script's end";
         EXPECT_EQ(W(0x020033FC), 0xFFFF & ~own) << c.what;
         EXPECT_EQ(W(0x02003A56), 0) << c.what;
         EXPECT_EQ(W(0x020033FE), c.marked | c.ranOnce) << c.what;
     }
 
-    PendingReset();
+    // Without its pause the script stops at it: the resume point and section come back.
+    SetB(kActionHeads + x, 0xFF);
+    SetW(0x020033FC, 0xFFFF);
+    SetW(0x020033FE, 0);
+    SetB(0x02003404, 0xFF);
+    SetW(0x02003E60 + x, 0);
+    SetW(0x02003E74 + x, 0);
+    SetB(0x02003395 + x, 0xFF);
+    SetW(0x02003D20 + x, 0);
+    SetB(0x02003241 + x, 0xFF);
     Run(BtlRunScriptTurn, x);
-    EXPECT_EQ(PendingCallCount("BtlRunCombatantScript"), 0) << "one run until the gate opens again";
+    EXPECT_EQ(ListCommands(kActionHeads + x), Bytes{0x02});
+    EXPECT_EQ(W(0x02003D20 + x), 0x0102) << "where the script stopped";
+    EXPECT_EQ(B(0x02003241 + x), 0x00) << "the section reached";
+
+    SetB(kActionHeads + x, 0xFF);
+    Run(BtlRunScriptTurn, x);
+    EXPECT_EQ(ListCommands(kActionHeads + x), Bytes{}) << "one run until the gate opens again";
 }
 
 TEST_F(FollowUps, TheReactionScriptKeepsXAndTheStatus) {
-    battletest::CallUnderContract(BtlRunScriptTurn, battletest::Regs(0, 10),
-                                  battletest::Contract()
-                                      .Reads(battletest::kXLo)
-                                      .Keeps(battletest::kX | battletest::kCarry)
-                                      .Undefined(battletest::kA | battletest::kY));
+    PlantReactionScript(10, "atk 01\nend\nstop");
+    // X comes back as its byte with a high byte of 0, as the script run gives it back.
+    const battletest::After after = battletest::CallUnderContract(
+        BtlRunScriptTurn, battletest::Regs(0, 10),
+        battletest::Contract().Reads(battletest::kXLo).Keeps(battletest::kXLo | battletest::kCarry).Undefined(battletest::kA | battletest::kY));
+    EXPECT_EQ(after.regs.x, 10);
 }
 
 TEST_F(FollowUps, AGlobalActionLeavesTheQueueHeadOnTheNextEntry) {
     for (const bool two : {false, true}) {
         PendingReset();
+        PendingSetAction("BCmdClearActionFlag", SeePerformance);
+        g_performances.clear();
         if (two)
             PlantList(0x0200340A, {{127, 0x26, 0, 0x0D}, {126, 0x29}});
         else
@@ -201,8 +238,8 @@ TEST_F(FollowUps, AGlobalActionLeavesTheQueueHeadOnTheNextEntry) {
         EXPECT_EQ(B(0x020000B5), 0x26);
         EXPECT_EQ(W(0x020000B8), 0x000D);
         EXPECT_EQ(B(0x020000B1), 0x01);
-        ASSERT_EQ(PendingCallLog().size(), 1u);
-        EXPECT_EQ(PendingCallLog()[0].args, (std::vector<int64_t>{0x33})) << "X as the pass left it";
+        ASSERT_EQ(g_performances.size(), 1u);
+        EXPECT_EQ(g_performances[0].actor, 0x33) << "X as the pass left it";
     }
 }
 

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "battle_fixture.h"
-#include "common/pending_call.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 
@@ -67,14 +66,6 @@ protected:
     static std::vector<uint16_t> Actions(const std::vector<Queued>& list) {
         std::vector<uint16_t> out;
         for (const Queued& q : list) out.push_back(q.action);
-        return out;
-    }
-
-    // The pending calls of one name, each as its argument list.
-    static std::vector<std::vector<int64_t>> Calls(const char* name) {
-        std::vector<std::vector<int64_t>> out;
-        for (const PendingCallRecord& r : PendingCallLog())
-            if (r.name == name) out.push_back(r.args);
         return out;
     }
 };

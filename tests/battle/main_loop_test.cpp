@@ -124,18 +124,24 @@ TEST_F(MainLoop, PassesTakeOneUnitOfWorkInOrderOfPriority) {
     PlantList(0x0200340A, {{127, 0x05}});                 // global queue
     SetB(0x02003A46, 0x04);                                // party cancel request
     SetB(0x02003A74, 0x01);                                //   for member 0
+    SetB(0x02003AA0, 0x01);                                //   who is present
     SetB(0x02003407, 8);                                   // pending follow-up of monster 8
-    PlantList(0x020032CD + 8, {{126, 0x20}});
+    PlantList(0x020032CD + 8, {{126, 0x12}});  // a command without a handler
     PlantRing(0x02003920, 0x02003A69, {0x8A, 10});         // ring C: a struck entry, then 10
     PlantList(0x020032CD + 10, {{125, 0x21}});
-    SetB(0x02003A3A, 0x03);                                // fallen monsters
-    SetB(0x02002F2F, 0x01);
     SetB(0x020000B0, 0x20);                                // roster refresh request
     PlantRing(0x02003720, 0x02003A65, {2});                // ring A
     PlantRing(0x02003820, 0x02003A67, {12});               // ring B
     PlantList(0x020032CC + 12, {{124, 0x05, 0, 0x0001}});
     SetB(0x02003AA0 + 12, 0x01);
     ScriptOutcomes({0, 0, 0});
+    // Fallen monsters, once the actions before have been performed: each performer drops
+    // idle monsters' bits itself.
+    OnFrame([](int pass) {
+        if (pass != 6) return;
+        EmuMapWrite8(0x02003A3A, 0x03);
+        EmuMapWrite8(0x02002F2F, 0x01);
+    });
 
     RunBattle();
 
@@ -145,18 +151,22 @@ TEST_F(MainLoop, PassesTakeOneUnitOfWorkInOrderOfPriority) {
         return s;
     };
     ASSERT_EQ(passes.size(), 10u);
-    EXPECT_EQ(passes[0].work, (Strings{"BtlActPerformAction(255)"})) << "X as the item slot step left it";
-    EXPECT_EQ(passes[1].work, (Strings{"BtlGetActionEntryByte(0)"})) << "the cancel queues a global action";
-    EXPECT_EQ(passes[2].work, (Strings{"BtlActPerformAction(255)"})) << "which comes before the follow-ups";
-    EXPECT_EQ(passes[3].work, withEnd({"BtlActPerformAction(8)"}));
-    EXPECT_EQ(passes[4].work, withEnd({"BtlActPerformAction(10)"}));
+    // A performed action shows as the performer with its actor, then the calls its command
+    // makes and the play of its display script (graphics command 4).
+    EXPECT_EQ(passes[0].work, (Strings{"BtlActPerformAction(255)", "BtlActRunUnbuiltCommand(5)", "BGfxRunCommand(4)"}))
+        << "X as the item slot step left it";
+    EXPECT_EQ(passes[1].work, Strings{}) << "the cancel queues a global action";
+    EXPECT_EQ(passes[2].work, (Strings{"BtlActPerformAction(255)", "BGfxRunCommand(4)"}))
+        << "which comes before the follow-ups";
+    EXPECT_EQ(passes[3].work, withEnd({"BtlActPerformAction(8)", "BGfxRunCommand(4)"}));
+    EXPECT_EQ(passes[4].work, withEnd({"BtlActPerformAction(10)", "BGfxRunCommand(4)"}));
     EXPECT_EQ(passes[5].work, Strings{}) << "the monster set clean-up ends the pass";
     EXPECT_EQ(B(0x02002F2F), 0);
-    EXPECT_EQ(passes[6].work, (Strings{"BtlRefreshMonsterRoster", "BGfxRunCommand(6)", "BtlSetCheckOutcome(0)",
-                                       "BtlOrCombatantFlags2(128, 2)", "BtlStartTurn(2)"}));
-    EXPECT_EQ(passes[7].work, withEnd({"BtlSetCheckOutcome(0)", "NBtlTakeChosenItem(5, 12)",
-                                       "NBtlSelectEffectTarget(0)", "BtlActPerformAction(12)"}));
-    EXPECT_EQ(passes[8].work, (Strings{"BtlRefreshMonsterRoster", "BGfxRunCommand(6)", "BtlSetCheckOutcome(0)"}))
+    EXPECT_EQ(passes[6].work, (Strings{"BGfxRunCommand(6)", "BtlSetCheckOutcome(0)", "BGfxRunCommand(4)"}))
+        << "the roster refresh, the outcome check, and member 2's turn start shows its command";
+    EXPECT_EQ(passes[7].work, withEnd({"BtlSetCheckOutcome(0)", "NBtlTakeChosenItem(5, 12)", "NBtlSelectEffectTarget(0)",
+                                       "BtlActPerformAction(12)", "BtlActRunUnbuiltCommand(5)", "BGfxRunCommand(4)"}));
+    EXPECT_EQ(passes[8].work, (Strings{"BGfxRunCommand(6)", "BtlSetCheckOutcome(0)"}))
         << "a turn step asks for the roster refresh";
     EXPECT_EQ(passes[9].work, (Strings{"BtlSetCheckOutcome(0)"}));
     EXPECT_EQ(B(0x0200340A), 0xFF);
@@ -182,7 +192,7 @@ TEST_F(MainLoop, GlobalActionsRunWithTheXThePartyStepsLeave) {
 TEST_F(MainLoop, TheFollowUpGateDropsARingCombatantAndHoldsAPendingOne) {
     SetB(0x02003A74, 0);
     PlantRing(0x02003920, 0x02003A69, {8});
-    PlantList(0x020032CD + 8, {{127, 0x20}});
+    PlantList(0x020032CD + 8, {{127, 0x12}});
     OnFrame([](int pass) {
         if (pass == 1) EmuMapWrite16(0x02003ED4, 0x0180);
         if (pass == 2) EmuMapWrite8(0x02003A74, 0x01);
@@ -203,7 +213,7 @@ TEST_F(MainLoop, TheFollowUpGateDropsARingCombatantAndHoldsAPendingOne) {
     ASSERT_EQ(passes.size(), 4u);
     EXPECT_EQ(passes[0].work, Strings{});
     EXPECT_EQ(passes[1].work, Strings{}) << "held, and nothing else runs";
-    EXPECT_TRUE(passes[2].Did("BtlActPerformAction(8)"));
+    EXPECT_TRUE(passes[2].Did("BtlActPerformAction(8)")) << "its follow-up performed";
     EXPECT_EQ(B(0x020032CD + 8), 0xFF);
 }
 

@@ -39,13 +39,15 @@ TEST_F(SharedActionRoutines, ModelBytesComeFromTheModelTables) {
         Fresh();
         PlantRom(0x0871C238 + n, {{0, 0x44}});
         PlantRom(0x087379C0 + 32 * n, {{0, 0x55}});
+        // The record's status fields: its word 0x11 shows that record n went to combatant 10.
+        PlantRom(0x087379A6 + 32 * n, {{0x11, 0x34}, {0x12, static_cast<uint8_t>(n)}});
+        SetW(0x02003C94 + 10, 0);
         SetStat(0x020033A8, 10, n);
         CallUnderContract(BtlActLoadCombatantModelBytes, Regs(0, 0, 10), Contract().Reads(kYLo).Keeps(kY | kCarry).Undefined(kA | kX));
         EXPECT_EQ(B(0x02003C81 + 10), 0x44) << int(n);
         EXPECT_EQ(B(0x02003CA8 + 10), 0x55);
         EXPECT_EQ(B(0x02003CA9 + 10), 0x55);
-        ASSERT_EQ(PendingCallCount("BtlApplyMonsterStatusFields"), 2);
-        EXPECT_EQ(PendingCallLog().back().args, (std::vector<int64_t>{32 * n, 10}));
+        EXPECT_EQ(W(0x02003C94 + 10), 0x0034 | n << 8) << "the status fields of record n applied to Y";
     }
 }
 
@@ -53,8 +55,7 @@ TEST_F(SharedActionRoutines, NoModelForAnActorThatIsNoCombatant) {
     const std::vector<uint8_t> before(EmuMemory::WorkRam(), EmuMemory::WorkRam() + kEmuWorkRamSize);
     EmuSetY(0xFE);
     BtlActLoadCombatantModelBytes();
-    EXPECT_EQ(0, std::memcmp(before.data(), EmuMemory::WorkRam(), before.size()));
-    EXPECT_EQ(PendingCallCount("BtlApplyMonsterStatusFields"), 0);
+    EXPECT_EQ(0, std::memcmp(before.data(), EmuMemory::WorkRam(), before.size())) << "no model, no record step";
 }
 
 TEST_F(SharedActionRoutines, TheTargetMemoryKeepsOrRecalls) {

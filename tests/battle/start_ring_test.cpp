@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle_harness_support.h"
+#include "monster_data_support.h"
 #include "common/pending_call.h"
 #include "game/battle/main_loop.h"
 #include "machine/cpu_ops.h"
@@ -37,7 +38,6 @@ protected:
         BattleTest::SetUp();
         g_shown = {};
         PendingSetAction("BGfxRunCommand", SeeShown);
-        PendingSetAction("BtlOrCombatantFlags2", battletest::OrCombatantFlags2AsTheStepDoes);
     }
     static void Start(uint32_t x) {
         EmuSetX(x);
@@ -49,13 +49,13 @@ protected:
 TEST_F(ReadyTurnStart, AHeldCombatantOnlyAsksToBeHandedOver) {
     for (const uint8_t hold : {0x10, 0x40}) {
         PendingReset();
-        PendingSetAction("BtlOrCombatantFlags2", battletest::OrCombatantFlags2AsTheStepDoes);
         SetB(0x02003AA0 + 2, hold | 0x01);
         SetB(0x02003AA1 + 2, 0x01);
+        SetB(0x02003E4C + 2, 0x05);
         PlantList(kActionHeads + 2, {{127, 0x05}});
         Start(2);
         EXPECT_EQ(B(0x02003AA1 + 2), 0x81) << int{hold};
-        EXPECT_EQ(PendingCallCount("BtlStartTurn"), 0);
+        EXPECT_EQ(B(0x02003E4C + 2) & 0x05, 0x05) << "no turn started";
         EXPECT_FALSE(g_shown.shown);
     }
 }
@@ -72,15 +72,18 @@ TEST_F(ReadyTurnStart, APartyMembersFirstOrdinaryCommandIsShownWithItsTargets) {
         {"party member", 0, 0x05, 0x00, true, false},
         {"monster", 8, 0x05, 0x00, false, false},
         {"from 0x1E", 0, 0x1E, 0x00, false, false},
-        {"nothing queued", 0, -1, 0x00, false, false},
+        {"nothing queued, a script that queues nothing", 0, -1, 0x00, false, false},
         {"0x16 not requested", 0, 0x16, 0x00, false, false},
         {"0x16, party member", 2, 0x16, 0x80, true, true},
         {"0x16, monster", 10, 0x16, 0x80, true, false},
     };
+    // A member with nothing queued would choose a command at its turn start; one that runs
+    // a turn script of its own which queues nothing still has nothing queued.
+    battletest::MonsterData data;
+    data.Script(0x0100, "end\nstop");
     for (const Case& c : cases) {
         PendingReset();
         PendingSetAction("BGfxRunCommand", SeeShown);
-        PendingSetAction("BtlOrCombatantFlags2", battletest::OrCombatantFlags2AsTheStepDoes);
         g_shown = {};
         SetB(0x02003AA0 + c.x, 0x01);
         SetB(0x02003AA1 + c.x, 0x80);
@@ -91,6 +94,12 @@ TEST_F(ReadyTurnStart, APartyMembersFirstOrdinaryCommandIsShownWithItsTargets) {
         SetW(0x02003F2C, 0x0100);
         SetB(0x02002D6F, 0);
         SetW(0x020000B8, 0);
+        SetB(0x02003E4C + c.x, 0x05);  // turn flag bits the turn start clears
+        if (c.command < 0) {
+            SetW(0x02003254 + c.x, 0x0100);
+            SetW(0x02003D0C + c.x, 0);
+            SetB(0x02003240 + c.x, 0xFF);
+        }
         if (c.command < 0)
             PlantList(kActionHeads + c.x, {});
         else
@@ -98,7 +107,7 @@ TEST_F(ReadyTurnStart, APartyMembersFirstOrdinaryCommandIsShownWithItsTargets) {
 
         Start(c.x);
 
-        EXPECT_EQ(PendingCallCount("BtlStartTurn"), 1) << c.what;
+        EXPECT_EQ(B(0x02003E4C + c.x) & 0x05, 0) << c.what << ": the turn started";
         EXPECT_EQ(B(0x02003AA1 + c.x), 0x01) << c.what << ": hand-over request cleared, ring bit set";
         EXPECT_EQ(g_shown.shown, c.shown) << c.what;
         if (c.shown) {

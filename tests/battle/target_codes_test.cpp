@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "battle_fixture.h"
-#include "common/pending_call.h"
 #include "game/battle/monsters.h"
 #include "machine/cpu_state.h"
 
@@ -58,14 +57,15 @@ TEST_F(TargetCodesTest, PresentPartyMembersByFlag) {
 }
 
 TEST_F(TargetCodesTest, TheFiltersRunOnTheStartMaskOnlyWithTheCarryClear) {
-    PendingSetAction("BtlMaskAllowedTargets", [] { EmuMapWrite16(0x020000B8, EmuMapRead16(0x020000B8) & 0x0301); });
+    // Everybody present but party member 2, whom only the untargetable filter drops; the
+    // allowed halves keep members 0 and 2 and the first two monsters.
+    for (uint32_t x : {0u, 4u, 8u, 10u, 12u, 14u}) SetB(0x02003AA0 + x, 0x01);
+    SetB(0x02003403, 0x03);
+    SetB(0x02002F46, 0x03);
+    SetW(0x02003A78, 0xFFFF);
+    SetW(0x02003408, 0xFFFF);
     EXPECT_EQ(Resolve(0x46, false), 0x0301);
-    ASSERT_EQ(PendingCallLog().size(), 2u);
-    EXPECT_EQ(PendingCallLog()[0].name, "BtlDropUntargetable");
-    EXPECT_EQ(PendingCallLog()[1].name, "BtlMaskAllowedTargets");
-    PendingReset();
     EXPECT_EQ(Resolve(0x46, true), kParty | kMonsters);
-    EXPECT_TRUE(PendingCallLog().empty());
 }
 
 TEST_F(TargetCodesTest, StatusSetsReplaceTheStartMask) {
@@ -85,11 +85,15 @@ TEST_F(TargetCodesTest, RememberedAndOneShotTargets) {
     SetB(0x020032E0 + kActor, 10);
     EXPECT_EQ(Resolve(0x45), 0);
 
+    SetB(0x02003AA0 + 14, 0x01);  // present
     SetB(0x020032F5 + kActor, 14);
     EXPECT_EQ(Resolve(0x4D), OwnBit(14));
-    EXPECT_EQ(PendingCallCount("BtlDropUntargetable"), 1);
     EXPECT_EQ(B(0x020032F5 + kActor), 0xFF);
     EXPECT_EQ(Resolve(0x4D), 0);
+    SetB(0x02003AA0 + 12, 0x00);  // absent: the one-shot target is used up and dropped
+    SetB(0x020032F5 + kActor, 12);
+    EXPECT_EQ(Resolve(0x4D), 0);
+    EXPECT_EQ(B(0x020032F5 + kActor), 0xFF);
 }
 
 TEST_F(TargetCodesTest, RandomCodesKeepOneOfTheirSide) {

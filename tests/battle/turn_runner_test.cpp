@@ -8,6 +8,7 @@
 
 #include "battle_harness_support.h"
 #include "battle_ui/battle_cmd.h"
+#include "monster_data_support.h"
 #include "common/pending_call.h"
 #include "game/battle/main_loop.h"
 #include "machine/cpu_ops.h"
@@ -24,19 +25,25 @@ using Bytes = std::vector<uint8_t>;
 
 constexpr uint32_t kActionHeads = 0x020032CC;
 constexpr uint32_t kCommandTable = 0x0862A5D8;
+constexpr uint8_t kPerforming = 0x10;  // the performer's own bit of 0x020000B0
 
-// The action in hand as each perform found it.
+// The action in hand as each perform found it. The performer is real; every action it
+// performs reaches its command dispatch, which first clears the display's action flag
+// (still answered by a stand-in) with Y = the actor, so the stand-in sees each one.
 struct Performed {
     uint8_t x, command, argument, entryByte;
     uint16_t targets;
+    uint8_t flags;      // the actor's flag byte
+    uint16_t requests;  // and its update requests, which the performer's state update then takes
 };
 std::vector<Performed> g_performed;
 uint8_t g_requestsOnPerform = 0;  // 0x2003A46 bits a perform sets
 uint8_t g_flagsOnPerform = 0;     // flag-byte bits a perform sets
 void Perform() {
-    const uint32_t x = EmuGetX() & 0xFF;
+    const uint32_t x = EmuGetY() & 0xFF;
     g_performed.push_back({static_cast<uint8_t>(x), EmuMapRead8(0x020000B5), EmuMapRead8(0x020000B6),
-                           EmuMapRead8(0x02003A4C), EmuMapRead16(0x020000B8)});
+                           EmuMapRead8(0x02003A4C), EmuMapRead16(0x020000B8), EmuMapRead8(0x02003AA0 + x),
+                           EmuMapRead16(0x02003204 + x)});
     EmuMapWrite8(0x02003A46, EmuMapRead8(0x02003A46) | g_requestsOnPerform);
     EmuMapWrite8(0x02003AA0 + x, EmuMapRead8(0x02003AA0 + x) | g_flagsOnPerform);
 }
@@ -49,15 +56,6 @@ void SeeDisplayScript() {
     if ((EmuGetA() & 0xFF) == 4) g_endScript = {EmuMapRead8(0x02002D6E), EmuMapRead8(0x02002D72)};
 }
 
-// What the turn script and the random attack queue: one action, entry 100, command 0x20.
-void QueueOneAttack() {
-    const uint32_t x = EmuGetX() & 0xFF;
-    EmuMapWrite8(kActionHeads + x, 100);
-    EmuMapWrite8(0x02003184 + 100, 100);
-    EmuMapWrite16(0x02003420 + 200, 0x0020);
-    EmuMapWrite16(0x02003520 + 200, 0x0001);
-}
-
 class TurnRunner : public battletest::BattleTest {
 protected:
     void SetUp() override {
@@ -65,11 +63,15 @@ protected:
         g_performed.clear();
         g_requestsOnPerform = g_flagsOnPerform = 0;
         g_endScript = {};
-        PendingSetAction("BtlActPerformAction", Perform);
+        PendingSetAction("BCmdClearActionFlag", Perform);
         PendingSetAction("BGfxRunCommand", SeeDisplayScript);
-        PendingSetAction("BtlOrCombatantFlags2", battletest::OrCombatantFlags2AsTheStepDoes);
         SetB(0x02003406, 0xFF);
         SetB(0x02003404, 0xFF);
+        SetW(0x02002F4C, 0);  // nobody for the performer to take out or bring in
+        SetW(0x02002F4E, 0);
+        // No update requests beyond those a turn makes: the performer's state update
+        // carries them out.
+        for (uint32_t x = 0; x <= 18; x += 2) SetW(0x02003204 + x, 0);
         for (uint16_t& m : BCmdPushedTargetMasks) m = 0;
     }
     static void Turn(uint32_t x) {
@@ -94,10 +96,9 @@ TEST_F(TurnRunner, TwoQueuedActionsTakeTwoCallsAndTheSecondEndsTheTurn) {
     EXPECT_EQ(g_performed[0].targets, 0x0100);
     EXPECT_EQ(g_performed[0].entryByte, 3);
     EXPECT_EQ(B(0x02003406), x) << "the turn goes on next pass";
-    EXPECT_EQ(B(0x02003AA0 + x), 0x41) << "bits 3 and 5 cleared, 6 set";
-    EXPECT_EQ(B(0x02003204 + x), 0x04);
-    EXPECT_EQ(B(0x02003205 + x), 0x80);
-    EXPECT_EQ(B(0x020000B0), 0xA0);
+    EXPECT_EQ(g_performed[0].flags, 0x41) << "bits 3 and 5 cleared, 6 set";
+    EXPECT_EQ(g_performed[0].requests, 0x8004);
+    EXPECT_EQ(B(0x020000B0) & ~kPerforming, 0xA0);
     EXPECT_FALSE(Ended());
 
     SetB(0x02003AA0 + x, 0x01);  // the state update lets it act again
@@ -113,7 +114,7 @@ TEST_F(TurnRunner, TwoQueuedActionsTakeTwoCallsAndTheSecondEndsTheTurn) {
     EXPECT_EQ(B(0x02003219 + x), 1) << "the gauge starts again";
     EXPECT_EQ(B(0x0200322C + x), 0xFF);
     EXPECT_EQ(B(0x02003AB5 + x), 0);
-    EXPECT_EQ(B(0x020000B0), 0x20) << "no turn in progress";
+    EXPECT_EQ(B(0x020000B0) & ~kPerforming, 0x20) << "no turn in progress";
     EXPECT_EQ(BCmdPushedTargetMasks[2], 0);
 }
 
@@ -156,29 +157,42 @@ TEST_F(TurnRunner, APlaceholderIsReplacedInTheSameCallByTheScriptOrARandomAttack
         {"status bit 12", 0, 0xFF, 0x10, true},
         {"status bit 13", 0, 0xFF, 0x20, true},
     };
+    // The turn script queues command 0x20; the monster's four attack choices are attack
+    // 0x05, which its random attack queues as command 2.
+    battletest::MonsterData data;
+    data.Script(0x0100, "cmd20 07 01 00\nend\nstop");
+    constexpr uint16_t kId = 0x0040;
+    for (uint32_t i = 0; i < 4; ++i) RomImageSandbox::At(0x08726B86 + 4 * kId + i) = 0x05;
     for (const Case& c : cases) {
         PendingReset();
-        PendingSetAction("BtlActPerformAction", Perform);
-        PendingSetAction("BtlRunCombatantScript", QueueOneAttack);
-        PendingSetAction("BtlQueueRandomMonsterAttack", QueueOneAttack);
+        PendingSetAction("BCmdClearActionFlag", Perform);
         g_performed.clear();
         SetB(0x02003AA0 + 12, 0x01);
+        SetW(0x02001FF9 + 12, kId);
         SetB(0x02003A97, c.allRandom);
         SetB(0x02003395 + 12, c.pairC);
         SetW(0x02003EE4 + 12, c.status1High << 8);
-        SetW(0x02003254 + 12, 0x8400);
+        SetW(0x02003254 + 12, 0x0100);
+        SetW(0x02003D0C + 12, 0);
+        SetB(0x02003240 + 12, 0xFF);
         PlantList(kActionHeads + 12, {{127, 0x1F}});
         Turn(12);
-        EXPECT_EQ(PendingCallCount("BtlQueueRandomMonsterAttack"), c.random ? 1 : 0) << c.what;
-        EXPECT_EQ(PendingCallCount("BtlRunCombatantScript"), c.random ? 0 : 1) << c.what;
         ASSERT_EQ(g_performed.size(), 1u) << c.what;
-        EXPECT_EQ(g_performed[0].command, 0x20) << c.what;
+        // Under status bit 12 the random attack is the forced attack 0xEE, command 0.
+        const bool forced = (c.status1High & 0x10) != 0;
+        EXPECT_EQ(g_performed[0].command, !c.random ? 0x20 : forced ? 0x00 : 0x02)
+            << c.what << ": the random attack or the script's action";
+        EXPECT_EQ(g_performed[0].argument, !c.random ? 0x07 : forced ? 0xEE : 0x05) << c.what;
         EXPECT_EQ(B(0x02003184 + 127), 0xFF) << c.what << ": the placeholder is freed";
-        if (!c.random) EXPECT_EQ(W(0x020000F0), 0x8400) << "the turn script's slot";
     }
 }
 
 TEST_F(TurnRunner, APlaceholderThatQueuesNothingPerformsTheReplayCommandAndEndsTheTurn) {
+    battletest::MonsterData data;
+    data.Script(0x0100, "end\nstop");  // a turn script that queues nothing
+    SetW(0x02003254 + 12, 0x0100);
+    SetW(0x02003D0C + 12, 0);
+    SetB(0x02003240 + 12, 0xFF);
     SetB(0x02003AA0 + 12, 0x01);
     PlantList(kActionHeads + 12, {{127, 0x1F}});
     Turn(12);
@@ -203,7 +217,7 @@ TEST_F(TurnRunner, TheReplayCommandPerformsTheRecordedActions) {
     };
     for (const Case& c : cases) {
         PendingReset();
-        PendingSetAction("BtlActPerformAction", Perform);
+        PendingSetAction("BCmdClearActionFlag", Perform);
         g_performed.clear();
         SetB(0x02003AA0, 0x01);
         SetW(0x02003F20, 0x0A05);

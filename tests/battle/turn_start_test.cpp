@@ -13,6 +13,7 @@
 #include "game/battle/targeting.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
+#include "monster_data_support.h"
 #include "targeting_support.h"
 
 namespace turn_start_test {
@@ -144,12 +145,16 @@ TEST_F(TurnStartTest, ABrokenQueueEndsTheWalk) {
 }
 
 TEST_F(TurnStartTest, AScriptedMemberRunsItsTurnScript) {
-    SetW(kScript + kMember, 0x1234);
+    // A turn script that queues one action of its own, command 0x21.
+    battletest::MonsterData data;
+    data.Script(0x0100, "cmd21 07 03\nend\nstop");
+    SetW(kScript + kMember, 0x0100);
+    SetW(0x02003D0C + kMember, 0);     // no resume point
+    SetB(0x02003240 + kMember, 0xFF);  // no pause section
     SetW(kStatus2 + kMember, 0x0101);
     SetB(0x02003A4A, 0x0F);
     StartTurn(kMember, {});
-    EXPECT_EQ(PendingCallCount("BtlRunTurnScript"), 1);
-    EXPECT_TRUE(Queued(kMember).empty());
+    EXPECT_EQ(Queued(kMember), std::vector<uint16_t>{0x0721}) << "the script's action alone: one run, nothing else";
     EXPECT_EQ(B(0x02003A4A), 0x0D) << "its re-target bit cleared";
 }
 

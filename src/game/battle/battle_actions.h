@@ -98,8 +98,8 @@ extern uint16_t BtlActSavedTargetMask;
 // One byte per combatant number 0 to 9 (twelve bytes): non-zero triples the next
 // physical hit of that combatant.
 extern uint8_t BtlActBoostFlags[12];
-// A = 0x36 + a random number below 25 (2 more from 11 on): a random argument of command 0x0F.
-void BtlActPickRandomArg0F();
+// A.lo := a random attack number, 54-64 or 67-80. A.hi, X and Y kept; carry clear.
+void BtlActPickRandomAttack();
 
 // ---- follow-ups, attack name and redirection ---------------------------------------------
 void BtlActStartFollowUpAction();      // X = attacker: a pending follow-up becomes the attack
@@ -123,7 +123,8 @@ void BtlActApplyPendingChanges();
 void BtlActRunSpecialEffectA();
 // X = attacker: the second table's member, once per repeat. X and the flags kept.
 void BtlActRunSpecialEffectB();
-// X = party member, Y = its linked monster: rebuilds the member's linked attack list.
+// X = party member, Y = its linked monster: the member's battle list shows the monster's
+// four attacks, each flagged when the monster's MP does not cover it. X, Y, flags kept.
 void BtlActRebuildLinkedList();
 }
 

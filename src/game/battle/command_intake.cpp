@@ -137,7 +137,7 @@ void BtlAdjustInputCommand() {
             kTargetMask.Low().Set(kTargetMask.Low().Get() ^ kOpposingParty.Get());
         }
         if (mapped == 0xFF) {
-            BtlActPickRandomArg0F();
+            BtlActPickRandomAttack();
             mapped = emu::Get<8>(emu::kA);
         }
         a = mapped;

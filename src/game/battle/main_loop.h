@@ -5,7 +5,6 @@
 // says otherwise, and index registers are 8 bits wide.
 #pragma once
 
-#include <cstdint>
 
 extern "C" {
 // Resets what lives for one call of the battle: the status words and battle-wide bytes,

@@ -1,42 +1,23 @@
 // Battle routines that are not built yet; see common/pending_call.h.
 #include "common/pending_call.h"
 #include "game/battle/battle_actions.h"
-#include "game/battle/battle_flow.h"
 #include "game/battle/battle_rules.h"
 #include "game/battle/battle_setup.h"
-#include "game/battle/frame_step.h"
-#include "game/battle/main_loop.h"
-#include "game/battle/monsters.h"
-#include "game/battle/targeting.h"
-#include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
-#include "machine/memory_map.h"
 
 namespace {
-// A neighbour that answers in the carry: set from its answer value.
-void CarryFrom(int64_t answer) { answer ? emu::Sec() : emu::Clc(); }
 int64_t Carry() { return EmuFlags & 1u; }
 }  // namespace
 
 extern "C" {
 void BtlSetCalcCharacterStats() { PendingCall("BtlSetCalcCharacterStats", 0, {EmuGetA() & 0xFF}); }
 void BtlActRunUnbuiltCommand() { PendingCall("BtlActRunUnbuiltCommand", 0, {(EmuGetX() & 0xFF) / 2}); }
-void BtlActTestHit() { CarryFrom(PendingCall("BtlActTestHit", 0, {EmuGetX() & 0xFF, EmuGetY() & 0xFF})); }
-void BtlActRequestStatusChanges() { PendingCall("BtlActRequestStatusChanges", 0, {EmuGetX() & 0xFF, EmuGetY() & 0xFF}); }
-void BtlActResolveTargetDamage() { PendingCall("BtlActResolveTargetDamage", 0, {EmuGetX() & 0xFF, EmuGetY() & 0xFF}); }
-void BtlActApplyPendingChanges() { PendingCall("BtlActApplyPendingChanges", 0, {EmuGetX() & 0xFF}); }
 void BtlActRunSpecialEffectA() { PendingCall("BtlActRunSpecialEffectA", 0, {EmuGetX() & 0xFF, EmuGetY() & 0xFF}); }
 void BtlActRunSpecialEffectB() { PendingCall("BtlActRunSpecialEffectB", 0, {EmuGetX() & 0xFF, Carry()}); }
-void BtlActRebuildLinkedList() { PendingCall("BtlActRebuildLinkedList", 0, {EmuGetX() & 0xFF, EmuGetY() & 0xFF}); }
 void BtlSetPickOptimumEquipment() { PendingCall("BtlSetPickOptimumEquipment", 0); }
 void BtlSetSetUpBattle() { PendingCall("BtlSetSetUpBattle", 0); }
 int BtlSetCheckOutcome(int repeat) { return static_cast<int>(PendingCall("BtlSetCheckOutcome", 3, {repeat})); }
 void BtlSetEncodeEquipCode() { PendingCall("BtlSetEncodeEquipCode", 0); }
 void BtlSetPublishPartyGauges() { PendingCall("BtlSetPublishPartyGauges", 0); }
-void BtlActPickRandomArg0F() { EmuSetA((EmuGetA() & 0xFF00) | (PendingCall("BtlActPickRandomArg0F", 0) & 0xFF)); }
 }
 
-// Storage of the battle actions' triple-damage marks; it moves there when they are built.
-extern "C" {
-uint8_t BtlActBoostFlags[12] = {};
-}

@@ -70,8 +70,8 @@ void RunControlSubCommand(uint8_t sub, uint32_t y) {
             btl::PushStatus();
             PickScriptTargets(true);
             const uint16_t mask = dp::kTargetMask.Get();
-            const uint16_t old = wram::kZeroDamageTargets.Get();
-            wram::kZeroDamageTargets.Set(sub == 1 ? old | mask : old & ~mask);
+            const uint16_t old = wram::kZeroDamageSet.Get();
+            wram::kZeroDamageSet.Set(sub == 1 ? old | mask : old & ~mask);
             btl::PullStatus();
             break;
         }

@@ -55,7 +55,12 @@ void BtlActLoadCombatantModelBytes() {
         wram::ForCombatant(wram::kSlotWeaponModel, y).Set(weapon);
         wram::ForCombatant(wram::kSlotWeaponModel, y + 1).Set(weapon);
         emu::Put<16>(kX, Multiply8x8(kModelRecordSize, n));
+        // The record step indexes with all of Y; the combatant is its low byte, whatever
+        // the caller left above it, and the caller gets its Y back whole.
+        const uint32_t callerY = emu::Get<16>(kY);
+        emu::Put<16>(kY, y);
         BtlApplyMonsterStatusFields();
+        emu::Put<16>(kY, callerY);
     }
     btl::PullStatus();
 }

@@ -606,10 +606,35 @@ namespace wram::btl {
 inline constexpr EmuByte kFrameCounter{0x0200000E};  // moves once per emulated frame
 }  // namespace wram::btl
 
+// Battle actions: per-target outcome
+namespace wram {
+// ---- per-combatant arrays (+ X) ----------------------------------------------------------
+// The amounts booked on the combatant by the current attack, capped at 9999; 0xFFFF none.
+// The healing words follow the damage words, so damage word X + 20 is healing word X.
+inline constexpr EmuWord kPendingDamage{0x020033D0};
+inline constexpr EmuWord kPendingHealing{0x020033E4};
+inline constexpr EmuByte kOtherDefence{0x02003BB9};   // the physical defence is the byte before
+inline constexpr EmuByte kNullifyClasses{0x02003BCD};  // the absorbed classes are the byte before
+inline constexpr EmuByte kHalveClasses{0x02003BE1};    // the doubled classes are the byte before
+// Two evade-kind bytes: bits 0-7 are kinds 1-8 against physical, then other attacks.
+inline constexpr EmuByte kEvadeKindBits{0x02003CE4};
+
+// ---- battle-wide places ------------------------------------------------------------------
+inline constexpr EmuByte kCancelledClasses{0x02003EC8};  // attack classes without effect this battle
+inline constexpr EmuWord kZeroDamageSet{0x02003A3C};     // combatants whose damage counts 0
+// Eight 20-byte slots of ten display values, up to the action display queue.
+inline constexpr uint32_t kNumberGroups = 0x02002BCE;
+}  // namespace wram
+
+// Battle actions: special effects
+namespace wram {
+// Four 12-byte blocks, one per party member: the attacks of the monster it is linked to,
+// as four 3-byte entries (attack, cost flag, record byte 0).
+inline constexpr uint32_t kLinkedAttackLists = 0x0200205E;
+}  // namespace wram
+
 // Battle actions: command handlers
 namespace wram {
-// Combatants whose pending damage is forced to 0.
-inline constexpr EmuWord kZeroDamageTargets{0x02003A3C};
 // Per combatant (+ Y): 0xFF once a script's target code has found targets.
 inline constexpr EmuByte kScriptTargetsFound{0x02003AC9};
 // Bit 7: the formation option that a new formation clears when its number has bit 15.

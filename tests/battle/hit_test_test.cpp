@@ -1,0 +1,175 @@
+// The hit test of one target: the deciding steps, the draw with its evasion factor, the
+// evade check of party members and what a miss or a dropped target leaves behind.
+#include <gtest/gtest.h>
+
+#include "game/battle/battle_actions.h"
+#include "game/battle/target_outcome.h"
+#include "target_outcome_support.h"
+
+namespace battletest::hit_test_test {
+namespace {
+
+constexpr uint32_t kExtraSet = 0x020000A6, kEvadeKinds = 0x020000AA, kB2 = 0x020000B2, kB3 = 0x020000B3;
+constexpr uint32_t kFollowUp = 0x02003A89, kShowMisses = 0x0200341C, kEvadeKindBits = 0x02003CE4;
+constexpr uint32_t kMultiplier = 0x02003B18, kPhysicalEvasion = 0x02003B54, kOtherEvasion = 0x02003B55;
+
+class HitTest : public OutcomeTest {
+protected:
+    void Reset() override {
+        OutcomeTest::Reset();
+        SetB(kShowMisses, 1);
+        SetB(kFollowUp, 0x33);
+        SetB(kB2, 0);
+    }
+    bool Test(uint32_t x, uint32_t y) { return Run(BtlActTestHit, x, y); }
+};
+
+// Monster 10 attacks monster 8 unless a case says otherwise; carry set = avoided.
+TEST_F(HitTest, DecidingStepsInOrder) {
+    struct Case {
+        const char* what;
+        void (*set)();
+        uint32_t y;
+        bool avoided;
+    } const cases[] = {
+        {"second-status bit 7 drops", [] { SetW(kStatus2 + 8, 0x0080); }, 8, true},
+        {"rate 255 hits after the statuses and marks", [] { SetB(kHitRate, 255); }, 8, false},
+        {"bit 6 with rate 0 hits", [] { SetB(kFlags3, 0x40); SetB(kHitRate, 0); SetB(kMultiplier + 8, 7); }, 8, false},
+        {"bit 6 with a remainder misses", [] { SetB(kFlags3, 0x40); SetB(kHitRate, 3); SetB(kMultiplier + 8, 7); }, 8, true},
+        {"bit 5 hits at rate 0", [] { SetB(kFlags3, 0x20); }, 8, false},
+        {"chance 0 reaches the evade check, monsters miss", [] {}, 8, true},
+        {"a status of the hit set is hit", [] { SetW(kStatus1 + 8, 0x8000); }, 8, false},
+        {"an aligned-target mark is hit", [] { SetW(0x02003A54, OwnBit(8)); }, 8, false},
+        {"sealed target goes to the evade check", [] { SetB(kFlags1, 0x02); SetB(0x02003AA1 + 8, 0x04); SetB(kHitRate, 255); }, 8, true},
+        {"physical on status 0x0400 misses", [] { SetB(kFlags1, 0x01); SetW(kStatus1 + 8, 0x0400); SetB(kHitRate, 200); }, 8, true},
+        {"physical on turn flag bit 0 hits", [] { SetB(kFlags1, 0x01); SetB(0x02003E4C + 8, 1); }, 8, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reset();
+        c.set();
+        EXPECT_EQ(Test(10, c.y), c.avoided);
+    }
+}
+
+TEST_F(HitTest, MissesDropsAndHitsLeaveTheirMarks) {
+    SetB(kFlags3, 0x40);
+    SetB(kHitRate, 3);
+    SetB(kMultiplier + 8, 7);
+    EXPECT_TRUE(Test(10, 8));
+    EXPECT_EQ(W(kMissed), OwnBit(8));
+    EXPECT_EQ(B(kB2), 0x02);
+    EXPECT_EQ(B(kFollowUp), 0);
+
+    Reset();
+    SetB(kShowMisses, 0);
+    SetB(kFlags3, 0x40);
+    SetB(kHitRate, 3);
+    SetB(kMultiplier + 8, 7);
+    EXPECT_TRUE(Test(10, 8));
+    EXPECT_EQ(W(kMissed), 0);
+
+    // A dropped target stays out of the miss set.
+    Reset();
+    SetW(kStatus2 + 8, 0x0080);
+    EXPECT_TRUE(Test(10, 8));
+    EXPECT_EQ(W(kExtraSet), OwnBit(8));
+    EXPECT_EQ(W(kMissed), 0);
+    EXPECT_EQ(B(kB2), 0);
+    EXPECT_EQ(B(kFollowUp), 0x33);
+}
+
+// The boost of a physical chance: 205 becomes 255 and 6 becomes 8; the factor then
+// brings the chance into the draw's range.
+TEST_F(HitTest, PhysicalChanceIsRaisedByTheTargetsStatuses) {
+    struct Case {
+        uint8_t rate, factor;
+        uint8_t draw;  // the drawn byte; the draw is its share of 100
+        uint16_t status1;
+        bool avoided;
+    } const cases[] = {
+        {205, 100, 231, 0x0001, false},  // 255 x 100 / 256 = 99 > 90
+        {205, 100, 231, 0x0000, true},   // 205 x 100 / 256 = 80
+        {6, 255, 16, 0x0001, false},     // 8 x 255 / 256 = 7 > 6
+        {6, 255, 16, 0x0000, true},      // 6 x 255 / 256 = 5
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.rate) << " status " << c.status1);
+        Reset();
+        SetB(kFlags1, 0x01);
+        SetB(kHitRate, c.rate);
+        SetB(kPhysicalEvasion + 8, c.factor);
+        SetW(kStatus1 + 8, c.status1);
+        ForceNextRandom(c.draw);
+        EXPECT_EQ(Test(10, 8), c.avoided);
+        EXPECT_EQ(Draws(), 1);
+    }
+}
+
+TEST_F(HitTest, AlwaysHittingBitsDrawNothing) {
+    for (uint8_t bit : {0x20, 0x40}) {
+        Reset();
+        SetB(kFlags3, bit);
+        SetB(kHitRate, 0);
+        ForceNextRandom(0);
+        EXPECT_FALSE(Test(10, 8));
+        EXPECT_EQ(Draws(), 0);
+    }
+}
+
+// A party member's evade kind: 6 to 8 turn the evasion into a hit without statuses; the
+// slots keep the member's own index.
+TEST_F(HitTest, PartyEvadeKinds) {
+    struct Case {
+        uint8_t physical, kindBits;
+        bool avoided;
+        uint8_t kind, slotA, slotB;
+    } const cases[] = {
+        {0x00, 0x20, false, 6, 2, 0xFF},
+        {0x01, 0x40, false, 7, 0xFF, 2},
+        {0x01, 0x80, false, 8, 0xFF, 0xFF},
+        {0x00, 0x01, true, 1, 0xFF, 0xFF},
+        {0x00, 0x00, true, 0, 0xFF, 0xFF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "bits " << int(c.kindBits) << " physical " << int(c.physical));
+        Reset();
+        SetB(kFlags1, c.physical);
+        SetB(0x02003E4C + 2, 0);
+        SetB(kEvadeKindBits + 2 + (c.physical ? 0 : 1), c.kindBits);
+        SetW(kStatusA, 0x1234);
+        SetW(kStatusB, 0x5678);
+        SetB(kPhysicalEvasion + 2, 0);
+        SetB(kOtherEvasion + 2, 0);
+        EXPECT_EQ(Test(10, 2), c.avoided);
+        EXPECT_EQ(B(kEvadeKinds + 1), c.kind);
+        EXPECT_EQ(B(kSlotA), c.slotA);
+        EXPECT_EQ(B(kSlotB), c.slotB);
+        EXPECT_EQ(W(kStatusA), c.avoided ? 0x1234 : 0);
+        EXPECT_EQ(W(kStatusB), c.avoided ? 0x5678 : 0);
+    }
+}
+
+TEST_F(HitTest, StatusBit4OfTheTarget) {
+    // Without a curing attack bit 4 decides: hit for a non-physical attack.
+    SetB(kB3, 0x80);
+    SetW(kStatus1 + 8, 0x0010);
+    EXPECT_FALSE(Test(10, 8));
+    EXPECT_EQ(W(kRemoveRequest1 + 8), 0);
+    // Bit 6 of the attack cures it and goes on (to the hit by bit 6 with rate 0).
+    Reset();
+    SetB(kB3, 0x80);
+    SetW(kStatus1 + 8, 0x0010);
+    SetB(kFlags3, 0x40);
+    EXPECT_FALSE(Test(10, 8));
+    EXPECT_EQ(W(kRemoveRequest1 + 8), 0x0010);
+}
+
+TEST_F(HitTest, KeepsAAndX) {
+    SetB(kHitRate, 255);
+    const After after = CallUnderContract(BtlActTestHit, Regs(0x1234, 10, 8), Contract().Reads(kXLo | kYLo).Keeps(kA | kX | kYLo));
+    EXPECT_FALSE(after.regs.carry);
+}
+
+}  // namespace
+}  // namespace battletest::hit_test_test
