@@ -646,3 +646,9 @@ inline constexpr EmuByte kArrangementShown{0x0200201E};
 // The number parameters of the battle message the display script shows.
 inline constexpr uint32_t kMessageNumbers = 0x02002F35;  // 6 bytes
 }  // namespace wram
+
+// Battle actions: attack commands
+namespace wram {
+// Per combatant (+ X): command 34's counter, 0, 2, ... up to 14.
+inline constexpr EmuByte kSelfAttackCounter{0x02003E24};
+}  // namespace wram
