@@ -31,7 +31,7 @@ constexpr Handler U = BtlActRunUnbuiltCommand;
 
 // The handlers by command number.
 constexpr Handler kCommandTable[52] = {
-    U, U, U, U, U, U, U, U, U, U,                                     // 0-9
+    BtlActCommand0, U, U, U, U, U, BtlActCommand6, U, U, U,           // 0-9
     U, U, U, U, U, U, U, U, NoHandler, U,                             // 10-19
     U, U, U, U, U, U, U, U, U, U,                                     // 20-29
     U, NoHandler, BtlActCommand32, BtlActCommand33, U, BtlActCommand35, BtlActCommand36, BtlActCommand37, U,

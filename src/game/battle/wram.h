@@ -646,3 +646,12 @@ inline constexpr EmuByte kArrangementShown{0x0200201E};
 // The number parameters of the battle message the display script shows.
 inline constexpr uint32_t kMessageNumbers = 0x02002F35;  // 6 bytes
 }  // namespace wram
+
+// Battle actions: fight commands
+namespace wram {
+// Per party member (+ X): two bytes of its battle record that open the fight options.
+inline constexpr EmuByte kFightRecord1{0x02003CD0};
+inline constexpr EmuByte kFightRecord2{0x02003CD1};
+// Party members that have had their one chance of a special fight in this battle.
+inline constexpr EmuByte kSpecialFightUsed{0x02003F2F};
+}  // namespace wram
