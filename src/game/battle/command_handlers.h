@@ -12,6 +12,13 @@ extern "C" {
 // 9 and above give A back unchanged. Some kinds also rewrite the staged entry.
 void BtlActPickAttackNameValue();
 
+// ---- fight commands -----------------------------------------------------------------------
+
+// Y = actor. 0: the fight, with a party member's small chance of its special attack.
+// 6: the fight, or for one character one of four ways of fighting chosen by weight.
+void BtlActCommand0();
+void BtlActCommand6();
+
 // ---- battle-state commands ---------------------------------------------------------------
 
 // Y = actor. 32: the formation 0x020000B8 replaces the monsters. 36: operation

@@ -31,7 +31,7 @@ constexpr Handler U = BtlActRunUnbuiltCommand;
 
 // The handlers by command number.
 constexpr Handler kCommandTable[52] = {
-    U, U, U, U, U, U, U, U, U, U,                                     // 0-9
+    BtlActCommand0, U, U, U, U, U, BtlActCommand6, U, U, U,           // 0-9
     U, U, U, U, U, U, U, BtlActCommand17, NoHandler, BtlActCommand19,  // 10-19
     BtlActCommand20, BtlActCommand21, BtlActCommand22, U, BtlActCommand24, BtlActCommand25, BtlActCommand26,
     BtlActCommand27, BtlActCommand28, U,  // 20-29

@@ -652,3 +652,12 @@ namespace wram {
 // Per combatant (+ X): command 34's counter, 0, 2, ... up to 14.
 inline constexpr EmuByte kSelfAttackCounter{0x02003E24};
 }  // namespace wram
+
+// Battle actions: fight commands
+namespace wram {
+// Per party member (+ X): two bytes of its battle record that open the fight options.
+inline constexpr EmuByte kFightRecord1{0x02003CD0};
+inline constexpr EmuByte kFightRecord2{0x02003CD1};
+// Party members that have had their one chance of a special fight in this battle.
+inline constexpr EmuByte kSpecialFightUsed{0x02003F2F};
+}  // namespace wram
