@@ -31,9 +31,11 @@ constexpr Handler U = BtlActRunUnbuiltCommand;
 
 // The handlers by command number.
 constexpr Handler kCommandTable[52] = {
-    U, U, U, U, U, U, U, U, U, U,                                     // 0-9
-    U, U, U, U, U, U, U, U, NoHandler, U,                             // 10-19
-    U, U, U, U, U, U, U, U, U, U,                                     // 20-29
+    U, BtlActCommand1, BtlActCommand2, BtlActCommand3, BtlActCommand4, BtlActCommand5, U, BtlActCommand7,
+    BtlActCommand8, BtlActCommand9,  // 0-9
+    BtlActCommand10, BtlActCommand11, BtlActCommand12, BtlActCommand13, BtlActCommand14, BtlActCommand15,
+    BtlActCommand16, U, NoHandler, U,  // 10-19
+    U, U, U, BtlActCommand2, U, U, U, U, U, BtlActCommand12,  // 20-29
     U, NoHandler, BtlActCommand32, BtlActCommand33, U, BtlActCommand35, BtlActCommand36, BtlActCommand37, U,
     BtlActCommand39,  // 30-39
     NoHandler, U, BtlActCommand42, BtlActQueueTargetDisplay, BtlActCommand44, U, BtlActCommand46, BtlActCommand47,

@@ -646,3 +646,12 @@ inline constexpr EmuByte kArrangementShown{0x0200201E};
 // The number parameters of the battle message the display script shows.
 inline constexpr uint32_t kMessageNumbers = 0x02002F35;  // 6 bytes
 }  // namespace wram
+
+// Battle actions: item, numbered-attack and self-targeted commands
+namespace wram {
+// The battle's copy of the battle-end event byte; bit 1 keeps command 2's one extra
+// action for character 0 due.
+inline constexpr EmuByte kBattleEndFlags{0x02003EBC};
+// The combatant that last performed command 16: its model is lent to the next one.
+inline constexpr EmuByte kLastModelBorrower{0x02003A93};
+}  // namespace wram
