@@ -42,7 +42,6 @@ EmuByte StatusHigh2(uint32_t x) { return High(Of(wram::kStatusWord2, x)); }
 // The high byte of the word 0x02003414; its bit 7 keeps the action's target mask.
 EmuByte TargetMemoryKeep() { return High(wram::kTargetMemoryMode); }
 
-
 // X = actor and the action's targeting set up for attack number `a`; the set-up's carry.
 bool PrepareTargeting(uint32_t actor, uint8_t a) {
     SetX(actor);
@@ -111,12 +110,12 @@ void RunItemTail() {
     ResolveAs(actor);
 }
 
-// Commands 3 and 4: the queued command's attack on the actor itself, with bit 3 of the
-// high byte of the attack's second status word; command 4 also sets bit 2 of flags 3.
+// Commands 3 and 4: the queued command's attack on the actor itself, with 8 as the high
+// byte of the attack's second status word; command 4 also sets bit 2 of flags 3.
 void ResolveMarkedOnSelf(bool command4) {
     const uint32_t actor = Y();
     PrepareActionAttack(actor);
-    SetBits(High(wram::kAttackStatusB), 0x08);
+    High(wram::kAttackStatusB).Set(0x08);
     if (command4) SetBits(wram::kAttackFlags3, 0x04);
     ResolveOnSelf(actor);
 }
