@@ -337,7 +337,7 @@ TEST_F(ItemCommands, SelfTargetedCommandsPrepareTheQueuedCommandsAttack) {
 
 // ---- commands that hand the action on -------------------------------------------------
 
-// Member 0xAA of the special effects lets a monster target choose the follow-up: it
+// Special-effect member 0xAA lets a monster target choose the follow-up: it
 // leaves the target in 0x02003417 and the attack from its follow-up table in 0x02003400.
 // While that member is still to come, its stand-in does the same for the test's target.
 constexpr uint32_t kFollowUpTable = 0x085F78EE, kMonsterNumbers = 0x02001FF9;
