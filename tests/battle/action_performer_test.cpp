@@ -42,10 +42,10 @@ TEST_F(ActionPerformer, RunsTheCommandAfterTheResetsAndEndsPlaysAndRefreshesInOr
     SetB(0x02003405, 3);
     SetW(0x02002F4C, 0);  // nobody to take out or bring in
     SetW(0x02002F4E, 0);
-    SetB(0x020000B5, 3);  // a command that is not built: its handler shows what it sees
+    SetB(0x020000B5, 18);  // a command without a handler; its dispatch shows what it sees
     for (uint32_t a : kRecordState) SetB(a, 0x5A);
     BtlActSavedPowerFlag = 7;
-    PendingSetAction("BtlActRunUnbuiltCommand", [] {
+    PendingSetAction("BCmdClearActionFlag", [] {
         g_seen = {};
         g_seen.y = EmuGetY();
         g_seen.savedPower = BtlActSavedPowerFlag;
@@ -62,10 +62,9 @@ TEST_F(ActionPerformer, RunsTheCommandAfterTheResetsAndEndsPlaysAndRefreshesInOr
 
     // The flag and set refreshes between them and the hand-back of reserved items at the
     // end are built routines and leave no call here.
-    EXPECT_EQ(CallNames(), (std::vector<std::string>{"BCmdClearActionFlag", "BtlActRunUnbuiltCommand", "BGfxRunCommand"}));
-    ASSERT_EQ(PendingCallLog().size(), 3u);
-    EXPECT_EQ(PendingCallLog()[2].args, (std::vector<int64_t>{4}));
-    EXPECT_EQ(PendingCallLog()[1].args, (std::vector<int64_t>{3}));
+    EXPECT_EQ(CallNames(), (std::vector<std::string>{"BCmdClearActionFlag", "BGfxRunCommand"}));
+    ASSERT_EQ(PendingCallLog().size(), 2u);
+    EXPECT_EQ(PendingCallLog()[1].args, (std::vector<int64_t>{4}));
     EXPECT_EQ(g_seen.records, std::vector<uint8_t>(std::size(kRecordState), 0)) << "the records reset before the command";
     EXPECT_EQ(g_seen.y, 6);
     EXPECT_EQ(g_seen.savedPower, 0);
@@ -96,7 +95,6 @@ TEST_F(ActionPerformer, ACommandWithoutHandlerStillEndsAndPlaysAnEmptyScript) {
         SetB(0x020000B5, command);
         EmuSetX(0xFF);  // an action of the global queue
         BtlActPerformAction();
-        EXPECT_EQ(PendingCallCount("BtlActRunUnbuiltCommand"), 0) << int(command);
         EXPECT_EQ(PendingCallCount("BCmdClearActionFlag"), 1) << int(command);
         EXPECT_EQ(PendingCallCount("BGfxRunCommand"), 1) << int(command);
         ASSERT_EQ(Script().size(), 1u) << int(command);

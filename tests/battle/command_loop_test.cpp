@@ -23,13 +23,14 @@ constexpr uint32_t kAttackRecords = 0x0862BC34;                              // 
 
 class CommandLoop : public ActionTest {};
 
-uint16_t g_power, g_mask;
+uint16_t g_power, g_mask, g_y;
 int g_clearsBefore;
 
 void SeeWords() {
     g_power = BtlActSavedPowerFlag;
     g_mask = BtlActSavedTargetMask;
     g_clearsBefore = PendingCallCount("BCmdClearActionFlag");
+    g_y = EmuGetY();
 }
 
 uint8_t g_flagsAtClear;
@@ -59,7 +60,7 @@ TEST_F(CommandLoop, AFreshEntryClearsTheNativeWordsAndTheActionFlagBeforeTheHand
 // an attack of theirs saved stay.
 TEST_F(CommandLoop, ARedispatchTakesTheArgumentsCommandAndKeepsTheNativeWords) {
     SetB(kArgument, 0x8C);  // an attack of command 12's range
-    PendingSetAction("BtlActRunUnbuiltCommand", SeeWords);
+    PendingSetAction("BCmdClearActionFlag", SeeWords);  // the dispatch, right before the handler
     BtlActSavedPowerFlag = 1;
     BtlActSavedTargetMask = 0x0300;
     EmuSetY(8);
@@ -67,10 +68,9 @@ TEST_F(CommandLoop, ARedispatchTakesTheArgumentsCommandAndKeepsTheNativeWords) {
     EXPECT_EQ(B(kCommand), 12);
     EXPECT_EQ(g_power, 1);
     EXPECT_EQ(g_mask, 0x0300);
-    EXPECT_EQ(CallNames(), (std::vector<std::string>{"BCmdClearActionFlag", "BtlActRunUnbuiltCommand"}));
-    ASSERT_EQ(PendingCallLog().size(), 2u);
-    EXPECT_EQ(PendingCallLog()[1].args, (std::vector<int64_t>{12})) << "the handler of the argument's command";
-    EXPECT_EQ(EmuGetY(), 8);
+    EXPECT_EQ(g_clearsBefore, 1);
+    EXPECT_EQ(g_y, 8);
+    EXPECT_EQ(B(0x02003412), 0) << "the handler of the argument's command: command 12's plain attack";
 }
 
 TEST_F(CommandLoop, TheStandardAttackTargetsLoadsTheActorsStatsAndResolves) {

@@ -32,6 +32,10 @@ protected:
     }
 };
 
+// Command 4 while the actor's status does not enable it: it only names the actor and
+// calls on no neighbour.
+constexpr uint8_t kQuietCommand = 0x04;
+
 uint8_t DataBank() { return EmuRegisterFileHost()[kEmuRegDataBank]; }
 
 struct PreparedView {
@@ -121,7 +125,7 @@ TEST_F(MainLoop, EveryPassDrawsOnAndEndsASpentSpecialCount) {
 // the outcome check comes only when the queue, the cancel request and the follow-ups are
 // done.
 TEST_F(MainLoop, PassesTakeOneUnitOfWorkInOrderOfPriority) {
-    PlantList(0x0200340A, {{127, 0x05}});                 // global queue
+    PlantList(0x0200340A, {{127, kQuietCommand}});                 // global queue
     SetB(0x02003A46, 0x04);                                // party cancel request
     SetB(0x02003A74, 0x01);                                //   for member 0
     SetB(0x02003AA0, 0x01);                                //   who is present
@@ -132,7 +136,7 @@ TEST_F(MainLoop, PassesTakeOneUnitOfWorkInOrderOfPriority) {
     SetB(0x020000B0, 0x20);                                // roster refresh request
     PlantRing(0x02003720, 0x02003A65, {2});                // ring A
     PlantRing(0x02003820, 0x02003A67, {12});               // ring B
-    PlantList(0x020032CC + 12, {{124, 0x05, 0, 0x0001}});
+    PlantList(0x020032CC + 12, {{124, kQuietCommand, 0, 0x0001}});
     SetB(0x02003AA0 + 12, 0x01);
     ScriptOutcomes({0, 0, 0});
     // Fallen monsters, once the actions before have been performed: each performer drops
@@ -151,9 +155,9 @@ TEST_F(MainLoop, PassesTakeOneUnitOfWorkInOrderOfPriority) {
         return s;
     };
     ASSERT_EQ(passes.size(), 10u);
-    // A performed action shows as the performer with its actor, then the calls its command
-    // makes and the play of its display script (graphics command 4).
-    EXPECT_EQ(passes[0].work, (Strings{"BtlActPerformAction(255)", "BtlActRunUnbuiltCommand(5)", "BGfxRunCommand(4)"}))
+    // A performed action shows as the performer with its actor and the play of its display
+    // script (graphics command 4); the quiet command calls on nothing in between.
+    EXPECT_EQ(passes[0].work, (Strings{"BtlActPerformAction(255)", "BGfxRunCommand(4)"}))
         << "X as the item slot step left it";
     EXPECT_EQ(passes[1].work, Strings{}) << "the cancel queues a global action";
     EXPECT_EQ(passes[2].work, (Strings{"BtlActPerformAction(255)", "BGfxRunCommand(4)"}))
@@ -164,8 +168,8 @@ TEST_F(MainLoop, PassesTakeOneUnitOfWorkInOrderOfPriority) {
     EXPECT_EQ(B(0x02002F2F), 0);
     EXPECT_EQ(passes[6].work, (Strings{"BGfxRunCommand(6)", "BtlSetCheckOutcome(0)", "BGfxRunCommand(4)"}))
         << "the roster refresh, the outcome check, and member 2's turn start shows its command";
-    EXPECT_EQ(passes[7].work, withEnd({"BtlSetCheckOutcome(0)", "NBtlTakeChosenItem(5, 12)", "NBtlSelectEffectTarget(0)",
-                                       "BtlActPerformAction(12)", "BtlActRunUnbuiltCommand(5)", "BGfxRunCommand(4)"}));
+    EXPECT_EQ(passes[7].work, withEnd({"BtlSetCheckOutcome(0)", "NBtlTakeChosenItem(4, 12)", "NBtlSelectEffectTarget(0)",
+                                       "BtlActPerformAction(12)", "BGfxRunCommand(4)"}));
     EXPECT_EQ(passes[8].work, (Strings{"BGfxRunCommand(6)", "BtlSetCheckOutcome(0)"}))
         << "a turn step asks for the roster refresh";
     EXPECT_EQ(passes[9].work, (Strings{"BtlSetCheckOutcome(0)"}));

@@ -26,6 +26,9 @@ using Bytes = std::vector<uint8_t>;
 constexpr uint32_t kActionHeads = 0x020032CC;
 constexpr uint32_t kCommandTable = 0x0862A5D8;
 constexpr uint8_t kPerforming = 0x10;  // the performer's own bit of 0x020000B0
+// Command 4 while the actor's status does not enable it: it only names the actor, so the
+// turn's own rules are all that acts on the combatant.
+constexpr uint8_t kQuietCommand = 0x04;
 
 // The action in hand as each perform found it. The performer is real; every action it
 // performs reaches its command dispatch, which first clears the display's action flag
@@ -121,7 +124,7 @@ TEST_F(TurnRunner, TwoQueuedActionsTakeTwoCallsAndTheSecondEndsTheTurn) {
 TEST_F(TurnRunner, Bit4OfTheRequestsEndsTheTurnWithActionsLeft) {
     constexpr uint32_t x = 10;
     SetB(0x02003AA0 + x, 0x01);
-    PlantList(kActionHeads + x, {{127, 0x05}, {126, 0x06}});
+    PlantList(kActionHeads + x, {{127, kQuietCommand}, {126, 0x06}});
     g_requestsOnPerform = 0x10;
     Turn(x);
     EXPECT_TRUE(Ended());
@@ -137,7 +140,7 @@ TEST_F(TurnRunner, TheTurnGaugeRestartsUnlessTheActionHeldIt) {
     for (const Case c : {Case{0, 0, 1}, Case{0xFF, 0, 0xFF}, Case{0x10, 0, 0x11}, Case{0, 0x08, 0}}) {
         SetB(0x02003AA0 + 8, 0x01);
         SetB(0x02003219 + 8, c.gauge);
-        PlantList(kActionHeads + 8, {{127, 0x05}});
+        PlantList(kActionHeads + 8, {{127, kQuietCommand}});
         g_flagsOnPerform = c.flagsOnPerform;
         Turn(8);
         EXPECT_EQ(B(0x02003219 + 8), c.after) << int{c.gauge} << "/" << int{c.flagsOnPerform};
@@ -286,7 +289,7 @@ TEST_F(TurnRunner, TheSpecialCombatantsLastActionCountsItsTurns) {
         SetB(0x02003AA0 + 8, 0x01);
         SetB(0x02003404, c.special);
         SetB(0x02003402, c.count);
-        PlantList(kActionHeads + 8, {{127, 0x05}});
+        PlantList(kActionHeads + 8, {{127, kQuietCommand}});
         Turn(8);
         EXPECT_EQ(B(0x02003402), c.countAfter) << int{c.special} << "/" << int{c.count};
         EXPECT_EQ(B(0x02003404), c.specialAfter);

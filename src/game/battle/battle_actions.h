@@ -85,11 +85,6 @@ void BtlActLoadCombatantModelBytes();
 // one into it; A (16 bits) := the mask. Carry kept.
 void BtlActSwapTargetMemory();
 
-// ---- routines of the command handlers still to come -----------------------------------
-
-// The handler of a command whose rules are not built yet (X = command x 2).
-void BtlActRunUnbuiltCommand();
-
 // Native state of the command loop, 0 at every fresh entry: whether a special effect that
 // does not take hold puts a saved power back, and a target mask saved by an effect.
 extern uint16_t BtlActSavedPowerFlag;

@@ -75,11 +75,37 @@ void BtlActCommand45();
 // A.lo = weapon model byte: models 0x1D to 0x24 set A.lo and the weapon display byte
 // 0x020000BD to 2; others change nothing.
 void BtlActMarkWeaponRange();
-// Y = actor: the handler of commands 2 and 23 (the one-time extra action of character 0,
-// then the plain attack), where command 19 goes on.
-void BtlActCommand2();
 
 // The attack power that command 22's weapon set-up chose, kept while BtlActSavedPowerFlag
 // is set so that an effect that does not take hold can give it back.
 extern uint16_t BtlActSavedPower;
+
+// ---- item, numbered-attack and self-targeted commands ----------------------------------
+
+// Y = actor. Items: 1 (from 0xE6 on, the item's own record without the actor's stats;
+// below, as command 2 with the attack the targeting chose), 8 and 9 (argument less
+// 0xA3); each leaves the actor's pending item entry only when the targeting asked for it
+// and marks the actor in 0x02003A8C.
+void BtlActCommand1();
+void BtlActCommand8();
+void BtlActCommand9();
+// Y = actor. Attacks by number: 2 (also 23, and where command 19 goes on; character 0
+// queues a one-time command 35 first), 7 (sub-code 1 toggles the party mode), 10, 12 (also 29), 15.
+void BtlActCommand2();
+void BtlActCommand7();
+void BtlActCommand10();
+void BtlActCommand12();
+void BtlActCommand15();
+// Y = actor. The queued command's attack: on the actor itself (3, 4 when enabled, 11)
+// or with special effect 0xA4 (5).
+void BtlActCommand3();
+void BtlActCommand4();
+void BtlActCommand5();
+void BtlActCommand11();
+// Y = actor. 13: effect 0xAA, then the attack it leaves by the combatant it leaves. 14:
+// the linked combatant takes the action over, or effect 0xA6. 16: the command for the
+// argument run inside, under a borrowed model, with the status bits restored after.
+void BtlActCommand13();
+void BtlActCommand14();
+void BtlActCommand16();
 }

@@ -27,14 +27,15 @@ constexpr uint8_t kActorDisplay = 14;
 void NoHandler() {}
 
 using Handler = void (*)();
-constexpr Handler U = BtlActRunUnbuiltCommand;
 
 // The handlers by command number.
 constexpr Handler kCommandTable[52] = {
-    BtlActCommand0, U, U, U, U, U, BtlActCommand6, U, U, U,           // 0-9
-    U, U, U, U, U, U, U, BtlActCommand17, NoHandler, BtlActCommand19,  // 10-19
-    BtlActCommand20, BtlActCommand21, BtlActCommand22, U, BtlActCommand24, BtlActCommand25, BtlActCommand26,
-    BtlActCommand27, BtlActCommand28, U,  // 20-29
+    BtlActCommand0, BtlActCommand1, BtlActCommand2, BtlActCommand3, BtlActCommand4, BtlActCommand5,
+    BtlActCommand6, BtlActCommand7, BtlActCommand8, BtlActCommand9,  // 0-9
+    BtlActCommand10, BtlActCommand11, BtlActCommand12, BtlActCommand13, BtlActCommand14, BtlActCommand15,
+    BtlActCommand16, BtlActCommand17, NoHandler, BtlActCommand19,  // 10-19
+    BtlActCommand20, BtlActCommand21, BtlActCommand22, BtlActCommand2, BtlActCommand24, BtlActCommand25,
+    BtlActCommand26, BtlActCommand27, BtlActCommand28, BtlActCommand12,  // 20-29
     BtlActCommand30, NoHandler, BtlActCommand32, BtlActCommand33, BtlActCommand34, BtlActCommand35, BtlActCommand36,
     BtlActCommand37, BtlActCommand38, BtlActCommand39,  // 30-39
     NoHandler, BtlActCommand41, BtlActCommand42, BtlActQueueTargetDisplay, BtlActCommand44, BtlActCommand45,

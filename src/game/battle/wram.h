@@ -661,3 +661,12 @@ inline constexpr EmuByte kFightRecord2{0x02003CD1};
 // Party members that have had their one chance of a special fight in this battle.
 inline constexpr EmuByte kSpecialFightUsed{0x02003F2F};
 }  // namespace wram
+
+// Battle actions: item, numbered-attack and self-targeted commands
+namespace wram {
+// The battle's copy of the battle-end event byte; bit 1 keeps command 2's one extra
+// action for character 0 due.
+inline constexpr EmuByte kBattleEndFlags{0x02003EBC};
+// The combatant that last performed command 16: its model is lent to the next one.
+inline constexpr EmuByte kLastModelBorrower{0x02003A93};
+}  // namespace wram
