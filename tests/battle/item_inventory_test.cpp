@@ -140,6 +140,18 @@ TEST_F(ItemInventory, NothingChangesForItem255AnAbsentItemOrAFullInventory) {
     for (uint32_t s = 0; s < 288; ++s) ASSERT_NE(InventoryId(s), 0x130);
 }
 
+// Counts a save can hold but the game never writes: above 99 a stack grows no further (its
+// count never runs into bit 8), and a used slot counting 0 is freed by a removal.
+TEST_F(ItemInventory, DamagedCountsNeitherOverflowNorLinger) {
+    PutInventorySlot(0, 0x10, 127);
+    PutInventorySlot(1, 0x20, 0);
+    EXPECT_FALSE(Add(0x10));
+    EXPECT_EQ(B(itemrom::kInventoryCounts), 127);
+    Remove(0x20);
+    EXPECT_EQ(InventoryId(1), 0xFF);
+    EXPECT_EQ(B(itemrom::kInventoryCounts + 1), 0);
+}
+
 }  // namespace
 
 }  // namespace item_inventory_test
