@@ -8,6 +8,7 @@
 #include "machine/cpu_ops.h"
 #include "machine/dma.h"
 #include "machine/item_scratch.h"
+#include "machine/wram.h"
 
 namespace {
 

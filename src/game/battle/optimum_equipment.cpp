@@ -7,7 +7,7 @@
 #include "game/field/wram.h"
 #include "host/wram.h"
 #include "machine/cpu_ops.h"
-#include "machine/item_scratch.h"
+#include "machine/wram.h"
 
 namespace {
 
