@@ -5,8 +5,6 @@
 #include "native/battle_sprites.h"
 
 extern "C" {
-void NBtlActiveItemOffset() { PendingCall("NBtlActiveItemOffset", 0, {EmuGetX()}); }
-void NBtlWriteActiveItem() { PendingCall("NBtlWriteActiveItem", 0, {EmuGetX()}); }
 void NBtlSetMessageFlag() { PendingCall("NBtlSetMessageFlag", 0); }
 int32_t NBtlReadValue(int index) { return static_cast<int32_t>(PendingCall("NBtlReadValue", 0, {index})); }
 void NBtlCopyActorName(char* destination, int size) { if (destination && size > 0) destination[0] = '\0'; PendingCall("NBtlCopyActorName", 0, {size}); }
@@ -24,8 +22,6 @@ int NBtlMonsterScreenY(int n) { return static_cast<int>(PendingCall("NBtlMonster
 int8_t NBtlSelectedTargetSlot = -1;
 void NBtlResetMonsterPositions() { PendingCall("NBtlResetMonsterPositions", 0); }
 int32_t NBtlGfxBusy = 0;
-void NBtlTakeChosenItem() { PendingCall("NBtlTakeChosenItem", 0, {EmuGetA() & 0xFF, EmuGetX() & 0xFF}); }
 void NBtlSelectEffectTarget(int mask) { PendingCall("NBtlSelectEffectTarget", 0, {mask}); }
 void NBtlResetMonsterImages() { PendingCall("NBtlResetMonsterImages", 0); }
-void NBtlCheckActorStatus() { EmuSetA((EmuGetA() & 0xFF00) | (PendingCall("NBtlCheckActorStatus", 0xFF) & 0xFF)); }
 }

@@ -9,6 +9,7 @@
 #include "common/pending_call.h"
 #include "game/battle/attack_data.h"
 #include "machine/cpu_state.h"
+#include "native/battle_native.h"
 
 
 namespace battletest::attack_parameter_loading_test {
@@ -50,8 +51,6 @@ TEST_F(AttackRecordLoader, KeepsARegistersFlagsAndStack) {
         EXPECT_EQ(B(0x020011A1), 0x0F);
         EXPECT_EQ(B(0x020011A0), 0);
         EXPECT_EQ(B(0x020011A5), 0);
-        EXPECT_EQ(PendingCallLog().back().name, "NBtlActiveItemOffset");
-        EXPECT_EQ(PendingCallLog().back().args, (std::vector<int64_t>{30 * 0x34}));
     }
 }
 
@@ -164,10 +163,12 @@ TEST_F(AttackRecordLoader, VariantRecordsTakeTheirNumbersChanges) {
     EXPECT_EQ(Draws(), 0);
 }
 
-// The native substitute can point the loader at another record.
+// The native substitute points the loader at the record of the item chosen for a party
+// member's item command.
 TEST_F(AttackRecordLoader, TheSubstituteOffsetSelectsTheRecordRead) {
     PlantAttackRecord(7, {{0, 1}, {20, 0x77}});
-    PendingSetAction("NBtlActiveItemOffset", [] { EmuSetX(30 * 7); });
+    ActiveItemId = 7;
+    SetB(0x020000B5, 8);
     Load(0x34, false);
     EXPECT_EQ(B(kPower), 0x77);
     EXPECT_EQ(EmuGetX(), 4);

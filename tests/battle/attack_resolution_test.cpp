@@ -176,24 +176,22 @@ TEST_F(ResolutionRun, OverrideServesGateFormulasAndClosingNotTheNextRepeat) {
     EXPECT_EQ(Script(), std::vector<uint16_t>{0x060E});
 }
 
-uint16_t g_maskSeen;
-void SeeMask() { g_maskSeen = EmuMapRead16(kMask); }
-
 TEST_F(ResolutionRun, ActionOneEEmptiesTheMaskAfterTheName) {
     SetW(kMask, 0x0003);
-    // The name step is seen through its native substitute; the mask the redirection meets
-    // is what it accumulates.
     SetB(kNameKind, 0);
-    PendingSetAction("NBtlWriteActiveItem", SeeMask);
     MarkForRedirection();
     Run(0);
     EXPECT_EQ(W(kAccumulated), 0x0003);
     SetB(kActionNumber, 0x1E);
     SetW(kMask, 0x0003);
     SetB(kB2, 0xFF);
+    SetB(0x02003A72, 0);
     MarkForRedirection();
     Run(0);
-    EXPECT_EQ(g_maskSeen, 0x0003);
+    // The name is queued first; the mask is emptied after it and nothing accumulates.
+    ASSERT_FALSE(Script().empty());
+    EXPECT_EQ(Script().front(), 0x0001);
+    EXPECT_EQ(W(kMask), 0);
     EXPECT_EQ(W(kAccumulated), 0);
 }
 
@@ -211,11 +209,12 @@ TEST_F(ResolutionRun, ClosingWordOfAPendingParameter) {
 
 TEST_F(ResolutionRun, OnSelfTargetsTheAttackerAlone) {
     SetB(kNameKind, 0);
-    PendingSetAction("NBtlWriteActiveItem", SeeMask);
     SetB(kTargeting, 0);
     EmuSetX(14);
     BtlActResolveAttackOnSelf();
-    EXPECT_EQ(g_maskSeen, 0x0800);
+    ASSERT_FALSE(Script().empty());
+    EXPECT_EQ(Script().front(), 0x0001) << "the name is queued";
+    EXPECT_EQ(W(kMask), 0x0800);
     EXPECT_EQ(B(kB3) & 0x80, 0);
     EXPECT_EQ(B(0x0200341B), 0);
 }

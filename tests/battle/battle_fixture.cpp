@@ -8,6 +8,7 @@
 #include "game/battle/battle_rules.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
+#include "native/battle_native.h"
 
 namespace battletest {
 
@@ -27,6 +28,9 @@ void BattleTest::SetUp() {
     for (uint32_t x = 0; x <= 18; x += 2) EmuMapWrite16(0x02003018 + x, OwnBit(x));
     EmuResetCpuState();
     EmuRegisterFileHost()[kEmuRegDataBank] = 0x7E;
+    // The items chosen in the command menus outlive a battle; every test starts without.
+    std::memset(ChosenItemIds, 0, sizeof ChosenItemIds);
+    ActiveItemId = 0;
     PendingReset();
 }
 

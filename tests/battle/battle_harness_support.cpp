@@ -9,7 +9,6 @@
 #include "game/battle/battle_flow.h"
 #include "game/battle/frame_step.h"
 #include "machine/cpu_ops.h"
-#include "machine/item_scratch.h"
 
 namespace battletest {
 
@@ -187,16 +186,6 @@ void BattleHarnessTest::RunBattle() {
             if (at == i) text = "BtlActPerformAction(" + std::to_string(actor) + ")";
         passes.back().work.push_back(text);
     }
-}
-
-void EncodeEquipCodeAsTheRulesDo() {
-    uint32_t item = ItemIdScratch().Get();
-    if ((item & 0x100) != 0) {
-        item = (item - 25) & 0xFFFF;
-        ItemIdScratch().Set(item);
-        EmuSetA(0);
-    }
-    emu::Put<8>(emu::kA, item & 0xFF);
 }
 
 void OrCombatantFlags2AsTheStepDoes() {

@@ -63,9 +63,6 @@ protected:
     static std::vector<std::string> Calls();
 };
 
-// The equipment-code conversion as the set-up's rules give it: item numbers with bit 8
-// set lose 25; A = the low byte. Installed on the pending name by tests that need it.
-void EncodeEquipCodeAsTheRulesDo();
 // The second flag byte OR A, as the frame step's helper does it.
 void OrCombatantFlags2AsTheStepDoes();
 

@@ -66,6 +66,7 @@ TEST_F(FrameStepContractTest, GaugeAndMeterStepsKeepX) {
     SetB(0x02003205 + 2, 0x80);
     CallUnderContract(BtlRequestCommandInput, Regs(0, 2), kPerCombatant);
     SetB(0x02003EE2, 4);
+    for (uint32_t k = 0; k < 3; ++k) SetB(0x02002EC2 + 16 * 4 + k, 0);  // no status holds the meter
     SetW(0x02003F30, 0x0010);
     SetW(0x02003F32, 0x0100);
     CallUnderContract(BtlRunMeterCountdown, Regs(0, 4), kPerCombatant);

@@ -251,7 +251,9 @@ TEST_F(FrameStepTest, MeterCountdownThatRunsOutEndsTheMeterUnlessTheEndTestHolds
         SCOPED_TRACE(answer);
         TearDown();
         SetUp();
-        PendingSetAnswer("NBtlCheckActorStatus", answer);
+        // The end test holds the meter (answers 0) while the owner has a stopping status.
+        for (uint32_t k = 0; k < 3; ++k) SetB(0x02002EC2 + 16 * 6 + k, 0);
+        SetB(0x02003EE5 + 6, answer == 0 ? 0x80 : 0x7F);
         SetB(kMeterOwner, 6);
         SetW(kMeterCountdown, 0x0080);
         SetW(kMeterStep, 0x0100);
@@ -260,7 +262,6 @@ TEST_F(FrameStepTest, MeterCountdownThatRunsOutEndsTheMeterUnlessTheEndTestHolds
         SetB(0x02003A7B, 0x33);
         SetW(0x020000B8, 0x0102);
         Clocks();
-        EXPECT_EQ(Calls("NBtlCheckActorStatus").size(), 1u);
         EXPECT_EQ(B(kMeterCountdown + 1), 0);
         EXPECT_EQ(B(0x02003B04 + 6), 0);
         if (answer != 0) {

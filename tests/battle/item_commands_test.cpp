@@ -11,6 +11,7 @@
 #include "game/battle/battle_actions.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
+#include "native/battle_native.h"
 
 namespace item_commands_test {
 namespace {
@@ -150,6 +151,8 @@ TEST_F(ItemCommands, AnItemWithoutAttackResolvesItsOwnRecord) {
         SetW(kTargetable, 0x0101);
         SetW(kAlsoTargetable, 0x0002);
         SetStat(kPendingItem, 0, 0x44);
+        // A party member's item command reads the record of the item chosen in its menu.
+        if (c.command == 8) ActiveItemId = c.argument;
         Run(c.command, 0, c.argument, 0x0307);
 
         EXPECT_EQ(B(kCommand), c.command) << "the command stays";

@@ -168,7 +168,7 @@ TEST_F(MainLoop, PassesTakeOneUnitOfWorkInOrderOfPriority) {
     EXPECT_EQ(B(0x02002F2F), 0);
     EXPECT_EQ(passes[6].work, (Strings{"BGfxRunCommand(6)", "BtlSetCheckOutcome(0)", "BGfxRunCommand(4)"}))
         << "the roster refresh, the outcome check, and member 2's turn start shows its command";
-    EXPECT_EQ(passes[7].work, withEnd({"BtlSetCheckOutcome(0)", "NBtlTakeChosenItem(4, 12)", "NBtlSelectEffectTarget(0)",
+    EXPECT_EQ(passes[7].work, withEnd({"BtlSetCheckOutcome(0)", "NBtlSelectEffectTarget(0)",
                                        "BtlActPerformAction(12)", "BGfxRunCommand(4)"}));
     EXPECT_EQ(passes[8].work, (Strings{"BGfxRunCommand(6)", "BtlSetCheckOutcome(0)"}))
         << "a turn step asks for the roster refresh";

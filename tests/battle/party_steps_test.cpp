@@ -31,7 +31,6 @@ class PartySteps : public battletest::BattleHarnessTest {
 protected:
     void SetUp() override {
         BattleHarnessTest::SetUp();
-        PendingSetAction("BtlSetEncodeEquipCode", battletest::EncodeEquipCodeAsTheRulesDo);
     }
     static Strings CallsOf(const char* name) {
         Strings out;
@@ -71,9 +70,7 @@ TEST_F(PartySteps, ChangedItemSlotsGoIntoTheRecordsHighestSlotFirst) {
     EXPECT_EQ(B(kRecords + r0 + 0x20), 0x42);
     EXPECT_EQ(B(kRecords + r0 + 0x14), 0x81);
     for (uint32_t s = 0; s < 4; ++s) EXPECT_EQ(B(0x02002F30 + s), 0) << s;
-    EXPECT_EQ(CallsOf("BtlSet"), (Strings{"BtlSetEncodeEquipCode", "BtlSetEncodeEquipCode",
-                                          "BtlSetCalcCharacterStats(11)", "BtlSetEncodeEquipCode",
-                                          "BtlSetEncodeEquipCode", "BtlSetCalcCharacterStats(7)"}));
+    EXPECT_EQ(CallsOf("BtlSet"), (Strings{"BtlSetCalcCharacterStats(11)", "BtlSetCalcCharacterStats(7)"}));
     EXPECT_EQ(B(0x02003A58), 0x09) << "both members' command menus marked for a redraw";
     EXPECT_EQ(EmuGetX(), 0xFF);
     EXPECT_EQ(EmuGetY(), 0x44);

@@ -4,6 +4,8 @@
 #include "game/events/event_services.h"
 #include "machine/cpu_ops.h"
 #include "machine/wram.h"
+#include "support/item_rom_builder.h"
+#include "support/rom_image.h"
 
 namespace services_test {
 
@@ -202,10 +204,24 @@ TEST_F(Services, OptimumEquipmentOnlyForAPartyMember) {
         EmuMapWriteByte(kZeroPageByte, 0x5C);
         EmuMapWriteByte(kZeroPageBackupByte, 0xEE);
     };
+    // Character 7 stands in the current party and wears a weapon that no list can take
+    // again (every item record of the blank image is of kind 0): the pick gives it back.
+    RomImageSandbox rom;
+    itemrom::PlantRecordOffsets();
+    itemrom::EmptyInventory();
+    constexpr uint32_t kObject7Party = wram::kFieldObjectRecords + 7 * wram::kFieldObjectRecordSize;
+    const uint32_t firstHand7 = itemrom::CharacterRecordAddress(7) + 31;
+    auto wear = [&] {
+        EmuMapWriteByte(kObject7Party, 0x40 | wram::kCurrentParty.Get());
+        EmuMapWriteByte(firstHand7, 0x10);
+    };
     arrange();
+    wear();
     EmuMapWriteByte(0x02000201, 7);
     EvtRunOptimumEquipment();
-    EXPECT_EQ(CallNames(), (std::vector<std::string>{"BtlSetPickOptimumEquipment"}));
+    EXPECT_EQ(Byte(firstHand7), 0xFF);
+    EXPECT_EQ(itemrom::InventoryId(0), 0x10);
+    EXPECT_EQ(itemrom::InventoryCount(0), 1);
     // The party bytes were stored and then loaded back: the object takes the stored bits 3-4.
     EXPECT_EQ(Byte(kStoredParty2), 0x59);
     EXPECT_EQ(Byte(kObject2Party), 0x59);
@@ -214,10 +230,14 @@ TEST_F(Services, OptimumEquipmentOnlyForAPartyMember) {
     EXPECT_EQ(Byte(kZeroPageByte), 0x5C);
 
     PendingReset();
+    itemrom::EmptyInventory();
     arrange();
+    wear();
     EmuMapWriteByte(0x02000201, 9);
     EvtRunOptimumEquipment();
     EXPECT_TRUE(PendingCallLog().empty());
+    EXPECT_EQ(Byte(firstHand7), 0x10);
+    EXPECT_EQ(itemrom::InventoryId(0), 0xFF);
     EXPECT_EQ(Byte(kObject2Party), 0x41) << "nothing copied for a character outside the party";
     EXPECT_EQ(Byte(kZeroPageBackupByte), 0xEE);
 }

@@ -2,9 +2,6 @@
 #pragma once
 
 extern "C" {
-// Game routine: runs the optimum-equipment pick for the party slot whose character id
-// (among the bytes 0x02000069-0x0200006C) is in work RAM 0x02000201.
-void BtlSetPickOptimumEquipment();
 // Sets the whole battle up and starts the battle display.
 void BtlSetSetUpBattle();
 // The outcome check (argument 0, or 1 when repeating after answer 4): 1 next pass, 2 set

@@ -670,3 +670,38 @@ inline constexpr EmuByte kBattleEndFlags{0x02003EBC};
 // The combatant that last performed command 16: its model is lent to the next one.
 inline constexpr EmuByte kLastModelBorrower{0x02003A93};
 }  // namespace wram
+
+// Battle set-up: item inventory, best-equipment pick and battle item hooks
+namespace wram::btl {
+// The item the inventory's add and remove look for while they scan the slots; the
+// candidate lists count their entries in its low byte while they build.
+inline constexpr EmuWord kItemSearchWord{0x020000E0};
+// The party of the best-equipment pick, by position 0-3: character (0xFF empty), record
+// offset word (0 empty), party byte (0 empty).
+inline constexpr uint32_t kPickSlotCharacters = 0x02000069;
+inline constexpr uint32_t kPickSlotRecords = 0x0200006D;
+inline constexpr uint32_t kPickSlotPartyBytes = 0x02000075;
+inline constexpr EmuByte kPickPosition{0x02000028};     // the position being re-equipped
+inline constexpr EmuWord kPickRecordCopy{0x02000067};   // its record offset, as last read
+inline constexpr EmuWord kPickRecord{0x020000F3};       // its record offset across the picks
+inline constexpr EmuByte kPickArmourPlace{0x0200004B};  // 2: record byte 33, 3: byte 34
+// The character's equip mask while a list builds; twice the entry count while it sorts.
+inline constexpr EmuWord kCandidateMask{0x020000E7};
+inline constexpr EmuByte kTwoHandedIndex{0x020000C9};
+inline constexpr EmuWord kTwoHandedSlot{0x020000CB};
+}  // namespace wram::btl
+namespace wram {
+// The best-equipment pick's candidates: inventory slot words, best first, and their count.
+inline constexpr uint32_t kEquipCandidateList = 0x0200B190;
+inline constexpr EmuByte kEquipCandidateCount{0x0200B18E};
+// A party member's equipment word in the stat block: bit 3 two-handed grip, bit 4 dual
+// wield, bit 5 every item with mask bit 15 fits.
+inline constexpr EmuWord kStatEquipmentWord{kStatBlock.address + 0x38};
+// Native battle hooks: current values of the character records (byte 9 of record X / 37
+// lies at + X), the party's spell bytes by spell number, the item command's sources.
+inline constexpr uint32_t kRecordValuesBase = 0x020015E6;
+inline constexpr uint32_t kSpellBytesBySpell = 0x02002726;
+inline constexpr uint32_t kCommandItemWords = 0x02004006;  // + X: id low byte, + X + 1: bit 7 id bit 8
+inline constexpr uint32_t kListCommandCodes = 0x02002BAF;  // + Y: command code, + Y + 1: item
+inline constexpr uint32_t kMenuWeightBytes = 0x0200891B;   // three 4-byte columns
+}  // namespace wram

@@ -1,7 +1,7 @@
 // Object, party and character arguments and the service steps of event commands.
 #include "game/events/event_services.h"
 
-#include "game/battle/battle_setup.h"
+#include "game/battle/item_inventory.h"
 #include "game/events/event_script.h"
 #include "game/events/flow_commands.h"
 #include "game/events/wram.h"
@@ -154,7 +154,7 @@ void EvtRunOptimumEquipment() {
     FldStorePartyBytes();
     FldSaveZeroPage();
     const uint8_t dataBank = EmuRead8(EmuRegisterFilePtr + kEmuRegDataBank, 0);
-    emu::CallNative([] { BtlSetPickOptimumEquipment(); });
+    emu::CallNative([] { BtlSetOptimumEquipment(); });
     EmuWrite8(EmuRegisterFilePtr + kEmuRegDataBank, dataBank, 0);
     FldRestoreZeroPage();
     FldLoadPartyBytes();
