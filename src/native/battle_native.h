@@ -40,4 +40,7 @@ void NBtlResetMonsterImages();
 // The meter end test: A = 0 when the meter owner (0x02003EE2) has any of the statuses it
 // tests, else 0xFF; sets 0x02003F30 to 0.
 void NBtlCheckActorStatus();
+// X = offset from 0x020015E6 of a character record's current HP: current HP and MP
+// lowered to their maximum words where above them (whole words, boost bits included).
+void NBtlClampCurrentValues();
 }

@@ -5,6 +5,7 @@
 #include "native/battle_sprites.h"
 
 extern "C" {
+void NBtlClampCurrentValues() { PendingCall("NBtlClampCurrentValues", 0, {EmuGetXWidth()}); }
 void NBtlActiveItemOffset() { PendingCall("NBtlActiveItemOffset", 0, {EmuGetX()}); }
 void NBtlWriteActiveItem() { PendingCall("NBtlWriteActiveItem", 0, {EmuGetX()}); }
 void NBtlSetMessageFlag() { PendingCall("NBtlSetMessageFlag", 0); }
