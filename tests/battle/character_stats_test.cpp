@@ -10,6 +10,7 @@
 #include "game/battle/field_rules.h"
 #include "game/field/wram.h"
 #include "machine/cpu_ops.h"
+#include "machine/item_scratch.h"
 
 namespace character_stats_test {
 
@@ -248,32 +249,56 @@ TEST_F(StatsTest, AnIndexAbove15ChangesNothing) {
 
 // ---- the menus' bridge --------------------------------------------------------------------
 
-TEST_F(StatsTest, TheBridgeRunsOnTheGamesContextAndGivesTheMenusGlobalsBack) {
-    ItemRecord().Kind(4).Power(3).Plant(kArmour);
+TEST_F(StatsTest, TheBridgesRunOnTheGamesContextAndGiveTheMenusGlobalsBack) {
+    ItemRecord().Kind(4).Power(3).UseFlags(0x08).Plant(kArmour);
     Wear(7, {kNone, kNone, kArmour, kNone, kNone, kNone});
-    EmuSaveContext();  // the game enters the menus
-    uint8_t* const gameRegisters = EmuRegisterFileHost();
-    gameRegisters[kEmuRegA] = 0x11;
-
-    // The menus run on a register file and a stack of their own.
+    struct Case {
+        const char* what;
+        void (*bridge)();
+        uint32_t changed;  // a place the rule writes
+    };
+    const Case cases[] = {
+        {"stats", BtlSetBridgeCalcStats, kArmourPower},
+        {"item", BtlSetBridgeUseItem, Record(7) + 9},
+        {"spell", BtlSetBridgeCastSpell, 0x020011B2},  // the target's maximum HP kept for the effect
+    };
+    // The menus run on a register file of their own.
     static const uint32_t menuRegisters = EmuArenaAlloc(80, 16);
-    std::memset(EmuHostPtr(menuRegisters), 0xEE, 80);
-    const uint32_t menuGlobals[] = {1, 2, 3, 4, 5, 6, menuRegisters, 8, 9, 2};
-    uint32_t* const globals[] = {&EmuValue,     &EmuOperand,         &EmuCarry,        &EmuDestSelector, &EmuEffectiveAddress,
-                                 &EmuStackBase, &EmuRegisterFilePtr, &EmuStackPointer, &EmuZeroSource,   &EmuFlags};
-    for (int i = 0; i < 10; ++i) *globals[i] = menuGlobals[i];
-    const uint32_t depth = EmuValueStackIndex();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EmuResetCpuState();
+        EmuSaveContext();  // the game enters the menus
+        uint8_t* const gameRegisters = EmuRegisterFileHost();
+        gameRegisters[kEmuRegA] = 0x11;
+        std::memset(EmuHostPtr(menuRegisters), 0xEE, 80);
+        const uint32_t menuGlobals[] = {1, 2, 3, 4, 5, 6, menuRegisters, 8, 9, 2};
+        uint32_t* const globals[] = {&EmuValue,     &EmuOperand,         &EmuCarry,        &EmuDestSelector,
+                                     &EmuEffectiveAddress, &EmuStackBase, &EmuRegisterFilePtr, &EmuStackPointer,
+                                     &EmuZeroSource, &EmuFlags};
+        for (int i = 0; i < 10; ++i) *globals[i] = menuGlobals[i];
+        const uint32_t depth = EmuValueStackIndex();
+        SetB(c.changed, 0);
+        RuleTargetCell().Set(7);
+        RuleArgumentCell().Set(kArmour);
 
-    RuleTargetCell().Set(7);
-    BtlSetBridgeCalcStats();
+        c.bridge();
 
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(*globals[i], menuGlobals[i]) << "global " << i;
-    EXPECT_EQ(EmuValueStackIndex(), depth);
-    const std::vector<uint8_t> untouched(80, 0xEE);
-    EXPECT_EQ(std::memcmp(EmuHostPtr(menuRegisters), untouched.data(), 80), 0);
-    EXPECT_NE(gameRegisters[kEmuRegA], 0x11);  // the rule worked on the game's registers
-    EXPECT_EQ(B(kArmourPower), 8);
+        for (int i = 0; i < 10; ++i) EXPECT_EQ(*globals[i], menuGlobals[i]) << "global " << i;
+        EXPECT_EQ(EmuValueStackIndex(), depth);
+        const std::vector<uint8_t> untouched(80, 0xEE);
+        EXPECT_EQ(std::memcmp(EmuHostPtr(menuRegisters), untouched.data(), 80), 0);
+        EXPECT_NE(gameRegisters[kEmuRegA], 0x11);  // the rule worked on the game's registers
+        EXPECT_NE(B(c.changed), 0);
+    }
     EmuResetCpuState();
+}
+
+TEST_F(StatsTest, TheItemRecordOffsetIsLeftInTheProductWord) {
+    ItemIdScratch().Set(279);
+    EmuSetA(0x1234);
+    BtlSetItemRecordOffset();
+    EXPECT_EQ(W(0x03007134), 279 * 30);
+    EXPECT_EQ(EmuGetA(), 0);
 }
 
 }  // namespace character_stats_test
