@@ -37,10 +37,8 @@ constexpr uint32_t kClampBase = 0x020015E6;
 // The bytes of a character record and of an item record that the rule reads.
 enum CharacterByte : uint32_t {
     kCharacterId = 0,
-    kCurrentHp = 9,
     kMaxHpHigh = 12,
     kMaxMpHigh = 16,
-    kFirstStatus = 20,
     kStat1 = 26,
     kFirstPlace = 31,
 };
@@ -70,9 +68,6 @@ constexpr uint8_t kMpBoostBits = 0x40;  // bits 6, 5, 7
 constexpr uint8_t kPairBit = 0x02;
 constexpr uint8_t kGripBit = 0x40;
 constexpr uint8_t kStat1RaisedByHalf = 0x80;  // 0x020011D7
-
-uint8_t DataBank() { return EmuRead8(EmuRegisterFilePtr + kEmuRegDataBank, 0); }
-void SetDataBank(uint32_t bank) { EmuWrite8(EmuRegisterFilePtr + kEmuRegDataBank, bank, 0); }
 
 EmuByte At(EmuByte base, uint32_t i) { return EmuByte{base.address + i}; }
 void Or(EmuByte b, uint32_t bits) { b.Set(b.Get() | bits); }
@@ -142,8 +137,9 @@ void RunBridged(void (*rule)()) {
     for (int i = 9; i >= 0; --i) *globals[i] = static_cast<uint32_t>(EmuPopValue());
 }
 
-bool TargetRecordOffset(uint32_t target, uint32_t* offset) {
+bool EnterTarget(uint32_t* offset) {
     static bool saidTarget = false, saidOffset = false;
+    const uint32_t target = EmuHostRead16(RuleTargetCellAddress());
     if (target >= kCharacters) {
         btl::LogOnce(saidTarget, "a rule was asked for a character above 15; nothing was changed");
         return false;
@@ -154,8 +150,22 @@ bool TargetRecordOffset(uint32_t target, uint32_t* offset) {
         btl::LogOnce(saidOffset, "a character record offset of the image names no record; nothing was changed");
         return false;
     }
+    emu::Put<16>(kX, 2 * target);
+    emu::Put<16>(kY, word);
     *offset = word;
     return true;
+}
+
+void EnterRuleBank() {
+    emu::Push<8>(EmuRead8(EmuRegisterFilePtr + kEmuRegDataBank, 0));
+    btl::PushStatus();
+    btl::IndexTo8();
+    EmuWrite8(EmuRegisterFilePtr + kEmuRegDataBank, 0x7E, 0);
+}
+
+void LeaveRuleBank() {
+    btl::PullStatus();
+    EmuWrite8(EmuRegisterFilePtr + kEmuRegDataBank, emu::PullRaw<8>(), 0);
 }
 
 }  // namespace btl_rules
@@ -172,10 +182,7 @@ void BtlSetCalcCharacterStats() {
     const uint32_t n = emu::Get<8>(kA);
     emu::PushReg<16>(kX);
     emu::PushReg<16>(kY);
-    emu::Push<8>(DataBank());
-    btl::PushStatus();
-    btl::IndexTo8();
-    SetDataBank(0x7E);
+    btl_rules::EnterRuleBank();
 
     if (n >= btl_rules::kCharacters) {
         btl::LogOnce(g_saidIndex, "the stat rule was asked for a character above 15; nothing was changed");
@@ -201,7 +208,7 @@ void BtlSetCalcCharacterStats() {
 
         // Stat 1 is the word at 0x020011A6, stat 4 the one at 0x020011A0.
         for (uint32_t s = 0; s < 4; ++s) EmuMapWrite8(wram::kStat1Word.address - 2 * s, rec(kStat1 + s).Get());
-        dp::kWearerStatus.Set(rec(kFirstStatus).Get());
+        dp::kWearerStatus.Set(rec(btl_rules::kFirstStatus).Get());
 
         for (int p = kPlaces - 1; p >= 0; --p) {
             const uint8_t code = rec(kFirstPlace + p).Get();
@@ -218,7 +225,7 @@ void BtlSetCalcCharacterStats() {
         BtlSetBoostCodeFromBits();
         rec(kMaxHpHigh).Set((rec(kMaxHpHigh).Get() & 0x3F) | emu::Get<8>(kA));
 
-        emu::Put<16>(kX, record + kCurrentHp - kClampBase);
+        emu::Put<16>(kX, record + btl_rules::kCurrentHp - kClampBase);
         emu::CallNative(NBtlClampCurrentValues);
 
         // A word past 255 becomes 255 with its high byte kept; one below 0 becomes 0.
@@ -237,8 +244,7 @@ void BtlSetCalcCharacterStats() {
         }
     }
 
-    btl::PullStatus();
-    SetDataBank(emu::PullRaw<8>());
+    btl_rules::LeaveRuleBank();
     emu::Pull<16>(kY);
     emu::Pull<16>(kX);
 }

@@ -17,16 +17,12 @@ using emu::kA;
 using emu::kX;
 using emu::kY;
 
-// Bytes of a character record.
-constexpr uint32_t kCurrentHp = 9, kMaxHp = 11, kCurrentMp = 13, kMaxMp = 15;
-constexpr uint32_t kFirstStatus = 20, kSecondStatus = 21;
+using namespace btl_rules;
+
 // Bytes of an item record: the restore flags and the amount.
 constexpr uint32_t kUseFlags = 19, kAmount = 20;
 constexpr uint8_t kRestoresHp = 0x08, kRestoresMp = 0x10, kSixteenths = 0x80;
-constexpr uint32_t kHpCap = 9999, kMpCap = 999;
 
-EmuWord RecordWord(uint32_t offset, uint32_t k) { return EmuWord{kEmuWorkRamBase + offset + k}; }
-EmuByte RecordByte(uint32_t offset, uint32_t k) { return EmuByte{kEmuWorkRamBase + offset + k}; }
 uint8_t ItemByte(uint32_t k) { return EmuMapRead8(btl_rules::kItemRecords + dp::kItemRecordOffset.Get() + k); }
 
 void Cap(uint32_t cap) {
@@ -79,10 +75,7 @@ extern "C" {
 void BtlSetBridgeUseItem() {
     btl_rules::RunBridged([] {
         uint32_t offset = 0;
-        const uint32_t target = EmuHostRead16(RuleTargetCellAddress());
-        if (!btl_rules::TargetRecordOffset(target, &offset)) return;
-        emu::Put<16>(kX, 2 * target);
-        emu::Put<16>(kY, offset);
+        if (!EnterTarget(&offset)) return;
         dp::kStatusCopy1.Low().Set(RecordByte(offset, kFirstStatus).Get());
         EmuByte{dp::kStatusCopy2.address + 1}.Set(RecordByte(offset, kSecondStatus).Get());
 

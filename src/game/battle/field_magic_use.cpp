@@ -20,15 +20,11 @@ using emu::kA;
 using emu::kX;
 using emu::kY;
 
-constexpr uint32_t kCurrentHp = 9, kMaxHp = 11, kFirstStatus = 20, kSecondStatus = 21;
-constexpr uint8_t kFractionOfMaximum = 0x80;  // 0x020011A4
-constexpr uint32_t kHpCap = 9999;
+using namespace btl_rules;
 
-EmuByte RecordByte(uint32_t offset, uint32_t k) { return EmuByte{kEmuWorkRamBase + offset + k}; }
+constexpr uint8_t kFractionOfMaximum = 0x80;  // 0x020011A4
 
 void SetCarry(bool on) { EmuFlags = on ? EmuFlags | 1u : EmuFlags & ~1u; }
-uint8_t DataBank() { return EmuRead8(EmuRegisterFilePtr + kEmuRegDataBank, 0); }
-void SetDataBank(uint32_t bank) { EmuWrite8(EmuRegisterFilePtr + kEmuRegDataBank, bank, 0); }
 
 void PrepareItem() {
     emu::PushReg<8>(kA);
@@ -65,11 +61,8 @@ extern "C" {
 void BtlSetBridgeCastSpell() {
     btl_rules::RunBridged([] {
         uint32_t offset = 0;
-        const uint32_t target = EmuHostRead16(RuleTargetCellAddress());
-        if (!btl_rules::TargetRecordOffset(target, &offset)) return;
-        emu::Put<16>(kX, 2 * target);
-        emu::Put<16>(kY, offset);
-        wram::kTargetMaxHp.Set(EmuMapRead16(kEmuWorkRamBase + offset + kMaxHp));
+        if (!EnterTarget(&offset)) return;
+        wram::kTargetMaxHp.Set(RecordWord(offset, kMaxHp).Get());
 
         emu::PushReg<16>(kY);
         emu::LoadImm<8>(kA, EmuHostRead8(RuleArgumentCellAddress()));
@@ -79,7 +72,7 @@ void BtlSetBridgeCastSpell() {
 
         uint32_t amount = wram::kAttackAmount.Get();
         if (dp::kSplitFlag.Get() != 0) amount = (amount >> 1) + (amount & 1);
-        btl_rules::AddBeforeClamp(EmuWord{kEmuWorkRamBase + offset + kCurrentHp}, amount);
+        AddBeforeClamp(RecordWord(offset, kCurrentHp), amount);
         BtlSetClampCurrentHp();
 
         RecordByte(offset, kFirstStatus).Set(dp::kSetBits1.Low().Get());
@@ -90,15 +83,11 @@ void BtlSetBridgeCastSpell() {
 void BtlSetRunFieldEffect() {
     emu::PushReg<8>(kX);
     emu::PushReg<8>(kY);
-    emu::Push<8>(DataBank());
-    btl::PushStatus();
-    btl::IndexTo8();
-    SetDataBank(0x7E);
+    EnterRuleBank();
     BtlSetPrepareFieldEffect();
     BtlActComputeStatusChanges();
     BtlMergeStatusChangeSets();
-    btl::PullStatus();
-    SetDataBank(emu::PullRaw<8>());
+    LeaveRuleBank();
     btl::PullIndex8(kY);
     btl::PullIndex8(kX);
 }
