@@ -238,6 +238,13 @@ TEST_F(StatsTest, KeepsXYTheBankAndTheFlags) {
     EXPECT_EQ(B(kArmourPower), 8);
 }
 
+TEST_F(StatsTest, AWornItemIsAddedWithXAndYKept) {
+    ItemRecord().Kind(4).Power(7).Plant(kArmour);
+    CallUnderContract(BtlSetAddWornItem, Regs(kArmour, 0, 3),
+                      Contract().Reads(battletest::kALo | battletest::kYLo).Keeps(battletest::kX | battletest::kY | battletest::kCarry).Undefined(battletest::kA));
+    EXPECT_EQ(B(kArmourPower), 7);
+}
+
 TEST_F(StatsTest, AnIndexAbove15ChangesNothing) {
     for (uint32_t a = 0x020011A0; a <= 0x020011DF; ++a) SetB(a, 0x5A);
     const std::vector<uint8_t> before(EmuMemory::WorkRam(), EmuMemory::WorkRam() + kEmuWorkRamSize);

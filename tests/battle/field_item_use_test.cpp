@@ -86,9 +86,9 @@ TEST_F(ItemUseTest, RemovesOrAddsTheItemsStatuses) {
     EXPECT_EQ(B(Record(kTarget) + 21), 0x01);
 
     ItemRecord().Kind(6).UseFlags(0x00).Byte(21, 0x05).Byte(24, 0x80).Plant(kPotion);
-    Target(100, 500, 10, 50, 0x02, 0x01);
+    Target(100, 500, 10, 50, 0x12, 0x01);
     Use();
-    EXPECT_EQ(B(Record(kTarget) + 20), 0x07);
+    EXPECT_EQ(B(Record(kTarget) + 20), 0x17);  // an item keeps status bit 4 it does not name
     EXPECT_EQ(B(Record(kTarget) + 21), 0x81);
     EXPECT_EQ(Hp(), 100);
 }
