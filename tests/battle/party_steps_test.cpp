@@ -59,6 +59,9 @@ TEST_F(PartySteps, ChangedItemSlotsGoIntoTheRecordsHighestSlotFirst) {
     SetB(0x02003ED9 + 6, 0x0B);
     SetB(0x02002F30 + 0, 1);
     SetB(0x02002F30 + 3, 0x40);
+    SetW(kRecords + 37 * 11 + 11, 0xC100);
+    SetW(kRecords + 37 * 7 + 11, 0x4200);
+    SetB(kRecords + 37 * 7 + 36, 0x77);
     EmuSetY(0x44);
 
     BtlApplyPartyItemSlots();
@@ -70,7 +73,11 @@ TEST_F(PartySteps, ChangedItemSlotsGoIntoTheRecordsHighestSlotFirst) {
     EXPECT_EQ(B(kRecords + r0 + 0x20), 0x42);
     EXPECT_EQ(B(kRecords + r0 + 0x14), 0x81);
     for (uint32_t s = 0; s < 4; ++s) EXPECT_EQ(B(0x02002F30 + s), 0) << s;
-    EXPECT_EQ(CallsOf("BtlSet"), (Strings{"BtlSetCalcCharacterStats(11)", "BtlSetCalcCharacterStats(7)"}));
+    // Both members' stats were computed again, member 0's character last: its record's
+    // boost bits are rewritten, and the stat block holds its worn codes.
+    EXPECT_EQ(W(kRecords + 37 * 11 + 11), 0x0100);
+    EXPECT_EQ(W(kRecords + 37 * 7 + 11), 0x0200);
+    EXPECT_EQ(B(0x020011CB), 0x77);
     EXPECT_EQ(B(0x02003A58), 0x09) << "both members' command menus marked for a redraw";
     EXPECT_EQ(EmuGetX(), 0xFF);
     EXPECT_EQ(EmuGetY(), 0x44);

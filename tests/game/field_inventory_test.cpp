@@ -7,6 +7,7 @@
 #include "game/battle/battle_rules.h"
 #include "game/field/field_game.h"
 #include "machine/item_scratch.h"
+#include "support/item_rom_builder.h"
 #include "support/rom_image.h"
 
 namespace field_inventory_test {
@@ -176,17 +177,25 @@ TEST_F(CharacterRulesTest, LevelsLearnFromThePlantedLists) {
 }
 
 TEST_F(CharacterRulesTest, EquipFlagsFollowTheActiveParty) {
+    RomImageSandbox rom;
+    // Each character wears one item whose field flag byte names the character.
+    const uint8_t flags[16] = {0x80, 0x80, 0x01, 0x02, 0x80, 0x80, 0x80, 0x04, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x20};
+    for (uint32_t n = 0; n < 16; ++n) {
+        itemrom::ItemRecord().Kind(4).Byte(5, flags[n]).Plant(n);
+        itemrom::CharacterRecord c;
+        c.equipment[2] = static_cast<uint8_t>(n);
+        itemrom::PutCharacterRecord(n, c);
+    }
     SetB(0x02001CF5, 1);
-    SetB(0x020011DF, 0x25);
+    SetB(0x020011DF, 0x40);  // cleared first
     const uint8_t party[16] = {0, 0, 0x41, 0x42, 0x01, 0, 0, 0x49, 0, 0, 0, 0, 0, 0, 0, 0xC1};
     for (uint32_t n = 0; n < 16; ++n) SetB(0x02000867 + 41 * n, party[n]);
     EmuSetY(0x0777);
     FldUpdatePartyEquipFlags();
-    EXPECT_EQ(Calls("BtlSetCalcCharacterStats"), (std::vector<std::vector<int64_t>>{{2}, {7}, {15}}));
-    EXPECT_EQ(B(0x020011DF), 0);
+    EXPECT_EQ(B(0x020011DF), 0x25);  // characters 2, 7 and 15
     EXPECT_EQ(B(0x0200001B), 16);
     EXPECT_EQ(EmuGetY(), 0x0777);
-    EXPECT_EQ(Calls("UiDashShoesSetAvailable"), (std::vector<std::vector<int64_t>>{{0}}));
+    EXPECT_EQ(Calls("UiDashShoesSetAvailable"), (std::vector<std::vector<int64_t>>{{1}}));
 }
 
 TEST_F(CharacterRulesTest, SplitBitIndex) {

@@ -151,7 +151,8 @@ TEST_F(SlotReloadSaveTest, LoadedCharactersKeepTheirLevels) {
     EXPECT_EQ(Read(0x0201F200, 3), (Bytes{0xAA, 0x44, 0x77}));
     EXPECT_EQ(R16(Obj(0, 38)), 0x0123);
     EXPECT_EQ(R8(0x020000E5), 0x5A);
-    EXPECT_EQ(ArgsOf("BtlSetCalcCharacterStats"), (std::vector<std::vector<int64_t>>{{0}}));
+    // The party's stats were computed again: a byte of the stat block from the base record.
+    EXPECT_EQ(R8(0x020011DC), 5);
 }
 
 TEST_F(SlotReloadSaveTest, NothingLoadedLeavesTheRecords) {
@@ -165,7 +166,7 @@ TEST_F(SlotReloadSaveTest, NothingLoadedLeavesTheRecords) {
         EXPECT_EQ(FldLoadSlotKeepingLevels(), -1) << int(slot);
         EXPECT_EQ(R8(0x02000205), 0xFF);
         EXPECT_EQ(Read(kRecords, 16 * kRecordSize), records) << int(slot);
-        EXPECT_EQ(ArgsOf("BtlSetCalcCharacterStats").size(), 0u);
+        EXPECT_EQ(R8(0x020011DC), 0) << "no stats computed";
     }
 }
 

@@ -18,9 +18,6 @@ void BMenuMaskLow7();
 // A = character index 0-15: the character's stats from record and equipment into the
 // scratch block 0x020011A0-0x020011DF; equipment flags ORed into 0x020011DF.
 void BtlSetCalcCharacterStats();
-// ItemIdScratch = item: the multiplier's product word (0x03007134) := item x 30, the
-// offset of its 30-byte record; A (16-bit) := 0.
-void BtlSetItemRecordOffset();
 }
 
 // Item numbers in the two encodings: the equipment code of a character record's worn item

@@ -12,4 +12,7 @@ int BtlSetCheckOutcome(int repeat);
 extern "C" {
 // Copies the party's turn gauges, meter display bytes and timer bytes for the battle display.
 void BtlSetPublishPartyGauges();
+// A (16 bits) = a maximum HP or MP word: A := the 14-bit base plus its boost (a quarter,
+// a half or an eighth by bits 14-15), not capped; 0x020000EE := the base. X kept.
+void BtlSetBoostMaxValue();
 }

@@ -2,6 +2,7 @@
 // may wear in one place, sorted by the item's power (its rating), and the pick from them.
 // The list and its sort keys are written through the work-RAM data port.
 #include "game/battle/battle_rules.h"
+#include "game/battle/field_rules.h"
 #include "game/battle/item_inventory.h"
 #include "game/battle/wram.h"
 #include "game/events/wram.h"
@@ -107,7 +108,7 @@ void BtlSetGetEquipMask() {
     BtlSetGetSlotRecord();
     const uint8_t character = EmuMapRead8(kEmuWorkRamBase + emu::Get<16>(emu::kY));
     uint16_t mask = EmuMapRead16(kEquipMasks + 2u * character);
-    if ((wram::kStatEquipmentWord.Get() & kFitsEverything) != 0) mask |= kAnyItemBit;
+    if ((wram::kWornBits12.Get() & kFitsEverything) != 0) mask |= kAnyItemBit;
     kCandidateMask.Set(mask);
 }
 

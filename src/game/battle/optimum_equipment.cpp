@@ -138,7 +138,7 @@ void BtlSetUnequipToInventory() {
 
 void BtlSetPickBestEquipment() {
     BtlSetCalcSlotCharacterStats();
-    const uint16_t equipment = wram::kStatEquipmentWord.Get();
+    const uint16_t equipment = wram::kWornBits12.Get();
     BtlSetUnequipToInventory();
     BtlSetGetSlotRecord();
     kPickRecord.Set(emu::Get<16>(emu::kY));

@@ -10,12 +10,11 @@ int64_t Carry() { return EmuFlags & 1u; }
 }  // namespace
 
 extern "C" {
-void BtlSetCalcCharacterStats() { PendingCall("BtlSetCalcCharacterStats", 0, {EmuGetA() & 0xFF}); }
 void BtlActRunSpecialEffectA() { PendingCall("BtlActRunSpecialEffectA", 0, {EmuGetX() & 0xFF, EmuGetY() & 0xFF}); }
 void BtlActRunSpecialEffectB() { PendingCall("BtlActRunSpecialEffectB", 0, {EmuGetX() & 0xFF, Carry()}); }
-void BtlSetItemRecordOffset() { PendingCall("BtlSetItemRecordOffset", 0); }
 void BtlSetSetUpBattle() { PendingCall("BtlSetSetUpBattle", 0); }
 int BtlSetCheckOutcome(int repeat) { return static_cast<int>(PendingCall("BtlSetCheckOutcome", 3, {repeat})); }
 void BtlSetPublishPartyGauges() { PendingCall("BtlSetPublishPartyGauges", 0); }
+void BtlSetBoostMaxValue() { PendingCall("BtlSetBoostMaxValue", 0, {EmuGetA()}); }
 }
 

@@ -694,9 +694,6 @@ namespace wram {
 // The best-equipment pick's candidates: inventory slot words, best first, and their count.
 inline constexpr uint32_t kEquipCandidateList = 0x0200B190;
 inline constexpr EmuByte kEquipCandidateCount{0x0200B18E};
-// A party member's equipment word in the stat block: bit 3 two-handed grip, bit 4 dual
-// wield, bit 5 every item with mask bit 15 fits.
-inline constexpr EmuWord kStatEquipmentWord{kStatBlock.address + 0x38};
 // Native battle hooks: current values of the character records (byte 9 of record X / 37
 // lies at + X), the party's spell bytes by spell number, the item command's sources.
 inline constexpr uint32_t kRecordValuesBase = 0x020015E6;
@@ -705,3 +702,61 @@ inline constexpr uint32_t kCommandItemWords = 0x02004006;  // + X: id low byte, 
 inline constexpr uint32_t kListCommandCodes = 0x02002BAF;  // + Y: command code, + Y + 1: item
 inline constexpr uint32_t kMenuWeightBytes = 0x0200891B;   // three 4-byte columns
 }  // namespace wram
+
+// Battle set-up: character stats, field item and magic use
+namespace wram {
+// The character stat block lies where the attack data lies. Six words first: stats 4, 3,
+// 2 and 1 and the two step words, each brought into 0 to 255 after the worn items are
+// added; then per hand (+ h) and per equipment place (+ p) bytes, and the OR of the worn
+// items' flag words. The block's last byte is the field's kEquipFlags.
+inline constexpr uint32_t kStatWords = kStatBlock.address;
+inline constexpr uint32_t kStatWordCount = 6;
+inline constexpr EmuWord kStat1Word{kAttackPower.address};
+inline constexpr EmuWord kStepWordLow{kAttackHitRate.address};
+inline constexpr EmuWord kStepWordHigh{kAttackStatusA.address};
+inline constexpr EmuByte kHandPower{kAttackStatusB.address};    // + h
+inline constexpr EmuByte kHandByte21{kAttackLevel.address};     // + h
+inline constexpr EmuByte kHandByte15{kAttackAmount.address};    // + h
+inline constexpr EmuByte kHandByte22{0x020011B2};               // + h
+inline constexpr EmuByte kHandByte18{0x020011B4};               // + h
+inline constexpr EmuWord kWornBytes22{0x020011B6};
+inline constexpr EmuByte kWornByte24{0x020011B8};
+inline constexpr EmuByte kWornByte15{0x020011B9};
+inline constexpr EmuByte kArmourPower{0x020011BA};
+inline constexpr EmuByte kArmourByte21Sum{0x020011BB};
+inline constexpr EmuByte kWornByte25{0x020011BC};
+inline constexpr EmuByte kPlaceByte27{0x020011BE};              // + p
+inline constexpr EmuByte kPlaceCode{0x020011C6};                // + p
+// 0x04 / 0x02: an item of kind 1 in hand 0 / 1; 0x10 / 0x08 when that hand's code is 0xFF.
+inline constexpr EmuByte kHandFlags{0x020011CE};
+inline constexpr EmuByte kBothHandsArmed{0x020011CF};           // bit 4
+inline constexpr EmuByte kByte27Bits2{0x020011D0};
+inline constexpr EmuByte kByte27Bits3{0x020011D1};
+inline constexpr EmuWord kWornBits6{0x020011D2};
+inline constexpr EmuWord kWornBits8{0x020011D4};                // high byte: boost bits
+inline constexpr EmuWord kWornBits10{0x020011D6};               // high byte: MP cost bits
+// The equipment word: bit 3 two-handed grip, bit 4 dual wield, bit 5 every item with mask
+// bit 15 fits.
+inline constexpr EmuWord kWornBits12{0x020011D8};
+inline constexpr EmuByte kHandByte19{0x020011DA};               // + h; bit 6 two-hand grip
+inline constexpr EmuByte kStatByteDC{0x020011DC};
+inline constexpr uint32_t kStatBlockCleared = 63;               // every byte but the last
+// A spell's field effect keeps the target's maximum HP word where hand byte 22 lies.
+inline constexpr EmuWord kTargetMaxHp{kHandByte22.address};
+}  // namespace wram
+
+namespace wram::btl {
+// Non-zero: a field spell's amount is halved (rounded up).
+inline constexpr EmuByte kSplitFlag{0x0200009C};
+// The item use: the item's record offset, its amount, and the maximum being worked on with
+// its 14-bit base; the sixteenths amount is the 24-bit product after the multiplier byte.
+inline constexpr EmuWord kItemRecordOffset{kBattleFlags.address};
+inline constexpr EmuWord kItemAmount{kActionFlagsB2.address};
+inline constexpr EmuWord kMaximumBase{kCandidateMask};
+inline constexpr EmuWord kScaledAmount{kProduct1.address};
+inline constexpr EmuByte kScaledAmountTop{0x020000EB};
+inline constexpr EmuWord kWorkedMaximum{kPickRecord};
+// The stat rule: the current item's effective power and the wearer's first status byte.
+inline constexpr EmuByte kWornPower{kSetBits1.address + 1};
+inline constexpr EmuByte kWearerStatus{kFlagDecode.address};
+}  // namespace wram::btl
