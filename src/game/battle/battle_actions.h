@@ -93,6 +93,8 @@ void BtlActRunUnbuiltCommand();
 // Native state of the command loop, 0 at every fresh entry: whether a special effect that
 // does not take hold puts a saved power back, and a target mask saved by an effect.
 extern uint16_t BtlActSavedPowerFlag;
+// The attack power the weapon set-up chose, saved with the flag.
+extern uint16_t BtlActSavedPower;
 extern uint16_t BtlActSavedTargetMask;
 
 // One byte per combatant number 0 to 9 (twelve bytes): non-zero triples the next

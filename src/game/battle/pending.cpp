@@ -3,6 +3,8 @@
 #include "game/battle/battle_actions.h"
 #include "game/battle/battle_rules.h"
 #include "game/battle/battle_setup.h"
+#include "game/battle/special_effects.h"
+#include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 
 namespace {
@@ -12,8 +14,15 @@ int64_t Carry() { return EmuFlags & 1u; }
 extern "C" {
 void BtlSetCalcCharacterStats() { PendingCall("BtlSetCalcCharacterStats", 0, {EmuGetA() & 0xFF}); }
 void BtlActRunUnbuiltCommand() { PendingCall("BtlActRunUnbuiltCommand", 0, {(EmuGetX() & 0xFF) / 2}); }
-void BtlActRunSpecialEffectA() { PendingCall("BtlActRunSpecialEffectA", 0, {EmuGetX() & 0xFF, EmuGetY() & 0xFF}); }
 void BtlActRunSpecialEffectB() { PendingCall("BtlActRunSpecialEffectB", 0, {EmuGetX() & 0xFF, Carry()}); }
+void BtlActSpendPartyMoney() {
+    const int64_t spent = PendingCall("BtlActSpendPartyMoney", 0, {EmuGetA()});
+    emu::Put<16>(emu::kA, static_cast<uint32_t>(spent));
+    emu::SetNZ<16>(static_cast<uint32_t>(spent));
+}
+void BtlActRequestKnockOutStatuses() {
+    PendingCall("BtlActRequestKnockOutStatuses", 0, {EmuGetX() & 0xFF, EmuGetY() & 0xFF, Carry()});
+}
 void BtlSetPickOptimumEquipment() { PendingCall("BtlSetPickOptimumEquipment", 0); }
 void BtlSetSetUpBattle() { PendingCall("BtlSetSetUpBattle", 0); }
 int BtlSetCheckOutcome(int repeat) { return static_cast<int>(PendingCall("BtlSetCheckOutcome", 3, {repeat})); }
@@ -21,3 +30,5 @@ void BtlSetEncodeEquipCode() { PendingCall("BtlSetEncodeEquipCode", 0); }
 void BtlSetPublishPartyGauges() { PendingCall("BtlSetPublishPartyGauges", 0); }
 }
 
+// Storage owned by the weapon command; it moves there when that command is built.
+uint16_t BtlActSavedPower;
