@@ -1,7 +1,9 @@
 #include "action_fixture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "common/pending_call.h"
 #include "game/battle/battle_actions.h"
@@ -21,16 +23,26 @@ std::vector<uint8_t> WorkAreaBytes() {
 }  // namespace
 
 MemoryDiff::MemoryDiff()
-    : wram_(EmuMemory::WorkRam(), EmuMemory::WorkRam() + kEmuWorkRamSize), workArea_(WorkAreaBytes()) {}
+    : wram_(EmuMemory::WorkRam(), EmuMemory::WorkRam() + kEmuWorkRamSize),
+      workArea_(WorkAreaBytes()),
+      boostFlags_(std::begin(BtlActBoostFlags), std::end(BtlActBoostFlags)) {}
 
 std::vector<ByteChange> MemoryDiff::Changes() const {
     std::vector<ByteChange> out;
     const uint8_t* wram = EmuMemory::WorkRam();
-    for (uint32_t i = 0; i < wram_.size(); ++i)
-        if (wram[i] != wram_[i]) out.push_back({kEmuWorkRamBase + i, wram_[i], wram[i]});
+    // Whole blocks first: most of work RAM is the same.
+    constexpr uint32_t kBlock = 256;
+    for (uint32_t at = 0; at < wram_.size(); at += kBlock) {
+        const uint32_t n = std::min<uint32_t>(kBlock, static_cast<uint32_t>(wram_.size()) - at);
+        if (std::memcmp(wram + at, wram_.data() + at, n) == 0) continue;
+        for (uint32_t i = at; i < at + n; ++i)
+            if (wram[i] != wram_[i]) out.push_back({kEmuWorkRamBase + i, wram_[i], wram[i]});
+    }
     const std::vector<uint8_t> area = WorkAreaBytes();
     for (uint32_t i = 0; i < kWorkAreaSize; ++i)
         if (area[i] != workArea_[i]) out.push_back({kWorkAreaChange + i, workArea_[i], area[i]});
+    for (uint32_t i = 0; i < boostFlags_.size(); ++i)
+        if (BtlActBoostFlags[i] != boostFlags_[i]) out.push_back({kBoostFlagChange + i, boostFlags_[i], BtlActBoostFlags[i]});
     return out;
 }
 

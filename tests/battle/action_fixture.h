@@ -28,23 +28,26 @@ struct QueuedAction {
 };
 
 // One byte that changed: work RAM by its emulated address, the host work area (the battle
-// menus' weapon-slot records and the rest) as kWorkAreaChange + offset.
+// menus' weapon-slot records and the rest) as kWorkAreaChange + offset, the boost flags
+// of the combatants as kBoostFlagChange + combatant number.
 struct ByteChange {
     uint32_t address;
     uint8_t before, after;
     bool operator==(const ByteChange&) const = default;
 };
 inline constexpr uint32_t kWorkAreaChange = 0x80000000u;
+inline constexpr uint32_t kBoostFlagChange = 0x90000000u;
 
-// Work RAM and the host work area when made; Changes() lists every byte changed since,
-// in address order, so a table row can state all that an effect changed.
+// Work RAM and the host arrays when made; Changes() lists every byte changed since, in
+// address order, so a table row can state all that an effect changed.
 class MemoryDiff {
 public:
     MemoryDiff();
     std::vector<ByteChange> Changes() const;
 
 private:
-    std::vector<uint8_t> wram_, workArea_;
+    MemorySnapshot wram_;
+    std::vector<uint8_t> workArea_, boostFlags_;
 };
 
 struct Combatant {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <iterator>
 #include <vector>
 
 #include "action_fixture.h"
@@ -127,11 +128,13 @@ TEST_F(SpecialEffectA, AnOddValueRunsTheMemberOfTheEvenValueBelow) {
         for (uint32_t odd = 0; odd < 2; ++odd) {
             Fresh();
             Prepare();
+            std::fill(std::begin(BtlActBoostFlags), std::end(BtlActBoostFlags), 0);
             ForceNextRandom(0x80);
             changes[odd] = Run(static_cast<uint8_t>(v + odd), 2, 10);
         }
         EXPECT_EQ(changes[1], changes[0]) << int(v);
     }
+    std::fill(std::begin(BtlActBoostFlags), std::end(BtlActBoostFlags), 0);
 }
 
 TEST_F(SpecialEffectA, RequestCombatantUpdateByteOrsIntoTheLowByte) {
@@ -264,6 +267,8 @@ TEST_F(SpecialEffectA, EachMemberChangesExactlyItsBytes) {
                  {kNullify + 10, 0x41, 0x01},
                  Word(0x020000EE, 0, 0x40)}),
          1},
+        {"0xB6 marks the target's next hit", 0xB6, 2, 10, [] { BtlActBoostFlags[5] = 7; },
+         Expand({{kBoostFlagChange + 5, 7, 1}})},
         {"0xAE with bit 2: miss", 0xAE, 2, 10, [] { SetB(kFlags2 + 10, 0x04); }, Miss(10)},
         {"0xAE lifts the update bit", 0xAE, 2, 10, [] { SetB(kUpdate2 + 10, 0x05); },
          Expand({{kMessage, 0xFF, 0x13}, {kUpdate2 + 10, 0x05, 0x01}, {kPassEnabled, 0xFF, 0}})},
@@ -272,18 +277,12 @@ TEST_F(SpecialEffectA, EachMemberChangesExactlyItsBytes) {
         SCOPED_TRACE(row.what);
         Fresh();
         Prepare();
+        std::fill(std::begin(BtlActBoostFlags), std::end(BtlActBoostFlags), 0);
         if (row.setup) row.setup();
         EXPECT_EQ(Run(row.effect, row.attacker, row.target), row.changes);
         EXPECT_EQ(Draws(), row.draws);
     }
-}
-
-TEST_F(SpecialEffectA, BoostFlagOfTheTargetTriplesItsNextHit) {
-    BtlActBoostFlags[5] = 7;
-    EXPECT_EQ(Run(0xB6, 2, 10), std::vector<ByteChange>{});
-    EXPECT_EQ(BtlActBoostFlags[5], 1);
-    for (const int i : {0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11}) EXPECT_EQ(BtlActBoostFlags[i], 0) << i;
-    BtlActBoostFlags[5] = 0;
+    std::fill(std::begin(BtlActBoostFlags), std::end(BtlActBoostFlags), 0);
 }
 
 TEST_F(SpecialEffectA, ACoinAddsABoostAndWithStatusBit15ThreeMoreAndADisplay) {
@@ -394,11 +393,13 @@ TEST_F(SpecialEffectA, HitRateRollKeepsOrWithdrawsTheAttacksStatuses) {
 }
 
 TEST_F(SpecialEffectA, RandomAmountIsOneToEightTimes256) {
+    SetB(kEffect, 0x94);
     for (uint32_t draw = 0; draw < 256; ++draw) {
-        Fresh();
         ForceNextRandom(static_cast<uint8_t>(draw));
         SetW(kAmount, 0x1234);
-        Run(0x94, 2, 10);
+        EmuSetX(2);
+        EmuSetY(10);
+        BtlActRunSpecialEffectA();
         EXPECT_EQ(W(kAmount), ((draw & 7) + 1) * 0x100) << draw;
     }
 }
