@@ -7,6 +7,7 @@
 
 #include "common/pending_call.h"
 #include "game/battle/battle_actions.h"
+#include "game/battle/battle_rules.h"
 #include "machine/cpu_state.h"
 #include "render/texture_slots.h"
 
@@ -126,6 +127,19 @@ void ActionTest::SetMemberCharacter(int member, int number) {
 void ActionTest::ForceNextRandom(uint8_t value) {
     drawStart_ = IndexBefore(value);
     SetB(0x020000BE, drawStart_);
+}
+
+std::vector<uint8_t> ActionTest::ForceDrawsWhere(int n, const std::function<bool(const std::vector<uint8_t>&)>& fits) {
+    for (uint32_t s = 0; s < 256; ++s) {
+        std::vector<uint8_t> next;
+        for (int i = 1; i <= n; ++i) next.push_back(RandomTable[(s + i) & 0xFF]);
+        if (fits(next)) {
+            ForceNextRandom(next[0]);
+            return next;
+        }
+    }
+    ADD_FAILURE() << "no such draws in the random table";
+    return std::vector<uint8_t>(n, 0);
 }
 
 int ActionTest::Draws() const { return static_cast<uint8_t>(B(0x020000BE) - drawStart_); }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -84,6 +85,9 @@ protected:
 
     // The next BtlRandom answers `value`; Draws counts the draws since.
     void ForceNextRandom(uint8_t value);
+    // The next draws are the first `n` table values in a row that pass `fits` (a failure
+    // when none do); answers them.
+    std::vector<uint8_t> ForceDrawsWhere(int n, const std::function<bool(const std::vector<uint8_t>&)>& fits);
     int Draws() const;
 
     // The display script up to and including its end record (at most 64 records).

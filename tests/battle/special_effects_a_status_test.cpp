@@ -7,7 +7,6 @@
 
 #include "action_fixture.h"
 #include "game/battle/battle_actions.h"
-#include "game/battle/battle_rules.h"
 #include "game/battle/special_effects.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
@@ -46,20 +45,6 @@ protected:
         EmuSetY(target);
         BtlActRunSpecialEffectA();
     }
-    // The draws start where the next `n` table values pass `fits`.
-    template <typename Fits>
-    std::vector<uint8_t> DrawsWhere(int n, Fits fits) {
-        for (uint32_t s = 0; s < 256; ++s) {
-            std::vector<uint8_t> next;
-            for (int i = 1; i <= n; ++i) next.push_back(RandomTable[(s + i) & 0xFF]);
-            if (fits(next)) {
-                ForceNextRandom(next[0]);
-                return next;
-            }
-        }
-        ADD_FAILURE() << "no such draws in the table";
-        return std::vector<uint8_t>(n, 0);
-    }
 };
 
 // ---- instant knock-out ------------------------------------------------------------------------
@@ -97,7 +82,7 @@ TEST_F(SpecialEffectStatus, AFailedRollRestoresThePowerOnlyWhenFlagged) {
 
 TEST_F(SpecialEffectStatus, AResistedRollFails) {
     SetB(kResistance + 10, 0x7F);
-    DrawsWhere(2, [](const std::vector<uint8_t>& d) { return d[0] < 0x40; });
+    ForceDrawsWhere(2, [](const std::vector<uint8_t>& d) { return d[0] < 0x40; });
     Run(0x1A, 2, 10);
     EXPECT_EQ(Draws(), 2);
     EXPECT_EQ(B(kAdd1 + 10), 0);
@@ -113,7 +98,7 @@ TEST_F(SpecialEffectStatus, APassingRollRequestsAndShowsTheKnockOut) {
         Prepare();
         SetW(kHitSet, 0x0001);
         SetW(kRemembered, 0xFFFF);
-        DrawsWhere(2, [](const std::vector<uint8_t>& d) { return d[0] < 0x40 && (d[1] & 0x7F) != 0; });
+        ForceDrawsWhere(2, [](const std::vector<uint8_t>& d) { return d[0] < 0x40 && (d[1] & 0x7F) != 0; });
         Run(0x1A, 2, target);
         EXPECT_EQ(Draws(), 2);
         EXPECT_EQ(B(kAdd1 + target), 0x80);

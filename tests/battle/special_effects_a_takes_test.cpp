@@ -8,7 +8,6 @@
 #include "action_fixture.h"
 #include "common/pending_call.h"
 #include "game/battle/battle_actions.h"
-#include "game/battle/battle_rules.h"
 #include "game/battle/special_effects.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
@@ -51,20 +50,6 @@ protected:
         BtlActRunSpecialEffectA();
     }
     static bool LeftOut(uint32_t y) { return W(kSkip) == OwnBit(y) && (W(kMissed) & OwnBit(y)); }
-    // The draws start where the next `n` table values pass `fits`.
-    template <typename Fits>
-    std::vector<uint8_t> DrawsWhere(int n, Fits fits) {
-        for (uint32_t s = 0; s < 256; ++s) {
-            std::vector<uint8_t> next;
-            for (int i = 1; i <= n; ++i) next.push_back(RandomTable[(s + i) & 0xFF]);
-            if (fits(next)) {
-                ForceNextRandom(next[0]);
-                return next;
-            }
-        }
-        ADD_FAILURE() << "no such draws in the table";
-        return std::vector<uint8_t>(n, 0);
-    }
     static void Roll(uint32_t x, uint32_t y, bool reduced) {
         EmuSetX(x);
         EmuSetY(y);
@@ -142,7 +127,7 @@ TEST_F(SpecialEffectTake, ADrawShowsItsValueAndHandsItToTheAttackerByClassChance
         SetW(kStaged + 2, 0x7766);
         SetB(0x02003A71, 0);  // the reserved entry, and one entry after it
         SetB(0x02003A72, 4);
-        const std::vector<uint8_t> d = DrawsWhere(3, [&](const std::vector<uint8_t>& next) { return c.chance(next[2]); });
+        const std::vector<uint8_t> d = ForceDrawsWhere(3, [&](const std::vector<uint8_t>& next) { return c.chance(next[2]); });
         Run(0x24, 2, 10);
         // Two random bits pick one of the group's four entries.
         const uint8_t value = 0xA0 + (d[0] & 1) * 2 + (d[1] & 1);
@@ -198,7 +183,7 @@ TEST_F(SpecialEffectTake, APartyMemberTakesAnItemOrFailsWithItsMessage) {
         SetB(kOptions + 2, c.options);
         if (c.alreadyTaken) PendingSetAnswer("BCmdTestActionFlag", 1);
         if (c.percent >= 0)
-            DrawsWhere(2, [&](const std::vector<uint8_t>& d) { return d[0] * 100 / 256 == c.percent && d[1] >= 0x20; });
+            ForceDrawsWhere(2, [&](const std::vector<uint8_t>& d) { return d[0] * 100 / 256 == c.percent && d[1] >= 0x20; });
         else
             ForceNextRandom(c.pick);
         Run(0xA4, 2, 10);

@@ -240,7 +240,7 @@ TEST_F(SpecialEffectA, EachMemberChangesExactlyItsBytes) {
          Expand({{kMessage, 0xFF, 4}, Word(kSkip, 0, 0x0200), Word(kMissed, 0, 0x0200)})},
         {"0xA8 with one party member: miss with message 4", 0xA8, 2, 10, [] { SetB(kPartyCount, 1); },
          Expand({{kMessage, 0xFF, 4}, Word(kSkip, 0, 0x0200), Word(kMissed, 0, 0x0200)})},
-        {"0xA8 asks for the special end", 0xA8, 2, 10,
+        {"0xA8 requests the early end", 0xA8, 2, 10,
          [] {
              SetB(kFormationFlags, 0xF7);
              SetB(kPartyCount, 2);
