@@ -19,15 +19,10 @@ namespace {
 namespace dp = wram::btl;
 using emu::kA;
 
-constexpr uint32_t kFirstMonster = 8;
 constexpr uint32_t kEntries = 92;
 constexpr uint32_t kSavedXOffset = 2;  // above the saved flags and Y
 constexpr uint8_t kMissMessage = 4;
 
-uint16_t Own(uint32_t x) { return Of(wram::kOwnBit, x).Get(); }
-uint8_t OwnByte(uint32_t x) { return Of(wram::kOwnBit.Low(), x).Get(); }
-void Or(EmuByte b, uint32_t bits) { b.Set(b.Get() | bits); }
-void Or(EmuWord w, uint32_t bits) { w.Set(w.Get() | bits); }
 void Clear(EmuByte b, uint32_t bits) { b.Set(b.Get() & ~bits); }
 void Clear(EmuWord w, uint32_t bits) { w.Set(w.Get() & ~bits); }
 bool Set(EmuByte b, uint8_t bit) { return (b.Get() & bit) != 0; }

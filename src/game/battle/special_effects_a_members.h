@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "game/battle/wram.h"
 #include "machine/memory_map.h"
 
 namespace btl_effect_a {
@@ -22,8 +23,15 @@ void LeaveOut(uint32_t y);
 // The same, with the message number 4 shown after the attack.
 void LeaveOutWithMessage(uint32_t y);
 
+inline constexpr uint32_t kFirstMonster = 8;
+
 // The byte after a word place (its high byte, reached 8 bits wide).
 constexpr EmuByte High(EmuWord w) { return EmuByte{w.address + 1}; }
+// Combatant x's own bit word, and its party half.
+inline uint16_t Own(uint32_t x) { return wram::ForCombatant(wram::kOwnBit, x).Get(); }
+inline uint8_t OwnByte(uint32_t x) { return wram::ForCombatant(wram::kOwnBit.Low(), x).Get(); }
+inline void Or(EmuByte b, uint32_t bits) { b.Set(b.Get() | bits); }
+inline void Or(EmuWord w, uint32_t bits) { w.Set(w.Get() | bits); }
 
 // Members of the knock-out and status family.
 void KnockOutAtOnce();       // 0x06

@@ -14,14 +14,13 @@
 #include "render/battle_state.h"
 
 using namespace btl_state;
-using btl_effect_a::High;
+using namespace btl_effect_a;
 
 namespace {
 
 namespace dp = wram::btl;
 using emu::kA;
 
-constexpr uint32_t kFirstMonster = 8;
 constexpr uint8_t kBlocked = 0x04;        // in the second flag byte
 constexpr uint8_t kReversal = 0x80;       // in the power keep bits
 constexpr uint8_t kKnockOut = 0x80;       // in the low byte of the first add request
@@ -34,9 +33,6 @@ constexpr uint16_t kKeptFirst = 0x028A, kKeptSecond = 0x7900;
 constexpr uint8_t kFollowUpCommand = 0x24, kFollowUpArgument = 0x0A;
 constexpr uint32_t kDraws = 4;
 
-uint16_t Own(uint32_t x) { return Of(wram::kOwnBit, x).Get(); }
-void Or(EmuByte b, uint32_t bits) { b.Set(b.Get() | bits); }
-void Or(EmuWord w, uint32_t bits) { w.Set(w.Get() | bits); }
 
 void KnockOut(uint8_t display, bool alwaysRoll) {
     SetA8(display);

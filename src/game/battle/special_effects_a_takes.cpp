@@ -10,14 +10,13 @@
 #include "game/battle/target_outcome.h"
 
 using namespace btl_state;
-using btl_effect_a::High;
+using namespace btl_effect_a;
 
 namespace {
 
 namespace dp = wram::btl;
 using emu::kA;
 
-constexpr uint32_t kFirstMonster = 8;
 constexpr uint32_t kDrawTable = 0x0862B23C;      // four bytes per draw group 0-31
 constexpr uint32_t kFollowUpTable = 0x085F78EE;  // two bytes per monster: rare, common
 // The chance of a draw by class (bits 5-7 of the draw byte); class 7 never succeeds.
@@ -37,8 +36,6 @@ const EmuByte kShownFlag{wram::kMessageNumbers + 5};
 const EmuByte kFirstItem = wram::kAttackChoice.Low();
 const EmuByte kSecondItem = High(wram::kAttackChoice);
 
-void Or(EmuByte b, uint32_t bits) { b.Set(b.Get() | bits); }
-uint8_t OwnByte(uint32_t x) { return Of(wram::kOwnBit.Low(), x).Get(); }
 
 uint8_t Random() {
     BtlRandom();
