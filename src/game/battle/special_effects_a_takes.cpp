@@ -53,8 +53,7 @@ uint8_t RandomBelow(uint8_t n) {
     return emu::Get<8>(kA);
 }
 
-// The attacker gets a pending item event for `value`, and the target's knock-out is asked
-// for or not by the caller.
+// The attacker gets a pending item event for `value`, run after the action.
 void GiveAttacker(uint32_t x, uint8_t value) {
     Of(wram::kReservedItem, x).Set(value);
     Or(wram::kReturnSet, OwnByte(x));
