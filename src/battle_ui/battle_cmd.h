@@ -26,6 +26,10 @@ int BCmdIsPauseIconActive();
 int BCmdHitPauseIcon(int x, int y);
 // Clears the manager's action flag, which allows one item take per command.
 void BCmdClearActionFlag();
+// 1 while an item was taken during the current command (bit 0 of the action flag).
+int BCmdTestActionFlag();
+// Sets the action flag: the command has taken its item.
+void BCmdSetActionFlag();
 // Copies the battle item list's first entry whose id byte equals key (0xFF, 0, 0, 0, 0
 // when none does) into the 5-byte record and answers the record.
 uint8_t* BCmdFindItemEntry(uint8_t* record, int key);

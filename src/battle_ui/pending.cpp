@@ -8,6 +8,8 @@ void cUiFlbBattleTime::SetTimeVisible(int mode) { PendingCall("cUiFlbBattleTime:
 
 extern "C" {
 void BCmdClearActionFlag() { PendingCall("BCmdClearActionFlag", 0); }
+int BCmdTestActionFlag() { return static_cast<int>(PendingCall("BCmdTestActionFlag", 0)); }
+void BCmdSetActionFlag() { PendingCall("BCmdSetActionFlag", 0); }
 void BCmdUpdate() { PendingCall("BCmdUpdate", 0); }
 int BCmdIsPaused() { return static_cast<int>(PendingCall("BCmdIsPaused", 0)); }
 uint8_t* BCmdHandItemA(int member) { return reinterpret_cast<uint8_t*>(static_cast<intptr_t>(PendingCall("BCmdHandItemA", 0, {member}))); }

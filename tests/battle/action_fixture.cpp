@@ -1,10 +1,13 @@
 #include "action_fixture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "common/pending_call.h"
 #include "game/battle/battle_actions.h"
+#include "game/battle/battle_rules.h"
 #include "machine/cpu_state.h"
 #include "render/texture_slots.h"
 
@@ -21,16 +24,26 @@ std::vector<uint8_t> WorkAreaBytes() {
 }  // namespace
 
 MemoryDiff::MemoryDiff()
-    : wram_(EmuMemory::WorkRam(), EmuMemory::WorkRam() + kEmuWorkRamSize), workArea_(WorkAreaBytes()) {}
+    : wram_(EmuMemory::WorkRam(), EmuMemory::WorkRam() + kEmuWorkRamSize),
+      workArea_(WorkAreaBytes()),
+      boostFlags_(std::begin(BtlActBoostFlags), std::end(BtlActBoostFlags)) {}
 
 std::vector<ByteChange> MemoryDiff::Changes() const {
     std::vector<ByteChange> out;
     const uint8_t* wram = EmuMemory::WorkRam();
-    for (uint32_t i = 0; i < wram_.size(); ++i)
-        if (wram[i] != wram_[i]) out.push_back({kEmuWorkRamBase + i, wram_[i], wram[i]});
+    // Whole blocks first: most of work RAM is the same.
+    constexpr uint32_t kBlock = 256;
+    for (uint32_t at = 0; at < wram_.size(); at += kBlock) {
+        const uint32_t n = std::min<uint32_t>(kBlock, static_cast<uint32_t>(wram_.size()) - at);
+        if (std::memcmp(wram + at, wram_.data() + at, n) == 0) continue;
+        for (uint32_t i = at; i < at + n; ++i)
+            if (wram[i] != wram_[i]) out.push_back({kEmuWorkRamBase + i, wram_[i], wram[i]});
+    }
     const std::vector<uint8_t> area = WorkAreaBytes();
     for (uint32_t i = 0; i < kWorkAreaSize; ++i)
         if (area[i] != workArea_[i]) out.push_back({kWorkAreaChange + i, workArea_[i], area[i]});
+    for (uint32_t i = 0; i < boostFlags_.size(); ++i)
+        if (BtlActBoostFlags[i] != boostFlags_[i]) out.push_back({kBoostFlagChange + i, boostFlags_[i], BtlActBoostFlags[i]});
     return out;
 }
 
@@ -114,6 +127,19 @@ void ActionTest::SetMemberCharacter(int member, int number) {
 void ActionTest::ForceNextRandom(uint8_t value) {
     drawStart_ = IndexBefore(value);
     SetB(0x020000BE, drawStart_);
+}
+
+std::vector<uint8_t> ActionTest::ForceDrawsWhere(int n, const std::function<bool(const std::vector<uint8_t>&)>& fits) {
+    for (uint32_t s = 0; s < 256; ++s) {
+        std::vector<uint8_t> next;
+        for (int i = 1; i <= n; ++i) next.push_back(RandomTable[(s + i) & 0xFF]);
+        if (fits(next)) {
+            ForceNextRandom(next[0]);
+            return next;
+        }
+    }
+    ADD_FAILURE() << "no such draws in the random table";
+    return std::vector<uint8_t>(n, 0);
 }
 
 int ActionTest::Draws() const { return static_cast<uint8_t>(B(0x020000BE) - drawStart_); }

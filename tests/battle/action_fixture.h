@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -28,23 +29,26 @@ struct QueuedAction {
 };
 
 // One byte that changed: work RAM by its emulated address, the host work area (the battle
-// menus' weapon-slot records and the rest) as kWorkAreaChange + offset.
+// menus' weapon-slot records and the rest) as kWorkAreaChange + offset, the boost flags
+// of the combatants as kBoostFlagChange + combatant number.
 struct ByteChange {
     uint32_t address;
     uint8_t before, after;
     bool operator==(const ByteChange&) const = default;
 };
 inline constexpr uint32_t kWorkAreaChange = 0x80000000u;
+inline constexpr uint32_t kBoostFlagChange = 0x90000000u;
 
-// Work RAM and the host work area when made; Changes() lists every byte changed since,
-// in address order, so a table row can state all that an effect changed.
+// Work RAM and the host arrays when made; Changes() lists every byte changed since, in
+// address order, so a table row can state all that an effect changed.
 class MemoryDiff {
 public:
     MemoryDiff();
     std::vector<ByteChange> Changes() const;
 
 private:
-    std::vector<uint8_t> wram_, workArea_;
+    MemorySnapshot wram_;
+    std::vector<uint8_t> workArea_, boostFlags_;
 };
 
 struct Combatant {
@@ -81,6 +85,9 @@ protected:
 
     // The next BtlRandom answers `value`; Draws counts the draws since.
     void ForceNextRandom(uint8_t value);
+    // The next draws are the first `n` table values in a row that pass `fits` (a failure
+    // when none do); answers them.
+    std::vector<uint8_t> ForceDrawsWhere(int n, const std::function<bool(const std::vector<uint8_t>&)>& fits);
     int Draws() const;
 
     // The display script up to and including its end record (at most 64 records).

@@ -12,6 +12,13 @@ constexpr uint32_t kKindByte = 0x0200322D, kModelByte = 0x02003C81, kNameKind = 
 constexpr uint32_t kSkipped = 0x020033F8, kSkipWord = 0x02003A48, kRecordQueue = 0x02002C6E;
 constexpr uint32_t kLearner = 0x02003007, kLearned = 0x02001D29, kLearnedHere = 0x02003A84;
 constexpr uint32_t kDesignated = 0x0200336C, kExtraSet = 0x020000A6, kReplaced = 0x020000A8;
+// Per-target special effects that leave a trace of each target they ran for: 0x5A links
+// the attacker forward to the target (0x0200336C + attacker) and the target back to the
+// attacker (0x0200336D + target); 0x5E notes the target in 0x020032F5 + attacker; 0x3E
+// halves the target's stat byte 0x02003B18, rounding up; 0x60 leaves a target with bit 2
+// of 0x02003C80 out, into the missed set 0x02003A5A.
+constexpr uint32_t kEffect = 0x020011A9, kForward = 0x0200336C, kBack = 0x0200336D, kNoted = 0x020032F5;
+constexpr uint32_t kStat = 0x02003B18, kMonsterFlags = 0x02003C80, kMissed = 0x02003A5A;
 
 class Application : public ResolutionTest {
 protected:
@@ -33,10 +40,13 @@ protected:
 
 TEST_F(Application, StepsInOrder) {
     SetB(kFlags1, 0x00);
+    SetB(kEffect, 0x5A);
     Apply(8, 0x0003);
-    EXPECT_EQ(Calls({"BtlActRunSpecialEffectB", "BtlActRunSpecialEffectA"}),
-              (std::vector<std::string>{"BtlActRunSpecialEffectB(8,0)", "BtlActRunSpecialEffectA(8,2)",
-                                        "BtlActRunSpecialEffectA(8,0)"}));
+    EXPECT_EQ(Calls({"BtlActRunSpecialEffectB"}), std::vector<std::string>{"BtlActRunSpecialEffectB(8,0)"});
+    // The first table ran for targets 2 and 0, in that order, with attacker 8.
+    EXPECT_EQ(B(kBack + 2), 8);
+    EXPECT_EQ(B(kBack + 0), 8);
+    EXPECT_EQ(B(kForward + 8), 0);
     // The reserved entry holds the action's display words; the record went to the display:
     // attacker 4, both targets hit.
     EXPECT_EQ(Script(), std::vector<uint16_t>{0x0006});
@@ -72,11 +82,13 @@ TEST_F(Application, MpCostPaidToZeroOrFailing) {
         SetW(0x02003204 + c.x, 0);
         SetB(kCommand, 3);
         SetB(kFlags4, 0x02);
+        SetB(kEffect, 0x5E);
+        SetB(kNoted + c.x, 0xFF);
         Apply(c.x, 0x0001);
         EXPECT_EQ(W(kCost), 0);
         EXPECT_EQ(W(kMp + c.x), c.paid ? c.mp - c.cost : c.mp);
         EXPECT_EQ(W(0x02003204 + c.x), c.paid && c.cost ? 0x0080 : 0);
-        EXPECT_EQ(PendingCallCount("BtlActRunSpecialEffectA"), c.paid ? 1 : 0);
+        EXPECT_EQ(B(kNoted + c.x), c.paid ? 0 : 0xFF);  // the first table ran for target 0
         if (!c.paid) {
             const uint16_t command = c.x >= 8 ? 0x12 : 3;
             EXPECT_EQ(Script(), (std::vector<uint16_t>{static_cast<uint16_t>(command << 8 | 6), 0x2802}));
@@ -125,10 +137,11 @@ TEST_F(Application, KindByteOfActionKindSix) {
 
 TEST_F(Application, RepeatCountStopsAfterTheSecondTable) {
     SetB(kRepeatCount, 0);
+    SetB(kEffect, 0x5E);
     const uint8_t offset = B(0x02003A32);
     Apply(4, 0x0100);
     EXPECT_EQ(PendingCallCount("BtlActRunSpecialEffectB"), 1);
-    EXPECT_EQ(PendingCallCount("BtlActRunSpecialEffectA"), 0);
+    EXPECT_EQ(B(kNoted + 4), 0xFF);
     EXPECT_EQ(B(0x02003A32), offset);
 }
 
@@ -180,18 +193,17 @@ TEST_F(Application, DoubleBoostRuleThreeDrawsOnlyWhenAllowed) {
     }
 }
 
-void SkipTarget0() {
-    if ((EmuGetY() & 0xFF) == 0) EmuMapWrite16(kSkipWord, 1);
-}
-
 TEST_F(Application, SkippedTargetsAreRecordedButNotHit) {
     SetB(kSkipped, 2);
-    PendingSetAction("BtlActRunSpecialEffectA", SkipTarget0);
+    // Targets 0 and 2 would be left out by the first table; 2 never reaches it.
+    SetB(kEffect, 0x60);
+    SetB(kMonsterFlags + 0, 0x04);
+    SetB(kMonsterFlags + 2, 0x04);
     SetB(kLastAttacker + 0, 0);
     SetB(kLastAttacker + 2, 0);
     Apply(8, 0x0007);
-    EXPECT_EQ(Calls({"BtlActRunSpecialEffectA"}),
-              (std::vector<std::string>{"BtlActRunSpecialEffectA(8,4)", "BtlActRunSpecialEffectA(8,0)"}));
+    EXPECT_EQ(W(kMissed), OwnBit(0));
+    EXPECT_EQ(W(kSkipWord), OwnBit(0));
     EXPECT_EQ(W(kRecordQueue + 4), 0x0004);
     EXPECT_EQ(B(0x02003290 + 2), 8);  // recorded on all the same
     EXPECT_EQ(B(kLastAttacker + 0), 0x84);
@@ -202,22 +214,27 @@ TEST_F(Application, MissesEmptyTheHitSet) {
     SetB(kFlags4, 0x02);
     SetB(0x0200341C, 0);
     SetB(kCommand, 3);
+    SetB(kEffect, 0x5E);
     Apply(8, 0x0003);
     EXPECT_EQ(W(kRecordQueue + 4), 0);
     EXPECT_EQ(W(kRecordQueue + 2), 0x0003);
     EXPECT_EQ(B(kFlags4), 0);
     EXPECT_EQ(B(kCommand), 0x12);
-    EXPECT_EQ(PendingCallCount("BtlActRunSpecialEffectA"), 0);
+    EXPECT_EQ(B(kNoted + 8), 0xFF);  // no target reached the first table
 }
 
-uint8_t g_boostSeen;
-void SeeBoost() { g_boostSeen = EmuMapRead8(kBoost); }
-
 TEST_F(Application, AlignedTargetGetsOneStep) {
-    PendingSetAction("BtlActRunSpecialEffectA", SeeBoost);
-    PendingSetAction("BtlActRunSpecialEffectB", [] { EmuMapWrite16(kAligned, 0x0001); });
-    Apply(8, 0x0001);
-    EXPECT_EQ(g_boostSeen, 1);
+    for (const bool aligned : {false, true}) {
+        SCOPED_TRACE(aligned);
+        PendingReset();
+        SetB(0x02003A32, 0);
+        SetB(0x02003A72, 0);
+        SetB(kBoost, 0);
+        if (aligned) PendingSetAction("BtlActRunSpecialEffectB", [] { EmuMapWrite16(kAligned, 0x0001); });
+        Apply(8, 0x0001);
+        // Nothing in this attack's amount step uses the step up.
+        EXPECT_EQ(B(kBoost), aligned ? 1 : 0);
+    }
 }
 
 TEST_F(Application, MarksCarryReachesTheSecondTable) {
@@ -303,8 +320,10 @@ TEST_F(Reapplication, TwoSourcesFillTheirSlots) {
 
 TEST_F(Reapplication, RepeatModeSendsCountPlusOneTimes) {
     SetB(kRepeatCount, 2);
+    SetB(kEffect, 0x3E);
+    SetB(kStat + 4, 200);
     Reapply(OwnBit(10), 10);
-    EXPECT_EQ(PendingCallCount("BtlActRunSpecialEffectA"), 3);
+    EXPECT_EQ(B(kStat + 4), 25);  // the first table ran three times: 200, 100, 50, 25
     const std::vector<uint8_t> want = {2, 2, 2, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     EXPECT_EQ(Slots(), want);
     ASSERT_FALSE(Script().empty());
@@ -318,8 +337,10 @@ TEST_F(Reapplication, RepeatModeSendsCountPlusOneTimes) {
 TEST_F(Reapplication, SourceWithoutTargetLeavesNoCountBehind) {
     SetB(kFlag + 4, 0);
     SetB(kRepeatCount, 2);
+    SetB(kEffect, 0x3E);
+    SetB(kStat + 4, 200);
     Reapply(OwnBit(10), 10);
-    EXPECT_EQ(PendingCallCount("BtlActRunSpecialEffectA"), 0);
+    EXPECT_EQ(B(kStat + 4), 200);
     EXPECT_EQ(B(kRepeatCount), 0xFF);
     EXPECT_EQ(BtlActGetResolutionFaults().repeatCountLeft, 1u);
 }

@@ -88,6 +88,9 @@ void BtlActSwapTargetMemory();
 // Native state of the command loop, 0 at every fresh entry: whether a special effect that
 // does not take hold puts a saved power back, and a target mask saved by an effect.
 extern uint16_t BtlActSavedPowerFlag;
+// The attack power that the weapon command chose, kept while the flag is set so that an
+// effect that does not take hold can give it back.
+extern uint16_t BtlActSavedPower;
 extern uint16_t BtlActSavedTargetMask;
 
 // One byte per combatant number 0 to 9 (twelve bytes): non-zero triples the next

@@ -4,7 +4,6 @@
 // Translated routines on the emulated registers with 8-bit index registers.
 #pragma once
 
-#include <cstdint>
 
 extern "C" {
 
@@ -76,9 +75,6 @@ void BtlActCommand45();
 // 0x020000BD to 2; others change nothing.
 void BtlActMarkWeaponRange();
 
-// The attack power that command 22's weapon set-up chose, kept while BtlActSavedPowerFlag
-// is set so that an effect that does not take hold can give it back.
-extern uint16_t BtlActSavedPower;
 
 // ---- item, numbered-attack and self-targeted commands ----------------------------------
 

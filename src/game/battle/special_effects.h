@@ -1,9 +1,9 @@
-// Special effects: the members of the once-per-repeat table that work on the attacker
-// rather than on the attack's targets.
+// Special effects: the per-target table with its knock-out, status, contest and take
+// members, and the members of the once-per-repeat table that work on the attacker rather
+// than on the attack's targets.
 //
-// Translated routines with 8-bit index registers; Y = the attacker.
+// Translated routines with 8-bit index registers.
 #pragma once
-
 
 extern "C" {
 
@@ -13,5 +13,31 @@ extern "C" {
 void BtlActPayDoubleBoostMp();
 // Y = attacker: the weapon in use may break, with chance 1 in (current HP mod 10) + 1.
 void BtlActBreakWeapon();
+
+// ---- the per-target table -------------------------------------------------------------
+// Entered through BtlActRunSpecialEffectA, which keeps the attacker on the emulated stack
+// where the members read it. Y = target throughout.
+
+// X = effect byte: the member of entry X >> 1; nothing above entry 91 or for an empty one.
+void BtlActApplySpecialEffectA();
+// Y = combatant, A.lo = request bits: ORed into the low byte of its update request word.
+void BtlActRequestCombatantUpdateByte();
+// Y = target, A.lo = display byte; carry clear: a target with the reversal bit is taken
+// without a roll, carry set: always roll. Requests and shows the knock-out. A changed.
+void BtlActTryInstantKnockOut();
+// Y = target: adds at most one of the attack's statuses to its add requests, each set bit
+// of the two status words with about the same chance. A changed.
+void BtlActInflictRandomStatus();
+// X = attacker, Y = target, carry = the reduced form (two thirds of the target's stat):
+// carry clear on success, set on failure; A.lo = the quotient's low byte. X, Y kept.
+void BtlActRollAgainstTarget();
+
+// Members of the once-per-repeat table that the per-target table uses too.
+// A (16 bits) = amount asked: spends it from the party's money; A := the amount spent,
+// zero flag set when it is 0. X, Y kept.
+void BtlActSpendPartyMoney();
+// X = combatant to take out, Y = combatant whose attacker note may record it, carry = the
+// note's marker: requests statuses 0x2000 and the knock-out. X, Y kept.
+void BtlActRequestKnockOutStatuses();
 
 }  // extern "C"

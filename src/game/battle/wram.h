@@ -760,3 +760,14 @@ inline constexpr EmuWord kWorkedMaximum{kPickRecord};
 inline constexpr EmuByte kWornPower{kSetBits1.address + 1};
 inline constexpr EmuByte kWearerStatus{kFlagDecode.address};
 }  // namespace wram::btl
+
+// Battle actions: special effects, the per-target table
+namespace wram {
+// The four targets drawn before the targets are treated (one own-bit word each); a target
+// gets one random status per draw that chose it.
+inline constexpr uint32_t kStatusDraws = 0x02003A5C;
+// Party bits of members an effect takes out of the battle.
+inline constexpr EmuByte kTakenOutByEffect{0x02003A88};
+// The formation's second flag byte: bit 3 forbids the effect that ends the battle early.
+inline constexpr EmuByte kFormationFlagsByte1{0x02002F49};
+}  // namespace wram
