@@ -646,3 +646,10 @@ inline constexpr EmuByte kArrangementShown{0x0200201E};
 // The number parameters of the battle message the display script shows.
 inline constexpr uint32_t kMessageNumbers = 0x02002F35;  // 6 bytes
 }  // namespace wram
+
+// Battle actions: second special-effect table
+namespace wram {
+// Four words (+ 0, 2, 4, 6): one target of the attack's target set each, drawn once per
+// repeat; the per-target effect counts how many of them drew its target.
+inline constexpr uint32_t kDrawnTargets = 0x02003A5C;
+}  // namespace wram
