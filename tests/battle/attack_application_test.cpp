@@ -34,9 +34,8 @@ protected:
 TEST_F(Application, StepsInOrder) {
     SetB(kFlags1, 0x00);
     Apply(8, 0x0003);
-    EXPECT_EQ(Calls({"BtlActRunSpecialEffectB", "BtlActRunSpecialEffectA"}),
-              (std::vector<std::string>{"BtlActRunSpecialEffectB(8,0)", "BtlActRunSpecialEffectA(8,2)",
-                                        "BtlActRunSpecialEffectA(8,0)"}));
+    EXPECT_EQ(Calls({"BtlActRunSpecialEffectA"}),
+              (std::vector<std::string>{"BtlActRunSpecialEffectA(8,2)", "BtlActRunSpecialEffectA(8,0)"}));
     // The reserved entry holds the action's display words; the record went to the display:
     // attacker 4, both targets hit.
     EXPECT_EQ(Script(), std::vector<uint16_t>{0x0006});
@@ -123,13 +122,29 @@ TEST_F(Application, KindByteOfActionKindSix) {
     }
 }
 
+// The second table runs once, before the targets: what it changes reaches them.
+TEST_F(Application, TheSecondTableRunsBeforeTheTargets) {
+    SetB(0x020011A9, 0x38);  // only targets with second status bit 0x0080 stay
+    SetB(kFlags2, 0x02);       // which the hit test then lets through
+    SetW(kStatus2 + 0, 0x0080);
+    Apply(8, 0x0003);
+    EXPECT_EQ(Calls({"BtlActRunSpecialEffectA"}), std::vector<std::string>{"BtlActRunSpecialEffectA(8,0)"});
+    EXPECT_EQ(W(kRecordQueue + 4), 0x0001);
+}
+
 TEST_F(Application, RepeatCountStopsAfterTheSecondTable) {
-    SetB(kRepeatCount, 0);
-    const uint8_t offset = B(0x02003A32);
-    Apply(4, 0x0100);
-    EXPECT_EQ(PendingCallCount("BtlActRunSpecialEffectB"), 1);
-    EXPECT_EQ(PendingCallCount("BtlActRunSpecialEffectA"), 0);
-    EXPECT_EQ(B(0x02003A32), offset);
+    // A repeat count set before, or by the second table's own effect 0x58.
+    for (const auto& [count, effect] : {std::pair<uint8_t, uint8_t>{0, 0x00}, {0xFF, 0x58}}) {
+        SCOPED_TRACE(testing::Message() << "effect " << int(effect));
+        PendingReset();
+        SetB(kRepeatCount, count);
+        SetB(0x020011A9, effect);
+        const uint8_t offset = B(0x02003A32);
+        Apply(4, 0x0100);
+        EXPECT_EQ(PendingCallCount("BtlActRunSpecialEffectA"), 0);
+        EXPECT_EQ(B(0x02003A32), offset);
+        EXPECT_EQ(B(kRepeatCount), effect == 0x58 ? 7 : count);
+    }
 }
 
 TEST_F(Application, TargetCountBeforeTheSubstituteHalvesAndQuarters) {
@@ -215,16 +230,28 @@ void SeeBoost() { g_boostSeen = EmuMapRead8(kBoost); }
 
 TEST_F(Application, AlignedTargetGetsOneStep) {
     PendingSetAction("BtlActRunSpecialEffectA", SeeBoost);
-    PendingSetAction("BtlActRunSpecialEffectB", [] { EmuMapWrite16(kAligned, 0x0001); });
+    // A physical attack by a monster in the split arrangement: with no orientation bits
+    // every party member is aligned with it.
+    SetB(kFlags1, 0x41);
+    SetB(0x0200201F, 2);
+    SetB(0x02002F50, 0);
+    SetB(0x02002F51, 0);
     Apply(8, 0x0001);
     EXPECT_EQ(g_boostSeen, 1);
 }
 
+// The aligned marks' carry reaches the second table: the attacker's leave (0x2C) notes it
+// as bit 7 of the attacker's own note.
 TEST_F(Application, MarksCarryReachesTheSecondTable) {
-    SetB(kFlags1, 0x41);
-    SetB(0x0200201F, 3);
-    Apply(0, 0x0100);
-    EXPECT_EQ(Calls({"BtlActRunSpecialEffectB"}), std::vector<std::string>{"BtlActRunSpecialEffectB(0,1)"});
+    for (const auto& [arrangement, note] : {std::pair<uint8_t, uint8_t>{3, 0x81}, {1, 0x01}}) {
+        SCOPED_TRACE(testing::Message() << "arrangement " << int(arrangement));
+        SetB(kFlags1, 0x41);
+        SetB(0x020011A9, 0x2C);
+        SetB(0x0200201F, arrangement);
+        SetB(kLastAttacker + 2, 0);
+        Apply(2, 0x0100);
+        EXPECT_EQ(B(kLastAttacker + 2), note);
+    }
 }
 
 TEST_F(Application, LearnedAttacks) {
