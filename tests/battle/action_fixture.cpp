@@ -20,8 +20,7 @@ std::vector<uint8_t> WorkAreaBytes() {
 }
 }  // namespace
 
-MemoryDiff::MemoryDiff()
-    : wram_(EmuMemory::WorkRam(), EmuMemory::WorkRam() + kEmuWorkRamSize), workArea_(WorkAreaBytes()) {}
+MemoryDiff::MemoryDiff() : wram_(EmuMemory::WorkRam(), EmuMemory::WorkRam() + kEmuWorkRamSize), workArea_(WorkAreaBytes()) {}
 
 std::vector<ByteChange> MemoryDiff::Changes() const {
     std::vector<ByteChange> out;

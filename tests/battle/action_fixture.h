@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "battle_fixture.h"
+#include "support/memory_snapshot.h"
 
 namespace battletest {
 
@@ -44,7 +45,8 @@ public:
     std::vector<ByteChange> Changes() const;
 
 private:
-    std::vector<uint8_t> wram_, workArea_;
+    MemorySnapshot wram_;
+    std::vector<uint8_t> workArea_;
 };
 
 struct Combatant {
