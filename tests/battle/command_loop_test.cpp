@@ -32,16 +32,27 @@ void SeeWords() {
     g_clearsBefore = PendingCallCount("BCmdClearActionFlag");
 }
 
+uint8_t g_flagsAtClear;
+
 TEST_F(CommandLoop, AFreshEntryClearsTheNativeWordsAndTheActionFlagBeforeTheHandler) {
+    // Command 34 of a held actor only clears bit 4 of its second flag byte.
+    SetB(0x02003A77, 1);
+    SetB(0x02003AA0 + 4, 0x11);
+    SetB(0x02003AA1 + 4, 0x10);
     BtlActSavedPowerFlag = 1;
     BtlActSavedTargetMask = 0x0300;
-    PendingSetAction("BtlActRunUnbuiltCommand", SeeWords);
-    EmuSetX(2 * 22);
+    PendingSetAction("BCmdClearActionFlag", [] {
+        SeeWords();
+        g_flagsAtClear = B(0x02003AA1 + 4);
+    });
+    EmuSetX(2 * 34);
+    EmuSetY(4);
     BtlActRunCommand();
     EXPECT_EQ(g_power, 0);
     EXPECT_EQ(g_mask, 0);
-    EXPECT_EQ(g_clearsBefore, 1);
-    EXPECT_EQ(PendingCallLog().back().args, (std::vector<int64_t>{22}));
+    EXPECT_EQ(g_flagsAtClear, 0x10) << "the action flag is cleared before the handler runs";
+    EXPECT_EQ(B(0x02003AA1 + 4), 0x00);
+    EXPECT_EQ(CallNames(), (std::vector<std::string>{"BCmdClearActionFlag"}));
 }
 
 // Commands 13 and 14 send the action on to the command of its attack number; the words

@@ -28,11 +28,14 @@ constexpr uint32_t kActionHeads = 0x020032CC;
 struct Performance {
     uint8_t actor;
     uint16_t requests;
+    uint8_t command;   // the action variables as the command loop takes them
+    uint16_t targets;
 };
 std::vector<Performance> g_performances;
 void SeePerformance() {
     const uint32_t y = EmuGetY() & 0xFF;
-    g_performances.push_back({static_cast<uint8_t>(y), EmuMapRead16(0x02003204 + y)});
+    g_performances.push_back({static_cast<uint8_t>(y), EmuMapRead16(0x02003204 + y), EmuMapRead8(0x020000B5),
+                              EmuMapRead16(0x020000B8)});
 }
 
 class FollowUps : public battletest::BattleTest {
@@ -235,10 +238,10 @@ TEST_F(FollowUps, AGlobalActionLeavesTheQueueHeadOnTheNextEntry) {
         BtlRunGlobalQueueAction();
         EXPECT_EQ(B(0x0200340A), two ? 126 : 0xFF);
         EXPECT_EQ(B(0x02003184 + 127), 0xFF);
-        EXPECT_EQ(B(0x020000B5), 0x26);
-        EXPECT_EQ(W(0x020000B8), 0x000D);
         EXPECT_EQ(B(0x020000B1), 0x01);
         ASSERT_EQ(g_performances.size(), 1u);
+        EXPECT_EQ(g_performances[0].command, 0x26);
+        EXPECT_EQ(g_performances[0].targets, 0x000D);
         EXPECT_EQ(g_performances[0].actor, 0x33) << "X as the pass left it";
     }
 }

@@ -248,6 +248,13 @@ protected:
     }
 };
 
+// The travel flags as the battle finds them and as it leaves them: the battle keeps scratch
+// values of its own at that address, and the world map sets its view up again after a
+// battle, so the hand-off's own bits are what counts.
+uint8_t g_flagsIntoBattle, g_flagsOutOfBattle;
+void SeeFlagsIntoBattle() { g_flagsIntoBattle = B(kTravelFlags); }
+void SeeFlagsOutOfBattle() { g_flagsOutOfBattle = B(kTravelFlags); }
+
 TEST_F(GroundBattleTest, AnEncounterRunsTheWholeBattleInsideTheFrame) {
     SetUpEncounterTile(0x25, 0x44);
     SetW(0x02001F6E, 0xFF00);
@@ -255,12 +262,15 @@ TEST_F(GroundBattleTest, AnEncounterRunsTheWholeBattleInsideTheFrame) {
     NextRandomB(0x60);  // slot 1
     SetB(0x020011FD, 0x11);
     SetB(0x020011FA, 0x22);
+    PendingSetAction("UiSetBattleTutorialRequest", SeeFlagsIntoBattle);  // just before the battle
+    PendingSetAction("UiFieldMenuIconOpen", SeeFlagsOutOfBattle);        // last called just after it
     Frame();
     EXPECT_EQ(W(0x020011E0), 0x0102);
     EXPECT_EQ(B(0x020011E2), 0x00);
     EXPECT_EQ(B(0x020011E4), 0x00);
     EXPECT_EQ(W(0x02001F6E), 0u);
-    EXPECT_EQ(B(kTravelFlags), 0x18 | 0x20) << "back from battle, started, checks done; menu and boarding cleared";
+    EXPECT_EQ(g_flagsIntoBattle, 0x41 | 0x08 | 0x20) << "checks done and started before the battle";
+    EXPECT_EQ(B(kTravelFlags), (g_flagsOutOfBattle & 0xBE) | 0x10) << "back from battle; menu and boarding cleared";
     EXPECT_EQ(FldAutoSaveArmed, 1);
     EXPECT_EQ(FldAutoSaveRequest, 3);
     EXPECT_EQ(SndResumeFlag, 1);

@@ -4,11 +4,20 @@
 // Translated routines on the emulated registers with 8-bit index registers.
 #pragma once
 
+#include <cstdint>
+
 extern "C" {
 
 // X = 2 x name kind, Y = attacker, A = 1: A.lo := the value the name entry shows; kinds
 // 9 and above give A back unchanged. Some kinds also rewrite the staged entry.
 void BtlActPickAttackNameValue();
+
+// ---- fight commands -----------------------------------------------------------------------
+
+// Y = actor. 0: the fight, with a party member's small chance of its special attack.
+// 6: the fight, or for one character one of four ways of fighting chosen by weight.
+void BtlActCommand0();
+void BtlActCommand6();
 
 // ---- battle-state commands ---------------------------------------------------------------
 
@@ -40,4 +49,37 @@ void BtlActWriteScriptVariable();
 // Y = actor, 0x020000B8 = status bit number (0 to 31): the action's attack prepared for
 // the actor, adding that status; then X = Y and command 0x12.
 void BtlActAddStatusToAttack();
+
+// ---- attack commands -----------------------------------------------------------------------
+
+// Y = actor. Each prepares the action's attack and resolves it: 17, 22, 24 to 28 and 45 on
+// the action's targets; 20, 21, 34 and 41 on the actor alone (41's actor is 0x02003A7D);
+// 38 makes combatant 0x020000B6 attack itself with attack 0x020000B8; 19 either resolves
+// on the actor or goes on as command 2. 30 resolves an attack and then shows display
+// word 0x2106. 34 and 38 may end without an attack.
+void BtlActCommand17();
+void BtlActCommand19();
+void BtlActCommand20();
+void BtlActCommand21();
+void BtlActCommand22();
+void BtlActCommand24();
+void BtlActCommand25();
+void BtlActCommand26();
+void BtlActCommand27();
+void BtlActCommand28();
+void BtlActCommand30();
+void BtlActCommand34();
+void BtlActCommand38();
+void BtlActCommand41();
+void BtlActCommand45();
+// A.lo = weapon model byte: models 0x1D to 0x24 set A.lo and the weapon display byte
+// 0x020000BD to 2; others change nothing.
+void BtlActMarkWeaponRange();
+// Y = actor: the handler of commands 2 and 23 (the one-time extra action of character 0,
+// then the plain attack), where command 19 goes on.
+void BtlActCommand2();
+
+// The attack power that command 22's weapon set-up chose, kept while BtlActSavedPowerFlag
+// is set so that an effect that does not take hold can give it back.
+extern uint16_t BtlActSavedPower;
 }

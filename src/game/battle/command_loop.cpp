@@ -31,13 +31,14 @@ constexpr Handler U = BtlActRunUnbuiltCommand;
 
 // The handlers by command number.
 constexpr Handler kCommandTable[52] = {
-    U, U, U, U, U, U, U, U, U, U,                                     // 0-9
-    U, U, U, U, U, U, U, U, NoHandler, U,                             // 10-19
-    U, U, U, U, U, U, U, U, U, U,                                     // 20-29
-    U, NoHandler, BtlActCommand32, BtlActCommand33, U, BtlActCommand35, BtlActCommand36, BtlActCommand37, U,
-    BtlActCommand39,  // 30-39
-    NoHandler, U, BtlActCommand42, BtlActQueueTargetDisplay, BtlActCommand44, U, BtlActCommand46, BtlActCommand47,
-    BtlActCommand48,                                                  // 40-48
+    BtlActCommand0, U, U, U, U, U, BtlActCommand6, U, U, U,           // 0-9
+    U, U, U, U, U, U, U, BtlActCommand17, NoHandler, BtlActCommand19,  // 10-19
+    BtlActCommand20, BtlActCommand21, BtlActCommand22, U, BtlActCommand24, BtlActCommand25, BtlActCommand26,
+    BtlActCommand27, BtlActCommand28, U,  // 20-29
+    BtlActCommand30, NoHandler, BtlActCommand32, BtlActCommand33, BtlActCommand34, BtlActCommand35, BtlActCommand36,
+    BtlActCommand37, BtlActCommand38, BtlActCommand39,  // 30-39
+    NoHandler, BtlActCommand41, BtlActCommand42, BtlActQueueTargetDisplay, BtlActCommand44, BtlActCommand45,
+    BtlActCommand46, BtlActCommand47, BtlActCommand48,  // 40-48
     NoHandler, NoHandler, NoHandler,                                  // 49-51
 };
 

@@ -3,6 +3,7 @@
 #include "game/battle/battle_actions.h"
 #include "game/battle/battle_rules.h"
 #include "game/battle/battle_setup.h"
+#include "game/battle/command_handlers.h"
 #include "machine/cpu_state.h"
 
 extern "C" {
@@ -14,5 +15,6 @@ void BtlSetSetUpBattle() { PendingCall("BtlSetSetUpBattle", 0); }
 int BtlSetCheckOutcome(int repeat) { return static_cast<int>(PendingCall("BtlSetCheckOutcome", 3, {repeat})); }
 void BtlSetEncodeEquipCode() { PendingCall("BtlSetEncodeEquipCode", 0); }
 void BtlSetPublishPartyGauges() { PendingCall("BtlSetPublishPartyGauges", 0); }
+void BtlActCommand2() { PendingCall("BtlActCommand2", 0, {EmuGetY() & 0xFF}); }
 }
 

@@ -647,6 +647,21 @@ inline constexpr EmuByte kArrangementShown{0x0200201E};
 inline constexpr uint32_t kMessageNumbers = 0x02002F35;  // 6 bytes
 }  // namespace wram
 
+// Battle actions: attack commands
+namespace wram {
+// Per combatant (+ X): command 34's counter, 0, 2, ... up to 14.
+inline constexpr EmuByte kSelfAttackCounter{0x02003E24};
+}  // namespace wram
+
+// Battle actions: fight commands
+namespace wram {
+// Per party member (+ X): two bytes of its battle record that open the fight options.
+inline constexpr EmuByte kFightRecord1{0x02003CD0};
+inline constexpr EmuByte kFightRecord2{0x02003CD1};
+// Party members that have had their one chance of a special fight in this battle.
+inline constexpr EmuByte kSpecialFightUsed{0x02003F2F};
+}  // namespace wram
+
 // Battle actions: second special-effect table
 namespace wram {
 // Four words (+ 0, 2, 4, 6): one target of the attack's target set each, drawn once per
