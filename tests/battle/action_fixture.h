@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "battle_fixture.h"
+#include "support/memory_snapshot.h"
 
 namespace battletest {
 

@@ -42,7 +42,6 @@ TEST_F(Application, StepsInOrder) {
     SetB(kFlags1, 0x00);
     SetB(kEffect, 0x5A);
     Apply(8, 0x0003);
-    EXPECT_EQ(Calls({"BtlActRunSpecialEffectB"}), std::vector<std::string>{"BtlActRunSpecialEffectB(8,0)"});
     // The first table ran for targets 2 and 0, in that order, with attacker 8.
     EXPECT_EQ(B(kBack + 2), 8);
     EXPECT_EQ(B(kBack + 0), 8);
@@ -135,14 +134,32 @@ TEST_F(Application, KindByteOfActionKindSix) {
     }
 }
 
+// The second table runs once, before the targets: what it changes reaches them.
+TEST_F(Application, TheSecondTableRunsBeforeTheTargets) {
+    SetB(0x020011A9, 0x38);  // only targets with second status bit 0x0080 stay
+    SetB(kFlags2, 0x02);       // which the hit test then lets through
+    SetW(kStatus2 + 0, 0x0080);
+    Apply(8, 0x0003);
+    EXPECT_EQ(W(kRecordQueue + 4), 0x0001);
+}
+
 TEST_F(Application, RepeatCountStopsAfterTheSecondTable) {
+    // A repeat count set before, or by the second table's own effect 0x58.
+    for (const auto& [count, effect] : {std::pair<uint8_t, uint8_t>{0, 0x00}, {0xFF, 0x58}}) {
+        SCOPED_TRACE(testing::Message() << "effect " << int(effect));
+        PendingReset();
+        SetB(kRepeatCount, count);
+        SetB(0x020011A9, effect);
+        const uint8_t offset = B(0x02003A32);
+        Apply(4, 0x0100);
+        EXPECT_EQ(B(0x02003A32), offset);
+        EXPECT_EQ(B(kRepeatCount), effect == 0x58 ? 7 : count);
+    }
+    // No target reaches the first table: effect 0x5E would note it.
     SetB(kRepeatCount, 0);
     SetB(kEffect, 0x5E);
-    const uint8_t offset = B(0x02003A32);
     Apply(4, 0x0100);
-    EXPECT_EQ(PendingCallCount("BtlActRunSpecialEffectB"), 1);
     EXPECT_EQ(B(kNoted + 4), 0xFF);
-    EXPECT_EQ(B(0x02003A32), offset);
 }
 
 TEST_F(Application, TargetCountBeforeTheSubstituteHalvesAndQuarters) {
@@ -196,9 +213,9 @@ TEST_F(Application, DoubleBoostRuleThreeDrawsOnlyWhenAllowed) {
 TEST_F(Application, SkippedTargetsAreRecordedButNotHit) {
     SetB(kSkipped, 2);
     // Targets 0 and 2 would be left out by the first table; 2 never reaches it.
-    SetB(kEffect, 0x60);
-    SetB(kMonsterFlags + 0, 0x04);
-    SetB(kMonsterFlags + 2, 0x04);
+    SetB(kEffect, 0x4A);  // leaves out targets with bit 15 of status word 2
+    SetW(kStatus2 + 0, 0x8000);
+    SetW(kStatus2 + 2, 0x8000);
     SetB(kLastAttacker + 0, 0);
     SetB(kLastAttacker + 2, 0);
     Apply(8, 0x0007);
@@ -224,24 +241,35 @@ TEST_F(Application, MissesEmptyTheHitSet) {
 }
 
 TEST_F(Application, AlignedTargetGetsOneStep) {
+    // A physical attack by a monster in the split arrangement: with no orientation bits
+    // every party member is aligned with it. Nothing in this attack's amount step uses the
+    // step up, so it is still there afterwards.
     for (const bool aligned : {false, true}) {
         SCOPED_TRACE(aligned);
-        PendingReset();
         SetB(0x02003A32, 0);
         SetB(0x02003A72, 0);
         SetB(kBoost, 0);
-        if (aligned) PendingSetAction("BtlActRunSpecialEffectB", [] { EmuMapWrite16(kAligned, 0x0001); });
+        SetB(kFlags1, 0x41);
+        SetB(0x0200201F, aligned ? 2 : 0);
+        SetB(0x02002F50, 0);
+        SetB(0x02002F51, 0);
         Apply(8, 0x0001);
-        // Nothing in this attack's amount step uses the step up.
         EXPECT_EQ(B(kBoost), aligned ? 1 : 0);
     }
 }
 
+// The aligned marks' carry reaches the second table: the attacker's leave (0x2C) notes it
+// as bit 7 of the attacker's own note.
 TEST_F(Application, MarksCarryReachesTheSecondTable) {
-    SetB(kFlags1, 0x41);
-    SetB(0x0200201F, 3);
-    Apply(0, 0x0100);
-    EXPECT_EQ(Calls({"BtlActRunSpecialEffectB"}), std::vector<std::string>{"BtlActRunSpecialEffectB(0,1)"});
+    for (const auto& [arrangement, note] : {std::pair<uint8_t, uint8_t>{3, 0x81}, {1, 0x01}}) {
+        SCOPED_TRACE(testing::Message() << "arrangement " << int(arrangement));
+        SetB(kFlags1, 0x41);
+        SetB(0x020011A9, 0x2C);
+        SetB(0x0200201F, arrangement);
+        SetB(kLastAttacker + 2, 0);
+        Apply(2, 0x0100);
+        EXPECT_EQ(B(kLastAttacker + 2), note);
+    }
 }
 
 TEST_F(Application, LearnedAttacks) {

@@ -44,23 +44,27 @@ protected:
     }
 };
 
-std::vector<uint8_t> g_powers;
-void SeePower() { g_powers.push_back(EmuMapRead8(kPower)); }
-
+// Each repeat that runs queues one action record; a repeat whose slot has no power is
+// skipped, which shows the slot it reloads.
 TEST_F(ResolutionRun, RepeatsReloadTheFirstSlotThenTheSecond) {
+    struct Case {
+        uint8_t counter, first, second;
+        uint8_t repeats, power;  // repeats applied, power of the last reload
+    } const cases[] = {
+        {1, 11, 22, 2, 22}, {1, 11, 0, 1, 0}, {1, 0, 22, 1, 22}, {0, 11, 22, 1, 22}, {0, 11, 0, 0, 0},
+    };
     SetB(kWeaponRepeat, 2);
-    SetB(0x02003B68 + 4, 11);  // first slot's power
-    SetB(0x02003B69 + 4, 22);  // second slot's power
-    for (const uint8_t counter : {0, 1}) {
-        PendingReset();
-        PendingSetAction("BtlActRunSpecialEffectB", SeePower);
-        g_powers.clear();
-        SetB(kRepeatCounter, counter);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "counter " << int(c.counter) << " slots " << int(c.first) << ", "
+                                        << int(c.second));
+        SetB(0x02003B68 + 4, c.first);
+        SetB(0x02003B69 + 4, c.second);
+        SetB(0x02003A32, 0);
+        SetB(kRepeatCounter, c.counter);
         EXPECT_EQ(Run(4), 4);
         EXPECT_EQ(B(kRepeatCounter), 0xFF);
-        // The carry picks the second slot on an even counter: a single swing takes it.
-        const std::vector<uint8_t> want = counter == 1 ? std::vector<uint8_t>{11, 22} : std::vector<uint8_t>{22};
-        EXPECT_EQ(g_powers, want);
+        EXPECT_EQ(B(0x02003A32), 16 * c.repeats);
+        EXPECT_EQ(B(kPower), c.power);
         EXPECT_EQ(B(kCommand), 2);
     }
 }
@@ -82,7 +86,7 @@ TEST_F(ResolutionRun, SlotWithoutPowerSkipsTheRepeatButCountsDown) {
     SetB(0x02003A83, 6);
     Run(4);
     EXPECT_EQ(B(kPower), 0);
-    EXPECT_EQ(PendingCallCount("BtlActRunSpecialEffectB"), 0);
+    EXPECT_TRUE(Script().empty()) << "the repeat did nothing more";
     EXPECT_EQ(B(kRepeatCounter), 0xFF);
     // The per-repeat bytes are reset all the same; the evade slot is reset at each start.
     EXPECT_EQ(W(0x02003414), 0xFFFF);
@@ -94,12 +98,12 @@ TEST_F(ResolutionRun, PendingFollowUpStopsTheReload) {
     SetB(kWeaponRepeat, 2);
     SetB(0x02003B69 + 4, 22);
     SetB(kPendingFollowUp, 5);
-    PendingSetAction("BtlActRunSpecialEffectB", SeePower);
-    g_powers.clear();
+    SetB(0x02003A32, 0);
     Run(4);
-    // The follow-up attack takes the repeat in place of the second slot.
-    ASSERT_EQ(g_powers.size(), 1u);
-    EXPECT_NE(g_powers[0], 22);
+    // The follow-up attack takes the repeat in place of the second slot: one repeat, with
+    // the follow-up's own power.
+    EXPECT_EQ(B(0x02003A32), 16);
+    EXPECT_NE(B(kPower), 22);
     EXPECT_EQ(B(kArgument), 5);
     EXPECT_EQ(B(kPendingFollowUp), 0xFF);
 }

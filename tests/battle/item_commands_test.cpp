@@ -342,14 +342,8 @@ TEST_F(ItemCommands, SelfTargetedCommandsPrepareTheQueuedCommandsAttack) {
 
 // Special-effect member 0xAA lets a monster target choose the follow-up: it
 // leaves the target in 0x02003417 and the attack from its follow-up table in 0x02003400.
-// While that member is still to come, its stand-in does the same for the test's target.
 constexpr uint32_t kFollowUpTable = 0x085F78EE, kMonsterNumbers = 0x02001FF9;
 constexpr uint8_t kChosenAttack = 0x8C;  // of command 12's range
-void ChooseFollowUp() {
-    EmuMapWrite8(kStatsOverride, EmuGetY() & 0xFF);
-    EmuMapWrite8(kFollowUpAttack, kChosenAttack);
-}
-
 TEST_F(ItemCommands, Command13PerformsTheFollowUpTheEffectLeavesWithTheFirstActorsStats) {
     constexpr uint32_t actor = 2, r = 10;
     SetW(kMonsterNumbers + r, 3);
@@ -357,7 +351,6 @@ TEST_F(ItemCommands, Command13PerformsTheFollowUpTheEffectLeavesWithTheFirstActo
     SetStat(kMultiplierByte, r, B(kMultiplierByte + actor));  // the contest needs no draw
     SetStat(0x02003C81, r, 0x3C);
     SetStat(0x0200322D, r, 0x2D);
-    PendingSetAction("BtlActRunSpecialEffectA", ChooseFollowUp);
     PlantAttack(kChosenAttack, 0, 0x19);
     Run(13, actor, 0x40, 0x0200);
 

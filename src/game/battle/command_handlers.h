@@ -4,7 +4,6 @@
 // Translated routines on the emulated registers with 8-bit index registers.
 #pragma once
 
-
 extern "C" {
 
 // X = 2 x name kind, Y = attacker, A = 1: A.lo := the value the name entry shows; kinds

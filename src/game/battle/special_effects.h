@@ -41,3 +41,42 @@ void BtlActSpendPartyMoney();
 void BtlActRequestKnockOutStatuses();
 
 }  // extern "C"
+
+// ---- the once-per-repeat table: dispatch, amounts and target sets -------------------------
+//
+// BtlActRunSpecialEffectB (battle_actions.h) runs BtlActApplySpecialEffectB with X = the
+// effect byte and Y = the attacker. The members change the attack before it reaches its
+// targets and give nothing back in registers; Y is what the member leaves there (the
+// attacker for most of them).
+extern "C" {
+
+// X = effect byte, Y = attacker: the member of entry X / 2 (0 to 91), or nothing.
+void BtlActApplySpecialEffectB();
+// The attack's target set 0x020000A4 := 0: it reaches no one.
+void BtlActClearTargets();
+// A (16 bits) = amount asked: spends it from the party's 24-bit money, or all of the money
+// when there is less. A := the amount spent, the zero flag set for 0; X and Y kept.
+void BtlActSpendPartyMoney();
+// X = combatant to take out, Y = combatant whose attacker note may record X (carry = the
+// note's bit 7): requests the knock-out and the leave status for X. X and Y kept.
+void BtlActRequestKnockOutStatuses();
+
+// Members whose work is more than a line (Y = attacker).
+void BtlActRollDiceAmount();           // 0x12: the product of two or three dice
+void BtlActAddMissingHpToAmount();     // 0x14
+void BtlActShareHpAmongOthers();       // 0x2A
+void BtlActTakeHpAsAmountOnSelf();     // 0x32: the attacker joins its own targets
+void BtlActHitRateFromMoney();         // 0x3A: the last decimal digit of the money
+void BtlActStepsOverPowerAmount();     // 0x3C
+void BtlActStatTimesPowerAmount();     // 0x54: Y := the combatant drawn
+void BtlActSpendMoneyAsAmount();       // 0xA2
+void BtlActDropTargetsByStatus();      // 0x26
+void BtlActKeepTargetsWithStatus();    // 0x38
+void BtlActLeaveBattle();              // 0x2C: carry = the attacker note's bit 7
+void BtlActEndBattleWithTransition();  // 0x30 and 0x9A, told apart by X
+void BtlActPickNewTarget();            // 0x60
+void BtlActCancelAttackClass();        // 0x62
+void BtlActAimAtStricken();            // 0x66
+void BtlActAimAtLinked();              // 0x88
+
+}  // extern "C"

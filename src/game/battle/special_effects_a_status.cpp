@@ -94,7 +94,7 @@ void StatusPerDraw() {
     const uint32_t y = Y();
     BtlClearStatusRequests();
     for (uint32_t i = kDraws; i-- > 0;) {
-        const uint16_t drawn = EmuMapRead16(wram::kStatusDraws + 2 * i);
+        const uint16_t drawn = EmuMapRead16(wram::kDrawnTargets + 2 * i);
         if (!(drawn & Own(y))) continue;
         emu::PushReg<16>(kA);
         emu::PushReg<8>(emu::kX);

@@ -763,9 +763,10 @@ inline constexpr EmuByte kWearerStatus{kFlagDecode.address};
 
 // Battle actions: special effects, the per-target table
 namespace wram {
-// The four targets drawn before the targets are treated (one own-bit word each); a target
-// gets one random status per draw that chose it.
-inline constexpr uint32_t kStatusDraws = 0x02003A5C;
+// Four words (+ 0, 2, 4, 6): one target of the attack's target set each, drawn once per
+// repeat before the targets are treated; a target gets one random status per draw that
+// chose it.
+inline constexpr uint32_t kDrawnTargets = 0x02003A5C;
 // Party bits of members an effect takes out of the battle.
 inline constexpr EmuByte kTakenOutByEffect{0x02003A88};
 // The formation's second flag byte: bit 3 forbids the effect that ends the battle early.
