@@ -159,7 +159,11 @@ void BtlSetBuildCommandList() {
     const uint8_t id = wram::ForCombatant(wram::kPartySlotId, x).Get();
     const bool restricted = (wram::kBattleFlagByte.Get() & kRestrictedBattle) != 0;
     bool rewrite = (EmuMapRead8(record + kRecordFirstStatus) & kCommandsReplaced) != 0;
-    if (!rewrite && restricted) rewrite = !(UiIsNewBattleLayout() == 1 && id != kSpecialCharacter);
+    if (!rewrite && restricted) {
+        int newLayout = 0;
+        emu::CallNative([&] { newLayout = UiIsNewBattleLayout(); });
+        rewrite = !(newLayout == 1 && id != kSpecialCharacter);
+    }
     if (rewrite) {
         Rewrite(commands, id, restricted);
         for (uint32_t slot = 0; slot < kCommandSlots; ++slot) EmuMapWrite8(dp::kCommandCopy + slot, commands[slot]);
