@@ -81,14 +81,16 @@ TEST_F(ExperienceTest, SeveralLevelsInOneCallShowTheMessageOnceAndLearnAtEachLev
     SetW(kLearnTablePointer, Table(0) - 0x02000000);
     SetExperience(kMember, 300);
     SetB(0x02002F38, 2);
+    battletest::WatchedAddress() = Rec(kMember, 8);
 
     LevelUps();
 
     EXPECT_EQ(Level(), 3);
     EXPECT_EQ(W(Rec(kMember, 11)), 100 + 5 + 6);
     EXPECT_EQ(W(Rec(kMember, 15)), 10 + 1 + 2);
-    EXPECT_EQ(MessageNumbers(), std::vector<uint8_t>{46});
+    ASSERT_EQ(MessageNumbers(), std::vector<uint8_t>{46});
     EXPECT_EQ(ShownMessages()[0].cells[3], 2) << "the party slot for the text";
+    EXPECT_EQ(ShownMessages()[0].watched, 1) << "shown before the first rise";
     EXPECT_EQ(B(0x020000F2), 0);
     EXPECT_EQ(B(Table(0) + 12), 0x80);
     EXPECT_EQ(B(Table(0) + 30), 0x80);

@@ -22,6 +22,7 @@ namespace battletest {
 struct ShownMessage {
     std::array<uint8_t, 5> script{};
     std::array<uint8_t, 12> cells{};
+    uint8_t watched = 0;  // the byte at WatchedAddress() then
     uint8_t Number() const { return script[1]; }
     uint32_t Cell16(uint32_t k) const { return cells[k] | cells[k + 1] << 8; }
 };
@@ -31,11 +32,18 @@ inline std::vector<ShownMessage>& ShownMessages() {
     return shown;
 }
 
+// A byte each logged message notes as it stood when the message was shown (0: none).
+inline uint32_t& WatchedAddress() {
+    static uint32_t address = 0;
+    return address;
+}
+
 inline void RecordDisplayCommand() {
     if ((EmuGetA() & 0xFF) != 4) return;
     ShownMessage m;
     for (uint32_t k = 0; k < 5; ++k) m.script[k] = EmuMapRead8(0x02002D6E + k);
     for (uint32_t k = 0; k < 12; ++k) m.cells[k] = EmuMapRead8(0x02002F35 + k);
+    if (WatchedAddress() != 0) m.watched = EmuMapRead8(WatchedAddress());
     ShownMessages().push_back(m);
 }
 
@@ -71,6 +79,7 @@ protected:
     void SetUp() override {
         BattleTest::SetUp();
         ShownMessages().clear();
+        WatchedAddress() = 0;
         PendingSetAction("BtlSetShowBattleMessage", ShowBattleMessageAsSpecified);
         PendingSetAction("BGfxRunCommand", RecordDisplayCommand);
     }

@@ -6,6 +6,7 @@
 #include "game/battle/battle_kernel.h"
 #include "game/battle/battle_regs.h"
 #include "game/battle/battle_setup.h"
+#include "game/battle/field_rules_internal.h"
 #include "game/battle/wram.h"
 #include "machine/cpu_ops.h"
 
@@ -16,18 +17,15 @@ using emu::kA;
 using emu::kX;
 using emu::kY;
 
-constexpr uint32_t kRecords = 0x02001600;           // + record offset
 constexpr uint32_t kExperienceSteps = 0x0862ABC6;   // + 2 L: experience / 8 from level L to L + 1
 constexpr uint32_t kHpGains = 0x0862EC26;           // + L: HP gained on reaching level L
 constexpr uint32_t kMpGains = 0x0862AA52;           // + L: MP gained on reaching level L
 constexpr uint32_t kBonusByte = 10;                 // of a teaching record
 
 // The bytes of a character record these routines use.
-enum RecordByte : uint32_t {
+enum RecordField : uint32_t {
     kCharacterId = 0,
     kLevel = 8,
-    kMaxHp = 11,
-    kMaxMp = 15,
     kExperience = 17,  // 24 bits, least significant byte first
     kFirstStat = 26,   // four stats
     kBeast = 30,       // bit 7 set: none
@@ -41,10 +39,12 @@ static_assert(kExperienceCapValue == 15000000);
 constexpr uint32_t kTopLevel = 99;
 constexpr uint32_t kBaseBits = 0x3FFF;      // of a maximum word; bits 14-15 select a boost
 constexpr uint32_t kSelectorBits = 0xC000;
-constexpr uint32_t kHpCap = 9999, kMpCap = 999, kStatCap = 128;
+constexpr uint32_t kStatCap = 128;
 constexpr uint32_t kNone = 0x80;            // bit 7 of the beast byte and of the bonus number
 
-EmuByte RecordByteAt(uint32_t record, uint32_t k) { return EmuByte{kRecords + record + k}; }
+// Byte k of the character record whose offset from 0x02001600 is `record`.
+EmuByte RecordByteAt(uint32_t record, uint32_t k) { return btl_rules::RecordByte(btl_rules::kFirstRecord + record, k); }
+uint32_t ExperienceAt(uint32_t record) { return RecordByteAt(record, kExperience).address; }
 
 uint32_t Read24(uint32_t at) { return EmuMapRead16(at) | static_cast<uint32_t>(EmuMapRead8(at + 2)) << 16; }
 void Write24(uint32_t at, uint32_t v) {
@@ -138,7 +138,7 @@ extern "C" {
 void BtlSetAddExperience() {
     btl::PushStatus();
     const uint32_t record = emu::Get<16>(kX);
-    const uint32_t at = kRecords + record + kExperience;
+    const uint32_t at = ExperienceAt(record);
     const uint32_t have = Read24(at);
     const uint32_t share = Read24(wram::kMessageNumbers);
     // The low 16 bits carry into the top byte, which wraps by itself.
@@ -162,7 +162,7 @@ void BtlSetApplyLevelUps() {
     for (;;) {
         if (RecordByteAt(record, kLevel).Get() >= kTopLevel) return;
         // The upper 16 bits compared first, then the low byte: a 24-bit comparison.
-        if (Read24(kRecords + record + kExperience) < ExperienceToRise(RecordByteAt(record, kLevel).Get())) return;
+        if (Read24(ExperienceAt(record)) < ExperienceToRise(RecordByteAt(record, kLevel).Get())) return;
         const uint32_t message = dp::kPendingLevelMessage.Get();
         if (message != 0) {
             dp::kPendingLevelMessage.Set(0);
@@ -201,8 +201,8 @@ void BtlSetLevelUp() {
         emu::Put<16>(kY, y);
     }
 
-    RaiseMaximum(EmuWord{kRecords + record + kMaxHp}, dp::kHpGain.Get(), kHpCap);
-    RaiseMaximum(EmuWord{kRecords + record + kMaxMp}, dp::kMpGain.Get(), kMpCap);
+    RaiseMaximum(RecordByteAt(record, btl_rules::kMaxHp).Word(), dp::kHpGain.Get(), btl_rules::kHpCap);
+    RaiseMaximum(RecordByteAt(record, btl_rules::kMaxMp).Word(), dp::kMpGain.Get(), btl_rules::kMpCap);
     btl::PullStatus();
 }
 

@@ -24,7 +24,6 @@ using emu::kA;
 using emu::kX;
 using emu::kY;
 
-constexpr uint32_t kRecords = 0x02001600;          // + record offset
 constexpr uint32_t kSpellsByLevel = 0x0862AAFC;    // {spell, level}: 16 for character 0, then 16 for 6
 constexpr uint32_t kSpellsByLevelCount = 16;
 constexpr uint32_t kAbilityLevels = 0x0862ABB8;    // 8 level bytes of character 2, then 8 of 5
@@ -57,18 +56,19 @@ constexpr uint32_t kSpellLearnedMessage = 50;
 constexpr uint32_t kCharacter5AbilityMessage = 51;
 constexpr uint32_t kCharacter2AbilityMessage = 66;
 
-// The current table's byte of `spell`, reached as the game does: the (direct page),Y
-// operand through the pointer word, with the data bank.
-uint32_t ReadTable(uint32_t spell) {
+// The current table's byte of `spell` as the operand, reached as the game does: the
+// (direct page),Y operand through the pointer word, with the data bank.
+void AtTable(uint32_t spell) {
     emu::At(dp::kLearnTablePointer.address);
     EmuCarry = spell;
     EmuLoadIndirectY();
+}
+uint32_t ReadTable(uint32_t spell) {
+    AtTable(spell);
     return emu::Mem<8>();
 }
 void WriteTable(uint32_t spell, uint32_t value) {
-    emu::At(dp::kLearnTablePointer.address);
-    EmuCarry = spell;
-    EmuLoadIndirectY();
+    AtTable(spell);
     emu::Put<8>(kA, value);
     emu::Store<8>(kA);
 }
@@ -139,7 +139,7 @@ void BtlSetAdvanceSpell() {
 void BtlSetLearnFromEquipment() {
     const uint32_t record = emu::Get<16>(kX);
     for (uint32_t place = kFirstWorn; place < kFirstWorn + kWornPlaces; ++place) {
-        const EmuByte worn{kRecords + record + place};
+        const EmuByte worn = btl_rules::RecordByte(btl_rules::kFirstRecord + record, place);
         uint32_t code = worn.Get();
         if (code == kNothingWorn) continue;
         if (code == kCountedItem) {
