@@ -10,4 +10,11 @@ void BtlSetSetUpBattle() { PendingCall("BtlSetSetUpBattle", 0); }
 int BtlSetCheckOutcome(int repeat) { return static_cast<int>(PendingCall("BtlSetCheckOutcome", 3, {repeat})); }
 void BtlSetPublishPartyGauges() { PendingCall("BtlSetPublishPartyGauges", 0); }
 void BtlSetBoostMaxValue() { PendingCall("BtlSetBoostMaxValue", 0, {EmuGetA()}); }
+void BtlSetCloseOutBattle() { PendingCall("BtlSetCloseOutBattle", 0); }
+void BtlSetAddExperience() { PendingCall("BtlSetAddExperience", 0, {EmuGetX()}); }
+void BtlSetApplyLevelUps() { PendingCall("BtlSetApplyLevelUps", 0, {EmuGetX()}); }
+void BtlSetPointLearnTable() { PendingCall("BtlSetPointLearnTable", 0, {EmuGetA() & 0xFF}); }
+void BtlSetLearnFromEquipment() { PendingCall("BtlSetLearnFromEquipment", 0, {EmuGetX()}); }
+void BtlSetLearnFromBeast() { PendingCall("BtlSetLearnFromBeast", 0, {EmuGetA() & 0xFF}); }
+void BtlSetAnnounceLearnedSpells() { PendingCall("BtlSetAnnounceLearnedSpells", 0); }
 }
