@@ -98,9 +98,31 @@ void BtlSetLearnAtLevel();
 void BtlSetFindLevelAbility();
 }
 
-// The battle's result messages (owned by the results).
+// The battle's result messages.
 extern "C" {
-// A (8 bits) = battle message number, 255 none: shows the message. X, Y and the flags
-// kept.
+// A (8 bits) = battle message number, 255 none: shows the message through graphics
+// command 4 (display script 2, message). X, Y and the flags kept; A not kept.
 void BtlSetShowBattleMessage();
 }
+// Battle set-up: results and rewards. Translated routines on the emulated registers.
+extern "C" {
+// The rewards of a won battle while the battle screen is up: experience, magic points and
+// learning, level-ups, abilities, one item reward and money, each announced by a battle
+// message; in a wager battle only the prize. A, X and Y not kept; the status register kept.
+void BtlSetShowResults();
+// The item list entry at 0x02002E72-0x02002E76 goes into the battle item list (graphics
+// commands 5 and 10). A not kept.
+void BtlSetQueueRewardItem();
+
+// Built beside the results.
+// Brings the battle display to rest and hands reserved items and changed equipment back.
+void BtlSetCloseOutBattle();
+}
+
+// The item reward steps of the results (the monster ids as the bestiary count left them).
+// The prize of a wager battle, counted for the battle-count achievement.
+void BtlSetGivePrize();
+// The fixed item of a formation listed for one; false when the formation has none.
+bool BtlSetGiveFormationReward();
+// The items the defeated monsters drop, one draw per defeated monster.
+void BtlSetGiveMonsterDrops();

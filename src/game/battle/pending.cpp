@@ -11,5 +11,5 @@ int BtlSetCheckOutcome(int repeat) { return static_cast<int>(PendingCall("BtlSet
 void BtlSetPublishPartyGauges() { PendingCall("BtlSetPublishPartyGauges", 0); }
 void BtlSetBoostMaxValue() { PendingCall("BtlSetBoostMaxValue", 0, {EmuGetA()}); }
 void BtlSetStoreItemRecord() { PendingCall("BtlSetStoreItemRecord", 0, {EmuGetY()}); }
-void BtlSetShowBattleMessage() { PendingCall("BtlSetShowBattleMessage", 0, {EmuGetA() & 0xFF}); }
+void BtlSetCloseOutBattle() { PendingCall("BtlSetCloseOutBattle", 0); }
 }

@@ -832,4 +832,33 @@ inline constexpr EmuByte kResultOnceFlags{kPassShift.address};
 inline constexpr EmuByte kMagicPointsMessage{kPassShift.address + 1};
 // The magic points the battle gives.
 inline constexpr EmuByte kBattleMagicPoints{kStatusCopy2.address + 1};
+}  // namespace wram
+
+// Battle set-up: results and rewards
+namespace wram {
+// Party slot offset of character c in this battle (+ c); bit 7 set: c is not in the battle.
+inline constexpr uint32_t kCharacterSlots = 0x02003000;
+// The message cells after the first number (kMessageNumbers): a party slot, a count or a
+// second 24-bit number; the results keep their money total in the last three of twelve.
+inline constexpr EmuByte kMessageSecondCell{0x02002F38};
+inline constexpr uint32_t kResultMoney = 0x02002F3E;
+inline constexpr uint32_t kMessageCellCount = 12;
+// The prize of a wager battle, left by the colosseum menu: the item's low and high byte.
+inline constexpr EmuByte kPrizeItemLow{0x02000207};
+inline constexpr EmuByte kPrizeItemHigh{0x0200020C};
+}  // namespace wram
+
+namespace wram::btl {
+// The results' working places (kResultOnceFlags, kMagicPointsMessage, kPendingLevelMessage
+// and kBattleMagicPoints, named with the level-ups above). The once flags: bit 0 a worn
+// item changed, bit 3 the magic points were used, bit 4 the money doubled, bits 6 and 7 a
+// level ability message shown; the magic points message switch is 0x08 or 0.
+// The experience share's long division: the total's low byte, then the remainder; the
+// quotient of the total's upper 16 bits.
+inline constexpr EmuByte kShareLowByte{kProduct0.address};
+inline constexpr EmuByte kShareRemainder{kProduct1.address};
+inline constexpr EmuWord kShareHighQuotient{kPartialProduct.address};
+// After the member passes: six drop slots, item ids (0xFF empty) and their counts.
+inline constexpr uint32_t kDropItems = kPassShift.address;
+inline constexpr uint32_t kDropCounts = kClearBits2.address;
 }  // namespace wram::btl
