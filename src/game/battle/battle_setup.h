@@ -25,8 +25,8 @@ extern "C" {
 // gives each occupied slot its presence, row bit, character bit, record offset and display
 // record. Flags kept; A, X and Y not.
 void BtlSetAssignPartySlots();
-// Y = character record number: Y := 37 x Y (the record offset), A.lo := the record's
-// character id. X kept.
+// Y = character record number: Y := 37 x Y (the record offset, 16 bits), A.lo := the
+// record's character id. X and the carry kept.
 void BtlSetReadCharacterId();
 // The arrangement applied to the party: row bits flipped (from behind) or cleared
 // (surrounded), or the first-strike roll; then the row bits into the display records.
