@@ -184,6 +184,11 @@ TEST_F(SetUpBattle, TheStartMessageFollowsTheArrangementAndTheFirstStrike) {
             (firstStrike ? struck : missed)[code] = true;
             const uint8_t byCode[4] = {0, 35, 37, 36};
             const uint8_t message = firstStrike ? 34 : byCode[code];
+            // The start gauges are rolled after the arrangement and the first strike.
+            if (firstStrike || code == 3)
+                EXPECT_EQ(B(0x02003219), 0xFF) << int(code) << " " << int(frame);
+            else if (code != 0)
+                EXPECT_EQ(B(0x02003219) % 8, 1) << int(code) << " " << int(frame);
             const auto actions = GlobalActions();
             if (message == 0) {
                 EXPECT_TRUE(actions.empty()) << int(code) << " " << int(frame);
