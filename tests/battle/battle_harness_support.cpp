@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <utility>
+#include <vector>
 
 #include "common/pending_call.h"
 #include "game/battle/battle_flow.h"
 #include "game/battle/frame_step.h"
 #include "machine/cpu_ops.h"
+#include "machine/memory_map.h"
 
 namespace battletest {
 
@@ -34,6 +37,22 @@ void SeePerformance() { g_performed.push_back({PendingCallLog().size() - 1, stat
 int g_frames = 0;
 bool g_stopped = false;
 
+// Work RAM as the test planted it before the battle, and as it was when the outcome check
+// asked for a new set-up. The real set-up rebuilds the battle's work area from the game
+// state; the main-loop tests plant that work area themselves, so when the set-up starts
+// the display their planted state is put back, as if the set-up had left it. The places
+// the main loop's one-time preparation writes keep what the run left there.
+constexpr uint32_t kPreparedFirst = 0x02003ED4, kPreparedEnd = 0x02003F44;
+std::vector<uint8_t> g_beforeSetUp;
+
+void SaveBeforeSetUp() { g_beforeSetUp.assign(EmuMemory::WorkRam(), EmuMemory::WorkRam() + kEmuWorkRamSize); }
+
+void PutPlantedStateBack() {
+    const uint32_t first = kPreparedFirst - kEmuWorkRamBase, end = kPreparedEnd - kEmuWorkRamBase;
+    std::copy(g_beforeSetUp.begin(), g_beforeSetUp.begin() + first, EmuMemory::WorkRam());
+    std::copy(g_beforeSetUp.begin() + end, g_beforeSetUp.end(), EmuMemory::WorkRam() + end);
+}
+
 // Everything the passes could still find to do, emptied, so that the next outcome check
 // ends the battle.
 void EmptyAllWork() {
@@ -47,7 +66,9 @@ void EmptyAllWork() {
 }
 
 void BattleFrame() {
-    if ((EmuGetA() & 0xFF) != 1) return;
+    const uint32_t command = EmuGetA() & 0xFF;
+    if (command == 0) PutPlantedStateBack();  // the set-up's last step
+    if (command != 1) return;
     ++g_frames;
     if (g_frames > kPassLimit) {
         if (!g_stopped) ADD_FAILURE() << "the battle ran more than " << kPassLimit << " passes";
@@ -71,6 +92,7 @@ void AnswerOutcome() {
         answer = g_outcomes.front();
         g_outcomes.pop_front();
     }
+    if (answer == 2) SaveBeforeSetUp();
     PendingSetAnswer("BtlSetCheckOutcome", answer);
 }
 
@@ -131,6 +153,8 @@ void BattleHarnessTest::SetUp() {
     for (uint32_t x = 0; x <= 18; x += 2) EmuMapWrite16(0x02003204 + x, 0);
     EmuMapWrite16(0x02002F4C, 0);
     EmuMapWrite16(0x02002F4E, 0);
+    // No character of the game state is in the active party, so the set-up places nobody.
+    EmuMapWrite8(0x02001CF5, 7);
     g_outcomes.clear();
     g_frameHook = nullptr;
     g_frames = 0;
@@ -162,6 +186,7 @@ void BattleHarnessTest::RunBattle() {
     g_stopped = false;
     g_frameStepCalls.clear();
     g_performed.clear();
+    SaveBeforeSetUp();
     BtlRunBattle();
     framesRun = g_frames;
     passes.clear();

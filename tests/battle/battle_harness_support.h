@@ -1,4 +1,8 @@
-// A headless battle: the pending battle display runs each battle frame (command 1) by
+// A headless battle: the set-up runs (no character of the game state is in the active
+// party), and when it starts the display (command 0) the work RAM the test planted is put
+// back, but for the places the main loop's one-time preparation writes, as if the set-up
+// had left exactly the planted state; the pending battle display runs each battle frame
+// (command 1) by
 // advancing the frame counter 0x0200000E and running the per-frame logic step while
 // 0x0200E9C4 is 0; the outcome check answers from a script; and the pending calls of the
 // run are cut into passes, one per battle frame, so that a test reads what each pass did.

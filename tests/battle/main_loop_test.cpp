@@ -52,7 +52,8 @@ void SeePreparation() {
     v.seen = true;
     for (uint32_t i = 0; i < 0x60; ++i)
         if (EmuMapRead8(0x02003EE4 + i) != (i == 0x40 || i == 0x44 ? 0x12 : 0)) v.statusBytesZero = false;
-    for (uint32_t i = 0; i < 0x10; ++i)
+    // The first two are the first formation number, which the set-up's formation resolve keeps.
+    for (uint32_t i = 2; i < 0x10; ++i)
         if (EmuMapRead8(0x02003ED4 + i) != 0xFF) v.noneBytesFF = false;
     for (uint8_t b : BtlActBoostFlags)
         if (b != 0) v.boostZero = false;
@@ -64,7 +65,10 @@ void SeePreparation() {
 }
 
 int g_tagAtModeZero = 0;
+// Mode 2 follows the set-up at once: the preparation's places are as it left them (the
+// harness puts the rest back as the test planted it).
 void SeeMode() {
+    if (PendingCallLog().back().args == std::vector<int64_t>{2}) SeePreparation();
     if (PendingCallLog().back().args == std::vector<int64_t>{0}) g_tagAtModeZero = GfxGetObjBlockTag(0);
 }
 
@@ -74,7 +78,6 @@ TEST_F(MainLoop, EntryPreparesOnceAndTheExitGivesTheCallerItsStatusBack) {
     for (uint8_t& b : BtlActBoostFlags) b = 7;
     GfxSetObjBlockTag(0, 5);
     g_prepared = {};
-    PendingSetAction("BtlSetSetUpBattle", SeePreparation);
     PendingSetAction("BCmdSetMode", SeeMode);
     EmuFlags = 1;  // the caller's carry
     EmuSetX(0x1234);
@@ -84,8 +87,9 @@ TEST_F(MainLoop, EntryPreparesOnceAndTheExitGivesTheCallerItsStatusBack) {
 
     RunBattle();
 
-    EXPECT_EQ(CallsOf({"BCmdSetMode", "BtlSetSetUpBattle", "BGfxRunCommand", "BtlSetCheckOutcome"}),
-              (Strings{"BCmdSetMode(1)", "BtlSetSetUpBattle", "BCmdSetMode(2)", "BGfxRunCommand(1)",
+    // The set-up ends by starting the display (command 0).
+    EXPECT_EQ(CallsOf({"BCmdSetMode", "BGfxRunCommand", "BtlSetCheckOutcome"}),
+              (Strings{"BCmdSetMode(1)", "BGfxRunCommand(0)", "BCmdSetMode(2)", "BGfxRunCommand(1)",
                        "BtlSetCheckOutcome(0)", "BGfxRunCommand(9)", "BCmdSetMode(0)"}));
     ASSERT_TRUE(g_prepared.seen);
     EXPECT_TRUE(g_prepared.statusBytesZero) << "96 bytes from 0x2003EE4 zero, the two record commands 0x12";
@@ -94,8 +98,8 @@ TEST_F(MainLoop, EntryPreparesOnceAndTheExitGivesTheCallerItsStatusBack) {
     EXPECT_EQ(g_prepared.record2, 0x12);
     EXPECT_EQ(g_prepared.record3, 0x12);
     EXPECT_EQ(g_prepared.dataBank, 0x7E);
-    EXPECT_EQ(g_prepared.x, 0xFF) << "the preparation's loops end at 0xFF, 8 bits wide";
-    EXPECT_EQ(g_prepared.y, 0x78) << "index registers 8 bits wide";
+    EXPECT_LT(g_prepared.x, 0x100) << "index registers 8 bits wide";
+    EXPECT_LT(g_prepared.y, 0x100);
 
     EXPECT_EQ(EmuStackPointer, s);
     EXPECT_EQ(EmuFlags, 1u) << "the caller's status comes back";
@@ -219,6 +223,12 @@ TEST_F(MainLoop, TheFollowUpGateDropsARingCombatantAndHoldsAPendingOne) {
     EXPECT_EQ(passes[1].work, Strings{}) << "held, and nothing else runs";
     EXPECT_TRUE(passes[2].Did("BtlActPerformAction(8)")) << "its follow-up performed";
     EXPECT_EQ(B(0x020032CD + 8), 0xFF);
+
+    EmuSetX(0x1234);
+    SetW(0x02003ED4, 0);
+    BtlPrepareBattleVariables();
+    EXPECT_EQ(EmuGetX(), 0xFF) << "the preparation's loops end at 0xFF, 8 bits wide";
+    EXPECT_EQ(W(0x02003ED4), 0xFFFF);
 }
 
 TEST_F(MainLoop, AnswerFourAsksAgainWithArgumentOne) {
@@ -228,22 +238,18 @@ TEST_F(MainLoop, AnswerFourAsksAgainWithArgumentOne) {
                                                         "BtlSetCheckOutcome(1)", "BtlSetCheckOutcome(0)"}));
 }
 
-uint16_t g_statusAtSecondSetUp = 0;
-void SetUpWritesAStatusWord() {
-    if (PendingCallCount("BtlSetSetUpBattle") == 1)
-        EmuMapWrite16(0x02003EE4, 0x1234);
-    else
-        g_statusAtSecondSetUp = EmuMapRead16(0x02003EE4);
-}
-
 TEST_F(MainLoop, AnswerTwoSetsTheBattleUpAgainWithoutThePreparation) {
-    PendingSetAction("BtlSetSetUpBattle", SetUpWritesAStatusWord);
+    // A status word written during the first set-up's battle survives the second set-up:
+    // the one-time preparation, which clears it, does not run again.
+    OnFrame([](int pass) {
+        if (pass == 1) EmuMapWrite16(0x02003EE4, 0x1234);
+    });
     ScriptOutcomes({2});
     RunBattle();
-    EXPECT_EQ(CallsOf({"BCmdSetMode", "BtlSetSetUpBattle"}),
-              (Strings{"BCmdSetMode(1)", "BtlSetSetUpBattle", "BCmdSetMode(2)", "BtlSetSetUpBattle", "BCmdSetMode(2)",
+    EXPECT_EQ(CallsOf({"BCmdSetMode", "BGfxRunCommand(0)"}),
+              (Strings{"BCmdSetMode(1)", "BGfxRunCommand(0)", "BCmdSetMode(2)", "BGfxRunCommand(0)", "BCmdSetMode(2)",
                        "BCmdSetMode(0)"}));
-    EXPECT_EQ(g_statusAtSecondSetUp, 0x1234);
+    EXPECT_EQ(W(0x02003EE4), 0x1234);
 }
 
 TEST_F(MainLoop, AnswersThatGoOnOpenTheScriptGatesAndClearTheRunnerBit) {

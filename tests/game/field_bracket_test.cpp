@@ -5,6 +5,7 @@
 #include "machine/cpu_ops.h"
 #include "native/field_display.h"
 #include "sound/sound_bridge.h"
+#include "support/battle_set_ups.h"
 
 namespace field_bracket_test {
 
@@ -280,9 +281,13 @@ TEST_F(BracketTest, BattleRunsInsideTheBracket) {
     EXPECT_EQ(R8(0x02000058), 1);
     EXPECT_EQ(SndResumeFlag, 1);
     SndResumeFlag = 0;
-    const Names order = {"NBtlResetMonsterPositions", "EmuEndFrame", "BtlSetSetUpBattle",
-                         "EmuEndFrame"};
-    EXPECT_EQ(NamesAmong(order), order);
+    const Names order = {"NBtlResetMonsterPositions", "EmuEndFrame", "BattleSetUp", "EmuEndFrame"};
+    Names seen;
+    for (const PendingCallRecord& r : PendingCallLog()) {
+        const std::string label = battletrace::CallLabel(r);
+        if (std::find(order.begin(), order.end(), label) != order.end()) seen.push_back(label);
+    }
+    EXPECT_EQ(seen, order);
     // The party bytes were stored before the battle and loaded back after it.
     EXPECT_EQ(R8(0x02001853), 0x59);
     EXPECT_EQ(R8(Obj(123, 0)), 0x59);

@@ -8,6 +8,7 @@
 #include "game/battle/battle_flow.h"
 #include "game/events/handoff_commands.h"
 #include "support/rom_image.h"
+#include "support/battle_set_ups.h"
 
 namespace field_handoff_test {
 
@@ -85,7 +86,7 @@ TEST_F(HandOffTest, TitleMessageBattleAndMapChangeOverManyFrames) {
 
     // The wait ends and the battle is asked for: the frame hands off to it.
     EXPECT_EQ(FldRunFieldFrame(), FldNext::MapCycle);
-    EXPECT_EQ(PendingCallCount("BtlSetSetUpBattle"), 1);
+    EXPECT_EQ(battletrace::BattleSetUps(), 1);
     EXPECT_EQ(R16(0x020011E0), 0x1234);
     EXPECT_EQ(BtlEventBattleFlag, 1);
     EXPECT_EQ(R16(0x020000E5), p["after"] & 0xFFFF) << "the event resumes after the battle";

@@ -14,6 +14,7 @@
 #include "host/save_state.h"
 #include "support/rom_image.h"
 #include "support/store_sandbox.h"
+#include "support/battle_set_ups.h"
 
 namespace field_top_loop_test {
 
@@ -520,7 +521,7 @@ TEST_F(TopLoopTest, ABattleArmsTheAutomaticSaveUnlessForbidden) {
         FldAutoSaveRequest = 0;
         EXPECT_EQ(FldRunFieldFrame(), FldNext::MapCycle);
         EXPECT_EQ(R8(0x02000056), 0);
-        EXPECT_EQ(PendingCallCount("BtlSetSetUpBattle"), 1);
+        EXPECT_EQ(battletrace::BattleSetUps(), 1);
         EXPECT_EQ(FldAutoSaveRequest, c.request) << std::hex << c.map << " " << int(c.noSave) << " " << int(c.conditions);
     }
 }

@@ -8,6 +8,7 @@
 
 #include "host/save_packing.h"
 #include "worldmap_view_test_support.h"
+#include "support/battle_set_ups.h"
 
 namespace worldmap_entry_test {
 
@@ -203,7 +204,7 @@ TEST_F(WorldMapEntryTest, AfterABattleTheVisitEndsOrTheViewOpensAgain) {
             W8(kState, R8(kState) | 0x02);
         };
         EXPECT_EQ(WmRunWorldMap(0), 0);
-        EXPECT_EQ(Count("BtlSetSetUpBattle"), 1);
+        EXPECT_EQ(battletrace::BattleSetUps(), 1);
         EXPECT_EQ(g_travelCalls, 1);
         // The forced way out: map 3 with the script at 0xFA:002E, the field's block back.
         EXPECT_EQ(R16(kDestination), 3);
@@ -226,7 +227,7 @@ TEST_F(WorldMapEntryTest, AfterABattleTheVisitEndsOrTheViewOpensAgain) {
     // Seen at the reopened view's first frame, then held (bit 0) so that the steering runs;
     // the script stays marked as the field's (bit 6) for the way out.
     g_onFrame = [&] {
-        if (Count("BtlSetSetUpBattle") != 1 || scriptFlags != 0) return;
+        if (battletrace::BattleSetUps() != 1 || scriptFlags != 0) return;
         scriptFlags = R8(kScriptFlags);
         W8(kScriptFlags, scriptFlags & ~0x01);
     };
@@ -239,7 +240,7 @@ TEST_F(WorldMapEntryTest, AfterABattleTheVisitEndsOrTheViewOpensAgain) {
     };
     EXPECT_EQ(WmRunWorldMap(0), 0);
     EXPECT_EQ(g_travelCalls, 2);
-    EXPECT_EQ(Count("BtlSetSetUpBattle"), 1);
+    EXPECT_EQ(battletrace::BattleSetUps(), 1);
     EXPECT_EQ(R8(kState) & 0x62, 0x00) << "the script was started, the battle done";
     EXPECT_EQ(scriptFlags & 0x41, 0x41) << "a script of bank 0x0A runs through bank 0x8A";
     // Left for map 0 with that script running: it is handed back with its own bank.

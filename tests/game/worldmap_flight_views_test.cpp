@@ -14,6 +14,7 @@
 #include "sound/sound_system.h"
 #include "worldmap_view_test_support.h"
 #include "support/test_paths.h"
+#include "support/battle_set_ups.h"
 
 namespace worldmap_flight_views_test {
 
@@ -239,7 +240,7 @@ TEST_F(FlightViewTest, ABattleGoesBeforeAWayOutAndTheViewResumesFromTheSavedZero
     };
     W8(kBlockByte, 0x55);
     EXPECT_EQ(EnterFlight(0), 0);
-    EXPECT_EQ(Count("BtlSetSetUpBattle"), 1);
+    EXPECT_EQ(battletrace::BattleSetUps(), 1);
     EXPECT_EQ(g_travelCalls, 2) << "the exit of the battle's frame was not taken";
     EXPECT_EQ(headingAfter, 123) << "the zero page came back and no start values were taken";
     EXPECT_EQ(R8(kState) & 0x02, 0);
@@ -484,7 +485,7 @@ TEST_F(RidingViewTest, AfterABattleTheRideResumesWithTheFieldsBlockKept) {
     };
     W8(kVehicle, 2);
     EXPECT_EQ(WmRunWorldMap(0), 0);
-    EXPECT_EQ(Count("BtlSetSetUpBattle"), 1);
+    EXPECT_EQ(battletrace::BattleSetUps(), 1);
     EXPECT_EQ(heading, 200);
     EXPECT_EQ(brightness, (std::vector<uint8_t>{0, 1, 2}));
     EXPECT_EQ(R8(kBlockByte), 0x55) << "the field gets its own block back";

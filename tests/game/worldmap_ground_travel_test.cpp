@@ -12,6 +12,7 @@
 #include "native/worldmap_view.h"
 #include "sound/sound_bridge.h"
 #include "support/ground_travel_world.h"
+#include "support/battle_set_ups.h"
 
 namespace worldmap_ground_travel_test {
 
@@ -96,7 +97,7 @@ TEST_F(GroundTravelTest, ATriggerStartsItsScriptInTheSameFrameAndSkipsExitsAndEn
     EXPECT_EQ(W(0x02000019), 0u) << "the exit was not taken";
     EXPECT_EQ(W(0x020000F4), 0x0002);
     EXPECT_EQ(W(0x02001F6E), 0xFF00) << "no encounter check";
-    EXPECT_EQ(CountOf("BtlSetSetUpBattle"), 0);
+    EXPECT_EQ(battletrace::BattleSetUps(), 0);
     EXPECT_EQ(FldAutoSaveCause, 1);
 }
 
@@ -287,7 +288,7 @@ TEST_F(GroundBattleTest, AnEncounterRunsTheWholeBattleInsideTheFrame) {
 
     const std::vector<std::string> order = {"UiFieldMenuIconSetMode", "UiFieldMenuIconClose", "UiNaviHintClose",
                                             "UiTouchMoveClose",       "UiPartyChangeClose",   "UiNaviMapClose",
-                                            "UiSetBattleTutorialRequest", "BtlSetSetUpBattle", "UiFieldMenuIconOpen",
+                                            "UiSetBattleTutorialRequest", "BattleSetUp",       "UiFieldMenuIconOpen",
                                             "UiNaviHintOpen"};
     // From the close of the menu icon's mode (-1) on: the closes, the battle, the reopenings
     // (the work-block restore closes the navigation map a second time).
@@ -299,7 +300,7 @@ TEST_F(GroundBattleTest, AnEncounterRunsTheWholeBattleInsideTheFrame) {
     ASSERT_LT(start, PendingCallLog().size());
     std::vector<std::string> tail;
     for (size_t i = start; i < PendingCallLog().size(); ++i) {
-        const std::string& n = PendingCallLog()[i].name;
+        const std::string n = battletrace::CallLabel(PendingCallLog()[i]);
         if (std::find(order.begin(), order.end(), n) != order.end() && (tail.empty() || tail.back() != n))
             tail.push_back(n);
     }
@@ -334,7 +335,7 @@ TEST_F(GroundBattleTest, TheSpecialBattleNeedsAllFiveConditions) {
         SetW(0x02039898, c.counter);
         SetB(0x02001EB9, c.flag461 ? 0x20 : 0x00);
         Frame();
-        EXPECT_EQ(CountOf("BtlSetSetUpBattle"), c.special ? 1 : 0);
+        EXPECT_EQ(battletrace::BattleSetUps(), c.special ? 1 : 0);
         EXPECT_EQ(W(0x020011E0), c.special ? 0x027F : 0u);
         // The normal check ran (and raised the counter) unless flag 461 or the special battle.
         EXPECT_EQ(W(0x02001F6E), (c.special || c.flag461) ? 0u : 0x00C0u);
@@ -355,7 +356,7 @@ TEST_F(GroundBattleTest, ATransitionFlashThatNeverEndsStopsAfterSixHundredFrames
     const uint32_t stack = EmuStackPointer;
     Frame();
     EXPECT_EQ(g_endFrames, 600 + 1) << "600 transition frames, then the one after the battle";
-    EXPECT_EQ(CountOf("BtlSetSetUpBattle"), 1);
+    EXPECT_EQ(battletrace::BattleSetUps(), 1);
     EXPECT_EQ(EmuStackPointer, stack);
 }
 

@@ -6,6 +6,7 @@
 #include "game/worldmap/worldmap_draw.h"
 #include "game/worldmap/worldmap_entry.h"
 #include "worldmap_ground_view_test_support.h"
+#include "support/battle_set_ups.h"
 
 namespace worldmap_rail_view_test {
 
@@ -182,11 +183,11 @@ TEST_F(RailRideViewTest, ABattleOfTheFirstStepComesBeforeAnyFrameAndTheRideGoesO
     Register(Track({0x00, 0xE2, 0xFF}));
     int battlesAtFirstFrame = -1;
     g_onFrame = [&](int frame) {
-        if (frame == 1) battlesAtFirstFrame = PendingCallCount("BtlSetSetUpBattle");
+        if (frame == 1) battlesAtFirstFrame = battletrace::BattleSetUps();
     };
     EXPECT_EQ(Ride(2, 100), 0);
     EXPECT_EQ(battlesAtFirstFrame, 1);
-    EXPECT_EQ(PendingCallCount("BtlSetSetUpBattle"), 1);
+    EXPECT_EQ(battletrace::BattleSetUps(), 1);
     EXPECT_EQ(g_frames, 1);  // the battle's closing frame; the ride then ends at brightness 0
     EXPECT_EQ(W(0x020011E0), 0);  // the formation of entry 0x49 of the (empty) ROM table
     EXPECT_EQ(B(kState) & 0x02, 0);
@@ -197,7 +198,7 @@ TEST_F(RailRideViewTest, ABattleOfTheFirstStepComesBeforeAnyFrameAndTheRideGoesO
     PendingReset();
     EXPECT_EQ(Ride(2, 100), 0);
     EXPECT_EQ(W(kDestination), 3);
-    EXPECT_EQ(PendingCallCount("BtlSetSetUpBattle"), 1);
+    EXPECT_EQ(battletrace::BattleSetUps(), 1);
 }
 
 TEST_F(RailRideViewTest, TheReEntryStepsBackOnTheLowByteOnly) {

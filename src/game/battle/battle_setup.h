@@ -126,3 +126,31 @@ void BtlSetGivePrize();
 bool BtlSetGiveFormationReward();
 // The items the defeated monsters drop, one draw per defeated monster.
 void BtlSetGiveMonsterDrops();
+// Battle set-up: party slots, arrangement and start gauges, and the set-up steps of the
+// party and its lists that the set-up runs.
+extern "C" {
+// Fills the four party slot words (0x02003ED8 + X) from the active party, the lone fighter
+// or the chained battle's line-up, places the formation's special party record on top and
+// gives each occupied slot its presence, row bit, character bit, record offset and display
+// record. Flags kept; A, X and Y not.
+void BtlSetAssignPartySlots();
+// Y = character record number: Y := 37 x Y (the record offset, 16 bits), A.lo := the
+// record's character id. X and the carry kept.
+void BtlSetReadCharacterId();
+// The arrangement applied to the party: row bits flipped (from behind) or cleared
+// (surrounded), or the first-strike roll; then the row bits into the display records.
+void BtlSetApplyArrangement();
+// X = 2 x arrangement code: that arrangement's effect (codes above 3 act as code 0).
+void BtlSetArrangementEffects();
+// Every combatant's start gauge (0x02003219 + X) from a random position, the arrangement,
+// the first strike and its speed. Flags kept.
+void BtlSetRollStartGauges();
+// A (16 bits) = mask: X := the number of its highest set bit (0 for 0 and 1), carry := the
+// last bit shifted out, A := 0. Y kept.
+void BtlSetHighestBitNumber();
+
+// The party members' battle records and lists, the ability lists (the battle item list is
+// BtlSetBuildItemList, above).
+void BtlSetSetUpParty();
+void BtlSetBuildAbilityLists();
+}

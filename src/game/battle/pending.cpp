@@ -6,9 +6,9 @@
 #include "machine/cpu_state.h"
 
 extern "C" {
-void BtlSetSetUpBattle() { PendingCall("BtlSetSetUpBattle", 0); }
 int BtlSetCheckOutcome(int repeat) { return static_cast<int>(PendingCall("BtlSetCheckOutcome", 3, {repeat})); }
-void BtlSetPublishPartyGauges() { PendingCall("BtlSetPublishPartyGauges", 0); }
+void BtlSetSetUpParty() { PendingCall("BtlSetSetUpParty", 0); }
+void BtlSetBuildAbilityLists() { PendingCall("BtlSetBuildAbilityLists", 0); }
 void BtlSetBoostMaxValue() { PendingCall("BtlSetBoostMaxValue", 0, {EmuGetA()}); }
 void BtlSetStoreItemRecord() { PendingCall("BtlSetStoreItemRecord", 0, {EmuGetY()}); }
 void BtlSetCloseOutBattle() { PendingCall("BtlSetCloseOutBattle", 0); }

@@ -861,4 +861,42 @@ inline constexpr EmuWord kShareHighQuotient{kPartialProduct.address};
 // After the member passes: six drop slots, item ids (0xFF empty) and their counts.
 inline constexpr uint32_t kDropItems = kPassShift.address;
 inline constexpr uint32_t kDropCounts = kClearBits2.address;
+}  // namespace wram
+
+// Battle set-up: set-up, party slots, arrangement and start gauges
+namespace wram {
+// The game's battle settings byte: bits 0-2 battle speed, bit 3 wait mode, bit 7 menu mode.
+inline constexpr EmuByte kBattleSettings{0x02001D4D};
+// 0: the battle menu's mode set by bit 7 of the settings; 0xFF (the fill): left alone.
+inline constexpr EmuByte kBattleMenuMode{0x02002F2E};
+// 0 when bit 7 of the configuration byte is set; read by the battle message texts.
+inline constexpr EmuByte kMessageOption{0x02002021};
+// Surviving every set-up of one battle: chained-battle mode (0 = line-up rules) and the
+// stage display value (0xFF = none).
+inline constexpr EmuByte kChainedBattleMode{0x02003EE0};
+inline constexpr EmuByte kStageDisplayValue{0x02003EE1};
+// Any value but 0xFF keeps a guest out of the party.
+inline constexpr EmuByte kNoGuestByte{0x02003F4B};
+// The formation flags' last byte: bit 2 no start message and no first-strike roll.
+inline constexpr EmuByte kFormationFlagsByte3{kFormationFlags2.address + 1};
+// The battle's copies of the 20 event bytes from 0x02001DC9.
+inline constexpr uint32_t kEventByteCopies = kBattleVariables + 4;
+// Per party slot (+ s): the gauge high byte less one and the two timer bytes, for the
+// battle menu and the touch command interface.
+inline constexpr uint32_t kMenuGaugeCopies = 0x02002022;
+inline constexpr uint32_t kMenuMeterCopies = 0x02002026;
+inline constexpr uint32_t kMenuTimerCopies = 0x0200202A;
+// The display record of party slot s at + 16 X: byte 0 figure graphic, 1-6 record bytes
+// 2-7, 23 row bit, 24 character id.
+inline constexpr uint32_t kDisplayRecordStride = 32;
+inline constexpr EmuByte kDisplayRowBit{kPartySlotRecord.address + 23};
+}  // namespace wram
+
+namespace wram::btl {
+// The party slot assignment: active-party members found. The start gauges: positions not
+// given out yet, 8 x the position in hand, 16 x the absent combatants.
+inline constexpr EmuByte kPartyMembersFound{kSetBits1.address};
+inline constexpr EmuWord kFreePositions{kPassShift};
+inline constexpr EmuByte kPositionStep{kResumePointer.address};
+inline constexpr EmuByte kAbsentStep{kPickRecord.address};
 }  // namespace wram::btl
