@@ -772,3 +772,22 @@ inline constexpr EmuByte kTakenOutByEffect{0x02003A88};
 // The formation's second flag byte: bit 3 forbids the effect that ends the battle early.
 inline constexpr EmuByte kFormationFlagsByte1{0x02002F49};
 }  // namespace wram
+
+// Battle set-up: ability lists, party set-up and member records
+namespace wram {
+// The third learned-ability set: 256 bits, bit n in byte n / 8 at bit n mod 8.
+inline constexpr uint32_t kAbilitySetC = 0x02001D2C;
+inline constexpr uint32_t kAbilitySetCBytes = 32;
+// The number of abilities of the second learned set.
+inline constexpr EmuByte kAbilitySetBCount{0x02003A80};
+// Eight entries: n when bit n of kCommand13Kinds is set, else 0xFF.
+inline constexpr uint32_t kAbilitySetDList = 0x0200271E;
+// By character id 0-15: the party combatant index of the character, 0xFF when not in battle.
+inline constexpr uint32_t kCharacterSlotMap = 0x02003000;
+// The own bits of the occupied party slots.
+inline constexpr EmuByte kPartyPresence{0x02003A8D};
+}  // namespace wram
+namespace wram::btl {
+// While the party is set up: the own bits of the members who enter with full HP and MP.
+inline constexpr EmuWord kFullRestoreMask{kTargetMask};
+}  // namespace wram::btl
