@@ -1,5 +1,6 @@
 // Screen hooks that are not built yet; see common/pending_call.h.
 #include "common/pending_call.h"
+#include "screens/battle_switches.h"
 #include "screens/field_overlays.h"
 #include "screens/field_win.h"
 #include "screens/notice.h"
@@ -10,6 +11,7 @@
 #include "screens/virtual_pad_screen.h"
 
 extern "C" {
+int UiIsNewBattleLayout() { return static_cast<int>(PendingCall("UiIsNewBattleLayout", 0)); }
 void UiFieldWinNextPage() { PendingCall("UiFieldWinNextPage", 0); }
 void UiFieldWinShowFrame() { PendingCall("UiFieldWinShowFrame", 0); }
 void UiFieldWinShowCursor() { PendingCall("UiFieldWinShowCursor", 0); }

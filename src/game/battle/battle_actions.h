@@ -119,7 +119,8 @@ void BtlActApplyPendingChanges();
 // ---- special effects -------------------------------------------------------------------------
 // X = attacker, Y = target: the first table's member for the effect byte. X, Y, flags kept.
 void BtlActRunSpecialEffectA();
-// X = attacker: the second table's member, once per repeat. X and the flags kept.
+// X = attacker: the second table's member, once per repeat. X and the flags kept; Y is
+// what the member leaves (the attacker when it uses none).
 void BtlActRunSpecialEffectB();
 // X = party member, Y = its linked monster: the member's battle list shows the monster's
 // four attacks, each flagged when the monster's MP does not cover it. X, Y, flags kept.

@@ -17,6 +17,41 @@ void BtlSetPublishPartyGauges();
 void BtlSetBoostMaxValue();
 }
 
+// Magic, command and item lists of the battle set-up.
+extern "C" {
+// The party's known magic: spells in the configured order, then the insights at fixed
+// places, written to 0x02002726 (88 positions), their list positions + 1 by attack id to
+// 0x02003084, and the entries (id, record byte 0, MP cost) of all four members' magic
+// lists. The flags are kept.
+void BtlSetBuildMagicList();
+// A.lo = attack id: A (16 bits) := the MP cost (byte 5) over byte 0 of its spell record.
+// X kept.
+void BtlSetReadSpellInfo();
+// X = party member: its own magic list from the party's: entry 0 its phantom beast, the
+// entries it may use kept with adjusted costs, the others emptied; its usable-spell count
+// to 0x02003CF8 + X. X and the flags kept.
+void BtlSetPrepareMemberMagic();
+// A.lo = phantom beast: A (16 bits) := the MP cost (byte 5) over byte 0 of its record.
+// X kept.
+void BtlSetReadPhantomBeastInfo();
+// A.lo = MP cost: A.lo := the cost halved (rounded up) under flag bit 5, 1 under bit 6;
+// A.hi := the flag byte 0x020000F8.
+void BtlSetAdjustMpCost();
+// X = party member: its four battle commands, rewritten, substituted and checked, with
+// their targeting bytes; no magic-type command left zeroes its battle MP. X and the flags
+// kept.
+void BtlSetBuildCommandList();
+// X = 2 x the availability row; the command on the top of the emulated stack, the member
+// two bytes below it: the command byte becomes 0xFF when the command is not available;
+// bit 0 of 0x020000F8 is set for a magic-type command that stays.
+void BtlSetCheckCommand();
+// The battle item list in the host work area: the 288 inventory slots, then the party's
+// hand items; and the tool mask 0x02003A9B. The flags are kept.
+void BtlSetBuildItemList();
+// A.lo = equipment code: ItemIdScratch := its item id (0xE7-0xFE stand for 0x100-0x117).
+void BtlSetExtendItemId();
+}
+
 // Battle set-up: ability lists, party set-up and member records
 extern "C" {
 // The learned-ability sets into the battle menu's lists: 0x02002020 := abilities of the
@@ -36,12 +71,4 @@ void BtlSetSetUpParty();
 // and level from the character record, full HP and MP for the members in 0x020000B8.
 // Flags restored; X kept.
 void BtlSetLoadPartyMember();
-
-// The party's known magic into the four members' magic lists.
-void BtlSetBuildMagicList();
-// X = party combatant: the member's own magic list; usable spells and beast byte in
-// 0x020000F6 and 0x020000F7.
-void BtlSetPrepareMemberMagic();
-// X = party combatant: the member's battle command list.
-void BtlSetBuildCommandList();
 }

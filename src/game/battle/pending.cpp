@@ -9,7 +9,4 @@ extern "C" {
 void BtlSetSetUpBattle() { PendingCall("BtlSetSetUpBattle", 0); }
 int BtlSetCheckOutcome(int repeat) { return static_cast<int>(PendingCall("BtlSetCheckOutcome", 3, {repeat})); }
 void BtlSetPublishPartyGauges() { PendingCall("BtlSetPublishPartyGauges", 0); }
-void BtlSetBuildMagicList() { PendingCall("BtlSetBuildMagicList", 0); }
-void BtlSetPrepareMemberMagic() { PendingCall("BtlSetPrepareMemberMagic", 0, {EmuGetX()}); }
-void BtlSetBuildCommandList() { PendingCall("BtlSetBuildCommandList", 0, {EmuGetX()}); }
 }

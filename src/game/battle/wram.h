@@ -773,6 +773,32 @@ inline constexpr EmuByte kTakenOutByEffect{0x02003A88};
 inline constexpr EmuByte kFormationFlagsByte1{0x02002F49};
 }  // namespace wram
 
+// Battle set-up: magic, command and item lists
+namespace wram {
+// The play-time clock's hours and minutes as the game block keeps them; one insight's MP
+// cost is reckoned from them.
+inline constexpr EmuByte kKeptPlayHours{0x02001863};
+inline constexpr EmuByte kKeptPlayMinutes{0x02001864};
+// Per party member (+ X): byte 0 of the equipped phantom beast's record (the beast itself
+// is kDefaultArgument19).
+inline constexpr EmuByte kBeastRecordByte{0x02003345};
+}  // namespace wram
+
+namespace wram::btl {
+// A member's magic and command steps keep their working values in the status
+// recalculation's scratch bytes: the character's spell-learning table, the list entry 0
+// pointers (its byte 0 and its byte 3), the usable-spell count, the equipped phantom beast
+// and the MP-cost flag byte, whose bit 0 the command step reuses for "a magic-type command
+// stays". The command step copies the four record commands over the weighted pick's bounds.
+inline constexpr EmuWord kSpellTablePointer{kPassShift};
+inline constexpr EmuWord kMagicEntryPointer{kResumePointer};
+inline constexpr EmuWord kMagicCostPointer{kClearBits1};
+inline constexpr EmuByte kUsableSpellCount{kClearBits2.address};
+inline constexpr EmuByte kEquippedBeast{kClearBits2.address + 1};
+inline constexpr EmuByte kMagicFlags{kStatusCopy1.address};
+inline constexpr uint32_t kCommandCopy = kOptionBounds;
+}  // namespace wram::btl
+
 // Battle set-up: ability lists, party set-up and member records
 namespace wram {
 // The third learned-ability set: 256 bits, bit n in byte n / 8 at bit n mod 8.
