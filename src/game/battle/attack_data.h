@@ -8,6 +8,8 @@
 
 // The 30-byte attack and item records, record n at + 30 n.
 inline constexpr uint32_t kAttackRecords30 = 0x0862CC64;
+// The 14-byte attack records (attack number n at + 14 n), the spells' among them.
+inline constexpr uint32_t kAttackRecords14 = 0x0862BC34;
 // One byte per model number, and the 32-byte model records.
 inline constexpr uint32_t kModelBytes = 0x0871C238;
 inline constexpr uint32_t kModelRecords = 0x087379BC;

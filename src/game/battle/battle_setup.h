@@ -72,3 +72,51 @@ void BtlSetSetUpParty();
 // Flags restored; X kept.
 void BtlSetLoadPartyMember();
 }
+
+// Experience, level-ups and the learning of spells and abilities in a won battle's
+// results. A routine that takes a character record has the record's offset from
+// 0x02001600 in X (16 bits); the current learning table is the one whose address (bank
+// 0x7E) is in the direct-page word 0x020000F4.
+extern "C" {
+// Adds the 24-bit share in 0x02002F35-0x02002F37 to the record's experience, which stops
+// at 15 000 000. X and the flags kept.
+void BtlSetAddExperience();
+// Raises the level while the experience reaches the next one's requirement (never past
+// 99), showing the message in 0x020000F2 (then cleared) before the first rise. X kept.
+void BtlSetApplyLevelUps();
+// One level more, with its HP and MP growth and the equipped beast's bonus. X, Y and the
+// flags kept.
+void BtlSetLevelUp();
+// X = 2 x bonus number, Y = record offset: one level-up bonus on the gains in
+// 0x020000FC-0x020000FF or on a stat of the record.
+void BtlSetApplyBeastBonus();
+// A (8 bits) = phantom beast number: X := A := the offset of its 11-byte teaching record.
+void BtlSetBeastRecordOffset();
+
+// A (8 bits) = character id: the current learning table := the character's. The flags
+// and X, Y kept.
+void BtlSetPointLearnTable();
+// Advances the spells the record's six worn items teach. X kept.
+void BtlSetLearnFromEquipment();
+// A (8 bits) = phantom beast number: advances the spells it teaches. X kept.
+void BtlSetLearnFromBeast();
+// A (8 bits) = learning rate, Y = spell: advances the spell in the current table by the
+// rate times the battle's magic points.
+void BtlSetAdvanceSpell();
+// Announces each spell of the current table learned in this battle, highest first, and
+// marks it learned. Y kept.
+void BtlSetAnnounceLearnedSpells();
+// A = new level x 256 + character id: what that character learns by reaching the level.
+// Y kept.
+void BtlSetLearnAtLevel();
+// A = level x 256, X = offset into the ability level bytes: A := the bit of the first of
+// the entries from X that holds the level, 0 when none; zero flag from A.
+void BtlSetFindLevelAbility();
+}
+
+// The battle's result messages (owned by the results).
+extern "C" {
+// A (8 bits) = battle message number, 255 none: shows the message. X, Y and the flags
+// kept.
+void BtlSetShowBattleMessage();
+}

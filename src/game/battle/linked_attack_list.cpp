@@ -2,6 +2,7 @@
 // flagged when the monster's current MP does not cover the attack's cost.
 #include <cstdint>
 
+#include "game/battle/attack_data.h"
 #include "game/battle/battle_actions.h"
 #include "game/battle/battle_kernel.h"
 #include "game/battle/battle_regs.h"
@@ -18,7 +19,6 @@ using emu::kX;
 using emu::kY;
 
 constexpr uint32_t kMonsterAttackLists = 0x08726B86;  // four attack numbers per list
-constexpr uint32_t kAttackCostRecords = 0x0862BC34;   // 14 bytes per attack number
 constexpr uint32_t kCostRecordSize = 14;
 constexpr uint32_t kCostByte = 5;
 constexpr uint32_t kEntriesPerList = 4;
@@ -71,7 +71,7 @@ void BtlActRebuildLinkedList() {
         }
         emu::Put<16>(kA, kCostRecordSize << 8 | attack);
         BtlMultiply8x8();
-        const uint32_t record = kAttackCostRecords + emu::Get<16>(kA);
+        const uint32_t record = kAttackRecords14 + emu::Get<16>(kA);
         const uint32_t cost = EmuMapRead8(record + kCostByte);
         uint32_t flag;
         if (m >> 8)

@@ -6,6 +6,7 @@
 // each start a new row, so a row may keep holes), 64-87 the 24 insights at fixed places.
 // A member's magic list has 89 four-byte entries (id, availability, record byte 0, MP
 // cost); entry 0 is the equipped phantom beast and entry p + 1 describes position p.
+#include "game/battle/attack_data.h"
 #include "game/battle/battle_kernel.h"
 #include "game/battle/battle_regs.h"
 #include "game/battle/battle_setup.h"
@@ -54,7 +55,6 @@ constexpr uint32_t kFirstInsightEntry = 65;
 
 // 14-byte records: the spells and other attacks by id, the phantom beasts after the 256 of
 // them. Byte 0 goes into the list, byte 5 is the MP cost.
-constexpr uint32_t kSpellRecords = 0x0862BC34;
 constexpr uint32_t kBeastRecords = 0x0862CA34;
 constexpr uint32_t kAttackRecordSize = 14;
 constexpr uint32_t kCostByte = 5;
@@ -155,7 +155,7 @@ void BtlSetBuildMagicList() {
     btl::PullStatus();
 }
 
-void BtlSetReadSpellInfo() { ReadAttackInfo(kSpellRecords); }
+void BtlSetReadSpellInfo() { ReadAttackInfo(kAttackRecords14); }
 
 void BtlSetReadPhantomBeastInfo() { ReadAttackInfo(kBeastRecords); }
 

@@ -2,6 +2,7 @@
 // and mode of a command, and the attack and argument records read from the ROM image.
 #include <cstdint>
 
+#include "game/battle/attack_data.h"
 #include "game/battle/battle_kernel.h"
 #include "game/battle/targeting.h"
 #include "game/battle/wram.h"
@@ -35,8 +36,7 @@ constexpr ArgumentSubstitution kArgumentSubstitutionTable[5] = {
 };
 
 // 0x862BC34: the 14-byte attack records 0-511.
-constexpr uint32_t kAttackRecords = 0x0862BC34;
-constexpr uint32_t kHighAttackRecords = kAttackRecords + 256 * 14;
+constexpr uint32_t kHighAttackRecords = kAttackRecords14 + 256 * 14;
 constexpr uint32_t kAttackRecordSize = 14;
 // 0x862CC64: the 30-byte argument records: target mode, attack byte, flag byte.
 constexpr uint32_t kArgumentRecords = 0x0862CC64;
@@ -187,7 +187,7 @@ void BtlMultiplyBy30() {
     BtlMultiply8x8();
 }
 
-void BtlLoadAttackRecord() { LoadRecordFrom(kAttackRecords); }
+void BtlLoadAttackRecord() { LoadRecordFrom(kAttackRecords14); }
 
 void BtlLoadAttackRecordHigh() { LoadRecordFrom(kHighAttackRecords); }
 

@@ -797,6 +797,41 @@ inline constexpr EmuByte kUsableSpellCount{kClearBits2.address};
 inline constexpr EmuByte kEquippedBeast{kClearBits2.address + 1};
 inline constexpr EmuByte kMagicFlags{kStatusCopy1.address};
 inline constexpr uint32_t kCommandCopy = kOptionBounds;
+}  // namespace wram
+
+// Battle set-up: experience, level-ups and learning
+namespace wram {
+// Counts the results that found worn item 102; the battle's copy of a game-state byte, so
+// it carries on from battle to battle.
+inline constexpr EmuByte kWornItem102Count{0x02003EC0};
+// ROM image: the phantom beasts' 11-byte teaching records: five {learning rate, spell}
+// pairs (spell 255 none), then the level-up bonus number (bit 7 set: none).
+inline constexpr uint32_t kBeastTeachingRecords = 0x0862A480;
+inline constexpr uint32_t kBeastTeachingRecordSize = 11;
+}  // namespace wram
+
+namespace wram::btl {
+// The results' direct page while members gain experience, levels and spells.
+// The address (bank 0x7E) of the current member's spell learning table.
+inline constexpr EmuWord kLearnTablePointer{kClearBits1};
+// A 24-bit experience value, then the byte that takes the bits shifted out of it.
+inline constexpr uint32_t kExperienceWork = kClearBits2.address;
+inline constexpr EmuByte kExperienceOverflow{kStatusCopy1.address + 1};
+// The message shown before a member's first level-up in this battle; 0 once shown.
+inline constexpr EmuByte kPendingLevelMessage{kResumePointer.address};
+// The HP and MP growth of the level-up under way.
+inline constexpr EmuWord kHpGain{kSetBits1};
+inline constexpr EmuWord kMpGain{kSetBits2};
+// The selector bits of a maximum being raised; the progress step of a spell; the mask of
+// a level ability.
+inline constexpr EmuWord kLevelScratch{kScratchWord};
+// Bit 0 a worn item changed, bit 3 the magic points were used, bit 4 the money was
+// doubled, bits 6 and 7 the level ability messages of characters 2 and 5 were shown.
+inline constexpr EmuByte kResultOnceFlags{kPassShift.address};
+// 0x08 when the magic points message is enabled, else 0.
+inline constexpr EmuByte kMagicPointsMessage{kPassShift.address + 1};
+// The magic points the battle gives.
+inline constexpr EmuByte kBattleMagicPoints{kStatusCopy2.address + 1};
 }  // namespace wram::btl
 
 // Battle set-up: ability lists, party set-up and member records
