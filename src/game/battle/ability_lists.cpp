@@ -10,7 +10,6 @@
 #include "game/field/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
-#include "machine/dma.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "native/battle_native.h"
@@ -43,14 +42,6 @@ void AimPort(uint32_t address) {
     EmuMapWrite8(kEmuWramPort + 3, offset >> 16);
 }
 
-// One byte through the data port, the zero source and flags kept around the call.
-void PutPortByte(uint32_t byte) {
-    emu::CallNative([byte] {
-        EmuMapWrite8(kEmuWramPort, byte);
-        EmuWriteWramPort();
-    });
-}
-
 }  // namespace
 
 extern "C" {
@@ -76,7 +67,7 @@ void BtlSetBuildAbilityLists() {
         shifter.Set(shifter.Get() >> 1);
         if (!known) continue;
         wram::kCommand10KindCount.Set(wram::kCommand10KindCount.Get() + 1);
-        PutPortByte(n);
+        btl::PutWramPortByte(n);
     }
 }
 
