@@ -6,10 +6,8 @@
 
 #include "battle_fixture.h"
 #include "game/battle/battle_setup.h"
-#include "game/battle/frame_step.h"
-#include "machine/cpu_ops.h"
+#include "machine/cpu_state.h"
 #include "machine/item_scratch.h"
-#include "native/battle_native.h"
 #include "support/rom_image.h"
 
 namespace battle_item_list_test {
@@ -25,21 +23,10 @@ constexpr uint32_t kInventoryIds = 0x02039010;
 constexpr uint32_t kInventoryCounts = 0x02039130;
 constexpr uint32_t kToolMask = 0x02003A9B;
 
-// The record store of the ability-list step, as it is specified: the entry built from
-// ItemIdScratch and the count byte, copied to Y - 4 .. Y, then the empty-record fix.
-void StoreItemRecordAsSpecified() {
-    BtlBuildItemListEntry();
-    uint32_t y = emu::Get<16>(emu::kY);
-    for (int b = 4; b >= 0; --b, --y) EmuWrite8(EmuGetWorkArea() + y, EmuMapRead8(0x02002E72 + b), 0);
-    emu::Put<16>(emu::kY, y);
-    NBtlClearEmptyItemRecord();
-}
-
 class ItemListTest : public battletest::BattleTest {
 protected:
     void SetUp() override {
         BattleTest::SetUp();
-        PendingSetAction("BtlSetStoreItemRecord", StoreItemRecordAsSpecified);
         for (uint32_t i = 0; i < kEmuWorkAreaSize; ++i) EmuWrite8(EmuGetWorkArea() + i, 0x5A, 0);
         for (uint32_t s = 0; s < 288; ++s) {
             SetB(kInventoryIds + s, 0xFF);

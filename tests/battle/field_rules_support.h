@@ -1,6 +1,6 @@
 // Shared by the tests of the stat rule and of item and spell use outside battle: a battle
-// test with a sandboxed ROM image whose record offset table is the game's, and the two
-// neighbour rules that are not built yet answering as their own Parts say.
+// test with a sandboxed ROM image whose record offset table is the game's, and the
+// neighbour rule that is not built yet answering as its own Part says.
 #pragma once
 
 #include <cstdint>
@@ -20,20 +20,11 @@ inline void ClampCurrentValuesAsSpecified() {
         if (EmuMapRead16(at + 2) < EmuMapRead16(at)) EmuMapWrite16(at, EmuMapRead16(at + 2));
 }
 
-// A = a maximum word: A := base + a quarter, half or eighth of it by bits 14-15.
-inline void BoostMaxValueAsSpecified() {
-    const uint32_t word = EmuGetA();
-    const uint32_t base = word & 0x3FFF;
-    const uint32_t boost[4] = {0, base >> 2, base >> 1, base >> 3};
-    EmuSetA(base + boost[word >> 14]);
-}
-
 class FieldRulesTest : public BattleTest {
 protected:
     void SetUp() override {
         BattleTest::SetUp();
         PendingSetAction("NBtlClampCurrentValues", ClampCurrentValuesAsSpecified);
-        PendingSetAction("BtlSetBoostMaxValue", BoostMaxValueAsSpecified);
         itemrom::PlantRecordOffsets();
     }
 

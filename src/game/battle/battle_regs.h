@@ -57,4 +57,8 @@ private:
 // battle's report of a fault it has mended.
 void LogOnce(bool& said, const char* text);
 
+// One byte through the work-RAM data port (its address advances by one), with the zero
+// source and the flags kept around the native call as translated code keeps them.
+void PutWramPortByte(uint32_t byte);
+
 }  // namespace btl

@@ -50,11 +50,27 @@ void BtlSetCheckCommand();
 void BtlSetBuildItemList();
 // A.lo = equipment code: ItemIdScratch := its item id (0xE7-0xFE stand for 0x100-0x117).
 void BtlSetExtendItemId();
+}
 
-// Built with the ability lists, not yet here: Y = work-area offset of a record's last
-// byte, the item in ItemIdScratch, its count byte at 0x02002E75: stores the item's
-// 5-byte record at Y - 4 to Y; Y is 5 lower, X kept.
+// Battle set-up: ability lists, party set-up and member records
+extern "C" {
+// The learned-ability sets into the battle menu's lists: 0x02002020 := abilities of the
+// first set - 1, 0x02003A80 := those of the second, 0x0200271E + n := n or 0xFF by bit n of
+// the fourth, and the numbers 0-254 learned in the third through the data port from
+// 0x0200261E, counted up in 0x02003A9A. A, X and Y not kept.
+void BtlSetBuildAbilityLists();
+// ItemIdScratch = item, 0x02002E75 = count byte, Y = work-area offset of the record's last
+// byte: the item's battle record at Y - 4 to Y, emptied to (0xFF, 0, 0, 0, 0) when its
+// count is 0. Y := Y - 5; X kept; A not.
 void BtlSetStoreItemRecord();
+// The party slots into the four party combatants (known magic first, then slot 3 to 0):
+// character-to-slot map, presence mask 0x02003A8D and each member's values and lists.
+// A and X not kept.
+void BtlSetSetUpParty();
+// X = party combatant: current and maximum HP and MP (at most 9999 and 999), status bytes
+// and level from the character record, full HP and MP for the members in 0x020000B8.
+// Flags restored; X kept.
+void BtlSetLoadPartyMember();
 }
 
 // Experience, level-ups and the learning of spells and abilities in a won battle's
@@ -148,9 +164,4 @@ void BtlSetRollStartGauges();
 // A (16 bits) = mask: X := the number of its highest set bit (0 for 0 and 1), carry := the
 // last bit shifted out, A := 0. Y kept.
 void BtlSetHighestBitNumber();
-
-// The party members' battle records and lists, the ability lists (the battle item list is
-// BtlSetBuildItemList, above).
-void BtlSetSetUpParty();
-void BtlSetBuildAbilityLists();
 }

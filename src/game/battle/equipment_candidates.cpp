@@ -1,13 +1,13 @@
 // Candidate lists of the best-equipment pick: the inventory slots whose item a character
 // may wear in one place, sorted by the item's power (its rating), and the pick from them.
 // The list and its sort keys are written through the work-RAM data port.
+#include "game/battle/battle_regs.h"
 #include "game/battle/battle_rules.h"
 #include "game/battle/field_rules.h"
 #include "game/battle/item_inventory.h"
 #include "game/battle/wram.h"
 #include "game/events/wram.h"
 #include "machine/cpu_ops.h"
-#include "machine/dma.h"
 #include "machine/item_scratch.h"
 #include "machine/wram.h"
 
@@ -40,15 +40,10 @@ constexpr uint8_t kWeapon = 1, kShield = 3;
 constexpr uint16_t kAnyItemBit = 0x8000;  // the mask bit the equipment word's bit 5 adds
 constexpr uint16_t kFitsEverything = 0x20;
 
-// The work-RAM data port: its write address (bit 16, which is clear, left alone), and one
-// byte through it.
+// The work-RAM data port's write address (bit 16, which is clear, left alone).
 void SetPortAddress(uint32_t address) {
     EmuMapWrite8(kEmuWramPort + 1, address & 0xFF);
     EmuMapWrite8(kEmuWramPort + 2, (address >> 8) & 0xFF);
-}
-void PortByte(uint32_t v) {
-    EmuMapWrite8(kEmuWramPort, v);
-    emu::CallNative(EmuWriteWramPort);
 }
 
 // The record of the item in ItemIdScratch, through the multiplier's product read into X.
@@ -87,8 +82,8 @@ void BuildList(uint8_t kind) {
         if ((EmuMapRead8(record + kKindByte) & 7) != kind) continue;
         if ((EmuMapRead16(record + kMaskWord) & mask) == 0) continue;
         if (kItemSearchWord.Low().Get() == kMaxCandidates) break;
-        PortByte(slot & 0xFF);
-        PortByte(slot >> 8);
+        btl::PutWramPortByte(slot & 0xFF);
+        btl::PutWramPortByte(slot >> 8);
         kItemSearchWord.Low().Set(kItemSearchWord.Low().Get() + 1);
     }
     kEquipCandidateCount.Set(kItemSearchWord.Low().Get());
@@ -123,8 +118,8 @@ void BtlSetSortCandidates() {
     kCandidateMask.Set(2 * n);
     for (uint32_t i = 0; i < n; ++i) {
         EntryItem(i);
-        PortByte(EmuMapRead8(ItemRecord() + kPower));
-        PortByte(0);
+        btl::PutWramPortByte(EmuMapRead8(ItemRecord() + kPower));
+        btl::PutWramPortByte(0);
     }
     BtlSetBubbleSortCandidates();
 }

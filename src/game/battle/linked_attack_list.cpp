@@ -9,7 +9,7 @@
 #include "game/battle/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
-#include "machine/dma.h"
+#include "machine/wram.h"
 #include "machine/memory_map.h"
 
 namespace {
@@ -25,14 +25,6 @@ constexpr uint32_t kEntriesPerList = 4;
 constexpr uint32_t kBytesPerEntry = 3;
 constexpr uint32_t kEmptyAttack = 0xFF;
 constexpr uint32_t kLastMonster = 18;
-
-// One byte through the work-RAM data port; the zero source and flags are kept around it.
-void PutPortByte(uint32_t byte) {
-    emu::CallNative([byte] {
-        EmuMapWrite8(kEmuWramPort, byte);
-        EmuWriteWramPort();
-    });
-}
 
 bool IsPartyMember(uint32_t x) { return x < 8 && x % 2 == 0; }
 bool IsMonster(uint32_t y) { return y >= 8 && y <= kLastMonster && y % 2 == 0; }
@@ -64,9 +56,9 @@ void BtlActRebuildLinkedList() {
     for (uint32_t i = 0; i < kEntriesPerList; ++i) {
         const uint32_t attack = EmuMapRead8(list + i);
         if (attack == kEmptyAttack) {
-            PutPortByte(0xFF);
-            PutPortByte(0xFF);
-            PutPortByte(0x00);
+            btl::PutWramPortByte(0xFF);
+            btl::PutWramPortByte(0xFF);
+            btl::PutWramPortByte(0x00);
             continue;
         }
         emu::Put<16>(kA, kCostRecordSize << 8 | attack);
@@ -78,9 +70,9 @@ void BtlActRebuildLinkedList() {
             flag = (m >> 8) >> 1;
         else
             flag = cost >> 1 | (cost >= (m & 0xFF) ? 0x80 : 0);
-        PutPortByte(attack);
-        PutPortByte(flag);
-        PutPortByte(EmuMapRead8(record));
+        btl::PutWramPortByte(attack);
+        btl::PutWramPortByte(flag);
+        btl::PutWramPortByte(EmuMapRead8(record));
     }
     emu::Put<16>(kA, a);
     emu::Put<16>(kX, savedX);

@@ -7,9 +7,5 @@
 
 extern "C" {
 int BtlSetCheckOutcome(int repeat) { return static_cast<int>(PendingCall("BtlSetCheckOutcome", 3, {repeat})); }
-void BtlSetSetUpParty() { PendingCall("BtlSetSetUpParty", 0); }
-void BtlSetBuildAbilityLists() { PendingCall("BtlSetBuildAbilityLists", 0); }
-void BtlSetBoostMaxValue() { PendingCall("BtlSetBoostMaxValue", 0, {EmuGetA()}); }
-void BtlSetStoreItemRecord() { PendingCall("BtlSetStoreItemRecord", 0, {EmuGetY()}); }
 void BtlSetCloseOutBattle() { PendingCall("BtlSetCloseOutBattle", 0); }
 }

@@ -836,7 +836,8 @@ inline constexpr EmuByte kBattleMagicPoints{kStatusCopy2.address + 1};
 
 // Battle set-up: results and rewards
 namespace wram {
-// Party slot offset of character c in this battle (+ c); bit 7 set: c is not in the battle.
+// By character id 0-15 (+ c): the party combatant index of the character in this battle;
+// 0xFF (bit 7 set) when it is not in the battle.
 inline constexpr uint32_t kCharacterSlots = 0x02003000;
 // The message cells after the first number (kMessageNumbers): a party slot, a count or a
 // second 24-bit number; the results keep their money total in the last three of twelve.
@@ -899,4 +900,21 @@ inline constexpr EmuByte kPartyMembersFound{kSetBits1.address};
 inline constexpr EmuWord kFreePositions{kPassShift};
 inline constexpr EmuByte kPositionStep{kResumePointer.address};
 inline constexpr EmuByte kAbsentStep{kPickRecord.address};
+}  // namespace wram::btl
+
+// Battle set-up: ability lists, party set-up and member records
+namespace wram {
+// The third learned-ability set: 256 bits, bit n in byte n / 8 at bit n mod 8.
+inline constexpr uint32_t kAbilitySetC = 0x02001D2C;
+inline constexpr uint32_t kAbilitySetCBytes = 32;
+// The number of abilities of the second learned set.
+inline constexpr EmuByte kAbilitySetBCount{0x02003A80};
+// Eight entries: n when bit n of kCommand13Kinds is set, else 0xFF.
+inline constexpr uint32_t kAbilitySetDList = 0x0200271E;
+// The own bits of the occupied party slots.
+inline constexpr EmuByte kPartyPresence{0x02003A8D};
+}  // namespace wram
+namespace wram::btl {
+// While the party is set up: the own bits of the members who enter with full HP and MP.
+inline constexpr EmuWord kFullRestoreMask{kTargetMask};
 }  // namespace wram::btl
