@@ -325,7 +325,7 @@ TEST_F(SpriteTableTest, BattleBuildsFromPreparedEntriesAndTheSpriteList) {
 TEST_F(SpriteTableTest, BattleOverlayAndExtraSpritesShiftTheLists) {
     EmuScreenMode = kScreenModeBattle;
     PendingSetAnswer("NBtlPutOverlaySprites", 1);
-    PendingSetAnswer("NBtlPutExtraSprites", 1);
+    PendingSetAnswer("NBtlDrawSlotReels", 1);
     PutSprite(20, Sprite{40, 100});
     BattleSpriteList.binding[0] = -1, BattleSpriteList.entry[0] = 20;
     BattleSpriteList.count = 1;
@@ -336,7 +336,7 @@ TEST_F(SpriteTableTest, BattleOverlayAndExtraSpritesShiftTheLists) {
     for (const auto& c : PendingCallLog())
         if (c.name.rfind("NBtlPut", 0) == 0) calls.push_back({c.name, c.args.at(0)});
     const std::vector<std::pair<std::string, int64_t>> want = {
-        {"NBtlPutOverlaySprites", 16}, {"NBtlPutExtraSprites", 32}, {"NBtlPutExtraSprites", 118}};
+        {"NBtlPutOverlaySprites", 16}, {"NBtlDrawSlotReels", 32}, {"NBtlDrawSlotReels", 118}};
     EXPECT_EQ(calls, want);
 
     PendingReset();
@@ -344,7 +344,7 @@ TEST_F(SpriteTableTest, BattleOverlayAndExtraSpritesShiftTheLists) {
     BattleSpriteList.count = 1;
     EmuConvertOamTable(kSource, kEmuConsoleOamSize);
     EXPECT_EQ(Oam(16).a0, 69);
-    EXPECT_EQ(PendingCallCount("NBtlPutExtraSprites"), 1) << "the second extra call only when the extras are on";
+    EXPECT_EQ(PendingCallCount("NBtlDrawSlotReels"), 1) << "the second extra call only when the extras are on";
 }
 
 // ---- object tiles -------------------------------------------------------------------------
