@@ -190,6 +190,28 @@ TEST_F(BattleEffectStateTest, TheResetClearsNumbersAndTargetButKeepsCounterAndPo
     EXPECT_EQ(BattleEffectState.monsterX[0][1], 44);
 }
 
+TEST_F(BattleEffectStateTest, TheResetGivesLoadedMonsterSlotsASingleCellMesh) {
+    // Slot 5 holds a picture (pixels without a measurable block), slot 6 none.
+    static uint8_t pixels[16];
+    TextureSlot* loaded = GfxGetTextureSlot(5);
+    const TextureSlot savedSlot = *loaded;
+    loaded->pixels = pixels;
+    loaded->blockSize = 0;
+    for (int slot : {5, 6}) {
+        GfxAllocSlotMesh(slot, 2, 3);
+        GfxSetSlotMeshUserValue(slot, 9);
+    }
+    NBtlResetMonsterImages();
+    EXPECT_EQ(GfxGetSlotMeshUserValue(5), 0);
+    EXPECT_EQ(GfxGetSlotMesh(5)->columns, 1);
+    EXPECT_EQ(GfxGetSlotMesh(5)->rows, 1);
+    EXPECT_EQ(GfxGetSlotMeshColorA(5, 0)[0], 255);
+    EXPECT_EQ(GfxGetSlotMeshUserValue(6), 9) << "a slot without a picture is left alone";
+    EXPECT_EQ(GfxGetSlotMesh(6)->columns, 2);
+    for (int slot : {5, 6}) GfxFreeSlotMesh(slot);
+    *loaded = savedSlot;
+}
+
 TEST_F(BattleEffectStateTest, TheEffectEndReleasesEveryProgrammedEffect) {
     GfxStartProgrammedEffect(128);
     ASSERT_EQ(GfxGetProgrammedEffectNumber(0), 128);
