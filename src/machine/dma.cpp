@@ -264,6 +264,13 @@ void EmuSetObjVramWindow(uint32_t start, uint32_t end, uint32_t exclusive) {
     EmuObjVramWindow.exclusive = static_cast<uint8_t>(exclusive);
 }
 
+void EmuCopyToObjectRows(uint32_t source, uint32_t word, uint32_t bytes) {
+    constexpr uint32_t kRowPiece = 512, kRowStep = 1024;
+    uint32_t offset = ObjRowOffset(word);
+    for (uint32_t done = 0; done < bytes && offset < kEmuVramSize; done += kRowPiece, offset += kRowStep)
+        EmuCopy(source + done, kEmuVramBase + offset, std::min(kRowPiece, bytes - done));
+}
+
 void EmuClearObjVramWindow() { EmuSetObjVramWindow(0, 0, 1); }
 
 void EmuVramAddressToBytes() { EmuMapWrite16(kEmuVmadd, EmuMapRead16(kEmuVmadd) * 2u); }

@@ -9,7 +9,7 @@
 #include "machine/memory_map.h"
 #include "machine/screen_mode.h"
 #include "machine/wram.h"
-#include "native/battle_native.h"
+#include "native/battle_effect_state.h"
 #include "native/battle_sprites.h"
 #include "render/char_sheets.h"
 #include "render/obj_tile_images.h"
@@ -333,7 +333,7 @@ void ConvertBattle(uint32_t source) {
     }
     uint32_t first = 16;
     if (NBtlPutOverlaySprites(static_cast<int>(first))) first += 16;
-    const bool extra = NBtlPutExtraSprites(static_cast<int>(first)) != 0;
+    const bool extra = NBtlDrawSlotReels(static_cast<int>(first)) != 0;
     if (extra) first += 16;
 
     EmuResetSpriteLists();
@@ -360,7 +360,7 @@ void ConvertBattle(uint32_t source) {
     const uint32_t end = first + EmuEmitSpriteLists(first, 1);
     for (uint32_t i = end; i < g_battleEnd && i < kSpriteCount; ++i) Put16(Oam(i), kHidden);
     g_battleEnd = end;
-    if (extra) NBtlPutExtraSprites(118);
+    if (extra) NBtlDrawSlotReels(118);
 }
 
 }  // namespace

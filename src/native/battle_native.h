@@ -4,30 +4,15 @@
 #include <cstdint>
 
 extern "C" {
-// The current battle effect (animation) type, -1 when none.
-int32_t NBtlGetEffectType();
 // Raises the battle's message flag.
 void NBtlSetMessageFlag();
 // The value at the emulated address the battle's value table holds for the index.
 int32_t NBtlReadValue(int index);
 // Copies the current battle character's name (at most `size` bytes).
 void NBtlCopyActorName(char* destination, int size);
-// True while the current effect shifts its target's picture (effect types 218 and 241).
-int NBtlIsShiftedTargetEffect();
-// Screen position (handheld pixels) of monster n (0 to 5).
-int NBtlMonsterScreenX(int n);
-int NBtlMonsterScreenY(int n);
-// The texture slot (4 to 9) of the current effect's target monster; -1 after a reset.
-extern int8_t NBtlSelectedTargetSlot;
-// Clears the double-buffered monster screen positions and the buffer index.
-void NBtlResetMonsterPositions();
 // Non-zero while the battle graphics are busy; the battle command interface issues
 // commands only while it is 0.
 extern int32_t NBtlGfxBusy;
-// Picks the effect's target from the mask (0: none selected).
-void NBtlSelectEffectTarget(int mask);
-// Resets the battle image state: monster meshes, selected target, effect and summon numbers.
-void NBtlResetMonsterImages();
 }
 
 // Battle logic hooks. The item chosen for party slot s's item command (command 8), a 9-bit

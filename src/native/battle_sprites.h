@@ -20,7 +20,7 @@ uint32_t NBtlPointerSprites();
 // Writes the battle's 16 overlay sprites from that handheld entry and answers 1, or
 // answers 0 and writes nothing when they are off.
 int NBtlPutOverlaySprites(int first);
-// Writes the battle's extra sprite entries from that handheld entry and answers 1, or
-// answers 0 and writes nothing when they are off.
-int NBtlPutExtraSprites(int first);
+// Writes the slot-machine reels' sprites from that handheld entry and answers 1 when the
+// bottom area let it write them, else 0.
+int NBtlDrawSlotReels(int first);
 }

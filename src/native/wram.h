@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "machine/memory_map.h"
+#include "machine/wram.h"
 
 namespace wram {
 // The visible 16 x 16 tiles of the layer-1 and layer-2 maps, kept across battles, the
@@ -278,3 +279,46 @@ inline constexpr EmuWord kWmMatrixA{0x0200003D};  // the rail ride's matrix (A i
 inline constexpr EmuWord kWmMatrixB{0x0200003F};
 inline constexpr EmuWord kWmMatrixC{0x02000041};
 }  // namespace wram::wm
+
+// Native battle hooks: effect state, video memory, loaders and palettes.
+namespace wram {
+// Six little-endian halfwords each: the monsters' current screen x and y.
+inline constexpr uint32_t kMonsterScreenX = 0x02008097;
+inline constexpr uint32_t kMonsterScreenY = 0x020080A3;
+// Monster masks (bit n: monster n) that together say a target is drawn half-transparent;
+// the shown-monster mask 0x0200201E is the fifth.
+inline constexpr EmuByte kMonsterPhaseMask{0x02006164};
+inline constexpr EmuByte kMonsterFigureMask{0x0200617E};
+inline constexpr EmuByte kMonsterEffectMask{0x020088A5};
+inline constexpr EmuByte kMonsterDisplayMask{0x0200E9BB};
+// The battle's shadow tile-base bytes: BG1/BG2 and BG3/BG4.
+inline constexpr EmuByte kBattleBg12TileBase{0x02008951};
+inline constexpr EmuByte kBattleBg34TileBase{0x02008952};
+// The battle map buffer: 4096 map entries, or the mode-7 byte map.
+inline constexpr uint32_t kBattleMapBuffer = 0x0201C400;
+inline constexpr uint32_t kBattleMapBufferBytes = 0x2000;
+// Save areas of the battle's map pages and tile areas.
+inline constexpr uint32_t kSavedBgMapPage = 0x02026500;    // 2 KB
+inline constexpr uint32_t kSavedBg3MapPage = 0x02026D00;   // 2 KB
+// 8 KB, also the mask buffer's copy; the same place as the final picture's staging.
+inline constexpr uint32_t kSavedBgTiles = kEmuFinalStaging;
+inline constexpr uint32_t kSavedObjectTiles = 0x0202D900;  // 2 KB
+inline constexpr uint32_t kMaskBuffer = 0x0201BC00;        // 2 KB
+// Selects the battle background whose mask map is rebased (52 to 54).
+inline constexpr EmuByte kBattleLand{0x0200EC8D};
+// Mode-7 background: 64 8-bit tiles, then the byte map; the unpacking area before them.
+inline constexpr uint32_t kMode7Tiles = 0x02033480;
+inline constexpr uint32_t kMode7ByteMap = 0x02034480;
+inline constexpr uint32_t kMode7Unpack = 0x0200AE14;
+inline constexpr uint32_t kMode7UnpackTail = 0x0200B614;   // 4 KB cleared before conversion
+// Tile rows uploaded to VRAM by the battle display.
+inline constexpr uint32_t kTileRowsA = 0x02005DDA;
+inline constexpr uint32_t kTileRowsB = 0x02007A46;
+// Two strips of 16 rows of 4-bit pixels that the battle mirrors.
+inline constexpr uint32_t kMirrorStripA = 0x020103C0;
+inline constexpr uint32_t kMirrorStripB = 0x020110C0;
+inline constexpr uint32_t kObjectTilesPalette = 0x02022020;  // 32 bytes
+// The battle background palette: the saved copy effects work from, and the shown copy.
+inline constexpr uint32_t kBattleSavedPalette = 0x02007BD4;
+inline constexpr uint32_t kBattleWorkPalette = 0x02007DD4;
+}  // namespace wram

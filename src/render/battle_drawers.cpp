@@ -8,7 +8,7 @@
 #include "machine/display_regs.h"
 #include "machine/memory_map.h"
 #include "machine/ui_bridges.h"
-#include "native/battle_native.h"
+#include "native/battle_effect_state.h"
 #include "render/battle_bg.h"
 #include "render/battle_overlays.h"
 #include "render/battle_state.h"
@@ -100,7 +100,7 @@ void DrawMonster(int m, TextureSlot* s, int flip) {
     const int n = m - kFirstMonsterSlot;
     int16_t x = static_cast<int16_t>(NBtlMonsterScreenX(n) - 8);
     int16_t y = static_cast<int16_t>(NBtlMonsterScreenY(n) - 31);
-    if (m == NBtlSelectedTargetSlot && NBtlIsShiftedTargetEffect()) {
+    if (m == BattleEffectState.targetSlot && NBtlIsTargetOffsetEffect()) {
         x = static_cast<int16_t>(x + static_cast<int16_t>(wram::kTargetShiftX.Get()));
         y = static_cast<int16_t>(y + static_cast<int16_t>(wram::kTargetShiftY.Get()));
     }

@@ -2,9 +2,13 @@
 #include "common/pending_call.h"
 #include "render/battle_state.h"
 #include "render/layer_buffers.h"
+#include "render/monster_effects.h"
 
 extern "C" {
 // Clears the renderer's two 1 MB layer buffers.
 void GfxClearLayerBuffers() { PendingCall("GfxClearLayerBuffers", 0); }
 void GfxResetBattlePictureSelectors() { PendingCall("GfxResetBattlePictureSelectors", 0); }
+void GfxStartImageCopyEffect(int monster) { PendingCall("GfxStartImageCopyEffect", 0, {monster}); }
+void GfxResetImageCopyEffect() { PendingCall("GfxResetImageCopyEffect", 0); }
+void GfxStepPixelScatter() { PendingCall("GfxStepPixelScatter", 0); }
 }

@@ -12,7 +12,7 @@
 #include "game/battle/wram.h"
 #include "host/pacing.h"
 #include "machine/display_regs.h"
-#include "native/battle_native.h"
+#include "native/battle_effect_state.h"
 #include "render/battle_bg_drawers.h"
 #include "render/quads.h"
 #include "render/texture_slots.h"

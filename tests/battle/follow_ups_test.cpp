@@ -10,8 +10,11 @@
 #include "common/pending_call.h"
 #include "game/battle/main_loop.h"
 #include "machine/cpu_ops.h"
+#include "native/battle_effect_state.h"
 
 namespace follow_ups_test {
+
+constexpr int kEffectUnderway = 1;
 
 namespace {
 
@@ -43,6 +46,7 @@ protected:
     void SetUp() override {
         BattleTest::SetUp();
         g_performances.clear();
+        ArmTurnEnd();
         PendingSetAction("BCmdClearActionFlag", SeePerformance);
         SetB(0x02003404, 0xFF);  // no special combatant
         SetB(0x02003407, 0x05);
@@ -54,7 +58,9 @@ protected:
         EmuSetX(x);
         routine();
     }
-    static bool EndedTurn() { return PendingCallCount("NBtlResetMonsterImages") > 0; }
+    // The end of a turn resets the battle's image state, the effect number with it.
+    static void ArmTurnEnd() { NBtlSetEffectType(kEffectUnderway); }
+    static bool EndedTurn() { return BattleEffectState.effectType == -1; }
     // Actions the real performer performed: each reaches its command dispatch, which first
     // clears the display's action flag (still a stand-in).
     static int Performed() { return PendingCallCount("BCmdClearActionFlag"); }
@@ -110,6 +116,7 @@ TEST_F(FollowUps, APartyMembersOrdinaryFollowUpIsDroppedByItsSideAndHold) {
     };
     for (const Case& c : cases) {
         PendingReset();
+        ArmTurnEnd();
         PendingSetAction("BCmdClearActionFlag", SeePerformance);
         g_performances.clear();
         PlantList(kFollowUpHeads + c.x, {{127, c.command}});
@@ -171,6 +178,7 @@ TEST_F(FollowUps, AReactionScriptRunsRestrictedUnlessItIsAFirstMarkedRunOrNoOthe
     };
     for (const Case& c : cases) {
         PendingReset();
+        ArmTurnEnd();
         SetB(kActionHeads + x, 0xFF);
         SetW(0x020033FC, 0xFFFF);
         SetW(0x020033FE, c.ranOnce);
@@ -226,6 +234,7 @@ TEST_F(FollowUps, TheReactionScriptKeepsXAndTheStatus) {
 TEST_F(FollowUps, AGlobalActionLeavesTheQueueHeadOnTheNextEntry) {
     for (const bool two : {false, true}) {
         PendingReset();
+        ArmTurnEnd();
         PendingSetAction("BCmdClearActionFlag", SeePerformance);
         g_performances.clear();
         if (two)

@@ -153,7 +153,7 @@ TEST_F(MainLoop, PassesTakeOneUnitOfWorkInOrderOfPriority) {
 
     RunBattle();
 
-    const Strings endOfTurn = {"NBtlResetMonsterImages", "GfxResetBattlePictureSelectors", "BGfxRunCommand(4)"};
+    const Strings endOfTurn = {"GfxResetBattlePictureSelectors", "BGfxRunCommand(4)"};
     auto withEnd = [&](Strings s) {
         s.insert(s.end(), endOfTurn.begin(), endOfTurn.end());
         return s;
@@ -172,8 +172,7 @@ TEST_F(MainLoop, PassesTakeOneUnitOfWorkInOrderOfPriority) {
     EXPECT_EQ(B(0x02002F2F), 0);
     EXPECT_EQ(passes[6].work, (Strings{"BGfxRunCommand(6)", "BtlSetCheckOutcome(0)", "BGfxRunCommand(4)"}))
         << "the roster refresh, the outcome check, and member 2's turn start shows its command";
-    EXPECT_EQ(passes[7].work, withEnd({"BtlSetCheckOutcome(0)", "NBtlSelectEffectTarget(0)",
-                                       "BtlActPerformAction(12)", "BGfxRunCommand(4)"}));
+    EXPECT_EQ(passes[7].work, withEnd({"BtlSetCheckOutcome(0)", "BtlActPerformAction(12)", "BGfxRunCommand(4)"}));
     EXPECT_EQ(passes[8].work, (Strings{"BGfxRunCommand(6)", "BtlSetCheckOutcome(0)"}))
         << "a turn step asks for the roster refresh";
     EXPECT_EQ(passes[9].work, (Strings{"BtlSetCheckOutcome(0)"}));

@@ -12,9 +12,12 @@
 #include "common/pending_call.h"
 #include "game/battle/main_loop.h"
 #include "machine/cpu_ops.h"
+#include "native/battle_effect_state.h"
 #include "support/rom_image.h"
 
 namespace turn_runner_test {
+
+constexpr int kEffectUnderway = 1;
 
 namespace {
 
@@ -64,6 +67,7 @@ protected:
     void SetUp() override {
         BattleTest::SetUp();
         g_performed.clear();
+        ArmTurnEnd();
         g_requestsOnPerform = g_flagsOnPerform = 0;
         g_endScript = {};
         PendingSetAction("BCmdClearActionFlag", Perform);
@@ -82,7 +86,9 @@ protected:
         BtlRunCombatantTurn();
         EXPECT_EQ(EmuGetX() & 0xFF, x) << "X kept";
     }
-    static bool Ended() { return PendingCallCount("NBtlResetMonsterImages") > 0; }
+    // The end of a turn resets the battle's image state, the effect number with it.
+    static void ArmTurnEnd() { NBtlSetEffectType(kEffectUnderway); }
+    static bool Ended() { return BattleEffectState.effectType == -1; }
 };
 
 TEST_F(TurnRunner, TwoQueuedActionsTakeTwoCallsAndTheSecondEndsTheTurn) {
@@ -168,6 +174,7 @@ TEST_F(TurnRunner, APlaceholderIsReplacedInTheSameCallByTheScriptOrARandomAttack
     for (uint32_t i = 0; i < 4; ++i) RomImageSandbox::At(0x08726B86 + 4 * kId + i) = 0x05;
     for (const Case& c : cases) {
         PendingReset();
+        ArmTurnEnd();
         PendingSetAction("BCmdClearActionFlag", Perform);
         g_performed.clear();
         SetB(0x02003AA0 + 12, 0x01);
@@ -220,6 +227,7 @@ TEST_F(TurnRunner, TheReplayCommandPerformsTheRecordedActions) {
     };
     for (const Case& c : cases) {
         PendingReset();
+        ArmTurnEnd();
         PendingSetAction("BCmdClearActionFlag", Perform);
         g_performed.clear();
         SetB(0x02003AA0, 0x01);

@@ -3,6 +3,7 @@
 #include "field_test_support.h"
 #include "host/pacing.h"
 #include "machine/cpu_ops.h"
+#include "native/battle_effect_state.h"
 #include "native/field_display.h"
 #include "sound/sound_bridge.h"
 #include "support/battle_set_ups.h"
@@ -271,8 +272,13 @@ TEST_F(BracketTest, BattleRunsInsideTheBracket) {
     W8(Obj(123, 0), 0x41);     // character 3's party byte
     W8(0x02001853, 0x18);      // and its stored copy
     SndResumeFlag = 0;
+    // Monster positions of an earlier battle are cleared when this one starts.
+    BattleEffectState.monsterX[1][2] = 77;
+    BattleEffectState.positionBank = 1;
     const uint32_t stack = EmuStackPointer;
     FldStartBattle();
+    EXPECT_EQ(BattleEffectState.monsterX[1][2], 0);
+    EXPECT_EQ(BattleEffectState.positionBank, 0);
     EXPECT_EQ(EmuStackPointer, stack);
     EXPECT_EQ(R16(0x02001FA6), 123);
     EXPECT_EQ(R8(0x02001F68), 0x06);
@@ -281,7 +287,7 @@ TEST_F(BracketTest, BattleRunsInsideTheBracket) {
     EXPECT_EQ(R8(0x02000058), 1);
     EXPECT_EQ(SndResumeFlag, 1);
     SndResumeFlag = 0;
-    const Names order = {"NBtlResetMonsterPositions", "EmuEndFrame", "BattleSetUp", "EmuEndFrame"};
+    const Names order = {"EmuEndFrame", "BattleSetUp", "EmuEndFrame"};
     Names seen;
     for (const PendingCallRecord& r : PendingCallLog()) {
         const std::string label = battletrace::CallLabel(r);

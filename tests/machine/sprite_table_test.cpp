@@ -13,6 +13,7 @@
 #include "machine/memory_map.h"
 #include "machine/screen_mode.h"
 #include "machine/sprite_table.h"
+#include "native/battle_effect_state.h"
 #include "native/battle_sprites.h"
 #include "render/char_sheets.h"
 #include "render/field_sprites.h"
@@ -77,6 +78,7 @@ protected:
         std::memcpy(g_emuArena, saved_.data(), saved_.size());
         EmuObjSizeSelect = savedSelect_;
         BattleSpriteList.count = 0;
+        NBtlSetEffectType(-1);
         PendingReset();
     }
     MemorySnapshot saved_;
@@ -325,7 +327,7 @@ TEST_F(SpriteTableTest, BattleBuildsFromPreparedEntriesAndTheSpriteList) {
 TEST_F(SpriteTableTest, BattleOverlayAndExtraSpritesShiftTheLists) {
     EmuScreenMode = kScreenModeBattle;
     PendingSetAnswer("NBtlPutOverlaySprites", 1);
-    PendingSetAnswer("NBtlPutExtraSprites", 1);
+    PendingSetAnswer("NBtlDrawSlotReels", 1);
     PutSprite(20, Sprite{40, 100});
     BattleSpriteList.binding[0] = -1, BattleSpriteList.entry[0] = 20;
     BattleSpriteList.count = 1;
@@ -334,9 +336,9 @@ TEST_F(SpriteTableTest, BattleOverlayAndExtraSpritesShiftTheLists) {
 
     std::vector<std::pair<std::string, int64_t>> calls;
     for (const auto& c : PendingCallLog())
-        if (c.name.rfind("NBtlPut", 0) == 0) calls.push_back({c.name, c.args.at(0)});
+        if (c.name.rfind("NBtlPut", 0) == 0 || c.name == "NBtlDrawSlotReels") calls.push_back({c.name, c.args.at(0)});
     const std::vector<std::pair<std::string, int64_t>> want = {
-        {"NBtlPutOverlaySprites", 16}, {"NBtlPutExtraSprites", 32}, {"NBtlPutExtraSprites", 118}};
+        {"NBtlPutOverlaySprites", 16}, {"NBtlDrawSlotReels", 32}, {"NBtlDrawSlotReels", 118}};
     EXPECT_EQ(calls, want);
 
     PendingReset();
@@ -344,7 +346,7 @@ TEST_F(SpriteTableTest, BattleOverlayAndExtraSpritesShiftTheLists) {
     BattleSpriteList.count = 1;
     EmuConvertOamTable(kSource, kEmuConsoleOamSize);
     EXPECT_EQ(Oam(16).a0, 69);
-    EXPECT_EQ(PendingCallCount("NBtlPutExtraSprites"), 1) << "the second extra call only when the extras are on";
+    EXPECT_EQ(PendingCallCount("NBtlDrawSlotReels"), 1) << "the second extra call only when the extras are on";
 }
 
 // ---- object tiles -------------------------------------------------------------------------
@@ -721,7 +723,7 @@ TEST_F(SpriteGroupTest, SpecialBattlesFadeTheBoundPicture) {
     for (int type : types) {
         const bool fades = (type >= 371 && type <= 374) || type == 377;
         GfxSetSheetTintColor(30, 200, 150, 100, 255);
-        PendingSetAnswer("NBtlGetEffectType", type);
+        NBtlSetEffectType(type);
         Start(0x00);
         std::vector<int> alphas;
         for (int frame = 0; frame < 34; ++frame) {
@@ -746,7 +748,7 @@ TEST_F(SpriteGroupTest, SpecialBattlesFadeTheBoundPicture) {
     }
 
     // A tile bound to an object tile image fades that picture; a new start restores the old.
-    PendingSetAnswer("NBtlGetEffectType", 377);
+    NBtlSetEffectType(377);
     for (int tile = 0; tile < 237; ++tile) GfxSetObjTileImage(tile, 40, 0, 0, 0, 0, 0, 0, 32, 32, 0);
     GfxSetSheetTintColor(30, 255, 255, 255, 255);
     GfxSetSheetTintColor(40, 255, 255, 255, 255);
@@ -760,7 +762,7 @@ TEST_F(SpriteGroupTest, SpecialBattlesFadeTheBoundPicture) {
     // Parts that are not bound pictures fade nothing.
     PendingReset();
     GfxClearObjTileImages();
-    PendingSetAnswer("NBtlGetEffectType", 371);
+    NBtlSetEffectType(371);
     parts_[0].attr1 = 0;
     Start(0x00);
     EmuConvertOamTable(kSource, kEmuConsoleOamSize);

@@ -10,7 +10,7 @@
 #include "common/pending_call.h"
 #include "machine/display_regs.h"
 #include "machine/memory_map.h"
-#include "native/battle_native.h"
+#include "native/battle_effect_state.h"
 #include "render/battle_bg.h"
 #include "render/battle_overlays.h"
 #include "render/battle_state.h"
@@ -301,7 +301,7 @@ protected:
         GfxDeleteProgrammedEffect(-1);
         EmuMapWrite8(0x0200617F, 0);
         for (int n = 0; n < 6; ++n) EmuMapWrite8(0x02006295 + n, 0);
-        NBtlSelectedTargetSlot = -1;
+        NBtlResetMonsterImages();
         GfxBindSheetAnimation(-1, 0);
     }
     void TearDown() override {
@@ -364,8 +364,7 @@ TEST_F(SpriteDrawerTest, DirectTilesByRange) {
 TEST_F(SpriteDrawerTest, MonstersDrawAtTheBattlePositionWithShiftAndOffset) {
     MakeSpriteSlot(5, 16, 12, {255, 0, 0, 255});
     GfxAllocSlotMesh(5, 1, 1);
-    PendingSetAnswer("NBtlMonsterScreenX", 100);
-    PendingSetAnswer("NBtlMonsterScreenY", 80);
+    render_test::PlaceMonsters(100, 80);
     PutSprite(3, 17, 33, 5, 0, 1);
     const DrawCall plain{"mesh", 5, 2 * 92, 2 * 49, 16, 12, 0, 0, 16, 12, 250, 1, 0};
     EXPECT_EQ(DrawAt(0), std::vector<DrawCall>{plain});
@@ -381,10 +380,9 @@ TEST_F(SpriteDrawerTest, MonstersDrawAtTheBattlePositionWithShiftAndOffset) {
     // The selected target moves by the signed shift while a shifted-target effect runs.
     EmuMapWrite16(0x02007AF0, static_cast<uint16_t>(-4));
     EmuMapWrite16(0x02007AF2, 6);
-    NBtlSelectedTargetSlot = 5;
+    NBtlSelectEffectTarget(0x02);  // monster 1, slot 5
     EXPECT_EQ(DrawAt(0), std::vector<DrawCall>{plain});
-    PendingSetAnswer("NBtlIsShiftedTargetEffect", 1);
-    const std::vector<int64_t> monster1{1};
+    NBtlSetEffectType(218);
     DrawCall shifted = plain;
     shifted.x = 2 * (92 - 4);
     shifted.y = 2 * (49 + 6);
@@ -396,12 +394,14 @@ TEST_F(SpriteDrawerTest, MonstersDrawAtTheBattlePositionWithShiftAndOffset) {
     shifted.x += 2 * 5;
     shifted.y -= 2 * 7;
     EXPECT_EQ(DrawAt(0), std::vector<DrawCall>{shifted});
-    // The battle asked for monster 1's position.
-    bool askedForMonster1 = false;
-    for (const PendingCallRecord& r : PendingCallLog())
-        if (r.name == "NBtlMonsterScreenX" && r.args == monster1) askedForMonster1 = true;
-    EXPECT_TRUE(askedForMonster1);
+    // Monster 1's own position counts, not another monster's.
+    EmuMapWrite16(0x02008097 + 2 * 1, 110);
+    NBtlLatchMonsterPositions();
+    NBtlLatchMonsterPositions();
+    shifted.x += 2 * 10;
+    EXPECT_EQ(DrawAt(0), std::vector<DrawCall>{shifted});
     GfxSetMonsterOffset(1, 0, 0);
+    NBtlResetMonsterImages();
 }
 
 TEST_F(SpriteDrawerTest, AProgrammedEffectDrawsInsteadOfTheMonster) {
@@ -516,8 +516,7 @@ TEST_F(SpriteSceneTest, EachKindLandsWhereItShould) {
     MakeSpriteSlot(23, 16, 16, {255, 255, 0, 255});  // sheet 5, always shown
     MakeSpriteSlot(231, 16, 16, {255, 0, 255, 255}); // shadow of member 2
     EmuMapWrite8(0x0200617F, 0x04);
-    PendingSetAnswer("NBtlMonsterScreenX", 158);
-    PendingSetAnswer("NBtlMonsterScreenY", 131);
+    render_test::PlaceMonsters(158, 131);
     PutSprite(0, 20, 30, 200);
     PutSprite(1, 60, 30, 224);
     PutSprite(2, 5, 5, 5);

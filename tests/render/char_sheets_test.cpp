@@ -12,6 +12,7 @@
 
 #include "common/pending_call.h"
 #include "machine/memory_map.h"
+#include "native/battle_effect_state.h"
 #include "render/field_sprites.h"
 #include "render/texture_slots.h"
 #include "render_test_support.h"
@@ -532,9 +533,10 @@ TEST_F(SheetTest, TintedDrawMultipliesThenAdds) {
     render_test::BeginScene(40 / 255.0f, 40 / 255.0f, 40 / 255.0f);
     GfxDrawSheetTinted(18, 100, 100, 32, 32, 0, 0, 32, 32, 0, 2);
     EXPECT_TRUE(Near(Pixel(116, 101), {255, 0, 255}, 3));
-    PendingSetAnswer("NBtlGetEffectType", 158);
+    NBtlSetEffectType(158);
     render_test::BeginScene(40 / 255.0f, 40 / 255.0f, 40 / 255.0f);
     GfxDrawSheetTinted(18, 100, 100, 32, 32, 0, 0, 32, 32, 0, 2);
+    NBtlSetEffectType(-1);
     EXPECT_TRUE(Near(Pixel(116, 90), {255, 0, 255}, 3));
     EXPECT_TRUE(Near(Pixel(116, 120), {40, 40, 40}));
 }

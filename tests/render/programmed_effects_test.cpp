@@ -261,8 +261,7 @@ class ProgrammedEffectSceneTest : public ProgrammedEffectTest {};
 TEST_F(ProgrammedEffectSceneTest, TheWaveEffectDrawsAtTheMonsterAndMirrorsAtItsExtent) {
     const Rgb background{40, 40, 40};
     MakeMonster(5, 24, 24, {255, 0, 0, 255});
-    PendingSetAnswer("NBtlMonsterScreenX", 100);  // x = 2 (100 - 8) = 184
-    PendingSetAnswer("NBtlMonsterScreenY", 81);   // y = 2 (81 - 31) = 100
+    render_test::PlaceMonsters(100, 81);  // x = 2 (100 - 8) = 184, y = 2 (81 - 31) = 100
     EmuMapWrite16(kMonsterMask, 0x0002);
     GfxStartProgrammedEffect(18);
     GfxStepProgrammedEffects();
@@ -290,8 +289,7 @@ TEST_F(ProgrammedEffectSceneTest, TheWaveEffectDrawsAtTheMonsterAndMirrorsAtItsE
 
 TEST_F(ProgrammedEffectSceneTest, TheGlowAddsTheSilhouetteOverThePicture) {
     MakeMonster(4, 24, 24, {100, 0, 0, 255}, 8);
-    PendingSetAnswer("NBtlMonsterScreenX", 58);  // x = 100
-    PendingSetAnswer("NBtlMonsterScreenY", 81);  // y = 100
+    render_test::PlaceMonsters(58, 81);  // x = 100, y = 100
     GfxStartProgrammedEffect(196);
     GfxUpdateBattleDrawers();
     GfxPostEffectCue(128 + 173);

@@ -30,10 +30,24 @@
 #include <string>
 #include <vector>
 
+#include "machine/memory_map.h"
+#include "native/battle_effect_state.h"
 #include "render/texture_slots.h"
 #include "support/test_paths.h"
 
 namespace render_test {
+
+// Every monster at the battle's screen position (x, y), as the renderer reads it after
+// the per-frame latches.
+inline void PlaceMonsters(int x, int y) {
+    for (int n = 0; n < kBattleMonsterCount; ++n) {
+        EmuMapWrite16(0x02008097 + 2 * n, static_cast<uint32_t>(x));
+        EmuMapWrite16(0x020080A3 + 2 * n, static_cast<uint32_t>(y));
+    }
+    NBtlClearMonsterPositions();
+    NBtlLatchMonsterPositions();
+    NBtlLatchMonsterPositions();
+}
 
 // ---- the GL window -------------------------------------------------------------------------
 

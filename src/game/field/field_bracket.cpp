@@ -10,7 +10,7 @@
 #include "machine/cpu_state.h"
 #include "machine/dma.h"
 #include "machine/vblank.h"
-#include "native/battle_native.h"
+#include "native/battle_effect_state.h"
 #include "native/field_mode.h"
 #include "render/sheet_upload.h"
 #include "render/world_scene.h"
@@ -162,7 +162,7 @@ int FldEnterWorldMap() {
 }
 
 void FldStartBattle() {
-    NBtlResetMonsterPositions();
+    NBtlClearMonsterPositions();
     if (!BattleWithoutTransition(wram::kFieldMapNumber.Get())) FldPlayBattleTransition();
 
     FldBlankScreenAndStopInterrupts();
