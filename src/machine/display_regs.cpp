@@ -10,6 +10,7 @@
 extern "C" {
 EmuPpuRegistersState EmuPpuRegisters = {{}, 256, 0, 0, 256, 0, 0};
 EmuDisplayDefaultsState EmuDisplayDefaults = {};
+uint32_t EmuBattleVariant = 0;
 uint8_t EmuFixedColorApplied = 0;
 uint8_t EmuRememberedCgadsub = 0;
 }

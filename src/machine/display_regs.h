@@ -66,6 +66,9 @@ struct EmuDisplayDefaultsState {
 extern "C" {
 extern EmuPpuRegistersState EmuPpuRegisters;
 extern EmuDisplayDefaultsState EmuDisplayDefaults;
+// Set by the battle animation code; its low byte picks the mode-7 reference point of the
+// battle background that the native frame latch sets up.
+extern uint32_t EmuBattleVariant;
 // Fixed-colour state left by the end of frame: 1 when the fixed colour was applied to the
 // palette this frame, and the colour-maths register remembered when it was not.
 extern uint8_t EmuFixedColorApplied;
