@@ -9,6 +9,8 @@ extern "C" {
 void BCmdUpdate();
 // Non-zero while the interface holds the battle paused.
 int BCmdIsPaused();
+// Non-zero while the interface's tutorial is open.
+int BCmdIsTutorialOpen();
 // The 5-byte first-hand (A) or second-hand (B) equipment entry of party member 0..3;
 // its first byte is the item id.
 uint8_t* BCmdHandItemA(int member);

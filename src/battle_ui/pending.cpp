@@ -12,6 +12,7 @@ int BCmdTestActionFlag() { return static_cast<int>(PendingCall("BCmdTestActionFl
 void BCmdSetActionFlag() { PendingCall("BCmdSetActionFlag", 0); }
 void BCmdUpdate() { PendingCall("BCmdUpdate", 0); }
 int BCmdIsPaused() { return static_cast<int>(PendingCall("BCmdIsPaused", 0)); }
+int BCmdIsTutorialOpen() { return static_cast<int>(PendingCall("BCmdIsTutorialOpen", 0)); }
 uint8_t* BCmdHandItemA(int member) { return reinterpret_cast<uint8_t*>(static_cast<intptr_t>(PendingCall("BCmdHandItemA", 0, {member}))); }
 uint8_t* BCmdHandItemB(int member) { return reinterpret_cast<uint8_t*>(static_cast<intptr_t>(PendingCall("BCmdHandItemB", 0, {member}))); }
 int BCmdSlotCharacter(int slot) { return static_cast<int>(PendingCall("BCmdSlotCharacter", 255, {slot})); }

@@ -258,17 +258,34 @@ void EmuDmaVramColumns() {
     }
 }
 
+void EmuCopyToObjectRows(uint32_t source, uint32_t wordAddress, uint32_t bytes) {
+    // Piece by piece: from the word's place to the end of its 512-byte half row, then on
+    // at the start of the next row, a KB further. A piece that would end past video RAM
+    // is dropped; the source still moves on past it.
+    static uint8_t piece[512];
+    static bool reported = false;
+    uint32_t word = wordAddress;
+    while (bytes > 0) {
+        const uint32_t offset = ObjRowOffset(word);
+        const uint32_t n = std::min(bytes, 512 - (word & 0xFF) * 2);
+        if (uint64_t{offset} + n <= kEmuVramSize) {
+            GatherSource(source, n, piece);
+            std::memcpy(EmuMemory::Vram() + offset, piece, n);
+        } else if (!reported) {
+            reported = true;
+            std::fprintf(stderr, "[emu] object row copy to word 0x%X lies past video RAM; dropped (further cases are not reported)\n",
+                         word);
+        }
+        source += n;
+        word += (n + 1) / 2;
+        bytes -= n;
+    }
+}
+
 void EmuSetObjVramWindow(uint32_t start, uint32_t end, uint32_t exclusive) {
     EmuObjVramWindow.start = static_cast<uint16_t>(start);
     EmuObjVramWindow.end = static_cast<uint16_t>(end);
     EmuObjVramWindow.exclusive = static_cast<uint8_t>(exclusive);
-}
-
-void EmuCopyToObjectRows(uint32_t source, uint32_t word, uint32_t bytes) {
-    constexpr uint32_t kRowPiece = 512, kRowStep = 1024;
-    uint32_t offset = ObjRowOffset(word);
-    for (uint32_t done = 0; done < bytes && offset < kEmuVramSize; done += kRowPiece, offset += kRowStep)
-        EmuCopy(source + done, kEmuVramBase + offset, std::min(kRowPiece, bytes - done));
 }
 
 void EmuClearObjVramWindow() { EmuSetObjVramWindow(0, 0, 1); }

@@ -29,10 +29,10 @@ void EmuDmaCopy(uint32_t channelRecord);   // emulated address of a 16-byte chan
 void EmuDmaFill(uint32_t channelRecord);
 void EmuDmaVramColumns();
 void EmuSetObjVramWindow(uint32_t start, uint32_t end, uint32_t exclusive);
-// Copies `bytes` from an emulated source into object VRAM laid out as the object window
-// lays it: from 0x06010000 + (word >> 8) * 1024 + (word AND 0xFF) * 2 on, in 512-byte
-// pieces at 1 KB steps. Nothing is written past the end of video RAM.
-void EmuCopyToObjectRows(uint32_t source, uint32_t word, uint32_t bytes);
+// Copies `bytes` from the emulated source into object VRAM laid out as the object window
+// lays it: word w of the window goes to 0x06010000 + (w >> 8) x 1024 + (w AND 0xFF) x 2, so
+// the data runs on in 512-byte pieces at 1 KB steps. Pieces past video RAM are dropped.
+void EmuCopyToObjectRows(uint32_t source, uint32_t wordAddress, uint32_t bytes);
 void EmuClearObjVramWindow();
 void EmuVramAddressToBytes();
 void EmuVramAddressToBytesInWindow();

@@ -10,6 +10,8 @@
 #include "machine/screen_mode.h"
 #include "machine/wram.h"
 #include "native/battle_effect_state.h"
+#include "native/battle_display.h"
+#include "native/battle_native.h"
 #include "native/battle_sprites.h"
 #include "render/char_sheets.h"
 #include "render/obj_tile_images.h"
@@ -18,6 +20,7 @@ extern "C" {
 // Selects the priority remap of the sprite-table conversion; the machine reset sets 0.
 uint32_t EmuObjSizeSelect = 0;
 EmuSpriteListsState EmuSpriteLists = {};
+uint32_t EmuOamEntriesInUse = 128;
 EmuSpriteGroupState EmuSpriteGroupRun = {kEmuSpriteGroupNone, 0, 0, 0, 0, 0};
 }
 
@@ -320,17 +323,13 @@ void PlaceSpriteGroup() {
     }
 }
 
-// Where the battle's sprites ended in the previous frame; entries beyond are hidden.
-uint32_t g_battleEnd = kSpriteCount;
 
 void ConvertBattle(uint32_t source) {
-    // The prepared entries open the table.
-    if (const uint32_t prepared = NBtlPointerSprites()) {
-        const uint32_t saved = EmuBiosAddrMapped;
-        EmuBiosAddrMapped = 0;
-        EmuBiosCpuSet(prepared, EmuHostAddress(Oam(0)), 32 | kEmuCpuSet32);
-        EmuBiosAddrMapped = saved;
-    }
+    // The prepared pointer sprites open the table.
+    const uint32_t saved = EmuBiosAddrMapped;
+    EmuBiosAddrMapped = 0;
+    EmuBiosCpuSet(EmuHostAddress(BattlePointerSprites), EmuHostAddress(Oam(0)), 32 | kEmuCpuSet32);
+    EmuBiosAddrMapped = saved;
     uint32_t first = 16;
     if (NBtlPutOverlaySprites(static_cast<int>(first))) first += 16;
     const bool extra = NBtlDrawSlotReels(static_cast<int>(first)) != 0;
@@ -358,8 +357,8 @@ void ConvertBattle(uint32_t source) {
     list.count = 0;
 
     const uint32_t end = first + EmuEmitSpriteLists(first, 1);
-    for (uint32_t i = end; i < g_battleEnd && i < kSpriteCount; ++i) Put16(Oam(i), kHidden);
-    g_battleEnd = end;
+    for (uint32_t i = end; i < EmuOamEntriesInUse && i < kSpriteCount; ++i) Put16(Oam(i), kHidden);
+    EmuOamEntriesInUse = end;
     if (extra) NBtlDrawSlotReels(118);
 }
 

@@ -87,6 +87,9 @@ void EmuSetSpriteGroupTable(const EmuSpriteGroup* table, uint32_t count);
 extern "C" {
 extern uint32_t EmuObjSizeSelect;  // selects one of four priority remaps
 extern EmuSpriteListsState EmuSpriteLists;
+// Handheld entries the battle conversion filled in its last run; the next run hides the
+// ones it does not fill again up to there.
+extern uint32_t EmuOamEntriesInUse;
 
 void EmuConvertOamTable(uint32_t source, uint32_t count);
 void EmuResetSpriteLists();

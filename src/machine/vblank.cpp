@@ -145,7 +145,10 @@ void EmuEndFrame(int /*unused*/) {
     EmuSwapLineTables();
 }
 
-void EmuEndFrameNoSwap() { FinishFrame(); }
+void EmuEndFrameNoSwap() {
+    if (EmuEndFrameHook != nullptr && EmuEndFrameHook() != 0) return;
+    FinishFrame();
+}
 
 void EmuWaitVBlank() {
     EmuFrameSync &= static_cast<uint16_t>(~1u);

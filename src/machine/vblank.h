@@ -63,7 +63,8 @@ void EmuEndFrame(int unused = 0);
 // non-zero it takes the frame's place and no host frame runs. Tests run game loops
 // without a host through it, and leave a loop that never returns by throwing from it.
 extern int (*EmuEndFrameHook)();
-// The same without the running test and without the line-table swap (native battle code).
+// The same without the running test and without the line-table swap (native battle code);
+// it consults EmuEndFrameHook as EmuEndFrame does.
 void EmuEndFrameNoSwap();
 // Clears the frame-sync bit and runs one host frame. When the interrupt gates are shut
 // the host frame does no VBlank work; the wait then ends with that frame instead of

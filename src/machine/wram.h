@@ -28,10 +28,12 @@ inline constexpr EmuByte kBg2Sc{0x03007108};    // $2108
 inline constexpr EmuByte kBg3Sc{0x03007109};    // $2109
 inline constexpr EmuByte kBg12Nba{0x0300710B};  // $210B
 inline constexpr EmuByte kBg34Nba{0x0300710C};  // $210C
+inline constexpr EmuByte kM7Sel{0x0300711A};    // $211A: bit 0 mode-7 horizontal flip
 inline constexpr EmuByte kW12Sel{0x03007123};   // $2123
 inline constexpr EmuByte kW34Sel{0x03007124};   // $2124
 inline constexpr EmuByte kWObjSel{0x03007125};  // $2125
 inline constexpr EmuByte kWh3{0x03007129};      // $2129
+inline constexpr EmuByte kWbglog{0x0300712A};   // $212A
 inline constexpr EmuByte kTm{0x0300712C};       // $212C
 inline constexpr EmuByte kTs{0x0300712D};       // $212D
 inline constexpr EmuByte kCgwsel{0x03007130};   // $2130

@@ -14,13 +14,7 @@ struct BattleSpriteListState {
 
 extern "C" {
 extern BattleSpriteListState BattleSpriteList;
-// Raw host address of the 16 prepared handheld sprite entries (128 bytes) that open the
-// battle's sprite table; 0 while there are none.
-uint32_t NBtlPointerSprites();
 // Writes the battle's 16 overlay sprites from that handheld entry and answers 1, or
 // answers 0 and writes nothing when they are off.
 int NBtlPutOverlaySprites(int first);
-// Writes the slot-machine reels' sprites from that handheld entry and answers 1 when the
-// bottom area let it write them, else 0.
-int NBtlDrawSlotReels(int first);
 }

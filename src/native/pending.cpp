@@ -1,6 +1,7 @@
 // Native field routines that are not built yet; see common/pending_call.h.
 #include "common/pending_call.h"
 #include "machine/cpu_state.h"
+#include "native/battle_display.h"
 #include "native/battle_native.h"
 #include "native/battle_sprites.h"
 
@@ -8,9 +9,7 @@ extern "C" {
 void NBtlSetMessageFlag() { PendingCall("NBtlSetMessageFlag", 0); }
 int32_t NBtlReadValue(int index) { return static_cast<int32_t>(PendingCall("NBtlReadValue", 0, {index})); }
 void NBtlCopyActorName(char* destination, int size) { if (destination && size > 0) destination[0] = '\0'; PendingCall("NBtlCopyActorName", 0, {size}); }
-uint32_t NBtlPointerSprites() { return static_cast<uint32_t>(PendingCall("NBtlPointerSprites", 0)); }
 int NBtlPutOverlaySprites(int first) { return static_cast<int>(PendingCall("NBtlPutOverlaySprites", 0, {first})); }
-int NBtlDrawSlotReels(int first) { return static_cast<int>(PendingCall("NBtlDrawSlotReels", 0, {first})); }
 // Storage owned by the battle sprite emitters; it moves there when they are built.
 BattleSpriteListState BattleSpriteList = {};
 int32_t NFldBackdropColourOffset = 0;

@@ -322,3 +322,98 @@ inline constexpr uint32_t kObjectTilesPalette = 0x02022020;  // 32 bytes
 inline constexpr uint32_t kBattleSavedPalette = 0x02007BD4;
 inline constexpr uint32_t kBattleWorkPalette = 0x02007DD4;
 }  // namespace wram
+// Native battle hooks: the per-frame latch and transfers, the battle display entry.
+namespace wram {
+// The battle's shadow video registers, latched as four runs into the game's registers:
+// brightness; BG mode, mosaic, BG1 and BG2 maps; BG3 and BG4 maps and the two tile-base
+// bytes; window logic (two bytes), main and sub screen layers.
+inline constexpr EmuByte kBtlShadowBrightness{0x0200E9CE};
+inline constexpr EmuByte kBtlShadowBgMode{0x02008943};
+inline constexpr EmuByte kBtlShadowBg3Map{0x0200894F};
+inline constexpr EmuByte kBtlShadowWindowLogic{0x0200895F};
+// The mode-7 matrix (signed words a, b, c, d) and its two scale words.
+inline constexpr EmuWord kBtlMode7MatrixA{0x0200E999};
+inline constexpr EmuWord kBtlMode7MatrixB{0x0200E99B};
+inline constexpr EmuWord kBtlMode7MatrixC{0x0200E99D};
+inline constexpr EmuWord kBtlMode7MatrixD{0x0200E99F};
+inline constexpr EmuWord kBtlMode7ScaleA{0x0200E9A1};
+inline constexpr EmuWord kBtlMode7ScaleB{0x0200E9A3};
+// Picks the reference-point formula of the running mode-7 background.
+inline constexpr EmuByte kBtlMode7Selector{0x02006250};
+// The battle palette: the three displayed copies of palettes 5-7 and the sprite colours
+// (the work copy is kBattleWorkPalette).
+inline constexpr uint32_t kBtlShownPalettes5To7 = 0x0200EBE6;
+inline constexpr uint32_t kBtlSpriteColours = 0x02007ED4;
+
+// The two effect layers (BG1, BG3): request byte, reference x and y, VRAM address of the
+// current frame, screen x and y (signed; the BG1 layer's are the renderer's target shift),
+// the mode byte, the suppress byte and the offsets handed to the scroll tables.
+inline constexpr EmuByte kEffectLayer1Request{0x02007AE8};
+inline constexpr EmuWord kEffectLayer1ReferenceX{0x02007AE9};
+inline constexpr EmuWord kEffectLayer1ReferenceY{0x02007AEB};
+inline constexpr EmuWord kEffectLayer1Frame{0x02007AED};
+inline constexpr EmuByte kEffectLayer1Mode{0x0200629B};
+inline constexpr EmuByte kEffectLayer1Suppress{0x02006078};
+inline constexpr EmuWord kEffectLayer1OffsetX{0x02006487};
+inline constexpr EmuWord kEffectLayer1OffsetY{0x02006489};
+inline constexpr EmuByte kEffectLayer2Request{0x02007AF4};
+inline constexpr EmuWord kEffectLayer2ReferenceX{0x02007AF5};
+inline constexpr EmuWord kEffectLayer2ReferenceY{0x02007AF7};
+inline constexpr EmuWord kEffectLayer2Frame{0x02007AF9};
+inline constexpr EmuWord kEffectLayer2ScreenX{0x02007AFC};
+inline constexpr EmuWord kEffectLayer2ScreenY{0x02007AFE};
+inline constexpr EmuByte kEffectLayer2Mode{0x0200629C};
+inline constexpr EmuByte kEffectLayer2Suppress{0x02006079};
+inline constexpr EmuWord kEffectLayer2OffsetX{0x02004AF6};
+inline constexpr EmuWord kEffectLayer2OffsetY{0x02004AF8};
+// Low 7 bits 5: the BG3 effect layer follows its record.
+inline constexpr EmuByte kBtlEffectLayerKind{0x02007FE2};
+
+// Object tiles: non-zero stops the animated tile frames; 32 frames of 4 x 128 bytes, and
+// the two fixed 512-byte blocks.
+inline constexpr EmuByte kObjectTileFramesOff{0x02006290};
+inline constexpr uint32_t kAnimatedObjectTiles = 0x0201A400;
+inline constexpr uint32_t kObjectTileBlockA = 0x0201A000;
+inline constexpr uint32_t kObjectTileBlockB = 0x0201A200;
+// A request for four ROM tile pieces: source choice (0-5) and destination choice (0-3).
+inline constexpr EmuByte kRomTileRequest{0x0200648E};
+inline constexpr EmuByte kRomTileSource{0x0200648F};
+inline constexpr EmuByte kRomTileDestination{0x02006497};
+// Set to 0xFF by the sprite upload while it is 0 or above.
+inline constexpr EmuByte kSpriteUploadMark{0x02007B80};
+
+// Frame transfers.
+inline constexpr EmuByte kTileAnimARequest{0x0200648B};
+inline constexpr EmuByte kTileAnimACounter{0x0200648C};  // 0 counts as 8
+inline constexpr EmuByte kTileAnimBRequest{0x02007B8E};
+inline constexpr EmuWord kTileAnimBDestination{0x02007B91};  // VRAM word address
+inline constexpr EmuWord kTileAnimBSource{0x02007B93};       // work-RAM offset
+inline constexpr EmuByte kTileAnimBCounter{0x0200627D};      // 0 counts as 8
+// Counted up by every tile animation B frame; non-zero picks the gauge row by the phase.
+inline constexpr EmuByte kGaugeRowByPhase{0x0200626E};
+inline constexpr EmuByte kMapTransferRequest{0x02007B7C};
+inline constexpr EmuWord kMapTransferDestination{0x02007B7D};  // VRAM word address
+inline constexpr uint32_t kMapTransferSource = 0x02005E4E;      // 128 bytes
+// Negative: the gauge and marker rows wait.
+inline constexpr EmuByte kRowTransferHold{0x02006258};
+inline constexpr EmuByte kTileRowsRequest{0x02007B54};
+inline constexpr EmuByte kGaugeRow{0x02007B6D};  // 1-4
+inline constexpr uint32_t kGaugeRows = 0x02005C52;   // 24 bytes a row
+inline constexpr EmuByte kMarkerRequest{0x02007B6F};
+inline constexpr EmuByte kMarkerRow{0x02007B70};  // 0xFF none
+inline constexpr uint32_t kMarkerRows = 0x02005C0E;  // 16 bytes a row
+inline constexpr EmuByte kObjectRowRequest{0x020062E9};
+inline constexpr EmuWord kObjectRowDestination{0x020062EA};  // object-window word address
+inline constexpr uint32_t kObjectRowSource = 0x02006084;     // 128 bytes
+
+// The three slot reels' positions (16 x symbol + scroll, from 0x10).
+inline constexpr uint32_t kSlotReels = 0x02007B5F;
+
+// 564 halfwords of 0x01FF from the battle display entry on.
+inline constexpr uint32_t kBtlLineWords = 0x02005AD6;
+}  // namespace wram
+
+namespace wram::btl {
+// Battle frame phase: its low bits pick the piece of an animated transfer for this frame.
+inline constexpr EmuByte kBattleFramePhase{0x02000098};
+}  // namespace wram::btl

@@ -14,6 +14,7 @@
 #include "machine/screen_mode.h"
 #include "machine/sprite_table.h"
 #include "native/battle_effect_state.h"
+#include "native/battle_display.h"
 #include "native/battle_sprites.h"
 #include "render/char_sheets.h"
 #include "render/field_sprites.h"
@@ -281,8 +282,8 @@ TEST_F(SpriteTableTest, FullPoolAndTableEndStopTheLists) {
 // ---- battle -------------------------------------------------------------------------------
 
 TEST_F(SpriteTableTest, BattleBuildsFromPreparedEntriesAndTheSpriteList) {
-    static const uint32_t prepared = EmuArenaAlloc(128);
-    for (uint32_t i = 0; i < 128; ++i) EmuWrite8(prepared + i, 0x40 + i, 0);
+    uint8_t* prepared = reinterpret_cast<uint8_t*>(BattlePointerSprites);
+    for (uint32_t i = 0; i < 128; ++i) prepared[i] = static_cast<uint8_t>(0x40 + i);
     EmuScreenMode = kScreenModeBattle;
     EmuObjSizeSelect = 1;  // console priorities 0-3 become 1, 3, 2, 1
 
@@ -290,7 +291,6 @@ TEST_F(SpriteTableTest, BattleBuildsFromPreparedEntriesAndTheSpriteList) {
     EmuConvertOamTable(kSource, kEmuConsoleOamSize);
 
     PendingReset();
-    PendingSetAnswer("NBtlPointerSprites", prepared);
     PutSprite(20, Sprite{40, 100, 0x11, 1, 0});
     PutSprite(21, Sprite{50, 110, 0x12, 2, 2});
     PutSprite(22, Sprite{60, 120, 0x13, 3, 3});
@@ -302,7 +302,8 @@ TEST_F(SpriteTableTest, BattleBuildsFromPreparedEntriesAndTheSpriteList) {
     std::memset(EmuMemory::Oam() + 8 * 16, 0x55, 8 * 112);
     EmuConvertOamTable(kSource, kEmuConsoleOamSize);
 
-    EXPECT_EQ(std::memcmp(EmuMemory::Oam(), EmuHostPtr(prepared), 128), 0) << "entries 0-15 are the prepared ones";
+    EXPECT_EQ(std::memcmp(EmuMemory::Oam(), prepared, 128), 0) << "entries 0-15 are the prepared ones";
+    std::memset(prepared, 0, 128);
     // Chain 1 (sprites 20 and 22) before chain 2 (sprite 21, drawn from slot 30).
     EXPECT_EQ(Oam(16).a0, 69);
     EXPECT_EQ(Oam(16).a2, 0x21 | 1 << 10 | 1 << 12);  // tile 0x11 on the 32-tile rows
@@ -324,29 +325,29 @@ TEST_F(SpriteTableTest, BattleBuildsFromPreparedEntriesAndTheSpriteList) {
     EXPECT_EQ(Oam(19).a0, 0x5555);
 }
 
-TEST_F(SpriteTableTest, BattleOverlayAndExtraSpritesShiftTheLists) {
+TEST_F(SpriteTableTest, BattleOverlayAndSlotReelsShiftTheLists) {
     EmuScreenMode = kScreenModeBattle;
     PendingSetAnswer("NBtlPutOverlaySprites", 1);
-    PendingSetAnswer("NBtlDrawSlotReels", 1);
+    BattleDisplayFlags.bottomArea = 1;  // the slot reels show
+    for (uint32_t k = 0; k < 3; ++k) EmuMapWrite8(0x02007B5F + k, 0x10);
     PutSprite(20, Sprite{40, 100});
     BattleSpriteList.binding[0] = -1, BattleSpriteList.entry[0] = 20;
     BattleSpriteList.count = 1;
+    std::memset(EmuMemory::Oam() + 8 * 16, 0x55, 8 * 112);
     EmuConvertOamTable(kSource, kEmuConsoleOamSize);
-    EXPECT_EQ(Oam(48).a0, 69) << "16 prepared, 16 overlay and 16 extra entries come first";
-
-    std::vector<std::pair<std::string, int64_t>> calls;
-    for (const auto& c : PendingCallLog())
-        if (c.name.rfind("NBtlPut", 0) == 0 || c.name == "NBtlDrawSlotReels") calls.push_back({c.name, c.args.at(0)});
-    const std::vector<std::pair<std::string, int64_t>> want = {
-        {"NBtlPutOverlaySprites", 16}, {"NBtlDrawSlotReels", 32}, {"NBtlDrawSlotReels", 118}};
-    EXPECT_EQ(calls, want);
+    EXPECT_EQ(Oam(48).a0, 69) << "16 prepared, 16 overlay and 16 reel entries come first";
+    EXPECT_EQ(Oam(32).a0, 0x407C) << "the reels from entry 32";
+    EXPECT_EQ(Oam(118).a0, 0x407C) << "and again from entry 118";
+    EXPECT_EQ(PendingCallCount("NBtlPutOverlaySprites"), 1);
 
     PendingReset();
     PendingSetAnswer("NBtlPutOverlaySprites", 0);
+    BattleDisplayFlags.bottomArea = 0;
+    std::memset(EmuMemory::Oam() + 8 * 118, 0x55, 8 * 10);
     BattleSpriteList.count = 1;
     EmuConvertOamTable(kSource, kEmuConsoleOamSize);
     EXPECT_EQ(Oam(16).a0, 69);
-    EXPECT_EQ(PendingCallCount("NBtlDrawSlotReels"), 1) << "the second extra call only when the extras are on";
+    EXPECT_EQ(Oam(118).a0, 0x5555) << "no reels while the bottom area is off";
 }
 
 // ---- object tiles -------------------------------------------------------------------------
