@@ -19,6 +19,7 @@
 #include "machine/screen_mode.h"
 #include "machine/cpu_state.h"
 #include "native/battle_display.h"
+#include "native/battle_video.h"
 #include "native/battle_sprites.h"
 
 namespace {
@@ -37,7 +38,7 @@ void SetUpBattle() {
 }
 
 void RequestEverything() {
-    NBtlMode7Dirty = 1;
+    BattleVideoState.mode7Dirty = 1;
     for (uint32_t k = 0; k < 32; ++k) {
         BattleSpriteList.binding[k] = -1;
         BattleSpriteList.entry[k] = static_cast<uint8_t>(16 + k);
