@@ -7,7 +7,8 @@
 
 extern "C" {
 void BtlSetSetUpBattle() { PendingCall("BtlSetSetUpBattle", 0); }
-int BtlSetCheckOutcome(int repeat) { return static_cast<int>(PendingCall("BtlSetCheckOutcome", 3, {repeat})); }
 void BtlSetPublishPartyGauges() { PendingCall("BtlSetPublishPartyGauges", 0); }
 void BtlSetBoostMaxValue() { PendingCall("BtlSetBoostMaxValue", 0, {EmuGetA()}); }
+void BtlSetShowResults() { PendingCall("BtlSetShowResults", 0); }
+void BtlSetShowBattleMessage() { PendingCall("BtlSetShowBattleMessage", 0, {EmuGetA() & 0xFF}); }
 }

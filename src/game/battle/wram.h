@@ -772,3 +772,25 @@ inline constexpr EmuByte kTakenOutByEffect{0x02003A88};
 // The formation's second flag byte: bit 3 forbids the effect that ends the battle early.
 inline constexpr EmuByte kFormationFlagsByte1{0x02002F49};
 }  // namespace wram
+
+// Battle set-up: outcome check, write-back and close-out
+namespace wram {
+// + character 0-15: the party slot offset of the character in this battle; bit 7 set: not
+// in the battle.
+inline constexpr uint32_t kCharacterSlots = 0x02003000;
+// 0 while a chained battle runs its formations; special end requests count only otherwise.
+inline constexpr EmuByte kChainedBattleMode{0x02003EE0};
+// The transition the next set-up shows; 0xFF none.
+inline constexpr EmuByte kStageDisplay{0x02003EE1};
+// Party bits: members an effect took out of the battle but kept in the party, and the
+// members present at the start.
+inline constexpr EmuByte kLeftButKeptSet{0x02003A8A};
+inline constexpr EmuByte kStartingPartySet{0x02003A8D};
+// The battle's copies of the 20 battle-shared event bytes; byte 8 is kBattleEndFlags, and
+// byte 9 holds the bits that close the two character checks of a victory.
+inline constexpr uint32_t kBattleEventCopy = kBattleVariables + 4;
+inline constexpr uint32_t kBattleEventCount = 20;
+inline constexpr EmuByte kVictoryCheckFlags{0x02003EBD};
+// 256 bits: monster n of a formation fought is bit n & 7 of byte n >> 3.
+inline constexpr uint32_t kFormationMonsterBits = 0x02001D2C;
+}  // namespace wram
