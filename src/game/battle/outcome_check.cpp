@@ -140,7 +140,7 @@ int Character11Ending() {
     if ((slot & kNotInBattle) == 0)
         BtlSetRemoveFromParty();
     else
-        ::btl::LogOnce(saidNoCharacter11, "[battle] end request 4 without character 11 in the battle: nobody leaves the party");
+        ::btl::LogOnce(saidNoCharacter11, "end request 4 without character 11 in the battle: nobody leaves the party");
     EvtClearFlag(kSpecialEnd4Flag);
     BtlSetRecordFormationMonsters();
     return WriteBackAndLeave();

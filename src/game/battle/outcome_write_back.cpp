@@ -142,7 +142,7 @@ void BtlSetRemoveFromParty() {
     if (number < btl_rules::kCharacters)
         EmuMapWrite8(kCharacterStatusCopy + number, 0);
     else
-        ::btl::LogOnce(saidNoCharacter, "[battle] a party slot without a character left the party: nothing written");
+        ::btl::LogOnce(saidNoCharacter, "a party slot without a character left the party: nothing written");
 }
 
 }  // extern "C"
