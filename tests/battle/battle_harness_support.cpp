@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <utility>
 
 #include "common/pending_call.h"
@@ -22,7 +21,10 @@ constexpr uint32_t kFrameCounter = 0x0200000E;
 constexpr uint32_t kFrameStepHeld = 0x0200E9C4;
 constexpr int kPassLimit = 200;  // a test that runs away is stopped here
 
-std::deque<int> g_outcomes;
+constexpr uint32_t kEndRequest = 0x02003A6E, kChainedMode = 0x02003EE0, kHold = 0x02003A95;
+constexpr uint8_t kWriteBackAndLeave = 10;
+
+int g_leavePass = 1;
 std::function<void(int)> g_frameHook;
 // The pending call log's ranges [first, end) that frame steps made.
 std::vector<std::pair<size_t, size_t>> g_frameStepCalls;
@@ -43,7 +45,8 @@ void EmptyAllWork() {
     EmuMapWrite8(0x02003407, 0xFF);
     for (uint32_t i = 0; i < 6; i += 2) EmuMapWrite8(0x02003A64 + i + 1, EmuMapRead8(0x02003A64 + i));
     EmuMapWrite8(0x02003A3A, 0);
-    g_outcomes.clear();
+    g_leavePass = 0;
+    EmuMapWrite8(kChainedMode, 0xFF);
 }
 
 void BattleFrame() {
@@ -55,6 +58,12 @@ void BattleFrame() {
         EmptyAllWork();
         return;
     }
+    if (g_frames < g_leavePass) {
+        EmuMapWrite8(kEndRequest, 0);
+        EmuMapWrite8(kHold, 1);
+    } else {
+        EmuMapWrite8(kEndRequest, kWriteBackAndLeave);
+    }
     EmuMapWrite8(kFrameCounter, EmuMapRead8(kFrameCounter) + 1);
     if (EmuMapRead8(kFrameStepHeld) == 0) {
         // The frame step's own calls are no work of a pass.
@@ -63,15 +72,6 @@ void BattleFrame() {
         g_frameStepCalls.push_back({first, PendingCallLog().size()});
     }
     if (g_frameHook) g_frameHook(g_frames);
-}
-
-void AnswerOutcome() {
-    int answer = 3;
-    if (!g_outcomes.empty()) {
-        answer = g_outcomes.front();
-        g_outcomes.pop_front();
-    }
-    PendingSetAnswer("BtlSetCheckOutcome", answer);
 }
 
 std::string Text(const PendingCallRecord& r) {
@@ -131,22 +131,22 @@ void BattleHarnessTest::SetUp() {
     for (uint32_t x = 0; x <= 18; x += 2) EmuMapWrite16(0x02003204 + x, 0);
     EmuMapWrite16(0x02002F4C, 0);
     EmuMapWrite16(0x02002F4E, 0);
-    g_outcomes.clear();
+    g_leavePass = 1;
+    EmuMapWrite8(kEndRequest, kWriteBackAndLeave);
     g_frameHook = nullptr;
     g_frames = 0;
     g_stopped = false;
     PendingSetAction("BGfxRunCommand", BattleFrame);
-    PendingSetAction("BtlSetCheckOutcome", AnswerOutcome);
     PendingSetAction("BCmdClearActionFlag", SeePerformance);
 }
 
 void BattleHarnessTest::TearDown() {
     g_frameHook = nullptr;
-    g_outcomes.clear();
+    g_leavePass = 1;
     BattleTest::TearDown();
 }
 
-void BattleHarnessTest::ScriptOutcomes(std::vector<int> answers) { g_outcomes.assign(answers.begin(), answers.end()); }
+void BattleHarnessTest::GoOnUntilPass(int pass) { g_leavePass = pass; }
 
 void BattleHarnessTest::OnFrame(std::function<void(int)> hook) { g_frameHook = std::move(hook); }
 
@@ -163,6 +163,7 @@ void BattleHarnessTest::RunBattle() {
     g_frameStepCalls.clear();
     g_performed.clear();
     BtlRunBattle();
+    g_leavePass = 1;
     framesRun = g_frames;
     passes.clear();
     const auto& log = PendingCallLog();
