@@ -177,7 +177,17 @@ TEST_F(RailRideViewTest, TheSetUpLoadsTheRideAndArgumentsOneAndTwoAgree) {
     EXPECT_TRUE(afterVram[0] == afterVram[1]);
 }
 
+// The battle set-up as far as the outcome check sees it: the battle-shared event bytes are
+// copied in, and an end request that only writes the outcome back ends the battle at its
+// first check, leaving those bytes as they were.
+void SetUpABattleThatEndsAtOnce() {
+    for (uint32_t i = 0; i < 20; ++i) EmuMapWrite8(0x02003EB4 + i, EmuMapRead8(0x02001DC9 + i));
+    EmuMapWrite8(0x020033FA, 0xFF);  // no tracked combatant
+    EmuMapWrite8(0x02003A6E, 10);
+}
+
 TEST_F(RailRideViewTest, ABattleOfTheFirstStepComesBeforeAnyFrameAndTheRideGoesOn) {
+    PendingSetAction("BtlSetSetUpBattle", SetUpABattleThatEndsAtOnce);
     PlantRideData(PictureStream().packed);
     Register(Track({0x00, 0xE2, 0xFF}));
     int battlesAtFirstFrame = -1;
@@ -195,6 +205,7 @@ TEST_F(RailRideViewTest, ABattleOfTheFirstStepComesBeforeAnyFrameAndTheRideGoesO
     Register(Track({0x00, 0xE2, 0xFF}));
     SetB(kGameStatus, 0x01);
     PendingReset();
+    PendingSetAction("BtlSetSetUpBattle", SetUpABattleThatEndsAtOnce);
     EXPECT_EQ(Ride(2, 100), 0);
     EXPECT_EQ(W(kDestination), 3);
     EXPECT_EQ(PendingCallCount("BtlSetSetUpBattle"), 1);

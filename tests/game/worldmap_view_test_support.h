@@ -98,6 +98,15 @@ inline void TravelUpdate() {
     if (g_travel) g_travel(g_travelCalls);
 }
 
+// The battle set-up as far as the outcome check sees it: the battle-shared event bytes are
+// copied in, and an end request that only writes the outcome back ends the battle at its
+// first check, leaving those bytes as they were.
+inline void SetUpABattleThatKeepsTheOutcome() {
+    for (uint32_t i = 0; i < 20; ++i) EmuMapWrite8(0x02003EB4 + i, EmuMapRead8(0x02001DC9 + i));
+    EmuMapWrite8(0x020033FA, 0xFF);  // no tracked combatant
+    EmuMapWrite8(0x02003A6E, 10);
+}
+
 class WorldMapViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -138,6 +147,7 @@ protected:
     static void Arm() {
         PendingSetAction("UiNaviHintApplyVisibility", &TravelUpdate);
         PendingSetAction("UiNaviMapShow", &NaviMapShown);
+        PendingSetAction("BtlSetSetUpBattle", &SetUpABattleThatKeepsTheOutcome);
     }
     static void Reset() {
         PendingReset();
