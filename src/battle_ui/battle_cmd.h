@@ -40,6 +40,9 @@ int BCmdTestStatusWord2Bit13(int n);
 int BCmdTestStatusWord2Bit1(int n);
 // The battle's mode of the manager: 1 entering, 2 in battle, 0 after it.
 void BCmdSetMode(int mode);
+// The auto and escape corner buttons usable (1) or not (0) while the battle blocks them.
+void BCmdAllowCornerButtons();
+void BCmdDisallowCornerButtons();
 // The target mask of the last command pushed for each party slot; the turn runner reads
 // it and clears a slot's mask at the end of its turn.
 extern uint16_t BCmdPushedTargetMasks[4];

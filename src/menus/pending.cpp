@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "common/pending_call.h"
-#include "menus/bestiary_counts.h"
+#include "menus/bestiary_counters.h"
 #include "menus/interrupt.h"
 #include "menus/menu_config.h"
 #include "menus/menu_entry.h"
@@ -15,7 +15,8 @@ void MenuHeapInit(void* buffer, uint32_t bytes) { PendingCall("MenuHeapInit", 0,
 void MenuRun() { PendingCall("MenuRun", 0); }
 void MenuUpdateParamEventBits() { PendingCall("MenuUpdateParamEventBits", 0); }
 int MenuGetBattleMessageSpeed() { return static_cast<int>(PendingCall("MenuGetBattleMessageSpeed", 0)); }
-void MenuCountBattleDefeats() { PendingCall("MenuCountBattleDefeats", 0); }
+void MenuBestiaryRecordVictory() { PendingCall("MenuBestiaryRecordVictory", 0); }
+void MenuBestiaryRecordSpecialEnd() { PendingCall("MenuBestiaryRecordSpecialEnd", 0); }
 }
 
 // The shop menu owns this flag once it exists; until then nothing sets it.

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <deque>
 #include <utility>
 #include <vector>
 
@@ -25,7 +24,10 @@ constexpr uint32_t kFrameCounter = 0x0200000E;
 constexpr uint32_t kFrameStepHeld = 0x0200E9C4;
 constexpr int kPassLimit = 200;  // a test that runs away is stopped here
 
-std::deque<int> g_outcomes;
+constexpr uint32_t kEndRequest = 0x02003A6E, kChainedMode = 0x02003EE0, kHold = 0x02003A95;
+constexpr uint8_t kWriteBackAndLeave = 10;
+
+int g_leavePass = 1;
 std::function<void(int)> g_frameHook;
 // The pending call log's ranges [first, end) that frame steps made.
 std::vector<std::pair<size_t, size_t>> g_frameStepCalls;
@@ -38,16 +40,24 @@ int g_frames = 0;
 bool g_stopped = false;
 
 // Work RAM as the test planted it before the battle, and as it was when the outcome check
-// asked for a new set-up. The real set-up rebuilds the battle's work area from the game
-// state; the main-loop tests plant that work area themselves, so when the set-up starts
-// the display their planted state is put back, as if the set-up had left it. The places
-// the main loop's one-time preparation writes keep what the run left there.
+// asked for a new set-up (it readies the combatants with graphics command 12 just before).
+// The real set-up rebuilds the battle's work area from the game state; the main-loop tests
+// plant that work area themselves, so when the set-up starts the display (command 0, or
+// command 4 with the stage script of a chained formation) their planted state is put back,
+// as if the set-up had left it. The places the main loop's one-time preparation writes keep
+// what the run left there.
 constexpr uint32_t kPreparedFirst = 0x02003ED4, kPreparedEnd = 0x02003F44;
+constexpr uint32_t kGfxStartDisplay = 0, kGfxRunScript = 4, kGfxFormationDone = 12;
 std::vector<uint8_t> g_beforeSetUp;
+bool g_settingUp = false;
 
-void SaveBeforeSetUp() { g_beforeSetUp.assign(EmuMemory::WorkRam(), EmuMemory::WorkRam() + kEmuWorkRamSize); }
+void SaveBeforeSetUp() {
+    g_beforeSetUp.assign(EmuMemory::WorkRam(), EmuMemory::WorkRam() + kEmuWorkRamSize);
+    g_settingUp = true;
+}
 
 void PutPlantedStateBack() {
+    g_settingUp = false;
     const uint32_t first = kPreparedFirst - kEmuWorkRamBase, end = kPreparedEnd - kEmuWorkRamBase;
     std::copy(g_beforeSetUp.begin(), g_beforeSetUp.begin() + first, EmuMemory::WorkRam());
     std::copy(g_beforeSetUp.begin() + end, g_beforeSetUp.end(), EmuMemory::WorkRam() + end);
@@ -62,12 +72,14 @@ void EmptyAllWork() {
     EmuMapWrite8(0x02003407, 0xFF);
     for (uint32_t i = 0; i < 6; i += 2) EmuMapWrite8(0x02003A64 + i + 1, EmuMapRead8(0x02003A64 + i));
     EmuMapWrite8(0x02003A3A, 0);
-    g_outcomes.clear();
+    g_leavePass = 0;
+    EmuMapWrite8(kChainedMode, 0xFF);
 }
 
 void BattleFrame() {
     const uint32_t command = EmuGetA() & 0xFF;
-    if (command == 0) PutPlantedStateBack();  // the set-up's last step
+    if (command == kGfxFormationDone) SaveBeforeSetUp();
+    if (g_settingUp && (command == kGfxStartDisplay || command == kGfxRunScript)) PutPlantedStateBack();  // the set-up's last step
     if (command != 1) return;
     ++g_frames;
     if (g_frames > kPassLimit) {
@@ -75,6 +87,12 @@ void BattleFrame() {
         g_stopped = true;
         EmptyAllWork();
         return;
+    }
+    if (g_frames < g_leavePass) {
+        EmuMapWrite8(kEndRequest, 0);
+        EmuMapWrite8(kHold, 1);
+    } else {
+        EmuMapWrite8(kEndRequest, kWriteBackAndLeave);
     }
     EmuMapWrite8(kFrameCounter, EmuMapRead8(kFrameCounter) + 1);
     if (EmuMapRead8(kFrameStepHeld) == 0) {
@@ -84,16 +102,6 @@ void BattleFrame() {
         g_frameStepCalls.push_back({first, PendingCallLog().size()});
     }
     if (g_frameHook) g_frameHook(g_frames);
-}
-
-void AnswerOutcome() {
-    int answer = 3;
-    if (!g_outcomes.empty()) {
-        answer = g_outcomes.front();
-        g_outcomes.pop_front();
-    }
-    if (answer == 2) SaveBeforeSetUp();
-    PendingSetAnswer("BtlSetCheckOutcome", answer);
 }
 
 std::string Text(const PendingCallRecord& r) {
@@ -155,22 +163,23 @@ void BattleHarnessTest::SetUp() {
     EmuMapWrite16(0x02002F4E, 0);
     // No character of the game state is in the active party, so the set-up places nobody.
     EmuMapWrite8(0x02001CF5, 7);
-    g_outcomes.clear();
+    g_leavePass = 1;
+    EmuMapWrite8(kEndRequest, kWriteBackAndLeave);
     g_frameHook = nullptr;
     g_frames = 0;
     g_stopped = false;
+    g_settingUp = false;
     PendingSetAction("BGfxRunCommand", BattleFrame);
-    PendingSetAction("BtlSetCheckOutcome", AnswerOutcome);
     PendingSetAction("BCmdClearActionFlag", SeePerformance);
 }
 
 void BattleHarnessTest::TearDown() {
     g_frameHook = nullptr;
-    g_outcomes.clear();
+    g_leavePass = 1;
     BattleTest::TearDown();
 }
 
-void BattleHarnessTest::ScriptOutcomes(std::vector<int> answers) { g_outcomes.assign(answers.begin(), answers.end()); }
+void BattleHarnessTest::GoOnUntilPass(int pass) { g_leavePass = pass; }
 
 void BattleHarnessTest::OnFrame(std::function<void(int)> hook) { g_frameHook = std::move(hook); }
 
@@ -188,6 +197,7 @@ void BattleHarnessTest::RunBattle() {
     g_performed.clear();
     SaveBeforeSetUp();
     BtlRunBattle();
+    g_leavePass = 1;
     framesRun = g_frames;
     passes.clear();
     const auto& log = PendingCallLog();

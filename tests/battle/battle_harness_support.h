@@ -4,8 +4,10 @@
 // had left exactly the planted state; the pending battle display runs each battle frame
 // (command 1) by
 // advancing the frame counter 0x0200000E and running the per-frame logic step while
-// 0x0200E9C4 is 0; the outcome check answers from a script; and the pending calls of the
-// run are cut into passes, one per battle frame, so that a test reads what each pass did.
+// 0x0200E9C4 is 0; the outcome check ends the battle at its first call, through an end
+// request that only writes the outcome back, unless a test lets passes go on first; and
+// the pending calls of the run are cut into passes, one per battle frame, so that a test
+// reads what each pass did.
 //
 // Also the small pool helpers the main-loop tests share: lists of queued actions written
 // straight into the pool, and ring entries.
@@ -53,9 +55,12 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Answers of the outcome check in order; once they are used up it answers 3 (leave).
-    void ScriptOutcomes(std::vector<int> answers);
-    // Runs inside every battle frame, with the number of the pass (1 for the first).
+    // The outcome check lets the passes before `pass` go on (no end request, the battle held
+    // open by the hold byte 0x02003A95, set at each of their frames) and ends the battle
+    // from `pass` on (end request 10, set at each frame).
+    void GoOnUntilPass(int pass);
+    // Runs inside every battle frame, after the outcome check's state is set, with the
+    // number of the pass (1 for the first).
     void OnFrame(std::function<void(int)> hook);
     // Runs the battle and cuts its pending calls into passes.
     void RunBattle();

@@ -31,6 +31,8 @@ inline constexpr uint32_t kFormation = 0x02003ED4;
 inline constexpr uint32_t kWagerMode = 0x02003A97;
 inline constexpr uint32_t kMonsterDrops = 0x0871BB9C;   // 4 bytes per monster id
 inline constexpr uint32_t kRandomIndex = 0x020000BE;
+inline constexpr uint32_t kItemSlotChanges = 0x02002F30;  // 4 bytes, one per party slot
+inline constexpr uint32_t kMeterOwner = 0x02003EE2;       // bit 7 set: no meter running
 
 struct GfxCall {
     int command;
@@ -92,6 +94,10 @@ protected:
         BattleTest::SetUp();
         GfxLog().clear();
         PendingSetAction("BGfxRunCommand", KeepGfxCall);
+        // The close-out that runs before the rewards finds nothing to settle: no member
+        // changed equipment in the battle and no meter runs that would spend the reserve.
+        for (uint32_t s = 0; s < 4; ++s) SetB(kItemSlotChanges + s, 0);
+        SetB(kMeterOwner, 0xFF);
     }
 
     // Party slot s able to act: character id, record of character n, effect byte.

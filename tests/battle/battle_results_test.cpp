@@ -233,7 +233,7 @@ TEST_F(BattleResults, FormationsWithTheRenamedMonsterDropFromMonster281) {
         SCOPED_TRACE(formation);
         TearDown();
         SetUp();
-        PendingSetAction("MenuCountBattleDefeats", RenameSlot0To281);
+        PendingSetAction("MenuBestiaryRecordVictory", RenameSlot0To281);
         SetW(kFormation, formation);
         Member(0, 1, 1);
         Monster(0, 60, kDefeated, 0, 0);

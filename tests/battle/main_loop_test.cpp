@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle_harness_support.h"
+#include "battle_ui/battle_cmd.h"
 #include "common/pending_call.h"
 #include "game/battle/battle_actions.h"
 #include "game/battle/main_loop.h"
@@ -83,14 +84,17 @@ TEST_F(MainLoop, EntryPreparesOnceAndTheExitGivesTheCallerItsStatusBack) {
     EmuSetX(0x1234);
     EmuSetY(0x5678);
     EmuRegisterFileHost()[kEmuRegDataBank] = 0x20;
+    SetB(0x02003EB4, 0x5A);  // an event byte for the outcome check's write-back
     const uint32_t s = EmuStackPointer;
 
     RunBattle();
 
-    // The set-up ends by starting the display (command 0).
-    EXPECT_EQ(CallsOf({"BCmdSetMode", "BGfxRunCommand", "BtlSetCheckOutcome"}),
+    // The set-up ends by starting the display (command 0); the outcome check ends the
+    // battle after the first pass.
+    EXPECT_EQ(CallsOf({"BCmdSetMode", "BGfxRunCommand"}),
               (Strings{"BCmdSetMode(1)", "BGfxRunCommand(0)", "BCmdSetMode(2)", "BGfxRunCommand(1)",
-                       "BtlSetCheckOutcome(0)", "BGfxRunCommand(9)", "BCmdSetMode(0)"}));
+                       "BGfxRunCommand(9)", "BCmdSetMode(0)"}));
+    EXPECT_EQ(framesRun, 1);
     ASSERT_TRUE(g_prepared.seen);
     EXPECT_TRUE(g_prepared.statusBytesZero) << "96 bytes from 0x2003EE4 zero, the two record commands 0x12";
     EXPECT_TRUE(g_prepared.noneBytesFF);
@@ -117,7 +121,7 @@ TEST_F(MainLoop, EveryPassDrawsOnAndEndsASpentSpecialCount) {
     for (const Case c : {Case{0, 0xFF}, Case{1, 1}, Case{0x80, 0x80}}) {
         SetB(0x020000BE, 0xFE);
         SetB(0x02003402, c.count);
-        ScriptOutcomes({1, 1});
+        GoOnUntilPass(3);
         RunBattle();
         EXPECT_EQ(framesRun, 3);
         EXPECT_EQ(B(0x020000BE), 0x01) << "three passes from 0xFE";
@@ -142,7 +146,7 @@ TEST_F(MainLoop, PassesTakeOneUnitOfWorkInOrderOfPriority) {
     PlantRing(0x02003820, 0x02003A67, {12});               // ring B
     PlantList(0x020032CC + 12, {{124, kQuietCommand, 0, 0x0001}});
     SetB(0x02003AA0 + 12, 0x01);
-    ScriptOutcomes({0, 0, 0});
+    GoOnUntilPass(10);
     // Fallen monsters, once the actions before have been performed: each performer drops
     // idle monsters' bits itself.
     OnFrame([](int pass) {
@@ -170,12 +174,13 @@ TEST_F(MainLoop, PassesTakeOneUnitOfWorkInOrderOfPriority) {
     EXPECT_EQ(passes[4].work, withEnd({"BtlActPerformAction(10)", "BGfxRunCommand(4)"}));
     EXPECT_EQ(passes[5].work, Strings{}) << "the monster set clean-up ends the pass";
     EXPECT_EQ(B(0x02002F2F), 0);
-    EXPECT_EQ(passes[6].work, (Strings{"BGfxRunCommand(6)", "BtlSetCheckOutcome(0)", "BGfxRunCommand(4)"}))
+    // From pass 7 on the outcome check runs (it calls on no neighbour while it lets the
+    // battle go on); in pass 10 it ends the battle.
+    EXPECT_EQ(passes[6].work, (Strings{"BGfxRunCommand(6)", "BGfxRunCommand(4)"}))
         << "the roster refresh, the outcome check, and member 2's turn start shows its command";
-    EXPECT_EQ(passes[7].work, withEnd({"BtlSetCheckOutcome(0)", "BtlActPerformAction(12)", "BGfxRunCommand(4)"}));
-    EXPECT_EQ(passes[8].work, (Strings{"BGfxRunCommand(6)", "BtlSetCheckOutcome(0)"}))
-        << "a turn step asks for the roster refresh";
-    EXPECT_EQ(passes[9].work, (Strings{"BtlSetCheckOutcome(0)"}));
+    EXPECT_EQ(passes[7].work, withEnd({"BtlActPerformAction(12)", "BGfxRunCommand(4)"}));
+    EXPECT_EQ(passes[8].work, (Strings{"BGfxRunCommand(6)"})) << "a turn step asks for the roster refresh";
+    EXPECT_EQ(passes[9].work, Strings{});
     EXPECT_EQ(B(0x0200340A), 0xFF);
     EXPECT_EQ(B(0x02003A68), B(0x02003A69)) << "ring C read through its struck entry";
     EXPECT_EQ(B(0x02003A95), 0) << "the idle pass marks it";
@@ -207,7 +212,7 @@ TEST_F(MainLoop, TheFollowUpGateDropsARingCombatantAndHoldsAPendingOne) {
     RunBattle();
     ASSERT_EQ(passes.size(), 2u);
     EXPECT_EQ(passes[0].work, Strings{}) << "taken from the ring and dropped";
-    EXPECT_EQ(passes[1].work, (Strings{"BtlSetCheckOutcome(0)"}));
+    EXPECT_EQ(passes[1].work, Strings{}) << "the outcome check ends the battle";
     EXPECT_EQ(B(0x020032CD + 8), 127) << "its follow-up never ran";
 
     SetB(0x02003A74, 0);
@@ -230,43 +235,98 @@ TEST_F(MainLoop, TheFollowUpGateDropsARingCombatantAndHoldsAPendingOne) {
     EXPECT_EQ(W(0x02003ED4), 0xFFFF);
 }
 
+// A victory in a chained formation answers 4; the call with argument 1 readies the
+// combatants for the next formation (graphics command 12) with the X that the answer 4
+// left, and answers 2; a victory over the last formation gives the results. The set-up of
+// the chain's first formation (471) opens the chain; each later one starts the display
+// with the stage script (command 4) in place of command 0.
 TEST_F(MainLoop, AnswerFourAsksAgainWithArgumentOne) {
-    ScriptOutcomes({4, 4, 0});
+    for (uint16_t& m : BCmdPushedTargetMasks) m = 0xFFFF;
+    SetW(0x020011E0, 0x01D7);
+    SetB(0x02003A74, 0x01);
+    SetB(0x02003A77, 0);
     RunBattle();
-    EXPECT_EQ(CallsOf({"BtlSetCheckOutcome"}), (Strings{"BtlSetCheckOutcome(0)", "BtlSetCheckOutcome(1)",
-                                                        "BtlSetCheckOutcome(1)", "BtlSetCheckOutcome(0)"}));
+    const Strings nextFormation{"BCmdSetMode(0)", "BGfxRunCommand(12)", "BCmdSetMode(2)"};
+    Strings want{"BCmdSetMode(1)", "BGfxRunCommand(0)", "BCmdSetMode(2)"};
+    for (int i = 0; i < 3; ++i) want.insert(want.end(), nextFormation.begin(), nextFormation.end());
+    want.insert(want.end(), {"BCmdAllowCornerButtons", "BCmdSetMode(0)"});
+    // Command 4 also shows the battle's messages, so only the order around it is checked
+    // here: each set-up after command 12 put the planted state back, or no victory would follow.
+    EXPECT_EQ(CallsOf({"BCmdSetMode", "BGfxRunCommand(0)", "BGfxRunCommand(12)", "BCmdAllowCornerButtons"}), want);
+    EXPECT_EQ(W(0x020011E0), 0x0202);
+    EXPECT_EQ(B(0x02003EE0), 0) << "the chain stays open through the set-ups";
+    EXPECT_EQ(B(0x02003EE1), 0x8F);
+    EXPECT_EQ(framesRun, 4 + 4 * 32) << "four passes, and the 32 frames of each of the four close-outs";
+    EXPECT_EQ(BCmdPushedTargetMasks[0], 0) << "X = 0 reached the first call with argument 1";
+    EXPECT_EQ(BCmdPushedTargetMasks[1], 0);
+    EXPECT_EQ(BCmdPushedTargetMasks[2], 0) << "X = 4 reached the third";
+    EXPECT_EQ(BCmdPushedTargetMasks[3], 0xFFFF);
 }
 
+// End request 12 answers 2; member 0, present and marked to stay, keeps its statuses. A
+// status word written during the first set-up's battle survives the second set-up: the
+// one-time preparation, which clears it, does not run again.
 TEST_F(MainLoop, AnswerTwoSetsTheBattleUpAgainWithoutThePreparation) {
-    // A status word written during the first set-up's battle survives the second set-up:
-    // the one-time preparation, which clears it, does not run again.
+    SetB(0x02003AA0, 0x01);
+    SetB(0x02003205, 0x04);
     OnFrame([](int pass) {
-        if (pass == 1) EmuMapWrite16(0x02003EE4, 0x1234);
+        if (pass != 1) return;
+        EmuMapWrite16(0x02003EE4, 0x1234);
+        EmuMapWrite8(0x02003A6E, 12);
     });
-    ScriptOutcomes({2});
     RunBattle();
     EXPECT_EQ(CallsOf({"BCmdSetMode", "BGfxRunCommand(0)"}),
-              (Strings{"BCmdSetMode(1)", "BGfxRunCommand(0)", "BCmdSetMode(2)", "BGfxRunCommand(0)", "BCmdSetMode(2)",
-                       "BCmdSetMode(0)"}));
+              (Strings{"BCmdSetMode(1)", "BGfxRunCommand(0)", "BCmdSetMode(2)", "BCmdSetMode(0)", "BGfxRunCommand(0)",
+                       "BCmdSetMode(2)", "BCmdSetMode(0)"}));
     EXPECT_EQ(W(0x02003EE4), 0x1234);
 }
 
+struct GatesSeen {
+    uint16_t gate1, gate2;
+    uint8_t flags, hold;
+    std::vector<uint16_t> queued;
+};
+GatesSeen g_gates;
+
+// What the first pass left, seen at the start of the second; the action a leaving
+// character queued is taken out again, as it is no part of this test.
+void SeeGatesAtPassTwo(int pass) {
+    if (pass != 2) return;
+    g_gates = {EmuMapRead16(0x020033FC), EmuMapRead16(0x020033FE), EmuMapRead8(0x020000B1), EmuMapRead8(0x02003A95), {}};
+    const uint8_t head = EmuMapRead8(0x0200340A);
+    if ((head & 0x80) == 0) g_gates.queued.push_back(EmuMapRead16(0x02003420 + 2u * head));
+    EmuMapWrite8(0x0200340A, 0xFF);
+}
+
+// Answer 0 (the battle held open) lets the pass go on; answer 1 (character 11 leaves at a
+// victory, queueing its action) starts a new pass at once.
 TEST_F(MainLoop, AnswersThatGoOnOpenTheScriptGatesAndClearTheRunnerBit) {
-    struct Case {
-        int answer;
-        bool goesOn;
-    };
-    for (const Case c : {Case{0, true}, Case{5, true}, Case{0xFF, true}, Case{1, false}}) {
+    for (const bool goesOn : {true, false}) {
         SetW(0x020033FC, 0);
         SetW(0x020033FE, 0x0102);
         SetB(0x020000B1, 0x81);
-        SetB(0x02003A95, 1);
-        ScriptOutcomes({c.answer});  // then 3
+        if (goesOn) {
+            GoOnUntilPass(2);
+            OnFrame(SeeGatesAtPassTwo);
+        } else {
+            SetB(0x0200300B, 0);       // character 11 in party slot 0
+            SetB(0x020011E4, 0x01);    // armed
+            SetB(0x02003A74, 0x01);
+            SetB(0x02003A76, 2);
+            SetB(0x02003A77, 0);
+            SetB(0x02002F4E, 0);
+            SetB(0x020000BE, static_cast<uint8_t>(battletest::IndexBefore(0) - 1));  // the pass draws on once
+            OnFrame([](int pass) {
+                if (pass == 1) EmuMapWrite8(0x02003A6E, 0);
+                SeeGatesAtPassTwo(pass);
+            });
+        }
         RunBattle();
-        EXPECT_EQ(W(0x020033FC), c.goesOn ? 0xFFFF : 0) << c.answer;
-        EXPECT_EQ(W(0x020033FE), c.goesOn ? 0xFFFF : 0x0102) << c.answer;
-        EXPECT_EQ(B(0x020000B1), c.goesOn ? 0x80 : 0x81) << c.answer;
-        EXPECT_EQ(B(0x02003A95), c.goesOn ? 0 : 1) << c.answer;
+        EXPECT_EQ(g_gates.gate1, goesOn ? 0xFFFF : 0) << goesOn;
+        EXPECT_EQ(g_gates.gate2, goesOn ? 0xFFFF : 0x0102) << goesOn;
+        EXPECT_EQ(g_gates.flags, goesOn ? 0x80 : 0x81) << goesOn;
+        if (goesOn) EXPECT_EQ(g_gates.hold, 0) << "the idle pass marks it";
+        EXPECT_EQ(g_gates.queued, goesOn ? std::vector<uint16_t>{} : std::vector<uint16_t>{0x1B23}) << goesOn;
     }
 }
 

@@ -126,11 +126,10 @@ TEST_F(PartySteps, TheCancelRequestSparesSuspendedMembers) {
 TEST_F(PartySteps, AppliedItemSlotsRedrawTheMembersMenuInTheSamePass) {
     SetB(0x02002F30 + 1, 1);
     RunBattle();
-    ASSERT_FALSE(passes.empty());
+    ASSERT_EQ(passes.size(), 1u) << "the outcome check ends the battle in the first pass";
     const Strings& w = passes[0].work;
-    ASSERT_GE(w.size(), 2u);
-    EXPECT_EQ(w[w.size() - 2], "BGfxRunCommand(11)");
-    EXPECT_EQ(w.back(), "BtlSetCheckOutcome(0)");
+    ASSERT_GE(w.size(), 1u);
+    EXPECT_EQ(w.back(), "BGfxRunCommand(11)");
     EXPECT_EQ(B(0x02003A58), 0);
 }
 

@@ -188,16 +188,16 @@ TEST_F(WorldMapEntryTest, LeavingHandsTheExitToTheField) {
 }
 
 TEST_F(WorldMapEntryTest, AfterABattleTheVisitEndsOrTheViewOpensAgain) {
-    // Bit 0 of the status flags: forced exit to the field, whatever the view.
+    // A lost battle (bit 0 of the status flags): forced exit to the field, whatever the view.
     struct View {
         uint16_t destination;
         uint8_t vehicle;
     };
     for (const View& v : {View{1, 1}, View{1, 2}, View{2, 1}}) {
         Reset();
+        PendingSetAction("BGfxRunCommand", battletrace::LoseAtTheDisplayStart);
         W16(kDestination, v.destination);
         W8(kVehicle, v.vehicle);
-        W8(kStatus, 0x01);
         W8(kBlockByte, 0x55);
         g_travel = [](int) {
             W8(kBlockByte, 0x77);
@@ -205,6 +205,7 @@ TEST_F(WorldMapEntryTest, AfterABattleTheVisitEndsOrTheViewOpensAgain) {
         };
         EXPECT_EQ(WmRunWorldMap(0), 0);
         EXPECT_EQ(battletrace::BattleSetUps(), 1);
+        EXPECT_EQ(R8(kStatus) & 0x01, 0x01) << "the battle wrote its loss back";
         EXPECT_EQ(g_travelCalls, 1);
         // The forced way out: map 3 with the script at 0xFA:002E, the field's block back.
         EXPECT_EQ(R16(kDestination), 3);

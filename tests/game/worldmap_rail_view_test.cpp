@@ -194,9 +194,10 @@ TEST_F(RailRideViewTest, ABattleOfTheFirstStepComesBeforeAnyFrameAndTheRideGoesO
 
     // A lost battle leaves for the field.
     Register(Track({0x00, 0xE2, 0xFF}));
-    SetB(kGameStatus, 0x01);
     PendingReset();
+    PendingSetAction("BGfxRunCommand", battletrace::LoseAtTheDisplayStart);
     EXPECT_EQ(Ride(2, 100), 0);
+    EXPECT_EQ(B(kGameStatus) & 0x01, 0x01) << "the battle wrote its loss back";
     EXPECT_EQ(W(kDestination), 3);
     EXPECT_EQ(battletrace::BattleSetUps(), 1);
 }

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "common/pending_call.h"
+#include "machine/cpu_state.h"
+#include "machine/memory_map.h"
 
 namespace battletrace {
 
@@ -18,6 +20,14 @@ inline int BattleSetUps() {
     int n = 0;
     for (const PendingCallRecord& r : PendingCallLog()) n += IsSetUpDisplayStart(r) ? 1 : 0;
     return n;
+}
+
+// A battle the party loses, as the pending battle display's action: when the set-up starts
+// the display (command 0) the battle's actions ask to end it lost (end request 6, heard as
+// no chained formation runs), so the first outcome check ends it so and its write-back
+// marks the loss (bit 0 of 0x02001DD1). The party's records keep what they held.
+inline void LoseAtTheDisplayStart() {
+    if ((EmuGetA() & 0xFF) == 0) EmuMapWrite8(0x02003A6E, 6);
 }
 
 // A call's name in order lists, with a set-up's display start shown as "BattleSetUp".

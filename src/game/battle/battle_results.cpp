@@ -14,7 +14,7 @@
 #include "game/field/wram.h"
 #include "host/wram.h"
 #include "machine/cpu_ops.h"
-#include "menus/bestiary_counts.h"
+#include "menus/bestiary_counters.h"
 
 namespace {
 
@@ -204,7 +204,7 @@ void BtlSetShowResults() {
     emu::LoadImm<8>(emu::kA, kVictoryDisplay);
     BtlRunGraphicsCommand();
     BtlSetCloseOutBattle();
-    emu::CallNative([] { MenuCountBattleDefeats(); });
+    emu::CallNative([] { MenuBestiaryRecordVictory(); });
 
     if (kReadinessStop.Get() != 0) {
         BtlSetGivePrize();

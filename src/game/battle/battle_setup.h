@@ -129,10 +129,6 @@ void BtlSetShowResults();
 // The item list entry at 0x02002E72-0x02002E76 goes into the battle item list (graphics
 // commands 5 and 10). A not kept.
 void BtlSetQueueRewardItem();
-
-// Built beside the results.
-// Brings the battle display to rest and hands reserved items and changed equipment back.
-void BtlSetCloseOutBattle();
 }
 
 // The item reward steps of the results (the monster ids as the bestiary count left them).
@@ -164,4 +160,24 @@ void BtlSetRollStartGauges();
 // A (16 bits) = mask: X := the number of its highest set bit (0 for 0 and 1), carry := the
 // last bit shifted out, A := 0. Y kept.
 void BtlSetHighestBitNumber();
+}
+// ---- Battle set-up: outcome check, write-back and close-out -------------------------------
+extern "C" {
+// Monster slots 5 down to 0 whose id is below 256: the id's bit set in the 256-bit list at
+// 0x02001D2C. X not kept.
+void BtlSetRecordFormationMonsters();
+// X = combatant: its four status bytes cleared. X kept.
+void BtlSetClearStatus();
+// The battle's outcome into the game state: the party's statuses, HP and MP into the
+// character records (leavers out of the party), the battle item list into the inventory,
+// the wagered item taken, the tracked HP and the event bytes back, the formation seen.
+// A, X and Y not kept.
+void BtlSetWriteBackResults();
+// X = party slot offset: the slot's character leaves every party. X kept.
+void BtlSetRemoveFromParty();
+// Brings the display to rest, hands held items back to the item list and equipment
+// changes to the records. A, X and Y not kept.
+void BtlSetCloseOutBattle();
+// A = the loss message, 0xFF none: marks the loss, closes the battle out, shows it.
+void BtlSetEndBattleLost();
 }

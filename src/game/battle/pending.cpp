@@ -6,6 +6,4 @@
 #include "machine/cpu_state.h"
 
 extern "C" {
-int BtlSetCheckOutcome(int repeat) { return static_cast<int>(PendingCall("BtlSetCheckOutcome", 3, {repeat})); }
-void BtlSetCloseOutBattle() { PendingCall("BtlSetCloseOutBattle", 0); }
 }

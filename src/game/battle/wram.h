@@ -904,7 +904,8 @@ inline constexpr EmuByte kAbsentStep{kPickRecord.address};
 
 // Battle set-up: ability lists, party set-up and member records
 namespace wram {
-// The third learned-ability set: 256 bits, bit n in byte n / 8 at bit n mod 8.
+// The third learned-ability set: 256 bits, bit n in byte n / 8 at bit n mod 8. The outcome
+// check sets the bits of the monster ids (below 256) of every formation fought.
 inline constexpr uint32_t kAbilitySetC = 0x02001D2C;
 inline constexpr uint32_t kAbilitySetCBytes = 32;
 // The number of abilities of the second learned set.
@@ -918,3 +919,15 @@ namespace wram::btl {
 // While the party is set up: the own bits of the members who enter with full HP and MP.
 inline constexpr EmuWord kFullRestoreMask{kTargetMask};
 }  // namespace wram::btl
+
+// Battle set-up: outcome check, write-back and close-out
+namespace wram {
+// Party bits: members an effect took out of the battle but kept in the party (those present
+// at the start are kPartyPresence).
+inline constexpr EmuByte kLeftButKeptSet{0x02003A8A};
+// The battle's copies of the 20 battle-shared event bytes; byte 8 is kBattleEndFlags, and
+// byte 9 holds the bits that close the two character checks of a victory.
+inline constexpr uint32_t kBattleEventCopy = kBattleVariables + 4;
+inline constexpr uint32_t kBattleEventCount = 20;
+inline constexpr EmuByte kVictoryCheckFlags{0x02003EBD};
+}  // namespace wram
