@@ -417,3 +417,13 @@ namespace wram::btl {
 // Battle frame phase: its low bits pick the piece of an animated transfer for this frame.
 inline constexpr EmuByte kBattleFramePhase{0x02000098};
 }  // namespace wram::btl
+// Native battle hooks: monster tints and mesh effects.
+namespace wram {
+// Per monster n the display flag byte at + 2n; flagged when bits 1-3 equal 3.
+inline constexpr uint32_t kMonsterDisplayFlags = 0x020080AF;
+// 15-bit colour of the palette tint effect.
+inline constexpr EmuWord kTargetTintColour{0x02007DF9};
+// Per texture slot t the swing's two phase bytes at + 2t.
+inline constexpr uint32_t kSwingPhaseX = 0x020080BF;
+inline constexpr uint32_t kSwingPhaseY = 0x02006149;
+}  // namespace wram
