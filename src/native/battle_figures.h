@@ -6,7 +6,19 @@
 // never touch the emulated flags.
 #pragma once
 
+#include <cstdint>
+
+// Where each figure was last emitted, by figure index (0-3 party slot, 4-9 monster + 4):
+// screen x, screen y and the attribute byte (bit 6 horizontal flip, bit 7 vertical flip).
+struct BattleFigureScreenPosState {
+    int16_t x[10];
+    int16_t y[10];
+    uint8_t attribute[10];
+};
+
 extern "C" {
+extern BattleFigureScreenPosState BattleFigureScreenPos;
+
 // Number anchors, centres, depth keys and pointer places of the ten figures; a party member
 // shown on the monsters' side stands in as monster 5.
 void NBtlUpdateFigureAnchors();
@@ -21,4 +33,9 @@ void NBtlCopyPartyStatus();
 void NBtlRaiseMonsterFigures();
 // Attribute and horizontal flip bytes of the six monster figures.
 void NBtlSetMonsterAttributes();
+// Picks the animated figure whose outline the object window takes (A low byte 0: none).
+void NBtlSelectFigureOverlay();
+// The object-window sprites of the picked figure into pointer sprite entries 12-15, or
+// those entries hidden.
+void NBtlBuildFigureOverlay();
 }
