@@ -3,18 +3,19 @@
 #include <cstdint>
 
 #include "machine/cpu_state.h"
+#include "game/objects/wram.h"
 #include "machine/memory_map.h"
+#include "machine/wram.h"
 #include "native/battle_display.h"
 #include "native/battle_figures.h"
 #include "native/battle_video.h"
+#include "native/wram.h"
 
 namespace {
 
-constexpr uint32_t kAnimationFigureIndex = 0x02007AC9;  // halfword, byte by byte
-constexpr uint32_t kAnimationFigures = 0x02006A0C;
-constexpr uint32_t kAnimationKind = 0x0200EC8D;
-constexpr uint32_t kMonsterWidth = 0x02008103;
-constexpr uint32_t kOverlayShapeSet = 0x02002000;
+using namespace wram;
+// Outline shapes are picked by the byte the battle keeps where the field keeps its object grid.
+constexpr EmuByte kOverlayShapeSet{kObjectGrid};
 constexpr uint32_t kOverlayShapeOffsets = 0x086203B4, kOverlayShapeRecords = 0x08620000;
 
 constexpr int kFirstEntry = 12, kEntries = 4;
@@ -78,7 +79,7 @@ void BuildPartyOverlay(int slot) {
 
 void BuildMonsterOverlay(int monster) {
     const int figure = 4 + monster;
-    const uint32_t offset = EmuMapRead16(kOverlayShapeOffsets + 2u * EmuMapRead8(kOverlayShapeSet));
+    const uint32_t offset = EmuMapRead16(kOverlayShapeOffsets + 2u * kOverlayShapeSet.Get());
     const uint32_t record = kOverlayShapeRecords + offset + 4u * static_cast<uint32_t>(monster);
     const uint16_t tileCode = EmuMapRead16(record), sizeCode = EmuMapRead16(record + 2);
     const Layout* layout = nullptr;
@@ -90,7 +91,7 @@ void BuildMonsterOverlay(int monster) {
     const uint8_t attribute = BattleFigureScreenPos.attribute[figure];
     const bool flipped = attribute & 0x40;
     const int y0 = (y - 31) & 0xFF, x0 = (x - 8) & 0x1FF;
-    const int width = 8 * EmuMapRead8(kMonsterWidth + 2u * static_cast<uint32_t>(monster));
+    const int width = 8 * EmuMapRead8(kMonsterWidthCells + 2u * static_cast<uint32_t>(monster));
     const uint16_t tile0 = static_cast<uint16_t>(0x200 + 32 * (tileCode >> 9) + ((tileCode >> 5) & 0xF));
     for (int k = 0; k < layout->count; ++k) {
         const Piece& p = layout->pieces[k];
@@ -112,9 +113,9 @@ extern "C" {
 void NBtlSelectFigureOverlay() {
     FigureOverlaySelection = 0;
     if ((EmuGetA() & 0xFF) == 0) return;
-    const uint32_t i = EmuMapRead8(kAnimationFigureIndex) | EmuMapRead8(kAnimationFigureIndex + 1) << 8;
-    const uint8_t n = static_cast<uint8_t>((EmuMapRead8(kAnimationFigures + i) & 0x7F) + 1);
-    const uint8_t kind = EmuMapRead8(kAnimationKind);
+    const uint32_t i = EmuMapRead8(kAnimCurrentSlot.address) | EmuMapRead8(kAnimCurrentSlot.address + 1) << 8;
+    const uint8_t n = static_cast<uint8_t>((EmuMapRead8(kAnimationFigureCodes + i) & 0x7F) + 1);
+    const uint8_t kind = kBattleLand.Get();
     // Animations 51 to 53 take no monster outline.
     if (n >= kFirstMonsterSelection && kind >= 51 && kind <= 53) return;
     FigureOverlaySelection = n;
