@@ -2,9 +2,9 @@
 // little-endian halfwords, mostly at odd addresses, so every value goes byte by byte.
 #include <cstdint>
 
+#include "game/battle/wram.h"
 #include "machine/bios.h"
 #include "machine/memory_map.h"
-#include "game/battle/wram.h"
 #include "native/battle_figures.h"
 #include "native/wram.h"
 #include "render/wram.h"
