@@ -2,6 +2,7 @@
 #include "common/pending_call.h"
 #include "machine/cpu_state.h"
 #include "native/battle_display.h"
+#include "native/battle_figures.h"
 #include "native/battle_native.h"
 #include "native/battle_sprites.h"
 
@@ -12,6 +13,7 @@ void NBtlCopyActorName(char* destination, int size) { if (destination && size > 
 int NBtlPutOverlaySprites(int first) { return static_cast<int>(PendingCall("NBtlPutOverlaySprites", 0, {first})); }
 // Storage owned by the battle sprite emitters; it moves there when they are built.
 BattleSpriteListState BattleSpriteList = {};
+BattleFigureScreenPosState BattleFigureScreenPos = {};
 int32_t NFldBackdropColourOffset = 0;
 int32_t NBtlGfxBusy = 0;
 }

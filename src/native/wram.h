@@ -419,7 +419,8 @@ inline constexpr EmuByte kBattleFramePhase{0x02000098};
 }  // namespace wram::btl
 // Native battle hooks: monster tints and mesh effects.
 namespace wram {
-// Per monster n the display flag byte at + 2n; flagged when bits 1-3 equal 3.
+// Per monster n the display flag byte at + 2n (the attribute bytes, 10 bytes, 2 apart);
+// flagged when bits 1-3 equal 3.
 inline constexpr uint32_t kMonsterDisplayFlags = 0x020080AF;
 // 15-bit colour of the palette tint effect.
 inline constexpr EmuWord kTargetTintColour{0x02007DF9};
@@ -427,3 +428,54 @@ inline constexpr EmuWord kTargetTintColour{0x02007DF9};
 inline constexpr uint32_t kSwingPhaseX = 0x020080BF;
 inline constexpr uint32_t kSwingPhaseY = 0x02006149;
 }  // namespace wram
+
+// Native battle hooks: figure positions, draw order and overlays.
+namespace wram {
+// Monster tables, 2 bytes per monster: width and height in 8-pixel cells, adjustments, and
+// the anchors worked out from them each frame.
+inline constexpr uint32_t kMonsterWidthCells = 0x02008103;
+inline constexpr uint32_t kMonsterHeightCells = 0x02008104;
+inline constexpr uint32_t kMonsterDepthAdjust = 0x0200802B;
+inline constexpr uint32_t kMonsterPointerAdjust = 0x0200804F;  // low byte: pointer flip
+inline constexpr uint32_t kMonsterAnchorX = 0x02007FE3;
+inline constexpr uint32_t kMonsterCentreY = 0x02007FEF;
+inline constexpr uint32_t kMonsterAnchorY = 0x02007FFB;
+inline constexpr uint32_t kMonsterDepthKey = 0x0200801F;
+inline constexpr uint32_t kMonsterPointerX = 0x02008037;
+inline constexpr uint32_t kMonsterPointerY = 0x02008043;
+inline constexpr uint32_t kMonsterPriorityMask = 0x020080BC;
+inline constexpr uint32_t kMonsterAttribute = 0x020080B0;
+inline constexpr uint32_t kMonsterFlip = 0x02006151;
+// Party tables, 2 bytes per slot; the depth keys of all ten figures start at the party's.
+inline constexpr uint32_t kPartyPointerAdjust = 0x02008073;  // low byte: pointer flip
+inline constexpr uint32_t kPartyAnchorX = 0x02008007;
+inline constexpr uint32_t kPartyCentreY = 0x0200800F;
+inline constexpr uint32_t kFigureDepthKey = 0x02008017;
+inline constexpr uint32_t kPartyPointerX = 0x0200805B;
+inline constexpr uint32_t kPartyPointerY = 0x02008067;
+// The party figure records, 32 bytes per slot, from the screen x halfword.
+inline constexpr uint32_t kPartyFigureRecord = 0x0200618A;
+// Ten entries of key halfword and figure index halfword, first drawn first.
+inline constexpr uint32_t kFigureDrawOrder = 0x020079F2;
+inline constexpr EmuByte kDrawOrdersWaiting{0x02007ADF};
+inline constexpr EmuByte kFigureAnchorsCleared{0x02007B3E};
+inline constexpr EmuByte kProxyShownBits{0x02007B4C};
+inline constexpr EmuByte kPartyOnMonsterSide{0x02002F47};
+inline constexpr EmuByte kPartyNotOnMonsterSide{0x02006166};
+inline constexpr EmuByte kPartyPresent{0x0200201D};
+inline constexpr EmuByte kProxyMonsterMask{0x02006168};
+inline constexpr EmuByte kStatusMaskSwitch{0x02006260};
+inline constexpr EmuByte kStatusMaskRequest{0x0200E9C4};
+inline constexpr EmuByte kPartyShownMask{0x02006180};
+// Animation figure state.
+inline constexpr uint32_t kAnimationFigureWords = 0x02006066;  // 9 halfwords
+inline constexpr EmuByte kAnimationFigureFlag{0x0200EBCF};
+inline constexpr uint32_t kFigureAttributeSnapshot = 0x02006141;  // 14 bytes
+inline constexpr uint32_t kAnimationSlotWords = 0x02006056;       // 8 halfwords
+inline constexpr uint32_t kAnimationFigureCodes = 0x02006A0C;
+}  // namespace wram
+
+namespace wram::btl {
+// Monsters a pointer may stand on, with bit 5 for the party member standing in.
+inline constexpr EmuByte kMonsterCandidates{0x02000092};
+}  // namespace wram::btl
