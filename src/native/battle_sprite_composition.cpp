@@ -22,6 +22,8 @@ BattleCompositionState BattleComposition = {};
 namespace {
 
 constexpr int kSpriteEntries = 128;
+// Two bits per entry (x bit 8, size) after the 128 four-byte entries.
+constexpr uint32_t kHighTable = wram::kSpriteTable + 4 * kSpriteEntries;
 constexpr int kFirstEmittedEntry = 16;
 constexpr uint8_t kHiddenY = 0xE0;
 constexpr int kFigures = 10;
@@ -44,7 +46,7 @@ void SetHalf(uint32_t a, uint32_t v) {
 // Sets entry k's x-bit-8 mark in the high table.
 void MarkSpriteX(int k) {
     const int32_t offset = static_cast<int32_t>(EmuMapRead32(wram::kSpriteMarkOffsets + 4u * k));
-    const uint32_t at = wram::kSpriteHighTable + static_cast<uint32_t>(offset);
+    const uint32_t at = kHighTable + static_cast<uint32_t>(offset);
     SetByte(at, Byte(at) | Byte(wram::kSpriteMarkXMasks + 4u * k));
 }
 
@@ -165,9 +167,9 @@ void DrawMonsterRank(int monster) {
 extern "C" {
 
 void NBtlClearBattleSprites() {
-    for (uint32_t a = wram::kSpriteHighTable + 1; a <= wram::kSpriteHighTable + 0x1B; ++a) SetByte(a, 0);
-    SetByte(wram::kSpriteHighTable + 0x1C, 0x80);
-    for (uint32_t a = wram::kSpriteTable + 4u * kFirstEmittedEntry; a < wram::kSpriteHighTable; ++a)
+    for (uint32_t a = kHighTable + 1; a <= kHighTable + 0x1B; ++a) SetByte(a, 0);
+    SetByte(kHighTable + 0x1C, 0x80);
+    for (uint32_t a = wram::kSpriteTable + 4u * kFirstEmittedEntry; a < kHighTable; ++a)
         SetByte(a, kHiddenY);
     for (int i = 0; i < kBattlePointerSpriteCount; ++i) {
         BattlePointerSprites[i].attr0 = kHiddenY;

@@ -422,7 +422,6 @@ namespace wram {
 // Native battle hooks: battle sprite composition.
 inline constexpr EmuByte kSpriteEmissionCounter{0x02000071};  // next free sprite-table entry
 inline constexpr EmuByte kFigureCode{kLayer3ScrollSpeedX.Low()};  // 0x80 + party slot, or monster
-inline constexpr uint32_t kSpriteHighTable = 0x02000500;
 // Per sprite entry n (4 bytes each): signed offset of its high-table byte, the mask of its
 // x-bit-8 bit, the mask of its x-bit-8 and size bits.
 inline constexpr uint32_t kSpriteMarkOffsets = 0x0200A154;

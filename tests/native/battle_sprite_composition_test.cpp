@@ -13,6 +13,7 @@
 #include "machine/memory_map.h"
 #include "native/battle_display.h"
 #include "native/battle_sprites.h"
+#include "render/monster_image.h"
 #include "support/memory_snapshot.h"
 
 namespace battle_sprite_composition_test {
@@ -241,6 +242,21 @@ TEST_F(BattleSpriteCompositionTest, TheCompositionOrdersSingleSlotsAndFigures) {
     W8(0x02006283, 1);
     NBtlComposeBattleSprites();
     EXPECT_EQ(ListedTiles(), (std::vector<int>{0x53, 0x54, 0x01, 0x81, 0x52}));
+}
+
+TEST_F(BattleSpriteCompositionTest, OnlyTheFirstSingleSlotCarriesTheLargePicture) {
+    GfxResetMonsterImage();
+    GfxAddMonsterImageState(1);
+    W8(kCells, 4);  // dx 4: the picture takes the slot's point, not the cell's
+    Slot(0x530, 30, 40, 0x53);
+    Slot(0x520, 60, 70, 0x52);
+    NBtlComposeBattleSprites();
+    const MonsterImageState& image = GfxMonsterImageState();
+    EXPECT_EQ(image.sprite, 16);  // 0x520 is emitted first
+    EXPECT_EQ(image.x, 2 * 60);
+    EXPECT_EQ(image.y, 2 * 70);
+    EXPECT_EQ(image.visible, 1);
+    GfxResetMonsterImage();
 }
 
 TEST_F(BattleSpriteCompositionTest, AWaitingDrawOrderIsTakenOnce) {
