@@ -6,19 +6,9 @@
 // never touch the emulated flags.
 #pragma once
 
-#include <cstdint>
-
-// Where each figure was last emitted, by figure index (0-3 party slot, 4-9 monster + 4):
-// screen x, screen y and the attribute byte (bit 6 horizontal flip, bit 7 vertical flip).
-struct BattleFigureScreenPosState {
-    int16_t x[10];
-    int16_t y[10];
-    uint8_t attribute[10];
-};
+#include "native/battle_sprites.h"  // BattleFigureScreenPos
 
 extern "C" {
-extern BattleFigureScreenPosState BattleFigureScreenPos;
-
 // Number anchors, centres, depth keys and pointer places of the ten figures; a party member
 // shown on the monsters' side stands in as monster 5.
 void NBtlUpdateFigureAnchors();

@@ -479,3 +479,40 @@ namespace wram::btl {
 // Monsters a pointer may stand on, with bit 5 for the party member standing in.
 inline constexpr EmuByte kMonsterCandidates{0x02000092};
 }  // namespace wram::btl
+
+namespace wram {
+// Native battle hooks: battle sprite composition.
+inline constexpr EmuByte kSpriteEmissionCounter{0x02000071};  // next free sprite-table entry
+inline constexpr EmuByte kFigureCode{kLayer3ScrollSpeedX.Low()};  // 0x80 + party slot, or monster
+// Per sprite entry n (4 bytes each): signed offset of its high-table byte, the mask of its
+// x-bit-8 bit, the mask of its x-bit-8 and size bits.
+inline constexpr uint32_t kSpriteMarkOffsets = 0x0200A154;
+inline constexpr uint32_t kSpriteMarkXMasks = 0x0200A754;
+inline constexpr uint32_t kSpriteMarkXSizeMasks = 0x0200A554;
+// Draw order as drawn, 10 records of (key halfword, figure halfword); as sorted it is
+// kFigureDrawOrder.
+inline constexpr uint32_t kDrawOrder = 0x02007A1A;
+inline constexpr EmuByte kSingleSlotAfterFigures{0x02006283};
+inline constexpr EmuByte kFigureHideValue{kObjectTileFramesOff};
+inline constexpr EmuByte kMonstersAlwaysDrawn{0x02006282};
+inline constexpr EmuByte kSlotGroupCount{0x02007AE0};
+inline constexpr EmuByte kMonsterSlotCount{0x02007AE1};
+inline constexpr EmuByte kPartySlotCount{0x02007AE2};
+inline constexpr EmuByte kSlotGroupsByOwner{0x020062A4};
+inline constexpr uint32_t kSlotGroupOwners = 0x02006115;  // 10 figure codes
+inline constexpr EmuByte kSlotCountAlternates{0x0200607B};
+// Animation slots: 16-byte records from here; the out-of-front-pass bytes at the same offsets.
+inline constexpr uint32_t kAnimSlots = 0x020064B1;
+inline constexpr uint32_t kAnimSlotPassBits = 0x02006F59;
+inline constexpr uint32_t kAnimCellTable = 0x0200CE14;     // 84-byte cell records
+inline constexpr uint32_t kAnimCellTableAlt = 0x0200D894;  // attribute bit 6 set
+inline constexpr EmuByte kDrawnMonster{0x020088A6};
+inline constexpr EmuByte kSecondImageSlot{0x02007B3B};
+inline constexpr EmuByte kSecondImageFlag{0x02007B3C};
+// Party figure records (kPartyFigureRecord, the screen x), 32 bytes per slot: ground y,
+// source x and its last value.
+inline constexpr uint32_t kPartyFigureGroundY = 0x0200618C;
+inline constexpr uint32_t kPartyFigureSourceX = 0x0200619C;
+inline constexpr uint32_t kPartyFigureLastSourceX = 0x0200619E;
+inline constexpr uint32_t kPartyFigureStatusA = 0x02002EC0;  // + 32 slot; bit 5
+}  // namespace wram

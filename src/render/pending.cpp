@@ -1,6 +1,7 @@
 // Renderer entry points that are not built yet; see common/pending_call.h.
 #include "common/pending_call.h"
 #include "render/battle_state.h"
+#include "render/flb_effects.h"
 #include "render/layer_buffers.h"
 #include "render/monster_effects.h"
 
@@ -11,4 +12,5 @@ void GfxResetBattlePictureSelectors() { PendingCall("GfxResetBattlePictureSelect
 void GfxStartImageCopyEffect(int monster) { PendingCall("GfxStartImageCopyEffect", 0, {monster}); }
 void GfxResetImageCopyEffect() { PendingCall("GfxResetImageCopyEffect", 0); }
 void GfxStepPixelScatter() { PendingCall("GfxStepPixelScatter", 0); }
+int GfxFlbEffectSpriteSlot() { return static_cast<int>(PendingCall("GfxFlbEffectSpriteSlot", -1)); }
 }
