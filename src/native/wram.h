@@ -417,3 +417,12 @@ namespace wram::btl {
 // Battle frame phase: its low bits pick the piece of an animated transfer for this frame.
 inline constexpr EmuByte kBattleFramePhase{0x02000098};
 }  // namespace wram::btl
+
+// Native battle hooks: built-in battle window texts
+namespace wram {
+inline constexpr uint32_t kBtlWindowText = 0x020056D6;           // the copied string
+inline constexpr EmuWord kBtlWindowTextAddress{0x020088AB};      // bank-relative 0x56D6
+inline constexpr EmuWord kBtlWindowTextDestination{0x020088AD};
+inline constexpr EmuByte kBtlWindowTextParameter{0x020088AF};    // the drawer doubles it
+inline constexpr EmuByte kBtlWindowTextAttribute{0x020088B0};
+}  // namespace wram
