@@ -12,9 +12,15 @@ struct BattleSpriteListState {
     uint8_t count;
 };
 
+// Where each figure (party slots 0-3, monsters 4-9) was last drawn: screen x, y and the
+// attribute byte (bit 6 horizontal flip, bit 7 vertical flip).
+struct BattleFigureScreenPosState {
+    int16_t x[10];
+    int16_t y[10];
+    uint8_t attribute[10];
+};
+
 extern "C" {
 extern BattleSpriteListState BattleSpriteList;
-// Writes the battle's 16 overlay sprites from that handheld entry and answers 1, or
-// answers 0 and writes nothing when they are off.
-int NBtlPutOverlaySprites(int first);
+extern BattleFigureScreenPosState BattleFigureScreenPos;
 }

@@ -426,3 +426,10 @@ inline constexpr EmuWord kBtlWindowTextDestination{0x020088AD};
 inline constexpr EmuByte kBtlWindowTextParameter{0x020088AF};    // the drawer doubles it
 inline constexpr EmuByte kBtlWindowTextAttribute{0x020088B0};
 }  // namespace wram
+
+// Native battle hooks: object-window strip
+namespace wram {
+inline constexpr EmuByte kBtlStripForm{0x02000011};          // non-zero: the fixed sprite
+inline constexpr EmuWord kBtlStripReference{0x020043F8};     // vertical reference w
+inline constexpr uint32_t kBtlStripPattern = 0x0201E420;     // 8 rows of 256 halfwords
+}  // namespace wram
