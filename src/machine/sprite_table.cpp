@@ -13,6 +13,7 @@
 #include "native/battle_display.h"
 #include "native/battle_native.h"
 #include "native/battle_sprites.h"
+#include "native/battle_window_hooks.h"
 #include "render/char_sheets.h"
 #include "render/obj_tile_images.h"
 
@@ -331,7 +332,7 @@ void ConvertBattle(uint32_t source) {
     EmuBiosCpuSet(EmuHostAddress(BattlePointerSprites), EmuHostAddress(Oam(0)), 32 | kEmuCpuSet32);
     EmuBiosAddrMapped = saved;
     uint32_t first = 16;
-    if (NBtlPutOverlaySprites(static_cast<int>(first))) first += 16;
+    if (NBtlDrawWindowStrip(static_cast<int>(first))) first += 16;
     const bool extra = NBtlDrawSlotReels(static_cast<int>(first)) != 0;
     if (extra) first += 16;
 

@@ -58,7 +58,4 @@ void NBtlDrawPartyFigure();
 void NBtlEmitPartyFigure();
 // Monster figures. 0x020088A6 = monster: its pieces, slot groups and numbers.
 void NBtlDrawMonsterFigure();
-// Writes the battle's 16 overlay sprites from that handheld entry and answers 1, or
-// answers 0 and writes nothing when they are off.
-int NBtlPutOverlaySprites(int first);
 }

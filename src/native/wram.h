@@ -516,3 +516,19 @@ inline constexpr uint32_t kPartyFigureSourceX = 0x0200619C;
 inline constexpr uint32_t kPartyFigureLastSourceX = 0x0200619E;
 inline constexpr uint32_t kPartyFigureStatusA = 0x02002EC0;  // + 32 slot; bit 5
 }  // namespace wram
+
+// Native battle hooks: built-in battle window texts
+namespace wram {
+inline constexpr uint32_t kBtlWindowText = 0x020056D6;           // the copied string
+inline constexpr EmuWord kBtlWindowTextAddress{0x020088AB};      // bank-relative 0x56D6
+inline constexpr EmuWord kBtlWindowTextDestination{0x020088AD};
+inline constexpr EmuByte kBtlWindowTextParameter{0x020088AF};    // the drawer doubles it
+inline constexpr EmuByte kBtlWindowTextAttribute{0x020088B0};
+}  // namespace wram
+
+// Native battle hooks: object-window strip
+namespace wram {
+inline constexpr EmuByte kBtlStripForm{0x02000011};          // non-zero: the fixed sprite
+inline constexpr EmuWord kBtlStripReference{0x020043F8};     // vertical reference w
+inline constexpr uint32_t kBtlStripPattern = 0x0201E420;     // 8 rows of 256 halfwords
+}  // namespace wram

@@ -16,6 +16,7 @@
 #include "native/battle_effect_state.h"
 #include "native/battle_display.h"
 #include "native/battle_sprites.h"
+#include "native/battle_window_hooks.h"
 #include "render/char_sheets.h"
 #include "render/field_sprites.h"
 #include "support/memory_snapshot.h"
@@ -327,7 +328,8 @@ TEST_F(SpriteTableTest, BattleBuildsFromPreparedEntriesAndTheSpriteList) {
 
 TEST_F(SpriteTableTest, BattleOverlayAndSlotReelsShiftTheLists) {
     EmuScreenMode = kScreenModeBattle;
-    PendingSetAnswer("NBtlPutOverlaySprites", 1);
+    const WindowStripState savedStrip = WindowStrip;
+    WindowStrip = WindowStripState{1, 5, 0, 1};  // the fixed strip sprite shows
     BattleDisplayFlags.bottomArea = 1;  // the slot reels show
     for (uint32_t k = 0; k < 3; ++k) EmuMapWrite8(0x02007B5F + k, 0x10);
     PutSprite(20, Sprite{40, 100});
@@ -338,16 +340,16 @@ TEST_F(SpriteTableTest, BattleOverlayAndSlotReelsShiftTheLists) {
     EXPECT_EQ(Oam(48).a0, 69) << "16 prepared, 16 overlay and 16 reel entries come first";
     EXPECT_EQ(Oam(32).a0, 0x407C) << "the reels from entry 32";
     EXPECT_EQ(Oam(118).a0, 0x407C) << "and again from entry 118";
-    EXPECT_EQ(PendingCallCount("NBtlPutOverlaySprites"), 1);
+    EXPECT_EQ(Oam(16).a2, 0x1DE) << "the strip's sprite at entry 16";
 
-    PendingReset();
-    PendingSetAnswer("NBtlPutOverlaySprites", 0);
+    WindowStrip.enabled = 0;
     BattleDisplayFlags.bottomArea = 0;
     std::memset(EmuMemory::Oam() + 8 * 118, 0x55, 8 * 10);
     BattleSpriteList.count = 1;
     EmuConvertOamTable(kSource, kEmuConsoleOamSize);
     EXPECT_EQ(Oam(16).a0, 69);
     EXPECT_EQ(Oam(118).a0, 0x5555) << "no reels while the bottom area is off";
+    WindowStrip = savedStrip;
 }
 
 // ---- object tiles -------------------------------------------------------------------------
