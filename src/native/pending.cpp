@@ -3,6 +3,7 @@
 #include "machine/cpu_state.h"
 #include "native/battle_display.h"
 #include "native/battle_native.h"
+#include "native/battle_pointers.h"
 #include "native/battle_sprites.h"
 
 extern "C" {
@@ -14,4 +15,6 @@ int NBtlPutOverlaySprites(int first) { return static_cast<int>(PendingCall("NBtl
 BattleSpriteListState BattleSpriteList = {};
 int32_t NFldBackdropColourOffset = 0;
 int32_t NBtlGfxBusy = 0;
+int16_t NBtlPartyFigureLift(int recordOffset) { return static_cast<int16_t>(PendingCall("NBtlPartyFigureLift", 0, {recordOffset})); }
+void NBtlBuildFigureOverlay() { PendingCall("NBtlBuildFigureOverlay", 0); }
 }

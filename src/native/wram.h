@@ -417,3 +417,48 @@ namespace wram::btl {
 // Battle frame phase: its low bits pick the piece of an animated transfer for this frame.
 inline constexpr EmuByte kBattleFramePhase{0x02000098};
 }  // namespace wram::btl
+
+// Native battle hooks: battle pointers and target roulette
+namespace wram::btl {
+inline constexpr EmuByte kSpriteEmitCount{0x02000071};      // next free game sprite entry
+inline constexpr EmuByte kRouletteRandomIndex{0x02000072};  // index into the random table
+inline constexpr EmuByte kMonsterCandidates{0x02000092};    // monsters that can be targeted
+inline constexpr uint32_t kSpriteTable = 0x02000300;        // 128 entries of 4 bytes
+// The target roulette.
+inline constexpr EmuByte kRouletteActive{0x02006288};
+inline constexpr EmuByte kRouletteStarted{0x02006289};
+inline constexpr EmuByte kRouletteCountdown{0x0200628A};
+inline constexpr EmuByte kRouletteRover{0x0200628B};
+inline constexpr EmuByte kRouletteStopping{0x0200628C};
+inline constexpr EmuByte kRouletteStartDelay{0x0200628D};
+inline constexpr EmuByte kRoulettePartyMask{0x0200628E};
+inline constexpr EmuByte kRouletteMonsterMask{0x0200628F};
+inline constexpr EmuByte kRouletteMonsterResult{0x02002F43};
+// Party candidates: these two masks AND the sheet-shown and present masks.
+inline constexpr EmuByte kPartyShownMaskA{0x02006166};
+inline constexpr EmuByte kPartyShownMaskB{0x02006180};
+inline constexpr EmuByte kPartyPresentMask{0x0200201D};
+inline constexpr uint32_t kPartyRecordFlags = 0x02002EBD;   // + 32p, bit 7: not targetable
+// Target positions, 2 bytes apart: x, y, x off-screen, y off-screen, flip.
+inline constexpr uint32_t kMonsterTargetX = 0x02008037;
+inline constexpr uint32_t kPartyTargetX = 0x0200805B;
+// Target hands: requested monster and party masks, and both sides alternating.
+inline constexpr EmuByte kHandPartyMask{0x02007B50};
+inline constexpr EmuByte kHandMonsterMask{0x02007B51};
+inline constexpr EmuByte kHandBothSides{0x02007B52};
+// Turn marker.
+inline constexpr EmuByte kTurnMarkerOffA{0x02006291};
+inline constexpr EmuByte kTurnMarkerOn{0x02006302};
+inline constexpr uint32_t kPartyAnchorX = 0x02008007;       // + 2s; bit 0 of + 1 and + 9: hidden
+// Pointer requests.
+inline constexpr EmuByte kPointer1Shown{0x02007B82};
+inline constexpr EmuByte kPointer1X{0x02007B83};
+inline constexpr EmuWord kPointer1Y{0x02007B84};
+inline constexpr EmuWord kPointer1Top{0x02007B86};
+inline constexpr EmuByte kPointer2Shown{0x02007B88};
+inline constexpr EmuByte kPointer2X{0x02007B89};
+inline constexpr EmuByte kPointer2Y{0x02007B8A};
+inline constexpr uint32_t kPointerTiles = 0x02007A42;       // + i: tile of pointer record i
+inline constexpr uint32_t kPointerRecords = 0x020088B7;     // 4 records of shown, x, y, attribute
+inline constexpr uint32_t kHandRecords = 0x020088C7;        // 6 records of the same form
+}  // namespace wram::btl
