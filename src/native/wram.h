@@ -461,4 +461,34 @@ inline constexpr EmuByte kPointer2Y{0x02007B8A};
 inline constexpr uint32_t kPointerTiles = 0x02007A42;       // + i: tile of pointer record i
 inline constexpr uint32_t kPointerRecords = 0x020088B7;     // 4 records of shown, x, y, attribute
 inline constexpr uint32_t kHandRecords = 0x020088C7;        // 6 records of the same form
+// Monster figures and damage numbers.
+inline constexpr EmuByte kFigureCode{0x0200007B};             // the figure being drawn
+inline constexpr EmuByte kPieceEntry{0x02000060 + 0};         // next entry of the piece emitter
+inline constexpr EmuByte kDrawnMonster{0x020088A6};
+inline constexpr uint32_t kMonsterScreenX = 0x02008097;       // int16 + 2m
+inline constexpr uint32_t kMonsterScreenY = 0x020080A3;       // int16 + 2m
+inline constexpr uint32_t kMonsterAttrA = 0x020080AF;         // + 2m, ORed with the next
+inline constexpr uint32_t kMonsterAttrB = 0x020080B0;
+inline constexpr uint32_t kMonsterPriorityMask = 0x020080BC;  // + 2m
+inline constexpr uint32_t kMonsterFlipA = 0x020080C7;         // + 2m, XOR the next
+inline constexpr uint32_t kMonsterFlipB = 0x02006151;
+inline constexpr uint32_t kMonsterSecondDistance = 0x02008104;  // + 2m, units of 8 pixels
+inline constexpr uint32_t kMonsterPieceCounts = 0x0200888D;   // + m
+inline constexpr uint32_t kMonsterPieceLists = 0x0200822D;    // 24 lists of 17 x 4 bytes
+inline constexpr uint32_t kMonsterNumberX = 0x02007FE3;       // int16 + 2m
+inline constexpr uint32_t kMonsterNumberY = 0x02007FFB;       // + 2m
+inline constexpr uint32_t kPartyNumberX = 0x02008007;         // int16 + 2p; y byte at + 16
+inline constexpr uint32_t kPartyNumberFlip = 0x02007AE3;      // + p
+inline constexpr EmuByte kMonsterPresentA{0x0200617E};
+inline constexpr EmuByte kMonsterDrawnA{0x02006164};
+inline constexpr EmuByte kMonsterDrawnB{0x0200E9BB};
+inline constexpr EmuByte kMonsterDrawnC{0x020088A5};
+inline constexpr EmuByte kMonsterSecondImage{0x02006170};
+inline constexpr EmuByte kOwnNumbersShown{0x02007B11};
+inline constexpr uint32_t kOwnNumberActive = 0x02007B12;      // + F; counter + 10, x offset + 20
+inline constexpr uint32_t kExtraNumberActive = 0x020062ED;    // + i; owner + 4, counter + 8, x offset + 12
+inline constexpr uint32_t kSpriteHighTable = 0x02000500;
+inline constexpr uint32_t kSpriteHighOffsets = 0x0200A154;    // 4 bytes per entry
+inline constexpr uint32_t kSpriteXSizeMarks = 0x0200A554;
+inline constexpr uint32_t kSpriteXMarks = 0x0200A754;
 }  // namespace wram::btl
