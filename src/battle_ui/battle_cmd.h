@@ -22,6 +22,11 @@ int BCmdSlotCharacter(int slot);
 void BCmdSetPaused(int pause, int update);
 // True while the touch command interface owns command input in this battle.
 int BCmdIsActive();
+// The touch interface's target cursor: close its view, open it, move it onto target n
+// (party slot 0-3, or 4 + monster number). Nothing when no command interface exists.
+void BCmdTargetCursorClose();
+void BCmdTargetCursorOpen();
+void BCmdTargetCursorMoveTo(int target);
 // BCmdIsActive and the pause icon exists.
 int BCmdIsPauseIconActive();
 // True when the logical point hits the pause icon.

@@ -10,6 +10,7 @@
 #include "native/battle_display.h"
 #include "native/battle_effect_state.h"
 #include "native/battle_sprites.h"
+#include "native/monster_figures.h"
 #include "native/wram.h"
 #include "render/flb_effects.h"
 #include "render/monster_image.h"

@@ -56,6 +56,4 @@ void NBtlDrawSecondImage();
 void NBtlDrawPartyFigure();
 // A = party slot: emits the party figure's sprites.
 void NBtlEmitPartyFigure();
-// Monster figures. 0x020088A6 = monster: its pieces, slot groups and numbers.
-void NBtlDrawMonsterFigure();
 }
