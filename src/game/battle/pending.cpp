@@ -1,9 +1,3 @@
-// Battle routines that are not built yet; see common/pending_call.h.
-#include "common/pending_call.h"
-#include "game/battle/battle_actions.h"
-#include "game/battle/battle_rules.h"
-#include "game/battle/battle_setup.h"
-#include "machine/cpu_state.h"
-
-extern "C" {
-}
+// Battle routines that are not built yet; see common/pending_call.h. Every routine of the
+// battle's rules is built now; a neighbour that is still missing is answered in its own
+// folder's pending file.
