@@ -47,18 +47,6 @@ inline void RecordDisplayCommand() {
     ShownMessages().push_back(m);
 }
 
-// The result message routine as its owner specifies it, while it is not built: A = the
-// message number, 255 none; display command 2 with the number, through graphics command 4.
-inline void ShowBattleMessageAsSpecified() {
-    const uint32_t number = EmuGetA() & 0xFF;
-    if (number == 0xFF) return;
-    EmuMapWrite8(0x02002D6F, number);
-    EmuMapWrite8(0x02002D6E, 2);
-    EmuMapWrite8(0x02002D72, 0xFF);
-    EmuSetA(4);
-    BtlRunGraphicsCommand();
-}
-
 inline std::vector<uint8_t> MessageNumbers() {
     std::vector<uint8_t> out;
     for (const ShownMessage& m : ShownMessages()) out.push_back(m.Number());
@@ -80,7 +68,6 @@ protected:
         BattleTest::SetUp();
         ShownMessages().clear();
         WatchedAddress() = 0;
-        PendingSetAction("BtlSetShowBattleMessage", ShowBattleMessageAsSpecified);
         PendingSetAction("BGfxRunCommand", RecordDisplayCommand);
     }
 

@@ -12,7 +12,6 @@
 #include "common/pending_call.h"
 #include "game/battle/item_inventory.h"
 #include "machine/cpu_state.h"
-#include "machine/item_scratch.h"
 #include "support/item_rom_builder.h"
 #include "support/rom_image.h"
 
@@ -28,8 +27,6 @@ using itemrom::PutInventorySlot;
 constexpr uint32_t kPartyBytes = 0x02001850;
 constexpr uint32_t kCurrentParty = 0x02001CF5;
 constexpr uint32_t kRequest = 0x02000201;
-constexpr uint32_t kProduct = 0x03007134;
-constexpr uint32_t kEquipmentWord = 0x020011D8;
 
 // The member re-equipped: character 2 (id 5) at position 1 of party 3; character 4 stands
 // at position 0 beside it.
@@ -49,29 +46,10 @@ constexpr uint16_t kGripRing = 0x80, kTwinRing = 0x81, kOpenRing = 0x82;
 
 uint8_t Code(uint16_t item) { return item > 0xFF ? static_cast<uint8_t>(item - 25) : static_cast<uint8_t>(item); }
 
-// The stat rule's part the pick reads, until the rule itself is built: the equipment word
-// is the OR of bytes 12-13 of the six worn items' records.
-void EquipmentWordAsTheRuleDoes() {
-    const uint32_t record = itemrom::CharacterRecordAddress(EmuGetA() & 0xFF);
-    uint16_t word = 0;
-    for (uint32_t p = 0; p < 6; ++p) {
-        const uint32_t code = EmuMapRead8(record + 31 + p);
-        const uint32_t item = code >= 231 && code <= 254 ? code + 25 : code;
-        word |= EmuMapRead16(itemrom::kItemRecords + 30 * item + 12);
-    }
-    EmuMapWrite16(kEquipmentWord, word);
-}
-void RecordOffsetAsTheRuleDoes() {
-    EmuMapWrite32(kProduct, 30u * ItemIdScratch().Get());
-    EmuSetA(0);
-}
-
 class EquipmentPick : public battletest::BattleTest {
 protected:
     void SetUp() override {
         BattleTest::SetUp();
-        PendingSetAction("BtlSetCalcCharacterStats", EquipmentWordAsTheRuleDoes);
-        PendingSetAction("BtlSetItemRecordOffset", RecordOffsetAsTheRuleDoes);
         itemrom::PlantRecordOffsets();
         itemrom::PlantExclusionTable({});
         itemrom::PlantEquipMask(kMemberId, kMemberMask);

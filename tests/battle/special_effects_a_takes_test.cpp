@@ -229,7 +229,6 @@ TEST_F(SpecialEffectTake, AMonsterTakesMoneyIntoItsPurse) {
         EmuMapWrite8(kGold, c.gold);
         EmuMapWrite8(kGold + 1, 0);
         EmuMapWrite8(kGold + 2, 0);
-        PendingSetAnswer("BtlActSpendPartyMoney", c.gold);
         SetW(kPurse + 12, c.purse);
         SetW(kShownAmount, 0);
         SetB(kShownFlag, 0x77);
