@@ -97,10 +97,10 @@ void ShowHand() {
     TargetSpot spot;
     if (const uint8_t party = kRoulettePartyMask.Get()) {
         target = NBtlLowestBitIndex(party);
-        spot = SpotOf(kPartyTargetX, target);
+        spot = SpotOf(wram::kPartyPointerX, target);
     } else if (const uint8_t monsters = kRouletteMonsterMask.Get()) {
         const int i = NBtlLowestBitIndex(monsters);
-        spot = SpotOf(kMonsterTargetX, i);
+        spot = SpotOf(wram::kMonsterPointerX, i);
         target = i + 4;
     } else {
         return;
@@ -110,10 +110,10 @@ void ShowHand() {
         x = spot.x;
         y = spot.y;
     }
-    const uint8_t k = kSpriteEmitCount.Get();
+    const uint8_t k = wram::kSpriteEmissionCounter.Get();
     // The list has 128 places and the table 128 entries: a full frame emits nothing more.
     if (k < 128 && BattleSpriteList.count < 128) {
-        kSpriteEmitCount.Set(k + 1);
+        wram::kSpriteEmissionCounter.Set(k + 1);
         const uint32_t at = kSpriteTable + 4u * k;
         EmuMapWrite8(at, x);
         EmuMapWrite8(at + 1, y);
@@ -256,7 +256,7 @@ void NBtlBuildTargetHands() {
     }
     const uint8_t mask = monsterSide ? kMonsterCandidates.Get() & kHandMonsterMask.Get()
                                      : PartyCandidates() & kHandPartyMask.Get();
-    const uint32_t table = monsterSide ? kMonsterTargetX : kPartyTargetX;
+    const uint32_t table = monsterSide ? wram::kMonsterPointerX : wram::kPartyPointerX;
     for (int i = 0; i < kHandRecordCount; ++i) {
         if (!(mask & (1u << i))) continue;
         const uint32_t record = kHandRecords + 4u * i;

@@ -56,7 +56,7 @@ bool Emit(int k, int16_t binding, uint16_t x, uint8_t y, uint8_t tile, uint8_t a
     Write8(at + 2, tile);
     Write8(at + 3, attribute);
     if (x & 0x100) {
-        const int8_t offset = static_cast<int8_t>(Read8(kSpriteHighOffsets + 4u * k));
+        const int8_t offset = static_cast<int8_t>(Read8(wram::kSpriteMarkOffsets + 4u * k));
         const uint32_t high = kSpriteHighTable + offset;
         Write8(high, Read8(high) | Read8(markTable + 4u * k));
     }
@@ -68,14 +68,14 @@ bool Emit(int k, int16_t binding, uint16_t x, uint8_t y, uint8_t tile, uint8_t a
 
 // One number's two sprites: picture's slots bound, x mark per half, the y given.
 void EmitNumber(int picture, uint16_t x, uint8_t y, uint8_t tile, uint8_t attribute) {
-    const int k = kSpriteEmitCount.Get();
+    const int k = wram::kSpriteEmissionCounter.Get();
     const int list = BattleSpriteList.count;
-    if (!Emit(k, -1, x, y, tile, attribute, kSpriteXMarks)) return;
-    kSpriteEmitCount.Set(k + 1);
-    if (!Emit(k + 1, -1, static_cast<uint16_t>(x + 16), y, static_cast<uint8_t>(tile + 2), attribute, kSpriteXMarks)) {
+    if (!Emit(k, -1, x, y, tile, attribute, wram::kSpriteMarkXMasks)) return;
+    wram::kSpriteEmissionCounter.Set(k + 1);
+    if (!Emit(k + 1, -1, static_cast<uint16_t>(x + 16), y, static_cast<uint8_t>(tile + 2), attribute, wram::kSpriteMarkXMasks)) {
         return;
     }
-    kSpriteEmitCount.Set(k + 2);
+    wram::kSpriteEmissionCounter.Set(k + 2);
     GfxGetBattleNumberTiles(reinterpret_cast<uint16_t*>(BattleSpriteList.binding), list, picture);
 }
 
@@ -96,8 +96,8 @@ int NBtlLocateFigureAnchor(uint8_t code, FigureAnchor* anchor) {
     const int m = code;
     anchor->figureIndex = m + 4;
     if (m >= kMonsters || !MonsterPresent(m)) return 1;
-    anchor->x = static_cast<int16_t>(EmuMapRead16(kMonsterNumberX + 2u * m));
-    const uint8_t y = Read8(kMonsterNumberY + 2u * m);
+    anchor->x = static_cast<int16_t>(EmuMapRead16(wram::kMonsterAnchorX + 2u * m));
+    const uint8_t y = Read8(wram::kMonsterAnchorY + 2u * m);
     anchor->y = y > kMonsterAnchorYMax ? kMonsterAnchorYMax : y;
     wram::kScratch2C.Set((~Read8(kMonsterFlipB + 2u * m) ^ Read8(kMonsterFlipA + 2u * m)) & 1);
     return 0;
@@ -171,7 +171,7 @@ void NBtlEmitMonsterPieces() {
     const uint8_t shownY = static_cast<uint16_t>(y + 32) > 183 ? kHidden : static_cast<uint8_t>(y);
     for (int j = 0; j < count; ++j) {
         const uint32_t piece = list + 4u * j;
-        if (!Emit(k, binding, static_cast<uint16_t>(x), shownY, Read8(piece + 2), Read8(piece + 3) | a, kSpriteXSizeMarks)) {
+        if (!Emit(k, binding, static_cast<uint16_t>(x), shownY, Read8(piece + 2), Read8(piece + 3) | a, wram::kSpriteMarkXSizeMasks)) {
             break;
         }
         ++k;
@@ -188,7 +188,7 @@ void NBtlDrawMonsterFigure() {
     NBtlDrawAnimSlotsFront();
     EmuSetA(m);
     NBtlDrawDamageNumbers();
-    kPieceEntry.Set(kSpriteEmitCount.Get());
+    kPieceEntry.Set(wram::kSpriteEmissionCounter.Get());
     const uint8_t bit = static_cast<uint8_t>(1u << m);
     const uint8_t drawn = kMonsterDrawnA.Get() & kMonsterDrawnB.Get() & kMonsterPresentA.Get() &
                           wram::kArrangementShown.Get() & kMonsterDrawnC.Get();
@@ -207,7 +207,7 @@ void NBtlDrawMonsterFigure() {
             Write8(kMonsterFlipA + two, keptFlip);
         }
     }
-    kSpriteEmitCount.Set(kPieceEntry.Get());
+    wram::kSpriteEmissionCounter.Set(kPieceEntry.Get());
     EmuSetX(128 * (m + 4));
     NBtlDrawAnimSlotsBack();
 }

@@ -535,7 +535,6 @@ inline constexpr uint32_t kBtlStripPattern = 0x0201E420;     // 8 rows of 256 ha
 
 // Native battle hooks: battle pointers and target roulette
 namespace wram::btl {
-inline constexpr EmuByte kSpriteEmitCount{0x02000071};      // next free game sprite entry
 inline constexpr EmuByte kRouletteRandomIndex{0x02000072};  // index into the random table
 inline constexpr uint32_t kSpriteTable = 0x02000300;        // 128 entries of 4 bytes
 // The target roulette.
@@ -554,8 +553,6 @@ inline constexpr EmuByte kPartyShownMaskB{0x02006180};
 inline constexpr EmuByte kPartyPresentMask{0x0200201D};
 inline constexpr uint32_t kPartyRecordFlags = 0x02002EBD;   // + 32p, bit 7: not targetable
 // Target positions, 2 bytes apart: x, y, x off-screen, y off-screen, flip.
-inline constexpr uint32_t kMonsterTargetX = 0x02008037;
-inline constexpr uint32_t kPartyTargetX = 0x0200805B;
 // Target hands: requested monster and party masks, and both sides alternating.
 inline constexpr EmuByte kHandPartyMask{0x02007B50};
 inline constexpr EmuByte kHandMonsterMask{0x02007B51};
@@ -589,8 +586,6 @@ inline constexpr uint32_t kMonsterFlipB = 0x02006151;
 inline constexpr uint32_t kMonsterSecondDistance = 0x02008104;  // + 2m, units of 8 pixels
 inline constexpr uint32_t kMonsterPieceCounts = 0x0200888D;   // + m
 inline constexpr uint32_t kMonsterPieceLists = 0x0200822D;    // 24 lists of 17 x 4 bytes
-inline constexpr uint32_t kMonsterNumberX = 0x02007FE3;       // int16 + 2m
-inline constexpr uint32_t kMonsterNumberY = 0x02007FFB;       // + 2m
 // The party numbers hang at kPartyAnchorX (int16 + 2p; the y byte at + 16).
 inline constexpr uint32_t kPartyNumberFlip = 0x02007AE3;      // + p
 inline constexpr EmuByte kMonsterPresentA{0x0200617E};
@@ -602,7 +597,4 @@ inline constexpr EmuByte kOwnNumbersShown{0x02007B11};
 inline constexpr uint32_t kOwnNumberActive = 0x02007B12;      // + F; counter + 10, x offset + 20
 inline constexpr uint32_t kExtraNumberActive = 0x020062ED;    // + i; owner + 4, counter + 8, x offset + 12
 inline constexpr uint32_t kSpriteHighTable = 0x02000500;
-inline constexpr uint32_t kSpriteHighOffsets = 0x0200A154;    // 4 bytes per entry
-inline constexpr uint32_t kSpriteXSizeMarks = 0x0200A554;
-inline constexpr uint32_t kSpriteXMarks = 0x0200A754;
 }  // namespace wram::btl
