@@ -51,8 +51,8 @@ TargetSpot SpotOf(uint32_t table, int i) {
 }
 
 uint8_t PartyCandidates() {
-    return kPartyShownMaskA.Get() & kPartyShownMaskB.Get() & Read8(wram::kBattleSheetShown) &
-           kPartyPresentMask.Get();
+    return wram::kPartyNotOnMonsterSide.Get() & wram::kPartyShownMask.Get() & Read8(wram::kBattleSheetShown) &
+           wram::kPartyPresent.Get();
 }
 
 void HideEntry(BattlePointerSprite& e) {
@@ -134,7 +134,7 @@ void BuildTurnMarker(BattlePointerSprite& e) {
     }
     const int s = wram::kBattleSlotByte.Get();
     const int16_t lift = NBtlPartyFigureLift(32 * s);
-    const uint32_t anchor = kPartyAnchorX + 2u * s;
+    const uint32_t anchor = wram::kPartyAnchorX + 2u * s;
     if (((Read8(anchor + 1) | Read8(anchor + 9)) & 1) != 0) {
         HideEntry(e);
         return;

@@ -38,7 +38,7 @@ uint8_t Read8(uint32_t a) { return EmuMapRead8(a); }
 void Write8(uint32_t a, uint32_t v) { EmuMapWrite8(a, v); }
 
 bool MonsterPresent(int m) {
-    return ((kMonsterPresentA.Get() & wram::kArrangementShown.Get()) >> m) & 1;
+    return ((wram::kMonsterFigureMask.Get() & wram::kArrangementShown.Get()) >> m) & 1;
 }
 
 bool SlotHoldsPicture(int slot) {
@@ -87,10 +87,10 @@ int NBtlLocateFigureAnchor(uint8_t code, FigureAnchor* anchor) {
     if (code & 0x80) {
         const int p = code & 3;
         anchor->figureIndex = p;
-        if (!((kPartyPresentMask.Get() & Read8(wram::kBattleSheetShown)) >> p & 1)) return 1;
+        if (!((wram::kPartyPresent.Get() & Read8(wram::kBattleSheetShown)) >> p & 1)) return 1;
         wram::kScratch2C.Set(Read8(kPartyNumberFlip + p));
-        anchor->x = static_cast<int16_t>(EmuMapRead16(kPartyAnchorX + 2u * p));
-        anchor->y = Read8(kPartyAnchorX + 16 + 2u * p);
+        anchor->x = static_cast<int16_t>(EmuMapRead16(wram::kPartyAnchorX + 2u * p));
+        anchor->y = Read8(wram::kPartyAnchorX + 16 + 2u * p);
         return 0;
     }
     const int m = code;
@@ -99,7 +99,7 @@ int NBtlLocateFigureAnchor(uint8_t code, FigureAnchor* anchor) {
     anchor->x = static_cast<int16_t>(EmuMapRead16(wram::kMonsterAnchorX + 2u * m));
     const uint8_t y = Read8(wram::kMonsterAnchorY + 2u * m);
     anchor->y = y > kMonsterAnchorYMax ? kMonsterAnchorYMax : y;
-    wram::kScratch2C.Set((~Read8(kMonsterFlipB + 2u * m) ^ Read8(kMonsterFlipA + 2u * m)) & 1);
+    wram::kScratch2C.Set((~Read8(wram::kMonsterFlip + 2u * m) ^ Read8(kMonsterFlipA + 2u * m)) & 1);
     return 0;
 }
 
@@ -128,7 +128,7 @@ void NBtlDrawDamageNumbers() {
         Write8(counter, c + 2);
         const uint16_t x = static_cast<uint16_t>(anchor.x - static_cast<int8_t>(Read8(active + 12)));
         const uint8_t y = static_cast<uint8_t>(anchor.y - kBounce[c]);
-        const uint8_t mask = monster ? Read8(kMonsterPriorityMask + 2u * code) : 0xFF;
+        const uint8_t mask = monster ? Read8(wram::kMonsterPriorityMask + 2u * code) : 0xFF;
         const uint8_t attribute = ((Read8(active) & 0x80) ? 0x3A : 0x38) & mask;
         const bool clipped = y > 151;
         EmitNumber(kExtraPictureBase + i, x, clipped ? kHidden : y, static_cast<uint8_t>(0xC0 + 4 * i), attribute);
@@ -151,15 +151,15 @@ void NBtlDrawDamageNumbers() {
 }
 
 void NBtlEmitMonsterPieces() {
-    const int m = kDrawnMonster.Get();
+    const int m = wram::kDrawnMonster.Get();
     if (m >= kMonsters) return;
     const uint32_t two = 2u * m;
-    uint8_t a = (Read8(kMonsterAttrB + two) | Read8(kMonsterAttrA + two)) & Read8(kMonsterPriorityMask + two);
-    const int flip = (Read8(kMonsterFlipB + two) ^ Read8(kMonsterFlipA + two)) & 3;
+    uint8_t a = (Read8(wram::kMonsterAttribute + two) | Read8(wram::kMonsterDisplayFlags + two)) & Read8(wram::kMonsterPriorityMask + two);
+    const int flip = (Read8(wram::kMonsterFlip + two) ^ Read8(kMonsterFlipA + two)) & 3;
     a ^= static_cast<uint8_t>(flip << 6);
     if (figurePriorityOverride != 0) a = (a & 0xEF) | 0x20;
-    const int16_t x = static_cast<int16_t>(EmuMapRead16(kMonsterScreenX + two));
-    const int16_t y = static_cast<int16_t>(EmuMapRead16(kMonsterScreenY + two));
+    const int16_t x = static_cast<int16_t>(EmuMapRead16(wram::kMonsterScreenX + two));
+    const int16_t y = static_cast<int16_t>(EmuMapRead16(wram::kMonsterScreenY + two));
     BattleFigureScreenPos.x[4 + m] = x;
     BattleFigureScreenPos.y[4 + m] = y;
     BattleFigureScreenPos.attribute[4 + m] = a;
@@ -181,29 +181,29 @@ void NBtlEmitMonsterPieces() {
 }
 
 void NBtlDrawMonsterFigure() {
-    const int m = kDrawnMonster.Get();
+    const int m = wram::kDrawnMonster.Get();
     if (m >= kMonsters) return;
-    kFigureCode.Set(m);
+    wram::kFigureCode.Set(m);
     EmuSetX(128 * (m + 4));
     NBtlDrawAnimSlotsFront();
     EmuSetA(m);
     NBtlDrawDamageNumbers();
     kPieceEntry.Set(wram::kSpriteEmissionCounter.Get());
     const uint8_t bit = static_cast<uint8_t>(1u << m);
-    const uint8_t drawn = kMonsterDrawnA.Get() & kMonsterDrawnB.Get() & kMonsterPresentA.Get() &
-                          wram::kArrangementShown.Get() & kMonsterDrawnC.Get();
+    const uint8_t drawn = wram::kMonsterPhaseMask.Get() & wram::kMonsterDisplayMask.Get() & wram::kMonsterFigureMask.Get() &
+                          wram::kArrangementShown.Get() & wram::kMonsterEffectMask.Get();
     if (drawn & bit) {
         NBtlEmitMonsterPieces();
         if (kMonsterSecondImage.Get() & bit) {
             const uint32_t two = 2u * m;
-            const uint16_t keptY = EmuMapRead16(kMonsterScreenY + two);
-            const uint8_t keptAttr = Read8(kMonsterAttrB + two), keptFlip = Read8(kMonsterFlipA + two);
-            EmuMapWrite16(kMonsterScreenY + two, keptY + 8 * Read8(kMonsterSecondDistance + two));
-            Write8(kMonsterFlipA + two, (keptFlip ^ Read8(kMonsterFlipB + two)) | 2);
-            Write8(kMonsterAttrB + two, (keptAttr & 0xEF) | 0x20);
+            const uint16_t keptY = EmuMapRead16(wram::kMonsterScreenY + two);
+            const uint8_t keptAttr = Read8(wram::kMonsterAttribute + two), keptFlip = Read8(kMonsterFlipA + two);
+            EmuMapWrite16(wram::kMonsterScreenY + two, keptY + 8 * Read8(wram::kMonsterHeightCells + two));
+            Write8(kMonsterFlipA + two, (keptFlip ^ Read8(wram::kMonsterFlip + two)) | 2);
+            Write8(wram::kMonsterAttribute + two, (keptAttr & 0xEF) | 0x20);
             NBtlEmitMonsterPieces();
-            EmuMapWrite16(kMonsterScreenY + two, keptY);
-            Write8(kMonsterAttrB + two, keptAttr);
+            EmuMapWrite16(wram::kMonsterScreenY + two, keptY);
+            Write8(wram::kMonsterAttribute + two, keptAttr);
             Write8(kMonsterFlipA + two, keptFlip);
         }
     }

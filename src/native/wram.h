@@ -547,12 +547,9 @@ inline constexpr EmuByte kRouletteStartDelay{0x0200628D};
 inline constexpr EmuByte kRoulettePartyMask{0x0200628E};
 inline constexpr EmuByte kRouletteMonsterMask{0x0200628F};
 inline constexpr EmuByte kRouletteMonsterResult{0x02002F43};
-// Party candidates: these two masks AND the sheet-shown and present masks.
-inline constexpr EmuByte kPartyShownMaskA{0x02006166};
-inline constexpr EmuByte kPartyShownMaskB{0x02006180};
-inline constexpr EmuByte kPartyPresentMask{0x0200201D};
+// Party candidates: kPartyNotOnMonsterSide and kPartyShownMask AND the sheet-shown and
+// present masks.
 inline constexpr uint32_t kPartyRecordFlags = 0x02002EBD;   // + 32p, bit 7: not targetable
-// Target positions, 2 bytes apart: x, y, x off-screen, y off-screen, flip.
 // Target hands: requested monster and party masks, and both sides alternating.
 inline constexpr EmuByte kHandPartyMask{0x02007B50};
 inline constexpr EmuByte kHandMonsterMask{0x02007B51};
@@ -560,7 +557,6 @@ inline constexpr EmuByte kHandBothSides{0x02007B52};
 // Turn marker.
 inline constexpr EmuByte kTurnMarkerOffA{0x02006291};
 inline constexpr EmuByte kTurnMarkerOn{0x02006302};
-inline constexpr uint32_t kPartyAnchorX = 0x02008007;       // + 2s; bit 0 of + 1 and + 9: hidden
 // Pointer requests.
 inline constexpr EmuByte kPointer1Shown{0x02007B82};
 inline constexpr EmuByte kPointer1X{0x02007B83};
@@ -573,25 +569,12 @@ inline constexpr uint32_t kPointerTiles = 0x02007A42;       // + i: tile of poin
 inline constexpr uint32_t kPointerRecords = 0x020088B7;     // 4 records of shown, x, y, attribute
 inline constexpr uint32_t kHandRecords = 0x020088C7;        // 6 records of the same form
 // Monster figures and damage numbers.
-inline constexpr EmuByte kFigureCode{0x0200007B};             // the figure being drawn
 inline constexpr EmuByte kPieceEntry{0x02000060 + 0};         // next entry of the piece emitter
-inline constexpr EmuByte kDrawnMonster{0x020088A6};
-inline constexpr uint32_t kMonsterScreenX = 0x02008097;       // int16 + 2m
-inline constexpr uint32_t kMonsterScreenY = 0x020080A3;       // int16 + 2m
-inline constexpr uint32_t kMonsterAttrA = 0x020080AF;         // + 2m, ORed with the next
-inline constexpr uint32_t kMonsterAttrB = 0x020080B0;
-inline constexpr uint32_t kMonsterPriorityMask = 0x020080BC;  // + 2m
 inline constexpr uint32_t kMonsterFlipA = 0x020080C7;         // + 2m, XOR the next
-inline constexpr uint32_t kMonsterFlipB = 0x02006151;
-inline constexpr uint32_t kMonsterSecondDistance = 0x02008104;  // + 2m, units of 8 pixels
 inline constexpr uint32_t kMonsterPieceCounts = 0x0200888D;   // + m
 inline constexpr uint32_t kMonsterPieceLists = 0x0200822D;    // 24 lists of 17 x 4 bytes
 // The party numbers hang at kPartyAnchorX (int16 + 2p; the y byte at + 16).
 inline constexpr uint32_t kPartyNumberFlip = 0x02007AE3;      // + p
-inline constexpr EmuByte kMonsterPresentA{0x0200617E};
-inline constexpr EmuByte kMonsterDrawnA{0x02006164};
-inline constexpr EmuByte kMonsterDrawnB{0x0200E9BB};
-inline constexpr EmuByte kMonsterDrawnC{0x020088A5};
 inline constexpr EmuByte kMonsterSecondImage{0x02006170};
 inline constexpr EmuByte kOwnNumbersShown{0x02007B11};
 inline constexpr uint32_t kOwnNumberActive = 0x02007B12;      // + F; counter + 10, x offset + 20
