@@ -43,6 +43,8 @@ uint8_t* BCmdFindItemEntry(uint8_t* record, int key);
 // 1 when bit 13 (or bit 1) of the first status word of combatant 2n is set, else 0.
 int BCmdTestStatusWord2Bit13(int n);
 int BCmdTestStatusWord2Bit1(int n);
+// Sets (ready non-zero) or clears the command-ready bit of party slot 0..3.
+void BCmdSetSlotReady(int slot, int ready);
 // The battle's mode of the manager: 1 entering, 2 in battle, 0 after it.
 void BCmdSetMode(int mode);
 // The auto and escape corner buttons usable (1) or not (0) while the battle blocks them.

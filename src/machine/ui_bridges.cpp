@@ -546,6 +546,8 @@ void EmuOpenMessage(int id, int parameter1, int parameter2, int flag, int option
 
 int EmuUpdateMessageWindow() { return UiMesWindowUpdate(0); }
 
+void EmuClearMessageFlags() { UiMesWindowClearFlags(); }
+
 int EmuGetMessageWindowState() { return UiMesWindowGetState(); }
 
 void EmuSetMessageWindowPos(int x, int y) {

@@ -131,6 +131,9 @@ void EmuMarkProgressForMap();
 void EmuResetMessageWindow();
 void EmuOpenMessage(int id, int parameter1, int parameter2, int flag, int option);
 int EmuUpdateMessageWindow();
+// Clears the window's typing and return flags (before each update of a battle message
+// whose window kind is not 7: such a message shows up to its next wait at once).
+void EmuClearMessageFlags();
 int EmuGetMessageWindowState();
 void EmuSetMessageWindowPos(int x, int y);
 void EmuSetMessageWindowSize(int width, int height);

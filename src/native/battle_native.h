@@ -4,12 +4,6 @@
 #include <cstdint>
 
 extern "C" {
-// Raises the battle's message flag.
-void NBtlSetMessageFlag();
-// The value at the emulated address the battle's value table holds for the index.
-int32_t NBtlReadValue(int index);
-// Copies the current battle character's name (at most `size` bytes).
-void NBtlCopyActorName(char* destination, int size);
 // Non-zero while the battle graphics are busy; the battle command interface issues
 // commands only while it is 0.
 extern int32_t NBtlGfxBusy;

@@ -581,3 +581,10 @@ inline constexpr uint32_t kOwnNumberActive = 0x02007B12;      // + F; counter + 
 inline constexpr uint32_t kExtraNumberActive = 0x020062ED;    // + i; owner + 4, counter + 8, x offset + 12
 inline constexpr uint32_t kSpriteHighTable = 0x02000500;
 }  // namespace wram::btl
+
+// Native battle hooks: battle message window
+namespace wram {
+// Set when the running message's text asks for it; the game's battle message routine
+// reads and clears it.
+inline constexpr EmuByte kBtlMessageSignal{0x0200E9CA};
+}  // namespace wram

@@ -49,7 +49,7 @@ const char* UiMesExtraLineGet(int n);
 // Page record n of the open message (null beyond the records); *count (when not null)
 // receives the number of records.
 const uint8_t* UiMesPageRecordGet(int n, int* count);
-// Id base of the window kind (0 for a kind outside 0..19) + the current index.
+// Id base of the window kind (0 for a kind outside 0..21) + the current index.
 int UiMesLineOffset();
 
 void UiMesWindowSetNames(int itemId, int abilityId);
@@ -65,6 +65,11 @@ int UiMesWindowIsWaiting();
 // message services and native battle routines set.
 void UiMesWindowSetKind(int kind);
 void UiMesWindowSetIndex(int index);
+int UiMesWindowKind();
+int UiMesWindowIndex();
+// Clears the typing flag that an open sets (the text then runs on to its next wait in
+// one update) and the return flag.
+void UiMesWindowClearFlags();
 void UiMesWindowSetAmount(int amount);
 // The window size as the machine's services pass it (kept, not used for layout).
 void UiMesWindowSetSize(int width, int height);

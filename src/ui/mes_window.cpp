@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,7 +17,7 @@
 #include "machine/ui_bridges.h"
 #include "machine/vblank.h"
 #include "menus/menu_config.h"
-#include "native/battle_native.h"
+#include "native/battle_messages.h"
 #include "machine/screen_mode.h"
 #include "screens/field_win.h"
 #include "ui/mes_line_buffer.h"
@@ -44,8 +45,8 @@ constexpr uint8_t kWaitingPage = 0x80;
 constexpr uint8_t kWaitAtEnd = 0x40;
 constexpr uint8_t kPageBreak = 0x20;
 
-constexpr int kIdBases[20] = {0,    3262, 3685, 3941, 3949, 3973, 3990, 4014, 4270, 4526,
-                              4558, 4829, 5085, 5093, 5101, 5400, 5454, 5474, 5549, 5581};
+constexpr int kIdBases[22] = {0,    3262, 3685, 3941, 3949, 3973, 3990, 4014, 4270, 4526, 4558,
+                              4829, 5085, 5093, 5101, 5400, 5454, 5474, 5549, 5581, 5613, 5093};
 constexpr int kMessageSpeedWaits[8] = {40, 50, 60, 70, 80, 90, 90, 0};
 
 struct LineEntry {
@@ -661,7 +662,7 @@ int UiMesWindowUpdate(int autoAdvance) {
             d.linesPerPage = 4;
             continue;
         case 0xC3BE:
-            NBtlSetMessageFlag();
+            NBtlSetMessageSignal();
             if (advance) {
                 if (!battle) continue;
                 d.state |= kWaitAtEnd;
@@ -673,7 +674,7 @@ int UiMesWindowUpdate(int autoAdvance) {
         case 0xC488:
         case 0xC489: {
             char digits[kNumberSize];
-            UiMesFormatNumber(digits, nullptr, NBtlReadValue(code - 0xC488));
+            UiMesFormatNumber(digits, nullptr, NBtlReadMessageCell(code - 0xC488));
             StartStream(d.number, digits);
             continue;
         }
@@ -685,7 +686,7 @@ int UiMesWindowUpdate(int autoAdvance) {
                 StartStream(d.name, name);
             } else if (k <= 3) {
                 const int bases[4] = {0, kItemNames, kAbilityNames, kBattleNames};
-                UiMesWindowPushMessage(NBtlReadValue(0) + bases[k]);
+                UiMesWindowPushMessage(NBtlReadMessageCell(0) + bases[k]);
             }
             continue;
         }
@@ -721,7 +722,7 @@ const uint8_t* UiMesPageRecordGet(int n, int* count) {
 
 int UiMesLineOffset() {
     const int kind = g_driver.windowKind;
-    const int base = kind >= 0 && kind < 20 ? kIdBases[kind] : 0;
+    const int base = kind >= 0 && kind < static_cast<int>(std::size(kIdBases)) ? kIdBases[kind] : 0;
     return base + g_driver.currentIndex;
 }
 
@@ -751,6 +752,13 @@ int UiMesWindowIsWaiting() { return (g_driver.state & kWaitingPage) ? 1 : 0; }
 
 void UiMesWindowSetKind(int kind) { g_driver.windowKind = static_cast<uint16_t>(kind); }
 void UiMesWindowSetIndex(int index) { g_driver.currentIndex = index; }
+int UiMesWindowKind() { return g_driver.windowKind; }
+int UiMesWindowIndex() { return g_driver.currentIndex; }
+
+void UiMesWindowClearFlags() {
+    g_driver.typing = 0;
+    g_driver.returnFlag = false;
+}
 void UiMesWindowSetAmount(int amount) { g_driver.amountValue = amount & 0xFFFF; }
 
 void UiMesWindowSetSize(int width, int height) {

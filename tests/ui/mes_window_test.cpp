@@ -178,7 +178,11 @@ TEST_F(MesWindowTest, AmountNumbersAndIdBases) {
     EXPECT_EQ(UiMesLineOffset(), 3685 + 7);
     UiMesWindowSetKind(19);
     EXPECT_EQ(UiMesLineOffset(), 5581 + 7);
-    UiMesWindowSetKind(20);  // outside the table: base 0
+    UiMesWindowSetKind(20);
+    EXPECT_EQ(UiMesLineOffset(), 5613 + 7);
+    UiMesWindowSetKind(21);  // the battle's centred kind shares kind 13's texts
+    EXPECT_EQ(UiMesLineOffset(), 5093 + 7);
+    UiMesWindowSetKind(22);  // outside the table: base 0
     EXPECT_EQ(UiMesLineOffset(), 7);
     UiMesWindowSetKind(0xFFFF);
     EXPECT_EQ(UiMesLineOffset(), 7);
