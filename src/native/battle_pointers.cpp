@@ -11,6 +11,7 @@
 #include "native/battle_display.h"
 #include "native/battle_figures.h"
 #include "native/battle_sprites.h"
+#include "native/party_figures.h"
 #include "native/wram.h"
 #include "render/wram.h"
 

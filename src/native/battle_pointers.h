@@ -18,8 +18,4 @@ uint16_t NBtlLowestBitIndex(uint8_t value);
 void NBtlBuildPointerSprites();
 // The six target-hand records from the targeted monsters or party members.
 void NBtlBuildTargetHands();
-
-// Neighbours of the battle sprites.
-// The lift of party figure p (argument 32p), in pixels.
-int16_t NBtlPartyFigureLift(int recordOffset);
 }

@@ -2,13 +2,8 @@
 #include "common/pending_call.h"
 #include "machine/cpu_state.h"
 #include "native/battle_native.h"
-#include "native/battle_pointers.h"
-#include "native/battle_sprites.h"
 
 extern "C" {
-void NBtlDrawPartyFigure() { PendingCall("NBtlDrawPartyFigure", 0); }
-void NBtlEmitPartyFigure() { PendingCall("NBtlEmitPartyFigure", 0); }
 int32_t NFldBackdropColourOffset = 0;
 int32_t NBtlGfxBusy = 0;
-int16_t NBtlPartyFigureLift(int recordOffset) { return static_cast<int16_t>(PendingCall("NBtlPartyFigureLift", 0, {recordOffset})); }
 }

@@ -588,3 +588,52 @@ namespace wram {
 // reads and clears it.
 inline constexpr EmuByte kBtlMessageSignal{0x0200E9CA};
 }  // namespace wram
+// Native battle hooks: party figures
+namespace wram {
+// Party figure records (kPartyFigureRecord), 32 bytes per slot; the addresses are slot 0's.
+// The attribute byte ORed in first is kMemberStatus, the flip bits kMemberShadowFlip.
+inline constexpr uint32_t kPartyFigureShadowAttribute = 0x02006190;  // the shadow takes these
+inline constexpr uint32_t kPartyFigureRowA = 0x02006192;
+inline constexpr uint32_t kPartyFigureRowB = 0x02006193;       // wins when non-zero
+inline constexpr uint32_t kPartyFigureFixedPose = 0x02006194;  // non-zero: no pose table
+inline constexpr uint32_t kPartyFigureTimer = 0x02006195;
+inline constexpr uint32_t kPartyFigurePose = 0x02006196;       // the pose drawn last
+inline constexpr uint32_t kPartyFigureOffsetX = 0x02006198;    // int16
+inline constexpr uint32_t kPartyFigureOffsetY = 0x0200619A;    // int16
+inline constexpr uint32_t kPartyFigureStatusKind = 0x020061A2; // 1 to 7, 0 none
+inline constexpr uint32_t kPartyFigureFullSpeed = 0x020061A3;  // non-zero: status rows at full speed
+inline constexpr uint32_t kPartyFigureNoBob = 0x020061A4;
+inline constexpr uint32_t kPartyFigureHeight = 0x020061A5;     // int16, not under the shadow
+inline constexpr uint32_t kPartyFigureSecondX = 0x020061A7;    // int16
+// Battle record bytes (+ 32 slot) that select the status rows; the last one's bit 7 floats
+// the figure.
+inline constexpr uint32_t kPartyStatusRowBitsA = 0x02002EC1;  // bits 1, 6, 7
+inline constexpr uint32_t kPartyStatusRowBitsC = 0x02002EC3;  // bit 4
+inline constexpr uint32_t kPartyStatusRowBitsD = 0x02002EC4;  // bit 1; bit 7 floats
+inline constexpr EmuByte kPartyMirrorBits{0x0200616F};       // bit p: a mirrored copy below
+inline constexpr EmuByte kStatusRowsForAll{0x0200626D};
+inline constexpr uint32_t kPartyStatusRowsA = 0x02006273;    // + slot
+inline constexpr uint32_t kPartyStatusRowsB = 0x02006278;    // + slot
+inline constexpr EmuByte kPartyFigureVariant{0x0200E9AF};    // piece variant emitted last
+inline constexpr uint32_t kPartyTileWords = 0x0200E9A7;      // + 2 slot
+// The afterimage trail: the slot it follows, on, the frame-counter bits that hold it, and
+// 16 sprite entries of history, newest first.
+inline constexpr EmuByte kTrailSlot{0x020062A6};
+inline constexpr EmuByte kTrailOn{0x020062A7};
+inline constexpr EmuByte kTrailHoldBits{0x020062A8};
+inline constexpr uint32_t kTrailHistory = 0x020062A9;
+// Base-figure mode (its byte is the renderer's kMovingCopyTall): the slow animation shares
+// its byte with the status mask request, and the base step's count, value and slot with
+// the ROM tile transfer's request, source and destination.
+inline constexpr EmuByte kSlowFigureAnimation{kStatusMaskRequest.address};
+inline constexpr EmuByte kBaseStepCount{kRomTileRequest.address};
+inline constexpr EmuByte kBaseStepValue{kRomTileSource.address};
+inline constexpr EmuByte kBaseStepSlot{kRomTileDestination.address};
+inline constexpr uint32_t kBaseFigureRows = 0x0200649F;  // + slot: row of the base tables
+inline constexpr uint32_t kBaseRiderLift = 0x020064A3;   // + slot: 0 or 1
+inline constexpr EmuByte kBaseFigurePalette{0x020064A7};
+}  // namespace wram
+
+namespace wram::btl {
+inline constexpr EmuByte kBaseLiftSlot{0x02000032};  // the slot whose rider lift is updated
+}  // namespace wram::btl

@@ -12,5 +12,6 @@ void GfxResetBattlePictureSelectors() { PendingCall("GfxResetBattlePictureSelect
 void GfxStartImageCopyEffect(int monster) { PendingCall("GfxStartImageCopyEffect", 0, {monster}); }
 void GfxResetImageCopyEffect() { PendingCall("GfxResetImageCopyEffect", 0); }
 void GfxStepPixelScatter() { PendingCall("GfxStepPixelScatter", 0); }
+int GfxIsPartyFigureEffectActive(int member) { return static_cast<int>(PendingCall("GfxIsPartyFigureEffectActive", 0, {member})); }
 int GfxFlbEffectSpriteSlot() { return static_cast<int>(PendingCall("GfxFlbEffectSpriteSlot", -1)); }
 }

@@ -255,7 +255,7 @@ TEST_F(BattlePointers, TurnMarkerFollowsTheEnteringSlotAndItsLift) {
     Put8(0x0200629D, 2);
     Put8(0x02008007 + 4, 10);   // x
     Put8(0x0200800F + 4, 100);  // y
-    PendingSetAnswer("NBtlPartyFigureLift", -11);
+    Put8(0x0200648D, 1);  // base-figure mode: the rider stands 11 pixels up
     NBtlBuildPointerSprites();
     const BattlePointerSprite& e = BattlePointerSprites[6];
     EXPECT_EQ(e.attr0, 34);
