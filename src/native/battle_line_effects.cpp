@@ -119,7 +119,7 @@ void PutInsideOutside(const Buffers& b, uint32_t line, uint32_t inside, uint32_t
     Put(b.Window(line, kWinOut), outside);
 }
 
-// ---- the special modes on one line -----------------------------------------------------------
+// ---- the window and blend modes on one line -----------------------------------------------------------
 
 void Fade(const Buffers& b, uint32_t line) {
     PutInsideOutside(b, line, 0x3737, 0x1717);

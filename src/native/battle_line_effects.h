@@ -1,6 +1,6 @@
 // The battle screen's per-line effects, rebuilt natively once a battle frame into the
 // machine's line tables: the display-control lines, the layer words and scrolls the
-// game's line transfers fed, the window shapes, and the special window and blend modes
+// game's line transfers fed, the window shapes, and the window and blend modes
 // (fade, wave window, half blend, window split). Also the set-up of the battle screen's
 // lines and the small routines the game calls to switch the modes.
 //
@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-// The special modes; all zero at program start. The battle animation code writes the wave
+// The window and blend modes; all zero at program start. The battle animation code writes the wave
 // fields directly.
 struct BattleLineEffectStateRecord {
     uint8_t fadeByte;     // bit 7: fade mode on; bits 0-4: brightness level 0-16

@@ -1,5 +1,5 @@
 // The battle screen's per-line effects on the machine's real line tables: the window
-// shapes, the display-control lines, the layer words with the special modes and their
+// shapes, the display-control lines, the layer words with the window and blend modes and their
 // precedence, the wave window's edge (also at the angles where its slope has no
 // quotient), the scroll lines from the game's line-transfer tables with their cache, the
 // set-up bands, the colour maths, the scroll tables and the small switches.
@@ -194,7 +194,7 @@ TEST_F(BattleLineEffects, EachWindowRequestTurnsWindow0On) {
     }
 }
 
-// ---- layer words and the special modes ------------------------------------------------------------
+// ---- layer words and the window and blend modes ------------------------------------------------------------
 
 TEST_F(BattleLineEffects, LayerWordsOfTheBandAndTheBattleArea) {
     EmuMapWrite8(0x02008945, 0x5D);  // BG1 map: size 1, base 23
