@@ -87,7 +87,7 @@ LayerWords BattleWords() {
     return w;
 }
 
-bool MessageShowing() { return UiMesWindowGetKind() != 0; }
+bool MessageShowing() { return UiMesWindowKind() != 0; }
 bool SlidingWindow() { return EmuSlidingWindowKind != kSlidingWindowNone; }
 
 // ---- line tables ------------------------------------------------------------------------------

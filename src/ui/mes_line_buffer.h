@@ -65,9 +65,8 @@ int UiMesWindowIsWaiting();
 // message services and native battle routines set.
 void UiMesWindowSetKind(int kind);
 void UiMesWindowSetIndex(int index);
+int UiMesWindowKind();
 void UiMesWindowSetAmount(int amount);
-// The window kind as set (0: no message).
-int UiMesWindowGetKind();
 // The window size as the machine's services pass it (kept, not used for layout).
 void UiMesWindowSetSize(int width, int height);
 // Ends the open message: the next update answers 0.

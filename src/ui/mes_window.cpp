@@ -751,7 +751,7 @@ int UiMesWindowIsWaiting() { return (g_driver.state & kWaitingPage) ? 1 : 0; }
 
 void UiMesWindowSetKind(int kind) { g_driver.windowKind = static_cast<uint16_t>(kind); }
 void UiMesWindowSetIndex(int index) { g_driver.currentIndex = index; }
-int UiMesWindowGetKind() { return g_driver.windowKind; }
+int UiMesWindowKind() { return g_driver.windowKind; }
 void UiMesWindowSetAmount(int amount) { g_driver.amountValue = amount & 0xFFFF; }
 
 void UiMesWindowSetSize(int width, int height) {
