@@ -644,9 +644,14 @@ TEST_F(BattleLineEffects, FadeSwitches) {
         EXPECT_EQ(BattleLineEffectState.fadeByte, c.after) << std::hex << int(c.fade) << " + " << c.a;
     }
     SetA(0x1207);
+    const uint32_t flags = EmuFlags;
+    EmuFlags = 3;
     NBtlSetFadeLevel();
-    EXPECT_EQ(BattleLineEffectState.fadeByte, 0x87);
+    NBtlStepFadeLevel();
+    EXPECT_EQ(BattleLineEffectState.fadeByte, 0x8E);
     EXPECT_EQ(EmuGetA(), 0x1207) << "A is left as it was";
+    EXPECT_EQ(EmuFlags, 3u) << "and the flags";
+    EmuFlags = flags;
 }
 
 TEST_F(BattleLineEffects, WaveAngleAndModeSwitches) {
