@@ -13,6 +13,7 @@
 extern "C" {
 EmuLineTablesState EmuLineTables = {30, 24, 0, kEmuScrollTableA, kEmuWindowTableA, kEmuDispcntTableA, 0, 0, 0};
 EmuPolygonWindowState EmuPolygonWindow = {};
+uint8_t EmuSlidingWindowKind = 255;
 }
 
 namespace {

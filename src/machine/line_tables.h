@@ -53,6 +53,8 @@ struct EmuPolygonWindowState {
 extern "C" {
 extern EmuLineTablesState EmuLineTables;
 extern EmuPolygonWindowState EmuPolygonWindow;
+// Kind of the sliding window effect; 255 while none runs.
+extern uint8_t EmuSlidingWindowKind;
 
 void EmuInitLineTables();
 void EmuSwapLineTables();

@@ -9,6 +9,7 @@
 #include "game/field/wram.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
+#include "native/byte_sine.h"
 #include "native/field_mode.h"
 #include "native/wram.h"
 #include "render/wram.h"
@@ -31,17 +32,7 @@ constexpr uint32_t kSpotlightCorners = 0x0200075C;
 constexpr uint32_t kObjectXLow = 0x0200086A, kObjectYLow = 0x0200086D;
 constexpr uint8_t kCircleOn = 0x80, kBeamOn = 0x20;
 
-// 127 sin(2 pi i / 256), to the nearest integer.
-const int8_t* Sine() {
-    static const auto table = [] {
-        struct T {
-            int8_t v[256];
-        } t{};
-        for (int i = 0; i < 256; ++i) t.v[i] = static_cast<int8_t>(std::lround(127.0 * std::sin(2.0 * M_PI * i / 256.0)));
-        return t;
-    }();
-    return table.v;
-}
+const int8_t* Sine() { return NativeByteSine(); }
 inline uint8_t SineByte(uint32_t i) { return static_cast<uint8_t>(Sine()[i & 0xFF]); }
 
 // Advances the toggle and answers the buffer it now selects.
@@ -64,6 +55,17 @@ uint8_t ScreenY(uint32_t record) { return static_cast<uint8_t>(EmuMapRead8(kObje
 inline uint32_t Negate(uint32_t v, uint32_t w) { return ((w ^ v) + 1) & 0xFFFF; }
 
 }  // namespace
+
+const int8_t* NativeByteSine() {
+    static const auto table = [] {
+        struct T {
+            int8_t v[256];
+        } t{};
+        for (int i = 0; i < 256; ++i) t.v[i] = static_cast<int8_t>(std::lround(127.0 * std::sin(2.0 * M_PI * i / 256.0)));
+        return t;
+    }();
+    return table.v;
+}
 
 extern "C" {
 

@@ -637,3 +637,48 @@ inline constexpr EmuByte kBaseFigurePalette{0x020064A7};
 namespace wram::btl {
 inline constexpr EmuByte kBaseLiftSlot{0x02000032};  // the slot whose rider lift is updated
 }  // namespace wram::btl
+
+// Native battle hooks: battle line effects
+namespace wram {
+// The rest of the battle's shadow video registers (kBtlShadowBgMode, kBtlShadowBg3Map and
+// the two tile-base bytes are named above): the bottom area's maps and tile bases, the
+// screen layers and the fixed colour.
+inline constexpr EmuByte kBtlShadowMosaic{0x02008944};
+inline constexpr EmuByte kBtlShadowBg1Map{0x02008945};
+inline constexpr EmuByte kBtlShadowBg2Map{0x02008946};
+inline constexpr EmuByte kBtlShadowBottomBg1Map{0x02008949};
+inline constexpr EmuByte kBtlShadowBottomBg2Map{0x0200894A};
+inline constexpr EmuByte kBtlShadowBottomBg0Map{0x02008953};
+// Bits 1-3: the alternate and bottom BG1 tile base; bits 5-7: the bottom BG2 tile base.
+inline constexpr EmuByte kBtlShadowBottomTileBase{0x02008955};
+inline constexpr EmuByte kBtlShadowBottomBg0TileBase{0x02008956};  // bits 1-3
+inline constexpr EmuByte kBtlShadowMainLayers{0x02008961};
+inline constexpr EmuByte kBtlShadowSubLayers{0x02008962};
+inline constexpr EmuByte kBtlShadowFixedColour{0x0200896B};  // intensity in bits 0-4
+// 119 records of 4 bytes, one per battle line: window 0's left and right edge.
+inline constexpr uint32_t kBtlWindowShapes = 0x02009F76;
+// Either non-zero turns window 0 on over the battle area.
+inline constexpr EmuByte kBtlWindowRequest{0x020095F0};
+// Non-zero: the four line tables below are refreshed from their sources each frame (the
+// window shapes lie inside the first).
+inline constexpr EmuByte kBtlLineTableCopy{0x0200616A};
+inline constexpr uint32_t kBtlLineTableSources = 0x020099F6;  // four tables, 152 bytes apart
+inline constexpr uint32_t kBtlLineTables = 0x02009EF6;        // four tables, 152 bytes apart
+// Non-zero: the last five lines show the bottom area's layers.
+inline constexpr EmuByte kBtlBottomEdgeShown{0x020064A8};
+// The scroll tables the line transfers read: the effect layer's (16 entries of x, y per
+// group, 64 bytes a group; the first entry's x and y also hold the offsets) and the
+// battle background's (two groups; also the 32-line wave).
+inline constexpr EmuByte kBtlLayerScrollMode{0x02007FE0};  // low 7 bits: 6 two groups, 8 four
+inline constexpr uint32_t kBtlLayerScrollTable = 0x020043F6;
+inline constexpr uint32_t kBtlLayerScrollSource = 0x02006383;  // 4-byte entries, 32 bytes a group
+inline constexpr uint32_t kBtlBackScrollTable = 0x02004776;
+inline constexpr uint32_t kBtlBackScrollSource = 0x02006303;
+inline constexpr EmuWord kBtlBackScrollX{0x02006483};
+inline constexpr EmuWord kBtlBackScrollY{0x02006485};
+inline constexpr EmuByte kBtlLayerScrollFromBack{0x0200627C};  // non-zero: the layer takes kBtlBackScroll
+inline constexpr EmuByte kBtlBackScrollStill{0x02006294};      // non-zero: the background's offsets are 0
+inline constexpr EmuByte kBtlBackWaveOn{0x02006256};
+inline constexpr uint32_t kBtlBackWaveTable = 0x0200E7D4;      // 32 halfwords
+inline constexpr uint32_t kBtlBackWaveTable46 = 0x0200E814;    // 32 halfwords, background 46
+}  // namespace wram
