@@ -71,6 +71,13 @@ void NBtlLatchFrameBuffers();
 void NBtlUpdateEffectLayers();
 // Redraws an effect layer on request, once per changed frame or mode.
 void NBtlRefreshEffectLayers();
+// The background scroll offsets added to the per-line scroll table.
+void NBtlApplyScrollOffsets();
+// The per-line tables of this frame from the window, colour-maths and scroll shadows and
+// HDMA channels 0-2.
+void NBtlFinishFrameEffects();
+// Every cached line table parameter record marked stale, so that all are rebuilt.
+void NBtlResetLineTableCaches();
 // The game's sprite table into OAM and the animated object tiles into object VRAM.
 void NBtlConvertBattleSprites();
 // The tile animations, the map transfer, the gauge and marker rows and the object rows.
