@@ -188,7 +188,7 @@ void BuildBlinkingPointer(BattlePointerSprite& e) {
 }  // namespace
 
 extern "C" {
-uint16_t* const BattleDisplayFrameCounter = FrameCounterStorage();
+uint16_t* const BattlePortFrameCounter = FrameCounterStorage();
 
 uint16_t NBtlLowestBitIndex(uint8_t value) {
     uint16_t i = 0;
@@ -210,7 +210,7 @@ void NBtlUpdateTargetRoulette() {
     if (party == 0 && monsters == 0) return;
     const uint8_t frame = wram::btl::kFrameCounter.Get();
     if (kRouletteStopping.Get() != 0) {
-        if ((*BattleDisplayFrameCounter & 1) == 0) return;
+        if ((*BattlePortFrameCounter & 1) == 0) return;
         const uint8_t left = static_cast<uint8_t>(kRouletteCountdown.Get() - 1);
         kRouletteCountdown.Set(left);
         if (left == 0) {
@@ -251,7 +251,7 @@ void NBtlBuildTargetHands() {
     }
     bool monsterSide;
     if (kHandBothSides.Get() != 0) {
-        monsterSide = (*BattleDisplayFrameCounter & 1) != 0;
+        monsterSide = (*BattlePortFrameCounter & 1) != 0;
     } else {
         monsterSide = kHandPartyMask.Get() == 0;
     }

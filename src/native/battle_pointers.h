@@ -7,7 +7,7 @@
 extern "C" {
 // Advanced by one every battle frame by the battle graphics core; game code reaches it by
 // raw host address (arena storage).
-extern uint16_t* const BattleDisplayFrameCounter;
+extern uint16_t* const BattlePortFrameCounter;
 
 // Once a battle frame: one roulette step, its hand in the game's sprite table and the touch
 // target cursor on the highlighted target.

@@ -379,7 +379,7 @@ void NBtlEmitBaseFigure() {
 
 void NBtlStepBaseFigure() {
     const int p = Slot();
-    const uint16_t counter = *BattleDisplayFrameCounter;
+    const uint16_t counter = *BattlePortFrameCounter;
     if ((counter & 3) != p) return;
     const uint8_t v = kBaseValues[BaseRow(p)][BaseStep(counter)];
     wram::kBaseStepCount.Set(wram::kBaseStepCount.Get() + 1);
@@ -389,7 +389,7 @@ void NBtlStepBaseFigure() {
 }
 
 void NBtlUpdateBaseLift() {
-    const uint16_t counter = *BattleDisplayFrameCounter;
+    const uint16_t counter = *BattlePortFrameCounter;
     const int s = counter & 3;
     if (s != wram::btl::kBaseLiftSlot.Get()) return;
     Write8(wram::kBaseRiderLift + s, kBaseValues[BaseRow(s)][BaseStep(counter)] != 0 ? 1 : 0);
@@ -397,7 +397,7 @@ void NBtlUpdateBaseLift() {
 
 void NBtlSetBaseFigureCell(int slot) {
     const int p = slot & 3;
-    const int cell = kBaseCells[BaseRow(p)][BaseStep(*BattleDisplayFrameCounter)];
+    const int cell = kBaseCells[BaseRow(p)][BaseStep(*BattlePortFrameCounter)];
     TextureSlot* s = GfxGetTextureSlot(kBaseSheetSlotBase + p);
     if (s == nullptr) return;
     s->sourceX = static_cast<int16_t>((cell % kBaseCellColumns) * kBaseCellSize);

@@ -596,8 +596,8 @@ inline constexpr uint32_t kPartyFigureShadowAttribute = 0x02006190;  // the shad
 inline constexpr uint32_t kPartyFigureRowA = 0x02006192;
 inline constexpr uint32_t kPartyFigureRowB = 0x02006193;       // wins when non-zero
 inline constexpr uint32_t kPartyFigureFixedPose = 0x02006194;  // non-zero: no pose table
-inline constexpr uint32_t kPartyFigureTimer = 0x02006195;
-inline constexpr uint32_t kPartyFigurePose = 0x02006196;       // the pose drawn last
+inline constexpr uint32_t kPartyFigureTimer = 0x02006195;     // also the pose kind (1: every frame)
+inline constexpr uint32_t kPartyFigurePose = 0x02006196;       // the pose drawn last, also the one asked for
 inline constexpr uint32_t kPartyFigureOffsetX = 0x02006198;    // int16
 inline constexpr uint32_t kPartyFigureOffsetY = 0x0200619A;    // int16
 inline constexpr uint32_t kPartyFigureStatusKind = 0x020061A2; // 1 to 7, 0 none
@@ -606,12 +606,12 @@ inline constexpr uint32_t kPartyFigureNoBob = 0x020061A4;
 inline constexpr uint32_t kPartyFigureHeight = 0x020061A5;     // int16, not under the shadow
 inline constexpr uint32_t kPartyFigureSecondX = 0x020061A7;    // int16
 // Battle record bytes (+ 32 slot) that select the status rows; the last one's bit 7 floats
-// the figure.
+// the figure. They are the four status bytes of the battle character block, from A.
 inline constexpr uint32_t kPartyStatusRowBitsA = 0x02002EC1;  // bits 1, 6, 7
 inline constexpr uint32_t kPartyStatusRowBitsC = 0x02002EC3;  // bit 4
 inline constexpr uint32_t kPartyStatusRowBitsD = 0x02002EC4;  // bit 1; bit 7 floats
 inline constexpr EmuByte kPartyMirrorBits{0x0200616F};       // bit p: a mirrored copy below
-inline constexpr EmuByte kStatusRowsForAll{0x0200626D};
+inline constexpr EmuByte kStatusRowsForAll{0x0200626D};  // also holds the button-pair request
 inline constexpr uint32_t kPartyStatusRowsA = 0x02006273;    // + slot
 inline constexpr uint32_t kPartyStatusRowsB = 0x02006278;    // + slot
 inline constexpr EmuByte kPartyFigureVariant{0x0200E9AF};    // piece variant emitted last

@@ -107,11 +107,15 @@ void ToneFromGreen(TextureSlot* s, double r, double g, double b) {
 void ApplyTone(int member, int colorSet, double r, double g, double b) {
     if (!IsMember(member)) return;
     CharacterSheetState* st = MemberState(member);
-    if (st->colorSet == colorSet) return;
+    if (st->colorSet == colorSet) {
+        g_party[member].tintPass = 2;
+        return;
+    }
     TextureSlot* s = MemberSlot(member);
     if (s->pixels) ToneFromGreen(s, r, g, b);
     MarkDirty(st);
     st->colorSet = colorSet;
+    g_party[member].tintPass = 1;
 }
 
 // Refreshes a dirty rectangle of a sheet into its current texture.
@@ -347,6 +351,7 @@ void GfxResetBattleSheets() {
         p.sheetLoaded = 0;
         p.colourState = 0;
         p.paletteState = 0;
+        p.tintPass = 0;
         p.animation.slot = -1;
     }
 }
@@ -366,7 +371,11 @@ void GfxSetMemberSheetColor(int member, int color15) {
 void GfxSetMemberSheetColorSet(int member, int index) {
     if (!IsMember(member)) return;
     CharacterSheetState* st = MemberState(member);
-    if (g_party[member].battleGraphic == 15 || st->colorSet == index + 1) return;
+    if (g_party[member].battleGraphic == 15) return;
+    if (st->colorSet == index + 1) {
+        g_party[member].tintPass = 2;
+        return;
+    }
     TextureSlot* s = MemberSlot(member);
     if (s->workingPalette) {
         if (st->colorSet != 0 && s->pixels) std::memcpy(s->workingPalette, s->pixels, BlockPaletteBytes(s));
@@ -382,6 +391,21 @@ void GfxSetMemberSheetColorSet(int member, int index) {
     }
     MarkDirty(st);
     st->colorSet = index + 1;
+    g_party[member].tintPass = 1;
+}
+
+void GfxEndCharacterTint(int member) {
+    if (!IsMember(member)) return;
+    PartySheet& p = g_party[member];
+    CharacterSheetState* st = MemberState(member);
+    if (p.tintPass == 2) {
+        p.tintPass = 0;
+    } else if (p.tintPass == 0 && st->colorSet > 0) {
+        TextureSlot* s = MemberSlot(member);
+        if (s->workingPalette && s->pixels) std::memcpy(s->workingPalette, s->pixels, BlockPaletteBytes(s));
+        MarkDirty(st);
+        st->colorSet = 0;
+    }
 }
 
 void GfxSetMemberSheetAddColorFromStatus(int member) {

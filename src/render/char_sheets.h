@@ -43,6 +43,7 @@ struct PartySheet {
     uint8_t sheetLoaded;   // 1 after a battle load; marks the saved pixels as the battle's
     int32_t colourState;   // 2: palette entries 0 and 1 to be taken again from the block palette
     int32_t paletteState;  // 2: the whole palette to be taken again from the block palette
+    int32_t tintPass;      // this status pass: 0 nothing asked, 1 tinted now, 2 the same tint asked again
     SheetAnimation animation;
 };
 
@@ -100,6 +101,10 @@ void GfxApplySheetBlueTone(int member);
 void GfxApplySheetGreyTone(int member);
 void GfxSetMemberSheetColor(int member, int color15);
 void GfxSetMemberSheetColorSet(int member, int index);
+// The end of a status pass of a member: a tint asked again this pass stays (its mark is
+// cleared); a tint nobody asked for goes (the untinted palette comes back); a tint made in
+// this pass is left as it is.
+void GfxEndCharacterTint(int member);
 void GfxSetMemberSheetAddColorFromStatus(int member);
 void GfxClearMemberSheetAddColor(int member);
 void GfxQueueMemberSheetWipe(int member, int restore);

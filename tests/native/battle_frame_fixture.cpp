@@ -53,13 +53,13 @@ void BattleFrameTest::SetUp() {
     composition_ = BattleComposition;
     std::memcpy(pointers_, BattlePointerSprites, sizeof pointers_);
     priorityOverride_ = figurePriorityOverride;
-    displayCounter_ = *BattleDisplayFrameCounter;
+    displayCounter_ = *BattlePortFrameCounter;
     drawnCounter_ = AppDrawnFrameCounter;
     BattleSpriteList = {};
     BattleFigureScreenPos = {};
     BattleComposition = {};
     figurePriorityOverride = 0;
-    *BattleDisplayFrameCounter = 0;
+    *BattlePortFrameCounter = 0;
     AppDrawnFrameCounter = 0;
     PendingReset();
     // The mark tables: entry n's byte n / 4 of the high table, its two bits from 2(n mod 4).
@@ -84,7 +84,7 @@ void BattleFrameTest::TearDown() {
     BattleComposition = composition_;
     std::memcpy(BattlePointerSprites, pointers_, sizeof pointers_);
     figurePriorityOverride = priorityOverride_;
-    *BattleDisplayFrameCounter = displayCounter_;
+    *BattlePortFrameCounter = displayCounter_;
     AppDrawnFrameCounter = drawnCounter_;
     PendingReset();
 }

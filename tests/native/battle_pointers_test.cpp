@@ -37,15 +37,15 @@ protected:
         std::memset(BattlePointerSprites, 0, sizeof pointers_);
         list_ = BattleSpriteList;
         BattleSpriteList.count = 0;
-        counter_ = *BattleDisplayFrameCounter;
-        *BattleDisplayFrameCounter = 0;
+        counter_ = *BattlePortFrameCounter;
+        *BattlePortFrameCounter = 0;
         PendingReset();
     }
     void TearDown() override {
         std::memcpy(EmuMemory::WorkRam(), wram_.data(), wram_.size());
         std::memcpy(BattlePointerSprites, pointers_, sizeof pointers_);
         BattleSpriteList = list_;
-        *BattleDisplayFrameCounter = counter_;
+        *BattlePortFrameCounter = counter_;
         PendingReset();
     }
 
@@ -88,7 +88,7 @@ protected:
             if (call.name == "BCmdTargetCursorMoveTo") f.cursor = static_cast<int>(call.args[0]);
         }
         Put8(kFrame, Get8(kFrame) + 1);
-        ++*BattleDisplayFrameCounter;
+        ++*BattlePortFrameCounter;
         return f;
     }
 
@@ -296,7 +296,7 @@ TEST_F(BattlePointers, TargetHandsOnTheRequestedSide) {
     EXPECT_EQ(BattlePointerSprites[0].attr0, 0xE0);
 
     Put8(0x02007B52, 1);
-    *BattleDisplayFrameCounter = 1;
+    *BattlePortFrameCounter = 1;
     NBtlBuildPointerSprites();
     EXPECT_EQ(BattlePointerSprites[0].attr0, 50 - 31);
     EXPECT_EQ(BattlePointerSprites[3].attr0, 0xE0);

@@ -366,7 +366,7 @@ TEST_F(PartyFigures, BaseFigureModeCarriesTheRider) {
     Put8(0x0200648D, 1);
     Put8(0x0200649F, 1);
     PartyMember(0, 120, 80);
-    *BattleDisplayFrameCounter = 4;  // slot 0's frame, step 1: value 1, lifted
+    *BattlePortFrameCounter = 4;  // slot 0's frame, step 1: value 1, lifted
     Draw(0);
     EXPECT_EQ(Get8(0x020064A3), 1);
     EXPECT_EQ(ListedSprites(), (std::vector<ListedSprite>{{-1, 16, 120, 80 - 11 - 8 + 1, 0, 0x40},
@@ -379,7 +379,7 @@ TEST_F(PartyFigures, BaseFigureModeCarriesTheRider) {
     EXPECT_EQ(Get16(0x0200E9A7), 0xC300);
 
     // Another slot's frame: no step, A keeps the figure code, no lift.
-    *BattleDisplayFrameCounter = 5;
+    *BattlePortFrameCounter = 5;
     Put8(0x020064A3, 0);
     StartFrame();
     Draw(0);
@@ -399,7 +399,7 @@ TEST_F(PartyFigures, TheBaseLiftsOnlyItsOwnRider) {
     Picture(67, "character/charff.bmp.gz");
     Put8(kSpriteTable + 4 * 16 + 1, 50);  // the previous figure's entry
     Put8(kEmissionCounter, 17);
-    *BattleDisplayFrameCounter = 5;  // slot 1's frame, step 1: value 1, cell 6
+    *BattlePortFrameCounter = 5;  // slot 1's frame, step 1: value 1, cell 6
     Draw(1);
     EXPECT_EQ(TableEntry(16).y, 50);
     EXPECT_EQ(ListedSprites(), (std::vector<ListedSprite>{{19, 17, 120, 80 - 11 - 8 + 1, 4, 0x40},

@@ -276,6 +276,32 @@ TEST_F(SheetTest, BlueAndGreyTonesRebuildFromTheGreenChannel) {
     EXPECT_EQ(GfxGetSheetState(18)->colorSet, 4);
 }
 
+TEST_F(SheetTest, EndOfATintPassKeepsWhatWasAskedAndUndoesTheRest) {
+    TextureSlot* s = MakeSheet(18, 16, 16, Colours({{9, 9, 9, 0}, {0, 100, 0, 255}, {0, 20, 0, 255}}), Bytes(256, 1));
+    const std::array<uint8_t, 4> untinted{0, 100, 0, 255}, grey{100, 100, 100, 255};
+    GfxApplySheetGreyTone(0);  // tinted in this pass
+    GfxEndCharacterTint(0);
+    EXPECT_EQ(Entry(s->workingPalette, 1), grey);
+    GfxApplySheetGreyTone(0);  // asked again in the next pass
+    GfxEndCharacterTint(0);
+    EXPECT_EQ(Entry(s->workingPalette, 1), grey);
+    EXPECT_EQ(GfxGetSheetState(18)->colorSet, 4);
+    GfxEndCharacterTint(0);    // a pass that asks for nothing
+    EXPECT_EQ(Entry(s->workingPalette, 1), untinted);
+    EXPECT_EQ(GfxGetSheetState(18)->colorSet, 0);
+    GfxEndCharacterTint(0);
+    EXPECT_EQ(Entry(s->workingPalette, 1), untinted);
+    // Status colour sets end the same way.
+    GfxSetMemberSheetColorSet(0, 1);
+    GfxSetMemberSheetColorSet(0, 1);
+    GfxEndCharacterTint(0);
+    EXPECT_EQ(GfxGetSheetState(18)->colorSet, 2);
+    GfxEndCharacterTint(0);
+    EXPECT_EQ(GfxGetSheetState(18)->colorSet, 0);
+    EXPECT_EQ(Entry(s->workingPalette, 1), untinted);
+    GfxEndCharacterTint(4);  // not a party member
+}
+
 TEST_F(SheetTest, ColourSetsAndSingleColour) {
     TextureSlot* s = MakeSheet(19, 16, 16, Colours({{0, 0, 0, 0}, {1, 1, 1, 255}, {2, 2, 2, 255}, {3, 3, 3, 255}}),
                                Bytes(256, 1));

@@ -931,3 +931,76 @@ inline constexpr uint32_t kBattleEventCopy = kBattleVariables + 4;
 inline constexpr uint32_t kBattleEventCount = 20;
 inline constexpr EmuByte kVictoryCheckFlags{0x02003EBD};
 }  // namespace wram
+
+// Battle per-frame display steps
+namespace wram {
+// One-shot reload requests of HDMA channels 3, 5 and 6 (1 picks the alternate record).
+inline constexpr EmuByte kHdmaReloadChannel3{0x02007B68};
+inline constexpr EmuByte kHdmaReloadChannel5{0x02007B69};
+inline constexpr EmuByte kHdmaReloadChannel6{0x02007B6A};
+// What the HDMA enable register is given at every table serve.
+inline constexpr EmuByte kHdmaEnableShadow{0x02007BC3};
+// Table requests of channels 0 and 1 (bits 0-6 table, bit 7 served); channel 0's is the
+// layer scroll mode byte and channel 2's the effect layer kind byte (native/wram.h).
+inline constexpr EmuByte kHdmaTableRequest1{0x02007FE1};
+inline constexpr EmuByte kHdmaTable2Offset{0x02007B5D};
+// Third monster mask of the shown-monster rule, the rule selector (1: by flag bytes) and the
+// per-monster flag bytes (+ 2n, bit 0).
+inline constexpr EmuByte kMonsterMaskC{0x0200607C};
+inline constexpr EmuByte kShownMaskRule{0x02007B3A};
+inline constexpr uint32_t kMonsterFlagBytes = 0x020080C8;
+// Party figure record fields (+ 32 x slot): pose last loaded, figure mode byte (also the
+// tint countdown), pose hold. The pose kind and the requested pose are native/wram.h's
+// kPartyFigureTimer and kPartyFigurePose.
+inline constexpr uint32_t kFigurePoseLoaded = 0x02006197;
+inline constexpr uint32_t kFigureModeByte = 0x020061A0;
+inline constexpr uint32_t kFigurePoseHold = 0x020061A1;
+// Per party slot (+ 32 x slot): base colours 0-11, the sprite palette in the work copy,
+// (the four status bytes of the battle character block are native/wram.h's
+// kPartyStatusRowBitsA onwards).
+inline constexpr uint32_t kMemberBaseColours = 0x02008181;
+inline constexpr uint32_t kMemberSpritePalette = 0x02007F54;
+inline constexpr EmuByte kWipeLock{0x02007B3D};
+// Holds of the button-pair request: battle flags (bit 0) and native/wram.h's
+// kStatusRowsForAll.
+inline constexpr EmuByte kBattleFlagsF4B{0x02002F4B};
+// The opening effect: running flag, upper and lower band edge indexes, two line tables.
+inline constexpr EmuByte kOpeningRunning{0x0200E9CB};
+inline constexpr EmuByte kOpeningUpperEdge{0x0200E9CC};
+inline constexpr EmuByte kOpeningLowerEdge{0x0200E9CD};
+inline constexpr uint32_t kOpeningLinesA = 0x0200EA06;
+inline constexpr uint32_t kOpeningLinesB = 0x0200EAA0;
+// Bit 6: the timer row shows; frames until its tiles are rebuilt; its five tile words.
+inline constexpr EmuByte kTimerRowFlags{0x0200ECC4};
+inline constexpr EmuByte kTimerRebuildCountdown{0x02006262};
+inline constexpr uint32_t kTimerRowTiles = 0x02006263;
+// The rotation ring scratch of the background animation (its scroll offsets are
+// native/wram.h's kBtlBackScrollX and kBtlBackScrollY).
+inline constexpr uint32_t kRotationRing = 0x0200EC46;
+}  // namespace wram
+namespace wram::btl {
+// Battle pad byte (bits 4 and 5: the button pair).
+inline constexpr EmuByte kBattlePadB{0x0200000A};
+// Scratch word of the display steps: the pose loop's slot, the status pulse phase, the
+// dividend of the division; then its divisor and quotient (the remainder lands in the
+// rider lift's slot byte, native/wram.h's kBaseLiftSlot, read as a word).
+inline constexpr EmuWord kScratch2C{0x0200002C};
+inline constexpr EmuWord kDivisor{0x0200002E};
+inline constexpr EmuWord kQuotient{0x02000030};
+// Pose loader parameters: scratch (the status bytes' copy from here), pose number, staging
+// destination word, figure mode byte, its zero high byte, figure slot.
+inline constexpr uint32_t kPoseLoaderParams = 0x02000036;
+// Cleared every frame.
+inline constexpr EmuByte kFrameByte47{0x02000047};
+// Background stream request (a word where the wobble reads it).
+inline constexpr EmuByte kStreamRequest{0x0200009A};
+// Tile conversion: word counter, tile count, row count, planes 2/3 and 0/1 of the row;
+// the record offset and a scratch byte of the special monster picture.
+inline constexpr EmuWord kWordCounter{0x02000012};
+inline constexpr EmuByte kTileCount{0x02000014};
+inline constexpr EmuByte kRowCount{0x02000018};
+inline constexpr EmuWord kPlanes23{0x0200001A};
+inline constexpr EmuWord kPlanes01{0x0200001C};
+inline constexpr EmuByte kScratch22{0x02000022};
+inline constexpr EmuWord kRecordOffset{0x02000026};
+}  // namespace wram::btl

@@ -1,8 +1,16 @@
 // Battle display routines that are not built yet; see common/pending_call.h.
 #include "common/pending_call.h"
+#include "game/battle_display/battle_animation.h"
 #include "game/battle_display/battle_display_command_entry.h"
+#include "game/battle_display/battle_display_services.h"
 #include "machine/cpu_state.h"
 
 extern "C" {
 void BGfxRunCommand() { PendingCall("BGfxRunCommand", 0, {EmuGetA()}); }
+void BGfxStageFigurePose() { PendingCall("BGfxStageFigurePose", 0, {EmuGetA()}); }
+void BGfxSetFigureStatusColours() { PendingCall("BGfxSetFigureStatusColours", 0, {EmuGetA(), EmuGetY()}); }
+void BGfxTintFigureByFrame() { PendingCall("BGfxTintFigureByFrame", 0, {EmuGetA(), EmuGetY()}); }
+void BGfxTintFigureByWipe() { PendingCall("BGfxTintFigureByWipe", 0, {EmuGetA(), EmuGetY()}); }
+void BGfxBitMaskOf() { PendingCall("BGfxBitMaskOf", 0, {EmuGetA()}); }
+void BAnimRandom() { PendingCall("BAnimRandom", 0); }
 }
