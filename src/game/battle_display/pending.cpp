@@ -1,8 +1,10 @@
 // Battle display routines that are not built yet; see common/pending_call.h.
 #include "common/pending_call.h"
 #include "game/battle_display/battle_display_command_entry.h"
+#include "game/battle_display/battle_frame_loop.h"
 #include "machine/cpu_state.h"
 
 extern "C" {
 void BGfxRunCommand() { PendingCall("BGfxRunCommand", 0, {EmuGetA()}); }
+void BGfxRedrawOnChange() { EmuSetA(static_cast<uint32_t>(PendingCall("BGfxRedrawOnChange", 0))); }
 }
