@@ -79,6 +79,10 @@ void MenuTest::TearDown() {
     PendingReset();
 }
 
+void PrintTo(const RowTransfer& t, std::ostream* os) {
+    *os << "{frame " << t.frame << ", 0x" << std::hex << t.address << std::dec << "}";
+}
+
 std::vector<uint8_t> MenuTest::StateQueue() {
     std::vector<uint8_t> out;
     for (uint32_t i = 0; i < 8; ++i) out.push_back(EmuMapRead8(kStateByte + i));

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 #include "machine/memory_map.h"
@@ -50,7 +51,9 @@ void AnswerWindowModes();
 struct RowTransfer {
     int frame;
     uint16_t address;
+    bool operator==(const RowTransfer&) const = default;
 };
+void PrintTo(const RowTransfer& t, std::ostream* os);
 
 class MenuFrameDriver {
 public:
