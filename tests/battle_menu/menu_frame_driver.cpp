@@ -64,12 +64,14 @@ void InlineMode() {
 void MenuTest::SetUp() {
     savedWram_.assign(EmuMemory::WorkRam(), EmuMemory::WorkRam() + kEmuWorkRamSize);
     savedIram_.assign(EmuMemory::InternalRam(), EmuMemory::InternalRam() + kEmuInternalRamSize);
-    std::memset(EmuMemory::WorkRam(), 0, kEmuWorkRamSize);
+    ClearWorkRam();
     EmuResetCpuState();
     EmuRegisterFileHost()[kEmuRegDataBank] = 0x7E;
     BMenuListCaptionFlag = 0;
     PendingReset();
 }
+
+void MenuTest::ClearWorkRam() { std::memset(EmuMemory::WorkRam(), 0, kEmuWorkRamSize); }
 
 void MenuTest::TearDown() {
     std::memcpy(EmuMemory::WorkRam(), savedWram_.data(), kEmuWorkRamSize);

@@ -28,6 +28,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Work RAM all 0 again, as at the start of the test.
+    static void ClearWorkRam();
+
     static uint8_t B(uint32_t a) { return EmuMapRead8(a); }
     static uint16_t W(uint32_t a) { return EmuMapRead16(a); }
     static void SetB(uint32_t a, uint32_t v) { EmuMapWrite8(a, v); }
