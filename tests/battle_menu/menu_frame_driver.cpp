@@ -51,13 +51,6 @@ void StartReadyMemberMenu() {
 
 void Release() { BMenuRequestStepsAndRelease(); }
 void Wait() { BMenuRequestStepsAndWait(); }
-void InlineMode() {
-    const uint8_t mode = EmuMapRead8(kWindowModeHead);
-    if (mode == 4 || mode == 13 || mode == 39)
-        BMenuRequestStepsAndRelease();
-    else
-        BMenuRequestStepsAndWait();
-}
 
 }  // namespace
 
@@ -106,14 +99,15 @@ void MenuTest::SetWindowModes(const std::vector<uint8_t>& modes) {
 }
 
 void AnswerWindowModes() {
-    for (const char* open : {"BMenuOpenCommandWindow", "BMenuOpenListWindow", "BMenuOpenShortWindow",
-                             "BMenuOpenMarkedListWindow", "BMenuOpenLeftSideWindow", "BMenuOpenRightSideWindow",
-                             "BMenuOpenGaugeWindow", "BMenuOpenBitListWindow"})
+    for (const char* open : {"BMenuOpenCommandWindow", "BMenuOpenReelWindow", "BMenuOpenListWindow",
+                             "BMenuOpenShortWindow", "BMenuOpenMarkedListWindow", "BMenuOpenHeaderWindow",
+                             "BMenuOpenLeftSideWindow", "BMenuOpenRightSideWindow", "BMenuOpenGaugeWindow",
+                             "BMenuPutMenuAway", "BMenuOpenBitListWindow"})
         PendingSetAction(open, Release);
-    for (const char* close : {"BMenuCloseCommandWindow", "BMenuCloseListWindow", "BMenuCloseShortWindow",
-                              "BMenuCloseSideWindow", "BMenuCloseGaugeWindow"})
+    for (const char* close : {"BMenuCloseCommandWindow", "BMenuCloseReelWindow", "BMenuCloseListWindow",
+                              "BMenuCloseShortWindow", "BMenuCloseHeaderWindow", "BMenuCloseSideWindow",
+                              "BMenuCloseGaugeWindow", "BMenuBringMenuBack", "BMenuCloseBitListWindow"})
         PendingSetAction(close, Wait);
-    PendingSetAction("BMenuRunInlineWindowMode", InlineMode);
 }
 
 void MenuFrameDriver::RunFrame() {

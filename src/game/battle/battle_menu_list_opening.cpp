@@ -32,8 +32,8 @@ constexpr uint32_t kItemListTops = wram::kBMenuRememberedCursors + 0x38;
 constexpr uint32_t kNoTops = 0;  // the list always opens at row 0
 
 // Byte 3 of a three-column entry and of a member list entry, at + the entry offset.
-constexpr uint32_t kThreeColumnValues = wram::kMemberListBlocks + 7;
-constexpr uint32_t kMemberListValues = wram::kMemberListBlocks + 0x107;
+constexpr uint32_t kThreeColumnValues = wram::kBattleMemberListBlock + 7;
+constexpr uint32_t kMemberListValues = wram::kBattleMemberListBlock + 0x107;
 
 struct ListOpening {
     uint8_t state;
@@ -118,7 +118,7 @@ void BMenuRunListOpenState(uint32_t state) {
     if (state == 6) BMenuClearSlideOffsets();
     if (state == 9) {
         wram::kHeldEntryFlag.Set(0);
-        wram::kHeldPairFlag.Set(0);
+        wram::kHeldHandView.Set(0);
     }
     // Written first, so the step is right whichever way it was entered.
     wram::kBMenuStateByte.Set(state);

@@ -19,7 +19,7 @@ constexpr uint32_t kCopiedRows = 12;
 constexpr uint8_t kQuickScrollHeld = 0x10;
 
 // Line value k (0-3) of row r of the window line table: the second word of its record.
-uint32_t LineValueAddress(uint32_t r, uint32_t k) { return dp::kMenuWindowLineTable + 2 + kRowBytes * r + 4 * k; }
+uint32_t LineValueAddress(uint32_t r, uint32_t k) { return dp::kDirectLineTable + 2 + kRowBytes * r + 4 * k; }
 uint16_t FirstLineValue(uint32_t r) { return EmuMapRead16(LineValueAddress(r, 0)); }
 uint16_t LastLineValue(uint32_t r) { return EmuMapRead16(LineValueAddress(r, 3)); }
 void SetRow(uint32_t r, uint32_t value) {

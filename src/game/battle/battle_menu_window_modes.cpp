@@ -30,13 +30,10 @@ void Nothing() {}
 // list-window flag of a menu that was opening.
 template <bool ClearsListWindowFlag>
 void WaitForSteps() {
-    if (wram::kLineStripRequest.Get() != 0 || wram::kBandExchangeRequest.Get() != 0) return;
+    if (wram::kStripRequest.Get() != 0 || wram::kExchangeRequest.Get() != 0) return;
     if (ClearsListWindowFlag) wram::kListWindowFlag.Set(0);
     BMenuPopWindowMode();
 }
-
-template <uint32_t Mode>
-void Inline() { BMenuRunInlineWindowMode(Mode); }
 
 // Mode 31: the command window image into the window image buffer.
 void CopyCommandImage() {
@@ -103,17 +100,17 @@ constexpr Work kModes[kLastMode + 1] = {
     WaitForSteps<true>,         // 1
     WaitForSteps<false>,        // 2
     BMenuOpenCommandWindow,     // 3
-    Inline<4>,                  // 4 reel window open
+    BMenuOpenReelWindow,        // 4
     BMenuCloseCommandWindow,    // 5
-    Inline<6>,                  // 6 reel window close
+    BMenuCloseReelWindow,       // 6
     BMenuOpenListWindow,        // 7
     BMenuCloseListWindow,       // 8
     BMenuOpenShortWindow,       // 9
     BMenuCloseShortWindow,      // 10
     BMenuOpenMarkedListWindow,  // 11
     BMenuCloseListWindow,       // 12
-    Inline<13>,                 // 13 window above the three-column list
-    Inline<14>,                 // 14 ... closed
+    BMenuOpenHeaderWindow,      // 13
+    BMenuCloseHeaderWindow,     // 14
     Nothing,                    // 15
     BMenuPopWindowMode,         // 16
     BMenuOpenMarkedListWindow,  // 17
@@ -138,12 +135,12 @@ constexpr Work kModes[kLastMode + 1] = {
     Nothing,                    // 36
     BMenuOpenGaugeWindow,       // 37
     BMenuCloseGaugeWindow,      // 38
-    Inline<39>,                 // 39 menu put away for a message
-    Inline<40>,                 // 40 menu back
+    BMenuPutMenuAway,           // 39
+    BMenuBringMenuBack,         // 40
     ChooseCommandTiles,         // 41
     ListCommandTiles,           // 42
     BMenuOpenBitListWindow,     // 43
-    Inline<44>,                 // 44 bit-list window closed
+    BMenuCloseBitListWindow,    // 44
 };
 
 // The endings: the running mode is replaced at the head by its wait mode; the modes
@@ -151,8 +148,8 @@ constexpr Work kModes[kLastMode + 1] = {
 void RequestSteps(uint8_t waitMode) {
     wram::kBMenuWindowMode.Set(waitMode);
     wram::kTripleStepFlag.Set(0);
-    Raise(wram::kBandExchangeRequest);
-    Raise(wram::kLineStripRequest);
+    Raise(wram::kExchangeRequest);
+    Raise(wram::kStripRequest);
 }
 
 }  // namespace

@@ -4,27 +4,27 @@
 // ends by leaving its wait mode at the head of the window-mode queue.
 #pragma once
 
-#include <cstdint>
-
 extern "C" {
 void BMenuOpenCommandWindow();     // mode 3
+void BMenuOpenReelWindow();        // mode 4
 void BMenuCloseCommandWindow();    // mode 5
+void BMenuCloseReelWindow();       // mode 6
 void BMenuOpenListWindow();        // modes 7, 19, 21, 27, 29, 32
 void BMenuCloseListWindow();       // modes 8, 12, 18, 20, 22, 28, 30, 33
 void BMenuOpenShortWindow();       // mode 9
 void BMenuCloseShortWindow();      // mode 10
 void BMenuOpenMarkedListWindow();  // modes 11, 17
+void BMenuOpenHeaderWindow();      // mode 13: the window above the three-column list
+void BMenuCloseHeaderWindow();     // mode 14
 void BMenuOpenLeftSideWindow();    // mode 23
 void BMenuCloseSideWindow();       // modes 24, 26
 void BMenuOpenRightSideWindow();   // mode 25
 void BMenuOpenGaugeWindow();       // mode 37
 void BMenuCloseGaugeWindow();      // mode 38
+void BMenuPutMenuAway();           // mode 39: before a battle message
+void BMenuBringMenuBack();         // mode 40: after it
 void BMenuOpenBitListWindow();     // mode 43
+void BMenuCloseBitListWindow();    // mode 44
 // Copies the command window image into the window image buffer. A = 0. Mode 31.
 void BMenuCopyCommandImage();
 }  // extern "C"
-
-// The window work that runs inside the window-mode handler itself: modes 4 and 6 (reel
-// window), 13 and 14 (window above the three-column list), 39 and 40 (menu put away for a
-// message and back) and 44 (bit-list window closed).
-void BMenuRunInlineWindowMode(uint32_t mode);

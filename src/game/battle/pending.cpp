@@ -59,6 +59,13 @@ void BMenuOpenRightSideWindow() { PendingCall("BMenuOpenRightSideWindow", 0); }
 void BMenuOpenGaugeWindow() { PendingCall("BMenuOpenGaugeWindow", 0); }
 void BMenuCloseGaugeWindow() { PendingCall("BMenuCloseGaugeWindow", 0); }
 void BMenuOpenBitListWindow() { PendingCall("BMenuOpenBitListWindow", 0); }
+void BMenuOpenReelWindow() { PendingCall("BMenuOpenReelWindow", 0); }
+void BMenuCloseReelWindow() { PendingCall("BMenuCloseReelWindow", 0); }
+void BMenuOpenHeaderWindow() { PendingCall("BMenuOpenHeaderWindow", 0); }
+void BMenuCloseHeaderWindow() { PendingCall("BMenuCloseHeaderWindow", 0); }
+void BMenuPutMenuAway() { PendingCall("BMenuPutMenuAway", 0); }
+void BMenuBringMenuBack() { PendingCall("BMenuBringMenuBack", 0); }
+void BMenuCloseBitListWindow() { PendingCall("BMenuCloseBitListWindow", 0); }
 void BMenuCopyCommandImage() { EmuSetA(static_cast<uint32_t>(PendingCall("BMenuCopyCommandImage", 0))); }
 }  // extern "C"
 
@@ -66,4 +73,3 @@ void BMenuStepEntryBufferList(uint32_t entry) {
     PendingCall("BMenuStepEntryBufferList", 0, {entry, EmuGetX()});
 }
 void BMenuRunReelWindowState(uint32_t state) { PendingCall("BMenuRunReelWindowState", 0, {state}); }
-void BMenuRunInlineWindowMode(uint32_t mode) { PendingCall("BMenuRunInlineWindowMode", 0, {mode}); }

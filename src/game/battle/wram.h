@@ -975,8 +975,8 @@ inline constexpr EmuByte kListScrollCounter{0x02007B7B};
 // The line value of the ring row that wraps around in a scroll step.
 inline constexpr EmuWord kWrapLineValue{0x02007AD1};
 // Line-strip and band-exchange requests; their steps clear them when done.
-inline constexpr EmuByte kLineStripRequest{0x02007BA5};
-inline constexpr EmuByte kBandExchangeRequest{0x02007BB1};
+inline constexpr EmuByte kStripRequest{0x02007BA5};
+inline constexpr EmuByte kExchangeRequest{0x02007BB1};
 // Non-zero: the display update runs the strip and exchange steps three times a frame.
 inline constexpr EmuByte kTripleStepFlag{0x02007B58};
 // Set when a member's menu starts to open; the name-line refresh waits while it is set.
@@ -985,10 +985,10 @@ inline constexpr EmuByte kListWindowFlag{0x02007B6B};
 inline constexpr EmuByte kListEntryValue{0x0200614B};
 // Held entry of the item list and the held pair entry.
 inline constexpr EmuByte kHeldEntryFlag{0x02007AD5};
-inline constexpr EmuByte kHeldPairFlag{0x020088E0};
+inline constexpr EmuByte kHeldHandView{0x020088E0};
 // Per party slot (+ 356 s): the header entry, the three-column list's 4-byte entries and
 // the member list's 24 entries.
-inline constexpr uint32_t kMemberListBlocks = 0x0200208E;
+inline constexpr uint32_t kBattleMemberListBlock = 0x0200208E;
 // Slide offset words of the reel window, 16 bytes.
 inline constexpr uint32_t kSlideOffsets = 0x02007E24;
 // Line table 3 from record 155: the copy of the window line table that the display reads.
@@ -1007,5 +1007,5 @@ inline constexpr EmuByte kMenuPadDirections{0x0200000B};
 // scroll request; its first byte is scratch of the quick scroll.
 inline constexpr uint32_t kBMenuListCursorFrame = 0x02000036;
 // The window line table: 16 rows of four {first, line value} records.
-inline constexpr uint32_t kMenuWindowLineTable = 0x02000100;
+inline constexpr uint32_t kDirectLineTable = 0x02000100;
 }  // namespace wram::btl
