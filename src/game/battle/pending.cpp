@@ -1,3 +1,75 @@
 // Battle routines that are not built yet; see common/pending_call.h. Every routine of the
-// battle's rules is built now; a neighbour that is still missing is answered in its own
-// folder's pending file.
+// battle's rules is built now; what is left are the battle menu's neighbours of other
+// families. A row routine records the row it was given in A; an entry-offset routine
+// answers X.
+#include "common/pending_call.h"
+#include "game/battle/battle_menu_commands.h"
+#include "game/battle/battle_menu_dispatch.h"
+#include "game/battle/battle_menu_inputs.h"
+#include "game/battle/battle_menu_targets.h"
+#include "game/battle/battle_window_geometry.h"
+#include "game/battle/battle_window_text.h"
+#include "machine/cpu_state.h"
+
+extern "C" {
+void BMenuRunCommandWindow() { PendingCall("BMenuRunCommandWindow", 0); }
+void BMenuRunItemList() { PendingCall("BMenuRunItemList", 0); }
+void BMenuRunThreeColumnList() { PendingCall("BMenuRunThreeColumnList", 0); }
+void BMenuRunMemberList() { PendingCall("BMenuRunMemberList", 0); }
+void BMenuRunByteList() { PendingCall("BMenuRunByteList", 0); }
+void BMenuRunEightSlotList() { PendingCall("BMenuRunEightSlotList", 0); }
+void BMenuRunLongBufferList() { PendingCall("BMenuRunLongBufferList", 0); }
+void BMenuRunShortBufferList() { PendingCall("BMenuRunShortBufferList", 0); }
+
+void BMenuRunReelSelection() { PendingCall("BMenuRunReelSelection", 0); }
+void BMenuRunPairSwap() { PendingCall("BMenuRunPairSwap", 0); }
+void BMenuRunHeaderEntry() { PendingCall("BMenuRunHeaderEntry", 0); }
+void BMenuRunOptionGrid() { PendingCall("BMenuRunOptionGrid", 0); }
+void BMenuRunLeftCommandState() { PendingCall("BMenuRunLeftCommandState", 0); }
+void BMenuRunRightCommandState() { PendingCall("BMenuRunRightCommandState", 0); }
+void BMenuRunGaugeSelect() { PendingCall("BMenuRunGaugeSelect", 0); }
+void BMenuRunPadSequence() { PendingCall("BMenuRunPadSequence", 0); }
+
+void BMenuRunTargetSelection() { PendingCall("BMenuRunTargetSelection", 0); }
+void BMenuBeginTargetingFromList() { PendingCall("BMenuBeginTargetingFromList", 0); }
+
+void BMenuEntryOffset3x4() { EmuSetX(static_cast<uint32_t>(PendingCall("BMenuEntryOffset3x4", 0))); }
+void BMenuEntryOffset2x4() { EmuSetX(static_cast<uint32_t>(PendingCall("BMenuEntryOffset2x4", 0))); }
+
+void BMenuDrawItemListRow() { PendingCall("BMenuDrawItemListRow", 0, {EmuGetA() & 0xFF}); }
+void BMenuDrawListRow14() { PendingCall("BMenuDrawListRow14", 0, {EmuGetA() & 0xFF}); }
+void BMenuDrawListRow27() { PendingCall("BMenuDrawListRow27", 0, {EmuGetA() & 0xFF}); }
+void BMenuDrawListRow30() { PendingCall("BMenuDrawListRow30", 0, {EmuGetA() & 0xFF}); }
+void BMenuDrawListRow33() { PendingCall("BMenuDrawListRow33", 0, {EmuGetA() & 0xFF}); }
+void BMenuDrawListRow42() { PendingCall("BMenuDrawListRow42", 0, {EmuGetA() & 0xFF}); }
+void BMenuDrawHandSlots() { PendingCall("BMenuDrawHandSlots", 0); }
+void BMenuDrawListHeadRow14() { PendingCall("BMenuDrawListHeadRow14", 0); }
+void BMenuRedrawItemListRows() { PendingCall("BMenuRedrawItemListRows", 0); }
+
+void BMenuOpenCommandWindow() { PendingCall("BMenuOpenCommandWindow", 0); }
+void BMenuCloseCommandWindow() { PendingCall("BMenuCloseCommandWindow", 0); }
+void BMenuOpenListWindow() { PendingCall("BMenuOpenListWindow", 0); }
+void BMenuCloseListWindow() { PendingCall("BMenuCloseListWindow", 0); }
+void BMenuOpenShortWindow() { PendingCall("BMenuOpenShortWindow", 0); }
+void BMenuCloseShortWindow() { PendingCall("BMenuCloseShortWindow", 0); }
+void BMenuOpenMarkedListWindow() { PendingCall("BMenuOpenMarkedListWindow", 0); }
+void BMenuOpenLeftSideWindow() { PendingCall("BMenuOpenLeftSideWindow", 0); }
+void BMenuCloseSideWindow() { PendingCall("BMenuCloseSideWindow", 0); }
+void BMenuOpenRightSideWindow() { PendingCall("BMenuOpenRightSideWindow", 0); }
+void BMenuOpenGaugeWindow() { PendingCall("BMenuOpenGaugeWindow", 0); }
+void BMenuCloseGaugeWindow() { PendingCall("BMenuCloseGaugeWindow", 0); }
+void BMenuOpenBitListWindow() { PendingCall("BMenuOpenBitListWindow", 0); }
+void BMenuOpenReelWindow() { PendingCall("BMenuOpenReelWindow", 0); }
+void BMenuCloseReelWindow() { PendingCall("BMenuCloseReelWindow", 0); }
+void BMenuOpenHeaderWindow() { PendingCall("BMenuOpenHeaderWindow", 0); }
+void BMenuCloseHeaderWindow() { PendingCall("BMenuCloseHeaderWindow", 0); }
+void BMenuPutMenuAway() { PendingCall("BMenuPutMenuAway", 0); }
+void BMenuBringMenuBack() { PendingCall("BMenuBringMenuBack", 0); }
+void BMenuCloseBitListWindow() { PendingCall("BMenuCloseBitListWindow", 0); }
+void BMenuCopyCommandImage() { EmuSetA(static_cast<uint32_t>(PendingCall("BMenuCopyCommandImage", 0))); }
+}  // extern "C"
+
+void BMenuStepEntryBufferList(uint32_t entry) {
+    PendingCall("BMenuStepEntryBufferList", 0, {entry, EmuGetX()});
+}
+void BMenuRunReelWindowState(uint32_t state) { PendingCall("BMenuRunReelWindowState", 0, {state}); }

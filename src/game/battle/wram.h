@@ -1003,4 +1003,82 @@ inline constexpr EmuWord kPlanes23{0x0200001A};
 inline constexpr EmuWord kPlanes01{0x0200001C};
 inline constexpr EmuByte kScratch22{0x02000022};
 inline constexpr EmuWord kRecordOffset{0x02000026};
+}  // namespace wram
+
+// Battle menu sequencer: the menu's state queue, window-mode queue, list openings and
+// scrolls. Places the native battle routines already name (the one-row transfer request
+// and its address, the window transfer flag, the tile-set request, the held-entry marker,
+// the turn marker) and the acting member's slot byte are used under those names.
+namespace wram {
+// The current menu state 0-65 (0 idle) and the seven states queued behind it: with the
+// state byte one 8-byte queue, head first, padded with 0.
+inline constexpr EmuByte kBMenuStateByte{0x02007B95};
+inline constexpr uint32_t kBMenuStateQueue = 0x02007B96;
+inline constexpr uint32_t kBMenuStateQueueLength = 7;
+// Head of the 16-byte window-mode queue; 0 when the window-mode handler has no work left.
+inline constexpr EmuByte kBMenuWindowMode{0x02007BC4};
+inline constexpr uint32_t kWindowModeQueueLength = 16;
+// The state saved while target selection or the pad-sequence state has taken over.
+inline constexpr EmuByte kBMenuReturnState{0x02007A56};
+// Step index of the entry-buffer builder of states 43 and 46.
+inline constexpr EmuByte kEntryBufferStep{0x02007B71};
+// Non-zero: the acting member's menu must close.
+inline constexpr EmuByte kBMenuCloseRequest{0x02007B9E};
+// 0 after a normal end of a member's menu, 1 after the pass button.
+inline constexpr EmuByte kMenuPassFlag{0x02007B9F};
+// Busy count of the battle display; no member menu opens while it is non-zero.
+inline constexpr EmuByte kDisplayBusyCount{0x02007B9D};
+// Per party slot (+ s): non-zero = the member uses the alternate command list.
+inline constexpr uint32_t kAlternateListBytes = 0x0200629F;
+// Counter of the level gauge, cleared before its window opens.
+inline constexpr EmuByte kGaugeCounter{0x02007B55};
+// Kind of the last list confirmed: 0 the item list, 1 the three-column list.
+inline constexpr EmuByte kLastListKind{0x0200EC8F};
+// Per party slot: the command cursor (first array) and the lists' scroll tops, columns
+// and rows, one byte per slot in each array.
+inline constexpr uint32_t kBMenuRememberedCursors = 0x020088E3;
+inline constexpr uint32_t kRememberedCursorBytes = 92;
+// Ready byte per party slot (+ s): 0 = ready for a command, 0xFF = none.
+inline constexpr uint32_t kReadyBytes = 0x02004001;
+// List window opening: step byte (bit 7 = started, low bits the band) and the next row.
+inline constexpr EmuByte kListOpenStep{0x02007B78};
+inline constexpr EmuByte kListNextRow{0x02007B79};
+// List scroll counter: 3 when a scroll starts, 0 when it is over.
+inline constexpr EmuByte kListScrollCounter{0x02007B7B};
+// The line value of the ring row that wraps around in a scroll step.
+inline constexpr EmuWord kWrapLineValue{0x02007AD1};
+// Line-strip and band-exchange requests; their steps clear them when done.
+inline constexpr EmuByte kStripRequest{0x02007BA5};
+inline constexpr EmuByte kExchangeRequest{0x02007BB1};
+// Non-zero: the display update runs the strip and exchange steps three times a frame.
+inline constexpr EmuByte kTripleStepFlag{0x02007B58};
+// Set when a member's menu starts to open; the name-line refresh waits while it is set.
+inline constexpr EmuByte kListWindowFlag{0x02007B6B};
+// Value of the list entry under the cursor, shown beside the list caption.
+inline constexpr EmuByte kListEntryValue{0x0200614B};
+// Held entry of the item list and the held pair entry.
+inline constexpr EmuByte kHeldEntryFlag{0x02007AD5};
+inline constexpr EmuByte kHeldHandView{0x020088E0};
+// Per party slot (+ 356 s): the header entry, the three-column list's 4-byte entries and
+// the member list's 24 entries.
+inline constexpr uint32_t kBattleMemberListBlock = 0x0200208E;
+// Slide offset words of the reel window, 16 bytes.
+inline constexpr uint32_t kSlideOffsets = 0x02007E24;
+// Line table 3 from record 155: the copy of the window line table that the display reads.
+inline constexpr uint32_t kListBandLines = 0x02004D64;
+}  // namespace wram
+
+namespace wram::btl {
+// Menu pad bytes, newly pressed with auto-repeat: low byte confirm and page buttons, high
+// byte the directions (0x08 up, 0x04 down, 0x02 left, 0x01 right).
+inline constexpr EmuWord kMenuPadPressed{0x02000004};
+// Held pad byte: bit 4 selects the quick list scroll.
+inline constexpr EmuByte kMenuPadHeld{0x02000006};
+// Pad byte whose low four bits (directions) the quick scroll counts as newly pressed.
+inline constexpr EmuByte kMenuPadDirections{0x0200000B};
+// List cursor frame: column, row, scroll top, largest column, previous column and row,
+// scroll request; its first byte is scratch of the quick scroll.
+inline constexpr uint32_t kBMenuListCursorFrame = kPoseLoaderParams;  // shared in time with the pose loader
+// The window line table: 16 rows of four {first, line value} records.
+inline constexpr uint32_t kDirectLineTable = 0x02000100;
 }  // namespace wram::btl

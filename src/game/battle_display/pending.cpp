@@ -3,6 +3,7 @@
 #include "game/battle_display/battle_animation.h"
 #include "game/battle_display/battle_display_command_entry.h"
 #include "game/battle_display/battle_display_services.h"
+#include "game/battle_display/battle_frame_loop.h"
 #include "machine/cpu_state.h"
 
 extern "C" {
@@ -13,4 +14,5 @@ void BGfxTintFigureByFrame() { PendingCall("BGfxTintFigureByFrame", 0, {EmuGetA(
 void BGfxTintFigureByWipe() { PendingCall("BGfxTintFigureByWipe", 0, {EmuGetA(), EmuGetY()}); }
 void BGfxBitMaskOf() { PendingCall("BGfxBitMaskOf", 0, {EmuGetA()}); }
 void BAnimRandom() { PendingCall("BAnimRandom", 0); }
+void BGfxRedrawOnChange() { EmuSetA(static_cast<uint32_t>(PendingCall("BGfxRedrawOnChange", 0))); }
 }
