@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -23,13 +24,18 @@ inline constexpr uint32_t kTemplateCopy = 0x020056D6;
 inline constexpr uint32_t kDrawTextAddress = 0x020088AB, kDrawDestination = 0x020088AD;
 inline constexpr uint32_t kDrawRowWidth = 0x020088AF, kDrawAttribute = 0x020088B0;
 
+inline constexpr uint32_t kLongestTemplate = 57;
+
 // What one draw was handed.
 struct Draw {
-    std::vector<uint8_t> text;  // up to and with the 0x00 terminator
+    std::vector<uint8_t> text;  // the longest template's length from the text address on
     uint16_t destination;
     uint8_t rowWidth;
     uint8_t attribute;
 };
+
+// The first n bytes of a draw's text.
+inline std::vector<uint8_t> Text(const Draw& d, size_t n) { return {d.text.begin(), d.text.begin() + n}; }
 
 inline std::vector<Draw>& DrawLog() {
     static std::vector<Draw> log;
@@ -39,10 +45,8 @@ inline std::vector<Draw>& DrawLog() {
 inline void StandInDrawer() {
     Draw d{{}, EmuMapRead16(kDrawDestination), EmuMapRead8(kDrawRowWidth), EmuMapRead8(kDrawAttribute)};
     const uint32_t text = 0x02000000u + EmuMapRead16(kDrawTextAddress);
-    for (uint32_t i = 0; i < 64; ++i) {
-        d.text.push_back(EmuMapRead8(text + i));
-        if (d.text.back() == 0) break;
-    }
+    // Argument bytes may be 0x00 too: the text's end is the reader's business.
+    for (uint32_t i = 0; i < kLongestTemplate; ++i) d.text.push_back(EmuMapRead8(text + i));
     DrawLog().push_back(d);
     EmuMapWrite8(kDrawRowWidth, 2u * d.rowWidth);
     emu::Put<16>(emu::kA, 0);

@@ -57,7 +57,7 @@ std::vector<int> DrawnTemplates() {
     for (const Draw& d : DrawLog()) {
         int found = 0;
         for (int n = 10; n <= 25 && !found; ++n)
-            if (StatusTemplate(n).destination == d.destination && StatusTemplate(n).text == d.text) found = n;
+            if (StatusTemplate(n).destination == d.destination && StatusTemplate(n).text == window_images::Text(d, StatusTemplate(n).text.size())) found = n;
         out.push_back(found);
     }
     return out;
