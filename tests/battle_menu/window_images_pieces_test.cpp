@@ -51,8 +51,10 @@ TEST_F(WindowPieces, EachPieceCopiesItsRectangleAndNothingElse) {
                 expected[0x02000000u + p.destination + 64 * row + i - kRegionFirst] =
                     expected[0x02000000u + p.source + p.rowBytes * row + i - kRegionFirst];
         EmuSetA(0xC300 | n);
+        const uint32_t sp = EmuStackPointer;
         BMenuCopyWindowPiece();
         EXPECT_EQ(EmuGetA(), 0xC300 | n) << "A is kept";
+        EXPECT_EQ(EmuStackPointer, sp);
         ASSERT_EQ(Region(), expected);
     }
 }
@@ -173,7 +175,9 @@ TEST_F(WindowTransfer, QueueingWhileATransferIsPendingRunsReducedFramesUntilItIs
     SetB(kTransferFlag, 1);
     EmuSetA(0xEE02);
     EmuSetY(0x5856);
+    const uint32_t sp = EmuStackPointer;
     BMenuQueueWindowTransfer();
+    EXPECT_EQ(EmuStackPointer, sp);
     EXPECT_EQ(g_trace.frames, 8);
     EXPECT_EQ(g_trace.faults, std::vector<std::string>{});
     EXPECT_EQ(W(kTransferCount), 0x0200);
