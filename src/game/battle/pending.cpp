@@ -9,9 +9,12 @@
 #include "game/battle/battle_menu_targets.h"
 #include "game/battle/battle_window_geometry.h"
 #include "game/battle/battle_window_text.h"
+#include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 
 extern "C" {
+void BMenuDrawText() { PendingCall("BMenuDrawText", 0); }
+void BMenuTintIfUnusable() { PendingCall("BMenuTintIfUnusable", 0, {emu::Get<8>(emu::kA)}); }
 void BMenuRunCommandWindow() { PendingCall("BMenuRunCommandWindow", 0); }
 void BMenuRunItemList() { PendingCall("BMenuRunItemList", 0); }
 void BMenuRunThreeColumnList() { PendingCall("BMenuRunThreeColumnList", 0); }

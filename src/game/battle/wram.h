@@ -1081,4 +1081,37 @@ inline constexpr EmuByte kMenuPadDirections{0x0200000B};
 inline constexpr uint32_t kBMenuListCursorFrame = kPoseLoaderParams;  // shared in time with the pose loader
 // The window line table: 16 rows of four {first, line value} records.
 inline constexpr uint32_t kDirectLineTable = 0x02000100;
+}  // namespace wram
+
+// Battle window images
+namespace wram {
+// The status window's four lines: the party slot each shows (low two bits; bit 7 set: the
+// line is empty).
+inline constexpr uint32_t kWindowLineOrder = 0x020064A9;
+// The menu's copies of the three per-slot status bytes (+ slot), from kMenuGaugeCopies,
+// kMenuMeterCopies and kMenuTimerCopies.
+inline constexpr uint32_t kMenuStatusCopies1 = 0x02006171;
+inline constexpr uint32_t kMenuStatusCopies2 = 0x02006175;
+inline constexpr uint32_t kMenuStatusCopies3 = 0x02006179;
+// The status refresh: the number phase 0-7 and the last gauge line drawn (kListWindowFlag
+// stands the number cycle while a list window opens). The gauge phase, the number upload
+// request and the last number line are the senders' kGaugeRow, kMarkerRequest, kMarkerRow.
+inline constexpr EmuByte kNumberPhase{0x02007B6C};
+inline constexpr EmuByte kLastGaugeLine{0x02007B6E};
+// The window transfer's byte count (the sender always sends 512 bytes); its flag, VRAM
+// word address and source are kTileAnimBRequest, kTileAnimBDestination, kTileAnimBSource.
+inline constexpr EmuWord kWindowTransferCount{0x02007B8F};
+// Window buffers: the name column (7 tiles x 8 rows) and the two side windows (7 x 5).
+inline constexpr uint32_t kNameWindowBuffer = 0x02005B96;
+inline constexpr uint32_t kSideWindowBufferA = 0x02005D32;
+inline constexpr uint32_t kSideWindowBufferB = 0x02005D78;
+}  // namespace wram
+
+namespace wram::btl {
+// The rectangle a window piece copy works on: source (kSlotArgument's word), destination,
+// row width in bytes, row count (low byte); offsets in work RAM.
+// (shared in time with the tile conversion's counters).
+inline constexpr EmuWord kRectDestination{kWordCounter};
+inline constexpr EmuWord kRectRowBytes = kTileCount.Word();
+inline constexpr EmuWord kRectRows{0x02000016};
 }  // namespace wram::btl

@@ -1,7 +1,12 @@
 // The battle frame loop: frame wait, display command entry, ready queue and frame update.
+//
+// Translated routines: they work on the emulated registers.
 #pragma once
 
 extern "C" {
+// The per-frame battle display update after the emulated frame has ended: window and row
+// uploads, line steps, one step of the battle menu, one pending sound.
+void BGfxFrameUpdate();
 // Compares the displayed status bytes with the battle's; on a difference (unless the
 // display is busy) redraws the battle windows and waits a battle frame. A = 0 when nothing
 // changed; A, X and Y are not kept.

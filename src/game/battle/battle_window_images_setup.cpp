@@ -1,0 +1,76 @@
+// The battle windows' fixed texts, drawn once into their window buffers when the battle
+// screen is set up: the name list, the status window's columns, the two side windows and
+// the eight-mark row.
+#include <cstdint>
+
+#include "game/battle/battle_regs.h"
+#include "game/battle/battle_window_images.h"
+#include "game/battle/battle_window_images_internal.h"
+#include "game/battle/wram.h"
+#include "machine/memory_map.h"
+
+namespace {
+
+constexpr uint32_t kNameListTemplate = 0;
+constexpr uint32_t kSideWindowTemplateA = 8;
+constexpr uint32_t kSideWindowTemplateB = 9;
+constexpr uint32_t kMarkRowTemplate = 30;
+
+constexpr uint32_t kSideWindowWords = 35;
+constexpr uint16_t kBlankTile = 0x01FF;
+
+// The marks' attributes: the row shows marks 7 - n to 14 - n of this strip for setting n,
+// so the first n + 1 marks are lit.
+constexpr uint8_t kMarkAttributes[15] = {0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01,
+                                         0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11};
+constexpr uint32_t kHighestSetting = 7;
+constexpr uint32_t kMarkCount = 8;
+// In the loaded template 30 each mark is {0x04, attribute, mark}, the first after two blanks.
+constexpr uint32_t kFirstMarkAttribute = btl::kTemplateCopy + 3;
+constexpr uint32_t kMarkStride = 3;
+
+// The eight-mark row with as many marks lit as the setting says.
+void DrawMarkRow() {
+    emu::LoadImm<8>(emu::kA, kMarkRowTemplate);
+    BMenuLoadTextTemplate();
+    uint32_t setting = wram::kCommand07Bound.Get();
+    if (setting > kHighestSetting) {
+        // Past 7 the strip would be read beyond its end: shown as the highest setting.
+        static bool said = false;
+        btl::LogOnce(said, "eight-mark row: setting above 7 shown as 7");
+        setting = kHighestSetting;
+    }
+    for (uint32_t i = 0; i < kMarkCount; ++i)
+        EmuMapWrite8(kFirstMarkAttribute + kMarkStride * i, kMarkAttributes[kHighestSetting - setting + i]);
+    BMenuDrawText();
+}
+
+}  // namespace
+
+extern "C" {
+
+void BMenuDrawTemplate1() { btl::DrawTextTemplate(1); }
+void BMenuDrawTemplate2() { btl::DrawTextTemplate(2); }
+void BMenuDrawTemplate3() { btl::DrawTextTemplate(3); }
+void BMenuDrawTemplate7() { btl::DrawTextTemplate(7); }
+
+void BMenuResetSideWindows() {
+    for (uint32_t i = 0; i < kSideWindowWords; ++i) {
+        EmuMapWrite16(wram::kSideWindowBufferA + 2 * i, kBlankTile);
+        EmuMapWrite16(wram::kSideWindowBufferB + 2 * i, kBlankTile);
+    }
+    btl::DrawTextTemplate(kSideWindowTemplateA);
+    btl::DrawTextTemplate(kSideWindowTemplateB);
+}
+
+void BMenuDrawSetUpTexts() {
+    btl::DrawTextTemplate(kNameListTemplate);
+    BMenuDrawTemplate1();
+    BMenuDrawTemplate2();
+    BMenuDrawTemplate7();
+    BMenuResetSideWindows();
+    DrawMarkRow();
+    BMenuDrawTemplate3();
+}
+
+}  // extern "C"
