@@ -87,6 +87,9 @@ inline void StandInCopyPiece() {
     for (uint32_t row = 0; row < p.rows; ++row)
         for (uint32_t i = 0; i < p.width; ++i)
             SetB(0x02000000 + p.destination + 64 * row + i, B(0x02000000 + p.source + p.width * row + i));
+    // The copy's parameters stay on the direct page, its source pointer past the rows.
+    SetW(0x02000010, p.source + p.width * p.rows);
+    SetW(0x02000012, p.destination + 64 * p.rows);
 }
 // Whether piece p's rectangle in its tile map holds its source rows.
 inline bool PieceCopied(uint32_t piece) {
