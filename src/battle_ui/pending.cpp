@@ -27,6 +27,8 @@ uint8_t* BCmdFindItemEntry(uint8_t* record, int key) { return reinterpret_cast<u
 int BCmdTestStatusWord2Bit13(int n) { return static_cast<int>(PendingCall("BCmdTestStatusWord2Bit13", 0, {n})); }
 int BCmdTestStatusWord2Bit1(int n) { return static_cast<int>(PendingCall("BCmdTestStatusWord2Bit1", 0, {n})); }
 void BCmdSetMode(int mode) { PendingCall("BCmdSetMode", 0, {mode}); }
+void BCmdRequestMessageWindow() { PendingCall("BCmdRequestMessageWindow", 0); }
+void BCmdClearMessageWindowRequest() { PendingCall("BCmdClearMessageWindowRequest", 0); }
 void BCmdAllowCornerButtons() { PendingCall("BCmdAllowCornerButtons", 0); }
 void BCmdDisallowCornerButtons() { PendingCall("BCmdDisallowCornerButtons", 0); }
 // Storage owned by the command pushes; it moves there when they are built.
