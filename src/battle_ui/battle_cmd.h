@@ -31,6 +31,10 @@ void BCmdTargetCursorMoveTo(int target);
 int BCmdIsPauseIconActive();
 // True when the logical point hits the pause icon.
 int BCmdHitPauseIcon(int x, int y);
+// The message-window request: raised while a battle message is up (the touch interface
+// closes its current command view), withdrawn when the menu windows come back.
+void BCmdRequestMessageWindow();
+void BCmdClearMessageWindowRequest();
 // Clears the manager's action flag, which allows one item take per command.
 void BCmdClearActionFlag();
 // 1 while an item was taken during the current command (bit 0 of the action flag).

@@ -28,6 +28,8 @@ int BCmdTestStatusWord2Bit13(int n) { return static_cast<int>(PendingCall("BCmdT
 int BCmdTestStatusWord2Bit1(int n) { return static_cast<int>(PendingCall("BCmdTestStatusWord2Bit1", 0, {n})); }
 void BCmdSetMode(int mode) { PendingCall("BCmdSetMode", 0, {mode}); }
 void BCmdSetSlotReady(int slot, int ready) { PendingCall("BCmdSetSlotReady", 0, {slot, ready}); }
+void BCmdRequestMessageWindow() { PendingCall("BCmdRequestMessageWindow", 0); }
+void BCmdClearMessageWindowRequest() { PendingCall("BCmdClearMessageWindowRequest", 0); }
 void BCmdAllowCornerButtons() { PendingCall("BCmdAllowCornerButtons", 0); }
 void BCmdDisallowCornerButtons() { PendingCall("BCmdDisallowCornerButtons", 0); }
 // Storage owned by the command pushes; it moves there when they are built.

@@ -48,28 +48,6 @@ void BMenuDrawListRow42() { PendingCall("BMenuDrawListRow42", 0, {EmuGetA() & 0x
 void BMenuDrawHandSlots() { PendingCall("BMenuDrawHandSlots", 0); }
 void BMenuDrawListHeadRow14() { PendingCall("BMenuDrawListHeadRow14", 0); }
 void BMenuRedrawItemListRows() { PendingCall("BMenuRedrawItemListRows", 0); }
-
-void BMenuOpenCommandWindow() { PendingCall("BMenuOpenCommandWindow", 0); }
-void BMenuCloseCommandWindow() { PendingCall("BMenuCloseCommandWindow", 0); }
-void BMenuOpenListWindow() { PendingCall("BMenuOpenListWindow", 0); }
-void BMenuCloseListWindow() { PendingCall("BMenuCloseListWindow", 0); }
-void BMenuOpenShortWindow() { PendingCall("BMenuOpenShortWindow", 0); }
-void BMenuCloseShortWindow() { PendingCall("BMenuCloseShortWindow", 0); }
-void BMenuOpenMarkedListWindow() { PendingCall("BMenuOpenMarkedListWindow", 0); }
-void BMenuOpenLeftSideWindow() { PendingCall("BMenuOpenLeftSideWindow", 0); }
-void BMenuCloseSideWindow() { PendingCall("BMenuCloseSideWindow", 0); }
-void BMenuOpenRightSideWindow() { PendingCall("BMenuOpenRightSideWindow", 0); }
-void BMenuOpenGaugeWindow() { PendingCall("BMenuOpenGaugeWindow", 0); }
-void BMenuCloseGaugeWindow() { PendingCall("BMenuCloseGaugeWindow", 0); }
-void BMenuOpenBitListWindow() { PendingCall("BMenuOpenBitListWindow", 0); }
-void BMenuOpenReelWindow() { PendingCall("BMenuOpenReelWindow", 0); }
-void BMenuCloseReelWindow() { PendingCall("BMenuCloseReelWindow", 0); }
-void BMenuOpenHeaderWindow() { PendingCall("BMenuOpenHeaderWindow", 0); }
-void BMenuCloseHeaderWindow() { PendingCall("BMenuCloseHeaderWindow", 0); }
-void BMenuPutMenuAway() { PendingCall("BMenuPutMenuAway", 0); }
-void BMenuBringMenuBack() { PendingCall("BMenuBringMenuBack", 0); }
-void BMenuCloseBitListWindow() { PendingCall("BMenuCloseBitListWindow", 0); }
-void BMenuCopyCommandImage() { EmuSetA(static_cast<uint32_t>(PendingCall("BMenuCopyCommandImage", 0))); }
 }  // extern "C"
 
 void BMenuStepEntryBufferList(uint32_t entry) {

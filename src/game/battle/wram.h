@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "machine/memory_map.h"
+#include "native/wram.h"
 
 namespace wram {
 // The item inventory: 288 slots in two parallel arrays.
@@ -1114,4 +1115,80 @@ namespace wram::btl {
 inline constexpr EmuWord kRectDestination{kWordCounter};
 inline constexpr EmuWord kRectRowBytes = kTileCount.Word();
 inline constexpr EmuWord kRectRows{0x02000016};
+}  // namespace wram
+
+// Battle window geometry: line tables, line strips, band exchanges and the window modes
+namespace wram {
+// The battle line tables: records of a first and a second 16-bit value, one per screen
+// line (record n at + 4n). One flat run from band table A to the end of band table B,
+// then the saved rows, then the fixed table and band table C.
+inline constexpr uint32_t kBandTableA = 0x02004306;       // 60 records
+inline constexpr uint32_t kLineTable1 = kBtlLayerScrollTable;  // 224 records
+inline constexpr uint32_t kLineTable2 = kBtlBackScrollTable;   // 224 records
+inline constexpr uint32_t kLineTable3 = kLineTable2 + 0x380;  // 224 records
+inline constexpr uint32_t kLineTable3Copy1 = 0x02004E76;  // 64 records
+inline constexpr uint32_t kLineTable3Copy2 = 0x02004F76;  // 72 records
+inline constexpr uint32_t kLineTable3Copy3 = 0x02005096;  // 80 records
+inline constexpr uint32_t kBandTableB = 0x020051D6;       // 64 records
+// Line table 3 records 151 to 214, kept while the menu is put away for a message.
+inline constexpr uint32_t kSavedLowerRows = 0x020052D6;   // 256 bytes
+inline constexpr uint32_t kFixedLineTable = 0x020053D6;   // 40 records
+inline constexpr uint32_t kBandTableC = 0x02005476;       // 48 records
+// Cleared with the line tables at the battle screen set-up.
+inline constexpr uint32_t kLineSetUpClearArea = 0x02005F7E;  // 128 bytes
+// Where a band exchange keeps line table 3's rows while the stored band is copied over.
+inline constexpr uint32_t kExchangeKeptBlock = 0x020055D6;
+
+// The line-strip request: one value pair written into strips (four records) of line
+// table 2, or line table 1 when the select word is non-zero.
+inline constexpr EmuWord kStripFirstValue{0x02007BA6};
+inline constexpr EmuWord kStripSecondValue{0x02007BA8};
+inline constexpr EmuByte kStripPairCount{0x02007BAA};
+inline constexpr EmuWord kStripDownOffset{0x02007BAB};  // byte offset, 16 lower per pair
+inline constexpr EmuWord kStripUpOffset{0x02007BAD};    // byte offset, 16 higher per pair
+inline constexpr EmuWord kStripTableSelect{0x02007BAF};
+// The band-exchange request: offsets in bank 0x7E.
+inline constexpr EmuWord kExchangeBackSource{0x02007BB2};
+inline constexpr EmuWord kExchangeBackDestination{0x02007BB4};
+inline constexpr EmuWord kExchangeForwardSource{0x02007BB6};
+inline constexpr EmuWord kExchangeForwardDestination{0x02007BB8};
+inline constexpr EmuByte kExchangeSteps{0x02007BBA};
+inline constexpr EmuWord kExchangeKeptTo{0x02007BBB};
+inline constexpr EmuWord kExchangeKeptFrom{0x02007BBD};
+inline constexpr EmuByte kExchangeKept{0x02007BBF};       // 0: not kept yet
+inline constexpr EmuWord kExchangeKeptLength{0x02007BC0}; // bytes - 1
+inline constexpr EmuByte kExchangeSkip{0x02007BC2};       // non-zero: wait one frame
+
+// Non-zero: the frame update runs the strip and exchange steps three times.
+// The list windows' row ring index (0-4).
+inline constexpr EmuByte kListRowRing{0x02007AD0};
+// Per party slot (+ s): non-zero = the member uses the alternate command list.
+// Per party slot (+ s) first: the command cursor 0-3, then the lists' cursors.
+// Kind of the last list confirmed: 0 item list, 1 three-column list.
+// Set by the reel window's state; cleared when the reel window closes.
+inline constexpr EmuByte kReelWindowOpened{0x02008966};
+// The command window image and the image buffer the small windows are drawn over.
+inline constexpr uint32_t kCommandWindowImage = 0x02005856;  // 512 bytes
+inline constexpr uint32_t kWindowImageBuffer = 0x02008D28;   // 512 bytes
+// Four blocks of 72 bytes, one attribute byte every 4.
+inline constexpr uint32_t kWindowAttributeBlocks = 0x02008BC6;
+inline constexpr uint32_t kWindowAttributeBlockSize = 72;
+
+// The menu's state byte and queue, and the head of the window-mode queue.
+// Per party slot (+ s): 0 = ready for a command, 0xFF = none.
+// Non-zero while the battle display is busy; no member menu opens meanwhile.
+// 1 while the menu windows are put away for a battle message.
+inline constexpr EmuByte kWindowsAway{kBtlBottomEdgeShown.address};
+// Two tile-map rows of blank tiles.
+inline constexpr uint32_t kBlankRowBuffer = 0x0200E714;  // 128 bytes
+}  // namespace wram
+namespace wram::btl {
+// A line table of 64 records on the direct page; its second values follow band table A.
+// Scratch of the lower line pair.
+inline constexpr EmuWord kLowerPairFirst = kScratch22.Word();
+inline constexpr EmuWord kLowerPairSecond{0x02000024};
+// Byte count of an immediate copy to video memory.
+inline constexpr EmuWord kDmaByteCount{kPoseLoaderParams};
+// Sound request of the command window.
+inline constexpr EmuByte kCommandWindowSound{0x02000093};
 }  // namespace wram::btl

@@ -1,9 +1,14 @@
-// The battle frame loop: frame wait, display command entry, ready queue and frame update.
+// The battle frame loop: frame wait, display command entry, ready queue and frame update,
+// and the copies to video memory a frame serves.
 //
 // Translated routines: they work on the emulated registers.
 #pragma once
 
 extern "C" {
+// Runs one battle frame: latches, ends the emulated frame, the frame update, the window
+// modes, the member menu start, the window refresh and the battle logic step. X and Y
+// are the same on return.
+void BGfxWaitFrame();
 // The per-frame battle display update after the emulated frame has ended: window and row
 // uploads, line steps, one step of the battle menu, one pending sound.
 void BGfxFrameUpdate();
@@ -11,4 +16,7 @@ void BGfxFrameUpdate();
 // display is busy) redraws the battle windows and waits a battle frame. A = 0 when nothing
 // changed; A, X and Y are not kept.
 void BGfxRedrawOnChange();
+// Copies a block to video memory at once: VRAM word address Y, source X in bank A, byte
+// count from the direct-page word 0x02000036.
+void BGfxDmaToVram();
 }  // extern "C"

@@ -4,6 +4,9 @@
 #include "game/battle_display/battle_display_command_entry.h"
 #include "game/battle_display/battle_display_services.h"
 #include "game/battle_display/battle_frame_loop.h"
+#include "game/battle_display/battle_effects.h"
+#include "game/battle_display/battle_frame_loop.h"
+#include "game/battle_display/battle_graphics_commands.h"
 #include "machine/cpu_state.h"
 
 extern "C" {
@@ -16,4 +19,8 @@ void BGfxBitMaskOf() { PendingCall("BGfxBitMaskOf", 0, {EmuGetA()}); }
 void BAnimRandom() { PendingCall("BAnimRandom", 0); }
 void BGfxRedrawOnChange() { EmuSetA(static_cast<uint32_t>(PendingCall("BGfxRedrawOnChange", 0))); }
 void BGfxFrameUpdate() { PendingCall("BGfxFrameUpdate", 0); }
+void BGfxWaitFrame() { PendingCall("BGfxWaitFrame", 0); }
+void BGfxDmaToVram() { PendingCall("BGfxDmaToVram", 0, {EmuGetA() & 0xFF, EmuGetX(), EmuGetY()}); }
+void BGfxQueueVramTransfer() { PendingCall("BGfxQueueVramTransfer", 0, {EmuGetA() & 0xFF, EmuGetX(), EmuGetY()}); }
+void BFxClearMapBuffer() { PendingCall("BFxClearMapBuffer", 0); }
 }
