@@ -540,8 +540,11 @@ void EmuMarkProgressForMap() {
 
 void EmuResetMessageWindow() { UiMesLineBufferInit(); }
 
+// parameter1 is the VRAM tile area of the text, which the native window does not draw into;
+// the window's map goes to parameter2, its entries counting from the option value.
 void EmuOpenMessage(int id, int parameter1, int parameter2, int flag, int option) {
-    UiMesWindowOpen(id, static_cast<uint32_t>(parameter1), parameter2, flag != 0);  // the option is not read
+    (void)parameter1;
+    UiMesWindowOpen(id, static_cast<uint32_t>(parameter2), option, flag != 0);
 }
 
 int EmuUpdateMessageWindow() { return UiMesWindowUpdate(0); }

@@ -465,10 +465,17 @@ TEST_F(UiBridgeTest, ProgressFlagsOfMapLoads) {
 // ---- message window and text ---------------------------------------------------------------------
 
 TEST_F(UiBridgeTest, MessageWindowCallsPassThrough) {
-    // The window writes its tile map (8 rows of 32 entries from the first tile).
-    EmuOpenMessage(5474, 0x06008000, 0x0600A800, 1, 0x8200);
-    EXPECT_EQ(EmuMapRead16(0x06008000), 0xA800u);
-    EXPECT_EQ(EmuMapRead16(0x06008000 + 2 * (3 + 32 * 7)), 0xA800u + 3 + 32 * 7);
+    // The window writes its tile map (8 rows of 32 entries from the first entry value) at
+    // the map address and leaves the text tile area and the map beyond its rows alone.
+    constexpr uint32_t tiles = 0x06008000, map = 0x0600A800, mapBytes = 2 * 32 * 8;
+    for (uint32_t i = 0; i < 0x2000; i += 2) EmuMapWrite16(tiles + i, 0x5A5A);
+    for (uint32_t i = 0; i < mapBytes + 2; i += 2) EmuMapWrite16(map + i, 0x1234);
+    EmuOpenMessage(5474, tiles, map, 1, 0x8200);
+    EXPECT_EQ(EmuMapRead16(map), 0x8200u);
+    EXPECT_EQ(EmuMapRead16(map + 2 * (3 + 32 * 7)), 0x8200u + 3 + 32 * 7);
+    EXPECT_EQ(EmuMapRead16(map + mapBytes - 2), 0x82FFu);
+    EXPECT_EQ(EmuMapRead16(map + mapBytes), 0x1234u);
+    for (uint32_t i = 0; i < 0x2000; i += 2) ASSERT_EQ(EmuMapRead16(tiles + i), 0x5A5Au) << i;
     EXPECT_EQ(EmuGetMessageWindowState(), 0x40);  // waits for the player at the end
     // No message texts are registered: the message ends at once.
     EXPECT_EQ(EmuUpdateMessageWindow(), 0);

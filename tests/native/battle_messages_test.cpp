@@ -27,6 +27,7 @@ namespace battle_messages_test {
 namespace {
 
 constexpr uint32_t kTextTiles = 0x06004000, kOwnTextTiles = 0x0600E000, kAreaBytes = 8192;
+constexpr uint32_t kWindowMap = 0x0600C100, kCentredWindowMap = 0x0600C0F6, kOwnWindowMap = 0x0600B800;
 constexpr uint32_t kMapBytes = 2 * 32 * 8;  // the window map the open writes
 constexpr uint32_t kSignal = 0x0200E9CA, kReadyBits = 0x02003A74;
 constexpr uint32_t kCells = 0x02002F35, kActorSlot = 0x02002F38, kSlotCharacter = 0x02002EC6;
@@ -170,14 +171,20 @@ protected:
         UiMesWindowPen(&x, &y);
         return y;
     }
-    // True when the 8 KB from `area` hold the window map first (entries from `first`)
-    // and zeros after it.
-    static ::testing::AssertionResult AreaOpened(uint32_t area, uint32_t first) {
-        for (uint32_t e = 0; e < kMapBytes / 2; ++e)
-            if (EmuMapRead16(area + 2 * e) != first + e)
-                return ::testing::AssertionFailure() << "map entry " << e << " is " << EmuMapRead16(area + 2 * e);
-        for (uint32_t a = area + kMapBytes; a < area + kAreaBytes; ++a)
+    // True when the 8 KB text area from `area` is all zeros (nothing was drawn over it).
+    static ::testing::AssertionResult AreaCleared(uint32_t area) {
+        for (uint32_t a = area; a < area + kAreaBytes; ++a)
             if (EmuMapRead8(a) != 0) return ::testing::AssertionFailure() << std::hex << a << " not cleared";
+        return ::testing::AssertionSuccess();
+    }
+    // True when `map` holds the window map (entries from `first`) and the bytes on either
+    // side of it still hold the fill.
+    static ::testing::AssertionResult WindowMapAt(uint32_t map, uint32_t first) {
+        for (uint32_t e = 0; e < kMapBytes / 2; ++e)
+            if (EmuMapRead16(map + 2 * e) != first + e)
+                return ::testing::AssertionFailure() << "map entry " << e << " is " << EmuMapRead16(map + 2 * e);
+        if (EmuMapRead8(map - 1) != 0xAA || EmuMapRead8(map + kMapBytes) != 0xAA)
+            return ::testing::AssertionFailure() << "written outside the map";
         return ::testing::AssertionSuccess();
     }
     static int RunOut(int limit = 200) {
@@ -215,19 +222,20 @@ TEST_F(BattleMessages, SecondIndexRangeSkipsEightPastTwoHundredEightyTwo) {
 TEST_F(BattleMessages, KindSetsTheWindowPlace) {
     struct Case {
         int kind, index;
-        uint32_t firstEntry;
+        uint32_t map;
         int x, y;
     } const cases[] = {
-        {21, 0, 0xC0F6, 66, 5},   // centred: 100 pixels wide
-        {21, 1, 0xC0F6, 65, 5},   // 101 pixels
-        {13, 0, 0xC100, 16, 5},   // the same message in a kind that is not centred
-        {1, 4237 - 3262, 0xC100, 16, 5},  // shown as kind 2 although kind 1 is centred
+        {21, 0, kCentredWindowMap, 66, 5},  // centred: 100 pixels wide
+        {21, 1, kCentredWindowMap, 65, 5},  // 101 pixels
+        {13, 0, kWindowMap, 16, 5},         // the same message in a kind that is not centred
+        {1, 4237 - 3262, kWindowMap, 16, 5},  // shown as kind 2 although kind 1 is centred
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind * 10000 + c.index);
         std::memset(EmuMemory::Host(EmuRegion::Vram), 0xAA, kEmuVramSize);
         Start(c.kind, c.index);
-        EXPECT_TRUE(AreaOpened(kTextTiles, c.firstEntry));
+        EXPECT_TRUE(AreaCleared(kTextTiles));
+        EXPECT_TRUE(WindowMapAt(c.map, 0x6000));  // palette 6, from the first tile of the area
         EXPECT_EQ(EmuMapRead8(kTextTiles + kAreaBytes), 0xAA);
         EXPECT_EQ(EmuMapRead8(kOwnTextTiles), 0xAA);
         EXPECT_EQ(PenX(), c.x);
@@ -239,9 +247,11 @@ TEST_F(BattleMessages, KindSetsTheWindowPlace) {
 
 TEST_F(BattleMessages, KindSevenUsesItsOwnAreaTypesAndResetsItsLines) {
     Start(7, 0);
-    EXPECT_TRUE(AreaOpened(kOwnTextTiles, 0xB800));
+    EXPECT_TRUE(AreaCleared(kOwnTextTiles));
+    EXPECT_TRUE(WindowMapAt(kOwnWindowMap, 0x6100));  // palette 6, tile 0x100
     EXPECT_EQ(EmuMapRead8(kOwnTextTiles - 1), 0xAA);
     EXPECT_EQ(EmuMapRead8(kTextTiles), 0xAA);
+    EXPECT_EQ(EmuMapRead8(kWindowMap), 0xAA);
     EXPECT_EQ(PenX(), 16);
     EXPECT_EQ(PenY(), 0);
     // Letter by letter; at its end the lines are reset.
@@ -274,7 +284,7 @@ void ClearReadyBit() {
     const std::vector<int64_t>& args = PendingCallLog().back().args;
     const uint8_t bit = static_cast<uint8_t>(1u << args[0]);
     EmuMapWrite8(kReadyBits, args[1] ? EmuMapRead8(kReadyBits) | bit : EmuMapRead8(kReadyBits) & ~bit);
-    g_openedFirst = g_openedFirst && EmuMapRead16(kTextTiles) == 0xC100;
+    g_openedFirst = g_openedFirst && EmuMapRead16(kWindowMap) == 0x6000;
 }
 
 TEST_F(BattleMessages, MessageFourThousandThirtyClearsTheReadyBitsAfterOpening) {
@@ -283,6 +293,7 @@ TEST_F(BattleMessages, MessageFourThousandThirtyClearsTheReadyBitsAfterOpening) 
     EmuMapWrite8(kReadyBits, 0xFF);
     Start(6, 4031 - kBase6);
     EXPECT_EQ(EmuMapRead8(kReadyBits), 0xFF);
+    std::memset(EmuMemory::Host(EmuRegion::Vram), 0xAA, kEmuVramSize);  // the first open's map gone
     Start(6, 4030 - kBase6);
     EXPECT_EQ(EmuMapRead8(kReadyBits), 0xF0);
     EXPECT_TRUE(g_openedFirst);

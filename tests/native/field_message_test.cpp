@@ -91,9 +91,11 @@ TEST_F(FieldMessageTest, OpeningClearsTheTextAreaAndSequencesWindowAndScreens) {
     FieldDisplayModes.fieldLayerPriority[3] = 9;
     Open(15);
 
-    for (uint32_t i = 0; i < 0x800; i += 2) ASSERT_EQ(EmuMapRead16(kMap + i), 0x82FFu) << i;
-    // The window lays its own 8 x 32 tile map over the start of the tiles; the rest is clear.
-    for (uint32_t i = 0x200; i < 0x2000; i += 2) ASSERT_EQ(EmuMapRead16(kTiles + i), 0u) << i;
+    // The window lays its 8 x 32 map over the start of the text map, entries from tile 0x200
+    // of palette 8; the rest of the map holds the blank tile, and the text tiles stay clear.
+    for (uint32_t e = 0; e < 256; ++e) ASSERT_EQ(EmuMapRead16(kMap + 2 * e), 0x8200u + e) << e;
+    for (uint32_t i = 0x200; i < 0x800; i += 2) ASSERT_EQ(EmuMapRead16(kMap + i), 0x82FFu) << i;
+    for (uint32_t i = 0; i < 0x2000; i += 2) ASSERT_EQ(EmuMapRead16(kTiles + i), 0u) << i;
     EXPECT_EQ(Calls({"UiFieldWinClose", "UiFieldWinBegin", "UiFieldWinSetupPage", "UiFieldWinFillPage",
                      "UiFieldWinSetChoiceTapSounds"}),
               (std::vector<std::string>{"UiFieldWinClose", "UiFieldWinBegin", "UiFieldWinSetupPage",
