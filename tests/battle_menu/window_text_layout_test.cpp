@@ -10,7 +10,7 @@
 #include "game/battle/battle_window_text.h"
 #include "machine/cpu_ops.h"
 
-namespace window_layout_test {
+namespace window_text_layout_test {
 
 using window_cells::Row;
 
@@ -163,4 +163,4 @@ TEST_F(WindowLayout, IndexAboveFourteenDrawsNothing) {
     EXPECT_EQ(window_cells::CellRow(0x02008CE8, 384), Row(384, 0x00BF));
 }
 
-}  // namespace window_layout_test
+}  // namespace window_text_layout_test
