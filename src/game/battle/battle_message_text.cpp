@@ -61,13 +61,7 @@ uint8_t NextArgument() {
 
 void Glyph(uint32_t g) { CallWithALow(BMenuPutMessageGlyph, g); }
 
-void Blanks(uint32_t count) {
-    dp::kBlankRun.Set(count);
-    do {
-        Glyph(kBlank);
-        dp::kBlankRun.Set(dp::kBlankRun.Get() - 1);
-    } while (dp::kBlankRun.Get() != 0);
-}
+void Blanks(uint32_t count) { BlankRun(dp::kBlankRun, count, BMenuPutMessageGlyph); }
 
 // The glyphs of record `id` of `table`, each record `length` glyphs; the byte offset comes
 // from the multiplier.
@@ -234,11 +228,7 @@ void DrawDigits(uint32_t first, uint32_t count) {
 
 extern "C" {
 
-void BMenuAdvanceMessagePointer() {
-    const EmuByte low = dp::kMessageTextPointer.Low();
-    low.Set(low.Get() + 1);
-    if (low.Get() == 0) EmuMapWrite8(low.address + 1, EmuMapRead8(low.address + 1) + 1);
-}
+void BMenuAdvanceMessagePointer() { AdvanceTextPointer(dp::kMessageTextPointer); }
 
 void BMenuTextNewLine() {
     const uint32_t length = wram::kBtlWindowTextParameter.Get();
@@ -313,18 +303,7 @@ void BMenuDrawText() {
     dp::kMessageTextPointer.Set(wram::kBtlWindowTextAddress.Get());
     dp::kMessageUpperRow.Set(wram::kBtlWindowTextDestination.Get());
     dp::kMessageLowerRow.Set(dp::kMessageUpperRow.Get() + wram::kBtlWindowTextParameter.Get());
-    SetY(0);
-    for (;;) {
-        const uint32_t b = TextByte();
-        SetALow(b);
-        if (b == 0) break;
-        if (b >= 0x20)
-            BMenuPutMessageGlyph();
-        else
-            BMenuRunMessageTextCode();
-        BMenuAdvanceMessagePointer();
-    }
-    SetA(0);
+    DrawTextBytes(dp::kMessageTextPointer, BMenuPutMessageGlyph, BMenuRunMessageTextCode, BMenuAdvanceMessagePointer);
 }
 
 }  // extern "C"

@@ -38,13 +38,7 @@ uint8_t NextArgument() {
 // One glyph with the attribute in A's high byte.
 void Glyph(uint32_t g) { CallWithALow(BMenuPutWindowGlyph, g); }
 
-void Blanks(uint32_t count) {
-    dp::kTextCounter.Set(count);
-    do {
-        Glyph(kBlank);
-        dp::kTextCounter.Set(dp::kTextCounter.Get() - 1);
-    } while (dp::kTextCounter.Get() != 0);
-}
+void Blanks(uint32_t count) { BlankRun(dp::kTextCounter, count, BMenuPutWindowGlyph); }
 
 // `length` glyphs of record `record`, the offset from the menu's multiply.
 void NameRecord(uint32_t table, uint32_t length, uint32_t record) {
@@ -110,18 +104,7 @@ void TwoCellNumber() {
 }
 
 void ThreeCellNumber() {
-    uint32_t n = NextArgument();
-    dp::kTextCounter.Set(0);
-    dp::kTextCounter2.Set(0);
-    while (n >= 100) {
-        n -= 100;
-        dp::kTextCounter.Set(dp::kTextCounter.Get() + 1);
-    }
-    while (n >= 10) {
-        n -= 10;
-        dp::kTextCounter2.Set(dp::kTextCounter2.Get() + 1);
-    }
-    emu::Push<8>(n);
+    emu::Push<8>(CountHundredsAndTens(NextArgument()));
     const uint32_t hundreds = dp::kTextCounter.Get();
     const uint32_t tens = dp::kTextCounter2.Get();
     Glyph(hundreds == 0 ? kBlank : kDigitZero + hundreds);
@@ -150,11 +133,7 @@ void SetAttribute() {
 
 extern "C" {
 
-void BMenuAdvanceWindowTextPointer() {
-    const EmuByte low = dp::kWindowTextPointer.Low();
-    low.Set(low.Get() + 1);
-    if (low.Get() == 0) EmuMapWrite8(low.address + 1, EmuMapRead8(low.address + 1) + 1);
-}
+void BMenuAdvanceWindowTextPointer() { AdvanceTextPointer(dp::kWindowTextPointer); }
 
 void BMenuPutWindowGlyph() {
     EmuMapWrite16(InBank7E(dp::kWindowLowerRow.Get(), Y()), A());
@@ -217,18 +196,7 @@ void BMenuDrawWindowText() {
     dp::kWindowTextPointer.Set(wram::kWindowTextSource.Get());
     dp::kWindowUpperRow.Set(wram::kWindowTextFirstCell.Get());
     dp::kWindowLowerRow.Set(dp::kWindowUpperRow.Get() + wram::kWindowTextRowWidth.Get());
-    SetY(0);
-    for (;;) {
-        const uint32_t b = TextByte();
-        SetALow(b);
-        if (b == 0) break;
-        if (b >= 0x20)
-            BMenuPutWindowGlyph();
-        else
-            BMenuRunWindowTextCode();
-        BMenuAdvanceWindowTextPointer();
-    }
-    SetA(0);
+    DrawTextBytes(dp::kWindowTextPointer, BMenuPutWindowGlyph, BMenuRunWindowTextCode, BMenuAdvanceWindowTextPointer);
 }
 
 }  // extern "C"

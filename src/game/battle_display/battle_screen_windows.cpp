@@ -4,6 +4,7 @@
 #include "game/battle/battle_menu.h"
 #include "game/battle/battle_window_images.h"
 #include "game/battle/battle_window_text.h"
+#include "game/battle/battle_window_text_internal.h"
 #include "game/battle/wram.h"
 #include "game/battle_display/battle_display_services.h"
 #include "game/battle_display/battle_screen_windows.h"
@@ -116,17 +117,7 @@ void BGfxBuildActorInfoRows() {
         else if (t == 0x67) t = 0xFF;
         EmuMapWrite8(wram::kInfoPanelRowOne + 2 * k, t);
     }
-    uint32_t v = wram::kInfoPanelNumber.Get();
-    dp::kTextCounter.Set(0);
-    dp::kTextCounter2.Set(0);
-    while (v >= 100) {
-        v -= 100;
-        dp::kTextCounter.Set(dp::kTextCounter.Get() + 1);
-    }
-    while (v >= 10) {
-        v -= 10;
-        dp::kTextCounter2.Set(dp::kTextCounter2.Get() + 1);
-    }
+    const uint32_t v = btl::window::CountHundredsAndTens(wram::kInfoPanelNumber.Get());
     // Cells 2-4 of row three: hundreds, tens, units, leading zeros shown.
     const uint32_t digits = wram::kInfoPanelRowThree + 4;
     EmuMapWrite8(digits + 4, v + 0x53);
