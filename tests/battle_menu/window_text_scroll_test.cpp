@@ -86,7 +86,9 @@ TEST_F(ListScrolling, EveryListQueuesItsOwnStateAfterTheScroll) {
             EXPECT_EQ(EmuMapRead8(kSteps), 3) << int(c.state);
             EXPECT_EQ(EmuMapRead8(kQueue + 1), c.state);
         }
-        if (c.state != 10) EXPECT_EQ(EmuMapRead16(kMarkerY), 50) << "only the item list moves the held marker";
+        if (c.state != 10) {
+            EXPECT_EQ(EmuMapRead16(kMarkerY), 50) << "only the item list moves the held marker";
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include "battle_menu/window_cells.h"
 #include "game/battle/battle_window_text.h"
 #include "machine/cpu_ops.h"
+#include "machine/cpu_state.h"
 #include "support/rom_image.h"
 
 namespace window_text_test {
@@ -280,6 +281,66 @@ TEST_F(WindowText, ByteMultiply) {
         EXPECT_EQ(emu::Get<16>(emu::kX), 0u);
         EXPECT_EQ(emu::Get<16>(emu::kA) >> 8, 0xABu);
     }
+}
+
+}  // namespace window_text_test
+
+namespace window_text_test {
+
+// What the shared drawing routines leave in the registers for their callers.
+class DrawerRegisters : public MessageText {};
+
+TEST_F(DrawerRegisters, GlyphRoutinesAdvanceYByOneCell) {
+    EmuMapWrite16(0x0200004A, kBuffer & 0xFFFF);
+    EmuMapWrite16(0x0200004C, (kBuffer & 0xFFFF) + 64);
+    EmuMapWrite8(0x0200004E, 0x21);
+    emu::Put<16>(emu::kY, 6);
+    emu::Put<16>(emu::kA, 0x80);
+    BMenuPutMessageGlyph();
+    EXPECT_EQ(emu::Get<16>(emu::kY), 8u);
+    EXPECT_EQ(EmuMapRead16(kBuffer + 64 + 6), 0x0180);
+    EmuMapWrite16(0x02000051, kBuffer & 0xFFFF);
+    EmuMapWrite16(0x02000053, (kBuffer & 0xFFFF) + 64);
+    EmuMapWrite16(0x02000055, 0x01FF);
+    emu::Put<16>(emu::kA, 0x2281);
+    BMenuPutWindowGlyph();
+    EXPECT_EQ(emu::Get<16>(emu::kY), 10u);
+    EXPECT_EQ(EmuMapRead16(kBuffer + 64 + 8), 0x2281);
+    EXPECT_EQ(EmuMapRead16(kBuffer + 8), 0x01FF);
+}
+
+TEST_F(DrawerRegisters, NumberFormatKeepsYAndLeavesXZero) {
+    EmuMapWrite16(0x02000010, 0x2EAE);
+    EmuMapWrite8(0x02000012, 0x7E);
+    EmuMapWrite16(0x02002EAE + 7, 42);
+    emu::Put<16>(emu::kY, 0x1234);
+    emu::Put<16>(emu::kX, 0x5555);
+    emu::Put<16>(emu::kA, 7);
+    const uint32_t stack = EmuStackPointer;
+    BMenuFormatNumber4();
+    EXPECT_EQ(emu::Get<16>(emu::kY), 0x1234u);
+    EXPECT_EQ(emu::Get<16>(emu::kX), 0u);
+    EXPECT_EQ(EmuStackPointer, stack);
+    EXPECT_EQ((std::vector<uint8_t>{EmuMapRead8(0x02000069), EmuMapRead8(0x0200006A), EmuMapRead8(0x0200006B),
+                                    EmuMapRead8(0x0200006C)}),
+              (std::vector<uint8_t>{0xFF, 0xFF, 0x57, 0x55}));
+}
+
+TEST_F(DrawerRegisters, LineBreakAndRowParameters) {
+    EmuMapWrite8(0x020088AF, 64);
+    EmuMapWrite16(0x0200004A, 0x5000);
+    emu::Put<16>(emu::kY, 20);
+    emu::Put<16>(emu::kA, 0xFFFF);
+    BMenuTextNewLine();
+    EXPECT_EQ(EmuMapRead16(0x0200004A), 0x5080);
+    EXPECT_EQ(EmuMapRead16(0x0200004C), 0x50C0);
+    EXPECT_EQ(emu::Get<16>(emu::kY), 0u);
+    EXPECT_EQ(emu::Get<16>(emu::kA), 0u);
+    BMenuSetRowTextParams();
+    EXPECT_EQ(emu::Get<16>(emu::kX), 0x5E4Eu);
+    EXPECT_EQ(emu::Get<8>(emu::kA), 0x21u);
+    EXPECT_EQ(EmuMapRead8(0x020088B5), 0x20);
+    EXPECT_EQ(EmuMapRead8(0x020088B6), 0x21);
 }
 
 }  // namespace window_text_test

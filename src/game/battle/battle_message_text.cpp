@@ -146,7 +146,7 @@ void MemberField(uint32_t slot) {
             btl::LogOnce(saidSubCode, "battle message text: member field sub-code above 6; nothing drawn");
             return;
         }
-        Blanks(kBattleEmptyFieldWidths[s]);
+        for (SetX(kBattleEmptyFieldWidths[s]); X() != 0; SetX(X() - 1)) Glyph(kBlank);
         return;
     }
     dp::kPanelRecordIndex.Set(index);
