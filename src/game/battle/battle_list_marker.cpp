@@ -15,12 +15,6 @@ namespace dp = wram::btl;
 constexpr uint32_t kBattleGaugeRow = wram::kTileRowsB;
 constexpr uint8_t kGaugeCellAttribute = 0x21;
 
-// Pattern p shows p + 1 eighths over four cells.
-constexpr uint8_t GaugeFillTile(uint32_t p, uint32_t k) {
-    const int fill = static_cast<int>(p + 1) - 8 * static_cast<int>(k);
-    return static_cast<uint8_t>(0x10 + (fill < 0 ? 0 : fill > 8 ? 8 : fill));
-}
-
 void PutGaugeCell(uint32_t tile) {
     EmuMapWrite8(kBattleGaugeRow + Y(), tile);
     EmuMapWrite8(kBattleGaugeRow + Y() + 1, kGaugeCellAttribute);

@@ -26,12 +26,8 @@ constexpr uint8_t kDigitZero = 0x53;
 // Row r: a bar of 32 eighths filled by r + 1 of them, four tiles.
 constexpr std::array<uint8_t, 128> kBattleGaugeTiles = [] {
     std::array<uint8_t, 128> t{};
-    for (int r = 0; r < 32; ++r)
-        for (int k = 0; k < 4; ++k) {
-            int fill = r + 1 - 8 * k;
-            fill = fill < 0 ? 0 : fill > 8 ? 8 : fill;
-            t[4 * r + k] = static_cast<uint8_t>(0x10 + fill);
-        }
+    for (uint32_t r = 0; r < 32; ++r)
+        for (uint32_t k = 0; k < 4; ++k) t[4 * r + k] = GaugeFillTile(r, k);
     return t;
 }();
 

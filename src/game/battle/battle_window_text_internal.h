@@ -29,6 +29,13 @@ inline void CallWithALow(void (*routine)(), uint32_t v) {
     routine();
 }
 
+// Gauge fill tiles: pattern p (0-31) shows p + 1 eighths over four cells; cell k holds
+// tile 0x10 (empty) to 0x18 (full).
+constexpr uint8_t GaugeFillTile(uint32_t p, uint32_t k) {
+    const int fill = static_cast<int>(p + 1) - 8 * static_cast<int>(k);
+    return static_cast<uint8_t>(0x10 + (fill < 0 ? 0 : fill > 8 ? 8 : fill));
+}
+
 // The low byte of a 16-bit text pointer moves on; a wrap carries into the high byte.
 inline void AdvanceTextPointer(EmuWord pointer) {
     const EmuByte low = pointer.Low();
