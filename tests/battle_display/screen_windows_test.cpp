@@ -50,12 +50,16 @@ TEST_F(ScreenWindows, FixedMapsReachVramAndThePanelBuffers) {
     EXPECT_EQ(Shown(), 0);
 }
 
+// The strip buffer is blanked, gets the caption text (window text 6) and goes to video
+// memory whole: both rows of its 32 cells.
 TEST_F(ScreenWindows, TheStripBufferIsSentWhole) {
-    PendingSetAction("BMenuFillTilemap", [] {
-        for (uint32_t i = 0; i < 64; ++i) EmuMapWrite16(0x02005E4E + 2 * i, 0x01FF);
-    });
     BGfxSetUpFixedWindowMaps();
-    EXPECT_EQ(VramCells(0x5E00, 64), Row(64, 0x01FF));
+    Row lower(32, 0x01FF);
+    const uint8_t glyphs[][2] = {{4, 0x9F}, {5, 0x2D}, {6, 0x85}, {18, 0x63}, {19, 0x3F}, {20, 0xA9}, {21, 0x85}};
+    for (const auto& g : glyphs) lower[g[0]] = static_cast<uint16_t>(0x0100 | g[1]);
+    EXPECT_EQ(VramCells(0x5E00, 32), Row(32, 0x01FF));
+    EXPECT_EQ(VramCells(0x5E20, 32), lower);
+    EXPECT_EQ(VramCells(0x5E40, 1)[0], 0) << "nothing past the buffer";
 }
 
 TEST_F(ScreenWindows, ClearFillsTheStagingMap) {
