@@ -142,7 +142,10 @@ TEST_F(ListOpening, AnOpeningEnteredHalfWayDrawsOnWithoutItsFirstFrameWork) {
     SetStateQueue({9});
     RunStateFrame();
     EXPECT_EQ(B(kNextRow), 8);
-    EXPECT_EQ(B(kRowBuffer), 0x5A);  // not blanked
+    // Row 7 was drawn over the buffer's first 30 cells of each row (its first four blank),
+    // and the two cells after them were not blanked.
+    EXPECT_EQ(W(kRowBuffer + 0x40), 0x01FF);
+    for (uint32_t cell : {0x3Cu, 0x3Eu, 0x7Cu, 0x7Eu}) EXPECT_EQ(W(kRowBuffer + cell), 0x5A5A) << cell;
     EXPECT_EQ(B(kWindowMode), 0);
     RunStateFrame();
     EXPECT_EQ(B(kNextRow), 9);

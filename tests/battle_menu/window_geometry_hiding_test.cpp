@@ -147,7 +147,7 @@ TEST_F(WindowHiding, EveryRestoreThatReloadsSendsRowsGraphicsAndTiles) {
         bool sent = false;
         for (const PendingCallRecord& r : dma)
             if (r.name == "BGfxDmaToVram") {
-                EXPECT_EQ(r.args, (std::vector<int64_t>{0xF2, 0xD618, 0x7000}));
+                EXPECT_EQ(r.args, (std::vector<int64_t>{0x7000, 0xD618, 0xF2, 0x2000}));
                 sent = true;
             }
         EXPECT_TRUE(sent);

@@ -1,6 +1,6 @@
-// The command list redraw: the form by the member's list and the window layout, the ids
-// and attributes of the four entries, the name line lit for the list forms, and the
-// transfer of the command window.
+// The command list redraw: the form by the member's list and the window layout, the names
+// and attributes of the four entries in the command window, the name line lit for the
+// list forms, and the transfer of the command window.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,17 +11,35 @@
 #include "game/battle/battle_window_images.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
+#include "support/rom_image.h"
 
 namespace window_images_command_list_test {
 
-using window_images::Draw;
-using window_images::DrawLog;
+using window_images::Row;
 
 constexpr uint32_t kActingMember = 0x0200629D, kAltFlags = 0x0200629F, kLayout = 0x02002F2E;
 constexpr uint32_t kLists = 0x0200202E, kAltLists = 0x0200205E;
 constexpr uint32_t kLineOrder = 0x020064A9;
 constexpr uint32_t kNameWindow = 0x02005B96, kNameTileMap = 0x02005872;
 constexpr uint32_t kTransferCount = 0x02007B8F, kTransferVram = 0x02007B91, kTransferSource = 0x02007B93;
+// The command window: lines of two 32-cell rows.
+constexpr uint32_t kCommandWindow = 0x0200585C, kCommandLineBytes = 128, kCommandRowBytes = 64;
+// The command name tables: six glyphs by id, and eight by id - 54 for the alternate lists.
+constexpr uint32_t kNamesOf6 = 0x0860301E, kLongNames = 0x0879BDDA;
+
+// Where a form shows entry i's name: line and cell.
+struct Place {
+    uint32_t line, cell;
+};
+
+// `length` name glyphs of the command window from a place.
+Row NameCells(Place p, uint32_t length) {
+    return window_cells::CellRow(kCommandWindow + kCommandLineBytes * p.line + kCommandRowBytes + 2 * p.cell, length);
+}
+// The name record of `id` as the window shows it with game attribute `attribute`.
+Row NameOf(uint32_t table, uint32_t length, uint32_t record, uint8_t attribute) {
+    return window_images::Cells(RomImageSandbox::Read(table + length * record, length), attribute);
+}
 
 // The attribute bytes of the name window's four lines (14 tile words each), line by line:
 // the first and last tile of each line.
@@ -55,44 +73,46 @@ protected:
 };
 
 TEST_F(CommandList, FormFollowsTheMembersListAndTheLayout) {
+    RomImageSandbox rom(RomImageSandbox::Fill::Noise);
     struct Case {
         uint8_t alternate, layout;
-        uint32_t entryBytes;
-        uint8_t nameCode;
-        uint8_t firstId;
+        uint32_t names, nameLength, firstRecord;
+        Place places[4];
         bool lightsName;
+        uint16_t entryA;  // dirt in A on entry
     };
     const Case cases[] = {
-        {0, 0, 8, 0x0D, 0x40, true},   // template 4
-        {0, 1, 9, 0x0D, 0x40, false},  // template 31, the cross layout
-        {1, 0, 8, 0x11, 0x50, true},   // template 32
-        {1, 1, 8, 0x11, 0x50, true},
+        // Template 4: six-glyph names, one entry a line.
+        {0, 0, kNamesOf6, 6, 0x40, {{0, 2}, {1, 2}, {2, 2}, {3, 2}}, true, 0xFFFF},
+        // Template 31, the cross layout. Nothing on its way to the drawer clears A's high
+        // byte, and the drawer's control codes need it 0: entered with the low byte only.
+        {0, 1, kNamesOf6, 6, 0x40, {{0, 6}, {1, 2}, {1, 10}, {2, 6}}, false, 0x00FF},
+        // Template 32: the alternate list's ids from 0x50 are long names, 0x50 - 54 on.
+        {1, 0, kLongNames, 8, 0x50 - 54, {{0, 2}, {1, 2}, {2, 2}, {3, 2}}, true, 0xFFFF},
+        {1, 1, kLongNames, 8, 0x50 - 54, {{0, 2}, {1, 2}, {2, 2}, {3, 2}}, true, 0xFFFF},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.alternate) << " " << int(c.layout));
-        DrawLog().clear();
+        FillUntouched(kCommandWindow, kCommandWindow + 4 * kCommandLineBytes);
         for (uint32_t a = kNameWindow; a < kNameWindow + 112; ++a) SetB(a, 0x5A);
         for (uint32_t a = kNameTileMap; a < kNameTileMap + 14; ++a) SetB(a, 0);
         SetB(kAltFlags + 2, c.alternate);
         SetB(kLayout, c.layout);
-        EmuSetA(0xFFFF);
+        EmuSetA(c.entryA);
         BMenuRedrawCommandList();
         EXPECT_EQ(EmuGetA(), 0);
-        ASSERT_EQ(DrawLog().size(), 1u);
-        const Draw& d = DrawLog()[0];
-        EXPECT_EQ(d.destination, 0x585C);
-        for (uint32_t i = 0; i < 4; ++i) {
-            EXPECT_EQ(d.text.at(c.entryBytes * i + 4), c.nameCode) << i;
-            EXPECT_EQ(d.text.at(c.entryBytes * i + 5), c.firstId + i) << i;
-            EXPECT_EQ(d.text.at(c.entryBytes * i + 3), (i & 1) ? 0x25 : 0x21) << i;
-        }
+        for (uint32_t i = 0; i < 4; ++i)
+            EXPECT_EQ(NameCells(c.places[i], c.nameLength),
+                      NameOf(c.names, c.nameLength, c.firstRecord + i, (i & 1) ? 0x25 : 0x21))
+                << i;
         if (c.lightsName) {
             // Slot 2 is on line 3: lit 0x29 (0x21 in the buffer), the others 0x21 (0x01).
             EXPECT_EQ(NameLineAttributes(), (std::vector<uint8_t>{1, 1, 1, 1, 1, 1, 0x21, 0x21}));
             EXPECT_EQ(Bytes(kNameTileMap, 14), Bytes(kNameWindow, 14)) << "the name window piece is copied";
         } else {
             EXPECT_EQ(NameLineAttributes(), std::vector<uint8_t>(8, 0x5A));
-            EXPECT_EQ(Bytes(kNameTileMap, 14), std::vector<uint8_t>(14, 0));
+            // The cross text covers the piece's place up to its last cell, which keeps its 0.
+            EXPECT_EQ(Bytes(kNameTileMap + 12, 2), std::vector<uint8_t>(2, 0)) << "no name window piece";
         }
         EXPECT_EQ(W(kTransferCount), 0x0200);
         EXPECT_EQ(W(kTransferVram), 0x5900);
@@ -101,11 +121,12 @@ TEST_F(CommandList, FormFollowsTheMembersListAndTheLayout) {
 }
 
 TEST_F(CommandList, MemberOnNoLineLightsLineZero) {
+    RomImageSandbox rom(RomImageSandbox::Fill::Noise);
     SetW(kActingMember, 0);
     SetB(kLists, 0x30);
     BMenuRedrawCommandList();
     EXPECT_EQ(NameLineAttributes(), (std::vector<uint8_t>{0x21, 0x21, 1, 1, 1, 1, 1, 1}));
-    EXPECT_EQ(DrawLog().at(0).text.at(5), 0x30) << "slot 0's list";
+    EXPECT_EQ(NameCells({0, 2}, 6), NameOf(kNamesOf6, 6, 0x30, 0x21)) << "slot 0's list";
 }
 
 TEST_F(CommandList, FindPartySlotAnswersTheFirstLineShowingTheMember) {

@@ -9,12 +9,14 @@
 #include "game/battle/battle_window_images.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
+#include "support/rom_image.h"
 
 namespace window_images_first_bits_test {
 
-using window_images::DrawLog;
+using window_images::Row;
 
 constexpr uint32_t kFlagFields = 0x02002EBD;
+constexpr uint32_t kNamesOf7 = 0x0862ECBC;  // the seven-glyph entry names the text shows
 
 void SetField(uint32_t slot, uint32_t bytes) {
     for (uint32_t i = 0; i < 4; ++i) EmuMapWrite8(kFlagFields + 32 * slot + i, (bytes >> (24 - 8 * i)) & 0xFF);
@@ -48,11 +50,13 @@ TEST_F(FirstBits, TextHoldsEachSlotsPosition) {
     SetField(1, 0x80000000);  // 0
     SetField(2, 0x00000000);  // 31
     SetField(3, 0x00000400);  // 21
+    RomImageSandbox rom(RomImageSandbox::Fill::Noise);
     BMenuDrawMemberFirstBits();
-    ASSERT_EQ(DrawLog().size(), 1u);
-    EXPECT_EQ(DrawLog()[0].destination, 0x5ECE);
-    EXPECT_EQ(window_images::Text(DrawLog()[0], 12),
-              (std::vector<uint8_t>{0x10, 10, 0x01, 0x10, 0, 0x01, 0x10, 31, 0x01, 0x10, 21, 0x00}));
+    // Line k names entry `position` of slot k.
+    std::vector<Row> lowers;
+    for (uint32_t position : {10u, 0u, 31u, 21u})
+        lowers.push_back(window_images::Cells(RomImageSandbox::Read(kNamesOf7 + 7 * position, 7)));
+    EXPECT_EQ(window_images::DrawnLines(0x5ECE, 7, 4), window_images::TextLines(lowers));
 }
 
 }  // namespace window_images_first_bits_test

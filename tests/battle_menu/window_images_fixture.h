@@ -1,80 +1,64 @@
-// Shared fixture of the battle window image tests: cleared work RAM with the battle's data
-// bank, and stand-ins for the window text drawer and its tint helper while they are not
-// built. The drawer's stand-in keeps what each draw was handed (the text bytes of the
-// loaded template copy and the drawer's parameters) and doubles the row width in place as
-// the drawer does.
+// Shared fixture of the battle window image tests: cleared work RAM, internal RAM and video
+// memory with the battle's data bank, and readers of the cells the window text drawer
+// leaves in the window buffers. The drawer puts each glyph in the lower row of a text
+// line and a blank mark with the same attribute above it.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
+#include "battle_menu/window_cells.h"
 #include "common/pending_call.h"
-#include "machine/cpu_ops.h"
-#include "machine/cpu_state.h"
 #include "machine/memory_map.h"
-#include "support/memory_snapshot.h"
 
 namespace window_images {
+
+using window_cells::Row;
 
 inline constexpr uint32_t kTemplateCopy = 0x020056D6;
 inline constexpr uint32_t kDrawTextAddress = 0x020088AB, kDrawDestination = 0x020088AD;
 inline constexpr uint32_t kDrawRowWidth = 0x020088AF, kDrawAttribute = 0x020088B0;
 
-inline constexpr uint32_t kLongestTemplate = 57;
+inline constexpr uint16_t kUntouched = 0xA5A5;  // the filler tests put under a draw
 
-// What one draw was handed.
-struct Draw {
-    std::vector<uint8_t> text;  // the longest template's length from the text address on
-    uint16_t destination;
-    uint8_t rowWidth;
-    uint8_t attribute;
-};
-
-// The first n bytes of a draw's text.
-inline std::vector<uint8_t> Text(const Draw& d, size_t n) { return {d.text.begin(), d.text.begin() + n}; }
-
-inline std::vector<Draw>& DrawLog() {
-    static std::vector<Draw> log;
-    return log;
+// A glyph cell with a game attribute byte (0x21 is the templates' own).
+inline uint16_t Cell(uint8_t glyph, uint8_t attribute = 0x21) {
+    return static_cast<uint16_t>(window_cells::CellAttribute(attribute) << 8 | glyph);
+}
+inline Row Cells(const std::vector<uint8_t>& glyphs, uint8_t attribute = 0x21) {
+    Row out;
+    for (uint8_t g : glyphs) out.push_back(Cell(g, attribute));
+    return out;
+}
+inline Row operator+(Row a, const Row& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
 }
 
-inline void StandInDrawer() {
-    Draw d{{}, EmuMapRead16(kDrawDestination), EmuMapRead8(kDrawRowWidth), EmuMapRead8(kDrawAttribute)};
-    const uint32_t text = 0x02000000u + EmuMapRead16(kDrawTextAddress);
-    // Argument bytes may be 0x00 too: the text's end is the reader's business.
-    for (uint32_t i = 0; i < kLongestTemplate; ++i) d.text.push_back(EmuMapRead8(text + i));
-    DrawLog().push_back(d);
-    EmuMapWrite8(kDrawRowWidth, 2u * d.rowWidth);
-    emu::Put<16>(emu::kA, 0);
+// Text lines as the drawer leaves them, from their lower rows: upper row, lower row, ...
+inline std::vector<Row> TextLines(const std::vector<Row>& lowers) {
+    std::vector<Row> out;
+    for (const Row& lower : lowers) {
+        Row upper;
+        for (uint16_t c : lower) upper.push_back(static_cast<uint16_t>((c & 0xFF00) | 0xFF));
+        out.push_back(upper);
+        out.push_back(lower);
+    }
+    return out;
 }
 
-inline void StandInTint() { emu::Put<8>(emu::kA, (emu::Get<8>(emu::kA) & 0x80u) >> 5); }
+// `lines` text lines drawn at `destination` (a data bank address) in rows of `width` cells.
+inline std::vector<Row> DrawnLines(uint16_t destination, uint32_t width, uint32_t lines) {
+    return window_cells::Cells(0x02000000u + destination, width, 2 * lines, 2 * width);
+}
 
-class WindowImagesTest : public ::testing::Test {
+class WindowImagesTest : public window_cells::WindowCellsTest {
 protected:
     void SetUp() override {
-        savedWram_.assign(EmuMemory::WorkRam(), EmuMemory::WorkRam() + kEmuWorkRamSize);
-        savedIram_.assign(EmuMemory::InternalRam(), EmuMemory::InternalRam() + kEmuInternalRamSize);
-        std::memset(EmuMemory::WorkRam(), 0, kEmuWorkRamSize);
-        std::memset(EmuMemory::InternalRam(), 0, kEmuInternalRamSize);
-        EmuResetCpuState();
-        EmuRegisterFileHost()[kEmuRegDataBank] = 0x7E;
-        PendingReset();
+        WindowCellsTest::SetUp();
         PendingSetAnswer("BCmdIsActive", 0);
-        PendingSetAction("BMenuDrawText", StandInDrawer);
-        PendingSetAction("BMenuTintIfUnusable", StandInTint);
-        DrawLog().clear();
-    }
-    void TearDown() override {
-        std::memcpy(EmuMemory::WorkRam(), savedWram_.data(), kEmuWorkRamSize);
-        std::memcpy(EmuMemory::InternalRam(), savedIram_.data(), kEmuInternalRamSize);
-        EmuResetCpuState();
-        PendingReset();
-        DrawLog().clear();
     }
 
     static uint8_t B(uint32_t a) { return EmuMapRead8(a); }
@@ -86,16 +70,10 @@ protected:
         for (uint32_t i = 0; i < n; ++i) out.push_back(EmuMapRead8(a + i));
         return out;
     }
-    // The destinations of the draws so far, in order.
-    static std::vector<uint16_t> DrawnDestinations() {
-        std::vector<uint16_t> out;
-        for (const Draw& d : DrawLog()) out.push_back(d.destination);
-        return out;
+    // Fills [first, end) with the untouched filler.
+    static void FillUntouched(uint32_t first, uint32_t end) {
+        for (uint32_t a = first; a < end; ++a) EmuMapWrite8(a, kUntouched & 0xFF);
     }
-
-private:
-    MemorySnapshot savedWram_;
-    MemorySnapshot savedIram_;
 };
 
 }  // namespace window_images

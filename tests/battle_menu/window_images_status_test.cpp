@@ -14,8 +14,12 @@
 
 namespace window_images_status_test {
 
-using window_images::Draw;
-using window_images::DrawLog;
+using window_images::Cell;
+using window_images::Cells;
+using window_images::DrawnLines;
+using window_images::Row;
+using window_images::TextLines;
+using window_images::operator+;
 
 constexpr uint32_t kTemplateNumber = 0x02000010;
 constexpr uint32_t kLineOrder = 0x020064A9, kActingMember = 0x0200629D;
@@ -23,43 +27,40 @@ constexpr uint32_t kStatus1 = 0x02002022, kStatus2 = 0x02002026, kStatus3 = 0x02
 constexpr uint32_t kCopy1 = 0x02006171, kCopy2 = 0x02006175, kCopy3 = 0x02006179;
 constexpr uint32_t kListWindowFlag = 0x02007B6B, kNumberPhase = 0x02007B6C, kGaugePhase = 0x02007B6D;
 constexpr uint32_t kLastGauge = 0x02007B6E, kUploadRequest = 0x02007B6F, kNumberLine = 0x02007B70;
+constexpr uint32_t kPanelRecords = 0x02002EAE;
 
-// The status window's templates as the drawer gets them: destination and text.
-struct Template {
+// The status window's text lines, one text line each: the numbers of line k (templates
+// 14 + k), its gauge (18 + k, or 22 + k for the second status gauge) and the acting
+// member's number pair (10 + k).
+constexpr uint32_t kStatusFirst = 0x02005C06, kStatusEnd = 0x02005D16;
+struct TextPlace {
     uint16_t destination;
-    std::vector<uint8_t> text;
+    uint32_t width;
 };
-const Template& StatusTemplate(int n) {
-    static const Template kTemplates[] = {
-        {0x5CA6, {0x07, 0x03, 0x03, 0x15, 0x07, 0x04, 0x00}},  // 10: pair of line 0
-        {0x5CC2, {0x08, 0x03, 0x03, 0x15, 0x08, 0x04, 0x00}},
-        {0x5CDE, {0x09, 0x03, 0x03, 0x15, 0x09, 0x04, 0x00}},
-        {0x5CFA, {0x0A, 0x03, 0x03, 0x15, 0x0A, 0x04, 0x00}},
-        {0x5C06, {0x07, 0x01, 0x00}},  // 14: number of line 0
-        {0x5C16, {0x08, 0x01, 0x00}},
-        {0x5C26, {0x09, 0x01, 0x00}},
-        {0x5C36, {0x0A, 0x01, 0x00}},
-        {0x5C46, {0x07, 0x02, 0x00}},  // 18: gauge of line 0
-        {0x5C5E, {0x08, 0x02, 0x00}},
-        {0x5C76, {0x09, 0x02, 0x00}},
-        {0x5C8E, {0x0A, 0x02, 0x00}},
-        {0x5C46, {0x04, 0x39, 0x07, 0x05, 0x00}},  // 22: second gauge of line 0
-        {0x5C5E, {0x04, 0x39, 0x08, 0x05, 0x00}},
-        {0x5C76, {0x04, 0x39, 0x09, 0x05, 0x00}},
-        {0x5C8E, {0x04, 0x39, 0x0A, 0x05, 0x00}},
-    };
-    return kTemplates[n - 10];
+constexpr TextPlace NumberLine(uint32_t k) { return {static_cast<uint16_t>(0x5C06 + 16 * k), 4}; }
+constexpr TextPlace GaugeLine(uint32_t k) { return {static_cast<uint16_t>(0x5C46 + 24 * k), 6}; }
+constexpr TextPlace PairLine(uint32_t k) { return {static_cast<uint16_t>(0x5CA6 + 28 * k), 7}; }
+
+bool Drawn(TextPlace p) {
+    for (const auto& row : DrawnLines(p.destination, p.width, 1))
+        for (uint16_t c : row)
+            if (c != window_images::kUntouched) return true;
+    return false;
 }
 
-// The templates the draws of a frame were handed, by number (0 for one not listed).
+// The templates drawn into the status window since it was filled, by number: the number
+// step's first, then the gauge. The second status gauge template sets its attribute 0x39
+// before its first cell.
 std::vector<int> DrawnTemplates() {
     std::vector<int> out;
-    for (const Draw& d : DrawLog()) {
-        int found = 0;
-        for (int n = 10; n <= 25 && !found; ++n)
-            if (StatusTemplate(n).destination == d.destination && StatusTemplate(n).text == window_images::Text(d, StatusTemplate(n).text.size())) found = n;
-        out.push_back(found);
-    }
+    for (uint32_t k = 0; k < 4; ++k)
+        if (Drawn(PairLine(k))) out.push_back(10 + static_cast<int>(k));
+    for (uint32_t k = 0; k < 4; ++k)
+        if (Drawn(NumberLine(k))) out.push_back(14 + static_cast<int>(k));
+    for (uint32_t k = 0; k < 4; ++k)
+        if (Drawn(GaugeLine(k)))
+            out.push_back((EmuMapRead16(0x02000000u + GaugeLine(k).destination) == Cell(0xFF, 0x39) ? 22 : 18) +
+                          static_cast<int>(k));
     return out;
 }
 
@@ -80,14 +81,19 @@ protected:
         }
         SetB(kGaugePhase, 3);  // the first frame draws line 0
         SetW(kActingMember, 1);
+        for (uint32_t r = 0; r < 4; ++r) SetW(kPanelRecords + 32 * r + 7, 1000 + r);
     }
-    // One battle frame: the sender takes a waiting number line (clearing the request), then
-    // the refresh runs. Answers the templates the refresh drew.
-    std::vector<int> Frame() {
-        SetB(kUploadRequest, 0);
-        DrawLog().clear();
+    // The refresh of one battle frame. Answers the templates it drew.
+    std::vector<int> Refresh() {
+        FillUntouched(kStatusFirst, kStatusEnd);
         BMenuRefreshWindows();
         return DrawnTemplates();
+    }
+    // One battle frame: the sender takes a waiting number line (clearing the request), then
+    // the refresh runs.
+    std::vector<int> Frame() {
+        SetB(kUploadRequest, 0);
+        return Refresh();
     }
 };
 
@@ -106,11 +112,16 @@ TEST_F(StatusRefresh, EightFramesRunTheNumberCycleBesideOneGaugeLineAFrame) {
     for (size_t f = 0; f < std::size(frames); ++f) {
         SCOPED_TRACE(f);
         EXPECT_EQ(Frame(), frames[f].templates);
+        EXPECT_EQ(W(window_images::kDrawDestination), GaugeLine(f % 4).destination) << "the gauge is drawn last";
         EXPECT_EQ(B(kNumberLine), frames[f].numberLine);
         EXPECT_EQ(B(kUploadRequest), frames[f].request);
         EXPECT_EQ(B(kNumberPhase), (f + 1) % 8);
         EXPECT_EQ(B(kGaugePhase), f % 4);
         EXPECT_EQ(B(kLastGauge), f % 4);
+        if (f == 0) {
+            EXPECT_EQ(DrawnLines(NumberLine(0).destination, 4, 1), TextLines({Cells({0x54, 0x53, 0x53, 0x55})}))
+                << "line 0 shows slot 2's number";
+        }
     }
 }
 
@@ -141,10 +152,8 @@ TEST_F(StatusRefresh, NumberCycleStandsWhileAListOpensOrALineWaitsAndResumesWher
     }
     SetB(kListWindowFlag, 0);
     // A drawn line not yet sent holds the cycle as well.
-    DrawLog().clear();
     SetB(kUploadRequest, 1);
-    BMenuRefreshWindows();
-    EXPECT_EQ(DrawLog().size(), 1u);
+    EXPECT_EQ(Refresh().size(), 1u);
     EXPECT_EQ(B(kNumberPhase), 3);
     EXPECT_EQ(B(kUploadRequest), 1);
     Frame();  // phase 3 raises the request
@@ -160,14 +169,15 @@ TEST_F(StatusRefresh, PhaseSevenDrawsLineZerosPairWhenTheMemberIsOnNoLine) {
     EXPECT_EQ(B(kNumberPhase), 0);
 }
 
+// Row width zero puts both rows of a line on one: only the blank marks remain.
 TEST_F(StatusRefresh, WhileTheTouchInterfaceRunsEveryTemplateHasRowWidthZero) {
     PendingSetAnswer("BCmdIsActive", 1);
-    Frame();
-    ASSERT_EQ(DrawLog().size(), 2u);
-    for (const Draw& d : DrawLog()) {
-        EXPECT_EQ(d.rowWidth, 0);
-        EXPECT_EQ(d.attribute, 0x21);
-    }
+    Frame();  // number line 0 and gauge line 0
+    EXPECT_EQ(window_cells::CellRow(0x02005C06, 5), Cells({0xFF, 0xFF, 0xFF, 0xFF}) + Row{window_images::kUntouched});
+    EXPECT_EQ(window_cells::CellRow(0x02005C46, 7),
+              Cells({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}) + Row{window_images::kUntouched});
+    EXPECT_EQ(B(window_images::kDrawRowWidth), 0);
+    EXPECT_EQ(B(window_images::kDrawAttribute), 0x21);
 }
 
 TEST_F(StatusRefresh, SlotStatusAnswersFourOrZeroInAllOfA) {

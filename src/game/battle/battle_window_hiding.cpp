@@ -6,6 +6,7 @@
 #include "battle_ui/battle_cmd.h"
 #include "game/battle/battle_window_geometry.h"
 #include "game/battle/wram.h"
+#include "game/battle_display/battle_display_services.h"
 #include "game/battle_display/battle_effects.h"
 #include "game/battle_display/battle_frame_loop.h"
 #include "game/battle_display/battle_graphics_commands.h"

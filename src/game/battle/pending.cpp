@@ -1,20 +1,15 @@
 // Battle routines that are not built yet; see common/pending_call.h. Every routine of the
 // battle's rules is built now; what is left are the battle menu's neighbours of other
-// families. A row routine records the row it was given in A; an entry-offset routine
-// answers X.
+// families. An entry-offset routine answers X.
 #include "common/pending_call.h"
 #include "game/battle/battle_menu_commands.h"
 #include "game/battle/battle_menu_dispatch.h"
 #include "game/battle/battle_menu_inputs.h"
 #include "game/battle/battle_menu_targets.h"
-#include "game/battle/battle_window_geometry.h"
-#include "game/battle/battle_window_text.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 
 extern "C" {
-void BMenuDrawText() { PendingCall("BMenuDrawText", 0); }
-void BMenuTintIfUnusable() { PendingCall("BMenuTintIfUnusable", 0, {emu::Get<8>(emu::kA)}); }
 void BMenuRunCommandWindow() { PendingCall("BMenuRunCommandWindow", 0); }
 void BMenuRunItemList() { PendingCall("BMenuRunItemList", 0); }
 void BMenuRunThreeColumnList() { PendingCall("BMenuRunThreeColumnList", 0); }
@@ -38,16 +33,6 @@ void BMenuBeginTargetingFromList() { PendingCall("BMenuBeginTargetingFromList", 
 
 void BMenuEntryOffset3x4() { EmuSetX(static_cast<uint32_t>(PendingCall("BMenuEntryOffset3x4", 0))); }
 void BMenuEntryOffset2x4() { EmuSetX(static_cast<uint32_t>(PendingCall("BMenuEntryOffset2x4", 0))); }
-
-void BMenuDrawItemListRow() { PendingCall("BMenuDrawItemListRow", 0, {EmuGetA() & 0xFF}); }
-void BMenuDrawListRow14() { PendingCall("BMenuDrawListRow14", 0, {EmuGetA() & 0xFF}); }
-void BMenuDrawListRow27() { PendingCall("BMenuDrawListRow27", 0, {EmuGetA() & 0xFF}); }
-void BMenuDrawListRow30() { PendingCall("BMenuDrawListRow30", 0, {EmuGetA() & 0xFF}); }
-void BMenuDrawListRow33() { PendingCall("BMenuDrawListRow33", 0, {EmuGetA() & 0xFF}); }
-void BMenuDrawListRow42() { PendingCall("BMenuDrawListRow42", 0, {EmuGetA() & 0xFF}); }
-void BMenuDrawHandSlots() { PendingCall("BMenuDrawHandSlots", 0); }
-void BMenuDrawListHeadRow14() { PendingCall("BMenuDrawListHeadRow14", 0); }
-void BMenuRedrawItemListRows() { PendingCall("BMenuRedrawItemListRows", 0); }
 }  // extern "C"
 
 void BMenuStepEntryBufferList(uint32_t entry) {

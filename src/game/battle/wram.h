@@ -1187,8 +1187,99 @@ namespace wram::btl {
 // Scratch of the lower line pair.
 inline constexpr EmuWord kLowerPairFirst = kScratch22.Word();
 inline constexpr EmuWord kLowerPairSecond{0x02000024};
-// Byte count of an immediate copy to video memory.
+// Byte count of an immediate copy to video memory; also the list's last top row for the
+// list marker.
 inline constexpr EmuWord kDmaByteCount{kPoseLoaderParams};
 // Sound request of the command window.
 inline constexpr EmuByte kCommandWindowSound{0x02000093};
+}  // namespace wram
+
+// Battle window texts, frames, list rows and the info panel
+namespace wram {
+// The window text's request block; the drawer doubles the row width in place.
+inline constexpr EmuWord kWindowTextSource{0x020088B1};
+inline constexpr EmuWord kWindowTextFirstCell{0x020088B3};
+inline constexpr EmuByte kWindowTextRowWidth{0x020088B5};
+inline constexpr EmuByte kWindowTextAttribute{0x020088B6};
+// Per party slot: the member panel record index of the slot (0xFF empty).
+inline constexpr uint32_t kBattlePanelSlotMap = kWindowLineOrder;
+// Three gauge bytes per member panel record (+ index).
+inline constexpr uint32_t kPanelGaugeA = kMenuStatusCopies1;
+inline constexpr uint32_t kPanelGaugeB = kMenuStatusCopies2;
+inline constexpr uint32_t kPanelGaugeC = kMenuStatusCopies3;
+// The frame layout buffer (12 rows of 32 cells) and its three 512-byte snapshots.
+inline constexpr uint32_t kBattleFrameLayoutBuffer = 0x02008CE8;
+inline constexpr uint32_t kLayoutSnapshotA = 0x02008FE8;
+inline constexpr uint32_t kLayoutSnapshotB = 0x020091E8;
+inline constexpr uint32_t kLayoutSnapshotC = 0x020093E8;
+// The current window's width, height and top-left cell address.
+inline constexpr EmuByte kBattleWindowRecord{0x020088A7};
+inline constexpr EmuWord kBattleWindowTopLeft{0x020088A9};
+// The window index the plain frame routine recorded last.
+inline constexpr EmuByte kWindowFrameIndex{0x0200610E};
+inline constexpr EmuByte kFrameAttribute{0x02007B81};
+// One list row's window text.
+inline constexpr uint32_t kBattleRowText = 0x02005756;
+// Four blocks of 356 bytes (+ 356 x party slot): head record, 64 records, 24 records.
+inline constexpr uint32_t kMemberListBlockStride = 356;
+// While a hand is held: the flag, the other hand's id, its attribute byte.
+inline constexpr EmuByte kHeldHandOtherId{0x020088E1};
+inline constexpr EmuByte kHeldHandAttributes{0x020088E2};
+// The off-screen slot of the five list row slots, and the scroll step count.
+inline constexpr EmuByte kBattleListRowSlot{kListRowRing};
+inline constexpr EmuByte kBattleListScrollSteps{kListScrollCounter};
+// The item list redraw: rows left, slot of the next row, list row to draw next.
+inline constexpr EmuByte kRedrawRowsLeft{kListOpenStep};
+inline constexpr EmuByte kRedrawSlot{kListNextRow};
+inline constexpr EmuByte kRedrawRow{0x02007B7A};
+inline constexpr uint32_t kBattleMenuStateQueue = kBMenuStateByte.address;
+// Record 3 of the menu's sprite records: show count, x, y, shape.
+inline constexpr uint32_t kListMarkerRecord = 0x020088C3;
+// The info panel: the four member rows of 14 cells, row one and row three buffers, and
+// the number shown in row three.
+inline constexpr uint32_t kMemberInfoRows = 0x02005CA6;
+inline constexpr uint32_t kInfoPanelRowOne = 0x02005D16;
+inline constexpr uint32_t kInfoPanelRowThree = 0x02005D24;
+inline constexpr EmuByte kInfoPanelNumber{kListEntryValue};
+// Ten rows of 32 cells staged for the window tile map.
+inline constexpr uint32_t kWindowStagingMap = kCommandWindowImage;
+
+// A port byte outside the emulated map, reached by raw address: the info panel's sent
+// counter (the list caption flag beside it is battle_menu.h's BMenuListCaptionFlag).
+uint32_t BattleInfoPanelSent();
+}  // namespace wram
+
+namespace wram::btl {
+// The message text's state while it draws.
+inline constexpr EmuWord kMessageTextPointer{0x02000048};
+inline constexpr EmuWord kMessageUpperRow{0x0200004A};
+inline constexpr EmuWord kMessageLowerRow{0x0200004C};
+inline constexpr EmuByte kMessageAttribute{0x0200004E};
+// The window text's state while it draws, and its three mark cells.
+inline constexpr EmuWord kWindowTextPointer{0x0200004F};
+inline constexpr EmuWord kWindowUpperRow{0x02000051};
+inline constexpr EmuWord kWindowLowerRow{0x02000053};
+inline constexpr EmuWord kMarkCell{0x02000055};
+inline constexpr EmuWord kMarkCell2{0x02000057};
+inline constexpr EmuWord kMarkCell3{0x02000059};
+// Multiplier scratch of the menu: factors, product and the shifted-out bits.
+inline constexpr EmuWord kMenuFactorA{kScratch2C};
+inline constexpr EmuWord kMenuFactorB{kDivisor};
+inline constexpr EmuWord kMenuProduct{kQuotient};
+inline constexpr EmuWord kMenuProductHigh = kBaseLiftSlot.Word();
+inline constexpr EmuWord kMenuShiftedOut{0x02000034};
+// Counters of the drawers: name glyphs, blanks, digits.
+inline constexpr EmuByte kTextCounter{0x02000040};
+inline constexpr EmuByte kTextCounter2{0x02000041};
+inline constexpr EmuByte kFieldCounter{kTileCount};
+inline constexpr EmuByte kPanelRecordIndex{kRowCount};
+inline constexpr EmuByte kBlankRun = kPlanes23.Low();
+// The zero glyph of number formatting; the four digit glyphs follow it.
+inline constexpr EmuByte kZeroGlyph{0x02000068};
+// Added to every frame tile.
+inline constexpr EmuByte kFrameTileOffset{0x0200007C};
+// Frame drawing: cells left, interior rows left, the pattern (4 bytes).
+inline constexpr EmuByte kFrameCellsLeft = kWordCounter.Low();
+inline constexpr EmuByte kFrameRowsLeft{0x02000013};
+inline constexpr uint32_t kFramePattern = kScratch22.address;
 }  // namespace wram::btl

@@ -1,7 +1,7 @@
 // The battle background once a battle frame: one slice of its two images streamed to VRAM,
 // and its palette copy and animation (colour rotations, drifts, jitter, wobble).
 #include "game/battle/wram.h"
-#include "game/battle_display/battle_animation.h"
+#include "game/battle_display/battle_animation_scripts.h"
 #include "game/battle_display/battle_frame_steps.h"
 #include "machine/cpu_ops.h"
 #include "machine/dma.h"

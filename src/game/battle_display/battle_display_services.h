@@ -1,8 +1,12 @@
-// Service routines of the battle display that its figure and colour steps call: pose
-// staging, figure tints and status colours, the packed block decoder, the bit mask table.
+// Service routines of the battle display: the VRAM copy the whole display shares, and what
+// its figure and colour steps call (pose staging, figure tints and status colours, the
+// packed block decoder, the bit mask table).
 #pragma once
 
 extern "C" {
+// Y = VRAM word address, X = source address, A (8-bit) = source bank, word 0x02000036 =
+// byte count: the block into VRAM at once through emulated DMA channel 7.
+void BGfxDmaToVram();
 // A = party figure slot 0-3, byte 0x02000037 = pose, byte 0x0200003A = figure mode byte,
 // byte 0x0200003B = 0: stages the figure's pose.
 void BGfxStageFigurePose();

@@ -1,5 +1,4 @@
-// The battle frame loop: frame wait, display command entry, ready queue and frame update,
-// and the copies to video memory a frame serves.
+// The battle frame loop: frame wait, display command entry, ready queue and frame update.
 //
 // Translated routines: they work on the emulated registers.
 #pragma once
@@ -16,7 +15,4 @@ void BGfxFrameUpdate();
 // display is busy) redraws the battle windows and waits a battle frame. A = 0 when nothing
 // changed; A, X and Y are not kept.
 void BGfxRedrawOnChange();
-// Copies a block to video memory at once: VRAM word address Y, source X in bank A, byte
-// count from the direct-page word 0x02000036.
-void BGfxDmaToVram();
 }  // extern "C"

@@ -6,4 +6,7 @@ extern "C" {
 // count from the direct-page word 0x02000010, source X in bank A, VRAM word address Y.
 // Returns when the block is sent.
 void BGfxQueueVramTransfer();
+// X = value, byte 0x02000068 = the zero glyph: the thousands, hundreds, tens and units as
+// glyphs into 0x02000069-0x0200006C (the thousands not limited to 9).
+void BGfxNumberToDigits();
 }

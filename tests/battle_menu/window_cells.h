@@ -1,0 +1,98 @@
+// Test support of the battle window drawers: emulated memory put back after each test,
+// the pending neighbours of the drawers answering as the real ones would leave memory,
+// and a reader that dumps a rectangle of 16-bit cells for row comparisons.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <vector>
+
+#include "common/pending_call.h"
+#include "machine/cpu_ops.h"
+#include "machine/cpu_state.h"
+#include "machine/memory_map.h"
+#include "support/memory_snapshot.h"
+
+namespace window_cells {
+
+using Row = std::vector<uint16_t>;
+
+// `rows` rows of `width` cells from `first`, rows `stride` bytes apart.
+inline std::vector<Row> Cells(uint32_t first, uint32_t width, uint32_t rows, uint32_t stride) {
+    std::vector<Row> out(rows);
+    for (uint32_t r = 0; r < rows; ++r)
+        for (uint32_t c = 0; c < width; ++c) out[r].push_back(EmuMapRead16(first + r * stride + 2 * c));
+    return out;
+}
+inline Row CellRow(uint32_t first, uint32_t width) { return Cells(first, width, 1, 0)[0]; }
+// `count` cells of VRAM from a word address.
+inline Row VramCells(uint32_t wordAddress, uint32_t count) {
+    return CellRow(kEmuVramBase + 2 * wordAddress, count);
+}
+
+// The game attribute byte as a cell attribute: tile page, flips, palette.
+inline uint32_t CellAttribute(uint32_t a) { return (a & 0x03) | (a & 0xC0) >> 4 | (a & 0x1C) << 2; }
+
+// What the pending neighbours leave when they are built.
+inline void ConvertAttribute() {
+    PendingSetAnswer("BMenuConvertAttributeByte", CellAttribute(emu::Get<8>(emu::kA)));
+}
+inline void NumberToDigits() {
+    uint32_t v = emu::Get<16>(emu::kX);
+    const uint32_t counts[4] = {v / 1000, v % 1000 / 100, v % 100 / 10, v % 10};
+    for (int k = 0; k < 4; ++k) {
+        EmuMapWrite16(0x02000022 + 2 * k, counts[k]);
+        EmuMapWrite8(0x02000069 + k, counts[k] + EmuMapRead8(0x02000068));
+    }
+}
+inline void Multiply8x8() {
+    const uint32_t a = emu::Get<16>(emu::kA);
+    EmuMapWrite16(0x03007216, (a & 0xFF) * (a >> 8));
+}
+inline void DmaToVram() {
+    const uint32_t count = EmuMapRead16(0x02000036);
+    const uint32_t bank = emu::Get<8>(emu::kA);
+    const uint32_t source = (bank == 0x7F ? 0x02010000 : 0x02000000) + emu::Get<16>(emu::kX);
+    const uint32_t target = kEmuVramBase + 2 * emu::Get<16>(emu::kY);
+    for (uint32_t i = 0; i < count; ++i) EmuMapWrite8(target + i, EmuMapRead8(source + i));
+}
+
+class WindowCellsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        wram_.assign(EmuMemory::WorkRam(), EmuMemory::WorkRam() + kEmuWorkRamSize);
+        iram_.assign(EmuMemory::InternalRam(), EmuMemory::InternalRam() + kEmuInternalRamSize);
+        vram_.assign(EmuMemory::Vram(), EmuMemory::Vram() + kEmuVramSize);
+        std::memset(EmuMemory::WorkRam(), 0, kEmuWorkRamSize);
+        std::memset(EmuMemory::InternalRam(), 0, kEmuInternalRamSize);
+        std::memset(EmuMemory::Vram(), 0, kEmuVramSize);
+        EmuResetCpuState();
+        EmuRegisterFileHost()[kEmuRegDataBank] = 0x7E;
+        PendingReset();
+        PendingSetAction("BMenuConvertAttributeByte", ConvertAttribute);
+        PendingSetAction("BGfxNumberToDigits", NumberToDigits);
+        PendingSetAction("BAnimMultiply8x8", Multiply8x8);
+        PendingSetAction("BGfxDmaToVram", DmaToVram);
+        emu::Put<16>(emu::kA, 0);
+        emu::Put<16>(emu::kX, 0);
+        emu::Put<16>(emu::kY, 0);
+    }
+    void TearDown() override {
+        EmuResetCpuState();
+        PendingReset();
+        std::memcpy(EmuMemory::WorkRam(), wram_.data(), wram_.size());
+        std::memcpy(EmuMemory::InternalRam(), iram_.data(), iram_.size());
+        std::memcpy(EmuMemory::Vram(), vram_.data(), vram_.size());
+    }
+    static void SetBytes(uint32_t address, std::initializer_list<uint8_t> bytes) {
+        for (uint8_t b : bytes) EmuMapWrite8(address++, b);
+    }
+
+private:
+    MemorySnapshot wram_, iram_, vram_;
+};
+
+}  // namespace window_cells
