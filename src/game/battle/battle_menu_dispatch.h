@@ -7,4 +7,23 @@ extern "C" {
 void BMenuEntryOffset3x4();
 // X := offset of the member list entry under the acting member's cursor.
 void BMenuEntryOffset2x4();
+// Y := A := 8 x (queue counter AND 3): the offset of the command record the menu fills.
+void BMenuCommandRecordOffset();
+// Moves the list cursor frame on the direct page by the pad's directions (no result).
+void BMenuMoveGridCursor();
+// X := A := 2 x row + column of the acting member's option grid cursor.
+void BMenuGridIndexA();
+// X := 356 x acting slot; carry := bit 7 of the member's header entry flags.
+void BMenuTestMemberListFlag();
+// The pair window's confirm: holds, exchanges or releases a pair entry, then redraws the
+// item list (state 49) with 12 queued behind it.
+void BMenuPickHandSlot();
+// Redraws the pair window's line, then the item list (state 49) with 12 queued.
+void BMenuRedrawHandArea();
+// A := the first button sequence the recorded pad words form, 0-7, else 0xFF.
+void BMenuMatchInputSequence();
+// A = a reel position: A := the reel's symbol at stop (A >> 4), X := 2 x stop.
+void BMenuReelSymbol1();
+void BMenuReelSymbol2();
+void BMenuReelSymbol3();
 }  // extern "C"

@@ -6,4 +6,7 @@
 extern "C" {
 void BMenuRunTargetSelection();      // state 56
 void BMenuBeginTargetingFromList();  // state 65: saves 64 as the return state, then 56
+// Saves the running state as the return state, sets the initial targets of the chosen
+// action and enters target selection (state 56).
+void BMenuBeginTargeting();
 }  // extern "C"

@@ -19,23 +19,42 @@ void BMenuRunEightSlotList() { PendingCall("BMenuRunEightSlotList", 0); }
 void BMenuRunLongBufferList() { PendingCall("BMenuRunLongBufferList", 0); }
 void BMenuRunShortBufferList() { PendingCall("BMenuRunShortBufferList", 0); }
 
-void BMenuRunReelSelection() { PendingCall("BMenuRunReelSelection", 0); }
-void BMenuRunPairSwap() { PendingCall("BMenuRunPairSwap", 0); }
-void BMenuRunHeaderEntry() { PendingCall("BMenuRunHeaderEntry", 0); }
-void BMenuRunOptionGrid() { PendingCall("BMenuRunOptionGrid", 0); }
-void BMenuRunLeftCommandState() { PendingCall("BMenuRunLeftCommandState", 0); }
-void BMenuRunRightCommandState() { PendingCall("BMenuRunRightCommandState", 0); }
-void BMenuRunGaugeSelect() { PendingCall("BMenuRunGaugeSelect", 0); }
-void BMenuRunPadSequence() { PendingCall("BMenuRunPadSequence", 0); }
+void BMenuBeginTargeting() { PendingCall("BMenuBeginTargeting", 0); }
 
 void BMenuRunTargetSelection() { PendingCall("BMenuRunTargetSelection", 0); }
 void BMenuBeginTargetingFromList() { PendingCall("BMenuBeginTargetingFromList", 0); }
 
 void BMenuEntryOffset3x4() { EmuSetX(static_cast<uint32_t>(PendingCall("BMenuEntryOffset3x4", 0))); }
 void BMenuEntryOffset2x4() { EmuSetX(static_cast<uint32_t>(PendingCall("BMenuEntryOffset2x4", 0))); }
+// Offsets and indexes answer their register; the lookups and routines whose result
+// depends on their inputs leave the registers to an action a test sets.
+void BMenuCommandRecordOffset() {
+    const auto y = static_cast<uint32_t>(PendingCall("BMenuCommandRecordOffset", 0));
+    EmuSetY(y);
+    EmuSetA((EmuGetA() & 0xFF00) | (y & 0xFF));
+}
+void BMenuMoveGridCursor() { PendingCall("BMenuMoveGridCursor", 0); }
+void BMenuGridIndexA() {
+    const auto x = static_cast<uint32_t>(PendingCall("BMenuGridIndexA", 0));
+    EmuSetX(x);
+    EmuSetA((EmuGetA() & 0xFF00) | (x & 0xFF));
+}
+void BMenuTestMemberListFlag() {
+    if (PendingCall("BMenuTestMemberListFlag", 0) != 0)
+        emu::Sec();
+    else
+        emu::Clc();
+}
+void BMenuPickHandSlot() { PendingCall("BMenuPickHandSlot", 0); }
+void BMenuRedrawHandArea() { PendingCall("BMenuRedrawHandArea", 0); }
+void BMenuMatchInputSequence() {
+    EmuSetA((EmuGetA() & 0xFF00) | static_cast<uint32_t>(PendingCall("BMenuMatchInputSequence", 0xFF) & 0xFF));
+}
+void BMenuReelSymbol1() { PendingCall("BMenuReelSymbol1", 0, {EmuGetA() & 0xFF}); }
+void BMenuReelSymbol2() { PendingCall("BMenuReelSymbol2", 0, {EmuGetA() & 0xFF}); }
+void BMenuReelSymbol3() { PendingCall("BMenuReelSymbol3", 0, {EmuGetA() & 0xFF}); }
 }  // extern "C"
 
 void BMenuStepEntryBufferList(uint32_t entry) {
     PendingCall("BMenuStepEntryBufferList", 0, {entry, EmuGetX()});
 }
-void BMenuRunReelWindowState(uint32_t state) { PendingCall("BMenuRunReelWindowState", 0, {state}); }

@@ -1283,3 +1283,45 @@ inline constexpr EmuByte kFrameCellsLeft = kWordCounter.Low();
 inline constexpr EmuByte kFrameRowsLeft{0x02000013};
 inline constexpr uint32_t kFramePattern = kScratch22.address;
 }  // namespace wram::btl
+
+// Battle menu small command inputs
+namespace wram {
+// The menu's command counter: its low two bits pick the command record the menu fills.
+inline constexpr EmuByte kBMenuCommandCounter{0x02007B53};
+// Target kind and argument of the chosen action, handed to the target set-up.
+inline constexpr EmuByte kBMenuTargetKind{0x02007A57};
+inline constexpr EmuByte kBMenuActionArgument{0x02007A58};
+// Non-zero while the second part of a two-part command is chosen.
+inline constexpr EmuByte kCommandSecondPart{0x02007ABC};
+// Pair window: per party slot (+ s) non-zero refuses the confirm; the held pair position
+// + 1 (0: the held entry is the item list's).
+inline constexpr uint32_t kPairRefusalBytes = 0x02006259;
+inline constexpr EmuByte kHeldPairPosition{0x02007AD3};
+// Pad sequence recorder: write count (low four bits: next ring word), the pad word
+// recorded last, the wipe timer, the ring of sixteen recorded pad words.
+inline constexpr EmuByte kPadSequenceCount{0x0200E9B6};
+inline constexpr EmuWord kPadSequenceLast{0x0200E9B7};
+inline constexpr EmuByte kPadSequenceWipe{0x0200E9B9};
+inline constexpr uint32_t kBMenuPadSequenceRing = 0x0200E9D3;
+// Reel window: the slide position (bit 7: the next slide starts afresh), the window's
+// flag, the display words of reels 1 to 3 (four 16-bit words each, low bytes used).
+inline constexpr EmuByte kSlidePosition{0x02007B56};
+inline constexpr EmuByte kReelWindowShown{0x02007B5E};
+inline constexpr uint32_t kReelDisplay1 = 0x02005FCE;
+inline constexpr uint32_t kReelDisplay2 = 0x02005FD8;
+inline constexpr uint32_t kReelDisplay3 = 0x02005FE2;
+// Reels: the luck byte, the target symbols of reels 2 and 3 (0xFF none; for reel 3 bit 7
+// marks a symbol to avoid), the extra stops an assisted reel may still pass.
+inline constexpr EmuByte kReelLuck{0x0200614C};
+inline constexpr EmuByte kReel2Target{0x0200614E};
+inline constexpr EmuByte kReel3Target{0x0200614F};
+inline constexpr EmuByte kReelExtraStops{0x02006150};
+}  // namespace wram
+namespace wram::btl {
+// Menu sound requests: cursor, refusal, confirm or cancel.
+inline constexpr EmuByte kMenuCursorSound{0x02000094};
+inline constexpr EmuByte kMenuRefusalSound{0x02000095};
+inline constexpr EmuByte kMenuConfirmSound{0x02000096};
+// Pad byte with the cancel button in bit 7.
+inline constexpr EmuByte kMenuPadCancel{0x02000009};
+}  // namespace wram::btl

@@ -16,6 +16,8 @@ void BGfxSetFigureStatusColours() { PendingCall("BGfxSetFigureStatusColours", 0,
 void BGfxTintFigureByFrame() { PendingCall("BGfxTintFigureByFrame", 0, {EmuGetA(), EmuGetY()}); }
 void BGfxTintFigureByWipe() { PendingCall("BGfxTintFigureByWipe", 0, {EmuGetA(), EmuGetY()}); }
 void BGfxBitMaskOf() { PendingCall("BGfxBitMaskOf", 0, {EmuGetA()}); }
+void BGfxSetMenuFlashColours() { PendingCall("BGfxSetMenuFlashColours", 0, {EmuMapRead8(0x02007B56)}); }
+void BGfxRestoreMenuColours() { PendingCall("BGfxRestoreMenuColours", 0); }
 void BAnimRandom() { PendingCall("BAnimRandom", 0); }
 void BAnimMultiply8x8() { EmuSetA(static_cast<uint32_t>(PendingCall("BAnimMultiply8x8", 0, {EmuGetA()}))); }
 void BGfxRedrawOnChange() { EmuSetA(static_cast<uint32_t>(PendingCall("BGfxRedrawOnChange", 0))); }
