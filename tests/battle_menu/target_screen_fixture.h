@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 #include "battle_menu/menu_frame_driver.h"
@@ -39,8 +40,22 @@ inline constexpr uint32_t kStateByte = 0x02007B95, kReturnState = 0x02007A56;
 // A search's pending answer for "found the slot with bit `bit` at index `index`".
 constexpr int64_t FoundAt(uint32_t bit, uint32_t index) { return bit | index << 8; }
 
+// The chosen targets and where the target cursor stands.
+struct Choice {
+    uint8_t party, monsters, flag, group, cursor;
+    bool operator==(const Choice&) const = default;
+};
+inline void PrintTo(const Choice& c, std::ostream* os) {
+    *os << std::hex << "{party 0x" << int(c.party) << ", monsters 0x" << int(c.monsters) << ", flag " << int(c.flag)
+        << ", group " << int(c.group) << ", cursor " << int(c.cursor) << "}";
+}
+
 class TargetScreenTest : public menutest::MenuTest {
 protected:
+    static Choice Chosen() {
+        return {B(kPartyChoice), B(kMonsterChoice), B(kGroupFlag), B(kGroupIndex), B(kCursorIndex)};
+    }
+
     // A monster figure: x and y words, width and height in 8-pixel tiles.
     static void SetFigure(uint32_t slot, uint32_t x, uint32_t y, uint32_t wide, uint32_t high) {
         SetW(kFigureX + 2 * slot, x);

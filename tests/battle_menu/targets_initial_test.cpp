@@ -11,14 +11,7 @@ namespace targets_initial_test {
 
 using namespace targettest;
 
-struct Initial {
-    uint8_t party, monsters, flag, group, cursor;
-    bool operator==(const Initial&) const = default;
-};
-void PrintTo(const Initial& i, std::ostream* os) {
-    *os << std::hex << "{party 0x" << int(i.party) << ", monsters 0x" << int(i.monsters) << ", flag " << int(i.flag)
-        << ", group " << int(i.group) << ", cursor " << int(i.cursor) << "}";
-}
+using Initial = Choice;
 
 class InitialTargets : public TargetScreenTest {
 protected:
@@ -42,9 +35,6 @@ protected:
         SetW(kActing, acting);
         BMenuBeginTargeting();
         return Chosen();
-    }
-    static Initial Chosen() {
-        return {B(kPartyChoice), B(kMonsterChoice), B(kGroupFlag), B(kGroupIndex), B(kCursorIndex)};
     }
 };
 

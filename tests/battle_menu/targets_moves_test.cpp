@@ -11,20 +11,13 @@ namespace targets_moves_test {
 
 using namespace targettest;
 
-struct Cursor {
-    uint8_t group, index, party, monsters, flag;
-    bool operator==(const Cursor&) const = default;
-};
-void PrintTo(const Cursor& c, std::ostream* os) {
-    *os << std::hex << "{group " << int(c.group) << ", index " << int(c.index) << ", party 0x" << int(c.party)
-        << ", monsters 0x" << int(c.monsters) << ", flag " << int(c.flag) << "}";
-}
+using Cursor = Choice;
 
 // The choice before every move: marks that any write shows.
 constexpr uint8_t kMarkIndex = 7, kMarkParty = 0x40, kMarkMonsters = 0x80;
-constexpr Cursor Unchanged(uint8_t group) { return {group, kMarkIndex, kMarkParty, kMarkMonsters, 1}; }
-constexpr Cursor OnMonster(uint8_t group, uint8_t index, uint8_t bit) { return {group, index, 0, bit, 0}; }
-constexpr Cursor OnParty(uint8_t group, uint8_t index, uint8_t bit) { return {group, index, bit, 0, 0}; }
+constexpr Cursor Unchanged(uint8_t group) { return {kMarkParty, kMarkMonsters, 1, group, kMarkIndex}; }
+constexpr Cursor OnMonster(uint8_t group, uint8_t index, uint8_t bit) { return {0, bit, 0, group, index}; }
+constexpr Cursor OnParty(uint8_t group, uint8_t index, uint8_t bit) { return {bit, 0, 0, group, index}; }
 
 // What the searches answer: each its own mark, so the result names the search that ran.
 constexpr int64_t kG0 = FoundAt(0x04, 2), kG1 = FoundAt(0x02, 1), kG2 = FoundAt(0x10, 4),
@@ -56,13 +49,17 @@ protected:
         PendingSetAnswer("BMenuMoveTargetLeftInGroup", moved);
         PendingSetAnswer("BMenuMoveTargetRightInGroup", moved);
         SetB(kKind, kind);
+        return MoveFrom(move, group, kMarkIndex, kMarkMonsters);
+    }
+    // The move from a marked choice with the cursor at `group`, `index`.
+    static Cursor MoveFrom(void (*move)(), uint8_t group, uint8_t index, uint8_t monsters) {
         SetB(kGroupIndex, group);
-        SetB(kCursorIndex, kMarkIndex);
+        SetB(kCursorIndex, index);
         SetB(kPartyChoice, kMarkParty);
-        SetB(kMonsterChoice, kMarkMonsters);
+        SetB(kMonsterChoice, monsters);
         SetB(kGroupFlag, 1);
         move();
-        return {B(kGroupIndex), B(kCursorIndex), B(kPartyChoice), B(kMonsterChoice), B(kGroupFlag)};
+        return Chosen();
     }
 };
 
@@ -150,12 +147,7 @@ protected:
         AnswerPartyCursor();
         Screen(0);
         SetTargetable(party, 0x3F);
-        SetB(kGroupIndex, 1);
-        SetB(kCursorIndex, index);
-        SetB(kPartyChoice, kMarkParty);
-        SetB(kGroupFlag, 1);
-        move();
-        return {B(kGroupIndex), B(kCursorIndex), B(kPartyChoice), B(kMonsterChoice), B(kGroupFlag)};
+        return MoveFrom(move, 1, index, 0);
     }
 };
 
@@ -167,7 +159,7 @@ TEST_F(PartyRows, UpAndDownStepOverTheEmptyGroupAndUntargetableMembers) {
     EXPECT_EQ(Step(BMenuMoveTargetUp, 0x05, 2), OnParty(1, 0, 0x01));
     EXPECT_EQ(Step(BMenuMoveTargetDown, 0x04, 2), OnParty(1, 2, 0x04));  // the member itself
     // Nobody to step onto: a round of eight rows ends where it began.
-    EXPECT_EQ(Step(BMenuMoveTargetDown, 0, 2), (Cursor{1, 2, kMarkParty, 0, 1}));
+    EXPECT_EQ(Step(BMenuMoveTargetDown, 0, 2), (Cursor{kMarkParty, 0, 1, 1, 2}));
 }
 
 TEST_F(PartyRows, MonsterRowsTakeTheDirectionSearch) {
