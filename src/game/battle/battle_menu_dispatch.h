@@ -26,4 +26,31 @@ void BMenuMatchInputSequence();
 void BMenuReelSymbol1();
 void BMenuReelSymbol2();
 void BMenuReelSymbol3();
+
+// Writes the argument and the chosen target masks into the acting member's command record.
+void BMenuCommitCommandTarget();
+// A = a group index: carry set when the group's side has any targetable member; A = X =
+// the index AND 3.
+void BMenuGroupHasTargets();
+// First targetable slot of a group, walking an order: carry set with A = the slot's bit
+// and X = its index in the group; carry clear when there is none. Group 0 by right edges
+// descending, 1 and 3 by the party order, 2 by left edges ascending, 2Alt by right edges.
+void BMenuDefaultTargetGroup0();
+void BMenuDefaultTargetGroup1();
+void BMenuDefaultTargetGroup2();
+void BMenuDefaultTargetGroup2Alt();
+void BMenuDefaultTargetGroup3();
+// The target cursor one party row on or back, crossing between the two party groups.
+void BMenuStepTargetForward();
+void BMenuStepTargetBack();
+// A = the slot under the target cursor (0xFF empty), Y = its group.
+void BMenuTargetAtCursor();
+// Direct page 0x02000075 := the index of the nearest targetable monster below (above) the
+// cursor in its group, 0xFF for none.
+void BMenuFindTargetDown();
+void BMenuFindTargetUp();
+// The nearest targetable monster left (right) of the cursor in its group becomes the single
+// target: carry set; carry clear and nothing written when there is none.
+void BMenuMoveTargetLeftInGroup();
+void BMenuMoveTargetRightInGroup();
 }  // extern "C"

@@ -1324,4 +1324,39 @@ inline constexpr EmuByte kMenuRefusalSound{0x02000095};
 inline constexpr EmuByte kMenuConfirmSound{0x02000096};
 // Pad byte with the cancel button in bit 7.
 inline constexpr EmuByte kMenuPadCancel{0x02000009};
+}  // namespace wram
+
+// Battle targets: target groups, orders, masks, initial targets and the target selection
+namespace wram {
+// Four groups of six slots (0xFF empty): monster A, party A, monster B, party B.
+inline constexpr uint32_t kBMenuTargetGroups = 0x02007A59;
+inline constexpr uint32_t kTargetGroupBytes = 6;
+// Eight orders of six slots: left edges up, right edges down, top edges up, bottom edges
+// down, then the party forwards and backwards twice.
+inline constexpr uint32_t kBMenuTargetOrders = 0x02007A71;
+// The target cursor: its group 0-3 and its index within the group.
+inline constexpr EmuByte kBMenuTargetGroupIndex{0x02007AA1};
+inline constexpr EmuByte kBMenuTargetCursorIndex{0x02007AA2};
+// Six sort records of a key word and a slot word.
+inline constexpr uint32_t kTargetSortRecords = 0x02007AA3;
+// Member mask of each group (+ group index).
+inline constexpr uint32_t kBMenuTargetGroupMasks = kProxyShownBits.address;
+// The chosen targets: party slots, monster slots, 1 for a whole group.
+inline constexpr EmuByte kBMenuPartyTargetMask{btl::kHandPartyMask};
+inline constexpr EmuByte kBMenuMonsterTargetMask{btl::kHandMonsterMask};
+inline constexpr EmuByte kBMenuGroupTargetFlag{btl::kHandBothSides};
+// Two-part commands: non-zero for a command with two choices (kCommandSecondPart is 1
+// during the second choice).
+inline constexpr EmuByte kTwoPartCommand{0x02007ABB};
+// The roulette: started, countdown (steps, then the hold), position (bit 3 = party side,
+// kept from one roulette to the next), stopped.
+inline constexpr EmuByte kTargetRouletteStarted{0x02006284};
+inline constexpr EmuByte kTargetRouletteCountdown{0x02006285};
+inline constexpr EmuByte kTargetRoulettePosition{0x02006286};
+inline constexpr EmuByte kTargetRouletteStopped{0x02006287};
+}  // namespace wram
+
+namespace wram::btl {
+// The target kind as the selection reads it this frame.
+inline constexpr EmuByte kTargetKindCopy{kPoseLoaderParams};
 }  // namespace wram::btl
