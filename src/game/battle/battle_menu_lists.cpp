@@ -50,6 +50,15 @@ void Increment(EmuByte b) { b.Set(b.Get() + 1); }
 bool Confirmed() { return (dp::kMenuPadPressed.Get() & 0x80) != 0; }
 bool Cancelled() { return (dp::kMenuCancelPad.Get() & 0x80) != 0; }
 
+// A kind with bit 6 goes to target selection at once; the others through state 63, whose
+// target selection returns to the reopened list.
+void TargetByKind(uint32_t kind) {
+    if (kind & 0x40)
+        BMenuBeginTargeting();
+    else
+        BMenuEnterState(63);
+}
+
 struct GridList {
     uint32_t state;
     uint32_t tops;  // 0: the list never scrolls
@@ -192,10 +201,7 @@ bool ConfirmItem() {
     wram::kBMenuTargetKind.Set(kind);
     wram::kItemTakenFromHand.Set(0);
     wram::kLastListKind.Set(0);
-    if (kind & 0x40)
-        BMenuBeginTargeting();
-    else
-        BMenuEnterState(63);
+    TargetByKind(kind);
     return true;
 }
 
@@ -313,10 +319,7 @@ bool ConfirmThreeColumn(const ListPass&) {
     wram::kLastListKind.Set(1);
     const uint32_t kind = EmuMapRead8(entry + 2);
     wram::kBMenuTargetKind.Set(kind);
-    if (kind & 0x40)
-        BMenuBeginTargeting();
-    else
-        BMenuEnterState(63);
+    TargetByKind(kind);
     return true;
 }
 
