@@ -22,6 +22,9 @@ int BCmdSlotCharacter(int slot);
 void BCmdSetPaused(int pause, int update);
 // True while the touch command interface owns command input in this battle.
 int BCmdIsActive();
+// While the touch interface is active: 0x02002F41 := 1 when its command view is busy (its
+// target selection or a list of its palette open), else 0.
+void BCmdPublishBusy();
 // The touch interface's target cursor: close its view, open it, move it onto target n
 // (party slot 0-3, or 4 + monster number). Nothing when no command interface exists.
 void BCmdTargetCursorClose();

@@ -18,6 +18,7 @@ uint8_t* BCmdHandItemB(int member) { return reinterpret_cast<uint8_t*>(static_ca
 int BCmdSlotCharacter(int slot) { return static_cast<int>(PendingCall("BCmdSlotCharacter", 255, {slot})); }
 void BCmdSetPaused(int pause, int update) { PendingCall("BCmdSetPaused", 0, {pause, update}); }
 int BCmdIsActive() { return static_cast<int>(PendingCall("BCmdIsActive", 0)); }
+void BCmdPublishBusy() { PendingCall("BCmdPublishBusy", 0); }
 void BCmdTargetCursorClose() { PendingCall("BCmdTargetCursorClose", 0); }
 void BCmdTargetCursorOpen() { PendingCall("BCmdTargetCursorOpen", 0); }
 void BCmdTargetCursorMoveTo(int target) { PendingCall("BCmdTargetCursorMoveTo", 0, {target}); }

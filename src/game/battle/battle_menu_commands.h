@@ -16,6 +16,11 @@ void BMenuRunLongBufferList();   // state 45
 void BMenuRunShortBufferList();  // state 48
 }  // extern "C"
 
+// X = read limit (exclusive byte offset into the battle item list): copies the records
+// from the read offset up to it that carry the build's flag bit into the entry buffer;
+// X = the write offset after; counts the build's step on.
+extern "C" void BMenuFilterItemChunk();
+
 // One step of the entry-buffer build and list opening; entry 0 (state 43) or 1 (state
 // 46), X = 2 x the step index. The caller has written its state into the state byte.
 void BMenuStepEntryBufferList(uint32_t entry);

@@ -53,4 +53,34 @@ void BMenuFindTargetUp();
 // target: carry set; carry clear and nothing written when there is none.
 void BMenuMoveTargetLeftInGroup();
 void BMenuMoveTargetRightInGroup();
+// X := index of the byte list entry under the cursor.
+void BMenuEntryIndex2x1();
+// A = X := position 0-7 of the eight-slot list's cursor.
+void BMenuGridIndexB();
+// X := offset of the entry-buffer entry under the cursor of the long list (state 45) or
+// of the short list (state 48).
+void BMenuEntryOffset2x3B();
+void BMenuEntryOffset2x3();
+
+// Resets the menu's command record (command, argument, value 0xFF; targets, extra 0) and
+// the action argument 0x02007A58; Y = the record offset.
+void BMenuResetMemberCommand();
+// X := offset of the command slot under the acting member's cursor in either list.
+void BMenuCommandSlotOffset();
+// X = party slot, Y = 12 x slot: the cursor kept to 0-3; carry set when that slot of the
+// main (or alternate) list cannot be chosen.
+void BMenuTestCommandSlot();
+void BMenuTestAltCommandSlot();
+// Entered with a confirmed slot of the main list: starts the record and moves the menu on
+// by the command.
+void BMenuRunChosenCommand();
+
+// The item list's confirm: picks up, swaps or refuses (carry clear), or answers carry set
+// to use the entry under the cursor.
+void BMenuPickItemListEntry();
+// X := offset of the item list entry under the cursor in the battle item list.
+void BMenuItemCursorOffset();
+// Starts the redraw of the item list's four visible rows from its scroll top (state 49).
+void BMenuRequestItemListRedraw();
+
 }  // extern "C"

@@ -27,20 +27,14 @@ void AnswerSearch(const char* name) {
     }
     AnswerCarry(answer != 0);
 }
+void AnswerY(int64_t v) { EmuSetY(static_cast<uint32_t>(v)); }
+void AnswerAX(int64_t v) {
+    emu::Put<8>(emu::kA, static_cast<uint32_t>(v));
+    EmuSetX(static_cast<uint32_t>(v));
+}
 }  // namespace
 
 extern "C" {
-void BMenuRunCommandWindow() { PendingCall("BMenuRunCommandWindow", 0); }
-void BMenuRunItemList() { PendingCall("BMenuRunItemList", 0); }
-void BMenuRunThreeColumnList() { PendingCall("BMenuRunThreeColumnList", 0); }
-void BMenuRunMemberList() { PendingCall("BMenuRunMemberList", 0); }
-void BMenuRunByteList() { PendingCall("BMenuRunByteList", 0); }
-void BMenuRunEightSlotList() { PendingCall("BMenuRunEightSlotList", 0); }
-void BMenuRunLongBufferList() { PendingCall("BMenuRunLongBufferList", 0); }
-void BMenuRunShortBufferList() { PendingCall("BMenuRunShortBufferList", 0); }
-
-
-
 void BMenuEntryOffset3x4() { EmuSetX(static_cast<uint32_t>(PendingCall("BMenuEntryOffset3x4", 0))); }
 void BMenuEntryOffset2x4() { EmuSetX(static_cast<uint32_t>(PendingCall("BMenuEntryOffset2x4", 0))); }
 // Offsets and indexes answer their register; the lookups and routines whose result
@@ -90,8 +84,18 @@ void BMenuFindTargetDown() { EmuMapWrite8(0x02000075, static_cast<uint32_t>(Pend
 void BMenuFindTargetUp() { EmuMapWrite8(0x02000075, static_cast<uint32_t>(PendingCall("BMenuFindTargetUp", 0xFF))); }
 void BMenuMoveTargetLeftInGroup() { AnswerCarry(PendingCall("BMenuMoveTargetLeftInGroup", 0) != 0); }
 void BMenuMoveTargetRightInGroup() { AnswerCarry(PendingCall("BMenuMoveTargetRightInGroup", 0) != 0); }
+
+void BMenuEntryIndex2x1() { EmuSetX(static_cast<uint32_t>(PendingCall("BMenuEntryIndex2x1", 0))); }
+void BMenuGridIndexB() { AnswerAX(PendingCall("BMenuGridIndexB", 0)); }
+void BMenuEntryOffset2x3B() { EmuSetX(static_cast<uint32_t>(PendingCall("BMenuEntryOffset2x3B", 0))); }
+void BMenuEntryOffset2x3() { EmuSetX(static_cast<uint32_t>(PendingCall("BMenuEntryOffset2x3", 0))); }
+void BMenuItemCursorOffset() { EmuSetX(static_cast<uint32_t>(PendingCall("BMenuItemCursorOffset", 0))); }
+void BMenuCommandSlotOffset() { EmuSetX(static_cast<uint32_t>(PendingCall("BMenuCommandSlotOffset", 0))); }
+void BMenuResetMemberCommand() { AnswerY(PendingCall("BMenuResetMemberCommand", 0)); }
+void BMenuTestCommandSlot() { AnswerCarry(PendingCall("BMenuTestCommandSlot", 0) != 0); }
+void BMenuTestAltCommandSlot() { AnswerCarry(PendingCall("BMenuTestAltCommandSlot", 0) != 0); }
+void BMenuPickItemListEntry() { AnswerCarry(PendingCall("BMenuPickItemListEntry", 0) != 0); }
+void BMenuRunChosenCommand() { PendingCall("BMenuRunChosenCommand", 0); }
+void BMenuRequestItemListRedraw() { PendingCall("BMenuRequestItemListRedraw", 0); }
 }  // extern "C"
 
-void BMenuStepEntryBufferList(uint32_t entry) {
-    PendingCall("BMenuStepEntryBufferList", 0, {entry, EmuGetX()});
-}

@@ -1359,4 +1359,47 @@ inline constexpr EmuByte kTargetRouletteStopped{0x02006287};
 namespace wram::btl {
 // The target kind as the selection reads it this frame.
 inline constexpr EmuByte kTargetKindCopy{kPoseLoaderParams};
+}  // namespace wram
+
+// Battle command window and lists
+namespace wram {
+// Cleared when an item list entry is taken for use (not from a hand).
+inline constexpr EmuByte kItemTakenFromHand{0x020079F1};
+// The lists' remembered cursors, one byte per party slot in each array, after the
+// command cursors: scroll top, column and row of each list.
+inline constexpr uint32_t kCommandCursors = kBMenuRememberedCursors;
+inline constexpr uint32_t kThreeColumnTops = kBMenuRememberedCursors + 4;
+inline constexpr uint32_t kThreeColumnColumns = kBMenuRememberedCursors + 8;
+inline constexpr uint32_t kThreeColumnRows = kBMenuRememberedCursors + 12;
+inline constexpr uint32_t kMemberListTops = kBMenuRememberedCursors + 16;
+inline constexpr uint32_t kMemberListColumns = kBMenuRememberedCursors + 20;
+inline constexpr uint32_t kMemberListRows = kBMenuRememberedCursors + 24;
+inline constexpr uint32_t kByteListTops = kBMenuRememberedCursors + 28;
+inline constexpr uint32_t kByteListColumns = kBMenuRememberedCursors + 32;
+inline constexpr uint32_t kByteListRows = kBMenuRememberedCursors + 36;
+inline constexpr uint32_t kEightSlotColumns = kBMenuRememberedCursors + 48;
+inline constexpr uint32_t kEightSlotRows = kBMenuRememberedCursors + 52;
+inline constexpr uint32_t kItemListTops = kBMenuRememberedCursors + 56;
+inline constexpr uint32_t kItemListColumns = kBMenuRememberedCursors + 60;
+inline constexpr uint32_t kItemListRows = kBMenuRememberedCursors + 64;
+inline constexpr uint32_t kLongBufferTops = kBMenuRememberedCursors + 68;
+inline constexpr uint32_t kLongBufferColumns = kBMenuRememberedCursors + 72;
+inline constexpr uint32_t kLongBufferRows = kBMenuRememberedCursors + 76;
+inline constexpr uint32_t kShortBufferTops = kBMenuRememberedCursors + 80;
+inline constexpr uint32_t kShortBufferColumns = kBMenuRememberedCursors + 84;
+inline constexpr uint32_t kShortBufferRows = kBMenuRememberedCursors + 88;
+// The entry buffer of the two item-selection lists: 256 entries of 3 bytes.
+inline constexpr uint32_t kBMenuEntryBuffer = kCommandItemWords;
+inline constexpr uint32_t kEntryBufferBytes = 0x300;
+// The entry-buffer build: write offset, read offset, flag mask.
+inline constexpr EmuWord kEntryBufferWrite{0x02007B72};
+inline constexpr EmuWord kEntryBufferRead{0x02007B74};
+inline constexpr EmuByte kEntryBufferMask{0x02007B77};
+}  // namespace wram
+
+namespace wram::btl {
+// The menu cursor sprite: the first of the menu's sprite records.
+inline constexpr EmuByte kMenuCursorShown{kPointerRecords};
+inline constexpr EmuByte kMenuCursorX{kPointerRecords + 1};
+inline constexpr EmuByte kMenuCursorY{kPointerRecords + 2};
 }  // namespace wram::btl
