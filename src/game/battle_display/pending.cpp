@@ -21,9 +21,6 @@ void BAnimMultiply8x8() { EmuSetA(static_cast<uint32_t>(PendingCall("BAnimMultip
 void BGfxRedrawOnChange() { EmuSetA(static_cast<uint32_t>(PendingCall("BGfxRedrawOnChange", 0))); }
 void BGfxFrameUpdate() { PendingCall("BGfxFrameUpdate", 0); }
 void BGfxWaitFrame() { PendingCall("BGfxWaitFrame", 0); }
-void BGfxDmaToVram() {
-    PendingCall("BGfxDmaToVram", 0, {EmuGetY(), EmuGetX(), EmuGetA() & 0xFF, EmuMapRead16(0x02000036)});
-}
 void BGfxQueueVramTransfer() { PendingCall("BGfxQueueVramTransfer", 0, {EmuGetA() & 0xFF, EmuGetX(), EmuGetY()}); }
 void BGfxNumberToDigits() { PendingCall("BGfxNumberToDigits", 0, {EmuGetX()}); }
 void BFxClearMapBuffer() { PendingCall("BFxClearMapBuffer", 0); }
