@@ -14,6 +14,10 @@ void BGfxMultiply8x8();
 void BGfxMultiply8x8Alias();  // a second entry of the same multiply
 // The native packed block decoder on the native parameter block; registers and flags kept.
 void BGfxDecompressLzssBlock();
+// Once a battle frame: passes the first pending sound request on, unless the hold is raised.
+void BGfxServeSoundRequests();
+// A (8-bit) = command byte: to the sound command block, then the sound command processor.
+void BGfxSendSoundCommand();
 // A = party figure slot 0-3, byte 0x02000037 = pose, byte 0x0200003A = figure mode byte,
 // byte 0x0200003B = 0: stages the figure's pose.
 void BGfxStageFigurePose();
