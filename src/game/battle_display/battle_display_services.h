@@ -14,6 +14,16 @@ void BGfxMultiply8x8();
 void BGfxMultiply8x8Alias();  // a second entry of the same multiply
 // The native packed block decoder on the native parameter block; registers and flags kept.
 void BGfxDecompressLzssBlock();
+// The party display records (32 bytes a member from 0x02002EAE): value and status bytes
+// cleared and the status bit 3 flag set; the native copy of the members' values and status
+// (registers, flags and zero source kept); the status bytes kept as last shown (A = 0,
+// X = 0x80); the party slot list and in-use mask (A = 0 on entry: the first list index);
+// one flag bit per member from the character records (Y = 4 on exit).
+void BGfxClearPartyDisplayRecords();
+void BGfxCopyPartyDisplayValues();
+void BGfxKeepPartyStatus();
+void BGfxBuildPartySlotList();
+void BGfxSetPartyFlagBits();
 // Once a battle frame: passes the first pending sound request on, unless the hold is raised.
 void BGfxServeSoundRequests();
 // A (8-bit) = command byte: to the sound command block, then the sound command processor.
