@@ -8,6 +8,9 @@ extern "C" {
 // modes, the member menu start, the window refresh and the battle logic step. X and Y
 // are the same on return.
 void BGfxWaitFrame();
+// One battle frame of the full kind: the party display values are copied and the figure
+// sheets, monster vanishing and frame update steps run as well.
+void BGfxWaitFrameFull();
 // The per-frame battle display update after the emulated frame has ended: window and row
 // uploads, line steps, one step of the battle menu, one pending sound.
 void BGfxFrameUpdate();

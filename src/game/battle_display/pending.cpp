@@ -24,4 +24,7 @@ void BGfxWaitFrame() { PendingCall("BGfxWaitFrame", 0); }
 void BGfxQueueVramTransfer() { PendingCall("BGfxQueueVramTransfer", 0, {EmuGetA() & 0xFF, EmuGetX(), EmuGetY()}); }
 void BGfxNumberToDigits() { PendingCall("BGfxNumberToDigits", 0, {EmuGetX()}); }
 void BFxClearMapBuffer() { PendingCall("BFxClearMapBuffer", 0); }
+void BFxCopyBattlePalette() { PendingCall("BFxCopyBattlePalette", 0); }
+void BGfxRunDisplayCommand() { PendingCall("BGfxRunDisplayCommand", 0, {EmuGetA(), EmuMapRead16(0x02000076)}); }
+void BGfxWaitFrameFull() { PendingCall("BGfxWaitFrameFull", 0); }
 }
