@@ -2,6 +2,7 @@
 // battle's rules is built now; what is left are the battle menu's neighbours of other
 // families. An entry-offset routine answers X.
 #include "common/pending_call.h"
+#include "game/battle/battle_menu.h"
 #include "game/battle/battle_menu_commands.h"
 #include "game/battle/battle_menu_dispatch.h"
 #include "game/battle/battle_menu_inputs.h"
@@ -10,6 +11,9 @@
 #include "machine/cpu_state.h"
 
 extern "C" {
+void BMenuClearLayoutCopies() { PendingCall("BMenuClearLayoutCopies", 0); }
+void BMenuAwaitWindows() { PendingCall("BMenuAwaitWindows", 0); }
+void BMenuRedrawWindowText() { PendingCall("BMenuRedrawWindowText", 0); }
 void BMenuRunCommandWindow() { PendingCall("BMenuRunCommandWindow", 0); }
 void BMenuRunItemList() { PendingCall("BMenuRunItemList", 0); }
 void BMenuRunThreeColumnList() { PendingCall("BMenuRunThreeColumnList", 0); }
