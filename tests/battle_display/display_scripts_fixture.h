@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include <gtest/gtest.h>
+
 #include "battle_display/frame_steps_fixture.h"
 #include "machine/cpu_ops.h"
+#include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "support/memory_snapshot.h"
 
@@ -33,6 +36,18 @@ protected:
         emu::Put<16>(emu::kA, a);
         emu::Put<16>(emu::kX, x);
         emu::Put<16>(emu::kY, y);
+    }
+    // A routine around a native call: A, X, Y, the flags and the zero source as they were.
+    static void ExpectKeepsRegistersAndFlags(void (*routine)()) {
+        SetRegs(0x1234, 0x5678, 0x9ABC);
+        EmuFlags = 3;
+        EmuZeroSource = 0;
+        routine();
+        EXPECT_EQ(A(), 0x1234u);
+        EXPECT_EQ(X(), 0x5678u);
+        EXPECT_EQ(Y(), 0x9ABCu);
+        EXPECT_EQ(EmuFlags, 3u);
+        EXPECT_EQ(EmuZeroSource, 0u);
     }
 
 private:

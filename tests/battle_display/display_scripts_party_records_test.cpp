@@ -7,7 +7,6 @@
 
 #include "battle_display/display_scripts_fixture.h"
 #include "game/battle_display/battle_display_services.h"
-#include "machine/cpu_state.h"
 #include "support/rom_image.h"
 
 namespace display_scripts_party_records_test {
@@ -87,15 +86,7 @@ TEST_F(PartyRecords, FlagBitsFromTheCharacterRecords) {
 }
 
 TEST_F(PartyRecords, TheNativeCopyKeepsRegistersFlagsAndZeroSource) {
-    SetRegs(0x1234, 0x5678, 0x9ABC);
-    EmuFlags = 2;
-    EmuZeroSource = 0x80;
-    BGfxCopyPartyDisplayValues();
-    EXPECT_EQ(A(), 0x1234u);
-    EXPECT_EQ(X(), 0x5678u);
-    EXPECT_EQ(Y(), 0x9ABCu);
-    EXPECT_EQ(EmuFlags, 2u);
-    EXPECT_EQ(EmuZeroSource, 0x80u);
+    ExpectKeepsRegistersAndFlags(BGfxCopyPartyDisplayValues);
 }
 
 }  // namespace display_scripts_party_records_test

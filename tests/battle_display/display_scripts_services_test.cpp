@@ -92,15 +92,7 @@ TEST_F(DecompressLzssBlock, KeepsRegistersFlagsAndZeroSource) {
     EmuNativeParamBlock[4] = 0xFF;
     EmuNativeParamBlock[5] = 0xFF;
     EmuNativeParamBlock[6] = 0xFF;
-    SetRegs(0x1234, 0x5678, 0x9ABC);
-    EmuFlags = 3;
-    EmuZeroSource = 0;
-    BGfxDecompressLzssBlock();
-    EXPECT_EQ(A(), 0x1234u);
-    EXPECT_EQ(X(), 0x5678u);
-    EXPECT_EQ(Y(), 0x9ABCu);
-    EXPECT_EQ(EmuFlags, 3u);
-    EXPECT_EQ(EmuZeroSource, 0u);
+    ExpectKeepsRegistersAndFlags(BGfxDecompressLzssBlock);
 }
 
 }  // namespace display_scripts_services_test
