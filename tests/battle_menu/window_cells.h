@@ -52,14 +52,6 @@ inline void Multiply8x8() {
     const uint32_t a = emu::Get<16>(emu::kA);
     EmuMapWrite16(0x03007216, (a & 0xFF) * (a >> 8));
 }
-inline void DmaToVram() {
-    const uint32_t count = EmuMapRead16(0x02000036);
-    const uint32_t bank = emu::Get<8>(emu::kA);
-    const uint32_t source = (bank == 0x7F ? 0x02010000 : 0x02000000) + emu::Get<16>(emu::kX);
-    const uint32_t target = kEmuVramBase + 2 * emu::Get<16>(emu::kY);
-    for (uint32_t i = 0; i < count; ++i) EmuMapWrite8(target + i, EmuMapRead8(source + i));
-}
-
 class WindowCellsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -75,7 +67,6 @@ protected:
         PendingSetAction("BMenuConvertAttributeByte", ConvertAttribute);
         PendingSetAction("BGfxNumberToDigits", NumberToDigits);
         PendingSetAction("BAnimMultiply8x8", Multiply8x8);
-        PendingSetAction("BGfxDmaToVram", DmaToVram);
         emu::Put<16>(emu::kA, 0);
         emu::Put<16>(emu::kX, 0);
         emu::Put<16>(emu::kY, 0);

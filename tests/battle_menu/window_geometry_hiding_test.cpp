@@ -8,6 +8,7 @@
 #include "battle_menu/window_geometry_support.h"
 #include "common/pending_call.h"
 #include "game/battle/battle_window_geometry.h"
+#include "machine/bank.h"
 #include "support/rom_image.h"
 
 namespace window_geometry_hiding_test {
@@ -143,15 +144,13 @@ TEST_F(WindowHiding, EveryRestoreThatReloadsSendsRowsGraphicsAndTiles) {
         ASSERT_FALSE(names.empty());
         EXPECT_EQ(names.front(), "BCmdClearMessageWindowRequest");
         EXPECT_EQ(BlankRowAddresses(), AllRows());
-        const auto dma = PendingCallLog();
-        bool sent = false;
-        for (const PendingCallRecord& r : dma)
-            if (r.name == "BGfxDmaToVram") {
-                EXPECT_EQ(r.args, (std::vector<int64_t>{0x7000, 0xD618, 0xF2, 0x2000}));
-                sent = true;
-            }
-        EXPECT_TRUE(sent);
+        // The window graphics block F2:D618 went to VRAM word 0x7000 (0x2000 bytes); the
+        // window tiles below overwrite part of it.
         EXPECT_EQ(W(0x02000036), 0x2000);
+        const uint32_t source = EmuBankToRegionBase(0xF2) + 0xD618;
+        for (uint32_t i = 288; i < 0x400; ++i) ASSERT_EQ(EmuMemory::Vram()[0xE000 + i], EmuMapRead8(source + i)) << i;
+        for (uint32_t i = 0x400 + 1632; i < 0x2000; ++i)
+            ASSERT_EQ(EmuMemory::Vram()[0xE000 + i], EmuMapRead8(source + i)) << i;
         // The window tiles are back in video memory.
         for (uint32_t i = 0; i < 1632; ++i)
             ASSERT_EQ(EmuMemory::Vram()[0xE400 + i], RomImageSandbox::At(0x0879F840 + i)) << i;

@@ -2,7 +2,9 @@
 // model of the frames, the snapshots, the flat bottom and the touch interface's case.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <cstdint>
 #include <vector>
 
@@ -115,10 +117,13 @@ protected:
 TEST_F(WindowLayout, NineBlocksAndThreeSnapshots) {
     BMenuLayOutWindows();
     Check(Model(true));
-    std::vector<std::vector<int64_t>> sizes;
-    for (const PendingCallRecord& r : PendingCallLog())
-        if (r.name == "BGfxDmaToVram") sizes.push_back({r.args[2], r.args[3]});
-    EXPECT_EQ(sizes, std::vector<std::vector<int64_t>>(9, {0x7E, 0x200})) << "bank 0x7E, 512 bytes each";
+    // 512 bytes each: the word past each block is untouched unless another block starts there.
+    EXPECT_EQ(EmuMapRead16(0x02000036), 0x200);
+    for (uint16_t block : kVramBlocks) {
+        const uint16_t next = static_cast<uint16_t>(block + 256);
+        if (std::find(std::begin(kVramBlocks), std::end(kVramBlocks), next) != std::end(kVramBlocks)) continue;
+        EXPECT_EQ(window_cells::VramCells(next, 1), std::vector<uint16_t>{0}) << std::hex << next;
+    }
 }
 
 TEST_F(WindowLayout, WithTheTouchInterfaceNoFrameIsDrawnButEverythingElseRuns) {

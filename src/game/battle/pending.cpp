@@ -4,6 +4,7 @@
 // A = the answer's low byte and X = its bits 8-15 when its answer is non-zero; the moves
 // within a group and the group test answer carry set when non-zero.
 #include "common/pending_call.h"
+#include "game/battle/battle_menu.h"
 #include "game/battle/battle_menu_commands.h"
 #include "game/battle/battle_menu_dispatch.h"
 #include "game/battle/battle_menu_inputs.h"
@@ -35,6 +36,10 @@ void AnswerAX(int64_t v) {
 }  // namespace
 
 extern "C" {
+void BMenuClearLayoutCopies() { PendingCall("BMenuClearLayoutCopies", 0); }
+void BMenuAwaitWindows() { PendingCall("BMenuAwaitWindows", 0); }
+void BMenuRedrawWindowText() { PendingCall("BMenuRedrawWindowText", 0); }
+
 void BMenuEntryOffset3x4() { EmuSetX(static_cast<uint32_t>(PendingCall("BMenuEntryOffset3x4", 0))); }
 void BMenuEntryOffset2x4() { EmuSetX(static_cast<uint32_t>(PendingCall("BMenuEntryOffset2x4", 0))); }
 // Offsets and indexes answer their register; the lookups and routines whose result

@@ -8,4 +8,7 @@ void BAnimRandom();
 // A low = multiplicand, A high = multiplier into the emulated multiplier; the product is
 // then at 0x03007216; A = 0.
 void BAnimMultiply8x8();
+// A = character byte: A = the party member whose display record holds it and 0x02000012 = it;
+// none: A = 0 and 0x02000012 = 4.
+void BAnimFindEntryIndex();
 }

@@ -8,6 +8,11 @@ extern "C" {
 // modes, the member menu start, the window refresh and the battle logic step. X and Y
 // are the same on return.
 void BGfxWaitFrame();
+// One battle frame of the full kind: the party display values are copied and the figure
+// sheets, monster vanishing and frame update steps run as well.
+void BGfxWaitFrameFull();
+// Redraws the battle menu windows' name list after a change of the listed party members.
+void BGfxRedrawNameList();
 // The per-frame battle display update after the emulated frame has ended: window and row
 // uploads, line steps, one step of the battle menu, one pending sound.
 void BGfxFrameUpdate();

@@ -9,4 +9,7 @@ void BGfxQueueVramTransfer();
 // X = value, byte 0x02000068 = the zero glyph: the thousands, hundreds, tens and units as
 // glyphs into 0x02000069-0x0200006C (the thousands not limited to 9).
 void BGfxNumberToDigits();
+// A (8-bit, high byte 0) = display command; display script pointer (0x02000076) on the
+// 4-byte command, action record pointer (0x02000078) on the queue record: runs it.
+void BGfxRunDisplayCommand();
 }

@@ -1,5 +1,6 @@
 // Battle display routines that are not built yet; see common/pending_call.h.
 #include "common/pending_call.h"
+#include "game/battle_display/battle_animation_player.h"
 #include "game/battle_display/battle_animation_scripts.h"
 #include "game/battle_display/battle_display_command_entry.h"
 #include "game/battle_display/battle_display_services.h"
@@ -23,10 +24,25 @@ void BAnimMultiply8x8() { EmuSetA(static_cast<uint32_t>(PendingCall("BAnimMultip
 void BGfxRedrawOnChange() { EmuSetA(static_cast<uint32_t>(PendingCall("BGfxRedrawOnChange", 0))); }
 void BGfxFrameUpdate() { PendingCall("BGfxFrameUpdate", 0); }
 void BGfxWaitFrame() { PendingCall("BGfxWaitFrame", 0); }
-void BGfxDmaToVram() {
-    PendingCall("BGfxDmaToVram", 0, {EmuGetY(), EmuGetX(), EmuGetA() & 0xFF, EmuMapRead16(0x02000036)});
-}
 void BGfxQueueVramTransfer() { PendingCall("BGfxQueueVramTransfer", 0, {EmuGetA() & 0xFF, EmuGetX(), EmuGetY()}); }
 void BGfxNumberToDigits() { PendingCall("BGfxNumberToDigits", 0, {EmuGetX()}); }
 void BFxClearMapBuffer() { PendingCall("BFxClearMapBuffer", 0); }
+void BFxCopyBattlePalette() { PendingCall("BFxCopyBattlePalette", 0); }
+void BGfxRunDisplayCommand() { PendingCall("BGfxRunDisplayCommand", 0, {EmuGetA(), EmuMapRead16(0x02000076)}); }
+void BGfxWaitFrameFull() { PendingCall("BGfxWaitFrameFull", 0); }
+void BGfxRedrawNameList() { PendingCall("BGfxRedrawNameList", 0); }
+void BFxClearActionDisplayRecord() { PendingCall("BFxClearActionDisplayRecord", 0); }
+void BFxLoadEffectLayout() { PendingCall("BFxLoadEffectLayout", 0, {EmuGetX()}); }
+void BFxStartMagicEffect() { PendingCall("BFxStartMagicEffect", 0, {EmuMapRead16(0x0200001E)}); }
+void BFxResetPaletteEffects() { PendingCall("BFxResetPaletteEffects", 0); }
+void BFxClearSpriteTables() { PendingCall("BFxClearSpriteTables", 0); }
+void BFxClearAnimSlotArrays() { PendingCall("BFxClearAnimSlotArrays", 0); }
+void BFxResetEffectFigures() { PendingCall("BFxResetEffectFigures", 0); }
+void BFxDrawMessageFrame() { PendingCall("BFxDrawMessageFrame", 0); }
+void BFxShowBattleMessage() { PendingCall("BFxShowBattleMessage", 0); }
+void BFxWaitMessageDelay() { PendingCall("BFxWaitMessageDelay", 0); }
+void BFxOpenMessageWindow() { PendingCall("BFxOpenMessageWindow", 0); }
+void BFxSetTextTarget() { PendingCall("BFxSetTextTarget", 0); }
+void BAnimFindEntryIndex() { PendingCall("BAnimFindEntryIndex", 0, {EmuGetA() & 0xFF}); }
+void BAnimPlay() { PendingCall("BAnimPlay", 0); }
 }

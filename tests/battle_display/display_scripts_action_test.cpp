@@ -1,0 +1,276 @@
+// The action display script player: scripts planted by the builder in bank E7, the effect
+// neighbours and frame waits answered by the test.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "battle_display/action_script_builder.h"
+#include "battle_display/display_scripts_fixture.h"
+#include "common/pending_call.h"
+#include "game/battle_display/battle_display_scripts.h"
+
+namespace display_scripts_action_test {
+
+using action_script_builder::ActionScriptBuilder;
+
+constexpr uint32_t kHold = 0x0200E9C4, kQueue = 0x02002C6E, kRecord = 0x02002EAE;
+
+struct Layout {
+    uint32_t x, subject, effectSubject, queue0, queue1, parameter, data, bank;
+};
+std::vector<Layout> layouts;
+std::vector<int> holdAtFrames;
+std::vector<int> holdInCodes;
+
+void LoadLayout() {
+    layouts.push_back({emu::Get<16>(emu::kX), EmuMapRead8(0x02000010), EmuMapRead8(0x02006112), EmuMapRead8(kQueue),
+                       EmuMapRead8(kQueue + 1), EmuMapRead16(0x02000022), EmuMapRead16(0x02000024),
+                       EmuMapRead8(0x02000026)});
+}
+void Frame() { holdAtFrames.push_back(EmuMapRead8(kHold)); }
+void ResetPalette() { holdInCodes.push_back(EmuMapRead8(kHold)); }
+void ClearRecord() {
+    for (uint32_t i = 0; i < 16; ++i) EmuMapWrite8(kQueue + i, 0);
+}
+// What the member search leaves: A = the member holding the character byte, 0 for none.
+void FindEntry() {
+    const uint32_t c = emu::Get<8>(emu::kA);
+    for (uint32_t i = 0; i < 4; ++i)
+        if (EmuMapRead8(kRecord + 32 * i + 24) == c) return emu::Put<8>(emu::kA, i);
+    emu::Put<8>(emu::kA, 0);
+}
+void BitMask() { emu::Put<8>(emu::kA, 1u << (emu::Get<8>(emu::kA) & 7)); }
+
+class ActionScripts : public display_scripts_test::DisplayScriptsTest {
+protected:
+    void SetUp() override {
+        DisplayScriptsTest::SetUp();
+        layouts.clear();
+        holdAtFrames.clear();
+        holdInCodes.clear();
+        PendingSetAction("BFxLoadEffectLayout", LoadLayout);
+        PendingSetAction("BGfxWaitFrameFull", Frame);
+        PendingSetAction("BFxResetPaletteEffects", ResetPalette);
+        PendingSetAction("BFxClearActionDisplayRecord", ClearRecord);
+        PendingSetAction("BAnimFindEntryIndex", FindEntry);
+        PendingSetAction("BGfxBitMaskOf", BitMask);
+        for (uint32_t i = 0; i < 4; ++i) {
+            SetB(kRecord + 32 * i, 0xFF);
+            SetB(kRecord + 32 * i + 24, 0xFF);
+        }
+    }
+    static void Member(uint32_t i, uint8_t first, uint8_t character) {
+        SetB(kRecord + 32 * i, first);
+        SetB(kRecord + 32 * i + 24, character);
+    }
+    // Display command 15 naming `script`, played.
+    static void Play(uint8_t script) {
+        SetB(0x02002D6E, 15);
+        SetB(0x02002D6F, script);
+        SetW(0x02000076, 0x2D6E);
+        emu::Put<16>(emu::kA, 15);
+        BGfxPlayActionScript();
+    }
+    static size_t Count(const char* name) { return Calls(name).size(); }
+};
+
+TEST_F(ActionScripts, TheHoldRisesByTwoOrByOneForScripts27And31AndEndsAtZero) {
+    for (uint8_t script : {0, 5, 27, 31}) {
+        SCOPED_TRACE(int{script});
+        holdAtFrames.clear();
+        holdInCodes.clear();
+        ActionScriptBuilder(script).Record({14}).Plant();
+        SetB(kHold, 0);
+        Play(script);
+        const int opening = (script == 27 || script == 31) ? 0 : 1;
+        EXPECT_EQ(holdAtFrames, std::vector<int>(4, opening));
+        EXPECT_EQ(holdInCodes, std::vector<int>{opening + 1});
+        EXPECT_EQ(B(kHold), 0);
+    }
+    SetB(kHold, 9);
+    ActionScriptBuilder(3).Plant();
+    Play(3);
+    EXPECT_EQ(B(kHold), 0) << "whatever it was before";
+}
+
+TEST_F(ActionScripts, DuringTheScreenSetUpNoOpeningWaitsAndNoValueCopy) {
+    SetW(0x02002E78, 0x1234);  // member 0's first display value in the battle logic
+    ActionScriptBuilder(0).Plant();
+    SetB(0x0200625F, 1);
+    Play(0);
+    EXPECT_TRUE(holdAtFrames.empty());
+    EXPECT_EQ(W(kRecord + 7), 0);
+    SetB(0x0200625F, 0);
+    Play(0);
+    EXPECT_EQ(holdAtFrames.size(), 4u);
+    EXPECT_EQ(W(kRecord + 7), 0x1234) << "the values are copied before the opening waits";
+}
+
+TEST_F(ActionScripts, TheScriptNumberIsDoubledWithTheAccumulatorsHighByte) {
+    // The callers leave A's high byte 0; one left at 1 names the table word 0x100 entries on.
+    ActionScriptBuilder(2, 0xA000).Record({14}).Plant();
+    ActionScriptBuilder(0x102, 0xB000).Record({14}).Record({14}).Plant();
+    SetB(0x0200625F, 1);  // no opening calls between entry and the table read
+    SetB(0x02002D6E, 15);
+    SetB(0x02002D6F, 2);
+    SetW(0x02000076, 0x2D6E);
+    emu::Put<16>(emu::kA, 0x010F);
+    BGfxPlayActionScript();
+    EXPECT_EQ(holdInCodes.size(), 2u);
+    EXPECT_EQ(W(0x0200008F), 0xB002);
+    EXPECT_EQ(B(0x02000091), 0xE7);
+}
+
+TEST_F(ActionScripts, SubjectEffectsInSlotCodeMinus3) {
+    Member(0, 0x01, 0x40);
+    Member(2, 0x02, 0x42);
+    struct Case {
+        uint8_t code, who;
+        uint32_t slot, subject, effectSubject, queue0, queue1;
+    };
+    const Case cases[] = {
+        {3, 0x40, 0, 0, 0, 0x00, 0},       {6, 0x42, 3, 2, 2, 0x00, 2},
+        {7, 0, 4, 0x84, 0x84, 0xC0, 4},    {12, 5, 9, 0x89, 0x89, 0xC0, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int{c.code});
+        layouts.clear();
+        ActionScriptBuilder(1).Effect(c.code, c.who, 0x1234).Plant();
+        Play(1);
+        ASSERT_EQ(layouts.size(), 1u);
+        const Layout& l = layouts[0];
+        EXPECT_EQ(l.x, c.slot * 128);
+        EXPECT_EQ(l.subject, c.subject);
+        EXPECT_EQ(l.effectSubject, c.effectSubject);
+        EXPECT_EQ(l.queue0, c.queue0);
+        EXPECT_EQ(l.queue1, c.queue1);
+        EXPECT_EQ(l.parameter, 0x0101u);
+        EXPECT_EQ(l.data, 0x1234u);
+        EXPECT_EQ(l.bank, 0xE7u);
+    }
+}
+
+TEST_F(ActionScripts, Code3NamingNoMemberTakesFourBytesAndStartsNothing) {
+    Member(0, 0x01, 0x40);
+    ActionScriptBuilder(1).Effect(3, 0x41, 0xFFFF).Record({14}).Plant();
+    Play(1);
+    EXPECT_TRUE(layouts.empty());
+    EXPECT_EQ(holdInCodes.size(), 1u) << "the next record runs";
+}
+
+TEST_F(ActionScripts, MagicEffects) {
+    Member(1, 0x01, 0x41);
+    struct Case {
+        const char* what;
+        uint8_t index, target;
+        std::array<uint8_t, 6> queue;
+        uint8_t partyTargets, monsterTargets;
+        uint16_t offset;
+    };
+    const Case cases[] = {
+        {"on monsters", 0, 0x05, {0x40, 1, 0, 5, 0, 5}, 0, 5, 0x0F0F},
+        {"on itself", 15, 0x80, {0x00, 1, 2, 0, 2, 0}, 2, 0, 0x113A},
+        {"the first monster on it", 19, 0xFF, {0x80, 4, 2, 0, 2, 0}, 2, 0, 0x0FFF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PendingReset();
+        SetUp();
+        Member(1, 0x01, 0x41);
+        Fill(kQueue, 16, 0x77);
+        ActionScriptBuilder(1).Record({13, c.index, 0x41, c.target}).Plant();
+        Play(1);
+        EXPECT_EQ(Bytes(kQueue, 6), std::vector<uint8_t>(c.queue.begin(), c.queue.end()));
+        EXPECT_EQ(B(0x02006110), c.partyTargets);
+        EXPECT_EQ(B(0x02006111), c.monsterTargets);
+        EXPECT_EQ(Calls("BFxStartMagicEffect"), (std::vector<std::vector<int64_t>>{{c.offset}}));
+    }
+}
+
+TEST_F(ActionScripts, AMagicIndexPastTheTableStartsNothingAndTheScriptGoesOn) {
+    ActionScriptBuilder(1).Record({13, 20, 0x41, 0x05}).Record({14}).Plant();
+    Play(1);
+    EXPECT_EQ(Count("BFxStartMagicEffect"), 0u);
+    EXPECT_EQ(holdInCodes.size(), 1u);
+}
+
+TEST_F(ActionScripts, MemberEffectsByKind) {
+    std::array<uint16_t, 24> words{};
+    for (uint32_t k = 0; k < 24; ++k) words[k] = static_cast<uint16_t>(0x1000 + k);
+    struct Case {
+        const char* what;
+        uint8_t first0, first2, override2, status2, switchByte, bit3;
+        std::vector<uint32_t> data;  // members 0 and 2
+    };
+    const Case cases[] = {
+        {"kinds from byte 0", 0x25, 0x03, 0, 0, 0, 0, {0x1005, 0x1003}},
+        {"override and status bits give 23", 0x25, 0x03, 1, 0, 0, 0, {0x1005, 0x1017}},
+        {"status bit 6", 0x25, 0x03, 0, 0x40, 0, 0, {0x1005, 0x1017}},
+        {"the status bit 3 flag gives 22", 0x25, 0x03, 0, 0, 0, 1, {0x1016, 0x1016}},
+        {"the switch turns it off", 0x25, 0x03, 0, 0, 1, 1, {0x1005, 0x1003}},
+        {"kinds 24-31 start nothing", 0x1E, 0x03, 0, 0, 0, 0, {0x1003}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        layouts.clear();
+        holdInCodes.clear();
+        Member(0, c.first0, 0x40);
+        Member(1, 0x04, 0x41);  // present but not taking part
+        Member(2, c.first2, 0x42);
+        SetB(kRecord + 64 + 25, c.override2);
+        SetB(kRecord + 64 + 15, c.status2);
+        SetB(0x02006165, 0x05);
+        SetB(0x02006260, c.switchByte);
+        SetB(0x0200648D, c.bit3);
+        SetB(0x0200625F, 1);  // no copy of the battle logic's status over the records
+        ActionScriptBuilder(1).MemberEffects(words).Record({14}).Plant();
+        Play(1);
+        std::vector<uint32_t> data;
+        for (const Layout& l : layouts) data.push_back(l.data);
+        EXPECT_EQ(data, c.data);
+        for (const Layout& l : layouts) {
+            EXPECT_EQ(l.x, l.subject * 128) << "member i in slot i";
+            EXPECT_EQ(l.queue1, l.subject);
+            EXPECT_EQ(l.queue0, 0u);
+            EXPECT_EQ(l.bank, 0xE7u);
+        }
+        EXPECT_EQ(holdInCodes.size(), 1u) << "49 bytes on";
+    }
+    layouts.clear();
+    holdInCodes.clear();
+    SetB(0x02006165, 0);
+    Play(1);
+    EXPECT_TRUE(layouts.empty());
+    EXPECT_EQ(holdInCodes.size(), 1u) << "49 bytes on with no member";
+}
+
+TEST_F(ActionScripts, HighCodesFoldAndCodes21To127RunTheCode19Handler) {
+    Member(2, 0x01, 0x42);
+    ActionScriptBuilder(1).Record({0x8E}).Record({0x30, 0xC2}).Record({0x93, 0x42}).Record({14}).Plant();
+    Play(1);
+    EXPECT_EQ(holdInCodes.size(), 2u) << "0x8E ran code 14";
+    EXPECT_EQ(B(0x02002F4C), 0x04) << "0x30 marked member 2 as code 19 does";
+    EXPECT_EQ(B(0x02004001 + 2), 0xFF);
+    EXPECT_EQ(B(0x02002F4E), 0x04) << "0x93 ran code 19 itself";
+}
+
+TEST_F(ActionScripts, AScriptWithoutItsEndByteStopsAfter4096Records) {
+    ActionScriptBuilder(1).Plant(false);  // zeros on: two-byte message records
+    Play(1);
+    EXPECT_EQ(Count("BFxShowBattleMessage"), 4096u);
+    EXPECT_EQ(B(kHold), 0);
+}
+
+TEST_F(ActionScripts, Codes14To17AndTheNothingCode) {
+    ActionScriptBuilder(1).Record({2}).Record({14}).Record({15}).Record({16}).Record({17}).Plant();
+    SetB(0x02006250, 5);
+    Play(1);
+    for (const char* name : {"BFxClearSpriteTables", "BFxClearAnimSlotArrays", "BAnimPlay", "BFxResetEffectFigures",
+                             "BMenuAwaitWindows"})
+        EXPECT_EQ(Count(name), 1u) << name;
+    EXPECT_EQ(B(0x02006250), 0);
+}
+
+}  // namespace display_scripts_action_test
