@@ -18,4 +18,6 @@ void BGfxTintFigureByFrame();
 void BGfxTintFigureByWipe();
 // A = bit number (high byte 0): A = that bit's mask from the bit table.
 void BGfxBitMaskOf();
+// The bytes at 0x02000022 and 0x02000024 multiplied: the product in the word 0x02000026.
+void BGfxMultiply8x8();
 }
