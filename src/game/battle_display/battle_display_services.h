@@ -20,4 +20,7 @@ void BGfxTintFigureByWipe();
 void BGfxBitMaskOf();
 // The bytes at 0x02000022 and 0x02000024 multiplied: the product in the word 0x02000026.
 void BGfxMultiply8x8();
+// The packed block the native parameter block names unpacked to its destination; A, X, Y
+// and the flags kept.
+void BGfxDecompressLzssBlock();
 }

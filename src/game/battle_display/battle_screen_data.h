@@ -17,6 +17,23 @@ void BGfxSetUpFormationLayout();
 // variants, and each slot's piece count.
 void BGfxBuildMonsterPieceTables();
 
+// X = offset of a graphics set byte in the background records, Y = VRAM word address: the
+// set unpacked or copied into the decode buffer and sent on as the load flags say. X, Y kept.
+void BGfxLoadBgGraphicsSet();
+// X = offset of a record's tile map byte, Y = VRAM word address: the same for the tile map.
+void BGfxLoadBgTilemap();
+// Native parameter block destination := the decode buffer 7F:C400.
+void BGfxSetDecodeBuffer();
+// Set-up: the background of the battle's background number, sent at once, its colours into
+// palette rows 5-7. Exit A = 0.
+void BGfxLoadBackground();
+// A = background number: loaded into the spare VRAM areas and palette rows 3-4.
+void BGfxLoadIncomingBackground();
+// A = background number: loaded into the normal areas through the per-frame VRAM request,
+// over several battle frames.
+void BGfxReloadBackground();
+void BGfxReloadBackgroundAlt();
+
 // The four fixed colour ramps into rows 12-15 of the battle work palette.
 void BGfxSetColourRamps();
 // Every word of the battle text buffer := 0x00BF. Exit A = 0, X = 152.

@@ -19,6 +19,7 @@ void BGfxBitMaskOf() { PendingCall("BGfxBitMaskOf", 0, {EmuGetA()}); }
 void BAnimRandom() { PendingCall("BAnimRandom", 0); }
 void BAnimMultiply8x16() { PendingCall("BAnimMultiply8x16", 0, {EmuMapRead8(0x02000022), EmuMapRead16(0x02000024)}); }
 void BGfxApplyBattleStartRecord() { PendingCall("BGfxApplyBattleStartRecord", 0); }
+void BGfxDecompressLzssBlock() { PendingCall("BGfxDecompressLzssBlock", 0); }
 void BGfxMultiply8x8() { PendingCall("BGfxMultiply8x8", 0, {EmuMapRead8(0x02000022), EmuMapRead8(0x02000024)}); }
 void BAnimMultiply8x8() { EmuSetA(static_cast<uint32_t>(PendingCall("BAnimMultiply8x8", 0, {EmuGetA()}))); }
 void BGfxRedrawOnChange() { EmuSetA(static_cast<uint32_t>(PendingCall("BGfxRedrawOnChange", 0))); }
