@@ -63,4 +63,11 @@ void BGfxRestoreMenuColours();
 // Word 0x02007B56 = flash step: entries 20-31 and 40-47 := inverted, darkened colours.
 // Exit A = 0, X = 0x0010.
 void BGfxSetMenuFlashColours();
+
+// After the monster images are loaded: the distinct palette numbers listed, the first three
+// given sprite palette slots 0-2, each monster's display flags and map attributes reset,
+// the three palettes into rows 8-10. Exit A = 0.
+void BGfxAssignMonsterPalettes();
+// The 8192-byte monster tile buffer to VRAM word address 0x3000.
+void BGfxUploadMonsterTiles();
 }  // extern "C"
