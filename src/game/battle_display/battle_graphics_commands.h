@@ -9,4 +9,8 @@ void BGfxQueueVramTransfer();
 // X = value, byte 0x02000068 = the zero glyph: the thousands, hundreds, tens and units as
 // glyphs into 0x02000069-0x0200006C (the thousands not limited to 9).
 void BGfxNumberToDigits();
+// The battle text buffer filled with the other blank tile word.
+void BGfxClearTextBufferB();
+// The 1216-byte battle text buffer to VRAM word address 0x6000.
+void BGfxUploadTextBuffer();
 }

@@ -70,4 +70,12 @@ void BGfxSetMenuFlashColours();
 void BGfxAssignMonsterPalettes();
 // The 8192-byte monster tile buffer to VRAM word address 0x3000.
 void BGfxUploadMonsterTiles();
+
+// Each frame of the second frame wait: the monster target mask; monsters shown but no
+// longer present vanish over 32 battle frames; monsters that joined are shown.
+void BGfxRunMonsterVanish();
+// One darkening step of sprite palette 3 and of the vanishing monsters' pictures. Exit A = 0.
+void BGfxStepVanishPalette();
+// The six slots' placement flags as a mask: A (8-bit) = byte 0x02000024 = the mask, X = 12.
+void BGfxMonsterFlagMask();
 }  // extern "C"
