@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle_display/frame_steps_fixture.h"
+#include "battle_display/screen_data_stand_ins.h"
 #include "game/battle_display/battle_screen_data.h"
 #include "machine/cpu_ops.h"
 #include "machine/dma.h"
@@ -24,15 +25,8 @@ constexpr uint32_t kDecodeBuffer = 0x0201C400;
 
 constexpr uint32_t Vram(uint32_t word) { return 0x06000000 + 2 * word; }
 
-// Stand-ins for the neighbours still to come: each leaves what the real one leaves.
-void Multiply8x8() { EmuMapWrite16(0x02000026, EmuMapRead8(0x02000022) * EmuMapRead8(0x02000024)); }
+// The unpacking service, still to come: it runs the native decoder as the real one does.
 void Decompress() { emu::CallNative(NBtlDecodeRelocatedGraphics); }
-void CopyToVram(uint32_t bytes) {
-    const uint32_t source = 0x02000000 + ((emu::Get<8>(emu::kA) & 1) << 16) + emu::Get<16>(emu::kX);
-    for (uint32_t i = 0; i < bytes; ++i) EmuMapWrite8(Vram(emu::Get<16>(emu::kY)) + i, EmuMapRead8(source + i));
-}
-void DmaToVram() { CopyToVram(EmuMapRead16(0x02000036)); }
-void QueueVramTransfer() { CopyToVram(EmuMapRead16(0x02000010)); }
 
 std::vector<uint8_t> Pattern(uint32_t bytes, uint32_t seed) {
     std::vector<uint8_t> out(bytes);
@@ -46,10 +40,10 @@ protected:
         FrameStepsTest::SetUp();
         savedWindow_ = EmuObjVramWindow;
         EmuSetObjVramWindow(0, 0, 1);
-        PendingSetAction("BGfxMultiply8x8", Multiply8x8);
+        PendingSetAction("BGfxMultiply8x8", screen_data_stand_ins::Multiply8x8);
         PendingSetAction("BGfxDecompressLzssBlock", Decompress);
-        PendingSetAction("BGfxDmaToVram", DmaToVram);
-        PendingSetAction("BGfxQueueVramTransfer", QueueVramTransfer);
+        PendingSetAction("BGfxDmaToVram", screen_data_stand_ins::DmaToVram);
+        PendingSetAction("BGfxQueueVramTransfer", screen_data_stand_ins::QueueVramTransfer);
     }
     void TearDown() override {
         EmuObjVramWindow = savedWindow_;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle_display/frame_steps_fixture.h"
+#include "battle_display/screen_data_stand_ins.h"
 #include "game/battle_display/battle_screen_data.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
@@ -95,15 +96,8 @@ TEST_F(PaletteSlots, WordStoresClearTheBytesAfterThePairs) {
     EXPECT_EQ(B(0x020080E0), 0x77);
 }
 
-// The display's VRAM copy, still to come: the block where the real one puts it.
-void DmaToVram() {
-    const uint32_t vram = 0x06000000 + 2 * emu::Get<16>(emu::kY);
-    for (uint32_t i = 0; i < EmuMapRead16(0x02000036); ++i)
-        EmuMapWrite8(vram + i, EmuMapRead8(0x02000000 + emu::Get<16>(emu::kX) + i));
-}
-
 TEST_F(PaletteSlots, TileUploadSendsTheWholeBuffer) {
-    PendingSetAction("BGfxDmaToVram", DmaToVram);
+    PendingSetAction("BGfxDmaToVram", screen_data_stand_ins::DmaToVram);
     for (uint32_t i = 0; i < 0x2000; ++i) SetB(0x0200AE14 + i, i * 5 + 1);
     Fill(0x06006000 + 0x2000, 4, 0x5A);
     BGfxUploadMonsterTiles();

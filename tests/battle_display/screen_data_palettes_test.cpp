@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle_display/frame_steps_fixture.h"
+#include "battle_display/screen_data_stand_ins.h"
 #include "game/battle_display/battle_screen_data.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
@@ -87,17 +88,9 @@ TEST_F(BattlePalettes, FlashInvertsAndDarkensTheTableColours) {
     EXPECT_EQ(W(Entry(27)), 0x0C00) << "0x018E: red 14 and green 12 gone, blue 3";
 }
 
-// The display's VRAM copy, still to come: the block where the real one puts it.
-void DmaToVram() {
-    const uint32_t bank = emu::Get<8>(emu::kA);
-    const uint32_t source = (bank >= 0x80 ? 0x08000000 + ((bank - 0x80) << 16) : 0x02000000) + emu::Get<16>(emu::kX);
-    const uint32_t vram = 0x06000000 + 2 * emu::Get<16>(emu::kY);
-    for (uint32_t i = 0; i < EmuMapRead16(0x02000036); ++i) EmuMapWrite8(vram + i, EmuMapRead8(source + i));
-}
-
 TEST_F(BattlePalettes, SetUpSendsGraphicsAndWritesTheColours) {
     RomImageSandbox rom(RomImageSandbox::Fill::Noise);
-    PendingSetAction("BGfxDmaToVram", DmaToVram);
+    PendingSetAction("BGfxDmaToVram", screen_data_stand_ins::DmaToVram);
     SetB(0x02002F34, 9);  // style 9 is style 1
     SetW(0x02001D55, 0x1357);
     const uint16_t set1[] = {0x0000, 0x7FFF, 0x5AD6, 0x0421, 0x6000, 0x001A, 0x4631};

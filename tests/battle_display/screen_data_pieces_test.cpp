@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle_display/frame_steps_fixture.h"
+#include "battle_display/screen_data_stand_ins.h"
 #include "game/battle_display/battle_screen_data.h"
 #include "machine/memory_map.h"
 #include "support/rom_image.h"
@@ -14,14 +15,11 @@ namespace screen_data_pieces_test {
 constexpr uint32_t kTables[] = {0x0200822D, 0x020083C5, 0x0200855D, 0x020086F5};
 constexpr uint32_t kCounts = 0x0200888D;
 
-// The display's byte multiply, still to come: its product where the real one leaves it.
-void Multiply8x8() { EmuMapWrite16(0x02000026, EmuMapRead8(0x02000022) * EmuMapRead8(0x02000024)); }
-
 class PieceTables : public frame_steps_test::FrameStepsTest {
 protected:
     void SetUp() override {
         FrameStepsTest::SetUp();
-        PendingSetAction("BGfxMultiply8x8", Multiply8x8);
+        PendingSetAction("BGfxMultiply8x8", screen_data_stand_ins::Multiply8x8);
         // The count pass walks the six blocks of table 0; every slot's list is empty.
         for (uint32_t s = 0; s < 6; ++s) {
             SetW(0x0862019E + 2 * s, 0x822D + 68 * s);

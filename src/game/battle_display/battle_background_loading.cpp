@@ -72,20 +72,17 @@ void PointTransferAtDecodeBuffer() {
     EmuMapWrite8(kTransferSource + 2, kDecodeBufferBank);
 }
 
-void DmaFromDecodeBuffer(uint32_t vramWord, uint32_t bytes) {
-    EmuMapWrite16(kDmaCount, bytes);
+// The decode buffer to VRAM through `transfer`, which takes its byte count at `countWord`.
+void SendDecodeBuffer(void (*transfer)(), uint32_t countWord, uint32_t vramWord, uint32_t bytes) {
+    EmuMapWrite16(countWord, bytes);
     emu::Put<8>(emu::kA, kDecodeBufferBank);
     emu::Put<16>(emu::kX, kDecodeBufferAddress);
     emu::Put<16>(emu::kY, vramWord);
-    BGfxDmaToVram();
+    transfer();
 }
-
+void DmaFromDecodeBuffer(uint32_t vramWord, uint32_t bytes) { SendDecodeBuffer(BGfxDmaToVram, kDmaCount, vramWord, bytes); }
 void QueueFromDecodeBuffer(uint32_t vramWord, uint32_t bytes) {
-    EmuMapWrite16(kQueueLength, bytes);
-    emu::Put<8>(emu::kA, kDecodeBufferBank);
-    emu::Put<16>(emu::kX, kDecodeBufferAddress);
-    emu::Put<16>(emu::kY, vramWord);
-    BGfxQueueVramTransfer();
+    SendDecodeBuffer(BGfxQueueVramTransfer, kQueueLength, vramWord, bytes);
 }
 
 // The spare areas are written with the VRAM port window out of the way; it is on after.
