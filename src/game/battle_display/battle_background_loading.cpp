@@ -15,11 +15,12 @@
 #include "machine/memory_map.h"
 #include "machine/native_params.h"
 #include "native/battle_video.h"
+#include "native/wram.h"
 #include "render/battle_bg.h"
 
 namespace {
 
-constexpr uint32_t kBackgroundNumber = 0x0200EC8D;
+constexpr uint32_t kBackgroundNumber = wram::kBattleLand.address;
 constexpr uint32_t kRecordBytes = 6;
 constexpr uint8_t kNone = 0xFF;
 
@@ -45,7 +46,7 @@ constexpr uint32_t kTransferSource = 0x0200E9C7;  // word + bank byte
 constexpr uint32_t kDeferred = 0x0200E9B1;
 constexpr uint32_t kTrim = 0x0200E9B2;
 constexpr uint32_t kIncoming = 0x0200E9B3;
-constexpr uint32_t kBackgroundFlag = 0x02006256;
+constexpr uint32_t kBackgroundFlag = wram::kBtlBackWaveOn.address;
 
 constexpr uint32_t kWorkRows5To7 = 0x02007E74;
 constexpr uint32_t kCopyRows5To7 = 0x02007C74;

@@ -4,13 +4,15 @@
 
 #include "game/battle_display/battle_display_services.h"
 #include "game/battle_display/battle_screen_data.h"
+#include "game/field/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "native/battle_video.h"
+#include "native/wram.h"
 
 namespace {
 
-constexpr uint32_t kWorkPalette = 0x02007DD4;
+constexpr uint32_t kWorkPalette = wram::kBattleWorkPalette;
 constexpr uint32_t Entry(uint32_t e) { return kWorkPalette + 2 * e; }
 
 // Direct-page operands of the colour steps.
@@ -24,7 +26,7 @@ constexpr uint32_t kDmaCountBank = 0x02000038;
 constexpr uint32_t kStyleBytesWord = 0x02000010;
 
 constexpr uint32_t kWindowStyle = 0x02002F34;
-constexpr uint32_t kTextColour = 0x02001D55;
+constexpr uint32_t kTextColour = wram::kWindowColour.address;
 constexpr uint32_t kWindowColourSets = 0x02001D57;  // 8 sets of 7 colours
 constexpr uint32_t kFlashStep = 0x02007B56;
 

@@ -2,23 +2,26 @@
 // battle display variables.
 #include <cstdint>
 
+#include "game/battle/wram.h"
 #include "game/battle_display/battle_animation_scripts.h"
 #include "game/battle_display/battle_frame_loop.h"
 #include "game/battle_display/battle_screen_data.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "native/battle_figures.h"
+#include "native/wram.h"
+#include "sound/wram.h"
 
 namespace {
 
 constexpr uint32_t kFormationRecords = 0x0861C33C;  // 15 bytes a formation
 constexpr uint32_t kFormationRecordBytes = 15;
-constexpr uint32_t kFormationNumber = 0x020011E0;
+constexpr uint32_t kFormationNumber = wram::kFormationNumber.address;
 constexpr uint32_t kFormationLayout = 0x02002000;
 constexpr uint32_t kFormationMask = 0x0200617D;
-constexpr uint32_t kMonsterX = 0x02008097;
-constexpr uint32_t kMonsterY = 0x020080A3;
-constexpr uint32_t kMonsterFlag = 0x020080C8;
+constexpr uint32_t kMonsterX = wram::kMonsterScreenX;
+constexpr uint32_t kMonsterY = wram::kMonsterScreenY;
+constexpr uint32_t kMonsterFlag = wram::kMonsterFlagBytes;
 constexpr uint32_t kMonsterSlots = 6;
 
 // Direct-page scratch.

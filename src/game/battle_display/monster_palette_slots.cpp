@@ -5,6 +5,7 @@
 #include "game/battle_display/battle_screen_data.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
+#include "native/wram.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ constexpr uint32_t kPaletteNumbers = 0x020080EB;  // a word a slot, 0xFFFF: none
 constexpr uint32_t kPaletteList = 0x020080F7;     // distinct numbers, first seen first
 constexpr uint32_t kListEntries = 6;
 constexpr uint32_t kPaletteSlots = 3;             // list entries that own a sprite palette
-constexpr uint32_t kDisplayFlags = 0x020080AF;    // palette field, then attribute bits
+constexpr uint32_t kDisplayFlags = wram::kMonsterDisplayFlags;    // palette field, then attribute bits
 constexpr uint32_t kMapAttributes = 0x020080D4;
 constexpr uint16_t kNoPalette = 0xFFFF;
 constexpr uint16_t kAttributeBits = 0x0031;
@@ -21,7 +22,7 @@ constexpr uint16_t kMapAttributeBits = 0x0020;
 
 constexpr uint32_t kPaletteBaseOffset = 0x086E7002;
 constexpr uint32_t kPaletteTable = 0x086E7004;
-constexpr uint32_t kMonsterRows = 0x02007ED4;  // rows 8-10 of the battle work palette
+constexpr uint32_t kMonsterRows = wram::kBtlSpriteColours;  // rows 8-10 of the battle work palette
 constexpr uint32_t kColoursPerPalette = 16;
 
 constexpr uint32_t kListOffset = 0x02000010;  // then the palette destination

@@ -5,18 +5,19 @@
 #include "game/battle_display/battle_display_services.h"
 #include "game/battle_display/battle_screen_data.h"
 #include "machine/memory_map.h"
+#include "native/wram.h"
 
 namespace {
 
 // Four tables of six 68-byte blocks: as built, x mirrored, y mirrored, both mirrored.
-constexpr uint32_t kPieceTables[] = {0x0200822D, 0x020083C5, 0x0200855D, 0x020086F5};
+constexpr uint32_t kPieceTables[] = {wram::btl::kMonsterPieceLists, 0x020083C5, 0x0200855D, 0x020086F5};
 constexpr uint32_t kTableBytes = 408;
 constexpr uint32_t kBlockBytes = 68;
 constexpr uint32_t kRecordBytes = 4;
 constexpr uint32_t kMaxPieces = 16;
-constexpr uint32_t kPieceCounts = 0x0200888D;
+constexpr uint32_t kPieceCounts = wram::btl::kMonsterPieceCounts;
 constexpr uint32_t kMonsterSlots = 6;
-constexpr uint32_t kMonsterWidth = 0x02008103;  // height at the next byte, 2 bytes a slot
+constexpr uint32_t kMonsterWidth = wram::kMonsterWidthCells;  // height at the next byte, 2 bytes a slot
 constexpr uint32_t kFormationLayout = 0x02002000;
 
 constexpr uint32_t kDataBank = 0x02000000;  // bank 7E

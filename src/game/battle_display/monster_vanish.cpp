@@ -2,6 +2,7 @@
 // of darkening, then the shown mask follows the battle's. Also the slot flag mask.
 #include <cstdint>
 
+#include "game/battle/wram.h"
 #include "game/battle_display/battle_animation_scripts.h"
 #include "game/battle_display/battle_effects.h"
 #include "game/battle_display/battle_frame_loop.h"
@@ -11,22 +12,24 @@
 #include "machine/memory_map.h"
 #include "native/battle_figures.h"
 #include "native/monster_tints.h"
+#include "native/wram.h"
+#include "render/wram.h"
 
 namespace {
 
 constexpr uint32_t kMonsterSlots = 6;
-constexpr uint32_t kPresent = 0x02002F2F;  // kept by the battle logic
-constexpr uint32_t kShown = 0x0200201E;
-constexpr uint32_t kMayVanish = 0x0200617E;
-constexpr uint32_t kTargetSource = 0x02002F44;
-constexpr uint32_t kTargetMask = 0x0200E9BB;
+constexpr uint32_t kPresent = wram::kMonsterBitSet.address;  // kept by the battle logic
+constexpr uint32_t kShown = wram::kArrangementShown.address;
+constexpr uint32_t kMayVanish = wram::kMonsterFigureMask.address;
+constexpr uint32_t kTargetSource = wram::kMonsterBitSetB.address;
+constexpr uint32_t kTargetMask = wram::kMonsterDisplayMask.address;
 constexpr uint32_t kSpecialFormation = 0x02006255;
-constexpr uint32_t kMonochrome = 0x0200625D;
-constexpr uint32_t kVanishStarted = 0x02007B3A;
+constexpr uint32_t kMonochrome = wram::kMonochrome.address;
+constexpr uint32_t kVanishStarted = wram::kShownMaskRule.address;
 
-constexpr uint32_t kDisplayFlags = 0x020080AF;  // two bytes a slot
-constexpr uint32_t kMonsterX = 0x02008097;
-constexpr uint32_t kSlotFlags = 0x020080C8;
+constexpr uint32_t kDisplayFlags = wram::kMonsterDisplayFlags;  // two bytes a slot
+constexpr uint32_t kMonsterX = wram::kMonsterScreenX;
+constexpr uint32_t kSlotFlags = wram::kMonsterFlagBytes;
 
 // Sprite palette 3 (row 11 of the work palette) and the ramp it gets for a vanish.
 constexpr uint32_t kVanishPalette = 0x02007F34;
