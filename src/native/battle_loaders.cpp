@@ -121,7 +121,12 @@ void NBtlDecodeRelocatedGraphics() {
                      destination);
         return;
     }
-    EmuLzssDecodeTo(static_cast<uint32_t>(source), destination);
+    // The background decode buffer holds 8 KB: a damaged block stops there (the decoder
+    // reports the cut) rather than running on through work RAM.
+    if (destination == wram::kBattleMapBuffer)
+        EmuLzssDecode(static_cast<uint32_t>(source), destination, wram::kBattleMapBufferBytes);
+    else
+        EmuLzssDecodeTo(static_cast<uint32_t>(source), destination);
 }
 
 void NBtlCopyObjectTilesToBg() {

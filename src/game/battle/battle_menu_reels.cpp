@@ -10,7 +10,7 @@
 #include "game/battle/battle_regs.h"
 #include "game/battle/wram.h"
 #include "game/battle_display/battle_animation_scripts.h"
-#include "game/battle_display/battle_display_services.h"
+#include "game/battle_display/battle_screen_data.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "native/wram.h"

@@ -11,4 +11,17 @@ void BAnimMultiply8x8();
 // A = character byte: A = the party member whose display record holds it and 0x02000012 = it;
 // none: A = 0 and 0x02000012 = 4.
 void BAnimFindEntryIndex();
+// The byte at 0x02000022 times the word at 0x02000024: the 24-bit product at 0x02000026.
+void BAnimMultiply8x16();
+// Direct-page words 0x02000018 (first) and 0x0200001A (end) byte offsets of the work
+// palette: those colours greyed from the average of their fields.
+void BAnimScalePalette();
+// A = byte for 0x02008962, word 0x02000010 = value for the six figure tables.
+void BAnimInitFigureTables();
+// A = sound effect, byte 0x02000010 = its parameter: one battle sound request.
+void BAnimRequestSoundEffect();
+// Words 0x02000014, 0x02000016, 0x02000018: red, green and blue amounts of the blend.
+void BAnimPrepareBlend();
+// A = colour less the prepared amounts, each field stopping at 0.
+void BAnimBlendColour();
 }

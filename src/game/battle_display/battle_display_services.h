@@ -39,9 +39,4 @@ void BGfxTintFigureByFrame();
 void BGfxTintFigureByWipe();
 // A = bit number (high byte 0): A = that bit's mask from the bit table.
 void BGfxBitMaskOf();
-// The reel window's slide step: the menu colours and greys for the slide position byte
-// 0x02007B56.
-void BGfxSetMenuFlashColours();
-// The normal menu colours back from ROM (24 bytes to 0x02007DFC).
-void BGfxRestoreMenuColours();
 }

@@ -26,4 +26,9 @@ void BFxShowBattleMessage();
 void BFxWaitMessageDelay();
 void BFxOpenMessageWindow();
 void BFxSetTextTarget();
+// The battle text buffer filled with the blank tile word and uploaded.
+void BFxClearTextBuffers();
+// The 12 monster display flag bytes saved aside, and put back.
+void BFxSaveDisplayFlags();
+void BFxRestoreDisplayFlags();
 }

@@ -20,4 +20,6 @@ void BGfxFrameUpdate();
 // display is busy) redraws the battle windows and waits a battle frame. A = 0 when nothing
 // changed; A, X and Y are not kept.
 void BGfxRedrawOnChange();
+// The battle start record of the current battle, when it has one: events, flags, music.
+void BGfxApplyBattleStartRecord();
 }  // extern "C"

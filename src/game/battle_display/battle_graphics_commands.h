@@ -12,4 +12,8 @@ void BGfxNumberToDigits();
 // A (8-bit, high byte 0) = display command; display script pointer (0x02000076) on the
 // 4-byte command, action record pointer (0x02000078) on the queue record: runs it.
 void BGfxRunDisplayCommand();
+// The battle text buffer filled with the other blank tile word.
+void BGfxClearTextBufferB();
+// The 1216-byte battle text buffer to VRAM word address 0x6000.
+void BGfxUploadTextBuffer();
 }

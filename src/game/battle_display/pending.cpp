@@ -17,9 +17,19 @@ void BGfxSetFigureStatusColours() { PendingCall("BGfxSetFigureStatusColours", 0,
 void BGfxTintFigureByFrame() { PendingCall("BGfxTintFigureByFrame", 0, {EmuGetA(), EmuGetY()}); }
 void BGfxTintFigureByWipe() { PendingCall("BGfxTintFigureByWipe", 0, {EmuGetA(), EmuGetY()}); }
 void BGfxBitMaskOf() { PendingCall("BGfxBitMaskOf", 0, {EmuGetA()}); }
-void BGfxSetMenuFlashColours() { PendingCall("BGfxSetMenuFlashColours", 0, {EmuMapRead8(0x02007B56)}); }
-void BGfxRestoreMenuColours() { PendingCall("BGfxRestoreMenuColours", 0); }
 void BAnimRandom() { PendingCall("BAnimRandom", 0); }
+void BFxClearTextBuffers() { PendingCall("BFxClearTextBuffers", 0); }
+void BFxSaveDisplayFlags() { PendingCall("BFxSaveDisplayFlags", 0); }
+void BFxRestoreDisplayFlags() { PendingCall("BFxRestoreDisplayFlags", 0); }
+void BGfxClearTextBufferB() { PendingCall("BGfxClearTextBufferB", 0); }
+void BGfxUploadTextBuffer() { PendingCall("BGfxUploadTextBuffer", 0); }
+void BAnimScalePalette() { PendingCall("BAnimScalePalette", 0, {EmuMapRead16(0x02000018), EmuMapRead16(0x0200001A)}); }
+void BAnimInitFigureTables() { PendingCall("BAnimInitFigureTables", 0, {EmuGetA() & 0xFF, EmuMapRead16(0x02000010)}); }
+void BAnimRequestSoundEffect() { PendingCall("BAnimRequestSoundEffect", 0, {EmuGetA() & 0xFF, EmuMapRead8(0x02000010)}); }
+void BAnimPrepareBlend() { PendingCall("BAnimPrepareBlend", 0); }
+void BAnimBlendColour() { PendingCall("BAnimBlendColour", 0, {EmuGetA()}); }
+void BAnimMultiply8x16() { PendingCall("BAnimMultiply8x16", 0, {EmuMapRead8(0x02000022), EmuMapRead16(0x02000024)}); }
+void BGfxApplyBattleStartRecord() { PendingCall("BGfxApplyBattleStartRecord", 0); }
 void BAnimMultiply8x8() { EmuSetA(static_cast<uint32_t>(PendingCall("BAnimMultiply8x8", 0, {EmuGetA()}))); }
 void BGfxRedrawOnChange() { EmuSetA(static_cast<uint32_t>(PendingCall("BGfxRedrawOnChange", 0))); }
 void BGfxFrameUpdate() { PendingCall("BGfxFrameUpdate", 0); }
