@@ -7,9 +7,6 @@ extern "C" {
 // Y = VRAM word address, X = source address, A (8-bit) = source bank, word 0x02000036 =
 // byte count: the block into VRAM at once through emulated DMA channel 7.
 void BGfxDmaToVram();
-// A = party figure slot 0-3, byte 0x02000037 = pose, byte 0x0200003A = figure mode byte,
-// byte 0x0200003B = 0: stages the figure's pose.
-void BGfxStageFigurePose();
 // Y = 32 x party slot, A = look 0-2: the fixed status colours of the look.
 void BGfxSetFigureStatusColours();
 // Y = 32 x party slot, A = look: colour 1 pulsing with the frame clock.

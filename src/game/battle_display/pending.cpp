@@ -11,7 +11,6 @@
 
 extern "C" {
 void BGfxRunCommand() { PendingCall("BGfxRunCommand", 0, {EmuGetA()}); }
-void BGfxStageFigurePose() { PendingCall("BGfxStageFigurePose", 0, {EmuGetA()}); }
 void BGfxSetFigureStatusColours() { PendingCall("BGfxSetFigureStatusColours", 0, {EmuGetA(), EmuGetY()}); }
 void BGfxTintFigureByFrame() { PendingCall("BGfxTintFigureByFrame", 0, {EmuGetA(), EmuGetY()}); }
 void BGfxTintFigureByWipe() { PendingCall("BGfxTintFigureByWipe", 0, {EmuGetA(), EmuGetY()}); }

@@ -1,0 +1,31 @@
+// The party's battle figures: their sheets of poses in the second work-RAM bank, the pose
+// staged for the sprite tiles each frame (with a row wipe from the previous look), the
+// sheet update that follows a member's graphic and status, the tint and status colours,
+// the figures' placement and facing at set-up, and the fades of the party's palettes.
+//
+// Translated routines: no host arguments, values in the emulated registers and work RAM.
+#pragma once
+
+extern "C" {
+// ---- sheets and pose staging ---------------------------------------------------------------
+// A (8-bit) = figure n, X = 32 x n, byte 0x02000037 = pose, word 0x0200003A = the figure's
+// wipe countdown: the pose into the figure's staging tiles (wiping while the countdown
+// runs), then the overlay strip when the figure has one.
+void BGfxStageFigurePose();
+// X = wipe phase x 2, byte 0x0200003C = figure, 0x02000037 = pose, 0x0200003A = countdown:
+// the pose with one strip split between the new and the previous look. A = 0.
+void BGfxStagePoseWithWipe();
+// X = the strip in the figure's sheet, Y = its staging place (bank-7F offsets), word
+// 0x0200003A = countdown, word 0x0200003C = previous-look distance. X = the next strip in
+// the previous-look sheet, Y + 16, 0x0200003A = countdown AND 7 on return.
+void BGfxCopySplitStrip();
+// The sheet of figure (0x02007B4B AND 3) into the previous-look sheet. Keeps X and Y.
+void BGfxSaveFigureSheet();
+// A (8-bit) = battle graphic number, Y = figure: rebuilds the sheet of figure
+// (0x02007B4B AND 3) for that member. Keeps X and Y.
+void BGfxReloadFigureSheet();
+// A (8-bit) = battle graphic number (0xFF: nothing), X = bank-7F offset of the sheet,
+// byte 0x02000010 = member: the member's sheet from the graphic's tiles, its base colours,
+// and its staged pose marked stale.
+void BGfxBuildFigureSheet();
+}  // extern "C"
