@@ -28,4 +28,17 @@ void BGfxReloadFigureSheet();
 // byte 0x02000010 = member: the member's sheet from the graphic's tiles, its base colours,
 // and its staged pose marked stale.
 void BGfxBuildFigureSheet();
+
+// ---- tint and status colours (Y = 32 x figure) -----------------------------------------------
+// A = tint colour index 0-7, byte 0x0200002C = pulse phase: colour 1 of the figure, darkened
+// along a triangle wave of the phase, to the renderer and the figure's palette row. A = the
+// colour.
+void BGfxApplyFigureTint();
+// A = tint colour index: the tint pulsing with the battle frame counter.
+void BGfxTintFigureByFrame();
+// A = tint colour index: the tint pulsing with the figure's wipe countdown.
+void BGfxTintFigureByWipe();
+// A = status colour kind 0-2: the kind's colour pair to the renderer and into colours 6
+// and 7 of the figure's palette row. A = 0.
+void BGfxSetFigureStatusColours();
 }  // extern "C"

@@ -6,14 +6,14 @@
 #include "game/battle_display/battle_effects.h"
 #include "game/battle_display/battle_frame_loop.h"
 #include "game/battle_display/battle_graphics_commands.h"
+#include "game/battle_display/battle_screen_data.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 
 extern "C" {
 void BGfxRunCommand() { PendingCall("BGfxRunCommand", 0, {EmuGetA()}); }
-void BGfxSetFigureStatusColours() { PendingCall("BGfxSetFigureStatusColours", 0, {EmuGetA(), EmuGetY()}); }
-void BGfxTintFigureByFrame() { PendingCall("BGfxTintFigureByFrame", 0, {EmuGetA(), EmuGetY()}); }
-void BGfxTintFigureByWipe() { PendingCall("BGfxTintFigureByWipe", 0, {EmuGetA(), EmuGetY()}); }
+void BGfxMakeColourSteps() { PendingCall("BGfxMakeColourSteps", 0, {EmuMapRead16(0x0200002C)}); }
+void BGfxDarkenColour() { PendingCall("BGfxDarkenColour", 0, {EmuGetA()}); }
 void BGfxBitMaskOf() { PendingCall("BGfxBitMaskOf", 0, {EmuGetA()}); }
 void BAnimRandom() { PendingCall("BAnimRandom", 0); }
 void BAnimMultiply8x8() { EmuSetA(static_cast<uint32_t>(PendingCall("BAnimMultiply8x8", 0, {EmuGetA()}))); }
