@@ -29,6 +29,16 @@ void BGfxReloadFigureSheet();
 // and its staged pose marked stale.
 void BGfxBuildFigureSheet();
 
+// ---- sheet update ------------------------------------------------------------------------------
+// Figure (0x02007B4B AND 3), then the counter moves on: the sheet of the graphic the status
+// asks for, a hide or show wipe when the lock is free, the pose and the status mark, and
+// the status bytes as last shown. Left alone while its wipe runs.
+void BGfxUpdateFigureSheet();
+// X = 32 x figure: the pose the member's status picks (or the override, or standing).
+void BGfxChooseFigurePose();
+// X = 32 x figure: the status mark 0-6 the member's status picks.
+void BGfxChooseFigureStatusMark();
+
 // ---- tint and status colours (Y = 32 x figure) -----------------------------------------------
 // A = tint colour index 0-7, byte 0x0200002C = pulse phase: colour 1 of the figure, darkened
 // along a triangle wave of the phase, to the renderer and the figure's palette row. A = the
