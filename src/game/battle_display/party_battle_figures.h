@@ -39,6 +39,19 @@ void BGfxChooseFigurePose();
 // X = 32 x figure: the status mark 0-6 the member's status picks.
 void BGfxChooseFigureStatusMark();
 
+// ---- set-up -----------------------------------------------------------------------------------
+// The four figures' rows, home x, flips and facing from the arrangement code, the renderer's
+// and the emulated sheets, the sprite fields, the special status's colours and sheets, and
+// the facing inversions. The second name is the same routine.
+void BGfxLoadPartyFigures();
+void BGfxLoadPartyFiguresEntry();
+// The loader, the screen x of the figures, then four passes of the status look and the
+// sheet update. Byte 0x02000098 = 3 after.
+void BGfxSetUpPartyFigures();
+// Four 512-byte tables at 0x0200A154 of 128 groups of four equal bytes: the byte of 2-bit
+// pixel c and the masks of its field.
+void BGfxBuildPixelMaskTables();
+
 // ---- tint and status colours (Y = 32 x figure) -----------------------------------------------
 // A = tint colour index 0-7, byte 0x0200002C = pulse phase: colour 1 of the figure, darkened
 // along a triangle wave of the phase, to the renderer and the figure's palette row. A = the
