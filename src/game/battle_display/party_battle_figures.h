@@ -52,6 +52,18 @@ void BGfxSetUpPartyFigures();
 // pixel c and the masks of its field.
 void BGfxBuildPixelMaskTables();
 
+// ---- party fades ------------------------------------------------------------------------------
+// A (8-bit) = value: into the four figures' sprite priority bytes (0x02006190 + 32 x n).
+void BGfxClearFigureFirstBytes();
+// Four battle frames; A kept.
+void BGfxWaitFourFrames();
+// 32 steps of four frames: the party rows from the palette copy down to black, the
+// renderer's sheets to alpha 0. A = 0x20.
+void BGfxFadeOutPartyPalettes();
+// The party rows from black back up to one step below the copy in 31 steps, the renderer's
+// sheets back without an override and with grey palettes; 129 frames.
+void BGfxFadeInPartyPalettes();
+
 // ---- tint and status colours (Y = 32 x figure) -----------------------------------------------
 // A = tint colour index 0-7, byte 0x0200002C = pulse phase: colour 1 of the figure, darkened
 // along a triangle wave of the phase, to the renderer and the figure's palette row. A = the
