@@ -100,17 +100,22 @@ void MoveBank7F(uint32_t bytes) {
     EmuBlockMove(kBank7F, kBank7F);
 }
 
-// `rows` pixel rows of a strip from bank-7F X to Y; X and Y advance two bytes a row.
+// `rows` pixel rows of a strip inside bank 7F, counted down in `counter`; both offsets
+// advance two bytes a row.
+void CopyRows(uint16_t& from, uint16_t& to, EmuWord counter, uint16_t rows) {
+    for (counter.Set(rows); counter.Get() != 0; counter.Set(counter.Get() - 1)) {
+        for (const uint16_t w : kRowWords)
+            EmuMapWrite16(kBank7F + static_cast<uint16_t>(to + w), EmuMapRead16(kBank7F + static_cast<uint16_t>(from + w)));
+        from = static_cast<uint16_t>(from + kRowStep);
+        to = static_cast<uint16_t>(to + kRowStep);
+    }
+}
+
+// `rows` pixel rows from X to Y, as the split strip copies them.
 void CopyPixelRows(uint16_t rows) {
-    kRowCounter.Set(rows);
     uint16_t x = static_cast<uint16_t>(emu::Get<16>(emu::kX));
     uint16_t y = static_cast<uint16_t>(emu::Get<16>(emu::kY));
-    for (; kRowCounter.Get() != 0; kRowCounter.Set(kRowCounter.Get() - 1)) {
-        for (const uint16_t w : kRowWords)
-            EmuMapWrite16(kBank7F + static_cast<uint16_t>(y + w), EmuMapRead16(kBank7F + static_cast<uint16_t>(x + w)));
-        x = static_cast<uint16_t>(x + kRowStep);
-        y = static_cast<uint16_t>(y + kRowStep);
-    }
+    CopyRows(x, y, kRowCounter, rows);
     emu::Put<16>(emu::kX, x);
     emu::Put<16>(emu::kY, y);
 }
@@ -139,17 +144,9 @@ void BGfxStageFigurePose() {
     if (EmuMapRead8(kOverlayFlags + figure) == 0) return;
     // The overlay strip over strip 0's place.
     const uint8_t bank = DataBank();
-    emu::Put<16>(emu::kY, EmuMapRead16(kOverlaySources + 2 * figure));
-    emu::Put<16>(emu::kX, kStagingOffset[figure]);
-    kCountdown.Set(kPixelRows);
+    uint16_t y = EmuMapRead16(kOverlaySources + 2 * figure);
     uint16_t x = kStagingOffset[figure];
-    uint16_t y = static_cast<uint16_t>(emu::Get<16>(emu::kY));
-    for (; kCountdown.Get() != 0; kCountdown.Set(kCountdown.Get() - 1)) {
-        for (const uint16_t w : kRowWords)
-            EmuMapWrite16(kBank7F + static_cast<uint16_t>(x + w), EmuMapRead16(kBank7F + static_cast<uint16_t>(y + w)));
-        x = static_cast<uint16_t>(x + kRowStep);
-        y = static_cast<uint16_t>(y + kRowStep);
-    }
+    CopyRows(y, x, kCountdown, kPixelRows);
     emu::Put<16>(emu::kX, x);
     emu::Put<16>(emu::kY, y);
     SetDataBank(bank);
