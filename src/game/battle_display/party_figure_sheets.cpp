@@ -25,7 +25,6 @@ constexpr uint16_t kStagingOffset[kFigures] = {0xA000, 0xA080, 0xA100, 0xA180};
 constexpr uint16_t kPreviousLookDistance[kFigures] = {0x8000, 0x6000, 0x4000, 0x2000};
 constexpr uint16_t kPreviousLookSheet = 0x8000;
 constexpr uint16_t kSheetBytes = 0x2000;
-constexpr uint16_t kPoseBytes = 0x100;
 // Staging places of strips 0-3: upper left, lower left, upper right, lower right.
 constexpr uint16_t kStripPlace[4] = {0x000, 0x200, 0x040, 0x240};
 constexpr uint16_t kStripBytes = 0x40;
