@@ -33,8 +33,6 @@ constexpr int kEffectTypeHalf = 158;
 constexpr uint8_t kBattleSheet[kBattleGraphicCount] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07,
                                                        0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F,
                                                        0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x0E};
-constexpr uint8_t kBattleVariant[kBattleGraphicCount] = {2, 1, 4, 4, 0, 0, 0, 3, 3, 4, 5, 3,
-                                                         3, 5, 1, 0, 0, 3, 6, 1, 0, 3, 3, 0};
 
 CharacterSheetState g_states[kSheetCount];
 PartySheet g_party[kPartySheetCount];
@@ -162,6 +160,9 @@ const bool g_statesReady = [] {
 
 }  // namespace
 
+const uint8_t FigurePaletteNumberTable[kBattleGraphicCount] = {2, 1, 4, 4, 0, 0, 0, 3, 3, 4, 5, 3,
+                                                              3, 5, 1, 0, 0, 3, 6, 1, 0, 3, 3, 0};
+
 CharacterSheetState* GfxGetSheetState(int slot) { return IsSheetSlot(slot) ? &g_states[slot - kFirstSheetSlot] : nullptr; }
 
 PartySheet* GfxGetPartySheet(int member) { return IsMember(member) ? &g_party[member] : nullptr; }
@@ -198,7 +199,7 @@ void GfxLoadBattleCharacterSheet(int member, int battleGraphic) {
         std::fprintf(stderr, "battle character sheet: graphic %d of member %d out of range\n", battleGraphic, member);
         return;
     }
-    const int sheet = kBattleSheet[battleGraphic], variant = kBattleVariant[battleGraphic];
+    const int sheet = kBattleSheet[battleGraphic], variant = FigurePaletteNumberTable[battleGraphic];
     char path[64] = {};
     EmuCharacterSheetPath(path, sizeof path, sheet, variant);
     path[sizeof path - 1] = 0;

@@ -57,6 +57,10 @@ CharacterSheetState* GfxGetSheetState(int slot);
 // The record of party member 0..3, or null.
 PartySheet* GfxGetPartySheet(int member);
 
+// Battle graphic number 0..23 -> the palette number of its colours (the battle figure
+// builder reads it too).
+extern const uint8_t FigurePaletteNumberTable[24];
+
 extern "C" {
 
 // ---- loading ---------------------------------------------------------------------------

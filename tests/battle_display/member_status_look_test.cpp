@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "battle_display/figure_colour_steps.h"
 #include "battle_display/frame_steps_fixture.h"
 #include "game/battle_display/battle_frame_steps.h"
 #include "machine/cpu_ops.h"
+#include "native/battle_pointers.h"
 #include "render/char_sheets.h"
 
 namespace member_status_look_test {
@@ -18,28 +20,24 @@ constexpr uint32_t kFrame = 0x02000098;
 constexpr uint32_t kBase = 0x02008181, kPalette = 0x02007F54;
 constexpr uint32_t kCountdown = 0x020061A0, kStatus = 0x02002EC1, kWipeLock = 0x02007B3D;
 
-// Each look routine called, with its look and Y, and colour 1 of the member's palette at
-// the time (the pulse rewrites it after the tint).
+// The look a member's palette row shows: a fixed status pair in colours 6 and 7, or a tint
+// in colour 1 (the frame counter at 0 leaves a tint undarkened).
 struct LookCall {
     std::string routine;
     uint16_t look, y;
     bool operator==(const LookCall&) const = default;
 };
-std::vector<LookCall> looks;
-template <const char* Name>
-void Record() {
-    looks.push_back({Name, EmuGetA(), EmuGetY()});
-}
 constexpr char kFixed[] = "fixed", kByFrame[] = "frame", kByWipe[] = "wipe";
+constexpr uint16_t kPairs[3][2] = {{0x7EDB, 0x4DD3}, {0x3AF5, 0x3210}, {0x013F, 0x001F}};
+constexpr uint16_t kTintBase[8] = {0x6A60, 0x031F, 0x0B64, 0x001A, 0x7FFF, 0x7FFF, 0x001A, 0x7C1F};
 
 class MemberStatusLook : public FrameStepsTest {
 protected:
     void SetUp() override {
         FrameStepsTest::SetUp();
-        looks.clear();
-        PendingSetAction("BGfxSetFigureStatusColours", Record<kFixed>);
-        PendingSetAction("BGfxTintFigureByFrame", Record<kByFrame>);
-        PendingSetAction("BGfxTintFigureByWipe", Record<kByWipe>);
+        figure_colour_steps::Use();
+        savedCounter_ = *BattlePortFrameCounter;
+        *BattlePortFrameCounter = 0;
         GfxResetBattleSheets();
         // Base colours 0x0100 + n, the palette all 0x7777.
         for (uint32_t y = 0; y < 128; y += 32) {
@@ -48,6 +46,7 @@ protected:
         }
     }
     void TearDown() override {
+        *BattlePortFrameCounter = savedCounter_;
         GfxResetBattleSheets();
         FrameStepsTest::TearDown();
     }
@@ -56,6 +55,19 @@ protected:
         SetW(kStatus + 2 + 32 * slot, b2 | b3 << 8);
     }
     static uint16_t Colour(uint32_t slot, uint32_t n) { return W(kPalette + 32 * slot + 2 * n); }
+    // The looks the member's row shows, fixed pair first.
+    static std::vector<LookCall> Looks(uint32_t slot) {
+        std::vector<LookCall> out;
+        const uint16_t y = static_cast<uint16_t>(32 * slot);
+        for (uint16_t k = 0; k < 3; ++k)
+            if (Colour(slot, 6) == kPairs[k][0] && Colour(slot, 7) == kPairs[k][1]) out.push_back({kFixed, k, y});
+        for (const uint16_t l : {0, 1, 2, 3, 4, 7})
+            if (Colour(slot, 1) == kTintBase[l]) out.push_back({kByFrame, l, y});
+        return out;
+    }
+
+private:
+    uint16_t savedCounter_ = 0;
 };
 
 TEST_F(MemberStatusLook, TheFrameByteChoosesTheMember) {
@@ -70,8 +82,9 @@ TEST_F(MemberStatusLook, TheFrameByteChoosesTheMember) {
         Status(c.slot, 0x04, 0, 0, 0);
         BGfxUpdateMemberStatusLook();
         const std::vector<LookCall> want = {{kFixed, 0, static_cast<uint16_t>(32 * c.slot)}};
-        EXPECT_EQ(looks, want);
-        for (uint32_t n = 0; n < 12; ++n) EXPECT_EQ(Colour(c.slot, n), 0x0100 + n) << n;
+        EXPECT_EQ(Looks(c.slot), want);
+        for (uint32_t n = 0; n < 6; ++n) EXPECT_EQ(Colour(c.slot, n), 0x0100 + n) << n;
+        for (uint32_t n = 8; n < 12; ++n) EXPECT_EQ(Colour(c.slot, n), 0x0100 + n) << n;
         for (uint32_t n = 12; n < 16; ++n) EXPECT_EQ(Colour(c.slot, n), 0x7777) << n;
         EXPECT_EQ(Colour((c.slot + 1) & 3, 0), 0x7777) << "other members untouched";
     }
@@ -85,11 +98,13 @@ TEST_F(MemberStatusLook, ACountdownSkipsTheStatusBytesAndClearsTheLockAtZero) {
     BGfxUpdateMemberStatusLook();
     EXPECT_EQ(B(kCountdown), 2);
     EXPECT_EQ(B(kWipeLock), 1);
+    // Tint 5 (white) at the countdown's phase 0x48: each field 31 - 27.
+    EXPECT_EQ(Colour(0, 1), 0x1084);
+    EXPECT_EQ(Colour(0, 6), 0x0106) << "no status pair";
     BGfxUpdateMemberStatusLook();
     EXPECT_EQ(B(kCountdown), 0);
     EXPECT_EQ(B(kWipeLock), 0);
-    const std::vector<LookCall> want = {{kByWipe, 5, 0}, {kByWipe, 5, 0}};
-    EXPECT_EQ(looks, want);
+    EXPECT_EQ(Colour(0, 1), 0x0000);  // phase 0x40: darkest
     EXPECT_EQ(GfxGetSheetState(18)->colorSet, 0) << "no tint while counting down";
 }
 
@@ -97,7 +112,7 @@ TEST_F(MemberStatusLook, GreyWinsOverEveryLook) {
     SetB(kFrame, 0);
     Status(1, 0x44, 0x10, 0x80, 0x02);
     BGfxUpdateMemberStatusLook();
-    EXPECT_TRUE(looks.empty());
+    EXPECT_TRUE(Looks(1).empty());
     EXPECT_EQ(GfxGetSheetState(19)->colorSet, 4);
     EXPECT_EQ(Colour(1, 1), 0x0842);
     EXPECT_EQ(Colour(1, 11), 0x294A);
@@ -110,10 +125,10 @@ TEST_F(MemberStatusLook, BlueCombinesWithALook) {
     Status(2, 0, 0, 0x80, 0x02);
     BGfxUpdateMemberStatusLook();
     EXPECT_EQ(GfxGetSheetState(20)->colorSet, 5);
-    EXPECT_EQ(Colour(2, 1), 0x44C6);
+    EXPECT_EQ(Colour(2, 2), 0x7FFF);
     EXPECT_EQ(Colour(2, 11), 0x7D29);
     const std::vector<LookCall> want = {{kByFrame, 0, 64}};
-    EXPECT_EQ(looks, want);
+    EXPECT_EQ(Looks(2), want);
 }
 
 TEST_F(MemberStatusLook, FirstMatchingLookWins) {
@@ -128,17 +143,14 @@ TEST_F(MemberStatusLook, FirstMatchingLookWins) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << int(c.b0) << " " << int(c.b1) << " " << int(c.b2));
-        looks.clear();
         SetB(kFrame, 3);
         Status(0, c.b0, c.b1, c.b2, 0);
         BGfxUpdateMemberStatusLook();
-        ASSERT_EQ(looks.size(), 1u);
-        EXPECT_EQ(looks[0], c.call);
+        EXPECT_EQ(Looks(0), std::vector<LookCall>{c.call});
     }
-    looks.clear();
     Status(0, 0x01, 0xEF, 0x03, 0xFD);
     BGfxUpdateMemberStatusLook();
-    EXPECT_TRUE(looks.empty()) << "no look";
+    EXPECT_TRUE(Looks(0).empty()) << "no look";
 }
 
 TEST_F(MemberStatusLook, ATintGoesOnceTheStatusIsGone) {

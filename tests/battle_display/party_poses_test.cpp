@@ -18,26 +18,26 @@ using frame_steps_test::FrameStepsTest;
 constexpr uint32_t kKind = 0x02006195, kRequest = 0x02006196, kLoaded = 0x02006197;
 constexpr uint32_t kMode = 0x020061A0, kHold = 0x020061A1;
 
-// What the pose loader was handed: slot in A, pose, mode byte and its high byte.
-struct Load {
-    uint16_t a;
-    uint8_t pose, mode, zero;
-    bool operator==(const Load&) const = default;
-};
-std::vector<Load> loads;
-void RecordLoad() {
-    loads.push_back({EmuGetA(), EmuMapRead8(0x02000037), EmuMapRead8(0x0200003A), EmuMapRead8(0x0200003B)});
-}
+// Pose tiles of every figure's sheet and of the previous look: no 64 bytes alike.
+uint8_t Mark(uint32_t o) { return static_cast<uint8_t>(o * 3 + (o >> 8) * 5 + (o >> 13)); }
 
 class PartyPoses : public FrameStepsTest {
 protected:
     void SetUp() override {
         FrameStepsTest::SetUp();
-        loads.clear();
-        PendingSetAction("BGfxStageFigurePose", RecordLoad);
+        for (uint32_t o = 0; o < 0xA000; ++o) SetB(0x02010000 + o, Mark(o));
+        Fill(0x0201A000, 0x400, 0xEE);
         // Every figure: a change-only pose, loaded already.
         for (uint32_t s = 0; s < 4; ++s) SetB(kKind + 32 * s, 2);
     }
+    // The pose whose first strip stands in the figure's staging tiles, or -1 for none.
+    int Staged(uint32_t s) const {
+        const std::vector<uint8_t> shown = Bytes(0x0201A000 + 0x80 * s, 64);
+        for (uint32_t p = 0; p < 32; ++p)
+            if (shown == Bytes(0x02010000 + 0x2000 * s + 0x100 * p, 64)) return static_cast<int>(p);
+        return -1;
+    }
+    std::vector<int> AllStaged() const { return {Staged(0), Staged(1), Staged(2), Staged(3)}; }
 };
 
 TEST_F(PartyPoses, KindOneLoadsEveryFrameOtherKindsOnlyOnAChange) {
@@ -46,21 +46,25 @@ TEST_F(PartyPoses, KindOneLoadsEveryFrameOtherKindsOnlyOnAChange) {
     SetB(kKind + 96, 0);
     SetB(kRequest + 96, 4);
     BGfxRefreshPartyPoses();
+    EXPECT_EQ(AllStaged(), (std::vector<int>{-1, 0, 0, 4}));
+    Fill(0x0201A000, 0x400, 0xEE);
     BGfxRefreshPartyPoses();
-    const std::vector<Load> want = {{1, 0, 0, 0}, {2, 0, 0, 0}, {3, 4, 0, 0}, {1, 0, 0, 0}, {2, 0, 0, 0}};
-    EXPECT_EQ(loads, want);
+    EXPECT_EQ(AllStaged(), (std::vector<int>{-1, 0, 0, -1}));
 }
 
-TEST_F(PartyPoses, HeldPoseNumbersAreRememberedWholeAndHandedLess0x30) {
+TEST_F(PartyPoses, HeldPoseNumbersAreRememberedWholeAndStagedLess0x30) {
     SetB(kRequest + 64, 0x35);
     SetB(kMode + 64, 0x12);
     SetB(0x0200003B, 0x77);
     BGfxRefreshPartyPoses();
     EXPECT_EQ(B(kLoaded + 64), 0x35);
+    EXPECT_EQ(AllStaged(), (std::vector<int>{-1, -1, 5, -1}));
+    // The countdown went over as a word with its high byte 0: its rows below the boundary.
+    EXPECT_EQ(W(0x0200003A), 2);
+    Fill(0x0201A000, 0x400, 0xEE);
     SetB(kRequest + 64, 0x05);
     BGfxRefreshPartyPoses();
-    const std::vector<Load> want = {{2, 0x05, 0x12, 0}, {2, 0x05, 0x12, 0}};
-    EXPECT_EQ(loads, want);
+    EXPECT_EQ(AllStaged(), (std::vector<int>{-1, -1, 5, -1}));
     EXPECT_EQ(B(kLoaded + 64), 0x05);
 }
 
@@ -68,12 +72,11 @@ TEST_F(PartyPoses, AHeldFigureLoadsItsChangeOnceReleased) {
     SetB(kRequest, 7);
     SetB(kHold, 1);
     BGfxRefreshPartyPoses();
-    EXPECT_TRUE(loads.empty());
+    EXPECT_EQ(AllStaged(), (std::vector<int>{-1, -1, -1, -1}));
     EXPECT_EQ(B(kLoaded), 0);
     SetB(kHold, 0);
     BGfxRefreshPartyPoses();
-    const std::vector<Load> want = {{0, 7, 0, 0}};
-    EXPECT_EQ(loads, want);
+    EXPECT_EQ(AllStaged(), (std::vector<int>{7, -1, -1, -1}));
 }
 
 // ---- pose tiles and sheet cells ----

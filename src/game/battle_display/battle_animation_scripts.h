@@ -24,4 +24,8 @@ void BAnimRequestSoundEffect();
 void BAnimPrepareBlend();
 // A = colour less the prepared amounts, each field stopping at 0.
 void BAnimBlendColour();
+// Word 0x02000010 = byte offset, byte 0x02000012 = colour count, bytes 0x02000014/16/18 =
+// red, green and blue amounts (low five bits): each colour of the palette copy less the
+// amounts, stopping at 0, into the battle work palette. A = 0.
+void BAnimBlendPalette();
 }

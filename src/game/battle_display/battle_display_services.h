@@ -28,15 +28,6 @@ void BGfxSetPartyFlagBits();
 void BGfxServeSoundRequests();
 // A (8-bit) = command byte: to the sound command block, then the sound command processor.
 void BGfxSendSoundCommand();
-// A = party figure slot 0-3, byte 0x02000037 = pose, byte 0x0200003A = figure mode byte,
-// byte 0x0200003B = 0: stages the figure's pose.
-void BGfxStageFigurePose();
-// Y = 32 x party slot, A = look 0-2: the fixed status colours of the look.
-void BGfxSetFigureStatusColours();
-// Y = 32 x party slot, A = look: colour 1 pulsing with the frame clock.
-void BGfxTintFigureByFrame();
-// Y = 32 x party slot, A = look: colour 1 pulsing with the figure's countdown.
-void BGfxTintFigureByWipe();
 // A = bit number (high byte 0): A = that bit's mask from the bit table.
 void BGfxBitMaskOf();
 }

@@ -31,4 +31,6 @@ void BFxClearTextBuffers();
 // The 12 monster display flag bytes saved aside, and put back.
 void BFxSaveDisplayFlags();
 void BFxRestoreDisplayFlags();
+// A (8-bit) = frames: that many battle frame waits; A and X kept.
+void BFxWaitFrames();
 }

@@ -4,6 +4,7 @@
 
 #include "game/battle/wram.h"
 #include "game/battle_display/battle_display_services.h"
+#include "game/battle_display/party_battle_figures.h"
 #include "game/battle_display/battle_frame_steps.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"

@@ -7,15 +7,12 @@
 #include "game/battle_display/battle_effects.h"
 #include "game/battle_display/battle_frame_loop.h"
 #include "game/battle_display/battle_graphics_commands.h"
+#include "game/battle_display/battle_screen_data.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 
 extern "C" {
 void BGfxRunCommand() { PendingCall("BGfxRunCommand", 0, {EmuGetA()}); }
-void BGfxStageFigurePose() { PendingCall("BGfxStageFigurePose", 0, {EmuGetA()}); }
-void BGfxSetFigureStatusColours() { PendingCall("BGfxSetFigureStatusColours", 0, {EmuGetA(), EmuGetY()}); }
-void BGfxTintFigureByFrame() { PendingCall("BGfxTintFigureByFrame", 0, {EmuGetA(), EmuGetY()}); }
-void BGfxTintFigureByWipe() { PendingCall("BGfxTintFigureByWipe", 0, {EmuGetA(), EmuGetY()}); }
 void BGfxBitMaskOf() { PendingCall("BGfxBitMaskOf", 0, {EmuGetA()}); }
 void BAnimRandom() { PendingCall("BAnimRandom", 0); }
 void BFxClearTextBuffers() { PendingCall("BFxClearTextBuffers", 0); }
@@ -55,4 +52,6 @@ void BFxOpenMessageWindow() { PendingCall("BFxOpenMessageWindow", 0); }
 void BFxSetTextTarget() { PendingCall("BFxSetTextTarget", 0); }
 void BAnimFindEntryIndex() { PendingCall("BAnimFindEntryIndex", 0, {EmuGetA() & 0xFF}); }
 void BAnimPlay() { PendingCall("BAnimPlay", 0); }
+void BFxWaitFrames() { PendingCall("BFxWaitFrames", 0, {EmuGetA() & 0xFF}); }
+void BAnimBlendPalette() { PendingCall("BAnimBlendPalette", 0, {EmuMapRead16(0x02000010), EmuMapRead8(0x02000014)}); }
 }

@@ -1,0 +1,164 @@
+// Party palette fades: the party rows stepped from the palette copy and the renderer's
+// sheets with the same level, out to black and back in with grey sheet palettes; frames,
+// the fade hold, and the small helpers.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "battle_display/frame_steps_fixture.h"
+#include "game/battle_display/party_battle_figures.h"
+#include "machine/cpu_ops.h"
+#include "native/battle_video.h"
+#include "render/char_sheets.h"
+#include "render/texture_slots.h"
+
+namespace party_figures_fades_test {
+
+constexpr uint32_t kWork = 0x02007DD4, kCopy = 0x02007BD4, kParty = 0x02007F54, kHold = 0x02006292;
+
+// What each emulated step saw: its amount, the hold, the renderer's add alpha of sheet 0,
+// and colours 192, 193 and 204 after it.
+struct Step {
+    uint8_t amount, hold, alpha;
+    uint16_t c192, c193, c204;
+};
+std::vector<Step> steps;
+int frames = 0;
+std::vector<uint16_t> rowAtFirstFrame;
+
+// Answers of the pending frame waits, palette copy and blend, as those routines behave.
+void CountFrames() { frames += EmuGetA() & 0xFF; }
+void OneFrame() {
+    if (rowAtFirstFrame.empty())
+        for (uint32_t c = 0; c < 64; ++c) rowAtFirstFrame.push_back(EmuMapRead16(kParty + 2 * c));
+    ++frames;
+}
+void Blend() {
+    const uint32_t off = EmuMapRead16(0x02000010), count = EmuMapRead8(0x02000012);
+    const int amounts[3] = {EmuMapRead8(0x02000014) & 31, EmuMapRead8(0x02000016) & 31, EmuMapRead8(0x02000018) & 31};
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint16_t c = EmuMapRead16(kCopy + off + 2 * i);
+        uint16_t out = 0;
+        for (int f = 0; f < 3; ++f) {
+            const int v = (c >> (5 * f) & 31) - amounts[f];
+            out = static_cast<uint16_t>(out | (v > 0 ? v : 0) << (5 * f));
+        }
+        EmuMapWrite16(kWork + off + 2 * i, out);
+    }
+    steps.push_back({static_cast<uint8_t>(amounts[0]), EmuMapRead8(kHold), GfxGetSheetState(18)->addColor[3],
+                     EmuMapRead16(kWork + 0x180), EmuMapRead16(kWork + 0x182), EmuMapRead16(kWork + 0x198)});
+}
+
+class PartyFades : public frame_steps_test::FrameStepsTest {
+protected:
+    void SetUp() override {
+        FrameStepsTest::SetUp();
+        steps.clear();
+        rowAtFirstFrame.clear();
+        frames = 0;
+        PendingSetAction("BFxWaitFrames", CountFrames);
+        PendingSetAction("BGfxWaitFrame", OneFrame);
+        PendingSetAction("BFxCopyBattlePalette", NBtlCopyPalette);
+        PendingSetAction("BAnimBlendPalette", Blend);
+        // Sheet 0 (slot 18) and sheet 4 (slot 22) hold pictures with working palettes.
+        for (int i = 0; i < 2; ++i) {
+            const int slot = i == 0 ? 18 : 22;
+            std::memcpy(&savedSlot_[i], GfxGetTextureSlot(slot), sizeof(TextureSlot));
+            std::memcpy(&savedState_[i], GfxGetSheetState(slot), sizeof(CharacterSheetState));
+            TextureSlot* s = GfxGetTextureSlot(slot);
+            pixels_[i].assign(2048, 0);
+            palette_[i].assign(1024, 0);
+            s->pixels = pixels_[i].data();
+            s->paletteBytes = 1024;
+            s->blockSize = 2048;
+            s->workingPalette = palette_[i].data();
+        }
+        const uint8_t own[4] = {200, 100, 50, 255}, other[4] = {10, 20, 30, 255};
+        std::memcpy(palette_[0].data(), own, 4);
+        std::memcpy(pixels_[0].data(), own, 4);
+        std::memcpy(palette_[1].data(), other, 4);
+    }
+    void TearDown() override {
+        for (int i = 0; i < 2; ++i) {
+            const int slot = i == 0 ? 18 : 22;
+            std::memcpy(GfxGetTextureSlot(slot), &savedSlot_[i], sizeof(TextureSlot));
+            std::memcpy(GfxGetSheetState(slot), &savedState_[i], sizeof(CharacterSheetState));
+        }
+        FrameStepsTest::TearDown();
+    }
+    std::vector<uint8_t> pixels_[2], palette_[2];
+
+private:
+    TextureSlot savedSlot_[2];
+    CharacterSheetState savedState_[2];
+};
+
+TEST_F(PartyFades, FadeOutStepsTheCopyDownToBlack) {
+    SetW(kWork + 0x180, 0x7FFF);
+    SetW(kWork + 0x182, 0x0005);
+    SetW(kWork + 0x198, 0x7FFF);
+    SetW(kWork + 0x17E, 0x1234);  // outside the party rows
+    BGfxFadeOutPartyPalettes();
+    EXPECT_EQ(frames, 128);
+    EXPECT_EQ(EmuGetA(), 0x20);
+    EXPECT_EQ(B(kHold), 0);
+    ASSERT_EQ(steps.size(), 32u);
+    for (uint32_t k = 0; k < 32; ++k) {
+        EXPECT_EQ(steps[k].amount, k);
+        EXPECT_EQ(steps[k].hold, 1);
+    }
+    EXPECT_EQ(steps[0].c192, 0x7FFF);
+    EXPECT_EQ(steps[0].alpha, 0) << "level 0: no override";
+    EXPECT_EQ(steps[10].c192, 0x56B5);
+    EXPECT_EQ(steps[10].alpha, 255 - 80);
+    EXPECT_EQ(steps[4].c193, 0x0001);
+    EXPECT_EQ(steps[5].c193, 0x0000);
+    EXPECT_EQ(steps[31].c192, 0x0000);
+    EXPECT_EQ(W(kWork + 0x17E), 0x1234);
+    EXPECT_EQ(GfxGetSheetState(18)->tintColor[3], 0);
+    EXPECT_EQ(GfxGetSheetState(18)->addColor[3], 0);
+}
+
+TEST_F(PartyFades, FadeInComesBackGreyAndOneStepDark) {
+    SetW(kWork + 0x180, 0x7FFF);
+    SetW(kWork + 0x198, 0x7FFF);
+    SetB(0x02006190 - 1, 0x77);
+    SetB(0x02006190 + 1, 0x77);
+    SetW(0x02000010, 0x5555);
+    BGfxFadeInPartyPalettes();
+    EXPECT_EQ(frames, 129);
+    EXPECT_EQ(rowAtFirstFrame, std::vector<uint16_t>(64, 0)) << "party rows black before the first frame";
+    ASSERT_EQ(steps.size(), 31u);
+    EXPECT_EQ(steps.front().amount, 31);
+    EXPECT_EQ(steps.front().c192, 0);
+    EXPECT_EQ(steps.back().amount, 1);
+    EXPECT_EQ(W(kWork + 0x180), 0x7BDE);
+    EXPECT_EQ(W(kWork + 0x198), 0x7BDE);
+    EXPECT_EQ(B(kHold), 0);
+    EXPECT_EQ(B(0x0200617F), 0x0F);
+    for (uint32_t n = 0; n < 4; ++n) EXPECT_EQ(B(0x02006190 + 32 * n), 0x30) << n;
+    EXPECT_EQ(B(0x02006190 - 1), 0x77);
+    EXPECT_EQ(B(0x02006190 + 1), 0x77);
+    EXPECT_EQ(W(0x02000010), 0);
+    // Grey: 0.3 x 200 + 0.6 x 100 + 0.1 x 50; no override after the last step.
+    EXPECT_EQ(std::vector<uint8_t>(palette_[0].begin(), palette_[0].begin() + 3), (std::vector<uint8_t>{125, 125, 125}));
+    EXPECT_EQ(GfxGetSheetState(18)->addColor[3], 0);
+    EXPECT_EQ(GfxGetSheetState(18)->tintColor[3], 255);
+    // A sheet outside the party keeps its own colours.
+    EXPECT_EQ(std::vector<uint8_t>(palette_[1].begin(), palette_[1].begin() + 3), (std::vector<uint8_t>{10, 20, 30}));
+}
+
+TEST_F(PartyFades, HelpersSetFourBytesAndKeepA) {
+    Fill(0x02006180, 0x80, 0x11);
+    emu::Put<16>(emu::kA, 0x1230);
+    BGfxClearFigureFirstBytes();
+    for (uint32_t i = 0; i < 0x80; ++i) EXPECT_EQ(B(0x02006180 + i), (i & 31) == 0x10 ? 0x30 : 0x11) << i;
+    BGfxWaitFourFrames();
+    EXPECT_EQ(frames, 4);
+    EXPECT_EQ(EmuGetA(), 0x1230);
+}
+
+}  // namespace party_figures_fades_test
