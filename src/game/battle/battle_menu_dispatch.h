@@ -7,4 +7,6 @@ extern "C" {
 void BMenuEntryOffset3x4();
 // X := offset of the member list entry under the acting member's cursor.
 void BMenuEntryOffset2x4();
+// Drains the pending item ring into the battle item list.
+void BMenuMergePendingItems();
 }  // extern "C"

@@ -10,6 +10,7 @@
 #include "machine/cpu_state.h"
 
 extern "C" {
+void BMenuMergePendingItems() { PendingCall("BMenuMergePendingItems", 0); }
 void BMenuRunCommandWindow() { PendingCall("BMenuRunCommandWindow", 0); }
 void BMenuRunItemList() { PendingCall("BMenuRunItemList", 0); }
 void BMenuRunThreeColumnList() { PendingCall("BMenuRunThreeColumnList", 0); }

@@ -18,4 +18,11 @@ void BGfxTintFigureByFrame();
 void BGfxTintFigureByWipe();
 // A = bit number (high byte 0): A = that bit's mask from the bit table.
 void BGfxBitMaskOf();
+// Posts the first pending battle sound request (a sound command, then the menu's cursor,
+// refusal and confirm sounds ...) unless requests are held; clears its byte.
+void BGfxServeSoundRequests();
+// The party members' figure bytes into their figure records, and the figure bit mask.
+void BGfxLatchPartyFigures();
+// One party member's battle graphics a frame: a changed sheet loaded, its figure bytes.
+void BGfxUpdatePartyGraphics();
 }

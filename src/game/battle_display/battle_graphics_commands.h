@@ -9,4 +9,6 @@ void BGfxQueueVramTransfer();
 // X = value, byte 0x02000068 = the zero glyph: the thousands, hundreds, tens and units as
 // glyphs into 0x02000069-0x0200006C (the thousands not limited to 9).
 void BGfxNumberToDigits();
+// Sends one piece (at most 1024 bytes) of the queued VRAM block when its request is set.
+void BGfxServeVramTransfer();
 }
