@@ -27,6 +27,12 @@ void BGfxBuildBattleMasks();
 // pending sound, the counters, the shake and the pad. Keeps every register.
 void BGfxFrameUpdate();
 
+// ---- display mode entry ------------------------------------------------------------------
+// The battle screen mode, the video and interrupt registers at their battle values, the
+// direct page and the display's work area cleared, the display not busy. Data bank 0x7E,
+// A = 0; X changed.
+void BGfxEnterDisplayMode();
+
 // ---- ready queue and window refresh --------------------------------------------------------
 // Compacts the ready queue and opens the head member's menu when nothing else is busy.
 void BGfxOpenReadyMemberMenu();
