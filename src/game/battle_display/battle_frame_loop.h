@@ -33,6 +33,18 @@ void BGfxFrameUpdate();
 // A = 0; X changed.
 void BGfxEnterDisplayMode();
 
+// ---- cursor memory across battles ---------------------------------------------------------
+// Checks the four cursor save records (a damaged one reset), then gives each party slot the
+// cursor bytes of the record its member owns. A, X and Y changed.
+void BGfxRestoreCursorMemory();
+// Record pointer at direct page 0x10: carry clear when its check byte matches, set when not.
+void BGfxTestCursorSaveRecord();
+// Record pointer at direct page 0x10: no cursor bytes, no owner, a matching check byte.
+void BGfxResetCursorSaveRecord();
+// A = identity byte, X = party slot (kept): the slot's cursor bytes from the lowest record
+// that member owns; none: unchanged.
+void BGfxLoadMemberCursorMemory();
+
 // ---- ready queue and window refresh --------------------------------------------------------
 // Compacts the ready queue and opens the head member's menu when nothing else is busy.
 void BGfxOpenReadyMemberMenu();
