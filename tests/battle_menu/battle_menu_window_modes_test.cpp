@@ -8,6 +8,8 @@
 #include "common/pending_call.h"
 #include "game/battle/battle_menu.h"
 #include "machine/cpu_state.h"
+#include "machine/memory_map.h"
+#include "machine/vblank.h"
 
 namespace battle_menu_window_modes_test {
 
@@ -168,16 +170,24 @@ TEST_F(WindowModeQueue, EndOfAMemberMenuSetsTheReadyBytes) {
     }
 }
 
-// The redraw may run a whole battle frame; the queue has moved on before it does.
+// The redraw runs a whole battle frame; the queue has moved on before it does.
 uint8_t headAtRedraw = 0xEE;
-void SeeHead() { headAtRedraw = EmuMapRead8(kModes); }
+int SeeHead() {
+    headAtRedraw = EmuMapRead8(kModes);
+    return 1;
+}
 
 TEST_F(WindowModeQueue, EndOfAMemberMenuPopsBeforeTheRedraw) {
-    PendingSetAction("BGfxRedrawOnChange", SeeHead);
+    // A roster the name list does not show yet: the redraw waits a frame.
+    EmuMapWrite8(0x0200200D, 0x21);
+    EmuMapWrite8(0x0200E9C4, 1);  // the battle logic held
+    EmuEndFrameHook = &SeeHead;
     SetWindowModes({34, 5});
     SetReady({0xFF, 0xFF, 0xFF, 0xFF});
     BMenuRunWindowMode();
+    EmuEndFrameHook = nullptr;
     EXPECT_EQ(headAtRedraw, 5);
+    EXPECT_EQ(EmuMapRead8(0x0200EBD4), 0x21) << "the name list shows the roster";
 }
 
 TEST_F(WindowModeQueue, CopyOfTheCommandImagePops) {

@@ -7,6 +7,7 @@
 
 #include "battle_menu/window_geometry_support.h"
 #include "common/pending_call.h"
+#include "machine/vblank.h"
 #include "game/battle/battle_window_geometry.h"
 #include "machine/bank.h"
 #include "support/rom_image.h"
@@ -24,20 +25,44 @@ struct Frame {
     uint8_t busy, state, queued, away;
 };
 std::vector<Frame> frames;
+// The byte count (direct-page word 0x10) each blank row was queued with.
+std::vector<uint16_t> blankRowBytes;
+void SeeBlankRowBytes() { blankRowBytes.push_back(static_cast<uint16_t>(EmuMapRead16(0x02000010))); }
 
-// One battle frame as far as hiding can tell: the display works its busy count down, the
-// battle logic makes every slot ready, and the menu runs the states it was given.
-void RunFrame() {
+// The end of each battle frame: the frame is recorded, the display works its busy count
+// down, the battle logic marks every slot as waiting behind others (positions the ready
+// queue leaves alone) and the menu runs the states it was given.
+int EndOfFrame() {
     frames.push_back({EmuMapRead32(kReady), B(kBusy), B(kState), B(kQueued), B(kAway)});
     if (B(kBusy) != 0) SetB(kBusy, B(kBusy) - 1);
-    EmuMapWrite32(kReady, 0);
+    EmuMapWrite32(kReady, 0x07070707);
     SetB(kState, 0);
     SetB(kMode, 0);
+    return 1;
+}
+
+// Real battle frames, the battle logic held.
+void UseFrames() {
+    blankRowBytes.clear();
+    PendingSetAction("BGfxQueueVramTransfer", SeeBlankRowBytes);
+    EmuEndFrameHook = &EndOfFrame;
+    SetB(0x0200E9C4, 1);
+}
+
+// The calls a battle frame's own steps make.
+bool FromTheFrame(const std::string& name) {
+    static const std::vector<std::string> frameSteps = {
+        "BCmdIsActive", "BCmdIsPaused", "BCmdTargetCursorClose", "BGfxNumberToDigits", "BGfxServeSoundRequests",
+        "BGfxServeVramTransfer", "BMenuMergePendingItems", "GfxIsPartyFigureEffectActive", "UiPlayTimeClose"};
+    for (const std::string& s : frameSteps)
+        if (s == name) return true;
+    return false;
 }
 
 std::vector<std::string> CallNames() {
     std::vector<std::string> out;
-    for (const PendingCallRecord& r : PendingCallLog()) out.push_back(r.name);
+    for (const PendingCallRecord& r : PendingCallLog())
+        if (!FromTheFrame(r.name)) out.push_back(r.name);
     return out;
 }
 
@@ -46,7 +71,11 @@ protected:
     void SetUp() override {
         WindowGeometryTest::SetUp();
         frames.clear();
-        PendingSetAction("BGfxWaitFrame", RunFrame);
+        UseFrames();
+    }
+    void TearDown() override {
+        EmuEndFrameHook = nullptr;
+        WindowGeometryTest::TearDown();
     }
     static std::vector<int64_t> BlankRowAddresses() {
         std::vector<int64_t> out;
@@ -78,16 +107,11 @@ TEST_F(WindowHiding, HidingWaitsForTheDisplayFrameByFrameWithNoSlotReady) {
     EXPECT_EQ(B(kAway), 1);
 
     EXPECT_EQ(BlankRowAddresses(), AllRows());
-    EXPECT_EQ(W(0x02000010), 128);
+    EXPECT_EQ(blankRowBytes, std::vector<uint16_t>(AllRows().size(), 128)) << "each blank row's byte count";
     const std::vector<std::string> names = CallNames();
-    ASSERT_FALSE(names.empty());
-    EXPECT_EQ(names.front(), "BGfxWaitFrame");
     // The blank row is made before it is sent, and the touch interface hears last.
-    std::vector<std::string> blanking;
-    for (const std::string& n : names)
-        if (n != "BGfxWaitFrame") blanking.push_back(n);
-    ASSERT_EQ(blanking.size(), 7u);
-    EXPECT_EQ(blanking.front(), "BFxClearMapBuffer");
+    ASSERT_EQ(names.size(), 7u);
+    EXPECT_EQ(names.front(), "BFxClearMapBuffer");
     EXPECT_EQ(names.back(), "BCmdRequestMessageWindow");
 }
 
@@ -104,7 +128,7 @@ TEST_F(WindowHiding, AnIdleDisplayStillGetsTheReadyBytesCleared) {
 TEST_F(WindowHiding, HidingTwiceBlanksAndQueuesOnce) {
     BMenuHideWindows();
     PendingReset();
-    PendingSetAction("BGfxWaitFrame", RunFrame);
+    UseFrames();
     frames.clear();
     EmuMapWrite32(kReady, 0);
     SetB(kBusy, 1);
@@ -113,7 +137,7 @@ TEST_F(WindowHiding, HidingTwiceBlanksAndQueuesOnce) {
     EXPECT_EQ(EmuMapRead32(kReady), 0xFFFFFFFFu);
     EXPECT_EQ(B(kState), 0);
     EXPECT_EQ(B(kAway), 1);
-    EXPECT_EQ(CallNames(), std::vector<std::string>{"BGfxWaitFrame"});
+    EXPECT_EQ(CallNames(), std::vector<std::string>{}) << "the frame's own steps only";
 }
 
 TEST_F(WindowHiding, RestoringShownWindowsChangesNothing) {
@@ -134,7 +158,7 @@ TEST_F(WindowHiding, EveryRestoreThatReloadsSendsRowsGraphicsAndTiles) {
                           Case{BMenuRestoreWindowsAndWait, 0, 1}}) {
         SCOPED_TRACE(testing::Message() << "frames " << c.frames << " away " << int{c.away});
         ClearMachine();
-        PendingSetAction("BGfxWaitFrame", RunFrame);
+        UseFrames();
         frames.clear();
         RomImageSandbox rom(RomImageSandbox::Fill::Noise);
         SetB(kAway, c.away);

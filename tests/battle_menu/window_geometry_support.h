@@ -41,10 +41,6 @@ inline std::vector<uint8_t> Bytes(uint32_t first, uint32_t count) {
 
 // ---- stand-ins ----------------------------------------------------------------------------
 
-// The battle frame update's upload sends a queued window transfer and clears its flag;
-// the window transfer request runs reduced frames until it has.
-inline void StandInFrameUpdate() { SetB(0x02007B8E, 0); }
-
 // The window pieces: source, destination (rows 64 bytes apart), row bytes, rows.
 struct Piece {
     uint16_t source, destination, width, rows;
@@ -86,7 +82,6 @@ protected:
         BattleDisplayFlags.bottomArea = 0;
         BMenuListCaptionFlag = 0;
         PendingReset();
-        PendingSetAction("BGfxFrameUpdate", StandInFrameUpdate);
     }
     void TearDown() override {
         std::memcpy(EmuMemory::WorkRam(), savedWram_.data(), kEmuWorkRamSize);

@@ -117,7 +117,6 @@ constexpr uint32_t kLineEffectShadow = 0x02007BC3;
 // stages before it left.
 struct FrameTrace {
     int frames = 0;
-    int sendAt = 8;  // the frame in which the sender clears the flag
     bool effectStepRan = false;
     std::vector<std::string> faults;
     uint16_t oldVram = 0;
@@ -141,11 +140,16 @@ int EndFrame() {
     return 1;
 }
 
+// The display update counts its passes in the frame phase byte; the window transfer's
+// eight blocks go out through its tile sender, which then clears the flag.
+constexpr uint32_t kDisplayPhase = 0x02000098;
+
+// Runs inside each display update, after the tile sender.
 void FrameUpdate() {
     if (EmuMapRead8(kGameColours) != FrameMark()) Fault("frame update before the frame buffers were latched");
     if (EmuMapRead16(kTransferVram) != g_trace.oldVram) Fault("new request written while the old one was pending");
+    if (EmuMapRead8(kDisplayPhase) != g_trace.frames) Fault("a frame without its display update");
     ++g_trace.frames;
-    if (g_trace.frames == g_trace.sendAt) EmuMapWrite8(kTransferFlag, 0);
     EmuMapWrite8(kShadowBrightness, FrameMark());
     EmuMapWrite8(kWorkPalette, FrameMark());
 }
@@ -163,7 +167,7 @@ protected:
         SetB(kWorkPalette, 1);
         EmuEndFrameHook = EndFrame;
         PendingSetAction("BGfxStepFrameEffects", EffectStep);
-        PendingSetAction("BGfxFrameUpdate", FrameUpdate);
+        PendingSetAction("BGfxServeVramTransfer", FrameUpdate);
     }
     void TearDown() override {
         EmuEndFrameHook = nullptr;

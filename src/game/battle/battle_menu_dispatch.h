@@ -83,4 +83,6 @@ void BMenuItemCursorOffset();
 // Starts the redraw of the item list's four visible rows from its scroll top (state 49).
 void BMenuRequestItemListRedraw();
 
+// Drains the pending item ring into the battle item list.
+void BMenuMergePendingItems();
 }  // extern "C"

@@ -1403,3 +1403,24 @@ inline constexpr EmuByte kMenuCursorShown{kPointerRecords};
 inline constexpr EmuByte kMenuCursorX{kPointerRecords + 1};
 inline constexpr EmuByte kMenuCursorY{kPointerRecords + 2};
 }  // namespace wram::btl
+
+// Battle frame loop
+namespace wram {
+// Non-zero while the battle logic is held: the frame wait skips its step. (The native
+// display reads the same byte.)
+inline constexpr EmuByte kBattleHoldByte{kStatusMaskRequest.address};
+// Phase of the member counter step; slot (phase >> 2) AND 3 on every fourth frame.
+inline constexpr EmuByte kCounterPhase{0x0200E9B0};
+// Party slot s's counter byte: 0 = none shown, n = the number n - 1.
+inline constexpr uint32_t kMemberCounters = kMenuTimerCopies;
+// Non-zero while the battle palette fades: the status looks wait.
+inline constexpr EmuByte kPaletteFadeRunning{0x02006292};
+}  // namespace wram
+namespace wram {
+// What the name list window last showed of the roster (16 bytes).
+inline constexpr uint32_t kRosterShownCopy = 0x0200EBD4;
+inline constexpr uint32_t kRosterBytes = 16;
+// Busy bytes that keep a ready member's menu shut besides the menu's own.
+inline constexpr EmuByte kDisplayRequestBusy{0x0200E9C6};
+inline constexpr EmuByte kActionDisplayBusy{0x0200625E};
+}  // namespace wram

@@ -30,4 +30,8 @@ void BGfxServeSoundRequests();
 void BGfxSendSoundCommand();
 // A = bit number (high byte 0): A = that bit's mask from the bit table.
 void BGfxBitMaskOf();
+// The party members' figure bytes into their figure records, and the figure bit mask.
+void BGfxLatchPartyFigures();
+// One party member's battle graphics a frame: a changed sheet loaded, its figure bytes.
+void BGfxUpdatePartyGraphics();
 }

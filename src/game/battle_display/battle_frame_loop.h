@@ -4,22 +4,67 @@
 #pragma once
 
 extern "C" {
-// Runs one battle frame: latches, ends the emulated frame, the frame update, the window
-// modes, the member menu start, the window refresh and the battle logic step. X and Y
-// are the same on return.
+// ---- frame wait ----------------------------------------------------------------------------
+// Runs one battle frame: latches, ends the emulated frame, the frame update, the menu's
+// input, the ready member's menu, the window refresh, the member counters, the battle
+// masks, the transition step and, unless the battle is held, the battle logic step. X and
+// Y are the same on return; A's low byte holds the hold byte or the logic step's A.
 void BGfxWaitFrame();
-// One battle frame of the full kind: the party display values are copied and the figure
-// sheets, monster vanishing and frame update steps run as well.
+// As BGfxWaitFrame with the party figure latch, the party graphics step and the pending
+// party effect, and without the transition step.
 void BGfxWaitFrameFull();
-// Redraws the battle menu windows' name list after a change of the listed party members.
-void BGfxRedrawNameList();
-// The per-frame battle display update after the emulated frame has ended: window and row
-// uploads, line steps, one step of the battle menu, one pending sound.
+// Every fourth frame one party slot's counter: the overlay number and its tile rows.
+void BGfxUpdateMemberCounters();
+// X = party slot: both counter tile rows of the slot from its counter byte (shown up to
+// 99). A = 0, X = 2 x slot.
+void BGfxDrawCounterTiles();
+// The party and monster orientation masks, rebuilt.
+void BGfxBuildBattleMasks();
+
+// ---- frame update --------------------------------------------------------------------------
+// The per-frame battle display update after the emulated frame has ended: sprites and
+// tiles to the picture, figures, poses and looks, the row steps, one menu step, one
+// pending sound, the counters, the shake and the pad. Keeps every register.
 void BGfxFrameUpdate();
-// Compares the displayed status bytes with the battle's; on a difference (unless the
-// display is busy) redraws the battle windows and waits a battle frame. A = 0 when nothing
-// changed; A, X and Y are not kept.
+
+// ---- display mode entry ------------------------------------------------------------------
+// The battle screen mode, the video and interrupt registers at their battle values, the
+// direct page and the display's work area cleared, the display not busy. Data bank 0x7E,
+// A = 0; X changed.
+void BGfxEnterDisplayMode();
+
+// ---- cursor memory across battles ---------------------------------------------------------
+// Checks the four cursor save records (a damaged one reset), then gives each party slot the
+// cursor bytes of the record its member owns. A, X and Y changed.
+void BGfxRestoreCursorMemory();
+// Record pointer at direct page 0x10: carry clear when its check byte matches, set when not.
+void BGfxTestCursorSaveRecord();
+// Record pointer at direct page 0x10: no cursor bytes, no owner, a matching check byte.
+void BGfxResetCursorSaveRecord();
+// A = identity byte, X = party slot (kept): the slot's cursor bytes from the lowest record
+// that member owns; none: unchanged.
+void BGfxLoadMemberCursorMemory();
+
+// ---- ready queue and window refresh --------------------------------------------------------
+// Compacts the ready queue and opens the head member's menu when nothing else is busy.
+void BGfxOpenReadyMemberMenu();
+// Renumbers the waiting members 0, 1, 2 ... in order; a repeated position is dropped.
+void BGfxCompactReadyQueue();
+// Byte 0x02000010 = position looked for, byte 0x02000012 = new value: the lowest member
+// holding it gets the new value and the carry set; carry clear when none does.
+void BGfxRenumberReadySlot();
+// When the roster differs from what the name list shows and no menu is open, redraws the
+// name list and waits a battle frame. A = 0 when nothing changed; A, X and Y are not kept.
 void BGfxRedrawOnChange();
 // The battle start record of the current battle, when it has one: events, flags, music.
 void BGfxApplyBattleStartRecord();
+// The redraw of BGfxRedrawOnChange without the comparison.
+void BGfxRedrawNameList();
+// The roster into the name list's shown copy.
+void BGfxRefreshShownCopy();
+// Draws window text 0, the name list.
+void BGfxDrawNameListText();
+// The four window regions into the window tile map and its transfer set up (the caller
+// raises the transfer flag). A = 0.
+void BGfxRefreshWindowRegions();
 }  // extern "C"

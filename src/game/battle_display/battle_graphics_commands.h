@@ -16,4 +16,6 @@ void BGfxRunDisplayCommand();
 void BGfxClearTextBufferB();
 // The 1216-byte battle text buffer to VRAM word address 0x6000.
 void BGfxUploadTextBuffer();
+// Sends one piece (at most 1024 bytes) of the queued VRAM block when its request is set.
+void BGfxServeVramTransfer();
 }

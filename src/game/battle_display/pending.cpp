@@ -8,6 +8,7 @@
 #include "game/battle_display/battle_frame_loop.h"
 #include "game/battle_display/battle_graphics_commands.h"
 #include "game/battle_display/battle_screen_data.h"
+#include "game/battle_display/battle_graphics_entries.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 
@@ -28,16 +29,15 @@ void BAnimBlendColour() { PendingCall("BAnimBlendColour", 0, {EmuGetA()}); }
 void BAnimMultiply8x16() { PendingCall("BAnimMultiply8x16", 0, {EmuMapRead8(0x02000022), EmuMapRead16(0x02000024)}); }
 void BGfxApplyBattleStartRecord() { PendingCall("BGfxApplyBattleStartRecord", 0); }
 void BAnimMultiply8x8() { EmuSetA(static_cast<uint32_t>(PendingCall("BAnimMultiply8x8", 0, {EmuGetA()}))); }
-void BGfxRedrawOnChange() { EmuSetA(static_cast<uint32_t>(PendingCall("BGfxRedrawOnChange", 0))); }
-void BGfxFrameUpdate() { PendingCall("BGfxFrameUpdate", 0); }
-void BGfxWaitFrame() { PendingCall("BGfxWaitFrame", 0); }
 void BGfxQueueVramTransfer() { PendingCall("BGfxQueueVramTransfer", 0, {EmuGetA() & 0xFF, EmuGetX(), EmuGetY()}); }
 void BGfxNumberToDigits() { PendingCall("BGfxNumberToDigits", 0, {EmuGetX()}); }
+void BGfxServeVramTransfer() { PendingCall("BGfxServeVramTransfer", 0); }
+void BGfxLatchPartyFigures() { PendingCall("BGfxLatchPartyFigures", 0); }
+void BGfxUpdatePartyGraphics() { PendingCall("BGfxUpdatePartyGraphics", 0); }
+void BGfxRunPendingPartyEffect() { PendingCall("BGfxRunPendingPartyEffect", 0); }
 void BFxClearMapBuffer() { PendingCall("BFxClearMapBuffer", 0); }
 void BFxCopyBattlePalette() { PendingCall("BFxCopyBattlePalette", 0); }
 void BGfxRunDisplayCommand() { PendingCall("BGfxRunDisplayCommand", 0, {EmuGetA(), EmuMapRead16(0x02000076)}); }
-void BGfxWaitFrameFull() { PendingCall("BGfxWaitFrameFull", 0); }
-void BGfxRedrawNameList() { PendingCall("BGfxRedrawNameList", 0); }
 void BFxClearActionDisplayRecord() { PendingCall("BFxClearActionDisplayRecord", 0); }
 void BFxLoadEffectLayout() { PendingCall("BFxLoadEffectLayout", 0, {EmuGetX()}); }
 void BFxStartMagicEffect() { PendingCall("BFxStartMagicEffect", 0, {EmuMapRead16(0x0200001E)}); }
