@@ -1,5 +1,5 @@
 // The action display script player: scripts planted by the builder in bank E7, the effect
-// neighbours and frame waits answered by the test.
+// neighbours answered by the test, the hold byte seen inside each real battle frame.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -51,7 +51,7 @@ protected:
         holdAtFrames.clear();
         holdInCodes.clear();
         PendingSetAction("BFxLoadEffectLayout", LoadLayout);
-        PendingSetAction("BGfxWaitFrameFull", Frame);
+        insideFrame = Frame;
         PendingSetAction("BFxResetPaletteEffects", ResetPalette);
         PendingSetAction("BFxClearActionDisplayRecord", ClearRecord);
         PendingSetAction("BAnimFindEntryIndex", FindEntry);

@@ -1,5 +1,5 @@
-// Fixture of the display script tests: the frame steps fixture with video memory kept and
-// put back too, and register helpers.
+// Fixture of the display script tests: the frame steps fixture with real battle frames
+// counted, video memory kept and put back too, and register helpers.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "battle_display/frame_loop_harness.h"
 #include "battle_display/frame_steps_fixture.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
@@ -15,10 +16,10 @@
 
 namespace display_scripts_test {
 
-class DisplayScriptsTest : public frame_steps_test::FrameStepsRomTest {
+class DisplayScriptsTest : public frame_loop_harness::FrameLoopTestOn<frame_steps_test::FrameStepsRomTest> {
 protected:
     void SetUp() override {
-        FrameStepsRomTest::SetUp();
+        FrameLoopTestOn::SetUp();
         savedVram_.assign(EmuMemory::Vram(), EmuMemory::Vram() + kEmuVramSize);
         std::memset(EmuMemory::Vram(), 0, kEmuVramSize);
         emu::Put<16>(emu::kA, 0);
@@ -27,7 +28,7 @@ protected:
     }
     void TearDown() override {
         std::memcpy(EmuMemory::Vram(), savedVram_.data(), kEmuVramSize);
-        FrameStepsRomTest::TearDown();
+        FrameLoopTestOn::TearDown();
     }
     static uint32_t A() { return emu::Get<16>(emu::kA); }
     static uint32_t X() { return emu::Get<16>(emu::kX); }

@@ -1,5 +1,5 @@
-// The display script runner, with the display command interpreter and the frame waits
-// answered by the test.
+// The display script runner, with the display command interpreter answered by the test and
+// the real battle frames counted.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,7 +15,6 @@ struct Seen {
     uint32_t a, x, pointer, words;
 };
 std::vector<Seen> seen;
-int frames;
 
 void RunCommand() {
     seen.push_back({emu::Get<16>(emu::kA), emu::Get<16>(emu::kX), EmuMapRead16(0x02000076),
@@ -26,16 +25,13 @@ void RunCommand() {
     emu::Put<16>(emu::kA, 0xFFFF);
     emu::Put<16>(emu::kX, 0x7777);
 }
-void Frame() { ++frames; }
 
 class Runner : public display_scripts_test::DisplayScriptsTest {
 protected:
     void SetUp() override {
         DisplayScriptsTest::SetUp();
         seen.clear();
-        frames = 0;
         PendingSetAction("BGfxRunDisplayCommand", RunCommand);
-        PendingSetAction("BGfxWaitFrameFull", Frame);
     }
 };
 

@@ -1,6 +1,6 @@
 // Battle frame harness: the display step fixture (work RAM cleared, data bank 0x7E, the
 // pending log empty) with the end of every emulated frame counted and, where a test asks,
-// a host-side call run inside it.
+// a host-side call run inside it. FrameLoopTestOn puts the same on another display fixture.
 #pragma once
 
 #include <cstdint>
@@ -10,10 +10,11 @@
 
 namespace frame_loop_harness {
 
-class FrameLoopTest : public frame_steps_test::FrameStepsTest {
+template <class Base>
+class FrameLoopTestOn : public Base {
 protected:
     void SetUp() override {
-        FrameStepsTest::SetUp();
+        Base::SetUp();
         frames = 0;
         insideFrame = nullptr;
         EmuEndFrameHook = &EndFrame;
@@ -21,7 +22,7 @@ protected:
     void TearDown() override {
         EmuEndFrameHook = nullptr;
         insideFrame = nullptr;
-        FrameStepsTest::TearDown();
+        Base::TearDown();
     }
 
     static int EndFrame() {
@@ -33,5 +34,7 @@ protected:
     static inline int frames = 0;
     static inline void (*insideFrame)() = nullptr;
 };
+
+using FrameLoopTest = FrameLoopTestOn<frame_steps_test::FrameStepsTest>;
 
 }  // namespace frame_loop_harness

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "battle_display/frame_steps_fixture.h"
+#include "battle_display/frame_loop_harness.h"
 #include "game/battle_display/party_battle_figures.h"
 #include "machine/cpu_ops.h"
 #include "native/battle_video.h"
@@ -26,15 +26,17 @@ struct Step {
     uint16_t c192, c193, c204;
 };
 std::vector<Step> steps;
-int frames = 0;
+// Frames waited: the effect waits' counts and the real battle frames.
+int framesWaited = 0;
 std::vector<uint16_t> rowAtFirstFrame;
 
-// Answers of the pending frame waits, palette copy and blend, as those routines behave.
-void CountFrames() { frames += EmuGetA() & 0xFF; }
+// Answers of the pending effect waits, palette copy and blend, as those routines behave;
+// OneFrame runs inside each real battle frame.
+void CountFrames() { framesWaited += EmuGetA() & 0xFF; }
 void OneFrame() {
     if (rowAtFirstFrame.empty())
         for (uint32_t c = 0; c < 64; ++c) rowAtFirstFrame.push_back(EmuMapRead16(kParty + 2 * c));
-    ++frames;
+    ++framesWaited;
 }
 void Blend() {
     const uint32_t off = EmuMapRead16(0x02000010), count = EmuMapRead8(0x02000012);
@@ -52,15 +54,15 @@ void Blend() {
                      EmuMapRead16(kWork + 0x180), EmuMapRead16(kWork + 0x182), EmuMapRead16(kWork + 0x198)});
 }
 
-class PartyFades : public frame_steps_test::FrameStepsTest {
+class PartyFades : public frame_loop_harness::FrameLoopTest {
 protected:
     void SetUp() override {
-        FrameStepsTest::SetUp();
+        FrameLoopTestOn::SetUp();
         steps.clear();
         rowAtFirstFrame.clear();
-        frames = 0;
+        framesWaited = 0;
+        insideFrame = OneFrame;
         PendingSetAction("BFxWaitFrames", CountFrames);
-        PendingSetAction("BGfxWaitFrame", OneFrame);
         PendingSetAction("BFxCopyBattlePalette", NBtlCopyPalette);
         PendingSetAction("BAnimBlendPalette", Blend);
         // Sheet 0 (slot 18) and sheet 4 (slot 22) hold pictures with working palettes.
@@ -87,7 +89,7 @@ protected:
             std::memcpy(GfxGetTextureSlot(slot), &savedSlot_[i], sizeof(TextureSlot));
             std::memcpy(GfxGetSheetState(slot), &savedState_[i], sizeof(CharacterSheetState));
         }
-        FrameStepsTest::TearDown();
+        FrameLoopTestOn::TearDown();
     }
     std::vector<uint8_t> pixels_[2], palette_[2];
 
@@ -102,7 +104,7 @@ TEST_F(PartyFades, FadeOutStepsTheCopyDownToBlack) {
     SetW(kWork + 0x198, 0x7FFF);
     SetW(kWork + 0x17E, 0x1234);  // outside the party rows
     BGfxFadeOutPartyPalettes();
-    EXPECT_EQ(frames, 128);
+    EXPECT_EQ(framesWaited, 128);
     EXPECT_EQ(EmuGetA(), 0x20);
     EXPECT_EQ(B(kHold), 0);
     ASSERT_EQ(steps.size(), 32u);
@@ -129,7 +131,8 @@ TEST_F(PartyFades, FadeInComesBackGreyAndOneStepDark) {
     SetB(0x02006190 + 1, 0x77);
     SetW(0x02000010, 0x5555);
     BGfxFadeInPartyPalettes();
-    EXPECT_EQ(frames, 129);
+    EXPECT_EQ(framesWaited, 129);
+    EXPECT_EQ(frames, 1) << "one real battle frame";
     EXPECT_EQ(rowAtFirstFrame, std::vector<uint16_t>(64, 0)) << "party rows black before the first frame";
     ASSERT_EQ(steps.size(), 31u);
     EXPECT_EQ(steps.front().amount, 31);
@@ -157,7 +160,7 @@ TEST_F(PartyFades, HelpersSetFourBytesAndKeepA) {
     BGfxClearFigureFirstBytes();
     for (uint32_t i = 0; i < 0x80; ++i) EXPECT_EQ(B(0x02006180 + i), (i & 31) == 0x10 ? 0x30 : 0x11) << i;
     BGfxWaitFourFrames();
-    EXPECT_EQ(frames, 4);
+    EXPECT_EQ(framesWaited, 4);
     EXPECT_EQ(EmuGetA(), 0x1230);
 }
 

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "battle_display/frame_steps_fixture.h"
-#include "battle_display/screen_data_stand_ins.h"
 #include "game/battle_display/battle_screen_data.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
@@ -97,7 +96,6 @@ TEST_F(PaletteSlots, WordStoresClearTheBytesAfterThePairs) {
 }
 
 TEST_F(PaletteSlots, TileUploadSendsTheWholeBuffer) {
-    PendingSetAction("BGfxDmaToVram", screen_data_stand_ins::DmaToVram);
     for (uint32_t i = 0; i < 0x2000; ++i) SetB(0x0200AE14 + i, i * 5 + 1);
     Fill(0x06006000 + 0x2000, 4, 0x5A);
     BGfxUploadMonsterTiles();

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "battle_display/frame_steps_fixture.h"
+#include "battle_display/frame_loop_harness.h"
 #include "game/battle_display/battle_screen_data.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
@@ -30,10 +30,10 @@ void BlendDownOne() {
     emu::Put<16>(emu::kA, out);
 }
 
-class MonsterVanish : public frame_steps_test::FrameStepsTest {
+class MonsterVanish : public frame_loop_harness::FrameLoopTest {
 protected:
     void SetUp() override {
-        FrameStepsTest::SetUp();
+        FrameLoopTestOn::SetUp();
         PendingSetAction("BAnimRequestSoundEffect", CaptureAtSound);
         PendingSetAction("BAnimBlendColour", BlendDownOne);
         g_flagsAtSound.clear();
@@ -66,7 +66,7 @@ TEST_F(MonsterVanish, NothingToVanishWritesOnlyTheMasksOfEveryFrame) {
     EXPECT_EQ(B(kShown), 0x3F);
     EXPECT_EQ(B(0x02007B3A), 0x55);
     EXPECT_EQ(Bytes(kRow11, 32), std::vector<uint8_t>(32, 0x11));
-    EXPECT_EQ(PendingCallCount("BGfxWaitFrame"), 0);
+    EXPECT_EQ(frames, 0);
     ExpectDisplayBytesOfEveryFrame();
 
     SetB(0x02006255, 1);  // a special formation targets no monster
@@ -86,7 +86,7 @@ TEST_F(MonsterVanish, ALeavingMonsterVanishesOverThirtyTwoFrames) {
     ASSERT_EQ(sound.size(), 1u);
     EXPECT_EQ(sound[0], (std::vector<int64_t>{0x2D, 0x21})) << "slot 1's x low byte";
     // One frame before the ramp, one per darkening step, two after it.
-    EXPECT_EQ(PendingCallCount("BGfxWaitFrame"), 1 + 32 + 2);
+    EXPECT_EQ(frames, 1 + 32 + 2);
     EXPECT_EQ(PendingCallCount("BAnimPrepareBlend"), 32);
     EXPECT_EQ(Bytes(kRow11, 32), std::vector<uint8_t>(32, 0)) << "the ramp ends black";
     EXPECT_EQ(B(kShown), 0x3D);
@@ -119,10 +119,11 @@ TEST_F(MonsterVanish, MasksDecideWhoVanishesAndWhoJoins) {
     };
     for (const auto& c : cases) {
         PendingReset();
+        frames = 0;
         Masks(c.present, c.shown, c.mayVanish);
         BGfxRunMonsterVanish();
         EXPECT_EQ(B(kShown), c.shownAfter) << c.what;
-        EXPECT_EQ(PendingCallCount("BGfxWaitFrame"), 0) << c.what;
+        EXPECT_EQ(frames, 0) << c.what;
     }
 }
 

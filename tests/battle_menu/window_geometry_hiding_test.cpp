@@ -23,6 +23,7 @@ constexpr uint32_t kState = 0x02007B95, kQueued = 0x02007B96, kMode = 0x02007BC4
 struct Frame {
     uint32_t ready;  // the four ready bytes
     uint8_t busy, state, queued, away;
+    uint16_t copyBytes;  // the byte count of the last VRAM copy (direct-page word 0x36)
 };
 std::vector<Frame> frames;
 // The byte count (direct-page word 0x10) each blank row was queued with.
@@ -33,7 +34,7 @@ void SeeBlankRowBytes() { blankRowBytes.push_back(static_cast<uint16_t>(EmuMapRe
 // down, the battle logic marks every slot as waiting behind others (positions the ready
 // queue leaves alone) and the menu runs the states it was given.
 int EndOfFrame() {
-    frames.push_back({EmuMapRead32(kReady), B(kBusy), B(kState), B(kQueued), B(kAway)});
+    frames.push_back({EmuMapRead32(kReady), B(kBusy), B(kState), B(kQueued), B(kAway), W(0x02000036)});
     if (B(kBusy) != 0) SetB(kBusy, B(kBusy) - 1);
     EmuMapWrite32(kReady, 0x07070707);
     SetB(kState, 0);
@@ -169,8 +170,9 @@ TEST_F(WindowHiding, EveryRestoreThatReloadsSendsRowsGraphicsAndTiles) {
         EXPECT_EQ(names.front(), "BCmdClearMessageWindowRequest");
         EXPECT_EQ(BlankRowAddresses(), AllRows());
         // The window graphics block F2:D618 went to VRAM word 0x7000 (0x2000 bytes); the
-        // window tiles below overwrite part of it.
-        EXPECT_EQ(W(0x02000036), 0x2000);
+        // window tiles below overwrite part of it. The frame after the restore reuses the
+        // count word, so a waiting restore shows it to its frame.
+        if (c.frames == 0) EXPECT_EQ(W(0x02000036), 0x2000);
         const uint32_t source = EmuBankToRegionBase(0xF2) + 0xD618;
         for (uint32_t i = 288; i < 0x400; ++i) ASSERT_EQ(EmuMemory::Vram()[0xE000 + i], EmuMapRead8(source + i)) << i;
         for (uint32_t i = 0x400 + 1632; i < 0x2000; ++i)
@@ -184,6 +186,7 @@ TEST_F(WindowHiding, EveryRestoreThatReloadsSendsRowsGraphicsAndTiles) {
             EXPECT_EQ(frames[0].state, 2);
             EXPECT_EQ(frames[0].queued, 60);
             EXPECT_EQ(frames[0].away, c.away);  // still away while the frame runs
+            EXPECT_EQ(frames[0].copyBytes, 0x2000);
         }
         EXPECT_EQ(B(kQueued), 60);
         EXPECT_EQ(B(kAway), 0);
