@@ -3,58 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 
 #include "battle_display/frame_loop_harness.h"
 #include "game/battle_display/battle_frame_loop.h"
 #include "machine/cpu_state.h"
-#include "machine/display_regs.h"
-#include "machine/dma.h"
 #include "machine/memory_map.h"
-#include "machine/screen_mode.h"
-#include "machine/sprite_table.h"
-#include "native/battle_display.h"
 #include "native/battle_native.h"
-#include "native/battle_video.h"
-#include "support/memory_snapshot.h"
+#include "support/battle_display_state.h"
 
 namespace frame_loop_mode_entry_test {
 
-// The entry sets the host's display state too (the object window, the display flags, the
-// screen mode, sprite and video memory): put back after the test so later tests start clean.
+// The entry sets the host's display state too: put back after the test.
 class ModeEntry : public frame_loop_harness::FrameLoopTest {
-protected:
-    void SetUp() override {
-        FrameLoopTestOn::SetUp();
-        block_.assign(EmuMemory::Oam(), EmuMemory::WorkRam());
-        flags_ = BattleDisplayFlags;
-        window_ = EmuObjVramWindow;
-        defaults_ = EmuDisplayDefaults;
-        sizeSelect_ = EmuObjSizeSelect;
-        inUse_ = EmuOamEntriesInUse;
-        mode_ = EmuScreenMode;
-    }
-    void TearDown() override {
-        std::memcpy(EmuMemory::Oam(), block_.data(), block_.size());
-        BattleDisplayFlags = flags_;
-        EmuObjVramWindow = window_;
-        EmuDisplayDefaults = defaults_;
-        EmuObjSizeSelect = sizeSelect_;
-        EmuOamEntriesInUse = inUse_;
-        EmuScreenMode = mode_;
-        BattleEffectLayerCache = {{-1, -1}, {0, 0}};
-        BattlePendingTransfer = {0, 0, 0};
-        std::memset(BattlePointerSprites, 0, kBattlePointerSpriteCount * sizeof(BattlePointerSprite));
-        FrameLoopTestOn::TearDown();
-    }
-
-private:
-    MemorySnapshot block_;
-    BattleDisplayFlagsState flags_{};
-    EmuObjVramWindowState window_{};
-    EmuDisplayDefaultsState defaults_{};
-    uint32_t sizeSelect_ = 0, inUse_ = 0;
-    uint8_t mode_ = 0;
+    BattleDisplayStateKeeper displayState_;
 };
 
 TEST_F(ModeEntry, SetsTheBattleRegistersAndClearsTheDisplaysWorkRam) {

@@ -19,6 +19,7 @@
 #include "native/battle_display.h"
 #include "native/battle_video.h"
 #include "sound/sound_bridge.h"
+#include "support/battle_display_state.h"
 #include "support/memory_snapshot.h"
 
 namespace battle_display_entry_test {
@@ -28,26 +29,9 @@ namespace {
 class BattleDisplayEntry : public ::testing::Test {
 protected:
     void SetUp() override {
-        block_.assign(EmuMemory::Oam(), EmuMemory::WorkRam() + kEmuWorkRamSize);
-        flags_ = BattleDisplayFlags;
-        window_ = EmuObjVramWindow;
-        defaults_ = EmuDisplayDefaults;
-        sizeSelect_ = EmuObjSizeSelect;
-        inUse_ = EmuOamEntriesInUse;
-        mode_ = EmuScreenMode;
         PendingReset();
     }
     void TearDown() override {
-        std::memcpy(EmuMemory::Oam(), block_.data(), block_.size());
-        BattleDisplayFlags = flags_;
-        EmuObjVramWindow = window_;
-        EmuDisplayDefaults = defaults_;
-        EmuObjSizeSelect = sizeSelect_;
-        EmuOamEntriesInUse = inUse_;
-        EmuScreenMode = mode_;
-        BattleEffectLayerCache = {{-1, -1}, {0, 0}};
-        BattlePendingTransfer = {0, 0, 0};
-        std::memset(BattlePointerSprites, 0, kBattlePointerSpriteCount * sizeof(BattlePointerSprite));
         EmuEndFrameHook = nullptr;
         PendingReset();
     }
@@ -71,12 +55,8 @@ protected:
         EmuSetObjVramWindow(0x6000, 0x8000, 0);
     }
 
-    MemorySnapshot block_;
-    BattleDisplayFlagsState flags_{};
-    EmuObjVramWindowState window_{};
-    EmuDisplayDefaultsState defaults_{};
-    uint32_t sizeSelect_ = 0, inUse_ = 0;
-    uint8_t mode_ = 0;
+private:
+    BattleDisplayStateKeeper displayState_;
 };
 
 bool AllHalfwords(const uint8_t* p, uint32_t n, uint16_t v) {
