@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "battle_display/figure_colour_steps.h"
 #include "battle_display/frame_steps_fixture.h"
 #include "game/battle_display/battle_frame_steps.h"
 #include "machine/cpu_ops.h"
@@ -35,7 +34,6 @@ class MemberStatusLook : public FrameStepsTest {
 protected:
     void SetUp() override {
         FrameStepsTest::SetUp();
-        figure_colour_steps::Use();
         savedCounter_ = *BattlePortFrameCounter;
         *BattlePortFrameCounter = 0;
         GfxResetBattleSheets();

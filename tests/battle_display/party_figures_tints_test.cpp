@@ -4,7 +4,6 @@
 
 #include <cstdint>
 
-#include "battle_display/figure_colour_steps.h"
 #include "battle_display/frame_steps_fixture.h"
 #include "game/battle_display/party_battle_figures.h"
 #include "machine/cpu_ops.h"
@@ -17,7 +16,6 @@ class FigureTints : public frame_steps_test::FrameStepsTest {
 protected:
     void SetUp() override {
         FrameStepsTest::SetUp();
-        figure_colour_steps::Use();
         savedCounter_ = *BattlePortFrameCounter;
         GfxResetBattleSheets();
     }

@@ -10,7 +10,6 @@
 #include "machine/cpu_ops.h"
 #include "machine/dma.h"
 #include "machine/memory_map.h"
-#include "native/battle_video.h"
 #include "support/lzss_encoder.h"
 #include "support/rom_image.h"
 
@@ -25,9 +24,6 @@ constexpr uint32_t kDecodeBuffer = 0x0201C400;
 
 constexpr uint32_t Vram(uint32_t word) { return 0x06000000 + 2 * word; }
 
-// The unpacking service, still to come: it runs the native decoder as the real one does.
-void Decompress() { emu::CallNative(NBtlDecodeRelocatedGraphics); }
-
 std::vector<uint8_t> Pattern(uint32_t bytes, uint32_t seed) {
     std::vector<uint8_t> out(bytes);
     for (uint32_t i = 0; i < bytes; ++i) out[i] = static_cast<uint8_t>((i * 7 + i / 256 * 13 + seed) & 0xFF);
@@ -40,9 +36,6 @@ protected:
         FrameStepsTest::SetUp();
         savedWindow_ = EmuObjVramWindow;
         EmuSetObjVramWindow(0, 0, 1);
-        PendingSetAction("BGfxMultiply8x8", screen_data_stand_ins::Multiply8x8);
-        PendingSetAction("BGfxDecompressLzssBlock", Decompress);
-        PendingSetAction("BGfxDmaToVram", screen_data_stand_ins::DmaToVram);
         PendingSetAction("BGfxQueueVramTransfer", screen_data_stand_ins::QueueVramTransfer);
     }
     void TearDown() override {

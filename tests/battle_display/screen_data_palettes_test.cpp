@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "battle_display/frame_steps_fixture.h"
-#include "battle_display/screen_data_stand_ins.h"
 #include "game/battle_display/battle_screen_data.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
@@ -90,7 +89,6 @@ TEST_F(BattlePalettes, FlashInvertsAndDarkensTheTableColours) {
 
 TEST_F(BattlePalettes, SetUpSendsGraphicsAndWritesTheColours) {
     RomImageSandbox rom(RomImageSandbox::Fill::Noise);
-    PendingSetAction("BGfxDmaToVram", screen_data_stand_ins::DmaToVram);
     SetB(0x02002F34, 9);  // style 9 is style 1
     SetW(0x02001D55, 0x1357);
     const uint16_t set1[] = {0x0000, 0x7FFF, 0x5AD6, 0x0421, 0x6000, 0x001A, 0x4631};

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "battle_display/frame_steps_fixture.h"
-#include "battle_display/screen_data_stand_ins.h"
 #include "game/battle_display/battle_screen_data.h"
 #include "machine/memory_map.h"
 #include "support/rom_image.h"
@@ -19,7 +18,6 @@ class PieceTables : public frame_steps_test::FrameStepsTest {
 protected:
     void SetUp() override {
         FrameStepsTest::SetUp();
-        PendingSetAction("BGfxMultiply8x8", screen_data_stand_ins::Multiply8x8);
         // The count pass walks the six blocks of table 0; every slot's list is empty.
         for (uint32_t s = 0; s < 6; ++s) {
             SetW(0x0862019E + 2 * s, 0x822D + 68 * s);

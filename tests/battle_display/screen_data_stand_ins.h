@@ -1,5 +1,5 @@
-// Stand-ins for the battle display's service routines while they are pending: each leaves
-// in memory what the real routine leaves, so the screen data tests observe memory alone.
+// A stand-in for the queued VRAM transfer while it is pending: it leaves in memory what the
+// real routine leaves, so the screen data tests observe memory alone.
 #pragma once
 
 #include <cstdint>
@@ -9,9 +9,6 @@
 
 namespace screen_data_stand_ins {
 
-// The byte multiply: the product of the bytes 0x02000022 and 0x02000024 in the word 0x02000026.
-inline void Multiply8x8() { EmuMapWrite16(0x02000026, EmuMapRead8(0x02000022) * EmuMapRead8(0x02000024)); }
-
 // `bytes` from bank A (work RAM 7E/7F, or the ROM image from 0x80) at X to VRAM word Y.
 inline void CopyToVram(uint32_t bytes) {
     const uint32_t bank = emu::Get<8>(emu::kA);
@@ -20,8 +17,6 @@ inline void CopyToVram(uint32_t bytes) {
     const uint32_t vram = 0x06000000 + 2 * emu::Get<16>(emu::kY);
     for (uint32_t i = 0; i < bytes; ++i) EmuMapWrite8(vram + i, EmuMapRead8(source + i));
 }
-// The VRAM copy: its byte count in the word 0x02000036.
-inline void DmaToVram() { CopyToVram(EmuMapRead16(0x02000036)); }
 // The queued VRAM transfer: its byte count in the word 0x02000010.
 inline void QueueVramTransfer() { CopyToVram(EmuMapRead16(0x02000010)); }
 
