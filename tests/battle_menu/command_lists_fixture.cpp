@@ -44,10 +44,6 @@ void RunChosenCommand() {
     EmuMapWrite8(kTargetKind, EmuMapRead8(entry + 2));
     EmuMapWrite8(kRecord + RecordOffsetValue() + 1, EmuMapRead8(entry));
 }
-void BeginTargeting() {
-    EmuMapWrite8(kReturnState, EmuMapRead8(kStateByte));
-    EmuMapWrite8(kStateByte, kTargetingState);
-}
 void PublishBusy() { EmuMapWrite8(0x02002F41, 1); }
 
 // The grid cursor mover: one direction alone moves the cursor or asks for a scroll.
@@ -113,7 +109,6 @@ void CommandListsTest::SetUp() {
     PendingSetAction("BMenuCommandRecordOffset", RecordOffset);
     PendingSetAction("BMenuResetMemberCommand", ResetRecord);
     PendingSetAction("BMenuRunChosenCommand", RunChosenCommand);
-    PendingSetAction("BMenuBeginTargeting", BeginTargeting);
     PendingSetAction("BCmdPublishBusy", PublishBusy);
     PendingSetAction("BMenuMoveGridCursor", MoveGridCursor);
     PendingSetAction("BMenuEntryOffset3x4", Offset3x4);

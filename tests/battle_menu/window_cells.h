@@ -37,9 +37,6 @@ inline Row VramCells(uint32_t wordAddress, uint32_t count) {
 inline uint32_t CellAttribute(uint32_t a) { return (a & 0x03) | (a & 0xC0) >> 4 | (a & 0x1C) << 2; }
 
 // What the pending neighbours leave when they are built.
-inline void ConvertAttribute() {
-    PendingSetAnswer("BMenuConvertAttributeByte", CellAttribute(emu::Get<8>(emu::kA)));
-}
 inline void NumberToDigits() {
     uint32_t v = emu::Get<16>(emu::kX);
     const uint32_t counts[4] = {v / 1000, v % 1000 / 100, v % 100 / 10, v % 10};
@@ -64,7 +61,6 @@ protected:
         EmuResetCpuState();
         EmuRegisterFileHost()[kEmuRegDataBank] = 0x7E;
         PendingReset();
-        PendingSetAction("BMenuConvertAttributeByte", ConvertAttribute);
         PendingSetAction("BGfxNumberToDigits", NumberToDigits);
         PendingSetAction("BAnimMultiply8x8", Multiply8x8);
         emu::Put<16>(emu::kA, 0);

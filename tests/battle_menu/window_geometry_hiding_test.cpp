@@ -172,7 +172,9 @@ TEST_F(WindowHiding, EveryRestoreThatReloadsSendsRowsGraphicsAndTiles) {
         // The window graphics block F2:D618 went to VRAM word 0x7000 (0x2000 bytes); the
         // window tiles below overwrite part of it. The frame after the restore reuses the
         // count word, so a waiting restore shows it to its frame.
-        if (c.frames == 0) EXPECT_EQ(W(0x02000036), 0x2000);
+        if (c.frames == 0) {
+            EXPECT_EQ(W(0x02000036), 0x2000);
+        }
         const uint32_t source = EmuBankToRegionBase(0xF2) + 0xD618;
         for (uint32_t i = 288; i < 0x400; ++i) ASSERT_EQ(EmuMemory::Vram()[0xE000 + i], EmuMapRead8(source + i)) << i;
         for (uint32_t i = 0x400 + 1632; i < 0x2000; ++i)

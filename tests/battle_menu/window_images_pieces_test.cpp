@@ -117,7 +117,6 @@ constexpr uint32_t kLineEffectShadow = 0x02007BC3;
 // stages before it left.
 struct FrameTrace {
     int frames = 0;
-    bool effectStepRan = false;
     std::vector<std::string> faults;
     uint16_t oldVram = 0;
 };
@@ -126,16 +125,10 @@ FrameTrace g_trace;
 void Fault(const char* what) { g_trace.faults.push_back(std::to_string(g_trace.frames + 1) + ": " + what); }
 uint8_t FrameMark() { return static_cast<uint8_t>(g_trace.frames + 1); }
 
-void EffectStep() {
-    if (EmuMapRead8(kVideoBrightness) != FrameMark()) Fault("effect step before the video registers were latched");
-    g_trace.effectStepRan = true;
-}
-
 int EndFrame() {
     if (EmuMapRead8(kVideoBrightness) != FrameMark()) Fault("frame ended before the video registers were latched");
-    if (!g_trace.effectStepRan && !(EmuMapRead8(kLineEffectShadow) & 0x80)) Fault("frame ended before the effect step");
+    if (!(EmuMapRead8(kLineEffectShadow) & 0x80)) Fault("frame ended before the effect step");
     if (EmuMapRead8(kGameColours) == FrameMark()) Fault("frame buffers latched before the frame ended");
-    g_trace.effectStepRan = false;
     EmuMapWrite8(kLineEffectShadow, 0);
     return 1;
 }
@@ -166,7 +159,6 @@ protected:
         SetB(kShadowBrightness, 1);
         SetB(kWorkPalette, 1);
         EmuEndFrameHook = EndFrame;
-        PendingSetAction("BGfxStepFrameEffects", EffectStep);
         PendingSetAction("BGfxServeVramTransfer", FrameUpdate);
     }
     void TearDown() override {
