@@ -10,28 +10,15 @@ namespace {
 
 constexpr uint32_t kHostBytes = 1480;
 constexpr uint32_t kCommandCursors = 0x020088E3;
-constexpr uint32_t kFrame = 0x02000036;
 
 uint32_t Slot() { return EmuMapRead16(kActingMember); }
 // A pending routine's stand-in answers through the pending entry, which puts the answer
 // into the register (or the carry) after the stand-in has run.
 void Answer(const char* name, uint32_t v) { PendingSetAnswer(name, v); }
 
-// The command slot test over the flags byte of the main or the alternate list.
-bool SlotRefused(uint32_t flags) {
-    const uint32_t x = EmuGetX();
-    const uint32_t position = EmuMapRead8(kCommandCursors + x) & 3;
-    EmuMapWrite8(kCommandCursors + x, position);
-    return (EmuMapRead8(flags + EmuGetY() + 3 * position) & 0x80) != 0;
-}
-void TestMainSlot() { Answer("BMenuTestCommandSlot", SlotRefused(0x0200202F)); }
-void TestAltSlot() { Answer("BMenuTestAltCommandSlot", SlotRefused(0x0200205F)); }
 uint32_t SlotOffsetValue() { return 12 * Slot() + 3 * EmuMapRead8(kCommandCursors + Slot()); }
-void SlotOffset() { Answer("BMenuCommandSlotOffset", SlotOffsetValue()); }
 uint32_t RecordOffsetValue() { return 8 * (EmuMapRead8(0x02007B53) & 3); }
-void RecordOffset() { Answer("BMenuCommandRecordOffset", RecordOffsetValue()); }
 void ResetRecord() {
-    Answer("BMenuResetMemberCommand", RecordOffsetValue());
     const uint32_t r = kRecord + RecordOffsetValue();
     EmuMapWrite8(kArgument, 0xFF);
     for (uint32_t i : {1u, 2u, 5u}) EmuMapWrite8(r + i, 0xFF);
@@ -45,41 +32,6 @@ void RunChosenCommand() {
     EmuMapWrite8(kRecord + RecordOffsetValue() + 1, EmuMapRead8(entry));
 }
 void PublishBusy() { EmuMapWrite8(0x02002F41, 1); }
-
-// The grid cursor mover: one direction alone moves the cursor or asks for a scroll.
-void MoveGridCursor() {
-    uint32_t column = EmuMapRead8(kFrame), row = EmuMapRead8(kFrame + 1);
-    const uint32_t last = EmuMapRead8(kFrame + 3);
-    EmuMapWrite8(kFrame + 4, column);
-    EmuMapWrite8(kFrame + 5, row);
-    uint32_t request = 0;
-    bool sound = false;
-    switch (EmuMapRead8(kPad + 1) & 0x0F) {
-    case 8: row > 0 ? (--row, sound = true) : (request = 0xFF); break;
-    case 4: row < 3 ? (++row, sound = true) : (request = 1); break;
-    case 2:
-        if (column > 0) {
-            --column, sound = true;
-        } else {
-            column = last;
-            row > 0 ? (--row, sound = true) : (request = 0xBF);
-        }
-        break;
-    case 1:
-        if (column < last) {
-            ++column, sound = true;
-        } else {
-            column = 0;
-            row < 3 ? (++row, sound = true) : (request = 1);
-        }
-        break;
-    default: break;
-    }
-    EmuMapWrite8(kFrame, column);
-    EmuMapWrite8(kFrame + 1, row);
-    EmuMapWrite8(kScrollRequest, request);
-    if (sound) EmuMapWrite8(kCursorSound, EmuMapRead8(kCursorSound) + 1);
-}
 
 // The list locators, from the remembered cursors of the acting member.
 uint32_t Index(uint32_t tops, uint32_t columns, uint32_t rows, uint32_t width) {
@@ -103,14 +55,8 @@ void CommandListsTest::SetUp() {
     MenuTest::SetUp();
     for (uint32_t i = 0; i < kHostBytes; ++i) savedHost_.push_back(EmuRead8(EmuGetWorkArea() + i, 0));
     for (uint32_t i = 0; i < kHostBytes; ++i) EmuWrite8(EmuGetWorkArea() + i, 0, 0);
-    PendingSetAction("BMenuTestCommandSlot", TestMainSlot);
-    PendingSetAction("BMenuTestAltCommandSlot", TestAltSlot);
-    PendingSetAction("BMenuCommandSlotOffset", SlotOffset);
-    PendingSetAction("BMenuCommandRecordOffset", RecordOffset);
-    PendingSetAction("BMenuResetMemberCommand", ResetRecord);
     PendingSetAction("BMenuRunChosenCommand", RunChosenCommand);
     PendingSetAction("BCmdPublishBusy", PublishBusy);
-    PendingSetAction("BMenuMoveGridCursor", MoveGridCursor);
     PendingSetAction("BMenuEntryOffset3x4", Offset3x4);
     PendingSetAction("BMenuEntryOffset2x4", Offset2x4);
     PendingSetAction("BMenuEntryIndex2x1", Index2x1);

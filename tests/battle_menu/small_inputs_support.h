@@ -32,12 +32,11 @@ inline constexpr uint32_t kArgument = 0x02007A58;
 
 class SmallInputsTest : public menutest::MenuTest {
 protected:
-    // The acting member and the command counter; the record offset routine answers the
-    // record the counter selects, and the record is filled with 0xEE to show what is written.
+    // The acting member and the command counter, which selects the record; the record is
+    // filled with 0xEE to show what is written.
     void Acting(uint32_t slot, uint32_t counter) {
         SetW(kActing, slot);
         SetB(kCounter, counter);
-        PendingSetAnswer("BMenuCommandRecordOffset", 8 * (counter & 3));
         for (uint32_t i = 0; i < 8; ++i) SetB(Record() + i, 0xEE);
     }
     uint32_t Record() const { return kQueue + 8 * (B(kCounter) & 3); }

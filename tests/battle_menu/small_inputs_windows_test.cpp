@@ -25,7 +25,6 @@ constexpr uint32_t kHeader = 0x0200208E;
 constexpr uint32_t kOptions = 0x0200271E;
 constexpr uint32_t kGridColumn = 0x0200890B;
 constexpr uint32_t kGridRow = 0x0200890F;
-constexpr uint32_t kFrame = 0x02000036;
 
 // What the pair confirm leaves when nothing is held: the entry at the cursor held, the
 // item list redrawn with the pair window queued behind it.
@@ -42,38 +41,12 @@ void RedrawPairWindow() {
     EmuMapWrite8(kStateByte, 49);
 }
 
-// The grid cursor mover as far as the grid uses it: single directions only.
-void MoveGridCursor() {
-    uint32_t column = EmuMapRead8(kFrame), row = EmuMapRead8(kFrame + 1);
-    const uint32_t last = EmuMapRead8(kFrame + 3);
-    uint32_t request = 0;
-    switch (EmuMapRead8(kPadHigh) & 0x0F) {
-    case 8: row > 0 ? void(--row) : void(request = 0xFF); break;
-    case 4: row < 3 ? void(++row) : void(request = 1); break;
-    case 2:
-        if (column > 0) { --column; break; }
-        column = last;
-        row > 0 ? void(--row) : void(request = 0xBF);
-        break;
-    case 1:
-        if (column < last) { ++column; break; }
-        column = 0;
-        row < 3 ? void(++row) : void(request = 1);
-        break;
-    default: break;
-    }
-    EmuMapWrite8(kFrame, column);
-    EmuMapWrite8(kFrame + 1, row);
-    EmuMapWrite8(kFrame + 6, request);
-}
-
 class SmallWindows : public SmallInputsTest {
 protected:
     void SetUp() override {
         SmallInputsTest::SetUp();
         PendingSetAction("BMenuPickHandSlot", HoldPairEntry);
         PendingSetAction("BMenuRedrawHandArea", RedrawPairWindow);
-        PendingSetAction("BMenuMoveGridCursor", MoveGridCursor);
     }
 };
 

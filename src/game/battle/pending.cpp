@@ -28,7 +28,6 @@ void AnswerSearch(const char* name) {
     }
     AnswerCarry(answer != 0);
 }
-void AnswerY(int64_t v) { EmuSetY(static_cast<uint32_t>(v)); }
 void AnswerAX(int64_t v) {
     emu::Put<8>(emu::kA, static_cast<uint32_t>(v));
     EmuSetX(static_cast<uint32_t>(v));
@@ -45,12 +44,6 @@ void BMenuEntryOffset3x4() { EmuSetX(static_cast<uint32_t>(PendingCall("BMenuEnt
 void BMenuEntryOffset2x4() { EmuSetX(static_cast<uint32_t>(PendingCall("BMenuEntryOffset2x4", 0))); }
 // Offsets and indexes answer their register; the lookups and routines whose result
 // depends on their inputs leave the registers to an action a test sets.
-void BMenuCommandRecordOffset() {
-    const auto y = static_cast<uint32_t>(PendingCall("BMenuCommandRecordOffset", 0));
-    EmuSetY(y);
-    EmuSetA((EmuGetA() & 0xFF00) | (y & 0xFF));
-}
-void BMenuMoveGridCursor() { PendingCall("BMenuMoveGridCursor", 0); }
 void BMenuGridIndexA() {
     const auto x = static_cast<uint32_t>(PendingCall("BMenuGridIndexA", 0));
     EmuSetX(x);
@@ -96,10 +89,6 @@ void BMenuGridIndexB() { AnswerAX(PendingCall("BMenuGridIndexB", 0)); }
 void BMenuEntryOffset2x3B() { EmuSetX(static_cast<uint32_t>(PendingCall("BMenuEntryOffset2x3B", 0))); }
 void BMenuEntryOffset2x3() { EmuSetX(static_cast<uint32_t>(PendingCall("BMenuEntryOffset2x3", 0))); }
 void BMenuItemCursorOffset() { EmuSetX(static_cast<uint32_t>(PendingCall("BMenuItemCursorOffset", 0))); }
-void BMenuCommandSlotOffset() { EmuSetX(static_cast<uint32_t>(PendingCall("BMenuCommandSlotOffset", 0))); }
-void BMenuResetMemberCommand() { AnswerY(PendingCall("BMenuResetMemberCommand", 0)); }
-void BMenuTestCommandSlot() { AnswerCarry(PendingCall("BMenuTestCommandSlot", 0) != 0); }
-void BMenuTestAltCommandSlot() { AnswerCarry(PendingCall("BMenuTestAltCommandSlot", 0) != 0); }
 void BMenuPickItemListEntry() { AnswerCarry(PendingCall("BMenuPickItemListEntry", 0) != 0); }
 void BMenuRunChosenCommand() { PendingCall("BMenuRunChosenCommand", 0); }
 void BMenuRequestItemListRedraw() { PendingCall("BMenuRequestItemListRedraw", 0); }

@@ -1424,3 +1424,25 @@ inline constexpr uint32_t kRosterBytes = 16;
 inline constexpr EmuByte kDisplayRequestBusy{0x0200E9C6};
 inline constexpr EmuByte kActionDisplayBusy{0x0200625E};
 }  // namespace wram
+
+// Battle menu command records and choices
+namespace wram {
+// The masks of the button sequence under test, ten words built from its input codes.
+inline constexpr uint32_t kSequenceMasks = 0x0200E9F3;
+inline constexpr uint32_t kSequenceMaskWords = 10;
+}  // namespace wram
+namespace wram::btl {
+// The list cursor frame, loaded by a list handler from its remembered cursor before the
+// grid move and read back after it: column and row (one word, copied to the previous
+// position before the move), scroll top, last column, previous column and row, and the
+// scroll request (1 below the last row, 0xFF above the first, 0xBF left of the first cell).
+inline constexpr EmuByte kListCursorColumn{kBMenuListCursorFrame};
+inline constexpr EmuByte kListCursorRow{kBMenuListCursorFrame + 1};
+inline constexpr EmuWord kListCursorPosition{kBMenuListCursorFrame};
+inline constexpr EmuByte kListCursorLastColumn{kBMenuListCursorFrame + 3};
+inline constexpr EmuWord kListCursorPrevious{kBMenuListCursorFrame + 4};
+inline constexpr EmuByte kListScrollRequest{kBMenuListCursorFrame + 6};
+// The directions of the newly pressed menu pad word (0x08 up, 0x04 down, 0x02 left, 0x01
+// right).
+inline constexpr EmuByte kMenuPadDirectionsPressed{kMenuPadPressed.address + 1};
+}  // namespace wram::btl
