@@ -113,13 +113,20 @@ TEST_F(ListOpening, ReelWindowOpeningClearsTheSlideOffsetsAndDrawsNoRow) {
 }
 
 TEST_F(ListOpening, TheFirstFrameShowsTheValueOfTheEntryUnderTheCursor) {
+    // Member 1's cursor on the third entry of the three-column list (column 2), on the
+    // third entry of the two-column list (row 1): both entries 8 bytes into the member's
+    // block, which starts 356 bytes on.
     const struct {
         uint8_t state;
-        const char* locate;
+        uint32_t columns, rows;
+        uint8_t column, row;
         uint32_t values;
-    } cases[] = {{13, "BMenuEntryOffset3x4", 0x02002095}, {25, "BMenuEntryOffset2x4", 0x02002195}};
+    } cases[] = {{13, 0x020088EB, 0x020088EF, 2, 0, 0x02002095}, {25, 0x020088F7, 0x020088FB, 0, 1, 0x02002195}};
     for (const auto& c : cases) {
-        PendingSetAnswer(c.locate, 0x164 + 8);
+        ClearWorkRam();
+        SetW(0x0200629D, 1);
+        SetB(c.columns + 1, c.column);
+        SetB(c.rows + 1, c.row);
         SetB(c.values + 0x164 + 8, 42);
         SetB(0x0200614B, 0);
         SetB(kStep, 0);

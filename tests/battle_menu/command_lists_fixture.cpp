@@ -33,20 +33,11 @@ void RunChosenCommand() {
 }
 void PublishBusy() { EmuMapWrite8(0x02002F41, 1); }
 
-// The list locators, from the remembered cursors of the acting member.
+// The item list locator, from the remembered cursor of the acting member.
 uint32_t Index(uint32_t tops, uint32_t columns, uint32_t rows, uint32_t width) {
     const uint32_t s = Slot();
     return width * (EmuMapRead8(tops + s) + EmuMapRead8(rows + s)) + EmuMapRead8(columns + s);
 }
-void Offset3x4() { Answer("BMenuEntryOffset3x4", 356 * Slot() + 4 * Index(0x020088E7, 0x020088EB, 0x020088EF, 3)); }
-void Offset2x4() { Answer("BMenuEntryOffset2x4", 356 * Slot() + 4 * Index(0x020088F3, 0x020088F7, 0x020088FB, 2)); }
-void Index2x1() { Answer("BMenuEntryIndex2x1", Index(0x020088FF, 0x02008903, 0x02008907, 2)); }
-void GridIndexB() {
-    const uint32_t s = Slot();
-    Answer("BMenuGridIndexB", 2 * EmuMapRead8(0x02008917 + s) + EmuMapRead8(0x02008913 + s));
-}
-void Offset2x3B() { Answer("BMenuEntryOffset2x3B", 3 * Index(0x02008927, 0x0200892B, 0x0200892F, 2)); }
-void Offset2x3() { Answer("BMenuEntryOffset2x3", 3 * Index(0x02008933, 0x02008937, 0x0200893B, 2)); }
 void ItemOffset() { Answer("BMenuItemCursorOffset", 5 * Index(0x0200891B, 0x0200891F, 0x02008923, 2)); }
 
 }  // namespace
@@ -57,12 +48,6 @@ void CommandListsTest::SetUp() {
     for (uint32_t i = 0; i < kHostBytes; ++i) EmuWrite8(EmuGetWorkArea() + i, 0, 0);
     PendingSetAction("BMenuRunChosenCommand", RunChosenCommand);
     PendingSetAction("BCmdPublishBusy", PublishBusy);
-    PendingSetAction("BMenuEntryOffset3x4", Offset3x4);
-    PendingSetAction("BMenuEntryOffset2x4", Offset2x4);
-    PendingSetAction("BMenuEntryIndex2x1", Index2x1);
-    PendingSetAction("BMenuGridIndexB", GridIndexB);
-    PendingSetAction("BMenuEntryOffset2x3B", Offset2x3B);
-    PendingSetAction("BMenuEntryOffset2x3", Offset2x3);
     PendingSetAction("BMenuItemCursorOffset", ItemOffset);
 }
 

@@ -17,6 +17,7 @@ constexpr uint32_t kSlot = 3;
 constexpr uint8_t kUp = 0x08, kDown = 0x04, kLeft = 0x02, kRight = 0x01;
 constexpr uint32_t kThreeColumnEntries = 0x02002092, kByteList = 0x0200261E, kEntryBuffer = 0x02004006;
 constexpr uint32_t kTwoPartCommand = 0x02007ABB;
+constexpr uint32_t kMemberListHead = 0x0200208E + 356 * kSlot;  // the acting member's header record
 
 struct Grid {
     uint8_t state;
@@ -145,11 +146,10 @@ TEST_F(GridList, ThreeColumnUpAtTheTopOpensTheHeaderLineWhenItCanBeChosen) {
         ClearWorkRam();
         Cursor(k14, 0, 0, 0);
         if (way == 0)
-            PendingSetAnswer("BMenuTestMemberListFlag", 1);
+            SetB(kMemberListHead + 1, 0x80);  // the acting member's header cannot be chosen
         else
             SetB(kTwoPartCommand, 1);
         Run(k14, 0, kLeft);
-        PendingSetAnswer("BMenuTestMemberListFlag", 0);
         EXPECT_EQ(B(kStateByte), 14) << way;
         EXPECT_EQ(Remembered(k14), (Bytes{0, 2, 0})) << way;
         EXPECT_EQ(B(kCursorSound), 1) << way;

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "battle_menu/small_inputs_support.h"
-#include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 
 namespace small_inputs_windows_test {
@@ -201,11 +200,8 @@ TEST_F(SmallWindows, HeaderLeavesOnlyOnDownRightOrBitSeven) {
     }
 }
 
-void HeaderOfSlotOne() { EmuSetX(356); }
-
 TEST_F(SmallWindows, HeaderConfirmEntersItsCommandForTargeting) {
     Acting(1, 2);
-    PendingSetAction("BMenuTestMemberListFlag", HeaderOfSlotOne);
     SetB(kHeader + 356, 0x42);
     SetB(kHeader + 356 + 1, 0x7F);
     SetB(kHeader + 356 + 2, 0x05);
@@ -221,7 +217,7 @@ TEST_F(SmallWindows, HeaderConfirmEntersItsCommandForTargeting) {
 
 TEST_F(SmallWindows, HeaderNotSelectableIsRefused) {
     Acting(0, 0);
-    PendingSetAnswer("BMenuTestMemberListFlag", 1);
+    SetB(kHeader + 1, 0x80);
     SetB(kPadLow, 0x80);
     Step(22);
     EXPECT_EQ(B(kRefusalSound), 1);
@@ -278,7 +274,6 @@ TEST_F(SmallWindows, GridConfirmTakesTheOptionOrRefusesIt) {
         Acting(1, 0);
         SetB(kGridColumn + 1, 1);
         SetB(kGridRow + 1, 2);
-        PendingSetAnswer("BMenuGridIndexA", 5);
         SetB(kOptions + 5, option);
         SetB(kArgument, 0xFF);
         SetB(kPadLow, 0x80);

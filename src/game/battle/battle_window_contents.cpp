@@ -12,6 +12,8 @@
 #include "machine/cpu_state.h"
 #include "native/wram.h"
 
+extern "C" const uint16_t BattleMemberBlockOffsets[4] = {0, 356, 712, 1068};
+
 namespace {
 
 using namespace btl::window;
@@ -29,7 +31,6 @@ constexpr uint8_t kTemplateF[21] = {0x05, 0x04, 0x04, 0x21, 0x0E, 0x00, 0x00, 0x
 constexpr uint8_t kTemplateG[23] = {0xFF, 0xFF, 0x31, 0xB9, 0x37, 0xC1, 0x89, 0xFF, 0xFF, 0x04, 0x21, 0x1A,
                                     0x00, 0x05, 0x06, 0x03, 0x5D, 0x03, 0x5F, 0xFF, 0x16, 0x00, 0x00};
 
-constexpr uint16_t kBattleMemberBlockOffsets[4] = {0, 356, 712, 1068};
 constexpr uint8_t kList42First[8] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07};
 constexpr uint8_t kList42Second[8] = {0x00, 0x01, 0x02, 0xFF, 0x04, 0xFF, 0xFF, 0xFF};
 constexpr uint8_t kBattleSlotTimesFive[4] = {0, 5, 10, 15};
@@ -156,7 +157,7 @@ void BMenuDrawListRow42() {
 void BMenuDrawListRow14() {
     KeepY keep;
     dp::kTextCounter.Set(3 * ALow());
-    const uint32_t y = 4 * dp::kTextCounter.Get() + kBattleMemberBlockOffsets[PartySlot() & 3];
+    const uint32_t y = 4 * dp::kTextCounter.Get() + BattleMemberBlockOffsets[PartySlot() & 3];
     CopyTemplate(kTemplateA, 21);
     for (uint32_t k = 0; k < 3; ++k) {
         const uint32_t record = wram::kBattleMemberListBlock + 4 + y + 4 * k;
@@ -169,7 +170,7 @@ void BMenuDrawListRow14() {
 void BMenuDrawListRow27() {
     KeepY keep;
     dp::kTextCounter.Set(2 * ALow());
-    const uint32_t y = 4 * dp::kTextCounter.Get() + kBattleMemberBlockOffsets[PartySlot() & 3];
+    const uint32_t y = 4 * dp::kTextCounter.Get() + BattleMemberBlockOffsets[PartySlot() & 3];
     CopyTemplate(kTemplateB, 14);
     const uint32_t records = wram::kBattleMemberListBlock + 260 + y;
     SetRowByte(6, EmuMapRead8(records));
@@ -181,7 +182,7 @@ void BMenuDrawListRow27() {
 
 void BMenuDrawListHeadRow14() {
     CopyTemplate(kTemplateG, 23);
-    const uint32_t head = wram::kBattleMemberListBlock + kBattleMemberBlockOffsets[PartySlot() & 3];
+    const uint32_t head = wram::kBattleMemberListBlock + BattleMemberBlockOffsets[PartySlot() & 3];
     SetX(head - wram::kBattleMemberListBlock);
     SetRowByte(12, EmuMapRead8(head));
     SetRowByte(21, EmuMapRead8(head + 3));

@@ -8,7 +8,12 @@
 // tile under every glyph.
 #pragma once
 
+#include <cstdint>
+
 extern "C" {
+
+// 356 x party slot: where each member's list block starts in the member list blocks.
+extern const uint16_t BattleMemberBlockOffsets[4];
 
 // ---- message text ------------------------------------------------------------------
 // Draws the text the message request block (0x020088AB) names; doubles its row width in

@@ -28,10 +28,6 @@ void AnswerSearch(const char* name) {
     }
     AnswerCarry(answer != 0);
 }
-void AnswerAX(int64_t v) {
-    emu::Put<8>(emu::kA, static_cast<uint32_t>(v));
-    EmuSetX(static_cast<uint32_t>(v));
-}
 }  // namespace
 
 extern "C" {
@@ -40,21 +36,8 @@ void BMenuAwaitWindows() { PendingCall("BMenuAwaitWindows", 0); }
 void BMenuRedrawWindowText() { PendingCall("BMenuRedrawWindowText", 0); }
 void BMenuMergePendingItems() { PendingCall("BMenuMergePendingItems", 0); }
 
-void BMenuEntryOffset3x4() { EmuSetX(static_cast<uint32_t>(PendingCall("BMenuEntryOffset3x4", 0))); }
-void BMenuEntryOffset2x4() { EmuSetX(static_cast<uint32_t>(PendingCall("BMenuEntryOffset2x4", 0))); }
 // Offsets and indexes answer their register; the lookups and routines whose result
 // depends on their inputs leave the registers to an action a test sets.
-void BMenuGridIndexA() {
-    const auto x = static_cast<uint32_t>(PendingCall("BMenuGridIndexA", 0));
-    EmuSetX(x);
-    EmuSetA((EmuGetA() & 0xFF00) | (x & 0xFF));
-}
-void BMenuTestMemberListFlag() {
-    if (PendingCall("BMenuTestMemberListFlag", 0) != 0)
-        emu::Sec();
-    else
-        emu::Clc();
-}
 void BMenuPickHandSlot() { PendingCall("BMenuPickHandSlot", 0); }
 void BMenuRedrawHandArea() { PendingCall("BMenuRedrawHandArea", 0); }
 void BMenuMatchInputSequence() {
@@ -84,10 +67,6 @@ void BMenuFindTargetUp() { EmuMapWrite8(0x02000075, static_cast<uint32_t>(Pendin
 void BMenuMoveTargetLeftInGroup() { AnswerCarry(PendingCall("BMenuMoveTargetLeftInGroup", 0) != 0); }
 void BMenuMoveTargetRightInGroup() { AnswerCarry(PendingCall("BMenuMoveTargetRightInGroup", 0) != 0); }
 
-void BMenuEntryIndex2x1() { EmuSetX(static_cast<uint32_t>(PendingCall("BMenuEntryIndex2x1", 0))); }
-void BMenuGridIndexB() { AnswerAX(PendingCall("BMenuGridIndexB", 0)); }
-void BMenuEntryOffset2x3B() { EmuSetX(static_cast<uint32_t>(PendingCall("BMenuEntryOffset2x3B", 0))); }
-void BMenuEntryOffset2x3() { EmuSetX(static_cast<uint32_t>(PendingCall("BMenuEntryOffset2x3", 0))); }
 void BMenuItemCursorOffset() { EmuSetX(static_cast<uint32_t>(PendingCall("BMenuItemCursorOffset", 0))); }
 void BMenuPickItemListEntry() { AnswerCarry(PendingCall("BMenuPickItemListEntry", 0) != 0); }
 void BMenuRunChosenCommand() { PendingCall("BMenuRunChosenCommand", 0); }

@@ -1430,6 +1430,12 @@ namespace wram {
 // The masks of the button sequence under test, ten words built from its input codes.
 inline constexpr uint32_t kSequenceMasks = 0x0200E9F3;
 inline constexpr uint32_t kSequenceMaskWords = 10;
+// The remembered column and row of the option grid (state 33), per party slot.
+inline constexpr uint32_t kOptionGridColumns = kBMenuRememberedCursors + 40;
+inline constexpr uint32_t kOptionGridRows = kBMenuRememberedCursors + 44;
+// Byte 1 of a member list block's head record (+ 356 x slot): bit 7 set, the member's
+// list cannot be chosen.
+inline constexpr uint32_t kMemberListHeadFlags = kBattleMemberListBlock + 1;
 }  // namespace wram
 namespace wram::btl {
 // The list cursor frame, loaded by a list handler from its remembered cursor before the
