@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "battle_menu/small_inputs_support.h"
+#include "support/rom_image.h"
 
 namespace small_inputs_pad_sequence_test {
 
@@ -21,6 +22,7 @@ constexpr uint32_t kPartyMask = 0x02007B50;
 constexpr uint32_t kMonsterMask = 0x02007B51;
 constexpr uint32_t kGroupFlag = 0x02007B52;
 constexpr uint32_t kSecondPart = 0x02007ABC;
+constexpr uint32_t kSequencePatterns = 0x0862AB3C;
 
 class PadSequence : public SmallInputsTest {
 protected:
@@ -71,8 +73,14 @@ TEST_F(PadSequence, AHeldButtonIsRecordedOnceAndAgainAfterARelease) {
 TEST_F(PadSequence, ConfirmRecordsItsPressThenEntersTheMatch) {
     for (int answer : {3, -1}) {
         ClearWorkRam();
-        PendingReset();
-        if (answer >= 0) PendingSetAnswer("BMenuMatchInputSequence", answer);
+        // Sequence pattern 3 is down, left, then confirm; without it no pattern matches.
+        RomImageSandbox rom;
+        if (answer >= 0) {
+            const uint32_t pattern = kSequencePatterns + 12 * answer;
+            RomImageSandbox::At(pattern) = 8;
+            RomImageSandbox::At(pattern + 1) = 14;
+            RomImageSandbox::At(pattern + 11) = 6;
+        }
         Start(2, 1, 0);
         SetB(kMonsterMask, 0x20);
         const uint32_t record = Record();
