@@ -97,12 +97,6 @@ TEST_F(ReelWindow, LeavingSlidesOutWaitsAndPutsTheDisplayBack) {
 
 uint8_t randomByte = 0;
 void FixedRandom() { EmuSetA(randomByte); }
-template <int Reel>
-void ReadSymbol() {
-    const uint32_t stop = (EmuGetA() & 0xFF) >> 4;
-    EmuSetX(2 * stop);
-    EmuSetA(BMenuReelSymbolStrips[Reel][stop] & 0xFF);
-}
 
 // The first stop of `reel` that shows `symbol`.
 uint32_t StopOf(int reel, uint32_t symbol) {
@@ -116,9 +110,6 @@ protected:
     void SetUp() override {
         SmallInputsTest::SetUp();
         PendingSetAction("BAnimRandom", FixedRandom);
-        PendingSetAction("BMenuReelSymbol1", ReadSymbol<0>);
-        PendingSetAction("BMenuReelSymbol2", ReadSymbol<1>);
-        PendingSetAction("BMenuReelSymbol3", ReadSymbol<2>);
         randomByte = 0;
         Acting(1, 0);
         SetStateQueue({50, 57, 8, 0, 0, 0, 0, 0});

@@ -40,9 +40,6 @@ void BMenuMergePendingItems() { PendingCall("BMenuMergePendingItems", 0); }
 // depends on their inputs leave the registers to an action a test sets.
 void BMenuPickHandSlot() { PendingCall("BMenuPickHandSlot", 0); }
 void BMenuRedrawHandArea() { PendingCall("BMenuRedrawHandArea", 0); }
-void BMenuReelSymbol1() { PendingCall("BMenuReelSymbol1", 0, {EmuGetA() & 0xFF}); }
-void BMenuReelSymbol2() { PendingCall("BMenuReelSymbol2", 0, {EmuGetA() & 0xFF}); }
-void BMenuReelSymbol3() { PendingCall("BMenuReelSymbol3", 0, {EmuGetA() & 0xFF}); }
 
 void BMenuCommitCommandTarget() { PendingCall("BMenuCommitCommandTarget", 0); }
 void BMenuGroupHasTargets() {
