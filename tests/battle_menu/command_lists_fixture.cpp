@@ -9,28 +9,12 @@ namespace cmdlists {
 namespace {
 
 constexpr uint32_t kHostBytes = 1480;
-constexpr uint32_t kCommandCursors = 0x020088E3;
 
 uint32_t Slot() { return EmuMapRead16(kActingMember); }
 // A pending routine's stand-in answers through the pending entry, which puts the answer
 // into the register (or the carry) after the stand-in has run.
 void Answer(const char* name, uint32_t v) { PendingSetAnswer(name, v); }
 
-uint32_t SlotOffsetValue() { return 12 * Slot() + 3 * EmuMapRead8(kCommandCursors + Slot()); }
-uint32_t RecordOffsetValue() { return 8 * (EmuMapRead8(0x02007B53) & 3); }
-void ResetRecord() {
-    const uint32_t r = kRecord + RecordOffsetValue();
-    EmuMapWrite8(kArgument, 0xFF);
-    for (uint32_t i : {1u, 2u, 5u}) EmuMapWrite8(r + i, 0xFF);
-    for (uint32_t i : {3u, 4u, 6u, 7u}) EmuMapWrite8(r + i, 0);
-}
-// The dispatch's first work: the record's command from the confirmed slot.
-void RunChosenCommand() {
-    const uint32_t entry = 0x0200202E + SlotOffsetValue();
-    ResetRecord();
-    EmuMapWrite8(kTargetKind, EmuMapRead8(entry + 2));
-    EmuMapWrite8(kRecord + RecordOffsetValue() + 1, EmuMapRead8(entry));
-}
 void PublishBusy() { EmuMapWrite8(0x02002F41, 1); }
 
 // The item list locator, from the remembered cursor of the acting member.
@@ -46,7 +30,6 @@ void CommandListsTest::SetUp() {
     MenuTest::SetUp();
     for (uint32_t i = 0; i < kHostBytes; ++i) savedHost_.push_back(EmuRead8(EmuGetWorkArea() + i, 0));
     for (uint32_t i = 0; i < kHostBytes; ++i) EmuWrite8(EmuGetWorkArea() + i, 0, 0);
-    PendingSetAction("BMenuRunChosenCommand", RunChosenCommand);
     PendingSetAction("BCmdPublishBusy", PublishBusy);
     PendingSetAction("BMenuItemCursorOffset", ItemOffset);
 }

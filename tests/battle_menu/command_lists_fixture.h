@@ -1,7 +1,6 @@
 // Test support of the command window and the list states: a fixture over MenuTest whose
-// pending neighbours (the command slot tests and offsets, the record reset, the grid
-// cursor mover, the list locators and the target set-up) leave in work RAM what the real
-// routines leave, and helpers for the pad and the acting member.
+// pending neighbours (the touch interface's busy flag and the item list locator) leave in
+// work RAM what the real routines leave, and helpers for the pad and the acting member.
 #pragma once
 
 #include <cstdint>

@@ -63,7 +63,6 @@ void BMenuMoveTargetRightInGroup() { AnswerCarry(PendingCall("BMenuMoveTargetRig
 
 void BMenuItemCursorOffset() { EmuSetX(static_cast<uint32_t>(PendingCall("BMenuItemCursorOffset", 0))); }
 void BMenuPickItemListEntry() { AnswerCarry(PendingCall("BMenuPickItemListEntry", 0) != 0); }
-void BMenuRunChosenCommand() { PendingCall("BMenuRunChosenCommand", 0); }
 void BMenuRequestItemListRedraw() { PendingCall("BMenuRequestItemListRedraw", 0); }
 }  // extern "C"
 
