@@ -25,7 +25,7 @@ constexpr uint32_t kStateByteOffset = 1;  // bit 7 set: the slot cannot be chose
 
 constexpr uint32_t kLastVisibleRow = 3;
 constexpr uint8_t kPadUp = 0x08, kPadDown = 0x04, kPadLeft = 0x02, kPadRight = 0x01;
-constexpr uint8_t kScrollLeftWrap = 0xBF;
+constexpr uint8_t kScrollDown = 0x01, kScrollUp = 0xFF, kScrollLeftWrap = 0xBF;
 
 void Raise(EmuByte request) { request.Set(request.Get() + 1); }
 
@@ -47,6 +47,27 @@ void TestSlot(uint32_t list) {
     const bool refused = emu::Negative();
     emu::Pull<16>(kX);
     refused ? emu::Sec() : emu::Clc();
+}
+
+// A move inside the grid asks for the cursor sound; a move out of it only for a scroll.
+void RowUpOrScroll(uint8_t request) {
+    const uint32_t row = dp::kListCursorRow.Get();
+    if (row != 0) {
+        Raise(dp::kMenuCursorSound);
+        dp::kListCursorRow.Set(row - 1);
+    } else {
+        dp::kListScrollRequest.Set(request);
+    }
+}
+
+void RowDownOrScroll() {
+    const uint32_t row = dp::kListCursorRow.Get();
+    if (row != kLastVisibleRow) {
+        Raise(dp::kMenuCursorSound);
+        dp::kListCursorRow.Set(row + 1);
+    } else {
+        dp::kListScrollRequest.Set(kScrollDown);
+    }
 }
 
 }  // namespace
@@ -91,39 +112,19 @@ void BMenuTestAltCommandSlot() { TestSlot(wram::kLinkedAttackLists); }
 void BMenuMoveGridCursor() {
     dp::kListCursorPrevious.Set(dp::kListCursorPosition.Get());
     dp::kListScrollRequest.Set(0);
-    const uint32_t pad = dp::kMenuPadDirectionsPressed.Get() & 0x0F;
-    const uint32_t column = dp::kListCursorColumn.Get(), row = dp::kListCursorRow.Get();
+    const uint32_t column = dp::kListCursorColumn.Get();
     const uint32_t lastColumn = dp::kListCursorLastColumn.Get();
     // Two or more directions at once move nothing.
-    switch (pad) {
-    case kPadUp:
-        if (row != 0) {
-            Raise(dp::kMenuCursorSound);
-            dp::kListCursorRow.Set(row - 1);
-        } else {
-            dp::kListScrollRequest.Set(dp::kListScrollRequest.Get() - 1);
-        }
-        break;
-    case kPadDown:
-        if (row != kLastVisibleRow) {
-            Raise(dp::kMenuCursorSound);
-            dp::kListCursorRow.Set(row + 1);
-        } else {
-            dp::kListScrollRequest.Set(dp::kListScrollRequest.Get() + 1);
-        }
-        break;
+    switch (dp::kMenuPadDirectionsPressed.Get() & 0x0F) {
+    case kPadUp: RowUpOrScroll(kScrollUp); break;
+    case kPadDown: RowDownOrScroll(); break;
     case kPadLeft:
         if (column != 0) {
             Raise(dp::kMenuCursorSound);
             dp::kListCursorColumn.Set(column - 1);
         } else {
             dp::kListCursorColumn.Set(lastColumn);
-            if (row != 0) {
-                Raise(dp::kMenuCursorSound);
-                dp::kListCursorRow.Set(row - 1);
-            } else {
-                dp::kListScrollRequest.Set(kScrollLeftWrap);
-            }
+            RowUpOrScroll(kScrollLeftWrap);
         }
         break;
     case kPadRight:
@@ -132,12 +133,7 @@ void BMenuMoveGridCursor() {
             dp::kListCursorColumn.Set(column + 1);
         } else {
             dp::kListCursorColumn.Set(0);
-            if (row != kLastVisibleRow) {
-                Raise(dp::kMenuCursorSound);
-                dp::kListCursorRow.Set(row + 1);
-            } else {
-                dp::kListScrollRequest.Set(dp::kListScrollRequest.Get() + 1);
-            }
+            RowDownOrScroll();
         }
         break;
     default: break;
