@@ -39,7 +39,7 @@ extern "C" {
 void BMenuClearLayoutCopies() { PendingCall("BMenuClearLayoutCopies", 0); }
 void BMenuAwaitWindows() { PendingCall("BMenuAwaitWindows", 0); }
 void BMenuRedrawWindowText() { PendingCall("BMenuRedrawWindowText", 0); }
-void BMenuMergePendingItems() { PendingCall("BMenuMergePendingItems", 0); }
+void BMenuDrainItemOverflow() { PendingCall("BMenuDrainItemOverflow", 0); }
 
 void BMenuEntryOffset3x4() { EmuSetX(static_cast<uint32_t>(PendingCall("BMenuEntryOffset3x4", 0))); }
 void BMenuEntryOffset2x4() { EmuSetX(static_cast<uint32_t>(PendingCall("BMenuEntryOffset2x4", 0))); }
