@@ -3,12 +3,6 @@
 
 #include <cstdint>
 
-extern "C" {
-// Non-zero while the battle graphics are busy; the battle command interface issues
-// commands only while it is 0.
-extern int32_t NBtlGfxBusy;
-}
-
 // Battle logic hooks. The item chosen for party slot s's item command (command 8), a 9-bit
 // item kept across frames and battles; the touch command interface writes it as well.
 extern uint16_t ChosenItemIds[4];

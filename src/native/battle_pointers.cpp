@@ -6,7 +6,6 @@
 #include "battle_ui/battle_cmd.h"
 #include "game/battle/battle_rules.h"
 #include "game/battle/wram.h"
-#include "game/field/wram.h"
 #include "machine/memory_map.h"
 #include "native/battle_display.h"
 #include "native/battle_figures.h"

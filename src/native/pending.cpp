@@ -5,5 +5,4 @@
 
 extern "C" {
 int32_t NFldBackdropColourOffset = 0;
-int32_t NBtlGfxBusy = 0;
 }

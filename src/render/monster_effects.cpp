@@ -7,9 +7,9 @@
 #include <new>
 #include <string>
 
+#include "game/battle_display/battle_frame_loop.h"
 #include "host/pacing.h"
 #include "machine/memory_map.h"
-#include "native/battle_native.h"
 #include "render/picture.h"
 #include "render/quads.h"
 #include "render/texture_slots.h"
@@ -184,7 +184,7 @@ void GfxStepMonsterDissolve() {
         AppSetFrameRate(counter < kSlowUntil ? kRate15 : kRate60, 2);
         AppResetFramePacing();
     }
-    if (counter == 0) NBtlGfxBusy = 1;
+    if (counter == 0) BattleGfxBusyWord = 1;
     ++g_dissolve.counter;
 }
 

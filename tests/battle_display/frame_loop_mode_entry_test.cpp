@@ -8,7 +8,6 @@
 #include "game/battle_display/battle_frame_loop.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
-#include "native/battle_native.h"
 #include "support/battle_display_state.h"
 
 namespace frame_loop_mode_entry_test {
@@ -22,7 +21,7 @@ TEST_F(ModeEntry, SetsTheBattleRegistersAndClearsTheDisplaysWorkRam) {
     Fill(0x02000000, 0x10000, 0xA5);
     Fill(0x03007100, 0x200, 0xA5);
     EmuRegisterFileHost()[kEmuRegDataBank] = 0x00;
-    NBtlGfxBusy = 1;
+    BattleGfxBusyWord = 1;
     BGfxEnterDisplayMode();
     EXPECT_EQ(EmuScreenMode, 6) << "the battle screen";
 
@@ -51,7 +50,7 @@ TEST_F(ModeEntry, SetsTheBattleRegistersAndClearsTheDisplaysWorkRam) {
     EXPECT_EQ(B(0x02007B8E), 0) << "no window transfer";
     EXPECT_EQ(EmuRegisterFileHost()[kEmuRegDataBank], 0x7E);
     EXPECT_EQ(EmuGetA(), 0u);
-    EXPECT_EQ(NBtlGfxBusy, 0);
+    EXPECT_EQ(BattleGfxBusyWord, 0u);
 }
 
 }  // namespace frame_loop_mode_entry_test

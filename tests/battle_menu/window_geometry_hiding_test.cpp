@@ -54,7 +54,7 @@ void UseFrames() {
 bool FromTheFrame(const std::string& name) {
     static const std::vector<std::string> frameSteps = {
         "BCmdIsActive", "BCmdIsPaused", "BCmdTargetCursorClose", "BGfxNumberToDigits", "BGfxServeSoundRequests",
-        "BGfxServeVramTransfer", "BMenuMergePendingItems", "GfxIsPartyFigureEffectActive", "UiPlayTimeClose"};
+        "BGfxServeVramTransfer", "BMenuDrainItemOverflow", "GfxIsPartyFigureEffectActive", "UiPlayTimeClose"};
     for (const std::string& s : frameSteps)
         if (s == name) return true;
     return false;

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "common/pending_call.h"
+#include "game/battle_display/battle_frame_loop.h"
 #include "host/pacing.h"
 #include "machine/memory_map.h"
-#include "native/battle_native.h"
 #include "render/monster_effects.h"
 #include "render/quads.h"
 #include "render/texture_slots.h"
@@ -42,7 +42,7 @@ protected:
         ASSERT_TRUE(render_test::Open());
         PendingReset();
         g_meshAttachment = MeshAttachment{};
-        NBtlGfxBusy = 0;
+        BattleGfxBusyWord = 0;
         AppSetFrameRate(1, 2);
     }
     void TearDown() override {
@@ -125,7 +125,7 @@ TEST_F(MonsterEffects, DissolveWaitsThenEatsInStreaksOnEvenCounts) {
     DissolveParticle& p = Particle(10, 250);
     p.timer = 2;
     Steps(1);
-    EXPECT_EQ(NBtlGfxBusy, 1) << "the first call marks the battle graphics busy";
+    EXPECT_EQ(BattleGfxBusyWord, 1u) << "the first call marks the battle graphics busy";
     Steps(81);  // counters 1 to 81: idle, then an odd count
     EXPECT_EQ(p.timer, 2);
     EXPECT_EQ(AppGetFramePacing().rateIndex, 1);

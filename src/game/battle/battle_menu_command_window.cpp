@@ -9,7 +9,6 @@
 #include "game/battle/battle_menu_dispatch.h"
 #include "game/battle/battle_menu_targets.h"
 #include "game/battle/wram.h"
-#include "game/field/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"

@@ -85,4 +85,17 @@ void BMenuRequestItemListRedraw();
 
 // Drains the pending item ring into the battle item list.
 void BMenuMergePendingItems();
+
+// ---- pending item merge ------------------------------------------------------------------
+// The merge as a host-side caller in the middle of a frame runs it: the emulated registers,
+// flags, stack pointer and direct page 0x02000010-0x02000013 are as they were afterwards.
+void BMenuMergePendingItemsFromHost();
+// Host side: the items that found their ring slot taken, merged once the ring is drained.
+void BMenuDrainItemOverflow();
+// X := offset of the lowest free record of the battle item list and the carry clear; the
+// carry set and X = 1440 when none is free. A = 0x00FF (16 bits).
+void BMenuFindFreeItemRecord();
+// X = offset of a battle item list record: wram::ItemIdProbe() := the record's 9-bit id. A's
+// low byte, X and Y kept, A's high byte 0; N and Z from A's low byte.
+void BMenuLoadItemIdProbe();
 }  // extern "C"

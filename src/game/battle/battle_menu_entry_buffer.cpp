@@ -8,7 +8,6 @@
 #include "game/battle/battle_regs.h"
 #include "game/battle/battle_window_text.h"
 #include "game/battle/wram.h"
-#include "game/field/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"

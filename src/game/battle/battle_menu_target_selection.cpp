@@ -6,7 +6,6 @@
 #include "game/battle/battle_menu_targets.h"
 #include "game/battle/wram.h"
 #include "game/battle_display/battle_animation_scripts.h"
-#include "game/field/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "native/wram.h"

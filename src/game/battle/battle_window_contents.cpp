@@ -7,7 +7,6 @@
 #include "game/battle/battle_window_text.h"
 #include "game/battle/battle_window_text_internal.h"
 #include "game/battle/wram.h"
-#include "game/field/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "native/wram.h"

@@ -6,7 +6,6 @@
 #include "game/battle/battle_window_images.h"
 #include "game/battle/battle_window_images_internal.h"
 #include "game/battle/wram.h"
-#include "game/field/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 

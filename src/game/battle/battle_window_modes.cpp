@@ -15,7 +15,6 @@
 #include "game/battle/battle_window_images.h"
 #include "game/battle/battle_window_text.h"
 #include "game/battle/wram.h"
-#include "game/field/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/dma.h"
 #include "machine/memory_map.h"

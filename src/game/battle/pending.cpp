@@ -34,7 +34,7 @@ extern "C" {
 void BMenuClearLayoutCopies() { PendingCall("BMenuClearLayoutCopies", 0); }
 void BMenuAwaitWindows() { PendingCall("BMenuAwaitWindows", 0); }
 void BMenuRedrawWindowText() { PendingCall("BMenuRedrawWindowText", 0); }
-void BMenuMergePendingItems() { PendingCall("BMenuMergePendingItems", 0); }
+void BMenuDrainItemOverflow() { PendingCall("BMenuDrainItemOverflow", 0); }
 
 // Offsets and indexes answer their register; the lookups and routines whose result
 // depends on their inputs leave the registers to an action a test sets.

@@ -1452,3 +1452,36 @@ inline constexpr EmuByte kListScrollRequest{kBMenuListCursorFrame + 6};
 // right).
 inline constexpr EmuByte kMenuPadDirectionsPressed{kMenuPadPressed.address + 1};
 }  // namespace wram::btl
+// Stage rebuild, start record and item merge
+namespace wram {
+// The party slot whose battle menu is open (bits 0-1), the slot entering a command; the
+// menu also reads it 16 bits wide.
+inline constexpr EmuByte kBattleSlotByte{0x0200629D};
+// Items gained in battle wait here: sixteen five-byte item records, byte 0 = 0xFF empty.
+// The display command queues at the write counter, the merge takes at the read counter;
+// only the low four bits of each index the ring.
+inline constexpr uint32_t kPendingItemRing = 0x02005FFE;
+inline constexpr uint32_t kPendingItemRecords = 16;
+inline constexpr EmuByte kPendingItemWrites{0x020064AD};
+inline constexpr EmuByte kPendingItemReads{0x020064AE};
+// The battle start record's settings: the music to play (0xFF: the song table's), the
+// party slots the party list may take (before the set-up inverts it: the slots kept out),
+// and each slot's start position words (x, row; 0xFFFF none), 4 bytes a slot.
+inline constexpr EmuByte kStartMusicOverride{0x02006270};
+inline constexpr EmuByte kListableSlots{0x02006165};
+inline constexpr uint32_t kStartPositionX = 0x02006219;
+inline constexpr uint32_t kStartPositionRow = 0x0200621B;
+// The byte after the battle background number, cleared when a record forces one.
+inline constexpr EmuByte kBattleLandHigh{0x0200EC8E};
+// Bit 6 of the pad configuration's slot bits, kept for the battle.
+inline constexpr EmuByte kPad2SlotsBit6{0x0200626F};
+// One byte a party slot: 1 when the slot reads pad 2 (both pads in use), else 0; the
+// menu's slot sound adds it to its port value.
+inline constexpr uint32_t kSlotPadNumbers = 0x0200616B;
+
+// Port-side words outside the emulated map, reached by raw address: the 9-bit item id the
+// merge looks for and the id of the block record under test (low byte id bits 0-7, high
+// byte id bit 8).
+uint32_t ItemIdKey();
+uint32_t ItemIdProbe();
+}  // namespace wram

@@ -67,4 +67,15 @@ void BGfxDrawNameListText();
 // The four window regions into the window tile map and its transfer set up (the caller
 // raises the transfer flag). A = 0.
 void BGfxRefreshWindowRegions();
+
+// ---- start record, stage rebuild, busy word ------------------------------------------------
+// X = offset of the battle start record (24 x its index): its slot entries applied, by the
+// members' identity or by slot position. X kept.
+void BGfxApplyStartRecordSlots();
+// After a background stage change: the party side of the battle screen rebuilt for the new
+// stage, ending in the cursor memory restore. The battle stays held. A, X and Y changed.
+void BGfxRebuildStageScreen();
+// Non-zero while the battle graphics run a sequence (the results, a monster's dissolve);
+// the touch command interface issues commands only while it is 0. Outside the emulated map.
+extern uint32_t BattleGfxBusyWord;
 }  // extern "C"

@@ -8,7 +8,6 @@
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "native/battle_display.h"
-#include "native/battle_native.h"
 
 namespace {
 
@@ -47,13 +46,15 @@ void Clear(uint32_t from, uint32_t to) {
 
 extern "C" {
 
+uint32_t BattleGfxBusyWord = 0;
+
 void BGfxEnterDisplayMode() {
     emu::CallNative(NBtlEnterBattleDisplay);
     for (const RegisterValue& r : kBattleRegisters) EmuMapWrite8(r.address, r.value);
     EmuRegisterFileHost()[kEmuRegDataBank] = kWorkRamBank;
     Clear(kEmuWorkRamBase, kDirectPageEnd);
     Clear(kWorkAreaStart, kWorkAreaEnd);
-    NBtlGfxBusy = 0;
+    BattleGfxBusyWord = 0;
     emu::Put<16>(emu::kA, 0);
     emu::Put<16>(emu::kX, kWorkAreaEnd & 0xFFFF);
 }

@@ -15,7 +15,6 @@
 #include "game/battle_display/battle_graphics_commands.h"
 #include "game/battle_display/battle_screen_windows.h"
 #include "game/field/field_game.h"
-#include "game/field/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/dma.h"

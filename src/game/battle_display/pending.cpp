@@ -27,7 +27,6 @@ void BAnimRequestSoundEffect() { PendingCall("BAnimRequestSoundEffect", 0, {EmuG
 void BAnimPrepareBlend() { PendingCall("BAnimPrepareBlend", 0); }
 void BAnimBlendColour() { PendingCall("BAnimBlendColour", 0, {EmuGetA()}); }
 void BAnimMultiply8x16() { PendingCall("BAnimMultiply8x16", 0, {EmuMapRead8(0x02000022), EmuMapRead16(0x02000024)}); }
-void BGfxApplyBattleStartRecord() { PendingCall("BGfxApplyBattleStartRecord", 0); }
 void BAnimMultiply8x8() { EmuSetA(static_cast<uint32_t>(PendingCall("BAnimMultiply8x8", 0, {EmuGetA()}))); }
 void BGfxQueueVramTransfer() { PendingCall("BGfxQueueVramTransfer", 0, {EmuGetA() & 0xFF, EmuGetX(), EmuGetY()}); }
 void BGfxNumberToDigits() { PendingCall("BGfxNumberToDigits", 0, {EmuGetX()}); }
@@ -53,5 +52,6 @@ void BFxSetTextTarget() { PendingCall("BFxSetTextTarget", 0); }
 void BAnimFindEntryIndex() { PendingCall("BAnimFindEntryIndex", 0, {EmuGetA() & 0xFF}); }
 void BAnimPlay() { PendingCall("BAnimPlay", 0); }
 void BFxWaitFrames() { PendingCall("BFxWaitFrames", 0, {EmuGetA() & 0xFF}); }
+void BAnimUpdateFigureOrder() { PendingCall("BAnimUpdateFigureOrder", 0); }
 void BAnimBlendPalette() { PendingCall("BAnimBlendPalette", 0, {EmuMapRead16(0x02000010), EmuMapRead8(0x02000014)}); }
 }

@@ -83,7 +83,6 @@ inline constexpr uint32_t kPadBorrowedKept = 0x02000213;
 // Battle pad state.
 inline constexpr EmuWord kBattlePreviousRaw{0x02006239};
 inline constexpr EmuWord kBattleInputWord{0x0200623B};
-inline constexpr EmuByte kBattleSlotByte{0x0200629D};  // bits 0-1: the slot entering a command
 
 // ---- play-time clock -------------------------------------------------------------------------
 inline constexpr uint32_t kPlayTimeClock = 0x0200021B;  // hours, minutes, seconds, frames
