@@ -33,22 +33,37 @@ void BMenuCommitCommandTarget();
 // the index AND 3.
 void BMenuGroupHasTargets();
 // First targetable slot of a group, walking an order: carry set with A = the slot's bit
-// and X = its index in the group; carry clear when there is none. Group 0 by right edges
-// descending, 1 and 3 by the party order, 2 by left edges ascending, 2Alt by right edges.
+// and X = its position in the group; carry clear when there is none. Group 0 by right
+// edges descending, 1 and 3 by the party order, 2 by left edges ascending, 2Alt by right
+// edges.
 void BMenuDefaultTargetGroup0();
 void BMenuDefaultTargetGroup1();
 void BMenuDefaultTargetGroup2();
 void BMenuDefaultTargetGroup2Alt();
 void BMenuDefaultTargetGroup3();
-// The target cursor one party row on or back, crossing between the two party groups.
+// The target cursor one position on or back (0-3), into the side's other group on a wrap.
 void BMenuStepTargetForward();
 void BMenuStepTargetBack();
-// A = the slot under the target cursor (0xFF empty), Y = its group.
+// A = the slot under the target cursor (0x80 and above: none), X = its index in the
+// target rows, Y = its group.
 void BMenuTargetAtCursor();
-// Direct page 0x02000075 := the index of the nearest targetable monster below (above) the
-// cursor in its group, 0xFF for none.
+// Direct page 0x02000075 := the position of the nearest selectable monster below (above,
+// left of, right of) the cursor in its group, 0xFF for none.
 void BMenuFindTargetDown();
 void BMenuFindTargetUp();
+void BMenuFindTargetLeft();
+void BMenuFindTargetRight();
+// The direction search's steps: the best so far cleared and the cursor's tile position;
+// Y = position: carry set for a selectable candidate with its distance stored; Y =
+// position: the candidate becomes the best when it is nearer.
+void BMenuTargetSearchStart();
+void BMenuTestTargetCandidate();
+void BMenuScoreTargetCandidate();
+// X = a six-byte preference order: the default searches' workers over groups 0-3.
+void BMenuSearchTargetGroup0();
+void BMenuSearchTargetGroup1();
+void BMenuSearchTargetGroup2();
+void BMenuSearchTargetGroup3();
 // The nearest targetable monster left (right) of the cursor in its group becomes the single
 // target: carry set; carry clear and nothing written when there is none.
 void BMenuMoveTargetLeftInGroup();
