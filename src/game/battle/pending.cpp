@@ -30,6 +30,14 @@ void BMenuClearLayoutCopies() { PendingCall("BMenuClearLayoutCopies", 0); }
 void BMenuAwaitWindows() { PendingCall("BMenuAwaitWindows", 0); }
 void BMenuRedrawWindowText() { PendingCall("BMenuRedrawWindowText", 0); }
 void BMenuMergePendingItems() { PendingCall("BMenuMergePendingItems", 0); }
+// The lowest free record answers its offset (1440: none, carry set).
+void BMenuFindFreeItemRecord() {
+    const auto x = static_cast<uint32_t>(PendingCall("BMenuFindFreeItemRecord", 1440));
+    EmuSetX(x);
+    emu::Put<16>(emu::kA, 0xFF);
+    AnswerCarry(x >= 1440);
+}
+void BMenuLoadItemIdProbe() { PendingCall("BMenuLoadItemIdProbe", 0); }
 
 void BMenuEntryOffset3x4() { EmuSetX(static_cast<uint32_t>(PendingCall("BMenuEntryOffset3x4", 0))); }
 void BMenuEntryOffset2x4() { EmuSetX(static_cast<uint32_t>(PendingCall("BMenuEntryOffset2x4", 0))); }
@@ -52,8 +60,6 @@ void BMenuTestMemberListFlag() {
     else
         emu::Clc();
 }
-void BMenuPickHandSlot() { PendingCall("BMenuPickHandSlot", 0); }
-void BMenuRedrawHandArea() { PendingCall("BMenuRedrawHandArea", 0); }
 void BMenuMatchInputSequence() {
     EmuSetA((EmuGetA() & 0xFF00) | static_cast<uint32_t>(PendingCall("BMenuMatchInputSequence", 0xFF) & 0xFF));
 }
@@ -61,7 +67,6 @@ void BMenuReelSymbol1() { PendingCall("BMenuReelSymbol1", 0, {EmuGetA() & 0xFF})
 void BMenuReelSymbol2() { PendingCall("BMenuReelSymbol2", 0, {EmuGetA() & 0xFF}); }
 void BMenuReelSymbol3() { PendingCall("BMenuReelSymbol3", 0, {EmuGetA() & 0xFF}); }
 
-void BMenuCommitCommandTarget() { PendingCall("BMenuCommitCommandTarget", 0); }
 
 void BMenuEntryIndex2x1() { EmuSetX(static_cast<uint32_t>(PendingCall("BMenuEntryIndex2x1", 0))); }
 void BMenuGridIndexB() { AnswerAX(PendingCall("BMenuGridIndexB", 0)); }
@@ -72,8 +77,6 @@ void BMenuCommandSlotOffset() { EmuSetX(static_cast<uint32_t>(PendingCall("BMenu
 void BMenuResetMemberCommand() { AnswerY(PendingCall("BMenuResetMemberCommand", 0)); }
 void BMenuTestCommandSlot() { AnswerCarry(PendingCall("BMenuTestCommandSlot", 0) != 0); }
 void BMenuTestAltCommandSlot() { AnswerCarry(PendingCall("BMenuTestAltCommandSlot", 0) != 0); }
-void BMenuPickItemListEntry() { AnswerCarry(PendingCall("BMenuPickItemListEntry", 0) != 0); }
 void BMenuRunChosenCommand() { PendingCall("BMenuRunChosenCommand", 0); }
-void BMenuRequestItemListRedraw() { PendingCall("BMenuRequestItemListRedraw", 0); }
 }  // extern "C"
 
