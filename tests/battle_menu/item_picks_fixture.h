@@ -28,7 +28,7 @@ inline constexpr uint32_t kHeldView = 0x020088E0, kHeldViewId = 0x020088E1, kHel
 inline constexpr uint32_t kEquipChanged = 0x02002F30, kHandRule = 0x02002E6E;
 inline constexpr uint32_t kStateByte = 0x02007B95, kNextState = 0x02007B96;
 inline constexpr uint32_t kRefusalSound = 0x02000095, kConfirmSound = 0x02000096;
-inline constexpr Bytes kFree{0xFF, 0x80, 0x00, 0x00, 0x00};
+inline const Bytes kFree{0xFF, 0x80, 0x00, 0x00, 0x00};
 
 // One item record: a 9-bit id and a count; byte 1 the attributes (0x08 and 0x10 the hand
 // classes, 0x80 not usable from the menu), byte 2 the targeting byte, byte 4 the party
