@@ -157,15 +157,20 @@ void RefuseAndRelease() {
     emu::Clc();
 }
 
-// The item list's common end: redraw through state 49 back to state 10, nothing held.
-void ItemListEnd() {
+// The item list's common end: redraw through state 49 back to state 10, nothing held. A
+// completed hand move leaves the held hand byte to the next first confirm.
+void ItemListEnd(bool keepHeldHand = false) {
     wram::kHeldHandView.Set(0);
     EmuMapWrite8(wram::kBMenuStateQueue, kItemListState);
     BMenuRequestItemListRedraw();
-    wram::kHeldPairPosition.Set(0);
+    if (!keepHeldHand) wram::kHeldPairPosition.Set(0);
     wram::kHeldEntryFlag.Set(0);
     ClearMarkers();
     emu::Clc();
+}
+void RefuseHandMove() {
+    RequestRefusal();
+    ItemListEnd();
 }
 
 void RequestHandRowUpload() {
@@ -177,32 +182,32 @@ void RequestHandRowUpload() {
 uint32_t FirstHand(uint32_t five) { return kFirstHands + five; }
 uint32_t SecondHand(uint32_t five) { return kSecondHands + five; }
 
+// The equipment checks of an entry going into a hand beside the hand `other`: an item
+// with a hand class whose party-slot byte lets the slot hold it (an empty entry needs
+// neither), and the pair rule.
+bool MayGoIntoHand(uint32_t entry, uint32_t other) {
+    if (Byte(entry, 0) != kEmpty) {
+        BMenuLoadMemberBit();
+        if ((Byte(entry, 1) & 0x18) == 0 || (Byte(entry, 4) & dp::kPickMemberBit.Get()) != 0) return false;
+    }
+    wram::kPairOtherId.Set(Byte(other, 0));
+    wram::kPairOtherAttributes.Set(Byte(other, 1));
+    wram::kPairIncomingId.Set(Byte(entry, 0));
+    wram::kPairIncomingAttributes.Set(Byte(entry, 1));
+    BMenuCheckHandPair();
+    return !emu::Carry();
+}
+
 // The list's confirm while a hand is held: x = the entry, y = the party slot.
 void PutEntryInHeldHand(uint32_t x) {
     const bool firstHeld = wram::kHeldPairPosition.Get() == 1;
     const uint32_t five = wram::kHeldEntryOffset.Get();
     if (five > kLastHandOffset) {
-        RequestRefusal();
-        ItemListEnd();
+        RefuseHandMove();
         return;
     }
-    if (Byte(x, 0) != kEmpty) {
-        BMenuLoadMemberBit();
-        if ((Byte(x, 1) & 0x18) == 0 || (Byte(x, 4) & dp::kPickMemberBit.Get()) != 0) {
-            RequestRefusal();
-            ItemListEnd();
-            return;
-        }
-    }
-    const uint32_t other = firstHeld ? SecondHand(five) : FirstHand(five);
-    wram::kPairOtherId.Set(Byte(other, 0));
-    wram::kPairOtherAttributes.Set(Byte(other, 1));
-    wram::kPairIncomingId.Set(Byte(x, 0));
-    wram::kPairIncomingAttributes.Set(Byte(x, 1));
-    BMenuCheckHandPair();
-    if (emu::Carry()) {
-        RequestRefusal();
-        ItemListEnd();
+    if (!MayGoIntoHand(x, firstHeld ? SecondHand(five) : FirstHand(five))) {
+        RefuseHandMove();
         return;
     }
     const uint32_t held = firstHeld ? FirstHand(five) : SecondHand(five);
@@ -216,8 +221,7 @@ void PutEntryInHeldHand(uint32_t x) {
     const bool sameItem = dp::kPickItemId.Get() == ItemId(x);
     if (!(sameItem ? ReturnToEntryHasRoom(x) : ReturnHasRoom(x))) {
         emu::Pull<16>(kY);
-        RequestRefusal();
-        ItemListEnd();
+        RefuseHandMove();
         return;
     }
     if (sameItem) {
@@ -227,13 +231,8 @@ void PutEntryInHeldHand(uint32_t x) {
         EntryIntoHand(x, held);
         ReturnScratchItem();
     }
-    wram::kHeldHandView.Set(0);
-    EmuMapWrite8(wram::kBMenuStateQueue, kItemListState);
-    BMenuRequestItemListRedraw();
-    ClearMarkers();
-    wram::kHeldEntryFlag.Set(0);
+    ItemListEnd(true);
     emu::Pull<16>(kY);
-    emu::Clc();
 }
 
 // The hand slots' common end: the hand row redrawn and sent, then the list through state
@@ -259,19 +258,7 @@ void PutHeldEntryInHand(bool second) {
     const uint32_t hand = second ? SecondHand(five) : FirstHand(five);
     const uint32_t other = second ? FirstHand(five) : SecondHand(five);
     if (ItemId(hand) == ItemId(entry)) return;  // the hand holds that item already
-    if (Byte(entry, 0) != kEmpty) {
-        BMenuLoadMemberBit();
-        if ((Byte(entry, 1) & 0x18) == 0 || (Byte(entry, 4) & dp::kPickMemberBit.Get()) != 0) {
-            RequestRefusal();
-            return;
-        }
-    }
-    wram::kPairOtherId.Set(Byte(other, 0));
-    wram::kPairOtherAttributes.Set(Byte(other, 1));
-    wram::kPairIncomingId.Set(Byte(entry, 0));
-    wram::kPairIncomingAttributes.Set(Byte(entry, 1));
-    BMenuCheckHandPair();
-    if (emu::Carry()) {
+    if (!MayGoIntoHand(entry, other)) {
         RequestRefusal();
         return;
     }
@@ -297,8 +284,7 @@ void BMenuPickItemListEntry() {
     const bool entryHeld = wram::kHeldPairPosition.Get() == 0;
     if (!InList(x) || (holding && entryHeld && !InList(wram::kHeldEntryOffset.Get()))) {
         if (holding) {
-            RequestRefusal();
-            ItemListEnd();
+            RefuseHandMove();
         } else {
             RefuseAndRelease();
         }
@@ -464,14 +450,8 @@ void BMenuPickHandSlot() {
     CopyRecord(FirstHand(five), SecondHand(five));
     dp::kPickItemId.Set(0);
     CopyFromScratch(SecondHand(five));
-    wram::kHeldHandView.Set(0);
-    BMenuDrawHandSlots();
-    RequestHandRowUpload();
-    wram::kHeldEntryFlag.Set(0);
-    ClearMarkers();
-    BMenuResumeHandSlots();
+    HandSlotsEnd();
     EmuMapWrite8(wram::kItemSlotChange.address + slot, 1);
-    emu::Clc();
 }
 
 }  // extern "C"
