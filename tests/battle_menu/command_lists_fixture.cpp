@@ -17,13 +17,6 @@ void Answer(const char* name, uint32_t v) { PendingSetAnswer(name, v); }
 
 void PublishBusy() { EmuMapWrite8(0x02002F41, 1); }
 
-// The item list locator, from the remembered cursor of the acting member.
-uint32_t Index(uint32_t tops, uint32_t columns, uint32_t rows, uint32_t width) {
-    const uint32_t s = Slot();
-    return width * (EmuMapRead8(tops + s) + EmuMapRead8(rows + s)) + EmuMapRead8(columns + s);
-}
-void ItemOffset() { Answer("BMenuItemCursorOffset", 5 * Index(0x0200891B, 0x0200891F, 0x02008923, 2)); }
-
 }  // namespace
 
 void CommandListsTest::SetUp() {
@@ -31,7 +24,6 @@ void CommandListsTest::SetUp() {
     for (uint32_t i = 0; i < kHostBytes; ++i) savedHost_.push_back(EmuRead8(EmuGetWorkArea() + i, 0));
     for (uint32_t i = 0; i < kHostBytes; ++i) EmuWrite8(EmuGetWorkArea() + i, 0, 0);
     PendingSetAction("BCmdPublishBusy", PublishBusy);
-    PendingSetAction("BMenuItemCursorOffset", ItemOffset);
 }
 
 void CommandListsTest::TearDown() {

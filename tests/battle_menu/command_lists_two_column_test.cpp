@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "battle_menu/command_lists_fixture.h"
-#include "common/pending_call.h"
 #include "game/battle/battle_menu_commands.h"
 
 namespace command_lists_two_column_test {
@@ -125,10 +124,10 @@ TEST_F(TwoColumnList, MemberListConfirmTakesTheEntryUnderTheCursor) {
 
 TEST_F(TwoColumnList, OnlyTheItemListWaitsForTheFrameAfterAScroll) {
     Cursor(kItems, 0, 0, 3);
-    PendingSetAnswer("BMenuPickItemListEntry", 1);
     Run(kItems, 0x80, kDown, true);
     EXPECT_EQ(StateQueue(), (Bytes{23, 10, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(B(kConfirmSound), 0);
+    EXPECT_EQ(B(kHeld), 0);  // no entry picked up
     EXPECT_EQ(B(kScrollSteps), 3);
     EXPECT_EQ(B(kCursorShown), 1);
 
@@ -148,9 +147,9 @@ TEST_F(TwoColumnList, ItemConfirmTargetsAtOnceOrThroughState65ByTheKind) {
         SetHost(offset + 2, kind);
         SetB(0x020079F1, 1);
         SetB(0x0200EC8F, 1);
-        SetB(kHeld, 1);
+        SetB(kHeld, 1);  // the same entry held: its second confirm uses it
+        SetW(0x02007AD6, offset);
         SetB(0x02007B82, 1);
-        PendingSetAnswer("BMenuPickItemListEntry", 1);
         Run(kItems, 0x80, 0);
         EXPECT_EQ(B(kArgument), 0x77);
         EXPECT_EQ(B(kTargetKind), kind);
@@ -169,7 +168,6 @@ TEST_F(TwoColumnList, ItemConfirmTargetsAtOnceOrThroughState65ByTheKind) {
 
 TEST_F(TwoColumnList, ItemConfirmPastTheListIsRefused) {
     Cursor(kItems, 200, 0, 0);  // a damaged remembered top: offset 2000
-    PendingSetAnswer("BMenuPickItemListEntry", 1);
     SetB(kConfirmSound, 1);
     SetB(kArgument, 0x5A);
     Run(kItems, 0x80, 0);

@@ -25,29 +25,7 @@ constexpr uint32_t kOptions = 0x0200271E;
 constexpr uint32_t kGridColumn = 0x0200890B;
 constexpr uint32_t kGridRow = 0x0200890F;
 
-// What the pair confirm leaves when nothing is held: the entry at the cursor held, the
-// item list redrawn with the pair window queued behind it.
-void HoldPairEntry() {
-    const uint32_t slot = EmuMapRead16(kActing);
-    EmuMapWrite8(kHeld, 1);
-    EmuMapWrite8(kHeldPosition, EmuMapRead8(kPairPosition + slot) + 1);
-    EmuMapWrite8(kHeldView, 1);
-    EmuMapWrite8(kStateByte + 1, 12);
-    EmuMapWrite8(kStateByte, 49);
-}
-void RedrawPairWindow() {
-    EmuMapWrite8(kStateByte + 1, 12);
-    EmuMapWrite8(kStateByte, 49);
-}
-
-class SmallWindows : public SmallInputsTest {
-protected:
-    void SetUp() override {
-        SmallInputsTest::SetUp();
-        PendingSetAction("BMenuPickHandSlot", HoldPairEntry);
-        PendingSetAction("BMenuRedrawHandArea", RedrawPairWindow);
-    }
-};
+using SmallWindows = SmallInputsTest;
 
 // ---- the pair window -------------------------------------------------------------------
 

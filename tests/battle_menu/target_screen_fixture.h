@@ -1,7 +1,7 @@
 // Test support of the battle targets: a battle screen of monster figures (geometry, base
-// mirror bytes, the screen position words), the target groups and their masks, the
-// targetable masks, and stand-ins that let the pending cursor and random neighbours leave
-// in memory what the real ones leave.
+// mirror bytes, the screen position words), the target groups (rows) and their masks, the
+// preference orders, the targetable masks, and a stand-in that lets the pending random
+// neighbour leave in memory what the real one leaves.
 #pragma once
 
 #include <cstdint>
@@ -36,9 +36,6 @@ inline constexpr uint32_t kKind = 0x02007A57;
 inline constexpr uint32_t kPartyChoice = 0x02007B50, kMonsterChoice = 0x02007B51, kGroupFlag = 0x02007B52;
 inline constexpr uint32_t kGroupIndex = 0x02007AA1, kCursorIndex = 0x02007AA2;
 inline constexpr uint32_t kStateByte = 0x02007B95, kReturnState = 0x02007A56;
-
-// A search's pending answer for "found the slot with bit `bit` at index `index`".
-constexpr int64_t FoundAt(uint32_t bit, uint32_t index) { return bit | index << 8; }
 
 // The chosen targets and where the target cursor stands.
 struct Choice {
@@ -102,14 +99,9 @@ protected:
         SetB(kMonsterTargetable, monsters);
     }
 
-    // The party cursor steps and the slot under the cursor as the menu's target routines
-    // leave them.
-    static void AnswerPartyCursor() {
-        PendingSetAction("BMenuStepTargetForward", [] { Step(+1); });
-        PendingSetAction("BMenuStepTargetBack", [] { Step(-1); });
-        PendingSetAction("BMenuTargetAtCursor", [] {
-            PendingSetAnswer("BMenuTargetAtCursor", B(kGroups + 6 * (B(kGroupIndex) & 3) + B(kCursorIndex)));
-        });
+    // Preference order k (0-7), padded with 0xFF (empty).
+    static void SetOrder(uint32_t k, const Bytes& slots) {
+        for (uint32_t i = 0; i < 6; ++i) SetB(kOrders + 6 * k + i, i < slots.size() ? slots[i] : 0xFF);
     }
     // The animation random sequence: index byte 0x02000072 moves on, A = its table byte.
     static void AnswerRandomFromTable() {
@@ -118,13 +110,6 @@ protected:
             SetB(0x02000072, index);
             EmuSetA(RandomTable[index]);  // its pending line leaves A alone
         });
-    }
-
-private:
-    static void Step(int by) {
-        const uint8_t index = static_cast<uint8_t>((B(kCursorIndex) + by) & 3);
-        SetB(kCursorIndex, index);
-        if (index == (by > 0 ? 0 : 3)) SetB(kGroupIndex, (B(kGroupIndex) + 2 * by) & 3);
     }
 };
 

@@ -68,23 +68,28 @@ TEST_F(InitialTargets, OneGroupOfMonstersTakesGroupBWhenGroupAHasNone) {
 }
 
 TEST_F(InitialTargets, OneMonsterComesFromTheSearchesInGroupAThenB) {
-    PendingSetAnswer("BMenuDefaultTargetGroup0", FoundAt(0x04, 2));
+    // Group A walks order 1, group B order 0: the first selectable slot of each wins.
+    SetOrder(1, {5, 0, 2, 1});
+    SetOrder(0, {0, 3, 5, 4});
     EXPECT_EQ(Begin(0x41), (Initial{0, 0x04, 0, 0, 2}));
-    EXPECT_EQ(PendingCallCount("BMenuDefaultTargetGroup2"), 0);
 
     Prepare();
-    PendingSetAnswer("BMenuDefaultTargetGroup2", FoundAt(0x20, 2));
+    SetOrder(1, {5, 0, 2, 1});
+    SetOrder(0, {0, 3, 5, 4});
+    SetTargetable(0x0B, 0x30);  // group A has no one
     EXPECT_EQ(Begin(0x41), (Initial{0, 0x20, 0, 2, 2}));
 }
 
 TEST_F(InitialTargets, NoTargetableMonsterLeavesAnEmptyChoiceThatEndsTheSelection) {
     SetTargetable(0x0B, 0);
+    SetB(0x02007A58, 0x33);  // an argument a commit would write into the record
     EmuSetX(0x1234);
     EmuSetA(0x7F);
     EXPECT_EQ(Begin(0x41), (Initial{0, 0, 0, 2, 0}));
     BMenuRunTargetSelection();
     EXPECT_EQ(B(kStateByte), 14);
-    EXPECT_EQ(PendingCallCount("BMenuCommitCommandTarget"), 0);
+    EXPECT_EQ(B(0x02007B53), 0);  // nothing committed
+    EXPECT_EQ(B(0x02002BB0), 0);  // the record's argument byte
 }
 
 TEST_F(InitialTargets, EntriesSaveTheStateToReturnTo) {

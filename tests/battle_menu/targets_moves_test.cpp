@@ -19,10 +19,10 @@ constexpr Cursor Unchanged(uint8_t group) { return {kMarkParty, kMarkMonsters, 1
 constexpr Cursor OnMonster(uint8_t group, uint8_t index, uint8_t bit) { return {0, bit, 0, group, index}; }
 constexpr Cursor OnParty(uint8_t group, uint8_t index, uint8_t bit) { return {bit, 0, 0, group, index}; }
 
-// What the searches answer: each its own mark, so the result names the search that ran.
-constexpr int64_t kG0 = FoundAt(0x04, 2), kG1 = FoundAt(0x02, 1), kG2 = FoundAt(0x10, 4),
-                  kG2Alt = FoundAt(0x20, 5), kG3 = FoundAt(0x01, 0);
-enum Found : uint8_t { kAll = 0x1F, kNoG0 = 0x1E, kNoG1 = 0x1D, kNoG2Alt = 0x17, kMovedInGroup = 0x20 | kAll };
+// Which preference orders hold anyone: order 1 serves the searches of group A and group
+// B's alternative, order 0 group B's, order 6 both party groups'. Each order names
+// different slots, so a result tells which search ran.
+enum Found : uint8_t { kAll, kNoOrder1, kNoOrder6 };
 
 class TargetMoves : public TargetScreenTest {
 protected:
@@ -40,14 +40,9 @@ protected:
         ClearWorkRam();
         PendingReset();
         Screen(code);
-        const char* names[] = {"BMenuDefaultTargetGroup0", "BMenuDefaultTargetGroup1", "BMenuDefaultTargetGroup2",
-                               "BMenuDefaultTargetGroup2Alt", "BMenuDefaultTargetGroup3"};
-        const int64_t answers[] = {kG0, kG1, kG2, kG2Alt, kG3};
-        for (int i = 0; i < 5; ++i)
-            if (found & 1 << i) PendingSetAnswer(names[i], answers[i]);
-        const int64_t moved = found & kMovedInGroup & 0x20 ? 1 : 0;
-        PendingSetAnswer("BMenuMoveTargetLeftInGroup", moved);
-        PendingSetAnswer("BMenuMoveTargetRightInGroup", moved);
+        SetOrder(1, found == kNoOrder1 ? Bytes{} : Bytes{2});
+        SetOrder(0, {4});
+        SetOrder(6, found == kNoOrder6 ? Bytes{} : Bytes{1, 0, 3});
         SetB(kKind, kind);
         return MoveFrom(move, group, kMarkIndex, kMarkMonsters);
     }
@@ -72,30 +67,29 @@ TEST_F(TargetMoves, LeftCrossesByArrangementSideAndKind) {
     } cases[] = {
         {0, 1, kCross, kAll, OnMonster(0, 2, 0x04)},     // party to monster group A
         {0, 1, kNoCross, kAll, Unchanged(1)},
-        {0, 1, kCross, kNoG0, Unchanged(1)},
+        {0, 1, kCross, kNoOrder1, Unchanged(1)},
         {0, 0, kCross, kAll, Unchanged(0)},              // only within the group
         {5, 1, kCross, kAll, OnMonster(0, 2, 0x04)},     // above 3 as 0
         {1, 1, kCross, kAll, Unchanged(1)},              // the party is leftmost
-        {1, 2, kCross, kMovedInGroup, Unchanged(2)},
         {1, 2, kCross, kAll, OnParty(1, 1, 0x02)},
         {1, 2, kNoCross, kAll, Unchanged(2)},
         {2, 0, kCross, kAll, Unchanged(0)},
         {2, 2, kCross, kAll, OnParty(1, 1, 0x02)},
         {2, 2, kNoCross, kAll, OnMonster(0, 2, 0x04)},   // over the party to group A
-        {2, 2, kCross, kNoG1, OnMonster(0, 2, 0x04)},
+        {2, 2, kCross, kNoOrder6, OnMonster(0, 2, 0x04)},
         {2, 1, kCross, kAll, OnMonster(0, 2, 0x04)},
-        {3, 2, kCross, kAll, OnParty(1, 1, 0x02)},
+        {3, 2, kCross, kAll, OnParty(1, 1, 0x08)},
         {3, 2, kNoCross, kAll, Unchanged(2)},
         {3, 1, kCross, kAll, Unchanged(1)},
-        {3, 3, kCross, kAll, OnMonster(2, 5, 0x20)},     // from the right party group, rightmost
-        {3, 3, kCross, kNoG2Alt, Unchanged(3)},
-        {3, 3, kNoCross, kAll, OnParty(1, 1, 0x02)},
-        {3, 3, kNoCross, kNoG1, Unchanged(3)},
+        {3, 3, kCross, kAll, OnMonster(2, 2, 0x04)},     // from the right party group: order 1
+        {3, 3, kCross, kNoOrder1, Unchanged(3)},
+        {3, 3, kNoCross, kAll, OnParty(1, 1, 0x08)},
+        {3, 3, kNoCross, kNoOrder6, Unchanged(3)},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Move(BMenuMoveTargetLeft, c.code, c.group, c.kind, c.found), c.expected)
             << "arrangement " << int(c.code) << ", group " << int(c.group) << ", kind " << int(c.kind)
-            << ", found 0x" << std::hex << int(c.found);
+            << ", found " << int(c.found);
 }
 
 TEST_F(TargetMoves, RightCrossesByArrangementSideAndKind) {
@@ -106,18 +100,17 @@ TEST_F(TargetMoves, RightCrossesByArrangementSideAndKind) {
         {0, 1, kCross, kAll, Unchanged(1)},              // the party is rightmost
         {0, 0, kCross, kAll, OnParty(1, 1, 0x02)},
         {0, 0, kNoCross, kAll, Unchanged(0)},
-        {0, 0, kCross, kMovedInGroup, Unchanged(0)},
         {1, 1, kCross, kAll, OnMonster(2, 4, 0x10)},     // to monster group B, leftmost
         {1, 1, kNoCross, kAll, Unchanged(1)},
         {1, 2, kCross, kAll, Unchanged(2)},
-        {2, 0, kNoCross, kAll, OnMonster(2, 4, 0x10)},   // over the party to group B
+        {2, 0, kNoCross, kAll, OnMonster(2, 1, 0x10)},   // over the party to group B
         {2, 0, kCross, kAll, OnParty(1, 1, 0x02)},
         {2, 2, kCross, kAll, Unchanged(2)},
-        {2, 1, kCross, kAll, OnMonster(2, 4, 0x10)},
-        {3, 2, kCross, kAll, OnParty(3, 0, 0x01)},
+        {2, 1, kCross, kAll, OnMonster(2, 1, 0x10)},
+        {3, 2, kCross, kAll, OnParty(3, 1, 0x02)},
         {3, 2, kNoCross, kAll, Unchanged(2)},
         {3, 1, kCross, kAll, OnMonster(2, 4, 0x10)},
-        {3, 1, kNoCross, kAll, OnParty(3, 0, 0x01)},
+        {3, 1, kNoCross, kAll, OnParty(3, 1, 0x02)},
         {3, 3, kCross, kAll, Unchanged(3)},
         {5, 0, kCross, kAll, Unchanged(0)},              // above 3: only within the group
         {5, 1, kCross, kAll, Unchanged(1)},
@@ -125,7 +118,7 @@ TEST_F(TargetMoves, RightCrossesByArrangementSideAndKind) {
     for (const auto& c : cases)
         EXPECT_EQ(Move(BMenuMoveTargetRight, c.code, c.group, c.kind, c.found), c.expected)
             << "arrangement " << int(c.code) << ", group " << int(c.group) << ", kind " << int(c.kind)
-            << ", found 0x" << std::hex << int(c.found);
+            << ", found " << int(c.found);
 }
 
 TEST_F(TargetMoves, RightFromAMonsterWithNoPartyTargetableChangesNothing) {
@@ -143,8 +136,6 @@ class PartyRows : public TargetMoves {
 protected:
     static Cursor Step(void (*move)(), uint8_t party, uint8_t index) {
         ClearWorkRam();
-        PendingReset();
-        AnswerPartyCursor();
         Screen(0);
         SetTargetable(party, 0x3F);
         return MoveFrom(move, 1, index, 0);
@@ -164,19 +155,31 @@ TEST_F(PartyRows, UpAndDownStepOverTheEmptyGroupAndUntargetableMembers) {
 
 TEST_F(PartyRows, MonsterRowsTakeTheDirectionSearch) {
     ClearWorkRam();
-    AnswerPartyCursor();
     Screen(0);
+    // Monster 0 under the cursor, monster 4 above it, the others level with it.
+    for (uint32_t slot = 0; slot < 6; ++slot) SetScreenPosition(slot, 40 + 24 * slot, 100);
+    SetScreenPosition(4, 100, 40);
     SetB(kMonsterChoice, 0x01);
-    PendingSetAnswer("BMenuFindTargetDown", 0xFF);
-    BMenuMoveTargetDown();
+    BMenuMoveTargetDown();  // no one below
     EXPECT_EQ(B(kMonsterChoice), 0x01);
     EXPECT_EQ(B(kCursorIndex), 0);
-    PendingSetAnswer("BMenuFindTargetUp", 4);
     SetB(kGroupFlag, 1);
     BMenuMoveTargetUp();
     EXPECT_EQ(B(kMonsterChoice), 0x10);
     EXPECT_EQ(B(kCursorIndex), 4);
     EXPECT_EQ(B(kGroupFlag), 0);
+}
+
+TEST_F(TargetMoves, AMoveWithinTheMonsterGroupTakesTheNearestMonsterThere) {
+    ClearWorkRam();
+    Screen(1);  // monster group B holds all six
+    SetB(kKind, kCross);
+    for (uint32_t slot = 0; slot < 6; ++slot) SetScreenPosition(slot, 120, 200);  // straight below
+    SetScreenPosition(3, 120, 60);
+    SetScreenPosition(1, 80, 60);
+    SetScreenPosition(5, 160, 64);
+    EXPECT_EQ(MoveFrom(BMenuMoveTargetLeft, 2, 3, kMarkMonsters), OnMonster(2, 1, 0x02));
+    EXPECT_EQ(MoveFrom(BMenuMoveTargetRight, 2, 3, kMarkMonsters), OnMonster(2, 5, 0x20));
 }
 
 }  // namespace targets_moves_test

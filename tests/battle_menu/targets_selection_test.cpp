@@ -35,7 +35,6 @@ protected:
         SetTargetable(0x0F, 0x3F);
         SetB(kStateByte, kReturn);
         AnswerRandomFromTable();
-        AnswerPartyCursor();
     }
     static void Begin(uint8_t kind, uint32_t acting = 0) {
         SetB(kKind, kind);
@@ -115,7 +114,6 @@ TEST_F(TargetSelection, CancelACloseRequestOrAnEmptiedChoiceLeaveWithoutCommitti
 TEST_F(TargetSelection, GroupKindSwitchesIntoAnEmptyPartyGroupAndLeavesNextFrame) {
     Begin(0x08, 1);  // party group A chosen whole
     EXPECT_EQ(B(kPartyChoice), 0x0F);
-    PendingSetAnswer("BMenuGroupHasTargets", 1);  // the party side has members to target
     Frame(kRight);
     EXPECT_EQ(B(kGroupIndex), 3);
     EXPECT_EQ(B(kPartyChoice), 0);
@@ -128,9 +126,10 @@ TEST_F(TargetSelection, GroupKindSwitchesIntoAnEmptyPartyGroupAndLeavesNextFrame
 }
 
 TEST_F(TargetSelection, PageButtonsWidenOnlyAloneAndDirectionsNeedExactlyOne) {
-    PendingSetAnswer("BMenuDefaultTargetGroup0", FoundAt(0x01, 0));
+    SetOrder(1, {0});  // the first monster is monster 0, monster 3 stands below it
+    for (uint32_t slot = 0; slot < 6; ++slot) SetScreenPosition(slot, 40 * slot, 40);
+    SetScreenPosition(3, 0, 100);
     Begin(0x61);  // one monster, a page button widens
-    PendingSetAnswer("BMenuFindTargetDown", 3);
     Frame(0x0010 | kDown);
     EXPECT_EQ(B(kMonsterChoice), 0x3F);
     EXPECT_EQ(B(kGroupFlag), 1);

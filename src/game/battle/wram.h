@@ -1485,3 +1485,36 @@ inline constexpr uint32_t kSlotPadNumbers = 0x0200616B;
 uint32_t ItemIdKey();
 uint32_t ItemIdProbe();
 }  // namespace wram
+
+// Battle menu choices: target search, item and hand picks
+namespace wram::btl {
+// Target search, in 8-pixel tiles: the cursor's target, the candidate, and the candidate's
+// distance dx, dy (signed; their sizes after scoring). The default search keeps the row
+// position it compares at in the first word and its order pointer in the third.
+inline constexpr EmuWord kTargetSearchCursorX{kPoseLoaderParams};
+inline constexpr EmuWord kTargetSearchCursorY{kPoseLoaderParams + 2};
+inline constexpr EmuWord kTargetSearchCandidateX{kPoseLoaderParams + 4};
+inline constexpr EmuWord kTargetSearchCandidateY{kPoseLoaderParams + 6};
+inline constexpr EmuWord kTargetSearchDx{0x0200003E};
+inline constexpr EmuWord kTargetSearchDy{kTextCounter.address};
+// The best candidate so far: its distance value (0xFFFF none) and position (0xFF none).
+inline constexpr EmuWord kBattleTargetSearchBest{0x02000073};
+inline constexpr EmuByte kBattleTargetSearchBestPosition{kPickSlotPartyBytes};
+// The item picks: the 9-bit item id looked for (low byte id bits 0-7, high byte bit 8),
+// the low byte also a byte counter of record copies; the acting party slot's bit.
+inline constexpr EmuWord kPickItemId{kTextCounter.address};
+inline constexpr EmuByte kPickMemberBit{kScratch2C.address};
+}  // namespace wram::btl
+namespace wram {
+// The item picks: held offset (a list entry's offset in the battle item list, or 5 x
+// party slot for a hand), offset of the current confirm, and a five-byte record copy.
+inline constexpr EmuWord kHeldEntryOffset{0x02007AD6};
+inline constexpr EmuWord kCurrentEntryOffset{0x02007AD8};
+inline constexpr uint32_t kPickScratchRecord = 0x02007ADA;
+// The pair rule's inputs: id and attribute byte of the item going into a hand, then of
+// the item in the other hand.
+inline constexpr EmuByte kPairIncomingId{0x02007B0C};
+inline constexpr EmuByte kPairIncomingAttributes{0x02007B0D};
+inline constexpr EmuByte kPairOtherId{0x02007B0E};
+inline constexpr EmuByte kPairOtherAttributes{0x02007B0F};
+}  // namespace wram
