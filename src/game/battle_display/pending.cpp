@@ -52,6 +52,8 @@ void BFxOpenMessageWindow() { PendingCall("BFxOpenMessageWindow", 0); }
 void BFxSetTextTarget() { PendingCall("BFxSetTextTarget", 0); }
 void BAnimFindEntryIndex() { PendingCall("BAnimFindEntryIndex", 0, {EmuGetA() & 0xFF}); }
 void BAnimPlay() { PendingCall("BAnimPlay", 0); }
+void BAnimScaledSineByte() { PendingCall("BAnimScaledSineByte", 0, {EmuGetA() & 0xFF, EmuMapRead8(0x02000024)}); }
+void BAnimSetUpLine() { PendingCall("BAnimSetUpLine", 0, {EmuMapRead8(0x0200611F), EmuMapRead8(0x02006120), EmuMapRead8(0x02006121), EmuMapRead8(0x02006122)}); }
 void BFxWaitFrames() { PendingCall("BFxWaitFrames", 0, {EmuGetA() & 0xFF}); }
 void BAnimBlendPalette() { PendingCall("BAnimBlendPalette", 0, {EmuMapRead16(0x02000010), EmuMapRead8(0x02000014)}); }
 }
