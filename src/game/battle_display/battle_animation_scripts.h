@@ -28,4 +28,8 @@ void BAnimBlendColour();
 // red, green and blue amounts (low five bits): each colour of the palette copy less the
 // amounts, stopping at 0, into the battle work palette. A = 0.
 void BAnimBlendPalette();
+// X = first VRAM word address, Y = number of words: filled with 0; A = 0.
+void BAnimFillVramZero();
+// Unless 0x02007ADF is set, the battle figures' draw order sorted again.
+void BAnimUpdateFigureOrder();
 }
