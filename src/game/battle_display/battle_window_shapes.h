@@ -35,4 +35,21 @@ void BGfxBuildTriangleWindow();
 // the edge's x into the left (or right) byte of each line it covers.
 void BGfxDrawTriangleLeftEdge();
 void BGfxDrawTriangleRightEdge();
+
+// ---- monster picture drop ------------------------------------------------------------------
+// The monster picture taken out row of tiles by row of tiles into a background layer that
+// drops a pixel row a frame, over 90 passes of four battle frames; then the sound faded and
+// paused and the screen faded to black. Exit X = 0x016D.
+void BGfxPlayPictureDrop();
+// X = entry (kept), word 0x02000010 = source row (data bank), 0x02000012-0x02000014 = layer
+// row (long pointer), mask window at 0x0200ECB1: the bits the masks clear moved from the 16
+// picture tiles into the layer's. A = 0, Y = 0x0200.
+void BGfxMoveMaskedTileRow();
+// The 256 layer tiles one pixel row down, the top row filled with 0. A = 0, X = 0.
+void BGfxShiftDropLayerDown();
+// From pass 12 on, three calls in four: the layer's vertical offset and monster slot 0 one
+// step down. X = the pass counter.
+void BGfxStepPictureDropScroll();
+// A (8-bit) = battle frames, 0 meaning 256. A low byte = 0.
+void BGfxWaitBattleFrames();
 }  // extern "C"
