@@ -32,4 +32,8 @@ void BAnimBlendPalette();
 void BAnimFillVramZero();
 // Unless 0x02007ADF is set, the battle figures' draw order sorted again.
 void BAnimUpdateFigureOrder();
+// Bytes 0x02000014, 0x02000016, 0x02000018 = red, green and blue amounts: the background's
+// colours (entries 80-127 of the palette copy) less them into the work palette, and the
+// same darkening handed to the renderer's background picture.
+void BAnimBlendBgPalettes();
 }

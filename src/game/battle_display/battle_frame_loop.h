@@ -67,4 +67,9 @@ void BGfxDrawNameListText();
 // The four window regions into the window tile map and its transfer set up (the caller
 // raises the transfer flag). A = 0.
 void BGfxRefreshWindowRegions();
+
+// ---- stage screen rebuild ------------------------------------------------------------------
+// The party display set up again after the background changed: display state, records,
+// windows, figures, rows and figure states.
+void BGfxRebuildStageScreen();
 }  // extern "C"
