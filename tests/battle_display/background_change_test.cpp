@@ -60,7 +60,7 @@ private:
     static inline int passes_ = 0, seen = 0;
 };
 
-// Part 0.23 and 0.24's palette routines as they leave memory.
+// The effects' palette copy and the background rows' blend, as they leave memory.
 void CopyPalette() {
     for (uint32_t i = 0; i < 512; ++i) EmuMapWrite8(kCopy + i, EmuMapRead8(kWork + i));
 }

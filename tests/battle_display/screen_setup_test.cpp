@@ -1,5 +1,5 @@
 // The battle screen set-up with its neighbours pending or real: the tables, VRAM and shadow
-// bytes it writes, the opening script, the special formations and the reveal's frames.
+// bytes it writes, the opening script, formations 0x01D7 and 0x01E5 and the reveal's frames.
 #include <gtest/gtest.h>
 
 #include <cstdint>

@@ -294,7 +294,7 @@ void StartTables() {
     DmaToVram(0x7E, 0xA954, 0x0000, 0x04C0);
 }
 
-// Steps 26-29: the reveal, the party figures, the special formations, the last bytes.
+// Steps 26-29: the reveal, the party figures, formations 0x01D7 and 0x01E5, the last bytes.
 void PrepareOpening() {
     wram::kOpeningUpperEdge.Set(0x4C);
     wram::kOpeningLowerEdge.Set(0x00);
