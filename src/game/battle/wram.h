@@ -1518,3 +1518,41 @@ inline constexpr EmuByte kPairIncomingAttributes{0x02007B0D};
 inline constexpr EmuByte kPairOtherId{0x02007B0E};
 inline constexpr EmuByte kPairOtherAttributes{0x02007B0F};
 }  // namespace wram
+
+// Battle screen set-up and effects
+namespace wram {
+// The window shapes: the parameter block the animation code fills, the 256-line shape
+// table (one span a line: low byte left x, high byte right x; 0x00FF empty), the line
+// records the transfer writes (4 bytes a line from line -128; bytes 2-3 the window span;
+// lines -128 to -1 are scratch above the screen), their displayed copy, and the flag that
+// has the copy refreshed.
+inline constexpr EmuByte kShapeSize{0x020095E8};        // bits 0-6 circle radius; 0 none
+inline constexpr EmuByte kShapeCentreX{0x020095E9};
+inline constexpr EmuByte kShapePlacement{0x020095EA};   // screen line of shape entry 128
+inline constexpr EmuByte kShapeWaveAmplitude{0x020095EE};
+inline constexpr EmuByte kShapeWavePhase{0x020095EF};
+// The circle variant; non-zero also keeps the window on for the native line step.
+inline constexpr EmuByte kEffectWindowMode{kBtlWindowRequest.address};
+inline constexpr EmuByte kShapeWaveSpeed{0x020095F1};   // phase step a call
+inline constexpr EmuByte kShapeWaveStep{0x020095F2};    // phase step a line
+inline constexpr EmuByte kShapeWaveHeight{0x020095F3};  // amplitude of the wave pass
+inline constexpr uint32_t kBattleWindowShapeTable = 0x020095F4;
+inline constexpr uint32_t kBattleWindowLineRecords = kBtlLineTableSources - 2;  // line 0
+inline constexpr uint32_t kBattleWindowLineCopy = kBtlLineTables - 2;           // line 0
+inline constexpr EmuByte kBattleWindowLinesChanged{kBtlLineTableCopy.address};
+// One half-width a row of the circle's inner octant, then a closing 0.
+inline constexpr uint32_t kShapeHalfWidths = 0x02009DF4;
+// The triangle: the caller's three vertices (x, line), the ordered copy (top, left,
+// right), the screen x of vertex x 128 and the placement; the line set-up of the edge in
+// hand (start x and line, end x and line, x and line directions, |dx|, |dy|).
+inline constexpr uint32_t kTriangleVertices = 0x0200612E;
+inline constexpr uint32_t kTriangleOrdered = 0x02006134;
+inline constexpr EmuByte kTriangleScreenX{0x02006127};
+inline constexpr EmuByte kTrianglePlacement{0x02006128};
+inline constexpr uint32_t kBattleLineSetUp = 0x0200611F;
+
+// Non-zero while the screen set-up plays its opening display script.
+inline constexpr EmuByte kBattleScreenSetUpActive{0x0200625F};
+// Set for formation 0x01D7, whose opening differs.
+inline constexpr EmuByte kSpecialFormation{0x02006255};
+}  // namespace wram

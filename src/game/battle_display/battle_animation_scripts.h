@@ -28,6 +28,12 @@ void BAnimBlendColour();
 // red, green and blue amounts (low five bits): each colour of the palette copy less the
 // amounts, stopping at 0, into the battle work palette. A = 0.
 void BAnimBlendPalette();
-// Unless figure orders are waiting (0x02007ADF), the ten battle figures' draw order re-sorted.
+// X = first VRAM word address, Y = number of words: filled with 0; A = 0.
+void BAnimFillVramZero();
+// Unless 0x02007ADF is set, the battle figures' draw order sorted again.
 void BAnimUpdateFigureOrder();
+// Bytes 0x02000014, 0x02000016, 0x02000018 = red, green and blue amounts: the background's
+// colours (entries 80-127 of the palette copy) less them into the work palette, and the
+// same darkening handed to the renderer's background picture.
+void BAnimBlendBgPalettes();
 }

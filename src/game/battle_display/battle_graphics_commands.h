@@ -18,4 +18,8 @@ void BGfxClearTextBufferB();
 void BGfxUploadTextBuffer();
 // Sends one piece (at most 1024 bytes) of the queued VRAM block when its request is set.
 void BGfxServeVramTransfer();
+// The eight wave tables of 32 words at 0x0200E794, amplitude 2k for table k.
+void BGfxBuildWaveTables();
+// The six monster slots' pictures (re)loaded: palette numbers, sizes and texture slots.
+void BGfxLoadMonsterImages();
 }

@@ -51,7 +51,13 @@ void BFxOpenMessageWindow() { PendingCall("BFxOpenMessageWindow", 0); }
 void BFxSetTextTarget() { PendingCall("BFxSetTextTarget", 0); }
 void BAnimFindEntryIndex() { PendingCall("BAnimFindEntryIndex", 0, {EmuGetA() & 0xFF}); }
 void BAnimPlay() { PendingCall("BAnimPlay", 0); }
-void BFxWaitFrames() { PendingCall("BFxWaitFrames", 0, {EmuGetA() & 0xFF}); }
+void BAnimScaledSineByte() { PendingCall("BAnimScaledSineByte", 0, {EmuGetA() & 0xFF, EmuMapRead8(0x02000024)}); }
+void BAnimFillVramZero() { PendingCall("BAnimFillVramZero", 0, {EmuGetX(), EmuGetY()}); }
 void BAnimUpdateFigureOrder() { PendingCall("BAnimUpdateFigureOrder", 0); }
+void BGfxBuildWaveTables() { PendingCall("BGfxBuildWaveTables", 0); }
+void BGfxLoadMonsterImages() { PendingCall("BGfxLoadMonsterImages", 0); }
+void BAnimBlendBgPalettes() { PendingCall("BAnimBlendBgPalettes", 0, {EmuMapRead8(0x02000014), EmuMapRead8(0x02000016), EmuMapRead8(0x02000018)}); }
+void BAnimSetUpLine() { PendingCall("BAnimSetUpLine", 0, {EmuMapRead8(0x0200611F), EmuMapRead8(0x02006120), EmuMapRead8(0x02006121), EmuMapRead8(0x02006122)}); }
+void BFxWaitFrames() { PendingCall("BFxWaitFrames", 0, {EmuGetA() & 0xFF}); }
 void BAnimBlendPalette() { PendingCall("BAnimBlendPalette", 0, {EmuMapRead16(0x02000010), EmuMapRead8(0x02000014)}); }
 }

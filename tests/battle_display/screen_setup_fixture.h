@@ -1,0 +1,55 @@
+// Fixture of the screen set-up and background change tests: the display script fixture
+// (work RAM, internal RAM, VRAM and the ROM image put back; real battle frames counted)
+// with the host display state kept, the queued VRAM transfer copying at once, and the
+// battle frames of the reveal and the waits played by the real frame wait.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "battle_display/display_scripts_fixture.h"
+#include "battle_display/screen_data_stand_ins.h"
+#include "common/pending_call.h"
+#include "machine/memory_map.h"
+#include "support/battle_display_state.h"
+
+namespace screen_setup_fixture {
+
+class ScreenSetUpTest : public display_scripts_test::DisplayScriptsTest {
+protected:
+    void SetUp() override {
+        DisplayScriptsTest::SetUp();
+        PendingSetAction("BGfxQueueVramTransfer", screen_data_stand_ins::QueueVramTransfer);
+    }
+
+    // Work RAM as it stood at the first call of a pending name (filled by Snapshot).
+    static inline std::vector<uint8_t> snapshot;
+    static inline int framesAtSnapshot = -1;
+    static void Snapshot() {
+        if (framesAtSnapshot >= 0) return;
+        framesAtSnapshot = frames;
+        snapshot.assign(EmuMemory::WorkRam(), EmuMemory::WorkRam() + kEmuWorkRamSize);
+    }
+    static void SnapshotAt(const char* name) {
+        snapshot.clear();
+        framesAtSnapshot = -1;
+        PendingSetAction(name, Snapshot);
+    }
+    static uint8_t Seen(uint32_t address) { return snapshot.at(address - kEmuWorkRamBase); }
+    static uint16_t SeenWord(uint32_t address) { return Seen(address) | Seen(address + 1) << 8; }
+    static uint16_t VramWord(uint32_t word) { return EmuMapRead16(0x06000000 + 2 * word); }
+
+    // The names of the pending calls made, in order, that are among `names`.
+    static std::vector<std::string> PendingOrder(std::initializer_list<const char*> names) {
+        std::vector<std::string> out;
+        for (const PendingCallRecord& r : PendingCallLog())
+            for (const char* n : names)
+                if (r.name == n) out.push_back(r.name);
+        return out;
+    }
+
+private:
+    BattleDisplayStateKeeper displayState_;
+};
+
+}  // namespace screen_setup_fixture
