@@ -28,4 +28,6 @@ void BAnimBlendColour();
 // red, green and blue amounts (low five bits): each colour of the palette copy less the
 // amounts, stopping at 0, into the battle work palette. A = 0.
 void BAnimBlendPalette();
+// Colours 16-19 of the work palette scaled while the palette is dimmed (0x0200625D).
+void BAnimMonochromeEffectColours();
 }
