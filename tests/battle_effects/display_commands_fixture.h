@@ -1,7 +1,7 @@
 // Display command fixture: the battle frame harness with the display record pointer on the
 // first display script record and the action record pointer on the first queue record, the
 // native message selector cleared, no object VRAM window, and the display layer byte
-// recorded at the end of every battle frame.
+// recorded at the end of every battle frame (the base fixture puts the window back).
 #pragma once
 
 #include <cstdint>
@@ -30,7 +30,6 @@ class DisplayCommandsTest : public frame_loop_harness::FrameLoopTest {
 protected:
     void SetUp() override {
         frame_loop_harness::FrameLoopTest::SetUp();
-        savedWindow_ = EmuObjVramWindow;
         EmuClearObjVramWindow();
         SetW(kRecordPointer, kScript & 0xFFFF);
         SetW(kActionPointer, kActionQueue & 0xFFFF);
@@ -41,7 +40,6 @@ protected:
     }
     void TearDown() override {
         ClearSelector();
-        EmuObjVramWindow = savedWindow_;
         frame_loop_harness::FrameLoopTest::TearDown();
     }
     static void ClearSelector() {
@@ -65,9 +63,6 @@ protected:
 
     static void RecordLayer() { layers.push_back(B(kLayerByte)); }
     static inline std::vector<uint8_t> layers;
-
-private:
-    EmuObjVramWindowState savedWindow_{};
 };
 
 }  // namespace display_commands_fixture
