@@ -37,6 +37,10 @@ int BCmdHitPauseIcon(int x, int y);
 // The message-window request: raised while a battle message is up (the touch interface
 // closes its current command view), withdrawn when the menu windows come back.
 void BCmdRequestMessageWindow();
+// The touch interface's message lines shown blank while the battle message window is up,
+// and shown again.
+void BCmdBlankMessageLines();
+void BCmdRestoreMessageLines();
 void BCmdClearMessageWindowRequest();
 // Clears the manager's action flag, which allows one item take per command.
 void BCmdClearActionFlag();

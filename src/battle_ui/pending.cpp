@@ -30,6 +30,8 @@ int BCmdTestStatusWord2Bit1(int n) { return static_cast<int>(PendingCall("BCmdTe
 void BCmdSetMode(int mode) { PendingCall("BCmdSetMode", 0, {mode}); }
 void BCmdSetSlotReady(int slot, int ready) { PendingCall("BCmdSetSlotReady", 0, {slot, ready}); }
 void BCmdRequestMessageWindow() { PendingCall("BCmdRequestMessageWindow", 0); }
+void BCmdBlankMessageLines() { PendingCall("BCmdBlankMessageLines", 0); }
+void BCmdRestoreMessageLines() { PendingCall("BCmdRestoreMessageLines", 0); }
 void BCmdClearMessageWindowRequest() { PendingCall("BCmdClearMessageWindowRequest", 0); }
 void BCmdAllowCornerButtons() { PendingCall("BCmdAllowCornerButtons", 0); }
 void BCmdDisallowCornerButtons() { PendingCall("BCmdDisallowCornerButtons", 0); }

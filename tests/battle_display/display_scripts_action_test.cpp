@@ -258,8 +258,9 @@ TEST_F(ActionScripts, HighCodesFoldAndCodes21To127RunTheCode19Handler) {
 
 TEST_F(ActionScripts, AScriptWithoutItsEndByteStopsAfter4096Records) {
     ActionScriptBuilder(1).Plant(false);  // zeros on: two-byte message records
+    SetB(0x0200E9CA, 1);                  // the messages ask for no hold
     Play(1);
-    EXPECT_EQ(Count("BFxShowBattleMessage"), 4096u);
+    EXPECT_EQ(PendingCallCount("BFxShowBattleMessage"), 4096);
     EXPECT_EQ(B(kHold), 0);
 }
 

@@ -1,9 +1,8 @@
-// The display script runner, with the display command interpreter answered by the test and
-// the real battle frames counted.
+// The display script runner over the display command interpreter, the real battle frames
+// counted.
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <vector>
 
 #include "battle_display/display_scripts_fixture.h"
 #include "common/pending_call.h"
@@ -11,27 +10,13 @@
 
 namespace display_scripts_runner_test {
 
-struct Seen {
-    uint32_t a, x, pointer, words;
-};
-std::vector<Seen> seen;
-
-void RunCommand() {
-    seen.push_back({emu::Get<16>(emu::kA), emu::Get<16>(emu::kX), EmuMapRead16(0x02000076),
-                    static_cast<uint32_t>(EmuMapRead16(0x02006278) | EmuMapRead16(0x0200627A))});
-    // A command that reads more or leaves state behind: the runner still moves by four.
-    EmuMapWrite16(0x02006278, 0x1234);
-    EmuMapWrite16(0x0200627A, 0x5678);
-    emu::Put<16>(emu::kA, 0xFFFF);
-    emu::Put<16>(emu::kX, 0x7777);
-}
+constexpr uint32_t kMemberFlags = 0x0200618E;  // + 32 m: cleared by commands 14 and 22-26
 
 class Runner : public display_scripts_test::DisplayScriptsTest {
 protected:
     void SetUp() override {
         DisplayScriptsTest::SetUp();
-        seen.clear();
-        PendingSetAction("BGfxRunDisplayCommand", RunCommand);
+        for (uint32_t m = 0; m < 4; ++m) SetB(kMemberFlags + 32 * m, 0x5A);
     }
 };
 
@@ -40,7 +25,7 @@ TEST_F(Runner, AnEmptyScriptCopiesThePaletteResetsAndWaitsFourFrames) {
     SetB(0x02002D6E, 0xFF);
     BGfxRunDisplayScript();
     EXPECT_EQ(Calls("BFxCopyBattlePalette").size(), 1u);
-    EXPECT_TRUE(seen.empty());
+    for (uint32_t m = 0; m < 4; ++m) EXPECT_EQ(B(kMemberFlags + 32 * m), 0x5A);
     EXPECT_EQ(frames, 4);
     EXPECT_EQ(B(0x0200607F), 0);
     EXPECT_EQ(B(0x02006277), 0);
@@ -53,36 +38,35 @@ TEST_F(Runner, AnEmptyScriptCopiesThePaletteResetsAndWaitsFourFrames) {
 }
 
 TEST_F(Runner, EachCommandFourBytesOnWithClearedWordsAndAHighByteZero) {
-    const uint8_t script[] = {15, 1, 0, 0, 4, 0xFF, 0xFF, 0xFF, 0x20, 0, 0, 0, 0xFF};
+    // Clear member 1's flag, step the action record, clear member 3's flag (a high byte left
+    // in A would make any of them run nothing).
+    const uint8_t script[] = {14, 1, 0, 0, 7, 0xFF, 0xFF, 0xFF, 22, 3, 0, 0, 0xFF};
     for (uint32_t i = 0; i < sizeof script; ++i) SetB(0x02002D6E + i, script[i]);
     SetW(0x02006278, 0xAAAA);
+    SetW(0x0200627A, 0xAAAA);
     BGfxRunDisplayScript();
-    ASSERT_EQ(seen.size(), 3u);
-    const uint32_t commands[] = {15, 4, 0x20};
-    for (uint32_t k = 0; k < 3; ++k) {
-        SCOPED_TRACE(k);
-        EXPECT_EQ(seen[k].a, commands[k]) << "the command byte with the high byte 0";
-        EXPECT_EQ(seen[k].x, 0u);
-        EXPECT_EQ(seen[k].pointer, 0x2D6E + 4 * k);
-        EXPECT_EQ(seen[k].words, 0u);
-    }
+    for (uint32_t m = 0; m < 4; ++m) EXPECT_EQ(B(kMemberFlags + 32 * m), m == 1 || m == 3 ? 0 : 0x5A) << m;
+    EXPECT_EQ(W(0x02000078), 0x2C6E + 16);
+    EXPECT_EQ(W(0x02006278), 0);
+    EXPECT_EQ(W(0x0200627A), 0);
     EXPECT_EQ(W(0x02000076), 0x2D6E + 12) << "left on the end byte";
     EXPECT_EQ(frames, 4);
 }
 
 TEST_F(Runner, DuringTheScreenSetUpNoFrameWaits) {
     SetB(0x0200625F, 1);
-    SetB(0x02002D6E, 3);
+    SetB(0x02002D6E, 7);
     SetB(0x02002D72, 0xFF);
     BGfxRunDisplayScript();
-    EXPECT_EQ(seen.size(), 1u);
+    EXPECT_EQ(W(0x02000078), 0x2C6E + 16);
     EXPECT_EQ(frames, 0);
 }
 
 TEST_F(Runner, AScriptWithoutItsEndByteStopsAfter4096CommandsAndEndsAsAtTheEndByte) {
-    // Work RAM all zeros: command 0 for ever, the 16-bit pointer wrapping in the data bank.
+    // Work RAM zeros from the script on: command 0 for ever.
+    for (uint32_t m = 0; m < 4; ++m) SetB(kMemberFlags + 32 * m, 0);
     BGfxRunDisplayScript();
-    EXPECT_EQ(seen.size(), 4096u);
+    EXPECT_EQ(W(0x02000076), (0x2D6E + 4 * 4096) & 0xFFFF);
     EXPECT_EQ(frames, 4);
 }
 

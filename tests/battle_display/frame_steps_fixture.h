@@ -1,5 +1,5 @@
 // Shared fixture of the battle display step tests: work RAM and internal RAM cleared and put
-// back after each test, the battle's data bank, the pending log empty; a synthetic ROM image
+// back after each test (the object VRAM window too), the battle's data bank, the pending log empty; a synthetic ROM image
 // of zeros; game tiles built from pixel grids.
 #pragma once
 
@@ -12,6 +12,7 @@
 
 #include "common/pending_call.h"
 #include "machine/cpu_state.h"
+#include "machine/dma.h"
 #include "machine/memory_map.h"
 #include "support/memory_snapshot.h"
 #include "support/rom_image.h"
@@ -25,6 +26,7 @@ protected:
         savedIram_.assign(EmuMemory::InternalRam(), EmuMemory::InternalRam() + kEmuInternalRamSize);
         std::memset(EmuMemory::WorkRam(), 0, kEmuWorkRamSize);
         std::memset(EmuMemory::InternalRam(), 0, kEmuInternalRamSize);
+        savedWindow_ = EmuObjVramWindow;
         EmuResetCpuState();
         EmuRegisterFileHost()[kEmuRegDataBank] = 0x7E;
         PendingReset();
@@ -32,6 +34,7 @@ protected:
     void TearDown() override {
         std::memcpy(EmuMemory::WorkRam(), savedWram_.data(), kEmuWorkRamSize);
         std::memcpy(EmuMemory::InternalRam(), savedIram_.data(), kEmuInternalRamSize);
+        EmuObjVramWindow = savedWindow_;
         EmuResetCpuState();
         PendingReset();
     }
@@ -59,6 +62,7 @@ protected:
 private:
     MemorySnapshot savedWram_;
     MemorySnapshot savedIram_;
+    EmuObjVramWindowState savedWindow_{};
 };
 
 // A fixture whose ROM image is all zeros but for what a test plants.

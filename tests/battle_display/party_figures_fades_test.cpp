@@ -26,13 +26,12 @@ struct Step {
     uint16_t c192, c193, c204;
 };
 std::vector<Step> steps;
-// Frames waited: the effect waits' counts and the real battle frames.
+// Battle frames waited (the effect waits are battle frames too).
 int framesWaited = 0;
 std::vector<uint16_t> rowAtFirstFrame;
 
-// Answers of the pending effect waits, palette copy and blend, as those routines behave;
-// OneFrame runs inside each real battle frame.
-void CountFrames() { framesWaited += EmuGetA() & 0xFF; }
+// Answers of the pending palette copy and blend, as those routines behave; OneFrame runs
+// inside each battle frame.
 void OneFrame() {
     if (rowAtFirstFrame.empty())
         for (uint32_t c = 0; c < 64; ++c) rowAtFirstFrame.push_back(EmuMapRead16(kParty + 2 * c));
@@ -62,7 +61,6 @@ protected:
         rowAtFirstFrame.clear();
         framesWaited = 0;
         insideFrame = OneFrame;
-        PendingSetAction("BFxWaitFrames", CountFrames);
         PendingSetAction("BFxCopyBattlePalette", NBtlCopyPalette);
         PendingSetAction("BAnimBlendPalette", Blend);
         // Sheet 0 (slot 18) and sheet 4 (slot 22) hold pictures with working palettes.
@@ -132,7 +130,7 @@ TEST_F(PartyFades, FadeInComesBackGreyAndOneStepDark) {
     SetW(0x02000010, 0x5555);
     BGfxFadeInPartyPalettes();
     EXPECT_EQ(framesWaited, 129);
-    EXPECT_EQ(frames, 1) << "one real battle frame";
+    EXPECT_EQ(frames, 129) << "one battle frame, then the steps' waits";
     EXPECT_EQ(rowAtFirstFrame, std::vector<uint16_t>(64, 0)) << "party rows black before the first frame";
     ASSERT_EQ(steps.size(), 31u);
     EXPECT_EQ(steps.front().amount, 31);

@@ -26,9 +26,12 @@ struct Frame {
     uint16_t copyBytes;  // the byte count of the last VRAM copy (direct-page word 0x36)
 };
 std::vector<Frame> frames;
-// The byte count (direct-page word 0x10) each blank row was queued with.
-std::vector<uint16_t> blankRowBytes;
-void SeeBlankRowBytes() { blankRowBytes.push_back(static_cast<uint16_t>(EmuMapRead16(0x02000010))); }
+// The blank tile word of the second shadow byte's value 6, and the five blank rows' VRAM
+// words (two tile-map rows each, one queued piece a frame).
+constexpr uint32_t kShadowB = 0x02008952;
+constexpr uint16_t kBlankWord = 494;
+constexpr uint32_t kRowWords[] = {0x5C00, 0x5C40, 0x5C80, 0x5CC0, 0x5D00};
+constexpr uint32_t kRowFrames = 5;
 
 // The end of each battle frame: the frame is recorded, the display works its busy count
 // down, the battle logic marks every slot as waiting behind others (positions the ready
@@ -42,12 +45,12 @@ int EndOfFrame() {
     return 1;
 }
 
-// Real battle frames, the battle logic held.
+// Real battle frames, the battle logic held; the rows marked so that their blanking shows.
 void UseFrames() {
-    blankRowBytes.clear();
-    PendingSetAction("BGfxQueueVramTransfer", SeeBlankRowBytes);
     EmuEndFrameHook = &EndOfFrame;
     SetB(0x0200E9C4, 1);
+    SetB(kShadowB, 6);
+    for (uint32_t i = 0; i < 2 * 0x140 + 2; ++i) EmuMemory::Vram()[2 * 0x5C00 + i] = 0x5A;
 }
 
 // The calls a battle frame's own steps make.
@@ -78,49 +81,39 @@ protected:
         EmuEndFrameHook = nullptr;
         WindowGeometryTest::TearDown();
     }
-    static std::vector<int64_t> BlankRowAddresses() {
-        std::vector<int64_t> out;
-        for (const PendingCallRecord& r : PendingCallLog())
-            if (r.name == "BGfxQueueVramTransfer") {
-                EXPECT_EQ(r.args[0], 0x7E);
-                EXPECT_EQ(r.args[1], 0xE714);
-                out.push_back(r.args[2]);
-            }
-        return out;
-    }
-    static const std::vector<int64_t>& AllRows() {
-        static const std::vector<int64_t> rows = {0x5C00, 0x5C40, 0x5C80, 0x5CC0, 0x5D00};
-        return rows;
+    // Every word of the five rows (64 words each) holds the blank tile word.
+    static void ExpectRowsBlank() {
+        for (uint32_t row : kRowWords)
+            for (uint32_t w = 0; w < 64; ++w)
+                ASSERT_EQ(EmuMapRead16(0x06000000 + 2 * (row + w)), kBlankWord) << std::hex << row + w;
     }
 };
 
 TEST_F(WindowHiding, HidingWaitsForTheDisplayFrameByFrameWithNoSlotReady) {
     SetB(kBusy, 3);
     BMenuHideWindows();
-    // Three frames for the display, then the menu's own states.
-    ASSERT_EQ(frames.size(), 4u);
-    for (const Frame& f : frames) EXPECT_EQ(f.ready, 0xFFFFFFFFu);
+    // Three frames for the display, one for each blank row, then the menu's own states.
+    ASSERT_EQ(frames.size(), 3 + kRowFrames + 1);
+    for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(frames[i].ready, 0xFFFFFFFFu) << i;
     EXPECT_EQ(frames[2].busy, 1);
     EXPECT_EQ(frames[3].busy, 0);
-    EXPECT_EQ(frames[3].state, 1);
-    EXPECT_EQ(frames[3].queued, 59);
-    EXPECT_EQ(frames[3].away, 1);
+    EXPECT_EQ(frames[3].away, 0) << "away only once the rows are blank";
+    EXPECT_EQ(frames.back().state, 1);
+    EXPECT_EQ(frames.back().queued, 59);
+    EXPECT_EQ(frames.back().away, 1);
     EXPECT_EQ(B(kAway), 1);
 
-    EXPECT_EQ(BlankRowAddresses(), AllRows());
-    EXPECT_EQ(blankRowBytes, std::vector<uint16_t>(AllRows().size(), 128)) << "each blank row's byte count";
-    const std::vector<std::string> names = CallNames();
-    // The blank row is made before it is sent, and the touch interface hears last.
-    ASSERT_EQ(names.size(), 7u);
-    EXPECT_EQ(names.front(), "BFxClearMapBuffer");
-    EXPECT_EQ(names.back(), "BCmdRequestMessageWindow");
+    ExpectRowsBlank();
+    EXPECT_EQ(EmuMapRead16(0x06000000 + 2 * 0x5D40), 0x5A5A) << "128 bytes a row, no more";
+    // The touch interface hears once the windows are away.
+    EXPECT_EQ(CallNames(), std::vector<std::string>{"BCmdRequestMessageWindow"});
 }
 
 TEST_F(WindowHiding, AnIdleDisplayStillGetsTheReadyBytesCleared) {
     EmuMapWrite32(kReady, 0x00FF0000);
     SetB(0x02004005, 0x12);
     BMenuHideWindows();
-    EXPECT_EQ(frames.size(), 1u);  // the menu's states only
+    EXPECT_EQ(frames.size(), kRowFrames + 1);  // the blank rows and the menu's states only
     EXPECT_EQ(frames[0].ready, 0xFFFFFFFFu);
     EXPECT_EQ(B(0x02004005), 0x12);
     EXPECT_EQ(B(0x02004000), 0);
@@ -168,7 +161,7 @@ TEST_F(WindowHiding, EveryRestoreThatReloadsSendsRowsGraphicsAndTiles) {
         const std::vector<std::string> names = CallNames();
         ASSERT_FALSE(names.empty());
         EXPECT_EQ(names.front(), "BCmdClearMessageWindowRequest");
-        EXPECT_EQ(BlankRowAddresses(), AllRows());
+        ExpectRowsBlank();
         // The window graphics block F2:D618 went to VRAM word 0x7000 (0x2000 bytes); the
         // window tiles below overwrite part of it. The frame after the restore reuses the
         // count word, so a waiting restore shows it to its frame.
@@ -183,12 +176,12 @@ TEST_F(WindowHiding, EveryRestoreThatReloadsSendsRowsGraphicsAndTiles) {
         for (uint32_t i = 0; i < 1632; ++i)
             ASSERT_EQ(EmuMemory::Vram()[0xE400 + i], RomImageSandbox::At(0x0879F840 + i)) << i;
         EXPECT_EQ(B(kState), c.frames ? 0 : 2);  // the frame ran the states
-        ASSERT_EQ(frames.size(), c.frames);
+        ASSERT_EQ(frames.size(), kRowFrames + c.frames);
         if (c.frames) {
-            EXPECT_EQ(frames[0].state, 2);
-            EXPECT_EQ(frames[0].queued, 60);
-            EXPECT_EQ(frames[0].away, c.away);  // still away while the frame runs
-            EXPECT_EQ(frames[0].copyBytes, 0x2000);
+            EXPECT_EQ(frames.back().state, 2);
+            EXPECT_EQ(frames.back().queued, 60);
+            EXPECT_EQ(frames.back().away, c.away);  // still away while the frame runs
+            EXPECT_EQ(frames.back().copyBytes, 0x2000);
         }
         EXPECT_EQ(B(kQueued), 60);
         EXPECT_EQ(B(kAway), 0);

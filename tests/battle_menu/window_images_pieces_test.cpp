@@ -112,9 +112,11 @@ constexpr uint32_t kWorkPalette = 0x02007DD4, kGameColours = 0x02021E00;
 // The frame effect step leaves channel 7 enabled in the line-effect enable shadow.
 constexpr uint32_t kLineEffectShadow = 0x02007BC3;
 
-// The reduced frames as seen from the neighbours: the frame number n (from 1) is put into
-// the shadow brightness and the palette before the frame; each stage checks what the
-// stages before it left.
+// The reduced frames as seen from the end of each frame: frame n (from 1) finds the mark n
+// in the video brightness (the shadow latched before it ended), the frame buffers still as
+// frame n - 1 latched them, the display update of every frame before it run once, and the
+// old request untouched; it then leaves the mark n + 1 in the shadow brightness and n in the
+// palette for the latches to come.
 struct FrameTrace {
     int frames = 0;
     std::vector<std::string> faults;
@@ -122,29 +124,23 @@ struct FrameTrace {
 };
 FrameTrace g_trace;
 
+// The display update counts its passes in the frame phase byte.
+constexpr uint32_t kDisplayPhase = 0x02000098;
+
 void Fault(const char* what) { g_trace.faults.push_back(std::to_string(g_trace.frames + 1) + ": " + what); }
 uint8_t FrameMark() { return static_cast<uint8_t>(g_trace.frames + 1); }
 
 int EndFrame() {
     if (EmuMapRead8(kVideoBrightness) != FrameMark()) Fault("frame ended before the video registers were latched");
     if (!(EmuMapRead8(kLineEffectShadow) & 0x80)) Fault("frame ended before the effect step");
-    if (EmuMapRead8(kGameColours) == FrameMark()) Fault("frame buffers latched before the frame ended");
-    EmuMapWrite8(kLineEffectShadow, 0);
-    return 1;
-}
-
-// The display update counts its passes in the frame phase byte; the window transfer's
-// eight blocks go out through its tile sender, which then clears the flag.
-constexpr uint32_t kDisplayPhase = 0x02000098;
-
-// Runs inside each display update, after the tile sender.
-void FrameUpdate() {
-    if (EmuMapRead8(kGameColours) != FrameMark()) Fault("frame update before the frame buffers were latched");
-    if (EmuMapRead16(kTransferVram) != g_trace.oldVram) Fault("new request written while the old one was pending");
+    if (EmuMapRead8(kGameColours) != g_trace.frames) Fault("frame buffers not latched once a frame after its end");
     if (EmuMapRead8(kDisplayPhase) != g_trace.frames) Fault("a frame without its display update");
+    if (EmuMapRead16(kTransferVram) != g_trace.oldVram) Fault("new request written while the old one was pending");
+    EmuMapWrite8(kLineEffectShadow, 0);
     ++g_trace.frames;
     EmuMapWrite8(kShadowBrightness, FrameMark());
-    EmuMapWrite8(kWorkPalette, FrameMark());
+    EmuMapWrite8(kWorkPalette, g_trace.frames);
+    return 1;
 }
 
 class WindowTransfer : public window_images::WindowImagesTest {
@@ -159,7 +155,6 @@ protected:
         SetB(kShadowBrightness, 1);
         SetB(kWorkPalette, 1);
         EmuEndFrameHook = EndFrame;
-        PendingSetAction("BGfxServeVramTransfer", FrameUpdate);
     }
     void TearDown() override {
         EmuEndFrameHook = nullptr;
@@ -175,6 +170,7 @@ TEST_F(WindowTransfer, QueueingWhileATransferIsPendingRunsReducedFramesUntilItIs
     BMenuQueueWindowTransfer();
     EXPECT_EQ(EmuStackPointer, sp);
     EXPECT_EQ(g_trace.frames, 8);
+    EXPECT_EQ(B(kDisplayPhase), 8) << "the last frame's display update too";
     EXPECT_EQ(g_trace.faults, std::vector<std::string>{});
     EXPECT_EQ(W(kTransferCount), 0x0200);
     EXPECT_EQ(W(kTransferVram), 0x5A00);

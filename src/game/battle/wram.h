@@ -1556,3 +1556,55 @@ inline constexpr EmuByte kBattleScreenSetUpActive{0x0200625F};
 // Set for formation 0x01D7, whose opening differs.
 inline constexpr EmuByte kSpecialFormation{0x02006255};
 }  // namespace wram
+
+// Battle display commands and messages
+namespace wram::btl {
+// The display record the interpreter runs (4 bytes) and the current 16-byte action display
+// record: pointers in the data bank.
+inline constexpr EmuWord kDisplayRecordPointer{0x02000076};
+inline constexpr EmuWord kActionRecordPointer{0x02000078};
+// Width of the last message text, for the message window's shift.
+inline constexpr EmuByte kMessageTextWidth{0x0200007A};
+// Byte count of a block handed to the VRAM transfer queue.
+inline constexpr EmuWord kQueueByteCount = kSlotArgument.Word();
+// How far the message window moved for its text (the same word, at another time).
+inline constexpr EmuWord kWindowShiftAmount = kSlotArgument.Word();
+// Monster slots whose maps are redrawn.
+inline constexpr EmuByte kRedrawMonsterMask = kLowerPairSecond.Low();
+}  // namespace wram::btl
+namespace wram {
+// Effect flag byte of party member m: + 32 m.
+inline constexpr uint32_t kMemberEffectFlags = 0x0200618E;
+// The one VRAM transfer in flight: a piece waits while the flag is 1; the last-piece flag
+// is raised once the current piece is the last.
+inline constexpr EmuByte kVramRequestFlag{0x02007FD4};
+inline constexpr EmuWord kVramRequestSource{0x02007FD5};
+inline constexpr EmuByte kVramRequestBank{0x02007FD7};
+inline constexpr EmuWord kVramRequestDestination{0x02007FD8};
+inline constexpr EmuWord kVramRequestLength{0x02007FDA};
+inline constexpr EmuWord kVramRequestRemaining{0x02007FDC};
+inline constexpr EmuByte kVramRequestLastPiece{0x02007FDE};
+// Tile maps of battle texts and message bars (1216 bytes), then the monster tile canvas.
+inline constexpr uint32_t kBattleTextTileBuffer = 0x0200A954;
+inline constexpr uint32_t kMonsterTileCanvas = kMode7Unpack;
+// 151 line records of 4 bytes; the first word of each is reset.
+inline constexpr uint32_t kLineWordTable = kBtlStripReference.address;
+// The message window: how often it was prepared (held at 255), the tile-base byte it found,
+// where the next window map goes in VRAM, the text state and mode bytes, the text flag.
+inline constexpr EmuByte kMessageWindowCounter{0x02006271};
+inline constexpr EmuByte kSavedTileBase{0x0200604E};
+inline constexpr EmuWord kWindowMapVramAddress{0x0200E994};
+inline constexpr EmuByte kTextStateA{0x0200E996};
+inline constexpr EmuByte kTextStateB{0x0200E997};
+inline constexpr EmuByte kTextModeByte{0x0200E998};
+inline constexpr EmuByte kMessageTextFlag{0x0200627F};
+// The message bar's two map rows and the display layer byte around a message.
+inline constexpr uint32_t kMessageBarMapBuffer = kBlankRowBuffer;
+inline constexpr EmuByte kDisplayLayerByte = kBtlShadowMainLayers;
+// Message window position, shifted by the text width and cleared after a message.
+inline constexpr EmuWord kMessageWindowPosition = kEffectLayer2OffsetX;
+// [type, number, 0] of the last action message: the text the window draws.
+inline constexpr uint32_t kActionTextBuffer = 0x020057D6;
+// Set while a message runs that asks for no hold.
+inline constexpr EmuByte kMessageHoldSkip = kBtlMessageSignal;
+}  // namespace wram

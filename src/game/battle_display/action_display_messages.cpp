@@ -43,7 +43,7 @@ void BGfxShowActionMessage() {
     EmuMapWrite8(kTextTargetByte, 0);
     BFxShowBattleMessage();
     BFxWaitMessageDelay();
-    BFxOpenMessageWindow();
+    BFxCloseMessageWindow();
 }
 
 void BGfxShowActionMenuMessage() {

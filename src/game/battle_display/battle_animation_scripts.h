@@ -36,4 +36,6 @@ void BAnimUpdateFigureOrder();
 // colours (entries 80-127 of the palette copy) less them into the work palette, and the
 // same darkening handed to the renderer's background picture.
 void BAnimBlendBgPalettes();
+// Colours 16-19 of the work palette scaled while the palette is dimmed (0x0200625D).
+void BAnimMonochromeEffectColours();
 }

@@ -28,7 +28,8 @@ void BGfxSetPartyFlagBits();
 void BGfxServeSoundRequests();
 // A (8-bit) = command byte: to the sound command block, then the sound command processor.
 void BGfxSendSoundCommand();
-// A = bit number (high byte 0): A = that bit's mask from the bit table.
+// A = bit number (high byte 0): X = A, A (8-bit) = that bit's mask from the bit table; 0 for
+// a number above 7.
 void BGfxBitMaskOf();
 // The party members' figure bytes into their figure records, and the figure bit mask.
 void BGfxLatchPartyFigures();

@@ -22,4 +22,45 @@ void BGfxServeVramTransfer();
 void BGfxBuildWaveTables();
 // The six monster slots' pictures (re)loaded: palette numbers, sizes and texture slots.
 void BGfxLoadMonsterImages();
+
+// ---- display commands, VRAM queue, text buffers, message commands ------------------------
+// Adds 16 to the action record pointer (0x02000078); A = 0.
+void BGfxNextActionRecord();
+// The battle text buffer to VRAM word 0x0000; the canvas (8192 bytes) to VRAM word 0x3000.
+void BGfxUploadTextBufferLow();
+void BGfxUploadMonsterCanvas();
+// BGfxClearTextBufferB, then BGfxUploadTextBuffer.
+void BGfxClearAndUploadTextBuffer();
+// The first 2048 bytes of the monster canvas filled with blank word A; A = 0.
+void BGfxBlankMonsterCanvasHead();
+// Y = VRAM word address: the blanked canvas head copied there at once.
+void BGfxBlankVramBlock();
+// The message bar's 22-column band laid out and uploaded.
+void BGfxBuildMessageBarMap();
+// Display commands 1, 2, 10, 16 and 17: the action, framed window, menu window, typed and
+// banner messages of the current display record.
+void BGfxShowBattleActionMessage();
+void BGfxShowFramedWindowMessage();
+void BGfxShowMenuWindowMessage();
+void BGfxShowTypedMessage();
+void BGfxShowBannerMessage();
+// The message shown, held for the message delay, the window closed; or the hold and close.
+void BGfxShowMessageAndClose();
+void BGfxWaitAndCloseMessage();
+// Lowers the message window position by half the text room left; A = 0.
+void BGfxShiftWindowForText();
+// Operand 1 = window message number: its text from the window text table, type 8; A = 0.
+void BGfxSetWindowMessage();
+
+// Not built yet: the damage numbers of one hit (command 3), the party figure step (13), the
+// sequence by number (20), and the display commands 9, 11, 12, 18, 19 and 21.
+void BGfxShowDamageNumbers();
+void BGfxStepPartyFigures();
+void BGfxShowSequenceByNumber();
+void BGfxShowTargetEffect();
+void BGfxShowDamageNumber();
+void BGfxShowRecordEffect();
+void BGfxChangeMonsterSet();
+void BGfxShowMonsterSequence();
+void BGfxShowSubjectEffect();
 }

@@ -14,13 +14,10 @@
 
 extern "C" {
 void BGfxRunCommand() { PendingCall("BGfxRunCommand", 0, {EmuGetA()}); }
-void BGfxBitMaskOf() { PendingCall("BGfxBitMaskOf", 0, {EmuGetA()}); }
 void BAnimRandom() { PendingCall("BAnimRandom", 0); }
 void BFxClearTextBuffers() { PendingCall("BFxClearTextBuffers", 0); }
 void BFxSaveDisplayFlags() { PendingCall("BFxSaveDisplayFlags", 0); }
 void BFxRestoreDisplayFlags() { PendingCall("BFxRestoreDisplayFlags", 0); }
-void BGfxClearTextBufferB() { PendingCall("BGfxClearTextBufferB", 0); }
-void BGfxUploadTextBuffer() { PendingCall("BGfxUploadTextBuffer", 0); }
 void BAnimScalePalette() { PendingCall("BAnimScalePalette", 0, {EmuMapRead16(0x02000018), EmuMapRead16(0x0200001A)}); }
 void BAnimInitFigureTables() { PendingCall("BAnimInitFigureTables", 0, {EmuGetA() & 0xFF, EmuMapRead16(0x02000010)}); }
 void BAnimRequestSoundEffect() { PendingCall("BAnimRequestSoundEffect", 0, {EmuGetA() & 0xFF, EmuMapRead8(0x02000010)}); }
@@ -28,15 +25,11 @@ void BAnimPrepareBlend() { PendingCall("BAnimPrepareBlend", 0); }
 void BAnimBlendColour() { PendingCall("BAnimBlendColour", 0, {EmuGetA()}); }
 void BAnimMultiply8x16() { PendingCall("BAnimMultiply8x16", 0, {EmuMapRead8(0x02000022), EmuMapRead16(0x02000024)}); }
 void BAnimMultiply8x8() { EmuSetA(static_cast<uint32_t>(PendingCall("BAnimMultiply8x8", 0, {EmuGetA()}))); }
-void BGfxQueueVramTransfer() { PendingCall("BGfxQueueVramTransfer", 0, {EmuGetA() & 0xFF, EmuGetX(), EmuGetY()}); }
 void BGfxNumberToDigits() { PendingCall("BGfxNumberToDigits", 0, {EmuGetX()}); }
-void BGfxServeVramTransfer() { PendingCall("BGfxServeVramTransfer", 0); }
 void BGfxLatchPartyFigures() { PendingCall("BGfxLatchPartyFigures", 0); }
 void BGfxUpdatePartyGraphics() { PendingCall("BGfxUpdatePartyGraphics", 0); }
 void BGfxRunPendingPartyEffect() { PendingCall("BGfxRunPendingPartyEffect", 0); }
-void BFxClearMapBuffer() { PendingCall("BFxClearMapBuffer", 0); }
 void BFxCopyBattlePalette() { PendingCall("BFxCopyBattlePalette", 0); }
-void BGfxRunDisplayCommand() { PendingCall("BGfxRunDisplayCommand", 0, {EmuGetA(), EmuMapRead16(0x02000076)}); }
 void BFxClearActionDisplayRecord() { PendingCall("BFxClearActionDisplayRecord", 0); }
 void BFxLoadEffectLayout() { PendingCall("BFxLoadEffectLayout", 0, {EmuGetX()}); }
 void BFxStartMagicEffect() { PendingCall("BFxStartMagicEffect", 0, {EmuMapRead16(0x0200001E)}); }
@@ -44,11 +37,7 @@ void BFxResetPaletteEffects() { PendingCall("BFxResetPaletteEffects", 0); }
 void BFxClearSpriteTables() { PendingCall("BFxClearSpriteTables", 0); }
 void BFxClearAnimSlotArrays() { PendingCall("BFxClearAnimSlotArrays", 0); }
 void BFxResetEffectFigures() { PendingCall("BFxResetEffectFigures", 0); }
-void BFxDrawMessageFrame() { PendingCall("BFxDrawMessageFrame", 0); }
 void BFxShowBattleMessage() { PendingCall("BFxShowBattleMessage", 0); }
-void BFxWaitMessageDelay() { PendingCall("BFxWaitMessageDelay", 0); }
-void BFxOpenMessageWindow() { PendingCall("BFxOpenMessageWindow", 0); }
-void BFxSetTextTarget() { PendingCall("BFxSetTextTarget", 0); }
 void BAnimFindEntryIndex() { PendingCall("BAnimFindEntryIndex", 0, {EmuGetA() & 0xFF}); }
 void BAnimPlay() { PendingCall("BAnimPlay", 0); }
 void BAnimScaledSineByte() { PendingCall("BAnimScaledSineByte", 0, {EmuGetA() & 0xFF, EmuMapRead8(0x02000024)}); }
@@ -58,6 +47,20 @@ void BGfxBuildWaveTables() { PendingCall("BGfxBuildWaveTables", 0); }
 void BGfxLoadMonsterImages() { PendingCall("BGfxLoadMonsterImages", 0); }
 void BAnimBlendBgPalettes() { PendingCall("BAnimBlendBgPalettes", 0, {EmuMapRead8(0x02000014), EmuMapRead8(0x02000016), EmuMapRead8(0x02000018)}); }
 void BAnimSetUpLine() { PendingCall("BAnimSetUpLine", 0, {EmuMapRead8(0x0200611F), EmuMapRead8(0x02006120), EmuMapRead8(0x02006121), EmuMapRead8(0x02006122)}); }
-void BFxWaitFrames() { PendingCall("BFxWaitFrames", 0, {EmuGetA() & 0xFF}); }
 void BAnimBlendPalette() { PendingCall("BAnimBlendPalette", 0, {EmuMapRead16(0x02000010), EmuMapRead8(0x02000014)}); }
+void BGfxShowDamageNumbers() { PendingCall("BGfxShowDamageNumbers", 0); }
+void BGfxStepPartyFigures() { PendingCall("BGfxStepPartyFigures", 0); }
+void BGfxShowSequenceByNumber() { PendingCall("BGfxShowSequenceByNumber", 0); }
+void BGfxShowTargetEffect() { PendingCall("BGfxShowTargetEffect", 0); }
+void BGfxShowDamageNumber() { PendingCall("BGfxShowDamageNumber", 0); }
+void BGfxShowRecordEffect() { PendingCall("BGfxShowRecordEffect", 0); }
+void BGfxChangeMonsterSet() { PendingCall("BGfxChangeMonsterSet", 0); }
+void BGfxShowMonsterSequence() { PendingCall("BGfxShowMonsterSequence", 0); }
+void BGfxShowSubjectEffect() { PendingCall("BGfxShowSubjectEffect", 0); }
+void BFxClearMessageTileBuffer() { PendingCall("BFxClearMessageTileBuffer", 0); }
+void BFxUploadMessageTileBuffer() { PendingCall("BFxUploadMessageTileBuffer", 0); }
+void BFxSetTopColourRamp() { PendingCall("BFxSetTopColourRamp", 0); }
+void BFxClearTopColourRamp() { PendingCall("BFxClearTopColourRamp", 0); }
+void BAnimMonochromeEffectColours() { PendingCall("BAnimMonochromeEffectColours", 0); }
+void BFxRunAttackStep() { PendingCall("BFxRunAttackStep", 0, {EmuGetA(), EmuMapRead16(0x02000076)}); }
 }

@@ -1,0 +1,168 @@
+// The battle message window: the message bar bands with their text colours, the window's
+// preparation and take-down around the VRAM window, the counter that never wraps, and the
+// menu message's text target.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "battle_effects/display_commands_fixture.h"
+#include "common/pending_call.h"
+#include "game/battle_display/battle_effects.h"
+#include "game/battle_display/battle_graphics_commands.h"
+#include "machine/cpu_state.h"
+#include "machine/dma.h"
+#include "machine/memory_map.h"
+
+namespace battle_message_window_test {
+
+using display_commands_fixture::kBlankWordB;
+using display_commands_fixture::kLayerByte;
+using display_commands_fixture::Vram;
+
+constexpr uint32_t kBar = 0x0200E714;
+constexpr uint32_t kColour17 = 0x02007DF6, kColour18 = 0x02007DF8, kColour19 = 0x02007DFA;
+constexpr uint32_t kConfigColour = 0x02001D55;
+constexpr uint32_t kCounter = 0x02006271, kSavedTileBase = 0x0200604E, kTileBase = 0x02008951;
+constexpr uint32_t kMapVram = 0x0200E994, kTextMode = 0x0200E998, kTextState = 0x0200E996;
+constexpr uint32_t kTextFlag = 0x0200627F;
+
+class MessageWindow : public display_commands_fixture::DisplayCommandsTest {
+protected:
+    void SetUp() override {
+        DisplayCommandsTest::SetUp();
+        SetW(kConfigColour, 0x7BDE);
+        uploads.clear();
+        PendingSetAction("BFxUploadMessageTileBuffer", [] {
+            uploads.push_back({W(kMapVram), EmuObjVramWindow.start, EmuObjVramWindow.end});
+        });
+    }
+    struct Upload {
+        uint16_t vramWord, windowStart, windowEnd;
+    };
+    static inline std::vector<Upload> uploads;
+
+    // The band as it must stand: columns first to last numbered column by column.
+    static void ExpectBand(uint32_t first, uint32_t last) {
+        for (uint32_t row = 0; row < 2; ++row)
+            for (uint32_t c = 0; c < 32; ++c) {
+                const uint16_t expected =
+                    c >= first && c <= last ? static_cast<uint16_t>(0x3000 + 2 * (c - first) + row) : kBlankWordB;
+                EXPECT_EQ(W(kBar + 64 * row + 2 * c), expected) << "row " << row << " column " << c;
+            }
+        EXPECT_EQ(Bytes(Vram(0x6040), 128), Bytes(kBar, 128));
+        EXPECT_EQ(W(kColour17), 0x0000);
+        EXPECT_EQ(W(kColour18), 0x001F);
+        EXPECT_EQ(W(kColour19), 0x7BDE);
+    }
+};
+
+TEST_F(MessageWindow, TheBarBandHoldsTwentyTwoColumnsFromColumnNine) {
+    BGfxBuildMessageBarMap();
+    ExpectBand(9, 30);
+    EXPECT_EQ(W(kBar + 2 * 30), 0x302A);
+    EXPECT_EQ(W(kBar + 64 + 2 * 30), 0x302B);
+    EXPECT_EQ(frames, 0);
+}
+
+TEST_F(MessageWindow, TheFramedWindowHoldsTwentySixColumnsFromColumnThree) {
+    BFxDrawMessageFrame();
+    ExpectBand(3, 28);
+    EXPECT_EQ(W(kBar + 2 * 28), 0x3032);
+    EXPECT_EQ(W(kBar + 64 + 2 * 28), 0x3033);
+    EXPECT_EQ(frames, 3 + 2);  // the preparation, then the text buffer upload
+}
+
+TEST_F(MessageWindow, ClearingTheBarLeavesAZeroAndX0x80) {
+    EmuSetA(0x1234);
+    BFxClearMapBuffer();
+    for (uint32_t x = 0; x < 128; x += 2) EXPECT_EQ(W(kBar + x), kBlankWordB) << x;
+    EXPECT_EQ(EmuGetA(), 0);
+    EXPECT_EQ(EmuGetX(), 0x80);
+}
+
+TEST_F(MessageWindow, PreparingBlanksTheTouchLinesCountsAndSendsTheMapInsideTheWindowSwitch) {
+    SetB(kTileBase, 0x44);
+    SetB(kCounter, 3);
+    SetW(kMapVram, 0x7000);
+    EmuSetA(12);
+    BFxPrepareMessageWindow();
+    EXPECT_EQ(Calls("BCmdBlankMessageLines").size(), 1u);
+    EXPECT_EQ(B(kCounter), 4);
+    EXPECT_EQ(frames, 3);
+    EXPECT_EQ(B(kSavedTileBase), 0x44);
+    EXPECT_EQ(B(kTextMode), 0x01);
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_EQ(uploads[0].vramWord, 0x2800);
+    EXPECT_EQ(uploads[0].windowEnd, 0);  // no object window while the map goes
+    EXPECT_EQ(EmuObjVramWindow.start, 0x2000);
+    EXPECT_EQ(EmuObjVramWindow.end, 0x4000);
+    EXPECT_EQ(W(kMapVram), 0x2800);
+}
+
+TEST_F(MessageWindow, TheCounterHoldsAt255SoTheWindowStillComesDown) {
+    for (uint8_t before : {254, 255}) {
+        SetB(kCounter, before);
+        EmuSetA(12);
+        BFxPrepareMessageWindow();
+        EXPECT_EQ(B(kCounter), 255) << int(before);
+    }
+    frames = 0;
+    BFxCloseMessageWindow();
+    EXPECT_EQ(frames, 1);
+}
+
+TEST_F(MessageWindow, ClosingWithoutACountOnlyGivesTheTouchLinesBack) {
+    SetB(kLayerByte, 0x17);
+    Fill(Vram(0x6040), 128, 0x5A);
+    Fill(kBar, 128, 0x33);
+    SetB(kTileBase, 0x44);
+    SetB(kSavedTileBase, 0x22);
+    BFxCloseMessageWindow();
+    EXPECT_EQ(Calls("BCmdRestoreMessageLines").size(), 1u);
+    EXPECT_EQ(frames, 0);
+    EXPECT_EQ(B(kLayerByte), 0x17);
+    EXPECT_EQ(B(kTileBase), 0x44);
+    EXPECT_EQ(Bytes(kBar, 128), std::vector<uint8_t>(128, 0x33));
+    EXPECT_EQ(Bytes(Vram(0x6040), 128), std::vector<uint8_t>(128, 0x5A));
+    EXPECT_TRUE(uploads.empty());
+}
+
+TEST_F(MessageWindow, ClosingErasesTheWindowAndRestoresWhatItFound) {
+    SetB(kCounter, 1);
+    SetB(kLayerByte, 0x15);
+    SetB(kTileBase, 0x44);
+    SetB(kSavedTileBase, 0x22);
+    BGfxBuildMessageBarMap();
+    BFxSetTextTarget();
+    static uint8_t layerAtFrame;
+    insideFrame = [] { layerAtFrame = B(kLayerByte); };
+    BFxCloseMessageWindow();
+    EXPECT_EQ(frames, 1);
+    EXPECT_EQ(layerAtFrame, 0x12);
+    EXPECT_EQ(B(kLayerByte), 0x15);
+    EXPECT_EQ(B(kTileBase), 0x22);
+    EXPECT_EQ(B(kCounter), 1);  // never lowered
+    ExpectBand(1, 0);           // all blank
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_EQ(uploads[0].vramWord, 0x2800);
+    EXPECT_EQ(uploads[0].windowEnd, 0);
+    EXPECT_EQ(EmuObjVramWindow.end, 0x4000);
+    EXPECT_EQ(W(kMapVram), 0x2800);
+}
+
+TEST_F(MessageWindow, TheMenuTextTargetSetsItsFiveValues) {
+    SetB(kTextState, 7);
+    SetB(kTextState + 1, 7);
+    SetB(kTextFlag, 1);
+    BFxSetTextTarget();
+    EXPECT_EQ(B(kTextMode), 0x81);
+    EXPECT_EQ(W(kMapVram), 0x7000);
+    EXPECT_EQ(B(kTextState), 0);
+    EXPECT_EQ(B(kTextState + 1), 0);
+    EXPECT_EQ(B(kTextFlag), 0);
+    EXPECT_EQ(EmuGetA() & 0xFF, 0x81);
+    EXPECT_EQ(EmuGetX(), 0x7000);
+}
+
+}  // namespace battle_message_window_test
