@@ -95,11 +95,9 @@ protected:
         BattleEffectIsSummon = 0;
         BattleEffectLayerBits = 0;
         EffectLayoutFacing = 1;
-        GfxSetFlbEffectDrawerFactory([]() -> CFlbDrawer* { return nullptr; });
     }
     void TearDown() override {
         GfxEndFlbEffect();
-        GfxSetFlbEffectDrawerFactory(nullptr);
         BFxSetEffectTableData(nullptr, 0, nullptr, 0);
         FrameStepsRomTest::TearDown();
     }

@@ -61,25 +61,26 @@ bool IsTargetFacing(uint32_t animation) {
     return false;
 }
 
+// The header of a layer's animation (none: false), its position kept and handed to the
+// layout layer, and that layer's files loaded when `loads`.
+bool StartLayer(EmuWord animation, EmuWord kept, int layer, bool loads) {
+    const uint32_t number = animation.Get();
+    if (number == kNoAnimation) return false;
+    const uint32_t position = LoadHeader(number);
+    kept.Set(position);
+    PlaceLayoutLayer(layer, position);
+    if (loads) LoadLayoutLayer(layer);
+    return true;
+}
+
 void SetUpTargetAnimation() {
-    const uint32_t animation = wram::kEffectTargetAnimation.Get();
-    if (animation == kNoAnimation) return;
-    const uint32_t position = LoadHeader(animation);
-    wram::kTargetLayerPosition.Set(position);
-    PlaceLayoutLayer(0, position);
-    if (LoadsLayerFiles()) LoadLayoutLayer(0);
-    BFxBuildEffectSpriteTables();
+    if (StartLayer(wram::kEffectTargetAnimation, wram::kTargetLayerPosition, 0, LoadsLayerFiles())) BFxBuildEffectSpriteTables();
 }
 
 void SetUpLayer1() {
-    const uint32_t animation = wram::kEffectLayer1Animation.Get();
-    if (animation == kNoAnimation) return;
-    const uint32_t position = LoadHeader(animation);
-    wram::kLayer1Position.Set(position);
-    PlaceLayoutLayer(1, position);
-    if (LoadsLayerFiles()) LoadLayoutLayer(1);
+    if (!StartLayer(wram::kEffectLayer1Animation, wram::kLayer1Position, 1, LoadsLayerFiles())) return;
     uint32_t attribute = kSubjectFacingAttribute;
-    if (IsTargetFacing(animation)) {
+    if (IsTargetFacing(wram::kEffectLayer1Animation.Get())) {
         BFxChooseEffectFacing();
         attribute = kTargetFacingAttribute;
     } else {
@@ -92,12 +93,8 @@ void SetUpLayer1() {
 }
 
 void SetUpLayer2() {
-    const uint32_t animation = wram::kEffectLayer2Animation.Get();
-    if (animation == kNoAnimation) return;
-    const uint32_t position = LoadHeader(animation);
-    wram::kLayer2Position.Set(position);
-    PlaceLayoutLayer(2, position);
-    if (wram::kFlbLayerFilesHeld.Get() == 0) LoadLayoutLayer(2);
+    // No exempt layouts here: held files are never loaded for layer 2.
+    if (!StartLayer(wram::kEffectLayer2Animation, wram::kLayer2Position, 2, wram::kFlbLayerFilesHeld.Get() == 0)) return;
     BAnimBuildEffectTileMap();
     BAnimEffectLayerScroll();
 }
