@@ -13,5 +13,6 @@ void GfxStartImageCopyEffect(int monster) { PendingCall("GfxStartImageCopyEffect
 void GfxResetImageCopyEffect() { PendingCall("GfxResetImageCopyEffect", 0); }
 void GfxStepPixelScatter() { PendingCall("GfxStepPixelScatter", 0); }
 int GfxIsPartyFigureEffectActive(int member) { return static_cast<int>(PendingCall("GfxIsPartyFigureEffectActive", 0, {member})); }
+int GfxSetEffectFacing(int facing) { return static_cast<int>(PendingCall("GfxSetEffectFacing", facing, {facing})); }
 int GfxFlbEffectSpriteSlot() { return static_cast<int>(PendingCall("GfxFlbEffectSpriteSlot", -1)); }
 }

@@ -267,10 +267,14 @@ TEST_F(ActionScripts, AScriptWithoutItsEndByteStopsAfter4096Records) {
 TEST_F(ActionScripts, Codes14To17AndTheNothingCode) {
     ActionScriptBuilder(1).Record({2}).Record({14}).Record({15}).Record({16}).Record({17}).Plant();
     SetB(0x02006250, 5);
+    // Code 14 empties both sprite tables and all four animation slot blocks.
+    SetB(0x0200CE14, 0x12), SetB(0x0200D893 + 0xA80, 0x34);
+    for (uint32_t block : {0x020064B1u, 0x02006A01u, 0x02006F51u, 0x020074A1u}) SetB(block + 0x054F, 0x56);
     Play(1);
-    for (const char* name : {"BFxClearSpriteTables", "BFxClearAnimSlotArrays", "BAnimPlay", "BFxResetEffectFigures",
-                             "BMenuAwaitWindows"})
-        EXPECT_EQ(Count(name), 1u) << name;
+    EXPECT_EQ(B(0x0200CE14), 0xFF);
+    EXPECT_EQ(B(0x0200D893 + 0xA80), 0xFF);
+    for (uint32_t block : {0x020064B1u, 0x02006A01u, 0x02006F51u, 0x020074A1u}) EXPECT_EQ(B(block + 0x054F), 0) << block;
+    for (const char* name : {"BAnimPlay", "BFxResetEffectFigures", "BMenuAwaitWindows"}) EXPECT_EQ(Count(name), 1u) << name;
     EXPECT_EQ(B(0x02006250), 0);
 }
 

@@ -1608,3 +1608,50 @@ inline constexpr uint32_t kActionTextBuffer = 0x020057D6;
 // Set while a message runs that asks for no hold.
 inline constexpr EmuByte kMessageHoldSkip = kBtlMessageSignal;
 }  // namespace wram
+
+// Battle effect rows, layers and frames
+namespace wram {
+// The started effect row: the row number given, and bytes 0-13 of the row.
+inline constexpr EmuByte kEffectRowNumber{0x0200623D};
+inline constexpr EmuWord kEffectTargetAnimation{0x02006246};  // 0xFFFF: none
+inline constexpr uint32_t kEffectRowCopied = 14;  // bytes from kEffectTargetAnimation
+inline constexpr EmuWord kEffectLayer1Animation{0x02006248};
+inline constexpr EmuWord kEffectLayer2Animation{0x0200624A};
+inline constexpr EmuByte kEffectSpritePaletteRow{0x0200624C};
+inline constexpr EmuByte kEffectRowPalette{0x0200624D};
+inline constexpr EmuByte kEffectLayerPaletteRow{0x0200624E};
+inline constexpr EmuByte kEffectRowByte9{0x0200624F};
+inline constexpr EmuWord kEffectSpriteGroupAnimation{0x02006251};
+// Where the layer set-up puts the row's palette number and byte 9.
+inline constexpr EmuByte kEffectPaletteNumber{0x0200613A};
+inline constexpr EmuByte kEffectRowByte9Copy{0x0200E9BC};
+// Non-zero: the layout layers' files are not loaded (but see the two exempt layouts).
+inline constexpr EmuByte kFlbLayerFilesHeld{0x0200607F};
+// The effect's target mask (bit k: action record byte 10 + k set) and its high byte.
+inline constexpr EmuByte kEffectTargetMask{0x02006053};
+inline constexpr EmuByte kEffectTargetMaskHigh{0x02006054};
+// Non-zero while a follow-up effect runs: its targets are not taken from the record.
+inline constexpr EmuByte kFollowUpEffect{0x02006293};
+// The animation header being built from: frame count (bits 0-5), first frame, and the
+// layer position in 8-pixel units (x low byte, y high byte).
+inline constexpr EmuByte kAnimFrameCount{0x02007ABD};
+inline constexpr EmuWord kAnimFirstFrame{0x02007ABF};
+inline constexpr EmuWord kAnimPosition{0x02007AC1};
+// Each layer's position word, kept from its header.
+inline constexpr EmuWord kLayer1Position{0x02007B04};
+inline constexpr EmuWord kLayer2Position{0x02007B06};
+inline constexpr EmuWord kTargetLayerPosition{0x02007B08};
+inline constexpr EmuWord kSpriteGroupPosition{0x02007B0A};
+// The animation slots' other three blocks (the first is kAnimSlots), 1360 bytes each.
+inline constexpr uint32_t kAnimSlotStates = 0x02006A01;
+inline constexpr uint32_t kAnimSlotModes = 0x02006F51;
+inline constexpr uint32_t kAnimSlotExtras = 0x020074A1;
+inline constexpr uint32_t kAnimSlotBlockBytes = 0x0550;
+// The second effect tilemap buffer (the first is kBattleMapBuffer).
+inline constexpr uint32_t kEffectTilemapB = 0x0201E400;
+// The effect window's line spans (left, right; bytes 2-3 of each 4-byte line record) are
+// kBtlLineTableSources, their shown copy kBtlLineTables, the change counter
+// kBtlLineTableCopy and the window mode kBtlWindowRequest.
+// Counted up by the preset that draws eight layers of every figure.
+inline constexpr EmuByte kFigureEffectCounter{0x0200607D};
+}  // namespace wram

@@ -210,7 +210,7 @@ void BGfxRunActionScriptCode() {
     case 14:
         BFxResetPaletteEffects();
         BFxClearSpriteTables();
-        BFxClearAnimSlotArrays();
+        BFxClearAnimSlots();
         break;
     case 15:
         BAnimPlay();

@@ -39,3 +39,28 @@ void BAnimBlendBgPalettes();
 // Colours 16-19 of the work palette scaled while the palette is dimmed (0x0200625D).
 void BAnimMonochromeEffectColours();
 }
+
+// Used by the effect rows, layers and frames.
+extern "C" {
+// X = animation (bit 15 ignored): its 6-byte header into 0x02007ABD-0x02007AC2; A = 0.
+void BAnimLoadEffectMapRecord();
+// Facing from the current subject: direct-page 0x28/0x29 and EffectLayoutFacing.
+void BAnimSubjectMirror();
+// Layer 2's pixel position from its position word; A = 0.
+void BAnimEffectLayerScroll();
+// A = tile number: + 0x80 (8-bit) when the direct-page word 0x14 is 0xE400 or more; X kept.
+void BAnimEffectTileNumber();
+// Tilemap buffer B cleared to the blank tile word, VRAM words 0x6000-0x63FF cleared.
+void BAnimClearEffectTileMap();
+// A = palette row: its 8 colours into colours 176-191 (High) or 16-23 (Low) of both palettes.
+void BAnimLoadEffectPaletteHigh();
+void BAnimLoadEffectPaletteLow();
+// The subject code into A and direct-page 0x10.
+void BAnimCurrentSubject();
+// Direct-page 0x12 = the code of the effect's first target.
+void BAnimSelectEffectSide();
+// A = attribute vhopppcc: 0x80 + ppp x 16 + v x 8 + h x 4 + cc.
+void BAnimConvertTileAttribute();
+// The four mask tile buffers from 0x0201C400 filled with the blank tile word; A = 0.
+void BAnimBuildMaskTiles();
+}

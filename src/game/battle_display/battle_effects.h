@@ -1,6 +1,9 @@
 // Battle effects: the routines the battle menu uses.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 extern "C" {
 // Fills the 128-byte tile-map row buffer at 0x0200E714 with blank tile word B; A = 0,
 // X = 0x80.
@@ -11,13 +14,11 @@ void BFxCopyBattlePalette();
 // an effect set up in the animation slot X / 128 from the direct-page parameter word 0x22,
 // data pointer 0x24-0x26 and subject 0x10; the magic effect of the record at word 0x1E
 // started; the palette effects reset; the sprite tables and animation slot arrays cleared;
-// the effect figures restored.
+// the effect figures restored (the sprite tables and slots: see the effect frames below).
 void BFxClearActionDisplayRecord();
 void BFxLoadEffectLayout();
 void BFxStartMagicEffect();
 void BFxResetPaletteEffects();
-void BFxClearSpriteTables();
-void BFxClearAnimSlotArrays();
 void BFxResetEffectFigures();
 // Battle messages: the message frame drawn (window 11, a band of 26 columns); the message
 // the native request names shown, frames passing until it is; the configured hold (none
@@ -53,4 +54,52 @@ void BFxClearMessageTileBuffer();
 void BFxUploadMessageTileBuffer();
 void BFxSetTopColourRamp();
 void BFxClearTopColourRamp();
+}
+
+// Effect rows, layers and frames
+// The magic (406 rows at most) and summon (35 at most) effect tables, 15 bytes a row: the
+// bytes are copied. Sizes that are not whole rows or exceed the counts are refused (false)
+// and the tables kept. Until a registration every row is outside the tables.
+bool BFxSetEffectTableData(const uint8_t* magic, size_t magicBytes, const uint8_t* summon, size_t summonBytes);
+
+extern "C" {
+// Host values of the started effect: the last magic layout number (a summon keeps it), 1
+// after a summon start (0 after magic), row byte 14 (the map size bits), and the facing
+// handed to the layout effect (1 normal, -1 mirrored).
+extern int32_t MagicLayoutNumber;
+extern uint8_t BattleEffectIsSummon;
+extern uint8_t BattleEffectLayerBits;
+extern int32_t EffectLayoutFacing;
+// A low = row r, direct-page word 0x0200001E = byte offset b: row (b + 15 r) / 15 of the
+// magic or summon table started on both sides, its bytes 0-13 at 0x02006246, its layers
+// set up.
+void BFxStartMagicLayout();
+void BFxStartSummonLayout();
+// From the row at 0x02006246: slots cleared, the target, layer and sprite-group headers,
+// their frames, palettes, the message window closed, target mask and facing.
+void BFxSetUpEffectLayers();
+// The 85 animation slots' four blocks cleared; A = 0, X = 0x0550.
+void BFxClearAnimSlots();
+// Facing from the effect's first target: direct-page 0x28/0x29 = 0x10/0x40 mirrored, else 0.
+void BFxChooseEffectFacing();
+// Layer 1's pixel position from its position word (mirrored from 0x100); A = 0.
+void BFxPlaceEffectLayer1();
+// 0x02006053 = bit k for action record byte 10 + k set (0 for a follow-up); Y kept.
+void BFxSetEffectTargetMask();
+// A = attribute: the header's frames into tilemap buffer A (0x0201C400), a 0x200-byte
+// block a frame; A = 0. The second entry builds into buffer B (0x0201E400) for layer 2.
+void BFxBuildEffectTilemap();
+void BAnimBuildEffectTileMap();
+// Both sprite tables (0x0200CE14, 0x0200D894) filled with 0xFF; A = 0.
+void BFxClearSpriteTables();
+// The header's frames into both tables from their starts (84 bytes a frame).
+void BFxBuildEffectSpriteTables();
+// The header's frames at the table targets in direct-page words 0x14 and 0x1C.
+void BFxBuildSpriteTableEntries();
+// A = fixed sprite animation 0-6: its header loaded and its frame built; A kept.
+void BFxBuildFixedSprites();
+void BFxBuildFixedSprites0And6();
+void BFxBuildFixedSprites1To6();
+// Neighbour (pending): the battle message window taken down.
+void BFxCloseMessageWindow();
 }

@@ -64,3 +64,39 @@ void BGfxChangeMonsterSet();
 void BGfxShowMonsterSequence();
 void BGfxShowSubjectEffect();
 }
+
+// Effect window lines and colour-math presets
+extern "C" {
+// Every effect window line and shape entry closed (0xFF, 0x00), byte 0 of the 152 shown
+// lines copied, the change counter + 1, the effect window flag set.
+void BGfxResetWindowTables();
+void BGfxResetWindowTablesLong();
+// X = 4 x lines: those first lines opened over 0x00-0xF7; direct-page word 0x10 = X.
+void BGfxOpenWindowLines();
+// Fixed colour-math settings: direct-page word 0x10 = the word (select, control), A (8-bit)
+// = the sub-screen layers, then BGfxSetColourMath; X = the word on return.
+void BGfxBlendPreset03x10();
+void BGfxBlendPreset04x13();
+void BGfxBlendPreset01x10();
+void BGfxBlendPreset01x12();
+void BGfxBlendPreset01x04();
+void BGfxBlendPreset04x11();
+void BGfxBlendPreset41x10();
+void BGfxBlendPreset02x10();
+void BGfxBlendPreset04x10();
+void BGfxBlendPreset41x12();
+void BGfxBlendPreset05x12();
+void BGfxBlendPreset02x04();
+void BGfxBlendPreset41x14();
+void BGfxBlendPreset04x12();
+void BGfxBlendPreset01x14();
+void BGfxBlendPreset01x02();
+void BGfxBlendPreset45x12();
+void BGfxBlendPreset04x01();
+// The figure effect counter + 1, eight layers for every figure, then the 0x0102 / 0x12 preset.
+void BGfxBlendPresetEightLayers();
+void BGfxBlendPresetEightLayersLong();
+// Neighbour (pending): A = sub-screen layers, word 0x10 = colour-math word into the line
+// tables and the shadow; A kept.
+void BGfxSetColourMath();
+}

@@ -34,8 +34,6 @@ void BFxClearActionDisplayRecord() { PendingCall("BFxClearActionDisplayRecord", 
 void BFxLoadEffectLayout() { PendingCall("BFxLoadEffectLayout", 0, {EmuGetX()}); }
 void BFxStartMagicEffect() { PendingCall("BFxStartMagicEffect", 0, {EmuMapRead16(0x0200001E)}); }
 void BFxResetPaletteEffects() { PendingCall("BFxResetPaletteEffects", 0); }
-void BFxClearSpriteTables() { PendingCall("BFxClearSpriteTables", 0); }
-void BFxClearAnimSlotArrays() { PendingCall("BFxClearAnimSlotArrays", 0); }
 void BFxResetEffectFigures() { PendingCall("BFxResetEffectFigures", 0); }
 void BFxShowBattleMessage() { PendingCall("BFxShowBattleMessage", 0); }
 void BAnimFindEntryIndex() { PendingCall("BAnimFindEntryIndex", 0, {EmuGetA() & 0xFF}); }
@@ -63,4 +61,16 @@ void BFxSetTopColourRamp() { PendingCall("BFxSetTopColourRamp", 0); }
 void BFxClearTopColourRamp() { PendingCall("BFxClearTopColourRamp", 0); }
 void BAnimMonochromeEffectColours() { PendingCall("BAnimMonochromeEffectColours", 0); }
 void BFxRunAttackStep() { PendingCall("BFxRunAttackStep", 0, {EmuGetA(), EmuMapRead16(0x02000076)}); }
+void BGfxSetColourMath() { PendingCall("BGfxSetColourMath", 0, {EmuGetA() & 0xFF, EmuMapRead16(0x02000010)}); }
+void BAnimLoadEffectMapRecord() { PendingCall("BAnimLoadEffectMapRecord", 0, {EmuGetX()}); }
+void BAnimSubjectMirror() { PendingCall("BAnimSubjectMirror", 0); }
+void BAnimEffectLayerScroll() { PendingCall("BAnimEffectLayerScroll", 0); }
+void BAnimEffectTileNumber() { PendingCall("BAnimEffectTileNumber", 0, {EmuGetA() & 0xFF}); }
+void BAnimClearEffectTileMap() { PendingCall("BAnimClearEffectTileMap", 0); }
+void BAnimLoadEffectPaletteHigh() { PendingCall("BAnimLoadEffectPaletteHigh", 0, {EmuGetA() & 0xFF}); }
+void BAnimLoadEffectPaletteLow() { PendingCall("BAnimLoadEffectPaletteLow", 0, {EmuGetA() & 0xFF}); }
+void BAnimCurrentSubject() { PendingCall("BAnimCurrentSubject", 0); }
+void BAnimSelectEffectSide() { PendingCall("BAnimSelectEffectSide", 0); }
+void BAnimConvertTileAttribute() { PendingCall("BAnimConvertTileAttribute", 0, {EmuGetA() & 0xFF}); }
+void BAnimBuildMaskTiles() { PendingCall("BAnimBuildMaskTiles", 0); }
 }

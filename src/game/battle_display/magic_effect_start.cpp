@@ -1,0 +1,102 @@
+// Magic and summon effect starts: one row of the magic or summon effect table chooses both
+// the translated effect (its bytes 0-13 copied to work RAM, its layers set up) and the
+// layout effect of kind "magic" or "summon" under the row's number.
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "game/battle/battle_regs.h"
+#include "game/battle/wram.h"
+#include "game/battle_display/battle_animation_scripts.h"
+#include "game/battle_display/battle_effects.h"
+#include "machine/cpu_ops.h"
+#include "machine/memory_map.h"
+#include "machine/wram.h"
+#include "native/battle_effect_state.h"
+#include "render/battle_bg.h"
+#include "render/effect_sound.h"
+#include "render/flb_effects.h"
+#include "render/programmed_effects.h"
+
+namespace {
+
+constexpr uint32_t kRowBytes = 15;
+constexpr size_t kMagicRows = 406;
+constexpr size_t kSummonRows = 35;
+constexpr uint32_t kBaseOffset = 0x0200001E;
+
+std::vector<uint8_t> g_magicTable;
+std::vector<uint8_t> g_summonTable;
+
+// What a row outside its table leaves: no layer animations but the target's, no sprite
+// group, the plain effect routine 13.
+constexpr uint8_t kInertRow[kRowBytes] = {0x11, 0x81, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 13, 0xFF, 0xFF, 0, 0};
+
+enum class Kind { Magic, Summon };
+
+// The row offset b + 15 r from the multiplier, as the game forms it.
+uint32_t RowOffset() {
+    const uint32_t row = emu::Get<8>(emu::kA);
+    wram::kEffectRowNumber.Set(row);
+    emu::Put<16>(emu::kA, row << 8 | kRowBytes);
+    BAnimMultiply8x8();
+    return (EmuMapRead16(kEmuRemainder) + EmuMapRead16(kBaseOffset)) & 0xFFFF;
+}
+
+void Start(Kind kind) {
+    const uint32_t offset = RowOffset();
+    const std::vector<uint8_t>& table = kind == Kind::Magic ? g_magicTable : g_summonTable;
+    const int32_t number = static_cast<int32_t>(offset / kRowBytes);
+    const uint8_t* row = kInertRow;
+    if (offset % kRowBytes == 0 && offset + kRowBytes <= table.size()) {
+        row = table.data() + offset;
+        if (kind == Kind::Magic) {
+            MagicLayoutNumber = number;
+            emu::CallNative([&] { NBtlSetEffectType(number); });
+            GfxArmEffectSoundsKind0(number);
+            GfxStartFlbEffect(number, "magic");
+            GfxStartBattleBgTransition(number);
+            GfxStartProgrammedEffect(number);
+        } else {
+            emu::CallNative([&] { NBtlSetSummonNumber(number); });
+            GfxStartFlbEffect(number, "summon");
+            GfxArmEffectSoundsKind1(number);
+        }
+    } else {
+        static bool said = false;
+        btl::LogOnce(said, "effect row outside its table: an inert row is set up instead");
+    }
+    for (uint32_t y = 0; y < wram::kEffectRowCopied; ++y) EmuMapWrite8(wram::kEffectTargetAnimation.address + y, row[y]);
+    BattleEffectIsSummon = kind == Kind::Summon ? 1 : 0;
+    BattleEffectLayerBits = row[wram::kEffectRowCopied];
+    emu::Put<16>(emu::kX, (offset + kRowBytes) & 0xFFFF);
+    BFxSetUpEffectLayers();
+}
+
+bool Fits(const uint8_t* data, size_t bytes, size_t rows, const char* which) {
+    if (bytes % kRowBytes == 0 && bytes / kRowBytes <= rows && (data != nullptr || bytes == 0)) return true;
+    std::fprintf(stderr, "effect tables refused: the %s table of %zu bytes is not whole rows of 15 or holds more than %zu rows\n",
+                 which, bytes, rows);
+    return false;
+}
+
+}  // namespace
+
+bool BFxSetEffectTableData(const uint8_t* magic, size_t magicBytes, const uint8_t* summon, size_t summonBytes) {
+    if (!Fits(magic, magicBytes, kMagicRows, "magic") || !Fits(summon, summonBytes, kSummonRows, "summon")) return false;
+    g_magicTable.assign(magic, magic + magicBytes);
+    g_summonTable.assign(summon, summon + summonBytes);
+    return true;
+}
+
+extern "C" {
+
+int32_t MagicLayoutNumber = 0;
+uint8_t BattleEffectIsSummon = 0;
+uint8_t BattleEffectLayerBits = 0;
+
+void BFxStartMagicLayout() { Start(Kind::Magic); }
+
+void BFxStartSummonLayout() { Start(Kind::Summon); }
+
+}  // extern "C"

@@ -1,0 +1,52 @@
+// The colour-math presets: each leaves its word in the direct-page word 0x10 and in X and
+// its sub-screen layers in A for the common colour-math routine; the eight-layer preset
+// also sets the figure layer counts.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "battle_effects/effect_frames_fixture.h"
+#include "game/battle_display/battle_graphics_commands.h"
+
+namespace colour_math_presets_test {
+
+class ColourMathPresets : public effect_frames_fixture::EffectFramesTest {};
+
+TEST_F(ColourMathPresets, EachPresetLeavesItsWordAndSubScreenLayers) {
+    struct Case {
+        void (*preset)();
+        uint16_t word;
+        uint8_t sub;
+    };
+    const Case cases[] = {
+        {BGfxBlendPreset03x10, 0x0302, 0x10}, {BGfxBlendPreset04x13, 0x0402, 0x13}, {BGfxBlendPreset01x10, 0x0102, 0x10},
+        {BGfxBlendPreset01x12, 0x0102, 0x12}, {BGfxBlendPreset01x04, 0x0102, 0x04}, {BGfxBlendPreset04x11, 0x0402, 0x11},
+        {BGfxBlendPreset41x10, 0x4102, 0x10}, {BGfxBlendPreset02x10, 0x0202, 0x10}, {BGfxBlendPreset04x10, 0x0402, 0x10},
+        {BGfxBlendPreset41x12, 0x4102, 0x12}, {BGfxBlendPreset05x12, 0x0502, 0x12}, {BGfxBlendPreset02x04, 0x0202, 0x04},
+        {BGfxBlendPreset41x14, 0x4102, 0x14}, {BGfxBlendPreset04x12, 0x0402, 0x12}, {BGfxBlendPreset01x14, 0x0102, 0x14},
+        {BGfxBlendPreset01x02, 0x0102, 0x02}, {BGfxBlendPreset45x12, 0x4502, 0x12}, {BGfxBlendPreset04x01, 0x0402, 0x01},
+    };
+    for (const Case& c : cases) {
+        SetA(0x9900);
+        c.preset();
+        EXPECT_EQ(W(0x02000010), c.word) << c.word << " " << int(c.sub);
+        EXPECT_EQ(X(), c.word);
+        EXPECT_EQ(A() & 0xFF, c.sub);
+    }
+}
+
+TEST_F(ColourMathPresets, TheEightLayerPresetCountsAndSetsEightLayersForEveryFigure) {
+    SetB(0x0200607D, 0xFF);
+    for (auto preset : {BGfxBlendPresetEightLayers, BGfxBlendPresetEightLayersLong}) {
+        SetB(0x02007AE1, 1), SetB(0x02007AE2, 2);
+        preset();
+        EXPECT_EQ(B(0x02007AE1), 8);
+        EXPECT_EQ(B(0x02007AE2), 8);
+        EXPECT_EQ(W(0x02000010), 0x0102);
+        EXPECT_EQ(X(), 0x0102u);
+        EXPECT_EQ(A() & 0xFF, 0x12u);
+    }
+    EXPECT_EQ(B(0x0200607D), 1) << "8-bit count from 0xFF";
+}
+
+}  // namespace colour_math_presets_test

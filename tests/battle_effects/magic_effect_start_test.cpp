@@ -1,0 +1,108 @@
+// Magic and summon effect starts: the row chosen by number or by offset, what it leaves in
+// work RAM, in the host values and in the layout effect, and rows outside the tables.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "battle_effects/effect_frames_fixture.h"
+#include "game/battle_display/battle_effects.h"
+#include "native/battle_effect_state.h"
+#include "render/flb_effects.h"
+
+namespace magic_effect_start_test {
+
+using namespace effect_frames_fixture;
+
+class EffectStart : public EffectFramesTest {
+protected:
+    static std::vector<uint8_t> RowCopy() { return Bytes(0x02006246, 14); }
+    static std::vector<uint8_t> Row(const TellingRow& r) { return std::vector<uint8_t>(r.bytes, r.bytes + 14); }
+};
+
+TEST_F(EffectStart, ARowByOffsetStartsMagicRow284OnBothSides) {
+    SetW(0x0200001E, 0x10A4);
+    SetA(0x7700);
+    BFxStartMagicLayout();
+    EXPECT_EQ(B(0x0200623D), 0);
+    EXPECT_EQ(RowCopy(), Row(kMagicRows[2]));
+    EXPECT_EQ(BattleEffectLayerBits, 0x01);
+    EXPECT_EQ(MagicLayoutNumber, 284);
+    EXPECT_EQ(BattleEffectIsSummon, 0);
+    EXPECT_EQ(GfxFlbEffectNumber(), 284);
+    EXPECT_STREQ(GfxFlbEffectKind(), "magic");
+    EXPECT_EQ(BattleEffectState.effectType, 284);
+    EXPECT_EQ(B(0x0200E9BC), 0x01) << "the layer set-up ran on the copied row (byte 9)";
+    EXPECT_EQ(B(0x0200613A), 0x08) << "and took its palette number (byte 7)";
+}
+
+TEST_F(EffectStart, ARowByNumberIgnoresTheHighByteOfA) {
+    SetW(0x0200001E, 0);
+    SetA(0xAB01);
+    BFxStartMagicLayout();
+    EXPECT_EQ(B(0x0200623D), 1);
+    EXPECT_EQ(RowCopy(), Row(kMagicRows[1]));
+    EXPECT_EQ(BattleEffectLayerBits, 0x02);
+    EXPECT_EQ(MagicLayoutNumber, 1);
+    EXPECT_EQ(GfxFlbEffectNumber(), 1);
+}
+
+TEST_F(EffectStart, ASummonStartKeepsTheMagicNumberAndMarksTheSummon) {
+    SetW(0x0200001E, 0x10A4);
+    SetA(0);
+    BFxStartMagicLayout();
+    SetW(0x0200001E, 0);
+    SetA(0);
+    BFxStartSummonLayout();
+    EXPECT_EQ(RowCopy(), Row(kSummonRow0));
+    EXPECT_EQ(MagicLayoutNumber, 284);
+    EXPECT_EQ(BattleEffectIsSummon, 1);
+    EXPECT_EQ(GfxFlbEffectNumber(), 0);
+    EXPECT_STREQ(GfxFlbEffectKind(), "summon");
+    EXPECT_EQ(BattleEffectState.summonNumber, 0);
+    EXPECT_EQ(B(0x0200E9BC), 0x0E);
+}
+
+TEST_F(EffectStart, ARowOutsideItsTableSetsUpAnInertRowWithoutHostCalls) {
+    struct Case {
+        bool summon;
+        uint16_t base;
+        uint8_t row;
+    };
+    // Summon row 1 (past the one registered), magic rows 455 and 287, an offset between rows.
+    for (const Case& c : {Case{true, 0, 1}, Case{false, 15 * 200, 0xFF}, Case{false, 15 * 287, 0}, Case{false, 7, 0}}) {
+        GfxEndFlbEffect();
+        MagicLayoutNumber = 5;
+        SetW(0x0200001E, c.base);
+        SetA(c.row);
+        c.summon ? BFxStartSummonLayout() : BFxStartMagicLayout();
+        EXPECT_EQ(RowCopy(), (std::vector<uint8_t>{0x11, 0x81, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 13, 0xFF, 0xFF, 0}));
+        EXPECT_EQ(BattleEffectLayerBits, 0);
+        EXPECT_EQ(MagicLayoutNumber, 5);
+        EXPECT_EQ(GfxFlbEffectNumber(), -1) << "no layout effect started";
+        EXPECT_EQ(B(0x0200623D), c.row);
+    }
+}
+
+TEST_F(EffectStart, TablesAreEmptyUntilRegisteredAndOversizedOnesAreRefused) {
+    const std::vector<uint8_t> row(15, 0x22);
+    EXPECT_FALSE(BFxSetEffectTableData(row.data(), 14, row.data(), 15)) << "not whole rows";
+    const std::vector<uint8_t> tooMany(407 * 15, 0x22);
+    EXPECT_FALSE(BFxSetEffectTableData(tooMany.data(), tooMany.size(), nullptr, 0));
+    const std::vector<uint8_t> summons(36 * 15, 0x22);
+    EXPECT_FALSE(BFxSetEffectTableData(nullptr, 0, summons.data(), summons.size()));
+    SetW(0x0200001E, 0x10A4);
+    SetA(0);
+    BFxStartMagicLayout();
+    EXPECT_EQ(RowCopy(), Row(kMagicRows[2])) << "refused registrations keep the tables";
+
+    ASSERT_TRUE(BFxSetEffectTableData(nullptr, 0, nullptr, 0));
+    SetW(0x0200001E, 0);
+    BFxStartMagicLayout();
+    EXPECT_EQ(W(0x02006250 - 10), 0x8111) << "no rows: every row is outside";
+    EXPECT_EQ(B(0x02006250), 13);
+    EXPECT_TRUE(BFxSetEffectTableData(tooMany.data(), 406 * 15, summons.data(), 35 * 15)) << "full tables fit";
+}
+
+}  // namespace magic_effect_start_test
