@@ -28,4 +28,17 @@ void BAnimBlendColour();
 // red, green and blue amounts (low five bits): each colour of the palette copy less the
 // amounts, stopping at 0, into the battle work palette. A = 0.
 void BAnimBlendPalette();
+// The current subject code into A (8-bit) and direct-page 0x10 (0x11 = 0).
+void BAnimCurrentSubject();
+// Direct page 0x12 = the effect's side: 0x84 + the lowest monster of 0x02006111, else the
+// lowest party member of 0x02006110.
+void BAnimSelectEffectSide();
+// A (8-bit) = the alternate subject of the current action record (bytes 14 and 15).
+void BAnimGetAlternateSubject();
+// Party sprite attribute bytes 0x30, monster attribute bytes B 0x31.
+void BAnimRaiseSpritePriority();
+// A = effect palette number: its palettes into the palette copies.
+void BAnimLoadEffectPalette();
+// A = angle, word 0x24 = factor: the scaled sine into direct-page word 0x28.
+void BAnimScaledSine();
 }

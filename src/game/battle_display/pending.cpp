@@ -17,8 +17,6 @@ void BGfxRunCommand() { PendingCall("BGfxRunCommand", 0, {EmuGetA()}); }
 void BGfxBitMaskOf() { PendingCall("BGfxBitMaskOf", 0, {EmuGetA()}); }
 void BAnimRandom() { PendingCall("BAnimRandom", 0); }
 void BFxClearTextBuffers() { PendingCall("BFxClearTextBuffers", 0); }
-void BFxSaveDisplayFlags() { PendingCall("BFxSaveDisplayFlags", 0); }
-void BFxRestoreDisplayFlags() { PendingCall("BFxRestoreDisplayFlags", 0); }
 void BGfxClearTextBufferB() { PendingCall("BGfxClearTextBufferB", 0); }
 void BGfxUploadTextBuffer() { PendingCall("BGfxUploadTextBuffer", 0); }
 void BAnimScalePalette() { PendingCall("BAnimScalePalette", 0, {EmuMapRead16(0x02000018), EmuMapRead16(0x0200001A)}); }
@@ -36,15 +34,11 @@ void BGfxLatchPartyFigures() { PendingCall("BGfxLatchPartyFigures", 0); }
 void BGfxUpdatePartyGraphics() { PendingCall("BGfxUpdatePartyGraphics", 0); }
 void BGfxRunPendingPartyEffect() { PendingCall("BGfxRunPendingPartyEffect", 0); }
 void BFxClearMapBuffer() { PendingCall("BFxClearMapBuffer", 0); }
-void BFxCopyBattlePalette() { PendingCall("BFxCopyBattlePalette", 0); }
 void BGfxRunDisplayCommand() { PendingCall("BGfxRunDisplayCommand", 0, {EmuGetA(), EmuMapRead16(0x02000076)}); }
 void BFxClearActionDisplayRecord() { PendingCall("BFxClearActionDisplayRecord", 0); }
-void BFxLoadEffectLayout() { PendingCall("BFxLoadEffectLayout", 0, {EmuGetX()}); }
 void BFxStartMagicEffect() { PendingCall("BFxStartMagicEffect", 0, {EmuMapRead16(0x0200001E)}); }
-void BFxResetPaletteEffects() { PendingCall("BFxResetPaletteEffects", 0); }
 void BFxClearSpriteTables() { PendingCall("BFxClearSpriteTables", 0); }
 void BFxClearAnimSlotArrays() { PendingCall("BFxClearAnimSlotArrays", 0); }
-void BFxResetEffectFigures() { PendingCall("BFxResetEffectFigures", 0); }
 void BFxDrawMessageFrame() { PendingCall("BFxDrawMessageFrame", 0); }
 void BFxShowBattleMessage() { PendingCall("BFxShowBattleMessage", 0); }
 void BFxWaitMessageDelay() { PendingCall("BFxWaitMessageDelay", 0); }
@@ -54,4 +48,21 @@ void BAnimFindEntryIndex() { PendingCall("BAnimFindEntryIndex", 0, {EmuGetA() & 
 void BAnimPlay() { PendingCall("BAnimPlay", 0); }
 void BFxWaitFrames() { PendingCall("BFxWaitFrames", 0, {EmuGetA() & 0xFF}); }
 void BAnimBlendPalette() { PendingCall("BAnimBlendPalette", 0, {EmuMapRead16(0x02000010), EmuMapRead8(0x02000014)}); }
+void BAnimCurrentSubject() { PendingCall("BAnimCurrentSubject", 0); }
+void BAnimSelectEffectSide() { PendingCall("BAnimSelectEffectSide", 0, {EmuMapRead8(0x02006110), EmuMapRead8(0x02006111)}); }
+void BAnimGetAlternateSubject() { PendingCall("BAnimGetAlternateSubject", 0); }
+void BAnimRaiseSpritePriority() { PendingCall("BAnimRaiseSpritePriority", 0); }
+void BAnimLoadEffectPalette() { PendingCall("BAnimLoadEffectPalette", 0, {EmuGetA() & 0xFF}); }
+void BAnimScaledSine() { PendingCall("BAnimScaledSine", 0, {EmuGetA() & 0xFF, EmuMapRead16(0x02000024)}); }
+void BFxTargetAnchorPosition() { PendingCall("BFxTargetAnchorPosition", 0, {EmuGetX()}); }
+void BFxSubjectAnchorPosition() { PendingCall("BFxSubjectAnchorPosition", 0, {EmuGetX()}); }
+void BFxDrawMaskedMonsterImages() { PendingCall("BFxDrawMaskedMonsterImages", 0, {EmuGetA() & 0xFF}); }
+void BFxResetEffectFlags() { PendingCall("BFxResetEffectFlags", 0); }
+void BGfxResetWindowTablesLong() { PendingCall("BGfxResetWindowTablesLong", 0); }
+void BGfxBlendPresetEightLayersLong() { PendingCall("BGfxBlendPresetEightLayersLong", 0); }
+void BGfxBlankVramBlock() { PendingCall("BGfxBlankVramBlock", 0, {EmuGetY()}); }
+void BGfxRedrawMonsterMaps() { PendingCall("BGfxRedrawMonsterMaps", 0); }
+void BGfxUploadTextBufferLow() { PendingCall("BGfxUploadTextBufferLow", 0); }
+// Set by the magic effect start, not built yet.
+int32_t MagicLayoutNumber = 0;
 }
