@@ -2,10 +2,12 @@
 // zeros, the effect host bytes back at their start, and the animation-script neighbours
 // that are not built yet answered as their contracts say (current subject, effect side,
 // alternate subject; the anchor points as x = 0x100 + target code, y = 0x200 + slot offset
-// for the target and x = 0x300 + subject, y = 0x400 for the subject).
+// for the target and x = 0x300 + subject, y = 0x400 for the subject; the figure tables, the
+// masked monsters and the raised priorities by their memory effects).
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "battle_display/frame_loop_harness.h"
@@ -61,10 +63,47 @@ inline void SubjectAnchor() {
     EmuMapWrite16(0x02000016, 0x400);
 }
 
+// The colour math into the figure tables: the word at 0x02008BC1, the sub-screen byte at
+// 0x02008962; A changed, as a careless neighbour would leave it.
+inline void FigureTables() {
+    EmuMapWrite16(0x02008BC1, EmuMapRead16(0x02000010));
+    EmuMapWrite8(0x02008962, emu::Get<8>(emu::kA));
+    emu::Put<16>(emu::kA, 0xDEAD);
+}
+// The masked monsters drawn alone: the mask restricted to the shown monsters at 0x24.
+inline void MaskedMonsters() {
+    EmuMapWrite8(0x02000024, emu::Get<8>(emu::kA) & EmuMapRead8(0x0200201E) & EmuMapRead8(0x0200617E) &
+                                 EmuMapRead8(0x0200E9BB));
+}
+// Party sprite attribute bytes 0x30, monster attribute bytes B 0x31.
+inline void RaisePriorities() {
+    for (uint32_t n = 0; n < 4; ++n) EmuMapWrite8(0x02006190 + 32 * n, 0x30);
+    for (uint32_t m = 0; m < 6; ++m) EmuMapWrite8(0x020080B0 + 2 * m, 0x31);
+}
+
 class EffectSlotsTest : public frame_loop_harness::FrameLoopTestOn<frame_steps_test::FrameStepsRomTest> {
 protected:
     void SetUp() override {
         FrameLoopTestOn::SetUp();
+        savedFlags_ = BattleDisplayFlags;
+        Restart();
+        PendingSetAction("BAnimCurrentSubject", CurrentSubject);
+        PendingSetAction("BAnimSelectEffectSide", EffectSide);
+        PendingSetAction("BAnimGetAlternateSubject", AlternateSubject);
+        PendingSetAction("BFxTargetAnchorPosition", TargetAnchor);
+        PendingSetAction("BFxSubjectAnchorPosition", SubjectAnchor);
+        PendingSetAction("BAnimInitFigureTables", FigureTables);
+        PendingSetAction("BFxDrawMaskedMonsterImages", MaskedMonsters);
+        PendingSetAction("BAnimRaiseSpritePriority", RaisePriorities);
+    }
+    void TearDown() override {
+        BattleDisplayFlags = savedFlags_;
+        FrameLoopTestOn::TearDown();
+    }
+    // Work RAM cleared and the host bytes back at their start, for the next case of a table.
+    void Restart() {
+        std::memset(EmuMemory::WorkRam(), 0, kEmuWorkRamSize);
+        BattleDisplayFlags = savedFlags_;
         BattleEffectIsSummon = 0;
         BattleEffectLayerBits = 0;
         BattleMonsterFlipFlag = 0;
@@ -72,17 +111,7 @@ protected:
         MagicLayoutNumber = 0;
         EffectSubjectCode = 0;
         FlbEffectAnchors = {};
-        savedFlags_ = BattleDisplayFlags;
         SetW(0x02000078, 0x2C6E);
-        PendingSetAction("BAnimCurrentSubject", CurrentSubject);
-        PendingSetAction("BAnimSelectEffectSide", EffectSide);
-        PendingSetAction("BAnimGetAlternateSubject", AlternateSubject);
-        PendingSetAction("BFxTargetAnchorPosition", TargetAnchor);
-        PendingSetAction("BFxSubjectAnchorPosition", SubjectAnchor);
-    }
-    void TearDown() override {
-        BattleDisplayFlags = savedFlags_;
-        FrameLoopTestOn::TearDown();
     }
 
     // Animation m's table entry points at `address` in bank 0xE2, whose byte 0 is `head`.
