@@ -10,6 +10,7 @@
 #include "game/battle_display/battle_effects.h"
 #include "game/battle_display/battle_graphics_commands.h"
 #include "machine/cpu_ops.h"
+#include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "native/battle_display.h"
 #include "native/battle_video.h"
@@ -233,6 +234,18 @@ TEST_F(EffectClosing, EffectSpriteColoursGoOnlyIntoTheWorkPalette) {
     emu::Put<16>(emu::kA, 4);
     BFxLoadEffectSpriteColours();
     EXPECT_EQ(Bytes(0x02007DD4, 512), std::vector<uint8_t>(512, 0x66));
+}
+
+TEST_F(EffectClosing, ThePaletteCopyLeavesAZeroAndKeepsTheFlags) {
+    for (uint32_t i = 0; i < 512; ++i) SetB(0x02007DD4 + i, i * 3);
+    emu::Put<16>(emu::kA, 0x1234);
+    EmuFlags = 3;
+    EmuZeroSource = 0;
+    BFxCopyBattlePalette();
+    EXPECT_EQ(Bytes(0x02007BD4, 512), Bytes(0x02007DD4, 512));
+    EXPECT_EQ(emu::Get<16>(emu::kA), 0u);
+    EXPECT_EQ(EmuFlags, 3u);
+    EXPECT_EQ(EmuZeroSource, 0u);
 }
 
 TEST_F(EffectClosing, TheResetsAroundEffects) {
