@@ -17,20 +17,29 @@ using action_script_builder::ActionScriptBuilder;
 
 constexpr uint32_t kHold = 0x0200E9C4, kQueue = 0x02002C6E, kRecord = 0x02002EAE;
 
+// An effect slot the script started, read back from the slot blocks (block A from
+// 0x02006A01, 16 bytes a slot): position word, script address + 2, its bank, subject and
+// target.
 struct Layout {
-    uint32_t x, subject, effectSubject, queue0, queue1, parameter, data, bank;
+    uint32_t x, subject, effectSubject, parameter, data, bank;
 };
-std::vector<Layout> layouts;
-std::vector<int> holdAtFrames;
-std::vector<int> holdInCodes;
-
-void LoadLayout() {
-    layouts.push_back({emu::Get<16>(emu::kX), EmuMapRead8(0x02000010), EmuMapRead8(0x02006112), EmuMapRead8(kQueue),
-                       EmuMapRead8(kQueue + 1), EmuMapRead16(0x02000022), EmuMapRead16(0x02000024),
-                       EmuMapRead8(0x02000026)});
+constexpr uint32_t kSlotBlockA = 0x02006A01, kSlotBlocks = 0x020064B1, kSlotBlocksBytes = 4 * 1360;
+std::vector<Layout> StartedSlots() {
+    std::vector<Layout> out;
+    for (uint32_t x = 0; x <= 0x540; x += 16) {
+        const uint32_t a = kSlotBlockA + x;
+        if (EmuMapRead8(a) == 0) continue;
+        out.push_back({x, EmuMapRead8(a + 10), EmuMapRead8(a + 11), EmuMapRead16(a + 1),
+                       static_cast<uint32_t>(EmuMapRead16(a + 3) - 2), EmuMapRead8(a + 5)});
+    }
+    return out;
 }
+std::vector<int> holdAtFrames;
+std::vector<int> holdInRecords;
+
 void Frame() { holdAtFrames.push_back(EmuMapRead8(kHold)); }
-void ResetPalette() { holdInCodes.push_back(EmuMapRead8(kHold)); }
+// Record 17 (the menu's window wait, answered here) shows the hold while records run.
+void AwaitWindows() { holdInRecords.push_back(EmuMapRead8(kHold)); }
 void ClearRecord() {
     for (uint32_t i = 0; i < 16; ++i) EmuMapWrite8(kQueue + i, 0);
 }
@@ -47,12 +56,10 @@ class ActionScripts : public display_scripts_test::DisplayScriptsTest {
 protected:
     void SetUp() override {
         DisplayScriptsTest::SetUp();
-        layouts.clear();
         holdAtFrames.clear();
-        holdInCodes.clear();
-        PendingSetAction("BFxLoadEffectLayout", LoadLayout);
+        holdInRecords.clear();
         insideFrame = Frame;
-        PendingSetAction("BFxResetPaletteEffects", ResetPalette);
+        PendingSetAction("BMenuAwaitWindows", AwaitWindows);
         PendingSetAction("BFxClearActionDisplayRecord", ClearRecord);
         PendingSetAction("BAnimFindEntryIndex", FindEntry);
         PendingSetAction("BGfxBitMaskOf", BitMask);
@@ -74,19 +81,25 @@ protected:
         BGfxPlayActionScript();
     }
     static size_t Count(const char* name) { return Calls(name).size(); }
+    // Code 14's palette reset clears these; set before a script to see whether it ran.
+    static void ArmPaletteReset() {
+        SetB(0x02006283, 0x55);
+        SetB(0x020062A3, 0x55);
+    }
+    static bool PaletteResetRan() { return B(0x02006283) == 0 && B(0x020062A3) == 0; }
 };
 
 TEST_F(ActionScripts, TheHoldRisesByTwoOrByOneForScripts27And31AndEndsAtZero) {
     for (uint8_t script : {0, 5, 27, 31}) {
         SCOPED_TRACE(int{script});
         holdAtFrames.clear();
-        holdInCodes.clear();
-        ActionScriptBuilder(script).Record({14}).Plant();
+        holdInRecords.clear();
+        ActionScriptBuilder(script).Record({17}).Plant();
         SetB(kHold, 0);
         Play(script);
         const int opening = (script == 27 || script == 31) ? 0 : 1;
         EXPECT_EQ(holdAtFrames, std::vector<int>(4, opening));
-        EXPECT_EQ(holdInCodes, std::vector<int>{opening + 1});
+        EXPECT_EQ(holdInRecords, std::vector<int>{opening + 1});
         EXPECT_EQ(B(kHold), 0);
     }
     SetB(kHold, 9);
@@ -110,15 +123,15 @@ TEST_F(ActionScripts, DuringTheScreenSetUpNoOpeningWaitsAndNoValueCopy) {
 
 TEST_F(ActionScripts, TheScriptNumberIsDoubledWithTheAccumulatorsHighByte) {
     // The callers leave A's high byte 0; one left at 1 names the table word 0x100 entries on.
-    ActionScriptBuilder(2, 0xA000).Record({14}).Plant();
-    ActionScriptBuilder(0x102, 0xB000).Record({14}).Record({14}).Plant();
+    ActionScriptBuilder(2, 0xA000).Record({17}).Plant();
+    ActionScriptBuilder(0x102, 0xB000).Record({17}).Record({17}).Plant();
     SetB(0x0200625F, 1);  // no opening calls between entry and the table read
     SetB(0x02002D6E, 15);
     SetB(0x02002D6F, 2);
     SetW(0x02000076, 0x2D6E);
     emu::Put<16>(emu::kA, 0x010F);
     BGfxPlayActionScript();
-    EXPECT_EQ(holdInCodes.size(), 2u);
+    EXPECT_EQ(holdInRecords.size(), 2u);
     EXPECT_EQ(W(0x0200008F), 0xB002);
     EXPECT_EQ(B(0x02000091), 0xE7);
 }
@@ -136,16 +149,17 @@ TEST_F(ActionScripts, SubjectEffectsInSlotCodeMinus3) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int{c.code});
-        layouts.clear();
+        Fill(kSlotBlocks, kSlotBlocksBytes, 0);
         ActionScriptBuilder(1).Effect(c.code, c.who, 0x1234).Plant();
         Play(1);
+        const std::vector<Layout> layouts = StartedSlots();
         ASSERT_EQ(layouts.size(), 1u);
         const Layout& l = layouts[0];
         EXPECT_EQ(l.x, c.slot * 128);
         EXPECT_EQ(l.subject, c.subject);
         EXPECT_EQ(l.effectSubject, c.effectSubject);
-        EXPECT_EQ(l.queue0, c.queue0);
-        EXPECT_EQ(l.queue1, c.queue1);
+        EXPECT_EQ(B(kQueue), c.queue0);
+        EXPECT_EQ(B(kQueue + 1), c.queue1);
         EXPECT_EQ(l.parameter, 0x0101u);
         EXPECT_EQ(l.data, 0x1234u);
         EXPECT_EQ(l.bank, 0xE7u);
@@ -154,10 +168,10 @@ TEST_F(ActionScripts, SubjectEffectsInSlotCodeMinus3) {
 
 TEST_F(ActionScripts, Code3NamingNoMemberTakesFourBytesAndStartsNothing) {
     Member(0, 0x01, 0x40);
-    ActionScriptBuilder(1).Effect(3, 0x41, 0xFFFF).Record({14}).Plant();
+    ActionScriptBuilder(1).Effect(3, 0x41, 0xFFFF).Record({17}).Plant();
     Play(1);
-    EXPECT_TRUE(layouts.empty());
-    EXPECT_EQ(holdInCodes.size(), 1u) << "the next record runs";
+    EXPECT_TRUE(StartedSlots().empty());
+    EXPECT_EQ(holdInRecords.size(), 1u) << "the next record runs";
 }
 
 TEST_F(ActionScripts, MagicEffects) {
@@ -190,10 +204,10 @@ TEST_F(ActionScripts, MagicEffects) {
 }
 
 TEST_F(ActionScripts, AMagicIndexPastTheTableStartsNothingAndTheScriptGoesOn) {
-    ActionScriptBuilder(1).Record({13, 20, 0x41, 0x05}).Record({14}).Plant();
+    ActionScriptBuilder(1).Record({13, 20, 0x41, 0x05}).Record({17}).Plant();
     Play(1);
     EXPECT_EQ(Count("BFxStartMagicEffect"), 0u);
-    EXPECT_EQ(holdInCodes.size(), 1u);
+    EXPECT_EQ(holdInRecords.size(), 1u);
 }
 
 TEST_F(ActionScripts, MemberEffectsByKind) {
@@ -214,8 +228,8 @@ TEST_F(ActionScripts, MemberEffectsByKind) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        layouts.clear();
-        holdInCodes.clear();
+        Fill(kSlotBlocks, kSlotBlocksBytes, 0);
+        holdInRecords.clear();
         Member(0, c.first0, 0x40);
         Member(1, 0x04, 0x41);  // present but not taking part
         Member(2, c.first2, 0x42);
@@ -225,32 +239,35 @@ TEST_F(ActionScripts, MemberEffectsByKind) {
         SetB(0x02006260, c.switchByte);
         SetB(0x0200648D, c.bit3);
         SetB(0x0200625F, 1);  // no copy of the battle logic's status over the records
-        ActionScriptBuilder(1).MemberEffects(words).Record({14}).Plant();
+        ActionScriptBuilder(1).MemberEffects(words).Record({17}).Plant();
         Play(1);
+        const std::vector<Layout> layouts = StartedSlots();
         std::vector<uint32_t> data;
         for (const Layout& l : layouts) data.push_back(l.data);
         EXPECT_EQ(data, c.data);
         for (const Layout& l : layouts) {
             EXPECT_EQ(l.x, l.subject * 128) << "member i in slot i";
-            EXPECT_EQ(l.queue1, l.subject);
-            EXPECT_EQ(l.queue0, 0u);
             EXPECT_EQ(l.bank, 0xE7u);
         }
-        EXPECT_EQ(holdInCodes.size(), 1u) << "49 bytes on";
+        ASSERT_FALSE(layouts.empty());
+        EXPECT_EQ(B(kQueue + 1), layouts.back().subject) << "the record names the last member";
+        EXPECT_EQ(B(kQueue), 0u);
+        EXPECT_EQ(holdInRecords.size(), 1u) << "49 bytes on";
     }
-    layouts.clear();
-    holdInCodes.clear();
+    Fill(kSlotBlocks, kSlotBlocksBytes, 0);
+    holdInRecords.clear();
     SetB(0x02006165, 0);
     Play(1);
-    EXPECT_TRUE(layouts.empty());
-    EXPECT_EQ(holdInCodes.size(), 1u) << "49 bytes on with no member";
+    EXPECT_TRUE(StartedSlots().empty());
+    EXPECT_EQ(holdInRecords.size(), 1u) << "49 bytes on with no member";
 }
 
 TEST_F(ActionScripts, HighCodesFoldAndCodes21To127RunTheCode19Handler) {
     Member(2, 0x01, 0x42);
-    ActionScriptBuilder(1).Record({0x8E}).Record({0x30, 0xC2}).Record({0x93, 0x42}).Record({14}).Plant();
+    ActionScriptBuilder(1).Record({0x8E}).Record({0x30, 0xC2}).Record({0x93, 0x42}).Plant();
+    ArmPaletteReset();
     Play(1);
-    EXPECT_EQ(holdInCodes.size(), 2u) << "0x8E ran code 14";
+    EXPECT_TRUE(PaletteResetRan()) << "0x8E ran code 14";
     EXPECT_EQ(B(0x02002F4C), 0x04) << "0x30 marked member 2 as code 19 does";
     EXPECT_EQ(B(0x02004001 + 2), 0xFF);
     EXPECT_EQ(B(0x02002F4E), 0x04) << "0x93 ran code 19 itself";
@@ -267,14 +284,21 @@ TEST_F(ActionScripts, AScriptWithoutItsEndByteStopsAfter4096Records) {
 TEST_F(ActionScripts, Codes14To17AndTheNothingCode) {
     ActionScriptBuilder(1).Record({2}).Record({14}).Record({15}).Record({16}).Record({17}).Plant();
     SetB(0x02006250, 5);
+    ArmPaletteReset();
+    SetB(0x020080AF, 0x44);  // a monster's display flag byte: saved by code 14
+    SetB(0x02008951, 0x10);
     // Code 14 empties both sprite tables and all four animation slot blocks.
     SetB(0x0200CE14, 0x12), SetB(0x0200D893 + 0xA80, 0x34);
     for (uint32_t block : {0x020064B1u, 0x02006A01u, 0x02006F51u, 0x020074A1u}) SetB(block + 0x054F, 0x56);
     Play(1);
+    EXPECT_TRUE(PaletteResetRan());
+    EXPECT_EQ(B(0x020080DF), 0x44);
     EXPECT_EQ(B(0x0200CE14), 0xFF);
     EXPECT_EQ(B(0x0200D893 + 0xA80), 0xFF);
     for (uint32_t block : {0x020064B1u, 0x02006A01u, 0x02006F51u, 0x020074A1u}) EXPECT_EQ(B(block + 0x054F), 0) << block;
-    for (const char* name : {"BAnimPlay", "BFxResetEffectFigures", "BMenuAwaitWindows"}) EXPECT_EQ(Count(name), 1u) << name;
+    EXPECT_EQ(B(0x02008951), 0x14) << "code 15 put the screen back at rest";
+    EXPECT_EQ(B(0x02008961), 0x17);
+    for (const char* name : {"BAnimPlay", "BMenuAwaitWindows"}) EXPECT_EQ(Count(name), 1u) << name;
     EXPECT_EQ(B(0x02006250), 0);
 }
 

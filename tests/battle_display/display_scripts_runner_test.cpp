@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "battle_display/display_scripts_fixture.h"
 #include "common/pending_call.h"
@@ -23,8 +24,10 @@ protected:
 TEST_F(Runner, AnEmptyScriptCopiesThePaletteResetsAndWaitsFourFrames) {
     for (uint32_t a : {0x0200607Fu, 0x02006277u, 0x02008961u, 0x02007B10u, 0x020062A3u, 0x020062A4u}) SetB(a, 0x99);
     SetB(0x02002D6E, 0xFF);
+    for (uint32_t i = 0; i < 512; ++i) SetB(0x02007DD4 + i, i * 7);
+    const std::vector<uint8_t> work = Bytes(0x02007DD4, 512);
     BGfxRunDisplayScript();
-    EXPECT_EQ(Calls("BFxCopyBattlePalette").size(), 1u);
+    EXPECT_EQ(Bytes(0x02007BD4, 512), work) << "the work palette copied";
     for (uint32_t m = 0; m < 4; ++m) EXPECT_EQ(B(kMemberFlags + 32 * m), 0x5A);
     EXPECT_EQ(frames, 4);
     EXPECT_EQ(B(0x0200607F), 0);

@@ -11,7 +11,6 @@
 #include "battle_display/frame_loop_harness.h"
 #include "game/battle_display/party_battle_figures.h"
 #include "machine/cpu_ops.h"
-#include "native/battle_video.h"
 #include "render/char_sheets.h"
 #include "render/texture_slots.h"
 
@@ -61,7 +60,6 @@ protected:
         rowAtFirstFrame.clear();
         framesWaited = 0;
         insideFrame = OneFrame;
-        PendingSetAction("BFxCopyBattlePalette", NBtlCopyPalette);
         PendingSetAction("BAnimBlendPalette", Blend);
         // Sheet 0 (slot 18) and sheet 4 (slot 22) hold pictures with working palettes.
         for (int i = 0; i < 2; ++i) {

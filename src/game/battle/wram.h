@@ -1655,3 +1655,41 @@ inline constexpr uint32_t kEffectTilemapB = 0x0201E400;
 // Counted up by the preset that draws eight layers of every figure.
 inline constexpr EmuByte kFigureEffectCounter{0x0200607D};
 }  // namespace wram
+// Effect animation slots, targets, set-up finish and closing
+namespace wram {
+// The animation slot blocks A, B and C (block P is kAnimSlots): 85 slots of 16 bytes each,
+// byte k of the slot at offset X at block + X + k; kAnimSlotPassBits, kSlotFlagByte,
+// kSlotBaseXWord and kAnimationFigureCodes lie inside them.
+// The effect's combatant masks (bit c = combatant c): the second mask of the action record
+// (0xFFFF: every combatant), its third mask and the target mask. The fade-out of monsters
+// uses the second mask's two bytes as its loop index and monster mask.
+inline constexpr EmuWord kEffectSecondMask{0x0200604F};
+inline constexpr EmuWord kEffectThirdMask{0x02006051};
+// Advanced by 8 for every target slot started; an animation opcode copies it into a slot.
+inline constexpr EmuByte kEffectSlotStamp{0x02006055};
+// Frames between the starts of the slots started one after the other.
+inline constexpr EmuByte kSlotDelayStep{0x0200607A};
+// Non-zero: the animation player holds back the slots marked for layer 1 or layer 2 work.
+inline constexpr EmuByte kLayer2SlotsHeld{0x0200607E};
+// The effect parameters: party target mask (bits 0-3) and monster target mask (bits 0-5).
+inline constexpr EmuByte kEffectPartyTargets{0x02006110};
+inline constexpr EmuByte kEffectMonsterTargets{0x02006111};
+// The effect's palette number.
+// Non-zero: the current subject is the action record's alternate subject.
+inline constexpr EmuByte kAlternateSubjectMode{0x020062A3};
+// Of the started effect row: the animations of background layers 1 and 2 (bit 15 set: no
+// layer) and the delay step of the target animation slots.
+inline constexpr EmuByte kEffectRowTargetDelayStep{0x02006253};
+// The position words of the effect's background layers 1 and 2.
+// Non-zero: the effect routine asks that the started slots are not trimmed.
+inline constexpr EmuByte kSkipSlotTrim{0x0200E9C3};
+// The fade-out's wave angle (0 to 64 in steps of 2).
+inline constexpr EmuByte kFadeWaveAngle{0x02005F3E};
+// The saved copy of the 12 monster display flag bytes (kMonsterDisplayFlags).
+inline constexpr uint32_t kSavedDisplayFlags = 0x020080DF;
+}  // namespace wram
+
+namespace wram::btl {
+// Non-zero: the animation player runs only the extra slots (80-84).
+inline constexpr EmuByte kExtraSlotsOnly{0x02000099};
+}  // namespace wram::btl

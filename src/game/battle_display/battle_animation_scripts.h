@@ -63,4 +63,12 @@ void BAnimSelectEffectSide();
 void BAnimConvertTileAttribute();
 // The four mask tile buffers from 0x0201C400 filled with the blank tile word; A = 0.
 void BAnimBuildMaskTiles();
+// A (8-bit) = the alternate subject of the current action record (bytes 14 and 15).
+void BAnimGetAlternateSubject();
+// Party sprite attribute bytes 0x30, monster attribute bytes B 0x31.
+void BAnimRaiseSpritePriority();
+// A = effect palette number: its palettes into the palette copies.
+void BAnimLoadEffectPalette();
+// A = angle, word 0x24 = factor: the scaled sine into direct-page word 0x28.
+void BAnimScaledSine();
 }

@@ -1,6 +1,8 @@
 // Battle graphics commands: what the display commands share with the battle menu.
 #pragma once
 
+#include <cstdint>
+
 extern "C" {
 // Sends a block to video memory one piece of at most 1024 bytes a battle frame: byte
 // count from the direct-page word 0x02000010, source X in bank A, VRAM word address Y.
@@ -99,4 +101,27 @@ void BGfxBlendPresetEightLayersLong();
 // Neighbour (pending): A = sub-screen layers, word 0x10 = colour-math word into the line
 // tables and the shadow; A kept.
 void BGfxSetColourMath();
+
+// ---- effect command dispatcher and its common routines -----------------------------------
+// Prepares the battle screen for the effect of 0x02006250 (normal or cleared-screen
+// preparation), then runs its effect routine. A, X and Y are not kept.
+void BGfxRunEffectCommand();
+// A = figure number (bit 7 ignored): that figure and every one drawn after it at the lower
+// sprite priority.
+void BGfxLowerPrioritiesFrom();
+// The same from the effect's target.
+void BGfxLowerSubjectPriorities();
+// X = threshold: the figures whose priority word is below it at the lower priority.
+void BGfxLowerPrioritiesBelow();
+// A = monster mask: the masked monsters drawn alone, without the monster flip.
+void BGfxMonsterEffectNoFlip();
+
+// The monster maps drawn again; the battle text buffer to VRAM word 0.
+void BGfxRedrawMonsterMaps();
+
+// Host bytes of the effect display (with BattleEffectIsSummon and BattleEffectLayerBits of
+// the effect start): the monster maps follow the flip byte; BG1 loses its size bits in the
+// animation scripts.
+extern uint8_t BattleMonsterFlipFlag;
+extern uint8_t BattleEffectBg1SizeFlag;
 }

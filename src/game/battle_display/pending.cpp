@@ -16,8 +16,6 @@ extern "C" {
 void BGfxRunCommand() { PendingCall("BGfxRunCommand", 0, {EmuGetA()}); }
 void BAnimRandom() { PendingCall("BAnimRandom", 0); }
 void BFxClearTextBuffers() { PendingCall("BFxClearTextBuffers", 0); }
-void BFxSaveDisplayFlags() { PendingCall("BFxSaveDisplayFlags", 0); }
-void BFxRestoreDisplayFlags() { PendingCall("BFxRestoreDisplayFlags", 0); }
 void BAnimScalePalette() { PendingCall("BAnimScalePalette", 0, {EmuMapRead16(0x02000018), EmuMapRead16(0x0200001A)}); }
 void BAnimInitFigureTables() { PendingCall("BAnimInitFigureTables", 0, {EmuGetA() & 0xFF, EmuMapRead16(0x02000010)}); }
 void BAnimRequestSoundEffect() { PendingCall("BAnimRequestSoundEffect", 0, {EmuGetA() & 0xFF, EmuMapRead8(0x02000010)}); }
@@ -29,12 +27,9 @@ void BGfxNumberToDigits() { PendingCall("BGfxNumberToDigits", 0, {EmuGetX()}); }
 void BGfxLatchPartyFigures() { PendingCall("BGfxLatchPartyFigures", 0); }
 void BGfxUpdatePartyGraphics() { PendingCall("BGfxUpdatePartyGraphics", 0); }
 void BGfxRunPendingPartyEffect() { PendingCall("BGfxRunPendingPartyEffect", 0); }
-void BFxCopyBattlePalette() { PendingCall("BFxCopyBattlePalette", 0); }
 void BFxClearActionDisplayRecord() { PendingCall("BFxClearActionDisplayRecord", 0); }
-void BFxLoadEffectLayout() { PendingCall("BFxLoadEffectLayout", 0, {EmuGetX()}); }
 void BFxStartMagicEffect() { PendingCall("BFxStartMagicEffect", 0, {EmuMapRead16(0x0200001E)}); }
-void BFxResetPaletteEffects() { PendingCall("BFxResetPaletteEffects", 0); }
-void BFxResetEffectFigures() { PendingCall("BFxResetEffectFigures", 0); }
+void BFxClearAnimSlotArrays() { PendingCall("BFxClearAnimSlotArrays", 0); }
 void BFxShowBattleMessage() { PendingCall("BFxShowBattleMessage", 0); }
 void BAnimFindEntryIndex() { PendingCall("BAnimFindEntryIndex", 0, {EmuGetA() & 0xFF}); }
 void BAnimPlay() { PendingCall("BAnimPlay", 0); }
@@ -61,7 +56,6 @@ void BFxSetTopColourRamp() { PendingCall("BFxSetTopColourRamp", 0); }
 void BFxClearTopColourRamp() { PendingCall("BFxClearTopColourRamp", 0); }
 void BAnimMonochromeEffectColours() { PendingCall("BAnimMonochromeEffectColours", 0); }
 void BFxRunAttackStep() { PendingCall("BFxRunAttackStep", 0, {EmuGetA(), EmuMapRead16(0x02000076)}); }
-void BGfxSetColourMath() { PendingCall("BGfxSetColourMath", 0, {EmuGetA() & 0xFF, EmuMapRead16(0x02000010)}); }
 void BAnimLoadEffectMapRecord() { PendingCall("BAnimLoadEffectMapRecord", 0, {EmuGetX()}); }
 void BAnimSubjectMirror() { PendingCall("BAnimSubjectMirror", 0); }
 void BAnimEffectLayerScroll() { PendingCall("BAnimEffectLayerScroll", 0); }
@@ -73,4 +67,13 @@ void BAnimCurrentSubject() { PendingCall("BAnimCurrentSubject", 0); }
 void BAnimSelectEffectSide() { PendingCall("BAnimSelectEffectSide", 0); }
 void BAnimConvertTileAttribute() { PendingCall("BAnimConvertTileAttribute", 0, {EmuGetA() & 0xFF}); }
 void BAnimBuildMaskTiles() { PendingCall("BAnimBuildMaskTiles", 0); }
+void BAnimGetAlternateSubject() { PendingCall("BAnimGetAlternateSubject", 0); }
+void BAnimRaiseSpritePriority() { PendingCall("BAnimRaiseSpritePriority", 0); }
+void BAnimLoadEffectPalette() { PendingCall("BAnimLoadEffectPalette", 0, {EmuGetA() & 0xFF}); }
+void BAnimScaledSine() { PendingCall("BAnimScaledSine", 0, {EmuGetA() & 0xFF, EmuMapRead16(0x02000024)}); }
+void BFxTargetAnchorPosition() { PendingCall("BFxTargetAnchorPosition", 0, {EmuGetX()}); }
+void BFxSubjectAnchorPosition() { PendingCall("BFxSubjectAnchorPosition", 0, {EmuGetX()}); }
+void BFxDrawMaskedMonsterImages() { PendingCall("BFxDrawMaskedMonsterImages", 0, {EmuGetA() & 0xFF}); }
+void BFxResetEffectFlags() { PendingCall("BFxResetEffectFlags", 0); }
+void BGfxRedrawMonsterMaps() { PendingCall("BGfxRedrawMonsterMaps", 0); }
 }

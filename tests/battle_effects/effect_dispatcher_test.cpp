@@ -1,0 +1,185 @@
+// The effect command's two preparations and its dispatch, and the routines the effect
+// routines share: colour math, priorities lowered behind an effect, the monster effect
+// without the flip.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "battle_effects/effect_slots_fixture.h"
+#include "common/pending_call.h"
+#include "game/battle_display/battle_graphics_commands.h"
+#include "machine/cpu_ops.h"
+#include "machine/memory_map.h"
+#include "native/battle_display.h"
+#include "native/battle_video.h"
+
+namespace effect_dispatcher_test {
+
+constexpr uint32_t kDrawOrder = 0x020079F4;  // + 4k: the figure of entry k
+constexpr uint32_t kParty = 0x02006190, kMonsters = 0x020080B0;
+
+class EffectDispatcher : public effect_slots_fixture::EffectSlotsTest {
+protected:
+    void SetUp() override {
+        EffectSlotsTest::SetUp();
+        savedVideo_ = BattleVideoState;
+        Fresh();
+    }
+    void Fresh() {
+        Restart();
+        frames = 0;
+        BattleVideoState.mapsSaved = 0;
+        for (uint32_t n = 0; n < 4; ++n) SetB(kParty + 32 * n, 0x30);
+        for (uint32_t m = 0; m < 6; ++m) SetB(kMonsters + 2 * m, 0x31);
+    }
+    void TearDown() override {
+        BattleVideoState = savedVideo_;
+        EffectSlotsTest::TearDown();
+    }
+    static void DrawOrder(std::vector<uint8_t> figures) {
+        for (uint32_t k = 0; k < figures.size(); ++k) SetB(kDrawOrder + 4 * k, figures[k]);
+    }
+    // The sprite priority bytes: the four party members', then the six monsters'.
+    static std::vector<uint8_t> Priorities() {
+        std::vector<uint8_t> out;
+        for (uint32_t n = 0; n < 4; ++n) out.push_back(B(kParty + 32 * n));
+        for (uint32_t m = 0; m < 6; ++m) out.push_back(B(kMonsters + 2 * m));
+        return out;
+    }
+    static void Run(uint8_t effect, uint8_t summon) {
+        SetB(0x02006250, effect);
+        BattleEffectIsSummon = summon;
+        BGfxRunEffectCommand();
+    }
+
+private:
+    BattleVideoStateRecord savedVideo_{};
+};
+
+TEST_F(EffectDispatcher, PrioritiesLoweredFromAFigureOnInDrawOrder) {
+    struct Case {
+        const char* what;
+        uint8_t a;
+        std::vector<uint8_t> priorities;
+    };
+    const Case cases[] = {
+        {"party member 0 and all after it", 0x00,
+         {0x20, 0x20, 0x30, 0x20, 0x21, 0x31, 0x21, 0x21, 0x21, 0x21}},
+        {"monster 2 by its target code", 0x86, {0x30, 0x30, 0x30, 0x20, 0x21, 0x31, 0x21, 0x21, 0x21, 0x21}},
+        {"the last entry alone", 9, {0x30, 0x30, 0x30, 0x30, 0x31, 0x31, 0x31, 0x31, 0x31, 0x21}},
+        {"a figure not in the list", 12, {0x30, 0x30, 0x30, 0x30, 0x31, 0x31, 0x31, 0x31, 0x31, 0x31}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        DrawOrder({2, 5, 0, 1, 6, 3, 4, 7, 8, 9});
+        emu::Put<8>(emu::kA, c.a);
+        BGfxLowerPrioritiesFrom();
+        EXPECT_EQ(Priorities(), c.priorities);
+    }
+}
+
+TEST_F(EffectDispatcher, PrioritiesLoweredBelowAThreshold) {
+    for (uint32_t n = 0; n < 4; ++n) SetW(0x02008017 + 2 * n, 0x0100 + n);
+    for (uint32_t m = 0; m < 6; ++m) SetW(0x02007FFB + 2 * m, 0x00FE + m);
+    emu::Put<16>(emu::kX, 0);
+    BGfxLowerPrioritiesBelow();
+    EXPECT_EQ(Priorities(), std::vector<uint8_t>({0x30, 0x30, 0x30, 0x30, 0x31, 0x31, 0x31, 0x31, 0x31, 0x31}));
+    emu::Put<16>(emu::kX, 0x0101);
+    BGfxLowerPrioritiesBelow();
+    EXPECT_EQ(W(0x02000010), 0x0101);
+    // Party words 0x100-0x103, monster words 0xFE-0x103: a word equal to it stays.
+    EXPECT_EQ(Priorities(), std::vector<uint8_t>({0x20, 0x30, 0x30, 0x30, 0x21, 0x21, 0x21, 0x31, 0x31, 0x31}));
+}
+
+TEST_F(EffectDispatcher, ColourMathKeepsTheSubScreenByteInA) {
+    SetW(0x02000010, 0x0402);
+    emu::Put<16>(emu::kA, 0x0013);
+    BGfxSetColourMath();
+    EXPECT_EQ(W(0x02008BC1), 0x0402);
+    EXPECT_EQ(B(0x02008962), 0x13);
+    EXPECT_EQ(emu::Get<16>(emu::kA), 0x0013u);
+}
+
+TEST_F(EffectDispatcher, TheMonsterEffectWithoutTheFlip) {
+    BattleMonsterFlipFlag = 1;
+    SetB(0x0200201E, 0x3F);
+    SetB(0x0200617E, 0x3F);
+    SetB(0x0200E9BB, 0x3F);
+    emu::Put<8>(emu::kA, 0x44);
+    BGfxMonsterEffectNoFlip();
+    EXPECT_EQ(BattleMonsterFlipFlag, 0);
+    EXPECT_EQ(B(0x02000024), 0x04) << "the mask passed on in A";
+}
+
+TEST_F(EffectDispatcher, TheClearedScreenPreparationThenTheEffectOfTheLowSevenBits) {
+    // 0x85 and 0xFF outside summons: the cleared screen over two frames, then effects 5 and
+    // 127, which take the default path for now.
+    for (uint8_t effect : {0x85, 0xFF}) {
+        SCOPED_TRACE(int{effect});
+        Fresh();
+        BattleEffectLayerBits = 0x02;
+        DrawOrder({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+        SetB(0x02006111, 0x01);
+        SetB(0x02008943, 0x19);
+        SetB(0x02008945, 0xFD);
+        SetB(0x0200894F, 0xFD);
+        SetW(0x02006487, 0x1111);
+        SetW(0x02004AF8, 0x2222);
+        SetB(0x02007AE1, 5);
+        Run(effect, 0);
+        EXPECT_EQ(frames, 2);
+        EXPECT_EQ(B(0x02008943), 0x49);
+        EXPECT_EQ(B(0x02008945), 0x02);
+        EXPECT_EQ(B(0x0200894F), 0x62);
+        EXPECT_EQ(B(0x0200607C), 0xFF);
+        EXPECT_EQ(B(0x02007B3A), 1);
+        EXPECT_EQ(B(0x02007AE1), 1);
+        EXPECT_EQ(B(0x02007AE2), 1);
+        EXPECT_EQ(W(0x02006487), 0);
+        EXPECT_EQ(W(0x02004AF8), 0);
+        EXPECT_EQ(Priorities(), std::vector<uint8_t>({0x30, 0x30, 0x30, 0x30, 0x31, 0x31, 0x31, 0x31, 0x31, 0x31}))
+            << "raised, and the subject priorities not lowered";
+        EXPECT_EQ(BattleVideoState.mapsSaved, 1);
+        EXPECT_EQ(BattleDisplayFlags.objectWindowMask, 0x3A);
+        EXPECT_EQ(W(0x02008BC1), 0x1002);
+        EXPECT_EQ(B(0x02008962), 0x04);
+        EXPECT_EQ(B(0x02006250), effect) << "the number stays";
+    }
+}
+
+TEST_F(EffectDispatcher, SummonsAndLowNumbersTakeTheNormalPreparation) {
+    for (const auto& [effect, summon] : {std::pair<uint8_t, uint8_t>{0x85, 1}, {0xFF, 1}, {13, 0}, {0x05, 0}}) {
+        SCOPED_TRACE(int{effect});
+        Fresh();
+        BattleEffectLayerBits = 0x01;
+        DrawOrder({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+        SetB(0x02006111, 0x01);  // the effect on monster 0: figure 4 on goes behind
+        SetB(0x02008943, 0x09);
+        SetB(0x02008945, 0xFE);
+        SetB(0x0200894F, 0x62);
+        SetW(0x02006489, 0x1111);
+        Run(effect, summon);
+        EXPECT_EQ(frames, 0);
+        EXPECT_EQ(B(0x02008943), 0x59);
+        EXPECT_EQ(B(0x02008945), 0xFD);
+        EXPECT_EQ(B(0x0200894F), 0x61);
+        EXPECT_EQ(W(0x02006489), 0);
+        EXPECT_EQ(Priorities(), std::vector<uint8_t>({0x30, 0x30, 0x30, 0x30, 0x21, 0x21, 0x21, 0x21, 0x21, 0x21}));
+        EXPECT_EQ(B(0x02007B3A), 0);
+        EXPECT_EQ(BattleDisplayFlags.objectWindowMask, 0x3A) << "the default path";
+        EXPECT_EQ(W(0x02008BC1), 0x1002);
+        EXPECT_EQ(B(0x02008962), 0x04);
+    }
+}
+
+TEST_F(EffectDispatcher, EveryEffectCopiesTheObjectRowsToTheBackground) {
+    for (uint32_t row = 0; row < 16; ++row)
+        for (uint32_t i = 0; i < 512; ++i) EmuMapWrite8(0x06014000 + 1024 * row + i, row + i);
+    Run(13, 0);
+    for (uint32_t row : {0u, 15u})
+        for (uint32_t i : {0u, 511u}) EXPECT_EQ(EmuMapRead8(0x06006000 + 512 * row + i), (row + i) & 0xFF);
+}
+
+}  // namespace effect_dispatcher_test

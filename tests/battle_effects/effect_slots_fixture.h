@@ -1,0 +1,144 @@
+// Fixture of the effect slot, target and closing tests: the battle frame harness on a ROM of
+// zeros, the effect host bytes back at their start, and the animation-script neighbours
+// that are not built yet answered as their contracts say (current subject, effect side,
+// alternate subject; the anchor points as x = 0x100 + target code, y = 0x200 + slot offset
+// for the target and x = 0x300 + subject, y = 0x400 for the subject; the figure tables, the
+// masked monsters and the raised priorities by their memory effects).
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "battle_display/frame_loop_harness.h"
+#include "battle_display/frame_steps_fixture.h"
+#include "common/pending_call.h"
+#include "game/battle_display/battle_effects.h"
+#include "game/battle_display/battle_graphics_commands.h"
+#include "machine/cpu_ops.h"
+#include "machine/memory_map.h"
+#include "native/battle_display.h"
+
+namespace effect_slots_fixture {
+
+inline constexpr uint32_t kBlockP = 0x020064B1, kBlockA = 0x02006A01, kBlockB = 0x02006F51, kBlockC = 0x020074A1;
+inline constexpr uint32_t kBlocksEnd = kBlockC + 1360;
+inline constexpr uint32_t kQueue = 0x02002C6E;  // the first action display record
+inline constexpr uint32_t kScriptTable = 0x08000000 + (0xE207B2 - 0x800000);
+
+inline uint32_t LowestBit(uint32_t mask) {
+    for (uint32_t i = 0; i < 8; ++i)
+        if (mask & (1u << i)) return i;
+    return 0;
+}
+
+// Bytes 14 and 15 of the record the pointer 0x02000078 names.
+inline void AlternateSubject() {
+    const uint32_t record = 0x02000000 + EmuMapRead16(0x02000078);
+    const uint32_t b14 = EmuMapRead8(record + 14), b15 = EmuMapRead8(record + 15);
+    emu::Put<8>(emu::kA, b14 ? LowestBit(b14) : 0x84 + LowestBit(b15));
+}
+inline void CurrentSubject() {
+    uint32_t s;
+    if (EmuMapRead8(0x020062A3) == 0) {
+        s = (EmuMapRead8(kQueue) & 0x80) | EmuMapRead8(kQueue + 1);
+    } else {
+        AlternateSubject();
+        s = emu::Get<8>(emu::kA);
+    }
+    emu::Put<8>(emu::kA, s);
+    EmuMapWrite8(0x02000010, s);
+    EmuMapWrite8(0x02000011, 0);
+}
+inline void EffectSide() {
+    const uint32_t monsters = EmuMapRead8(0x02006111);
+    EmuMapWrite8(0x02000012, monsters ? 0x80 | (4 + LowestBit(monsters)) : LowestBit(EmuMapRead8(0x02006110)));
+}
+inline void TargetAnchor() {
+    EmuMapWrite16(0x02000014, 0x100 + EmuMapRead8(0x02000012));
+    EmuMapWrite16(0x02000016, 0x200 + emu::Get<16>(emu::kX));
+}
+inline void SubjectAnchor() {
+    EmuMapWrite16(0x02000014, 0x300 + EmuMapRead8(0x02000010));
+    EmuMapWrite16(0x02000016, 0x400);
+}
+
+// The colour math into the figure tables: the word at 0x02008BC1, the sub-screen byte at
+// 0x02008962; A changed, as a careless neighbour would leave it.
+inline void FigureTables() {
+    EmuMapWrite16(0x02008BC1, EmuMapRead16(0x02000010));
+    EmuMapWrite8(0x02008962, emu::Get<8>(emu::kA));
+    emu::Put<16>(emu::kA, 0xDEAD);
+}
+// The masked monsters drawn alone: the mask restricted to the shown monsters at 0x24.
+inline void MaskedMonsters() {
+    EmuMapWrite8(0x02000024, emu::Get<8>(emu::kA) & EmuMapRead8(0x0200201E) & EmuMapRead8(0x0200617E) &
+                                 EmuMapRead8(0x0200E9BB));
+}
+// Party sprite attribute bytes 0x30, monster attribute bytes B 0x31.
+inline void RaisePriorities() {
+    for (uint32_t n = 0; n < 4; ++n) EmuMapWrite8(0x02006190 + 32 * n, 0x30);
+    for (uint32_t m = 0; m < 6; ++m) EmuMapWrite8(0x020080B0 + 2 * m, 0x31);
+}
+
+class EffectSlotsTest : public frame_loop_harness::FrameLoopTestOn<frame_steps_test::FrameStepsRomTest> {
+protected:
+    void SetUp() override {
+        FrameLoopTestOn::SetUp();
+        savedFlags_ = BattleDisplayFlags;
+        Restart();
+        PendingSetAction("BAnimCurrentSubject", CurrentSubject);
+        PendingSetAction("BAnimSelectEffectSide", EffectSide);
+        PendingSetAction("BAnimGetAlternateSubject", AlternateSubject);
+        PendingSetAction("BFxTargetAnchorPosition", TargetAnchor);
+        PendingSetAction("BFxSubjectAnchorPosition", SubjectAnchor);
+        PendingSetAction("BAnimInitFigureTables", FigureTables);
+        PendingSetAction("BFxDrawMaskedMonsterImages", MaskedMonsters);
+        PendingSetAction("BAnimRaiseSpritePriority", RaisePriorities);
+    }
+    void TearDown() override {
+        BattleDisplayFlags = savedFlags_;
+        FrameLoopTestOn::TearDown();
+    }
+    // Work RAM cleared and the host bytes back at their start, for the next case of a table.
+    void Restart() {
+        std::memset(EmuMemory::WorkRam(), 0, kEmuWorkRamSize);
+        BattleDisplayFlags = savedFlags_;
+        BattleEffectIsSummon = 0;
+        BattleEffectLayerBits = 0;
+        BattleMonsterFlipFlag = 0;
+        BattleEffectBg1SizeFlag = 0;
+        MagicLayoutNumber = 0;
+        EffectSubjectCode = 0;
+        FlbEffectAnchors = {};
+        SetW(0x02000078, 0x2C6E);
+    }
+
+    // Animation m's table entry points at `address` in bank 0xE2, whose byte 0 is `head`.
+    static void PlantScript(uint32_t m, uint16_t address, uint8_t head) {
+        PlantWord(kScriptTable + 2 * m, address);
+        EmuMapWrite8(0x08000000 + (0xE20000 - 0x800000) + address, head);
+    }
+    static void PlantWord(uint32_t a, uint16_t v) {
+        EmuMapWrite8(a, v & 0xFF);
+        EmuMapWrite8(a + 1, v >> 8);
+    }
+    static uint8_t SlotA(uint32_t x, uint32_t k) { return B(kBlockA + x + k); }
+    static uint8_t SlotB(uint32_t x, uint32_t k) { return B(kBlockB + x + k); }
+    static uint8_t SlotC(uint32_t x, uint32_t k) { return B(kBlockC + x + k); }
+    static uint16_t SlotAW(uint32_t x, uint32_t k) { return W(kBlockA + x + k); }
+    static uint16_t SlotBW(uint32_t x, uint32_t k) { return W(kBlockB + x + k); }
+    // The offsets of the slots whose state byte is set.
+    static std::vector<uint32_t> ActiveSlots() {
+        std::vector<uint32_t> out;
+        for (uint32_t x = 0; x <= 0x540; x += 16)
+            if (B(kBlockA + x)) out.push_back(x);
+        return out;
+    }
+    static void At(uint32_t x) { emu::Put<16>(emu::kX, x); }
+
+private:
+    BattleDisplayFlagsState savedFlags_{};
+};
+
+}  // namespace effect_slots_fixture
