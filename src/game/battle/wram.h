@@ -1424,3 +1424,19 @@ inline constexpr uint32_t kRosterBytes = 16;
 inline constexpr EmuByte kDisplayRequestBusy{0x0200E9C6};
 inline constexpr EmuByte kActionDisplayBusy{0x0200625E};
 }  // namespace wram
+// Battle display command entry
+namespace wram {
+// The member that the ready request is adding to the ready queue.
+inline constexpr EmuByte kReadyMemberAdded{0x02004000};
+// Items gained in the battle, waiting for the merge into the battle item list: 16 five-byte
+// records (byte 0 = 0xFF: empty) and the write counter (record = counter AND 0x0F).
+inline constexpr uint32_t kPendingItemRing = 0x02005FFE;
+inline constexpr EmuByte kPendingItemWrite{0x020064AD};
+// Counters the results and end sequences raise for the battle logic; the close tests the
+// first (non-zero: the results music ran).
+inline constexpr EmuByte kResultsMusicCount{0x02006257};
+inline constexpr EmuByte kEndSequenceCount{0x0200EBE4};
+// The cursor memory saved at the close for the next battle: record m's byte k at
+// + m + 4k (k = 24: its check byte).
+inline constexpr uint32_t kBattleCursorMemorySave = 0x02000280;
+}  // namespace wram

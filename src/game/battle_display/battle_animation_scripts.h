@@ -28,4 +28,6 @@ void BAnimBlendColour();
 // red, green and blue amounts (low five bits): each colour of the palette copy less the
 // amounts, stopping at 0, into the battle work palette. A = 0.
 void BAnimBlendPalette();
+// Unless the order is frozen, the draw order of the ten battle figures sorted again.
+void BAnimUpdateFigureOrder();
 }

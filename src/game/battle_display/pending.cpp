@@ -2,7 +2,6 @@
 #include "common/pending_call.h"
 #include "game/battle_display/battle_animation_player.h"
 #include "game/battle_display/battle_animation_scripts.h"
-#include "game/battle_display/battle_display_command_entry.h"
 #include "game/battle_display/battle_display_services.h"
 #include "game/battle_display/battle_effects.h"
 #include "game/battle_display/battle_frame_loop.h"
@@ -13,7 +12,6 @@
 #include "machine/memory_map.h"
 
 extern "C" {
-void BGfxRunCommand() { PendingCall("BGfxRunCommand", 0, {EmuGetA()}); }
 void BGfxBitMaskOf() { PendingCall("BGfxBitMaskOf", 0, {EmuGetA()}); }
 void BAnimRandom() { PendingCall("BAnimRandom", 0); }
 void BFxClearTextBuffers() { PendingCall("BFxClearTextBuffers", 0); }
@@ -52,6 +50,9 @@ void BFxOpenMessageWindow() { PendingCall("BFxOpenMessageWindow", 0); }
 void BFxSetTextTarget() { PendingCall("BFxSetTextTarget", 0); }
 void BAnimFindEntryIndex() { PendingCall("BAnimFindEntryIndex", 0, {EmuGetA() & 0xFF}); }
 void BAnimPlay() { PendingCall("BAnimPlay", 0); }
+void BGfxSetUpScreen() { PendingCall("BGfxSetUpScreen", 0); }
+void BGfxResetFigureTables() { PendingCall("BGfxResetFigureTables", 0); }
+void BAnimUpdateFigureOrder() { PendingCall("BAnimUpdateFigureOrder", 0); }
 void BFxWaitFrames() { PendingCall("BFxWaitFrames", 0, {EmuGetA() & 0xFF}); }
 void BAnimBlendPalette() { PendingCall("BAnimBlendPalette", 0, {EmuMapRead16(0x02000010), EmuMapRead8(0x02000014)}); }
 }
