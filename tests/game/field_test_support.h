@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/battle_set_ups.h"
 #include "common/pending_call.h"
 #include "game/events/handoff_commands.h"
 #include "game/field/field_game.h"
@@ -36,6 +37,7 @@ inline int g_frames = 0;
 inline void (*g_onFrame)() = nullptr;
 
 inline int EndFrameHook() {
+    if (battletrace::BattleFrame()) return 1;
     PendingCall("EmuEndFrame", 0);
     ++g_frames;
     if (g_onFrame) g_onFrame();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/battle_set_ups.h"
 #include "../support/lzss_encoder.h"
 #include "common/pending_call.h"
 #include "game/field/field_game.h"
@@ -36,6 +37,7 @@ inline int g_frameLimit = 1000;
 inline std::function<void(int)> g_onFrame;
 
 inline int CountingFrame() {
+    if (battletrace::BattleFrame()) return 1;
     ++g_frames;
     if (g_onFrame) g_onFrame(g_frames);
     if (g_frames > g_frameLimit) throw LeftTheView{};

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/battle_set_ups.h"
 #include "common/pending_call.h"
 #include "game/worldmap/scene_programs.h"
 #include "machine/cpu_state.h"
@@ -33,6 +34,7 @@ struct FrameLog {
 inline FrameLog g_log;
 
 inline int CountingEndOfFrame() {
+    if (battletrace::BattleFrame()) return 1;
     ++g_log.frames;
     if (g_log.onFrame) g_log.onFrame(g_log.frames);
     if (g_log.frames >= g_log.budget) throw BudgetSpent{};

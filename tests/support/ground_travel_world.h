@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/battle_set_ups.h"
 #include "common/pending_call.h"
 #include "game/battle/battle_rules.h"
 #include "game/field/field_game.h"
@@ -115,6 +116,7 @@ inline std::vector<int64_t> ArgsOf(const std::string& name) {
 
 inline int g_endFrames = 0;
 inline int CountingEndFrame() {
+    if (battletrace::BattleFrame()) return 1;
     ++g_endFrames;
     return 1;
 }
