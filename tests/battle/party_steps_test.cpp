@@ -125,11 +125,16 @@ TEST_F(PartySteps, TheCancelRequestSparesSuspendedMembers) {
 
 TEST_F(PartySteps, AppliedItemSlotsRedrawTheMembersMenuInTheSamePass) {
     SetB(0x02002F30 + 1, 1);
+    // Member 1's menu is open, so that its redraw shows: the window tile map is sent again
+    // after the pass's frame (the harness clears the request at every frame).
+    OnFrame([](int pass) {
+        if (pass != 1) return;
+        EmuMapWrite8(kMenuOpen, 1);
+        EmuMapWrite16(kMenuMember, 1);
+    });
     RunBattle();
     ASSERT_EQ(passes.size(), 1u) << "the outcome check ends the battle in the first pass";
-    const Strings& w = passes[0].work;
-    ASSERT_GE(w.size(), 1u);
-    EXPECT_EQ(w.back(), "BGfxRunCommand(11)");
+    EXPECT_EQ(B(kWindowSend), 1);
     EXPECT_EQ(B(0x02003A58), 0);
 }
 
