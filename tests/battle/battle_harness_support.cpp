@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/pending_call.h"
+#include "display_script_watch.h"
 #include "game/battle/battle_flow.h"
 #include "game/battle/frame_step.h"
 #include "game/battle_display/battle_display_command_entry.h"
@@ -25,7 +26,6 @@ constexpr uint32_t kActionWords = 0x02003420;
 constexpr uint32_t kActionTargets = 0x02003520;
 constexpr uint32_t kActionWaits = 0x02003620;
 constexpr uint32_t kFrameCounter = 0x0200000E;
-constexpr uint32_t kFrameStepHeld = 0x0200E9C4;
 constexpr int kPassLimit = 200;  // a test that runs away is stopped here
 
 constexpr uint32_t kEndRequest = 0x02003A6E, kChainedMode = 0x02003EE0, kHold = 0x02003A95;
@@ -101,16 +101,15 @@ void EmptyAllWork() {
 //   so that the display's frames never run the battle logic step themselves;
 // - any other frame is a battle frame (command 1): the harness runs the frame step there.
 constexpr const char* kDisplayMark = "display command";
-constexpr uint32_t kPlayMark = 0x02008961;
-constexpr uint8_t kPlayed = 0x17;
-constexpr int kClosingFrames = 4;
+constexpr uint32_t kPlayMark = DisplayScriptWatch::kPlayMark;
+constexpr uint8_t kPlayed = DisplayScriptWatch::kPlayed;
+constexpr int kClosingFrames = DisplayScriptWatch::kClosingFrames;
 constexpr uint32_t kWorkAreaMarker = 0x02008CE7;  // the last byte the display start clears
 constexpr uint8_t kMarker = 0xA5;
 constexpr uint32_t kRoster = 0x0200200D, kShownRoster = 0x0200EBD4;
 constexpr uint32_t kWindowTransfer = 0x02007B8E;
 constexpr uint32_t kMenuOpen = 0x02007B9D;
 constexpr uint32_t kBrightness = 0x0200E9CE;
-constexpr uint32_t kReadyQueue = 0x02004001;
 constexpr uint32_t kResultsStop = 0x02002F49;  // bit 1: the results stop after the redraw
 
 int g_playFramesLeft = 0;
@@ -123,11 +122,11 @@ std::vector<std::string> g_displayCalls;
 void MarkCommand(int command) { PendingCall(kDisplayMark, 0, {command}); }
 
 void ArmDisplayWatch() {
-    EmuMapWrite8(kFrameStepHeld, 1);
+    EmuMapWrite8(kBattleHoldByte, 1);
     EmuMapWrite8(kWorkAreaMarker, kMarker);
     EmuMapWrite8(kShownRoster, static_cast<uint8_t>(~EmuMapRead8(kRoster)));
     EmuMapWrite8(kBrightness, 1);
-    for (uint32_t m = 0; m < 4; ++m) EmuMapWrite8(kReadyQueue + m, 0xFF);
+    for (uint32_t m = 0; m < 4; ++m) EmuMapWrite8(kDisplayReadyQueue + m, 0xFF);
 }
 
 void BattleFrame() {
@@ -168,7 +167,7 @@ int DisplayFrame() {
         --g_playFramesLeft;
     } else if (g_resultsFramesLeft > 0) {
         --g_resultsFramesLeft;
-    } else if (EmuMapRead8(kFrameStepHeld) > 1) {
+    } else if (EmuMapRead8(kBattleHoldByte) > 1) {
         MarkCommand(kGfxFormationDone);
         SaveBeforeSetUp();
     } else if (NBtlGfxBusy != 0 && !g_resultsSeen) {

@@ -26,6 +26,12 @@ inline constexpr uint32_t kBattleHoldByte = 0x0200E9C4;
 
 class DisplayScriptWatch {
 public:
+    // The script runner resets the main layer shadow to 0x17 before each play; nothing else
+    // in the battle writes it. Its closing frames follow the play.
+    static constexpr uint32_t kPlayMark = 0x02008961;
+    static constexpr uint8_t kPlayed = 0x17;
+    static constexpr int kClosingFrames = 4;
+
     // `seen` runs at each play; nullptr: only counts.
     static void Start(void (*seen)() = nullptr) {
         Observer() = seen;
@@ -59,12 +65,6 @@ public:
     static int EndSequences() { return EmuMapRead8(kBattleHoldByte) - 1; }
 
 private:
-    // The script runner resets the main layer shadow to 0x17 before each play; nothing else
-    // in the battle writes it.
-    static constexpr uint32_t kPlayMark = 0x02008961;
-    static constexpr uint8_t kPlayed = 0x17;
-    static constexpr int kClosingFrames = 4;
-
     static int& HeldFrames() {
         static int n = 0;
         return n;

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "support/battle_set_ups.h"
 #include "common/pending_call.h"
 #include "game/events/handoff_commands.h"
 #include "game/field/field_game.h"
@@ -23,6 +22,7 @@
 #include "screens/field_overlays.h"
 #include "machine/vblank.h"
 #include "render/fade_controls.h"
+#include "support/battle_set_ups.h"
 
 namespace fieldtest {
 

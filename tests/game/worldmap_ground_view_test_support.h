@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "support/battle_set_ups.h"
 #include "../support/lzss_encoder.h"
 #include "common/pending_call.h"
 #include "game/field/field_game.h"
@@ -26,6 +25,7 @@
 #include "machine/vblank.h"
 #include "native/worldmap_view.h"
 #include "render/world_scene.h"
+#include "support/battle_set_ups.h"
 #include "support/memory_snapshot.h"
 
 namespace wmview {

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "support/battle_set_ups.h"
 #include "common/pending_call.h"
 #include "game/worldmap/scene_programs.h"
 #include "machine/cpu_state.h"
@@ -21,6 +20,7 @@
 #include "machine/memory_map.h"
 #include "machine/vblank.h"
 #include "render/event_effects.h"
+#include "support/battle_set_ups.h"
 
 namespace scenetest {
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "support/battle_set_ups.h"
 #include "common/pending_call.h"
 #include "game/worldmap/worldmap_draw.h"
 #include "game/worldmap/worldmap_entry.h"
 #include "game/worldmap/worldmap_views.h"
+#include "support/battle_set_ups.h"
 #include "support/lzss_encoder.h"
 #include "machine/cpu_state.h"
 #include "machine/line_tables.h"

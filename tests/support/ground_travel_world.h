@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "support/battle_set_ups.h"
 #include "common/pending_call.h"
 #include "game/battle/battle_rules.h"
 #include "game/field/field_game.h"
@@ -21,6 +20,7 @@
 #include "machine/vblank.h"
 #include "menus/menu_entry.h"
 #include "sound/sound_bridge.h"
+#include "support/battle_set_ups.h"
 #include "support/field_exit_tables.h"
 #include "support/rom_image.h"
 
