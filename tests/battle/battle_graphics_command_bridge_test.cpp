@@ -46,8 +46,12 @@ TEST_F(BridgeTest, EveryCommandButAHeldRequestReachesTheDisplayAndTheCallerKeeps
                 EXPECT_EQ(B(kQueue + 1), 0x03) << "member 1 joined the queue";
                 EXPECT_EQ(B(0x020062A0), 1);
             }
-            if (command == 3) EXPECT_EQ(B(kQueue + 1), 0xFF) << "member 1 left the queue";
-            if (command == 13) EXPECT_EQ(after.regs.a, 0x0000) << "member 1's position, A's high byte 0";
+            if (command == 3) {
+                EXPECT_EQ(B(kQueue + 1), 0xFF) << "member 1 left the queue";
+            }
+            if (command == 13) {
+                EXPECT_EQ(after.regs.a, 0x0000) << "member 1's position, A's high byte 0";
+            }
         }
 }
 

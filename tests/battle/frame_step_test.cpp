@@ -186,7 +186,9 @@ TEST_F(FrameStepTest, AFullGaugeMakesTheCombatantReady) {
         EXPECT_EQ(B(kTurnGauge + c.x + 1), 0);
         EXPECT_EQ(B(kWaitGauge + c.x + 1), 0);
         EXPECT_EQ(B(kValueSum + c.x), 0xFF);
-        if (c.request) EXPECT_EQ(B(0x0200629F + c.x / 2), 1) << "the argument's bit 7: the command window flag";
+        if (c.request) {
+            EXPECT_EQ(B(0x0200629F + c.x / 2), 1) << "the argument's bit 7: the command window flag";
+        }
         // The display's ready queue shows the command request (display command 2).
         for (uint32_t m = 0; m < 4; ++m)
             EXPECT_EQ(B(kReadyQueue + m), c.request && m == c.x / 2 ? 0x03 : 0xFF) << "member " << m;

@@ -81,7 +81,9 @@ TEST_F(CommandEntry, CodesPastTheTableActAsTheLastAndBitSevenIsDropped) {
         Run(c.code);
         EXPECT_EQ(frames, c.acts == 1 ? 1 : 0) << c.code;
         EXPECT_EQ(B(kQueue + 1), c.acts == 3 ? 0xFF : 0x00) << c.code;
-        if (c.acts == 13) EXPECT_EQ(EmuGetA() & 0xFF, 0x00u) << c.code;
+        if (c.acts == 13) {
+            EXPECT_EQ(EmuGetA(), 0x0000u) << c.code << ": member 1's position, not the code";
+        }
     }
 }
 
