@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "action_fixture.h"
+#include "display_script_watch.h"
 #include "common/pending_call.h"
 #include "game/battle/battle_actions.h"
 #include "game/battle/battle_rules.h"
@@ -58,13 +59,14 @@ TEST_F(ActionPerformer, RunsTheCommandAfterTheResetsAndEndsPlaysAndRefreshesInOr
     });
     EmuSetX(6);
     EmuFlags |= 1;
+    battletest::DisplayScriptWatch::Start();
     BtlActPerformAction();
 
     // The flag and set refreshes between them and the hand-back of reserved items at the
-    // end are built routines and leave no call here.
-    EXPECT_EQ(CallNames(), (std::vector<std::string>{"BCmdClearActionFlag", "BGfxRunCommand"}));
-    ASSERT_EQ(PendingCallLog().size(), 2u);
-    EXPECT_EQ(PendingCallLog()[1].args, (std::vector<int64_t>{4}));
+    // end are built routines and leave no call here; the display plays the script last.
+    ASSERT_FALSE(PendingCallLog().empty());
+    EXPECT_EQ(PendingCallLog()[0].name, "BCmdClearActionFlag");
+    EXPECT_EQ(battletest::DisplayScriptWatch::Plays(), 1);
     EXPECT_EQ(g_seen.records, std::vector<uint8_t>(std::size(kRecordState), 0)) << "the records reset before the command";
     EXPECT_EQ(g_seen.y, 6);
     EXPECT_EQ(g_seen.savedPower, 0);
@@ -94,9 +96,10 @@ TEST_F(ActionPerformer, ACommandWithoutHandlerStillEndsAndPlaysAnEmptyScript) {
         SetB(0x02002D6E, 0x33);
         SetB(0x020000B5, command);
         EmuSetX(0xFF);  // an action of the global queue
+        battletest::DisplayScriptWatch::Start();
         BtlActPerformAction();
         EXPECT_EQ(PendingCallCount("BCmdClearActionFlag"), 1) << int(command);
-        EXPECT_EQ(PendingCallCount("BGfxRunCommand"), 1) << int(command);
+        EXPECT_EQ(battletest::DisplayScriptWatch::Plays(), 1) << int(command);
         ASSERT_EQ(Script().size(), 1u) << int(command);
         EXPECT_EQ(Script()[0].command, 0xFF);
         EXPECT_EQ(EmuGetX(), 0xFF);

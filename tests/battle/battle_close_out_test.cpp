@@ -5,6 +5,7 @@
 
 #include "game/battle/battle_setup.h"
 #include "machine/cpu_state.h"
+#include "display_script_watch.h"
 #include "outcome_support.h"
 
 namespace battle_close_out_test {
@@ -13,22 +14,27 @@ namespace {
 
 class CloseOut : public battletest::BattleEndTest {};
 
+// The display's ring of items waiting for the item list, and its write counter.
+constexpr uint32_t kItemRing = 0x02005FFE, kItemRingWrite = 0x020064AD;
+
 TEST_F(CloseOut, TheDisplayComesToRestAndHeldItemsGoBackBeforeTheListIsTaken) {
     for (uint32_t x = 0; x < 8; x += 2) SetB(0x02003B04 + x, 0x33);
     SetB(0x020032F4 + 2, 0x21);  // member 1 holds an item
     SetB(0x02003A8C, 0x00);
     SetB(0x020000B1, 0x01);
+    for (uint32_t m = 0; m < 4; ++m) SetB(battletest::kDisplayReadyQueue + m, m);
+    for (uint32_t i = 0; i < 80; ++i) SetB(kItemRing + i, 0xFF);
+    SetB(kItemRingWrite, 0);
 
     BtlSetCloseOutBattle();
 
-    std::vector<int> commands;
-    for (const battletest::GfxCall& c : Gfx()) commands.push_back(c.command);
-    std::vector<int> expected = {3, 3, 3, 3};
-    expected.insert(expected.end(), 32, 1);
-    expected.push_back(5);
-    expected.push_back(10);
-    EXPECT_EQ(commands, expected);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(Gfx()[i].slot, 3 - i) << "one reset per member, last first";
+    // Each member left the display's ready queue, 32 battle frames passed, the held item
+    // was queued for the item list.
+    for (uint32_t m = 0; m < 4; ++m) EXPECT_EQ(B(battletest::kDisplayReadyQueue + m), 0xFF) << "member " << m;
+    EXPECT_EQ(battletest::DisplayScriptWatch::BattleFrames(), 32);
+    EXPECT_EQ(battletest::DisplayScriptWatch::Plays(), 0);
+    EXPECT_EQ(B(kItemRingWrite), 1);
+    EXPECT_EQ(B(kItemRing), 0x21) << "member 1's item";
     for (uint32_t x = 0; x < 8; x += 2) EXPECT_EQ(B(0x02003B04 + x), 0) << x;
     EXPECT_EQ(B(0x020000B1), 0x81);
     EXPECT_EQ(B(0x020032F4 + 2), 0xFF);
@@ -63,10 +69,9 @@ TEST_F(CloseOut, ALostBattleIsMarkedFirstAndShowsItsMessageAfterTheCloseOut) {
         SetB(0x02003EBC, 0x40);
         EmuSetA(message);
         BtlSetEndBattleLost();
-        ASSERT_FALSE(Gfx().empty());
-        EXPECT_EQ(Gfx().front().endFlags, 0x41) << "marked before the close-out";
+        EXPECT_EQ(FirstFrameEndFlags(), 0x41) << "marked before the close-out";
         EXPECT_EQ(B(0x02003EBC), 0x41);
-        EXPECT_EQ(GfxCount(1), 32);
+        EXPECT_EQ(battletest::DisplayScriptWatch::BattleFrames(), 32);
         EXPECT_EQ(Messages(), message == 0xFF ? std::vector<int>{} : std::vector<int>{message});
         TearDown();
         SetUp();

@@ -8,6 +8,7 @@
 #include "game/battle/battle_rules.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
+#include "machine/vblank.h"
 #include "native/battle_native.h"
 
 namespace battletest {
@@ -35,6 +36,7 @@ void BattleTest::SetUp() {
 }
 
 void BattleTest::TearDown() {
+    EmuEndFrameHook = nullptr;  // a display watch a test left behind
     std::memcpy(EmuMemory::WorkRam(), savedWram_.data(), kEmuWorkRamSize);
     std::memcpy(EmuMemory::InternalRam(), savedIram_.data(), kEmuInternalRamSize);
     EmuResetCpuState();

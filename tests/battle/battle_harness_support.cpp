@@ -7,10 +7,16 @@
 #include <vector>
 
 #include "common/pending_call.h"
+#include "display_script_watch.h"
 #include "game/battle/battle_flow.h"
 #include "game/battle/frame_step.h"
+#include "game/battle_display/battle_display_command_entry.h"
+#include "game/battle_display/battle_frame_loop.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
+#include "machine/vblank.h"
+#include "native/battle_native.h"
+#include "render/battle_drawers.h"
 
 namespace battletest {
 
@@ -21,7 +27,6 @@ constexpr uint32_t kActionWords = 0x02003420;
 constexpr uint32_t kActionTargets = 0x02003520;
 constexpr uint32_t kActionWaits = 0x02003620;
 constexpr uint32_t kFrameCounter = 0x0200000E;
-constexpr uint32_t kFrameStepHeld = 0x0200E9C4;
 constexpr int kPassLimit = 200;  // a test that runs away is stopped here
 
 constexpr uint32_t kEndRequest = 0x02003A6E, kChainedMode = 0x02003EE0, kHold = 0x02003A95;
@@ -76,11 +81,56 @@ void EmptyAllWork() {
     EmuMapWrite8(kChainedMode, 0xFF);
 }
 
+// ---- the battle display, seen from its frames ---------------------------------------------
+//
+// The display runs for real. Each of its frames is told apart by what the display command
+// that runs it leaves in work RAM, and the command is marked in the call log there:
+// - command 0 (display start): its display mode entry clears the display's work area, where
+//   a marker byte is planted;
+// - command 4 (display script): the script runner resets the main layer shadow to 0x17;
+//   its four closing frames follow;
+// - command 6 (roster refresh): the name list is kept different from the roster, so the
+//   refresh redraws it and raises the window transfer request before its frame;
+// - command 11 (a member's command menu redrawn): raises the same request while that
+//   member's menu is open (a test opens it); it runs no frame and is marked at the next;
+// - command 8 (results): the display turns busy; its frames (menus closing, the name list
+//   redraw, two waits) and its script's play follow;
+// - command 9 (exit): with the brightness shadow kept at 1, the close waits one frame for the
+//   brightness to run down (the frame waits of the effects are not built: the wait shows
+//   in the call log with 1);
+// - command 12 (formation done): raises the battle hold byte, which the harness keeps at 1
+//   so that the display's frames never run the battle logic step themselves;
+// - any other frame is a battle frame (command 1): the harness runs the frame step there.
+constexpr const char* kDisplayMark = "display command";
+constexpr uint32_t kPlayMark = DisplayScriptWatch::kPlayMark;
+constexpr uint8_t kPlayed = DisplayScriptWatch::kPlayed;
+constexpr int kClosingFrames = DisplayScriptWatch::kClosingFrames;
+constexpr uint32_t kWorkAreaMarker = 0x02008CE7;  // the last byte the display start clears
+constexpr uint8_t kMarker = 0xA5;
+constexpr uint32_t kRoster = 0x0200200D, kShownRoster = 0x0200EBD4;
+constexpr uint32_t kWindowTransfer = 0x02007B8E;
+constexpr uint32_t kMenuOpen = 0x02007B9D;
+constexpr uint32_t kBrightness = 0x0200E9CE;
+constexpr uint32_t kResultsStop = 0x02002F49;  // bit 1: the results stop after the redraw
+
+int g_playFramesLeft = 0;
+int g_resultsFramesLeft = 0;
+bool g_resultsSeen = false;         // until the display is no longer busy
+bool g_resultsPlayComing = false;  // the results' script plays next
+// Names of the pending calls the display itself makes, found by running its commands once.
+std::vector<std::string> g_displayCalls;
+
+void MarkCommand(int command) { PendingCall(kDisplayMark, 0, {command}); }
+
+void ArmDisplayWatch() {
+    EmuMapWrite8(kBattleHoldByte, 1);
+    EmuMapWrite8(kWorkAreaMarker, kMarker);
+    EmuMapWrite8(kShownRoster, static_cast<uint8_t>(~EmuMapRead8(kRoster)));
+    EmuMapWrite8(kBrightness, 1);
+    for (uint32_t m = 0; m < 4; ++m) EmuMapWrite8(kDisplayReadyQueue + m, 0xFF);
+}
+
 void BattleFrame() {
-    const uint32_t command = EmuGetA() & 0xFF;
-    if (command == kGfxFormationDone) SaveBeforeSetUp();
-    if (g_settingUp && (command == kGfxStartDisplay || command == kGfxRunScript)) PutPlantedStateBack();  // the set-up's last step
-    if (command != 1) return;
     ++g_frames;
     if (g_frames > kPassLimit) {
         if (!g_stopped) ADD_FAILURE() << "the battle ran more than " << kPassLimit << " passes";
@@ -95,16 +145,94 @@ void BattleFrame() {
         EmuMapWrite8(kEndRequest, kWriteBackAndLeave);
     }
     EmuMapWrite8(kFrameCounter, EmuMapRead8(kFrameCounter) + 1);
-    if (EmuMapRead8(kFrameStepHeld) == 0) {
-        // The frame step's own calls are no work of a pass.
-        const size_t first = PendingCallLog().size();
-        BtlRunFrameStep();
-        g_frameStepCalls.push_back({first, PendingCallLog().size()});
-    }
+    // The frame step's own calls are no work of a pass.
+    const size_t first = PendingCallLog().size();
+    BtlRunFrameStep();
+    g_frameStepCalls.push_back({first, PendingCallLog().size()});
     if (g_frameHook) g_frameHook(g_frames);
 }
 
+int DisplayFrame() {
+    if (BattleGfxBusyWord == 0) g_resultsSeen = false;
+    if (EmuMapRead8(kPlayMark) == kPlayed) {
+        EmuMapWrite8(kPlayMark, 0);
+        if (g_resultsPlayComing) {
+            g_resultsPlayComing = false;
+        } else {
+            MarkCommand(kGfxRunScript);
+            if (g_settingUp) PutPlantedStateBack();  // the set-up's last step
+        }
+        g_resultsFramesLeft = 0;
+        g_playFramesLeft = kClosingFrames - 1;
+    } else if (g_playFramesLeft > 0) {
+        --g_playFramesLeft;
+    } else if (g_resultsFramesLeft > 0) {
+        --g_resultsFramesLeft;
+    } else if (EmuMapRead8(kBattleHoldByte) > 1) {
+        MarkCommand(kGfxFormationDone);
+        SaveBeforeSetUp();
+    } else if (BattleGfxBusyWord != 0 && !g_resultsSeen) {
+        MarkCommand(8);
+        g_resultsSeen = true;
+        // This frame waits for the menus; the name list redraw's and, unless the results
+        // stop there, two more follow.
+        g_resultsPlayComing = (EmuMapRead8(kResultsStop) & 0x02) == 0;
+        g_resultsFramesLeft = g_resultsPlayComing ? 3 : 1;
+    } else if (EmuMapRead8(kWorkAreaMarker) != kMarker) {
+        MarkCommand(kGfxStartDisplay);
+        if (g_settingUp) PutPlantedStateBack();  // the set-up's last step
+    } else if (EmuMapRead8(kWindowTransfer) != 0) {
+        // The roster refresh redraws only while no member's menu is open; the menu's own
+        // redraw (command 11) only while one is, and it waits no frame: it shows at the next.
+        MarkCommand(EmuMapRead8(kMenuOpen) != 0 ? 11 : 6);
+    } else {
+        MarkCommand(1);
+        BattleFrame();
+    }
+    EmuMapWrite8(kWindowTransfer, 0);
+    ArmDisplayWatch();
+    return 1;
+}
+
+// The display's own pending calls: its commands run once on the current work RAM, which is
+// then put back.
+void LearnDisplayCalls() {
+    const std::vector<uint8_t> wram(EmuMemory::WorkRam(), EmuMemory::WorkRam() + kEmuWorkRamSize);
+    const std::vector<uint8_t> iram(EmuMemory::InternalRam(), EmuMemory::InternalRam() + kEmuInternalRamSize);
+    EmuEndFrameHook = [] { return 1; };
+    const size_t first = PendingCallLog().size();
+    ArmDisplayWatch();
+    const uint8_t script[] = {0x02, 0x00, 0x00, 0x00, 0xFF};
+    for (const int command : {0, 1, 4, 6, 12}) {
+        for (uint32_t i = 0; i < sizeof script; ++i) EmuMapWrite8(0x02002D6E + i, script[i]);
+        EmuMapWrite8(kShownRoster, static_cast<uint8_t>(~EmuMapRead8(kRoster)));
+        EmuSetA(static_cast<uint32_t>(command));
+        BGfxRunCommand();
+    }
+    g_displayCalls.clear();
+    for (size_t i = first; i < PendingCallLog().size(); ++i) g_displayCalls.push_back(PendingCallLog()[i].name);
+    EmuEndFrameHook = nullptr;
+    std::copy(wram.begin(), wram.end(), EmuMemory::WorkRam());
+    std::copy(iram.begin(), iram.end(), EmuMemory::InternalRam());
+    EmuResetCpuState();
+    EmuRegisterFileHost()[kEmuRegDataBank] = 0x7E;
+    PendingReset();
+}
+
+bool ByDisplay(const PendingCallRecord& r) {
+    if (r.name == "BFxWaitFrames") return r.args != std::vector<int64_t>{1};
+    return std::find(g_displayCalls.begin(), g_displayCalls.end(), r.name) != g_displayCalls.end();
+}
+
+// The command a call record stands for: a display mark, or the close's brightness wait.
+int DisplayCommand(const PendingCallRecord& r) {
+    if (r.name == kDisplayMark && !r.args.empty()) return static_cast<int>(r.args[0]);
+    if (r.name == "BFxWaitFrames" && r.args == std::vector<int64_t>{1}) return 9;
+    return -1;
+}
+
 std::string Text(const PendingCallRecord& r) {
+    if (const int command = DisplayCommand(r); command >= 0) return "BGfxRunCommand(" + std::to_string(command) + ")";
     std::string s = r.name;
     if (r.args.empty()) return s;
     s += '(';
@@ -169,11 +297,17 @@ void BattleHarnessTest::SetUp() {
     g_frames = 0;
     g_stopped = false;
     g_settingUp = false;
-    PendingSetAction("BGfxRunCommand", BattleFrame);
+    g_playFramesLeft = g_resultsFramesLeft = 0;
+    g_resultsSeen = g_resultsPlayComing = false;
+    drawersWereOn_ = GfxIsBattleDrawActive() != 0;
+    LearnDisplayCalls();
+    ArmDisplayWatch();
+    EmuEndFrameHook = &DisplayFrame;
     PendingSetAction("BCmdClearActionFlag", SeePerformance);
 }
 
 void BattleHarnessTest::TearDown() {
+    if (!drawersWereOn_) GfxSetBattleDrawers(0);
     g_frameHook = nullptr;
     g_leavePass = 1;
     BattleTest::TearDown();
@@ -185,7 +319,8 @@ void BattleHarnessTest::OnFrame(std::function<void(int)> hook) { g_frameHook = s
 
 std::vector<std::string> BattleHarnessTest::Calls() {
     std::vector<std::string> calls;
-    for (const PendingCallRecord& r : PendingCallLog()) calls.push_back(Text(r));
+    for (const PendingCallRecord& r : PendingCallLog())
+        if (!ByDisplay(r)) calls.push_back(Text(r));
     return calls;
 }
 
@@ -209,7 +344,8 @@ void BattleHarnessTest::RunBattle() {
     for (size_t i = first; i < log.size(); ++i) {
         if (byFrameStep(i)) continue;
         const PendingCallRecord& r = log[i];
-        const int command = r.name == "BGfxRunCommand" && !r.args.empty() ? static_cast<int>(r.args[0] & 0xFF) : -1;
+        if (ByDisplay(r)) continue;
+        const int command = DisplayCommand(r);
         if (command == 9) break;  // the exit
         if (command == 1) {
             passes.emplace_back();

@@ -1,12 +1,12 @@
 // A headless battle: the set-up runs (no character of the game state is in the active
 // party), and when it starts the display (command 0) the work RAM the test planted is put
 // back, but for the places the main loop's one-time preparation writes, as if the set-up
-// had left exactly the planted state; the pending battle display runs each battle frame
-// (command 1) by
-// advancing the frame counter 0x0200000E and running the per-frame logic step while
-// 0x0200E9C4 is 0; the outcome check ends the battle at its first call, through an end
+// had left exactly the planted state; the battle display runs for real, and each battle
+// frame (display command 1, told apart from the frames of the other display commands)
+// advances the frame counter 0x0200000E and runs the per-frame logic step; the outcome check ends the battle at its first call, through an end
 // request that only writes the outcome back, unless a test lets passes go on first; and
-// the pending calls of the run are cut into passes, one per battle frame, so that a test
+// the pending calls of the run, without the display's own and with the display commands
+// marked as "BGfxRunCommand(n)", are cut into passes, one per battle frame, so that a test
 // reads what each pass did.
 //
 // Also the small pool helpers the main-loop tests share: lists of queued actions written
@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "battle_fixture.h"
+#include "support/battle_display_state.h"
 
 namespace battletest {
 
@@ -68,6 +69,11 @@ protected:
     std::vector<PassLog> passes;
     int framesRun = 0;
 
+private:
+    BattleDisplayStateKeeper displayState_;  // the display's start enters the battle screen
+    bool drawersWereOn_ = false;
+
+protected:
     // The pending call log of the run as "Name(args)" strings.
     static std::vector<std::string> Calls();
 };

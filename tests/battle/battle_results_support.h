@@ -1,7 +1,7 @@
 // Support of the results tests: a won battle laid out in work RAM (members able to act,
-// monsters with their values and drops, the ROM tables the results read) and a log of the
-// graphics commands the battle display received, with the display script, the message
-// cells and the item list entry as they were at each command.
+// monsters with their values and drops, the ROM tables the results read), a log of the
+// display scripts the battle display played, with the message cells and the count of items
+// queued for the item list as they were at each, and the queued items themselves.
 #pragma once
 
 #include <array>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "battle_fixture.h"
+#include "display_script_watch.h"
 #include "machine/cpu_state.h"
 #include "support/rom_image.h"
 
@@ -33,25 +34,26 @@ inline constexpr uint32_t kMonsterDrops = 0x0871BB9C;   // 4 bytes per monster i
 inline constexpr uint32_t kRandomIndex = 0x020000BE;
 inline constexpr uint32_t kItemSlotChanges = 0x02002F30;  // 4 bytes, one per party slot
 inline constexpr uint32_t kMeterOwner = 0x02003EE2;       // bit 7 set: no meter running
+// The display's ring of items queued for the item list (graphics command 5), its write
+// and read counters.
+inline constexpr uint32_t kItemRing = 0x02005FFE, kItemRingWrite = 0x020064AD, kItemRingRead = 0x020064AE;
 
-struct GfxCall {
-    int command;
+struct ScriptPlay {
     std::array<uint8_t, 5> script;
     std::array<uint8_t, 12> cells;
-    std::array<uint8_t, 5> entry;
+    int queued;  // items queued so far
 };
 
-inline std::vector<GfxCall>& GfxLog() {
-    static std::vector<GfxCall> log;
+inline std::vector<ScriptPlay>& PlayLog() {
+    static std::vector<ScriptPlay> log;
     return log;
 }
 
-inline void KeepGfxCall() {
-    GfxCall c{static_cast<int>(EmuGetA() & 0xFF), {}, {}, {}};
+inline void KeepPlay() {
+    ScriptPlay c{{}, {}, EmuMapRead8(kItemRingWrite)};
     for (uint32_t i = 0; i < 5; ++i) c.script[i] = EmuMapRead8(kDisplayScript + i);
     for (uint32_t i = 0; i < 12; ++i) c.cells[i] = EmuMapRead8(kMessageCells + i);
-    for (uint32_t i = 0; i < 5; ++i) c.entry[i] = EmuMapRead8(kItemEntry + i);
-    GfxLog().push_back(c);
+    PlayLog().push_back(c);
 }
 
 // A battle message as shown: its number, the first cell number (24 bits) and the count cell.
@@ -68,8 +70,8 @@ inline std::ostream& operator<<(std::ostream& os, const Shown& s) {
 
 inline std::vector<Shown> ShownMessages() {
     std::vector<Shown> out;
-    for (const GfxCall& c : GfxLog())
-        if (c.command == 4 && c.script[0] == 2)
+    for (const ScriptPlay& c : PlayLog())
+        if (c.script[0] == 2)
             out.push_back({c.script[1], c.cells[0] | c.cells[1] << 8 | c.cells[2] << 16, c.cells[3]});
     return out;
 }
@@ -80,11 +82,14 @@ inline std::vector<int> MessageNumbers() {
     return out;
 }
 
-// The item list entries handed to the list (graphics command 5).
+// The item list entries handed to the list (graphics command 5), in the order they came.
 inline std::vector<std::array<uint8_t, 5>> QueuedEntries() {
     std::vector<std::array<uint8_t, 5>> out;
-    for (const GfxCall& c : GfxLog())
-        if (c.command == 5) out.push_back(c.entry);
+    for (uint32_t n = 0; n < EmuMapRead8(kItemRingWrite); ++n) {
+        std::array<uint8_t, 5> e;
+        for (uint32_t i = 0; i < 5; ++i) e[i] = EmuMapRead8(kItemRing + 5 * n + i);
+        out.push_back(e);
+    }
     return out;
 }
 
@@ -92,8 +97,10 @@ class ResultsTest : public battletest::BattleTest {
 protected:
     void SetUp() override {
         BattleTest::SetUp();
-        GfxLog().clear();
-        PendingSetAction("BGfxRunCommand", KeepGfxCall);
+        PlayLog().clear();
+        battletest::DisplayScriptWatch::Start(KeepPlay);
+        for (uint32_t i = 0; i < 80; ++i) SetB(kItemRing + i, 0xFF);
+        SetB(kItemRingWrite, 0);
         // The close-out that runs before the rewards finds nothing to settle: no member
         // changed equipment in the battle and no meter runs that would spend the reserve.
         for (uint32_t s = 0; s < 4; ++s) SetB(kItemSlotChanges + s, 0);

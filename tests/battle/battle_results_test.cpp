@@ -33,8 +33,8 @@ constexpr uint32_t kPrizeLow = 0x02000207, kPrizeHigh = 0x0200020C;
 
 // The amount message 38 showed (cells 0x02002F38-0x02002F3A).
 uint32_t MoneyShown() {
-    for (const GfxCall& c : GfxLog())
-        if (c.command == 4 && c.script[0] == 2 && c.script[1] == 38) return c.cells[3] | c.cells[4] << 8 | c.cells[5] << 16;
+    for (const ScriptPlay& c : PlayLog())
+        if (c.script[0] == 2 && c.script[1] == 38) return c.cells[3] | c.cells[4] << 8 | c.cells[5] << 16;
     return 0;
 }
 

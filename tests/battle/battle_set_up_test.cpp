@@ -8,12 +8,15 @@
 #include <vector>
 
 #include "battle_fixture.h"
+#include "display_script_watch.h"
 #include "common/pending_call.h"
 #include "game/battle/battle_rules.h"
 #include "game/battle/battle_setup.h"
 #include "machine/cpu_state.h"
 #include "monster_data_support.h"
+#include "render/battle_drawers.h"
 #include "set_up_support.h"
+#include "support/battle_display_state.h"
 
 namespace battle_set_up_test {
 
@@ -31,22 +34,30 @@ constexpr uint32_t kDisplayScript = 0x02002D6E;
 constexpr uint32_t kReadySlots = 0x02003F2C;
 constexpr uint32_t kGlobalHead = 0x0200340A, kActionLinks = 0x02003184, kActionWords = 0x02003420;
 
-// What the display was asked to do, with the stage display bytes and the turn runner's
-// ring position at that moment.
+// How the display started, with the stage display bytes and the turn runner's ring
+// position at that moment: display command 0 enters the battle screen (screen mode 6) and
+// runs a frame; display command 4 plays the stage script.
 struct DisplayStart {
     int command = -1;
     uint8_t script[5] = {};
     uint8_t ringB = 0;
 };
 std::vector<DisplayStart> g_starts;
+bool g_inBattleScreen = false;
 
-void SeeDisplayStart() {
+void SeeDisplayStart(int command) {
     DisplayStart d;
-    d.command = static_cast<int>(EmuGetA() & 0xFF);
+    d.command = command;
     for (uint32_t i = 0; i < 5; ++i) d.script[i] = EmuMapRead8(kDisplayScript + i);
     d.ringB = EmuMapRead8(0x02003A67);
     g_starts.push_back(d);
 }
+void SeeFrame() {
+    if (g_inBattleScreen || EmuScreenMode != 6) return;
+    g_inBattleScreen = true;
+    SeeDisplayStart(0);
+}
+void SeePlay() { SeeDisplayStart(4); }
 
 // The actions of the global queue as (command, argument).
 std::vector<std::pair<uint8_t, uint8_t>> GlobalActions() {
@@ -73,7 +84,15 @@ protected:
         SetB(battletest::kActiveParty, 1);
         PlantCharacter(0, 1, PartyByte(1, 0));
         PlantCharacter(1, 2, PartyByte(1, 1, true));
-        PendingSetAction("BGfxRunCommand", SeeDisplayStart);
+        drawersWereOn_ = GfxIsBattleDrawActive() != 0;
+        EmuScreenMode = 0;
+        g_inBattleScreen = false;
+        battletest::DisplayScriptWatch::Start(SeePlay);
+        battletest::DisplayScriptWatch::OnEachFrame(SeeFrame);
+    }
+    void TearDown() override {
+        if (!drawersWereOn_) GfxSetBattleDrawers(0);
+        BattleTest::TearDown();
     }
     // The formation allows only this arrangement; `flags3` is its last flags byte.
     void Allow(uint8_t code, uint8_t flags3 = 0) {
@@ -85,6 +104,10 @@ protected:
         BtlSetSetUpBattle();
     }
     battletest::MonsterData data_;
+
+private:
+    BattleDisplayStateKeeper displayState_;  // the display start enters the battle screen
+    bool drawersWereOn_ = false;
 };
 
 TEST_F(SetUpBattle, PreparesTheWorkAreaAndStartsTheDisplay) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "action_fixture.h"
+#include "display_script_watch.h"
 #include "common/pending_call.h"
 #include "game/battle/battle_actions.h"
 #include "game/battle/battle_flow.h"
@@ -127,7 +128,6 @@ struct Shown {
 };
 std::vector<Shown> g_shown;
 void SeeMessage() {
-    if ((EmuGetA() & 0xFF) != 4) return;
     g_shown.push_back({EmuMapRead8(0x02002D6F), static_cast<uint16_t>(EmuMapRead16(0x02002F35)), static_cast<uint16_t>(EmuMapRead16(0x02002F38))});
 }
 
@@ -135,7 +135,7 @@ TEST_F(BattleStateCommands, Command39ShowsTheValuesItHas) {
     for (const uint16_t maxMp : {0, 40}) {
         Fresh();
         g_shown.clear();
-        PendingSetAction("BGfxRunCommand", SeeMessage);
+        battletest::DisplayScriptWatch::Start(SeeMessage);
         SetB(0x02003B18 + 8, 7);
         SetW(kHp + 8, 300);
         SetW(kMaxHp + 8, 500);
@@ -163,7 +163,7 @@ TEST_F(BattleStateCommands, Command39ShowsTheValuesItHas) {
     for (const uint8_t x : {9, 20, 0xFF}) {
         Fresh();
         g_shown.clear();
-        PendingSetAction("BGfxRunCommand", SeeMessage);
+        battletest::DisplayScriptWatch::Start(SeeMessage);
         RunCommand(39, 10, x, 0);
         EXPECT_TRUE(g_shown.empty()) << int(x);
     }

@@ -13,6 +13,7 @@ using namespace statetest;
 constexpr uint32_t kGauge = 0x02003218, kWait = 0x02003AB4, kLimit = 0x0200322C, kHead = 0x020032CC, kTimer = 0x02003B05, kScript = 0x02003254, kGate = 0x02003359;
 constexpr uint32_t kRingA = 0x02003720, kRingARead = 0x02003A64, kRingAWrite = 0x02003A65, kRingB = 0x02003820, kRingBRead = 0x02003A66, kRingBWrite = 0x02003A67;
 constexpr uint32_t kSpecial = 0x02003404, kSlotArgument = 0x02000010;
+constexpr uint32_t kReadyQueue = 0x02004001, kWindowFlags = 0x0200629F, kShowingAction = 0x0200625E;
 
 class CombatantUpdateTest : public CombatantStateTest {
 protected:
@@ -31,6 +32,19 @@ protected:
         SetW(kScript + x, 0xFFFF);
         SetB(kGate + x, 0x00);
         SetB(0x02003C59 + x, 0);
+    }
+    // The display commands show in the display's ready queue: member m waits at position 2
+    // with a command window flag of 0x55, so a command request (display command 2) changes
+    // only the flag and a release (3) takes the member out of the queue.
+    enum class Sent { kNothing, kRequest, kRelease };
+    static void WatchMember(uint32_t m) {
+        SetB(kReadyQueue + m, 0x02);
+        SetB(kWindowFlags + m, 0x55);
+        SetB(kShowingAction, 0);
+    }
+    static Sent SentFor(uint32_t m) {
+        if (B(kReadyQueue + m) == 0xFF) return Sent::kRelease;
+        return B(kWindowFlags + m) != 0x55 ? Sent::kRequest : Sent::kNothing;
     }
     static std::vector<uint8_t> RingEntries(uint32_t ring, uint32_t read, uint32_t write) {
         std::vector<uint8_t> out;
@@ -107,13 +121,14 @@ TEST_F(CombatantUpdateTest, ResetClearsTurnBitsAndRestartsTheGauge) {
     SetB(kFlag + 4, 0x2D);
     SetB(kFlag2 + 4, 0x41);
     SetW(kGauge + 4, 0x00C0);
+    WatchMember(2);
     EmuSetX(4);
     BtlResetCombatantTurn();
     EXPECT_EQ(B(kFlag + 4), 0x01);  // 2, 3, 5 by the reset, 1 and 2 by the release
     EXPECT_EQ(B(kFlag2 + 4), 0x01);
     EXPECT_EQ(W(kGauge + 4), 0x01C0);
     EXPECT_EQ(EmuGetX(), 4);
-    EXPECT_EQ(Calls("BGfxRunCommand").size(), 1u);
+    EXPECT_EQ(SentFor(2), Sent::kRelease);
     EXPECT_EQ(B(kSlotArgument), 2);
 }
 
@@ -138,13 +153,15 @@ TEST_F(CombatantUpdateTest, ReleaseStartsOnlyADueTurnOfAnUnheldCombatant) {
         SetB(kRingARead, 0x10);
         SetB(kRingAWrite, 0x10);
         SetB(kSlotArgument, 0x77);
+        for (uint32_t m = 0; m < 4; ++m) WatchMember(m);
         EmuSetX(c.x);
         BtlReleaseCombatantWait();
         EXPECT_EQ(B(kFlag + c.x), c.flags & (c.appended ? 0x79 : 0xF9));
         EXPECT_EQ(RingEntries(kRingA, kRingARead, kRingAWrite),
                   c.appended ? std::vector<uint8_t>{static_cast<uint8_t>(c.x)} : std::vector<uint8_t>{});
         EXPECT_EQ(B(kFlag2 + c.x), c.appended ? 0x00 : 0x01);
-        EXPECT_EQ(Calls("BGfxRunCommand").size(), c.x < 8 ? 1u : 0u);
+        for (uint32_t m = 0; m < 4; ++m)
+            EXPECT_EQ(SentFor(m), c.x < 8 && m == c.x / 2 ? Sent::kRelease : Sent::kNothing) << "member " << m;
         EXPECT_EQ(B(kSlotArgument), c.x < 8 ? c.x / 2 : 0x77);
         EXPECT_EQ(EmuGetX(), c.x);
     }
@@ -183,6 +200,7 @@ TEST_F(CombatantUpdateTest, PartyReadinessHoldsReleasesOrAsksForInput) {
         SetB(kSpecial, c.special);
         SetW(kStatus1 + 2, c.status1);
         SetB(kRequest2 + 2, 0x80);  // a command request may be sent
+        WatchMember(1);
         const uint32_t sp = EmuStackPointer;
         EmuSetX(2);
         BtlUpdatePartyReadiness();
@@ -193,12 +211,11 @@ TEST_F(CombatantUpdateTest, PartyReadinessHoldsReleasesOrAsksForInput) {
         const uint8_t held = c.special == 2 ? 0x8A : 0x02;
         if (!c.holds) {
             EXPECT_EQ(B(kFlag + 2), c.flags);
-            EXPECT_TRUE(Calls("BGfxRunCommand").empty());
+            EXPECT_EQ(SentFor(1), Sent::kNothing);
             continue;
         }
         EXPECT_EQ(B(0x020000EE), held);
-        const std::vector<std::vector<int64_t>> none, release{{3}}, request{{2}};
-        EXPECT_EQ(Calls("BGfxRunCommand"), c.releases ? release : c.asks ? request : none);
+        EXPECT_EQ(SentFor(1), c.releases ? Sent::kRelease : c.asks ? Sent::kRequest : Sent::kNothing);
         if (!c.releases) {
             EXPECT_EQ(B(kFlag + 2), c.flags | held | (c.asks ? 0x0C : 0x00));
         }

@@ -152,6 +152,8 @@ TEST_F(FrameStepTest, AdditionsStopAtTheOneThatFillsTheGauge) {
     }
 }
 
+constexpr uint32_t kReadyQueue = 0x02004001;  // the display's queue position of member m at + m
+
 TEST_F(FrameStepTest, AFullGaugeMakesTheCombatantReady) {
     struct Case {
         const char* what;
@@ -177,6 +179,7 @@ TEST_F(FrameStepTest, AFullGaugeMakesTheCombatantReady) {
         SetB(kSecondRequest + c.x, c.secondRequest);
         SetB(kBattleFlags2, c.battleFlags2);
         SetB(0x02003EF9 + c.x, 0x10);
+        for (uint32_t m = 0; m < 4; ++m) SetB(kReadyQueue + m, 0xFF);
         Clocks();
         EXPECT_EQ(B(kFlags + c.x), c.flagsAfter);
         EXPECT_EQ(RingA(), c.ringA);
@@ -184,10 +187,11 @@ TEST_F(FrameStepTest, AFullGaugeMakesTheCombatantReady) {
         EXPECT_EQ(B(kWaitGauge + c.x + 1), 0);
         EXPECT_EQ(B(kValueSum + c.x), 0xFF);
         if (c.request) {
-            EXPECT_EQ(B(kSlotArgument), c.x / 2 | 0x80);
+            EXPECT_EQ(B(0x0200629F + c.x / 2), 1) << "the argument's bit 7: the command window flag";
         }
-        const std::vector<std::vector<int64_t>> command2{{2}};
-        EXPECT_EQ(Calls("BGfxRunCommand"), c.request ? command2 : std::vector<std::vector<int64_t>>{});
+        // The display's ready queue shows the command request (display command 2).
+        for (uint32_t m = 0; m < 4; ++m)
+            EXPECT_EQ(B(kReadyQueue + m), c.request && m == c.x / 2 ? 0x03 : 0xFF) << "member " << m;
     }
 }
 

@@ -48,9 +48,9 @@ TEST_F(ItemRewards, ListedFormationGivesItsItemOnce) {
     EXPECT_EQ(B(kRandomIndex), index) << "no drop is rolled";
 
     SetW(kFormation, 0x0274);  // between the listed ones
-    GfxLog().clear();
+    PlayLog().clear();
     EXPECT_FALSE(BtlSetGiveFormationReward());
-    EXPECT_TRUE(GfxLog().empty());
+    EXPECT_TRUE(PlayLog().empty());
 }
 
 TEST_F(ItemRewards, EqualDropsBecomeOneEntryAnnouncedFromSlotFiveDown) {
@@ -77,10 +77,10 @@ TEST_F(ItemRewards, EqualDropsBecomeOneEntryAnnouncedFromSlotFiveDown) {
     EXPECT_EQ(entries[0][3], 3);
     EXPECT_EQ(entries[1][3], 1);
     EXPECT_EQ(B(kRandomIndex), static_cast<uint8_t>(index + 5)) << "one draw per defeated monster";
-    // Each entry is taken into the list right after it was queued.
-    std::vector<int> commands;
-    for (const GfxCall& c : GfxLog()) commands.push_back(c.command);
-    EXPECT_EQ(commands, (std::vector<int>{5, 10, 4, 5, 10, 4}));
+    // Each entry is queued before its message is shown.
+    std::vector<int> queued;
+    for (const ScriptPlay& c : PlayLog()) queued.push_back(c.queued);
+    EXPECT_EQ(queued, (std::vector<int>{1, 2}));
 }
 
 TEST_F(ItemRewards, DrawBelow32TakesTheRareDrop) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle_fixture.h"
+#include "display_script_watch.h"
 #include "common/pending_call.h"
 #include "game/battle/battle_graphics_command_bridge.h"
 #include "machine/cpu_state.h"
@@ -38,8 +39,8 @@ inline uint32_t& WatchedAddress() {
     return address;
 }
 
+// Runs at each display script the display plays.
 inline void RecordDisplayCommand() {
-    if ((EmuGetA() & 0xFF) != 4) return;
     ShownMessage m;
     for (uint32_t k = 0; k < 5; ++k) m.script[k] = EmuMapRead8(0x02002D6E + k);
     for (uint32_t k = 0; k < 12; ++k) m.cells[k] = EmuMapRead8(0x02002F35 + k);
@@ -68,7 +69,7 @@ protected:
         BattleTest::SetUp();
         ShownMessages().clear();
         WatchedAddress() = 0;
-        PendingSetAction("BGfxRunCommand", RecordDisplayCommand);
+        DisplayScriptWatch::Start(RecordDisplayCommand);
     }
 
     // Character record n at offset 37 n from 0x02001600.

@@ -107,7 +107,7 @@ TEST_F(MainLoop, EntryPreparesOnceAndTheExitGivesTheCallerItsStatusBack) {
 
     EXPECT_EQ(EmuStackPointer, s);
     EXPECT_EQ(EmuFlags, 1u) << "the caller's status comes back";
-    EXPECT_EQ(DataBank(), 0x7E);
+    EXPECT_EQ(DataBank(), 0) << "as the display's close leaves it: the caller's bank does not come back";
     EXPECT_EQ(EmuGetX() >> 8, 0);
     EXPECT_EQ(EmuGetY() >> 8, 0);
     EXPECT_EQ(g_tagAtModeZero, 5) << "tile images are reset after the mode goes to 0";

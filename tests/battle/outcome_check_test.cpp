@@ -11,6 +11,7 @@
 #include "game/battle/battle_rules.h"
 #include "game/battle/battle_setup.h"
 #include "machine/cpu_state.h"
+#include "display_script_watch.h"
 #include "outcome_support.h"
 
 namespace outcome_check_test {
@@ -96,7 +97,10 @@ TEST_F(OutcomeCheck, TheFirstConditionThatHoldsDecidesTheAnswerAndTheEnding) {
         EXPECT_EQ(B(kEndFlags), c.endFlags) << c.what;
         EXPECT_EQ(B(kWager), c.wager) << c.what;
         EXPECT_EQ(Messages(), c.messages) << c.what;
-        EXPECT_EQ(GfxCount(1), c.closedOut ? 32 : 0) << c.what;
+        // The results (display command 8) wait a frame for the menus to close and one for the
+        // name list redraw before the close-out's 32.
+        const int resultsFrames = c.results ? 2 : 0;
+        EXPECT_EQ(battletest::DisplayScriptWatch::BattleFrames(), (c.closedOut ? 32 : 0) + resultsFrames) << c.what;
         EXPECT_EQ(ResultsRan(), c.results) << c.what;
         EXPECT_EQ(PendingCallCount("MenuBestiaryRecordSpecialEnd"), c.bestiary ? 1 : 0) << c.what;
         if (answer == 3) EXPECT_EQ(B(kTimer), c.endFlags) << c.what << ": the end flags reach the event byte";
@@ -107,8 +111,7 @@ TEST_F(OutcomeCheck, TheFirstConditionThatHoldsDecidesTheAnswerAndTheEnding) {
 
 TEST_F(OutcomeCheck, TheLossIsMarkedBeforeTheBattleClosesOut) {
     BtlSetCheckOutcome(0);
-    ASSERT_FALSE(Gfx().empty());
-    EXPECT_EQ(Gfx().front().endFlags, 0x01);
+    EXPECT_EQ(FirstFrameEndFlags(), 0x01);
 }
 
 // Character 11 leaves the battle by request 4 (or 5): it leaves the party, event flag 763
@@ -123,7 +126,7 @@ TEST_F(OutcomeCheck, EndRequestFourTakesCharacterElevenOutOfTheParty) {
         EXPECT_EQ(B(kPartyBytes + 11), 0) << int{code};
         EXPECT_EQ(B(0x02001EDF), 0) << "event flag 763";
         EXPECT_EQ(B(0x02001D2C + 2), 0x04) << "monster 0x12 recorded";
-        EXPECT_EQ(GfxCount(1), 0);
+        EXPECT_EQ(battletest::DisplayScriptWatch::BattleFrames(), 0);
         TearDown();
         SetUp();
     }
@@ -169,7 +172,7 @@ TEST_F(OutcomeCheck, TheChainMovesOnAFormationPerVictoryAndEndsWithTheResults) {
         EXPECT_EQ(EmuGetX(), 2 * e) << "the entry's offset, for the call that follows";
         EXPECT_EQ(BtlSetCheckOutcome(1), 2) << e;
         EXPECT_EQ(BCmdPushedTargetMasks[e], 0) << "X came through to the end of the turn";
-        EXPECT_EQ(GfxCount(12), static_cast<int>(e + 1));
+        EXPECT_EQ(battletest::DisplayScriptWatch::EndSequences(), static_cast<int>(e + 1));
     }
     EXPECT_EQ(B(0x02003ED8), 1) << "kept";
     EXPECT_EQ(W(0x02003EF8), 0xEEFE);
@@ -189,8 +192,8 @@ TEST_F(OutcomeCheck, EndRequestTwelveSetsTheBattleUpAgain) {
     for (uint16_t& m : BCmdPushedTargetMasks) m = 0xFFFF;
     Apply({{kRequest, 12}});
     EXPECT_EQ(BtlSetCheckOutcome(0), 2);
-    EXPECT_EQ(GfxCount(12), 1);
-    EXPECT_EQ(GfxCount(1), 32);
+    EXPECT_EQ(battletest::DisplayScriptWatch::EndSequences(), 1);
+    EXPECT_EQ(battletest::DisplayScriptWatch::BattleFrames(), 32);
     for (uint16_t m : BCmdPushedTargetMasks) EXPECT_EQ(m, 0xFFFF) << "X = 12 names no party slot";
 }
 

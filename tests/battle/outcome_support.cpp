@@ -1,5 +1,7 @@
 #include "outcome_support.h"
 
+#include "display_script_watch.h"
+
 
 #include "common/pending_call.h"
 #include "machine/cpu_state.h"
@@ -8,16 +10,18 @@ namespace battletest {
 
 namespace {
 
-std::vector<GfxCall> g_gfx;
+std::vector<ScriptPlay> g_plays;
+int g_firstFrameEndFlags = -1;
 
-void LogGfx() {
-    GfxCall c{};
-    c.command = static_cast<int>(EmuGetA() & 0xFF);
+void SeePlay() {
+    ScriptPlay c{};
     for (uint32_t i = 0; i < 5; ++i) c.script[i] = EmuMapRead8(0x02002D6E + i);
     for (uint32_t i = 0; i < 12; ++i) c.cells[i] = EmuMapRead8(0x02002F35 + i);
-    c.slot = EmuMapRead8(0x02000010);
-    c.endFlags = EmuMapRead8(0x02003EBC);
-    g_gfx.push_back(c);
+    g_plays.push_back(c);
+}
+
+void SeeFrame() {
+    if (g_firstFrameEndFlags < 0) g_firstFrameEndFlags = EmuMapRead8(0x02003EBC);
 }
 
 }  // namespace
@@ -33,8 +37,10 @@ void Apply(std::initializer_list<Poke> state) {
 
 void BattleEndTest::SetUp() {
     BattleTest::SetUp();
-    g_gfx.clear();
-    PendingSetAction("BGfxRunCommand", LogGfx);
+    g_plays.clear();
+    g_firstFrameEndFlags = -1;
+    DisplayScriptWatch::Start(SeePlay);
+    DisplayScriptWatch::OnEachFrame(SeeFrame);
     for (uint32_t x = 0; x < 8; x += 2) EmuMapWrite16(0x02003ED8 + x, 0xFFFF);
     for (uint32_t s = 0; s < 4; ++s) EmuMapWrite8(0x02002F30 + s, 0);  // no item slot changed
     EmuMapWrite8(0x02003EE0, 0xFF);
@@ -44,18 +50,14 @@ void BattleEndTest::SetUp() {
     EmuMapWrite8(0x02003A6E, 0);
 }
 
-const std::vector<GfxCall>& BattleEndTest::Gfx() { return g_gfx; }
+const std::vector<ScriptPlay>& BattleEndTest::Plays() { return g_plays; }
 
-int BattleEndTest::GfxCount(int command) {
-    int n = 0;
-    for (const GfxCall& c : g_gfx) n += c.command == command;
-    return n;
-}
+int BattleEndTest::FirstFrameEndFlags() { return g_firstFrameEndFlags; }
 
 std::vector<int> BattleEndTest::Messages() {
     std::vector<int> out;
-    for (const GfxCall& c : g_gfx)
-        if (c.command == 4 && c.script[0] == 2) out.push_back(c.script[1]);
+    for (const ScriptPlay& c : g_plays)
+        if (c.script[0] == 2) out.push_back(c.script[1]);
     for (const PendingCallRecord& r : PendingCallLog())
         if (r.name == "BtlSetShowBattleMessage" && !r.args.empty() && r.args[0] != 255) out.push_back(static_cast<int>(r.args[0]));
     return out;

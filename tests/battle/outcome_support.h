@@ -1,6 +1,6 @@
 // What the outcome tests share: states written as tables of work-RAM bytes, a quiet battle
-// to start from, and the graphics commands of a run logged with the display script and the
-// message cells as they stood at each command.
+// to start from, and the display scripts the display played logged with the message cells
+// as they stood then.
 #pragma once
 
 #include <cstdint>
@@ -19,13 +19,10 @@ struct Poke {
 };
 void Apply(std::initializer_list<Poke> state);
 
-// One battle graphics command with what it saw.
-struct GfxCall {
-    int command;
+// One display script the display played, with what it saw.
+struct ScriptPlay {
     uint8_t script[5];   // 0x02002D6E-0x02002D72
     uint8_t cells[12];   // 0x02002F35-0x02002F40
-    uint8_t slot;        // 0x02000010
-    uint8_t endFlags;    // 0x02003EBC
 };
 
 class BattleEndTest : public BattleTest {
@@ -34,11 +31,12 @@ protected:
     // chained formation, no end request, no tracked combatant and no formation to mark seen.
     void SetUp() override;
 
-    static const std::vector<GfxCall>& Gfx();
-    static int GfxCount(int command);
+    static const std::vector<ScriptPlay>& Plays();
+    // The end flags (0x02003EBC) at the first emulated frame; -1: none ran.
+    static int FirstFrameEndFlags();
     // The battle messages shown, in order: those the display was asked to show (display
-    // command 2 in the script of graphics command 4), or, while the message routine is not
-    // built, those it was handed (255 shows nothing).
+    // command 2 in a played script), or, while the message routine is not built, those it
+    // was handed (255 shows nothing).
     static std::vector<int> Messages();
     // Whether the victory results ran: they run between the two corner-button calls.
     static bool ResultsRan();

@@ -83,29 +83,29 @@ TEST_F(PartySteps, ChangedItemSlotsGoIntoTheRecordsHighestSlotFirst) {
     EXPECT_EQ(EmuGetY(), 0x44);
 }
 
-TEST_F(PartySteps, MarkedMembersGetTheirCommandMenusRebuiltHighestFirst) {
-    SetB(0x02003A58, 0x05);
-    BtlSendCommandMenuUpdates();
-    EXPECT_EQ(CallsOf("BGfxRunCommand"), (Strings{"BGfxRunCommand(11)", "BGfxRunCommand(11)"}));
-    EXPECT_EQ(B(0x02003A58), 0);
-    EXPECT_EQ(B(0x02000010), 0) << "slot 2, then slot 0";
-    EXPECT_EQ(EmuGetX(), 0xFE);
-}
+// A member's command menu redraw (display command 11) shows only while that member's menu
+// is open: the window tile map is sent again.
+constexpr uint32_t kMenuOpen = 0x02007B9D, kMenuMember = 0x0200629D, kWindowSend = 0x02007B8E;
 
-uint8_t g_slotsSent[4];
-int g_sent = 0;
-void SeeSlot() {
-    if ((EmuGetA() & 0xFF) == 11 && g_sent < 4) g_slotsSent[g_sent++] = EmuMapRead8(0x02000010);
+TEST_F(PartySteps, MarkedMembersGetTheirCommandMenusRebuiltHighestFirst) {
+    for (const uint32_t open : {0u, 1u, 2u}) {
+        SetB(0x02003A58, 0x05);
+        SetB(kMenuOpen, 1);
+        SetW(kMenuMember, open);
+        SetB(kWindowSend, 0);
+        BtlSendCommandMenuUpdates();
+        EXPECT_EQ(B(kWindowSend), open == 1 ? 0 : 1) << "member " << open << "'s menu open";
+        EXPECT_EQ(B(0x02003A58), 0);
+        EXPECT_EQ(EmuGetX(), 0xFE);
+    }
 }
 
 TEST_F(PartySteps, RedrawOrderFollowsTheSlots) {
-    g_sent = 0;
-    PendingSetAction("BGfxRunCommand", SeeSlot);
+    SetB(kMenuOpen, 0);
     SetB(0x02003A58, 0x05);
     BtlSendCommandMenuUpdates();
-    ASSERT_EQ(g_sent, 2);
-    EXPECT_EQ(g_slotsSent[0], 2);
-    EXPECT_EQ(g_slotsSent[1], 0);
+    EXPECT_EQ(B(0x02000010), 0) << "slot 2, then slot 0";
+    EXPECT_EQ(B(kWindowSend), 0) << "no menu open, nothing redrawn";
 }
 
 TEST_F(PartySteps, TheCancelRequestSparesSuspendedMembers) {
@@ -125,11 +125,16 @@ TEST_F(PartySteps, TheCancelRequestSparesSuspendedMembers) {
 
 TEST_F(PartySteps, AppliedItemSlotsRedrawTheMembersMenuInTheSamePass) {
     SetB(0x02002F30 + 1, 1);
+    // Member 1's menu is open, so that its redraw shows: the window tile map is sent again
+    // after the pass's frame (the harness clears the request at every frame).
+    OnFrame([](int pass) {
+        if (pass != 1) return;
+        EmuMapWrite8(kMenuOpen, 1);
+        EmuMapWrite16(kMenuMember, 1);
+    });
     RunBattle();
     ASSERT_EQ(passes.size(), 1u) << "the outcome check ends the battle in the first pass";
-    const Strings& w = passes[0].work;
-    ASSERT_GE(w.size(), 1u);
-    EXPECT_EQ(w.back(), "BGfxRunCommand(11)");
+    EXPECT_EQ(B(kWindowSend), 1);
     EXPECT_EQ(B(0x02003A58), 0);
 }
 

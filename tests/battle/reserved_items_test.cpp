@@ -30,22 +30,26 @@ protected:
     }
 };
 
-// The item list entries that reached the display, one per graphics command 5.
-std::vector<std::vector<int>> g_shown;
+// The item list entries that reached the display (graphics command 5): its ring of items
+// waiting for the item list, in the order they came.
+constexpr uint32_t kItemRing = 0x02005FFE, kItemRingWrite = 0x020064AD;
 
-void KeepShownEntry() {
-    if ((EmuGetA() & 0xFF) != 5) return;
-    std::vector<int> e;
-    for (uint32_t i = 0; i < 5; ++i) e.push_back(EmuMapRead8(kEntry + i));
-    g_shown.push_back(e);
+std::vector<std::vector<int>> QueuedItems() {
+    std::vector<std::vector<int>> out;
+    for (uint32_t n = 0; n < EmuMapRead8(kItemRingWrite); ++n) {
+        std::vector<int> e;
+        for (uint32_t i = 0; i < 5; ++i) e.push_back(EmuMapRead8(kItemRing + 5 * n + i));
+        out.push_back(e);
+    }
+    return out;
 }
 
 TEST_F(ReservedItemsTest, ReturnedMembersGetTheirItemsBackFromTheLastMemberDown) {
     RomImageSandbox rom;
     ItemRecord(0x20, 0x02, 0, 0x5A);
     ItemRecord(0x31, 0x02, 0, 0x6B);
-    g_shown.clear();
-    PendingSetAction("BGfxRunCommand", KeepShownEntry);
+    for (uint32_t i = 0; i < 80; ++i) SetB(kItemRing + i, 0xFF);  // the ring empty
+    SetB(kItemRingWrite, 0);
     SetB(kReserved + 0, 0x31);
     SetB(kReserved + 2, 0xFF);  // returned, but nothing reserved
     SetB(kReserved + 4, 0x20);
@@ -54,7 +58,7 @@ TEST_F(ReservedItemsTest, ReturnedMembersGetTheirItemsBackFromTheLastMemberDown)
     EmuSetY(0x1234);
     BtlRunPendingPartyEvents();
     const std::vector<std::vector<int>> expected{{0x20, 0x80, 0x5A, 1, 0xFF}, {0x31, 0x80, 0x6B, 1, 0xFF}};
-    EXPECT_EQ(g_shown, expected);
+    EXPECT_EQ(QueuedItems(), expected);
     EXPECT_EQ(B(kReturnSet), 0x10);
     EXPECT_EQ(B(kReserved + 0), 0xFF);
     EXPECT_EQ(B(kReserved + 4), 0xFF);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle_harness_support.h"
+#include "display_script_watch.h"
 #include "monster_data_support.h"
 #include "common/pending_call.h"
 #include "game/battle/main_loop.h"
@@ -27,7 +28,6 @@ struct Shown {
 };
 Shown g_shown;
 void SeeShown() {
-    if ((EmuGetA() & 0xFF) != 4) return;
     g_shown = {true, EmuMapRead8(0x02002D6E), EmuMapRead8(0x02002D6F), EmuMapRead8(0x02002D72),
                EmuMapRead16(0x020000B8)};
 }
@@ -37,7 +37,7 @@ protected:
     void SetUp() override {
         BattleTest::SetUp();
         g_shown = {};
-        PendingSetAction("BGfxRunCommand", SeeShown);
+        battletest::DisplayScriptWatch::Start(SeeShown);
     }
     static void Start(uint32_t x) {
         EmuSetX(x);
@@ -83,7 +83,7 @@ TEST_F(ReadyTurnStart, APartyMembersFirstOrdinaryCommandIsShownWithItsTargets) {
     data.Script(0x0100, "end\nstop");
     for (const Case& c : cases) {
         PendingReset();
-        PendingSetAction("BGfxRunCommand", SeeShown);
+        battletest::DisplayScriptWatch::Start(SeeShown);
         g_shown = {};
         SetB(0x02003AA0 + c.x, 0x01);
         SetB(0x02003AA1 + c.x, 0x80);

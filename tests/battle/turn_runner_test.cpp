@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "battle_harness_support.h"
+#include "display_script_watch.h"
 #include "battle_ui/battle_cmd.h"
 #include "monster_data_support.h"
 #include "common/pending_call.h"
@@ -58,9 +59,7 @@ struct ScriptChoice {
     uint8_t d6e = 0, d72 = 0;
 };
 ScriptChoice g_endScript;
-void SeeDisplayScript() {
-    if ((EmuGetA() & 0xFF) == 4) g_endScript = {EmuMapRead8(0x02002D6E), EmuMapRead8(0x02002D72)};
-}
+void SeeDisplayScript() { g_endScript = {EmuMapRead8(0x02002D6E), EmuMapRead8(0x02002D72)}; }
 
 class TurnRunner : public battletest::BattleTest {
 protected:
@@ -71,7 +70,7 @@ protected:
         g_requestsOnPerform = g_flagsOnPerform = 0;
         g_endScript = {};
         PendingSetAction("BCmdClearActionFlag", Perform);
-        PendingSetAction("BGfxRunCommand", SeeDisplayScript);
+        battletest::DisplayScriptWatch::Start(SeeDisplayScript);
         SetB(0x02003406, 0xFF);
         SetB(0x02003404, 0xFF);
         SetW(0x02002F4C, 0);  // nobody for the performer to take out or bring in

@@ -57,7 +57,7 @@ void UseFrames() {
 bool FromTheFrame(const std::string& name) {
     static const std::vector<std::string> frameSteps = {
         "BCmdIsActive", "BCmdIsPaused", "BCmdTargetCursorClose", "BGfxNumberToDigits", "BGfxServeSoundRequests",
-        "BGfxServeVramTransfer", "BMenuDrainItemOverflow", "GfxIsPartyFigureEffectActive", "UiPlayTimeClose"};
+        "BGfxServeVramTransfer", "GfxIsPartyFigureEffectActive", "UiPlayTimeClose"};
     for (const std::string& s : frameSteps)
         if (s == name) return true;
     return false;

@@ -1,5 +1,7 @@
 // The game-mode bracket: the zero page kept aside, blanking, and the world-map and
 // battle hand-offs.
+#include <utility>
+
 #include "field_test_support.h"
 #include "host/pacing.h"
 #include "machine/cpu_ops.h"
@@ -228,6 +230,9 @@ TEST_F(WorldMapTest, ARestartFromTheWorldMapPassesThroughAtOnce) {
 
 // ---- battles -----------------------------------------------------------------------------------------
 
+// The sound command's arguments as the battle found them.
+std::pair<uint32_t, uint32_t> g_soundIntoBattle;
+
 TEST_F(BracketTest, BattleTransitionBySoundOptionsAndMap) {
     struct Case {
         uint16_t map;
@@ -248,10 +253,13 @@ TEST_F(BracketTest, BattleTransitionBySoundOptionsAndMap) {
         W8(0x02001302, 0);
         FieldTransitionState = {};
         g_frames = 0;
+        g_soundIntoBattle = {0xFFFF, 0xFFFF};
+        battletrace::AtNextBattleStart() = [] { g_soundIntoBattle = {R8(0x02001301), R8(0x02001302)}; };
         FldStartBattle();
-        // The transition sound is effect 0xC1, sent as sound command 24.
-        EXPECT_EQ(R8(0x02001301), c.sound ? 0xC1 : 0);
-        EXPECT_EQ(R8(0x02001302), c.sound ? 0x80 : 0);
+        // The transition sound is effect 0xC1, sent as sound command 24 (the battle sends its
+        // own music later).
+        EXPECT_EQ(g_soundIntoBattle.first, c.sound ? 0xC1 : 0);
+        EXPECT_EQ(g_soundIntoBattle.second, c.sound ? 0x80 : 0);
         EXPECT_EQ(FieldTransitionState.active, c.transition ? 1 : 0);
         EXPECT_EQ(FieldTransitionState.phase, c.transition ? 5 : 0);
         if (c.transition) {

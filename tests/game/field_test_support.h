@@ -22,6 +22,7 @@
 #include "screens/field_overlays.h"
 #include "machine/vblank.h"
 #include "render/fade_controls.h"
+#include "support/battle_set_ups.h"
 
 namespace fieldtest {
 
@@ -36,6 +37,7 @@ inline int g_frames = 0;
 inline void (*g_onFrame)() = nullptr;
 
 inline int EndFrameHook() {
+    if (battletrace::BattleFrame()) return 1;
     PendingCall("EmuEndFrame", 0);
     ++g_frames;
     if (g_onFrame) g_onFrame();

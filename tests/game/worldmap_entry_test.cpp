@@ -195,7 +195,7 @@ TEST_F(WorldMapEntryTest, AfterABattleTheVisitEndsOrTheViewOpensAgain) {
     };
     for (const View& v : {View{1, 1}, View{1, 2}, View{2, 1}}) {
         Reset();
-        PendingSetAction("BGfxRunCommand", battletrace::LoseAtTheDisplayStart);
+        battletrace::AtNextBattleStart() = battletrace::LoseAtTheDisplayStart;
         W16(kDestination, v.destination);
         W8(kVehicle, v.vehicle);
         W8(kBlockByte, 0x55);

@@ -253,7 +253,13 @@ protected:
 // values of its own at that address, and the world map sets its view up again after a
 // battle, so the hand-off's own bits are what counts.
 uint8_t g_flagsIntoBattle, g_flagsOutOfBattle;
-void SeeFlagsIntoBattle() { g_flagsIntoBattle = B(kTravelFlags); }
+// The transition's main screen layers too, as the battle finds them: the battle display sets
+// its own.
+uint8_t g_mainScreenIntoBattle;
+void SeeFlagsIntoBattle() {
+    g_flagsIntoBattle = B(kTravelFlags);
+    g_mainScreenIntoBattle = B(0x0300712C);
+}
 void SeeFlagsOutOfBattle() { g_flagsOutOfBattle = B(kTravelFlags); }
 
 TEST_F(GroundBattleTest, AnEncounterRunsTheWholeBattleInsideTheFrame) {
@@ -265,6 +271,7 @@ TEST_F(GroundBattleTest, AnEncounterRunsTheWholeBattleInsideTheFrame) {
     SetB(0x020011FA, 0x22);
     PendingSetAction("UiSetBattleTutorialRequest", SeeFlagsIntoBattle);  // just before the battle
     PendingSetAction("UiFieldMenuIconOpen", SeeFlagsOutOfBattle);        // last called just after it
+    g_mainScreenIntoBattle = 0;
     Frame();
     EXPECT_EQ(W(0x020011E0), 0x0102);
     EXPECT_EQ(B(0x020011E2), 0x00);
@@ -282,7 +289,7 @@ TEST_F(GroundBattleTest, AnEncounterRunsTheWholeBattleInsideTheFrame) {
     EXPECT_EQ(B(0x020011FA), 0);
     EXPECT_EQ(B(0x03007100), 0x80);
     EXPECT_EQ(B(0x03007200), 0x00);
-    EXPECT_EQ(B(0x0300712C), 3);
+    EXPECT_EQ(g_mainScreenIntoBattle, 3);
     EXPECT_EQ(W(kPosX), 0x2500) << "the frame ends with the hand-off: no integration";
     EXPECT_GE(g_endFrames, 1);
 
@@ -348,6 +355,7 @@ TEST_F(GroundBattleTest, ATransitionFlashThatNeverEndsStopsAfterSixHundredFrames
     NextRandomA(0x10);
     // Every end of frame puts the flash back to its start.
     EmuEndFrameHook = [] {
+        if (battletrace::BattleFrame()) return 1;
         ++g_endFrames;
         WmFlashState = WmFlashStateRecord{};
         WmFlashState.step = 4;

@@ -25,6 +25,7 @@
 #include "machine/vblank.h"
 #include "native/worldmap_view.h"
 #include "render/world_scene.h"
+#include "support/battle_set_ups.h"
 #include "support/memory_snapshot.h"
 
 namespace wmview {
@@ -36,6 +37,7 @@ inline int g_frameLimit = 1000;
 inline std::function<void(int)> g_onFrame;
 
 inline int CountingFrame() {
+    if (battletrace::BattleFrame()) return 1;
     ++g_frames;
     if (g_onFrame) g_onFrame(g_frames);
     if (g_frames > g_frameLimit) throw LeftTheView{};

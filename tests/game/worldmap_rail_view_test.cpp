@@ -195,7 +195,7 @@ TEST_F(RailRideViewTest, ABattleOfTheFirstStepComesBeforeAnyFrameAndTheRideGoesO
     // A lost battle leaves for the field.
     Register(Track({0x00, 0xE2, 0xFF}));
     PendingReset();
-    PendingSetAction("BGfxRunCommand", battletrace::LoseAtTheDisplayStart);
+    battletrace::AtNextBattleStart() = battletrace::LoseAtTheDisplayStart;
     EXPECT_EQ(Ride(2, 100), 0);
     EXPECT_EQ(B(kGameStatus) & 0x01, 0x01) << "the battle wrote its loss back";
     EXPECT_EQ(W(kDestination), 3);

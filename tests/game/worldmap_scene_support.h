@@ -20,6 +20,7 @@
 #include "machine/memory_map.h"
 #include "machine/vblank.h"
 #include "render/event_effects.h"
+#include "support/battle_set_ups.h"
 
 namespace scenetest {
 
@@ -33,6 +34,7 @@ struct FrameLog {
 inline FrameLog g_log;
 
 inline int CountingEndOfFrame() {
+    if (battletrace::BattleFrame()) return 1;
     ++g_log.frames;
     if (g_log.onFrame) g_log.onFrame(g_log.frames);
     if (g_log.frames >= g_log.budget) throw BudgetSpent{};

@@ -15,6 +15,7 @@
 #include "game/worldmap/worldmap_draw.h"
 #include "game/worldmap/worldmap_entry.h"
 #include "game/worldmap/worldmap_views.h"
+#include "support/battle_set_ups.h"
 #include "support/lzss_encoder.h"
 #include "machine/cpu_state.h"
 #include "machine/line_tables.h"
@@ -78,6 +79,7 @@ inline uint8_t g_stateAtMapShow = 0;
 inline void NaviMapShown() { g_stateAtMapShow = R8(kState); }
 
 inline int FrameHook() {
+    if (battletrace::BattleFrame()) return 1;
     ++g_frames;
     if (g_onFrame) g_onFrame();
     if (R8(kViewKind) == 3 && R16(kHeading) != kGroundViewSeen) {

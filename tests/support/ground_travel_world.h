@@ -20,6 +20,7 @@
 #include "machine/vblank.h"
 #include "menus/menu_entry.h"
 #include "sound/sound_bridge.h"
+#include "support/battle_set_ups.h"
 #include "support/field_exit_tables.h"
 #include "support/rom_image.h"
 
@@ -115,6 +116,7 @@ inline std::vector<int64_t> ArgsOf(const std::string& name) {
 
 inline int g_endFrames = 0;
 inline int CountingEndFrame() {
+    if (battletrace::BattleFrame()) return 1;
     ++g_endFrames;
     return 1;
 }

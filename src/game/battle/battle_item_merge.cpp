@@ -10,6 +10,7 @@
 
 #include "game/battle/battle_menu_dispatch.h"
 #include "game/battle/battle_rules.h"
+#include "game/battle_display/battle_frame_loop.h"
 #include "game/battle/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
@@ -92,31 +93,34 @@ uint32_t ItemIdProbe() { return IdWords() + 2; }
 extern "C" {
 
 void BMenuMergePendingItems() {
-    for (;;) {
-        const uint32_t n = wram::kPendingItemReads.Get() & 0x0F;
-        wram::btl::kSlotArgument.Set(n);
-        const uint32_t offset = n * kRecordBytes;
-        emu::Put<16>(kY, offset);
-        wram::btl::kWordCounter.Set(offset);
-        emu::Put<8>(kA, EmuMapRead8(wram::kPendingItemRing + offset));
-        emu::Cmp<8>(kA, kFree);
-        if (emu::Zero()) break;
+    do {
+        for (;;) {
+            const uint32_t n = wram::kPendingItemReads.Get() & 0x0F;
+            wram::btl::kSlotArgument.Set(n);
+            const uint32_t offset = n * kRecordBytes;
+            emu::Put<16>(kY, offset);
+            wram::btl::kWordCounter.Set(offset);
+            emu::Put<8>(kA, EmuMapRead8(wram::kPendingItemRing + offset));
+            emu::Cmp<8>(kA, kFree);
+            if (emu::Zero()) break;
 
-        EmuWrite16(wram::ItemIdKey(), RingItemId(offset), 0);
-        if (FindKeyInList()) {
-            AddCount(offset);
-        } else {
-            BMenuFindFreeItemRecord();
-            // A new item and no room: it waits at the head of the ring for a record to free.
-            if (emu::Carry()) return;
-            CopyRecord();
+            EmuWrite16(wram::ItemIdKey(), RingItemId(offset), 0);
+            if (FindKeyInList()) {
+                AddCount(offset);
+            } else {
+                BMenuFindFreeItemRecord();
+                // A new item and no room: it waits at the head of the ring for a record to free.
+                if (emu::Carry()) return;
+                CopyRecord();
+            }
+            emu::Put<16>(kY, wram::btl::kWordCounter.Get());
+            EmuMapWrite8(wram::kPendingItemRing + emu::Get<16>(kY), kFree);
+            wram::kPendingItemReads.Set(wram::kPendingItemReads.Get() + 1);
         }
-        emu::Put<16>(kY, wram::btl::kWordCounter.Get());
-        EmuMapWrite8(wram::kPendingItemRing + emu::Get<16>(kY), kFree);
-        wram::kPendingItemReads.Set(wram::kPendingItemReads.Get() + 1);
-    }
-    // Items that found their ring slot taken are newer than everything in the ring.
-    BMenuDrainItemOverflow();
+        // Items that found their ring slot taken are newer than everything in the ring: once it
+        // is drained they move into it and merge in turn.
+        BGfxDrainItemOverflow();
+    } while (emu::Carry());
 }
 
 void BMenuMergePendingItemsFromHost() {

@@ -97,8 +97,6 @@ void BMenuMergePendingItems();
 // The merge as a host-side caller in the middle of a frame runs it: the emulated registers,
 // flags, stack pointer and direct page 0x02000010-0x02000013 are as they were afterwards.
 void BMenuMergePendingItemsFromHost();
-// Host side: the items that found their ring slot taken, merged once the ring is drained.
-void BMenuDrainItemOverflow();
 // X := offset of the lowest free record of the battle item list and the carry clear; the
 // carry set and X = 1440 when none is free. A = 0x00FF (16 bits).
 void BMenuFindFreeItemRecord();

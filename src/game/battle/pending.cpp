@@ -9,5 +9,4 @@ extern "C" {
 void BMenuClearLayoutCopies() { PendingCall("BMenuClearLayoutCopies", 0); }
 void BMenuAwaitWindows() { PendingCall("BMenuAwaitWindows", 0); }
 void BMenuRedrawWindowText() { PendingCall("BMenuRedrawWindowText", 0); }
-void BMenuDrainItemOverflow() { PendingCall("BMenuDrainItemOverflow", 0); }
 }  // extern "C"

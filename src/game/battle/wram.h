@@ -1693,3 +1693,15 @@ namespace wram::btl {
 // Non-zero: the animation player runs only the extra slots (80-84).
 inline constexpr EmuByte kExtraSlotsOnly{0x02000099};
 }  // namespace wram::btl
+// Battle display command entry
+namespace wram {
+// The member that the ready request is adding to the ready queue.
+inline constexpr EmuByte kReadyMemberAdded{0x02004000};
+// Counters the results and end sequences raise for the battle logic; the close tests the
+// first (non-zero: the results music ran).
+inline constexpr EmuByte kResultsMusicCount{0x02006257};
+inline constexpr EmuByte kEndSequenceCount{0x0200EBE4};
+// The cursor memory saved at the close for the next battle: record m's byte k at
+// + m + 4k (k = 24: its check byte).
+inline constexpr uint32_t kBattleCursorMemorySave = 0x02000280;
+}  // namespace wram

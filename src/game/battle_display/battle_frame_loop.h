@@ -78,4 +78,22 @@ void BGfxRebuildStageScreen();
 // Non-zero while the battle graphics run a sequence (the results, a monster's dissolve);
 // the touch command interface issues commands only while it is 0. Outside the emulated map.
 extern uint32_t BattleGfxBusyWord;
+// ---- display command entry ------------------------------------------------------------------
+// The end sequence: the battle held, the background shaking, the menus closed, the cursor
+// memory saved, the party faded out, the display's figure bytes cleared, the display idle.
+void BGfxEndBattleDisplay();
+// Empties the ready queue and waits battle frames until no member's menu is open.
+void BGfxWaitMenusIdle();
+// The four party slots' cursor memory into the checksummed save records for the next battle.
+void BGfxSaveCursorMemory();
+// Source word 0x02000014, destination word 0x02000010 (bank 0x7E): 24 bytes 4 apart copied.
+void BGfxCopyCursorRecord();
+// The same pointers: the byte at destination + 96 that brings the 24 source bytes to 0.
+void BGfxStoreCursorCheckByte();
+// Items the battle gained while their ring record was still taken wait outside the ring.
+// The item merge calls this when it finds the ring drained: the waiting records go into the
+// ring, oldest first, each where the queueing command would put it (write counter advanced),
+// while the record there is empty. Carry set when any moved (the merge reads the ring again),
+// clear when none waited. A, X, Y and the direct page are kept.
+void BGfxDrainItemOverflow();
 }  // extern "C"

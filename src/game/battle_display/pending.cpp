@@ -2,7 +2,6 @@
 #include "common/pending_call.h"
 #include "game/battle_display/battle_animation_player.h"
 #include "game/battle_display/battle_animation_scripts.h"
-#include "game/battle_display/battle_display_command_entry.h"
 #include "game/battle_display/battle_display_services.h"
 #include "game/battle_display/battle_effects.h"
 #include "game/battle_display/battle_frame_loop.h"
@@ -13,7 +12,6 @@
 #include "machine/memory_map.h"
 
 extern "C" {
-void BGfxRunCommand() { PendingCall("BGfxRunCommand", 0, {EmuGetA()}); }
 void BAnimRandom() { PendingCall("BAnimRandom", 0); }
 void BFxClearTextBuffers() { PendingCall("BFxClearTextBuffers", 0); }
 void BAnimScalePalette() { PendingCall("BAnimScalePalette", 0, {EmuMapRead16(0x02000018), EmuMapRead16(0x0200001A)}); }
