@@ -150,4 +150,8 @@ struct FlbEffectAnchorPoints {
 extern uint8_t EffectSubjectCode;
 extern uint8_t FlbEffectSubjectFacing;
 extern FlbEffectAnchorPoints FlbEffectAnchors;
+// Not built yet: every word of the battle text buffer := the blank tile word A (A = 0); the
+// palette pass and tile maps of the monsters in direct page 0x02000024's mask.
+void BFxClearTextBufferA();
+void BFxDrawMonsterImages();
 }

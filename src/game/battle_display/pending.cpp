@@ -73,5 +73,6 @@ void BFxTargetAnchorPosition() { PendingCall("BFxTargetAnchorPosition", 0, {EmuG
 void BFxSubjectAnchorPosition() { PendingCall("BFxSubjectAnchorPosition", 0, {EmuGetX()}); }
 void BFxDrawMaskedMonsterImages() { PendingCall("BFxDrawMaskedMonsterImages", 0, {EmuGetA() & 0xFF}); }
 void BFxResetEffectFlags() { PendingCall("BFxResetEffectFlags", 0); }
-void BGfxRedrawMonsterMaps() { PendingCall("BGfxRedrawMonsterMaps", 0); }
+void BFxClearTextBufferA() { PendingCall("BFxClearTextBufferA", 0); }
+void BFxDrawMonsterImages() { PendingCall("BFxDrawMonsterImages", 0, {EmuMapRead8(0x02000024)}); }
 }

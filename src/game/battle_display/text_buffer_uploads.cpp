@@ -6,7 +6,9 @@
 #include "game/battle/battle_regs.h"
 #include "game/battle/wram.h"
 #include "game/battle_display/battle_display_services.h"
+#include "game/battle_display/battle_effects.h"
 #include "game/battle_display/battle_graphics_commands.h"
+#include "game/battle_display/battle_screen_data.h"
 #include "machine/cpu_ops.h"
 #include "native/battle_video.h"
 
@@ -29,6 +31,11 @@ constexpr uint32_t kCanvasHeadBytes = kCanvasHeadQuarters * kCanvasQuarterBytes;
 
 constexpr uint8_t kBitTable[8] = {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80};
 bool g_saidBitOutside = false;
+
+// The monster mask the map drawing takes (direct page) and the masks of the monsters that
+// are shown, alive in the formation, visible and still on screen.
+constexpr uint32_t kMonsterMask = 0x02000024;
+constexpr uint32_t kShownMonsterMasks[] = {0x0200201E, 0x0200617E, 0x0200E9BB, 0x02006164};
 
 // The native routine's blank word stored at every row base + X, X = 0, 2, ... below `rowBytes`.
 void FillRows(void (*blankWord)(), uint32_t first, uint32_t rows, uint32_t rowBytes) {
@@ -89,6 +96,20 @@ void BGfxBitMaskOf() {
         return;
     }
     emu::LoadImm<8>(kA, kBitTable[bit]);
+}
+
+// The monster palettes and tile maps drawn again for the monsters that are set up, shown
+// and still in the battle: the line table reset, the text buffer blanked, the slot mask
+// narrowed by every shown-monster mask, then the maps drawn unflipped.
+void BGfxRedrawMonsterMaps() {
+    BFxResetLineWordTable();
+    BFxClearTextBufferA();
+    BGfxMonsterFlagMask();
+    uint32_t mask = EmuMapRead8(kMonsterMask);
+    for (uint32_t shown : kShownMonsterMasks) mask &= EmuMapRead8(shown);
+    EmuMapWrite8(kMonsterMask, mask);
+    BattleMonsterFlipFlag = 0;
+    BFxDrawMonsterImages();
 }
 
 }  // extern "C"
