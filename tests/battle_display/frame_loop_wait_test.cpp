@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "battle_display/frame_loop_harness.h"
@@ -67,23 +66,28 @@ TEST_F(Wait, TheHoldByteKeepsTheBattleLogicStill) {
     }
 }
 
+// The full twin also copies the party's display values into their records, brings one
+// figure sheet up to date (the rotation moves on) and follows the monsters' vanishing mask.
 TEST_F(Wait, TheTwinsRunTheirOwnPartySteps) {
-    const std::vector<std::string> party = {"BGfxLatchPartyFigures", "BGfxUpdatePartyGraphics",
-                                            "BGfxRunPendingPartyEffect"};
-    auto partySteps = [&] {
-        std::vector<std::string> out;
-        for (const PendingCallRecord& r : PendingCallLog())
-            for (const std::string& p : party)
-                if (r.name == p) out.push_back(r.name);
-        return out;
-    };
+    constexpr uint32_t kDisplayValues = 0x02002E78, kFigureRecordStatus = 0x02002EAE + 7;
+    constexpr uint32_t kSheetRotation = 0x02007B4B;
+    constexpr uint32_t kPresentMonsters = 0x02002F44, kVanishMask = 0x0200E9BB;
+    SetW(kDisplayValues, 0x1234);
+    SetW(kFigureRecordStatus, 0);
+    SetB(kSheetRotation, 0);
+    SetB(kPresentMonsters, 0x0F);
+    SetB(kVanishMask, 0);
     SetB(kHold, 1);
     EmuSetX(0x1234);
     EmuSetY(0x5678);
     BGfxWaitFrame();
-    EXPECT_TRUE(partySteps().empty());
+    EXPECT_EQ(W(kFigureRecordStatus), 0);
+    EXPECT_EQ(B(kSheetRotation), 0);
+    EXPECT_EQ(B(kVanishMask), 0);
     BGfxWaitFrameFull();
-    EXPECT_EQ(partySteps(), party);
+    EXPECT_EQ(W(kFigureRecordStatus), 0x1234);
+    EXPECT_EQ(B(kSheetRotation), 1);
+    EXPECT_EQ(B(kVanishMask), 0xF0);
     EXPECT_EQ(EmuGetX(), 0x1234u);
     EXPECT_EQ(EmuGetY(), 0x5678u);
     EXPECT_EQ(frames, 2);

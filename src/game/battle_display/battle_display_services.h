@@ -31,8 +31,4 @@ void BGfxSendSoundCommand();
 // A = bit number (high byte 0): X = A, A (8-bit) = that bit's mask from the bit table; 0 for
 // a number above 7.
 void BGfxBitMaskOf();
-// The party members' figure bytes into their figure records, and the figure bit mask.
-void BGfxLatchPartyFigures();
-// One party member's battle graphics a frame: a changed sheet loaded, its figure bytes.
-void BGfxUpdatePartyGraphics();
 }

@@ -15,7 +15,7 @@
 #include "game/battle_display/battle_display_scripts.h"
 #include "game/battle_display/battle_effects.h"
 #include "game/battle_display/battle_frame_loop.h"
-#include "game/battle_display/battle_graphics_entries.h"
+#include "game/battle_display/battle_screen_setup.h"
 #include "game/battle_display/party_battle_figures.h"
 #include "game/field/wram.h"
 #include "host/display.h"

@@ -11,7 +11,8 @@
 #include "game/battle_display/battle_display_services.h"
 #include "game/battle_display/battle_frame_loop.h"
 #include "game/battle_display/battle_frame_steps.h"
-#include "game/battle_display/battle_graphics_entries.h"
+#include "game/battle_display/battle_screen_data.h"
+#include "game/battle_display/party_battle_figures.h"
 #include "game/worldmap/worldmap_graphics.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
@@ -61,13 +62,13 @@ void WaitFrame(bool full) {
     EmuEndFrame();
     BGfxFrameUpdate();
     emu::CallNative(EmptyFunction);
-    if (full) BGfxLatchPartyFigures();
+    if (full) BGfxCopyPartyDisplayValues();
     BMenuRunWindowMode();
-    if (full) BGfxUpdatePartyGraphics();
+    if (full) BGfxUpdateFigureSheet();
     BGfxOpenReadyMemberMenu();
     BMenuRefreshWindows();
     BGfxUpdateMemberCounters();
-    if (full) BGfxRunPendingPartyEffect();
+    if (full) BGfxRunMonsterVanish();
     BGfxBuildBattleMasks();
     if (!full) GfxUpdateMosaicEffect();
     emu::At(wram::kBattleHoldByte.address);

@@ -7,7 +7,6 @@
 #include "game/battle_display/battle_frame_loop.h"
 #include "game/battle_display/battle_graphics_commands.h"
 #include "game/battle_display/battle_screen_data.h"
-#include "game/battle_display/battle_graphics_entries.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 
@@ -22,9 +21,6 @@ void BAnimBlendColour() { PendingCall("BAnimBlendColour", 0, {EmuGetA()}); }
 void BAnimMultiply8x16() { PendingCall("BAnimMultiply8x16", 0, {EmuMapRead8(0x02000022), EmuMapRead16(0x02000024)}); }
 void BAnimMultiply8x8() { EmuSetA(static_cast<uint32_t>(PendingCall("BAnimMultiply8x8", 0, {EmuGetA()}))); }
 void BGfxNumberToDigits() { PendingCall("BGfxNumberToDigits", 0, {EmuGetX()}); }
-void BGfxLatchPartyFigures() { PendingCall("BGfxLatchPartyFigures", 0); }
-void BGfxUpdatePartyGraphics() { PendingCall("BGfxUpdatePartyGraphics", 0); }
-void BGfxRunPendingPartyEffect() { PendingCall("BGfxRunPendingPartyEffect", 0); }
 void BFxClearActionDisplayRecord() { PendingCall("BFxClearActionDisplayRecord", 0); }
 void BFxStartMagicEffect() { PendingCall("BFxStartMagicEffect", 0, {EmuMapRead16(0x0200001E)}); }
 void BFxClearAnimSlotArrays() { PendingCall("BFxClearAnimSlotArrays", 0); }
