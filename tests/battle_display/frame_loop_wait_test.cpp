@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "battle_display/frame_loop_harness.h"
-#include "common/pending_call.h"
 #include "game/battle_display/battle_frame_loop.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
