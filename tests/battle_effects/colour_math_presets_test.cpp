@@ -4,13 +4,40 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "battle_effects/effect_frames_fixture.h"
+#include "common/pending_call.h"
 #include "game/battle_display/battle_graphics_commands.h"
+#include "machine/memory_map.h"
 
 namespace colour_math_presets_test {
 
-class ColourMathPresets : public effect_frames_fixture::EffectFramesTest {};
+// The figure tables as their contract says: the word at 0x02000010 into every fourth word of
+// the six line tables and into 0x02008BC1, the sub-screen byte in A into 0x02008962; A left
+// changed, as a careless neighbour would leave it.
+void InitFigureTables() {
+    const uint32_t word = EmuMapRead16(0x02000010);
+    for (uint32_t table : {0x02008969u, 0x020089CDu, 0x02008A31u, 0x02008A95u, 0x02008AF9u, 0x02008B5Du})
+        for (uint32_t x = 0; x <= 96; x += 4) EmuMapWrite16(table + x, word);
+    EmuMapWrite16(0x02008BC1, word);
+    EmuMapWrite8(0x02008962, emu::Get<8>(emu::kA));
+    emu::Put<16>(emu::kA, 0xDEAD);
+}
+
+class ColourMathPresets : public effect_frames_fixture::EffectFramesTest {
+protected:
+    // Work RAM after `preset` run from `start`, which is put back afterwards.
+    static std::vector<uint8_t> WorkRamAfter(void (*preset)(), const std::vector<uint8_t>& start) {
+        std::memcpy(EmuMemory::WorkRam(), start.data(), kEmuWorkRamSize);
+        SetA(0x9900);
+        preset();
+        std::vector<uint8_t> after(EmuMemory::WorkRam(), EmuMemory::WorkRam() + kEmuWorkRamSize);
+        std::memcpy(EmuMemory::WorkRam(), start.data(), kEmuWorkRamSize);
+        return after;
+    }
+};
 
 TEST_F(ColourMathPresets, EachPresetLeavesItsWordAndSubScreenLayers) {
     struct Case {
@@ -32,6 +59,41 @@ TEST_F(ColourMathPresets, EachPresetLeavesItsWordAndSubScreenLayers) {
         EXPECT_EQ(W(0x02000010), c.word) << c.word << " " << int(c.sub);
         EXPECT_EQ(X(), c.word);
         EXPECT_EQ(A() & 0xFF, c.sub);
+    }
+}
+
+TEST_F(ColourMathPresets, PresetsOfOneWordDifferOnlyInTheSubScreenByte) {
+    PendingSetAction("BAnimInitFigureTables", InitFigureTables);
+    struct Preset {
+        void (*run)();
+        uint8_t sub;
+    };
+    const std::vector<std::vector<Preset>> groups = {
+        {{BGfxBlendPreset01x10, 0x10}, {BGfxBlendPreset01x12, 0x12}, {BGfxBlendPreset01x04, 0x04},
+         {BGfxBlendPreset01x14, 0x14}, {BGfxBlendPreset01x02, 0x02}},
+        {{BGfxBlendPreset04x13, 0x13}, {BGfxBlendPreset04x11, 0x11}, {BGfxBlendPreset04x10, 0x10},
+         {BGfxBlendPreset04x12, 0x12}, {BGfxBlendPreset04x01, 0x01}},
+        {{BGfxBlendPreset41x10, 0x10}, {BGfxBlendPreset41x12, 0x12}, {BGfxBlendPreset41x14, 0x14}},
+        {{BGfxBlendPreset02x10, 0x10}, {BGfxBlendPreset02x04, 0x04}},
+    };
+    constexpr uint32_t kSubScreen = 0x8962;  // 0x02008962 in work RAM
+    Fill(0x02008969, 0x8BC3 - 0x8969, 0xA5);
+    SetB(0x02008962, 0xA5);
+    const std::vector<uint8_t> start(EmuMemory::WorkRam(), EmuMemory::WorkRam() + kEmuWorkRamSize);
+    for (const std::vector<Preset>& group : groups) {
+        const std::vector<uint8_t> first = WorkRamAfter(group[0].run, start);
+        EXPECT_EQ(first[kSubScreen], group[0].sub);
+        EXPECT_NE(first[0x8BC1], 0xA5) << "the word reached the tables";
+        for (size_t k = 1; k < group.size(); ++k) {
+            SCOPED_TRACE(int{group[k].sub});
+            const std::vector<uint8_t> other = WorkRamAfter(group[k].run, start);
+            std::vector<uint32_t> differing;
+            for (uint32_t i = 0; i < kEmuWorkRamSize; ++i)
+                if (other[i] != first[i]) differing.push_back(i);
+            EXPECT_EQ(differing, std::vector<uint32_t>{kSubScreen});
+            EXPECT_EQ(other[kSubScreen], group[k].sub);
+            EXPECT_EQ(A() & 0xFF, group[k].sub) << "A kept across the colour math";
+        }
     }
 }
 

@@ -18,6 +18,11 @@
 namespace effect_closing_test {
 
 using effect_slots_fixture::kQueue;
+using effect_slots_fixture::kTextBuffer;
+using effect_slots_fixture::kTextBytes;
+using effect_slots_fixture::kTextUploadFrames;
+using effect_slots_fixture::kTextVram;
+using effect_slots_fixture::kTextVramLow;
 
 // The blend neighbours as their contracts say: the per-field steps from the low five bits
 // of words 0x14/0x16/0x18, and a colour lowered by them, stopping at 0.
@@ -86,9 +91,17 @@ TEST_F(EffectClosing, TheScreenComesBackToItsRestingState) {
     // The map areas an effect saved come back.
     BattleVideoState.mapsSaved = 1;
     Fill(0x02026500, 2048, 0x4B);
+    // The text buffer cleared with the blank word of BG3's tile base and sent to VRAM word 0x6000.
+    SetB(0x02008952, 6);
+    Fill(kTextBuffer, kTextBytes, 0x77);
+    MarkTextVram(kTextVram);
     Close(0x05);
 
-    EXPECT_EQ(frames, 3);
+    // Two frames before the text buffer's upload, the upload's, one after the maps come back.
+    EXPECT_EQ(frames, 3 + kTextUploadFrames);
+    EXPECT_EQ(W(kTextBuffer), 0x01EE);
+    EXPECT_EQ(W(kTextBuffer + kTextBytes - 2), 0x01EE);
+    EXPECT_TRUE(TextBufferIn(kTextVram));
     EXPECT_EQ(B(0x0200607C), 0xFF);
     EXPECT_EQ(B(0x02007B3A), 0);
     EXPECT_EQ(B(0x02008961), 0x17);
@@ -128,7 +141,7 @@ TEST_F(EffectClosing, OnlyTheThreeFadingEffectsWithoutBit7FadeMonstersOut) {
         SetB(0x02007FE0, 0x77);
         Close(c.effect);
         // A fade-out of no monster: a frame before the passes, one a pass, one after.
-        EXPECT_EQ(frames, c.fades ? 3 + 8 : 3);
+        EXPECT_EQ(frames, 3 + kTextUploadFrames + (c.fades ? 8 : 0));
         EXPECT_EQ(B(0x02007FE0) & 0x7F, c.fades ? 3 : 0x77);
     }
 }
@@ -140,8 +153,11 @@ TEST_F(EffectClosing, EachNamedMonsterWavesOutOverThirtyThreeFrames) {
     SetB(0x0200E9BB, 0x3F);
     SetB(0x0200607C, 0xFF);
     for (uint32_t c = 0; c < 16; ++c) SetW(0x02007E34 + 2 * c, 0x7FFF);
+    for (uint32_t i = 0; i < kTextBytes; ++i) SetB(kTextBuffer + i, i * 7);
     BFxFadeOutMonsters();
-    EXPECT_EQ(frames, 1 + 6 + 2 * 33 + 1);
+    // Each monster's text buffer upload to VRAM word 0, then its 33 frames of wave.
+    EXPECT_EQ(frames, 1 + 6 + 2 * (kTextUploadFrames + 33) + 1);
+    EXPECT_TRUE(TextBufferIn(kTextVramLow)) << "over the cleared VRAM page";
     EXPECT_EQ(B(0x0200E9BE), 0xBE) << "the fade's sound requested";
     EXPECT_EQ(B(0x0200E9BF), 0x80);
     EXPECT_EQ(B(0x0200201E), 0x3A) << "the fade leaves only the displayed monsters present";

@@ -16,6 +16,12 @@
 
 namespace effect_dispatcher_test {
 
+using effect_slots_fixture::kTextBuffer;
+using effect_slots_fixture::kTextBytes;
+using effect_slots_fixture::kTextUploadFrames;
+using effect_slots_fixture::kTextVram;
+using effect_slots_fixture::kTextVramLow;
+
 constexpr uint32_t kDrawOrder = 0x020079F4;  // + 4k: the figure of entry k
 constexpr uint32_t kParty = 0x02006190, kMonsters = 0x020080B0;
 
@@ -114,8 +120,9 @@ TEST_F(EffectDispatcher, TheMonsterEffectWithoutTheFlip) {
 }
 
 TEST_F(EffectDispatcher, TheClearedScreenPreparationThenTheEffectOfTheLowSevenBits) {
-    // 0x85 and 0xFF outside summons: the cleared screen over two frames, then effects 5 and
-    // 127, which take the default path for now.
+    // 0x85 and 0xFF outside summons: the cleared screen over two frames and the text buffer's
+    // two uploads (cleared to VRAM word 0x6000, then to VRAM word 0 over the blanked block),
+    // then effects 5 and 127, which take the default path for now.
     for (uint8_t effect : {0x85, 0xFF}) {
         SCOPED_TRACE(int{effect});
         Fresh();
@@ -128,8 +135,15 @@ TEST_F(EffectDispatcher, TheClearedScreenPreparationThenTheEffectOfTheLowSevenBi
         SetW(0x02006487, 0x1111);
         SetW(0x02004AF8, 0x2222);
         SetB(0x02007AE1, 5);
+        SetB(0x02008952, 6);
+        Fill(kTextBuffer, kTextBytes, 0x77);
+        MarkTextVram(kTextVram);
+        MarkTextVram(kTextVramLow);
         Run(effect, 0);
-        EXPECT_EQ(frames, 2);
+        EXPECT_EQ(frames, 2 + 2 * kTextUploadFrames);
+        EXPECT_EQ(W(kTextBuffer), 0x01EE) << "the blank word of BG3's tile base";
+        EXPECT_TRUE(TextBufferIn(kTextVram));
+        EXPECT_TRUE(TextBufferIn(kTextVramLow));
         EXPECT_EQ(B(0x02008943), 0x49);
         EXPECT_EQ(B(0x02008945), 0x02);
         EXPECT_EQ(B(0x0200894F), 0x62);
@@ -160,8 +174,16 @@ TEST_F(EffectDispatcher, SummonsAndLowNumbersTakeTheNormalPreparation) {
         SetB(0x02008945, 0xFE);
         SetB(0x0200894F, 0x62);
         SetW(0x02006489, 0x1111);
+        SetB(0x02008952, 6);
+        Fill(kTextBuffer, kTextBytes, 0x77);
+        MarkTextVram(kTextVram);
+        MarkTextVram(kTextVramLow);
         Run(effect, summon);
-        EXPECT_EQ(frames, 0);
+        // No frame but the cleared text buffer's upload to VRAM word 0x6000.
+        EXPECT_EQ(frames, kTextUploadFrames);
+        EXPECT_EQ(W(kTextBuffer), 0x01EE);
+        EXPECT_TRUE(TextBufferIn(kTextVram));
+        EXPECT_EQ(B(kTextVramLow), 0x5A) << "nothing to VRAM word 0";
         EXPECT_EQ(B(0x02008943), 0x59);
         EXPECT_EQ(B(0x02008945), 0xFD);
         EXPECT_EQ(B(0x0200894F), 0x61);

@@ -25,6 +25,11 @@ inline constexpr uint32_t kBlockP = 0x020064B1, kBlockA = 0x02006A01, kBlockB = 
 inline constexpr uint32_t kBlocksEnd = kBlockC + 1360;
 inline constexpr uint32_t kQueue = 0x02002C6E;  // the first action display record
 inline constexpr uint32_t kScriptTable = 0x08000000 + (0xE207B2 - 0x800000);
+// The battle text buffer and its two places in video memory (VRAM words 0x6000 and 0). Its
+// 1216 bytes go through the transfer queue as two pieces: two battle frames an upload.
+inline constexpr uint32_t kTextBuffer = 0x0200A954, kTextBytes = 1216;
+inline constexpr uint32_t kTextVram = 0x0600C000, kTextVramLow = 0x06000000;
+inline constexpr int kTextUploadFrames = 2;
 
 inline uint32_t LowestBit(uint32_t mask) {
     for (uint32_t i = 0; i < 8; ++i)
@@ -136,6 +141,12 @@ protected:
         return out;
     }
     static void At(uint32_t x) { emu::Put<16>(emu::kX, x); }
+    // Video memory at `vram` marked, so that only an upload of the text buffer matches it.
+    static void MarkTextVram(uint32_t vram) { Fill(vram, kTextBytes, 0x5A); }
+    static bool TextBufferIn(uint32_t vram) {
+        const std::vector<uint8_t> text = Bytes(kTextBuffer, kTextBytes);
+        return text != std::vector<uint8_t>(kTextBytes, 0x5A) && Bytes(vram, kTextBytes) == text;
+    }
 
 private:
     BattleDisplayFlagsState savedFlags_{};
