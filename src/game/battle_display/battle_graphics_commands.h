@@ -98,7 +98,7 @@ void BGfxBlendPreset04x01();
 // The figure effect counter + 1, eight layers for every figure, then the 0x0102 / 0x12 preset.
 void BGfxBlendPresetEightLayers();
 void BGfxBlendPresetEightLayersLong();
-// Neighbour (pending): A = sub-screen layers, word 0x10 = colour-math word into the line
+// A = sub-screen layers, word 0x10 = colour-math word into the line
 // tables and the shadow; A kept.
 void BGfxSetColourMath();
 
