@@ -40,7 +40,6 @@ void BAnimBlendBgPalettes() { PendingCall("BAnimBlendBgPalettes", 0, {EmuMapRead
 void BAnimSetUpLine() { PendingCall("BAnimSetUpLine", 0, {EmuMapRead8(0x0200611F), EmuMapRead8(0x02006120), EmuMapRead8(0x02006121), EmuMapRead8(0x02006122)}); }
 void BAnimBlendPalette() { PendingCall("BAnimBlendPalette", 0, {EmuMapRead16(0x02000010), EmuMapRead8(0x02000014)}); }
 void BGfxShowDamageNumbers() { PendingCall("BGfxShowDamageNumbers", 0); }
-void BGfxStepPartyFigures() { PendingCall("BGfxStepPartyFigures", 0); }
 void BGfxShowSequenceByNumber() { PendingCall("BGfxShowSequenceByNumber", 0); }
 void BGfxShowTargetEffect() { PendingCall("BGfxShowTargetEffect", 0); }
 void BGfxShowDamageNumber() { PendingCall("BGfxShowDamageNumber", 0); }
