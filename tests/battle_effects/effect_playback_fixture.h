@@ -22,6 +22,17 @@ inline void ResetEffectFlags() {
     for (uint32_t a : {0x0200607Bu, 0x0200607Du, 0x0200607Eu, 0x02000099u}) EmuMapWrite8(a, 0);
     emu::Put<8>(emu::kA, 1);
 }
+// Battle frames the animation player lets pass before its slots end.
+inline int playFrames = 3;
+inline void Play() {
+    for (int k = 0; k < playFrames; ++k) BGfxWaitFrame();
+    for (uint32_t x = 0; x <= 0x540; x += 16) {
+        EmuMapWrite8(effect_slots_fixture::kBlockA + x, 0);
+        EmuMapWrite8(effect_slots_fixture::kBlockP + x, 0);
+    }
+    EmuMapWrite8(0x0200607D, 0);
+    EmuMapWrite8(0x02006282, 0);
+}
 inline void FlipFigure() {
     const uint32_t a = 0x02006191 + 32 * (emu::Get<8>(emu::kA) & 3);
     EmuMapWrite8(a, EmuMapRead8(a) ^ 0x40);
@@ -36,16 +47,6 @@ protected:
         PendingSetAction("BAnimFlipFigure", FlipFigure);
         PendingSetAction("BAnimPlay", Play);
     }
-    static void Play() {
-        for (int k = 0; k < playFrames; ++k) BGfxWaitFrame();
-        for (uint32_t x = 0; x <= 0x540; x += 16) {
-            EmuMapWrite8(effect_slots_fixture::kBlockA + x, 0);
-            EmuMapWrite8(effect_slots_fixture::kBlockP + x, 0);
-        }
-        EmuMapWrite8(0x0200607D, 0);
-        EmuMapWrite8(0x02006282, 0);
-    }
-    static inline int playFrames = 3;
 };
 
 }  // namespace effect_playback_fixture
