@@ -9,7 +9,7 @@
 #include "game/battle_display/battle_animation_scripts.h"
 #include "game/battle_display/battle_effects.h"
 #include "game/battle_display/battle_graphics_commands.h"
-#include "machine/bank.h"
+#include "game/battle_display/effect_action_record.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
@@ -47,12 +47,7 @@ constexpr EmuWord kFirstMask{0x02000012};  // then the target code
 constexpr uint32_t kStartDelay = 0x0200001C;
 constexpr uint32_t kPosition = 0x02000022;
 constexpr uint32_t kAnimation = 0x02000024;
-constexpr uint32_t kRecordPointer = 0x02000078;  // word, in the data bank
-
-uint8_t RecordByte(uint32_t y) {
-    const uint32_t bank = EmuBankToRegionBase(EmuRegisterFileHost()[kEmuRegDataBank]);
-    return EmuMapRead8(bank + ((EmuMapRead16(kRecordPointer) + y) & 0xFFFF));
-}
+using effect_action_record::RecordByte;
 
 // A record packs a mask in two bytes: the first byte's low nibble (party bits) shifted up
 // four in 8 bits, the second byte above it; the caller shifts the word back down.

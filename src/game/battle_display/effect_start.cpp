@@ -7,7 +7,7 @@
 #include "game/battle_display/battle_animation_scripts.h"
 #include "game/battle_display/battle_effects.h"
 #include "game/battle_display/battle_graphics_commands.h"
-#include "machine/bank.h"
+#include "game/battle_display/effect_action_record.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
@@ -38,12 +38,7 @@ constexpr uint32_t kMonsterFacing = wram::btl::kMonsterFlipA;
 constexpr uint32_t kSubject = 0x02000010;
 constexpr uint32_t kTarget = 0x02000012;
 constexpr uint32_t kPaletteBits = 0x02000010;
-constexpr uint32_t kRecordPointer = 0x02000078;  // word, in the data bank
-
-uint8_t RecordByte(uint32_t y) {
-    const uint32_t bank = EmuBankToRegionBase(EmuRegisterFileHost()[kEmuRegDataBank]);
-    return EmuMapRead8(bank + ((EmuMapRead16(kRecordPointer) + y) & 0xFFFF));
-}
+using effect_action_record::RecordByte;
 
 bool NoTargets() { return wram::kEffectPartyTargets.Get() == 0 && wram::kEffectMonsterTargets.Get() == 0; }
 
