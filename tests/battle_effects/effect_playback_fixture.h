@@ -10,7 +10,6 @@
 #include "battle_effects/effect_slots_fixture.h"
 #include "common/pending_call.h"
 #include "game/battle_display/battle_frame_loop.h"
-#include "game/battle_display/battle_graphics_commands.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 

@@ -10,7 +10,6 @@
 #include "battle_effects/effect_playback_fixture.h"
 #include "game/battle_display/battle_effects.h"
 #include "game/battle_display/battle_graphics_commands.h"
-#include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 
