@@ -1705,3 +1705,21 @@ inline constexpr EmuByte kEndSequenceCount{0x0200EBE4};
 // + m + 4k (k = 24: its check byte).
 inline constexpr uint32_t kBattleCursorMemorySave = 0x02000280;
 }  // namespace wram
+// Effect playback, effect start and party figure steps
+namespace wram {
+// Per party member (stride 1): marked to step sideways, and which way (0: towards larger
+// x; 0xFF once the step is done).
+inline constexpr EmuByte kFigureStepMarks{0x02006181};
+inline constexpr EmuByte kFigureStepDirections{0x02006185};
+// Steps left in the party figure step.
+inline constexpr EmuByte kFigureStepCount{0x02007AC4};
+// Per monster (stride 1, six bytes): 1 once the monster flashed at an effect start; the
+// party figure step clears them.
+inline constexpr EmuByte kMonsterFlashed{0x0200615E};
+// The flashing monster's display flag byte, kept through the flash.
+inline constexpr EmuByte kFlashKeptFlags{0x02007AC3};
+// Non-zero: an effect start neither marks nor turns a party figure.
+inline constexpr EmuByte kFigureMarksHeld{0x02006277};
+// The combatant the effect set-up's target loop is at (0 to 9).
+inline constexpr EmuByte kTargetLoopCombatant{0x020088DF};
+}  // namespace wram

@@ -71,4 +71,6 @@ void BAnimRaiseSpritePriority();
 void BAnimLoadEffectPalette();
 // A = angle, word 0x24 = factor: the scaled sine into direct-page word 0x28.
 void BAnimScaledSine();
+// A = party figure: bit 6 (mirror) of its sprite attribute byte 0x02006191 + 32 A toggled.
+void BAnimFlipFigure();
 }

@@ -155,3 +155,14 @@ extern FlbEffectAnchorPoints FlbEffectAnchors;
 void BFxClearTextBufferA();
 void BFxDrawMonsterImages();
 }
+
+// Effect playback
+extern "C" {
+// The started effect row played from the current action record to its end: native begin,
+// set-up, every slot played, display flags restored, the screen back to rest, native end.
+// The record pointer stays.
+void BGfxPlayEffect();
+// The set-up alone: target, layer and sprite-group slots from the record's three combatant
+// masks, the effect routine run once, the slots trimmed, the battle palette copied.
+void BFxSetUpEffect();
+}

@@ -54,10 +54,9 @@ void BGfxShiftWindowForText();
 // Operand 1 = window message number: its text from the window text table, type 8; A = 0.
 void BGfxSetWindowMessage();
 
-// Not built yet: the damage numbers of one hit (command 3), the party figure step (13), the
-// sequence by number (20), and the display commands 9, 11, 12, 18, 19 and 21.
+// Not built yet: the damage numbers of one hit (command 3), the sequence by number (20),
+// and the display commands 9, 11, 12, 18, 19 and 21.
 void BGfxShowDamageNumbers();
-void BGfxStepPartyFigures();
 void BGfxShowSequenceByNumber();
 void BGfxShowTargetEffect();
 void BGfxShowDamageNumber();
@@ -124,4 +123,22 @@ void BGfxRedrawMonsterMaps();
 // animation scripts.
 extern uint8_t BattleMonsterFlipFlag;
 extern uint8_t BattleEffectBg1SizeFlag;
+}
+
+// Party figure steps and effect start
+extern "C" {
+// Display commands 12 and 13: the party figures marked at 0x02006181 + p step 24 pixels
+// towards their direction bytes (0x02006185 + p), 8 frames (24 when slow); the marks
+// cleared, the directions 0xFF after.
+void BGfxStepPartyFigures();
+// 0x02006110/0x02006111 := action record bytes 2 and 3; Y = 3, A = byte 3.
+void BGfxFetchScriptParams();
+// Before an effect: the acting figure turned towards its target, a party subject marked,
+// a monster subject flashed at its first effect start.
+void BGfxStartEffect();
+// Colours 176-191 of the work palette 0, colour 177 white; X = 0xFFFF.
+void BGfxClearFlashPalette();
+// A (8-bit) = palette bits, X = 2 m: monster m's display flags take them, then four
+// battle frames; A = 0, X kept.
+void BGfxSetMonsterPaletteBits();
 }

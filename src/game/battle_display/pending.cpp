@@ -36,7 +36,6 @@ void BAnimBlendBgPalettes() { PendingCall("BAnimBlendBgPalettes", 0, {EmuMapRead
 void BAnimSetUpLine() { PendingCall("BAnimSetUpLine", 0, {EmuMapRead8(0x0200611F), EmuMapRead8(0x02006120), EmuMapRead8(0x02006121), EmuMapRead8(0x02006122)}); }
 void BAnimBlendPalette() { PendingCall("BAnimBlendPalette", 0, {EmuMapRead16(0x02000010), EmuMapRead8(0x02000014)}); }
 void BGfxShowDamageNumbers() { PendingCall("BGfxShowDamageNumbers", 0); }
-void BGfxStepPartyFigures() { PendingCall("BGfxStepPartyFigures", 0); }
 void BGfxShowSequenceByNumber() { PendingCall("BGfxShowSequenceByNumber", 0); }
 void BGfxShowTargetEffect() { PendingCall("BGfxShowTargetEffect", 0); }
 void BGfxShowDamageNumber() { PendingCall("BGfxShowDamageNumber", 0); }
@@ -68,6 +67,7 @@ void BAnimScaledSine() { PendingCall("BAnimScaledSine", 0, {EmuGetA() & 0xFF, Em
 void BFxTargetAnchorPosition() { PendingCall("BFxTargetAnchorPosition", 0, {EmuGetX()}); }
 void BFxSubjectAnchorPosition() { PendingCall("BFxSubjectAnchorPosition", 0, {EmuGetX()}); }
 void BFxDrawMaskedMonsterImages() { PendingCall("BFxDrawMaskedMonsterImages", 0, {EmuGetA() & 0xFF}); }
+void BAnimFlipFigure() { PendingCall("BAnimFlipFigure", 0, {EmuGetA() & 0xFF}); }
 void BFxResetEffectFlags() { PendingCall("BFxResetEffectFlags", 0); }
 void BFxClearTextBufferA() { PendingCall("BFxClearTextBufferA", 0); }
 void BFxDrawMonsterImages() { PendingCall("BFxDrawMonsterImages", 0, {EmuMapRead8(0x02000024)}); }

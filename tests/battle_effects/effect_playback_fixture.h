@@ -1,0 +1,51 @@
+// Fixture of the effect start and effect playback tests: the effect slot fixture plus the
+// neighbours that are not built yet answered by their memory effects: the effect flag reset
+// (figure layer counts 1, the held-slot bytes 0, A = 1), the figure mirror toggle, and the
+// animation player, which lets `playFrames` battle frames pass and then frees every slot
+// and resets the effect display bytes.
+#pragma once
+
+#include <cstdint>
+
+#include "battle_effects/effect_slots_fixture.h"
+#include "common/pending_call.h"
+#include "game/battle_display/battle_frame_loop.h"
+#include "machine/cpu_ops.h"
+#include "machine/memory_map.h"
+
+namespace effect_playback_fixture {
+
+inline void ResetEffectFlags() {
+    EmuMapWrite8(0x02007AE1, 1);
+    EmuMapWrite8(0x02007AE2, 1);
+    for (uint32_t a : {0x0200607Bu, 0x0200607Du, 0x0200607Eu, 0x02000099u}) EmuMapWrite8(a, 0);
+    emu::Put<8>(emu::kA, 1);
+}
+// Battle frames the animation player lets pass before its slots end.
+inline int playFrames = 3;
+inline void Play() {
+    for (int k = 0; k < playFrames; ++k) BGfxWaitFrame();
+    for (uint32_t x = 0; x <= 0x540; x += 16) {
+        EmuMapWrite8(effect_slots_fixture::kBlockA + x, 0);
+        EmuMapWrite8(effect_slots_fixture::kBlockP + x, 0);
+    }
+    EmuMapWrite8(0x0200607D, 0);
+    EmuMapWrite8(0x02006282, 0);
+}
+inline void FlipFigure() {
+    const uint32_t a = 0x02006191 + 32 * (emu::Get<8>(emu::kA) & 3);
+    EmuMapWrite8(a, EmuMapRead8(a) ^ 0x40);
+}
+
+class EffectPlaybackTest : public effect_slots_fixture::EffectSlotsTest {
+protected:
+    void SetUp() override {
+        EffectSlotsTest::SetUp();
+        playFrames = 3;
+        PendingSetAction("BFxResetEffectFlags", ResetEffectFlags);
+        PendingSetAction("BAnimFlipFigure", FlipFigure);
+        PendingSetAction("BAnimPlay", Play);
+    }
+};
+
+}  // namespace effect_playback_fixture
