@@ -1705,3 +1705,17 @@ inline constexpr EmuByte kEndSequenceCount{0x0200EBE4};
 // + m + 4k (k = 24: its check byte).
 inline constexpr uint32_t kBattleCursorMemorySave = 0x02000280;
 }  // namespace wram
+
+// Attack step effects and effect display commands
+namespace wram {
+// Per party member: counted up by every follow-up effect the member is the subject of, and
+// read as its move mark by the party figure step (+ member). Non-zero: not counted.
+inline constexpr uint32_t kFollowUpCounts = 0x02006181;
+inline constexpr EmuByte kFollowUpCountHold{0x02006277};
+// The combatant the target animation loop is at (0-9).
+inline constexpr EmuByte kTargetLoopCounter{0x020088DF};
+}  // namespace wram
+namespace wram::btl {
+// Byte offset of the effect table row a layout start adds its row to.
+inline constexpr EmuWord kEffectRowBase{0x0200001E};
+}  // namespace wram::btl

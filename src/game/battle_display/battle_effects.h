@@ -151,3 +151,27 @@ extern uint8_t EffectSubjectCode;
 extern uint8_t FlbEffectSubjectFacing;
 extern FlbEffectAnchorPoints FlbEffectAnchors;
 }
+
+// Attack step effects
+extern "C" {
+// Magic and summon attack steps (step record at 0x02000076, effect record at 0x02000078):
+// the figures started for the effect, a party subject's follow-up effect, the step's row
+// (step byte 2) played unless the record has no parameters, then the effect tile layers
+// reset. Magic step byte 2 = 0xF9: the main attack animation three times instead.
+void BFxPlayMagicStep();
+void BFxPlaySummonStep();
+// The follow-up of step byte 2's class (magic row 284, 285 or 286, none from 0x51 on), or
+// the summons' row 286: played, the subject's follow-up count raised, the flags reset.
+void BFxPlayFollowUpEffect();
+void BFxPlaySummonFollowUpEffect();
+// Effect record byte 1 = party member m: its effect flag byte cleared; Y = 1.
+void BFxClearSubjectEffectFlag();
+// Both effect tile buffers rebuilt and sent to VRAM words 0x0000 and 0x6000.
+void BFxResetEffectTileLayers();
+// Neighbours (pending): the started effect row set up from the action record and played to
+// its end; the main attack animation of the step; carry set when any of action record
+// bytes 2-11 is non-zero (A low = their OR, Y = 12).
+void BGfxPlayEffect();
+void BFxPlayAttackAnimation();
+void BFxRecordHasData();
+}

@@ -125,3 +125,11 @@ void BGfxRedrawMonsterMaps();
 extern uint8_t BattleMonsterFlipFlag;
 extern uint8_t BattleEffectBg1SizeFlag;
 }
+
+// Effect display commands
+extern "C" {
+// Neighbours (pending): 0x02006110/0x02006111 = action record bytes 2 and 3 (Y = 3, A = byte
+// 3); the figures turned, marked and flashed for the effect.
+void BGfxFetchScriptParams();
+void BGfxStartEffect();
+}

@@ -8,6 +8,7 @@
 #include "game/battle_display/battle_graphics_commands.h"
 #include "game/battle_display/battle_screen_data.h"
 #include "game/battle_display/battle_graphics_entries.h"
+#include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 
@@ -42,12 +43,9 @@ void BAnimBlendPalette() { PendingCall("BAnimBlendPalette", 0, {EmuMapRead16(0x0
 void BGfxShowDamageNumbers() { PendingCall("BGfxShowDamageNumbers", 0); }
 void BGfxStepPartyFigures() { PendingCall("BGfxStepPartyFigures", 0); }
 void BGfxShowSequenceByNumber() { PendingCall("BGfxShowSequenceByNumber", 0); }
-void BGfxShowTargetEffect() { PendingCall("BGfxShowTargetEffect", 0); }
 void BGfxShowDamageNumber() { PendingCall("BGfxShowDamageNumber", 0); }
-void BGfxShowRecordEffect() { PendingCall("BGfxShowRecordEffect", 0); }
 void BGfxChangeMonsterSet() { PendingCall("BGfxChangeMonsterSet", 0); }
 void BGfxShowMonsterSequence() { PendingCall("BGfxShowMonsterSequence", 0); }
-void BGfxShowSubjectEffect() { PendingCall("BGfxShowSubjectEffect", 0); }
 void BFxClearMessageTileBuffer() { PendingCall("BFxClearMessageTileBuffer", 0); }
 void BFxUploadMessageTileBuffer() { PendingCall("BFxUploadMessageTileBuffer", 0); }
 void BFxSetTopColourRamp() { PendingCall("BFxSetTopColourRamp", 0); }
@@ -72,6 +70,18 @@ void BAnimScaledSine() { PendingCall("BAnimScaledSine", 0, {EmuGetA() & 0xFF, Em
 void BFxTargetAnchorPosition() { PendingCall("BFxTargetAnchorPosition", 0, {EmuGetX()}); }
 void BFxSubjectAnchorPosition() { PendingCall("BFxSubjectAnchorPosition", 0, {EmuGetX()}); }
 void BFxDrawMaskedMonsterImages() { PendingCall("BFxDrawMaskedMonsterImages", 0, {EmuGetA() & 0xFF}); }
-void BFxResetEffectFlags() { PendingCall("BFxResetEffectFlags", 0); }
+// Effect start and playback, the main attack animation and the record test.
+void BGfxFetchScriptParams() { PendingCall("BGfxFetchScriptParams", 0); }
+void BGfxStartEffect() { PendingCall("BGfxStartEffect", 0); }
+void BGfxPlayEffect() { PendingCall("BGfxPlayEffect", 0); }
+void BFxPlayAttackAnimation() { PendingCall("BFxPlayAttackAnimation", 0); }
+void BFxRecordHasData() {
+    const bool any = PendingCall("BFxRecordHasData", 0) != 0;
+    emu::Put<16>(emu::kY, 12);
+    any ? emu::Sec() : emu::Clc();
+}
+void BGfxShowTargetEffect() { PendingCall("BGfxShowTargetEffect", 0); }
+void BGfxShowRecordEffect() { PendingCall("BGfxShowRecordEffect", 0); }
+void BGfxShowSubjectEffect() { PendingCall("BGfxShowSubjectEffect", 0); }
 void BGfxRedrawMonsterMaps() { PendingCall("BGfxRedrawMonsterMaps", 0); }
 }
