@@ -1,6 +1,6 @@
 // Fixture of the attack step and effect display command tests: the effect slot fixture
 // (frame harness, ROM of zeros, the animation-script neighbours answered as their
-// contracts say) with magic rows 0-299 and summon row 0 registered, the display record
+// contracts say) with magic rows 0-299 (row 3 a copy of row 285) and summon row 0 registered, the display record
 // pointer on the script, and the playback seen from outside: every effect played leaves
 // the row it showed, the follow-up flag and the active slots in `plays`; the animation
 // player frees every slot after three frames.
@@ -26,7 +26,8 @@ inline constexpr uint32_t kRecord = 0x02002C6E;  // the action (effect) record
 inline constexpr uint32_t kMemberFlags = 0x0200618E;
 inline constexpr uint32_t kFollowUpCounts = 0x02006181;
 inline constexpr uint32_t kFollowUpFlag = 0x02006293;
-inline constexpr int kSummon = 1000;  // plays of summon row r are kSummon + r
+inline constexpr int kSummon = 1000;
+inline constexpr uint8_t kGroupRow = 3;  // plays of summon row r are kSummon + r
 
 struct Play {
     int row;
@@ -50,6 +51,9 @@ protected:
         std::vector<uint8_t> magic(300 * 15, 0xFF);
         for (const auto& r : effect_frames_fixture::kMagicRows)
             std::copy(std::begin(r.bytes), std::end(r.bytes), magic.begin() + 15 * r.number);
+        // Row 3: row 285 (layer 1 and sprite group, effect 0x11) where a byte reaches it.
+        const auto& withGroup = effect_frames_fixture::kMagicRows[3].bytes;
+        std::copy(std::begin(withGroup), std::end(withGroup), magic.begin() + 15 * kGroupRow);
         const auto& s = effect_frames_fixture::kSummonRow0.bytes;
         BFxSetEffectTableData(magic.data(), magic.size(), s, sizeof s);
         Reset();

@@ -80,8 +80,5 @@ void BFxRecordHasData() {
     emu::Put<16>(emu::kY, 12);
     any ? emu::Sec() : emu::Clc();
 }
-void BGfxShowTargetEffect() { PendingCall("BGfxShowTargetEffect", 0); }
-void BGfxShowRecordEffect() { PendingCall("BGfxShowRecordEffect", 0); }
-void BGfxShowSubjectEffect() { PendingCall("BGfxShowSubjectEffect", 0); }
 void BGfxRedrawMonsterMaps() { PendingCall("BGfxRedrawMonsterMaps", 0); }
 }
