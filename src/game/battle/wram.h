@@ -1723,3 +1723,14 @@ inline constexpr EmuByte kFigureMarksHeld{0x02006277};
 // The combatant the effect set-up's target loop is at (0 to 9).
 inline constexpr EmuByte kTargetLoopCombatant{0x020088DF};
 }  // namespace wram
+
+// Attack step effects and effect display commands
+namespace wram {
+// Per party member: counted up by every follow-up effect the member is the subject of, and
+// read as its move mark by the party figure step (+ member). Non-zero: not counted.
+// The combatant the target animation loop is at (0-9).
+}  // namespace wram
+namespace wram::btl {
+// Byte offset of the effect table row a layout start adds its row to.
+inline constexpr EmuWord kEffectRowBase{0x0200001E};
+}  // namespace wram::btl

@@ -166,3 +166,23 @@ void BGfxPlayEffect();
 // masks, the effect routine run once, the slots trimmed, the battle palette copied.
 void BFxSetUpEffect();
 }
+
+// Attack step effects
+extern "C" {
+// Magic and summon attack steps (step record at 0x02000076, effect record at 0x02000078):
+// the figures started for the effect, a party subject's follow-up effect, the step's row
+// (step byte 2) played unless the record has no parameters, then the effect tile layers
+// reset. Magic step byte 2 = 0xF9: the main attack animation three times instead.
+void BFxPlayMagicStep();
+void BFxPlaySummonStep();
+// The follow-up of step byte 2's class (magic row 284, 285 or 286, none from 0x51 on), or
+// the summons' row 286: played, the subject's follow-up count raised, the flags reset.
+void BFxPlayFollowUpEffect();
+void BFxPlaySummonFollowUpEffect();
+// Effect record byte 1 = party member m: its effect flag byte cleared; Y = 1.
+void BFxClearSubjectEffectFlag();
+// Both effect tile buffers rebuilt and sent to VRAM words 0x0000 and 0x6000.
+void BFxResetEffectTileLayers();
+void BFxPlayAttackAnimation();
+void BFxRecordHasData();
+}

@@ -55,15 +55,12 @@ void BGfxShiftWindowForText();
 void BGfxSetWindowMessage();
 
 // Not built yet: the damage numbers of one hit (command 3), the sequence by number (20),
-// and the display commands 9, 11, 12, 18, 19 and 21.
+// and the display commands 11, 18 and 19.
 void BGfxShowDamageNumbers();
 void BGfxShowSequenceByNumber();
-void BGfxShowTargetEffect();
 void BGfxShowDamageNumber();
-void BGfxShowRecordEffect();
 void BGfxChangeMonsterSet();
 void BGfxShowMonsterSequence();
-void BGfxShowSubjectEffect();
 }
 
 // Effect window lines and colour-math presets
@@ -141,4 +138,19 @@ void BGfxClearFlashPalette();
 // A (8-bit) = palette bits, X = 2 m: monster m's display flags take them, then four
 // battle frames; A = 0, X kept.
 void BGfxSetMonsterPaletteBits();
+}
+
+// Effect display commands
+extern "C" {
+// Display commands 9 and 21: the magic row of operand 2 over the action record's listed
+// targets (per-slot form), played to its end; the action record pointer + 16. Command 21
+// also clears a party subject's effect flag.
+void BGfxShowTargetEffect();
+void BGfxShowSubjectEffect();
+// Display command 12: the record's effect started, the party figures stepped, operand 1 = 22
+// plays row 280 or 295; the party subject's effect flag from operand 1. Pointer kept.
+void BGfxShowRecordEffect();
+// 0x02006283 cleared, display flags saved, the effect parameters fetched and the figures
+// started for the effect, the effect flags reset.
+void BGfxBeginRecordEffect();
 }

@@ -7,6 +7,7 @@
 #include "game/battle_display/battle_frame_loop.h"
 #include "game/battle_display/battle_graphics_commands.h"
 #include "game/battle_display/battle_screen_data.h"
+#include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 
@@ -37,12 +38,9 @@ void BAnimSetUpLine() { PendingCall("BAnimSetUpLine", 0, {EmuMapRead8(0x0200611F
 void BAnimBlendPalette() { PendingCall("BAnimBlendPalette", 0, {EmuMapRead16(0x02000010), EmuMapRead8(0x02000014)}); }
 void BGfxShowDamageNumbers() { PendingCall("BGfxShowDamageNumbers", 0); }
 void BGfxShowSequenceByNumber() { PendingCall("BGfxShowSequenceByNumber", 0); }
-void BGfxShowTargetEffect() { PendingCall("BGfxShowTargetEffect", 0); }
 void BGfxShowDamageNumber() { PendingCall("BGfxShowDamageNumber", 0); }
-void BGfxShowRecordEffect() { PendingCall("BGfxShowRecordEffect", 0); }
 void BGfxChangeMonsterSet() { PendingCall("BGfxChangeMonsterSet", 0); }
 void BGfxShowMonsterSequence() { PendingCall("BGfxShowMonsterSequence", 0); }
-void BGfxShowSubjectEffect() { PendingCall("BGfxShowSubjectEffect", 0); }
 void BFxClearMessageTileBuffer() { PendingCall("BFxClearMessageTileBuffer", 0); }
 void BFxUploadMessageTileBuffer() { PendingCall("BFxUploadMessageTileBuffer", 0); }
 void BFxSetTopColourRamp() { PendingCall("BFxSetTopColourRamp", 0); }
@@ -68,7 +66,13 @@ void BFxTargetAnchorPosition() { PendingCall("BFxTargetAnchorPosition", 0, {EmuG
 void BFxSubjectAnchorPosition() { PendingCall("BFxSubjectAnchorPosition", 0, {EmuGetX()}); }
 void BFxDrawMaskedMonsterImages() { PendingCall("BFxDrawMaskedMonsterImages", 0, {EmuGetA() & 0xFF}); }
 void BAnimFlipFigure() { PendingCall("BAnimFlipFigure", 0, {EmuGetA() & 0xFF}); }
-void BFxResetEffectFlags() { PendingCall("BFxResetEffectFlags", 0); }
 void BFxClearTextBufferA() { PendingCall("BFxClearTextBufferA", 0); }
 void BFxDrawMonsterImages() { PendingCall("BFxDrawMonsterImages", 0, {EmuMapRead8(0x02000024)}); }
+// Effect start and playback, the main attack animation and the record test.
+void BFxPlayAttackAnimation() { PendingCall("BFxPlayAttackAnimation", 0); }
+void BFxRecordHasData() {
+    const bool any = PendingCall("BFxRecordHasData", 0) != 0;
+    emu::Put<16>(emu::kY, 12);
+    any ? emu::Sec() : emu::Clc();
+}
 }
