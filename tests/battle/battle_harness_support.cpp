@@ -27,7 +27,8 @@ constexpr uint32_t kActionWords = 0x02003420;
 constexpr uint32_t kActionTargets = 0x02003520;
 constexpr uint32_t kActionWaits = 0x02003620;
 constexpr uint32_t kFrameCounter = 0x0200000E;
-constexpr int kPassLimit = 200;  // a test that runs away is stopped here
+constexpr int kPassLimit = 200;
+constexpr uint32_t kActionScriptBank = 0x08670000;  // a test that runs away is stopped here
 
 constexpr uint32_t kEndRequest = 0x02003A6E, kChainedMode = 0x02003EE0, kHold = 0x02003A95;
 constexpr uint8_t kWriteBackAndLeave = 10;
@@ -283,6 +284,10 @@ bool PassLog::Did(const std::string& call) const {
 
 void BattleHarnessTest::SetUp() {
     BattleTest::SetUp();
+    // Every action display script ends at once: the table in bank E7 is empty, so each of
+    // its entries names the bank's first byte, the end byte.
+    romScriptEnd_ = EmuMapRead8(kActionScriptBank);
+    EmuMapWrite8(kActionScriptBank, 0xFF);
     // The set-up leaves no item slot changed, no update request, and nobody to take out or
     // bring in.
     for (uint32_t s = 0; s < 4; ++s) EmuMapWrite8(0x02002F30 + s, 0);
@@ -307,6 +312,7 @@ void BattleHarnessTest::SetUp() {
 }
 
 void BattleHarnessTest::TearDown() {
+    EmuMapWrite8(kActionScriptBank, romScriptEnd_);
     if (!drawersWereOn_) GfxSetBattleDrawers(0);
     g_frameHook = nullptr;
     g_leavePass = 1;
