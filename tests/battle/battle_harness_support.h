@@ -72,7 +72,6 @@ protected:
 private:
     BattleDisplayStateKeeper displayState_;  // the display's start enters the battle screen
     bool drawersWereOn_ = false;
-    uint8_t romScriptEnd_ = 0;
 
 protected:
     // The pending call log of the run as "Name(args)" strings.
