@@ -102,7 +102,9 @@ void EmptyAllWork() {
 //   (0x0200E9C2, which the harness holds at 1), as it always does once the results music
 //   has been asked for (0x02006257, which the harness keeps at 1: only the close reads it);
 // - command 12 (formation done): raises the battle hold byte, which the harness keeps at 1
-//   so that the display's frames never run the battle logic step themselves;
+//   so that the display's frames never run the battle logic step themselves; its frames
+//   (the menus closing, the party's fade) run until it clears its work bytes, the last of
+//   which holds a marker the harness plants at its first frame;
 // - any other frame is a battle frame (command 1): the harness runs the frame step there.
 constexpr const char* kDisplayMark = "display command";
 constexpr uint32_t kWorkAreaMarker = 0x02008CE7;  // the last byte the display start clears
@@ -113,9 +115,11 @@ constexpr uint32_t kMenuOpen = 0x02007B9D;
 constexpr uint32_t kBrightness = 0x0200E9CE;
 constexpr uint32_t kSoundRequestHold = 0x0200E9C2;
 constexpr uint32_t kResultsMusicCount = 0x02006257;
+constexpr uint32_t kEndSequenceLastByte = 0x02006208;  // the last work byte command 12 clears
 constexpr uint32_t kResultsStop = 0x02002F49;  // bit 1: the results stop after the redraw
 
 PlayFrames g_play;
+bool g_inEndSequence = false;
 enum SetUpPhase { kNoSetUp, kBeforeOpening, kOpening } g_setUp = kNoSetUp;
 bool g_resultsPlay = false;  // the play under way is the results'
 int g_resultsFramesLeft = 0;
@@ -182,14 +186,18 @@ int DisplayFrame() {
     } else if (g_setUp == kBeforeOpening) {
     } else if (g_setUp == kOpening) {
         g_setUp = kNoSetUp;
+    g_inEndSequence = false;
         MarkCommand(kGfxStartDisplay);
         if (g_settingUp) PutPlantedStateBack();  // the set-up's last step
     } else if (PlayFrame()) {
     } else if (g_resultsFramesLeft > 0) {
         --g_resultsFramesLeft;
+    } else if (g_inEndSequence && EmuMapRead8(kEndSequenceLastByte) == kMarker) {
     } else if (EmuMapRead8(kBattleHoldByte) > 1) {
         MarkCommand(kGfxFormationDone);
         SaveBeforeSetUp();
+        g_inEndSequence = true;
+        EmuMapWrite8(kEndSequenceLastByte, kMarker);
     } else if (BattleGfxBusyWord != 0 && !g_resultsSeen) {
         MarkCommand(8);
         g_resultsSeen = true;
@@ -199,6 +207,8 @@ int DisplayFrame() {
         g_resultsFramesLeft = g_resultsPlayComing ? 3 : 1;
     } else if (EmuMapRead8(kSoundRequestHold) == 0) {
         MarkCommand(kGfxExit);
+        ArmDisplayWatch();
+        return 1;  // the last frame: a window transfer the last pass asked for stays asked
     } else if (EmuMapRead8(kWindowTransfer) != 0) {
         // The roster refresh redraws only while no member's menu is open; the menu's own
         // redraw (command 11) only while one is, and it waits no frame: it shows at the next.
@@ -321,6 +331,7 @@ void BattleHarnessTest::SetUp() {
     g_settingUp = false;
     g_play.Reset();
     g_setUp = kNoSetUp;
+    g_inEndSequence = false;
     g_resultsFramesLeft = 0;
     g_resultsSeen = g_resultsPlayComing = g_resultsPlay = false;
     drawersWereOn_ = GfxIsBattleDrawActive() != 0;
