@@ -47,8 +47,12 @@ public:
 
     Frame See() {
         Frame f;
-        if (EmuMapRead8(kPlayMark) == kPlayed) {
-            EmuMapWrite8(kPlayMark, 0);
+        // A play's commands can run frames before the runner's mark shows (a message
+        // window resets the shadow itself), but the runner points the script pointer, which
+        // the watch parks between plays, at the script before any of them.
+        const bool marked = EmuMapRead8(kPlayMark) == kPlayed;
+        EmuMapWrite8(kPlayMark, 0);
+        if (!playing_ && (marked || EmuMapRead16(kScriptPointer) != kParked)) {
             playing_ = true;
             closing_ = 0;
             f.started = true;
@@ -59,22 +63,27 @@ public:
             return f;
         }
         ++closing_;
-        if (closing_ == kClosingFrames) playing_ = false;
+        if (closing_ == kClosingFrames) Park();
         f.kind = closing_ == 1 ? kFirstClosingFrame : kClosingFrame;
         return f;
     }
     // A play begun in the screen set-up has no closing frames.
     void Forget() {
         EmuMapWrite8(kPlayMark, 0);
-        playing_ = false;
+        Park();
     }
     void Reset() {
         EmuMapWrite8(kPlayMark, 0);
-        playing_ = false;
+        Park();
         closing_ = 0;
     }
 
 private:
+    static constexpr uint16_t kParked = 0xFFFF;  // no script: only the runner sets the pointer
+    void Park() {
+        EmuMapWrite16(kScriptPointer, kParked);
+        playing_ = false;
+    }
     bool playing_ = false;
     int closing_ = 0;
 };
@@ -133,6 +142,8 @@ private:
     static int EndFrame() {
         ++Frames();
         if (FrameObserver() != nullptr) FrameObserver()();
+        // The set-up's opening lets the step go (hold 0) as it ends; the watch holds it again.
+        if (EmuMapRead8(kBattleHoldByte) == 0) EmuMapWrite8(kBattleHoldByte, 1);
         if (EmuMapRead8(kScreenSetUpActive) != 0) {
             Play().Forget();
             return 1;
