@@ -10,6 +10,7 @@
 #include "machine/cpu_state.h"
 #include "machine/vblank.h"
 #include "native/battle_native.h"
+#include "support/battle_set_ups.h"
 
 namespace battletest {
 
@@ -32,11 +33,15 @@ void BattleTest::SetUp() {
     // The items chosen in the command menus outlive a battle; every test starts without.
     std::memset(ChosenItemIds, 0, sizeof ChosenItemIds);
     ActiveItemId = 0;
+    // A display start plays the opening's action script: none of the ROM's scripts run on.
+    romScriptEnd_ = EmuMapRead8(battletrace::kActionScriptBank);
+    battletrace::EndEveryActionScriptAtOnce();
     PendingReset();
 }
 
 void BattleTest::TearDown() {
     EmuEndFrameHook = nullptr;  // a display watch a test left behind
+    EmuMapWrite8(battletrace::kActionScriptBank, romScriptEnd_);
     std::memcpy(EmuMemory::WorkRam(), savedWram_.data(), kEmuWorkRamSize);
     std::memcpy(EmuMemory::InternalRam(), savedIram_.data(), kEmuInternalRamSize);
     EmuResetCpuState();

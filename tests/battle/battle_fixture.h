@@ -49,6 +49,7 @@ protected:
 private:
     MemorySnapshot savedWram_;
     MemorySnapshot savedIram_;
+    uint8_t romScriptEnd_ = 0;
 };
 
 // ---- register contracts ----------------------------------------------------------------

@@ -52,7 +52,7 @@ bool g_stopped = false;
 // as if the set-up had left it. The places the main loop's one-time preparation writes keep
 // what the run left there.
 constexpr uint32_t kPreparedFirst = 0x02003ED4, kPreparedEnd = 0x02003F44;
-constexpr uint32_t kGfxStartDisplay = 0, kGfxRunScript = 4, kGfxFormationDone = 12;
+constexpr uint32_t kGfxStartDisplay = 0, kGfxRunScript = 4, kGfxExit = 9, kGfxFormationDone = 12;
 std::vector<uint8_t> g_beforeSetUp;
 bool g_settingUp = false;
 
@@ -86,9 +86,11 @@ void EmptyAllWork() {
 // The display runs for real. Each of its frames is told apart by what the display command
 // that runs it leaves in work RAM, and the command is marked in the call log there:
 // - command 0 (display start): its display mode entry clears the display's work area, where
-//   a marker byte is planted;
-// - command 4 (display script): the script runner resets the main layer shadow to 0x17;
-//   its four closing frames follow;
+//   a marker byte is planted; the screen set-up's first frame comes before its opening, whose
+//   frames run with 0x0200625F set; the start's last frame follows the opening and is where
+//   the command is marked;
+// - command 4 (display script): followed from its frames as the display script watch does
+//   (the runner's mark, the commands' own frames, the closing frames);
 // - command 6 (roster refresh): the name list is kept different from the roster, so the
 //   refresh redraws it and raises the window transfer request before its frame;
 // - command 11 (a member's command menu redrawn): raises the same request while that
@@ -96,24 +98,30 @@ void EmptyAllWork() {
 // - command 8 (results): the display turns busy; its frames (menus closing, the name list
 //   redraw, two waits) and its script's play follow;
 // - command 9 (exit): with the brightness shadow kept at 1, the close waits one frame for the
-//   brightness to run down (the frame waits of the effects are not built: the wait shows
-//   in the call log with 1);
+//   brightness to run down; before that frame the close lets the battle sound requests go
+//   (0x0200E9C2, which the harness holds at 1), as it always does once the results music
+//   has been asked for (0x02006257, which the harness keeps at 1: only the close reads it);
 // - command 12 (formation done): raises the battle hold byte, which the harness keeps at 1
-//   so that the display's frames never run the battle logic step themselves;
+//   so that the display's frames never run the battle logic step themselves; its frames
+//   (the menus closing, the party's fade) run until it clears its work bytes, the last of
+//   which holds a marker the harness plants at its first frame;
 // - any other frame is a battle frame (command 1): the harness runs the frame step there.
 constexpr const char* kDisplayMark = "display command";
-constexpr uint32_t kPlayMark = DisplayScriptWatch::kPlayMark;
-constexpr uint8_t kPlayed = DisplayScriptWatch::kPlayed;
-constexpr int kClosingFrames = DisplayScriptWatch::kClosingFrames;
 constexpr uint32_t kWorkAreaMarker = 0x02008CE7;  // the last byte the display start clears
 constexpr uint8_t kMarker = 0xA5;
 constexpr uint32_t kRoster = 0x0200200D, kShownRoster = 0x0200EBD4;
 constexpr uint32_t kWindowTransfer = 0x02007B8E;
 constexpr uint32_t kMenuOpen = 0x02007B9D;
 constexpr uint32_t kBrightness = 0x0200E9CE;
+constexpr uint32_t kSoundRequestHold = 0x0200E9C2;
+constexpr uint32_t kResultsMusicCount = 0x02006257;
+constexpr uint32_t kEndSequenceLastByte = 0x02006208;  // the last work byte command 12 clears
 constexpr uint32_t kResultsStop = 0x02002F49;  // bit 1: the results stop after the redraw
 
-int g_playFramesLeft = 0;
+PlayFrames g_play;
+bool g_inEndSequence = false;
+enum SetUpPhase { kNoSetUp, kBeforeOpening, kOpening } g_setUp = kNoSetUp;
+bool g_resultsPlay = false;  // the play under way is the results'
 int g_resultsFramesLeft = 0;
 bool g_resultsSeen = false;         // until the display is no longer busy
 bool g_resultsPlayComing = false;  // the results' script plays next
@@ -127,6 +135,8 @@ void ArmDisplayWatch() {
     EmuMapWrite8(kWorkAreaMarker, kMarker);
     EmuMapWrite8(kShownRoster, static_cast<uint8_t>(~EmuMapRead8(kRoster)));
     EmuMapWrite8(kBrightness, 1);
+    EmuMapWrite8(kSoundRequestHold, 1);
+    EmuMapWrite8(kResultsMusicCount, 1);
     for (uint32_t m = 0; m < 4; ++m) EmuMapWrite8(kDisplayReadyQueue + m, 0xFF);
 }
 
@@ -152,25 +162,42 @@ void BattleFrame() {
     if (g_frameHook) g_frameHook(g_frames);
 }
 
+// A frame of a display script's play: false when the frame is no play's.
+bool PlayFrame() {
+    const PlayFrames::Frame f = g_play.See();
+    if (f.kind == PlayFrames::kNotPlaying) return false;
+    if (f.started) {
+        g_resultsPlay = g_resultsPlayComing;
+        g_resultsPlayComing = false;
+        g_resultsFramesLeft = 0;
+        if (!g_resultsPlay) MarkCommand(kGfxRunScript);
+    }
+    // The set-up's last step: a stage script has run its commands.
+    if (f.kind == PlayFrames::kFirstClosingFrame && !g_resultsPlay && g_settingUp) PutPlantedStateBack();
+    return true;
+}
+
 int DisplayFrame() {
     if (BattleGfxBusyWord == 0) g_resultsSeen = false;
-    if (EmuMapRead8(kPlayMark) == kPlayed) {
-        EmuMapWrite8(kPlayMark, 0);
-        if (g_resultsPlayComing) {
-            g_resultsPlayComing = false;
-        } else {
-            MarkCommand(kGfxRunScript);
-            if (g_settingUp) PutPlantedStateBack();  // the set-up's last step
-        }
-        g_resultsFramesLeft = 0;
-        g_playFramesLeft = kClosingFrames - 1;
-    } else if (g_playFramesLeft > 0) {
-        --g_playFramesLeft;
+    if (g_setUp == kNoSetUp && EmuMapRead8(kWorkAreaMarker) != kMarker) g_setUp = kBeforeOpening;
+    if (g_setUp != kNoSetUp && EmuMapRead8(kScreenSetUpActive) != 0) {
+        g_setUp = kOpening;
+        g_play.Forget();
+    } else if (g_setUp == kBeforeOpening) {
+    } else if (g_setUp == kOpening) {
+        g_setUp = kNoSetUp;
+    g_inEndSequence = false;
+        MarkCommand(kGfxStartDisplay);
+        if (g_settingUp) PutPlantedStateBack();  // the set-up's last step
+    } else if (PlayFrame()) {
     } else if (g_resultsFramesLeft > 0) {
         --g_resultsFramesLeft;
+    } else if (g_inEndSequence && EmuMapRead8(kEndSequenceLastByte) == kMarker) {
     } else if (EmuMapRead8(kBattleHoldByte) > 1) {
         MarkCommand(kGfxFormationDone);
         SaveBeforeSetUp();
+        g_inEndSequence = true;
+        EmuMapWrite8(kEndSequenceLastByte, kMarker);
     } else if (BattleGfxBusyWord != 0 && !g_resultsSeen) {
         MarkCommand(8);
         g_resultsSeen = true;
@@ -178,9 +205,10 @@ int DisplayFrame() {
         // stop there, two more follow.
         g_resultsPlayComing = (EmuMapRead8(kResultsStop) & 0x02) == 0;
         g_resultsFramesLeft = g_resultsPlayComing ? 3 : 1;
-    } else if (EmuMapRead8(kWorkAreaMarker) != kMarker) {
-        MarkCommand(kGfxStartDisplay);
-        if (g_settingUp) PutPlantedStateBack();  // the set-up's last step
+    } else if (EmuMapRead8(kSoundRequestHold) == 0) {
+        MarkCommand(kGfxExit);
+        ArmDisplayWatch();
+        return 1;  // the last frame: a window transfer the last pass asked for stays asked
     } else if (EmuMapRead8(kWindowTransfer) != 0) {
         // The roster refresh redraws only while no member's menu is open; the menu's own
         // redraw (command 11) only while one is, and it waits no frame: it shows at the next.
@@ -219,15 +247,19 @@ void LearnDisplayCalls() {
     PendingReset();
 }
 
+// The display's own pending calls: those its commands made when run once, and every call
+// to an entry point of the display's own (the battle logic reaches the display through the
+// display commands alone, which show as their marks; the display's frames draw windows and
+// run script commands that a single run of its commands does not reach).
 bool ByDisplay(const PendingCallRecord& r) {
-    if (r.name == "BFxWaitFrames") return r.args != std::vector<int64_t>{1};
+    for (const char* prefix : {"BGfx", "BFx", "BAnim"})
+        if (r.name.rfind(prefix, 0) == 0) return true;
     return std::find(g_displayCalls.begin(), g_displayCalls.end(), r.name) != g_displayCalls.end();
 }
 
-// The command a call record stands for: a display mark, or the close's brightness wait.
+// The command a display mark stands for, or -1.
 int DisplayCommand(const PendingCallRecord& r) {
     if (r.name == kDisplayMark && !r.args.empty()) return static_cast<int>(r.args[0]);
-    if (r.name == "BFxWaitFrames" && r.args == std::vector<int64_t>{1}) return 9;
     return -1;
 }
 
@@ -297,8 +329,11 @@ void BattleHarnessTest::SetUp() {
     g_frames = 0;
     g_stopped = false;
     g_settingUp = false;
-    g_playFramesLeft = g_resultsFramesLeft = 0;
-    g_resultsSeen = g_resultsPlayComing = false;
+    g_play.Reset();
+    g_setUp = kNoSetUp;
+    g_inEndSequence = false;
+    g_resultsFramesLeft = 0;
+    g_resultsSeen = g_resultsPlayComing = g_resultsPlay = false;
     drawersWereOn_ = GfxIsBattleDrawActive() != 0;
     LearnDisplayCalls();
     ArmDisplayWatch();

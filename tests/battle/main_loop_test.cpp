@@ -77,7 +77,8 @@ TEST_F(MainLoop, EntryPreparesOnceAndTheExitGivesTheCallerItsStatusBack) {
     for (uint32_t i = 0; i < 0x60; ++i) SetB(0x02003EE4 + i, 0x5A);
     for (uint32_t i = 0; i < 0x10; ++i) SetB(0x02003ED4 + i, 0);
     for (uint8_t& b : BtlActBoostFlags) b = 7;
-    GfxSetObjBlockTag(0, 5);
+    // The display's start resets the tile images itself: the tag is set once it has run.
+    OnFrame([](int) { GfxSetObjBlockTag(0, 5); });
     g_prepared = {};
     PendingSetAction("BCmdSetMode", SeeMode);
     EmuFlags = 1;  // the caller's carry

@@ -29,13 +29,14 @@ constexpr uint32_t kRecord = wram::kMapPropertyRecord;
 class MapFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        GfxReleaseAllTextureSlots();  // a battle earlier in the binary may own slots
         GfxInitTextureSlots();
         PendingReset();
         std::memset(EmuMemory::WorkRam() + 0x500, 0, 0x100);
         EmuMapWrite16(0x02000000, 0);
     }
     void TearDown() override {
-        for (int s = 146; s <= 155; ++s) GfxReleaseTextureSlot(s);
+        GfxReleaseAllTextureSlots();
         GfxInitTextureSlots();
     }
     // Map m entered with its sheet file present.

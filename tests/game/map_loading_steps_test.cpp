@@ -402,6 +402,7 @@ class ChestTest : public MapStepsTest {
 protected:
     void SetUp() override {
         MapStepsTest::SetUp();
+        GfxReleaseAllTextureSlots();  // a battle earlier in the binary may own slots
         GfxInitTextureSlots();
         old_ = fs::current_path();
         char tmpl[] = "/tmp/qx7-chests-XXXXXX";
@@ -418,7 +419,7 @@ protected:
         GfxLoadPictureMaps();
     }
     void TearDown() override {
-        GfxReleaseTextureSlot(146);
+        GfxReleaseAllTextureSlots();
         GfxInitTextureSlots();
         fs::current_path(old_);
         std::error_code ec;

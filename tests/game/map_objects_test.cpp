@@ -74,9 +74,12 @@ std::vector<Entry> Entries(const std::string& text) {
 class MapObjects : public ::testing::Test {
 protected:
     FieldObjectWorld world_;
-    void SetUp() override { GfxInitTextureSlots(); }
+    void SetUp() override {
+        GfxReleaseAllTextureSlots();  // a battle earlier in the binary may own slots
+        GfxInitTextureSlots();
+    }
     void TearDown() override {
-        for (int s = 18; s <= 65; ++s) GfxReleaseTextureSlot(s);
+        GfxReleaseAllTextureSlots();
         GfxInitTextureSlots();
         EmuSetSheetVariantData(nullptr, 0);
     }

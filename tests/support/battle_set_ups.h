@@ -26,6 +26,13 @@ inline int BattleSetUps() {
 
 inline bool InBattleDisplay() { return EmuScreenMode == 6 && EmuMapRead8(0x02001500) == 0x5C; }
 
+// The tests' ROM images hold no action display scripts: bank E7 is empty, so every entry
+// of its script table names the bank's first byte. An end byte there makes every script
+// (the opening's and each action's) end at once instead of running the bank's zeros as
+// thousands of records, each with its message hold.
+inline constexpr uint32_t kActionScriptBank = 0x08670000;
+inline void EndEveryActionScriptAtOnce() { EmuMapWrite8(kActionScriptBank, 0xFF); }
+
 // Run at the first frame of the next battle only.
 inline void (*&AtNextBattleStart())() {
     static void (*action)() = nullptr;
@@ -38,6 +45,7 @@ inline bool BattleFrame() {
     const bool in = InBattleDisplay();
     if (in && !wasInBattle) {
         PendingCall(kBattleSetUpMark, 0);
+        EndEveryActionScriptAtOnce();  // before the opening plays
         if (void (*action)() = AtNextBattleStart()) {
             AtNextBattleStart() = nullptr;
             action();
