@@ -1,14 +1,13 @@
 // Fixture of the screen set-up and background change tests: the display script fixture
 // (work RAM, internal RAM, VRAM and the ROM image put back; real battle frames counted)
-// with the host display state kept, the queued VRAM transfer copying at once, and the
-// battle frames of the reveal and the waits played by the real frame wait.
+// with the host display state kept; the queued VRAM transfers, the reveal and the waits
+// play real battle frames.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "battle_display/display_scripts_fixture.h"
-#include "battle_display/screen_data_stand_ins.h"
 #include "common/pending_call.h"
 #include "machine/memory_map.h"
 #include "support/battle_display_state.h"
@@ -17,11 +16,6 @@ namespace screen_setup_fixture {
 
 class ScreenSetUpTest : public display_scripts_test::DisplayScriptsTest {
 protected:
-    void SetUp() override {
-        DisplayScriptsTest::SetUp();
-        PendingSetAction("BGfxQueueVramTransfer", screen_data_stand_ins::QueueVramTransfer);
-    }
-
     // Work RAM as it stood at the first call of a pending name (filled by Snapshot).
     static inline std::vector<uint8_t> snapshot;
     static inline int framesAtSnapshot = -1;

@@ -158,7 +158,6 @@ TEST_F(SetUpTest, SpecialFormations) {
 
     // The grey formation: the whole palette greyed, then the party's colours kept as base.
     PendingReset();
-    PendingSetAction("BGfxQueueVramTransfer", screen_data_stand_ins::QueueVramTransfer);
     SetW(kFormation, 0x01E5);
     SetB(0x02006255, 0);
     PendingSetAction("BAnimScalePalette", [] {
