@@ -11,11 +11,21 @@
 #include "common/pending_call.h"
 #include "machine/memory_map.h"
 #include "support/battle_display_state.h"
+#include "support/rom_image.h"
 
 namespace screen_setup_fixture {
 
 class ScreenSetUpTest : public display_scripts_test::DisplayScriptsTest {
 protected:
+    // Every action display script of the zero ROM image starts at offset 0 of its bank: an
+    // end byte there makes them all empty, so that an opening script plays no runaway
+    // records of zeros.
+    void SetUp() override {
+        DisplayScriptsTest::SetUp();
+        RomImageSandbox::At(kActionScriptBank) = 0xFF;
+    }
+    static constexpr uint32_t kActionScriptBank = 0x08670000;
+
     // Work RAM as it stood at the first call of a pending name (filled by Snapshot).
     static inline std::vector<uint8_t> snapshot;
     static inline int framesAtSnapshot = -1;
