@@ -10,6 +10,7 @@
 
 #include "battle_display/frame_loop_harness.h"
 #include "battle_display/frame_steps_fixture.h"
+#include "battle_display/member_sheet_keeper.h"
 #include "common/pending_call.h"
 #include "game/battle_display/battle_display_command_entry.h"
 #include "game/battle_display/battle_frame_loop.h"
@@ -34,7 +35,7 @@ constexpr uint32_t kSoundHold = 0x0200E9C2, kHold = 0x0200E9C4, kBrightness = 0x
 constexpr uint32_t kSave = 0x02000280, kCursors = 0x020088E3, kIdentity = 0x02002EC6;
 
 // The commands enter the battle screen and switch the drawers: both put back afterwards, and
-// so are the battle item list (outside the emulated map) and the items left waiting outside
+// so are the party's sheet states, the battle item list (outside the emulated map) and the items left waiting outside
 // the ring. The ROM image's action display scripts are all empty (each an end byte at the
 // start of its bank), so that the opening and results scripts play no runaway records.
 class CommandEntry : public frame_loop_harness::FrameLoopTestOn<frame_steps_test::FrameStepsRomTest> {
@@ -82,6 +83,7 @@ protected:
 
 private:
     BattleDisplayStateKeeper displayState_;
+    MemberSheetKeeper memberSheets_;
     bool drawersWereOn_ = false;
     std::array<uint8_t, kItemListBytes> savedItemList_{};
 };

@@ -1,13 +1,14 @@
 // Fixture of the screen set-up and background change tests: the display script fixture
 // (work RAM, internal RAM, VRAM and the ROM image put back; real battle frames counted)
-// with the host display state kept; the queued VRAM transfers, the reveal and the waits
-// play real battle frames.
+// with the host display state and the party's sheet states kept; the queued VRAM
+// transfers, the reveal and the waits play real battle frames.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "battle_display/display_scripts_fixture.h"
+#include "battle_display/member_sheet_keeper.h"
 #include "common/pending_call.h"
 #include "machine/memory_map.h"
 #include "support/battle_display_state.h"
@@ -54,6 +55,7 @@ protected:
 
 private:
     BattleDisplayStateKeeper displayState_;
+    MemberSheetKeeper memberSheets_;
 };
 
 }  // namespace screen_setup_fixture
