@@ -39,18 +39,18 @@ public:
         songs.clear();
         portRequest = -1;
         songAtFirstPass = -1;
-        hook_ = &Frame;
+        active_ = true;
     }
     ~Slide() {
-        hook_ = nullptr;
+        active_ = false;
         GfxReleaseBattleBg();
     }
     // Run inside every battle frame (the fixture's end-of-frame call).
     static void InsideFrame() {
-        if (hook_ == nullptr) return;
+        if (!active_) return;
         const uint16_t song = EmuMapRead16(kSong);
         if (EmuMapRead8(kSong) != 0 && (songs.empty() || songs.back() != song)) songs.push_back(song);
-        hook_();
+        Frame();
     }
     static inline std::vector<uint16_t> scrolls;  // at each pass's first frame
     static inline int portRequest = -1;           // at the first pass
@@ -81,7 +81,7 @@ private:
     static inline int passes_ = 0;
     static inline uint32_t frame_ = 0;
     static inline uint8_t portBefore_ = 0;
-    static inline void (*hook_)() = nullptr;
+    static inline bool active_ = false;
 };
 
 // The background rows' blend, as it leaves memory.
