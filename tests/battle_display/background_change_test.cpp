@@ -22,25 +22,52 @@ constexpr uint32_t kSong = 0x02001301;
 constexpr uint32_t kWork = 0x02007DD4;
 constexpr uint32_t kCopy = 0x02007BD4;
 
+constexpr uint32_t kPortRequest = 0x02000097;
+constexpr uint32_t kFramesAPass = 8;
+
 // The renderer's slide, made to run for a given number of the change's passes: two drawers
-// of its own, the outgoing one moved off once the passes are done.
+// of its own, the outgoing one moved off once the passes are done. The passes are seen in
+// the real battle frames they wait: the slide starts when the sound port request goes up,
+// and each pass is eight frames.
 class Slide {
 public:
     explicit Slide(int passes) {
         passes_ = passes;
-        seen = 0;
+        frame_ = 0;
+        portBefore_ = EmuMapRead8(kPortRequest);
         scrolls.clear();
+        songs.clear();
         portRequest = -1;
+        songAtFirstPass = -1;
+        active_ = true;
     }
-    ~Slide() { GfxReleaseBattleBg(); }
-    // The effects' frame wait: A battle frames, A and X kept; each call is one pass.
-    static void WaitFrames() {
-        const uint32_t a = emu::Get<16>(emu::kA), x = emu::Get<16>(emu::kX);
-        if (seen < passes_) scrolls.push_back(EmuMapRead16(kScrollY));
-        if (portRequest < 0) portRequest = EmuMapRead8(0x02000097);
-        for (uint32_t i = 0; i < (a & 0xFF); ++i) BGfxWaitFrame();
+    ~Slide() {
+        active_ = false;
+        GfxReleaseBattleBg();
+    }
+    // Run inside every battle frame (the fixture's end-of-frame call).
+    static void InsideFrame() {
+        if (!active_) return;
+        const uint16_t song = EmuMapRead16(kSong);
+        if (EmuMapRead8(kSong) != 0 && (songs.empty() || songs.back() != song)) songs.push_back(song);
+        Frame();
+    }
+    static inline std::vector<uint16_t> scrolls;  // at each pass's first frame
+    static inline int portRequest = -1;           // at the first pass
+    static inline int songAtFirstPass = -1;
+    // The music the battle frames saw asked for (song, parameter), each once in a row: the
+    // stage rebuild's start record clears it before the change returns.
+    static inline std::vector<uint16_t> songs;
+
+private:
+    static void Frame() {
+        if (frame_ == 0 && EmuMapRead8(kPortRequest) == portBefore_) return;  // not sliding yet
+        if (frame_ >= kFramesAPass * static_cast<uint32_t>(passes_)) return;  // the slide is over
+        if (frame_ % kFramesAPass == 0) scrolls.push_back(EmuMapRead16(kScrollY));
         BattleBgManager* m = GfxGetBattleBgManager();
-        if (++seen == 1 && passes_ > 0) {
+        if (frame_ == 0) {
+            portRequest = EmuMapRead8(kPortRequest);
+            songAtFirstPass = EmuMapRead8(kSong);
             GfxReleaseBattleBg();
             m->drawers[kOut] = new BattleBgDrawer({0, 0, 480, 320, 0, 0, 480, 320}, 2);
             m->drawers[kIn] = new BattleBgDrawer({0, -320, 480, 320, 0, 0, 480, 320}, 3);
@@ -48,22 +75,16 @@ public:
             m->incomingIndex = kIn;
             m->flags |= 2;
         }
-        if (seen == passes_) m->drawers[kOut]->rect_.y = 100000;
-        emu::Put<16>(emu::kA, a);
-        emu::Put<16>(emu::kX, x);
+        if (++frame_ == kFramesAPass * static_cast<uint32_t>(passes_)) m->drawers[kOut]->rect_.y = 100000;
     }
-    static inline std::vector<uint16_t> scrolls;  // at each pass's wait
-    static inline int portRequest = -1;           // at the first pass
-
-private:
     static constexpr int kOut = 2, kIn = 3;
-    static inline int passes_ = 0, seen = 0;
+    static inline int passes_ = 0;
+    static inline uint32_t frame_ = 0;
+    static inline uint8_t portBefore_ = 0;
+    static inline bool active_ = false;
 };
 
-// The effects' palette copy and the background rows' blend, as they leave memory.
-void CopyPalette() {
-    for (uint32_t i = 0; i < 512; ++i) EmuMapWrite8(kCopy + i, EmuMapRead8(kWork + i));
-}
+// The background rows' blend, as it leaves memory.
 void BlendBackgroundRows() {
     const uint32_t amount[3] = {EmuMapRead8(0x02000014) & 31u, EmuMapRead8(0x02000016) & 31u, EmuMapRead8(0x02000018) & 31u};
     for (uint32_t e = 80; e < 128; ++e) {
@@ -81,8 +102,7 @@ class BackgroundChangeTest : public screen_setup_fixture::ScreenSetUpTest {
 protected:
     void SetUp() override {
         ScreenSetUpTest::SetUp();
-        PendingSetAction("BFxWaitFrames", Slide::WaitFrames);
-        PendingSetAction("BFxCopyBattlePalette", CopyPalette);
+        insideFrame = Slide::InsideFrame;
         PendingSetAction("BAnimBlendBgPalettes", BlendBackgroundRows);
     }
     static void Change(uint8_t fromLand) {
@@ -97,6 +117,8 @@ TEST_F(BackgroundChangeTest, SlidesToTheNextBackgroundAndRebuildsTheParty) {
     SetB(0x0200201E, 0x3F);
     SetB(0x02008961, 0xFF);
     SetB(0x0200E9C4, 1);
+    SetB(0x02006270, 0x33);
+    Fill(0x02005856, 0x280, 0xA5);
     Slide slide(5);
     Change(0x20);
     EXPECT_EQ(B(kLand), 0x21);
@@ -109,9 +131,14 @@ TEST_F(BackgroundChangeTest, SlidesToTheNextBackgroundAndRebuildsTheParty) {
     EXPECT_EQ(B(0x0200201E), 0);
     EXPECT_EQ(B(0x0200E9C4), 0);
     EXPECT_EQ(Slide::portRequest, 1);
-    EXPECT_EQ(PendingCallCount("BGfxRebuildStageScreen"), 1);
+    // The party side rebuilt: the start state reset, the start record applied and the
+    // window staging map cleared.
+    EXPECT_EQ(W(0x02006185), 0xFFFF);
+    EXPECT_EQ(B(0x02006270), 0xFF);
+    EXPECT_EQ(W(0x02005856), 0x01EE);
+    EXPECT_EQ(W(0x02005856 + 0x27E), 0x01EE);
     EXPECT_EQ(Calls("BAnimInitFigureTables").at(0), (std::vector<int64_t>{0x10, 0x0202}));
-    EXPECT_EQ(B(kSong), 0);  // no music change for this background
+    EXPECT_TRUE(Slide::songs.empty());  // no music change for this background
 }
 
 TEST_F(BackgroundChangeTest, NumberWrapsAndBackground34ScrollsFromFFE8) {
@@ -123,15 +150,16 @@ TEST_F(BackgroundChangeTest, NumberWrapsAndBackground34ScrollsFromFFE8) {
     Slide slide(4);
     Change(0x33);
     EXPECT_EQ(Slide::scrolls, (std::vector<uint16_t>{0xFFE8, 0xFFE7, 0xFFE6, 0xFFE5}));
-    EXPECT_EQ(B(kSong), 0x5A);
-    EXPECT_EQ(B(kSong + 1), 0xFF);
+    EXPECT_EQ(Slide::songs, (std::vector<uint16_t>{0xFF5A}));
 }
 
 TEST_F(BackgroundChangeTest, Background35ChangesTheMusicBeforeTheSlide) {
     Slide slide(2);
     Change(0x34);
-    EXPECT_EQ(B(kSong), 0x5A);
+    ASSERT_EQ(Slide::scrolls.size(), 2u);
     EXPECT_EQ(Slide::scrolls.front(), 0x0000);
+    EXPECT_EQ(Slide::songAtFirstPass, 0x5A);
+    EXPECT_EQ(Slide::songs, (std::vector<uint16_t>{0xFF5A}));
 }
 
 // Background 0x36 changes the music again only when its slide still runs at scroll 0xFFE0.
@@ -141,14 +169,15 @@ TEST_F(BackgroundChangeTest, Background36SecondSongNeedsThe33rdPass) {
     {
         Slide slide(32);
         Change(0x35);
-        EXPECT_EQ(B(kSong), 0);
+        EXPECT_TRUE(Slide::songs.empty());
         EXPECT_EQ(B(0x0200E9BB), 0xF3);
         EXPECT_EQ(B(0x02006255), 0);
     }
     Slide slide(33);
     Change(0x35);
-    EXPECT_EQ(Slide::scrolls.at(32), 0xFFE0);
-    EXPECT_EQ(B(kSong), 0x5B);
+    ASSERT_EQ(Slide::scrolls.size(), 33u);
+    EXPECT_EQ(Slide::scrolls.back(), 0xFFE0);
+    EXPECT_EQ(Slide::songs, (std::vector<uint16_t>{0xFF5B}));
     EXPECT_EQ(B(0x0200E9C2), 0);
 }
 
@@ -207,7 +236,7 @@ TEST_F(BackgroundChangeTest, SmallRoutines) {
     SetB(0x0200E9CE, 0);
     BGfxReloadMonstersWithDrop();
     EXPECT_EQ(PendingCallCount("BGfxLoadMonsterImages"), 1);
-    EXPECT_EQ(frames, 1 + 8 + 360 + 128);
+    EXPECT_EQ(frames, 1 + 4 + 8 + 360 + 128);  // the drop's tile map sent in four pieces
     EXPECT_EQ(W(0x0200ECC1), 90);
 }
 

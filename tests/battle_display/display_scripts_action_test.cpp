@@ -274,10 +274,14 @@ TEST_F(ActionScripts, HighCodesFoldAndCodes21To127RunTheCode19Handler) {
 }
 
 TEST_F(ActionScripts, AScriptWithoutItsEndByteStopsAfter4096Records) {
-    ActionScriptBuilder(1).Plant(false);  // zeros on: two-byte message records
-    SetB(0x0200E9CA, 1);                  // the messages ask for no hold
+    // 4096 one-byte records of the code that does nothing, then zeros: message records.
+    ActionScriptBuilder script(1);
+    for (int i = 0; i < 4096; ++i) script.Record({2});
+    script.Plant(false);
+    SetB(0x0200E9CA, 1);  // a message would ask for no hold
     Play(1);
-    EXPECT_EQ(PendingCallCount("BFxShowBattleMessage"), 4096);
+    EXPECT_EQ(W(0x0200008F), 0xA000 + 4096) << "every one of the 4096 records ran";
+    EXPECT_EQ(PendingCallCount("BFxShowBattleMessage"), 0) << "the message record after them did not";
     EXPECT_EQ(B(kHold), 0);
 }
 

@@ -4,10 +4,13 @@
 // back in the next battle.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "battle_display/frame_loop_harness.h"
+#include "battle_display/frame_steps_fixture.h"
+#include "battle_display/member_sheet_keeper.h"
 #include "common/pending_call.h"
 #include "game/battle_display/battle_display_command_entry.h"
 #include "game/battle_display/battle_frame_loop.h"
@@ -18,6 +21,7 @@
 #include "native/battle_native.h"
 #include "render/battle_drawers.h"
 #include "support/battle_display_state.h"
+#include "support/rom_image.h"
 
 namespace frame_loop_command_entry_test {
 
@@ -30,23 +34,40 @@ constexpr uint32_t kScript = 0x02002D6E;
 constexpr uint32_t kSoundHold = 0x0200E9C2, kHold = 0x0200E9C4, kBrightness = 0x0200E9CE;
 constexpr uint32_t kSave = 0x02000280, kCursors = 0x020088E3, kIdentity = 0x02002EC6;
 
-// The commands enter the battle screen and switch the drawers: both put back afterwards.
-class CommandEntry : public frame_loop_harness::FrameLoopTest {
+// The commands enter the battle screen and switch the drawers: both put back afterwards, and
+// so are the party's sheet states, the battle item list (outside the emulated map) and the items left waiting outside
+// the ring. The ROM image's action display scripts are all empty (each an end byte at the
+// start of its bank), so that the opening and results scripts play no runaway records.
+class CommandEntry : public frame_loop_harness::FrameLoopTestOn<frame_steps_test::FrameStepsRomTest> {
 protected:
     void SetUp() override {
-        frame_loop_harness::FrameLoopTest::SetUp();
+        FrameLoopTestOn::SetUp();
+        RomImageSandbox::At(0x08670000) = 0xFF;
         drawersWereOn_ = GfxIsBattleDrawActive() != 0;
-        // Waits of a few battle frames end the emulated frame as often, real or not.
-        PendingSetAction("BFxWaitFrames", [] {
-            for (uint32_t n = EmuGetA() & 0xFF; n > 0; --n) EmuEndFrame();
-        });
+        for (uint32_t i = 0; i < kItemListBytes; ++i) savedItemList_[i] = EmuRead8(EmuGetWorkArea() + i, 0);
+        SetItemList(0xFF);  // every record free
         for (uint32_t m = 0; m < 4; ++m) SetB(kQueue + m, 0xFF);
         Fill(kRing, 80, 0xFF);
     }
     void TearDown() override {
+        do {
+            Fill(kRing, 80, 0xFF);
+            BGfxDrainItemOverflow();
+        } while (EmuFlags & 1);
+        for (uint32_t i = 0; i < kItemListBytes; ++i) EmuWrite8(EmuGetWorkArea() + i, savedItemList_[i], 0);
         if (!drawersWereOn_) GfxSetBattleDrawers(0);
         BattleGfxBusyWord = 0;
-        frame_loop_harness::FrameLoopTest::TearDown();
+        FrameLoopTestOn::TearDown();
+    }
+
+    static constexpr uint32_t kItemListBytes = 288 * 5;
+    static void SetItemList(uint8_t fill) {
+        for (uint32_t i = 0; i < kItemListBytes; ++i) EmuWrite8(EmuGetWorkArea() + i, fill, 0);
+    }
+    static std::vector<uint8_t> ItemListRecord(uint32_t n) {
+        std::vector<uint8_t> out(5);
+        for (uint32_t i = 0; i < 5; ++i) out[i] = static_cast<uint8_t>(EmuRead8(EmuGetWorkArea() + 5 * n + i, 0));
+        return out;
     }
 
     static void Run(uint32_t code) {
@@ -62,7 +83,9 @@ protected:
 
 private:
     BattleDisplayStateKeeper displayState_;
+    MemberSheetKeeper memberSheets_;
     bool drawersWereOn_ = false;
+    std::array<uint8_t, kItemListBytes> savedItemList_{};
 };
 
 TEST_F(CommandEntry, CodesPastTheTableActAsTheLastAndBitSevenIsDropped) {
@@ -102,7 +125,7 @@ TEST_F(CommandEntry, StartingTheDisplayEntersTheBattleScreenAndRunsOneFrame) {
     EXPECT_NE(GfxIsBattleDrawActive(), 0);
     EXPECT_EQ(EmuScreenMode, 6);
     EXPECT_EQ(EmuRegisterFileHost()[kEmuRegDataBank], 0x7E);
-    EXPECT_EQ(frames, 1) << "the screen set-up is not built: its frames are not counted here";
+    EXPECT_EQ(frames, 2 + 38 + 1) << "the screen set-up's frames (two, then the reveal's 38), then one";
 }
 
 TEST_F(CommandEntry, ReadyMemberJoinsTheQueueBehindTheOthers) {
@@ -149,20 +172,20 @@ TEST_F(CommandEntry, AGainedItemGoesIntoTheRingRecordOfTheWriteCounter) {
 
 // The ring record the write counter names still holds an item the merge has not taken.
 TEST_F(CommandEntry, ATakenRingRecordIsMergedFirstAndNeverOverwritten) {
-    // A merge that takes the queued record frees it for the new one.
-    PendingSetAction("BMenuMergePendingItems", [] {
-        EmuMapWrite8(kRing + 5 * (EmuMapRead8(kRingRead) & 15), 0xFF);
-        EmuMapWrite8(kRingRead, EmuMapRead8(kRingRead) + 1);
-    });
+    // The merge takes the queued record into the free item list, which frees it for the new one.
     QueueItem(0x20, 1);
     SetB(kRingWrite, 0x10);  // back onto record 0, not merged yet
     QueueItem(0x21, 2);
+    EXPECT_EQ(ItemListRecord(0), (std::vector<uint8_t>{0x20, 0x11, 0x22, 0x01, 0x33}));
+    EXPECT_EQ(ItemListRecord(1), std::vector<uint8_t>(5, 0xFF)) << "the new item waits in the ring";
+    EXPECT_EQ(B(kRingRead), 1);
     EXPECT_EQ(RingRecord(0), (std::vector<uint8_t>{0x21, 0x11, 0x22, 0x02, 0x33}));
     EXPECT_EQ(B(kRingWrite), 0x11);
 }
 
 TEST_F(CommandEntry, AnItemTheMergeCannotMakeRoomForWaitsAndComesInLaterInOrder) {
     // The merge cannot place anything (the battle item list is full): the ring stays as it is.
+    SetItemList(0x00);
     for (uint32_t n = 0; n < 16; ++n) QueueItem(static_cast<uint8_t>(0x40 + n), 1);
     EXPECT_EQ(B(kRingWrite), 16);
     QueueItem(0x60, 3);
@@ -224,12 +247,12 @@ TEST_F(CommandEntry, ResultsChangeTheMusicAndRunTheirDisplayScript) {
         SetB(0x02001305, 0x20);
         SetB(kHold, 1);
         frames = 0;
-        const size_t commandsBefore = Calls("BGfxRunDisplayCommand").size();
+        SetW(0x02000076, 0);
         Run(8);
         EXPECT_EQ(Bytes(kScript, 5), (std::vector<uint8_t>{0x0F, 0x01, 0x00, 0x00, 0xFF}));
-        EXPECT_EQ(Calls("BGfxRunDisplayCommand").size(), commandsBefore + 1) << "the script's one display command";
+        EXPECT_EQ(W(0x02000076), 0x2D6E + 4) << "the script's one display command, then its end byte";
         EXPECT_EQ(B(0x02006260), 1);
-        EXPECT_EQ(frames, 1 + 2 + 4) << "menus, two frames, the script's closing frames";
+        EXPECT_EQ(frames, 1 + 2 + 4 + 4) << "menus, two frames, the action display's opening frames, the script's closing frames";
         if (quiet) {
             EXPECT_EQ(B(0x02006257), 0);
             EXPECT_EQ(B(0x02001305), 0x20) << "no music change";

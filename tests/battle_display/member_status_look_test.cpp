@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle_display/frame_steps_fixture.h"
+#include "battle_display/member_sheet_keeper.h"
 #include "game/battle_display/battle_frame_steps.h"
 #include "machine/cpu_ops.h"
 #include "native/battle_pointers.h"
@@ -37,6 +38,8 @@ protected:
         savedCounter_ = *BattlePortFrameCounter;
         *BattlePortFrameCounter = 0;
         GfxResetBattleSheets();
+        // No colour set on the members' sheets, whatever an earlier battle load left.
+        for (int m = 0; m < kPartySheetCount; ++m) GfxGetSheetState(18 + m)->colorSet = 0;
         // Base colours 0x0100 + n, the palette all 0x7777.
         for (uint32_t y = 0; y < 128; y += 32) {
             for (uint32_t n = 0; n < 12; ++n) SetW(kBase + y + 2 * n, 0x0100 + n);
@@ -65,6 +68,7 @@ protected:
     }
 
 private:
+    MemberSheetKeeper memberSheets_;
     uint16_t savedCounter_ = 0;
 };
 

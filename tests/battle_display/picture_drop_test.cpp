@@ -39,20 +39,26 @@ TEST_F(PictureDropTest, WholeEffectTakesItsFramesAndLeavesTheScreenDark) {
     SetW(0x020080A3, 0x0040);
     SetB(0x02007ED4, 0x12);
     SetB(0x02007EF3, 0x34);
-    SnapshotAt("BGfxQueueVramTransfer");
+    for (uint32_t i = 0; i < 40; ++i) SetB(0x020079F2 + i, 0x40 + i);  // a figure order to take
+    // Work RAM at the frame that sends the tile map's first piece.
+    snapshot.clear();
+    framesAtSnapshot = -1;
+    insideFrame = [] {
+        if (VramWord(0x4000) == 0xB000) Snapshot();
+    };
     BGfxPlayPictureDrop();
-    EXPECT_EQ(frames, 1 + 8 + 360 + 128 + 3 * 16);
+    EXPECT_EQ(frames, 1 + 4 + 8 + 360 + 128 + 3 * 16);  // the tile map sent in four pieces
     EXPECT_EQ(X(), 0x016Du);
 
-    // The layer's tile map as it was sent: a 16 x 16 block of tiles from 0xB000.
+    // The layer's tile map as it was sent to VRAM word 0x4000, 0x1000 bytes: a 16 x 16 block
+    // of tiles from 0xB000.
     ASSERT_FALSE(snapshot.empty());
-    EXPECT_EQ(Calls("BGfxQueueVramTransfer").at(0), (std::vector<int64_t>{0x7F, 0xC400, 0x4000}));
-    EXPECT_EQ(SeenWord(0x02000010), 0x1000);
     for (uint32_t row = 0; row < 64; ++row)
         for (uint32_t col = 0; col < 32; ++col) {
             const uint16_t expected = row < 16 && col < 16 ? 0xB000 + 16 * row + col : 0xB000;
-            ASSERT_EQ(SeenWord(kLayer + 64 * row + 2 * col), expected) << row << ", " << col;
+            ASSERT_EQ(VramWord(0x4000 + 32 * row + col), expected) << row << ", " << col;
         }
+    EXPECT_EQ(VramWord(0x4800), 0) << "nothing past the block";
 
     // Every entry made its 24 steps: each picture word keeps the bits no mask cleared.
     for (uint32_t k = 0; k < 16; ++k) {
@@ -81,7 +87,9 @@ TEST_F(PictureDropTest, WholeEffectTakesItsFramesAndLeavesTheScreenDark) {
     EXPECT_EQ(B(0x02008951), 0x10);
     EXPECT_EQ(B(0x0200009A), 1);
     EXPECT_EQ(B(0x0200625E), 1);
-    EXPECT_EQ(Seen(0x02007ADF), 1);  // the figure order held (the frame's sort takes it back)
+    // The figure order was marked waiting: the next frame's sprites took it over.
+    EXPECT_EQ(B(0x02007ADF), 0);
+    for (uint32_t i = 0; i < 40; ++i) EXPECT_EQ(B(0x02007A1A + i), 0x40 + i) << i;
     EXPECT_EQ(Bytes(0x02004001, 4), (std::vector<uint8_t>(4, 0xFF)));
     EXPECT_EQ(B(0x02007E34), 0x12);
     EXPECT_EQ(B(0x02007E53), 0x34);
@@ -90,7 +98,7 @@ TEST_F(PictureDropTest, WholeEffectTakesItsFramesAndLeavesTheScreenDark) {
 TEST_F(PictureDropTest, AlreadyDarkScreenEndsAfterThePause) {
     SetB(0x02008943, 0xFF);
     BGfxPlayPictureDrop();
-    EXPECT_EQ(frames, 1 + 8 + 360 + 128);
+    EXPECT_EQ(frames, 1 + 4 + 8 + 360 + 128);  // the tile map sent in four pieces
     EXPECT_EQ(B(0x02008943), 0xAF);
 }
 

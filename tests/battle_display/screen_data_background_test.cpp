@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "battle_display/frame_steps_fixture.h"
-#include "battle_display/screen_data_stand_ins.h"
 #include "game/battle_display/battle_screen_data.h"
 #include "machine/cpu_ops.h"
 #include "machine/dma.h"
@@ -36,7 +35,6 @@ protected:
         FrameStepsTest::SetUp();
         savedWindow_ = EmuObjVramWindow;
         EmuSetObjVramWindow(0, 0, 1);
-        PendingSetAction("BGfxQueueVramTransfer", screen_data_stand_ins::QueueVramTransfer);
     }
     void TearDown() override {
         EmuObjVramWindow = savedWindow_;

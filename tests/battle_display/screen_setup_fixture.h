@@ -1,26 +1,31 @@
 // Fixture of the screen set-up and background change tests: the display script fixture
 // (work RAM, internal RAM, VRAM and the ROM image put back; real battle frames counted)
-// with the host display state kept, the queued VRAM transfer copying at once, and the
-// battle frames of the reveal and the waits played by the real frame wait.
+// with the host display state and the party's sheet states kept; the queued VRAM
+// transfers, the reveal and the waits play real battle frames.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "battle_display/display_scripts_fixture.h"
-#include "battle_display/screen_data_stand_ins.h"
+#include "battle_display/member_sheet_keeper.h"
 #include "common/pending_call.h"
 #include "machine/memory_map.h"
 #include "support/battle_display_state.h"
+#include "support/rom_image.h"
 
 namespace screen_setup_fixture {
 
 class ScreenSetUpTest : public display_scripts_test::DisplayScriptsTest {
 protected:
+    // Every action display script of the zero ROM image starts at offset 0 of its bank: an
+    // end byte there makes them all empty, so that an opening script plays no runaway
+    // records of zeros.
     void SetUp() override {
         DisplayScriptsTest::SetUp();
-        PendingSetAction("BGfxQueueVramTransfer", screen_data_stand_ins::QueueVramTransfer);
+        RomImageSandbox::At(kActionScriptBank) = 0xFF;
     }
+    static constexpr uint32_t kActionScriptBank = 0x08670000;
 
     // Work RAM as it stood at the first call of a pending name (filled by Snapshot).
     static inline std::vector<uint8_t> snapshot;
@@ -50,6 +55,7 @@ protected:
 
 private:
     BattleDisplayStateKeeper displayState_;
+    MemberSheetKeeper memberSheets_;
 };
 
 }  // namespace screen_setup_fixture

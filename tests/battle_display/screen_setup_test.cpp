@@ -27,20 +27,20 @@ constexpr uint32_t kSetUpActive = 0x0200625F;
 
 class SetUpTest : public screen_setup_fixture::ScreenSetUpTest {
 protected:
-    // Work RAM as the first battle frame after the opening script sees it.
-    static inline int scriptCallsBefore = 0;
+    // Work RAM as the first battle frame after the opening script sees it: the script is laid
+    // and played (its actions are empty) before the reveal's frames.
     static void SnapshotAfterScript() {
-        if (PendingCallCount("BGfxRunDisplayCommand") > scriptCallsBefore) Snapshot();
+        if (B(kScript + 8) == 0xFF && B(kSetUpActive) != 0) Snapshot();
     }
     static void SetUpScreen() {
-        scriptCallsBefore = PendingCallCount("BGfxRunDisplayCommand");
+        SetB(kScript + 8, 0);
         snapshot.clear();
         framesAtSnapshot = -1;
         insideFrame = SnapshotAfterScript;
         BGfxSetUpScreen();
     }
-    // The monster masks as the battle logic leaves them when the set-up reaches its last
-    // palette step.
+    // The monster masks as the battle logic leaves them when the set-up orders its figures
+    // for the opening.
     static void PlantMasks() {
         EmuMapWrite8(kMonsterMask, 0x5A);
         EmuMapWrite8(kFigureMask, 0x3C);
@@ -59,14 +59,16 @@ TEST_F(SetUpTest, BuildsTheScreenTablesWithItsNeighboursPending) {
     EXPECT_EQ(B(0x0200EC8D), 5);
     EXPECT_EQ(B(kDisplayMask), 0xFF);
 
+    // The opening script played to its end byte, the battle palette copied for its effects.
+    EXPECT_EQ(W(0x02000076), 0x2D6E + 8);
+    EXPECT_EQ(Bytes(0x02007BD4, 0x200), Bytes(0x02007DD4, 0x200));
+
     // The pending neighbours in the order of the steps.
-    const std::vector<std::string> expected = {"BAnimFillVramZero",     "BGfxBuildWaveTables",    "BGfxLoadMonsterImages",
-                                               "BAnimUpdateFigureOrder", "BFxResetPaletteEffects", "BGfxRunDisplayCommand",
-                                               "BAnimInitFigureTables"};
+    const std::vector<std::string> expected = {"BAnimFillVramZero", "BGfxBuildWaveTables", "BGfxLoadMonsterImages",
+                                               "BAnimUpdateFigureOrder", "BAnimInitFigureTables"};
     std::vector<std::string> seen;
     for (const std::string& name : PendingOrder({"BAnimFillVramZero", "BGfxBuildWaveTables", "BGfxLoadMonsterImages",
-                                                 "BAnimUpdateFigureOrder", "BFxResetPaletteEffects",
-                                                 "BGfxRunDisplayCommand", "BAnimInitFigureTables"}))
+                                                 "BAnimUpdateFigureOrder", "BAnimInitFigureTables"}))
         if (seen.empty() || seen.back() != name) seen.push_back(name);
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(Calls("BAnimFillVramZero").at(0), (std::vector<int64_t>{0x6000, 0x0400}));
@@ -74,8 +76,7 @@ TEST_F(SetUpTest, BuildsTheScreenTablesWithItsNeighboursPending) {
 }
 
 TEST_F(SetUpTest, GivesTheSpritesShadowBytesAndLineTablesTheirStartValues) {
-    SnapshotAt("BGfxRunDisplayCommand");
-    BGfxSetUpScreen();
+    SetUpScreen();
     ASSERT_FALSE(snapshot.empty());
     for (uint32_t e = 0; e < 128; ++e) {
         const uint32_t a = 0x02000300 + 4 * e;
@@ -129,7 +130,7 @@ TEST_F(SetUpTest, GivesTheSpritesShadowBytesAndLineTablesTheirStartValues) {
 }
 
 TEST_F(SetUpTest, OpeningScriptOrderFollowsTheFormationFlags) {
-    PendingSetAction("BFxResetPaletteEffects", PlantMasks);
+    PendingSetAction("BAnimUpdateFigureOrder", PlantMasks);
     for (uint8_t nibble = 0; nibble < 16; ++nibble) {
         SetB(kFormationFlags, 0xA0 | nibble);
         SetUpScreen();
@@ -158,7 +159,6 @@ TEST_F(SetUpTest, SpecialFormations) {
 
     // The grey formation: the whole palette greyed, then the party's colours kept as base.
     PendingReset();
-    PendingSetAction("BGfxQueueVramTransfer", screen_data_stand_ins::QueueVramTransfer);
     SetW(kFormation, 0x01E5);
     SetB(0x02006255, 0);
     PendingSetAction("BAnimScalePalette", [] {
@@ -182,7 +182,7 @@ TEST_F(SetUpTest, MonsterMaskIsTheComplementOfTheCombatantBits) {
 TEST_F(SetUpTest, RevealTakesThirtyEightFramesThenLetsTheBattleRun) {
     SetUpScreen();
     ASSERT_GE(framesAtSnapshot, 0);
-    EXPECT_EQ(Seen(kHold), 1);
+    EXPECT_EQ(Seen(kHold), 0) << "raised for the script, let go when its action display ends";
     EXPECT_EQ(Seen(kSetUpActive), 1);
     EXPECT_EQ(frames - framesAtSnapshot + 1, 38);  // the snapshot frame is the first
     EXPECT_EQ(B(0x0200E9CB), 0);

@@ -8,6 +8,7 @@
 
 #include "battle_display/figure_rom_fixture.h"
 #include "battle_display/frame_loop_harness.h"
+#include "battle_display/member_sheet_keeper.h"
 #include "game/battle_display/battle_frame_loop.h"
 #include "machine/memory_map.h"
 #include "render/char_sheets.h"
@@ -44,6 +45,7 @@ protected:
     }
 
 private:
+    MemberSheetKeeper memberSheets_;
     int32_t savedParams_[4]{};
 };
 
