@@ -158,7 +158,7 @@ TEST_F(SetUpBattle, AStageDisplayValueRunsTheStageScriptInstead) {
     const uint8_t expected[5] = {0x12, 0x05, 0xFF, B(0x02003A75), 0xFF};
     for (uint32_t i = 0; i < 5; ++i) EXPECT_EQ(g_starts[0].script[i], expected[i]) << i;
     for (uint32_t x = 0; x <= 18; x += 2)
-        if (x != 0 && x != 2) EXPECT_EQ(B(0x02003219 + x), 0xFF) << "no start gauges, " << x;
+        if (x != 0 && x != 2) { EXPECT_EQ(B(0x02003219 + x), 0xFF) << "no start gauges, " << x; }
 }
 
 TEST_F(SetUpBattle, Formation471StartsAChainedBattle) {
@@ -208,10 +208,11 @@ TEST_F(SetUpBattle, TheStartMessageFollowsTheArrangementAndTheFirstStrike) {
             const uint8_t byCode[4] = {0, 35, 37, 36};
             const uint8_t message = firstStrike ? 34 : byCode[code];
             // The start gauges are rolled after the arrangement and the first strike.
-            if (firstStrike || code == 3)
+            if (firstStrike || code == 3) {
                 EXPECT_EQ(B(0x02003219), 0xFF) << int(code) << " " << int(frame);
-            else if (code != 0)
+            } else if (code != 0) {
                 EXPECT_EQ(B(0x02003219) % 8, 1) << int(code) << " " << int(frame);
+            }
             const auto actions = GlobalActions();
             if (message == 0) {
                 EXPECT_TRUE(actions.empty()) << int(code) << " " << int(frame);

@@ -154,7 +154,7 @@ TEST_F(BattleStateCommands, Command39ShowsTheValuesItHas) {
         for (size_t i = 0; i < std::min(g_shown.size(), want.size()); ++i) {
             EXPECT_EQ(g_shown[i].message, want[i].message) << i;
             EXPECT_EQ(g_shown[i].first, want[i].first) << i;
-            if (i > 0) EXPECT_EQ(g_shown[i].second, want[i].second) << i;
+            if (i > 0) { EXPECT_EQ(g_shown[i].second, want[i].second) << i; }
         }
         EXPECT_EQ(B(0x02002D6E), 2);
         EXPECT_EQ(B(0x02002D72), 0xFF);

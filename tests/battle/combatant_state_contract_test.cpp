@@ -117,7 +117,7 @@ TEST_F(ContractTest, PerCombatantRoutinesKeepX) {
         const auto after = CallUnderContract(
             c.routine, Regs(0, static_cast<uint16_t>(c.x)),
             Contract().Reads(kXLo).Keeps(c.kept).Undefined((kA | kX | kY | kCarry) & ~c.kept));
-        if (c.routine == BtlUpdateCommandAvailability) EXPECT_EQ(after.regs.y, 2);
+        if (c.routine == BtlUpdateCommandAvailability) { EXPECT_EQ(after.regs.y, 2); }
     }
 }
 

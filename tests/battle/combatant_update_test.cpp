@@ -113,7 +113,7 @@ TEST_F(CombatantUpdateTest, AbsentCombatantsAreLeftAlone) {
     EXPECT_EQ(B(0x020032E0 + 6), 0x80);
     EXPECT_EQ(B(kFlag + 6), 0xFE);
     for (const PendingCallRecord& r : PendingCallLog())
-        if (!r.args.empty()) EXPECT_NE(r.args.back(), 6) << r.name;
+        if (!r.args.empty()) { EXPECT_NE(r.args.back(), 6) << r.name; }
 }
 
 TEST_F(CombatantUpdateTest, ResetClearsTurnBitsAndRestartsTheGauge) {

@@ -326,7 +326,7 @@ TEST_F(MainLoop, AnswersThatGoOnOpenTheScriptGatesAndClearTheRunnerBit) {
         EXPECT_EQ(g_gates.gate1, goesOn ? 0xFFFF : 0) << goesOn;
         EXPECT_EQ(g_gates.gate2, goesOn ? 0xFFFF : 0x0102) << goesOn;
         EXPECT_EQ(g_gates.flags, goesOn ? 0x80 : 0x81) << goesOn;
-        if (goesOn) EXPECT_EQ(g_gates.hold, 0) << "the idle pass marks it";
+        if (goesOn) { EXPECT_EQ(g_gates.hold, 0) << "the idle pass marks it"; }
         EXPECT_EQ(g_gates.queued, goesOn ? std::vector<uint16_t>{} : std::vector<uint16_t>{0x1B23}) << goesOn;
     }
 }

@@ -103,7 +103,7 @@ TEST_F(OutcomeCheck, TheFirstConditionThatHoldsDecidesTheAnswerAndTheEnding) {
         EXPECT_EQ(battletest::DisplayScriptWatch::BattleFrames(), (c.closedOut ? 32 : 0) + resultsFrames) << c.what;
         EXPECT_EQ(ResultsRan(), c.results) << c.what;
         EXPECT_EQ(PendingCallCount("MenuBestiaryRecordSpecialEnd"), c.bestiary ? 1 : 0) << c.what;
-        if (answer == 3) EXPECT_EQ(B(kTimer), c.endFlags) << c.what << ": the end flags reach the event byte";
+        if (answer == 3) { EXPECT_EQ(B(kTimer), c.endFlags) << c.what << ": the end flags reach the event byte"; }
         TearDown();
         SetUp();
     }

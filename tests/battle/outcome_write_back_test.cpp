@@ -104,7 +104,7 @@ TEST_F(WriteBack, TheWagerTakesOneFromEverySlotOfItsItemAndOnlyOnce) {
         EXPECT_EQ(B(kItems + 9), c.taken ? 0xFF : 0x05);
         EXPECT_EQ(B(kCounts + 9), c.taken ? 0 : 0x81);
         EXPECT_EQ(B(kCounts + 4), 0x02) << "bit 8 decides the item too";
-        if (c.taken) EXPECT_EQ(B(kWagerLow), 0xFF) << "the wager is marked taken";
+        if (c.taken) { EXPECT_EQ(B(kWagerLow), 0xFF) << "the wager is marked taken"; }
 
         for (uint32_t slot = 0; slot < 288; ++slot) ListRecord(slot, B(kItems + slot), B(kCounts + slot));
         BtlSetWriteBackResults();
@@ -122,7 +122,7 @@ TEST_F(WriteBack, TheTrackedHpAndTheEventBytesGoBack) {
     SetW(0x02003BF4 + 10, 0x0123);
     BtlSetWriteBackResults();
     for (uint32_t i = 0; i < 20; ++i)
-        if (i != 10 && i != 11) EXPECT_EQ(B(0x02001DC9 + i), 0xA0 + i) << i;
+        if (i != 10 && i != 11) { EXPECT_EQ(B(0x02001DC9 + i), 0xA0 + i) << i; }
     EXPECT_EQ(W(0x02001DC9 + 10), 0x0123) << "the tracked HP, through its copy";
     EXPECT_EQ(B(0x02001DC9 + 20), 0) << "20 bytes only";
 }

@@ -145,7 +145,7 @@ TEST_F(SecondTable, EachMemberChangesWhatItsRowStates) {
             const uint32_t y = Run(value, row.attacker);
             EXPECT_EQ(ChangesSince(diff), Bytes(changes));
             EXPECT_EQ(y, row.y);
-            if (row.draw == kNoDraw) EXPECT_EQ(B(kRandomIndex), index);
+            if (row.draw == kNoDraw) { EXPECT_EQ(B(kRandomIndex), index); }
         }
     }
 }

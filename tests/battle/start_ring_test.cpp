@@ -117,7 +117,7 @@ TEST_F(ReadyTurnStart, APartyMembersFirstOrdinaryCommandIsShownWithItsTargets) {
             EXPECT_EQ(g_shown.targets, 0x0300) << c.what << ": the first action's targets only";
             EXPECT_EQ(W(0x02003A32), 0x10) << c.what << ": one record from a fresh queue";
         }
-        if (c.command >= 0 && c.command < 0x1E) EXPECT_EQ(B(0x02002D6F), c.command) << c.what;
+        if (c.command >= 0 && c.command < 0x1E) { EXPECT_EQ(B(0x02002D6F), c.command) << c.what; }
         const bool suspends = c.command == 0x16 && c.requests != 0;
         EXPECT_EQ(W(0x02003F28), c.records ? 0x0016 : 0x0012) << c.what;
         EXPECT_EQ(W(0x02003F2A), c.records ? 0x0300 : 0) << c.what;

@@ -377,7 +377,7 @@ TEST_F(StatusSetRestoreTest, OtherwiseTheOrdinaryMaskApplies) {
         Recalc();
         EXPECT_EQ(W(kStatusSet1 + 4), c.restoresFirst ? 0x00F0 : 0x0010);
         EXPECT_EQ(W(kStatusSet2 + 4), c.restoresSecond ? 0xFF00 : 0x0000);
-        if (!c.restoresFirst) EXPECT_EQ(W(kStatus1 + 4) & 0x0020, 0x0020);  // the narrowed set kept it
+        if (!c.restoresFirst) { EXPECT_EQ(W(kStatus1 + 4) & 0x0020, 0x0020); }  // the narrowed set kept it
     }
     // Monsters never take the kept sets, whatever their sheet.
     Prepare(8);

@@ -391,8 +391,8 @@ TEST_F(TurnRunner, ThePartysPerformedActionsAreRecordedForReplay) {
         EXPECT_EQ(W(0x02003F20), c.record1) << c.what;
         EXPECT_EQ(W(0x02003F24), c.record2) << c.what;
         EXPECT_EQ(W(0x02003F28), c.record3) << c.what;
-        if (c.record1 == c.action) EXPECT_EQ(W(0x02003F22), 0x0300) << c.what;
-        if (c.record2 == c.action) EXPECT_EQ(W(0x02003F26), 0x0300) << c.what;
+        if (c.record1 == c.action) { EXPECT_EQ(W(0x02003F22), 0x0300) << c.what; }
+        if (c.record2 == c.action) { EXPECT_EQ(W(0x02003F26), 0x0300) << c.what; }
     }
 }
 

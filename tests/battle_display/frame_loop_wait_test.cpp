@@ -59,7 +59,7 @@ TEST_F(Wait, TheHoldByteKeepsTheBattleLogicStill) {
         EXPECT_EQ(EmuStackPointer, stack);
         EXPECT_EQ(frames, 1);
         EXPECT_EQ(W(kStepCounter), hold != 0 ? 0 : 1) << int(hold);
-        if (hold != 0) EXPECT_EQ(EmuGetA() & 0xFF, hold);
+        if (hold != 0) { EXPECT_EQ(EmuGetA() & 0xFF, hold); }
         EXPECT_EQ(EmuGetX(), 0x1234u);
         EXPECT_EQ(EmuGetY(), 0x5678u);
     }

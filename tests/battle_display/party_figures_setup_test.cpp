@@ -91,7 +91,7 @@ TEST_F(PartyFigureSetUp, ArrangementCases) {
         for (uint32_t n = 0; n < 4; ++n) {
             // The last projected x differs from the home x before any shift.
             const uint16_t home = c.code == 7 ? 0x170 : (c.code == 1 ? 0x90 : c.want.x[n]);
-            if (!c.shiftFlags) EXPECT_EQ(W(kProjected + 32 * n), home + 1) << n;
+            if (!c.shiftFlags) { EXPECT_EQ(W(kProjected + 32 * n), home + 1) << n; }
             EXPECT_EQ(B(kRecords + 32 * n + 23), c.shiftFlags) << n;
         }
     }

@@ -61,7 +61,7 @@ TEST_F(FigureSheetBuild, EveryTileIsBlankOrTheArrangedTileSwappedOnlyInItsTwoBlo
     const std::pair<uint32_t, uint16_t> spots[] = {{0, 0x0AE0}, {4, 0x0B20},  {6, 0x0B80},   {10, 0x0000},
                                                    {31, 0x0080}, {106, 0x12C0}, {242, 0x1460}, {255, 0x1360}};
     for (const auto& [t, off] : spots)
-        if (t != 31) EXPECT_EQ(TileAt(sheet + 32 * t), V(Tile(18, off))) << t;
+        if (t != 31) { EXPECT_EQ(TileAt(sheet + 32 * t), V(Tile(18, off))) << t; }
     int blanks = 0;
     for (uint32_t t = 0; t < 256; ++t) {
         const std::vector<uint8_t> tile = TileAt(sheet + 32 * t);
@@ -187,7 +187,7 @@ TEST_F(PoseStaging, RowWipeOverTheCountdown) {
             const uint32_t s = 0x0201A000 + 0x80 * n;
             for (uint32_t k = 0; k < 4; ++k)
                 for (uint32_t b = 0; b < 64; ++b) ASSERT_EQ(B(s + kPlaces[k] + b), Want(n, 5, c, k, b)) << k << " " << b;
-            if (c != 0) EXPECT_EQ(W(0x0200003A), c & 7);
+            if (c != 0) { EXPECT_EQ(W(0x0200003A), c & 7); }
             EXPECT_EQ(EmuGetA(), n);
         }
     }

@@ -94,7 +94,7 @@ TEST_F(FigureSheetUpdate, TheStatusPicksTheGraphicAndTheFlagKeeps0x12) {
         EXPECT_EQ(B(kLoaded + 1), c.want);
         EXPECT_EQ(SheetGraphic(1), c.rebuilt ? c.want : 0xEE);
         EXPECT_EQ(B(kHidden + 1), c.rebuilt ? 0 : 1);
-        if (c.rebuilt) EXPECT_EQ(GfxGetPartySheet(1)->battleGraphic, c.want);
+        if (c.rebuilt) { EXPECT_EQ(GfxGetPartySheet(1)->battleGraphic, c.want); }
         EXPECT_EQ(B(kRotation), 2);
         EXPECT_EQ(B(kBusy + 32), 0);
     }

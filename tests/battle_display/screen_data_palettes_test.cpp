@@ -106,7 +106,7 @@ TEST_F(BattlePalettes, SetUpSendsGraphicsAndWritesTheColours) {
     EXPECT_EQ(Bytes(0x06000000 + 2 * 0x7000 + 0xA60, 0x15A0), RomImageSandbox::Read(0x0872D618 + 0xA60, 0x15A0));
 
     for (uint32_t e = 0; e < 16; ++e)
-        if (e != 3) EXPECT_EQ(W(Entry(e)), W(0x0879E196 + 2 * e)) << e;
+        if (e != 3) { EXPECT_EQ(W(Entry(e)), W(0x0879E196 + 2 * e)) << e; }
     EXPECT_EQ(W(Entry(3)), 0x1357) << "the configured text colour";
     const uint16_t brightened[] = {0x2108, 0x7FFF, 0x7BDE, 0x2529, 0x7D08, 0x211F, 0x6739};
     for (uint32_t i = 0; i < 7; ++i) EXPECT_EQ(W(Entry(33 + i)), brightened[i]) << i;

@@ -140,7 +140,7 @@ TEST_F(EffectCommands, ASpriteGroupWithNoListedSlotIsRefusedAndWritesNoSlot) {
     for (uint32_t block : {kBlockP, kBlockA, kBlockB, kBlockC})
         for (uint32_t i = 0; i < 0x550; ++i) {
             const uint8_t kept = block == kBlockB && i % 16 == 10 ? 0x7F : 0xFF;
-            if (i < 0x500 || i >= 0x510) ASSERT_EQ(B(block + i) & kept, 0) << std::hex << block << " + " << i;
+            if (i < 0x500 || i >= 0x510) { ASSERT_EQ(B(block + i) & kept, 0) << std::hex << block << " + " << i; }
         }
     EXPECT_EQ(W(0x02007AC9), 0x0500);
     EXPECT_EQ(W(0x02000078), 0x2C6E + 16);

@@ -10,11 +10,6 @@ namespace {
 
 constexpr uint32_t kHostBytes = 1480;
 
-uint32_t Slot() { return EmuMapRead16(kActingMember); }
-// A pending routine's stand-in answers through the pending entry, which puts the answer
-// into the register (or the carry) after the stand-in has run.
-void Answer(const char* name, uint32_t v) { PendingSetAnswer(name, v); }
-
 void PublishBusy() { EmuMapWrite8(0x02002F41, 1); }
 
 }  // namespace

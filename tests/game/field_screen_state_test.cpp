@@ -141,7 +141,7 @@ TEST_F(ScreenStateTest, TheColourFadeRisesFallsWrapsAndEnds) {
         GfxGetFixedColour(&kind, &red, &green, &blue);
         const bool tint = (c.fixed & 0x1F) != 0 && (c.fixed & 0xE0) != 0;
         EXPECT_EQ(kind, tint ? 1 : -1);
-        if (tint) EXPECT_FLOAT_EQ(green, (c.fixed & 0x40) ? (c.fixed & 0x1F) / 31.0f : 0.0f);
+        if (tint) { EXPECT_FLOAT_EQ(green, (c.fixed & 0x40) ? (c.fixed & 0x1F) / 31.0f : 0.0f); }
     }
     // A falling fade at level 0 ends: the final values take over.
     SetB(0x0200004B, 0x05);
