@@ -1734,3 +1734,16 @@ namespace wram::btl {
 // Byte offset of the effect table row a layout start adds its row to.
 inline constexpr EmuWord kEffectRowBase{0x0200001E};
 }  // namespace wram::btl
+
+// Action display sequences
+namespace wram {
+// The sequence masks of display commands 18-20: presence before the change, the first
+// (leaving) and second (appearing) monster masks the sequence operations read, and the
+// presence after the change.
+inline constexpr EmuByte kSequencePresenceBefore{0x0200E9CF};
+inline constexpr EmuByte kSequenceFirstMask{0x0200E9D0};
+inline constexpr EmuByte kSequenceSecondMask{0x0200E9D1};
+inline constexpr EmuByte kSequencePresenceAfter{0x0200E9D2};
+// Step of the blink between two monster sets (0-31).
+inline constexpr EmuByte kMonsterSetBlinkStep{0x0200EC88};
+}  // namespace wram

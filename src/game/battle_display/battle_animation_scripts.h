@@ -20,6 +20,9 @@ void BAnimScalePalette();
 void BAnimInitFigureTables();
 // A = sound effect, byte 0x02000010 = its parameter: one battle sound request.
 void BAnimRequestSoundEffect();
+// A low = mask: A = index of its lowest set bit counted from the word at 0x02000000, AND 7;
+// 0 when none is found. X changed.
+void BAnimLowestBitIndex();
 // Words 0x02000014, 0x02000016, 0x02000018: red, green and blue amounts of the blend.
 void BAnimPrepareBlend();
 // A = colour less the prepared amounts, each field stopping at 0.

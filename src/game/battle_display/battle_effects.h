@@ -35,6 +35,8 @@ void BFxSaveDisplayFlags();
 void BFxRestoreDisplayFlags();
 // A (8-bit) = frames: that many battle frame waits; X kept, A = 0.
 void BFxWaitFrames();
+// The native hook at the start of display commands 18 and 19; does nothing, flags kept.
+void BFxSequenceHook();
 
 // ---- message window and waits -------------------------------------------------------------
 // A (8-bit) = battle window number: the message window prepared and that window laid out.

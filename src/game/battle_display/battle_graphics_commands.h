@@ -54,10 +54,9 @@ void BGfxShiftWindowForText();
 // Operand 1 = window message number: its text from the window text table, type 8; A = 0.
 void BGfxSetWindowMessage();
 
-// Not built yet: the damage numbers of one hit (command 3), the sequence by number (20),
-// and the display commands 11, 18 and 19.
+// Not built yet: the damage numbers of one hit (command 3) and the display commands 11,
+// 18 and 19.
 void BGfxShowDamageNumbers();
-void BGfxShowSequenceByNumber();
 void BGfxShowDamageNumber();
 void BGfxChangeMonsterSet();
 void BGfxShowMonsterSequence();
@@ -153,4 +152,22 @@ void BGfxShowRecordEffect();
 // 0x02006283 cleared, display flags saved, the effect parameters fetched and the figures
 // started for the effect, the effect flags reset.
 void BGfxBeginRecordEffect();
+}
+
+// Action display sequences
+extern "C" {
+// Runs the bank E2 sequence at the offset in 0x0200008F (A = 0) to its end byte (0xFF also
+// reveals every monster); the shown presence mask 0x0200201E back to 0x02002F2F.
+void BGfxRunActionSequence();
+// X = operation number x 2: one operation; one with operands leaves the position on its last.
+void BGfxRunActionSequenceOp();
+// The leaving and appearing monsters of the display record as the sequence masks
+// 0x0200E9CF-0x0200E9D2; with nobody leaving the arrivals are shown at once.
+void BGfxTakeSequenceMasks();
+// The 32-step blink between the old and the new monster set (221 frames).
+void BGfxBlinkMonsterSets();
+// Display commands 18 and 19 (the record's monster change sequence) and 20 (a numbered
+// sequence, or number 9: a sound effect request).
+void BGfxShowActionSequence();
+void BGfxShowSequenceByNumber();
 }

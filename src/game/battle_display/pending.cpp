@@ -12,6 +12,8 @@
 #include "machine/memory_map.h"
 
 extern "C" {
+void BAnimLowestBitIndex() { EmuSetA(static_cast<uint32_t>(PendingCall("BAnimLowestBitIndex", 0, {EmuGetA() & 0xFF}))); }
+void BFxSequenceHook() { PendingCall("BFxSequenceHook", 0); }
 void BAnimRandom() { PendingCall("BAnimRandom", 0); }
 void BFxClearTextBuffers() { PendingCall("BFxClearTextBuffers", 0); }
 void BAnimScalePalette() { PendingCall("BAnimScalePalette", 0, {EmuMapRead16(0x02000018), EmuMapRead16(0x0200001A)}); }
@@ -37,7 +39,6 @@ void BAnimBlendBgPalettes() { PendingCall("BAnimBlendBgPalettes", 0, {EmuMapRead
 void BAnimSetUpLine() { PendingCall("BAnimSetUpLine", 0, {EmuMapRead8(0x0200611F), EmuMapRead8(0x02006120), EmuMapRead8(0x02006121), EmuMapRead8(0x02006122)}); }
 void BAnimBlendPalette() { PendingCall("BAnimBlendPalette", 0, {EmuMapRead16(0x02000010), EmuMapRead8(0x02000014)}); }
 void BGfxShowDamageNumbers() { PendingCall("BGfxShowDamageNumbers", 0); }
-void BGfxShowSequenceByNumber() { PendingCall("BGfxShowSequenceByNumber", 0); }
 void BGfxShowDamageNumber() { PendingCall("BGfxShowDamageNumber", 0); }
 void BGfxChangeMonsterSet() { PendingCall("BGfxChangeMonsterSet", 0); }
 void BGfxShowMonsterSequence() { PendingCall("BGfxShowMonsterSequence", 0); }
