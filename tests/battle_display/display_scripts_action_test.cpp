@@ -50,7 +50,6 @@ void FindEntry() {
         if (EmuMapRead8(kRecord + 32 * i + 24) == c) return emu::Put<8>(emu::kA, i);
     emu::Put<8>(emu::kA, 0);
 }
-void BitMask() { emu::Put<8>(emu::kA, 1u << (emu::Get<8>(emu::kA) & 7)); }
 
 class ActionScripts : public display_scripts_test::DisplayScriptsTest {
 protected:
@@ -62,7 +61,6 @@ protected:
         PendingSetAction("BMenuAwaitWindows", AwaitWindows);
         PendingSetAction("BFxClearActionDisplayRecord", ClearRecord);
         PendingSetAction("BAnimFindEntryIndex", FindEntry);
-        PendingSetAction("BGfxBitMaskOf", BitMask);
         for (uint32_t i = 0; i < 4; ++i) {
             SetB(kRecord + 32 * i, 0xFF);
             SetB(kRecord + 32 * i + 24, 0xFF);

@@ -16,14 +16,10 @@ constexpr uint32_t kBattleParty = 0x0200201D, kDisplayParty = 0x0200617F;
 constexpr uint32_t kActive = 0x020062ED, kTarget = 0x020062F1;
 constexpr uint32_t kRule = 0x02007B3A;
 
-// The bit table routine as its owner answers it.
-void BitOfA() { emu::Put<16>(emu::kA, 1u << (emu::Get<16>(emu::kA) & 7)); }
-
 class FigureMasks : public FrameStepsTest {
 protected:
     void SetUp() override {
         FrameStepsTest::SetUp();
-        PendingSetAction("BGfxBitMaskOf", BitOfA);
         for (uint32_t a : {kBattleMonsters, kDisplayMonsters, kThirdMonsters}) SetB(a, 0x3F);
         for (uint32_t a : {kBattleParty, kDisplayParty}) SetB(a, 0x0F);
     }

@@ -46,7 +46,6 @@ protected:
         PendingSetAction("BAnimConvertTileAttribute", effect_frames_fixture::ConvertAttribute);
         PendingSetAction("BAnimLoadEffectPaletteHigh", effect_frames_fixture::PaletteHigh);
         PendingSetAction("BAnimLoadEffectPaletteLow", effect_frames_fixture::PaletteLow);
-        PendingSetAction("BGfxPlayEffect", SeePlay);
         PendingSetAction("BAnimPlay", PlayToEnd);
         std::vector<uint8_t> magic(300 * 15, 0xFF);
         for (const auto& r : effect_frames_fixture::kMagicRows)

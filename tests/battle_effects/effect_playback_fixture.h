@@ -15,12 +15,6 @@
 
 namespace effect_playback_fixture {
 
-inline void ResetEffectFlags() {
-    EmuMapWrite8(0x02007AE1, 1);
-    EmuMapWrite8(0x02007AE2, 1);
-    for (uint32_t a : {0x0200607Bu, 0x0200607Du, 0x0200607Eu, 0x02000099u}) EmuMapWrite8(a, 0);
-    emu::Put<8>(emu::kA, 1);
-}
 // Battle frames the animation player lets pass before its slots end.
 inline int playFrames = 3;
 inline void Play() {
@@ -42,7 +36,6 @@ protected:
     void SetUp() override {
         EffectSlotsTest::SetUp();
         playFrames = 3;
-        PendingSetAction("BFxResetEffectFlags", ResetEffectFlags);
         PendingSetAction("BAnimFlipFigure", FlipFigure);
         PendingSetAction("BAnimPlay", Play);
     }
