@@ -23,8 +23,8 @@ inline constexpr uint32_t kPictureWords = 0x02002001;
 inline constexpr uint32_t kSharedFlags = 0x02006295;
 inline constexpr uint32_t kPaletteNumbers = 0x020080EB;
 
-class MonsterImagesTest : public frame_steps_test::FrameStepsRomTest {
-protected:
+// The ROM pieces, for any fixture that holds a ROM image sandbox.
+struct MonsterRom {
     // Record r: tile offset t, palette number, format bits, mask offset m.
     static void PlantRecord(uint32_t r, uint16_t tiles, uint16_t palette, uint8_t format, uint16_t mask) {
         const uint32_t at = kRecords + (6 * r & 0xFFFF);  // the record index is 16-bit
@@ -62,5 +62,7 @@ protected:
     // The first byte of the canvas tile in column c, row r.
     static uint8_t CanvasTile(uint32_t r, uint32_t c) { return EmuMapRead8(kCanvas + 512 * r + 32 * c); }
 };
+
+class MonsterImagesTest : public frame_steps_test::FrameStepsRomTest, protected MonsterRom {};
 
 }  // namespace monster_images_fixture

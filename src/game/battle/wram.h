@@ -1772,3 +1772,9 @@ inline constexpr EmuWord kCanvasOffset{0x02000061};
 // 24-bit ROM address of the picture's first stored tile.
 inline constexpr uint32_t kTileSource = 0x02000064;
 }  // namespace wram::btl
+namespace wram {
+// The large monster picture: 16 x its palette number, its width and height in tiles.
+inline constexpr EmuWord kLargePicturePalette{0x0200613C};
+inline constexpr EmuByte kLargePictureWidth{0x0200613E};
+inline constexpr EmuByte kLargePictureHeight{0x0200613F};
+}  // namespace wram

@@ -179,3 +179,26 @@ void BGfxDrawMonsterTiles();
 // Y = cell offset in the row: the next stored tile to canvas (0x02000061) + Y; Y + 32, A = 0.
 void BGfxCopyMonsterTile();
 }
+
+// The large monster picture
+extern "C" {
+// Picture n (direct-page word 0x02000010): its file, palette, descriptor and place.
+void BGfxSetUpLargeMonster();
+// Its mask measured: size to 0x0200613E/F and to the renderer.
+void BGfxMeasureLargeMonster();
+// X = n: canvas cleared, set up, measured; the same, then its tiles drawn in grid layout.
+void BGfxPrepareLargeMonster();
+void BGfxDrawLargeMonster();
+// Y = first map byte in bank 0x7F: the present tiles packed in the canvas, the map written
+// (tile numbers, 0x3F absent, rows 0x100 apart); the second entry starts at 0xC500.
+void BGfxPackLargeMonsterTiles();
+void BGfxPackLargeMonsterAtC500();
+// X = n: the picture for the rotating layer, its map from row 1, or folded from row 6.
+void BGfxShowMode7Monster();
+void BGfxShowFoldedMode7Monster();
+// X = n (the first: 399): draw-mode bit, grid tiles, the canvas head sent to video memory.
+void BGfxLoadLargeMonster399();
+void BGfxLoadLargeMonsterMode1();
+void BGfxLoadLargeMonsterMode8();
+void BGfxLoadMappedLargeMonsterMode8();
+}
