@@ -47,6 +47,12 @@ protected:
         PlantMask(static_cast<uint16_t>(8 * r), {static_cast<uint16_t>(0xFF00 << (8 - columns))}, false);
         PlantTiles(tiles, columns, first);
     }
+    // Record 414, the shared picture: one tile (bytes 90) with its own palette 0x777.
+    static void PlantSharedPicture() {
+        PlantRecord(414, 0x0800, 0x777, 0, 0x200);
+        PlantMask(0x200, {0x8000}, false);
+        PlantTiles(0x0800, 1, 90);
+    }
 };
 
 TEST_F(Loading, EachMonsterGetsItsPictureFileDescriptorSizeAndTilesAtItsPlace) {
@@ -87,9 +93,7 @@ TEST_F(Loading, AnEmptySlotReleasesItsPictureAndAttachmentForgetsTheTargetAndDra
 
 TEST_F(Loading, TheSharedPictureTakesRecord414sTilesItsOwnPaletteAndItsOffset) {
     PlantMonster(0x20, 0x123, 3, 10);
-    PlantRecord(414, 0x0800, 0x777, 0, 0x200);
-    PlantMask(0x200, {0x8000}, false);
-    PlantTiles(0x0800, 1, 90);
+    PlantSharedPicture();
     SetW(kPictureWords + 2, 0x20);
     SetB(kSharedFlags + 1, 1);
     SetB(kSizes + 2, 7);  // C[7] = 64, R[9] = 1536: two columns, three rows
@@ -107,9 +111,7 @@ TEST_F(Loading, TheSharedPictureTakesRecord414sTilesItsOwnPaletteAndItsOffset) {
 
 TEST_F(Loading, SharedPictureSizesPastTheTablesCountAsSixteen) {
     PlantMonster(0x20, 0x123, 1, 10);
-    PlantRecord(414, 0x0800, 0x777, 0, 0x200);
-    PlantMask(0x200, {0x8000}, false);
-    PlantTiles(0x0800, 1, 90);
+    PlantSharedPicture();
     SetW(kPictureWords + 0, 0x20);
     SetB(kSharedFlags + 0, 1);
     SetW(kSizes + 0, 0xFFFF);
