@@ -234,8 +234,9 @@ TEST_F(BackgroundChangeTest, SmallRoutines) {
     EXPECT_EQ(emu::Get<16>(emu::kX), 0x0202u);
 
     SetB(0x0200E9CE, 0);
+    SetB(0x0200822C, 0);
     BGfxReloadMonstersWithDrop();
-    EXPECT_EQ(PendingCallCount("BGfxLoadMonsterImages"), 1);
+    EXPECT_EQ(B(0x0200822C), 6);  // the monster load ran over its six slots
     EXPECT_EQ(frames, 1 + 4 + 8 + 360 + 128);  // the drop's tile map sent in four pieces
     EXPECT_EQ(W(0x0200ECC1), 90);
 }

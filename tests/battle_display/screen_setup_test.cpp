@@ -14,6 +14,10 @@
 
 namespace screen_setup_test {
 
+// The monster load's slot counter, as the wave tables and the figure order find it.
+constexpr uint32_t kMonsterLoadSlot = 0x0200822C;
+uint8_t loadSlotAt[2];
+
 constexpr uint32_t kFormation = 0x020011E0;
 constexpr uint32_t kBackground = 0x020011E2;
 constexpr uint32_t kCombatantBits = 0x02002F44;
@@ -50,6 +54,9 @@ protected:
 TEST_F(SetUpTest, BuildsTheScreenTablesWithItsNeighboursPending) {
     SetW(kBackground, 0x0005);
     SetB(kCombatantBits, 0x00);
+    loadSlotAt[0] = loadSlotAt[1] = 0xEE;
+    PendingSetAction("BGfxBuildWaveTables", [] { loadSlotAt[0] = EmuMapRead8(kMonsterLoadSlot); });
+    PendingSetAction("BAnimUpdateFigureOrder", [] { loadSlotAt[1] = EmuMapRead8(kMonsterLoadSlot); });
     BGfxSetUpScreen();
     EXPECT_EQ(emu::Get<16>(emu::kA), 0u);
     // VRAM that the set-up's own fills keep (the loaders write elsewhere).
@@ -63,12 +70,15 @@ TEST_F(SetUpTest, BuildsTheScreenTablesWithItsNeighboursPending) {
     EXPECT_EQ(W(0x02000076), 0x2D6E + 8);
     EXPECT_EQ(Bytes(0x02007BD4, 0x200), Bytes(0x02007DD4, 0x200));
 
-    // The pending neighbours in the order of the steps.
-    const std::vector<std::string> expected = {"BAnimFillVramZero", "BGfxBuildWaveTables", "BGfxLoadMonsterImages",
-                                               "BAnimUpdateFigureOrder", "BAnimInitFigureTables"};
+    // The pending neighbours in the order of the steps; the monster load between the wave
+    // tables and the figure order, seen by its slot counter (six slots loaded).
+    const std::vector<std::string> expected = {"BAnimFillVramZero", "BGfxBuildWaveTables", "BAnimUpdateFigureOrder",
+                                               "BAnimInitFigureTables"};
+    EXPECT_EQ(loadSlotAt[0], 0);
+    EXPECT_EQ(loadSlotAt[1], 6);
     std::vector<std::string> seen;
-    for (const std::string& name : PendingOrder({"BAnimFillVramZero", "BGfxBuildWaveTables", "BGfxLoadMonsterImages",
-                                                 "BAnimUpdateFigureOrder", "BAnimInitFigureTables"}))
+    for (const std::string& name : PendingOrder({"BAnimFillVramZero", "BGfxBuildWaveTables", "BAnimUpdateFigureOrder",
+                                                 "BAnimInitFigureTables"}))
         if (seen.empty() || seen.back() != name) seen.push_back(name);
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(Calls("BAnimFillVramZero").at(0), (std::vector<int64_t>{0x6000, 0x0400}));

@@ -1747,3 +1747,47 @@ inline constexpr EmuByte kSequencePresenceAfter{0x0200E9D2};
 // Step of the blink between two monster sets (0-31).
 inline constexpr EmuByte kMonsterSetBlinkStep{0x0200EC88};
 }  // namespace wram
+
+// Monster pictures: descriptors, tile masks and the tile canvas
+namespace wram {
+// Per monster slot (+ 2 x slot): its palette number, 0xFFFF without a monster.
+inline constexpr uint32_t kMonsterPaletteNumbers = 0x020080EB;
+// Six words: the distinct palette numbers of the monsters, 0xFFFF until assigned.
+inline constexpr uint32_t kDistinctMonsterPalettes = 0x020080F7;
+// The descriptor being set up: slot, tile data offset, mask offset, format bits (bit 0:
+// 16 rows of 16 bits, else 8 rows of 8).
+inline constexpr EmuByte kDescriptorSlot{0x0200817B};
+inline constexpr EmuWord kDescriptorTiles{0x0200817C};
+inline constexpr EmuWord kDescriptorMask{0x0200817E};
+inline constexpr EmuByte kDescriptorFormat{0x02008180};
+// 16 mask row words, each stored high byte first; bit 15 of a row is column 0.
+inline constexpr uint32_t kMonsterTileMask = 0x02008201;
+// Mask reading: bits left in the row, offset of the next row, the row being shifted out.
+inline constexpr EmuByte kMaskBitsLeft{0x02008221};
+inline constexpr EmuByte kMaskRowOffset{0x02008222};
+inline constexpr EmuByte kMaskPatternLow{0x02008223};
+inline constexpr EmuByte kMaskPatternHigh{0x02008224};
+// Width in tiles, the column countdown of the row being drawn, the height countdown.
+inline constexpr EmuByte kMaskWidth{0x02008225};
+inline constexpr EmuByte kMaskColumnsLeft{0x02008226};
+inline constexpr EmuByte kMaskRowsLeft{0x02008227};
+// Offset of the next stored tile from the tile source.
+inline constexpr EmuWord kNextTileOffset{0x02008228};
+// The largest width and height in tiles allowed at the place.
+inline constexpr EmuByte kPlaceWidth{0x0200822A};
+inline constexpr EmuByte kPlaceHeight{0x0200822B};
+// The slot the load loop is at (0 to 6).
+inline constexpr EmuByte kMonsterLoadSlot{0x0200822C};
+}  // namespace wram
+namespace wram::btl {
+// Canvas byte offset of the picture's top-left tile, moved down a tile row per drawn row.
+inline constexpr EmuWord kCanvasOffset{0x02000061};
+// 24-bit ROM address of the picture's first stored tile.
+inline constexpr uint32_t kTileSource = 0x02000064;
+}  // namespace wram::btl
+namespace wram {
+// The large monster picture: 16 x its palette number, its width and height in tiles.
+inline constexpr EmuWord kLargePicturePalette{0x0200613C};
+inline constexpr EmuByte kLargePictureWidth{0x0200613E};
+inline constexpr EmuByte kLargePictureHeight{0x0200613F};
+}  // namespace wram

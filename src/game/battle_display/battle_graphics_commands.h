@@ -171,3 +171,51 @@ void BGfxBlinkMonsterSets();
 void BGfxShowActionSequence();
 void BGfxShowSequenceByNumber();
 }
+
+// Monster pictures: image loading, tile masks and the tile canvas
+extern "C" {
+// The 8192-byte monster tile canvas cleared; A = 0, X = 4096.
+void BGfxClearMonsterCanvas();
+// A (16-bit) = graphics number: A + 36 from 384 on (the graphics record number).
+void BGfxMonsterRecordNumber();
+// A (8-bit) = monster slot: its descriptor, canvas place, tile source and palette number.
+void BGfxSetUpMonsterSlot();
+// The 24-bit tile source (direct page 0x02000064) + D8:FF64; A (8-bit) = its bank byte.
+void BGfxAddMonsterTileBase();
+// The shared picture's offset inside the place of slot 0x0200817B, also to the renderer.
+void BGfxPlaceSharedMonsterPicture();
+// The descriptor's mask into 0x02008201, its width and height capped by the place.
+void BGfxLoadMonsterTileMask();
+// The mask, then the size pair and attribute word of slot 0x0200822C (not for a shared
+// picture); A = 0.
+void BGfxMeasureMonsterSlot();
+// Carry = presence of the next grid cell, row by row, column 0 first.
+void BGfxNextMaskBit();
+// The present tiles into the canvas from its place, row by row; the height ends at 0.
+void BGfxDrawMonsterTiles();
+// Y = cell offset in the row: the next stored tile to canvas (0x02000061) + Y; Y + 32, A = 0.
+void BGfxCopyMonsterTile();
+}
+
+// The large monster picture
+extern "C" {
+// Picture n (direct-page word 0x02000010): its file, palette, descriptor and place.
+void BGfxSetUpLargeMonster();
+// Its mask measured: size to 0x0200613E/F and to the renderer.
+void BGfxMeasureLargeMonster();
+// X = n: canvas cleared, set up, measured; the same, then its tiles drawn in grid layout.
+void BGfxPrepareLargeMonster();
+void BGfxDrawLargeMonster();
+// Y = first map byte in bank 0x7F: the present tiles packed in the canvas, the map written
+// (tile numbers, 0x3F absent, rows 0x100 apart); the second entry starts at 0xC500.
+void BGfxPackLargeMonsterTiles();
+void BGfxPackLargeMonsterAtC500();
+// X = n: the picture for the rotating layer, its map from row 1, or folded from row 6.
+void BGfxShowMode7Monster();
+void BGfxShowFoldedMode7Monster();
+// X = n (the first: 399): draw-mode bit, grid tiles, the canvas head sent to video memory.
+void BGfxLoadLargeMonster399();
+void BGfxLoadLargeMonsterMode1();
+void BGfxLoadLargeMonsterMode8();
+void BGfxLoadMappedLargeMonsterMode8();
+}
