@@ -72,7 +72,7 @@ inline std::vector<Shown> ShownMessages() {
     std::vector<Shown> out;
     for (const ScriptPlay& c : PlayLog())
         if (c.script[0] == 2)
-            out.push_back({c.script[1], c.cells[0] | c.cells[1] << 8 | c.cells[2] << 16, c.cells[3]});
+            out.push_back({c.script[1], static_cast<uint32_t>(c.cells[0] | c.cells[1] << 8 | c.cells[2] << 16), c.cells[3]});
     return out;
 }
 

@@ -208,7 +208,7 @@ TEST_F(EquipmentPick, EquipmentBit5OpensEveryItemWithMaskBit15) {
     for (const bool open : {false, true}) {
         SCOPED_TRACE(open);
         itemrom::EmptyInventory();
-        Wear({0xFF, 0xFF, 0xFF, 0xFF, open ? kOpenRing : 0xFF, 0xFF});
+        Wear({0xFF, 0xFF, 0xFF, 0xFF, open ? kOpenRing : uint16_t{0xFF}, 0xFF});
         Stock({{kSword50, 1}, {kForAnyone, 1}});
         Pick();
         EXPECT_EQ(Worn(0), open ? kForAnyone : kSword50);
