@@ -1734,3 +1734,12 @@ namespace wram::btl {
 // Byte offset of the effect table row a layout start adds its row to.
 inline constexpr EmuWord kEffectRowBase{0x0200001E};
 }  // namespace wram::btl
+
+// Damage numbers and monster change commands
+namespace wram {
+// Which set of the damage table the next display command 3 shows; the display script
+// runner sets it back to 0.
+inline constexpr EmuByte kNumberSetCounter{0x02007B10};
+// The single-number command's next slot (its low two bits), counted on without bound.
+inline constexpr EmuByte kNextNumberSlot{0x02006301};
+}  // namespace wram
