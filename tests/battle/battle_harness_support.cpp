@@ -16,6 +16,7 @@
 #include "machine/memory_map.h"
 #include "machine/vblank.h"
 #include "native/battle_native.h"
+#include "render/battle_bg.h"
 #include "render/battle_drawers.h"
 
 namespace battletest {
@@ -178,6 +179,8 @@ bool PlayFrame() {
 }
 
 int DisplayFrame() {
+    // The host frame moves the battle background on (its slide to the next stage ends there).
+    GfxUpdateBattleBg();
     if (BattleGfxBusyWord == 0) g_resultsSeen = false;
     if (g_setUp == kNoSetUp && EmuMapRead8(kWorkAreaMarker) != kMarker) g_setUp = kBeforeOpening;
     if (g_setUp != kNoSetUp && EmuMapRead8(kScreenSetUpActive) != 0) {

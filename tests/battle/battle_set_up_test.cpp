@@ -155,7 +155,9 @@ TEST_F(SetUpBattle, AStageDisplayValueRunsTheStageScriptInstead) {
     Run();
     ASSERT_EQ(g_starts.size(), 1u);
     EXPECT_EQ(g_starts[0].command, 4);
-    const uint8_t expected[5] = {0x12, 0x05, 0xFF, B(0x02003A75), 0xFF};
+    // The monster change leaves its appearing sequence (the formation's low four bits) in
+    // operand 1 and no leaving monsters in operand 2.
+    const uint8_t expected[5] = {0x12, static_cast<uint8_t>(B(0x02002F48) & 0x0F), 0x00, B(0x02003A75), 0xFF};
     for (uint32_t i = 0; i < 5; ++i) EXPECT_EQ(g_starts[0].script[i], expected[i]) << i;
     for (uint32_t x = 0; x <= 18; x += 2)
         if (x != 0 && x != 2) { EXPECT_EQ(B(0x02003219 + x), 0xFF) << "no start gauges, " << x; }

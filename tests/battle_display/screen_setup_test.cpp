@@ -33,8 +33,10 @@ class SetUpTest : public screen_setup_fixture::ScreenSetUpTest {
 protected:
     // Work RAM as the first battle frame after the opening script sees it: the script is laid
     // and played (its actions are empty) before the reveal's frames.
+    // The appearance sequence's picture reload takes frames of its own while the script runs.
     static void SnapshotAfterScript() {
-        if (B(kScript + 8) == 0xFF && B(kSetUpActive) != 0) Snapshot();
+        const bool scriptDone = EmuMapRead16(0x02000076) >= ((kScript + 8) & 0xFFFF);
+        if (B(kScript + 8) == 0xFF && B(kSetUpActive) != 0 && scriptDone) Snapshot();
     }
     static void SetUpScreen() {
         SetB(kScript + 8, 0);

@@ -18,6 +18,8 @@ using display_commands_fixture::kActionPointer;
 
 constexpr uint32_t kMemberFlags = 0x0200618E;
 constexpr uint32_t kNumberStates = 0x02007B12, kNumberSlotsActive = 0x020062ED;
+constexpr uint32_t kNumberSet = 0x02007B10, kDamageTable = 0x02002BCE;
+constexpr uint32_t kMonstersPresent = 0x0200201E, kMonstersDisplayed = 0x0200617E;
 
 uint16_t g_aAtAttackStep = 0;
 void SeeAttackStepA() { g_aAtAttackStep = EmuGetA(); }
@@ -68,22 +70,26 @@ TEST_F(Interpreter, OnlyTheNextRecordCommandMovesTheActionPointerHere) {
 
 TEST_F(Interpreter, DamageNumberWaitEndsOnTheFrameAllFourteenBytesAreClear) {
     Run(3);
-    EXPECT_EQ(frames, 1);  // one frame even with nothing to wait for
+    const int shown = frames - 1;  // the number tiles' upload; then one frame even with nothing to wait for
+    EXPECT_GE(shown, 3);
 
-    // A number state and a slot run on for a few frames.
+    // Monster 5's number (figure state 9) and a slot run on for a few frames.
     static int clearAt;
     for (int last : {2, 5}) {
         SCOPED_TRACE(last);
         frames = 0;
-        clearAt = last;
-        SetB(kNumberStates + 9, 1);
+        clearAt = shown + last;
+        SetB(kNumberSet, 0);
+        SetB(kMonstersPresent, 0x20);
+        SetB(kMonstersDisplayed, 0x20);
+        SetW(kDamageTable + 18, 7);
         SetB(kNumberSlotsActive + 3, 0x81);
         insideFrame = [] {
             if (frames == clearAt) SetB(kNumberStates + 9, 0);
             if (frames == clearAt - 1) SetB(kNumberSlotsActive + 3, 0);
         };
         Run(3);
-        EXPECT_EQ(frames, last);
+        EXPECT_EQ(frames, shown + last);
     }
 }
 

@@ -37,14 +37,6 @@ inline Row VramCells(uint32_t wordAddress, uint32_t count) {
 inline uint32_t CellAttribute(uint32_t a) { return (a & 0x03) | (a & 0xC0) >> 4 | (a & 0x1C) << 2; }
 
 // What the pending neighbours leave when they are built.
-inline void NumberToDigits() {
-    uint32_t v = emu::Get<16>(emu::kX);
-    const uint32_t counts[4] = {v / 1000, v % 1000 / 100, v % 100 / 10, v % 10};
-    for (int k = 0; k < 4; ++k) {
-        EmuMapWrite16(0x02000022 + 2 * k, counts[k]);
-        EmuMapWrite8(0x02000069 + k, counts[k] + EmuMapRead8(0x02000068));
-    }
-}
 inline void Multiply8x8() {
     const uint32_t a = emu::Get<16>(emu::kA);
     EmuMapWrite16(0x03007216, (a & 0xFF) * (a >> 8));
@@ -61,7 +53,6 @@ protected:
         EmuResetCpuState();
         EmuRegisterFileHost()[kEmuRegDataBank] = 0x7E;
         PendingReset();
-        PendingSetAction("BGfxNumberToDigits", NumberToDigits);
         PendingSetAction("BAnimMultiply8x8", Multiply8x8);
         emu::Put<16>(emu::kA, 0);
         emu::Put<16>(emu::kX, 0);

@@ -56,7 +56,7 @@ void UseFrames() {
 // The calls a battle frame's own steps make.
 bool FromTheFrame(const std::string& name) {
     static const std::vector<std::string> frameSteps = {
-        "BCmdIsActive", "BCmdIsPaused", "BCmdTargetCursorClose", "BGfxNumberToDigits", "BGfxServeSoundRequests",
+        "BCmdIsActive", "BCmdIsPaused", "BCmdTargetCursorClose", "BGfxServeSoundRequests",
         "BGfxServeVramTransfer", "GfxIsPartyFigureEffectActive", "UiPlayTimeClose"};
     for (const std::string& s : frameSteps)
         if (s == name) return true;

@@ -26,7 +26,6 @@ constexpr uint32_t kSideA = 0x02005D32, kSideB = 0x02005D78, kSideWords = 35;
 constexpr uint32_t kLineOrder = 0x020064A9, kPanelRecords = 0x02002EAE;
 constexpr uint32_t kRosterIds = 0x0200200D, kRosterCounts = 0x02002015;
 constexpr uint32_t kRosterNames = 0x08722C94;
-constexpr uint32_t kMessageUpperRow = 0x0200004A;
 // Everything the set-up texts draw, with a word of margin either side.
 constexpr uint32_t kWindowsFirst = 0x02005AD4, kWindowsEnd = 0x02005E50;
 
@@ -40,19 +39,10 @@ std::vector<uint16_t> SideWindow(uint32_t first) { return window_cells::CellRow(
 const Row kSideTextA = Cells({0xFF, 0xFF, 0x80, 0xCA, 0xB8, 0x36, 0xFF});
 const Row kSideTextB = Cells({0xFF, 0xFF, 0x29, 0x89, 0x2D, 0xC3, 0xFF});
 
-// The row drawn at each number formatting, noting the order the number fields come in.
-std::vector<uint16_t> g_numberRows;
-void NumberNotingItsRow() {
-    g_numberRows.push_back(EmuMapRead16(kMessageUpperRow));
-    window_cells::NumberToDigits();
-}
-
 class SetUpTexts : public window_images::WindowImagesTest {
 protected:
     void SetUp() override {
         WindowImagesTest::SetUp();
-        g_numberRows.clear();
-        PendingSetAction("BGfxNumberToDigits", NumberNotingItsRow);
         FillUntouched(kWindowsFirst, kWindowsEnd);
         // Line k shows panel record k: name glyphs 0x80 + 8k.., numbers told apart by k.
         for (uint32_t k = 0; k < 4; ++k) {
@@ -129,10 +119,7 @@ TEST_F(SetUpTexts, TemplatesDrawInOrderWithTheSideWindowsBlankedBeforeTheirTexts
     EXPECT_EQ(SideWindow(kSideB), SideWindowWith(kSideTextB)) << "blanked, then its text";
     EXPECT_EQ(DrawnLines(0x5DBE, 12, 3), MarkRowLines(1));
     EXPECT_EQ(DrawnLines(0x5C46, 6, 4), Column3());
-    // The number fields come in the order of their templates: 2, 7 (two a line), then 3;
-    // template 3 is the last draw.
-    EXPECT_EQ(g_numberRows, (std::vector<uint16_t>{0x5C06, 0x5C16, 0x5C26, 0x5C36, 0x5CA6, 0x5CA6, 0x5CC2, 0x5CC2,
-                                                   0x5CDE, 0x5CDE, 0x5CFA, 0x5CFA, 0x5C46, 0x5C5E, 0x5C76, 0x5C8E}));
+    // Template 3 is the last draw.
     EXPECT_EQ(W(window_images::kDrawDestination), 0x5C46);
     EXPECT_EQ(W(kWindowsFirst), window_images::kUntouched);
     EXPECT_EQ(W(kWindowsEnd - 2), window_images::kUntouched);

@@ -200,7 +200,7 @@ void FormatNumber(void (*blank)()) {
     SetY(offset);
     SetX(value);
     dp::kZeroGlyph.Set(kDigitZero);
-    BGfxNumberToDigits();
+    BGfxSplitDecimal();
     blank();
     SetX(0);
     emu::Pull<16>(emu::kY);

@@ -1791,3 +1791,12 @@ inline constexpr EmuWord kLargePicturePalette{0x0200613C};
 inline constexpr EmuByte kLargePictureWidth{0x0200613E};
 inline constexpr EmuByte kLargePictureHeight{0x0200613F};
 }  // namespace wram
+
+// Damage numbers and monster change commands
+namespace wram {
+// Which set of the damage table the next display command 3 shows; the display script
+// runner sets it back to 0.
+inline constexpr EmuByte kNumberSetCounter{0x02007B10};
+// The single-number command's next slot (its low two bits), counted on without bound.
+inline constexpr EmuByte kNextNumberSlot{0x02006301};
+}  // namespace wram

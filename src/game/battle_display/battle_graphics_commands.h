@@ -10,7 +10,7 @@ extern "C" {
 void BGfxQueueVramTransfer();
 // X = value, byte 0x02000068 = the zero glyph: the thousands, hundreds, tens and units as
 // glyphs into 0x02000069-0x0200006C (the thousands not limited to 9).
-void BGfxNumberToDigits();
+void BGfxSplitDecimal();
 // A (8-bit, high byte 0) = display command; display script pointer (0x02000076) on the
 // 4-byte command, action record pointer (0x02000078) on the queue record: runs it.
 void BGfxRunDisplayCommand();
@@ -54,12 +54,6 @@ void BGfxShiftWindowForText();
 // Operand 1 = window message number: its text from the window text table, type 8; A = 0.
 void BGfxSetWindowMessage();
 
-// Not built yet: the damage numbers of one hit (command 3) and the display commands 11,
-// 18 and 19.
-void BGfxShowDamageNumbers();
-void BGfxShowDamageNumber();
-void BGfxChangeMonsterSet();
-void BGfxShowMonsterSequence();
 }
 
 // Effect window lines and colour-math presets
@@ -218,4 +212,23 @@ void BGfxLoadLargeMonster399();
 void BGfxLoadLargeMonsterMode1();
 void BGfxLoadLargeMonsterMode8();
 void BGfxLoadMappedLargeMonsterMode8();
+}
+
+// Damage numbers and monster change commands
+extern "C" {
+// Display command 3: the next set of the damage table drawn over the figures, their tiles
+// queued to VRAM word 0x2600, the figures' number states started.
+void BGfxShowDamageNumbers();
+// The number tile buffer and the four per-figure number arrays cleared.
+void BGfxClearDamageNumbers();
+// A = digit 0-9, X = offset in bank 0x7F: the digit's tile copied there, X + 32; Y changed.
+void BGfxCopyDigitTile();
+// A = digit code, Y = offset in bank 0x7E: the digit's tile copied there, X and Y + 32.
+void BGfxCopyDigitToNumberBuffer();
+// Display command 11: one number or the miss mark over a combatant in one of four slots.
+void BGfxShowDamageNumber();
+// Display command 18: the monsters leave, the new set is built and appears.
+void BGfxChangeMonsterSet();
+// Display command 19: a monster appearance or leaving sequence, pictures reloaded first.
+void BGfxShowMonsterSequence();
 }

@@ -7,6 +7,7 @@
 #include "game/battle_display/battle_frame_loop.h"
 #include "game/battle_display/battle_graphics_commands.h"
 #include "game/battle_display/battle_screen_data.h"
+#include "game/battle_display/display_command_record.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
@@ -23,7 +24,6 @@ void BAnimPrepareBlend() { PendingCall("BAnimPrepareBlend", 0); }
 void BAnimBlendColour() { PendingCall("BAnimBlendColour", 0, {EmuGetA()}); }
 void BAnimMultiply8x16() { PendingCall("BAnimMultiply8x16", 0, {EmuMapRead8(0x02000022), EmuMapRead16(0x02000024)}); }
 void BAnimMultiply8x8() { EmuSetA(static_cast<uint32_t>(PendingCall("BAnimMultiply8x8", 0, {EmuGetA()}))); }
-void BGfxNumberToDigits() { PendingCall("BGfxNumberToDigits", 0, {EmuGetX()}); }
 void BFxClearActionDisplayRecord() { PendingCall("BFxClearActionDisplayRecord", 0); }
 void BFxStartMagicEffect() { PendingCall("BFxStartMagicEffect", 0, {EmuMapRead16(0x0200001E)}); }
 void BFxClearAnimSlotArrays() { PendingCall("BFxClearAnimSlotArrays", 0); }
@@ -37,10 +37,6 @@ void BGfxBuildWaveTables() { PendingCall("BGfxBuildWaveTables", 0); }
 void BAnimBlendBgPalettes() { PendingCall("BAnimBlendBgPalettes", 0, {EmuMapRead8(0x02000014), EmuMapRead8(0x02000016), EmuMapRead8(0x02000018)}); }
 void BAnimSetUpLine() { PendingCall("BAnimSetUpLine", 0, {EmuMapRead8(0x0200611F), EmuMapRead8(0x02006120), EmuMapRead8(0x02006121), EmuMapRead8(0x02006122)}); }
 void BAnimBlendPalette() { PendingCall("BAnimBlendPalette", 0, {EmuMapRead16(0x02000010), EmuMapRead8(0x02000014)}); }
-void BGfxShowDamageNumbers() { PendingCall("BGfxShowDamageNumbers", 0); }
-void BGfxShowDamageNumber() { PendingCall("BGfxShowDamageNumber", 0); }
-void BGfxChangeMonsterSet() { PendingCall("BGfxChangeMonsterSet", 0); }
-void BGfxShowMonsterSequence() { PendingCall("BGfxShowMonsterSequence", 0); }
 void BFxClearMessageTileBuffer() { PendingCall("BFxClearMessageTileBuffer", 0); }
 void BFxUploadMessageTileBuffer() { PendingCall("BFxUploadMessageTileBuffer", 0); }
 void BFxSetTopColourRamp() { PendingCall("BFxSetTopColourRamp", 0); }
