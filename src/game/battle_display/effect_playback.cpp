@@ -9,7 +9,7 @@
 #include "game/battle_display/battle_animation_scripts.h"
 #include "game/battle_display/battle_effects.h"
 #include "game/battle_display/battle_graphics_commands.h"
-#include "game/battle_display/effect_action_record.h"
+#include "game/battle_display/display_command_record.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
@@ -47,11 +47,11 @@ constexpr EmuWord kFirstMask{0x02000012};  // then the target code
 constexpr uint32_t kStartDelay = 0x0200001C;
 constexpr uint32_t kPosition = 0x02000022;
 constexpr uint32_t kAnimation = 0x02000024;
-using effect_action_record::RecordByte;
+using display_record::ActionByte;
 
 // A record packs a mask in two bytes: the first byte's low nibble (party bits) shifted up
 // four in 8 bits, the second byte above it; the caller shifts the word back down.
-uint32_t PackedMask(uint32_t y) { return (RecordByte(y) << 4 & 0xFF) | RecordByte(y + 1) << 8; }
+uint32_t PackedMask(uint32_t y) { return (ActionByte(y) << 4 & 0xFF) | ActionByte(y + 1) << 8; }
 
 void StartTargetSlot(uint32_t x, uint32_t position, uint32_t animation) {
     EmuMapWrite16(kPosition, position);
@@ -83,7 +83,7 @@ void StartTargets() {
     for (uint32_t i = wram::kTargetLoopCombatant.Get(); i < kCombatants; i = wram::kTargetLoopCombatant.Get()) {
         kTargetCode.Set(i);
         const uint32_t x = kCombatantSlots[i & 0x0F];
-        if (wram::kFollowUpEffect.Get() == 0 && i < kPartyMembers && RecordByte(10 + i) == kMarkerValue)
+        if (wram::kFollowUpEffect.Get() == 0 && i < kPartyMembers && ActionByte(10 + i) == kMarkerValue)
             StartTargetSlot(x, kMarkerPosition, kMarkerAnimation);
         else if (wram::kEffectThirdMask.Get() & 1)
             StartTargetSlot(x, kThirdMaskPosition, kMarkerAnimation);
@@ -152,7 +152,7 @@ void BGfxPlayEffect() {
 void BFxSetUpEffect() {
     kFirstMask.Set(PackedMask(2) >> 4);
     wram::kEffectSecondMask.Set(PackedMask(4) >> 4);
-    kSecondMaskMonsters.Set(RecordByte(5));
+    kSecondMaskMonsters.Set(ActionByte(5));
     wram::kEffectThirdMask.Set(PackedMask(6) >> 4);
     if (wram::kFollowUpEffect.Get() != 0) {
         wram::kEffectThirdMask.Set(0);

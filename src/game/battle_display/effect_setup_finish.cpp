@@ -5,7 +5,7 @@
 #include "game/battle/wram.h"
 #include "game/battle_display/battle_animation_scripts.h"
 #include "game/battle_display/battle_effects.h"
-#include "machine/bank.h"
+#include "game/battle_display/display_command_record.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "native/wram.h"
@@ -24,16 +24,10 @@ constexpr uint32_t kRecordMemberBytes = wram::kPartyStatusRowsB;  // four bytes,
 constexpr uint32_t kComplementThird = 0x02000014;
 constexpr uint32_t kComplementTarget = 0x02000016;
 constexpr uint32_t kOnlySecond = 0x0200002A;
-constexpr uint32_t kRecordPointer = 0x02000078;  // word, in the data bank
 
 void SetLeaveLoop(uint32_t x) { EmuMapWrite8(kLeaveLoop + x, EmuMapRead8(kLeaveLoop + x) | 0x80); }
 
-uint32_t RecordWord(uint32_t y) {
-    const uint32_t record = EmuMapRead16(kRecordPointer);
-    const uint32_t bank = EmuRegisterFileHost()[kEmuRegDataBank];
-    const uint32_t lo = EmuMapRead8(EmuLongToAddress((record + y) & 0xFFFF, bank));
-    return lo | EmuMapRead8(EmuLongToAddress((record + y + 1) & 0xFFFF, bank)) << 8;
-}
+uint32_t RecordWord(uint32_t y) { return display_record::ActionByte(y) | display_record::ActionByte(y + 1) << 8; }
 
 }  // namespace
 

@@ -7,7 +7,7 @@
 #include "game/battle_display/battle_animation_scripts.h"
 #include "game/battle_display/battle_effects.h"
 #include "game/battle_display/battle_graphics_commands.h"
-#include "game/battle_display/effect_action_record.h"
+#include "game/battle_display/display_command_record.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
@@ -38,7 +38,7 @@ constexpr uint32_t kMonsterFacing = wram::btl::kMonsterFlipA;
 constexpr uint32_t kSubject = 0x02000010;
 constexpr uint32_t kTarget = 0x02000012;
 constexpr uint32_t kPaletteBits = 0x02000010;
-using effect_action_record::RecordByte;
+using display_record::ActionByte;
 
 bool NoTargets() { return wram::kEffectPartyTargets.Get() == 0 && wram::kEffectMonsterTargets.Get() == 0; }
 
@@ -58,7 +58,7 @@ void FlashMonster(uint32_t m) {
     if (EmuMapRead8(flashed) != 0) return;
     EmuMapWrite8(flashed, 1);
     BGfxClearFlashPalette();
-    const uint32_t n = ((RecordByte(1) & 0x7F) - 4) & 0xFF;
+    const uint32_t n = ((ActionByte(1) & 0x7F) - 4) & 0xFF;
     emu::Put<16>(emu::kX, 2 * n);
     wram::kFlashKeptFlags.Set(EmuMapRead8(wram::kMonsterDisplayFlags + 2 * n));
     for (uint32_t k = 0; k < kFlashes; ++k) {
@@ -110,8 +110,8 @@ void StartPartySubject(uint32_t p, uint32_t target) {
 extern "C" {
 
 void BGfxFetchScriptParams() {
-    wram::kEffectPartyTargets.Set(RecordByte(2));
-    const uint8_t monsters = RecordByte(3);
+    wram::kEffectPartyTargets.Set(ActionByte(2));
+    const uint8_t monsters = ActionByte(3);
     wram::kEffectMonsterTargets.Set(monsters);
     emu::Put<16>(emu::kY, 3);
     emu::Put<8>(emu::kA, monsters);

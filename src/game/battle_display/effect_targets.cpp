@@ -7,7 +7,7 @@
 #include "game/battle_display/battle_animation_scripts.h"
 #include "game/battle_display/battle_effects.h"
 #include "game/battle_display/battle_graphics_commands.h"
-#include "machine/bank.h"
+#include "game/battle_display/display_command_record.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
@@ -30,7 +30,6 @@ constexpr uint32_t kTarget = 0x02000012;
 constexpr uint32_t kStartDelay = 0x0200001C;
 constexpr uint32_t kPosition = 0x02000022;
 constexpr uint32_t kAnimation = 0x02000024;
-constexpr uint32_t kRecordPointer = 0x02000078;  // word, in the data bank
 constexpr uint32_t kListedBytes = 10;
 
 // The magic layouts whose first layer shows on the effect's subject, not on its target.
@@ -71,11 +70,9 @@ void BFxPickListedTarget() {
         kListPosition.Set(emu::Get<8>(emu::kA));
         return;
     }
-    const uint32_t record = EmuMapRead16(kRecordPointer);
-    const uint32_t bank = EmuRegisterFileHost()[kEmuRegDataBank];
     uint32_t value = 0, position = 0;
     for (uint32_t y = 0; y < kListedBytes; ++y) {
-        const uint32_t b = EmuMapRead8(EmuLongToAddress((record + y) & 0xFFFF, bank));
+        const uint32_t b = display_record::ActionByte(y);
         if (!(b & 0x80)) {
             value = b;
             position = y;
