@@ -1,7 +1,12 @@
 // Routines of the battle animation scripts that others share.
 #pragma once
 
+#include <cstdint>
+
 extern "C" {
+// 256 signed words: entry i = 32767 x sin(2 pi i / 256), as the game stores it (31 entries
+// one away from the rounded value).
+extern const int16_t SineTable16[256];
 // A = the next byte of the battle graphics random sequence (its index byte 0x02000072 moves
 // on); X is kept.
 void BAnimRandom();
