@@ -447,7 +447,7 @@ void EmuStartSpriteGroup() {
     EmuSpriteGroupState& run = EmuSpriteGroupRun;
     run.kind = static_cast<uint8_t>(kind);
     run.mirror = static_cast<uint8_t>(a >> 7);
-    run.slotFlags = EmuMapRead8(wram::kSlotFlagByte + slot) & 0xC0;
+    run.slotFlags = EmuMapRead8(wram::kAnimSlotFacingXor + slot) & 0xC0;
     run.offset = 0;
     run.fadeFrames = 0;
     // The slot's position word is a signed console x; the handheld screen starts 8 further in.

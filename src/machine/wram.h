@@ -162,7 +162,7 @@ inline constexpr EmuByte kEventFlags432{0x02001EB6};  // event flags 432-439
 // Sprites.
 inline constexpr EmuWord kAnimCurrentSlot{0x02007AC9};
 inline constexpr uint32_t kSlotBaseXWord = 0x02006A0E;  // + slot offset: the group's base x, less 8
-inline constexpr uint32_t kSlotFlagByte = 0x02006F5B;   // + slot offset: bits 6 and 7 are kept
+inline constexpr uint32_t kAnimSlotFacingXor = 0x02006F5B;  // + slot offset: bit 0 inverts facing tests
 
 // Graphics staging of the screen-mode set-ups.
 inline constexpr uint32_t kTiles8bppSource = 0x02019800;

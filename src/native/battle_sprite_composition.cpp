@@ -73,7 +73,7 @@ void EmitAnimSlot(uint32_t offset) {
     const int k = wram::kSpriteEmissionCounter.Get();
     // Past the last table entry lie the high table and the end of the list: nothing more.
     if (k >= kSpriteEntries) return;
-    const uint32_t slot = wram::kAnimSlots + offset;
+    const uint32_t slot = wram::kAnimSlotPlaneA + offset;
     const int x = static_cast<int16_t>(Half(slot + 1));
     const int y = static_cast<int16_t>(Half(slot + 3));
     const uint8_t cell = Byte(slot + 5);
@@ -109,10 +109,10 @@ void DrawSlotGroup(uint32_t group) {
     const int count = SlotCount();
     for (int i = 0; i < count; ++i) {
         const uint32_t offset = group + kSlotBytes * i;
-        const uint32_t slot = wram::kAnimSlots + offset;
+        const uint32_t slot = wram::kAnimSlotPlaneA + offset;
         if (Byte(slot) == 0) continue;
         const bool back = Byte(slot + 9) != 0;
-        if (kFront ? (!back && (Byte(wram::kAnimSlotPassBits + offset) & 3) == 0) : back) EmitAnimSlot(offset);
+        if (kFront ? (!back && (Byte(wram::kAnimSlotMode + offset) & 3) == 0) : back) EmitAnimSlot(offset);
     }
 }
 

@@ -114,7 +114,7 @@ void NBtlSelectFigureOverlay() {
     FigureOverlaySelection = 0;
     if ((EmuGetA() & 0xFF) == 0) return;
     const uint32_t i = EmuMapRead8(kAnimCurrentSlot.address) | EmuMapRead8(kAnimCurrentSlot.address + 1) << 8;
-    const uint8_t n = static_cast<uint8_t>((EmuMapRead8(kAnimationFigureCodes + i) & 0x7F) + 1);
+    const uint8_t n = static_cast<uint8_t>((EmuMapRead8(kAnimSlotTarget + i) & 0x7F) + 1);
     const uint8_t kind = kBattleLand.Get();
     // Animations 51 to 53 take no monster outline.
     if (n >= kFirstMonsterSelection && kind >= 51 && kind <= 53) return;

@@ -472,7 +472,8 @@ inline constexpr uint32_t kAnimationFigureWords = 0x02006066;  // 9 halfwords
 inline constexpr EmuByte kAnimationFigureFlag{0x0200EBCF};
 inline constexpr uint32_t kFigureAttributeSnapshot = 0x02006141;  // 14 bytes
 inline constexpr uint32_t kAnimationSlotWords = 0x02006056;       // 8 halfwords
-inline constexpr uint32_t kAnimationFigureCodes = 0x02006A0C;
+// Per animation slot (+ slot offset): figure code of the animation's target.
+inline constexpr uint32_t kAnimSlotTarget = 0x02006A0C;
 }  // namespace wram
 
 namespace wram::btl {
@@ -502,8 +503,8 @@ inline constexpr EmuByte kSlotGroupsByOwner{0x020062A4};
 inline constexpr uint32_t kSlotGroupOwners = 0x02006115;  // 10 figure codes
 inline constexpr EmuByte kSlotCountAlternates{0x0200607B};
 // Animation slots: 16-byte records from here; the out-of-front-pass bytes at the same offsets.
-inline constexpr uint32_t kAnimSlots = 0x020064B1;
-inline constexpr uint32_t kAnimSlotPassBits = 0x02006F59;
+inline constexpr uint32_t kAnimSlotPlaneA = 0x020064B1;
+inline constexpr uint32_t kAnimSlotMode = 0x02006F59;  // + slot offset: picture channel bits 0-1, priority 4-5
 inline constexpr uint32_t kAnimCellTable = 0x0200CE14;     // 84-byte cell records
 inline constexpr uint32_t kAnimCellTableAlt = 0x0200D894;  // attribute bit 6 set
 inline constexpr EmuByte kDrawnMonster{0x020088A6};

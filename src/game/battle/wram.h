@@ -1642,11 +1642,69 @@ inline constexpr EmuWord kLayer1Position{0x02007B04};
 inline constexpr EmuWord kLayer2Position{0x02007B06};
 inline constexpr EmuWord kTargetLayerPosition{0x02007B08};
 inline constexpr EmuWord kSpriteGroupPosition{0x02007B0A};
-// The animation slots' other three blocks (the first is kAnimSlots), 1360 bytes each.
-inline constexpr uint32_t kAnimSlotStates = 0x02006A01;
-inline constexpr uint32_t kAnimSlotModes = 0x02006F51;
-inline constexpr uint32_t kAnimSlotExtras = 0x020074A1;
-inline constexpr uint32_t kAnimSlotBlockBytes = 0x0550;
+// ---- Animation slots -------------------------------------------------------------------
+// 85 slots, addressed by the slot offset X = slot x 16 (0x0000-0x0540); slots 80-84 are the
+// priority slots. Each slot owns 16 bytes in each of four planes of 1360 bytes, back to
+// back: the sprite record (kAnimSlotPlaneA, with the native sprite passes), the control,
+// motion and extra records. A field below is the address of slot 0's field: slot X's lies at
+// field + X.
+inline constexpr uint32_t kAnimSlotPlaneB = 0x02006A01;  // control record
+inline constexpr uint32_t kAnimSlotPlaneC = 0x02006F51;  // motion record
+inline constexpr uint32_t kAnimSlotPlaneD = 0x020074A1;  // extra record
+inline constexpr uint32_t kAnimSlotPlaneBytes = 0x0550;
+inline constexpr uint32_t kAnimSlotCount = 85;
+// (kAnimSlotActor of the current slot x 32) mod 256: its figure's offset in the figure table.
+inline constexpr EmuWord kAnimCurrentFigureOffset{0x02007ACB};
+// Control record. Kind 0: the slot is free or finished; set-up stores the animation kind.
+inline constexpr uint32_t kAnimSlotKind = kAnimSlotPlaneB + 0;
+inline constexpr uint32_t kAnimSlotScriptAddr = kAnimSlotPlaneB + 3;  // word: next script byte
+inline constexpr uint32_t kAnimSlotScriptBank = kAnimSlotPlaneB + 5;
+inline constexpr uint32_t kAnimSlotFrameTime = kAnimSlotPlaneB + 6;   // reload of the wait (0: 256)
+inline constexpr uint32_t kAnimSlotWait = kAnimSlotPlaneB + 7;        // frames to the next step
+inline constexpr uint32_t kAnimSlotVar09 = kAnimSlotPlaneB + 8;
+inline constexpr uint32_t kAnimSlotTileBase = kAnimSlotPlaneB + 9;
+// Figure code of the animation's actor (party member n: n; monster k: 0x84 + k).
+inline constexpr uint32_t kAnimSlotActor = kAnimSlotPlaneB + 10;
+inline constexpr uint32_t kAnimSlotX = kAnimSlotPlaneB + 12;  // word: base position
+inline constexpr uint32_t kAnimSlotY = kAnimSlotPlaneB + 14;  // word
+// Motion record: the from- and to-points of the aim, line and heading routines.
+inline constexpr uint32_t kAnimSlotFromX = kAnimSlotPlaneC + 0;  // word
+inline constexpr uint32_t kAnimSlotFromY = kAnimSlotPlaneC + 2;  // word
+inline constexpr uint32_t kAnimSlotToX = kAnimSlotPlaneC + 4;    // word
+inline constexpr uint32_t kAnimSlotToY = kAnimSlotPlaneC + 6;    // word
+inline constexpr uint32_t kAnimSlotFlip = kAnimSlotPlaneC + 9;   // bit 6: horizontal flip
+inline constexpr uint32_t kAnimSlotVar5C = kAnimSlotPlaneC + 11;  // word: loop mark
+inline constexpr uint32_t kAnimSlotVar5E = kAnimSlotPlaneC + 13;  // loop counter
+// Added to every frame byte other than 0x1F.
+inline constexpr uint32_t kAnimSlotFrameBase = kAnimSlotPlaneC + 14;
+inline constexpr uint32_t kAnimSlotVar60 = kAnimSlotPlaneC + 15;
+// Extra record.
+inline constexpr uint32_t kAnimSlotOffsetX = kAnimSlotPlaneD + 0;  // word, added to kAnimSlotX
+inline constexpr uint32_t kAnimSlotOffsetY = kAnimSlotPlaneD + 2;  // word, added to kAnimSlotY
+inline constexpr uint32_t kAnimSlotVarA5 = kAnimSlotPlaneD + 4;
+inline constexpr uint32_t kAnimSlotVarA6 = kAnimSlotPlaneD + 5;
+inline constexpr uint32_t kAnimSlotPalette = kAnimSlotPlaneD + 7;  // palette bits 1-3 of the sprite
+// Motion work bytes, one name per address.
+inline constexpr uint32_t kAnimSlotVarA9 = kAnimSlotPlaneD + 8;
+inline constexpr uint32_t kAnimSlotVarAA = kAnimSlotPlaneD + 9;
+inline constexpr uint32_t kAnimSlotVarAB = kAnimSlotPlaneD + 10;
+inline constexpr uint32_t kAnimSlotVarAC = kAnimSlotPlaneD + 11;
+inline constexpr uint32_t kAnimSlotVarAD = kAnimSlotPlaneD + 12;
+inline constexpr uint32_t kAnimSlotVarAE = kAnimSlotPlaneD + 13;
+inline constexpr uint32_t kAnimSlotVarAF = kAnimSlotPlaneD + 14;
+inline constexpr uint32_t kAnimSlotVarB0 = kAnimSlotPlaneD + 15;
+// Sprite record, rebuilt by the player whenever a slot ends a step with a frame byte.
+inline constexpr uint32_t kAnimSprShown = kAnimSlotPlaneA + 0;
+inline constexpr uint32_t kAnimSprX = kAnimSlotPlaneA + 1;  // word
+inline constexpr uint32_t kAnimSprY = kAnimSlotPlaneA + 3;  // word
+inline constexpr uint32_t kAnimSprFrame = kAnimSlotPlaneA + 5;
+inline constexpr uint32_t kAnimSprTileBase = kAnimSlotPlaneA + 6;
+inline constexpr uint32_t kAnimSprFlip = kAnimSlotPlaneA + 7;
+inline constexpr uint32_t kAnimSprPrioPal = kAnimSlotPlaneA + 8;
+inline constexpr uint32_t kAnimSprPass = kAnimSlotPlaneA + 9;        // 0: first native sprite pass
+inline constexpr uint32_t kAnimSlotBaseX = kAnimSlotPlaneA + 10;      // word: a moving monster's base
+inline constexpr uint32_t kAnimSlotBaseY = kAnimSlotPlaneA + 12;      // word
+inline constexpr uint32_t kAnimSlotReturnAddr = kAnimSlotPlaneA + 14;  // word: sub-script return
 // The second effect tilemap buffer (the first is kBattleMapBuffer).
 inline constexpr uint32_t kEffectTilemapB = 0x0201E400;
 // The effect window's line spans (left, right; bytes 2-3 of each 4-byte line record) are
@@ -1657,9 +1715,6 @@ inline constexpr EmuByte kFigureEffectCounter{0x0200607D};
 }  // namespace wram
 // Effect animation slots, targets, set-up finish and closing
 namespace wram {
-// The animation slot blocks A, B and C (block P is kAnimSlots): 85 slots of 16 bytes each,
-// byte k of the slot at offset X at block + X + k; kAnimSlotPassBits, kSlotFlagByte,
-// kSlotBaseXWord and kAnimationFigureCodes lie inside them.
 // The effect's combatant masks (bit c = combatant c): the second mask of the action record
 // (0xFFFF: every combatant), its third mask and the target mask. The fade-out of monsters
 // uses the second mask's two bytes as its loop index and monster mask.
@@ -1691,7 +1746,12 @@ inline constexpr uint32_t kSavedDisplayFlags = 0x020080DF;
 
 namespace wram::btl {
 // Non-zero: the animation player runs only the extra slots (80-84).
-inline constexpr EmuByte kExtraSlotsOnly{0x02000099};
+inline constexpr EmuByte kAnimHoldNormalSlots{0x02000099};
+// The current slot's script position: low byte, high byte, bank.
+inline constexpr EmuWord kAnimScriptPtr{0x0200005B};
+inline constexpr EmuByte kAnimScriptBank{0x0200005D};
+// Set by a command to a frame byte: the slot's step ends with that frame.
+inline constexpr EmuByte kAnimYieldFlag{0x0200009B};
 }  // namespace wram::btl
 // Battle display command entry
 namespace wram {

@@ -152,7 +152,7 @@ void BFxResetEffectFlags() {
     wram::kSlotCountAlternates.Set(0);
     wram::kFigureEffectCounter.Set(0);
     wram::kLayer2SlotsHeld.Set(0);
-    dp::kExtraSlotsOnly.Set(0);
+    dp::kAnimHoldNormalSlots.Set(0);
 }
 
 void BFxClearSubjectEffectFlag() {

@@ -23,10 +23,10 @@ FlbEffectAnchorPoints FlbEffectAnchors = {};
 
 namespace {
 
-constexpr uint32_t kBlockP = wram::kAnimSlots;
-constexpr uint32_t kBlockA = wram::kAnimSlotStates;
-constexpr uint32_t kBlockB = wram::kAnimSlotModes;
-constexpr uint32_t kBlockC = wram::kAnimSlotExtras;
+constexpr uint32_t kBlockP = wram::kAnimSlotPlaneA;
+constexpr uint32_t kBlockA = wram::kAnimSlotPlaneB;
+constexpr uint32_t kBlockB = wram::kAnimSlotPlaneC;
+constexpr uint32_t kBlockC = wram::kAnimSlotPlaneD;
 constexpr uint32_t kSlotBytes = 16;
 constexpr uint32_t kLastSlotOffset = 0x0540;  // slot 84
 

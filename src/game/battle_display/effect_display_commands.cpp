@@ -158,7 +158,7 @@ void StartLayerSlot(EmuWord animation, EmuWord position, uint32_t slot, uint8_t 
     EmuMapWrite16(kAnimation, animation.Get());
     emu::Put<16>(kX, slot);
     BFxStartTargetSlots();
-    EmuMapWrite8(wram::kAnimSlotPassBits + slot, EmuMapRead8(wram::kAnimSlotPassBits + slot) | bit);
+    EmuMapWrite8(wram::kAnimSlotMode + slot, EmuMapRead8(wram::kAnimSlotMode + slot) | bit);
 }
 
 // The sprite group on the first listed combatant (or the alternate subject); with none

@@ -125,14 +125,14 @@ void BFxSetUpEffectLayers() {
 }
 
 void BFxClearAnimSlots() {
-    for (uint32_t x = 0; x < wram::kAnimSlotBlockBytes; ++x) {
-        EmuMapWrite8(wram::kAnimSlotStates + x, 0);
-        EmuMapWrite8(wram::kAnimSlotModes + x, 0);
-        EmuMapWrite8(wram::kAnimSlotExtras + x, 0);
-        EmuMapWrite8(wram::kAnimSlots + x, 0);
+    for (uint32_t x = 0; x < wram::kAnimSlotPlaneBytes; ++x) {
+        EmuMapWrite8(wram::kAnimSlotPlaneB + x, 0);
+        EmuMapWrite8(wram::kAnimSlotPlaneC + x, 0);
+        EmuMapWrite8(wram::kAnimSlotPlaneD + x, 0);
+        EmuMapWrite8(wram::kAnimSlotPlaneA + x, 0);
     }
     emu::Put<16>(emu::kA, 0);
-    emu::Put<16>(emu::kX, wram::kAnimSlotBlockBytes);
+    emu::Put<16>(emu::kX, wram::kAnimSlotPlaneBytes);
 }
 
 void BFxChooseEffectFacing() {

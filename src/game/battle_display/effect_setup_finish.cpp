@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr uint32_t kState = wram::kAnimSlotStates;  // + slot offset
-constexpr uint32_t kLeaveLoop = wram::kSlotFlagByte;  // + slot offset: bit 7
+constexpr uint32_t kState = wram::kAnimSlotPlaneB;  // + slot offset
+constexpr uint32_t kLeaveLoop = wram::kAnimSlotFacingXor;  // + slot offset: bit 7
 constexpr uint32_t kExtraSlots = 0x0500;
 constexpr uint32_t kExtraSlotCount = 5;
 constexpr uint32_t kCombatantBlock = 0x80;
@@ -48,7 +48,7 @@ void BFxFinishEffectSetUp() {
     if (onlySecond == 0) {
         if (wram::kEffectThirdMask.Get() != 0 || keptTarget != 0 || second != 0) {
             for (uint32_t k = 0; k < kExtraSlotCount; ++k) EmuMapWrite8(kState + kExtraSlots + 16 * k, 0);
-            wram::btl::kExtraSlotsOnly.Set(0);
+            wram::btl::kAnimHoldNormalSlots.Set(0);
             wram::kLayer2SlotsHeld.Set(0);
             wram::kFigureEffectCounter.Set(0);
         }

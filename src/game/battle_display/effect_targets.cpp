@@ -21,7 +21,7 @@ constexpr EmuByte kEffectNumber = wram::kBtlMode7Selector;  // the started row's
 constexpr EmuByte kTargetCode = wram::kEffectPartySlot;
 constexpr EmuByte kListPosition = wram::kActingMember;  // also the subject code
 constexpr EmuByte kListedTargets = wram::kSlotGroupsByOwner;
-constexpr uint32_t kLayerWorkBits = wram::kAnimSlotPassBits;  // + slot offset
+constexpr uint32_t kLayerWorkBits = wram::kAnimSlotMode;  // + slot offset
 constexpr uint32_t kLayer1Slot = 0x0500;                      // slot 80
 constexpr uint32_t kLayer2Slot = 0x0510;                      // slot 81
 
