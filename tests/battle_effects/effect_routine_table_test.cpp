@@ -125,6 +125,45 @@ TEST_F(EffectRoutines, LayerCountRowsSetOnlyTheirOwnCounts) {
     EXPECT_EQ(B(0x0200607B), 1);
 }
 
+// The routines alone, after the preparation has cleared the layer offsets: what the rows
+// around a take-over write themselves (BG mode bits set, no colour math of their own in
+// 123 and 124).
+TEST_F(EffectRoutines, TakeOverRowsFinishTheScreenAfterTheTakeOver) {
+    struct Case {
+        uint8_t effect;
+        uint8_t bgModeBits, mainLayers, windowMode, mask34, layer2Held;
+        uint16_t colourWord, layer2Offsets;
+    };
+    const Case cases[] = {
+        {8, 0x48, 0x17, 0, 0xCC, 1, 0x8402, 0},
+        {85, 0x08, 0x17, 3, 0xCC, 0, 0x0402, 0x1234},
+        {88, 0x08, 0x17, 0x55, 0x00, 0, 0x0402, 0x1234},
+        {123, 0x08, 0x16, 0x55, 0x00, 0, 0, 0x1234},
+        {124, 0x08, 0x17, 0x55, 0x00, 0, 0, 0x1234},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int{c.effect});
+        Prepare();
+        SetB(0x02008943, 0x01);
+        SetB(0x02008961, 0x17);
+        SetB(0x020095F0, 0x55);
+        SetW(0x02004AF6, 0x1234);
+        SetW(0x02004AF8, 0x1234);
+        SetB(0x03007124, 0);
+        BGfxRunEffectRoutine(c.effect);
+        EXPECT_EQ(B(0x02008943) & c.bgModeBits, c.bgModeBits);
+        EXPECT_EQ(B(0x02008961), c.mainLayers);
+        EXPECT_EQ(B(0x020095F0), c.windowMode);
+        EXPECT_EQ(B(0x03007124), c.mask34);
+        EXPECT_EQ(B(0x0200607E), c.layer2Held);
+        if (c.colourWord != 0) {
+            EXPECT_EQ(W(0x02008BC1), c.colourWord);
+        }
+        EXPECT_EQ(W(0x02004AF6), c.layer2Offsets);
+        EXPECT_EQ(W(0x02004AF8), c.layer2Offsets);
+    }
+}
+
 TEST_F(EffectRoutines, WindowRowsSetTheMaskRegistersModeAndFlag) {
     struct Case {
         uint8_t effect;

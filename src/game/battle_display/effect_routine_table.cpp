@@ -152,7 +152,6 @@ constexpr uint32_t kHoldNormalSlots = wram::btl::kAnimHoldNormalSlots.address;
 constexpr uint32_t kMonsterLayerCount = wram::kMonsterSlotCount.address;
 constexpr uint32_t kPartyLayerCount = wram::kPartySlotCount.address;
 constexpr uint32_t kFiguresOnBg = wram::kShownMaskRule.address;
-constexpr uint32_t kLayer1Offset = wram::kEffectLayer1OffsetX.address;  // words 0x02004AF6, 0x02004AF8
 constexpr uint32_t kFlashRowPalette = 11, kTextRowPalette = 1;
 constexpr uint32_t kEffectSpriteWait = kSlotA + kEffectSprite + 7;  // slots 82, 83, 84: + 16 each
 
@@ -180,9 +179,9 @@ void WordsAt(uint32_t address, uint32_t value) {
     EmuMapWrite8(address + 1, value >> 8);
 }
 
-void ClearLayer1Offsets() {
-    WordsAt(kLayer1Offset, 0);
-    WordsAt(kLayer1Offset + 2, 0);
+void ClearLayer2Offsets() {
+    wram::kEffectLayer2OffsetX.Set(0);
+    wram::kEffectLayer2OffsetY.Set(0);
 }
 
 // Effects 17 and 18 write the subject's copy slots at the offset of its second slot; the
@@ -450,7 +449,7 @@ constexpr Row kRows[kEffectRoutineCount] = {
               MONSTER_MASK(kTarget)}},
     /* 7 */ {{SET(kLag, 8), CM(0x4102, 0x12)}},
     /* 8 */ {{CALL(BGfxTakeOverTargetLayer), CM(0x8402, 0x13), LINES, W2(0xCC), WIN(0),
-              CALL(BGfxClearAndUploadTextBuffer), BGM_OR(0x48), CALL(ClearLayer1Offsets), INC(kLayer2Held)}},
+              CALL(BGfxClearAndUploadTextBuffer), BGM_OR(0x48), CALL(ClearLayer2Offsets), INC(kLayer2Held)}},
     /* 9 */ {{CALL(BGfxBlendPresetEightLayers)}},
     /* 10 */ {{CM(0x0402, 0x13), INC(kEffectCounter), LAYERS(2)}},
     /* 11 */ {{INC(kEffectCounter), SET(kPartyLayerCount, 2), CM(0x0102, 0x12)}},
