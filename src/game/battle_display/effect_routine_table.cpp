@@ -35,11 +35,8 @@ constexpr EmuByte kBgMode = wram::kBtlShadowBgMode;
 constexpr EmuByte kMainLayers = wram::kBtlShadowMainLayers;
 constexpr EmuByte kTileBases = wram::kBattleBg12TileBase;
 constexpr EmuByte kWindowMode = wram::kBtlWindowRequest;
-constexpr EmuByte kMonsterLayers = wram::kMonsterSlotCount;
-constexpr EmuByte kPartyLayers = wram::kPartySlotCount;
-constexpr EmuByte kFiguresOnBackground = wram::kShownMaskRule;
 constexpr EmuByte kFigureEffectCounter = wram::kFigureEffectCounter;
-constexpr EmuByte kEffectSoundNumber = wram::kEffectRowByte9Copy;  // picture choice of effect 121
+constexpr EmuByte kPictureChoice = wram::kEffectRowByte9Copy;  // effect 121: the row's byte 9
 constexpr EmuWord kTargetMask = wram::kEffectSecondMask;
 constexpr EmuWord kSpareMask = wram::kEffectThirdMask;
 constexpr EmuByte kSide = wram::kArrangementCode;
@@ -49,6 +46,7 @@ constexpr uint32_t kPartyPalettes = wram::kMemberSpritePalette;         // + 32 
 constexpr uint32_t kWorkPalette = wram::kBattleWorkPalette;
 constexpr uint32_t kPaletteCopy = wram::kBattleSavedPalette;
 constexpr uint32_t kRowBytes = 32;
+// The slots' control, motion and extra records (16 bytes a slot in each).
 constexpr uint32_t kSlotA = wram::kAnimSlotPlaneB, kSlotB = wram::kAnimSlotPlaneC, kSlotC = wram::kAnimSlotPlaneD;
 constexpr uint32_t kFigureSlots = 0x80;  // the eight slots of one combatant
 constexpr uint32_t kSlotBytes = 16;
@@ -157,8 +155,6 @@ constexpr uint32_t kEffectSpriteWait = kSlotA + kEffectSprite + 7;  // slots 82,
 
 // ---- steps that are single effects' own -------------------------------------------------
 
-void LogOnceSaid(bool& said, const char* text) { btl::LogOnce(said, text); }
-
 uint32_t Subject() { return EmuMapRead8(kSubject); }
 
 // The subject's own sprite at the raised priority (effect 4).
@@ -190,7 +186,7 @@ bool SubjectCopyOffset() {
     BGfxSubjectFirstCopyOffset();
     if (Subject() > 11) {
         static bool said = false;
-        LogOnceSaid(said, "effect subject outside the figure slot table: its copy slots left alone");
+        btl::LogOnce(said, "effect subject outside the figure slot table: its copy slots left alone");
         return false;
     }
     return true;
@@ -241,7 +237,7 @@ void PartyTilesToBg() {
     emu::CallNative([] { NBtlCopyVramTileBlock(kSubject); });
 }
 
-// PARTY-PAL: party member v's palette into row 3 of the work palette.
+// Party member v's palette into row 3 of the work palette.
 void PartyPaletteToRow3(uint32_t v) {
     for (uint32_t i = 0; i < kRowBytes; ++i)
         EmuMapWrite8(kWorkPalette + 3 * kRowBytes + i, EmuMapRead8(kPartyPalettes + kRowBytes * (v & 3) + i));
@@ -269,8 +265,8 @@ void SubjectOntoBackground() {
     }
 }
 
-// Effect 98: BG1 keeps its size bits only while a target is left that the effect spares
-// not.
+// Effect 98: when the spare mask covers every target, the animation scripts drop BG1's
+// map size bits.
 void Bg1SizeWhenAllSpared() {
     if ((kTargetMask.Get() & ~kSpareMask.Get() & 0xFFFF) == 0) BattleEffectBg1SizeFlag = 1;
 }
@@ -302,13 +298,14 @@ void SubjectLayerTakeOver() {
     kEffectNumber.Set(kEffectNumber.Get() & 0x7F);
 }
 
-// Effect 121: the picture of the row's sound choice; the five choices are the only ones.
+// Effect 121: one of five pictures chosen by the row's byte 9. The rows keep sound numbers
+// there, so a byte past the five shows no picture rather than one read beyond the list.
 void ChosenPicture() {
     static constexpr uint16_t kPictures[] = {0x182, 0x191, 0x187, 0x193, 0x184};
-    const uint32_t entry = kEffectSoundNumber.Get();
+    const uint32_t entry = kPictureChoice.Get();
     if (entry >= std::size(kPictures)) {
         static bool said = false;
-        LogOnceSaid(said, "effect picture choice outside its five pictures: none shown");
+        btl::LogOnce(said, "effect picture choice outside its five pictures: none shown");
         return;
     }
     emu::Put<16>(emu::kX, kPictures[entry]);
@@ -590,7 +587,7 @@ constexpr Row kRows[kEffectRoutineCount] = {
     /* 133 */ {{AFTER(3, 7), LAYERS(8), IMG_H(0x19F), PAL_L, CALL(TilesOf133), ROM_PAL(kPaletteOf133, kTextRowPalette)}},
 };
 
-// MONSTER-MASK: the monster of the code in `dp` drawn alone on BG1 with the blank tile base
+// The monster of the code in `dp` drawn alone on BG1 with the blank tile base
 // of the monster layer; a party code gives no bit, so no monster is drawn.
 void ShowMonsterAlone(uint32_t dp) {
     emu::Put<16>(emu::kA, ((EmuMapRead8(dp) & 0x7F) - 4) & 0xFF);
