@@ -301,6 +301,57 @@ TEST_F(EffectRoutines, Effect98MarksBg1SizeOnlyWhenEveryTargetIsSpared) {
     }
 }
 
+TEST_F(EffectRoutines, SubjectsPaletteAndTilesOntoTheBackground) {
+    // Effect 75: a party subject, or a monster subject whose effect target is a party
+    // member, brings that member's palette into work row 3 and waits one frame for it.
+    struct Case {
+        const char* what;
+        uint8_t subjectSide, subject, partyTargets, monsterTargets;
+        int member;  // whose palette row 3 takes, -1 none
+    };
+    const Case cases[] = {
+        {"party subject 2", 0x00, 2, 0x01, 0, 2},
+        {"monster subject, party target 3", 0x80, 0x85, 0x08, 0, 3},
+        {"monster subject, monster target", 0x80, 0x85, 0, 0x01, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Prepare();
+        SetB(effect_slots_fixture::kQueue, c.subjectSide);
+        SetB(effect_slots_fixture::kQueue + 1, c.subject);
+        SetB(0x02006110, c.partyTargets);
+        SetB(0x02006111, c.monsterTargets);
+        for (uint32_t i = 0; i < 128; ++i) SetB(0x02007F54 + i, 0x80 + i);
+        frames = 0;
+        BGfxRunEffectRoutine(75);
+        EXPECT_EQ(frames, c.member < 0 ? 0 : 1);
+        EXPECT_EQ(Bytes(0x02007E34, 32),
+                  c.member < 0 ? std::vector<uint8_t>(32, 0) : Bytes(0x02007F54 + 32 * c.member, 32));
+        EXPECT_EQ(W(0x02008BC1), 0x4102);
+        EXPECT_EQ(B(0x02008962), 0x12);
+    }
+
+    // Effect 119: the party subject's tiles onto BG1 with the BG1 blank tile of tile base
+    // 0x12, its palette into work row 3 only, the main-screen layers as they were.
+    Prepare();
+    SetB(effect_slots_fixture::kQueue + 1, 1);
+    for (uint32_t i = 0; i < 128; ++i) SetB(0x02007F54 + i, 0x80 + i);
+    SetB(0x02008943, 0x0F);
+    SetB(0x02008961, 0x17);
+    SetB(0x02006250, 0xF7);
+    frames = 0;
+    BGfxRunEffectRoutine(119);
+    EXPECT_EQ(frames, 1 + 2) << "its wait, then the text buffer's upload";
+    EXPECT_EQ(Bytes(0x02007E34, 32), Bytes(0x02007F54 + 32, 32));
+    EXPECT_EQ(Bytes(0x02007C34, 32), std::vector<uint8_t>(32, 0)) << "the palette copy untouched";
+    EXPECT_EQ(B(0x02008951), 0x12);
+    EXPECT_EQ(B(0x02008943), 0x57);
+    EXPECT_EQ(B(0x02008961), 0x17);
+    EXPECT_EQ(B(0x02006250), 0x77);
+    EXPECT_EQ(W(0x02008BC1), 0x0102);
+    EXPECT_EQ(B(0x02008962), 0x12);
+}
+
 // ---- the longer sequences ------------------------------------------------------------
 
 TEST_F(EffectRoutines, MonsterPictureSequenceEndsEarlyWithoutAMonsterTarget) {
@@ -350,13 +401,13 @@ TEST_F(EffectRoutines, MonsterPictureSequenceShowsTheMappedPictureOfAMonsterTarg
     EXPECT_EQ(drawnMask, 0x04) << "monster 2 drawn alone";
     EXPECT_EQ(BattleMonsterFlipFlag, 0);
     EXPECT_EQ(r.partyLayers, 2);
-    bool registered = false;
+    int sketch = -1;
     for (int i = 0; i < kBattleDrawerCount; ++i) {
         const BattleDrawerEntry* e = GfxGetBattleDrawerEntry(i);
-        if (e && std::string(e->name) == "BattleOtherSketch") registered = true;
+        if (e && std::string(e->name) == "BattleOtherSketch") sketch = i;
     }
-    EXPECT_TRUE(registered);
-    GfxUnregisterBattleDrawer(-1);
+    ASSERT_NE(sketch, -1) << "the sketch drawer registered";
+    GfxUnregisterBattleDrawer(sketch);
 }
 
 TEST_F(EffectRoutines, FormationSideSequence) {
