@@ -66,4 +66,6 @@ void NBtlSetLayerPriorities(uint32_t priorityByte);
 void NBtlSetColourMath(uint32_t controlByte, uint32_t layersByte);
 void NBtlResetBlendAlpha();
 void NBtlFillWindowShape(uint32_t leftByte, uint32_t rightByte);
+// The host colour effect: mode 2, coefficients 1 and 1, layer value 3.
+void NBtlSetBlendPresetB();
 }

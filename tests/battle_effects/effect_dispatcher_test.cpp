@@ -120,10 +120,20 @@ TEST_F(EffectDispatcher, TheMonsterEffectWithoutTheFlip) {
 }
 
 TEST_F(EffectDispatcher, TheClearedScreenPreparationThenTheEffectOfTheLowSevenBits) {
-    // 0x85 and 0xFF outside summons: the cleared screen over two frames and the text buffer's
-    // two uploads (cleared to VRAM word 0x6000, then to VRAM word 0 over the blanked block),
-    // then effects 5 and 127, which take the default path for now.
-    for (uint8_t effect : {0x85, 0xFF}) {
+    // 0x8D, 0x85 and 0xFF outside summons: the cleared screen over two frames and the text
+    // buffer's two uploads (cleared to VRAM word 0x6000, then to VRAM word 0 over the blanked
+    // block), then effect 13 (the default path), effect 5 (its own layer counts, no colour
+    // math) and effect 127 (colour math 0x0202 / 0x05).
+    struct Case {
+        uint8_t effect;
+        uint8_t monsterLayers, partyLayers;
+        uint16_t colourWord;
+        uint8_t subScreen;
+        bool defaultPath;
+    };
+    for (const Case& c : {Case{0x8D, 1, 1, 0x1002, 0x04, true}, Case{0x85, 6, 2, 0, 0, false},
+                          Case{0xFF, 1, 1, 0x0202, 0x05, false}}) {
+        const uint8_t effect = c.effect;
         SCOPED_TRACE(int{effect});
         Fresh();
         BattleEffectLayerBits = 0x02;
@@ -149,22 +159,25 @@ TEST_F(EffectDispatcher, TheClearedScreenPreparationThenTheEffectOfTheLowSevenBi
         EXPECT_EQ(B(0x0200894F), 0x62);
         EXPECT_EQ(B(0x0200607C), 0xFF);
         EXPECT_EQ(B(0x02007B3A), 1);
-        EXPECT_EQ(B(0x02007AE1), 1);
-        EXPECT_EQ(B(0x02007AE2), 1);
+        EXPECT_EQ(B(0x02007AE1), c.monsterLayers);
+        EXPECT_EQ(B(0x02007AE2), c.partyLayers);
         EXPECT_EQ(W(0x02006487), 0);
         EXPECT_EQ(W(0x02004AF8), 0);
         EXPECT_EQ(Priorities(), std::vector<uint8_t>({0x30, 0x30, 0x30, 0x30, 0x31, 0x31, 0x31, 0x31, 0x31, 0x31}))
             << "raised, and the subject priorities not lowered";
         EXPECT_EQ(BattleVideoState.mapsSaved, 1);
-        EXPECT_EQ(BattleDisplayFlags.objectWindowMask, 0x3A);
-        EXPECT_EQ(W(0x02008BC1), 0x1002);
-        EXPECT_EQ(B(0x02008962), 0x04);
+        if (c.defaultPath) {
+            EXPECT_EQ(BattleDisplayFlags.objectWindowMask, 0x3A);
+        }
+        EXPECT_EQ(W(0x02008BC1), c.colourWord);
+        EXPECT_EQ(B(0x02008962), c.subScreen);
         EXPECT_EQ(B(0x02006250), effect) << "the number stays";
     }
 }
 
 TEST_F(EffectDispatcher, SummonsAndLowNumbersTakeTheNormalPreparation) {
-    for (const auto& [effect, summon] : {std::pair<uint8_t, uint8_t>{0x85, 1}, {0xFF, 1}, {13, 0}, {0x05, 0}}) {
+    // Summon numbers above 133 and number 13 have no routine: the default path.
+    for (const auto& [effect, summon] : {std::pair<uint8_t, uint8_t>{0x86, 1}, {0xFF, 1}, {13, 0}, {0x8D, 1}}) {
         SCOPED_TRACE(int{effect});
         Fresh();
         BattleEffectLayerBits = 0x01;

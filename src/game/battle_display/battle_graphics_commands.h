@@ -232,3 +232,52 @@ void BGfxChangeMonsterSet();
 // Display command 19: a monster appearance or leaving sequence, pictures reloaded first.
 void BGfxShowMonsterSequence();
 }
+
+// Effect routine table
+extern "C" {
+// Index = the masked effect number: its effect routine, or the default path when it has none.
+void BGfxRunEffectRoutine(uint32_t index);
+// Effects without a routine of their own: the layers outside the effect window 0x3A, the
+// colour math 0x1002 / 0x04.
+void BGfxEffectDefaultPath();
+// A = copies (1-7), direct page 0x02000026 = lag: trailing copies of the effect's figures.
+void BGfxMakeFigureAfterimages();
+// A = count: both figure layer counts; the second form sets 2.
+void BGfxSetFigureLayerCount();
+void BGfxSetTwoFigureLayers();
+// A = lag: copies and layer counts by the number of targets; effect window mode 6.
+void BGfxAddAfterimagesByTargets();
+// Slot 82 copied into slots 83 and 84 (layer numbers 0, 1, 2).
+void BGfxCopyEffectSpriteSlot();
+// Each party figure's first slot back at its second position pair; two layers.
+void BGfxResetPartyFigurePositions();
+// Fixed afterimage combinations (lag, copies, layers); the bare forms take the lag in A.
+void BGfxAddAfterimages5Lag6();
+void BGfxAddAfterimages3NoLag();
+void BGfxAddAfterimages5NoLag();
+void BGfxAddAfterimages3();
+void BGfxAddAfterimages3Lag3();
+void BGfxAddAfterimages7Lag1();
+void BGfxAddAfterimages5();
+void BGfxAddAfterimagesByTargetsLag8();
+// The large picture's palette into row 11 or row 3 of the work palette and its copy.
+void BGfxLoadPicturePaletteRow11();
+void BGfxLoadPicturePaletteRow3();
+// The effect's target moved onto BG1 (a party member's tiles and palette, or a monster's
+// maps); the second form only for a target the spare mask leaves, with its priority raised.
+void BGfxTakeOverTargetLayer();
+void BGfxTakeOverUnsparedTargetLayer();
+// The mode-7 layer prepared (video memory saved, buffer blanked, identity matrix); X, Y =
+// tile block and map offsets: an effect picture loaded into it.
+void BGfxSetUpMode7Layer();
+void BGfxLoadMode7EffectPicture();
+// The current subject's sprite priority raised (party only); X = the offset of its second
+// slot; the subject spotlit or highlighted; the effect window opened in fixed combinations.
+void BGfxRaiseSubjectPriority();
+void BGfxSubjectFirstCopyOffset();
+void BGfxSpotlightSubject();
+void BGfxHighlightSubject();
+void BGfxOpenWindowMode3();
+void BGfxOpenTargetWindow();
+void BGfxOpenWindowMode2Masked();
+}

@@ -32,7 +32,6 @@ constexpr EmuWord kLayerOffsets[] = {wram::kEffectLayer1OffsetX, wram::kEffectLa
                                      wram::kEffectLayer2OffsetX, wram::kEffectLayer2OffsetY};
 
 constexpr uint32_t kColourMathWord = 0x02000010;  // direct page
-constexpr uint32_t kEffectRoutineCount = 134;
 
 void CallNative(void (*fn)()) { emu::CallNative(fn); }
 
@@ -81,29 +80,6 @@ void ClearedScreenPreparation() {
     kPartyLayers.Set(1);
 }
 
-// Effects without a routine of their own: the layers outside the window and the colour
-// math at their effect defaults.
-void DefaultPath() {
-    BattleDisplayFlags.objectWindowMask = 0x3A;  // the layers shown outside the effect window
-    EmuMapWrite16(kColourMathWord, 0x1002);
-    emu::Put<8>(emu::kA, 0x04);
-    BGfxSetColourMath();
-}
-
-using EffectRoutine = void (*)();
-
-// The effect routines in the order of their numbers. Until they exist every number takes
-// the default path, as number 13 always does.
-struct EffectRoutineTable {
-    EffectRoutine routine[kEffectRoutineCount];
-};
-constexpr EffectRoutineTable MakeEffectRoutines() {
-    EffectRoutineTable t{};
-    for (EffectRoutine& r : t.routine) r = DefaultPath;
-    return t;
-}
-constexpr EffectRoutineTable kEffectRoutines = MakeEffectRoutines();
-
 }  // namespace
 
 extern "C" {
@@ -116,11 +92,16 @@ void BGfxRunEffectCommand() {
     else
         NormalPreparation();
     // Bit 7 asks only for the cleared screen, except in summons, whose numbers go past 127.
-    const uint32_t index = number & (BattleEffectIsSummon == 1 ? 0xFF : 0x7F);
-    if (index < kEffectRoutineCount)
-        kEffectRoutines.routine[index]();
-    else
-        DefaultPath();
+    BGfxRunEffectRoutine(number & (BattleEffectIsSummon == 1 ? 0xFF : 0x7F));
+}
+
+// Effects without a routine of their own: the layers outside the effect window and the
+// colour math at their effect defaults.
+void BGfxEffectDefaultPath() {
+    BattleDisplayFlags.objectWindowMask = 0x3A;  // the layers shown outside the effect window
+    EmuMapWrite16(kColourMathWord, 0x1002);
+    emu::Put<8>(emu::kA, 0x04);
+    BGfxSetColourMath();
 }
 
 }  // extern "C"

@@ -71,4 +71,36 @@ void BFxRecordHasData() {
     emu::Put<16>(emu::kY, 12);
     any ? emu::Sec() : emu::Clc();
 }
+// Afterimages and layer counts, picture palette rows, take-overs, the mode-7 layer, the
+// subject and window handlers.
+void BGfxMakeFigureAfterimages() { PendingCall("BGfxMakeFigureAfterimages", 0, {EmuGetA() & 0xFF, EmuMapRead8(0x02000026)}); }
+void BGfxSetFigureLayerCount() { PendingCall("BGfxSetFigureLayerCount", 0, {EmuGetA() & 0xFF}); }
+void BGfxSetTwoFigureLayers() { PendingCall("BGfxSetTwoFigureLayers", 0); }
+void BGfxAddAfterimagesByTargets() { PendingCall("BGfxAddAfterimagesByTargets", 0, {EmuGetA() & 0xFF}); }
+void BGfxCopyEffectSpriteSlot() { PendingCall("BGfxCopyEffectSpriteSlot", 0); }
+void BGfxResetPartyFigurePositions() { PendingCall("BGfxResetPartyFigurePositions", 0); }
+void BGfxAddAfterimages5Lag6() { PendingCall("BGfxAddAfterimages5Lag6", 0); }
+void BGfxAddAfterimages3NoLag() { PendingCall("BGfxAddAfterimages3NoLag", 0); }
+void BGfxAddAfterimages5NoLag() { PendingCall("BGfxAddAfterimages5NoLag", 0); }
+void BGfxAddAfterimages3() { PendingCall("BGfxAddAfterimages3", 0, {EmuGetA() & 0xFF}); }
+void BGfxAddAfterimages3Lag3() { PendingCall("BGfxAddAfterimages3Lag3", 0); }
+void BGfxAddAfterimages7Lag1() { PendingCall("BGfxAddAfterimages7Lag1", 0); }
+void BGfxAddAfterimages5() { PendingCall("BGfxAddAfterimages5", 0, {EmuGetA() & 0xFF}); }
+void BGfxAddAfterimagesByTargetsLag8() { PendingCall("BGfxAddAfterimagesByTargetsLag8", 0); }
+void BGfxLoadPicturePaletteRow11() { PendingCall("BGfxLoadPicturePaletteRow11", 0); }
+void BGfxLoadPicturePaletteRow3() { PendingCall("BGfxLoadPicturePaletteRow3", 0); }
+void BGfxTakeOverTargetLayer() { PendingCall("BGfxTakeOverTargetLayer", 0); }
+void BGfxTakeOverUnsparedTargetLayer() { PendingCall("BGfxTakeOverUnsparedTargetLayer", 0); }
+void BGfxSetUpMode7Layer() { PendingCall("BGfxSetUpMode7Layer", 0); }
+void BGfxLoadMode7EffectPicture() { PendingCall("BGfxLoadMode7EffectPicture", 0, {EmuGetX(), EmuGetY()}); }
+void BGfxRaiseSubjectPriority() { PendingCall("BGfxRaiseSubjectPriority", 0); }
+void BGfxSpotlightSubject() { PendingCall("BGfxSpotlightSubject", 0); }
+void BGfxHighlightSubject() { PendingCall("BGfxHighlightSubject", 0); }
+void BGfxOpenWindowMode3() { PendingCall("BGfxOpenWindowMode3", 0); }
+void BGfxOpenTargetWindow() { PendingCall("BGfxOpenTargetWindow", 0); }
+void BGfxOpenWindowMode2Masked() { PendingCall("BGfxOpenWindowMode2Masked", 0); }
+void BGfxSubjectFirstCopyOffset() {
+    emu::Put<16>(emu::kX, static_cast<uint32_t>(PendingCall("BGfxSubjectFirstCopyOffset", 0x10)));
+    emu::Put<16>(emu::kA, 0);
+}
 }
