@@ -48,37 +48,10 @@ void Plant(uint32_t opcode) {
     EmuMapWrite8(kPointerBank, kBank);
 }
 
-// The player's command 0 and its step after it.
-void Dispatch() {
-    EmuMapWrite16(kPointer, kScript);
-    EmuMapWrite16(kCurrentSlot, kSlot);
-    EmuMapWrite16(kPointer, (EmuMapRead16(kPointer) + 1) & 0xFFFF);
-    const uint32_t opcode = EmuMapRead8(kBankBase + EmuMapRead16(kPointer));
-    emu::Put<16>(emu::kX, opcode * 2);
-    emu::Put<16>(emu::kA, 0);
-    emu::Put<16>(emu::kY, 1);
-    BAnimRunOpcode();
-    emu::Put<16>(emu::kX, EmuMapRead16(kCurrentSlot));
-    EmuMapWrite16(kPointer, (EmuMapRead16(kPointer) + 1) & 0xFFFF);
-}
-
-template <uint32_t Opcode>
-void Measured(benchmark::State& state) {
-    Plant(Opcode);
-    // Handlers not built yet log through the pending call log, which allocates until it
-    // is full: the warm-up fills it.
-    for (int i = 0; i < 7 * kDispatches; ++i) Dispatch();
-    const long before = g_allocations.load();
-    for (auto _ : state) {
-        for (int i = 0; i < kDispatches; ++i) Dispatch();
-        benchmark::ClobberMemory();
-    }
-    if (g_allocations.load() != before) state.SkipWithError("the dispatches allocated memory");
-}
-
-// The player's side of a dispatch, then the handler's own traffic.
+// The player's command 0 around a handler (the interpreter, or the baseline's traffic), and
+// its step after it.
 template <typename F>
-void BaselineDispatch(F handler) {
+void Dispatch(F handler) {
     EmuMapWrite16(kPointer, kScript);
     EmuMapWrite16(kCurrentSlot, kSlot);
     EmuMapWrite16(kPointer, (EmuMapRead16(kPointer) + 1) & 0xFFFF);
@@ -92,11 +65,25 @@ void BaselineDispatch(F handler) {
 }
 
 template <uint32_t Opcode>
+void Measured(benchmark::State& state) {
+    Plant(Opcode);
+    // Handlers not built yet log through the pending call log, which allocates until it
+    // is full: the warm-up fills it.
+    for (int i = 0; i < 7 * kDispatches; ++i) Dispatch(BAnimRunOpcode);
+    const long before = g_allocations.load();
+    for (auto _ : state) {
+        for (int i = 0; i < kDispatches; ++i) Dispatch(BAnimRunOpcode);
+        benchmark::ClobberMemory();
+    }
+    if (g_allocations.load() != before) state.SkipWithError("the dispatches allocated memory");
+}
+
+template <uint32_t Opcode>
 void Baseline(benchmark::State& state) {
     Plant(Opcode);
     for (auto _ : state) {
         for (int i = 0; i < kDispatches; ++i) {
-            BaselineDispatch([] {
+            Dispatch([] {
                 if constexpr (Opcode == 0x6D) {
                     EmuMapWrite8(kCounter, EmuMapRead8(kCounter) + 1);
                 } else if constexpr (Opcode == 0x72) {

@@ -4,13 +4,10 @@
 // reloaded from the current slot), followed by the player's one-byte step.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
-#include "common/pending_call.h"
+#include "battle_display/frame_steps_fixture.h"
 #include "game/battle/wram.h"
 #include "game/battle_display/anim_scripts/anim_opcodes.h"
 #include "machine/bank.h"
@@ -18,7 +15,6 @@
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
-#include "support/memory_snapshot.h"
 
 namespace anim_command_driver {
 
@@ -60,32 +56,6 @@ inline void RunCommand0(uint32_t slot) {
 }
 
 // Work RAM and internal RAM cleared for each test and put back after it; data bank 0x7E.
-class AnimOpcodeTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        savedWram_.assign(EmuMemory::WorkRam(), EmuMemory::WorkRam() + kEmuWorkRamSize);
-        savedIram_.assign(EmuMemory::InternalRam(), EmuMemory::InternalRam() + kEmuInternalRamSize);
-        std::memset(EmuMemory::WorkRam(), 0, kEmuWorkRamSize);
-        std::memset(EmuMemory::InternalRam(), 0, kEmuInternalRamSize);
-        EmuResetCpuState();
-        EmuRegisterFileHost()[kEmuRegDataBank] = 0x7E;
-        PendingReset();
-    }
-    void TearDown() override {
-        std::memcpy(EmuMemory::WorkRam(), savedWram_.data(), kEmuWorkRamSize);
-        std::memcpy(EmuMemory::InternalRam(), savedIram_.data(), kEmuInternalRamSize);
-        EmuResetCpuState();
-        PendingReset();
-    }
-
-    static uint8_t B(uint32_t a) { return EmuMapRead8(a); }
-    static uint16_t W(uint32_t a) { return EmuMapRead16(a); }
-    static void SetB(uint32_t a, uint32_t v) { EmuMapWrite8(a, v); }
-    static void SetW(uint32_t a, uint32_t v) { EmuMapWrite16(a, v); }
-
-private:
-    MemorySnapshot savedWram_;
-    MemorySnapshot savedIram_;
-};
+class AnimOpcodeTest : public frame_steps_test::FrameStepsTest {};
 
 }  // namespace anim_command_driver

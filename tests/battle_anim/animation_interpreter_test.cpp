@@ -18,13 +18,7 @@
 
 namespace animation_interpreter_test {
 
-using anim_command_driver::AnimOpcodeTest;
-using anim_command_driver::PlaceScript;
-using anim_command_driver::PointerBank;
-using anim_command_driver::PointerOffset;
-using anim_command_driver::RunCommand0;
-using anim_command_driver::ScriptAddress;
-using anim_command_driver::SetPointer;
+using namespace anim_command_driver;
 using anim_script::PointerMove;
 using anim_script_assembler::AssembleAnimScript;
 

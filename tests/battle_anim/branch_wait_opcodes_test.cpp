@@ -10,12 +10,7 @@
 
 namespace branch_wait_opcodes_test {
 
-using anim_command_driver::AnimOpcodeTest;
-using anim_command_driver::PlaceScript;
-using anim_command_driver::PointerBank;
-using anim_command_driver::PointerOffset;
-using anim_command_driver::RunCommand0;
-using anim_command_driver::SetPointer;
+using namespace anim_command_driver;
 using anim_script_assembler::AssembleAnimScript;
 
 constexpr uint32_t kSlot = 0x70;        // slot 7

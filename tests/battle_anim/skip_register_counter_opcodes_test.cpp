@@ -13,12 +13,7 @@
 
 namespace skip_register_counter_opcodes_test {
 
-using anim_command_driver::AnimOpcodeTest;
-using anim_command_driver::PlaceScript;
-using anim_command_driver::PointerBank;
-using anim_command_driver::PointerOffset;
-using anim_command_driver::RunCommand0;
-using anim_command_driver::SetPointer;
+using namespace anim_command_driver;
 using anim_script_assembler::AssembleAnimScript;
 
 constexpr uint32_t kSlot = 0x120;  // slot 18
