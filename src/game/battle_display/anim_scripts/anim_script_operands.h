@@ -29,7 +29,11 @@ struct OpcodeOperands {
     PointerMove move;
 };
 
-// Operand bytes of each opcode, in rows of 16.
+// Operand bytes of each opcode, in rows of 16. Where the pointer ends up depends on the
+// script for 0x2D, 0x32 and 0x9B (they jump to one of their 3, 2 or 4 address words), for
+// 0x72, 0x74 and 0x7D (a skip adds the distance in their operand) and for 0x3F (back 3 bytes
+// while it waits). 0x50 steps over its operand without reading it; 0x4D moves the pointer
+// back and forth by one and leaves it on the opcode.
 inline constexpr uint8_t kOperandBytes[kOpcodeCount] = {
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // 0x00
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0,  // 0x10
