@@ -1860,3 +1860,10 @@ inline constexpr EmuByte kNumberSetCounter{0x02007B10};
 // The single-number command's next slot (its low two bits), counted on without bound.
 inline constexpr EmuByte kNextNumberSlot{0x02006301};
 }  // namespace wram
+
+// Animation script interpreter, branches, skips and counters
+namespace wram {
+// Three nibble parameters (0-15) of the attack step; an animation opcode picks one of them
+// to choose a slot's frame addend.
+inline constexpr uint32_t kStepNibbleParams = 0x0200EBD0;
+}  // namespace wram

@@ -82,3 +82,13 @@ void BAnimScaledSine();
 // A = party figure: bit 6 (mirror) of its sprite attribute byte 0x02006191 + 32 A toggled.
 void BAnimFlipFigure();
 }
+
+// Animation script interpreter, branches, skips and counters
+extern "C" {
+// Opcode 0x72: over the operand; unless bit 7 of the slot's flag byte is set, over the
+// operand's count of script bytes as well.
+void BAnimSkipIfSlotFlagClear();
+// Opcode 0x74: over the operand's count of script bytes when the slot's target is a monster
+// or a marked party figure; then over the operand.
+void BAnimSkipIfTargetFlag();
+}

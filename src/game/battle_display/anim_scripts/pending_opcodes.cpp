@@ -1,0 +1,183 @@
+// Opcode handlers that are not built yet: each logs its name once and steps over its operand
+// bytes, so that a script runs on past it (a jump or skip opcode neither jumps nor skips).
+#include <cstdint>
+
+#include "common/pending_call.h"
+#include "game/battle_display/anim_scripts/anim_opcodes.h"
+#include "game/battle_display/anim_scripts/anim_script_operands.h"
+
+namespace {
+
+void PendingOpcode(const char* name, uint32_t opcode) {
+    PendingCall(name, 0);
+    anim_script::Advance(anim_script::kOperandBytes[opcode]);
+}
+
+}  // namespace
+
+extern "C" {
+void BAnimOpcode00() { PendingOpcode("BAnimOpcode00", 0x00); }
+void BAnimOpcode01() { PendingOpcode("BAnimOpcode01", 0x01); }
+void BAnimOpcode02() { PendingOpcode("BAnimOpcode02", 0x02); }
+void BAnimOpcode03() { PendingOpcode("BAnimOpcode03", 0x03); }
+void BAnimOpcode04() { PendingOpcode("BAnimOpcode04", 0x04); }
+void BAnimOpcode05() { PendingOpcode("BAnimOpcode05", 0x05); }
+void BAnimOpcode06() { PendingOpcode("BAnimOpcode06", 0x06); }
+void BAnimOpcode07() { PendingOpcode("BAnimOpcode07", 0x07); }
+void BAnimOpcode08() { PendingOpcode("BAnimOpcode08", 0x08); }
+void BAnimOpcode09() { PendingOpcode("BAnimOpcode09", 0x09); }
+void BAnimOpcode0A() { PendingOpcode("BAnimOpcode0A", 0x0A); }
+void BAnimOpcode0B() { PendingOpcode("BAnimOpcode0B", 0x0B); }
+void BAnimOpcode0C() { PendingOpcode("BAnimOpcode0C", 0x0C); }
+void BAnimOpcode0D() { PendingOpcode("BAnimOpcode0D", 0x0D); }
+void BAnimOpcode0E() { PendingOpcode("BAnimOpcode0E", 0x0E); }
+void BAnimOpcode0F() { PendingOpcode("BAnimOpcode0F", 0x0F); }
+void BAnimOpcode10() { PendingOpcode("BAnimOpcode10", 0x10); }
+void BAnimOpcode11() { PendingOpcode("BAnimOpcode11", 0x11); }
+void BAnimOpcode12() { PendingOpcode("BAnimOpcode12", 0x12); }
+void BAnimOpcode13() { PendingOpcode("BAnimOpcode13", 0x13); }
+void BAnimOpcode14() { PendingOpcode("BAnimOpcode14", 0x14); }
+void BAnimOpcode15() { PendingOpcode("BAnimOpcode15", 0x15); }
+void BAnimOpcode16() { PendingOpcode("BAnimOpcode16", 0x16); }
+void BAnimOpcode17() { PendingOpcode("BAnimOpcode17", 0x17); }
+void BAnimOpcode18() { PendingOpcode("BAnimOpcode18", 0x18); }
+void BAnimOpcode19() { PendingOpcode("BAnimOpcode19", 0x19); }
+void BAnimOpcode1A() { PendingOpcode("BAnimOpcode1A", 0x1A); }
+void BAnimOpcode1B() { PendingOpcode("BAnimOpcode1B", 0x1B); }
+void BAnimOpcode1C() { PendingOpcode("BAnimOpcode1C", 0x1C); }
+void BAnimOpcode1D() { PendingOpcode("BAnimOpcode1D", 0x1D); }
+void BAnimOpcode1E() { PendingOpcode("BAnimOpcode1E", 0x1E); }
+void BAnimOpcode1F() { PendingOpcode("BAnimOpcode1F", 0x1F); }
+void BAnimOpcode20() { PendingOpcode("BAnimOpcode20", 0x20); }
+void BAnimOpcode21() { PendingOpcode("BAnimOpcode21", 0x21); }
+void BAnimOpcode22() { PendingOpcode("BAnimOpcode22", 0x22); }
+void BAnimOpcode23() { PendingOpcode("BAnimOpcode23", 0x23); }
+void BAnimOpcode24() { PendingOpcode("BAnimOpcode24", 0x24); }
+void BAnimOpcode25() { PendingOpcode("BAnimOpcode25", 0x25); }
+void BAnimOpcode26() { PendingOpcode("BAnimOpcode26", 0x26); }
+void BAnimOpcode27() { PendingOpcode("BAnimOpcode27", 0x27); }
+void BAnimOpcode28() { PendingOpcode("BAnimOpcode28", 0x28); }
+void BAnimOpcode29() { PendingOpcode("BAnimOpcode29", 0x29); }
+void BAnimOpcode2A() { PendingOpcode("BAnimOpcode2A", 0x2A); }
+void BAnimOpcode2B() { PendingOpcode("BAnimOpcode2B", 0x2B); }
+void BAnimOpcode2C() { PendingOpcode("BAnimOpcode2C", 0x2C); }
+void BAnimOpcode2D() { PendingOpcode("BAnimOpcode2D", 0x2D); }
+void BAnimOpcode2E() { PendingOpcode("BAnimOpcode2E", 0x2E); }
+void BAnimOpcode2F() { PendingOpcode("BAnimOpcode2F", 0x2F); }
+void BAnimOpcode30() { PendingOpcode("BAnimOpcode30", 0x30); }
+void BAnimOpcode31() { PendingOpcode("BAnimOpcode31", 0x31); }
+void BAnimOpcode33() { PendingOpcode("BAnimOpcode33", 0x33); }
+void BAnimOpcode34() { PendingOpcode("BAnimOpcode34", 0x34); }
+void BAnimOpcode35() { PendingOpcode("BAnimOpcode35", 0x35); }
+void BAnimOpcode36() { PendingOpcode("BAnimOpcode36", 0x36); }
+void BAnimOpcode37() { PendingOpcode("BAnimOpcode37", 0x37); }
+void BAnimOpcode38() { PendingOpcode("BAnimOpcode38", 0x38); }
+void BAnimOpcode39() { PendingOpcode("BAnimOpcode39", 0x39); }
+void BAnimOpcode3A() { PendingOpcode("BAnimOpcode3A", 0x3A); }
+void BAnimOpcode3B() { PendingOpcode("BAnimOpcode3B", 0x3B); }
+void BAnimOpcode3C() { PendingOpcode("BAnimOpcode3C", 0x3C); }
+void BAnimOpcode3D() { PendingOpcode("BAnimOpcode3D", 0x3D); }
+void BAnimOpcode3E() { PendingOpcode("BAnimOpcode3E", 0x3E); }
+void BAnimOpcode40() { PendingOpcode("BAnimOpcode40", 0x40); }
+void BAnimOpcode41() { PendingOpcode("BAnimOpcode41", 0x41); }
+void BAnimOpcode42() { PendingOpcode("BAnimOpcode42", 0x42); }
+void BAnimOpcode43() { PendingOpcode("BAnimOpcode43", 0x43); }
+void BAnimOpcode44() { PendingOpcode("BAnimOpcode44", 0x44); }
+void BAnimOpcode45() { PendingOpcode("BAnimOpcode45", 0x45); }
+void BAnimOpcode46() { PendingOpcode("BAnimOpcode46", 0x46); }
+void BAnimOpcode47() { PendingOpcode("BAnimOpcode47", 0x47); }
+void BAnimOpcode48() { PendingOpcode("BAnimOpcode48", 0x48); }
+void BAnimOpcode49() { PendingOpcode("BAnimOpcode49", 0x49); }
+void BAnimOpcode4A() { PendingOpcode("BAnimOpcode4A", 0x4A); }
+void BAnimOpcode4B() { PendingOpcode("BAnimOpcode4B", 0x4B); }
+void BAnimOpcode4C() { PendingOpcode("BAnimOpcode4C", 0x4C); }
+void BAnimOpcode4D() { PendingOpcode("BAnimOpcode4D", 0x4D); }
+void BAnimOpcode4E() { PendingOpcode("BAnimOpcode4E", 0x4E); }
+void BAnimOpcode4F() { PendingOpcode("BAnimOpcode4F", 0x4F); }
+void BAnimOpcode50() { PendingOpcode("BAnimOpcode50", 0x50); }
+void BAnimOpcode51() { PendingOpcode("BAnimOpcode51", 0x51); }
+void BAnimOpcode52() { PendingOpcode("BAnimOpcode52", 0x52); }
+void BAnimOpcode53() { PendingOpcode("BAnimOpcode53", 0x53); }
+void BAnimOpcode54() { PendingOpcode("BAnimOpcode54", 0x54); }
+void BAnimOpcode55() { PendingOpcode("BAnimOpcode55", 0x55); }
+void BAnimOpcode56() { PendingOpcode("BAnimOpcode56", 0x56); }
+void BAnimOpcode59() { PendingOpcode("BAnimOpcode59", 0x59); }
+void BAnimOpcode5A() { PendingOpcode("BAnimOpcode5A", 0x5A); }
+void BAnimOpcode5B() { PendingOpcode("BAnimOpcode5B", 0x5B); }
+void BAnimOpcode5C() { PendingOpcode("BAnimOpcode5C", 0x5C); }
+void BAnimOpcode5D() { PendingOpcode("BAnimOpcode5D", 0x5D); }
+void BAnimOpcode5E() { PendingOpcode("BAnimOpcode5E", 0x5E); }
+void BAnimOpcode5F() { PendingOpcode("BAnimOpcode5F", 0x5F); }
+void BAnimOpcode60() { PendingOpcode("BAnimOpcode60", 0x60); }
+void BAnimOpcode61() { PendingOpcode("BAnimOpcode61", 0x61); }
+void BAnimOpcode62() { PendingOpcode("BAnimOpcode62", 0x62); }
+void BAnimOpcode63() { PendingOpcode("BAnimOpcode63", 0x63); }
+void BAnimOpcode64() { PendingOpcode("BAnimOpcode64", 0x64); }
+void BAnimOpcode65() { PendingOpcode("BAnimOpcode65", 0x65); }
+void BAnimOpcode66() { PendingOpcode("BAnimOpcode66", 0x66); }
+void BAnimOpcode67() { PendingOpcode("BAnimOpcode67", 0x67); }
+void BAnimOpcode68() { PendingOpcode("BAnimOpcode68", 0x68); }
+void BAnimOpcode69() { PendingOpcode("BAnimOpcode69", 0x69); }
+void BAnimOpcode6A() { PendingOpcode("BAnimOpcode6A", 0x6A); }
+void BAnimOpcode6B() { PendingOpcode("BAnimOpcode6B", 0x6B); }
+void BAnimOpcode6C() { PendingOpcode("BAnimOpcode6C", 0x6C); }
+void BAnimOpcode6E() { PendingOpcode("BAnimOpcode6E", 0x6E); }
+void BAnimOpcode70() { PendingOpcode("BAnimOpcode70", 0x70); }
+void BAnimOpcode71() { PendingOpcode("BAnimOpcode71", 0x71); }
+void BAnimOpcode75() { PendingOpcode("BAnimOpcode75", 0x75); }
+void BAnimOpcode76() { PendingOpcode("BAnimOpcode76", 0x76); }
+void BAnimOpcode77() { PendingOpcode("BAnimOpcode77", 0x77); }
+void BAnimOpcode78() { PendingOpcode("BAnimOpcode78", 0x78); }
+void BAnimOpcode79() { PendingOpcode("BAnimOpcode79", 0x79); }
+void BAnimOpcode7A() { PendingOpcode("BAnimOpcode7A", 0x7A); }
+void BAnimOpcode7B() { PendingOpcode("BAnimOpcode7B", 0x7B); }
+void BAnimOpcode7C() { PendingOpcode("BAnimOpcode7C", 0x7C); }
+void BAnimOpcode7D() { PendingOpcode("BAnimOpcode7D", 0x7D); }
+void BAnimOpcode7E() { PendingOpcode("BAnimOpcode7E", 0x7E); }
+void BAnimOpcode7F() { PendingOpcode("BAnimOpcode7F", 0x7F); }
+void BAnimOpcode80() { PendingOpcode("BAnimOpcode80", 0x80); }
+void BAnimOpcode81() { PendingOpcode("BAnimOpcode81", 0x81); }
+void BAnimOpcode82() { PendingOpcode("BAnimOpcode82", 0x82); }
+void BAnimOpcode83() { PendingOpcode("BAnimOpcode83", 0x83); }
+void BAnimOpcode84() { PendingOpcode("BAnimOpcode84", 0x84); }
+void BAnimOpcode85() { PendingOpcode("BAnimOpcode85", 0x85); }
+void BAnimOpcode86() { PendingOpcode("BAnimOpcode86", 0x86); }
+void BAnimOpcode87() { PendingOpcode("BAnimOpcode87", 0x87); }
+void BAnimOpcode88() { PendingOpcode("BAnimOpcode88", 0x88); }
+void BAnimOpcode89() { PendingOpcode("BAnimOpcode89", 0x89); }
+void BAnimOpcode8A() { PendingOpcode("BAnimOpcode8A", 0x8A); }
+void BAnimOpcode8B() { PendingOpcode("BAnimOpcode8B", 0x8B); }
+void BAnimOpcode8C() { PendingOpcode("BAnimOpcode8C", 0x8C); }
+void BAnimOpcode8D() { PendingOpcode("BAnimOpcode8D", 0x8D); }
+void BAnimOpcode8E() { PendingOpcode("BAnimOpcode8E", 0x8E); }
+void BAnimOpcode8F() { PendingOpcode("BAnimOpcode8F", 0x8F); }
+void BAnimOpcode90() { PendingOpcode("BAnimOpcode90", 0x90); }
+void BAnimOpcode91() { PendingOpcode("BAnimOpcode91", 0x91); }
+void BAnimOpcode92() { PendingOpcode("BAnimOpcode92", 0x92); }
+void BAnimOpcode93() { PendingOpcode("BAnimOpcode93", 0x93); }
+void BAnimOpcode94() { PendingOpcode("BAnimOpcode94", 0x94); }
+void BAnimOpcode95() { PendingOpcode("BAnimOpcode95", 0x95); }
+void BAnimOpcode96() { PendingOpcode("BAnimOpcode96", 0x96); }
+void BAnimOpcode97() { PendingOpcode("BAnimOpcode97", 0x97); }
+void BAnimOpcode98() { PendingOpcode("BAnimOpcode98", 0x98); }
+void BAnimOpcode99() { PendingOpcode("BAnimOpcode99", 0x99); }
+void BAnimOpcode9A() { PendingOpcode("BAnimOpcode9A", 0x9A); }
+void BAnimOpcode9B() { PendingOpcode("BAnimOpcode9B", 0x9B); }
+void BAnimOpcode9C() { PendingOpcode("BAnimOpcode9C", 0x9C); }
+void BAnimOpcode9D() { PendingOpcode("BAnimOpcode9D", 0x9D); }
+void BAnimOpcode9E() { PendingOpcode("BAnimOpcode9E", 0x9E); }
+void BAnimOpcode9F() { PendingOpcode("BAnimOpcode9F", 0x9F); }
+void BAnimOpcodeA0() { PendingOpcode("BAnimOpcodeA0", 0xA0); }
+void BAnimOpcodeA1() { PendingOpcode("BAnimOpcodeA1", 0xA1); }
+void BAnimOpcodeA2() { PendingOpcode("BAnimOpcodeA2", 0xA2); }
+void BAnimOpcodeA3() { PendingOpcode("BAnimOpcodeA3", 0xA3); }
+void BAnimOpcodeA4() { PendingOpcode("BAnimOpcodeA4", 0xA4); }
+void BAnimOpcodeA5() { PendingOpcode("BAnimOpcodeA5", 0xA5); }
+void BAnimOpcodeA6() { PendingOpcode("BAnimOpcodeA6", 0xA6); }
+void BAnimOpcodeA7() { PendingOpcode("BAnimOpcodeA7", 0xA7); }
+void BAnimOpcodeA8() { PendingOpcode("BAnimOpcodeA8", 0xA8); }
+void BAnimOpcodeA9() { PendingOpcode("BAnimOpcodeA9", 0xA9); }
+void BAnimOpcodeAA() { PendingOpcode("BAnimOpcodeAA", 0xAA); }
+void BAnimOpcodeAB() { PendingOpcode("BAnimOpcodeAB", 0xAB); }
+void BAnimOpcodeAC() { PendingOpcode("BAnimOpcodeAC", 0xAC); }
+}
