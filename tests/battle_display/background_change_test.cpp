@@ -103,7 +103,7 @@ protected:
     void SetUp() override {
         ScreenSetUpTest::SetUp();
         insideFrame = Slide::InsideFrame;
-        PendingSetAction("BAnimBlendBgPalettes", BlendBackgroundRows);
+        PendingSetAction("BAnimBlendSpritePalettes", BlendBackgroundRows);
     }
     static void Change(uint8_t fromLand) {
         SetB(kLand, fromLand);
@@ -199,7 +199,7 @@ TEST_F(BackgroundChangeTest, FadeChangeDarkensSixteenFramesAndComesBackFifteen) 
     BGfxFadeChangeBackground();
     EXPECT_EQ(frames, 31);
     std::vector<int64_t> levels;
-    for (const auto& args : Calls("BAnimBlendBgPalettes")) levels.push_back(args.at(0));
+    for (const auto& args : Calls("BAnimBlendSpritePalettes")) levels.push_back(args.at(0));
     std::vector<int64_t> expected;
     for (int l = 0; l <= 30; l += 2) expected.push_back(l);
     for (int l = 30; l >= 2; l -= 2) expected.push_back(l);

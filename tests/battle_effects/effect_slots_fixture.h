@@ -94,7 +94,7 @@ protected:
         Restart();
         PendingSetAction("BAnimCurrentSubject", CurrentSubject);
         PendingSetAction("BAnimSelectEffectSide", EffectSide);
-        PendingSetAction("BAnimGetAlternateSubject", AlternateSubject);
+        PendingSetAction("BAnimEffectRecordSubject", AlternateSubject);
         PendingSetAction("BFxTargetAnchorPosition", TargetAnchor);
         PendingSetAction("BFxSubjectAnchorPosition", SubjectAnchor);
         PendingSetAction("BAnimInitFigureTables", FigureTables);

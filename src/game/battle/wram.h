@@ -1860,3 +1860,23 @@ inline constexpr EmuByte kNumberSetCounter{0x02007B10};
 // The single-number command's next slot (its low two bits), counted on without bound.
 inline constexpr EmuByte kNextNumberSlot{0x02006301};
 }  // namespace wram
+
+// Common battle-display routines and the branch, sound and state opcodes
+namespace wram {
+// The animation scripts' sound effect request: command byte, effect number, second parameter,
+// then (at + 4) the count of requests waiting; the battle frame serves it.
+inline constexpr uint32_t kBattleSoundRequest = 0x0200E9BD;
+inline constexpr EmuByte kBattleSoundEffect{kBattleSoundRequest + 1};
+inline constexpr EmuByte kBattleSoundParameter{kBattleSoundRequest + 2};
+inline constexpr EmuByte kBattleSoundRequestCount{kBattleSoundRequest + 4};
+// Counted up by the scripts; the battle frame turns it into one sound port request.
+inline constexpr EmuByte kAnimStepCounter{0x02006254};
+// Non-zero: the scripts' conditional skips are taken (set by the attack steps).
+inline constexpr EmuByte kAnimSkipFlag{0x0200EBE5};
+// Three nibbles (0-15) of the attack step's parameters.
+inline constexpr uint32_t kStepNibbleParams = 0x0200EBD0;
+// Non-zero while an attack of the alternate set runs: its second sound is requested.
+inline constexpr EmuByte kAttackAltSetCopy{0x0200EC90};
+// Colour line table: 151 four-byte line entries; bytes 2 and 3 of each hold its colour.
+inline constexpr uint32_t kColourLineTable = 0x02008969;
+}  // namespace wram
