@@ -3,12 +3,14 @@
 // renderer's colour levels, and the monochrome run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "battle_anim/common_routines_fixture.h"
 #include "game/battle_display/battle_animation_scripts.h"
 #include "machine/cpu_ops.h"
 #include "render/battle_bg.h"
+#include "render/sheet_upload.h"
 
 namespace palette_arithmetic_test {
 
@@ -132,6 +134,29 @@ TEST_F(PaletteArithmetic, ScalePaletteMakesTheRunMonochromeAndStaysInsideThePale
     BAnimScalePalette();
     EXPECT_EQ(W(kWork + 0x1FE), 0x03FF);
     EXPECT_EQ(W(kWork + 0x200), 0x7FFF);
+}
+
+// The renderer follows with the pictures of the palette rows in the range (colour indexes,
+// that is byte offsets / 2): row 7 is the one picture palette kept beside the sheets.
+TEST_F(PaletteArithmetic, ScalePaletteHandsItsColourRangeToTheRenderer) {
+    uint8_t* row7 = GfxCachedCharacterPalette(14, false);
+    ASSERT_NE(row7, nullptr);
+    uint8_t saved[4];
+    std::copy(row7, row7 + 4, saved);
+    const uint8_t colour[4] = {200, 100, 50, 255};
+    std::copy(colour, colour + 4, row7);
+    SetW(0x02000018, 0x00);  // colours 0-15: row 7 untouched
+    SetW(0x0200001A, 0x20);
+    BAnimScalePalette();
+    EXPECT_EQ(row7[0], 200);
+    SetW(0x02000018, 0xE0);  // colours 112-127: row 7
+    SetW(0x0200001A, 0x100);
+    BAnimScalePalette();
+    EXPECT_EQ(row7[0], 125);  // 0.3 x 200 + 0.6 x 100 + 0.1 x 50
+    EXPECT_EQ(row7[1], 125);
+    EXPECT_EQ(row7[2], 0);
+    EXPECT_EQ(row7[3], 255);
+    std::copy(saved, saved + 4, row7);
 }
 
 }  // namespace palette_arithmetic_test

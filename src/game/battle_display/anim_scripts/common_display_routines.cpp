@@ -8,6 +8,7 @@
 #include "game/battle_display/battle_animation_scripts.h"
 #include "machine/bank.h"
 #include "machine/cpu_ops.h"
+#include "machine/cpu_state.h"
 #include "machine/dma.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
@@ -149,6 +150,7 @@ void BAnimSelectEffectSide() {
         code = static_cast<uint8_t>(LowestBitIndex(wram::kEffectPartyTargets.Get(), 0));
     kSecondArgument.Set(code);
     emu::LoadImm<8>(kA, code);
+    EmuValue = code;  // the store's value latch
 }
 
 void BAnimEffectRecordSubject() {
