@@ -1,51 +1,27 @@
-// Fixture of the common battle-display routine and opcode tests: work RAM and internal RAM
-// cleared and put back after each test, the battle's data bank, the pending log empty; and
-// the interpreter's entry contract for calling one opcode handler directly, with its script
-// in work RAM (bank 0x7E).
+// Fixture of the common battle-display routine and opcode tests: the display step fixture
+// (work RAM and internal RAM cleared and put back, the battle's data bank, the pending log
+// empty) and the interpreter's entry contract for calling one opcode handler directly, with
+// its script in work RAM (bank 0x7E).
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <initializer_list>
 
-#include "common/pending_call.h"
+#include "battle_display/frame_steps_fixture.h"
 #include "game/battle/wram.h"
 #include "machine/bank.h"
 #include "machine/cpu_ops.h"
-#include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
-#include "support/memory_snapshot.h"
 
 namespace common_routines_fixture {
 
 inline constexpr uint32_t kScriptBank = 0x7E;
 
-class AnimRoutinesTest : public ::testing::Test {
+class AnimRoutinesTest : public frame_steps_test::FrameStepsTest {
 protected:
-    void SetUp() override {
-        savedWram_.assign(EmuMemory::WorkRam(), EmuMemory::WorkRam() + kEmuWorkRamSize);
-        savedIram_.assign(EmuMemory::InternalRam(), EmuMemory::InternalRam() + kEmuInternalRamSize);
-        std::memset(EmuMemory::WorkRam(), 0, kEmuWorkRamSize);
-        std::memset(EmuMemory::InternalRam(), 0, kEmuInternalRamSize);
-        EmuResetCpuState();
-        EmuRegisterFileHost()[kEmuRegDataBank] = 0x7E;
-        PendingReset();
-    }
-    void TearDown() override {
-        std::memcpy(EmuMemory::WorkRam(), savedWram_.data(), kEmuWorkRamSize);
-        std::memcpy(EmuMemory::InternalRam(), savedIram_.data(), kEmuInternalRamSize);
-        EmuResetCpuState();
-        PendingReset();
-    }
-
-    static uint8_t B(uint32_t a) { return EmuMapRead8(a); }
-    static uint16_t W(uint32_t a) { return EmuMapRead16(a); }
-    static void SetB(uint32_t a, uint32_t v) { EmuMapWrite8(a, v); }
-    static void SetW(uint32_t a, uint32_t v) { EmuMapWrite16(a, v); }
-
     // The script bytes at `offset` of bank 0x7E, the opcode byte first.
     static void PutScript(uint16_t offset, std::initializer_list<uint8_t> bytes) {
         uint16_t at = offset;
@@ -65,10 +41,6 @@ protected:
         EXPECT_EQ(wram::btl::kAnimScriptBank.Get(), kScriptBank) << "the bank byte never moves";
         return wram::btl::kAnimScriptPtr.Get();
     }
-
-private:
-    MemorySnapshot savedWram_;
-    MemorySnapshot savedIram_;
 };
 
 }  // namespace common_routines_fixture
