@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "battle_display/screen_setup_fixture.h"
@@ -39,6 +40,7 @@ public:
         songs.clear();
         portRequest = -1;
         songAtFirstPass = -1;
+        tables.clear();
         active_ = true;
     }
     ~Slide() {
@@ -50,6 +52,8 @@ public:
         if (!active_) return;
         const uint16_t song = EmuMapRead16(kSong);
         if (EmuMapRead8(kSong) != 0 && (songs.empty() || songs.back() != song)) songs.push_back(song);
+        const std::pair<uint8_t, uint16_t> t{EmuMapRead8(0x02008962), EmuMapRead16(0x02008969)};
+        if (tables.empty() || tables.back() != t) tables.push_back(t);
         Frame();
     }
     static inline std::vector<uint16_t> scrolls;  // at each pass's first frame
@@ -58,6 +62,8 @@ public:
     // The music the battle frames saw asked for (song, parameter), each once in a row: the
     // stage rebuild's start record clears it before the change returns.
     static inline std::vector<uint16_t> songs;
+    // The figure tables' mode byte and first line word, each change once, as frames saw them.
+    static inline std::vector<std::pair<uint8_t, uint16_t>> tables;
 
 private:
     static void Frame() {
@@ -84,18 +90,15 @@ private:
     static inline bool active_ = false;
 };
 
-// The background rows' blend, as it leaves memory.
-void BlendBackgroundRows() {
-    const uint32_t amount[3] = {EmuMapRead8(0x02000014) & 31u, EmuMapRead8(0x02000016) & 31u, EmuMapRead8(0x02000018) & 31u};
-    for (uint32_t e = 80; e < 128; ++e) {
-        const uint16_t c = EmuMapRead16(kCopy + 2 * e);
-        uint16_t out = 0;
-        for (int f = 0; f < 3; ++f) {
-            const int v = (c >> (5 * f) & 31) - static_cast<int>(amount[f]);
-            out |= static_cast<uint16_t>((v < 0 ? 0 : v) << (5 * f));
-        }
-        EmuMapWrite16(kWork + 2 * e, out);
-    }
+// The colour levels handed to the renderer in each battle frame: the red amount (x 8).
+std::vector<int> g_levels;
+void RecordLevel() { g_levels.push_back(static_cast<int>(GfxGetBattleBgManager()->screenRed * 255.0f + 0.5f) / 8); }
+
+// The figure tables as the reset leaves them: mode byte and the line table's value.
+void ExpectFigureTables(uint8_t mode, uint16_t value) {
+    EXPECT_EQ(EmuMapRead8(0x02008962), mode);
+    EXPECT_EQ(EmuMapRead16(0x02008969), value) << "the first line";
+    EXPECT_EQ(EmuMapRead16(0x02008BC1), value) << "the last line";
 }
 
 class BackgroundChangeTest : public screen_setup_fixture::ScreenSetUpTest {
@@ -103,7 +106,6 @@ protected:
     void SetUp() override {
         ScreenSetUpTest::SetUp();
         insideFrame = Slide::InsideFrame;
-        PendingSetAction("BAnimBlendBgPalettes", BlendBackgroundRows);
     }
     static void Change(uint8_t fromLand) {
         SetB(kLand, fromLand);
@@ -137,7 +139,9 @@ TEST_F(BackgroundChangeTest, SlidesToTheNextBackgroundAndRebuildsTheParty) {
     EXPECT_EQ(B(0x02006270), 0xFF);
     EXPECT_EQ(W(0x02005856), 0x01EE);
     EXPECT_EQ(W(0x02005856 + 0x27E), 0x01EE);
-    EXPECT_EQ(Calls("BAnimInitFigureTables").at(0), (std::vector<int64_t>{0x10, 0x0202}));
+    // The tables reset for the party's fade in, which sets them back to 0 at its end.
+    EXPECT_EQ(Slide::tables.back(), (std::pair<uint8_t, uint16_t>{0x10, 0x0202}));
+    ExpectFigureTables(0, 0);
     EXPECT_TRUE(Slide::songs.empty());  // no music change for this background
 }
 
@@ -196,11 +200,12 @@ TEST_F(BackgroundChangeTest, FadeChangeDarkensSixteenFramesAndComesBackFifteen) 
     }
     SetB(kLand, 3);
     emu::Put<16>(emu::kA, kNew);
+    g_levels.clear();
+    insideFrame = RecordLevel;
     BGfxFadeChangeBackground();
     EXPECT_EQ(frames, 31);
-    std::vector<int64_t> levels;
-    for (const auto& args : Calls("BAnimBlendBgPalettes")) levels.push_back(args.at(0));
-    std::vector<int64_t> expected;
+    const std::vector<int>& levels = g_levels;
+    std::vector<int> expected;
     for (int l = 0; l <= 30; l += 2) expected.push_back(l);
     for (int l = 30; l >= 2; l -= 2) expected.push_back(l);
     EXPECT_EQ(levels, expected);
@@ -230,7 +235,7 @@ TEST_F(BackgroundChangeTest, SmallRoutines) {
     EXPECT_EQ(Bytes(0x02000000, 0x10000), before);
 
     BGfxResetFigureTables();
-    EXPECT_EQ(Calls("BAnimInitFigureTables"), (std::vector<std::vector<int64_t>>{{0x10, 0x0202}}));
+    ExpectFigureTables(0x10, 0x0202);
     EXPECT_EQ(emu::Get<16>(emu::kX), 0x0202u);
 
     SetB(0x0200E9CE, 0);

@@ -2,10 +2,12 @@
 // phase, and the palette copy and animation chosen by the background number.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "battle_display/frame_steps_fixture.h"
+#include "game/battle/battle_rules.h"
 #include "game/battle_display/battle_frame_steps.h"
 #include "machine/cpu_ops.h"
 #include "support/memory_snapshot.h"
@@ -151,10 +153,14 @@ TEST_F(BackgroundAnimation, Case46RotatesPalettes5And7) {
     EXPECT_EQ(Shown(kShown7, 9), Old7(9));
 }
 
-void RandomTwo() { emu::Put<8>(emu::kA, 0x86); }
+// The battle display's random index on the table entry that holds `value`.
+void NextRandomIs(uint8_t value) {
+    for (uint32_t i = 0; i < 256; ++i)
+        if (RandomTable[i] == value) EmuMapWrite8(0x02000072, i);
+}
 
 TEST_F(BackgroundAnimation, Case44DriftsLeftAndJittersByTheRandomByte) {
-    PendingSetAction("BAnimRandom", RandomTwo);
+    NextRandomIs(0x86);
     SetW(kScrollX, 0x0004);
     SetW(kScrollY, 0x1234);
     Run(44, 0);

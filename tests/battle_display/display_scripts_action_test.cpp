@@ -43,13 +43,6 @@ void AwaitWindows() { holdInRecords.push_back(EmuMapRead8(kHold)); }
 void ClearRecord() {
     for (uint32_t i = 0; i < 16; ++i) EmuMapWrite8(kQueue + i, 0);
 }
-// What the member search leaves: A = the member holding the character byte, 0 for none.
-void FindEntry() {
-    const uint32_t c = emu::Get<8>(emu::kA);
-    for (uint32_t i = 0; i < 4; ++i)
-        if (EmuMapRead8(kRecord + 32 * i + 24) == c) return emu::Put<8>(emu::kA, i);
-    emu::Put<8>(emu::kA, 0);
-}
 
 class ActionScripts : public display_scripts_test::DisplayScriptsTest {
 protected:
@@ -60,7 +53,6 @@ protected:
         insideFrame = Frame;
         PendingSetAction("BMenuAwaitWindows", AwaitWindows);
         PendingSetAction("BFxClearActionDisplayRecord", ClearRecord);
-        PendingSetAction("BAnimFindEntryIndex", FindEntry);
         for (uint32_t i = 0; i < 4; ++i) {
             SetB(kRecord + 32 * i, 0xFF);
             SetB(kRecord + 32 * i + 24, 0xFF);

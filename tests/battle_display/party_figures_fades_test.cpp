@@ -18,38 +18,28 @@ namespace party_figures_fades_test {
 
 constexpr uint32_t kWork = 0x02007DD4, kCopy = 0x02007BD4, kParty = 0x02007F54, kHold = 0x02006292;
 
-// What each emulated step saw: its amount, the hold, the renderer's add alpha of sheet 0,
-// and colours 192, 193 and 204 after it.
+// What the first frame of each four-frame wait saw: the amount of the blend before it, the
+// hold, the renderer's add alpha of sheet 0 (the level faded to just before the wait), and
+// colours 192, 193 and 204.
 struct Step {
     uint8_t amount, hold, alpha;
     uint16_t c192, c193, c204;
 };
 std::vector<Step> steps;
-// Battle frames waited (the effect waits are battle frames too).
+// Battle frames waited (the effect waits are battle frames too), and the frame count at
+// which a wait's first frame falls (after the lone first frame of the fade in: 1).
 int framesWaited = 0;
+int firstOfWait = 0;
 std::vector<uint16_t> rowAtFirstFrame;
 
-// Answers of the pending palette copy and blend, as those routines behave; OneFrame runs
-// inside each battle frame.
 void OneFrame() {
     if (rowAtFirstFrame.empty())
         for (uint32_t c = 0; c < 64; ++c) rowAtFirstFrame.push_back(EmuMapRead16(kParty + 2 * c));
+    if (framesWaited % 4 == firstOfWait && framesWaited >= firstOfWait)
+        steps.push_back({static_cast<uint8_t>(EmuMapRead8(0x02000014) & 31), EmuMapRead8(kHold),
+                         GfxGetSheetState(18)->addColor[3], EmuMapRead16(kWork + 0x180), EmuMapRead16(kWork + 0x182),
+                         EmuMapRead16(kWork + 0x198)});
     ++framesWaited;
-}
-void Blend() {
-    const uint32_t off = EmuMapRead16(0x02000010), count = EmuMapRead8(0x02000012);
-    const int amounts[3] = {EmuMapRead8(0x02000014) & 31, EmuMapRead8(0x02000016) & 31, EmuMapRead8(0x02000018) & 31};
-    for (uint32_t i = 0; i < count; ++i) {
-        const uint16_t c = EmuMapRead16(kCopy + off + 2 * i);
-        uint16_t out = 0;
-        for (int f = 0; f < 3; ++f) {
-            const int v = (c >> (5 * f) & 31) - amounts[f];
-            out = static_cast<uint16_t>(out | (v > 0 ? v : 0) << (5 * f));
-        }
-        EmuMapWrite16(kWork + off + 2 * i, out);
-    }
-    steps.push_back({static_cast<uint8_t>(amounts[0]), EmuMapRead8(kHold), GfxGetSheetState(18)->addColor[3],
-                     EmuMapRead16(kWork + 0x180), EmuMapRead16(kWork + 0x182), EmuMapRead16(kWork + 0x198)});
 }
 
 class PartyFades : public frame_loop_harness::FrameLoopTest {
@@ -59,8 +49,8 @@ protected:
         steps.clear();
         rowAtFirstFrame.clear();
         framesWaited = 0;
+        firstOfWait = 0;
         insideFrame = OneFrame;
-        PendingSetAction("BAnimBlendPalette", Blend);
         // Sheet 0 (slot 18) and sheet 4 (slot 22) hold pictures with working palettes.
         for (int i = 0; i < 2; ++i) {
             const int slot = i == 0 ? 18 : 22;
@@ -103,18 +93,18 @@ TEST_F(PartyFades, FadeOutStepsTheCopyDownToBlack) {
     EXPECT_EQ(framesWaited, 128);
     EXPECT_EQ(EmuGetA(), 0x20);
     EXPECT_EQ(B(kHold), 0);
+    // Wait k follows fade level k; the blend of level k shows in wait k + 1, the last after.
     ASSERT_EQ(steps.size(), 32u);
-    for (uint32_t k = 0; k < 32; ++k) {
-        EXPECT_EQ(steps[k].amount, k);
-        EXPECT_EQ(steps[k].hold, 1);
-    }
-    EXPECT_EQ(steps[0].c192, 0x7FFF);
+    for (uint32_t k = 0; k < 32; ++k) EXPECT_EQ(steps[k].hold, 1) << k;
+    for (uint32_t k = 1; k < 32; ++k) EXPECT_EQ(steps[k].amount, k - 1) << k;
+    EXPECT_EQ(B(0x02000014) & 31, 31);
+    EXPECT_EQ(steps[1].c192, 0x7FFF);
     EXPECT_EQ(steps[0].alpha, 0) << "level 0: no override";
-    EXPECT_EQ(steps[10].c192, 0x56B5);
+    EXPECT_EQ(steps[11].c192, 0x56B5);
     EXPECT_EQ(steps[10].alpha, 255 - 80);
-    EXPECT_EQ(steps[4].c193, 0x0001);
-    EXPECT_EQ(steps[5].c193, 0x0000);
-    EXPECT_EQ(steps[31].c192, 0x0000);
+    EXPECT_EQ(steps[5].c193, 0x0001);
+    EXPECT_EQ(steps[6].c193, 0x0000);
+    EXPECT_EQ(W(kWork + 0x180), 0x0000);
     EXPECT_EQ(W(kWork + 0x17E), 0x1234);
     EXPECT_EQ(GfxGetSheetState(18)->tintColor[3], 0);
     EXPECT_EQ(GfxGetSheetState(18)->addColor[3], 0);
@@ -126,13 +116,15 @@ TEST_F(PartyFades, FadeInComesBackGreyAndOneStepDark) {
     SetB(0x02006190 - 1, 0x77);
     SetB(0x02006190 + 1, 0x77);
     SetW(0x02000010, 0x5555);
+    firstOfWait = 1;
     BGfxFadeInPartyPalettes();
     EXPECT_EQ(framesWaited, 129);
     EXPECT_EQ(frames, 129) << "one battle frame, then the steps' waits";
     EXPECT_EQ(rowAtFirstFrame, std::vector<uint16_t>(64, 0)) << "party rows black before the first frame";
-    ASSERT_EQ(steps.size(), 31u);
-    EXPECT_EQ(steps.front().amount, 31);
-    EXPECT_EQ(steps.front().c192, 0);
+    // 31 fade levels and the wait after them; each blend shows in the wait after it.
+    ASSERT_EQ(steps.size(), 32u);
+    EXPECT_EQ(steps[1].amount, 31);
+    EXPECT_EQ(steps[1].c192, 0);
     EXPECT_EQ(steps.back().amount, 1);
     EXPECT_EQ(W(kWork + 0x180), 0x7BDE);
     EXPECT_EQ(W(kWork + 0x198), 0x7BDE);

@@ -14,19 +14,8 @@ namespace screen_data_formation_test {
 constexpr uint32_t kRecords = 0x0861C33C;
 constexpr uint32_t kLiveMasks[] = {0x0200201E, 0x02002F2F, 0x0200617E};
 
-// The animation scripts' multiply, still to come: its product where the real one leaves it.
-void Multiply8x16() {
-    const uint32_t p = EmuMapRead8(0x02000022) * EmuMapRead16(0x02000024);
-    EmuMapWrite16(0x02000026, p & 0xFFFF);
-    EmuMapWrite8(0x02000028, p >> 16);
-}
-
 class FormationLayout : public frame_steps_test::FrameStepsTest {
 protected:
-    void SetUp() override {
-        FrameStepsTest::SetUp();
-        PendingSetAction("BAnimMultiply8x16", Multiply8x16);
-    }
     // Layout 5, slot flags 0x2A (slots 1, 3, 5), mask 0x1D; slots 0, 1 and 5 on row 0.
     static void PlantFormation(uint32_t n) {
         RomImageSandbox::Plant(kRecords + 15 * n, "5A9D1122334455661020314FF8A03F");

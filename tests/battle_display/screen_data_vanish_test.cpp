@@ -14,29 +14,35 @@ namespace screen_data_vanish_test {
 constexpr uint32_t kPresent = 0x02002F2F, kShown = 0x0200201E, kMayVanish = 0x0200617E;
 constexpr uint32_t kRow11 = 0x02007F34;
 
-// What the vanish shows while its sound is requested: the display bytes of the six slots.
-std::vector<uint8_t> g_flagsAtSound;
-void CaptureAtSound() {
-    g_flagsAtSound.clear();
-    for (uint32_t a = 0x020080AF; a <= 0x020080BA; ++a) g_flagsAtSound.push_back(EmuMapRead8(a));
-}
-// The blend of the animation scripts, still to come: each field one less, stopping at 0.
-void BlendDownOne() {
-    uint32_t c = emu::Get<16>(emu::kA), out = 0;
-    for (uint32_t shift : {0u, 5u, 10u}) {
-        const uint32_t f = (c >> shift) & 31;
-        out |= (f ? f - 1 : 0) << shift;
-    }
-    emu::Put<16>(emu::kA, out);
+// What the vanish shows in the first battle frame after its sound is requested: the display
+// bytes of the six slots, the request, the figure tables and colour 2 of its palette row.
+struct AtSound {
+    std::vector<uint8_t> flags;
+    uint8_t effect = 0, parameter = 0, count = 0, tablesMode = 0xEE;
+    uint16_t tablesValue = 0xEEEE, colour2 = 0;
+};
+AtSound g_atSound;
+// Colour 2 of the vanishing row in every battle frame.
+std::vector<uint16_t> g_colour2;
+void WatchFrame() {
+    g_colour2.push_back(EmuMapRead16(kRow11 + 4));
+    if (!g_atSound.flags.empty() || EmuMapRead8(0x0200E9BD) != 0x18) return;
+    for (uint32_t a = 0x020080AF; a <= 0x020080BA; ++a) g_atSound.flags.push_back(EmuMapRead8(a));
+    g_atSound.effect = EmuMapRead8(0x0200E9BE);
+    g_atSound.parameter = EmuMapRead8(0x0200E9BF);
+    g_atSound.count = EmuMapRead8(0x0200E9C1);
+    g_atSound.tablesMode = EmuMapRead8(0x02008962);
+    g_atSound.tablesValue = EmuMapRead16(0x02008969);
+    g_atSound.colour2 = EmuMapRead16(kRow11 + 4);
 }
 
 class MonsterVanish : public frame_loop_harness::FrameLoopTest {
 protected:
     void SetUp() override {
         FrameLoopTestOn::SetUp();
-        PendingSetAction("BAnimRequestSoundEffect", CaptureAtSound);
-        PendingSetAction("BAnimBlendColour", BlendDownOne);
-        g_flagsAtSound.clear();
+        g_atSound = {};
+        g_colour2.clear();
+        insideFrame = WatchFrame;
         for (uint32_t s = 0; s < 6; ++s) {
             SetB(0x020080AF + 2 * s, 0xC9);  // palette 4, priority 0, the outer bits set
             SetW(0x02008097 + 2 * s, 0x0110 + 0x11 * s);
@@ -78,23 +84,30 @@ TEST_F(MonsterVanish, ALeavingMonsterVanishesOverThirtyTwoFrames) {
     Masks(0x3D, 0x3F, 0x3F);
     SetB(0x02007B3A, 0x55);
     BGfxRunMonsterVanish();
-    ASSERT_EQ(g_flagsAtSound.size(), 12u);
-    EXPECT_EQ(g_flagsAtSound[2], 0xF7) << "slot 1: palette 3, priority 3, outer bits kept";
-    EXPECT_EQ(g_flagsAtSound[3], 1);
-    EXPECT_EQ(g_flagsAtSound[0], 0xC9) << "slot 0 stays";
-    const auto sound = Calls("BAnimRequestSoundEffect");
-    ASSERT_EQ(sound.size(), 1u);
-    EXPECT_EQ(sound[0], (std::vector<int64_t>{0x2D, 0x21})) << "slot 1's x low byte";
+    ASSERT_EQ(g_atSound.flags.size(), 12u);
+    EXPECT_EQ(g_atSound.flags[2], 0xF7) << "slot 1: palette 3, priority 3, outer bits kept";
+    EXPECT_EQ(g_atSound.flags[3], 1);
+    EXPECT_EQ(g_atSound.flags[0], 0xC9) << "slot 0 stays";
+    EXPECT_EQ(g_atSound.effect, 0x2D);
+    EXPECT_EQ(g_atSound.parameter, 0x21) << "slot 1's x low byte";
+    EXPECT_EQ(g_atSound.count, 1) << "one request";
+    EXPECT_EQ(g_atSound.tablesMode, 0x10);
+    EXPECT_EQ(g_atSound.tablesValue, 0x0202);
+    EXPECT_EQ(g_atSound.colour2, 0x7C1F) << "not greyed in a battle in colour";
     // One frame before the ramp, one per darkening step, two after it, two for the text
     // buffer's upload.
     EXPECT_EQ(frames, 1 + 32 + 2 + 2);
     EXPECT_EQ(Bytes(0x06000000 + 2 * 0x6000, 0x4C0), Bytes(0x0200A954, 0x4C0));
-    EXPECT_EQ(PendingCallCount("BAnimPrepareBlend"), 32);
+    // Each frame of the ramp one step darker: red and blue 31 of colour 2 down to 0.
+    size_t ramp = 0;
+    while (ramp < g_colour2.size() && g_colour2[ramp] != 0x7C1F) ++ramp;
+    ASSERT_GE(g_colour2.size(), ramp + 32);
+    for (uint16_t k = 0; k < 32; ++k) EXPECT_EQ(g_colour2[ramp + k], (31 - k) * 0x0401) << k;
     EXPECT_EQ(Bytes(kRow11, 32), std::vector<uint8_t>(32, 0)) << "the ramp ends black";
     EXPECT_EQ(B(kShown), 0x3D);
     EXPECT_EQ(B(0x02007B3A), 0);
-    EXPECT_EQ(Calls("BAnimInitFigureTables"), (std::vector<std::vector<int64_t>>{{0x10, 0x0202}, {0, 0}}));
-    EXPECT_EQ(PendingCallCount("BAnimScalePalette"), 0);
+    EXPECT_EQ(B(0x02008962), 0) << "the figure tables set back";
+    EXPECT_EQ(W(0x02008969), 0);
     ExpectDisplayBytesOfEveryFrame();
 }
 
@@ -102,11 +115,12 @@ TEST_F(MonsterVanish, TwoLeavingTogetherSoundAtTheLastOnesPlace) {
     Masks(0x2D, 0x3F, 0x3F);
     SetB(0x0200625D, 1);  // monochrome battle: the ramp is greyed
     BGfxRunMonsterVanish();
-    ASSERT_EQ(g_flagsAtSound.size(), 12u);
-    EXPECT_EQ(g_flagsAtSound[2], 0xF7);
-    EXPECT_EQ(g_flagsAtSound[8], 0xF7);
-    EXPECT_EQ(Calls("BAnimRequestSoundEffect")[0], (std::vector<int64_t>{0x2D, 0x54})) << "slot 4's x low byte";
-    EXPECT_EQ(Calls("BAnimScalePalette"), (std::vector<std::vector<int64_t>>{{0x0160, 0x0180}}));
+    ASSERT_EQ(g_atSound.flags.size(), 12u);
+    EXPECT_EQ(g_atSound.flags[2], 0xF7);
+    EXPECT_EQ(g_atSound.flags[8], 0xF7);
+    EXPECT_EQ(g_atSound.effect, 0x2D);
+    EXPECT_EQ(g_atSound.parameter, 0x54) << "slot 4's x low byte";
+    EXPECT_EQ(g_atSound.colour2, 0x0294) << "the row greyed: (31 + 31) / 3 in red and green";
     EXPECT_EQ(B(kShown), 0x2D);
 }
 

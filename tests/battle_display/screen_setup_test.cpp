@@ -47,6 +47,16 @@ protected:
     }
     // The monster masks as the battle logic leaves them when the set-up orders its figures
     // for the opening.
+    // Colours of the work palette, as the snapshot saw it, that are not grey (red = green,
+    // blue 0).
+    static int ColoursNotGrey() {
+        int n = 0;
+        for (uint32_t c = 0; c < 256; ++c) {
+            const uint16_t v = SeenWord(0x02007DD4 + 2 * c);
+            if ((v & 0x1F) != ((v >> 5) & 0x1F) || (v >> 10) != 0) ++n;
+        }
+        return n;
+    }
     static void PlantMasks() {
         EmuMapWrite8(kMonsterMask, 0x5A);
         EmuMapWrite8(kFigureMask, 0x3C);
@@ -58,7 +68,8 @@ TEST_F(SetUpTest, BuildsTheScreenTablesWithItsNeighboursPending) {
     SetB(kCombatantBits, 0x00);
     loadSlotAt[0] = loadSlotAt[1] = 0xEE;
     PendingSetAction("BGfxBuildWaveTables", [] { loadSlotAt[0] = EmuMapRead8(kMonsterLoadSlot); });
-    PendingSetAction("BAnimUpdateFigureOrder", [] { loadSlotAt[1] = EmuMapRead8(kMonsterLoadSlot); });
+    SetW(0x02008969, 0x7777);  // the first colour line's word
+    SetB(0x02008962, 0x77);
     BGfxSetUpScreen();
     EXPECT_EQ(emu::Get<16>(emu::kA), 0u);
     // VRAM that the set-up's own fills keep (the loaders write elsewhere).
@@ -72,19 +83,21 @@ TEST_F(SetUpTest, BuildsTheScreenTablesWithItsNeighboursPending) {
     EXPECT_EQ(W(0x02000076), 0x2D6E + 8);
     EXPECT_EQ(Bytes(0x02007BD4, 0x200), Bytes(0x02007DD4, 0x200));
 
-    // The pending neighbours in the order of the steps; the monster load between the wave
-    // tables and the figure order, seen by its slot counter (six slots loaded).
-    const std::vector<std::string> expected = {"BAnimFillVramZero", "BGfxBuildWaveTables", "BAnimUpdateFigureOrder",
-                                               "BAnimInitFigureTables"};
+    // The pending neighbours in the order of the steps; the monster load after the wave
+    // tables, seen by its slot counter (six slots loaded).
+    const std::vector<std::string> expected = {"BAnimFillVramZero", "BGfxBuildWaveTables"};
     EXPECT_EQ(loadSlotAt[0], 0);
-    EXPECT_EQ(loadSlotAt[1], 6);
+    EXPECT_EQ(B(kMonsterLoadSlot), 6);
     std::vector<std::string> seen;
-    for (const std::string& name : PendingOrder({"BAnimFillVramZero", "BGfxBuildWaveTables", "BAnimUpdateFigureOrder",
-                                                 "BAnimInitFigureTables"}))
+    for (const std::string& name : PendingOrder({"BAnimFillVramZero", "BGfxBuildWaveTables"}))
         if (seen.empty() || seen.back() != name) seen.push_back(name);
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(Calls("BAnimFillVramZero").at(0), (std::vector<int64_t>{0x6000, 0x0400}));
-    EXPECT_EQ(Calls("BAnimInitFigureTables").at(0), (std::vector<int64_t>{0, 0}));
+    // The figure tables set back at the end: every line's word 0, its colour byte kept.
+    EXPECT_EQ(B(0x02008962), 0);
+    EXPECT_EQ(W(0x02008969), 0);
+    EXPECT_EQ(W(0x02008BC1), 0);
+    EXPECT_EQ(B(0x0200896B), 0xE0);
 }
 
 TEST_F(SetUpTest, GivesTheSpritesShadowBytesAndLineTablesTheirStartValues) {
@@ -142,7 +155,7 @@ TEST_F(SetUpTest, GivesTheSpritesShadowBytesAndLineTablesTheirStartValues) {
 }
 
 TEST_F(SetUpTest, OpeningScriptOrderFollowsTheFormationFlags) {
-    PendingSetAction("BAnimUpdateFigureOrder", PlantMasks);
+    PendingSetAction("BGfxBuildWaveTables", PlantMasks);
     for (uint8_t nibble = 0; nibble < 16; ++nibble) {
         SetB(kFormationFlags, 0xA0 | nibble);
         SetUpScreen();
@@ -167,20 +180,17 @@ TEST_F(SetUpTest, SpecialFormations) {
     EXPECT_EQ(Seen(kMonsterMask), 0);
     EXPECT_EQ(B(kScript + 3), 0);
     EXPECT_EQ(Seen(0x0200625D), 0);
-    EXPECT_TRUE(Calls("BAnimScalePalette").empty());
+    EXPECT_GT(ColoursNotGrey(), 0) << "the palette keeps its colours";
 
     // The grey formation: the whole palette greyed, then the party's colours kept as base.
     PendingReset();
     SetW(kFormation, 0x01E5);
     SetB(0x02006255, 0);
-    PendingSetAction("BAnimScalePalette", [] {
-        for (uint32_t i = 0; i < 128; ++i) EmuMapWrite8(0x02007F54 + i, static_cast<uint8_t>(i * 3 + 1));
-    });
     SetUpScreen();
-    EXPECT_EQ(Calls("BAnimScalePalette"), (std::vector<std::vector<int64_t>>{{0x0000, 0x0200}}));
     EXPECT_EQ(Seen(0x0200625D), 1);
     EXPECT_EQ(Seen(0x02006255), 0);
-    for (uint32_t i = 0; i < 128; ++i) ASSERT_EQ(Seen(0x02008181 + i), static_cast<uint8_t>(i * 3 + 1)) << i;
+    EXPECT_EQ(ColoursNotGrey(), 0);
+    for (uint32_t i = 0; i < 128; ++i) ASSERT_EQ(Seen(0x02008181 + i), Seen(0x02007F54 + i)) << i;
 }
 
 TEST_F(SetUpTest, MonsterMaskIsTheComplementOfTheCombatantBits) {

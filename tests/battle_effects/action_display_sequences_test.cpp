@@ -49,16 +49,15 @@ TEST_F(Sequences, HighBitDropsAndEffectOperationsTakeTwoOperandBytes) {
 
 TEST_F(Sequences, MagicEffectsNameSubjectAndTargets) {
     struct Case {
-        uint8_t op, lowest;
+        uint8_t op;
         uint8_t kind, subject, party, monsters;
     };
     // First mask 0x24 (monsters 2 and 5), second mask 0x40 (monster 6).
-    const Case cases[] = {{0x03, 2, 0xC0, 6, 0x00, 0x24}, {0x7F, 2, 0xC0, 6, 0x00, 0x24},
-                          {0x04, 6, 0xC0, 10, 0x00, 0x40}, {0x05, 0, 0x00, 0, 0x0F, 0x00}};
+    const Case cases[] = {{0x03, 0xC0, 6, 0x00, 0x24}, {0x7F, 0xC0, 6, 0x00, 0x24},
+                          {0x04, 0xC0, 10, 0x00, 0x40}, {0x05, 0x00, 0, 0x0F, 0x00}};
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.op));
         PendingReset();
-        PendingSetAnswer("BAnimLowestBitIndex", c.lowest);
         Fill(kRecord, 16, 0x55);
         SetB(kFirstMask, 0x24);
         SetB(kSecondMask, 0x40);
@@ -78,7 +77,6 @@ TEST_F(Sequences, MagicEffectsNameSubjectAndTargets) {
 }
 
 TEST_F(Sequences, MonsterAnimationSetsUpTheFirstMonstersSlot) {
-    PendingSetAnswer("BAnimLowestBitIndex", 2);
     SetB(kFirstMask, 0x24);
     SetB(kPartyTargets, 0x0F);
     Rom(0x0500, {0x02, 0x00, 0x06, 0xFE});

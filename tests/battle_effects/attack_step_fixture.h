@@ -40,7 +40,6 @@ class AttackEffectsTest : public effect_slots_fixture::EffectSlotsTest {
 protected:
     void SetUp() override {
         EffectSlotsTest::SetUp();
-        PendingSetAction("BAnimMultiply8x8", effect_frames_fixture::Multiply8x8);
         PendingSetAction("BAnimLoadEffectMapRecord", effect_frames_fixture::LoadHeader);
         PendingSetAction("BAnimEffectTileNumber", effect_frames_fixture::TileNumber);
         PendingSetAction("BAnimConvertTileAttribute", effect_frames_fixture::ConvertAttribute);

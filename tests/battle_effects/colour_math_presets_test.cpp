@@ -14,18 +14,6 @@
 
 namespace colour_math_presets_test {
 
-// The figure tables as their contract says: the word at 0x02000010 into every fourth word of
-// the six line tables and into 0x02008BC1, the sub-screen byte in A into 0x02008962; A left
-// changed, as a careless neighbour would leave it.
-void InitFigureTables() {
-    const uint32_t word = EmuMapRead16(0x02000010);
-    for (uint32_t table : {0x02008969u, 0x020089CDu, 0x02008A31u, 0x02008A95u, 0x02008AF9u, 0x02008B5Du})
-        for (uint32_t x = 0; x <= 96; x += 4) EmuMapWrite16(table + x, word);
-    EmuMapWrite16(0x02008BC1, word);
-    EmuMapWrite8(0x02008962, emu::Get<8>(emu::kA));
-    emu::Put<16>(emu::kA, 0xDEAD);
-}
-
 class ColourMathPresets : public effect_frames_fixture::EffectFramesTest {
 protected:
     // Work RAM after `preset` run from `start`, which is put back afterwards.
@@ -63,7 +51,6 @@ TEST_F(ColourMathPresets, EachPresetLeavesItsWordAndSubScreenLayers) {
 }
 
 TEST_F(ColourMathPresets, PresetsOfOneWordDifferOnlyInTheSubScreenByte) {
-    PendingSetAction("BAnimInitFigureTables", InitFigureTables);
     struct Preset {
         void (*run)();
         uint8_t sub;

@@ -24,39 +24,12 @@ using effect_slots_fixture::kTextUploadFrames;
 using effect_slots_fixture::kTextVram;
 using effect_slots_fixture::kTextVramLow;
 
-// The blend neighbours as their contracts say: the per-field steps from the low five bits
-// of words 0x14/0x16/0x18, and a colour lowered by them, stopping at 0.
-void PrepareBlend() {
-    EmuMapWrite16(0x02000022, EmuMapRead16(0x02000014) & 0x1F);
-    EmuMapWrite16(0x02000024, (EmuMapRead16(0x02000016) & 0x1F) << 5);
-    EmuMapWrite16(0x02000026, (EmuMapRead16(0x02000018) & 0x1F) << 10);
-}
-void BlendColour() {
-    const uint32_t c = emu::Get<16>(emu::kA);
-    uint32_t out = 0;
-    const uint32_t steps[] = {EmuMapRead16(0x02000022), EmuMapRead16(0x02000024), EmuMapRead16(0x02000026)};
-    const uint32_t masks[] = {0x001F, 0x03E0, 0x7C00};
-    for (int i = 0; i < 3; ++i) out |= (c & masks[i]) >= steps[i] ? (c & masks[i]) - steps[i] : 0;
-    emu::Put<16>(emu::kA, out);
-}
-// One sound request; the wave offset follows the angle.
-void SoundRequest() {
-    EmuMapWrite8(0x0200E9BE, emu::Get<8>(emu::kA));
-    EmuMapWrite8(0x0200E9BF, EmuMapRead8(0x02000010));
-    EmuMapWrite8(0x0200E9C1, EmuMapRead8(0x0200E9C1) + 1);
-}
-void ScaledSine() { EmuMapWrite16(0x02000028, 0x100 + emu::Get<8>(emu::kA)); }
-
 class EffectClosing : public effect_slots_fixture::EffectSlotsTest {
 protected:
     void SetUp() override {
         EffectSlotsTest::SetUp();
         savedVideo_ = BattleVideoState;
         BattleVideoState.mapsSaved = 0;
-        PendingSetAction("BAnimPrepareBlend", PrepareBlend);
-        PendingSetAction("BAnimBlendColour", BlendColour);
-        PendingSetAction("BAnimRequestSoundEffect", SoundRequest);
-        PendingSetAction("BAnimScaledSine", ScaledSine);
     }
     void TearDown() override {
         BattleVideoState = savedVideo_;

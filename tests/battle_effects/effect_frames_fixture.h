@@ -58,11 +58,6 @@ inline void RegisterTellingRows() {
 }
 
 // ---- stand-ins for pending neighbours: what the real routines leave --------------------
-inline void Multiply8x8() {
-    const uint32_t a = emu::Get<16>(emu::kA);
-    EmuMapWrite16(0x03007216, (a & 0xFF) * (a >> 8));
-    emu::Put<16>(emu::kA, 0);
-}
 inline void LoadHeader() {
     const uint32_t n = emu::Get<16>(emu::kX) & 0x7FFF;
     for (uint32_t i = 0; i < 6; ++i) EmuMapWrite8(0x02007ABD + i, EmuMapRead8(kHeaders + 6 * n + i));
@@ -103,7 +98,6 @@ protected:
     }
     // PendingReset drops the stand-ins: a test that resets the log installs them again.
     static void InstallStandIns() {
-        PendingSetAction("BAnimMultiply8x8", Multiply8x8);
         PendingSetAction("BAnimLoadEffectMapRecord", LoadHeader);
         PendingSetAction("BAnimEffectTileNumber", TileNumber);
         PendingSetAction("BAnimConvertTileAttribute", ConvertAttribute);

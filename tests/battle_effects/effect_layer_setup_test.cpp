@@ -38,11 +38,11 @@ protected:
         SetW(0x02000078, 0x2C6E);
         for (uint32_t i = 0; i < 4; ++i) SetB(0x02002C6E + 10 + i, bytes[i]);
     }
-    // The effect's first target, as the side selection leaves it.
+    // The effect's first target: its bit alone in the effect parameters' party or monster mask.
     static void TargetIs(uint8_t code) {
-        static uint8_t target;
-        target = code;
-        PendingSetAction("BAnimSelectEffectSide", [] { EmuMapWrite8(0x02000012, target); });
+        const bool monster = (code & 0x80) != 0;
+        SetB(0x02006110, monster ? 0 : 1u << code);
+        SetB(0x02006111, monster ? 1u << ((code & 0x7F) - 4) : 0);
     }
 };
 

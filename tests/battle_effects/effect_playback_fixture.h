@@ -26,17 +26,12 @@ inline void Play() {
     EmuMapWrite8(0x0200607D, 0);
     EmuMapWrite8(0x02006282, 0);
 }
-inline void FlipFigure() {
-    const uint32_t a = 0x02006191 + 32 * (emu::Get<8>(emu::kA) & 3);
-    EmuMapWrite8(a, EmuMapRead8(a) ^ 0x40);
-}
 
 class EffectPlaybackTest : public effect_slots_fixture::EffectSlotsTest {
 protected:
     void SetUp() override {
         EffectSlotsTest::SetUp();
         playFrames = 3;
-        PendingSetAction("BAnimFlipFigure", FlipFigure);
         PendingSetAction("BAnimPlay", Play);
     }
 };

@@ -1,9 +1,8 @@
 // Fixture of the effect slot, target and closing tests: the battle frame harness on a ROM of
-// zeros, the effect host bytes back at their start, and the animation-script neighbours
-// that are not built yet answered as their contracts say (current subject, effect side,
-// alternate subject; the anchor points as x = 0x100 + target code, y = 0x200 + slot offset
-// for the target and x = 0x300 + subject, y = 0x400 for the subject; the figure tables, the
-// masked monsters and the raised priorities by their memory effects).
+// zeros, the effect host bytes back at their start, and the neighbours that are not built
+// yet answered as their contracts say (the anchor points as x = 0x100 + target code,
+// y = 0x200 + slot offset for the target and x = 0x300 + subject, y = 0x400 for the
+// subject; the masked monsters by their memory effect).
 #pragma once
 
 #include <cstdint>
@@ -31,34 +30,6 @@ inline constexpr uint32_t kTextBuffer = 0x0200A954, kTextBytes = 1216;
 inline constexpr uint32_t kTextVram = 0x0600C000, kTextVramLow = 0x06000000;
 inline constexpr int kTextUploadFrames = 2;
 
-inline uint32_t LowestBit(uint32_t mask) {
-    for (uint32_t i = 0; i < 8; ++i)
-        if (mask & (1u << i)) return i;
-    return 0;
-}
-
-// Bytes 14 and 15 of the record the pointer 0x02000078 names.
-inline void AlternateSubject() {
-    const uint32_t record = 0x02000000 + EmuMapRead16(0x02000078);
-    const uint32_t b14 = EmuMapRead8(record + 14), b15 = EmuMapRead8(record + 15);
-    emu::Put<8>(emu::kA, b14 ? LowestBit(b14) : 0x84 + LowestBit(b15));
-}
-inline void CurrentSubject() {
-    uint32_t s;
-    if (EmuMapRead8(0x020062A3) == 0) {
-        s = (EmuMapRead8(kQueue) & 0x80) | EmuMapRead8(kQueue + 1);
-    } else {
-        AlternateSubject();
-        s = emu::Get<8>(emu::kA);
-    }
-    emu::Put<8>(emu::kA, s);
-    EmuMapWrite8(0x02000010, s);
-    EmuMapWrite8(0x02000011, 0);
-}
-inline void EffectSide() {
-    const uint32_t monsters = EmuMapRead8(0x02006111);
-    EmuMapWrite8(0x02000012, monsters ? 0x80 | (4 + LowestBit(monsters)) : LowestBit(EmuMapRead8(0x02006110)));
-}
 inline void TargetAnchor() {
     EmuMapWrite16(0x02000014, 0x100 + EmuMapRead8(0x02000012));
     EmuMapWrite16(0x02000016, 0x200 + emu::Get<16>(emu::kX));
@@ -68,22 +39,10 @@ inline void SubjectAnchor() {
     EmuMapWrite16(0x02000016, 0x400);
 }
 
-// The colour math into the figure tables: the word at 0x02008BC1, the sub-screen byte at
-// 0x02008962; A changed, as a careless neighbour would leave it.
-inline void FigureTables() {
-    EmuMapWrite16(0x02008BC1, EmuMapRead16(0x02000010));
-    EmuMapWrite8(0x02008962, emu::Get<8>(emu::kA));
-    emu::Put<16>(emu::kA, 0xDEAD);
-}
 // The masked monsters drawn alone: the mask restricted to the shown monsters at 0x24.
 inline void MaskedMonsters() {
     EmuMapWrite8(0x02000024, emu::Get<8>(emu::kA) & EmuMapRead8(0x0200201E) & EmuMapRead8(0x0200617E) &
                                  EmuMapRead8(0x0200E9BB));
-}
-// Party sprite attribute bytes 0x30, monster attribute bytes B 0x31.
-inline void RaisePriorities() {
-    for (uint32_t n = 0; n < 4; ++n) EmuMapWrite8(0x02006190 + 32 * n, 0x30);
-    for (uint32_t m = 0; m < 6; ++m) EmuMapWrite8(0x020080B0 + 2 * m, 0x31);
 }
 
 class EffectSlotsTest : public frame_loop_harness::FrameLoopTestOn<frame_steps_test::FrameStepsRomTest> {
@@ -92,14 +51,9 @@ protected:
         FrameLoopTestOn::SetUp();
         savedFlags_ = BattleDisplayFlags;
         Restart();
-        PendingSetAction("BAnimCurrentSubject", CurrentSubject);
-        PendingSetAction("BAnimSelectEffectSide", EffectSide);
-        PendingSetAction("BAnimGetAlternateSubject", AlternateSubject);
         PendingSetAction("BFxTargetAnchorPosition", TargetAnchor);
         PendingSetAction("BFxSubjectAnchorPosition", SubjectAnchor);
-        PendingSetAction("BAnimInitFigureTables", FigureTables);
         PendingSetAction("BFxDrawMaskedMonsterImages", MaskedMonsters);
-        PendingSetAction("BAnimRaiseSpritePriority", RaisePriorities);
     }
     void TearDown() override {
         BattleDisplayFlags = savedFlags_;

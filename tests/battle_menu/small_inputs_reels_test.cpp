@@ -5,6 +5,7 @@
 
 #include "battle_menu/small_inputs_support.h"
 #include "game/battle/battle_menu_inputs.h"
+#include "game/battle/battle_rules.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 
@@ -95,8 +96,13 @@ TEST_F(ReelWindow, LeavingSlidesOutWaitsAndPutsTheDisplayBack) {
 
 // ---- the reel selection ----------------------------------------------------------------
 
+// The byte the next draw of the animation random sequence gives: its index byte is set on
+// the table entry that holds it before every frame.
 uint8_t randomByte = 0;
-void FixedRandom() { EmuSetA(randomByte); }
+void NextRandomIsRandomByte() {
+    for (uint32_t i = 0; i < 256; ++i)
+        if (RandomTable[i] == randomByte) EmuMapWrite8(0x02000072, i);
+}
 
 // The first stop of `reel` that shows `symbol`.
 uint32_t StopOf(int reel, uint32_t symbol) {
@@ -109,7 +115,6 @@ class Reels : public SmallInputsTest {
 protected:
     void SetUp() override {
         SmallInputsTest::SetUp();
-        PendingSetAction("BAnimRandom", FixedRandom);
         randomByte = 0;
         Acting(1, 0);
         SetStateQueue({50, 57, 8, 0, 0, 0, 0, 0});
@@ -119,6 +124,7 @@ protected:
     static void Frame(bool confirm = false, bool cancel = false) {
         SetB(kPadLow, confirm ? 0x80 : 0);
         SetB(kPadCancel, cancel ? 0x80 : 0);
+        NextRandomIsRandomByte();
         BMenuRunState();
     }
     static uint32_t Position(int r) { return B(kPositions + r); }

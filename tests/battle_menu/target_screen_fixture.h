@@ -103,14 +103,6 @@ protected:
     static void SetOrder(uint32_t k, const Bytes& slots) {
         for (uint32_t i = 0; i < 6; ++i) SetB(kOrders + 6 * k + i, i < slots.size() ? slots[i] : 0xFF);
     }
-    // The animation random sequence: index byte 0x02000072 moves on, A = its table byte.
-    static void AnswerRandomFromTable() {
-        PendingSetAction("BAnimRandom", [] {
-            const uint8_t index = static_cast<uint8_t>(B(0x02000072) + 1);
-            SetB(0x02000072, index);
-            EmuSetA(RandomTable[index]);  // its pending line leaves A alone
-        });
-    }
 };
 
 }  // namespace targettest

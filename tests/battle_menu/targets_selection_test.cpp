@@ -34,7 +34,6 @@ protected:
         SetGroups({0, 1, 2, 3, 4, 5}, {0, 1, 2, 3}, {}, {});
         SetTargetable(0x0F, 0x3F);
         SetB(kStateByte, kReturn);
-        AnswerRandomFromTable();
     }
     static void Begin(uint8_t kind, uint32_t acting = 0) {
         SetB(kKind, kind);
@@ -172,8 +171,8 @@ protected:
 };
 
 TEST_F(TargetRoulette, StepsEveryFourFramesThenEightStopsHoldsAndCommits) {
-    SetB(0x02000072, 0x40);
-    const int countdown = (RandomTable[0x41] & 7) + 8;
+    SetB(0x02000072, 0x40);  // the draw reads the entry at the index, then moves it on
+    const int countdown = (RandomTable[0x40] & 7) + 8;
     Begin(0x80);
     const std::vector<uint8_t> positions = RunUntilDone(400, 18, 40);  // a late cancel is ignored
     // Frames 0-17 (frame counter = index): steps at 0, 4, 8, 12, 16.

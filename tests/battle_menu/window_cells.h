@@ -36,11 +36,6 @@ inline Row VramCells(uint32_t wordAddress, uint32_t count) {
 // The game attribute byte as a cell attribute: tile page, flips, palette.
 inline uint32_t CellAttribute(uint32_t a) { return (a & 0x03) | (a & 0xC0) >> 4 | (a & 0x1C) << 2; }
 
-// What the pending neighbours leave when they are built.
-inline void Multiply8x8() {
-    const uint32_t a = emu::Get<16>(emu::kA);
-    EmuMapWrite16(0x03007216, (a & 0xFF) * (a >> 8));
-}
 class WindowCellsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -53,7 +48,6 @@ protected:
         EmuResetCpuState();
         EmuRegisterFileHost()[kEmuRegDataBank] = 0x7E;
         PendingReset();
-        PendingSetAction("BAnimMultiply8x8", Multiply8x8);
         emu::Put<16>(emu::kA, 0);
         emu::Put<16>(emu::kX, 0);
         emu::Put<16>(emu::kY, 0);

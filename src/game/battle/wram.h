@@ -1867,3 +1867,21 @@ namespace wram {
 // to choose a slot's frame addend.
 inline constexpr uint32_t kStepNibbleParams = 0x0200EBD0;
 }  // namespace wram
+
+// Common battle-display routines and the branch, sound and state opcodes
+namespace wram {
+// The animation scripts' sound effect request: command byte, effect number, second parameter,
+// then (at + 4) the count of requests waiting; the battle frame serves it.
+inline constexpr uint32_t kBattleSoundRequest = 0x0200E9BD;
+inline constexpr EmuByte kBattleSoundEffect{kBattleSoundRequest + 1};
+inline constexpr EmuByte kBattleSoundParameter{kBattleSoundRequest + 2};
+inline constexpr EmuByte kBattleSoundRequestCount{kBattleSoundRequest + 4};
+// Counted up by the scripts; the battle frame turns it into one sound port request.
+inline constexpr EmuByte kAnimStepCounter{0x02006254};
+// Non-zero: the scripts' conditional skips are taken (set by the attack steps).
+inline constexpr EmuByte kAnimSkipFlag{0x0200EBE5};
+// Non-zero while an attack of the alternate set runs: its second sound is requested.
+inline constexpr EmuByte kAttackAltSetCopy{0x0200EC90};
+// Colour line table: 151 four-byte line entries; bytes 2 and 3 of each hold its colour.
+inline constexpr uint32_t kColourLineTable = 0x02008969;
+}  // namespace wram

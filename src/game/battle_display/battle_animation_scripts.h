@@ -40,10 +40,10 @@ void BAnimBlendPalette();
 void BAnimFillVramZero();
 // Unless 0x02007ADF is set, the battle figures' draw order sorted again.
 void BAnimUpdateFigureOrder();
-// Bytes 0x02000014, 0x02000016, 0x02000018 = red, green and blue amounts: the background's
-// colours (entries 80-127 of the palette copy) less them into the work palette, and the
-// same darkening handed to the renderer's background picture.
-void BAnimBlendBgPalettes();
+// Bytes 0x02000014, 0x02000016, 0x02000018 = red, green and blue amounts: colours 80-127 of
+// the palette copy less them into the work palette, and the amounts x 8 handed to the
+// renderer's colour levels; X = the current animation slot.
+void BAnimBlendSpritePalettes();
 // Colours 16-19 of the work palette scaled while the palette is dimmed (0x0200625D).
 void BAnimMonochromeEffectColours();
 }
@@ -71,8 +71,9 @@ void BAnimSelectEffectSide();
 void BAnimConvertTileAttribute();
 // The four mask tile buffers from 0x0201C400 filled with the blank tile word; A = 0.
 void BAnimBuildMaskTiles();
-// A (8-bit) = the alternate subject of the current action record (bytes 14 and 15).
-void BAnimGetAlternateSubject();
+// A (8-bit) = the subject code of the current action record: the lowest party bit of byte 14,
+// else the lowest monster bit of byte 15.
+void BAnimEffectRecordSubject();
 // Party sprite attribute bytes 0x30, monster attribute bytes B 0x31.
 void BAnimRaiseSpritePriority();
 // A = effect palette number: its palettes into the palette copies.
@@ -91,4 +92,17 @@ void BAnimSkipIfSlotFlagClear();
 // Opcode 0x74: over the operand's count of script bytes when the slot's target is a monster
 // or a marked party figure; then over the operand.
 void BAnimSkipIfTargetFlag();
+}
+
+// Common battle-display routines
+extern "C" {
+// Word 0x02000022 times byte 0x02000024, doubled, into 0x02000026-0x02000029: the word at
+// 0x02000028 is the product / 32768.
+void BAnimSineScale();
+// Party sprite attribute bytes 0x20, monster attribute bytes 0x21.
+void BAnimLowerSpritePriority();
+// The 256 bytes of the line shift table cleared.
+void BAnimClearLineShiftTable();
+// Opcode 0x7D's body: while the skip flag is set, the count operand's bytes are passed over.
+void BAnimSkipIfFlag();
 }

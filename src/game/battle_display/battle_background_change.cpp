@@ -73,7 +73,7 @@ void FadeStep(uint8_t level) {
     kFadeRed.Set(level);
     kFadeGreen.Set(level);
     kFadeBlue.Set(level);
-    BAnimBlendBgPalettes();
+    BAnimBlendSpritePalettes();
     BGfxWaitFrame();
 }
 

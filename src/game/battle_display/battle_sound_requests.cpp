@@ -1,6 +1,7 @@
 // The battle's sound requests: once a battle frame the first pending source goes to the
 // sound command processor (or only to the first sound port byte), unless a routine that
 // spans frames holds them.
+#include "game/battle/wram.h"
 #include "game/battle_display/battle_display_services.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
@@ -12,12 +13,12 @@ using emu::kX;
 
 namespace {
 
-// The animation scripts' sound effect request: command, effect number, parameter, the
-// pending count; the hold is the sound processor's kBattleSoundRequestHold.
-constexpr uint32_t kEffectRequestCommand = 0x0200E9BD;
-constexpr uint32_t kEffectRequestCount = 0x0200E9C1;
+// The animation scripts' sound effect request is wram::kBattleSoundRequest; its hold is the
+// sound processor's kBattleSoundRequestHold.
+constexpr uint32_t kEffectRequestCommand = wram::kBattleSoundRequest;
+constexpr uint32_t kEffectRequestCount = wram::kBattleSoundRequestCount.address;
 // Request bytes, each raised by incrementing and served by clearing.
-constexpr uint32_t kAnimationPortRequest = 0x02006254;
+constexpr uint32_t kAnimationPortRequest = wram::kAnimStepCounter.address;
 constexpr uint32_t kMenuSlotSoundRequest = 0x02000093;
 constexpr uint32_t kMenuSoundTable = 0x0200616B;  // + slot: the slot's sound, less 0x28
 constexpr uint32_t kMenuSlot = 0x0200629D;         // bits 0-1

@@ -66,7 +66,7 @@ void BFxPickEffectTarget() {
 
 void BFxPickListedTarget() {
     if (wram::kAlternateSubjectMode.Get() != 0) {
-        BAnimGetAlternateSubject();
+        BAnimEffectRecordSubject();
         kListPosition.Set(emu::Get<8>(emu::kA));
         return;
     }

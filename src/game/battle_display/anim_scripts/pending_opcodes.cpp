@@ -132,22 +132,16 @@ void BAnimOpcode79() { PendingOpcode("BAnimOpcode79", 0x79); }
 void BAnimOpcode7A() { PendingOpcode("BAnimOpcode7A", 0x7A); }
 void BAnimOpcode7B() { PendingOpcode("BAnimOpcode7B", 0x7B); }
 void BAnimOpcode7C() { PendingOpcode("BAnimOpcode7C", 0x7C); }
-void BAnimOpcode7D() { PendingOpcode("BAnimOpcode7D", 0x7D); }
 void BAnimOpcode7E() { PendingOpcode("BAnimOpcode7E", 0x7E); }
-void BAnimOpcode7F() { PendingOpcode("BAnimOpcode7F", 0x7F); }
 void BAnimOpcode80() { PendingOpcode("BAnimOpcode80", 0x80); }
 void BAnimOpcode81() { PendingOpcode("BAnimOpcode81", 0x81); }
 void BAnimOpcode82() { PendingOpcode("BAnimOpcode82", 0x82); }
 void BAnimOpcode83() { PendingOpcode("BAnimOpcode83", 0x83); }
 void BAnimOpcode84() { PendingOpcode("BAnimOpcode84", 0x84); }
 void BAnimOpcode85() { PendingOpcode("BAnimOpcode85", 0x85); }
-void BAnimOpcode86() { PendingOpcode("BAnimOpcode86", 0x86); }
-void BAnimOpcode87() { PendingOpcode("BAnimOpcode87", 0x87); }
 void BAnimOpcode88() { PendingOpcode("BAnimOpcode88", 0x88); }
 void BAnimOpcode89() { PendingOpcode("BAnimOpcode89", 0x89); }
 void BAnimOpcode8A() { PendingOpcode("BAnimOpcode8A", 0x8A); }
-void BAnimOpcode8B() { PendingOpcode("BAnimOpcode8B", 0x8B); }
-void BAnimOpcode8C() { PendingOpcode("BAnimOpcode8C", 0x8C); }
 void BAnimOpcode8D() { PendingOpcode("BAnimOpcode8D", 0x8D); }
 void BAnimOpcode8E() { PendingOpcode("BAnimOpcode8E", 0x8E); }
 void BAnimOpcode8F() { PendingOpcode("BAnimOpcode8F", 0x8F); }
@@ -162,7 +156,6 @@ void BAnimOpcode97() { PendingOpcode("BAnimOpcode97", 0x97); }
 void BAnimOpcode98() { PendingOpcode("BAnimOpcode98", 0x98); }
 void BAnimOpcode99() { PendingOpcode("BAnimOpcode99", 0x99); }
 void BAnimOpcode9A() { PendingOpcode("BAnimOpcode9A", 0x9A); }
-void BAnimOpcode9B() { PendingOpcode("BAnimOpcode9B", 0x9B); }
 void BAnimOpcode9C() { PendingOpcode("BAnimOpcode9C", 0x9C); }
 void BAnimOpcode9D() { PendingOpcode("BAnimOpcode9D", 0x9D); }
 void BAnimOpcode9E() { PendingOpcode("BAnimOpcode9E", 0x9E); }
@@ -177,7 +170,4 @@ void BAnimOpcodeA6() { PendingOpcode("BAnimOpcodeA6", 0xA6); }
 void BAnimOpcodeA7() { PendingOpcode("BAnimOpcodeA7", 0xA7); }
 void BAnimOpcodeA8() { PendingOpcode("BAnimOpcodeA8", 0xA8); }
 void BAnimOpcodeA9() { PendingOpcode("BAnimOpcodeA9", 0xA9); }
-void BAnimOpcodeAA() { PendingOpcode("BAnimOpcodeAA", 0xAA); }
-void BAnimOpcodeAB() { PendingOpcode("BAnimOpcodeAB", 0xAB); }
-void BAnimOpcodeAC() { PendingOpcode("BAnimOpcodeAC", 0xAC); }
 }
