@@ -1860,3 +1860,26 @@ inline constexpr EmuByte kNumberSetCounter{0x02007B10};
 // The single-number command's next slot (its low two bits), counted on without bound.
 inline constexpr EmuByte kNextNumberSlot{0x02006301};
 }  // namespace wram
+// Main attack animation and weapon effect set-up
+namespace wram {
+// The attack's effect layout record (8 bytes): swing pictures 0 and 1, effect palette
+// entry, hit picture, effect palette number, mode byte (bit 7: the hit plays in the
+// target's own slot), hit parameter, unused.
+inline constexpr uint32_t kWeaponAnimRecord = 0x0200623E;
+// Bit 0 of the action record's byte 0: the "attack2" records and raised hit pictures; its
+// copy for the attack steps.
+inline constexpr EmuByte kAttackAltSetFlag{0x0200615D};
+inline constexpr EmuByte kAttackAltSetCopy{0x0200EC90};
+// Bit 5 of the action record's byte 0: the extra effect slot plays too.
+inline constexpr EmuByte kAttackExtraEffectFlag{0x02006169};
+// The attack step's byte 2 bit 7 (the other hand) and its byte 3 (the effect layout).
+inline constexpr EmuByte kAttackSwingSelect{0x02007AC7};
+inline constexpr EmuByte kAttackWeaponAnimId{0x02007AC8};
+// The ten figures' positions around an attack (4 bytes each: party 0-3, monsters 0-5) and
+// the 60-byte figure coordinate block.
+inline constexpr uint32_t kFigurePositionBackup = 0x0200810F;
+inline constexpr uint32_t kFigureCoordinateBackup = 0x0200813F;
+// The picture origin word of a slot's animation, low and high byte.
+inline constexpr uint32_t kSlotB01 = kAnimSlotPlaneB + 1;
+inline constexpr uint32_t kSlotB02 = kAnimSlotPlaneB + 2;
+}  // namespace wram

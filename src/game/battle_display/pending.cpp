@@ -72,3 +72,9 @@ void BFxRecordHasData() {
     any ? emu::Sec() : emu::Clc();
 }
 }
+// The main attack animation's neighbours: figure gathering, weapon mode, step count.
+extern "C" {
+void BFxGatherFigures() { PendingCall("BFxGatherFigures", 0); }
+void BFxApplyWeaponMode() { PendingCall("BFxApplyWeaponMode", 0, {EmuMapRead8(0x02006243), EmuMapRead16(0x02007AC9)}); }
+void BFxCountSubjectStep() { PendingCall("BFxCountSubjectStep", 0); }
+}
