@@ -126,7 +126,7 @@ protected:
     }
 
     // Work RAM cleared; both pointers set; every figure placed apart (party members on the
-    // right at 0xC0 + 8 i, monsters on the left at 0x20 + 16 k, so nobody turns round);
+    // right, monsters on the left, so nobody turns round);
     // animation n planted at 0x1000 + 16 n with delay nibble n & 0x0F; effect map record n
     // without frames, origin column n & 0xFF, row 0x10 + (n >> 8).
     void NewCase() {
@@ -134,18 +134,28 @@ protected:
         seen.clear();
         SetW(0x02000076, kCommand & 0xFFFF);
         SetB(kCommand, 6);
-        for (uint32_t i = 0; i < 4; ++i) {
-            SetW(kPartyCoordA + 2 * i, 0xC0 + 8 * i);
-            SetW(kPartyCoordB + 2 * i, 0x50 + i);
-        }
-        for (uint32_t k = 0; k < 6; ++k) {
-            SetW(kMonsterCoordA + 2 * k, 0x20 + 16 * k);
-            SetW(kMonsterCoordB + 2 * k, 0x30 + k);
-        }
+        PlaceFigures();
         for (uint32_t n : {0x32u, 0x33u, 0x3Du, 0x10u, 0x0Au, 0x62u, 0x63u, 0x263u, 0x40u, 0x43u, 0x44u, 0x45u, 0x46u,
                            0x47u, 0x48u, 0x1A8u, 0x24u, 0x08u})
             PlantAnimation(n);
         for (uint32_t n = 0; n < kMapRecords; ++n) PlantMapRecord(n, n & 0xFF, static_cast<uint8_t>(0x10 + (n >> 8)));
+    }
+    // The figures' positions, from which every battle frame derives their coordinates:
+    // party member i's first and second coordinates (0xC0 + 8 i, 0x50 + i), monster k's
+    // (0x20 + 16 k, 0x30 + k) for the monster sizes now set.
+    static void PlaceFigures() {
+        for (uint32_t i = 0; i < 4; ++i) {
+            SetW(0x0200618A + 32 * i, 0xB8 + 8 * i);
+            SetW(0x0200618C + 32 * i, 0x48 + i);
+            SetW(kPartyCoordA + 2 * i, 0xC0 + 8 * i);
+            SetW(kPartyCoordB + 2 * i, 0x50 + i);
+        }
+        for (uint32_t k = 0; k < 6; ++k) {
+            SetW(0x02008097 + 2 * k, 0x20 + 16 * k - 4 * B(0x02008103 + 2 * k));
+            SetW(0x020080A3 + 2 * k, 0x30 + k - 4 * B(0x02008104 + 2 * k));
+            SetW(kMonsterCoordA + 2 * k, 0x20 + 16 * k);
+            SetW(kMonsterCoordB + 2 * k, 0x30 + k);
+        }
     }
     static uint16_t AnimAddress(uint32_t n) { return static_cast<uint16_t>(0x1000 + 16 * n); }
     static void PlantAnimation(uint32_t n) {

@@ -64,8 +64,7 @@ void BFxDrawMaskedMonsterImages() { PendingCall("BFxDrawMaskedMonsterImages", 0,
 void BAnimFlipFigure() { PendingCall("BAnimFlipFigure", 0, {EmuGetA() & 0xFF}); }
 void BFxClearTextBufferA() { PendingCall("BFxClearTextBufferA", 0); }
 void BFxDrawMonsterImages() { PendingCall("BFxDrawMonsterImages", 0, {EmuMapRead8(0x02000024)}); }
-// Effect start and playback, the main attack animation and the record test.
-void BFxPlayAttackAnimation() { PendingCall("BFxPlayAttackAnimation", 0); }
+// The record test.
 void BFxRecordHasData() {
     const bool any = PendingCall("BFxRecordHasData", 0) != 0;
     emu::Put<16>(emu::kY, 12);
