@@ -75,7 +75,7 @@ constexpr uint8_t kSpecialHitAnimTable[kSpecialHits] = {0x45, 0x46, 0x48, 0x47, 
 constexpr uint8_t kSpecialHitColourSetTable[kSpecialHits] = {2, 2, 1, 0, 0, 1, 3};
 constexpr uint8_t kSpecialHitParamTable[kSpecialHits] = {0xA0, 0xA0, 0xA0, 0xA0, 0xA0, 0xA0, 0xA0};
 
-// The battle text buffer's blank page in bank 0x7F, sent to VRAM word 0x2400 first.
+// A 1 KB block of work RAM bank 0x7F sent to VRAM word 0x2400 before the pictures are set up.
 constexpr uint32_t kBlankPageBytes = 0x0400, kBlankPageSource = 0xB400, kBlankPageBank = 0x7F, kBlankPageVram = 0x2400;
 constexpr uint32_t kLingerFrames = 0x20;
 
@@ -148,32 +148,28 @@ void OriginBytes(uint32_t x, uint32_t origin) {
     SetB(wram::kAnimSlotPalette + x, kSlotPalette);
 }
 
-// The subject's start position into the slot's start words (and its base when `base`).
-void SubjectPosition(uint32_t x, bool base) {
+// A position routine run for slot x: its two result words into the slot's fields (and
+// into its base when `base`).
+void PositionInto(uint32_t x, void (*routine)(), uint32_t fieldX, uint32_t fieldY, bool base) {
     emu::Put<16>(kX, x);
-    BFxSubjectAnchorPosition();
+    routine();
     const uint16_t h = EmuMapRead16(kPositionX), v = EmuMapRead16(kPositionY);
-    SetW(wram::kAnimSlotFromX + x, h);
-    SetW(wram::kAnimSlotFromY + x, v);
+    SetW(fieldX + x, h);
+    SetW(fieldY + x, v);
     if (base) {
         SetW(wram::kAnimSlotX + x, h);
         SetW(wram::kAnimSlotY + x, v);
     }
+}
+
+// The subject's start position, offsets 0; the target's end position as the anchor.
+void SubjectPosition(uint32_t x, bool base) {
+    PositionInto(x, BFxSubjectAnchorPosition, wram::kAnimSlotFromX, wram::kAnimSlotFromY, base);
     SetW(wram::kAnimSlotOffsetX + x, 0);
     SetW(wram::kAnimSlotOffsetY + x, 0);
 }
-
-// The target's end position into the slot's anchor (and its base when `base`).
 void TargetPosition(uint32_t x, bool base) {
-    emu::Put<16>(kX, x);
-    BFxTargetAnchorPosition();
-    const uint16_t h = EmuMapRead16(kPositionX), v = EmuMapRead16(kPositionY);
-    SetW(wram::kAnimSlotToX + x, h);
-    SetW(wram::kAnimSlotToY + x, v);
-    if (base) {
-        SetW(wram::kAnimSlotX + x, h);
-        SetW(wram::kAnimSlotY + x, v);
-    }
+    PositionInto(x, BFxTargetAnchorPosition, wram::kAnimSlotToX, wram::kAnimSlotToY, base);
 }
 
 void SetActor(int member, int facing) {
