@@ -548,6 +548,7 @@ const FlbEffectLayer& GfxFlbEffectLayer(int layer) { return g_player.layers[std:
 const FlbEffectSpriteBinding& GfxFlbEffectBinding(int member) { return g_bindings[std::clamp(member, 0, 3)]; }
 int GfxFlbEffectFrameCounter() { return g_state.frameCounter; }
 int GfxFlbEffectHandAlternator() { return g_state.handAlternator; }
+FlbEffectActorState GfxFlbEffectActor() { return {g_state.actingMember, g_state.facing, g_state.secondFacing}; }
 void GfxSetFlbEffectDrawerFactory(FlbEffectDrawerFactory factory) { g_drawerFactory = factory; }
 
 namespace {

@@ -58,6 +58,12 @@ const FlbEffectLayer& GfxFlbEffectLayer(int layer);
 const FlbEffectSpriteBinding& GfxFlbEffectBinding(int member);
 int GfxFlbEffectFrameCounter();
 int GfxFlbEffectHandAlternator();
+// The acting member, its facing and the second facing byte as last set, so that a caller
+// can change one of them and keep the others.
+struct FlbEffectActorState {
+    int member, facing, secondFacing;
+};
+FlbEffectActorState GfxFlbEffectActor();
 
 // Every element's drawer comes from this factory (a null answer: the element draws
 // nothing). The default makes the layout library's GL drawer; tests install their own.

@@ -56,19 +56,20 @@ protected:
 };
 
 TEST_F(AttackSteps, RowF9RewritesTheStepAndRunsOnlyTheMainAttackThreeTimes) {
+    // What each play finds: the step's bytes 2 and 3 and the weapon animation the main
+    // attack took from them; a magic row played would add a play of its own.
     static std::vector<std::vector<uint8_t>> seen;
     seen.clear();
-    PendingSetAction("BFxPlayAttackAnimation", [] { seen.push_back(Bytes(kScript + 2, 2)); });
+    PendingSetAction("BAnimPlay", [] { seen.push_back({B(kScript + 2), B(kScript + 3), B(0x02007AC8)}); });
     Prepare(0, 1, true);
     Step(0xF9, 0x11);
     SetB(0x02006283, 0x55);
-    for (uint32_t w = 0; w < 0x400; ++w) EmuMapWrite16(Vram(w), 0xAAAA);
+    for (uint32_t w = 0x6000; w < 0x6400; ++w) EmuMapWrite16(Vram(w), 0xAAAA);
     BFxPlayMagicStep();
-    EXPECT_EQ(seen, (std::vector<std::vector<uint8_t>>(3, {0x00, 0x4E})));
+    EXPECT_EQ(seen, (std::vector<std::vector<uint8_t>>(3, {0x00, 0x4E, 0x4E})));
     EXPECT_EQ(B(0x02006283), 0x55);
-    EXPECT_TRUE(plays.empty());
-    EXPECT_TRUE(VramFilled(0, 0x400, 0xAAAA)) << "no tile layer reset";
-    EXPECT_EQ(B(kMemberFlags + 32), 0x5A);
+    EXPECT_TRUE(VramFilled(0x6000, 0x400, 0xAAAA)) << "no tile layer reset";
+    EXPECT_EQ(B(kMemberFlags + 32), 0) << "the main attack clears its subject's flag byte";
 }
 
 TEST_F(AttackSteps, FollowUpClassesPlayBeforeTheStepsRowAndCountForThePartySubject) {

@@ -1885,3 +1885,26 @@ inline constexpr EmuByte kAttackAltSetCopy{0x0200EC90};
 // Colour line table: 151 four-byte line entries; bytes 2 and 3 of each hold its colour.
 inline constexpr uint32_t kColourLineTable = 0x02008969;
 }  // namespace wram
+
+// Main attack animation and weapon effect set-up
+namespace wram {
+// The attack's effect layout record (8 bytes): swing pictures 0 and 1, effect palette
+// entry, hit picture, effect palette number, mode byte (bit 7: the hit plays in the
+// target's own slot), hit parameter, unused.
+inline constexpr uint32_t kWeaponAnimRecord = 0x0200623E;
+// Bit 0 of the action record's byte 0: the "attack2" records and raised hit pictures (its
+// copy for the attack steps is kAttackAltSetCopy).
+inline constexpr EmuByte kAttackAltSetFlag{0x0200615D};
+// Bit 5 of the action record's byte 0: the extra effect slot plays too.
+inline constexpr EmuByte kAttackExtraEffectFlag{0x02006169};
+// The attack step's byte 2 bit 7 (the other hand) and its byte 3 (the effect layout).
+inline constexpr EmuByte kAttackSwingSelect{0x02007AC7};
+inline constexpr EmuByte kAttackWeaponAnimId{0x02007AC8};
+// The ten figures' positions around an attack (4 bytes each: party 0-3, monsters 0-5) and
+// the 60-byte figure coordinate block.
+inline constexpr uint32_t kFigurePositionBackup = 0x0200810F;
+inline constexpr uint32_t kFigureCoordinateBackup = 0x0200813F;
+// The picture origin word of a slot's animation, low and high byte.
+inline constexpr uint32_t kSlotB01 = kAnimSlotPlaneB + 1;
+inline constexpr uint32_t kSlotB02 = kAnimSlotPlaneB + 2;
+}  // namespace wram

@@ -188,3 +188,25 @@ void BFxResetEffectTileLayers();
 void BFxPlayAttackAnimation();
 void BFxRecordHasData();
 }
+
+// Main attack animation and weapon effect set-up
+// The weapon effect layout records: 15 "new_weapon", 93 "weapon" and 35 "attack2" records of
+// 8 bytes, back to back in that order (1144 bytes). Any other size is refused (false) and
+// the records kept; until a registration every record reads as zeros.
+bool BFxSetWeaponEffectTables(const uint8_t* records, size_t bytes);
+extern "C" {
+// A (8-bit) = effect layout number: its record into 0x0200623E, the layout effect started,
+// the swing and hit pictures loaded and placed, the palettes, fixed sprites and target mask.
+void BFxSetUpWeaponEffect();
+// The ten figures' positions and the figure coordinate block saved aside; put back (and the
+// draw order sorted again).
+void BFxSaveFigurePositions();
+void BFxRestoreFigurePositions();
+// A (8-bit) = special hit 0-6: the hit parameter and the special hit colours; A and X kept.
+void BFxSetUpSpecialHit();
+// Not built yet: the figures the action gathers around its subject, the weapon record's
+// mode applied to the slots, a party subject's step counted (X kept).
+void BFxGatherFigures();
+void BFxApplyWeaponMode();
+void BFxCountSubjectStep();
+}

@@ -45,8 +45,7 @@ void BFxSubjectAnchorPosition() { PendingCall("BFxSubjectAnchorPosition", 0, {Em
 void BFxDrawMaskedMonsterImages() { PendingCall("BFxDrawMaskedMonsterImages", 0, {EmuGetA() & 0xFF}); }
 void BFxClearTextBufferA() { PendingCall("BFxClearTextBufferA", 0); }
 void BFxDrawMonsterImages() { PendingCall("BFxDrawMonsterImages", 0, {EmuMapRead8(0x02000024)}); }
-// Effect start and playback, the main attack animation and the record test.
-void BFxPlayAttackAnimation() { PendingCall("BFxPlayAttackAnimation", 0); }
+// The record test.
 void BFxRecordHasData() {
     const bool any = PendingCall("BFxRecordHasData", 0) != 0;
     emu::Put<16>(emu::kY, 12);
@@ -84,4 +83,10 @@ void BGfxSubjectFirstCopyOffset() {
     emu::Put<16>(emu::kX, static_cast<uint32_t>(PendingCall("BGfxSubjectFirstCopyOffset", 0x10)));
     emu::Put<16>(emu::kA, 0);
 }
+}
+// The main attack animation's neighbours: figure gathering, weapon mode, step count.
+extern "C" {
+void BFxGatherFigures() { PendingCall("BFxGatherFigures", 0); }
+void BFxApplyWeaponMode() { PendingCall("BFxApplyWeaponMode", 0, {EmuMapRead8(0x02006243), EmuMapRead16(0x02007AC9)}); }
+void BFxCountSubjectStep() { PendingCall("BFxCountSubjectStep", 0); }
 }
