@@ -19,6 +19,7 @@
 #include "battle_effects/effect_frames_fixture.h"
 #include "battle_effects/effect_slots_fixture.h"
 #include "common/pending_call.h"
+#include "game/battle_display/battle_animation_scripts.h"
 #include "game/battle_display/battle_effects.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
@@ -87,7 +88,7 @@ inline void Anchor(uint32_t code) {
 inline void SubjectAnchor() { Anchor(EmuMapRead8(0x02000010)); }
 inline void TargetAnchor() { Anchor(EmuMapRead8(0x02000012)); }
 inline void CountStep() {
-    effect_slots_fixture::CurrentSubject();
+    BAnimCurrentSubject();
     const uint32_t s = EmuMapRead8(0x02000010);
     if (!(s & 0x80) && EmuMapRead8(kStepHold) == 0) EmuMapWrite8(kStepCounts + (s & 3), EmuMapRead8(kStepCounts + (s & 3)) + 1);
 }
@@ -106,7 +107,6 @@ protected:
     void SetUp() override {
         EffectSlotsTest::SetUp();
         namespace ef = effect_frames_fixture;
-        PendingSetAction("BAnimMultiply8x8", ef::Multiply8x8);
         PendingSetAction("BAnimLoadEffectMapRecord", ef::LoadHeader);
         PendingSetAction("BAnimEffectTileNumber", ef::TileNumber);
         PendingSetAction("BAnimConvertTileAttribute", ef::ConvertAttribute);
