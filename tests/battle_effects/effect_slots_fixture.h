@@ -1,9 +1,7 @@
 // Fixture of the effect slot, target and closing tests: the battle frame harness on a ROM of
 // zeros, the effect host bytes back at their start, and the animation-script neighbours
 // that are not built yet answered as their contracts say (current subject, effect side,
-// alternate subject; the anchor points as x = 0x100 + target code, y = 0x200 + slot offset
-// for the target and x = 0x300 + subject, y = 0x400 for the subject; the figure tables, the
-// masked monsters and the raised priorities by their memory effects).
+// alternate subject; the figure tables and the raised priorities by their memory effects).
 #pragma once
 
 #include <cstdint>
@@ -59,14 +57,6 @@ inline void EffectSide() {
     const uint32_t monsters = EmuMapRead8(0x02006111);
     EmuMapWrite8(0x02000012, monsters ? 0x80 | (4 + LowestBit(monsters)) : LowestBit(EmuMapRead8(0x02006110)));
 }
-inline void TargetAnchor() {
-    EmuMapWrite16(0x02000014, 0x100 + EmuMapRead8(0x02000012));
-    EmuMapWrite16(0x02000016, 0x200 + emu::Get<16>(emu::kX));
-}
-inline void SubjectAnchor() {
-    EmuMapWrite16(0x02000014, 0x300 + EmuMapRead8(0x02000010));
-    EmuMapWrite16(0x02000016, 0x400);
-}
 
 // The colour math into the figure tables: the word at 0x02008BC1, the sub-screen byte at
 // 0x02008962; A changed, as a careless neighbour would leave it.
@@ -74,11 +64,6 @@ inline void FigureTables() {
     EmuMapWrite16(0x02008BC1, EmuMapRead16(0x02000010));
     EmuMapWrite8(0x02008962, emu::Get<8>(emu::kA));
     emu::Put<16>(emu::kA, 0xDEAD);
-}
-// The masked monsters drawn alone: the mask restricted to the shown monsters at 0x24.
-inline void MaskedMonsters() {
-    EmuMapWrite8(0x02000024, emu::Get<8>(emu::kA) & EmuMapRead8(0x0200201E) & EmuMapRead8(0x0200617E) &
-                                 EmuMapRead8(0x0200E9BB));
 }
 // Party sprite attribute bytes 0x30, monster attribute bytes B 0x31.
 inline void RaisePriorities() {
@@ -95,10 +80,7 @@ protected:
         PendingSetAction("BAnimCurrentSubject", CurrentSubject);
         PendingSetAction("BAnimSelectEffectSide", EffectSide);
         PendingSetAction("BAnimGetAlternateSubject", AlternateSubject);
-        PendingSetAction("BFxTargetAnchorPosition", TargetAnchor);
-        PendingSetAction("BFxSubjectAnchorPosition", SubjectAnchor);
         PendingSetAction("BAnimInitFigureTables", FigureTables);
-        PendingSetAction("BFxDrawMaskedMonsterImages", MaskedMonsters);
         PendingSetAction("BAnimRaiseSpritePriority", RaisePriorities);
     }
     void TearDown() override {

@@ -1860,3 +1860,18 @@ inline constexpr EmuByte kNumberSetCounter{0x02007B10};
 // The single-number command's next slot (its low two bits), counted on without bound.
 inline constexpr EmuByte kNextNumberSlot{0x02006301};
 }  // namespace wram
+
+// Figure gathering, weapon modes, anchor positions and monsters on the text layer
+namespace wram {
+// The weapon animation record (8 bytes): swing animations, hit animation, effect palette,
+// mode byte (+5: bit 7 and a mode in bits 0-6) and hit parameter.
+inline constexpr uint32_t kWeaponAnimRecord = 0x0200623E;
+// High byte of a slot's picture origin word (control record bytes 1-2): its map row.
+inline constexpr uint32_t kAnimSlotB02 = kAnimSlotPlaneB + 2;
+// The figure code an anchor is taken from, then the horizontal offset a party anchor got.
+inline constexpr EmuWord kAnchorScratch{0x0200EC86};
+// Per monster (+ 2 x monster): the background palette slot its picture got on the text
+// layer, and the attribute bits its map words start from.
+inline constexpr uint32_t kMonsterPaletteSlot = 0x020080D3;
+inline constexpr uint32_t kMonsterMapAttrBase = 0x020080D4;
+}  // namespace wram

@@ -16,7 +16,6 @@ extern "C" {
 void BAnimLowestBitIndex() { EmuSetA(static_cast<uint32_t>(PendingCall("BAnimLowestBitIndex", 0, {EmuGetA() & 0xFF}))); }
 void BFxSequenceHook() { PendingCall("BFxSequenceHook", 0); }
 void BAnimRandom() { PendingCall("BAnimRandom", 0); }
-void BFxClearTextBuffers() { PendingCall("BFxClearTextBuffers", 0); }
 void BAnimScalePalette() { PendingCall("BAnimScalePalette", 0, {EmuMapRead16(0x02000018), EmuMapRead16(0x0200001A)}); }
 void BAnimInitFigureTables() { PendingCall("BAnimInitFigureTables", 0, {EmuGetA() & 0xFF, EmuMapRead16(0x02000010)}); }
 void BAnimRequestSoundEffect() { PendingCall("BAnimRequestSoundEffect", 0, {EmuGetA() & 0xFF, EmuMapRead8(0x02000010)}); }
@@ -58,12 +57,7 @@ void BAnimGetAlternateSubject() { PendingCall("BAnimGetAlternateSubject", 0); }
 void BAnimRaiseSpritePriority() { PendingCall("BAnimRaiseSpritePriority", 0); }
 void BAnimLoadEffectPalette() { PendingCall("BAnimLoadEffectPalette", 0, {EmuGetA() & 0xFF}); }
 void BAnimScaledSine() { PendingCall("BAnimScaledSine", 0, {EmuGetA() & 0xFF, EmuMapRead16(0x02000024)}); }
-void BFxTargetAnchorPosition() { PendingCall("BFxTargetAnchorPosition", 0, {EmuGetX()}); }
-void BFxSubjectAnchorPosition() { PendingCall("BFxSubjectAnchorPosition", 0, {EmuGetX()}); }
-void BFxDrawMaskedMonsterImages() { PendingCall("BFxDrawMaskedMonsterImages", 0, {EmuGetA() & 0xFF}); }
 void BAnimFlipFigure() { PendingCall("BAnimFlipFigure", 0, {EmuGetA() & 0xFF}); }
-void BFxClearTextBufferA() { PendingCall("BFxClearTextBufferA", 0); }
-void BFxDrawMonsterImages() { PendingCall("BFxDrawMonsterImages", 0, {EmuMapRead8(0x02000024)}); }
 // Effect start and playback, the main attack animation and the record test.
 void BFxPlayAttackAnimation() { PendingCall("BFxPlayAttackAnimation", 0); }
 void BFxRecordHasData() {
