@@ -85,9 +85,9 @@ TEST_F(MonsterVanish, ALeavingMonsterVanishesOverThirtyTwoFrames) {
     const auto sound = Calls("BAnimRequestSoundEffect");
     ASSERT_EQ(sound.size(), 1u);
     EXPECT_EQ(sound[0], (std::vector<int64_t>{0x2D, 0x21})) << "slot 1's x low byte";
-    // One frame before the ramp, one per darkening step, two after it, two for the text
-    // buffer's upload.
-    EXPECT_EQ(frames, 1 + 32 + 2 + 2);
+    // One frame before the ramp, one per darkening step, two after it, two for each of the
+    // text buffer's uploads (blanked to VRAM word 0, then blanked again to 0x6000).
+    EXPECT_EQ(frames, 1 + 32 + 2 + 2 + 2);
     EXPECT_EQ(Bytes(0x06000000 + 2 * 0x6000, 0x4C0), Bytes(0x0200A954, 0x4C0));
     EXPECT_EQ(PendingCallCount("BAnimPrepareBlend"), 32);
     EXPECT_EQ(Bytes(kRow11, 32), std::vector<uint8_t>(32, 0)) << "the ramp ends black";

@@ -2,8 +2,8 @@
 // record's mode byte: the line table, the mirrored current slot and its trailing copies.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
-#include <ostream>
 #include <vector>
 
 #include "battle_effects/figure_placement_fixture.h"
@@ -20,11 +20,14 @@ using effect_slots_fixture::kBlockP;
 using effect_slots_fixture::kBlocksEnd;
 using effect_slots_fixture::kQueue;
 
-struct Spot {
-    uint16_t x, y;
-    bool operator==(const Spot&) const = default;
-};
-void PrintTo(const Spot& s, std::ostream* os) { *os << std::hex << "(0x" << s.x << ", 0x" << s.y << ")"; }
+// The five words a gathered figure moves by: its display position and its coordinates A,
+// B and C.
+std::array<uint32_t, 5> PartyWords(uint32_t i) {
+    return {kPartyPosX + 32 * i, kPartyPosY + 32 * i, kPartyA + 2 * i, kPartyB + 2 * i, kPartyC + 2 * i};
+}
+std::array<uint32_t, 5> MonsterWords(uint32_t k) {
+    return {kMonsterPosX + 2 * k, kMonsterPosY + 2 * k, kMonsterA + 2 * k, kMonsterB + 2 * k, kMonsterC + 2 * k};
+}
 
 class FigureGathering : public FigurePlacementTest {
 protected:
@@ -33,25 +36,14 @@ protected:
         Place();
     }
     // Work RAM cleared, then every figure somewhere recognisable: party member i at 0x1000 +
-    // 0x100 i on each of its five words, monster k at 0x2000 + 0x100 k.
+    // 0x100 i + j on its word j, monster k at 0x2000 + 0x100 k + j.
     void Place() {
         Restart();
-        for (uint32_t i = 0; i < 4; ++i) {
-            const uint16_t v = 0x1000 + 0x100 * i;
-            SetW(kPartyPosX + 32 * i, v);
-            SetW(kPartyPosY + 32 * i, v + 1);
-            SetW(kPartyA + 2 * i, v + 2);
-            SetW(kPartyB + 2 * i, v + 3);
-            SetW(kPartyC + 2 * i, v + 4);
-        }
-        for (uint32_t k = 0; k < 6; ++k) {
-            const uint16_t v = 0x2000 + 0x100 * k;
-            SetW(kMonsterPosX + 2 * k, v);
-            SetW(kMonsterPosY + 2 * k, v + 1);
-            SetW(kMonsterA + 2 * k, v + 2);
-            SetW(kMonsterB + 2 * k, v + 3);
-            SetW(kMonsterC + 2 * k, v + 4);
-        }
+        for (uint32_t n = 0; n < 6; ++n)
+            for (uint32_t j = 0; j < 5; ++j) {
+                if (n < 4) SetW(PartyWords(n)[j], 0x1000 + 0x100 * n + j);
+                SetW(MonsterWords(n)[j], 0x2000 + 0x100 * n + j);
+            }
     }
     static void Gather(uint8_t partyMask, uint8_t monsterMask, uint8_t subject) {
         SetB(kQueue + 6, partyMask);
@@ -60,14 +52,13 @@ protected:
         BFxGatherFigures();
     }
     // Display position and the three coordinates of a party member or a monster.
-    static std::vector<uint16_t> Party(uint32_t i) {
-        return {W(kPartyPosX + 32 * i), W(kPartyPosY + 32 * i), W(kPartyA + 2 * i), W(kPartyB + 2 * i),
-                W(kPartyC + 2 * i)};
+    static std::vector<uint16_t> Read(const std::array<uint32_t, 5>& words) {
+        std::vector<uint16_t> out;
+        for (uint32_t a : words) out.push_back(W(a));
+        return out;
     }
-    static std::vector<uint16_t> Monster(uint32_t k) {
-        return {W(kMonsterPosX + 2 * k), W(kMonsterPosY + 2 * k), W(kMonsterA + 2 * k), W(kMonsterB + 2 * k),
-                W(kMonsterC + 2 * k)};
-    }
+    static std::vector<uint16_t> Party(uint32_t i) { return Read(PartyWords(i)); }
+    static std::vector<uint16_t> Monster(uint32_t k) { return Read(MonsterWords(k)); }
     // Where a gathered figure stands for subject values (h, v, a, b, c) and offset (dx, dy).
     static std::vector<uint16_t> Moved(const std::vector<uint16_t>& s, int dx, int dy) {
         return {static_cast<uint16_t>(s[0] + dx), static_cast<uint16_t>(s[1] + dy), static_cast<uint16_t>(s[2] + dx),
