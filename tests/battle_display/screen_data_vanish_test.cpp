@@ -94,9 +94,9 @@ TEST_F(MonsterVanish, ALeavingMonsterVanishesOverThirtyTwoFrames) {
     EXPECT_EQ(g_atSound.tablesMode, 0x10);
     EXPECT_EQ(g_atSound.tablesValue, 0x0202);
     EXPECT_EQ(g_atSound.colour2, 0x7C1F) << "not greyed in a battle in colour";
-    // One frame before the ramp, one per darkening step, two after it, two for the text
-    // buffer's upload.
-    EXPECT_EQ(frames, 1 + 32 + 2 + 2);
+    // One frame before the ramp, one per darkening step, two after it, two for each of the
+    // text buffer's uploads (blanked to VRAM word 0, then blanked again to 0x6000).
+    EXPECT_EQ(frames, 1 + 32 + 2 + 2 + 2);
     EXPECT_EQ(Bytes(0x06000000 + 2 * 0x6000, 0x4C0), Bytes(0x0200A954, 0x4C0));
     // Each frame of the ramp one step darker: red and blue 31 of colour 2 down to 0.
     size_t ramp = 0;

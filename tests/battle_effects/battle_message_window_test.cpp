@@ -70,7 +70,7 @@ TEST_F(MessageWindow, TheFramedWindowHoldsTwentySixColumnsFromColumnThree) {
     ExpectBand(3, 28);
     EXPECT_EQ(W(kBar + 2 * 28), 0x3032);
     EXPECT_EQ(W(kBar + 64 + 2 * 28), 0x3033);
-    EXPECT_EQ(frames, 3 + 2);  // the preparation, then the text buffer upload
+    EXPECT_EQ(frames, 5 + 2);  // the preparation, then the text buffer upload
 }
 
 TEST_F(MessageWindow, ClearingTheBarLeavesAZeroAndX0x80) {
@@ -89,7 +89,7 @@ TEST_F(MessageWindow, PreparingBlanksTheTouchLinesCountsAndSendsTheMapInsideTheW
     BFxPrepareMessageWindow();
     EXPECT_EQ(Calls("BCmdBlankMessageLines").size(), 1u);
     EXPECT_EQ(B(kCounter), 4);
-    EXPECT_EQ(frames, 3);
+    EXPECT_EQ(frames, 3 + 2);  // three waits and the blanked text layer sent in two pieces
     EXPECT_EQ(B(kSavedTileBase), 0x44);
     EXPECT_EQ(B(kTextMode), 0x01);
     ASSERT_EQ(uploads.size(), 1u);
@@ -109,7 +109,7 @@ TEST_F(MessageWindow, TheCounterHoldsAt255SoTheWindowStillComesDown) {
     }
     frames = 0;
     BFxCloseMessageWindow();
-    EXPECT_EQ(frames, 1);
+    EXPECT_EQ(frames, 2 + 1);  // the text layer sent, then one wait
 }
 
 TEST_F(MessageWindow, ClosingWithoutACountOnlyGivesTheTouchLinesBack) {
@@ -138,7 +138,7 @@ TEST_F(MessageWindow, ClosingErasesTheWindowAndRestoresWhatItFound) {
     static uint8_t layerAtFrame;
     insideFrame = [] { layerAtFrame = B(kLayerByte); };
     BFxCloseMessageWindow();
-    EXPECT_EQ(frames, 1);
+    EXPECT_EQ(frames, 2 + 1);  // the text layer sent, then one wait
     EXPECT_EQ(layerAtFrame, 0x12);
     EXPECT_EQ(B(kLayerByte), 0x15);
     EXPECT_EQ(B(kTileBase), 0x22);

@@ -58,6 +58,12 @@ TEST_F(EffectSlots, ATargetSlotGetsEveryFieldAndItsStateLast) {
     SetB(0x02008103 + 2, 6);  // monster 1: width and height
     SetB(0x02008104 + 2, 7);
     SetB(0x02007AE3 + 2, 1);  // party member 2 faces the other way
+    // Anchors of the script's position mode 0 with map row 3 (24 pixels up): the target
+    // monster 1 at (0x185, 0x290 + 8 - 24), the subject party member 2 at (0x302, 0x410 + 8 - 24).
+    SetW(0x02007FE3 + 2, 0x185);
+    SetW(0x02007FFB + 2, 0x290);
+    SetW(0x02008007 + 4, 0x302);
+    SetW(0x02008017 + 4, 0x410);
     At(0x80);
     BFxStartTargetSlot();
 

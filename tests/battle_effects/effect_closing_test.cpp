@@ -70,8 +70,9 @@ TEST_F(EffectClosing, TheScreenComesBackToItsRestingState) {
     MarkTextVram(kTextVram);
     Close(0x05);
 
-    // Two frames before the text buffer's upload, the upload's, one after the maps come back.
-    EXPECT_EQ(frames, 3 + kTextUploadFrames);
+    // Two frames before the text buffer's uploads (blanked to VRAM word 0, then blanked
+    // with the other word to 0x6000), the uploads', one after the maps come back.
+    EXPECT_EQ(frames, 3 + 2 * kTextUploadFrames);
     EXPECT_EQ(W(kTextBuffer), 0x01EE);
     EXPECT_EQ(W(kTextBuffer + kTextBytes - 2), 0x01EE);
     EXPECT_TRUE(TextBufferIn(kTextVram));
@@ -113,8 +114,9 @@ TEST_F(EffectClosing, OnlyTheThreeFadingEffectsWithoutBit7FadeMonstersOut) {
         frames = 0;
         SetB(0x02007FE0, 0x77);
         Close(c.effect);
-        // A fade-out of no monster: a frame before the passes, one a pass, one after.
-        EXPECT_EQ(frames, 3 + kTextUploadFrames + (c.fades ? 8 : 0));
+        // A fade-out of no monster: a frame before the passes, one a pass, one after, and
+        // the text buffer sent blank.
+        EXPECT_EQ(frames, 3 + 2 * kTextUploadFrames + (c.fades ? 8 + kTextUploadFrames : 0));
         EXPECT_EQ(B(0x02007FE0) & 0x7F, c.fades ? 3 : 0x77);
     }
 }
@@ -125,11 +127,13 @@ TEST_F(EffectClosing, EachNamedMonsterWavesOutOverThirtyThreeFrames) {
     SetB(0x0200617E, 0x3A);  // monster 0 is no longer displayed
     SetB(0x0200E9BB, 0x3F);
     SetB(0x0200607C, 0xFF);
-    for (uint32_t c = 0; c < 16; ++c) SetW(0x02007E34 + 2 * c, 0x7FFF);
+    // The fade palette: each drawn monster's sprite palette (palette 0) copied to it.
+    for (uint32_t c = 0; c < 16; ++c) SetW(0x02007ED4 + 2 * c, 0x7FFF);
     for (uint32_t i = 0; i < kTextBytes; ++i) SetB(kTextBuffer + i, i * 7);
     BFxFadeOutMonsters();
-    // Each monster's text buffer upload to VRAM word 0, then its 33 frames of wave.
-    EXPECT_EQ(frames, 1 + 6 + 2 * (kTextUploadFrames + 33) + 1);
+    // Each monster's text buffer upload to VRAM word 0, its 33 frames of wave and the text
+    // buffer sent blank; the last frame and the text buffer sent blank once more.
+    EXPECT_EQ(frames, 1 + 6 + 2 * (kTextUploadFrames + 33 + kTextUploadFrames) + 1 + kTextUploadFrames);
     EXPECT_TRUE(TextBufferIn(kTextVramLow)) << "over the cleared VRAM page";
     EXPECT_EQ(B(0x0200E9BE), 0xBE) << "the fade's sound requested";
     EXPECT_EQ(B(0x0200E9BF), 0x80);

@@ -121,9 +121,10 @@ TEST_F(EffectDispatcher, TheMonsterEffectWithoutTheFlip) {
 
 TEST_F(EffectDispatcher, TheClearedScreenPreparationThenTheEffectOfTheLowSevenBits) {
     // 0x8D, 0x85 and 0xFF outside summons: the cleared screen over two frames and the text
-    // buffer's two uploads (cleared to VRAM word 0x6000, then to VRAM word 0 over the blanked
-    // block), then effect 13 (the default path), effect 5 (its own layer counts, no colour
-    // math) and effect 127 (colour math 0x0202 / 0x05).
+    // buffer's three uploads (blanked with BG1's word to VRAM word 0, with BG3's to VRAM word
+    // 0x6000, then blanked with BG1's again under the monster maps, no monster drawn, to VRAM
+    // word 0 over the blanked block), then effect 13 (the default path), effect 5 (its own
+    // layer counts, no colour math) and effect 127 (colour math 0x0202 / 0x05).
     struct Case {
         uint8_t effect;
         uint8_t monsterLayers, partyLayers;
@@ -150,9 +151,10 @@ TEST_F(EffectDispatcher, TheClearedScreenPreparationThenTheEffectOfTheLowSevenBi
         MarkTextVram(kTextVram);
         MarkTextVram(kTextVramLow);
         Run(effect, 0);
-        EXPECT_EQ(frames, 2 + 2 * kTextUploadFrames);
-        EXPECT_EQ(W(kTextBuffer), 0x01EE) << "the blank word of BG3's tile base";
-        EXPECT_TRUE(TextBufferIn(kTextVram));
+        EXPECT_EQ(frames, 2 + 3 * kTextUploadFrames);
+        EXPECT_EQ(W(kTextBuffer), 0x0200) << "the blank word of BG1's tile base";
+        EXPECT_EQ(W(kTextVram), 0x01EE) << "the blank word of BG3's tile base";
+        EXPECT_EQ(W(kTextVram + kTextBytes - 2), 0x01EE);
         EXPECT_TRUE(TextBufferIn(kTextVramLow));
         EXPECT_EQ(B(0x02008943), 0x49);
         EXPECT_EQ(B(0x02008945), 0x02);
@@ -192,11 +194,13 @@ TEST_F(EffectDispatcher, SummonsAndLowNumbersTakeTheNormalPreparation) {
         MarkTextVram(kTextVram);
         MarkTextVram(kTextVramLow);
         Run(effect, summon);
-        // No frame but the cleared text buffer's upload to VRAM word 0x6000.
-        EXPECT_EQ(frames, kTextUploadFrames);
+        // No frame but the text buffer's uploads: blanked with BG1's word to VRAM word 0,
+        // then with BG3's to VRAM word 0x6000.
+        EXPECT_EQ(frames, 2 * kTextUploadFrames);
         EXPECT_EQ(W(kTextBuffer), 0x01EE);
         EXPECT_TRUE(TextBufferIn(kTextVram));
-        EXPECT_EQ(B(kTextVramLow), 0x5A) << "nothing to VRAM word 0";
+        EXPECT_EQ(W(kTextVramLow), 0x0200);
+        EXPECT_EQ(W(kTextVramLow + kTextBytes - 2), 0x0200);
         EXPECT_EQ(B(0x02008943), 0x59);
         EXPECT_EQ(B(0x02008945), 0xFD);
         EXPECT_EQ(B(0x0200894F), 0x61);

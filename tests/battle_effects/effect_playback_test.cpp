@@ -10,6 +10,7 @@
 #include "battle_effects/effect_playback_fixture.h"
 #include "common/pending_call.h"
 #include "game/battle_display/battle_effects.h"
+#include "game/battle_display/battle_graphics_commands.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 
@@ -179,15 +180,18 @@ TEST_F(EffectPlayback, SpriteGroupForms) {
     }
 }
 
-// Inside the effect routine (its first pending neighbour): the two mask words and the
-// stack depth; the routine asks for no trim so the restored masks stay to be seen.
+// Inside the effect routine (the first battle frame it passes, sending the blanked text
+// layer): the two mask words and the stack depth; the routine asks for no trim so the
+// restored masks stay to be seen.
 struct Inside {
     uint16_t second, third;
     uint32_t stack;
+    bool seen;
 };
 Inside inside;
 void SeeInsideRoutine() {
-    inside = {EmuMapRead16(kSecondMask), EmuMapRead16(kThirdMask), EmuStackPointer};
+    if (inside.seen) return;
+    inside = {EmuMapRead16(kSecondMask), EmuMapRead16(kThirdMask), EmuStackPointer, true};
     EmuMapWrite8(kSkipTrim, 1);
 }
 
@@ -195,14 +199,21 @@ TEST_F(EffectPlayback, EffectRoutineSeesTheRecordsThirdMaskTimesSixteen) {
     for (uint8_t followUp : {0, 1}) {
         SCOPED_TRACE(int(followUp));
         Fresh();
-        PendingSetAction("BFxClearTextBuffers", SeeInsideRoutine);
+        // How deep the text buffer's upload stands in the stack at its first frame, alone.
+        inside = {};
+        insideFrame = SeeInsideRoutine;
+        const uint32_t before = EmuStackPointer;
+        BGfxUploadTextBufferLow();
+        const uint32_t uploadDepth = before - inside.stack;
+        Fresh();
+        inside = {};
         SetB(kFollowUp, followUp);
         Record({0x00, 0x00, 0x00, 0x00, 0x0C, 0x34, 0x1B, 0x56});
         const uint32_t stack = EmuStackPointer;
         BFxSetUpEffect();
         EXPECT_EQ(inside.third, 0x56B0);
         EXPECT_EQ(inside.second, followUp ? 0xFFFF : 0x034C);
-        EXPECT_EQ(inside.stack, stack - 4);
+        EXPECT_EQ(inside.stack, stack - 4 - uploadDepth);
         EXPECT_EQ(W(kSecondMask), followUp ? 0xFFFF : 0x034C);
         EXPECT_EQ(W(kThirdMask), followUp ? 0x0000 : 0x056B);
         EXPECT_EQ(EmuStackPointer, stack);

@@ -1,8 +1,5 @@
 // Fixture of the effect slot, target and closing tests: the battle frame harness on a ROM of
-// zeros, the effect host bytes back at their start, and the neighbours that are not built
-// yet answered as their contracts say (the anchor points as x = 0x100 + target code,
-// y = 0x200 + slot offset for the target and x = 0x300 + subject, y = 0x400 for the
-// subject; the masked monsters by their memory effect).
+// zeros and the effect host bytes back at their start.
 #pragma once
 
 #include <cstdint>
@@ -30,30 +27,12 @@ inline constexpr uint32_t kTextBuffer = 0x0200A954, kTextBytes = 1216;
 inline constexpr uint32_t kTextVram = 0x0600C000, kTextVramLow = 0x06000000;
 inline constexpr int kTextUploadFrames = 2;
 
-inline void TargetAnchor() {
-    EmuMapWrite16(0x02000014, 0x100 + EmuMapRead8(0x02000012));
-    EmuMapWrite16(0x02000016, 0x200 + emu::Get<16>(emu::kX));
-}
-inline void SubjectAnchor() {
-    EmuMapWrite16(0x02000014, 0x300 + EmuMapRead8(0x02000010));
-    EmuMapWrite16(0x02000016, 0x400);
-}
-
-// The masked monsters drawn alone: the mask restricted to the shown monsters at 0x24.
-inline void MaskedMonsters() {
-    EmuMapWrite8(0x02000024, emu::Get<8>(emu::kA) & EmuMapRead8(0x0200201E) & EmuMapRead8(0x0200617E) &
-                                 EmuMapRead8(0x0200E9BB));
-}
-
 class EffectSlotsTest : public frame_loop_harness::FrameLoopTestOn<frame_steps_test::FrameStepsRomTest> {
 protected:
     void SetUp() override {
         FrameLoopTestOn::SetUp();
         savedFlags_ = BattleDisplayFlags;
         Restart();
-        PendingSetAction("BFxTargetAnchorPosition", TargetAnchor);
-        PendingSetAction("BFxSubjectAnchorPosition", SubjectAnchor);
-        PendingSetAction("BFxDrawMaskedMonsterImages", MaskedMonsters);
     }
     void TearDown() override {
         BattleDisplayFlags = savedFlags_;

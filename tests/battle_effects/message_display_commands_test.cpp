@@ -82,9 +82,10 @@ TEST_F(MessageCommands, ActionMessagesTakeTheirTypeFromTheKind) {
         EXPECT_EQ(shown[0].windowText, 0x57D6);
         EXPECT_EQ(shown[0].windowTextBank, 0x7E);
         EXPECT_EQ(Bytes(kActionText, 3), (std::vector<uint8_t>{static_cast<uint8_t>(c.type), 0x45, 0}));
-        // Preparation and text upload under the message layers, the hold (setting 0) with
-        // everything shown, the take-down and one more frame under the message layers.
-        EXPECT_EQ(layers, Layers({{0x12, 5}, {0x17, 17}, {0x12, 2}}));
+        // Preparation (with the text layer blanked and sent) and text upload under the
+        // message layers, the hold (setting 0) with everything shown, the take-down (the text
+        // layer blanked and sent again) and one more frame under the message layers.
+        EXPECT_EQ(layers, Layers({{0x12, 7}, {0x17, 17}, {0x12, 4}}));
         EXPECT_EQ(B(kLayerByte), 0x17);
         EXPECT_EQ(W(kWindowPosition), 0);
     }
@@ -99,7 +100,7 @@ TEST_F(MessageCommands, TheBannerMessageHoldsThirtyTwoFramesAndEndsWithNoType) {
     EXPECT_EQ(shown[0].layer, 0x12);
     EXPECT_EQ(shown[0].textFlag, 1);
     EXPECT_EQ(shown[0].windowText, 0x57D6);
-    EXPECT_EQ(layers, Layers({{0x17, 3}, {0x12, 2}, {0x17, 32}, {0x12, 2}}));
+    EXPECT_EQ(layers, Layers({{0x17, 5}, {0x12, 2}, {0x17, 32}, {0x12, 4}}));
     EXPECT_EQ(UiMesWindowKind(), 0);
     EXPECT_EQ(B(kLayerByte), 0x17);
     EXPECT_EQ(W(kWindowPosition), 0);
@@ -119,7 +120,7 @@ TEST_F(MessageCommands, WindowMessagesShowTypeEightWithTheirTableText) {
     EXPECT_EQ(shown[0].layer, 0x17);  // the layer byte as the command found it
     EXPECT_EQ(shown[0].windowText, 0x1234);
     EXPECT_EQ(shown[0].windowTextBank, 0xDC);
-    EXPECT_EQ(layers, Layers({{0x12, 5}, {0x17, 25}, {0x12, 1}}));
+    EXPECT_EQ(layers, Layers({{0x12, 7}, {0x17, 25}, {0x12, 3}}));
 
     // The number is operand 1 alone, whatever A's high byte held.
     shown.clear();
@@ -137,7 +138,7 @@ TEST_F(MessageCommands, TypedMessagesTakeTheWordOfOperandsOneAndTwo) {
     EXPECT_EQ(shown[0].type, 2);
     EXPECT_EQ(shown[0].number, 0x0201);
     EXPECT_EQ(shown[0].textFlag, 0);
-    EXPECT_EQ(frames, 5 + 17 + 1);
+    EXPECT_EQ(frames, 7 + 17 + 3);
 }
 
 TEST_F(MessageCommands, MenuWindowMessagesUseTheMenuTextTargetAndEndWithNoType) {

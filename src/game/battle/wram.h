@@ -1908,3 +1908,13 @@ inline constexpr uint32_t kFigureCoordinateBackup = 0x0200813F;
 inline constexpr uint32_t kSlotB01 = kAnimSlotPlaneB + 1;
 inline constexpr uint32_t kSlotB02 = kAnimSlotPlaneB + 2;
 }  // namespace wram
+
+// Figure gathering, weapon modes, anchor positions and monsters on the text layer
+namespace wram {
+// The figure code an anchor is taken from, then the horizontal offset a party anchor got.
+inline constexpr EmuWord kAnchorScratch{0x0200EC86};
+// Per monster (+ 2 x monster): the background palette slot its picture got on the text
+// layer, and the attribute bits its map words start from.
+inline constexpr uint32_t kMonsterPaletteSlot = 0x020080D3;
+inline constexpr uint32_t kMonsterMapAttrBase = 0x020080D4;
+}  // namespace wram

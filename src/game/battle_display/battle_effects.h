@@ -28,8 +28,6 @@ void BFxDrawMessageFrame();
 void BFxShowBattleMessage();
 void BFxWaitMessageDelay();
 void BFxSetTextTarget();
-// The battle text buffer filled with the blank tile word and uploaded.
-void BFxClearTextBuffers();
 // The 12 monster display flag bytes saved aside, and put back.
 void BFxSaveDisplayFlags();
 void BFxRestoreDisplayFlags();
@@ -135,11 +133,6 @@ void BFxResetSubjectSprite();
 // A (8-bit) = row 0-3: colours 184-191 of the work palette from the effect sprite colours.
 void BFxLoadEffectSpriteColours();
 
-// Anchor points of the slot X's target and subject into direct-page words 0x14/0x16.
-void BFxTargetAnchorPosition();
-void BFxSubjectAnchorPosition();
-// A = monster mask: the masked monsters drawn alone for a monster effect.
-void BFxDrawMaskedMonsterImages();
 // The per-effect flag bytes reset (figure layer counts 1, held slots 0); A = 1.
 void BFxResetEffectFlags();
 
@@ -152,10 +145,6 @@ struct FlbEffectAnchorPoints {
 extern uint8_t EffectSubjectCode;
 extern uint8_t FlbEffectSubjectFacing;
 extern FlbEffectAnchorPoints FlbEffectAnchors;
-// Not built yet: every word of the battle text buffer := the blank tile word A (A = 0); the
-// palette pass and tile maps of the monsters in direct page 0x02000024's mask.
-void BFxClearTextBufferA();
-void BFxDrawMonsterImages();
 }
 
 // Effect playback
@@ -204,9 +193,46 @@ void BFxSaveFigurePositions();
 void BFxRestoreFigurePositions();
 // A (8-bit) = special hit 0-6: the hit parameter and the special hit colours; A and X kept.
 void BFxSetUpSpecialHit();
-// Not built yet: the figures the action gathers around its subject, the weapon record's
-// mode applied to the slots, a party subject's step counted (X kept).
-void BFxGatherFigures();
-void BFxApplyWeaponMode();
+// A party subject's step counted (X kept).
 void BFxCountSubjectStep();
+}
+
+// Figure gathering, weapon modes, anchor positions and monsters on the text layer
+// The offset of each figure's first animation slot (8 slots a figure), by figure code & 0x7F.
+inline constexpr size_t kFigureSlotOffsetCount = 12;
+extern const uint16_t FigureSlotOffsetTable[kFigureSlotOffsetCount];
+extern "C" {
+// The figures the action record names (bytes 6 and 7, around the subject of byte 8) moved
+// next to the subject at fixed offsets; direct page 0x10-0x29 used as scratch.
+void BFxGatherFigures();
+// The weapon record's mode byte applied before the slots play: the line table, a mirrored
+// current slot and its two trailing copies, the figure layer counts (0x02007AE1/2).
+void BFxApplyWeaponMode();
+// Slot offset X, animation address at direct page 0x22-0x24, subject 0x10 / target 0x12:
+// the anchor point into direct-page words 0x14 (horizontal) and 0x16 (vertical); A = 0.
+// The common body takes the figure code in A and the selector byte at 0x14 (0 subject,
+// 1 target); the raise word 0x18 is -12 while party anchors are raised, else 0.
+void BFxSubjectAnchorPosition();
+void BFxTargetAnchorPosition();
+void BFxFigureAnchorPosition();
+void BFxAnchorRaise();
+// A = monster mask: the line table reset, the text layer blanked, the mask narrowed to the
+// shown monsters (direct page 0x24), the effect target chosen, the monsters drawn.
+void BFxDrawMaskedMonsterImages();
+// The monsters of the mask at direct page 0x24 drawn onto the text layer, each with its
+// own background palette copied from its sprite palette; centred while
+// BattleMonsterFlipFlag is set.
+void BFxDrawMonsterImages();
+// X = 2 x monster; direct page 0x10 width, 0x12 height, 0x14 column, 0x16 row, word 0x18
+// first map word: the monster's rectangle of map words (cut at the layer's edges; a
+// rectangle that does not start on the layer is not drawn). A = 0, X kept.
+void BFxDrawMonsterTileMap();
+// The rectangle's destination and doubled widths from the same direct-page bytes.
+void BFxClipMonsterRect();
+// A = map word: its attribute byte turned into the picture format; the tile byte kept.
+void BFxConvertMapWordAttribute();
+// Every word of the battle text layer := the blank tile word (A = 0); the same, then the
+// layer sent to VRAM word 0.
+void BFxClearTextBufferA();
+void BFxClearTextBuffers();
 }

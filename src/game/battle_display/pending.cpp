@@ -14,7 +14,6 @@
 
 extern "C" {
 void BFxSequenceHook() { PendingCall("BFxSequenceHook", 0); }
-void BFxClearTextBuffers() { PendingCall("BFxClearTextBuffers", 0); }
 void BFxClearActionDisplayRecord() { PendingCall("BFxClearActionDisplayRecord", 0); }
 void BFxStartMagicEffect() { PendingCall("BFxStartMagicEffect", 0, {EmuMapRead16(0x0200001E)}); }
 void BFxClearAnimSlotArrays() { PendingCall("BFxClearAnimSlotArrays", 0); }
@@ -40,12 +39,8 @@ void BAnimLoadEffectPaletteLow() { PendingCall("BAnimLoadEffectPaletteLow", 0, {
 void BAnimConvertTileAttribute() { PendingCall("BAnimConvertTileAttribute", 0, {EmuGetA() & 0xFF}); }
 void BAnimBuildMaskTiles() { PendingCall("BAnimBuildMaskTiles", 0); }
 void BAnimLoadEffectPalette() { PendingCall("BAnimLoadEffectPalette", 0, {EmuGetA() & 0xFF}); }
-void BFxTargetAnchorPosition() { PendingCall("BFxTargetAnchorPosition", 0, {EmuGetX()}); }
-void BFxSubjectAnchorPosition() { PendingCall("BFxSubjectAnchorPosition", 0, {EmuGetX()}); }
-void BFxDrawMaskedMonsterImages() { PendingCall("BFxDrawMaskedMonsterImages", 0, {EmuGetA() & 0xFF}); }
-void BFxClearTextBufferA() { PendingCall("BFxClearTextBufferA", 0); }
-void BFxDrawMonsterImages() { PendingCall("BFxDrawMonsterImages", 0, {EmuMapRead8(0x02000024)}); }
 // The record test.
+// Effect start and playback, the main attack animation and the record test.
 void BFxRecordHasData() {
     const bool any = PendingCall("BFxRecordHasData", 0) != 0;
     emu::Put<16>(emu::kY, 12);
@@ -86,7 +81,5 @@ void BGfxSubjectFirstCopyOffset() {
 }
 // The main attack animation's neighbours: figure gathering, weapon mode, step count.
 extern "C" {
-void BFxGatherFigures() { PendingCall("BFxGatherFigures", 0); }
-void BFxApplyWeaponMode() { PendingCall("BFxApplyWeaponMode", 0, {EmuMapRead8(0x02006243), EmuMapRead16(0x02007AC9)}); }
 void BFxCountSubjectStep() { PendingCall("BFxCountSubjectStep", 0); }
 }

@@ -47,8 +47,6 @@ constexpr uint32_t kAnimTable = 0x07B2;
 constexpr uint32_t kMonsterSwing = 0x62;
 constexpr uint32_t kExtraEffect = 0x1A8;  // its table entry names the extra effect's animation
 
-constexpr uint32_t kFigureSlots = 12;  // figures with slots of their own: 8 slots each
-constexpr uint32_t kFigureSlotStep = 0x80;
 constexpr uint32_t kHitSlotStep = 0x10;
 constexpr uint32_t kSharedHitSlot = 0x0500;
 constexpr uint32_t kExtraSlot = 0x0510;
@@ -99,8 +97,8 @@ uint8_t WeaponByte(uint32_t i) { return B(wram::kWeaponAnimRecord + i); }
 // The first slot of a figure; a figure past the table has none.
 bool FigureSlot(uint32_t code, uint32_t& slot) {
     const uint32_t figure = code & 0x7F;
-    if (figure < kFigureSlots) {
-        slot = figure * kFigureSlotStep;
+    if (figure < kFigureSlotOffsetCount) {
+        slot = FigureSlotOffsetTable[figure];
         return true;
     }
     btl::LogOnce(g_saidFigure, "main attack animation: figure without animation slots, its slot not programmed");
