@@ -11,6 +11,7 @@
 
 #include "battle_effects/effect_routine_harness.h"
 #include "machine/dma.h"
+#include "native/battle_effect_state.h"
 #include "render/battle_drawers.h"
 #include "render/monster_image.h"
 
@@ -23,18 +24,10 @@ using effect_slots_fixture::kBlockC;
 
 constexpr uint32_t kCounter = 0x0200607D;  // the figure effect counter
 
-// The monster mask the masked-monster drawing was given, restricted to the shown monsters.
-inline uint8_t drawnMask = 0xEE;
-inline void RecordDrawnMask() {
-    effect_slots_fixture::MaskedMonsters();
-    drawnMask = EmuMapRead8(0x02000024);
-}
-
 class EffectRoutines : public effect_routine_harness::EffectRoutineTest {
 protected:
     void SetUp() override {
         EffectRoutineTest::SetUp();
-        PendingSetAction("BFxDrawMaskedMonsterImages", RecordDrawnMask);
         Prepare();
     }
     // Party member 1 the target, party member 0 the subject, every monster shown.
@@ -198,7 +191,7 @@ TEST_F(EffectRoutines, WindowRowsSetTheMaskRegistersModeAndFlag) {
 TEST_F(EffectRoutines, PictureRowsQueueTheirPictureAndSetThePictureState) {
     // Effect 51: the picture's 5120 bytes go to VRAM word 0x2400 as five pieces.
     const EffectRun r = Run(51);
-    EXPECT_EQ(r.transferFrames, 2 + 5) << "the prepared text buffer, then the picture";
+    EXPECT_EQ(r.transferFrames, 4 + 5) << "the prepared text buffer's two uploads, then the picture";
     EXPECT_EQ(r.Waits(), 0);
     // Effect 59: the picture drawn at BG3's priority alone, BG3 priority bit cleared.
     Prepare();
@@ -240,7 +233,7 @@ TEST_F(EffectRoutines, ThePictureChoiceOutsideItsFivePicturesShowsNone) {
         Prepare();
         SetB(0x0200E9BC, entry);
         const EffectRun r = Run(121);
-        EXPECT_EQ(r.transferFrames, 2 + pieces);
+        EXPECT_EQ(r.transferFrames, 4 + pieces);
         EXPECT_TRUE(r.StackBalanced());
     }
 }
@@ -274,17 +267,17 @@ TEST_F(EffectRoutines, TheMonsterMaskSequenceDrawsNoMonsterForAPartyCode) {
     struct Case {
         const char* what;
         uint8_t partyTargets, monsterTargets;
-        uint8_t drawn;
+        int8_t targetSlot;  // the first monster of the drawn mask picks the effect's target
     };
-    const Case cases[] = {{"monster 1", 0, 0x02, 0x02}, {"party member 1", 0x02, 0, 0x00}};
+    const Case cases[] = {{"monster 1", 0, 0x02, 5}, {"party member 1", 0x02, 0, kNoTargetSlot}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Prepare();
         SetB(0x02006110, c.partyTargets);
         SetB(0x02006111, c.monsterTargets);
-        drawnMask = 0xEE;
+        BattleEffectState.targetSlot = 0;
         const EffectRun r = Run(0x86);
-        EXPECT_EQ(drawnMask, c.drawn) << "the masked monsters";
+        EXPECT_EQ(BattleEffectState.targetSlot, c.targetSlot) << "the masked monsters";
         EXPECT_EQ(r.tileBases, 0x10);
         EXPECT_EQ(r.monsterLayers, 2);
         EXPECT_EQ(r.partyLayers, 2);
@@ -341,7 +334,7 @@ TEST_F(EffectRoutines, SubjectsPaletteAndTilesOntoTheBackground) {
     SetB(0x02006250, 0xF7);
     frames = 0;
     BGfxRunEffectRoutine(119);
-    EXPECT_EQ(frames, 1 + 2) << "its wait, then the text buffer's upload";
+    EXPECT_EQ(frames, 1 + 4) << "its wait, then the text buffer's two uploads";
     EXPECT_EQ(Bytes(0x02007E34, 32), Bytes(0x02007F54 + 32, 32));
     EXPECT_EQ(Bytes(0x02007C34, 32), std::vector<uint8_t>(32, 0)) << "the palette copy untouched";
     EXPECT_EQ(B(0x02008951), 0x12);
@@ -377,7 +370,7 @@ TEST_F(EffectRoutines, MonsterPictureSequenceEndsEarlyWithoutAMonsterTarget) {
         EmuSetObjVramWindow(0x2000, 0x4000, 1);
         const EffectRun r = Run(47);
         EXPECT_EQ(r.Waits(), 0);
-        EXPECT_EQ(r.transferFrames, 2) << "no picture";
+        EXPECT_EQ(r.transferFrames, 4) << "no picture";
         EXPECT_EQ(r.monsterLayers, 2);
         EXPECT_EQ(r.partyLayers, 2);
         EXPECT_EQ(BattleMonsterFlipFlag, c.flip);
@@ -395,10 +388,10 @@ TEST_F(EffectRoutines, MonsterPictureSequenceShowsTheMappedPictureOfAMonsterTarg
     SetW(0x02002001 + 2, 0x0010);
     const EffectRun r = Run(47);
     EXPECT_EQ(r.Waits(), 1);
-    EXPECT_EQ(r.transferFrames, 2 + 5 + 2) << "text buffer, the picture's 5104 bytes, the text buffer low";
+    EXPECT_EQ(r.transferFrames, 4 + 5 + 2) << "text buffer twice, the picture's 5104 bytes, the text buffer low";
     EXPECT_EQ(r.tileBases, 0x10);
     EXPECT_EQ(r.mainLayers, 0x16);
-    EXPECT_EQ(drawnMask, 0x04) << "monster 2 drawn alone";
+    EXPECT_EQ(BattleEffectState.targetSlot, 6) << "monster 2 drawn alone";
     EXPECT_EQ(BattleMonsterFlipFlag, 0);
     EXPECT_EQ(r.partyLayers, 2);
     int sketch = -1;
