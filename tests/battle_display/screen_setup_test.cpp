@@ -14,9 +14,13 @@
 
 namespace screen_setup_test {
 
-// The monster load's slot counter, as the wave tables and the figure order find it.
+// The monster load's slot counter, as the figure order finds it.
 constexpr uint32_t kMonsterLoadSlot = 0x0200822C;
 uint8_t loadSlotAt[2];
+// Entry 0 of the wave table of amplitude 2 (-1 once built), as the VRAM fill and the figure
+// order find it.
+constexpr uint32_t kWaveTable1 = 0x0200E7D4;
+uint16_t waveAt[2];
 
 constexpr uint32_t kFormation = 0x020011E0;
 constexpr uint32_t kBackground = 0x020011E2;
@@ -57,8 +61,15 @@ TEST_F(SetUpTest, BuildsTheScreenTablesWithItsNeighboursPending) {
     SetW(kBackground, 0x0005);
     SetB(kCombatantBits, 0x00);
     loadSlotAt[0] = loadSlotAt[1] = 0xEE;
-    PendingSetAction("BGfxBuildWaveTables", [] { loadSlotAt[0] = EmuMapRead8(kMonsterLoadSlot); });
-    PendingSetAction("BAnimUpdateFigureOrder", [] { loadSlotAt[1] = EmuMapRead8(kMonsterLoadSlot); });
+    waveAt[0] = waveAt[1] = 0xEEEE;
+    PendingSetAction("BAnimFillVramZero", [] {
+        loadSlotAt[0] = EmuMapRead8(kMonsterLoadSlot);
+        waveAt[0] = EmuMapRead16(kWaveTable1);
+    });
+    PendingSetAction("BAnimUpdateFigureOrder", [] {
+        loadSlotAt[1] = EmuMapRead8(kMonsterLoadSlot);
+        waveAt[1] = EmuMapRead16(kWaveTable1);
+    });
     BGfxSetUpScreen();
     EXPECT_EQ(emu::Get<16>(emu::kA), 0u);
     // VRAM that the set-up's own fills keep (the loaders write elsewhere).
@@ -72,15 +83,16 @@ TEST_F(SetUpTest, BuildsTheScreenTablesWithItsNeighboursPending) {
     EXPECT_EQ(W(0x02000076), 0x2D6E + 8);
     EXPECT_EQ(Bytes(0x02007BD4, 0x200), Bytes(0x02007DD4, 0x200));
 
-    // The pending neighbours in the order of the steps; the monster load between the wave
-    // tables and the figure order, seen by its slot counter (six slots loaded).
-    const std::vector<std::string> expected = {"BAnimFillVramZero", "BGfxBuildWaveTables", "BAnimUpdateFigureOrder",
-                                               "BAnimInitFigureTables"};
+    // The pending neighbours in the order of the steps; the wave tables and the monster load
+    // between the VRAM fill and the figure order, seen by the tables and the load's slot
+    // counter (six slots loaded).
+    const std::vector<std::string> expected = {"BAnimFillVramZero", "BAnimUpdateFigureOrder", "BAnimInitFigureTables"};
     EXPECT_EQ(loadSlotAt[0], 0);
     EXPECT_EQ(loadSlotAt[1], 6);
+    EXPECT_EQ(waveAt[0], 0);
+    EXPECT_EQ(waveAt[1], 0xFFFF);
     std::vector<std::string> seen;
-    for (const std::string& name : PendingOrder({"BAnimFillVramZero", "BGfxBuildWaveTables", "BAnimUpdateFigureOrder",
-                                                 "BAnimInitFigureTables"}))
+    for (const std::string& name : PendingOrder({"BAnimFillVramZero", "BAnimUpdateFigureOrder", "BAnimInitFigureTables"}))
         if (seen.empty() || seen.back() != name) seen.push_back(name);
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(Calls("BAnimFillVramZero").at(0), (std::vector<int64_t>{0x6000, 0x0400}));

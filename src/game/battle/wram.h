@@ -1860,3 +1860,9 @@ inline constexpr EmuByte kNumberSetCounter{0x02007B10};
 // The single-number command's next slot (its low two bits), counted on without bound.
 inline constexpr EmuByte kNextNumberSlot{0x02006301};
 }  // namespace wram
+
+// Effect routines: waves, picture palette rows, afterimages, take-overs, mode 7, handlers
+namespace wram {
+// Eight cosine tables of 32 words, table k of amplitude 2k, 64 bytes apart.
+inline constexpr uint32_t kStandardWaveTables = 0x0200E794;
+}  // namespace wram

@@ -33,7 +33,6 @@ void BAnimPlay() { PendingCall("BAnimPlay", 0); }
 void BAnimScaledSineByte() { PendingCall("BAnimScaledSineByte", 0, {EmuGetA() & 0xFF, EmuMapRead8(0x02000024)}); }
 void BAnimFillVramZero() { PendingCall("BAnimFillVramZero", 0, {EmuGetX(), EmuGetY()}); }
 void BAnimUpdateFigureOrder() { PendingCall("BAnimUpdateFigureOrder", 0); }
-void BGfxBuildWaveTables() { PendingCall("BGfxBuildWaveTables", 0); }
 void BAnimBlendBgPalettes() { PendingCall("BAnimBlendBgPalettes", 0, {EmuMapRead8(0x02000014), EmuMapRead8(0x02000016), EmuMapRead8(0x02000018)}); }
 void BAnimSetUpLine() { PendingCall("BAnimSetUpLine", 0, {EmuMapRead8(0x0200611F), EmuMapRead8(0x02006120), EmuMapRead8(0x02006121), EmuMapRead8(0x02006122)}); }
 void BAnimBlendPalette() { PendingCall("BAnimBlendPalette", 0, {EmuMapRead16(0x02000010), EmuMapRead8(0x02000014)}); }
