@@ -1865,4 +1865,6 @@ inline constexpr EmuByte kNextNumberSlot{0x02006301};
 namespace wram {
 // Eight cosine tables of 32 words, table k of amplitude 2k, 64 bytes apart.
 inline constexpr uint32_t kStandardWaveTables = 0x0200E794;
+// The scale factor of the mode-7 matrix; 0xFF once an effect picture is loaded.
+inline constexpr EmuByte kEffectMatrixRadius{0x0200E9C5};
 }  // namespace wram
