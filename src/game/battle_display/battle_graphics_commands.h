@@ -285,4 +285,16 @@ void BGfxSetUpMode7Layer();
 // X = tile block offset, Y = map offset: the effect picture into the mode-7 buffers; the
 // matrix radius 0xFF, 0x0200E9C3 + 1, two layers per figure.
 void BGfxLoadMode7EffectPicture();
+// The current subject's sprite raised (a party member only); X = its second slot's offset
+// (slot 1 for a subject outside the twelve figures), A = 0.
+void BGfxRaiseSubjectPriority();
+void BGfxSubjectFirstCopyOffset();
+// Window, blend and figure priority combinations: the subject lit alone in window mode 2;
+// the figures before the subject raised without a window reset; window mode 3; the target
+// raised with the window on through its flag; window mode 2 with BG3/BG4 masked.
+void BGfxSpotlightSubject();
+void BGfxHighlightSubject();
+void BGfxOpenWindowMode3();
+void BGfxOpenTargetWindow();
+void BGfxOpenWindowMode2Masked();
 }
