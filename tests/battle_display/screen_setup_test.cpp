@@ -14,9 +14,13 @@
 
 namespace screen_setup_test {
 
-// The monster load's slot counter, as the wave tables and the figure order find it.
+// The monster load's slot counter, as the figure order finds it.
 constexpr uint32_t kMonsterLoadSlot = 0x0200822C;
-uint8_t loadSlotAt[2];
+uint8_t loadSlotAt[1];
+// Entry 0 of the wave table of amplitude 2 (-1 once built), as the VRAM fill and the figure
+// order find it.
+constexpr uint32_t kWaveTable1 = 0x0200E7D4;
+uint16_t waveAt[1];
 
 constexpr uint32_t kFormation = 0x020011E0;
 constexpr uint32_t kBackground = 0x020011E2;
@@ -66,8 +70,12 @@ protected:
 TEST_F(SetUpTest, BuildsTheScreenTablesWithItsNeighboursPending) {
     SetW(kBackground, 0x0005);
     SetB(kCombatantBits, 0x00);
-    loadSlotAt[0] = loadSlotAt[1] = 0xEE;
-    PendingSetAction("BGfxBuildWaveTables", [] { loadSlotAt[0] = EmuMapRead8(kMonsterLoadSlot); });
+    loadSlotAt[0] = 0xEE;
+    waveAt[0] = 0xEEEE;
+    PendingSetAction("BAnimFillVramZero", [] {
+        loadSlotAt[0] = EmuMapRead8(kMonsterLoadSlot);
+        waveAt[0] = EmuMapRead16(kWaveTable1);
+    });
     SetW(0x02008969, 0x7777);  // the first colour line's word
     SetB(0x02008962, 0x77);
     BGfxSetUpScreen();
@@ -83,13 +91,14 @@ TEST_F(SetUpTest, BuildsTheScreenTablesWithItsNeighboursPending) {
     EXPECT_EQ(W(0x02000076), 0x2D6E + 8);
     EXPECT_EQ(Bytes(0x02007BD4, 0x200), Bytes(0x02007DD4, 0x200));
 
-    // The pending neighbours in the order of the steps; the monster load after the wave
-    // tables, seen by its slot counter (six slots loaded).
-    const std::vector<std::string> expected = {"BAnimFillVramZero", "BGfxBuildWaveTables"};
+    // The VRAM fill first; then the wave tables and the monster load (six slots loaded).
+    const std::vector<std::string> expected = {"BAnimFillVramZero"};
     EXPECT_EQ(loadSlotAt[0], 0);
+    EXPECT_EQ(waveAt[0], 0);
+    EXPECT_EQ(W(kWaveTable1), 0xFFFF);
     EXPECT_EQ(B(kMonsterLoadSlot), 6);
     std::vector<std::string> seen;
-    for (const std::string& name : PendingOrder({"BAnimFillVramZero", "BGfxBuildWaveTables"}))
+    for (const std::string& name : PendingOrder({"BAnimFillVramZero"}))
         if (seen.empty() || seen.back() != name) seen.push_back(name);
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(Calls("BAnimFillVramZero").at(0), (std::vector<int64_t>{0x6000, 0x0400}));

@@ -1918,3 +1918,11 @@ inline constexpr EmuWord kAnchorScratch{0x0200EC86};
 inline constexpr uint32_t kMonsterPaletteSlot = 0x020080D3;
 inline constexpr uint32_t kMonsterMapAttrBase = 0x020080D4;
 }  // namespace wram
+
+// Effect routines: waves, picture palette rows, afterimages, take-overs, mode 7, handlers
+namespace wram {
+// Eight cosine tables of 32 words, table k of amplitude 2k, 64 bytes apart.
+inline constexpr uint32_t kStandardWaveTables = 0x0200E794;
+// The scale factor of the mode-7 matrix; 0xFF once an effect picture is loaded.
+inline constexpr EmuByte kEffectMatrixRadius{0x0200E9C5};
+}  // namespace wram

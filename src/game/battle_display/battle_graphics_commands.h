@@ -252,6 +252,32 @@ void BGfxCopyEffectSpriteSlot();
 // Each party figure's first slot back at its second position pair; two layers.
 void BGfxResetPartyFigurePositions();
 // Fixed afterimage combinations (lag, copies, layers); the bare forms take the lag in A.
+// Effect routines: waves, picture palette rows, afterimages, take-overs, mode 7, handlers
+extern "C" {
+// Direct-page word 0x16 = phase (even, 512 a turn), byte 0x24 = amplitude: A = the sine
+// scaled by the amplitude (>> 15, rounded towards 0 on both sides); X and 0x22-0x29 changed.
+void BGfxScaledSine();
+// A (8-bit) = half the start phase, X = offset in bank 0x7E, 0x1A = phase step, word 0x1C =
+// end offset, 0x24 = amplitude: the scaled sine minus 2 every 4 bytes up to the end (at most
+// 256 bytes). X and the data bank kept, A = 0, Y = the end.
+void BGfxBuildLineWave();
+// X = offset, 0x24 = amplitude: one cosine period of 32 words.
+void BGfxBuildStandardWave();
+// The large picture's palette (ROM EE:7004 + word EE:7002 + word 0x0200613C) into row 11 or
+// row 3 of both the work palette and its copy.
+void BGfxLoadPicturePaletteRow11();
+void BGfxLoadPicturePaletteRow3();
+// A = copies (1-7), 0x02000026 = lag: every combatant of the effect's targets (0x02006110/1)
+// that 0x02006051 does not spare gets that many copies of its first slot in its next slots,
+// copy k numbered k and k x lag frames behind; 0x02006051 left shifted and rotated. X = 0x500.
+void BGfxMakeFigureAfterimages();
+// A = slots drawn per figure: monsters and party alike; two.
+void BGfxSetFigureLayerCount();
+void BGfxSetTwoFigureLayers();
+// A = lag: copies and layers by the number of target bits; window mode 6. The same, lag 8.
+void BGfxAddAfterimagesByTargets();
+void BGfxAddAfterimagesByTargetsLag8();
+// Fixed lag, copies and layers (with their blend presets); the second 3 and 5 take A as lag.
 void BGfxAddAfterimages5Lag6();
 void BGfxAddAfterimages3NoLag();
 void BGfxAddAfterimages5NoLag();
@@ -275,6 +301,32 @@ void BGfxLoadMode7EffectPicture();
 // slot; the subject spotlit or highlighted; the effect window opened in fixed combinations.
 void BGfxRaiseSubjectPriority();
 void BGfxSubjectFirstCopyOffset();
+// Slot 82 copied to 83 and 84, numbered 0, 1, 2.
+void BGfxCopyEffectSpriteSlot();
+// Each party figure's first slot back at its second position pair; two layers.
+void BGfxResetPartyFigurePositions();
+// The effect's target onto BG1: a party member's tiles and palette (work row 3), or a
+// monster drawn alone; the effect number's bit 7 cleared, then the 0x0102 / 0x04 preset.
+// One battle frame for a party target, three for a monster.
+void BGfxTakeOverTargetLayer();
+// The same while a target is left unspared (else only direct-page word 0x22 = NOT the spare
+// mask), ending with the target's sprite raised, BG3 priority off and the 0x0102 / 0x12 preset.
+void BGfxTakeOverUnsparedTargetLayer();
+// The effect's target figure at the raised sprite priority.
+void BGfxRaiseTargetPriority();
+// Video memory saved (once until copied back), the 4096 words of the mode-7 image 0x003F,
+// BG1 off the main screen, the identity matrix; the data bank kept.
+void BGfxSetUpMode7Layer();
+// X = tile block offset, Y = map offset: the effect picture into the mode-7 buffers; the
+// matrix radius 0xFF, 0x0200E9C3 + 1, two layers per figure.
+void BGfxLoadMode7EffectPicture();
+// The current subject's sprite raised (a party member only); X = its second slot's offset
+// (slot 1 for a subject outside the twelve figures), A = 0.
+void BGfxRaiseSubjectPriority();
+void BGfxSubjectFirstCopyOffset();
+// Window, blend and figure priority combinations: the subject lit alone in window mode 2;
+// the figures before the subject raised without a window reset; window mode 3; the target
+// raised with the window on through its flag; window mode 2 with BG3/BG4 masked.
 void BGfxSpotlightSubject();
 void BGfxHighlightSubject();
 void BGfxOpenWindowMode3();

@@ -21,7 +21,7 @@ void BFxShowBattleMessage() { PendingCall("BFxShowBattleMessage", 0); }
 void BAnimPlay() { PendingCall("BAnimPlay", 0); }
 void BAnimScaledSineByte() { PendingCall("BAnimScaledSineByte", 0, {EmuGetA() & 0xFF, EmuMapRead8(0x02000024)}); }
 void BAnimFillVramZero() { PendingCall("BAnimFillVramZero", 0, {EmuGetX(), EmuGetY()}); }
-void BGfxBuildWaveTables() { PendingCall("BGfxBuildWaveTables", 0); }
+void BAnimBlendBgPalettes() { PendingCall("BAnimBlendBgPalettes", 0, {EmuMapRead8(0x02000014), EmuMapRead8(0x02000016), EmuMapRead8(0x02000018)}); }
 void BAnimSetUpLine() { PendingCall("BAnimSetUpLine", 0, {EmuMapRead8(0x0200611F), EmuMapRead8(0x02006120), EmuMapRead8(0x02006121), EmuMapRead8(0x02006122)}); }
 void BFxClearMessageTileBuffer() { PendingCall("BFxClearMessageTileBuffer", 0); }
 void BFxUploadMessageTileBuffer() { PendingCall("BFxUploadMessageTileBuffer", 0); }
@@ -48,36 +48,6 @@ void BFxRecordHasData() {
 }
 // Afterimages and layer counts, picture palette rows, take-overs, the mode-7 layer, the
 // subject and window handlers.
-void BGfxMakeFigureAfterimages() { PendingCall("BGfxMakeFigureAfterimages", 0, {EmuGetA() & 0xFF, EmuMapRead8(0x02000026)}); }
-void BGfxSetFigureLayerCount() { PendingCall("BGfxSetFigureLayerCount", 0, {EmuGetA() & 0xFF}); }
-void BGfxSetTwoFigureLayers() { PendingCall("BGfxSetTwoFigureLayers", 0); }
-void BGfxAddAfterimagesByTargets() { PendingCall("BGfxAddAfterimagesByTargets", 0, {EmuGetA() & 0xFF}); }
-void BGfxCopyEffectSpriteSlot() { PendingCall("BGfxCopyEffectSpriteSlot", 0); }
-void BGfxResetPartyFigurePositions() { PendingCall("BGfxResetPartyFigurePositions", 0); }
-void BGfxAddAfterimages5Lag6() { PendingCall("BGfxAddAfterimages5Lag6", 0); }
-void BGfxAddAfterimages3NoLag() { PendingCall("BGfxAddAfterimages3NoLag", 0); }
-void BGfxAddAfterimages5NoLag() { PendingCall("BGfxAddAfterimages5NoLag", 0); }
-void BGfxAddAfterimages3() { PendingCall("BGfxAddAfterimages3", 0, {EmuGetA() & 0xFF}); }
-void BGfxAddAfterimages3Lag3() { PendingCall("BGfxAddAfterimages3Lag3", 0); }
-void BGfxAddAfterimages7Lag1() { PendingCall("BGfxAddAfterimages7Lag1", 0); }
-void BGfxAddAfterimages5() { PendingCall("BGfxAddAfterimages5", 0, {EmuGetA() & 0xFF}); }
-void BGfxAddAfterimagesByTargetsLag8() { PendingCall("BGfxAddAfterimagesByTargetsLag8", 0); }
-void BGfxLoadPicturePaletteRow11() { PendingCall("BGfxLoadPicturePaletteRow11", 0); }
-void BGfxLoadPicturePaletteRow3() { PendingCall("BGfxLoadPicturePaletteRow3", 0); }
-void BGfxTakeOverTargetLayer() { PendingCall("BGfxTakeOverTargetLayer", 0); }
-void BGfxTakeOverUnsparedTargetLayer() { PendingCall("BGfxTakeOverUnsparedTargetLayer", 0); }
-void BGfxSetUpMode7Layer() { PendingCall("BGfxSetUpMode7Layer", 0); }
-void BGfxLoadMode7EffectPicture() { PendingCall("BGfxLoadMode7EffectPicture", 0, {EmuGetX(), EmuGetY()}); }
-void BGfxRaiseSubjectPriority() { PendingCall("BGfxRaiseSubjectPriority", 0); }
-void BGfxSpotlightSubject() { PendingCall("BGfxSpotlightSubject", 0); }
-void BGfxHighlightSubject() { PendingCall("BGfxHighlightSubject", 0); }
-void BGfxOpenWindowMode3() { PendingCall("BGfxOpenWindowMode3", 0); }
-void BGfxOpenTargetWindow() { PendingCall("BGfxOpenTargetWindow", 0); }
-void BGfxOpenWindowMode2Masked() { PendingCall("BGfxOpenWindowMode2Masked", 0); }
-void BGfxSubjectFirstCopyOffset() {
-    emu::Put<16>(emu::kX, static_cast<uint32_t>(PendingCall("BGfxSubjectFirstCopyOffset", 0x10)));
-    emu::Put<16>(emu::kA, 0);
-}
 }
 // The main attack animation's neighbours: figure gathering, weapon mode, step count.
 extern "C" {
