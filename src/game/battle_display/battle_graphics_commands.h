@@ -240,18 +240,8 @@ void BGfxRunEffectRoutine(uint32_t index);
 // Effects without a routine of their own: the layers outside the effect window 0x3A, the
 // colour math 0x1002 / 0x04.
 void BGfxEffectDefaultPath();
-// A = copies (1-7), direct page 0x02000026 = lag: trailing copies of the effect's figures.
-void BGfxMakeFigureAfterimages();
-// A = count: both figure layer counts; the second form sets 2.
-void BGfxSetFigureLayerCount();
-void BGfxSetTwoFigureLayers();
-// A = lag: copies and layer counts by the number of targets; effect window mode 6.
-void BGfxAddAfterimagesByTargets();
-// Slot 82 copied into slots 83 and 84 (layer numbers 0, 1, 2).
-void BGfxCopyEffectSpriteSlot();
-// Each party figure's first slot back at its second position pair; two layers.
-void BGfxResetPartyFigurePositions();
-// Fixed afterimage combinations (lag, copies, layers); the bare forms take the lag in A.
+}
+
 // Effect routines: waves, picture palette rows, afterimages, take-overs, mode 7, handlers
 extern "C" {
 // Direct-page word 0x16 = phase (even, 512 a turn), byte 0x24 = amplitude: A = the sine
@@ -285,22 +275,6 @@ void BGfxAddAfterimages3();
 void BGfxAddAfterimages3Lag3();
 void BGfxAddAfterimages7Lag1();
 void BGfxAddAfterimages5();
-void BGfxAddAfterimagesByTargetsLag8();
-// The large picture's palette into row 11 or row 3 of the work palette and its copy.
-void BGfxLoadPicturePaletteRow11();
-void BGfxLoadPicturePaletteRow3();
-// The effect's target moved onto BG1 (a party member's tiles and palette, or a monster's
-// maps); the second form only for a target the spare mask leaves, with its priority raised.
-void BGfxTakeOverTargetLayer();
-void BGfxTakeOverUnsparedTargetLayer();
-// The mode-7 layer prepared (video memory saved, buffer blanked, identity matrix); X, Y =
-// tile block and map offsets: an effect picture loaded into it.
-void BGfxSetUpMode7Layer();
-void BGfxLoadMode7EffectPicture();
-// The current subject's sprite priority raised (party only); X = the offset of its second
-// slot; the subject spotlit or highlighted; the effect window opened in fixed combinations.
-void BGfxRaiseSubjectPriority();
-void BGfxSubjectFirstCopyOffset();
 // Slot 82 copied to 83 and 84, numbered 0, 1, 2.
 void BGfxCopyEffectSpriteSlot();
 // Each party figure's first slot back at its second position pair; two layers.
