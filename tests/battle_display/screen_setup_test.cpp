@@ -17,6 +17,9 @@ namespace screen_setup_test {
 // The monster load's slot counter, as the wave tables and the figure order find it.
 constexpr uint32_t kMonsterLoadSlot = 0x0200822C;
 uint8_t loadSlotAt[2];
+// Whether the effect map's VRAM words (0x6000-0x63FF) were cleared when the wave tables
+// were built.
+bool effectMapClearedBeforeWaves;
 
 constexpr uint32_t kFormation = 0x020011E0;
 constexpr uint32_t kBackground = 0x020011E2;
@@ -57,7 +60,17 @@ TEST_F(SetUpTest, BuildsTheScreenTablesWithItsNeighboursPending) {
     SetW(kBackground, 0x0005);
     SetB(kCombatantBits, 0x00);
     loadSlotAt[0] = loadSlotAt[1] = 0xEE;
-    PendingSetAction("BGfxBuildWaveTables", [] { loadSlotAt[0] = EmuMapRead8(kMonsterLoadSlot); });
+    effectMapClearedBeforeWaves = false;
+    // The first frame ends right after video memory is cleared: the effect map's words and
+    // those after them are marked there, so the later clear shows.
+    insideFrame = [] {
+        if (frames == 1)
+            for (uint32_t w = 0x6000; w < 0x6800; ++w) EmuMapWrite16(0x06000000 + 2 * w, 0x5555);
+    };
+    PendingSetAction("BGfxBuildWaveTables", [] {
+        loadSlotAt[0] = EmuMapRead8(kMonsterLoadSlot);
+        effectMapClearedBeforeWaves = VramWord(0x6000) == 0 && VramWord(0x63FF) == 0;
+    });
     PendingSetAction("BAnimUpdateFigureOrder", [] { loadSlotAt[1] = EmuMapRead8(kMonsterLoadSlot); });
     BGfxSetUpScreen();
     EXPECT_EQ(emu::Get<16>(emu::kA), 0u);
@@ -72,18 +85,19 @@ TEST_F(SetUpTest, BuildsTheScreenTablesWithItsNeighboursPending) {
     EXPECT_EQ(W(0x02000076), 0x2D6E + 8);
     EXPECT_EQ(Bytes(0x02007BD4, 0x200), Bytes(0x02007DD4, 0x200));
 
-    // The pending neighbours in the order of the steps; the monster load between the wave
+    // The effect map's VRAM words cleared before the wave tables, 0x400 words only; the
+    // pending neighbours in the order of the steps; the monster load between the wave
     // tables and the figure order, seen by its slot counter (six slots loaded).
-    const std::vector<std::string> expected = {"BAnimFillVramZero", "BGfxBuildWaveTables", "BAnimUpdateFigureOrder",
-                                               "BAnimInitFigureTables"};
+    EXPECT_TRUE(effectMapClearedBeforeWaves);
+    for (uint32_t w : {0x6000u, 0x63FFu}) EXPECT_EQ(VramWord(w), 0) << std::hex << w;
+    EXPECT_EQ(VramWord(0x6400), 0x5555);
+    const std::vector<std::string> expected = {"BGfxBuildWaveTables", "BAnimUpdateFigureOrder", "BAnimInitFigureTables"};
     EXPECT_EQ(loadSlotAt[0], 0);
     EXPECT_EQ(loadSlotAt[1], 6);
     std::vector<std::string> seen;
-    for (const std::string& name : PendingOrder({"BAnimFillVramZero", "BGfxBuildWaveTables", "BAnimUpdateFigureOrder",
-                                                 "BAnimInitFigureTables"}))
+    for (const std::string& name : PendingOrder({"BGfxBuildWaveTables", "BAnimUpdateFigureOrder", "BAnimInitFigureTables"}))
         if (seen.empty() || seen.back() != name) seen.push_back(name);
     EXPECT_EQ(seen, expected);
-    EXPECT_EQ(Calls("BAnimFillVramZero").at(0), (std::vector<int64_t>{0x6000, 0x0400}));
     EXPECT_EQ(Calls("BAnimInitFigureTables").at(0), (std::vector<int64_t>{0, 0}));
 }
 

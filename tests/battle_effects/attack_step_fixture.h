@@ -41,11 +41,6 @@ protected:
     void SetUp() override {
         EffectSlotsTest::SetUp();
         PendingSetAction("BAnimMultiply8x8", effect_frames_fixture::Multiply8x8);
-        PendingSetAction("BAnimLoadEffectMapRecord", effect_frames_fixture::LoadHeader);
-        PendingSetAction("BAnimEffectTileNumber", effect_frames_fixture::TileNumber);
-        PendingSetAction("BAnimConvertTileAttribute", effect_frames_fixture::ConvertAttribute);
-        PendingSetAction("BAnimLoadEffectPaletteHigh", effect_frames_fixture::PaletteHigh);
-        PendingSetAction("BAnimLoadEffectPaletteLow", effect_frames_fixture::PaletteLow);
         PendingSetAction("BAnimPlay", PlayToEnd);
         std::vector<uint8_t> magic(300 * 15, 0xFF);
         for (const auto& r : effect_frames_fixture::kMagicRows)

@@ -232,3 +232,10 @@ void BGfxChangeMonsterSet();
 // Display command 19: a monster appearance or leaving sequence, pictures reloaded first.
 void BGfxShowMonsterSequence();
 }
+
+// Used by the palette and graphics loading opcodes.
+extern "C" {
+// The large picture's 16 colours (ROM EE:7004 + the word at EE:7002 + word 0x0200613C) into
+// colours 48-63 of both battle palettes.
+void BGfxLoadPicturePaletteRow3();
+}

@@ -31,7 +31,6 @@ void BFxShowBattleMessage() { PendingCall("BFxShowBattleMessage", 0); }
 void BAnimFindEntryIndex() { PendingCall("BAnimFindEntryIndex", 0, {EmuGetA() & 0xFF}); }
 void BAnimPlay() { PendingCall("BAnimPlay", 0); }
 void BAnimScaledSineByte() { PendingCall("BAnimScaledSineByte", 0, {EmuGetA() & 0xFF, EmuMapRead8(0x02000024)}); }
-void BAnimFillVramZero() { PendingCall("BAnimFillVramZero", 0, {EmuGetX(), EmuGetY()}); }
 void BAnimUpdateFigureOrder() { PendingCall("BAnimUpdateFigureOrder", 0); }
 void BGfxBuildWaveTables() { PendingCall("BGfxBuildWaveTables", 0); }
 void BAnimBlendBgPalettes() { PendingCall("BAnimBlendBgPalettes", 0, {EmuMapRead8(0x02000014), EmuMapRead8(0x02000016), EmuMapRead8(0x02000018)}); }
@@ -41,22 +40,11 @@ void BFxClearMessageTileBuffer() { PendingCall("BFxClearMessageTileBuffer", 0); 
 void BFxUploadMessageTileBuffer() { PendingCall("BFxUploadMessageTileBuffer", 0); }
 void BFxSetTopColourRamp() { PendingCall("BFxSetTopColourRamp", 0); }
 void BFxClearTopColourRamp() { PendingCall("BFxClearTopColourRamp", 0); }
-void BAnimMonochromeEffectColours() { PendingCall("BAnimMonochromeEffectColours", 0); }
 void BFxRunAttackStep() { PendingCall("BFxRunAttackStep", 0, {EmuGetA(), EmuMapRead16(0x02000076)}); }
-void BAnimLoadEffectMapRecord() { PendingCall("BAnimLoadEffectMapRecord", 0, {EmuGetX()}); }
-void BAnimSubjectMirror() { PendingCall("BAnimSubjectMirror", 0); }
-void BAnimEffectLayerScroll() { PendingCall("BAnimEffectLayerScroll", 0); }
-void BAnimEffectTileNumber() { PendingCall("BAnimEffectTileNumber", 0, {EmuGetA() & 0xFF}); }
-void BAnimClearEffectTileMap() { PendingCall("BAnimClearEffectTileMap", 0); }
-void BAnimLoadEffectPaletteHigh() { PendingCall("BAnimLoadEffectPaletteHigh", 0, {EmuGetA() & 0xFF}); }
-void BAnimLoadEffectPaletteLow() { PendingCall("BAnimLoadEffectPaletteLow", 0, {EmuGetA() & 0xFF}); }
 void BAnimCurrentSubject() { PendingCall("BAnimCurrentSubject", 0); }
 void BAnimSelectEffectSide() { PendingCall("BAnimSelectEffectSide", 0); }
-void BAnimConvertTileAttribute() { PendingCall("BAnimConvertTileAttribute", 0, {EmuGetA() & 0xFF}); }
-void BAnimBuildMaskTiles() { PendingCall("BAnimBuildMaskTiles", 0); }
 void BAnimGetAlternateSubject() { PendingCall("BAnimGetAlternateSubject", 0); }
 void BAnimRaiseSpritePriority() { PendingCall("BAnimRaiseSpritePriority", 0); }
-void BAnimLoadEffectPalette() { PendingCall("BAnimLoadEffectPalette", 0, {EmuGetA() & 0xFF}); }
 void BAnimScaledSine() { PendingCall("BAnimScaledSine", 0, {EmuGetA() & 0xFF, EmuMapRead16(0x02000024)}); }
 void BFxTargetAnchorPosition() { PendingCall("BFxTargetAnchorPosition", 0, {EmuGetX()}); }
 void BFxSubjectAnchorPosition() { PendingCall("BFxSubjectAnchorPosition", 0, {EmuGetX()}); }
@@ -64,6 +52,8 @@ void BFxDrawMaskedMonsterImages() { PendingCall("BFxDrawMaskedMonsterImages", 0,
 void BAnimFlipFigure() { PendingCall("BAnimFlipFigure", 0, {EmuGetA() & 0xFF}); }
 void BFxClearTextBufferA() { PendingCall("BFxClearTextBufferA", 0); }
 void BFxDrawMonsterImages() { PendingCall("BFxDrawMonsterImages", 0, {EmuMapRead8(0x02000024)}); }
+void BAnimStepTint() { PendingCall("BAnimStepTint", 0, {EmuGetX()}); }
+void BGfxLoadPicturePaletteRow3() { PendingCall("BGfxLoadPicturePaletteRow3", 0, {EmuMapRead16(0x0200613C)}); }
 // Effect start and playback, the main attack animation and the record test.
 void BFxPlayAttackAnimation() { PendingCall("BFxPlayAttackAnimation", 0); }
 void BFxRecordHasData() {
