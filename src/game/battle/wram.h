@@ -1860,3 +1860,11 @@ inline constexpr EmuByte kNumberSetCounter{0x02007B10};
 // The single-number command's next slot (its low two bits), counted on without bound.
 inline constexpr EmuByte kNextNumberSlot{0x02006301};
 }  // namespace wram
+
+// Effect pictures and colours
+namespace wram {
+// Six tint records of three levels (red, green, blue; 0-31 each), record n at + 3 n.
+inline constexpr uint32_t kAnimTintLevels = 0x02008893;
+// Record 4: the levels by which the colour fade darkens the sprite colours and monsters.
+inline constexpr uint32_t kBattleBlendLevels = kAnimTintLevels + 3 * 4;
+}  // namespace wram
