@@ -13,11 +13,15 @@
 
 #include "battle_display/frame_loop_harness.h"
 #include "battle_display/frame_steps_fixture.h"
+#include "battle_display/member_sheet_keeper.h"
 #include "common/pending_call.h"
 #include "game/battle/battle_rules.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
+#include "render/char_sheets.h"
+#include "render/quads.h"
+#include "render/texture_slots.h"
 #include "support/memory_snapshot.h"
 #include "support/rom_image.h"
 
@@ -162,6 +166,48 @@ inline void PicturePaletteRow3() {
         EmuMapWrite8(CopyColour(48) + i, b);
     }
 }
+
+// While it lives, the six monster picture slots (4-9) and the party sheets (18-21) hold a
+// picture: a monster's mesh and a member's add colour show the tints and fades.
+class FigurePictures {
+public:
+    FigurePictures() {
+        for (int slot = 4; slot <= 9; ++slot) {
+            monsters_[slot - 4] = *GfxGetTextureSlot(slot);
+            GfxGetTextureSlot(slot)->pixels = pixels_;
+            GfxGetTextureSlot(slot)->blockSize = 0;
+            GfxFreeSlotMesh(slot);
+            GfxAllocSlotMesh(slot, 1, 1);
+            GfxSetSlotMeshUserValue(slot, 0);
+        }
+        for (int m = 0; m < 4; ++m) {
+            sheets_[m] = *GfxGetTextureSlot(18 + m);
+            GfxGetTextureSlot(18 + m)->pixels = pixels_;
+        }
+    }
+    ~FigurePictures() {
+        for (int slot = 4; slot <= 9; ++slot) {
+            GfxFreeSlotMesh(slot);
+            *GfxGetTextureSlot(slot) = monsters_[slot - 4];
+        }
+        for (int m = 0; m < 4; ++m) *GfxGetTextureSlot(18 + m) = sheets_[m];
+        GfxDestroyMeshOverlay();
+    }
+    FigurePictures(const FigurePictures&) = delete;
+    FigurePictures& operator=(const FigurePictures&) = delete;
+
+    // Colours A (multiply) and B (add) of monster m's mesh; a member's add colour.
+    static std::vector<uint8_t> MonsterA(int m) { return Colour(GfxGetSlotMeshColorA(4 + m, 0)); }
+    static std::vector<uint8_t> MonsterB(int m) { return Colour(GfxGetSlotMeshColorB(4 + m, 0)); }
+    static std::vector<uint8_t> MemberAdd(int member) { return Colour(GfxGetSheetState(18 + member)->addColor); }
+
+private:
+    static std::vector<uint8_t> Colour(const uint8_t* c) { return c ? std::vector<uint8_t>(c, c + 4) : std::vector<uint8_t>{}; }
+    MemberSheetKeeper keeper_;
+    TextureSlot monsters_[6]{};
+    TextureSlot sheets_[4]{};
+    uint8_t pixels_[16]{};
+};
 
 class EffectColourTest : public frame_loop_harness::FrameLoopTestOn<frame_steps_test::FrameStepsRomTest> {
 protected:
