@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "battle_anim/effect_colour_fixture.h"
+#include "battle_effects/effect_frames_fixture.h"
 #include "game/battle_display/battle_animation_scripts.h"
 #include "game/battle_display/battle_effects.h"
 #include "render/flb_effects.h"
@@ -47,6 +48,18 @@ protected:
         return W(kTileMapB + 0x200 * block + 32 * line + byte);
     }
 };
+
+TEST_F(EffectLayer, EachLayerLoadLoadsItsOwnLayoutLayer) {
+    const effect_frames_fixture::EffectLayoutFiles files;
+    for (const char* layer : {"obj", "bg1", "bg3"}) files.Put("magic", 40, layer);
+    void (*const loads[3])() = {BAnimLoadFlbLayerObj, BAnimLoadFlbLayerBg1, BAnimLoadFlbLayerBg3};
+    for (int n = 0; n < 3; ++n) {
+        GfxStartFlbEffect(40, "magic");
+        loads[n]();
+        for (int layer = 0; layer < 3; ++layer)
+            EXPECT_EQ(GfxFlbEffectLayer(layer).data != nullptr, layer == n) << n << " " << layer;
+    }
+}
 
 TEST_F(EffectLayer, MapRecordsIgnoreBit15AndLeaveAZero) {
     PlantMapRecord(5, 0x0203, 0x0B90, 7, 9);
