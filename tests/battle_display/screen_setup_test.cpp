@@ -14,13 +14,10 @@
 
 namespace screen_setup_test {
 
-// The monster load's slot counter, as the figure order finds it.
+// The monster load's slot counter.
 constexpr uint32_t kMonsterLoadSlot = 0x0200822C;
-uint8_t loadSlotAt[1];
-// Entry 0 of the wave table of amplitude 2 (-1 once built), as the VRAM fill and the figure
-// order find it.
+// Entry 0 of the wave table of amplitude 2 (-1 once built).
 constexpr uint32_t kWaveTable1 = 0x0200E7D4;
-uint16_t waveAt[1];
 
 constexpr uint32_t kFormation = 0x020011E0;
 constexpr uint32_t kBackground = 0x020011E2;
@@ -67,15 +64,15 @@ protected:
     }
 };
 
-TEST_F(SetUpTest, BuildsTheScreenTablesWithItsNeighboursPending) {
+TEST_F(SetUpTest, BuildsTheScreenTables) {
     SetW(kBackground, 0x0005);
     SetB(kCombatantBits, 0x00);
-    loadSlotAt[0] = 0xEE;
-    waveAt[0] = 0xEEEE;
-    PendingSetAction("BAnimFillVramZero", [] {
-        loadSlotAt[0] = EmuMapRead8(kMonsterLoadSlot);
-        waveAt[0] = EmuMapRead16(kWaveTable1);
-    });
+    // The first frame ends right after video memory is cleared: the effect map's words and
+    // those after them are marked there, so the later clear shows.
+    insideFrame = [] {
+        if (frames == 1)
+            for (uint32_t w = 0x6000; w < 0x6800; ++w) EmuMapWrite16(0x06000000 + 2 * w, 0x5555);
+    };
     SetW(0x02008969, 0x7777);  // the first colour line's word
     SetB(0x02008962, 0x77);
     BGfxSetUpScreen();
@@ -91,17 +88,12 @@ TEST_F(SetUpTest, BuildsTheScreenTablesWithItsNeighboursPending) {
     EXPECT_EQ(W(0x02000076), 0x2D6E + 8);
     EXPECT_EQ(Bytes(0x02007BD4, 0x200), Bytes(0x02007DD4, 0x200));
 
-    // The VRAM fill first; then the wave tables and the monster load (six slots loaded).
-    const std::vector<std::string> expected = {"BAnimFillVramZero"};
-    EXPECT_EQ(loadSlotAt[0], 0);
-    EXPECT_EQ(waveAt[0], 0);
+    // The effect map's VRAM words cleared, 0x400 words only; the wave tables built and the
+    // six monster slots loaded.
+    for (uint32_t w : {0x6000u, 0x63FFu}) EXPECT_EQ(VramWord(w), 0) << std::hex << w;
+    EXPECT_EQ(VramWord(0x6400), 0x5555);
     EXPECT_EQ(W(kWaveTable1), 0xFFFF);
     EXPECT_EQ(B(kMonsterLoadSlot), 6);
-    std::vector<std::string> seen;
-    for (const std::string& name : PendingOrder({"BAnimFillVramZero"}))
-        if (seen.empty() || seen.back() != name) seen.push_back(name);
-    EXPECT_EQ(seen, expected);
-    EXPECT_EQ(Calls("BAnimFillVramZero").at(0), (std::vector<int64_t>{0x6000, 0x0400}));
     // The figure tables set back at the end: every line's word 0, its colour byte kept.
     EXPECT_EQ(B(0x02008962), 0);
     EXPECT_EQ(W(0x02008969), 0);

@@ -18,31 +18,19 @@ namespace attack_step_effects_test {
 using namespace attack_step_fixture;
 using display_commands_fixture::Vram;
 
-constexpr uint16_t kBlankA = 0x0201, kBlankB = 0x01EE;
-
-// The mask tile buffers and tilemap buffer B filled with their blank words, VRAM words
-// 0x6000-0x63FF cleared, as the two animation-script routines do.
-void BuildMaskTiles() {
-    for (uint32_t i = 0; i < 0x2000; i += 2) EmuMapWrite16(0x0201C400 + i, kBlankA);
-    emu::Put<16>(emu::kA, 0);
-}
-void ClearTileMapB() {
-    for (uint32_t i = 0; i < 0x1400; i += 2) EmuMapWrite16(0x0201E400 + i, kBlankB);
-    for (uint32_t w = 0x6000; w < 0x6400; ++w) EmuMapWrite16(Vram(w), 0);
-    emu::Put<16>(emu::kA, 0);
-}
+// The blank tile words of layers 1/2 and 3/4 under the tile base bytes the tests set.
+constexpr uint16_t kBlankA = 0x03EE, kBlankB = 0x01EE;
+constexpr uint32_t kTileBaseA = 0x02008951, kTileBaseB = 0x02008952;
+constexpr uint8_t kTileBaseForBlankA = 0x04, kTileBaseForBlankB = 0x06;
 
 class AttackSteps : public AttackEffectsTest {
 protected:
-    void SetUp() override {
-        AttackEffectsTest::SetUp();
-        PendingSetAction("BAnimBuildMaskTiles", BuildMaskTiles);
-        PendingSetAction("BAnimClearEffectTileMap", ClearTileMapB);
-    }
     // A party or monster subject's record with parameters (or none), the record test
     // answering as its contract says.
     void Prepare(uint8_t flags, uint8_t subject, bool params) {
         Reset();
+        SetB(kTileBaseA, kTileBaseForBlankA);
+        SetB(kTileBaseB, kTileBaseForBlankB);
         RecordBytes({flags, subject});
         if (params) SetB(kRecord + 7, 0x40);
         PendingSetAnswer("BFxRecordHasData", params ? 1 : 0);

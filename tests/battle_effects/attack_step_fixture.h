@@ -40,11 +40,6 @@ class AttackEffectsTest : public effect_slots_fixture::EffectSlotsTest {
 protected:
     void SetUp() override {
         EffectSlotsTest::SetUp();
-        PendingSetAction("BAnimLoadEffectMapRecord", effect_frames_fixture::LoadHeader);
-        PendingSetAction("BAnimEffectTileNumber", effect_frames_fixture::TileNumber);
-        PendingSetAction("BAnimConvertTileAttribute", effect_frames_fixture::ConvertAttribute);
-        PendingSetAction("BAnimLoadEffectPaletteHigh", effect_frames_fixture::PaletteHigh);
-        PendingSetAction("BAnimLoadEffectPaletteLow", effect_frames_fixture::PaletteLow);
         PendingSetAction("BAnimPlay", PlayToEnd);
         std::vector<uint8_t> magic(300 * 15, 0xFF);
         for (const auto& r : effect_frames_fixture::kMagicRows)

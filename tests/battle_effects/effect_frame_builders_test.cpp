@@ -7,18 +7,24 @@
 #include <vector>
 
 #include "battle_effects/effect_frames_fixture.h"
+#include "game/battle_display/battle_animation_scripts.h"
 #include "game/battle_display/battle_effects.h"
 
 namespace effect_frame_builders_test {
 
 using namespace effect_frames_fixture;
 
+// Tilemap buffer A starts as the mask tile buffers, filled with the blank word of the tile
+// base byte of layers 1/2 (4: 0x03EE).
+constexpr uint32_t kTileBaseA = 0x02008951;
+constexpr uint16_t kBlankA = 0x03EE;
+
 class EffectFrames : public EffectFramesTest {
 protected:
     // Loads the header of `animation` as the layer set-up does.
     static void LoadHeaderOf(uint32_t animation) {
         emu::Put<16>(emu::kX, animation);
-        LoadHeader();
+        BAnimLoadEffectMapRecord();
     }
     // A frame list of one cell per frame, `count` frames from frame 0x10.
     static void PlantOneCellFrames(uint32_t count, std::vector<uint8_t> cell) {
@@ -51,11 +57,11 @@ TEST_F(EffectFrames, AListStopsAtTheFFFFPairAndAnFFCellIsColumn15Row15) {
     PlantFrames(0x10, {{0xFF, 0x05, 0xFF, 0xFF, 0x00, 0x01}});
     PlantHeader(7, 1, 0x10);
     LoadHeaderOf(7);
-    Fill(kTilemapA, 0x200, 0x55);
+    SetB(kTileBaseA, 4);
     SetA(0x2C);
     BFxBuildEffectTilemap();
     EXPECT_EQ(B(kTilemapA + 15 * 32 + 30), 0x0A) << "0xFF 0x05: column 15, row 15, tile 10";
-    EXPECT_EQ(B(kTilemapA), 0x55) << "the cell after the pair is not drawn";
+    EXPECT_EQ(W(kTilemapA), kBlankA) << "the cell after the pair is not drawn";
 }
 
 TEST_F(EffectFrames, FrameNumber0B84ReadsTheFirstEntryOfTheLateTable) {
@@ -83,11 +89,11 @@ TEST_F(EffectFrames, FramesPastSixteenGetTilesPlus80AndNoneIsBuiltPastBufferB) {
 TEST_F(EffectFrames, AHeaderWithoutFramesBuildsNothing) {
     PlantOneCellFrames(1, {0x00, 0x01});
     SetB(0x02007ABD, 0x40);  // the count bits are 0
-    Fill(kTilemapA, 0x400, 0x55);
+    SetB(kTileBaseA, 4);
     Fill(kSprites1, 0x60, 0x55);
     SetA(0x2C);
     BFxBuildEffectTilemap();
-    EXPECT_EQ(B(kTilemapA), 0x55);
+    EXPECT_EQ(W(kTilemapA), kBlankA) << "only the mask tiles' blank word";
     EXPECT_EQ(B(0x02007ABD), 0);
     SetB(0x02007ABD, 0);
     SetW(0x02000014, 0xCE14), SetW(0x0200001C, 0xD894);

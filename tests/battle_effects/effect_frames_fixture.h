@@ -17,6 +17,7 @@
 
 #include "battle_display/frame_steps_fixture.h"
 #include "common/pending_call.h"
+#include "game/battle_display/battle_animation_scripts.h"
 #include "game/battle_display/battle_effects.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
@@ -57,54 +58,21 @@ inline void RegisterTellingRows() {
     BFxSetEffectTableData(magic.data(), magic.size(), summon.data(), summon.size());
 }
 
-// ---- stand-ins for pending neighbours: what the real routines leave --------------------
-inline void LoadHeader() {
-    const uint32_t n = emu::Get<16>(emu::kX) & 0x7FFF;
-    for (uint32_t i = 0; i < 6; ++i) EmuMapWrite8(0x02007ABD + i, EmuMapRead8(kHeaders + 6 * n + i));
-    emu::Put<16>(emu::kA, 0);
-}
-inline void TileNumber() {
-    if (EmuMapRead16(0x02000014) >= 0xE400) emu::Put<8>(emu::kA, (emu::Get<8>(emu::kA) + 0x80) & 0xFF);
-}
-inline void ConvertAttribute() {
-    const uint32_t a = emu::Get<8>(emu::kA);
-    emu::Put<8>(emu::kA, 0x80 | ((a >> 2) & 7) << 4 | (a >> 7) << 3 | ((a >> 6) & 1) << 2 | (a & 3));
-}
-inline void CopyPaletteRow(uint32_t first, uint32_t second, uint32_t bytes) {
-    const uint32_t row = kPaletteRows + 16 * emu::Get<8>(emu::kA);
-    for (uint32_t i = 0; i < bytes; ++i) {
-        EmuMapWrite8(first + i, EmuMapRead8(row + i % 16));
-        EmuMapWrite8(second + i, EmuMapRead8(row + i % 16));
-    }
-}
-inline void PaletteHigh() { CopyPaletteRow(0x02007F34, 0x02007D34, 32); }
-inline void PaletteLow() { CopyPaletteRow(0x02007DF4, 0x02007BF4, 16); }
-
 class EffectFramesTest : public frame_steps_test::FrameStepsRomTest {
 protected:
     void SetUp() override {
         FrameStepsRomTest::SetUp();
-        InstallStandIns();
         RegisterTellingRows();
         MagicLayoutNumber = 0;
         BattleEffectIsSummon = 0;
         BattleEffectLayerBits = 0;
-        EffectLayoutFacing = 1;
+        FlbEffectMirror = 1;
     }
     void TearDown() override {
         GfxEndFlbEffect();
         BFxSetEffectTableData(nullptr, 0, nullptr, 0);
         FrameStepsRomTest::TearDown();
     }
-    // PendingReset drops the stand-ins: a test that resets the log installs them again.
-    static void InstallStandIns() {
-        PendingSetAction("BAnimLoadEffectMapRecord", LoadHeader);
-        PendingSetAction("BAnimEffectTileNumber", TileNumber);
-        PendingSetAction("BAnimConvertTileAttribute", ConvertAttribute);
-        PendingSetAction("BAnimLoadEffectPaletteHigh", PaletteHigh);
-        PendingSetAction("BAnimLoadEffectPaletteLow", PaletteLow);
-    }
-
     static void PlantHeader(uint32_t animation, uint8_t count, uint16_t firstFrame, uint8_t x = 0, uint8_t y = 0) {
         const uint32_t a = kHeaders + 6 * (animation & 0x7FFF);
         RomImageSandbox::At(a) = count;

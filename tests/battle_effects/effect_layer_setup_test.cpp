@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle_effects/effect_frames_fixture.h"
+#include "game/battle_display/battle_animation_scripts.h"
 #include "game/battle_display/battle_effects.h"
 #include "render/flb_effects.h"
 
@@ -131,7 +132,7 @@ TEST_F(EffectLayers, Layer1Animation3BFacesTheEffectsTargetWithAttribute2E) {
     EXPECT_EQ(B(kTilemapA + 0x3A), 0x24) << "mirrored column";
     EXPECT_EQ(B(kTilemapA + 0x3B), 0xB6) << "attribute 0x2E, flipped";
     EXPECT_EQ(W(0x02007AE9), 0xE0) << "mirrored layer 1 with position 4";
-    EXPECT_EQ(EffectLayoutFacing, -1);
+    EXPECT_EQ(FlbEffectMirror, -1);
     EXPECT_EQ(GfxFlbEffectLayer(1).elements[0].pendingDirX, GfxFlbEffectLayer(2).elements[0].pendingDirX)
         << "layer 1's layout layer is not turned";
 }
@@ -150,7 +151,7 @@ TEST_F(EffectLayers, TheFacingFollowsTheTargetsFigure) {
         BFxChooseEffectFacing();
         EXPECT_EQ(B(0x02000028), c.mirrored ? 0x10 : 0) << int(c.code) << " " << int(c.partyFlip) << int(c.monsterA) << int(c.monsterB);
         EXPECT_EQ(B(0x02000029), c.mirrored ? 0x40 : 0);
-        EXPECT_EQ(EffectLayoutFacing, c.mirrored ? -1 : 1);
+        EXPECT_EQ(FlbEffectMirror, c.mirrored ? -1 : 1);
     }
 }
 

@@ -106,11 +106,6 @@ class MainAttackTest : public effect_slots_fixture::EffectSlotsTest {
 protected:
     void SetUp() override {
         EffectSlotsTest::SetUp();
-        namespace ef = effect_frames_fixture;
-        PendingSetAction("BAnimLoadEffectMapRecord", ef::LoadHeader);
-        PendingSetAction("BAnimEffectTileNumber", ef::TileNumber);
-        PendingSetAction("BAnimConvertTileAttribute", ef::ConvertAttribute);
-        PendingSetAction("BAnimLoadEffectPaletteHigh", ef::PaletteHigh);
         PendingSetAction("BFxSubjectAnchorPosition", SubjectAnchor);
         PendingSetAction("BFxTargetAnchorPosition", TargetAnchor);
         PendingSetAction("BFxCountSubjectStep", CountStep);

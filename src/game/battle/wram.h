@@ -1926,3 +1926,11 @@ inline constexpr uint32_t kStandardWaveTables = 0x0200E794;
 // The scale factor of the mode-7 matrix; 0xFF once an effect picture is loaded.
 inline constexpr EmuByte kEffectMatrixRadius{0x0200E9C5};
 }  // namespace wram
+
+// Effect pictures and colours
+namespace wram {
+// Six tint records of three levels (red, green, blue; 0-31 each), record n at + 3 n.
+inline constexpr uint32_t kAnimTintLevels = 0x02008893;
+// Record 4: the levels by which the colour fade darkens the sprite colours and monsters.
+inline constexpr uint32_t kBattleBlendLevels = kAnimTintLevels + 3 * 4;
+}  // namespace wram

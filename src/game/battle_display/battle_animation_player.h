@@ -11,3 +11,11 @@ void BAnimScaledSineByte();
 // (0, 1 or 0xFF) and |dx|, |dy| into 0x02006123-0x02006126. X = 0.
 void BAnimSetUpLine();
 }
+
+// Used by the colour fade opcode.
+extern "C" {
+// X = a three-byte tint record (bank 0x7E), the control byte under the script pointer: the
+// selected levels stepped up or down, clamped to 0-31; all three levels into direct-page
+// 0x14, 0x16, 0x18.
+void BAnimStepTint();
+}

@@ -36,31 +36,32 @@ void BAnimBlendColour();
 // red, green and blue amounts (low five bits): each colour of the palette copy less the
 // amounts, stopping at 0, into the battle work palette. A = 0.
 void BAnimBlendPalette();
-// X = first VRAM word address, Y = number of words: filled with 0; A = 0.
-void BAnimFillVramZero();
 // Unless 0x02007ADF is set, the battle figures' draw order sorted again.
 void BAnimUpdateFigureOrder();
 // Bytes 0x02000014, 0x02000016, 0x02000018 = red, green and blue amounts: colours 80-127 of
 // the palette copy less them into the work palette, and the amounts x 8 handed to the
 // renderer's colour levels; X = the current animation slot.
 void BAnimBlendSpritePalettes();
-// Colours 16-19 of the work palette scaled while the palette is dimmed (0x0200625D).
+// Colours 16-19 of the work palette greyed while the battle is monochrome (0x0200625D).
 void BAnimMonochromeEffectColours();
 }
 
 // Used by the effect rows, layers and frames.
 extern "C" {
-// X = animation (bit 15 ignored): its 6-byte header into 0x02007ABD-0x02007AC2; A = 0.
+// X = effect map record (bit 15 ignored): its 6 bytes into 0x02007ABD-0x02007AC2; A = 0.
 void BAnimLoadEffectMapRecord();
-// Facing from the current subject: direct-page 0x28/0x29 and EffectLayoutFacing.
+// Facing from the current subject: direct-page 0x28/0x29 (0x10/0x40 mirrored, else 0)
+// and FlbEffectMirror.
 void BAnimSubjectMirror();
-// Layer 2's pixel position from its position word; A = 0.
+// Layer 2's pixel position from its position word (mirrored: 0x100 - column x 8); A = 0.
 void BAnimEffectLayerScroll();
 // A = tile number: + 0x80 (8-bit) when the direct-page word 0x14 is 0xE400 or more; X kept.
 void BAnimEffectTileNumber();
-// Tilemap buffer B cleared to the blank tile word, VRAM words 0x6000-0x63FF cleared.
+// Tilemap buffer B filled with the blank tile word of layers 3/4, VRAM words 0x6000-0x63FF
+// cleared; A = 0, Y = 0.
 void BAnimClearEffectTileMap();
-// A = palette row: its 8 colours into colours 176-191 (High) or 16-23 (Low) of both palettes.
+// A low = effect palette entry: its 8 colours into colours 176-183 and 184-191 (High) or
+// 16-23 (Low) of both palettes, greyed (176-191, 16-19) while the battle is monochrome.
 void BAnimLoadEffectPaletteHigh();
 void BAnimLoadEffectPaletteLow();
 // The subject code into A and direct-page 0x10.
@@ -69,14 +70,16 @@ void BAnimCurrentSubject();
 void BAnimSelectEffectSide();
 // A = attribute vhopppcc: 0x80 + ppp x 16 + v x 8 + h x 4 + cc.
 void BAnimConvertTileAttribute();
-// The four mask tile buffers from 0x0201C400 filled with the blank tile word; A = 0.
+// The party sheets' animations dropped and the four mask tile buffers from 0x0201C400
+// filled with the blank tile word of layers 1/2; A = 0.
 void BAnimBuildMaskTiles();
 // A (8-bit) = the subject code of the current action record: the lowest party bit of byte 14,
 // else the lowest monster bit of byte 15.
 void BAnimEffectRecordSubject();
 // Party sprite attribute bytes 0x30, monster attribute bytes B 0x31.
 void BAnimRaiseSpritePriority();
-// A = effect palette number: its palettes into the palette copies.
+// A low = effect palette entry: its 8 colours into colours 48-55, 56-63, 64-71 and 72-79
+// of both palettes, 48-63 greyed while the battle is monochrome.
 void BAnimLoadEffectPalette();
 // A = angle, word 0x24 = factor: the scaled sine into direct-page word 0x28.
 void BAnimScaledSine();
@@ -106,3 +109,20 @@ void BAnimClearLineShiftTable();
 // Opcode 0x7D's body: while the skip flag is set, the count operand's bytes are passed over.
 void BAnimSkipIfFlag();
 }
+// Effect layer set-up
+extern "C" {
+// The running layout effect's object layer, background layer 1 or background layer 3
+// files loaded.
+void BAnimLoadFlbLayerObj();
+void BAnimLoadFlbLayerBg1();
+void BAnimLoadFlbLayerBg3();
+// X = first VRAM word address, Y = number of words: cleared to 0; A = 0, Y = 0.
+void BAnimClearVramWords();
+// The side the effect's layers face: 1 as drawn, -1 mirrored.
+extern int32_t FlbEffectMirror;
+}
+// A figure code faces the mirrored way: a party member whose side flag (0x02007AE3 + k) is
+// set, a monster whose two facing bytes agree in bit 0.
+bool BAnimFigureMirrored(uint32_t code);
+// Direct-page 0x28/0x29 (0x10/0x40 mirrored, else 0) and FlbEffectMirror.
+void BAnimSetMirror(bool mirrored);

@@ -64,12 +64,11 @@ bool BFxSetEffectTableData(const uint8_t* magic, size_t magicBytes, const uint8_
 
 extern "C" {
 // Host values of the started effect: the last magic layout number (a summon keeps it), 1
-// after a summon start (0 after magic), row byte 14 (the map size bits), and the facing
-// handed to the layout effect (1 normal, -1 mirrored).
+// after a summon start (0 after magic) and row byte 14 (the map size bits); the facing
+// handed to the layout effect is FlbEffectMirror.
 extern int32_t MagicLayoutNumber;
 extern uint8_t BattleEffectIsSummon;
 extern uint8_t BattleEffectLayerBits;
-extern int32_t EffectLayoutFacing;
 // A low = row r, direct-page word 0x0200001E = byte offset b: row (b + 15 r) / 15 of the
 // magic or summon table started on both sides, its bytes 0-13 at 0x02006246, its layers
 // set up.

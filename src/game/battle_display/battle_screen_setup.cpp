@@ -168,7 +168,7 @@ void ClearScreen() {
     FillVram(BGfxFillVram00BF, 0x5000, 0x0800);
     FillVram(BGfxFillVram00BF, 0x6800, 0x0800);
     FillVram(BGfxFillVram00BF, 0x0000, 0x0400);
-    FillVram(BAnimFillVramZero, 0x6000, 0x0400);
+    FillVram(BAnimClearVramWords, 0x6000, 0x0400);
     FillVram(BGfxFillVram01EE, 0x5800, 0x0800);
     for (uint32_t x = 0; x < 0x100; x += 2)
         for (uint32_t page = 0; page < 0x400; page += 0x100) EmuMapWrite16(kPoseStaging + page + x, 0);

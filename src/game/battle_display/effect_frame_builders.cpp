@@ -220,7 +220,7 @@ void BFxBuildEffectTilemap() {
 
 void BAnimBuildEffectTileMap() {
     BAnimSubjectMirror();
-    emu::CallNative([] { GfxSetFlbEffectDirection(2, 0, EffectLayoutFacing, 1); });
+    emu::CallNative([] { GfxSetFlbEffectDirection(2, 0, FlbEffectMirror, 1); });
     BAnimClearEffectTileMap();
     EmuMapWrite8(kTargetBank, 0x7F);
     EmuMapWrite8(kAttribute, 0x24);

@@ -17,7 +17,6 @@ namespace {
 
 constexpr uint32_t kTargetCode = 0x02000012;
 constexpr uint32_t kMirrorColumns = 0x02000028;
-constexpr uint32_t kMirrorFlip = 0x02000029;
 constexpr uint32_t kActionRecord = 0x02000078;  // pointer to the current action display record
 
 constexpr uint32_t kNoAnimation = 0xFFFF;
@@ -47,12 +46,6 @@ void PlaceLayoutLayer(int layer, uint32_t position) {
 
 void LoadLayoutLayer(int layer) {
     emu::CallNative([&] { GfxLoadFlbEffectLayer(layer); });
-}
-
-void SetFacing(bool mirrored) {
-    EmuMapWrite8(kMirrorColumns, mirrored ? 0x10 : 0);
-    EmuMapWrite8(kMirrorFlip, mirrored ? 0x40 : 0);
-    EffectLayoutFacing = mirrored ? -1 : 1;
 }
 
 bool IsTargetFacing(uint32_t animation) {
@@ -85,7 +78,7 @@ void SetUpLayer1() {
         attribute = kTargetFacingAttribute;
     } else {
         BAnimSubjectMirror();
-        emu::CallNative([] { GfxSetFlbEffectDirection(1, 0, EffectLayoutFacing, 1); });
+        emu::CallNative([] { GfxSetFlbEffectDirection(1, 0, FlbEffectMirror, 1); });
     }
     emu::Put<8>(emu::kA, attribute);
     BFxBuildEffectTilemap();
@@ -103,8 +96,6 @@ void SetUpLayer2() {
 
 extern "C" {
 
-int32_t EffectLayoutFacing = 1;
-
 void BFxSetUpEffectLayers() {
     wram::kEffectRowByte9Copy.Set(wram::kEffectRowByte9.Get());
     BFxClearAnimSlots();
@@ -121,7 +112,7 @@ void BFxSetUpEffectLayers() {
     emu::Put<8>(emu::kA, wram::kEffectLayerPaletteRow.Get());
     BAnimLoadEffectPaletteLow();
     BFxSetEffectTargetMask();
-    emu::CallNative([] { GfxSetEffectFacing(EffectLayoutFacing); });
+    emu::CallNative([] { GfxSetEffectFacing(FlbEffectMirror); });
 }
 
 void BFxClearAnimSlots() {
@@ -138,15 +129,7 @@ void BFxClearAnimSlots() {
 void BFxChooseEffectFacing() {
     BAnimCurrentSubject();
     BAnimSelectEffectSide();
-    const uint32_t code = EmuMapRead8(kTargetCode);
-    bool mirrored;
-    if ((code & 0x80) == 0) {
-        mirrored = EmuMapRead8(wram::btl::kPartyNumberFlip + code) != 0;
-    } else {
-        const uint32_t m = ((code & 0x7F) - 4) & 0xFF;
-        mirrored = ((EmuMapRead8(wram::btl::kMonsterFlipA + 2 * m) ^ EmuMapRead8(wram::kMonsterFlip + 2 * m)) & 1) == 0;
-    }
-    SetFacing(mirrored);
+    BAnimSetMirror(BAnimFigureMirrored(EmuMapRead8(kTargetCode)));
 }
 
 void BFxPlaceEffectLayer1() {

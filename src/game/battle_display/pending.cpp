@@ -20,26 +20,14 @@ void BFxClearAnimSlotArrays() { PendingCall("BFxClearAnimSlotArrays", 0); }
 void BFxShowBattleMessage() { PendingCall("BFxShowBattleMessage", 0); }
 void BAnimPlay() { PendingCall("BAnimPlay", 0); }
 void BAnimScaledSineByte() { PendingCall("BAnimScaledSineByte", 0, {EmuGetA() & 0xFF, EmuMapRead8(0x02000024)}); }
-void BAnimFillVramZero() { PendingCall("BAnimFillVramZero", 0, {EmuGetX(), EmuGetY()}); }
-void BAnimBlendBgPalettes() { PendingCall("BAnimBlendBgPalettes", 0, {EmuMapRead8(0x02000014), EmuMapRead8(0x02000016), EmuMapRead8(0x02000018)}); }
 void BAnimSetUpLine() { PendingCall("BAnimSetUpLine", 0, {EmuMapRead8(0x0200611F), EmuMapRead8(0x02006120), EmuMapRead8(0x02006121), EmuMapRead8(0x02006122)}); }
 void BFxClearMessageTileBuffer() { PendingCall("BFxClearMessageTileBuffer", 0); }
 void BFxUploadMessageTileBuffer() { PendingCall("BFxUploadMessageTileBuffer", 0); }
 void BFxSetTopColourRamp() { PendingCall("BFxSetTopColourRamp", 0); }
 void BFxClearTopColourRamp() { PendingCall("BFxClearTopColourRamp", 0); }
-void BAnimMonochromeEffectColours() { PendingCall("BAnimMonochromeEffectColours", 0); }
 void BFxRunAttackStep() { PendingCall("BFxRunAttackStep", 0, {EmuGetA(), EmuMapRead16(0x02000076)}); }
-void BAnimLoadEffectMapRecord() { PendingCall("BAnimLoadEffectMapRecord", 0, {EmuGetX()}); }
-void BAnimSubjectMirror() { PendingCall("BAnimSubjectMirror", 0); }
-void BAnimEffectLayerScroll() { PendingCall("BAnimEffectLayerScroll", 0); }
-void BAnimEffectTileNumber() { PendingCall("BAnimEffectTileNumber", 0, {EmuGetA() & 0xFF}); }
-void BAnimClearEffectTileMap() { PendingCall("BAnimClearEffectTileMap", 0); }
-void BAnimLoadEffectPaletteHigh() { PendingCall("BAnimLoadEffectPaletteHigh", 0, {EmuGetA() & 0xFF}); }
-void BAnimLoadEffectPaletteLow() { PendingCall("BAnimLoadEffectPaletteLow", 0, {EmuGetA() & 0xFF}); }
-void BAnimConvertTileAttribute() { PendingCall("BAnimConvertTileAttribute", 0, {EmuGetA() & 0xFF}); }
-void BAnimBuildMaskTiles() { PendingCall("BAnimBuildMaskTiles", 0); }
-void BAnimLoadEffectPalette() { PendingCall("BAnimLoadEffectPalette", 0, {EmuGetA() & 0xFF}); }
 // The record test.
+void BAnimStepTint() { PendingCall("BAnimStepTint", 0, {EmuGetX()}); }
 // Effect start and playback, the main attack animation and the record test.
 void BFxRecordHasData() {
     const bool any = PendingCall("BFxRecordHasData", 0) != 0;

@@ -108,7 +108,7 @@ void BFxSetUpWeaponEffect() {
     if (wram::kAttackAltSetFlag.Get() != 0 && hit >= kRaisedHitFrom) hit += kRaisedHitStep;
     wram::kLayer1Position.Set(LoadPicture(hit, kHitOrigin, 1));
     BAnimSubjectMirror();
-    emu::CallNative([] { GfxSetFlbEffectDirection(1, 0, EffectLayoutFacing, 1); });
+    emu::CallNative([] { GfxSetFlbEffectDirection(1, 0, FlbEffectMirror, 1); });
     emu::Put<8>(emu::kA, kHitMapAttribute);
     BFxBuildEffectTilemap();
     BFxPlaceEffectLayer1();

@@ -1,0 +1,60 @@
+// What the palette, tile-buffer and effect-picture opcodes share: the operand bytes of the
+// running script, the two battle palettes and the ROM palette tables they load from.
+#pragma once
+
+#include <cstdint>
+
+#include "game/battle/wram.h"
+#include "machine/bank.h"
+#include "machine/memory_map.h"
+#include "native/wram.h"
+
+namespace palette_opcodes {
+
+// Byte k after the opcode byte. The offset wraps inside the script's bank, as the pointer's
+// moves do, so an operand never comes from the next bank.
+inline uint32_t Operand(uint32_t k) {
+    const uint32_t offset = (wram::btl::kAnimScriptPtr.Get() + k) & 0xFFFF;
+    return EmuMapRead8(EmuLongToAddress(offset, wram::btl::kAnimScriptBank.Get()));
+}
+
+// The script pointer moved on by n bytes: its low word only, the bank stays.
+inline void Advance(uint32_t n) { wram::btl::kAnimScriptPtr.Set((wram::btl::kAnimScriptPtr.Get() + n) & 0xFFFF); }
+
+// Colour n of the shown (work) palette and of the copy the blends start from.
+inline constexpr uint32_t WorkColour(uint32_t n) { return wram::kBattleWorkPalette + 2 * n; }
+inline constexpr uint32_t CopyColour(uint32_t n) { return wram::kBattleSavedPalette + 2 * n; }
+
+// Eight colours (16 bytes) an entry, entry n at + 16 n.
+inline constexpr uint32_t kEffectPaletteTable = 0x086E6000;  // EE:6000
+inline constexpr uint32_t kEffectPaletteBytes = 16;
+// The word at EE:7002 is added to the large picture's palette field; the sum indexes the
+// 16-colour palettes from EE:7004 (and, for the top row, from EE:7024).
+inline constexpr uint32_t kPictureBaseWord = 0x086E7002;
+inline constexpr uint32_t kPicturePalettes = 0x086E7004;
+inline constexpr uint32_t kPictureRowBytes = 32;
+
+inline void CopyBytes(uint32_t from, uint32_t to, uint32_t count) {
+    for (uint32_t i = 0; i < count; ++i) EmuMapWrite8(to + i, EmuMapRead8(from + i));
+}
+
+// The 16 bytes of effect palette entry n to `to`.
+inline void CopyEffectPalette(uint32_t n, uint32_t to) {
+    CopyBytes(kEffectPaletteTable + kEffectPaletteBytes * n, to, kEffectPaletteBytes);
+}
+
+// The 16-bit sum of the large picture's palette field and the ROM base word.
+inline uint32_t PicturePaletteOffset() {
+    return (wram::kLargePicturePalette.Get() + EmuMapRead16(kPictureBaseWord)) & 0xFFFF;
+}
+
+// 32 bytes from `from` to the same place of both palettes, colour `first` on.
+inline void CopyRowToBothPalettes(uint32_t from, uint32_t first) {
+    for (uint32_t i = 0; i < kPictureRowBytes; ++i) {
+        const uint32_t byte = EmuMapRead8(from + i);
+        EmuMapWrite8(CopyColour(first) + i, byte);
+        EmuMapWrite8(WorkColour(first) + i, byte);
+    }
+}
+
+}  // namespace palette_opcodes
