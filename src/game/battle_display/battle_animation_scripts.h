@@ -82,3 +82,9 @@ void BAnimScaledSine();
 // A = party figure: bit 6 (mirror) of its sprite attribute byte 0x02006191 + 32 A toggled.
 void BAnimFlipFigure();
 }
+
+// Used by the message window colour ramp.
+extern "C" {
+// Party sprite attribute bytes 0x20, monster attribute bytes B 0x21.
+void BAnimLowerSpritePriority();
+}
