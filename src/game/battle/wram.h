@@ -1860,3 +1860,22 @@ inline constexpr EmuByte kNumberSetCounter{0x02007B10};
 // The single-number command's next slot (its low two bits), counted on without bound.
 inline constexpr EmuByte kNextNumberSlot{0x02006301};
 }  // namespace wram
+
+// Attack steps, battle messages and the message window colour ramp
+namespace wram {
+// Raised by the attack step kinds that show the alternate weapon set; 0 at every step's
+// start.
+inline constexpr EmuByte kAttackAltSetCopy{0x0200EC90};
+// Bit 1 of the action record's flags, kept for the animation scripts of an attack step.
+inline constexpr EmuByte kAnimSkipFlag{0x0200EBE5};
+// Three nibbles of a parameterised step (command byte 2's low nibble, byte 3's high and low
+// nibbles), read by its animation script.
+inline constexpr uint32_t kStepNibbleParams = 0x0200EBD0;
+// Per party member (stride 32, byte 23 of its display record): bit 0 flips at every nudge.
+inline constexpr uint32_t kMemberNudgeFlag = 0x02002EC5;
+// The battle message window's tile buffer: four rows of 256 bytes.
+inline constexpr uint32_t kMessageTileBuffer = 0x0200E314;
+// 151 line entries of 4 bytes: window and colour-math setting bytes (one word), then the
+// line's colour byte.
+inline constexpr uint32_t kColourLineTable = 0x02008969;
+}  // namespace wram
