@@ -288,7 +288,7 @@ void Kind19() {
     const bool locked = background < kLockedBackgrounds && kBackgroundLockTable[background] != 0;
     if (!locked && Q() != kKeepBackground) {
         emu::Put<16>(kA, Q());
-        BGfxChangeBackground();
+        BGfxFadeChangeBackground();
     }
     Kind16();
 }
