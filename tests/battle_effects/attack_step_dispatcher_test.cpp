@@ -264,7 +264,7 @@ TEST_F(AttackStepParameters, TheSkipFlagAndTheWeaponChoiceOfTheSwingStep) {
     EXPECT_EQ(B(kStepCounts + 1), 1);
     SetB(kWeaponAnimBytes + 0xFF, 0);
     // A monster with a second target word: anim 9; the skip flag from bit 1 only.
-    Run(22, 0, 0, {0xFD & 0x80, 5, 0, 0, 0x00, 0x01});
+    Run(22, 0, 0, {kMonster, 5, 0, 0, 0x00, 0x01});
     SetB(kSkipFlag, 0x55);
     RunStep();
     EXPECT_EQ(B(kSkipFlag), 0);
