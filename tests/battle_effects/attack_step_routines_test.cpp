@@ -92,8 +92,11 @@ TEST_F(AttackStepRoutines, AStepIsCountedForAPartySubjectUnlessHeld) {
         BFxCountSubjectStep();
         EXPECT_EQ(B(at), c.after);
         EXPECT_EQ(emu::Get<16>(emu::kX), 0x1234);
-        for (uint32_t m = 0; m < 4; ++m)
-            if (kStepCounts + m != at) EXPECT_EQ(B(kStepCounts + m), 0) << m;
+        for (uint32_t m = 0; m < 4; ++m) {
+            if (kStepCounts + m != at) {
+                EXPECT_EQ(B(kStepCounts + m), 0) << m;
+            }
+        }
     }
 }
 

@@ -210,6 +210,9 @@ void BFxClearMessageTileBuffer();
 void BFxUploadMessageTileBuffer();
 // The native hook that stands where none is needed: nothing, flags kept.
 void BFxEmptyNativeHook();
+// Signed steps of a party member's nudge: arrangement x 4 + member, the way out in entries
+// 0-15 and the way back (negated) in entries 16-31.
+extern const int8_t ArrangementNudgeTable[32];
 // Colour bytes of lines 0-39 neutral and the figures raised; the ramp under lines 8-39
 // and the figures lowered.
 void BFxClearTopColourRamp();

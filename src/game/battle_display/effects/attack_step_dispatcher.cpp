@@ -293,12 +293,6 @@ void Kind19() {
     Kind16();
 }
 
-// Two halves of 16 steps, indexed by arrangement x 4 + member: the first taken when the
-// member's nudge flag has just turned on, the second (the way back) when it turned off.
-constexpr int8_t kArrangementNudgeTable[32] = {
-    2,  2,  2,  2,  -2, -2, -2, -2, 0, 0, 0, 0, 2,  2,  -2, -2,  //
-    -2, -2, -2, -2, 2,  2,  2,  2,  0, 0, 0, 0, -2, -2, 2,  2,
-};
 constexpr uint32_t kNudgeHalf = 16;
 constexpr uint8_t kArrangementMask = 3;  // codes above 3 carry flags in their upper bits
 
@@ -322,7 +316,7 @@ void Kind20() {
     const uint32_t flag = wram::kMemberNudgeFlag + kMemberRecordBytes * m;
     const uint8_t flipped = EmuMapRead8(flag) ^ 1;
     EmuMapWrite8(flag, flipped);
-    const int8_t d = kArrangementNudgeTable[(flipped & 1) ? i : kNudgeHalf + i];
+    const int8_t d = ArrangementNudgeTable[(flipped & 1) ? i : kNudgeHalf + i];
     dp::kSlotArgument.Word().Set(static_cast<uint16_t>(static_cast<int16_t>(d)));
     const uint32_t figure = kMemberRecordBytes * m;
     EmuMapWrite8(wram::kPartyFigureRowB + figure, kNudgingFigure);
@@ -468,6 +462,13 @@ constexpr uint32_t kFallbackKind = 29;
 }  // namespace
 
 extern "C" {
+
+// Two halves of 16 steps, indexed by arrangement x 4 + member: the first taken when the
+// member's nudge flag has just turned on, the second (the way back) when it turned off.
+const int8_t ArrangementNudgeTable[32] = {
+    2,  2,  2,  2,  -2, -2, -2, -2, 0, 0, 0, 0, 2,  2,  -2, -2,  //
+    -2, -2, -2, -2, 2,  2,  2,  2,  0, 0, 0, 0, -2, -2, 2,  2,
+};
 
 void BFxDispatchAttackStep() {
     const uint32_t kind = emu::Get<16>(kX) >> 1;
