@@ -46,7 +46,7 @@ constexpr uint32_t kMemberRecordBytes = 32;
 // 0xE29CAA: one byte per weapon animation index (bit 7: the main attack animation; bits
 // 0-3 and 4-6: step animation choices).
 constexpr uint32_t kWeaponAnimByteTable = 0x08629CAA;
-// 0xE29DBA: record offsets of the special steps, 0xFFFF for none.
+// 0xE29DBA: record offsets of special steps, 0xFFFF for none.
 constexpr uint32_t kSpecialStepEffectTable = 0x08629DBA;
 constexpr uint16_t kNoSpecialEffect = 0xFFFF;
 constexpr uint8_t kFirstSpecialStep = 0xE0;
