@@ -21,6 +21,7 @@
 
 using emu::kA;
 using emu::kX;
+using emu::kY;
 
 namespace {
 
@@ -449,11 +450,11 @@ void Kind38() {
 
 // The game's kind table, kinds 0 to 38.
 void (*const kAttackStepKinds[])() = {
-    Kind0,            Kind1,   BFxPlayMagicStep, Kind3,   Kind4,   Kind5,  Kind6,             Kind7,
-    Kind8,            Kind9,   Kind10,           Kind11,  Kind12,  Kind13, Kind14,            Kind15,
-    Kind16,           Kind17,  Nothing,          Kind19,  Kind20,  Nothing, Kind22,           BFxPlayMagicStep,
-    Kind24,           BFxPlaySummonStep, Kind26, Kind27,  Kind28,  Kind29, Nothing,           Nothing,
-    Kind32,           Kind33,  Kind34,           Kind35,  Kind36,  Kind37, Kind38,
+    Kind0,  Kind1,  BFxPlayMagicStep,  Kind3,  Kind4,  Kind5,   Kind6,   Kind7,             // 0-7
+    Kind8,  Kind9,  Kind10,            Kind11, Kind12, Kind13,  Kind14,  Kind15,            // 8-15
+    Kind16, Kind17, Nothing,           Kind19, Kind20, Nothing, Kind22,  BFxPlayMagicStep,  // 16-23
+    Kind24, BFxPlaySummonStep, Kind26, Kind27, Kind28, Kind29,  Nothing, Nothing,           // 24-31
+    Kind32, Kind33, Kind34,            Kind35, Kind36, Kind37,  Kind38,                     // 32-38
 };
 constexpr uint32_t kKinds = sizeof kAttackStepKinds / sizeof kAttackStepKinds[0];
 static_assert(kKinds == 39);
@@ -478,6 +479,7 @@ void BFxDispatchAttackStep() {
 void BFxRunAttackStep() {
     BFxClearAnimSlots();
     wram::kAttackAltSetCopy.Set(0);
+    emu::LoadImm<16>(kY, kStepKind);
     const uint8_t kind = display_record::Operand(kStepKind);
     emu::Put<8>(kA, kind);
     if (!(kind & kNoStep)) {
