@@ -16,6 +16,10 @@ namespace display_scripts_action_test {
 using action_script_builder::ActionScriptBuilder;
 
 constexpr uint32_t kHold = 0x0200E9C4, kQueue = 0x02002C6E, kRecord = 0x02002EAE;
+// A magic effect start: the effect base word it starts from, the row number its layout
+// start stores (row 0 of that base) and the step animation flag it clears.
+constexpr uint32_t kEffectBase = 0x0200001E, kEffectRow = 0x0200623D, kStepActive = 0x02006293;
+bool MagicEffectStarted() { return EmuMapRead8(kEffectRow) == 0 && EmuMapRead8(kStepActive) == 0; }
 
 // An effect slot the script started, read back from the slot blocks (block A from
 // 0x02006A01, 16 bytes a slot): position word, script address + 2, its bank, subject and
@@ -40,9 +44,6 @@ std::vector<int> holdInRecords;
 void Frame() { holdAtFrames.push_back(EmuMapRead8(kHold)); }
 // Record 17 (the menu's window wait, answered here) shows the hold while records run.
 void AwaitWindows() { holdInRecords.push_back(EmuMapRead8(kHold)); }
-void ClearRecord() {
-    for (uint32_t i = 0; i < 16; ++i) EmuMapWrite8(kQueue + i, 0);
-}
 
 class ActionScripts : public display_scripts_test::DisplayScriptsTest {
 protected:
@@ -52,7 +53,6 @@ protected:
         holdInRecords.clear();
         insideFrame = Frame;
         PendingSetAction("BMenuAwaitWindows", AwaitWindows);
-        PendingSetAction("BFxClearActionDisplayRecord", ClearRecord);
         for (uint32_t i = 0; i < 4; ++i) {
             SetB(kRecord + 32 * i, 0xFF);
             SetB(kRecord + 32 * i + 24, 0xFF);
@@ -184,19 +184,24 @@ TEST_F(ActionScripts, MagicEffects) {
         SetUp();
         Member(1, 0x01, 0x41);
         Fill(kQueue, 16, 0x77);
+        SetB(kEffectRow, 0x77);
+        SetB(kStepActive, 0x77);
         ActionScriptBuilder(1).Record({13, c.index, 0x41, c.target}).Plant();
         Play(1);
         EXPECT_EQ(Bytes(kQueue, 6), std::vector<uint8_t>(c.queue.begin(), c.queue.end()));
         EXPECT_EQ(B(0x02006110), c.partyTargets);
         EXPECT_EQ(B(0x02006111), c.monsterTargets);
-        EXPECT_EQ(Calls("BFxStartMagicEffect"), (std::vector<std::vector<int64_t>>{{c.offset}}));
+        EXPECT_TRUE(MagicEffectStarted());
+        EXPECT_EQ(W(kEffectBase), c.offset);
     }
 }
 
 TEST_F(ActionScripts, AMagicIndexPastTheTableStartsNothingAndTheScriptGoesOn) {
     ActionScriptBuilder(1).Record({13, 20, 0x41, 0x05}).Record({17}).Plant();
+    SetB(kEffectRow, 0x77);
+    SetB(kStepActive, 0x77);
     Play(1);
-    EXPECT_EQ(Count("BFxStartMagicEffect"), 0u);
+    EXPECT_FALSE(MagicEffectStarted());
     EXPECT_EQ(holdInRecords.size(), 1u);
 }
 
@@ -271,7 +276,7 @@ TEST_F(ActionScripts, AScriptWithoutItsEndByteStopsAfter4096Records) {
     SetB(0x0200E9CA, 1);  // a message would ask for no hold
     Play(1);
     EXPECT_EQ(W(0x0200008F), 0xA000 + 4096) << "every one of the 4096 records ran";
-    EXPECT_EQ(PendingCallCount("BFxShowBattleMessage"), 0) << "the message record after them did not";
+    EXPECT_EQ(B(0x0200E9CA), 1) << "the message record after them did not (a message clears the request)";
     EXPECT_EQ(B(kHold), 0);
 }
 

@@ -35,13 +35,16 @@ TEST_F(Sequences, EndBytesRestorePresenceAndOnlyFFReveals) {
 }
 
 TEST_F(Sequences, HighBitDropsAndEffectOperationsTakeTwoOperandBytes) {
-    // 0x81 plays (the current effect cleared); 0x86 is the first mask's magic effect with
-    // its two operand bytes, so the next byte read is the end.
-    Rom(0x0300, {0x81, 0x86, 0x34, 0x12, 0xFE});
+    // 0x81 plays (the current effect cleared).
+    Rom(0x0300, {0x81, 0xFE});
     SetB(kCurrentEffect, 5);
-    SetB(kFirstMask, 0x01);
     RunSequence(0x0300);
     EXPECT_EQ(B(kCurrentEffect), 0);
+    // 0x86 is the first mask's magic effect with its two operand bytes, so the next byte
+    // read is the end (the magic effect start then sets the current effect up again).
+    Rom(0x0300, {0x81, 0x86, 0x34, 0x12, 0xFE});
+    SetB(kFirstMask, 0x01);
+    RunSequence(0x0300);
     EXPECT_EQ(W(kMagicEffect), 0x1234);
     EXPECT_EQ(W(kPosition), 0x0304);
     EXPECT_EQ(B(kRecord), 0xC0);

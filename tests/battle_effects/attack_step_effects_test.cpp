@@ -25,15 +25,13 @@ constexpr uint8_t kTileBaseForBlankA = 0x04, kTileBaseForBlankB = 0x06;
 
 class AttackSteps : public AttackEffectsTest {
 protected:
-    // A party or monster subject's record with parameters (or none), the record test
-    // answering as its contract says.
+    // A party or monster subject's record with parameters (a data byte) or none.
     void Prepare(uint8_t flags, uint8_t subject, bool params) {
         Reset();
         SetB(kTileBaseA, kTileBaseForBlankA);
         SetB(kTileBaseB, kTileBaseForBlankB);
         RecordBytes({flags, subject});
         if (params) SetB(kRecord + 7, 0x40);
-        PendingSetAnswer("BFxRecordHasData", params ? 1 : 0);
         for (uint32_t m = 0; m < 4; ++m) SetB(kMemberFlags + 32 * m, 0x5A);
     }
     static bool VramFilled(uint32_t word, uint32_t words, uint16_t value) {

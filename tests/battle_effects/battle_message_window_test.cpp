@@ -26,21 +26,29 @@ constexpr uint32_t kConfigColour = 0x02001D55;
 constexpr uint32_t kCounter = 0x02006271, kSavedTileBase = 0x0200604E, kTileBase = 0x02008951;
 constexpr uint32_t kMapVram = 0x0200E994, kTextMode = 0x0200E998, kTextState = 0x0200E996;
 constexpr uint32_t kTextFlag = 0x0200627F;
+constexpr uint32_t kTileBuffer = 0x0200E314, kTileBufferBytes = 1024, kWindowMapVram = 0x2800;
+// Word 0x2800 inside the object window from word 0x2000: row 8 of object VRAM.
+constexpr uint32_t kWindowMapInObjectWindow = 0x06010000 + 8 * 1024;
 
 class MessageWindow : public display_commands_fixture::DisplayCommandsTest {
 protected:
     void SetUp() override {
         DisplayCommandsTest::SetUp();
         SetW(kConfigColour, 0x7BDE);
-        uploads.clear();
-        PendingSetAction("BFxUploadMessageTileBuffer", [] {
-            uploads.push_back({W(kMapVram), EmuObjVramWindow.start, EmuObjVramWindow.end});
-        });
+        Fill(Vram(kWindowMapVram), kTileBufferBytes + 2, 0x5A);
+        Fill(kWindowMapInObjectWindow, kTileBufferBytes, 0x5A);
+        Fill(kTileBuffer, kTileBufferBytes, 0x77);
     }
-    struct Upload {
-        uint16_t vramWord, windowStart, windowEnd;
-    };
-    static inline std::vector<Upload> uploads;
+    // The window's tile buffer, cleared, went to VRAM word 0x2800 and not into the object
+    // window, where it would have gone with that window on.
+    static bool ClearedMapUploaded() {
+        return Bytes(kTileBuffer, kTileBufferBytes) == std::vector<uint8_t>(kTileBufferBytes, 0) &&
+               Bytes(Vram(kWindowMapVram), kTileBufferBytes) == std::vector<uint8_t>(kTileBufferBytes, 0) &&
+               Bytes(kWindowMapInObjectWindow, kTileBufferBytes) == std::vector<uint8_t>(kTileBufferBytes, 0x5A);
+    }
+    static bool NothingUploaded() {
+        return Bytes(Vram(kWindowMapVram), kTileBufferBytes + 2) == std::vector<uint8_t>(kTileBufferBytes + 2, 0x5A);
+    }
 
     // The band as it must stand: columns first to last numbered column by column.
     static void ExpectBand(uint32_t first, uint32_t last) {
@@ -92,9 +100,8 @@ TEST_F(MessageWindow, PreparingBlanksTheTouchLinesCountsAndSendsTheMapInsideTheW
     EXPECT_EQ(frames, 3 + 2);  // three waits and the blanked text layer sent in two pieces
     EXPECT_EQ(B(kSavedTileBase), 0x44);
     EXPECT_EQ(B(kTextMode), 0x01);
-    ASSERT_EQ(uploads.size(), 1u);
-    EXPECT_EQ(uploads[0].vramWord, 0x2800);
-    EXPECT_EQ(uploads[0].windowEnd, 0);  // no object window while the map goes
+    EXPECT_TRUE(ClearedMapUploaded());  // no object window while the map goes
+    EXPECT_EQ(B(Vram(kWindowMapVram) + kTileBufferBytes), 0x5A) << "1024 bytes, no more";
     EXPECT_EQ(EmuObjVramWindow.start, 0x2000);
     EXPECT_EQ(EmuObjVramWindow.end, 0x4000);
     EXPECT_EQ(W(kMapVram), 0x2800);
@@ -125,7 +132,7 @@ TEST_F(MessageWindow, ClosingWithoutACountOnlyGivesTheTouchLinesBack) {
     EXPECT_EQ(B(kTileBase), 0x44);
     EXPECT_EQ(Bytes(kBar, 128), std::vector<uint8_t>(128, 0x33));
     EXPECT_EQ(Bytes(Vram(0x6040), 128), std::vector<uint8_t>(128, 0x5A));
-    EXPECT_TRUE(uploads.empty());
+    EXPECT_TRUE(NothingUploaded());
 }
 
 TEST_F(MessageWindow, ClosingErasesTheWindowAndRestoresWhatItFound) {
@@ -144,9 +151,7 @@ TEST_F(MessageWindow, ClosingErasesTheWindowAndRestoresWhatItFound) {
     EXPECT_EQ(B(kTileBase), 0x22);
     EXPECT_EQ(B(kCounter), 1);  // never lowered
     ExpectBand(1, 0);           // all blank
-    ASSERT_EQ(uploads.size(), 1u);
-    EXPECT_EQ(uploads[0].vramWord, 0x2800);
-    EXPECT_EQ(uploads[0].windowEnd, 0);
+    EXPECT_TRUE(ClearedMapUploaded());
     EXPECT_EQ(EmuObjVramWindow.end, 0x4000);
     EXPECT_EQ(W(kMapVram), 0x2800);
 }

@@ -21,14 +21,16 @@ constexpr uint32_t kNumberStates = 0x02007B12, kNumberSlotsActive = 0x020062ED;
 constexpr uint32_t kNumberSet = 0x02007B10, kDamageTable = 0x02002BCE;
 constexpr uint32_t kMonstersPresent = 0x0200201E, kMonstersDisplayed = 0x0200617E;
 
-uint16_t g_aAtAttackStep = 0;
-void SeeAttackStepA() { g_aAtAttackStep = EmuGetA(); }
-
 TEST_F(Interpreter, CodeSevenBitsChooseTheCommandAndCodesPastTheTableDoNothing) {
-    PendingSetAction("BFxRunAttackStep", SeeAttackStepA);
-    g_aAtAttackStep = 0xFFFF;
-    Run(0x86);
-    EXPECT_EQ(g_aAtAttackStep, 12);  // the doubled code, bit 7 dropped
+    // Code 0x86 is the attack step (bit 7 dropped): a step without a kind still clears the
+    // animation slots and the alternate set copy and consumes its action record.
+    SetB(0x020064B1 + 0x20, 0x33);
+    SetB(0x0200EC90, 0x44);
+    Run(0x86, 0x80);
+    EXPECT_EQ(B(0x020064B1 + 0x20), 0);
+    EXPECT_EQ(B(0x0200EC90), 0);
+    EXPECT_EQ(W(kActionPointer), 0x2C6E + 16);
+    SetW(kActionPointer, 0x2C6E);
 
     for (uint8_t code : {0x00, 0x04, 0x05, 0x08, 0x1B, 0x7F, 0x9B}) {
         SCOPED_TRACE(code);

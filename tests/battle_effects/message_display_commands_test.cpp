@@ -27,6 +27,8 @@ constexpr uint32_t kActionText = 0x020057D6;
 constexpr uint32_t kTextWidth = 0x0200007A, kShiftWord = 0x02000010;
 constexpr uint32_t kTextMode = 0x0200E998;
 constexpr uint32_t kWindowsAway = 0x020064A8;
+constexpr uint32_t kHoldSkip = 0x0200E9CA;
+constexpr uint8_t kHoldSkipMark = 0x5A;
 
 struct Shown {
     int type, number, kind;
@@ -40,13 +42,25 @@ protected:
     void SetUp() override {
         DisplayCommandsTest::SetUp();
         shown.clear();
-        PendingSetAction("BFxShowBattleMessage", [] {
-            shown.push_back({UiMesWindowKind(), UiMesWindowIndex(), BattleDisplayFlags.messageKind, B(kLayerByte),
-                             B(kTextFlag), B(kTextMode), W(kWindowText), B(kWindowTextBank)});
-        });
         SetB(kLayerByte, 0x17);
+        Rearm();
+        insideFrame = SeeMessage;
     }
     static inline std::vector<Shown> shown;
+    // The message as it stands when it is shown: the message routine first clears the hold
+    // skip (marked here), then waits its frames before the native start takes the message.
+    static void SeeMessage() {
+        RecordLayer();
+        if (B(kHoldSkip) != 0 || seen) return;
+        seen = true;
+        shown.push_back({UiMesWindowKind(), UiMesWindowIndex(), BattleDisplayFlags.messageKind, B(kLayerByte),
+                         B(kTextFlag), B(kTextMode), W(kWindowText), B(kWindowTextBank)});
+    }
+    static void Rearm() {
+        SetB(kHoldSkip, kHoldSkipMark);
+        seen = false;
+    }
+    static inline bool seen = false;
     static std::vector<uint8_t> Layers(std::initializer_list<std::pair<uint8_t, int>> runs) {
         std::vector<uint8_t> out;
         for (const auto& [layer, n] : runs) out.insert(out.end(), n, layer);
@@ -71,6 +85,7 @@ TEST_F(MessageCommands, ActionMessagesTakeTheirTypeFromTheKind) {
         SCOPED_TRACE(int(c.kind));
         shown.clear();
         layers.clear();
+        Rearm();
         SetW(kWindowPosition, 0x0100);
         Run(1, c.kind, 0x45, 0x03);
         ASSERT_EQ(shown.size(), 1u);
@@ -82,10 +97,11 @@ TEST_F(MessageCommands, ActionMessagesTakeTheirTypeFromTheKind) {
         EXPECT_EQ(shown[0].windowText, 0x57D6);
         EXPECT_EQ(shown[0].windowTextBank, 0x7E);
         EXPECT_EQ(Bytes(kActionText, 3), (std::vector<uint8_t>{static_cast<uint8_t>(c.type), 0x45, 0}));
-        // Preparation (with the text layer blanked and sent) and text upload under the
-        // message layers, the hold (setting 0) with everything shown, the take-down (the text
-        // layer blanked and sent again) and one more frame under the message layers.
-        EXPECT_EQ(layers, Layers({{0x12, 7}, {0x17, 17}, {0x12, 4}}));
+        // Preparation (with the text layer blanked and sent), text upload and the message's
+        // own two frames under the message layers, the hold (setting 0) with everything shown,
+        // the take-down (the text layer blanked and sent again) and one more frame under the
+        // message layers.
+        EXPECT_EQ(layers, Layers({{0x12, 7 + 2}, {0x17, 17}, {0x12, 4}}));
         EXPECT_EQ(B(kLayerByte), 0x17);
         EXPECT_EQ(W(kWindowPosition), 0);
     }
@@ -100,7 +116,7 @@ TEST_F(MessageCommands, TheBannerMessageHoldsThirtyTwoFramesAndEndsWithNoType) {
     EXPECT_EQ(shown[0].layer, 0x12);
     EXPECT_EQ(shown[0].textFlag, 1);
     EXPECT_EQ(shown[0].windowText, 0x57D6);
-    EXPECT_EQ(layers, Layers({{0x17, 5}, {0x12, 2}, {0x17, 32}, {0x12, 4}}));
+    EXPECT_EQ(layers, Layers({{0x17, 5}, {0x12, 2 + 2}, {0x17, 32}, {0x12, 4}}));
     EXPECT_EQ(UiMesWindowKind(), 0);
     EXPECT_EQ(B(kLayerByte), 0x17);
     EXPECT_EQ(W(kWindowPosition), 0);
@@ -120,7 +136,7 @@ TEST_F(MessageCommands, WindowMessagesShowTypeEightWithTheirTableText) {
     EXPECT_EQ(shown[0].layer, 0x17);  // the layer byte as the command found it
     EXPECT_EQ(shown[0].windowText, 0x1234);
     EXPECT_EQ(shown[0].windowTextBank, 0xDC);
-    EXPECT_EQ(layers, Layers({{0x12, 7}, {0x17, 25}, {0x12, 3}}));
+    EXPECT_EQ(layers, Layers({{0x12, 7}, {0x17, 2 + 25}, {0x12, 3}}));
 
     // The number is operand 1 alone, whatever A's high byte held.
     shown.clear();
@@ -138,7 +154,7 @@ TEST_F(MessageCommands, TypedMessagesTakeTheWordOfOperandsOneAndTwo) {
     EXPECT_EQ(shown[0].type, 2);
     EXPECT_EQ(shown[0].number, 0x0201);
     EXPECT_EQ(shown[0].textFlag, 0);
-    EXPECT_EQ(frames, 7 + 17 + 3);
+    EXPECT_EQ(frames, 7 + 2 + 17 + 3);  // the message itself waits two frames
 }
 
 TEST_F(MessageCommands, MenuWindowMessagesUseTheMenuTextTargetAndEndWithNoType) {

@@ -13,3 +13,9 @@ extern "C" {
 // cleared when the field mode is entered; battle actions read it.
 extern uint8_t BtlEventBattleFlag;
 }
+
+extern "C" {
+// Non-zero while the action being shown is a summon; the summon attack step reads it and
+// clears it.
+extern uint8_t SummonEffectFlag;
+}

@@ -2,10 +2,13 @@
 // battle's rules is built now; what is left are the battle menu's neighbours of other
 // families. An entry-offset routine answers X.
 #include "common/pending_call.h"
+#include "game/battle/battle_flow.h"
 #include "game/battle/battle_menu.h"
 #include "game/battle/battle_menu_dispatch.h"
 
 extern "C" {
+// No battle action raises it yet; a summon attack step shows the magic effect meanwhile.
+uint8_t SummonEffectFlag = 0;
 void BMenuClearLayoutCopies() { PendingCall("BMenuClearLayoutCopies", 0); }
 void BMenuAwaitWindows() { PendingCall("BMenuAwaitWindows", 0); }
 void BMenuRedrawWindowText() { PendingCall("BMenuRedrawWindowText", 0); }

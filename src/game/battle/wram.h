@@ -1934,3 +1934,10 @@ inline constexpr uint32_t kAnimTintLevels = 0x02008893;
 // Record 4: the levels by which the colour fade darkens the sprite colours and monsters.
 inline constexpr uint32_t kBattleBlendLevels = kAnimTintLevels + 3 * 4;
 }  // namespace wram
+// Attack steps, battle messages and the message window colour ramp
+namespace wram {
+// Per party member (stride 32, byte 23 of its display record): bit 0 flips at every nudge.
+inline constexpr uint32_t kMemberNudgeFlag = 0x02002EC5;
+// The battle message window's tile buffer: four rows of 256 bytes.
+inline constexpr uint32_t kMessageTileBuffer = 0x0200E314;
+}  // namespace wram

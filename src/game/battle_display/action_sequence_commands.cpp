@@ -89,7 +89,7 @@ void BGfxBlinkMonsterSets() {
 }
 
 void BGfxShowActionSequence() {
-    BFxSequenceHook();
+    BFxEmptyNativeHook();
     const uint8_t number = display_record::Operand(1);
     BGfxTakeSequenceMasks();
     if (number == kBlinkSequence) {

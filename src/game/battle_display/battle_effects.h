@@ -33,8 +33,6 @@ void BFxSaveDisplayFlags();
 void BFxRestoreDisplayFlags();
 // A (8-bit) = frames: that many battle frame waits; X kept, A = 0.
 void BFxWaitFrames();
-// The native hook at the start of display commands 18 and 19; does nothing, flags kept.
-void BFxSequenceHook();
 
 // ---- message window and waits -------------------------------------------------------------
 // A (8-bit) = battle window number: the message window prepared and that window laid out.
@@ -47,13 +45,6 @@ void BFxCloseMessageWindow();
 // 151 line records' first words 0xFFFF; A = 0, X = 0x025C.
 void BFxResetLineWordTable();
 
-// Not built yet: display command 6 (A = 12); the window map buffer cleared and uploaded;
-// the window sprites set up and hidden.
-void BFxRunAttackStep();
-void BFxClearMessageTileBuffer();
-void BFxUploadMessageTileBuffer();
-void BFxSetTopColourRamp();
-void BFxClearTopColourRamp();
 }
 
 // Effect rows, layers and frames
@@ -174,7 +165,46 @@ void BFxClearSubjectEffectFlag();
 // Both effect tile buffers rebuilt and sent to VRAM words 0x0000 and 0x6000.
 void BFxResetEffectTileLayers();
 void BFxPlayAttackAnimation();
+}
+
+// Attack steps, battle messages and the message window colour ramp
+extern "C" {
+// Display command 6: the animation slots cleared, the step kind of command byte 1 run
+// (none for bit 7), the flb effect ended and the large monster picture forgotten; the
+// action record pointer + 16, A = 0. The dispatcher takes X = kind x 2.
+void BFxRunAttackStep();
+void BFxDispatchAttackStep();
+// The step's display flags saved, parameters fetched, subject's figure byte cleared and
+// effect started.
+void BFxPrepareStep();
+// Carry set when any of action record bytes 2-11 is non-zero; A = their OR, Y = 12.
 void BFxRecordHasData();
+// An empty record with a party subject: the step prepared, effect 282 played and counted,
+// carry clear. Otherwise carry set (an empty monster record is prepared only).
+void BFxPlayEmptyRecordEffect();
+// A party subject's open step counted (unless held); X kept.
+void BFxCountSubjectStep();
+// X = effect record offset: that effect played to its end.
+void BFxPlayEffectByOffset();
+// A = step animation 0-57: its effect played with record bytes 4-5 standing in for bytes
+// 2-3 (the plain form without that copy); A = 0.
+void BFxPlayStepAnimation();
+void BFxPlayStepAnimationPlain();
+// The pending battle message shown and waited for; A = 0.
+void BFxShowBattleMessage();
+// The message window's 1024-byte tile buffer cleared (A = 0, X = 0x0100), and uploaded
+// to the VRAM word address at 0x0200E994.
+void BFxClearMessageTileBuffer();
+void BFxUploadMessageTileBuffer();
+// The native hook that stands where none is needed: nothing, flags kept.
+void BFxEmptyNativeHook();
+// Signed steps of a party member's nudge: arrangement x 4 + member, the way out in entries
+// 0-15 and the way back (negated) in entries 16-31.
+extern const int8_t ArrangementNudgeTable[32];
+// Colour bytes of lines 0-39 neutral and the figures raised; the ramp under lines 8-39
+// and the figures lowered.
+void BFxClearTopColourRamp();
+void BFxSetTopColourRamp();
 }
 
 // Main attack animation and weapon effect set-up
