@@ -3,6 +3,7 @@
 // and the kinds with parameters and motions of their own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "battle_effects/attack_step_trace.h"
 #include "common/pending_call.h"
 #include "game/battle/battle_flow.h"
+#include "game/battle/battle_rules.h"
 #include "game/battle_display/battle_effects.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
@@ -153,6 +155,7 @@ constexpr uint32_t kWeaponAnimBytes = 0x08629CAA, kSpecialSteps = 0x08629DBA;
 constexpr uint32_t kArrangement = 0x0200201F, kNudgeFlags = 0x02002EC5, kActorIds = 0x02002EC6;
 constexpr uint32_t kFigureByte19 = 0x02006193, kFigureWord28 = 0x0200619C;
 constexpr uint32_t kBackground = 0x0200EC8D, kSkipFlag = 0x0200EBE5, kNibbles = 0x0200EBD0;
+constexpr uint32_t kRandomIndex = 0x02000072;
 
 class AttackStepParameters : public AttackStepKinds {
 protected:
@@ -276,12 +279,13 @@ TEST_F(AttackStepParameters, TheTargetCursorIsArmedWithARandomTimerOf128To255) {
         SCOPED_TRACE(int(random));
         Run(33, 0, 0, {kParty, 1});
         for (uint32_t i = 0; i < 8; ++i) SetB(0x02006288 + i, 0x11);
-        static uint8_t answer;
-        answer = random;
-        PendingSetAction("BAnimRandom", [] { emu::Put<8>(emu::kA, answer); });
+        // The random table's index put on the entry holding `random`.
+        const uint8_t index = static_cast<uint8_t>(std::find(RandomTable, RandomTable + 256, random) - RandomTable);
+        SetB(kRandomIndex, index);
         RunStep();
         const uint8_t r = static_cast<uint8_t>((random & 0x7F) + 0x80);
         EXPECT_EQ(Bytes(0x02006288, 8), (std::vector<uint8_t>{0x12, 0, 0x11, r, 0, r, 0, 0}));
+        EXPECT_EQ(B(kRandomIndex), static_cast<uint8_t>(index + 1)) << "one random number taken";
         EXPECT_TRUE(plays.empty());
     }
 }
@@ -363,14 +367,16 @@ TEST_F(AttackStepParameters, TheFallbackKindPlaysTheMagicEffectForHighParameters
 
 TEST_F(AttackStepParameters, TheCountedAttackRaisesTheMembersCountOnlyAroundTheMainAttack) {
     static uint8_t atAttack;
-    PendingSetAction("BFxPlayAttackAnimation", [] {
-        atAttack = B(kStepCounts + 1);
-        SeeMainAttack();
+    PendingSetAction("BAnimPlay", [] {
+        if (MainAttackPlaying()) atAttack = B(kStepCounts + 1);
+        PlayEffectOrAttack();
     });
     Run(6, 0, 0, {kParty, 1, 0, 0, 0, 0, 0, 0x40});
     SetB(kStepCounts + 1, 2);
     RunStep();
-    EXPECT_EQ(atAttack, 3);
+    // Raised by the kind, then counted once more by the main attack itself (record bit 0
+    // clear).
+    EXPECT_EQ(atAttack, 4);
     EXPECT_EQ(B(kStepCounts + 1), 0);
     // Held: the count is neither raised nor cleared.
     Run(6, 0, 0, {kParty, 1, 0, 0, 0, 0, 0, 0x40});

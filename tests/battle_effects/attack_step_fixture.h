@@ -77,6 +77,10 @@ protected:
     }
     static void PlayToEnd() {
         SeePlay();
+        EndPlay();
+    }
+    // The player's three frames, every slot freed.
+    static void EndPlay() {
         for (int f = 0; f < 3; ++f) BGfxWaitFrame();
         for (uint32_t x = 0; x <= 0x540; x += 16) {
             SetB(effect_slots_fixture::kBlockA + x, 0);

@@ -1,7 +1,8 @@
 // Kind-trace harness of the attack step tests: the attack step fixture with all 406 magic
-// rows registered, the effects an attack step plays read back as they play (the row of each
-// effect shown, kMainAttack for the main attack animation, which stays with its own
-// helpers), the display command planted at 0x02002D6E and the action record at 0x02002C6E,
+// rows registered, the effects an attack step plays read back as the player receives them
+// (the row of each effect shown, kMainAttack for the main attack animation: the one play
+// that finds the swing choice, planted as a value no command gives, rewritten from the
+// command), the display command planted at 0x02002D6E and the action record at 0x02002C6E,
 // and what a step leaves behind after it ends.
 #pragma once
 
@@ -30,6 +31,8 @@ inline constexpr uint32_t kStepCounts = 0x02006181;  // + party member
 inline constexpr uint32_t kCountHold = 0x02006277;
 inline constexpr uint32_t kAltSetCopy = 0x0200EC90;
 inline constexpr uint32_t kEffectBase = 0x0200001E;
+inline constexpr uint32_t kSwingSelect = 0x02007AC7;  // the main attack's hand bit (0 or 0x80)
+inline constexpr uint8_t kNoSwing = 0x7F;
 
 class AttackStepTrace : public attack_step_fixture::AttackEffectsTest {
 protected:
@@ -40,7 +43,7 @@ protected:
             std::copy(std::begin(r.bytes), std::end(r.bytes), magic.begin() + 15 * r.number);
         const auto& s = effect_frames_fixture::kSummonRow0.bytes;
         BFxSetEffectTableData(magic.data(), magic.size(), s, sizeof s);
-        PendingSetAction("BFxPlayAttackAnimation", SeeMainAttack);
+        PendingSetAction("BAnimPlay", PlayEffectOrAttack);
         attackCommands.clear();
     }
     // Work RAM cleared, then the command (6, kind, P, Q) and the action record planted.
@@ -51,6 +54,7 @@ protected:
         SetB(kScript + 1, kind);
         Step(p, q);
         RecordBytes(record);
+        SetB(kSwingSelect, kNoSwing);
         frames = 0;
     }
     // One display command 6 as the interpreter runs it.
@@ -58,10 +62,19 @@ protected:
         emu::Put<16>(emu::kA, 12);
         BFxRunAttackStep();
     }
-    // The main attack animation: what it sees of the display command.
-    static void SeeMainAttack() {
+    // Whether the animation now handed to the player is the main attack's.
+    static bool MainAttackPlaying() { return B(kSwingSelect) != kNoSwing; }
+    // The player: an effect as the fixture sees it; the main attack with the display command
+    // it found, the swing choice planted again for the next play.
+    static void PlayEffectOrAttack() {
+        if (!MainAttackPlaying()) {
+            PlayToEnd();
+            return;
+        }
         plays.push_back({kMainAttack, B(kStepActive), {}});
         attackCommands.push_back(Bytes(kScript, 4));
+        SetB(kSwingSelect, kNoSwing);
+        EndPlay();
     }
     static inline std::vector<std::vector<uint8_t>> attackCommands;
 };
