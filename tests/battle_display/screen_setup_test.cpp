@@ -32,6 +32,10 @@ constexpr uint32_t kSetUpActive = 0x0200625F;
 
 class SetUpTest : public screen_setup_fixture::ScreenSetUpTest {
 protected:
+    void SetUp() override {
+        ScreenSetUpTest::SetUp();
+        beforeOpening = nullptr;
+    }
     // Work RAM as the first battle frame after the opening script sees it: the script is laid
     // and played (its actions are empty) before the reveal's frames.
     // The appearance sequence's picture reload takes frames of its own while the script runs.
@@ -39,15 +43,20 @@ protected:
         const bool scriptDone = EmuMapRead16(0x02000076) >= ((kScript + 8) & 0xFFFF);
         if (B(kScript + 8) == 0xFF && B(kSetUpActive) != 0 && scriptDone) Snapshot();
     }
+    // A frame of the set-up: `beforeOpening` runs in every frame before the opening begins
+    // (the set-up flag not yet raised, the script not yet laid).
+    static void DuringSetUp() {
+        if (beforeOpening != nullptr && B(kSetUpActive) == 0 && B(kScript + 8) != 0xFF) beforeOpening();
+        SnapshotAfterScript();
+    }
     static void SetUpScreen() {
         SetB(kScript + 8, 0);
         snapshot.clear();
         framesAtSnapshot = -1;
-        insideFrame = SnapshotAfterScript;
+        insideFrame = DuringSetUp;
         BGfxSetUpScreen();
     }
-    // The monster masks as the battle logic leaves them when the set-up orders its figures
-    // for the opening.
+    static inline void (*beforeOpening)() = nullptr;
     // Colours of the work palette, as the snapshot saw it, that are not grey (red = green,
     // blue 0).
     static int ColoursNotGrey() {
@@ -58,6 +67,8 @@ protected:
         }
         return n;
     }
+    // The monster masks as the battle logic leaves them when the set-up orders its figures
+    // for the opening.
     static void PlantMasks() {
         EmuMapWrite8(kMonsterMask, 0x5A);
         EmuMapWrite8(kFigureMask, 0x3C);
@@ -156,7 +167,7 @@ TEST_F(SetUpTest, GivesTheSpritesShadowBytesAndLineTablesTheirStartValues) {
 }
 
 TEST_F(SetUpTest, OpeningScriptOrderFollowsTheFormationFlags) {
-    PendingSetAction("BGfxBuildWaveTables", PlantMasks);
+    beforeOpening = PlantMasks;
     for (uint8_t nibble = 0; nibble < 16; ++nibble) {
         SetB(kFormationFlags, 0xA0 | nibble);
         SetUpScreen();
