@@ -2,24 +2,14 @@
 // reports what it left: battle frames (split into frames that carried a queued VRAM piece
 // and the routine's own waits), the emulated and value stack depths before and after, the
 // effect byte, the video shadows, the window bytes and the figure layer counts.
-//
-// The neighbours whose routines other work builds answer through stand-ins that leave what
-// the real routines leave in memory and frames (layer counts; the take-overs' waits, one for a
-// party target and three for a monster, two or three for the unspared form, none when the
-// spare mask covers every target; the subject's copy slot offset), so that the tests observe
-// memory and frames alone.
 #pragma once
 
 #include <cstdint>
 
 #include "battle_effects/effect_slots_fixture.h"
-#include "common/pending_call.h"
 #include "game/battle/wram.h"
-#include "game/battle_display/battle_animation_scripts.h"
 #include "game/battle_display/battle_effects.h"
-#include "game/battle_display/battle_frame_loop.h"
 #include "game/battle_display/battle_graphics_commands.h"
-#include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "native/battle_display.h"
@@ -32,7 +22,6 @@ inline constexpr uint32_t kBgMode = 0x02008943, kMainLayers = 0x02008961, kSubLa
 inline constexpr uint32_t kTileBases = 0x02008951, kColourWord = 0x02008BC1;
 inline constexpr uint32_t kWindowMask12 = 0x03007123, kWindowMask34 = 0x03007124, kWindowMode = 0x020095F0;
 inline constexpr uint32_t kMonsterLayers = 0x02007AE1, kPartyLayers = 0x02007AE2;
-inline constexpr uint32_t kTargetCode = 0x02000012;
 // The cleared-screen preparation waits two frames of its own (the normal one none).
 inline constexpr int kClearedPreparationWaits = 2;
 
@@ -51,42 +40,6 @@ struct EffectRun {
     bool StackBalanced() const { return stackBefore == stackAfter && valuesBefore == valuesAfter; }
 };
 
-// ---- stand-ins: what the routines of the neighbours leave ------------------------------
-inline void Wait() { BGfxWaitFrame(); }
-inline void LayerCount() {
-    const uint32_t a = emu::Get<8>(emu::kA);
-    EmuMapWrite8(kPartyLayers, a);
-    EmuMapWrite8(kMonsterLayers, a);
-}
-inline void TwoLayers() {
-    emu::Put<8>(emu::kA, 2);
-    LayerCount();
-}
-inline void ClearEffectBit7() { EmuMapWrite8(kEffectByte, EmuMapRead8(kEffectByte) & 0x7F); }
-inline void TakeOver() {
-    EmuMapWrite8(0x02007B3A, 0);
-    Wait();
-    BFxPickEffectTarget();
-    if (EmuMapRead8(kTargetCode) & 0x80) {
-        Wait();
-        Wait();
-    }
-    ClearEffectBit7();
-}
-inline void TakeOverUnspared() {
-    if ((EmuMapRead16(0x0200604F) & ~EmuMapRead16(0x02006051) & 0xFFFF) == 0) return;
-    Wait();
-    BFxPickEffectTarget();
-    if (EmuMapRead8(kTargetCode) & 0x80) Wait();
-    ClearEffectBit7();
-    Wait();
-}
-inline void SubjectCopyOffset() {
-    BAnimCurrentSubject();
-    const uint32_t s = EmuMapRead8(0x02000010);
-    PendingSetAnswer("BGfxSubjectFirstCopyOffset", s < 12 ? 0x80 * s + 0x10 : 0x10);
-}
-
 inline int transferFrames = 0;
 inline void CountTransferFrame() {
     if (wram::kVramRequestFlag.Get() != 0) ++transferFrames;
@@ -97,20 +50,12 @@ protected:
     void SetUp() override {
         EffectSlotsTest::SetUp();
         savedVideo_ = BattleVideoState;
-        InstallStandIns();
     }
     void TearDown() override {
         BattleVideoState = savedVideo_;
         EffectSlotsTest::TearDown();
     }
-    static void InstallStandIns() {
-        PendingSetAction("BGfxSetFigureLayerCount", LayerCount);
-        PendingSetAction("BGfxSetTwoFigureLayers", TwoLayers);
-        PendingSetAction("BGfxTakeOverTargetLayer", TakeOver);
-        PendingSetAction("BGfxTakeOverUnsparedTargetLayer", TakeOverUnspared);
-        PendingSetAction("BGfxSubjectFirstCopyOffset", SubjectCopyOffset);
-    }
-    // Work RAM cleared between the cases of a table; the stand-ins stay.
+    // Work RAM cleared between the cases of a table.
     void Fresh() {
         Restart();
         BattleVideoState.mapsSaved = 0;
