@@ -285,12 +285,6 @@ TEST_F(MainAttack, TheExtraEffectRunsInSlot81WithRunModeBit1AndTheHitSlotStaysCu
 }
 
 TEST_F(MainAttack, AfterwardsTheFiguresShadowsAndFlagsAreBackAndTheStepIsCountedOnce) {
-    // A gathering that moves every figure, as the real one moves the masked ones.
-    PendingSetAction("BFxGatherFigures", [] {
-        for (uint32_t i = 0; i < 4; ++i) SetW(0x0200618A + 32 * i, W(0x0200618A + 32 * i) + 0x10);
-        for (uint32_t k = 0; k < 6; ++k) SetW(0x020080A3 + 2 * k, W(0x020080A3 + 2 * k) + 0x10);
-        for (uint32_t j = 0; j < 60; j += 2) SetW(0x02007FE3 + j, W(0x02007FE3 + j) + 0x10);
-    });
     struct Case {
         uint8_t flags, code;
         int countDuring, countAfter;
@@ -307,6 +301,9 @@ TEST_F(MainAttack, AfterwardsTheFiguresShadowsAndFlagsAreBackAndTheStepIsCounted
         Fill(0x02006487, 4, 0x55);
         SetB(0x02007AE1, 9), SetB(0x02007AE2, 9);
         Play();
+        bool moved = false;  // the gathering moves the record's figures 0 and 2 next to the subject
+        for (uint32_t i = 0; i < 4; ++i) moved = moved || SeenW(0x0200618A + 32 * i) != 0x100 + i;
+        EXPECT_TRUE(moved);
         EXPECT_EQ(Seen(0x02008945), 0xFD) << "map bits 01 while playing";
         EXPECT_EQ(Seen(0x02008943), 0xFF);
         EXPECT_EQ(B(0x02008945), 0xFC);

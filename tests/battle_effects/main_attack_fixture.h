@@ -32,8 +32,6 @@ inline constexpr uint32_t kCommand = 0x02002D6E;  // the display command (attack
 inline constexpr uint32_t kRecord = 0x02002C6E;   // the action display record
 inline constexpr uint32_t kWeaponRecord = 0x0200623E;
 inline constexpr uint32_t kStepCounts = 0x02006181;  // + party member
-inline constexpr uint32_t kStepHold = 0x02006277;
-inline constexpr uint32_t kRaiseFlag = 0x0200648D;
 inline constexpr uint32_t kSideFlags = 0x02007AE3;  // + figure
 inline constexpr uint32_t kPartyCoordA = 0x02008007, kPartyCoordB = 0x0200800F;
 inline constexpr uint32_t kMonsterCoordA = 0x02007FE3, kMonsterCoordB = 0x02007FEF;
@@ -69,30 +67,6 @@ inline void SetRow(std::vector<uint8_t>& rows, uint32_t index, std::array<uint8_
     std::copy(bytes.begin(), bytes.end(), rows.begin() + 8 * index);
 }
 
-// ---- stand-ins -----------------------------------------------------------------------
-inline uint32_t AnchorOf(uint32_t code, uint32_t& v) {
-    if (code & 0x80) {
-        const uint32_t k2 = 2 * ((code & 0x7F) - 4);
-        v = EmuMapRead16(kMonsterCoordB + k2);
-        return EmuMapRead16(kMonsterCoordA + k2);
-    }
-    v = (EmuMapRead16(kPartyCoordB + 2 * code) + (EmuMapRead8(kRaiseFlag) ? 0xFFF4 : 0)) & 0xFFFF;
-    return EmuMapRead16(kPartyCoordA + 2 * code);
-}
-inline void Anchor(uint32_t code) {
-    uint32_t v = 0;
-    EmuMapWrite16(0x02000014, AnchorOf(code, v));
-    EmuMapWrite16(0x02000016, v);
-    emu::Put<16>(emu::kA, 0);
-}
-inline void SubjectAnchor() { Anchor(EmuMapRead8(0x02000010)); }
-inline void TargetAnchor() { Anchor(EmuMapRead8(0x02000012)); }
-inline void CountStep() {
-    BAnimCurrentSubject();
-    const uint32_t s = EmuMapRead8(0x02000010);
-    if (!(s & 0x80) && EmuMapRead8(kStepHold) == 0) EmuMapWrite8(kStepCounts + (s & 3), EmuMapRead8(kStepCounts + (s & 3)) + 1);
-}
-
 // Work RAM (the first 64 KB) as the animation player found it.
 inline std::vector<uint8_t> seen;
 inline void SeeSlots() {
@@ -106,9 +80,6 @@ class MainAttackTest : public effect_slots_fixture::EffectSlotsTest {
 protected:
     void SetUp() override {
         EffectSlotsTest::SetUp();
-        PendingSetAction("BFxSubjectAnchorPosition", SubjectAnchor);
-        PendingSetAction("BFxTargetAnchorPosition", TargetAnchor);
-        PendingSetAction("BFxCountSubjectStep", CountStep);
         PendingSetAction("BAnimPlay", SeeSlots);
         const std::vector<uint8_t> rows = ToldWeaponRows();
         BFxSetWeaponEffectTables(rows.data(), rows.size());
