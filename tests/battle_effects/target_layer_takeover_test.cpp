@@ -45,6 +45,7 @@ protected:
         for (uint32_t i = 0; i < 512; ++i) SetB(kWork + i, 0x11), SetB(kCopy + i, 0x22);
         for (uint32_t i = 0; i < 128; ++i) SetB(kPartyPalettes + i, static_cast<uint8_t>(0x80 + i));
         Fill(kPartyTiles, 64, 0xC3);
+        Fill(kTextBuffer, effect_slots_fixture::kTextBytes, 0x77);
         MarkTextVram(kTextVramLow);
         mainByFrame.clear();
         textLowFrame = -1;
