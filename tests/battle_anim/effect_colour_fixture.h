@@ -1,9 +1,8 @@
 // Fixture of the effect picture and colour tests: work RAM, internal RAM and video memory
 // cleared and put back, battle frames counted, a ROM image of zeros with a writer for the
 // effect map records, their piece lists (banks E3 and E7) and the palette blocks; opcodes
-// are called as the interpreter calls them. Shared routines of the battle display that are
-// still pending get stand-ins that leave in memory what the real ones leave, so the tests
-// observe memory alone.
+// are called as the interpreter calls them. The tint step, still pending, gets a stand-in
+// that leaves in memory what the real one leaves, so the tests observe memory alone.
 #pragma once
 
 #include <cstdint>
@@ -94,51 +93,13 @@ inline void PlantPictureBytes(uint16_t baseWord, uint32_t offset, uint32_t count
     for (uint32_t i = 0; i < count; ++i) RomImageSandbox::At(at + offset + i) = static_cast<uint8_t>(b + i);
 }
 
-// ---- stand-ins for pending shared routines: what the real ones leave ------------------
+// ---- random numbers and the stand-in for the tint step, still pending ----------------
 
-inline void Random() {
-    const uint32_t i = EmuMapRead8(0x02000072);
-    EmuMapWrite8(0x02000072, i + 1);
-    emu::Put<8>(emu::kA, RandomTable[i]);
-}
 // The random index whose next number is `value`.
 inline uint8_t IndexGiving(uint8_t value) {
     for (uint32_t i = 0; i < 256; ++i)
         if (RandomTable[i] == value) return static_cast<uint8_t>(i);
     return 0;
-}
-
-inline void CurrentSubject() {
-    const uint32_t code = (EmuMapRead8(kHeadRecord) & 0x80) | EmuMapRead8(kHeadRecord + 1);
-    EmuMapWrite16(0x02000010, code);
-}
-
-// Colours of the copy less the amounts (each field stopping at 0) into the work palette;
-// a count of 0 does nothing and a run stops at the palette's end.
-inline void BlendPalette() {
-    const uint32_t r = EmuMapRead8(0x02000014) & 0x1F, g = EmuMapRead8(0x02000016) & 0x1F,
-                   b = EmuMapRead8(0x02000018) & 0x1F;
-    EmuMapWrite16(0x02000022, r);
-    EmuMapWrite16(0x02000024, g << 5);
-    EmuMapWrite16(0x02000026, b << 10);
-    uint32_t offset = EmuMapRead16(0x02000010);
-    for (uint32_t n = EmuMapRead8(0x02000012); n != 0 && offset < 0x200; --n, offset += 2) {
-        const uint32_t c = EmuMapRead16(kCopy + offset);
-        const uint32_t red = (c & 0x1F) >= r ? (c & 0x1F) - r : 0;
-        const uint32_t green = (c >> 5 & 0x1F) >= g ? (c >> 5 & 0x1F) - g : 0;
-        const uint32_t blue = (c >> 10 & 0x1F) >= b ? (c >> 10 & 0x1F) - b : 0;
-        EmuMapWrite16(kWork + offset, red | green << 5 | blue << 10);
-    }
-    emu::Put<16>(emu::kA, 0);
-}
-
-// Work colours from the first to the end byte offset grey: red = green = the fields' mean.
-inline void ScalePalette() {
-    for (uint32_t o = EmuMapRead16(0x02000018); o < EmuMapRead16(0x0200001A); o += 2) {
-        const uint32_t c = EmuMapRead16(kWork + o);
-        const uint32_t q = ((c & 0x1F) + (c >> 5 & 0x1F) + (c >> 10 & 0x1F)) / 3;
-        EmuMapWrite16(kWork + o, q + q * 32);
-    }
 }
 
 // The tint record at X stepped by the control byte under the script pointer.
@@ -154,16 +115,6 @@ inline void StepTint() {
     for (int i = 0; i < 3; ++i) {
         if (c & (0x80 >> i)) EmuMapWrite8(record + i, static_cast<uint32_t>(next));
         EmuMapWrite8(0x02000014 + 2 * i, EmuMapRead8(record + i));
-    }
-}
-
-// The large picture's 16 colours into colours 48-63 of both palettes.
-inline void PicturePaletteRow3() {
-    const uint32_t x = (EmuMapRead16(0x0200613C) + EmuMapRead16(kPictureBaseWord)) & 0xFFFF;
-    for (uint32_t i = 0; i < 32; ++i) {
-        const uint8_t b = EmuMapRead8(kPicturePalettes + x + i);
-        EmuMapWrite8(WorkColour(48) + i, b);
-        EmuMapWrite8(CopyColour(48) + i, b);
     }
 }
 
@@ -222,12 +173,7 @@ protected:
         FrameLoopTestOn::TearDown();
     }
     static void InstallStandIns() {
-        PendingSetAction("BAnimRandom", Random);
-        PendingSetAction("BAnimCurrentSubject", CurrentSubject);
-        PendingSetAction("BAnimBlendPalette", BlendPalette);
-        PendingSetAction("BAnimScalePalette", ScalePalette);
         PendingSetAction("BAnimStepTint", StepTint);
-        PendingSetAction("BGfxLoadPicturePaletteRow3", PicturePaletteRow3);
     }
 
     // Runs `handler` as the interpreter does for `opcode` with its operand bytes laid after

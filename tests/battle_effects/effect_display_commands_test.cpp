@@ -64,11 +64,11 @@ TEST_F(EffectCommands, TargetEffectTakesThePerSlotListAndMarksAPartySlotOutsideT
     EXPECT_EQ(Bytes(0x02006115, 10), (std::vector<uint8_t>{0x82, 0xFF, 0xFF, 0xFF, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
 
     // Combined mask 0x0011: slots 0 and 4 get the row's target animation; party slot 1 the
-    // marker although its bit is clear.
+    // marker although its bit is clear. The row's effect (37) trails two copies behind each
+    // figure of the target masks (party member 0, monster 0) in its next two slots.
     ASSERT_EQ(plays.size(), 1u);
-    EXPECT_EQ(plays[0].slots, (std::vector<uint32_t>{0x000, 0x080, 0x200}));
-    EXPECT_EQ(Script(0x000), kTargetScript);
-    EXPECT_EQ(Script(0x200), kTargetScript);
+    EXPECT_EQ(plays[0].slots, (std::vector<uint32_t>{0x000, 0x010, 0x020, 0x080, 0x200, 0x210, 0x220}));
+    for (uint32_t x : {0x000, 0x010, 0x020, 0x200, 0x210, 0x220}) EXPECT_EQ(Script(x), kTargetScript) << x;
     EXPECT_EQ(Script(0x080), kMarkerScript);
     EXPECT_EQ(SlotAW(0x080, 1), 0x0101);
 
@@ -91,9 +91,10 @@ TEST_F(EffectCommands, SubjectEffectMarksByTheListedMemberUnlessAFollowUpRuns) {
         Prepare({0x02, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 3, 0, 0x08, 0x00});
         SetB(kFollowUpFlag, followUp);
         Run(21, 0, 0);
+        // Slot 0 and the two copies that the row's effect (37) trails behind it.
         ASSERT_EQ(plays.size(), 1u);
-        EXPECT_EQ(plays[0].slots, std::vector<uint32_t>{0x000});
-        EXPECT_EQ(Script(0x000), followUp ? kTargetScript : kMarkerScript);
+        EXPECT_EQ(plays[0].slots, (std::vector<uint32_t>{0x000, 0x010, 0x020}));
+        for (uint32_t x : {0x000, 0x010, 0x020}) EXPECT_EQ(Script(x), followUp ? kTargetScript : kMarkerScript) << x;
         for (uint32_t m = 0; m < 4; ++m) EXPECT_EQ(B(kMemberFlags + 32 * m), m == 3 ? 0 : 0x5A);
         EXPECT_EQ(seen[0].nestingA, 1);
         EXPECT_EQ(seen[0].nestingB, 1);

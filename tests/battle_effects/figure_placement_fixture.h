@@ -1,15 +1,12 @@
 // Fixture of the figure gathering, weapon mode, anchor and text-layer monster tests: the
 // effect slot fixture (work RAM cleared, ROM of zeros, the subject and figure-table
-// neighbours answered by their memory effects) with the tile attribute conversion of the
-// effect layer answered as its contract says, animation headers planted in bank 0xE2, and
-// the native effect state put back after each test.
+// neighbours answered by their memory effects) with animation headers planted in bank 0xE2,
+// and the native effect state put back after each test.
 #pragma once
 
 #include <cstdint>
 
 #include "battle_effects/effect_slots_fixture.h"
-#include "common/pending_call.h"
-#include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "native/battle_effect_state.h"
 
@@ -24,18 +21,11 @@ inline constexpr uint32_t kPartyPosX = 0x0200618A, kPartyPosY = 0x0200618C;  // 
 inline constexpr uint32_t kFigureSide = 0x02007AE3;                           // + figure
 inline constexpr uint32_t kMirrorA = 0x020080C7, kMirrorB = 0x02006151;       // + 2 k
 
-// v h o p p p c c -> 1 p p p v h c c, the o bit dropped.
-inline void ConvertTileAttribute() {
-    const uint32_t a = emu::Get<8>(emu::kA);
-    emu::Put<8>(emu::kA, 0x80 | (a & 0x1C) << 2 | (a & 0x80) >> 4 | (a & 0x40) >> 4 | (a & 0x03));
-}
-
 class FigurePlacementTest : public effect_slots_fixture::EffectSlotsTest {
 protected:
     void SetUp() override {
         EffectSlotsTest::SetUp();
         savedEffectState_ = BattleEffectState;
-        PendingSetAction("BAnimConvertTileAttribute", ConvertTileAttribute);
     }
     void TearDown() override {
         BattleEffectState = savedEffectState_;

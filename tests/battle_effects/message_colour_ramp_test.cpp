@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "battle_display/frame_loop_harness.h"
-#include "common/pending_call.h"
 #include "game/battle_display/battle_effects.h"
 #include "machine/memory_map.h"
 
@@ -25,8 +24,6 @@ class ColourRamp : public frame_loop_harness::FrameLoopTest {
 protected:
     void SetUp() override {
         frame_loop_harness::FrameLoopTest::SetUp();
-        PendingSetAction("BAnimRaiseSpritePriority", [] { SetPriorities(0x30, 0x31); });
-        PendingSetAction("BAnimLowerSpritePriority", [] { SetPriorities(0x20, 0x21); });
         for (uint32_t k = 0; k < 151; ++k) {
             SetW(kLines + 4 * k, 0x1100 + k);
             SetB(kLines + 4 * k + 2, 0x40 + k);
