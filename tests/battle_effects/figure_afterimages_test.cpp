@@ -130,7 +130,9 @@ TEST_F(FigureAfterimages, CopiesAndLayersFollowTheNumberOfTargets) {
         emu::Put<16>(emu::kA, 4);
         BGfxAddAfterimagesByTargets();
         EXPECT_EQ(CopiesOf(0), c.copies);
-        if (c.copies != 0) EXPECT_EQ(B(kBlockA + 16 + 7), 4) << "the lag from A";
+        if (c.copies != 0) {
+            EXPECT_EQ(B(kBlockA + 16 + 7), 4) << "the lag from A";
+        }
         EXPECT_EQ(B(kMonsterLayers), c.layers);
         EXPECT_EQ(B(kPartyLayers), c.layers);
         EXPECT_EQ(B(kWindowMode), 6);

@@ -106,7 +106,9 @@ TEST_F(FigureAnchors, ShiftedPartyAnchorsAreClampedToTheScreen) {
         SetW(kPartyA + 6, c.a);  // the subject, member 3
         SetB(kFigureSide + 3, c.side);
         EXPECT_EQ(Anchor(0x80, c.target, 0, 0x03).x, c.x);
-        if (c.target) EXPECT_EQ(W(kScratch), c.side ? 0xFFE8 : 24);
+        if (c.target) {
+            EXPECT_EQ(W(kScratch), c.side ? 0xFFE8 : 24);
+        }
     }
 }
 
