@@ -1,8 +1,8 @@
 // One battle frame of colour opcodes: 0x80 (the blend levels stepped, three runs of 16
 // sprite colours darkened, the monster fade) and 0x71 (the last three palette rows rebuilt
-// from the copy), each called as the interpreter calls it. The shared routines that are
-// still pending (the level step, the palette blend) do their work through stand-ins of the
-// same work, so the frame moves what it will move once they are built. The baseline moves
+// from the copy), each called as the interpreter calls it. The level step, still pending,
+// does its work through a stand-in of the same work, so the frame moves what it will move
+// once it is built. The baseline moves
 // the same bytes through the same accessors (operands and levels read, 48 colours read from
 // the copy and written, the prepared amounts, 96 bytes of the last rows) without the
 // opcodes' calls and decisions, in the same run; the target is within 20x. The frame must
@@ -37,25 +37,11 @@ void StepTint() {
     EmuMapWrite8(0x02000018, EmuMapRead8(kLevels + 2));
 }
 
-void BlendPalette() {
-    const uint32_t r = EmuMapRead8(0x02000014) & 0x1F;
-    EmuMapWrite16(0x02000022, r);
-    EmuMapWrite16(0x02000024, (EmuMapRead8(0x02000016) & 0x1F) << 5);
-    EmuMapWrite16(0x02000026, (EmuMapRead8(0x02000018) & 0x1F) << 10);
-    uint32_t offset = EmuMapRead16(0x02000010);
-    for (uint32_t n = EmuMapRead8(0x02000012); n != 0 && offset < 0x200; --n, offset += 2) {
-        const uint32_t c = EmuMapRead16(kCopy + offset);
-        EmuMapWrite16(kWork + offset, (c & 0x1F) >= r ? c - r : c & 0x7FE0);
-    }
-    emu::Put<16>(emu::kA, 0);
-}
-
 void SetUp() {
     for (uint32_t i = 0; i < 4; ++i) EmuMemory::Rom()[kScript + i - kEmuRomBase] = kFade[i];
     EmuMemory::Rom()[kScript + 4 - kEmuRomBase] = 0x71;
     for (uint32_t n = 0; n < 256; ++n) EmuMapWrite16(kCopy + 2 * n, 0x7FFF - n);
     PendingSetAction("BAnimStepTint", StepTint);
-    PendingSetAction("BAnimBlendPalette", BlendPalette);
 }
 
 void Call(void (*handler)(), uint32_t opcode, uint32_t at) {
@@ -75,9 +61,9 @@ void Frame() {
 
 void ColourOpcodes(benchmark::State& state) {
     SetUp();
-    // The pending level step and blend answer through the call log, which allocates until
-    // it is full (65536 calls, four a frame): the warm-up fills it.
-    for (int i = 0; i < 17000; ++i) Frame();
+    // The pending level step answers through the call log, which allocates until it is
+    // full (65536 calls, one a frame): the warm-up fills it.
+    for (int i = 0; i < 66000; ++i) Frame();
     const long before = g_allocations.load();
     for (auto _ : state) {
         Frame();
