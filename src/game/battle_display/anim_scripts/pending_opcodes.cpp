@@ -47,13 +47,8 @@ void BAnimOpcode28() { PendingOpcode("BAnimOpcode28", 0x28); }
 void BAnimOpcode2E() { PendingOpcode("BAnimOpcode2E", 0x2E); }
 void BAnimOpcode2F() { PendingOpcode("BAnimOpcode2F", 0x2F); }
 void BAnimOpcode31() { PendingOpcode("BAnimOpcode31", 0x31); }
-void BAnimOpcode33() { PendingOpcode("BAnimOpcode33", 0x33); }
-void BAnimOpcode37() { PendingOpcode("BAnimOpcode37", 0x37); }
-void BAnimOpcode39() { PendingOpcode("BAnimOpcode39", 0x39); }
-void BAnimOpcode3A() { PendingOpcode("BAnimOpcode3A", 0x3A); }
 void BAnimOpcode3D() { PendingOpcode("BAnimOpcode3D", 0x3D); }
 void BAnimOpcode44() { PendingOpcode("BAnimOpcode44", 0x44); }
-void BAnimOpcode4B() { PendingOpcode("BAnimOpcode4B", 0x4B); }
 void BAnimOpcode4C() { PendingOpcode("BAnimOpcode4C", 0x4C); }
 void BAnimOpcode4D() { PendingOpcode("BAnimOpcode4D", 0x4D); }
 void BAnimOpcode4E() { PendingOpcode("BAnimOpcode4E", 0x4E); }
