@@ -9,13 +9,12 @@
 #include <vector>
 
 #include "battle_anim/anim_command_driver.h"
-#include "battle_anim/anim_script_assembler.h"
+#include "battle_anim/line_table_opcodes_fixture.h"
 #include "game/battle/wram.h"
 
 namespace colour_line_opcodes_test {
 
 using namespace anim_command_driver;
-using anim_script_assembler::AssembleAnimScript;
 
 constexpr uint32_t kSlot = 0x030;
 constexpr uint32_t kScript = 0x5200;
@@ -23,15 +22,9 @@ constexpr uint32_t kLines = 151;
 
 uint32_t Entry(uint32_t k) { return wram::kColourLineTable + 4 * k; }
 
-class ColourLineOpcodes : public AnimOpcodeTest {
+class ColourLineOpcodes : public line_table_opcodes_fixture::LineTableOpcodeTest {
 protected:
-    void Run(std::initializer_list<std::string_view> lines, int commands = 1) {
-        const auto script = AssembleAnimScript(lines);
-        ASSERT_TRUE(script.ok()) << script.error;
-        PlaceScript(kScript, script.bytes);
-        SetPointer(kScript);
-        for (int i = 0; i < commands; ++i) RunCommand0(kSlot);
-    }
+    ColourLineOpcodes() : LineTableOpcodeTest(kSlot, kScript) {}
     // Every byte of the 152 entries from the table's start marked with its own value.
     void MarkTable() {
         for (uint32_t x = 0; x < 4 * (kLines + 1); ++x) SetB(wram::kColourLineTable + x, 0x11 + x);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "battle_anim/anim_command_driver.h"
-#include "battle_anim/anim_script_assembler.h"
+#include "battle_anim/line_table_opcodes_fixture.h"
 #include "game/battle/wram.h"
 #include "native/wram.h"
 #include "render/wram.h"
@@ -18,7 +18,6 @@
 namespace line_window_opcodes_test {
 
 using namespace anim_command_driver;
-using anim_script_assembler::AssembleAnimScript;
 
 constexpr uint32_t kSlot = 0x0A0;  // slot 10
 constexpr uint32_t kScript = 0x2000;
@@ -30,15 +29,9 @@ constexpr uint32_t kLines = 151;
 uint32_t First(uint32_t table, uint32_t k) { return table + 4 * k; }
 uint32_t Second(uint32_t table, uint32_t k) { return table + 4 * k + 2; }
 
-class LineWindowOpcodes : public AnimOpcodeTest {
+class LineWindowOpcodes : public line_table_opcodes_fixture::LineTableOpcodeTest {
 protected:
-    void Run(std::initializer_list<std::string_view> lines, int commands = 1) {
-        const auto script = AssembleAnimScript(lines);
-        ASSERT_TRUE(script.ok()) << script.error;
-        PlaceScript(kScript, script.bytes);
-        SetPointer(kScript);
-        for (int i = 0; i < commands; ++i) RunCommand0(kSlot);
-    }
+    LineWindowOpcodes() : LineTableOpcodeTest(kSlot, kScript) {}
     void PlantRunLengths(const std::vector<uint8_t>& lengths) {
         for (size_t i = 0; i < lengths.size(); ++i) RomImageSandbox::At(kRunLengths + static_cast<uint32_t>(i)) = lengths[i];
     }

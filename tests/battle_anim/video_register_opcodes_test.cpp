@@ -5,11 +5,10 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <string>
 #include <string_view>
 
 #include "battle_anim/anim_command_driver.h"
-#include "battle_anim/anim_script_assembler.h"
+#include "battle_anim/line_table_opcodes_fixture.h"
 #include "game/battle/wram.h"
 #include "machine/wram.h"
 #include "native/wram.h"
@@ -17,23 +16,15 @@
 namespace video_register_opcodes_test {
 
 using namespace anim_command_driver;
-using anim_script_assembler::AssembleAnimScript;
 
 constexpr uint32_t kSlot = 0x050;
 constexpr uint32_t kScript = 0x4100;
 constexpr uint32_t kTable = 0x020043F6;  // entry k: first, second word at + 4k
 constexpr uint32_t kLines = 151;
 
-class VideoRegisterOpcodes : public AnimOpcodeTest {
+class VideoRegisterOpcodes : public line_table_opcodes_fixture::LineTableOpcodeTest {
 protected:
-    void Run(std::initializer_list<std::string_view> lines, int commands = 1) {
-        const auto script = AssembleAnimScript(lines);
-        ASSERT_TRUE(script.ok()) << script.error;
-        PlaceScript(kScript, script.bytes);
-        SetPointer(kScript);
-        for (int i = 0; i < commands; ++i) RunCommand0(kSlot);
-    }
-    void Run(const std::string& line) { Run({std::string_view(line)}); }
+    VideoRegisterOpcodes() : LineTableOpcodeTest(kSlot, kScript) {}
     // The 152 entries from the table's start (the one behind it too) marked.
     void MarkTable() {
         for (uint32_t x = 0; x < 4 * (kLines + 1); x += 2) SetW(kTable + x, 0x7000 + x);
@@ -58,7 +49,7 @@ TEST_F(VideoRegisterOpcodes, StoresAndModeBitsLandWhereTheyBelong) {
     };
     for (const Case& c : cases) {
         SetB(c.place, c.before);
-        Run(std::string(c.line));
+        Run({c.line});
         EXPECT_EQ(B(c.place), c.after) << c.line;
         EXPECT_EQ(PointerOffset(), c.pointer) << c.line;
     }
