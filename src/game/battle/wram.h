@@ -1941,3 +1941,14 @@ inline constexpr uint32_t kMemberNudgeFlag = 0x02002EC5;
 // The battle message window's tile buffer: four rows of 256 bytes.
 inline constexpr uint32_t kMessageTileBuffer = 0x0200E314;
 }  // namespace wram
+
+// Line table, video register and colour line opcodes
+namespace wram {
+// Lines left in the ramp the line stretch builds; one fewer after every build.
+inline constexpr EmuWord kLineStretchCount{0x0200E9A5};
+// The colour line wave: its start index into the 32-step wave (low five bits), stepped once
+// a build, and its level (bits 5-7 also pick the first colour component of the
+// changing-component waves).
+inline constexpr EmuByte kColourLinePhase{0x02006280};
+inline constexpr EmuByte kColourLineLevel{0x02006281};
+}  // namespace wram
