@@ -16,17 +16,6 @@ void PendingOpcode(const char* name, uint32_t opcode) {
 }  // namespace
 
 extern "C" {
-void BAnimOpcode00() { PendingOpcode("BAnimOpcode00", 0x00); }
-void BAnimOpcode01() { PendingOpcode("BAnimOpcode01", 0x01); }
-void BAnimOpcode02() { PendingOpcode("BAnimOpcode02", 0x02); }
-void BAnimOpcode03() { PendingOpcode("BAnimOpcode03", 0x03); }
-void BAnimOpcode04() { PendingOpcode("BAnimOpcode04", 0x04); }
-void BAnimOpcode05() { PendingOpcode("BAnimOpcode05", 0x05); }
-void BAnimOpcode06() { PendingOpcode("BAnimOpcode06", 0x06); }
-void BAnimOpcode07() { PendingOpcode("BAnimOpcode07", 0x07); }
-void BAnimOpcode08() { PendingOpcode("BAnimOpcode08", 0x08); }
-void BAnimOpcode09() { PendingOpcode("BAnimOpcode09", 0x09); }
-void BAnimOpcode0A() { PendingOpcode("BAnimOpcode0A", 0x0A); }
 void BAnimOpcode0B() { PendingOpcode("BAnimOpcode0B", 0x0B); }
 void BAnimOpcode0C() { PendingOpcode("BAnimOpcode0C", 0x0C); }
 void BAnimOpcode0D() { PendingOpcode("BAnimOpcode0D", 0x0D); }
