@@ -16,26 +16,16 @@ void PendingOpcode(const char* name, uint32_t opcode) {
 }  // namespace
 
 extern "C" {
-void BAnimOpcode0B() { PendingOpcode("BAnimOpcode0B", 0x0B); }
-void BAnimOpcode0C() { PendingOpcode("BAnimOpcode0C", 0x0C); }
-void BAnimOpcode0D() { PendingOpcode("BAnimOpcode0D", 0x0D); }
 void BAnimOpcode0E() { PendingOpcode("BAnimOpcode0E", 0x0E); }
-void BAnimOpcode0F() { PendingOpcode("BAnimOpcode0F", 0x0F); }
-void BAnimOpcode10() { PendingOpcode("BAnimOpcode10", 0x10); }
-void BAnimOpcode11() { PendingOpcode("BAnimOpcode11", 0x11); }
-void BAnimOpcode12() { PendingOpcode("BAnimOpcode12", 0x12); }
 void BAnimOpcode13() { PendingOpcode("BAnimOpcode13", 0x13); }
 void BAnimOpcode14() { PendingOpcode("BAnimOpcode14", 0x14); }
 void BAnimOpcode15() { PendingOpcode("BAnimOpcode15", 0x15); }
-void BAnimOpcode16() { PendingOpcode("BAnimOpcode16", 0x16); }
 void BAnimOpcode17() { PendingOpcode("BAnimOpcode17", 0x17); }
 void BAnimOpcode19() { PendingOpcode("BAnimOpcode19", 0x19); }
 void BAnimOpcode1A() { PendingOpcode("BAnimOpcode1A", 0x1A); }
-void BAnimOpcode1D() { PendingOpcode("BAnimOpcode1D", 0x1D); }
 void BAnimOpcode1E() { PendingOpcode("BAnimOpcode1E", 0x1E); }
 void BAnimOpcode1F() { PendingOpcode("BAnimOpcode1F", 0x1F); }
 void BAnimOpcode20() { PendingOpcode("BAnimOpcode20", 0x20); }
-void BAnimOpcode21() { PendingOpcode("BAnimOpcode21", 0x21); }
 void BAnimOpcode22() { PendingOpcode("BAnimOpcode22", 0x22); }
 void BAnimOpcode23() { PendingOpcode("BAnimOpcode23", 0x23); }
 void BAnimOpcode24() { PendingOpcode("BAnimOpcode24", 0x24); }
