@@ -16,13 +16,7 @@ void PendingOpcode(const char* name, uint32_t opcode) {
 }  // namespace
 
 extern "C" {
-void BAnimOpcode0E() { PendingOpcode("BAnimOpcode0E", 0x0E); }
-void BAnimOpcode13() { PendingOpcode("BAnimOpcode13", 0x13); }
-void BAnimOpcode14() { PendingOpcode("BAnimOpcode14", 0x14); }
 void BAnimOpcode15() { PendingOpcode("BAnimOpcode15", 0x15); }
-void BAnimOpcode17() { PendingOpcode("BAnimOpcode17", 0x17); }
-void BAnimOpcode19() { PendingOpcode("BAnimOpcode19", 0x19); }
-void BAnimOpcode1A() { PendingOpcode("BAnimOpcode1A", 0x1A); }
 void BAnimOpcode1E() { PendingOpcode("BAnimOpcode1E", 0x1E); }
 void BAnimOpcode1F() { PendingOpcode("BAnimOpcode1F", 0x1F); }
 void BAnimOpcode20() { PendingOpcode("BAnimOpcode20", 0x20); }
@@ -30,7 +24,6 @@ void BAnimOpcode22() { PendingOpcode("BAnimOpcode22", 0x22); }
 void BAnimOpcode23() { PendingOpcode("BAnimOpcode23", 0x23); }
 void BAnimOpcode24() { PendingOpcode("BAnimOpcode24", 0x24); }
 void BAnimOpcode25() { PendingOpcode("BAnimOpcode25", 0x25); }
-void BAnimOpcode28() { PendingOpcode("BAnimOpcode28", 0x28); }
 void BAnimOpcode2E() { PendingOpcode("BAnimOpcode2E", 0x2E); }
 void BAnimOpcode2F() { PendingOpcode("BAnimOpcode2F", 0x2F); }
 void BAnimOpcode31() { PendingOpcode("BAnimOpcode31", 0x31); }
