@@ -59,14 +59,14 @@ TEST_F(FigureSpriteState, Opcode0ETakesOverAMonsterPositionAndClearsItsDisplacem
         SetW(kMonFigDispY + 2 * m, 0x0400 + m);
     }
     SetB(S(kFigure), 0x84);
-    EXPECT_EQ(Run(BAnimOpcode0E, 0x0E), 0u);
+    EXPECT_EQ(RunOpcode(BAnimOpcode0E, 0x0E), 0u);
     EXPECT_EQ(W(S(kA0A)), 0x0100);
     EXPECT_EQ(W(S(kA0C)), 0x0200);
     EXPECT_EQ(W(kMonFigDispX), 0);
     EXPECT_EQ(W(kMonFigDispY), 0);
     EXPECT_EQ(W(kMonFigDispX + 2), 0x0301) << "other monsters kept";
     SetB(S(kFigure), 0x89);
-    Run(BAnimOpcode0E, 0x0E);
+    RunOpcode(BAnimOpcode0E, 0x0E);
     EXPECT_EQ(W(S(kA0A)), 0x0105);
     EXPECT_EQ(W(kMonFigDispY + 10), 0);
 }
@@ -80,15 +80,15 @@ TEST_F(FigureSpriteState, CodesNamingNoMonsterZeroToFiveAndPartyFiguresChangeNot
         SetW(S(kA0A), 0x1111);
         SetB(S(kFigure), code);
         SetB(S(kTarget), code);
-        Run(BAnimOpcode0E, 0x0E);
+        RunOpcode(BAnimOpcode0E, 0x0E);
         EXPECT_EQ(Bytes(0x02008070, 0x40), std::vector<uint8_t>(0x40, 0x5A)) << int(code);
         EXPECT_EQ(W(S(kA0A)), 0x1111) << int(code);
         if (code & 0x80) {
-            Run(BAnimOpcode13, 0x13);
+            RunOpcode(BAnimOpcode13, 0x13);
             EXPECT_EQ(Bytes(kImageToggles - 4, 16), std::vector<uint8_t>(16, 0x5A)) << int(code);
         }
         for (uint8_t f : {0x00, 0x01}) {
-            EXPECT_EQ(Run(BAnimOpcode1A, 0x1A, {f}), 1u) << "the flag is consumed: " << int(code);
+            EXPECT_EQ(RunOpcode(BAnimOpcode1A, 0x1A, {f}), 1u) << "the flag is consumed: " << int(code);
             EXPECT_EQ(B(kMonsterMask), 0x5A) << int(code) << " " << int(f);
         }
     }
@@ -100,13 +100,13 @@ TEST_F(FigureSpriteState, Opcode13TwiceOnAPartyTargetGivesItsFlagBackAndShowsBot
     SetB(kGraphic + 64, 0x03);
     SetB(kLoadedGraphic + 2, 0x03);
     SetB(kPoseFlags + 64, 0x41);
-    EXPECT_EQ(Run(BAnimOpcode13, 0x13), 0u);
+    EXPECT_EQ(RunOpcode(BAnimOpcode13, 0x13), 0u);
     EXPECT_EQ(B(kPoseFlags + 64), 0x61);
     EXPECT_EQ(B(kShownStatus + 64), 0x61) << "the graphic brought up to date";
     EXPECT_EQ(B(kLoadedGraphic + 2), 0x0F);
     EXPECT_EQ(B(kSheetMember), 3);
     EXPECT_EQ(emu::Get<16>(emu::kX), kSlot);
-    Run(BAnimOpcode13, 0x13);
+    RunOpcode(BAnimOpcode13, 0x13);
     EXPECT_EQ(B(kPoseFlags + 64), 0x41);
     EXPECT_EQ(B(kShownStatus + 64), 0x41);
     EXPECT_EQ(B(kLoadedGraphic + 2), 0x03) << "reloaded again";
@@ -120,7 +120,7 @@ TEST_F(FigureSpriteState, Opcode13TwiceOnAMonsterTogglesItsImageAndSendsTheTiles
     SetB(kImageToggles + 2, 0x00);
     for (int run = 0; run < 2; ++run) {
         for (uint32_t i = 0; i < 0x2000; i += 0x100) SetB(kMonsterTiles + i, static_cast<uint8_t>(run * 16 + i / 0x100 + 1));
-        Run(BAnimOpcode13, 0x13);
+        RunOpcode(BAnimOpcode13, 0x13);
         EXPECT_EQ(B(kImageToggles + 3), run == 0 ? 0x11 : 0x10);
         EXPECT_EQ(B(effect_colour_fixture::Vram(0x3000) + 0x1F00), B(kMonsterTiles + 0x1F00)) << run;
         EXPECT_EQ(emu::Get<16>(emu::kX), kSlot);
@@ -133,22 +133,22 @@ TEST_F(FigureSpriteState, Opcode14SetsBit4OfAPartyTargetOnly) {
     const MemberSheetKeeper sheets;
     SetB(S(kTarget), 0x01);
     SetB(kPoseFlags + 32, 0x20);
-    Run(BAnimOpcode14, 0x14);
+    RunOpcode(BAnimOpcode14, 0x14);
     EXPECT_EQ(B(kPoseFlags + 32), 0x30);
     EXPECT_EQ(B(kShownStatus + 32), 0x30);
     EXPECT_EQ(B(kSheetMember), 2);
-    Run(BAnimOpcode14, 0x14);
+    RunOpcode(BAnimOpcode14, 0x14);
     EXPECT_EQ(B(kPoseFlags + 32), 0x30) << "a second run keeps bit 4 and leaves bit 5";
     SetB(S(kTarget), 0x85);
     SetB(kSheetMember, 0x77);
-    Run(BAnimOpcode14, 0x14);
+    RunOpcode(BAnimOpcode14, 0x14);
     EXPECT_EQ(B(kSheetMember), 0x77) << "a monster target changes nothing";
 }
 
 TEST_F(FigureSpriteState, Opcode17RestacksThePrioritiesFromTheTarget) {
     DrawOrder({0, 4, 2, 5, 1, 6, 7, 3, 8, 9});
     SetB(S(kTarget), 0x85);  // monster 1: figure 5
-    Run(BAnimOpcode17, 0x17);
+    RunOpcode(BAnimOpcode17, 0x17);
     EXPECT_EQ(PartyPriorities(), (std::vector<uint8_t>{0x30, 0x20, 0x30, 0x20}));
     EXPECT_EQ(MonsterPriorities(), (std::vector<uint8_t>{0x31, 0x21, 0x21, 0x21, 0x21, 0x21}));
 }
@@ -164,7 +164,7 @@ TEST_F(FigureSpriteState, Opcode19LowersTheSlotByThePicturesMissingRows) {
         SetB(kPictureHeight, c.height);
         SetW(S(kBaseY), 0x0100);
         SetB(S(kFigure), 0x00);
-        Run(BAnimOpcode19, 0x19);
+        RunOpcode(BAnimOpcode19, 0x19);
         EXPECT_EQ(W(S(kBaseY)), c.baseY) << int(c.height);
         EXPECT_EQ(PartyPriorities(), (std::vector<uint8_t>{0x30, 0x20, 0x30, 0x20})) << "its own record raised";
         EXPECT_EQ(MonsterPriorities(), std::vector<uint8_t>(6, 0x21));
@@ -178,7 +178,7 @@ TEST_F(FigureSpriteState, Opcode1AKeepsAMonsterTargetsMaskBit) {
     SetB(S(kTarget), 0x86);  // monster 2
     for (const Case& c : {Case{0x00, 0x01, 0x04}, Case{0x0F, 0x00, 0x0B}, Case{0xFF, 0xFE, 0xFB}, Case{0x04, 0xFF, 0x04}}) {
         SetB(kMonsterMask, c.before);
-        EXPECT_EQ(Run(BAnimOpcode1A, 0x1A, {c.f}), 1u);
+        EXPECT_EQ(RunOpcode(BAnimOpcode1A, 0x1A, {c.f}), 1u);
         EXPECT_EQ(B(kMonsterMask), c.after) << int(c.before) << " " << int(c.f);
     }
 }
@@ -187,7 +187,7 @@ TEST_F(FigureSpriteState, Opcode28OrsTheWholeOperandIntoThePartyPriorities) {
     for (uint8_t p : {0x20, 0x41}) {
         for (uint32_t k = 0; k < 4; ++k) SetB(kFigPriority + 32 * k, 0x3F);
         SetB(kMonsterPriority, 0x3F);
-        EXPECT_EQ(Run(BAnimOpcode28, 0x28, {p}), 1u);
+        EXPECT_EQ(RunOpcode(BAnimOpcode28, 0x28, {p}), 1u);
         EXPECT_EQ(PartyPriorities(), std::vector<uint8_t>(4, p == 0x20 ? 0x2F : 0x4F));
         EXPECT_EQ(B(kMonsterPriority), 0x3F);
     }

@@ -4,18 +4,15 @@
 // the behaviour the opcodes rely on, so that the tests observe memory alone.
 #pragma once
 
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
-#include <initializer_list>
 
 #include "battle_anim/effect_colour_fixture.h"
 #include "common/pending_call.h"
 #include "game/battle/battle_rules.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
-#include "support/rom_image.h"
 
 namespace slot_figure_fixture {
 
@@ -49,8 +46,8 @@ inline constexpr uint32_t kSideFlag = 0x02007AE3;      // + figure code
 inline constexpr uint32_t kMonsterPriority = 0x020080B0;  // + 2 m
 inline constexpr uint32_t kRandomIndex = 0x02000072;
 
-inline constexpr uint8_t kSlotNumber = 3;
-inline constexpr uint32_t kSlot = 16 * kSlotNumber;
+// The current slot of the opcode runs (RunOpcode), slot 3.
+using effect_colour_fixture::kSlot;
 
 // The program's 256 signed sine bytes: 127 x sin(2 pi i / 256), rounded.
 inline int32_t Sine8(uint32_t angle) {
@@ -101,25 +98,6 @@ protected:
     }
 
     static uint32_t S(uint32_t field, uint32_t slot = kSlot) { return field + slot; }
-
-    // Runs `handler` for `opcode` as the interpreter does, with the slot at `slot` current;
-    // answers how far the script pointer moved.
-    static uint32_t Run(void (*handler)(), uint8_t opcode, std::initializer_list<uint8_t> operands = {},
-                        uint32_t slot = kSlot) {
-        using namespace effect_colour_fixture;
-        RomImageSandbox::At(kScript) = opcode;
-        uint32_t k = 1;
-        for (uint8_t b : operands) RomImageSandbox::At(kScript + k++) = b;
-        EmuMapWrite16(0x0200005B, kScriptOffset);
-        EmuMapWrite8(0x0200005D, kScriptBank);
-        EmuMapWrite16(0x02007AC9, slot);
-        emu::Put<16>(emu::kX, 2u * opcode);
-        emu::Put<16>(emu::kA, 0);
-        emu::Put<16>(emu::kY, 1);
-        handler();
-        EXPECT_EQ(EmuMapRead8(0x0200005D), kScriptBank) << "the bank stays";
-        return (EmuMapRead16(0x0200005B) - kScriptOffset) & 0xFFFF;
-    }
 };
 
 }  // namespace slot_figure_fixture

@@ -24,7 +24,7 @@ TEST_F(SlotMotion, Opcode0BSpiralsFromTheValuesBeforeTheStepAndBoundsTheRadius) 
         SetB(S(kAngle), c.angle);
         SetB(S(kRadius), c.radius);
         SetB(S(kRadius) + 1, 0x77);
-        EXPECT_EQ(Run(BAnimOpcode0B, 0x0B), 0u);
+        EXPECT_EQ(RunOpcode(BAnimOpcode0B, 0x0B), 0u);
         EXPECT_EQ(W(S(kOffsetY)), Word(ScaledSine(c.angle, c.radius))) << int(c.radius);
         EXPECT_EQ(W(S(kOffsetX)), Word(ScaledSine(c.angle + 0x40, c.radius))) << int(c.radius);
         EXPECT_EQ(B(S(kAngle)), c.nextAngle);
@@ -53,7 +53,7 @@ TEST_F(SlotMotion, Opcode0CCopiesFromTheFirstSlotOfTheGroupOfEight) {
         mark(c.slot * 16, 0x22);
         mark(c.first * 16 + 16, 0x33);
         const auto source = fields(c.first * 16);
-        EXPECT_EQ(Run(BAnimOpcode0C, 0x0C, {}, c.slot * 16), 0u);
+        EXPECT_EQ(RunOpcode(BAnimOpcode0C, 0x0C, {}, c.slot * 16), 0u);
         EXPECT_EQ(fields(c.slot * 16), source) << c.slot;
         EXPECT_EQ(fields(c.first * 16), source) << c.slot;
         if (c.slot != c.first + 1) {
@@ -74,7 +74,7 @@ TEST_F(SlotMotion, Opcode0DStepsTheRadiusBelowTheLimitThenPlacesTheFigure) {
         SetW(S(kRadius), c.radius);
         SetW(S(kRadiusLimit), c.limit);
         rayRadiusSeen = 0xFFFFFFFF;
-        EXPECT_EQ(Run(BAnimOpcode0D, 0x0D), 0u);
+        EXPECT_EQ(RunOpcode(BAnimOpcode0D, 0x0D), 0u);
         EXPECT_EQ(W(S(kRadius)), c.stepped) << c.radius << " " << c.limit;
         EXPECT_EQ(rayRadiusSeen, c.stepped) << "the figure placed at the stepped radius";
         EXPECT_EQ(W(S(kRadiusLimit)), c.limit);
@@ -88,7 +88,7 @@ TEST_F(SlotMotion, Opcode0FSetsTheTurnLimitAndADirectionNearTheSlotsHalfTurn) {
             SetW(0x02006080, 0xABCD);
             SetB(S(kC09), flag);
             const uint8_t r = NextRandom();
-            Run(BAnimOpcode0F, 0x0F);
+            RunOpcode(BAnimOpcode0F, 0x0F);
             EXPECT_EQ(W(0x02006080), 8);
             const uint8_t want = static_cast<uint8_t>((flag ? 0xFC : 0x7C) + (r & 7));
             EXPECT_EQ(B(S(kOrbitAngle)), want) << i << " " << int(flag);
@@ -99,27 +99,27 @@ TEST_F(SlotMotion, Opcode0FSetsTheTurnLimitAndADirectionNearTheSlotsHalfTurn) {
 TEST_F(SlotMotion, Opcodes10To12And16SetBaseAnglesAndTheSecondBase) {
     SetW(S(kAnchorX), 0x1234);
     SetW(S(kAnchorY), 0xFEDC);
-    Run(BAnimOpcode10, 0x10);
+    RunOpcode(BAnimOpcode10, 0x10);
     EXPECT_EQ(W(S(kBaseX)), 0x1234);
     EXPECT_EQ(W(S(kBaseY)), 0xFEDC);
 
     SetB(kRandomIndex, 0x42);
     const uint8_t r = NextRandom();
     SetW(S(kRadius), 0x5566);
-    Run(BAnimOpcode11, 0x11);
+    RunOpcode(BAnimOpcode11, 0x11);
     EXPECT_EQ(B(S(kAngle)), r);
     EXPECT_EQ(W(S(kRadius)), 0x5500) << "the radius byte only";
     EXPECT_EQ(B(kRandomIndex), 0x43);
 
     SetW(S(kRadius), 0x5566);
-    Run(BAnimOpcode12, 0x12);
+    RunOpcode(BAnimOpcode12, 0x12);
     EXPECT_EQ(B(S(kAngle)), 0);
     EXPECT_EQ(W(S(kRadius)), 0x5500);
 
     SetB(S(kA09), 0x99);
     SetW(S(kA0A), 0xFFFF);
     SetW(S(kA0C), 0x7777);
-    Run(BAnimOpcode16, 0x16);
+    RunOpcode(BAnimOpcode16, 0x16);
     EXPECT_EQ(W(S(kA0A)), 0);
     EXPECT_EQ(B(S(kA09)), 0x99);
     EXPECT_EQ(W(S(kA0C)), 0x7777);
@@ -135,7 +135,7 @@ TEST_F(SlotMotion, Opcode1DWobblesTheOffsetsByTheFrameCountersAngle) {
         SetB(0x0200000E, c.counter);
         SetW(S(kOffsetX), c.x);
         SetW(S(kOffsetY), c.y);
-        Run(BAnimOpcode1D, 0x1D);
+        RunOpcode(BAnimOpcode1D, 0x1D);
         EXPECT_EQ(W(S(kOffsetX)), c.nextX) << int(c.counter);
         EXPECT_EQ(W(S(kOffsetY)), c.nextY) << int(c.counter);
     }
@@ -149,7 +149,7 @@ TEST_F(SlotMotion, Opcode21SetsBit0ForAnglesPointingLeft) {
                           Case{0x80, 0x81, 0x81}}) {
         SetB(S(kAngle), c.angle);
         SetB(S(kA09), c.before);
-        Run(BAnimOpcode21, 0x21);
+        RunOpcode(BAnimOpcode21, 0x21);
         EXPECT_EQ(B(S(kA09)), c.after) << int(c.angle);
     }
 }

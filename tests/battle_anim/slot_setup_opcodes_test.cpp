@@ -33,7 +33,7 @@ TEST_F(SlotSetup, Opcode00AnchorsTheSlotOnItsFigureWithTheCorrectionWrapping) {
         SetW(kFigX + c.record, c.x);
         SetW(kFigAnchorFix + c.record, c.fix);
         SetW(kFigY + c.record, c.y);
-        EXPECT_EQ(Run(BAnimOpcode00, 0x00), 0u);
+        EXPECT_EQ(RunOpcode(BAnimOpcode00, 0x00), 0u);
         EXPECT_EQ(W(S(kAnchorX)), c.anchorX) << int(c.figure);
         EXPECT_EQ(W(S(kAnchorY)), c.y) << int(c.figure);
     }
@@ -46,7 +46,7 @@ TEST_F(SlotSetup, Opcode01ClearsTheFiguresDisplacementAndTheSlotsOffsets) {
     SetW(kFigDispX + 64, 0x3333);
     SetW(S(kOffsetX), 0x4444);
     SetW(S(kOffsetY), 0x5555);
-    Run(BAnimOpcode01, 0x01);
+    RunOpcode(BAnimOpcode01, 0x01);
     EXPECT_EQ(Bytes(kFigDispX + 96, 4), std::vector<uint8_t>(4, 0));
     EXPECT_EQ(Bytes(S(kOffsetX), 4), std::vector<uint8_t>(4, 0));
     EXPECT_EQ(W(kFigDispX + 64), 0x3333) << "another figure keeps its displacement";
@@ -60,9 +60,9 @@ TEST_F(SlotSetup, Opcode02SavesOneFigureAnd03PutsItOntoAnotherSlotsFigure) {
     SetB(kSideFlag + 1, 1);
     SetB(kFigAttr + 64, 0x20);
     SetB(kSideFlag + 2, 0);
-    Run(BAnimOpcode02, 0x02);
+    RunOpcode(BAnimOpcode02, 0x02);
     SetB(kFigAttr + 32, 0x00);
-    EXPECT_EQ(Run(BAnimOpcode03, 0x03, {}, other), 0u);
+    EXPECT_EQ(RunOpcode(BAnimOpcode03, 0x03, {}, other), 0u);
     EXPECT_EQ(B(kFigAttr + 64), 0x6B);
     EXPECT_EQ(B(kSideFlag + 2), 1);
     EXPECT_EQ(B(kFigAttr + 32), 0x00) << "the saving slot's figure is not restored";
@@ -71,7 +71,7 @@ TEST_F(SlotSetup, Opcode02SavesOneFigureAnd03PutsItOntoAnotherSlotsFigure) {
 TEST_F(SlotSetup, Opcode04DrawsTheAngleThenTheRadius) {
     SetB(kRandomIndex, 0xFF);
     const uint8_t angle = NextRandom(), radius = NextRandom(1);
-    Run(BAnimOpcode04, 0x04);
+    RunOpcode(BAnimOpcode04, 0x04);
     EXPECT_EQ(B(S(kAngle)), angle);
     EXPECT_EQ(B(S(kRadius)), radius);
     EXPECT_EQ(B(kRandomIndex), 0x01);
@@ -88,7 +88,7 @@ TEST_F(SlotSetup, Opcode05StartsCirclingFromTheFiguresDisplacement) {
         SetW(kFigDispY + 64, 0x0021);
         SetB(S(kD04), c.d04);
         SetW(S(kBaseY), 0x7700);
-        Run(BAnimOpcode05, 0x05);
+        RunOpcode(BAnimOpcode05, 0x05);
         EXPECT_EQ(W(S(kOffsetX)), 0xFFF3);
         EXPECT_EQ(W(S(kOffsetY)), 0x0021);
         EXPECT_EQ(W(S(kBaseX)), 0x0400 | c.angle) << int(c.side);
@@ -101,7 +101,7 @@ TEST_F(SlotSetup, Opcode06StartsTheWaveOverTheLineValues) {
     Fill(kWaveLines - 2, 0x104, 0xEE);
     Fill(kLineShifts, 256, 0x55);
     SetB(kRandomIndex, 0x10);
-    EXPECT_EQ(Run(BAnimOpcode06, 0x06), 0u);
+    EXPECT_EQ(RunOpcode(BAnimOpcode06, 0x06), 0u);
     std::vector<uint8_t> area(64, 0);
     area[0x10] = 0x10;
     EXPECT_EQ(Bytes(kWaveArea, 64), area);
@@ -123,11 +123,11 @@ TEST_F(SlotSetup, Opcode06StartsTheWaveOverTheLineValues) {
 TEST_F(SlotSetup, Opcodes07And08PlaceTheWaveCentreAndTheOrbitOffsets) {
     SetB(S(kRadius), 0x40);
     SetB(S(kOrbitAngle), 0x00);
-    Run(BAnimOpcode08, 0x08);
+    RunOpcode(BAnimOpcode08, 0x08);
     EXPECT_EQ(W(S(kOffsetX)), ScaledSine(0x40, 0x40));
     EXPECT_EQ(W(S(kOffsetY)), 0);
     SetW(S(kOffsetY), 0xFFE0);
-    Run(BAnimOpcode07, 0x07);
+    RunOpcode(BAnimOpcode07, 0x07);
     EXPECT_EQ(W(0x02005F6F), ScaledSine(0x40, 0x40));
     EXPECT_EQ(W(0x02005F5F), 0xFFE0);
 }
@@ -136,7 +136,7 @@ TEST_F(SlotSetup, Opcode09LowersTheFiguresWhoseBaseLineIsAtOrAboveTheEffectsLine
     const auto run = [&](uint16_t baseY, uint16_t offsetY) {
         SetW(S(kBaseY), baseY);
         SetW(S(kOffsetY), offsetY);
-        Run(BAnimOpcode09, 0x09);
+        RunOpcode(BAnimOpcode09, 0x09);
     };
     // line = 0x50 + 0x10 + 0x46 = 0xA6
     const uint16_t party[4] = {0xA6, 0xA7, 0x00, 0xFFFF};
@@ -163,7 +163,7 @@ TEST_F(SlotSetup, Opcode0AFluttersFromTheDisturbedAngleAndFallsBy4) {
     for (const Case& c : {Case{0x02, 0x00, 0xFE}, Case{0x40, 0x55, 0x3C}, Case{0xE0, 0xFF, 0xDC}}) {
         SetB(S(kAngle), c.angle);
         SetB(S(kRadius), c.radius);
-        Run(BAnimOpcode0A, 0x0A);
+        RunOpcode(BAnimOpcode0A, 0x0A);
         EXPECT_EQ(W(S(kOffsetY)), Word(ScaledSine(c.angle ^ c.radius, 0x30))) << int(c.angle);
         EXPECT_EQ(W(S(kOffsetX)), Word(ScaledSine(c.angle + 0x20, 0x30))) << int(c.angle);
         EXPECT_EQ(B(S(kAngle)), c.next);
