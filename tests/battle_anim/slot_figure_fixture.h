@@ -4,7 +4,6 @@
 // the behaviour the opcodes rely on, so that the tests observe memory alone.
 #pragma once
 
-
 #include <cmath>
 #include <cstdint>
 

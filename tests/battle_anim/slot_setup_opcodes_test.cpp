@@ -28,7 +28,9 @@ TEST_F(SlotSetup, Opcode00AnchorsTheSlotOnItsFigureWithTheCorrectionWrapping) {
         uint16_t x, fix, y, anchorX;
     };
     for (const Case& c : {Case{2, 64, 0x0050, 0x0008, 0x0066, 0x0058}, Case{1, 32, 0xFFF0, 0x0020, 0x1234, 0x0010},
-                          Case{0x85, 0xA0, 0x0100, 0xFFFF, 0x0040, 0x00FF}}) {
+                          Case{0x85, 0xA0, 0x0100, 0xFFFF, 0x0040, 0x00FF},
+                          // the figure offset is kept in 8 bits: codes 0x88, 0x89 reach records 0, 1
+                          Case{0x88, 0, 0x0011, 0x0001, 0x0022, 0x0012}, Case{0x89, 32, 0x0033, 0x0002, 0x0044, 0x0035}}) {
         SetB(S(kFigure), c.figure);
         SetW(kFigX + c.record, c.x);
         SetW(kFigAnchorFix + c.record, c.fix);
