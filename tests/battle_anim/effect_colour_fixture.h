@@ -177,14 +177,16 @@ protected:
     }
 
     // Runs `handler` as the interpreter does for `opcode` with its operand bytes laid after
-    // it in the script; answers how far the script pointer moved.
-    static uint32_t RunOpcode(void (*handler)(), uint8_t opcode, std::initializer_list<uint8_t> operands = {}) {
+    // it in the script, for the slot at offset `slot`; answers how far the script pointer
+    // moved.
+    static uint32_t RunOpcode(void (*handler)(), uint8_t opcode, std::initializer_list<uint8_t> operands = {},
+                              uint32_t slot = kSlot) {
         RomImageSandbox::At(kScript) = opcode;
         uint32_t k = 1;
         for (uint8_t b : operands) RomImageSandbox::At(kScript + k++) = b;
         EmuMapWrite16(0x0200005B, kScriptOffset);
         EmuMapWrite8(0x0200005D, kScriptBank);
-        EmuMapWrite16(0x02007AC9, kSlot);
+        EmuMapWrite16(0x02007AC9, slot);
         emu::Put<16>(emu::kX, 2u * opcode);
         emu::Put<16>(emu::kA, 0);
         emu::Put<16>(emu::kY, 1);

@@ -1952,3 +1952,23 @@ inline constexpr EmuWord kLineStretchCount{0x0200E9A5};
 inline constexpr EmuByte kColourLinePhase{0x02006280};
 inline constexpr EmuByte kColourLineLevel{0x02006281};
 }  // namespace wram
+
+// Slot motion, figure and sprite-state opcodes
+namespace wram {
+// One saved battle figure, shared by every slot: its side flag and its attribute byte.
+inline constexpr EmuByte kFigureSaveSide{0x02006082};
+inline constexpr EmuByte kFigureSaveAttribute{0x02006083};
+// The screen wave's work bytes: the 64 bytes from kFadeWaveAngle; a level byte and the
+// centre the opcodes place (x and line words) inside them.
+inline constexpr uint32_t kWaveEffectBytes = 64;
+inline constexpr EmuByte kWaveEffectLevel{0x02005F4E};
+inline constexpr EmuWord kWaveEffectCentreY{0x02005F5F};
+inline constexpr EmuWord kWaveEffectCentreX{0x02005F6F};
+// Word: how far a homing flight may turn per step.
+inline constexpr EmuWord kAnimTurnLimit{0x02006080};
+// Per monster (stride 2): the displacement words that the line motion walks.
+inline constexpr uint32_t kMonFigDispX = 0x0200807F;
+inline constexpr uint32_t kMonFigDispY = 0x0200808B;
+// The party member whose battle graphic the sheet update looks at next (AND 3).
+inline constexpr EmuByte kSheetUpdateMember{0x02007B4B};
+}  // namespace wram

@@ -19,3 +19,17 @@ extern "C" {
 // 0x14, 0x16, 0x18.
 void BAnimStepTint();
 }
+
+// Used by the slot motion and figure opcodes.
+extern "C" {
+// X = the current slot, Y = (its actor's figure code x 32) mod 256, also kept in 0x02007ACB.
+void BAnimLoadActorFigureOffset();
+// A (8-bit) = angle, byte 0x24 = amplitude: word 0x22 = the signed sine scaled by the
+// amplitude / 256, sign-extended; X = the angle.
+void BAnimScaleSineWord();
+// The current slot's offsets on the circle of its radius (low byte) at its direction; A = 0,
+// X = the slot.
+void BAnimSetCircleOffsets();
+// X = slot: its actor's figure and its offsets placed along its direction at its radius.
+void BAnimPlaceFigureOnRay();
+}

@@ -16,34 +16,6 @@ void PendingOpcode(const char* name, uint32_t opcode) {
 }  // namespace
 
 extern "C" {
-void BAnimOpcode00() { PendingOpcode("BAnimOpcode00", 0x00); }
-void BAnimOpcode01() { PendingOpcode("BAnimOpcode01", 0x01); }
-void BAnimOpcode02() { PendingOpcode("BAnimOpcode02", 0x02); }
-void BAnimOpcode03() { PendingOpcode("BAnimOpcode03", 0x03); }
-void BAnimOpcode04() { PendingOpcode("BAnimOpcode04", 0x04); }
-void BAnimOpcode05() { PendingOpcode("BAnimOpcode05", 0x05); }
-void BAnimOpcode06() { PendingOpcode("BAnimOpcode06", 0x06); }
-void BAnimOpcode07() { PendingOpcode("BAnimOpcode07", 0x07); }
-void BAnimOpcode08() { PendingOpcode("BAnimOpcode08", 0x08); }
-void BAnimOpcode09() { PendingOpcode("BAnimOpcode09", 0x09); }
-void BAnimOpcode0A() { PendingOpcode("BAnimOpcode0A", 0x0A); }
-void BAnimOpcode0B() { PendingOpcode("BAnimOpcode0B", 0x0B); }
-void BAnimOpcode0C() { PendingOpcode("BAnimOpcode0C", 0x0C); }
-void BAnimOpcode0D() { PendingOpcode("BAnimOpcode0D", 0x0D); }
-void BAnimOpcode0E() { PendingOpcode("BAnimOpcode0E", 0x0E); }
-void BAnimOpcode0F() { PendingOpcode("BAnimOpcode0F", 0x0F); }
-void BAnimOpcode10() { PendingOpcode("BAnimOpcode10", 0x10); }
-void BAnimOpcode11() { PendingOpcode("BAnimOpcode11", 0x11); }
-void BAnimOpcode12() { PendingOpcode("BAnimOpcode12", 0x12); }
-void BAnimOpcode13() { PendingOpcode("BAnimOpcode13", 0x13); }
-void BAnimOpcode14() { PendingOpcode("BAnimOpcode14", 0x14); }
-void BAnimOpcode16() { PendingOpcode("BAnimOpcode16", 0x16); }
-void BAnimOpcode17() { PendingOpcode("BAnimOpcode17", 0x17); }
-void BAnimOpcode19() { PendingOpcode("BAnimOpcode19", 0x19); }
-void BAnimOpcode1A() { PendingOpcode("BAnimOpcode1A", 0x1A); }
-void BAnimOpcode1D() { PendingOpcode("BAnimOpcode1D", 0x1D); }
-void BAnimOpcode21() { PendingOpcode("BAnimOpcode21", 0x21); }
-void BAnimOpcode28() { PendingOpcode("BAnimOpcode28", 0x28); }
 void BAnimOpcode2E() { PendingOpcode("BAnimOpcode2E", 0x2E); }
 void BAnimOpcode2F() { PendingOpcode("BAnimOpcode2F", 0x2F); }
 void BAnimOpcode31() { PendingOpcode("BAnimOpcode31", 0x31); }
