@@ -117,27 +117,15 @@ void BAnimOpcode89() { PendingOpcode("BAnimOpcode89", 0x89); }
 void BAnimOpcode8A() { PendingOpcode("BAnimOpcode8A", 0x8A); }
 void BAnimOpcode8D() { PendingOpcode("BAnimOpcode8D", 0x8D); }
 void BAnimOpcode8E() { PendingOpcode("BAnimOpcode8E", 0x8E); }
-void BAnimOpcode8F() { PendingOpcode("BAnimOpcode8F", 0x8F); }
 void BAnimOpcode90() { PendingOpcode("BAnimOpcode90", 0x90); }
 void BAnimOpcode91() { PendingOpcode("BAnimOpcode91", 0x91); }
 void BAnimOpcode92() { PendingOpcode("BAnimOpcode92", 0x92); }
 void BAnimOpcode95() { PendingOpcode("BAnimOpcode95", 0x95); }
 void BAnimOpcode96() { PendingOpcode("BAnimOpcode96", 0x96); }
 void BAnimOpcode97() { PendingOpcode("BAnimOpcode97", 0x97); }
-void BAnimOpcode98() { PendingOpcode("BAnimOpcode98", 0x98); }
 void BAnimOpcode99() { PendingOpcode("BAnimOpcode99", 0x99); }
 void BAnimOpcode9A() { PendingOpcode("BAnimOpcode9A", 0x9A); }
-void BAnimOpcode9C() { PendingOpcode("BAnimOpcode9C", 0x9C); }
-void BAnimOpcode9D() { PendingOpcode("BAnimOpcode9D", 0x9D); }
-void BAnimOpcode9E() { PendingOpcode("BAnimOpcode9E", 0x9E); }
-void BAnimOpcode9F() { PendingOpcode("BAnimOpcode9F", 0x9F); }
-void BAnimOpcodeA0() { PendingOpcode("BAnimOpcodeA0", 0xA0); }
-void BAnimOpcodeA1() { PendingOpcode("BAnimOpcodeA1", 0xA1); }
 void BAnimOpcodeA2() { PendingOpcode("BAnimOpcodeA2", 0xA2); }
-void BAnimOpcodeA3() { PendingOpcode("BAnimOpcodeA3", 0xA3); }
 void BAnimOpcodeA4() { PendingOpcode("BAnimOpcodeA4", 0xA4); }
-void BAnimOpcodeA5() { PendingOpcode("BAnimOpcodeA5", 0xA5); }
-void BAnimOpcodeA6() { PendingOpcode("BAnimOpcodeA6", 0xA6); }
-void BAnimOpcodeA7() { PendingOpcode("BAnimOpcodeA7", 0xA7); }
 void BAnimOpcodeA9() { PendingOpcode("BAnimOpcodeA9", 0xA9); }
 }
