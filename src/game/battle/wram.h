@@ -1941,3 +1941,14 @@ inline constexpr uint32_t kMemberNudgeFlag = 0x02002EC5;
 // The battle message window's tile buffer: four rows of 256 bytes.
 inline constexpr uint32_t kMessageTileBuffer = 0x0200E314;
 }  // namespace wram
+
+// Screen transform, layer and window opcodes
+namespace wram {
+inline constexpr EmuByte kColourLinePhase{0x02006280};  // counted up by every colour line rebuild
+inline constexpr EmuByte kColourLineLevel{0x02006281};  // subtracted from the colour gradient
+// The falling lines, 32 words 4 bytes apart each, kept inside entries 32-95 of the first line
+// offset table (kBtlLayerScrollTable): the effect and those entries exclude each other.
+inline constexpr uint32_t kFallingSpeeds = kBtlLayerScrollTable + 0x80;
+inline constexpr uint32_t kFallingDelays = kBtlLayerScrollTable + 0x100;
+inline constexpr EmuWord kLineStretchCount{0x0200E9A5};  // lines that keep the unshifted value
+}  // namespace wram
