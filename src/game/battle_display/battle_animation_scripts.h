@@ -144,3 +144,9 @@ void BAnimAddLineRamp();
 // screen line.
 void BAnimFillLineTableBWord2();
 }
+extern "C" {
+// Opcode 0x76: the slot's step total (its radius word) raised by the signed operand; 64
+// line offsets from the slot's line upwards, each the last plus (or, for a mirrored slot,
+// minus) the whole part of the total, the fraction carried; A = 0.
+void BAnimSkewLineTable();
+}

@@ -90,7 +90,6 @@ void BAnimOpcode69() { PendingOpcode("BAnimOpcode69", 0x69); }
 void BAnimOpcode6A() { PendingOpcode("BAnimOpcode6A", 0x6A); }
 void BAnimOpcode6B() { PendingOpcode("BAnimOpcode6B", 0x6B); }
 void BAnimOpcode75() { PendingOpcode("BAnimOpcode75", 0x75); }
-void BAnimOpcode76() { PendingOpcode("BAnimOpcode76", 0x76); }
 void BAnimOpcode77() { PendingOpcode("BAnimOpcode77", 0x77); }
 void BAnimOpcode78() { PendingOpcode("BAnimOpcode78", 0x78); }
 void BAnimOpcode79() { PendingOpcode("BAnimOpcode79", 0x79); }
@@ -102,19 +101,8 @@ void BAnimOpcode82() { PendingOpcode("BAnimOpcode82", 0x82); }
 void BAnimOpcode83() { PendingOpcode("BAnimOpcode83", 0x83); }
 void BAnimOpcode84() { PendingOpcode("BAnimOpcode84", 0x84); }
 void BAnimOpcode88() { PendingOpcode("BAnimOpcode88", 0x88); }
-void BAnimOpcode89() { PendingOpcode("BAnimOpcode89", 0x89); }
 void BAnimOpcode8A() { PendingOpcode("BAnimOpcode8A", 0x8A); }
-void BAnimOpcode8D() { PendingOpcode("BAnimOpcode8D", 0x8D); }
 void BAnimOpcode8E() { PendingOpcode("BAnimOpcode8E", 0x8E); }
-void BAnimOpcode90() { PendingOpcode("BAnimOpcode90", 0x90); }
-void BAnimOpcode91() { PendingOpcode("BAnimOpcode91", 0x91); }
-void BAnimOpcode92() { PendingOpcode("BAnimOpcode92", 0x92); }
-void BAnimOpcode95() { PendingOpcode("BAnimOpcode95", 0x95); }
-void BAnimOpcode96() { PendingOpcode("BAnimOpcode96", 0x96); }
-void BAnimOpcode97() { PendingOpcode("BAnimOpcode97", 0x97); }
 void BAnimOpcode99() { PendingOpcode("BAnimOpcode99", 0x99); }
-void BAnimOpcode9A() { PendingOpcode("BAnimOpcode9A", 0x9A); }
 void BAnimOpcodeA2() { PendingOpcode("BAnimOpcodeA2", 0xA2); }
-void BAnimOpcodeA4() { PendingOpcode("BAnimOpcodeA4", 0xA4); }
-void BAnimOpcodeA9() { PendingOpcode("BAnimOpcodeA9", 0xA9); }
 }
