@@ -14,6 +14,7 @@
 #include "machine/vblank.h"
 #include "machine/wram.h"
 #include "native/battle_display.h"
+#include "native/battle_effect_hook_state.h"
 #include "native/battle_video.h"
 #include "native/wram.h"
 #include "sound/sound_bridge.h"
@@ -89,6 +90,7 @@ void NBtlEnterBattleDisplay() {
     BattleEffectLayerCache = {{-1, -1}, {0, 0}};
     f.messageKind = 0;
     figurePriorityOverride = 0;
+    NBtlClearEffectHookState();
 
     EmuSetObjVramWindow(0x2000, 0x4000, 1);
     BattleVideoState.mode7Dirty = 0;

@@ -1,10 +1,13 @@
 // Native field routines that are not built yet; see common/pending_call.h.
 #include "common/pending_call.h"
 #include "machine/cpu_state.h"
+#include "native/battle_effect_hook_state.h"
 #include "native/battle_line_effects.h"
 #include "native/battle_native.h"
 
 extern "C" {
 int32_t NFldBackdropColourOffset = 0;
 void NBtlSetBlendPresetB() { PendingCall("NBtlSetBlendPresetB", 0); }
+void NBtlSetLineWord() { PendingCall("NBtlSetLineWord", 0); }
+void NBtlSelectLineEffect() { PendingCall("NBtlSelectLineEffect", 0); }
 }

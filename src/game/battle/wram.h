@@ -1972,3 +1972,11 @@ inline constexpr uint32_t kMonFigDispY = 0x0200808B;
 // The party member whose battle graphic the sheet update looks at next (AND 3).
 inline constexpr EmuByte kSheetUpdateMember{0x02007B4B};
 }  // namespace wram
+
+// Screen transform, layer and window opcodes
+namespace wram {
+// The falling lines, 32 words 4 bytes apart each, kept inside entries 32-95 of the first line
+// offset table (kBtlLayerScrollTable): the effect and those entries exclude each other.
+inline constexpr uint32_t kFallingSpeeds = kBtlLayerScrollTable + 0x80;
+inline constexpr uint32_t kFallingDelays = kBtlLayerScrollTable + 0x100;
+}  // namespace wram

@@ -126,3 +126,27 @@ extern int32_t FlbEffectMirror;
 bool BAnimFigureMirrored(uint32_t code);
 // Direct-page 0x28/0x29 (0x10/0x40 mirrored, else 0) and FlbEffectMirror.
 void BAnimSetMirror(bool mirrored);
+
+// Screen transform, layer and window opcodes
+extern "C" {
+// Opcode 0x59: operand n (0-76; more counts as 76): lines 0 to n-1 and 151-n+1 to 151 of the
+// window line table closed, the rest open (edges 8, 247); the window table counted changed.
+void BAnimSetWindowLetterbox();
+// Opcodes 0x5A, 0x5B, 0x5C: one step of the 32 falling lines, their seed, their clearing.
+void BAnimStepFallingLines();
+void BAnimSeedFallingLines();
+void BAnimClearFallingLines();
+// Opcode 0x5F: the colour line level raised by the operand, the mirrored gradient rebuilt.
+void BAnimSetColourGradient();
+// Opcode 0x6E: a ramp by direct-page word 0x26 a line added to the 64 line shifts.
+void BAnimAddLineRamp();
+// Opcode 0x70: the second word of line offset entries B 0-31 = layer 2's reference less its
+// screen line.
+void BAnimFillLineTableBWord2();
+}
+extern "C" {
+// Opcode 0x76: the slot's step total (its radius word) raised by the signed operand; 64
+// line offsets from the slot's line upwards, each the last plus (or, for a mirrored slot,
+// minus) the whole part of the total, the fraction carried; A = 0.
+void BAnimSkewLineTable();
+}

@@ -1,0 +1,198 @@
+// The opcodes that hand work to the native battle routines: what each passes (registers,
+// direct-page bytes, native state), that the value stack, the zero source and the flags come
+// back as they were, and the wait for a new press of B driven frame by frame.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <stdexcept>
+#include <vector>
+
+#include "battle_anim/anim_command_driver.h"
+#include "battle_anim/anim_script_assembler.h"
+#include "common/pending_call.h"
+#include "machine/cpu_state.h"
+#include "machine/memory_map.h"
+#include "machine/sprite_table.h"
+#include "machine/vblank.h"
+#include "native/battle_effect_hook_state.h"
+#include "native/battle_window_hooks.h"
+
+namespace native_hook_opcodes_test {
+
+using namespace anim_command_driver;
+using anim_script_assembler::AssembleAnimScript;
+
+constexpr uint32_t kSlot = 0x40;  // slot 4
+constexpr uint32_t kScript = 0x2000;
+constexpr uint32_t kSecondWindowBuffer = 0x02009EF4;  // 4 bytes a line: edges at +2, +3
+
+// What a native routine saw when it was called.
+struct Seen {
+    uint16_t a = 0, x = 0;
+    uint32_t stackDepth = 0;
+    int calls = 0;
+};
+Seen g_seen;
+void Record() {
+    g_seen.a = EmuGetA();
+    g_seen.x = EmuGetX();
+    g_seen.stackDepth = EmuValueStackIndex();
+    ++g_seen.calls;
+}
+
+class NativeHookOpcodes : public AnimOpcodeTest {
+protected:
+    void SetUp() override {
+        AnimOpcodeTest::SetUp();
+        savedGroup_ = EmuSpriteGroupRun;
+        savedStrip_ = WindowStrip;
+        savedKeys_ = EmuKeyState;
+        savedKeyInput_ = EmuMapRead16(kEmuKeyInput);
+        NBtlClearEffectHookState();
+        g_seen = {};
+    }
+    void TearDown() override {
+        EmuSpriteGroupRun = savedGroup_;
+        WindowStrip = savedStrip_;
+        EmuKeyState = savedKeys_;
+        EmuMapWrite16(kEmuKeyInput, savedKeyInput_);
+        EmuEndFrameHook = nullptr;
+        EmuSetSpriteGroupTable(nullptr, 0);
+        NBtlClearEffectHookState();
+        AnimOpcodeTest::TearDown();
+    }
+    void Run(std::initializer_list<std::string_view> lines) {
+        const auto script = AssembleAnimScript(lines);
+        ASSERT_TRUE(script.ok()) << script.error;
+        PlaceScript(kScript, script.bytes);
+        SetPointer(kScript);
+        RunCommand0(kSlot);
+    }
+    // Runs one opcode line (`length` bytes with its operands) with known flags and zero
+    // source; checks that they and the value stack come back as they were and that the
+    // pointer ends on the next command.
+    void RunKeepingFlags(std::string_view line, uint32_t length) {
+        EmuFlags = 3;
+        EmuZeroSource = 0x1234;
+        const uint32_t depth = EmuValueStackIndex();
+        Run({line});
+        EXPECT_EQ(EmuFlags, 3u) << line;
+        EXPECT_EQ(EmuZeroSource, 0x1234u) << line;
+        EXPECT_EQ(EmuValueStackIndex(), depth) << line;
+        EXPECT_EQ(PointerOffset(), kScript + 1 + length) << line;  // after the command byte
+    }
+
+private:
+    EmuSpriteGroupState savedGroup_{};
+    WindowStripState savedStrip_{};
+    EmuKeyStateRecord savedKeys_{};
+    uint16_t savedKeyInput_ = 0;
+};
+
+// 0x98 writes its edges into lines 32-150 of the second window buffer; lines 0-31 keep theirs.
+TEST_F(NativeHookOpcodes, WindowEdgesOnTheLowerLinesOfTheSecondBuffer) {
+    for (uint32_t k = 0; k < 151; ++k) SetW(kSecondWindowBuffer + 4 * k + 2, 0x5A5A);
+    RunKeepingFlags("op 98 00 FF", 3);
+    EXPECT_EQ(B(0x02000010), 0x00);
+    EXPECT_EQ(B(0x02000011), 0xFF);
+    for (uint32_t k = 0; k < 151; ++k)
+        EXPECT_EQ(W(kSecondWindowBuffer + 4 * k + 2), k < 32 ? 0x5A5A : 0xFF00) << "line " << k;
+}
+
+// The routines not built natively yet see their operand in A or X, with the zero source and
+// the flags pushed (two more values on the stack) while they run.
+TEST_F(NativeHookOpcodes, OperandsReachTheNativeRoutinesInsideTheValueStackBrackets) {
+    PendingSetAction("NBtlSetLineWord", Record);
+    PendingSetAction("NBtlSelectLineEffect", Record);
+    EmuPushValue(0);
+    EmuPushValue(0);
+    const uint32_t inside = EmuValueStackIndex();  // two values deeper
+    EmuPopValue();
+    EmuPopValue();
+
+    RunKeepingFlags("op 9D BEEF", 3);
+    EXPECT_EQ(NBtlLineRecordWord, 0xBEEF);  // kept after the records were filled
+    EXPECT_EQ(g_seen.x, 0xBEEF);
+    EXPECT_EQ(g_seen.stackDepth, inside);
+
+    RunKeepingFlags("op 9F 00", 2);
+    EXPECT_EQ(g_seen.a, 0x0000);
+    RunKeepingFlags("op 9F 83", 2);
+    EXPECT_EQ(g_seen.a, 0x0083);
+    EXPECT_EQ(g_seen.calls, 3);
+}
+
+// The state bytes: 0xA1 stops the mode-7 strip, 0xA3 counts with wrap, 0xA7 stores its
+// operand (0 clears).
+TEST_F(NativeHookOpcodes, StateBytes) {
+    WindowStrip.enabled = 1;
+    RunKeepingFlags("op A1", 1);
+    EXPECT_EQ(WindowStrip.enabled, 0);
+
+    NBtlEffectCounter = 0xFF;
+    RunKeepingFlags("op A3", 1);
+    EXPECT_EQ(NBtlEffectCounter, 0x00);
+    RunKeepingFlags("op A3", 1);
+    EXPECT_EQ(NBtlEffectCounter, 0x01);
+
+    RunKeepingFlags("op A7 42", 2);
+    EXPECT_EQ(NBtlEffectVariant, 0x42);
+    RunKeepingFlags("op A7 00", 2);
+    EXPECT_EQ(NBtlEffectVariant, 0x00);
+}
+
+// 0xA0 starts the strip on the subject with the operand as its form byte.
+TEST_F(NativeHookOpcodes, ModeSevenStripOnTheSubject) {
+    SetB(0x02002C6E, 0x80);  // the action display record: a monster subject ...
+    SetB(0x02002C6F, 0x05);  // ... figure 5
+    Run({"op A0 01"});
+    EXPECT_EQ(WindowStrip.figure, 0x85);
+    EXPECT_EQ(WindowStrip.isStatic, 1);
+    EXPECT_EQ(WindowStrip.enabled, 1);
+    EXPECT_EQ(NBtlLineEffectParam, 0x3C);
+    EXPECT_EQ(B(0x02000010), 0x85);
+    EXPECT_EQ(B(0x02000011), 0x01);
+    EXPECT_EQ(PointerOffset(), kScript + 3);
+}
+
+// 0xA5 starts the special effect of its operand for the current slot and keeps Y; 0xA6
+// steps it and 255 ends it.
+TEST_F(NativeHookOpcodes, SpecialEffectStartsStepsAndEnds) {
+    static const EmuSpriteGroup groups[3] = {};
+    EmuSetSpriteGroupTable(groups, 3);
+    EmuSpriteGroupRun.kind = kEmuSpriteGroupNone;
+    const uint32_t depth = EmuValueStackIndex();
+    Run({"op A5 82"});
+    EXPECT_EQ(EmuValueStackIndex(), depth);
+    EXPECT_EQ(EmuGetY(), 1);
+    EXPECT_EQ(EmuSpriteGroupRun.kind, 2);
+    EXPECT_EQ(EmuSpriteGroupRun.mirror, 1);
+    EXPECT_EQ(PointerOffset(), kScript + 3);
+
+    RunKeepingFlags("op A6 05", 2);
+    EXPECT_EQ(EmuSpriteGroupRun.offset, 5);
+    RunKeepingFlags("op A6 FF", 2);
+    EXPECT_EQ(EmuSpriteGroupRun.kind, kEmuSpriteGroupNone);
+}
+
+// 0x9C ends frames until B is newly pressed: a B held from before does not count, a release
+// and a new press does, and the opcode returns on that frame.
+std::vector<uint16_t> g_keysByFrame;
+size_t g_frame = 0;
+int ScriptedKeys() {
+    if (g_frame >= g_keysByFrame.size()) throw std::runtime_error("the wait did not end");
+    EmuMapWrite16(kEmuKeyInput, static_cast<uint16_t>(~g_keysByFrame[g_frame++]));
+    return 1;
+}
+
+TEST_F(NativeHookOpcodes, WaitForANewPressOfB) {
+    constexpr uint16_t kB = 0x0002, kA = 0x0001;
+    EmuKeyState.held = kB;
+    g_keysByFrame = {kB, kB, kA, 0, kB | kA, kB};
+    g_frame = 0;
+    EmuEndFrameHook = &ScriptedKeys;
+    RunKeepingFlags("op 9C 00", 2);
+    EXPECT_EQ(g_frame, 5u);
+}
+
+}  // namespace native_hook_opcodes_test
