@@ -1941,3 +1941,30 @@ inline constexpr uint32_t kMemberNudgeFlag = 0x02002EC5;
 // The battle message window's tile buffer: four rows of 256 bytes.
 inline constexpr uint32_t kMessageTileBuffer = 0x0200E314;
 }  // namespace wram
+// Slot placement, wave, figure and party opcodes
+namespace wram {
+// A vertical step of some opcodes in units of 8 (the high byte of the control record's
+// origin word).
+inline constexpr uint32_t kAnimSlotB02 = kAnimSlotPlaneB + 2;
+// The largest heading change per step of the steered flight, and the count that paces its
+// growth.
+inline constexpr EmuByte kAnimTurnLimit{0x02006080};
+inline constexpr EmuByte kAnimTurnRampCount{0x02006081};
+// Party figure positions saved while a figure stands on a slot's point (+ 2 x figure, 0-3).
+inline constexpr uint32_t kPartySavedPositionX = 0x02006229;
+inline constexpr uint32_t kPartySavedPositionY = 0x02006231;
+// The monster lifted out of place: its vertical position before, and its offset (2 x monster).
+inline constexpr EmuWord kLiftedMonsterSavedY{0x0200EC89};
+inline constexpr EmuWord kLiftedMonsterOffset{0x0200EC8B};
+// The party figure whose sheet the next sheet update refreshes.
+inline constexpr EmuByte kSheetRefreshFigure{0x02007B4B};
+}  // namespace wram
+namespace wram::btl {
+// The two points of a straight motion (x, y bytes) and the heading from the first to the
+// second.
+inline constexpr EmuByte kMotionStartX{0x0200007D};
+inline constexpr EmuByte kMotionStartY{0x0200007E};
+inline constexpr EmuByte kMotionEndX{0x0200007F};
+inline constexpr EmuByte kMotionEndY{0x02000080};
+inline constexpr EmuByte kMotionHeading{0x02000085};
+}  // namespace wram::btl

@@ -19,3 +19,18 @@ extern "C" {
 // 0x14, 0x16, 0x18.
 void BAnimStepTint();
 }
+
+// Slot placement, wave, figure and party opcodes
+extern "C" {
+// A (8-bit, high byte 0) = angle, byte 0x02000024 = radius: the word at 0x02000022 = the
+// signed sine of the angle x radius / 256, sign-extended; A (low byte) = that offset.
+void BAnimScaleSineWord();
+// X = AnimCurrentSlot, Y = AnimCurrentFigureOffset = (the slot's actor code x 32) mod 256.
+void BAnimLoadActorFigureOffset();
+// From the slot's actor figure to the low bytes of its to-point: the heading into direct
+// page 0x02000085 (and the distance words after it); the slot is not written.
+void BAnimAimActorAtToPoint();
+// From direct page 0x0200007D/7E to 0x0200007F/80: the slot's distance, heading and radius
+// limit set, its radius 0; the script pointer's low word one byte back; A = 0.
+void BAnimAimSlot();
+}

@@ -126,3 +126,9 @@ extern int32_t FlbEffectMirror;
 bool BAnimFigureMirrored(uint32_t code);
 // Direct-page 0x28/0x29 (0x10/0x40 mirrored, else 0) and FlbEffectMirror.
 void BAnimSetMirror(bool mirrored);
+// Wave-motion opcodes
+extern "C" {
+// Script pointer on a wave opcode: radius = operand 1, angle = the slot's phase (low byte of
+// kAnimSlotBaseX) OR operand 3; the signed offset into the word at 0x02000022; X = the slot.
+void BAnimWaveOffset();
+}

@@ -17,4 +17,8 @@ void BAnimPlay() { PendingCall("BAnimPlay", 0); }
 void BAnimScaledSineByte() { PendingCall("BAnimScaledSineByte", 0, {EmuGetA() & 0xFF, EmuMapRead8(0x02000024)}); }
 void BAnimSetUpLine() { PendingCall("BAnimSetUpLine", 0, {EmuMapRead8(0x0200611F), EmuMapRead8(0x02006120), EmuMapRead8(0x02006121), EmuMapRead8(0x02006122)}); }
 void BAnimStepTint() { PendingCall("BAnimStepTint", 0, {EmuGetX()}); }
+void BAnimScaleSineWord() { PendingCall("BAnimScaleSineWord", 0, {EmuGetA() & 0xFF, EmuMapRead8(0x02000024)}); }
+void BAnimLoadActorFigureOffset() { PendingCall("BAnimLoadActorFigureOffset", 0); }
+void BAnimAimActorAtToPoint() { PendingCall("BAnimAimActorAtToPoint", 0); }
+void BAnimAimSlot() { PendingCall("BAnimAimSlot", 0, {EmuMapRead8(0x0200007D), EmuMapRead8(0x0200007E), EmuMapRead8(0x0200007F), EmuMapRead8(0x02000080)}); }
 }
