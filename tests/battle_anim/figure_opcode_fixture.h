@@ -11,6 +11,7 @@
 
 #include "battle_anim/anim_command_driver.h"
 #include "common/pending_call.h"
+#include "game/battle/battle_rules.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 
@@ -75,6 +76,21 @@ inline void AimActor() { EmuMapWrite8(kHeading, gHeading); }
 inline void AimSlot() {
     EmuMapWrite16(0x0200005B, (EmuMapRead16(0x0200005B) - 1) & 0xFFFF);
     emu::Put<16>(emu::kA, 0);
+}
+
+// Sets the random index so that the next random byte has `low3` in its low three bits.
+inline void NextRandomLowBits(uint32_t low3) {
+    for (uint32_t i = 0; i < 256; ++i)
+        if ((RandomTable[i] & 7) == low3) {
+            EmuMapWrite8(0x02000072, i);
+            return;
+        }
+}
+// The random index whose next byte is `value` (the first index when none is).
+inline uint8_t IndexGiving(uint8_t value) {
+    for (uint32_t i = 0; i < 256; ++i)
+        if (RandomTable[i] == value) return static_cast<uint8_t>(i);
+    return 0;
 }
 
 class FigureOpcodeTest : public anim_command_driver::AnimOpcodeTest {
