@@ -67,9 +67,6 @@ void BAnimOpcode46() { PendingOpcode("BAnimOpcode46", 0x46); }
 void BAnimOpcode47() { PendingOpcode("BAnimOpcode47", 0x47); }
 void BAnimOpcode4B() { PendingOpcode("BAnimOpcode4B", 0x4B); }
 void BAnimOpcode50() { PendingOpcode("BAnimOpcode50", 0x50); }
-void BAnimOpcode51() { PendingOpcode("BAnimOpcode51", 0x51); }
-void BAnimOpcode53() { PendingOpcode("BAnimOpcode53", 0x53); }
-void BAnimOpcode54() { PendingOpcode("BAnimOpcode54", 0x54); }
 void BAnimOpcode55() { PendingOpcode("BAnimOpcode55", 0x55); }
 void BAnimOpcode56() { PendingOpcode("BAnimOpcode56", 0x56); }
 void BAnimOpcode59() { PendingOpcode("BAnimOpcode59", 0x59); }
@@ -78,9 +75,6 @@ void BAnimOpcode5B() { PendingOpcode("BAnimOpcode5B", 0x5B); }
 void BAnimOpcode5C() { PendingOpcode("BAnimOpcode5C", 0x5C); }
 void BAnimOpcode5E() { PendingOpcode("BAnimOpcode5E", 0x5E); }
 void BAnimOpcode5F() { PendingOpcode("BAnimOpcode5F", 0x5F); }
-void BAnimOpcode60() { PendingOpcode("BAnimOpcode60", 0x60); }
-void BAnimOpcode64() { PendingOpcode("BAnimOpcode64", 0x64); }
-void BAnimOpcode69() { PendingOpcode("BAnimOpcode69", 0x69); }
 void BAnimOpcode6E() { PendingOpcode("BAnimOpcode6E", 0x6E); }
 void BAnimOpcode70() { PendingOpcode("BAnimOpcode70", 0x70); }
 void BAnimOpcode76() { PendingOpcode("BAnimOpcode76", 0x76); }
