@@ -78,21 +78,8 @@ void BAnimOpcode5F() { PendingOpcode("BAnimOpcode5F", 0x5F); }
 void BAnimOpcode6E() { PendingOpcode("BAnimOpcode6E", 0x6E); }
 void BAnimOpcode70() { PendingOpcode("BAnimOpcode70", 0x70); }
 void BAnimOpcode76() { PendingOpcode("BAnimOpcode76", 0x76); }
-void BAnimOpcode77() { PendingOpcode("BAnimOpcode77", 0x77); }
-void BAnimOpcode78() { PendingOpcode("BAnimOpcode78", 0x78); }
-void BAnimOpcode79() { PendingOpcode("BAnimOpcode79", 0x79); }
-void BAnimOpcode7A() { PendingOpcode("BAnimOpcode7A", 0x7A); }
-void BAnimOpcode7B() { PendingOpcode("BAnimOpcode7B", 0x7B); }
-void BAnimOpcode7C() { PendingOpcode("BAnimOpcode7C", 0x7C); }
-void BAnimOpcode7E() { PendingOpcode("BAnimOpcode7E", 0x7E); }
-void BAnimOpcode82() { PendingOpcode("BAnimOpcode82", 0x82); }
-void BAnimOpcode83() { PendingOpcode("BAnimOpcode83", 0x83); }
-void BAnimOpcode84() { PendingOpcode("BAnimOpcode84", 0x84); }
-void BAnimOpcode88() { PendingOpcode("BAnimOpcode88", 0x88); }
 void BAnimOpcode89() { PendingOpcode("BAnimOpcode89", 0x89); }
-void BAnimOpcode8A() { PendingOpcode("BAnimOpcode8A", 0x8A); }
 void BAnimOpcode8D() { PendingOpcode("BAnimOpcode8D", 0x8D); }
-void BAnimOpcode8E() { PendingOpcode("BAnimOpcode8E", 0x8E); }
 void BAnimOpcode8F() { PendingOpcode("BAnimOpcode8F", 0x8F); }
 void BAnimOpcode90() { PendingOpcode("BAnimOpcode90", 0x90); }
 void BAnimOpcode91() { PendingOpcode("BAnimOpcode91", 0x91); }
@@ -101,7 +88,6 @@ void BAnimOpcode95() { PendingOpcode("BAnimOpcode95", 0x95); }
 void BAnimOpcode96() { PendingOpcode("BAnimOpcode96", 0x96); }
 void BAnimOpcode97() { PendingOpcode("BAnimOpcode97", 0x97); }
 void BAnimOpcode98() { PendingOpcode("BAnimOpcode98", 0x98); }
-void BAnimOpcode99() { PendingOpcode("BAnimOpcode99", 0x99); }
 void BAnimOpcode9A() { PendingOpcode("BAnimOpcode9A", 0x9A); }
 void BAnimOpcode9C() { PendingOpcode("BAnimOpcode9C", 0x9C); }
 void BAnimOpcode9D() { PendingOpcode("BAnimOpcode9D", 0x9D); }
@@ -109,7 +95,6 @@ void BAnimOpcode9E() { PendingOpcode("BAnimOpcode9E", 0x9E); }
 void BAnimOpcode9F() { PendingOpcode("BAnimOpcode9F", 0x9F); }
 void BAnimOpcodeA0() { PendingOpcode("BAnimOpcodeA0", 0xA0); }
 void BAnimOpcodeA1() { PendingOpcode("BAnimOpcodeA1", 0xA1); }
-void BAnimOpcodeA2() { PendingOpcode("BAnimOpcodeA2", 0xA2); }
 void BAnimOpcodeA3() { PendingOpcode("BAnimOpcodeA3", 0xA3); }
 void BAnimOpcodeA4() { PendingOpcode("BAnimOpcodeA4", 0xA4); }
 void BAnimOpcodeA5() { PendingOpcode("BAnimOpcodeA5", 0xA5); }
