@@ -29,7 +29,8 @@ constexpr uint32_t kNudgeWayBack = 16;  // the negated half of the nudge table
 constexpr uint32_t kArrangements = 4;
 constexpr uint32_t kStatusBytes = 4;
 constexpr uint32_t kBgModeLayerBit = 0x10;
-constexpr EmuWord kNudge{0x02000010};
+// Direct page 0x10: the signed nudge of 0x53, the first of the four masks of 0x60.
+constexpr EmuWord kArguments{0x02000010};
 
 bool maskSaid = false;
 
@@ -75,9 +76,9 @@ void BAnimOpcode53() {
     const uint32_t y = kFigureStride * c;
     const uint32_t i = (kArrangements * (wram::kArrangementCode.Get() & 3) + c) & 0xFF;
     const bool wayBack = (EmuMapRead8(wram::kMemberNudgeFlag + y) & 1) != 0;
-    kNudge.Set(static_cast<uint16_t>(static_cast<int16_t>(ArrangementNudgeTable[(wayBack ? kNudgeWayBack : 0) + i])));
+    kArguments.Set(static_cast<uint16_t>(static_cast<int16_t>(ArrangementNudgeTable[(wayBack ? kNudgeWayBack : 0) + i])));
     EmuMapWrite8(wram::kPartyFigureRowB + y, kNudgedRow);
-    EmuMapWrite16(wram::kPartyFigureSourceX + y, EmuMapRead16(wram::kPartyFigureSourceX + y) + kNudge.Get());
+    EmuMapWrite16(wram::kPartyFigureSourceX + y, EmuMapRead16(wram::kPartyFigureSourceX + y) + kArguments.Get());
 }
 
 // 0x54: a party target's nudge direction flipped and its row byte cleared.
@@ -97,9 +98,9 @@ void BAnimOpcode60() {
         const uint32_t c = code & 3;
         const uint32_t x = kFigureStride * c;
         for (uint32_t k = 0; k < kStatusBytes; ++k) {
-            EmuMapWrite8(kNudge.address + k, Operand(1 + k));
+            EmuMapWrite8(kArguments.address + k, Operand(1 + k));
             EmuMapWrite8(wram::btl::kPartyRecordFlags + x + k,
-                         EmuMapRead8(wram::btl::kPartyRecordFlags + x + k) ^ EmuMapRead8(kNudge.address + k));
+                         EmuMapRead8(wram::btl::kPartyRecordFlags + x + k) ^ EmuMapRead8(kArguments.address + k));
         }
         wram::kSheetRefreshFigure.Set(c);
         BGfxUpdateFigureSheet();
