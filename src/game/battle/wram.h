@@ -1964,8 +1964,6 @@ inline constexpr uint32_t kWaveEffectBytes = 64;
 inline constexpr EmuByte kWaveEffectLevel{0x02005F4E};
 inline constexpr EmuWord kWaveEffectCentreY{0x02005F5F};
 inline constexpr EmuWord kWaveEffectCentreX{0x02005F6F};
-// Word: how far a homing flight may turn per step.
-inline constexpr EmuWord kAnimTurnLimit{0x02006080};
 // Per monster (stride 2): the displacement words that the line motion walks.
 inline constexpr uint32_t kMonFigDispX = 0x0200807F;
 inline constexpr uint32_t kMonFigDispY = 0x0200808B;
@@ -1980,3 +1978,25 @@ namespace wram {
 inline constexpr uint32_t kFallingSpeeds = kBtlLayerScrollTable + 0x80;
 inline constexpr uint32_t kFallingDelays = kBtlLayerScrollTable + 0x100;
 }  // namespace wram
+// Slot placement, wave, figure and party opcodes
+namespace wram {
+// The largest heading change per step of the steered flight, and the count that paces its
+// growth.
+inline constexpr EmuByte kAnimTurnLimit{0x02006080};
+inline constexpr EmuByte kAnimTurnRampCount{0x02006081};
+// Party figure positions saved while a figure stands on a slot's point (+ 2 x figure, 0-3).
+inline constexpr uint32_t kPartySavedPositionX = 0x02006229;
+inline constexpr uint32_t kPartySavedPositionY = 0x02006231;
+// The monster lifted out of place: its vertical position before, and its offset (2 x monster).
+inline constexpr EmuWord kLiftedMonsterSavedY{0x0200EC89};
+inline constexpr EmuWord kLiftedMonsterOffset{0x0200EC8B};
+}  // namespace wram
+namespace wram::btl {
+// The two points of a straight motion (x, y bytes) and the heading from the first to the
+// second.
+inline constexpr EmuByte kMotionStartX{0x0200007D};
+inline constexpr EmuByte kMotionStartY{0x0200007E};
+inline constexpr EmuByte kMotionEndX{0x0200007F};
+inline constexpr EmuByte kMotionEndY{0x02000080};
+inline constexpr EmuByte kMotionHeading{0x02000085};
+}  // namespace wram::btl

@@ -33,3 +33,13 @@ void BAnimSetCircleOffsets();
 // X = slot: its actor's figure and its offsets placed along its direction at its radius.
 void BAnimPlaceFigureOnRay();
 }
+
+// Slot placement, wave, figure and party opcodes
+extern "C" {
+// From the slot's actor figure to the low bytes of its to-point: the heading into direct
+// page 0x02000085 (and the distance words after it); the slot is not written.
+void BAnimAimActorAtToPoint();
+// From direct page 0x0200007D/7E to 0x0200007F/80: the slot's distance, heading and radius
+// limit set, its radius 0; the script pointer's low word one byte back; A = 0.
+void BAnimAimSlot();
+}

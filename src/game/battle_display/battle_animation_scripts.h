@@ -150,3 +150,10 @@ extern "C" {
 // minus) the whole part of the total, the fraction carried; A = 0.
 void BAnimSkewLineTable();
 }
+
+// Wave-motion opcodes
+extern "C" {
+// Script pointer on a wave opcode: radius = operand 1, angle = the slot's phase (low byte of
+// kAnimSlotBaseX) OR operand 3; the signed offset into the word at 0x02000022; X = the slot.
+void BAnimWaveOffset();
+}

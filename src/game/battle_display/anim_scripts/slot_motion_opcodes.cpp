@@ -73,6 +73,7 @@ void BAnimOpcode0D() {
 // none (0xFC-0x03) for a slot whose flag byte is set.
 void BAnimOpcode0F() {
     wram::kAnimTurnLimit.Set(kHomingTurnLimit);
+    wram::kAnimTurnRampCount.Set(0);
     BAnimRandom();
     const uint32_t base = Byte(wram::kAnimSlotFlip) != 0 ? 0xFC : 0x7C;
     SetByte(wram::kAnimSlotVarAE, base + (emu::Get<8>(emu::kA) & 7));
