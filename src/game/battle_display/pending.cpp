@@ -21,8 +21,6 @@ void BAnimScaleSineWord() { PendingCall("BAnimScaleSineWord", 0, {EmuGetA() & 0x
 void BAnimSetCircleOffsets() { PendingCall("BAnimSetCircleOffsets", 0); }
 void BAnimPlaceFigureOnRay() { PendingCall("BAnimPlaceFigureOnRay", 0, {EmuGetX()}); }
 void BAnimStepTint() { PendingCall("BAnimStepTint", 0, {EmuGetX()}); }
-void BAnimScaleSineWord() { PendingCall("BAnimScaleSineWord", 0, {EmuGetA() & 0xFF, EmuMapRead8(0x02000024)}); }
-void BAnimLoadActorFigureOffset() { PendingCall("BAnimLoadActorFigureOffset", 0); }
 void BAnimAimActorAtToPoint() { PendingCall("BAnimAimActorAtToPoint", 0); }
 void BAnimAimSlot() { PendingCall("BAnimAimSlot", 0, {EmuMapRead8(0x0200007D), EmuMapRead8(0x0200007E), EmuMapRead8(0x0200007F), EmuMapRead8(0x02000080)}); }
 }
