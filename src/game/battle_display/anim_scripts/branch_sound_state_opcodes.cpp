@@ -6,9 +6,9 @@
 
 #include "game/battle/wram.h"
 #include "game/battle_display/anim_scripts/anim_opcodes.h"
+#include "game/battle_display/anim_scripts/anim_script_operands.h"
 #include "game/battle_display/battle_animation_scripts.h"
 #include "game/battle_display/battle_display_services.h"
-#include "machine/bank.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
@@ -29,19 +29,14 @@ constexpr uint8_t kMonsterCodeBit = 0x80;
 constexpr uint8_t kFirstMonsterFigure = 4;
 constexpr uint8_t kArrangementBits = 3;
 
-// The script byte `k` bytes on from the pointer, inside the script's bank (a read past the
-// bank's end comes round to its start, as the pointer itself does).
-uint8_t ScriptByte(uint32_t k) {
-    const uint32_t offset = (wram::btl::kAnimScriptPtr.Get() + k) & 0xFFFF;
-    return EmuMapRead8(EmuLongToAddress(offset, wram::btl::kAnimScriptBank.Get()));
-}
-
-void Advance(uint32_t n) { wram::btl::kAnimScriptPtr.Set((wram::btl::kAnimScriptPtr.Get() + n) & 0xFFFF); }
+using anim_script::Advance;
+using anim_script::Operand;
+using anim_script::OperandWord;
 
 // Effect = operand 1, or the attack's hit sound when it is 0; the second parameter is set.
 void RequestSound(uint8_t parameter) {
     kSoundParameter.Set(parameter);
-    uint8_t effect = ScriptByte(1);
+    uint8_t effect = Operand(1);
     if (effect == 0) effect = wram::kEffectRowByte9Copy.Get();
     emu::LoadImm<8>(kA, effect);
     BAnimRequestSoundEffect();
@@ -60,7 +55,7 @@ extern "C" {
 void BAnimSkipIfFlag() {
     Advance(1);
     if (wram::kAnimSkipFlag.Get() == 0) return;
-    Advance(ScriptByte(0));
+    Advance(Operand(0));
 }
 
 void BAnimOpcode7D() { BAnimSkipIfFlag(); }
@@ -86,15 +81,14 @@ void BAnimOpcode8C() { RequestSound(kFixedSoundParameter); }
 void BAnimOpcode9B() {
     const uint32_t k = wram::kArrangementCode.Get() & kArrangementBits;
     kBranchOffset.Set(2 * k);
-    const uint32_t target = ScriptByte(1 + 2 * k) | (ScriptByte(2 + 2 * k) << 8);
-    wram::btl::kAnimScriptPtr.Set((target - 1) & 0xFFFF);
+    anim_script::JumpTo(OperandWord(1 + 2 * k));
 }
 
 void BAnimOpcodeAA() { wram::kFlbLayerFilesHeld.Set(0); }
 
 // Bit 15 of the sound word stops the sound's channel at once (fade-out 0); else it plays.
 void BAnimOpcodeAB() {
-    const uint32_t word = ScriptByte(1) | (ScriptByte(2) << 8);
+    const uint32_t word = OperandWord(1);
     emu::Put<16>(kX, word);
     emu::LoadImm<16>(kA, 0);
     emu::CallNative(SndCommandFromRegisters);

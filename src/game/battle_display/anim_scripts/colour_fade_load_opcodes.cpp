@@ -5,6 +5,7 @@
 
 #include "game/battle/wram.h"
 #include "game/battle_display/anim_scripts/anim_opcodes.h"
+#include "game/battle_display/anim_scripts/anim_script_operands.h"
 #include "game/battle_display/anim_scripts/palette_opcode_support.h"
 #include "game/battle_display/battle_animation_player.h"
 #include "game/battle_display/battle_animation_scripts.h"
@@ -20,8 +21,8 @@
 
 namespace {
 
-using palette_opcodes::Advance;
-using palette_opcodes::Operand;
+using anim_script::Advance;
+using anim_script::Operand;
 using palette_opcodes::WorkColour;
 
 // Arguments of the palette blend and the amounts it leaves prepared.

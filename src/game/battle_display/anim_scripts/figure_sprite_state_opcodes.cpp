@@ -8,7 +8,7 @@
 #include "game/battle/wram.h"
 #include "game/battle_display/anim_scripts/anim_opcodes.h"
 #include "game/battle_display/anim_scripts/anim_script_operands.h"
-#include "game/battle_display/anim_scripts/slot_figure_support.h"
+#include "game/battle_display/anim_scripts/figure_opcode_support.h"
 #include "game/battle_display/battle_animation_scripts.h"
 #include "game/battle_display/battle_display_services.h"
 #include "game/battle_display/battle_graphics_commands.h"
@@ -23,7 +23,7 @@
 
 namespace {
 
-using namespace slot_figure;
+using namespace figure_opcodes;
 
 constexpr uint32_t kPoseFlagShown = 0x20;  // the pose flag the graphic choice reads
 constexpr uint32_t kPoseFlagLowered = 0x10;
@@ -67,7 +67,7 @@ extern "C" {
 // 0x0E: a monster slot figure's position into the slot's second base words, its
 // displacement words cleared.
 void BAnimOpcode0E() {
-    const int m = MonsterOf(Byte(wram::kAnimSlotActor), positionSaid,
+    const int m = MonsterOfCode(Byte(wram::kAnimSlotActor), positionSaid,
                             "monster position taken for a figure code that names no monster 0-5: nothing done");
     if (m < 0) return;
     const uint32_t at = 2 * static_cast<uint32_t>(m);
@@ -85,7 +85,7 @@ void BAnimOpcode13() {
         ChangePoseFlags(t & 3, [](uint32_t flags) { return flags ^ kPoseFlagShown; });
         return;
     }
-    const int m = MonsterOf(t, imageSaid, "image state switched for a figure code that names no monster 0-5: nothing done");
+    const int m = MonsterOfCode(t, imageSaid, "image state switched for a figure code that names no monster 0-5: nothing done");
     if (m < 0) return;
     const uint32_t toggle = wram::kMonsterOffsetGate.address + static_cast<uint32_t>(m);
     EmuMapWrite8(toggle, EmuMapRead8(toggle) ^ kImageToggle);
@@ -123,7 +123,7 @@ void BAnimOpcode19() {
 void BAnimOpcode1A() {
     const uint32_t f = anim_script::Operand(1);
     anim_script::Advance(1);
-    const int m = MonsterOf(Byte(wram::kAnimSlotTarget), maskSaid,
+    const int m = MonsterOfCode(Byte(wram::kAnimSlotTarget), maskSaid,
                             "monster mask bit of a figure code that names no monster 0-5: kept");
     if (m < 0) return;
     emu::Put<16>(emu::kA, static_cast<uint32_t>(m));

@@ -7,6 +7,7 @@
 #include "game/battle/battle_regs.h"
 #include "game/battle/wram.h"
 #include "game/battle_display/anim_scripts/anim_opcodes.h"
+#include "game/battle_display/anim_scripts/anim_script_operands.h"
 #include "game/battle_display/anim_scripts/palette_opcode_support.h"
 #include "game/battle_display/battle_animation_scripts.h"
 #include "game/battle_display/battle_display_services.h"
@@ -20,8 +21,8 @@
 
 namespace {
 
-using palette_opcodes::Advance;
-using palette_opcodes::Operand;
+using anim_script::Advance;
+using anim_script::Operand;
 using palette_opcodes::WorkColour;
 
 constexpr uint32_t kMonsters = 6;

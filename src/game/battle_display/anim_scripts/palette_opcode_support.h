@@ -1,25 +1,14 @@
-// What the palette, tile-buffer and effect-picture opcodes share: the operand bytes of the
-// running script, the two battle palettes and the ROM palette tables they load from.
+// What the palette, tile-buffer and effect-picture opcodes share: the two battle palettes and
+// the ROM palette tables they load from.
 #pragma once
 
 #include <cstdint>
 
 #include "game/battle/wram.h"
-#include "machine/bank.h"
 #include "machine/memory_map.h"
 #include "native/wram.h"
 
 namespace palette_opcodes {
-
-// Byte k after the opcode byte. The offset wraps inside the script's bank, as the pointer's
-// moves do, so an operand never comes from the next bank.
-inline uint32_t Operand(uint32_t k) {
-    const uint32_t offset = (wram::btl::kAnimScriptPtr.Get() + k) & 0xFFFF;
-    return EmuMapRead8(EmuLongToAddress(offset, wram::btl::kAnimScriptBank.Get()));
-}
-
-// The script pointer moved on by n bytes: its low word only, the bank stays.
-inline void Advance(uint32_t n) { wram::btl::kAnimScriptPtr.Set((wram::btl::kAnimScriptPtr.Get() + n) & 0xFFFF); }
 
 // Colour n of the shown (work) palette and of the copy the blends start from.
 inline constexpr uint32_t WorkColour(uint32_t n) { return wram::kBattleWorkPalette + 2 * n; }

@@ -5,6 +5,7 @@
 
 #include "game/battle/wram.h"
 #include "game/battle_display/anim_scripts/anim_opcodes.h"
+#include "game/battle_display/anim_scripts/anim_script_operands.h"
 #include "game/battle_display/anim_scripts/palette_opcode_support.h"
 #include "game/battle_display/battle_animation_scripts.h"
 #include "machine/cpu_ops.h"
@@ -14,8 +15,8 @@
 
 namespace {
 
-using palette_opcodes::Advance;
-using palette_opcodes::Operand;
+using anim_script::Advance;
+using anim_script::Operand;
 
 constexpr uint32_t kBranchOffset = 0x02000022;  // 2 x the branch taken
 
@@ -78,8 +79,7 @@ void BAnimOpcode2D() {
     const uint32_t twice = 2 * emu::Get<16>(emu::kA);
     EmuMapWrite16(kBranchOffset, twice);
     Advance(1 + twice);
-    const uint32_t target = Operand(0) | Operand(1) << 8;
-    wram::btl::kAnimScriptPtr.Set((target - 1) & 0xFFFF);
+    anim_script::JumpTo(anim_script::OperandWord(0));
 }
 
 }  // extern "C"

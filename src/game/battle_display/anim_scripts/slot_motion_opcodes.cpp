@@ -7,7 +7,7 @@
 
 #include "game/battle/wram.h"
 #include "game/battle_display/anim_scripts/anim_opcodes.h"
-#include "game/battle_display/anim_scripts/slot_figure_support.h"
+#include "game/battle_display/anim_scripts/figure_opcode_support.h"
 #include "game/battle_display/battle_animation_player.h"
 #include "game/battle_display/battle_animation_scripts.h"
 #include "machine/cpu_ops.h"
@@ -17,7 +17,7 @@
 
 namespace {
 
-using namespace slot_figure;
+using namespace figure_opcodes;
 
 constexpr uint32_t kSpiralStep = 2;      // radius growth per spiral step
 constexpr uint32_t kSpiralRadiusEnd = 0x30;

@@ -6,7 +6,7 @@
 
 #include "game/battle/wram.h"
 #include "game/battle_display/anim_scripts/anim_opcodes.h"
-#include "game/battle_display/anim_scripts/slot_figure_support.h"
+#include "game/battle_display/anim_scripts/figure_opcode_support.h"
 #include "game/battle_display/battle_animation_player.h"
 #include "game/battle_display/battle_animation_scripts.h"
 #include "game/battle_display/battle_graphics_commands.h"
@@ -18,7 +18,7 @@
 
 namespace {
 
-using namespace slot_figure;
+using namespace figure_opcodes;
 
 // The wave: amplitude 8, phase step 8, 256 bytes of line values from the first word of
 // line entry 64 of the first line offset table (bank 0x7E offset 0x44F6).
