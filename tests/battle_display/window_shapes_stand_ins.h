@@ -42,7 +42,7 @@ inline void SetUpLine() {
 }
 
 inline void Install() {
-    PendingSetAction("BAnimScaledSineByte", ScaledSineByte);
+    PendingSetAction("BAnimScaleSineByte", ScaledSineByte);
     PendingSetAction("BAnimSetUpLine", SetUpLine);
 }
 

@@ -6,7 +6,7 @@ extern "C" {
 void BAnimPlay();
 // A (8-bit, high byte 0) = angle, byte 0x02000024 = amplitude: A (8-bit) = the signed sine
 // of the angle scaled by the amplitude / 256; X = the angle.
-void BAnimScaledSineByte();
+void BAnimScaleSineByte();
 // Start x and line, end x and line at 0x0200611F-0x02006122: the x and line directions
 // (0, 1 or 0xFF) and |dx|, |dy| into 0x02006123-0x02006126. X = 0.
 void BAnimSetUpLine();

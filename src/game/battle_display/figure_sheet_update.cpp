@@ -13,7 +13,7 @@
 namespace {
 
 // ---- sheet state ----
-constexpr EmuByte kRotation{0x02007B4B};
+constexpr EmuByte kRotation = wram::kSheetUpdateMember;
 constexpr uint32_t kLoadedGraphic = 0x02007B3F;  // + figure
 constexpr uint32_t kHidden = 0x02007B43;         // + figure
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "game/battle/battle_regs.h"
+#include "game/battle/wram.h"
 #include "game/battle_display/battle_frame_steps.h"
 #include "game/battle_display/party_battle_figures.h"
 #include "machine/cpu_ops.h"
@@ -34,7 +35,7 @@ constexpr uint16_t kRowStep = 2;
 constexpr uint16_t kRowWords[4] = {0x00, 0x10, 0x20, 0x30};
 
 // ---- work RAM ----
-constexpr EmuByte kRotation{0x02007B4B};
+constexpr EmuByte kRotation = wram::kSheetUpdateMember;
 constexpr uint32_t kOverlayFlags = 0x0200202A;    // + figure
 constexpr uint32_t kOverlaySources = 0x0200E9A7;  // + 2 x figure: bank-7F offset of a strip
 constexpr uint32_t kPartyRecords = 0x02002EAE;    // + 32 x member; byte 0 the battle graphic

@@ -14,7 +14,7 @@
 extern "C" {
 void BFxClearAnimSlotArrays() { PendingCall("BFxClearAnimSlotArrays", 0); }
 void BAnimPlay() { PendingCall("BAnimPlay", 0); }
-void BAnimScaledSineByte() { PendingCall("BAnimScaledSineByte", 0, {EmuGetA() & 0xFF, EmuMapRead8(0x02000024)}); }
+void BAnimScaleSineByte() { PendingCall("BAnimScaleSineByte", 0, {EmuGetA() & 0xFF, EmuMapRead8(0x02000024)}); }
 void BAnimSetUpLine() { PendingCall("BAnimSetUpLine", 0, {EmuMapRead8(0x0200611F), EmuMapRead8(0x02006120), EmuMapRead8(0x02006121), EmuMapRead8(0x02006122)}); }
 void BAnimLoadActorFigureOffset() { PendingCall("BAnimLoadActorFigureOffset", 0); }
 void BAnimScaleSineWord() { PendingCall("BAnimScaleSineWord", 0, {EmuGetA() & 0xFF, EmuMapRead8(0x02000024)}); }

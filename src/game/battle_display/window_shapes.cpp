@@ -149,7 +149,7 @@ void UpperLine(uint8_t x, uint8_t left, uint8_t right) {
 
 uint8_t ScaledSine(uint8_t angle) {
     emu::Put<16>(emu::kA, angle);
-    BAnimScaledSineByte();
+    BAnimScaleSineByte();
     return static_cast<uint8_t>(emu::Get<8>(emu::kA));
 }
 
