@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,14 +46,11 @@ inline Assembled AssembleCommandScript(std::initializer_list<std::string_view> l
     Assembled result;
     int number = 0;
     for (std::string_view line : lines) {
-        ++number;
-        std::istringstream in{std::string(line)};
-        std::string word;
-        in >> word;
-        const std::string where = "line " + std::to_string(number) + " \"" + std::string(line) + "\": ";
-        std::vector<uint8_t> bytes;
-        for (std::string t; in >> t;)
-            if (!anim_script_assembler::HexToken(t, bytes)) return {{}, where + "\"" + t + "\" is not a byte or a word"};
+        const anim_script_assembler::ScriptLine split = anim_script_assembler::SplitScriptLine(line, ++number);
+        if (!split.error.empty()) return {{}, split.error};
+        const std::string& word = split.word;
+        const std::string& where = split.where;
+        const std::vector<uint8_t>& bytes = split.bytes;
         if (bytes.empty()) return {{}, where + "no bytes"};
         const uint32_t given = static_cast<uint32_t>(bytes.size() - 1);
         if (word == "db") {
