@@ -94,7 +94,7 @@ TEST_F(CommandDispatchTest, EveryCommandByteDispatchesAndIsLogged) {
     }
 }
 
-// 0x7F and a stale high byte in A both go to the sub-commands, the log showing the low byte.
+// 0x7F, 0xC7 and a stale high byte in A go to the sub-commands, the log showing the low byte.
 TEST_F(CommandDispatchTest, ByteSevenFAndAStaleHighByteRunTheSubCommands) {
     Run({"db 7F 00"});
     ASSERT_EQ(Calls("BAnimRunSubCommand").size(), 1u);
@@ -106,6 +106,11 @@ TEST_F(CommandDispatchTest, ByteSevenFAndAStaleHighByteRunTheSubCommands) {
     ASSERT_EQ(Calls("BAnimRunSubCommand").size(), 1u);
     EXPECT_EQ(Calls("BAnimRunSubCommand")[0][0], 0x0108);
     EXPECT_EQ(B(wram::kAnimSlotFrameTime + kSlot), 0u) << "command 0x84 must not have run";
+
+    PendingReset();
+    Run({"db C7 00"});
+    ASSERT_EQ(Calls("BAnimRunSubCommand").size(), 1u);
+    EXPECT_EQ(Calls("BAnimRunSubCommand")[0][0], 0x8E) << "0xC7 runs the sub-commands with its own X";
 }
 
 TEST_F(CommandDispatchTest, TheLogWrapsAfter256Entries) {

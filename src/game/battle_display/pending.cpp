@@ -23,5 +23,4 @@ void BAnimStepTint() { PendingCall("BAnimStepTint", 0, {EmuGetX()}); }
 void BAnimAimActorAtToPoint() { PendingCall("BAnimAimActorAtToPoint", 0); }
 void BAnimAimSlot() { PendingCall("BAnimAimSlot", 0, {EmuMapRead8(0x0200007D), EmuMapRead8(0x0200007E), EmuMapRead8(0x0200007F), EmuMapRead8(0x02000080)}); }
 void BAnimMoveSlot() { PendingCall("BAnimMoveSlot", 0, {EmuMapRead8(0x02000010), EmuMapRead8(0x02000012)}); }
-void BAnimRunSubCommand() { PendingCall("BAnimRunSubCommand", 0, {EmuGetX()}); }
 }

@@ -158,6 +158,8 @@ void BAnimCommand80() {
     ReturnWithSlotInX();
 }
 
+void BAnimCommandC7() { BAnimRunSubCommand(); }
+
 void BAnimCommand81() { SetFigurePoseByFacing(wram::kAnimSlotActor); }
 void BAnimCommand82() { SetFigurePoseByFacing(wram::kAnimSlotTarget); }
 

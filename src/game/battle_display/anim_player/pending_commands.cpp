@@ -7,6 +7,7 @@
 #include "common/pending_call.h"
 #include "game/battle/wram.h"
 #include "game/battle_display/anim_player/anim_commands.h"
+#include "game/battle_display/battle_animation_player.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
@@ -18,7 +19,7 @@ constexpr uint8_t kAnyFrame = 1;  // the step's frame value; the freed slot is n
 
 void PendingCommand(const char* name) {
     const uint32_t slot = wram::kAnimCurrentSlot.Get();
-    PendingCall(name, 0, {slot, wram::btl::kAnimScriptPtr.Get()});
+    PendingCall(name, 0, {emu::Get<16>(emu::kX), slot, wram::btl::kAnimScriptPtr.Get()});
     EmuMapWrite8(wram::kAnimSlotKind + slot, 0);
     EmuMapWrite8(wram::kAnimSprShown + slot, 0);
     wram::btl::kAnimYieldFlag.Set(kAnyFrame);
@@ -28,6 +29,8 @@ void PendingCommand(const char* name) {
 }  // namespace
 
 extern "C" {
+// Byte 0x7F, command 0xC7 and a dispatch value above 0xFE.
+void BAnimRunSubCommand() { PendingCommand("BAnimRunSubCommand"); }
 void BAnimCommand86() { PendingCommand("BAnimCommand86"); }
 void BAnimCommand87() { PendingCommand("BAnimCommand87"); }
 void BAnimCommand88() { PendingCommand("BAnimCommand88"); }
@@ -93,7 +96,6 @@ void BAnimCommandC3() { PendingCommand("BAnimCommandC3"); }
 void BAnimCommandC4() { PendingCommand("BAnimCommandC4"); }
 void BAnimCommandC5() { PendingCommand("BAnimCommandC5"); }
 void BAnimCommandC6() { PendingCommand("BAnimCommandC6"); }
-void BAnimCommandC7() { PendingCommand("BAnimCommandC7"); }
 void BAnimCommandC8() { PendingCommand("BAnimCommandC8"); }
 void BAnimCommandC9() { PendingCommand("BAnimCommandC9"); }
 void BAnimCommandCA() { PendingCommand("BAnimCommandCA"); }
