@@ -143,6 +143,14 @@ TEST_F(CommandDispatchTest, NativeFamilySetsUpTheWipeWindow) {
     EXPECT_EQ(X(), kSlot);
 }
 
+// A stale high byte in A makes every sub-command the darkening one, with one operand.
+TEST_F(CommandDispatchTest, NativeFamilyWithAStaleHighByteDarkens) {
+    Run({"fx 84 40 60 01"}, kSlot, 0x01);
+    EXPECT_EQ(BattleLineEffectState.fadeByte, 0xC0u);
+    EXPECT_EQ(BattleLineEffectState.waveFlags, 0u);
+    EXPECT_EQ(PointerOffset(), kScript + 2);
+}
+
 TEST_F(CommandDispatchTest, D1WithoutBitSevenIsTheOrdinaryCommand) {
     Run({"db D1 20"});
     EXPECT_EQ(BattleLineEffectState.fadeByte, 0u);
