@@ -41,20 +41,40 @@ inline bool HexToken(const std::string& token, std::vector<uint8_t>& out) {
     return true;
 }
 
+// One script line split into its leading word, its tokens and their bytes; `error` names the
+// line (as `where` does) when a token is neither a byte nor a word.
+struct ScriptLine {
+    std::string word;
+    std::vector<std::string> tokens;
+    std::vector<uint8_t> bytes;
+    std::string where;
+    std::string error;
+};
+
+inline ScriptLine SplitScriptLine(std::string_view line, int number) {
+    ScriptLine out;
+    std::istringstream in{std::string(line)};
+    in >> out.word;
+    for (std::string t; in >> t;) out.tokens.push_back(t);
+    out.where = "line " + std::to_string(number) + " \"" + std::string(line) + "\": ";
+    for (const std::string& t : out.tokens)
+        if (!HexToken(t, out.bytes)) {
+            out.error = out.where + "\"" + t + "\" is not a byte or a word";
+            break;
+        }
+    return out;
+}
+
 inline Assembled AssembleAnimScript(std::initializer_list<std::string_view> lines) {
     Assembled result;
     int number = 0;
     for (std::string_view line : lines) {
-        ++number;
-        std::istringstream in{std::string(line)};
-        std::string word;
-        in >> word;
-        std::vector<std::string> tokens;
-        for (std::string t; in >> t;) tokens.push_back(t);
-        const std::string where = "line " + std::to_string(number) + " \"" + std::string(line) + "\": ";
-        std::vector<uint8_t> bytes;
-        for (const std::string& t : tokens)
-            if (!HexToken(t, bytes)) return {{}, where + "\"" + t + "\" is not a byte or a word"};
+        ScriptLine split = SplitScriptLine(line, ++number);
+        if (!split.error.empty()) return {{}, split.error};
+        const std::string& word = split.word;
+        const std::vector<std::string>& tokens = split.tokens;
+        const std::string& where = split.where;
+        const std::vector<uint8_t>& bytes = split.bytes;
         if (word == "db") {
             if (bytes.empty()) return {{}, where + "no bytes"};
             result.bytes.insert(result.bytes.end(), bytes.begin(), bytes.end());

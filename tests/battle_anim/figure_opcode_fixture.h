@@ -65,13 +65,6 @@ inline void ScaleSineWord() {
     EmuMapWrite16(0x02000022, static_cast<uint16_t>(static_cast<int16_t>(r)));
     emu::Put<8>(emu::kA, static_cast<uint32_t>(r) & 0xFF);
 }
-inline void LoadActorFigureOffset() {
-    const uint32_t slot = EmuMapRead16(0x02007AC9);
-    const uint32_t y = (EmuMapRead8(kFigure + slot) << 5) & 0xFF;
-    emu::Put<16>(emu::kX, slot);
-    emu::Put<16>(emu::kY, y);
-    EmuMapWrite16(0x02007ACB, y);
-}
 inline void AimActor() { EmuMapWrite8(kHeading, gHeading); }
 inline void AimSlot() {
     EmuMapWrite16(0x0200005B, (EmuMapRead16(0x0200005B) - 1) & 0xFFFF);
@@ -98,7 +91,6 @@ protected:
     void SetUp() override {
         AnimOpcodeTest::SetUp();
         PendingSetAction("BAnimScaleSineWord", ScaleSineWord);
-        PendingSetAction("BAnimLoadActorFigureOffset", LoadActorFigureOffset);
         PendingSetAction("BAnimAimActorAtToPoint", AimActor);
         PendingSetAction("BAnimAimSlot", AimSlot);
     }

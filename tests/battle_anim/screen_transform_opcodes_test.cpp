@@ -116,7 +116,9 @@ TEST_F(ScreenTransformOpcodes, WindowLetterbox) {
         EXPECT_EQ(W(kWindowEdges - 2 + 4 * 76), 0xEEEE) << c.line;  // bytes 0-1 untouched
         EXPECT_EQ(wram::kBtlLineTableCopy.Get(), 5) << c.line;
         EXPECT_EQ(PointerOffset(), kScript + 3) << c.line;
-        if (c.closed != 0) EXPECT_EQ(W(0x02000010), 4 * c.closed) << c.line;
+        if (c.closed != 0) {
+            EXPECT_EQ(W(0x02000010), 4 * c.closed) << c.line;
+        }
     }
 }
 

@@ -62,13 +62,6 @@ inline uint16_t Word(int32_t v) { return static_cast<uint16_t>(v & 0xFFFF); }
 inline uint8_t NextRandom(uint32_t ahead = 0) { return RandomTable[(EmuMapRead8(kRandomIndex) + ahead) & 0xFF]; }
 
 // ---- stand-ins for the player's pending routines --------------------------------------
-inline void LoadActorFigureOffset() {
-    const uint32_t slot = EmuMapRead16(0x02007AC9);
-    const uint32_t y = (EmuMapRead8(kFigure + slot) << 5) & 0xFF;
-    emu::Put<16>(emu::kX, slot);
-    emu::Put<16>(emu::kY, y);
-    EmuMapWrite16(0x02007ACB, y);
-}
 inline void ScaleSineWord() {
     const uint32_t angle = emu::Get<8>(emu::kA);
     EmuMapWrite16(0x02000022, Word(ScaledSine(angle, EmuMapRead8(0x02000024))));
@@ -89,7 +82,6 @@ class SlotFigureTest : public effect_colour_fixture::EffectColourTest {
 protected:
     void SetUp() override {
         EffectColourTest::SetUp();
-        PendingSetAction("BAnimLoadActorFigureOffset", LoadActorFigureOffset);
         PendingSetAction("BAnimScaleSineWord", ScaleSineWord);
         PendingSetAction("BAnimSetCircleOffsets", SetCircleOffsets);
         PendingSetAction("BAnimPlaceFigureOnRay", PlaceFigureOnRay);

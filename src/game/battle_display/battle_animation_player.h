@@ -43,3 +43,14 @@ void BAnimAimActorAtToPoint();
 // limit set, its radius 0; the script pointer's low word one byte back; A = 0.
 void BAnimAimSlot();
 }
+
+// Command fetch and dispatch, figure lookup
+extern "C" {
+// Same effect as BAnimLoadActorFigureOffset (the command routines name one or the other).
+void BAnimGetActorFigure();
+// The current slot's kAnimSlotX/Y moved by the distance in direct page 0x10-0x11 in the
+// eight-way direction of bits 5-7 of direct page 0x12.
+void BAnimMoveSlot();
+// The animation sub-commands: byte 0x7F, command 0xC7, and a dispatch value above 0xFE.
+void BAnimRunSubCommand();
+}
