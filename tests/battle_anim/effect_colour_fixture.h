@@ -21,6 +21,7 @@
 #include "render/char_sheets.h"
 #include "render/quads.h"
 #include "render/texture_slots.h"
+#include "support/effect_piece_lists.h"
 #include "support/memory_snapshot.h"
 #include "support/rom_image.h"
 
@@ -32,8 +33,6 @@ inline constexpr uint32_t WorkColour(uint32_t n) { return kWork + 2 * n; }
 inline constexpr uint32_t CopyColour(uint32_t n) { return kCopy + 2 * n; }
 
 inline constexpr uint32_t kMapRecords = 0x0863E81B;
-inline constexpr uint32_t kEarlyLists = 0x0863F7F9;  // list n below 0x0B84, bank E3
-inline constexpr uint32_t kLateLists = 0x0867EED2;   // from 0x0B84, bank E7
 inline constexpr uint32_t kEffectPalettes = 0x086E6000;
 inline constexpr uint32_t kPictureBaseWord = 0x086E7002;
 inline constexpr uint32_t kPicturePalettes = 0x086E7004;
@@ -61,19 +60,9 @@ inline void PlantMapRecord(uint32_t n, uint16_t rows, uint16_t firstList, uint8_
     for (uint32_t i = 0; i < 6; ++i) RomImageSandbox::At(a + i) = bytes[i];
 }
 
-// Piece lists first, first + 1, ...: their pieces back to back from bank offset 0x2000 of
-// the list's bank, each list ending where the next starts.
+// Piece lists first, first + 1, ...: back to back from bank offset 0x2000 of the list's bank.
 inline void PlantPieceLists(uint32_t first, const std::vector<std::vector<uint8_t>>& lists) {
-    const bool late = first >= 0x0B84;
-    const uint32_t table = late ? kLateLists + 2 * (first - 0x0B84) : kEarlyLists + 2 * first;
-    const uint32_t bank = late ? 0x08670000 : 0x08630000;
-    uint32_t offset = 0x2000;
-    for (size_t n = 0; n <= lists.size(); ++n) {
-        RomImageSandbox::At(table + 2 * n) = offset & 0xFF;
-        RomImageSandbox::At(table + 2 * n + 1) = offset >> 8;
-        if (n == lists.size()) break;
-        for (uint8_t b : lists[n]) RomImageSandbox::At(bank + offset++) = b;
-    }
+    effect_piece_lists::Plant(first, lists, 0x2000);
 }
 
 // Effect palette entry n: colours `first`, first + 1, ... first + 7.

@@ -22,14 +22,14 @@
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "render/flb_effects.h"
+#include "support/effect_piece_lists.h"
 #include "support/rom_image.h"
 #include "support/test_paths.h"
 
 namespace effect_frames_fixture {
 
 inline constexpr uint32_t kHeaders = 0x0863E81B;      // 6 bytes an animation
-inline constexpr uint32_t kEarlyOffsets = 0x0863F7F9;  // frames below 0x0B84
-inline constexpr uint32_t kLateOffsets = 0x0867EED2;   // frames from 0x0B84
+inline constexpr uint32_t kEarlyOffsets = effect_piece_lists::kEarlyOffsets;
 inline constexpr uint32_t kPaletteRows = 0x086E6000;   // 16 bytes a row
 inline constexpr uint32_t kTilemapA = 0x0201C400;
 inline constexpr uint32_t kTilemapB = 0x0201E400;
@@ -84,16 +84,7 @@ protected:
     // Frames first, first + 1, ...: each its list of cells (two bytes each), back to back
     // from bank offset 0x1000 of the frame's bank.
     static void PlantFrames(uint32_t first, const std::vector<std::vector<uint8_t>>& frames) {
-        const bool late = first >= 0x0B84;
-        const uint32_t table = late ? kLateOffsets + 2 * (first - 0x0B84) : kEarlyOffsets + 2 * first;
-        const uint32_t bank = late ? 0x08670000 : 0x08630000;
-        uint32_t offset = 0x1000;
-        for (size_t f = 0; f <= frames.size(); ++f) {
-            RomImageSandbox::At(table + 2 * f) = offset & 0xFF;
-            RomImageSandbox::At(table + 2 * f + 1) = offset >> 8;
-            if (f == frames.size()) break;
-            for (uint8_t b : frames[f]) RomImageSandbox::At(bank + offset++) = b;
-        }
+        effect_piece_lists::Plant(first, frames, 0x1000);
     }
     static void SetA(uint32_t a) { emu::Put<16>(emu::kA, a); }
     static uint32_t A() { return emu::Get<16>(emu::kA); }
