@@ -43,3 +43,13 @@ void BAnimAimActorAtToPoint();
 // limit set, its radius 0; the script pointer's low word one byte back; A = 0.
 void BAnimAimSlot();
 }
+
+// Playback loop and picture channels
+extern "C" {
+// X = a picture-channel-1 slot at its step, kAnimScriptPtr on its script: commands run up to
+// a frame byte, which is published in the channel's record. Carry set: the slot left picture
+// mode, the pointer on its next unprocessed byte.
+void BAnimStepPictureChannel1();
+// The same for channel 2, which never leaves picture mode.
+void BAnimStepPictureChannel2();
+}
