@@ -12,6 +12,7 @@
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "native/wram.h"
+#include "render/wram.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ struct Channel {
 };
 
 const Channel kChannel1{kPicture1Blocks, wram::kEffectLayer1Request, wram::kEffectLayer1Frame, wram::kAnimPicture1Bank,
-                        0x02007AF0, 0x02007AF2};
+                        wram::kTargetShiftX.address, wram::kTargetShiftY.address};
 const Channel kChannel2{kPicture2Blocks, wram::kEffectLayer2Request, wram::kEffectLayer2Frame, wram::kAnimPicture2Bank,
                         wram::kEffectLayer2ScreenX.address, wram::kEffectLayer2ScreenY.address};
 
