@@ -289,6 +289,8 @@ TEST_F(ActionScripts, Codes14To17AndTheNothingCode) {
     // Code 14 empties both sprite tables and all four animation slot blocks.
     SetB(0x0200CE14, 0x12), SetB(0x0200D893 + 0xA80, 0x34);
     for (uint32_t block : {0x020064B1u, 0x02006A01u, 0x02006F51u, 0x020074A1u}) SetB(block + 0x054F, 0x56);
+    // Cleared only by the end of the animation player that code 16 runs.
+    SetB(0x020062A5, 1);
     Play(1);
     EXPECT_TRUE(PaletteResetRan());
     EXPECT_EQ(B(0x020080DF), 0x44);
@@ -297,7 +299,8 @@ TEST_F(ActionScripts, Codes14To17AndTheNothingCode) {
     for (uint32_t block : {0x020064B1u, 0x02006A01u, 0x02006F51u, 0x020074A1u}) EXPECT_EQ(B(block + 0x054F), 0) << block;
     EXPECT_EQ(B(0x02008951), 0x14) << "code 15 put the screen back at rest";
     EXPECT_EQ(B(0x02008961), 0x17);
-    for (const char* name : {"BAnimPlay", "BMenuAwaitWindows"}) EXPECT_EQ(Count(name), 1u) << name;
+    EXPECT_EQ(B(0x020062A5), 0) << "the animation player ran to its end";
+    EXPECT_EQ(Count("BMenuAwaitWindows"), 1u);
     EXPECT_EQ(B(0x02006250), 0);
 }
 

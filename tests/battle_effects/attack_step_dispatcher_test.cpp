@@ -309,7 +309,7 @@ TEST_F(AttackStepParameters, TheActorStepFindsActor13ForAnEmptyRecord) {
 
 TEST_F(AttackStepParameters, TheNibbleStepSplitsItsParametersAndRewritesTheCommand) {
     static std::vector<uint8_t> seen;
-    PendingSetAction("BAnimPlay", [] {
+    OnAnimPlay([] {
         seen = Bytes(kScript, 4);
         PlayToEnd();
     });
@@ -367,7 +367,7 @@ TEST_F(AttackStepParameters, TheFallbackKindPlaysTheMagicEffectForHighParameters
 
 TEST_F(AttackStepParameters, TheCountedAttackRaisesTheMembersCountOnlyAroundTheMainAttack) {
     static uint8_t atAttack;
-    PendingSetAction("BAnimPlay", [] {
+    OnAnimPlay([] {
         if (MainAttackPlaying()) atAttack = B(kStepCounts + 1);
         PlayEffectOrAttack();
     });

@@ -46,7 +46,7 @@ TEST_F(AttackSteps, RowF9RewritesTheStepAndRunsOnlyTheMainAttackThreeTimes) {
     // attack took from them; a magic row played would add a play of its own.
     static std::vector<std::vector<uint8_t>> seen;
     seen.clear();
-    PendingSetAction("BAnimPlay", [] { seen.push_back({B(kScript + 2), B(kScript + 3), B(0x02007AC8)}); });
+    OnAnimPlay([] { seen.push_back({B(kScript + 2), B(kScript + 3), B(0x02007AC8)}); });
     Prepare(0, 1, true);
     Step(0xF9, 0x11);
     SetB(0x02006283, 0x55);

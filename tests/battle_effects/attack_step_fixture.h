@@ -40,7 +40,7 @@ class AttackEffectsTest : public effect_slots_fixture::EffectSlotsTest {
 protected:
     void SetUp() override {
         EffectSlotsTest::SetUp();
-        PendingSetAction("BAnimPlay", PlayToEnd);
+        OnAnimPlay(PlayToEnd);
         std::vector<uint8_t> magic(300 * 15, 0xFF);
         for (const auto& r : effect_frames_fixture::kMagicRows)
             std::copy(std::begin(r.bytes), std::end(r.bytes), magic.begin() + 15 * r.number);

@@ -101,7 +101,7 @@ TEST_F(AttackStepRoutines, AStepIsCountedForAPartySubjectUnlessHeld) {
 }
 
 TEST_F(AttackStepRoutines, StepAnimationsPlayTheirTableEffectWithTheTargetWordsStandingIn) {
-    PendingSetAction("BAnimPlay", SeeTargetWords);
+    OnAnimPlay(SeeTargetWords);
     struct Case {
         uint8_t k;
         int effect;
@@ -132,7 +132,7 @@ TEST_F(AttackStepRoutines, StepAnimationsPlayTheirTableEffectWithTheTargetWordsS
 TEST_F(AttackStepRoutines, AnEffectByOffsetPlaysFromThatBaseAndLeavesItThere) {
     Plant(3, 0, 0, {0x00, 1});
     static uint16_t baseAtPlay;
-    PendingSetAction("BAnimPlay", [] {
+    OnAnimPlay([] {
         baseAtPlay = W(kEffectBase);
         PlayToEnd();
     });

@@ -43,7 +43,7 @@ protected:
             std::copy(std::begin(r.bytes), std::end(r.bytes), magic.begin() + 15 * r.number);
         const auto& s = effect_frames_fixture::kSummonRow0.bytes;
         BFxSetEffectTableData(magic.data(), magic.size(), s, sizeof s);
-        PendingSetAction("BAnimPlay", PlayEffectOrAttack);
+        OnAnimPlay(PlayEffectOrAttack);
         attackCommands.clear();
     }
     // Work RAM cleared, then the command (6, kind, P, Q) and the action record planted.

@@ -31,7 +31,7 @@ class EffectCommands : public AttackEffectsTest {
 protected:
     void SetUp() override {
         AttackEffectsTest::SetUp();
-        PendingSetAction("BAnimPlay", SeeAndPlay);
+        OnAnimPlay(SeeAndPlay);
         seen.clear();
     }
     void Prepare(std::initializer_list<uint8_t> record) {

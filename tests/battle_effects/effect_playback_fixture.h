@@ -32,7 +32,7 @@ protected:
     void SetUp() override {
         EffectSlotsTest::SetUp();
         playFrames = 3;
-        PendingSetAction("BAnimPlay", Play);
+        OnAnimPlay(Play);
     }
 };
 

@@ -235,7 +235,7 @@ TEST_F(EffectPlayback, SubjectCodeAndFacingForTheHost) {
 
 TEST_F(EffectPlayback, PlaybackSetsUpPlaysThenRestoresTheFlagsAndKeepsThePointer) {
     atPlay = {};
-    PendingSetAction("BAnimPlay", &EffectPlayback::SeePlay);
+    OnAnimPlay(&EffectPlayback::SeePlay);
     effect_playback_fixture::playFrames = 5;
     Record({0x00, 0x00, 0x01, 0x02});
     SetB(0x020080AF, 0x44);  // display flags as the effect changed them

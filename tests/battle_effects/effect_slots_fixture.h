@@ -32,12 +32,27 @@ protected:
     void SetUp() override {
         FrameLoopTestOn::SetUp();
         savedFlags_ = BattleDisplayFlags;
+        onAnimPlay = nullptr;
+        insideFrame = &SeeAnimPlay;
         Restart();
     }
     void TearDown() override {
+        onAnimPlay = nullptr;
         BattleDisplayFlags = savedFlags_;
         FrameLoopTestOn::TearDown();
     }
+    // `see` runs in the first frame of the animation player in which a slot runs (the slots
+    // stepped once); the slots are freed after it, so the player ends with the next frame.
+    static void OnAnimPlay(void (*see)()) { onAnimPlay = see; }
+    static void SeeAnimPlay() {
+        if (onAnimPlay == nullptr || seeing || EmuMapRead8(0x02007AE7) == 0) return;
+        seeing = true;
+        onAnimPlay();
+        for (uint32_t x = 0; x <= 0x540; x += 16) EmuMapWrite8(0x02006A01 + x, 0);
+        seeing = false;
+    }
+    static inline void (*onAnimPlay)() = nullptr;
+    static inline bool seeing = false;
     // Work RAM cleared and the host bytes back at their start, for the next case of a table.
     void Restart() {
         std::memset(EmuMemory::WorkRam(), 0, kEmuWorkRamSize);

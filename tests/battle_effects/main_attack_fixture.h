@@ -80,7 +80,7 @@ class MainAttackTest : public effect_slots_fixture::EffectSlotsTest {
 protected:
     void SetUp() override {
         EffectSlotsTest::SetUp();
-        PendingSetAction("BAnimPlay", SeeSlots);
+        OnAnimPlay(SeeSlots);
         const std::vector<uint8_t> rows = ToldWeaponRows();
         BFxSetWeaponEffectTables(rows.data(), rows.size());
         NewCase();

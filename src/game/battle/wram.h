@@ -2000,3 +2000,13 @@ inline constexpr EmuByte kMotionEndX{0x0200007F};
 inline constexpr EmuByte kMotionEndY{0x02000080};
 inline constexpr EmuByte kMotionHeading{0x02000085};
 }  // namespace wram::btl
+// Animation playback loop and picture channels
+namespace wram {
+// Slots counted running in the current frame of the playback loop.
+inline constexpr EmuByte kAnimActiveCount{0x02007AE7};
+// Non-zero: the figure draw order is not re-sorted after each animation frame.
+inline constexpr EmuByte kAnimKeepFigureOrder{0x020062A5};
+// Bank bytes of the two picture channels' frame source addresses (always 0x7F).
+inline constexpr EmuByte kAnimPicture1Bank{0x02007AEF};
+inline constexpr EmuByte kAnimPicture2Bank{0x02007AFB};
+}  // namespace wram

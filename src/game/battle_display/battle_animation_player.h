@@ -54,3 +54,13 @@ void BAnimMoveSlot();
 // The animation sub-commands: byte 0x7F, command 0xC7, and a dispatch value above 0xFE.
 void BAnimRunSubCommand();
 }
+
+// Playback loop and picture channels
+extern "C" {
+// X = a picture-channel-1 slot at its step, kAnimScriptPtr on its script: commands run up to
+// a frame byte, which is published in the channel's record. Carry set: the slot left picture
+// mode, the pointer on its next unprocessed byte.
+void BAnimStepPictureChannel1();
+// The same for channel 2, which never leaves picture mode.
+void BAnimStepPictureChannel2();
+}

@@ -1,6 +1,7 @@
 // Battle display routines that are not built yet; see common/pending_call.h.
 #include "common/pending_call.h"
 #include "game/battle_display/battle_animation_player.h"
+#include "game/battle_display/anim_player/anim_commands.h"
 #include "game/battle_display/battle_animation_scripts.h"
 #include "game/battle_display/battle_display_services.h"
 #include "game/battle_display/battle_effects.h"
@@ -13,7 +14,6 @@
 
 extern "C" {
 void BFxClearAnimSlotArrays() { PendingCall("BFxClearAnimSlotArrays", 0); }
-void BAnimPlay() { PendingCall("BAnimPlay", 0); }
 void BAnimScaleSineByte() { PendingCall("BAnimScaleSineByte", 0, {EmuGetA() & 0xFF, EmuMapRead8(0x02000024)}); }
 void BAnimSetUpLine() { PendingCall("BAnimSetUpLine", 0, {EmuMapRead8(0x0200611F), EmuMapRead8(0x02006120), EmuMapRead8(0x02006121), EmuMapRead8(0x02006122)}); }
 void BAnimScaleSineWord() { PendingCall("BAnimScaleSineWord", 0, {EmuGetA() & 0xFF, EmuMapRead8(0x02000024)}); }
