@@ -96,21 +96,21 @@ TEST_F(CommandDispatchTest, EveryCommandByteDispatchesAndIsLogged) {
 
 // 0x7F, 0xC7 and a stale high byte in A go to the sub-commands, the log showing the low byte.
 TEST_F(CommandDispatchTest, ByteSevenFAndAStaleHighByteRunTheSubCommands) {
-    Run({"db 7F 00"});
-    ASSERT_EQ(Calls("BAnimRunSubCommand").size(), 1u);
-    EXPECT_EQ(Calls("BAnimRunSubCommand")[0][0], 0xFE);
+    Run({"db 7F 11"});
+    EXPECT_EQ(wram::kBattleFlagsF4B.Get(), 0x01u) << "sub-command 0x11 ran";
+    EXPECT_EQ(PointerOffset(), kScript + 1) << "left on the sub-command byte";
+    EXPECT_EQ(X(), kSlot);
     EXPECT_TRUE(GfxHasEffectCue(0xFF));
 
-    PendingReset();
-    Run({"cmd 84 03"}, kSlot, 0x01);
-    ASSERT_EQ(Calls("BAnimRunSubCommand").size(), 1u);
-    EXPECT_EQ(Calls("BAnimRunSubCommand")[0][0], 0x0108);
+    wram::kBattleFlagsF4B.Set(0);
+    Run({"db 84 11"}, kSlot, 0x01);
+    EXPECT_EQ(wram::kBattleFlagsF4B.Get(), 0x01u) << "the operand is read as the sub-command";
     EXPECT_EQ(B(wram::kAnimSlotFrameTime + kSlot), 0u) << "command 0x84 must not have run";
 
-    PendingReset();
-    Run({"db C7 00"});
-    ASSERT_EQ(Calls("BAnimRunSubCommand").size(), 1u);
-    EXPECT_EQ(Calls("BAnimRunSubCommand")[0][0], 0x8E) << "0xC7 runs the sub-commands with its own X";
+    wram::kBattleFlagsF52.Set(0xFF);
+    Run({"db C7 0F"});
+    EXPECT_EQ(wram::kBattleFlagsF52.Get(), 0xFEu) << "0xC7 runs sub-command 0x0F";
+    EXPECT_EQ(X(), kSlot);
 }
 
 TEST_F(CommandDispatchTest, TheLogWrapsAfter256Entries) {

@@ -2010,3 +2010,10 @@ inline constexpr EmuByte kAnimKeepFigureOrder{0x020062A5};
 inline constexpr EmuByte kAnimPicture1Bank{0x02007AEF};
 inline constexpr EmuByte kAnimPicture2Bank{0x02007AFB};
 }  // namespace wram
+// Battle animation colour and layer effects
+namespace wram {
+// Each party figure's saved base position (x word, then y word), 4 bytes a figure.
+inline constexpr uint32_t kAnimFigureSave = 0x02006209;
+// Battle display state bits; the animations clear bit 0.
+inline constexpr EmuByte kBattleFlagsF52{0x02002F52};
+}  // namespace wram

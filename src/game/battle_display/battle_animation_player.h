@@ -64,3 +64,33 @@ void BAnimStepPictureChannel1();
 // The same for channel 2, which never leaves picture mode.
 void BAnimStepPictureChannel2();
 }
+
+// Colour and layer effects: sub-commands, colour cycling, tints, layer waves
+extern "C" {
+// X = the sub-command byte x 2 (values above 0x22 act as 0x22), kAnimScriptPtr on the
+// sub-command byte: the sub-command run, the pointer left on its last operand.
+void BAnimDispatchSubCommand();
+// The direction byte from the current slot's from-point to its to-point in A (low byte).
+void BAnimGetMotionAngle();
+// X = a three-byte tint record (bank 0x7E), the tint byte under the script pointer: the
+// record set to its intensity (components not selected 0); its levels into direct-page
+// 0x14, 0x16, 0x18.
+void BAnimSetTint();
+// Direct page 0x10 = first colour's byte offset, 0x12 = count, 0x14/0x16/0x18 = levels:
+// those base palette colours brightened by the levels (held at 31) into the work palette.
+void BAnimBrightenPalette();
+// A = a colour: A (and direct page 0x2A) = it brightened by the prepared amounts at direct
+// page 0x22/0x24/0x26, each component held at 31, bit 15 clear.
+void BAnimBrightenColour();
+// X = palette row (bits 4-7 of the cycle command's second operand). Y = 1.
+void BAnimLoadCycleRow();
+// Direct page 0x22 = first colour, 0x24 = colour count, 0x28 bits 4-7 = row: those colours
+// rotated one place up (down), in the work and base palettes alike. X kept, A = 0.
+void BAnimRotateColoursUp();
+void BAnimRotateColoursDown();
+// Direct page 0x24 = amplitude, 0x16 = phase, 0x10 = line table address (bank 0x7E): the
+// 32 line words, 4 bytes apart, from the amplitude's wave shape starting at the phase.
+void BAnimFillWaveTable();
+// The same with each word plus the word at direct page 0x18.
+void BAnimFillWaveTableOffset();
+}

@@ -29,8 +29,6 @@ void PendingCommand(const char* name) {
 }  // namespace
 
 extern "C" {
-// Byte 0x7F, command 0xC7 and a dispatch value above 0xFE.
-void BAnimRunSubCommand() { PendingCommand("BAnimRunSubCommand"); }
 void BAnimCommand86() { PendingCommand("BAnimCommand86"); }
 void BAnimCommand87() { PendingCommand("BAnimCommand87"); }
 void BAnimCommand88() { PendingCommand("BAnimCommand88"); }

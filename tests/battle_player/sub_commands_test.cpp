@@ -1,0 +1,205 @@
+// The animation sub-commands behind 0xC7: which one a sub-command byte runs, the actor
+// figure's facing, position and pose, the slot's points, the sprite sheet and party bits,
+// the colour-cycle phase and the background shake; monster actors leave the figures alone.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "battle_player/colour_effects_fixture.h"
+#include "common/pending_call.h"
+#include "game/battle/wram.h"
+#include "native/wram.h"
+#include "render/wram.h"
+#include "sound/wram.h"
+
+namespace sub_commands_test {
+
+using colour_effects_fixture::kSlot;
+
+constexpr uint32_t kFigure1 = 32;  // party figure 1's record offset
+
+class SubCommands : public colour_effects_fixture::ColourEffectsTest {
+protected:
+    static void SetActor(uint32_t actor) { SetB(wram::kAnimSlotActor + kSlot, actor); }
+    // Figure record F's base point and its four offsets.
+    static void SetFigure(uint32_t f, uint16_t x, uint16_t y, uint16_t dx1, uint16_t dy1, uint16_t dx2, uint16_t dy2) {
+        SetW(wram::kPartyFigureRecord + f, x);
+        SetW(wram::kPartyFigureGroundY + f, y);
+        SetW(wram::kPartyFigureOffsetX + f, dx1);
+        SetW(wram::kPartyFigureOffsetY + f, dy1);
+        SetW(wram::kPartyFigureSecondX + f, dx2);
+        SetW(wram::kPartyFigureHeight + f, dy2);
+    }
+    static std::vector<uint16_t> Figure(uint32_t f) {
+        return {W(wram::kPartyFigureRecord + f), W(wram::kPartyFigureGroundY + f), W(wram::kPartyFigureOffsetX + f),
+                W(wram::kPartyFigureOffsetY + f), W(wram::kPartyFigureSecondX + f), W(wram::kPartyFigureHeight + f)};
+    }
+    static std::vector<uint16_t> ToPoint() { return {W(wram::kAnimSlotToX + kSlot), W(wram::kAnimSlotToY + kSlot)}; }
+    static std::vector<uint16_t> FromPoint() { return {W(wram::kAnimSlotFromX + kSlot), W(wram::kAnimSlotFromY + kSlot)}; }
+};
+
+// Only bits 0-6 of the sub-command byte count; 0x12-0x7F act as 0x11.
+TEST_F(SubCommands, TheSubCommandByteSelectsByItsLowSevenBits) {
+    SetActor(1);
+    SetFigure(kFigure1, 100, 50, 3, 4, 0xFFFE, 6);
+    EXPECT_EQ(Run({0xC7, 0x81}), 1u);
+    EXPECT_EQ(Figure(kFigure1), (std::vector<uint16_t>{101, 60, 0, 0, 0, 0})) << "0x81 folds the offsets as 0x01";
+    EXPECT_EQ(FromPoint(), (std::vector<uint16_t>{101, 60}));
+    for (uint8_t sub : {0x11, 0x12, 0x7F}) {
+        wram::kBattleFlagsF4B.Set(0x40);
+        EXPECT_EQ(Run({0xC7, sub}), 1u);
+        EXPECT_EQ(wram::kBattleFlagsF4B.Get(), 0x41u) << int(sub);
+    }
+}
+
+TEST_F(SubCommands, FacingTogglesTheFigureFlipOnlyOnAChange) {
+    SetActor(1);
+    SetB(wram::btl::kPartyNumberFlip + 1, 1);  // already mirrored
+    SetB(wram::kMemberShadowFlip.address + kFigure1, 0x20);
+    EXPECT_EQ(Run({0xC7, 0x00, 0x01}), 2u);
+    EXPECT_EQ(B(wram::kMemberShadowFlip.address + kFigure1), 0x20u);
+    EXPECT_EQ(B(wram::kAnimSlotFlip + kSlot), 0u) << "nothing changes";
+
+    Run({0xC7, 0x00, 0x00});
+    EXPECT_EQ(B(wram::btl::kPartyNumberFlip + 1), 0u);
+    EXPECT_EQ(B(wram::kMemberShadowFlip.address + kFigure1), 0x60u);
+    EXPECT_EQ(B(wram::kAnimSlotFlip + kSlot), 0u);
+
+    Run({0xC7, 0x00, 0x05});
+    Run({0xC7, 0x00, 0x01});
+    EXPECT_EQ(B(wram::btl::kPartyNumberFlip + 1), 1u);
+    EXPECT_EQ(B(wram::kMemberShadowFlip.address + kFigure1), 0x20u) << "two in a row toggle once";
+    EXPECT_EQ(B(wram::kAnimSlotFlip + kSlot), 1u);
+}
+
+TEST_F(SubCommands, SavePlaceAndRestoreTheActorFigure) {
+    SetActor(1);
+    SetFigure(kFigure1, 100, 50, 3, 4, 5, 6);
+    Run({0xC7, 0x02});
+    EXPECT_EQ(W(wram::kAnimFigureSave + 4), 100u);
+    EXPECT_EQ(W(wram::kAnimFigureSave + 6), 50u);
+    EXPECT_EQ(Run({0xC7, 0x06, 0xF0, 0x20}), 3u);
+    EXPECT_EQ(Figure(kFigure1), (std::vector<uint16_t>{0xF0, 0x20, 0, 0, 0, 0})) << "unsigned bytes, offsets cleared";
+    Run({0xC7, 0x04});
+    EXPECT_EQ(ToPoint(), (std::vector<uint16_t>{100, 50}));
+    SetFigure(kFigure1, 1, 2, 3, 4, 5, 6);
+    Run({0xC7, 0x03});
+    EXPECT_EQ(Figure(kFigure1), (std::vector<uint16_t>{100, 50, 0, 0, 0, 0}));
+}
+
+// A monster actor has no figure record here: the figure sub-commands only consume operands.
+TEST_F(SubCommands, AMonsterActorLeavesTheFiguresAlone) {
+    SetActor(0x85);
+    SetFigure(kFigure1, 1, 2, 3, 4, 5, 6);  // where (0x85 x 32) mod 256 would lead
+    const std::vector<uint8_t> before = Bytes(0x02006000, 0x300);
+    EXPECT_EQ(Run({0xC7, 0x00, 0x01}), 2u);
+    for (uint8_t sub : {0x01, 0x02, 0x03, 0x04, 0x07, 0x09}) EXPECT_EQ(Run({0xC7, sub}), 1u) << int(sub);
+    EXPECT_EQ(Run({0xC7, 0x06, 0x10, 0x20}), 3u);
+    EXPECT_EQ(Bytes(0x02006000, 0x300), before);
+    EXPECT_EQ(B(wram::btl::kPartyNumberFlip + 5), 0u);
+}
+
+TEST_F(SubCommands, ToPartyMemberUsesMemberZeroForAnUnknownIdentifier) {
+    SetB(wram::kMemberCharacter.address + 64, 0x07);
+    SetFigure(64, 10, 20, 1, 2, 3, 4);
+    SetFigure(0, 30, 40, 0, 0, 0, 1);
+    EXPECT_EQ(Run({0xC7, 0x05, 0x07}), 2u);
+    EXPECT_EQ(ToPoint(), (std::vector<uint16_t>{14, 26}));
+    Run({0xC7, 0x05, 0x09});
+    EXPECT_EQ(ToPoint(), (std::vector<uint16_t>{30, 41}));
+}
+
+TEST_F(SubCommands, FacingTheMotionTakesThePoseOfItsOctant) {
+    struct Case {
+        uint8_t angle, mirrored, pose, pose2;
+    };
+    SetActor(1);
+    for (const Case c : {Case{0x5F, 0, 0x02, 0x18}, Case{0x5F, 1, 0x02, 0x18}, Case{0x80, 0, 0x04, 0x1A},
+                         Case{0x80, 1, 0x03, 0x19}, Case{0x1F, 1, 0x04, 0x1A}}) {
+        SCOPED_TRACE(::testing::Message() << int(c.angle) << " mirrored " << int(c.mirrored));
+        SetB(wram::kAnimSlotFlip + kSlot, c.mirrored);
+        PendingSetAnswer("BAnimGetMotionAngle", c.angle);
+        Run({0xC7, 0x07});
+        EXPECT_EQ(B(wram::kPartyFigureRowB + kFigure1), c.pose);
+        Run({0xC7, 0x09});
+        EXPECT_EQ(B(wram::kPartyFigureRowB + kFigure1), c.pose2);
+    }
+}
+
+TEST_F(SubCommands, ShiftingTheToPointNegatesDxOnAMirroredSlot) {
+    SetW(wram::kAnimSlotToX + kSlot, 100);
+    SetW(wram::kAnimSlotToY + kSlot, 100);
+    EXPECT_EQ(Run({0xC7, 0x08, 0xF0, 0xFE}), 3u);
+    EXPECT_EQ(ToPoint(), (std::vector<uint16_t>{84, 98}));
+    SetB(wram::kAnimSlotFlip + kSlot, 1);
+    Run({0xC7, 0x08, 0xF0, 0x03});
+    EXPECT_EQ(ToPoint(), (std::vector<uint16_t>{100, 101}));
+}
+
+TEST_F(SubCommands, SoundCommandIsHandedOverAndTheRequestHoldDropped) {
+    wram::kBattleSoundRequestHold.Set(3);
+    EXPECT_EQ(Run({0xC7, 0x0B, 0x00, 0x12, 0x34}), 4u);
+    EXPECT_EQ(wram::kBattleSoundRequestHold.Get(), 0u);
+    EXPECT_EQ(wram::kSoundArgument1.Get(), 0x12u);
+    EXPECT_EQ(wram::kSoundArgument2.Get(), 0x34u);
+}
+
+TEST_F(SubCommands, SpriteSheetOfAPartyMember) {
+    SetB(wram::kMemberCharacter.address + 96, 0x0A);
+    SetB(wram::kFigureModeByte + 96, 5);  // its wipe runs: the refresh only moves on
+    EXPECT_EQ(Run({0xC7, 0x0C, 0x0B, 0x33}), 3u);
+    EXPECT_EQ(B(wram::kPartySlotRecord.address + 96), 0u) << "no member has identifier 0x0B";
+    EXPECT_EQ(wram::kSheetUpdateMember.Get(), 0u);
+    EXPECT_EQ(Run({0xC7, 0x0C, 0x0A, 0x33}), 3u);
+    EXPECT_EQ(B(wram::kPartySlotRecord.address + 96), 0x33u);
+    EXPECT_EQ(wram::kSheetUpdateMember.Get(), 4u) << "member 3 refreshed, the counter moved on";
+}
+
+TEST_F(SubCommands, ColourCyclePhaseWithAndWithoutAPalettedPicture) {
+    Run({0xC7, 0x0D, 0x09});
+    EXPECT_EQ(W(wram::kBtlSpriteColours + 4), 0x5A2Au) << "phase 9 acts as 1";
+    EXPECT_EQ(W(wram::kBtlSpriteColours + 6), 0x7FFEu);
+    EXPECT_EQ(W(wram::kBtlSpriteColours), 0x2D6Bu);
+
+    GivePictureAPalette();
+    EXPECT_EQ(Run({0xC7, 0x0D, 0x02}), 2u);
+    EXPECT_EQ(W(wram::kBtlSpriteColours + 4), 0x4544u);
+    EXPECT_EQ(std::vector<uint8_t>(PictureColour(243), PictureColour(243) + 4), (std::vector<uint8_t>{0x2E, 0x80, 0xA9, 0xFF}));
+    EXPECT_EQ(std::vector<uint8_t>(PictureColour(255), PictureColour(255) + 4), (std::vector<uint8_t>{0xFF, 0x00, 0xFF, 0x00}));
+    EXPECT_EQ(std::vector<uint8_t>(PictureColour(233), PictureColour(233) + 4), (std::vector<uint8_t>{0x53, 0x41, 0x41, 0xFF}));
+    EXPECT_EQ(PictureColour(0)[3], 0xFF);
+
+    // Phases 5-7 have no colours: nothing changes.
+    const std::vector<uint8_t> colours = Bytes(wram::kBtlSpriteColours, 32);
+    const std::vector<uint8_t> picture(PictureColour(0), PictureColour(0) + 1024);
+    EXPECT_EQ(Run({0xC7, 0x0D, 0x05}), 2u);
+    EXPECT_EQ(Bytes(wram::kBtlSpriteColours, 32), colours);
+    EXPECT_EQ(std::vector<uint8_t>(PictureColour(0), PictureColour(0) + 1024), picture);
+}
+
+TEST_F(SubCommands, ShakeOffClearsTheBackgroundWords) {
+    wram::kBtlBackScrollX.Set(7);
+    wram::kBtlBackScrollY.Set(8);
+    EXPECT_EQ(Run({0xC7, 0x0E, 0x02}), 2u);
+    EXPECT_EQ(wram::kRowTransferHold.Get(), 2u);
+    EXPECT_EQ(GfxGetBattleBgManager()->flags & 1, 1);
+    EXPECT_EQ(wram::kBtlBackScrollX.Get(), 7u);
+    Run({0xC7, 0x0E, 0x00});
+    EXPECT_EQ(wram::kRowTransferHold.Get(), 0u);
+    EXPECT_EQ(GfxGetBattleBgManager()->flags & 1, 0);
+    EXPECT_EQ(wram::kBtlBackScrollX.Get(), 0u);
+    EXPECT_EQ(wram::kBtlBackScrollY.Get(), 0u);
+}
+
+TEST_F(SubCommands, DisplayBitsAndThePartyBitOfAnIdentifier) {
+    wram::kBattleFlagsF52.Set(0x81);
+    EXPECT_EQ(Run({0xC7, 0x0F}), 1u);
+    EXPECT_EQ(wram::kBattleFlagsF52.Get(), 0x80u);
+    SetB(wram::kMemberCharacter.address + 64, 0x21);
+    wram::kListableSlots.Set(0x01);
+    EXPECT_EQ(Run({0xC7, 0x10, 0x21}), 2u);
+    EXPECT_EQ(wram::kListableSlots.Get(), 0x05u);
+}
+
+}  // namespace sub_commands_test
