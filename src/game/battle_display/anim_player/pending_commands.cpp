@@ -54,8 +54,6 @@ void BAnimCommand9F() { PendingCommand("BAnimCommand9F"); }
 void BAnimCommandA0() { PendingCommand("BAnimCommandA0"); }
 void BAnimCommandA1() { PendingCommand("BAnimCommandA1"); }
 void BAnimCommandA2() { PendingCommand("BAnimCommandA2"); }
-void BAnimCommandA3() { PendingCommand("BAnimCommandA3"); }
-void BAnimCommandA4() { PendingCommand("BAnimCommandA4"); }
 void BAnimCommandA5() { PendingCommand("BAnimCommandA5"); }
 void BAnimCommandA6() { PendingCommand("BAnimCommandA6"); }
 void BAnimCommandA7() { PendingCommand("BAnimCommandA7"); }
