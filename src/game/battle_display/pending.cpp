@@ -19,7 +19,6 @@ void BAnimSetUpLine() { PendingCall("BAnimSetUpLine", 0, {EmuMapRead8(0x0200611F
 void BAnimScaleSineWord() { PendingCall("BAnimScaleSineWord", 0, {EmuGetA() & 0xFF, EmuMapRead8(0x02000024)}); }
 void BAnimSetCircleOffsets() { PendingCall("BAnimSetCircleOffsets", 0); }
 void BAnimPlaceFigureOnRay() { PendingCall("BAnimPlaceFigureOnRay", 0, {EmuGetX()}); }
-void BAnimStepTint() { PendingCall("BAnimStepTint", 0, {EmuGetX()}); }
 void BAnimAimActorAtToPoint() { PendingCall("BAnimAimActorAtToPoint", 0); }
 void BAnimAimSlot() { PendingCall("BAnimAimSlot", 0, {EmuMapRead8(0x0200007D), EmuMapRead8(0x0200007E), EmuMapRead8(0x0200007F), EmuMapRead8(0x02000080)}); }
 void BAnimGetMotionAngle() { EmuSetA(static_cast<uint32_t>(PendingCall("BAnimGetMotionAngle", 0)) & 0xFF); }

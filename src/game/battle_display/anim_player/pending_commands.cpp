@@ -59,25 +59,9 @@ void BAnimCommandA6() { PendingCommand("BAnimCommandA6"); }
 void BAnimCommandA7() { PendingCommand("BAnimCommandA7"); }
 void BAnimCommandA8() { PendingCommand("BAnimCommandA8"); }
 void BAnimCommandA9() { PendingCommand("BAnimCommandA9"); }
-void BAnimCommandAA() { PendingCommand("BAnimCommandAA"); }
-void BAnimCommandAB() { PendingCommand("BAnimCommandAB"); }
 void BAnimCommandAC() { PendingCommand("BAnimCommandAC"); }
 void BAnimCommandAD() { PendingCommand("BAnimCommandAD"); }
 void BAnimCommandAE() { PendingCommand("BAnimCommandAE"); }
-void BAnimCommandAF() { PendingCommand("BAnimCommandAF"); }
-void BAnimCommandB0() { PendingCommand("BAnimCommandB0"); }
-void BAnimCommandB1() { PendingCommand("BAnimCommandB1"); }
-void BAnimCommandB2() { PendingCommand("BAnimCommandB2"); }
-void BAnimCommandB3() { PendingCommand("BAnimCommandB3"); }
-void BAnimCommandB4() { PendingCommand("BAnimCommandB4"); }
-void BAnimCommandB5() { PendingCommand("BAnimCommandB5"); }
-void BAnimCommandB6() { PendingCommand("BAnimCommandB6"); }
-void BAnimCommandB7() { PendingCommand("BAnimCommandB7"); }
-void BAnimCommandB8() { PendingCommand("BAnimCommandB8"); }
-void BAnimCommandB9() { PendingCommand("BAnimCommandB9"); }
-void BAnimCommandBA() { PendingCommand("BAnimCommandBA"); }
-void BAnimCommandBB() { PendingCommand("BAnimCommandBB"); }
-void BAnimCommandBC() { PendingCommand("BAnimCommandBC"); }
 void BAnimCommandBD() { PendingCommand("BAnimCommandBD"); }
 void BAnimCommandBE() { PendingCommand("BAnimCommandBE"); }
 void BAnimCommandC1() { PendingCommand("BAnimCommandC1"); }
@@ -89,10 +73,6 @@ void BAnimCommandC8() { PendingCommand("BAnimCommandC8"); }
 void BAnimCommandC9() { PendingCommand("BAnimCommandC9"); }
 void BAnimCommandCA() { PendingCommand("BAnimCommandCA"); }
 void BAnimCommandCB() { PendingCommand("BAnimCommandCB"); }
-void BAnimCommandCC() { PendingCommand("BAnimCommandCC"); }
-void BAnimCommandCD() { PendingCommand("BAnimCommandCD"); }
-void BAnimCommandCE() { PendingCommand("BAnimCommandCE"); }
-void BAnimCommandCF() { PendingCommand("BAnimCommandCF"); }
 void BAnimCommandD0() { PendingCommand("BAnimCommandD0"); }
 void BAnimCommandD1() { PendingCommand("BAnimCommandD1"); }
 void BAnimCommandD2() { PendingCommand("BAnimCommandD2"); }
@@ -128,8 +108,4 @@ void BAnimCommandF1() { PendingCommand("BAnimCommandF1"); }
 void BAnimCommandF2() { PendingCommand("BAnimCommandF2"); }
 void BAnimCommandF4() { PendingCommand("BAnimCommandF4"); }
 void BAnimCommandF6() { PendingCommand("BAnimCommandF6"); }
-void BAnimCommandFB() { PendingCommand("BAnimCommandFB"); }
-void BAnimCommandFC() { PendingCommand("BAnimCommandFC"); }
-void BAnimCommandFD() { PendingCommand("BAnimCommandFD"); }
-void BAnimCommandFE() { PendingCommand("BAnimCommandFE"); }
 }
