@@ -59,9 +59,6 @@ void BAnimCommandA6() { PendingCommand("BAnimCommandA6"); }
 void BAnimCommandA7() { PendingCommand("BAnimCommandA7"); }
 void BAnimCommandA8() { PendingCommand("BAnimCommandA8"); }
 void BAnimCommandA9() { PendingCommand("BAnimCommandA9"); }
-void BAnimCommandAC() { PendingCommand("BAnimCommandAC"); }
-void BAnimCommandAD() { PendingCommand("BAnimCommandAD"); }
-void BAnimCommandAE() { PendingCommand("BAnimCommandAE"); }
 void BAnimCommandBD() { PendingCommand("BAnimCommandBD"); }
 void BAnimCommandBE() { PendingCommand("BAnimCommandBE"); }
 void BAnimCommandC1() { PendingCommand("BAnimCommandC1"); }
