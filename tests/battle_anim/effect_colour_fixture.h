@@ -82,29 +82,13 @@ inline void PlantPictureBytes(uint16_t baseWord, uint32_t offset, uint32_t count
     for (uint32_t i = 0; i < count; ++i) RomImageSandbox::At(at + offset + i) = static_cast<uint8_t>(b + i);
 }
 
-// ---- random numbers and the stand-in for the tint step, still pending ----------------
+// ---- random numbers ---------------------------------------------------------------------
 
 // The random index whose next number is `value`.
 inline uint8_t IndexGiving(uint8_t value) {
     for (uint32_t i = 0; i < 256; ++i)
         if (RandomTable[i] == value) return static_cast<uint8_t>(i);
     return 0;
-}
-
-// The tint record at X stepped by the control byte under the script pointer.
-inline void StepTint() {
-    const uint32_t record = 0x02000000 + emu::Get<16>(emu::kX);
-    const uint32_t pointer = EmuMapRead16(0x0200005B), bank = EmuMapRead8(0x0200005D);
-    const uint32_t c = RomImageSandbox::At(0x08000000 + (bank - 0x80) * 0x10000 + pointer);
-    const int first = (c & 0x80) ? 0 : (c & 0x40) ? 1 : (c & 0x20) ? 2 : 3;
-    const int level = EmuMapRead8(record + (first < 3 ? first : 3)) & 0x1F;
-    const int step = static_cast<int>(c & 0x0F);
-    const int stepped = (c & 0x10) ? level - step : level + step;
-    const int next = stepped < 0 ? 0 : stepped > 31 ? 31 : stepped;
-    for (int i = 0; i < 3; ++i) {
-        if (c & (0x80 >> i)) EmuMapWrite8(record + i, static_cast<uint32_t>(next));
-        EmuMapWrite8(0x02000014 + 2 * i, EmuMapRead8(record + i));
-    }
 }
 
 // While it lives, the six monster picture slots (4-9) and the party sheets (18-21) hold a
@@ -155,14 +139,10 @@ protected:
         FrameLoopTestOn::SetUp();
         savedVram_.assign(EmuMemory::Vram(), EmuMemory::Vram() + kEmuVramSize);
         std::memset(EmuMemory::Vram(), 0, kEmuVramSize);
-        InstallStandIns();
     }
     void TearDown() override {
         std::memcpy(EmuMemory::Vram(), savedVram_.data(), kEmuVramSize);
         FrameLoopTestOn::TearDown();
-    }
-    static void InstallStandIns() {
-        PendingSetAction("BAnimStepTint", StepTint);
     }
 
     // Runs `handler` as the interpreter does for `opcode` with its operand bytes laid after
