@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "battle_player/anim_frame_log.h"
 #include "battle_player/colour_effects_fixture.h"
 #include "common/pending_call.h"
 #include "game/battle/wram.h"
@@ -200,6 +201,22 @@ TEST_F(SubCommands, DisplayBitsAndThePartyBitOfAnIdentifier) {
     wram::kListableSlots.Set(0x01);
     EXPECT_EQ(Run({0xC7, 0x10, 0x21}), 2u);
     EXPECT_EQ(wram::kListableSlots.Get(), 0x05u);
+}
+
+// The background change runs its own 31 battle frames inside the slot's step; the slot goes
+// on with its next byte in the same step.
+class SubCommandsPlayed : public anim_frame_log::AnimPlayerTest {};
+
+TEST_F(SubCommandsPlayed, TheBackgroundChangePassesItsFramesInsideTheStep) {
+    Plant(0x1000, {0xC7, 0x0A, 0x03, 0x04, 0xFF});
+    StartSlot(2, 0x1000);
+    BAnimPlay();
+    EXPECT_EQ(wram::kBattleLand.Get(), 3u);
+    size_t first = 0;
+    while (first < log.size() && Spr(log[first], wram::kAnimSprShown, 2) == 0) ++first;
+    ASSERT_LT(first, log.size());
+    EXPECT_GE(first, 31u) << "the change's frames pass before the step ends";
+    EXPECT_EQ(Spr(log[first], wram::kAnimSprFrame, 2), 4u) << "the frame after the change ends the same step";
 }
 
 }  // namespace sub_commands_test

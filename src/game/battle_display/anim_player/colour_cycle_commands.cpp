@@ -1,7 +1,7 @@
 // Colour cycling: commands 0xA3 and 0xA4 rotate a run of colours of one palette row by one
 // place, up or down, every t-th run, in the work palette and in the base palette alike so a
 // blend running at the same time keeps the cycle. Each row counts its own runs; the counts
-// outlive the animation. 0xA3 also steps the frame cycle of the special monster pictures.
+// outlive the animation. 0xA3 also steps the frame cycle of two animated monster pictures.
 #include <cstdint>
 
 #include "game/battle/battle_regs.h"
