@@ -11,6 +11,7 @@
 #include "game/battle/wram.h"
 #include "game/battle_display/battle_animation_player.h"
 #include "render/battle_bg.h"
+#include "render/char_sheets.h"
 
 namespace tint_commands_test {
 
@@ -164,6 +165,24 @@ TEST_F(TintCommands, MonsterPicturesTakeGroupFour) {
     EXPECT_EQ(pictures.MonsterA(0), (std::vector<uint8_t>{7, 7, 7, 255})) << "255 - 248";
     Run({0xBA, 0x82});
     EXPECT_EQ(pictures.MonsterB(3), (std::vector<uint8_t>{16, 0, 0, 255}));
+}
+
+// Group 5's levels go to the battle sprites of palettes 4-7: added when brightening, as a
+// multiply colour with a falling alpha (never below 0) when darkening.
+TEST_F(TintCommands, SpritePalettesTakeGroupFive) {
+    constexpr int kSheet = 100;
+    const CharacterSheetState saved = *GfxGetSheetState(kSheet);
+    GfxGetSheetState(kSheet)->paramKey = 7;
+    Run({0xFC, 0xFF});
+    EXPECT_EQ(std::vector<uint8_t>(GfxGetSheetState(kSheet)->addColor, GfxGetSheetState(kSheet)->addColor + 4),
+              (std::vector<uint8_t>{248, 248, 248, 255}));
+    Run({0xFE, 0xF0});  // lower by 0: still 31s
+    EXPECT_EQ(std::vector<uint8_t>(GfxGetSheetState(kSheet)->tintColor, GfxGetSheetState(kSheet)->tintColor + 4),
+              (std::vector<uint8_t>{7, 7, 7, 0}));
+    Run({0xFB, 0x83});  // red 3: alpha 246 - 24 / 3
+    EXPECT_EQ(std::vector<uint8_t>(GfxGetSheetState(kSheet)->tintColor, GfxGetSheetState(kSheet)->tintColor + 4),
+              (std::vector<uint8_t>{231, 255, 255, 238}));
+    *GfxGetSheetState(kSheet) = saved;
 }
 
 }  // namespace tint_commands_test
