@@ -12,6 +12,7 @@
 #include "game/battle_display/battle_animation_player.h"
 #include "render/battle_bg.h"
 #include "render/char_sheets.h"
+#include "render/sheet_upload.h"
 
 namespace tint_commands_test {
 
@@ -183,6 +184,24 @@ TEST_F(TintCommands, SpritePalettesTakeGroupFive) {
     EXPECT_EQ(std::vector<uint8_t>(GfxGetSheetState(kSheet)->tintColor, GfxGetSheetState(kSheet)->tintColor + 4),
               (std::vector<uint8_t>{231, 255, 255, 238}));
     *GfxGetSheetState(kSheet) = saved;
+}
+
+// Group 2: only its brightening set and step commands tint the party figures.
+TEST_F(TintCommands, OnlyBrighteningGroupTwoTintsThePartyFigures) {
+    SheetAnimation& figure = GfxGetPartySheet(0)->animation;
+    const SheetAnimation saved = figure;
+    figure = SheetAnimation{};
+    figure.slot = 18;
+    auto corner = [&figure] { return std::vector<uint8_t>(figure.colorB[5], figure.colorB[5] + 4); };
+    for (uint8_t command : {0xCC, 0xCF}) {
+        Run({command, 0x83});
+        EXPECT_EQ(corner(), (std::vector<uint8_t>{0, 0, 0, 0})) << std::hex << int(command);
+    }
+    Run({0xCD, 0x83});
+    EXPECT_EQ(corner(), (std::vector<uint8_t>{24, 0, 0, 255}));
+    Run({0xCE, 0x42});
+    EXPECT_EQ(corner(), (std::vector<uint8_t>{24, 16, 0, 255}));
+    figure = saved;
 }
 
 }  // namespace tint_commands_test
