@@ -164,6 +164,24 @@ TEST_F(PlaybackLoop, TheEndPutsPicturesScrollWordsAndEffectSwitchesAtRest) {
     EXPECT_EQ(EmuValueStackIndex(), values) << "native hooks leave the value stack as found";
 }
 
+// The start's native hook leaves the flags and the value stack as it found them: the first
+// frame, with no slot running, sees them unchanged.
+TEST_F(PlaybackLoop, TheStartsNativeHookLeavesFlagsAndValueStackAsFound) {
+    EmuFlags = 0x03;
+    EmuZeroSource = 0x5A;
+    static uint32_t values;
+    values = EmuValueStackIndex();
+    inside = [] {
+        if (frames == 1) {
+            EXPECT_EQ(EmuFlags, 0x03u);
+            EXPECT_EQ(EmuZeroSource, 0x5Au);
+            EXPECT_EQ(EmuValueStackIndex(), values);
+        }
+    };
+    BAnimPlay();
+    EXPECT_EQ(frames, 1);
+}
+
 // 0x9D ends the step through the yield byte with its first frame for a target facing the
 // normal way: the command leaves the pointer on that operand, one byte further back than
 // an ordinary command, so the step's two increments land after both operands.
