@@ -35,10 +35,7 @@ void BAnimCommand86() { PendingCommand("BAnimCommand86"); }
 void BAnimCommand87() { PendingCommand("BAnimCommand87"); }
 void BAnimCommand88() { PendingCommand("BAnimCommand88"); }
 void BAnimCommand8D() { PendingCommand("BAnimCommand8D"); }
-void BAnimCommand8E() { PendingCommand("BAnimCommand8E"); }
 void BAnimCommand8F() { PendingCommand("BAnimCommand8F"); }
-void BAnimCommand90() { PendingCommand("BAnimCommand90"); }
-void BAnimCommand91() { PendingCommand("BAnimCommand91"); }
 void BAnimCommand92() { PendingCommand("BAnimCommand92"); }
 void BAnimCommand93() { PendingCommand("BAnimCommand93"); }
 void BAnimCommand94() { PendingCommand("BAnimCommand94"); }
