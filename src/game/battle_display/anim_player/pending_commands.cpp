@@ -42,10 +42,6 @@ void BAnimCommand94() { PendingCommand("BAnimCommand94"); }
 void BAnimCommand95() { PendingCommand("BAnimCommand95"); }
 void BAnimCommand96() { PendingCommand("BAnimCommand96"); }
 void BAnimCommand97() { PendingCommand("BAnimCommand97"); }
-void BAnimCommand98() { PendingCommand("BAnimCommand98"); }
-void BAnimCommand99() { PendingCommand("BAnimCommand99"); }
-void BAnimCommand9A() { PendingCommand("BAnimCommand9A"); }
-void BAnimCommand9B() { PendingCommand("BAnimCommand9B"); }
 void BAnimCommand9C() { PendingCommand("BAnimCommand9C"); }
 void BAnimCommand9D() { PendingCommand("BAnimCommand9D"); }
 void BAnimCommand9E() { PendingCommand("BAnimCommand9E"); }
