@@ -42,13 +42,8 @@ void BAnimCommand94() { PendingCommand("BAnimCommand94"); }
 void BAnimCommand95() { PendingCommand("BAnimCommand95"); }
 void BAnimCommand96() { PendingCommand("BAnimCommand96"); }
 void BAnimCommand97() { PendingCommand("BAnimCommand97"); }
-void BAnimCommand9C() { PendingCommand("BAnimCommand9C"); }
-void BAnimCommand9D() { PendingCommand("BAnimCommand9D"); }
-void BAnimCommand9E() { PendingCommand("BAnimCommand9E"); }
-void BAnimCommand9F() { PendingCommand("BAnimCommand9F"); }
 void BAnimCommandA0() { PendingCommand("BAnimCommandA0"); }
 void BAnimCommandA1() { PendingCommand("BAnimCommandA1"); }
-void BAnimCommandA2() { PendingCommand("BAnimCommandA2"); }
 void BAnimCommandA3() { PendingCommand("BAnimCommandA3"); }
 void BAnimCommandA4() { PendingCommand("BAnimCommandA4"); }
 void BAnimCommandA5() { PendingCommand("BAnimCommandA5"); }
