@@ -81,15 +81,12 @@ void BAnimCommandD2() { PendingCommand("BAnimCommandD2"); }
 void BAnimCommandD3() { PendingCommand("BAnimCommandD3"); }
 void BAnimCommandD7() { PendingCommand("BAnimCommandD7"); }
 void BAnimCommandD8() { PendingCommand("BAnimCommandD8"); }
-void BAnimCommandD9() { PendingCommand("BAnimCommandD9"); }
 void BAnimCommandDA() { PendingCommand("BAnimCommandDA"); }
-void BAnimCommandDB() { PendingCommand("BAnimCommandDB"); }
 void BAnimCommandDC() { PendingCommand("BAnimCommandDC"); }
 void BAnimCommandDD() { PendingCommand("BAnimCommandDD"); }
 void BAnimCommandDE() { PendingCommand("BAnimCommandDE"); }
 void BAnimCommandDF() { PendingCommand("BAnimCommandDF"); }
 void BAnimCommandE0() { PendingCommand("BAnimCommandE0"); }
-void BAnimCommandE1() { PendingCommand("BAnimCommandE1"); }
 void BAnimCommandE2() { PendingCommand("BAnimCommandE2"); }
 void BAnimCommandE3() { PendingCommand("BAnimCommandE3"); }
 void BAnimCommandE4() { PendingCommand("BAnimCommandE4"); }
