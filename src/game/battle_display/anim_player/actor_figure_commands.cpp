@@ -10,7 +10,6 @@
 #include "game/battle_display/battle_animation_player.h"
 #include "machine/cpu_ops.h"
 #include "native/wram.h"
-#include "render/wram.h"
 
 namespace {
 
@@ -51,14 +50,11 @@ void BAnimCommandE1() {
     const uint32_t offset = emu::Get<16>(emu::kY);
     const uint32_t actor = SlotByte(wram::kAnimSlotActor);
     const uint32_t m = Operand(0);
-    const bool hide = (m & kHide) != 0;
-    if ((m & kMonsterForm) != 0) {
-        const uint32_t bit = anim_switch::MonsterMaskBit(actor);
-        if (!anim_switch::IsParty(actor) && bit != 0) anim_switch::ChangeMaskBit(wram::kMonsterFigureMask.address, bit, hide);
-    } else if (anim_switch::IsParty(actor)) {
-        anim_switch::ChangeMaskBit(wram::kBattleSheetShown, anim_switch::PartyMaskBit(actor), hide);
+    uint32_t operand = 0;
+    if (anim_switch::ChangeFigureMask(actor, m, operand) && (m & kMonsterForm) == 0) {
         const uint32_t record = wram::kPartyFigureStatusA + offset;
-        EmuMapWrite8(record, hide ? (EmuMapRead8(record) & ~kShownBit) : (EmuMapRead8(record) | kShownBit));
+        const uint32_t old = EmuMapRead8(record);
+        EmuMapWrite8(record, (m & kHide) != 0 ? (old & ~kShownBit) : (old | kShownBit));
     }
     Leave(false);
 }

@@ -95,14 +95,9 @@ void BAnimCommandE6() { PendingCommand("BAnimCommandE6"); }
 void BAnimCommandE7() { PendingCommand("BAnimCommandE7"); }
 void BAnimCommandE8() { PendingCommand("BAnimCommandE8"); }
 void BAnimCommandE9() { PendingCommand("BAnimCommandE9"); }
-void BAnimCommandEA() { PendingCommand("BAnimCommandEA"); }
-void BAnimCommandEC() { PendingCommand("BAnimCommandEC"); }
 void BAnimCommandED() { PendingCommand("BAnimCommandED"); }
-void BAnimCommandEE() { PendingCommand("BAnimCommandEE"); }
 void BAnimCommandEF() { PendingCommand("BAnimCommandEF"); }
-void BAnimCommandF1() { PendingCommand("BAnimCommandF1"); }
 void BAnimCommandF2() { PendingCommand("BAnimCommandF2"); }
-void BAnimCommandF4() { PendingCommand("BAnimCommandF4"); }
 void BAnimCommandF6() { PendingCommand("BAnimCommandF6"); }
 void BAnimCommandFB() { PendingCommand("BAnimCommandFB"); }
 void BAnimCommandFC() { PendingCommand("BAnimCommandFC"); }

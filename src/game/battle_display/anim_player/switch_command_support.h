@@ -7,6 +7,7 @@
 
 #include "machine/memory_map.h"
 #include "native/wram.h"
+#include "render/wram.h"
 
 namespace anim_switch {
 
@@ -46,6 +47,23 @@ inline uint32_t ChangeMaskBit(uint32_t mask, uint32_t bit, bool set) {
     const uint32_t old = EmuMapRead8(mask);
     EmuMapWrite8(mask, set ? (old | operand) : (old & operand));
     return operand;
+}
+
+// Operand m (bit 7: the monster side, bit 0: set, else clear) applied to combatant c's bit in
+// its side's figure mask (party: kBattleSheetShown, monsters: kMonsterFigureMask). Only a
+// combatant of the side m names, with a bit, changes anything. Answers whether it did, and
+// the value combined with the mask in `operand`.
+inline bool ChangeFigureMask(uint32_t c, uint32_t m, uint32_t& operand) {
+    const bool set = (m & 1) != 0;
+    if ((m & kNotParty) != 0) {
+        const uint32_t bit = MonsterMaskBit(c);
+        if (IsParty(c) || bit == 0) return false;
+        operand = ChangeMaskBit(wram::kMonsterFigureMask.address, bit, set);
+        return true;
+    }
+    if (!IsParty(c)) return false;
+    operand = ChangeMaskBit(wram::kBattleSheetShown, PartyMaskBit(c), set);
+    return true;
 }
 
 }  // namespace anim_switch
