@@ -64,3 +64,9 @@ void BAnimStepPictureChannel1();
 // The same for channel 2, which never leaves picture mode.
 void BAnimStepPictureChannel2();
 }
+
+// Display, figure and sound switches
+extern "C" {
+// The 64 bytes of the after-image history set to 0; A = 0, Y = 0x40, X kept.
+void BAnimClearAfterimageHistory();
+}
