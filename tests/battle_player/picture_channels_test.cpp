@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "battle_player/anim_frame_log.h"
-#include "common/pending_call.h"
 #include "game/battle/wram.h"
 #include "game/battle_display/battle_animation_player.h"
 #include "machine/cpu_ops.h"
@@ -98,7 +97,6 @@ TEST_F(PictureChannels, TheEndByteFreesTheSlotAndResetsItsChannelsScroll) {
 // next byte, and the playback loop draws that byte as the slot's sprite frame.
 TEST_F(PictureChannels, LeavingPictureModeSetsCarryWithThePointerOnTheNextByte) {
     Step(1, {0xEC, 0x00, 0x03}, 2);
-    if (PendingCallCount("BAnimCommandEC") > 0) GTEST_SKIP() << "command 0xEC is not built yet";
     EXPECT_TRUE(emu::Carry());
     EXPECT_EQ(btl::kAnimScriptPtr.Get(), 0x3002);
     EXPECT_EQ(kEffectLayer1Request.Get(), 0);
@@ -110,7 +108,6 @@ TEST_F(PictureChannels, AfterLeavingPictureModeThePlaybackLoopDrawsTheNextFrameA
     SetSlotB(kAnimSlotMode, 6, 0x03);  // both bits: channel 1 wins
     SetSlotB(kAnimSlotFrameBase, 6, 2);
     BAnimPlay();
-    if (PendingCallCount("BAnimCommandEC") > 0) GTEST_SKIP() << "command 0xEC is not built yet";
     ASSERT_EQ(frames, 3);
     EXPECT_EQ(Spr(log[0], kAnimSprFrame, 6), 0x03);
     EXPECT_EQ(Spr(log[0], kAnimSprShown, 6), 1);

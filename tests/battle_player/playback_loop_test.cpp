@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "battle_player/anim_frame_log.h"
-#include "common/pending_call.h"
 #include "game/battle/wram.h"
 #include "game/battle_display/battle_animation_player.h"
 #include "machine/cpu_state.h"
@@ -197,7 +196,6 @@ TEST_F(PlaybackLoop, AYieldedFrameEndsTheStepOneByteFurtherBack) {
         }
     };
     BAnimPlay();
-    if (PendingCallCount("BAnimCommand9D") > 0) GTEST_SKIP() << "command 0x9D is not built yet";
     ASSERT_EQ(frames, 4);
     EXPECT_EQ(Spr(log[0], kAnimSprFrame, 2), 0x13);
     EXPECT_EQ(Spr(log[0], kAnimSprShown, 2), 1);
