@@ -65,6 +65,12 @@ void BAnimStepPictureChannel1();
 void BAnimStepPictureChannel2();
 }
 
+// Display, figure and sound switches
+extern "C" {
+// The 64 bytes of the after-image history set to 0; A = 0, Y = 0x40, X kept.
+void BAnimClearAfterimageHistory();
+}
+
 // Colour and layer effects: sub-commands, colour cycling, tints, layer waves
 extern "C" {
 // X = the sub-command byte x 2 (values above 0x22 act as 0x22), kAnimScriptPtr on the
