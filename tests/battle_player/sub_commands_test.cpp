@@ -10,6 +10,7 @@
 #include "battle_player/colour_effects_fixture.h"
 #include "common/pending_call.h"
 #include "game/battle/wram.h"
+#include "game/battle_display/battle_animation_player.h"
 #include "native/wram.h"
 #include "render/wram.h"
 #include "sound/wram.h"
