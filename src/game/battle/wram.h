@@ -2010,3 +2010,15 @@ inline constexpr EmuByte kAnimKeepFigureOrder{0x020062A5};
 inline constexpr EmuByte kAnimPicture1Bank{0x02007AEF};
 inline constexpr EmuByte kAnimPicture2Bank{0x02007AFB};
 }  // namespace wram
+// Battle animation lines and windows
+namespace wram {
+// The first eight bytes of the window shape parameters as the animation commands set them:
+// radius (kShapeSize), centre x and y, the upper limits of radius, x and y for the stepping
+// commands, the further parameter (kShapeWaveAmplitude) and the direction (kShapeWavePhase).
+inline constexpr uint32_t kAnimShapeParams = kShapeSize.address;
+inline constexpr EmuByte kAnimShapeX{kShapeCentreX.address};
+inline constexpr EmuByte kAnimShapeY{kShapePlacement.address};
+inline constexpr EmuByte kAnimShapeRadiusLimit{0x020095EB};
+inline constexpr EmuByte kAnimShapeXLimit{0x020095EC};
+inline constexpr EmuByte kAnimShapeYLimit{0x020095ED};
+}  // namespace wram

@@ -58,11 +58,6 @@ void BAnimCommandA1() { PendingCommand("BAnimCommandA1"); }
 void BAnimCommandA2() { PendingCommand("BAnimCommandA2"); }
 void BAnimCommandA3() { PendingCommand("BAnimCommandA3"); }
 void BAnimCommandA4() { PendingCommand("BAnimCommandA4"); }
-void BAnimCommandA5() { PendingCommand("BAnimCommandA5"); }
-void BAnimCommandA6() { PendingCommand("BAnimCommandA6"); }
-void BAnimCommandA7() { PendingCommand("BAnimCommandA7"); }
-void BAnimCommandA8() { PendingCommand("BAnimCommandA8"); }
-void BAnimCommandA9() { PendingCommand("BAnimCommandA9"); }
 void BAnimCommandAA() { PendingCommand("BAnimCommandAA"); }
 void BAnimCommandAB() { PendingCommand("BAnimCommandAB"); }
 void BAnimCommandAC() { PendingCommand("BAnimCommandAC"); }
