@@ -7,9 +7,6 @@ void BAnimPlay();
 // A (8-bit, high byte 0) = angle, byte 0x02000024 = amplitude: A (8-bit) = the signed sine
 // of the angle scaled by the amplitude / 256; X = the angle.
 void BAnimScaleSineByte();
-// Start x and line, end x and line at 0x0200611F-0x02006122: the x and line directions
-// (0, 1 or 0xFF) and |dx|, |dy| into 0x02006123-0x02006126. X = 0.
-void BAnimSetUpLine();
 }
 
 // Used by the colour fade opcode.
@@ -63,4 +60,13 @@ extern "C" {
 void BAnimStepPictureChannel1();
 // The same for channel 2, which never leaves picture mode.
 void BAnimStepPictureChannel2();
+}
+
+// Lines and windows: line measurement and set-up, the line stepper, jumps along the line
+extern "C" {
+// The line block's two points (0x0200611F-0x02006122): each axis's direction (1, 0xFF or 0)
+// and distance into 0x02006123-0x02006126. X = 0.
+void BAnimMeasureLine();
+// The current slot's actor and target figure points into the line block (target y + 4).
+void BAnimLoadActorTargetPoints();
 }

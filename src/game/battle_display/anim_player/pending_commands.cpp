@@ -112,10 +112,8 @@ void BAnimCommandE0() { PendingCommand("BAnimCommandE0"); }
 void BAnimCommandE1() { PendingCommand("BAnimCommandE1"); }
 void BAnimCommandE2() { PendingCommand("BAnimCommandE2"); }
 void BAnimCommandE3() { PendingCommand("BAnimCommandE3"); }
-void BAnimCommandE4() { PendingCommand("BAnimCommandE4"); }
 void BAnimCommandE5() { PendingCommand("BAnimCommandE5"); }
 void BAnimCommandE6() { PendingCommand("BAnimCommandE6"); }
-void BAnimCommandE7() { PendingCommand("BAnimCommandE7"); }
 void BAnimCommandE8() { PendingCommand("BAnimCommandE8"); }
 void BAnimCommandE9() { PendingCommand("BAnimCommandE9"); }
 void BAnimCommandEA() { PendingCommand("BAnimCommandEA"); }
@@ -124,7 +122,6 @@ void BAnimCommandED() { PendingCommand("BAnimCommandED"); }
 void BAnimCommandEE() { PendingCommand("BAnimCommandEE"); }
 void BAnimCommandEF() { PendingCommand("BAnimCommandEF"); }
 void BAnimCommandF1() { PendingCommand("BAnimCommandF1"); }
-void BAnimCommandF2() { PendingCommand("BAnimCommandF2"); }
 void BAnimCommandF4() { PendingCommand("BAnimCommandF4"); }
 void BAnimCommandF6() { PendingCommand("BAnimCommandF6"); }
 void BAnimCommandFB() { PendingCommand("BAnimCommandFB"); }
