@@ -69,4 +69,14 @@ extern "C" {
 void BAnimMeasureLine();
 // The current slot's actor and target figure points into the line block (target y + 4).
 void BAnimLoadActorTargetPoints();
+// X = slot, words 0x10/0x12 = the point, word 0x26 = steps: the point walked along the slot's
+// line (towards its second point, or back), the error term kept in the slot. X kept.
+void BAnimStepLineForward();
+void BAnimStepLineBackward();
+// The shorter axis walked for the two routines above: Y = its coordinate, 0x22/0x24 the
+// distances, 0x26 the steps, 0x28 the error term.
+void BAnimStepMinorYMinus();
+void BAnimStepMinorYPlus();
+void BAnimStepMinorXMinus();
+void BAnimStepMinorXPlus();
 }
