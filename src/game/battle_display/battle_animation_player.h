@@ -79,4 +79,7 @@ void BAnimStepMinorYMinus();
 void BAnimStepMinorYPlus();
 void BAnimStepMinorXMinus();
 void BAnimStepMinorXPlus();
+// A low = 0 forward, else back; the pointer on the step count: the slot's monster actor
+// walked and lifted on its arc; 0x14 = its drawn y without the arc, 0x28 = the arc; Y = 2k.
+void BAnimStepMonsterOnArc();
 }

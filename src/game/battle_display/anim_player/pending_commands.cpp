@@ -110,8 +110,6 @@ void BAnimCommandDE() { PendingCommand("BAnimCommandDE"); }
 void BAnimCommandDF() { PendingCommand("BAnimCommandDF"); }
 void BAnimCommandE0() { PendingCommand("BAnimCommandE0"); }
 void BAnimCommandE1() { PendingCommand("BAnimCommandE1"); }
-void BAnimCommandE2() { PendingCommand("BAnimCommandE2"); }
-void BAnimCommandE3() { PendingCommand("BAnimCommandE3"); }
 void BAnimCommandE5() { PendingCommand("BAnimCommandE5"); }
 void BAnimCommandE6() { PendingCommand("BAnimCommandE6"); }
 void BAnimCommandE8() { PendingCommand("BAnimCommandE8"); }
