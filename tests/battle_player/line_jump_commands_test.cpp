@@ -1,4 +1,4 @@
-// The jumps along the slot's line: monsters (0xE2, 0xE3)
+// The jumps along the slot's line: monsters (0xE2, 0xE3) and party figures (0xE5, 0xE6)
 // walked and lifted on the arc, the count of the distance left, the repeated stretch and the
 // end; and a jump that never uses its line up ended by the step's command budget.
 #include <gtest/gtest.h>
@@ -20,6 +20,7 @@ using namespace wram;
 
 constexpr uint32_t kSlot = 4 * 16;
 constexpr uint32_t kMonster = 2;  // monster 1 (actor 0x85): entries 2 bytes apart
+constexpr uint32_t kFigure = 32;  // party member 1: records 32 bytes apart
 
 int16_t Signed(uint16_t v) { return static_cast<int16_t>(v); }
 
@@ -76,12 +77,87 @@ TEST_F(MonsterJump, NegativeCountFinishesAtOnce) {
     EXPECT_EQ(SlotW(kAnimSlotVarAA, kSlot), 10);
 }
 
+class FigureJump : public LineWindowTest {
+protected:
+    void SetUp() override {
+        LineWindowTest::SetUp();
+        SetSlotB(kAnimSlotActor, kSlot, 0x01);
+        SetLine(kSlot, 0x01, 0xFF, 100, 50, 100, 100);
+    }
+    static int16_t DispX() { return Signed(W(kPartyFigureOffsetX + kFigure)); }
+    static int16_t DispY() { return Signed(W(kPartyFigureOffsetY + kFigure)); }
+    static int16_t Arc() { return Signed(W(kPartyFigureHeight + kFigure)); }
+};
+
+TEST_F(FigureJump, ArcRisesToTheHeightMidWayAndTheSlotFollows) {
+    EXPECT_EQ(Run(BAnimCommandE5, kSlot, {0xE5, 10, 3, 16}), -1);
+    EXPECT_EQ(DispX(), 10);
+    EXPECT_EQ(DispY(), -5);
+    EXPECT_EQ(Arc(), 0);
+    EXPECT_EQ(Signed(SlotW(kAnimSlotOffsetX, kSlot)), 10);
+    EXPECT_EQ(Signed(SlotW(kAnimSlotOffsetY, kSlot)), -5);
+    SetSlotW(kAnimSlotVarAA, kSlot, 50);
+    Run(BAnimCommandE5, kSlot, {0xE5, 10, 3, 16});
+    EXPECT_NEAR(Arc(), -16, 1);
+    EXPECT_EQ(Signed(SlotW(kAnimSlotOffsetY, kSlot)), DispY() + Arc());
+}
+
+TEST_F(FigureJump, MovingAloneLeavesTheSlotOffsets) {
+    kAnimationFigureFlag.Set(1);
+    SetSlotW(kAnimSlotOffsetX, kSlot, 0x1111);
+    SetSlotW(kAnimSlotOffsetY, kSlot, 0x2222);
+    SetSlotW(kAnimSlotVarAA, kSlot, 50);
+    Run(BAnimCommandE5, kSlot, {0xE5, 10, 3, 16});
+    Run(BAnimCommandE5, kSlot, {0xE5, 60, 3, 16});  // ends the line
+    EXPECT_EQ(DispX(), 70);
+    EXPECT_EQ(SlotW(kAnimSlotOffsetX, kSlot), 0x1111);
+    EXPECT_EQ(SlotW(kAnimSlotOffsetY, kSlot), 0x2222);
+    EXPECT_EQ(SlotW(kAnimSlotVarAA, kSlot), 100);
+}
+
+// A step larger than the distance left still moves in full, then ends: the arc dropped, the
+// count reloaded, the script on after the command.
+TEST_F(FigureJump, ForwardEndReloadsAndDropsTheArc) {
+    SetSlotW(kAnimSlotVarAA, kSlot, 50);
+    Run(BAnimCommandE5, kSlot, {0xE5, 10, 3, 16});
+    EXPECT_EQ(Run(BAnimCommandE5, kSlot, {0xE5, 60, 3, 16}), 4);
+    EXPECT_EQ(DispX(), 70);
+    EXPECT_EQ(Arc(), 0);
+    EXPECT_EQ(Signed(SlotW(kAnimSlotOffsetY, kSlot)), DispY());
+    EXPECT_EQ(SlotW(kAnimSlotVarAA, kSlot), 100);
+}
+
+TEST_F(FigureJump, BackwardEndPutsTheFigureHome) {
+    SetW(kPartyFigureOffsetX + kFigure, 30);
+    SetW(kPartyFigureOffsetY + kFigure, 0xFFF0);
+    SetSlotW(kAnimSlotOffsetX, kSlot, 0x0123);
+    SetSlotW(kAnimSlotVarAA, kSlot, 20);
+    EXPECT_EQ(Run(BAnimCommandE6, kSlot, {0xE6, 10, 3, 16}), -1);
+    EXPECT_EQ(DispX(), 20);
+    EXPECT_EQ(Run(BAnimCommandE6, kSlot, {0xE6, 30, 3, 16}), 4);
+    EXPECT_EQ(DispX(), 0);
+    EXPECT_EQ(DispY(), 0);
+    EXPECT_EQ(Arc(), 0);
+    EXPECT_EQ(SlotW(kAnimSlotOffsetY, kSlot), 0);
+    EXPECT_EQ(SlotW(kAnimSlotOffsetX, kSlot), 0xFFF6);  // the last walk's x (-10), kept
+    EXPECT_EQ(Signed(SlotW(kAnimSlotVarAA, kSlot)), -20);
+}
+
+TEST_F(FigureJump, ZeroTotalEndsAtOnceAndTwoBytesBackRerunsTheCommand) {
+    SetLine(kSlot, 0x00, 0x00, 0, 0, 0, 0);
+    EXPECT_EQ(Run(BAnimCommandE5, kSlot, {0xE5, 1, 2, 16}), 4);
+    EXPECT_EQ(Arc(), 0);
+    SetLine(kSlot, 0x01, 0x00, 50, 0, 50, 50);
+    EXPECT_EQ(Run(BAnimCommandE5, kSlot, {0xE5, 1, 2, 16}), 0);
+}
+
 // A jump whose line is never used up, repeating itself with no frame byte between, never
 // ends its step: the step's command budget ends the slot.
 class RunawayJump : public anim_frame_log::AnimPlayerTest {};
 
 TEST_F(RunawayJump, TheStepBudgetEndsTheSlot) {
-    const std::vector<std::vector<uint8_t>> scripts = {{0xE2, 0x00, 0x02, 0x01, 0xFF}};
+    const std::vector<std::vector<uint8_t>> scripts = {{0xE5, 0x00, 0x02, 0x10, 0x01, 0xFF},
+                                                       {0xE2, 0x00, 0x02, 0x01, 0xFF}};
     for (const auto& script : scripts) {
         Plant(0x1000, script);
         StartSlot(2, 0x1000);

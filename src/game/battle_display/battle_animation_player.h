@@ -82,4 +82,7 @@ void BAnimStepMinorXPlus();
 // A low = 0 forward, else back; the pointer on the step count: the slot's monster actor
 // walked and lifted on its arc; 0x14 = its drawn y without the arc, 0x28 = the arc; Y = 2k.
 void BAnimStepMonsterOnArc();
+// The same for the actor's party figure (operands s, b, h under the pointer); A = 0, X = the
+// slot, Y = the figure offset.
+void BAnimStepFigureOnArc();
 }

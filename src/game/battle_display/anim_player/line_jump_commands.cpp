@@ -1,4 +1,5 @@
-// Jumps along the slot's line: each run walks the actor (a monster with 0xE2/0xE3) a stretch along the line and lifts it on a half sine arc whose phase
+// Jumps along the slot's line: each run walks the actor (a monster with 0xE2/0xE3, a party
+// figure with 0xE5/0xE6) a stretch along the line and lifts it on a half sine arc whose phase
 // follows the distance left, then counts the distance down and either repeats a stretch of
 // the script or lets it go on. The arc is 0 at both ends and highest mid-way.
 #include <cstdint>
@@ -25,6 +26,7 @@ constexpr EmuWord kPointX{0x02000010};
 constexpr EmuWord kPointY{0x02000012};
 constexpr EmuWord kDrawnY{0x02000014};
 constexpr EmuWord kFactorA{0x02000022};
+constexpr EmuByte kFactorAByte{0x02000022};
 constexpr EmuWord kFactorB{0x02000024};
 constexpr EmuWord kSteps{0x02000026};
 constexpr EmuByte kProgress{0x02000027};  // middle byte of the product
@@ -32,6 +34,9 @@ constexpr EmuWord kArc{0x02000028};
 
 constexpr uint32_t kMonsterArcHeight = 32;
 constexpr uint8_t kNegativeHalfTurn = 0x80;
+
+// Non-zero: the figure jumps without the slot's own offsets following it.
+constexpr EmuByte kFigureMovesAlone = wram::kAnimationFigureFlag;
 
 // 0xFFFF divided by the line's total on the emulated divider (a total of 0 gives 0xFFFF).
 uint32_t InverseTotal() {
@@ -86,6 +91,23 @@ void MonsterJump(uint32_t direction, void (*finish)(uint32_t m)) {
     Leave(true);
 }
 
+// One run of 0xE5 or 0xE6.
+void FigureJump(uint32_t direction, void (*finish)(uint32_t figure)) {
+    emu::Put<16>(emu::kA, direction);
+    BAnimStepFigureOnArc();
+    emu::Put<16>(emu::kX, Slot());
+    kSteps.Set(anim_script::Operand(0));
+    BAnimLoadActorFigureOffset();
+    const uint32_t figure = emu::Get<16>(emu::kY);
+    if (CountDown(kSteps.Get())) {
+        finish(figure);
+        anim_script::Advance(2);
+    } else {
+        RepeatStretch();
+    }
+    Leave(true);
+}
+
 }  // namespace
 
 extern "C" {
@@ -124,6 +146,50 @@ void BAnimCommandE3() {
     MonsterJump(1, [](uint32_t m) {
         EmuMapWrite16(wram::kMonsterScreenX + m, SlotWord(wram::kAnimSlotBaseX));
         EmuMapWrite16(wram::kMonsterScreenY + m, SlotWord(wram::kAnimSlotBaseY));
+    });
+}
+
+void BAnimStepFigureOnArc() {
+    const uint32_t direction = emu::Get<8>(emu::kA);
+    BAnimLoadActorFigureOffset();
+    const uint32_t figure = emu::Get<16>(emu::kY);
+    kSteps.Set(anim_script::Operand(0));
+    kPointX.Set(EmuMapRead16(wram::kPartyFigureOffsetX + figure));
+    kPointY.Set(EmuMapRead16(wram::kPartyFigureOffsetY + figure));
+    StepLine(direction != 0);
+    emu::Put<16>(emu::kX, Slot());
+    const uint32_t q = InverseTotal();
+    const bool alone = kFigureMovesAlone.Get() != 0;
+    EmuMapWrite16(wram::kPartyFigureOffsetX + figure, kPointX.Get());
+    EmuMapWrite16(wram::kPartyFigureOffsetY + figure, kPointY.Get());
+    if (!alone) {
+        SetSlotWord(wram::kAnimSlotOffsetX, kPointX.Get());
+        SetSlotWord(wram::kAnimSlotOffsetY, kPointY.Get());
+    }
+    kFactorAByte.Set(SlotByte(wram::kAnimSlotVarAA));
+    ArcForDistanceLeft(q, anim_script::Operand(2));
+    const uint32_t r = kArc.Get();
+    if (!alone) SetSlotWord(wram::kAnimSlotOffsetY, SlotWord(wram::kAnimSlotOffsetY) + r);  // 16-bit
+    EmuMapWrite16(wram::kPartyFigureHeight + figure, r);
+    emu::Put<16>(emu::kY, figure);
+    Leave(true);
+}
+
+void BAnimCommandE5() {
+    FigureJump(0, [](uint32_t figure) {
+        if (kFigureMovesAlone.Get() == 0)
+            SetSlotWord(wram::kAnimSlotOffsetY, EmuMapRead16(wram::kPartyFigureOffsetY + figure));
+        SetSlotWord(wram::kAnimSlotVarAA, SlotByte(wram::kAnimSlotVarAC));
+        EmuMapWrite16(wram::kPartyFigureHeight + figure, 0);
+    });
+}
+
+void BAnimCommandE6() {
+    FigureJump(1, [](uint32_t figure) {
+        SetSlotWord(wram::kAnimSlotOffsetY, 0);
+        EmuMapWrite16(wram::kPartyFigureHeight + figure, 0);
+        EmuMapWrite16(wram::kPartyFigureOffsetX + figure, 0);
+        EmuMapWrite16(wram::kPartyFigureOffsetY + figure, 0);
     });
 }
 

@@ -110,8 +110,6 @@ void BAnimCommandDE() { PendingCommand("BAnimCommandDE"); }
 void BAnimCommandDF() { PendingCommand("BAnimCommandDF"); }
 void BAnimCommandE0() { PendingCommand("BAnimCommandE0"); }
 void BAnimCommandE1() { PendingCommand("BAnimCommandE1"); }
-void BAnimCommandE5() { PendingCommand("BAnimCommandE5"); }
-void BAnimCommandE6() { PendingCommand("BAnimCommandE6"); }
 void BAnimCommandE8() { PendingCommand("BAnimCommandE8"); }
 void BAnimCommandE9() { PendingCommand("BAnimCommandE9"); }
 void BAnimCommandEA() { PendingCommand("BAnimCommandEA"); }
