@@ -2022,6 +2022,10 @@ inline constexpr EmuByte kAnimLineStepX{0x02006123};
 inline constexpr EmuByte kAnimLineStepY{0x02006124};
 inline constexpr EmuByte kAnimLineDistX{0x02006125};
 inline constexpr EmuByte kAnimLineDistY{0x02006126};
+// The rotating triangle's radius (sine factor) and angle; its position and corners are
+// kTriangleScreenX, kTrianglePlacement and kTriangleVertices.
+inline constexpr EmuByte kAnimTriangleRadius{0x02006129};
+inline constexpr EmuByte kAnimTriangleAngle{0x0200612A};
 // The first eight bytes of the window shape parameters as the animation commands set them:
 // radius (kShapeSize), centre x and y, the upper limits of radius, x and y for the stepping
 // commands, the further parameter (kShapeWaveAmplitude) and the direction (kShapeWavePhase).

@@ -104,11 +104,6 @@ void BAnimCommandD8() { PendingCommand("BAnimCommandD8"); }
 void BAnimCommandD9() { PendingCommand("BAnimCommandD9"); }
 void BAnimCommandDA() { PendingCommand("BAnimCommandDA"); }
 void BAnimCommandDB() { PendingCommand("BAnimCommandDB"); }
-void BAnimCommandDC() { PendingCommand("BAnimCommandDC"); }
-void BAnimCommandDD() { PendingCommand("BAnimCommandDD"); }
-void BAnimCommandDE() { PendingCommand("BAnimCommandDE"); }
-void BAnimCommandDF() { PendingCommand("BAnimCommandDF"); }
-void BAnimCommandE0() { PendingCommand("BAnimCommandE0"); }
 void BAnimCommandE1() { PendingCommand("BAnimCommandE1"); }
 void BAnimCommandE8() { PendingCommand("BAnimCommandE8"); }
 void BAnimCommandE9() { PendingCommand("BAnimCommandE9"); }
