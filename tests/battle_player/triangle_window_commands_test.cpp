@@ -1,4 +1,5 @@
-// The triangle window commands: corners from radius and angle (0xDC) traced into the window lines, the parameters set, copied and stepped.
+// The triangle window commands: corners from radius and angle (0xDC, and 0xF6's reversed
+// layout) traced into the window lines, the parameters set, copied and stepped.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -47,6 +48,21 @@ TEST_F(TriangleWindowCommands, CornersAreTracedAroundTheCentre) {
     }
     EXPECT_EQ(kBattleWindowLinesChanged.Get(), static_cast<uint8_t>(changed + 1));
     EXPECT_EQ(kShapePlacement.Get(), 100);
+}
+
+TEST_F(TriangleWindowCommands, ReversedTriangleRepeatsOneAngle) {
+    SetParameters(0x80, 90, 0, 0x20);
+    EXPECT_EQ(Run(BAnimCommandF6, kSlot, {0xF6}), 1);
+    EXPECT_EQ(Corners(), std::vector<uint8_t>(6, 128));
+
+    SetParameters(0x80, 90, 200, 0x20);
+    EXPECT_EQ(Run(BAnimCommandF6, kSlot, {0xF6}), 1);
+    const uint8_t t = 0x20 ^ 0xFF;
+    const uint8_t offsets[6] = {0, 64, 80, 144, 144, 74};
+    const std::vector<uint8_t> corners = Corners();
+    for (uint32_t i = 0; i < 6; ++i)
+        EXPECT_EQ(corners[i], static_cast<uint8_t>(128 + ScaledSineOf(static_cast<uint8_t>(t + offsets[i]), 200))) << i;
+    EXPECT_EQ(corners[3], corners[4]);
 }
 
 TEST_F(TriangleWindowCommands, ParametersAreSetCopiedAndStepped) {

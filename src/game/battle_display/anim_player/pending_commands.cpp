@@ -105,16 +105,12 @@ void BAnimCommandD9() { PendingCommand("BAnimCommandD9"); }
 void BAnimCommandDA() { PendingCommand("BAnimCommandDA"); }
 void BAnimCommandDB() { PendingCommand("BAnimCommandDB"); }
 void BAnimCommandE1() { PendingCommand("BAnimCommandE1"); }
-void BAnimCommandE8() { PendingCommand("BAnimCommandE8"); }
-void BAnimCommandE9() { PendingCommand("BAnimCommandE9"); }
 void BAnimCommandEA() { PendingCommand("BAnimCommandEA"); }
 void BAnimCommandEC() { PendingCommand("BAnimCommandEC"); }
 void BAnimCommandED() { PendingCommand("BAnimCommandED"); }
 void BAnimCommandEE() { PendingCommand("BAnimCommandEE"); }
-void BAnimCommandEF() { PendingCommand("BAnimCommandEF"); }
 void BAnimCommandF1() { PendingCommand("BAnimCommandF1"); }
 void BAnimCommandF4() { PendingCommand("BAnimCommandF4"); }
-void BAnimCommandF6() { PendingCommand("BAnimCommandF6"); }
 void BAnimCommandFB() { PendingCommand("BAnimCommandFB"); }
 void BAnimCommandFC() { PendingCommand("BAnimCommandFC"); }
 void BAnimCommandFD() { PendingCommand("BAnimCommandFD"); }

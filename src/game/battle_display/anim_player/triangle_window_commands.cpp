@@ -1,6 +1,7 @@
 // The triangle window: its position, radius and angle set, copied from the slot's points or
 // stepped, and its three corners computed from radius and angle around the centre value 0x80
-// and traced into the window line tables.
+// and traced into the window line tables. 0xF6 turns the triangle the other way, with its own
+// corner layout.
 #include <cstdint>
 
 #include "game/battle/wram.h"
@@ -18,13 +19,16 @@ namespace {
 
 using namespace anim_flow;
 
-// Direct page: the sine factor.
+// Direct page: the sine factor and the reversed angle of 0xF6.
 constexpr EmuByte kSineFactor{0x02000024};
+constexpr EmuByte kReversedAngle{0x02000010};
 
 constexpr uint8_t kCentre = 0x80;
 // Angle offsets of the six corner bytes (x, y of corners 1, 2, 3): the corners a third of a
 // turn apart, each y the cosine of its x.
 constexpr uint8_t kCornerAngles[6] = {0x00, 0x40, 0x55, 0x95, 0xAA, 0xEA};
+// 0xF6's corners; its second corner's y and third corner's x share one angle.
+constexpr uint8_t kReversedCornerAngles[6] = {0, 64, 80, 144, 144, 74};
 
 // Corner bytes = centre + the scaled sine of angle + offset, then the triangle traced.
 void TraceCorners(uint8_t angle, const uint8_t (&offsets)[6]) {
@@ -81,6 +85,11 @@ void BAnimCommandE0() {
     AddTo(wram::kAnimTriangleAngle, anim_script::Operand(3));
     anim_script::Advance(3);
     Leave(false);
+}
+
+void BAnimCommandF6() {
+    kReversedAngle.Set(wram::kAnimTriangleAngle.Get() ^ 0xFF);
+    TraceCorners(kReversedAngle.Get(), kReversedCornerAngles);
 }
 
 }  // extern "C"
