@@ -1,11 +1,10 @@
-// Stand-ins for the animation player's two helpers that the window shapes call while they
-// are pending: they leave in registers and memory what the real routines leave, so the
+// A stand-in for the animation player's scaled sine, which the window shapes call while it
+// is pending: it leaves in registers and memory what the real routine leaves, so the
 // shape tests observe memory alone.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 
 #include "common/pending_call.h"
 #include "machine/cpu_ops.h"
@@ -29,21 +28,8 @@ inline void ScaledSineByte() {
     emu::Put<8>(emu::kA, result);
 }
 
-// Start and end points at 0x0200611F-0x02006122: directions and absolute deltas after them.
-inline void SetUpLine() {
-    auto direction = [](int from, int to) { return to == from ? 0 : to > from ? 1 : 0xFF; };
-    const int sx = EmuMapRead8(0x0200611F), sl = EmuMapRead8(0x02006120);
-    const int ex = EmuMapRead8(0x02006121), el = EmuMapRead8(0x02006122);
-    EmuMapWrite8(0x02006123, direction(sx, ex));
-    EmuMapWrite8(0x02006124, direction(sl, el));
-    EmuMapWrite8(0x02006125, std::abs(ex - sx));
-    EmuMapWrite8(0x02006126, std::abs(el - sl));
-    emu::Put<16>(emu::kX, 0);
-}
-
 inline void Install() {
     PendingSetAction("BAnimScaleSineByte", ScaledSineByte);
-    PendingSetAction("BAnimSetUpLine", SetUpLine);
 }
 
 }  // namespace window_shapes_stand_ins

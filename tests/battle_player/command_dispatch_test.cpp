@@ -72,10 +72,10 @@ private:
 
 // A command of a later issue is entered with the fetch's state and returns with X = slot.
 TEST_F(CommandDispatchTest, CommandRoutinesAreEnteredWithTheFetchState) {
-    PendingSetAction("BAnimCommandE4", CaptureEntry);
-    Run({"db E4 07 05"});
-    EXPECT_EQ(g_entry.x, 0xC8u);
-    EXPECT_EQ(g_entry.a, 0xC8u);
+    PendingSetAction("BAnimCommand86", CaptureEntry);
+    Run({"db 86 07 05"});
+    EXPECT_EQ(g_entry.x, 0x0Cu);
+    EXPECT_EQ(g_entry.a, 0x0Cu);
     EXPECT_EQ(g_entry.y, kScript + 1);
     EXPECT_EQ(g_entry.pointer, kScript + 1);
     EXPECT_EQ(g_entry.slot, kSlot);
@@ -247,7 +247,7 @@ TEST_F(CommandDispatchTest, PointerMovesNeverCarryIntoTheBank) {
 TEST_F(CommandDispatchTest, PendingCommandEndsTheSlot) {
     SetB(wram::kAnimSlotKind + kSlot, 3);
     SetB(wram::kAnimSprShown + kSlot, 1);
-    Run({"db E4 07 05"});
+    Run({"db 86 07 05"});
     EXPECT_EQ(B(wram::kAnimSlotKind + kSlot), 0u);
     EXPECT_EQ(B(wram::kAnimSprShown + kSlot), 0u);
     EXPECT_NE(wram::btl::kAnimYieldFlag.Get(), 0u);

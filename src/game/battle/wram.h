@@ -1549,7 +1549,6 @@ inline constexpr uint32_t kTriangleVertices = 0x0200612E;
 inline constexpr uint32_t kTriangleOrdered = 0x02006134;
 inline constexpr EmuByte kTriangleScreenX{0x02006127};
 inline constexpr EmuByte kTrianglePlacement{0x02006128};
-inline constexpr uint32_t kBattleLineSetUp = 0x0200611F;
 
 // Non-zero while the screen set-up plays its opening display script.
 inline constexpr EmuByte kBattleScreenSetUpActive{0x0200625F};
@@ -2016,4 +2015,31 @@ namespace wram {
 inline constexpr uint32_t kAnimFigureSave = 0x02006209;
 // Battle display state bits; the animations clear bit 0.
 inline constexpr EmuByte kBattleFlagsF52{0x02002F52};
+}  // namespace wram
+// Battle animation lines and windows
+namespace wram {
+// The line block: two points (x, y bytes), then from the first point to the second the
+// direction of each axis (1, 0xFF, or 0 when equal) and the distance along it. The line
+// set-up commands and the triangle's edge tracer share it.
+inline constexpr EmuByte kAnimLineX0{0x0200611F};
+inline constexpr EmuByte kAnimLineY0{0x02006120};
+inline constexpr EmuByte kAnimLineX1{0x02006121};
+inline constexpr EmuByte kAnimLineY1{0x02006122};
+inline constexpr EmuByte kAnimLineStepX{0x02006123};
+inline constexpr EmuByte kAnimLineStepY{0x02006124};
+inline constexpr EmuByte kAnimLineDistX{0x02006125};
+inline constexpr EmuByte kAnimLineDistY{0x02006126};
+// The rotating triangle's radius (sine factor) and angle; its position and corners are
+// kTriangleScreenX, kTrianglePlacement and kTriangleVertices.
+inline constexpr EmuByte kAnimTriangleRadius{0x02006129};
+inline constexpr EmuByte kAnimTriangleAngle{0x0200612A};
+// The first eight bytes of the window shape parameters as the animation commands set them:
+// radius (kShapeSize), centre x and y, the upper limits of radius, x and y for the stepping
+// commands, the further parameter (kShapeWaveAmplitude) and the direction (kShapeWavePhase).
+inline constexpr uint32_t kAnimShapeParams = kShapeSize.address;
+inline constexpr EmuByte kAnimShapeX{kShapeCentreX.address};
+inline constexpr EmuByte kAnimShapeY{kShapePlacement.address};
+inline constexpr EmuByte kAnimShapeRadiusLimit{0x020095EB};
+inline constexpr EmuByte kAnimShapeXLimit{0x020095EC};
+inline constexpr EmuByte kAnimShapeYLimit{0x020095ED};
 }  // namespace wram

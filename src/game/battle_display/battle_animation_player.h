@@ -7,9 +7,6 @@ void BAnimPlay();
 // A (8-bit, high byte 0) = angle, byte 0x02000024 = amplitude: A (8-bit) = the signed sine
 // of the angle scaled by the amplitude / 256; X = the angle.
 void BAnimScaleSineByte();
-// Start x and line, end x and line at 0x0200611F-0x02006122: the x and line directions
-// (0, 1 or 0xFF) and |dx|, |dy| into 0x02006123-0x02006126. X = 0.
-void BAnimSetUpLine();
 }
 
 // Used by the colour fade opcode.
@@ -99,4 +96,29 @@ void BAnimRotateColoursDown();
 void BAnimFillWaveTable();
 // The same with each word plus the word at direct page 0x18.
 void BAnimFillWaveTableOffset();
+}
+
+// Lines and windows: line measurement and set-up, the line stepper, jumps along the line
+extern "C" {
+// The line block's two points (0x0200611F-0x02006122): each axis's direction (1, 0xFF or 0)
+// and distance into 0x02006123-0x02006126. X = 0.
+void BAnimMeasureLine();
+// The current slot's actor and target figure points into the line block (target y + 4).
+void BAnimLoadActorTargetPoints();
+// X = slot, words 0x10/0x12 = the point, word 0x26 = steps: the point walked along the slot's
+// line (towards its second point, or back), the error term kept in the slot. X kept.
+void BAnimStepLineForward();
+void BAnimStepLineBackward();
+// The shorter axis walked for the two routines above: Y = its coordinate, 0x22/0x24 the
+// distances, 0x26 the steps, 0x28 the error term.
+void BAnimStepMinorYMinus();
+void BAnimStepMinorYPlus();
+void BAnimStepMinorXMinus();
+void BAnimStepMinorXPlus();
+// A low = 0 forward, else back; the pointer on the step count: the slot's monster actor
+// walked and lifted on its arc; 0x14 = its drawn y without the arc, 0x28 = the arc; Y = 2k.
+void BAnimStepMonsterOnArc();
+// The same for the actor's party figure (operands s, b, h under the pointer); A = 0, X = the
+// slot, Y = the figure offset.
+void BAnimStepFigureOnArc();
 }

@@ -56,13 +56,13 @@ constexpr EmuByte kEdgeError{0x02000024};
 constexpr EmuByte kEdgeLinesLeft{0x02000025};
 
 // The line set-up of the edge in hand.
-constexpr uint32_t kLineStartX = wram::kBattleLineSetUp;
-constexpr uint32_t kLineStartLine = wram::kBattleLineSetUp + 1;
-constexpr uint32_t kLineEndX = wram::kBattleLineSetUp + 2;
-constexpr uint32_t kLineEndLine = wram::kBattleLineSetUp + 3;
-constexpr EmuByte kLineXDirection{wram::kBattleLineSetUp + 4};
-constexpr EmuByte kLineDx{wram::kBattleLineSetUp + 6};
-constexpr EmuByte kLineDy{wram::kBattleLineSetUp + 7};
+constexpr uint32_t kLineStartX = wram::kAnimLineX0.address;
+constexpr uint32_t kLineStartLine = wram::kAnimLineY0.address;
+constexpr uint32_t kLineEndX = wram::kAnimLineX1.address;
+constexpr uint32_t kLineEndLine = wram::kAnimLineY1.address;
+constexpr EmuByte kLineXDirection = wram::kAnimLineStepX;
+constexpr EmuByte kLineDx = wram::kAnimLineDistX;
+constexpr EmuByte kLineDy = wram::kAnimLineDistY;
 
 uint8_t Low(int v) { return static_cast<uint8_t>(v & 0xFF); }
 
@@ -300,7 +300,7 @@ void PutVertex(uint32_t address, Vertex v) {
 void Edge(Vertex from, Vertex to, void (*writer)()) {
     PutVertex(kLineStartX, from);
     PutVertex(kLineEndX, to);
-    BAnimSetUpLine();
+    BAnimMeasureLine();
     kEdgeX.Set(from.x);
     kEdgeStartLine.Set(from.line);
     writer();

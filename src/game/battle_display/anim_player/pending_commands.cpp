@@ -42,11 +42,6 @@ void BAnimCommand96() { PendingCommand("BAnimCommand96"); }
 void BAnimCommand97() { PendingCommand("BAnimCommand97"); }
 void BAnimCommandA0() { PendingCommand("BAnimCommandA0"); }
 void BAnimCommandA1() { PendingCommand("BAnimCommandA1"); }
-void BAnimCommandA5() { PendingCommand("BAnimCommandA5"); }
-void BAnimCommandA6() { PendingCommand("BAnimCommandA6"); }
-void BAnimCommandA7() { PendingCommand("BAnimCommandA7"); }
-void BAnimCommandA8() { PendingCommand("BAnimCommandA8"); }
-void BAnimCommandA9() { PendingCommand("BAnimCommandA9"); }
 void BAnimCommandC1() { PendingCommand("BAnimCommandC1"); }
 void BAnimCommandC3() { PendingCommand("BAnimCommandC3"); }
 void BAnimCommandC6() { PendingCommand("BAnimCommandC6"); }
@@ -55,21 +50,5 @@ void BAnimCommandD3() { PendingCommand("BAnimCommandD3"); }
 void BAnimCommandD7() { PendingCommand("BAnimCommandD7"); }
 void BAnimCommandD8() { PendingCommand("BAnimCommandD8"); }
 void BAnimCommandDA() { PendingCommand("BAnimCommandDA"); }
-void BAnimCommandDC() { PendingCommand("BAnimCommandDC"); }
-void BAnimCommandDD() { PendingCommand("BAnimCommandDD"); }
-void BAnimCommandDE() { PendingCommand("BAnimCommandDE"); }
-void BAnimCommandDF() { PendingCommand("BAnimCommandDF"); }
-void BAnimCommandE0() { PendingCommand("BAnimCommandE0"); }
-void BAnimCommandE2() { PendingCommand("BAnimCommandE2"); }
-void BAnimCommandE3() { PendingCommand("BAnimCommandE3"); }
-void BAnimCommandE4() { PendingCommand("BAnimCommandE4"); }
-void BAnimCommandE5() { PendingCommand("BAnimCommandE5"); }
-void BAnimCommandE6() { PendingCommand("BAnimCommandE6"); }
-void BAnimCommandE7() { PendingCommand("BAnimCommandE7"); }
-void BAnimCommandE8() { PendingCommand("BAnimCommandE8"); }
-void BAnimCommandE9() { PendingCommand("BAnimCommandE9"); }
 void BAnimCommandED() { PendingCommand("BAnimCommandED"); }
-void BAnimCommandEF() { PendingCommand("BAnimCommandEF"); }
-void BAnimCommandF2() { PendingCommand("BAnimCommandF2"); }
-void BAnimCommandF6() { PendingCommand("BAnimCommandF6"); }
 }
