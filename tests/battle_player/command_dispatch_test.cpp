@@ -202,11 +202,16 @@ TEST_F(CommandDispatchTest, FigurePoseOfAMonsterOnlyConsumesItsOperands) {
     EXPECT_EQ(PointerOffset(), kScript + 2);
 }
 
-// Distance (n AND 0x1F) + 1 and the direction in bits 5-7 handed to the slot mover.
+// Distance (n AND 0x1F) + 1 and the direction in bits 5-7 move the slot (0xE5: 6 pixels up
+// and to the right).
 TEST_F(CommandDispatchTest, SlotStepHandsDistanceAndDirectionToTheMover) {
+    EmuMapWrite16(wram::kAnimSlotX + kSlot, 100);
+    EmuMapWrite16(wram::kAnimSlotY + kSlot, 100);
     Run({"cmd 83 E5"});
-    ASSERT_EQ(Calls("BAnimMoveSlot").size(), 1u);
-    EXPECT_EQ(Calls("BAnimMoveSlot")[0], (std::vector<int64_t>{6, 0xE5}));
+    EXPECT_EQ(EmuMapRead16(wram::kAnimSlotX + kSlot), 106);
+    EXPECT_EQ(EmuMapRead16(wram::kAnimSlotY + kSlot), 94);
+    EXPECT_EQ(B(0x02000010), 6u);
+    EXPECT_EQ(B(0x02000012), 0xE5u);
     EXPECT_EQ(B(0x02000011), 0u);
     EXPECT_EQ(PointerOffset(), kScript + 1);
 }

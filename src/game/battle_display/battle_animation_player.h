@@ -64,3 +64,29 @@ void BAnimStepPictureChannel1();
 // The same for channel 2, which never leaves picture mode.
 void BAnimStepPictureChannel2();
 }
+
+// Battle animation motion: steps, heading, circles, leaps, flights and orbits
+extern "C" {
+// A (8-bit) = figure number, direct page 0x10 = distance, bits 5-7 of 0x12 = eight-way
+// direction: the figure and the slot point at kAnimPointSelect (0 from, 4 to) stepped.
+// X = the slot.
+void BAnimMoveFigure();
+// The same for the slot's actor and its from-point.
+void BAnimMoveActorFigure();
+// Direct page 0x7D-0x80 = two screen points: 0x81-0x8C their differences, spans and cell,
+// 0x86 the distance, 0x85 the heading from the first to the second. X = the cell.
+void BAnimComputeHeading();
+// The slot's radius grown and shrunk along a sine of its arc phase, offsets placed on the
+// circle with a vertical sway. A = 0, X = the slot.
+void BAnimStepArcMotion();
+// The slot's from- and to-point as screen bytes into direct page 0x7D-0x80.
+void BAnimLoadMotionPoints();
+// A (8-bit) = the heading from the slot's from-point to its to-point.
+void BAnimGetMotionAngle();
+// Direct page 0x12 + signed 0x10: A = the sum when it lies in -8..247, else 0xF8; 0x14 = its
+// low byte.
+void BAnimAddClampedOffset();
+// X = slot, 0x85 = wanted heading, 0x24 = ramp mask: 0x22 = this step's turn, at most
+// kAnimTurnLimit, which grows while below 16.
+void BAnimComputeTurnStep();
+}

@@ -14,13 +14,9 @@
 
 extern "C" {
 void BFxClearAnimSlotArrays() { PendingCall("BFxClearAnimSlotArrays", 0); }
-void BAnimScaleSineByte() { PendingCall("BAnimScaleSineByte", 0, {EmuGetA() & 0xFF, EmuMapRead8(0x02000024)}); }
 void BAnimSetUpLine() { PendingCall("BAnimSetUpLine", 0, {EmuMapRead8(0x0200611F), EmuMapRead8(0x02006120), EmuMapRead8(0x02006121), EmuMapRead8(0x02006122)}); }
-void BAnimScaleSineWord() { PendingCall("BAnimScaleSineWord", 0, {EmuGetA() & 0xFF, EmuMapRead8(0x02000024)}); }
 void BAnimSetCircleOffsets() { PendingCall("BAnimSetCircleOffsets", 0); }
 void BAnimPlaceFigureOnRay() { PendingCall("BAnimPlaceFigureOnRay", 0, {EmuGetX()}); }
 void BAnimStepTint() { PendingCall("BAnimStepTint", 0, {EmuGetX()}); }
 void BAnimAimActorAtToPoint() { PendingCall("BAnimAimActorAtToPoint", 0); }
-void BAnimAimSlot() { PendingCall("BAnimAimSlot", 0, {EmuMapRead8(0x0200007D), EmuMapRead8(0x0200007E), EmuMapRead8(0x0200007F), EmuMapRead8(0x02000080)}); }
-void BAnimMoveSlot() { PendingCall("BAnimMoveSlot", 0, {EmuMapRead8(0x02000010), EmuMapRead8(0x02000012)}); }
 }

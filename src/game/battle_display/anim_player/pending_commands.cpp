@@ -31,12 +31,7 @@ void PendingCommand(const char* name) {
 extern "C" {
 // Byte 0x7F, command 0xC7 and a dispatch value above 0xFE.
 void BAnimRunSubCommand() { PendingCommand("BAnimRunSubCommand"); }
-void BAnimCommand86() { PendingCommand("BAnimCommand86"); }
-void BAnimCommand87() { PendingCommand("BAnimCommand87"); }
-void BAnimCommand88() { PendingCommand("BAnimCommand88"); }
-void BAnimCommand8D() { PendingCommand("BAnimCommand8D"); }
 void BAnimCommand8E() { PendingCommand("BAnimCommand8E"); }
-void BAnimCommand8F() { PendingCommand("BAnimCommand8F"); }
 void BAnimCommand90() { PendingCommand("BAnimCommand90"); }
 void BAnimCommand91() { PendingCommand("BAnimCommand91"); }
 void BAnimCommand92() { PendingCommand("BAnimCommand92"); }
