@@ -13,6 +13,7 @@
 #include "battle_anim/anim_command_driver.h"
 #include "game/battle/wram.h"
 #include "game/battle_display/anim_player/anim_commands.h"
+#include "game/battle_display/battle_animation_scripts.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
@@ -34,6 +35,14 @@ inline void FillDistanceTable() {
 }
 inline uint16_t Distance(uint32_t row, uint32_t column) {
     return EmuMapRead16(wram::kAnimDistanceTable + 2 * (row * 32 + column));
+}
+
+// factor x sine(angle) as the animation scripts' scaled sine gives it (a signed word).
+inline uint16_t Sine(uint32_t angle, uint32_t factor) {
+    EmuMapWrite16(kDp + 0x24, factor);
+    emu::Put<16>(emu::kA, angle & 0xFF);
+    BAnimScaledSine();
+    return EmuMapRead16(kDp + 0x28);
 }
 
 class MotionTest : public anim_command_driver::AnimOpcodeTest {

@@ -15,8 +15,5 @@
 extern "C" {
 void BFxClearAnimSlotArrays() { PendingCall("BFxClearAnimSlotArrays", 0); }
 void BAnimSetUpLine() { PendingCall("BAnimSetUpLine", 0, {EmuMapRead8(0x0200611F), EmuMapRead8(0x02006120), EmuMapRead8(0x02006121), EmuMapRead8(0x02006122)}); }
-void BAnimSetCircleOffsets() { PendingCall("BAnimSetCircleOffsets", 0); }
-void BAnimPlaceFigureOnRay() { PendingCall("BAnimPlaceFigureOnRay", 0, {EmuGetX()}); }
 void BAnimStepTint() { PendingCall("BAnimStepTint", 0, {EmuGetX()}); }
-void BAnimAimActorAtToPoint() { PendingCall("BAnimAimActorAtToPoint", 0); }
 }

@@ -42,6 +42,10 @@ inline constexpr EmuWord kCell{0x0200008C};
 // The heading routine's angle table: 1024 entries, row x 32 + column of 8 x 8 cells.
 const uint8_t* AnimAtanTable();
 
+// The current slot's heading turned toward direct page 0x85 by the turn step at 0x22 (the
+// way that is less than half a turn).
+void TurnHeadingToward();
+
 using anim_flow::Leave;
 using anim_flow::SetSlotByte;
 using anim_flow::SetSlotWord;

@@ -34,12 +34,6 @@ void BAnimRunSubCommand() { PendingCommand("BAnimRunSubCommand"); }
 void BAnimCommand8E() { PendingCommand("BAnimCommand8E"); }
 void BAnimCommand90() { PendingCommand("BAnimCommand90"); }
 void BAnimCommand91() { PendingCommand("BAnimCommand91"); }
-void BAnimCommand92() { PendingCommand("BAnimCommand92"); }
-void BAnimCommand93() { PendingCommand("BAnimCommand93"); }
-void BAnimCommand94() { PendingCommand("BAnimCommand94"); }
-void BAnimCommand95() { PendingCommand("BAnimCommand95"); }
-void BAnimCommand96() { PendingCommand("BAnimCommand96"); }
-void BAnimCommand97() { PendingCommand("BAnimCommand97"); }
 void BAnimCommand98() { PendingCommand("BAnimCommand98"); }
 void BAnimCommand99() { PendingCommand("BAnimCommand99"); }
 void BAnimCommand9A() { PendingCommand("BAnimCommand9A"); }
@@ -48,8 +42,6 @@ void BAnimCommand9C() { PendingCommand("BAnimCommand9C"); }
 void BAnimCommand9D() { PendingCommand("BAnimCommand9D"); }
 void BAnimCommand9E() { PendingCommand("BAnimCommand9E"); }
 void BAnimCommand9F() { PendingCommand("BAnimCommand9F"); }
-void BAnimCommandA0() { PendingCommand("BAnimCommandA0"); }
-void BAnimCommandA1() { PendingCommand("BAnimCommandA1"); }
 void BAnimCommandA2() { PendingCommand("BAnimCommandA2"); }
 void BAnimCommandA3() { PendingCommand("BAnimCommandA3"); }
 void BAnimCommandA4() { PendingCommand("BAnimCommandA4"); }
@@ -79,11 +71,8 @@ void BAnimCommandBB() { PendingCommand("BAnimCommandBB"); }
 void BAnimCommandBC() { PendingCommand("BAnimCommandBC"); }
 void BAnimCommandBD() { PendingCommand("BAnimCommandBD"); }
 void BAnimCommandBE() { PendingCommand("BAnimCommandBE"); }
-void BAnimCommandC1() { PendingCommand("BAnimCommandC1"); }
 void BAnimCommandC2() { PendingCommand("BAnimCommandC2"); }
-void BAnimCommandC3() { PendingCommand("BAnimCommandC3"); }
 void BAnimCommandC4() { PendingCommand("BAnimCommandC4"); }
-void BAnimCommandC6() { PendingCommand("BAnimCommandC6"); }
 void BAnimCommandC8() { PendingCommand("BAnimCommandC8"); }
 void BAnimCommandC9() { PendingCommand("BAnimCommandC9"); }
 void BAnimCommandCA() { PendingCommand("BAnimCommandCA"); }
@@ -94,15 +83,10 @@ void BAnimCommandCE() { PendingCommand("BAnimCommandCE"); }
 void BAnimCommandCF() { PendingCommand("BAnimCommandCF"); }
 void BAnimCommandD0() { PendingCommand("BAnimCommandD0"); }
 void BAnimCommandD1() { PendingCommand("BAnimCommandD1"); }
-void BAnimCommandD2() { PendingCommand("BAnimCommandD2"); }
-void BAnimCommandD3() { PendingCommand("BAnimCommandD3"); }
 void BAnimCommandD4() { PendingCommand("BAnimCommandD4"); }
 void BAnimCommandD5() { PendingCommand("BAnimCommandD5"); }
 void BAnimCommandD6() { PendingCommand("BAnimCommandD6"); }
-void BAnimCommandD7() { PendingCommand("BAnimCommandD7"); }
-void BAnimCommandD8() { PendingCommand("BAnimCommandD8"); }
 void BAnimCommandD9() { PendingCommand("BAnimCommandD9"); }
-void BAnimCommandDA() { PendingCommand("BAnimCommandDA"); }
 void BAnimCommandDB() { PendingCommand("BAnimCommandDB"); }
 void BAnimCommandDC() { PendingCommand("BAnimCommandDC"); }
 void BAnimCommandDD() { PendingCommand("BAnimCommandDD"); }
@@ -120,7 +104,6 @@ void BAnimCommandE8() { PendingCommand("BAnimCommandE8"); }
 void BAnimCommandE9() { PendingCommand("BAnimCommandE9"); }
 void BAnimCommandEA() { PendingCommand("BAnimCommandEA"); }
 void BAnimCommandEC() { PendingCommand("BAnimCommandEC"); }
-void BAnimCommandED() { PendingCommand("BAnimCommandED"); }
 void BAnimCommandEE() { PendingCommand("BAnimCommandEE"); }
 void BAnimCommandEF() { PendingCommand("BAnimCommandEF"); }
 void BAnimCommandF1() { PendingCommand("BAnimCommandF1"); }
