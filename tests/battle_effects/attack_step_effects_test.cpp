@@ -75,6 +75,7 @@ TEST_F(AttackSteps, FollowUpClassesPlayBeforeTheStepsRowAndCountForThePartySubje
         if (c.followUp) rows.push_back(c.followUp);
         rows.push_back(c.row);
         EXPECT_EQ(Rows(), rows);
+        ASSERT_EQ(plays.size(), rows.size());
         if (c.followUp) { EXPECT_EQ(plays[0].followUp, 1) << "the follow-up flag is up while it plays"; }
         EXPECT_EQ(plays.back().followUp, 0);
         EXPECT_EQ(B(kFollowUpCounts + 2), c.followUp ? 1 : 0);

@@ -52,7 +52,11 @@ protected:
         seen.push_back({B(0x02006282), B(kNesting), B(kNesting + 1)});
         PlayToEnd();
     }
-    static uint16_t Script(uint32_t x) { return SlotAW(x, 3) - 2; }
+    // The script a slot was started on: its two header bytes are behind its position, and
+    // so is the frame byte (a zero in this ROM) that slot 0 showed in the player's first
+    // frame; the other slots start later (waits of 9 and more), so the player had not run
+    // them yet when the fixture ended the play.
+    static uint16_t Script(uint32_t x) { return SlotAW(x, 3) - (x == 0 ? 3 : 2); }
     static inline std::vector<Seen> seen;
 };
 

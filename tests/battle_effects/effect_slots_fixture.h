@@ -14,6 +14,7 @@
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "native/battle_display.h"
+#include "native/wram.h"
 
 namespace effect_slots_fixture {
 
@@ -41,16 +42,24 @@ protected:
         BattleDisplayFlags = savedFlags_;
         FrameLoopTestOn::TearDown();
     }
-    // `see` runs in the first frame of the animation player in which a slot runs (the slots
-    // stepped once); the slots are freed after it, so the player ends with the next frame.
-    static void OnAnimPlay(void (*see)()) { onAnimPlay = see; }
+    // `see` runs in the first frame of every play of the animation player (the slots stepped
+    // once, or none running); the slots are freed after it, so the player ends with the next
+    // frame. A play is told by the animation figure flag, which the player zeroes as it
+    // starts: the fixture keeps a mark in it between plays (no script here raises it).
+    static void OnAnimPlay(void (*see)()) {
+        onAnimPlay = see;
+        ArmPlayMark();
+    }
     static void SeeAnimPlay() {
-        if (onAnimPlay == nullptr || seeing || EmuMapRead8(0x02007AE7) == 0) return;
+        if (onAnimPlay == nullptr || seeing || wram::kAnimationFigureFlag.Get() == kPlayMarkArmed) return;
         seeing = true;
         onAnimPlay();
         for (uint32_t x = 0; x <= 0x540; x += 16) EmuMapWrite8(0x02006A01 + x, 0);
+        ArmPlayMark();
         seeing = false;
     }
+    static void ArmPlayMark() { wram::kAnimationFigureFlag.Set(kPlayMarkArmed); }
+    static constexpr uint8_t kPlayMarkArmed = 0xA5;
     static inline void (*onAnimPlay)() = nullptr;
     static inline bool seeing = false;
     // Work RAM cleared and the host bytes back at their start, for the next case of a table.
@@ -65,6 +74,7 @@ protected:
         EffectSubjectCode = 0;
         FlbEffectAnchors = {};
         SetW(0x02000078, 0x2C6E);
+        ArmPlayMark();
     }
 
     // Animation m's table entry points at `address` in bank 0xE2, whose byte 0 is `head`.

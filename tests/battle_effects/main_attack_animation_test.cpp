@@ -1,4 +1,4 @@
-// The main attack animation: the swing and hit slots as the animation player finds them
+// The main attack animation: the swing and hit slots as the player's first frame leaves them
 // (by the subject's side and hand, party or monster subject and target, special hits, no
 // hit, raised hit animations, the extra effect), the mode byte after a special hit, the
 // state after the call (figures back, shadows, flags, the step count, the lingering
@@ -88,6 +88,17 @@ Slot Expected(uint32_t n, uint32_t picture, uint32_t s, uint32_t t, bool hit) {
     return e;
 }
 
+// A programmed slot as the animation player's first frame leaves it: its wait (1) runs out,
+// so it shows the frame byte its script starts with (a zero in this ROM), its script moves
+// past that byte and it waits its delay again. A slot left inactive is not stepped.
+Slot FirstFrame(Slot s) {
+    if (s.active != 0 && s.counter == 1) {
+        s.script += 1;
+        s.counter = s.delay;
+    }
+    return s;
+}
+
 class MainAttack : public MainAttackTest {
 protected:
     // Work RAM as a new case starts: slot planes marked, party member i on side sides[i].
@@ -129,10 +140,10 @@ TEST_F(MainAttack, APartySwingTakesItsHandAndSideAndTheHitPlaysInTheSharedSlot) 
         Slot swing = Expected(c.swing, c.swing, 0, 2, false);
         swing.c09 = c.c09;
         swing.c0a = c.c0a;
-        EXPECT_EQ(SeenSlot(0x0000), swing);
+        EXPECT_EQ(SeenSlot(0x0000), FirstFrame(swing));
         Slot hit = Expected(0x3D, 0x3D, 0, 2, true);
         hit.c09 = c.c09;
-        EXPECT_EQ(SeenSlot(kSharedHit), hit);
+        EXPECT_EQ(SeenSlot(kSharedHit), FirstFrame(hit));
         EXPECT_EQ(SeenW(kCurrentSlot), kSharedHit);
         EXPECT_EQ(Seen(kHitParam), 0x8B) << "record byte 6";
         EXPECT_EQ(Seen(kHitCodes + 2), 0);
@@ -155,7 +166,7 @@ TEST_F(MainAttack, AMonsterSwingsAnimation62WithItsOwnMirrorAndNoRunModeAndNoAtt
         swing.runMode = kUnwritten;
         swing.c09 = flip ? 0 : 0x40;
         swing.c0a = 1;
-        EXPECT_EQ(SeenSlot(5 * 0x80), swing);
+        EXPECT_EQ(SeenSlot(5 * 0x80), FirstFrame(swing));
         const FlbEffectActorState actor = GfxFlbEffectActor();
         EXPECT_EQ(actor.member, -1);
         EXPECT_EQ(actor.facing, 1) << "kept";
@@ -175,14 +186,14 @@ TEST_F(MainAttack, APartyTargetsHitCodeMakesASpecialHitInItsOwnSlotAndCodesPast7
         const uint32_t n = special ? anims[code - 1] : 0x3D;
         Slot hit = Expected(n, 0x3D, 0, 2, true);
         if (special) hit.flags = 0x40, hit.runMode = 0x30;
-        EXPECT_EQ(SeenSlot(h), hit);
+        EXPECT_EQ(SeenSlot(h), FirstFrame(hit));
         EXPECT_EQ(Seen(kPlaneB + (special ? kSharedHit : 0x110)), kUnwritten) << "the other hit slot";
         EXPECT_EQ(SeenW(kCurrentSlot), h);
         EXPECT_EQ(Seen(kHitCodes + 2), code);
         EXPECT_EQ(Seen(kWeaponRecord + 3), n);
         EXPECT_EQ(Seen(kHitParam), special ? 0xA0 : 0x8B);
         if (special) { EXPECT_EQ(Bytes(kSpecialColours, 16), ColourSet(sets[code - 1])); }
-        EXPECT_EQ(GfxFlbEffectLayer(0).defaultMode, special && code != 5 ? 1 : 0) << "layer 0 held except for 0x40";
+        EXPECT_EQ(seenLayer0Mode, special && code != 5 ? 1 : 0) << "layer 0 held except for 0x40";
         EXPECT_EQ(SeenSlot(0).active, 1) << "a party subject's swing plays";
     }
 }
@@ -212,7 +223,7 @@ TEST_F(MainAttack, AMonsterTargetIgnoresHitCodesAndTakesItsSizeInTheSharedOrItsO
         hit.runMode = c.runMode;
         hit.d04 = 0x0A;
         hit.d05 = 0x0C;
-        EXPECT_EQ(SeenSlot(c.slot), hit);
+        EXPECT_EQ(SeenSlot(c.slot), FirstFrame(hit));
         EXPECT_EQ(Bytes(kHitCodes, 4), std::vector<uint8_t>(4, 0x77));
         EXPECT_EQ(Seen(kHitParam), B(kWeaponRecord + 6));
     }
@@ -229,7 +240,7 @@ TEST_F(MainAttack, WithoutHitBytesOrCodeTheHitSlotWaitsInactiveWithParameter0D) 
         Play();
         Slot hit = Expected(0x3D, 0x3D, 0, 2, true);
         hit.active = c.active;
-        EXPECT_EQ(SeenSlot(kSharedHit), hit);
+        EXPECT_EQ(SeenSlot(kSharedHit), FirstFrame(hit));
         EXPECT_EQ(Seen(kHitParam), c.param);
     }
 }
@@ -237,7 +248,7 @@ TEST_F(MainAttack, WithoutHitBytesOrCodeTheHitSlotWaitsInactiveWithParameter0D) 
 TEST_F(MainAttack, TheAttack2SetRaisesHitAnimationsFrom60ButNotASpecialHits) {
     Begin({0x01, 0x00, 0x04, 0x00, 0x01}, 15);
     Play();
-    EXPECT_EQ(SeenSlot(kSharedHit), Expected(0x263, 0x263, 0, 2, true));
+    EXPECT_EQ(SeenSlot(kSharedHit), FirstFrame(Expected(0x263, 0x263, 0, 2, true)));
     EXPECT_EQ(Seen(0x0200615D), 1);
     EXPECT_EQ(Seen(0x0200EC90), 1);
 
@@ -245,7 +256,7 @@ TEST_F(MainAttack, TheAttack2SetRaisesHitAnimationsFrom60ButNotASpecialHits) {
     Play();
     Slot hit = Expected(0x46, 0x263, 0, 2, true);
     hit.flags = 0x40, hit.runMode = 0x30;
-    EXPECT_EQ(SeenSlot(0x110), hit);
+    EXPECT_EQ(SeenSlot(0x110), FirstFrame(hit));
     EXPECT_EQ(Seen(0x0200615D), 0) << "a special hit ends the attack2 set";
 }
 
@@ -272,12 +283,12 @@ TEST_F(MainAttack, TheExtraEffectRunsInSlot81WithRunModeBit1AndTheHitSlotStaysCu
     Play();
     const Slot extra = SeenSlot(kExtra);
     EXPECT_EQ(extra.active, 1);
-    EXPECT_EQ(extra.script, 0x1000 + 16 * 0x1A8 + 2);
+    EXPECT_EQ(extra.script, 0x1000 + 16 * 0x1A8 + 2 + 1) << "past its first frame byte";
     EXPECT_EQ(extra.bank, 0xE2) << "the bank the table and its animations live in";
     EXPECT_EQ(extra.figure, 0);
     EXPECT_EQ(extra.runMode & 0x02, 0x02);
     EXPECT_EQ(SeenW(kCurrentSlot), kSharedHit);
-    EXPECT_EQ(SeenSlot(kSharedHit), Expected(0x3D, 0x3D, 0, 2, true));
+    EXPECT_EQ(SeenSlot(kSharedHit), FirstFrame(Expected(0x3D, 0x3D, 0, 2, true)));
 
     Begin({0x00, 0x00, 0x04, 0x00, 0x01}, 88);
     Play();
@@ -346,10 +357,13 @@ TEST_F(MainAttack, ThirtyTwoFramesLingerOnlyWithoutByte4AndWithByte6) {
 TEST_F(MainAttack, AFigurePast11GetsNoSlot) {
     Begin({0x00, 0x0C, 0x04, 0x00, 0x01}, 88);
     Play();
+    // A marked slot's state byte reads as running, so the player's first frame counts its
+    // wait byte (control + 7) down once; nothing else of it is written.
     for (uint32_t plane : {kPlaneA, kPlaneB, kPlaneC, kPlaneD})
         for (uint32_t x = 0; x < 1360; ++x) {
             if (x >= kSharedHit && x < kSharedHit + 16) continue;
-            ASSERT_EQ(Seen(plane + x), kUnwritten) << std::hex << plane << " + " << x;
+            const uint8_t mark = plane == kPlaneB && x % 16 == 7 ? kUnwritten - 1 : kUnwritten;
+            ASSERT_EQ(Seen(plane + x), mark) << std::hex << plane << " + " << x;
         }
     EXPECT_EQ(SeenSlot(kSharedHit).figure, 0x0C);
 }

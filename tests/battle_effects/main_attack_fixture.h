@@ -8,7 +8,7 @@
 //   raise flag is set), a monster's first and second coordinates;
 // - the step count of a party subject (+1 unless held);
 // - the map record loads, palette loads and the rest of the effect frame stand-ins;
-// - the animation player: work RAM seen as it stands when the slots are handed over.
+// - the animation player: work RAM seen in its first frame, every slot it holds stepped once.
 #pragma once
 
 #include <algorithm>
@@ -67,11 +67,14 @@ inline void SetRow(std::vector<uint8_t>& rows, uint32_t index, std::array<uint8_
     std::copy(bytes.begin(), bytes.end(), rows.begin() + 8 * index);
 }
 
-// Work RAM (the first 64 KB) as the animation player found it.
+// Work RAM (the first 64 KB) as the animation player's first frame left it, and layer 0's
+// default mode then (the player's end puts the effect layers back).
 inline std::vector<uint8_t> seen;
+inline uint8_t seenLayer0Mode = 0;
 inline void SeeSlots() {
     seen.resize(0x10000);
     for (uint32_t i = 0; i < 0x10000; ++i) seen[i] = EmuMapRead8(0x02000000 + i);
+    seenLayer0Mode = GfxFlbEffectLayer(0).defaultMode;
 }
 inline uint8_t Seen(uint32_t a) { return seen.at(a - 0x02000000); }
 inline uint16_t SeenW(uint32_t a) { return static_cast<uint16_t>(Seen(a) | Seen(a + 1) << 8); }

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <string_view>
 #include <vector>
 
+#include "../../tools/anim_script_asm.h"
 #include "battle_display/frame_loop_harness.h"
 #include "game/battle/wram.h"
 #include "machine/bank.h"
@@ -47,7 +50,12 @@ protected:
 
     static uint32_t At(uint32_t offset) { return EmuBankToRegionBase(kScriptBank) + (offset & 0xFFFF); }
     static void Plant(uint32_t offset, const std::vector<uint8_t>& bytes) {
-        for (uint32_t i = 0; i < bytes.size(); ++i) EmuMapWrite8(At(offset + i), bytes[i]);
+        animasm::PlantBytes(kScriptBank, offset, bytes);
+    }
+    // A player script assembled at `offset` of the script bank (labels are its addresses)
+    // and planted; a refused script throws, naming its line.
+    static animasm::Program PlantScript(uint32_t offset, std::initializer_list<std::string_view> lines) {
+        return animasm::AssembleAndPlant(kScriptBank, offset, lines);
     }
     // Slot n running the script at `offset`, stepping every `frameTime` frames, first after
     // `wait` frames.

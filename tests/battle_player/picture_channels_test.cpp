@@ -1,15 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "battle_player/anim_frame_log.h"
-#include "common/pending_call.h"
 #include "game/battle/wram.h"
 #include "game/battle_display/battle_animation_player.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "native/wram.h"
+#include "render/programmed_effects.h"
 
 namespace picture_channels_test {
 
@@ -17,12 +18,6 @@ using anim_frame_log::AnimPlayerTest;
 using namespace wram;
 
 constexpr uint32_t kSlot = 6 * 16;
-
-// A command stand-in that takes the slot out of picture mode.
-void LeavePictureMode() {
-    const uint32_t x = emu::Get<16>(emu::kX);
-    EmuMapWrite8(kAnimSlotMode + x, EmuMapRead8(kAnimSlotMode + x) & ~0x03u);
-}
 
 class PictureChannels : public AnimPlayerTest {
 protected:
@@ -71,7 +66,9 @@ TEST_F(PictureChannels, FrameBytesPublishTheirBlockAndThePosition) {
         EXPECT_EQ(EmuMapRead16(record + 10), 0x002F);
         EXPECT_EQ(btl::kAnimScriptPtr.Get(), 0x3000) << "left on the frame byte";
         EXPECT_EQ(EmuMapRead16(record + 1), 0) << "the anchor is not written";
-        if (c.channel == 1) EXPECT_FALSE(emu::Carry());
+        if (c.channel == 1) {
+            EXPECT_FALSE(emu::Carry());
+        }
     }
 }
 
@@ -96,26 +93,71 @@ TEST_F(PictureChannels, TheEndByteFreesTheSlotAndResetsItsChannelsScroll) {
     EXPECT_EQ(kEffectLayer2Request.Get(), 0);
 }
 
+// 0xEC 00 clears both mode bits: channel 1 returns with carry set and the pointer on the
+// next byte, and the playback loop draws that byte as the slot's sprite frame.
 TEST_F(PictureChannels, LeavingPictureModeSetsCarryWithThePointerOnTheNextByte) {
-    PendingSetAction("BAnimRunCommand", LeavePictureMode);
-    Step(1, {0x7F, 0x03}, 2);
+    Step(1, {0xEC, 0x00, 0x03}, 2);
     EXPECT_TRUE(emu::Carry());
-    EXPECT_EQ(btl::kAnimScriptPtr.Get(), 0x3001);
+    EXPECT_EQ(btl::kAnimScriptPtr.Get(), 0x3002);
     EXPECT_EQ(kEffectLayer1Request.Get(), 0);
 }
 
 TEST_F(PictureChannels, AfterLeavingPictureModeThePlaybackLoopDrawsTheNextFrameAsASprite) {
-    PendingSetAction("BAnimRunCommand", LeavePictureMode);
-    Plant(0x3000, {0x7F, 0x03, 0xFF});
+    Plant(0x3000, {0xEC, 0x00, 0x03, 0xFF});
     StartSlot(6, 0x3000);
     SetSlotB(kAnimSlotMode, 6, 0x03);  // both bits: channel 1 wins
     SetSlotB(kAnimSlotFrameBase, 6, 2);
     BAnimPlay();
     ASSERT_EQ(frames, 3);
-    EXPECT_EQ(Spr(log[0], kAnimSprFrame, 6), 0x05);
+    EXPECT_EQ(Spr(log[0], kAnimSprFrame, 6), 0x03);
     EXPECT_EQ(Spr(log[0], kAnimSprShown, 6), 1);
     EXPECT_EQ(log[0].picture1[0], 0);
     EXPECT_EQ(log[0].picture2[0], 0);
+}
+
+// In a picture slot 0x7F is a command (logged as 0xFF); in a sprite slot it is a frame byte.
+TEST_F(PictureChannels, SevenFIsACommandOnlyInPictureSlots) {
+    for (uint32_t channel : {1u, 2u}) {
+        GfxClearEffectCues();
+        Step(channel, {0x7F, 0x11, 0x02}, 0);
+        EXPECT_TRUE(GfxHasEffectCue(0xFF)) << channel;
+    }
+    GfxClearEffectCues();
+    Plant(0x3000, {0x7F, 0xFF});
+    StartSlot(6, 0x3000);
+    SetSlotB(kAnimSlotMode, 6, 0);
+    BAnimPlay();
+    EXPECT_FALSE(GfxHasEffectCue(0xFF));
+    EXPECT_EQ(Spr(log[0], kAnimSprFrame, 6), 0x7F);
+}
+
+// A channel step that jumps to itself is stopped after the command budget and ends the slot
+// as the channel's end byte does, scroll words included.
+TEST_F(PictureChannels, ARunawayChannelStepEndsLikeTheEndByte) {
+    for (uint32_t channel : {1u, 2u}) {
+        SCOPED_TRACE(channel);
+        EmuMapWrite16(kBtlLayerScrollTable, 0x1234);
+        kEffectLayer1OffsetX.Set(0x1234);
+        kEffectLayer2OffsetX.Set(0x1234);
+        kEffectLayer1Request.Set(0);
+        kEffectLayer2Request.Set(0);
+        testing::internal::CaptureStderr();
+        Step(channel, {0xFA, 0x00, 0x30}, 0);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(SlotB(kAnimSlotKind, 6), 0);
+        EXPECT_EQ(kEffectLayer1Request.Get() | kEffectLayer2Request.Get(), 0);
+        EXPECT_NE(said.find("animation slot 6 stopped"), std::string::npos) << said;
+        EXPECT_NE(said.find("at 7F:3000"), std::string::npos) << said;
+        if (channel == 1) {
+            EXPECT_FALSE(emu::Carry());
+            EXPECT_EQ(EmuMapRead16(kBtlLayerScrollTable), 0x0100);
+            EXPECT_EQ(kEffectLayer1OffsetX.Get(), 0x0100);
+            EXPECT_EQ(kEffectLayer2OffsetX.Get(), 0x1234);
+        } else {
+            EXPECT_EQ(kEffectLayer2OffsetX.Get(), 0x0100);
+            EXPECT_EQ(kEffectLayer1OffsetX.Get(), 0x1234);
+        }
+    }
 }
 
 TEST_F(PictureChannels, ThePlaybackLoopPublishesEachStepAndMovesPastTheFrameByte) {

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "battle_player/anim_frame_log.h"
-#include "common/pending_call.h"
 #include "game/battle/wram.h"
 #include "game/battle_display/battle_animation_player.h"
-#include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "native/battle_display.h"
@@ -18,18 +17,6 @@ namespace playback_loop_test {
 using anim_frame_log::AnimPlayerTest;
 using anim_frame_log::LogBytes;
 using namespace wram;
-
-// A command stand-in that behaves as one without operands that ends nothing: it moves the
-// pointer back, so the same command byte runs again and the step never reaches a frame byte.
-void RunSameCommandAgain() { btl::kAnimScriptPtr.Set((btl::kAnimScriptPtr.Get() - 1) & 0xFFFF); }
-// A stand-in that ends the step through the yield byte with frame 0x12.
-void YieldFrame12() { btl::kAnimYieldFlag.Set(0x12); }
-// A stand-in that ends the slot as the end byte does.
-void EndTheSlot() {
-    const uint32_t x = emu::Get<16>(emu::kX);
-    EmuMapWrite8(kAnimSlotKind + x, 0);
-    EmuMapWrite8(kAnimSprShown + x, 0);
-}
 
 class PlaybackLoop : public AnimPlayerTest {};
 
@@ -161,8 +148,6 @@ TEST_F(PlaybackLoop, TheEndPutsPicturesScrollWordsAndEffectSwitchesAtRest) {
     BattleDisplayFlags.window0Request = 1;
     BattleDisplayFlags.effectFlagA = 1;
     const uint32_t values = EmuValueStackIndex();
-    EmuFlags = 0x81;
-    EmuZeroSource = 0x5A;
     BAnimPlay();
     EXPECT_EQ(LogBytes(kEffectLayer1Request.address, 12), std::vector<uint8_t>(12, 0));
     EXPECT_EQ(LogBytes(kEffectLayer2Request.address, 12), std::vector<uint8_t>(12, 0));
@@ -178,42 +163,59 @@ TEST_F(PlaybackLoop, TheEndPutsPicturesScrollWordsAndEffectSwitchesAtRest) {
     EXPECT_EQ(EmuValueStackIndex(), values) << "native hooks leave the value stack as found";
 }
 
-TEST_F(PlaybackLoop, AYieldedFrameEndsTheStepOneByteFurtherBack) {
-    PendingSetAction("BAnimRunCommand", YieldFrame12);
-    Plant(0x1000, {0x90, 0xAA, 0xFF});
-    StartSlot(2, 0x1000);
-    SetSlotB(kAnimSlotFrameBase, 2, 1);
+// The start's native hook leaves the flags and the value stack as it found them: the first
+// frame, with no slot running, sees them unchanged.
+TEST_F(PlaybackLoop, TheStartsNativeHookLeavesFlagsAndValueStackAsFound) {
+    EmuFlags = 0x03;
+    EmuZeroSource = 0x5A;
+    static uint32_t values;
+    values = EmuValueStackIndex();
     inside = [] {
         if (frames == 1) {
-            EXPECT_EQ(SlotW(kAnimSlotScriptAddr, 2), 0x1002) << "the command left the pointer on its byte";
-            EXPECT_EQ(btl::kAnimYieldFlag.Get(), 0);
-            PendingSetAction("BAnimRunCommand", EndTheSlot);
+            EXPECT_EQ(EmuFlags, 0x03u);
+            EXPECT_EQ(EmuZeroSource, 0x5Au);
+            EXPECT_EQ(EmuValueStackIndex(), values);
         }
     };
     BAnimPlay();
-    EXPECT_EQ(Spr(log[0], kAnimSprFrame, 2), 0x13);
-    EXPECT_EQ(Spr(log[0], kAnimSprShown, 2), 1);
+    EXPECT_EQ(frames, 1);
 }
 
+// 0x9D ends the step through the yield byte with its first frame for a target facing the
+// normal way: the command leaves the pointer on that operand, one byte further back than
+// an ordinary command, so the step's two increments land after both operands.
+TEST_F(PlaybackLoop, AYieldedFrameEndsTheStepOneByteFurtherBack) {
+    Plant(0x1000, {0x9D, 0x12, 0x34, 0x05, 0xFF});
+    StartSlot(2, 0x1000);
+    SetSlotB(kAnimSlotFrameBase, 2, 1);
+    SetSlotB(kAnimSlotTarget, 2, 0x01);
+    inside = [] {
+        if (frames == 1) {
+            EXPECT_EQ(SlotW(kAnimSlotScriptAddr, 2), 0x1003);
+            EXPECT_EQ(btl::kAnimYieldFlag.Get(), 0);
+        }
+    };
+    BAnimPlay();
+    ASSERT_EQ(frames, 4);
+    EXPECT_EQ(Spr(log[0], kAnimSprFrame, 2), 0x13);
+    EXPECT_EQ(Spr(log[0], kAnimSprShown, 2), 1);
+    EXPECT_EQ(Spr(log[1], kAnimSprFrame, 2), 0x06);
+}
+
+// A jump to itself never reaches a frame byte: the step is stopped after the command budget,
+// the slot ended as the end byte ends it, and the stop reported with slot and address.
 TEST_F(PlaybackLoop, AStepThatNeverReachesAFrameByteIsEndedAsTheEndByteEndsIt) {
-    PendingSetAction("BAnimRunCommand", RunSameCommandAgain);
-    Plant(0x1000, {0x85});
-    Plant(0x1100, {0x85});
-    Plant(0x1200, {0x85});
+    PlantScript(0x1000, {"self: cmd FA @self"});
     StartSlot(7, 0x1000);
     SetSlotB(kAnimSprShown, 7, 1);
-    StartSlot(20, 0x1100);
-    SetSlotB(kAnimSlotMode, 20, 0x01);
-    StartSlot(21, 0x1200);
-    SetSlotB(kAnimSlotMode, 21, 0x02);
-    kEffectLayer1OffsetX.Set(0x1234);
-    kEffectLayer2OffsetX.Set(0x1234);
+    testing::internal::CaptureStderr();
     BAnimPlay();
+    const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(frames, 2);
-    for (uint32_t n : {7u, 20u, 21u}) {
-        EXPECT_EQ(SlotB(kAnimSlotKind, n), 0) << n;
-        EXPECT_EQ(SlotB(kAnimSprShown, n), 0) << n;
-    }
+    EXPECT_EQ(SlotB(kAnimSlotKind, 7), 0);
+    EXPECT_EQ(Spr(log[0], kAnimSprShown, 7), 0);
+    EXPECT_NE(said.find("animation slot 7 stopped"), std::string::npos) << said;
+    EXPECT_NE(said.find("at 7F:1000"), std::string::npos) << said;
 }
 
 }  // namespace playback_loop_test

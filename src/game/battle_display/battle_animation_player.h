@@ -65,6 +65,12 @@ void BAnimStepPictureChannel1();
 void BAnimStepPictureChannel2();
 }
 
+// Display, figure and sound switches
+extern "C" {
+// The 64 bytes of the after-image history set to 0; A = 0, Y = 0x40, X kept.
+void BAnimClearAfterimageHistory();
+}
+
 // Battle animation motion: steps, heading, circles, leaps, flights and orbits
 extern "C" {
 // A (8-bit) = figure number, direct page 0x10 = distance, bits 5-7 of 0x12 = eight-way
