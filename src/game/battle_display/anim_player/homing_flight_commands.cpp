@@ -43,12 +43,21 @@ bool OutsideBand(uint32_t v) {
 
 }  // namespace
 
-// The heading of the slot turned toward direct page 0x85 by the turn step at 0x22.
-void anim_motion::TurnHeadingToward() {
+// The slot's heading turned toward direct page 0x85 by this step's turn (ramp mask
+// `rampMask`); then, when the distance's low byte is below the first operand + 4 (8-bit), the
+// pointer onto the second operand: true, the steering is over.
+bool anim_motion::TurnTowardAndTestNear(uint32_t rampMask) {
+    emu::Put<16>(emu::kX, Slot());
+    kFactor.Set(rampMask);
+    BAnimComputeTurnStep();
     const uint32_t h = SlotByte(wram::kAnimSlotVarAE);
     const uint32_t turn = kWork22.Low().Get();
     const bool ahead = ((wram::btl::kMotionHeading.Get() - h) & 0x80) == 0;
     SetSlotByte(wram::kAnimSlotVarAE, ahead ? h + turn : h - turn);
+    if ((kDistance.Get() & 0xFF) >= ((Operand(0) + kNearMargin) & 0xFF)) return false;
+    StepOntoSecondOperand();
+    Leave(false);
+    return true;
 }
 
 extern "C" {
@@ -85,16 +94,8 @@ void BAnimComputeTurnStep() {
 // heading and come back by s. A figure leaving the 16-239 band lets the heading turn fully.
 void BAnimCommandC6() {
     BAnimAimActorAtToPoint();
-    emu::Put<16>(emu::kX, Slot());
-    kFactor.Set(kFlightRampMask);
-    BAnimComputeTurnStep();
-    TurnHeadingToward();
+    if (TurnTowardAndTestNear(kFlightRampMask)) return;
     const uint32_t speed = Operand(0);
-    if ((kDistance.Get() & 0xFF) < ((speed + kNearMargin) & 0xFF)) {
-        StepOntoSecondOperand();
-        Leave(false);
-        return;
-    }
     const uint32_t f = wram::kAnimCurrentFigureOffset.Get();
     const uint32_t heading = SlotByte(wram::kAnimSlotVarAE);
     const uint32_t dx = ScaledSine(heading + kQuarterTurn, speed);

@@ -42,9 +42,10 @@ inline constexpr EmuWord kCell{0x0200008C};
 // The heading routine's angle table: 1024 entries, row x 32 + column of 8 x 8 cells.
 const uint8_t* AnimAtanTable();
 
-// The current slot's heading turned toward direct page 0x85 by the turn step at 0x22 (the
-// way that is less than half a turn).
-void TurnHeadingToward();
+// The steering of 0xC6 and 0xED after their heading: the current slot's heading turned toward
+// direct page 0x85 by at most the turn limit (ramp mask `rampMask`); true when the distance
+// is below the first operand + 4, the pointer then on the second operand and X the slot.
+bool TurnTowardAndTestNear(uint32_t rampMask);
 
 using anim_flow::Leave;
 using anim_flow::SetSlotByte;

@@ -24,7 +24,6 @@ constexpr uint32_t kArcStart = 0x80;
 constexpr uint32_t kArcHeight = 32;
 constexpr uint32_t kWideDivisor = 0xFF;
 constexpr uint32_t kSteerRampMask = 7;
-constexpr uint32_t kNearMargin = 4;
 // The divider's dividend, divisor and quotient ($4204-$4205, $4206, $4214).
 constexpr uint32_t kDividend = 0x03007204;
 constexpr uint32_t kDivisor = 0x03007206;
@@ -117,16 +116,8 @@ void BAnimCommandED() {
     wram::btl::kMotionEndX.Set(SlotWord(wram::kAnimSlotToX) & 0xFF);
     wram::btl::kMotionEndY.Set(SlotWord(wram::kAnimSlotToY) & 0xFF);
     BAnimComputeHeading();
-    emu::Put<16>(emu::kX, Slot());
-    kFactor.Set(kSteerRampMask);
-    BAnimComputeTurnStep();
-    TurnHeadingToward();
+    if (TurnTowardAndTestNear(kSteerRampMask)) return;
     const uint32_t d = Operand(0);
-    if ((kDistance.Get() & 0xFF) < ((d + kNearMargin) & 0xFF)) {
-        StepOntoSecondOperand();
-        Leave(false);
-        return;
-    }
     const uint32_t h = SlotByte(wram::kAnimSlotVarAE);
     AddSlotWord(wram::kAnimSlotX, ScaledSine(h + kQuarterTurn, d));
     AddSlotWord(wram::kAnimSlotY, ScaledSine(h, d));
