@@ -50,7 +50,6 @@ inline constexpr uint32_t kMonsterX = 0x02008097, kMonsterY = 0x020080A3, kMonst
                           kMonsterAdjust = 0x0200802B;
 
 inline constexpr uint32_t kHeading = 0x02000085;
-inline uint8_t gHeading = 0;  // what the actor aim leaves as heading
 
 inline int8_t Sine8(uint32_t angle) {
     return static_cast<int8_t>(std::lround(127.0 * std::sin(2.0 * 3.14159265358979323846 * angle / 256.0)));
@@ -59,16 +58,6 @@ inline int8_t Sine8(uint32_t angle) {
 inline int ScaledSine(uint32_t angle, uint32_t radius) {
     const int s = Sine8(angle & 0xFF);
     return s >= 0 ? (s * static_cast<int>(radius)) >> 8 : -(((-s - 1) * static_cast<int>(radius)) >> 8);
-}
-inline void ScaleSineWord() {
-    const int r = ScaledSine(emu::Get<8>(emu::kA), EmuMapRead8(0x02000024));
-    EmuMapWrite16(0x02000022, static_cast<uint16_t>(static_cast<int16_t>(r)));
-    emu::Put<8>(emu::kA, static_cast<uint32_t>(r) & 0xFF);
-}
-inline void AimActor() { EmuMapWrite8(kHeading, gHeading); }
-inline void AimSlot() {
-    EmuMapWrite16(0x0200005B, (EmuMapRead16(0x0200005B) - 1) & 0xFFFF);
-    emu::Put<16>(emu::kA, 0);
 }
 
 // Sets the random index so that the next random byte has `low3` in its low three bits.
@@ -88,13 +77,6 @@ inline uint8_t IndexGiving(uint8_t value) {
 
 class FigureOpcodeTest : public anim_command_driver::AnimOpcodeTest {
 protected:
-    void SetUp() override {
-        AnimOpcodeTest::SetUp();
-        PendingSetAction("BAnimScaleSineWord", ScaleSineWord);
-        PendingSetAction("BAnimAimActorAtToPoint", AimActor);
-        PendingSetAction("BAnimAimSlot", AimSlot);
-    }
-
     // Opcode `op` with its operands as command 0 of slot 3; the number of bytes the handler
     // moved the pointer past the opcode byte (the player's step not counted).
     static uint32_t Run(uint8_t op, std::initializer_list<uint8_t> operands = {}) {

@@ -10,6 +10,7 @@
 #include "battle_anim/effect_colour_fixture.h"
 #include "common/pending_call.h"
 #include "game/battle/battle_rules.h"
+#include "game/battle_display/battle_animation_scripts.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 
@@ -58,36 +59,19 @@ inline int32_t ScaledSine(uint32_t angle, uint32_t amplitude) {
     return s >= 0 ? (s * static_cast<int32_t>(amplitude)) >> 8 : -(((-s - 1) * static_cast<int32_t>(amplitude)) >> 8);
 }
 inline uint16_t Word(int32_t v) { return static_cast<uint16_t>(v & 0xFFFF); }
+// factor x sine(angle) of the animation scripts' 16-bit sine table, which the player's circle
+// offsets and ray placement scale with (the factor's low byte).
+inline uint16_t TableSine(uint32_t angle, uint32_t factor) {
+    EmuMapWrite16(0x02000024, factor);
+    emu::Put<16>(emu::kA, angle & 0xFF);
+    BAnimScaledSine();
+    return EmuMapRead16(0x02000028);
+}
 // The random number at the current index (the index is left as it is).
 inline uint8_t NextRandom(uint32_t ahead = 0) { return RandomTable[(EmuMapRead8(kRandomIndex) + ahead) & 0xFF]; }
 
-// ---- stand-ins for the player's pending routines --------------------------------------
-inline void ScaleSineWord() {
-    const uint32_t angle = emu::Get<8>(emu::kA);
-    EmuMapWrite16(0x02000022, Word(ScaledSine(angle, EmuMapRead8(0x02000024))));
-    emu::Put<16>(emu::kX, angle);
-}
-inline void SetCircleOffsets() {
-    const uint32_t slot = EmuMapRead16(0x02007AC9);
-    const uint32_t r = EmuMapRead8(kRadius + slot), a = EmuMapRead8(kOrbitAngle + slot);
-    EmuMapWrite16(kOffsetX + slot, Word(ScaledSine(a + 0x40, r)));
-    EmuMapWrite16(kOffsetY + slot, Word(ScaledSine(a, r)));
-    emu::Put<16>(emu::kA, 0);
-}
-// The radius word the ray placement found, with the slot in X (0xFFFFFFFF: not placed).
-inline uint32_t rayRadiusSeen = 0xFFFFFFFF;
-inline void PlaceFigureOnRay() { rayRadiusSeen = EmuMapRead16(kRadius + emu::Get<16>(emu::kX)); }
-
 class SlotFigureTest : public effect_colour_fixture::EffectColourTest {
 protected:
-    void SetUp() override {
-        EffectColourTest::SetUp();
-        PendingSetAction("BAnimScaleSineWord", ScaleSineWord);
-        PendingSetAction("BAnimSetCircleOffsets", SetCircleOffsets);
-        PendingSetAction("BAnimPlaceFigureOnRay", PlaceFigureOnRay);
-        rayRadiusSeen = 0xFFFFFFFF;
-    }
-
     static uint32_t S(uint32_t field, uint32_t slot = kSlot) { return field + slot; }
 };
 

@@ -73,10 +73,11 @@ TEST_F(SlotMotion, Opcode0DStepsTheRadiusBelowTheLimitThenPlacesTheFigure) {
                           Case{0, 0xFFFF, 0}, Case{3, 0xFFFC, 3}, Case{0xFFF9, 0xFFFA, 0xFFF9}}) {
         SetW(S(kRadius), c.radius);
         SetW(S(kRadiusLimit), c.limit);
-        rayRadiusSeen = 0xFFFFFFFF;
+        SetB(S(kOrbitAngle), 0);
+        SetW(S(kOffsetX), 0x5555);
         EXPECT_EQ(RunOpcode(BAnimOpcode0D, 0x0D), 0u);
         EXPECT_EQ(W(S(kRadius)), c.stepped) << c.radius << " " << c.limit;
-        EXPECT_EQ(rayRadiusSeen, c.stepped) << "the figure placed at the stepped radius";
+        EXPECT_EQ(W(S(kOffsetX)), TableSine(0x40, c.stepped)) << "the figure placed at the stepped radius";
         EXPECT_EQ(W(S(kRadiusLimit)), c.limit);
     }
 }

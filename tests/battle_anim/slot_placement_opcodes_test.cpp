@@ -68,11 +68,10 @@ TEST_F(SlotPlacement, Opcode3DAnchorsBesideAPartyTarget) {
         SetB(kPartyY + 4, 0x04);
         SetB(kTurnLimit, 9);
         SetB(kTurnRamp, 9);
-        gHeading = 0xF0;
         EXPECT_EQ(Run(0x3D), 0u);
         EXPECT_EQ(SlotW(kAnchorX), 0xAB00 | c.anchor) << int(c.x0);
         EXPECT_EQ(SlotW(kAnchorY), 0xCDFC) << "8 above, wrapping";
-        EXPECT_EQ(SlotB(kOrbitAngle), 0x18) << "heading + 0x28";
+        EXPECT_EQ(SlotB(kOrbitAngle), static_cast<uint8_t>(B(kHeading) + 0x28)) << "heading + 0x28";
         EXPECT_EQ(B(kTurnLimit), 4);
         EXPECT_EQ(B(kTurnRamp), 0);
     }
@@ -82,11 +81,10 @@ TEST_F(SlotPlacement, Opcode3DAnchorsBesideAMonsterWithoutTheEdgeTest) {
     SetSlotB(kTarget, 0x86);
     SetB(kMonsterAnchorX + 4, 0xF0);
     SetB(kMonsterAnchorY + 4, 0x50);
-    gHeading = 0x10;
     Run(0x3D);
     EXPECT_EQ(SlotB(kAnchorX), 0x08);
     EXPECT_EQ(SlotB(kAnchorY), 0x48);
-    EXPECT_EQ(SlotB(kOrbitAngle), 0x38);
+    EXPECT_EQ(SlotB(kOrbitAngle), static_cast<uint8_t>(B(kHeading) + 0x28));
 }
 
 TEST_F(SlotPlacement, Opcode44CopiesThePreviousSlotsNineWords) {

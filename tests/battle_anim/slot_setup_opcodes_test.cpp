@@ -126,11 +126,11 @@ TEST_F(SlotSetup, Opcodes07And08PlaceTheWaveCentreAndTheOrbitOffsets) {
     SetB(S(kRadius), 0x40);
     SetB(S(kOrbitAngle), 0x00);
     RunOpcode(BAnimOpcode08, 0x08);
-    EXPECT_EQ(W(S(kOffsetX)), ScaledSine(0x40, 0x40));
+    EXPECT_EQ(W(S(kOffsetX)), TableSine(0x40, 0x40));
     EXPECT_EQ(W(S(kOffsetY)), 0);
     SetW(S(kOffsetY), 0xFFE0);
     RunOpcode(BAnimOpcode07, 0x07);
-    EXPECT_EQ(W(0x02005F6F), ScaledSine(0x40, 0x40));
+    EXPECT_EQ(W(0x02005F6F), TableSine(0x40, 0x40));
     EXPECT_EQ(W(0x02005F5F), 0xFFE0);
 }
 

@@ -256,7 +256,8 @@ TEST_F(WindowShapesTest, BuildersStayInsideTheirTables) {
         for (uint32_t i = 0; i < 0x10000; ++i) {
             const uint32_t a = 0x02000000 + i;
             if (B(a) == before[i]) continue;
-            const bool direct = a >= 0x02000010 && a <= 0x02000029;
+            // Direct page: the work words and the signed sine's sign byte.
+            const bool direct = (a >= 0x02000010 && a <= 0x02000029) || a == 0x02000067;
             const bool params = a >= 0x020095E8 && a <= 0x020095F3;
             const bool shapes = a >= 0x020095F4 && a <= 0x020099F3;
             const bool widths = a >= 0x02009DF4 && a <= 0x02009E7F;

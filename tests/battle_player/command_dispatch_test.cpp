@@ -28,15 +28,6 @@ using command_script_assembler::AssembleCommandScript;
 constexpr uint32_t kSlot = 0x0230;  // slot 35
 constexpr uint32_t kScript = 0x1000;
 
-struct EntryState {
-    uint32_t x, a, y, pointer, slot;
-};
-EntryState g_entry;
-void CaptureEntry() {
-    g_entry = {emu::Get<16>(emu::kX), emu::Get<16>(emu::kA), emu::Get<16>(emu::kY), PointerOffset(),
-               wram::kAnimCurrentSlot.Get()};
-}
-
 class CommandDispatchTest : public anim_command_driver::AnimOpcodeTest {
 protected:
     void SetUp() override {
@@ -69,18 +60,6 @@ protected:
 private:
     BattleLineEffectStateRecord savedEffects_{};
 };
-
-// A command of a later issue is entered with the fetch's state and returns with X = slot.
-TEST_F(CommandDispatchTest, CommandRoutinesAreEnteredWithTheFetchState) {
-    PendingSetAction("BAnimCommand86", CaptureEntry);
-    Run({"db 86 07 05"});
-    EXPECT_EQ(g_entry.x, 0x0Cu);
-    EXPECT_EQ(g_entry.a, 0x0Cu);
-    EXPECT_EQ(g_entry.y, kScript + 1);
-    EXPECT_EQ(g_entry.pointer, kScript + 1);
-    EXPECT_EQ(g_entry.slot, kSlot);
-    EXPECT_EQ(X(), kSlot);
-}
 
 TEST_F(CommandDispatchTest, EveryCommandByteDispatchesAndIsLogged) {
     for (uint32_t byte = 0x80; byte <= 0xFE; ++byte) {
@@ -202,11 +181,16 @@ TEST_F(CommandDispatchTest, FigurePoseOfAMonsterOnlyConsumesItsOperands) {
     EXPECT_EQ(PointerOffset(), kScript + 2);
 }
 
-// Distance (n AND 0x1F) + 1 and the direction in bits 5-7 handed to the slot mover.
+// Distance (n AND 0x1F) + 1 and the direction in bits 5-7 move the slot (0xE5: 6 pixels up
+// and to the right).
 TEST_F(CommandDispatchTest, SlotStepHandsDistanceAndDirectionToTheMover) {
+    EmuMapWrite16(wram::kAnimSlotX + kSlot, 100);
+    EmuMapWrite16(wram::kAnimSlotY + kSlot, 100);
     Run({"cmd 83 E5"});
-    ASSERT_EQ(Calls("BAnimMoveSlot").size(), 1u);
-    EXPECT_EQ(Calls("BAnimMoveSlot")[0], (std::vector<int64_t>{6, 0xE5}));
+    EXPECT_EQ(EmuMapRead16(wram::kAnimSlotX + kSlot), 106);
+    EXPECT_EQ(EmuMapRead16(wram::kAnimSlotY + kSlot), 94);
+    EXPECT_EQ(B(0x02000010), 6u);
+    EXPECT_EQ(B(0x02000012), 0xE5u);
     EXPECT_EQ(B(0x02000011), 0u);
     EXPECT_EQ(PointerOffset(), kScript + 1);
 }
@@ -241,17 +225,6 @@ TEST_F(CommandDispatchTest, PointerMovesNeverCarryIntoTheBank) {
     EXPECT_EQ(B(wram::kAnimSlotFrameTime + kSlot), 7u) << "the operand is read from the bank's start";
     EXPECT_EQ(PointerOffset(), 0u);
     EXPECT_EQ(PointerBank(), anim_command_driver::kScriptBank);
-}
-
-// A command not built yet ends its slot as the end byte does and stops the step.
-TEST_F(CommandDispatchTest, PendingCommandEndsTheSlot) {
-    SetB(wram::kAnimSlotKind + kSlot, 3);
-    SetB(wram::kAnimSprShown + kSlot, 1);
-    Run({"db 86 07 05"});
-    EXPECT_EQ(B(wram::kAnimSlotKind + kSlot), 0u);
-    EXPECT_EQ(B(wram::kAnimSprShown + kSlot), 0u);
-    EXPECT_NE(wram::btl::kAnimYieldFlag.Get(), 0u);
-    EXPECT_EQ(X(), kSlot);
 }
 
 TEST(CommandScriptAssembler, RefusesWrongLengthsAndUnknownCommands) {

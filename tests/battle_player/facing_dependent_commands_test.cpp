@@ -23,22 +23,13 @@ using namespace switch_command_driver;
 constexpr uint32_t kN = 4;  // the slot the scripts run in
 constexpr uint32_t kAt = 0x1000;
 
-// What the slot mover sees when it is called: distance word 0x10, direction byte 0x12, X.
-struct MoveSeen {
-    int calls;
-    uint32_t distance, direction, x;
-};
-MoveSeen g_move;
-void SeeMove() {
-    g_move = {g_move.calls + 1, EmuMapRead16(0x02000010), EmuMapRead8(0x02000012), emu::Get<16>(emu::kX)};
-}
+// The slot's base position before a script: a step moves it from here.
+constexpr uint16_t kBase = 100;
 
 class FacingDependentPlayback : public AnimPlayerTest {
 protected:
     void SetUp() override {
         AnimPlayerTest::SetUp();
-        g_move = {};
-        PendingSetAction("BAnimMoveSlot", SeeMove);
     }
     // The script at kAt played in slot kN for target `target` (facing `facing`) to its end;
     // the frames shown, one per step.
@@ -46,6 +37,8 @@ protected:
         log.clear();
         Plant(kAt, script);
         StartSlot(kN, kAt);
+        SetSlotW(wram::kAnimSlotX, kN, kBase);
+        SetSlotW(wram::kAnimSlotY, kN, kBase);
         SetSlotB(wram::kAnimSlotTarget, kN, target);
         if (target < 0x80) EmuMapWrite8(wram::btl::kPartyNumberFlip + target, facing);
         BAnimPlay();
@@ -56,17 +49,14 @@ protected:
     }
 };
 
-// A party target facing the normal way: the mover gets distance (o AND 0x1F) + 1 and o, and
-// the script goes on at P + 2 in the same step.
+// A party target facing the normal way: the slot steps (o AND 0x1F) + 1 pixels in the
+// direction of bits 5-7 of o, and the script goes on at P + 2 in the same step.
 TEST_F(FacingDependentPlayback, StepUnlessMirroredMovesForANormalPartyTarget) {
-    struct Case { uint8_t o; uint32_t distance; };
-    for (const Case& c : {Case{0x1F, 32}, {0x00, 1}, {0xE5, 6}}) {
-        g_move = {};
+    struct Case { uint8_t o; int dx, dy; };
+    for (const Case& c : {Case{0x1F, -32, 32}, {0x00, -1, 1}, {0xE5, 6, -6}}) {
         EXPECT_EQ(Play({0x9C, c.o, 0x05, 0xFF}, kMember2), (std::vector<uint32_t>{0x05})) << int(c.o);
-        EXPECT_EQ(g_move.calls, 1);
-        EXPECT_EQ(g_move.distance, c.distance);
-        EXPECT_EQ(g_move.direction, c.o);
-        EXPECT_EQ(g_move.x, kN * 16);
+        EXPECT_EQ(SlotW(wram::kAnimSlotX, kN), static_cast<uint16_t>(kBase + c.dx)) << int(c.o);
+        EXPECT_EQ(SlotW(wram::kAnimSlotY, kN), static_cast<uint16_t>(kBase + c.dy)) << int(c.o);
     }
 }
 
@@ -74,7 +64,8 @@ TEST_F(FacingDependentPlayback, StepUnlessMirroredLeavesOthersAlone) {
     struct Case { uint8_t target, facing; };
     for (const Case& c : {Case{kMember2, 1}, {kMonster0, 0}, {kNobody, 0}}) {
         EXPECT_EQ(Play({0x9C, 0x1F, 0x05, 0xFF}, c.target, c.facing), (std::vector<uint32_t>{0x05})) << int(c.target);
-        EXPECT_EQ(g_move.calls, 0);
+        EXPECT_EQ(SlotW(wram::kAnimSlotX, kN), kBase) << int(c.target);
+        EXPECT_EQ(SlotW(wram::kAnimSlotY, kN), kBase) << int(c.target);
     }
 }
 

@@ -113,15 +113,21 @@ TEST_F(SubCommands, ToPartyMemberUsesMemberZeroForAnUnknownIdentifier) {
 }
 
 TEST_F(SubCommands, FacingTheMotionTakesThePoseOfItsOctant) {
+    // The heading from the slot's from-point to its to-point picks the octant: straight
+    // down is 0x40 (octant 2), straight left 0x80 (octant 4), straight right 0 (octant 0).
     struct Case {
-        uint8_t angle, mirrored, pose, pose2;
+        uint16_t toX, toY;
+        uint8_t mirrored, pose, pose2;
     };
     SetActor(1);
-    for (const Case c : {Case{0x5F, 0, 0x02, 0x18}, Case{0x5F, 1, 0x02, 0x18}, Case{0x80, 0, 0x04, 0x1A},
-                         Case{0x80, 1, 0x03, 0x19}, Case{0x1F, 1, 0x04, 0x1A}}) {
-        SCOPED_TRACE(::testing::Message() << int(c.angle) << " mirrored " << int(c.mirrored));
+    SetW(wram::kAnimSlotFromX + kSlot, 100);
+    SetW(wram::kAnimSlotFromY + kSlot, 100);
+    for (const Case c : {Case{100, 150, 0, 0x02, 0x18}, Case{100, 150, 1, 0x02, 0x18}, Case{50, 100, 0, 0x04, 0x1A},
+                         Case{50, 100, 1, 0x03, 0x19}, Case{150, 100, 1, 0x04, 0x1A}}) {
+        SCOPED_TRACE(::testing::Message() << "to " << c.toX << "," << c.toY << " mirrored " << int(c.mirrored));
+        SetW(wram::kAnimSlotToX + kSlot, c.toX);
+        SetW(wram::kAnimSlotToY + kSlot, c.toY);
         SetB(wram::kAnimSlotFlip + kSlot, c.mirrored);
-        PendingSetAnswer("BAnimGetMotionAngle", c.angle);
         Run({0xC7, 0x07});
         EXPECT_EQ(B(wram::kPartyFigureRowB + kFigure1), c.pose);
         Run({0xC7, 0x09});

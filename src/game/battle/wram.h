@@ -2043,3 +2043,22 @@ inline constexpr EmuByte kAnimShapeRadiusLimit{0x020095EB};
 inline constexpr EmuByte kAnimShapeXLimit{0x020095EC};
 inline constexpr EmuByte kAnimShapeYLimit{0x020095ED};
 }  // namespace wram
+// Battle animation motion
+namespace wram {
+// 32 x 32 words: the distance of cell row x 32 + column (8 x 8 pixels), filled at the
+// battle screen's set-up.
+inline constexpr uint32_t kAnimDistanceTable = 0x0200F800;
+// 0 or 4: a figure step moves the slot's from-point (0) or its to-point (4) with it.
+inline constexpr EmuWord kAnimPointSelect{0x020064AF};
+// The shared ellipse of the offset orbit, inside the screen wave's work bytes: radii, the
+// angles of its two terms, its centre, and the phase of the line ring it rotates into the
+// layer-1 line table.
+inline constexpr EmuByte kOrbitRadiusX{kFadeWaveAngle.address + 0x30};
+inline constexpr EmuByte kOrbitRadiusY{kFadeWaveAngle.address + 0x20};
+inline constexpr EmuByte kOrbitAngleX = kWaveEffectLevel;
+inline constexpr EmuByte kOrbitAngleY = kFadeWaveAngle;
+inline constexpr EmuWord kOrbitCentreX = kWaveEffectCentreX;
+inline constexpr EmuWord kOrbitCentreY = kWaveEffectCentreY;
+inline constexpr EmuByte kOrbitRingPhase{kFadeWaveAngle.address + 0x34};
+inline constexpr uint32_t kOrbitLineRing = kBtlLayerScrollTable + 0x100;  // 256 bytes
+}  // namespace wram

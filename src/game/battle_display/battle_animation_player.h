@@ -73,8 +73,6 @@ extern "C" {
 // X = the sub-command byte x 2 (values above 0x22 act as 0x22), kAnimScriptPtr on the
 // sub-command byte: the sub-command run, the pointer left on its last operand.
 void BAnimDispatchSubCommand();
-// The direction byte from the current slot's from-point to its to-point in A (low byte).
-void BAnimGetMotionAngle();
 // X = a three-byte tint record (bank 0x7E), the tint byte under the script pointer: the
 // record set to its intensity (components not selected 0); its levels into direct-page
 // 0x14, 0x16, 0x18.
@@ -121,4 +119,30 @@ void BAnimStepMonsterOnArc();
 // The same for the actor's party figure (operands s, b, h under the pointer); A = 0, X = the
 // slot, Y = the figure offset.
 void BAnimStepFigureOnArc();
+}
+
+// Battle animation motion: steps, heading, circles, leaps, flights and orbits
+extern "C" {
+// A (8-bit) = figure number, direct page 0x10 = distance, bits 5-7 of 0x12 = eight-way
+// direction: the figure and the slot point at kAnimPointSelect (0 from, 4 to) stepped.
+// X = the slot.
+void BAnimMoveFigure();
+// The same for the slot's actor and its from-point.
+void BAnimMoveActorFigure();
+// Direct page 0x7D-0x80 = two screen points: 0x81-0x8C their differences, spans and cell,
+// 0x86 the distance, 0x85 the heading from the first to the second. X = the cell.
+void BAnimComputeHeading();
+// The slot's radius grown and shrunk along a sine of its arc phase, offsets placed on the
+// circle with a vertical sway. A = 0, X = the slot.
+void BAnimStepArcMotion();
+// The slot's from- and to-point as screen bytes into direct page 0x7D-0x80.
+void BAnimLoadMotionPoints();
+// A (8-bit) = the heading from the slot's from-point to its to-point.
+void BAnimGetMotionAngle();
+// Direct page 0x12 + signed 0x10: A = the sum when it lies in -8..247, else 0xF8; 0x14 = its
+// low byte.
+void BAnimAddClampedOffset();
+// X = slot, 0x85 = wanted heading, 0x24 = ramp mask: 0x22 = this step's turn, at most
+// kAnimTurnLimit, which grows while below 16.
+void BAnimComputeTurnStep();
 }

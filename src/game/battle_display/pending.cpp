@@ -14,12 +14,4 @@
 
 extern "C" {
 void BFxClearAnimSlotArrays() { PendingCall("BFxClearAnimSlotArrays", 0); }
-void BAnimScaleSineByte() { PendingCall("BAnimScaleSineByte", 0, {EmuGetA() & 0xFF, EmuMapRead8(0x02000024)}); }
-void BAnimScaleSineWord() { PendingCall("BAnimScaleSineWord", 0, {EmuGetA() & 0xFF, EmuMapRead8(0x02000024)}); }
-void BAnimSetCircleOffsets() { PendingCall("BAnimSetCircleOffsets", 0); }
-void BAnimPlaceFigureOnRay() { PendingCall("BAnimPlaceFigureOnRay", 0, {EmuGetX()}); }
-void BAnimAimActorAtToPoint() { PendingCall("BAnimAimActorAtToPoint", 0); }
-void BAnimAimSlot() { PendingCall("BAnimAimSlot", 0, {EmuMapRead8(0x0200007D), EmuMapRead8(0x0200007E), EmuMapRead8(0x0200007F), EmuMapRead8(0x02000080)}); }
-void BAnimGetMotionAngle() { EmuSetA(static_cast<uint32_t>(PendingCall("BAnimGetMotionAngle", 0)) & 0xFF); }
-void BAnimMoveSlot() { PendingCall("BAnimMoveSlot", 0, {EmuMapRead8(0x02000010), EmuMapRead8(0x02000012)}); }
 }
