@@ -13,9 +13,6 @@ void BCmdSetActionFlag() { PendingCall("BCmdSetActionFlag", 0); }
 void BCmdUpdate() { PendingCall("BCmdUpdate", 0); }
 int BCmdIsPaused() { return static_cast<int>(PendingCall("BCmdIsPaused", 0)); }
 int BCmdIsTutorialOpen() { return static_cast<int>(PendingCall("BCmdIsTutorialOpen", 0)); }
-uint8_t* BCmdHandItemA(int member) { return reinterpret_cast<uint8_t*>(static_cast<intptr_t>(PendingCall("BCmdHandItemA", 0, {member}))); }
-uint8_t* BCmdHandItemB(int member) { return reinterpret_cast<uint8_t*>(static_cast<intptr_t>(PendingCall("BCmdHandItemB", 0, {member}))); }
-int BCmdSlotCharacter(int slot) { return static_cast<int>(PendingCall("BCmdSlotCharacter", 255, {slot})); }
 void BCmdSetPaused(int pause, int update) { PendingCall("BCmdSetPaused", 0, {pause, update}); }
 int BCmdIsActive() { return static_cast<int>(PendingCall("BCmdIsActive", 0)); }
 void BCmdPublishBusy() { PendingCall("BCmdPublishBusy", 0); }
@@ -24,19 +21,13 @@ void BCmdTargetCursorOpen() { PendingCall("BCmdTargetCursorOpen", 0); }
 void BCmdTargetCursorMoveTo(int target) { PendingCall("BCmdTargetCursorMoveTo", 0, {target}); }
 int BCmdIsPauseIconActive() { return static_cast<int>(PendingCall("BCmdIsPauseIconActive", 0)); }
 int BCmdHitPauseIcon(int x, int y) { return static_cast<int>(PendingCall("BCmdHitPauseIcon", 0, {x, y})); }
-uint8_t* BCmdFindItemEntry(uint8_t* record, int key) { return reinterpret_cast<uint8_t*>(static_cast<intptr_t>(PendingCall("BCmdFindItemEntry", 0, {reinterpret_cast<intptr_t>(record), key}))); }
-int BCmdTestStatusWord2Bit13(int n) { return static_cast<int>(PendingCall("BCmdTestStatusWord2Bit13", 0, {n})); }
-int BCmdTestStatusWord2Bit1(int n) { return static_cast<int>(PendingCall("BCmdTestStatusWord2Bit1", 0, {n})); }
 void BCmdSetMode(int mode) { PendingCall("BCmdSetMode", 0, {mode}); }
-void BCmdSetSlotReady(int slot, int ready) { PendingCall("BCmdSetSlotReady", 0, {slot, ready}); }
 void BCmdRequestMessageWindow() { PendingCall("BCmdRequestMessageWindow", 0); }
 void BCmdBlankMessageLines() { PendingCall("BCmdBlankMessageLines", 0); }
 void BCmdRestoreMessageLines() { PendingCall("BCmdRestoreMessageLines", 0); }
 void BCmdClearMessageWindowRequest() { PendingCall("BCmdClearMessageWindowRequest", 0); }
 void BCmdAllowCornerButtons() { PendingCall("BCmdAllowCornerButtons", 0); }
 void BCmdDisallowCornerButtons() { PendingCall("BCmdDisallowCornerButtons", 0); }
-// Storage owned by the command pushes; it moves there when they are built.
-uint16_t BCmdPushedTargetMasks[4] = {};
 int BCmdTurnSteps() { return static_cast<int>(PendingCall("BCmdTurnSteps", 1)); }
 }
 
