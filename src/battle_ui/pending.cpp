@@ -32,11 +32,7 @@ int BCmdTurnSteps() { return static_cast<int>(PendingCall("BCmdTurnSteps", 1)); 
 }
 
 // Screen classes of the battle command interface: no factory can make one yet.
-cUiFlbBase* BCmdNewBattleCommandUi() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("BCmdNewBattleCommandUi", 0))); }
 cUiFlbBase* BCmdNewBattleCommonWindowList() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("BCmdNewBattleCommonWindowList", 0))); }
-cUiFlbBase* BCmdNewBattleMotalSwordSelectUi() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("BCmdNewBattleMotalSwordSelectUi", 0))); }
-cUiFlbBase* BCmdNewBattleMotalSwordWaitUi() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("BCmdNewBattleMotalSwordWaitUi", 0))); }
-cUiFlbBase* BCmdNewBattlePauseIconUi() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("BCmdNewBattlePauseIconUi", 0))); }
 cUiFlbBase* BCmdNewBattleSlot() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("BCmdNewBattleSlot", 0))); }
 cUiFlbBase* BCmdNewBattleSpecialMove() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("BCmdNewBattleSpecialMove", 0))); }
 cUiFlbBase* BCmdNewBattleTime() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("BCmdNewBattleTime", 0))); }
