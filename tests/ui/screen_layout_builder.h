@@ -7,6 +7,7 @@
 // once per distinct set of names and reused from a cache for the rest of the process.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -31,19 +33,25 @@ struct Instance {
     int x = -1, y = -1;  // pixels; -1: the next free place
 };
 
-// The flb bytes of a layout holding the instances (built by tools/flb_writer.py).
-inline std::vector<uint8_t> BuildLayout(const std::vector<Instance>& instances) {
+namespace detail {
+
+inline std::vector<Instance> WithTap(const std::vector<Instance>& instances) {
     std::vector<Instance> all = instances;
     bool hasTap = false;
     for (const Instance& i : all) hasTap = hasTap || i.name == "TAP_Ins0000";
     if (!hasTap) all.insert(all.begin(), Instance{"TAP_Ins0000", 0, 0});
+    return all;
+}
 
+inline std::string KeyOf(const std::vector<Instance>& all) {
     std::ostringstream key;
     for (const Instance& i : all) key << i.name << '@' << i.x << ',' << i.y << ';';
-    static std::map<std::string, std::vector<uint8_t>> cache;
-    if (auto it = cache.find(key.str()); it != cache.end()) return it->second;
+    return key.str();
+}
 
-    // Positions are in twips (20 to a pixel); the square is 200 twips wide.
+// The writer's description of a layout: a 10 x 10 pixel square sprite at each instance
+// (positions in twips, 20 to a pixel).
+inline std::string Description(const std::vector<Instance>& all) {
     std::ostringstream json;
     json << R"({"shapes": [{"id": 2, "entries": [{"fill": 0, "colour": [255, 255, 255, 255],)"
          << R"( "vertices": [[0, 0], [200, 0], [200, 200], [0, 200]]}]}],)"
@@ -59,25 +67,56 @@ inline std::vector<uint8_t> BuildLayout(const std::vector<Instance>& instances) 
              << R"(", "matrix": {"tx": )" << 20 * x << R"(, "ty": )" << 20 * y << "}}}";
     }
     json << "]]}}";
+    return json.str();
+}
 
+inline std::map<std::string, std::vector<uint8_t>>& Cache() {
+    static std::map<std::string, std::vector<uint8_t>> cache;
+    return cache;
+}
+
+// Builds every layout not in the cache with one run of the writer.
+inline void BuildMissing(const std::vector<std::vector<Instance>>& layouts) {
     namespace fs = std::filesystem;
+    std::vector<std::string> keys;
+    std::ostringstream batch;
+    batch << "[";
+    for (const std::vector<Instance>& instances : layouts) {
+        const std::vector<Instance> all = WithTap(instances);
+        const std::string key = KeyOf(all);
+        if (Cache().count(key) || std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
+        batch << (keys.empty() ? "" : ", ") << Description(all);
+        keys.push_back(key);
+    }
+    batch << "]";
+    if (keys.empty()) return;
     const fs::path dir = fs::temp_directory_path() / ("qx7-layouts-" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    const fs::path description = dir / (std::to_string(cache.size()) + ".json");
-    const fs::path out = dir / (std::to_string(cache.size()) + ".flb");
-    std::ofstream(description) << json.str();
-    const fs::path writer = fs::path(QX7_TEST_DATA) / ".." / ".." / "tools" / "flb_writer.py";
-    const std::string command = "python3 '" + writer.string() + "' build '" + description.string() + "' '" +
-                                out.string() + "' > /dev/null";
-    std::vector<uint8_t> bytes;
+    std::ofstream(dir / "batch.json") << batch.str();
+    const fs::path tools = fs::path(QX7_TEST_DATA) / ".." / ".." / "tools";
+    const std::string script = "import json, sys; sys.path.insert(0, sys.argv[1]); import flb_writer; "
+                               "[open('%s/%d.flb' % (sys.argv[3], n), 'wb').write(flb_writer.build(d)[0]) "
+                               "for n, d in enumerate(json.load(open(sys.argv[2])))]";
+    const std::string command = "python3 -c \"" + script + "\" '" + tools.string() + "' '" + (dir / "batch.json").string() +
+                                "' '" + dir.string() + "'";
     if (std::system(command.c_str()) == 0) {
-        std::ifstream in(out, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        for (size_t n = 0; n < keys.size(); ++n) {
+            std::ifstream in(dir / (std::to_string(n) + ".flb"), std::ios::binary);
+            std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            if (!bytes.empty()) Cache()[keys[n]] = std::move(bytes);
+        }
     }
     std::error_code ec;
     fs::remove_all(dir, ec);
-    if (!bytes.empty()) cache[key.str()] = bytes;
-    return bytes;
+}
+
+}  // namespace detail
+
+// The flb bytes of a layout holding the instances (empty when the writer failed).
+inline std::vector<uint8_t> BuildLayout(const std::vector<Instance>& instances) {
+    detail::BuildMissing({instances});
+    auto it = detail::Cache().find(detail::KeyOf(detail::WithTap(instances)));
+    return it != detail::Cache().end() ? it->second : std::vector<uint8_t>{};
 }
 
 inline std::vector<Instance> Names(std::initializer_list<const char*> names) {
@@ -95,6 +134,16 @@ inline bool WriteRow(const render_test::DataFolder& folder, int row, const std::
     if (bytes.empty()) return false;
     folder.Write(path, bytes);
     return true;
+}
+
+// Writes the layouts of several rows, building the missing ones in one run of the writer.
+inline bool WriteRows(const render_test::DataFolder& folder, const std::vector<std::pair<int, std::vector<Instance>>>& rows) {
+    std::vector<std::vector<Instance>> layouts;
+    for (const auto& r : rows) layouts.push_back(r.second);
+    detail::BuildMissing(layouts);
+    bool ok = true;
+    for (const auto& r : rows) ok = WriteRow(folder, r.first, r.second) && ok;
+    return ok;
 }
 
 }  // namespace screenlayout
