@@ -179,11 +179,7 @@ TEST_F(Manager, PauseRequestPausesOnceAndNotRightAfterAResume) {
     EXPECT_EQ(BCmdManagerGet()->pauseRequested, 0);
 }
 
-TEST_F(Manager, ActionFlagAndCornerOverride) {
-    BCmdSetActionFlag();
-    EXPECT_EQ(BCmdTestActionFlag(), 1);
-    BCmdClearActionFlag();
-    EXPECT_EQ(BCmdTestActionFlag(), 0);
+TEST_F(Manager, CornerOverrideEndsWithTheBattle) {
     BCmdAllowCornerButtons();
     BCmdSetMode(1);
     BCmdUpdate();

@@ -24,6 +24,7 @@
 #include "ui/flb_draw_interface.h"
 #include "ui/flb_layout.h"
 #include "support/test_paths.h"
+#include "support/command_interface_state.h"
 
 namespace flb_effects_test {
 
@@ -311,9 +312,10 @@ TEST_F(FlbEffects, LayerZeroElementsFollowTheirSpriteAndShowOncePerState) {
     GfxPlayFlbEffectAnimation(0, 3, 4);
     Bind(3, 10);
     Frame();
-    PendingSetAnswer("BCmdIsPaused", 1);
+    cmdui::SetPaused(true);
     GfxDrawFlbEffectObjects(10, 3);
     GfxDrawFlbEffectObjects(10, 3);
+    cmdui::Reset();
     EXPECT_EQ(d->renders, 3);
     // Out-of-range places of the sprite-table conversion are refused.
     GfxPlaceFlbEffectSprite(0, 0x07000000, 128);
