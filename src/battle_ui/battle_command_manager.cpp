@@ -137,7 +137,7 @@ void StartRounds(BattleCommandManager& m) {
     }
     if (cBattleCommandUi* s = tree.view->Screen()) s->Open();
     tree.CloseCommandButtonFocus();
-    tree.model->pauseIcon->Reset();
+    tree.model->pauseIcon->Show();
     for (int slot = 0; slot < 4; ++slot) {
         if (BCmdIsSlotReady(slot)) continue;
         CloseCharMenu(tree, slot);

@@ -54,7 +54,7 @@ bool cUiFlbBattlePauseIcon::Create(int parent, const char* anchor) {
     effectHandle = CreateClosed(kEffectRow, iconHandle, kEffectAnchor, kPausePriority);
     if (effectHandle == -1) return false;
     ScreenOf(iconHandle)->listener = &controller;
-    ScreenOf(pauseHandle)->listener = &controller;
+    ScreenOf(pauseHandle)->listener = &pauseController;
     return true;
 }
 
@@ -71,6 +71,10 @@ void cUiFlbBattlePauseIcon::Reset() {
     UiSetTapPriority(pauseHandle, taps[1], kTapPriority);
     if (cTapGroupCtrl* g = UiGetTapGroupCtrl()) g->SetGroup(kIconGroup, UiNewTapPassiveButton(iconHandle, taps[0], kIconKeys));
     tapsRegistered = 1;
+}
+
+void cUiFlbBattlePauseIcon::Show() {
+    if (cBattleCommandUi* icon = ScreenOf(iconHandle)) icon->Open();
 }
 
 void cUiFlbBattlePauseIcon::RequestPause() {
@@ -90,12 +94,13 @@ bool cUiFlbBattlePauseIcon::HitIcon(int x, int y) const {
 }
 
 int cUiFlbBattlePauseIconController::OnTapDecide(int id) {
-    holder->Decide(id);
+    holder->Decide(screen, id);
     return 0;
 }
 
-void cUiFlbBattlePauseIcon::Decide(int tapId) {
-    if (tapId != taps[state == 0 ? 0 : 1]) return;
+void cUiFlbBattlePauseIcon::Decide(int screen, int tapId) {
+    const int live = state == 0 ? 0 : 1;
+    if (screen != live || tapId != taps[live]) return;
     if (state == 0) {
         request = 1;
         UiPauseScreens(1);

@@ -11,12 +11,14 @@
 class cBattleCommand;
 class cUiFlbBattlePauseIcon;
 
+// The listener of one of the two screens (0 the icon, 1 the pause screen): tap ids are
+// numbered per screen, so the screen tells the two taps apart.
 class cUiFlbBattlePauseIconController : public cBattleCommandViewTapEvent::TapEvent {
 public:
-    explicit cUiFlbBattlePauseIconController(cUiFlbBattlePauseIcon* holder) : holder(holder) {}
+    cUiFlbBattlePauseIconController(cUiFlbBattlePauseIcon* holder, int screen) : holder(holder), screen(screen) {}
     int OnTapDecide(int id) override;
     cUiFlbBattlePauseIcon* holder;
-    uint8_t live = 1;
+    int screen;
 };
 
 class cUiFlbBattlePauseIconView {
@@ -40,13 +42,17 @@ public:
     bool Create(int parent, const char* anchor);
     // Running state, effect hidden, taps registered (when command input begins).
     void Reset();
+    // The icon shown with input (the rounds begin).
+    void Show();
     void RequestPause();
     bool IsIconShownWithInput() const;
     // Whether the logical point lies in the icon's tap while the icon takes input.
     bool HitIcon(int x, int y) const;
     // Applies a pending flip (per frame).
     void Update();
-    void Decide(int tapId);
+    // A decided tap of screen 0 (the icon) or 1 (the pause screen); only the tap of the
+    // current state counts.
+    void Decide(int screen, int tapId);
 
     int32_t iconHandle = -1;
     int32_t pauseHandle = -1;
@@ -55,7 +61,8 @@ public:
     int32_t state = 0;
     uint8_t request = 0;
     cBattleCommand* command;
-    cUiFlbBattlePauseIconController controller{this};
+    cUiFlbBattlePauseIconController controller{this, 0};
+    cUiFlbBattlePauseIconController pauseController{this, 1};
     cUiFlbBattlePauseIconView view{this};
     std::array<uint8_t, 13> savedGroups = {};
     uint8_t tapsRegistered = 0;
