@@ -94,6 +94,27 @@ TEST_F(Manager, TutorialShowsOncePerLayout) {
     EXPECT_EQ(State(), 3) << "both shown: none, though the request stays";
 }
 
+TEST_F(Manager, TheTutorialClosesFromThePadToo) {
+    BCmdSetTutorialRequest(1);
+    BCmdSetMode(1);
+    BCmdUpdate();
+    AppSetKeyInputMode(1);
+    BCmdSetMode(2);
+    BCmdUpdate();
+    ASSERT_EQ(State(), 4);
+    cTapGroupCtrl& groups = *UiGetTapGroupCtrl();
+    ASSERT_NE(groups.Group(16), nullptr) << "the close button has its tap group";
+    auto* page = dynamic_cast<cUiFlbBattleTutorial*>(ScreenNamed("UI_BATTLE_TUTORIAL"));
+    ASSERT_NE(page, nullptr);
+    groups.Group(16)->Decide(0, page->screen, page->tap);
+    UiUpdateScreens();
+    EXPECT_EQ(page->open, 0);
+    BCmdUpdate();
+    EXPECT_EQ(ScreenNamed("UI_BATTLE_TUTORIAL"), nullptr);
+    EXPECT_EQ(groups.Group(16), nullptr) << "its tap group goes with it";
+    AppSetKeyInputMode(0);
+}
+
 TEST_F(Manager, ABattleLeftBeforeTheRoundsShowsNoTutorial) {
     BCmdSetTutorialRequest(1);
     BCmdSetMode(1);
