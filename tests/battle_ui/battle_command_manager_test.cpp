@@ -115,6 +115,27 @@ TEST_F(Manager, TheTutorialClosesFromThePadToo) {
     AppSetKeyInputMode(0);
 }
 
+// A screen whose layout is missing leaves its view without screen (-1); the rest of the
+// tree is built and runs, and the tutorial that cannot be made is left at the next update.
+TEST_F(Manager, MissingScreensLeaveTheirViewsEmpty) {
+    folder.Remove(UiScreenTable[118].layoutPath);  // the left corner: auto and return
+    folder.Remove(UiScreenTable[143].layoutPath);  // the tutorial
+    BCmdSetTutorialRequest(1);
+    StartBattle();
+    ASSERT_NE(BCmdGetCommand(), nullptr);
+    EXPECT_EQ(Tree().model->autoButton->view->handle, -1);
+    EXPECT_EQ(Tree().model->autoButton->view->tapId, -1);
+    EXPECT_NE(Tree().model->escapeButton->view->handle, -1);
+    Tree().model->autoButton->view->Open();  // nothing to open
+    EXPECT_FALSE(Tree().model->autoButton->view->IsShownWithInput());
+    EXPECT_EQ(State(), 4) << "the tutorial was due";
+    EXPECT_EQ(BCmdManagerGet()->tutorialHandle, -1);
+    BCmdUpdate();
+    BCmdUpdate();
+    EXPECT_EQ(State(), 3) << "a tutorial that could not be made is left";
+    EXPECT_EQ(BCmdIsPaused(), 0);
+}
+
 TEST_F(Manager, ABattleLeftBeforeTheRoundsShowsNoTutorial) {
     BCmdSetTutorialRequest(1);
     BCmdSetMode(1);

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "battle_tree_fixture.h"
 #include "battle_ui/battle_pause_icon.h"
 #include "battle_ui/battle_views.h"
 #include "battle_ui/battle_windows.h"
 #include "common/pending_call.h"
+#include "ui/flb_shape.h"
 #include "ui/mes_line_buffer.h"
 
 namespace battle_tree_elements_test {
@@ -118,6 +120,22 @@ TEST_F(TreeElements, ActionWindowFollowsTheActionMessage) {
     BCmdUpdate();
     EXPECT_FALSE(w.IsShownWithInput());
     EXPECT_EQ(w.text, " ");
+}
+
+TEST_F(TreeElements, ActionTextIsRewrittenOnlyWhenItChanges) {
+    cBattleCommandActionWindow& w = *Model().actionWindow;
+    CFlbShapeRecord* record = w.Screen()->FindInstance("MES_CC_battle_mes_Ins0000");
+    ASSERT_NE(record, nullptr);
+    // Each write sets the text's alignment too: a text written again would show there.
+    w.SetText("Fire");
+    EXPECT_EQ(w.text, "Fire");
+    EXPECT_EQ(record->anchor, 4) << "centred outside the left-aligned messages";
+    record->anchor = 0;
+    w.SetText("Fire");
+    EXPECT_EQ(record->anchor, 0) << "the same text is not written again";
+    w.SetText("Ice");
+    EXPECT_EQ(record->anchor, 4);
+    EXPECT_EQ(w.text, "Ice");
 }
 
 TEST_F(TreeElements, EventWindowReplacesTheCommandScreen) {
