@@ -1,53 +1,92 @@
 // Battle command interface entry points that are not built yet; see common/pending_call.h.
 #include "battle_ui/battle_cmd.h"
-#include "battle_ui/battle_time.h"
+#include "battle_ui/battle_command.h"
 #include "battle_ui/screen_factories.h"
 #include "common/pending_call.h"
 
-void cUiFlbBattleTime::SetTimeVisible(int mode) { PendingCall("cUiFlbBattleTime::SetTimeVisible", 0, {mode}); }
-
 extern "C" {
+// The action flag stays with the battle action code's tests as their view of the dispatch
+// until they observe it in the manager.
 void BCmdClearActionFlag() { PendingCall("BCmdClearActionFlag", 0); }
 int BCmdTestActionFlag() { return static_cast<int>(PendingCall("BCmdTestActionFlag", 0)); }
 void BCmdSetActionFlag() { PendingCall("BCmdSetActionFlag", 0); }
-void BCmdUpdate() { PendingCall("BCmdUpdate", 0); }
-int BCmdIsPaused() { return static_cast<int>(PendingCall("BCmdIsPaused", 0)); }
-int BCmdIsTutorialOpen() { return static_cast<int>(PendingCall("BCmdIsTutorialOpen", 0)); }
-uint8_t* BCmdHandItemA(int member) { return reinterpret_cast<uint8_t*>(static_cast<intptr_t>(PendingCall("BCmdHandItemA", 0, {member}))); }
-uint8_t* BCmdHandItemB(int member) { return reinterpret_cast<uint8_t*>(static_cast<intptr_t>(PendingCall("BCmdHandItemB", 0, {member}))); }
-int BCmdSlotCharacter(int slot) { return static_cast<int>(PendingCall("BCmdSlotCharacter", 255, {slot})); }
-void BCmdSetPaused(int pause, int update) { PendingCall("BCmdSetPaused", 0, {pause, update}); }
-int BCmdIsActive() { return static_cast<int>(PendingCall("BCmdIsActive", 0)); }
-void BCmdPublishBusy() { PendingCall("BCmdPublishBusy", 0); }
 void BCmdTargetCursorClose() { PendingCall("BCmdTargetCursorClose", 0); }
 void BCmdTargetCursorOpen() { PendingCall("BCmdTargetCursorOpen", 0); }
 void BCmdTargetCursorMoveTo(int target) { PendingCall("BCmdTargetCursorMoveTo", 0, {target}); }
-int BCmdIsPauseIconActive() { return static_cast<int>(PendingCall("BCmdIsPauseIconActive", 0)); }
-int BCmdHitPauseIcon(int x, int y) { return static_cast<int>(PendingCall("BCmdHitPauseIcon", 0, {x, y})); }
-uint8_t* BCmdFindItemEntry(uint8_t* record, int key) { return reinterpret_cast<uint8_t*>(static_cast<intptr_t>(PendingCall("BCmdFindItemEntry", 0, {reinterpret_cast<intptr_t>(record), key}))); }
-int BCmdTestStatusWord2Bit13(int n) { return static_cast<int>(PendingCall("BCmdTestStatusWord2Bit13", 0, {n})); }
-int BCmdTestStatusWord2Bit1(int n) { return static_cast<int>(PendingCall("BCmdTestStatusWord2Bit1", 0, {n})); }
-void BCmdSetMode(int mode) { PendingCall("BCmdSetMode", 0, {mode}); }
-void BCmdSetSlotReady(int slot, int ready) { PendingCall("BCmdSetSlotReady", 0, {slot, ready}); }
-void BCmdRequestMessageWindow() { PendingCall("BCmdRequestMessageWindow", 0); }
-void BCmdBlankMessageLines() { PendingCall("BCmdBlankMessageLines", 0); }
-void BCmdRestoreMessageLines() { PendingCall("BCmdRestoreMessageLines", 0); }
-void BCmdClearMessageWindowRequest() { PendingCall("BCmdClearMessageWindowRequest", 0); }
-void BCmdAllowCornerButtons() { PendingCall("BCmdAllowCornerButtons", 0); }
-void BCmdDisallowCornerButtons() { PendingCall("BCmdDisallowCornerButtons", 0); }
-// Storage owned by the command pushes; it moves there when they are built.
-uint16_t BCmdPushedTargetMasks[4] = {};
-int BCmdTurnSteps() { return static_cast<int>(PendingCall("BCmdTurnSteps", 1)); }
 }
 
 // Screen classes of the battle command interface: no factory can make one yet.
-cUiFlbBase* BCmdNewBattleCommandUi() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("BCmdNewBattleCommandUi", 0))); }
 cUiFlbBase* BCmdNewBattleCommonWindowList() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("BCmdNewBattleCommonWindowList", 0))); }
-cUiFlbBase* BCmdNewBattleMotalSwordSelectUi() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("BCmdNewBattleMotalSwordSelectUi", 0))); }
-cUiFlbBase* BCmdNewBattleMotalSwordWaitUi() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("BCmdNewBattleMotalSwordWaitUi", 0))); }
-cUiFlbBase* BCmdNewBattlePauseIconUi() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("BCmdNewBattlePauseIconUi", 0))); }
 cUiFlbBase* BCmdNewBattleSlot() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("BCmdNewBattleSlot", 0))); }
 cUiFlbBase* BCmdNewBattleSpecialMove() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("BCmdNewBattleSpecialMove", 0))); }
-cUiFlbBase* BCmdNewBattleTime() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("BCmdNewBattleTime", 0))); }
-cUiFlbBase* BCmdNewBattleTutorial() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("BCmdNewBattleTutorial", 0))); }
-std::vector<int32_t>* UiPauseExclusionList() { return reinterpret_cast<std::vector<int32_t>*>(static_cast<intptr_t>(PendingCall("UiPauseExclusionList", 0))); }
+
+// The character menus, target selection, the command palette, the ready queue and the
+// command buttons' shared focus are built with their own parts of the interface.
+using CharMenu = cBattleCommand::cCharMenu;
+void CharMenu::Prepare(int c, int offset) { PendingCall("cCharMenu::Prepare", 0, {slot, c, offset}); }
+bool CharMenu::Create() { return PendingCall("cCharMenu::Create", 0, {slot}) != 0; }
+void CharMenu::Update() { PendingCall("cCharMenu::Update", 0, {slot}); }
+void CharMenu::UpdateView() { PendingCall("cCharMenu::UpdateView", 0, {slot}); }
+void CharMenu::PlaceFirstCursor() { PendingCall("cCharMenu::PlaceFirstCursor", 0, {slot}); }
+void CharMenu::ReturnToRememberedCommand(bool active) { PendingCall("cCharMenu::ReturnToRememberedCommand", 0, {slot, active}); }
+bool CharMenu::IsViewShownWithInput() const { return PendingCall("cCharMenu::IsViewShownWithInput", 0, {slot}) != 0; }
+void CharMenu::ResetListFocus() { PendingCall("cCharMenu::ResetListFocus", 0, {slot}); }
+void CharMenu::ReapplyListFocus() { PendingCall("cCharMenu::ReapplyListFocus", 0, {slot}); }
+void CharMenu::Open(int s) { PendingCall("cCharMenu::Open", 0, {s}); }
+void CharMenu::SetMode(int mode) { PendingCall("cCharMenu::SetMode", 0, {slot, mode}); }
+void CharMenu::SetHp(int v) { PendingCall("cCharMenu::SetHp", 0, {slot, v}); }
+void CharMenu::SetMaxHp(int v) { PendingCall("cCharMenu::SetMaxHp", 0, {slot, v}); }
+void CharMenu::SetMp(int v) { PendingCall("cCharMenu::SetMp", 0, {slot, v}); }
+void CharMenu::SetMaxMp(int v) { PendingCall("cCharMenu::SetMaxMp", 0, {slot, v}); }
+void CharMenu::SetGauge(int v) { PendingCall("cCharMenu::SetGauge", 0, {slot, v}); }
+void CharMenu::SetSubGauge(int v) { PendingCall("cCharMenu::SetSubGauge", 0, {slot, v}); }
+void CharMenu::OpenView() { PendingCall("cCharMenu::OpenView", 0, {slot}); }
+void CharMenu::CloseView() { PendingCall("cCharMenu::CloseView", 0, {slot}); }
+void CharMenu::OpenButtons() { PendingCall("cCharMenu::OpenButtons", 0, {slot}); }
+void CharMenu::CloseButtons() { PendingCall("cCharMenu::CloseButtons", 0, {slot}); }
+void CharMenu::SetListShown(bool shown) { PendingCall("cCharMenu::SetListShown", 0, {slot, shown}); }
+void CharMenu::ClearList() { PendingCall("cCharMenu::ClearList", 0, {slot}); }
+bool CharMenu::IsUsable() const { return PendingCall("cCharMenu::IsUsable", 0, {slot}) != 0; }
+bool CharMenu::RemoveFieldAreas() { return PendingCall("cCharMenu::RemoveFieldAreas", 0, {slot}) != 0; }
+void CharMenu::AddFieldArea() { PendingCall("cCharMenu::AddFieldArea", 0, {slot}); }
+int CharMenu::RememberedRow() const { return static_cast<int>(PendingCall("cCharMenu::RememberedRow", -1, {slot})); }
+bool CharMenu::IsListScrolling() const { return PendingCall("cCharMenu::IsListScrolling", 0, {slot}) != 0; }
+bool CharMenu::IsSwordChargeRunning() const { return PendingCall("cCharMenu::IsSwordChargeRunning", 0, {slot}) != 0; }
+void CharMenu::SetScissor(bool on) { PendingCall("cCharMenu::SetScissor", 0, {slot, on}); }
+
+using SelectTarget = cBattleCommand::cSelectTarget;
+bool SelectTarget::Create() { return PendingCall("cSelectTarget::Create", 0) != 0; }
+void SelectTarget::Update() { PendingCall("cSelectTarget::Update", 0); }
+bool SelectTarget::IsSelecting() const { return PendingCall("cSelectTarget::IsSelecting", 0) != 0; }
+int SelectTarget::ActingSlot() const { return static_cast<int>(PendingCall("cSelectTarget::ActingSlot", -1)); }
+int SelectTarget::PendingCommand() const { return static_cast<int>(PendingCall("cSelectTarget::PendingCommand", -1)); }
+void SelectTarget::Cancel() { PendingCall("cSelectTarget::Cancel", 0); }
+void SelectTarget::End() { PendingCall("cSelectTarget::End", 0); }
+void SelectTarget::DisableViewInput() { PendingCall("cSelectTarget::DisableViewInput", 0); }
+void SelectTarget::EnableViewInput() { PendingCall("cSelectTarget::EnableViewInput", 0); }
+void cBattleCommand::cControl::CancelTargetSelection() { PendingCall("cBattleCommand::cControl::CancelTargetSelection", 0); }
+
+using Pallete = cBattleCommand::cCommandPallete;
+bool Pallete::CreateSubScreens() { return PendingCall("cCommandPallete::CreateSubScreens", 0) != 0; }
+void Pallete::Update() { PendingCall("cCommandPallete::Update", 0); }
+void Pallete::Pause() { PendingCall("cCommandPallete::Pause", 0); }
+void Pallete::Resume() { PendingCall("cCommandPallete::Resume", 0); }
+bool Pallete::IsSubWindowOpen() const { return PendingCall("cCommandPallete::IsSubWindowOpen", 0) != 0; }
+bool Pallete::IsSwordSelectionOpen() const { return PendingCall("cCommandPallete::IsSwordSelectionOpen", 0) != 0; }
+bool Pallete::BackFromList() { return PendingCall("cCommandPallete::BackFromList", 0) != 0; }
+int Pallete::CloseSubWindow(int command, int slot, int character, bool reopen) { return static_cast<int>(PendingCall("cCommandPallete::CloseSubWindow", 0, {command, slot, character, reopen})); }
+int Pallete::OpenCommand() const { return static_cast<int>(PendingCall("cCommandPallete::OpenCommand", -1)); }
+int Pallete::OpenSlot() const { return static_cast<int>(PendingCall("cCommandPallete::OpenSlot", -1)); }
+void Pallete::CloseAll(bool resetSlot) { PendingCall("cCommandPallete::CloseAll", 0, {resetSlot}); }
+int Pallete::DecideFromBackground() { return static_cast<int>(PendingCall("cCommandPallete::DecideFromBackground", -1)); }
+
+void cBattleCommand::UpdateTapRegions(bool allSelectShown) { PendingCall("cBattleCommand::UpdateTapRegions", 0, {allSelectShown}); }
+void cBattleCommand::PruneReadyQueue() { PendingCall("cBattleCommand::PruneReadyQueue", 0); }
+void cBattleCommand::CancelAll() { PendingCall("cBattleCommand::CancelAll", 0); }
+void cBattleCommand::MenuDone(int slot) { PendingCall("cBattleCommand::MenuDone", 0, {slot}); }
+void cBattleCommand::ResetMenuToFirstCommand(int slot) { PendingCall("cBattleCommand::ResetMenuToFirstCommand", 0, {slot}); }
+void cBattleCommand::MakeFirstReadySlotActive() { PendingCall("cBattleCommand::MakeFirstReadySlotActive", 0); }
+void cBattleCommand::UpkeepActiveMenu() { PendingCall("cBattleCommand::UpkeepActiveMenu", 0); }
+bool cBattleCommand::RepeatRememberedCommand(int slot) { return PendingCall("cBattleCommand::RepeatRememberedCommand", 0, {slot}) != 0; }
+void cBattleCommand::CloseCommandButtonFocus() { PendingCall("cBattleCommand::CloseCommandButtonFocus", 0); }
+void cBattleCommand::SetCommandButtonFocusPaused(bool paused) { PendingCall("cBattleCommand::SetCommandButtonFocusPaused", 0, {paused}); }

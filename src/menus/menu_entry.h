@@ -11,6 +11,8 @@ void MenuRun();
 // Sets progress bits of the parameter record from two event flags (battle frames
 // whose emulated VBlank is enabled).
 void MenuUpdateParamEventBits();
+// Non-zero while countdown timer n (0-3) runs.
+int MenuIsTimerActive(int n);
 }
 
 extern "C" {

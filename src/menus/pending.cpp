@@ -13,6 +13,7 @@ void MenuResetConfig(int which) { PendingCall("MenuResetConfig", 0, {which}); }
 int MenuGameDataConfigByte(int n) { return static_cast<int>(PendingCall("MenuGameDataConfigByte", -1, {n})); }
 void MenuHeapInit(void* buffer, uint32_t bytes) { PendingCall("MenuHeapInit", 0, {reinterpret_cast<intptr_t>(buffer), bytes}); }
 void MenuRun() { PendingCall("MenuRun", 0); }
+int MenuIsTimerActive(int n) { return static_cast<int>(PendingCall("MenuIsTimerActive", 0, {n})); }
 void MenuUpdateParamEventBits() { PendingCall("MenuUpdateParamEventBits", 0); }
 int MenuGetBattleMessageSpeed() { return static_cast<int>(PendingCall("MenuGetBattleMessageSpeed", 0)); }
 void MenuBestiaryRecordVictory() { PendingCall("MenuBestiaryRecordVictory", 0); }

@@ -153,13 +153,15 @@ TEST_F(ArgumentTest, Command10PairsAndTheirKinds) {
     EXPECT_EQ(Pick(BtlPickArgForCommand10, {Carry(1)}), 0x71);
     EXPECT_EQ(B(0x020033A9 + kMember), 0);
     EXPECT_EQ(Pick(BtlPickArgForCommand10, {Carry(0)}), 0x70);
-    for (const char* test : {"BCmdTestStatusWord2Bit13", "BCmdTestStatusWord2Bit1"}) {
-        PendingReset();
-        PendingSetAnswer(test, 1);
-        EXPECT_EQ(Pick(BtlPickArgForCommand10, {Carry(1)}), 0x70) << test;
-        EXPECT_EQ(PendingCallLog().front().args, std::vector<int64_t>{kMember / 2});
+    // Bit 13 or bit 1 of the member's status word at 0x02003EE4 keeps the first pair.
+    for (uint16_t bit : {uint16_t{0x2000}, uint16_t{0x0002}}) {
+        SetW(0x02003EE4 + kMember, bit);
+        EXPECT_EQ(Pick(BtlPickArgForCommand10, {Carry(1)}), 0x70) << bit;
+        SetW(0x02003EE4 + kMember + 2, bit);
+        SetW(0x02003EE4 + kMember, 0);
+        EXPECT_EQ(Pick(BtlPickArgForCommand10, {Carry(1)}), 0x71) << "another member's bit: " << bit;
+        SetW(0x02003EE4 + kMember + 2, 0);
     }
-    PendingReset();
 }
 
 // An unchosen kind is the k-th entry of the list (k drawn below the count, plus 1); a

@@ -3,6 +3,7 @@
 // battle meter countdown.
 #include "frame_step_support.h"
 #include "game/battle/frame_step.h"
+#include "support/command_interface_state.h"
 
 namespace frame_step_test {
 
@@ -123,10 +124,13 @@ TEST_F(FrameStepTest, ReturnsWithAZeroAndTheStatusRegisterRestored) {
     }
 }
 
+// The touch interface's auto-battle button: on, the battle adds four gauge steps a frame.
+void AutoBattle(bool on) { cmdui::BuildTree()->model->autoButton->on = on ? 1 : 0; }
+
 TEST_F(FrameStepTest, TurnGaugeFillsInAtMostSixteenAdditionsAndFasterWithAutomaticBattle) {
     for (const int steps : {1, 4}) {
         PendingReset();
-        PendingSetAnswer("BCmdTurnSteps", steps);
+        AutoBattle(steps == 4);
         Combatant(8, 0x01, 0x0100, 0x1000);
         int calls = 0;
         while ((W(kTurnGauge + 8) >> 8) != 0 && calls < 40) {
@@ -136,6 +140,7 @@ TEST_F(FrameStepTest, TurnGaugeFillsInAtMostSixteenAdditionsAndFasterWithAutomat
         EXPECT_EQ(calls, 16 / steps) << steps;
         EXPECT_EQ(W(kTurnGauge + 8), 0x0000);
     }
+    cmdui::Reset();
 }
 
 TEST_F(FrameStepTest, AdditionsStopAtTheOneThatFillsTheGauge) {
@@ -144,12 +149,13 @@ TEST_F(FrameStepTest, AdditionsStopAtTheOneThatFillsTheGauge) {
         uint32_t gauge, increment, left;
     } const cases[] = {{1, 0xFF00, 0x0300, 0x0000}, {4, 0xFF00, 0x0310, 0x0010}, {4, 0xC000, 0x2000, 0x0000}};
     for (const Case& c : cases) {
-        PendingSetAnswer("BCmdTurnSteps", c.steps);
+        AutoBattle(c.steps == 4);
         Combatant(8, 0x01, c.gauge, c.increment);
         Clocks();
         EXPECT_EQ(W(kTurnGauge + 8), c.left) << std::hex << c.gauge << " " << c.increment;
         EXPECT_EQ(B(kFlags + 8) & 0x08, 0x08);
     }
+    cmdui::Reset();
 }
 
 constexpr uint32_t kReadyQueue = 0x02004001;  // the display's queue position of member m at + m

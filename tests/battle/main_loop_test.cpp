@@ -12,6 +12,7 @@
 #include "game/battle/main_loop.h"
 #include "machine/cpu_ops.h"
 #include "render/field_sprites.h"
+#include "battle_ui/battle_command.h"
 
 namespace main_loop_test {
 
@@ -65,12 +66,13 @@ void SeePreparation() {
     v.y = EmuGetY();
 }
 
-int g_tagAtModeZero = 0;
-// Mode 2 follows the set-up at once: the preparation's places are as it left them (the
-// harness puts the rest back as the test planted it).
-void SeeMode() {
-    if (PendingCallLog().back().args == std::vector<int64_t>{2}) SeePreparation();
-    if (PendingCallLog().back().args == std::vector<int64_t>{0}) g_tagAtModeZero = GfxGetObjBlockTag(0);
+// The touch interface's mode at each battle frame.
+std::vector<int> g_modeAtFrames;
+std::vector<int> ModesSeen() {
+    std::vector<int> modes;
+    for (int m : g_modeAtFrames)
+        if (modes.empty() || modes.back() != m) modes.push_back(m);
+    return modes;
 }
 
 TEST_F(MainLoop, EntryPreparesOnceAndTheExitGivesTheCallerItsStatusBack) {
@@ -78,9 +80,15 @@ TEST_F(MainLoop, EntryPreparesOnceAndTheExitGivesTheCallerItsStatusBack) {
     for (uint32_t i = 0; i < 0x10; ++i) SetB(0x02003ED4 + i, 0);
     for (uint8_t& b : BtlActBoostFlags) b = 7;
     // The display's start resets the tile images itself: the tag is set once it has run.
-    OnFrame([](int) { GfxSetObjBlockTag(0, 5); });
+    // The first frame follows the set-up: the preparation's places are as it left them
+    // (the harness puts the rest back as the test planted it).
+    OnFrame([](int) {
+        if (!g_prepared.seen) SeePreparation();
+        g_modeAtFrames.push_back(BCmdManagerGet()->mode);
+        GfxSetObjBlockTag(0, 5);
+    });
     g_prepared = {};
-    PendingSetAction("BCmdSetMode", SeeMode);
+    g_modeAtFrames.clear();
     EmuFlags = 1;  // the caller's carry
     EmuSetX(0x1234);
     EmuSetY(0x5678);
@@ -92,9 +100,9 @@ TEST_F(MainLoop, EntryPreparesOnceAndTheExitGivesTheCallerItsStatusBack) {
 
     // The set-up ends by starting the display (command 0); the outcome check ends the
     // battle after the first pass.
-    EXPECT_EQ(CallsOf({"BCmdSetMode", "BGfxRunCommand"}),
-              (Strings{"BCmdSetMode(1)", "BGfxRunCommand(0)", "BCmdSetMode(2)", "BGfxRunCommand(1)",
-                       "BGfxRunCommand(9)", "BCmdSetMode(0)"}));
+    EXPECT_EQ(CallsOf({"BGfxRunCommand"}), (Strings{"BGfxRunCommand(0)", "BGfxRunCommand(1)", "BGfxRunCommand(9)"}));
+    EXPECT_EQ(ModesSeen(), std::vector<int>{2}) << "the rounds run in mode 2";
+    EXPECT_EQ(BCmdManagerGet()->mode, 0) << "and the battle leaves it at 0";
     EXPECT_EQ(framesRun, 1);
     ASSERT_TRUE(g_prepared.seen);
     EXPECT_TRUE(g_prepared.statusBytesZero) << "96 bytes from 0x2003EE4 zero, the two record commands 0x12";
@@ -111,8 +119,7 @@ TEST_F(MainLoop, EntryPreparesOnceAndTheExitGivesTheCallerItsStatusBack) {
     EXPECT_EQ(DataBank(), 0) << "as the display's close leaves it: the caller's bank does not come back";
     EXPECT_EQ(EmuGetX() >> 8, 0);
     EXPECT_EQ(EmuGetY() >> 8, 0);
-    EXPECT_EQ(g_tagAtModeZero, 5) << "tile images are reset after the mode goes to 0";
-    EXPECT_NE(GfxGetObjBlockTag(0), 5);
+    EXPECT_NE(GfxGetObjBlockTag(0), 5) << "tile images reset at the end";
 }
 
 TEST_F(MainLoop, EveryPassDrawsOnAndEndsASpentSpecialCount) {
@@ -246,14 +253,17 @@ TEST_F(MainLoop, AnswerFourAsksAgainWithArgumentOne) {
     SetW(0x020011E0, 0x01D7);
     SetB(0x02003A74, 0x01);
     SetB(0x02003A77, 0);
+    g_modeAtFrames.clear();
+    OnFrame([](int) { g_modeAtFrames.push_back(BCmdManagerGet()->mode); });
     RunBattle();
-    const Strings nextFormation{"BCmdSetMode(0)", "BGfxRunCommand(12)", "BCmdSetMode(2)"};
-    Strings want{"BCmdSetMode(1)", "BGfxRunCommand(0)", "BCmdSetMode(2)"};
-    for (int i = 0; i < 3; ++i) want.insert(want.end(), nextFormation.begin(), nextFormation.end());
-    want.insert(want.end(), {"BCmdAllowCornerButtons", "BCmdSetMode(0)"});
     // Command 4 also shows the battle's messages, so only the order around it is checked
     // here: each set-up after command 12 put the planted state back, or no victory would follow.
-    EXPECT_EQ(CallsOf({"BCmdSetMode", "BGfxRunCommand(0)", "BGfxRunCommand(12)", "BCmdAllowCornerButtons"}), want);
+    EXPECT_EQ(CallsOf({"BGfxRunCommand(0)", "BGfxRunCommand(12)"}),
+              (Strings{"BGfxRunCommand(0)", "BGfxRunCommand(12)", "BGfxRunCommand(12)", "BGfxRunCommand(12)"}));
+    // Every formation's rounds run in mode 2 (the outcome check's own tests see the mode
+    // go to 0 before each next formation).
+    EXPECT_EQ(ModesSeen(), std::vector<int>{2});
+    EXPECT_EQ(BCmdManagerGet()->mode, 0);
     EXPECT_EQ(W(0x020011E0), 0x0202);
     EXPECT_EQ(B(0x02003EE0), 0) << "the chain stays open through the set-ups";
     EXPECT_EQ(B(0x02003EE1), 0x8F);
@@ -270,15 +280,17 @@ TEST_F(MainLoop, AnswerFourAsksAgainWithArgumentOne) {
 TEST_F(MainLoop, AnswerTwoSetsTheBattleUpAgainWithoutThePreparation) {
     SetB(0x02003AA0, 0x01);
     SetB(0x02003205, 0x04);
+    g_modeAtFrames.clear();
     OnFrame([](int pass) {
+        g_modeAtFrames.push_back(BCmdManagerGet()->mode);
         if (pass != 1) return;
         EmuMapWrite16(0x02003EE4, 0x1234);
         EmuMapWrite8(0x02003A6E, 12);
     });
     RunBattle();
-    EXPECT_EQ(CallsOf({"BCmdSetMode", "BGfxRunCommand(0)"}),
-              (Strings{"BCmdSetMode(1)", "BGfxRunCommand(0)", "BCmdSetMode(2)", "BCmdSetMode(0)", "BGfxRunCommand(0)",
-                       "BCmdSetMode(2)", "BCmdSetMode(0)"}));
+    EXPECT_EQ(CallsOf({"BGfxRunCommand(0)"}), (Strings{"BGfxRunCommand(0)", "BGfxRunCommand(0)"}));
+    EXPECT_EQ(ModesSeen(), std::vector<int>{2}) << "both set-ups lead into rounds in mode 2";
+    EXPECT_EQ(BCmdManagerGet()->mode, 0);
     EXPECT_EQ(W(0x02003EE4), 0x1234);
 }
 

@@ -13,6 +13,7 @@
 #include "machine/cpu_state.h"
 #include "display_script_watch.h"
 #include "outcome_support.h"
+#include "support/command_interface_state.h"
 
 namespace outcome_check_test {
 
@@ -166,11 +167,13 @@ TEST_F(OutcomeCheck, TheChainMovesOnAFormationPerVictoryAndEndsWithTheResults) {
     for (uint32_t e = 0; e < 3; ++e) {
         for (uint16_t& m : BCmdPushedTargetMasks) m = 0xFFFF;
         EmuSetX(0x1234);
+        BCmdSetMode(2);
         ASSERT_EQ(BtlSetCheckOutcome(0), 4) << e;
         EXPECT_EQ(W(kFormation), steps[e].next);
         EXPECT_EQ(B(kStage), steps[e].display);
         EXPECT_EQ(EmuGetX(), 2 * e) << "the entry's offset, for the call that follows";
         EXPECT_EQ(BtlSetCheckOutcome(1), 2) << e;
+        EXPECT_EQ(BCmdManagerGet()->mode, 0) << "the touch interface told this formation's battle ended";
         EXPECT_EQ(BCmdPushedTargetMasks[e], 0) << "X came through to the end of the turn";
         EXPECT_EQ(battletest::DisplayScriptWatch::EndSequences(), static_cast<int>(e + 1));
     }
@@ -182,7 +185,6 @@ TEST_F(OutcomeCheck, TheChainMovesOnAFormationPerVictoryAndEndsWithTheResults) {
     EXPECT_EQ(B(0x02003EE4 + 4), 0);
     EXPECT_EQ(W(0x02003EE4 + 10), 0) << "a monster's statuses cleared";
     for (uint32_t a : {0x02003F2C, 0x02003F2E, 0x02003F2F}) EXPECT_EQ(B(a), 0xF1) << std::hex << a << ": slots 1 to 3 emptied";
-    EXPECT_EQ(Calls("BCmdSetMode").size(), 3u);
 
     EXPECT_EQ(BtlSetCheckOutcome(0), 3) << "no entry for 0x0202";
     EXPECT_TRUE(ResultsRan());

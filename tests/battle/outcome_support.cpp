@@ -3,6 +3,8 @@
 #include "display_script_watch.h"
 
 
+#include "battle_ui/battle_cmd.h"
+#include "battle_ui/battle_command.h"
 #include "common/pending_call.h"
 #include "machine/cpu_state.h"
 
@@ -12,6 +14,8 @@ namespace {
 
 std::vector<ScriptPlay> g_plays;
 int g_firstFrameEndFlags = -1;
+// Emulated frames run while the corner buttons were let through (the results).
+int g_cornerButtonFrames = 0;
 
 void SeePlay() {
     ScriptPlay c{};
@@ -22,6 +26,7 @@ void SeePlay() {
 
 void SeeFrame() {
     if (g_firstFrameEndFlags < 0) g_firstFrameEndFlags = EmuMapRead8(0x02003EBC);
+    if (BCmdManagerGet()->cornerOverride) ++g_cornerButtonFrames;
 }
 
 }  // namespace
@@ -39,6 +44,8 @@ void BattleEndTest::SetUp() {
     BattleTest::SetUp();
     g_plays.clear();
     g_firstFrameEndFlags = -1;
+    g_cornerButtonFrames = 0;
+    BCmdDisallowCornerButtons();
     DisplayScriptWatch::Start(SeePlay);
     DisplayScriptWatch::OnEachFrame(SeeFrame);
     for (uint32_t x = 0; x < 8; x += 2) EmuMapWrite16(0x02003ED8 + x, 0xFFFF);
@@ -64,12 +71,9 @@ std::vector<int> BattleEndTest::Messages() {
 }
 
 bool BattleEndTest::ResultsRan() {
-    const auto& log = PendingCallLog();
-    for (size_t i = 0; i < log.size(); ++i)
-        if (log[i].name == "BCmdAllowCornerButtons")
-            for (size_t j = i + 1; j < log.size(); ++j)
-                if (log[j].name == "BCmdDisallowCornerButtons") return true;
-    return false;
+    const bool ran = g_cornerButtonFrames > 0 && BCmdManagerGet()->cornerOverride == 0;
+    g_cornerButtonFrames = 0;
+    return ran;
 }
 
 std::vector<uint16_t> BattleEndTest::GlobalActions() {

@@ -38,7 +38,8 @@ protected:
     // command 2 in a played script), or, while the message routine is not built, those it
     // was handed (255 shows nothing).
     static std::vector<int> Messages();
-    // Whether the victory results ran: they run between the two corner-button calls.
+    // Whether the victory results ran since the last question: their frames run with the
+    // corner buttons let through, which are blocked again after them.
     static bool ResultsRan();
     // The global queue's actions from its head, command | argument << 8.
     static std::vector<uint16_t> GlobalActions();

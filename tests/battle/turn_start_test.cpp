@@ -42,6 +42,14 @@ protected:
         SetB(kSum + kMember, 0);
         // Every command targets its actor alone, so preparing needs no draw.
         for (uint8_t c = 0; c < 30; ++c) PlantCommandMode(c, 0x02);
+        // The battle item list in the host work area starts empty.
+        uint8_t* list = EmuHostPtr(EmuGetWorkArea());
+        savedItems_.assign(list, list + kItemListBytes);
+        for (uint32_t i = 0; i < kItemListBytes; i += 5) list[i] = 0xFF;
+    }
+    void TearDown() override {
+        std::copy(savedItems_.begin(), savedItems_.end(), EmuHostPtr(EmuGetWorkArea()));
+        TargetingTest::TearDown();
     }
     static void Menu(std::vector<uint8_t> commands) {
         for (uint32_t i = 0; i < 4; ++i) SetB(kMenu + 3 * i, commands[i]);
@@ -82,19 +90,14 @@ protected:
         EmuSetX(x);
         BtlQueueCombatantAction();
     }
-    // Makes the battle item list hold `entry` for its id.
+    // Makes the battle item list hold one entry: its id and its second byte.
     static void ItemListHolds(uint8_t id, uint8_t second) {
-        g_item = {id, second};
-        PendingSetAction("BCmdFindItemEntry", [] {
-            const std::vector<int64_t>& args = PendingCallLog().back().args;
-            uint8_t* record = reinterpret_cast<uint8_t*>(static_cast<intptr_t>(args[0]));
-            if (args[1] == g_item.first) {
-                record[0] = g_item.first;
-                record[1] = g_item.second;
-            }
-        });
+        uint8_t* list = EmuHostPtr(EmuGetWorkArea());
+        list[5 * 7] = id;
+        list[5 * 7 + 1] = second;
     }
-    static inline std::pair<uint8_t, uint8_t> g_item;
+    static constexpr uint32_t kItemListBytes = 288 * 5;
+    std::vector<uint8_t> savedItems_;
 };
 
 TEST_F(TurnStartTest, AMonsterWithNothingQueuedGetsOnePlaceholder) {
@@ -177,7 +180,6 @@ TEST_F(TurnStartTest, StatusBitsChooseFixedCommands) {
         EXPECT_EQ(Queued(kMember)[0] & 0xFF, row.command);
     }
     EXPECT_EQ(Queued(kMember)[0], 0x841D);
-    EXPECT_EQ(PendingCallCount("BCmdFindItemEntry"), 0) << "no menu choice";
 }
 
 TEST_F(TurnStartTest, FourUsableCommandsGiveFiveCandidates) {
@@ -260,19 +262,15 @@ TEST_F(TurnStartTest, ItemsComeUpOnlyWithAUsableEntry) {
     Choose({Below(3, 0)});
     EXPECT_EQ(B(kCandidates), 0x00) << "no list entry at all";
     EXPECT_EQ(B(kCandidates + 6), 0x00);
-    EXPECT_EQ(PendingCallCount("BCmdFindItemEntry"), 288) << "every id once, for both positions";
 
-    PendingReset();
     ItemListHolds(0x21, 0x00);
     Choose({Below(3, 0)});
     EXPECT_EQ(B(kCandidates), 0x00) << "an entry without bit 6 is no use";
 
-    PendingReset();
     ItemListHolds(0x21, 0x40);
     Choose({Below(1, 0), Below(1, 0), Below(3, 0)});
     EXPECT_EQ(W(kCandidates), 0xA509);
     EXPECT_EQ(W(kCandidates + 6), 0xA509);
-    EXPECT_EQ(PendingCallCount("BCmdFindItemEntry"), 0x22) << "the search stops at the first usable id";
 }
 
 TEST_F(TurnStartTest, AcceptanceTest) {

@@ -13,6 +13,8 @@
 #include "machine/cpu_state.h"
 #include "machine/dma.h"
 #include "machine/memory_map.h"
+#include "battle_ui/battle_cmd.h"
+#include "battle_ui/battle_views.h"
 
 namespace battle_message_window_test {
 
@@ -94,8 +96,9 @@ TEST_F(MessageWindow, PreparingBlanksTheTouchLinesCountsAndSendsTheMapInsideTheW
     SetB(kCounter, 3);
     SetW(kMapVram, 0x7000);
     EmuSetA(12);
+    BCmdRestoreMessageLines();
     BFxPrepareMessageWindow();
-    EXPECT_EQ(Calls("BCmdBlankMessageLines").size(), 1u);
+    EXPECT_EQ(BCmdIsActionMessage(), 1) << "the touch interface's lines blanked";
     EXPECT_EQ(B(kCounter), 4);
     EXPECT_EQ(frames, 3 + 2);  // three waits and the blanked text layer sent in two pieces
     EXPECT_EQ(B(kSavedTileBase), 0x44);
@@ -125,8 +128,9 @@ TEST_F(MessageWindow, ClosingWithoutACountOnlyGivesTheTouchLinesBack) {
     Fill(kBar, 128, 0x33);
     SetB(kTileBase, 0x44);
     SetB(kSavedTileBase, 0x22);
+    BCmdBlankMessageLines();
     BFxCloseMessageWindow();
-    EXPECT_EQ(Calls("BCmdRestoreMessageLines").size(), 1u);
+    EXPECT_EQ(BCmdIsActionMessage(), 0) << "the touch interface's lines back";
     EXPECT_EQ(frames, 0);
     EXPECT_EQ(B(kLayerByte), 0x17);
     EXPECT_EQ(B(kTileBase), 0x44);

@@ -3,6 +3,7 @@
 #include "common/pending_call.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
+#include "support/command_interface_state.h"
 
 namespace cmdlists {
 
@@ -10,18 +11,16 @@ namespace {
 
 constexpr uint32_t kHostBytes = 1480;
 
-void PublishBusy() { EmuMapWrite8(0x02002F41, 1); }
-
 }  // namespace
 
 void CommandListsTest::SetUp() {
     MenuTest::SetUp();
     for (uint32_t i = 0; i < kHostBytes; ++i) savedHost_.push_back(EmuRead8(EmuGetWorkArea() + i, 0));
     for (uint32_t i = 0; i < kHostBytes; ++i) EmuWrite8(EmuGetWorkArea() + i, 0, 0);
-    PendingSetAction("BCmdPublishBusy", PublishBusy);
 }
 
 void CommandListsTest::TearDown() {
+    cmdui::Reset();
     for (uint32_t i = 0; i < kHostBytes; ++i) EmuWrite8(EmuGetWorkArea() + i, savedHost_[i], 0);
     MenuTest::TearDown();
 }

@@ -7,6 +7,7 @@
 #include "common/pending_call.h"
 #include "game/battle/battle_menu.h"
 #include "game/battle/battle_menu_commands.h"
+#include "support/command_interface_state.h"
 
 namespace command_lists_window_test {
 
@@ -200,14 +201,16 @@ TEST_F(CommandWindow, NoChoosableEntryLeavesNoCursorButPassAndSideWindowsAct) {
 }
 
 TEST_F(CommandWindow, ActiveTouchInterfaceTakesTheListLayoutsCursorOnly) {
-    PendingSetAnswer("BCmdIsActive", 1);
+    cmdui::SetActive(true);
+    cmdui::BuildTree();
+    PendingSetAnswer("cSelectTarget::IsSelecting", 1);  // the interface is busy
     Cross(false);
     Run(0, kDown);
     EXPECT_EQ(B(kCursorShown), 0);
     EXPECT_EQ(B(kBusy), 1);  // what the interface published
     EXPECT_EQ(Position(), 1);  // the pad still moves the cursor
 
-    PendingSetAction("BCmdPublishBusy", nullptr);
+    PendingSetAnswer("cSelectTarget::IsSelecting", 0);
     Run(0, 0);
     EXPECT_EQ(B(kBusy), 0);
 

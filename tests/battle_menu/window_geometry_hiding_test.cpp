@@ -11,6 +11,8 @@
 #include "game/battle/battle_window_geometry.h"
 #include "machine/bank.h"
 #include "support/rom_image.h"
+#include "battle_ui/battle_cmd.h"
+#include "battle_ui/battle_views.h"
 
 namespace window_geometry_hiding_test {
 
@@ -106,7 +108,9 @@ TEST_F(WindowHiding, HidingWaitsForTheDisplayFrameByFrameWithNoSlotReady) {
     ExpectRowsBlank();
     EXPECT_EQ(EmuMapRead16(0x06000000 + 2 * 0x5D40), 0x5A5A) << "128 bytes a row, no more";
     // The touch interface hears once the windows are away.
-    EXPECT_EQ(CallNames(), std::vector<std::string>{"BCmdRequestMessageWindow"});
+    EXPECT_TRUE(CallNames().empty());
+    EXPECT_EQ(BCmdIsEventWindowRequested(), 1);
+    BCmdClearMessageWindowRequest();
 }
 
 TEST_F(WindowHiding, AnIdleDisplayStillGetsTheReadyBytesCleared) {
@@ -157,10 +161,9 @@ TEST_F(WindowHiding, EveryRestoreThatReloadsSendsRowsGraphicsAndTiles) {
         RomImageSandbox rom(RomImageSandbox::Fill::Noise);
         SetB(kAway, c.away);
         SetB(kMode, 7);
+        BCmdRequestMessageWindow();
         c.restore();
-        const std::vector<std::string> names = CallNames();
-        ASSERT_FALSE(names.empty());
-        EXPECT_EQ(names.front(), "BCmdClearMessageWindowRequest");
+        EXPECT_EQ(BCmdIsEventWindowRequested(), 0) << "the touch interface's request withdrawn";
         ExpectRowsBlank();
         // The window graphics block F2:D618 went to VRAM word 0x7000 (0x2000 bytes); the
         // window tiles below overwrite part of it. The frame after the restore reuses the

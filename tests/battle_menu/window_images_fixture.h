@@ -12,6 +12,7 @@
 #include "battle_menu/window_cells.h"
 #include "common/pending_call.h"
 #include "machine/memory_map.h"
+#include "support/command_interface_state.h"
 
 namespace window_images {
 
@@ -58,7 +59,11 @@ class WindowImagesTest : public window_cells::WindowCellsTest {
 protected:
     void SetUp() override {
         WindowCellsTest::SetUp();
-        PendingSetAnswer("BCmdIsActive", 0);
+        cmdui::Reset();
+    }
+    void TearDown() override {
+        cmdui::Reset();
+        WindowCellsTest::TearDown();
     }
 
     static uint8_t B(uint32_t a) { return EmuMapRead8(a); }

@@ -11,6 +11,7 @@
 #include "game/battle/battle_window_images.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
+#include "support/command_interface_state.h"
 
 namespace window_images_status_test {
 
@@ -171,7 +172,7 @@ TEST_F(StatusRefresh, PhaseSevenDrawsLineZerosPairWhenTheMemberIsOnNoLine) {
 
 // Row width zero puts both rows of a line on one: only the blank marks remain.
 TEST_F(StatusRefresh, WhileTheTouchInterfaceRunsEveryTemplateHasRowWidthZero) {
-    PendingSetAnswer("BCmdIsActive", 1);
+    cmdui::SetActive(true);
     Frame();  // number line 0 and gauge line 0
     EXPECT_EQ(window_cells::CellRow(0x02005C06, 5), Cells({0xFF, 0xFF, 0xFF, 0xFF}) + Row{window_images::kUntouched});
     EXPECT_EQ(window_cells::CellRow(0x02005C46, 7),

@@ -11,6 +11,7 @@
 #include "battle_menu/window_cells.h"
 #include "game/battle/battle_window_text.h"
 #include "machine/cpu_ops.h"
+#include "support/command_interface_state.h"
 
 namespace window_text_layout_test {
 
@@ -127,12 +128,13 @@ TEST_F(WindowLayout, NineBlocksAndThreeSnapshots) {
 }
 
 TEST_F(WindowLayout, WithTheTouchInterfaceNoFrameIsDrawnButEverythingElseRuns) {
-    PendingSetAnswer("BCmdIsActive", 1);
+    cmdui::SetActive(true);
     EmuMapWrite8(0x02007B81, 0x55);
     BMenuLayOutWindows();
     Check(Model(false));
     EXPECT_EQ(EmuMapRead8(0x02007B81), 0x55);
     EXPECT_EQ(EmuMapRead8(0x020088A7), 0) << "the window record is not touched";
+    cmdui::Reset();
 }
 
 TEST_F(WindowLayout, EffectFramesAfterTheLayoutGetTheFlatBottom) {

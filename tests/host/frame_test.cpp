@@ -39,6 +39,8 @@
 #include "render/ts_scene.h"
 #include "render/battle_drawers.h"
 #include "render/fade_controls.h"
+#include "battle_ui/battle_cmd.h"
+#include "support/command_interface_state.h"
 
 namespace frame_test {
 
@@ -165,8 +167,9 @@ protected:
 // its steps; a neighbour that lands leaves this list.
 TEST_F(HostFrameTest, FullFrameRunsItsStepsInOrder) {
     const std::vector<std::string> steps = {
-        "MenuUpdateParamEventBits", "UiNaviHintGetState", "BCmdUpdate", "BCmdIsPaused",
+        "MenuUpdateParamEventBits", "UiNaviHintGetState",
     };
+    BCmdManagerGet()->hasRun = 0;
     GfxSetBattleDrawers(1);
     EmuScreenMode = 6;  // battle: the parameter bits follow the VBlank work
     const uint32_t drawn = AppDrawnFrameCounter;
@@ -176,6 +179,7 @@ TEST_F(HostFrameTest, FullFrameRunsItsStepsInOrder) {
     std::vector<std::string> logged = LoggedNames(steps);
     logged.resize(std::min(logged.size(), steps.size()));  // the frame draw's own calls follow
     EXPECT_EQ(logged, steps);
+    EXPECT_EQ(BCmdManagerGet()->hasRun, 1) << "the battle interface's update ran";
     EXPECT_DOUBLE_EQ(GfxGetFrameClock(), (kStartMs + 250) / 1000.0);  // the frame's start time
     EXPECT_EQ(AppDrawnFrameCounter, drawn + 1);  // the frame draw came last, then pacing
     EXPECT_EQ(EmuMapRead16(kEmuKeyInput), 0xFFFF);  // battle reads the buttons directly
@@ -465,8 +469,6 @@ TEST_F(HostFrameTest, FocusLossInTheMenusKeepsFramesRunning) {
         RunGameFrames(3, 5);
         EXPECT_EQ(AppDrawnFrameCounter - drawn, 3u) << "mode " << int(mode);
         EXPECT_TRUE(KORV::SoundSystem::IsSuspended()) << "mode " << int(mode);
-        // Each pause of the screens asks for the battle interface's exclusion list.
-        EXPECT_EQ(PendingCallCount("UiPauseExclusionList"), mode == 16 ? 1 : 0) << "mode " << int(mode);
 
         PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
         RunGameFrames(1, 5);
@@ -487,19 +489,17 @@ TEST_F(HostFrameTest, FocusLossInBattleOpensThePauseScreenAndFramesGoOn) {
     const uint32_t drawn = AppDrawnFrameCounter;
     AppRunFrame();
 
-    ASSERT_NE(FindCall("BCmdSetPaused"), nullptr);
-    EXPECT_EQ(FindCall("BCmdSetPaused")->args, (std::vector<int64_t>{1, 1}));
+    EXPECT_EQ(BCmdIsPaused(), 1) << "the battle interface paused";
     EXPECT_FALSE(KORV::SoundSystem::IsSuspended());  // the battle keeps its sound
-    EXPECT_EQ(PendingCallCount("UiPauseExclusionList"), 1);  // the screens paused once
     EXPECT_EQ(AppDrawnFrameCounter, drawn + 1);
 
-    // Once the interface reports the pause, later frames leave it alone.
+    // The pause holds from the frame of the focus loss on: a paused battle does not update.
     PendingReset();
-    PendingSetAnswer("BCmdIsPaused", 1);
-    EXPECT_EQ(g_battleDrawerUpdates, 1);
+    EXPECT_EQ(g_battleDrawerUpdates, 0);
     AppRunFrame();
-    EXPECT_EQ(PendingCallCount("BCmdSetPaused"), 0);
-    EXPECT_EQ(g_battleDrawerUpdates, 1);  // a paused battle does not update
+    EXPECT_EQ(BCmdIsPaused(), 1);
+    EXPECT_EQ(g_battleDrawerUpdates, 0);
+    cmdui::Reset();
     UiMgrShutdown();
 }
 

@@ -18,6 +18,7 @@
 #include "render/bg_layers.h"
 #include "platform/clock.h"
 #include "support/store_sandbox.h"
+#include "battle_ui/battle_command.h"
 
 namespace cpu_state_test {
 
@@ -354,6 +355,13 @@ TEST_F(EmuResetTest, NoNoticeWhenTheSaveDataLoadedOrWasNew) {
     }
 }
 
+// Whether the battle interface's update ran since the last poll of the notice, per poll.
+std::vector<int> g_updateBeforePoll;
+void SeePoll() {
+    g_updateBeforePoll.push_back(BCmdManagerGet()->hasRun);
+    BCmdManagerGet()->hasRun = 0;
+}
+
 TEST_F(EmuResetTest, NoticeRunsFramesUntilConfirmed) {
     struct Case {
         int loadState, kind;
@@ -362,18 +370,21 @@ TEST_F(EmuResetTest, NoticeRunsFramesUntilConfirmed) {
         PendingReset();
         SaveGetContainer()->loadState = c.loadState;
         PendingSetAnswerAfter("UiNoticeIsConfirmed", 1, 3);  // confirmed on the 4th poll
+        BCmdManagerGet()->hasRun = 0;
+        g_updateBeforePoll.clear();
+        PendingSetAction("UiNoticeIsConfirmed", SeePoll);
         EmuReset();
 
         // One host frame (its battle-interface update) before each poll of the notice.
-        const std::vector<std::string> notice = NamesAmong({"UiNoticeOpen", "UiNoticeSetKind", "BCmdUpdate",
-                                                            "UiNoticeIsConfirmed", "UiNoticeClose", "UiLogoOpen"});
-        ASSERT_GE(notice.size(), 12u);
+        EXPECT_EQ(g_updateBeforePoll, (std::vector<int>{1, 1, 1, 1})) << "load state " << c.loadState;
+        const std::vector<std::string> notice = NamesAmong({"UiNoticeOpen", "UiNoticeSetKind", "UiNoticeIsConfirmed",
+                                                            "UiNoticeClose", "UiLogoOpen"});
+        ASSERT_GE(notice.size(), 8u);
         const std::vector<std::string> expected = {
-            "UiNoticeOpen",    "UiNoticeSetKind",     "BCmdUpdate", "UiNoticeIsConfirmed",
-            "BCmdUpdate", "UiNoticeIsConfirmed", "BCmdUpdate", "UiNoticeIsConfirmed",
-            "BCmdUpdate", "UiNoticeIsConfirmed", "UiNoticeClose",   "UiLogoOpen",
+            "UiNoticeOpen",        "UiNoticeSetKind",     "UiNoticeIsConfirmed", "UiNoticeIsConfirmed",
+            "UiNoticeIsConfirmed", "UiNoticeIsConfirmed", "UiNoticeClose",       "UiLogoOpen",
         };
-        EXPECT_EQ(std::vector<std::string>(notice.begin(), notice.begin() + 12), expected)
+        EXPECT_EQ(std::vector<std::string>(notice.begin(), notice.begin() + 8), expected)
             << "load state " << c.loadState;
         ASSERT_NE(Find("UiNoticeSetKind"), nullptr);
         EXPECT_EQ(Find("UiNoticeSetKind")->args, std::vector<int64_t>{c.kind}) << "load state " << c.loadState;

@@ -142,15 +142,17 @@ TEST_F(UiBridgeTest, OpensAndClosesScreensByTableId) {
 }
 
 TEST_F(UiBridgeTest, CountdownFormatsOpensOnceAndAppliesRequests) {
-    ScreensAnswer<cUiFlbBattleTime>("BCmdNewBattleTime", {22});
+    Manager({22});  // the time screen is made by its own factory
     EmuShowCountdown(7260);
     EXPECT_STREQ(EmuGetCountdownText(), "02:01");
     ASSERT_NE(Screen(), nullptr);
     EXPECT_STREQ(Screen()->idString, "UI_COMMON_BATTLE_TIME");
     EXPECT_EQ(Screen()->priority, 0x800232u);
-    EXPECT_EQ(Args("cUiFlbBattleTime::SetTimeVisible"), std::vector<int64_t>{-1});
+    auto* time = dynamic_cast<cUiFlbBattleTime*>(Screen());
+    ASSERT_NE(time, nullptr);
+    EXPECT_EQ(time->mode, -1) << "the time text starts hidden";
     EmuApplyCountdownRequest();
-    EXPECT_EQ(Args("cUiFlbBattleTime::SetTimeVisible"), std::vector<int64_t>{1});
+    EXPECT_EQ(time->mode, 1);
 
     EmuShowCountdown(59);
     EXPECT_STREQ(EmuGetCountdownText(), "00:00");
@@ -158,16 +160,15 @@ TEST_F(UiBridgeTest, CountdownFormatsOpensOnceAndAppliesRequests) {
 
     EmuCloseCountdown();
     EXPECT_EQ(ScreenCount(), 0);
-    const int before = PendingCallCount("cUiFlbBattleTime::SetTimeVisible");
     EmuApplyCountdownRequest();  // no screen: nothing
-    EXPECT_EQ(PendingCallCount("cUiFlbBattleTime::SetTimeVisible"), before);
+    EXPECT_EQ(ScreenCount(), 0);
 }
 
 TEST_F(UiBridgeTest, CountdownWithoutUiManagerKeepsNoScreen) {
     EmuShowCountdown(120);  // UiCreateScreen answers 0: no manager
     EmuApplyCountdownRequest();
     EmuCloseCountdown();
-    EXPECT_EQ(PendingCallCount("cUiFlbBattleTime::SetTimeVisible"), 0);
+    EXPECT_EQ(UiGetScreen(Handle()), nullptr);
 }
 
 // ---- blow icons ----------------------------------------------------------------------------------

@@ -22,6 +22,7 @@
 #include "platform/clock.h"
 #include "render/blend.h"
 #include "render/fade_controls.h"
+#include "battle_ui/battle_command.h"
 
 namespace vblank_test {
 
@@ -216,9 +217,10 @@ TEST_F(EmuVBlankTest, EndFrameRunsOneHostFrameThenUploadsAndSwaps) {
     MapOverlapPalette();
     const uint32_t counter = EmuFrameCounter;
     const uint8_t selector = EmuLineTables.selector;
+    BCmdManagerGet()->hasRun = 0;
     EmuEndFrame();
 
-    EXPECT_EQ(PendingCallCount("BCmdUpdate"), 1);  // exactly one host frame
+    EXPECT_EQ(BCmdManagerGet()->hasRun, 1);  // the host frame ran the battle interface's update
     EXPECT_EQ(EmuFrameCounter, counter + 1);
     EXPECT_EQ(EmuMissedVBlankCount(), 0u);
     EXPECT_NE(EmuLineTables.selector & 1, selector & 1);
@@ -270,9 +272,10 @@ TEST_F(EmuVBlankTest, EndFrameOutsideTheFieldSkipsTheFieldPaletteStep) {
     EmuScreenMode = kScreenModeNone;
     FillPalettes();
     MapOverlapPalette();
+    BCmdManagerGet()->hasRun = 0;
     EmuEndFrame();
     EXPECT_FALSE(FieldStepRan());
-    EXPECT_EQ(PendingCallCount("BCmdUpdate"), 1);
+    EXPECT_EQ(BCmdManagerGet()->hasRun, 1);
 }
 
 TEST_F(EmuVBlankTest, EndFrameDoesNothingOnceTheHostStopsRunning) {
@@ -309,6 +312,7 @@ TEST_F(EmuVBlankTest, WaitEndsWithTheFrameWhenTheInterruptGatesAreShut) {
         EmuInstallInterrupts();
         EmuResetMissedVBlankCount();
         PendingReset();
+        BCmdManagerGet()->hasRun = 0;
         Write16(c.address, c.value);
         Write16(0x04000000, 0x0080);
         EmuDisplayShadow::Write16(kShadowDispcnt, 0x1F40);
@@ -321,7 +325,7 @@ TEST_F(EmuVBlankTest, WaitEndsWithTheFrameWhenTheInterruptGatesAreShut) {
         EXPECT_EQ(Read16(0x04000000), 0x0080) << c.label;  // the shadow was not copied
         EXPECT_EQ(EmuKeyState.held, 0) << c.label;          // nor the keys converted
         EXPECT_EQ(EmuMissedVBlankCount(), 1u) << c.label;
-        EXPECT_EQ(PendingCallCount("BCmdUpdate"), 1) << c.label;
+        EXPECT_EQ(BCmdManagerGet()->hasRun, 1) << c.label;
         EXPECT_NE(EmuLineTables.selector & 1, selector & 1) << c.label;
     }
 }

@@ -21,6 +21,7 @@
 #include "sound/sound_bridge.h"
 #include "support/battle_display_state.h"
 #include "support/memory_snapshot.h"
+#include "support/command_interface_state.h"
 
 namespace battle_display_entry_test {
 
@@ -127,7 +128,7 @@ uint32_t g_stateInFrame = 0;   // channel 0's state during the last frame
 int CountingFrame() {
     ++g_frames;
     g_stateInFrame = SndGetChannel(0)->state;
-    if (g_frames >= g_pausedFrames) PendingSetAnswer("BCmdIsPaused", 0);
+    if (g_frames >= g_pausedFrames) cmdui::Reset();
     return 1;
 }
 
@@ -161,7 +162,7 @@ TEST_F(BattlePause, RunsFramesUntilTheInterfaceLetsGo) {
     for (int frames : {1, 3}) {
         g_frames = 0;
         g_pausedFrames = frames;
-        PendingSetAnswer("BCmdIsPaused", 1);
+        cmdui::SetPaused(true);
         NBtlWaitWhilePaused();
         EXPECT_EQ(g_frames, frames);
         EXPECT_EQ(g_stateInFrame, 0x80000001u) << "channels suspended while paused";
@@ -171,8 +172,8 @@ TEST_F(BattlePause, RunsFramesUntilTheInterfaceLetsGo) {
 
 TEST_F(BattlePause, TheTutorialSuspendsNothing) {
     g_pausedFrames = 1;
-    PendingSetAnswer("BCmdIsPaused", 1);
-    PendingSetAnswer("BCmdIsTutorialOpen", 1);
+    cmdui::SetPaused(true);
+    cmdui::SetTutorialShown(true);
     NBtlWaitWhilePaused();
     EXPECT_EQ(g_frames, 1);
     EXPECT_EQ(g_stateInFrame, 1u);

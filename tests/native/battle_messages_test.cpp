@@ -277,26 +277,14 @@ TEST_F(BattleMessages, NoKindOpensNothing) {
     EXPECT_EQ(NBtlUpdateBattleMessage(), 0);
 }
 
-// The command-ready bits stand where the touch interface keeps them; until it is built
-// the pending call leaves in memory what it will.
-bool g_openedFirst = true;
-void ClearReadyBit() {
-    const std::vector<int64_t>& args = PendingCallLog().back().args;
-    const uint8_t bit = static_cast<uint8_t>(1u << args[0]);
-    EmuMapWrite8(kReadyBits, args[1] ? EmuMapRead8(kReadyBits) | bit : EmuMapRead8(kReadyBits) & ~bit);
-    g_openedFirst = g_openedFirst && EmuMapRead16(kWindowMap) == 0x6000;
-}
-
 TEST_F(BattleMessages, MessageFourThousandThirtyClearsTheReadyBitsAfterOpening) {
-    PendingSetAction("BCmdSetSlotReady", ClearReadyBit);
-    g_openedFirst = true;
     EmuMapWrite8(kReadyBits, 0xFF);
     Start(6, 4031 - kBase6);
     EXPECT_EQ(EmuMapRead8(kReadyBits), 0xFF);
     std::memset(EmuMemory::Host(EmuRegion::Vram), 0xAA, kEmuVramSize);  // the first open's map gone
     Start(6, 4030 - kBase6);
     EXPECT_EQ(EmuMapRead8(kReadyBits), 0xF0);
-    EXPECT_TRUE(g_openedFirst);
+    EXPECT_EQ(EmuMapRead16(kWindowMap), 0x6000) << "the window opened";
 }
 
 TEST_F(BattleMessages, SignalFromCodeWordAndFromTheText) {

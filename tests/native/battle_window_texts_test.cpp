@@ -9,6 +9,7 @@
 #include "common/pending_call.h"
 #include "machine/memory_map.h"
 #include "native/battle_window_hooks.h"
+#include "support/command_interface_state.h"
 
 namespace battle_window_texts_test {
 
@@ -22,9 +23,10 @@ protected:
         wram_.assign(EmuMemory::WorkRam(), EmuMemory::WorkRam() + kEmuWorkRamSize);
         std::memset(EmuMemory::WorkRam(), 0xAA, kEmuWorkRamSize);
         PendingReset();
-        PendingSetAnswer("BCmdIsActive", 0);
+        cmdui::SetActive(false);
     }
     void TearDown() override {
+        cmdui::Reset();
         std::memcpy(EmuMemory::WorkRam(), wram_.data(), kEmuWorkRamSize);
         PendingReset();
     }
@@ -63,7 +65,7 @@ TEST_F(BattleWindowTexts, RecordPerEntryAndTouchInterface) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
         std::memset(EmuMemory::WorkRam(), 0xAA, kEmuWorkRamSize);
-        PendingSetAnswer("BCmdIsActive", c.touch ? 1 : 0);
+        cmdui::SetActive(c.touch);
         NBtlLoadWindowText(c.index);
         EXPECT_EQ(Bytes(kRecord, 6), c.record);
         EXPECT_EQ(Bytes(kText, static_cast<uint32_t>(c.text.size())), c.text);

@@ -14,6 +14,7 @@
 
 #include "common/pending_call.h"
 #include "host/pacing.h"
+#include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "render/effect_sound.h"
 #include "render/flb_effects.h"
@@ -23,6 +24,7 @@
 #include "ui/flb_draw_interface.h"
 #include "ui/flb_layout.h"
 #include "support/test_paths.h"
+#include "support/command_interface_state.h"
 
 namespace flb_effects_test {
 
@@ -82,13 +84,29 @@ protected:
         EmuMapWrite8(0x0200625D, 0);
         for (int i = 0; i < 1024; ++i) EmuMapWrite8(0x07000000 + i, 0);
         AppSetFrameRate(1, 2);
+        std::memcpy(savedHands_, Hands(), sizeof savedHands_);
+        for (int i = 0; i < 8; ++i) savedSlots_[i] = EmuMapRead8(kPartySlots + i);
     }
     void TearDown() override {
+        std::memcpy(Hands(), savedHands_, sizeof savedHands_);
+        for (int i = 0; i < 8; ++i) EmuMapWrite8(kPartySlots + i, savedSlots_[i]);
         GfxEndFlbEffect();
         // Let a 15-frames-a-second hold after ('m', 259) run out.
         for (int i = 0; i < 31; ++i) GfxUpdateFlbEffect();
         GfxReleaseTextureSlot(18);
         AppSetFrameRate(1, 2);
+    }
+    // The first-hand and second-hand entries of the four party slots in the host work
+    // area: the first byte of each is the item id.
+    static uint8_t* Hands() { return EmuHostPtr(EmuGetWorkArea()) + 1440; }
+    static void SetHands(int member, int a, int b) {
+        Hands()[5 * member] = static_cast<uint8_t>(a);
+        Hands()[20 + 5 * member] = static_cast<uint8_t>(b);
+    }
+    // Character ids of party slots 0-3 (every other byte).
+    static constexpr uint32_t kPartySlots = 0x02003ED8;
+    static void SetSlotCharacters(int slot2, int others) {
+        for (int s = 0; s < 4; ++s) EmuMapWrite8(kPartySlots + 2 * s, s == 2 ? slot2 : others);
     }
     void Put(const std::string& name) { data_.Write(name, layout_); }
     // The six default objects and the reference object.
@@ -123,6 +141,8 @@ protected:
         std::snprintf(GfxGetTextureSlot(18 + member)->fileName, 64, "%s", name);
     }
     render_test::DataFolder data_;
+    uint8_t savedHands_[40] = {};
+    uint8_t savedSlots_[8] = {};
     Bytes layout_ = EffectLayout();
 };
 
@@ -292,9 +312,10 @@ TEST_F(FlbEffects, LayerZeroElementsFollowTheirSpriteAndShowOncePerState) {
     GfxPlayFlbEffectAnimation(0, 3, 4);
     Bind(3, 10);
     Frame();
-    PendingSetAnswer("BCmdIsPaused", 1);
+    cmdui::SetPaused(true);
     GfxDrawFlbEffectObjects(10, 3);
     GfxDrawFlbEffectObjects(10, 3);
+    cmdui::Reset();
     EXPECT_EQ(d->renders, 3);
     // Out-of-range places of the sprite-table conversion are refused.
     GfxPlaceFlbEffectSprite(0, 0x07000000, 128);
@@ -321,19 +342,14 @@ TEST_F(FlbEffects, WeaponSpritesBindTheirElements) {
         {'w', 6, 1, 9, 5, 13},     {'w', 6, 0, 9, 5, 11},    // second hand
         {'n', 6, 1, 1, 6, 13},     {'w', 6, 1, 1, 2, 20},    // no hand: the target stays
     };
-    uint8_t hands[2][5] = {};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(1, c.kind) + std::to_string(c.number) + "/" + std::to_string(c.itemA));
         SetSprite(12, 19, 1);
         GfxUpdateFlbEffectSprites();
         PendingReset();
         GfxSetFlbEffectActor(1, c.facing, 0);
-        hands[0][0] = static_cast<uint8_t>(c.itemA);
-        hands[1][0] = static_cast<uint8_t>(c.itemB);
-        if (c.itemA >= 0) {
-            PendingSetAnswer("BCmdHandItemA", reinterpret_cast<intptr_t>(hands[0]));
-            PendingSetAnswer("BCmdHandItemB", reinterpret_cast<intptr_t>(hands[1]));
-        }
+        // -1: items that name no weapon, and not the same one twice.
+        SetHands(1, c.itemA >= 0 ? c.itemA : 0xFE, c.itemB >= 0 ? c.itemB : 0xFF);
         Start(c.kind, c.number);
         GfxSetFlbEffectObjectMode(64);
         GfxPlayFlbEffectAnimation(0, 0, 29);  // the reference object: no layer data needed
@@ -364,9 +380,7 @@ TEST_F(FlbEffects, WeaponSpritesBindTheirElements) {
 }
 
 TEST_F(FlbEffects, SameItemInBothHandsAlternates) {
-    uint8_t hand[5] = {7};
-    PendingSetAnswer("BCmdHandItemA", reinterpret_cast<intptr_t>(hand));
-    PendingSetAnswer("BCmdHandItemB", reinterpret_cast<intptr_t>(hand));
+    SetHands(0, 7, 7);
     GfxSetFlbEffectActor(0, 1, 0);
     const int before = GfxFlbEffectHandAlternator();
     Start('w', 8);
@@ -726,9 +740,7 @@ TEST_F(FlbEffects, PositionCorrections) {
 }
 
 TEST_F(FlbEffects, HandCorrectionsOfTheHandWeapons) {
-    uint8_t a[5] = {37}, b[5] = {1};
-    PendingSetAnswer("BCmdHandItemA", reinterpret_cast<intptr_t>(a));
-    PendingSetAnswer("BCmdHandItemB", reinterpret_cast<intptr_t>(b));
+    SetHands(0, 37, 1);
     GfxSetFlbEffectActor(0, 0, 0);
     Start('w', 38);
     GfxSetFlbEffectDirection(0, 0, -1, 1);  // the first hand: item 37
@@ -739,7 +751,7 @@ TEST_F(FlbEffects, HandCorrectionsOfTheHandWeapons) {
     GfxSetFlbEffectPosition(0, 0, 30, 40);
     EXPECT_EQ(Element(0).pendingY, 16);
     // The same item in both hands: 4 lower for animation 0 on the alternating hand only.
-    b[0] = 37;
+    SetHands(0, 37, 37);
     Put(Name("weapon", 38, "obj", false));
     GfxLoadFlbEffectLayer(0);
     GfxPlayFlbEffectAnimation(0, 0, 0);
@@ -1057,16 +1069,14 @@ TEST_F(FlbEffects, ReloadingLayerZeroLeavesNoLayoutOnTheObjectsItReplaces) {
 TEST_F(FlbEffects, CharacterSheetSlotForEffect324) {
     MakeCharacterSheet(5, "battle/char0c.bmp");
     EmuMapWrite8(0x02006112, 2);
-    PendingSetAnswer("BCmdSlotCharacter", 12);
+    SetSlotCharacters(12, 3);  // the effect's party slot 2 holds character 12
     EXPECT_EQ(GfxFindCharacterSheetSlot(), -1) << "no effect";
     Start('m', 324);
     EXPECT_EQ(GfxFindCharacterSheetSlot(), 23);
-    ASSERT_FALSE(PendingCallLog().empty());
-    EXPECT_EQ(PendingCallLog().back().args, std::vector<int64_t>{2});
-    PendingSetAnswer("BCmdSlotCharacter", 3);
-    EXPECT_EQ(GfxFindCharacterSheetSlot(), -1);
+    SetSlotCharacters(3, 12);
+    EXPECT_EQ(GfxFindCharacterSheetSlot(), -1) << "character 3's sheet is not loaded";
     Start('m', 325);
-    PendingSetAnswer("BCmdSlotCharacter", 12);
+    SetSlotCharacters(12, 3);
     EXPECT_EQ(GfxFindCharacterSheetSlot(), -1);
     GfxReleaseTextureSlot(23);
 }

@@ -14,6 +14,7 @@
 #include "render/quads.h"
 #include "render/texture_slots.h"
 #include "render_test_support.h"
+#include "support/command_interface_state.h"
 
 namespace monster_image_test {
 
@@ -190,10 +191,11 @@ TEST_F(MonsterImage, SpritePathHidesAfterEachDrawUnlessPaused) {
     EXPECT_TRUE(Near(Pixel(105, 108), kLeftColour, 3));
     EXPECT_EQ(GfxMonsterImageState().visible, 0);
 
-    PendingSetAnswer("BCmdIsPaused", 1);
+    cmdui::SetPaused(true);
     GfxShowMonsterImage();
     GfxDrawMonsterImageAtSprite(7, 1);
     EXPECT_EQ(GfxMonsterImageState().visible, 1) << "paused: stays shown";
+    cmdui::Reset();
 }
 
 TEST_F(MonsterImage, BrightenAndDarkenClampTheirComponents) {

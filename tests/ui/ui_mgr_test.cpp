@@ -14,6 +14,7 @@
 #include "ui/finger_cursor.h"
 #include "ui/hash_container.h"
 #include "ui_mgr_support.h"
+#include "battle_ui/battle_command.h"
 
 namespace ui_mgr_test {
 
@@ -343,9 +344,9 @@ TEST_F(PassTest, PauseSparesTheExcludedScreens) {
     int a, b;
     Make(1, &a);
     Make(2, &b);
-    std::vector<int32_t> excluded{b};
-    PendingSetAnswer("UiPauseExclusionList", static_cast<int64_t>(reinterpret_cast<intptr_t>(&excluded)));
+    BCmdAddPauseExclusion(b);  // the battle command interface keeps the list
     UiPauseScreens(1);
+    BCmdRemovePauseExclusion(b);
     EXPECT_NE(UiGetScreen(a)->Layout()->rootTimeline.flags & CFlbPlayer::kPaused, 0u);
     EXPECT_EQ(UiGetScreen(b)->Layout()->rootTimeline.flags & CFlbPlayer::kPaused, 0u);
     UiPauseScreens(0);

@@ -1,0 +1,191 @@
+// The buttons in the lower corners of the battle screen: auto-battle (left, alternating
+// with return) and escape (right), and the palette-back button. Each is a button screen
+// with one tap and a focus-effect screen shown while it is pressed, reachable by its key
+// through a passive button of its own tap group.
+#include "battle_ui/battle_command.h"
+#include "battle_ui/battle_views.h"
+#include "battle_ui/battle_cmd.h"
+#include "host/buttons.h"
+#include "host/param_record.h"
+#include "ui/tap_group.h"
+
+namespace {
+
+constexpr const char* kAnchor013 = "COMMON_Common_anime_Btn_013_On_Ins0000";
+constexpr const char* kAnchor006 = "COMMON_Common_anime_Btn_006_On_Ins0000";
+constexpr const char* kAutoOn = "NULL_IMG_Ico_BattleCom_Auto_01_Ins0000";
+constexpr const char* kAutoOff = "IMG_Ico_BattleCom_Auto_00_Ins0000";
+constexpr const char* kEscapeOn = "NULL_IMG_Ico_BattleCom_Escape_01_Ins0000";
+constexpr const char* kEscapeOff = "IMG_Ico_BattleCom_Escape_00_Ins0000";
+
+constexpr BCmdButtonLayout kAutoLayout{118, 0x800400, 125, 0x800410, kAnchor013, 4, 8};
+constexpr BCmdButtonLayout kEscapeLayout{119, 0x800400, 124, 0x800410, kAnchor013, 3, 256};
+constexpr BCmdButtonLayout kReturnLayout{118, 0x800480, 126, 0x800490, kAnchor013, 6, 8192};
+constexpr BCmdButtonLayout kPaletteBackLayout{120, 0x800480, 121, 0x800490, kAnchor006, 7, 2};
+
+void ShowInstance(cBattleCommandUi* s, const char* name) {
+    s->IncludeInstance(name);
+    s->ShowInstance(name);
+}
+
+void HideInstance(cBattleCommandUi* s, const char* name) {
+    s->ExcludeInstance(name);
+    s->HideInstance(name);
+}
+
+// Shows one of two icons and hides the other.
+void ShowIconPair(cBattleCommandUi* s, const char* shown, const char* hidden) {
+    if (s == nullptr) return;
+    ShowInstance(s, shown);
+    HideInstance(s, hidden);
+}
+
+// The focus effect at the press-effect anchor of the button screen.
+void PlaceAtAnchor(cBattleCommandButton& b, const char* anchor) {
+    cBattleCommandUi* focus = b.view->focus.Screen();
+    cBattleCommandUi* button = b.view->Screen();
+    int x = 0, y = 0;
+    if (focus != nullptr && button != nullptr && button->GetInstancePos(anchor, &x, &y)) focus->SetPosition(x, y);
+}
+
+}  // namespace
+
+// ---- the common button ---------------------------------------------------------------------
+
+cBattleCommandButton::cBattleCommandButton(cBattleCommand* owner, const BCmdButtonLayout& layout)
+    : cBattleClassAccessor<cBattleCommand>(owner), layout(layout), view(new cView(this)), control(new cControl(this)) {}
+
+cBattleCommandButton::~cBattleCommandButton() {
+    delete control;
+    delete view;
+}
+
+void cBattleCommandButton::SetGroupEnabled(bool enabled) const {
+    if (cTapGroupCtrl* g = UiGetTapGroupCtrl()) g->SetGroupEnabled(layout.group, enabled);
+}
+
+void cBattleCommandButton::ShowIcon(bool) {}
+
+bool cBattleCommandButton::cView::Create() {
+    cBattleCommandButton& b = *owner;
+    const BCmdButtonLayout& l = b.layout;
+    const bool hasFocus = focus.CreateScreen(l.focusRow, -1, nullptr, l.focusPriority);
+    if (!CreateScreen(l.buttonRow, -1, nullptr, l.buttonPriority)) return hasFocus;
+    cBattleCommandUi* s = Screen();
+    s->Update();
+    s->Close();
+    b.PlaceFocus();
+    if (cBattleCommandUi* f = focus.Screen()) {
+        f->Update();
+        f->Close();
+    }
+    tapId = UiAddTapExAt(handle, kUiTapButtonReleaseOnLeave, "TAP_Ins0000", focus.handle, -1, l.anchor, -1, nullptr, 0);
+    UiSetTapPriority(handle, tapId, l.buttonPriority);
+    s->listener = &b.control->tapEvent;
+    b.HideOtherInstances();
+    if (cTapGroupCtrl* g = UiGetTapGroupCtrl()) {
+        g->SetGroup(l.group, UiNewTapPassiveButton(handle, tapId, l.keyMask));
+        g->SetGroupEnabled(l.group, false);
+    }
+    return true;
+}
+
+void cBattleCommandButton::cControl::cTapEvent::OnTapDown(int id) {
+    cBattleCommandButton& b = *owner->owner;
+    if (!b.ReleasesWhilePaused() || !BCmdIsPaused()) return;
+    if (cBattleCommandUi* s = b.view->Screen()) s->OnTapUp(id);
+}
+
+int cBattleCommandButton::cControl::cTapEvent::OnTapDecide(int) {
+    cBattleCommandButton& b = *owner->owner;
+    // A press released because the battle is paused decides nothing.
+    if (b.ReleasesWhilePaused() && BCmdIsPaused()) return 0;
+    b.Decide();
+    return 0;
+}
+
+void BCmdUpdateCornerButton(cBattleCommandButton& b) {
+    const bool blocked = BCmdIsCornerBlocked() && !BCmdManagerGet()->cornerOverride;
+    const bool shown = b.view->IsShownWithInput();
+    if (blocked || !b.available) {
+        if (shown) {
+            b.SetGroupEnabled(false);
+            b.view->Close();
+        }
+    } else if (!shown) {
+        b.SetGroupEnabled(true);
+        b.view->Open();
+    }
+}
+
+// ---- auto ----------------------------------------------------------------------------------
+
+cBattleCommand::cButtonAuto::cButtonAuto(cBattleCommand* owner) : cBattleCommandButton(owner, kAutoLayout) { available = 1; }
+
+void cBattleCommand::cButtonAuto::ShowIcon(bool isOn) {
+    if (isOn) ShowIconPair(view->Screen(), kAutoOn, kAutoOff);
+    else ShowIconPair(view->Screen(), kAutoOff, kAutoOn);
+}
+
+void cBattleCommand::cButtonAuto::Decide() {
+    on = !on;
+    ShowIcon(on);
+    cMobileAdditionalParam::GetInstance()->Options().SetAutoBattle(on != 0);
+    if (on) {
+        if (owner->newLayout) owner->PruneReadyQueue();
+        owner->CancelAll();
+    }
+    owner->CloseCommandButtonFocus();
+}
+
+void cBattleCommand::cButtonAuto::HideOtherInstances() {
+    if (cBattleCommandUi* s = view->Screen()) HideInstance(s, "IMG_Ico_BattleCom_Back_00_Ins0000");
+    ShowIcon(false);
+}
+
+void cBattleCommand::cButtonAuto::PlaceFocus() { PlaceAtAnchor(*this, kAnchor013); }
+
+// ---- escape --------------------------------------------------------------------------------
+
+cBattleCommand::cButtonEscape::cButtonEscape(cBattleCommand* owner) : cBattleCommandButton(owner, kEscapeLayout) {}
+
+void cBattleCommand::cButtonEscape::ShowIcon(bool isOn) {
+    if (isOn) ShowIconPair(view->Screen(), kEscapeOn, kEscapeOff);
+    else ShowIconPair(view->Screen(), kEscapeOff, kEscapeOn);
+}
+
+void cBattleCommand::cButtonEscape::Toggle() {
+    on = !on;
+    ShowIcon(on);
+}
+
+void cBattleCommand::cButtonEscape::Decide() { Toggle(); }
+
+void cBattleCommand::cButtonEscape::HideOtherInstances() {
+    cBattleCommandUi* s = view->Screen();
+    if (s == nullptr) return;
+    for (const char* name : {"IMG_Btn_000_Df_Ins0000", "IMG_Ico_All_00_Ins0000", "IMG_Ico_All_01_Ins0000",
+                             "COMMON_Common_anime_Btn_000_On_Ins0000", "IMG_Btn_000_Off_Ins0000"})
+        HideInstance(s, name);
+}
+
+void cBattleCommand::cButtonEscape::PlaceFocus() {}
+
+// ---- return and palette back ---------------------------------------------------------------
+
+cBattleCommand::cButtonReturn::cButtonReturn(cBattleCommand* owner) : cBattleCommandButton(owner, kReturnLayout) {}
+
+void cBattleCommand::cButtonReturn::Decide() { owner->Back(); }
+
+void cBattleCommand::cButtonReturn::HideOtherInstances() {
+    cBattleCommandUi* s = view->Screen();
+    if (s == nullptr) return;
+    HideInstance(s, kAutoOff);
+    HideInstance(s, kAutoOn);
+}
+
+cBattleCommand::cButtonCmdPltBack::cButtonCmdPltBack(cBattleCommand* owner) : cBattleCommandButton(owner, kPaletteBackLayout) {}
+
+void cBattleCommand::cButtonCmdPltBack::Decide() { owner->Back(); }
+
+void cBattleCommand::cButtonCmdPltBack::PlaceFocus() { PlaceAtAnchor(*this, kAnchor006); }

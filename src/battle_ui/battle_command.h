@@ -1,0 +1,444 @@
+// The touch battle command tree: one object, cBattleCommand, built by the manager when a
+// battle starts and deleted when it ends. Every element of it (character menus, target
+// selection, buttons, palette, windows, tap regions, pause icon) keeps a model (state), a
+// view (screens and taps) and a control (tap handling); each part points at its owner.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "battle_ui/battle_command_ui.h"
+#include "ui/ui_mgr.h"
+
+class cBaseTexture;
+class cUiFlbBattlePauseIcon;
+class cBattleCommandActionWindow;
+class cBattleCommandEventWindow;
+class cUiFlbBattleTutorial;
+
+// ---- base templates ----------------------------------------------------------------------
+
+template <class T>
+class cBattleClassAccessor {
+public:
+    explicit cBattleClassAccessor(T* owner = nullptr) : owner(owner) {}
+    virtual ~cBattleClassAccessor() = default;
+    cBattleClassAccessor(const cBattleClassAccessor&) = delete;
+    cBattleClassAccessor& operator=(const cBattleClassAccessor&) = delete;
+
+    T* owner;
+};
+
+// A view: one screen with at most one tap. The screen is looked up by its handle on every
+// use, so a screen that went with its parent is simply missing.
+template <class T>
+class cBattleCommandViewBase : public cBattleClassAccessor<T> {
+public:
+    explicit cBattleCommandViewBase(T* owner = nullptr) : cBattleClassAccessor<T>(owner) {}
+    ~cBattleCommandViewBase() override {
+        if (handle == -1) return;
+        if (tapId != -1) UiRemoveTap(handle, tapId);
+        UiDestroyScreen(handle);
+    }
+
+    virtual bool Create() { return true; }
+    // Input on, then shown; the tap enabled.
+    virtual void Open() {
+        cBattleCommandUi* s = Screen();
+        if (s == nullptr) return;
+        s->EnableInputOnce();
+        s->Show();
+        if (tapId != -1) s->EnableTap(tapId);
+    }
+    // The tap's press effects hidden and the tap disabled; input off, then hidden.
+    virtual void Close() {
+        cBattleCommandUi* s = Screen();
+        if (s == nullptr) return;
+        if (tapId != -1) {
+            s->HideTapEffectsById(tapId);
+            s->DisableTap(tapId);
+        }
+        s->DisableInputOnce();
+        s->Hide();
+    }
+    virtual int DisableInput() {
+        cBattleCommandUi* s = Screen();
+        return s != nullptr ? s->DisableInputOnce() : 0;
+    }
+    virtual int EnableInput() {
+        cBattleCommandUi* s = Screen();
+        return s != nullptr ? s->EnableInputOnce() : 0;
+    }
+
+    cBattleCommandUi* Screen() const {
+        return handle == -1 ? nullptr : dynamic_cast<cBattleCommandUi*>(UiGetScreen(handle));
+    }
+    bool IsShownWithInput() const {
+        const cBattleCommandUi* s = Screen();
+        return s != nullptr && s->IsShownWithInput();
+    }
+    // Creates screen `row` and keeps it; false when it could not be made.
+    bool CreateScreen(int row, int parent, const char* anchor, uint32_t priority) {
+        const int h = UiCreateScreen(row, parent, anchor, priority);
+        cBattleCommandUi* s = h > 0 ? dynamic_cast<cBattleCommandUi*>(UiGetScreen(h)) : nullptr;
+        if (s == nullptr) {
+            if (h > 0) UiDestroyScreen(h);
+            return false;
+        }
+        handle = h;
+        screen = s;
+        return true;
+    }
+
+    cBattleCommandUi* screen = nullptr;  // as created; use Screen()
+    int32_t handle = -1;
+    int32_t tapId = -1;
+};
+
+// ---- the tree ------------------------------------------------------------------------------
+
+class cBattleCommand {
+public:
+    class cModel;
+    class cView;
+    class cControl;
+    class cCharMenu;
+    class cSelectTarget;
+    class cCommandPallete;
+    class cButtonAuto;
+    class cButtonEscape;
+    class cButtonReturn;
+    class cButtonCmdPltBack;
+    class cTapRegion;
+    class cBackGroundTapControl;
+
+    explicit cBattleCommand(bool newLayout);
+    virtual ~cBattleCommand();
+    cBattleCommand(const cBattleCommand&) = delete;
+    cBattleCommand& operator=(const cBattleCommand&) = delete;
+
+    // Once after the root view's Create; false when an element could not be made.
+    bool SetUp();
+    void Update();
+    void Pause();
+    void Resume();
+    void Back();
+    void SetScissor(bool on);
+    bool IsBusy() const;
+    bool RemoveAllFieldAreas();
+    void ResetListFocuses();
+    void CloseAllCharMenus();
+    void ReopenCharMenus();
+    // The short tap on the battle field's background.
+    void ShortBackgroundTap();
+
+    // ---- the ready queue and auto-battle (kept by the ready-queue code)
+    void UpdateTapRegions(bool allSelectShown);
+    void PruneReadyQueue();
+    void CancelAll();
+    void MenuDone(int slot);
+    void ResetMenuToFirstCommand(int slot);
+    void MakeFirstReadySlotActive();
+    void UpkeepActiveMenu();
+    // Repeats the slot's remembered command when its command button is enabled; answers
+    // whether it was.
+    bool RepeatRememberedCommand(int slot);
+    // The command buttons' shared focus screen.
+    void CloseCommandButtonFocus();
+    void SetCommandButtonFocusPaused(bool paused);
+
+    int newLayout;
+    cModel* model = nullptr;
+    cView* view = nullptr;
+    cControl* control = nullptr;
+};
+
+// A character menu (built by the character menus' code; its operations are declared here
+// so that the tree can drive it).
+class cBattleCommand::cCharMenu : public cBattleClassAccessor<cBattleCommand> {
+public:
+    cCharMenu(cBattleCommand* owner, int slot) : cBattleClassAccessor<cBattleCommand>(owner), slot(slot) {}
+
+    // Party slot, character and slide offset; HP and maximum 9999, gauge 0xFFFF.
+    void Prepare(int character, int slideOffset);
+    bool Create();
+    void Update();
+    void UpdateView();
+    // The cursor on entry 0, or on the remembered command while cursor memory is on.
+    void PlaceFirstCursor();
+    // After a cancelled target choice: list mode 0, the cursor on the remembered entry,
+    // and for the active menu its list refreshed and focused.
+    void ReturnToRememberedCommand(bool active);
+    bool IsViewShownWithInput() const;
+    void ResetListFocus();
+    void ReapplyListFocus();
+    void Open(int slot);
+    void SetMode(int mode);
+    void SetHp(int v);
+    void SetMaxHp(int v);
+    void SetMp(int v);
+    void SetMaxMp(int v);
+    void SetGauge(int v);
+    void SetSubGauge(int v);
+    void OpenView();
+    void CloseView();
+    void OpenButtons();
+    void CloseButtons();
+    void SetListShown(bool shown);
+    void ClearList();
+    bool IsUsable() const;
+    bool RemoveFieldAreas();
+    void AddFieldArea();
+    int RememberedRow() const;
+    bool IsListScrolling() const;
+    bool IsSwordChargeRunning() const;
+    void SetScissor(bool on);
+
+    int slot;
+    int character = 255;
+};
+
+// Target selection (built by the target selection code).
+class cBattleCommand::cSelectTarget : public cBattleClassAccessor<cBattleCommand> {
+public:
+    using cBattleClassAccessor<cBattleCommand>::cBattleClassAccessor;
+    bool Create();
+    void Update();
+    bool IsSelecting() const;
+    int ActingSlot() const;
+    int PendingCommand() const;
+    void Cancel();
+    void End();
+    void DisableViewInput();
+    void EnableViewInput();
+};
+
+// The command palette and its sub-windows (built by the palette code).
+class cBattleCommand::cCommandPallete : public cBattleClassAccessor<cBattleCommand> {
+public:
+    using cBattleClassAccessor<cBattleCommand>::cBattleClassAccessor;
+    bool CreateSubScreens();
+    void Update();
+    void Pause();
+    void Resume();
+    bool IsSubWindowOpen() const;
+    bool IsSwordSelectionOpen() const;
+    bool BackFromList();
+    int CloseSubWindow(int command, int slot, int character, bool reopen);
+    int OpenCommand() const;
+    int OpenSlot() const;
+    void CloseAll(bool resetSlot);
+    // The list window takes its current row as decided, or the sword selection stops
+    // waiting; answers whether the list's current row can be chosen (-1 no list open).
+    int DecideFromBackground();
+};
+
+// ---- buttons -------------------------------------------------------------------------------
+
+// The corner buttons and the palette-back button: the button screen with its tap, and a
+// focus-effect screen shown while pressed.
+struct BCmdButtonLayout {
+    int buttonRow;
+    uint32_t buttonPriority;
+    int focusRow;
+    uint32_t focusPriority;
+    const char* anchor;  // of the press effect
+    int group;
+    uint32_t keyMask;
+};
+
+class cBattleCommandButton : public cBattleClassAccessor<cBattleCommand> {
+public:
+    class cView : public cBattleCommandViewBase<cBattleCommandButton> {
+    public:
+        using cBattleCommandViewBase<cBattleCommandButton>::cBattleCommandViewBase;
+        bool Create() override;
+        cBattleCommandViewBase<cView> focus{this};
+    };
+    class cControl : public cBattleClassAccessor<cBattleCommandButton> {
+    public:
+        class cTapEvent : public cBattleCommandViewTapEvent::TapEvent {
+        public:
+            explicit cTapEvent(cControl* owner) : owner(owner) {}
+            void OnTapDown(int id) override;
+            int OnTapDecide(int id) override;
+            cControl* owner;
+        };
+        using cBattleClassAccessor<cBattleCommandButton>::cBattleClassAccessor;
+        cTapEvent tapEvent{this};
+    };
+
+    cBattleCommandButton(cBattleCommand* owner, const BCmdButtonLayout& layout);
+    ~cBattleCommandButton() override;
+
+    // The tap group of the button on or off.
+    void SetGroupEnabled(bool on) const;
+    // Shows the "on" or "off" icon.
+    virtual void ShowIcon(bool on);
+    // What a decided tap does.
+    virtual void Decide() {}
+    // Whether a press while paused is released at once.
+    virtual bool ReleasesWhilePaused() const { return true; }
+    // Instances of the other button of the same corner, hidden on this button's screen.
+    virtual void HideOtherInstances() {}
+    // Places the focus effect after creation.
+    virtual void PlaceFocus() {}
+
+    const BCmdButtonLayout layout;
+    uint8_t on = 0;
+    uint8_t available = 0;
+    uint8_t active = 0;
+    cView* view;
+    cControl* control;
+};
+
+class cBattleCommand::cButtonAuto : public cBattleCommandButton {
+public:
+    explicit cButtonAuto(cBattleCommand* owner);
+    void ShowIcon(bool on) override;
+    void Decide() override;
+    void HideOtherInstances() override;
+    void PlaceFocus() override;
+};
+
+class cBattleCommand::cButtonEscape : public cBattleCommandButton {
+public:
+    explicit cButtonEscape(cBattleCommand* owner);
+    void ShowIcon(bool on) override;
+    void Decide() override;
+    void HideOtherInstances() override;
+    void PlaceFocus() override;
+    // Flips escape and shows its icon (a decided tap, or a long swipe).
+    void Toggle();
+};
+
+class cBattleCommand::cButtonReturn : public cBattleCommandButton {
+public:
+    explicit cButtonReturn(cBattleCommand* owner);
+    void Decide() override;
+    void HideOtherInstances() override;
+};
+
+class cBattleCommand::cButtonCmdPltBack : public cBattleCommandButton {
+public:
+    explicit cButtonCmdPltBack(cBattleCommand* owner);
+    void Decide() override;
+    bool ReleasesWhilePaused() const override { return false; }
+    void PlaceFocus() override;
+};
+
+// Per-frame visibility of the auto and escape buttons under the corner-button block.
+void BCmdUpdateCornerButton(cBattleCommandButton& button);
+
+// ---- tap regions and background taps -------------------------------------------------------
+
+class cBattleCommand::cTapRegion : public cBattleClassAccessor<cBattleCommand> {
+public:
+    class cView : public cBattleCommandViewBase<cTapRegion> {
+    public:
+        cView(cTapRegion* owner, int priorityValue) : cBattleCommandViewBase<cTapRegion>(owner), priorityValue(priorityValue) {}
+        bool Create() override;
+        int32_t priorityValue;
+        int32_t layoutIndex = -1;
+    };
+
+    cTapRegion(cBattleCommand* owner, int priorityValue);
+    ~cTapRegion() override;
+
+    cBattleClassAccessor<cTapRegion>* model;
+    cView* view;
+    cBattleClassAccessor<cTapRegion>* control;
+};
+
+class cBattleCommand::cBackGroundTapControl : public cBattleCommandViewTapEvent::TapEvent,
+                                              public cBattleClassAccessor<cBattleCommand> {
+public:
+    explicit cBackGroundTapControl(cBattleCommand* owner) : cBattleClassAccessor<cBattleCommand>(owner) {}
+    void OnTapDown(int id) override;
+    int OnTapDecide(int id) override;
+    virtual void TrackDrag();
+    virtual void CheckTouchCount();
+
+    uint8_t swipeEnabled = 1;
+    uint8_t singleTouch = 1;
+    int32_t startX = 0, startY = 0;
+    float greatestMeasure = 0.0f;
+};
+
+// ---- the root's model, view and control ----------------------------------------------------
+
+class cBattleCommand::cModel : public cBattleClassAccessor<cBattleCommand> {
+public:
+    explicit cModel(cBattleCommand* owner);
+    ~cModel() override;
+
+    std::array<int32_t, 4> slotCharacter = {255, 255, 255, 255};
+    std::array<cCharMenu*, 4> charMenus = {};
+    cSelectTarget* selectTarget = nullptr;
+    cBattleCommandActionWindow* actionWindow = nullptr;
+    cBattleCommandEventWindow* eventWindow = nullptr;
+    cCommandPallete* palette = nullptr;
+    cButtonEscape* escapeButton = nullptr;
+    cButtonAuto* autoButton = nullptr;
+    cButtonReturn* returnButton = nullptr;
+    cButtonCmdPltBack* paletteBackButton = nullptr;
+    cUiFlbBattlePauseIcon* pauseIcon = nullptr;
+    std::array<cBackGroundTapControl*, 5> backgroundTaps = {};
+    std::array<cTapRegion*, 5> tapRegions = {};
+    cBaseTexture* autoIconTexture = nullptr;
+    cBaseTexture* escapeIconTexture = nullptr;
+    uint8_t gfxIdleLast = 0;
+    std::array<uint8_t, 4> statusOutLast = {};
+    std::array<uint8_t, 4> removedOnce = {};
+    std::deque<int32_t> readyQueue;
+    int32_t tappedSlot = -1;
+    int32_t activeSlot = -1;
+};
+
+class cBattleCommand::cView : public cBattleCommandViewBase<cBattleCommand> {
+public:
+    using cBattleCommandViewBase<cBattleCommand>::cBattleCommandViewBase;
+    ~cView() override;
+    // Screen 104 at the root and the character portraits; answers true.
+    bool Create() override;
+
+    std::vector<cBaseTexture*> portraits;
+};
+
+class cBattleCommand::cControl : public cBattleClassAccessor<cBattleCommand> {
+public:
+    using cBattleClassAccessor<cBattleCommand>::cBattleClassAccessor;
+    // Target selection given up (built with target selection).
+    void CancelTargetSelection();
+};
+
+// ---- manager -------------------------------------------------------------------------------
+
+struct BattleCommandManager {
+    cBattleCommand* command = nullptr;
+    uint8_t hasRun = 0;
+    int32_t mode = 0;
+    int32_t state = 0;
+    cUiFlbBattleTutorial* tutorialScreen = nullptr;
+    int32_t tutorialHandle = -1;
+    uint8_t paused = 0;
+    uint8_t pausedLastFrame = 0;
+    uint8_t firstReadyDone = 0;
+    uint8_t pauseRequested = 0;
+    uint8_t actionFlag = 0;
+    uint8_t cornerOverride = 0;
+};
+
+BattleCommandManager* BCmdManagerGet();
+cBattleCommand* BCmdGetCommand();
+void BCmdRequestPause();
+int BCmdIsResumeBlocked();
+void BCmdSetTutorialRequest(int on);
+int BCmdGetTutorialRequest();
+void BCmdAddPauseExclusion(int handle);
+void BCmdRemovePauseExclusion(int handle);
+// The remembered commands of the party cleared (command 254) and auto-battle off.
+void BCmdResetRememberedCommands();

@@ -1,0 +1,240 @@
+// The manager's update over mode sequences, the tutorial, the end of a battle and the C
+// questions the battle code asks.
+#include <gtest/gtest.h>
+
+#include "battle_tree_fixture.h"
+#include "battle_ui/battle_pause_icon.h"
+#include "battle_ui/battle_tutorial.h"
+#include "common/pending_call.h"
+
+namespace battle_command_manager_test {
+
+using battletree::TreeTest;
+
+class Manager : public TreeTest {
+protected:
+    void SetRemembered(int character, uint16_t command, uint16_t mask, uint16_t value, uint16_t extra,
+                       std::array<uint8_t, 4> flags) {
+        const uint16_t words[5] = {command, 7, mask, value, extra};
+        uint8_t bytes[10];
+        for (int i = 0; i < 5; ++i) bytes[2 * i] = words[i] & 0xFF, bytes[2 * i + 1] = words[i] >> 8;
+        Options().SetCommandMemory(character, bytes);
+        Options().SetCommandMemoryFlags(character, flags.data());
+    }
+    static uint16_t Remembered(int character, int word) {
+        const uint8_t* r = cMobileAdditionalParam::GetInstance()->Options().GetCommandMemory(character);
+        return static_cast<uint16_t>(r[2 * word] | r[2 * word + 1] << 8);
+    }
+};
+
+TEST_F(Manager, ModeSequenceBuildsRunsAndDeletesTheTree) {
+    EXPECT_EQ(BCmdTurnSteps(), 1) << "outside battle";
+    BCmdSetMode(1);
+    BCmdUpdate();
+    EXPECT_EQ(State(), 2);
+    ASSERT_NE(BCmdGetCommand(), nullptr);
+    cUiFlbBase* main = ScreenNamed("UI_BATTLE_CMD");
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->priority, 0x800100u);
+    EXPECT_EQ(BCmdIsActive(), 1);
+    BCmdUpdate();
+    EXPECT_EQ(State(), 2) << "mode 1 waits for the rounds";
+
+    BCmdSetMode(2);
+    BCmdUpdate();
+    EXPECT_EQ(State(), 3);
+    EXPECT_TRUE(Tree().view->IsShownWithInput());
+
+    BCmdSetMode(0);
+    BCmdUpdate();
+    EXPECT_EQ(State(), 0);
+    EXPECT_EQ(BCmdGetCommand(), nullptr);
+    EXPECT_TRUE(mgr->Records().empty()) << "no screen of the tree is left";
+    EXPECT_TRUE(mgr->TapRecords().empty() || std::all_of(mgr->TapRecords().begin(), mgr->TapRecords().end(),
+                                                          [](const UiTapRecord& t) { return t.removed != 0; }));
+    cTapGroupCtrl* g = UiGetTapGroupCtrl();
+    ASSERT_NE(g, nullptr);
+    for (int slot = 0; slot < g->SlotCount(); ++slot) EXPECT_EQ(g->Group(slot), nullptr) << "group " << slot;
+    EXPECT_EQ(BCmdIsActive(), 0);
+}
+
+TEST_F(Manager, TutorialShowsOncePerLayout) {
+    BCmdSetTutorialRequest(1);
+    StartBattle();
+    EXPECT_EQ(State(), 4);
+    cUiFlbBase* tutorial = ScreenNamed("UI_BATTLE_TUTORIAL");
+    ASSERT_NE(tutorial, nullptr);
+    EXPECT_EQ(tutorial->priority, 0x800600u);
+    EXPECT_EQ(Flag(129), 1) << "layout 0's flag";
+    EXPECT_EQ(BCmdIsPaused(), 1);
+    EXPECT_EQ(BCmdIsTutorialOpen(), 1);
+    BCmdRequestPause();
+    BCmdUpdate();
+    EXPECT_EQ(BCmdManagerGet()->pauseRequested, 0) << "pause requests are dropped while it shows";
+
+    auto* page = dynamic_cast<cUiFlbBattleTutorial*>(tutorial);
+    ASSERT_NE(page, nullptr);
+    page->OnTapDecide(page->tap);
+    BCmdUpdate();
+    EXPECT_EQ(ScreenNamed("UI_BATTLE_TUTORIAL"), nullptr);
+    EXPECT_EQ(BCmdIsPaused(), 0);
+    BCmdUpdate();
+    EXPECT_EQ(State(), 3) << "no tutorial is due any more";
+
+    BCmdSetMode(0);
+    BCmdUpdate();
+    Options().SetCommandLayout(1);
+    StartBattle();
+    EXPECT_EQ(State(), 4) << "the other layout's tutorial";
+    EXPECT_EQ(Flag(149), 1);
+    BCmdSetMode(0);
+    BCmdUpdate();
+    Options().SetCommandLayout(0);
+    StartBattle();
+    EXPECT_EQ(State(), 3) << "both shown: none, though the request stays";
+}
+
+TEST_F(Manager, TheTutorialClosesFromThePadToo) {
+    BCmdSetTutorialRequest(1);
+    BCmdSetMode(1);
+    BCmdUpdate();
+    AppSetKeyInputMode(1);
+    BCmdSetMode(2);
+    BCmdUpdate();
+    ASSERT_EQ(State(), 4);
+    cTapGroupCtrl& groups = *UiGetTapGroupCtrl();
+    ASSERT_NE(groups.Group(16), nullptr) << "the close button has its tap group";
+    auto* page = dynamic_cast<cUiFlbBattleTutorial*>(ScreenNamed("UI_BATTLE_TUTORIAL"));
+    ASSERT_NE(page, nullptr);
+    groups.Group(16)->Decide(0, page->screen, page->tap);
+    UiUpdateScreens();
+    EXPECT_EQ(page->open, 0);
+    BCmdUpdate();
+    EXPECT_EQ(ScreenNamed("UI_BATTLE_TUTORIAL"), nullptr);
+    EXPECT_EQ(groups.Group(16), nullptr) << "its tap group goes with it";
+    AppSetKeyInputMode(0);
+}
+
+// A screen whose layout is missing leaves its view without screen (-1); the rest of the
+// tree is built and runs, and the tutorial that cannot be made is left at the next update.
+TEST_F(Manager, MissingScreensLeaveTheirViewsEmpty) {
+    folder.Remove(UiScreenTable[118].layoutPath);  // the left corner: auto and return
+    folder.Remove(UiScreenTable[143].layoutPath);  // the tutorial
+    BCmdSetTutorialRequest(1);
+    StartBattle();
+    ASSERT_NE(BCmdGetCommand(), nullptr);
+    EXPECT_EQ(Tree().model->autoButton->view->handle, -1);
+    EXPECT_EQ(Tree().model->autoButton->view->tapId, -1);
+    EXPECT_NE(Tree().model->escapeButton->view->handle, -1);
+    Tree().model->autoButton->view->Open();  // nothing to open
+    EXPECT_FALSE(Tree().model->autoButton->view->IsShownWithInput());
+    EXPECT_EQ(State(), 4) << "the tutorial was due";
+    EXPECT_EQ(BCmdManagerGet()->tutorialHandle, -1);
+    BCmdUpdate();
+    BCmdUpdate();
+    EXPECT_EQ(State(), 3) << "a tutorial that could not be made is left";
+    EXPECT_EQ(BCmdIsPaused(), 0);
+}
+
+TEST_F(Manager, ABattleLeftBeforeTheRoundsShowsNoTutorial) {
+    BCmdSetTutorialRequest(1);
+    BCmdSetMode(1);
+    BCmdUpdate();
+    BCmdSetMode(0);
+    BCmdUpdate();
+    EXPECT_EQ(Flag(129), 0);
+    EXPECT_EQ(ScreenNamed("UI_BATTLE_TUTORIAL"), nullptr);
+}
+
+TEST_F(Manager, BattleEndTrimsRememberedCommands) {
+    SetRemembered(1, 5, 0x0301, 0x22, 0x1234, {1, 0, 1, 0});
+    SetRemembered(2, 6, 0x0301, 0x22, 0x1234, {0, 0, 0, 0});
+    StartBattle();
+    BCmdSetMode(0);
+    BCmdUpdate();
+    EXPECT_EQ(Remembered(1, 2), 0x01) << "monster bits dropped";
+    EXPECT_EQ(Remembered(1, 4), 0x34) << "high byte of the extra word dropped";
+    EXPECT_EQ(Remembered(2, 2), 0x0301);
+    EXPECT_EQ(Remembered(2, 4), 0x1234);
+
+    for (uint16_t word : {uint16_t{0x180}, uint16_t{0x1F8}}) {
+        SetRemembered(2, 6, 0x0301, 0x22, 0x1234, {0, 0, 0, 0});
+        Options().SetAutoBattle(true);
+        SndSetCurrentMusic(0x24);  // keeps auto-battle at the rounds' start
+        StartBattle();
+        SetW(battleram::kBattleWord3ED4, word);
+        BCmdSetMode(0);
+        BCmdUpdate();
+        EXPECT_EQ(Remembered(2, 0), 254) << std::hex << word;
+        EXPECT_EQ(Remembered(2, 1), 0);
+        EXPECT_EQ(Remembered(2, 2), 0x0301);
+        EXPECT_EQ(Remembered(2, 3), 0x22);
+        EXPECT_EQ(Remembered(2, 4), 0);
+        EXPECT_FALSE(Options().IsAutoBattle());
+    }
+}
+
+TEST_F(Manager, AutoBattleAtTheRoundsStart) {
+    struct Case {
+        int music, timer;
+        bool kept;
+    } const cases[] = {{0x10, 0, false}, {0x24, 0, true}, {0x19, 0, true}, {0x10, 1, true}};
+    for (const Case& c : cases) {
+        Options().SetAutoBattle(true);
+        SndSetCurrentMusic(c.music);
+        PendingSetAnswer("MenuIsTimerActive", c.timer);
+        StartBattle();
+        EXPECT_EQ(Options().IsAutoBattle(), c.kept) << std::hex << c.music;
+        EXPECT_EQ(BCmdTurnSteps(), c.kept ? 4 : 1) << std::hex << c.music;
+        BCmdSetMode(0);
+        BCmdUpdate();
+        EXPECT_EQ(BCmdTurnSteps(), 1) << "no tree, one step";
+    }
+}
+
+TEST_F(Manager, PublishBusyWritesTheBusyByte) {
+    BCmdPublishBusy();
+    EXPECT_EQ(B(battleram::kBusyByte), 0);
+    SetB(battleram::kBusyByte, 9);
+    BCmdPublishBusy();
+    EXPECT_EQ(B(battleram::kBusyByte), 9) << "nothing outside battle";
+    StartBattle();
+    PendingSetAnswer("cSelectTarget::IsSelecting", 1);
+    BCmdPublishBusy();
+    EXPECT_EQ(B(battleram::kBusyByte), 1);
+    PendingSetAnswer("cSelectTarget::IsSelecting", 0);
+    BCmdPublishBusy();
+    EXPECT_EQ(B(battleram::kBusyByte), 0);
+}
+
+TEST_F(Manager, PauseRequestPausesOnceAndNotRightAfterAResume) {
+    StartBattle();
+    BCmdRequestPause();
+    BCmdUpdate();
+    EXPECT_EQ(BCmdIsPaused(), 1);
+    BCmdUpdate();
+    EXPECT_EQ(Tree().model->pauseIcon->state, 1) << "the icon flips at its next update";
+    BCmdSetPaused(0, 1);
+    BCmdRequestPause();
+    BCmdUpdate();
+    EXPECT_EQ(BCmdIsPaused(), 0) << "the frame right after a resume drops the request";
+    EXPECT_EQ(BCmdManagerGet()->pauseRequested, 0);
+}
+
+TEST_F(Manager, CornerOverrideEndsWithTheBattle) {
+    BCmdAllowCornerButtons();
+    BCmdSetMode(1);
+    BCmdUpdate();
+    EXPECT_EQ(BCmdManagerGet()->cornerOverride, 0) << "a new battle starts without the override";
+}
+
+TEST_F(Manager, PushedCommandsWaitingForTheRingAreWrittenByTheUpdate) {
+    for (int i = 0; i < 5; ++i) BCmdPushCommand(0, i, 0, 0, 0, 0);
+    EXPECT_EQ(TakeRecords().size(), 4u);
+    BCmdUpdate();
+    const std::vector<battleram::RingRecord> fifth = TakeRecords();
+    ASSERT_EQ(fifth.size(), 1u);
+    EXPECT_EQ(fifth[0].command, 4);
+}
+
+}  // namespace battle_command_manager_test

@@ -1,0 +1,247 @@
+// The tree's own elements in a running battle: the corner buttons, key navigation between
+// the character menus, the action and event windows, the background taps and the pause
+// icon.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "battle_tree_fixture.h"
+#include "battle_ui/battle_pause_icon.h"
+#include "battle_ui/battle_views.h"
+#include "battle_ui/battle_windows.h"
+#include "common/pending_call.h"
+#include "ui/flb_shape.h"
+#include "ui/mes_line_buffer.h"
+
+namespace battle_tree_elements_test {
+
+using battletree::Buttons;
+using battletree::TreeTest;
+
+class TreeElements : public TreeTest {
+protected:
+    void SetUp() override {
+        TreeTest::SetUp();
+        SetB(battleram::kReadyMask, 0x0F);
+        StartBattle();
+        ASSERT_EQ(State(), 3);
+    }
+    cBattleCommand::cModel& Model() { return *Tree().model; }
+};
+
+TEST_F(TreeElements, CornerBlockHidesAutoAndEscapeUntilAllowed) {
+    BCmdUpdate();
+    EXPECT_TRUE(Model().autoButton->view->IsShownWithInput());
+    EXPECT_TRUE(Model().escapeButton->view->IsShownWithInput());
+    SetB(battleram::kCornerBlock, 1);
+    BCmdUpdate();
+    EXPECT_FALSE(Model().autoButton->view->IsShownWithInput());
+    EXPECT_FALSE(Model().escapeButton->view->IsShownWithInput());
+    EXPECT_FALSE(UiGetTapGroupCtrl()->IsGroupEnabled(4));
+    BCmdAllowCornerButtons();
+    BCmdUpdate();
+    EXPECT_TRUE(Model().autoButton->view->IsShownWithInput()) << "the override lets them show the next frame";
+    EXPECT_TRUE(UiGetTapGroupCtrl()->IsGroupEnabled(3));
+}
+
+TEST_F(TreeElements, SpecialFormationTakesTheCornerButtonsAway) {
+    SetW(battleram::kFormation, 0x181);
+    BCmdUpdate();
+    BCmdUpdate();
+    EXPECT_FALSE(Model().autoButton->view->IsShownWithInput());
+    EXPECT_FALSE(Model().escapeButton->view->IsShownWithInput());
+}
+
+TEST_F(TreeElements, TapsWhilePausedOnlyRelease) {
+    cBattleCommand::cButtonAuto& autoButton = *Model().autoButton;
+    BCmdSetPaused(1, 0);
+    autoButton.control->tapEvent.OnTapDown(autoButton.view->tapId);
+    autoButton.control->tapEvent.OnTapDecide(autoButton.view->tapId);
+    EXPECT_EQ(autoButton.on, 0);
+    EXPECT_FALSE(Options().IsAutoBattle());
+    BCmdSetPaused(0, 0);
+    autoButton.control->tapEvent.OnTapDecide(autoButton.view->tapId);
+    EXPECT_EQ(autoButton.on, 1);
+    EXPECT_TRUE(Options().IsAutoBattle()) << "stored at once";
+    EXPECT_EQ(BCmdTurnSteps(), 4);
+}
+
+TEST_F(TreeElements, EscapeKeepsTheEscapeButtonsHeldEveryFrame) {
+    cBattleCommand::cButtonEscape& escape = *Model().escapeButton;
+    escape.control->tapEvent.OnTapDecide(escape.view->tapId);
+    ASSERT_EQ(escape.on, 1);
+    for (int frame = 0; frame < 2; ++frame) {
+        SetB(battleram::kHeldButtons, 0x01);
+        BCmdUpdate();
+        EXPECT_EQ(B(battleram::kHeldButtons), 0x31) << frame;
+    }
+    escape.control->tapEvent.OnTapDecide(escape.view->tapId);
+    SetB(battleram::kHeldButtons, 0x01);
+    BCmdUpdate();
+    EXPECT_EQ(B(battleram::kHeldButtons), 0x01);
+}
+
+TEST_F(TreeElements, KeyNavigationWrapsAndSkipsSlotsThatAreNotReady) {
+    cTapGroupCtrl& groups = *UiGetTapGroupCtrl();
+    for (int slot = 0; slot < 4; ++slot) groups.SetGroup(11 + slot, UiNewTapGroupTable(1, 0));
+    PendingSetAnswer("cCharMenu::IsViewShownWithInput", 1);
+    PendingSetAnswer("cCharMenu::IsUsable", 1);
+    struct Case {
+        int from, ready;
+        uint32_t key;
+        int to;
+    } const cases[] = {
+        {3, 0x0F, 0x80, 0}, {0, 0x0F, 0x40, 3}, {1, 0x0B, 0x80, 3}, {3, 0x0B, 0x40, 1}, {2, 0x0F, 0x80, 3},
+    };
+    for (const Case& c : cases) {
+        SetB(battleram::kReadyMask, c.ready);
+        groups.SetCurrentGroup(11 + c.from);
+        Buttons(c.key);
+        Tree().Update();
+        EXPECT_EQ(groups.GetCurrentGroup(), 11 + c.to) << "from " << c.from << " key " << c.key;
+    }
+    SetB(battleram::kReadyMask, 0x00);
+    groups.SetCurrentGroup(12);
+    Buttons(0x80);
+    Tree().Update();
+    EXPECT_EQ(groups.GetCurrentGroup(), 12) << "no slot qualifies: nothing selected";
+}
+
+TEST_F(TreeElements, ActionWindowFollowsTheActionMessage) {
+    cBattleCommandActionWindow& w = *Model().actionWindow;
+    BCmdBlankMessageLines();
+    BCmdUpdate();
+    EXPECT_TRUE(w.IsShownWithInput());
+    EXPECT_EQ(w.text, UiMesLineBufferGet(0));
+    w.SetText("Fire");
+    EXPECT_EQ(w.text, "Fire");
+    BCmdRestoreMessageLines();
+    BCmdUpdate();
+    EXPECT_FALSE(w.IsShownWithInput());
+    EXPECT_EQ(w.text, " ");
+}
+
+TEST_F(TreeElements, ActionTextIsRewrittenOnlyWhenItChanges) {
+    cBattleCommandActionWindow& w = *Model().actionWindow;
+    CFlbShapeRecord* record = w.Screen()->FindInstance("MES_CC_battle_mes_Ins0000");
+    ASSERT_NE(record, nullptr);
+    // Each write sets the text's alignment too: a text written again would show there.
+    w.SetText("Fire");
+    EXPECT_EQ(w.text, "Fire");
+    EXPECT_EQ(record->anchor, 4) << "centred outside the left-aligned messages";
+    record->anchor = 0;
+    w.SetText("Fire");
+    EXPECT_EQ(record->anchor, 0) << "the same text is not written again";
+    w.SetText("Ice");
+    EXPECT_EQ(record->anchor, 4);
+    EXPECT_EQ(w.text, "Ice");
+}
+
+TEST_F(TreeElements, EventWindowReplacesTheCommandScreen) {
+    cBattleCommandEventWindow& w = *Model().eventWindow;
+    BCmdBlankMessageLines();
+    BCmdRequestMessageWindow();
+    BCmdUpdate();
+    EXPECT_TRUE(w.IsShownWithInput());
+    EXPECT_FALSE(Tree().view->IsShownWithInput());
+    for (const std::string& line : w.lines) EXPECT_EQ(line, " ") << "blank while the action message is up";
+    BCmdRestoreMessageLines();
+    BCmdClearMessageWindowRequest();
+    BCmdUpdate();
+    EXPECT_FALSE(w.IsShownWithInput());
+    EXPECT_TRUE(Tree().view->IsShownWithInput());
+
+    SetW(battleram::kFormation, 0x181);  // a special formation keeps the command screen away
+    BCmdRequestMessageWindow();
+    BCmdUpdate();
+    BCmdClearMessageWindowRequest();
+    BCmdUpdate();
+    EXPECT_FALSE(Tree().view->IsShownWithInput());
+}
+
+// A tap's greatest distance from its start decides: at most 4.0 is a short tap, which
+// leaves the swipe state alone; more lets a swipe of over 200 units toggle escape.
+TEST_F(TreeElements, BackgroundTapsShortTapsAndSwipes) {
+    cBattleCommand::cBackGroundTapControl& c = *Model().backgroundTaps[4];
+    cBattleCommand::cButtonEscape& escape = *Model().escapeButton;
+    BCmdUpdate();
+    ASSERT_TRUE(escape.view->IsShownWithInput());
+    auto tap = [&](int dx, int dy) {
+        touch_test::Touch(touch_test::Ev::kDown, 100, 100);
+        c.OnTapDown(0);
+        touch_test::Touch(touch_test::Ev::kUp, 100.0f + dx, 100.0f + dy);
+        c.OnTapDecide(0);
+        touch_test::ClearTouches();
+    };
+    struct Case {
+        int dx, dy;
+        bool shortTap;
+    } const distances[] = {{4, 0, true}, {0, 4, true}, {2, 3, true}, {3, 3, false}, {5, 0, false}};
+    for (const Case& k : distances) {
+        c.singleTouch = 0;  // set again only by a decide that is not a short tap
+        tap(k.dx, k.dy);
+        EXPECT_EQ(c.singleTouch, k.shortTap ? 0 : 1) << k.dx << "," << k.dy;
+    }
+    c.singleTouch = 1;
+    tap(200, 0);
+    EXPECT_EQ(escape.on, 0) << "a swipe of exactly 200 units";
+    tap(201, 0);
+    EXPECT_EQ(escape.on, 1) << "201 units toggle escape";
+    tap(-201, 0);
+    EXPECT_EQ(escape.on, 0) << "either way";
+
+    // A second finger on the screen blocks the swipe until the next decide.
+    touch_test::Queue(0, touch_test::Ev::kDown, 100, 100);
+    touch_test::Queue(1, touch_test::Ev::kDown, 300, 300);
+    AppUpdateTouches();
+    c.OnTapDown(0);
+    c.CheckTouchCount();
+    EXPECT_EQ(c.singleTouch, 0);
+    touch_test::Touch(touch_test::Ev::kUp, 350, 100);
+    c.OnTapDecide(0);
+    EXPECT_EQ(escape.on, 0);
+    EXPECT_EQ(c.singleTouch, 1);
+}
+
+TEST_F(TreeElements, PauseIconSavesAndRestoresTheTapGroups) {
+    cTapGroupCtrl& groups = *UiGetTapGroupCtrl();
+    for (int g : cUiFlbBattlePauseIcon::kSavedGroups)
+        if (groups.Group(g) == nullptr) groups.SetGroup(g, UiNewTapGroupTable(1, 0));
+    for (int g : cUiFlbBattlePauseIcon::kSavedGroups) groups.SetGroupEnabled(g, g % 2 == 0);
+    cUiFlbBattlePauseIcon& icon = *Model().pauseIcon;
+    icon.Decide(1, icon.taps[1]);
+    EXPECT_EQ(icon.request, 0) << "the pause screen's tap does nothing while running";
+    icon.Decide(0, icon.taps[0]);
+    EXPECT_EQ(BCmdIsPaused(), 1);
+    BCmdUpdate();
+    EXPECT_EQ(icon.state, 1);
+    EXPECT_FALSE(icon.IsIconShownWithInput());
+    for (int g : cUiFlbBattlePauseIcon::kSavedGroups) EXPECT_FALSE(groups.IsGroupEnabled(g)) << g;
+    icon.Decide(0, icon.taps[0]);
+    EXPECT_EQ(icon.request, 0) << "the icon's tap does nothing while paused";
+    icon.Decide(1, icon.taps[1]);
+    BCmdUpdate();
+    EXPECT_EQ(icon.state, 0);
+    EXPECT_EQ(BCmdIsPaused(), 0);
+    EXPECT_TRUE(icon.IsIconShownWithInput());
+    // The corner buttons' groups (3, 4) follow their buttons' visibility every frame.
+    for (int g : cUiFlbBattlePauseIcon::kSavedGroups)
+        if (g != 3 && g != 4) EXPECT_EQ(groups.IsGroupEnabled(g), g % 2 == 0) << g;
+}
+
+TEST_F(TreeElements, PauseIconHitTestOnlyWhileItTakesInput) {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    cUiFlbBattlePauseIcon& icon = *Model().pauseIcon;
+    ASSERT_TRUE(UiGetTapBounds(icon.iconHandle, icon.taps[0], &left, &top, &right, &bottom));
+    const int x = (left + right) / 2, y = (top + bottom) / 2;
+    EXPECT_EQ(BCmdHitPauseIcon(x, y), 1) << "shown since the rounds began";
+    EXPECT_EQ(BCmdHitPauseIcon(right + 5, y), 0);
+    EXPECT_EQ(BCmdIsPauseIconActive(), 1);
+    BCmdRequestPause();
+    BCmdUpdate();
+    BCmdUpdate();
+    EXPECT_EQ(BCmdHitPauseIcon(x, y), 0) << "paused: the icon takes no input";
+}
+
+}  // namespace battle_tree_elements_test

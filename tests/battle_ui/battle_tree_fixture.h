@@ -1,0 +1,128 @@
+// The battle command tree over planted battle RAM with a UI manager and headless layouts
+// of every screen the tree creates (each holding the instance names its code uses).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../ui/screen_layout_builder.h"
+#include "../ui/touch_support.h"
+#include "../ui/ui_mgr_support.h"
+#include "battle_ram_fixture.h"
+#include "battle_ui/battle_cmd.h"
+#include "battle_ui/battle_command.h"
+#include "host/app.h"
+#include "host/buttons.h"
+#include "host/display.h"
+#include "host/param_record.h"
+#include "sound/sound_bridge.h"
+#include "ui/tap_group.h"
+#include "ui/ui_mgr.h"
+
+namespace battletree {
+
+using screenlayout::Instance;
+using screenlayout::Names;
+
+// The instance names each row's code looks up, by screen-table row.
+inline void WriteBattleLayouts(const render_test::DataFolder& folder) {
+    const char* corner = "COMMON_Common_anime_Btn_013_On_Ins0000";
+    std::vector<std::pair<int, std::vector<Instance>>> rows = {
+        {104, {{"COMMON_Common_Battle_Cmd_Ins0010", 0, 300}, {"COMMON_Common_Battle_Cmd_Ins0011", 0, 200},
+               {"COMMON_Common_Battle_Cmd_Ins0020", 0, 300}, {"COMMON_Common_Battle_Cmd_Ins0021", 0, 220},
+               {"COMMON_Common_Battle_Cmd_Ins0030", 0, 300}, {"COMMON_Common_Battle_Cmd_Ins0031", 0, 240},
+               {"COMMON_Common_Battle_Cmd_Ins0040", 0, 300}, {"COMMON_Common_Battle_Cmd_Ins0041", 0, 260},
+               {"SCISSOR_Ins0000"}, {"SCISSOR_Ins0001"}, {"SCISSOR_Ins0004"}}},
+        {118, Names({corner, "IMG_Ico_BattleCom_Back_00_Ins0000", "IMG_Ico_BattleCom_Auto_00_Ins0000",
+                     "NULL_IMG_Ico_BattleCom_Auto_01_Ins0000"})},
+        {119, Names({corner, "IMG_Ico_BattleCom_Escape_00_Ins0000", "NULL_IMG_Ico_BattleCom_Escape_01_Ins0000",
+                     "IMG_Btn_000_Df_Ins0000", "IMG_Ico_All_00_Ins0000", "IMG_Ico_All_01_Ins0000",
+                     "COMMON_Common_anime_Btn_000_On_Ins0000", "IMG_Btn_000_Off_Ins0000"})},
+        {120, Names({"COMMON_Common_anime_Btn_006_On_Ins0000"})},
+        {127, Names({"MES_CC_battle_mes_Ins0000"})},
+        {128, Names({"COMMON_Common_Field_win_3line_Ins0000"})},
+        {129, Names({"MES_LT_S000M_Ins0000", "MES_LT_S000M_Ins0001", "MES_LT_S000M_Ins0002"})},
+        {140, {{"TAP_Ins0000", 400, 10}, {corner, 400, 10}}},
+        {141, {{"TAP_Ins0000", 100, 100}}},
+        {143, Names({"COMMON_Common_anime_Btn_008_On_Ins0000", "NULL_IMG_Tutorial_Battle_00_Ins0000",
+                     "NULL_IMG_Tutorial_Battle_01_Ins0000", "MES_LT_hcamp_str_table918_Ins0000",
+                     "MES_LT_hcamp_str_table919_Ins0000"})},
+        {22, Names({"MES_LC_num_time_Ins0000"})},
+    };
+    for (int row : {108, 109, 110, 111, 112}) rows.push_back({row, Names({"IMG_DEBUG_Window_00_Ins0000"})});
+    for (int row : {121, 122, 123, 124, 125, 126, 142, 185}) rows.push_back({row, {}});
+    EXPECT_TRUE(screenlayout::WriteRows(folder, rows));
+}
+
+inline void Buttons(uint32_t pressed) {
+    auto* state = const_cast<ButtonState*>(AppGetButtonState());
+    state->held = 0;
+    state->pressed = pressed;
+    state->released = 0;
+    state->repeat = 0;
+}
+
+class TreeTest : public battleram::BattleRamTest {
+protected:
+    void SetUp() override {
+        BattleRamTest::SetUp();
+        AppSetGeometryWindowSize(480, 320);
+        AppComputeViewSize();
+        UiMgrInit();
+        mgr = UiGetMgr();
+        ASSERT_NE(mgr, nullptr);
+        WriteBattleLayouts(folder);
+        AppResetParam();
+        SndSetCurrentMusic(0x10);
+        BCmdSetTutorialRequest(0);
+        for (int s = 0; s < 4; ++s) SetCharacter(s, s + 1);
+    }
+    void TearDown() override {
+        Buttons(0);
+        BCmdSetPaused(0, 0);
+        BCmdSetMode(0);
+        BCmdUpdate();
+        BCmdManagerGet()->pauseRequested = 0;
+        BCmdManagerGet()->pausedLastFrame = 0;
+        BCmdBlankMessageLines();
+        BCmdRestoreMessageLines();
+        BCmdClearMessageWindowRequest();
+        BCmdSetTutorialRequest(0);
+        SndSetCurrentMusic(0);
+        touch_test::ClearTouches();
+        while (mgr != nullptr && !mgr->Records().empty()) mgr->DestroyScreen(mgr->Records().front().handle, true);
+        UiMgrShutdown();
+        AppRunningFlag = 1;
+        UiPropagationLevel = 0;
+        AppResetParam();
+        BattleRamTest::TearDown();
+    }
+
+    // Enters a battle and runs the update until the rounds run (state 3).
+    void StartBattle() {
+        BCmdSetMode(1);
+        BCmdUpdate();
+        BCmdSetMode(2);
+        BCmdUpdate();
+    }
+    static cBattleCommand& Tree() { return *BCmdGetCommand(); }
+    static int State() { return BCmdManagerGet()->state; }
+    // The screen of a screen-table id string, or null.
+    cUiFlbBase* ScreenNamed(const char* id) const {
+        for (const auto& r : mgr->Records())
+            if (r.screen != nullptr && std::strcmp(r.screen->idString, id) == 0) return r.screen;
+        return nullptr;
+    }
+    static MobileOptionView& Options() { return cMobileAdditionalParam::GetInstance()->Options(); }
+    static uint8_t& Flag(int n) { return cMobileAdditionalParam::GetInstance()->Flags().area[n]; }
+
+    flbtest::FakeTexManager textures;
+    render_test::DataFolder folder;
+    cUiMgr* mgr = nullptr;
+};
+
+}  // namespace battletree
