@@ -6,6 +6,7 @@
 #include "menus/interrupt.h"
 #include "menus/menu_config.h"
 #include "menus/menu_entry.h"
+#include "menus/text_drawer.h"
 
 extern "C" {
 void MenuResetConfig(int which) { PendingCall("MenuResetConfig", 0, {which}); }
@@ -21,6 +22,22 @@ uint8_t MenuShopActiveFlag = 0;
 cInterrupt* cInterrupt::SetCurrent(cInterrupt* object) {
     return reinterpret_cast<cInterrupt*>(static_cast<intptr_t>(PendingCall("cInterrupt::SetCurrent", 0, {reinterpret_cast<intptr_t>(object)})));
 }
+void cTDMsgMng::SetFont(const uint8_t* text, const uint8_t* font, int advance) {
+    PendingCall("cTDMsgMng::SetFont", 0, {reinterpret_cast<intptr_t>(text), reinterpret_cast<intptr_t>(font), advance});
+}
+void cTDMsgMng::SetReaderSelector(int value) { PendingCall("cTDMsgMng::SetReaderSelector", 0, {value}); }
+void cTDMsgMng::SetCanvas(uint8_t* tiles, int width, int rows) {
+    PendingCall("cTDMsgMng::SetCanvas", 0, {reinterpret_cast<intptr_t>(tiles), width, rows});
+}
+void cTDMsgMng::DrawMessage(int textId, int x, int y) { PendingCall("cTDMsgMng::DrawMessage", 0, {textId, x, y}); }
+int cTDMsgMng::DrawGlyph(int code, int x, int y) { return static_cast<int>(PendingCall("cTDMsgMng::DrawGlyph", x, {code, x, y})); }
+void cTDMsgMng::DrawNumber(int value, int x, int y, int digits, int padMode, int digitMode) {
+    PendingCall("cTDMsgMng::DrawNumber", 0, {value, x, y, digits, padMode, digitMode});
+}
+void cTDMsgMng::SetColor(int set) { PendingCall("cTDMsgMng::SetColor", 0, {set}); }
+void cTDMsgMng::SetAlignment(int alignment) { PendingCall("cTDMsgMng::SetAlignment", 0, {alignment}); }
+void cTaskList::Append(cDma32CpyTask* task) { PendingCall("cTaskList::Append", 0, {reinterpret_cast<intptr_t>(task)}); }
+
 void cInterrupt::DispatchVBlank() { PendingCall("cInterrupt::DispatchVBlank", 0); }
 
 // The menu dispatcher owns this flag once it exists.
