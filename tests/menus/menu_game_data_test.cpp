@@ -314,6 +314,48 @@ TEST_F(GameDataTest, LearnedSetsAndMagicFromBoundedTables) {
     EXPECT_FALSE(view->CanUseMagic(-1));
 }
 
+TEST_F(GameDataTest, SpellUsabilityByLearningStatusRequestAndCost) {
+    RomImageSandbox rom;
+    MenuGameData* view = MenuGameData::Get();
+    uint8_t* record = RecordOf(2);
+    record[0] = 4;  // actor 4
+    std::memset(record + 31, 255, 6);
+    uint8_t* table = BlockAt(617 + 64 * 4);
+    for (int spell : {5, 35, 42}) {
+        table[spell] = 255;
+        RomImageSandbox::At(0x0862BC34 + 14 * spell + 3) = 0x01;  // usable outside battle
+        RomImageSandbox::At(0x0862BC34 + 14 * spell + 5) = 9;     // MP cost
+    }
+    table[6] = 40;  // partly learned
+    Put16(record + 15, 500);  // the stat rule keeps MP within its maximum
+    Put16(record + 13, 5);
+    EXPECT_EQ(view->GetSpellUsability(2, 5), 1) << "5 MP for a cost of 9";
+    EXPECT_EQ(view->GetSpellUsability(2, 6), 2);
+    EXPECT_EQ(view->GetSpellUsability(2, 7), 3);
+    // A worn accessory whose record sets computed-stat byte 55: bit 5 halves the cost
+    // (rounding up), bit 6 makes it 1.
+    constexpr int kRelic = 60;
+    RomImageSandbox::At(0x0862CC64 + 30 * kRelic) = 5;
+    record[35] = kRelic;
+    RomImageSandbox::At(0x0862CC64 + 30 * kRelic + 11) = 0x20;
+    EXPECT_EQ(view->GetSpellUsability(2, 5), 0) << "cost 5";
+    Put16(record + 13, 4);
+    EXPECT_EQ(view->GetSpellUsability(2, 5), 1);
+    RomImageSandbox::At(0x0862CC64 + 30 * kRelic + 11) = 0x40;
+    Put16(record + 13, 1);
+    EXPECT_EQ(view->GetSpellUsability(2, 5), 0) << "cost 1";
+    // Status: bit 5 allows spell 35 only; spell 42 needs request flag 0x02.
+    record[20] = 0x20;
+    EXPECT_EQ(view->GetSpellUsability(2, 5), 1);
+    EXPECT_EQ(view->GetSpellUsability(2, 35), 0);
+    record[20] = 0;
+    EXPECT_EQ(view->GetSpellUsability(2, 42), 1);
+    EmuMapWrite8(0x02000201, 0x02);
+    EXPECT_EQ(view->GetSpellUsability(2, 42), 0);
+    RomImageSandbox::At(0x0862BC34 + 14 * 5 + 3) = 0x00;
+    EXPECT_EQ(view->GetSpellUsability(2, 5), 1) << "not for use outside battle";
+}
+
 TEST_F(GameDataTest, ExperienceToTheNextLevel) {
     RomImageSandbox rom;
     for (int i = 0; i < 99; ++i) RomImageSandbox::At(0x0862ABC8 + 2 * i) = 10;  // 80 a level
