@@ -11,7 +11,7 @@
 #include "game/battle_display/battle_frame_loop.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
-#include "menus/menu_entry.h"
+#include "menus/menu_game_data.h"
 #include "sound/sound_bridge.h"
 
 namespace {

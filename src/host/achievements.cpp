@@ -129,7 +129,7 @@ void CheckItemSet(uint8_t* rec) {
     if (view == nullptr) return;
     for (int item = kFirstSetItem; item <= kLastSetItem; ++item) {
         int position;
-        if (!view->FindItem(item, &position)) return;
+        if (!view->FindItemSlot(item, &position)) return;
     }
     Unlock(rec, kItemSet);
 }

@@ -246,6 +246,67 @@ uint32_t EmuLzssDecode(uint32_t source, uint32_t destination, uint32_t capacity)
     return out;
 }
 
+uint32_t EmuBiosLz77UnComp(const uint8_t* source, uint32_t sourceLength, uint8_t* destination, uint32_t capacity) {
+    if (source == nullptr || sourceLength < 4) {
+        ++g_blockClamps;
+        std::fprintf(stderr, "[emu] LZ77 stream of %" PRIu32 " bytes: no room for its header; nothing decoded\n", sourceLength);
+        return 0;
+    }
+    const uint32_t size = source[1] | uint32_t{source[2]} << 8 | uint32_t{source[3]} << 16;
+    const uint32_t limit = destination == nullptr ? 0 : capacity;
+    uint32_t pos = 4;
+    uint32_t out = 0;
+    const char* stop = nullptr;
+    while (out < size && stop == nullptr) {
+        if (pos >= sourceLength) {
+            stop = "input ends before its stated size";
+            break;
+        }
+        const uint8_t flags = source[pos++];
+        for (int bit = 7; bit >= 0 && out < size; --bit) {
+            if (!(flags >> bit & 1)) {
+                if (pos >= sourceLength) {
+                    stop = "input ends before its stated size";
+                } else if (out >= limit) {
+                    stop = "output would pass the destination's capacity";
+                } else {
+                    destination[out++] = source[pos++];
+                }
+                if (stop) break;
+                continue;
+            }
+            if (sourceLength - pos < 2) {
+                stop = "input ends before its stated size";
+                break;
+            }
+            const uint32_t b = source[pos], c = source[pos + 1];
+            pos += 2;
+            const uint32_t distance = ((b & 15) << 8 | c) + 1;
+            if (distance > out) {
+                stop = "a reference reaches before the output's start";
+                break;
+            }
+            // Byte by byte: a reference may read what it has just written. The last
+            // reference may run past the stated size; the size ends the output.
+            for (uint32_t len = (b >> 4) + 3; len > 0 && out < size; --len) {
+                if (out >= limit) {
+                    stop = "output would pass the destination's capacity";
+                    break;
+                }
+                destination[out] = destination[out - distance];
+                ++out;
+            }
+            if (stop) break;
+        }
+    }
+    if (stop) {
+        ++g_blockClamps;
+        std::fprintf(stderr, "[emu] LZ77 stream (stated size %" PRIu32 "): %s; stopped after %" PRIu32 " bytes\n", size, stop,
+                     out);
+    }
+    return out;
+}
+
 extern "C" uint32_t EmuLzssDecodeTo(uint32_t source, uint32_t destination) {
     return EmuLzssDecode(source, destination, UINT32_MAX);
 }

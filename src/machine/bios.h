@@ -40,6 +40,16 @@ uint32_t EmuTestEventFlag(uint32_t flag);
 // answers the number of bytes written. Host and emulated addresses are both taken.
 uint32_t EmuLzssDecode(uint32_t source, uint32_t destination, uint32_t capacity);
 
+// The handheld BIOS LZ77 decoder (type 0x10) on host buffers: a 4-byte header whose bytes
+// 1-3 give the unpacked size, then groups of a flag byte read most significant bit first
+// (set: a two-byte reference of length (b >> 4) + 3 and distance ((b & 15) << 8 | c) + 1
+// back into the output; clear: a literal byte). Reads no more than `sourceLength` bytes
+// and writes no more than `capacity`; a stream cut short, an output that would pass the
+// capacity or a reference to before the output's start stops the decode there (with a
+// message). Answers the bytes written, which equal the header's size only when the whole
+// stream was decoded.
+uint32_t EmuBiosLz77UnComp(const uint8_t* source, uint32_t sourceLength, uint8_t* destination, uint32_t capacity);
+
 // Same, with the capacity taken as the bytes left from `destination` to the end of its
 // storage: the form game code and the native routines call.
 extern "C" uint32_t EmuLzssDecodeTo(uint32_t source, uint32_t destination);

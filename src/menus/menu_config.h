@@ -8,8 +8,8 @@ void MenuResetConfig(int which);
 }
 
 extern "C" {
-// The battle message speed: bits 4 to 6 of the game's configuration byte (0 to 7).
-int MenuGetBattleMessageSpeed();
+// The message speed: bits 4 to 6 of the live configuration byte 0 (0 to 7).
+int MenuGetMessageSpeed();
 // Set by the shop menu while it runs; the text fetch applies the overrides of message
 // 5670 only then.
 extern uint8_t MenuShopActiveFlag;

@@ -6,16 +6,12 @@
 #include "menus/interrupt.h"
 #include "menus/menu_config.h"
 #include "menus/menu_entry.h"
-#include "menus/menu_game_data.h"
+#include "menus/text_drawer.h"
 
 extern "C" {
 void MenuResetConfig(int which) { PendingCall("MenuResetConfig", 0, {which}); }
-int MenuGameDataConfigByte(int n) { return static_cast<int>(PendingCall("MenuGameDataConfigByte", -1, {n})); }
-void MenuHeapInit(void* buffer, uint32_t bytes) { PendingCall("MenuHeapInit", 0, {reinterpret_cast<intptr_t>(buffer), bytes}); }
-void MenuRun() { PendingCall("MenuRun", 0); }
-int MenuIsTimerActive(int n) { return static_cast<int>(PendingCall("MenuIsTimerActive", 0, {n})); }
+void MenuDispatch(int firstId, int operand) { PendingCall("MenuDispatch", 0, {firstId, operand}); }
 void MenuUpdateParamEventBits() { PendingCall("MenuUpdateParamEventBits", 0); }
-int MenuGetBattleMessageSpeed() { return static_cast<int>(PendingCall("MenuGetBattleMessageSpeed", 0)); }
 void MenuBestiaryRecordVictory() { PendingCall("MenuBestiaryRecordVictory", 0); }
 void MenuBestiaryRecordSpecialEnd() { PendingCall("MenuBestiaryRecordSpecialEnd", 0); }
 }
@@ -23,20 +19,24 @@ void MenuBestiaryRecordSpecialEnd() { PendingCall("MenuBestiaryRecordSpecialEnd"
 // The shop menu owns this flag once it exists; until then nothing sets it.
 uint8_t MenuShopActiveFlag = 0;
 
-// The game-data view answers null until it is built (a test may answer the address of
-// a view object of its own), so its callers take their "no view" paths.
-MenuGameData* MenuGameData::Get() { return reinterpret_cast<MenuGameData*>(static_cast<intptr_t>(PendingCall("MenuGameData::Get", 0))); }
-void MenuGameData::Release() { PendingCall("MenuGameData::Release", 0); }
-int MenuGameData::PeekByte(int offset) { return static_cast<int>(PendingCall("MenuGameData::PeekByte", -1, {offset})); }
-void MenuGameData::Load(uint8_t* block, uint8_t* record) { PendingCall("MenuGameData::Load", 0, {reinterpret_cast<intptr_t>(block), reinterpret_cast<intptr_t>(record)}); }
-uint8_t MenuGameData::GetWindowColour() { return static_cast<uint8_t>(PendingCall("MenuGameData::GetWindowColour", 0)); }
-uint32_t MenuGameData::GetGold() { return static_cast<uint32_t>(PendingCall("MenuGameData::GetGold", 0)); }
-uint8_t MenuGameData::GetLearnedFlagsAt1783() { return static_cast<uint8_t>(PendingCall("MenuGameData::GetLearnedFlagsAt1783", 0)); }
-uint8_t MenuGameData::GetLearnedFlagsAt1832() { return static_cast<uint8_t>(PendingCall("MenuGameData::GetLearnedFlagsAt1832", 0)); }
-bool MenuGameData::IsListAbilityLearned(int n) { return PendingCall("MenuGameData::IsListAbilityLearned", 0, {n}) != 0; }
-bool MenuGameData::IsSpellAbilityLearned(int n) { return PendingCall("MenuGameData::IsSpellAbilityLearned", 0, {n}) != 0; }
-bool MenuGameData::HasPhantomBeast(int n) { return PendingCall("MenuGameData::HasPhantomBeast", 0, {n}) != 0; }
-bool MenuGameData::FindItem(int item, int* position) { if (position) *position = -1; return PendingCall("MenuGameData::FindItem", 0, {item}) != 0; }
+cInterrupt* cInterrupt::SetCurrent(cInterrupt* object) {
+    return reinterpret_cast<cInterrupt*>(static_cast<intptr_t>(PendingCall("cInterrupt::SetCurrent", 0, {reinterpret_cast<intptr_t>(object)})));
+}
+void cTDMsgMng::SetFont(const uint8_t* text, const uint8_t* font, int advance) {
+    PendingCall("cTDMsgMng::SetFont", 0, {reinterpret_cast<intptr_t>(text), reinterpret_cast<intptr_t>(font), advance});
+}
+void cTDMsgMng::SetReaderSelector(int value) { PendingCall("cTDMsgMng::SetReaderSelector", 0, {value}); }
+void cTDMsgMng::SetCanvas(uint8_t* tiles, int width, int rows) {
+    PendingCall("cTDMsgMng::SetCanvas", 0, {reinterpret_cast<intptr_t>(tiles), width, rows});
+}
+void cTDMsgMng::DrawMessage(int textId, int x, int y) { PendingCall("cTDMsgMng::DrawMessage", 0, {textId, x, y}); }
+int cTDMsgMng::DrawGlyph(int code, int x, int y) { return static_cast<int>(PendingCall("cTDMsgMng::DrawGlyph", x, {code, x, y})); }
+void cTDMsgMng::DrawNumber(int value, int x, int y, int digits, int padMode, int digitMode) {
+    PendingCall("cTDMsgMng::DrawNumber", 0, {value, x, y, digits, padMode, digitMode});
+}
+void cTDMsgMng::SetColor(int set) { PendingCall("cTDMsgMng::SetColor", 0, {set}); }
+void cTDMsgMng::SetAlignment(int alignment) { PendingCall("cTDMsgMng::SetAlignment", 0, {alignment}); }
+void cTaskList::Append(cDma32CpyTask* task) { PendingCall("cTaskList::Append", 0, {reinterpret_cast<intptr_t>(task)}); }
 
 void cInterrupt::DispatchVBlank() { PendingCall("cInterrupt::DispatchVBlank", 0); }
 

@@ -233,7 +233,7 @@ bool ReadAdvance() {
     return advance;
 }
 
-int MessageSpeedWait() { return kMessageSpeedWaits[MenuGetBattleMessageSpeed() & 7]; }
+int MessageSpeedWait() { return kMessageSpeedWaits[MenuGetMessageSpeed() & 7]; }
 
 // The sequence number of the next character's code minus that of 0xC3B7 (0 when the
 // next character is no code).

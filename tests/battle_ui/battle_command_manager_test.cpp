@@ -6,6 +6,8 @@
 #include "battle_ui/battle_pause_icon.h"
 #include "battle_ui/battle_tutorial.h"
 #include "common/pending_call.h"
+#include "machine/memory_map.h"
+#include "machine/wram.h"
 
 namespace battle_command_manager_test {
 
@@ -182,7 +184,7 @@ TEST_F(Manager, AutoBattleAtTheRoundsStart) {
     for (const Case& c : cases) {
         Options().SetAutoBattle(true);
         SndSetCurrentMusic(c.music);
-        PendingSetAnswer("MenuIsTimerActive", c.timer);
+        EmuMapWrite8(wram::kEventTimers, c.timer != 0 ? 0x10 : 0);  // timer 0 running or not
         StartBattle();
         EXPECT_EQ(Options().IsAutoBattle(), c.kept) << std::hex << c.music;
         EXPECT_EQ(BCmdTurnSteps(), c.kept ? 4 : 1) << std::hex << c.music;

@@ -5,6 +5,8 @@
 #include "battle_ui/battle_cmd.h"
 #include "battle_ui/battle_views.h"
 #include "common/pending_call.h"
+#include "machine/memory_map.h"
+#include "machine/wram.h"
 #include "sound/sound_bridge.h"
 #include "battle_ram_fixture.h"
 
@@ -203,8 +205,9 @@ TEST_F(BattleViews, AutoBattleResetFollowsMusicAndTimers) {
         EXPECT_FALSE(BCmdMustResetAutoBattle()) << std::hex << music;
     }
     SndSetCurrentMusic(0x10);
-    PendingSetAnswer("MenuIsTimerActive", 1);
+    EmuMapWrite8(wram::kEventTimers, 0x10);  // timer 0 running
     EXPECT_FALSE(BCmdMustResetAutoBattle());
+    EmuMapWrite8(wram::kEventTimers, 0);
     SndSetCurrentMusic(0);
 }
 

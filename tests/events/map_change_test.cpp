@@ -8,6 +8,7 @@
 #include "game/field/field_game.h"
 #include "game/worldmap/scene_programs.h"
 #include "host/param_record.h"
+#include "menus/menu_game_data.h"
 
 namespace map_change_test {
 
@@ -223,12 +224,17 @@ TEST_F(MapChange, ReturnPointIsStoredWholeWithTheExtraByteUnmasked) {
     EXPECT_EQ(cMobileAdditionalParam::GetExtraByte(), 0x08);
 }
 
+// What the menus answer while they run (the low byte of their result word).
+uint16_t g_exitCode = 0;
+void AnswerTheMenus() { MenuGameData::Get()->SetResultWord(0, g_exitCode); }
+
 TEST_F(MapChange, MenuMode15SetsPortFlag103ByTheExitCode) {
     for (uint8_t exitCode : {0xFF, 0x00, 0x7F}) {
         for (uint8_t before : {0x00, 0x80}) {
             Fresh();
             EmuMapWriteByte(0x02039250 + 12, before | 0x05);
-            wram::kMenuExitCode.Set(exitCode);  // what the menus leave
+            g_exitCode = exitCode;
+            PendingSetAction("MenuDispatch", AnswerTheMenus);
             Load("67\nFF");
             EXPECT_EQ(EvtRunEventScript(), 0);
             EXPECT_EQ(Pointer(), kScriptBase + 1);
@@ -236,7 +242,7 @@ TEST_F(MapChange, MenuMode15SetsPortFlag103ByTheExitCode) {
             EXPECT_EQ(Byte(0x02000200), 15);
             EXPECT_EQ(Byte(0x0203900A), 1);
             EXPECT_NE(Byte(0x02001F40 + 21) & 0x80, 0) << "page 6, index 175";
-            EXPECT_EQ(Calls("MenuRun"), 1);
+            EXPECT_EQ(Calls("MenuDispatch"), 1);
         }
     }
 }

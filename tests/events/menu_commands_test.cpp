@@ -1,8 +1,10 @@
 // Battles and menu visits of events: 0x8E, 0x98-0x9D and 0xAF. The menus run inside the
-// command (their system is a stub here: the exit code is what the test leaves in 0x02000205).
+// command (their dispatcher is a stub here: the menus' answer is what the test sets as
+// the result while it runs).
 #include "event_test_support.h"
 #include "game/events/handoff_commands.h"
 #include "machine/vblank.h"
+#include "menus/menu_game_data.h"
 
 namespace menu_commands_test {
 
@@ -45,7 +47,7 @@ TEST_F(MenuCommands, RenameMenuOnlyForACharacter) {
     EXPECT_EQ(Pointer(), kScriptBase + 2);
     EXPECT_EQ(EmuMapRead16(0x02000201), 0x1600 + 3 * 37);
     EXPECT_EQ(Byte(0x02000200), 1);
-    EXPECT_EQ(Calls("MenuRun"), 1);
+    EXPECT_EQ(Calls("MenuDispatch"), 1);
     EXPECT_EQ(Byte(0x02000084), 1);
     EXPECT_EQ(Byte(0x020011FA), 0xE0);
     // Object 16 and an absent party member are no character: no menu, nothing written
@@ -57,7 +59,7 @@ TEST_F(MenuCommands, RenameMenuOnlyForACharacter) {
         EmuMapWriteByte(0x020011FA, 0x66);
         EXPECT_FALSE(RunAndContinued(listing)) << listing;
         EXPECT_EQ(Pointer(), kScriptBase + 2);
-        EXPECT_EQ(Calls("MenuRun"), 0);
+        EXPECT_EQ(Calls("MenuDispatch"), 0);
         EXPECT_EQ(EmuMapRead16(0x02000201), 0xBEEF);
         EXPECT_EQ(Byte(0x02000200), 0x55);
         EXPECT_EQ(Byte(0x02000084), 0);
@@ -107,6 +109,10 @@ TEST_F(MenuCommands, PartyMenusAndShop) {
     EXPECT_EQ(Byte(0x020011FA), 0x80) << "the menu hand-off's own value";
 }
 
+// The item menu's answer: exit code in the low byte, the sixth result byte in the high.
+uint16_t g_itemAnswer = 0;
+void AnswerItemMenu() { MenuGameData::Get()->SetResultWord(0, g_itemAnswer); }
+
 TEST_F(MenuCommands, ItemMenuResult) {
     struct Case {
         uint8_t exitCode, sixth;
@@ -122,8 +128,8 @@ TEST_F(MenuCommands, ItemMenuResult) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << std::hex << int(c.exitCode) << " " << int(c.sixth));
         Fresh();
-        wram::kMenuExitCode.Set(c.exitCode);
-        wram::kMenuResult6.Set(c.sixth);
+        g_itemAnswer = static_cast<uint16_t>(c.sixth << 8 | c.exitCode);
+        PendingSetAction("MenuDispatch", AnswerItemMenu);
         EmuMapWriteByte(0x02001EBD, c.bit6 ? 0x81 : 0xC1);
         EmuMapWrite16(0x02001F64, 0x0033);
         EXPECT_FALSE(RunAndContinued("9A"));
@@ -146,7 +152,7 @@ TEST_F(MenuCommands, ItemMenuResult) {
 TEST_F(MenuCommands, OptimumEquipmentVisitsNoMenuAndGoesOn) {
     EXPECT_TRUE(RunAndContinued("9C 04"));
     EXPECT_EQ(Byte(0x02000201), 4);
-    EXPECT_EQ(Calls("MenuRun"), 0);
+    EXPECT_EQ(Calls("MenuDispatch"), 0);
 }
 
 TEST_F(MenuCommands, BattleByMenuOperand) {

@@ -9,6 +9,7 @@
 #include "native/field_display.h"
 #include "sound/sound_bridge.h"
 #include "support/battle_set_ups.h"
+#include "menus/menu_game_data.h"
 
 namespace field_bracket_test {
 
@@ -70,11 +71,14 @@ struct WorldMapExit {
 WorldMapExit g_exit;
 Bytes g_leaderAtEntry;  // what the field left for the world map's leader sprite
 
+// The menus' answer to the ground view's request: a restart (result word 255).
+void AnswerARestart() { MenuGameData::Get()->SetResultWord(0, 0xFF); }
+
 void LeaveTheWorldMapAfterItsOpening() {
     if (g_leaderAtEntry.empty()) return;  // still in the field
     if (g_exit.restart) {
         W8(0x020000E8, R8(0x020000E8) | 0x01);  // the menu request of the ground view
-        W8(0x02000205, 0xFF);                   // the menus answer a restart
+        PendingSetAction("MenuDispatch", AnswerARestart);  // the menus answer a restart
         SaveQuickSaved = 1;
         return;
     }

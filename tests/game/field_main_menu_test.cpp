@@ -4,6 +4,7 @@
 #include "host/save_packing.h"
 #include "machine/cpu_ops.h"
 #include "render/bg_layers.h"
+#include "menus/menu_game_data.h"
 
 namespace field_main_menu_test {
 
@@ -19,6 +20,12 @@ void ClearLayerRequests() {
 }
 bool FieldModeBack() { return GfxGetFieldAtlas().buffers[0].stripForce != 0; }
 bool g_fieldModeBackAtClose = false;
+// What the menus answer (their result word, handed back in 0x02000205).
+uint8_t g_exitCode = 0;
+void RunTheMenus() {
+    ClearLayerRequests();
+    MenuGameData::Get()->SetResultWord(0, g_exitCode);
+}
 
 class MainMenuTest : public FieldTest {
 protected:
@@ -51,9 +58,9 @@ protected:
     }
     static void Open(uint8_t id, uint8_t exitCode) {
         W8(0x02000200, id);
-        W8(0x02000205, exitCode);  // what the menus leave
+        g_exitCode = exitCode;  // what the menus leave
         g_fieldModeBackAtClose = false;
-        PendingSetAction("MenuRun", ClearLayerRequests);
+        PendingSetAction("MenuDispatch", RunTheMenus);
         PendingSetAction("UiFieldMenuIconClose", [] { g_fieldModeBackAtClose = FieldModeBack(); });
         FldOpenMainMenu();
     }
@@ -88,7 +95,7 @@ TEST_F(MainMenuTest, KeepsTheFieldsReturnAndGivesBackTheSavedZeroPage) {
     EXPECT_EQ(EmuFlags, 3u);
     EXPECT_EQ(EmuRegisterFileHost()[kEmuRegDataBank], 0x7F);
     // Blanked before and after; the menus run in between and the field mode comes back.
-    const Names order = {"EmuEndFrame", "MenuHeapInit", "MenuRun", "EmuEndFrame"};
+    const Names order = {"EmuEndFrame", "MenuDispatch", "EmuEndFrame"};
     EXPECT_EQ(NamesAmong(order), order);
     EXPECT_TRUE(FieldModeBack());
 }

@@ -15,6 +15,7 @@
 #include "support/rom_image.h"
 #include "support/store_sandbox.h"
 #include "support/battle_set_ups.h"
+#include "menus/menu_game_data.h"
 
 namespace field_top_loop_test {
 
@@ -389,6 +390,9 @@ TEST_F(TopLoopTest, TheFocusWaitEndsWhenAShutDownBegins) {
 
 // ---- hand-offs ---------------------------------------------------------------------------------
 
+uint8_t g_menuAnswer = 0;
+void AnswerTheMenus() { MenuGameData::Get()->SetResultWord(0, g_menuAnswer); }
+
 TEST_F(TopLoopTest, MainMenuExits) {
     struct Case {
         uint8_t exit, quit;
@@ -412,7 +416,8 @@ TEST_F(TopLoopTest, MainMenuExits) {
         W16(0x020007FB, 41);
         W8(0x02001850 + 1, 0x41);  // character 1 (record 41): in use, party 1
         W8(0x02000059, 1);
-        W8(0x02000205, c.exit);
+        g_menuAnswer = c.exit;  // what the menus answer, handed back in 0x02000205
+        PendingSetAction("MenuDispatch", AnswerTheMenus);
         W8(0x02001EB7, 0xC1);
         W8(0x02000521, 0x06);
         W8(0x02000058, 1);

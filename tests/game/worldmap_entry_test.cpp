@@ -9,6 +9,7 @@
 #include "host/save_packing.h"
 #include "worldmap_view_test_support.h"
 #include "support/battle_set_ups.h"
+#include "menus/menu_game_data.h"
 
 namespace worldmap_entry_test {
 
@@ -38,7 +39,7 @@ constexpr uint32_t kGroundRequests = 0x020000E8, kMenuExitCode = 0x02000205;
 
 // The menu the ground view hands off to, answering a restart after a quick save.
 void MenuAskingForARestart() {
-    W8(kMenuExitCode, 0xFF);
+    MenuGameData::Get()->SetResultWord(0, 0xFF);  // handed back in kMenuExitCode
     SaveQuickSaved = 1;
 }
 
@@ -252,7 +253,7 @@ TEST_F(WorldMapEntryTest, AfterABattleTheVisitEndsOrTheViewOpensAgain) {
 
 TEST_F(WorldMapEntryTest, AMenuRestartReturnsMinusOneOtherwiseTheViewIsChosenAgain) {
     // The ground view's menu hand-off; a restart after a quick save ends the visit.
-    PendingSetAction("MenuRun", &MenuAskingForARestart);
+    PendingSetAction("MenuDispatch", &MenuAskingForARestart);
     g_ground = [](int) { W8(kGroundRequests, 0x01); };
     EXPECT_EQ(WmRunWorldMap(0), -1);
     EXPECT_EQ(g_groundViews, 1);

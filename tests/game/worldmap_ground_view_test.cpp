@@ -17,6 +17,7 @@
 #include "machine/wram.h"
 #include "platform/store_client.h"
 #include "worldmap_ground_view_test_support.h"
+#include "menus/menu_game_data.h"
 
 namespace worldmap_ground_view_test {
 
@@ -34,6 +35,10 @@ constexpr uint32_t kTarget = 0x02000022, kBrightness = 0x02000023;
 constexpr uint32_t kTileColumn = 0x020000E0, kTileRow = 0x020000E2, kGroundFacing = 0x020000F6;
 constexpr uint32_t kLeaderFrame = 0x020000F7, kLeaderGraphics = 0x020011FB, kLeaderPalette = 0x020011FC;
 constexpr uint32_t kGameStatus = 0x02001DD1, kMenuType = 0x02000200, kMenuOperand = 0x02000201;
+// The menus' answer while they run: their result word, handed back in kMenuExit.
+uint8_t g_menuAnswer = 0;
+void AnswerTheMenus() { MenuGameData::Get()->SetResultWord(0, g_menuAnswer); }
+
 constexpr uint32_t kMenuExit = 0x02000205, kPortFlags96 = 0x0203925C, kBestiary = 0x02039800;
 constexpr uint32_t kFormation = 0x020011E0, kSceneNumber = 0x020000CA, kSceneWord12 = 0x0200B662;
 constexpr uint32_t kInidisp = 0x03007100, kNmitimen = 0x03007200, kHdmaEnable = 0x0300720C;
@@ -438,11 +443,11 @@ TEST_F(GroundViewTest, TheMenuWaitsAFrameWhileBitFourHoldsItAndTouchesAreCleared
     g_frames = 0;
     int menusAtFirstLoopFrame = -1;
     g_onFrame = [&](int frame) {
-        if (frame == 2) menusAtFirstLoopFrame = PendingCallCount("MenuRun");
+        if (frame == 2) menusAtFirstLoopFrame = PendingCallCount("MenuDispatch");
     };
     EXPECT_EQ(Run(10), kWmViewChooseAgain);
     EXPECT_EQ(menusAtFirstLoopFrame, 0);
-    EXPECT_EQ(PendingCallCount("MenuRun"), 1);
+    EXPECT_EQ(PendingCallCount("MenuDispatch"), 1);
     EXPECT_EQ(B(kHdmaFlags) & 0x10, 0);
     EXPECT_EQ(WmTouchResetRequest, 1);
 
@@ -483,7 +488,8 @@ TEST_F(GroundViewTest, TheMenuHandOffClosesInOrderAndHandsPositionAndFacingOn) {
                 // The log starts here: the real travel's calls of earlier frames would fill it.
                 PendingReset();
                 PendingSetAnswer("UiFieldMenuIconIsPressed", 1);
-                SetB(kMenuExit, c.exitCode);  // what the menus will answer
+                g_menuAnswer = c.exitCode;  // what the menus will answer
+                PendingSetAction("MenuDispatch", AnswerTheMenus);
             }
         };
         SaveQuickSaved = c.restart;
@@ -491,13 +497,13 @@ TEST_F(GroundViewTest, TheMenuHandOffClosesInOrderAndHandsPositionAndFacingOn) {
         EXPECT_EQ(SaveQuickSaved, c.restartAfter);
         const std::vector<std::string> expected = {
             "UiFieldMenuIconSetMode", "UiPartyChangeSetAvailable", "UiFieldMenuIconClose", "UiPartyChangeClose",
-            "UiNaviHintClose", "UiTouchMoveClose", "MenuRun", "UiFieldMenuIconOpen"};
+            "UiNaviHintClose", "UiTouchMoveClose", "MenuDispatch", "UiFieldMenuIconOpen"};
         // The travel's own icon calls of the frame may come first: the hand-off is the tail.
         std::vector<std::string> names = Names(expected);
         ASSERT_GE(names.size(), expected.size());
         names.erase(names.begin(), names.end() - static_cast<std::ptrdiff_t>(expected.size()));
         EXPECT_EQ(names, expected);
-        EXPECT_EQ(PendingCallCount("MenuRun"), 1);
+        EXPECT_EQ(PendingCallCount("MenuDispatch"), 1);
         EXPECT_EQ(W(kWorldPosition), 0x6655);
         EXPECT_EQ(B(kPartyFacing), 2);
         EXPECT_EQ(B(kPendingScript) + B(kPendingScript + 1) + B(kPendingScript + 2), 0);

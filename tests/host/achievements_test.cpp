@@ -6,6 +6,7 @@
 #include "host/param_record.h"
 #include "host/save_device.h"
 #include "host/save_image.h"
+#include "host/save_packing.h"
 #include "machine/memory_map.h"
 #include "menus/menu_game_data.h"
 #include "platform/store_client.h"
@@ -40,11 +41,13 @@ protected:
         c.nextCopy = 0;
         c.Reset(false);
         PendingReset();
+        MenuGameData::Release();  // the menus' view reads the cleared game block afresh
         AppAchievementsInit();
         AchievementTracker::Bind(c.Image());
         rec_ = c.Image() + kAchievementRecordOffset;
     }
     void TearDown() override {
+        MenuGameData::Release();
         PendingReset();
         sandbox_.reset();
     }
@@ -59,13 +62,11 @@ protected:
         return ids;
     }
 
-    void WithView() { PendingSetAnswer("MenuGameData::Get", reinterpret_cast<intptr_t>(&view_)); }
     static void SetEventFlag(int n) { EmuMapWrite8(0x02001E80 + n / 8, EmuMapRead8(0x02001E80 + n / 8) | 1 << (n % 8)); }
 
     std::unique_ptr<StoreSandbox> sandbox_;
     std::string dir_;
     uint8_t* rec_ = nullptr;
-    MenuGameData view_;
 };
 
 TEST_F(AchievementsTest, UnlocksAreReportedOnceWithOneSaveWrite) {
@@ -216,35 +217,31 @@ TEST_F(AchievementsTest, LastOfTheOthersUnlocksTheAllAchievementInTheSamePass) {
     EXPECT_EQ(StoredIds().size(), static_cast<size_t>(kAchievementCount));
 }
 
-TEST_F(AchievementsTest, GameStateChecksGoThroughTheMenusView) {
-    // Without the view the checks of the game state do nothing.
-    PendingSetAnswer("MenuGameData::GetGold", 1000000);
-    AppUpdateAchievements();
-    AppAchievementCheckCollections();
-    AppAchievementCheckProgress();
-    for (int i = 0; i < kAchievementCount; ++i) EXPECT_EQ(rec_[i], 0) << i;
-
-    WithView();
-    PendingSetAnswer("MenuGameData::GetGold", 999999);
+TEST_F(AchievementsTest, GameStateChecksReadTheGameBlockThroughTheMenusView) {
+    auto gold = [](uint32_t v) {
+        for (uint32_t i = 0; i < 3; ++i) EmuMapWrite8(0x02001860 + i, v >> (8 * i) & 0xFF);
+    };
+    gold(999999);
     AppUpdateAchievements();
     EXPECT_EQ(rec_[19], 0);
-    PendingSetAnswer("MenuGameData::GetGold", 1000000);
+    gold(1000000);
     AppUpdateAchievements();
     EXPECT_EQ(rec_[19], 1);
 
-    PendingSetAnswer("MenuGameData::GetLearnedFlagsAt1832", 0xFE);
-    PendingSetAnswer("MenuGameData::GetLearnedFlagsAt1783", 0xFF);
+    EmuMapWrite8(0x02001D28, 0xFE);  // learned flags at block offset 1832
+    EmuMapWrite8(0x02001CF7, 0xFF);  // and at 1783
     AppAchievementCheckCollections();
     EXPECT_EQ(rec_[11], 0);
     EXPECT_EQ(rec_[12], 1);
-    EXPECT_EQ(rec_[10], 0);  // FindItem answers "missing"
+    EXPECT_EQ(rec_[10], 0);  // the eight items are missing
     EXPECT_EQ(rec_[13], 0);
     EXPECT_EQ(rec_[15], 0);
 
-    PendingSetAnswer("MenuGameData::FindItem", 1);
-    PendingSetAnswer("MenuGameData::IsSpellAbilityLearned", 1);
-    PendingSetAnswerFor("MenuGameData::IsListAbilityLearned", 1, 253);  // 253 of 255 learned
-    PendingSetAnswer("MenuGameData::HasPhantomBeast", 1);
+    for (int item = 163; item <= 170; ++item) AppSetInventoryEntry(item - 163, item, 1);
+    for (uint32_t i = 0; i < 3; ++i) EmuMapWrite8(0x02001D29 + i, 0xFF);   // 24 spell abilities
+    for (uint32_t i = 0; i < 32; ++i) EmuMapWrite8(0x02001D2C + i, 0xFF);  // list abilities
+    EmuMapWrite8(0x02001D2C, 0xFC);                                        // 253 of 255 learned
+    for (uint32_t i = 0; i < 4; ++i) EmuMapWrite8(0x02039000 + i, 0xFF);   // every beast owned
     AppAchievementCheckCollections();
     EXPECT_EQ(rec_[10], 1);
     EXPECT_EQ(rec_[13], 1);

@@ -15,6 +15,7 @@
 #include "machine/ui_bridges.h"
 #include "machine/memory_map.h"
 #include "ui/mes_mgr.h"
+#include "menus/menu_game_data.h"
 
 namespace buttons_test {
 
@@ -221,7 +222,14 @@ TEST_F(InputButtonsTest, HeldButtonsReachTheKeyRegister) {
         PendingReset();
         EmuSetBlowIconKeyMode(c.blowMode);
         PendingSetAnswer("UiTouchMoveState", c.touchState);
-        PendingSetAnswer("MenuGameDataConfigByte", c.configByte);
+        // The menus' game-data view and its option 11 (bit 7 of 0x02001D4F), or none.
+        MenuGameData::Release();
+        if (c.configByte >= 0) {
+            const uint8_t config = EmuMapRead8(0x02001D4F);
+            EmuMapWrite8(0x02001D4F, c.configByte ? config | 0x80 : config & 0x7F);
+            ASSERT_NE(MenuGameData::Get(), nullptr);
+            EmuMapWrite8(0x02001D4F, config);
+        }
         KeyboardMapper& kb = InputDevicesGet()->Keyboard();
         kb.State().Clear();
         for (SDL_Scancode sc : c.keys) {
@@ -243,16 +251,8 @@ TEST_F(InputButtonsTest, HeldButtonsReachTheKeyRegister) {
         EXPECT_EQ(AppIsWmClimbHeld(), c.up);
         EXPECT_EQ(AppIsWmDescendHeld(), c.down);
         EXPECT_EQ(AppIsWmStrafeHeld(), c.shoulder);
-        // Only the field branch asks for the diagonal setting, and for byte 11.
-        bool field = c.blowMode != 1 && c.touchState < 1;
-        ASSERT_EQ(PendingCallCount("MenuGameDataConfigByte"), field ? 1 : 0);
-        if (field) {
-            for (const PendingCallRecord& r : PendingCallLog())
-                if (r.name == "MenuGameDataConfigByte") {
-            EXPECT_EQ(r.args, (std::vector<int64_t>{11}));
-        }
-        }
     }
+    MenuGameData::Release();
 
     // The flags are cleared by the next write.
     PendingReset();

@@ -4,6 +4,7 @@
 
 #include "common/pending_call.h"
 #include "host/param_record.h"
+#include "menus/menu_game_data.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,7 @@ TEST_F(CharCodeMapTest, ImportsTheSixteenNamesOfAGameBlock) {
     uint8_t record[kParamRecordSize];
     AppResetParamRecord(record);
     std::memset(record + kParamNameAreaOffset, 0x7F, kParamNameAreaSize);
+    ASSERT_NE(MenuGameData::Get(), nullptr);
     AppImportCharacterNames(record + kParamNameAreaOffset, block.data());
 
     const char* digits[] = {"０", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
@@ -95,7 +97,7 @@ TEST_F(CharCodeMapTest, ImportsTheSixteenNamesOfAGameBlock) {
     // The bytes behind the 16 entries are not touched.
     EXPECT_EQ(record[kParamNameAreaOffset + 16 * kParamNameEntrySize], 0x7F);
     // The menus' game-data view is released afterwards so that it is rebuilt.
-    EXPECT_EQ(PendingCallCount("MenuGameData::Release"), 1);
+    EXPECT_EQ(MenuGameData::PeekByte(776), -1);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "host/settings.h"
 #include "machine/memory_map.h"
 #include "machine/ui_bridges.h"
+#include "menus/menu_game_data.h"
 
 namespace controllers_test {
 
@@ -172,6 +173,7 @@ TEST_F(InputControllersTest, PadReachesTheGameButtonsAndTheKeyRegister) {
     AppSuppressInput(0);
     EmuSetBlowIconKeyMode(0);
     PendingReset();  // field mode: no touch overlay, no game-data view (diagonals on)
+    MenuGameData::Release();
     VirtualPad& pad = Plug("Frame Pad");
 
     pad.Button(SDL_CONTROLLER_BUTTON_A, true);

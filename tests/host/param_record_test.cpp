@@ -22,20 +22,19 @@ protected:
     void SetUp() override {
         std::memset(EmuMemory::WorkRam(), 0, kEmuWorkRamSize);
         PendingReset();
+        MenuGameData::Release();
         param_ = cMobileAdditionalParam::GetInstance();
         param_->Reset();
     }
     void TearDown() override {
+        MenuGameData::Release();
         PendingReset();
         param_->Reset();
     }
 
     Bytes Record() const { return Bytes(param_->Record(), param_->Record() + kParamRecordSize); }
-    // Lets the menus' game-data view exist for the test.
-    void WithView() { PendingSetAnswer("MenuGameData::Get", reinterpret_cast<intptr_t>(&view_)); }
 
     cMobileAdditionalParam* param_ = nullptr;
-    MenuGameData view_;
 };
 
 TEST_F(ParamRecordTest, ResetRecordHoldsOnlyTheVersionAndTheHintMode) {
@@ -183,15 +182,10 @@ TEST_F(ParamRecordTest, VolumeSettingsGiveTheirFactors) {
     EXPECT_EQ(param_->Record()[kParamOptionAreaOffset + kOptAutoBattle], 1);
 }
 
-TEST_F(ParamRecordTest, PalettePositionNeedsTheViewAndCursorMemory) {
+TEST_F(ParamRecordTest, PalettePositionNeedsCursorMemory) {
     MobileOptionView& options = param_->Options();
     uint8_t& stored = const_cast<uint8_t*>(param_->Record())[kParamOptionAreaOffset + kOptPalettePosition];
     stored = 7;
-    EXPECT_EQ(options.GetByte0(), 255);  // no view
-    options.SetByte0(3);
-    EXPECT_EQ(stored, 7);
-
-    WithView();
     EXPECT_EQ(options.GetByte0(), 255);  // cursor memory off
     options.SetByte0(3);
     EXPECT_EQ(stored, 255);
@@ -247,10 +241,6 @@ TEST_F(ParamRecordTest, PhantomBeastsOfCharacters12And13AreTakenOff) {
     EmuMapWrite8(beast12, 4);
     EmuMapWrite8(beast13, 9);
     EmuMapWrite8(beast12 - 37, 5);  // character 11 keeps its beast
-    AppUnequipPhantomBeastsOf12And13();  // no view: nothing
-    EXPECT_EQ(EmuMapRead8(beast12), 4);
-
-    WithView();
     AppUnequipPhantomBeastsOf12And13();
     EXPECT_EQ(EmuMapRead8(beast12), 255);
     EXPECT_EQ(EmuMapRead8(beast13), 255);

@@ -17,6 +17,7 @@
 
 #include "sound/sound_bridge.h"
 #include "support/test_paths.h"
+#include "menus/menu_game_data.h"
 #include <zlib.h>
 
 #include <cstdlib>
@@ -703,15 +704,17 @@ TEST_F(SaveImageTest, SlotParamsReachTheLiveRecord) {
     ASSERT_EQ(SaveWriteSlot(1), 0);
     cMobileAdditionalParam::GetInstance()->Reset();
     PendingReset();
+    ASSERT_NE(MenuGameData::Get(), nullptr);
     EXPECT_EQ(SaveLoadSlotParams(1), 0);
     EXPECT_STREQ(cMobileAdditionalParam::GetInstance()->Names().GetName(0), "Tarn");
-    EXPECT_EQ(PendingCallCount("MenuGameData::Release"), 1);
+    EXPECT_EQ(MenuGameData::PeekByte(776), -1) << "the view is released";
 
     c.Slot(1)[5000] ^= 1;  // bad CRC: refused, the view is released all the same
     cMobileAdditionalParam::GetInstance()->Reset();
+    ASSERT_NE(MenuGameData::Get(), nullptr);
     EXPECT_EQ(SaveLoadSlotParams(1), 2);
     EXPECT_STREQ(cMobileAdditionalParam::GetInstance()->Names().GetName(0), "");
-    EXPECT_EQ(PendingCallCount("MenuGameData::Release"), 2);
+    EXPECT_EQ(MenuGameData::PeekByte(776), -1);
     Bytes out(2560);
     EXPECT_EQ(SaveGetSlotGame(1, out.data(), 2560), 2);
 }

@@ -13,6 +13,7 @@
 #include "platform/store_client.h"
 #include "support/store_sandbox.h"
 #include "sound/sound_bridge.h"
+#include "menus/menu_game_data.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -236,6 +237,7 @@ TEST_F(SavePackingTest, SlotRoundTripsWorkRamAndTheParameterRecord) {
     cMobileAdditionalParam::GetInstance()->Reset();
     EmuMapWrite8(0x02000205, 2);
     PendingReset();
+    ASSERT_NE(MenuGameData::Get(), nullptr);
     AppLoadGameFromSlot();
     EXPECT_EQ(Read(0x02001600, 2560), game);
     EXPECT_EQ(Read(0x02039000, 1024), ext1);
@@ -248,7 +250,7 @@ TEST_F(SavePackingTest, SlotRoundTripsWorkRamAndTheParameterRecord) {
     EXPECT_EQ(SaveLastSlot, 3);
     EXPECT_EQ(SaveBlocksValid, 1);
     EXPECT_GE(SndGetMusicVolume(), 0.0f);  // the record's volumes applied
-    EXPECT_EQ(PendingCallCount("MenuGameData::Release"), 1);
+    EXPECT_EQ(MenuGameData::PeekByte(776), -1) << "the view is released";
 }
 
 TEST_F(SavePackingTest, SaveToAnUnknownSlotChangesNothing) {

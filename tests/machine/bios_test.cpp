@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <random>
@@ -10,6 +11,7 @@
 
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
+#include "support/lz77_encoder.h"
 #include "support/lzss_encoder.h"
 
 namespace bios_test {
@@ -477,6 +479,77 @@ TEST_F(LzssTest, TruncatedSourceStopsAtTheEndOfItsStorage) {
     std::memset(romTail, 0, 6);
     std::memset(EmuMemory::SaveRam(), 0, 16);
     EXPECT_EQ(EmuBlockClampCount(), 4u);
+}
+
+// ---- LZ77 ------------------------------------------------------------------------------
+
+std::vector<uint8_t> Lz77Decode(const std::vector<uint8_t>& stream, uint32_t capacity, uint32_t* written,
+                                 size_t sourceLength = SIZE_MAX) {
+    std::vector<uint8_t> out(capacity + 8, 0x55);
+    const uint32_t length = static_cast<uint32_t>(sourceLength == SIZE_MAX ? stream.size() : sourceLength);
+    *written = EmuBiosLz77UnComp(stream.data(), length, out.data(), capacity);
+    return out;
+}
+
+TEST_F(BiosTest, Lz77RoundTripsIndependentlyEncodedData) {
+    std::mt19937 rng(77);
+    std::vector<std::vector<uint8_t>> inputs;
+    std::vector<uint8_t> random(3000);
+    for (auto& b : random) b = static_cast<uint8_t>(rng());
+    inputs.push_back(random);
+    std::vector<uint8_t> tiles;  // runs, so references overlap what they write
+    for (int i = 0; i < 9000; ++i) tiles.push_back((i / 29) % 4 == 0 ? static_cast<uint8_t>(rng() % 3) : 0x22);
+    inputs.push_back(tiles);
+    inputs.push_back({0x42});
+    inputs.push_back({});
+    for (size_t k = 0; k < inputs.size(); ++k) {
+        for (bool literals : {false, true}) {
+            const std::vector<uint8_t> stream = Lz77Encode(inputs[k], literals);
+            uint32_t n = 0;
+            const std::vector<uint8_t> out = Lz77Decode(stream, static_cast<uint32_t>(inputs[k].size()), &n);
+            ASSERT_EQ(n, inputs[k].size()) << "input " << k;
+            EXPECT_TRUE(std::equal(inputs[k].begin(), inputs[k].end(), out.begin())) << "input " << k;
+            EXPECT_EQ(out[n], 0x55) << "input " << k;
+        }
+    }
+    EXPECT_LT(Lz77Encode(tiles).size(), tiles.size() / 4);
+    EXPECT_EQ(EmuBlockClampCount(), 0u);
+}
+
+TEST_F(BiosTest, Lz77HandMadeStreamsAndRefusals) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> stream;
+        uint32_t capacity;
+        std::vector<uint8_t> output;  // what was written
+        bool refused;
+    };
+    const Case cases[] = {
+        // 'A', then a reference to it (distance 1) of length 3 + 7 = 10: a run.
+        {"self-overlapping reference", {0x10, 11, 0, 0, 0x40, 'A', 0x70, 0x00}, 16, std::vector<uint8_t>(11, 'A'), false},
+        // A reference longer than what is left: the stated size ends the output.
+        {"reference past the size", {0x10, 4, 0, 0, 0x40, 'A', 0x70, 0x00}, 16, std::vector<uint8_t>(4, 'A'), false},
+        {"literals after a flag byte of eight", {0x10, 9, 0, 0, 0x00, 1, 2, 3, 4, 5, 6, 7, 8, 0x00, 9}, 16,
+         {1, 2, 3, 4, 5, 6, 7, 8, 9}, false},
+        {"a reference before the start", {0x10, 5, 0, 0, 0x40, 'A', 0x00, 0x01}, 16, {'A'}, true},
+        {"output past the capacity", {0x10, 11, 0, 0, 0x40, 'A', 0x70, 0x00}, 6, std::vector<uint8_t>(6, 'A'), true},
+        {"source ends early", {0x10, 8, 0, 0, 0x00, 1, 2, 3}, 16, {1, 2, 3}, true},
+        {"reference cut in half", {0x10, 8, 0, 0, 0x40, 1, 0x70}, 16, {1}, true},
+        {"header cut", {0x10, 8, 0}, 16, {}, true},
+    };
+    for (const Case& c : cases) {
+        EmuResetBlockClampCount();
+        uint32_t n = 0;
+        const std::vector<uint8_t> out = Lz77Decode(c.stream, c.capacity, &n);
+        EXPECT_EQ(n, c.output.size()) << c.name;
+        EXPECT_EQ(Bytes(out.data(), c.output.size()), c.output) << c.name;
+        EXPECT_EQ(out[c.output.size()], 0x55) << c.name;
+        EXPECT_EQ(EmuBlockClampCount(), c.refused ? 1u : 0u) << c.name;
+    }
+    // The source length is the caller's word, whatever bytes lie behind it.
+    uint32_t n = 0;
+    Lz77Decode({0x10, 3, 0, 0, 0x00, 1, 2, 3}, 8, &n, 6);
+    EXPECT_EQ(n, 1u);  // the header, the flag byte and one literal
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "machine/port_bridges.h"
 #include "machine/screen_mode.h"
 #include "machine/screen_setup.h"
+#include "menus/menu_entry.h"
 #include "machine/sprite_table.h"
 #include "machine/text_tables.h"
 #include "machine/ui_bridges.h"
@@ -210,16 +211,17 @@ TEST_F(EmuScreenSetupTest, TitleDemoSetupFillsBackdropAndPalette) {
 
 TEST_F(EmuScreenSetupTest, MenuModeRunsTheMenusOnAFreshHeap) {
     EmuScreenMode = kScreenModeField;
+    EmuMapWrite8(0x02000200, 0);  // a main menu request
     EmuEnterMenuMode();
     EXPECT_EQ(EmuScreenMode, kScreenModeMenus);
-    const std::vector<std::string> expected = {"UiPlayTimeClose", "MenuHeapInit", "MenuRun"};
+    const std::vector<std::string> expected = {"UiPlayTimeClose", "MenuDispatch"};
     std::vector<std::string> names = Names();
     std::erase_if(names, [&](const std::string& n) { return std::find(expected.begin(), expected.end(), n) == expected.end(); });
     EXPECT_EQ(names, expected);
-    const PendingCallRecord* heap = FindCall("MenuHeapInit");
-    ASSERT_NE(heap, nullptr);
-    EXPECT_NE(heap->args.at(0), 0);
-    EXPECT_EQ(heap->args.at(1), 0x10000);
+    // The heap the menus ran on is one free block of 64 KB.
+    void* all = MenuHeapAlloc(0x10000 - 16);
+    EXPECT_NE(all, nullptr);
+    EXPECT_EQ(MenuHeapAlloc(1), nullptr);
 }
 
 TEST_F(EmuScreenSetupTest, DemoObjWindow) {

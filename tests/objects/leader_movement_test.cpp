@@ -15,6 +15,7 @@
 #include "machine/port_bridges.h"
 #include "native/wram.h"
 #include "support/leader_field.h"
+#include "menus/menu_game_data.h"
 
 namespace leader_movement_test {
 
@@ -46,11 +47,16 @@ void Move(uint16_t pad, bool eightWay = false) {
         for (int dx = -1; dx <= 1; ++dx)
             if ((dx != 0 || dy != 0) && W::Grid((x + dx) & 0x0F, (y + dy) & 0x0F) == (r / 41) * 2)
                 W::SetGrid((x + dx) & 0x0F, (y + dy) & 0x0F, 0xFF);
-    // The menus' decoded movement option: 1 is eight directions.
-    if (eightWay) PendingSetAnswer("MenuGameData::PeekByte", 1);
+    // The menus' decoded movement option (bit 7 of the configuration byte at
+    // 0x02001D4F, read while their game-data view exists): 1 is eight directions.
+    const uint8_t config = EmuMapRead8(0x02001D4F);
+    EmuMapWrite8(0x02001D4F, eightWay ? config | 0x80 : config & 0x7F);
+    MenuGameData::Get();
+    EmuMapWrite8(0x02001D4F, config);
     UiFlags = 0x03;  // the action bubble and the second blow icon up
     wram::kHeldButtons.Set(pad);
     ObjMoveLeader();
+    MenuGameData::Release();
 }
 
 class LeaderMovement : public ::testing::Test, public LeaderField {};

@@ -10,6 +10,7 @@
 #include "machine/memory_map.h"
 #include "render/blend.h"
 #include "render_test_support.h"
+#include "menus/menu_game_data.h"
 
 namespace fade_controls_test {
 
@@ -220,13 +221,19 @@ TEST_F(FadeControlsTest, PlainFlags) {
 }
 
 TEST_F(FadeControlsTest, MenuDataByte787) {
+    // Byte 787 of the view is its "8 Directions" option (bit 7 at 0x02001D4F).
+    const uint8_t config = EmuMapRead8(0x02001D4F);
+    MenuGameData::Release();
+    EmuMapWrite8(0x02001D4F, 0x80);
     EXPECT_EQ(GfxIsMenuDataByte787One(), 0) << "no game-data view";
-    PendingSetAnswer("MenuGameData::PeekByte", 1);
+    MenuGameData::Get();
     EXPECT_EQ(GfxIsMenuDataByte787One(), 1);
-    PendingSetAnswer("MenuGameData::PeekByte", 2);
+    MenuGameData::Release();
+    EmuMapWrite8(0x02001D4F, 0x7F);
+    MenuGameData::Get();
     EXPECT_EQ(GfxIsMenuDataByte787One(), 0);
-    ASSERT_FALSE(PendingCallLog().empty());
-    EXPECT_EQ(PendingCallLog().back().args, std::vector<int64_t>{787});
+    MenuGameData::Release();
+    EmuMapWrite8(0x02001D4F, config);
 }
 
 TEST_F(FadeControlsTest, TexturedQuadModulatesWithItsAlpha) {

@@ -15,6 +15,7 @@
 #include "ui/hash_container.h"
 #include "ui_mgr_support.h"
 #include "battle_ui/battle_command.h"
+#include "menus/menu_game_data.h"
 
 namespace ui_mgr_test {
 
@@ -531,19 +532,19 @@ TEST_F(TintTest, WindowLayoutsTakeTheColourOfTheirSourceAndOthersStayAsTheyAre) 
 TEST_F(TintTest, ColourSourceZeroAsksTheMenusView) {
     Put(kDummyPath, "window");
     UiSetColourSource(0);
-    alignas(8) static char view[8];
-    PendingSetAnswer("MenuGameData::Get", static_cast<int64_t>(reinterpret_cast<intptr_t>(&view)));
-    PendingSetAnswer("MenuGameData::GetWindowColour", 4);
+    // The view's window pattern (option 10).
+    MenuGameData* view = MenuGameData::Get();
+    ASSERT_NE(view, nullptr);
+    view->SetOption(10, 4);
     ASSERT_GT(UiCreateScreen(kDummyRow, -1, nullptr, 0), 0);
     EXPECT_EQ(Pixels(Entry(kDummyPath)), Shifted(4));
 
     const std::pair<int, int> backgrounds[] = {{0, 7}, {5, 7}, {6, 81}, {11, 86}, {12, 7}, {31, 7}};
     for (auto [setting, row] : backgrounds) {
-        PendingSetAnswer("MenuGameData::GetWindowColour", setting);
+        view->SetOption(10, setting);
         EXPECT_EQ(UiGetBackgroundScreenId(), row) << setting;
     }
-    PendingSetAnswer("MenuGameData::Get", 0);  // no view: setting 0
-    EXPECT_EQ(UiGetBackgroundScreenId(), 7);
+    MenuGameData::Release();
 }
 
 TEST_F(TintTest, OnlyThirtyTwoBitPicturesInsideTheFileAreTinted) {

@@ -1,0 +1,58 @@
+// The menus' handheld-style text layer (`cMenuString`): a 0x5400-byte tile buffer that
+// three text drawers render into, uploaded into a character block of emulated video
+// memory on the next VBlank and shown through a screen-block map. Every field menu
+// carries one; `cMenuStringUse` is the base of the per-menu providers.
+//
+// The text and font blocks are data of the original program that no document gives:
+// they come in through MenuSetTextBlocks, which checks them; until then nothing is drawn.
+#pragma once
+
+#include <cstdint>
+
+#include "menus/text_drawer.h"
+
+class MenuGameData;
+
+inline constexpr uint32_t kMenuTextBufferSize = 0x5400;
+
+// Registers the text and font blocks of the three drawers: the first text block (drawers
+// 1 and 3), the second (drawer 2), the 8-pixel font (drawer 1), the 12-pixel font (drawer
+// 2) and the 6-pixel advance font (drawer 3). Each block is checked: a 4-byte prefix,
+// then "TEXT" or "FONT"; a font's glyph height byte (8, 12, 8) follows its magic. All
+// five are taken or none (answers false, with a message); the blocks stay the caller's.
+bool MenuSetTextBlocks(const uint8_t* text1, uint32_t text1Size, const uint8_t* text2, uint32_t text2Size,
+                       const uint8_t* font8, uint32_t font8Size, const uint8_t* font12, uint32_t font12Size,
+                       const uint8_t* font6, uint32_t font6Size);
+bool MenuTextBlocksRegistered();
+
+class cMenuString {
+public:
+    cMenuString();
+    virtual ~cMenuString() = default;
+
+    void Init(uint8_t* tiles, int screenBlock, int characterBlock);
+    void SetCanvas(uint8_t* tiles, int width, int rows);
+    // Background palette 15 of a 512-byte palette copy: the text colour and the frame
+    // colours of the text windows.
+    void SetWindowColors(uint8_t* palette);
+    void FlushUpload(cTaskList* tasks);
+    void MarkForUpload() { uploadPending_ = 1; }
+    void DrawCharacterName(int entry, int x, int y);
+    void DrawCharacterNameColoured(int entry, int x, int y);
+    void DrawCommand(int entry, int command, bool asIs, int x, int y);
+    void DrawCommandList(int entry, int x, int y);
+
+    const cDma32CpyTask& UploadTask() const { return upload_; }
+
+protected:
+    cDma32CpyTask upload_;
+    cTDMsgMng drawer1_;  // 8-pixel font
+    cTDMsgMng drawer2_;  // 12-pixel font
+    cTDMsgMng drawer3_;  // 8-pixel glyphs, 6-pixel advance
+    uint8_t* tiles_ = nullptr;
+    uint16_t size_ = 0;
+    uint8_t uploadPending_ = 0;
+    MenuGameData* data_ = nullptr;
+};
+
+class cMenuStringUse : public cMenuString {};

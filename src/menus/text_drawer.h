@@ -1,0 +1,32 @@
+// The menu framework's handheld-style text drawer and VBlank task list, as the menus'
+// string providers use them.
+#pragma once
+
+#include <cstdint>
+
+// Draws texts and glyphs of a text block and a font block into a tile buffer.
+class cTDMsgMng {
+public:
+    void SetFont(const uint8_t* textBlock, const uint8_t* fontBlock, int advance);
+    void SetReaderSelector(int value);
+    void SetCanvas(uint8_t* tiles, int width, int rows);
+    void DrawMessage(int textId, int x, int y);
+    // Answers the x after the glyph.
+    int DrawGlyph(int code, int x, int y);
+    void DrawNumber(int value, int x, int y, int digits, int padMode, int digitMode);
+    void SetColor(int set);  // 0 normal, 1 label, 2 disabled, 3 raised
+    void SetAlignment(int alignment);
+};
+
+// A copy run as an emulated 32-bit DMA on the next VBlank.
+struct cDma32CpyTask {
+    const void* source = nullptr;
+    uint32_t destination = 0;
+    uint32_t bytes = 0;
+};
+
+class cTaskList {
+public:
+    // Links a VBlank task at the tail of the list.
+    void Append(cDma32CpyTask* task);
+};

@@ -1,0 +1,339 @@
+// The menu entry: the heap's first fit, splits and merges, unpacking into it, and a stay
+// in the menu system (first menu, registers, result, cursor memory).
+#include "menus/menu_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "machine/memory_map.h"
+#include "menus/interrupt.h"
+#include "menus/menu_game_data.h"
+#include "support/lz77_encoder.h"
+#include "menu_fixture.h"
+
+namespace menu_entry_test {
+
+namespace {
+
+// ---- heap --------------------------------------------------------------------------------------
+
+constexpr uint32_t kHeader = 16;
+
+struct Block {
+    uint32_t size, used, prev, next;
+};
+
+class MenuHeapTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        buffer_.assign(4096, 0xCD);
+        MenuHeapInit(buffer_.data(), static_cast<uint32_t>(buffer_.size()));
+    }
+    void TearDown() override { MenuHeapInit(nullptr, 0); }
+    Block At(const void* payload) const {
+        Block b;
+        std::memcpy(&b, static_cast<const uint8_t*>(payload) - kHeader, sizeof b);
+        return b;
+    }
+    uint32_t Offset(const void* p) const { return static_cast<uint32_t>(static_cast<const uint8_t*>(p) - buffer_.data()); }
+    // Makes the heap one free block of `payload` bytes followed by a used guard block.
+    void FreeBlockOf(uint32_t payload) {
+        MenuHeapInit(buffer_.data(), static_cast<uint32_t>(buffer_.size()));
+        void* a = MenuHeapAlloc(payload);
+        ASSERT_NE(MenuHeapAlloc(64), nullptr);
+        ASSERT_EQ(At(a).size, payload);
+        MenuHeapFree(a);
+    }
+
+    std::vector<uint8_t> buffer_;
+};
+
+TEST_F(MenuHeapTest, RoundsUpFitsFirstAndSplitsOnlyWithRoomToSpare) {
+    void* a = MenuHeapAlloc(1);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(Offset(a), kHeader);
+    EXPECT_EQ(At(a).size, 4u);
+    EXPECT_EQ(At(a).used, 1u);
+    void* b = MenuHeapAlloc(5);
+    EXPECT_EQ(Offset(b), kHeader + 4 + kHeader);
+    EXPECT_EQ(At(b).size, 8u);
+
+    // A free block of 32 serves a 4-byte request whole; one of 36 is split into 4, a
+    // header and a free block of 16.
+    FreeBlockOf(32);
+    void* whole = MenuHeapAlloc(4);
+    EXPECT_EQ(Offset(whole), kHeader);
+    EXPECT_EQ(At(whole).size, 32u);
+    FreeBlockOf(36);
+    void* split = MenuHeapAlloc(4);
+    EXPECT_EQ(At(split).size, 4u);
+    const Block rest = At(static_cast<uint8_t*>(split) + 4 + kHeader);
+    EXPECT_EQ(rest.size, 16u);
+    EXPECT_EQ(rest.used, 0u);
+    EXPECT_EQ(rest.prev, 0u);  // links are offsets of headers in the buffer
+
+    // Too large for any block: null and nothing changes.
+    EXPECT_EQ(MenuHeapAlloc(8192), nullptr);
+    EXPECT_EQ(MenuHeapAlloc(0xFFFFFFFFu), nullptr);
+    EXPECT_EQ(MenuHeapAlloc(16), static_cast<uint8_t*>(split) + 4 + kHeader);
+}
+
+TEST_F(MenuHeapTest, FreeingMergesBothWaysAndIgnoresStrangers) {
+    void* a = MenuHeapAlloc(64);
+    void* b = MenuHeapAlloc(64);
+    void* c = MenuHeapAlloc(64);
+    void* d = MenuHeapAlloc(64);
+    MenuHeapFree(a);
+    MenuHeapFree(c);
+    MenuHeapFree(b);  // between two free blocks: one block over all three
+    EXPECT_EQ(Offset(a), kHeader);
+    EXPECT_EQ(At(a).size, 3 * 64 + 2 * kHeader);
+    EXPECT_EQ(At(a).used, 0u);
+    EXPECT_EQ(At(a).next, Offset(d) - kHeader);
+    EXPECT_EQ(At(d).prev, 0u);
+    EXPECT_EQ(MenuHeapAlloc(3 * 64 + 2 * kHeader), a);
+
+    // The first block with a free second merges forward only.
+    MenuHeapInit(buffer_.data(), static_cast<uint32_t>(buffer_.size()));
+    void* first = MenuHeapAlloc(40);
+    void* second = MenuHeapAlloc(40);
+    ASSERT_NE(MenuHeapAlloc(40), nullptr);
+    MenuHeapFree(second);
+    MenuHeapFree(first);
+    EXPECT_EQ(At(first).size, 40 + kHeader + 40);
+    EXPECT_EQ(At(first).prev, 0xFFFFFFFFu);
+
+    // Not a payload in use: ignored, the heap unchanged.
+    const std::vector<uint8_t> before = buffer_;
+    MenuHeapFree(first);                                  // already free
+    MenuHeapFree(static_cast<uint8_t*>(first) + 4);       // inside a block
+    MenuHeapFree(buffer_.data() + buffer_.size() + 64);   // outside the buffer
+    int local = 0;
+    MenuHeapFree(&local);
+    MenuHeapFree(nullptr);
+    EXPECT_EQ(buffer_, before);
+}
+
+TEST_F(MenuHeapTest, ABufferTooSmallLeavesTheHeapEmpty) {
+    MenuHeapInit(buffer_.data(), 15);
+    EXPECT_EQ(MenuHeapAlloc(0), nullptr);
+    MenuHeapInit(buffer_.data(), 16);
+    void* p = MenuHeapAlloc(0);
+    EXPECT_EQ(Offset(p), kHeader);
+    EXPECT_EQ(MenuHeapAlloc(0), nullptr);
+}
+
+// ---- unpacking -------------------------------------------------------------------------------
+
+class MenuUnpackTest : public MenuTest {
+protected:
+    static constexpr uint32_t kHeap = 0x02020000;
+    static constexpr uint32_t kSource = 0x02030000;
+
+    void SetUp() override {
+        MenuTest::SetUp();
+        MenuHeapInit(Live(kHeap), 0x1000);
+    }
+    void TearDown() override {
+        MenuHeapInit(nullptr, 0);
+        MenuTest::TearDown();
+    }
+    static uint8_t* Plant(const std::vector<uint8_t>& stream) {
+        std::memcpy(Live(kSource), stream.data(), stream.size());
+        return Live(kSource);
+    }
+    static std::vector<uint8_t> Picture(size_t n) {
+        std::vector<uint8_t> bytes(n);
+        for (size_t i = 0; i < n; ++i) bytes[i] = static_cast<uint8_t>(i / 7 % 5 == 0 ? i : 0x11);
+        return bytes;
+    }
+};
+
+TEST_F(MenuUnpackTest, Lz77DataLandsInAHeapBlockAndOtherDataIsLeftAsItIs) {
+    const std::vector<uint8_t> picture = Picture(900);
+    void* block = MenuDecompressToHeap(Plant(Lz77Encode(picture)));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(std::vector<uint8_t>(static_cast<uint8_t*>(block), static_cast<uint8_t*>(block) + 900), picture);
+    MenuHeapFree(block);
+
+    // Not compressed, or a kind without a decoder here: null and no block taken.
+    for (uint8_t first : {0x00, 0x20, 0x30, 0x81, 0x82, 0x95, 0xA1, 0x40, 0xF0}) {
+        std::vector<uint8_t> stream = Lz77Encode(picture);
+        stream[0] = first;
+        EXPECT_EQ(MenuDecompressToHeap(Plant(stream)), nullptr) << int(first);
+        std::vector<uint8_t> dest(8, 0x55);
+        std::memcpy(Live(0x02031000), dest.data(), dest.size());
+        EXPECT_EQ(MenuDecompress(Live(0x02031000), Plant(stream)), 0) << int(first);
+        EXPECT_EQ(*Live(0x02031000), 0x55) << int(first);
+    }
+    EXPECT_EQ(MenuHeapAlloc(4), block) << "the first block is free again";
+}
+
+TEST_F(MenuUnpackTest, RefusesWhatDoesNotFitOrIsDamaged) {
+    // Larger than the heap: nothing allocated, nothing decoded.
+    const std::vector<uint8_t> big = Picture(0x2000);
+    EXPECT_EQ(MenuDecompressToHeap(Plant(Lz77Encode(big))), nullptr);
+    // A damaged stream (its first item refers to before the output's start) gives no
+    // block and leaves the heap whole.
+    EXPECT_EQ(MenuDecompressToHeap(Plant({0x10, 0x58, 0x02, 0x00, 0x80, 0x00, 0x05})), nullptr);
+    void* all = MenuHeapAlloc(0x1000 - 16);
+    EXPECT_NE(all, nullptr) << "every block was given back";
+    // A source outside the emulated memory has no known end: refused.
+    const std::vector<uint8_t> host = Lz77Encode(Picture(64));
+    EXPECT_EQ(MenuDecompress(Live(0x02031000), host.data()), 0);
+}
+
+TEST_F(MenuUnpackTest, PaletteAndVideoTargetsStayInTheirRegion) {
+    // 64 bytes unpacked 32 bytes before the end of palette RAM: the I/O bytes behind
+    // it in the block are not touched.
+    const std::vector<uint8_t> picture(64, 0x77);
+    uint8_t* palette = EmuMemory::Palette() + EmuMemory::Size(EmuRegion::Palette) - 32;
+    std::memset(palette, 0, 32);
+    uint8_t* after = EmuMemory::Palette() + EmuMemory::Size(EmuRegion::Palette);
+    const std::vector<uint8_t> behind(after, after + 64);
+    EXPECT_EQ(MenuDecompress(palette, Plant(Lz77Encode(picture))), 0);
+    EXPECT_EQ(palette[31], 0x77);
+    EXPECT_EQ(std::vector<uint8_t>(after, after + 64), behind);
+    // Whole: 1.
+    uint8_t* vram = EmuMemory::Vram() + 0x100;
+    EXPECT_EQ(MenuDecompress(vram, Plant(Lz77Encode(picture))), 1);
+    EXPECT_EQ(vram[63], 0x77);
+}
+
+// ---- a stay in the menu system -----------------------------------------------------------------
+
+uint16_t g_ieInMenus = 0, g_dispstatInMenus = 0;
+std::vector<uint16_t> g_answer;
+
+void WhileTheMenusRun() {
+    g_ieInMenus = EmuMapRead16(0x04000200);
+    g_dispstatInMenus = EmuMapRead16(0x04000004);
+    MenuGameData* view = MenuGameData::Get();
+    for (size_t i = 0; i < g_answer.size(); ++i) view->SetResultWord(static_cast<int>(i), g_answer[i]);
+    view->CursorMemory()[0] = 0x5A;
+}
+
+class MenuRunTest : public MenuTest {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        g_answer.clear();
+        PendingSetAction("MenuDispatch", WhileTheMenusRun);
+        EmuMapWrite16(0x04000200, 0x000D);
+        EmuMapWrite16(0x04000004, 0x1234);
+        EmuMapWrite16(0x04000202, 0x0005);
+    }
+    static void Request(uint8_t type, uint8_t flag, uint16_t word = 0) {
+        EmuMapWrite8(0x02000200, type);
+        EmuMapWrite8(0x02000201, flag);
+        EmuMapWrite16(0x02000202, word);
+    }
+    static std::vector<int64_t> DispatchArgs() {
+        for (const PendingCallRecord& r : PendingCallLog())
+            if (r.name == "MenuDispatch") return r.args;
+        return {};
+    }
+};
+
+TEST_F(MenuRunTest, StartsTheFirstMenuOfTheRequestType) {
+    struct Case {
+        uint8_t type, flag;
+        int64_t id, operand;
+    } const cases[] = {
+        {0, 0, 1, 0}, {4, 0x81, 16, 0x80}, {4, 0x02, 16, 1}, {5, 0x02, 16, 2}, {7, 0x34, 11, 0x1234}, {12, 0x01, 23, 0x1D},
+        {15, 0, 25, 0}, {10, 0, 21, 0xFFFF},
+    };
+    for (const Case& c : cases) {
+        PendingReset();
+        PendingSetAction("MenuDispatch", WhileTheMenusRun);
+        Request(c.type, c.flag, 0x0012);
+        EXPECT_EQ(MenuRun(), 0);
+        EXPECT_EQ(DispatchArgs(), (std::vector<int64_t>{c.id, c.operand})) << int(c.type);
+    }
+    // A rename request's operand is the record whose address it gives.
+    PendingReset();
+    PendingSetAction("MenuDispatch", WhileTheMenusRun);
+    EmuMapWrite8(0x02000200, 1);
+    EmuMapWrite16(0x02000201, 0x1600 + 37 * 5);
+    MenuRun();
+    EXPECT_EQ(DispatchArgs(), (std::vector<int64_t>{13, 5}));
+}
+
+TEST_F(MenuRunTest, PreparesTheInterruptRegistersAndRestoresThem) {
+    EmuMapWrite16(0x04000000, 0x1F40);
+    EmuMapWrite16(0x04000012, 0x55);
+    EmuMapWrite16(0x04000046, 0x66);
+    Request(0, 0);
+    MenuRun();
+    EXPECT_EQ(g_ieInMenus, 0x2001);
+    EXPECT_EQ(g_dispstatInMenus, 8);
+    EXPECT_EQ(EmuMapRead16(0x04000200), 0x000D);
+    EXPECT_EQ(EmuMapRead16(0x04000004), 0x1234);
+    EXPECT_EQ(EmuMapRead16(0x04000208), 1);
+    EXPECT_EQ(EmuMapRead16(0x04000202), 0);
+    EXPECT_EQ(EmuMapRead16(0x04000000), 0);
+    EXPECT_EQ(EmuMapRead16(0x04000012), 0);
+    EXPECT_EQ(EmuMapRead16(0x04000046), 0);
+    // The menus' own interrupt object is current while they run; the one before after.
+    std::vector<int64_t> current;
+    for (const PendingCallRecord& r : PendingCallLog())
+        if (r.name == "cInterrupt::SetCurrent") current.push_back(r.args.at(0));
+    ASSERT_EQ(current.size(), 2u);
+    EXPECT_NE(current[0], 0);
+    EXPECT_EQ(current[1], 0);
+    EXPECT_EQ(MenuGameData::PeekByte(776), -1) << "the view is released";
+}
+
+TEST_F(MenuRunTest, WritesTheResultOfTheRequestType) {
+    // Type 8: twelve bytes, 0x80 for a word of 255.
+    std::memset(Live(0x02000205), 0xEE, 12);
+    g_answer = {3, 255, 0, 7, 255, 1, 2, 3, 4, 5, 6, 0x107};
+    Request(8, 0);
+    MenuRun();
+    EXPECT_EQ(std::vector<uint8_t>(Live(0x02000205), Live(0x02000205) + 13),
+              (std::vector<uint8_t>{3, 0x80, 0, 7, 0x80, 1, 2, 3, 4, 5, 6, 7, 0}));
+
+    // Type 12 clears the sixteen party bytes.
+    std::memset(Live(0x02001850), 0x41, 16);
+    g_answer = {9};
+    Request(12, 0);
+    MenuRun();
+    EXPECT_EQ(*Live(0x02000205), 9);
+    EXPECT_EQ(std::vector<uint8_t>(Live(0x02001850), Live(0x02001860)), std::vector<uint8_t>(16, 0));
+    EXPECT_EQ(*Live(0x02001860), 0);
+
+    // Type 13: 255 on cancel, else option 8 (0 as loaded).
+    g_answer = {255};
+    Request(13, 0);
+    MenuRun();
+    EXPECT_EQ(*Live(0x02000205), 255);
+    g_answer = {0};
+    MenuRun();
+    EXPECT_EQ(*Live(0x02000205), 0);
+
+    // Types above 15 run no menu and answer 0.
+    PendingReset();
+    *Live(0x02000205) = 0xEE;
+    Request(16, 0);
+    EXPECT_EQ(MenuRun(), 0);
+    EXPECT_EQ(PendingCallCount("MenuDispatch"), 0);
+    EXPECT_EQ(*Live(0x02000205), 0);
+    EXPECT_EQ(EmuMapRead16(0x04000200), 0x000D);
+}
+
+TEST_F(MenuRunTest, CursorMemoryGoesBackOnlyWithTheSettingOn) {
+    std::memset(Live(0x02000232), 0x33, 31);
+    Request(0, 0);
+    MenuRun();  // setting off: the menus start from reset cursors and keep nothing
+    EXPECT_EQ(*Live(0x02000232), 0x33);
+    *BlockAt(1870) = 0x40;  // cursor memory on
+    MenuRun();
+    EXPECT_EQ(*Live(0x02000232), 0x5A);
+    EXPECT_EQ(*Live(0x02000233), 0x33) << "the rest came from work RAM";
+}
+
+}  // namespace
+
+}  // namespace menu_entry_test
