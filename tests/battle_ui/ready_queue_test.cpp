@@ -347,4 +347,34 @@ TEST_F(ReadyQueue, RandomTargetOfCommand12PicksAValidOne) {
     EXPECT_EQ(BCmdRememberedCommand(BCmdSlotCharacter(0)).mask, 0x01) << "the only valid target";
 }
 
+TEST_F(ReadyQueue, TapRegionsFollowTheMenusShownWithInput) {
+    StartBattle();
+    auto shown = [this](int i) { return M().tapRegions[static_cast<size_t>(i)]->view->IsShownWithInput(); };
+    PendingSetAnswer("cCharMenu::IsViewShownWithInput", 0);
+    Tree().UpdateTapRegions(true);
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(shown(i)) << "an empty slot's region is tappable " << i;
+    PendingSetAnswer("cCharMenu::IsViewShownWithInput", 1);
+    Tree().UpdateTapRegions(true);
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(shown(i)) << "a shown menu covers its region " << i;
+    PendingSetAnswer("cCharMenu::IsViewShownWithInput", 0);
+    Tree().UpdateTapRegions(true);
+    Tree().UpdateTapRegions(false);
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(shown(i)) << "without show all four hide " << i;
+}
+
+TEST_F(ReadyQueue, ResetToFirstCommandFindsTheRememberedEntry) {
+    constexpr uint32_t kConfigByte1 = 0x02001D4E;
+    StartBattle();
+    PendingSetAnswer("cCharMenu::IsCommandUsable", 1);
+    Remember(1, {1, 0, 0, 0, 0});  // item: entry 2 of the planted list
+    SetB(kConfigByte1, 0x40);
+    Tree().ResetMenuToFirstCommand(1);
+    EXPECT_EQ(CallsOf("cCharMenu::SetCursor"), (std::vector<std::vector<int64_t>>{{1, 2, 1}}));
+    PendingReset();
+    SetB(kConfigByte1, 0x00);
+    Tree().ResetMenuToFirstCommand(1);
+    EXPECT_EQ(CallsOf("cCharMenu::SetCursor"), (std::vector<std::vector<int64_t>>{{1, 0, 0}})) << "without cursor memory";
+    EXPECT_EQ(BCmdRememberedCommand(BCmdSlotCharacter(1)).command, 1) << "validated without fix: nothing written";
+}
+
 }  // namespace ready_queue_test
