@@ -244,3 +244,29 @@ void UiLrSelectClose() { PendingCall("UiLrSelectClose", 0); }
 extern "C" {
 cUiFlbBase* UiFieldCompassOpen() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiFieldCompassOpen", 0))); }
 }
+
+// Equip screen texts (issue 114): the equipment screen and its widgets
+#include "screens/equip_screen.h"
+void cUiFlbCommonEqu::SetRowKind(int n, int kind) { PendingCall("cUiFlbCommonEqu::SetRowKind", 0, {n, kind}); }
+void cUiFlbCommonEqu::SetRowNormal(int n) { PendingCall("cUiFlbCommonEqu::SetRowNormal", 0, {n}); }
+void cUiFlbCommonEqu::SetRowDisabled(int n) { PendingCall("cUiFlbCommonEqu::SetRowDisabled", 0, {n}); }
+void cUiFlbCommonParameter::SetCharacter(int character) { PendingCall("cUiFlbCommonParameter::SetCharacter", 0, {character}); }
+void cUiFlbCommonParameter::SetPreview(int character, int n, int value) {
+    PendingCall("cUiFlbCommonParameter::SetPreview", 0, {character, n, value});
+}
+void cUiFlbCommonParameter::SetPreviewVisible(bool on) { PendingCall("cUiFlbCommonParameter::SetPreviewVisible", 0, {on}); }
+void cUiFlbCommonCharaInfoEqu::SetPlaceName(int place, const char* label) {
+    PendingCall("cUiFlbCommonCharaInfoEqu::SetPlaceName", 0, {place, label != nullptr});
+}
+void cUiFlbCommonCharaInfoEqu::SetPlaceNameVisible(int place, bool on) {
+    PendingCall("cUiFlbCommonCharaInfoEqu::SetPlaceNameVisible", 0, {place, on});
+}
+cUiFlbCommonEqu* cUiFlbFieldMenuEqu::EquipList() const {
+    return reinterpret_cast<cUiFlbCommonEqu*>(static_cast<intptr_t>(PendingCall("cUiFlbFieldMenuEqu::EquipList", 0)));
+}
+cUiFlbCommonParameter* cUiFlbFieldMenuEqu::ParameterPanel() const {
+    return reinterpret_cast<cUiFlbCommonParameter*>(static_cast<intptr_t>(PendingCall("cUiFlbFieldMenuEqu::ParameterPanel", 0)));
+}
+cUiFlbCommonCharaInfoEqu* cUiFlbFieldMenuEqu::CharaInfoPanel() const {
+    return reinterpret_cast<cUiFlbCommonCharaInfoEqu*>(static_cast<intptr_t>(PendingCall("cUiFlbFieldMenuEqu::CharaInfoPanel", 0)));
+}
