@@ -270,3 +270,54 @@ cUiFlbCommonParameter* cUiFlbFieldMenuEqu::ParameterPanel() const {
 cUiFlbCommonCharaInfoEqu* cUiFlbFieldMenuEqu::CharaInfoPanel() const {
     return reinterpret_cast<cUiFlbCommonCharaInfoEqu*>(static_cast<intptr_t>(PendingCall("cUiFlbFieldMenuEqu::CharaInfoPanel", 0)));
 }
+
+// Item menu strings (issue 114): the item screen and its widgets
+#include "screens/item_screen.h"
+namespace {
+template <class T>
+T* PendingObject(const char* name, std::initializer_list<int64_t> args = {}) {
+    return reinterpret_cast<T*>(static_cast<intptr_t>(PendingCall(name, 0, args)));
+}
+}  // namespace
+void cUiFlbCommonItem::SetRowItemName(int n, const char* label) { PendingCall("cUiFlbCommonItem::SetRowItemName", 0, {n, label != nullptr}); }
+void cUiFlbCommonItem::SetRowNumber(int n, int value) { PendingCall("cUiFlbCommonItem::SetRowNumber", 0, {n, value}); }
+void cUiFlbCommonItem::SetRowNormal(int n) { PendingCall("cUiFlbCommonItem::SetRowNormal", 0, {n}); }
+void cUiFlbCommonItem::SetRowDisabled(int n) { PendingCall("cUiFlbCommonItem::SetRowDisabled", 0, {n}); }
+void cUiFlbCommonItem::SetAllRowsNormal() { PendingCall("cUiFlbCommonItem::SetAllRowsNormal", 0); }
+void cUiFlbCommonItemInfo::Reset() { PendingCall("cUiFlbCommonItemInfo::Reset", 0); }
+void cUiFlbCommonItemInfo::SetHeadingMode(int mode) { PendingCall("cUiFlbCommonItemInfo::SetHeadingMode", 0, {mode}); }
+void cUiFlbCommonItemInfo::SetNumber(int n, int value) { PendingCall("cUiFlbCommonItemInfo::SetNumber", 0, {n, value}); }
+void cUiFlbCommonItemInfo::SetSignedNumber(int n, int value) { PendingCall("cUiFlbCommonItemInfo::SetSignedNumber", 0, {n, value}); }
+void cUiFlbCommonItemInfo::SetNumberNone(int n) { PendingCall("cUiFlbCommonItemInfo::SetNumberNone", 0, {n}); }
+void cUiFlbCommonItemInfo::SetUserName(int n, const char* text) { PendingCall("cUiFlbCommonItemInfo::SetUserName", 0, {n, text != nullptr}); }
+void cUiFlbCommonItemInfo::SetAttribute(int row, int element, int value) {
+    PendingCall("cUiFlbCommonItemInfo::SetAttribute", 0, {row, element, value});
+}
+void cUiFlbCommonItemInfo::SetMagic(const char* label, int rate) { PendingCall("cUiFlbCommonItemInfo::SetMagic", 0, {label != nullptr, rate}); }
+void cUiFlbCommonItemInfo::SetMagicVisible(bool on) { PendingCall("cUiFlbCommonItemInfo::SetMagicVisible", 0, {on}); }
+void cUiFlbCommonItemInfo::SetResistLabel(int n, bool flag) { PendingCall("cUiFlbCommonItemInfo::SetResistLabel", 0, {n, flag}); }
+void cUiFlbCommonItemInfo::SetDescription(int messageId) { PendingCall("cUiFlbCommonItemInfo::SetDescription", 0, {messageId}); }
+void cUiFlbCommonItemInfo::SetVisible(int number, int user, int row, int element, bool on) {
+    PendingCall("cUiFlbCommonItemInfo::SetVisible", 0, {number, user, row, element, on});
+}
+void cUiFlbCommonCharaSelectStatus::SetName(const char* text) { PendingCall("cUiFlbCommonCharaSelectStatus::SetName", 0, {text != nullptr}); }
+void cUiFlbCommonCharaSelectStatus::SetHp(int value, int maximum) { PendingCall("cUiFlbCommonCharaSelectStatus::SetHp", 0, {value, maximum}); }
+void cUiFlbCommonCharaSelectStatus::SetMaxHp(int value) { PendingCall("cUiFlbCommonCharaSelectStatus::SetMaxHp", 0, {value}); }
+void cUiFlbCommonCharaSelectStatus::SetMp(int value, int maximum) { PendingCall("cUiFlbCommonCharaSelectStatus::SetMp", 0, {value, maximum}); }
+void cUiFlbCommonCharaSelectStatus::SetMaxMp(int value) { PendingCall("cUiFlbCommonCharaSelectStatus::SetMaxMp", 0, {value}); }
+void cUiFlbCommonCharaSelectStatus::SetMpVisible(bool on) { PendingCall("cUiFlbCommonCharaSelectStatus::SetMpVisible", 0, {on}); }
+void cUiFlbCommonCharaSelectStatus::SetDisabled(int state) { PendingCall("cUiFlbCommonCharaSelectStatus::SetDisabled", 0, {state}); }
+void cUiFlbCommonCharaSelectStatus::SetStatusIcon(int slot, cBaseTexture* picture) {
+    PendingCall("cUiFlbCommonCharaSelectStatus::SetStatusIcon", 0, {slot, reinterpret_cast<intptr_t>(picture)});
+}
+void cUiFlbCommonCharaSelectStatus::SetStatusIconVisible(int slot, bool on) {
+    PendingCall("cUiFlbCommonCharaSelectStatus::SetStatusIconVisible", 0, {slot, on});
+}
+cUiFlbCommonCharaSelectStatus* cUiFlbCommonCharaSelect::Panel(int i) const {
+    return PendingObject<cUiFlbCommonCharaSelectStatus>("cUiFlbCommonCharaSelect::Panel", {i});
+}
+cUiFlbCommonItem* cUiFlbFieldMenuItem::ItemList() const { return PendingObject<cUiFlbCommonItem>("cUiFlbFieldMenuItem::ItemList"); }
+cUiFlbCommonItemInfo* cUiFlbFieldMenuItem::ItemInfo() const { return PendingObject<cUiFlbCommonItemInfo>("cUiFlbFieldMenuItem::ItemInfo"); }
+cUiFlbCommonCharaSelect* cUiFlbFieldMenuItem::CharaSelect(int which) const {
+    return PendingObject<cUiFlbCommonCharaSelect>("cUiFlbFieldMenuItem::CharaSelect", {which});
+}
