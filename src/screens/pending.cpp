@@ -104,7 +104,6 @@ cUiFlbBase* UiNewCommonCharaInfoSpecial() { return reinterpret_cast<cUiFlbBase*>
 cUiFlbBase* UiNewCommonCharaList() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonCharaList", 0))); }
 cUiFlbBase* UiNewCommonCharaSelect() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonCharaSelect", 0))); }
 cUiFlbBase* UiNewCommonCharaSelectStatus() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonCharaSelectStatus", 0))); }
-cUiFlbBase* UiNewCommonConfig() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonConfig", 0))); }
 cUiFlbBase* UiNewCommonCurYubi() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonCurYubi", 0))); }
 cUiFlbBase* UiNewCommonEqu() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonEqu", 0))); }
 cUiFlbBase* UiNewCommonEventAlbum() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonEventAlbum", 0))); }
@@ -320,4 +319,10 @@ cUiFlbCommonItem* cUiFlbFieldMenuItem::ItemList() const { return PendingObject<c
 cUiFlbCommonItemInfo* cUiFlbFieldMenuItem::ItemInfo() const { return PendingObject<cUiFlbCommonItemInfo>("cUiFlbFieldMenuItem::ItemInfo"); }
 cUiFlbCommonCharaSelect* cUiFlbFieldMenuItem::CharaSelect(int which) const {
     return PendingObject<cUiFlbCommonCharaSelect>("cUiFlbFieldMenuItem::CharaSelect", {which});
+}
+
+// Configuration widget (issue 114): the configuration screen
+#include "screens/config_screens.h"
+int cUiFlbFieldMenuConfig::ShowHelpForOption(int option) {
+    return static_cast<int>(PendingCall("cUiFlbFieldMenuConfig::ShowHelpForOption", -1, {option}));
 }
