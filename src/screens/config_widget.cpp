@@ -13,7 +13,7 @@
 #include "menus/config_menu.h"
 #include "menus/menu_game_data.h"
 #include "render/fade_controls.h"
-#include "screens/config_screens.h"
+#include "screens/config_album_screens.h"
 #include "screens/screen_factories.h"
 #include "sound/sound_bridge.h"
 #include "ui/tap_group.h"
