@@ -9,6 +9,7 @@
 
 #include "host/save_packing.h"
 #include "menu_fixture.h"
+#include "menu_text_drawing.h"
 #include "menus/menu_game_data.h"
 #include "support/rom_image.h"
 
@@ -26,7 +27,7 @@ protected:
         std::memset(RecordOf(0) + 31, 255, 6);
     }
     void TearDown() override {
-        MenuSetTextBlocks(nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0);
+        menu_text_drawing::UnregisterBlocks();
         MenuTest::TearDown();
     }
     // A weapon that character 0 may hold, with its rating.
@@ -43,12 +44,7 @@ protected:
         for (int i = 0; i < 9; ++i) values.push_back(stats.GetStat(i));
         return values;
     }
-    static std::vector<std::vector<int64_t>> Args(const char* name) {
-        std::vector<std::vector<int64_t>> out;
-        for (const PendingCallRecord& r : PendingCallLog())
-            if (r.name == name) out.push_back(r.args);
-        return out;
-    }
+    static std::vector<std::vector<int64_t>> Args(const char* name) { return menu_text_drawing::DrawerCalls(name); }
 
     RomImageSandbox rom_;
 };
@@ -107,12 +103,7 @@ TEST_F(EquipTextTest, WithoutAScreenNothingIsShownAndTheRecordStays) {
 }
 
 TEST_F(EquipTextTest, PartyOverviewDrawsNamesBeastAndItemsInTwoColumns) {
-    std::vector<uint8_t> text = {1, 0, 0, 0, 'T', 'E', 'X', 'T'}, font = {1, 0, 0, 0, 'F', 'O', 'N', 'T', 8};
-    text.resize(32);
-    font.resize(32);
-    std::vector<uint8_t> font12 = font;
-    font12[8] = 12;
-    ASSERT_TRUE(MenuSetTextBlocks(text.data(), 32, text.data(), 32, font.data(), 32, font12.data(), 32, font.data(), 32));
+    ASSERT_TRUE(menu_text_drawing::RegisterTinyBlocks());
     Join(2, 1);  // position 1: y = 46
     std::memset(RecordOf(2) + 31, 255, 6);
     RecordOf(2)[30] = 255;

@@ -8,6 +8,7 @@
 
 #include "machine/memory_map.h"
 #include "menu_fixture.h"
+#include "menu_text_drawing.h"
 #include "menus/rom_views.h"
 #include "support/rom_image.h"
 
@@ -20,26 +21,12 @@ constexpr uint32_t kItems = 0x0862CC64;
 class ItemTextTest : public MenuTest {
 protected:
     void TearDown() override {
-        MenuSetTextBlocks(nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0);
+        menu_text_drawing::UnregisterBlocks();
         MenuTest::TearDown();
     }
     static void ItemByte0(int id, int value) { RomImageSandbox::At(kItems + 30u * static_cast<uint32_t>(id)) = static_cast<uint8_t>(value); }
     static void RequestFlags(int flags) { EmuMapWrite8(0x02000201, static_cast<uint8_t>(flags)); }
-    static void Register() {
-        static std::vector<uint8_t> text = {1, 0, 0, 0, 'T', 'E', 'X', 'T'}, font = {1, 0, 0, 0, 'F', 'O', 'N', 'T', 8},
-                                    font12 = {1, 0, 0, 0, 'F', 'O', 'N', 'T', 12};
-        text.resize(32);
-        font.resize(32);
-        font12.resize(32);
-        ASSERT_TRUE(
-            MenuSetTextBlocks(text.data(), 32, text.data(), 32, font.data(), 32, font12.data(), 32, font.data(), 32));
-    }
-    static std::vector<std::vector<int64_t>> Args(const char* name) {
-        std::vector<std::vector<int64_t>> out;
-        for (const PendingCallRecord& r : PendingCallLog())
-            if (r.name == name) out.push_back(r.args);
-        return out;
-    }
+    static std::vector<std::vector<int64_t>> Args(const char* name) { return menu_text_drawing::DrawerCalls(name); }
 
     RomImageSandbox rom_;
 };
@@ -85,7 +72,7 @@ TEST_F(ItemTextTest, UsableLookFollowsKindAndRequestFlags) {
 }
 
 TEST_F(ItemTextTest, WagerSummaryAndCommandBarAreDrawnAtTheirPlaces) {
-    Register();
+    ASSERT_TRUE(menu_text_drawing::RegisterTinyBlocks());
     Join(1, 0);
     cMenuStringItem strings;
     std::vector<uint8_t> tiles(kMenuTextBufferSize);
