@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "machine/memory_map.h"
 #include "menus/menu_game_data.h"
 #include "support/rom_image.h"
+#include "ui/flb_layout.h"
 #include "ui/ui_mgr.h"
 
 namespace config_album_screens_test {
@@ -30,6 +32,14 @@ struct Recorder : cUiFlbFieldMenuSelectChallenger::cTapListener {
 
 class FieldScreensTest : public uimgr_test::ManagerTest {
 protected:
+    // Whether the named instance of a screen is shown (1) or hidden (0); -2 when missing.
+    static int Visible(int handle, const char* name) {
+        cUiFlbBase* screen = UiGetScreen(handle);
+        if (screen == nullptr || screen->Layout() == nullptr) return -2;
+        CFlbObjectManager& m = screen->Layout()->GetObjectManager();
+        CFlbObject* object = m.FindObject(m.FindNameIndex(name));
+        return object == nullptr ? -2 : object->overrides.visible;
+    }
     void SetUp() override {
         ManagerTest::SetUp();
         MenuGameData::Release();
@@ -100,6 +110,55 @@ TEST_F(FieldScreensTest, ChallengerDecidesOnlyTheSameEntryTwice) {
     screen->Release();
     EXPECT_EQ(screen->TapId(0), -1);
     screen->listener = nullptr;
+}
+
+TEST_F(FieldScreensTest, SummonWithTwoSpellsShowsTwoLearnRows) {
+    RomImageSandbox rom;
+    std::vector<std::string> names;
+    for (int r = 0; r < 5; ++r)
+        for (const char* stem : {"MES_LC_h_magna", "MES_LC_hcamp_str_table577", "MES_LC_num_speed", "MES_RC_num_percent",
+                                 "MES_RC_hcamp_str_table576"}) {
+            char buffer[64];
+            std::snprintf(buffer, sizeof buffer, "%s_Ins%04d", stem, r);
+            names.push_back(buffer);
+        }
+    names.push_back("MES_LC_h_bon2_mes_Ins0000");
+    names.push_back("IMG_PhantomBeast_BG_00_Ins000");
+    std::vector<screenlayout::Instance> instances;
+    for (const std::string& n : names) instances.push_back({n});
+    ASSERT_TRUE(screenlayout::WriteRow(folder, 93, instances));
+    const int h = UiCreateScreen(93, -1, nullptr, 0x800002);
+    auto* screen = dynamic_cast<cUiFlbFieldMenuPhantomBeast*>(UiGetScreen(h));
+    ASSERT_NE(screen, nullptr);
+    screen->ownHandle = h;
+
+    // Beast 0 first in order; two spells in pairs 1 and 3, no bonus; rows 0-4 were hidden.
+    RomImageSandbox::At(0x0862CC40) = 1;
+    const uint32_t t = 0x0862A480;
+    for (uint32_t i = 0; i < 11; ++i) RomImageSandbox::At(t + i) = 255;
+    RomImageSandbox::At(t + 2) = 10;
+    RomImageSandbox::At(t + 3) = 5;
+    RomImageSandbox::At(t + 6) = 20;
+    RomImageSandbox::At(t + 7) = 7;
+    MenuGameData* data = MenuGameData::Get();
+    ASSERT_NE(data, nullptr);
+    screen->HideDetail();
+    screen->ShowLearnList(data, 0, 0);
+    for (const char* shown : {"MES_LC_h_magna_Ins0000", "MES_RC_num_percent_Ins0001", "MES_RC_hcamp_str_table576_Ins0001",
+                              "IMG_PhantomBeast_BG_00_Ins000"})
+        EXPECT_EQ(Visible(h, shown), 1) << shown;
+    for (const char* hidden : {"MES_LC_h_magna_Ins0002", "MES_LC_num_speed_Ins0003", "MES_RC_hcamp_str_table576_Ins0004",
+                               "MES_LC_h_bon2_mes_Ins0000"})
+        EXPECT_EQ(Visible(h, hidden), 0) << hidden;
+}
+
+TEST_F(FieldScreensTest, AlbumPageWithoutPictureHidesIt) {
+    ASSERT_TRUE(screenlayout::WriteRow(folder, 99, screenlayout::Names({"NULL_SS_Ins0000", "MES_LC_num_Ins0000"})));
+    const int h = UiCreateScreen(99, -1, nullptr, 0x800002);
+    auto* screen = dynamic_cast<cUiFlbFieldMenuEventAlbum*>(UiGetScreen(h));
+    ASSERT_NE(screen, nullptr);
+    screen->ShowPage(7, "albumtitle_mes001", "albumcontent_mes001", nullptr);
+    EXPECT_EQ(Visible(h, "NULL_SS_Ins0000"), 0);
 }
 
 }  // namespace
