@@ -3,7 +3,6 @@
 
 #include "menus/menu_game_data.h"
 #include "menus/rom_views.h"
-#include "screens/config_album_screens.h"
 #include "screens/item_screen.h"
 #include "ui/mes_mgr.h"
 #include "ui/ui_mgr.h"
@@ -36,7 +35,7 @@ int SignedBonus(int bits) { return (bits & 8) != 0 ? -(bits & 7) : bits & 7; }
 
 cMenuStringItem::cMenuStringItem() {
     for (uint8_t& entry : rareList_) entry = 255;
-    for (int i = 0; i < kMenuStatusIcons; ++i) icons_[i] = UiPngTextureOrNull(kIconPaths[i]);
+    for (int i = 0; i < kMenuStatusIcons; ++i) icons_[i] = UiGetPngTexture(kIconPaths[i]);
 }
 
 void cMenuStringItem::BuildRareList() {

@@ -51,16 +51,6 @@ constexpr uint32_t kTeachingRecords = 0x0862A480;
 
 }  // namespace
 
-cBaseTexture* UiPngTextureOrNull(const char* path) {
-    cBaseTexture* picture = UiGetPngTexture(path);
-    cUiMgr* mgr = UiGetMgr();
-    if (picture != nullptr && mgr != nullptr && mgr->Pictures().Find(path) != picture) {
-        delete picture;
-        return nullptr;
-    }
-    return picture;
-}
-
 cUiFlbBase* UiNewFieldMenuConfig() { return new cUiFlbFieldMenuConfig(); }
 cUiFlbBase* UiNewFieldMenuMonsterList() { return new cUiFlbFieldMenuMonsterList(); }
 cUiFlbBase* UiNewFieldMenuMonsterContents() { return new cUiFlbFieldMenuMonsterContents(); }
@@ -334,7 +324,7 @@ void cUiFlbFieldMenuSelectChallenger::SetEntry(int entry, int character) {
         UiEnableTap(own_, taps_[entry]);
         const char* path = UiSdCharaPath(MenuCharacterRef(const_cast<uint8_t*>(record)).GetGraphicIndex());
         const std::string picture = Numbered("NULL_SDCHARA", entry);
-        if (path != nullptr) SetInstanceImage(picture.c_str(), UiPngTextureOrNull(path));
+        if (path != nullptr) SetInstanceImage(picture.c_str(), UiGetPngTexture(path));
         ShowInstance(picture.c_str());
         if (filled_ == 0 && group_ != nullptr) group_->SetCursor(entry);
         ++filled_;
@@ -358,7 +348,7 @@ void cUiFlbFieldMenuSelectChallenger::SetCharacterPicture(int character, const c
     uint8_t* record = character >= 0 && data != nullptr ? data->Record(character) : nullptr;
     if (record == nullptr) return;
     if (const char* path = UiSdCharaSidePath(MenuCharacterRef(record).GetGraphicIndex()))
-        UiSetInstanceTexture(panel_, instance, UiPngTextureOrNull(path));
+        UiSetInstanceTexture(panel_, instance, UiGetPngTexture(path));
     if (mirrored) UiSetInstanceScale(panel_, instance, -1.0f, 1.0f);
     UiSetInstanceText(panel_, nameInstance, data->Name(character));
 }

@@ -12,10 +12,6 @@ class cBaseTexture;
 class cTapGroupTable;
 class cUiFlbCommonEventAlbum;
 
-// The manager's picture of a path, or null when it could not be loaded (the manager hands
-// out a picture that failed to load without keeping it; that one is deleted here).
-cBaseTexture* UiPngTextureOrNull(const char* path);
-
 class cUiFlbFieldMenuConfig : public cUiFlbListBase {
 public:
     // The list's update, then the linked screen placed at the list's scroll offset.
