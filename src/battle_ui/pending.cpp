@@ -1,6 +1,7 @@
 // Battle command interface entry points that are not built yet; see common/pending_call.h.
 #include "battle_ui/battle_cmd.h"
 #include "battle_ui/battle_command.h"
+#include "battle_ui/command_sub_windows.h"
 #include "battle_ui/screen_factories.h"
 #include "common/pending_call.h"
 
@@ -66,20 +67,6 @@ void SelectTarget::DisableViewInput() { PendingCall("cSelectTarget::DisableViewI
 void SelectTarget::EnableViewInput() { PendingCall("cSelectTarget::EnableViewInput", 0); }
 void cBattleCommand::cControl::CancelTargetSelection() { PendingCall("cBattleCommand::cControl::CancelTargetSelection", 0); }
 
-using Pallete = cBattleCommand::cCommandPallete;
-bool Pallete::CreateSubScreens() { return PendingCall("cCommandPallete::CreateSubScreens", 0) != 0; }
-void Pallete::Update() { PendingCall("cCommandPallete::Update", 0); }
-void Pallete::Pause() { PendingCall("cCommandPallete::Pause", 0); }
-void Pallete::Resume() { PendingCall("cCommandPallete::Resume", 0); }
-bool Pallete::IsSubWindowOpen() const { return PendingCall("cCommandPallete::IsSubWindowOpen", 0) != 0; }
-bool Pallete::IsSwordSelectionOpen() const { return PendingCall("cCommandPallete::IsSwordSelectionOpen", 0) != 0; }
-bool Pallete::BackFromList() { return PendingCall("cCommandPallete::BackFromList", 0) != 0; }
-int Pallete::CloseSubWindow(int command, int slot, int character, bool reopen) { return static_cast<int>(PendingCall("cCommandPallete::CloseSubWindow", 0, {command, slot, character, reopen})); }
-int Pallete::OpenCommand() const { return static_cast<int>(PendingCall("cCommandPallete::OpenCommand", -1)); }
-int Pallete::OpenSlot() const { return static_cast<int>(PendingCall("cCommandPallete::OpenSlot", -1)); }
-void Pallete::CloseAll(bool resetSlot) { PendingCall("cCommandPallete::CloseAll", 0, {resetSlot}); }
-int Pallete::DecideFromBackground() { return static_cast<int>(PendingCall("cCommandPallete::DecideFromBackground", -1)); }
-
 void cBattleCommand::UpdateTapRegions(bool allSelectShown) { PendingCall("cBattleCommand::UpdateTapRegions", 0, {allSelectShown}); }
 void cBattleCommand::PruneReadyQueue() { PendingCall("cBattleCommand::PruneReadyQueue", 0); }
 void cBattleCommand::CancelAll() { PendingCall("cBattleCommand::CancelAll", 0); }
@@ -90,3 +77,43 @@ void cBattleCommand::UpkeepActiveMenu() { PendingCall("cBattleCommand::UpkeepAct
 bool cBattleCommand::RepeatRememberedCommand(int slot) { return PendingCall("cBattleCommand::RepeatRememberedCommand", 0, {slot}) != 0; }
 void cBattleCommand::CloseCommandButtonFocus() { PendingCall("cBattleCommand::CloseCommandButtonFocus", 0); }
 void cBattleCommand::SetCommandButtonFocusPaused(bool paused) { PendingCall("cBattleCommand::SetCommandButtonFocusPaused", 0, {paused}); }
+
+// Command palette: its sub-windows and what it calls of the character menus and target selection.
+void CharMenu::SetAreaMode(int mode) { PendingCall("cCharMenu::SetAreaMode", 0, {slot, mode}); }
+bool CharMenu::IsSlotAble() const { return PendingCall("cCharMenu::IsSlotAble", 0, {slot}) != 0; }
+void CharMenu::FocusCommandEntry(int command) { PendingCall("cCharMenu::FocusCommandEntry", 0, {slot, command}); }
+void CharMenu::ShowListFocusAt(int cursor) { PendingCall("cCharMenu::ShowListFocusAt", 0, {slot, cursor}); }
+void CharMenu::ResetListFlick() { PendingCall("cCharMenu::ResetListFlick", 0, {slot}); }
+int CharMenu::ViewHandle() const { return static_cast<int>(PendingCall("cCharMenu::ViewHandle", -1, {slot})); }
+const char* CharMenu::ChargeAnchor() const { PendingCall("cCharMenu::ChargeAnchor", 0, {slot}); return nullptr; }
+void SelectTarget::SetPendingCommand(int command, int argument) { PendingCall("cSelectTarget::SetPendingCommand", 0, {command, argument}); }
+void SelectTarget::StartForCommand(int slot, int targetByte, int initialTarget) { PendingCall("cSelectTarget::StartForCommand", 0, {slot, targetByte, initialTarget}); }
+void BCmdIssueCommand(int push, int advance, int slot, int command, int argument, int mask, int value, int extra) { PendingCall("BCmdIssueCommand", 0, {push, advance, slot, command, argument, mask, value, extra}); }
+void cUiFlbBattleCommonWindowList::SetUp(int handle) { PendingCall("cUiFlbBattleCommonWindowList::SetUp", 0, {handle}); }
+void cUiFlbBattleCommonWindowList::OpenKind(int k, int s, int c, int fresh) { PendingCall("cUiFlbBattleCommonWindowList::OpenKind", 0, {k, s, c, fresh}); }
+void cUiFlbBattleCommonWindowList::Close() { PendingCall("cUiFlbBattleCommonWindowList::Close", 0); }
+bool cUiFlbBattleCommonWindowList::Decide() { return PendingCall("cUiFlbBattleCommonWindowList::Decide", 0) != 0; }
+void cUiFlbBattleCommonWindowList::TakeCursorRow() { PendingCall("cUiFlbBattleCommonWindowList::TakeCursorRow", 0); }
+bool cUiFlbBattleCommonWindowList::IsCursorRowUsable() { return PendingCall("cUiFlbBattleCommonWindowList::IsCursorRowUsable", 0) != 0; }
+void cUiFlbBattleCommonWindowList::HideListCursor() { PendingCall("cUiFlbBattleCommonWindowList::HideListCursor", 0); }
+void cUiFlbBattleCommonWindowList::SetExtraArea(int index, int screen, const char*) { PendingCall("cUiFlbBattleCommonWindowList::SetExtraArea", 0, {index, screen}); }
+void cUiFlbBattleSpecialMove::Create(int handle) { PendingCall("cUiFlbBattleSpecialMove::Create", 0, {handle}); }
+void cUiFlbBattleSpecialMove::Open(int s) { PendingCall("cUiFlbBattleSpecialMove::Open", 0, {s}); }
+void cUiFlbBattleSpecialMove::Close() { PendingCall("cUiFlbBattleSpecialMove::Close", 0); }
+void cUiFlbBattleSlot::SetUp(int handle) { PendingCall("cUiFlbBattleSlot::SetUp", 0, {handle}); }
+void cUiFlbBattleSlot::Open(int s) { PendingCall("cUiFlbBattleSlot::Open", 0, {s}); }
+void cUiFlbBattleSlot::Close() { PendingCall("cUiFlbBattleSlot::Close", 0); }
+void cUiFlbBattleSlot::SetReelsPaused(bool on) { PendingCall("cUiFlbBattleSlot::SetReelsPaused", 0, {on}); }
+bool cUiFlbBattleMotalSwordSelect::Create(int parent, const char*) { return PendingCall("cUiFlbBattleMotalSwordSelect::Create", 0, {parent}) != 0; }
+void cUiFlbBattleMotalSwordSelect::SetUp(int s, int count, int cursor) { PendingCall("cUiFlbBattleMotalSwordSelect::SetUp", 0, {s, count, cursor}); }
+void cUiFlbBattleMotalSwordSelect::Open() { PendingCall("cUiFlbBattleMotalSwordSelect::Open", 0); }
+void cUiFlbBattleMotalSwordSelect::Close() { PendingCall("cUiFlbBattleMotalSwordSelect::Close", 0); }
+int cUiFlbBattleMotalSwordSelect::GetChoice() const { return static_cast<int>(PendingCall("cUiFlbBattleMotalSwordSelect::GetChoice", -1)); }
+void cUiFlbBattleMotalSwordSelect::SetPaused(bool on) { PendingCall("cUiFlbBattleMotalSwordSelect::SetPaused", 0, {on}); }
+void cUiFlbBattleMotalSwordSelect::Destroy() { PendingCall("cUiFlbBattleMotalSwordSelect::Destroy", 0); }
+bool cUiFlbBattleMotalSwordWait::Open(int parent, const char*) { return PendingCall("cUiFlbBattleMotalSwordWait::Open", 0, {parent}) != 0; }
+void cUiFlbBattleMotalSwordWait::SetUp(int s, int technique) { PendingCall("cUiFlbBattleMotalSwordWait::SetUp", 0, {s, technique}); }
+void cUiFlbBattleMotalSwordWait::Start() { PendingCall("cUiFlbBattleMotalSwordWait::Start", 0); }
+int cUiFlbBattleMotalSwordWait::Step() { return static_cast<int>(PendingCall("cUiFlbBattleMotalSwordWait::Step", 1)); }
+void cUiFlbBattleMotalSwordWait::Close() { PendingCall("cUiFlbBattleMotalSwordWait::Close", 0); }
+void cUiFlbBattleMotalSwordWait::SetPaused(bool on) { PendingCall("cUiFlbBattleMotalSwordWait::SetPaused", 0, {on}); }
