@@ -7,7 +7,7 @@
 #include "host/achievements.h"
 #include "host/buttons.h"
 #include "host/param_record.h"
-#include "machine/memory_map.h"
+#include "game/battle/wram.h"
 #include "menus/menu_game_data.h"
 #include "ui/tap_group.h"
 #include "ui/ui_mgr.h"
@@ -28,7 +28,6 @@ constexpr int kPaletteBackGroup = 7;
 constexpr int kFirstCharMenuGroup = 11;
 constexpr int kAllSelectRegion = 4;
 constexpr int kNoKind = -1;
-constexpr uint32_t kSpecialMoveTargets = 0x02003A75;
 
 constexpr int kSwordCommand = 7;
 constexpr int kSpecialMoveCommand = 10;
@@ -490,7 +489,7 @@ void cBattleCommand::cCommandPallete::Update() {
         }
         if (specialMove->decided) {
             specialMove->decided = 0;
-            const int mask = EmuMapRead8(kSpecialMoveTargets) << 8;
+            const int mask = wram::kMonstersCounted.Get() << 8;
             BCmdIssueCommand(1, 1, specialMove->slot, kSpecialMoveCommand, specialMove->result & 0xFFFF, mask, 0, 0);
         }
     }

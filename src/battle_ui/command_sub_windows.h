@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "battle_ui/battle_special_move.h"
 #include "ui/tap_screen.h"
 
 // The nine-kind list of spells, items and other choices (screen "UI_BATTLE_MAGIC").
@@ -31,20 +32,6 @@ public:
     uint8_t keyDecided = 0;
     uint16_t decidedId = 0;
     uint16_t decidedTarget = 0;
-};
-
-// The direction-sequence input of the special move (screen "UI_BATTLE_KILL_TECHNIQUE").
-class cUiFlbBattleSpecialMove : public cUiFlbTapBase {
-public:
-    void Create(int handle);
-    void Open(int slot);
-    void Close();
-
-    uint8_t open = 0;
-    uint8_t decided = 0;
-    int32_t state = 0;  // 0 entering, 1 evaluated, 2 decided
-    int32_t slot = 0;
-    int32_t result = -1;
 };
 
 // The three slot reels (screen "UI_BATTLE_SLOT").

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "battle_special_move_layout.h"
 #include "battle_tree_fixture.h"
 #include "battle_ui/command_sub_windows.h"
 #include "common/pending_call.h"
@@ -38,12 +39,10 @@ class CommandPalette : public TreeTest {
 protected:
     void SetUp() override {
         TreeTest::SetUp();
-        EXPECT_TRUE(screenlayout::WriteRows(folder, {{131, {}}, {137, {}}, {138, {}}}));
+        EXPECT_TRUE(screenlayout::WriteRows(folder, {{131, {}}, {137, battlespecial::SpecialMoveLayout()}, {138, {}}, {217, {}}}));
         list = new cUiFlbBattleCommonWindowList();
-        special = new cUiFlbBattleSpecialMove();
         reels = new cUiFlbBattleSlot();
         PendingSetAnswerFor("BCmdNewBattleCommonWindowList", reinterpret_cast<intptr_t>(list), 1);
-        PendingSetAnswerFor("BCmdNewBattleSpecialMove", reinterpret_cast<intptr_t>(special), 1);
         PendingSetAnswerFor("BCmdNewBattleSlot", reinterpret_cast<intptr_t>(reels), 1);
         PendingSetAnswer("cCharMenu::IsViewShownWithInput", 1);
         PendingSetAnswer("cCharMenu::IsSlotAble", 1);
@@ -51,7 +50,8 @@ protected:
         StartBattle();
         ASSERT_EQ(State(), 3);
         ASSERT_EQ(Palette().listWindow, list);
-        ASSERT_EQ(Palette().specialMove, special);
+        special = Palette().specialMove;
+        ASSERT_NE(special, nullptr);
         ASSERT_EQ(Palette().slotReel, reels);
     }
     static cBattleCommand::cModel& Model() { return *Tree().model; }
