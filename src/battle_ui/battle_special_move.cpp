@@ -101,7 +101,11 @@ int SpecialMoveMatch(const std::array<SpecialMoveInput, kSpecialMoveInputs>& inp
 
 // ---- screen ----------------------------------------------------------------------------------
 
-cUiFlbBattleSpecialMove::~cUiFlbBattleSpecialMove() { ReleaseParts(); }
+// The effect pool lies at the root, beside this screen; the tap goes with the screen.
+cUiFlbBattleSpecialMove::~cUiFlbBattleSpecialMove() {
+    for (int32_t h : effectHandles)
+        if (h != -1) UiDestroyScreen(h);
+}
 
 int32_t cUiFlbBattleSpecialMove::LoadLayout(const UiLayoutFile* file, uint32_t size, const char* path) {
     cUiFlbTapBase::LoadLayout(file, size, path);

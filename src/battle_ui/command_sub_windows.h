@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "battle_ui/battle_slot.h"
 #include "battle_ui/battle_special_move.h"
 #include "ui/tap_screen.h"
 
@@ -32,21 +33,6 @@ public:
     uint8_t keyDecided = 0;
     uint16_t decidedId = 0;
     uint16_t decidedTarget = 0;
-};
-
-// The three slot reels (screen "UI_BATTLE_SLOT").
-class cUiFlbBattleSlot : public cUiFlbTapBase {
-public:
-    void SetUp(int handle);
-    void Open(int slot);
-    void Close();
-    void SetReelsPaused(bool on);
-
-    uint8_t open = 0;
-    uint8_t decided = 0;
-    int32_t slot = 0;
-    std::array<int32_t, 3> reelState = {};  // 0 spinning, 1 stopping, 2 rested
-    int32_t result = 0;
 };
 
 // The sword technique selection, made by the palette when command 7 opens it.

@@ -18,7 +18,6 @@ void BCmdTargetCursorMoveTo(int target) { PendingCall("BCmdTargetCursorMoveTo", 
 
 // Screen classes of the battle command interface: no factory can make one yet.
 cUiFlbBase* BCmdNewBattleCommonWindowList() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("BCmdNewBattleCommonWindowList", 0))); }
-cUiFlbBase* BCmdNewBattleSlot() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("BCmdNewBattleSlot", 0))); }
 
 // The character menus, target selection, the command palette, the ready queue and the
 // command buttons' shared focus are built with their own parts of the interface.
@@ -96,10 +95,6 @@ void cUiFlbBattleCommonWindowList::TakeCursorRow() { PendingCall("cUiFlbBattleCo
 bool cUiFlbBattleCommonWindowList::IsCursorRowUsable() { return PendingCall("cUiFlbBattleCommonWindowList::IsCursorRowUsable", 0) != 0; }
 void cUiFlbBattleCommonWindowList::HideListCursor() { PendingCall("cUiFlbBattleCommonWindowList::HideListCursor", 0); }
 void cUiFlbBattleCommonWindowList::SetExtraArea(int index, int screen, const char*) { PendingCall("cUiFlbBattleCommonWindowList::SetExtraArea", 0, {index, screen}); }
-void cUiFlbBattleSlot::SetUp(int handle) { PendingCall("cUiFlbBattleSlot::SetUp", 0, {handle}); }
-void cUiFlbBattleSlot::Open(int s) { PendingCall("cUiFlbBattleSlot::Open", 0, {s}); }
-void cUiFlbBattleSlot::Close() { PendingCall("cUiFlbBattleSlot::Close", 0); }
-void cUiFlbBattleSlot::SetReelsPaused(bool on) { PendingCall("cUiFlbBattleSlot::SetReelsPaused", 0, {on}); }
 bool cUiFlbBattleMotalSwordSelect::Create(int parent, const char*) { return PendingCall("cUiFlbBattleMotalSwordSelect::Create", 0, {parent}) != 0; }
 void cUiFlbBattleMotalSwordSelect::SetUp(int s, int count, int cursor) { PendingCall("cUiFlbBattleMotalSwordSelect::SetUp", 0, {s, count, cursor}); }
 void cUiFlbBattleMotalSwordSelect::Open() { PendingCall("cUiFlbBattleMotalSwordSelect::Open", 0); }

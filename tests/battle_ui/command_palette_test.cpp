@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "battle_slot_layout.h"
 #include "battle_special_move_layout.h"
 #include "battle_tree_fixture.h"
 #include "battle_ui/command_sub_windows.h"
@@ -39,11 +40,10 @@ class CommandPalette : public TreeTest {
 protected:
     void SetUp() override {
         TreeTest::SetUp();
-        EXPECT_TRUE(screenlayout::WriteRows(folder, {{131, {}}, {137, battlespecial::SpecialMoveLayout()}, {138, {}}, {217, {}}}));
+        EXPECT_TRUE(screenlayout::WriteRows(folder, {{131, {}}, {137, battlespecial::SpecialMoveLayout()}, {138, battleslot::SlotLayout()}, {217, {}}}));
+        EXPECT_TRUE(screenlayout::WriteRows(folder, {{139, {}}, {218, {}}, {219, {}}, {220, {}}}));
         list = new cUiFlbBattleCommonWindowList();
-        reels = new cUiFlbBattleSlot();
         PendingSetAnswerFor("BCmdNewBattleCommonWindowList", reinterpret_cast<intptr_t>(list), 1);
-        PendingSetAnswerFor("BCmdNewBattleSlot", reinterpret_cast<intptr_t>(reels), 1);
         PendingSetAnswer("cCharMenu::IsViewShownWithInput", 1);
         PendingSetAnswer("cCharMenu::IsSlotAble", 1);
         SetB(battleram::kReadyMask, 0x0F);
@@ -52,7 +52,8 @@ protected:
         ASSERT_EQ(Palette().listWindow, list);
         special = Palette().specialMove;
         ASSERT_NE(special, nullptr);
-        ASSERT_EQ(Palette().slotReel, reels);
+        reels = Palette().slotReel;
+        ASSERT_NE(reels, nullptr);
     }
     static cBattleCommand::cModel& Model() { return *Tree().model; }
     static Pallete& Palette() { return *Model().palette; }
