@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "battle_ui/battle_slot.h"
+#include "battle_ui/battle_sword.h"
 #include "battle_ui/battle_special_move.h"
 #include "ui/tap_screen.h"
 
@@ -33,40 +34,4 @@ public:
     uint8_t keyDecided = 0;
     uint16_t decidedId = 0;
     uint16_t decidedTarget = 0;
-};
-
-// The sword technique selection, made by the palette when command 7 opens it.
-class cUiFlbBattleMotalSwordSelect {
-public:
-    // Its screen under the parent at the anchor; false when it could not be made.
-    bool Create(int parent, const char* anchor);
-    void SetUp(int slot, int count, int cursor);
-    void Open();
-    void Close();
-    // -1 while waiting, else the chosen technique.
-    int GetChoice() const;
-    void SetPaused(bool on);
-    void Destroy();
-
-    uint8_t open = 0;
-    int32_t slot = -1;
-};
-
-// One slot's technique charge beside its character menu.
-class cUiFlbBattleMotalSwordWait {
-public:
-    explicit cUiFlbBattleMotalSwordWait(bool newLayout) : newLayout(newLayout) {}
-    bool Open(int parent, const char* anchor);
-    void SetUp(int slot, int technique);
-    void Start();
-    // Per frame; 0 when the charge is complete.
-    int Step();
-    // Hides the charge screen and its effect and destroys its screens.
-    void Close();
-    void SetPaused(bool on);
-
-    bool newLayout;
-    uint8_t active = 0;
-    uint8_t maximumLevel = 0xFF;
-    int32_t slot = -1;
 };

@@ -95,16 +95,3 @@ void cUiFlbBattleCommonWindowList::TakeCursorRow() { PendingCall("cUiFlbBattleCo
 bool cUiFlbBattleCommonWindowList::IsCursorRowUsable() { return PendingCall("cUiFlbBattleCommonWindowList::IsCursorRowUsable", 0) != 0; }
 void cUiFlbBattleCommonWindowList::HideListCursor() { PendingCall("cUiFlbBattleCommonWindowList::HideListCursor", 0); }
 void cUiFlbBattleCommonWindowList::SetExtraArea(int index, int screen, const char*) { PendingCall("cUiFlbBattleCommonWindowList::SetExtraArea", 0, {index, screen}); }
-bool cUiFlbBattleMotalSwordSelect::Create(int parent, const char*) { return PendingCall("cUiFlbBattleMotalSwordSelect::Create", 0, {parent}) != 0; }
-void cUiFlbBattleMotalSwordSelect::SetUp(int s, int count, int cursor) { PendingCall("cUiFlbBattleMotalSwordSelect::SetUp", 0, {s, count, cursor}); }
-void cUiFlbBattleMotalSwordSelect::Open() { PendingCall("cUiFlbBattleMotalSwordSelect::Open", 0); }
-void cUiFlbBattleMotalSwordSelect::Close() { PendingCall("cUiFlbBattleMotalSwordSelect::Close", 0); }
-int cUiFlbBattleMotalSwordSelect::GetChoice() const { return static_cast<int>(PendingCall("cUiFlbBattleMotalSwordSelect::GetChoice", -1)); }
-void cUiFlbBattleMotalSwordSelect::SetPaused(bool on) { PendingCall("cUiFlbBattleMotalSwordSelect::SetPaused", 0, {on}); }
-void cUiFlbBattleMotalSwordSelect::Destroy() { PendingCall("cUiFlbBattleMotalSwordSelect::Destroy", 0); }
-bool cUiFlbBattleMotalSwordWait::Open(int parent, const char*) { return PendingCall("cUiFlbBattleMotalSwordWait::Open", 0, {parent}) != 0; }
-void cUiFlbBattleMotalSwordWait::SetUp(int s, int technique) { PendingCall("cUiFlbBattleMotalSwordWait::SetUp", 0, {s, technique}); }
-void cUiFlbBattleMotalSwordWait::Start() { PendingCall("cUiFlbBattleMotalSwordWait::Start", 0); }
-int cUiFlbBattleMotalSwordWait::Step() { return static_cast<int>(PendingCall("cUiFlbBattleMotalSwordWait::Step", 1)); }
-void cUiFlbBattleMotalSwordWait::Close() { PendingCall("cUiFlbBattleMotalSwordWait::Close", 0); }
-void cUiFlbBattleMotalSwordWait::SetPaused(bool on) { PendingCall("cUiFlbBattleMotalSwordWait::SetPaused", 0, {on}); }

@@ -7,6 +7,7 @@
 
 #include "battle_slot_layout.h"
 #include "battle_special_move_layout.h"
+#include "battle_sword_layout.h"
 #include "battle_tree_fixture.h"
 #include "battle_ui/command_sub_windows.h"
 #include "common/pending_call.h"
@@ -41,6 +42,7 @@ protected:
     void SetUp() override {
         TreeTest::SetUp();
         EXPECT_TRUE(screenlayout::WriteRows(folder, {{131, {}}, {137, battlespecial::SpecialMoveLayout()}, {138, battleslot::SlotLayout()}, {217, {}}}));
+        battlesword::WriteSwordLayouts(folder);
         EXPECT_TRUE(screenlayout::WriteRows(folder, {{139, {}}, {218, {}}, {219, {}}, {220, {}}}));
         list = new cUiFlbBattleCommonWindowList();
         PendingSetAnswerFor("BCmdNewBattleCommonWindowList", reinterpret_cast<intptr_t>(list), 1);
@@ -110,7 +112,7 @@ TEST_F(CommandPalette, SpecialMoveAndReelsTakeTheReturnButtonAndTheRegions) {
 }
 
 TEST_F(CommandPalette, CommandsWithoutSubWindowAnswerFalseButAreRemembered) {
-    for (int command : {0, 3, 7, 20, 255}) {
+    for (int command : {0, 3, 20, 255}) {
         SCOPED_TRACE(command);
         EXPECT_FALSE(Palette().OpenSubWindow(command, 3, 4, 1));
         EXPECT_EQ(Model().paletteBackButton->active, 0);
@@ -233,21 +235,23 @@ TEST_F(CommandPalette, PausedPaletteDoesNotWatchItsWindows) {
 
 TEST_F(CommandPalette, ChosenTechniqueIsRememberedOnlyWithCursorMemory) {
     ASSERT_NE(MenuGameData::Get(), nullptr);
+    SetB(battlesword::kLearnedTechniques, 0x0F);
     for (bool memory : {true, false}) {
         SCOPED_TRACE(memory);
         const uint8_t config = wram::kConfigByte1.Get();
         wram::kConfigByte1.Set(memory ? (config | 0x40) : (config & ~0x40));
-        PendingSetAnswer("cUiFlbBattleMotalSwordSelect::Create", 1);
-        Palette().OpenSwordSelect(0);
-        ASSERT_NE(Palette().swordSelect, nullptr);
-        Palette().swordSelect->open = 1;
-        Palette().swordSelect->slot = 0;
-        PendingSetAnswer("cUiFlbBattleMotalSwordSelect::GetChoice", 0);
+        ASSERT_TRUE(Palette().OpenSubWindow(7, 0, 1, 1));
+        cUiFlbBattleMotalSwordSelect& select = *Palette().swordSelect;
+        EXPECT_EQ(Model().returnButton->active, 1);
+        EXPECT_FALSE(Group(7));
+        EXPECT_FALSE(Group(4));
+        select.controller.OnTapDecide(select.taps[0]);
         Palette().Update();
         EXPECT_EQ(Palette().swordSelect, nullptr) << "a chosen technique closes the selection";
         EXPECT_EQ(Palette().rememberedTechnique, 0);
         EXPECT_EQ(Options().GetByte0(), memory ? 0 : 255);
-        PendingSetAnswer("cUiFlbBattleMotalSwordSelect::GetChoice", -1);
+        EXPECT_EQ(Model().returnButton->active, 0);
+        EXPECT_TRUE(Group(4));
     }
     MenuGameData::Release();
 }
