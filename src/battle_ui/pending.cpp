@@ -1,6 +1,7 @@
 // Battle command interface entry points that are not built yet; see common/pending_call.h.
 #include "battle_ui/battle_cmd.h"
 #include "battle_ui/battle_command.h"
+#include "battle_ui/command_sub_windows.h"
 #include "battle_ui/screen_factories.h"
 #include "common/pending_call.h"
 
@@ -17,8 +18,6 @@ void BCmdTargetCursorMoveTo(int target) { PendingCall("BCmdTargetCursorMoveTo", 
 
 // Screen classes of the battle command interface: no factory can make one yet.
 cUiFlbBase* BCmdNewBattleCommonWindowList() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("BCmdNewBattleCommonWindowList", 0))); }
-cUiFlbBase* BCmdNewBattleSlot() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("BCmdNewBattleSlot", 0))); }
-cUiFlbBase* BCmdNewBattleSpecialMove() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("BCmdNewBattleSpecialMove", 0))); }
 
 // The character menus, target selection, the command palette, the ready queue and the
 // command buttons' shared focus are built with their own parts of the interface.
@@ -66,20 +65,6 @@ void SelectTarget::DisableViewInput() { PendingCall("cSelectTarget::DisableViewI
 void SelectTarget::EnableViewInput() { PendingCall("cSelectTarget::EnableViewInput", 0); }
 void cBattleCommand::cControl::CancelTargetSelection() { PendingCall("cBattleCommand::cControl::CancelTargetSelection", 0); }
 
-using Pallete = cBattleCommand::cCommandPallete;
-bool Pallete::CreateSubScreens() { return PendingCall("cCommandPallete::CreateSubScreens", 0) != 0; }
-void Pallete::Update() { PendingCall("cCommandPallete::Update", 0); }
-void Pallete::Pause() { PendingCall("cCommandPallete::Pause", 0); }
-void Pallete::Resume() { PendingCall("cCommandPallete::Resume", 0); }
-bool Pallete::IsSubWindowOpen() const { return PendingCall("cCommandPallete::IsSubWindowOpen", 0) != 0; }
-bool Pallete::IsSwordSelectionOpen() const { return PendingCall("cCommandPallete::IsSwordSelectionOpen", 0) != 0; }
-bool Pallete::BackFromList() { return PendingCall("cCommandPallete::BackFromList", 0) != 0; }
-int Pallete::CloseSubWindow(int command, int slot, int character, bool reopen) { return static_cast<int>(PendingCall("cCommandPallete::CloseSubWindow", 0, {command, slot, character, reopen})); }
-int Pallete::OpenCommand() const { return static_cast<int>(PendingCall("cCommandPallete::OpenCommand", -1)); }
-int Pallete::OpenSlot() const { return static_cast<int>(PendingCall("cCommandPallete::OpenSlot", -1)); }
-void Pallete::CloseAll(bool resetSlot) { PendingCall("cCommandPallete::CloseAll", 0, {resetSlot}); }
-int Pallete::DecideFromBackground() { return static_cast<int>(PendingCall("cCommandPallete::DecideFromBackground", -1)); }
-
 bool cBattleCommand::RepeatRememberedCommand(int slot) { return PendingCall("cBattleCommand::RepeatRememberedCommand", 0, {slot}) != 0; }
 void cBattleCommand::CloseCommandButtonFocus() { PendingCall("cBattleCommand::CloseCommandButtonFocus", 0); }
 void cBattleCommand::SetCommandButtonFocusPaused(bool paused) { PendingCall("cBattleCommand::SetCommandButtonFocusPaused", 0, {paused}); }
@@ -106,7 +91,21 @@ void CharMenu::SetTabActive(bool active) { PendingCall("cCharMenu::SetTabActive"
 void CharMenu::SetTabOpen(bool open) { PendingCall("cCharMenu::SetTabOpen", 0, {slot, open}); }
 int SelectTarget::Scope() const { return static_cast<int>(PendingCall("cSelectTarget::Scope", 0)); }
 int SelectTarget::Kind() const { return static_cast<int>(PendingCall("cSelectTarget::Kind", 0)); }
-void Pallete::StartSwordTechnique(int slot, int argument) { PendingCall("cCommandPallete::StartSwordTechnique", 0, {slot, argument}); }
-void BCmdIssueCommand(int push, int advance, int slot, int command, int argument, int mask, int value, int extra) {
-    PendingCall("BCmdIssueCommand", 0, {push, advance, slot, command, argument, mask, value, extra});
-}
+// Command palette: its sub-windows and what it calls of the character menus and target selection.
+void CharMenu::SetAreaMode(int mode) { PendingCall("cCharMenu::SetAreaMode", 0, {slot, mode}); }
+void CharMenu::FocusCommandEntry(int command) { PendingCall("cCharMenu::FocusCommandEntry", 0, {slot, command}); }
+void CharMenu::ShowListFocusAt(int cursor) { PendingCall("cCharMenu::ShowListFocusAt", 0, {slot, cursor}); }
+void CharMenu::ResetListFlick() { PendingCall("cCharMenu::ResetListFlick", 0, {slot}); }
+int CharMenu::ViewHandle() const { return static_cast<int>(PendingCall("cCharMenu::ViewHandle", -1, {slot})); }
+const char* CharMenu::ChargeAnchor() const { PendingCall("cCharMenu::ChargeAnchor", 0, {slot}); return nullptr; }
+void SelectTarget::SetPendingCommand(int command, int argument) { PendingCall("cSelectTarget::SetPendingCommand", 0, {command, argument}); }
+void SelectTarget::StartForCommand(int slot, int targetByte, int initialTarget) { PendingCall("cSelectTarget::StartForCommand", 0, {slot, targetByte, initialTarget}); }
+void BCmdIssueCommand(int push, int advance, int slot, int command, int argument, int mask, int value, int extra) { PendingCall("BCmdIssueCommand", 0, {push, advance, slot, command, argument, mask, value, extra}); }
+void cUiFlbBattleCommonWindowList::SetUp(int handle) { PendingCall("cUiFlbBattleCommonWindowList::SetUp", 0, {handle}); }
+void cUiFlbBattleCommonWindowList::OpenKind(int k, int s, int c, int fresh) { PendingCall("cUiFlbBattleCommonWindowList::OpenKind", 0, {k, s, c, fresh}); }
+void cUiFlbBattleCommonWindowList::Close() { PendingCall("cUiFlbBattleCommonWindowList::Close", 0); }
+bool cUiFlbBattleCommonWindowList::Decide() { return PendingCall("cUiFlbBattleCommonWindowList::Decide", 0) != 0; }
+void cUiFlbBattleCommonWindowList::TakeCursorRow() { PendingCall("cUiFlbBattleCommonWindowList::TakeCursorRow", 0); }
+bool cUiFlbBattleCommonWindowList::IsCursorRowUsable() { return PendingCall("cUiFlbBattleCommonWindowList::IsCursorRowUsable", 0) != 0; }
+void cUiFlbBattleCommonWindowList::HideListCursor() { PendingCall("cUiFlbBattleCommonWindowList::HideListCursor", 0); }
+void cUiFlbBattleCommonWindowList::SetExtraArea(int index, int screen, const char*) { PendingCall("cUiFlbBattleCommonWindowList::SetExtraArea", 0, {index, screen}); }

@@ -311,7 +311,8 @@ TEST_F(ReadyQueue, AutoBattleIssuesTheRepairedCommand) {
     fresh();
     M().readyQueue = {3};
     M().ActivateNext(false);
-    EXPECT_EQ(CallsOf("cCommandPallete::StartSwordTechnique"), (std::vector<std::vector<int64_t>>{{3, 4}}));
+    // The palette issues the technique without pushing it and starts its charge.
+    EXPECT_EQ(CallsOf("BCmdIssueCommand"), (std::vector<std::vector<int64_t>>{{0, 1, 3, 7, 4, 0, 0, 0}}));
     EXPECT_TRUE(M().readyQueue.empty());
 }
 
