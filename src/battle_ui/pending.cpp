@@ -6,11 +6,6 @@
 #include "common/pending_call.h"
 
 extern "C" {
-// The action flag stays with the battle action code's tests as their view of the dispatch
-// until they observe it in the manager.
-void BCmdClearActionFlag() { PendingCall("BCmdClearActionFlag", 0); }
-int BCmdTestActionFlag() { return static_cast<int>(PendingCall("BCmdTestActionFlag", 0)); }
-void BCmdSetActionFlag() { PendingCall("BCmdSetActionFlag", 0); }
 void BCmdTargetCursorClose() { PendingCall("BCmdTargetCursorClose", 0); }
 void BCmdTargetCursorOpen() { PendingCall("BCmdTargetCursorOpen", 0); }
 void BCmdTargetCursorMoveTo(int target) { PendingCall("BCmdTargetCursorMoveTo", 0, {target}); }
