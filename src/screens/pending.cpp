@@ -126,7 +126,6 @@ cUiFlbBase* UiNewCommonFieldWin_4Line_face() { return reinterpret_cast<cUiFlbBas
 cUiFlbBase* UiNewCommonFieldWin_4Select() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonFieldWin_4Select", 0))); }
 cUiFlbBase* UiNewCommonFieldWin_6Select() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonFieldWin_6Select", 0))); }
 cUiFlbBase* UiNewCommonFieldWin_ClearData() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonFieldWin_ClearData", 0))); }
-cUiFlbBase* UiNewCommonItem() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonItem", 0))); }
 cUiFlbBase* UiNewCommonItemInfo() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonItemInfo", 0))); }
 cUiFlbBase* UiNewCommonMonsterContents() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonMonsterContents", 0))); }
 cUiFlbBase* UiNewCommonMonsterListLarge() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonMonsterListLarge", 0))); }

@@ -1,0 +1,216 @@
+#include "screens/common_item.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "menus/menu_game_data.h"
+#include "screens/screen_factories.h"
+#include "ui/flb_shape.h"
+#include "ui/mes_mgr.h"
+#include "ui/ui_mgr.h"
+
+namespace {
+
+constexpr const char* kNumber = "MES_RC_num_Ins0000";
+constexpr const char* kName = "MES_LC_h_itm_mes_Ins0000";
+constexpr const char* kRareName = "MES_LC_h_rare_mes_Ins0000";
+constexpr const char* kFixedLabel = "MES_LC_hcamp_str_table103_Ins0000";
+constexpr const char* kSecondNumber = "MES_RC_num_Ins0001";
+constexpr const char* kUnitLabel = "hcamp_str_table576";
+
+struct TextPart {
+    uint32_t bit;
+    const char* name;
+};
+constexpr TextPart kParts[] = {
+    {kUiItemTextNumber, kNumber},        {kUiItemTextName, kName},
+    {kUiItemTextRareName, kRareName},    {kUiItemTextFixedLabel, kFixedLabel},
+    {kUiItemTextSecondNumber, kSecondNumber},
+};
+
+void ShowParts(cUiFlbBase* row, uint32_t mask, bool visible) {
+    if (row == nullptr) return;
+    for (const TextPart& part : kParts) {
+        if ((mask & part.bit) == 0) continue;
+        if (visible) {
+            row->ShowInstance(part.name);
+        } else {
+            row->HideInstance(part.name);
+        }
+    }
+}
+
+}  // namespace
+
+int UiSetUpCommonList(cUiFlbCommonListBase* list, cUiFlbBase* parent, int listHandle, const UiCommonItemSetup& setup,
+                      int rowScreenId, int cursorScreenId, const char* cursorName) {
+    if (list == nullptr) return 0;
+    // The row pitch comes from the row layout's cell, which the list's own layout shares.
+    const UiCommonListSetup record{setup.areaScreen, setup.areaName,   listHandle,     "AREA_Ins0000",
+                                   setup.barScreen,  setup.barImageName, setup.barAreaName, setup.visibleRows,
+                                   setup.visibleColumns, setup.rows,   setup.columns,  setup.rowName,
+                                   rowScreenId,      cursorScreenId,   cursorName,     setup.scissorA,
+                                   setup.scissorB};
+    return list->Create(parent != nullptr ? parent->handle : -1, listHandle, record);
+}
+
+void UiNumberWithUnit(char* out, int size, int value, const char* unit) {
+    if (out == nullptr || size <= 0) return;
+    const int length = std::snprintf(out, static_cast<size_t>(size), "%d", value);
+    if (length < 0 || length >= size || length >= cUiFlbCommonItem::kUnitNumberLimit || unit == nullptr) return;
+    // Append whole characters only: a UTF-8 sequence is never split at the end.
+    int at = length;
+    for (int i = 0; unit[i] != '\0';) {
+        const auto lead = static_cast<uint8_t>(unit[i]);
+        const int n = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        if (at + n >= size) break;
+        int k = 0;
+        while (k < n && unit[i + k] != '\0') ++k;
+        if (k < n) break;  // a sequence cut short in the source
+        std::memcpy(out + at, unit + i, static_cast<size_t>(n));
+        at += n;
+        i += n;
+    }
+    out[at] = '\0';
+}
+
+// ---------------------------------------------------------------------------- set-up
+
+int32_t cUiFlbCommonItem::LoadLayout(const UiLayoutFile* file, uint32_t size, const char* path) {
+    const int32_t result = cUiFlbCommonListBase::LoadLayout(file, size, path);
+    // A row shows only the parts its owner fills.
+    HideInstance(kRareName);
+    HideInstance(kFixedLabel);
+    HideInstance(kNumber);
+    HideInstance(kName);
+    return result;
+}
+
+int cUiFlbCommonItem::SetUpList(cUiFlbBase* parent, int listHandle, const UiCommonItemSetup& setup) {
+    return UiSetUpCommonList(this, parent, listHandle, setup, kScreenId, kCursorScreenId,
+                             "COMMON_Common_anime_Btn_010_On_Ins0000");
+}
+
+void cUiFlbCommonItem::SetListKind(int kind) {
+    listKind_ = kind;
+    kindData_ = nullptr;
+}
+
+bool cUiFlbCommonItem::IsItemEnabled(int n) const {
+    // The flag-byte kinds have one entry per bit.
+    const auto bitOf = [n](uint8_t flags) { return n >= 0 && n < 8 && (flags >> n & 1) != 0; };
+    switch (listKind_) {
+    case 0: return n >= 0 && n < kMenuInventorySlots && InventorySlotRef(n).GetCount() != 0;
+    case 2: {
+        if (kindData_ == nullptr || character_ == -1) return true;
+        if (n < 0 || n >= itemCount) return false;  // no byte of the caller's data to read
+        const int spell = kindData_[n];
+        if (spell == 255) return false;
+        MenuGameData* data = MenuGameData::Get();
+        return data != nullptr && data->GetSpellUsability(character_, spell) != 3;
+    }
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7: {
+        MenuGameData* data = MenuGameData::Get();
+        if (data == nullptr || n < 0) return false;
+        if (listKind_ == 3) return data->IsSpellAbilityLearned(n);
+        if (listKind_ == 5) return data->IsListAbilityLearned(n);
+        if (listKind_ == 4) return bitOf(data->GetLearnedFlagsAt1868());
+        if (listKind_ == 6) return bitOf(data->GetLearnedFlagsAt1832());
+        return bitOf(data->GetLearnedFlagsAt1783());
+    }
+    default: return true;
+    }
+}
+
+// ---------------------------------------------------------------------------- rows
+
+int cUiFlbCommonItem::SlotOf(int n) const {
+    // The base maps an index one ring out of range onto a slot; only the slot that
+    // really shows n counts.
+    const int slot = RowOfIndex(n, false);
+    return slot >= 0 && IndexOfRow(slot) == n ? slot : -1;
+}
+
+cUiFlbBase* cUiFlbCommonItem::RowOf(int n) const { return RowScreen(SlotOf(n)); }
+
+void cUiFlbCommonItem::SetRowState(int n, uint8_t state, uint32_t colour) {
+    UiListRow* row = GetRow(SlotOf(n));
+    cUiFlbBase* screen = RowOf(n);
+    if (row == nullptr || screen == nullptr) return;
+    // The second number keeps its own colour.
+    for (const char* name : {kName, kNumber, kFixedLabel, kRareName}) screen->SetInstanceTextColour(name, colour);
+    row->state = state;
+}
+
+void cUiFlbCommonItem::SetRowNormal(int n) { SetRowState(n, kUiRowNormal, kUiRowColourNormal); }
+void cUiFlbCommonItem::SetRowHighlighted(int n) { SetRowState(n, kUiRowHighlighted, kUiRowColourHighlighted); }
+void cUiFlbCommonItem::SetRowDisabled(int n) { SetRowState(n, kUiRowDisabled, kUiRowColourDisabled); }
+void cUiFlbCommonItem::SetRowMarked(int n) { SetRowState(n, kUiRowMarked, kUiRowColourMarked); }
+
+void cUiFlbCommonItem::SetAllRowsNormal() {
+    // Every row screen, also those that show no entry now.
+    for (int slot = 0; slot < RowCount(); ++slot) {
+        cUiFlbBase* screen = RowScreen(slot);
+        if (screen == nullptr) continue;
+        for (const char* name : {kName, kNumber, kFixedLabel, kRareName}) {
+            screen->SetInstanceTextColour(name, kUiRowColourNormal);
+        }
+        GetRow(slot)->state = kUiRowNormal;
+    }
+}
+
+void cUiFlbCommonItem::SetRowItemName(int n, const char* label) {
+    if (cUiFlbBase* row = RowOf(n)) row->SetInstanceLabel(kName, label);
+}
+
+void cUiFlbCommonItem::SetRowRareName(int n, const char* label) {
+    if (cUiFlbBase* row = RowOf(n)) row->SetInstanceLabel(kRareName, label);
+}
+
+void cUiFlbCommonItem::SetRowSecondLabel(int n, const char* label) {
+    if (cUiFlbBase* row = RowOf(n)) row->SetInstanceLabel(kSecondNumber, label);
+}
+
+void cUiFlbCommonItem::SetRowNumber(int n, int value) {
+    cUiFlbBase* row = RowOf(n);
+    if (row == nullptr) return;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", value);
+    row->SetInstanceText(kNumber, text);
+}
+
+void cUiFlbCommonItem::SetRowNumberWithUnit(int n, int value) {
+    cUiFlbBase* row = RowOf(n);
+    if (row == nullptr) return;
+    // The unit is read whole (it is several bytes long in most languages) and the text
+    // is kept within what a layout text holds.
+    char unit[CFlbShapeRecord::kMaxText + 8] = {};
+    const int index = UiMesFindLabel(kUnitLabel);
+    if (index >= 0) UiMesGetText(index, unit, static_cast<int>(sizeof unit));
+    char text[CFlbShapeRecord::kMaxText + 1];
+    UiNumberWithUnit(text, static_cast<int>(sizeof text), value, unit);
+    row->SetInstanceText(kNumber, text);
+}
+
+void cUiFlbCommonItem::ShowRowTexts(uint32_t mask) {
+    for (int slot = 0; slot < RowCount(); ++slot) ShowParts(RowScreen(slot), mask, true);
+}
+
+void cUiFlbCommonItem::HideRowTexts(uint32_t mask) {
+    for (int slot = 0; slot < RowCount(); ++slot) ShowParts(RowScreen(slot), mask, false);
+}
+
+void cUiFlbCommonItem::SetRowTextsVisible(uint32_t mask, int n, bool visible) { ShowParts(RowOf(n), mask, visible); }
+
+void cUiFlbCommonItem::SetRowsTapPriority(uint32_t priority) {
+    for (int slot = 0; slot < RowCount(); ++slot) {
+        const UiListRow* row = GetRow(slot);
+        if (row->handle >= 0 && row->tapId >= 0) UiSetTapPriority(row->handle, row->tapId, priority);
+    }
+}
+
+cUiFlbBase* UiNewCommonItem() { return new cUiFlbCommonItem(); }

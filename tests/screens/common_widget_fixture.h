@@ -1,0 +1,58 @@
+// The common widgets' test fixture: the UI manager over a private data folder (layouts
+// written by tools/flb_writer.py with the instances the widgets use), and work RAM with
+// an empty inventory and no game-data view, both given back after each test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "../ui/screen_layout_builder.h"
+#include "../ui/ui_mgr_support.h"
+#include "host/save_packing.h"
+#include "machine/memory_map.h"
+#include "menus/menu_game_data.h"
+#include "support/memory_snapshot.h"
+#include "ui/ui_mgr.h"
+
+namespace widgettest {
+
+class WidgetTest : public uimgr_test::ManagerTest {
+protected:
+    static constexpr uint32_t kBlock = 0x02001600;
+
+    void SetUp() override {
+        ManagerTest::SetUp();
+        MenuGameData::Release();
+        wram_.assign(EmuMemory::WorkRam(), EmuMemory::WorkRam() + kEmuWorkRamSize);
+        std::memset(EmuMemory::WorkRam(), 0, kEmuWorkRamSize);
+        for (int p = 0; p < kMenuInventorySlots; ++p) AppSetInventoryEntry(p, kMenuEmptyItem, 0);
+    }
+    void TearDown() override {
+        ManagerTest::TearDown();
+        MenuGameData::Release();
+        std::memcpy(EmuMemory::WorkRam(), wram_.data(), wram_.size());
+        for (int p = 0; p < kMenuInventorySlots; ++p) AppSetInventoryEntry(p, kMenuEmptyItem, 0);
+    }
+
+    static uint8_t* BlockAt(int offset) { return EmuMemory::WorkRam() + (kBlock - kEmuWorkRamBase) + offset; }
+
+    // Writes the layouts of screen-table rows, each holding the named instances.
+    void Layouts(const std::vector<std::pair<int, std::vector<screenlayout::Instance>>>& rows) {
+        ASSERT_TRUE(screenlayout::WriteRows(folder, rows));
+    }
+
+    template <class T>
+    T* Make(int row, int parent = -1, const char* anchor = nullptr, uint32_t priority = 0x800000) {
+        const int h = UiCreateScreen(row, parent, anchor, priority);
+        return dynamic_cast<T*>(UiGetScreen(h));
+    }
+
+private:
+    MemorySnapshot wram_;
+};
+
+}  // namespace widgettest
