@@ -18,6 +18,9 @@ constexpr const char* kFixedLabel = "MES_LC_hcamp_str_table103_Ins0000";
 constexpr const char* kSecondNumber = "MES_RC_num_Ins0001";
 constexpr const char* kUnitLabel = "hcamp_str_table576";
 
+// The texts a row state colours; the second number keeps its own colour.
+constexpr const char* kStateTexts[4] = {kName, kNumber, kFixedLabel, kRareName};
+
 struct TextPart {
     uint32_t bit;
     const char* name;
@@ -41,6 +44,31 @@ void ShowParts(cUiFlbBase* row, uint32_t mask, bool visible) {
 }
 
 }  // namespace
+
+uint32_t UiRowStateColour(int state) {
+    switch (state) {
+    case kUiRowHighlighted: return kUiRowColourHighlighted;
+    case kUiRowDisabled: return kUiRowColourDisabled;
+    case kUiRowMarked: return kUiRowColourMarked;
+    default: return kUiRowColourNormal;
+    }
+}
+
+int UiListSlotOf(const cUiFlbCommonListBase* list, int n) {
+    if (list == nullptr) return -1;
+    const int slot = list->RowOfIndex(n, false);
+    return slot >= 0 && list->IndexOfRow(slot) == n ? slot : -1;
+}
+
+void UiSetListRowState(cUiFlbCommonListBase* list, int slot, uint8_t state, const char* const* names, int count) {
+    if (list == nullptr) return;
+    UiListRow* row = list->GetRow(slot);
+    cUiFlbBase* screen = list->RowScreen(slot);
+    if (row == nullptr || screen == nullptr) return;
+    const uint32_t colour = UiRowStateColour(state);
+    for (int i = 0; i < count; ++i) screen->SetInstanceTextColour(names[i], colour);
+    row->state = state;
+}
 
 int UiSetUpCommonList(cUiFlbCommonListBase* list, cUiFlbBase* parent, int listHandle, const UiCommonItemSetup& setup,
                       int rowScreenId, int cursorScreenId, const char* cursorName) {
@@ -128,39 +156,18 @@ bool cUiFlbCommonItem::IsItemEnabled(int n) const {
 
 // ---------------------------------------------------------------------------- rows
 
-int cUiFlbCommonItem::SlotOf(int n) const {
-    // The base maps an index one ring out of range onto a slot; only the slot that
-    // really shows n counts.
-    const int slot = RowOfIndex(n, false);
-    return slot >= 0 && IndexOfRow(slot) == n ? slot : -1;
+cUiFlbBase* cUiFlbCommonItem::RowOf(int n) const { return RowScreen(UiListSlotOf(this, n)); }
+
+void cUiFlbCommonItem::SetRowNormal(int n) { UiSetListRowState(this, UiListSlotOf(this, n), kUiRowNormal, kStateTexts, 4); }
+void cUiFlbCommonItem::SetRowHighlighted(int n) {
+    UiSetListRowState(this, UiListSlotOf(this, n), kUiRowHighlighted, kStateTexts, 4);
 }
-
-cUiFlbBase* cUiFlbCommonItem::RowOf(int n) const { return RowScreen(SlotOf(n)); }
-
-void cUiFlbCommonItem::SetRowState(int n, uint8_t state, uint32_t colour) {
-    UiListRow* row = GetRow(SlotOf(n));
-    cUiFlbBase* screen = RowOf(n);
-    if (row == nullptr || screen == nullptr) return;
-    // The second number keeps its own colour.
-    for (const char* name : {kName, kNumber, kFixedLabel, kRareName}) screen->SetInstanceTextColour(name, colour);
-    row->state = state;
-}
-
-void cUiFlbCommonItem::SetRowNormal(int n) { SetRowState(n, kUiRowNormal, kUiRowColourNormal); }
-void cUiFlbCommonItem::SetRowHighlighted(int n) { SetRowState(n, kUiRowHighlighted, kUiRowColourHighlighted); }
-void cUiFlbCommonItem::SetRowDisabled(int n) { SetRowState(n, kUiRowDisabled, kUiRowColourDisabled); }
-void cUiFlbCommonItem::SetRowMarked(int n) { SetRowState(n, kUiRowMarked, kUiRowColourMarked); }
+void cUiFlbCommonItem::SetRowDisabled(int n) { UiSetListRowState(this, UiListSlotOf(this, n), kUiRowDisabled, kStateTexts, 4); }
+void cUiFlbCommonItem::SetRowMarked(int n) { UiSetListRowState(this, UiListSlotOf(this, n), kUiRowMarked, kStateTexts, 4); }
 
 void cUiFlbCommonItem::SetAllRowsNormal() {
     // Every row screen, also those that show no entry now.
-    for (int slot = 0; slot < RowCount(); ++slot) {
-        cUiFlbBase* screen = RowScreen(slot);
-        if (screen == nullptr) continue;
-        for (const char* name : {kName, kNumber, kFixedLabel, kRareName}) {
-            screen->SetInstanceTextColour(name, kUiRowColourNormal);
-        }
-        GetRow(slot)->state = kUiRowNormal;
-    }
+    for (int slot = 0; slot < RowCount(); ++slot) UiSetListRowState(this, slot, kUiRowNormal, kStateTexts, 4);
 }
 
 void cUiFlbCommonItem::SetRowItemName(int n, const char* label) {

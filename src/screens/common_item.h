@@ -50,6 +50,15 @@ struct UiCommonItemSetup {
     int32_t columns = 1;
 };
 
+// The text colour of a row state.
+uint32_t UiRowStateColour(int state);
+// The slot of the row of a common list that shows index n, -1 when none does (the list
+// maps an index one ring out of range onto a slot; only the slot that shows n counts).
+int UiListSlotOf(const cUiFlbCommonListBase* list, int n);
+// Colours the named texts of the row in a slot and records its state; nothing for a slot
+// without a row screen.
+void UiSetListRowState(cUiFlbCommonListBase* list, int slot, uint8_t state, const char* const* names, int count);
+
 // Builds a common list from an owner's set-up with its row screen id, cursor screen id
 // and cursor instance; answers the row count.
 int UiSetUpCommonList(cUiFlbCommonListBase* list, cUiFlbBase* parent, int listHandle, const UiCommonItemSetup& setup,
@@ -91,12 +100,9 @@ public:
     void SetRowsTapPriority(uint32_t priority);
 
 protected:
-    // The slot of the row that shows n, -1 when none does.
-    int SlotOf(int n) const;
     cUiFlbBase* RowOf(int n) const;
 
 private:
-    void SetRowState(int n, uint8_t state, uint32_t colour);
 
     int32_t listKind_ = -1;
     int32_t character_ = -1;

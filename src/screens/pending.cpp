@@ -106,8 +106,6 @@ cUiFlbBase* UiNewCommonCharaSelect() { return reinterpret_cast<cUiFlbBase*>(stat
 cUiFlbBase* UiNewCommonCharaSelectStatus() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonCharaSelectStatus", 0))); }
 cUiFlbBase* UiNewCommonConfig() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonConfig", 0))); }
 cUiFlbBase* UiNewCommonCurYubi() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonCurYubi", 0))); }
-cUiFlbBase* UiNewCommonEqu() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonEqu", 0))); }
-cUiFlbBase* UiNewCommonEventAlbum() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonEventAlbum", 0))); }
 cUiFlbBase* UiNewCommonFieldMenuCommand() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonFieldMenuCommand", 0))); }
 cUiFlbBase* UiNewCommonFieldMenuTop() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonFieldMenuTop", 0))); }
 cUiFlbBase* UiNewCommonFieldWin_1Line_2Select() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonFieldWin_1Line_2Select", 0))); }
