@@ -102,8 +102,6 @@ cUiFlbBase* UiNewCommonBuyItem() { return reinterpret_cast<cUiFlbBase*>(static_c
 cUiFlbBase* UiNewCommonCharaInfoEqu() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonCharaInfoEqu", 0))); }
 cUiFlbBase* UiNewCommonCharaInfoSpecial() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonCharaInfoSpecial", 0))); }
 cUiFlbBase* UiNewCommonCharaList() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonCharaList", 0))); }
-cUiFlbBase* UiNewCommonCharaSelect() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonCharaSelect", 0))); }
-cUiFlbBase* UiNewCommonCharaSelectStatus() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonCharaSelectStatus", 0))); }
 cUiFlbBase* UiNewCommonConfig() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonConfig", 0))); }
 cUiFlbBase* UiNewCommonCurYubi() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonCurYubi", 0))); }
 cUiFlbBase* UiNewCommonFieldMenuCommand() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonFieldMenuCommand", 0))); }
