@@ -82,24 +82,28 @@ int UiSetUpCommonList(cUiFlbCommonListBase* list, cUiFlbBase* parent, int listHa
     return list->Create(parent != nullptr ? parent->handle : -1, listHandle, record);
 }
 
+int UiWholeCharsPrefix(const char* text, int room) {
+    int at = 0;
+    while (text != nullptr && text[at] != '\0') {
+        const auto lead = static_cast<uint8_t>(text[at]);
+        const int n = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        if (at + n > room) break;
+        int k = 1;
+        while (k < n && text[at + k] != '\0') ++k;
+        if (k < n) break;
+        at += n;
+    }
+    return at;
+}
+
 void UiNumberWithUnit(char* out, int size, int value, const char* unit) {
     if (out == nullptr || size <= 0) return;
     const int length = std::snprintf(out, static_cast<size_t>(size), "%d", value);
     if (length < 0 || length >= size || length >= cUiFlbCommonItem::kUnitNumberLimit || unit == nullptr) return;
-    // Append whole characters only: a UTF-8 sequence is never split at the end.
-    int at = length;
-    for (int i = 0; unit[i] != '\0';) {
-        const auto lead = static_cast<uint8_t>(unit[i]);
-        const int n = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        if (at + n >= size) break;
-        int k = 0;
-        while (k < n && unit[i + k] != '\0') ++k;
-        if (k < n) break;  // a sequence cut short in the source
-        std::memcpy(out + at, unit + i, static_cast<size_t>(n));
-        at += n;
-        i += n;
-    }
-    out[at] = '\0';
+    // Whole characters only: a UTF-8 sequence is never split at the end.
+    const int n = UiWholeCharsPrefix(unit, size - 1 - length);
+    std::memcpy(out + length, unit, static_cast<size_t>(n));
+    out[length + n] = '\0';
 }
 
 // ---------------------------------------------------------------------------- set-up

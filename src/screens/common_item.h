@@ -109,6 +109,10 @@ private:
     const uint8_t* kindData_ = nullptr;
 };
 
+// The byte length of the longest start of a UTF-8 text that holds only whole characters
+// and is at most `room` bytes long (a sequence cut short in the text ends it).
+int UiWholeCharsPrefix(const char* text, int room);
+
 // The number text with the unit text appended when the number is shorter than the
 // limit, cut on a character boundary so that it fits a layout text.
 void UiNumberWithUnit(char* out, int size, int value, const char* unit);

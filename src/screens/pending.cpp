@@ -122,7 +122,6 @@ cUiFlbBase* UiNewCommonFieldWin_4Line_face() { return reinterpret_cast<cUiFlbBas
 cUiFlbBase* UiNewCommonFieldWin_4Select() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonFieldWin_4Select", 0))); }
 cUiFlbBase* UiNewCommonFieldWin_6Select() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonFieldWin_6Select", 0))); }
 cUiFlbBase* UiNewCommonFieldWin_ClearData() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonFieldWin_ClearData", 0))); }
-cUiFlbBase* UiNewCommonItemInfo() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonItemInfo", 0))); }
 cUiFlbBase* UiNewCommonMonsterContents() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonMonsterContents", 0))); }
 cUiFlbBase* UiNewCommonMonsterListLarge() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonMonsterListLarge", 0))); }
 cUiFlbBase* UiNewCommonMonsterListMiddle() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonMonsterListMiddle", 0))); }
@@ -131,7 +130,6 @@ cUiFlbBase* UiNewCommonMonsterPicture() { return reinterpret_cast<cUiFlbBase*>(s
 cUiFlbBase* UiNewCommonMultiFlickItem() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonMultiFlickItem", 0))); }
 cUiFlbBase* UiNewCommonNaviMapPoint() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonNaviMapPoint", 0))); }
 cUiFlbBase* UiNewCommonNumselect() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonNumselect", 0))); }
-cUiFlbBase* UiNewCommonParameter() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonParameter", 0))); }
 cUiFlbBase* UiNewCommonPartyEditChara() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonPartyEditChara", 0))); }
 cUiFlbBase* UiNewCommonPartyOrder() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonPartyOrder", 0))); }
 cUiFlbBase* UiNewCommonPartySet() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonPartySet", 0))); }
@@ -143,7 +141,6 @@ cUiFlbBase* UiNewCommonSaveDataDamage() { return reinterpret_cast<cUiFlbBase*>(s
 cUiFlbBase* UiNewCommonSellDef() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonSellDef", 0))); }
 cUiFlbBase* UiNewCommonSellItem() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonSellItem", 0))); }
 cUiFlbBase* UiNewCommonSlot() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonSlot", 0))); }
-cUiFlbBase* UiNewCommonStatus() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonStatus", 0))); }
 cUiFlbBase* UiNewCommonTopPanel() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonTopPanel", 0))); }
 cUiFlbBase* UiNewCommonTutorialPartyEdit() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonTutorialPartyEdit", 0))); }
 cUiFlbBase* UiNewDebugEditorBg() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewDebugEditorBg", 0))); }

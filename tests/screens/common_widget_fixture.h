@@ -16,6 +16,9 @@
 #include "machine/memory_map.h"
 #include "menus/menu_game_data.h"
 #include "support/memory_snapshot.h"
+#include "ui/flb_layout.h"
+#include "ui/flb_object.h"
+#include "ui/flb_object_manager.h"
 #include "ui/ui_mgr.h"
 
 namespace widgettest {
@@ -43,6 +46,15 @@ protected:
     // Writes the layouts of screen-table rows, each holding the named instances.
     void Layouts(const std::vector<std::pair<int, std::vector<screenlayout::Instance>>>& rows) {
         ASSERT_TRUE(screenlayout::WriteRows(folder, rows));
+    }
+
+    // Whether the named instance of a screen is visible (false when it has none).
+    static bool Visible(cUiFlbBase* screen, const char* name) {
+        CFlb* layout = screen != nullptr ? screen->Layout() : nullptr;
+        if (layout == nullptr) return false;
+        CFlbObjectManager& objects = layout->GetObjectManager();
+        const CFlbObject* object = objects.FindObject(objects.FindNameIndex(name));
+        return object != nullptr && object->overrides.visible != 0;
     }
 
     template <class T>
