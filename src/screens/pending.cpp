@@ -120,19 +120,9 @@ cUiFlbBase* UiNewCommonFieldWin_4Line_face() { return reinterpret_cast<cUiFlbBas
 cUiFlbBase* UiNewCommonFieldWin_4Select() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonFieldWin_4Select", 0))); }
 cUiFlbBase* UiNewCommonFieldWin_6Select() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonFieldWin_6Select", 0))); }
 cUiFlbBase* UiNewCommonFieldWin_ClearData() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonFieldWin_ClearData", 0))); }
-cUiFlbBase* UiNewCommonMonsterContents() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonMonsterContents", 0))); }
-cUiFlbBase* UiNewCommonMonsterListLarge() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonMonsterListLarge", 0))); }
-cUiFlbBase* UiNewCommonMonsterListMiddle() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonMonsterListMiddle", 0))); }
-cUiFlbBase* UiNewCommonMonsterListSmall() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonMonsterListSmall", 0))); }
-cUiFlbBase* UiNewCommonMonsterPicture() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonMonsterPicture", 0))); }
 cUiFlbBase* UiNewCommonMultiFlickItem() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonMultiFlickItem", 0))); }
 cUiFlbBase* UiNewCommonNaviMapPoint() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonNaviMapPoint", 0))); }
 cUiFlbBase* UiNewCommonNumselect() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonNumselect", 0))); }
-cUiFlbBase* UiNewCommonPartyEditChara() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonPartyEditChara", 0))); }
-cUiFlbBase* UiNewCommonPartyOrder() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonPartyOrder", 0))); }
-cUiFlbBase* UiNewCommonPartySet() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonPartySet", 0))); }
-cUiFlbBase* UiNewCommonPhantomBeast() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonPhantomBeast", 0))); }
-cUiFlbBase* UiNewCommonPhantomBeastChange() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonPhantomBeastChange", 0))); }
 cUiFlbBase* UiNewCommonProgress() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonProgress", 0))); }
 cUiFlbBase* UiNewCommonQuestion() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonQuestion", 0))); }
 cUiFlbBase* UiNewCommonSaveDataDamage() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonSaveDataDamage", 0))); }
@@ -140,7 +130,6 @@ cUiFlbBase* UiNewCommonSellDef() { return reinterpret_cast<cUiFlbBase*>(static_c
 cUiFlbBase* UiNewCommonSellItem() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonSellItem", 0))); }
 cUiFlbBase* UiNewCommonSlot() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonSlot", 0))); }
 cUiFlbBase* UiNewCommonTopPanel() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonTopPanel", 0))); }
-cUiFlbBase* UiNewCommonTutorialPartyEdit() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonTutorialPartyEdit", 0))); }
 cUiFlbBase* UiNewDebugEditorBg() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewDebugEditorBg", 0))); }
 cUiFlbBase* UiNewFieldBlow() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldBlow", 0))); }
 cUiFlbBase* UiNewFieldCompass() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldCompass", 0))); }
