@@ -128,7 +128,6 @@ cUiFlbBase* UiNewCommonSellDef() { return reinterpret_cast<cUiFlbBase*>(static_c
 cUiFlbBase* UiNewCommonSellItem() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonSellItem", 0))); }
 cUiFlbBase* UiNewCommonSlot() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonSlot", 0))); }
 cUiFlbBase* UiNewCommonTopPanel() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonTopPanel", 0))); }
-cUiFlbBase* UiNewDebugEditorBg() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewDebugEditorBg", 0))); }
 cUiFlbBase* UiNewFieldBlow() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldBlow", 0))); }
 cUiFlbBase* UiNewFieldCompass() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldCompass", 0))); }
 cUiFlbBase* UiNewFieldDashoes() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldDashoes", 0))); }
@@ -152,11 +151,7 @@ cUiFlbBase* UiNewFieldSnake() { return reinterpret_cast<cUiFlbBase*>(static_cast
 cUiFlbBase* UiNewFieldTime() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldTime", 0))); }
 cUiFlbBase* UiNewFieldVirtualPad() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldVirtualPad", 0))); }
 cUiFlbBase* UiNewFieldWinName() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldWinName", 0))); }
-cUiFlbBase* UiNewInput() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewInput", 0))); }
 cUiFlbBase* UiNewKORVLogo() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewKORVLogo", 0))); }
-cUiFlbBase* UiNewLoadSave() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewLoadSave", 0))); }
-cUiFlbBase* UiNewLoadSaveCloud() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewLoadSaveCloud", 0))); }
-cUiFlbBase* UiNewPartyEdit() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewPartyEdit", 0))); }
 cUiFlbBase* UiNewShop() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewShop", 0))); }
 cUiFlbBase* UiNewStaffrollFace() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewStaffrollFace", 0))); }
 cUiFlbBase* UiNewStaffrollFont() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewStaffrollFont", 0))); }
