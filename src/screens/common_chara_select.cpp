@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "screens/common_item.h"
 #include "screens/screen_factories.h"
 #include "ui/ui_mgr.h"
 
@@ -18,8 +19,6 @@ constexpr const char* kMpSeparator = "MES_CC_hcamp_str_table557_Ins0001";
 constexpr const char* kHpLabel = "MES_LC_hcamp_str_table101_Ins0000";
 constexpr const char* kMpLabel = "MES_LC_hcamp_str_table103_Ins0000";
 constexpr const char* kFace = "NULL_FACE_S_Ins0000";
-constexpr const char* kStatusIcons[5] = {"NULL_STATUS_Ins0000", "NULL_STATUS_Ins0001", "NULL_STATUS_Ins0002",
-                                         "NULL_STATUS_Ins0003", "NULL_STATUS_Ins0004"};
 // The eight texts that are not labels.
 constexpr const char* kTexts[8] = {kName, kStatusText, kHp, kMaxHp, kMp, kMaxMp, kHpSeparator, kMpSeparator};
 
@@ -70,16 +69,11 @@ void cUiFlbCommonCharaSelectStatus::SetName(const char* text) { SetInstanceText(
 void cUiFlbCommonCharaSelectStatus::SetFace(cBaseTexture* picture) { SetInstanceImage(kFace, picture); }
 
 void cUiFlbCommonCharaSelectStatus::SetStatusIcon(int n, cBaseTexture* picture) {
-    if (n >= 0 && n < 5) SetInstanceImage(kStatusIcons[n], picture);
+    if (n >= 0 && n < 5) SetInstanceImage(kUiStatusIconNames[n], picture);
 }
 
 void cUiFlbCommonCharaSelectStatus::SetStatusIconVisible(int n, bool on) {
-    if (n < 0 || n >= 5) return;
-    if (on) {
-        ShowInstance(kStatusIcons[n]);
-    } else {
-        HideInstance(kStatusIcons[n]);
-    }
+    if (n >= 0 && n < 5) UiSetInstanceShown(this, kUiStatusIconNames[n], on);
 }
 
 void cUiFlbCommonCharaSelectStatus::SetHp(int value, int maximum) {
@@ -96,13 +90,7 @@ void cUiFlbCommonCharaSelectStatus::SetMaxHp(int value) { WriteNumber(this, kMax
 void cUiFlbCommonCharaSelectStatus::SetMaxMp(int value) { WriteNumber(this, kMaxMp, value, kUiValueColour); }
 
 void cUiFlbCommonCharaSelectStatus::SetMpVisible(bool on) {
-    for (const char* name : {kMpLabel, kMp, kMpSeparator, kMaxMp}) {
-        if (on) {
-            ShowInstance(name);
-        } else {
-            HideInstance(name);
-        }
-    }
+    for (const char* name : {kMpLabel, kMp, kMpSeparator, kMaxMp}) UiSetInstanceShown(this, name, on);
 }
 
 void cUiFlbCommonCharaSelectStatus::SetColours(uint32_t colour) {
@@ -130,11 +118,11 @@ void cUiFlbCommonCharaSelectStatus::HighlightName() {
 void cUiFlbCommonCharaSelectStatus::SetDisabled(int state) {
     if (state == 0) {
         HideInstance(kStatusText);
-        for (const char* icon : kStatusIcons) ShowInstance(icon);
+        for (const char* icon : kUiStatusIconNames) ShowInstance(icon);
         PaintTexts(kUiValueColour);
     } else if (state == 1) {
         ShowInstance(kStatusText);
-        for (const char* icon : kStatusIcons) HideInstance(icon);
+        for (const char* icon : kUiStatusIconNames) HideInstance(icon);
         for (const char* name : kTexts) SetInstanceTextColour(name, kUiGreyColour);
     }
     disabled = state;

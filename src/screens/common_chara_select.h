@@ -17,6 +17,11 @@ inline constexpr uint32_t kUiGreyColour = 0xFF808080u;
 inline constexpr uint32_t kUiRaisedColour = 0xFFF8D800u;
 inline constexpr uint32_t kUiZeroColour = 0xFFFF0000u;
 
+// The five status icon instances of the character panels.
+inline constexpr const char* kUiStatusIconNames[5] = {"NULL_STATUS_Ins0000", "NULL_STATUS_Ins0001",
+                                                      "NULL_STATUS_Ins0002", "NULL_STATUS_Ins0003",
+                                                      "NULL_STATUS_Ins0004"};
+
 // The colour of an HP or MP value: red at 0 (whatever the maximum), yellow at one eighth
 // of the maximum or below, white above.
 uint32_t UiPointsColour(int value, int maximum);

@@ -22,15 +22,6 @@ constexpr const char* kAlbumTexts[2] = {kAlbumNumber, kAlbumTitle};
 constexpr const char* kAlbumFace = "NULL_FACE_S_Ins0000";
 constexpr const char* kAlbumBadge = "NULL_IMG_Ico_New_00_Ins0000";
 
-void SetVisible(cUiFlbBase* screen, const char* name, bool visible) {
-    if (screen == nullptr) return;
-    if (visible) {
-        screen->ShowInstance(name);
-    } else {
-        screen->HideInstance(name);
-    }
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------- equipment list
@@ -79,7 +70,7 @@ void cUiFlbCommonEqu::SetAllRowsNormal() {
 void cUiFlbCommonEqu::ShowRowTexts(uint32_t mask) {
     for (int slot = 0; slot < RowCount(); ++slot) {
         for (int bit = 0; bit < 3; ++bit) {
-            if (mask >> bit & 1) SetVisible(RowScreen(slot), kEquTexts[bit], true);
+            if (mask >> bit & 1) UiSetInstanceShown(RowScreen(slot), kEquTexts[bit], true);
         }
     }
 }
@@ -87,7 +78,7 @@ void cUiFlbCommonEqu::ShowRowTexts(uint32_t mask) {
 void cUiFlbCommonEqu::HideRowTexts(uint32_t mask) {
     for (int slot = 0; slot < RowCount(); ++slot) {
         for (int bit = 0; bit < 3; ++bit) {
-            if (mask >> bit & 1) SetVisible(RowScreen(slot), kEquTexts[bit], false);
+            if (mask >> bit & 1) UiSetInstanceShown(RowScreen(slot), kEquTexts[bit], false);
         }
     }
 }
@@ -95,9 +86,9 @@ void cUiFlbCommonEqu::HideRowTexts(uint32_t mask) {
 void cUiFlbCommonEqu::SetRowKind(int n, int kind) {
     cUiFlbBase* row = RowScreen(UiListSlotOf(this, n));
     if (row == nullptr || kind < 0 || kind > 2) return;
-    SetVisible(row, kEquName, kind == 0);
-    SetVisible(row, kEquCount, kind == 0);
-    SetVisible(row, kEquLabel, kind != 0);
+    UiSetInstanceShown(row, kEquName, kind == 0);
+    UiSetInstanceShown(row, kEquCount, kind == 0);
+    UiSetInstanceShown(row, kEquLabel, kind != 0);
     if (kind != 0) row->SetInstanceLabel(kEquLabel, kind == 1 ? "hcamp_str_table847" : "hcamp_str_table588");
 }
 
@@ -149,7 +140,7 @@ void cUiFlbCommonEventAlbum::SetRow(int n, int number, const char* titleLabel, c
     } else {
         row->HideInstance(kAlbumFace);
     }
-    SetVisible(row, kAlbumBadge, isNew);
+    UiSetInstanceShown(row, kAlbumBadge, isNew);
 }
 
 void cUiFlbCommonEventAlbum::SetRowLocked(int n, int number) {
@@ -161,7 +152,7 @@ void cUiFlbCommonEventAlbum::SetRowLocked(int n, int number) {
     row->HideInstance(kAlbumBadge);
 }
 
-void cUiFlbCommonEventAlbum::SetRowNew(int n, bool on) { SetVisible(RowOf(n), kAlbumBadge, on); }
+void cUiFlbCommonEventAlbum::SetRowNew(int n, bool on) { UiSetInstanceShown(RowOf(n), kAlbumBadge, on); }
 
 cUiFlbBase* UiNewCommonEqu() { return new cUiFlbCommonEqu(); }
 cUiFlbBase* UiNewCommonEventAlbum() { return new cUiFlbCommonEventAlbum(); }

@@ -32,18 +32,21 @@ constexpr TextPart kParts[] = {
 };
 
 void ShowParts(cUiFlbBase* row, uint32_t mask, bool visible) {
-    if (row == nullptr) return;
     for (const TextPart& part : kParts) {
-        if ((mask & part.bit) == 0) continue;
-        if (visible) {
-            row->ShowInstance(part.name);
-        } else {
-            row->HideInstance(part.name);
-        }
+        if ((mask & part.bit) != 0) UiSetInstanceShown(row, part.name, visible);
     }
 }
 
 }  // namespace
+
+void UiSetInstanceShown(cUiFlbBase* screen, const char* name, bool shown) {
+    if (screen == nullptr) return;
+    if (shown) {
+        screen->ShowInstance(name);
+    } else {
+        screen->HideInstance(name);
+    }
+}
 
 uint32_t UiRowStateColour(int state) {
     switch (state) {

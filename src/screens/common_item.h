@@ -50,6 +50,9 @@ struct UiCommonItemSetup {
     int32_t columns = 1;
 };
 
+// Shows or hides a named instance of a screen (nothing for a null screen).
+void UiSetInstanceShown(cUiFlbBase* screen, const char* name, bool shown);
+
 // The text colour of a row state.
 uint32_t UiRowStateColour(int state);
 // The slot of the row of a common list that shows index n, -1 when none does (the list

@@ -16,14 +16,6 @@
 
 namespace {
 
-void SetShown(cUiFlbBase* screen, const char* name, bool on) {
-    if (on) {
-        screen->ShowInstance(name);
-    } else {
-        screen->HideInstance(name);
-    }
-}
-
 void WriteNumber(cUiFlbBase* screen, const char* name, int value) {
     char text[16];
     std::snprintf(text, sizeof text, "%d", value);
@@ -60,8 +52,6 @@ constexpr const char* kStButton = "IMG_Btn_008_Df_Ins0000";
 constexpr const char* kCrystalIconName = "NULL_IMG_Ico_Crystal_00_Ins0000";
 constexpr const char* kCrystalName = "MES_LC_h_magna_mes_Ins0000";
 constexpr const char* kStar = "NULL_STAR_Ins0000";
-constexpr const char* kStatusIcons[5] = {"NULL_STATUS_Ins0000", "NULL_STATUS_Ins0001", "NULL_STATUS_Ins0002",
-                                         "NULL_STATUS_Ins0003", "NULL_STATUS_Ins0004"};
 constexpr const char* kStTexts[9] = {kJob,    kLevel,   kStHp,           kStMaxHp,        kStMp,
                                      kStMaxMp, kStName, kStSeparators[0], kStSeparators[1]};
 
@@ -155,13 +145,13 @@ void cUiFlbCommonStatus::ShowStar() { ShowInstance(kStar); }
 void cUiFlbCommonStatus::HideStar() { HideInstance(kStar); }
 
 void cUiFlbCommonStatus::SetStatusIcon(int n, cBaseTexture* picture) {
-    if (n >= 0 && n < 5) SetInstanceImage(kStatusIcons[n], picture);
+    if (n >= 0 && n < 5) SetInstanceImage(kUiStatusIconNames[n], picture);
 }
 void cUiFlbCommonStatus::ShowStatusIcon(int n) {
-    if (n >= 0 && n < 5) ShowInstance(kStatusIcons[n]);
+    if (n >= 0 && n < 5) ShowInstance(kUiStatusIconNames[n]);
 }
 void cUiFlbCommonStatus::HideStatusIcon(int n) {
-    if (n >= 0 && n < 5) HideInstance(kStatusIcons[n]);
+    if (n >= 0 && n < 5) HideInstance(kUiStatusIconNames[n]);
 }
 
 void cUiFlbCommonStatus::SetLevel(int value) {
@@ -185,12 +175,12 @@ void cUiFlbCommonStatus::SetMp(int value, int maximum) {
     SetInstanceTextColour(kStMp, UiPointsColour(value, maximum));
 }
 
-void cUiFlbCommonStatus::SetButtonVisible(bool on) { SetShown(this, kStButton, on); }
-void cUiFlbCommonStatus::SetBeastCrystalIconVisible(bool on) { SetShown(this, kCrystalIconName, on); }
+void cUiFlbCommonStatus::SetButtonVisible(bool on) { UiSetInstanceShown(this, kStButton, on); }
+void cUiFlbCommonStatus::SetBeastCrystalIconVisible(bool on) { UiSetInstanceShown(this, kCrystalIconName, on); }
 void cUiFlbCommonStatus::SetBeastCrystal(bool on) {
     HideInstance(kStButton);
-    SetShown(this, kCrystalIconName, on);
-    SetShown(this, kCrystalName, on);
+    UiSetInstanceShown(this, kCrystalIconName, on);
+    UiSetInstanceShown(this, kCrystalName, on);
 }
 
 // ---------------------------------------------------------------------------- parameters
@@ -224,11 +214,11 @@ void cUiFlbCommonParameter::SetPreview(int character, int n, int value) {
 
 void cUiFlbCommonParameter::SetPreviewVisible(bool on) {
     for (int n = 0; n < kParameters; ++n) {
-        SetShown(this, Numbered("MES_CC_hcamp_str_table829", n).c_str(), on);
-        SetShown(this, Numbered("MES_RC_num_cha", n).c_str(), on);
+        UiSetInstanceShown(this, Numbered("MES_CC_hcamp_str_table829", n).c_str(), on);
+        UiSetInstanceShown(this, Numbered("MES_RC_num_cha", n).c_str(), on);
     }
-    SetShown(this, kUnit6, on);
-    SetShown(this, kUnit8, on);
+    UiSetInstanceShown(this, kUnit6, on);
+    UiSetInstanceShown(this, kUnit8, on);
 }
 
 // ---------------------------------------------------------------------------- item info
@@ -256,7 +246,7 @@ void cUiFlbCommonItemInfo::Reset() {
 void cUiFlbCommonItemInfo::SetHeadingMode(int mode) {
     headingMode = mode;
     SetInstanceLabel(kHeading, mode == 1 ? "hcamp_str_table772" : "hcamp_str_table768");
-    for (const char* name : kSubHeadings) SetShown(this, name, mode == 1);
+    for (const char* name : kSubHeadings) UiSetInstanceShown(this, name, mode == 1);
     SetInstanceTextColour(kHeading, kUiLabelColour);
     ShowInstance(kHeading);
 }
@@ -301,7 +291,7 @@ void cUiFlbCommonItemInfo::SetMagic(const char* label, int rate) {
 }
 
 void cUiFlbCommonItemInfo::SetMagicVisible(bool on) {
-    for (const char* name : {kMagic, kMagicRate, kMagicLabel}) SetShown(this, name, on);
+    for (const char* name : {kMagic, kMagicRate, kMagicLabel}) UiSetInstanceShown(this, name, on);
 }
 
 void cUiFlbCommonItemInfo::SetResistLabel(int n, bool flag) {
@@ -314,11 +304,11 @@ void cUiFlbCommonItemInfo::SetDescription(int messageId) {
 }
 
 void cUiFlbCommonItemInfo::SetVisible(int number, int user, int attributeRow, int attributeElement, bool on) {
-    if (number >= 0 && number < kNumbers) SetShown(this, InfoNumber(number).c_str(), on);
-    if (user >= 0 && user < kUsers) SetShown(this, InfoUser(user).c_str(), on);
+    if (number >= 0 && number < kNumbers) UiSetInstanceShown(this, InfoNumber(number).c_str(), on);
+    if (user >= 0 && user < kUsers) UiSetInstanceShown(this, InfoUser(user).c_str(), on);
     if (attributeRow >= 0 && attributeRow < kAttributeRows && attributeElement >= 0 &&
         attributeElement < kAttributeElements) {
-        SetShown(this, InfoAttribute(attributeRow, attributeElement).c_str(), on);
+        UiSetInstanceShown(this, InfoAttribute(attributeRow, attributeElement).c_str(), on);
     }
 }
 

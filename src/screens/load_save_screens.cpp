@@ -3,18 +3,13 @@
 #include <string>
 
 #include "screens/common_chara_select.h"
+#include "screens/common_item.h"
 #include "screens/screen_factories.h"
 #include "ui/ui_mgr.h"
 
 namespace {
 
-void SetShown(cUiFlbBase* screen, const std::string& name, bool on) {
-    if (on) {
-        screen->ShowInstance(name.c_str());
-    } else {
-        screen->HideInstance(name.c_str());
-    }
-}
+void SetShown(cUiFlbBase* screen, const std::string& name, bool on) { UiSetInstanceShown(screen, name.c_str(), on); }
 
 std::string Digit(const char* prefix, int n) { return prefix + std::to_string(n); }
 

@@ -15,8 +15,6 @@ namespace {
 
 using screenlayout::Names;
 
-constexpr int kParentRow = 14;  // a plain screen
-
 class CommonEquTest : public widgettest::WidgetTest {
 protected:
     void TearDown() override {
@@ -24,34 +22,12 @@ protected:
         WidgetTest::TearDown();
     }
 
-    template <class List>
-    List* Build(int rows, std::vector<screenlayout::Instance> rowNames) {
-        rowNames.push_back({"AREA_Ins0000"});
-        Layouts({{kParentRow, Names({"AREA_Ins0000", "AREA_Ins0001", "SCISSOR_Ins0000", "SCISSOR_Ins0001",
-                                     "COMMON_List_Ins0000", "IMG_Scrollbar_00_Ins0000"})},
-                 {List::kScreenId, rowNames},
-                 {List::kCursorScreenId, Names({})},
-                 {cUiFlbCommonEqu::kFingerScreenId, Names({})}});
-        parent = UiCreateScreen(kParentRow, -1, nullptr, 0x800000);
-        const int h = UiCreateScreen(List::kScreenId, parent, "COMMON_List_Ins0000", 0x800010);
-        auto* list = dynamic_cast<List*>(UiGetScreen(h));
-        if (list == nullptr) return nullptr;
-        UiCommonItemSetup setup;
-        setup.areaScreen = setup.barScreen = parent;
-        setup.visibleRows = 4;
-        setup.rows = rows;
-        list->SetUpList(UiGetScreen(parent), h, setup);
-        return list;
-    }
-    static int State(cUiFlbCommonListBase* list, int n) { return list->GetRow(UiListSlotOf(list, n))->state; }
-
-    int parent = -1;
 };
 
 TEST_F(CommonEquTest, TheCursorHighlightsOnlyNormalRowsAndHidingRestoresOnlyHighlightedOnes) {
     // The finger screen's class is not built here: a plain screen stands in.
     PendingSetAnswerFor("UiNewCommonCurYubi", reinterpret_cast<intptr_t>(new cUiFlbBase()), 1);
-    auto* list = Build<cUiFlbCommonEqu>(5, Names({"MES_LC_h_itm_mes_Ins0000", "MES_RC_num_Ins0000",
+    auto* list = BuildList<cUiFlbCommonEqu>(5, Names({"MES_LC_h_itm_mes_Ins0000", "MES_RC_num_Ins0000",
                                                   "MES_LC_hcamp_str_table588_Ins0000"}));
     ASSERT_NE(list, nullptr);
     ASSERT_NE(list->fingerHandle, -1);
@@ -86,7 +62,7 @@ TEST_F(CommonEquTest, TheCursorHighlightsOnlyNormalRowsAndHidingRestoresOnlyHigh
 }
 
 TEST_F(CommonEquTest, ResumingForThePadHidesTheCursorAndUnlocksUnlessTheListGroupIsCurrent) {
-    auto* list = Build<cUiFlbCommonEqu>(4, Names({"MES_LC_h_itm_mes_Ins0000"}));
+    auto* list = BuildList<cUiFlbCommonEqu>(4, Names({"MES_LC_h_itm_mes_Ins0000"}));
     ASSERT_NE(list, nullptr);
     cTapGroupCtrl* ctrl = UiGetTapGroupCtrl();
     ASSERT_NE(ctrl, nullptr);
@@ -113,16 +89,16 @@ TEST_F(CommonEquTest, ResumingForThePadHidesTheCursorAndUnlocksUnlessTheListGrou
 TEST_F(CommonEquTest, TheAlbumLoadsItsBadgeOnceAndNeverGreysARow) {
     render_test::WriteFile(folder.Path("Graphic/Ui/ICON/Ico_New_00.png"),
                            render_test::ReadFile(std::filesystem::path(QX7_TEST_DATA) / "effects" / "quarter.png"));
-    auto* album = Build<cUiFlbCommonEventAlbum>(3, Names({"MES_LC_num_Ins0000", "MES_LC_albumtitle_mes_Ins0000",
+    auto* album = BuildList<cUiFlbCommonEventAlbum>(3, Names({"MES_LC_num_Ins0000", "MES_LC_albumtitle_mes_Ins0000",
                                                          "NULL_FACE_S_Ins0000", "NULL_IMG_Ico_New_00_Ins0000"}));
     ASSERT_NE(album, nullptr);
     const cPng* badge = album->Badge();
     ASSERT_NE(badge, nullptr);
     UiCommonItemSetup setup;
-    setup.areaScreen = setup.barScreen = parent;
+    setup.areaScreen = setup.barScreen = listParent;
     setup.visibleRows = 4;
     setup.rows = 3;
-    album->SetUpList(UiGetScreen(parent), album->handle, setup);
+    album->SetUpList(UiGetScreen(listParent), album->handle, setup);
     EXPECT_EQ(album->Badge(), badge) << "a second set-up reuses the picture";
 
     album->SetRowDisabled(1);

@@ -16,29 +16,11 @@ using screenlayout::Names;
 
 class CommonItemTest : public widgettest::WidgetTest {
 protected:
-    static constexpr int kParentRow = 14;  // a plain screen
-
     cUiFlbCommonItem* Build(int rows) {
-        Layouts({{kParentRow, Names({"AREA_Ins0000", "AREA_Ins0001", "SCISSOR_Ins0000", "SCISSOR_Ins0001",
-                                     "COMMON_Common_Item_Ins0000", "IMG_Scrollbar_00_Ins0000"})},
-                 {cUiFlbCommonItem::kScreenId,
-                  Names({"AREA_Ins0000", "MES_RC_num_Ins0000", "MES_LC_h_itm_mes_Ins0000", "MES_LC_h_rare_mes_Ins0000",
-                         "MES_LC_hcamp_str_table103_Ins0000", "MES_RC_num_Ins0001"})},
-                 {cUiFlbCommonItem::kCursorScreenId, Names({})}});
-        parent = UiCreateScreen(kParentRow, -1, nullptr, 0x800000);
-        const int h = UiCreateScreen(cUiFlbCommonItem::kScreenId, parent, "COMMON_Common_Item_Ins0000", 0x800010);
-        auto* list = dynamic_cast<cUiFlbCommonItem*>(UiGetScreen(h));
-        if (list == nullptr) return nullptr;
-        UiCommonItemSetup setup;
-        setup.areaScreen = setup.barScreen = parent;
-        setup.visibleRows = 4;
-        setup.rows = rows;
-        list->SetUpList(UiGetScreen(parent), h, setup);
-        return list;
+        return BuildList<cUiFlbCommonItem>(
+            rows, Names({"MES_RC_num_Ins0000", "MES_LC_h_itm_mes_Ins0000", "MES_LC_h_rare_mes_Ins0000",
+                         "MES_LC_hcamp_str_table103_Ins0000", "MES_RC_num_Ins0001"}));
     }
-    static int State(cUiFlbCommonItem* list, int n) { return list->GetRow(list->RowOfIndex(n, false))->state; }
-
-    int parent = -1;
 };
 
 TEST_F(CommonItemTest, KindsEnableTheirEntries) {

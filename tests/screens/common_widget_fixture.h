@@ -15,6 +15,7 @@
 #include "host/save_packing.h"
 #include "machine/memory_map.h"
 #include "menus/menu_game_data.h"
+#include "screens/common_item.h"
 #include "support/memory_snapshot.h"
 #include "ui/flb_layout.h"
 #include "ui/flb_object.h"
@@ -57,11 +58,40 @@ protected:
         return object != nullptr && object->overrides.visible != 0;
     }
 
+    // A list of class List (its row screen id, cursor screen id and SetUpList) under a
+    // plain parent screen, rows x 1 entries of which 4 visible, its rows holding the
+    // named instances; the parent's handle goes to listParent.
+    template <class List>
+    List* BuildList(int rows, std::vector<screenlayout::Instance> rowNames) {
+        rowNames.push_back({"AREA_Ins0000"});
+        Layouts({{kListParentRow, screenlayout::Names({"AREA_Ins0000", "AREA_Ins0001", "SCISSOR_Ins0000",
+                                                       "SCISSOR_Ins0001", "COMMON_List_Ins0000",
+                                                       "IMG_Scrollbar_00_Ins0000"})},
+                 {List::kScreenId, rowNames},
+                 {List::kCursorScreenId, {}},
+                 {kFingerRow, {}}});
+        listParent = UiCreateScreen(kListParentRow, -1, nullptr, 0x800000);
+        const int h = UiCreateScreen(List::kScreenId, listParent, "COMMON_List_Ins0000", 0x800010);
+        auto* list = dynamic_cast<List*>(UiGetScreen(h));
+        if (list == nullptr) return nullptr;
+        UiCommonItemSetup setup;
+        setup.areaScreen = setup.barScreen = listParent;
+        setup.visibleRows = 4;
+        setup.rows = rows;
+        list->SetUpList(UiGetScreen(listParent), h, setup);
+        return list;
+    }
+    static int State(cUiFlbCommonListBase* list, int n) { return list->GetRow(UiListSlotOf(list, n))->state; }
+
     template <class T>
     T* Make(int row, int parent = -1, const char* anchor = nullptr, uint32_t priority = 0x800000) {
         const int h = UiCreateScreen(row, parent, anchor, priority);
         return dynamic_cast<T*>(UiGetScreen(h));
     }
+
+    static constexpr int kListParentRow = 14;  // a plain screen
+    static constexpr int kFingerRow = 216;
+    int listParent = -1;
 
 private:
     MemorySnapshot wram_;
