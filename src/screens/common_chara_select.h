@@ -94,6 +94,8 @@ public:
     void SetMaxMp(int entry, int value);
     void SetHp(int entry, int value, int maximum);
     void SetMp(int entry, int value, int maximum);
+    // The panel of entry 0-3 while it exists, else null.
+    cUiFlbCommonCharaSelectStatus* Panel(int entry) const;
 
     cUiFlbCommonCharaSelectStatus* panels[4] = {};
     int32_t panelHandles[4] = {-1, -1, -1, -1};
@@ -112,5 +114,4 @@ private:
     // Gives the tap of an entry a new decide sound, keeping its other two.
     void SetDecideSound(int entry, int32_t sound);
     void SetAllLabelColour(uint32_t colour);
-    cUiFlbCommonCharaSelectStatus* Panel(int entry) const;
 };
