@@ -6,7 +6,7 @@
 
 #include "menus/menu_game_data.h"
 #include "menus/rom_views.h"
-#include "screens/event_album_list.h"
+#include "screens/common_equ.h"
 #include "screens/screen_factories.h"
 #include "screens/ui_icons.h"
 #include "render/picture.h"
@@ -208,21 +208,14 @@ void cUiFlbFieldMenuEventAlbum::Init(int ownHandle) {
 
 void cUiFlbFieldMenuEventAlbum::SetUpList(int visibleRows, int visibleColumns, int rows, int columns) {
     if (list_ == nullptr) return;
-    UiCommonListSetup setup{};
-    setup.hitScreen = own_;
-    setup.hitName = "AREA_Ins0000";
-    setup.cellScreen = own_;
-    setup.cellName = "AREA_Ins0000";
+    UiCommonItemSetup setup;
+    setup.areaScreen = own_;
     setup.barScreen = own_;
-    setup.thumbName = "IMG_Scrollbar_00_Ins0000";
-    setup.trackName = "AREA_Ins0001";
+    setup.rowName = "COMMON_Common_EventAlbum_Ins0000";
     setup.visibleRows = visibleRows;
     setup.visibleColumns = visibleColumns;
-    setup.totalRows = rows;
-    setup.totalColumns = columns;
-    setup.rowName = "COMMON_Common_EventAlbum_Ins0000";
-    setup.cursorClipName = "SCISSOR_Ins0000";
-    setup.secondClipName = "SCISSOR_Ins0001";
+    setup.rows = rows;
+    setup.columns = columns;
     list_->SetUpList(this, listHandle_, setup);
     for (int i = 0; i < rows * columns; ++i) list_->SetItemEnabled(i, true);
     cTapGroupCtrl* ctrl = UiGetTapGroupCtrl();

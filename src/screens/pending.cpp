@@ -99,16 +99,8 @@ cUiFlbBase* UiNewCommonBtmPanel() { return reinterpret_cast<cUiFlbBase*>(static_
 cUiFlbBase* UiNewCommonBtmPanelS() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonBtmPanelS", 0))); }
 cUiFlbBase* UiNewCommonBuyDef() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonBuyDef", 0))); }
 cUiFlbBase* UiNewCommonBuyItem() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonBuyItem", 0))); }
-cUiFlbBase* UiNewCommonCharaInfoEqu() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonCharaInfoEqu", 0))); }
-cUiFlbBase* UiNewCommonCharaInfoSpecial() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonCharaInfoSpecial", 0))); }
 cUiFlbBase* UiNewCommonCharaList() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonCharaList", 0))); }
-cUiFlbBase* UiNewCommonCharaSelect() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonCharaSelect", 0))); }
-cUiFlbBase* UiNewCommonCharaSelectStatus() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonCharaSelectStatus", 0))); }
 cUiFlbBase* UiNewCommonCurYubi() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonCurYubi", 0))); }
-cUiFlbBase* UiNewCommonEqu() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonEqu", 0))); }
-cUiFlbBase* UiNewCommonEventAlbum() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonEventAlbum", 0))); }
-cUiFlbBase* UiNewCommonFieldMenuCommand() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonFieldMenuCommand", 0))); }
-cUiFlbBase* UiNewCommonFieldMenuTop() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonFieldMenuTop", 0))); }
 cUiFlbBase* UiNewCommonFieldWin_1Line_2Select() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonFieldWin_1Line_2Select", 0))); }
 cUiFlbBase* UiNewCommonFieldWin_1Line_2Select_direct() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonFieldWin_1Line_2Select_direct", 0))); }
 cUiFlbBase* UiNewCommonFieldWin_1Line_2Select_face() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonFieldWin_1Line_2Select_face", 0))); }
@@ -125,37 +117,20 @@ cUiFlbBase* UiNewCommonFieldWin_4Line_face() { return reinterpret_cast<cUiFlbBas
 cUiFlbBase* UiNewCommonFieldWin_4Select() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonFieldWin_4Select", 0))); }
 cUiFlbBase* UiNewCommonFieldWin_6Select() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonFieldWin_6Select", 0))); }
 cUiFlbBase* UiNewCommonFieldWin_ClearData() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonFieldWin_ClearData", 0))); }
-cUiFlbBase* UiNewCommonItem() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonItem", 0))); }
-cUiFlbBase* UiNewCommonItemInfo() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonItemInfo", 0))); }
-cUiFlbBase* UiNewCommonMonsterContents() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonMonsterContents", 0))); }
-cUiFlbBase* UiNewCommonMonsterListLarge() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonMonsterListLarge", 0))); }
-cUiFlbBase* UiNewCommonMonsterListMiddle() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonMonsterListMiddle", 0))); }
-cUiFlbBase* UiNewCommonMonsterListSmall() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonMonsterListSmall", 0))); }
-cUiFlbBase* UiNewCommonMonsterPicture() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonMonsterPicture", 0))); }
 cUiFlbBase* UiNewCommonMultiFlickItem() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonMultiFlickItem", 0))); }
 cUiFlbBase* UiNewCommonNaviMapPoint() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonNaviMapPoint", 0))); }
 cUiFlbBase* UiNewCommonNumselect() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonNumselect", 0))); }
-cUiFlbBase* UiNewCommonParameter() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonParameter", 0))); }
-cUiFlbBase* UiNewCommonPartyEditChara() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonPartyEditChara", 0))); }
-cUiFlbBase* UiNewCommonPartyOrder() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonPartyOrder", 0))); }
-cUiFlbBase* UiNewCommonPartySet() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonPartySet", 0))); }
-cUiFlbBase* UiNewCommonPhantomBeast() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonPhantomBeast", 0))); }
-cUiFlbBase* UiNewCommonPhantomBeastChange() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonPhantomBeastChange", 0))); }
 cUiFlbBase* UiNewCommonProgress() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonProgress", 0))); }
 cUiFlbBase* UiNewCommonQuestion() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonQuestion", 0))); }
 cUiFlbBase* UiNewCommonSaveDataDamage() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonSaveDataDamage", 0))); }
 cUiFlbBase* UiNewCommonSellDef() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonSellDef", 0))); }
 cUiFlbBase* UiNewCommonSellItem() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonSellItem", 0))); }
 cUiFlbBase* UiNewCommonSlot() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonSlot", 0))); }
-cUiFlbBase* UiNewCommonStatus() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonStatus", 0))); }
 cUiFlbBase* UiNewCommonTopPanel() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonTopPanel", 0))); }
-cUiFlbBase* UiNewCommonTutorialPartyEdit() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonTutorialPartyEdit", 0))); }
-cUiFlbBase* UiNewDebugEditorBg() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewDebugEditorBg", 0))); }
 cUiFlbBase* UiNewFieldBlow() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldBlow", 0))); }
 cUiFlbBase* UiNewFieldCompass() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldCompass", 0))); }
 cUiFlbBase* UiNewFieldDashoes() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldDashoes", 0))); }
 cUiFlbBase* UiNewFieldMenuEqu() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldMenuEqu", 0))); }
-cUiFlbBase* UiNewFieldMenuFace() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldMenuFace", 0))); }
 cUiFlbBase* UiNewFieldMenuIcon() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldMenuIcon", 0))); }
 cUiFlbBase* UiNewFieldMenuItem() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldMenuItem", 0))); }
 cUiFlbBase* UiNewFieldMenuSpecial() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldMenuSpecial", 0))); }
@@ -169,11 +144,7 @@ cUiFlbBase* UiNewFieldSnake() { return reinterpret_cast<cUiFlbBase*>(static_cast
 cUiFlbBase* UiNewFieldTime() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldTime", 0))); }
 cUiFlbBase* UiNewFieldVirtualPad() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldVirtualPad", 0))); }
 cUiFlbBase* UiNewFieldWinName() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldWinName", 0))); }
-cUiFlbBase* UiNewInput() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewInput", 0))); }
 cUiFlbBase* UiNewKORVLogo() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewKORVLogo", 0))); }
-cUiFlbBase* UiNewLoadSave() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewLoadSave", 0))); }
-cUiFlbBase* UiNewLoadSaveCloud() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewLoadSaveCloud", 0))); }
-cUiFlbBase* UiNewPartyEdit() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewPartyEdit", 0))); }
 cUiFlbBase* UiNewShop() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewShop", 0))); }
 cUiFlbBase* UiNewStaffrollFace() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewStaffrollFace", 0))); }
 cUiFlbBase* UiNewStaffrollFont() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewStaffrollFont", 0))); }
@@ -238,22 +209,8 @@ extern "C" {
 cUiFlbBase* UiFieldCompassOpen() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiFieldCompassOpen", 0))); }
 }
 
-// Equip screen texts (issue 114): the equipment screen and its widgets
+// Equip screen texts (issue 114): the equipment screen
 #include "screens/equip_screen.h"
-void cUiFlbCommonEqu::SetRowKind(int n, int kind) { PendingCall("cUiFlbCommonEqu::SetRowKind", 0, {n, kind}); }
-void cUiFlbCommonEqu::SetRowNormal(int n) { PendingCall("cUiFlbCommonEqu::SetRowNormal", 0, {n}); }
-void cUiFlbCommonEqu::SetRowDisabled(int n) { PendingCall("cUiFlbCommonEqu::SetRowDisabled", 0, {n}); }
-void cUiFlbCommonParameter::SetCharacter(int character) { PendingCall("cUiFlbCommonParameter::SetCharacter", 0, {character}); }
-void cUiFlbCommonParameter::SetPreview(int character, int n, int value) {
-    PendingCall("cUiFlbCommonParameter::SetPreview", 0, {character, n, value});
-}
-void cUiFlbCommonParameter::SetPreviewVisible(bool on) { PendingCall("cUiFlbCommonParameter::SetPreviewVisible", 0, {on}); }
-void cUiFlbCommonCharaInfoEqu::SetPlaceName(int place, const char* label) {
-    PendingCall("cUiFlbCommonCharaInfoEqu::SetPlaceName", 0, {place, label != nullptr});
-}
-void cUiFlbCommonCharaInfoEqu::SetPlaceNameVisible(int place, bool on) {
-    PendingCall("cUiFlbCommonCharaInfoEqu::SetPlaceNameVisible", 0, {place, on});
-}
 cUiFlbCommonEqu* cUiFlbFieldMenuEqu::EquipList() const {
     return reinterpret_cast<cUiFlbCommonEqu*>(static_cast<intptr_t>(PendingCall("cUiFlbFieldMenuEqu::EquipList", 0)));
 }
@@ -272,51 +229,9 @@ T* PendingObject(const char* name, std::initializer_list<int64_t> args = {}) {
     return reinterpret_cast<T*>(static_cast<intptr_t>(PendingCall(name, 0, args)));
 }
 }  // namespace
-void cUiFlbCommonItem::SetRowItemName(int n, const char* label) { PendingCall("cUiFlbCommonItem::SetRowItemName", 0, {n, label != nullptr}); }
-void cUiFlbCommonItem::SetRowNumber(int n, int value) { PendingCall("cUiFlbCommonItem::SetRowNumber", 0, {n, value}); }
-void cUiFlbCommonItem::SetRowNormal(int n) { PendingCall("cUiFlbCommonItem::SetRowNormal", 0, {n}); }
-void cUiFlbCommonItem::SetRowDisabled(int n) { PendingCall("cUiFlbCommonItem::SetRowDisabled", 0, {n}); }
-void cUiFlbCommonItem::SetAllRowsNormal() { PendingCall("cUiFlbCommonItem::SetAllRowsNormal", 0); }
-void cUiFlbCommonItemInfo::Reset() { PendingCall("cUiFlbCommonItemInfo::Reset", 0); }
-void cUiFlbCommonItemInfo::SetHeadingMode(int mode) { PendingCall("cUiFlbCommonItemInfo::SetHeadingMode", 0, {mode}); }
-void cUiFlbCommonItemInfo::SetNumber(int n, int value) { PendingCall("cUiFlbCommonItemInfo::SetNumber", 0, {n, value}); }
-void cUiFlbCommonItemInfo::SetSignedNumber(int n, int value) { PendingCall("cUiFlbCommonItemInfo::SetSignedNumber", 0, {n, value}); }
-void cUiFlbCommonItemInfo::SetNumberNone(int n) { PendingCall("cUiFlbCommonItemInfo::SetNumberNone", 0, {n}); }
-void cUiFlbCommonItemInfo::SetUserName(int n, const char* text) { PendingCall("cUiFlbCommonItemInfo::SetUserName", 0, {n, text != nullptr}); }
-void cUiFlbCommonItemInfo::SetAttribute(int row, int element, int value) {
-    PendingCall("cUiFlbCommonItemInfo::SetAttribute", 0, {row, element, value});
-}
-void cUiFlbCommonItemInfo::SetMagic(const char* label, int rate) { PendingCall("cUiFlbCommonItemInfo::SetMagic", 0, {label != nullptr, rate}); }
-void cUiFlbCommonItemInfo::SetMagicVisible(bool on) { PendingCall("cUiFlbCommonItemInfo::SetMagicVisible", 0, {on}); }
-void cUiFlbCommonItemInfo::SetResistLabel(int n, bool flag) { PendingCall("cUiFlbCommonItemInfo::SetResistLabel", 0, {n, flag}); }
-void cUiFlbCommonItemInfo::SetDescription(int messageId) { PendingCall("cUiFlbCommonItemInfo::SetDescription", 0, {messageId}); }
-void cUiFlbCommonItemInfo::SetVisible(int number, int user, int row, int element, bool on) {
-    PendingCall("cUiFlbCommonItemInfo::SetVisible", 0, {number, user, row, element, on});
-}
-void cUiFlbCommonCharaSelectStatus::SetName(const char* text) { PendingCall("cUiFlbCommonCharaSelectStatus::SetName", 0, {text != nullptr}); }
-void cUiFlbCommonCharaSelectStatus::SetHp(int value, int maximum) { PendingCall("cUiFlbCommonCharaSelectStatus::SetHp", 0, {value, maximum}); }
-void cUiFlbCommonCharaSelectStatus::SetMaxHp(int value) { PendingCall("cUiFlbCommonCharaSelectStatus::SetMaxHp", 0, {value}); }
-void cUiFlbCommonCharaSelectStatus::SetMp(int value, int maximum) { PendingCall("cUiFlbCommonCharaSelectStatus::SetMp", 0, {value, maximum}); }
-void cUiFlbCommonCharaSelectStatus::SetMaxMp(int value) { PendingCall("cUiFlbCommonCharaSelectStatus::SetMaxMp", 0, {value}); }
-void cUiFlbCommonCharaSelectStatus::SetMpVisible(bool on) { PendingCall("cUiFlbCommonCharaSelectStatus::SetMpVisible", 0, {on}); }
-void cUiFlbCommonCharaSelectStatus::SetDisabled(int state) { PendingCall("cUiFlbCommonCharaSelectStatus::SetDisabled", 0, {state}); }
-void cUiFlbCommonCharaSelectStatus::SetStatusIcon(int slot, cBaseTexture* picture) {
-    PendingCall("cUiFlbCommonCharaSelectStatus::SetStatusIcon", 0, {slot, reinterpret_cast<intptr_t>(picture)});
-}
-void cUiFlbCommonCharaSelectStatus::SetStatusIconVisible(int slot, bool on) {
-    PendingCall("cUiFlbCommonCharaSelectStatus::SetStatusIconVisible", 0, {slot, on});
-}
-cUiFlbCommonCharaSelectStatus* cUiFlbCommonCharaSelect::Panel(int i) const {
-    return PendingObject<cUiFlbCommonCharaSelectStatus>("cUiFlbCommonCharaSelect::Panel", {i});
-}
 cUiFlbCommonItem* cUiFlbFieldMenuItem::ItemList() const { return PendingObject<cUiFlbCommonItem>("cUiFlbFieldMenuItem::ItemList"); }
 cUiFlbCommonItemInfo* cUiFlbFieldMenuItem::ItemInfo() const { return PendingObject<cUiFlbCommonItemInfo>("cUiFlbFieldMenuItem::ItemInfo"); }
 cUiFlbCommonCharaSelect* cUiFlbFieldMenuItem::CharaSelect(int which) const {
     return PendingObject<cUiFlbCommonCharaSelect>("cUiFlbFieldMenuItem::CharaSelect", {which});
 }
 
-// Field-menu screens (issue 114): the event album list
-#include "screens/event_album_list.h"
-void cUiFlbCommonEventAlbum::SetUpList(cUiFlbBase* parent, int listHandle, const UiCommonListSetup& setup) {
-    PendingCall("cUiFlbCommonEventAlbum::SetUpList", 0, {parent != nullptr, listHandle, setup.visibleRows, setup.totalRows});
-}
