@@ -80,6 +80,8 @@ void UiMesWindowClose();
 int UiMesWindowGetState();
 // Lines typed on the current page.
 int UiMesWindowGetLineCount();
+// 1 while the window waits for a choice to be taken.
+int UiMesWindowChoiceInput();
 // The last control code met (0 when none).
 int UiMesWindowShownCode();
 // The pen position in the window (for tests and tools).
