@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "machine/memory_map.h"
+#include "render/picture.h"
 #include "machine/ui_bridges.h"
 #include "screens/field_overlays.h"
 #include "screens/field_win_screens.h"
@@ -143,7 +144,7 @@ void UiFieldWinBegin(int message) {
     for (int i = 0; i < count; ++i) {
         const uint8_t* r = EmuGetMessagePage(i);
         if (r == nullptr) break;
-        const uint8_t lines = r[3] != 0 ? r[2] : static_cast<uint8_t>(EmuGetMessageLineCount());
+        const uint8_t lines = r[3] != 0 ? r[2] : static_cast<uint8_t>(UiMesWindowLinesPerPage());
         g_win.pages.push_back(FieldWinPage{normal, r[1], lines, r[3]});
     }
     g_win.pageIndex = 0;
@@ -197,6 +198,11 @@ void UiFieldWinSetFace(int n) {
     const char* path = UiFacePathL(n);
     if (path == nullptr) return;
     cBaseTexture* texture = UiGetPngTexture(path);
+    // A picture that did not load is not cached: it is ours to free, and nothing is shown.
+    if (texture != nullptr && UiGetMgr() != nullptr && UiGetMgr()->Pictures().Find(path) == nullptr) {
+        delete texture;
+        texture = nullptr;
+    }
     IUiFlbCommonFieldWin_Msg* msg = Window(g_win.currentType);
     if (msg != nullptr && msg->Shape().face) msg->SetFace(g_win.windowHandles[g_win.currentType], texture);
 }

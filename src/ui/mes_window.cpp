@@ -784,6 +784,7 @@ void UiMesWindowClose() {
 
 int UiMesWindowGetState() { return g_driver.state; }
 int UiMesWindowGetLineCount() { return g_driver.lineCount; }
+int UiMesWindowLinesPerPage() { return g_driver.linesPerPage; }
 int UiMesWindowChoiceInput() {
     return g_driver.choiceCount > 0 && (g_driver.choiceWaitFrames > 0 || g_driver.choicesAtEnd != 0) ? 1 : 0;
 }

@@ -9,7 +9,7 @@
 
 #include "../ui/flb_test_support.h"
 #include "../ui/mes_test_support.h"
-#include "../ui/screen_layout_builder.h"
+#include "../support/field_win_screens.h"
 #include "../ui/touch_support.h"
 #include "common/pending_call.h"
 #include "host/app.h"
@@ -29,8 +29,6 @@ namespace field_win_test {
 
 namespace {
 
-using screenlayout::Instance;
-
 constexpr EmuByte kFramedWindowByte{0x02000564};
 
 int PortFlag(uint32_t flag) { return cMobileAdditionalParam::GetInstance()->Flags().TestEventFlag(flag); }
@@ -38,28 +36,6 @@ void ClearPortFlags() {
     for (uint32_t flag : {0x807Eu, 0x807Fu}) cMobileAdditionalParam::GetInstance()->Flags().SetEventFlag(flag, false);
 }
 constexpr EmuByte kPlacementByte{0x020000BC};
-
-// Every window row gets one layout with every name any window looks up; the frame has
-// its five anchors at distinct heights.
-void WriteLayouts(const render_test::DataFolder& folder) {
-    std::vector<Instance> window;
-    for (int i = 0; i < 6; ++i) window.push_back({"TAP_Ins000" + std::to_string(i), 20 + 40 * i, 40});
-    for (const char* family : {"014", "016", "017"})
-        for (int i = 0; i < 6; ++i)
-            window.push_back({std::string("COMMON_Common_anime_Btn_") + family + "_On_Ins000" + std::to_string(i), 20 + 40 * i, 40});
-    for (int i : {0, 1, 2, 3, 10, 11, 12, 13}) window.push_back({"MES_LT_S000M_Ins00" + std::string(i < 10 ? "0" : "") + std::to_string(i)});
-    for (int i = 0; i < 6; ++i) window.push_back({"MES_LC_S000M_Ins000" + std::to_string(i)});
-    window.push_back({"NULL_FACE_L_Ins0000"});
-    window.push_back({"IMG_Btn_014_Df_Ins0005"});
-    window.push_back({"COMMON_Common_anime_Cur_Page_00_Ins0000", 300, 120});
-    std::vector<std::pair<int, std::vector<Instance>>> rows;
-    rows.push_back({37, {{"COMMON_Common_Field_Win_Mes_Ins0000", 0, 200}, {"COMMON_Common_Field_Win_Mes_Ins0001", 0, 100},
-                         {"COMMON_Common_Field_Win_Mes_Ins0002", 0, 150}, {"COMMON_Common_Field_Win_Mes_Ins0003", 0, 160},
-                         {"COMMON_Common_Field_Win_Mes_Ins0004", 0, 170}}});
-    for (int row : {191, 193, 194, 214}) rows.push_back({row, {}});
-    for (int row = 244; row <= 259; ++row) rows.push_back({row, window});
-    EXPECT_TRUE(screenlayout::WriteRows(folder, rows));
-}
 
 class FieldWinTest : public mes_test::MesTest {
 protected:
@@ -70,7 +46,7 @@ protected:
         UiMgrInit();
         mgr = UiGetMgr();
         ASSERT_NE(mgr, nullptr);
-        WriteLayouts(folder);
+        fieldwin::WriteLayouts(folder);
         savedMode_ = EmuScreenMode;
         EmuScreenMode = 1;
         EmuKeyState = {};
