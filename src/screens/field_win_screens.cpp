@@ -1,7 +1,6 @@
 #include "screens/field_win_screens.h"
 
 #include <cstdio>
-#include <cstring>
 #include <type_traits>
 
 #include "screens/screen_factories.h"
