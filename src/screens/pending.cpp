@@ -12,12 +12,6 @@
 
 extern "C" {
 int UiIsNewBattleLayout() { return static_cast<int>(PendingCall("UiIsNewBattleLayout", 0)); }
-void UiFieldWinNextPage() { PendingCall("UiFieldWinNextPage", 0); }
-void UiFieldWinShowFrame() { PendingCall("UiFieldWinShowFrame", 0); }
-void UiFieldWinShowCursor() { PendingCall("UiFieldWinShowCursor", 0); }
-void UiFieldWinSetFace(int n) { PendingCall("UiFieldWinSetFace", 0, {n}); }
-int UiFieldWinPeekChoice() { return static_cast<int>(PendingCall("UiFieldWinPeekChoice", -1)); }
-int UiFieldWinTakeChoice() { return static_cast<int>(PendingCall("UiFieldWinTakeChoice", -1)); }
 void UiEventFlashSetColor(const uint8_t* rgb) {
     PendingCall("UiEventFlashSetColor", 0, {rgb ? rgb[0] : -1, rgb ? rgb[1] : -1, rgb ? rgb[2] : -1});
 }
@@ -77,9 +71,6 @@ void UiLogoOpen() { PendingCall("UiLogoOpen", 0); }
 void UiStaffrollFlashOpen(int n, int kind) { PendingCall("UiStaffrollFlashOpen", 0, {n, kind}); }
 void UiStaffrollFlashClose() { PendingCall("UiStaffrollFlashClose", 0); }
 int UiLogoGetHandle() { return static_cast<int>(PendingCall("UiLogoGetHandle", 0)); }
-void UiFieldWinResetPages() { PendingCall("UiFieldWinResetPages", 0); }
-void UiFieldWinCloseAll() { PendingCall("UiFieldWinCloseAll", 0); }
-void UiFieldWinClose() { PendingCall("UiFieldWinClose", 0); }
 }
 
 void cUiFlbFieldBlow::Bind(int handle) { PendingCall("cUiFlbFieldBlow::Bind", 0, {handle}); }
@@ -101,22 +92,6 @@ cUiFlbBase* UiNewCommonBuyDef() { return reinterpret_cast<cUiFlbBase*>(static_ca
 cUiFlbBase* UiNewCommonBuyItem() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonBuyItem", 0))); }
 cUiFlbBase* UiNewCommonCharaList() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonCharaList", 0))); }
 cUiFlbBase* UiNewCommonCurYubi() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonCurYubi", 0))); }
-cUiFlbBase* UiNewCommonFieldWin_1Line_2Select() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonFieldWin_1Line_2Select", 0))); }
-cUiFlbBase* UiNewCommonFieldWin_1Line_2Select_direct() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonFieldWin_1Line_2Select_direct", 0))); }
-cUiFlbBase* UiNewCommonFieldWin_1Line_2Select_face() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonFieldWin_1Line_2Select_face", 0))); }
-cUiFlbBase* UiNewCommonFieldWin_1Line_3Select() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonFieldWin_1Line_3Select", 0))); }
-cUiFlbBase* UiNewCommonFieldWin_2Line_2Select() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonFieldWin_2Line_2Select", 0))); }
-cUiFlbBase* UiNewCommonFieldWin_2Line_2Select_direct() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonFieldWin_2Line_2Select_direct", 0))); }
-cUiFlbBase* UiNewCommonFieldWin_2Select() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonFieldWin_2Select", 0))); }
-cUiFlbBase* UiNewCommonFieldWin_3Line() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonFieldWin_3Line", 0))); }
-cUiFlbBase* UiNewCommonFieldWin_3Line_face() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonFieldWin_3Line_face", 0))); }
-cUiFlbBase* UiNewCommonFieldWin_3Select() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonFieldWin_3Select", 0))); }
-cUiFlbBase* UiNewCommonFieldWin_4Line() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonFieldWin_4Line", 0))); }
-cUiFlbBase* UiNewCommonFieldWin_4Line_direct() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonFieldWin_4Line_direct", 0))); }
-cUiFlbBase* UiNewCommonFieldWin_4Line_face() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonFieldWin_4Line_face", 0))); }
-cUiFlbBase* UiNewCommonFieldWin_4Select() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonFieldWin_4Select", 0))); }
-cUiFlbBase* UiNewCommonFieldWin_6Select() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonFieldWin_6Select", 0))); }
-cUiFlbBase* UiNewCommonFieldWin_ClearData() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonFieldWin_ClearData", 0))); }
 cUiFlbBase* UiNewCommonMultiFlickItem() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonMultiFlickItem", 0))); }
 cUiFlbBase* UiNewCommonNaviMapPoint() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonNaviMapPoint", 0))); }
 cUiFlbBase* UiNewCommonNumselect() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonNumselect", 0))); }
@@ -155,7 +130,6 @@ cUiFlbBase* UiNewTitleRightTopCorner() { return reinterpret_cast<cUiFlbBase*>(st
 void cUiFlbFieldVirtualPad::SetMode(int mode) { PendingCall("cUiFlbFieldVirtualPad::SetMode", 0, {mode}); }
 int32_t cUiFlbFieldVirtualPad::GetMode() { return static_cast<int32_t>(PendingCall("cUiFlbFieldVirtualPad::GetMode", 0)); }
 
-extern "C" void UiFieldWinCreate(int type) { PendingCall("UiFieldWinCreate", 0, {type}); }
 extern "C" {
 void UiFieldMenuIconCountFrame() { PendingCall("UiFieldMenuIconCountFrame", 0); }
 void UiNaviHintCountFrame() { PendingCall("UiNaviHintCountFrame", 0); }
@@ -163,10 +137,6 @@ void UiSetBattleTutorialRequest(int flag) { PendingCall("UiSetBattleTutorialRequ
 void UiEventFlashOpen() { PendingCall("UiEventFlashOpen", 0); }
 void UiEventFlashClose() { PendingCall("UiEventFlashClose", 0); }
 }
-extern "C" void UiFieldWinBegin(int message) { PendingCall("UiFieldWinBegin", 0, {message}); }
-extern "C" void UiFieldWinSetupPage() { PendingCall("UiFieldWinSetupPage", 0); }
-extern "C" void UiFieldWinFillPage() { PendingCall("UiFieldWinFillPage", 0); }
-extern "C" void UiFieldWinSetChoiceTapSounds() { PendingCall("UiFieldWinSetChoiceTapSounds", 0); }
 extern "C" void UiEventFlashSetPos(int x, int y) { PendingCall("UiEventFlashSetPos", 0, {x, y}); }
 extern "C" void UiStaffrollFaceOpen(int face) { PendingCall("UiStaffrollFaceOpen", 0, {face}); }
 extern "C" {
@@ -235,3 +205,12 @@ cUiFlbCommonCharaSelect* cUiFlbFieldMenuItem::CharaSelect(int which) const {
     return PendingObject<cUiFlbCommonCharaSelect>("cUiFlbFieldMenuItem::CharaSelect", {which});
 }
 
+// Field message windows: the overlay icons they hide and show again
+extern "C" {
+void UiNaviHintHide() { PendingCall("UiNaviHintHide", 0); }
+void UiNaviHintShow() { PendingCall("UiNaviHintShow", 0); }
+void UiPartyChangeHide() { PendingCall("UiPartyChangeHide", 0); }
+void UiPartyChangeShow() { PendingCall("UiPartyChangeShow", 0); }
+void UiFieldMenuIconHide() { PendingCall("UiFieldMenuIconHide", 0); }
+void UiFieldMenuIconShow() { PendingCall("UiFieldMenuIconShow", 0); }
+}

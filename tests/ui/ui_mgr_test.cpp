@@ -509,7 +509,7 @@ TEST_F(TintTest, WindowLayoutsTakeTheColourOfTheirSourceAndOthersStayAsTheyAre) 
 
     // Dropped, the next window reads its file again with the current setting.
     EXPECT_EQ(UiDropWindowLayouts(), 0);
-    EXPECT_EQ(PendingCallCount("UiFieldWinCloseAll"), 1);
+    EXPECT_EQ(PendingCallCount("UiFieldMenuIconShow"), 1) << "the field windows were closed";
     UiUpdateScreens();  // the screens of the old bytes keep stepping
     ASSERT_GT(UiCreateScreen(kDummyRow, -1, nullptr, 0), 0);
     EXPECT_EQ(Pixels(Entry(kDummyPath)), Shifted(5));
