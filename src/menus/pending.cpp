@@ -19,9 +19,6 @@ void MenuBestiaryRecordSpecialEnd() { PendingCall("MenuBestiaryRecordSpecialEnd"
 // The shop menu owns this flag once it exists; until then nothing sets it.
 uint8_t MenuShopActiveFlag = 0;
 
-cInterrupt* cInterrupt::SetCurrent(cInterrupt* object) {
-    return reinterpret_cast<cInterrupt*>(static_cast<intptr_t>(PendingCall("cInterrupt::SetCurrent", 0, {reinterpret_cast<intptr_t>(object)})));
-}
 void cTDMsgMng::SetFont(const uint8_t* text, const uint8_t* font, int advance) {
     PendingCall("cTDMsgMng::SetFont", 0, {reinterpret_cast<intptr_t>(text), reinterpret_cast<intptr_t>(font), advance});
 }
@@ -36,9 +33,7 @@ void cTDMsgMng::DrawNumber(int value, int x, int y, int digits, int padMode, int
 }
 void cTDMsgMng::SetColor(int set) { PendingCall("cTDMsgMng::SetColor", 0, {set}); }
 void cTDMsgMng::SetAlignment(int alignment) { PendingCall("cTDMsgMng::SetAlignment", 0, {alignment}); }
-void cTaskList::Append(cDma32CpyTask* task) { PendingCall("cTaskList::Append", 0, {reinterpret_cast<intptr_t>(task)}); }
 
-void cInterrupt::DispatchVBlank() { PendingCall("cInterrupt::DispatchVBlank", 0); }
 
 // The menu dispatcher owns this flag once it exists.
 uint8_t LoadFromTitleFlag = 0;

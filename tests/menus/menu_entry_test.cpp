@@ -205,9 +205,11 @@ TEST_F(MenuUnpackTest, PaletteAndVideoTargetsStayInTheirRegion) {
 // ---- a stay in the menu system -----------------------------------------------------------------
 
 uint16_t g_ieInMenus = 0, g_dispstatInMenus = 0;
+cInterrupt* g_currentInMenus = nullptr;
 std::vector<uint16_t> g_answer;
 
 void WhileTheMenusRun() {
+    g_currentInMenus = cInterrupt::Current();
     g_ieInMenus = EmuMapRead16(0x04000200);
     g_dispstatInMenus = EmuMapRead16(0x04000004);
     MenuGameData* view = MenuGameData::Get();
@@ -277,12 +279,8 @@ TEST_F(MenuRunTest, PreparesTheInterruptRegistersAndRestoresThem) {
     EXPECT_EQ(EmuMapRead16(0x04000012), 0);
     EXPECT_EQ(EmuMapRead16(0x04000046), 0);
     // The menus' own interrupt object is current while they run; the one before after.
-    std::vector<int64_t> current;
-    for (const PendingCallRecord& r : PendingCallLog())
-        if (r.name == "cInterrupt::SetCurrent") current.push_back(r.args.at(0));
-    ASSERT_EQ(current.size(), 2u);
-    EXPECT_NE(current[0], 0);
-    EXPECT_EQ(current[1], 0);
+    EXPECT_NE(g_currentInMenus, nullptr);
+    EXPECT_EQ(cInterrupt::Current(), nullptr);
     EXPECT_EQ(MenuGameData::PeekByte(776), -1) << "the view is released";
 }
 
