@@ -244,3 +244,7 @@ void UiLrSelectClose() { PendingCall("UiLrSelectClose", 0); }
 extern "C" {
 cUiFlbBase* UiFieldCompassOpen() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiFieldCompassOpen", 0))); }
 }
+// The title menu as the menu dispatcher reaches it.
+extern "C" {
+void UiTitleMenuSetChoice(int choice) { PendingCall("UiTitleMenuSetChoice", 0, {choice}); }
+}
