@@ -98,6 +98,28 @@ public:
     int32_t tapId = -1;
 };
 
+// ---- remembered commands -------------------------------------------------------------------
+
+// A character's remembered command: five words as kept in the option area.
+struct BCmdCommandRecord {
+    int command = 254;
+    int argument = 0;
+    int mask = 0;
+    int value = 0;
+    int extra = 0;
+    bool operator==(const BCmdCommandRecord&) const = default;
+};
+// Two {kind, scope} pairs: bytes 0-1 for (argument, mask), bytes 2-3 for (value, extra).
+using BCmdTargetFlags = std::array<uint8_t, 4>;
+
+BCmdCommandRecord BCmdRememberedCommand(int character);
+BCmdTargetFlags BCmdRememberedFlags(int character);
+void BCmdStoreRememberedCommand(int character, const BCmdCommandRecord& record);
+// The reel result of a draw r (1-100) over the weights 1, 1, 3, 5, 12, 20, 25, 33.
+int BCmdReelIndex(int r);
+// Takes a chosen command: the hand-off, the remembered command and the ready queue.
+void BCmdIssueCommand(int push, int advance, int slot, int command, int argument, int mask, int value, int extra);
+
 // ---- the tree ------------------------------------------------------------------------------
 
 class cBattleCommand {
@@ -149,6 +171,7 @@ public:
     // The command buttons' shared focus screen.
     void CloseCommandButtonFocus();
     void SetCommandButtonFocusPaused(bool paused);
+    bool IsCommandButtonFocusShown() const;
 
     int newLayout;
     cModel* model = nullptr;
@@ -196,6 +219,26 @@ public:
     bool IsListScrolling() const;
     bool IsSwordChargeRunning() const;
     void SetScissor(bool on);
+    // Used by the ready queue.
+    bool IsSlotAble() const;
+    bool IsSlotBlocked() const;
+    bool IsCommandUsable(int command) const;
+    int CursorEntry() const;
+    int RememberedEntry() const;
+    void FocusEntry(int entry, bool keep);
+    void DecideEntry(int entry);
+    void ResetList();
+    int PositionOf(int entry) const;
+    void SetCursor(int entry, bool force);
+    void SetRememberedFlags(const BCmdTargetFlags& flags);
+    // The list tap table shows its waiting focus: flag set, focus alpha 255, enabled.
+    void ShowWaitingFocus();
+    // The command button of an entry takes the shared focus.
+    void FocusButton(int entry);
+    void ShowListFocus();
+    bool HasViewScreen() const;
+    void SetTabActive(bool active);
+    void SetTabOpen(bool open);
 
     int slot;
     int character = 255;
@@ -214,6 +257,8 @@ public:
     void End();
     void DisableViewInput();
     void EnableViewInput();
+    int Scope() const;
+    int Kind() const;
 };
 
 // The command palette and its sub-windows (built by the palette code).
@@ -234,6 +279,7 @@ public:
     // The list window takes its current row as decided, or the sword selection stops
     // waiting; answers whether the list's current row can be chosen (-1 no list open).
     int DecideFromBackground();
+    void StartSwordTechnique(int slot, int argument);
 };
 
 // ---- buttons -------------------------------------------------------------------------------
@@ -396,6 +442,36 @@ public:
     std::deque<int32_t> readyQueue;
     int32_t tappedSlot = -1;
     int32_t activeSlot = -1;
+
+    // ---- the ready queue and auto-battle
+    int QueueFront() const;
+    void QueueRemove(int slot);
+    void QueueAppend(int slot);
+    void QueueEnsure(int slot);
+    void QueueToFront(int slot);
+    void OnMenuDone(int slot);
+    void ActivateNext(bool autoIssue);
+    void SetActiveSlot(int slot);
+    void ProcessReadyQueue();
+    void ActivateReadyOrAuto();
+    void PruneReadyQueue();
+    bool AllMenusNotUsable() const;
+    bool NoQueuedMenuUsable() const;
+    void RestoreCursors(int slot, bool keyMode);
+    // Repairs a copy of the slot's remembered command; with fix stores it back. False for
+    // the commands 7, 15 and 255, which are never issued automatically.
+    bool ValidateRememberedCommand(int slot, BCmdCommandRecord& record, bool fix);
+    void RepairTargetWord(int slot, int which, BCmdCommandRecord& record, BCmdTargetFlags& flags);
+    void DefaultTargetMask(int slot, BCmdCommandRecord& record, const BCmdTargetFlags& flags);
+    BCmdTargetFlags FillTargetFlags(int slot, const BCmdCommandRecord& record) const;
+    bool IsArgumentValid(int slot, const BCmdCommandRecord& record) const;
+    int ReelResult() const;
+
+private:
+    bool Command14Branch(int slot, BCmdCommandRecord& record, bool fix);
+    int TargetWord(int slot, int word, int kind, int scope) const;
+    void StoreFlags(int slot, const BCmdTargetFlags& flags);
+    void AutoIssue(int slot);
 };
 
 class cBattleCommand::cView : public cBattleCommandViewBase<cBattleCommand> {

@@ -80,13 +80,33 @@ int Pallete::OpenSlot() const { return static_cast<int>(PendingCall("cCommandPal
 void Pallete::CloseAll(bool resetSlot) { PendingCall("cCommandPallete::CloseAll", 0, {resetSlot}); }
 int Pallete::DecideFromBackground() { return static_cast<int>(PendingCall("cCommandPallete::DecideFromBackground", -1)); }
 
-void cBattleCommand::UpdateTapRegions(bool allSelectShown) { PendingCall("cBattleCommand::UpdateTapRegions", 0, {allSelectShown}); }
-void cBattleCommand::PruneReadyQueue() { PendingCall("cBattleCommand::PruneReadyQueue", 0); }
-void cBattleCommand::CancelAll() { PendingCall("cBattleCommand::CancelAll", 0); }
-void cBattleCommand::MenuDone(int slot) { PendingCall("cBattleCommand::MenuDone", 0, {slot}); }
-void cBattleCommand::ResetMenuToFirstCommand(int slot) { PendingCall("cBattleCommand::ResetMenuToFirstCommand", 0, {slot}); }
-void cBattleCommand::MakeFirstReadySlotActive() { PendingCall("cBattleCommand::MakeFirstReadySlotActive", 0); }
-void cBattleCommand::UpkeepActiveMenu() { PendingCall("cBattleCommand::UpkeepActiveMenu", 0); }
 bool cBattleCommand::RepeatRememberedCommand(int slot) { return PendingCall("cBattleCommand::RepeatRememberedCommand", 0, {slot}) != 0; }
 void cBattleCommand::CloseCommandButtonFocus() { PendingCall("cBattleCommand::CloseCommandButtonFocus", 0); }
 void cBattleCommand::SetCommandButtonFocusPaused(bool paused) { PendingCall("cBattleCommand::SetCommandButtonFocusPaused", 0, {paused}); }
+
+// Touch battle character menus: the menu model, view and buttons, target selection and
+// the palette parts that the ready queue calls.
+bool cBattleCommand::IsCommandButtonFocusShown() const { return PendingCall("cBattleCommand::IsCommandButtonFocusShown", 0) != 0; }
+bool CharMenu::IsSlotAble() const { return PendingCall("cCharMenu::IsSlotAble", 0, {slot}) != 0; }
+bool CharMenu::IsSlotBlocked() const { return PendingCall("cCharMenu::IsSlotBlocked", 0, {slot}) != 0; }
+bool CharMenu::IsCommandUsable(int command) const { return PendingCall("cCharMenu::IsCommandUsable", 0, {slot, command}) != 0; }
+int CharMenu::CursorEntry() const { return static_cast<int>(PendingCall("cCharMenu::CursorEntry", -1, {slot})); }
+int CharMenu::RememberedEntry() const { return static_cast<int>(PendingCall("cCharMenu::RememberedEntry", 0, {slot})); }
+void CharMenu::FocusEntry(int entry, bool keep) { PendingCall("cCharMenu::FocusEntry", 0, {slot, entry, keep}); }
+void CharMenu::DecideEntry(int entry) { PendingCall("cCharMenu::DecideEntry", 0, {slot, entry}); }
+void CharMenu::ResetList() { PendingCall("cCharMenu::ResetList", 0, {slot}); }
+int CharMenu::PositionOf(int entry) const { return static_cast<int>(PendingCall("cCharMenu::PositionOf", entry, {slot, entry})); }
+void CharMenu::SetCursor(int entry, bool force) { PendingCall("cCharMenu::SetCursor", 0, {slot, entry, force}); }
+void CharMenu::SetRememberedFlags(const BCmdTargetFlags& f) { PendingCall("cCharMenu::SetRememberedFlags", 0, {slot, f[0], f[1], f[2], f[3]}); }
+void CharMenu::ShowWaitingFocus() { PendingCall("cCharMenu::ShowWaitingFocus", 0, {slot}); }
+void CharMenu::FocusButton(int entry) { PendingCall("cCharMenu::FocusButton", 0, {slot, entry}); }
+void CharMenu::ShowListFocus() { PendingCall("cCharMenu::ShowListFocus", 0, {slot}); }
+bool CharMenu::HasViewScreen() const { return PendingCall("cCharMenu::HasViewScreen", 0, {slot}) != 0; }
+void CharMenu::SetTabActive(bool active) { PendingCall("cCharMenu::SetTabActive", 0, {slot, active}); }
+void CharMenu::SetTabOpen(bool open) { PendingCall("cCharMenu::SetTabOpen", 0, {slot, open}); }
+int SelectTarget::Scope() const { return static_cast<int>(PendingCall("cSelectTarget::Scope", 0)); }
+int SelectTarget::Kind() const { return static_cast<int>(PendingCall("cSelectTarget::Kind", 0)); }
+void Pallete::StartSwordTechnique(int slot, int argument) { PendingCall("cCommandPallete::StartSwordTechnique", 0, {slot, argument}); }
+void BCmdIssueCommand(int push, int advance, int slot, int command, int argument, int mask, int value, int extra) {
+    PendingCall("BCmdIssueCommand", 0, {push, advance, slot, command, argument, mask, value, extra});
+}

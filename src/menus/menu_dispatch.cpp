@@ -6,6 +6,7 @@
 
 #include "host/achievements.h"
 #include "host/buttons.h"
+#include "host/frame.h"
 #include "host/save_packing.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"

@@ -52,7 +52,4 @@ extern int MenuUseTouchUi;
 // item, config (id 8), special, save of id 19, save of ids 10 and 25, save of ids 9 and
 // 20, equip, status, phantom beast, party. All 1; nothing writes them.
 extern uint8_t MenuTouchUiByMenu[11];
-// The host's play state around the title logo (5 while it runs, 0 when it leaves to
-// the game).
-void AppSetPlayState(int state);
 }

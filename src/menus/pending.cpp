@@ -35,7 +35,7 @@ void cTDMsgMng::SetColor(int set) { PendingCall("cTDMsgMng::SetColor", 0, {set})
 void cTDMsgMng::SetAlignment(int alignment) { PendingCall("cTDMsgMng::SetAlignment", 0, {alignment}); }
 
 // The menu dispatcher's runners that are not built yet (a pending runner answers 0:
-// the call of the menu system ends), and the host's play state.
+// the call of the menu system ends).
 extern "C" {
 uint32_t MenuRunMain(int previousId) { return static_cast<uint32_t>(PendingCall("MenuRunMain", 0, {previousId})); }
 uint32_t MenuRunItem(int mode) { return static_cast<uint32_t>(PendingCall("MenuRunItem", 0, {mode})); }
@@ -67,5 +67,13 @@ uint8_t MenuRunTitleLogo(uint32_t word) { return static_cast<uint8_t>(PendingCal
 uint32_t MenuRunMonsterLibHh(int mode, int operand) {
     return static_cast<uint32_t>(PendingCall("MenuRunMonsterLibHh", 0, {mode, operand}));
 }
-void AppSetPlayState(int state) { PendingCall("AppSetPlayState", 0, {state}); }
+}
+
+// Configuration widget (issue 114): the configuration menu's cursor group
+#include "menus/config_menu.h"
+cTapGroupFinger* UiNewTapGroupConfig(int columns, int orientation) {
+    return reinterpret_cast<cTapGroupFinger*>(static_cast<intptr_t>(PendingCall("UiNewTapGroupConfig", 0, {columns, orientation})));
+}
+void ConfigTapGroupSetOwner(cTapGroupFinger* group, cConfigMenu* owner) {
+    PendingCall("ConfigTapGroupSetOwner", 0, {reinterpret_cast<intptr_t>(group), reinterpret_cast<intptr_t>(owner)});
 }

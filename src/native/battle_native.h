@@ -5,6 +5,9 @@
 
 // Battle logic hooks. The item chosen for party slot s's item command (command 8), a 9-bit
 // item kept across frames and battles; the touch command interface writes it as well.
+// Per-combatant words read by the native battle routines; entry 5 + slot holds the
+// argument of a remembered command 8 issued automatically for that party slot.
+extern uint16_t NBtlCombatantWords[10];
 extern uint16_t ChosenItemIds[4];
 // The chosen item of the party slot whose item action runs.
 extern uint16_t ActiveItemId;

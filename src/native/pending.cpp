@@ -11,3 +11,6 @@ void NBtlSetBlendPresetB() { PendingCall("NBtlSetBlendPresetB", 0); }
 void NBtlSetLineWord() { PendingCall("NBtlSetLineWord", 0); }
 void NBtlSelectLineEffect() { PendingCall("NBtlSelectLineEffect", 0); }
 }
+
+// Touch battle character menus: storage until the native battle routines own it.
+uint16_t NBtlCombatantWords[10] = {};

@@ -104,7 +104,6 @@ cUiFlbBase* UiNewCommonCharaInfoSpecial() { return reinterpret_cast<cUiFlbBase*>
 cUiFlbBase* UiNewCommonCharaList() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonCharaList", 0))); }
 cUiFlbBase* UiNewCommonCharaSelect() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonCharaSelect", 0))); }
 cUiFlbBase* UiNewCommonCharaSelectStatus() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonCharaSelectStatus", 0))); }
-cUiFlbBase* UiNewCommonConfig() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonConfig", 0))); }
 cUiFlbBase* UiNewCommonCurYubi() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonCurYubi", 0))); }
 cUiFlbBase* UiNewCommonEqu() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonEqu", 0))); }
 cUiFlbBase* UiNewCommonEventAlbum() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonEventAlbum", 0))); }
@@ -155,16 +154,10 @@ cUiFlbBase* UiNewDebugEditorBg() { return reinterpret_cast<cUiFlbBase*>(static_c
 cUiFlbBase* UiNewFieldBlow() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldBlow", 0))); }
 cUiFlbBase* UiNewFieldCompass() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldCompass", 0))); }
 cUiFlbBase* UiNewFieldDashoes() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldDashoes", 0))); }
-cUiFlbBase* UiNewFieldMenuConfig() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldMenuConfig", 0))); }
 cUiFlbBase* UiNewFieldMenuEqu() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldMenuEqu", 0))); }
-cUiFlbBase* UiNewFieldMenuEventAlbum() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldMenuEventAlbum", 0))); }
 cUiFlbBase* UiNewFieldMenuFace() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldMenuFace", 0))); }
 cUiFlbBase* UiNewFieldMenuIcon() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldMenuIcon", 0))); }
 cUiFlbBase* UiNewFieldMenuItem() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldMenuItem", 0))); }
-cUiFlbBase* UiNewFieldMenuMonsterContents() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldMenuMonsterContents", 0))); }
-cUiFlbBase* UiNewFieldMenuMonsterList() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldMenuMonsterList", 0))); }
-cUiFlbBase* UiNewFieldMenuPhantomBeast() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldMenuPhantomBeast", 0))); }
-cUiFlbBase* UiNewFieldMenuSelectChallenger() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldMenuSelectChallenger", 0))); }
 cUiFlbBase* UiNewFieldMenuSpecial() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldMenuSpecial", 0))); }
 cUiFlbBase* UiNewFieldMenuStatus() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldMenuStatus", 0))); }
 cUiFlbBase* UiNewFieldMenuStatusZire() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldMenuStatusZire", 0))); }
@@ -243,6 +236,89 @@ void UiLrSelectClose() { PendingCall("UiLrSelectClose", 0); }
 }
 extern "C" {
 cUiFlbBase* UiFieldCompassOpen() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiFieldCompassOpen", 0))); }
+}
+
+// Equip screen texts (issue 114): the equipment screen and its widgets
+#include "screens/equip_screen.h"
+void cUiFlbCommonEqu::SetRowKind(int n, int kind) { PendingCall("cUiFlbCommonEqu::SetRowKind", 0, {n, kind}); }
+void cUiFlbCommonEqu::SetRowNormal(int n) { PendingCall("cUiFlbCommonEqu::SetRowNormal", 0, {n}); }
+void cUiFlbCommonEqu::SetRowDisabled(int n) { PendingCall("cUiFlbCommonEqu::SetRowDisabled", 0, {n}); }
+void cUiFlbCommonParameter::SetCharacter(int character) { PendingCall("cUiFlbCommonParameter::SetCharacter", 0, {character}); }
+void cUiFlbCommonParameter::SetPreview(int character, int n, int value) {
+    PendingCall("cUiFlbCommonParameter::SetPreview", 0, {character, n, value});
+}
+void cUiFlbCommonParameter::SetPreviewVisible(bool on) { PendingCall("cUiFlbCommonParameter::SetPreviewVisible", 0, {on}); }
+void cUiFlbCommonCharaInfoEqu::SetPlaceName(int place, const char* label) {
+    PendingCall("cUiFlbCommonCharaInfoEqu::SetPlaceName", 0, {place, label != nullptr});
+}
+void cUiFlbCommonCharaInfoEqu::SetPlaceNameVisible(int place, bool on) {
+    PendingCall("cUiFlbCommonCharaInfoEqu::SetPlaceNameVisible", 0, {place, on});
+}
+cUiFlbCommonEqu* cUiFlbFieldMenuEqu::EquipList() const {
+    return reinterpret_cast<cUiFlbCommonEqu*>(static_cast<intptr_t>(PendingCall("cUiFlbFieldMenuEqu::EquipList", 0)));
+}
+cUiFlbCommonParameter* cUiFlbFieldMenuEqu::ParameterPanel() const {
+    return reinterpret_cast<cUiFlbCommonParameter*>(static_cast<intptr_t>(PendingCall("cUiFlbFieldMenuEqu::ParameterPanel", 0)));
+}
+cUiFlbCommonCharaInfoEqu* cUiFlbFieldMenuEqu::CharaInfoPanel() const {
+    return reinterpret_cast<cUiFlbCommonCharaInfoEqu*>(static_cast<intptr_t>(PendingCall("cUiFlbFieldMenuEqu::CharaInfoPanel", 0)));
+}
+
+// Item menu strings (issue 114): the item screen and its widgets
+#include "screens/item_screen.h"
+namespace {
+template <class T>
+T* PendingObject(const char* name, std::initializer_list<int64_t> args = {}) {
+    return reinterpret_cast<T*>(static_cast<intptr_t>(PendingCall(name, 0, args)));
+}
+}  // namespace
+void cUiFlbCommonItem::SetRowItemName(int n, const char* label) { PendingCall("cUiFlbCommonItem::SetRowItemName", 0, {n, label != nullptr}); }
+void cUiFlbCommonItem::SetRowNumber(int n, int value) { PendingCall("cUiFlbCommonItem::SetRowNumber", 0, {n, value}); }
+void cUiFlbCommonItem::SetRowNormal(int n) { PendingCall("cUiFlbCommonItem::SetRowNormal", 0, {n}); }
+void cUiFlbCommonItem::SetRowDisabled(int n) { PendingCall("cUiFlbCommonItem::SetRowDisabled", 0, {n}); }
+void cUiFlbCommonItem::SetAllRowsNormal() { PendingCall("cUiFlbCommonItem::SetAllRowsNormal", 0); }
+void cUiFlbCommonItemInfo::Reset() { PendingCall("cUiFlbCommonItemInfo::Reset", 0); }
+void cUiFlbCommonItemInfo::SetHeadingMode(int mode) { PendingCall("cUiFlbCommonItemInfo::SetHeadingMode", 0, {mode}); }
+void cUiFlbCommonItemInfo::SetNumber(int n, int value) { PendingCall("cUiFlbCommonItemInfo::SetNumber", 0, {n, value}); }
+void cUiFlbCommonItemInfo::SetSignedNumber(int n, int value) { PendingCall("cUiFlbCommonItemInfo::SetSignedNumber", 0, {n, value}); }
+void cUiFlbCommonItemInfo::SetNumberNone(int n) { PendingCall("cUiFlbCommonItemInfo::SetNumberNone", 0, {n}); }
+void cUiFlbCommonItemInfo::SetUserName(int n, const char* text) { PendingCall("cUiFlbCommonItemInfo::SetUserName", 0, {n, text != nullptr}); }
+void cUiFlbCommonItemInfo::SetAttribute(int row, int element, int value) {
+    PendingCall("cUiFlbCommonItemInfo::SetAttribute", 0, {row, element, value});
+}
+void cUiFlbCommonItemInfo::SetMagic(const char* label, int rate) { PendingCall("cUiFlbCommonItemInfo::SetMagic", 0, {label != nullptr, rate}); }
+void cUiFlbCommonItemInfo::SetMagicVisible(bool on) { PendingCall("cUiFlbCommonItemInfo::SetMagicVisible", 0, {on}); }
+void cUiFlbCommonItemInfo::SetResistLabel(int n, bool flag) { PendingCall("cUiFlbCommonItemInfo::SetResistLabel", 0, {n, flag}); }
+void cUiFlbCommonItemInfo::SetDescription(int messageId) { PendingCall("cUiFlbCommonItemInfo::SetDescription", 0, {messageId}); }
+void cUiFlbCommonItemInfo::SetVisible(int number, int user, int row, int element, bool on) {
+    PendingCall("cUiFlbCommonItemInfo::SetVisible", 0, {number, user, row, element, on});
+}
+void cUiFlbCommonCharaSelectStatus::SetName(const char* text) { PendingCall("cUiFlbCommonCharaSelectStatus::SetName", 0, {text != nullptr}); }
+void cUiFlbCommonCharaSelectStatus::SetHp(int value, int maximum) { PendingCall("cUiFlbCommonCharaSelectStatus::SetHp", 0, {value, maximum}); }
+void cUiFlbCommonCharaSelectStatus::SetMaxHp(int value) { PendingCall("cUiFlbCommonCharaSelectStatus::SetMaxHp", 0, {value}); }
+void cUiFlbCommonCharaSelectStatus::SetMp(int value, int maximum) { PendingCall("cUiFlbCommonCharaSelectStatus::SetMp", 0, {value, maximum}); }
+void cUiFlbCommonCharaSelectStatus::SetMaxMp(int value) { PendingCall("cUiFlbCommonCharaSelectStatus::SetMaxMp", 0, {value}); }
+void cUiFlbCommonCharaSelectStatus::SetMpVisible(bool on) { PendingCall("cUiFlbCommonCharaSelectStatus::SetMpVisible", 0, {on}); }
+void cUiFlbCommonCharaSelectStatus::SetDisabled(int state) { PendingCall("cUiFlbCommonCharaSelectStatus::SetDisabled", 0, {state}); }
+void cUiFlbCommonCharaSelectStatus::SetStatusIcon(int slot, cBaseTexture* picture) {
+    PendingCall("cUiFlbCommonCharaSelectStatus::SetStatusIcon", 0, {slot, reinterpret_cast<intptr_t>(picture)});
+}
+void cUiFlbCommonCharaSelectStatus::SetStatusIconVisible(int slot, bool on) {
+    PendingCall("cUiFlbCommonCharaSelectStatus::SetStatusIconVisible", 0, {slot, on});
+}
+cUiFlbCommonCharaSelectStatus* cUiFlbCommonCharaSelect::Panel(int i) const {
+    return PendingObject<cUiFlbCommonCharaSelectStatus>("cUiFlbCommonCharaSelect::Panel", {i});
+}
+cUiFlbCommonItem* cUiFlbFieldMenuItem::ItemList() const { return PendingObject<cUiFlbCommonItem>("cUiFlbFieldMenuItem::ItemList"); }
+cUiFlbCommonItemInfo* cUiFlbFieldMenuItem::ItemInfo() const { return PendingObject<cUiFlbCommonItemInfo>("cUiFlbFieldMenuItem::ItemInfo"); }
+cUiFlbCommonCharaSelect* cUiFlbFieldMenuItem::CharaSelect(int which) const {
+    return PendingObject<cUiFlbCommonCharaSelect>("cUiFlbFieldMenuItem::CharaSelect", {which});
+}
+
+// Field-menu screens (issue 114): the event album list
+#include "screens/event_album_list.h"
+void cUiFlbCommonEventAlbum::SetUpList(cUiFlbBase* parent, int listHandle, const UiCommonListSetup& setup) {
+    PendingCall("cUiFlbCommonEventAlbum::SetUpList", 0, {parent != nullptr, listHandle, setup.visibleRows, setup.totalRows});
 }
 // The title menu as the menu dispatcher reaches it.
 extern "C" {
