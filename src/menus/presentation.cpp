@@ -24,13 +24,6 @@ FadeBuffers Buffers() {
     return buffers;
 }
 
-void HostFastSet(uint32_t source, uint32_t destination, uint32_t control) {
-    const uint32_t mapped = EmuBiosAddrMapped;
-    EmuBiosAddrMapped = 0;
-    EmuBiosCpuFastSet(source, destination, control);
-    EmuBiosAddrMapped = mapped;
-}
-
 uint16_t Blend(uint16_t target, uint16_t source, int w) {
     uint16_t out = 0;
     for (int shift : {0, 5, 10}) {
@@ -60,12 +53,13 @@ void cMPBase::Fade(int direction) {
     const FadeBuffers b = Buffers();
     if (b.source == nullptr || b.blended == nullptr) return;
     if (direction == 0) {
-        HostFastSet(EmuHostAddress(EmuMemory::Palette()), EmuHostAddress(b.source), 256);
+        MenuHostCpuSet(EmuHostAddress(EmuMemory::Palette()), EmuHostAddress(b.source), 256 | kEmuCpuSet32);
     } else {
         // The fill reads its unit from memory: the colour in both halves, behind the
         // blended buffer's end.
         EmuStoreLe32(b.blended + kPaletteBytes, static_cast<uint32_t>(fadeColour) * 0x10001u);
-        HostFastSet(EmuHostAddress(b.blended + kPaletteBytes), EmuHostAddress(b.source), 256 | kEmuCpuSetFill);
+        MenuHostCpuSet(EmuHostAddress(b.blended + kPaletteBytes), EmuHostAddress(b.source),
+                       256 | kEmuCpuSet32 | kEmuCpuSetFill);
     }
     cDma32CpyTask copy;
     for (int i = 1; i <= fadeLength; ++i) {

@@ -10,14 +10,6 @@ namespace {
 
 bool g_doubleAppendLogged = false;
 
-// One BIOS set-or-copy with the address mapping off: task addresses are raw.
-void HostCpuSet(uint32_t source, uint32_t destination, uint32_t control) {
-    const uint32_t mapped = EmuBiosAddrMapped;
-    EmuBiosAddrMapped = 0;
-    EmuBiosCpuSet(source, destination, control);
-    EmuBiosAddrMapped = mapped;
-}
-
 // The fill service reads its value from memory: the fill tasks' value goes through one
 // arena word, reserved on first use and reused by every fill.
 uint32_t FillValueAddress(uint32_t value) {
@@ -27,6 +19,13 @@ uint32_t FillValueAddress(uint32_t value) {
 }
 
 }  // namespace
+
+void MenuHostCpuSet(uint32_t source, uint32_t destination, uint32_t control) {
+    const uint32_t mapped = EmuBiosAddrMapped;
+    EmuBiosAddrMapped = 0;
+    EmuBiosCpuSet(source, destination, control);
+    EmuBiosAddrMapped = mapped;
+}
 
 void cTask::Unlink() {
     if (owner == nullptr) return;
@@ -86,17 +85,17 @@ void cTransferTask::Set(void* destination, const void* from, uint32_t bytes) {
 }
 
 bool cTransferTask::Run() {
-    HostCpuSet(source, dest, ControlWord());
+    MenuHostCpuSet(source, dest, ControlWord());
     return false;
 }
 
 bool cDma16ClrTask::Run() {
-    HostCpuSet(FillValueAddress(source & 0xFFFFu), dest, ControlWord());
+    MenuHostCpuSet(FillValueAddress(source & 0xFFFFu), dest, ControlWord());
     return false;
 }
 
 bool cDma32ClrTask::Run() {
-    HostCpuSet(FillValueAddress(source), dest, ControlWord());
+    MenuHostCpuSet(FillValueAddress(source), dest, ControlWord());
     return false;
 }
 

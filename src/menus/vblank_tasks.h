@@ -7,6 +7,9 @@
 
 class cTaskList;
 
+// One BIOS set-or-copy with raw host addresses: the address mapping is off for the call.
+void MenuHostCpuSet(uint32_t source, uint32_t destination, uint32_t control);
+
 class cTask {
 public:
     cTask() = default;
