@@ -37,14 +37,19 @@ void MenuUpdateParamEventBits();
 }
 
 extern "C" {
-// The load-from-title flag the menu dispatcher reads: set by the title before it opens
-// the loading menu.
+// Set by the title's event command before it opens the loading menu; the menus do not
+// read it.
 extern uint8_t LoadFromTitleFlag;
 }
 
 extern "C" {
-// How the menus of a field-menu request look: nonzero uses the touch-style menu screens,
-// 0 lets each menu's own style setting decide. The world map's ground control sets it to
-// 1 for a request from the menu icon and to 0 for one from the menu button.
-extern int MenuOpenedByTouch;
+// Nonzero: the menus were opened by touch (the field menu icon) and run in their touch
+// versions; 0: opened by the menu key, so the menus that exist twice run in their
+// handheld-style versions (each as its MenuTouchUiByMenu byte allows). Initially 1. The
+// field frame and the world map's ground control set it at each menu request.
+extern int MenuUseTouchUi;
+// One byte per menu that forces its touch version whatever MenuUseTouchUi says: main,
+// item, config (id 8), special, save of id 19, save of ids 10 and 25, save of ids 9 and
+// 20, equip, status, phantom beast, party. All 1; nothing writes them.
+extern uint8_t MenuTouchUiByMenu[11];
 }

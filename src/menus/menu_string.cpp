@@ -80,7 +80,10 @@ void cMenuString::Init(uint8_t* tiles, int screenBlock, int characterBlock) {
     drawer3_.SetFont(g_blocks.text1, g_blocks.font6, 6);
     size_ = static_cast<uint16_t>(kMenuTextBufferSize);
     tiles_ = tiles;
-    upload_ = {tiles, kVram + kCharacterBlockBytes * static_cast<uint32_t>(characterBlock & 3), kMenuTextBufferSize};
+    // The upload runs through the BIOS copy with raw addresses: the buffer must be arena
+    // storage to reach video memory.
+    upload_.Set(EmuMemory::Vram() + kCharacterBlockBytes * static_cast<uint32_t>(characterBlock & 3), tiles,
+                kMenuTextBufferSize);
     // The buffer's tiles in reading order, palette 15.
     const uint32_t map = kVram + kScreenBlockBytes * static_cast<uint32_t>(screenBlock & 31);
     for (int i = 0; i < kMapEntries; ++i) EmuMapWrite16(map + 2u * static_cast<uint32_t>(i), static_cast<uint32_t>(i + 0xF000));

@@ -6,11 +6,11 @@
 #include "menus/interrupt.h"
 #include "menus/menu_config.h"
 #include "menus/menu_entry.h"
+#include "menus/menu_runners.h"
 #include "menus/text_drawer.h"
 
 extern "C" {
 void MenuResetConfig(int which) { PendingCall("MenuResetConfig", 0, {which}); }
-void MenuDispatch(int firstId, int operand) { PendingCall("MenuDispatch", 0, {firstId, operand}); }
 void MenuUpdateParamEventBits() { PendingCall("MenuUpdateParamEventBits", 0); }
 void MenuBestiaryRecordVictory() { PendingCall("MenuBestiaryRecordVictory", 0); }
 void MenuBestiaryRecordSpecialEnd() { PendingCall("MenuBestiaryRecordSpecialEnd", 0); }
@@ -19,9 +19,6 @@ void MenuBestiaryRecordSpecialEnd() { PendingCall("MenuBestiaryRecordSpecialEnd"
 // The shop menu owns this flag once it exists; until then nothing sets it.
 uint8_t MenuShopActiveFlag = 0;
 
-cInterrupt* cInterrupt::SetCurrent(cInterrupt* object) {
-    return reinterpret_cast<cInterrupt*>(static_cast<intptr_t>(PendingCall("cInterrupt::SetCurrent", 0, {reinterpret_cast<intptr_t>(object)})));
-}
 void cTDMsgMng::SetFont(const uint8_t* text, const uint8_t* font, int advance) {
     PendingCall("cTDMsgMng::SetFont", 0, {reinterpret_cast<intptr_t>(text), reinterpret_cast<intptr_t>(font), advance});
 }
@@ -36,12 +33,41 @@ void cTDMsgMng::DrawNumber(int value, int x, int y, int digits, int padMode, int
 }
 void cTDMsgMng::SetColor(int set) { PendingCall("cTDMsgMng::SetColor", 0, {set}); }
 void cTDMsgMng::SetAlignment(int alignment) { PendingCall("cTDMsgMng::SetAlignment", 0, {alignment}); }
-void cTaskList::Append(cDma32CpyTask* task) { PendingCall("cTaskList::Append", 0, {reinterpret_cast<intptr_t>(task)}); }
 
-void cInterrupt::DispatchVBlank() { PendingCall("cInterrupt::DispatchVBlank", 0); }
-
-// The menu dispatcher owns this flag once it exists.
-uint8_t LoadFromTitleFlag = 0;
+// The menu dispatcher's runners that are not built yet (a pending runner answers 0:
+// the call of the menu system ends).
+extern "C" {
+uint32_t MenuRunMain(int previousId) { return static_cast<uint32_t>(PendingCall("MenuRunMain", 0, {previousId})); }
+uint32_t MenuRunItem(int mode) { return static_cast<uint32_t>(PendingCall("MenuRunItem", 0, {mode})); }
+uint32_t MenuRunSpecial(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunSpecial", 0, {word})); }
+uint32_t MenuRunEquip(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunEquip", 0, {word})); }
+uint32_t MenuRunAccessory(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunAccessory", 0, {word})); }
+uint32_t MenuRunStatus(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunStatus", 0, {word})); }
+uint32_t MenuRunConfig(int mode) { return static_cast<uint32_t>(PendingCall("MenuRunConfig", 0, {mode})); }
+uint32_t MenuRunSave(int mode) { return static_cast<uint32_t>(PendingCall("MenuRunSave", 0, {mode})); }
+uint32_t MenuRunColosseum() { return static_cast<uint32_t>(PendingCall("MenuRunColosseum", 0)); }
+uint32_t MenuRunRename(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunRename", 0, {word})); }
+uint32_t MenuRunShop(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunShop", 0, {word})); }
+uint32_t MenuRunNameEntry(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunNameEntry", 0, {word})); }
+uint32_t MenuRunParty(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunParty", 0, {word})); }
+uint32_t MenuRunMonsterLibrary() { return static_cast<uint32_t>(PendingCall("MenuRunMonsterLibrary", 0)); }
+uint32_t MenuRunShareScreen() { return static_cast<uint32_t>(PendingCall("MenuRunShareScreen", 0)); }
+uint32_t MenuRunPhantomBeast(int operand) { return static_cast<uint32_t>(PendingCall("MenuRunPhantomBeast", 0, {operand})); }
+uint32_t MenuRunEventAlbum() { return static_cast<uint32_t>(PendingCall("MenuRunEventAlbum", 0)); }
+uint32_t MenuRunCloudSave() { return static_cast<uint32_t>(PendingCall("MenuRunCloudSave", 0)); }
+uint32_t MenuRunMainHh() { return static_cast<uint32_t>(PendingCall("MenuRunMainHh", 0)); }
+uint32_t MenuRunItemHh(int mode) { return static_cast<uint32_t>(PendingCall("MenuRunItemHh", 0, {mode})); }
+uint32_t MenuRunSpecialHh(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunSpecialHh", 0, {word})); }
+uint32_t MenuRunEquipHh(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunEquipHh", 0, {word})); }
+uint32_t MenuRunStatusHh(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunStatusHh", 0, {word})); }
+uint32_t MenuRunConfigHh(int mode) { return static_cast<uint32_t>(PendingCall("MenuRunConfigHh", 0, {mode})); }
+uint32_t MenuRunSaveHh(int mode) { return static_cast<uint32_t>(PendingCall("MenuRunSaveHh", 0, {mode})); }
+uint32_t MenuRunPartyHh(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunPartyHh", 0, {word})); }
+uint8_t MenuRunTitleLogo(uint32_t word) { return static_cast<uint8_t>(PendingCall("MenuRunTitleLogo", 0, {word})); }
+uint32_t MenuRunMonsterLibHh(int mode, int operand) {
+    return static_cast<uint32_t>(PendingCall("MenuRunMonsterLibHh", 0, {mode, operand}));
+}
+}
 
 // Configuration widget (issue 114): the configuration menu's cursor group
 #include "menus/config_menu.h"

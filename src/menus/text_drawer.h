@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "menus/vblank_tasks.h"
+
 // Draws texts and glyphs of a text block and a font block into a tile buffer.
 class cTDMsgMng {
 public:
@@ -16,17 +18,4 @@ public:
     void DrawNumber(int value, int x, int y, int digits, int padMode, int digitMode);
     void SetColor(int set);  // 0 normal, 1 label, 2 disabled, 3 raised
     void SetAlignment(int alignment);
-};
-
-// A copy run as an emulated 32-bit DMA on the next VBlank.
-struct cDma32CpyTask {
-    const void* source = nullptr;
-    uint32_t destination = 0;
-    uint32_t bytes = 0;
-};
-
-class cTaskList {
-public:
-    // Links a VBlank task at the tail of the list.
-    void Append(cDma32CpyTask* task);
 };

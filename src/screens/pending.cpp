@@ -214,3 +214,7 @@ void UiPartyChangeShow() { PendingCall("UiPartyChangeShow", 0); }
 void UiFieldMenuIconHide() { PendingCall("UiFieldMenuIconHide", 0); }
 void UiFieldMenuIconShow() { PendingCall("UiFieldMenuIconShow", 0); }
 }
+// The title menu as the menu dispatcher reaches it.
+extern "C" {
+void UiTitleMenuSetChoice(int choice) { PendingCall("UiTitleMenuSetChoice", 0, {choice}); }
+}

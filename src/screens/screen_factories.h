@@ -97,3 +97,9 @@ cUiFlbBase* UiNewStaffrollFont();  // cUiFlbStaffrollFont
 cUiFlbBase* UiNewTitleMenu();  // cUiFlbTitleMenu
 cUiFlbBase* UiNewTitleRightBottomCorner();  // cUiFlbTitleRightBottomCorner
 cUiFlbBase* UiNewTitleRightTopCorner();  // cUiFlbTitleRightTopCorner
+
+// The title menu as the menu dispatcher reaches it.
+extern "C" {
+// Sets the title menu's confirm-style choice before the save menu of id 25 opens.
+void UiTitleMenuSetChoice(int choice);
+}

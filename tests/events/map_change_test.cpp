@@ -234,7 +234,7 @@ TEST_F(MapChange, MenuMode15SetsPortFlag103ByTheExitCode) {
             Fresh();
             EmuMapWriteByte(0x02039250 + 12, before | 0x05);
             g_exitCode = exitCode;
-            PendingSetAction("MenuDispatch", AnswerTheMenus);
+            PendingSetAction("MenuRunSave", AnswerTheMenus);
             Load("67\nFF");
             EXPECT_EQ(EvtRunEventScript(), 0);
             EXPECT_EQ(Pointer(), kScriptBase + 1);
@@ -242,7 +242,7 @@ TEST_F(MapChange, MenuMode15SetsPortFlag103ByTheExitCode) {
             EXPECT_EQ(Byte(0x02000200), 15);
             EXPECT_EQ(Byte(0x0203900A), 1);
             EXPECT_NE(Byte(0x02001F40 + 21) & 0x80, 0) << "page 6, index 175";
-            EXPECT_EQ(Calls("MenuDispatch"), 1);
+            EXPECT_EQ(Calls("MenuRunSave"), 1);
         }
     }
 }

@@ -1,6 +1,6 @@
 // Battles and menu visits of events: 0x8E, 0x98-0x9D and 0xAF. The menus run inside the
-// command (their dispatcher is a stub here: the menus' answer is what the test sets as
-// the result while it runs).
+// command (their runners are stubs here: the menus' answer is what the test sets as the
+// result while the first menu runs).
 #include "event_test_support.h"
 #include "game/events/handoff_commands.h"
 #include "machine/vblank.h"
@@ -22,6 +22,12 @@ protected:
         Load(listing + "\nD0 01\nFF");
         EXPECT_EQ(EvtRunEventScript(), 0);
         return (Byte(0x02001E80) & 0x02) != 0;
+    }
+    // How many menus ran.
+    static int MenuRuns() {
+        int n = 0;
+        for (const PendingCallRecord& r : PendingCallLog()) n += r.name.rfind("MenuRun", 0) == 0 ? 1 : 0;
+        return n;
     }
 };
 
@@ -47,7 +53,7 @@ TEST_F(MenuCommands, RenameMenuOnlyForACharacter) {
     EXPECT_EQ(Pointer(), kScriptBase + 2);
     EXPECT_EQ(EmuMapRead16(0x02000201), 0x1600 + 3 * 37);
     EXPECT_EQ(Byte(0x02000200), 1);
-    EXPECT_EQ(Calls("MenuDispatch"), 1);
+    EXPECT_EQ(Calls("MenuRunRename"), 1);
     EXPECT_EQ(Byte(0x02000084), 1);
     EXPECT_EQ(Byte(0x020011FA), 0xE0);
     // Object 16 and an absent party member are no character: no menu, nothing written
@@ -59,7 +65,7 @@ TEST_F(MenuCommands, RenameMenuOnlyForACharacter) {
         EmuMapWriteByte(0x020011FA, 0x66);
         EXPECT_FALSE(RunAndContinued(listing)) << listing;
         EXPECT_EQ(Pointer(), kScriptBase + 2);
-        EXPECT_EQ(Calls("MenuDispatch"), 0);
+        EXPECT_EQ(Calls("MenuRunRename"), 0);
         EXPECT_EQ(EmuMapRead16(0x02000201), 0xBEEF);
         EXPECT_EQ(Byte(0x02000200), 0x55);
         EXPECT_EQ(Byte(0x02000084), 0);
@@ -129,7 +135,7 @@ TEST_F(MenuCommands, ItemMenuResult) {
         SCOPED_TRACE(::testing::Message() << std::hex << int(c.exitCode) << " " << int(c.sixth));
         Fresh();
         g_itemAnswer = static_cast<uint16_t>(c.sixth << 8 | c.exitCode);
-        PendingSetAction("MenuDispatch", AnswerItemMenu);
+        PendingSetAction("MenuRunItem", AnswerItemMenu);
         EmuMapWriteByte(0x02001EBD, c.bit6 ? 0x81 : 0xC1);
         EmuMapWrite16(0x02001F64, 0x0033);
         EXPECT_FALSE(RunAndContinued("9A"));
@@ -152,7 +158,7 @@ TEST_F(MenuCommands, ItemMenuResult) {
 TEST_F(MenuCommands, OptimumEquipmentVisitsNoMenuAndGoesOn) {
     EXPECT_TRUE(RunAndContinued("9C 04"));
     EXPECT_EQ(Byte(0x02000201), 4);
-    EXPECT_EQ(Calls("MenuDispatch"), 0);
+    EXPECT_EQ(MenuRuns(), 0);
 }
 
 TEST_F(MenuCommands, BattleByMenuOperand) {

@@ -25,16 +25,16 @@ int AnsweringFrame() {
     const auto& log = PendingCallLog();
     std::string last;
     for (auto it = log.rbegin(); it != log.rend(); ++it) {
-        if (it->name == "MenuDispatch" || it->name == "DemoRunTitleLogo" || it->name == "EmuEndFrame") {
-            last = it->name;
+        if (it->name.rfind("MenuRun", 0) == 0 || it->name == "DemoRunTitleLogo" || it->name == "EmuEndFrame") {
+            last = it->name.rfind("MenuRun", 0) == 0 ? "menus" : it->name;  // any menu runner: the menus ran
             break;
         }
     }
     PendingCall("EmuEndFrame", 0);
-    if (last != "MenuDispatch" && last != "DemoRunTitleLogo") return 1;
+    if (last != "menus" && last != "DemoRunTitleLogo") return 1;
     const Answer a = g_answers.empty() ? Answer{0} : g_answers.front();
     if (!g_answers.empty()) g_answers.pop_front();
-    if (last == "MenuDispatch") {
+    if (last == "menus") {
         g_visits.push_back("menu " + std::to_string(EmuMapReadByte(0x02000200)));
         EmuMapWriteByte(0x02000205, a.value);
         if (a.operand >= 0) EmuMapWriteByte(0x02000201, a.operand);

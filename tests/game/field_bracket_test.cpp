@@ -78,7 +78,7 @@ void LeaveTheWorldMapAfterItsOpening() {
     if (g_leaderAtEntry.empty()) return;  // still in the field
     if (g_exit.restart) {
         W8(0x020000E8, R8(0x020000E8) | 0x01);  // the menu request of the ground view
-        PendingSetAction("MenuDispatch", AnswerARestart);  // the menus answer a restart
+        PendingSetAction("MenuRunMain", AnswerARestart);  // the menus answer a restart
         SaveQuickSaved = 1;
         return;
     }

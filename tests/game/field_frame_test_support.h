@@ -15,6 +15,7 @@
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
+#include "menus/menu_entry.h"
 #include "screens/field_overlays.h"
 
 namespace field_frame_test {
@@ -57,7 +58,7 @@ protected:
         wram::kEventAddressHigh.Set(0xFA);  // the idle script: offset 0 of bank 0xFA
         FldMapJustLoaded = FldAutoSaveArmed = FldAutoSaveRequest = FldAutoSaveCause = 0;
         FldIconHoldFrames = 0;
-        FldMenuOpenedByTouch = 0;
+        MenuUseTouchUi = 0;
     }
     void TearDown() override {
         PendingReset();

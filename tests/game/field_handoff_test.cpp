@@ -23,7 +23,7 @@ void AnswerTitleMenu() {
     const auto& log = PendingCallLog();
     for (auto it = log.rbegin() + 1; it != log.rend(); ++it) {
         if (it->name == "EmuEndFrame") return;
-        if (it->name == "MenuDispatch") {
+        if (it->name == "MenuRunTitleLogo") {
             W8(0x02000205, 3);
             return;
         }
@@ -72,7 +72,7 @@ TEST_F(HandOffTest, TitleMessageBattleAndMapChangeOverManyFrames) {
 
     // Frame 1: the title menu runs inside 0xA9; the message starts; the wait holds.
     EXPECT_EQ(FldRunFieldFrame(), FldNext::Frame);
-    EXPECT_EQ(PendingCallCount("MenuDispatch"), 1);
+    EXPECT_EQ(PendingCallCount("MenuRunTitleLogo"), 1);
     EXPECT_NE(R8(0x02001EDF) & 0x80, 0) << "a choice past the title";
     EXPECT_EQ(R16(0x020000D0), 0x0123);
     EXPECT_EQ(R16(0x020000E5), p["wait"] & 0xFFFF);

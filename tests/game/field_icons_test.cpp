@@ -114,7 +114,7 @@ TEST_F(FieldIconsTest, MapsWithoutIconsIgnoreTheMenuButton) {
 }
 
 TEST_F(FieldIconsTest, TheMenuButtonAsksForTheMenuWithoutReopeningTheIcon) {
-    FldMenuOpenedByTouch = 1;
+    MenuUseTouchUi = 1;
     wram::kHeldButtons.Set(0x0040);
     UiFlags = 0x107;
     EXPECT_EQ(Frame(), (Names{"UiNaviHintOpen", "UiNaviHintApplyVisibility", "UiDashShoesOpen", "UiDashShoesUpdate",
@@ -122,7 +122,7 @@ TEST_F(FieldIconsTest, TheMenuButtonAsksForTheMenuWithoutReopeningTheIcon) {
     EXPECT_EQ(UiFlags, 0x104u) << "the blow-icon requests taken down";
     EXPECT_EQ(EmuMapRead8(kFadeControl), 0x90) << "the menu request fades the field out";
     EXPECT_EQ(wram::kMainMenuRequest.Get(), 1);
-    EXPECT_EQ(FldMenuOpenedByTouch, 0);
+    EXPECT_EQ(MenuUseTouchUi, 0);
     EXPECT_EQ(FldIconHoldFrames, 3);
 
     // The next frame sees the request: not idle, the hold runs down.
@@ -140,7 +140,7 @@ TEST_F(FieldIconsTest, ATapOnTheIconAsksForTheMenu) {
     EXPECT_EQ(UiFlags, 0u);
     EXPECT_EQ(wram::kMainMenuRequest.Get(), 1);
     EXPECT_EQ(EmuMapRead8(kFadeControl), 0x90) << "the menu request fades the field out";
-    EXPECT_EQ(FldMenuOpenedByTouch, 1);
+    EXPECT_EQ(MenuUseTouchUi, 1);
 }
 
 TEST_F(FieldIconsTest, MovingLeaderKeepsTheOverlaysAsTheyAre) {

@@ -60,7 +60,7 @@ protected:
         W8(0x02000200, id);
         g_exitCode = exitCode;  // what the menus leave
         g_fieldModeBackAtClose = false;
-        PendingSetAction("MenuDispatch", RunTheMenus);
+        PendingSetAction("MenuRunMain", RunTheMenus);
         PendingSetAction("UiFieldMenuIconClose", [] { g_fieldModeBackAtClose = FieldModeBack(); });
         FldOpenMainMenu();
     }
@@ -95,7 +95,7 @@ TEST_F(MainMenuTest, KeepsTheFieldsReturnAndGivesBackTheSavedZeroPage) {
     EXPECT_EQ(EmuFlags, 3u);
     EXPECT_EQ(EmuRegisterFileHost()[kEmuRegDataBank], 0x7F);
     // Blanked before and after; the menus run in between and the field mode comes back.
-    const Names order = {"EmuEndFrame", "MenuDispatch", "EmuEndFrame"};
+    const Names order = {"EmuEndFrame", "MenuRunMain", "EmuEndFrame"};
     EXPECT_EQ(NamesAmong(order), order);
     EXPECT_TRUE(FieldModeBack());
 }

@@ -417,7 +417,7 @@ TEST_F(TopLoopTest, MainMenuExits) {
         W8(0x02001850 + 1, 0x41);  // character 1 (record 41): in use, party 1
         W8(0x02000059, 1);
         g_menuAnswer = c.exit;  // what the menus answer, handed back in 0x02000205
-        PendingSetAction("MenuDispatch", AnswerTheMenus);
+        PendingSetAction("MenuRunMain", AnswerTheMenus);
         W8(0x02001EB7, 0xC1);
         W8(0x02000521, 0x06);
         W8(0x02000058, 1);

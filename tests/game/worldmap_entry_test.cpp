@@ -253,7 +253,7 @@ TEST_F(WorldMapEntryTest, AfterABattleTheVisitEndsOrTheViewOpensAgain) {
 
 TEST_F(WorldMapEntryTest, AMenuRestartReturnsMinusOneOtherwiseTheViewIsChosenAgain) {
     // The ground view's menu hand-off; a restart after a quick save ends the visit.
-    PendingSetAction("MenuDispatch", &MenuAskingForARestart);
+    PendingSetAction("MenuRunMain", &MenuAskingForARestart);
     g_ground = [](int) { W8(kGroundRequests, 0x01); };
     EXPECT_EQ(WmRunWorldMap(0), -1);
     EXPECT_EQ(g_groundViews, 1);

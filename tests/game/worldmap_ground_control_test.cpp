@@ -148,13 +148,13 @@ TEST_F(GroundControlTest, TheMenuComesFromTheIconOrXButNotWithAHeldNorOnAStep) {
         SetB(kViewBits, c.viewBits);
         SetB(kRequests, 0);
         SetB(kState, 0);
-        MenuOpenedByTouch = -1;
+        MenuUseTouchUi = -1;
         PendingReset();
         PendingSetAnswer("UiFieldMenuIconIsPressed", c.icon ? 1 : 0);
         WmControlGroundParty();
         EXPECT_EQ(B(kRequests) & 0x01, c.request ? 1 : 0);
         EXPECT_EQ(B(kState) & 0x04, c.request ? 4 : 0);
-        EXPECT_EQ(MenuOpenedByTouch, c.byTouch);
+        EXPECT_EQ(MenuUseTouchUi, c.byTouch);
         EXPECT_EQ(CountOf("UiFieldMenuIconClearPressed"), 1);
         PlaceParty(10, 10);
     }

@@ -443,11 +443,11 @@ TEST_F(GroundViewTest, TheMenuWaitsAFrameWhileBitFourHoldsItAndTouchesAreCleared
     g_frames = 0;
     int menusAtFirstLoopFrame = -1;
     g_onFrame = [&](int frame) {
-        if (frame == 2) menusAtFirstLoopFrame = PendingCallCount("MenuDispatch");
+        if (frame == 2) menusAtFirstLoopFrame = PendingCallCount("MenuRunMain");
     };
     EXPECT_EQ(Run(10), kWmViewChooseAgain);
     EXPECT_EQ(menusAtFirstLoopFrame, 0);
-    EXPECT_EQ(PendingCallCount("MenuDispatch"), 1);
+    EXPECT_EQ(PendingCallCount("MenuRunMain"), 1);
     EXPECT_EQ(B(kHdmaFlags) & 0x10, 0);
     EXPECT_EQ(WmTouchResetRequest, 1);
 
@@ -489,7 +489,7 @@ TEST_F(GroundViewTest, TheMenuHandOffClosesInOrderAndHandsPositionAndFacingOn) {
                 PendingReset();
                 PendingSetAnswer("UiFieldMenuIconIsPressed", 1);
                 g_menuAnswer = c.exitCode;  // what the menus will answer
-                PendingSetAction("MenuDispatch", AnswerTheMenus);
+                PendingSetAction("MenuRunMain", AnswerTheMenus);
             }
         };
         SaveQuickSaved = c.restart;
@@ -497,13 +497,13 @@ TEST_F(GroundViewTest, TheMenuHandOffClosesInOrderAndHandsPositionAndFacingOn) {
         EXPECT_EQ(SaveQuickSaved, c.restartAfter);
         const std::vector<std::string> expected = {
             "UiFieldMenuIconSetMode", "UiPartyChangeSetAvailable", "UiFieldMenuIconClose", "UiPartyChangeClose",
-            "UiNaviHintClose", "UiTouchMoveClose", "MenuDispatch", "UiFieldMenuIconOpen"};
+            "UiNaviHintClose", "UiTouchMoveClose", "MenuRunMain", "UiFieldMenuIconOpen"};
         // The travel's own icon calls of the frame may come first: the hand-off is the tail.
         std::vector<std::string> names = Names(expected);
         ASSERT_GE(names.size(), expected.size());
         names.erase(names.begin(), names.end() - static_cast<std::ptrdiff_t>(expected.size()));
         EXPECT_EQ(names, expected);
-        EXPECT_EQ(PendingCallCount("MenuDispatch"), 1);
+        EXPECT_EQ(PendingCallCount("MenuRunMain"), 1);
         EXPECT_EQ(W(kWorldPosition), 0x6655);
         EXPECT_EQ(B(kPartyFacing), 2);
         EXPECT_EQ(B(kPendingScript) + B(kPendingScript + 1) + B(kPendingScript + 2), 0);

@@ -20,6 +20,7 @@
 #include "machine/memory_map.h"
 #include "machine/screen_mode.h"
 #include "machine/vblank.h"
+#include "menus/interrupt.h"
 #include "platform/clock.h"
 #include "render/blend.h"
 #include "render/fade_controls.h"
@@ -144,12 +145,22 @@ TEST_F(EmuVBlankTest, WorkCountsTicksAndCopiesOncePerGameFrame) {
 }
 
 TEST_F(EmuVBlankTest, WorkDispatchesTheMenuInterruptObjectInTheMenus) {
+    // The dispatch runs the current object's VBlank operation and sets the check bit.
+    struct Counter : cInterrupt {
+        void OnVBlank() override { ++vblanks; }
+        int vblanks = 0;
+    } menu;
+    cInterrupt* previous = cInterrupt::SetCurrent(&menu);
     for (uint8_t mode : {0, 1, 6, 10, 16}) {
-        PendingReset();
+        menu.vblanks = 0;
+        Write16(0x03007FF8, 0);
         EmuScreenMode = mode;
         VBlank();
-        EXPECT_EQ(PendingCallCount("cInterrupt::DispatchVBlank"), mode == 10 || mode == 16 ? 1 : 0) << int(mode);
+        const bool menus = mode == 10 || mode == 16;
+        EXPECT_EQ(menu.vblanks, menus ? 1 : 0) << int(mode);
+        EXPECT_EQ(Read16(0x03007FF8) & 1, menus ? 1 : 0) << int(mode);
     }
+    cInterrupt::SetCurrent(previous);
 }
 
 // ---- keys --------------------------------------------------------------------------------

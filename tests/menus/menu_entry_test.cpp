@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "machine/memory_map.h"
@@ -205,9 +207,11 @@ TEST_F(MenuUnpackTest, PaletteAndVideoTargetsStayInTheirRegion) {
 // ---- a stay in the menu system -----------------------------------------------------------------
 
 uint16_t g_ieInMenus = 0, g_dispstatInMenus = 0;
+cInterrupt* g_currentInMenus = nullptr;
 std::vector<uint16_t> g_answer;
 
 void WhileTheMenusRun() {
+    g_currentInMenus = cInterrupt::Current();
     g_ieInMenus = EmuMapRead16(0x04000200);
     g_dispstatInMenus = EmuMapRead16(0x04000004);
     MenuGameData* view = MenuGameData::Get();
@@ -215,12 +219,24 @@ void WhileTheMenusRun() {
     view->CursorMemory()[0] = 0x5A;
 }
 
+// The menus that the first menus of the request types run, still pending here: each
+// stands in for the whole stay in the menus.
+constexpr const char* kRunners[] = {"MenuRunMain",  "MenuRunParty",          "MenuRunItem",
+                                    "MenuRunTitleLogo", "MenuRunSave",       "MenuRunSaveHh",
+                                    "MenuRunRename", "MenuRunShop",          "MenuRunNameEntry",
+                                    "MenuRunConfig", "MenuRunMonsterLibrary"};
+
+void WhileTheMenusRunInEachRunner() {
+    for (const char* name : kRunners) PendingSetAction(name, WhileTheMenusRun);
+}
+
 class MenuRunTest : public MenuTest {
 protected:
     void SetUp() override {
         MenuTest::SetUp();
         g_answer.clear();
-        PendingSetAction("MenuDispatch", WhileTheMenusRun);
+        MenuUseTouchUi = 1;
+        WhileTheMenusRunInEachRunner();
         EmuMapWrite16(0x04000200, 0x000D);
         EmuMapWrite16(0x04000004, 0x1234);
         EmuMapWrite16(0x04000202, 0x0005);
@@ -230,35 +246,49 @@ protected:
         EmuMapWrite8(0x02000201, flag);
         EmuMapWrite16(0x02000202, word);
     }
-    static std::vector<int64_t> DispatchArgs() {
+    // The first menu run: its runner and what it was given.
+    static std::pair<std::string, std::vector<int64_t>> FirstMenu() {
         for (const PendingCallRecord& r : PendingCallLog())
-            if (r.name == "MenuDispatch") return r.args;
+            if (r.name.rfind("MenuRun", 0) == 0) return {r.name, r.args};
         return {};
     }
 };
 
 TEST_F(MenuRunTest, StartsTheFirstMenuOfTheRequestType) {
+    // The runner of the first menu id shows the id and operand MenuRun chose (a runner
+    // given the whole word shows both; id 11's item menu is given no operand).
     struct Case {
         uint8_t type, flag;
-        int64_t id, operand;
+        int touch;
+        const char* runner;
+        std::vector<int64_t> args;
     } const cases[] = {
-        {0, 0, 1, 0}, {4, 0x81, 16, 0x80}, {4, 0x02, 16, 1}, {5, 0x02, 16, 2}, {7, 0x34, 11, 0x1234}, {12, 0x01, 23, 0x1D},
-        {15, 0, 25, 0}, {10, 0, 21, 0xFFFF},
+        {0, 0, 1, "MenuRunMain", {1}},
+        {4, 0x81, 1, "MenuRunParty", {0x100080}},
+        {4, 0x02, 1, "MenuRunParty", {0x100001}},
+        {5, 0x02, 1, "MenuRunParty", {0x100002}},
+        {7, 0x34, 1, "MenuRunItem", {1}},
+        {12, 0x01, 1, "MenuRunTitleLogo", {0x17001D}},
+        {15, 0, 1, "MenuRunSave", {6}},
+        {10, 0, 1, "MenuRunMonsterLibrary", {}},
+        {10, 0, 0, "MenuRunSaveHh", {5}},  // operand 0xFFFF: the loading slot choice first
     };
     for (const Case& c : cases) {
         PendingReset();
-        PendingSetAction("MenuDispatch", WhileTheMenusRun);
+        WhileTheMenusRunInEachRunner();
+        MenuUseTouchUi = c.touch;
         Request(c.type, c.flag, 0x0012);
         EXPECT_EQ(MenuRun(), 0);
-        EXPECT_EQ(DispatchArgs(), (std::vector<int64_t>{c.id, c.operand})) << int(c.type);
+        EXPECT_EQ(FirstMenu(), std::make_pair(std::string(c.runner), c.args)) << int(c.type);
     }
+    MenuUseTouchUi = 1;
     // A rename request's operand is the record whose address it gives.
     PendingReset();
-    PendingSetAction("MenuDispatch", WhileTheMenusRun);
+    WhileTheMenusRunInEachRunner();
     EmuMapWrite8(0x02000200, 1);
     EmuMapWrite16(0x02000201, 0x1600 + 37 * 5);
     MenuRun();
-    EXPECT_EQ(DispatchArgs(), (std::vector<int64_t>{13, 5}));
+    EXPECT_EQ(FirstMenu(), std::make_pair(std::string("MenuRunRename"), std::vector<int64_t>{0xD0005}));
 }
 
 TEST_F(MenuRunTest, PreparesTheInterruptRegistersAndRestoresThem) {
@@ -277,12 +307,8 @@ TEST_F(MenuRunTest, PreparesTheInterruptRegistersAndRestoresThem) {
     EXPECT_EQ(EmuMapRead16(0x04000012), 0);
     EXPECT_EQ(EmuMapRead16(0x04000046), 0);
     // The menus' own interrupt object is current while they run; the one before after.
-    std::vector<int64_t> current;
-    for (const PendingCallRecord& r : PendingCallLog())
-        if (r.name == "cInterrupt::SetCurrent") current.push_back(r.args.at(0));
-    ASSERT_EQ(current.size(), 2u);
-    EXPECT_NE(current[0], 0);
-    EXPECT_EQ(current[1], 0);
+    EXPECT_NE(g_currentInMenus, nullptr);
+    EXPECT_EQ(cInterrupt::Current(), nullptr);
     EXPECT_EQ(MenuGameData::PeekByte(776), -1) << "the view is released";
 }
 
@@ -298,6 +324,7 @@ TEST_F(MenuRunTest, WritesTheResultOfTheRequestType) {
     // Type 12 clears the sixteen party bytes.
     std::memset(Live(0x02001850), 0x41, 16);
     g_answer = {9};
+    PendingSetAnswer("MenuRunTitleLogo", 9);  // the title's result is the result word
     Request(12, 0);
     MenuRun();
     EXPECT_EQ(*Live(0x02000205), 9);
@@ -318,7 +345,7 @@ TEST_F(MenuRunTest, WritesTheResultOfTheRequestType) {
     *Live(0x02000205) = 0xEE;
     Request(16, 0);
     EXPECT_EQ(MenuRun(), 0);
-    EXPECT_EQ(PendingCallCount("MenuDispatch"), 0);
+    EXPECT_EQ(FirstMenu().first, "");
     EXPECT_EQ(*Live(0x02000205), 0);
     EXPECT_EQ(EmuMapRead16(0x04000200), 0x000D);
 }

@@ -78,14 +78,15 @@ TEST_F(MenuStringTest, RegistrationChecksEveryBlock) {
 
 TEST_F(MenuStringTest, InitMapsTheBufferAndColoursTheTextWindows) {
     Put16(BlockAt(1877), 0x1357);  // the configured text colour
-    std::vector<uint8_t> tiles(kMenuTextBufferSize);
+    // The upload reaches video memory through raw addresses: the buffer is arena storage.
+    static uint8_t* const tiles = EmuHostPtr(EmuArenaAlloc(kMenuTextBufferSize));
     cMenuStringUse strings;
-    strings.Init(tiles.data(), 30, 2);
+    strings.Init(tiles, 30, 2);
     // Screen block 30: 1024 entries, tile i with palette 15.
     for (int i : {0, 1, 511, 1023}) EXPECT_EQ(EmuMapRead16(0x06000000 + 0x800 * 30 + 2 * i), 0xF000 + i) << i;
-    EXPECT_EQ(strings.UploadTask().source, tiles.data());
-    EXPECT_EQ(strings.UploadTask().destination, 0x06008000u);
-    EXPECT_EQ(strings.UploadTask().bytes, 0x5400u);
+    EXPECT_EQ(strings.UploadTask().source, EmuHostAddress(tiles));
+    EXPECT_EQ(strings.UploadTask().dest, EmuHostAddress(EmuMemory::Vram() + 0x8000));
+    EXPECT_EQ(strings.UploadTask().byteCount, 0x5400u);
 
     std::vector<uint8_t> palette(512, 0xAA);
     strings.SetWindowColors(palette.data());

@@ -136,7 +136,7 @@ public:
         EmuEndFrameHook = &CountingEndFrame;
         FldAutoSaveArmed = FldAutoSaveRequest = FldAutoSaveCause = 0;
         SndResumeFlag = 0;
-        MenuOpenedByTouch = -1;
+        MenuUseTouchUi = -1;
         WmMoveDirection = 0;
         PlaceParty(0x40, 0x40);
         SetB(0x020000F3, 0x10);
@@ -149,7 +149,7 @@ public:
         EmuStackPointer = savedStack_;
         FldAutoSaveArmed = FldAutoSaveRequest = FldAutoSaveCause = 0;
         SndResumeFlag = 0;
-        MenuOpenedByTouch = 0;
+        MenuUseTouchUi = 0;
         PendingReset();
     }
     World(const World&) = delete;

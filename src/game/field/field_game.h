@@ -78,8 +78,6 @@ void FldSetArrivalFacing();  // X kept
 void FldUpdateFieldIcons();
 // Frames the overlays stay after the field stops being idle.
 extern uint8_t FldIconHoldFrames;
-// 1 when the last menu request came from a tap on the icon, 0 from the menu button.
-extern uint8_t FldMenuOpenedByTouch;
 }
 
 // ---- field rules: translated routines that work on the emulated registers ----------------

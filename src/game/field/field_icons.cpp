@@ -7,11 +7,11 @@
 #include "game/field/wram.h"
 #include "host/save_packing.h"
 #include "machine/bank.h"
+#include "menus/menu_entry.h"
 #include "screens/field_overlays.h"
 
 extern "C" {
 uint8_t FldIconHoldFrames = 0;
-uint8_t FldMenuOpenedByTouch = 0;
 }
 
 namespace {
@@ -129,7 +129,7 @@ void FldUpdateFieldIcons() {
     UiNaviHintApplyVisibility();
     UiDashShoesOpen();
     UiDashShoesUpdate();
-    FldMenuOpenedByTouch = 0;
+    MenuUseTouchUi = 0;
     if (!menuButton) {
         UiFieldMenuIconKeepEnabled();
         if (UiFieldMenuIconIsPressed() == 0) {
@@ -137,7 +137,7 @@ void FldUpdateFieldIcons() {
             UiFieldMenuIconSetMode(0);
             return EndMainPath();
         }
-        FldMenuOpenedByTouch = 1;
+        MenuUseTouchUi = 1;
     }
     UiClearFlags(kUiFlagsBlowIcon);
     wram::kMainMenuRequest.Set(1);

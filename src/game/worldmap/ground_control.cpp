@@ -126,10 +126,10 @@ void WmControlGroundParty() {
         UiFieldMenuIconKeepEnabled();
         bool request = false;
         if (UiFieldMenuIconIsPressed()) {
-            MenuOpenedByTouch = 1;
+            MenuUseTouchUi = 1;
             request = true;
         } else if ((pad & kPadA) == 0 && (wram::kPressedButtons.Low().Get() & kNewX) != 0) {
-            MenuOpenedByTouch = 0;
+            MenuUseTouchUi = 0;
             request = true;
         }
         if (request) {

@@ -1,0 +1,196 @@
+// The menu dispatcher over its still-pending runners: which runner and argument each id
+// gets in touch and handheld style, the previous id, the ends, the map number around the
+// destination saves, the title logo's results and the handheld-style bestiary flows.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/pending_call.h"
+#include "machine/memory_map.h"
+#include "menus/menu_entry.h"
+#include "menus/menu_game_data.h"
+#include "menu_fixture.h"
+
+namespace menu_dispatch_test {
+namespace {
+
+using Call = std::pair<std::string, std::vector<int64_t>>;
+
+// The runners and the play state, in order.
+std::vector<Call> Menus() {
+    std::vector<Call> out;
+    for (const PendingCallRecord& r : PendingCallLog())
+        if (r.name.rfind("MenuRun", 0) == 0 || r.name == "AppSetPlayState") out.emplace_back(r.name, r.args);
+    return out;
+}
+
+class MenuDispatchTest : public MenuTest {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        MenuUseTouchUi = 1;
+    }
+    void TearDown() override {
+        MenuUseTouchUi = 1;
+        MenuTest::TearDown();
+    }
+    static void Dispatch(int id, int operand, int touch) {
+        PendingReset();
+        MenuUseTouchUi = touch;
+        MenuDispatch(id, operand);
+    }
+};
+
+TEST_F(MenuDispatchTest, EachIdRunsItsRunnerInTheChosenStyle) {
+    constexpr int kW = 0x1234;  // operand
+    struct Case {
+        int id, touch;
+        Call runner;
+    } const cases[] = {
+        {1, 1, {"MenuRunMain", {1}}},
+        {1, 0, {"MenuRunMain", {1}}},  // the main menu's own switch forces touch
+        {2, 0, {"MenuRunItem", {0}}},
+        {3, 1, {"MenuRunSpecial", {0x31234}}},
+        {4, 1, {"MenuRunEquip", {0x41234}}},
+        {5, 0, {"MenuRunAccessory", {0x51234}}},
+        {6, 1, {"MenuRunStatus", {0x61234}}},
+        {8, 1, {"MenuRunConfig", {0}}},
+        {9, 1, {"MenuRunSave", {1}}},
+        {10, 1, {"MenuRunSave", {0}}},
+        {11, 0, {"MenuRunItem", {1}}},
+        {12, 0, {"MenuRunColosseum", {}}},
+        {13, 0, {"MenuRunRename", {0xD1234}}},
+        {14, 0, {"MenuRunShop", {0xE1234}}},
+        {15, 0, {"MenuRunNameEntry", {0xF1234}}},
+        {16, 1, {"MenuRunParty", {0x101234}}},
+        {17, 0, {"MenuRunParty", {3}}},
+        {18, 1, {"MenuRunConfig", {1}}},
+        {18, 0, {"MenuRunConfigHh", {1}}},  // no switch byte of its own
+        {19, 1, {"MenuRunSave", {2}}},
+        {21, 1, {"MenuRunMonsterLibrary", {}}},
+        {24, 1, {"MenuRunSave", {4}}},
+        {24, 0, {"MenuRunSaveHh", {4}}},
+        {25, 0, {"MenuRunSave", {6}}},
+        {26, 1, {"MenuRunPhantomBeast", {0x1234}}},
+        {27, 0, {"MenuRunEventAlbum", {}}},
+        {28, 0, {"MenuRunCloudSave", {}}},
+    };
+    for (const Case& c : cases) {
+        Dispatch(c.id, kW, c.touch);
+        EXPECT_EQ(Menus(), std::vector<Call>{c.runner}) << c.id << " touch " << c.touch;
+    }
+}
+
+TEST_F(MenuDispatchTest, TheMainMenuIsGivenThePreviousIdAndIdsNoMenuHasEndTheCall) {
+    PendingReset();
+    PendingSetAnswerFor("MenuRunItem", 0x10000, 1);  // back to the main menu
+    PendingSetAnswerFor("MenuRunMain", 0x20000, 1);  // to the items again
+    MenuDispatch(2, 0);
+    EXPECT_EQ(Menus(), (std::vector<Call>{{"MenuRunItem", {0}}, {"MenuRunMain", {2}}, {"MenuRunItem", {0}}}));
+
+    for (int id : {7, 0, 29, 127}) {
+        Dispatch(id, 0, 1);
+        EXPECT_TRUE(Menus().empty()) << id;
+    }
+    // A word's bits above the id are ignored.
+    PendingReset();
+    PendingSetAnswerFor("MenuRunMain", 0x820005, 1);
+    MenuDispatch(1, 0);
+    EXPECT_EQ(Menus(), (std::vector<Call>{{"MenuRunMain", {1}}, {"MenuRunItem", {0}}}));
+}
+
+uint16_t g_mapDuringSave = 0;
+void SaveMenuWritesTheMap() {
+    g_mapDuringSave = EmuMapRead16(0x02000082);
+    EmuMapWrite16(0x02000082, 0x0777);  // the menu wrote the game state
+}
+
+TEST_F(MenuDispatchTest, TheDestinationSavesRunOnTheDestinationMapAndPutTheMapBack) {
+    for (int id : {20, 24}) {
+        for (int touch : {1, 0}) {
+            EmuMapWrite16(0x02000082, 0x0123);
+            EmuMapWrite16(0x02001F64, 0xFF45);  // masked to 9 bits: 0x145
+            PendingReset();
+            PendingSetAction(touch ? "MenuRunSave" : "MenuRunSaveHh", SaveMenuWritesTheMap);
+            MenuUseTouchUi = touch;
+            MenuDispatch(id, 0);
+            EXPECT_EQ(g_mapDuringSave, 0x0145) << id;
+            EXPECT_EQ(EmuMapRead16(0x02000082), 0x0123) << id;
+        }
+    }
+}
+
+TEST_F(MenuDispatchTest, TheTitleLogosResultsLeadOnOrEndTheCall) {
+    struct Case {
+        uint8_t result;
+        std::vector<Call> then;
+    } const cases[] = {
+        {8, {{"MenuRunMonsterLibrary", {}}}},
+        {16, {{"MenuRunShareScreen", {}}, {"AppSetPlayState", {5}}, {"MenuRunTitleLogo", {0x17002A}}}},
+        {32, {{"MenuRunCloudSave", {}}}},
+        {4, {{"AppSetPlayState", {0}}}},
+    };
+    for (const Case& c : cases) {
+        PendingReset();
+        EmuMapWrite8(0x02039009, 1);  // read once, at the start (storing the configuration clears it)
+        PendingSetAnswerFor("MenuRunTitleLogo", c.result, 1);
+        MenuDispatch(23, 0x2A);
+        std::vector<Call> expected = {{"AppSetPlayState", {5}}, {"MenuRunTitleLogo", {0x17002A}}};
+        expected.insert(expected.end(), c.then.begin(), c.then.end());
+        if (c.result == 16) expected.push_back({"AppSetPlayState", {0}});
+        EXPECT_EQ(Menus(), expected) << int(c.result);
+        EXPECT_EQ(MenuGameData::Get()->GetResultWord(0), c.result == 16 ? 0 : c.result);
+        EXPECT_EQ(MenuGameData::Get()->GetOption(kMenuOptMessageScript), 1);
+    }
+}
+
+uint8_t g_countersDuringLibrary = 0;
+void LibrarySeesTheSlot() { g_countersDuringLibrary = EmuMapRead8(0x02039800); }
+void ChooseSlot2() { MenuGameData::Get()->SetResultWord(0, 2); }
+
+TEST_F(MenuDispatchTest, TheHandheldBestiaryFromTheTitleShowsAChosenSlotAndClearsItsCounters) {
+    // No slot chosen: straight back to the title with the first title operand.
+    PendingReset();
+    MenuUseTouchUi = 0;
+    PendingSetAnswerFor("MenuRunTitleLogo", 8, 1);
+    PendingSetAction("MenuRunSaveHh", [] { MenuGameData::Get()->SetResultWord(0, 255); });
+    MenuDispatch(23, 0x11);
+    EXPECT_EQ(Menus(), (std::vector<Call>{{"AppSetPlayState", {5}},
+                                          {"MenuRunTitleLogo", {0x170011}},
+                                          {"MenuRunSaveHh", {5}},
+                                          {"AppSetPlayState", {5}},
+                                          {"MenuRunTitleLogo", {0x170011}},
+                                          {"AppSetPlayState", {0}}}));
+
+    // A slot: its counters are in work RAM while the bestiary runs and cleared after.
+    PendingReset();
+    std::memset(EmuMemory::WorkRam() + 0x39800, 0x5A, 2048 + 2);
+    PendingSetAction("MenuRunSaveHh", ChooseSlot2);
+    PendingSetAction("MenuRunMonsterLibHh", LibrarySeesTheSlot);
+    MenuDispatch(21, 0xFFFF);
+    EXPECT_EQ(Menus(), (std::vector<Call>{{"MenuRunSaveHh", {5}},
+                                          {"MenuRunMonsterLibHh", {1, 1}},
+                                          {"AppSetPlayState", {5}},
+                                          {"MenuRunTitleLogo", {0x170000}},
+                                          {"AppSetPlayState", {0}}}));
+    for (uint32_t i = 0; i < 2048; ++i) ASSERT_EQ(EmuMapRead8(0x02039800 + i), 0) << i;
+    EXPECT_EQ(EmuMapRead8(0x02039800 + 2048), 0x5A);
+    EXPECT_TRUE(MenuGameData::Get()->IsLiveBlock());
+
+    // From the menus: the bestiary of the byte at 0x02001305, then the configuration (in
+    // its touch version: its own switch forces it).
+    for (auto [byte, n] : {std::pair<uint8_t, int64_t>{7, 7}, {255, 0xFFFF}}) {
+        PendingReset();
+        EmuMapWrite8(0x02001305, byte);
+        PendingSetAnswerFor("MenuRunConfig", 0x70000, 1);
+        MenuDispatch(21, 0);
+        EXPECT_EQ(Menus(), (std::vector<Call>{{"MenuRunMonsterLibHh", {1, n}}, {"MenuRunConfig", {0}}}));
+    }
+}
+
+}  // namespace
+}  // namespace menu_dispatch_test
