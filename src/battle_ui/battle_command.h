@@ -183,7 +183,10 @@ public:
 // so that the tree can drive it).
 class cBattleCommand::cCharMenu : public cBattleClassAccessor<cBattleCommand> {
 public:
-    cCharMenu(cBattleCommand* owner, int slot) : cBattleClassAccessor<cBattleCommand>(owner), slot(slot) {}
+    class cModel;
+
+    cCharMenu(cBattleCommand* owner, int slot);
+    ~cCharMenu() override;
 
     // Party slot, character and slide offset; HP and maximum 9999, gauge 0xFFFF.
     void Prepare(int character, int slideOffset);
@@ -240,8 +243,12 @@ public:
     void SetTabActive(bool active);
     void SetTabOpen(bool open);
 
+    // Slot ready for a command (combatant flags 0-3 set, 5 clear, or a sword charge runs).
+    bool IsSlotReady() const;
+
     int slot;
     int character = 255;
+    cModel* model;
 };
 
 // Target selection (built by the target selection code).
@@ -259,6 +266,8 @@ public:
     void EnableViewInput();
     int Scope() const;
     int Kind() const;
+    // The slot whose roulette waits to be drawn: which 0 for character 7, 1 for 12; -1 none.
+    int DelayedSlot(int which) const;
 };
 
 // The command palette and its sub-windows (built by the palette code).
@@ -280,6 +289,8 @@ public:
     // waiting; answers whether the list's current row can be chosen (-1 no list open).
     int DecideFromBackground();
     void StartSwordTechnique(int slot, int argument);
+    // The slot's sword-technique charge is running.
+    bool IsChargeRunning(int slot) const;
 };
 
 // ---- buttons -------------------------------------------------------------------------------

@@ -23,7 +23,6 @@ cUiFlbBase* BCmdNewBattleSpecialMove() { return reinterpret_cast<cUiFlbBase*>(st
 // The character menus, target selection, the command palette, the ready queue and the
 // command buttons' shared focus are built with their own parts of the interface.
 using CharMenu = cBattleCommand::cCharMenu;
-void CharMenu::Prepare(int c, int offset) { PendingCall("cCharMenu::Prepare", 0, {slot, c, offset}); }
 bool CharMenu::Create() { return PendingCall("cCharMenu::Create", 0, {slot}) != 0; }
 void CharMenu::Update() { PendingCall("cCharMenu::Update", 0, {slot}); }
 void CharMenu::UpdateView() { PendingCall("cCharMenu::UpdateView", 0, {slot}); }
@@ -33,13 +32,6 @@ bool CharMenu::IsViewShownWithInput() const { return PendingCall("cCharMenu::IsV
 void CharMenu::ResetListFocus() { PendingCall("cCharMenu::ResetListFocus", 0, {slot}); }
 void CharMenu::ReapplyListFocus() { PendingCall("cCharMenu::ReapplyListFocus", 0, {slot}); }
 void CharMenu::Open(int s) { PendingCall("cCharMenu::Open", 0, {s}); }
-void CharMenu::SetMode(int mode) { PendingCall("cCharMenu::SetMode", 0, {slot, mode}); }
-void CharMenu::SetHp(int v) { PendingCall("cCharMenu::SetHp", 0, {slot, v}); }
-void CharMenu::SetMaxHp(int v) { PendingCall("cCharMenu::SetMaxHp", 0, {slot, v}); }
-void CharMenu::SetMp(int v) { PendingCall("cCharMenu::SetMp", 0, {slot, v}); }
-void CharMenu::SetMaxMp(int v) { PendingCall("cCharMenu::SetMaxMp", 0, {slot, v}); }
-void CharMenu::SetGauge(int v) { PendingCall("cCharMenu::SetGauge", 0, {slot, v}); }
-void CharMenu::SetSubGauge(int v) { PendingCall("cCharMenu::SetSubGauge", 0, {slot, v}); }
 void CharMenu::OpenView() { PendingCall("cCharMenu::OpenView", 0, {slot}); }
 void CharMenu::CloseView() { PendingCall("cCharMenu::CloseView", 0, {slot}); }
 void CharMenu::OpenButtons() { PendingCall("cCharMenu::OpenButtons", 0, {slot}); }
@@ -51,7 +43,6 @@ bool CharMenu::RemoveFieldAreas() { return PendingCall("cCharMenu::RemoveFieldAr
 void CharMenu::AddFieldArea() { PendingCall("cCharMenu::AddFieldArea", 0, {slot}); }
 int CharMenu::RememberedRow() const { return static_cast<int>(PendingCall("cCharMenu::RememberedRow", -1, {slot})); }
 bool CharMenu::IsListScrolling() const { return PendingCall("cCharMenu::IsListScrolling", 0, {slot}) != 0; }
-bool CharMenu::IsSwordChargeRunning() const { return PendingCall("cCharMenu::IsSwordChargeRunning", 0, {slot}) != 0; }
 void CharMenu::SetScissor(bool on) { PendingCall("cCharMenu::SetScissor", 0, {slot, on}); }
 
 using SelectTarget = cBattleCommand::cSelectTarget;
@@ -87,17 +78,11 @@ void cBattleCommand::SetCommandButtonFocusPaused(bool paused) { PendingCall("cBa
 // Touch battle character menus: the menu model, view and buttons, target selection and
 // the palette parts that the ready queue calls.
 bool cBattleCommand::IsCommandButtonFocusShown() const { return PendingCall("cBattleCommand::IsCommandButtonFocusShown", 0) != 0; }
-bool CharMenu::IsSlotAble() const { return PendingCall("cCharMenu::IsSlotAble", 0, {slot}) != 0; }
-bool CharMenu::IsSlotBlocked() const { return PendingCall("cCharMenu::IsSlotBlocked", 0, {slot}) != 0; }
-bool CharMenu::IsCommandUsable(int command) const { return PendingCall("cCharMenu::IsCommandUsable", 0, {slot, command}) != 0; }
-int CharMenu::CursorEntry() const { return static_cast<int>(PendingCall("cCharMenu::CursorEntry", -1, {slot})); }
-int CharMenu::RememberedEntry() const { return static_cast<int>(PendingCall("cCharMenu::RememberedEntry", 0, {slot})); }
 void CharMenu::FocusEntry(int entry, bool keep) { PendingCall("cCharMenu::FocusEntry", 0, {slot, entry, keep}); }
 void CharMenu::DecideEntry(int entry) { PendingCall("cCharMenu::DecideEntry", 0, {slot, entry}); }
 void CharMenu::ResetList() { PendingCall("cCharMenu::ResetList", 0, {slot}); }
 int CharMenu::PositionOf(int entry) const { return static_cast<int>(PendingCall("cCharMenu::PositionOf", entry, {slot, entry})); }
 void CharMenu::SetCursor(int entry, bool force) { PendingCall("cCharMenu::SetCursor", 0, {slot, entry, force}); }
-void CharMenu::SetRememberedFlags(const BCmdTargetFlags& f) { PendingCall("cCharMenu::SetRememberedFlags", 0, {slot, f[0], f[1], f[2], f[3]}); }
 void CharMenu::ShowWaitingFocus() { PendingCall("cCharMenu::ShowWaitingFocus", 0, {slot}); }
 void CharMenu::FocusButton(int entry) { PendingCall("cCharMenu::FocusButton", 0, {slot, entry}); }
 void CharMenu::ShowListFocus() { PendingCall("cCharMenu::ShowListFocus", 0, {slot}); }
@@ -110,3 +95,5 @@ void Pallete::StartSwordTechnique(int slot, int argument) { PendingCall("cComman
 void BCmdIssueCommand(int push, int advance, int slot, int command, int argument, int mask, int value, int extra) {
     PendingCall("BCmdIssueCommand", 0, {push, advance, slot, command, argument, mask, value, extra});
 }
+int SelectTarget::DelayedSlot(int which) const { return static_cast<int>(PendingCall("cSelectTarget::DelayedSlot", -1, {which})); }
+bool Pallete::IsChargeRunning(int slot) const { return PendingCall("cCommandPallete::IsChargeRunning", 0, {slot}) != 0; }
