@@ -268,6 +268,8 @@ public:
     int Kind() const;
     // The slot whose roulette waits to be drawn: which 0 for character 7, 1 for 12; -1 none.
     int DelayedSlot(int which) const;
+    // Arms the delayed roulette entry `which` for the slot and its one target (a mask).
+    void ArmDelayedRoulette(int which, int slot, int mask);
 };
 
 // The command palette and its sub-windows (built by the palette code).
@@ -291,6 +293,8 @@ public:
     void StartSwordTechnique(int slot, int argument);
     // The slot's sword-technique charge is running.
     bool IsChargeRunning(int slot) const;
+    // Inventory bookkeeping of an issued command: an item used, a thrown item, a summon.
+    void NoteIssuedCommand(int slot, int command, int argument);
 };
 
 // ---- buttons -------------------------------------------------------------------------------

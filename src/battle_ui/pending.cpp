@@ -92,8 +92,7 @@ void CharMenu::SetTabOpen(bool open) { PendingCall("cCharMenu::SetTabOpen", 0, {
 int SelectTarget::Scope() const { return static_cast<int>(PendingCall("cSelectTarget::Scope", 0)); }
 int SelectTarget::Kind() const { return static_cast<int>(PendingCall("cSelectTarget::Kind", 0)); }
 void Pallete::StartSwordTechnique(int slot, int argument) { PendingCall("cCommandPallete::StartSwordTechnique", 0, {slot, argument}); }
-void BCmdIssueCommand(int push, int advance, int slot, int command, int argument, int mask, int value, int extra) {
-    PendingCall("BCmdIssueCommand", 0, {push, advance, slot, command, argument, mask, value, extra});
-}
 int SelectTarget::DelayedSlot(int which) const { return static_cast<int>(PendingCall("cSelectTarget::DelayedSlot", -1, {which})); }
 bool Pallete::IsChargeRunning(int slot) const { return PendingCall("cCommandPallete::IsChargeRunning", 0, {slot}) != 0; }
+void SelectTarget::ArmDelayedRoulette(int which, int slot, int mask) { PendingCall("cSelectTarget::ArmDelayedRoulette", 0, {which, slot, mask}); }
+void Pallete::NoteIssuedCommand(int slot, int command, int argument) { PendingCall("cCommandPallete::NoteIssuedCommand", 0, {slot, command, argument}); }

@@ -290,7 +290,7 @@ TEST_F(ReadyQueue, AutoBattleIssuesTheRepairedCommand) {
     fresh();
     M().readyQueue = {1};
     M().ActivateNext(false);
-    EXPECT_EQ(CallsOf("BCmdIssueCommand"), (std::vector<std::vector<int64_t>>{{1, 1, 1, 8, 20, 0x100, 255, 0}}));
+    EXPECT_EQ(TakeRecords(), (std::vector<battleram::RingRecord>{{1, 8, 20, 0x100, 255, 0}}));
     EXPECT_EQ(NBtlCombatantWords[6], 20) << "a thrown item's argument for the native routines";
 
     // A reel result drawn from the weights, never 8 or more.
@@ -301,11 +301,12 @@ TEST_F(ReadyQueue, AutoBattleIssuesTheRepairedCommand) {
         fresh();
         M().readyQueue = {2};
         M().ActivateNext(false);
-        const auto calls = CallsOf("BCmdIssueCommand");
-        ASSERT_EQ(calls.size(), 1u);
-        EXPECT_EQ(calls[0][3], 15);
-        EXPECT_GE(calls[0][4], 0);
-        EXPECT_LE(calls[0][4], 7);
+        const auto records = TakeRecords();
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0].slot, 2);
+        EXPECT_EQ(records[0].command, 15);
+        EXPECT_GE(records[0].argument, 0);
+        EXPECT_LE(records[0].argument, 7);
     }
 
     // A sword technique goes to the palette and leaves the queue.
