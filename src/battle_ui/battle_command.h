@@ -174,6 +174,9 @@ public:
     bool IsCommandButtonFocusShown() const;
 
     int newLayout;
+    // Set by a character menu's list table that took the pad in this frame; cleared at
+    // the start of every update so that one press moves or decides in one table only.
+    uint8_t padConsumed = 0;
     cModel* model = nullptr;
     cView* view = nullptr;
     cControl* control = nullptr;
