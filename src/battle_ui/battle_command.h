@@ -129,6 +129,7 @@ public:
     class cControl;
     class cCharMenu;
     class cSelectTarget;
+    class cCommandButton;
     class cCommandPallete;
     class cButtonAuto;
     class cButtonEscape;
@@ -273,6 +274,12 @@ public:
     int DelayedSlot(int which) const;
     // Arms the delayed roulette entry `which` for the slot and its one target (a mask).
     void ArmDelayedRoulette(int which, int slot, int mask);
+    // The command and argument that the coming choice of target is for.
+    void SetPendingCommand(int command, int argument);
+    // Starts choosing a target for the acting slot's command; default 0xFFFF none.
+    void StartForCommand(int slot, int targeting, int defaultTarget);
+    // Decides the target of a target entry (character or monster id).
+    void DecideTarget(int id);
 };
 
 // The command palette and its sub-windows (built by the palette code).
@@ -298,6 +305,12 @@ public:
     bool IsChargeRunning(int slot) const;
     // Inventory bookkeeping of an issued command: an item used, a thrown item, a summon.
     void NoteIssuedCommand(int slot, int command, int argument);
+    // Opens the sub-screen of a command (item, magic and other lists, special move,
+    // slot reels) for the slot and its character; answers whether it opened.
+    bool OpenSubWindow(int command, int slot, int character, int flag);
+    void OpenSwordSelect(int slot);
+    // The slot and list kind the palette serves.
+    void SetCurrent(int slot, int command);
 };
 
 // ---- buttons -------------------------------------------------------------------------------
