@@ -46,8 +46,11 @@ public:
     int ShownCount() const;
     // Keeps the cursor on a shown row while the list scrolls.
     void Settle();
-    // The entry of the row at the top of the list.
+    // The entry of the row at the top of the list, and that row.
     int TopEntry() const;
+    int TopRow() const;
+    // The list scrolled so that the row is at the top; the settled position noted.
+    void ScrollToRow(int row);
 
     int extraRows = 1;
     uint16_t hp = 9999, maxHp = 9999, mp = 0, maxMp = 0;

@@ -6,6 +6,9 @@
 #include "battle_ui/battle_cmd.h"
 #include "battle_ui/battle_views.h"
 #include "battle_ui/char_menu.h"
+#include "battle_ui/char_menu_grid.h"
+#include "host/buttons.h"
+#include "host/param_record.h"
 #include "render/battle_state.h"
 #include "sound/sound_bridge.h"
 
@@ -94,6 +97,32 @@ bool Menu::IsCommandUsable(int command) const {
     return !(BCmdSlotStatusA5(slot) && BarredByStatusA5(command));
 }
 
+int Menu::PositionOf(int entry) const {
+    if (owner->newLayout == 0) return entry;
+    const int setting = cMobileAdditionalParam::GetInstance()->Options().GetCommandLayout();
+    return BCmdGridPosition(entry, true, model->listMode, setting);
+}
+
+void Menu::SetCursor(int entry, bool force) {
+    model->cursorEntry = entry;
+    const int row = model->RowOfEntry(entry);
+    if (row != model->TopRow() + 1 || force) model->ScrollToRow(row);
+    const int setting = cMobileAdditionalParam::GetInstance()->Options().GetCommandLayout();
+    const bool memberInKeyMode = owner->newLayout != 0 && model->listMode == kModeSubList && AppIsKeyInputMode() != 0 &&
+                                 entry == BCmdMemberPosition(setting);
+    if (model->listMode == kModeCommands || memberInKeyMode) model->rememberedEntry = entry;
+    model->currentEntry = entry;
+}
+
+void Menu::ResetList() {
+    if (owner->newLayout == 0) {
+        model->scroll = 0.0f;
+        return;
+    }
+    model->settledScroll = static_cast<int>(model->scroll);
+    model->cursorEntry = model->TopEntry();
+}
+
 int Menu::CursorEntry() const { return model->cursorEntry; }
 int Menu::RememberedEntry() const { return model->rememberedEntry; }
 void Menu::SetRememberedFlags(const BCmdTargetFlags& flags) { model->rememberedFlags = flags; }
@@ -146,9 +175,13 @@ void Model::SetMode(int mode) {
     if (changed) dirty = 1;
 }
 
-int Model::TopEntry() const {
-    const int s = static_cast<int>(scroll);
-    return rowPitch > 0 ? EntryAtRow(-s * columns / rowPitch) : 0;
+int Model::TopRow() const { return rowPitch > 0 ? -static_cast<int>(scroll) * columns / rowPitch : 0; }
+
+int Model::TopEntry() const { return EntryAtRow(TopRow()); }
+
+void Model::ScrollToRow(int row) {
+    scroll = -static_cast<float>(row / columns * rowPitch);
+    settledScroll = static_cast<int>(scroll) + row / columns * rowPitch;
 }
 
 int Model::Refresh(bool force, bool closeFocus) {
@@ -178,16 +211,12 @@ int Model::Refresh(bool force, bool closeFocus) {
     if (listMode == kModeCommands && (palette == nullptr || !palette->IsSubWindowOpen())) result = rememberedEntry;
     settledScroll = static_cast<int>(scroll);
     cursorEntry = TopEntry();
-    auto scrollToRow = [this](int row) {
-        scroll = -static_cast<float>(row / columns * rowPitch);
-        settledScroll = static_cast<int>(scroll) + row / columns * rowPitch;
-    };
     if (listMode == kModeCommands) {
-        scrollToRow(savedCommandRow);
+        ScrollToRow(savedCommandRow);
     } else if (listMode == kModeParty) {
         cursorEntry = Slot();
         const int row = RowOfEntry(Slot());
-        if (row != -static_cast<int>(scroll) * columns / rowPitch + 1) scrollToRow(row);
+        if (row != TopRow() + 1) ScrollToRow(row);
     }
     return result;
 }

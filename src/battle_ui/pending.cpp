@@ -80,9 +80,6 @@ void cBattleCommand::SetCommandButtonFocusPaused(bool paused) { PendingCall("cBa
 bool cBattleCommand::IsCommandButtonFocusShown() const { return PendingCall("cBattleCommand::IsCommandButtonFocusShown", 0) != 0; }
 void CharMenu::FocusEntry(int entry, bool keep) { PendingCall("cCharMenu::FocusEntry", 0, {slot, entry, keep}); }
 void CharMenu::DecideEntry(int entry) { PendingCall("cCharMenu::DecideEntry", 0, {slot, entry}); }
-void CharMenu::ResetList() { PendingCall("cCharMenu::ResetList", 0, {slot}); }
-int CharMenu::PositionOf(int entry) const { return static_cast<int>(PendingCall("cCharMenu::PositionOf", entry, {slot, entry})); }
-void CharMenu::SetCursor(int entry, bool force) { PendingCall("cCharMenu::SetCursor", 0, {slot, entry, force}); }
 void CharMenu::ShowWaitingFocus() { PendingCall("cCharMenu::ShowWaitingFocus", 0, {slot}); }
 void CharMenu::FocusButton(int entry) { PendingCall("cCharMenu::FocusButton", 0, {slot, entry}); }
 void CharMenu::ShowListFocus() { PendingCall("cCharMenu::ShowListFocus", 0, {slot}); }

@@ -282,4 +282,36 @@ TEST_F(CharMenuModel, SettleFocusesTheNewEntry) {
     EXPECT_EQ(PendingCallCount("cCharMenu::FocusEntry"), 1);
 }
 
+TEST_F(CharMenuModel, CursorScrollsAndRemembersInTheCommandList) {
+    for (int e = 0; e < 4; ++e) SetCommandList(0, e, e, 0, 0);
+    Mm(0).SetMode(0);
+    Mm(0).Refresh(true, false);
+    M(0).SetCursor(3, false);
+    EXPECT_EQ(Mm(0).cursorEntry, 3);
+    EXPECT_EQ(Mm(0).rememberedEntry, 3);
+    EXPECT_EQ(Mm(0).currentEntry, 3);
+    EXPECT_EQ(Mm(0).TopRow(), 3) << "scrolled to the row";
+    M(0).SetCursor(4, false);
+    EXPECT_EQ(Mm(0).TopRow(), 3) << "the row after the top needs no scrolling";
+    M(0).SetCursor(4, true);
+    EXPECT_EQ(Mm(0).TopRow(), 4) << "unless forced";
+    M(0).ResetList();
+    EXPECT_EQ(Mm(0).TopRow(), 0);
+
+    Mm(0).SetMode(5);
+    M(0).SetCursor(1, false);
+    EXPECT_EQ(Mm(0).rememberedEntry, 4) << "target lists leave the remembered command";
+}
+
+TEST_F(CharMenuModel, PositionsFollowTheLayout) {
+    EXPECT_EQ(M(0).PositionOf(5), 5) << "classic: the entry itself";
+    Tree().newLayout = 1;
+    Options().SetCommandLayout(2);
+    EXPECT_EQ(M(0).PositionOf(0), 3);
+    EXPECT_EQ(M(0).PositionOf(7), 4);
+    Options().SetCommandLayout(1);
+    EXPECT_EQ(M(0).PositionOf(7), 7);
+    Tree().newLayout = 0;
+}
+
 }  // namespace char_menu_model_test

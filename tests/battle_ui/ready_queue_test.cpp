@@ -14,6 +14,7 @@
 namespace ready_queue_test {
 
 using Model = cBattleCommand::cModel;
+using MenuModel = cBattleCommand::cCharMenu::cModel;
 
 constexpr uint32_t kBattleFlag = 0x02003EBB;
 constexpr uint32_t kSubLists = 0x0200205E;
@@ -371,12 +372,13 @@ TEST_F(ReadyQueue, ResetToFirstCommandFindsTheRememberedEntry) {
     StartBattle();
     Remember(1, {1, 0, 0, 0, 0});  // item: entry 2 of the planted list
     SetB(kConfigByte1, 0x40);
+    MenuModel& menu = *M().charMenus[1]->model;
     Tree().ResetMenuToFirstCommand(1);
-    EXPECT_EQ(CallsOf("cCharMenu::SetCursor"), (std::vector<std::vector<int64_t>>{{1, 2, 1}}));
-    PendingReset();
+    EXPECT_EQ(menu.cursorEntry, 2);
+    EXPECT_EQ(menu.rememberedEntry, 2);
     SetB(kConfigByte1, 0x00);
     Tree().ResetMenuToFirstCommand(1);
-    EXPECT_EQ(CallsOf("cCharMenu::SetCursor"), (std::vector<std::vector<int64_t>>{{1, 0, 0}})) << "without cursor memory";
+    EXPECT_EQ(menu.cursorEntry, 0) << "without cursor memory";
     EXPECT_EQ(BCmdRememberedCommand(BCmdSlotCharacter(1)).command, 1) << "validated without fix: nothing written";
 }
 
