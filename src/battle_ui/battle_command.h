@@ -274,6 +274,24 @@ public:
     int DelayedSlot(int which) const;
     // Arms the delayed roulette entry `which` for the slot and its one target (a mask).
     void ArmDelayedRoulette(int which, int slot, int mask);
+    // One frame of both delayed roulettes: the mark steps over the targets, slowing down,
+    // rests, and the command goes into the ring with the target it rests on.
+    void UpdateDelayedTargets();
+    // The cursor of a delayed roulette shown on target 0-9 (party slots, then 4 + monster),
+    // and closed.
+    void ShowDelayedCursor(int which, int target);
+    void CloseDelayedCursor(int which);
+
+    // A delayed roulette: 4 idle, 0 armed, 1 running, 2 resting, 3 closing.
+    struct DelayedRoulette {
+        int32_t slot = -1;
+        int32_t target = -1;
+        int32_t state = 4;
+        int32_t counter = 0;
+        int32_t threshold = 3;
+        int32_t current = -1;
+    };
+    std::array<DelayedRoulette, 2> delayed;
     // The command and argument that the coming choice of target is for.
     void SetPendingCommand(int command, int argument);
     // Starts choosing a target for the acting slot's command; default 0xFFFF none.

@@ -89,9 +89,7 @@ void CharMenu::SetTabOpen(bool open) { PendingCall("cCharMenu::SetTabOpen", 0, {
 int SelectTarget::Scope() const { return static_cast<int>(PendingCall("cSelectTarget::Scope", 0)); }
 int SelectTarget::Kind() const { return static_cast<int>(PendingCall("cSelectTarget::Kind", 0)); }
 void Pallete::StartSwordTechnique(int slot, int argument) { PendingCall("cCommandPallete::StartSwordTechnique", 0, {slot, argument}); }
-int SelectTarget::DelayedSlot(int which) const { return static_cast<int>(PendingCall("cSelectTarget::DelayedSlot", -1, {which})); }
 bool Pallete::IsChargeRunning(int slot) const { return PendingCall("cCommandPallete::IsChargeRunning", 0, {slot}) != 0; }
-void SelectTarget::ArmDelayedRoulette(int which, int slot, int mask) { PendingCall("cSelectTarget::ArmDelayedRoulette", 0, {which, slot, mask}); }
 void Pallete::NoteIssuedCommand(int slot, int command, int argument) { PendingCall("cCommandPallete::NoteIssuedCommand", 0, {slot, command, argument}); }
 void SelectTarget::SetPendingCommand(int command, int argument) { PendingCall("cSelectTarget::SetPendingCommand", 0, {command, argument}); }
 void SelectTarget::StartForCommand(int slot, int targeting, int defaultTarget) { PendingCall("cSelectTarget::StartForCommand", 0, {slot, targeting, defaultTarget}); }
@@ -99,3 +97,5 @@ void SelectTarget::DecideTarget(int id) { PendingCall("cSelectTarget::DecideTarg
 bool Pallete::OpenSubWindow(int command, int slot, int character, int flag) { return PendingCall("cCommandPallete::OpenSubWindow", 0, {command, slot, character, flag}) != 0; }
 void Pallete::OpenSwordSelect(int slot) { PendingCall("cCommandPallete::OpenSwordSelect", 0, {slot}); }
 void Pallete::SetCurrent(int slot, int command) { PendingCall("cCommandPallete::SetCurrent", 0, {slot, command}); }
+void SelectTarget::ShowDelayedCursor(int which, int target) { PendingCall("cSelectTarget::ShowDelayedCursor", 0, {which, target}); }
+void SelectTarget::CloseDelayedCursor(int which) { PendingCall("cSelectTarget::CloseDelayedCursor", 0, {which}); }

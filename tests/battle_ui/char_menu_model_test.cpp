@@ -139,10 +139,13 @@ TEST_F(CharMenuModel, AbleReadyAndBlockedSlots) {
 
     // The delayed roulettes of characters 7 and 12 block their own slots.
     SetStatusB(1, 0, 0);
+    cBattleCommand::cSelectTarget& target = *Tree().model->selectTarget;
     M(1).character = 7;
-    PendingSetAnswer("cSelectTarget::DelayedSlot", 1);
+    target.delayed[0].slot = 1;
     EXPECT_TRUE(M(1).IsSlotBlocked());
     M(1).character = 12;
+    EXPECT_FALSE(M(1).IsSlotBlocked()) << "character 12 waits on its own entry";
+    target.delayed[1].slot = 1;
     EXPECT_TRUE(M(1).IsSlotBlocked());
     M(1).character = 2;
     EXPECT_FALSE(M(1).IsSlotBlocked()) << "other characters have no roulette";
