@@ -28,6 +28,11 @@ public:
     cBattleCommand& Tree() const { return *owner->owner; }
 
     void SetGauge(int value);
+    // The ready-queue hooks of the gauge; the New layout favours the slot already in front.
+    void OnBecameReady();
+    void OnReadyLost(int previous);
+    void OnStillWaiting();
+    void OnNotReady();
     void SetMode(int mode);
     // Rebuilds the entries for the list mode; the entry to focus, or -1 when nothing
     // changed and nothing forced a new layout.

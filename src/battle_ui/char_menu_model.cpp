@@ -140,24 +140,80 @@ void Menu::SetSubGauge(int v) { model->subGauge = static_cast<uint16_t>(v); }
 void Model::SetGauge(int value) {
     const int previous = gauge;
     gauge = static_cast<uint16_t>(value);
-    cBattleCommand::cModel& tree = *Tree().model;
     const int slot = Slot();
     const bool wasFilling = previous >= kGaugeFull;
     if (wasFilling && value < kGaugeFull) {
         if (owner->IsSlotAble() && owner->IsSlotReady()) {
-            tree.QueueAppend(slot);
+            OnBecameReady();
             if (BCmdIsBattleGfxIdle() && Tree().view->IsShownWithInput() && !BCmdIsCornerBlocked() &&
                 !BCmdIsSpecialFormation())
                 SndPlaySoundById(kSoundReady);
         } else {
-            gauge = static_cast<uint16_t>(previous);
-            tree.QueueRemove(slot);
+            OnReadyLost(previous);
         }
         return;
     }
-    if (wasFilling && !BCmdIsPendingTargetSlot(slot)) tree.QueueRemove(slot);
-    else if (!owner->IsSlotBlocked() && BCmdIsBattleGfxIdle()) tree.QueueEnsure(slot);
+    if (wasFilling && !BCmdIsPendingTargetSlot(slot)) OnNotReady();
+    else if (!owner->IsSlotBlocked() && BCmdIsBattleGfxIdle()) Tree().model->QueueEnsure(slot);
+    else OnStillWaiting();
     if (wasFilling && listMode == kModeSubList && BCmdSlotControlByte(slot) == 255) SetMode(kModeCommands);
+}
+
+namespace {
+
+bool AbleAndReady(const Menu& menu) { return menu.IsSlotAble() && menu.IsSlotReady(); }
+bool AutoBattleOn() { return cMobileAdditionalParam::GetInstance()->Options().IsAutoBattle(); }
+
+}  // namespace
+
+void Model::OnBecameReady() {
+    cBattleCommand::cModel& tree = *Tree().model;
+    const int slot = Slot();
+    if (Tree().newLayout == 0) {
+        tree.QueueAppend(slot);
+        return;
+    }
+    bool free = true;
+    for (int i = 0; i < 4; ++i)
+        if (i != slot && AbleAndReady(*tree.charMenus[static_cast<size_t>(i)])) free = false;
+    const int front = tree.QueueFront();
+    const bool frontIdle = front < 0 || front > 3 || !AbleAndReady(*tree.charMenus[static_cast<size_t>(front)]);
+    if (front == -1 && tree.activeSlot == -1) tree.SetActiveSlot(slot);
+    if (free || (frontIdle && front != tree.tappedSlot)) {
+        tree.QueueRemove(slot);
+        tree.readyQueue.push_front(slot);
+        tree.ActivateNext(false);
+        tree.SetActiveSlot(slot);
+    } else if (front != slot) {
+        tree.QueueAppend(slot);
+    }
+}
+
+void Model::OnReadyLost(int previous) {
+    cBattleCommand::cModel& tree = *Tree().model;
+    if (Tree().newLayout == 0) {
+        gauge = static_cast<uint16_t>(previous);
+        tree.OnMenuDone(Slot());
+        return;
+    }
+    const int flags = BCmdCombatantFlags(Slot());
+    const bool flagsAllow = (flags & 0x20) == 0 && ((flags & 0x109) == 0x109 || flags == 9 || flags == 0x1009);
+    if (!BCmdIsBattleGfxIdle() || !(owner->IsSlotAble() || flagsAllow)) return;
+    gauge = static_cast<uint16_t>(previous);
+    tree.OnMenuDone(Slot());
+}
+
+void Model::OnStillWaiting() {
+    if (Tree().newLayout == 0) return;
+    cBattleCommand::cModel& tree = *Tree().model;
+    const bool front = tree.QueueFront() == Slot();
+    const bool stays = !AutoBattleOn() && (!owner->IsSwordChargeRunning() || front) && (front || AbleAndReady(*owner));
+    if (!stays) tree.OnMenuDone(Slot());
+}
+
+void Model::OnNotReady() {
+    cBattleCommand::cModel& tree = *Tree().model;
+    if (Tree().newLayout == 0 || tree.QueueFront() != Slot() || AutoBattleOn()) tree.OnMenuDone(Slot());
 }
 
 void Model::SetMode(int mode) {

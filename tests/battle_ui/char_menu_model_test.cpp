@@ -195,6 +195,27 @@ TEST_F(CharMenuModel, UnableSlotKeepsItsGaugeAndLeavesTheQueue) {
     EXPECT_EQ(Mm(1).gauge, 300) << "the gauge stays at its filling value";
 }
 
+TEST_F(CharMenuModel, NewLayoutPutsAReadySlotBeforeAFrontThatCannotAct) {
+    struct Case {
+        bool newLayout, frontAble;
+        std::deque<int32_t> queue;
+    } const cases[] = {
+        {false, false, {0, 2}},  // classic: appended
+        {true, false, {2, 0}},   // New: before a front that cannot act
+        {true, true, {0, 2}},    // New: behind a front that can
+    };
+    for (const Case& c : cases) {
+        Tree().newLayout = c.newLayout ? 1 : 0;
+        Tree().model->tappedSlot = -1;
+        SetStatusA(0, c.frontAble ? 0 : 0x02, c.frontAble ? 0 : 0x02);  // status A1: not able
+        Queue() = {0};
+        Mm(2).gauge = 300;
+        M(2).SetGauge(100);
+        EXPECT_EQ(Queue(), c.queue) << c.newLayout << "/" << c.frontAble;
+    }
+    Tree().newLayout = 0;
+}
+
 TEST_F(CharMenuModel, ModeFiveOnlyLeavesForCommandsOrSubList) {
     Mm(0).SetMode(5);
     EXPECT_EQ(Mm(0).listMode, 5);
