@@ -2,10 +2,13 @@
 // with return) and escape (right), and the palette-back button. Each is a button screen
 // with one tap and a focus-effect screen shown while it is pressed, reachable by its key
 // through a passive button of its own tap group.
+#include <cmath>
+
 #include "battle_ui/battle_command.h"
 #include "battle_ui/battle_views.h"
 #include "battle_ui/battle_cmd.h"
 #include "host/buttons.h"
+#include "host/display.h"
 #include "host/param_record.h"
 #include "ui/tap_group.h"
 
@@ -169,7 +172,19 @@ void cBattleCommand::cButtonEscape::HideOtherInstances() {
         HideInstance(s, name);
 }
 
-void cBattleCommand::cButtonEscape::PlaceFocus() {}
+// The escape button and its focus effect are moved by the part of the drawn view that
+// reaches past the layout's 480 x 320 screen, so that they stay in its lower right corner.
+// The view is letterboxed to the screen's proportions, so nothing reaches past it and the
+// button keeps the place its layout gives it at every window size.
+void cBattleCommand::cButtonEscape::PlaceFocus() {
+    int width = 0, height = 0;
+    AppGetViewport(nullptr, nullptr, &width, &height);
+    const float scaleX = AppGetViewScaleX(), scaleY = AppGetViewScaleY();
+    const int dx = scaleX > 0.0f ? static_cast<int>(std::lround(width / scaleX)) - kAppVirtualWidth : 0;
+    const int dy = scaleY > 0.0f ? static_cast<int>(std::lround(height / scaleY)) - kAppVirtualHeight : 0;
+    if (cBattleCommandUi* focus = view->focus.Screen()) focus->SetPosition(dx, dy);
+    if (cBattleCommandUi* button = view->Screen()) button->SetPosition(dx, dy);
+}
 
 // ---- return and palette back ---------------------------------------------------------------
 

@@ -117,8 +117,6 @@ BCmdTargetFlags BCmdRememberedFlags(int character);
 void BCmdStoreRememberedCommand(int character, const BCmdCommandRecord& record);
 // The reel result of a draw r (1-100) over the weights 1, 1, 3, 5, 12, 20, 25, 33.
 int BCmdReelIndex(int r);
-// Takes a chosen command: the hand-off, the remembered command and the ready queue.
-void BCmdIssueCommand(int push, int advance, int slot, int command, int argument, int mask, int value, int extra);
 
 // ---- the tree ------------------------------------------------------------------------------
 
@@ -246,6 +244,17 @@ public:
     bool HasViewScreen() const;
     void SetTabActive(bool active);
     void SetTabOpen(bool open);
+    // Used by the command palette.
+    void SetAreaMode(int mode);
+    // Focuses, without deciding, the first command entry holding the command (entry 0 when
+    // none does).
+    void FocusCommandEntry(int command);
+    // The list tap table on the cursor with its focus shown.
+    void ShowListFocusAt(int cursor);
+    void ResetListFlick();
+    // The menu view's screen and the anchor of a sword charge beside its row.
+    int ViewHandle() const;
+    const char* ChargeAnchor() const;
 
     // Slot ready for a command (combatant flags 0-3 set, 5 clear, or a sword charge runs).
     bool IsSlotReady() const;
@@ -270,6 +279,12 @@ public:
     void EnableViewInput();
     int Scope() const;
     int Kind() const;
+    // Used by the command palette: the command and argument that target selection will
+    // issue, and the start of selection for them (initial target 0xFFFF for the default).
+    void SetPendingCommand(int command, int argument);
+    void StartForCommand(int slot, int targetByte, int initialTarget);
+    // Decides the target of a target entry (character or monster id).
+    void DecideTarget(int id);
     // The slot whose roulette waits to be drawn: which 0 for character 7, 1 for 12; -1 none.
     int DelayedSlot(int which) const;
     // Arms the delayed roulette entry `which` for the slot and its one target (a mask).
@@ -292,43 +307,85 @@ public:
         int32_t current = -1;
     };
     std::array<DelayedRoulette, 2> delayed;
-    // The command and argument that the coming choice of target is for.
-    void SetPendingCommand(int command, int argument);
-    // Starts choosing a target for the acting slot's command; default 0xFFFF none.
-    void StartForCommand(int slot, int targeting, int defaultTarget);
-    // Decides the target of a target entry (character or monster id).
-    void DecideTarget(int id);
 };
 
-// The command palette and its sub-windows (built by the palette code).
+// Issues a chosen command for a party slot: with push it goes into the command ring, with
+// advance the slot's menu moves on; the command is remembered either way.
+void BCmdIssueCommand(int push, int advance, int slot, int command, int argument, int mask, int value, int extra);
+
+// The command palette: the element that owns the sub-windows of commands needing a second
+// choice (a spell or item list, a sword technique, the slot reels, a special-move input),
+// opens one for the acting slot, watches it every frame and turns its result into target
+// selection or an issued command.
+class cUiFlbBattleCommonWindowList;
+class cUiFlbBattleSpecialMove;
+class cUiFlbBattleSlot;
+class cUiFlbBattleMotalSwordSelect;
+class cUiFlbBattleMotalSwordWait;
+
 class cBattleCommand::cCommandPallete : public cBattleClassAccessor<cBattleCommand> {
 public:
-    using cBattleClassAccessor<cBattleCommand>::cBattleClassAccessor;
+    explicit cCommandPallete(cBattleCommand* owner);
+    ~cCommandPallete() override;
+
+    // The list, special-move and slot screens; true only when all three exist.
     bool CreateSubScreens();
     void Update();
     void Pause();
     void Resume();
+    // Some sub-window is open.
     bool IsSubWindowOpen() const;
+    bool IsOpenForSlot(int slot) const;
     bool IsSwordSelectionOpen() const;
+    // Opens the sub-window of a command for the slot; false when the command has none or
+    // its window does not exist.
+    bool OpenSubWindow(int command, int slot, int character, int fresh);
+    // The key-mode back inside a magic or equipment list; true when the back stops here.
     bool BackFromList();
+    // Closes for the palette-back and return paths; the low byte is 1 when the command's
+    // sub-window was opened again (the caller leaves the menus alone).
     int CloseSubWindow(int command, int slot, int character, bool reopen);
-    int OpenCommand() const;
-    int OpenSlot() const;
+    int OpenCommand() const { return openCommand; }
+    int OpenSlot() const { return openSlot; }
     void CloseAll(bool resetSlot);
     // The list window takes its current row as decided, or the sword selection stops
     // waiting; answers whether the list's current row can be chosen (-1 no list open).
     int DecideFromBackground();
-    void StartSwordTechnique(int slot, int argument);
-    // The slot's sword-technique charge is running.
-    bool IsChargeRunning(int slot) const;
+    void SelectSlotGroup(int cursor);
+    void OpenSwordSelect(int slot);
+    void StartSwordTechnique(int slot, int technique);
+    bool StartSwordCharge(int slot, int technique);
+    void DropSwordCharges();
+    void DropSwordCharge(int slot);
+    void PauseSwordCharge(int slot, bool on);
     // Inventory bookkeeping of an issued command: an item used, a thrown item, a summon.
     void NoteIssuedCommand(int slot, int command, int argument);
-    // Opens the sub-screen of a command (item, magic and other lists, special move,
-    // slot reels) for the slot and its character; answers whether it opened.
-    bool OpenSubWindow(int command, int slot, int character, int flag);
-    void OpenSwordSelect(int slot);
-    // The slot and list kind the palette serves.
-    void SetCurrent(int slot, int command);
+
+    // The command a decided list entry becomes: kind 0 gives 23 while repeating, 25 on the
+    // summon tab (mode 3), else 2; -1 for kind 6, which issues nothing; 0 for no kind.
+    static int ListKindCommand(int kind, int repeat, int mode);
+    // The list kind a command opens (-1 none; commands 7, 10 and 15 open other windows).
+    static int CommandListKind(int command);
+
+    cUiFlbBattleCommonWindowList* listWindow = nullptr;
+    cUiFlbBattleSpecialMove* specialMove = nullptr;
+    cUiFlbBattleSlot* slotReel = nullptr;
+    cUiFlbBattleMotalSwordSelect* swordSelect = nullptr;
+    std::array<cUiFlbBattleMotalSwordWait*, 4> swordWait = {};
+    int32_t rememberedTechnique = -1;
+    uint8_t active = 0;
+    int16_t openSlot = -1;
+    int32_t openCommand = 255;
+    uint8_t reelPaused = 0;
+
+private:
+    int32_t listHandle = -1;
+    int32_t specialHandle = -1;
+    int32_t slotHandle = -1;
+    void CloseSwordSelect();
+    void HandOffList();
+    void HandOffSword();
+    void UpdateSwordCharges();
 };
 
 // ---- buttons -------------------------------------------------------------------------------

@@ -323,6 +323,10 @@ void BCmdPublishBusy() {
 void BCmdAllowCornerButtons() { BCmdManagerGet()->cornerOverride = 1; }
 void BCmdDisallowCornerButtons() { BCmdManagerGet()->cornerOverride = 0; }
 
+void BCmdSetActionFlag() { BCmdManagerGet()->actionFlag = 1; }
+void BCmdClearActionFlag() { BCmdManagerGet()->actionFlag = 0; }
+int BCmdTestActionFlag() { return BCmdManagerGet()->actionFlag & 1; }
+
 void BCmdBlankMessageLines() { g_actionMessage = 1; }
 void BCmdRestoreMessageLines() { g_actionMessage = 0; }
 void BCmdRequestMessageWindow() { g_eventWindowRequest = 1; }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "battle_ui/battle_cmd.h"
+#include "battle_ui/battle_sword.h"
 #include "battle_ui/battle_views.h"
 #include "battle_ui/char_menu.h"
 #include "battle_ui/char_menu_grid.h"
@@ -77,7 +78,9 @@ bool Menu::IsSlotAble() const {
 
 bool Menu::IsSwordChargeRunning() const {
     const cCommandPallete* palette = owner->model->palette;
-    return palette != nullptr && palette->IsChargeRunning(slot);
+    if (palette == nullptr || slot < 0 || slot > 3) return false;
+    const cUiFlbBattleMotalSwordWait* charge = palette->swordWait[static_cast<size_t>(slot)];
+    return charge != nullptr && charge->active != 0;
 }
 
 bool Menu::IsCommandUsable(int command) const {

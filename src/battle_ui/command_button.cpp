@@ -280,10 +280,11 @@ void Button::cControl::Decide() {
         case Handling::kPalette:
             m.palette->OpenSubWindow(command, slot, menu.character, 0);
             for (cBattleCommand::cCharMenu* other : m.charMenus) {
-                if (other->character != 255) other->model->areaMode = 1;
+                if (other->character != 255) other->SetAreaMode(1);
                 other->RemoveFieldAreas();
             }
-            m.palette->SetCurrent(slot, command);
+            m.palette->openSlot = static_cast<int16_t>(slot);
+            m.palette->openCommand = command;
             break;
         case Handling::kSword:
             target.SetPendingCommand(command, 0);

@@ -1,15 +1,11 @@
 // Battle command interface entry points that are not built yet; see common/pending_call.h.
 #include "battle_ui/battle_cmd.h"
 #include "battle_ui/battle_command.h"
+#include "battle_ui/command_sub_windows.h"
 #include "battle_ui/screen_factories.h"
 #include "common/pending_call.h"
 
 extern "C" {
-// The action flag stays with the battle action code's tests as their view of the dispatch
-// until they observe it in the manager.
-void BCmdClearActionFlag() { PendingCall("BCmdClearActionFlag", 0); }
-int BCmdTestActionFlag() { return static_cast<int>(PendingCall("BCmdTestActionFlag", 0)); }
-void BCmdSetActionFlag() { PendingCall("BCmdSetActionFlag", 0); }
 void BCmdTargetCursorClose() { PendingCall("BCmdTargetCursorClose", 0); }
 void BCmdTargetCursorOpen() { PendingCall("BCmdTargetCursorOpen", 0); }
 void BCmdTargetCursorMoveTo(int target) { PendingCall("BCmdTargetCursorMoveTo", 0, {target}); }
@@ -17,8 +13,6 @@ void BCmdTargetCursorMoveTo(int target) { PendingCall("BCmdTargetCursorMoveTo", 
 
 // Screen classes of the battle command interface: no factory can make one yet.
 cUiFlbBase* BCmdNewBattleCommonWindowList() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("BCmdNewBattleCommonWindowList", 0))); }
-cUiFlbBase* BCmdNewBattleSlot() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("BCmdNewBattleSlot", 0))); }
-cUiFlbBase* BCmdNewBattleSpecialMove() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("BCmdNewBattleSpecialMove", 0))); }
 
 // The character menus, target selection, the command palette, the ready queue and the
 // command buttons' shared focus are built with their own parts of the interface.
@@ -57,20 +51,6 @@ void SelectTarget::DisableViewInput() { PendingCall("cSelectTarget::DisableViewI
 void SelectTarget::EnableViewInput() { PendingCall("cSelectTarget::EnableViewInput", 0); }
 void cBattleCommand::cControl::CancelTargetSelection() { PendingCall("cBattleCommand::cControl::CancelTargetSelection", 0); }
 
-using Pallete = cBattleCommand::cCommandPallete;
-bool Pallete::CreateSubScreens() { return PendingCall("cCommandPallete::CreateSubScreens", 0) != 0; }
-void Pallete::Update() { PendingCall("cCommandPallete::Update", 0); }
-void Pallete::Pause() { PendingCall("cCommandPallete::Pause", 0); }
-void Pallete::Resume() { PendingCall("cCommandPallete::Resume", 0); }
-bool Pallete::IsSubWindowOpen() const { return PendingCall("cCommandPallete::IsSubWindowOpen", 0) != 0; }
-bool Pallete::IsSwordSelectionOpen() const { return PendingCall("cCommandPallete::IsSwordSelectionOpen", 0) != 0; }
-bool Pallete::BackFromList() { return PendingCall("cCommandPallete::BackFromList", 0) != 0; }
-int Pallete::CloseSubWindow(int command, int slot, int character, bool reopen) { return static_cast<int>(PendingCall("cCommandPallete::CloseSubWindow", 0, {command, slot, character, reopen})); }
-int Pallete::OpenCommand() const { return static_cast<int>(PendingCall("cCommandPallete::OpenCommand", -1)); }
-int Pallete::OpenSlot() const { return static_cast<int>(PendingCall("cCommandPallete::OpenSlot", -1)); }
-void Pallete::CloseAll(bool resetSlot) { PendingCall("cCommandPallete::CloseAll", 0, {resetSlot}); }
-int Pallete::DecideFromBackground() { return static_cast<int>(PendingCall("cCommandPallete::DecideFromBackground", -1)); }
-
 bool cBattleCommand::RepeatRememberedCommand(int slot) { return PendingCall("cBattleCommand::RepeatRememberedCommand", 0, {slot}) != 0; }
 void cBattleCommand::CloseCommandButtonFocus() { PendingCall("cBattleCommand::CloseCommandButtonFocus", 0); }
 void cBattleCommand::SetCommandButtonFocusPaused(bool paused) { PendingCall("cBattleCommand::SetCommandButtonFocusPaused", 0, {paused}); }
@@ -88,14 +68,25 @@ void CharMenu::SetTabActive(bool active) { PendingCall("cCharMenu::SetTabActive"
 void CharMenu::SetTabOpen(bool open) { PendingCall("cCharMenu::SetTabOpen", 0, {slot, open}); }
 int SelectTarget::Scope() const { return static_cast<int>(PendingCall("cSelectTarget::Scope", 0)); }
 int SelectTarget::Kind() const { return static_cast<int>(PendingCall("cSelectTarget::Kind", 0)); }
-void Pallete::StartSwordTechnique(int slot, int argument) { PendingCall("cCommandPallete::StartSwordTechnique", 0, {slot, argument}); }
-bool Pallete::IsChargeRunning(int slot) const { return PendingCall("cCommandPallete::IsChargeRunning", 0, {slot}) != 0; }
-void Pallete::NoteIssuedCommand(int slot, int command, int argument) { PendingCall("cCommandPallete::NoteIssuedCommand", 0, {slot, command, argument}); }
+// Command palette: its sub-windows and what it calls of the character menus and target selection.
+void CharMenu::SetAreaMode(int mode) { PendingCall("cCharMenu::SetAreaMode", 0, {slot, mode}); }
+void CharMenu::FocusCommandEntry(int command) { PendingCall("cCharMenu::FocusCommandEntry", 0, {slot, command}); }
+void CharMenu::ShowListFocusAt(int cursor) { PendingCall("cCharMenu::ShowListFocusAt", 0, {slot, cursor}); }
+void CharMenu::ResetListFlick() { PendingCall("cCharMenu::ResetListFlick", 0, {slot}); }
+int CharMenu::ViewHandle() const { return static_cast<int>(PendingCall("cCharMenu::ViewHandle", -1, {slot})); }
+const char* CharMenu::ChargeAnchor() const { PendingCall("cCharMenu::ChargeAnchor", 0, {slot}); return nullptr; }
 void SelectTarget::SetPendingCommand(int command, int argument) { PendingCall("cSelectTarget::SetPendingCommand", 0, {command, argument}); }
-void SelectTarget::StartForCommand(int slot, int targeting, int defaultTarget) { PendingCall("cSelectTarget::StartForCommand", 0, {slot, targeting, defaultTarget}); }
+void SelectTarget::StartForCommand(int slot, int targetByte, int initialTarget) { PendingCall("cSelectTarget::StartForCommand", 0, {slot, targetByte, initialTarget}); }
+void cUiFlbBattleCommonWindowList::SetUp(int handle) { PendingCall("cUiFlbBattleCommonWindowList::SetUp", 0, {handle}); }
+void cUiFlbBattleCommonWindowList::OpenKind(int k, int s, int c, int fresh) { PendingCall("cUiFlbBattleCommonWindowList::OpenKind", 0, {k, s, c, fresh}); }
+void cUiFlbBattleCommonWindowList::Close() { PendingCall("cUiFlbBattleCommonWindowList::Close", 0); }
+bool cUiFlbBattleCommonWindowList::Decide() { return PendingCall("cUiFlbBattleCommonWindowList::Decide", 0) != 0; }
+void cUiFlbBattleCommonWindowList::TakeCursorRow() { PendingCall("cUiFlbBattleCommonWindowList::TakeCursorRow", 0); }
+bool cUiFlbBattleCommonWindowList::IsCursorRowUsable() { return PendingCall("cUiFlbBattleCommonWindowList::IsCursorRowUsable", 0) != 0; }
+void cUiFlbBattleCommonWindowList::HideListCursor() { PendingCall("cUiFlbBattleCommonWindowList::HideListCursor", 0); }
+void cUiFlbBattleCommonWindowList::SetExtraArea(int index, int screen, const char*) { PendingCall("cUiFlbBattleCommonWindowList::SetExtraArea", 0, {index, screen}); }
+// Character menus: target selection and palette parts not built yet.
 void SelectTarget::DecideTarget(int id) { PendingCall("cSelectTarget::DecideTarget", 0, {id}); }
-bool Pallete::OpenSubWindow(int command, int slot, int character, int flag) { return PendingCall("cCommandPallete::OpenSubWindow", 0, {command, slot, character, flag}) != 0; }
-void Pallete::OpenSwordSelect(int slot) { PendingCall("cCommandPallete::OpenSwordSelect", 0, {slot}); }
-void Pallete::SetCurrent(int slot, int command) { PendingCall("cCommandPallete::SetCurrent", 0, {slot, command}); }
 void SelectTarget::ShowDelayedCursor(int which, int target) { PendingCall("cSelectTarget::ShowDelayedCursor", 0, {which, target}); }
 void SelectTarget::CloseDelayedCursor(int which) { PendingCall("cSelectTarget::CloseDelayedCursor", 0, {which}); }
+void cBattleCommand::cCommandPallete::NoteIssuedCommand(int slot, int command, int argument) { PendingCall("cCommandPallete::NoteIssuedCommand", 0, {slot, command, argument}); }

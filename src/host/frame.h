@@ -54,3 +54,9 @@ extern "C" {
 // event system is not up); the event stays queued for AppPumpEvents.
 void AppWaitForEvents(int timeoutMs);
 }
+
+// Configuration widget (issue 114): the host play state
+extern "C" {
+// Sets the host play state (0, 1, 3, 4, 5; 2 and the current value are ignored).
+void AppSetPlayState(int state);
+}

@@ -5,3 +5,6 @@
 
 extern "C" {
 }
+
+// Configuration widget (issue 114): the host play state
+extern "C" void AppSetPlayState(int state) { PendingCall("AppSetPlayState", 0, {state}); }

@@ -661,3 +661,8 @@ void EmuMarkTileFlags() {
 }
 
 }  // extern "C"
+
+// Field message window choices: the driver keeps the text before the choices in its first
+// extra line, then one line per choice.
+const char* EmuGetMessageChoiceText(int n) { return n >= 0 ? UiMesExtraLineGet(n + 1) : " "; }
+int EmuGetMessageChoiceInput() { return UiMesWindowChoiceInput(); }

@@ -163,3 +163,11 @@ void EmuClearPortWorkArea();
 void EmuFillBytes(uint32_t destination, uint32_t count, uint32_t value);
 void EmuMarkTileFlags();
 }
+
+// Field message window choices
+extern "C" {
+// Text of choice n of the open message; a single space beyond its choices.
+const char* EmuGetMessageChoiceText(int n);
+// Non-zero while the choices of the open message take input.
+int EmuGetMessageChoiceInput();
+}

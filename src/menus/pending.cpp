@@ -42,3 +42,12 @@ void cInterrupt::DispatchVBlank() { PendingCall("cInterrupt::DispatchVBlank", 0)
 
 // The menu dispatcher owns this flag once it exists.
 uint8_t LoadFromTitleFlag = 0;
+
+// Configuration widget (issue 114): the configuration menu's cursor group
+#include "menus/config_menu.h"
+cTapGroupFinger* UiNewTapGroupConfig(int columns, int orientation) {
+    return reinterpret_cast<cTapGroupFinger*>(static_cast<intptr_t>(PendingCall("UiNewTapGroupConfig", 0, {columns, orientation})));
+}
+void ConfigTapGroupSetOwner(cTapGroupFinger* group, cConfigMenu* owner) {
+    PendingCall("ConfigTapGroupSetOwner", 0, {reinterpret_cast<intptr_t>(group), reinterpret_cast<intptr_t>(owner)});
+}

@@ -172,3 +172,13 @@ extern "C" {
 // Creates the compass screen when it is not open and answers it; null when it was open.
 cUiFlbBase* UiFieldCompassOpen();
 }
+
+// Field message windows: the overlay icons hidden while a window is up
+extern "C" {
+void UiNaviHintHide();
+void UiNaviHintShow();
+void UiPartyChangeHide();
+void UiPartyChangeShow();
+void UiFieldMenuIconHide();
+void UiFieldMenuIconShow();
+}

@@ -80,6 +80,10 @@ void UiMesWindowClose();
 int UiMesWindowGetState();
 // Lines typed on the current page.
 int UiMesWindowGetLineCount();
+// Lines of a page without choices (3, or 1 after the one-line code).
+int UiMesWindowLinesPerPage();
+// 1 while the window waits for a choice to be taken.
+int UiMesWindowChoiceInput();
 // The last control code met (0 when none).
 int UiMesWindowShownCode();
 // The pen position in the window (for tests and tools).

@@ -85,6 +85,8 @@ struct Driver {
     uint8_t lineCount = 0;
     uint8_t linesPerPage = 3;
     uint8_t choiceCount = 0;
+    // The message reached its end with choices: they take input until the next open.
+    uint8_t choicesAtEnd = 0;
     char choiceText[kUiMesWindowLineSize] = {};
     int choiceLength = 0;
     Stream name, number;
@@ -324,6 +326,7 @@ int EndOfMessage(bool advance, bool autoAdvance, int beforeByte, int beforeChars
     UiMesExtraLineCommit(d.choiceText, d.choiceLength);
     int valid = -1;
     if (d.choiceCount > 0) {
+        d.choicesAtEnd = 1;
         UiFieldWinShowCursor();
         const int taken = UiFieldWinTakeChoice();
         if (taken >= 0 && taken < b.extraCapacity) valid = taken;
@@ -425,6 +428,7 @@ void UiMesWindowOpen(int id, uint32_t mapAddress, int firstTile, int openFlag) {
     d.name = {};
     d.number = {};
     d.choiceCount = 0;
+    d.choicesAtEnd = 0;
     d.choiceText[0] = '\0';
     d.choiceLength = 0;
     d.pages.clear();
@@ -780,6 +784,10 @@ void UiMesWindowClose() {
 
 int UiMesWindowGetState() { return g_driver.state; }
 int UiMesWindowGetLineCount() { return g_driver.lineCount; }
+int UiMesWindowLinesPerPage() { return g_driver.linesPerPage; }
+int UiMesWindowChoiceInput() {
+    return g_driver.choiceCount > 0 && (g_driver.choiceWaitFrames > 0 || g_driver.choicesAtEnd != 0) ? 1 : 0;
+}
 int UiMesWindowShownCode() { return static_cast<uint16_t>(g_driver.shownCode); }
 
 void UiMesWindowPen(int* x, int* y) {

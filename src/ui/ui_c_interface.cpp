@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "host/virtual_pad.h"
+#include "render/picture.h"
 #include "screens/virtual_pad_screen.h"
 #include "ui/finger_cursor.h"
 #include "ui/flb_gl_drawer.h"
@@ -179,7 +180,17 @@ int UiSetInstanceImageFrame(int handle, const char* name, cBaseTexture* picture)
     return 0;
 }
 
-cBaseTexture* UiGetPngTexture(const char* path) { return g_uiMgr != nullptr ? g_uiMgr->GetPngTexture(path) : nullptr; }
+// Game code takes a null picture for one that could not be loaded. The manager hands such a
+// picture out without keeping it in its cache, so nobody else holds it: it is deleted here.
+cBaseTexture* UiGetPngTexture(const char* path) {
+    if (g_uiMgr == nullptr) return nullptr;
+    cBaseTexture* picture = g_uiMgr->GetPngTexture(path);
+    if (picture != nullptr && g_uiMgr->Pictures().Find(path) != picture) {
+        delete picture;
+        return nullptr;
+    }
+    return picture;
+}
 cBaseTexture* UiGetTgaTexture(const char* path) { return g_uiMgr != nullptr ? g_uiMgr->GetTgaTexture(path) : nullptr; }
 
 int UiHideInstance(int handle, const char* name) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "action_fixture.h"
+#include "battle_ui/battle_cmd.h"
 #include "display_script_watch.h"
 #include "common/pending_call.h"
 #include "game/battle/battle_actions.h"
@@ -24,8 +25,8 @@ constexpr uint32_t kTargetMask = 0x020000B8, kFlags2 = 0x020000B1, kAttackFlags1
 class ActionPerformer : public ActionTest {};
 
 struct Seen {
-    uint16_t y = 0, savedPower = 0xAAAA;
-    uint8_t b0 = 0, b2 = 0, b3 = 0, b4 = 0, bd = 0, a89 = 0, ec9 = 0, a8e = 0, repeat = 0;
+    uint16_t savedPower = 0xAAAA;
+    uint8_t b0 = 0, b2 = 0, b3 = 0, b4 = 0, bd = 0, a89 = 0, ec9 = 0, a8e = 0, repeat = 0, flagAtPlay = 1;
     std::vector<uint8_t> slots;
     std::vector<uint8_t> records;  // the action records' counters and target words
 };
@@ -35,6 +36,18 @@ constexpr uint32_t kRecordState[] = {0x02003A72, 0x02003A70, 0x02003A32, 0x02003
                                      0x02003A30, 0x02003A31, 0x02003A4E, 0x02003A4F};
 Seen g_seen;
 
+// The state the command's action ends with, seen at the play of its display script.
+void SeeAtPlay() {
+    g_seen = {};
+    g_seen.savedPower = BtlActSavedPowerFlag;
+    g_seen.b0 = EmuMapRead8(0x020000B0), g_seen.b2 = EmuMapRead8(0x020000B2), g_seen.b3 = EmuMapRead8(0x020000B3), g_seen.b4 = EmuMapRead8(0x020000B4);
+    g_seen.bd = EmuMapRead8(0x020000BD), g_seen.a89 = EmuMapRead8(0x02003A89), g_seen.ec9 = EmuMapRead8(0x02003EC9), g_seen.a8e = EmuMapRead8(0x02003A8E);
+    g_seen.repeat = EmuMapRead8(0x02003405);
+    for (uint32_t i = 0; i < 16; ++i) g_seen.slots.push_back(EmuMapRead8(0x02003410 + i));
+    for (uint32_t a : kRecordState) g_seen.records.push_back(EmuMapRead8(a));
+    g_seen.flagAtPlay = static_cast<uint8_t>(BCmdTestActionFlag());
+}
+
 TEST_F(ActionPerformer, RunsTheCommandAfterTheResetsAndEndsPlaysAndRefreshesInOrder) {
     SetB(0x020000B0, 0x01);
     for (uint32_t a : {0x020000B2u, 0x020000B3u, 0x020000B4u}) SetB(a, 0);
@@ -43,32 +56,24 @@ TEST_F(ActionPerformer, RunsTheCommandAfterTheResetsAndEndsPlaysAndRefreshesInOr
     SetB(0x02003405, 3);
     SetW(0x02002F4C, 0);  // nobody to take out or bring in
     SetW(0x02002F4E, 0);
-    SetB(0x020000B5, 18);  // a command without a handler; its dispatch shows what it sees
+    // The quiet command only names its actor (Y) in the script; what else the action's
+    // script and play find is what the resets left.
+    SetB(0x020000B5, 4);
+    SetW(0x02003A2A, 0x00AB);
     for (uint32_t a : kRecordState) SetB(a, 0x5A);
     BtlActSavedPowerFlag = 7;
-    PendingSetAction("BCmdClearActionFlag", [] {
-        g_seen = {};
-        g_seen.y = EmuGetY();
-        g_seen.savedPower = BtlActSavedPowerFlag;
-        g_seen.b0 = B(0x020000B0), g_seen.b2 = B(0x020000B2), g_seen.b3 = B(0x020000B3), g_seen.b4 = B(0x020000B4);
-        g_seen.bd = B(0x020000BD), g_seen.a89 = B(0x02003A89), g_seen.ec9 = B(0x02003EC9), g_seen.a8e = B(0x02003A8E);
-        g_seen.repeat = B(0x02003405);
-        for (uint32_t i = 0; i < 16; ++i) g_seen.slots.push_back(B(0x02003410 + i));
-        for (uint32_t a : kRecordState) g_seen.records.push_back(B(a));
-        SetB(0x02003417, 4);  // a stats override the command leaves
-    });
+    BCmdSetActionFlag();  // left by the action before
     EmuSetX(6);
     EmuFlags |= 1;
-    battletest::DisplayScriptWatch::Start();
+    battletest::DisplayScriptWatch::Start(SeeAtPlay);
     BtlActPerformAction();
 
-    // The flag and set refreshes between them and the hand-back of reserved items at the
-    // end are built routines and leave no call here; the display plays the script last.
-    ASSERT_FALSE(PendingCallLog().empty());
-    EXPECT_EQ(PendingCallLog()[0].name, "BCmdClearActionFlag");
+    // The display plays the script last, after the command was dispatched.
     EXPECT_EQ(battletest::DisplayScriptWatch::Plays(), 1);
-    EXPECT_EQ(g_seen.records, std::vector<uint8_t>(std::size(kRecordState), 0)) << "the records reset before the command";
-    EXPECT_EQ(g_seen.y, 6);
+    EXPECT_EQ(g_seen.flagAtPlay, 0) << "the command was dispatched before the play";
+    std::vector<uint8_t> records(std::size(kRecordState), 0);
+    records[0] = 8;  // the script offset past the actor's record and the end record
+    EXPECT_EQ(g_seen.records, records) << "the records reset before the command";
     EXPECT_EQ(g_seen.savedPower, 0);
     EXPECT_EQ(g_seen.b0, 0x11);
     EXPECT_EQ(g_seen.b2, 0xFF);
@@ -80,8 +85,9 @@ TEST_F(ActionPerformer, RunsTheCommandAfterTheResetsAndEndsPlaysAndRefreshesInOr
     EXPECT_EQ(B(0x02003417), 0xFF);
     EXPECT_EQ(EmuGetX(), 6);
     EXPECT_TRUE(EmuFlags & 1);
-    EXPECT_EQ(Script().size(), 1u);
-    EXPECT_EQ(Script()[0].command, 0xFF);
+    ASSERT_EQ(Script().size(), 2u);
+    EXPECT_EQ(Script()[0], (ScriptRecord{0x0E, 3, 0x00AB})) << "Y = the actor at the command";
+    EXPECT_EQ(Script()[1].command, 0xFF);
     EXPECT_TRUE(ActionRecords().empty()) << "no attack, no action record";
 }
 
@@ -96,9 +102,10 @@ TEST_F(ActionPerformer, ACommandWithoutHandlerStillEndsAndPlaysAnEmptyScript) {
         SetB(0x02002D6E, 0x33);
         SetB(0x020000B5, command);
         EmuSetX(0xFF);  // an action of the global queue
+        BCmdSetActionFlag();
         battletest::DisplayScriptWatch::Start();
         BtlActPerformAction();
-        EXPECT_EQ(PendingCallCount("BCmdClearActionFlag"), 1) << int(command);
+        EXPECT_EQ(BCmdTestActionFlag(), 0) << int(command) << ": dispatched all the same";
         EXPECT_EQ(battletest::DisplayScriptWatch::Plays(), 1) << int(command);
         ASSERT_EQ(Script().size(), 1u) << int(command);
         EXPECT_EQ(Script()[0].command, 0xFF);

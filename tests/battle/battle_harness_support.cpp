@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle_ui/battle_cmd.h"
 #include "common/pending_call.h"
 #include "display_script_watch.h"
 #include "game/battle/battle_flow.h"
@@ -37,11 +38,40 @@ int g_leavePass = 1;
 std::function<void(int)> g_frameHook;
 // The pending call log's ranges [first, end) that frame steps made.
 std::vector<std::pair<size_t, size_t>> g_frameStepCalls;
-// The actions the performer performed: the log index of its dispatch's first call and the
-// actor (Y there).
+// The actions the performer performed: the log index of its script's play and the actor.
 std::vector<std::pair<size_t, int>> g_performed;
 
-void SeePerformance() { g_performed.push_back({PendingCallLog().size() - 1, static_cast<int>(EmuGetY() & 0xFF)}); }
+constexpr uint32_t kUpdateRequests = 0x02003204;  // a word per combatant
+constexpr uint8_t kGaugeRateRequest = 0x04;
+constexpr int kGlobalActor = 255;
+
+// The combatants' gauge rate requests as the pass's battle frame left them.
+uint8_t g_requestsAtFrame[20];
+void KeepRequests() {
+    for (uint32_t x = 0; x < 20; x += 2) g_requestsAtFrame[x] = EmuMapRead8(kUpdateRequests + x);
+}
+
+// Every action the performer performs dispatches its command, which clears the manager's
+// action flag, and plays its display script once; each play sets the flag again, so a play
+// that finds it cleared is a performed action's. A combatant's turn and follow-ups raise
+// its gauge rate request before they perform, and the performer's state update takes it
+// after the play: the combatant that raised it during the pass is the actor; an action of
+// the global queue raises none.
+void SeePerformance() {
+    if (BCmdTestActionFlag() != 0) return;
+    BCmdSetActionFlag();
+    int actor = kGlobalActor;
+    for (uint32_t x = 0; x < 20; x += 2) {
+        const uint8_t now = EmuMapRead8(kUpdateRequests + x);
+        if ((now & kGaugeRateRequest) && !(g_requestsAtFrame[x] & kGaugeRateRequest)) {
+            actor = static_cast<int>(x);
+            break;
+        }
+    }
+    KeepRequests();
+    g_performed.push_back({PendingCallLog().size(), actor});
+}
+
 int g_frames = 0;
 bool g_stopped = false;
 
@@ -161,6 +191,7 @@ void BattleFrame() {
     BtlRunFrameStep();
     g_frameStepCalls.push_back({first, PendingCallLog().size()});
     if (g_frameHook) g_frameHook(g_frames);
+    KeepRequests();
 }
 
 // A frame of a display script's play: false when the frame is no play's.
@@ -171,7 +202,10 @@ bool PlayFrame() {
         g_resultsPlay = g_resultsPlayComing;
         g_resultsPlayComing = false;
         g_resultsFramesLeft = 0;
-        if (!g_resultsPlay) MarkCommand(kGfxRunScript);
+        if (!g_resultsPlay) {
+            SeePerformance();
+            MarkCommand(kGfxRunScript);
+        }
     }
     // The set-up's last step: a stage script has run its commands.
     if (f.kind == PlayFrames::kFirstClosingFrame && !g_resultsPlay && g_settingUp) PutPlantedStateBack();
@@ -341,7 +375,7 @@ void BattleHarnessTest::SetUp() {
     LearnDisplayCalls();
     ArmDisplayWatch();
     EmuEndFrameHook = &DisplayFrame;
-    PendingSetAction("BCmdClearActionFlag", SeePerformance);
+    BCmdSetActionFlag();
 }
 
 void BattleHarnessTest::TearDown() {
@@ -390,10 +424,9 @@ void BattleHarnessTest::RunBattle() {
             continue;
         }
         if (passes.empty()) continue;
-        std::string text = Text(r);
         for (const auto& [at, actor] : g_performed)
-            if (at == i) text = "BtlActPerformAction(" + std::to_string(actor) + ")";
-        passes.back().work.push_back(text);
+            if (at == i) passes.back().work.push_back("BtlActPerformAction(" + std::to_string(actor) + ")");
+        passes.back().work.push_back(Text(r));
     }
 }
 

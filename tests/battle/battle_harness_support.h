@@ -44,8 +44,9 @@ void PlantRing(uint32_t base, uint32_t writeIndex, std::initializer_list<uint8_t
 // What one pass did: the pending calls after its battle frame, in order, as "Name" or
 // "Name(arg, ...)" when the call carried arguments; the frame's own calls (the frame
 // step) are left out, and the last pass ends where the exit closes the display. An action
-// the performer performs shows as "BtlActPerformAction(actor)" where its command dispatch
-// clears the display's action flag, followed by the pending calls the action makes.
+// the performer performs shows as "BtlActPerformAction(actor)" right before the play of
+// its display script ("BGfxRunCommand(4)"), after the pending calls the action makes; the
+// actor is the combatant whose turn or follow-up it is, 255 for the global queue's.
 struct PassLog {
     std::vector<std::string> work;
     bool Did(const std::string& call) const;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "action_fixture.h"
+#include "battle_ui/battle_cmd.h"
 #include "common/pending_call.h"
 #include "game/battle/battle_actions.h"
 #include "machine/cpu_state.h"
@@ -23,53 +24,38 @@ constexpr uint32_t kAttackRecords = 0x0862BC34;                              // 
 
 class CommandLoop : public ActionTest {};
 
-uint16_t g_power, g_mask, g_y;
-int g_clearsBefore;
-
-void SeeWords() {
-    g_power = BtlActSavedPowerFlag;
-    g_mask = BtlActSavedTargetMask;
-    g_clearsBefore = PendingCallCount("BCmdClearActionFlag");
-    g_y = EmuGetY();
-}
-
-uint8_t g_flagsAtClear;
-
-TEST_F(CommandLoop, AFreshEntryClearsTheNativeWordsAndTheActionFlagBeforeTheHandler) {
+TEST_F(CommandLoop, AFreshEntryClearsTheNativeWordsAndTheActionFlag) {
     // Command 34 of a held actor only clears bit 4 of its second flag byte.
     SetB(0x02003A77, 1);
     SetB(0x02003AA0 + 4, 0x11);
     SetB(0x02003AA1 + 4, 0x10);
     BtlActSavedPowerFlag = 1;
     BtlActSavedTargetMask = 0x0300;
-    PendingSetAction("BCmdClearActionFlag", [] {
-        SeeWords();
-        g_flagsAtClear = B(0x02003AA1 + 4);
-    });
+    BCmdSetActionFlag();  // an item taken by the command before
     EmuSetX(2 * 34);
     EmuSetY(4);
     BtlActRunCommand();
-    EXPECT_EQ(g_power, 0);
-    EXPECT_EQ(g_mask, 0);
-    EXPECT_EQ(g_flagsAtClear, 0x10) << "the action flag is cleared before the handler runs";
+    EXPECT_EQ(BtlActSavedPowerFlag, 0);
+    EXPECT_EQ(BtlActSavedTargetMask, 0);
+    EXPECT_EQ(BCmdTestActionFlag(), 0) << "the dispatch lets the new command take an item";
     EXPECT_EQ(B(0x02003AA1 + 4), 0x00);
-    EXPECT_EQ(CallNames(), (std::vector<std::string>{"BCmdClearActionFlag"}));
+    EXPECT_TRUE(CallNames().empty());
 }
 
 // Commands 13 and 14 send the action on to the command of its attack number; the words
 // an attack of theirs saved stay.
 TEST_F(CommandLoop, ARedispatchTakesTheArgumentsCommandAndKeepsTheNativeWords) {
     SetB(kArgument, 0x8C);  // an attack of command 12's range
-    PendingSetAction("BCmdClearActionFlag", SeeWords);  // the dispatch, right before the handler
     BtlActSavedPowerFlag = 1;
     BtlActSavedTargetMask = 0x0300;
+    BCmdSetActionFlag();
     EmuSetY(8);
     BtlActRedispatchByArgument();
     EXPECT_EQ(B(kCommand), 12);
-    EXPECT_EQ(g_power, 1);
-    EXPECT_EQ(g_mask, 0x0300);
-    EXPECT_EQ(g_clearsBefore, 1);
-    EXPECT_EQ(g_y, 8);
+    EXPECT_EQ(BtlActSavedPowerFlag, 1);
+    EXPECT_EQ(BtlActSavedTargetMask, 0x0300);
+    EXPECT_EQ(BCmdTestActionFlag(), 0) << "dispatched again";
+    EXPECT_EQ(EmuGetY(), 8);
     EXPECT_EQ(B(0x02003412), 0) << "the handler of the argument's command: command 12's plain attack";
 }
 
@@ -173,11 +159,13 @@ TEST_F(CommandLoop, ACommandWithoutHandlerChangesNothing) {
     for (uint8_t command : {18, 31, 40, 49, 50, 51}) {
         Fresh();
         SetB(kCommand, command);
+        BCmdSetActionFlag();
         const std::vector<uint8_t> before(EmuMemory::WorkRam(), EmuMemory::WorkRam() + kEmuWorkRamSize);
         EmuSetX(2 * command);
         BtlActRunCommand();
         EXPECT_EQ(0, std::memcmp(before.data(), EmuMemory::WorkRam(), before.size())) << int(command);
-        EXPECT_EQ(CallNames(), (std::vector<std::string>{"BCmdClearActionFlag"})) << int(command);
+        EXPECT_EQ(BCmdTestActionFlag(), 0) << int(command) << ": dispatched all the same";
+        EXPECT_TRUE(CallNames().empty()) << int(command);
     }
 }
 

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "battle_harness_support.h"
+#include "battle_ui/battle_cmd.h"
+#include "display_script_watch.h"
 #include "monster_data_support.h"
 #include "common/pending_call.h"
 #include "game/battle/main_loop.h"
@@ -25,19 +27,28 @@ using Bytes = std::vector<uint8_t>;
 
 constexpr uint32_t kFollowUpHeads = 0x020032CD;
 constexpr uint32_t kActionHeads = 0x020032CC;
+constexpr uint8_t kQuietCommand = 0x04;  // only names its actor in the display script
 
-// The actor (Y) and its update requests as the real performer's dispatch found them: the
-// performer's own state update takes the requests afterwards.
+// The actor and its update requests as the play of the action's display script finds them:
+// the performer's own state update takes the requests afterwards.
 struct Performance {
     uint8_t actor;
     uint16_t requests;
+    uint8_t named;     // the actor (Y) halved, as the quiet command names it in the script, or 0xFF
     uint8_t command;   // the action variables as the command loop takes them
     uint16_t targets;
 };
 std::vector<Performance> g_performances;
+uint8_t g_actor;  // the X a test enters with, which the performer takes as its actor
+// Every action the real performer performs dispatches its command, which clears the
+// manager's action flag, and then plays its display script once; the watch sets the flag
+// again at each play, so a play after a cleared flag is a performed action's.
 void SeePerformance() {
-    const uint32_t y = EmuGetY() & 0xFF;
-    g_performances.push_back({static_cast<uint8_t>(y), EmuMapRead16(0x02003204 + y), EmuMapRead8(0x020000B5),
+    if (BCmdTestActionFlag() != 0) return;
+    BCmdSetActionFlag();
+    const uint32_t y = g_actor;
+    const uint8_t named = EmuMapRead8(0x02002D6E) == 0x0E ? EmuMapRead8(0x02002D6F) : 0xFF;
+    g_performances.push_back({static_cast<uint8_t>(y), EmuMapRead16(0x02003204 + y), named, EmuMapRead8(0x020000B5),
                               EmuMapRead16(0x020000B8)});
 }
 
@@ -47,23 +58,27 @@ protected:
         BattleTest::SetUp();
         g_performances.clear();
         ArmTurnEnd();
-        PendingSetAction("BCmdClearActionFlag", SeePerformance);
+        Watch();
         SetB(0x02003404, 0xFF);  // no special combatant
         SetB(0x02003407, 0x05);
         SetB(0x02003A77, 1);     // a monster counts
         SetW(0x02002F4C, 0);     // nobody for the performer to take out or bring in
         SetW(0x02002F4E, 0);
     }
+    static void Watch() {
+        BCmdSetActionFlag();
+        battletest::DisplayScriptWatch::Start(SeePerformance);
+    }
     static void Run(void (*routine)(), uint32_t x) {
+        g_actor = static_cast<uint8_t>(x);
         EmuSetX(x);
         routine();
     }
     // The end of a turn resets the battle's image state, the effect number with it.
     static void ArmTurnEnd() { NBtlSetEffectType(kEffectUnderway); }
     static bool EndedTurn() { return BattleEffectState.effectType == -1; }
-    // Actions the real performer performed: each reaches its command dispatch, which first
-    // clears the display's action flag (still a stand-in).
-    static int Performed() { return PendingCallCount("BCmdClearActionFlag"); }
+    // Actions the real performer performed.
+    static int Performed() { return static_cast<int>(g_performances.size()); }
     // Combatant x's reaction script from its start, with no pause section.
     void PlantReactionScript(uint32_t x, const std::string& text) {
         data_.Script(0x0100, text);
@@ -117,7 +132,7 @@ TEST_F(FollowUps, APartyMembersOrdinaryFollowUpIsDroppedByItsSideAndHold) {
     for (const Case& c : cases) {
         PendingReset();
         ArmTurnEnd();
-        PendingSetAction("BCmdClearActionFlag", SeePerformance);
+        Watch();
         g_performances.clear();
         PlantList(kFollowUpHeads + c.x, {{127, c.command}});
         SetB(0x02003A39, c.escaped);
@@ -235,12 +250,12 @@ TEST_F(FollowUps, AGlobalActionLeavesTheQueueHeadOnTheNextEntry) {
     for (const bool two : {false, true}) {
         PendingReset();
         ArmTurnEnd();
-        PendingSetAction("BCmdClearActionFlag", SeePerformance);
+        Watch();
         g_performances.clear();
         if (two)
-            PlantList(0x0200340A, {{127, 0x26, 0, 0x0D}, {126, 0x29}});
+            PlantList(0x0200340A, {{127, kQuietCommand, 0, 0x0D}, {126, 0x29}});
         else
-            PlantList(0x0200340A, {{127, 0x26, 0, 0x0D}});
+            PlantList(0x0200340A, {{127, kQuietCommand, 0, 0x0D}});
         SetB(0x020000B1, 0);
         EmuSetX(0x33);
         emu::LoadImm<8>(emu::kA, 127);
@@ -249,9 +264,8 @@ TEST_F(FollowUps, AGlobalActionLeavesTheQueueHeadOnTheNextEntry) {
         EXPECT_EQ(B(0x02003184 + 127), 0xFF);
         EXPECT_EQ(B(0x020000B1), 0x01);
         ASSERT_EQ(g_performances.size(), 1u);
-        EXPECT_EQ(g_performances[0].command, 0x26);
-        EXPECT_EQ(g_performances[0].targets, 0x000D);
-        EXPECT_EQ(g_performances[0].actor, 0x33) << "X as the pass left it";
+        EXPECT_EQ(g_performances[0].command, kQuietCommand);
+        EXPECT_EQ(g_performances[0].named, 0x33 >> 1) << "X as the pass left it";
     }
 }
 

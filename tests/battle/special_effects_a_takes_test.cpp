@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "action_fixture.h"
+#include "battle_ui/battle_cmd.h"
 #include "common/pending_call.h"
 #include "game/battle/battle_actions.h"
 #include "game/battle/special_effects.h"
@@ -181,7 +182,11 @@ TEST_F(SpecialEffectTake, APartyMemberTakesAnItemOrFailsWithItsMessage) {
         SetB(kStat + 2, c.attacker);
         SetB(kStat + 10, c.target);
         SetB(kOptions + 2, c.options);
-        if (c.alreadyTaken) PendingSetAnswer("BCmdTestActionFlag", 1);
+        // The manager's action flag: set when this command already took an item.
+        if (c.alreadyTaken)
+            BCmdSetActionFlag();
+        else
+            BCmdClearActionFlag();
         if (c.percent >= 0)
             ForceDrawsWhere(2, [&](const std::vector<uint8_t>& d) { return d[0] * 100 / 256 == c.percent && d[1] >= 0x20; });
         else
@@ -189,6 +194,7 @@ TEST_F(SpecialEffectTake, APartyMemberTakesAnItemOrFailsWithItsMessage) {
         Run(0xA4, 2, 10);
         EXPECT_EQ(B(kMessage), c.message);
         EXPECT_EQ(W(kSkip), 0);  // a failed take does not leave the target out
+        EXPECT_EQ(BCmdTestActionFlag(), c.item != 0xFF || c.alreadyTaken ? 1 : 0) << "a take marks the command";
         if (c.item == 0xFF) {
             EXPECT_EQ(B(kHitValue + 10), 0);
             EXPECT_EQ(B(kItems + 10), c.first);

@@ -11,6 +11,7 @@
 #include "battle_ui/battle_views.h"
 #include "battle_ui/battle_windows.h"
 #include "common/pending_call.h"
+#include "host/display.h"
 #include "ui/flb_shape.h"
 #include "ui/mes_line_buffer.h"
 
@@ -43,6 +44,30 @@ TEST_F(TreeElements, CornerBlockHidesAutoAndEscapeUntilAllowed) {
     BCmdUpdate();
     EXPECT_TRUE(Model().autoButton->view->IsShownWithInput()) << "the override lets them show the next frame";
     EXPECT_TRUE(UiGetTapGroupCtrl()->IsGroupEnabled(3));
+}
+
+// The view is letterboxed to 3:2 at every window size: the escape button and its focus
+// effect stay where the layout puts them, in the view's lower right corner.
+TEST_F(TreeElements, TheEscapeButtonStaysInTheViewsCornerAtEveryWindowSize) {
+    struct Size {
+        int width, height;
+    };
+    for (const Size& w : {Size{480, 320}, Size{960, 640}, Size{1000, 600}, Size{700, 320}, Size{481, 321}}) {
+        BCmdSetMode(0);
+        BCmdUpdate();
+        AppSetGeometryWindowSize(w.width, w.height);
+        AppComputeViewSize();
+        StartBattle();
+        const cBattleCommand::cButtonEscape& escape = *Model().escapeButton;
+        ASSERT_NE(escape.view->Screen(), nullptr);
+        ASSERT_NE(escape.view->focus.Screen(), nullptr);
+        EXPECT_EQ(escape.view->Screen()->offsetX, 0) << w.width << "x" << w.height;
+        EXPECT_EQ(escape.view->Screen()->offsetY, 0) << w.width << "x" << w.height;
+        EXPECT_EQ(escape.view->focus.Screen()->offsetX, 0) << w.width << "x" << w.height;
+        EXPECT_EQ(escape.view->focus.Screen()->offsetY, 0) << w.width << "x" << w.height;
+    }
+    AppSetGeometryWindowSize(480, 320);
+    AppComputeViewSize();
 }
 
 TEST_F(TreeElements, SpecialFormationTakesTheCornerButtonsAway) {

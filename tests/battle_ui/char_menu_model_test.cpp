@@ -5,6 +5,7 @@
 
 #include "battle_tree_fixture.h"
 #include "battle_ui/battle_command.h"
+#include "battle_ui/battle_sword.h"
 #include "battle_ui/char_menu.h"
 #include "common/pending_call.h"
 #include "game/battle_display/battle_frame_loop.h"
@@ -49,6 +50,19 @@ protected:
         return ids;
     }
     static std::deque<int32_t>& Queue() { return Tree().model->readyQueue; }
+
+public:
+    // A running sword-technique charge for the slot, or none.
+    void SetCharge(int slot, bool running) {
+        auto*& wait = Tree().model->palette->swordWait[static_cast<size_t>(slot)];
+        if (!running) {
+            delete wait;
+            wait = nullptr;
+            return;
+        }
+        if (wait == nullptr) wait = new cUiFlbBattleMotalSwordWait(false);
+        wait->active = 1;
+    }
 };
 
 TEST_F(CharMenuModel, FixedEntriesFollowTheCharacter) {
@@ -98,8 +112,7 @@ TEST_F(CharMenuModel, CommandAvailabilityRulesInOrder) {
         {"command 7 without its pair bit", [](CharMenuModel&) {}, false, 7, false},
         {"command 7 with its pair bit", [](CharMenuModel& t) { t.SetB(kCombatantPair, 0x02); }, false, 7, true},
         {"command 11 with bit 7", [](CharMenuModel& t) { t.SetB(kCombatantPair + 1, 0x80); }, false, 11, true},
-        {"a running sword charge", [](CharMenuModel&) { PendingSetAnswer("cCommandPallete::IsChargeRunning", 1); },
-         false, 0, false},
+        {"a running sword charge", [](CharMenuModel& t) { t.SetCharge(0, true); }, false, 0, false},
         {"battle flag, classic layout", [](CharMenuModel& t) { t.SetB(kBattleFlag, 1); }, false, 0, true},
         {"battle flag bars attack", [](CharMenuModel& t) { t.SetB(kBattleFlag, 1); }, true, 0, false},
         {"battle flag leaves 21", [](CharMenuModel& t) { t.SetB(kBattleFlag, 1); }, true, 21, true},
@@ -111,11 +124,12 @@ TEST_F(CharMenuModel, CommandAvailabilityRulesInOrder) {
     for (const Case& c : cases) {
         SetStatusA(0, 0, 0), SetStatusB(0, 0, 0);
         SetB(kBattleFlag, 0), SetB(kByte1CF6, 0), SetW(kCombatantPair, 0);
-        PendingReset();
+        SetCharge(0, false);
         c.plant(*this);
         Tree().newLayout = c.newLayout ? 1 : 0;
         EXPECT_EQ(M(0).IsCommandUsable(c.command), c.usable) << c.what;
     }
+    SetCharge(0, false);
     Tree().newLayout = 0;
 }
 
@@ -125,10 +139,10 @@ TEST_F(CharMenuModel, AbleReadyAndBlockedSlots) {
     EXPECT_FALSE(M(1).IsSlotBlocked());
     SetCombatantFlags(1, 0x2F);
     EXPECT_FALSE(M(1).IsSlotReady()) << "flag 5 set";
-    PendingSetAnswer("cCommandPallete::IsChargeRunning", 1);
+    SetCharge(1, true);
     EXPECT_TRUE(M(1).IsSlotReady()) << "a running charge keeps it ready";
     EXPECT_TRUE(M(1).IsSlotBlocked()) << "but blocked";
-    PendingReset();
+    SetCharge(1, false);
     SetCombatantFlags(1, 0x0B);
     EXPECT_TRUE(M(1).IsSlotBlocked()) << "flag 2 clear";
     SetCombatantFlags(1, 0x0D);

@@ -317,7 +317,9 @@ TEST_F(ReadyQueue, AutoBattleIssuesTheRepairedCommand) {
     fresh();
     M().readyQueue = {3};
     M().ActivateNext(false);
-    EXPECT_EQ(CallsOf("cCommandPallete::StartSwordTechnique"), (std::vector<std::vector<int64_t>>{{3, 4}}));
+    // The palette issues the technique without pushing it and starts its charge.
+    EXPECT_TRUE(TakeRecords().empty()) << "not pushed";
+    EXPECT_EQ(BCmdRememberedCommand(BCmdSlotCharacter(3)), (BCmdCommandRecord{7, 4, 0, 0, 0})) << "but remembered";
     EXPECT_TRUE(M().readyQueue.empty());
 }
 

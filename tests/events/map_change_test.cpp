@@ -189,7 +189,7 @@ TEST_F(MapChange, ChangeMapAtOnceFixUps) {
         WmVehicleVariantFlag = 1;
         Load(Command(0x6B, c.destination, 8, 9, 0));
         EvtRunEventScript();
-        EXPECT_EQ(Calls("UiFieldWinClose"), c.windowClosed ? 1 : 0);
+        EXPECT_EQ(Calls("UiFieldMenuIconShow"), c.windowClosed ? 1 : 0);  // a closed field window shows the icons
         EXPECT_EQ(Byte(Record(17) + 1), c.masked ? 0x1F : 0xFF);
         EXPECT_EQ(Byte(Record(18) + 1), 0xFF) << "only objects 0-17";
         EXPECT_EQ(Byte(0x02000744), c.arrivalMode);

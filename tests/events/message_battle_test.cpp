@@ -33,11 +33,8 @@ TEST_F(MessageBattle, StartMessageSplitsTheMessageWord) {
         EXPECT_EQ(Byte(0x02000564), c.option);
         EXPECT_EQ(Byte(0x020000BA), 1);
         EXPECT_EQ(Byte(0x02000568), 1);
-        // The field message opens on the message number.
-        std::vector<std::vector<int64_t>> begun;
-        for (const PendingCallRecord& r : PendingCallLog())
-            if (r.name == "UiFieldWinBegin") begun.push_back(r.args);
-        EXPECT_EQ(begun, (std::vector<std::vector<int64_t>>{{c.number}}));
+        // The field message opens (its window set up once, hiding the overlay icons).
+        EXPECT_EQ(PendingCallCount("UiFieldMenuIconHide"), 1);
     }
 }
 

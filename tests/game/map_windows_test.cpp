@@ -11,6 +11,7 @@
 #include "machine/line_tables.h"
 #include "machine/vblank.h"
 #include "native/field_mode.h"
+#include "support/field_win_screens.h"
 #include "support/field_objects.h"
 
 namespace map_windows_test {
@@ -61,6 +62,7 @@ TEST_F(WindowGraphics, StylesZeroAndSeven) {
     for (uint32_t style : {0u, 7u}) {
         SCOPED_TRACE(style);
         PendingReset();
+        fieldwin::Screens screens;
         EmuMapWrite8(0x02000565, style);
         MapSetUpWindowGraphics();
         for (uint32_t w = 0; w < 28 * 16; ++w)
@@ -78,7 +80,8 @@ TEST_F(WindowGraphics, StylesZeroAndSeven) {
         ExpectFrameRows(0x5180, {0, 1, 1, 2, 1, 2, 3, 5});
         for (uint32_t w = 0x5160; w < 0x5180; ++w) EXPECT_EQ(VramWord(w), 0xAAAA) << std::hex << w;
         EXPECT_EQ(VramWord(0x5280), 0xAAAA);
-        EXPECT_EQ(W::CallsOf("UiFieldWinCreate"), (std::vector<std::vector<int64_t>>{{7}})) << "the 3-line window";
+        EXPECT_EQ(screens.mgr->Records().size(), 1u);
+        EXPECT_NE(screens.One("UI_COMMON_FIELD_WIN_3LINE"), nullptr) << "the 3-line window";
     }
     // A source pixel 0 ends up as 8: ROM word 0 of style 0.
     EXPECT_EQ(EmuMapRead16(0x086EB5B0), 0);

@@ -14,6 +14,7 @@
 #include "machine/event_hooks.h"
 #include "machine/memory_map.h"
 #include "render/field_picture.h"
+#include "screens/field_win.h"
 #include "support/memory_snapshot.h"
 #include "ui/mes_line_buffer.h"
 
@@ -132,8 +133,10 @@ TEST_F(EventHooksTest, MessageRunPlaysEveryMessageToItsEnd) {
     EmuDispatchHooks(0xFDE558);
     EXPECT_EQ(UiTextTextureBuildFlag, 0) << "texture building stays off until the next hook";
     // Each of the 34 messages is opened (its field-window pages reset) and run to its end.
-    EXPECT_EQ(PendingCallCount("UiFieldWinResetPages"), 3018 - 2985 + 1);
     EXPECT_EQ(UiMesWindowUpdate(0), 0);
+    PendingReset();
+    UiFieldWinNextPage();  // no page list left to move through
+    EXPECT_TRUE(PendingCallLog().empty());
 }
 
 TEST_F(EventHooksTest, PositionIsThePlaceInMemoryWhateverTheBank) {

@@ -130,7 +130,7 @@ protected:
 
 TEST_F(UiBridgeTest, OpensAndClosesScreensByTableId) {
     EXPECT_EQ(EmuOpenUiScreen(12), 0);  // no UI manager
-    ScreensAnswer<cUiFlbBase>("UiNewLoadSave", {12});
+    Manager({12});  // the save screen is made by its own factory
     const int handle = EmuOpenUiScreen(12);
     ASSERT_GT(handle, 0);
     EXPECT_STREQ(Screen()->idString, "UI_COMMON_SAVE_LOAD");

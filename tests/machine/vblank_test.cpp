@@ -12,6 +12,7 @@
 
 #include "common/pending_call.h"
 #include "host/app.h"
+#include "host/frame_draw.h"
 #include "host/pacing.h"
 #include "machine/cpu_state.h"
 #include "machine/display_regs.h"
@@ -218,9 +219,11 @@ TEST_F(EmuVBlankTest, EndFrameRunsOneHostFrameThenUploadsAndSwaps) {
     const uint32_t counter = EmuFrameCounter;
     const uint8_t selector = EmuLineTables.selector;
     BCmdManagerGet()->hasRun = 0;
+    const uint32_t drawn = AppDrawnFrameCounter;
     EmuEndFrame();
 
-    EXPECT_EQ(BCmdManagerGet()->hasRun, 1);  // the host frame ran the battle interface's update
+    EXPECT_EQ(AppDrawnFrameCounter, drawn + 1);  // exactly one host frame
+    EXPECT_EQ(BCmdManagerGet()->hasRun, 1);      // which ran the battle interface's update
     EXPECT_EQ(EmuFrameCounter, counter + 1);
     EXPECT_EQ(EmuMissedVBlankCount(), 0u);
     EXPECT_NE(EmuLineTables.selector & 1, selector & 1);
@@ -273,8 +276,10 @@ TEST_F(EmuVBlankTest, EndFrameOutsideTheFieldSkipsTheFieldPaletteStep) {
     FillPalettes();
     MapOverlapPalette();
     BCmdManagerGet()->hasRun = 0;
+    const uint32_t drawn = AppDrawnFrameCounter;
     EmuEndFrame();
     EXPECT_FALSE(FieldStepRan());
+    EXPECT_EQ(AppDrawnFrameCounter, drawn + 1);
     EXPECT_EQ(BCmdManagerGet()->hasRun, 1);
 }
 
@@ -313,6 +318,7 @@ TEST_F(EmuVBlankTest, WaitEndsWithTheFrameWhenTheInterruptGatesAreShut) {
         EmuResetMissedVBlankCount();
         PendingReset();
         BCmdManagerGet()->hasRun = 0;
+        const uint32_t drawn = AppDrawnFrameCounter;
         Write16(c.address, c.value);
         Write16(0x04000000, 0x0080);
         EmuDisplayShadow::Write16(kShadowDispcnt, 0x1F40);
@@ -325,6 +331,7 @@ TEST_F(EmuVBlankTest, WaitEndsWithTheFrameWhenTheInterruptGatesAreShut) {
         EXPECT_EQ(Read16(0x04000000), 0x0080) << c.label;  // the shadow was not copied
         EXPECT_EQ(EmuKeyState.held, 0) << c.label;          // nor the keys converted
         EXPECT_EQ(EmuMissedVBlankCount(), 1u) << c.label;
+        EXPECT_EQ(AppDrawnFrameCounter, drawn + 1) << c.label;  // exactly one host frame
         EXPECT_EQ(BCmdManagerGet()->hasRun, 1) << c.label;
         EXPECT_NE(EmuLineTables.selector & 1, selector & 1) << c.label;
     }

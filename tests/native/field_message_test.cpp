@@ -26,6 +26,7 @@
 #include "support/field_map_folder.h"
 #include "support/memory_snapshot.h"
 #include "support/rom_image.h"
+#include "support/field_win_screens.h"
 #include "ui/mes_line_buffer.h"
 #include "ui/mes_test_support.h"
 
@@ -87,6 +88,7 @@ TEST_F(FieldMessageTest, OpeningClearsTheTextAreaAndSequencesWindowAndScreens) {
     EmuMapWrite16(0x02000584, 9);
     FieldMessageItem = 7;
     EmuDisplayDefaults.dispcntExtraBits = 0;
+    fieldwin::Screens screens;
     EmuLineTables.scrollPresent = 0x0C;
     FieldDisplayModes.fieldLayerPriority[3] = 9;
     Open(15);
@@ -96,18 +98,15 @@ TEST_F(FieldMessageTest, OpeningClearsTheTextAreaAndSequencesWindowAndScreens) {
     for (uint32_t e = 0; e < 256; ++e) ASSERT_EQ(EmuMapRead16(kMap + 2 * e), 0x8200u + e) << e;
     for (uint32_t i = 0x200; i < 0x800; i += 2) ASSERT_EQ(EmuMapRead16(kMap + i), 0x82FFu) << i;
     for (uint32_t i = 0; i < 0x2000; i += 2) ASSERT_EQ(EmuMapRead16(kTiles + i), 0u) << i;
-    EXPECT_EQ(Calls({"UiFieldWinClose", "UiFieldWinBegin", "UiFieldWinSetupPage", "UiFieldWinFillPage",
-                     "UiFieldWinSetChoiceTapSounds"}),
-              (std::vector<std::string>{"UiFieldWinClose", "UiFieldWinBegin", "UiFieldWinSetupPage",
-                                        "UiFieldWinFillPage", "UiFieldWinSetChoiceTapSounds"}));
+    // The field window closed (icons shown), then the message's page set up (icons hidden):
+    // its page {0, 0, 0, 2} shows the two-choice window in the frame.
+    EXPECT_EQ(Calls({"UiFieldMenuIconShow", "UiFieldMenuIconHide"}),
+              (std::vector<std::string>{"UiFieldMenuIconShow", "UiFieldMenuIconHide"}));
+    EXPECT_TRUE(screens.Shown("UI_COMMON_FIELD_WIN_2SELECT"));
+    EXPECT_NE(screens.One("UI_COMMON_FIELD_WIN_MES"), nullptr);
     // The display half refreshed the map's display modes: the default layer priorities
     // (layer 0 at 1).
     EXPECT_EQ(FieldDisplayModes.fieldLayerPriority[3], 1);
-    for (const PendingCallRecord& r : PendingCallLog()) {
-        if (r.name == "UiFieldWinBegin") {
-            EXPECT_EQ(r.args, std::vector<int64_t>{15});
-        }
-    }
     EXPECT_EQ(FieldMessageOpen, 1);
     EXPECT_EQ(MessageBandMode, 0x40);  // the driver's state: waits for the player at the end
     EXPECT_EQ(EmuLineTables.scrollPresent, 0x0D);
@@ -132,10 +131,11 @@ TEST_F(FieldMessageTest, ForcedLayerBitsKeepTheLineDisplayControlSwitch) {
 
 TEST_F(FieldMessageTest, StepRunsUntilTheEndThenClosesEverything) {
     MessageWindowFlags[0] = MessageWindowFlags[1] = MessageWindowFlags[2] = 1;
+    fieldwin::Screens screens;
     NFldStepFieldMessage();  // nothing open: only the third flag goes
     EXPECT_EQ(MessageWindowFlags[0], 1);
     EXPECT_EQ(MessageWindowFlags[2], 0);
-    EXPECT_EQ(PendingCallCount("UiFieldWinFillPage"), 0);
+    EXPECT_TRUE(screens.mgr->Records().empty()) << "no window filled or made";
 
     Open(10);  // "Hi!" then the wait at the end
     wram::kMessageWindowDelay.Set(3);
@@ -165,15 +165,17 @@ TEST_F(FieldMessageTest, StepRunsUntilTheEndThenClosesEverything) {
     // The window end refreshes the map's display modes (the default layer priorities) and
     // the window is closed.
     EXPECT_EQ(FieldDisplayModes.fieldLayerPriority[3], 1);
-    EXPECT_EQ(PendingCallCount("UiFieldWinClose"), 1);
+    EXPECT_EQ(PendingCallCount("UiFieldMenuIconShow"), 1);
+    EXPECT_FALSE(screens.Shown("UI_COMMON_FIELD_WIN_3LINE"));
 }
 
 TEST_F(FieldMessageTest, ChoicesAreStoredAsTheAnswerLessTwo) {
+    fieldwin::Screens screens;
     for (int choice : {0, 1}) {
         Open(15);  // "Go?" with two choices
         for (int i = 0; i < 20; ++i) NFldStepFieldMessage();
         ASSERT_EQ(FieldMessageOpen, 1);
-        PendingSetAnswer("UiFieldWinTakeChoice", choice);
+        ASSERT_TRUE(screens.TapChoice(6, choice));
         NFldStepFieldMessage();
         EXPECT_EQ(FieldMessageOpen, 0) << choice;
         EXPECT_EQ(wram::kMessageChoice.Get(), choice);

@@ -1,11 +1,9 @@
 // Common lists on row screens of their own, with layouts written by tools/flb_writer.py
 // (the tap fixture: a TAP_Ins0000 in every row, 40 x 20 cells, the list's touch area
-// (0, 11)-(480, 211)). The row class belongs to the game's screens: a row list of this
-// test answers its pending factory.
+// (0, 11)-(480, 211)). The rows are the game's item rows, made by their screen-table row.
 #include <string>
 #include <vector>
 
-#include "common/pending_call.h"
 #include "host/buttons.h"
 #include "sound/sound_bridge.h"
 #include "touch_support.h"
@@ -20,17 +18,11 @@ namespace {
 using touch_test::Ev;
 using uimgr_test::ManagerTest;
 
-constexpr int kRowId = 15;     // its factory is the game's, pending here
+constexpr int kRowId = 15;     // the item rows
 constexpr int kCursorId = 14;  // a plain screen
 constexpr const char* kListPath = "Flb/Ui/Test/CommonList.flb";
 
-class TestList : public cUiFlbCommonListBase {
-public:
-    int AddItem(int id, const char* name) override {
-        PendingSetAnswerFor("UiNewCommonItem", reinterpret_cast<intptr_t>(new cUiFlbCommonListBase()), 1);
-        return cUiFlbCommonListBase::AddItem(id, name);
-    }
-};
+class TestList : public cUiFlbCommonListBase {};
 
 std::vector<std::vector<int>> g_selects;  // code, item
 std::vector<std::vector<int>> g_refills;  // slot, columns, first item

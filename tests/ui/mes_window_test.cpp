@@ -9,7 +9,9 @@
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/vblank.h"
+#include "../support/field_win_screens.h"
 #include "mes_test_support.h"
+#include "screens/ui_icons.h"
 #include "ui/mes_line_buffer.h"
 
 namespace mes_window_test {
@@ -84,7 +86,10 @@ TEST_F(MesWindowTest, WaitCodeHoldsSixtyUpdates) {
 }
 
 TEST_F(MesWindowTest, ThreeLinePageWaitsAtItsThirdLineFeed) {
+    fieldwin::Screens screens;
     UiMesWindowOpen(12, 0, 0, 0);  // L1 .. L4, three lines a page
+    UiFieldWinBegin(0);
+    UiFieldWinSetupPage();
     UiMesWindowSkip();
     EXPECT_EQ(Update(), 1);
     EXPECT_EQ(UiMesWindowIsWaiting(), 1);
@@ -93,11 +98,12 @@ TEST_F(MesWindowTest, ThreeLinePageWaitsAtItsThirdLineFeed) {
     PendingReset();
     EXPECT_EQ(Update(), 1);  // no input: still waiting, the frame is shown
     EXPECT_EQ(UiMesWindowIsWaiting(), 1);
-    EXPECT_EQ(PendingCallCount("UiFieldWinShowFrame"), 1);
-    EXPECT_EQ(PendingCallCount("UiFieldWinNextPage"), 0);
+    EXPECT_TRUE(screens.Shown("UI_COMMON_ANIME_CUR_PAGE_00"));
+    EXPECT_EQ(PendingCallCount("UiFieldMenuIconHide"), 0) << "no next page yet";
     EXPECT_EQ(Update(true), 1);  // the player goes on: a fresh page from line 0
     EXPECT_EQ(UiMesWindowIsWaiting(), 0);
-    EXPECT_EQ(PendingCallCount("UiFieldWinNextPage"), 1);
+    EXPECT_EQ(PendingCallCount("UiFieldMenuIconHide"), 1) << "the next page was set up";
+    EXPECT_FALSE(screens.Shown("UI_COMMON_ANIME_CUR_PAGE_00"));
     EXPECT_EQ(Lines(), (std::vector<std::string>{" ", " ", " ", " "}));
     EXPECT_EQ(UiMesWindowShownCode(), 0xC3AA);
     EXPECT_EQ(Update(), 0);
@@ -105,13 +111,17 @@ TEST_F(MesWindowTest, ThreeLinePageWaitsAtItsThirdLineFeed) {
 }
 
 TEST_F(MesWindowTest, FaceIndentsTheText) {
+    fieldwin::Screens screens;
     UiMesWindowOpen(13, 0, 0, 0);
+    UiFieldWinBegin(0);
+    UiFieldWinSetupPage();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(Update(), 1);
+    // Face 0 was asked for: its picture is loaded (and missing here).
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(UiFacePathL(0)), std::string::npos);
     int x = 0, y = 0;
     UiMesWindowPen(&x, &y);
     EXPECT_EQ(x, 40);  // no font loaded: the typed letter is 0 wide
-    ASSERT_EQ(PendingCallCount("UiFieldWinSetFace"), 1);
-    EXPECT_EQ(PendingCallLog().back().args, std::vector<int64_t>{0});
     EXPECT_STREQ(UiMesLineBufferGet(0), "F");
 }
 
@@ -152,16 +162,20 @@ TEST_F(MesWindowTest, PageRecordsOfAFieldText) {
 }
 
 TEST_F(MesWindowTest, TwoChoicesAnswerTwoPlusTheChoice) {
+    fieldwin::Screens screens;
     UiMesWindowOpen(15, 0, 0, 1);  // "Go?" {choice} "Yes" {choice} "No", waits at its end
     int answer = RunOut(20);
+    UiFieldWinBegin(0);
+    UiFieldWinSetupPage();
+    UiFieldWinFillPage();
     EXPECT_EQ(answer, 1);  // nothing chosen yet: it keeps waiting
     EXPECT_STREQ(UiMesLineBufferGet(0), "Go?");
     EXPECT_STREQ(UiMesExtraLineGet(1), "Yes");
     EXPECT_STREQ(UiMesExtraLineGet(2), "No");
     EXPECT_STREQ(UiMesExtraLineGet(3), " ");
-    EXPECT_GT(PendingCallCount("UiFieldWinShowCursor"), 0);
     EXPECT_EQ(Update(true), 1);  // an advance without a choice does not end it
-    PendingSetAnswer("UiFieldWinTakeChoice", 1);
+    EXPECT_TRUE(screens.Shown("UI_COMMON_ANIME_BTN_017_ON")) << "the choice cursor";
+    ASSERT_TRUE(screens.TapChoice(6, 1));
     EXPECT_EQ(Update(), 3);
     EXPECT_EQ(UiMesWindowGetState() & 0x40, 0x40);
 }
@@ -221,6 +235,7 @@ TEST_F(MesWindowTest, MapTilesAndClose) {
 TEST_F(MesWindowTest, BattleAdvanceNeedsTheHeldKey) {
     EmuScreenMode = 6;
     UiMesWindowOpen(12, 0, 0, 0);
+    UiFieldWinBegin(0);  // pages a field window could move through
     UiMesWindowSkip();
     // In battle a line feed is a page break after the message-speed wait (speed 0: 40).
     EXPECT_EQ(Update(), 1);
@@ -232,7 +247,7 @@ TEST_F(MesWindowTest, BattleAdvanceNeedsTheHeldKey) {
         ASSERT_LT(++updates, 100);
     }
     EXPECT_EQ(updates, 41);
-    EXPECT_EQ(PendingCallCount("UiFieldWinNextPage"), 0);  // battle windows are not field windows
+    EXPECT_EQ(PendingCallCount("UiFieldMenuIconHide"), 0);  // battle windows turn no field-window pages
 }
 
 }  // namespace

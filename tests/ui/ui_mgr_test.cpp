@@ -509,7 +509,7 @@ TEST_F(TintTest, WindowLayoutsTakeTheColourOfTheirSourceAndOthersStayAsTheyAre) 
 
     // Dropped, the next window reads its file again with the current setting.
     EXPECT_EQ(UiDropWindowLayouts(), 0);
-    EXPECT_EQ(PendingCallCount("UiFieldWinCloseAll"), 1);
+    EXPECT_EQ(PendingCallCount("UiFieldMenuIconShow"), 1) << "the field windows were closed";
     UiUpdateScreens();  // the screens of the old bytes keep stepping
     ASSERT_GT(UiCreateScreen(kDummyRow, -1, nullptr, 0), 0);
     EXPECT_EQ(Pixels(Entry(kDummyPath)), Shifted(5));
@@ -687,10 +687,14 @@ TEST_F(InterfaceTest, FingerCursorActsOnTheHostsVirtualPad) {
 
 TEST_F(InterfaceTest, PicturesAreCachedByPathAndFailuresAreNot) {
     EXPECT_EQ(UiGetTgaTexture("missing.tga"), nullptr);
-    cBaseTexture* png = UiGetPngTexture("missing.png");
-    ASSERT_NE(png, nullptr);  // answered although it did not load
+    // The manager answers a picture that did not load without caching it; game code gets null
+    // and nothing is left behind.
+    cBaseTexture* png = mgr->GetPngTexture("missing.png");
+    ASSERT_NE(png, nullptr);
     EXPECT_EQ(mgr->Pictures().Find("missing.png"), nullptr);
     delete png;  // not cached: the caller's
+    EXPECT_EQ(UiGetPngTexture("missing.png"), nullptr);
+    EXPECT_EQ(mgr->Pictures().Find("missing.png"), nullptr);
     folder.Write("pic/one.tga", render_test::Tga8(2, 2, {{1, 2, 3}, {4, 5, 6}}, {0, 1, 1, 0}));
     cBaseTexture* tga = UiGetTgaTexture("pic/one.tga");
     ASSERT_NE(tga, nullptr);

@@ -1,0 +1,178 @@
+// The special-move input: the pattern match with its pad allowance, the held-frame rule,
+// single entries per touch, the input cap, the result delay and the pause.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <initializer_list>
+
+#include "battle_special_move_layout.h"
+#include "battle_tree_fixture.h"
+#include "battle_ui/battle_special_move.h"
+#include "game/field/wram.h"
+
+namespace battle_special_move_test {
+
+using battletree::TreeTest;
+using Inputs = std::array<SpecialMoveInput, kSpecialMoveInputs>;
+
+Inputs Sequence(std::initializer_list<int> codes, int fromPad) {
+    Inputs in{};
+    int n = 0;
+    for (int c : codes) in[n++] = SpecialMoveInput{c, fromPad};
+    return in;
+}
+
+TEST(SpecialMovePatterns, PadMasksGiveDirectionCodes) {
+    const struct {
+        uint32_t held;
+        int code;
+    } cases[] = {{16, 0}, {144, 1}, {128, 2}, {160, 3}, {32, 4}, {96, 5}, {64, 6}, {80, 7},
+                 {0, -1}, {48, -1}, {192, -1}, {1, -1}, {17, -1}};
+    for (const auto& c : cases) EXPECT_EQ(SpecialMoveCode(c.held), c.code) << "mask " << c.held;
+}
+
+TEST(SpecialMovePatterns, SequencesMatchTheFirstLearnedMove) {
+    const struct {
+        std::initializer_list<int> codes;
+        int fromPad;
+        uint8_t learned;
+        int move;
+        const char* why;
+    } cases[] = {
+        {{6, 2, 6}, 1, 0x01, 0, "up, down, up"},
+        {{6, 2, 6}, 0, 0xFF, 0, "the arrows give the same"},
+        {{6, 2, 6}, 1, 0xFE, -1, "move 0 not learned"},
+        {{6, 2, 6, 6}, 1, 0xFF, -1, "extra input fails"},
+        {{6, 2}, 1, 0xFF, -1, "a short input fails"},
+        {{}, 1, 0xFF, -1, "nothing entered"},
+        {{1, 7, 4, 0}, 0, 0x04, 2, "move 2 exactly"},
+        {{2, 1, 7, 4, 0}, 1, 0x04, 2, "one neighbour rolled through on the pad"},
+        {{0, 2, 1, 6, 0, 7, 4, 0}, 1, 0x04, 2, "two neighbours before each diagonal"},
+        {{2, 0, 2, 1, 7, 4, 0}, 1, 0x04, -1, "three neighbours in a row fail"},
+        {{2, 1, 7, 4, 0}, 0, 0x04, -1, "the arrows have no allowance"},
+        {{2, 1, 7, 4, 0}, 1, 0x01 | 0x20, -1, "the allowance is for moves 2, 4 and 6 only"},
+        {{0, 1, 2, 3, 4, 5, 6}, 1, 0x20, 5, "move 5"},
+        {{6, 7, 0, 1, 2, 3, 4, 5, 6}, 1, 0x80, 7, "the longest pattern"},
+        {{1, 7, 0, 4, 2, 6}, 1, 0x44, 6, "move 2 fails on its third element, move 6 matches"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SpecialMoveMatch(Sequence(c.codes, c.fromPad), c.learned), c.move) << c.why;
+}
+
+class SpecialMove : public TreeTest {
+protected:
+    void SetUp() override {
+        TreeTest::SetUp();
+        EXPECT_TRUE(screenlayout::WriteRows(folder, {{137, battlespecial::SpecialMoveLayout()}, {217, {}}}));
+        SetB(battleram::kReadyMask, 0x0F);
+        StartBattle();
+        ASSERT_EQ(State(), 3);
+        move = Tree().model->palette->specialMove;
+        ASSERT_NE(move, nullptr);
+        wram::kAbilityMaskChar5.Set(0x01);
+        Held(0);
+        move->Open(1);
+        ASSERT_EQ(move->open, 1);
+    }
+    static void Held(uint32_t held) { const_cast<ButtonState*>(AppGetButtonState())->held = held; }
+    // Holds a mask for a number of frames, then lets go for one frame.
+    void Hold(uint32_t held, int frames) {
+        Held(held);
+        for (int i = 0; i < frames; ++i) move->Update();
+        Held(0);
+        move->Update();
+    }
+    cUiFlbBattleSpecialMove* move = nullptr;
+};
+
+TEST_F(SpecialMove, DirectionCountsOnItsSixthHeldFrame) {
+    Held(16);
+    for (int i = 0; i < 5; ++i) move->Update();
+    EXPECT_EQ(move->length, 0);
+    move->Update();
+    ASSERT_EQ(move->length, 1);
+    EXPECT_EQ(move->input[0].code, 0);
+    EXPECT_EQ(move->input[0].fromPad, 1);
+    for (int i = 0; i < 20; ++i) move->Update();
+    EXPECT_EQ(move->length, 1) << "a held direction is entered once";
+    Held(144);
+    move->Update();
+    EXPECT_EQ(move->length, 2) << "a diagonal counts at once";
+    EXPECT_EQ(move->input[1].code, 1);
+}
+
+TEST_F(SpecialMove, LearnedMoveIsReportedAfterTheResultDelay) {
+    move->Open(1);
+    Held(1);
+    move->Update();
+    EXPECT_EQ(move->state, 0) << "the confirm held since opening is not taken";
+    Held(0);
+    move->Update();
+    Hold(64, 6);
+    Hold(128, 6);
+    Hold(64, 6);
+    Held(1);
+    move->Update();
+    ASSERT_EQ(move->state, 1);
+    EXPECT_EQ(move->result, 0);
+    for (int i = 0; i < 64; ++i) move->Update();
+    EXPECT_EQ(move->decided, 0);
+    move->Update();
+    EXPECT_EQ(move->decided, 1);
+    EXPECT_EQ(move->state, 2);
+}
+
+TEST_F(SpecialMove, UnlearnedMoveGivesNoResult) {
+    wram::kAbilityMaskChar5.Set(0xFE);
+    Hold(64, 6);
+    Hold(128, 6);
+    Hold(64, 6);
+    Hold(1, 1);
+    EXPECT_EQ(move->state, 1);
+    EXPECT_EQ(move->result, -1);
+}
+
+TEST_F(SpecialMove, InputPastThirtyOneKeepsOverwritingTheLast) {
+    for (int i = 0; i < 40; ++i) Hold(i % 2 ? 144 : 160, 1);
+    Hold(96, 1);
+    EXPECT_EQ(move->length, 31);
+    EXPECT_EQ(move->input[30].code, 5) << "the last entered";
+    EXPECT_EQ(move->input[31].code, -1) << "the sequence stays ended";
+    EXPECT_EQ(move->input[29].code, 1);
+    EXPECT_EQ(move->input[28].code, 3);
+}
+
+TEST_F(SpecialMove, TouchedArrowEntersOnceWhileHeld) {
+    move->Update();
+    int left = 0, top = 0, right = 0, bottom = 0;
+    ASSERT_TRUE(move->GetInstanceBounds("TAP_Ins0002", &left, &top, &right, &bottom));
+    const float x = (left + right) / 2.0f, y = (top + bottom) / 2.0f;
+    touch_test::Touch(touch_test::Ev::kDown, x, y);
+    move->Update();
+    for (int i = 0; i < 5; ++i) {
+        touch_test::Touch(touch_test::Ev::kMove, x, y + i % 2);
+        move->Update();
+    }
+    ASSERT_EQ(move->length, 1);
+    EXPECT_EQ(move->input[0].code, 2);
+    EXPECT_EQ(move->input[0].fromPad, 0);
+    touch_test::Touch(touch_test::Ev::kUp, x, y);
+    move->Update();
+    touch_test::Touch(touch_test::Ev::kNone);
+    move->Update();
+    touch_test::Touch(touch_test::Ev::kDown, x, y);
+    move->Update();
+    EXPECT_EQ(move->length, 2) << "a new touch enters again";
+}
+
+TEST_F(SpecialMove, NothingMovesWhileTheBattleIsPaused) {
+    BCmdSetPaused(1, 0);
+    Held(16);
+    for (int i = 0; i < 10; ++i) move->Update();
+    EXPECT_EQ(move->length, 0);
+    BCmdSetPaused(0, 0);
+    move->Update();
+    EXPECT_EQ(move->length, 0) << "the hold starts counting after the pause";
+}
+
+}  // namespace battle_special_move_test

@@ -1,0 +1,257 @@
+// The command palette in a running battle: which sub-window each command opens and how the
+// buttons change with it, the list hand-off, the owner test, the two-pick reopen and the
+// remembered sword technique.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "battle_slot_layout.h"
+#include "battle_special_move_layout.h"
+#include "battle_sword_layout.h"
+#include "battle_tree_fixture.h"
+#include "battle_ui/command_sub_windows.h"
+#include "common/pending_call.h"
+#include "machine/wram.h"
+#include "menus/menu_game_data.h"
+
+namespace command_palette_test {
+
+using battletree::TreeTest;
+using Pallete = cBattleCommand::cCommandPallete;
+
+TEST(CommandPaletteTables, CommandsOpenTheirListKinds) {
+    const struct {
+        int command, kind;
+    } cases[] = {{1, 2}, {2, 0}, {25, 0}, {23, 0}, {8, 3}, {9, 5}, {12, 1}, {16, 7}, {19, 8}, {29, 4}, {30, 6},
+                 {0, -1}, {3, -1}, {7, -1}, {10, -1}, {15, -1}, {20, -1}, {255, -1}};
+    for (const auto& c : cases) EXPECT_EQ(Pallete::CommandListKind(c.command), c.kind) << "command " << c.command;
+}
+
+TEST(CommandPaletteTables, DecidedEntriesBecomeTheirKindsCommand) {
+    const struct {
+        int kind, repeat, mode, command;
+    } cases[] = {{0, 0, 0, 2},  {0, 0, 3, 25}, {0, 1, 3, 23}, {0, 2, 0, 23}, {1, 0, 0, 12}, {2, 0, 0, 1},
+                 {3, 0, 0, 8},  {4, 0, 0, 29}, {5, 0, 0, 9},  {6, 0, 0, -1}, {7, 0, 0, 16}, {8, 0, 0, 19},
+                 {9, 0, 0, 0},  {-1, 0, 0, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Pallete::ListKindCommand(c.kind, c.repeat, c.mode), c.command) << "kind " << c.kind << " repeat " << c.repeat;
+}
+
+class CommandPalette : public TreeTest {
+protected:
+    void SetUp() override {
+        TreeTest::SetUp();
+        EXPECT_TRUE(screenlayout::WriteRows(folder, {{131, {}}, {137, battlespecial::SpecialMoveLayout()}, {138, battleslot::SlotLayout()}, {217, {}}}));
+        battlesword::WriteSwordLayouts(folder);
+        EXPECT_TRUE(screenlayout::WriteRows(folder, {{139, {}}, {218, {}}, {219, {}}, {220, {}}}));
+        list = new cUiFlbBattleCommonWindowList();
+        PendingSetAnswerFor("BCmdNewBattleCommonWindowList", reinterpret_cast<intptr_t>(list), 1);
+        PendingSetAnswer("cCharMenu::IsViewShownWithInput", 1);
+        for (int s = 0; s < 4; ++s) SetCombatantFlags(s, 0x0F);  // every slot able and ready
+        SetB(battleram::kReadyMask, 0x0F);
+        StartBattle();
+        ASSERT_EQ(State(), 3);
+        ASSERT_EQ(Palette().listWindow, list);
+        special = Palette().specialMove;
+        ASSERT_NE(special, nullptr);
+        reels = Palette().slotReel;
+        ASSERT_NE(reels, nullptr);
+    }
+    static cBattleCommand::cModel& Model() { return *Tree().model; }
+    static Pallete& Palette() { return *Model().palette; }
+    static bool Group(int g) { return UiGetTapGroupCtrl()->IsGroupEnabled(g); }
+    // The list kind the last opening asked for.
+    static int LastOpenedKind() {
+        int kind = -1;
+        for (const PendingCallRecord& r : PendingCallLog())
+            if (r.name == "cUiFlbBattleCommonWindowList::OpenKind") kind = static_cast<int>(r.args[0]);
+        return kind;
+    }
+
+    cUiFlbBattleCommonWindowList* list = nullptr;
+    cUiFlbBattleSpecialMove* special = nullptr;
+    cUiFlbBattleSlot* reels = nullptr;
+};
+
+TEST_F(CommandPalette, ListCommandsOpenTheListWithThePaletteBackButton) {
+    for (int command : {1, 2, 8, 9, 12, 16, 19, 23, 25, 29, 30}) {
+        SCOPED_TRACE(command);
+        PendingReset();
+        EXPECT_TRUE(Palette().OpenSubWindow(command, 1, 2, 1));
+        EXPECT_EQ(LastOpenedKind(), Pallete::CommandListKind(command));
+        EXPECT_EQ(Model().paletteBackButton->active, 1);
+        EXPECT_TRUE(Group(7));
+        EXPECT_EQ(Model().returnButton->active, 0);
+        EXPECT_FALSE(Group(6));
+        EXPECT_EQ(Palette().OpenSlot(), 1);
+        EXPECT_EQ(Palette().OpenCommand(), command);
+        Palette().CloseAll(true);
+        EXPECT_EQ(Model().paletteBackButton->active, 0);
+        EXPECT_FALSE(Group(7));
+        EXPECT_EQ(Palette().OpenSlot(), -1);
+    }
+}
+
+TEST_F(CommandPalette, SpecialMoveAndReelsTakeTheReturnButtonAndTheRegions) {
+    for (int command : {10, 15}) {
+        SCOPED_TRACE(command);
+        Palette().CloseAll(true);
+        EXPECT_TRUE(Model().tapRegions[4]->view->IsShownWithInput());
+        EXPECT_TRUE(Palette().OpenSubWindow(command, 2, 3, 1));
+        EXPECT_EQ(Model().returnButton->active, 1);
+        EXPECT_TRUE(Group(6));
+        EXPECT_EQ(Model().paletteBackButton->active, 0);
+        EXPECT_FALSE(Group(7));
+        EXPECT_FALSE(Group(4));
+        EXPECT_EQ(Group(3), command != 10) << "only the special move closes the escape group";
+        EXPECT_FALSE(Model().tapRegions[4]->view->IsShownWithInput());
+    }
+    Palette().CloseAll(true);
+    EXPECT_TRUE(Group(3));
+    EXPECT_TRUE(Group(4));
+}
+
+TEST_F(CommandPalette, CommandsWithoutSubWindowAnswerFalseButAreRemembered) {
+    for (int command : {0, 3, 20, 255}) {
+        SCOPED_TRACE(command);
+        EXPECT_FALSE(Palette().OpenSubWindow(command, 3, 4, 1));
+        EXPECT_EQ(Model().paletteBackButton->active, 0);
+        EXPECT_EQ(Model().returnButton->active, 0);
+        EXPECT_EQ(Palette().OpenSlot(), 3);
+        EXPECT_EQ(Palette().OpenCommand(), command);
+    }
+}
+
+TEST_F(CommandPalette, DecidedListEntryEndsTheListAndFreesTheButtons) {
+    ASSERT_TRUE(Palette().OpenSubWindow(2, 0, 1, 1));
+    list->kind = 0;
+    list->slot = 0;
+    list->decidedId = 7;
+    list->decidedTarget = 0x43;
+    list->keyDecided = 1;
+    Model().autoButton->available = 0;
+    PendingReset();
+    PendingSetAnswer("cCharMenu::IsViewShownWithInput", 1);
+    Palette().Update();
+    EXPECT_EQ(list->keyDecided, 0);
+    EXPECT_EQ(PendingCallCount("cUiFlbBattleCommonWindowList::Close"), 1);
+    EXPECT_EQ(Model().paletteBackButton->active, 0);
+    EXPECT_FALSE(Group(7));
+    EXPECT_EQ(Model().autoButton->available, 1);
+    EXPECT_TRUE(Model().tapRegions[4]->view->IsShownWithInput());
+    EXPECT_EQ(UiGetTapGroupCtrl()->GetCurrentGroup(), 11) << "the acting slot's menu takes the keys";
+}
+
+TEST_F(CommandPalette, EquipmentListDecideKeepsTheListOpen) {
+    ASSERT_TRUE(Palette().OpenSubWindow(30, 0, 1, 1));
+    list->kind = 6;
+    list->keyDecided = 1;
+    PendingReset();
+    PendingSetAnswer("cCharMenu::IsViewShownWithInput", 1);
+    Palette().Update();
+    EXPECT_EQ(PendingCallCount("cUiFlbBattleCommonWindowList::Close"), 0);
+    EXPECT_EQ(Model().paletteBackButton->active, 1);
+    EXPECT_TRUE(Palette().IsSubWindowOpen());
+}
+
+TEST_F(CommandPalette, OwnerTestClosesEverythingWhenTheMenuCannotAct) {
+    ASSERT_TRUE(Palette().OpenSubWindow(12, 2, 3, 1));
+    list->kind = 1;
+    list->slot = 2;
+    Palette().Update();
+    EXPECT_EQ(Palette().OpenSlot(), 2) << "an able menu keeps its window";
+    SetStatusA(2, 0x02, 0x02);  // status A1: the slot cannot act
+    Palette().Update();
+    EXPECT_EQ(Palette().OpenSlot(), -1);
+    EXPECT_EQ(Model().paletteBackButton->active, 0);
+    EXPECT_FALSE(Group(7));
+}
+
+TEST_F(CommandPalette, ReelAtRestAndEvaluatedSpecialMoveTakeTheReturnButtonAway) {
+    ASSERT_TRUE(Palette().OpenSubWindow(15, 1, 2, 1));
+    reels->open = 1;
+    reels->slot = 1;
+    Palette().Update();
+    EXPECT_EQ(Model().returnButton->active, 1) << "spinning reels can still be left";
+    reels->reelState[0] = 2;
+    Palette().Update();
+    EXPECT_EQ(Model().returnButton->active, 0);
+    EXPECT_FALSE(Group(6));
+    reels->open = 0;
+
+    ASSERT_TRUE(Palette().OpenSubWindow(10, 1, 2, 1));
+    special->open = 1;
+    special->slot = 1;
+    Palette().Update();
+    EXPECT_EQ(Model().returnButton->active, 1);
+    special->state = 1;
+    Palette().Update();
+    EXPECT_EQ(Model().returnButton->active, 0);
+}
+
+TEST_F(CommandPalette, TwoPickCommandReopensAfterTheSecondPickIsCancelled) {
+    ASSERT_TRUE(Palette().OpenSubWindow(23, 0, 1, 1));
+    EXPECT_EQ(list->repeat, 1);
+    list->repeat = 2;
+    EXPECT_EQ(Palette().CloseSubWindow(23, 0, 1, false) & 0xFF, 1);
+    EXPECT_EQ(list->repeat, 1) << "reset, then counted again by the reopening";
+    EXPECT_EQ(Model().paletteBackButton->active, 1);
+
+    EXPECT_EQ(Palette().CloseSubWindow(23, 0, 1, true) & 0xFF, 1);
+    EXPECT_EQ(list->repeat, 1) << "a cancelled target choice lowers the count before reopening";
+
+    EXPECT_EQ(Palette().CloseSubWindow(23, 0, 1, false) & 0xFF, 0);
+    EXPECT_EQ(Palette().OpenSlot(), -1);
+    EXPECT_EQ(Model().paletteBackButton->active, 0);
+    EXPECT_EQ(UiGetTapGroupCtrl()->GetCurrentGroup(), 11);
+}
+
+TEST_F(CommandPalette, BackgroundTapDecidesOnlyWithAListOpen) {
+    EXPECT_EQ(Palette().DecideFromBackground(), -1);
+    ASSERT_TRUE(Palette().OpenSubWindow(1, 0, 1, 1));
+    list->kind = 2;
+    EXPECT_EQ(Palette().DecideFromBackground(), 0);
+    EXPECT_EQ(PendingCallCount("cUiFlbBattleCommonWindowList::TakeCursorRow"), 0);
+    PendingSetAnswer("cUiFlbBattleCommonWindowList::IsCursorRowUsable", 1);
+    EXPECT_EQ(Palette().DecideFromBackground(), 1);
+    EXPECT_EQ(PendingCallCount("cUiFlbBattleCommonWindowList::TakeCursorRow"), 1);
+}
+
+TEST_F(CommandPalette, PausedPaletteDoesNotWatchItsWindows) {
+    ASSERT_TRUE(Palette().OpenSubWindow(15, 1, 2, 1));
+    reels->open = 1;
+    reels->reelState[0] = 2;
+    Palette().Pause();
+    EXPECT_EQ(Palette().reelPaused, 1);
+    Palette().Update();
+    EXPECT_EQ(Model().returnButton->active, 1);
+    Palette().Resume();
+    EXPECT_EQ(Palette().reelPaused, 0);
+    Palette().Update();
+    EXPECT_EQ(Model().returnButton->active, 0);
+}
+
+TEST_F(CommandPalette, ChosenTechniqueIsRememberedOnlyWithCursorMemory) {
+    ASSERT_NE(MenuGameData::Get(), nullptr);
+    SetB(battlesword::kLearnedTechniques, 0x0F);
+    for (bool memory : {true, false}) {
+        SCOPED_TRACE(memory);
+        const uint8_t config = wram::kConfigByte1.Get();
+        wram::kConfigByte1.Set(memory ? (config | 0x40) : (config & ~0x40));
+        ASSERT_TRUE(Palette().OpenSubWindow(7, 0, 1, 1));
+        cUiFlbBattleMotalSwordSelect& select = *Palette().swordSelect;
+        EXPECT_EQ(Model().returnButton->active, 1);
+        EXPECT_FALSE(Group(7));
+        EXPECT_FALSE(Group(4));
+        select.controller.OnTapDecide(select.taps[0]);
+        Palette().Update();
+        EXPECT_EQ(Palette().swordSelect, nullptr) << "a chosen technique closes the selection";
+        EXPECT_EQ(Palette().rememberedTechnique, 0);
+        EXPECT_EQ(Options().GetByte0(), memory ? 0 : 255);
+        EXPECT_EQ(Model().returnButton->active, 0);
+        EXPECT_TRUE(Group(4));
+    }
+    MenuGameData::Release();
+}
+
+}  // namespace command_palette_test

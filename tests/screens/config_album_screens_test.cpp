@@ -1,0 +1,166 @@
+// The remaining field-menu screens: the help groups of the configuration screen, the
+// summon's MP cost under the stat flags, and the challenger screen's entries and its
+// decide rule (a first decide of another entry than the last only selects it).
+#include "screens/config_album_screens.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "../ui/screen_layout_builder.h"
+#include "../ui/ui_mgr_support.h"
+#include "machine/memory_map.h"
+#include "menus/menu_game_data.h"
+#include "support/rom_image.h"
+#include "ui/flb_layout.h"
+#include "ui/ui_mgr.h"
+
+namespace config_album_screens_test {
+
+namespace {
+
+struct Recorder : cUiFlbFieldMenuSelectChallenger::cTapListener {
+    std::vector<std::string> seen;
+    void OnTapDown(int index) override { seen.push_back("down " + std::to_string(index)); }
+    void OnTapUp(int index) override { seen.push_back("up " + std::to_string(index)); }
+    void OnTapDecide(int, int index) override { seen.push_back("decide " + std::to_string(index)); }
+    void OnTapExtra(int) override {}
+    void OnTapCancel(int) override {}
+};
+
+class FieldScreensTest : public uimgr_test::ManagerTest {
+protected:
+    // Whether the named instance of a screen is shown (1) or hidden (0); -2 when missing.
+    static int Visible(int handle, const char* name) {
+        cUiFlbBase* screen = UiGetScreen(handle);
+        if (screen == nullptr || screen->Layout() == nullptr) return -2;
+        CFlbObjectManager& m = screen->Layout()->GetObjectManager();
+        CFlbObject* object = m.FindObject(m.FindNameIndex(name));
+        return object == nullptr ? -2 : object->overrides.visible;
+    }
+    void SetUp() override {
+        ManagerTest::SetUp();
+        MenuGameData::Release();
+    }
+    void TearDown() override {
+        MenuGameData::Release();
+        ManagerTest::TearDown();
+    }
+};
+
+TEST_F(FieldScreensTest, HelpGroupsAnswerTheirFirstOption) {
+    ASSERT_TRUE(screenlayout::WriteRow(folder, 102, screenlayout::Names({"MES_LT_hcamp_str_table_Ins0000"})));
+    const int h = UiCreateScreen(102, -1, nullptr, 0x800002);
+    auto* screen = dynamic_cast<cUiFlbFieldMenuConfig*>(UiGetScreen(h));
+    ASSERT_NE(screen, nullptr);
+    struct Case {
+        int option, first;
+    } const cases[] = {{0, 0}, {2, 0}, {12, 6}, {41, 29}, {45, 42}, {49, 49}, {53, 50}, {58, 54}, {63, 59}, {64, -1}, {-1, -1}};
+    for (const Case& c : cases) EXPECT_EQ(screen->ShowHelpForOption(c.option), c.first) << c.option;
+}
+
+TEST_F(FieldScreensTest, SummonCostFollowsTheStatFlags) {
+    RomImageSandbox rom;
+    // Order entry 0 is beast 2, whose record asks 25 MP.
+    RomImageSandbox::At(0x0862CA34 + 14 * 2 + 5) = 25;
+    RomImageSandbox::At(0x0862CC40 + 2) = 1;  // the order table: beast 2 comes first
+    const uint32_t flags = 0x020011A0 + 55;
+    const uint8_t saved = EmuMapRead8(flags);
+    struct Case {
+        int flags, cost;
+    } const cases[] = {{0, 25}, {0x20, 13}, {0x40, 1}, {0x60, 1}};
+    for (const Case& c : cases) {
+        EmuMapWrite8(flags, static_cast<uint8_t>(c.flags));
+        EXPECT_EQ(cUiFlbFieldMenuPhantomBeast::GetMpCost(0), c.cost) << c.flags;
+    }
+    EmuMapWrite8(flags, saved);
+}
+
+TEST_F(FieldScreensTest, ChallengerDecidesOnlyTheSameEntryTwice) {
+    ASSERT_TRUE(screenlayout::WriteRows(
+        folder, {{176, screenlayout::Names({"TAP_Ins0000", "TAP_Ins0001", "TAP_Ins0002", "TAP_Ins0003",
+                                             "COMMON_Common_anime_Btn_Colosseum_00_On_Ins0000",
+                                             "COMMON_Common_anime_Btn_Colosseum_00_On_Ins0001",
+                                             "COMMON_Common_anime_Btn_Colosseum_00_On_Ins0002",
+                                             "COMMON_Common_anime_Btn_Colosseum_00_On_Ins0003",
+                                             "COMMON_Common_Colosseum_Ins0000", "COMMON_Common_Bg_Ins0000"})},
+                 {223, {}},
+                 {173, {}}}));
+    const int h = UiCreateScreen(176, -1, nullptr, 0x800010);
+    auto* screen = dynamic_cast<cUiFlbFieldMenuSelectChallenger*>(UiGetScreen(h));
+    ASSERT_NE(screen, nullptr);
+    screen->Init(h);
+    for (int i = 0; i < 4; ++i) ASSERT_GE(screen->TapId(i), 0) << i;
+    const int characters[4] = {0, 1, -1, -1};
+    screen->SetEntries(characters);
+    EXPECT_EQ(screen->Filled(), 2);
+    EXPECT_TRUE(screen->IsTapEnabled(screen->TapId(1)));
+    EXPECT_FALSE(screen->IsTapEnabled(screen->TapId(2)));
+
+    Recorder r;
+    screen->listener = &r;
+    screen->OnTapDecide(screen->TapId(0));  // entry 0: at once
+    screen->OnTapDown(screen->TapId(1));
+    screen->OnTapDecide(screen->TapId(1));  // another entry: selected only
+    screen->OnTapDecide(screen->TapId(1));  // the second decide reaches the listener
+    EXPECT_EQ(r.seen, (std::vector<std::string>{"decide 0", "down 1", "decide 1"}));
+    EXPECT_EQ(screen->Selected(), 1);
+    screen->Release();
+    EXPECT_EQ(screen->TapId(0), -1);
+    screen->listener = nullptr;
+}
+
+TEST_F(FieldScreensTest, SummonWithTwoSpellsShowsTwoLearnRows) {
+    RomImageSandbox rom;
+    std::vector<std::string> names;
+    for (int r = 0; r < 5; ++r)
+        for (const char* stem : {"MES_LC_h_magna", "MES_LC_hcamp_str_table577", "MES_LC_num_speed", "MES_RC_num_percent",
+                                 "MES_RC_hcamp_str_table576"}) {
+            char buffer[64];
+            std::snprintf(buffer, sizeof buffer, "%s_Ins%04d", stem, r);
+            names.push_back(buffer);
+        }
+    names.push_back("MES_LC_h_bon2_mes_Ins0000");
+    names.push_back("IMG_PhantomBeast_BG_00_Ins000");
+    std::vector<screenlayout::Instance> instances;
+    for (const std::string& n : names) instances.push_back({n});
+    ASSERT_TRUE(screenlayout::WriteRow(folder, 93, instances));
+    const int h = UiCreateScreen(93, -1, nullptr, 0x800002);
+    auto* screen = dynamic_cast<cUiFlbFieldMenuPhantomBeast*>(UiGetScreen(h));
+    ASSERT_NE(screen, nullptr);
+    screen->ownHandle = h;
+
+    // Beast 0 first in order; two spells in pairs 1 and 3, no bonus; rows 0-4 were hidden.
+    RomImageSandbox::At(0x0862CC40) = 1;
+    const uint32_t t = 0x0862A480;
+    for (uint32_t i = 0; i < 11; ++i) RomImageSandbox::At(t + i) = 255;
+    RomImageSandbox::At(t + 2) = 10;
+    RomImageSandbox::At(t + 3) = 5;
+    RomImageSandbox::At(t + 6) = 20;
+    RomImageSandbox::At(t + 7) = 7;
+    MenuGameData* data = MenuGameData::Get();
+    ASSERT_NE(data, nullptr);
+    screen->HideDetail();
+    screen->ShowLearnList(data, 0, 0);
+    for (const char* shown : {"MES_LC_h_magna_Ins0000", "MES_RC_num_percent_Ins0001", "MES_RC_hcamp_str_table576_Ins0001",
+                              "IMG_PhantomBeast_BG_00_Ins000"})
+        EXPECT_EQ(Visible(h, shown), 1) << shown;
+    for (const char* hidden : {"MES_LC_h_magna_Ins0002", "MES_LC_num_speed_Ins0003", "MES_RC_hcamp_str_table576_Ins0004",
+                               "MES_LC_h_bon2_mes_Ins0000"})
+        EXPECT_EQ(Visible(h, hidden), 0) << hidden;
+}
+
+TEST_F(FieldScreensTest, AlbumPageWithoutPictureHidesIt) {
+    ASSERT_TRUE(screenlayout::WriteRow(folder, 99, screenlayout::Names({"NULL_SS_Ins0000", "MES_LC_num_Ins0000"})));
+    const int h = UiCreateScreen(99, -1, nullptr, 0x800002);
+    auto* screen = dynamic_cast<cUiFlbFieldMenuEventAlbum*>(UiGetScreen(h));
+    ASSERT_NE(screen, nullptr);
+    screen->ShowPage(7, "albumtitle_mes001", "albumcontent_mes001", nullptr);
+    EXPECT_EQ(Visible(h, "NULL_SS_Ins0000"), 0);
+}
+
+}  // namespace
+
+}  // namespace config_album_screens_test

@@ -1,0 +1,118 @@
+// The rename frame's taps and pad groups, the save screen's file highlight and title, and
+// the cloud screen's button states and pages.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common_widget_fixture.h"
+#include "screens/input_screens.h"
+#include "screens/load_save_screens.h"
+#include "ui/tap_group.h"
+
+namespace input_and_save_screens_test {
+
+namespace {
+
+using screenlayout::Names;
+
+class InputAndSaveTest : public widgettest::WidgetTest {};
+
+TEST_F(InputAndSaveTest, TheRenameFrameKeepsItsTapsAndShowsNoSecondEffect) {
+    Layouts({{cUiFlbInput::kScreenId,
+              Names({"TAP_Ins0000", "TAP_Ins0002", "TAP_Ins0003", "COMMON_Common_anime_Btn_010_On_Ins0000",
+                     "COMMON_Common_anime_Btn_010_On_Ins0001", "NULL_FACE_L_Ins0000", "IMG_Ico_Back_00_Ins0000"})},
+             {cUiFlbInput::kEffectScreenId, Names({})}});
+    const int h = UiCreateScreen(cUiFlbInput::kScreenId, -1, nullptr, 0x800000);
+    auto* input = dynamic_cast<cUiFlbInput*>(UiGetScreen(h));
+    ASSERT_NE(input, nullptr);
+    input->Init(h);
+    for (int index : {0, 4, -1, 99}) EXPECT_EQ(input->GetTapId(index), -1) << index;
+    for (int index : {1, 2, 3}) EXPECT_GE(input->GetTapId(index), 0) << index;
+    EXPECT_FALSE(Visible(input, "IMG_Ico_Back_00_Ins0000"));
+    cTapGroupCtrl* ctrl = UiGetTapGroupCtrl();
+    ASSERT_NE(ctrl->Group(0), nullptr);
+    EXPECT_EQ(ctrl->Group(0)->GetEntryCount(), 2);
+    EXPECT_EQ(ctrl->Group(1)->entries.at(0).tapId, input->GetTapId(3));
+
+    // A decide leaves the press effect as the press left it; nothing more is shown.
+    input->OnTapDown(input->GetTapId(1));
+    EXPECT_NE(UiGetScreen(input->defaultEffect)->flags & kUiScreenShown, 0u);
+    input->OnTapUp(input->GetTapId(1));
+    input->OnTapDecide(input->GetTapId(1));
+    EXPECT_EQ(UiGetScreen(input->defaultEffect)->flags & kUiScreenShown, 0u);
+    input->RemoveTaps();
+    EXPECT_EQ(input->GetTapId(1), -1);
+}
+
+TEST_F(InputAndSaveTest, OnlyANewFileMovesTheHighlightAndTitleModeZeroKeepsTheLabel) {
+    std::vector<screenlayout::Instance> names;
+    for (int k = 0; k < 5; ++k) names.push_back({"IMG_Btn_001_Ac_Ins000" + std::to_string(k)});
+    Layouts({{cUiFlbLoadSave::kScreenId, names}});
+    auto* save = Make<cUiFlbLoadSave>(cUiFlbLoadSave::kScreenId);
+    ASSERT_NE(save, nullptr);
+    const int32_t ids[8] = {10, 11, 12, 20, 21, 22, 23, 24};
+    save->SetTapIds(ids);
+    save->ResetInstances();
+    for (int k = 0; k < 5; ++k) EXPECT_TRUE(Visible(save, ("IMG_Btn_001_Ac_Ins000" + std::to_string(k)).c_str()));
+    save->OnTapDecide(20);  // the current file: no change
+    EXPECT_TRUE(Visible(save, "IMG_Btn_001_Ac_Ins0003"));
+    save->OnTapDecide(23);
+    EXPECT_EQ(save->currentFile, 3);
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(Visible(save, ("IMG_Btn_001_Ac_Ins000" + std::to_string(k)).c_str()), k == 3) << k;
+    }
+    save->OnTapDecide(11);  // a button
+    save->OnTapDecide(99);
+    EXPECT_EQ(save->currentFile, 3);
+    save->SetTitle(0);  // colours only
+}
+
+TEST_F(InputAndSaveTest, CloudButtonStatesAndPages) {
+    std::vector<screenlayout::Instance> names = Names({"TAP_Ins0000", "TAP_Ins0001", "IMG_Btn_006_Df_Ins0000",
+                                                       "IMG_Btn_006_Df_Ins0001", "MES_CC_hcamp_str_table898_Ins0000",
+                                                       "IMG_Arrow_Left_Ins0000", "IMG_Arrow_Right_Ins0000",
+                                                       "MES_LT_hcamp_str_table891_Ins0000", "IMG_Line_00_Ins0000",
+                                                       "MES_LC_h_cha_mes_Ins0033", "MES_LT_hcamp_str_table_Ins0001"});
+    Layouts({{cUiFlbLoadSaveCloud::kScreenId, names}});
+    const int h = UiCreateScreen(cUiFlbLoadSaveCloud::kScreenId, -1, nullptr, 0x800000);
+    auto* cloud = dynamic_cast<cUiFlbLoadSaveCloud*>(UiGetScreen(h));
+    ASSERT_NE(cloud, nullptr);
+    cloud->tapScreen = h;
+    cloud->SetTapIds(UiAddTapPlain(h, "TAP_Ins0000"), UiAddTapPlain(h, "TAP_Ins0001"), -1);
+
+    cloud->SetButtonState(0, 2);
+    EXPECT_FALSE(Visible(cloud, "IMG_Btn_006_Df_Ins0000"));
+    EXPECT_FALSE(cloud->IsTapEnabled(cloud->taps[0]));
+    cloud->SetButtonState(0, 1);
+    EXPECT_TRUE(Visible(cloud, "IMG_Btn_006_Df_Ins0000"));
+    EXPECT_FALSE(cloud->IsTapEnabled(cloud->taps[0]));
+    cloud->SetButtonState(0, 0);
+    EXPECT_TRUE(cloud->IsTapEnabled(cloud->taps[0]));
+    cloud->SetButtonState(1, 3);  // no such state
+    cloud->SetButtonState(2, 1);  // no such button
+    EXPECT_EQ(cloud->GetButtonState(0), 0);
+    EXPECT_EQ(cloud->GetButtonState(1), 0);
+    EXPECT_EQ(cloud->GetButtonState(2), -1);
+
+    cloud->SetPage(1);
+    EXPECT_TRUE(Visible(cloud, "IMG_Arrow_Right_Ins0000"));
+    EXPECT_FALSE(Visible(cloud, "IMG_Arrow_Left_Ins0000"));
+    EXPECT_TRUE(Visible(cloud, "IMG_Line_00_Ins0000"));
+    EXPECT_FALSE(Visible(cloud, "MES_LT_hcamp_str_table891_Ins0000"));
+    cloud->SetTitleVisible(0, true);
+    cloud->SetPage(0);
+    EXPECT_FALSE(Visible(cloud, "IMG_Arrow_Right_Ins0000"));
+    EXPECT_FALSE(Visible(cloud, "IMG_Arrow_Left_Ins0000"));
+    EXPECT_FALSE(Visible(cloud, "IMG_Line_00_Ins0000"));
+    EXPECT_FALSE(Visible(cloud, "MES_LC_h_cha_mes_Ins0033"));
+    EXPECT_FALSE(Visible(cloud, "MES_LT_hcamp_str_table_Ins0001"));
+    EXPECT_TRUE(Visible(cloud, "MES_LT_hcamp_str_table891_Ins0000"));
+    cloud->SetPage(5);
+    EXPECT_EQ(cloud->page, 5);
+    EXPECT_TRUE(Visible(cloud, "MES_LT_hcamp_str_table891_Ins0000")) << "another page changes only the number";
+}
+
+}  // namespace
+
+}  // namespace input_and_save_screens_test
