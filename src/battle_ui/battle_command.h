@@ -117,8 +117,6 @@ BCmdTargetFlags BCmdRememberedFlags(int character);
 void BCmdStoreRememberedCommand(int character, const BCmdCommandRecord& record);
 // The reel result of a draw r (1-100) over the weights 1, 1, 3, 5, 12, 20, 25, 33.
 int BCmdReelIndex(int r);
-// Takes a chosen command: the hand-off, the remembered command and the ready queue.
-void BCmdIssueCommand(int push, int advance, int slot, int command, int argument, int mask, int value, int extra);
 
 // ---- the tree ------------------------------------------------------------------------------
 
@@ -129,6 +127,7 @@ public:
     class cControl;
     class cCharMenu;
     class cSelectTarget;
+    class cCommandButton;
     class cCommandPallete;
     class cButtonAuto;
     class cButtonEscape;
@@ -174,6 +173,9 @@ public:
     bool IsCommandButtonFocusShown() const;
 
     int newLayout;
+    // Set by a character menu's list table that took the pad in this frame; cleared at
+    // the start of every update so that one press moves or decides in one table only.
+    uint8_t padConsumed = 0;
     cModel* model = nullptr;
     cView* view = nullptr;
     cControl* control = nullptr;
@@ -183,7 +185,10 @@ public:
 // so that the tree can drive it).
 class cBattleCommand::cCharMenu : public cBattleClassAccessor<cBattleCommand> {
 public:
-    cCharMenu(cBattleCommand* owner, int slot) : cBattleClassAccessor<cBattleCommand>(owner), slot(slot) {}
+    class cModel;
+
+    cCharMenu(cBattleCommand* owner, int slot);
+    ~cCharMenu() override;
 
     // Party slot, character and slide offset; HP and maximum 9999, gauge 0xFFFF.
     void Prepare(int character, int slideOffset);
@@ -251,8 +256,12 @@ public:
     int ViewHandle() const;
     const char* ChargeAnchor() const;
 
+    // Slot ready for a command (combatant flags 0-3 set, 5 clear, or a sword charge runs).
+    bool IsSlotReady() const;
+
     int slot;
     int character = 255;
+    cModel* model;
 };
 
 // Target selection (built by the target selection code).
@@ -274,6 +283,30 @@ public:
     // issue, and the start of selection for them (initial target 0xFFFF for the default).
     void SetPendingCommand(int command, int argument);
     void StartForCommand(int slot, int targetByte, int initialTarget);
+    // Decides the target of a target entry (character or monster id).
+    void DecideTarget(int id);
+    // The slot whose roulette waits to be drawn: which 0 for character 7, 1 for 12; -1 none.
+    int DelayedSlot(int which) const;
+    // Arms the delayed roulette entry `which` for the slot and its one target (a mask).
+    void ArmDelayedRoulette(int which, int slot, int mask);
+    // One frame of both delayed roulettes: the mark steps over the targets, slowing down,
+    // rests, and the command goes into the ring with the target it rests on.
+    void UpdateDelayedTargets();
+    // The cursor of a delayed roulette shown on target 0-9 (party slots, then 4 + monster),
+    // and closed.
+    void ShowDelayedCursor(int which, int target);
+    void CloseDelayedCursor(int which);
+
+    // A delayed roulette: 4 idle, 0 armed, 1 running, 2 resting, 3 closing.
+    struct DelayedRoulette {
+        int32_t slot = -1;
+        int32_t target = -1;
+        int32_t state = 4;
+        int32_t counter = 0;
+        int32_t threshold = 3;
+        int32_t current = -1;
+    };
+    std::array<DelayedRoulette, 2> delayed;
 };
 
 // Issues a chosen command for a party slot: with push it goes into the command ring, with
@@ -325,6 +358,8 @@ public:
     void DropSwordCharges();
     void DropSwordCharge(int slot);
     void PauseSwordCharge(int slot, bool on);
+    // Inventory bookkeeping of an issued command: an item used, a thrown item, a summon.
+    void NoteIssuedCommand(int slot, int command, int argument);
 
     // The command a decided list entry becomes: kind 0 gives 23 while repeating, 25 on the
     // summon tab (mode 3), else 2; -1 for kind 6, which issues nothing; 0 for no kind.

@@ -224,6 +224,7 @@ void KeyNavigation(cBattleCommand& tree) {
 
 void cBattleCommand::Update() {
     cModel& m = *model;
+    padConsumed = 0;
     const uint8_t idle = BCmdIsBattleGfxIdle() ? 1 : 0;
     if (idle != m.gfxIdleLast) {
         m.gfxIdleLast = idle;

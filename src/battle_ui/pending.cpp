@@ -17,7 +17,6 @@ cUiFlbBase* BCmdNewBattleCommonWindowList() { return reinterpret_cast<cUiFlbBase
 // The character menus, target selection, the command palette, the ready queue and the
 // command buttons' shared focus are built with their own parts of the interface.
 using CharMenu = cBattleCommand::cCharMenu;
-void CharMenu::Prepare(int c, int offset) { PendingCall("cCharMenu::Prepare", 0, {slot, c, offset}); }
 bool CharMenu::Create() { return PendingCall("cCharMenu::Create", 0, {slot}) != 0; }
 void CharMenu::Update() { PendingCall("cCharMenu::Update", 0, {slot}); }
 void CharMenu::UpdateView() { PendingCall("cCharMenu::UpdateView", 0, {slot}); }
@@ -27,13 +26,6 @@ bool CharMenu::IsViewShownWithInput() const { return PendingCall("cCharMenu::IsV
 void CharMenu::ResetListFocus() { PendingCall("cCharMenu::ResetListFocus", 0, {slot}); }
 void CharMenu::ReapplyListFocus() { PendingCall("cCharMenu::ReapplyListFocus", 0, {slot}); }
 void CharMenu::Open(int s) { PendingCall("cCharMenu::Open", 0, {s}); }
-void CharMenu::SetMode(int mode) { PendingCall("cCharMenu::SetMode", 0, {slot, mode}); }
-void CharMenu::SetHp(int v) { PendingCall("cCharMenu::SetHp", 0, {slot, v}); }
-void CharMenu::SetMaxHp(int v) { PendingCall("cCharMenu::SetMaxHp", 0, {slot, v}); }
-void CharMenu::SetMp(int v) { PendingCall("cCharMenu::SetMp", 0, {slot, v}); }
-void CharMenu::SetMaxMp(int v) { PendingCall("cCharMenu::SetMaxMp", 0, {slot, v}); }
-void CharMenu::SetGauge(int v) { PendingCall("cCharMenu::SetGauge", 0, {slot, v}); }
-void CharMenu::SetSubGauge(int v) { PendingCall("cCharMenu::SetSubGauge", 0, {slot, v}); }
 void CharMenu::OpenView() { PendingCall("cCharMenu::OpenView", 0, {slot}); }
 void CharMenu::CloseView() { PendingCall("cCharMenu::CloseView", 0, {slot}); }
 void CharMenu::OpenButtons() { PendingCall("cCharMenu::OpenButtons", 0, {slot}); }
@@ -45,7 +37,6 @@ bool CharMenu::RemoveFieldAreas() { return PendingCall("cCharMenu::RemoveFieldAr
 void CharMenu::AddFieldArea() { PendingCall("cCharMenu::AddFieldArea", 0, {slot}); }
 int CharMenu::RememberedRow() const { return static_cast<int>(PendingCall("cCharMenu::RememberedRow", -1, {slot})); }
 bool CharMenu::IsListScrolling() const { return PendingCall("cCharMenu::IsListScrolling", 0, {slot}) != 0; }
-bool CharMenu::IsSwordChargeRunning() const { return PendingCall("cCharMenu::IsSwordChargeRunning", 0, {slot}) != 0; }
 void CharMenu::SetScissor(bool on) { PendingCall("cCharMenu::SetScissor", 0, {slot, on}); }
 
 using SelectTarget = cBattleCommand::cSelectTarget;
@@ -67,17 +58,8 @@ void cBattleCommand::SetCommandButtonFocusPaused(bool paused) { PendingCall("cBa
 // Touch battle character menus: the menu model, view and buttons, target selection and
 // the palette parts that the ready queue calls.
 bool cBattleCommand::IsCommandButtonFocusShown() const { return PendingCall("cBattleCommand::IsCommandButtonFocusShown", 0) != 0; }
-bool CharMenu::IsSlotAble() const { return PendingCall("cCharMenu::IsSlotAble", 0, {slot}) != 0; }
-bool CharMenu::IsSlotBlocked() const { return PendingCall("cCharMenu::IsSlotBlocked", 0, {slot}) != 0; }
-bool CharMenu::IsCommandUsable(int command) const { return PendingCall("cCharMenu::IsCommandUsable", 0, {slot, command}) != 0; }
-int CharMenu::CursorEntry() const { return static_cast<int>(PendingCall("cCharMenu::CursorEntry", -1, {slot})); }
-int CharMenu::RememberedEntry() const { return static_cast<int>(PendingCall("cCharMenu::RememberedEntry", 0, {slot})); }
 void CharMenu::FocusEntry(int entry, bool keep) { PendingCall("cCharMenu::FocusEntry", 0, {slot, entry, keep}); }
 void CharMenu::DecideEntry(int entry) { PendingCall("cCharMenu::DecideEntry", 0, {slot, entry}); }
-void CharMenu::ResetList() { PendingCall("cCharMenu::ResetList", 0, {slot}); }
-int CharMenu::PositionOf(int entry) const { return static_cast<int>(PendingCall("cCharMenu::PositionOf", entry, {slot, entry})); }
-void CharMenu::SetCursor(int entry, bool force) { PendingCall("cCharMenu::SetCursor", 0, {slot, entry, force}); }
-void CharMenu::SetRememberedFlags(const BCmdTargetFlags& f) { PendingCall("cCharMenu::SetRememberedFlags", 0, {slot, f[0], f[1], f[2], f[3]}); }
 void CharMenu::ShowWaitingFocus() { PendingCall("cCharMenu::ShowWaitingFocus", 0, {slot}); }
 void CharMenu::FocusButton(int entry) { PendingCall("cCharMenu::FocusButton", 0, {slot, entry}); }
 void CharMenu::ShowListFocus() { PendingCall("cCharMenu::ShowListFocus", 0, {slot}); }
@@ -95,7 +77,6 @@ int CharMenu::ViewHandle() const { return static_cast<int>(PendingCall("cCharMen
 const char* CharMenu::ChargeAnchor() const { PendingCall("cCharMenu::ChargeAnchor", 0, {slot}); return nullptr; }
 void SelectTarget::SetPendingCommand(int command, int argument) { PendingCall("cSelectTarget::SetPendingCommand", 0, {command, argument}); }
 void SelectTarget::StartForCommand(int slot, int targetByte, int initialTarget) { PendingCall("cSelectTarget::StartForCommand", 0, {slot, targetByte, initialTarget}); }
-void BCmdIssueCommand(int push, int advance, int slot, int command, int argument, int mask, int value, int extra) { PendingCall("BCmdIssueCommand", 0, {push, advance, slot, command, argument, mask, value, extra}); }
 void cUiFlbBattleCommonWindowList::SetUp(int handle) { PendingCall("cUiFlbBattleCommonWindowList::SetUp", 0, {handle}); }
 void cUiFlbBattleCommonWindowList::OpenKind(int k, int s, int c, int fresh) { PendingCall("cUiFlbBattleCommonWindowList::OpenKind", 0, {k, s, c, fresh}); }
 void cUiFlbBattleCommonWindowList::Close() { PendingCall("cUiFlbBattleCommonWindowList::Close", 0); }
@@ -104,3 +85,8 @@ void cUiFlbBattleCommonWindowList::TakeCursorRow() { PendingCall("cUiFlbBattleCo
 bool cUiFlbBattleCommonWindowList::IsCursorRowUsable() { return PendingCall("cUiFlbBattleCommonWindowList::IsCursorRowUsable", 0) != 0; }
 void cUiFlbBattleCommonWindowList::HideListCursor() { PendingCall("cUiFlbBattleCommonWindowList::HideListCursor", 0); }
 void cUiFlbBattleCommonWindowList::SetExtraArea(int index, int screen, const char*) { PendingCall("cUiFlbBattleCommonWindowList::SetExtraArea", 0, {index, screen}); }
+// Character menus: target selection and palette parts not built yet.
+void SelectTarget::DecideTarget(int id) { PendingCall("cSelectTarget::DecideTarget", 0, {id}); }
+void SelectTarget::ShowDelayedCursor(int which, int target) { PendingCall("cSelectTarget::ShowDelayedCursor", 0, {which, target}); }
+void SelectTarget::CloseDelayedCursor(int which) { PendingCall("cSelectTarget::CloseDelayedCursor", 0, {which}); }
+void cBattleCommand::cCommandPallete::NoteIssuedCommand(int slot, int command, int argument) { PendingCall("cCommandPallete::NoteIssuedCommand", 0, {slot, command, argument}); }

@@ -17,7 +17,7 @@ protected:
         TreeTest::SetUp();
         battlesword::WriteSwordLayouts(folder);
         PendingSetAnswer("cCharMenu::IsViewShownWithInput", 1);
-        PendingSetAnswer("cCharMenu::IsSlotAble", 1);
+        for (int s = 0; s < 4; ++s) SetCombatantFlags(s, 0x0F);  // every slot able and ready
         SetB(battleram::kReadyMask, 0x0F);
         StartBattle();
         ASSERT_EQ(State(), 3);
@@ -106,7 +106,7 @@ TEST_F(SwordTechniques, ChargeOfAMenuThatCannotActIsDropped) {
     ASSERT_TRUE(Palette().StartSwordCharge(1, 2));
     Palette().Update();
     EXPECT_NE(Palette().swordWait[1], nullptr);
-    PendingSetAnswer("cCharMenu::IsSlotAble", 0);
+    SetStatusA(1, 0x02, 0x02);  // status A1: the slot cannot act
     Palette().Update();
     EXPECT_EQ(Palette().swordWait[1], nullptr);
     PendingSetAnswer("cCharMenu::IsViewShownWithInput", 0);

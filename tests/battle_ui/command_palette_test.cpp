@@ -47,7 +47,7 @@ protected:
         list = new cUiFlbBattleCommonWindowList();
         PendingSetAnswerFor("BCmdNewBattleCommonWindowList", reinterpret_cast<intptr_t>(list), 1);
         PendingSetAnswer("cCharMenu::IsViewShownWithInput", 1);
-        PendingSetAnswer("cCharMenu::IsSlotAble", 1);
+        for (int s = 0; s < 4; ++s) SetCombatantFlags(s, 0x0F);  // every slot able and ready
         SetB(battleram::kReadyMask, 0x0F);
         StartBattle();
         ASSERT_EQ(State(), 3);
@@ -132,7 +132,6 @@ TEST_F(CommandPalette, DecidedListEntryEndsTheListAndFreesTheButtons) {
     Model().autoButton->available = 0;
     PendingReset();
     PendingSetAnswer("cCharMenu::IsViewShownWithInput", 1);
-    PendingSetAnswer("cCharMenu::IsSlotAble", 1);
     Palette().Update();
     EXPECT_EQ(list->keyDecided, 0);
     EXPECT_EQ(PendingCallCount("cUiFlbBattleCommonWindowList::Close"), 1);
@@ -149,7 +148,6 @@ TEST_F(CommandPalette, EquipmentListDecideKeepsTheListOpen) {
     list->keyDecided = 1;
     PendingReset();
     PendingSetAnswer("cCharMenu::IsViewShownWithInput", 1);
-    PendingSetAnswer("cCharMenu::IsSlotAble", 1);
     Palette().Update();
     EXPECT_EQ(PendingCallCount("cUiFlbBattleCommonWindowList::Close"), 0);
     EXPECT_EQ(Model().paletteBackButton->active, 1);
@@ -162,7 +160,7 @@ TEST_F(CommandPalette, OwnerTestClosesEverythingWhenTheMenuCannotAct) {
     list->slot = 2;
     Palette().Update();
     EXPECT_EQ(Palette().OpenSlot(), 2) << "an able menu keeps its window";
-    PendingSetAnswer("cCharMenu::IsSlotAble", 0);
+    SetStatusA(2, 0x02, 0x02);  // status A1: the slot cannot act
     Palette().Update();
     EXPECT_EQ(Palette().OpenSlot(), -1);
     EXPECT_EQ(Model().paletteBackButton->active, 0);

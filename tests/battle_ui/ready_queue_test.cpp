@@ -5,6 +5,7 @@
 #include "../support/rom_image.h"
 #include "battle_tree_fixture.h"
 #include "battle_ui/battle_command.h"
+#include "battle_ui/char_menu.h"
 #include "common/pending_call.h"
 #include "game/battle_display/battle_frame_loop.h"
 #include "native/battle_native.h"
@@ -13,6 +14,7 @@
 namespace ready_queue_test {
 
 using Model = cBattleCommand::cModel;
+using MenuModel = cBattleCommand::cCharMenu::cModel;
 
 constexpr uint32_t kBattleFlag = 0x02003EBB;
 constexpr uint32_t kSubLists = 0x0200205E;
@@ -21,6 +23,7 @@ constexpr uint32_t kCombatantMp = 0x02003C08;
 constexpr uint32_t kGroupMask = 0x02002EAD;
 constexpr uint32_t kTable261E = 0x0200261E;
 constexpr uint32_t kSpellRecords = 0x0862BC34;
+constexpr uint32_t kCombatantPair = 0x02003BA4;
 
 // The calls of one pending name, in order, with their arguments.
 std::vector<std::vector<int64_t>> CallsOf(const char* name) {
@@ -56,6 +59,11 @@ protected:
         TreeTest::TearDown();
     }
     Model& M() { return *Tree().model; }
+    // Every menu's cursor on entry 0 and the queue that the gauges filled during the
+    // start emptied.
+    void CursorsOnFirstEntry() {
+        for (cBattleCommand::cCharMenu* menu : M().charMenus) menu->model->cursorEntry = 0;
+    }
     void Remember(int slot, BCmdCommandRecord r, BCmdTargetFlags f = {0, 0, 0, 0}) {
         BCmdStoreRememberedCommand(BCmdSlotCharacter(slot), r);
         Options().SetCommandMemoryFlags(BCmdSlotCharacter(slot), f.data());
@@ -79,8 +87,9 @@ TEST(ReelResult, WeightsAndBoundsOfTheDraw) {
 
 TEST_F(ReadyQueue, SlotsDueTogetherAreServedInQueueOrder) {
     StartBattle();
+    M().readyQueue.clear();
     PendingReset();
-    PendingSetAnswer("cCharMenu::CursorEntry", 0);
+    CursorsOnFirstEntry();
     M().QueueAppend(2);
     M().QueueAppend(0);
     M().QueueEnsure(2);
@@ -89,7 +98,6 @@ TEST_F(ReadyQueue, SlotsDueTogetherAreServedInQueueOrder) {
     EXPECT_EQ(CallsOf("cCharMenu::ShowWaitingFocus"), (std::vector<std::vector<int64_t>>{{0}})) << "second waits";
 
     PendingReset();
-    PendingSetAnswer("cCharMenu::CursorEntry", 0);
     PendingSetAnswer("cBattleCommand::IsCommandButtonFocusShown", 1);
     M().OnMenuDone(2);
     EXPECT_EQ(M().readyQueue, (std::deque<int32_t>{0}));
@@ -107,7 +115,7 @@ TEST_F(ReadyQueue, StatusOutFrontIsSkippedAndRemoved) {
     M().readyQueue = {1, 3};
     SetStatusA(1, 0x80, 0);
     PendingReset();
-    PendingSetAnswer("cCharMenu::CursorEntry", 0);
+    CursorsOnFirstEntry();
     M().ActivateNext(false);
     EXPECT_EQ(M().readyQueue, (std::deque<int32_t>{3}));
     EXPECT_EQ(CallsOf("cCharMenu::FocusEntry"), (std::vector<std::vector<int64_t>>{{3, 0, 0}}));
@@ -136,7 +144,6 @@ TEST_F(ReadyQueue, ProcessReadyQueueRotatesToTheFirstUsableMenu) {
 
 TEST_F(ReadyQueue, RememberedCommandFallsBackWhenItsEntryIsGone) {
     StartBattle();
-    PendingSetAnswer("cCharMenu::IsCommandUsable", 1);
     for (int n = 0; n < 4; ++n) SetB(kTable261E + n, n < 3 ? 255 : 42);
     struct Case {
         int first, remembered;
@@ -172,7 +179,7 @@ TEST_F(ReadyQueue, RememberedCommandFallsBackWhenItsEntryIsGone) {
 
 TEST_F(ReadyQueue, CommandsNeverIssuedAutomaticallyAnswerFalse) {
     StartBattle();
-    PendingSetAnswer("cCharMenu::IsCommandUsable", 1);
+    SetB(kCombatantPair + 2, 0x02);  // slot 1 may use command 7
     for (int command : {7, 15, 255}) {
         SetCommandList(1, 3, command, 0, 0);
         Remember(1, {command, 0, 0, 0, 0});
@@ -184,7 +191,6 @@ TEST_F(ReadyQueue, CommandsNeverIssuedAutomaticallyAnswerFalse) {
 
 TEST_F(ReadyQueue, InvalidArgumentAndUnusableNewLayoutEntry) {
     StartBattle();
-    PendingSetAnswer("cCharMenu::IsCommandUsable", 1);
     // An item that is not in the battle item list: the fallback with argument 0.
     Remember(0, {1, 77, 0x100, 0, 0});
     BCmdCommandRecord r = BCmdRememberedCommand(BCmdSlotCharacter(0));
@@ -194,13 +200,13 @@ TEST_F(ReadyQueue, InvalidArgumentAndUnusableNewLayoutEntry) {
 
     // New layout with the battle flag: an entry that is there but not usable makes 21.
     Tree().newLayout = 1;
-    PendingSetAnswer("cCharMenu::IsCommandUsable", 0);
     SetB(kBattleFlag, 1);
     Remember(0, {5, 0, 0, 0, 0});
     r = BCmdRememberedCommand(BCmdSlotCharacter(0));
     M().ValidateRememberedCommand(0, r, false);
     EXPECT_EQ(r.command, 21);
     SetB(kBattleFlag, 0);
+    SetStatusA(0, 0x20, 0x20);  // status A5 bars command 5 but not attack
     r = BCmdRememberedCommand(BCmdSlotCharacter(0));
     M().ValidateRememberedCommand(0, r, false);
     EXPECT_EQ(r.command, 0) << "without the flag the first entry's 0";
@@ -274,7 +280,6 @@ TEST_F(ReadyQueue, AutoBattleIssuesTheRepairedCommand) {
     // The log cleared; the menus shown with input and every command usable.
     auto fresh = [] {
         PendingReset();
-        PendingSetAnswer("cCharMenu::IsCommandUsable", 1);
         PendingSetAnswer("cCharMenu::HasViewScreen", 1);
         PendingSetAnswer("cCharMenu::IsViewShownWithInput", 1);
     };
@@ -286,7 +291,7 @@ TEST_F(ReadyQueue, AutoBattleIssuesTheRepairedCommand) {
     fresh();
     M().readyQueue = {1};
     M().ActivateNext(false);
-    EXPECT_EQ(CallsOf("BCmdIssueCommand"), (std::vector<std::vector<int64_t>>{{1, 1, 1, 8, 20, 0x100, 255, 0}}));
+    EXPECT_EQ(TakeRecords(), (std::vector<battleram::RingRecord>{{1, 8, 20, 0x100, 255, 0}}));
     EXPECT_EQ(NBtlCombatantWords[6], 20) << "a thrown item's argument for the native routines";
 
     // A reel result drawn from the weights, never 8 or more.
@@ -297,11 +302,12 @@ TEST_F(ReadyQueue, AutoBattleIssuesTheRepairedCommand) {
         fresh();
         M().readyQueue = {2};
         M().ActivateNext(false);
-        const auto calls = CallsOf("BCmdIssueCommand");
-        ASSERT_EQ(calls.size(), 1u);
-        EXPECT_EQ(calls[0][3], 15);
-        EXPECT_GE(calls[0][4], 0);
-        EXPECT_LE(calls[0][4], 7);
+        const auto records = TakeRecords();
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0].slot, 2);
+        EXPECT_EQ(records[0].command, 15);
+        EXPECT_GE(records[0].argument, 0);
+        EXPECT_LE(records[0].argument, 7);
     }
 
     // A sword technique goes to the palette and leaves the queue.
@@ -312,7 +318,8 @@ TEST_F(ReadyQueue, AutoBattleIssuesTheRepairedCommand) {
     M().readyQueue = {3};
     M().ActivateNext(false);
     // The palette issues the technique without pushing it and starts its charge.
-    EXPECT_EQ(CallsOf("BCmdIssueCommand"), (std::vector<std::vector<int64_t>>{{0, 1, 3, 7, 4, 0, 0, 0}}));
+    EXPECT_TRUE(TakeRecords().empty()) << "not pushed";
+    EXPECT_EQ(BCmdRememberedCommand(BCmdSlotCharacter(3)), (BCmdCommandRecord{7, 4, 0, 0, 0})) << "but remembered";
     EXPECT_TRUE(M().readyQueue.empty());
 }
 
@@ -337,7 +344,6 @@ TEST_F(ReadyQueue, TargetRepairDropsGoneTargetsAndRefillsAnEmptyWord) {
 
 TEST_F(ReadyQueue, RandomTargetOfCommand12PicksAValidOne) {
     StartBattle();
-    PendingSetAnswer("cCharMenu::IsCommandUsable", 1);
     for (int s = 1; s < 4; ++s) SetCharacter(s, 255);
     SetB(0x02003A3A, 0x03);  // no monster
     SetCommandList(0, 3, 12, 0, 0);
@@ -366,15 +372,15 @@ TEST_F(ReadyQueue, TapRegionsFollowTheMenusShownWithInput) {
 TEST_F(ReadyQueue, ResetToFirstCommandFindsTheRememberedEntry) {
     constexpr uint32_t kConfigByte1 = 0x02001D4E;
     StartBattle();
-    PendingSetAnswer("cCharMenu::IsCommandUsable", 1);
     Remember(1, {1, 0, 0, 0, 0});  // item: entry 2 of the planted list
     SetB(kConfigByte1, 0x40);
+    MenuModel& menu = *M().charMenus[1]->model;
     Tree().ResetMenuToFirstCommand(1);
-    EXPECT_EQ(CallsOf("cCharMenu::SetCursor"), (std::vector<std::vector<int64_t>>{{1, 2, 1}}));
-    PendingReset();
+    EXPECT_EQ(menu.cursorEntry, 2);
+    EXPECT_EQ(menu.rememberedEntry, 2);
     SetB(kConfigByte1, 0x00);
     Tree().ResetMenuToFirstCommand(1);
-    EXPECT_EQ(CallsOf("cCharMenu::SetCursor"), (std::vector<std::vector<int64_t>>{{1, 0, 0}})) << "without cursor memory";
+    EXPECT_EQ(menu.cursorEntry, 0) << "without cursor memory";
     EXPECT_EQ(BCmdRememberedCommand(BCmdSlotCharacter(1)).command, 1) << "validated without fix: nothing written";
 }
 

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "battle_tree_fixture.h"
+#include "battle_ui/battle_command.h"
+#include "battle_ui/char_menu.h"
+#include "battle_ui/command_button.h"
+#include "common/pending_call.h"
+#include "game/battle_display/battle_frame_loop.h"
+
+namespace command_button_test {
+
+using Button = cBattleCommand::cCommandButton;
+using battleram::RingRecord;
+
+constexpr uint32_t kControlBytes = 0x020032B8;
+
+std::vector<std::vector<int64_t>> CallsOf(const char* name) {
+    std::vector<std::vector<int64_t>> calls;
+    for (const PendingCallRecord& r : PendingCallLog())
+        if (r.name == name) calls.push_back(r.args);
+    return calls;
+}
+
+TEST(CommandButtonStyle, TapStyleByModeScopeAndSide) {
+    struct Case {
+        int mode, scope, side, style;
+    } const cases[] = {
+        {0, 0, 0, 0}, {4, 0, 0, 0},                // commands and sub-list: buttons
+        {1, 0, 0, 1}, {1, 1, 0, 0}, {1, 1, 3, 1},  // a side attack's half of the party toggles
+        {2, 0, 0, 1}, {2, 2, 0, 0}, {2, 1, 2, 1},  // a pincer group toggles
+        {3, 1, 2, 1}, {3, 3, 2, 0},
+        {5, 0, 0, 1}, {5, 1, 3, 0}, {5, 4, 0, 1},
+        {6, 0, 0, -1},                              // above 5: unchanged
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BCmdTapStyleFor(c.mode, c.scope, c.side), c.style) << c.mode << "/" << c.scope << "/" << c.side;
+}
+
+// A message reader that gives `longText` cut to the buffer, as the message manager does,
+// even in the middle of a character.
+std::string longText;
+void ReadCut(int, char* buffer, int size) {
+    const size_t n = std::min(longText.size(), static_cast<size_t>(size - 1));
+    std::memcpy(buffer, longText.data(), n);
+    buffer[n] = '\0';
+}
+
+TEST(CommandButtonLabel, TextIsReadWholeAndCutOnCharacters) {
+    longText.clear();
+    for (int i = 0; i < 40; ++i) longText += "\xE3\x81\x82";  // 120 bytes of three-byte characters
+    EXPECT_EQ(BCmdMessageText(1, ReadCut), longText) << "longer than 64 bytes: read whole";
+
+    longText.clear();
+    for (int i = 0; i < 2000; ++i) longText += "\xE3\x81\x82";  // beyond the longest label read
+    const std::string text = BCmdMessageText(1, ReadCut);
+    EXPECT_EQ(text.size() % 3, 0u) << "no character cut in two";
+    EXPECT_EQ(text, longText.substr(0, text.size()));
+    EXPECT_GE(text.size(), 4000u);
+
+    longText = "Fight";
+    EXPECT_EQ(BCmdMessageText(1, ReadCut), "Fight");
+}
+
+class CommandButton : public battletree::TreeTest {
+protected:
+    void SetUp() override {
+        TreeTest::SetUp();
+        for (int s = 0; s < 4; ++s) {
+            SetReady(s, true);
+            SetCombatantFlags(s, 0x0F);
+            SetB(kControlBytes + 2 * s, 255);
+        }
+        BattleGfxBusyWord = 0;
+        StartBattle();
+        TakeRecords();
+        Tree().model->readyQueue.clear();
+        PendingReset();
+        button = new Button(Tree().model->charMenus[1]);
+    }
+    void TearDown() override {
+        delete button;
+        BattleGfxBusyWord = 0;
+        TreeTest::TearDown();
+    }
+    Button* button = nullptr;
+};
+
+TEST_F(CommandButton, EntriesTakeIconAndLabel) {
+    Button::cModel& m = *button->model;
+    struct Case {
+        int command, icon, label;
+    } const cases[] = {{21, 4, 6171}, {30, 5, 6182}, {1, 3, 6151}, {240, 8, 6150}};
+    for (const Case& c : cases) {
+        m.SetCommand(c.command, 3, 0x41);
+        EXPECT_EQ(m.kind, Button::kCommand);
+        EXPECT_EQ(m.icon, c.icon) << c.command;
+        EXPECT_EQ(m.label, c.label) << c.command;
+        EXPECT_EQ(m.value, 3);
+        EXPECT_EQ(m.targeting, 0x41);
+    }
+    m.SetPartyMember(2, 5);
+    EXPECT_EQ(m.kind, Button::kPartyMember);
+    EXPECT_EQ(m.label, 6086 + 5);
+    EXPECT_EQ(m.icon, 7);
+    EXPECT_EQ(m.targetIndex, 2);
+    m.SetMonster(3, 40);
+    EXPECT_EQ(m.kind, Button::kMonster);
+    EXPECT_EQ(m.label, 6844 + 40);
+    EXPECT_EQ(m.targetIndex, 3);
+    m.SetSubEntry(101, 0, 0x2E);
+    EXPECT_EQ(m.kind, Button::kSubListSpell);
+    EXPECT_EQ(m.label, 6472 + 101);
+    EXPECT_EQ(m.targeting, 0x2E);
+}
+
+TEST_F(CommandButton, DecideDispatchesByCommand) {
+    Button::cModel& m = *button->model;
+    m.SetCommand(21, 0, 0);
+    button->control->Decide();
+    EXPECT_EQ(TakeRecords(), (std::vector<RingRecord>{{1, 21, 0, 0, 0, 0}})) << "defend is issued at once";
+
+    PendingReset();
+    m.SetCommand(14, 0, 0x41);
+    button->control->Decide();
+    EXPECT_EQ(CallsOf("cSelectTarget::StartForCommand"), (std::vector<std::vector<int64_t>>{{1, 0x41, 0xFFFF}}));
+    EXPECT_TRUE(TakeRecords().empty());
+
+    PendingReset();
+    m.SetCommand(3, 0, 0x00);
+    button->control->Decide();
+    EXPECT_EQ(CallsOf("cSelectTarget::StartForCommand"), (std::vector<std::vector<int64_t>>{{1, 0, 1}}))
+        << "the acting slot as default target";
+
+    PendingReset();
+    m.SetSubEntry(30, 0, 0x21);
+    button->control->Decide();
+    EXPECT_EQ(CallsOf("cSelectTarget::SetPendingCommand"), (std::vector<std::vector<int64_t>>{{2, 30}}));
+}
+
+TEST_F(CommandButton, OnlyTheMemberButtonActsForASlotNotReady) {
+    Button::cModel& m = *button->model;
+    SetCombatantFlags(1, 0x07);  // flag 3 clear: not ready
+    m.SetCommand(21, 0, 0);
+    button->control->Decide();
+    EXPECT_TRUE(TakeRecords().empty());
+
+    Tree().model->readyQueue = {2, 3};
+    m.SetCommand(240, 0, 0);
+    PendingSetAnswer("cCharMenu::IsUsable", 1);
+    button->control->Decide();
+    EXPECT_EQ(Tree().model->readyQueue, (std::deque<int32_t>{3, 2})) << "the next ready member takes the list";
+}
+
+}  // namespace command_button_test
