@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "battle_display/frame_steps_fixture.h"
-#include "battle_display/window_shapes_stand_ins.h"
 #include "game/battle/wram.h"
 #include "game/battle_display/battle_window_shapes.h"
 #include "machine/cpu_ops.h"
@@ -28,10 +27,6 @@ struct Span {
 
 class WindowShapesTest : public frame_steps_test::FrameStepsTest {
 protected:
-    void SetUp() override {
-        FrameStepsTest::SetUp();
-        window_shapes_stand_ins::Install();
-    }
     static Span Entry(int i) { return {B(kTable + 2 * i), B(kTable + 2 * i + 1)}; }
     static Span Line(int line) { return {B(kRecords + 4 * line + 2), B(kRecords + 4 * line + 3)}; }
     static bool EmptyEntry(int i) { return W(kTable + 2 * i) == kEmpty; }

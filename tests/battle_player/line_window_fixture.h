@@ -11,7 +11,6 @@
 
 #include "battle_display/window_shapes_stand_ins.h"
 #include "battle_player/script_flow_driver.h"
-#include "common/pending_call.h"
 #include "game/battle/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
@@ -25,13 +24,6 @@ using namespace script_flow_driver;
 
 inline constexpr uint32_t kScript = 0x4000;
 
-// A = angle, byte 0x24 = factor: word 0x22 = the scaled sine sign-extended, X = the angle.
-inline void ScaledSineWord() {
-    window_shapes_stand_ins::ScaledSineByte();
-    const int8_t s = static_cast<int8_t>(emu::Get<8>(emu::kA));
-    EmuMapWrite16(0x02000022, static_cast<uint16_t>(static_cast<int16_t>(s)));
-}
-
 // The scaled sine's value for an angle and factor, as the table and the high byte of the
 // product give it.
 inline int ScaledSineOf(uint8_t angle, uint8_t factor) {
@@ -43,8 +35,6 @@ class LineWindowTest : public ScriptFlowTest {
 protected:
     void SetUp() override {
         ScriptFlowTest::SetUp();
-        PendingSetAction("BAnimScaleSineByte", window_shapes_stand_ins::ScaledSineByte);
-        PendingSetAction("BAnimScaleSineWord", ScaledSineWord);
         BattleDisplayFlags.window0Request = 0;
     }
     void TearDown() override {
