@@ -2,6 +2,9 @@
 // it every frame and hands its result on as an issued command or a target selection.
 #include "battle_ui/battle_cmd.h"
 #include "battle_ui/battle_command.h"
+#include "battle_ui/battle_slot.h"
+#include "battle_ui/battle_special_move.h"
+#include "battle_ui/battle_sword.h"
 #include "battle_ui/battle_views.h"
 #include "battle_ui/command_sub_windows.h"
 #include "host/achievements.h"

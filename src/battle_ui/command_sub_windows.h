@@ -2,12 +2,8 @@
 // the special-move input, the slot reels, and the sword technique selection and charge.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
-#include "battle_ui/battle_slot.h"
-#include "battle_ui/battle_sword.h"
-#include "battle_ui/battle_special_move.h"
 #include "ui/tap_screen.h"
 
 // The nine-kind list of spells, items and other choices (screen "UI_BATTLE_MAGIC").
