@@ -1,8 +1,6 @@
 // Battle command interface entry points that are not built yet; see common/pending_call.h.
 #include "battle_ui/battle_cmd.h"
 #include "battle_ui/battle_command.h"
-#include "battle_ui/command_sub_windows.h"
-#include "battle_ui/screen_factories.h"
 #include "common/pending_call.h"
 
 extern "C" {
@@ -10,9 +8,6 @@ void BCmdTargetCursorClose() { PendingCall("BCmdTargetCursorClose", 0); }
 void BCmdTargetCursorOpen() { PendingCall("BCmdTargetCursorOpen", 0); }
 void BCmdTargetCursorMoveTo(int target) { PendingCall("BCmdTargetCursorMoveTo", 0, {target}); }
 }
-
-// Screen classes of the battle command interface: no factory can make one yet.
-cUiFlbBase* BCmdNewBattleCommonWindowList() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("BCmdNewBattleCommonWindowList", 0))); }
 
 // The character menus, target selection, the command palette, the ready queue and the
 // command buttons' shared focus are built with their own parts of the interface.
@@ -77,16 +72,7 @@ int CharMenu::ViewHandle() const { return static_cast<int>(PendingCall("cCharMen
 const char* CharMenu::ChargeAnchor() const { PendingCall("cCharMenu::ChargeAnchor", 0, {slot}); return nullptr; }
 void SelectTarget::SetPendingCommand(int command, int argument) { PendingCall("cSelectTarget::SetPendingCommand", 0, {command, argument}); }
 void SelectTarget::StartForCommand(int slot, int targetByte, int initialTarget) { PendingCall("cSelectTarget::StartForCommand", 0, {slot, targetByte, initialTarget}); }
-void cUiFlbBattleCommonWindowList::SetUp(int handle) { PendingCall("cUiFlbBattleCommonWindowList::SetUp", 0, {handle}); }
-void cUiFlbBattleCommonWindowList::OpenKind(int k, int s, int c, int fresh) { PendingCall("cUiFlbBattleCommonWindowList::OpenKind", 0, {k, s, c, fresh}); }
-void cUiFlbBattleCommonWindowList::Close() { PendingCall("cUiFlbBattleCommonWindowList::Close", 0); }
-bool cUiFlbBattleCommonWindowList::Decide() { return PendingCall("cUiFlbBattleCommonWindowList::Decide", 0) != 0; }
-void cUiFlbBattleCommonWindowList::TakeCursorRow() { PendingCall("cUiFlbBattleCommonWindowList::TakeCursorRow", 0); }
-bool cUiFlbBattleCommonWindowList::IsCursorRowUsable() { return PendingCall("cUiFlbBattleCommonWindowList::IsCursorRowUsable", 0) != 0; }
-void cUiFlbBattleCommonWindowList::HideListCursor() { PendingCall("cUiFlbBattleCommonWindowList::HideListCursor", 0); }
-void cUiFlbBattleCommonWindowList::SetExtraArea(int index, int screen, const char*) { PendingCall("cUiFlbBattleCommonWindowList::SetExtraArea", 0, {index, screen}); }
 // Character menus: target selection and palette parts not built yet.
 void SelectTarget::DecideTarget(int id) { PendingCall("cSelectTarget::DecideTarget", 0, {id}); }
 void SelectTarget::ShowDelayedCursor(int which, int target) { PendingCall("cSelectTarget::ShowDelayedCursor", 0, {which, target}); }
 void SelectTarget::CloseDelayedCursor(int which) { PendingCall("cSelectTarget::CloseDelayedCursor", 0, {which}); }
-void cBattleCommand::cCommandPallete::NoteIssuedCommand(int slot, int command, int argument) { PendingCall("cCommandPallete::NoteIssuedCommand", 0, {slot, command, argument}); }

@@ -92,7 +92,6 @@ cUiFlbBase* UiNewCommonBuyDef() { return reinterpret_cast<cUiFlbBase*>(static_ca
 cUiFlbBase* UiNewCommonBuyItem() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonBuyItem", 0))); }
 cUiFlbBase* UiNewCommonCharaList() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonCharaList", 0))); }
 cUiFlbBase* UiNewCommonCurYubi() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonCurYubi", 0))); }
-cUiFlbBase* UiNewCommonMultiFlickItem() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonMultiFlickItem", 0))); }
 cUiFlbBase* UiNewCommonNaviMapPoint() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonNaviMapPoint", 0))); }
 cUiFlbBase* UiNewCommonNumselect() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonNumselect", 0))); }
 cUiFlbBase* UiNewCommonProgress() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonProgress", 0))); }
