@@ -212,6 +212,8 @@ uint8_t* BCmdListMemoryHand(int character) {
     return character >= 0 && character < kListMemoryCharacters ? &g_memoryHand[character] : nullptr;
 }
 
+uint32_t BCmdListMpColour(int mp, int maxMp) { return mp == 0 ? kMpRed : 8 * mp <= maxMp ? kMpYellow : kMpWhite; }
+
 void BCmdClearListMemories() {
     std::memset(g_memory, 0, sizeof g_memory);
     std::memset(g_memoryTab, 0, sizeof g_memoryTab);
@@ -508,8 +510,7 @@ void cUiFlbBattleCommonWindowList::ShowMp() {
     SetInstanceLabelValue(kMp, mp);
     SetInstanceText(kSlash, "/");
     SetInstanceText(kMpLabel, "MP");
-    const uint32_t colour = mp == 0 ? kMpRed : 8 * mp <= MaxMp() ? kMpYellow : kMpWhite;
-    SetInstanceTextColour(kMp, colour);
+    SetInstanceTextColour(kMp, BCmdListMpColour(mp, MaxMp()));
     mpShown = mp;
 }
 

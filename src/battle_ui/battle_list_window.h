@@ -27,6 +27,9 @@ BCmdListMemory* BCmdListMemoryOf(int character, int memorySlot);
 // The remembered magic tab and equipment hand of a character; null outside 0-63.
 int32_t* BCmdListMemoryTab(int character);
 uint8_t* BCmdListMemoryHand(int character);
+// The colour of the MP text: red at 0, yellow at most an eighth of the maximum, else white.
+uint32_t BCmdListMpColour(int mp, int maxMp);
+
 // Forgets every cursor memory (the title screen does so when it loads).
 void BCmdClearListMemories();
 
