@@ -2,7 +2,6 @@
 #include <cstdint>
 
 #include "common/pending_call.h"
-#include "menus/bestiary_counters.h"
 #include "menus/interrupt.h"
 #include "menus/menu_config.h"
 #include "menus/menu_entry.h"
@@ -12,8 +11,6 @@
 extern "C" {
 void MenuResetConfig(int which) { PendingCall("MenuResetConfig", 0, {which}); }
 void MenuUpdateParamEventBits() { PendingCall("MenuUpdateParamEventBits", 0); }
-void MenuBestiaryRecordVictory() { PendingCall("MenuBestiaryRecordVictory", 0); }
-void MenuBestiaryRecordSpecialEnd() { PendingCall("MenuBestiaryRecordSpecialEnd", 0); }
 }
 
 // The shop menu owns this flag once it exists; until then nothing sets it.
