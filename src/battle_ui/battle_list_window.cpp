@@ -661,6 +661,12 @@ void cUiFlbBattleCommonWindowList::BuildCandidates() {
 
 void cUiFlbBattleCommonWindowList::SizeList(int n) {
     itemCount = n;
+    // The pad moves over the entries the list has now.
+    if (cTapGroupCtrl* g = Groups())
+        if (auto* table = dynamic_cast<cTapGroupListTable*>(g->Group(kListGroup))) {
+            table->itemCount = n > 0 ? n : 0;
+            table->clipDirty = 1;
+        }
     if (n <= 0) {
         list->SetListSize(3, 3, 1, 3);
         list->SetItemCount(0);

@@ -193,6 +193,23 @@ TEST_F(ListWindow, FixedListGivesEightEntriesForCharacterZeroElseFour) {
     EXPECT_FALSE(w->DecideRow(4));
 }
 
+TEST_F(ListWindow, PadDecideOnTheListGroupDecidesTheCursorEntry) {
+    for (uint32_t i = 0; i < 256; ++i) SetB(wram::kCommand10Kinds + i, 0xFF);
+    SetB(wram::kCommand10Kinds + 1, 9);
+    w->OpenKind(7, 1, 5, 1);
+    cTapGroupCtrl* g = UiGetTapGroupCtrl();
+    ASSERT_EQ(g->GetCurrentGroup(), 0);
+    EXPECT_EQ(g->GetGroupCursor(0), 1) << "on the first usable entry";
+    AppSetKeyInputMode(1);
+    g->SetGroupReady(0);
+    battletree::Buttons(0x01);  // decide
+    g->Update();
+    EXPECT_EQ(w->keyDecided, 1);
+    EXPECT_EQ(w->decidedId, 9);
+    EXPECT_EQ(w->decidedTarget, 2);
+    AppSetKeyInputMode(0);
+}
+
 TEST_F(ListWindow, WorkRamListsSkipEmptyIdsAndTargetTwo) {
     for (uint32_t i = 0; i < 256; ++i) SetB(wram::kCommand10Kinds + i, 0xFF);
     SetB(wram::kCommand10Kinds + 0, 6);

@@ -2,8 +2,8 @@
 // exceptions, unique numbers) and the count and viewed-flag look-ups over the counters.
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <set>
 #include <vector>
 
