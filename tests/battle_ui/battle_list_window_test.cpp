@@ -230,6 +230,123 @@ TEST_F(ListWindow, WorkRamListsSkipEmptyIdsAndTargetTwo) {
     EXPECT_EQ(w->decidedId, 5);
 }
 
+TEST_F(ListWindow, ItemListsFilterByTheItemData) {
+    for (int n = 0; n < 10; ++n) Item(n, 100 + n, 1);  // a zero record: none of the kind bits
+    itemrom::ItemRecord().Byte(0, 0x01).Plant(104);      // equipment: not for kind 5
+    itemrom::ItemRecord().Byte(14, 0x6A).Plant(101);
+    w->OpenKind(5, 0, 1, 1);
+    EXPECT_EQ(w->itemCount, 8) << "at most eight ids, further ones ignored";
+    EXPECT_EQ(w->Kind5Id(4), 105);
+    EXPECT_EQ(w->Kind5Id(7), 108);
+    ASSERT_TRUE(w->DecideRow(1));
+    EXPECT_EQ(w->decidedId, 101);
+    EXPECT_EQ(w->decidedTarget, 0x6A) << "the item data's byte 14";
+    w->Close();
+
+    itemrom::ItemRecord().Byte(0, 0x10).Plant(261);
+    itemrom::ItemRecord().Byte(0, 0x10).Plant(102);
+    Item(20, 261 & 0xFF, 0x80 | 3, 0x41);  // the ninth id bit in the count byte
+    w->OpenKind(3, 0, 1, 1);
+    ASSERT_EQ(w->itemCount, 2);
+    ASSERT_TRUE(w->DecideRow(1));
+    EXPECT_EQ(w->decidedId, 261);
+    EXPECT_EQ(w->decidedTarget, 0x41);
+}
+
+TEST_F(ListWindow, SecondCommandListTakesEntries65On) {
+    SetSpell(3, 65, 2, 0, 0x03, 5);
+    SetSpell(3, 67, 4, 0, 0x02, 1);
+    Mp(3, 4, 40);
+    w->OpenKind(1, 3, 7, 1);
+    EXPECT_EQ(w->itemCount, 24);
+    EXPECT_FALSE(w->IsUsable(0)) << "costs 5";
+    EXPECT_FALSE(w->IsUsable(1)) << "no entry";
+    EXPECT_FALSE(w->list->IsItemEnabled(1));
+    EXPECT_TRUE(w->IsUsable(2));
+    EXPECT_EQ(w->list->cursorIndex, 2);
+    Mp(3, 5, 40);
+    w->Update();
+    ASSERT_TRUE(w->DecideRow(0));
+    EXPECT_EQ(w->decidedId, 2);
+    EXPECT_EQ(w->decidedTarget, 0x03);
+}
+
+TEST_F(ListWindow, TappedTabsAndHandsSwitchAndRememberTheirCursor) {
+    Mp(0, 9, 9);
+    SetSpell(0, 1, 3, 0, 0x01, 1);
+    SetSpell(0, 2, 8, 0, 0x01, 1);
+    SetSpell(0, 3, 30, 0, 0x01, 1);
+    w->OpenKind(0, 0, 1, 1);
+    EXPECT_EQ(w->list->cursorIndex, 3);
+    w->list->cursorIndex = 8;
+    w->OnTapDown(w->backTap);
+    EXPECT_EQ(w->magicTab, 0) << "the window body chooses no tab";
+    w->scrolling = 1;
+    w->OnTapDown(w->tabTaps[2]);
+    EXPECT_EQ(w->magicTab, 0) << "not while the list scrolls";
+    w->scrolling = 0;
+    w->OnTapDown(w->tabTaps[2]);
+    EXPECT_EQ(w->magicTab, 2);
+    EXPECT_EQ(w->lastMagicTab, 0);
+    EXPECT_EQ(BCmdListMemoryOf(1, 0)->row, 8) << "the old tab's cursor is kept";
+    w->Close();
+    EXPECT_EQ(*BCmdListMemoryTab(1), 2);
+    w->OpenKind(0, 0, 1, 0);
+    EXPECT_EQ(w->magicTab, 2) << "a reopening comes back to the tab";
+
+    const uint8_t none[5] = {0xFF, 0, 0, 0, 0};
+    for (int s = 0; s < 4; ++s) std::memcpy(BCmdHandItemA(s), none, 5), std::memcpy(BCmdHandItemB(s), none, 5);
+    w->Close();
+    w->cursorMemory = 1;
+    w->OpenKind(6, 0, 1, 1);
+    EXPECT_EQ(w->hand, 0);
+    EXPECT_EQ(w->memorySlot, 10);
+    w->OnTapDown(w->handTapB);
+    EXPECT_EQ(w->hand, 1);
+    EXPECT_EQ(w->memorySlot, 9);
+    w->Close();
+    EXPECT_EQ(*BCmdListMemoryHand(1), 1);
+    w->OpenKind(6, 0, 1, 1);
+    EXPECT_EQ(w->hand, 1) << "remembered with cursor memory on";
+}
+
+TEST_F(ListWindow, EquipmentCandidatesFollowTheHandRules) {
+    const uint8_t none[5] = {0xFF, 0, 0, 0, 0};
+    for (int s = 0; s < 4; ++s) std::memcpy(BCmdHandItemA(s), none, 5), std::memcpy(BCmdHandItemB(s), none, 5);
+    itemrom::ItemRecord().Kind(1).Plant(50);                 // a weapon
+    itemrom::ItemRecord().Byte(1, 0x08).Plant(51);           // not beside a weapon
+    itemrom::ItemRecord().Byte(1, 0x10).Plant(52);           // needs the slot flag or a held other hand
+    itemrom::ItemRecord().Kind(1).Plant(53);
+    itemrom::ItemRecord().Kind(1).Plant(54);
+    itemrom::ItemRecord().Kind(1).Plant(55);
+    Item(0, 51, 1);
+    Item(1, 52, 1);
+    Item(2, 54, 1);
+    const uint8_t weapon53[5] = {53, 0, 0, 1, 0}, weapon54[5] = {54, 0, 0, 1, 0}, weapon55[5] = {55, 0, 0, 1, 0};
+    std::memcpy(BCmdHandItemA(1), weapon53, 5);  // another slot's hand: a candidate
+    std::memcpy(BCmdHandItemA(2), weapon54, 5);  // also in the inventory: only once
+    std::memcpy(BCmdHandItemA(3), weapon55, 5);
+    SetCharacter(3, 32);  // its hand is never offered
+    const auto ids = [this] {
+        std::vector<int> v;
+        for (const auto& e : w->equipCandidates) v.push_back(e[0]);
+        return v;
+    };
+    w->OpenKind(6, 0, 1, 1);
+    EXPECT_EQ(ids(), (std::vector<int>{0xFF, 51, 53, 54})) << "52 needs the slot flag while the other hand is empty";
+    w->Close();
+    SetB(wram::kSlotStatBit4.address, 0x10);
+    SetReady(1, false);
+    w->OpenKind(6, 0, 1, 1);
+    EXPECT_EQ(ids(), (std::vector<int>{0xFF, 51, 52, 54})) << "a slot whose command is not ready keeps its hand";
+    w->Close();
+    const uint8_t weapon50[5] = {50, 0, 0, 1, 0};
+    std::memcpy(BCmdHandItemB(0), weapon50, 5);
+    SetB(wram::kSlotStatBit4.address, 0);
+    w->OpenKind(6, 0, 1, 1);
+    EXPECT_EQ(ids(), (std::vector<int>{0xFF, 52, 54})) << "51 not beside the weapon in the other hand";
+}
+
 TEST_F(ListWindow, IssuedItemCommandsLowerTheDisplayInventory) {
     itemrom::ItemRecord().Byte(0, 0x20).Plant(9);
     itemrom::ItemRecord().Byte(0, 0x20).Plant(12);
