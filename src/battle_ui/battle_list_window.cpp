@@ -229,7 +229,7 @@ bool cUiFlbCommonMultiFlickItem::IsItemEnabled(int n) const {
     case 9: return w != nullptr && w->RowEntry(n) != -1;
     case 10: return n >= 0 && n < 8 && EmuMapRead8(wram::kAbilitySetDList + static_cast<uint32_t>(n)) != 0xFF;
     case 11: return n >= 0 && n < 256 && EmuMapRead8(wram::kCommand10Kinds + static_cast<uint32_t>(n)) != 0xFF;
-    case 12: return w != nullptr && w->RecordId(kKind1First + n) != 0xFF && n >= 0 && n < kKind1Entries;
+    case 12: return w != nullptr && n >= 0 && n < kKind1Entries && w->RecordId(kKind1First + n) != 0xFF;
     case 13: return w != nullptr && w->Kind5Id(n) != 0xFF;
     case 15: return w != nullptr && w->Kind4Id(n) != 0xFF;
     default: return true;
