@@ -1,6 +1,8 @@
 // The ending's task engine and its sprite drawer.
 #include "game/ending/ending_tasks.h"
 
+#include <initializer_list>
+
 #include "game/ending/scene_registers.h"
 #include "game/ending/scene_task_engine.h"
 #include "game/ending/wram.h"
