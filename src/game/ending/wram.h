@@ -27,6 +27,7 @@ inline constexpr EmuByte kScratchE0{0x020000E0};
 inline constexpr EmuByte kScratchE1{0x020000E1};
 inline constexpr EmuByte kScratchE2{0x020000E2};
 inline constexpr EmuByte kScratchE3{0x020000E3};
+inline constexpr EmuByte kScratchE5{0x020000E5};
 inline constexpr EmuByte kScratchE6{0x020000E6};
 inline constexpr EmuWord kScratchE7{0x020000E7};
 inline constexpr EmuWord kScratchE9{0x020000E9};
