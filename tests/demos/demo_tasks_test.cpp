@@ -37,20 +37,14 @@ protected:
         DemoTest::TearDown();
     }
     static uint32_t Create(uint32_t group, EmuRoutine body, uint32_t tag = 0x2222) {
-        EmuSetA(group);
-        EmuSetY(tag);
-        EmuContinuation = body;
-        DemoCreateTask();
-        return EmuGetX();
+        return scenerom::CreateTask(&DemoCreateTask, group, body, tag);
     }
     // An actor showing `pieces` for good at pixel (px, py) moving by (vx, vy) a frame.
     uint32_t Actor(const std::vector<Piece>& pieces, uint8_t px, uint8_t py, uint16_t vx = 0, uint16_t vy = 0,
                    uint8_t attr = 0) {
-        const uint16_t frame = static_cast<uint16_t>(0x1000 + 0x400 * frames_++);
-        scenerom::PlantFrame(kDemoScriptBank, frame, pieces);
-        scenerom::PlantScript(kDemoScriptBank, frame + 0x300, {{frame, 0xFE}});
+        const uint16_t script = scenerom::PlantStill(kDemoScriptBank, 0x1000 + 0x400 * frames_++, pieces);
         const uint32_t x = Create(0, &DemoActorTask);
-        W16(kDemoTaskScript + x, frame + 0x300);
+        W16(kDemoTaskScript + x, script);
         W16(kDemoTaskPosX + x, px << 8);
         W16(kDemoTaskPosY + x, py << 8);
         W16(kDemoTaskVelX + x, vx);

@@ -50,19 +50,24 @@ protected:
     }
     // Creates a task in `group` with `body`; answers X.
     static uint32_t Create(uint32_t group, EmuRoutine body, uint32_t tag = 0x1234) {
-        EmuSetA(group);
-        EmuSetY(tag);
-        EmuContinuation = body;
-        EndCreateTask();
-        return EmuGetX();
+        return scenerom::CreateTask(&EndCreateTask, group, body, tag);
+    }
+    // A task whose animation runs the script at 0x2000, started and current.
+    static uint32_t Animated(const std::vector<Record>& script) {
+        scenerom::PlantScript(kBank, 0x2000, script);
+        const uint32_t x = Create(0, &Alive);
+        W16(kEndTaskScript + x, 0x2000);
+        W16(kEndTaskBank + x, kBank << 8);
+        EmuSetX(x);
+        EndStartAnimation();
+        kEndCurrentTask.Set(x);
+        return x;
     }
     // A task showing `pieces` for good at position (px, py).
     uint32_t Sprite(const std::vector<Piece>& pieces, uint8_t px, uint8_t py, uint8_t flags = 0, uint8_t attr = 0) {
-        const uint16_t frame = static_cast<uint16_t>(0x4000 + 0x400 * frames_++);
-        scenerom::PlantFrame(kBank, frame, pieces);
-        scenerom::PlantScript(kBank, frame + 0x300, {{frame, 0xFE}});
+        const uint16_t script = scenerom::PlantStill(kBank, 0x4000 + 0x400 * frames_++, pieces);
         const uint32_t x = Create(0, &Drawn);
-        W16(kEndTaskScript + x, frame + 0x300);
+        W16(kEndTaskScript + x, script);
         W16(kEndTaskBank + x, kBank << 8);
         W8(kEndTaskPosX + x + 1, px);
         W8(kEndTaskPosY + x + 1, py);
@@ -196,13 +201,7 @@ TEST_F(EndTasksTest, ATaskEndingInItsFirstCallIsFreedAtOnceAndKeepsItsMotion) {
 }
 
 TEST_F(EndTasksTest, ScriptTimesShowSkipAndRestart) {
-    scenerom::PlantScript(kBank, 0x2000, {{0x2100, 2}, {0x2200, 0}, {0x2300, 0xFF}});
-    const uint32_t x = Create(0, &Alive);
-    W16(kEndTaskScript + x, 0x2000);
-    W16(kEndTaskBank + x, kBank << 8);
-    EmuSetX(x);
-    EndStartAnimation();
-    kEndCurrentTask.Set(x);
+    const uint32_t x = Animated({{0x2100, 2}, {0x2200, 0}, {0x2300, 0xFF}});
     std::vector<int> shown;  // record index after each step
     for (int i = 0; i < 6; ++i) {
         EndStepAnimation();
@@ -212,25 +211,17 @@ TEST_F(EndTasksTest, ScriptTimesShowSkipAndRestart) {
     EXPECT_EQ(shown, (std::vector<int>{0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(R16(0x020000EB), 0x2000);
     EXPECT_EQ(R8(0x020000ED), kBank);
-    scenerom::PlantScript(kBank, 0x2000, {{0x2100, 1}, {0x2200, 0}, {0x2300, 2}, {0, 0xFF}});
-    EmuSetX(x);
-    EndStartAnimation();
+    const uint32_t y = Animated({{0x2100, 1}, {0x2200, 0}, {0x2300, 2}, {0, 0xFF}});
     shown.clear();
     for (int i = 0; i < 7; ++i) {
         EndStepAnimation();
-        shown.push_back(R8(kEndTaskAnimIndex + x) / 3);
+        shown.push_back(R8(kEndTaskAnimIndex + y) / 3);
     }
     EXPECT_EQ(shown, (std::vector<int>{0, 2, 2, 0, 2, 2, 0}));
 }
 
 TEST_F(EndTasksTest, AScriptThatNeverShowsAFrameEndsTheStep) {
-    scenerom::PlantScript(kBank, 0x2000, {{0x2100, 0xFF}});
-    const uint32_t x = Create(0, &Alive);
-    W16(kEndTaskScript + x, 0x2000);
-    W16(kEndTaskBank + x, kBank << 8);
-    EmuSetX(x);
-    EndStartAnimation();
-    kEndCurrentTask.Set(x);
+    const uint32_t x = Animated({{0x2100, 0xFF}});
     EndStepAnimation();  // returns
     EXPECT_EQ(R8(kEndTaskAnimIndex + x), 0);
 }

@@ -1,11 +1,13 @@
 // Animation scripts and sprite frames of the scene task engines, planted in a synthetic
 // ROM image (support/rom_image.h): a script is a list of {frame address, time} records,
-// a frame a piece count and four bytes a piece.
+// a frame a piece count and four bytes a piece. Also the call of a task creator with its
+// register arguments.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "machine/cpu_state.h"
 #include "support/rom_image.h"
 
 namespace scenerom {
@@ -40,6 +42,25 @@ inline void PlantScript(uint32_t bank, uint16_t offset, const std::vector<Record
         *at++ = static_cast<uint8_t>(r.frame >> 8);
         *at++ = r.time;
     }
+}
+
+// A frame at `offset` and a script at offset + 0x300 showing it for good; answers the
+// script's address.
+inline uint16_t PlantStill(uint32_t bank, uint16_t offset, const std::vector<Piece>& pieces) {
+    PlantFrame(bank, offset, pieces);
+    const uint16_t script = static_cast<uint16_t>(offset + 0x300);
+    PlantScript(bank, script, {{offset, 0xFE}});
+    return script;
+}
+
+// Calls a task creator (EndCreateTask, DemoCreateTask) with A = group, Y = tag and the
+// body; answers the X it leaves.
+inline uint32_t CreateTask(void (*creator)(), uint32_t group, EmuRoutine body, uint32_t tag) {
+    EmuSetA(group);
+    EmuSetY(tag);
+    EmuContinuation = body;
+    creator();
+    return EmuGetX();
 }
 
 // `count` pieces 8 pixels apart on one row, tile = index.
