@@ -171,9 +171,17 @@ TEST_F(EndTasksTest, ATaskCreatedAboveTheRunningSlotRunsThisFrameBelowItNextFram
     EXPECT_EQ(g_ran, (std::vector<uint32_t>{0, 2, 4, 6, 0x0A}));
 }
 
+// What the next slot's body sees of slot 2: its tag and the live count.
+uint32_t g_tagSeen, g_liveSeen;
+void LookBack() {
+    g_tagSeen = R16(kEndTaskTag + 2);
+    g_liveSeen = kEndLiveTasks.Get();
+    Alive();
+}
 TEST_F(EndTasksTest, ATaskEndingInItsFirstCallIsFreedAtOnceAndKeepsItsMotion) {
     Create(0, &Alive);
     const uint32_t x = Create(0, &Finished);
+    Create(0, &LookBack);
     const uint32_t before = kEndLiveTasks.Get();
     W16(kEndTaskPosX + x, 0x1234);
     W16(kEndTaskVelY + x, 0x0180);
@@ -184,6 +192,8 @@ TEST_F(EndTasksTest, ATaskEndingInItsFirstCallIsFreedAtOnceAndKeepsItsMotion) {
     W16(kEndTaskAttr + x, 0x0A);
     W16(kEndTaskFade + x, 0x0403);
     EndRunTasks();
+    EXPECT_EQ(g_tagSeen, 0u) << "freed before the next slot runs";
+    EXPECT_EQ(g_liveSeen, before - 1);
     EXPECT_EQ(kEndLiveTasks.Get(), before - 1);
     EXPECT_EQ(R16(kEndTaskTag + x), 0);
     EXPECT_EQ(Create(0, &Alive), x) << "the slot is free for the next creator";
@@ -197,7 +207,7 @@ TEST_F(EndTasksTest, ATaskEndingInItsFirstCallIsFreedAtOnceAndKeepsItsMotion) {
     EXPECT_EQ(R16(kEndTaskFade + x), 0x0403);
     g_ran.clear();
     EndRunTasks();
-    EXPECT_EQ(g_ran, (std::vector<uint32_t>{0, 2})) << "both live tasks run";
+    EXPECT_EQ(g_ran, (std::vector<uint32_t>{0, 2, 4})) << "the live tasks run";
 }
 
 TEST_F(EndTasksTest, ScriptTimesShowSkipAndRestart) {
