@@ -105,9 +105,7 @@ cUiFlbBase* UiNewCommonTopPanel() { return reinterpret_cast<cUiFlbBase*>(static_
 cUiFlbBase* UiNewFieldBlow() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldBlow", 0))); }
 cUiFlbBase* UiNewFieldCompass() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldCompass", 0))); }
 cUiFlbBase* UiNewFieldDashoes() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldDashoes", 0))); }
-cUiFlbBase* UiNewFieldMenuEqu() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldMenuEqu", 0))); }
 cUiFlbBase* UiNewFieldMenuIcon() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldMenuIcon", 0))); }
-cUiFlbBase* UiNewFieldMenuItem() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldMenuItem", 0))); }
 cUiFlbBase* UiNewFieldMenuSpecial() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldMenuSpecial", 0))); }
 cUiFlbBase* UiNewFieldMenuStatus() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldMenuStatus", 0))); }
 cUiFlbBase* UiNewFieldMenuStatusZire() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldMenuStatusZire", 0))); }
@@ -179,32 +177,6 @@ extern "C" {
 cUiFlbBase* UiFieldCompassOpen() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiFieldCompassOpen", 0))); }
 }
 
-// Equip screen texts (issue 114): the equipment screen
-#include "screens/equip_screen.h"
-cUiFlbCommonEqu* cUiFlbFieldMenuEqu::EquipList() const {
-    return reinterpret_cast<cUiFlbCommonEqu*>(static_cast<intptr_t>(PendingCall("cUiFlbFieldMenuEqu::EquipList", 0)));
-}
-cUiFlbCommonParameter* cUiFlbFieldMenuEqu::ParameterPanel() const {
-    return reinterpret_cast<cUiFlbCommonParameter*>(static_cast<intptr_t>(PendingCall("cUiFlbFieldMenuEqu::ParameterPanel", 0)));
-}
-cUiFlbCommonCharaInfoEqu* cUiFlbFieldMenuEqu::CharaInfoPanel() const {
-    return reinterpret_cast<cUiFlbCommonCharaInfoEqu*>(static_cast<intptr_t>(PendingCall("cUiFlbFieldMenuEqu::CharaInfoPanel", 0)));
-}
-
-// Item menu strings (issue 114): the item screen and its widgets
-#include "screens/item_screen.h"
-namespace {
-template <class T>
-T* PendingObject(const char* name, std::initializer_list<int64_t> args = {}) {
-    return reinterpret_cast<T*>(static_cast<intptr_t>(PendingCall(name, 0, args)));
-}
-}  // namespace
-cUiFlbCommonItem* cUiFlbFieldMenuItem::ItemList() const { return PendingObject<cUiFlbCommonItem>("cUiFlbFieldMenuItem::ItemList"); }
-cUiFlbCommonItemInfo* cUiFlbFieldMenuItem::ItemInfo() const { return PendingObject<cUiFlbCommonItemInfo>("cUiFlbFieldMenuItem::ItemInfo"); }
-cUiFlbCommonCharaSelect* cUiFlbFieldMenuItem::CharaSelect(int which) const {
-    return PendingObject<cUiFlbCommonCharaSelect>("cUiFlbFieldMenuItem::CharaSelect", {which});
-}
-
 // Field message windows: the overlay icons they hide and show again
 extern "C" {
 void UiNaviHintHide() { PendingCall("UiNaviHintHide", 0); }
@@ -218,3 +190,7 @@ void UiFieldMenuIconShow() { PendingCall("UiFieldMenuIconShow", 0); }
 extern "C" {
 void UiTitleMenuSetChoice(int choice) { PendingCall("UiTitleMenuSetChoice", 0, {choice}); }
 }
+
+// Item screen: the shop's sell list it asks whether the inventory holds anything
+#include "screens/common_sell_item.h"
+int cUiFlbCommonSellItem::FirstSellable() { return static_cast<int>(PendingCall("cUiFlbCommonSellItem::FirstSellable", -1)); }
