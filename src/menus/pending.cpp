@@ -84,3 +84,6 @@ void ConfigTapGroupSetOwner(cTapGroupFinger* group, cConfigMenu* owner) {
 void cEquipMenu::DecideCandidate(int index) { PendingCall("cEquipMenu::DecideCandidate", 0, {index}); }
 void cItemMenu::OnRowDecided(int index) { PendingCall("cItemMenu::OnRowDecided", 0, {index}); }
 void cItemMenu::OnRowFocused(int index) { PendingCall("cItemMenu::OnRowFocused", 0, {index}); }
+#include "menus/special_menu.h"
+bool cSpecialMenu::CanUseEntry(int index) { return PendingCall("cSpecialMenu::CanUseEntry", 0, {index}) != 0; }
+void cSpecialMenu::OnMagicDecide(int index) { PendingCall("cSpecialMenu::OnMagicDecide", 0, {index}); }
