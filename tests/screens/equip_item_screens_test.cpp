@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "common/pending_call.h"
 #include "common_widget_fixture.h"
 #include "menus/equip_menu.h"
 #include "menus/item_menu.h"

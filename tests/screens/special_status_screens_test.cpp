@@ -10,6 +10,10 @@
 #include "common_widget_fixture.h"
 #include "host/buttons.h"
 #include "menus/special_menu.h"
+#include "screens/common_chara_info.h"
+#include "screens/common_chara_select.h"
+#include "screens/common_item.h"
+#include "screens/common_panels.h"
 #include "screens/special_status_screens.h"
 #include "ui/tap_group.h"
 
