@@ -2,6 +2,7 @@
 #include "screens/equip_screen.h"
 
 #include "menus/equip_menu.h"
+#include "screens/field_menu_screens.h"
 #include "screens/screen_factories.h"
 #include "sound/sound_bridge.h"
 #include "ui/tap_group.h"
@@ -86,22 +87,9 @@ void cUiFlbFieldMenuEqu::Init(int ownHandle) {
 
 void cUiFlbFieldMenuEqu::SetUpList(int visibleRows, int visibleColumns, int rows, int columns) {
     if (list_ == nullptr) return;
-    UiCommonItemSetup setup;
-    setup.areaScreen = setup.barScreen = own_;
-    setup.rowName = "COMMON_Common_Equ_Ins0000";
-    setup.visibleRows = visibleRows;
-    setup.visibleColumns = visibleColumns;
-    setup.rows = rows;
-    setup.columns = columns;
-    list_->SetUpList(this, listHandle_, setup);
-    cTapGroupCtrl* ctrl = UiGetTapGroupCtrl();
-    cTapGroupListTable* group = UiNewTapGroupListTable(columns, 1);
-    if (ctrl == nullptr || group == nullptr) return;
-    group->rowInstanceName = "TAP_Ins0000";
-    group->BindList(list_);
-    group->callback = OnListGroup;
-    group->callbackUser = own_;
-    ctrl->SetGroup(kListGroup, group);
+    list_->SetUpList(this, listHandle_,
+                     UiFieldMenuListSetup(own_, "COMMON_Common_Equ_Ins0000", visibleRows, visibleColumns, rows, columns));
+    UiFieldMenuListGroup(list_, columns, OnListGroup, own_, kListGroup);
 }
 
 void cUiFlbFieldMenuEqu::SelectButton(int button) {
@@ -129,17 +117,7 @@ void cUiFlbFieldMenuEqu::SetMode(int mode) {
 void cUiFlbFieldMenuEqu::Release() {
     if (list_ != nullptr) list_->RemoveAllItems();
     if (charaInfo_ != nullptr) charaInfo_->RemoveTaps();
-    for (int32_t& tap : taps_) {
-        if (tap >= 0) UiRemoveTap(own_, tap);
-        tap = -1;
-    }
-}
-
-int cUiFlbFieldMenuEqu::IndexOf(int id) const {
-    if (id < 0) return -1;
-    for (int i = 0; i < kTaps; ++i)
-        if (taps_[i] == id) return i;
-    return -1;
+    UiFieldMenuRemoveTaps(own_, taps_, kTaps);
 }
 
 void cUiFlbFieldMenuEqu::OnTapDown(int id) {

@@ -9,6 +9,7 @@
 #include "screens/common_chara_info.h"
 #include "screens/common_equ.h"
 #include "screens/common_panels.h"
+#include "screens/field_menu_screens.h"
 #include "ui/tap_screen.h"
 
 
@@ -62,7 +63,7 @@ public:
     cTapListener* listener = nullptr;  // not owned
 
 private:
-    int IndexOf(int id) const;
+    int IndexOf(int id) const { return UiFieldMenuTapIndex(taps_, kTaps, id); }
     // Whether a tap of this index is refused in the current mode.
     bool Inert(int index) const { return mode_ == 1 && index == kOptimumIndex; }
     static int PlaceIndex(int place) { return place >= 1 && place <= 5 ? kPlaceIndex + place : kPlaceIndex; }

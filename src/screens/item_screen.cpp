@@ -5,6 +5,7 @@
 
 #include "menus/item_menu.h"
 #include "screens/common_sell_item.h"
+#include "screens/field_menu_screens.h"
 #include "screens/screen_factories.h"
 #include "sound/sound_bridge.h"
 #include "ui/mes_mgr.h"
@@ -144,23 +145,10 @@ void cUiFlbFieldMenuItem::SetUpSelection(int which, int handle, uint32_t fingerP
 
 void cUiFlbFieldMenuItem::SetUpList(int visibleRows, int visibleColumns, int rows, int columns) {
     if (list_ == nullptr) return;
-    UiCommonItemSetup setup;
-    setup.areaScreen = setup.barScreen = own_;
-    setup.rowName = "COMMON_Common_Item_Ins0000";
-    setup.visibleRows = visibleRows;
-    setup.visibleColumns = visibleColumns;
-    setup.rows = rows;
-    setup.columns = columns;
-    list_->SetUpList(this, listHandle_, setup);
-    cTapGroupCtrl* ctrl = UiGetTapGroupCtrl();
-    cTapGroupListTable* group = UiNewTapGroupListTable(columns, 1);
-    if (ctrl == nullptr || group == nullptr) return;
-    group->rowInstanceName = "TAP_Ins0000";
-    group->BindList(list_);
-    group->callback = OnListGroup;
-    group->callbackUser = own_;
-    ctrl->SetGroup(kListGroup, group);
-    group->AttachFinger(own_, "AREA_Ins0000", priority + 32);
+    list_->SetUpList(this, listHandle_,
+                     UiFieldMenuListSetup(own_, "COMMON_Common_Item_Ins0000", visibleRows, visibleColumns, rows, columns));
+    if (cTapGroupListTable* group = UiFieldMenuListGroup(list_, columns, OnListGroup, own_, kListGroup))
+        group->AttachFinger(own_, "AREA_Ins0000", priority + 32);
 }
 
 void cUiFlbFieldMenuItem::SetButtonOff(int button, bool flag) {
@@ -230,17 +218,7 @@ void cUiFlbFieldMenuItem::Release() {
         for (cUiFlbCommonCharaSelect* selection : selections_)
             if (selection != nullptr) selection->RemoveTaps();
     if (list_ != nullptr) list_->RemoveAllItems();
-    for (int32_t& tap : taps_) {
-        if (tap >= 0) UiRemoveTap(own_, tap);
-        tap = -1;
-    }
-}
-
-int cUiFlbFieldMenuItem::IndexOf(int id) const {
-    if (id < 0) return -1;
-    for (int i = 1; i < kTaps; ++i)
-        if (taps_[i] == id) return i;
-    return -1;
+    UiFieldMenuRemoveTaps(own_, taps_, kTaps);
 }
 
 void cUiFlbFieldMenuItem::OnTapDown(int id) {

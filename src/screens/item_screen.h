@@ -9,6 +9,7 @@
 #include "screens/common_chara_select.h"
 #include "screens/common_item.h"
 #include "screens/common_panels.h"
+#include "screens/field_menu_screens.h"
 #include "ui/tap_screen.h"
 
 class cTapGroupFinger;
@@ -70,7 +71,8 @@ public:
     cTapListener* listener = nullptr;  // not owned
 
 private:
-    int IndexOf(int id) const;
+    // The back slot (index 0) has no tap.
+    int IndexOf(int id) const { return UiFieldMenuTapIndex(taps_, kTaps, id); }
     void SetScrollBarIncluded(bool on);
     void SetUpSelection(int which, int handle, uint32_t fingerPriority, int group);
     static bool OnListGroup(int32_t user, int code, int index, int screen, int tapId);

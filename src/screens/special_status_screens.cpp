@@ -128,27 +128,11 @@ void cUiFlbFieldMenuSpecial::Init(int ownHandle) {
 
 void cUiFlbFieldMenuSpecial::SetUpList(int visibleRows, int visibleColumns, int rows, int columns) {
     if (list_ == nullptr) return;
-    UiCommonItemSetup setup;
-    setup.areaScreen = setup.barScreen = own_;
-    setup.rowName = "COMMON_Common_Item_Ins0000";
-    setup.visibleRows = visibleRows;
-    setup.visibleColumns = visibleColumns;
-    setup.rows = rows;
-    setup.columns = columns;
-    list_->SetUpList(this, listHandle_, setup);
+    list_->SetUpList(this, listHandle_,
+                     UiFieldMenuListSetup(own_, "COMMON_Common_Item_Ins0000", visibleRows, visibleColumns, rows, columns));
     list_->SetListKind(2);
-    cTapGroupCtrl* ctrl = UiGetTapGroupCtrl();
-    cTapGroupListTable* group = UiNewTapGroupListTable(columns, 1);
-    if (ctrl != nullptr && group != nullptr) {
-        group->rowInstanceName = "TAP_Ins0000";
-        group->BindList(list_);
-        group->callback = OnListGroup;
-        group->callbackUser = own_;
-        ctrl->SetGroup(kListGroup, group);
+    if (cTapGroupListTable* group = UiFieldMenuListGroup(list_, columns, OnListGroup, own_, kListGroup))
         group->AttachFinger(own_, "AREA_Ins0000", priority + 32);
-    } else {
-        delete group;
-    }
     list_->HideCursor();
 }
 
@@ -231,17 +215,7 @@ void cUiFlbFieldMenuSpecial::Release() {
     for (cUiFlbCommonCharaSelect* selection : selections_)
         if (selection != nullptr) selection->RemoveTaps();
     if (list_ != nullptr) list_->RemoveAllItems();
-    for (int32_t& tap : taps_) {
-        if (tap >= 0) UiRemoveTap(own_, tap);
-        tap = -1;
-    }
-}
-
-int cUiFlbFieldMenuSpecial::IndexOf(int id) const {
-    if (id < 0) return -1;
-    for (int i = 0; i < kTaps; ++i)
-        if (taps_[i] == id) return i;
-    return -1;
+    UiFieldMenuRemoveTaps(own_, taps_, kTaps);
 }
 
 int cUiFlbFieldMenuSpecial::EffectOf(int index) const {
@@ -400,17 +374,7 @@ void cUiFlbFieldMenuStatus::SetFace(int screenHandle, cBaseTexture* picture) {
 
 void cUiFlbFieldMenuStatus::Release() {
     if (cTapGroupCtrl* ctrl = UiGetTapGroupCtrl()) ctrl->DeleteAllGroups();
-    for (int32_t& tap : taps_) {
-        if (tap >= 0) UiRemoveTap(own_, tap);
-        tap = -1;
-    }
-}
-
-int cUiFlbFieldMenuStatus::IndexOf(int id) const {
-    if (id < 0) return -1;
-    for (int i = 0; i < kTaps; ++i)
-        if (taps_[i] == id) return i;
-    return -1;
+    UiFieldMenuRemoveTaps(own_, taps_, kTaps);
 }
 
 void cUiFlbFieldMenuStatus::OnTapDown(int id) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "screens/field_menu_screens.h"
 #include "ui/tap_screen.h"
 
 class cBaseTexture;
@@ -22,17 +23,7 @@ public:
     static constexpr int kListGroup = 0;
     static constexpr int kButtonGroup = 1;
 
-    class cTapListener {
-    public:
-        virtual void OnTapDown(int) {}
-        virtual void OnTapUp(int) {}
-        virtual void OnTapDecide(int) {}
-        virtual void OnTapExtra(int) {}
-        virtual void OnTapCancel(int) {}
-
-    protected:
-        ~cTapListener() = default;
-    };
+    using cTapListener = UiFieldMenuTapListener;
 
     void Init(int ownHandle);
     void SetUpList(int visibleRows, int visibleColumns, int rows, int columns);
@@ -66,7 +57,7 @@ public:
     cTapListener* listener = nullptr;  // not owned
 
 private:
-    int IndexOf(int id) const;
+    int IndexOf(int id) const { return UiFieldMenuTapIndex(taps_, kTaps, id); }
     int EffectOf(int index) const;
     static bool OnListGroup(int32_t user, int code, int index, int screen, int tapId);
     static bool OnSelectionGroup(int32_t user, int code, int index, int screen, int tapId);
@@ -91,17 +82,7 @@ public:
     static constexpr int kTaps = 4;
     static constexpr int kCommandTap = 3;
 
-    class cTapListener {
-    public:
-        virtual void OnTapDown(int) {}
-        virtual void OnTapUp(int) {}
-        virtual void OnTapDecide(int) {}
-        virtual void OnTapExtra(int) {}
-        virtual void OnTapCancel(int) {}
-
-    protected:
-        ~cTapListener() = default;
-    };
+    using cTapListener = UiFieldMenuTapListener;
 
     // statusHolder: the screen that holds the status panel.
     void Init(int ownHandle, int statusHolder);
@@ -132,7 +113,7 @@ public:
     cTapListener* listener = nullptr;  // not owned
 
 private:
-    int IndexOf(int id) const;
+    int IndexOf(int id) const { return UiFieldMenuTapIndex(taps_, kTaps, id); }
 
     int32_t own_ = -1;
     int32_t background_ = -1;
