@@ -95,8 +95,10 @@ void cUiFlbFieldMenuItem::Init(int ownHandle, bool simple) {
             tabs->callback = OnTabGroup;
             tabs->callbackUser = own_;
             tabs->SetButtonMasks(0, 0, 64, 128);
+            // Brought to its first entry silently, then left for the list.
+            const uint8_t mute = UiGetTapSoundMute();
+            UiSetTapSoundMute(1);
             tabs->Activate(0);
-            const uint8_t mute = UiSetTapSoundMute(1);
             tabs->Deactivate();
             UiSetTapSoundMute(mute);
             tabGroup_ = tabs;

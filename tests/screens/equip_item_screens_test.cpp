@@ -210,6 +210,7 @@ TEST_F(EquipItemScreensTest, ItemTabsSwitchAndTheSortFlashEndsAfterFifteenFrames
     ASSERT_NE(screen, nullptr);
     for (int i = 1; i < cUiFlbFieldMenuItem::kTaps; ++i) ASSERT_GE(screen->TapId(i), 0) << i;
     EXPECT_EQ(screen->TapId(0), -1) << "no back tap is registered";
+    EXPECT_EQ(UiGetTapSoundMute(), 0) << "the tabs' silent start gives the sounds back";
     EXPECT_EQ(screen->ActiveTab(), 1);
     EXPECT_TRUE(screen->IsTapEnabled(1));
     EXPECT_FALSE(screen->IsTapEnabled(4));
