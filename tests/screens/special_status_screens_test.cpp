@@ -323,6 +323,42 @@ TEST_F(SpecialStatusScreensTest, CommandSettingByPadMovesBetweenSlotsAndGrid) {
     screen->Release();
 }
 
+TEST_F(SpecialStatusScreensTest, CommandSettingTurnsToThePadOnADirectionButton) {
+    MenuGameData* data = MenuGameData::Get();
+    ASSERT_NE(data, nullptr);
+    Commands(*data, 0x0A, 0x02, 0xFF, 0xFF);
+    AppCreateInputObjects();
+    AppSetKeyInputMode(0);
+    cUiFlbFieldMenuStatusZire* screen = Zire();
+    ASSERT_NE(screen, nullptr);
+    for (int p = 0; p < cUiFlbFieldMenuStatusZire::kPositions; ++p)
+        screen->AddCommand(p, cUiFlbFieldMenuStatusZire::CommandOfPosition(p));
+    screen->BuildGridGroup();
+    screen->SelectSlot(0);
+    ASSERT_EQ(screen->CurrentPosition(), 7);
+    auto* buttons = const_cast<ButtonState*>(AppGetButtonState());
+
+    // A group made current by touch is left, the grid following group 1's cursor.
+    ctrl->SetGroupCursor(1, 9);
+    ctrl->SetCurrentGroup(1);
+    screen->Update();
+    EXPECT_EQ(ctrl->GetCurrentGroup(), -1);
+    EXPECT_EQ(screen->CurrentPosition(), 9);
+
+    // With no group current, A alone changes nothing; a direction button turns to the pad.
+    *buttons = ButtonState{};
+    buttons->pressed = 0x1;
+    screen->Update();
+    EXPECT_EQ(AppIsKeyInputMode(), 0);
+    buttons->pressed = 0x80;
+    screen->Update();
+    *buttons = ButtonState{};
+    EXPECT_EQ(AppIsKeyInputMode(), 1);
+    EXPECT_EQ(ctrl->GetCurrentGroup(), 1);
+    EXPECT_EQ(ctrl->GetGroupCursor(1), 9);
+    screen->Release();
+}
+
 }  // namespace
 
 }  // namespace special_status_screens_test
