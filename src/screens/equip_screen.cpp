@@ -93,8 +93,9 @@ void cUiFlbFieldMenuEqu::SetUpList(int visibleRows, int visibleColumns, int rows
 }
 
 void cUiFlbFieldMenuEqu::SelectButton(int button) {
+    if (button < 0 || button >= 3) return;
     for (const char* picture : kActivePictures) HideInstance(picture);
-    if (button >= 0 && button < 3) ShowInstance(kActivePictures[button]);
+    ShowInstance(kActivePictures[button]);
 }
 
 bool cUiFlbFieldMenuEqu::IsTapEnabled(int index) const {

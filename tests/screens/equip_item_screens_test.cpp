@@ -150,6 +150,8 @@ TEST_F(EquipItemScreensTest, EquipmentReportsTapsByIndexAndModeOneMakesTheOptimu
     screen->SelectButton(2);
     EXPECT_TRUE(Visible(screen, "IMG_Btn_006_Ac_Ins0002"));
     EXPECT_FALSE(Visible(screen, "IMG_Btn_006_Ac_Ins0000"));
+    screen->SelectButton(3);
+    EXPECT_TRUE(Visible(screen, "IMG_Btn_006_Ac_Ins0002")) << "a button out of range changes nothing";
     const int back = screen->TapId(0);
     screen->Release();
     EXPECT_EQ(screen->TapId(0), -1);

@@ -155,6 +155,9 @@ TEST_F(SpecialStatusScreensTest, AbilitiesReportByIndexAndAHiddenCommandButtonNe
     EXPECT_FALSE(Visible(screen, "IMG_Btn_011_Ac_Ins0000"));
     screen->SetCommandButton(5, true);
     EXPECT_TRUE(buttons->IsEntryEnabled(4));
+    screen->SetCommandButton(7, false);
+    screen->SetCommandButton(3, false);
+    for (int entry = 0; entry < 6; ++entry) EXPECT_TRUE(buttons->IsEntryEnabled(entry)) << "out of range: " << entry;
     screen->SelectButton(5);
     EXPECT_TRUE(Visible(screen, "IMG_Btn_002_Ac_Ins0001"));
 
@@ -277,6 +280,12 @@ TEST_F(SpecialStatusScreensTest, CommandSlotsSkipEighteenAndFollowTheGrid) {
     EXPECT_EQ(screen->CurrentPosition(), 3);
     screen->SelectSlot(2);  // empty: the last position
     EXPECT_EQ(screen->CurrentPosition(), 14);
+    screen->AddCommand(15, 0x00);
+    screen->SelectPosition(15);
+    screen->SelectSlot(3);
+    EXPECT_EQ(screen->CurrentPosition(), 14) << "positions and slots out of range change nothing";
+    EXPECT_EQ(screen->CurrentSlot(), 2);
+    EXPECT_EQ(ctrl->Group(1)->GetEntryCount(), 15);
 
     // A touch on a grid command chooses it; the back tap asks to close.
     screen->OnTapDown(screen->GridTap(5));
