@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "menus/text_drawer.h"
+#include "menus/vblank_tasks.h"
 
 class MenuGameData;
 
@@ -24,6 +25,14 @@ bool MenuSetTextBlocks(const uint8_t* text1, uint32_t text1Size, const uint8_t* 
                        const uint8_t* font8, uint32_t font8Size, const uint8_t* font12, uint32_t font12Size,
                        const uint8_t* font6, uint32_t font6Size);
 bool MenuTextBlocksRegistered();
+
+// The registered blocks ({null, 0} when none).
+enum MenuTextBlockId : int { kMenuFirstText, kMenuSecondText, kMenuFont8, kMenuFont12, kMenuFont6 };
+struct MenuTextBlock {
+    const uint8_t* data;
+    uint32_t size;
+};
+MenuTextBlock MenuGetTextBlock(int id);
 
 class cMenuString {
 public:

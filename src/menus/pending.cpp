@@ -7,7 +7,6 @@
 #include "menus/menu_config.h"
 #include "menus/menu_entry.h"
 #include "menus/menu_runners.h"
-#include "menus/text_drawer.h"
 
 extern "C" {
 void MenuResetConfig(int which) { PendingCall("MenuResetConfig", 0, {which}); }
@@ -18,21 +17,6 @@ void MenuBestiaryRecordSpecialEnd() { PendingCall("MenuBestiaryRecordSpecialEnd"
 
 // The shop menu owns this flag once it exists; until then nothing sets it.
 uint8_t MenuShopActiveFlag = 0;
-
-void cTDMsgMng::SetFont(const uint8_t* text, const uint8_t* font, int advance) {
-    PendingCall("cTDMsgMng::SetFont", 0, {reinterpret_cast<intptr_t>(text), reinterpret_cast<intptr_t>(font), advance});
-}
-void cTDMsgMng::SetReaderSelector(int value) { PendingCall("cTDMsgMng::SetReaderSelector", 0, {value}); }
-void cTDMsgMng::SetCanvas(uint8_t* tiles, int width, int rows) {
-    PendingCall("cTDMsgMng::SetCanvas", 0, {reinterpret_cast<intptr_t>(tiles), width, rows});
-}
-void cTDMsgMng::DrawMessage(int textId, int x, int y) { PendingCall("cTDMsgMng::DrawMessage", 0, {textId, x, y}); }
-int cTDMsgMng::DrawGlyph(int code, int x, int y) { return static_cast<int>(PendingCall("cTDMsgMng::DrawGlyph", x, {code, x, y})); }
-void cTDMsgMng::DrawNumber(int value, int x, int y, int digits, int padMode, int digitMode) {
-    PendingCall("cTDMsgMng::DrawNumber", 0, {value, x, y, digits, padMode, digitMode});
-}
-void cTDMsgMng::SetColor(int set) { PendingCall("cTDMsgMng::SetColor", 0, {set}); }
-void cTDMsgMng::SetAlignment(int alignment) { PendingCall("cTDMsgMng::SetAlignment", 0, {alignment}); }
 
 // The menu dispatcher's runners that are not built yet (a pending runner answers 0:
 // the call of the menu system ends).
