@@ -47,7 +47,6 @@ uint32_t MenuRunStatusHh(uint32_t word) { return static_cast<uint32_t>(PendingCa
 uint32_t MenuRunConfigHh(int mode) { return static_cast<uint32_t>(PendingCall("MenuRunConfigHh", 0, {mode})); }
 uint32_t MenuRunSaveHh(int mode) { return static_cast<uint32_t>(PendingCall("MenuRunSaveHh", 0, {mode})); }
 uint32_t MenuRunPartyHh(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunPartyHh", 0, {word})); }
-uint8_t MenuRunTitleLogo(uint32_t word) { return static_cast<uint8_t>(PendingCall("MenuRunTitleLogo", 0, {word})); }
 uint32_t MenuRunMonsterLibHh(int mode, int operand) {
     return static_cast<uint32_t>(PendingCall("MenuRunMonsterLibHh", 0, {mode, operand}));
 }
@@ -60,4 +59,17 @@ cTapGroupFinger* UiNewTapGroupConfig(int columns, int orientation) {
 }
 void ConfigTapGroupSetOwner(cTapGroupFinger* group, cConfigMenu* owner) {
     PendingCall("ConfigTapGroupSetOwner", 0, {reinterpret_cast<intptr_t>(group), reinterpret_cast<intptr_t>(owner)});
+}
+
+// Handheld-format graphics resources (issue 116, built elsewhere): what the title logo uses
+#include "menus/handheld_graphics.h"
+cIsCharacter::~cIsCharacter() { PendingCall("cIsCharacter::~cIsCharacter", 0); }
+void cIsCharacter::Load(const void* source) { PendingCall("cIsCharacter::Load", 0, {reinterpret_cast<intptr_t>(source)}); }
+uint32_t cAcg::GetSize(int n) const { return static_cast<uint32_t>(PendingCall("cAcg::GetSize", 0, {n})); }
+uint32_t cAcl::GetSize(int n) const { return static_cast<uint32_t>(PendingCall("cAcl::GetSize", 0, {n})); }
+const uint8_t* cAob::GetFrame(int i) const {
+    return reinterpret_cast<const uint8_t*>(static_cast<intptr_t>(PendingCall("cAob::GetFrame", 0, {i})));
+}
+const uint8_t* cAobAnm::Advance() {
+    return reinterpret_cast<const uint8_t*>(static_cast<intptr_t>(PendingCall("cAobAnm::Advance", 0)));
 }
