@@ -185,6 +185,14 @@ TEST_F(TitleLogoTest, TheTimeOutFadesOutThenFadesTheMusicAndEndsWithResultZero) 
     EXPECT_EQ(AppVirtualPadState.active, 1);
 }
 
+TEST_F(TitleLogoTest, ATimeOutFadeThatNeverEndsIsWaitedFor600Frames) {
+    GfxDestroyFadeManager();
+    Title title;
+    title.Run();
+    EXPECT_EQ(MenuTitleResult, 0);
+    EXPECT_EQ(title.frameCounter, 6761u);
+}
+
 TEST_F(TitleLogoTest, ABlinkingCursorShowsEverySecondCall) {
     cCommonObj cursor;
     cursor.SetX(74);
