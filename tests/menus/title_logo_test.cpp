@@ -195,6 +195,14 @@ TEST_F(TitleLogoTest, ATimeOutFadeThatNeverEndsIsWaitedFor600Frames) {
 
 TEST_F(TitleLogoTest, ABlinkingCursorShowsEverySecondCall) {
     cCommonObj cursor;
+    cursor.SetX(3);
+    cursor.SetObjFlags(0x1234);
+    cursor.SetKind(10);  // set up afresh: the common cursor's bank and tiles
+    EXPECT_EQ(cursor.kind, 10);
+    EXPECT_EQ(cursor.object.x, 0);
+    EXPECT_EQ(cursor.object.paletteOffset, 15);
+    EXPECT_EQ(cursor.object.tileBase, 928);
+    EXPECT_EQ(cursor.object.objFlags, 0u);
     cursor.SetX(74);
     cursor.SetY(115);
     EXPECT_NE(cursor.GetOamObject(), nullptr);
