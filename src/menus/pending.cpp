@@ -6,30 +6,13 @@
 #include "menus/menu_config.h"
 #include "menus/menu_entry.h"
 #include "menus/menu_runners.h"
-#include "menus/text_drawer.h"
 
 extern "C" {
-void MenuResetConfig(int which) { PendingCall("MenuResetConfig", 0, {which}); }
 void MenuUpdateParamEventBits() { PendingCall("MenuUpdateParamEventBits", 0); }
 }
 
 // The shop menu owns this flag once it exists; until then nothing sets it.
 uint8_t MenuShopActiveFlag = 0;
-
-void cTDMsgMng::SetFont(const uint8_t* text, const uint8_t* font, int advance) {
-    PendingCall("cTDMsgMng::SetFont", 0, {reinterpret_cast<intptr_t>(text), reinterpret_cast<intptr_t>(font), advance});
-}
-void cTDMsgMng::SetReaderSelector(int value) { PendingCall("cTDMsgMng::SetReaderSelector", 0, {value}); }
-void cTDMsgMng::SetCanvas(uint8_t* tiles, int width, int rows) {
-    PendingCall("cTDMsgMng::SetCanvas", 0, {reinterpret_cast<intptr_t>(tiles), width, rows});
-}
-void cTDMsgMng::DrawMessage(int textId, int x, int y) { PendingCall("cTDMsgMng::DrawMessage", 0, {textId, x, y}); }
-int cTDMsgMng::DrawGlyph(int code, int x, int y) { return static_cast<int>(PendingCall("cTDMsgMng::DrawGlyph", x, {code, x, y})); }
-void cTDMsgMng::DrawNumber(int value, int x, int y, int digits, int padMode, int digitMode) {
-    PendingCall("cTDMsgMng::DrawNumber", 0, {value, x, y, digits, padMode, digitMode});
-}
-void cTDMsgMng::SetColor(int set) { PendingCall("cTDMsgMng::SetColor", 0, {set}); }
-void cTDMsgMng::SetAlignment(int alignment) { PendingCall("cTDMsgMng::SetAlignment", 0, {alignment}); }
 
 // The menu dispatcher's runners that are not built yet (a pending runner answers 0:
 // the call of the menu system ends).
@@ -60,7 +43,6 @@ uint32_t MenuRunStatusHh(uint32_t word) { return static_cast<uint32_t>(PendingCa
 uint32_t MenuRunConfigHh(int mode) { return static_cast<uint32_t>(PendingCall("MenuRunConfigHh", 0, {mode})); }
 uint32_t MenuRunSaveHh(int mode) { return static_cast<uint32_t>(PendingCall("MenuRunSaveHh", 0, {mode})); }
 uint32_t MenuRunPartyHh(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunPartyHh", 0, {word})); }
-uint8_t MenuRunTitleLogo(uint32_t word) { return static_cast<uint8_t>(PendingCall("MenuRunTitleLogo", 0, {word})); }
 uint32_t MenuRunMonsterLibHh(int mode, int operand) {
     return static_cast<uint32_t>(PendingCall("MenuRunMonsterLibHh", 0, {mode, operand}));
 }
@@ -84,3 +66,15 @@ void cItemMenu::OnRowFocused(int index) { PendingCall("cItemMenu::OnRowFocused",
 #include "menus/special_menu.h"
 bool cSpecialMenu::CanUseEntry(int index) { return PendingCall("cSpecialMenu::CanUseEntry", 0, {index}) != 0; }
 void cSpecialMenu::OnMagicDecide(int index) { PendingCall("cSpecialMenu::OnMagicDecide", 0, {index}); }
+// Handheld-format graphics resources (issue 116, built elsewhere): what the title logo uses
+#include "menus/handheld_graphics.h"
+cIsCharacter::~cIsCharacter() { PendingCall("cIsCharacter::~cIsCharacter", 0); }
+void cIsCharacter::Load(const void* source) { PendingCall("cIsCharacter::Load", 0, {reinterpret_cast<intptr_t>(source)}); }
+uint32_t cAcg::GetSize(int n) const { return static_cast<uint32_t>(PendingCall("cAcg::GetSize", 0, {n})); }
+uint32_t cAcl::GetSize(int n) const { return static_cast<uint32_t>(PendingCall("cAcl::GetSize", 0, {n})); }
+const uint8_t* cAob::GetFrame(int i) const {
+    return reinterpret_cast<const uint8_t*>(static_cast<intptr_t>(PendingCall("cAob::GetFrame", 0, {i})));
+}
+const uint8_t* cAobAnm::Advance() {
+    return reinterpret_cast<const uint8_t*>(static_cast<intptr_t>(PendingCall("cAobAnm::Advance", 0)));
+}

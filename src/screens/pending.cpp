@@ -183,3 +183,14 @@ int cUiFlbCommonSellItem::FirstSellable() { return static_cast<int>(PendingCall(
 extern "C" int UiNaviMapIsIdle() { return static_cast<int>(PendingCall("UiNaviMapIsIdle", 1)); }
 void cUiFlbFieldQuestion::SetTaps(int mode) { PendingCall("cUiFlbFieldQuestion::SetTaps", 0, {mode}); }
 void cUiFlbFieldQuestion::ShowHintText() { PendingCall("cUiFlbFieldQuestion::ShowHintText", 0); }
+// The title menu and its corner buttons as the title-logo presentation reaches them.
+extern "C" {
+void UiTitleOpen() { PendingCall("UiTitleOpen", 0); }
+void UiTitleClose() { PendingCall("UiTitleClose", 0); }
+int UiTitleGetState() { return static_cast<int>(PendingCall("UiTitleGetState", 0)); }
+int UiTitleGetChoice() { return static_cast<int>(PendingCall("UiTitleGetChoice", 0)); }
+void UiTitleCornerSetButton(int enabled, int index) { PendingCall("UiTitleCornerSetButton", 0, {enabled, index}); }
+int UiTitleCornerIsFirst() { return static_cast<int>(PendingCall("UiTitleCornerIsFirst", 0)); }
+int UiTitleCornerIsSecond() { return static_cast<int>(PendingCall("UiTitleCornerIsSecond", 0)); }
+void UiTitleCornerClearSelection() { PendingCall("UiTitleCornerClearSelection", 0); }
+}
