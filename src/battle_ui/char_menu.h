@@ -4,8 +4,12 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "battle_ui/battle_command.h"
+#include "battle_ui/char_menu_view.h"
+
+class cTapGroupCharaMenuListTable;
 
 class cBattleCommand::cCharMenu::cModel : public cBattleClassAccessor<cBattleCommand::cCharMenu> {
 public:
@@ -22,7 +26,39 @@ public:
         bool enabled = false;
     };
 
-    explicit cModel(cCharMenu* owner) : cBattleClassAccessor<cCharMenu>(owner) {}
+    explicit cModel(cCharMenu* owner);
+    ~cModel() override;
+
+    // Buttons, list and list table; registers the table as the slot's cursor group.
+    bool Create();
+    // The per-frame update: values to the view, the list rebuilt, buttons placed, the
+    // cursor kept on a shown row.
+    void Update();
+    // Shows the entries on the buttons: content, shown and enabled state, tap style.
+    void SyncButtons();
+    cCommandButton* ButtonAt(int entry) const;
+    // Clears the list table and adds every button; the first enabled entry (0 none).
+    int RebuildTable();
+    void SetCursorClamped(int entry);
+    void FocusEntry(int entry, bool flag);
+    void DecideEntry(int entry);
+    // Marks target n of the list's mode (one, all, or a group of targets).
+    void HighlightTarget(int n);
+    void HighlightAllTargets(int n);
+    void HighlightTargetGroup(int n);
+    void ClearHighlights(int except = -1);
+    void MarkAllTargets(int n);
+    void MarkTargetGroup(int n);
+    void SetAreaMode(int mode);
+    void AddFieldArea();
+    bool RemoveFieldAreas();
+    void AddOtherMenuAreas();
+    bool RemoveOtherMenuAreas();
+    void ScrollToEntry(int entry, bool settle, bool force);
+    // Places the shown buttons (every button with all) on the list's rows.
+    void LayoutButtons(bool all);
+    // The target-selection kind of a target list mode (mode 1 -> 0, 2 -> 1, 3 -> 2, 5 -> 3).
+    static int TargetKindOfMode(int mode);
 
     int Slot() const { return owner->slot; }
     cBattleCommand& Tree() const { return *owner->owner; }
@@ -79,7 +115,45 @@ public:
     float scroll = 0.0f;
     int32_t rowPitch = 40;
     int32_t columns = 1;
+    std::vector<cCommandButton*> buttons;
+    // The list table while the tap-group controller still holds it at 11 + slot (the
+    // controller owns it and may replace it).
+    cTapGroupCharaMenuListTable* Table() const;
+    cTapGroupCharaMenuListTable* table = nullptr;
+    // Touch areas: 0 and 1 the menu's own area, 2 the battle field, 3-6 the party slots'
+    // regions of the battle command screen.
+    std::array<BCmdTouchArea, 7> touchAreas = {};
+    BCmdTouchAreas listAreas;
+    uint8_t listShown = 1;
+    // The list's place on the screen (its scroll offset's origin) and its column pitch.
+    int32_t listX = 0, listY = 0, columnPitch = 0;
+
+private:
+    bool IsReadyUnblockedShown() const;
+    bool TargetValid(int n) const;
+    void MarkOne(cCommandButton& button, int n);
 };
+
+// A character menu's control: taps on the menu window and on its buttons select entries.
+class cBattleCommand::cCharMenu::cControl : public cBattleClassAccessor<cBattleCommand::cCharMenu> {
+public:
+    class TapEvent : public cBattleCommandViewTapEvent::TapEvent {
+    public:
+        explicit TapEvent(cControl* owner) : owner(owner) {}
+        int OnTapDecide(int id) override;
+        cControl* owner;
+    };
+
+    explicit cControl(cCharMenu* owner) : cBattleClassAccessor<cCharMenu>(owner), tapEvent(this) {}
+    virtual void SelectEntry(int entry);
+
+    TapEvent tapEvent;
+};
+
+// The list tables' focus callbacks (user data: the party slot).
+bool BCmdClassicListFocus(int32_t slot, int code, int entry, int screen, int tapId);
+bool BCmdNewListFocus(int32_t slot, int code, int entry, int screen, int tapId);
+bool BCmdMemberFocus(int32_t slot, int code, int entry, int screen, int tapId);
 
 // Settle's choice of cursor row for a scroll offset s (cut to an integer), the settled
 // offset, the cursor's row and the last row; -1 when the list has not moved.

@@ -8,6 +8,7 @@
 #include "battle_ui/battle_views.h"
 #include "battle_ui/char_menu.h"
 #include "battle_ui/char_menu_grid.h"
+#include "battle_ui/char_menu_tables.h"
 #include "host/buttons.h"
 #include "host/param_record.h"
 #include "render/battle_state.h"
@@ -47,9 +48,18 @@ bool BarredByStatusA5(int c) { return (c >= 3 && c <= 17) || c == 19 || (c >= 24
 // ---- the menu ------------------------------------------------------------------------------
 
 Menu::cCharMenu(cBattleCommand* owner, int slot)
-    : cBattleClassAccessor<cBattleCommand>(owner), slot(slot), model(new cModel(this)) {}
+    : cBattleClassAccessor<cBattleCommand>(owner), slot(slot), model(new cModel(this)) {
+    const bool newLayout = owner != nullptr && owner->newLayout != 0;
+    view = newLayout ? new cViewNew(this) : new cView(this);
+    control = new cControl(this);
+    buttonCount = newLayout ? 8 : 10;
+}
 
-Menu::~cCharMenu() { delete model; }
+Menu::~cCharMenu() {
+    delete model;
+    delete control;
+    delete view;
+}
 
 void Menu::Prepare(int c, int offset) {
     character = c;
@@ -257,15 +267,21 @@ int Model::Refresh(bool force, bool closeFocus) {
     }
     if (owner->character == 255)
         for (Entry& e : entries) e.shown = e.enabled = false;
+    SyncButtons();
     int result = 0;
-    const bool tableEnabled = FlagsReady(Slot()) && BCmdIsBattleGfxIdle();
-    for (int i = 0; i < kButtons; ++i)
-        if (tableEnabled && entries[static_cast<size_t>(i)].shown) {
-            result = i;
-            break;
-        }
+    if (Table() != nullptr) {
+        result = RebuildTable();
+    } else {
+        const bool tableEnabled = FlagsReady(Slot()) && BCmdIsBattleGfxIdle();
+        for (int i = 0; i < kButtons; ++i)
+            if (tableEnabled && entries[static_cast<size_t>(i)].shown) {
+                result = i;
+                break;
+            }
+    }
     if (!force && count == entryCount) return -1;
     entryCount = count;
+    if (cTapGroupCharaMenuListTable* t = Table()) t->SetEntryCount(count);
     const cCommandPallete* palette = Tree().model->palette;
     if (listMode == kModeCommands && (palette == nullptr || !palette->IsSubWindowOpen())) result = rememberedEntry;
     settledScroll = static_cast<int>(scroll);

@@ -49,8 +49,7 @@ protected:
         EXPECT_TRUE(screenlayout::WriteRows(folder, {{139, {}}, {218, {}}, {219, {}}, {220, {}}}));
         list = new cUiFlbBattleCommonWindowList();
         PendingSetAnswerFor("BCmdNewBattleCommonWindowList", reinterpret_cast<intptr_t>(list), 1);
-        PendingSetAnswer("cCharMenu::IsViewShownWithInput", 1);
-        for (int s = 0; s < 4; ++s) SetCombatantFlags(s, 0x0F);  // every slot able and ready
+            for (int s = 0; s < 4; ++s) SetCombatantFlags(s, 0x0F);  // every slot able and ready
         SetB(battleram::kReadyMask, 0x0F);
         StartBattle();
         ASSERT_EQ(State(), 3);
@@ -134,7 +133,6 @@ TEST_F(CommandPalette, DecidedListEntryEndsTheListAndFreesTheButtons) {
     list->keyDecided = 1;
     Model().autoButton->available = 0;
     PendingReset();
-    PendingSetAnswer("cCharMenu::IsViewShownWithInput", 1);
     Palette().Update();
     EXPECT_EQ(list->keyDecided, 0);
     EXPECT_EQ(PendingCallCount("cUiFlbBattleCommonWindowList::Close"), 1);
@@ -150,7 +148,6 @@ TEST_F(CommandPalette, EquipmentListDecideKeepsTheListOpen) {
     list->kind = 6;
     list->keyDecided = 1;
     PendingReset();
-    PendingSetAnswer("cCharMenu::IsViewShownWithInput", 1);
     Palette().Update();
     EXPECT_EQ(PendingCallCount("cUiFlbBattleCommonWindowList::Close"), 0);
     EXPECT_EQ(Model().paletteBackButton->active, 1);
