@@ -22,6 +22,12 @@ public:
         int id = 255;
         int value = 0;
         int targeting = 0;
+        // The target index of a target entry (party slot, or 4 + monster); -1 for others.
+        int target = -1;
+        // Shown blank (no icon, the empty label) over its command.
+        bool blank = false;
+        // The New layout's single entry for every target.
+        bool allTargets = false;
         bool shown = false;
         bool enabled = false;
     };
@@ -48,6 +54,8 @@ public:
     void HighlightTargetGroup(int n);
     void ClearHighlights(int except = -1);
     void MarkAllTargets(int n);
+    // The list entry showing target 0-9 (party slots, then 4 + monster); 0 when none does.
+    int EntryOfTarget(int target) const;
     void MarkTargetGroup(int n);
     void SetAreaMode(int mode);
     void AddFieldArea();
@@ -57,6 +65,9 @@ public:
     void ScrollToEntry(int entry, bool settle, bool force);
     // Places the shown buttons (every button with all) on the list's rows.
     void LayoutButtons(bool all);
+    // A shown target button moved to a grid cell (mirrored unless the layout setting is 1);
+    // only in the party and monster lists.
+    void PlaceButton(int entry, int cell);
     // The target-selection kind of a target list mode (mode 1 -> 0, 2 -> 1, 3 -> 2, 5 -> 3).
     static int TargetKindOfMode(int mode);
 
@@ -78,6 +89,15 @@ public:
     int BuildPartyList(bool fallen);
     int BuildMonsterList();
     int BuildAllTargetsList();
+    // The New layout's grid: the refresh that shows only the queue front's list, its
+    // command list with the character's templates, its single all-targets entry, and the
+    // other lists moved onto their grid positions.
+    int RefreshList(bool force, bool closeFocus);
+    int RefreshNew(bool force, bool closeFocus);
+    int BuildCommandListNew();
+    int BuildAllTargetsListNew();
+    void PlaceOnGrid();
+    bool CreateNew();
 
     // The n-th shown entry; n equal to the shown count (above 0) answers the last shown
     // entry, anything larger 0.
@@ -125,12 +145,16 @@ public:
     std::array<BCmdTouchArea, 7> touchAreas = {};
     BCmdTouchAreas listAreas;
     uint8_t listShown = 1;
+    // Character 12's four command ids in the New layout (255 none).
+    std::array<int32_t, 4> commandIds = {255, 255, 255, 255};
     // The list's place on the screen (its scroll offset's origin) and its column pitch.
     int32_t listX = 0, listY = 0, columnPitch = 0;
 
 private:
     bool IsReadyUnblockedShown() const;
     bool TargetValid(int n) const;
+    bool Markable(int i) const;
+    const char* NameInstance() const;
     void MarkOne(cCommandButton& button, int n);
 };
 

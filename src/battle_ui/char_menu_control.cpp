@@ -38,9 +38,9 @@ Menu* MenuOfSlot(int32_t slot) {
 void TargetFocusSync(Menu& menu, int entry) {
     cBattleCommand::cSelectTarget* target = menu.owner->model->selectTarget;
     if (target == nullptr || !target->IsSelecting()) return;
-    cBattleCommand::cCommandButton* b = menu.model->ButtonAt(entry);
     target->SetCurrent(entry);
-    if (b != nullptr) target->Mark(target->Scope(), target->Kind(), b->model->targetIndex, false);
+    if (entry >= 0 && entry < Model::kButtons && menu.model->entries[static_cast<size_t>(entry)].target >= 0)
+        target->Mark(target->Scope(), target->Kind(), menu.model->entries[static_cast<size_t>(entry)].target, false);
     menu.model->FocusEntry(entry, false);
 }
 

@@ -254,17 +254,23 @@ void Model::ScrollToRow(int row) {
 }
 
 int Model::Refresh(bool force, bool closeFocus) {
+    return Tree().newLayout != 0 ? RefreshNew(force, closeFocus) : RefreshList(force, closeFocus);
+}
+
+int Model::RefreshList(bool force, bool closeFocus) {
     if (force && closeFocus) Tree().CloseCommandButtonFocus();
+    const bool grid = Tree().newLayout != 0;
     int count = 0;
     switch (listMode) {
-        case kModeCommands: count = BuildCommandList(); break;
+        case kModeCommands: count = grid ? BuildCommandListNew() : BuildCommandList(); break;
         case kModeParty: count = BuildPartyList(false); break;
         case kModeMonsters: count = BuildMonsterList(); break;
         case kModeFallen: count = BuildPartyList(true); break;
         case kModeSubList: count = BuildSubList(); break;
-        case kModeAllTargets: count = BuildAllTargetsList(); break;
+        case kModeAllTargets: count = grid ? BuildAllTargetsListNew() : BuildAllTargetsList(); break;
         default: break;
     }
+    if (grid && listMode != kModeCommands && listMode != kModeAllTargets) PlaceOnGrid();
     if (owner->character == 255)
         for (Entry& e : entries) e.shown = e.enabled = false;
     SyncButtons();
@@ -347,6 +353,7 @@ int Model::BuildPartyList(bool fallen) {
     const auto show = [&](int s, bool enabled) {
         Entry& e = entries[static_cast<size_t>(s)];
         e.id = s;
+        e.target = s;
         e.shown = true;
         e.enabled = enabled;
         ++count;
@@ -355,7 +362,7 @@ int Model::BuildPartyList(bool fallen) {
         if (acting >= 0 && acting < 4 && BCmdIsPartyTargetable(acting, false)) show(acting, idle);
         return count;
     }
-    const bool ownExcluded = target != nullptr && target->PendingCommand() == kOwnSlotExcludedArgument;
+    const bool ownExcluded = target != nullptr && target->argument == kOwnSlotExcludedArgument;
     for (int s = 0; s < 4; ++s) {
         const bool valid = fallen ? BCmdIsFallenTarget(s) : BCmdIsPartyTargetable(s, true);
         if (valid) show(s, idle && !(ownExcluded && s == acting));
@@ -371,6 +378,7 @@ int Model::BuildMonsterList() {
         if (!BCmdIsMonsterTargetable(m)) continue;
         Entry& e = entries[static_cast<size_t>(m)];
         e.id = m;
+        e.target = 4 + m;
         e.shown = true;
         e.enabled = idle;
         ++count;
@@ -390,6 +398,7 @@ int Model::BuildAllTargetsList() {
         if (!valid) continue;
         Entry& e = entries[static_cast<size_t>(n)];
         e.id = n < 4 ? n : n - 4;
+        e.target = n;
         e.shown = true;
         e.enabled = idle;
         ++count;
@@ -417,6 +426,7 @@ int Model::EntryAtRow(int n) const {
 }
 
 int Model::RowOfEntry(int entry) const {
+    if (Tree().newLayout != 0) return 0;
     const int last = entry < kButtons ? entry : kButtons - 1;
     int row = 0;
     for (int i = 0; i < last; ++i) row += entries[static_cast<size_t>(i)].shown ? 1 : 0;
@@ -446,8 +456,13 @@ void Model::Settle() {
     if (row < 0) return;
     const int e = EntryAtRow(row);
     if (e != cursorEntry) {
-        const cSelectTarget* target = Tree().model->selectTarget;
+        cSelectTarget* target = Tree().model->selectTarget;
         const bool commands = listMode == kModeCommands || listMode == kModeSubList;
+        const int marked = e >= 0 && e < kButtons ? entries[static_cast<size_t>(e)].target : -1;
+        if (!commands && target != nullptr && target->IsSelecting()) {
+            target->SetCurrent(e);
+            if (marked >= 0) target->Mark(target->Scope(), TargetKindOfMode(listMode), marked, false);
+        }
         if (commands || (target != nullptr && target->IsSelecting())) owner->FocusEntry(e, false);
         cursorEntry = e;
         cCommandPallete* palette = Tree().model->palette;

@@ -13,6 +13,7 @@
 #include "host/buttons.h"
 #include "host/param_record.h"
 #include "menus/menu_game_data.h"
+#include "ui/mes_mgr.h"
 #include "ui/tap_group.h"
 #include "ui/ui_mgr.h"
 
@@ -28,7 +29,11 @@ constexpr uint32_t kYellow = 0xFFF8D800;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr int kNoMonster = 0xFFFF;
 constexpr int kCommandEntries = 7;
+constexpr int kBlankIcon = 7;
+constexpr int kBlankLabel = 5923;
+constexpr int kAllTargetsLabel = 6081;
 constexpr const char* kNameLabel = "MES_CC_h_mon_mes_Ins0000";
+constexpr const char* kCommandLabel = "MES_LC_h_com_mes_Ins0000";
 constexpr const char* kPartyTaps[4] = {"TAP_Ins0000", "TAP_Ins0001", "TAP_Ins0002", "TAP_Ins0003"};
 
 cTapGroupCtrl* Groups() { return UiGetTapGroupCtrl(); }
@@ -80,6 +85,7 @@ int Model::TargetKindOfMode(int mode) {
 }
 
 bool Model::Create() {
+    if (Tree().newLayout != 0) return CreateNew();
     cCharMenu& menu = *owner;
     const int window = menu.view->handle;
     for (int i = 0; i < menu.buttonCount; ++i) {
@@ -130,10 +136,22 @@ void Model::SyncButtons() {
         Button& b = *buttons[static_cast<size_t>(i)];
         const Entry& e = entries[static_cast<size_t>(i)];
         if (e.shown) {
-            if (listMode == 0) b.model->SetCommand(e.id, e.value, e.targeting);
+            if (e.target >= 4) b.model->SetMonster(e.target - 4, BCmdMonsterId(e.target - 4));
+            else if (e.target >= 0) b.model->SetPartyMember(e.target, BCmdSlotCharacter(e.target));
             else if (listMode == 4) b.model->SetSubEntry(e.id, e.value, e.targeting);
-            else if (listMode == 2 || (listMode == 5 && i >= 4)) b.model->SetMonster(i >= 4 && listMode == 5 ? i - 4 : i, BCmdMonsterId(e.id));
-            else b.model->SetPartyMember(e.id, BCmdSlotCharacter(e.id));
+            else b.model->SetCommand(e.id, e.value, e.targeting);
+            if (e.blank) {
+                b.view->SetIcon(kBlankIcon);
+                b.view->SetLabel(kBlankLabel);
+                b.model->icon = kBlankIcon;
+                b.model->label = kBlankLabel;
+                b.model->id = 255;  // shown again in full by the next command set on it
+            }
+            if (e.allTargets) {
+                UiSetInstanceText(b.view->handle, kCommandLabel, BCmdMessageText(kAllTargetsLabel, UiMesGetText).c_str());
+                UiShowInstance(b.view->handle, kCommandLabel);
+                UiSetInstanceTextColour(b.view->handle, kCommandLabel, kYellow);
+            }
         }
         b.view->SetEnabled(e.enabled);
         b.view->SetVisible(e.shown && listShown != 0);
@@ -165,9 +183,16 @@ bool Model::IsReadyUnblockedShown() const {
     return owner->IsSlotReady() && !owner->IsSlotBlocked() && owner->IsViewShownWithInput();
 }
 
-void Model::FocusEntry(int entry, bool) {
-    if (!IsReadyUnblockedShown()) return;
+void Model::FocusEntry(int entry, bool flag) {
     cBattleCommand::cModel& tree = *Tree().model;
+    if (!IsReadyUnblockedShown()) {
+        // The New layout still brings a shown menu to the front when asked to.
+        if (Tree().newLayout == 0 || !flag || !owner->IsViewShownWithInput()) return;
+        tree.QueueToFront(Slot());
+        cSelectTarget* target = tree.selectTarget;
+        if (target != nullptr && target->IsSelecting() && target->ActingSlot() != Slot()) target->Cancel();
+        return;
+    }
     for (cCharMenu* other : tree.charMenus) {
         if (other == owner) continue;
         other->SetMode(0);
@@ -206,13 +231,16 @@ void Model::DecideEntry(int entry) {
 bool Model::TargetValid(int n) const {
     const cSelectTarget* target = Tree().model->selectTarget;
     const int scope = target != nullptr ? target->Scope() : 0;
+    const int t = n >= 0 && n < kButtons ? entries[static_cast<size_t>(n)].target : -1;
     switch (listMode) {
         case 1: {
-            const bool loose = target != nullptr && scope == 0 && target->Kind() == 5 && n == target->ActingSlot();
-            return BCmdIsPartyTargetable(n, !loose);
+            const bool loose = target != nullptr && scope == 0 && target->Kind() == 5 && t == target->ActingSlot();
+            return t >= 0 && t < 4 && BCmdIsPartyTargetable(t, !loose);
         }
-        case 3: return BCmdIsFallenTarget(n);
-        case 2: return BCmdIsMonsterTargetable(n) || ((scope == 1 || scope == 2) && BCmdFirstMonsterInMask() != kNoMonster);
+        case 3: return t >= 0 && t < 4 && BCmdIsFallenTarget(t);
+        case 2:
+            return (t >= 4 && BCmdIsMonsterTargetable(t - 4)) ||
+                   ((scope == 1 || scope == 2) && BCmdFirstMonsterInMask() != kNoMonster);
         case 5: return scope == 1 || scope == 2;
         default: return false;
     }
@@ -221,10 +249,15 @@ bool Model::TargetValid(int n) const {
 void Model::MarkOne(Button& b, int n) {
     (void)n;
     b.view->RequestTapReset();
-    UiSetInstanceTextColour(b.view->handle, kNameLabel, kYellow);
+    UiSetInstanceTextColour(b.view->handle, NameInstance(), kYellow);
     if (Selecting(*owner)) b.view->Focus();
     b.view->Open();
     UiResetTapState(b.view->handle, b.view->tapId);
+}
+
+const char* Model::NameInstance() const {
+    // The New layout's single all-targets entry is labelled in its command label.
+    return Tree().newLayout != 0 && listMode == 5 ? kCommandLabel : kNameLabel;
 }
 
 void Model::HighlightTarget(int n) {
@@ -232,7 +265,7 @@ void Model::HighlightTarget(int n) {
     Button* b = ButtonAt(n);
     if (b == nullptr) return;
     b->view->RequestTapReset();
-    UiSetInstanceTextColour(b->view->handle, kNameLabel, kYellow);
+    UiSetInstanceTextColour(b->view->handle, NameInstance(), kYellow);
     if (listMode == 2) b->view->Focus();
     if (Selecting(*owner)) {
         const int scope = Scope(*owner);
@@ -248,18 +281,25 @@ void Model::HighlightTarget(int n) {
     UiResetTapState(b->view->handle, b->view->tapId);
 }
 
+// A target entry that the list's mode can mark.
+bool Model::Markable(int i) const {
+    if (i < 0 || i >= kButtons || !entries[static_cast<size_t>(i)].shown) return false;
+    const int t = entries[static_cast<size_t>(i)].target;
+    if (t >= 4) return BCmdIsMonsterTargetable(t - 4);
+    if (t < 0) return false;
+    return listMode == 3 ? BCmdIsFallenTarget(t) : BCmdIsPartyTargetable(t, true);
+}
+
 void Model::HighlightAllTargets(int n) {
     int counted = 0;
     for (int i = 0; i < static_cast<int>(buttons.size()); ++i) {
-        const bool valid = listMode == 5 ? (i < 4 ? BCmdIsPartyTargetable(i, true) : BCmdIsMonsterTargetable(i - 4))
-                                         : (listMode == 1   ? BCmdIsPartyTargetable(i, true)
-                                            : listMode == 3 ? BCmdIsFallenTarget(i)
-                                                            : BCmdIsMonsterTargetable(i));
-        if (!valid || (listMode != 5 && i >= (listMode == 2 ? 6 : 4))) continue;
+        if (!Markable(i)) continue;
         Button& b = *buttons[static_cast<size_t>(i)];
         b.view->RequestTapReset();
-        UiSetInstanceTextColour(b.view->handle, kNameLabel, kYellow);
-        if (counted++ == n && listMode != 5 && Selecting(*owner)) b.view->Focus();
+        UiSetInstanceTextColour(b.view->handle, NameInstance(), kYellow);
+        const bool focus = listMode == 5 ? Tree().newLayout != 0 : counted == n;
+        if (focus && Selecting(*owner)) b.view->Focus();
+        ++counted;
         b.view->Open();
         UiResetTapState(b.view->handle, b.view->tapId);
     }
@@ -271,15 +311,15 @@ void Model::HighlightTargetGroup(int n) {
         HighlightAllTargets(n);
         return;
     }
+    const int reference = n >= 0 && n < kButtons ? entries[static_cast<size_t>(n)].target : -1;
     int valid = 0;
-    const int count = listMode == 2 ? 6 : 4;
-    for (int i = 0; i < count && i < static_cast<int>(buttons.size()); ++i) {
+    for (int i = 0; i < static_cast<int>(buttons.size()); ++i) {
+        if (!Markable(i)) continue;
+        const int t = entries[static_cast<size_t>(i)].target;
         bool take = false;
         if (listMode == 2) {
-            take = BCmdIsMonsterTargetable(i) && BCmdMonsterGroup(i) == BCmdMonsterGroup(n);
+            take = reference >= 4 && BCmdMonsterGroup(t - 4) == BCmdMonsterGroup(reference - 4);
         } else {
-            const bool ok = listMode == 1 ? BCmdIsPartyTargetable(i, true) : BCmdIsFallenTarget(i);
-            if (!ok) continue;
             // The first two valid members for n 0-1, the rest for n 2 and up.
             take = n <= 1 ? valid < 2 : valid >= 2;
             ++valid;
@@ -290,7 +330,13 @@ void Model::HighlightTargetGroup(int n) {
 
 void Model::ClearHighlights(int except) {
     for (int i = 0; i < static_cast<int>(buttons.size()); ++i)
-        if (i != except) UiSetInstanceTextColour(buttons[static_cast<size_t>(i)]->view->handle, kNameLabel, kWhite);
+        if (i != except) UiSetInstanceTextColour(buttons[static_cast<size_t>(i)]->view->handle, NameInstance(), kWhite);
+}
+
+int Model::EntryOfTarget(int target) const {
+    for (int i = 0; i < kButtons; ++i)
+        if (entries[static_cast<size_t>(i)].shown && entries[static_cast<size_t>(i)].target == target) return i;
+    return 0;
 }
 
 void Model::MarkAllTargets(int n) {
@@ -372,6 +418,17 @@ void Model::LayoutButtons(bool all) {
             s->SetPosition(listX + cell % perRow * columnPitch, listY + static_cast<int>(scroll) + cell / perRow * rowPitch);
         ++n;
     }
+}
+
+void Model::PlaceButton(int entry, int cell) {
+    if (entry < 0 || entry >= static_cast<int>(buttons.size()) || cell < 0 || cell >= static_cast<int>(buttons.size())) return;
+    if (listMode != 1 && listMode != 2) return;
+    static constexpr int kMirror[8] = {3, 2, 1, 0, 7, 6, 5, 4};
+    if (LayoutSetting() != 1 && cell < 8) cell = kMirror[cell];
+    Button& b = *buttons[static_cast<size_t>(entry)];
+    if (!b.view->IsShownWithInput()) return;
+    if (cBattleCommandUi* s = b.view->Screen())
+        s->SetPosition(listX + cell % columns * columnPitch, listY + static_cast<int>(scroll) + cell / columns * rowPitch);
 }
 
 void Model::Update() {

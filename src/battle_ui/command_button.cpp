@@ -492,7 +492,8 @@ void Button::cControl::TapEvent::OnTapCancel(int) {
     cCommandButton& button = *owner->owner;
     cBattleCommand::cSelectTarget* target = button.owner->owner->model->selectTarget;
     const int kind = button.model->kind == kPartyMember ? 0 : button.model->kind == kFallenMember ? 2 : 1;
-    if (target != nullptr && target->MoveTo(target->Scope(), kind, button.model->targetIndex))
+    const int index = button.model->targetIndex + (kind == 1 ? 4 : 0);
+    if (target != nullptr && target->MoveTo(target->Scope(), kind, index))
         SndPlaySoundById(kSoundDecide);
 }
 

@@ -140,8 +140,7 @@ void SelectTarget::MarkTarget(int target, bool updateList) {
     mask = static_cast<uint16_t>(mask | (target < 4 ? 1 << target : 1 << (target + 4)));
     if (!updateList || actingSlot > 3) return;
     cBattleCommand::cCharMenu& menu = *owner->model->charMenus[actingSlot];
-    const int entry = target < 4 ? target : target - 4;
-    menu.model->ScrollToEntry(menu.model->listMode == 5 ? target : entry, false, false);
+    menu.model->ScrollToEntry(menu.model->EntryOfTarget(target), false, false);
 }
 
 bool SelectTarget::Mark(int markScope, int markKind, int target, bool updateList) {
@@ -220,7 +219,7 @@ bool SelectTarget::Mark(int markScope, int markKind, int target, bool updateList
     }
     if (markScope != 0 && updateList && actingSlot < 4) {
         cBattleCommand::cCharMenu& menu = *owner->model->charMenus[actingSlot];
-        menu.model->MarkAllTargets(target < 4 ? target : target - 4);
+        menu.model->MarkAllTargets(menu.model->EntryOfTarget(target));
     }
     return true;
 }
@@ -355,7 +354,7 @@ void SelectTarget::UpdateRoulette() {
         if (actingSlot < 4) {
             cBattleCommand::cCharMenu& menu = *owner->model->charMenus[actingSlot];
             menu.model->Refresh(false, true);
-            menu.model->ScrollToEntry(index, false, false);
+            menu.model->ScrollToEntry(menu.model->EntryOfTarget(index), false, false);
         }
         return;
     }

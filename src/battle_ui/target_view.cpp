@@ -93,7 +93,7 @@ public:
         }
         if (t.MoveTo(t.Scope(), kind, target) && t.ActingSlot() < 4) {
             cBattleCommand::cCharMenu::cModel& menu = *t.owner->model->charMenus[static_cast<size_t>(t.ActingSlot())]->model;
-            menu.ScrollToEntry(target < 4 ? target : target - 4, true, false);
+            menu.ScrollToEntry(menu.EntryOfTarget(target), true, false);
         }
         SndPlaySoundById(kSoundDecide);
     }

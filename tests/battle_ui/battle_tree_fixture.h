@@ -63,9 +63,17 @@ inline void WriteBattleLayouts(const render_test::DataFolder& folder) {
                      "IMG_ErasingParts_Ins0000"})},
         {107, Names({"IMG_Ico_BattleGauge_Base_00_Ins0000", "IMG_Ico_BattleGauge_Trans_00_Ins0000"})},
         {117, Names({"IMG_Cur_M_Left_00_Ins0000", "IMG_Cur_M_Right_00_Ins0000"})},
+        {146, Names({"SCISSOR_Ins0000", "SCISSOR_Ins0001", "NULL_SDCHARA_Ins0000", "MES_RC_hp_Ins0000",
+                     "MES_RC_mp_Ins0000", "COMMON_Common_anime_CharaBlink_Ins0000",
+                     "COMMON_Common_anime_Buttlegage_Ins0000", "Common_Common_Battle_ButtonMenu_Ins0000",
+                     "Common_Common_Battle_ButtonMenu_Ins0001", "Common_Common_Battle_ButtonMenu_Ins0002",
+                     "Common_Common_Battle_ButtonMenu_Ins0003"})},
+        {147, Names({"AREA_Ins0000", "MES_LC_h_com_mes_Ins0000", "MES_CC_h_mon_mes_Ins0000", "IMG_Btn_030_Off_Ins0000",
+                     "COMMON_Common_anime_Btn_030_On_Ins0000"})},
+        {149, Names({"IMG_Buttlegage_L_Ins0000"})},
     };
     for (int row : {108, 109, 110, 111, 112}) rows.push_back({row, Names({"IMG_DEBUG_Window_00_Ins0000"})});
-    for (int row : {121, 122, 123, 124, 125, 126, 142, 185}) rows.push_back({row, {}});
+    for (int row : {121, 122, 123, 124, 125, 126, 142, 145, 148, 150, 185}) rows.push_back({row, {}});
     EXPECT_TRUE(screenlayout::WriteRows(folder, rows));
 }
 
