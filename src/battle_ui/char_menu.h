@@ -8,6 +8,7 @@
 
 #include "battle_ui/battle_command.h"
 #include "battle_ui/char_menu_view.h"
+#include "ui/parts.h"
 
 class cTapGroupCharaMenuListTable;
 
@@ -15,6 +16,15 @@ class cBattleCommand::cCharMenu::cModel : public cBattleClassAccessor<cBattleCom
 public:
     static constexpr int kButtons = 10;
     static constexpr int kCommandEntries = 7;
+
+    // The list's flick part: a drag that starts inside one of the touch areas scrolls the
+    // list; a coasting flick loses a quarter of its speed each frame.
+    class cUiList : public CPartsFlick {
+    public:
+        cUiList() { damping = 0.25f; }
+        bool HitTest(int x, int y) override { return areas.HitTest(x, y); }
+        BCmdTouchAreas areas;
+    };
 
     // What one list entry shows: a command (or spell, or target id) with its value and
     // targeting bytes, and whether its button is shown and enabled.
@@ -65,6 +75,8 @@ public:
     void ScrollToEntry(int entry, bool settle, bool force);
     // Places the shown buttons (every button with all) on the list's rows.
     void LayoutButtons(bool all);
+    // Two visible rows of the entry count plus the extra rows: how far the list scrolls.
+    void SetListSize(int count);
     // A shown target button moved to a grid cell (mirrored unless the layout setting is 1);
     // only in the party and monster lists.
     void PlaceButton(int entry, int cell);
@@ -143,7 +155,7 @@ public:
     // Touch areas: 0 and 1 the menu's own area, 2 the battle field, 3-6 the party slots'
     // regions of the battle command screen.
     std::array<BCmdTouchArea, 7> touchAreas = {};
-    BCmdTouchAreas listAreas;
+    cUiList list;
     uint8_t listShown = 1;
     // Character 12's four command ids in the New layout (255 none).
     std::array<int32_t, 4> commandIds = {255, 255, 255, 255};

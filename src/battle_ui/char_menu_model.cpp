@@ -250,7 +250,16 @@ int Model::TopEntry() const { return EntryAtRow(TopRow()); }
 
 void Model::ScrollToRow(int row) {
     scroll = -static_cast<float>(row / columns * rowPitch);
+    list.scrollY = scroll;
     settledScroll = static_cast<int>(scroll) + row / columns * rowPitch;
+}
+
+void Model::SetListSize(int count) {
+    const int rows = Tree().newLayout != 0 ? 2 : count + extraRows;
+    const int hidden = rows > 2 ? (rows - 2) * rowPitch : 0;
+    list.SetRowPitch(static_cast<float>(rowPitch));
+    list.SetBounds(0, 0, 0, hidden);
+    list.scrollEnabled = rows > 2 ? 1 : 0;
 }
 
 int Model::Refresh(bool force, bool closeFocus) {
@@ -286,6 +295,7 @@ int Model::RefreshList(bool force, bool closeFocus) {
             }
     }
     if (!force && count == entryCount) return -1;
+    SetListSize(count);
     entryCount = count;
     if (cTapGroupCharaMenuListTable* t = Table()) t->SetEntryCount(count);
     const cCommandPallete* palette = Tree().model->palette;

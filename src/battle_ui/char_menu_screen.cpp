@@ -105,7 +105,7 @@ bool Model::Create() {
     const int root = Tree().view->handle;
     touchAreas[2] = {root, "AREA_Ins0000"};
     for (int k = 0; k < 4; ++k) touchAreas[static_cast<size_t>(3 + k)] = {root, kPartyTaps[k]};
-    listAreas.Add(&touchAreas[0]);
+    list.areas.Add(&touchAreas[0]);
 
     auto* t = new cTapGroupCharaMenuListTable(1);
     t->AttachFinger(-1, nullptr, kFingerPriority);
@@ -359,15 +359,15 @@ void Model::MarkTargetGroup(int n) {
 
 void Model::SetAreaMode(int mode) {
     if (Tree().newLayout != 0 || (mode != 0 && mode != 1)) return;
-    listAreas.Remove(&touchAreas[0]);
-    listAreas.Remove(&touchAreas[1]);
-    listAreas.Add(&touchAreas[static_cast<size_t>(mode)]);
+    list.areas.Remove(&touchAreas[0]);
+    list.areas.Remove(&touchAreas[1]);
+    list.areas.Add(&touchAreas[static_cast<size_t>(mode)]);
     areaMode = mode;
 }
 
 void Model::AddFieldArea() {
     if (Tree().newLayout != 0) return;
-    if (!PaletteOpen(Tree())) listAreas.Add(&touchAreas[2]);
+    if (!PaletteOpen(Tree())) list.areas.Add(&touchAreas[2]);
     AddOtherMenuAreas();
 }
 
@@ -376,8 +376,8 @@ void Model::AddOtherMenuAreas() {
     for (int k = 0; k < 4; ++k) {
         if (k == Slot()) continue;
         BCmdTouchArea* area = &touchAreas[static_cast<size_t>(3 + k)];
-        listAreas.Remove(area);
-        if (!Tree().model->charMenus[static_cast<size_t>(k)]->IsViewShownWithInput()) listAreas.Add(area);
+        list.areas.Remove(area);
+        if (!Tree().model->charMenus[static_cast<size_t>(k)]->IsViewShownWithInput()) list.areas.Add(area);
     }
 }
 
@@ -386,13 +386,13 @@ bool Model::RemoveOtherMenuAreas() {
     for (int k = 0; k < 4; ++k) {
         if (k == Slot()) continue;
         if (!Tree().model->charMenus[static_cast<size_t>(k)]->IsViewShownWithInput())
-            any = listAreas.Remove(&touchAreas[static_cast<size_t>(3 + k)]) || any;
+            any = list.areas.Remove(&touchAreas[static_cast<size_t>(3 + k)]) || any;
     }
     return any;
 }
 
 bool Model::RemoveFieldAreas() {
-    const bool field = listAreas.Remove(&touchAreas[2]);
+    const bool field = list.areas.Remove(&touchAreas[2]);
     const bool others = RemoveOtherMenuAreas();
     return field || others;
 }
@@ -452,7 +452,21 @@ void Model::Update() {
     }
     if (listMode == 0 && BCmdSlotControlByte(Slot()) != 255) SetMode(4);
     Refresh(false, true);
-    if (listAreas.Count() >= 2) AddOtherMenuAreas();
+    if (Tree().newLayout == 0) {
+        // The flick moves the list; at rest the list follows the model's scrolling.
+        list.Update();
+        if (list.state != CPartsFlick::kIdle) scroll = list.scrollY;
+        else list.scrollY = scroll;
+    }
+    if (list.areas.Count() < 2) {
+        const int state = list.state;
+        if (!list.IsOnRow() && state != 2 && state != 4 && state != 6) {
+            list.SnapToRow();
+            scroll = list.scrollY;
+        }
+    } else {
+        AddOtherMenuAreas();
+    }
     if (dirty != 0) {
         LayoutButtons(Tree().newLayout != 0);
         dirty = 0;

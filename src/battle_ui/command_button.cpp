@@ -401,7 +401,11 @@ bool Button::cView::CreateButton(bool member) {
     SetLabel(6150);
     SetEnabled(false);
     SetVisible(false);
-    if (!fresh) s->SetScissor(window, "SCISSOR_Ins0000", window, "SCISSOR_Ins0001", 0, 0);
+    if (!fresh) {
+        s->SetScissor(window, "SCISSOR_Ins0000", window, "SCISSOR_Ins0001", 0, 0);
+        // A tap that scrolled the list does not fire.
+        if (tapId >= 0) s->SetTapScrollLink(tapId, &menu.model->list, kUiTapWatchScroll);
+    }
     return true;
 }
 

@@ -162,4 +162,33 @@ TEST_F(CharMenuScreen, TouchAreasHitInclusiveAndRotate) {
     EXPECT_FALSE(areas.Remove(&a));
 }
 
+TEST_F(CharMenuScreen, AFlickScrollsTheListOnlyFromInsideItsTouchAreas) {
+    Menu::cModel& m = *M(1).model;
+    m.Refresh(true, false);
+    ASSERT_EQ(m.entryCount, 5);
+    int left = 0, top = 0, right = 0, bottom = 0;
+    ASSERT_EQ(UiGetInstanceBounds(M(1).view->handle, "AREA_Ins0002", &left, &top, &right, &bottom), 0);
+    const float x = (left + right) / 2.0f, y = (top + bottom) / 2.0f;
+    auto drag = [&](float fromX, float fromY) {
+        using touch_test::Ev;
+        touch_test::Touch(Ev::kDown, fromX, fromY);
+        m.Update();
+        for (int step = 1; step <= 6; ++step) {
+            touch_test::Touch(Ev::kMove, fromX, fromY - 6.0f * step);
+            m.Update();
+        }
+        touch_test::Touch(Ev::kUp, fromX, fromY - 36.0f);
+        for (int frame = 0; frame < 30; ++frame) {
+            m.Update();
+            touch_test::Touch(Ev::kNone);
+        }
+    };
+    drag(470.0f, 5.0f);
+    EXPECT_EQ(m.scroll, 0.0f) << "a drag outside every touch area leaves the list";
+    drag(x, y);
+    EXPECT_LT(m.scroll, 0.0f) << "a drag inside the menu's area scrolls it";
+    EXPECT_GE(m.scroll, -(6 - 2 + 0.5f) * static_cast<float>(m.rowPitch)) << "within its bounds and overshoot";
+    EXPECT_EQ(m.cursorEntry, m.EntryAtRow(m.RowOfEntry(m.cursorEntry))) << "the cursor stays on a shown row";
+}
+
 }  // namespace char_menu_screen_test
