@@ -375,9 +375,13 @@ void Model::AddOtherMenuAreas() {
     if (Tree().newLayout != 0 || PaletteOpen(Tree())) return;
     for (int k = 0; k < 4; ++k) {
         if (k == Slot()) continue;
+        // The area of a slot whose menu is not shown; the hit test visits every area, so
+        // an area already in place stays where it is.
         BCmdTouchArea* area = &touchAreas[static_cast<size_t>(3 + k)];
-        list.areas.Remove(area);
-        if (!Tree().model->charMenus[static_cast<size_t>(k)]->IsViewShownWithInput()) list.areas.Add(area);
+        const bool wanted = !Tree().model->charMenus[static_cast<size_t>(k)]->IsViewShownWithInput();
+        if (wanted == list.areas.Contains(area)) continue;
+        if (wanted) list.areas.Add(area);
+        else list.areas.Remove(area);
     }
 }
 

@@ -2,6 +2,7 @@
 // that slides the classic window down while it fills, and the tab pieces of the New layout.
 #include "battle_ui/char_menu_view.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "battle_ui/battle_views.h"
@@ -130,8 +131,7 @@ bool BCmdTouchAreas::HitTest(int x, int y) {
     int left = 0, top = 0, right = -1, bottom = -1;
     for (size_t n = areas_.size(); n > 0; --n) {
         const BCmdTouchArea* area = areas_.front();
-        areas_.pop_front();
-        areas_.push_back(area);
+        std::rotate(areas_.begin(), areas_.begin() + 1, areas_.end());
         // An area without a name keeps the rectangle of the one before it.
         if (area->name != nullptr) UiGetInstanceBounds(area->screen, area->name, &left, &top, &right, &bottom);
         if (x >= left && x <= right && y >= top && y <= bottom) hit = true;

@@ -4,8 +4,8 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <string>
+#include <vector>
 
 #include "battle_ui/battle_command.h"
 
@@ -104,6 +104,7 @@ struct BCmdTouchArea {
 };
 class BCmdTouchAreas {
 public:
+    BCmdTouchAreas() { areas_.reserve(8); }
     void Add(const BCmdTouchArea* area);
     // True when the area was in the set.
     bool Remove(const BCmdTouchArea* area);
@@ -113,7 +114,7 @@ public:
     bool HitTest(int x, int y);
 
 private:
-    std::deque<const BCmdTouchArea*> areas_;
+    std::vector<const BCmdTouchArea*> areas_;
 };
 
 // The window name pieces of the New tab window for slot k.
