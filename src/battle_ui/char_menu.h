@@ -157,6 +157,8 @@ public:
     std::array<BCmdTouchArea, 7> touchAreas = {};
     cUiList list;
     uint8_t listShown = 1;
+    // The list takes flicks only while its slot can choose a command.
+    uint8_t listInput = 0;
     // Character 12's four command ids in the New layout (255 none).
     std::array<int32_t, 4> commandIds = {255, 255, 255, 255};
     // The list's place on the screen (its scroll offset's origin) and its column pitch.

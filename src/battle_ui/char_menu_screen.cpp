@@ -456,7 +456,7 @@ void Model::Update() {
     }
     if (listMode == 0 && BCmdSlotControlByte(Slot()) != 255) SetMode(4);
     Refresh(false, true);
-    if (Tree().newLayout == 0) {
+    if (Tree().newLayout == 0 && listInput != 0) {
         // The flick moves the list; at rest the list follows the model's scrolling.
         list.Update();
         if (list.state != CPartsFlick::kIdle) scroll = list.scrollY;
@@ -471,11 +471,12 @@ void Model::Update() {
     } else {
         AddOtherMenuAreas();
     }
-    if (dirty != 0) {
-        LayoutButtons(Tree().newLayout != 0);
+    if ((listInput != 0 && listShown != 0) || dirty != 0) {
+        LayoutButtons(Tree().newLayout != 0 && dirty != 0);
         dirty = 0;
     }
     Settle();
+    listInput = menu.IsSlotReady() && !menu.IsSlotBlocked() && BCmdIsBattleGfxIdle() ? 1 : 0;
     for (Button* b : buttons) {
         cCommandButton::cView& v = *b->view;
         if (v.tapStyle != v.registeredStyle && v.tapId >= 0) {
@@ -614,6 +615,7 @@ void Menu::SetScissor(bool on) {
 void Menu::Open(int) {
     const bool focusShown = owner->IsCommandButtonFocusShown();
     for (cCommandButton* b : model->buttons) b->view->Open();
+    model->list.scrollEnabled = 1;
     view->Open();
     model->Refresh(true, false);
     int n = 0;

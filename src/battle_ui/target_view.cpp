@@ -194,15 +194,26 @@ void SelectTarget::UpdateView() {
     UpdateDelayedTargets();
 }
 
-void SelectTarget::DisableViewInput() {
-    for (cTargetCursor* c : cursors) c->DisableInput();
-    for (cTargetCursor* c : delayedCursors) c->DisableInput();
+namespace {
+
+// Input of every cursor on or off, their timelines running or paused with it.
+void SwitchCursors(std::vector<SelectTarget::cTargetCursor*>& cursors, std::array<SelectTarget::cTargetCursor*, 2>& delayed,
+                   bool on) {
+    auto one = [on](SelectTarget::cTargetCursor* c) {
+        if (c == nullptr) return;
+        if (on) c->EnableInput();
+        else c->DisableInput();
+        if (cBattleCommandUi* s = c->Screen()) s->SetPaused(!on);
+    };
+    for (SelectTarget::cTargetCursor* c : cursors) one(c);
+    for (SelectTarget::cTargetCursor* c : delayed) one(c);
 }
 
-void SelectTarget::EnableViewInput() {
-    for (cTargetCursor* c : cursors) c->EnableInput();
-    for (cTargetCursor* c : delayedCursors) c->EnableInput();
-}
+}  // namespace
+
+void SelectTarget::DisableViewInput() { SwitchCursors(cursors, delayedCursors, false); }
+
+void SelectTarget::EnableViewInput() { SwitchCursors(cursors, delayedCursors, true); }
 
 void SelectTarget::ShowDelayedCursor(int which, int target) {
     if (which < 0 || which > 1 || target < 0 || target > 9) return;
