@@ -154,4 +154,18 @@ TEST_F(TargetMarks, RulesRefuseKindsOfTheOtherSide) {
     EXPECT_EQ(T().mask, 0x0004);
 }
 
+TEST_F(TargetMarks, ACursorWhoseTargetLeavesTheScreenHidesAndStaysHidden) {
+    SetB(0x02007FEF + 2, 80);  // monster 1 in the middle of the picture's height
+    T().StartForCommand(0, 0x41, 0xFFFF);
+    ASSERT_EQ(ShownCursors(), (std::vector<int>{5}));
+    T().UpdateView();
+    EXPECT_EQ(ShownCursors(), (std::vector<int>{5})) << "a target that stays keeps its mark";
+    SetB(0x02007FE3 + 2, 255);  // monster 1 walks off the right edge
+    T().UpdateView();
+    EXPECT_TRUE(ShownCursors().empty());
+    SetB(0x02007FE3 + 2, 200);
+    T().UpdateView();
+    EXPECT_TRUE(ShownCursors().empty()) << "it is not visited again until marked again";
+}
+
 }  // namespace target_marks_test
