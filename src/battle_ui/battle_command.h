@@ -316,6 +316,8 @@ public:
     // Cursor 10 onto target 0-9 without opening it.
     void MoveFreeCursor(int target);
     void OpenFreeCursor();
+    // The target cursor 10 was last moved to since it was closed; -1 none.
+    int FreeCursorTarget() const;
     void CloseFreeCursor();
     bool IsCursorShown(int index) const;
     // The slot whose roulette waits to be drawn: which 0 for character 7, 1 for 12; -1 none.

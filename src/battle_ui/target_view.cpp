@@ -64,15 +64,21 @@ public:
         s->HideInstance(other);
         s->ExcludeInstance(other);
     }
+    // A closed cursor marks nothing.
+    void Close() override {
+        target = -1;
+        cBattleCommandViewBase<cBattleCommand>::Close();
+    }
     // Placed on the target without being opened.
-    void Place(int target) {
+    void Place(int on) {
+        target = on;
         cBattleCommandUi* s = Screen();
         if (s == nullptr) return;
-        const BCmdPlacement p = CursorPlacement(target);
+        const BCmdPlacement p = CursorPlacement(on);
         SetFacing(p.facing);
         s->SetPosition(p.x, p.y);
         s->Update();
-        const BCmdPoint a = AnchorOf(target);
+        const BCmdPoint a = AnchorOf(on);
         offsetX = 2 * a.x - p.x;
         offsetY = 2 * a.y - p.y;
     }
@@ -148,7 +154,6 @@ void SelectTarget::ShowCursor(int target) {
     cTargetCursor& c = *cursors[static_cast<size_t>(target)];
     c.Open();
     c.Place(target);
-    c.target = target;
     if (target < static_cast<int>(regions.size())) {
         cTapRegion::cView& region = *regions[static_cast<size_t>(target)]->view;
         region.Open();
@@ -231,6 +236,10 @@ void SelectTarget::CloseDelayedCursor(int which) {
 void SelectTarget::MoveFreeCursor(int target) {
     if (target < 0 || target > 9 || cursors.size() <= kFreeCursor) return;
     cursors[kFreeCursor]->Place(target);
+}
+
+int SelectTarget::FreeCursorTarget() const {
+    return cursors.size() > kFreeCursor ? cursors[kFreeCursor]->target : -1;
 }
 
 void SelectTarget::OpenFreeCursor() {
