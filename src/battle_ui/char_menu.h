@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "battle_ui/battle_command.h"
+#include "battle_ui/battle_views.h"
 #include "battle_ui/char_menu_view.h"
 #include "ui/parts.h"
 
@@ -41,6 +42,11 @@ public:
         bool shown = false;
         bool enabled = false;
     };
+
+    // Combatant flags 0-3 of the slot set and 5 clear: the slot waits for a command.
+    static bool FlagsReady(int slot);
+    // An entry showing a present command (or spell) with its value and targeting bytes.
+    static void ShowCommand(Entry& e, const BCmdEntry& c, bool enabled);
 
     explicit cModel(cCharMenu* owner);
     ~cModel() override;

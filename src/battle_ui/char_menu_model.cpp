@@ -31,11 +31,6 @@ constexpr int kModeAllTargets = 5;
 constexpr int kKindActorOnly = 5;
 constexpr int kOwnSlotExcludedArgument = 18;
 
-bool FlagsReady(int slot) {
-    for (int bit = 0; bit < 4; ++bit)
-        if (!BCmdTestCombatantFlag(slot, bit)) return false;
-    return !BCmdTestCombatantFlag(slot, 5);
-}
 
 // Commands barred by the stop flag of the New layout and by status A5.
 bool BarredByBattleFlag(int c) {
@@ -44,6 +39,20 @@ bool BarredByBattleFlag(int c) {
 bool BarredByStatusA5(int c) { return (c >= 3 && c <= 17) || c == 19 || (c >= 24 && c <= 29); }
 
 }  // namespace
+
+bool Model::FlagsReady(int slot) {
+    for (int bit = 0; bit < 4; ++bit)
+        if (!BCmdTestCombatantFlag(slot, bit)) return false;
+    return !BCmdTestCombatantFlag(slot, 5);
+}
+
+void Model::ShowCommand(Entry& e, const BCmdEntry& c, bool enabled) {
+    e.id = c.command;
+    e.value = c.param & 0xFF;
+    e.targeting = c.param >> 8 & 0xFF;
+    e.shown = true;
+    e.enabled = enabled;
+}
 
 // ---- the menu ------------------------------------------------------------------------------
 
@@ -68,7 +77,7 @@ void Menu::Prepare(int c, int offset) {
     model->gauge = 0xFFFF;
 }
 
-bool Menu::IsSlotReady() const { return FlagsReady(slot) || IsSwordChargeRunning(); }
+bool Menu::IsSlotReady() const { return cModel::FlagsReady(slot) || IsSwordChargeRunning(); }
 
 bool Menu::IsSlotBlocked() const {
     if (!BCmdTestCombatantFlag(slot, 2)) return true;
@@ -322,11 +331,7 @@ int Model::BuildCommandList() {
         if (i >= kCommandEntries) continue;
         const BCmdEntry c = BCmdSlotCommandEntry(slot, i);
         if (c.command == 255) continue;
-        e.id = c.command;
-        e.value = c.param & 0xFF;
-        e.targeting = c.param >> 8 & 0xFF;
-        e.shown = true;
-        e.enabled = ready && owner->IsCommandUsable(c.command);
+        ShowCommand(e, c, ready && owner->IsCommandUsable(c.command));
         ++count;
     }
     return count;
@@ -343,12 +348,8 @@ int Model::BuildSubList() {
         if (i >= 4) continue;
         const BCmdEntry c = BCmdSlotSubListEntry(slot, i);
         if (c.command == 255) continue;
-        e.id = c.command;
-        e.value = c.param & 0xFF;
-        e.targeting = c.param >> 8 & 0xFF;
-        e.shown = true;
         const BCmdSpellRecordBytes record = BCmdSpellRecord(c.command);
-        e.enabled = ready && (record[0] == 255 || BCmdCombatantMp(combatant) >= record[5]);
+        ShowCommand(e, c, ready && (record[0] == 255 || BCmdCombatantMp(combatant) >= record[5]));
         ++count;
     }
     return count;

@@ -121,11 +121,7 @@ int Model::BuildCommandListNew() {
         }
         const BCmdEntry c = BCmdSlotCommandEntry(slot, i);
         if (c.command != 255) {
-            e.id = c.command;
-            e.value = c.param & 0xFF;
-            e.targeting = c.param >> 8 & 0xFF;
-            e.shown = true;
-            e.enabled = ready && owner->IsCommandUsable(c.command);
+            ShowCommand(e, c, ready && owner->IsCommandUsable(c.command));
             ++count;
         } else if (character >= 0 && character <= 11) {
             e.id = BCmdTemplateCommand(character, i, graphic18);

@@ -40,12 +40,6 @@ cTapGroupCtrl* Groups() { return UiGetTapGroupCtrl(); }
 bool AutoBattle() { return cMobileAdditionalParam::GetInstance()->Options().IsAutoBattle(); }
 int LayoutSetting() { return cMobileAdditionalParam::GetInstance()->Options().GetCommandLayout(); }
 
-bool FlagsReady(int slot) {
-    for (int bit = 0; bit < 4; ++bit)
-        if (!BCmdTestCombatantFlag(slot, bit)) return false;
-    return !BCmdTestCombatantFlag(slot, 5);
-}
-
 cBattleCommand::cSelectTarget* Target(const Menu& menu) { return menu.owner->model->selectTarget; }
 
 bool Selecting(const Menu& menu) {

@@ -137,6 +137,14 @@ protected:
         return nullptr;
     }
     static MobileOptionView& Options() { return cMobileAdditionalParam::GetInstance()->Options(); }
+    // Every party slot ready to choose (flags 0-3 set) and without control sub-list.
+    static void PlantReadyParty() {
+        for (int s = 0; s < 4; ++s) {
+            SetReady(s, true);
+            SetCombatantFlags(s, 0x0F);
+            SetB(0x020032B8 + 2 * s, 255);
+        }
+    }
     static uint8_t& Flag(int n) { return cMobileAdditionalParam::GetInstance()->Flags().area[n]; }
 
     flbtest::FakeTexManager textures;

@@ -17,18 +17,14 @@
 
 namespace char_menu_new_test {
 
-constexpr uint32_t kControlBytes = 0x020032B8;
 
 class CharMenuNew : public battletree::TreeTest {
 protected:
     void SetUp() override {
         TreeTest::SetUp();
-        for (int s = 0; s < 4; ++s) {
-            SetReady(s, true);
-            SetCombatantFlags(s, 0x0F);
+        PlantReadyParty();
+        for (int s = 0; s < 4; ++s)
             for (int e = 0; e < 4; ++e) SetCommandList(s, e, 255, 0, 0);
-            SetB(kControlBytes + 2 * s, 255);
-        }
         PlantMonster(0, 1, 100);
         BattleGfxBusyWord = 0;
     }

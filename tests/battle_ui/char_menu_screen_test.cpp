@@ -17,7 +17,6 @@ namespace char_menu_screen_test {
 
 using Menu = cBattleCommand::cCharMenu;
 
-constexpr uint32_t kControlBytes = 0x020032B8;
 
 TEST(CharMenuTabPieces, SlotDigitReplacesTheSecondCharacterAfterTheSide) {
     EXPECT_EQ(BCmdTabPieceName("IMG_Win_Battle_Command_Bl_00_01_Ins0000", 2), "IMG_Win_Battle_Command_Bl_02_01_Ins0000");
@@ -30,14 +29,12 @@ class CharMenuScreen : public battletree::TreeTest {
 protected:
     void SetUp() override {
         TreeTest::SetUp();
+        PlantReadyParty();
         for (int s = 0; s < 4; ++s) {
-            SetReady(s, true);
-            SetCombatantFlags(s, 0x0F);
             SetCommandList(s, 0, 0, 0, 0);
             SetCommandList(s, 1, 2, 0, 0);
             SetCommandList(s, 2, 255, 0, 0);
             SetCommandList(s, 3, 255, 0, 0);
-            SetB(kControlBytes + 2 * s, 255);
         }
         PlantMonster(0, 1, 100);
         BattleGfxBusyWord = 0;

@@ -14,7 +14,6 @@ namespace target_marks_test {
 using battleram::RingRecord;
 using battletree::Buttons;
 
-constexpr uint32_t kControlBytes = 0x020032B8;
 constexpr uint32_t kFormationSide = 0x0200201F;
 constexpr uint32_t kGroupMask = 0x02002EAD;
 
@@ -22,12 +21,8 @@ class TargetMarks : public battletree::TreeTest {
 protected:
     void SetUp() override {
         TreeTest::SetUp();
-        for (int s = 0; s < 4; ++s) {
-            SetReady(s, true);
-            SetCombatantFlags(s, 0x0F);
-            SetCommandList(s, 0, 0, 0, 0);
-            SetB(kControlBytes + 2 * s, 255);
-        }
+        PlantReadyParty();
+        for (int s = 0; s < 4; ++s) SetCommandList(s, 0, 0, 0, 0);
         PlantMonster(0, 1, 100);
         PlantMonster(1, 2, 200);  // nearer to the party's side (x 240)
         BattleGfxBusyWord = 0;
