@@ -7,6 +7,7 @@
 
 #include "battle_ui/battle_views.h"
 #include "battle_ui/char_menu.h"
+#include "battle_ui/command_button.h"
 #include "menus/menu_game_data.h"
 #include "render/char_sheets.h"
 #include "ui/tap_screen.h"
@@ -270,7 +271,7 @@ void View::SetGauge(int value) {
             cCommandPallete* palette = menu.owner->model->palette;
             if (IsQueueFront(menu) && (palette == nullptr || !palette->IsSwordSelectionOpen()) && menu.IsSlotAble() &&
                 menu.model->rememberedEntry != 7)
-                menu.FocusButton(menu.model->cursorEntry >= 0 ? menu.model->cursorEntry : 0);
+                BCmdOpenSharedFocus();
             if (sub) SetSubGaugeFrame(99);
         }
         return;

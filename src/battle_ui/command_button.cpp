@@ -341,6 +341,10 @@ bool ListWindowOpen(const cBattleCommand& tree) {
 
 int BCmdSharedFocusHandle() { return g_sharedFocus != nullptr ? g_sharedFocus->handle : -1; }
 
+void BCmdOpenSharedFocus() {
+    if (g_sharedFocus != nullptr) g_sharedFocus->Open();
+}
+
 Button::cView::~cView() {
     if (g_sharedFocus == nullptr) return;
     if (--g_viewCount <= 0) {

@@ -101,6 +101,8 @@ public:
 // The focus effect shared by every command button of every menu: its screen handle (-1
 // while no button view exists).
 int BCmdSharedFocusHandle();
+// The shared focus shown where it was last anchored.
+void BCmdOpenSharedFocus();
 
 // The style of a button's tap: 0 a button, 1 a toggle (select on the first tap, decide on
 // the second); -1 keeps the style as it is.
