@@ -2,11 +2,11 @@
 // it every frame and hands its result on as an issued command or a target selection.
 #include "battle_ui/battle_cmd.h"
 #include "battle_ui/battle_command.h"
+#include "battle_ui/battle_list_window.h"
 #include "battle_ui/battle_slot.h"
 #include "battle_ui/battle_special_move.h"
 #include "battle_ui/battle_sword.h"
 #include "battle_ui/battle_views.h"
-#include "battle_ui/command_sub_windows.h"
 #include "host/achievements.h"
 #include "host/buttons.h"
 #include "host/param_record.h"
@@ -157,9 +157,8 @@ bool cBattleCommand::cCommandPallete::OpenSubWindow(int command, int slot, int c
     bool opened = false;
     if (kind != kNoKind) {
         if (listWindow != nullptr) {
-            if (fresh == 1) listWindow->repeat = 0;
-            if (command == kTwoPickCommand) listWindow->repeat += 1;
-            listWindow->OpenKind(kind, slot, character, fresh);
+            if (command == kTwoPickCommand) listWindow->OpenTwoPickMagic(slot, character, fresh);
+            else listWindow->OpenKind(kind, slot, character, fresh);
             opened = true;
             tree.CloseCommandButtonFocus();
             m.paletteBackButton->active = 1;
@@ -382,6 +381,12 @@ void cBattleCommand::cCommandPallete::PauseSwordCharge(int slot, bool on) {
     swordWait[slot]->SetPaused(on);
 }
 
+void cBattleCommand::cCommandPallete::NoteIssuedCommand(int slot, int command, int argument) {
+    if (listWindow == nullptr) return;
+    if (command == 1 || command == 8) listWindow->UseItem(command, argument);
+    if (command == 25 && slot >= 0 && slot < 4) listWindow->usedSummon[static_cast<size_t>(slot)] = 1;
+}
+
 // ---- per frame ------------------------------------------------------------------------------
 
 void cBattleCommand::cCommandPallete::HandOffList() {
@@ -394,7 +399,7 @@ void cBattleCommand::cCommandPallete::HandOffList() {
     if (!keyDecided && !listWindow->Decide()) return;
     listWindow->keyDecided = 0;
     const int kind = listWindow->kind;
-    const int command = ListKindCommand(kind, listWindow->repeat, listWindow->tab);
+    const int command = ListKindCommand(kind, listWindow->repeat, listWindow->magicTab);
     if (command < 0) return;
     if (kind == 0)
         if (cTapGroupCtrl* g = Groups()) g->SetGroupShowCursor(1, false);

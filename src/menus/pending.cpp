@@ -2,7 +2,6 @@
 #include <cstdint>
 
 #include "common/pending_call.h"
-#include "menus/bestiary_counters.h"
 #include "menus/interrupt.h"
 #include "menus/menu_config.h"
 #include "menus/menu_entry.h"
@@ -12,8 +11,6 @@
 extern "C" {
 void MenuResetConfig(int which) { PendingCall("MenuResetConfig", 0, {which}); }
 void MenuUpdateParamEventBits() { PendingCall("MenuUpdateParamEventBits", 0); }
-void MenuBestiaryRecordVictory() { PendingCall("MenuBestiaryRecordVictory", 0); }
-void MenuBestiaryRecordSpecialEnd() { PendingCall("MenuBestiaryRecordSpecialEnd", 0); }
 }
 
 // The shop menu owns this flag once it exists; until then nothing sets it.
@@ -77,3 +74,13 @@ cTapGroupFinger* UiNewTapGroupConfig(int columns, int orientation) {
 void ConfigTapGroupSetOwner(cTapGroupFinger* group, cConfigMenu* owner) {
     PendingCall("ConfigTapGroupSetOwner", 0, {reinterpret_cast<intptr_t>(group), reinterpret_cast<intptr_t>(owner)});
 }
+
+// Equipment, item and abilities screens: the menus their pad callbacks reach
+#include "menus/equip_menu.h"
+#include "menus/item_menu.h"
+void cEquipMenu::DecideCandidate(int index) { PendingCall("cEquipMenu::DecideCandidate", 0, {index}); }
+void cItemMenu::OnRowDecided(int index) { PendingCall("cItemMenu::OnRowDecided", 0, {index}); }
+void cItemMenu::OnRowFocused(int index) { PendingCall("cItemMenu::OnRowFocused", 0, {index}); }
+#include "menus/special_menu.h"
+bool cSpecialMenu::CanUseEntry(int index) { return PendingCall("cSpecialMenu::CanUseEntry", 0, {index}) != 0; }
+void cSpecialMenu::OnMagicDecide(int index) { PendingCall("cSpecialMenu::OnMagicDecide", 0, {index}); }

@@ -29,6 +29,8 @@ public:
     int GetFlags19() const { return record_.Byte(19); }
     int GetByte21() const { return record_.Byte(21); }
     int GetByte26() const { return record_.Byte(26); }
+    // Any byte of the record (the battle lists read their flags and target byte here).
+    int GetByte(int offset) const { return offset >= 0 ? record_.Byte(static_cast<uint32_t>(offset)) : 0; }
     bool IsTwoHandable() const;
     int GetNameMessageId() const { return id_ + 378; }
     int GetHelpMessageId() const { return id_ + 1529; }

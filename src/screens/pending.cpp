@@ -85,32 +85,16 @@ void cUiFlbFieldBlow::ShowType(int type) { PendingCall("cUiFlbFieldBlow::ShowTyp
 void cUiFlbFieldWinName::SetName(const char* text) { PendingCall("cUiFlbFieldWinName::SetName", 0, {text != nullptr}); }
 
 // Screen classes of the game: no factory can make one yet.
-cUiFlbBase* UiNewCommonBg() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonBg", 0))); }
-cUiFlbBase* UiNewCommonBtmPanel() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonBtmPanel", 0))); }
-cUiFlbBase* UiNewCommonBtmPanelS() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonBtmPanelS", 0))); }
 cUiFlbBase* UiNewCommonBuyDef() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonBuyDef", 0))); }
 cUiFlbBase* UiNewCommonBuyItem() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonBuyItem", 0))); }
 cUiFlbBase* UiNewCommonCharaList() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonCharaList", 0))); }
-cUiFlbBase* UiNewCommonCurYubi() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonCurYubi", 0))); }
-cUiFlbBase* UiNewCommonMultiFlickItem() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonMultiFlickItem", 0))); }
-cUiFlbBase* UiNewCommonNaviMapPoint() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonNaviMapPoint", 0))); }
 cUiFlbBase* UiNewCommonNumselect() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonNumselect", 0))); }
-cUiFlbBase* UiNewCommonProgress() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonProgress", 0))); }
-cUiFlbBase* UiNewCommonQuestion() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonQuestion", 0))); }
-cUiFlbBase* UiNewCommonSaveDataDamage() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonSaveDataDamage", 0))); }
 cUiFlbBase* UiNewCommonSellDef() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonSellDef", 0))); }
 cUiFlbBase* UiNewCommonSellItem() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonSellItem", 0))); }
-cUiFlbBase* UiNewCommonSlot() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonSlot", 0))); }
-cUiFlbBase* UiNewCommonTopPanel() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonTopPanel", 0))); }
 cUiFlbBase* UiNewFieldBlow() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldBlow", 0))); }
 cUiFlbBase* UiNewFieldCompass() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldCompass", 0))); }
 cUiFlbBase* UiNewFieldDashoes() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldDashoes", 0))); }
-cUiFlbBase* UiNewFieldMenuEqu() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldMenuEqu", 0))); }
 cUiFlbBase* UiNewFieldMenuIcon() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldMenuIcon", 0))); }
-cUiFlbBase* UiNewFieldMenuItem() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldMenuItem", 0))); }
-cUiFlbBase* UiNewFieldMenuSpecial() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldMenuSpecial", 0))); }
-cUiFlbBase* UiNewFieldMenuStatus() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldMenuStatus", 0))); }
-cUiFlbBase* UiNewFieldMenuStatusZire() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldMenuStatusZire", 0))); }
 cUiFlbBase* UiNewFieldNaviMap() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldNaviMap", 0))); }
 cUiFlbBase* UiNewFieldPartyChange() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldPartyChange", 0))); }
 cUiFlbBase* UiNewFieldQuestion() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldQuestion", 0))); }
@@ -121,8 +105,6 @@ cUiFlbBase* UiNewFieldVirtualPad() { return reinterpret_cast<cUiFlbBase*>(static
 cUiFlbBase* UiNewFieldWinName() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldWinName", 0))); }
 cUiFlbBase* UiNewKORVLogo() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewKORVLogo", 0))); }
 cUiFlbBase* UiNewShop() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewShop", 0))); }
-cUiFlbBase* UiNewStaffrollFace() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewStaffrollFace", 0))); }
-cUiFlbBase* UiNewStaffrollFont() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewStaffrollFont", 0))); }
 cUiFlbBase* UiNewTitleMenu() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewTitleMenu", 0))); }
 cUiFlbBase* UiNewTitleRightBottomCorner() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewTitleRightBottomCorner", 0))); }
 cUiFlbBase* UiNewTitleRightTopCorner() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewTitleRightTopCorner", 0))); }
@@ -179,32 +161,6 @@ extern "C" {
 cUiFlbBase* UiFieldCompassOpen() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiFieldCompassOpen", 0))); }
 }
 
-// Equip screen texts (issue 114): the equipment screen
-#include "screens/equip_screen.h"
-cUiFlbCommonEqu* cUiFlbFieldMenuEqu::EquipList() const {
-    return reinterpret_cast<cUiFlbCommonEqu*>(static_cast<intptr_t>(PendingCall("cUiFlbFieldMenuEqu::EquipList", 0)));
-}
-cUiFlbCommonParameter* cUiFlbFieldMenuEqu::ParameterPanel() const {
-    return reinterpret_cast<cUiFlbCommonParameter*>(static_cast<intptr_t>(PendingCall("cUiFlbFieldMenuEqu::ParameterPanel", 0)));
-}
-cUiFlbCommonCharaInfoEqu* cUiFlbFieldMenuEqu::CharaInfoPanel() const {
-    return reinterpret_cast<cUiFlbCommonCharaInfoEqu*>(static_cast<intptr_t>(PendingCall("cUiFlbFieldMenuEqu::CharaInfoPanel", 0)));
-}
-
-// Item menu strings (issue 114): the item screen and its widgets
-#include "screens/item_screen.h"
-namespace {
-template <class T>
-T* PendingObject(const char* name, std::initializer_list<int64_t> args = {}) {
-    return reinterpret_cast<T*>(static_cast<intptr_t>(PendingCall(name, 0, args)));
-}
-}  // namespace
-cUiFlbCommonItem* cUiFlbFieldMenuItem::ItemList() const { return PendingObject<cUiFlbCommonItem>("cUiFlbFieldMenuItem::ItemList"); }
-cUiFlbCommonItemInfo* cUiFlbFieldMenuItem::ItemInfo() const { return PendingObject<cUiFlbCommonItemInfo>("cUiFlbFieldMenuItem::ItemInfo"); }
-cUiFlbCommonCharaSelect* cUiFlbFieldMenuItem::CharaSelect(int which) const {
-    return PendingObject<cUiFlbCommonCharaSelect>("cUiFlbFieldMenuItem::CharaSelect", {which});
-}
-
 // Field message windows: the overlay icons they hide and show again
 extern "C" {
 void UiNaviHintHide() { PendingCall("UiNaviHintHide", 0); }
@@ -218,3 +174,12 @@ void UiFieldMenuIconShow() { PendingCall("UiFieldMenuIconShow", 0); }
 extern "C" {
 void UiTitleMenuSetChoice(int choice) { PendingCall("UiTitleMenuSetChoice", 0, {choice}); }
 }
+
+// Item screen: the shop's sell list it asks whether the inventory holds anything
+#include "screens/common_sell_item.h"
+int cUiFlbCommonSellItem::FirstSellable() { return static_cast<int>(PendingCall("cUiFlbCommonSellItem::FirstSellable", -1)); }
+
+// Panels and small widgets: the navigation hint as its question bubble and map markers reach it
+extern "C" int UiNaviMapIsIdle() { return static_cast<int>(PendingCall("UiNaviMapIsIdle", 1)); }
+void cUiFlbFieldQuestion::SetTaps(int mode) { PendingCall("cUiFlbFieldQuestion::SetTaps", 0, {mode}); }
+void cUiFlbFieldQuestion::ShowHintText() { PendingCall("cUiFlbFieldQuestion::ShowHintText", 0); }

@@ -38,8 +38,6 @@ uint32_t MoneyShown() {
     return 0;
 }
 
-void RenameSlot0To281() { EmuMapWrite16(kMonsterIds, 281); }
-
 TEST_F(BattleResults, WagerBattleGivesOnlyItsPrize) {
     AchievementTracker* tracker = AchievementTracker::Get();
     if (tracker == nullptr) {
@@ -233,7 +231,6 @@ TEST_F(BattleResults, FormationsWithTheRenamedMonsterDropFromMonster281) {
         SCOPED_TRACE(formation);
         TearDown();
         SetUp();
-        PendingSetAction("MenuBestiaryRecordVictory", RenameSlot0To281);
         SetW(kFormation, formation);
         Member(0, 1, 1);
         Monster(0, 60, kDefeated, 0, 0);

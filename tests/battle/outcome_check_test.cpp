@@ -90,8 +90,13 @@ TEST_F(OutcomeCheck, TheFirstConditionThatHoldsDecidesTheAnswerAndTheEnding) {
         {"a victory gives the results", {{kParty, 1}, {kPartyCount, 1}, {0x02003010, 0, true}, {0x02001608, 99}},
          3, 0, 0x42, {}, true, true, false},
     };
+    // The special end counts slot 1's monster for formation 439 whatever its status.
+    constexpr uint32_t kBestiaryFormation = 0x02003ED4, kSlot1Monster = 0x02002003, kCounter7 = 0x02039800 + 2 * 7;
     for (const Case& c : cases) {
         SetB(kWager, 0x42);
+        SetW(kBestiaryFormation, 439);
+        SetW(kSlot1Monster, 7);
+        SetW(kCounter7, 0);
         Apply(c.state);
         const int answer = BtlSetCheckOutcome(0);
         EXPECT_EQ(answer, c.answer) << c.what;
@@ -103,7 +108,7 @@ TEST_F(OutcomeCheck, TheFirstConditionThatHoldsDecidesTheAnswerAndTheEnding) {
         const int resultsFrames = c.results ? 2 : 0;
         EXPECT_EQ(battletest::DisplayScriptWatch::BattleFrames(), (c.closedOut ? 32 : 0) + resultsFrames) << c.what;
         EXPECT_EQ(ResultsRan(), c.results) << c.what;
-        EXPECT_EQ(PendingCallCount("MenuBestiaryRecordSpecialEnd"), c.bestiary ? 1 : 0) << c.what;
+        EXPECT_EQ(W(kCounter7), c.bestiary ? 1 : 0) << c.what << ": the special end counts the monsters";
         if (answer == 3) { EXPECT_EQ(B(kTimer), c.endFlags) << c.what << ": the end flags reach the event byte"; }
         TearDown();
         SetUp();

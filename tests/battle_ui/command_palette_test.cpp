@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 
+#include "battle_list_layout.h"
 #include "battle_slot_layout.h"
 #include "battle_special_move_layout.h"
 #include "battle_sword_layout.h"
@@ -12,8 +14,11 @@
 #include "battle_ui/battle_slot.h"
 #include "battle_ui/battle_special_move.h"
 #include "battle_ui/battle_sword.h"
-#include "battle_ui/command_sub_windows.h"
+#include "battle_ui/battle_list_window.h"
 #include "common/pending_call.h"
+#include "machine/cpu_state.h"
+#include "support/item_rom_builder.h"
+#include "support/rom_image.h"
 #include "machine/wram.h"
 #include "menus/menu_game_data.h"
 
@@ -44,16 +49,17 @@ class CommandPalette : public TreeTest {
 protected:
     void SetUp() override {
         TreeTest::SetUp();
-        EXPECT_TRUE(screenlayout::WriteRows(folder, {{131, {}}, {137, battlespecial::SpecialMoveLayout()}, {138, battleslot::SlotLayout()}, {217, {}}}));
+        battlelist::WriteListLayouts(folder);
+        EXPECT_TRUE(screenlayout::WriteRows(folder, {{137, battlespecial::SpecialMoveLayout()}, {138, battleslot::SlotLayout()}, {217, {}}}));
         battlesword::WriteSwordLayouts(folder);
         EXPECT_TRUE(screenlayout::WriteRows(folder, {{139, {}}, {218, {}}, {219, {}}, {220, {}}}));
-        list = new cUiFlbBattleCommonWindowList();
-        PendingSetAnswerFor("BCmdNewBattleCommonWindowList", reinterpret_cast<intptr_t>(list), 1);
-            for (int s = 0; s < 4; ++s) SetCombatantFlags(s, 0x0F);  // every slot able and ready
+        for (int s = 0; s < 4; ++s) SetCombatantFlags(s, 0x0F);  // every slot able and ready
         SetB(battleram::kReadyMask, 0x0F);
         StartBattle();
         ASSERT_EQ(State(), 3);
-        ASSERT_EQ(Palette().listWindow, list);
+        list = Palette().listWindow;
+        ASSERT_NE(list, nullptr);
+        ASSERT_NE(list->list, nullptr);
         special = Palette().specialMove;
         ASSERT_NE(special, nullptr);
         reels = Palette().slotReel;
@@ -62,13 +68,6 @@ protected:
     static cBattleCommand::cModel& Model() { return *Tree().model; }
     static Pallete& Palette() { return *Model().palette; }
     static bool Group(int g) { return UiGetTapGroupCtrl()->IsGroupEnabled(g); }
-    // The list kind the last opening asked for.
-    static int LastOpenedKind() {
-        int kind = -1;
-        for (const PendingCallRecord& r : PendingCallLog())
-            if (r.name == "cUiFlbBattleCommonWindowList::OpenKind") kind = static_cast<int>(r.args[0]);
-        return kind;
-    }
 
     cUiFlbBattleCommonWindowList* list = nullptr;
     cUiFlbBattleSpecialMove* special = nullptr;
@@ -80,7 +79,7 @@ TEST_F(CommandPalette, ListCommandsOpenTheListWithThePaletteBackButton) {
         SCOPED_TRACE(command);
         PendingReset();
         EXPECT_TRUE(Palette().OpenSubWindow(command, 1, 2, 1));
-        EXPECT_EQ(LastOpenedKind(), Pallete::CommandListKind(command));
+        EXPECT_EQ(list->kind, Pallete::CommandListKind(command));
         EXPECT_EQ(Model().paletteBackButton->active, 1);
         EXPECT_TRUE(Group(7));
         EXPECT_EQ(Model().returnButton->active, 0);
@@ -135,7 +134,7 @@ TEST_F(CommandPalette, DecidedListEntryEndsTheListAndFreesTheButtons) {
     PendingReset();
     Palette().Update();
     EXPECT_EQ(list->keyDecided, 0);
-    EXPECT_EQ(PendingCallCount("cUiFlbBattleCommonWindowList::Close"), 1);
+    EXPECT_FALSE(list->IsOpen());
     EXPECT_EQ(Model().paletteBackButton->active, 0);
     EXPECT_FALSE(Group(7));
     EXPECT_EQ(Model().autoButton->available, 1);
@@ -149,7 +148,7 @@ TEST_F(CommandPalette, EquipmentListDecideKeepsTheListOpen) {
     list->keyDecided = 1;
     PendingReset();
     Palette().Update();
-    EXPECT_EQ(PendingCallCount("cUiFlbBattleCommonWindowList::Close"), 0);
+    EXPECT_TRUE(list->IsOpen());
     EXPECT_EQ(Model().paletteBackButton->active, 1);
     EXPECT_TRUE(Palette().IsSubWindowOpen());
 }
@@ -207,14 +206,22 @@ TEST_F(CommandPalette, TwoPickCommandReopensAfterTheSecondPickIsCancelled) {
 }
 
 TEST_F(CommandPalette, BackgroundTapDecidesOnlyWithAListOpen) {
+    RomImageSandbox rom;
     EXPECT_EQ(Palette().DecideFromBackground(), -1);
     ASSERT_TRUE(Palette().OpenSubWindow(1, 0, 1, 1));
-    list->kind = 2;
-    EXPECT_EQ(Palette().DecideFromBackground(), 0);
-    EXPECT_EQ(PendingCallCount("cUiFlbBattleCommonWindowList::TakeCursorRow"), 0);
-    PendingSetAnswer("cUiFlbBattleCommonWindowList::IsCursorRowUsable", 1);
+    EXPECT_EQ(Palette().DecideFromBackground(), 0) << "an empty inventory has no usable row";
+    EXPECT_FALSE(list->Decide());
+    Palette().CloseAll(true);
+
+    itemrom::ItemRecord().Byte(0, 0x20).Plant(9);  // usable in battle
+    uint8_t* area = EmuHostPtr(EmuGetWorkArea());
+    const uint8_t potion[5] = {9, 0, 0x43, 3, 0};
+    std::memcpy(area, potion, 5);
+    ASSERT_TRUE(Palette().OpenSubWindow(1, 0, 1, 1));
     EXPECT_EQ(Palette().DecideFromBackground(), 1);
-    EXPECT_EQ(PendingCallCount("cUiFlbBattleCommonWindowList::TakeCursorRow"), 1);
+    ASSERT_TRUE(list->Decide());
+    EXPECT_EQ(list->decidedId, 9);
+    EXPECT_EQ(list->decidedTarget, 0x43);
 }
 
 TEST_F(CommandPalette, PausedPaletteDoesNotWatchItsWindows) {

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "../render/render_test_support.h"
-#include "common/pending_call.h"
 #include "common_widget_fixture.h"
 #include "host/buttons.h"
 #include "screens/common_equ.h"
@@ -25,8 +24,6 @@ protected:
 };
 
 TEST_F(CommonEquTest, TheCursorHighlightsOnlyNormalRowsAndHidingRestoresOnlyHighlightedOnes) {
-    // The finger screen's class is not built here: a plain screen stands in.
-    PendingSetAnswerFor("UiNewCommonCurYubi", reinterpret_cast<intptr_t>(new cUiFlbBase()), 1);
     auto* list = BuildList<cUiFlbCommonEqu>(5, Names({"MES_LC_h_itm_mes_Ins0000", "MES_RC_num_Ins0000",
                                                   "MES_LC_hcamp_str_table588_Ins0000"}));
     ASSERT_NE(list, nullptr);

@@ -207,9 +207,7 @@ TEST_F(TapGroupTest, APassiveButtonDecidesTenFramesAfterItsPressWithTheTapsSound
 
 class FingerTest : public TapGroupTest {
 protected:
-    // The finger's class belongs to the game's screens: a plain screen stands in for it.
     int AttachFinger(cTapGroupFinger* g) {
-        PendingSetAnswerFor("UiNewCommonCurYubi", reinterpret_cast<intptr_t>(new cUiFlbDummy()), 1);
         g->AttachFinger(-1, nullptr, 5);
         return g->fingerScreen;
     }

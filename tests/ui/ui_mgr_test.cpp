@@ -10,6 +10,7 @@
 #include "host/virtual_pad.h"
 #include "machine/memory_map.h"
 #include "render/picture.h"
+#include "screens/screen_panels.h"
 #include "screens/virtual_pad_screen.h"
 #include "ui/finger_cursor.h"
 #include "ui/hash_container.h"
@@ -137,9 +138,8 @@ TEST_F(CreationTest, EveryRowOfTheScreenTableAnswersAsItsClassAndFileAllow) {
         EXPECT_NE(byRow(id)->Layout(), nullptr) << id;
         EXPECT_FALSE(uimgr_test::IsGz(byRow(id)->Path())) << id;
     }
-    // Rows 0, 215 and 216 share a class of the screens subsystem, not built yet.
-    EXPECT_EQ(byRow(0), nullptr);
-    EXPECT_GE(PendingCallCount("UiNewCommonCurYubi"), 3);
+    // Rows 0, 215 and 216 share the finger cursor's class of the screens subsystem.
+    for (int id : {0, 215, 216}) EXPECT_NE(dynamic_cast<cUiFlbCommonCurYubi*>(byRow(id)), nullptr) << id;
 }
 
 TEST_F(CreationTest, CreationFailuresLeaveNoScreenAndNoHandleBehind) {
