@@ -11,10 +11,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstring>
 
 #include "battle_ui/battle_cmd.h"
 #include "battle_ui/battle_command.h"
+#include "battle_command_bench_support.h"
 #include "collecting_reporter.h"
 #include "common/pending_call.h"
 #include "machine/memory_map.h"
@@ -23,30 +23,14 @@ namespace {
 
 constexpr uint32_t kFrames = 1000;
 
-void PlantBattle() {
-    std::memset(EmuMemory::WorkRam(), 0, kEmuWorkRamSize);
-    for (uint32_t i = 0; i < 32; ++i) EmuMapWrite8(0x02002BAE + i, 0xFF);
-    for (uint32_t s = 0; s < 4; ++s) {
-        EmuMapWrite8(0x02003ED8 + 2 * s, s + 1);
-        EmuMapWrite16(0x02002EB5 + 32 * s, 500 + s);
-        EmuMapWrite16(0x02002EB7 + 32 * s, 999);
-        EmuMapWrite16(0x02003218 + 2 * s, 100 * s);
-    }
-    EmuMapWrite8(0x02003A74, 0x0F);
-}
+void PlantBattle() { BenchPlantParty(); }
 
 void StartRounds() {
-    PlantBattle();
-    BCmdSetMode(1);
-    BCmdUpdate();
-    BCmdSetMode(2);
-    BCmdUpdate();
+    BenchPlantParty();
+    BenchEnterRounds();
 }
 
-void EndBattle() {
-    BCmdSetMode(0);
-    BCmdUpdate();
-}
+void EndBattle() { BenchLeaveBattle(); }
 
 void Frames(benchmark::State& state) {
     StartRounds();

@@ -10,10 +10,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstring>
 
 #include "battle_ui/battle_cmd.h"
 #include "battle_ui/battle_command.h"
+#include "battle_command_bench_support.h"
 #include "collecting_reporter.h"
 #include "common/pending_call.h"
 #include "machine/memory_map.h"
@@ -27,36 +27,18 @@ constexpr uint32_t kControlBytes = 0x020032B8;
 constexpr uint32_t kGauges = 0x02003218;
 
 void PlantBattle() {
-    std::memset(EmuMemory::WorkRam(), 0, kEmuWorkRamSize);
-    for (uint32_t i = 0; i < 32; ++i) EmuMapWrite8(0x02002BAE + i, 0xFF);
+    BenchPlantParty();
     static constexpr uint8_t kCommands[4] = {0, 2, 1, 5};
     for (uint32_t s = 0; s < 4; ++s) {
-        EmuMapWrite8(0x02003ED8 + 2 * s, s + 1);
-        EmuMapWrite16(0x02002EB5 + 32 * s, 500 + s);
-        EmuMapWrite16(0x02002EB7 + 32 * s, 999);
-        EmuMapWrite16(kGauges + 2 * s, 100 * s);
         EmuMapWrite16(kCombatantFlags + 2 * s, 0x0F);
         EmuMapWrite8(kControlBytes + 2 * s, 255);
         for (uint32_t e = 0; e < 4; ++e) EmuMapWrite8(kCommandLists + 12 * s + 3 * e, kCommands[e]);
     }
-    EmuMapWrite8(0x02003A74, 0x0F);
-}
-
-void StartRounds() {
-    PlantBattle();
-    BCmdSetMode(1);
-    BCmdUpdate();
-    BCmdSetMode(2);
-    BCmdUpdate();
-}
-
-void EndBattle() {
-    BCmdSetMode(0);
-    BCmdUpdate();
 }
 
 void Frames(benchmark::State& state) {
-    StartRounds();
+    PlantBattle();
+    BenchEnterRounds();
     cBattleCommand* tree = BCmdGetCommand();
     if (tree == nullptr) {
         state.SkipWithError("no command tree");
@@ -70,7 +52,7 @@ void Frames(benchmark::State& state) {
         benchmark::ClobberMemory();
         PendingReset();
     }
-    EndBattle();
+    BenchLeaveBattle();
 }
 
 // One frame's traffic, read by read as the menus make it: per slot the gauge and the
