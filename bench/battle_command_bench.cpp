@@ -4,10 +4,9 @@
 // formation, status changes, corner buttons with escape held, tap regions, pause icon).
 // Its baseline reads and writes the same work-RAM places through the same accessors
 // (EmuMapRead8/16, EmuMapWrite8) without the manager's decisions, in the same run; the
-// target is within 20x. The character menus and target selection run without screens (no
-// UI manager exists); the palette's list window is answered by its pending calls, whose
-// logging is part of the measured time. After the benchmarks, prints "battle command:
-// <ratio>x baseline".
+// target is within 20x. The character menus, target selection and the palette run without
+// screens (no UI manager exists). After the benchmarks, prints "battle command: <ratio>x
+// baseline".
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

@@ -114,6 +114,21 @@ TEST_F(CharMenuNew, OnlyTheQueueFrontShowsItsList) {
     EXPECT_EQ(table->wrapKind, 1);
 }
 
+TEST_F(CharMenuNew, ATapOnAMenuWindowMakesItsSlotTheFront) {
+    SetCharacter(2, 3);
+    Start(1);
+    cBattleCommand::cCharMenu& menu = *Tree().model->charMenus[2];
+    menu.control->tapEvent.OnTapDecide(menu.view->tapId);
+    EXPECT_EQ(Tree().model->tappedSlot, 2) << "the window was the one tapped";
+    EXPECT_EQ(Tree().model->QueueFront(), 2);
+    EXPECT_EQ(Tree().model->activeSlot, 2);
+    Options().SetAutoBattle(true);
+    Tree().model->tappedSlot = -1;
+    menu.control->tapEvent.OnTapDecide(menu.view->tapId);
+    EXPECT_EQ(Tree().model->tappedSlot, -1) << "nothing while auto-battle is on";
+    Options().SetAutoBattle(false);
+}
+
 TEST_F(CharMenuNew, EveryTargetListIsOneEntry) {
     SetCharacter(0, 1);
     Start(1);
