@@ -13,6 +13,7 @@
 #include "host/param_record.h"
 #include "render/battle_state.h"
 #include "sound/sound_bridge.h"
+#include "ui/tap_group.h"
 
 namespace {
 
@@ -308,7 +309,14 @@ int Model::RefreshList(bool force, bool closeFocus) {
     entryCount = count;
     if (cTapGroupCharaMenuListTable* t = Table()) t->SetEntryCount(count);
     const cCommandPallete* palette = Tree().model->palette;
-    if (listMode == kModeCommands && (palette == nullptr || !palette->IsSubWindowOpen())) result = rememberedEntry;
+    const cTapGroupCtrl* groups = UiGetTapGroupCtrl();
+    const bool groupZero = groups != nullptr && groups->GetCurrentGroup() == 0;
+    if (palette == nullptr || !palette->IsSubWindowOpen() || !groupZero) {
+        const int setting = cMobileAdditionalParam::GetInstance()->Options().GetCommandLayout();
+        const bool memberInKeyMode = Tree().newLayout != 0 && AppIsKeyInputMode() != 0 &&
+                                     rememberedEntry == BCmdMemberPosition(setting);
+        if (listMode == kModeCommands || (listMode == kModeSubList && memberInKeyMode)) result = rememberedEntry;
+    }
     settledScroll = static_cast<int>(scroll);
     cursorEntry = TopEntry();
     if (listMode == kModeCommands) {
