@@ -58,6 +58,8 @@ public:
     void Update();
     // Shows the entries on the buttons: content, shown and enabled state, tap style.
     void SyncButtons();
+    // The button at a list place: the entry itself in the classic list, a grid position in
+    // the New layout (where entries reach it through PositionOf); none outside the buttons.
     cCommandButton* ButtonAt(int entry) const;
     // Clears the list table and adds every button; the first enabled entry (0 none).
     int RebuildTable();

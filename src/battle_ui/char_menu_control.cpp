@@ -55,8 +55,9 @@ void Menu::cControl::SelectEntry(int entry) {
         other->SetMode(0);
         ClosePaletteFor(tree, other->slot);
     }
+    // Buttons stand at their places: in the New layout the entry is already a grid position.
     cBattleCommand::cCommandButton* button = menu.model->ButtonAt(entry);
-    const int position = menu.PositionOf(entry);
+    const int position = entry;
     if (position != menu.model->currentEntry) ClosePaletteFor(tree, menu.slot);
     if (menu.model->listMode == 0 || menu.model->listMode == 4) menu.model->rememberedEntry = position;
     menu.model->currentEntry = position;
@@ -84,7 +85,7 @@ int Menu::cControl::TapEvent::OnTapDecide(int id) {
         return 0;
     }
     if (AutoBattle()) return 0;
-    owner->SelectEntry(0);
+    owner->SelectEntry(menu.PositionOf(0));
     if (id == menu.view->tapId) tree.model->tappedSlot = menu.slot;
     tree.model->RestoreCursors(menu.slot, false);
     return 0;

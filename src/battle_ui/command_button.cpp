@@ -478,7 +478,7 @@ void Button::cControl::TapEvent::OnTapDown(int) {
             break;
         }
     if (NewLayout(menu) && !button.view->HasPrivateFocus())
-        if (cCommandButton* member = menu.model->ButtonAt(kMemberEntry)) member->view->ShowPrivateFocus(false);
+        if (cCommandButton* member = menu.model->ButtonAt(menu.PositionOf(kMemberEntry))) member->view->ShowPrivateFocus(false);
     menu.control->SelectEntry(entry);
 }
 
