@@ -67,15 +67,7 @@ uint32_t Traffic(uint32_t f) {
     return sum;
 }
 
-void Baseline(benchmark::State& state) {
-    PlantBattle();
-    for (auto _ : state) {
-        uint32_t sum = 0;
-        for (uint32_t f = 0; f < kFrames; ++f) sum += Traffic(f);
-        benchmark::DoNotOptimize(sum);
-        benchmark::ClobberMemory();
-    }
-}
+void Baseline(benchmark::State& state) { BenchBaselineFrames(state, kFrames, PlantBattle, Traffic); }
 
 // What the pending neighbours cost alone: as many pending calls as one frame of the
 // update makes (counted in the first frame), without the update.

@@ -2,6 +2,8 @@
 // work RAM, and the manager taken into its rounds and out of the battle again.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <cstdint>
 #include <cstring>
 
@@ -33,4 +35,17 @@ inline void BenchEnterRounds() {
 inline void BenchLeaveBattle() {
     BCmdSetMode(0);
     BCmdUpdate();
+}
+
+// A baseline: `frames` frames of work-RAM traffic (each frame's reads summed, so that none
+// can be left out) after `plant`, per iteration.
+template <class Plant, class Traffic>
+void BenchBaselineFrames(benchmark::State& state, uint32_t frames, Plant plant, Traffic traffic) {
+    plant();
+    for (auto _ : state) {
+        uint32_t sum = 0;
+        for (uint32_t f = 0; f < frames; ++f) sum += traffic(f);
+        benchmark::DoNotOptimize(sum);
+        benchmark::ClobberMemory();
+    }
 }

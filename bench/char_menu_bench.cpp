@@ -81,15 +81,7 @@ uint32_t Traffic(uint32_t f) {
     return sum;
 }
 
-void Baseline(benchmark::State& state) {
-    PlantBattle();
-    for (auto _ : state) {
-        uint32_t sum = 0;
-        for (uint32_t f = 0; f < kFrames; ++f) sum += Traffic(f);
-        benchmark::DoNotOptimize(sum);
-        benchmark::ClobberMemory();
-    }
-}
+void Baseline(benchmark::State& state) { BenchBaselineFrames(state, kFrames, PlantBattle, Traffic); }
 
 }  // namespace
 

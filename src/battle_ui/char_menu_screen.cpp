@@ -37,7 +37,6 @@ constexpr const char* kCommandLabel = "MES_LC_h_com_mes_Ins0000";
 constexpr const char* kPartyTaps[4] = {"TAP_Ins0000", "TAP_Ins0001", "TAP_Ins0002", "TAP_Ins0003"};
 
 cTapGroupCtrl* Groups() { return UiGetTapGroupCtrl(); }
-bool AutoBattle() { return cMobileAdditionalParam::GetInstance()->Options().IsAutoBattle(); }
 int LayoutSetting() { return cMobileAdditionalParam::GetInstance()->Options().GetCommandLayout(); }
 
 cBattleCommand::cSelectTarget* Target(const Menu& menu) { return menu.owner->model->selectTarget; }

@@ -43,13 +43,6 @@ int ListModeOfKind(int kind) {
     }
 }
 
-// The first party slot with a character that is not status-out; none 0xFFFF.
-int FirstPresentMember() {
-    for (int s = 0; s < 4; ++s)
-        if (BCmdSlotCharacter(s) != 255 && !BCmdIsSlotStatusOut(s)) return s;
-    return kNoTarget;
-}
-
 }  // namespace
 
 void SelectTarget::SetPendingCommand(int c, int a) {
