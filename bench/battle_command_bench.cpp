@@ -4,16 +4,16 @@
 // formation, status changes, corner buttons with escape held, tap regions, pause icon).
 // Its baseline reads and writes the same work-RAM places through the same accessors
 // (EmuMapRead8/16, EmuMapWrite8) without the manager's decisions, in the same run; the
-// target is within 20x. The character menus, target selection and the palette are answered
-// by their pending calls here, whose logging is part of the measured time. After the
-// benchmarks, prints "battle command: <ratio>x baseline".
+// target is within 20x. The character menus, target selection and the palette run without
+// screens (no UI manager exists). After the benchmarks, prints "battle command: <ratio>x
+// baseline".
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstring>
 
 #include "battle_ui/battle_cmd.h"
 #include "battle_ui/battle_command.h"
+#include "battle_command_bench_support.h"
 #include "collecting_reporter.h"
 #include "common/pending_call.h"
 #include "machine/memory_map.h"
@@ -22,30 +22,14 @@ namespace {
 
 constexpr uint32_t kFrames = 1000;
 
-void PlantBattle() {
-    std::memset(EmuMemory::WorkRam(), 0, kEmuWorkRamSize);
-    for (uint32_t i = 0; i < 32; ++i) EmuMapWrite8(0x02002BAE + i, 0xFF);
-    for (uint32_t s = 0; s < 4; ++s) {
-        EmuMapWrite8(0x02003ED8 + 2 * s, s + 1);
-        EmuMapWrite16(0x02002EB5 + 32 * s, 500 + s);
-        EmuMapWrite16(0x02002EB7 + 32 * s, 999);
-        EmuMapWrite16(0x02003218 + 2 * s, 100 * s);
-    }
-    EmuMapWrite8(0x02003A74, 0x0F);
-}
+void PlantBattle() { BenchPlantParty(); }
 
 void StartRounds() {
-    PlantBattle();
-    BCmdSetMode(1);
-    BCmdUpdate();
-    BCmdSetMode(2);
-    BCmdUpdate();
+    BenchPlantParty();
+    BenchEnterRounds();
 }
 
-void EndBattle() {
-    BCmdSetMode(0);
-    BCmdUpdate();
-}
+void EndBattle() { BenchLeaveBattle(); }
 
 void Frames(benchmark::State& state) {
     StartRounds();
@@ -83,15 +67,7 @@ uint32_t Traffic(uint32_t f) {
     return sum;
 }
 
-void Baseline(benchmark::State& state) {
-    PlantBattle();
-    for (auto _ : state) {
-        uint32_t sum = 0;
-        for (uint32_t f = 0; f < kFrames; ++f) sum += Traffic(f);
-        benchmark::DoNotOptimize(sum);
-        benchmark::ClobberMemory();
-    }
-}
+void Baseline(benchmark::State& state) { BenchBaselineFrames(state, kFrames, PlantBattle, Traffic); }
 
 // What the pending neighbours cost alone: as many pending calls as one frame of the
 // update makes (counted in the first frame), without the update.

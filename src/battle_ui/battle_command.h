@@ -186,6 +186,9 @@ public:
 class cBattleCommand::cCharMenu : public cBattleClassAccessor<cBattleCommand> {
 public:
     class cModel;
+    class cView;
+    class cViewNew;
+    class cControl;
 
     cCharMenu(cBattleCommand* owner, int slot);
     ~cCharMenu() override;
@@ -262,29 +265,61 @@ public:
     int slot;
     int character = 255;
     cModel* model;
+    cView* view = nullptr;
+    cControl* control = nullptr;
+    int buttonCount = 10;
 };
 
-// Target selection (built by the target selection code).
+// Target selection: the acting slot's command needs a target; cursors mark the chosen
+// targets on the battle picture, tap regions lie over every target, and the acting menu's
+// list shows the candidates. Confirming issues the command with the marks' target mask.
 class cBattleCommand::cSelectTarget : public cBattleClassAccessor<cBattleCommand> {
 public:
-    using cBattleClassAccessor<cBattleCommand>::cBattleClassAccessor;
+    class cTargetCursor;
+    class cTargetTap;
+
+    explicit cSelectTarget(cBattleCommand* owner);
+    ~cSelectTarget() override;
+
+    // Cursors and tap regions; their tap handlers.
     bool Create();
+    // The per-frame model update, cursors following their targets, the roulette.
     void Update();
-    bool IsSelecting() const;
-    int ActingSlot() const;
-    int PendingCommand() const;
+    bool IsSelecting() const { return active != 0; }
+    int ActingSlot() const { return actingSlot; }
+    int PendingCommand() const { return command; }
+    // Ends selection and shows the background region again.
     void Cancel();
+    // Ends selection: corner buttons usable again, cursors and regions closed.
     void End();
     void DisableViewInput();
     void EnableViewInput();
-    int Scope() const;
-    int Kind() const;
+    int Scope() const { return scope; }
+    int Kind() const { return kind; }
+    int Rule() const { return rule; }
+    void SetCurrent(int target) { current = static_cast<uint16_t>(target); }
     // Used by the command palette: the command and argument that target selection will
     // issue, and the start of selection for them (initial target 0xFFFF for the default).
     void SetPendingCommand(int command, int argument);
     void StartForCommand(int slot, int targetByte, int initialTarget);
-    // Decides the target of a target entry (character or monster id).
+    bool Start(int slot, bool selectAll, int rule, int scope, int kind, int initial);
+    // Moves the mark: validated against the rule, the acting menu put into its target list.
+    bool MoveTo(int scope, int kind, int target);
+    // Shows the cursors of a mark and builds its mask.
+    bool Mark(int scope, int kind, int target, bool updateList);
+    // Confirms the marked targets (a target entry's id is not needed: the mask holds them).
     void DecideTarget(int id);
+    void UpdateModel();
+    void UpdateRoulette();
+    // Marking cursors follow their targets; then the delayed roulettes.
+    void UpdateView();
+    // Cursor 10 onto target 0-9 without opening it.
+    void MoveFreeCursor(int target);
+    void OpenFreeCursor();
+    // The target cursor 10 was last moved to since it was closed; -1 none.
+    int FreeCursorTarget() const;
+    void CloseFreeCursor();
+    bool IsCursorShown(int index) const;
     // The slot whose roulette waits to be drawn: which 0 for character 7, 1 for 12; -1 none.
     int DelayedSlot(int which) const;
     // Arms the delayed roulette entry `which` for the slot and its one target (a mask).
@@ -307,6 +342,39 @@ public:
         int32_t current = -1;
     };
     std::array<DelayedRoulette, 2> delayed;
+
+    uint8_t active = 0;
+    uint16_t mask = 0;
+    uint16_t actingSlot = 0;
+    int32_t command = 255;
+    uint16_t argument = 0;
+    uint8_t selectAllAllowed = 0;
+    int32_t rule = -1;
+    int32_t scope = -1;
+    int32_t kind = -1;
+    uint16_t current = 0;
+    uint16_t savedArgument = 0;
+    uint16_t savedMask = 0;
+    int32_t rouletteCounter = -1;
+    // Cursors 0-9 mark targets 0-9, cursor 10 is the battle code's; two more serve the
+    // delayed roulettes. Regions 0-9 lie over the targets.
+    std::vector<cTargetCursor*> cursors;
+    std::array<cTargetCursor*, 2> delayedCursors = {};
+    std::vector<cTapRegion*> regions;
+    std::vector<cTargetTap*> taps;
+
+private:
+    // The default target of a kind (0xFFFF none); kind 1 may become 2.
+    int DefaultTarget(int& kind, bool markRules) const;
+    bool RuleAllows(int scope, int kind, bool markRules) const;
+    void ShowCursor(int target);
+    // Cursor 0-10 closed; -1 closes all eleven.
+    void CloseCursor(int index);
+    void MarkTarget(int target, bool updateList);
+    void PlaceRegion(int target);
+    void CloseRegion(int target);
+    void ShowBackground();
+    void SetCornerButtons(bool selecting);
 };
 
 // Issues a chosen command for a party slot: with push it goes into the command ring, with

@@ -4,13 +4,28 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "battle_ui/battle_command.h"
+#include "battle_ui/battle_views.h"
+#include "battle_ui/char_menu_view.h"
+#include "ui/parts.h"
+
+class cTapGroupCharaMenuListTable;
 
 class cBattleCommand::cCharMenu::cModel : public cBattleClassAccessor<cBattleCommand::cCharMenu> {
 public:
     static constexpr int kButtons = 10;
     static constexpr int kCommandEntries = 7;
+
+    // The list's flick part: a drag that starts inside one of the touch areas scrolls the
+    // list; a coasting flick loses a quarter of its speed each frame.
+    class cUiList : public CPartsFlick {
+    public:
+        cUiList() { damping = 0.25f; }
+        bool HitTest(int x, int y) override { return areas.HitTest(x, y); }
+        BCmdTouchAreas areas;
+    };
 
     // What one list entry shows: a command (or spell, or target id) with its value and
     // targeting bytes, and whether its button is shown and enabled.
@@ -18,11 +33,63 @@ public:
         int id = 255;
         int value = 0;
         int targeting = 0;
+        // The target index of a target entry (party slot, or 4 + monster); -1 for others.
+        int target = -1;
+        // Shown blank (no icon, the empty label) over its command.
+        bool blank = false;
+        // The New layout's single entry for every target.
+        bool allTargets = false;
         bool shown = false;
         bool enabled = false;
     };
 
-    explicit cModel(cCharMenu* owner) : cBattleClassAccessor<cCharMenu>(owner) {}
+    // Combatant flags 0-3 of the slot set and 5 clear: the slot waits for a command.
+    static bool FlagsReady(int slot);
+    // An entry showing a present command (or spell) with its value and targeting bytes.
+    static void ShowCommand(Entry& e, const BCmdEntry& c, bool enabled);
+
+    explicit cModel(cCharMenu* owner);
+    ~cModel() override;
+
+    // Buttons, list and list table; registers the table as the slot's cursor group.
+    bool Create();
+    // The per-frame update: values to the view, the list rebuilt, buttons placed, the
+    // cursor kept on a shown row.
+    void Update();
+    // Shows the entries on the buttons: content, shown and enabled state, tap style.
+    void SyncButtons();
+    // The button at a list place: the entry itself in the classic list, a grid position in
+    // the New layout (where entries reach it through PositionOf); none outside the buttons.
+    cCommandButton* ButtonAt(int entry) const;
+    // Clears the list table and adds every button; the first enabled entry (0 none).
+    int RebuildTable();
+    void SetCursorClamped(int entry);
+    void FocusEntry(int entry, bool flag);
+    void DecideEntry(int entry);
+    // Marks target n of the list's mode (one, all, or a group of targets).
+    void HighlightTarget(int n);
+    void HighlightAllTargets(int n);
+    void HighlightTargetGroup(int n);
+    void ClearHighlights(int except = -1);
+    void MarkAllTargets(int n);
+    // The list entry showing target 0-9 (party slots, then 4 + monster); 0 when none does.
+    int EntryOfTarget(int target) const;
+    void MarkTargetGroup(int n);
+    void SetAreaMode(int mode);
+    void AddFieldArea();
+    bool RemoveFieldAreas();
+    void AddOtherMenuAreas();
+    bool RemoveOtherMenuAreas();
+    void ScrollToEntry(int entry, bool settle, bool force);
+    // Places the shown buttons (every button with all) on the list's rows.
+    void LayoutButtons(bool all);
+    // Two visible rows of the entry count plus the extra rows: how far the list scrolls.
+    void SetListSize(int count);
+    // A shown target button moved to a grid cell (mirrored unless the layout setting is 1);
+    // only in the party and monster lists.
+    void PlaceButton(int entry, int cell);
+    // The target-selection kind of a target list mode (mode 1 -> 0, 2 -> 1, 3 -> 2, 5 -> 3).
+    static int TargetKindOfMode(int mode);
 
     int Slot() const { return owner->slot; }
     cBattleCommand& Tree() const { return *owner->owner; }
@@ -42,6 +109,15 @@ public:
     int BuildPartyList(bool fallen);
     int BuildMonsterList();
     int BuildAllTargetsList();
+    // The New layout's grid: the refresh that shows only the queue front's list, its
+    // command list with the character's templates, its single all-targets entry, and the
+    // other lists moved onto their grid positions.
+    int RefreshList(bool force, bool closeFocus);
+    int RefreshNew(bool force, bool closeFocus);
+    int BuildCommandListNew();
+    int BuildAllTargetsListNew();
+    void PlaceOnGrid();
+    bool CreateNew();
 
     // The n-th shown entry; n equal to the shown count (above 0) answers the last shown
     // entry, anything larger 0.
@@ -79,7 +155,51 @@ public:
     float scroll = 0.0f;
     int32_t rowPitch = 40;
     int32_t columns = 1;
+    std::vector<cCommandButton*> buttons;
+    // The list table while the tap-group controller still holds it at 11 + slot (the
+    // controller owns it and may replace it).
+    cTapGroupCharaMenuListTable* Table() const;
+    cTapGroupCharaMenuListTable* table = nullptr;
+    // Touch areas: 0 and 1 the menu's own area, 2 the battle field, 3-6 the party slots'
+    // regions of the battle command screen.
+    std::array<BCmdTouchArea, 7> touchAreas = {};
+    cUiList list;
+    uint8_t listShown = 1;
+    // The list takes flicks only while its slot can choose a command.
+    uint8_t listInput = 0;
+    // Character 12's four command ids in the New layout (255 none).
+    std::array<int32_t, 4> commandIds = {255, 255, 255, 255};
+    // The list's place on the screen (its scroll offset's origin) and its column pitch.
+    int32_t listX = 0, listY = 0, columnPitch = 0;
+
+private:
+    bool IsReadyUnblockedShown() const;
+    bool TargetValid(int n) const;
+    bool Markable(int i) const;
+    const char* NameInstance() const;
+    void MarkOne(cCommandButton& button, int n);
 };
+
+// A character menu's control: taps on the menu window and on its buttons select entries.
+class cBattleCommand::cCharMenu::cControl : public cBattleClassAccessor<cBattleCommand::cCharMenu> {
+public:
+    class TapEvent : public cBattleCommandViewTapEvent::TapEvent {
+    public:
+        explicit TapEvent(cControl* owner) : owner(owner) {}
+        int OnTapDecide(int id) override;
+        cControl* owner;
+    };
+
+    explicit cControl(cCharMenu* owner) : cBattleClassAccessor<cCharMenu>(owner), tapEvent(this) {}
+    virtual void SelectEntry(int entry);
+
+    TapEvent tapEvent;
+};
+
+// The list tables' focus callbacks (user data: the party slot).
+bool BCmdClassicListFocus(int32_t slot, int code, int entry, int screen, int tapId);
+bool BCmdNewListFocus(int32_t slot, int code, int entry, int screen, int tapId);
+bool BCmdMemberFocus(int32_t slot, int code, int entry, int screen, int tapId);
 
 // Settle's choice of cursor row for a scroll offset s (cut to an integer), the settled
 // offset, the cursor's row and the last row; -1 when the list has not moved.

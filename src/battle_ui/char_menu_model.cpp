@@ -8,10 +8,12 @@
 #include "battle_ui/battle_views.h"
 #include "battle_ui/char_menu.h"
 #include "battle_ui/char_menu_grid.h"
+#include "battle_ui/char_menu_tables.h"
 #include "host/buttons.h"
 #include "host/param_record.h"
 #include "render/battle_state.h"
 #include "sound/sound_bridge.h"
+#include "ui/tap_group.h"
 
 namespace {
 
@@ -30,11 +32,6 @@ constexpr int kModeAllTargets = 5;
 constexpr int kKindActorOnly = 5;
 constexpr int kOwnSlotExcludedArgument = 18;
 
-bool FlagsReady(int slot) {
-    for (int bit = 0; bit < 4; ++bit)
-        if (!BCmdTestCombatantFlag(slot, bit)) return false;
-    return !BCmdTestCombatantFlag(slot, 5);
-}
 
 // Commands barred by the stop flag of the New layout and by status A5.
 bool BarredByBattleFlag(int c) {
@@ -44,12 +41,35 @@ bool BarredByStatusA5(int c) { return (c >= 3 && c <= 17) || c == 19 || (c >= 24
 
 }  // namespace
 
+bool Model::FlagsReady(int slot) {
+    for (int bit = 0; bit < 4; ++bit)
+        if (!BCmdTestCombatantFlag(slot, bit)) return false;
+    return !BCmdTestCombatantFlag(slot, 5);
+}
+
+void Model::ShowCommand(Entry& e, const BCmdEntry& c, bool enabled) {
+    e.id = c.command;
+    e.value = c.param & 0xFF;
+    e.targeting = c.param >> 8 & 0xFF;
+    e.shown = true;
+    e.enabled = enabled;
+}
+
 // ---- the menu ------------------------------------------------------------------------------
 
 Menu::cCharMenu(cBattleCommand* owner, int slot)
-    : cBattleClassAccessor<cBattleCommand>(owner), slot(slot), model(new cModel(this)) {}
+    : cBattleClassAccessor<cBattleCommand>(owner), slot(slot), model(new cModel(this)) {
+    const bool newLayout = owner != nullptr && owner->newLayout != 0;
+    view = newLayout ? new cViewNew(this) : new cView(this);
+    control = new cControl(this);
+    buttonCount = newLayout ? 8 : 10;
+}
 
-Menu::~cCharMenu() { delete model; }
+Menu::~cCharMenu() {
+    delete model;
+    delete control;
+    delete view;
+}
 
 void Menu::Prepare(int c, int offset) {
     character = c;
@@ -58,7 +78,7 @@ void Menu::Prepare(int c, int offset) {
     model->gauge = 0xFFFF;
 }
 
-bool Menu::IsSlotReady() const { return FlagsReady(slot) || IsSwordChargeRunning(); }
+bool Menu::IsSlotReady() const { return cModel::FlagsReady(slot) || IsSwordChargeRunning(); }
 
 bool Menu::IsSlotBlocked() const {
     if (!BCmdTestCombatantFlag(slot, 2)) return true;
@@ -240,34 +260,63 @@ int Model::TopEntry() const { return EntryAtRow(TopRow()); }
 
 void Model::ScrollToRow(int row) {
     scroll = -static_cast<float>(row / columns * rowPitch);
+    list.scrollY = scroll;
     settledScroll = static_cast<int>(scroll) + row / columns * rowPitch;
 }
 
+void Model::SetListSize(int count) {
+    const int rows = Tree().newLayout != 0 ? 2 : count + extraRows;
+    const int hidden = rows > 2 ? (rows - 2) * rowPitch : 0;
+    list.SetRowPitch(static_cast<float>(rowPitch));
+    list.SetBounds(0, 0, 0, hidden);
+    list.scrollEnabled = rows > 2 ? 1 : 0;
+}
+
 int Model::Refresh(bool force, bool closeFocus) {
+    return Tree().newLayout != 0 ? RefreshNew(force, closeFocus) : RefreshList(force, closeFocus);
+}
+
+int Model::RefreshList(bool force, bool closeFocus) {
     if (force && closeFocus) Tree().CloseCommandButtonFocus();
+    const bool grid = Tree().newLayout != 0;
     int count = 0;
     switch (listMode) {
-        case kModeCommands: count = BuildCommandList(); break;
+        case kModeCommands: count = grid ? BuildCommandListNew() : BuildCommandList(); break;
         case kModeParty: count = BuildPartyList(false); break;
         case kModeMonsters: count = BuildMonsterList(); break;
         case kModeFallen: count = BuildPartyList(true); break;
         case kModeSubList: count = BuildSubList(); break;
-        case kModeAllTargets: count = BuildAllTargetsList(); break;
+        case kModeAllTargets: count = grid ? BuildAllTargetsListNew() : BuildAllTargetsList(); break;
         default: break;
     }
+    if (grid && listMode != kModeCommands && listMode != kModeAllTargets) PlaceOnGrid();
     if (owner->character == 255)
         for (Entry& e : entries) e.shown = e.enabled = false;
+    SyncButtons();
     int result = 0;
-    const bool tableEnabled = FlagsReady(Slot()) && BCmdIsBattleGfxIdle();
-    for (int i = 0; i < kButtons; ++i)
-        if (tableEnabled && entries[static_cast<size_t>(i)].shown) {
-            result = i;
-            break;
-        }
+    if (Table() != nullptr) {
+        result = RebuildTable();
+    } else {
+        const bool tableEnabled = FlagsReady(Slot()) && BCmdIsBattleGfxIdle();
+        for (int i = 0; i < kButtons; ++i)
+            if (tableEnabled && entries[static_cast<size_t>(i)].shown) {
+                result = i;
+                break;
+            }
+    }
     if (!force && count == entryCount) return -1;
+    SetListSize(count);
     entryCount = count;
+    if (cTapGroupCharaMenuListTable* t = Table()) t->SetEntryCount(count);
     const cCommandPallete* palette = Tree().model->palette;
-    if (listMode == kModeCommands && (palette == nullptr || !palette->IsSubWindowOpen())) result = rememberedEntry;
+    const cTapGroupCtrl* groups = UiGetTapGroupCtrl();
+    const bool groupZero = groups != nullptr && groups->GetCurrentGroup() == 0;
+    if (palette == nullptr || !palette->IsSubWindowOpen() || !groupZero) {
+        const int setting = cMobileAdditionalParam::GetInstance()->Options().GetCommandLayout();
+        const bool memberInKeyMode = Tree().newLayout != 0 && AppIsKeyInputMode() != 0 &&
+                                     rememberedEntry == BCmdMemberPosition(setting);
+        if (listMode == kModeCommands || (listMode == kModeSubList && memberInKeyMode)) result = rememberedEntry;
+    }
     settledScroll = static_cast<int>(scroll);
     cursorEntry = TopEntry();
     if (listMode == kModeCommands) {
@@ -290,11 +339,7 @@ int Model::BuildCommandList() {
         if (i >= kCommandEntries) continue;
         const BCmdEntry c = BCmdSlotCommandEntry(slot, i);
         if (c.command == 255) continue;
-        e.id = c.command;
-        e.value = c.param & 0xFF;
-        e.targeting = c.param >> 8 & 0xFF;
-        e.shown = true;
-        e.enabled = ready && owner->IsCommandUsable(c.command);
+        ShowCommand(e, c, ready && owner->IsCommandUsable(c.command));
         ++count;
     }
     return count;
@@ -311,12 +356,8 @@ int Model::BuildSubList() {
         if (i >= 4) continue;
         const BCmdEntry c = BCmdSlotSubListEntry(slot, i);
         if (c.command == 255) continue;
-        e.id = c.command;
-        e.value = c.param & 0xFF;
-        e.targeting = c.param >> 8 & 0xFF;
-        e.shown = true;
         const BCmdSpellRecordBytes record = BCmdSpellRecord(c.command);
-        e.enabled = ready && (record[0] == 255 || BCmdCombatantMp(combatant) >= record[5]);
+        ShowCommand(e, c, ready && (record[0] == 255 || BCmdCombatantMp(combatant) >= record[5]));
         ++count;
     }
     return count;
@@ -331,6 +372,7 @@ int Model::BuildPartyList(bool fallen) {
     const auto show = [&](int s, bool enabled) {
         Entry& e = entries[static_cast<size_t>(s)];
         e.id = s;
+        e.target = s;
         e.shown = true;
         e.enabled = enabled;
         ++count;
@@ -339,7 +381,7 @@ int Model::BuildPartyList(bool fallen) {
         if (acting >= 0 && acting < 4 && BCmdIsPartyTargetable(acting, false)) show(acting, idle);
         return count;
     }
-    const bool ownExcluded = target != nullptr && target->PendingCommand() == kOwnSlotExcludedArgument;
+    const bool ownExcluded = target != nullptr && target->argument == kOwnSlotExcludedArgument;
     for (int s = 0; s < 4; ++s) {
         const bool valid = fallen ? BCmdIsFallenTarget(s) : BCmdIsPartyTargetable(s, true);
         if (valid) show(s, idle && !(ownExcluded && s == acting));
@@ -355,6 +397,7 @@ int Model::BuildMonsterList() {
         if (!BCmdIsMonsterTargetable(m)) continue;
         Entry& e = entries[static_cast<size_t>(m)];
         e.id = m;
+        e.target = 4 + m;
         e.shown = true;
         e.enabled = idle;
         ++count;
@@ -374,6 +417,7 @@ int Model::BuildAllTargetsList() {
         if (!valid) continue;
         Entry& e = entries[static_cast<size_t>(n)];
         e.id = n < 4 ? n : n - 4;
+        e.target = n;
         e.shown = true;
         e.enabled = idle;
         ++count;
@@ -401,6 +445,7 @@ int Model::EntryAtRow(int n) const {
 }
 
 int Model::RowOfEntry(int entry) const {
+    if (Tree().newLayout != 0) return 0;
     const int last = entry < kButtons ? entry : kButtons - 1;
     int row = 0;
     for (int i = 0; i < last; ++i) row += entries[static_cast<size_t>(i)].shown ? 1 : 0;
@@ -430,8 +475,13 @@ void Model::Settle() {
     if (row < 0) return;
     const int e = EntryAtRow(row);
     if (e != cursorEntry) {
-        const cSelectTarget* target = Tree().model->selectTarget;
+        cSelectTarget* target = Tree().model->selectTarget;
         const bool commands = listMode == kModeCommands || listMode == kModeSubList;
+        const int marked = e >= 0 && e < kButtons ? entries[static_cast<size_t>(e)].target : -1;
+        if (!commands && target != nullptr && target->IsSelecting()) {
+            target->SetCurrent(e);
+            if (marked >= 0) target->Mark(target->Scope(), TargetKindOfMode(listMode), marked, false);
+        }
         if (commands || (target != nullptr && target->IsSelecting())) owner->FocusEntry(e, false);
         cursorEntry = e;
         cCommandPallete* palette = Tree().model->palette;

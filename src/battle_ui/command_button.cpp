@@ -9,8 +9,12 @@
 #include "battle_ui/char_menu.h"
 #include "host/buttons.h"
 #include "host/param_record.h"
+#include "battle_ui/char_menu_tables.h"
+#include "battle_ui/command_sub_windows.h"
 #include "menus/menu_game_data.h"
+#include "sound/sound_bridge.h"
 #include "ui/mes_mgr.h"
+#include "ui/tap_group.h"
 
 namespace {
 
@@ -221,8 +225,14 @@ void Button::cView::SetEnabled(bool on) {
     if (s == nullptr) return;
     s->SetInstanceTextColour(kCommandLabel, on ? kWhite : kGrey);
     s->SetInstanceTextColour(kNameLabel, on ? kWhite : kGrey);
-    if (on) s->HideInstance(kDisabledImage);
-    else s->ShowInstance(kDisabledImage);
+    if (on) s->HideInstance(DisabledImageName());
+    else s->ShowInstance(DisabledImageName());
+    if (!HasPrivateFocus()) return;
+    // The member button's tap follows its state, and so does its table's special entry.
+    if (on) s->EnableTap(tapId);
+    else s->DisableTap(tapId);
+    if (auto* table = dynamic_cast<cTapGroupNewCharaMenuListTable*>(owner->owner->model->Table()))
+        table->SetSpecialEnabled(on);
 }
 
 void Button::cView::SetShown(bool on) {
@@ -294,4 +304,214 @@ void Button::cControl::Decide() {
         case Handling::kMember: ChangeMember(tree); break;
         case Handling::kNone: break;
     }
+}
+
+// ---- screens, the shared focus and taps ----------------------------------------------------
+
+namespace {
+
+constexpr int kButtonRow = 106;
+constexpr int kNewButtonRow = 147;
+constexpr int kFocusRow = 122;
+constexpr int kNewFocusRow = 150;
+constexpr uint32_t kButtonPriority = 0x800190;
+constexpr uint32_t kFocusPriority = 0x800191;
+constexpr uint32_t kTapPriority = 0x800180;
+constexpr uint32_t kYellow = 0xFFF8D800;
+constexpr int kNoSound = 0xFFFFFF;
+constexpr int kSoundDecide = 356;
+constexpr int kSoundRefused = 358;
+constexpr int kFirstCharMenuGroup = 11;
+constexpr int kMemberEntry = 7;
+
+using SharedFocus = cBattleCommandViewBase<Button::cView>;
+SharedFocus* g_sharedFocus = nullptr;
+int g_viewCount = 0;
+// The menu whose button the shared focus was last anchored to.
+const cBattleCommand::cCharMenu* g_focusMenu = nullptr;
+
+bool NewLayout(const cBattleCommand::cCharMenu& menu) { return menu.owner->newLayout != 0; }
+
+bool ListWindowOpen(const cBattleCommand& tree) {
+    const cBattleCommand::cCommandPallete* palette = tree.model->palette;
+    return palette != nullptr && palette->listWindow != nullptr && palette->listWindow->IsOpen();
+}
+
+}  // namespace
+
+int BCmdSharedFocusHandle() { return g_sharedFocus != nullptr ? g_sharedFocus->handle : -1; }
+
+void BCmdOpenSharedFocus() {
+    if (g_sharedFocus != nullptr) g_sharedFocus->Open();
+}
+
+Button::cView::~cView() {
+    if (g_sharedFocus == nullptr) return;
+    if (--g_viewCount <= 0) {
+        delete g_sharedFocus;
+        g_sharedFocus = nullptr;
+        g_focusMenu = nullptr;
+        g_viewCount = 0;
+    }
+}
+
+const char* Button::cView::FocusAnchorName() const {
+    return NewLayout(*owner->owner) ? "COMMON_Common_anime_Btn_030_On_Ins0000" : "COMMON_Common_anime_Btn_022_On_Ins0000";
+}
+
+const char* Button::cView::DisabledImageName() const {
+    return NewLayout(*owner->owner) ? "IMG_Btn_030_Off_Ins0000" : kDisabledImage;
+}
+
+bool Button::cView::CreateButton(bool member) {
+    cCharMenu& menu = *owner->owner;
+    const bool fresh = NewLayout(menu);
+    const int window = menu.view->handle;
+    const char* anchor = menu.view->GetButtonAnchorName();
+    if (g_sharedFocus == nullptr) {
+        auto* focus = new SharedFocus(this);
+        if (focus->CreateScreen(fresh ? kNewFocusRow : kFocusRow, window, fresh ? anchor : nullptr, kFocusPriority)) {
+            focus->Screen()->Update();
+            focus->Screen()->Close();
+        }
+        g_sharedFocus = focus;
+        g_viewCount = 0;
+    }
+    ++g_viewCount;
+    if (!CreateScreen(fresh ? kNewButtonRow : kButtonRow, window, anchor, kButtonPriority)) return false;
+    cBattleCommandUi* s = Screen();
+    if (fresh && member) {
+        if (privateFocus.CreateScreen(kNewFocusRow, handle, "COMMON_Common_anime_Btn_030_On_Ins0000", kFocusPriority)) {
+            cBattleCommandUi* f = privateFocus.Screen();
+            f->Update();
+            f->Close();
+            f->SetFlag200(false);
+        }
+        tapStyle = 2;
+    }
+    s->Update();
+    const int id = UiAddTapEx(handle, tapStyle, "TAP_Ins0000", privateFocus.handle, -1, handle, kNameLabel, kYellow);
+    if (id >= 0) {
+        UiSetTapPriority(handle, id, kTapPriority);
+        UiSetTapSounds(handle, id, kNoSound, kNoSound, kNoSound);
+        tapId = id;
+    }
+    registeredStyle = tapStyle;
+    s->ClearInstanceAlphaFlag(kCommandLabel);
+    s->ClearInstanceAlphaFlag(kNameLabel);
+    s->listener = &owner->control->tapEvent;
+    SetIcon(0);
+    SetLabel(kMonsterLabels);
+    SetLabel(6150);
+    SetEnabled(false);
+    SetVisible(false);
+    if (!fresh) {
+        s->SetScissor(window, "SCISSOR_Ins0000", window, "SCISSOR_Ins0001", 0, 0);
+        // A tap that scrolled the list does not fire.
+        if (tapId >= 0) s->SetTapScrollLink(tapId, &menu.model->list, kUiTapWatchScroll);
+    }
+    return true;
+}
+
+bool Button::cView::IsFocusedIn(const cCharMenu* menu) const {
+    return g_sharedFocus != nullptr && g_sharedFocus->IsShownWithInput() && g_focusMenu == menu;
+}
+
+void Button::cView::ShowPrivateFocus(bool on) {
+    if (cBattleCommandUi* f = privateFocus.Screen()) {
+        if (on) f->Open();
+        else f->Close();
+    }
+}
+
+void Button::cView::Focus() {
+    cCharMenu& menu = *owner->owner;
+    cBattleCommand& tree = *menu.owner;
+    if (AutoBattle()) return;
+    if (tree.model->palette != nullptr && tree.model->palette->IsSwordSelectionOpen()) return;
+    if (NewLayout(menu) && HasPrivateFocus()) return;
+    if (g_sharedFocus != nullptr) {
+        g_sharedFocus->Open();
+        if (cBattleCommandUi* f = g_sharedFocus->Screen()) {
+            f->AnchorTo(Screen(), FocusAnchorName());
+            const int window = menu.view->handle;
+            f->SetScissor(window, "SCISSOR_Ins0000", window, "SCISSOR_Ins0001", 0, 0);
+        }
+        g_focusMenu = &menu;
+    }
+    const int group = kFirstCharMenuGroup + menu.slot;
+    cTapGroupCtrl* groups = UiGetTapGroupCtrl();
+    if (groups != nullptr) groups->SetGroupCursor(group, entryIndex);
+    if (!ListWindowOpen(tree)) {
+        if (groups != nullptr) groups->SetCurrentGroup(group);
+        menu.ShowWaitingFocus();
+    }
+    for (cCharMenu* m : tree.model->charMenus) m->model->AddOtherMenuAreas();
+    menu.model->AddFieldArea();
+}
+
+void cBattleCommand::CloseCommandButtonFocus() {
+    if (g_sharedFocus != nullptr) g_sharedFocus->Close();
+}
+
+void cBattleCommand::SetCommandButtonFocusPaused(bool paused) {
+    if (g_sharedFocus == nullptr) return;
+    if (paused) g_sharedFocus->DisableInput();
+    else g_sharedFocus->EnableInput();
+    if (cBattleCommandUi* f = g_sharedFocus->Screen()) f->SetPaused(paused);
+}
+
+bool cBattleCommand::IsCommandButtonFocusShown() const {
+    return g_sharedFocus != nullptr && g_sharedFocus->IsShownWithInput();
+}
+
+// ---- taps ----------------------------------------------------------------------------------
+
+void Button::cControl::TapEvent::OnTapDown(int) {
+    cCommandButton& button = *owner->owner;
+    cCharMenu& menu = *button.owner;
+    if (!menu.IsSlotReady() || !BCmdIsBattleGfxIdle() || AutoBattle()) return;
+    int entry = 0;
+    for (int i = 0; i < static_cast<int>(menu.model->buttons.size()); ++i)
+        if (menu.model->ButtonAt(i) == &button) {
+            entry = i;
+            break;
+        }
+    if (NewLayout(menu) && !button.view->HasPrivateFocus())
+        if (cCommandButton* member = menu.model->ButtonAt(menu.PositionOf(kMemberEntry))) member->view->ShowPrivateFocus(false);
+    menu.control->SelectEntry(entry);
+}
+
+void Button::cControl::TapEvent::OnTapUp(int) {
+    cCommandButton& button = *owner->owner;
+    cCharMenu& menu = *button.owner;
+    if (button.view->HasPrivateFocus()) return;
+    const int saved = button.model->savedCursor;
+    if (saved < 0 || saved > 10) return;
+    cCommandButton* before = menu.model->ButtonAt(saved);
+    if (before == nullptr || !before->view->IsShownWithInput()) return;
+    menu.owner->CloseCommandButtonFocus();
+    menu.model->SetCursorClamped(saved);
+    before->view->Focus();
+}
+
+void Button::cControl::TapEvent::OnTapCancel(int) {
+    if (AutoBattle()) return;
+    cCommandButton& button = *owner->owner;
+    cBattleCommand::cSelectTarget* target = button.owner->owner->model->selectTarget;
+    const int kind = button.model->kind == kPartyMember ? 0 : button.model->kind == kFallenMember ? 2 : 1;
+    const int index = button.model->targetIndex + (kind == 1 ? 4 : 0);
+    if (target != nullptr && target->MoveTo(target->Scope(), kind, index))
+        SndPlaySoundById(kSoundDecide);
+}
+
+int Button::cControl::TapEvent::OnTapDecide(int) {
+    if (AutoBattle()) return 0;
+    cCommandButton& button = *owner->owner;
+    cCharMenu& menu = *button.owner;
+    const bool audible = menu.IsSlotReady() && BCmdIsBattleGfxIdle();
+    const bool enabled = button.view->IsEnabled();
+    if (enabled) owner->Decide();
+    if (audible) SndPlaySoundById(enabled ? kSoundDecide : kSoundRefused);
+    return 0;
 }

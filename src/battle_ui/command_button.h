@@ -50,17 +50,44 @@ public:
         int GetIndex() const { return entryIndex; }
         bool IsEnabled() const { return enabled != 0; }
 
+        ~cView() override;
+        // The button screen and its tap (the member button also gets its private focus);
+        // false when the screen could not be made.
+        bool CreateButton(bool member);
+        // The shared focus moves to this button and the slot's list table takes the pad.
+        void Focus();
+        // The shared focus is shown and anchored to a button of the menu.
+        bool IsFocusedIn(const cCharMenu* menu) const;
+        bool HasPrivateFocus() const { return privateFocus.handle != -1; }
+        void ShowPrivateFocus(bool on);
+        const char* FocusAnchorName() const;
+        const char* DisabledImageName() const;
+
         int32_t tapStyle = 0;
         uint8_t tapResetPending = 0;
         uint8_t enabled = 1;
         int32_t entryIndex = 0;
+        // The style last registered with the UI manager.
+        int32_t registeredStyle = 0;
+        cBattleCommandViewBase<cView> privateFocus{this};
     };
 
     class cControl : public cBattleClassAccessor<cCommandButton> {
     public:
-        using cBattleClassAccessor<cCommandButton>::cBattleClassAccessor;
+        class TapEvent : public cBattleCommandViewTapEvent::TapEvent {
+        public:
+            explicit TapEvent(cControl* owner) : owner(owner) {}
+            void OnTapDown(int id) override;
+            void OnTapUp(int id) override;
+            void OnTapCancel(int id) override;
+            int OnTapDecide(int id) override;
+            cControl* owner;
+        };
+        explicit cControl(cCommandButton* owner) : cBattleClassAccessor<cCommandButton>(owner), tapEvent(this) {}
         // Starts what the decided entry means.
         void Decide();
+
+        TapEvent tapEvent;
     };
 
     explicit cCommandButton(cCharMenu* owner);
@@ -70,6 +97,12 @@ public:
     cView* view;
     cControl* control;
 };
+
+// The focus effect shared by every command button of every menu: its screen handle (-1
+// while no button view exists).
+int BCmdSharedFocusHandle();
+// The shared focus shown where it was last anchored.
+void BCmdOpenSharedFocus();
 
 // The style of a button's tap: 0 a button, 1 a toggle (select on the first tap, decide on
 // the second); -1 keeps the style as it is.

@@ -162,10 +162,10 @@ void BCmdIssueCommand(int push, int advance, int slot, int command, int argument
     cTapGroupCtrl* groups = UiGetTapGroupCtrl();
     if (MenuConfigRef::IsCursorMemoryOn()) {
         menu->SetCursor(menu->RememberedEntry(), false);
-        if (groups != nullptr) groups->SelectGroup(kFirstCharMenuGroup + slot, menu->RememberedRow());
+        if (groups != nullptr) groups->SetGroupCursor(kFirstCharMenuGroup + slot, menu->RememberedRow());
         return;
     }
-    if (groups != nullptr) groups->SelectGroup(kFirstCharMenuGroup + slot, menu->PositionOf(0));
+    if (groups != nullptr) groups->SetGroupCursor(kFirstCharMenuGroup + slot, menu->PositionOf(0));
     menu->ResetList();
     menu->ResetListFocus();
 }

@@ -203,14 +203,14 @@ TEST_F(CommandWindow, NoChoosableEntryLeavesNoCursorButPassAndSideWindowsAct) {
 TEST_F(CommandWindow, ActiveTouchInterfaceTakesTheListLayoutsCursorOnly) {
     cmdui::SetActive(true);
     cmdui::BuildTree();
-    PendingSetAnswer("cSelectTarget::IsSelecting", 1);  // the interface is busy
+    BCmdGetCommand()->model->selectTarget->active = 1;  // the interface is busy: selecting a target
     Cross(false);
     Run(0, kDown);
     EXPECT_EQ(B(kCursorShown), 0);
     EXPECT_EQ(B(kBusy), 1);  // what the interface published
     EXPECT_EQ(Position(), 1);  // the pad still moves the cursor
 
-    PendingSetAnswer("cSelectTarget::IsSelecting", 0);
+    BCmdGetCommand()->model->selectTarget->active = 0;
     Run(0, 0);
     EXPECT_EQ(B(kBusy), 0);
 

@@ -201,10 +201,10 @@ TEST_F(Manager, PublishBusyWritesTheBusyByte) {
     BCmdPublishBusy();
     EXPECT_EQ(B(battleram::kBusyByte), 9) << "nothing outside battle";
     StartBattle();
-    PendingSetAnswer("cSelectTarget::IsSelecting", 1);
+    BCmdGetCommand()->model->selectTarget->active = 1;
     BCmdPublishBusy();
     EXPECT_EQ(B(battleram::kBusyByte), 1);
-    PendingSetAnswer("cSelectTarget::IsSelecting", 0);
+    BCmdGetCommand()->model->selectTarget->active = 0;
     BCmdPublishBusy();
     EXPECT_EQ(B(battleram::kBusyByte), 0);
 }

@@ -16,7 +16,6 @@ protected:
     void SetUp() override {
         TreeTest::SetUp();
         battlesword::WriteSwordLayouts(folder);
-        PendingSetAnswer("cCharMenu::IsViewShownWithInput", 1);
         for (int s = 0; s < 4; ++s) SetCombatantFlags(s, 0x0F);  // every slot able and ready
         SetB(battleram::kReadyMask, 0x0F);
         StartBattle();
@@ -109,7 +108,7 @@ TEST_F(SwordTechniques, ChargeOfAMenuThatCannotActIsDropped) {
     SetStatusA(1, 0x02, 0x02);  // status A1: the slot cannot act
     Palette().Update();
     EXPECT_EQ(Palette().swordWait[1], nullptr);
-    PendingSetAnswer("cCharMenu::IsViewShownWithInput", 0);
+    Tree().model->charMenus[1]->CloseView();
     EXPECT_FALSE(Palette().StartSwordCharge(1, 2)) << "a charge needs the menu shown";
 }
 

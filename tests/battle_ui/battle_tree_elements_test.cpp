@@ -10,6 +10,7 @@
 #include "battle_ui/battle_pause_icon.h"
 #include "battle_ui/battle_views.h"
 #include "battle_ui/battle_windows.h"
+#include "battle_ui/char_menu.h"
 #include "common/pending_call.h"
 #include "host/display.h"
 #include "ui/flb_shape.h"
@@ -110,8 +111,10 @@ TEST_F(TreeElements, EscapeKeepsTheEscapeButtonsHeldEveryFrame) {
 TEST_F(TreeElements, KeyNavigationWrapsAndSkipsSlotsThatAreNotReady) {
     cTapGroupCtrl& groups = *UiGetTapGroupCtrl();
     for (int slot = 0; slot < 4; ++slot) groups.SetGroup(11 + slot, UiNewTapGroupTable(1, 0));
-    PendingSetAnswer("cCharMenu::IsViewShownWithInput", 1);
-    PendingSetAnswer("cCharMenu::IsUsable", 1);
+    for (int slot = 0; slot < 4; ++slot) {
+        SetCombatantFlags(slot, 0x0F);  // every menu usable
+        Model().charMenus[static_cast<size_t>(slot)]->view->Open();
+    }
     struct Case {
         int from, ready;
         uint32_t key;

@@ -52,9 +52,28 @@ inline void WriteBattleLayouts(const render_test::DataFolder& folder) {
                      "NULL_IMG_Tutorial_Battle_01_Ins0000", "MES_LT_hcamp_str_table918_Ins0000",
                      "MES_LT_hcamp_str_table919_Ins0000"})},
         {22, Names({"MES_LC_num_time_Ins0000"})},
+        // The character menus: window, gauge, command buttons and their focus, the New
+        // layout's tab pieces, and target selection's cursors.
+        {105, Names({"SCISSOR_Ins0000", "SCISSOR_Ins0001", "AREA_Ins0001", "AREA_Ins0002", "IMG_Scrollbar_00_Ins0000",
+                     "NULL_SDCHARA_Ins0000", "MES_RC_hp_Ins0000", "MES_RC_maxhp_Ins0000", "MES_RC_mp_Ins0000",
+                     "MES_RC_maxmp_Ins0000", "MES_LC_hcamp_str_table101_Ins0000", "MES_LC_hcamp_str_table103_Ins0000",
+                     "MES_CC_hcamp_str_table557_Ins0001", "COMMON_Common_anime_Buttlegage_Ins0000"})},
+        {106, Names({"AREA_Ins0000", "MES_LC_h_com_mes_Ins0000", "MES_CC_h_mon_mes_Ins0000", "IMG_Btn_022_Off_Ins0000",
+                     "COMMON_Common_anime_Btn_022_On_Ins0000", "IMG_Ico_BattleCom_Fight_00_Ins0000",
+                     "IMG_ErasingParts_Ins0000"})},
+        {107, Names({"IMG_Ico_BattleGauge_Base_00_Ins0000", "IMG_Ico_BattleGauge_Trans_00_Ins0000"})},
+        {117, Names({"IMG_Cur_M_Left_00_Ins0000", "IMG_Cur_M_Right_00_Ins0000"})},
+        {146, Names({"SCISSOR_Ins0000", "SCISSOR_Ins0001", "NULL_SDCHARA_Ins0000", "MES_RC_hp_Ins0000",
+                     "MES_RC_mp_Ins0000", "COMMON_Common_anime_CharaBlink_Ins0000",
+                     "COMMON_Common_anime_Buttlegage_Ins0000", "Common_Common_Battle_ButtonMenu_Ins0000",
+                     "Common_Common_Battle_ButtonMenu_Ins0001", "Common_Common_Battle_ButtonMenu_Ins0002",
+                     "Common_Common_Battle_ButtonMenu_Ins0003"})},
+        {147, Names({"AREA_Ins0000", "MES_LC_h_com_mes_Ins0000", "MES_CC_h_mon_mes_Ins0000", "IMG_Btn_030_Off_Ins0000",
+                     "COMMON_Common_anime_Btn_030_On_Ins0000"})},
+        {149, Names({"IMG_Buttlegage_L_Ins0000"})},
     };
     for (int row : {108, 109, 110, 111, 112}) rows.push_back({row, Names({"IMG_DEBUG_Window_00_Ins0000"})});
-    for (int row : {121, 122, 123, 124, 125, 126, 142, 185}) rows.push_back({row, {}});
+    for (int row : {121, 122, 123, 124, 125, 126, 142, 145, 148, 150, 185}) rows.push_back({row, {}});
     EXPECT_TRUE(screenlayout::WriteRows(folder, rows));
 }
 
@@ -118,6 +137,14 @@ protected:
         return nullptr;
     }
     static MobileOptionView& Options() { return cMobileAdditionalParam::GetInstance()->Options(); }
+    // Every party slot ready to choose (flags 0-3 set) and without control sub-list.
+    static void PlantReadyParty() {
+        for (int s = 0; s < 4; ++s) {
+            SetReady(s, true);
+            SetCombatantFlags(s, 0x0F);
+            SetB(0x020032B8 + 2 * s, 255);
+        }
+    }
     static uint8_t& Flag(int n) { return cMobileAdditionalParam::GetInstance()->Flags().area[n]; }
 
     flbtest::FakeTexManager textures;

@@ -311,13 +311,16 @@ TEST_F(CharMenuModel, SettleFocusesTheNewEntry) {
     SetCommandList(0, 0, 0, 0, 0);
     SetCommandList(0, 1, 2, 0, 0);
     Mm(0).BuildCommandList();
+    Mm(0).rowPitch = 40;
     Mm(0).cursorEntry = 0;
     Mm(0).settledScroll = 0;
     Mm(0).scroll = -60.0f;  // row 1 at the top, half a row on
+    Queue() = {2};
     Mm(0).Settle();
     EXPECT_EQ(Mm(0).cursorEntry, 4) << "row 2 holds entry 4";
     EXPECT_EQ(Mm(0).settledScroll, -60);
-    EXPECT_EQ(PendingCallCount("cCharMenu::FocusEntry"), 1);
+    EXPECT_EQ(Mm(0).currentEntry, 4) << "the entry took the focus";
+    EXPECT_EQ(Queue(), (std::deque<int32_t>{0, 2})) << "and its menu became the active one";
 }
 
 TEST_F(CharMenuModel, CursorScrollsAndRemembersInTheCommandList) {

@@ -123,22 +123,25 @@ TEST_F(CommandButton, DecideDispatchesByCommand) {
     button->control->Decide();
     EXPECT_EQ(TakeRecords(), (std::vector<RingRecord>{{1, 21, 0, 0, 0, 0}})) << "defend is issued at once";
 
-    PendingReset();
+    cBattleCommand::cSelectTarget& target = *Tree().model->selectTarget;
     m.SetCommand(14, 0, 0x41);
     button->control->Decide();
-    EXPECT_EQ(CallsOf("cSelectTarget::StartForCommand"), (std::vector<std::vector<int64_t>>{{1, 0x41, 0xFFFF}}));
+    EXPECT_EQ(target.PendingCommand(), 14);
+    EXPECT_EQ(target.Rule(), 3) << "target selection started with the entry's target byte";
     EXPECT_TRUE(TakeRecords().empty());
+    target.End();
 
-    PendingReset();
     m.SetCommand(3, 0, 0x00);
     button->control->Decide();
-    EXPECT_EQ(CallsOf("cSelectTarget::StartForCommand"), (std::vector<std::vector<int64_t>>{{1, 0, 1}}))
-        << "the acting slot as default target";
+    EXPECT_TRUE(target.IsSelecting());
+    EXPECT_EQ(target.ActingSlot(), 1);
+    EXPECT_EQ(target.current, 1) << "the acting slot as default target";
+    target.End();
 
-    PendingReset();
     m.SetSubEntry(30, 0, 0x21);
     button->control->Decide();
-    EXPECT_EQ(CallsOf("cSelectTarget::SetPendingCommand"), (std::vector<std::vector<int64_t>>{{2, 30}}));
+    EXPECT_EQ(target.PendingCommand(), 2);
+    EXPECT_EQ(target.argument, 30);
 }
 
 TEST_F(CommandButton, OnlyTheMemberButtonActsForASlotNotReady) {
@@ -150,7 +153,6 @@ TEST_F(CommandButton, OnlyTheMemberButtonActsForASlotNotReady) {
 
     Tree().model->readyQueue = {2, 3};
     m.SetCommand(240, 0, 0);
-    PendingSetAnswer("cCharMenu::IsUsable", 1);
     button->control->Decide();
     EXPECT_EQ(Tree().model->readyQueue, (std::deque<int32_t>{3, 2})) << "the next ready member takes the list";
 }

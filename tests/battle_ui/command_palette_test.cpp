@@ -53,7 +53,6 @@ protected:
         EXPECT_TRUE(screenlayout::WriteRows(folder, {{137, battlespecial::SpecialMoveLayout()}, {138, battleslot::SlotLayout()}, {217, {}}}));
         battlesword::WriteSwordLayouts(folder);
         EXPECT_TRUE(screenlayout::WriteRows(folder, {{139, {}}, {218, {}}, {219, {}}, {220, {}}}));
-        PendingSetAnswer("cCharMenu::IsViewShownWithInput", 1);
         for (int s = 0; s < 4; ++s) SetCombatantFlags(s, 0x0F);  // every slot able and ready
         SetB(battleram::kReadyMask, 0x0F);
         StartBattle();
@@ -133,7 +132,6 @@ TEST_F(CommandPalette, DecidedListEntryEndsTheListAndFreesTheButtons) {
     list->keyDecided = 1;
     Model().autoButton->available = 0;
     PendingReset();
-    PendingSetAnswer("cCharMenu::IsViewShownWithInput", 1);
     Palette().Update();
     EXPECT_EQ(list->keyDecided, 0);
     EXPECT_FALSE(list->IsOpen());
@@ -149,7 +147,6 @@ TEST_F(CommandPalette, EquipmentListDecideKeepsTheListOpen) {
     list->kind = 6;
     list->keyDecided = 1;
     PendingReset();
-    PendingSetAnswer("cCharMenu::IsViewShownWithInput", 1);
     Palette().Update();
     EXPECT_TRUE(list->IsOpen());
     EXPECT_EQ(Model().paletteBackButton->active, 1);

@@ -94,14 +94,13 @@ TEST_F(ReadyQueue, SlotsDueTogetherAreServedInQueueOrder) {
     M().QueueAppend(0);
     M().QueueEnsure(2);
     ASSERT_EQ(M().readyQueue, (std::deque<int32_t>{2, 0}));
-    EXPECT_EQ(CallsOf("cCharMenu::FocusEntry"), (std::vector<std::vector<int64_t>>{{2, 0, 0}})) << "first due slot focused";
-    EXPECT_EQ(CallsOf("cCharMenu::ShowWaitingFocus"), (std::vector<std::vector<int64_t>>{{0}})) << "second waits";
+    EXPECT_EQ(M().activeSlot, 2) << "first due slot focused";
+    EXPECT_TRUE(Tree().IsCommandButtonFocusShown());
+    EXPECT_EQ(M().charMenus[0]->model->Table()->fingerAllowed, 1) << "second waits with its finger allowed";
 
-    PendingReset();
-    PendingSetAnswer("cBattleCommand::IsCommandButtonFocusShown", 1);
     M().OnMenuDone(2);
     EXPECT_EQ(M().readyQueue, (std::deque<int32_t>{0}));
-    EXPECT_EQ(CallsOf("cCharMenu::FocusEntry"), (std::vector<std::vector<int64_t>>{{0, 0, 0}})) << "the next one is served";
+    EXPECT_EQ(M().activeSlot, 0) << "the next one is served";
 
     M().QueueToFront(3);
     EXPECT_EQ(M().readyQueue, (std::deque<int32_t>{3, 0}));
@@ -118,24 +117,23 @@ TEST_F(ReadyQueue, StatusOutFrontIsSkippedAndRemoved) {
     CursorsOnFirstEntry();
     M().ActivateNext(false);
     EXPECT_EQ(M().readyQueue, (std::deque<int32_t>{3}));
-    EXPECT_EQ(CallsOf("cCharMenu::FocusEntry"), (std::vector<std::vector<int64_t>>{{3, 0, 0}}));
+    EXPECT_EQ(M().activeSlot, 3);
 
-    PendingReset();
     BattleGfxBusyWord = 1;
+    M().activeSlot = -1;
     M().readyQueue = {1, 3};
     M().ActivateNext(false);
     EXPECT_EQ(M().readyQueue, (std::deque<int32_t>{1, 3})) << "busy graphics activate nothing";
-    EXPECT_EQ(PendingCallCount("cCharMenu::FocusEntry"), 0);
+    EXPECT_EQ(M().activeSlot, -1);
 }
 
 TEST_F(ReadyQueue, ProcessReadyQueueRotatesToTheFirstUsableMenu) {
     StartBattle();
     M().readyQueue = {1, 2, 3};
-    PendingSetAnswer("cCharMenu::IsUsable", 1);
     M().ProcessReadyQueue();
     EXPECT_EQ(M().readyQueue, (std::deque<int32_t>{2, 3, 1}));
     EXPECT_EQ(M().activeSlot, 2);
-    PendingSetAnswer("cCharMenu::IsUsable", 0);
+    for (int s = 0; s < 4; ++s) SetCombatantFlags(s, 0x07);  // none usable
     M().ProcessReadyQueue();
     EXPECT_EQ(M().readyQueue, (std::deque<int32_t>{3, 1, 2})) << "none usable: the order stays rotated";
     EXPECT_TRUE(M().NoQueuedMenuUsable());
@@ -278,11 +276,7 @@ TEST_F(ReadyQueue, AutoBattleIssuesTheRepairedCommand) {
     StartBattle();
     Options().SetAutoBattle(true);
     // The log cleared; the menus shown with input and every command usable.
-    auto fresh = [] {
-        PendingReset();
-        PendingSetAnswer("cCharMenu::HasViewScreen", 1);
-        PendingSetAnswer("cCharMenu::IsViewShownWithInput", 1);
-    };
+    auto fresh = [] { PendingReset(); };
     uint8_t* items = EmuHostPtr(EmuGetWorkArea());
     const uint8_t potion[5] = {20, 0, 0x41, 3, 0};
     std::copy_n(potion, 5, items);
@@ -357,13 +351,16 @@ TEST_F(ReadyQueue, RandomTargetOfCommand12PicksAValidOne) {
 TEST_F(ReadyQueue, TapRegionsFollowTheMenusShownWithInput) {
     StartBattle();
     auto shown = [this](int i) { return M().tapRegions[static_cast<size_t>(i)]->view->IsShownWithInput(); };
-    PendingSetAnswer("cCharMenu::IsViewShownWithInput", 0);
+    auto views = [this](bool open) {
+        for (cBattleCommand::cCharMenu* menu : M().charMenus) open ? menu->OpenView() : menu->CloseView();
+    };
+    views(false);
     Tree().UpdateTapRegions(true);
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(shown(i)) << "an empty slot's region is tappable " << i;
-    PendingSetAnswer("cCharMenu::IsViewShownWithInput", 1);
+    views(true);
     Tree().UpdateTapRegions(true);
     for (int i = 0; i < 4; ++i) EXPECT_FALSE(shown(i)) << "a shown menu covers its region " << i;
-    PendingSetAnswer("cCharMenu::IsViewShownWithInput", 0);
+    views(false);
     Tree().UpdateTapRegions(true);
     Tree().UpdateTapRegions(false);
     for (int i = 0; i < 4; ++i) EXPECT_FALSE(shown(i)) << "without show all four hide " << i;

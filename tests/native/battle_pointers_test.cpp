@@ -1,17 +1,19 @@
 // The target roulette and the battle's pointer entries, observed in the game's sprite table,
-// the sprite list, the host pointer entries and the touch cursor's requests.
+// the sprite list, the host pointer entries and the touch interface's free target cursor.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "battle_ui/battle_cmd.h"
 #include "common/pending_call.h"
 #include "game/battle/battle_rules.h"
 #include "machine/memory_map.h"
 #include "native/battle_display.h"
 #include "native/battle_pointers.h"
 #include "native/battle_sprites.h"
+#include "support/command_interface_state.h"
 #include "support/memory_snapshot.h"
 
 namespace battle_pointers_test {
@@ -40,14 +42,18 @@ protected:
         counter_ = *BattlePortFrameCounter;
         *BattlePortFrameCounter = 0;
         PendingReset();
+        // A command tree without screens: its target selection keeps the free cursor's target.
+        cmdui::BuildTree()->model->selectTarget->Create();
     }
     void TearDown() override {
         std::memcpy(EmuMemory::WorkRam(), wram_.data(), wram_.size());
         std::memcpy(BattlePointerSprites, pointers_, sizeof pointers_);
         BattleSpriteList = list_;
         *BattlePortFrameCounter = counter_;
+        cmdui::Reset();
         PendingReset();
     }
+    static int FreeCursor() { return BCmdGetCommand()->model->selectTarget->FreeCursorTarget(); }
 
     static void Target(uint32_t table, int i, uint8_t x, uint8_t y, bool flipped = false, bool off = false) {
         Put8(table + 2 * i, x);
@@ -74,7 +80,7 @@ protected:
     Frame Step() {
         Put8(kEmit, 16);
         BattleSpriteList.count = 0;
-        PendingReset();
+        BCmdTargetCursorClose();  // what the frame moves the cursor to, or -1
         NBtlUpdateTargetRoulette();
         Frame f;
         if (BattleSpriteList.count == 1) {
@@ -84,9 +90,7 @@ protected:
             f = {true, Get8(kSpriteTable + 64), Get8(kSpriteTable + 65), Get8(kSpriteTable + 66),
                  Get8(kSpriteTable + 67)};
         }
-        for (const PendingCallRecord& call : PendingCallLog()) {
-            if (call.name == "BCmdTargetCursorMoveTo") f.cursor = static_cast<int>(call.args[0]);
-        }
+        f.cursor = FreeCursor();
         Put8(kFrame, Get8(kFrame) + 1);
         ++*BattlePortFrameCounter;
         return f;
@@ -167,7 +171,7 @@ TEST_F(BattlePointers, RouletteWithoutCandidatesOrActivityDrawsNothing) {
     StartRoulette(3);
     EXPECT_FALSE(Step().drawn);
     EXPECT_EQ(Get8(kRoulette + kDelay), 3);  // no step taken
-    EXPECT_EQ(PendingCallCount("BCmdTargetCursorOpen"), 0);
+    EXPECT_EQ(FreeCursor(), -1) << "the free cursor was not moved";
 
     Put8(kRoulette + kActive, 0);
     Put8(kMonsters, 1);

@@ -14,8 +14,8 @@ inline void SetActive(bool active) {
 }
 inline void SetPaused(bool paused) { BCmdManagerGet()->paused = paused ? 1 : 0; }
 inline void SetTutorialShown(bool shown) { BCmdManagerGet()->state = shown ? 4 : 0; }
-// A command tree without screens (no UI manager needed): its neighbours answer through
-// their pending calls.
+// A command tree without screens (no UI manager needed); neighbours not built yet answer
+// through their pending calls.
 inline cBattleCommand* BuildTree() {
     BattleCommandManager& m = *BCmdManagerGet();
     if (m.command == nullptr) m.command = new cBattleCommand(false);

@@ -1,0 +1,191 @@
+// The character menus on the screen: the classic window's slide with the gauge, the
+// buttons showing the list, taps that make a menu the active one, the list table's focus
+// callback and the list's touch areas.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "battle_tree_fixture.h"
+#include "battle_ui/battle_command.h"
+#include "battle_ui/char_menu.h"
+#include "battle_ui/char_menu_tables.h"
+#include "battle_ui/command_button.h"
+#include "game/battle_display/battle_frame_loop.h"
+
+namespace char_menu_screen_test {
+
+using Menu = cBattleCommand::cCharMenu;
+
+
+TEST(CharMenuTabPieces, SlotDigitReplacesTheSecondCharacterAfterTheSide) {
+    EXPECT_EQ(BCmdTabPieceName("IMG_Win_Battle_Command_Bl_00_01_Ins0000", 2), "IMG_Win_Battle_Command_Bl_02_01_Ins0000");
+    EXPECT_EQ(BCmdTabPieceName("IMG_Win_Battle_Command_Br_00_00_Ins0000", 3), "IMG_Win_Battle_Command_Br_03_00_Ins0000");
+    EXPECT_EQ(BCmdTabPieceName("IMG_Win_Battle_Command_Bl_00_00_Ins0001", 9), "IMG_Win_Battle_Command_Bl_00_00_Ins0001")
+        << "a slot above 3 takes slot 0's names";
+}
+
+class CharMenuScreen : public battletree::TreeTest {
+protected:
+    void SetUp() override {
+        TreeTest::SetUp();
+        PlantReadyParty();
+        for (int s = 0; s < 4; ++s) {
+            SetCommandList(s, 0, 0, 0, 0);
+            SetCommandList(s, 1, 2, 0, 0);
+            SetCommandList(s, 2, 255, 0, 0);
+            SetCommandList(s, 3, 255, 0, 0);
+        }
+        PlantMonster(0, 1, 100);
+        BattleGfxBusyWord = 0;
+        StartBattle();
+        Queue().clear();
+    }
+    void TearDown() override {
+        BattleGfxBusyWord = 0;
+        TreeTest::TearDown();
+    }
+    static Menu& M(int slot) { return *Tree().model->charMenus[static_cast<size_t>(slot)]; }
+    static std::deque<int32_t>& Queue() { return Tree().model->readyQueue; }
+    // The ids shown on the visible buttons, in button order.
+    static std::vector<int> ShownButtons(int slot) {
+        std::vector<int> ids;
+        for (const cBattleCommand::cCommandButton* b : M(slot).model->buttons)
+            if (b->view->IsShownWithInput()) ids.push_back(b->model->id);
+        return ids;
+    }
+};
+
+TEST_F(CharMenuScreen, ClassicWindowSlidesWithTheGauge) {
+    Menu::cView& view = *M(1).view;
+    view.SetSlideOffset(100.0f);
+    struct Case {
+        int gauge;
+        int offset;
+    } const cases[] = {
+        {65535, 0},                     // just before full: at the open place
+        {256, 100 - 256 * 100 / 65535},  // just filling: nearly closed
+        {30000, 100 - 30000 * 100 / 65535},
+        {100, 0},                       // full and not blocked: open
+    };
+    for (const Case& c : cases) {
+        view.SetGauge(c.gauge);
+        EXPECT_EQ(view.WindowOffset(), c.offset) << c.gauge;
+    }
+    SetCombatantFlags(1, 0x0B);  // bit 2 clear: blocked
+    view.SetGauge(100);
+    EXPECT_EQ(view.WindowOffset(), 100) << "a full gauge of a blocked slot stays closed";
+}
+
+TEST_F(CharMenuScreen, ButtonsShowTheListAndTheirTableFollowsThem) {
+    M(0).model->Refresh(true, false);
+    EXPECT_EQ(ShownButtons(0), (std::vector<int>{0, 2, 21, 20, 30}));
+    const cTapGroupCharaMenuListTable* table = M(0).model->Table();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->GetEntryCount(), 10) << "one entry per button";
+    EXPECT_EQ(table->CountEnabledEntries(), 5) << "enabled only where a button is shown";
+    BattleGfxBusyWord = 1;
+    M(0).model->Refresh(true, false);
+    EXPECT_EQ(M(0).model->Table()->CountEnabledEntries(), 0) << "busy graphics disable the table";
+    M(0).character = 255;
+    M(0).model->Refresh(true, false);
+    EXPECT_TRUE(ShownButtons(0).empty()) << "a slot without member shows nothing";
+}
+
+TEST_F(CharMenuScreen, TapOnAnotherMenuMakesItActiveAndEndsThisSlotsSelection) {
+    cBattleCommand::cSelectTarget& target = *Tree().model->selectTarget;
+    target.SetPendingCommand(0, 0);
+    target.StartForCommand(1, 0x41, 0xFFFF);
+    ASSERT_TRUE(target.IsSelecting());
+    Queue() = {1, 2};
+    M(2).model->Refresh(true, false);
+    M(2).model->buttons[1]->control->tapEvent.OnTapDown(0);
+    EXPECT_EQ(Queue(), (std::deque<int32_t>{2, 1})) << "the tapped menu's slot goes in front";
+    EXPECT_EQ(Tree().model->activeSlot, 2);
+    EXPECT_EQ(M(2).model->rememberedEntry, 1);
+    EXPECT_EQ(M(2).model->cursorEntry, 1);
+    EXPECT_FALSE(target.IsSelecting()) << "slot 1's target selection ended";
+    EXPECT_EQ(M(1).model->listMode, 0);
+}
+
+TEST_F(CharMenuScreen, DecideOnADisabledButtonIsRefused) {
+    M(0).model->Refresh(true, false);
+    cBattleCommand::cCommandButton& defend = *M(0).model->buttons[4];
+    ASSERT_EQ(defend.model->id, 21);
+    defend.view->SetEnabled(false);
+    defend.control->tapEvent.OnTapDecide(0);
+    EXPECT_TRUE(TakeRecords().empty());
+    defend.view->SetEnabled(true);
+    defend.control->tapEvent.OnTapDecide(0);
+    EXPECT_EQ(TakeRecords(), (std::vector<battleram::RingRecord>{{0, 21, 0, 0, 0, 0}}));
+}
+
+TEST_F(CharMenuScreen, ListFocusScrollsTheFocusedRowIntoView) {
+    Menu::cModel& m = *M(0).model;
+    m.Refresh(true, false);
+    m.rowPitch = 40;
+    struct Case {
+        int top, entry, newTop;
+    } const cases[] = {
+        {0, 1, 0},  // the second visible row: no scroll
+        {0, 5, 2},  // row 3, below: it becomes the lower of the two rows
+        {3, 1, 1},  // above: it becomes the top row
+    };
+    for (const Case& c : cases) {
+        m.ScrollToRow(c.top);
+        EXPECT_TRUE(BCmdClassicListFocus(0, 0, c.entry, -1, -1));
+        EXPECT_EQ(m.TopRow(), c.newTop) << "entry " << c.entry;
+        EXPECT_EQ(m.rememberedEntry, c.entry);
+    }
+    EXPECT_FALSE(BCmdClassicListFocus(0, 2, 1, -1, -1)) << "only a focus is taken";
+}
+
+TEST_F(CharMenuScreen, TouchAreasHitInclusiveAndRotate) {
+    const int root = Tree().view->handle;
+    BCmdTouchArea a{root, "COMMON_Common_Battle_Cmd_Ins0011"};
+    BCmdTouchArea unnamed{root, nullptr};
+    BCmdTouchAreas areas;
+    areas.Add(&a);
+    areas.Add(&a);
+    EXPECT_EQ(areas.Count(), 1u);
+    int left = 0, top = 0, right = 0, bottom = 0;
+    ASSERT_EQ(UiGetInstanceBounds(root, a.name, &left, &top, &right, &bottom), 0);
+    EXPECT_TRUE(areas.HitTest(left, top)) << "edges included";
+    EXPECT_TRUE(areas.HitTest(right, bottom));
+    EXPECT_FALSE(areas.HitTest(right + 1, bottom));
+    areas.Add(&unnamed);
+    EXPECT_TRUE(areas.HitTest(left, top)) << "an unnamed area keeps the rectangle before it";
+    EXPECT_TRUE(areas.Remove(&a));
+    EXPECT_FALSE(areas.Remove(&a));
+}
+
+TEST_F(CharMenuScreen, AFlickScrollsTheListOnlyFromInsideItsTouchAreas) {
+    Menu::cModel& m = *M(1).model;
+    m.Refresh(true, false);
+    ASSERT_EQ(m.entryCount, 5);
+    int left = 0, top = 0, right = 0, bottom = 0;
+    ASSERT_EQ(UiGetInstanceBounds(M(1).view->handle, "AREA_Ins0002", &left, &top, &right, &bottom), 0);
+    const float x = (left + right) / 2.0f, y = (top + bottom) / 2.0f;
+    auto drag = [&](float fromX, float fromY) {
+        using touch_test::Ev;
+        touch_test::Touch(Ev::kDown, fromX, fromY);
+        m.Update();
+        for (int step = 1; step <= 6; ++step) {
+            touch_test::Touch(Ev::kMove, fromX, fromY - 6.0f * step);
+            m.Update();
+        }
+        touch_test::Touch(Ev::kUp, fromX, fromY - 36.0f);
+        for (int frame = 0; frame < 30; ++frame) {
+            m.Update();
+            touch_test::Touch(Ev::kNone);
+        }
+    };
+    drag(470.0f, 5.0f);
+    EXPECT_EQ(m.scroll, 0.0f) << "a drag outside every touch area leaves the list";
+    drag(x, y);
+    EXPECT_LT(m.scroll, 0.0f) << "a drag inside the menu's area scrolls it";
+    EXPECT_GE(m.scroll, -(6 - 2 + 0.5f) * static_cast<float>(m.rowPitch)) << "within its bounds and overshoot";
+    EXPECT_EQ(m.cursorEntry, m.EntryAtRow(m.RowOfEntry(m.cursorEntry))) << "the cursor stays on a shown row";
+}
+
+}  // namespace char_menu_screen_test

@@ -1,0 +1,190 @@
+// Target selection in a running battle: what a target byte marks first, the side switch
+// by keys, the mark that jumps off a killed monster, the roulette and the confirmation.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "battle_tree_fixture.h"
+#include "battle_ui/battle_command.h"
+#include "battle_ui/char_menu.h"
+#include "battle_ui/command_sub_windows.h"
+#include "game/battle_display/battle_frame_loop.h"
+
+namespace target_marks_test {
+
+using battleram::RingRecord;
+using battletree::Buttons;
+
+constexpr uint32_t kFormationSide = 0x0200201F;
+constexpr uint32_t kGroupMask = 0x02002EAD;
+
+class TargetMarks : public battletree::TreeTest {
+protected:
+    void SetUp() override {
+        TreeTest::SetUp();
+        PlantReadyParty();
+        for (int s = 0; s < 4; ++s) SetCommandList(s, 0, 0, 0, 0);
+        PlantMonster(0, 1, 100);
+        PlantMonster(1, 2, 200);  // nearer to the party's side (x 240)
+        BattleGfxBusyWord = 0;
+        StartBattle();
+        TakeRecords();
+        Tree().model->readyQueue.clear();
+    }
+    void TearDown() override {
+        BattleGfxBusyWord = 0;
+        SetB(kFormationSide, 0);
+        TreeTest::TearDown();
+    }
+    static cBattleCommand::cSelectTarget& T() { return *Tree().model->selectTarget; }
+    static cBattleCommand::cCharMenu::cModel& Menu(int slot) { return *Tree().model->charMenus[static_cast<size_t>(slot)]->model; }
+    static std::vector<int> ShownCursors() {
+        std::vector<int> shown;
+        for (int i = 0; i < 10; ++i)
+            if (T().IsCursorShown(i)) shown.push_back(i);
+        return shown;
+    }
+};
+
+TEST_F(TargetMarks, TargetByteChoosesTheFirstMark) {
+    struct Case {
+        int byte;
+        int mask;
+        int listMode;
+        const char* what;
+    } const cases[] = {
+        {0x00, 0x0002, 1, "the acting member"},
+        {0x02, 0x0002, 1, "the acting member"},
+        {0x04, 0x030F, 5, "everything at once"},
+        {0x41, 0x0200, 2, "the monster nearest the party"},
+        {0x6A, 0x0300, 2, "all monsters"},
+    };
+    for (const Case& c : cases) {
+        T().SetPendingCommand(0, 0);
+        T().StartForCommand(1, c.byte, 0xFFFF);
+        EXPECT_TRUE(T().IsSelecting()) << c.what;
+        EXPECT_EQ(T().mask, c.mask) << c.what << " " << std::hex << c.byte;
+        EXPECT_EQ(Menu(1).listMode, c.listMode) << c.what;
+        T().End();
+        Tree().model->charMenus[1]->SetMode(0);
+    }
+}
+
+TEST_F(TargetMarks, PincerAttackMarksOneGroupAndSideAttackHalfTheParty) {
+    SetB(kFormationSide, 2);
+    SetB(kGroupMask, 0x02);  // monster 1 stands in the other group
+    T().StartForCommand(0, 0x6A, 4);
+    EXPECT_EQ(T().mask, 0x0100) << "only the start monster's group";
+    T().End();
+
+    SetB(kFormationSide, 3);
+    T().StartForCommand(0, 0x0B, 3);  // party, one side
+    EXPECT_EQ(T().Scope(), 1);
+    EXPECT_EQ(T().mask, 0x000C) << "slots 2-3: the half of the target";
+}
+
+TEST_F(TargetMarks, KeysSwitchSidesAndKilledMarksJump) {
+    T().StartForCommand(2, 0x41, 0xFFFF);
+    ASSERT_EQ(T().mask, 0x0200);
+    Buttons(0x04);
+    T().UpdateModel();
+    Buttons(0);
+    EXPECT_EQ(T().Kind(), 0);
+    EXPECT_EQ(T().mask, 0x0004) << "the keys switch to the acting member";
+    Buttons(0x08);
+    T().UpdateModel();
+    Buttons(0);
+    EXPECT_EQ(T().Kind(), 1);
+    ASSERT_EQ(T().mask, 0x0100) << "and back to the first monster";
+
+    SetCombatantFlags(4, 0);  // monster 0 killed
+    T().UpdateModel();
+    EXPECT_EQ(T().mask, 0x0200) << "the mark jumps to the first living monster in the same frame";
+    EXPECT_EQ(ShownCursors(), (std::vector<int>{5}));
+    SetCombatantFlags(5, 0);
+    T().UpdateModel();
+    EXPECT_EQ(T().mask, 0) << "no monster left: no mark";
+}
+
+TEST_F(TargetMarks, RouletteStepsEveryFourthFrameAndWraps) {
+    SetReady(1, false);
+    SetCombatantFlags(1, 0);  // slot 1 cannot be a target
+    T().StartForCommand(0, 0x80, 0xFFFF);
+    ASSERT_EQ(T().Rule(), 4);
+    std::vector<int> marks;
+    for (int frame = 0; frame < 24; ++frame) {
+        T().UpdateRoulette();
+        marks.push_back(T().mask);
+    }
+    // The first frame steps; then every fourth: 2, 3, monster 0, monster 1, 0, 2.
+    const std::vector<int> steps = {0x0004, 0x0008, 0x0100, 0x0200, 0x0001, 0x0004};
+    for (size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_EQ(marks[4 * i], steps[i]) << "frame " << 4 * i;
+        EXPECT_EQ(marks[4 * i + 3], steps[i]) << "held until frame " << 4 * i + 3;
+    }
+}
+
+TEST_F(TargetMarks, ConfirmIssuesTheMarkAndBusyGraphicsDropIt) {
+    T().SetPendingCommand(0, 0);
+    T().StartForCommand(3, 0x41, 0xFFFF);
+    BattleGfxBusyWord = 1;
+    T().DecideTarget(0);
+    EXPECT_TRUE(TakeRecords().empty());
+    EXPECT_TRUE(T().IsSelecting()) << "a confirm during busy graphics does nothing";
+    EXPECT_EQ(Menu(3).listMode, 2);
+    BattleGfxBusyWord = 0;
+    T().DecideTarget(0);
+    EXPECT_EQ(TakeRecords(), (std::vector<RingRecord>{{3, 0, 0, 0x0200, 0, 0}}));
+    EXPECT_FALSE(T().IsSelecting());
+    EXPECT_EQ(Menu(3).listMode, 0);
+    EXPECT_EQ(Menu(3).rememberedFlags, (BCmdTargetFlags{1, 0, 0xFF, 0xFF})) << "kind and scope remembered";
+}
+
+TEST_F(TargetMarks, TwoSpellPicksBecomeOneRecord) {
+    cUiFlbBattleCommonWindowList list;
+    cUiFlbBattleCommonWindowList*& window = Tree().model->palette->listWindow;
+    cUiFlbBattleCommonWindowList* const saved = window;
+    window = &list;
+    list.repeat = 0;
+    T().SetPendingCommand(23, 5);
+    T().StartForCommand(1, 0x41, 0xFFFF);
+    T().DecideTarget(0);
+    EXPECT_TRUE(TakeRecords().empty()) << "the first pick waits for the second";
+    EXPECT_FALSE(T().IsSelecting());
+    EXPECT_EQ(T().savedArgument, 5);
+    EXPECT_EQ(T().savedMask, 0x0200);
+
+    list.repeat = 2;
+    T().SetPendingCommand(23, 7);
+    T().StartForCommand(1, 0x02, 0xFFFF);  // the second spell on the acting member
+    T().DecideTarget(0);
+    EXPECT_EQ(TakeRecords(), (std::vector<RingRecord>{{1, 23, 5, 0x0200, 7, 0x0002}}));
+    EXPECT_EQ(Menu(1).rememberedFlags, (BCmdTargetFlags{1, 0, 5, 0})) << "each pick's kind and scope";
+    window = saved;
+}
+
+TEST_F(TargetMarks, RulesRefuseKindsOfTheOtherSide) {
+    T().StartForCommand(0, 0x6A, 0xFFFF);  // rule 1: monsters only
+    EXPECT_FALSE(T().MoveTo(0, 0, 2));
+    EXPECT_EQ(T().mask, 0x0300) << "a refused move changes nothing";
+    T().End();
+    T().StartForCommand(0, 0x41, 0xFFFF);  // rule 3: switchable
+    EXPECT_TRUE(T().MoveTo(0, 0, 2));
+    EXPECT_EQ(T().mask, 0x0004);
+}
+
+TEST_F(TargetMarks, ACursorWhoseTargetLeavesTheScreenHidesAndStaysHidden) {
+    SetB(0x02007FEF + 2, 80);  // monster 1 in the middle of the picture's height
+    T().StartForCommand(0, 0x41, 0xFFFF);
+    ASSERT_EQ(ShownCursors(), (std::vector<int>{5}));
+    T().UpdateView();
+    EXPECT_EQ(ShownCursors(), (std::vector<int>{5})) << "a target that stays keeps its mark";
+    SetB(0x02007FE3 + 2, 255);  // monster 1 walks off the right edge
+    T().UpdateView();
+    EXPECT_TRUE(ShownCursors().empty());
+    SetB(0x02007FE3 + 2, 200);
+    T().UpdateView();
+    EXPECT_TRUE(ShownCursors().empty()) << "it is not visited again until marked again";
+}
+
+}  // namespace target_marks_test
