@@ -13,3 +13,9 @@ void EndRunEnding() { PendingCall("EndRunEnding", 0); }
 extern "C" {
 void EndSetupGrasslandFloor() { PendingCall("EndSetupGrasslandFloor", 0); }
 }
+
+// The ending's display registers and floor camera
+#include "game/ending/ending_display.h"
+extern "C" {
+void EndLatchFloorRegisters() { PendingCall("EndLatchFloorRegisters", 0); }
+}

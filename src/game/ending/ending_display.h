@@ -1,0 +1,8 @@
+// The ending's display registers, line effects and floor camera.
+#pragma once
+
+extern "C" {
+// The mode-7 view words (centre x 0x020000B7, centre y, matrix A, B, C, D) into the
+// emulated floor registers; A = 0.
+void EndLatchFloorRegisters();
+}
