@@ -19,3 +19,9 @@ void EndSetupGrasslandFloor() { PendingCall("EndSetupGrasslandFloor", 0); }
 extern "C" {
 void EndLatchFloorRegisters() { PendingCall("EndLatchFloorRegisters", 0); }
 }
+
+// The ending's task kinds
+#include "game/ending/ending_task_kinds.h"
+extern "C" {
+void EndBrightnessUpTask() { PendingCall("EndBrightnessUpTask", 0); }
+}

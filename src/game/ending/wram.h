@@ -105,3 +105,8 @@ inline constexpr uint32_t kEndBorrowedBlock = 0x02000600;
 inline constexpr uint32_t kEndBorrowedBlockCopy = 0x02014000;
 inline constexpr uint32_t kEndBorrowedBlockBytes = 0x54C;
 }  // namespace wram::end
+
+// The ending's scene tasks
+namespace wram::scene {
+inline constexpr EmuWord kScratchF3{0x020000F3};
+}  // namespace wram::scene

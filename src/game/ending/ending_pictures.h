@@ -1,0 +1,31 @@
+// The ending's object pictures: the table of picture requests that the task bodies fill
+// each frame and the picture pass draws and empties.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr int kEndPictureRecordCount = 32;
+// The kind of a request the pass draws; a free record's kind is -1.
+inline constexpr int32_t kEndPictureKind = 162;
+inline constexpr int32_t kEndPictureFree = -1;
+
+// One request (64 bytes; the rest is not used).
+struct EndPictureRecord {
+    int32_t kind;
+    int32_t key;     // the requesting object (its task slot offset)
+    int32_t object;  // picture number
+    int32_t frame;   // frame of the object's script
+    int32_t x, y;    // emulated screen pixels
+    int32_t unused[10];
+};
+
+extern "C" {
+// Zero at program start: nothing is free before the first picture pass.
+extern EndPictureRecord EndPictureRecords[kEndPictureRecordCount];
+
+// Stores a request in the first free record unless the table is full or the same key
+// already asks within 5 pixels of (x, y) in both axes; answers 1 always.
+int EndRegisterPicture(int32_t kind, int32_t key, int32_t object, int32_t frame, int32_t x, int32_t y);
+// -1 when a record (free ones included) has the key and lies within 5 pixels, else 1.
+int EndPictureIsNew(int32_t key, int32_t x, int32_t y);
+}

@@ -1,0 +1,7 @@
+// The kinds of ending task the scenes start. Task bodies (see ending_tasks.h).
+#pragma once
+
+extern "C" {
+// Brightness 1 up to 15 over 15 frames, then 15; ends.
+void EndBrightnessUpTask();
+}
