@@ -25,3 +25,14 @@ void EndLatchFloorRegisters() { PendingCall("EndLatchFloorRegisters", 0); }
 extern "C" {
 void EndBrightnessUpTask() { PendingCall("EndBrightnessUpTask", 0); }
 }
+
+// The ending's backdrop graphics
+#include "game/ending/ending_backdrop.h"
+#include "machine/cpu_state.h"
+extern "C" {
+void EndSelectMapTable1() { PendingCall("EndSelectMapTable1", 0); }
+void EndSelectMapTable3() { PendingCall("EndSelectMapTable3", 0); }
+void EndSelectMapTable4() { PendingCall("EndSelectMapTable4", 0); }
+void EndBuildFloorMap() { PendingCall("EndBuildFloorMap", 0); }
+void EndWriteObjectTiles() { PendingCall("EndWriteObjectTiles", 0, {EmuGetY()}); }
+}
