@@ -1,6 +1,9 @@
 // Picture requests of the ending's objects.
 #include "game/ending/ending_pictures.h"
 
+#include "game/ending/wram.h"
+#include "machine/memory_map.h"
+
 namespace {
 
 constexpr int32_t kNear = 5;
@@ -35,3 +38,16 @@ int EndPictureIsNew(int32_t key, int32_t x, int32_t y) {
 }
 
 }  // extern "C"
+
+void EndRunPictureHook(const EndPictureHookEntry* table, int count) {
+    using namespace wram::end;
+    const uint32_t slot = kEndCurrentTask.Get();
+    const uint32_t script = EmuMapRead16(kEndTaskScript + slot);
+    for (int i = 0; i < count; ++i) {
+        if (table[i].script != script) continue;
+        EndRegisterPicture(kEndPictureKind, static_cast<int32_t>(slot), table[i].object,
+                           EmuMapRead8(kEndTaskAnimIndex + slot) / 3, EmuMapRead8(kEndTaskPosX + slot + 1),
+                           EmuMapRead8(kEndTaskPosY + slot + 1));
+        return;
+    }
+}

@@ -29,3 +29,16 @@ int EndRegisterPicture(int32_t kind, int32_t key, int32_t object, int32_t frame,
 // -1 when a record (free ones included) has the key and lies within 5 pixels, else 1.
 int EndPictureIsNew(int32_t key, int32_t x, int32_t y);
 }
+
+// The registration hook of the task bodies: for the slot in EndCurrentTask, when its
+// script word is one of the table's, requests that object's picture at the slot's pixel
+// position with the script frame (frame offset / 3) and the slot offset as key.
+struct EndPictureHookEntry {
+    uint16_t script;
+    int32_t object;
+};
+void EndRunPictureHook(const EndPictureHookEntry* table, int count);
+template <int N>
+void EndRunPictureHook(const EndPictureHookEntry (&table)[N]) {
+    EndRunPictureHook(table, N);
+}

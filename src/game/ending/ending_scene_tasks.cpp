@@ -25,7 +25,6 @@ constexpr uint16_t kFadeInTag = 0xFADF;
 
 constexpr uint32_t kDriftFrames = 180;
 constexpr uint32_t kMoverWait = 64;
-constexpr uint32_t kWalkerPicture = 9;
 constexpr uint32_t kLastLegState = 8;  // the state after the last leg is loaded
 
 constexpr uint32_t kLayer1Horizontal = kEmuEndingScrollWords;
@@ -55,13 +54,11 @@ void StartAnimationOf(uint32_t slot) {
 
 // The walker's step after its leg check: count, move, and its picture while it walks its
 // first six legs.
-void WalkerStep(uint32_t slot) {
+constexpr EndPictureHookEntry kWalkerPicture[] = {{kEndWalkerScript, 9}};
+void WalkerStep() {
     EndCountDownTask();
     EndMoveAndDraw();
-    if (EmuMapRead16(kEndTaskScript + slot) != kEndWalkerScript) return;
-    EndRegisterPicture(kEndPictureKind, static_cast<int32_t>(slot), kWalkerPicture,
-                       EmuMapRead8(kEndTaskAnimIndex + slot) / 3, EmuMapRead8(kEndTaskPosX + slot + 1),
-                       EmuMapRead8(kEndTaskPosY + slot + 1));
+    EndRunPictureHook(kWalkerPicture);
 }
 
 }  // namespace
@@ -142,7 +139,7 @@ void EndPathSpriteTask() {
         StartAnimationOf(slot);
     }
     if (Counter(slot) == 0) EndNextLeg();
-    WalkerStep(slot);
+    WalkerStep();
     scene::SetCarry(true);
 }
 

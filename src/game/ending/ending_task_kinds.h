@@ -4,4 +4,8 @@
 extern "C" {
 // Brightness 1 up to 15 over 15 frames, then 15; ends.
 void EndBrightnessUpTask();
+// Starts an EndDrifterTask in group 3; answers X = its slot.
+void EndSpawnDrifter();
+// Task body of the sparkles.
+void EndSparkleTask();
 }

@@ -22,13 +22,15 @@ void EndLatchFloorRegisters() { PendingCall("EndLatchFloorRegisters", 0); }
 
 // The ending's task kinds
 #include "game/ending/ending_task_kinds.h"
+#include "machine/cpu_state.h"
 extern "C" {
 void EndBrightnessUpTask() { PendingCall("EndBrightnessUpTask", 0); }
+void EndSpawnDrifter() { EmuSetX(static_cast<uint32_t>(PendingCall("EndSpawnDrifter", 0xFFFF))); }
+void EndSparkleTask() { PendingCall("EndSparkleTask", 0); }
 }
 
 // The ending's backdrop graphics
 #include "game/ending/ending_backdrop.h"
-#include "machine/cpu_state.h"
 extern "C" {
 void EndSelectMapTable1() { PendingCall("EndSelectMapTable1", 0); }
 void EndSelectMapTable3() { PendingCall("EndSelectMapTable3", 0); }
