@@ -42,3 +42,17 @@ template <int N>
 void EndRunPictureHook(const EndPictureHookEntry (&table)[N]) {
     EndRunPictureHook(table, N);
 }
+
+// The picture pass's plan for one request: the picture file number, where and how its
+// quad is drawn (virtual-screen units), or not drawn at all.
+struct EndPictureQuad {
+    int picture;  // p of "ending/endobj%02x.bmp.gz"
+    bool drawn;
+    int x, y, size, u, z;
+    bool mirrored;
+};
+// `mirror` is the pass's remembered mirror flag (0 at its start), updated by objects 5,
+// 13 and 14 and read by object 11.
+EndPictureQuad EndPlanPicture(const EndPictureRecord& record, int* mirror);
+// What the pass leaves: kind, key, x and y of every record -1.
+void EndClearPictureRecords();

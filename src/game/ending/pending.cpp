@@ -1,11 +1,5 @@
 // Ending routines that are not built yet; see common/pending_call.h.
 #include "common/pending_call.h"
-#include "game/ending/ending_draw.h"
-
-extern "C" {
-void EndDrawObjects() { PendingCall("EndDrawObjects", 0); }
-}
-
 #include "game/ending/ending_run.h"
 extern "C" {
 void EndRunEnding() { PendingCall("EndRunEnding", 0); }
