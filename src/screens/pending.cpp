@@ -217,3 +217,7 @@ void UiFieldMenuIconShow() { PendingCall("UiFieldMenuIconShow", 0); }
 extern "C" {
 void UiTitleMenuSetChoice(int choice) { PendingCall("UiTitleMenuSetChoice", 0, {choice}); }
 }
+// The ending's staff-roll flash
+extern "C" {
+void UiStaffrollFlashHoldEnd() { PendingCall("UiStaffrollFlashHoldEnd", 0); }
+}

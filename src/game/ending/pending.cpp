@@ -2,9 +2,6 @@
 #include "common/pending_call.h"
 #include "game/ending/ending_run.h"
 extern "C" {
-void EndRunEnding() { PendingCall("EndRunEnding", 0); }
-}
-extern "C" {
 void EndSetupGrasslandFloor() { PendingCall("EndSetupGrasslandFloor", 0); }
 }
 
@@ -12,6 +9,8 @@ void EndSetupGrasslandFloor() { PendingCall("EndSetupGrasslandFloor", 0); }
 #include "game/ending/ending_display.h"
 extern "C" {
 void EndLatchFloorRegisters() { PendingCall("EndLatchFloorRegisters", 0); }
+void EndClearVramTransfers() { PendingCall("EndClearVramTransfers", 0); }
+void EndBlankAndStopDisplay() { PendingCall("EndBlankAndStopDisplay", 0); }
 }
 
 // The ending's task kinds
@@ -21,6 +20,7 @@ extern "C" {
 void EndBrightnessUpTask() { PendingCall("EndBrightnessUpTask", 0); }
 void EndSpawnDrifter() { EmuSetX(static_cast<uint32_t>(PendingCall("EndSpawnDrifter", 0xFFFF))); }
 void EndSparkleTask() { PendingCall("EndSparkleTask", 0); }
+void EndBrightnessDownTask() { PendingCall("EndBrightnessDownTask", 0); }
 }
 
 // The ending's backdrop graphics
@@ -32,3 +32,12 @@ void EndSelectMapTable4() { PendingCall("EndSelectMapTable4", 0); }
 void EndBuildFloorMap() { PendingCall("EndBuildFloorMap", 0); }
 void EndWriteObjectTiles() { PendingCall("EndWriteObjectTiles", 0, {EmuGetY()}); }
 }
+
+// The ending's shots
+#include "game/ending/ending_shots.h"
+void EndRunShotWork(uint32_t index) { PendingCall("EndRunShotWork", 0, {index}); }
+
+// The staff-roll credit screens
+#include "game/ending/ending_staff.h"
+void cEndingStaff::Open() { PendingCall("cEndingStaff::Open", 0); }
+void cEndingStaff::Close() { PendingCall("cEndingStaff::Close", 0); }
