@@ -1,62 +1,39 @@
-// Ending frames without a host: clean work RAM, internal RAM, video and palette memory
-// and CPU state, the ending's start values, and frames run as the ending loop runs them
-// (the tasks, then the frame step), the end of each emulated frame counted by a hook
-// that stands for the host frame. A frame can record chosen work-RAM words.
+// Ending frames without a host, over the cinematics' fixture (clean memory and CPU state,
+// a synthetic ROM image, each end of frame counted with an optional action standing for
+// the host frame): clean video memory too, the ending's start values, and frames run as
+// the ending loop runs them (the tasks, then the frame step), recording chosen work-RAM
+// words after each.
 #pragma once
-
-#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
-#include "common/pending_call.h"
+#include "demos/demo_test_support.h"
 #include "game/ending/ending_frame.h"
 #include "game/ending/ending_startup.h"
 #include "game/ending/ending_tasks.h"
-#include "machine/cpu_state.h"
-#include "machine/memory_map.h"
-#include "machine/vblank.h"
-#include "support/rom_image.h"
 
 namespace endframe {
 
-inline uint8_t R8(uint32_t a) { return EmuMapRead8(a); }
-inline uint16_t R16(uint32_t a) { return EmuMapRead16(a); }
-inline void W8(uint32_t a, uint32_t v) { EmuMapWrite8(a, v); }
-inline void W16(uint32_t a, uint32_t v) { EmuMapWrite16(a, v); }
-inline uint8_t DataBank() { return EmuRegisterFileHost()[kEmuRegDataBank]; }
-inline void SetDataBank(uint32_t b) { EmuRegisterFileHost()[kEmuRegDataBank] = static_cast<uint8_t>(b); }
-inline void SetCarry(bool c) { EmuFlags = (EmuFlags & ~1u) | (c ? 1u : 0u); }
+using demotest::DataBank;
+using demotest::R16;
+using demotest::R8;
+using demotest::SetCarry;
+using demotest::SetDataBank;
+using demotest::W16;
+using demotest::W8;
 inline bool Carry() { return (EmuFlags & 1u) != 0; }
+inline int& g_hostFrames = demotest::g_frames;
+inline void (*&g_inHostFrame)() = demotest::g_onFrame;
 
-inline int g_hostFrames = 0;
-inline void (*g_inHostFrame)() = nullptr;  // what a test sees inside the host frame
-inline int CountHostFrame() {
-    ++g_hostFrames;
-    if (g_inHostFrame) g_inHostFrame();
-    return 1;
-}
-
-class EndingFrameTest : public ::testing::Test {
+class EndingFrameTest : public demotest::DemoTest {
 protected:
     void SetUp() override {
-        std::memset(EmuMemory::WorkRam(), 0, kEmuWorkRamSize);
-        std::memset(EmuMemory::InternalRam(), 0, kEmuInternalRamSize);
+        DemoTest::SetUp();
         std::memset(EmuMemory::Vram(), 0, kEmuVramSize);
-        EmuResetCpuState();
-        PendingReset();
-        g_hostFrames = 0;
-        g_inHostFrame = nullptr;
-        EmuEndFrameHook = &CountHostFrame;
         EndResetWork();
         EndInitTasks();
-    }
-    void TearDown() override {
-        EmuEndFrameHook = nullptr;
-        g_inHostFrame = nullptr;
-        EmuResetCpuState();
-        PendingReset();
     }
     // One pass of the ending loop without its scene step.
     static void Frame() {
@@ -74,7 +51,6 @@ protected:
         }
         return rows;
     }
-    RomImageSandbox rom_;
 };
 
 }  // namespace endframe
