@@ -221,3 +221,7 @@ void UiTitleMenuSetChoice(int choice) { PendingCall("UiTitleMenuSetChoice", 0, {
 extern "C" {
 void UiStaffrollFlashHoldEnd() { PendingCall("UiStaffrollFlashHoldEnd", 0); }
 }
+// The staff-roll credit font screen as the ending drives it
+#include "screens/staffroll_font.h"
+void cUiFlbStaffrollFont::StartScene(int scene) { PendingCall("cUiFlbStaffrollFont::StartScene", 0, {scene}); }
+void cUiFlbStaffrollFont::Reset() { PendingCall("cUiFlbStaffrollFont::Reset", 0); }

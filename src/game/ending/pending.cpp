@@ -36,8 +36,3 @@ void EndWriteObjectTiles() { PendingCall("EndWriteObjectTiles", 0, {EmuGetY()});
 // The ending's shots
 #include "game/ending/ending_shots.h"
 void EndRunShotWork(uint32_t index) { PendingCall("EndRunShotWork", 0, {index}); }
-
-// The staff-roll credit screens
-#include "game/ending/ending_staff.h"
-void cEndingStaff::Open() { PendingCall("cEndingStaff::Open", 0); }
-void cEndingStaff::Close() { PendingCall("cEndingStaff::Close", 0); }
