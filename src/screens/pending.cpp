@@ -194,3 +194,7 @@ int UiTitleCornerIsFirst() { return static_cast<int>(PendingCall("UiTitleCornerI
 int UiTitleCornerIsSecond() { return static_cast<int>(PendingCall("UiTitleCornerIsSecond", 0)); }
 void UiTitleCornerClearSelection() { PendingCall("UiTitleCornerClearSelection", 0); }
 }
+// The ending's staff-roll flash
+extern "C" {
+void UiStaffrollFlashHoldEnd() { PendingCall("UiStaffrollFlashHoldEnd", 0); }
+}

@@ -15,3 +15,9 @@ extern "C" {
 // Opens the staff-roll face screen with that face.
 void UiStaffrollFaceOpen(int face);
 }
+
+// The ending's staff-roll flash
+extern "C" {
+// Stops the flash animation when it has reached its last frame; nothing otherwise.
+void UiStaffrollFlashHoldEnd();
+}

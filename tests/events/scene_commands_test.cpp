@@ -43,6 +43,20 @@ bool LayerRequestsStand() {
     return a.buffers[0].stripForce != 0 && a.buffers[1].stripForce != 0;
 }
 
+// The ending's own frames: the first scribbles as above, the second (inside the ending)
+// clears the layer requests as the scene's pending stand-in does for the cinematics.
+int EndingFrame() {
+    if (g_frames == 1) ClearLayerRequests();
+    return ScribblingFrame();
+}
+// Stops an ending run after the frame it is in.
+int g_endingFrames = 0;
+int EndingEndsAtOnce() {
+    ++g_endingFrames;
+    EmuMapWriteByte(0x02000026, 0xFF);
+    return 1;
+}
+
 class SceneCommands : public EventTest {
 protected:
     void TearDown() override {
@@ -136,15 +150,18 @@ TEST_F(SceneCommands, ScenesRunInsideTheZeroPageBracket) {
         const char* scene;
         uint32_t length;
     };
+    // The ending is built: scene 2's chain runs its 257 frames between the bracket's two.
     for (const Case& c : {Case{"A8", "DemoRunSkyIsland", 1}, Case{"AA", "DemoRunOpening", 1},
-                          Case{"AD", "DemoRunWorldDestruction", 1}, Case{"BA 07", "EndRunEnding", 2}}) {
+                          Case{"AD", "DemoRunWorldDestruction", 1}, Case{"BA 02", "EndRunEnding", 2}}) {
         SCOPED_TRACE(c.scene);
         Fresh();
+        const bool ending = std::string(c.scene) == "EndRunEnding";
+        EmuMapWriteByte(0x03007183, 0);
         EmuMapWriteByte(0x02001E80 + 0x60 + 9, 0xFF);  // page 3, flags 72-79
         EmuMapWriteByte(0x02001E80 + 0x60 + 10, 0xFF);
         EmuMapWriteByte(0x020000C0, 0x77);
         g_frames = 0;
-        EmuEndFrameHook = ScribblingFrame;
+        EmuEndFrameHook = ending ? EndingFrame : ScribblingFrame;
         EmuScreenMode = kScreenModeNone;
         PendingSetAction(c.scene, ClearLayerRequests);
         Load(std::string(c.listing) + "\nD0 01\nFF");
@@ -155,10 +172,9 @@ TEST_F(SceneCommands, ScenesRunInsideTheZeroPageBracket) {
         // The field mode entry after the scene asks the renderer for both layer pictures.
         EXPECT_EQ(EmuScreenMode, kScreenModeField) << "the field mode came back";
         EXPECT_TRUE(LayerRequestsStand()) << "after the scene";
-        const Names order = {"EmuEndFrame", c.scene, "EmuEndFrame"};
-        EXPECT_EQ(
-            Among({"EmuEndFrame", "DemoRunSkyIsland", "DemoRunOpening", "DemoRunWorldDestruction", "EndRunEnding"}),
-            order);
+        const Names order = ending ? Names(1 + 257 + 1, "EmuEndFrame") : Names{"EmuEndFrame", c.scene, "EmuEndFrame"};
+        EXPECT_EQ(Among({"EmuEndFrame", "DemoRunSkyIsland", "DemoRunOpening", "DemoRunWorldDestruction"}), order);
+        if (ending) EXPECT_EQ(Byte(0x03007183), 0x7E) << "the ending ran";
         const bool cleared = std::string(c.scene) == "DemoRunWorldDestruction";
         EXPECT_EQ(Byte(0x02001E80 + 0x60 + 9), cleared ? 0x0F : 0xFF) << "flags 76-79";
         EXPECT_EQ(Byte(0x02001E80 + 0x60 + 10), cleared ? 0xFE : 0xFF) << "flag 80";
@@ -182,6 +198,9 @@ TEST_F(SceneCommands, EndingSceneWaitBookkeeping) {
         g_now = 1000;
         EmuMarkTime();
         g_now = 1001;  // one second since the mark
+        g_endingFrames = 0;
+        EmuMapWriteByte(0x03007183, 0);
+        EmuEndFrameHook = EndingEndsAtOnce;
         char listing[16];
         std::snprintf(listing, sizeof listing, "BA %02X\nFF", c.e);
         Load(listing);
@@ -189,7 +208,8 @@ TEST_F(SceneCommands, EndingSceneWaitBookkeeping) {
         EXPECT_EQ(Pointer(), kScriptBase + 2);
         EXPECT_EQ(PortSceneWaitCode, c.code);
         EXPECT_EQ(Byte(0x02000201), c.e) << "the ending number";
-        EXPECT_EQ(Calls("EndRunEnding"), 1);
+        EXPECT_EQ(g_endingFrames, 3) << "the bracket's two frames and the ending's one";
+        EXPECT_EQ(Byte(0x03007183), 0x7E) << "the ending ran";
         if (!c.waits) {
             EXPECT_LT(g_now, 1003);
         } else {
@@ -205,6 +225,7 @@ TEST_F(SceneCommands, EndingSceneWaitBookkeeping) {
     EmuSetBridgeClock(FakeClock);
     EmuSetWaitPump(NoPump);
     g_now = 5000;
+    EmuEndFrameHook = EndingEndsAtOnce;
     Load("BA 02\nBA 20\nFF");
     EvtRunEventScript();
     EXPECT_EQ(Pointer(), kScriptBase + 4);

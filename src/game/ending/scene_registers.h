@@ -8,6 +8,8 @@
 #include "machine/bank.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
+#include "machine/dma.h"
+#include "machine/wram.h"
 
 namespace scene {
 
@@ -47,6 +49,20 @@ inline void PullRegisters() {
     EmuSetA(emu::PullRaw<16>());
     EmuFlags = (EmuFlags & ~3u) | (emu::PullRaw<8>() & 3);
     EmuZeroSource = static_cast<uint32_t>(EmuPopValue());
+}
+
+// DMA channel 0 started at once: control, target port, source bank:address, byte count.
+inline constexpr uint32_t kDmaPortOam = 0x04;
+inline constexpr uint32_t kDmaPortVram = 0x18;
+inline constexpr uint32_t kDmaPortPalette = 0x22;
+inline void RunDmaChannel0(uint32_t control, uint32_t port, uint32_t source, uint32_t bank, uint32_t count) {
+    EmuMapWrite8(kEmuDmaChannels + 0, control);
+    EmuMapWrite8(kEmuDmaChannels + 1, port);
+    EmuMapWrite16(kEmuDmaChannels + 2, source);
+    EmuMapWrite8(kEmuDmaChannels + 4, bank);
+    EmuMapWrite16(kEmuDmaChannels + 5, count);
+    EmuMapWrite8(kEmuMdmaen, 1);
+    emu::CallNative(EmuRunDmaChannels);
 }
 
 }  // namespace scene

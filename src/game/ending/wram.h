@@ -62,3 +62,51 @@ inline constexpr EmuWord kEndFreeSprites{0x02000031};
 inline constexpr EmuByte kEndHighSlot{0x02000033};          // 3 down to 0
 inline constexpr EmuByte kEndHighBits{0x02000034};
 }  // namespace wram::end
+
+// The ending's frame step, start-up and scene effects
+namespace wram::end {
+// VRAM transfers, each {byte count, VRAM word address, source address, source bank}:
+// B goes out every frame; A only while its address is not 0.
+inline constexpr EmuWord kEndTransferBCount{0x02000012};
+inline constexpr EmuWord kEndTransferBAddress{0x02000014};
+inline constexpr EmuWord kEndTransferBSource{0x02000016};
+inline constexpr EmuByte kEndTransferBBank{0x02000018};
+inline constexpr EmuWord kEndTransferACount{0x02000019};
+inline constexpr EmuWord kEndTransferAAddress{0x0200001B};
+inline constexpr EmuWord kEndTransferASource{0x0200001D};
+inline constexpr EmuByte kEndTransferABank{0x0200001F};
+inline constexpr EmuWord kEndSceneWait{0x02000020};     // minus 1 each latched frame while not 0
+inline constexpr EmuByte kEndTick{0x02000023};          // plus 1 every ending frame
+inline constexpr EmuByte kEndFramePending{0x02000024};  // 0x81 while a frame step latches
+inline constexpr EmuByte kEndSceneIndex{0x02000026};    // 0xFF ends the ending loop
+inline constexpr EmuByte kEndHdmaShadow{0x02000043};    // for $420C: bit n = channel n
+inline constexpr EmuByte kEndBrightnessShadow{0x02000044};  // for $2100
+inline constexpr EmuByte kEndUploadFlags{0x02000045};   // bit 0: the palette goes out each frame
+inline constexpr EmuByte kEndMosaicShadow{0x020000B5};  // for $2106
+// The mode-7 view: centre x, centre y, matrix A, B, C, D.
+inline constexpr EmuWord kEndCentreX{0x020000B7};
+inline constexpr EmuWord kEndCentreY{0x020000B9};
+inline constexpr EmuWord kEndMatrixA{0x020000BB};
+inline constexpr EmuWord kEndMatrixB{0x020000BD};
+inline constexpr EmuWord kEndMatrixC{0x020000BF};
+inline constexpr EmuWord kEndMatrixD{0x020000C1};
+inline constexpr EmuWord kEndSceneClock{0x020000CF};    // plus 1 each latched frame
+// The block list of the mode-7 map blocks (its source pointer is the scratch at F1-F3).
+inline constexpr EmuWord kEndBlockList{0x020000F7};
+inline constexpr EmuByte kEndBlockListBank{0x020000F9};
+// The ending's 256 colours, sent to the palette every frame while bit 0 of the flags is set.
+inline constexpr uint32_t kEndPaletteBuffer = 0x0200304A;
+// The layer-mask line table of the main-screen layer register.
+inline constexpr uint32_t kEndLayerMaskTable = 0x02009D8A;
+// The map that transfer B streams to VRAM word 0x6000 from the start.
+inline constexpr uint32_t kEndStreamedMap = 0x0200784A;
+// The block the mode-7 line tables borrow, and where it waits meanwhile.
+inline constexpr uint32_t kEndBorrowedBlock = 0x02000600;
+inline constexpr uint32_t kEndBorrowedBlockCopy = 0x02014000;
+inline constexpr uint32_t kEndBorrowedBlockBytes = 0x54C;
+}  // namespace wram::end
+
+// The ending's scene tasks
+namespace wram::scene {
+inline constexpr EmuWord kScratchF3{0x020000F3};
+}  // namespace wram::scene
