@@ -1,0 +1,159 @@
+// The title logo's graphics loaders.
+#include "game/demos/title_logo_graphics.h"
+
+#include <cstdint>
+
+#include "game/demos/demo_bracket.h"
+#include "game/demos/scene_vram_writers.h"
+#include "game/ending/scene_registers.h"
+#include "game/ending/wram.h"
+#include "game/field/field_game.h"
+#include "machine/cpu_ops.h"
+#include "machine/dma.h"
+#include "machine/memory_map.h"
+#include "machine/native_params.h"
+#include "machine/screen_setup.h"
+#include "machine/wram.h"
+
+namespace {
+
+constexpr uint32_t kBlockBank = 0x7F;
+constexpr uint32_t kBlock = 0x02010000;
+constexpr uint32_t kPackedBank = 0xF4;
+constexpr uint32_t kPackedOffset = 0x69F0;
+
+// The 24-bit pointer of the logo's sprite-less tile block: an address word, then a bank
+// byte counted from bank 0xE8.
+constexpr uint32_t kTilePointer = 0x08722C7F;
+constexpr uint32_t kPointerBankBase = 0xE8;
+
+constexpr uint32_t kTitleMapWord = 0x1387;
+constexpr uint32_t kTitleMapWords = 1024;
+constexpr uint32_t kOpeningMapWord = 0xF287;
+constexpr uint32_t kOpeningMapWords = 544;
+
+// The writers' operands in the scene scratch.
+constexpr EmuWord kSource = wram::scene::kScratchE7;  // bank byte at E9
+constexpr EmuByte kSourceBank = wram::scene::kScratchE9.Low();
+constexpr EmuWord kByteCount = wram::scene::kScratchEB;
+constexpr EmuWord kAddend = wram::scene::kScratchED;
+// DemoCopyLong's destination pointer and count (the source shares E7/E9 with the writers).
+constexpr EmuWord kCopyDestination = wram::scene::kScratchEB;
+constexpr EmuByte kCopyDestinationBank = wram::scene::kScratchED.Low();
+constexpr EmuWord kCopyCount = wram::scene::kScratchEF;
+
+void Operands(uint32_t bank, uint32_t offset, uint32_t bytes, uint32_t addend) {
+    kSource.Set(offset);
+    kSourceBank.Set(bank);
+    kByteCount.Set(bytes);
+    kAddend.Set(addend);
+}
+
+void WriteBackground(uint32_t offset, uint32_t bytes, uint32_t vramWord, uint32_t addend) {
+    Operands(kBlockBank, offset, bytes, addend);
+    EmuSetY(vramWord);
+    SceneWriteVramWords();
+}
+
+void WriteSprites(uint32_t offset, uint32_t bytes, uint32_t vramWord) {
+    Operands(kBlockBank, offset, bytes, 0);
+    EmuSetY(vramWord);
+    SceneWriteObjVramWords();
+}
+
+void SetVramAddress(uint32_t word) {
+    EmuMapWrite16(kEmuVmadd, word);
+    emu::CallNative(EmuVramAddressToBytes);
+}
+
+void FillWords(uint32_t value, uint32_t count) {
+    for (uint32_t i = 0; i < count; ++i) {
+        EmuSetA(value);
+        EmuMapWrite16(kEmuVmdata, value);
+        emu::CallNative(EmuWriteVramPort);
+    }
+}
+
+// Step 5 of the title logo: a ROM block through a stored pointer. A pointer whose bank
+// runs past the last bank of the image names nothing; the block is left out.
+void WriteStoredPointerBlock() {
+    const uint32_t address = EmuMapRead16(kTilePointer);
+    const uint32_t bank = kPointerBankBase + EmuMapRead8(kTilePointer + 2);
+    if (bank > 0xFF) return;
+    Operands(bank, address, 0x2000, 0);
+    EmuSetY(0x4000);
+    SceneWriteVramWords();
+}
+
+}  // namespace
+
+extern "C" {
+
+void DemoUnpackLogoGraphics() {
+    EmuNativeParamBlock[0] = 0x00;
+    EmuNativeParamBlock[1] = 0x00;
+    EmuNativeParamBlock[2] = kBlockBank;
+    EmuNativeParamBlock[4] = kPackedOffset & 0xFF;
+    EmuNativeParamBlock[5] = kPackedOffset >> 8;
+    EmuNativeParamBlock[6] = kPackedBank;
+    emu::CallNative(FldDecompressLzssBlock);
+
+    emu::CallNative([] {
+        EmuConvertPlanarTiles(kBlock + 0x0000, 0x940);
+        EmuConvertPlanarTiles(kBlock + 0x33C0, 0x4200);
+        EmuConvertTiles2bpp(kBlock + 0x7AF0, 0x6B0, 0x2000, 1);
+        EmuConvertPlanarTiles(kBlock + 0x8360, 0x800);
+        EmuConvertPlanarTiles(kBlock + 0x8CE0, 0xC00);
+        EmuConvertPlanarTiles(kBlock + 0x98E0, 0x1160);
+        EmuConvertMapEntriesPlain(kBlock + 0x1BC0, 0x1800);
+        EmuConvertMapEntries(kBlock + 0x7930, 0x1C0);
+        EmuConvertMapEntries(kBlock + 0x81A0, 0x1C0);
+        EmuConvertMapEntriesPlain(kBlock + 0x8B60, 0x180);
+    });
+}
+
+void DemoFillMapWords() { FillWords(kTitleMapWord, kTitleMapWords); }
+
+void DemoFillTitleLogoMaps() {
+    SetVramAddress(0x0400);
+    DemoFillMapWords();
+    SetVramAddress(0x0C00);
+    DemoFillMapWords();
+}
+
+void DemoFillOpeningLogoMap() {
+    SetVramAddress(0x7C00);
+    FillWords(kOpeningMapWord, kOpeningMapWords);
+}
+
+void DemoLoadTitleLogoGraphics() {
+    DemoUnpackLogoGraphics();
+    WriteBackground(0x7930, 0x1C0, 0x1900, 0x1000);
+    WriteBackground(0x81A0, 0x1C0, 0x1100, 0x0080);
+    WriteBackground(0x1BC0, 0x1800, 0x0000, 0);
+    WriteBackground(0x33C0, 0x4200, 0x5000, 0);
+    WriteStoredPointerBlock();
+    WriteBackground(0x8360, 0x800, 0x2800, 0);
+    DemoFillTitleLogoMaps();
+    WriteBackground(0x8B60, 0x140, 0x0500, 0x1380);
+    emu::CallNative(EmuClearObjVramWindow);
+    WriteBackground(0x8CE0, 0xC00, 0x7800, 0);
+    emu::CallNative(EmuSetupDemoObjWindow);
+    WriteSprites(0x98E0, 0x1160, 0x7000);
+}
+
+void DemoLoadOpeningLogoGraphics() {
+    DemoUnpackLogoGraphics();
+    kSource.Set(0x0940);
+    kSourceBank.Set(kBlockBank);
+    kCopyDestination.Set(0xB000);
+    kCopyDestinationBank.Set(kBlockBank);
+    kCopyCount.Set(0x400);
+    DemoCopyLong();
+    WriteSprites(0x0000, 0x940, 0x6400);
+    WriteBackground(0x53C0, 0x2200, 0x4000, 0);
+    WriteBackground(0x23C0, 0x800, 0x7C00, 0);
+    DemoFillOpeningLogoMap();
+}
+
+}  // extern "C"
