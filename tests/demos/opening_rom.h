@@ -13,7 +13,7 @@
 namespace openingrom {
 
 inline constexpr uint32_t kPackedLogo = 0x087469F0;
-inline constexpr uint32_t kLogoBytes = 0x9A40;  // to the end of the last tile block
+inline constexpr uint32_t kLogoBytes = 0xAA40;  // to the end of the last tile block
 inline constexpr uint32_t kLogoBlock = 0x02010000;
 
 // A block whose every word differs from its neighbours; answers the bytes before unpacking.
