@@ -183,3 +183,6 @@ int cUiFlbCommonSellItem::FirstSellable() { return static_cast<int>(PendingCall(
 extern "C" int UiNaviMapIsIdle() { return static_cast<int>(PendingCall("UiNaviMapIsIdle", 1)); }
 void cUiFlbFieldQuestion::SetTaps(int mode) { PendingCall("cUiFlbFieldQuestion::SetTaps", 0, {mode}); }
 void cUiFlbFieldQuestion::ShowHintText() { PendingCall("cUiFlbFieldQuestion::ShowHintText", 0); }
+
+// The title menu's cursor as the opening sets it
+extern "C" void UiTitleSetCursor(int cursor) { PendingCall("UiTitleSetCursor", 0, {cursor}); }

@@ -103,3 +103,9 @@ extern "C" {
 // Sets the title menu's confirm-style choice before the save menu of id 25 opens.
 void UiTitleMenuSetChoice(int choice);
 }
+
+// The title menu as the opening reaches it
+extern "C" {
+// Puts the title menu's cursor on an entry (-1: none).
+void UiTitleSetCursor(int cursor);
+}

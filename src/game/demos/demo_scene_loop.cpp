@@ -25,6 +25,12 @@ void RunSceneLoop(void (*sceneStep)()) {
         DemoRunTasks();
         DemoFrameStep();
     }
+    DemoRunFadeOut();
+}
+
+}  // namespace
+
+void DemoRunFadeOut() {
     kDemoFrameTimer.Set(kFadeOutFrames);
     EmuSetA(0);
     EmuSetY(kDemoFadeOutTag);
@@ -35,8 +41,6 @@ void RunSceneLoop(void (*sceneStep)()) {
         DemoFrameStep();
     }
 }
-
-}  // namespace
 
 extern "C" {
 

@@ -4,7 +4,6 @@
 
 extern "C" {
 void DemoRunSkyIsland() { PendingCall("DemoRunSkyIsland", 0); }
-void DemoRunOpening() { PendingCall("DemoRunOpening", 0); }
 void DemoRunWorldDestruction() { PendingCall("DemoRunWorldDestruction", 0); }
 void DemoRunTitleLogo() { PendingCall("DemoRunTitleLogo", 0); }
 }
