@@ -5,7 +5,6 @@
 extern "C" {
 void DemoRunSkyIsland() { PendingCall("DemoRunSkyIsland", 0); }
 void DemoRunWorldDestruction() { PendingCall("DemoRunWorldDestruction", 0); }
-void DemoRunTitleLogo() { PendingCall("DemoRunTitleLogo", 0); }
 }
 
 // Scene steps the cinematics' scene loop calls
