@@ -138,8 +138,7 @@ TEST_F(SceneCommands, ScenesRunInsideTheZeroPageBracket) {
         const char* scene;
         uint32_t length;
     };
-    for (const Case& c : {Case{"A8", "DemoRunSkyIsland", 1}, Case{"AD", "DemoRunWorldDestruction", 1},
-                          Case{"BA 07", "EndRunEnding", 2}}) {
+    for (const Case& c : {Case{"AD", "DemoRunWorldDestruction", 1}, Case{"BA 07", "EndRunEnding", 2}}) {
         SCOPED_TRACE(c.scene);
         Fresh();
         EmuMapWriteByte(0x02001E80 + 0x60 + 9, 0xFF);  // page 3, flags 72-79
@@ -158,45 +157,54 @@ TEST_F(SceneCommands, ScenesRunInsideTheZeroPageBracket) {
         EXPECT_EQ(EmuScreenMode, kScreenModeField) << "the field mode came back";
         EXPECT_TRUE(LayerRequestsStand()) << "after the scene";
         const Names order = {"EmuEndFrame", c.scene, "EmuEndFrame"};
-        EXPECT_EQ(Among({"EmuEndFrame", "DemoRunSkyIsland", "DemoRunWorldDestruction", "EndRunEnding"}), order);
+        EXPECT_EQ(Among({"EmuEndFrame", "DemoRunWorldDestruction", "EndRunEnding"}), order);
         const bool cleared = std::string(c.scene) == "DemoRunWorldDestruction";
         EXPECT_EQ(Byte(0x02001E80 + 0x60 + 9), cleared ? 0x0F : 0xFF) << "flags 76-79";
         EXPECT_EQ(Byte(0x02001E80 + 0x60 + 10), cleared ? 0xFE : 0xFF) << "flag 80";
     }
 }
 
-// The opening's frames are the ones in its screen mode; A held in them skips it.
-std::vector<uint32_t> g_modes;
-int OpeningFrame() {
+// A demo's frames are the ones its frame step ends (its frame flag stands in the host
+// frame); A held in the opening's skips it.
+std::vector<bool> g_demoFrames;
+int DemoFrame() {
     ScribblingFrame();
-    g_modes.push_back(EmuScreenMode);
-    if (EmuScreenMode == kScreenModeOpening) {
-        if (g_modes.size() < 2 || g_modes[g_modes.size() - 2] != kScreenModeOpening) ClearLayerRequests();
-        EmuMapWrite16(0x03007218, 0x0080);  // A
-    }
+    const bool demo = EmuMapReadByte(0x02000017) == 0x81;
+    if (demo && (g_demoFrames.empty() || !g_demoFrames.back())) ClearLayerRequests();
+    g_demoFrames.push_back(demo);
+    if (EmuScreenMode == kScreenModeOpening) EmuMapWrite16(0x03007218, 0x0080);  // A
     return 1;
 }
 
-TEST_F(SceneCommands, TheOpeningRunsInsideTheZeroPageBracket) {
-    EmuMapWriteByte(0x020000C0, 0x77);
-    g_frames = 0;
-    g_modes.clear();
-    EmuEndFrameHook = OpeningFrame;
-    EmuScreenMode = kScreenModeNone;
-    Load("AA\nD0 01\nFF");
-    EXPECT_EQ(EvtRunEventScript(), 0);
-    EmuEndFrameHook = nullptr;
-    EmuMapWrite16(0x03007218, 0);
-    EXPECT_EQ(Pointer(), kScriptBase + 3) << "the next command ran in the same call";
-    EXPECT_EQ(Byte(0x020000C0), 0x77) << "the zero page came back";
-    EXPECT_EQ(EmuScreenMode, kScreenModeField) << "the field mode came back";
-    EXPECT_TRUE(LayerRequestsStand()) << "after the opening";
-    EXPECT_EQ(Byte(0x02000200), 0xFF) << "skipped";
-    // A frame before the opening, its 2 frames and 15 fade frames, a frame after.
-    ASSERT_GE(g_modes.size(), 3u);
-    EXPECT_NE(g_modes.front(), static_cast<uint32_t>(kScreenModeOpening));
-    EXPECT_NE(g_modes.back(), static_cast<uint32_t>(kScreenModeOpening));
-    EXPECT_EQ(std::count(g_modes.begin(), g_modes.end(), static_cast<uint32_t>(kScreenModeOpening)), 17);
+TEST_F(SceneCommands, TheCinematicsRunInsideTheZeroPageBracket) {
+    struct Case {
+        const char* listing;
+        long frames;
+        uint8_t skipped;
+    };
+    for (const Case& c : {Case{"AA", 2 + 15, 0xFF}, Case{"A8", 694, 0}}) {
+        SCOPED_TRACE(c.listing);
+        Fresh();
+        EmuMapWriteByte(0x020000C0, 0x77);
+        g_frames = 0;
+        g_demoFrames.clear();
+        EmuEndFrameHook = DemoFrame;
+        EmuScreenMode = kScreenModeNone;
+        Load(std::string(c.listing) + "\nD0 01\nFF");
+        EXPECT_EQ(EvtRunEventScript(), 0);
+        EmuEndFrameHook = nullptr;
+        EmuMapWrite16(0x03007218, 0);
+        EXPECT_EQ(Pointer(), kScriptBase + 3) << "the next command ran in the same call";
+        EXPECT_EQ(Byte(0x020000C0), 0x77) << "the zero page came back";
+        EXPECT_EQ(EmuScreenMode, kScreenModeField) << "the field mode came back";
+        EXPECT_TRUE(LayerRequestsStand()) << "after the cinematic";
+        EXPECT_EQ(Byte(0x02000200), c.skipped);
+        // A frame before the cinematic, its frames, a frame after.
+        ASSERT_GE(g_demoFrames.size(), 3u);
+        EXPECT_FALSE(g_demoFrames.front());
+        EXPECT_FALSE(g_demoFrames.back());
+        EXPECT_EQ(std::count(g_demoFrames.begin(), g_demoFrames.end(), true), c.frames);
+    }
 }
 
 TEST_F(SceneCommands, EndingSceneWaitBookkeeping) {

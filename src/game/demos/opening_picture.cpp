@@ -55,15 +55,6 @@ constexpr EmuWord kCopyDestination = wram::scene::kScratchEB;
 constexpr EmuByte kCopyDestinationBank = wram::scene::kScratchED.Low();
 constexpr EmuWord kCopyCount = wram::scene::kScratchEF;
 
-// The set-up's registers are written with the data bank at 0, as on the console.
-template <typename F>
-void WithBankZero(F&& body) {
-    emu::Push<8>(scene::DataBank());
-    scene::SetDataBank(0);
-    body();
-    scene::SetDataBank(emu::PullRaw<8>());
-}
-
 // One 2 KB block of ROM bank 0xE8 plus the 24-bit offset at `entry`, to bank 0x7F. An
 // offset that leaves the image is not followed; the block stays as it was.
 void CopyTileBlock(uint32_t entry, uint32_t extra, uint32_t destination) {
@@ -91,7 +82,7 @@ uint32_t Divide(uint32_t dividend, uint32_t divisor) {
 extern "C" {
 
 void DemoSetOpeningVideoRegisters() {
-    WithBankZero([] {
+    DemoWithDataBankZero([] {
         ppu::kObsel.Set(3);
         EmuMapWrite8(kOamAddress, wram::kZeroWord.Get() & 0xFF);
         EmuMapWrite8(kOamAddress + 1, wram::kZeroWord.Get() >> 8);
@@ -128,7 +119,7 @@ void DemoInitOpeningMode7() {
 }
 
 void DemoSetOpeningScreenLayers() {
-    WithBankZero([] {
+    DemoWithDataBankZero([] {
         ppu::kTm.Set(0x17);
         ppu::kTs.Set(0x02);
         ppu::kColdata.Set(0xE0);

@@ -7,11 +7,9 @@
 #include "game/demos/scene_vram_writers.h"
 #include "game/ending/scene_registers.h"
 #include "game/ending/wram.h"
-#include "game/field/field_game.h"
 #include "machine/cpu_ops.h"
 #include "machine/dma.h"
 #include "machine/memory_map.h"
-#include "machine/native_params.h"
 #include "machine/screen_setup.h"
 #include "machine/wram.h"
 
@@ -32,33 +30,19 @@ constexpr uint32_t kTitleMapWords = 1024;
 constexpr uint32_t kOpeningMapWord = 0xF287;
 constexpr uint32_t kOpeningMapWords = 544;
 
-// The writers' operands in the scene scratch.
-constexpr EmuWord kSource = wram::scene::kScratchE7;  // bank byte at E9
-constexpr EmuByte kSourceBank = wram::scene::kScratchE9.Low();
-constexpr EmuWord kByteCount = wram::scene::kScratchEB;
-constexpr EmuWord kAddend = wram::scene::kScratchED;
-// DemoCopyLong's destination pointer and count (the source shares E7/E9 with the writers).
+// DemoCopyLong's operands.
+constexpr EmuWord kCopySource = wram::scene::kScratchE7;
+constexpr EmuByte kCopySourceBank = wram::scene::kScratchE9.Low();
 constexpr EmuWord kCopyDestination = wram::scene::kScratchEB;
 constexpr EmuByte kCopyDestinationBank = wram::scene::kScratchED.Low();
 constexpr EmuWord kCopyCount = wram::scene::kScratchEF;
 
-void Operands(uint32_t bank, uint32_t offset, uint32_t bytes, uint32_t addend) {
-    kSource.Set(offset);
-    kSourceBank.Set(bank);
-    kByteCount.Set(bytes);
-    kAddend.Set(addend);
-}
-
 void WriteBackground(uint32_t offset, uint32_t bytes, uint32_t vramWord, uint32_t addend) {
-    Operands(kBlockBank, offset, bytes, addend);
-    EmuSetY(vramWord);
-    SceneWriteVramWords();
+    SceneWriteVramBlock(kBlockBank, offset, bytes, vramWord, addend);
 }
 
 void WriteSprites(uint32_t offset, uint32_t bytes, uint32_t vramWord) {
-    Operands(kBlockBank, offset, bytes, 0);
-    EmuSetY(vramWord);
-    SceneWriteObjVramWords();
+    SceneWriteObjVramBlock(kBlockBank, offset, bytes, vramWord);
 }
 
 void SetVramAddress(uint32_t word) {
@@ -80,9 +64,7 @@ void WriteStoredPointerBlock() {
     const uint32_t address = EmuMapRead16(kTilePointer);
     const uint32_t bank = kPointerBankBase + EmuMapRead8(kTilePointer + 2);
     if (bank > 0xFF) return;
-    Operands(bank, address, 0x2000, 0);
-    EmuSetY(0x4000);
-    SceneWriteVramWords();
+    SceneWriteVramBlock(bank, address, 0x2000, 0x4000, 0);
 }
 
 }  // namespace
@@ -90,13 +72,7 @@ void WriteStoredPointerBlock() {
 extern "C" {
 
 void DemoUnpackLogoGraphics() {
-    EmuNativeParamBlock[0] = 0x00;
-    EmuNativeParamBlock[1] = 0x00;
-    EmuNativeParamBlock[2] = kBlockBank;
-    EmuNativeParamBlock[4] = kPackedOffset & 0xFF;
-    EmuNativeParamBlock[5] = kPackedOffset >> 8;
-    EmuNativeParamBlock[6] = kPackedBank;
-    emu::CallNative(FldDecompressLzssBlock);
+    DemoUnpackToBank7F(kPackedBank, kPackedOffset);
 
     emu::CallNative([] {
         EmuConvertPlanarTiles(kBlock + 0x0000, 0x940);
@@ -144,8 +120,8 @@ void DemoLoadTitleLogoGraphics() {
 
 void DemoLoadOpeningLogoGraphics() {
     DemoUnpackLogoGraphics();
-    kSource.Set(0x0940);
-    kSourceBank.Set(kBlockBank);
+    kCopySource.Set(0x0940);
+    kCopySourceBank.Set(kBlockBank);
     kCopyDestination.Set(0xB000);
     kCopyDestinationBank.Set(kBlockBank);
     kCopyCount.Set(0x400);
