@@ -49,8 +49,7 @@ protected:
 };
 
 TEST_F(SceneLoopTest, TheLastSceneFrameRunsThenFifteenFadeFramesWithoutTheScene) {
-    PendingSetAction("DemoWorldDestructionScene", &ThreeFrameScene);
-    DemoWorldDestructionLoop();
+    DemoRunSceneLoop(&ThreeFrameScene);
     EXPECT_EQ(g_sceneX, (std::vector<uint32_t>{0, 2, 4}));
     EXPECT_EQ(g_brightness, (std::vector<uint32_t>{15, 15, 15, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
     EXPECT_EQ(kDemoFrameTimer.Get(), 0);

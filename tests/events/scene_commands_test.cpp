@@ -138,7 +138,7 @@ TEST_F(SceneCommands, ScenesRunInsideTheZeroPageBracket) {
         const char* scene;
         uint32_t length;
     };
-    for (const Case& c : {Case{"AD", "DemoRunWorldDestruction", 1}, Case{"BA 07", "EndRunEnding", 2}}) {
+    for (const Case& c : {Case{"BA 07", "EndRunEnding", 2}}) {
         SCOPED_TRACE(c.scene);
         Fresh();
         EmuMapWriteByte(0x02001E80 + 0x60 + 9, 0xFF);  // page 3, flags 72-79
@@ -157,10 +157,9 @@ TEST_F(SceneCommands, ScenesRunInsideTheZeroPageBracket) {
         EXPECT_EQ(EmuScreenMode, kScreenModeField) << "the field mode came back";
         EXPECT_TRUE(LayerRequestsStand()) << "after the scene";
         const Names order = {"EmuEndFrame", c.scene, "EmuEndFrame"};
-        EXPECT_EQ(Among({"EmuEndFrame", "DemoRunWorldDestruction", "EndRunEnding"}), order);
-        const bool cleared = std::string(c.scene) == "DemoRunWorldDestruction";
-        EXPECT_EQ(Byte(0x02001E80 + 0x60 + 9), cleared ? 0x0F : 0xFF) << "flags 76-79";
-        EXPECT_EQ(Byte(0x02001E80 + 0x60 + 10), cleared ? 0xFE : 0xFF) << "flag 80";
+        EXPECT_EQ(Among({"EmuEndFrame", "EndRunEnding"}), order);
+        EXPECT_EQ(Byte(0x02001E80 + 0x60 + 9), 0xFF) << "flags 72-79";
+        EXPECT_EQ(Byte(0x02001E80 + 0x60 + 10), 0xFF) << "flag 80";
     }
 }
 
@@ -181,10 +180,13 @@ TEST_F(SceneCommands, TheCinematicsRunInsideTheZeroPageBracket) {
         const char* listing;
         long frames;
         uint8_t skipped;
+        bool clearsFlags;  // event flags 76-80 after the world's destruction
     };
-    for (const Case& c : {Case{"AA", 2 + 15, 0xFF}, Case{"A8", 694, 0}}) {
+    for (const Case& c : {Case{"AA", 2 + 15, 0xFF, false}, Case{"A8", 694, 0, false}, Case{"AD", 1037, 0, true}}) {
         SCOPED_TRACE(c.listing);
         Fresh();
+        EmuMapWriteByte(0x02001E80 + 0x60 + 9, 0xFF);  // page 3, flags 72-79
+        EmuMapWriteByte(0x02001E80 + 0x60 + 10, 0xFF);
         EmuMapWriteByte(0x020000C0, 0x77);
         g_frames = 0;
         g_demoFrames.clear();
@@ -204,6 +206,8 @@ TEST_F(SceneCommands, TheCinematicsRunInsideTheZeroPageBracket) {
         EXPECT_FALSE(g_demoFrames.front());
         EXPECT_FALSE(g_demoFrames.back());
         EXPECT_EQ(std::count(g_demoFrames.begin(), g_demoFrames.end(), true), c.frames);
+        EXPECT_EQ(Byte(0x02001E80 + 0x60 + 9), c.clearsFlags ? 0x0F : 0xFF) << "flags 76-79";
+        EXPECT_EQ(Byte(0x02001E80 + 0x60 + 10), c.clearsFlags ? 0xFE : 0xFF) << "flag 80";
     }
 }
 

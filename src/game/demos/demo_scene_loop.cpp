@@ -16,7 +16,9 @@ namespace {
 
 constexpr uint32_t kFadeOutFrames = 15;
 
-void RunSceneLoop(void (*sceneStep)()) {
+}  // namespace
+
+void DemoRunSceneLoop(void (*sceneStep)()) {
     for (;;) {
         const uint32_t state = kDemoSceneState.Get();
         if (state & 0x80) break;
@@ -27,8 +29,6 @@ void RunSceneLoop(void (*sceneStep)()) {
     }
     DemoRunFadeOut();
 }
-
-}  // namespace
 
 void DemoRunFadeOut() {
     kDemoFrameTimer.Set(kFadeOutFrames);
@@ -44,9 +44,9 @@ void DemoRunFadeOut() {
 
 extern "C" {
 
-void DemoSkyIslandLoop() { RunSceneLoop(&DemoSkyIslandScene); }
+void DemoSkyIslandLoop() { DemoRunSceneLoop(&DemoSkyIslandScene); }
 
-void DemoWorldDestructionLoop() { RunSceneLoop(&DemoWorldDestructionScene); }
+void DemoWorldDestructionLoop() { DemoRunSceneLoop(&DemoWorldDestructionScene); }
 
 void DemoFadeOutTask() {
     const uint32_t slot = EmuGetX();

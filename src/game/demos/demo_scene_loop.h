@@ -20,3 +20,5 @@ void DemoFadeOutTask();
 // The closing fade every cinematic's main loop ends with: the frame timer at 15, the
 // fade-out task created in group 0, then tasks and frame steps until the timer is 0.
 void DemoRunFadeOut();
+// The loop of the two above with any scene step.
+void DemoRunSceneLoop(void (*sceneStep)());
