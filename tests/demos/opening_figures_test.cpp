@@ -90,7 +90,9 @@ TEST_F(FiguresTest, EachRiseEndsAfterItsDelayAndMovesItsAnchorToItsPlace) {
         while (R16(kDemoTaskTag + slot) != 0 && calls < 1000) {
             DemoRunTasks();
             ++calls;
-            if (calls <= c.delay + 1) EXPECT_EQ(R8(kDemoFigureAnchorY + c.figure), c.anchor) << "still in its delay";
+            if (calls <= c.delay + 1) {
+                EXPECT_EQ(R8(kDemoFigureAnchorY + c.figure), c.anchor) << "still in its delay";
+            }
         }
         EXPECT_EQ(calls, c.delay + 1 + c.moving + 1);
         EXPECT_EQ(R8(kDemoFigureAnchorY + c.figure), c.endAnchor);

@@ -64,7 +64,9 @@ TEST_F(PerspectiveTest, TheLineCountIsMirroredAndKeptToTheTables) {
         DemoComputeOpeningPerspective();
         EXPECT_EQ(kDemoPerspectiveLines.Get(), c.lines);
         EXPECT_NE(A(c.lines - 1), 0x7777) << "the last line is written";
-        if (c.lines < 224) EXPECT_EQ(A(c.lines), 0x7777) << "nothing past the count";
+        if (c.lines < 224) {
+            EXPECT_EQ(A(c.lines), 0x7777) << "nothing past the count";
+        }
         EXPECT_EQ(R16(kTableD + 2 * 224), 0x7777) << "nothing past the tables";
     }
 }

@@ -157,7 +157,9 @@ TEST_F(WorldDestructionTest, TheTrailLaysTenActorsSixteenFramesApartThenRecolour
         DemoRunTasks();
         ++run;
         if (LiveWithTag(kDemoTrailActorTag) != before) actorsAt.push_back(run);
-        if (actorsAt.size() < 10) ASSERT_NE(R16(0x02003180), 0x0400) << run;
+        if (actorsAt.size() < 10) {
+            ASSERT_NE(R16(0x02003180), 0x0400) << run;
+        }
     }
     EXPECT_EQ(actorsAt, (std::vector<int>{1, 17, 33, 49, 65, 81, 97, 113, 129, 145}));
     EXPECT_EQ(run, 145) << "the trail ends with its tenth actor";

@@ -74,6 +74,16 @@ void DemoRunInBracket(DemoBracketKind kind, void (*screenSetUp)(), void (*body)(
     scene::PullRegisters();
 }
 
+void DemoCopyLongFrom(uint32_t sourceBank, uint32_t source, uint32_t destinationBank, uint32_t destination,
+                      uint32_t count) {
+    kCopySource.Set(source);
+    kCopySourceBank.Set(sourceBank);
+    kCopyDestination.Set(destination);
+    kCopyDestinationBank.Set(destinationBank);
+    kCopyCount.Set(count);
+    DemoCopyLong();
+}
+
 void DemoUnpackToBank7F(uint32_t bank, uint32_t offset) {
     EmuNativeParamBlock[0] = 0x00;
     EmuNativeParamBlock[1] = 0x00;

@@ -32,6 +32,10 @@ enum class DemoBracketKind { SetUpFirst, RegistersFirst };
 // the data bank and the flags are as they were before it.
 void DemoRunInBracket(DemoBracketKind kind, void (*screenSetUp)(), void (*body)());
 
+// DemoCopyLong with its operands set first: `count` bytes from bank:offset to bank:offset.
+void DemoCopyLongFrom(uint32_t sourceBank, uint32_t source, uint32_t destinationBank, uint32_t destination,
+                      uint32_t count);
+
 // Unpacks the packed block at ROM bank:offset into work RAM from 0x7F:0000 through the
 // field's LZSS routine (its output is bounded by the end of work RAM).
 void DemoUnpackToBank7F(uint32_t bank, uint32_t offset);

@@ -32,10 +32,7 @@ void DemoRunSceneLoop(void (*sceneStep)()) {
 
 void DemoRunFadeOut() {
     kDemoFrameTimer.Set(kFadeOutFrames);
-    EmuSetA(0);
-    EmuSetY(kDemoFadeOutTag);
-    EmuContinuation = &DemoFadeOutTask;
-    DemoCreateTask();
+    DemoCreateTaskIn(0, kDemoFadeOutTag, &DemoFadeOutTask);
     while (kDemoFrameTimer.Get() != 0) {
         DemoRunTasks();
         DemoFrameStep();

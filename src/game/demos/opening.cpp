@@ -69,15 +69,6 @@ struct Rise {
 };
 constexpr Rise kRises[3] = {{1, 90, 0xFFA0}, {10, 40, 0xFF60}, {7, 45, 0xFF80}};
 
-// A = group, Y = tag, the body: answers the new slot (0xFFFF when none was free).
-uint32_t CreateTask(uint32_t group, uint32_t tag, EmuRoutine body) {
-    EmuSetA(group);
-    EmuSetY(tag);
-    EmuContinuation = body;
-    DemoCreateTask();
-    return EmuGetX();
-}
-
 void SetUpScene() {
     AppDisableVirtualPad();
     DemoInitOpeningMode7();
@@ -105,7 +96,7 @@ void SetUpScene() {
     kDemoFigureOffsetX.Set(0);
     kDemoFigureOffsetY.Set(0);
 
-    CreateTask(0, kDemoFigureBobTag, &DemoOpeningBobTask);
+    DemoCreateTaskIn(0, kDemoFigureBobTag, &DemoOpeningBobTask);
     for (uint32_t figure = 0; figure < 3; ++figure) {
         EmuSetA(figure);
         DemoSpawnOpeningFigure();
@@ -123,10 +114,10 @@ void SetUpScene() {
         DemoStartPaletteFade();
     }
 
-    CreateTask(0, kDemoSnowSpawnTag, &DemoOpeningSnowSpawnTask);
-    CreateTask(0, kDemoOpeningScrollTag, &DemoOpeningScrollTask);
+    DemoCreateTaskIn(0, kDemoSnowSpawnTag, &DemoOpeningSnowSpawnTask);
+    DemoCreateTaskIn(0, kDemoOpeningScrollTag, &DemoOpeningScrollTask);
     for (uint32_t figure = 0; figure < 3; ++figure) {
-        const uint32_t slot = CreateTask(0, kDemoFigureRiseTag, &DemoOpeningRiseTask);
+        const uint32_t slot = DemoCreateTaskIn(0, kDemoFigureRiseTag, &DemoOpeningRiseTask);
         if (slot == kNoTaskSlot) continue;
         EmuMapWrite8(kDemoTaskFade + slot + 1, figure);
         EmuMapWrite16(kDemoTaskCounter + slot, kRises[figure].delay);
@@ -145,7 +136,7 @@ void Intro() {
     if (kDemoFrameTimer.Get() == 0) {
         kDemoSceneState.Set(2);
         kDemoFrameTimer.Set(kDemoOpeningCreditsFrames);
-        CreateTask(0, kDemoOpeningCreditsTag, &DemoOpeningCreditsTask);
+        DemoCreateTaskIn(0, kDemoOpeningCreditsTag, &DemoOpeningCreditsTask);
         DemoStartOpeningTwinkle();
     }
     DemoLatchMode7Centre();

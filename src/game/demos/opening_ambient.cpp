@@ -42,11 +42,7 @@ void DemoOpeningSnowSpawnTask() {
     scene::SetCarry(true);
     if ((kDemoLiveTasks.Get() & 0xFF) >= kSnowTaskLimit) return;
     kDemoControl.Set(kDemoControl.Get() & ~0x40u);
-    EmuSetA(0);
-    EmuSetY(kDemoSnowflakeTag);
-    EmuContinuation = &DemoActorTask;
-    DemoCreateTask();
-    const uint32_t slot = EmuGetX();
+    const uint32_t slot = DemoCreateTaskIn(0, kDemoSnowflakeTag, &DemoActorTask);
     if (slot != kNoTaskSlot) {
         EmuMapWrite16(kDemoTaskScript + slot,
                       scene::ReadLong16(kDemoScriptBank, kSnowflakeScripts + 2 * (kDemoFrameCounter.Get() & 7)));
@@ -80,10 +76,7 @@ void DemoOpeningCreditsTask() {
 }
 
 void DemoStartOpeningTwinkle() {
-    EmuSetA(0);
-    EmuSetY(kDemoTwinkleTag);
-    EmuContinuation = &DemoOpeningTwinkleTask;
-    DemoCreateTask();
+    DemoCreateTaskIn(0, kDemoTwinkleTag, &DemoOpeningTwinkleTask);
 }
 
 void DemoOpeningTwinkleTask() {

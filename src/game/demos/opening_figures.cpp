@@ -6,7 +6,7 @@
 #include "game/ending/ending_tasks.h"
 #include "game/ending/scene_registers.h"
 #include "game/ending/wram.h"
-#include "machine/cpu_ops.h"
+#include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 
 using namespace wram::demo;
@@ -65,11 +65,7 @@ void DemoSpawnOpeningFigure() {
     kSpawnFigure.Set(figure);
     kSpawnFigureTimes8.Set(figure * 8);
     for (uint32_t record = 0; record < 4 * kPiecesPerFigure; record += 4) {
-        EmuSetA(kFigureGroup);
-        EmuSetY(kDemoFigurePartTag);
-        EmuContinuation = &DemoOpeningFigurePartTask;
-        DemoCreateTask();
-        const uint32_t slot = EmuGetX();
+        const uint32_t slot = DemoCreateTaskIn(kFigureGroup, kDemoFigurePartTag, &DemoOpeningFigurePartTask);
         if (slot == kNoTaskSlot) continue;
         SetSlotByte(kDemoTaskFade, slot, kSpawnFigure.Get());
         SetSlotByte(kDemoTaskFade + 1, slot, kSpawnFigureTimes8.Get());

@@ -48,13 +48,6 @@ struct MapBlock {
 constexpr MapBlock kMapBlocks[] = {{0x0000, 0x0000}, {0x0400, 0x0040}, {0x0000, 0x0080}, {0x0400, 0x00C0}};
 
 constexpr EmuWord kBlockDestination = wram::scene::kScratchE0.Word();
-// DemoCopyLong's operands.
-constexpr EmuWord kCopySource = wram::scene::kScratchE7;
-constexpr EmuByte kCopySourceBank = wram::scene::kScratchE9.Low();
-constexpr EmuWord kCopyDestination = wram::scene::kScratchEB;
-constexpr EmuByte kCopyDestinationBank = wram::scene::kScratchED.Low();
-constexpr EmuWord kCopyCount = wram::scene::kScratchEF;
-
 // One 2 KB block of ROM bank 0xE8 plus the 24-bit offset at `entry`, to bank 0x7F. An
 // offset that leaves the image is not followed; the block stays as it was.
 void CopyTileBlock(uint32_t entry, uint32_t extra, uint32_t destination) {
@@ -62,12 +55,7 @@ void CopyTileBlock(uint32_t entry, uint32_t extra, uint32_t destination) {
     const uint32_t sum = offset + extra;
     const uint32_t bank = kTileBase + EmuMapRead8(entry + 2) + (sum >> 16);
     if (bank > 0xFF || scene::LongAddress(bank, sum) + kBlockBytes > kEmuRomBase + kEmuRomSize) return;
-    kCopySource.Set(sum & 0xFFFF);
-    kCopySourceBank.Set(bank);
-    kCopyDestination.Set(destination);
-    kCopyDestinationBank.Set(0x7F);
-    kCopyCount.Set(kBlockBytes);
-    DemoCopyLong();
+    DemoCopyLongFrom(bank, sum & 0xFFFF, 0x7F, destination, kBlockBytes);
 }
 
 uint32_t Divide(uint32_t dividend, uint32_t divisor) {

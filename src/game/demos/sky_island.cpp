@@ -32,13 +32,6 @@ constexpr uint32_t kRow8 = 0x3100;
 constexpr uint32_t kFadePeriod = 2;
 constexpr uint32_t kFadeInFrames = 16;
 
-void CreateGroup0(uint32_t tag, EmuRoutine body) {
-    EmuSetA(0);
-    EmuSetY(tag);
-    EmuContinuation = body;
-    DemoCreateTask();
-}
-
 void Advance() { kDemoSceneState.Set(kDemoSceneState.Get() + 1); }
 
 void SetUp() {
@@ -54,7 +47,7 @@ void SetUp() {
         EmuSetY(kTargetColours);
         DemoStartPaletteFade();
     }
-    CreateGroup0(kDemoContinentDriftTag, &DemoContinentDriftTask);
+    DemoCreateTaskIn(0, kDemoContinentDriftTag, &DemoContinentDriftTask);
     kDemoSceneState.Set(1);
     kDemoBrightness.Set(0x0F);
     kDemoFrameTimer.Set(kFadeInFrames);
@@ -68,7 +61,7 @@ void Wait(uint32_t nextTimer, bool createGlow = false) {
     if (kDemoFrameTimer.Get() == 0) {
         Advance();
         if (nextTimer != 0) kDemoFrameTimer.Set(nextTimer);
-        if (createGlow) CreateGroup0(kDemoContinentGlowTag, &DemoContinentGlowTask);
+        if (createGlow) DemoCreateTaskIn(0, kDemoContinentGlowTag, &DemoContinentGlowTask);
     }
     DemoSendContinentView();
 }

@@ -2,7 +2,6 @@
 #include <cstdint>
 
 #include "game/demos/demo_bracket.h"
-#include "game/demos/demo_tasks.h"
 #include "game/demos/sky_island.h"
 #include "game/demos/wram.h"
 #include "game/ending/scene_registers.h"
@@ -28,12 +27,6 @@ constexpr uint32_t kMapRowBytes = 0x100;
 constexpr uint32_t kGlowPeriod = 32;
 constexpr uint32_t kLayer1Vertical = kEmuDemoScrollWords + 2;
 
-// DemoCopyLong's operands.
-constexpr EmuWord kCopySource = wram::scene::kScratchE7;
-constexpr EmuByte kCopySourceBank = wram::scene::kScratchE9.Low();
-constexpr EmuWord kCopyDestination = wram::scene::kScratchEB;
-constexpr EmuByte kCopyDestinationBank = wram::scene::kScratchED.Low();
-constexpr EmuWord kCopyCount = wram::scene::kScratchEF;
 // The map builder's counters.
 constexpr EmuByte kRowsLeft = wram::scene::kScratchE0;
 constexpr EmuByte kColumnsLeft = wram::scene::kScratchE1;
@@ -50,12 +43,7 @@ extern "C" {
 
 void DemoLoadSkyIslandGraphics() {
     DemoUnpackToBank7F(kPackedBank, kPackedOffset);
-    kCopySource.Set(0);
-    kCopySourceBank.Set(0x7F);
-    kCopyDestination.Set(0x9800);
-    kCopyDestinationBank.Set(0x7F);
-    kCopyCount.Set(kTileBytes);
-    DemoCopyLong();
+    DemoCopyLongFrom(0x7F, 0x0000, 0x7F, 0x9800, kTileBytes);
     emu::CallNative(EmuConvertTilesTo8bppRow8);
     DemoBuildContinentMap();
     emu::CallNative(EmuUploadMode7MapA);

@@ -5,8 +5,6 @@
 
 #include "game/demos/demo_bracket.h"
 #include "game/demos/scene_vram_writers.h"
-#include "game/ending/scene_registers.h"
-#include "game/ending/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/dma.h"
 #include "machine/memory_map.h"
@@ -29,13 +27,6 @@ constexpr uint32_t kTitleMapWord = 0x1387;
 constexpr uint32_t kTitleMapWords = 1024;
 constexpr uint32_t kOpeningMapWord = 0xF287;
 constexpr uint32_t kOpeningMapWords = 544;
-
-// DemoCopyLong's operands.
-constexpr EmuWord kCopySource = wram::scene::kScratchE7;
-constexpr EmuByte kCopySourceBank = wram::scene::kScratchE9.Low();
-constexpr EmuWord kCopyDestination = wram::scene::kScratchEB;
-constexpr EmuByte kCopyDestinationBank = wram::scene::kScratchED.Low();
-constexpr EmuWord kCopyCount = wram::scene::kScratchEF;
 
 void WriteBackground(uint32_t offset, uint32_t bytes, uint32_t vramWord, uint32_t addend) {
     SceneWriteVramBlock(kBlockBank, offset, bytes, vramWord, addend);
@@ -120,12 +111,7 @@ void DemoLoadTitleLogoGraphics() {
 
 void DemoLoadOpeningLogoGraphics() {
     DemoUnpackLogoGraphics();
-    kCopySource.Set(0x0940);
-    kCopySourceBank.Set(kBlockBank);
-    kCopyDestination.Set(0xB000);
-    kCopyDestinationBank.Set(kBlockBank);
-    kCopyCount.Set(0x400);
-    DemoCopyLong();
+    DemoCopyLongFrom(kBlockBank, 0x0940, kBlockBank, 0xB000, 0x400);
     WriteSprites(0x0000, 0x940, 0x6400);
     WriteBackground(0x53C0, 0x2200, 0x4000, 0);
     WriteBackground(0x23C0, 0x800, 0x7C00, 0);

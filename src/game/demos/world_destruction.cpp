@@ -2,7 +2,6 @@
 #include "game/demos/world_destruction.h"
 
 #include <cstdint>
-#include <initializer_list>
 
 #include "game/demos/demo_bracket.h"
 #include "game/demos/demo_frame.h"
@@ -60,11 +59,7 @@ void SetUp() {
         DemoStartPaletteFade();
     }
     for (const Drifter& d : kDrifters) {
-        EmuSetA(kDriftGroup);
-        EmuSetY(kDemoDriftingSpriteTag);
-        EmuContinuation = &DemoDriftingSpriteTask;
-        DemoCreateTask();
-        const uint32_t slot = EmuGetX();
+        const uint32_t slot = DemoCreateTaskIn(kDriftGroup, kDemoDriftingSpriteTag, &DemoDriftingSpriteTask);
         if (slot == kNoTaskSlot) continue;
         EmuMapWrite16(kDemoTaskScript + slot, d.script);
         EmuMapWrite16(kDemoTaskVelY + slot, d.velocityY);
@@ -82,10 +77,7 @@ void Darkening() {
     if (kDemoFrameTimer.Get() == 0) {
         Advance();
         kDemoFrameTimer.Set(660);
-        EmuSetA(0);
-        EmuSetY(kDemoSpriteTrailTag);
-        EmuContinuation = &DemoSpriteTrailTask;
-        DemoCreateTask();
+        DemoCreateTaskIn(0, kDemoSpriteTrailTag, &DemoSpriteTrailTask);
     }
     Spawn();
 }

@@ -39,11 +39,7 @@ uint32_t SlotByte(uint32_t array, uint32_t slot) { return EmuMapRead8(array + sl
 void NextState(uint32_t slot) { EmuMapWrite8(kDemoTaskState + slot, SlotByte(kDemoTaskState, slot) + 1); }
 
 uint32_t CreateOneShot(uint32_t script) {
-    EmuSetA(0);
-    EmuSetY(kDemoOneShotTag);
-    EmuContinuation = &DemoOneShotSpriteTask;
-    DemoCreateTask();
-    const uint32_t slot = EmuGetX();
+    const uint32_t slot = DemoCreateTaskIn(0, kDemoOneShotTag, &DemoOneShotSpriteTask);
     if (slot != kNoTaskSlot) EmuMapWrite16(kDemoTaskScript + slot, script);
     return slot;
 }
@@ -135,11 +131,7 @@ void DemoSpriteTrailTask() {
     if (SlotByte(kDemoTaskCounter, slot) == 0) {
         uint32_t place = EmuMapRead16(kDemoTaskFade + slot);
         if (place < kTrailEnd) {
-            EmuSetA(0);
-            EmuSetY(kDemoTrailActorTag);
-            EmuContinuation = &DemoActorTask;
-            DemoCreateTask();
-            const uint32_t actor = EmuGetX();
+            const uint32_t actor = DemoCreateTaskIn(0, kDemoTrailActorTag, &DemoActorTask);
             if (actor != kNoTaskSlot) {
                 EmuMapWrite16(kDemoTaskScript + actor, kTrailScript);
                 EmuMapWrite8(kDemoTaskPosX + actor + 1, kTrailPlaces[place / 2][0]);
