@@ -1,10 +1,19 @@
-// The title logo from its entry without its layout screen: that counts as a skip at the
-// first poll, and the fade, the music and the pad and tap settings follow as after any end.
+// The title logo from its entry: without its layout screen it counts as a skip at the
+// first poll; with it, a touch, A or the layout's last frame end it, and the fade runs
+// with the screen still open.
 #include "game/demos/demos.h"
 
+#include <cstring>
 #include <vector>
 
+#include "../render/render_test_support.h"
+#include "../ui/flb_test_support.h"
+#include "../ui/ui_mgr_support.h"
 #include "demo_test_support.h"
+#include "host/display.h"
+#include "ui/flb_gl_drawer.h"
+#include "ui/flb_layout.h"
+#include "ui/ui_mgr.h"
 #include "game/demos/wram.h"
 #include "host/virtual_pad.h"
 #include "machine/screen_mode.h"
@@ -56,6 +65,92 @@ TEST_F(TitleLogoTest, WithoutItsScreenTheLogoCountsAsSkippedAndStillFades) {
     EXPECT_EQ(AppVirtualPadState.active, 0);
     EXPECT_EQ(EmuGetA(), 0x1234) << "the bracket gives the registers back";
     EXPECT_EQ(R8(0x03007100), 0x8F) << "blanked at the end";
+}
+
+// The logo over a real UI manager holding its layout: the host frame of a test ends the
+// logo at a chosen frame by a touch, A or the layout's last frame.
+enum class Ending { Touch, ButtonA, LastFrame };
+Ending g_ending = Ending::LastFrame;
+cUiMgr* g_mgr = nullptr;
+std::vector<size_t> g_screensOpen;
+cUiFlbBase* LogoScreen() { return g_mgr->Records().empty() ? nullptr : UiGetScreen(g_mgr->Records().back().handle); }
+void EndAtFrameThree() {
+    RecordFrame();
+    g_screensOpen.push_back(g_mgr->Records().size());
+    if (g_brightness.size() != 3) return;
+    switch (g_ending) {
+        case Ending::Touch:
+            AppQueueTouchEvent(0, 1, 10, 10);
+            AppUpdateTouches();
+            break;
+        case Ending::ButtonA:
+            W16(0x03007218, 0x0080);
+            break;
+        case Ending::LastFrame:
+            if (cUiFlbBase* screen = LogoScreen()) {
+                CFlbPlayer& root = screen->Layout()->GetRootTimeline();
+                root.currentFrame = root.GetFrameCount();
+            }
+            break;
+    }
+}
+
+class TitleLogoScreenTest : public uimgr_test::ManagerTest {
+protected:
+    void SetUp() override {
+        ManagerTest::SetUp();
+        ASSERT_TRUE(render_test::Open());
+        std::memset(EmuMemory::WorkRam(), 0, kEmuWorkRamSize);
+        std::memset(EmuMemory::InternalRam(), 0, kEmuInternalRamSize);
+        EmuResetCpuState();
+        AppClearTouches();
+        UiPrimitivePoolInit();
+        Put("Flb/TitleLogo/Demo_TitleLogo.flb.gz", "frames");  // a root timeline of several frames
+        g_mgr = mgr;
+        g_brightness.clear();
+        g_screensOpen.clear();
+        g_frames = 0;
+        g_onFrame = &EndAtFrameThree;
+        EmuEndFrameHook = &EndFrameHook;
+        GfxClearBlackStartPending();
+    }
+    void TearDown() override {
+        EmuEndFrameHook = nullptr;
+        g_onFrame = nullptr;
+        AppClearTouches();
+        W16(0x03007218, 0);
+        GfxClearBlackStartPending();
+        EmuResetCpuState();
+        ManagerTest::TearDown();
+    }
+    RomImageSandbox rom_;
+};
+
+TEST_F(TitleLogoScreenTest, ATouchOrAEndsItAsASkipAndTheLastFrameWithoutOne) {
+    struct Case {
+        Ending ending;
+        size_t logoFrames;  // frames of the loop before the fade
+        uint8_t skipped;
+        int blackStart;
+    };
+    for (const Case& c : {Case{Ending::Touch, 3, 0xFF, 1}, Case{Ending::ButtonA, 4, 0xFF, 0},
+                          Case{Ending::LastFrame, 3, 0x12, 0}}) {
+        SCOPED_TRACE(static_cast<int>(c.ending));
+        g_ending = c.ending;
+        g_brightness.clear();
+        g_screensOpen.clear();
+        AppClearTouches();
+        W16(0x03007218, 0);
+        GfxClearBlackStartPending();
+        kDemoSkipped.Set(0x12);
+        DemoRunTitleLogo();
+        EXPECT_EQ(kDemoSkipped.Get(), c.skipped);
+        EXPECT_EQ(GfxIsBlackStartPending(), c.blackStart);
+        ASSERT_EQ(g_brightness.size(), c.logoFrames + 15);
+        for (uint32_t k = 0; k < 15; ++k) EXPECT_EQ(g_brightness[c.logoFrames + k], 15 - k);
+        for (size_t open : g_screensOpen) EXPECT_EQ(open, 1u) << "the screen stays open through the fade";
+        EXPECT_TRUE(mgr->Records().empty()) << "closed at the end";
+    }
 }
 
 }  // namespace
