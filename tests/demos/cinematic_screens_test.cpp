@@ -1,16 +1,10 @@
 // The layout screens of the sky island and the world's destruction over a real UI
 // manager: open through the cinematic's frames, closed after it, and opened again by the
 // next run.
-#include <cstring>
 #include <vector>
 
-#include "../render/render_test_support.h"
-#include "../ui/flb_test_support.h"
-#include "../ui/ui_mgr_support.h"
-#include "demo_test_support.h"
+#include "demo_screen_fixture.h"
 #include "game/demos/demos.h"
-#include "ui/flb_gl_drawer.h"
-#include "ui/ui_mgr.h"
 
 namespace cinematic_screens_test {
 
@@ -22,26 +16,13 @@ cUiMgr* g_mgr = nullptr;
 std::vector<size_t> g_open;  // screens open in each frame
 void RecordScreens() { g_open.push_back(g_mgr->Records().size()); }
 
-class CinematicScreensTest : public uimgr_test::ManagerTest {
+class CinematicScreensTest : public DemoScreenTest {
 protected:
     void SetUp() override {
-        ManagerTest::SetUp();
-        ASSERT_TRUE(render_test::Open());
-        std::memset(EmuMemory::WorkRam(), 0, kEmuWorkRamSize);
-        std::memset(EmuMemory::InternalRam(), 0, kEmuInternalRamSize);
-        EmuResetCpuState();
-        UiPrimitivePoolInit();
+        DemoScreenTest::SetUp();
         g_mgr = mgr;
         g_onFrame = &RecordScreens;
-        EmuEndFrameHook = &EndFrameHook;
     }
-    void TearDown() override {
-        EmuEndFrameHook = nullptr;
-        g_onFrame = nullptr;
-        EmuResetCpuState();
-        ManagerTest::TearDown();
-    }
-    RomImageSandbox rom_;
 };
 
 TEST_F(CinematicScreensTest, EachRunOpensItsScreenForItsFramesAndClosesIt) {

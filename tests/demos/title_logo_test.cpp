@@ -3,17 +3,12 @@
 // with the screen still open.
 #include "game/demos/demos.h"
 
-#include <cstring>
 #include <vector>
 
-#include "../render/render_test_support.h"
-#include "../ui/flb_test_support.h"
-#include "../ui/ui_mgr_support.h"
+#include "demo_screen_fixture.h"
 #include "demo_test_support.h"
 #include "host/display.h"
-#include "ui/flb_gl_drawer.h"
 #include "ui/flb_layout.h"
-#include "ui/ui_mgr.h"
 #include "game/demos/wram.h"
 #include "host/virtual_pad.h"
 #include "machine/screen_mode.h"
@@ -95,35 +90,24 @@ void EndAtFrameThree() {
     }
 }
 
-class TitleLogoScreenTest : public uimgr_test::ManagerTest {
+class TitleLogoScreenTest : public DemoScreenTest {
 protected:
     void SetUp() override {
-        ManagerTest::SetUp();
-        ASSERT_TRUE(render_test::Open());
-        std::memset(EmuMemory::WorkRam(), 0, kEmuWorkRamSize);
-        std::memset(EmuMemory::InternalRam(), 0, kEmuInternalRamSize);
-        EmuResetCpuState();
+        DemoScreenTest::SetUp();
         AppClearTouches();
-        UiPrimitivePoolInit();
         Put("Flb/TitleLogo/Demo_TitleLogo.flb.gz", "frames");  // a root timeline of several frames
         g_mgr = mgr;
         g_brightness.clear();
         g_screensOpen.clear();
-        g_frames = 0;
         g_onFrame = &EndAtFrameThree;
-        EmuEndFrameHook = &EndFrameHook;
         GfxClearBlackStartPending();
     }
     void TearDown() override {
-        EmuEndFrameHook = nullptr;
-        g_onFrame = nullptr;
         AppClearTouches();
         W16(0x03007218, 0);
         GfxClearBlackStartPending();
-        EmuResetCpuState();
-        ManagerTest::TearDown();
+        DemoScreenTest::TearDown();
     }
-    RomImageSandbox rom_;
 };
 
 TEST_F(TitleLogoScreenTest, ATouchOrAEndsItAsASkipAndTheLastFrameWithoutOne) {
