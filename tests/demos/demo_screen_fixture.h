@@ -3,8 +3,6 @@
 // test's action standing for the host frame), as in demo_test_support.h.
 #pragma once
 
-#include <cstring>
-
 #include "../render/render_test_support.h"
 #include "../ui/flb_test_support.h"
 #include "../ui/ui_mgr_support.h"
@@ -19,18 +17,11 @@ protected:
     void SetUp() override {
         ManagerTest::SetUp();
         ASSERT_TRUE(render_test::Open());
-        std::memset(EmuMemory::WorkRam(), 0, kEmuWorkRamSize);
-        std::memset(EmuMemory::InternalRam(), 0, kEmuInternalRamSize);
-        EmuResetCpuState();
         UiPrimitivePoolInit();
-        g_frames = 0;
-        g_onFrame = nullptr;
-        EmuEndFrameHook = &EndFrameHook;
+        StartDemoMachine();
     }
     void TearDown() override {
-        EmuEndFrameHook = nullptr;
-        g_onFrame = nullptr;
-        EmuResetCpuState();
+        StopDemoMachine();
         ManagerTest::TearDown();
     }
     RomImageSandbox rom_;
