@@ -198,3 +198,6 @@ void UiTitleCornerClearSelection() { PendingCall("UiTitleCornerClearSelection", 
 extern "C" {
 void UiStaffrollFlashHoldEnd() { PendingCall("UiStaffrollFlashHoldEnd", 0); }
 }
+
+// The title menu's cursor as the opening sets it
+extern "C" void UiTitleSetCursor(int cursor) { PendingCall("UiTitleSetCursor", 0, {cursor}); }

@@ -119,3 +119,8 @@ int UiTitleCornerIsFirst();
 int UiTitleCornerIsSecond();
 void UiTitleCornerClearSelection();
 }
+// The title menu as the opening reaches it
+extern "C" {
+// Puts the title menu's cursor on an entry (-1: none).
+void UiTitleSetCursor(int cursor);
+}

@@ -2,7 +2,6 @@
 // fade frames and the fade-out task.
 #include "game/demos/demo_scene_loop.h"
 
-#include <string>
 #include <vector>
 
 #include "demo_test_support.h"
@@ -50,21 +49,12 @@ protected:
 };
 
 TEST_F(SceneLoopTest, TheLastSceneFrameRunsThenFifteenFadeFramesWithoutTheScene) {
-    for (const char* name : {"DemoSkyIslandScene", "DemoWorldDestructionScene"}) {
-        SCOPED_TRACE(name);
-        Fresh();
-        PendingSetAction(name, &ThreeFrameScene);
-        if (std::string(name) == "DemoSkyIslandScene")
-            DemoSkyIslandLoop();
-        else
-            DemoWorldDestructionLoop();
-        EXPECT_EQ(g_sceneX, (std::vector<uint32_t>{0, 2, 4}));
-        EXPECT_EQ(g_brightness, (std::vector<uint32_t>{15, 15, 15, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
-        EXPECT_EQ(kDemoFrameTimer.Get(), 0);
-        EXPECT_EQ(R8(0x03007100), 1) << "the last fade frame's brightness; the blank is the epilogue's";
-        EXPECT_EQ(kDemoLiveTasks.Get(), 1) << "the fade task is not called again";
-        PendingReset();
-    }
+    DemoRunSceneLoop(&ThreeFrameScene);
+    EXPECT_EQ(g_sceneX, (std::vector<uint32_t>{0, 2, 4}));
+    EXPECT_EQ(g_brightness, (std::vector<uint32_t>{15, 15, 15, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
+    EXPECT_EQ(kDemoFrameTimer.Get(), 0);
+    EXPECT_EQ(R8(0x03007100), 1) << "the last fade frame's brightness; the blank is the epilogue's";
+    EXPECT_EQ(kDemoLiveTasks.Get(), 1) << "the fade task is not called again";
 }
 
 TEST_F(SceneLoopTest, AFadeTaskCreatedAtTimerZeroBlanksAndEnds) {

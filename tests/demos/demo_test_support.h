@@ -32,23 +32,28 @@ inline int EndFrameHook() {
     return 1;
 }
 
+// The machine of a demo test: before it, clean memory and CPU state and counted frames;
+// after it, the frame hook and the CPU state left as they were found.
+inline void StartDemoMachine() {
+    std::memset(EmuMemory::WorkRam(), 0, kEmuWorkRamSize);
+    std::memset(EmuMemory::InternalRam(), 0, kEmuInternalRamSize);
+    EmuResetCpuState();
+    PendingReset();
+    g_frames = 0;
+    g_onFrame = nullptr;
+    EmuEndFrameHook = &EndFrameHook;
+}
+inline void StopDemoMachine() {
+    EmuEndFrameHook = nullptr;
+    g_onFrame = nullptr;
+    EmuResetCpuState();
+    PendingReset();
+}
+
 class DemoTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::memset(EmuMemory::WorkRam(), 0, kEmuWorkRamSize);
-        std::memset(EmuMemory::InternalRam(), 0, kEmuInternalRamSize);
-        EmuResetCpuState();
-        PendingReset();
-        g_frames = 0;
-        g_onFrame = nullptr;
-        EmuEndFrameHook = &EndFrameHook;
-    }
-    void TearDown() override {
-        EmuEndFrameHook = nullptr;
-        g_onFrame = nullptr;
-        EmuResetCpuState();
-        PendingReset();
-    }
+    void SetUp() override { StartDemoMachine(); }
+    void TearDown() override { StopDemoMachine(); }
     RomImageSandbox rom_;
 };
 

@@ -1,6 +1,8 @@
 // Event timers, the event flash, and the scenes an event runs inside the command: three
 // cinematics, the rail ride, the ending with its scene-wait bookkeeping and the closing
 // screen.
+#include <algorithm>
+
 #include "event_test_support.h"
 #include "game/events/handoff_commands.h"
 #include "machine/cpu_ops.h"
@@ -151,19 +153,16 @@ TEST_F(SceneCommands, ScenesRunInsideTheZeroPageBracket) {
         uint32_t length;
     };
     // The ending is built: scene 2's chain runs its 257 frames between the bracket's two.
-    for (const Case& c : {Case{"A8", "DemoRunSkyIsland", 1}, Case{"AA", "DemoRunOpening", 1},
-                          Case{"AD", "DemoRunWorldDestruction", 1}, Case{"BA 02", "EndRunEnding", 2}}) {
+    for (const Case& c : {Case{"BA 02", "EndRunEnding", 2}}) {
         SCOPED_TRACE(c.scene);
         Fresh();
-        const bool ending = std::string(c.scene) == "EndRunEnding";
         EmuMapWriteByte(0x03007183, 0);
         EmuMapWriteByte(0x02001E80 + 0x60 + 9, 0xFF);  // page 3, flags 72-79
         EmuMapWriteByte(0x02001E80 + 0x60 + 10, 0xFF);
         EmuMapWriteByte(0x020000C0, 0x77);
         g_frames = 0;
-        EmuEndFrameHook = ending ? EndingFrame : ScribblingFrame;
+        EmuEndFrameHook = EndingFrame;
         EmuScreenMode = kScreenModeNone;
-        PendingSetAction(c.scene, ClearLayerRequests);
         Load(std::string(c.listing) + "\nD0 01\nFF");
         EXPECT_EQ(EvtRunEventScript(), 0);
         EmuEndFrameHook = nullptr;
@@ -172,12 +171,59 @@ TEST_F(SceneCommands, ScenesRunInsideTheZeroPageBracket) {
         // The field mode entry after the scene asks the renderer for both layer pictures.
         EXPECT_EQ(EmuScreenMode, kScreenModeField) << "the field mode came back";
         EXPECT_TRUE(LayerRequestsStand()) << "after the scene";
-        const Names order = ending ? Names(1 + 257 + 1, "EmuEndFrame") : Names{"EmuEndFrame", c.scene, "EmuEndFrame"};
-        EXPECT_EQ(Among({"EmuEndFrame", "DemoRunSkyIsland", "DemoRunOpening", "DemoRunWorldDestruction"}), order);
-        if (ending) EXPECT_EQ(Byte(0x03007183), 0x7E) << "the ending ran";
-        const bool cleared = std::string(c.scene) == "DemoRunWorldDestruction";
-        EXPECT_EQ(Byte(0x02001E80 + 0x60 + 9), cleared ? 0x0F : 0xFF) << "flags 76-79";
-        EXPECT_EQ(Byte(0x02001E80 + 0x60 + 10), cleared ? 0xFE : 0xFF) << "flag 80";
+        const Names order(1 + 257 + 1, "EmuEndFrame");
+        EXPECT_EQ(Among({"EmuEndFrame"}), order);
+        EXPECT_EQ(Byte(0x03007183), 0x7E) << "the ending ran";
+        EXPECT_EQ(Byte(0x02001E80 + 0x60 + 9), 0xFF) << "flags 72-79";
+        EXPECT_EQ(Byte(0x02001E80 + 0x60 + 10), 0xFF) << "flag 80";
+    }
+}
+
+// A demo's frames are the ones its frame step ends (its frame flag stands in the host
+// frame); A held in the opening's skips it.
+std::vector<bool> g_demoFrames;
+int DemoFrame() {
+    ScribblingFrame();
+    const bool demo = EmuMapReadByte(0x02000017) == 0x81;
+    if (demo && (g_demoFrames.empty() || !g_demoFrames.back())) ClearLayerRequests();
+    g_demoFrames.push_back(demo);
+    if (EmuScreenMode == kScreenModeOpening) EmuMapWrite16(0x03007218, 0x0080);  // A
+    return 1;
+}
+
+TEST_F(SceneCommands, TheCinematicsRunInsideTheZeroPageBracket) {
+    struct Case {
+        const char* listing;
+        long frames;
+        uint8_t skipped;
+        bool clearsFlags;  // event flags 76-80 after the world's destruction
+    };
+    for (const Case& c : {Case{"AA", 2 + 15, 0xFF, false}, Case{"A8", 694, 0, false}, Case{"AD", 1037, 0, true}}) {
+        SCOPED_TRACE(c.listing);
+        Fresh();
+        EmuMapWriteByte(0x02001E80 + 0x60 + 9, 0xFF);  // page 3, flags 72-79
+        EmuMapWriteByte(0x02001E80 + 0x60 + 10, 0xFF);
+        EmuMapWriteByte(0x020000C0, 0x77);
+        g_frames = 0;
+        g_demoFrames.clear();
+        EmuEndFrameHook = DemoFrame;
+        EmuScreenMode = kScreenModeNone;
+        Load(std::string(c.listing) + "\nD0 01\nFF");
+        EXPECT_EQ(EvtRunEventScript(), 0);
+        EmuEndFrameHook = nullptr;
+        EmuMapWrite16(0x03007218, 0);
+        EXPECT_EQ(Pointer(), kScriptBase + 3) << "the next command ran in the same call";
+        EXPECT_EQ(Byte(0x020000C0), 0x77) << "the zero page came back";
+        EXPECT_EQ(EmuScreenMode, kScreenModeField) << "the field mode came back";
+        EXPECT_TRUE(LayerRequestsStand()) << "after the cinematic";
+        EXPECT_EQ(Byte(0x02000200), c.skipped);
+        // A frame before the cinematic, its frames, a frame after.
+        ASSERT_GE(g_demoFrames.size(), 3u);
+        EXPECT_FALSE(g_demoFrames.front());
+        EXPECT_FALSE(g_demoFrames.back());
+        EXPECT_EQ(std::count(g_demoFrames.begin(), g_demoFrames.end(), true), c.frames);
+        EXPECT_EQ(Byte(0x02001E80 + 0x60 + 9), c.clearsFlags ? 0x0F : 0xFF) << "flags 76-79";
+        EXPECT_EQ(Byte(0x02001E80 + 0x60 + 10), c.clearsFlags ? 0xFE : 0xFF) << "flag 80";
     }
 }
 

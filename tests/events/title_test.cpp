@@ -1,13 +1,16 @@
 // The title: 0xA9's title-logo scene and title menu, 0xAB's choices, and the way back to
-// the title. The menus and the title-logo scene are stubs here (the menus' title runs,
-// its pending screen deciding at once); the end of frame after each (the blanking that
-// closes the visit) gives their answers from a queue.
+// the title. The menus are stubs here (the menus' title runs, its pending screen deciding
+// at once); the end of frame after each (the blanking that
+// closes the visit) gives their answers from a queue. The title-logo scene runs without
+// its layout screen, which ends it at once as a skip; its frames (in its own screen
+// mode) give its answer in the menu id byte.
 #include <deque>
 
 #include "event_test_support.h"
 #include "game/events/handoff_commands.h"
 #include "game/field/field_game.h"
 #include "host/save_packing.h"
+#include "machine/screen_mode.h"
 #include "machine/vblank.h"
 #include "menus/menu_entry.h"
 
@@ -21,30 +24,42 @@ struct Answer {
 };
 std::deque<Answer> g_answers;
 std::vector<std::string> g_visits;  // "menu 12", "logo", ... in order
+uint8_t g_logoAnswer = 0;           // what the logo's frames leave in the menu id byte
+bool g_inLogo = false;
+
+Answer NextAnswer() {
+    const Answer a = g_answers.empty() ? Answer{0} : g_answers.front();
+    if (!g_answers.empty()) g_answers.pop_front();
+    return a;
+}
 
 int AnsweringFrame() {
+    if (EmuScreenMode == kScreenModeTitleDemo) {
+        if (!g_inLogo) {
+            g_visits.push_back("logo");
+            g_logoAnswer = NextAnswer().value == 0xFF ? 0xFF : 0x00;
+        }
+        g_inLogo = true;
+        EmuMapWriteByte(0x02000200, g_logoAnswer);
+        return 1;
+    }
+    g_inLogo = false;
     const auto& log = PendingCallLog();
     std::string last;
     for (auto it = log.rbegin(); it != log.rend(); ++it) {
         const bool menus = it->name.rfind("MenuRun", 0) == 0 || it->name == "UiTitleOpen";
-        if (menus || it->name == "DemoRunTitleLogo" || it->name == "EmuEndFrame") {
+        if (menus || it->name == "EmuEndFrame") {
             last = menus ? "menus" : it->name;  // any menu runner or the title: the menus ran
             break;
         }
     }
     PendingCall("EmuEndFrame", 0);
-    if (last != "menus" && last != "DemoRunTitleLogo") return 1;
-    const Answer a = g_answers.empty() ? Answer{0} : g_answers.front();
-    if (!g_answers.empty()) g_answers.pop_front();
-    if (last == "menus") {
-        g_visits.push_back("menu " + std::to_string(EmuMapReadByte(0x02000200)));
-        EmuMapWriteByte(0x02000205, a.value);
-        if (a.operand >= 0) EmuMapWriteByte(0x02000201, a.operand);
-        EmuMapWriteByte(0x02001600, 0x99);  // the menus change the game state
-    } else {
-        g_visits.push_back("logo");
-        if (a.value == 0xFF) EmuMapWriteByte(0x02000200, 0xFF);
-    }
+    if (last != "menus") return 1;
+    const Answer a = NextAnswer();
+    g_visits.push_back("menu " + std::to_string(EmuMapReadByte(0x02000200)));
+    EmuMapWriteByte(0x02000205, a.value);
+    if (a.operand >= 0) EmuMapWriteByte(0x02000201, a.operand);
+    EmuMapWriteByte(0x02001600, 0x99);  // the menus change the game state
     return 1;
 }
 
@@ -54,6 +69,7 @@ protected:
         EventTest::SetUp();
         g_answers.clear();
         g_visits.clear();
+        g_inLogo = false;
         EmuEndFrameHook = AnsweringFrame;
         PendingSetAnswer("UiTitleGetState", 1);
         EvtGameStartDone = 1;

@@ -6,9 +6,11 @@
 #include "game/ending/scene_registers.h"
 #include "game/ending/wram.h"
 #include "game/events/wram.h"
+#include "game/field/field_game.h"
 #include "machine/cpu_ops.h"
 #include "machine/dma.h"
 #include "machine/memory_map.h"
+#include "machine/native_params.h"
 #include "machine/wram.h"
 #include "sound/wram.h"
 
@@ -70,4 +72,24 @@ void DemoRunInBracket(DemoBracketKind kind, void (*screenSetUp)(), void (*body)(
     if (setUpFirst) DemoPostSoundCommandF0();
     DemoBlankAndStopInterrupts();
     scene::PullRegisters();
+}
+
+void DemoCopyLongFrom(uint32_t sourceBank, uint32_t source, uint32_t destinationBank, uint32_t destination,
+                      uint32_t count) {
+    kCopySource.Set(source);
+    kCopySourceBank.Set(sourceBank);
+    kCopyDestination.Set(destination);
+    kCopyDestinationBank.Set(destinationBank);
+    kCopyCount.Set(count);
+    DemoCopyLong();
+}
+
+void DemoUnpackToBank7F(uint32_t bank, uint32_t offset) {
+    EmuNativeParamBlock[0] = 0x00;
+    EmuNativeParamBlock[1] = 0x00;
+    EmuNativeParamBlock[2] = 0x7F;
+    EmuNativeParamBlock[4] = offset & 0xFF;
+    EmuNativeParamBlock[5] = (offset >> 8) & 0xFF;
+    EmuNativeParamBlock[6] = bank & 0xFF;
+    emu::CallNative(FldDecompressLzssBlock);
 }

@@ -3,6 +3,11 @@
 // closing sound command, and the long block copy of the scene loaders.
 #pragma once
 
+#include <cstdint>
+
+#include "game/ending/scene_registers.h"
+#include "machine/cpu_ops.h"
+
 extern "C" {
 // Data bank 0x7E, direct page 0, the zero word cleared; leaves A = 0x7E (low byte), X = 0.
 void DemoSetWorkBank();
@@ -26,3 +31,21 @@ enum class DemoBracketKind { SetUpFirst, RegistersFirst };
 // command (SetUpFirst only), DemoBlankAndStopInterrupts, the registers pulled. A, X, Y,
 // the data bank and the flags are as they were before it.
 void DemoRunInBracket(DemoBracketKind kind, void (*screenSetUp)(), void (*body)());
+
+// DemoCopyLong with its operands set first: `count` bytes from bank:offset to bank:offset.
+void DemoCopyLongFrom(uint32_t sourceBank, uint32_t source, uint32_t destinationBank, uint32_t destination,
+                      uint32_t count);
+
+// Unpacks the packed block at ROM bank:offset into work RAM from 0x7F:0000 through the
+// field's LZSS routine (its output is bounded by the end of work RAM).
+void DemoUnpackToBank7F(uint32_t bank, uint32_t offset);
+
+// Runs `body` with the data bank at 0, the bank kept on the emulated stack meanwhile: the
+// scenes' register set-ups are written that way.
+template <typename F>
+void DemoWithDataBankZero(F&& body) {
+    emu::Push<8>(scene::DataBank());
+    scene::SetDataBank(0);
+    body();
+    scene::SetDataBank(emu::PullRaw<8>());
+}

@@ -16,7 +16,9 @@ namespace {
 
 constexpr uint32_t kFadeOutFrames = 15;
 
-void RunSceneLoop(void (*sceneStep)()) {
+}  // namespace
+
+void DemoRunSceneLoop(void (*sceneStep)()) {
     for (;;) {
         const uint32_t state = kDemoSceneState.Get();
         if (state & 0x80) break;
@@ -25,24 +27,23 @@ void RunSceneLoop(void (*sceneStep)()) {
         DemoRunTasks();
         DemoFrameStep();
     }
+    DemoRunFadeOut();
+}
+
+void DemoRunFadeOut() {
     kDemoFrameTimer.Set(kFadeOutFrames);
-    EmuSetA(0);
-    EmuSetY(kDemoFadeOutTag);
-    EmuContinuation = &DemoFadeOutTask;
-    DemoCreateTask();
+    DemoCreateTaskIn(0, kDemoFadeOutTag, &DemoFadeOutTask);
     while (kDemoFrameTimer.Get() != 0) {
         DemoRunTasks();
         DemoFrameStep();
     }
 }
 
-}  // namespace
-
 extern "C" {
 
-void DemoSkyIslandLoop() { RunSceneLoop(&DemoSkyIslandScene); }
+void DemoSkyIslandLoop() { DemoRunSceneLoop(&DemoSkyIslandScene); }
 
-void DemoWorldDestructionLoop() { RunSceneLoop(&DemoWorldDestructionScene); }
+void DemoWorldDestructionLoop() { DemoRunSceneLoop(&DemoWorldDestructionScene); }
 
 void DemoFadeOutTask() {
     const uint32_t slot = EmuGetX();

@@ -16,3 +16,9 @@ void DemoWorldDestructionLoop();
 // blank value 0x80 and the end.
 void DemoFadeOutTask();
 }
+
+// The closing fade every cinematic's main loop ends with: the frame timer at 15, the
+// fade-out task created in group 0, then tasks and frame steps until the timer is 0.
+void DemoRunFadeOut();
+// The loop of the two above with any scene step.
+void DemoRunSceneLoop(void (*sceneStep)());

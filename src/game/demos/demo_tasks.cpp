@@ -114,3 +114,11 @@ void DemoActorTask() {
 }
 
 }  // extern "C"
+
+uint32_t DemoCreateTaskIn(uint32_t group, uint32_t tag, void (*body)()) {
+    EmuSetA(group);
+    EmuSetY(tag);
+    EmuContinuation = body;
+    DemoCreateTask();
+    return EmuGetX();
+}

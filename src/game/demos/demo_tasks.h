@@ -30,3 +30,7 @@ void DemoAnimateTaskSprite();
 // the demo control byte is set.
 void DemoActorTask();
 }
+
+// DemoCreateTask with its register arguments: answers the new slot offset (0xFFFF when none
+// was free).
+uint32_t DemoCreateTaskIn(uint32_t group, uint32_t tag, void (*body)());

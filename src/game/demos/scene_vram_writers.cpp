@@ -42,3 +42,25 @@ void SceneWriteVramWords() { WriteWords(&EmuVramAddressToBytes, &EmuWriteVramPor
 void SceneWriteObjVramWords() { WriteWords(&EmuVramAddressToBytesInWindow, &EmuWriteObjVramPort, 0); }
 
 }  // extern "C"
+
+namespace {
+
+void SetOperands(uint32_t bank, uint32_t offset, uint32_t bytes, uint32_t vramWord, uint32_t addend) {
+    kSource.Set(offset);
+    kSourceBank.Set(bank);
+    kByteCount.Set(bytes);
+    kAddend.Set(addend);
+    EmuSetY(vramWord);
+}
+
+}  // namespace
+
+void SceneWriteVramBlock(uint32_t bank, uint32_t offset, uint32_t bytes, uint32_t vramWord, uint32_t addend) {
+    SetOperands(bank, offset, bytes, vramWord, addend);
+    SceneWriteVramWords();
+}
+
+void SceneWriteObjVramBlock(uint32_t bank, uint32_t offset, uint32_t bytes, uint32_t vramWord) {
+    SetOperands(bank, offset, bytes, vramWord, 0);
+    SceneWriteObjVramWords();
+}

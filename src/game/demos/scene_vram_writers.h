@@ -6,9 +6,15 @@
 // they stopped at.
 #pragma once
 
+#include <cstdint>
+
 extern "C" {
 // Into background video memory, each word plus the addend (16-bit sum).
 void SceneWriteVramWords();
 // Into the sprite part of video memory, relative to the sprite window; nothing added.
 void SceneWriteObjVramWords();
 }
+
+// The writers with their operands set first: `bytes` from bank:offset to the word address.
+void SceneWriteVramBlock(uint32_t bank, uint32_t offset, uint32_t bytes, uint32_t vramWord, uint32_t addend);
+void SceneWriteObjVramBlock(uint32_t bank, uint32_t offset, uint32_t bytes, uint32_t vramWord);

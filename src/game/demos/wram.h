@@ -53,3 +53,30 @@ inline constexpr EmuByte kDemoBrightness{0x02000032};     // for $2100 each fram
 inline constexpr EmuByte kDemoControl{0x02000033};        // bit 6 ends every actor task
 inline constexpr EmuByte kDemoScratch36{0x02000036};
 }  // namespace wram::demo
+
+// The opening, the title logo, the sky island and the world destruction
+namespace wram::demo {
+// What a cinematic hands back to its event command: 0xFF when the player skipped it.
+inline constexpr EmuByte kDemoSkipped{0x02000200};
+inline constexpr EmuByte kDemoRandomIndex{0x02000034};    // advanced by every random draw
+inline constexpr EmuByte kDemoRandomValue{0x02000035};    // the last table entry of DemoRandomSum
+inline constexpr EmuByte kDemoFigureOffsetX{0x02000037};  // added to every figure piece
+inline constexpr EmuByte kDemoFigureOffsetY{0x02000038};  // the bob
+inline constexpr uint32_t kDemoFigureAnchorX = 0x02000039;  // a byte per figure 0-2
+inline constexpr uint32_t kDemoFigureAnchorY = 0x0200003C;  // a byte per figure 0-2
+inline constexpr EmuWord kDemoViewCentreX{0x0200003F};    // latched to M7X every frame
+inline constexpr EmuWord kDemoViewCentreY{0x02000041};    // latched to M7Y every frame
+inline constexpr EmuWord kDemoViewMatrixA{0x02000044};    // the mode-7 matrix of the sky island
+inline constexpr EmuWord kDemoViewMatrixB{0x02000046};
+inline constexpr EmuWord kDemoViewMatrixC{0x02000048};
+inline constexpr EmuWord kDemoViewMatrixD{0x0200004A};
+inline constexpr uint32_t kDemoOpeningClear = 0x02000072;  // three bytes cleared at set-up
+// The perspective's inputs and its line count.
+inline constexpr EmuWord kDemoPerspectiveInput{0x02000087};  // lines; 0xE1 and more mirrored
+inline constexpr EmuWord kDemoPerspectiveLines{0x02000089};
+inline constexpr EmuWord kDemoPerspectiveDividend{0x0200008B};
+inline constexpr EmuWord kDemoPerspectiveStart{0x0200008D};
+inline constexpr EmuWord kDemoPerspectiveEnd{0x0200008F};
+// 640 bytes the opening clears and sends to video memory from word 0x7440.
+inline constexpr uint32_t kDemoOpeningBuffer = 0x02004400;
+}  // namespace wram::demo
