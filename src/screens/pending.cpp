@@ -11,15 +11,6 @@
 #include "screens/virtual_pad_screen.h"
 
 extern "C" {
-int UiIsNewBattleLayout() { return static_cast<int>(PendingCall("UiIsNewBattleLayout", 0)); }
-void UiEventFlashSetColor(const uint8_t* rgb) {
-    PendingCall("UiEventFlashSetColor", 0, {rgb ? rgb[0] : -1, rgb ? rgb[1] : -1, rgb ? rgb[2] : -1});
-}
-void UiNoticeOpen() { PendingCall("UiNoticeOpen", 0); }
-void UiNoticeSetKind(int kind) { PendingCall("UiNoticeSetKind", 0, {kind}); }
-int UiNoticeIsConfirmed() { return static_cast<int>(PendingCall("UiNoticeIsConfirmed", 0)); }
-void UiNoticeClose() { PendingCall("UiNoticeClose", 0); }
-void UiStaffrollFaceClose() { PendingCall("UiStaffrollFaceClose", 0); }
 void UiNaviHintOpen() { PendingCall("UiNaviHintOpen", 0); }
 void UiNaviHintRequestHide(int hide) { PendingCall("UiNaviHintRequestHide", 0, {hide}); }
 void UiNaviHintSetHidden(int hidden) { PendingCall("UiNaviHintSetHidden", 0, {hidden}); }
@@ -67,10 +58,6 @@ void UiPlayTimeClose() { PendingCall("UiPlayTimeClose", 0); }
 void UiDashShoesSetFieldCondition(int flag) { PendingCall("UiDashShoesSetFieldCondition", 0, {flag}); }
 int UiDashShoesIsOn() { return static_cast<int>(PendingCall("UiDashShoesIsOn", 0)); }
 void UiPlayTimeShow(int frames) { PendingCall("UiPlayTimeShow", 0, {frames}); }
-void UiLogoOpen() { PendingCall("UiLogoOpen", 0); }
-void UiStaffrollFlashOpen(int n, int kind) { PendingCall("UiStaffrollFlashOpen", 0, {n, kind}); }
-void UiStaffrollFlashClose() { PendingCall("UiStaffrollFlashClose", 0); }
-int UiLogoGetHandle() { return static_cast<int>(PendingCall("UiLogoGetHandle", 0)); }
 }
 
 void cUiFlbFieldBlow::Bind(int handle) { PendingCall("cUiFlbFieldBlow::Bind", 0, {handle}); }
@@ -133,12 +120,7 @@ int32_t cUiFlbFieldVirtualPad::GetMode() { return static_cast<int32_t>(PendingCa
 extern "C" {
 void UiFieldMenuIconCountFrame() { PendingCall("UiFieldMenuIconCountFrame", 0); }
 void UiNaviHintCountFrame() { PendingCall("UiNaviHintCountFrame", 0); }
-void UiSetBattleTutorialRequest(int flag) { PendingCall("UiSetBattleTutorialRequest", 0, {flag}); }
-void UiEventFlashOpen() { PendingCall("UiEventFlashOpen", 0); }
-void UiEventFlashClose() { PendingCall("UiEventFlashClose", 0); }
 }
-extern "C" void UiEventFlashSetPos(int x, int y) { PendingCall("UiEventFlashSetPos", 0, {x, y}); }
-extern "C" void UiStaffrollFaceOpen(int face) { PendingCall("UiStaffrollFaceOpen", 0, {face}); }
 extern "C" {
 int UiNaviMapGetSize() { return static_cast<int>(PendingCall("UiNaviMapGetSize", 0)); }
 void UiNaviMapMarkerOpen(int n) { PendingCall("UiNaviMapMarkerOpen", 0, {n}); }
@@ -218,3 +200,7 @@ void UiFieldMenuIconShow() { PendingCall("UiFieldMenuIconShow", 0); }
 extern "C" {
 void UiTitleMenuSetChoice(int choice) { PendingCall("UiTitleMenuSetChoice", 0, {choice}); }
 }
+// Screen hooks (issue 111): the screen classes their hooks drive
+#include "screens/screen_hooks.h"
+void cUiFlbStaffrollFace::SetFace(int handle, int face) { PendingCall("cUiFlbStaffrollFace::SetFace", 0, {handle, face}); }
+void cUiFlbCommonSaveDataDamage::SetKind(int kind) { PendingCall("cUiFlbCommonSaveDataDamage::SetKind", 0, {kind}); }
