@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "battle_ui/battle_command.h"
 #include "game/worldmap/ground_travel.h"
 #include "game/worldmap/terrain_table.h"
 #include "host/param_record.h"
@@ -256,9 +257,12 @@ uint8_t g_flagsIntoBattle, g_flagsOutOfBattle;
 // The transition's main screen layers too, as the battle finds them: the battle display sets
 // its own.
 uint8_t g_mainScreenIntoBattle;
+// The battle tutorial request the battle finds.
+int g_tutorialIntoBattle;
 void SeeFlagsIntoBattle() {
     g_flagsIntoBattle = B(kTravelFlags);
     g_mainScreenIntoBattle = B(0x0300712C);
+    g_tutorialIntoBattle = BCmdGetTutorialRequest();
 }
 void SeeFlagsOutOfBattle() { g_flagsOutOfBattle = B(kTravelFlags); }
 
@@ -269,9 +273,11 @@ TEST_F(GroundBattleTest, AnEncounterRunsTheWholeBattleInsideTheFrame) {
     NextRandomB(0x60);  // slot 1
     SetB(0x020011FD, 0x11);
     SetB(0x020011FA, 0x22);
-    PendingSetAction("UiSetBattleTutorialRequest", SeeFlagsIntoBattle);  // just before the battle
-    PendingSetAction("UiFieldMenuIconOpen", SeeFlagsOutOfBattle);        // last called just after it
+    PendingSetAction(battletrace::kBattleSetUpMark, SeeFlagsIntoBattle);  // the battle's first frame
+    PendingSetAction("UiFieldMenuIconOpen", SeeFlagsOutOfBattle);         // last called just after it
     g_mainScreenIntoBattle = 0;
+    g_tutorialIntoBattle = -1;
+    BCmdSetTutorialRequest(0);
     Frame();
     EXPECT_EQ(W(0x020011E0), 0x0102);
     EXPECT_EQ(B(0x020011E2), 0x00);
@@ -295,7 +301,7 @@ TEST_F(GroundBattleTest, AnEncounterRunsTheWholeBattleInsideTheFrame) {
 
     const std::vector<std::string> order = {"UiFieldMenuIconSetMode", "UiFieldMenuIconClose", "UiNaviHintClose",
                                             "UiTouchMoveClose",       "UiPartyChangeClose",   "UiNaviMapClose",
-                                            "UiSetBattleTutorialRequest", "BattleSetUp",       "UiFieldMenuIconOpen",
+                                            "BattleSetUp",            "UiFieldMenuIconOpen",
                                             "UiNaviHintOpen"};
     // From the close of the menu icon's mode (-1) on: the closes, the battle, the reopenings
     // (the work-block restore closes the navigation map a second time).
@@ -312,7 +318,8 @@ TEST_F(GroundBattleTest, AnEncounterRunsTheWholeBattleInsideTheFrame) {
             tail.push_back(n);
     }
     EXPECT_EQ(tail, order);
-    EXPECT_EQ(ArgsOf("UiSetBattleTutorialRequest"), std::vector<int64_t>{1});
+    EXPECT_EQ(g_tutorialIntoBattle, 1) << "a world-map battle may show the tutorial";
+    BCmdSetTutorialRequest(0);
 }
 
 TEST_F(GroundBattleTest, TheSpecialBattleNeedsAllFiveConditions) {

@@ -41,6 +41,7 @@
 #include "render/fade_controls.h"
 #include "battle_ui/battle_cmd.h"
 #include "support/command_interface_state.h"
+#include "support/hook_screens.h"
 
 namespace frame_test {
 
@@ -677,14 +678,27 @@ TEST_F(HostFrameTest, StartupNoticeIsConfirmedByTheConfirmButton) {
     PushKey(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE);
     AppRunFrame();
     EXPECT_EQ(AppIsStartupNoticeConfirmed(), 0);
-    // The notice's own (touch) confirmation still counts.
-    PendingSetAnswer("UiNoticeIsConfirmed", 1);
+    // The notice's own confirmation, a finger down, still counts.
+    touch_test::Touch(touch_test::Ev::kDown, 100, 100);
     EXPECT_EQ(AppIsStartupNoticeConfirmed(), 1);
+    touch_test::ClearTouches();
+}
+
+// Pacing sleeps of host frames that ran while the start-up notice's frame screen was up
+// (the start logo's frames come after it).
+const hookscreens::Screens* g_noticeScreens = nullptr;
+uint32_t g_noticeFrames = 0;
+bool NoticeUp() { return g_noticeScreens->Live(hookscreens::kNoticeFrameRow); }
+void NoticeSeenSleep(uint32_t ms) {
+    FakeSleep(ms);
+    if (NoticeUp()) ++g_noticeFrames;
 }
 
 TEST_F(HostFrameTest, StartupNoticeOfEveryKindEndsOnTheConfirmButton) {
-    // Load states 3, 4 and 5 open notices of kinds 0, 1 and 2; the notice's own
-    // confirmation never answers (no touch reaches this program, and kind 2 refuses it).
+    // Load states 3, 4 and 5 open notices of kinds 0, 1 and 2; no touch comes, and kind 2
+    // would refuse one.
+    hookscreens::Screens screens;
+    g_noticeScreens = &screens;
     for (int loadState : {3, 4, 5}) {
         PendingReset();
         AppResetFrameState();
@@ -693,8 +707,12 @@ TEST_F(HostFrameTest, StartupNoticeOfEveryKindEndsOnTheConfirmButton) {
         AppResetControllerStates(InputDevicesGet());
         AppClearInputState();
         PushReturn(SDL_KEYDOWN);
+        g_noticeFrames = 0;
+        platform::SetSleepHook(&NoticeSeenSleep);
         EmuReset();  // returns: the top routine is a stand-in
-        EXPECT_EQ(PendingCallCount("UiNoticeClose"), 1) << loadState;
+        platform::SetSleepHook(&FakeSleep);
+        EXPECT_GE(g_noticeFrames, 1u) << loadState;
+        EXPECT_FALSE(NoticeUp()) << loadState;
         EXPECT_EQ(PendingCallCount("EmuTopRoutine"), 1) << loadState;
     }
     SaveGetContainer()->loadState = 0;
@@ -708,7 +726,7 @@ uint32_t g_noticeStart = 0;
 uint32_t g_noticeLastFrame = 0;
 void NoticePadSleep(uint32_t ms) {
     g_nowMs += std::max<uint32_t>(ms, 1);
-    if (PendingCallCount("UiNoticeClose") != 0) return;  // the start logo's frames
+    if (!NoticeUp()) return;  // the start logo's frames
     const uint32_t frame = EmuFrameCounter - g_noticeStart;
     g_noticeLastFrame = frame;
     SDL_JoystickSetVirtualButton(g_noticePad, g_noticeWrong, frame >= 2 && frame < 4);
@@ -737,6 +755,8 @@ TEST_F(HostFrameTest, StartupNoticeEndsOnTheControllerConfirmButtonOfEitherStyle
     g_noticePad = SDL_JoystickOpen(device);
     ASSERT_NE(g_noticePad, nullptr);
 
+    hookscreens::Screens screens;
+    g_noticeScreens = &screens;
     // Style 2: A confirms; style 1: B confirms. The other button must not end the notice.
     struct Case {
         int style;
@@ -755,7 +775,7 @@ TEST_F(HostFrameTest, StartupNoticeEndsOnTheControllerConfirmButtonOfEitherStyle
         platform::SetSleepHook(&NoticePadSleep);
         EmuReset();  // returns: the top routine is a stand-in
         platform::SetSleepHook(&FakeSleep);
-        EXPECT_EQ(PendingCallCount("UiNoticeClose"), 1) << "style " << c.style;
+        EXPECT_FALSE(NoticeUp()) << "style " << c.style;
         EXPECT_GE(g_noticeLastFrame, 6u) << "style " << c.style << ": ended before the confirming button";
         EXPECT_LE(g_noticeLastFrame, 8u) << "style " << c.style << ": the confirming button went unseen";
         SDL_JoystickSetVirtualButton(g_noticePad, c.right, 0);
