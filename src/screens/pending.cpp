@@ -35,9 +35,6 @@ void UiPartyChangeSetEnabled(int enabled) { PendingCall("UiPartyChangeSetEnabled
 void UiPartyChangeStartDelay() { PendingCall("UiPartyChangeStartDelay", 0); }
 int UiPartyChangeTakeDelay() { return static_cast<int>(PendingCall("UiPartyChangeTakeDelay", 0)); }
 void UiDashShoesSetAvailable(int available) { PendingCall("UiDashShoesSetAvailable", 0, {available}); }
-int UiTouchRdIsActive() { return static_cast<int>(PendingCall("UiTouchRdIsActive", 0)); }
-void UiTouchRdUpdate() { PendingCall("UiTouchRdUpdate", 0); }
-int UiTouchMoveState() { return static_cast<int>(PendingCall("UiTouchMoveState", 0)); }
 void UiFieldMenuIconClose() { PendingCall("UiFieldMenuIconClose", 0); }
 void UiPartyChangeClose() { PendingCall("UiPartyChangeClose", 0); }
 void UiPartyChangeUpdate() { PendingCall("UiPartyChangeUpdate", 0); }
@@ -60,15 +57,6 @@ int UiDashShoesIsOn() { return static_cast<int>(PendingCall("UiDashShoesIsOn", 0
 void UiPlayTimeShow(int frames) { PendingCall("UiPlayTimeShow", 0, {frames}); }
 }
 
-void cUiFlbFieldBlow::Bind(int handle) { PendingCall("cUiFlbFieldBlow::Bind", 0, {handle}); }
-void cUiFlbFieldBlow::SetParameters(int a, int b, int c, int d) { PendingCall("cUiFlbFieldBlow::SetParameters", 0, {a, b, c, d}); }
-void cUiFlbFieldBlow::Reset() { PendingCall("cUiFlbFieldBlow::Reset", 0); }
-uint8_t cUiFlbFieldBlow::GetState() { return static_cast<uint8_t>(PendingCall("cUiFlbFieldBlow::GetState", 0)); }
-void cUiFlbFieldBlow::SetImage(int n) { PendingCall("cUiFlbFieldBlow::SetImage", 0, {n}); }
-int cUiFlbFieldBlow::Commit() { return static_cast<int>(PendingCall("cUiFlbFieldBlow::Commit", 0)); }
-void cUiFlbFieldBlow::SetPosition(int x, int y) { PendingCall("cUiFlbFieldBlow::SetPosition", 0, {x, y}); }
-void cUiFlbFieldBlow::HideImages(int mode) { PendingCall("cUiFlbFieldBlow::HideImages", 0, {mode}); }
-void cUiFlbFieldBlow::ShowType(int type) { PendingCall("cUiFlbFieldBlow::ShowType", 0, {type}); }
 void cUiFlbFieldWinName::SetName(const char* text) { PendingCall("cUiFlbFieldWinName::SetName", 0, {text != nullptr}); }
 
 // Screen classes of the game: no factory can make one yet.
@@ -89,8 +77,6 @@ cUiFlbBase* UiNewCommonSellDef() { return reinterpret_cast<cUiFlbBase*>(static_c
 cUiFlbBase* UiNewCommonSellItem() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonSellItem", 0))); }
 cUiFlbBase* UiNewCommonSlot() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonSlot", 0))); }
 cUiFlbBase* UiNewCommonTopPanel() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonTopPanel", 0))); }
-cUiFlbBase* UiNewFieldBlow() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldBlow", 0))); }
-cUiFlbBase* UiNewFieldCompass() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldCompass", 0))); }
 cUiFlbBase* UiNewFieldDashoes() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldDashoes", 0))); }
 cUiFlbBase* UiNewFieldMenuEqu() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldMenuEqu", 0))); }
 cUiFlbBase* UiNewFieldMenuIcon() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldMenuIcon", 0))); }
@@ -101,7 +87,6 @@ cUiFlbBase* UiNewFieldMenuStatusZire() { return reinterpret_cast<cUiFlbBase*>(st
 cUiFlbBase* UiNewFieldNaviMap() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldNaviMap", 0))); }
 cUiFlbBase* UiNewFieldPartyChange() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldPartyChange", 0))); }
 cUiFlbBase* UiNewFieldQuestion() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldQuestion", 0))); }
-cUiFlbBase* UiNewFieldRd() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldRd", 0))); }
 cUiFlbBase* UiNewFieldSnake() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldSnake", 0))); }
 cUiFlbBase* UiNewFieldTime() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldTime", 0))); }
 cUiFlbBase* UiNewFieldVirtualPad() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldVirtualPad", 0))); }
@@ -130,7 +115,6 @@ void UiNaviMapMarkerSetHeading(int angle) { PendingCall("UiNaviMapMarkerSetHeadi
 int UiNaviMapPlaceX() { return static_cast<int>(PendingCall("UiNaviMapPlaceX", 0)); }
 int UiNaviMapPlaceY() { return static_cast<int>(PendingCall("UiNaviMapPlaceY", 0)); }
 void UiNaviMapClose() { PendingCall("UiNaviMapClose", 0); }
-void UiFieldCompassClose() { PendingCall("UiFieldCompassClose", 0); }
 }
 extern "C" {
 void UiNaviMapOpen() { PendingCall("UiNaviMapOpen", 0); }
@@ -142,23 +126,10 @@ void UiNaviHintRefresh() { PendingCall("UiNaviHintRefresh", 0); }
 void UiFieldMenuIconEnable() { PendingCall("UiFieldMenuIconEnable", 0); }
 void UiFieldMenuIconDisable() { PendingCall("UiFieldMenuIconDisable", 0); }
 int UiFieldMenuIconPoll() { return static_cast<int>(PendingCall("UiFieldMenuIconPoll", 0)); }
-void UiTouchMoveOpen() { PendingCall("UiTouchMoveOpen", 0); }
-int UiTouchMoveClose() { return static_cast<int>(PendingCall("UiTouchMoveClose", 0)); }
-int UiTouchHoldUpdate() { return static_cast<int>(PendingCall("UiTouchHoldUpdate", 0)); }
-int UiTouchRdIsPressed() { return static_cast<int>(PendingCall("UiTouchRdIsPressed", 0)); }
-int UiTouchRdIsHeld() { return static_cast<int>(PendingCall("UiTouchRdIsHeld", 0)); }
-void UiTouchBlowSetHeight(int altitudeByte) { PendingCall("UiTouchBlowSetHeight", 0, {altitudeByte}); }
-int UiTouchBlowQuery() { return static_cast<int>(PendingCall("UiTouchBlowQuery", 0)); }
-void UiGroundArrowShow() { PendingCall("UiGroundArrowShow", 0); }
-void UiGroundArrowHide() { PendingCall("UiGroundArrowHide", 0); }
-void UiFieldCompassSetHeading(int degrees) { PendingCall("UiFieldCompassSetHeading", 0, {degrees}); }
 void UiLrSelectOpen() { PendingCall("UiLrSelectOpen", 0); }
 int UiLrSelectResult() { return static_cast<int>(PendingCall("UiLrSelectResult", 1)); }
 void UiLrSelectUpdate() { PendingCall("UiLrSelectUpdate", 0); }
 void UiLrSelectClose() { PendingCall("UiLrSelectClose", 0); }
-}
-extern "C" {
-cUiFlbBase* UiFieldCompassOpen() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiFieldCompassOpen", 0))); }
 }
 
 // Equip screen texts (issue 114): the equipment screen

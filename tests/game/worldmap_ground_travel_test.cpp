@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "battle_ui/battle_command.h"
+#include "screens/field_overlays.h"
 #include "game/worldmap/ground_travel.h"
 #include "game/worldmap/terrain_table.h"
 #include "host/param_record.h"
@@ -265,6 +266,11 @@ void SeeFlagsIntoBattle() {
     g_tutorialIntoBattle = BCmdGetTutorialRequest();
 }
 void SeeFlagsOutOfBattle() { g_flagsOutOfBattle = B(kTravelFlags); }
+// The touch overlay's state as the closes before the battle reach the hint and the
+// party-change button.
+int g_overlayAtHintClose, g_overlayAtPartyChangeClose;
+void SeeOverlayAtHintClose() { g_overlayAtHintClose = UiTouchMoveState(); }
+void SeeOverlayAtPartyChangeClose() { g_overlayAtPartyChangeClose = UiTouchMoveState(); }
 
 TEST_F(GroundBattleTest, AnEncounterRunsTheWholeBattleInsideTheFrame) {
     SetUpEncounterTile(0x25, 0x44);
@@ -275,6 +281,10 @@ TEST_F(GroundBattleTest, AnEncounterRunsTheWholeBattleInsideTheFrame) {
     SetB(0x020011FA, 0x22);
     PendingSetAction(battletrace::kBattleSetUpMark, SeeFlagsIntoBattle);  // the battle's first frame
     PendingSetAction("UiFieldMenuIconOpen", SeeFlagsOutOfBattle);         // last called just after it
+    PendingSetAction("UiNaviHintClose", SeeOverlayAtHintClose);
+    PendingSetAction("UiPartyChangeClose", SeeOverlayAtPartyChangeClose);
+    g_overlayAtHintClose = g_overlayAtPartyChangeClose = -1;
+    UiTouchMoveOpen();
     g_mainScreenIntoBattle = 0;
     g_tutorialIntoBattle = -1;
     BCmdSetTutorialRequest(0);
@@ -299,8 +309,9 @@ TEST_F(GroundBattleTest, AnEncounterRunsTheWholeBattleInsideTheFrame) {
     EXPECT_EQ(W(kPosX), 0x2500) << "the frame ends with the hand-off: no integration";
     EXPECT_GE(g_endFrames, 1);
 
+    // The touch overlay's close ends with a close of the menu icon of its own.
     const std::vector<std::string> order = {"UiFieldMenuIconSetMode", "UiFieldMenuIconClose", "UiNaviHintClose",
-                                            "UiTouchMoveClose",       "UiPartyChangeClose",   "UiNaviMapClose",
+                                            "UiFieldMenuIconClose",   "UiPartyChangeClose",   "UiNaviMapClose",
                                             "BattleSetUp",            "UiFieldMenuIconOpen",
                                             "UiNaviHintOpen"};
     // From the close of the menu icon's mode (-1) on: the closes, the battle, the reopenings
@@ -319,6 +330,8 @@ TEST_F(GroundBattleTest, AnEncounterRunsTheWholeBattleInsideTheFrame) {
     }
     EXPECT_EQ(tail, order);
     EXPECT_EQ(g_tutorialIntoBattle, 1) << "a world-map battle may show the tutorial";
+    EXPECT_EQ(g_overlayAtHintClose, 1);
+    EXPECT_EQ(g_overlayAtPartyChangeClose, 0) << "the touch overlay closes between the two";
     BCmdSetTutorialRequest(0);
 }
 

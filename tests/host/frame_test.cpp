@@ -42,6 +42,7 @@
 #include "battle_ui/battle_cmd.h"
 #include "support/command_interface_state.h"
 #include "support/hook_screens.h"
+#include "support/touch_overlay.h"
 
 namespace frame_test {
 
@@ -505,7 +506,7 @@ TEST_F(HostFrameTest, FocusLossInBattleOpensThePauseScreenAndFramesGoOn) {
 }
 
 TEST_F(HostFrameTest, FocusLossIsDeferredWhileATouchOverlayIsBusy) {
-    PendingSetAnswer("UiTouchMoveState", 1);
+    touchoverlay::EnterState(1);
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     PushReturn(SDL_KEYDOWN);
     AppPumpEvents();
@@ -518,10 +519,12 @@ TEST_F(HostFrameTest, FocusLossIsDeferredWhileATouchOverlayIsBusy) {
     AppPumpEvents();
     EXPECT_EQ(AppFocusState, kAppFocusLost);
     EXPECT_EQ(AppPendingFocusLoss(), -1);
+    touchoverlay::LeaveState();
 }
 
 TEST_F(HostFrameTest, FocusGainCancelsADeferredLoss) {
-    PendingSetAnswer("UiTouchMoveState", 2);
+    touchoverlay::EnterState(2);
+    ASSERT_EQ(UiTouchMoveState(), 2);
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
     AppPumpEvents();  // defers the loss and stops
@@ -531,6 +534,7 @@ TEST_F(HostFrameTest, FocusGainCancelsADeferredLoss) {
     AppPumpEvents();
     AppPumpEvents();
     EXPECT_EQ(AppFocusState, kAppFocusHeld);
+    touchoverlay::LeaveState();
 }
 
 TEST_F(HostFrameTest, FocusLossPausesTheThreeDScene) {
