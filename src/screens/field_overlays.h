@@ -103,8 +103,9 @@ int UiNaviHintGetState();
 void UiPlayTimeClose();
 // Touch-movement overlay: 0 closed, 1 open, 2 long press detected.
 int UiTouchMoveState();
-// Shut-down closes of the field overlay screens.
-void UiFieldMenuIconClose();
+// Shut-down closes of the field overlay screens; the menu icon's answers the destroy
+// result (0 when it was closed).
+int UiFieldMenuIconClose();
 void UiPartyChangeClose();
 void UiNaviHintClose();
 void UiDashShoesClose();
@@ -158,7 +159,8 @@ void UiNaviMapMarkerSetHeading(int angle);
 int UiNaviMapPlaceX();
 int UiNaviMapPlaceY();
 void UiNaviMapClose();
-void UiFieldCompassClose();
+// Destroys the compass; the destroy result, 0 when it was not open.
+int UiFieldCompassClose();
 }
 
 // The world map's screens as its views and scripts drive them: navigation map and hint, field menu icon, the touch-movement

@@ -35,7 +35,7 @@ void UiPartyChangeSetEnabled(int enabled) { PendingCall("UiPartyChangeSetEnabled
 void UiPartyChangeStartDelay() { PendingCall("UiPartyChangeStartDelay", 0); }
 int UiPartyChangeTakeDelay() { return static_cast<int>(PendingCall("UiPartyChangeTakeDelay", 0)); }
 void UiDashShoesSetAvailable(int available) { PendingCall("UiDashShoesSetAvailable", 0, {available}); }
-void UiFieldMenuIconClose() { PendingCall("UiFieldMenuIconClose", 0); }
+int UiFieldMenuIconClose() { return static_cast<int>(PendingCall("UiFieldMenuIconClose", 0)); }
 void UiPartyChangeClose() { PendingCall("UiPartyChangeClose", 0); }
 void UiPartyChangeUpdate() { PendingCall("UiPartyChangeUpdate", 0); }
 void UiNaviHintClose() { PendingCall("UiNaviHintClose", 0); }

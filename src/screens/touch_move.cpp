@@ -203,9 +203,10 @@ cUiFlbBase* UiFieldCompassOpen() {
     return Object<cUiFlbFieldCompass>(g_overlay.compass);
 }
 
-void UiFieldCompassClose() {
-    if (g_overlay.compass > 0) UiDestroyScreen(g_overlay.compass);
+int UiFieldCompassClose() {
+    const int result = g_overlay.compass > 0 ? UiDestroyScreen(g_overlay.compass) : 0;
     g_overlay.compass = 0;
+    return result;
 }
 
 void UiFieldCompassSetHeading(int degrees) {
@@ -245,8 +246,7 @@ int UiTouchMoveClose() {
     EmuCloseBlowIcon();
     if (g_overlay.groundArrow > 0) UiDestroyScreen(g_overlay.groundArrow);
     g_overlay.groundArrow = 0;
-    UiFieldMenuIconClose();
-    return 0;
+    return UiFieldMenuIconClose();
 }
 
 int UiTouchMoveState() { return g_overlay.state; }

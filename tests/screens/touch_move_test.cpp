@@ -84,7 +84,8 @@ TEST_F(TouchMoveTest, OpenPutsUpTheOverlayAndCloseTakesItDown) {
     UiFieldCompassSetHeading(3);
     EXPECT_EQ(dynamic_cast<cUiFlbFieldCompass*>(Row(kCompassRow))->Heading(), 3);
 
-    UiTouchMoveClose();
+    PendingSetAnswer("UiFieldMenuIconClose", 7);
+    EXPECT_EQ(UiTouchMoveClose(), 7) << "the close answers the menu icon's close";
     EXPECT_EQ(UiTouchMoveState(), 0);
     for (int row : {kBlowRow, kRdRow, kCompassRow, kGroundArrowRow, 211, 212}) EXPECT_FALSE(Live(row)) << row;
     EXPECT_EQ(PendingCallCount("UiFieldMenuIconClose"), 1);
