@@ -49,7 +49,8 @@ public:
 
 // A plain screen that a factory still answered by its folder's pending line hands out
 // once, so that the hook's screen exists; deleted again when nobody took it (the factory
-// was not called, or it is real now).
+// was not called, or it is real now). Make it after the test's last PendingReset: the
+// factory's call count tells whether the screen was taken.
 class StandIn {
 public:
     explicit StandIn(const char* factory)
