@@ -190,14 +190,14 @@ void EmuOpenBlowIcon() {
     }
     b.handle = handle;
     b.icon = icon;
-    icon->Bind(handle);
+    icon->SetOwner(handle);
 }
 
 int EmuCloseBlowIcon() {
     BlowIcon& b = g_state.blow;
     if (!b.icon) return 0;
     UiResetAllTaps();
-    b.icon->Reset();
+    b.icon->RemoveTap();
     const int result = UiDestroyScreen(b.handle);
     b = BlowIcon{};
     g_state.blowIconKeyMode = 0;
@@ -205,22 +205,22 @@ int EmuCloseBlowIcon() {
 }
 
 void EmuSetBlowIconParams(int a, int b, int c, int d) {
-    if (g_state.blow.icon) g_state.blow.icon->SetParameters(a, b, c, d);
+    if (g_state.blow.icon) g_state.blow.icon->SetHitArea(a, b, c, d);
 }
 
 int EmuSetBlowIconValue(int n) {
     BlowIcon& b = g_state.blow;
     if (!b.icon || n == b.lastValue) return 0;
     b.lastValue = n;
-    b.icon->SetImage(n);
-    return b.icon->Commit();
+    b.icon->SetType(n);
+    return b.icon->HitTest();
 }
 
 void EmuSetBlowIconPos(int x, int y) {
-    if (g_state.blow.icon) g_state.blow.icon->SetPosition(x, y);
+    if (g_state.blow.icon) g_state.blow.icon->SetPos(x, y);
 }
 
-int EmuQueryBlowIcon() { return g_state.blow.icon ? g_state.blow.icon->GetState() : -1; }
+int EmuQueryBlowIcon() { return g_state.blow.icon ? g_state.blow.icon->UpdateHit() : -1; }
 
 void EmuShowBlowIcon() {
     if (g_state.blow.icon) UiShowScreen(g_state.blow.handle);
@@ -247,8 +247,8 @@ void EmuOpenEventBlowIcon() {
     }
     e.handle = handle;
     e.icon = icon;
-    icon->Bind(handle);
-    icon->HideImages(0);
+    icon->SetOwner(handle);
+    icon->SetVisibleMode(0);
     e.requested = e.shown = kNoType;
     UiSetScreenPos(handle, 240, 128);
     e.delay = 1;
@@ -283,9 +283,9 @@ void EmuUpdateEventBlowIcon() {
     if (!e.icon) return;
     e.shown = e.requested;
     if (e.shown >= 0 && e.shown <= 3)
-        e.icon->ShowType(e.shown);
+        e.icon->ShowOnly(e.shown);
     else if (e.shown == -1)
-        e.icon->HideImages(0);
+        e.icon->SetVisibleMode(0);
 }
 
 void EmuCloseEventBlowIcon() {

@@ -5,20 +5,47 @@
 
 #include <cstdint>
 
+#include "ui/tap_screen.h"
 #include "ui/ui_mgr.h"
 
-// Screen 39: the blow icon ("UI_COMMON_FIELD_BLOW").
-class cUiFlbFieldBlow : public cUiFlbBase {
+// Screen 39: the blow icon ("UI_COMMON_FIELD_BLOW"): an action bubble of three types
+// (0 get off, 1 exclamation, 2 ride) over the vehicle, and its tap, registered on the
+// owner screen. The machine's blow-icon functions drive it.
+class cUiFlbFieldBlow : public cUiFlbTapBase {
 public:
-    void Bind(int handle);
-    void SetParameters(int a, int b, int c, int d);
-    void Reset();                // removes its registered tap and forgets it
-    uint8_t GetState();          // 0 unless parameters are set and a tap was seen
-    void SetImage(int n);        // shows image n and registers its tap
-    int Commit();                // applies the tap colour and answers its result
-    void SetPosition(int x, int y);
-    void HideImages(int mode);   // 0 hides all three images, 1 re-shows the marked ones
-    void ShowType(int type);     // 0-2 shows that image only, 3 hides all
+    // Base load; the three images excluded, the pop-up image included.
+    int32_t LoadLayout(const UiLayoutFile* file, uint32_t size, const char* path) override;
+    void SetOwner(int handle) { owner_ = handle; }
+    // Stores the position and moves the screen there.
+    void SetPos(int x, int y);
+    // The hit area, relative to the position.
+    void SetHitArea(int left, int top, int right, int bottom);
+    // Includes the image of type `type` (0-2) and registers it as the icon's tap.
+    void SetType(int type);
+    void RemoveTap();
+    void SilenceTap();
+    // 0 excludes the three images; 1 includes each whose shown flag is set.
+    void SetVisibleMode(int mode);
+    // Shows the image of type `type` only; 3 hides all three, larger values do nothing.
+    void ShowOnly(int type);
+    // The hit flag: set when the area is set, a short tap was seen and HitTest hits.
+    uint8_t UpdateHit();
+    // 1 when the end point of touch slot 0 lies inside the hit area.
+    uint8_t HitTest() const;
+
+    int Type() const { return type_; }
+    int TapId() const { return tap_; }
+
+private:
+    int type_ = 0;
+    int owner_ = 0;
+    int tap_ = 0;
+    uint8_t hit_ = 0;
+    int x_ = 0, y_ = 0;
+    uint8_t areaSet_ = 0;
+    int left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
+    int visibleMode_ = 0;
+    uint8_t shown_[3] = {};
 };
 
 // Screen 261: the speaker name plate ("UI_FIELD_WIN_NAME").
@@ -76,8 +103,9 @@ int UiNaviHintGetState();
 void UiPlayTimeClose();
 // Touch-movement overlay: 0 closed, 1 open, 2 long press detected.
 int UiTouchMoveState();
-// Shut-down closes of the field overlay screens.
-void UiFieldMenuIconClose();
+// Shut-down closes of the field overlay screens; the menu icon's answers the destroy
+// result (0 when it was closed).
+int UiFieldMenuIconClose();
 void UiPartyChangeClose();
 void UiNaviHintClose();
 void UiDashShoesClose();
@@ -131,7 +159,8 @@ void UiNaviMapMarkerSetHeading(int angle);
 int UiNaviMapPlaceX();
 int UiNaviMapPlaceY();
 void UiNaviMapClose();
-void UiFieldCompassClose();
+// Destroys the compass; the destroy result, 0 when it was not open.
+int UiFieldCompassClose();
 }
 
 // The world map's screens as its views and scripts drive them: navigation map and hint, field menu icon, the touch-movement

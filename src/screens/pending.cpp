@@ -11,15 +11,6 @@
 #include "screens/virtual_pad_screen.h"
 
 extern "C" {
-int UiIsNewBattleLayout() { return static_cast<int>(PendingCall("UiIsNewBattleLayout", 0)); }
-void UiEventFlashSetColor(const uint8_t* rgb) {
-    PendingCall("UiEventFlashSetColor", 0, {rgb ? rgb[0] : -1, rgb ? rgb[1] : -1, rgb ? rgb[2] : -1});
-}
-void UiNoticeOpen() { PendingCall("UiNoticeOpen", 0); }
-void UiNoticeSetKind(int kind) { PendingCall("UiNoticeSetKind", 0, {kind}); }
-int UiNoticeIsConfirmed() { return static_cast<int>(PendingCall("UiNoticeIsConfirmed", 0)); }
-void UiNoticeClose() { PendingCall("UiNoticeClose", 0); }
-void UiStaffrollFaceClose() { PendingCall("UiStaffrollFaceClose", 0); }
 void UiNaviHintOpen() { PendingCall("UiNaviHintOpen", 0); }
 void UiNaviHintRequestHide(int hide) { PendingCall("UiNaviHintRequestHide", 0, {hide}); }
 void UiNaviHintSetHidden(int hidden) { PendingCall("UiNaviHintSetHidden", 0, {hidden}); }
@@ -44,10 +35,7 @@ void UiPartyChangeSetEnabled(int enabled) { PendingCall("UiPartyChangeSetEnabled
 void UiPartyChangeStartDelay() { PendingCall("UiPartyChangeStartDelay", 0); }
 int UiPartyChangeTakeDelay() { return static_cast<int>(PendingCall("UiPartyChangeTakeDelay", 0)); }
 void UiDashShoesSetAvailable(int available) { PendingCall("UiDashShoesSetAvailable", 0, {available}); }
-int UiTouchRdIsActive() { return static_cast<int>(PendingCall("UiTouchRdIsActive", 0)); }
-void UiTouchRdUpdate() { PendingCall("UiTouchRdUpdate", 0); }
-int UiTouchMoveState() { return static_cast<int>(PendingCall("UiTouchMoveState", 0)); }
-void UiFieldMenuIconClose() { PendingCall("UiFieldMenuIconClose", 0); }
+int UiFieldMenuIconClose() { return static_cast<int>(PendingCall("UiFieldMenuIconClose", 0)); }
 void UiPartyChangeClose() { PendingCall("UiPartyChangeClose", 0); }
 void UiPartyChangeUpdate() { PendingCall("UiPartyChangeUpdate", 0); }
 void UiNaviHintClose() { PendingCall("UiNaviHintClose", 0); }
@@ -67,21 +55,8 @@ void UiPlayTimeClose() { PendingCall("UiPlayTimeClose", 0); }
 void UiDashShoesSetFieldCondition(int flag) { PendingCall("UiDashShoesSetFieldCondition", 0, {flag}); }
 int UiDashShoesIsOn() { return static_cast<int>(PendingCall("UiDashShoesIsOn", 0)); }
 void UiPlayTimeShow(int frames) { PendingCall("UiPlayTimeShow", 0, {frames}); }
-void UiLogoOpen() { PendingCall("UiLogoOpen", 0); }
-void UiStaffrollFlashOpen(int n, int kind) { PendingCall("UiStaffrollFlashOpen", 0, {n, kind}); }
-void UiStaffrollFlashClose() { PendingCall("UiStaffrollFlashClose", 0); }
-int UiLogoGetHandle() { return static_cast<int>(PendingCall("UiLogoGetHandle", 0)); }
 }
 
-void cUiFlbFieldBlow::Bind(int handle) { PendingCall("cUiFlbFieldBlow::Bind", 0, {handle}); }
-void cUiFlbFieldBlow::SetParameters(int a, int b, int c, int d) { PendingCall("cUiFlbFieldBlow::SetParameters", 0, {a, b, c, d}); }
-void cUiFlbFieldBlow::Reset() { PendingCall("cUiFlbFieldBlow::Reset", 0); }
-uint8_t cUiFlbFieldBlow::GetState() { return static_cast<uint8_t>(PendingCall("cUiFlbFieldBlow::GetState", 0)); }
-void cUiFlbFieldBlow::SetImage(int n) { PendingCall("cUiFlbFieldBlow::SetImage", 0, {n}); }
-int cUiFlbFieldBlow::Commit() { return static_cast<int>(PendingCall("cUiFlbFieldBlow::Commit", 0)); }
-void cUiFlbFieldBlow::SetPosition(int x, int y) { PendingCall("cUiFlbFieldBlow::SetPosition", 0, {x, y}); }
-void cUiFlbFieldBlow::HideImages(int mode) { PendingCall("cUiFlbFieldBlow::HideImages", 0, {mode}); }
-void cUiFlbFieldBlow::ShowType(int type) { PendingCall("cUiFlbFieldBlow::ShowType", 0, {type}); }
 void cUiFlbFieldWinName::SetName(const char* text) { PendingCall("cUiFlbFieldWinName::SetName", 0, {text != nullptr}); }
 
 // Screen classes of the game: no factory can make one yet.
@@ -91,14 +66,11 @@ cUiFlbBase* UiNewCommonCharaList() { return reinterpret_cast<cUiFlbBase*>(static
 cUiFlbBase* UiNewCommonNumselect() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonNumselect", 0))); }
 cUiFlbBase* UiNewCommonSellDef() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonSellDef", 0))); }
 cUiFlbBase* UiNewCommonSellItem() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonSellItem", 0))); }
-cUiFlbBase* UiNewFieldBlow() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldBlow", 0))); }
-cUiFlbBase* UiNewFieldCompass() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldCompass", 0))); }
 cUiFlbBase* UiNewFieldDashoes() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldDashoes", 0))); }
 cUiFlbBase* UiNewFieldMenuIcon() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldMenuIcon", 0))); }
 cUiFlbBase* UiNewFieldNaviMap() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldNaviMap", 0))); }
 cUiFlbBase* UiNewFieldPartyChange() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldPartyChange", 0))); }
 cUiFlbBase* UiNewFieldQuestion() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldQuestion", 0))); }
-cUiFlbBase* UiNewFieldRd() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldRd", 0))); }
 cUiFlbBase* UiNewFieldSnake() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldSnake", 0))); }
 cUiFlbBase* UiNewFieldTime() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldTime", 0))); }
 cUiFlbBase* UiNewFieldVirtualPad() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldVirtualPad", 0))); }
@@ -115,12 +87,7 @@ int32_t cUiFlbFieldVirtualPad::GetMode() { return static_cast<int32_t>(PendingCa
 extern "C" {
 void UiFieldMenuIconCountFrame() { PendingCall("UiFieldMenuIconCountFrame", 0); }
 void UiNaviHintCountFrame() { PendingCall("UiNaviHintCountFrame", 0); }
-void UiSetBattleTutorialRequest(int flag) { PendingCall("UiSetBattleTutorialRequest", 0, {flag}); }
-void UiEventFlashOpen() { PendingCall("UiEventFlashOpen", 0); }
-void UiEventFlashClose() { PendingCall("UiEventFlashClose", 0); }
 }
-extern "C" void UiEventFlashSetPos(int x, int y) { PendingCall("UiEventFlashSetPos", 0, {x, y}); }
-extern "C" void UiStaffrollFaceOpen(int face) { PendingCall("UiStaffrollFaceOpen", 0, {face}); }
 extern "C" {
 int UiNaviMapGetSize() { return static_cast<int>(PendingCall("UiNaviMapGetSize", 0)); }
 void UiNaviMapMarkerOpen(int n) { PendingCall("UiNaviMapMarkerOpen", 0, {n}); }
@@ -130,7 +97,6 @@ void UiNaviMapMarkerSetHeading(int angle) { PendingCall("UiNaviMapMarkerSetHeadi
 int UiNaviMapPlaceX() { return static_cast<int>(PendingCall("UiNaviMapPlaceX", 0)); }
 int UiNaviMapPlaceY() { return static_cast<int>(PendingCall("UiNaviMapPlaceY", 0)); }
 void UiNaviMapClose() { PendingCall("UiNaviMapClose", 0); }
-void UiFieldCompassClose() { PendingCall("UiFieldCompassClose", 0); }
 }
 extern "C" {
 void UiNaviMapOpen() { PendingCall("UiNaviMapOpen", 0); }
@@ -142,23 +108,10 @@ void UiNaviHintRefresh() { PendingCall("UiNaviHintRefresh", 0); }
 void UiFieldMenuIconEnable() { PendingCall("UiFieldMenuIconEnable", 0); }
 void UiFieldMenuIconDisable() { PendingCall("UiFieldMenuIconDisable", 0); }
 int UiFieldMenuIconPoll() { return static_cast<int>(PendingCall("UiFieldMenuIconPoll", 0)); }
-void UiTouchMoveOpen() { PendingCall("UiTouchMoveOpen", 0); }
-int UiTouchMoveClose() { return static_cast<int>(PendingCall("UiTouchMoveClose", 0)); }
-int UiTouchHoldUpdate() { return static_cast<int>(PendingCall("UiTouchHoldUpdate", 0)); }
-int UiTouchRdIsPressed() { return static_cast<int>(PendingCall("UiTouchRdIsPressed", 0)); }
-int UiTouchRdIsHeld() { return static_cast<int>(PendingCall("UiTouchRdIsHeld", 0)); }
-void UiTouchBlowSetHeight(int altitudeByte) { PendingCall("UiTouchBlowSetHeight", 0, {altitudeByte}); }
-int UiTouchBlowQuery() { return static_cast<int>(PendingCall("UiTouchBlowQuery", 0)); }
-void UiGroundArrowShow() { PendingCall("UiGroundArrowShow", 0); }
-void UiGroundArrowHide() { PendingCall("UiGroundArrowHide", 0); }
-void UiFieldCompassSetHeading(int degrees) { PendingCall("UiFieldCompassSetHeading", 0, {degrees}); }
 void UiLrSelectOpen() { PendingCall("UiLrSelectOpen", 0); }
 int UiLrSelectResult() { return static_cast<int>(PendingCall("UiLrSelectResult", 1)); }
 void UiLrSelectUpdate() { PendingCall("UiLrSelectUpdate", 0); }
 void UiLrSelectClose() { PendingCall("UiLrSelectClose", 0); }
-}
-extern "C" {
-cUiFlbBase* UiFieldCompassOpen() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiFieldCompassOpen", 0))); }
 }
 
 // Field message windows: the overlay icons they hide and show again
@@ -193,10 +146,6 @@ void UiTitleCornerSetButton(int enabled, int index) { PendingCall("UiTitleCorner
 int UiTitleCornerIsFirst() { return static_cast<int>(PendingCall("UiTitleCornerIsFirst", 0)); }
 int UiTitleCornerIsSecond() { return static_cast<int>(PendingCall("UiTitleCornerIsSecond", 0)); }
 void UiTitleCornerClearSelection() { PendingCall("UiTitleCornerClearSelection", 0); }
-}
-// The ending's staff-roll flash
-extern "C" {
-void UiStaffrollFlashHoldEnd() { PendingCall("UiStaffrollFlashHoldEnd", 0); }
 }
 
 // The title menu's cursor as the opening sets it

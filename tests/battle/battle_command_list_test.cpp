@@ -7,6 +7,7 @@
 
 #include "battle_fixture.h"
 #include "game/battle/battle_setup.h"
+#include "host/param_record.h"
 #include "machine/cpu_ops.h"
 #include "support/rom_image.h"
 
@@ -87,12 +88,15 @@ TEST_F(CommandListTest, StatusAndRestrictedBattlesRewriteTheCommands) {
         {"0x0B fights with 0x10", 0x0B, 0x08, 0, 0, {0x10, 0x01, 0x12, 0x04}, {0x1D, 0x01, 0x12, 0xFF}},
         {"0x10 of another character", 0x0A, 0x08, 0, 0, {0x10, 0x01, 0x12, 0x04}, {0xFF, 0x01, 0x12, 0xFF}},
     };
+    MobileOptionView& options = cMobileAdditionalParam::GetInstance()->Options();
+    const uint8_t saved = options.GetCommandLayout();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetB(kRestricted, c.restricted);
-        PendingSetAnswer("UiIsNewBattleLayout", c.newLayout);
+        options.SetCommandLayout(static_cast<uint8_t>(c.newLayout));
         EXPECT_EQ(Build(c.id, c.in, c.status), c.out);
     }
+    options.SetCommandLayout(saved);
 }
 
 TEST_F(CommandListTest, EquipmentSubstitutesCommandsBeforeTheChecks) {

@@ -4,6 +4,7 @@
 #include "game/events/event_flags.h"
 #include "machine/cpu_ops.h"
 #include "machine/wram.h"
+#include "support/hook_screens.h"
 
 namespace flags_test {
 
@@ -216,10 +217,17 @@ TEST_F(Flags, FlagCommandPortExceptions) {
         EXPECT_EQ(Byte(0x02001F53), p.sets ? 0x02 : 0x00) << p.map << " " << int(p.y);
     }
     // 0xD3 0xC6 closes the staff-roll face screen, even with the flag clear.
-    PendingReset();
-    Load("D3 C6\nD3 C5\nFF");
-    EvtRunEventScript();
-    EXPECT_EQ(Calls("UiStaffrollFaceClose"), 1);
+    {
+        hookscreens::Screens screens;
+        UiStaffrollFaceOpen(0);
+        ASSERT_TRUE(screens.Live(hookscreens::kStaffrollFaceRow));
+        Load("D3 C5\nFF");
+        EvtRunEventScript();
+        EXPECT_TRUE(screens.Live(hookscreens::kStaffrollFaceRow));
+        Load("D3 C6\nD3 C5\nFF");
+        EvtRunEventScript();
+        EXPECT_FALSE(screens.Live(hookscreens::kStaffrollFaceRow));
+    }
     // 0xD7 0x5E at 0xFADA3B takes object 27 off the map when it is present.
     for (uint32_t at : {0xFADA3Bu, 0xFADA3Cu}) {
         EmuMapWriteByte(0x02000CBA, 0xC3);

@@ -2,6 +2,7 @@
 // restart (0x66), the mode-15 menu (0x67), the event battle (0x69) and the scripted
 // battle set-up the battle commands share.
 #include "event_test_support.h"
+#include "battle_ui/battle_command.h"
 #include "game/battle/battle_flow.h"
 #include "game/battle/battle_rules.h"
 #include "game/events/handoff_commands.h"
@@ -256,6 +257,7 @@ TEST_F(MapChange, EventBattleReplacesTheFormation) {
     wram::kPartyTileX.Set(0x07);
     wram::kPartyTileY.Set(0x08);
     Load("69 02 05 34 12\nD0 01");
+    BCmdSetTutorialRequest(1);
     wram::kHeldButtons.Low().Set(0);
     TapAndHoldUp();  // the run's leader sync turns the tap into the confirm button
     EXPECT_EQ(EvtRunEventScript(), 0);
@@ -267,7 +269,7 @@ TEST_F(MapChange, EventBattleReplacesTheFormation) {
     EXPECT_EQ(EmuMapRead16(0x02001FC0), 0x0807);
     EXPECT_EQ(Byte(0x020011FA), 0xE0);
     EXPECT_EQ(BtlEventBattleFlag, 1);
-    ASSERT_GE(Calls("UiSetBattleTutorialRequest"), 1);
+    EXPECT_EQ(BCmdGetTutorialRequest(), 0) << "an event battle shows no tutorial";
     EXPECT_EQ(wram::kHeldButtons.Low().Get() & 0x80, 0x80) << "the run began with the leader sync";
     BtlEventBattleFlag = 0;
 }

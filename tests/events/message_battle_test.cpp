@@ -1,6 +1,7 @@
 // Messages and their waits (0x48-0x4B), the battle commands 0x4C-0x4E and the slot
 // reload 0x4F.
 #include "event_test_support.h"
+#include "battle_ui/battle_command.h"
 #include "game/events/handoff_commands.h"
 
 namespace message_battle_test {
@@ -131,6 +132,7 @@ TEST_F(MessageBattle, BattleCommandsEndTheRunWithTheirRequest) {
         EmuMapWriteByte(0x02000056, 1);
         EmuMapWriteByte(0x0200078A, 0x77);
         Load(c.listing);
+        BCmdSetTutorialRequest(1 - c.tutorial);
         EXPECT_EQ(EvtRunEventScript(), 0);
         EXPECT_EQ(Pointer(), kScriptBase + c.length) << "the run ends even with the wait counter 0";
         EXPECT_EQ(Byte(0x02001E80) & 0x02, 0);
@@ -139,12 +141,10 @@ TEST_F(MessageBattle, BattleCommandsEndTheRunWithTheirRequest) {
         EXPECT_EQ(EmuMapRead16(0x02001FC0), c.arrival);
         EXPECT_EQ(Byte(0x020011FA), c.entry);
         EXPECT_EQ(Byte(0x0200078A), c.setUp ? 0x40 : 0);
-        const auto& log = PendingCallLog();
-        auto it = std::find_if(log.begin(), log.end(), [](const PendingCallRecord& r) { return r.name == "UiSetBattleTutorialRequest"; });
-        ASSERT_NE(it, log.end());
-        EXPECT_EQ(it->args, std::vector<int64_t>{c.tutorial});
+        EXPECT_EQ(BCmdGetTutorialRequest(), c.tutorial);
         EXPECT_EQ(Calls("UiDashShoesClose"), 1);
     }
+    BCmdSetTutorialRequest(0);
 }
 
 TEST_F(MessageBattle, SlotReloadRequest) {

@@ -13,6 +13,7 @@
 #include "native/wram.h"
 #include "render/bg_layers.h"
 #include "render/palette_effects.h"
+#include "support/hook_screens.h"
 
 namespace scene_commands_test {
 
@@ -120,6 +121,7 @@ TEST_F(SceneCommands, ClearTimerStaysInsideTheTimerBlock) {
 }
 
 TEST_F(SceneCommands, EventFlashAndScreenEffects) {
+    hookscreens::Screens screens;
     for (uint32_t e = 0; e < 4; ++e) EmuMapWriteByte(0x02000763 + 4 * e + 2, 9);
     // The flash's end clears the window lines of the next buffer and puts the flash colour
     // back to its base.
@@ -138,8 +140,9 @@ TEST_F(SceneCommands, EventFlashAndScreenEffects) {
     EXPECT_EQ(EmuMapRead16(0x0200077F), 123);
     EXPECT_EQ(Byte(0x02000781), 0) << "on, then off again";
     for (uint32_t e = 0; e < 4; ++e) EXPECT_EQ(Byte(0x02000763 + 4 * e + 2), 0);
-    const Names order = {"UiEventFlashOpen", "UiEventFlashClose"};
-    EXPECT_EQ(Among(order), order);
+    // The flash was made and took the renderer's event colour, and is gone again.
+    EXPECT_EQ(Calls("GfxGetEventColour"), 1);
+    EXPECT_FALSE(screens.Live(hookscreens::kEventFlashRow));
     Load("A7 05\nFF");
     EvtRunEventScript();
     EXPECT_EQ(Byte(0x02000781), 1);

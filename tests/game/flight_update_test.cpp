@@ -1,6 +1,9 @@
 // The flight frame of the perspective views and the mount's terrain collision.
 #include <gtest/gtest.h>
 
+#include "screens/field_overlays.h"
+#include "screens/touch_move.h"
+
 #include <vector>
 
 #include "support/flight_fixture.h"
@@ -158,13 +161,14 @@ TEST_F(FlightUpdateTest, EachLockBitSkipsItsStep) {
         EXPECT_NE(PixelX() * 0x10000 + PixelY(), 0x808u * 0x10000 + 0x808u) << "the position moves in any case";
     }
     // Bit 0 keeps the vehicle control out.
-    PendingReset();
+    UiResetTouchMoveState();
     SetW(kLocks, 0x01);
     WmUpdateFlight();
-    EXPECT_EQ(PendingCallCount("UiTouchMoveOpen"), 0);
+    EXPECT_EQ(UiTouchMoveState(), 0) << "no overlay opened";
     SetW(kLocks, 0x00);
     WmUpdateFlight();
-    EXPECT_EQ(PendingCallCount("UiTouchMoveOpen"), 1);
+    EXPECT_EQ(UiTouchMoveState(), 1);
+    UiResetTouchMoveState();
 }
 
 TEST_F(FlightUpdateTest, SelectorResultDecidesEventFlag439WhileTheSelectorIsUp) {
@@ -199,11 +203,13 @@ TEST_F(FlightUpdateTest, AScriptFrameNeverRunsTheControlAndTheStacksStayBalanced
     Script("D4\nFF");
     StartScript(kScriptBase);
     const uint32_t stack = EmuStackPointer, values = EmuValueStackIndex();
+    UiResetTouchMoveState();
     WmUpdateFlight();  // D4 and the end: the script cleared bit 0 in this frame
     EXPECT_FALSE(ScriptRuns());
-    EXPECT_EQ(PendingCallCount("UiTouchMoveOpen"), 0);
+    EXPECT_EQ(UiTouchMoveState(), 0) << "the vehicle control did not run";
     WmUpdateFlight();
-    EXPECT_EQ(PendingCallCount("UiTouchMoveOpen"), 1);
+    EXPECT_EQ(UiTouchMoveState(), 1);
+    UiResetTouchMoveState();
     EXPECT_EQ(EmuStackPointer, stack);
     EXPECT_EQ(EmuValueStackIndex(), values);
 }

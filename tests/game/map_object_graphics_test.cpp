@@ -11,7 +11,9 @@
 #include "game/maps/map_loading.h"
 #include "machine/cpu_ops.h"
 #include "machine/dma.h"
+#include "screens/staffroll_screens.h"
 #include "support/field_objects.h"
+#include "support/hook_screens.h"
 
 namespace map_object_graphics_test {
 
@@ -214,6 +216,7 @@ TEST_F(ObjectGraphics, ImagesOutsideTheTableOrTheWindowAreLeftOut) {
 }
 
 TEST_F(ObjectGraphics, FacePortraitWithFlag1C6) {
+    hookscreens::Screens screens;
     for (uint32_t i = 0; i < 32 * 8; ++i) RomImageSandbox::At(0x085FE55E + i) = static_cast<uint8_t>(0x40 + i);
     std::memset(EmuMemory::WorkRam() + 0x7400, 0x77, 0x200);
     EmuMapWrite8(0x02000795, 3);
@@ -223,7 +226,7 @@ TEST_F(ObjectGraphics, FacePortraitWithFlag1C6) {
     MapSetUpFacePortrait();
     EXPECT_TRUE(Vram() == before) << "flag clear: nothing";
     EXPECT_EQ(EmuMapRead8(0x020075E0), 0x77);
-    EXPECT_EQ(PendingCallCount("UiStaffrollFaceOpen"), 0) << "no portrait opened";
+    EXPECT_FALSE(screens.Live(hookscreens::kStaffrollFaceRow)) << "no portrait opened";
 
     EmuMapWrite8(0x02001EB8, 0x40);
     std::vector<uint8_t> model = Vram();
@@ -234,8 +237,10 @@ TEST_F(ObjectGraphics, FacePortraitWithFlag1C6) {
     EXPECT_EQ(EmuMapRead8(0x020075DF), 0x77) << "colours below 0xF0 stay";
     EXPECT_EQ(EmuMapRead8(0x02007600), 0x00);
     EXPECT_TRUE(Vram() == model) << "words 0x9000-0x97FF zero";
-    EXPECT_EQ(W::CallsOf("UiStaffrollFaceOpen"), (std::vector<std::vector<int64_t>>{{3}}))
-        << "the portrait opens with the map set-up byte's face";
+    ASSERT_TRUE(screens.Live(hookscreens::kStaffrollFaceRow)) << "the portrait opens";
+    EXPECT_NE(dynamic_cast<cUiFlbStaffrollFace*>(screens.All(UiScreenTable[hookscreens::kStaffrollFaceRow].id).front()),
+              nullptr)
+        << "the portrait is the face screen";
     EXPECT_EQ(EmuMapRead16(0x02000002), 0x9988);
     EXPECT_EQ(EmuHostRead8(EmuRegisterFilePtr + kEmuRegDataBank), 0);
 }

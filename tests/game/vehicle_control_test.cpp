@@ -6,6 +6,7 @@
 
 #include "screens/field_overlays.h"
 #include "support/flight_fixture.h"
+#include "support/touch_overlay.h"
 
 namespace vehicle_control_test {
 
@@ -90,16 +91,18 @@ TEST_F(VehicleControlTest, TurnRateStepsLimitsAndDecaysByVehicle) {
 }
 
 TEST_F(VehicleControlTest, ClimbRateFollowsTheRdPadWithinItsLimits) {
-    PendingSetAnswer("UiTouchRdIsPressed", 1);
+    touchoverlay::Overlay overlay;
+    UiTouchMoveOpen();
+    ASSERT_TRUE(overlay.Press(false));  // descend
     Frames(16);
     EXPECT_EQ(W(kClimb), 0xFE00);
     Frames(1);
     EXPECT_EQ(W(kClimb), 0xFE00);
-    PendingSetAnswer("UiTouchRdIsPressed", 0);
-    PendingSetAnswer("UiTouchRdIsHeld", 1);
+    overlay.Release();
+    ASSERT_TRUE(overlay.Press(true));  // ascend
     Frames(32);
     EXPECT_EQ(W(kClimb), 0x200);
-    PendingSetAnswer("UiTouchRdIsHeld", 0);
+    overlay.Release();
     SetW(kClimb, 0x18);
     Frames(1);
     EXPECT_EQ(W(kClimb), 0x08);
@@ -123,29 +126,41 @@ TEST_F(VehicleControlTest, HeadingNudgesWrapAtBothEnds) {
 }
 
 TEST_F(VehicleControlTest, OverlayUpkeepRunsInOrderAndTheLongPressIsAskedTwiceInWorld1) {
+    touchoverlay::Overlay overlay;
     SetW(kAltitude, 0x4000);
     SetHeading(123);
     WmControlVehicle();
+    // The overlay is up: the compass at the heading, the blow icon at the altitude's
+    // height, the ground arrow hidden while no long press steers.
+    EXPECT_EQ(UiTouchMoveState(), 1);
+    auto* compass = dynamic_cast<cUiFlbFieldCompass*>(overlay.One(UiScreenTable[touchoverlay::kCompassRow].id));
+    ASSERT_NE(compass, nullptr);
+    EXPECT_EQ(compass->Heading(), 123);
+    ASSERT_NE(overlay.Blow(), nullptr);
+    EXPECT_EQ(overlay.Blow()->offsetY, 134 - 0x40 * 78 / 127);
+    EXPECT_FALSE(overlay.Shown(UiScreenTable[touchoverlay::kGroundArrowRow].id));
     const std::vector<std::string> expected = {
-        "UiTouchMoveOpen",  "UiNaviHintOpen",        "UiTouchBlowSetHeight", "UiFieldCompassSetHeading",
-        "UiNaviMapOpen",    "UiNaviMapShow",         "UiFieldMenuIconEnable", "UiNaviHintApplyVisibility",
-        "UiTouchHoldUpdate", "UiGroundArrowHide",    "UiTouchRdIsPressed",   "UiTouchRdIsHeld",
-        "UiTouchBlowQuery", "UiFieldMenuIconPoll",
+        "UiFieldMenuIconOpen",   "UiFieldMenuIconSetMode",    "UiNaviHintOpen",      "UiNaviMapOpen",
+        "UiNaviMapShow",         "UiFieldMenuIconEnable",     "UiNaviHintApplyVisibility", "UiFieldMenuIconPoll",
     };
     EXPECT_EQ(CallNames(), expected);
-    EXPECT_EQ(ArgsOf("UiTouchBlowSetHeight"), std::vector<int64_t>{0x40});
-    EXPECT_EQ(ArgsOf("UiFieldCompassSetHeading"), std::vector<int64_t>{123});
-    // In the second world with Up held the encounter asks for the long press again.
-    PendingReset();
+    // A finger held 28 frames: one more ask in the first world leaves it short of a long
+    // press; in the second world with Up held the encounter asks again, which completes it.
+    touchoverlay::Overlay::HoldOnField(28);
+    WmControlVehicle();
+    EXPECT_EQ(UiTouchMoveState(), 1);
+    overlay.FieldFrame(touch_test::Ev::kUp);
+    touchoverlay::Overlay::HoldOnField(28);
     SetWorld(1);
     SetPad(kUp);
     WmControlVehicle();
-    EXPECT_EQ(PendingCallCount("UiTouchHoldUpdate"), 2);
-    EXPECT_EQ(CallNames().back(), "UiTouchHoldUpdate");
+    EXPECT_EQ(UiTouchMoveState(), 2);
 }
 
 TEST_F(VehicleControlTest, StrafeMovesRelativeToTheHeadingWithTheSpeedDecaying) {
-    PendingSetAnswer("UiTouchHoldUpdate", 1);
+    touchoverlay::Overlay overlay;
+    UiTouchMoveOpen();
+    touchoverlay::Overlay::HoldOnField(29);  // the vehicle's ask completes a long press
     SetW(kSpeed, 0x100);
     SetHeading(0);
     SetW(0x0200003C, 0x1000);
@@ -158,8 +173,7 @@ TEST_F(VehicleControlTest, StrafeMovesRelativeToTheHeadingWithTheSpeedDecaying) 
     EXPECT_EQ(W(0x0200003C), 0x1000 + 360);
     EXPECT_EQ(W(0x02000040), 0x1000 - 360);
     EXPECT_EQ(W(kSpeed), 0x80);
-    EXPECT_EQ(PendingCallCount("UiGroundArrowShow"), 1) << "a long press shows the ground arrow";
-    EXPECT_EQ(PendingCallCount("UiTouchBlowQuery"), 0) << "strafe mode makes no landing request";
+    EXPECT_TRUE(overlay.Shown(UiScreenTable[touchoverlay::kGroundArrowRow].id)) << "a long press shows the ground arrow";
     // Past pixel 4095 the coordinate wraps at 4096.
     SetPosition(4095, 0x808, 0x80);
     SetPad(kRight);  // heading + 270: toward larger x, 510/256 pixel
@@ -169,7 +183,9 @@ TEST_F(VehicleControlTest, StrafeMovesRelativeToTheHeadingWithTheSpeedDecaying) 
 }
 
 TEST_F(VehicleControlTest, StrafeWithUpAndDownMovesNothingButStillDecays) {
-    PendingSetAnswer("UiTouchHoldUpdate", 1);
+    touchoverlay::Overlay overlay;
+    UiTouchMoveOpen();
+    touchoverlay::Overlay::HoldOnField(29);  // the vehicle's ask completes a long press
     for (uint32_t mask = 12; mask < 16; ++mask) {
         SCOPED_TRACE(mask);
         SetPosition(0x808, 0x808);
@@ -185,7 +201,9 @@ TEST_F(VehicleControlTest, StrafeWithUpAndDownMovesNothingButStillDecays) {
 }
 
 TEST_F(VehicleControlTest, StrafeLookupTakesAStoredHeadingModulo360) {
-    PendingSetAnswer("UiTouchHoldUpdate", 1);
+    touchoverlay::Overlay overlay;
+    UiTouchMoveOpen();
+    touchoverlay::Overlay::HoldOnField(29);  // the vehicle's ask completes a long press
     SetPad(kUp);
     SetHeading(80);
     WmControlVehicle();
@@ -199,6 +217,7 @@ TEST_F(VehicleControlTest, StrafeLookupTakesAStoredHeadingModulo360) {
 }
 
 TEST_F(VehicleControlTest, FieldMenuStartsTheMenuScriptUnlessALeaveIsPending) {
+    touchoverlay::Overlay overlay;
     RomImageSandbox::Plant(0x0875BDE6, "341201");
     SetW(kAltitude, 0x2345);
     SetHeading(77);
@@ -215,7 +234,8 @@ TEST_F(VehicleControlTest, FieldMenuStartsTheMenuScriptUnlessALeaveIsPending) {
     EXPECT_EQ(B(0x020000E7), 0x41);
     EXPECT_EQ(W(0x020011F4), 0x2345);
     EXPECT_EQ(W(0x020011F2), 0x8000 | 77);
-    EXPECT_EQ(PendingCallCount("UiTouchMoveClose"), 1);
+    EXPECT_EQ(UiTouchMoveState(), 0) << "the overlay closed for the menu";
+    EXPECT_FALSE(overlay.Live(touchoverlay::kCompassRow));
     EXPECT_EQ(PendingCallCount("UiNaviMapMarkerClose"), 3);
 }
 
@@ -239,7 +259,11 @@ TEST_F(VehicleControlTest, AerialEncounterOnlyWhenEveryConditionHolds) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         PendingReset();
-        PendingSetAnswerAfter("UiTouchHoldUpdate", c.holdOnSecondAsk, 1);
+        touchoverlay::Overlay overlay;
+        UiTouchMoveOpen();
+        PendingReset();
+        // 28 frames held: the second ask of the frame completes a long press.
+        if (c.holdOnSecondAsk != 0) touchoverlay::Overlay::HoldOnField(28);
         SetB(0x02001F64, c.world);
         SetPad(c.pad);
         SetB(0x02001DD2, c.noEncounter);
@@ -267,15 +291,18 @@ TEST_F(VehicleControlTest, AerialEncounterOnlyWhenEveryConditionHolds) {
 }
 
 TEST_F(VehicleControlTest, BlowIconTapClosesTheOverlayOnlyWhereALandingIsAllowed) {
-    PendingSetAnswer("UiTouchBlowQuery", 1);
+    touchoverlay::Overlay overlay;
+    UiTouchMoveOpen();
+    overlay.TapBlow();
     SetW(kProps, 0x0002);
     SetW(kSpeed, 0x100);
     WmControlVehicle();
-    EXPECT_EQ(PendingCallCount("UiTouchMoveClose"), 0);
+    EXPECT_EQ(UiTouchMoveState(), 1);
     EXPECT_EQ(B(kLeave), 0) << "the request is refused there";
     SetW(kProps, 0x0004);
+    overlay.TapBlow();
     WmControlVehicle();
-    EXPECT_EQ(PendingCallCount("UiTouchMoveClose"), 1);
+    EXPECT_EQ(UiTouchMoveState(), 0) << "the overlay closed";
     EXPECT_EQ(PendingCallCount("UiNaviMapClose"), 1);
     EXPECT_EQ(B(kLeave), 3);
     EXPECT_EQ(W(kLocks) & 1, 1);

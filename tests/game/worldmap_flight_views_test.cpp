@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/touch_overlay.h"
 #include "game/battle/battle_rules.h"
 #include "host/frame.h"
 #include "platform/audio_device.h"
@@ -392,7 +393,18 @@ TEST_F(RidingViewTest, TheEntryHeadingStaysWithinATurn) {
     }
 }
 
+// Whether the compass was up when the navigation hint was opened.
+const touchoverlay::Overlay* g_ridingOverlay = nullptr;
+int g_compassAtHintOpen = -1;
+void SeeCompassAtHintOpen() {
+    if (g_compassAtHintOpen < 0) g_compassAtHintOpen = g_ridingOverlay->Live(touchoverlay::kCompassRow) ? 1 : 0;
+}
+
 TEST_F(RidingViewTest, PositionLeaderSpriteAndPalette) {
+    touchoverlay::Overlay overlay;
+    g_ridingOverlay = &overlay;
+    g_compassAtHintOpen = -1;
+    PendingSetAction("UiNaviHintOpen", SeeCompassAtHintOpen);
     W16(kWorldPosition, 0x3412);
     W8(kLeaderGraphics, 0x11);
     W8(kLeaderPalette, 0x07);
@@ -420,15 +432,16 @@ TEST_F(RidingViewTest, PositionLeaderSpriteAndPalette) {
         EXPECT_EQ(objectByte(0x1780 + i), 0xC0 + i) << i;
     }
     for (uint32_t i = 0; i < 32; ++i) EXPECT_EQ(R8(0x0200E140 + i), 0x20 + i) << "palette row 2";
-    // The overlays the view opens and closes, in order.
+    // The overlays the view opens and closes, in order: the compass is up before the hint.
     std::vector<std::string> overlays;
     for (const auto& call : PendingCallLog()) {
-        if (call.name == "UiFieldCompassOpen" || call.name == "UiNaviHintOpen" || call.name == "UiFieldMenuIconClose")
-            overlays.push_back(call.name);
+        if (call.name == "UiNaviHintOpen" || call.name == "UiFieldMenuIconClose") overlays.push_back(call.name);
     }
-    ASSERT_GE(overlays.size(), 3u);
-    EXPECT_EQ(std::vector<std::string>(overlays.begin(), overlays.begin() + 3),
-              (std::vector<std::string>{"UiFieldCompassOpen", "UiNaviHintOpen", "UiFieldMenuIconClose"}));
+    ASSERT_GE(overlays.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(overlays.begin(), overlays.begin() + 2),
+              (std::vector<std::string>{"UiNaviHintOpen", "UiFieldMenuIconClose"}));
+    EXPECT_EQ(g_compassAtHintOpen, 1);
+    UiFieldCompassClose();
 }
 
 TEST_F(RidingViewTest, ASheetPastTheRomImageIsSheetZero) {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "battle_ui/battle_command.h"
+#include "screens/field_overlays.h"
 #include "game/worldmap/ground_travel.h"
 #include "game/worldmap/terrain_table.h"
 #include "host/param_record.h"
@@ -256,11 +258,19 @@ uint8_t g_flagsIntoBattle, g_flagsOutOfBattle;
 // The transition's main screen layers too, as the battle finds them: the battle display sets
 // its own.
 uint8_t g_mainScreenIntoBattle;
+// The battle tutorial request the battle finds.
+int g_tutorialIntoBattle;
 void SeeFlagsIntoBattle() {
     g_flagsIntoBattle = B(kTravelFlags);
     g_mainScreenIntoBattle = B(0x0300712C);
+    g_tutorialIntoBattle = BCmdGetTutorialRequest();
 }
 void SeeFlagsOutOfBattle() { g_flagsOutOfBattle = B(kTravelFlags); }
+// The touch overlay's state as the closes before the battle reach the hint and the
+// party-change button.
+int g_overlayAtHintClose, g_overlayAtPartyChangeClose;
+void SeeOverlayAtHintClose() { g_overlayAtHintClose = UiTouchMoveState(); }
+void SeeOverlayAtPartyChangeClose() { g_overlayAtPartyChangeClose = UiTouchMoveState(); }
 
 TEST_F(GroundBattleTest, AnEncounterRunsTheWholeBattleInsideTheFrame) {
     SetUpEncounterTile(0x25, 0x44);
@@ -269,9 +279,15 @@ TEST_F(GroundBattleTest, AnEncounterRunsTheWholeBattleInsideTheFrame) {
     NextRandomB(0x60);  // slot 1
     SetB(0x020011FD, 0x11);
     SetB(0x020011FA, 0x22);
-    PendingSetAction("UiSetBattleTutorialRequest", SeeFlagsIntoBattle);  // just before the battle
-    PendingSetAction("UiFieldMenuIconOpen", SeeFlagsOutOfBattle);        // last called just after it
+    PendingSetAction(battletrace::kBattleSetUpMark, SeeFlagsIntoBattle);  // the battle's first frame
+    PendingSetAction("UiFieldMenuIconOpen", SeeFlagsOutOfBattle);         // last called just after it
+    PendingSetAction("UiNaviHintClose", SeeOverlayAtHintClose);
+    PendingSetAction("UiPartyChangeClose", SeeOverlayAtPartyChangeClose);
+    g_overlayAtHintClose = g_overlayAtPartyChangeClose = -1;
+    UiTouchMoveOpen();
     g_mainScreenIntoBattle = 0;
+    g_tutorialIntoBattle = -1;
+    BCmdSetTutorialRequest(0);
     Frame();
     EXPECT_EQ(W(0x020011E0), 0x0102);
     EXPECT_EQ(B(0x020011E2), 0x00);
@@ -293,9 +309,10 @@ TEST_F(GroundBattleTest, AnEncounterRunsTheWholeBattleInsideTheFrame) {
     EXPECT_EQ(W(kPosX), 0x2500) << "the frame ends with the hand-off: no integration";
     EXPECT_GE(g_endFrames, 1);
 
+    // The touch overlay's close ends with a close of the menu icon of its own.
     const std::vector<std::string> order = {"UiFieldMenuIconSetMode", "UiFieldMenuIconClose", "UiNaviHintClose",
-                                            "UiTouchMoveClose",       "UiPartyChangeClose",   "UiNaviMapClose",
-                                            "UiSetBattleTutorialRequest", "BattleSetUp",       "UiFieldMenuIconOpen",
+                                            "UiFieldMenuIconClose",   "UiPartyChangeClose",   "UiNaviMapClose",
+                                            "BattleSetUp",            "UiFieldMenuIconOpen",
                                             "UiNaviHintOpen"};
     // From the close of the menu icon's mode (-1) on: the closes, the battle, the reopenings
     // (the work-block restore closes the navigation map a second time).
@@ -312,7 +329,10 @@ TEST_F(GroundBattleTest, AnEncounterRunsTheWholeBattleInsideTheFrame) {
             tail.push_back(n);
     }
     EXPECT_EQ(tail, order);
-    EXPECT_EQ(ArgsOf("UiSetBattleTutorialRequest"), std::vector<int64_t>{1});
+    EXPECT_EQ(g_tutorialIntoBattle, 1) << "a world-map battle may show the tutorial";
+    EXPECT_EQ(g_overlayAtHintClose, 1);
+    EXPECT_EQ(g_overlayAtPartyChangeClose, 0) << "the touch overlay closes between the two";
+    BCmdSetTutorialRequest(0);
 }
 
 TEST_F(GroundBattleTest, TheSpecialBattleNeedsAllFiveConditions) {

@@ -37,7 +37,13 @@ constexpr uint32_t kLeaderFrame = 0x020000F7, kLeaderGraphics = 0x020011FB, kLea
 constexpr uint32_t kGameStatus = 0x02001DD1, kMenuType = 0x02000200, kMenuOperand = 0x02000201;
 // The menus' answer while they run: their result word, handed back in kMenuExit.
 uint8_t g_menuAnswer = 0;
-void AnswerTheMenus() { MenuGameData::Get()->SetResultWord(0, g_menuAnswer); }
+// The touch overlay's state when the menus ran and when the navigation hint closed.
+int g_overlayAtMenu = -1, g_overlayAtHintClose = -1;
+void AnswerTheMenus() {
+    g_overlayAtMenu = UiTouchMoveState();
+    MenuGameData::Get()->SetResultWord(0, g_menuAnswer);
+}
+void SeeOverlayAtHintClose() { g_overlayAtHintClose = UiTouchMoveState(); }
 
 constexpr uint32_t kMenuExit = 0x02000205, kPortFlags96 = 0x0203925C, kBestiary = 0x02039800;
 constexpr uint32_t kFormation = 0x020011E0, kSceneNumber = 0x020000CA, kSceneWord12 = 0x0200B662;
@@ -486,10 +492,13 @@ TEST_F(GroundViewTest, TheMenuHandOffClosesInOrderAndHandsPositionAndFacingOn) {
                 SetB(kTileRow, 0x66);
                 // The travel update raises the menu request itself from a touch of the icon.
                 // The log starts here: the real travel's calls of earlier frames would fill it.
+                UiTouchMoveOpen();  // the hand-off closes an open touch overlay too
                 PendingReset();
                 PendingSetAnswer("UiFieldMenuIconIsPressed", 1);
                 g_menuAnswer = c.exitCode;  // what the menus will answer
+                g_overlayAtMenu = g_overlayAtHintClose = -1;
                 PendingSetAction("MenuRunMain", AnswerTheMenus);
+                PendingSetAction("UiNaviHintClose", SeeOverlayAtHintClose);
             }
         };
         SaveQuickSaved = c.restart;
@@ -497,13 +506,15 @@ TEST_F(GroundViewTest, TheMenuHandOffClosesInOrderAndHandsPositionAndFacingOn) {
         EXPECT_EQ(SaveQuickSaved, c.restartAfter);
         const std::vector<std::string> expected = {
             "UiFieldMenuIconSetMode", "UiPartyChangeSetAvailable", "UiFieldMenuIconClose", "UiPartyChangeClose",
-            "UiNaviHintClose", "UiTouchMoveClose", "MenuRunMain", "UiFieldMenuIconOpen"};
+            "UiNaviHintClose", "UiFieldMenuIconClose", "MenuRunMain", "UiFieldMenuIconOpen"};  // the overlay's own close
         // The travel's own icon calls of the frame may come first: the hand-off is the tail.
         std::vector<std::string> names = Names(expected);
         ASSERT_GE(names.size(), expected.size());
         names.erase(names.begin(), names.end() - static_cast<std::ptrdiff_t>(expected.size()));
         EXPECT_EQ(names, expected);
         EXPECT_EQ(PendingCallCount("MenuRunMain"), 1);
+        EXPECT_EQ(g_overlayAtHintClose, 1);
+        EXPECT_EQ(g_overlayAtMenu, 0) << "the touch overlay closes after the hint, before the menus";
         EXPECT_EQ(W(kWorldPosition), 0x6655);
         EXPECT_EQ(B(kPartyFacing), 2);
         EXPECT_EQ(B(kPendingScript) + B(kPendingScript + 1) + B(kPendingScript + 2), 0);

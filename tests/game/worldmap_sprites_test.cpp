@@ -2,6 +2,8 @@
 // sprite table built from the screen-sprite records, the HDMA and VRAM set-ups.
 #include <gtest/gtest.h>
 
+#include "support/touch_overlay.h"
+
 #include <cstring>
 #include <vector>
 
@@ -254,14 +256,28 @@ TEST_F(WorldMapSpritesTest, MarkersFollowThePositionTheAirshipFlagAndTheHeadingO
     EXPECT_EQ(CallsOf("UiNaviMapMarkerOpen").size(), 10u);  // no airship on foot
 }
 
+// Whether the compass was still up when the navigation map was closed.
+const touchoverlay::Overlay* g_closingOverlay = nullptr;
+int g_compassAtMapClose = -1;
+void SeeCompassAtMapClose() {
+    if (g_compassAtMapClose < 0) g_compassAtMapClose = g_closingOverlay->Live(touchoverlay::kCompassRow) ? 1 : 0;
+}
+
 TEST_F(WorldMapSpritesTest, OverlayClosesRunInTheirOrder) {
-    WmCloseFieldOverlays();
-    const auto& log = PendingCallLog();
-    std::vector<std::string> names;
-    for (const auto& r : log) names.push_back(r.name);
-    ASSERT_GE(names.size(), 2u);
-    EXPECT_EQ(names[0], "UiNaviMapClose");
-    EXPECT_EQ(names[1], "UiFieldCompassClose");
+    {
+        touchoverlay::Overlay overlay;
+        ASSERT_NE(UiFieldCompassOpen(), nullptr);
+        g_closingOverlay = &overlay;
+        g_compassAtMapClose = -1;
+        PendingSetAction("UiNaviMapClose", SeeCompassAtMapClose);
+        WmCloseFieldOverlays();
+        PendingSetAction("UiNaviMapClose", nullptr);
+        const auto& log = PendingCallLog();
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log[0].name, "UiNaviMapClose");
+        EXPECT_EQ(g_compassAtMapClose, 1) << "the map first";
+        EXPECT_FALSE(overlay.Live(touchoverlay::kCompassRow)) << "then the compass";
+    }
 
     UiFlags = 0x107;
     WmHideBlowIcon();

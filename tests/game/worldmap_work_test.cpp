@@ -1,6 +1,8 @@
 // World-map work block and zero-page copies, and the display reset of a view opening.
 #include <gtest/gtest.h>
 
+#include "support/touch_overlay.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -76,17 +78,31 @@ TEST_F(WorldMapWorkTest, WorkBlockSaveScribbleRestoreIsExactAndKeepsItsNeighbour
     EXPECT_EQ(EmuFlags, 0u);
 }
 
+// Whether the compass was still up when the navigation map was closed.
+const touchoverlay::Overlay* g_closingOverlay = nullptr;
+int g_compassAtMapClose = -1;
+void SeeCompassAtMapClose() {
+    if (g_compassAtMapClose < 0) g_compassAtMapClose = g_closingOverlay->Live(touchoverlay::kCompassRow) ? 1 : 0;
+}
+
 TEST_F(WorldMapWorkTest, RestoreClosesTheOverlaysThenMarkersOneZeroTwo) {
+    touchoverlay::Overlay overlay;
+    ASSERT_NE(UiFieldCompassOpen(), nullptr);
+    g_closingOverlay = &overlay;
+    g_compassAtMapClose = -1;
+    PendingSetAction("UiNaviMapClose", SeeCompassAtMapClose);
     WmRestoreWorkBlock();
+    PendingSetAction("UiNaviMapClose", nullptr);
     std::vector<std::string> names;
     std::vector<int64_t> markers;
     for (const auto& r : PendingCallLog()) {
         names.push_back(r.name);
         if (r.name == "UiNaviMapMarkerClose") markers.push_back(r.args.at(0));
     }
-    ASSERT_GE(names.size(), 5u);
+    ASSERT_GE(names.size(), 4u);
     EXPECT_EQ(names[0], "UiNaviMapClose");
-    EXPECT_EQ(names[1], "UiFieldCompassClose");
+    EXPECT_EQ(g_compassAtMapClose, 1) << "the map first";
+    EXPECT_FALSE(overlay.Live(touchoverlay::kCompassRow)) << "then the compass";
     EXPECT_EQ(names.back(), "UiNaviMapMarkerClose");
     EXPECT_EQ(markers, (std::vector<int64_t>{1, 0, 2}));
 }

@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "support/touch_overlay.h"
+
 #include <cstdlib>
 #include <initializer_list>
 #include <vector>
@@ -221,7 +223,7 @@ TEST_F(InputButtonsTest, HeldButtonsReachTheKeyRegister) {
         SCOPED_TRACE(c.what);
         PendingReset();
         EmuSetBlowIconKeyMode(c.blowMode);
-        PendingSetAnswer("UiTouchMoveState", c.touchState);
+        touchoverlay::EnterState(c.touchState);
         // The menus' game-data view and its option 11 (bit 7 of 0x02001D4F), or none.
         MenuGameData::Release();
         if (c.configByte >= 0) {
@@ -256,7 +258,7 @@ TEST_F(InputButtonsTest, HeldButtonsReachTheKeyRegister) {
 
     // The flags are cleared by the next write.
     PendingReset();
-    PendingSetAnswer("UiTouchMoveState", 1);
+    touchoverlay::EnterState(1);
     Hold({SDL_SCANCODE_RSHIFT});
     AppMapKeysToKeyRegister();
     ASSERT_EQ(AppGetMoveOverlayShoulder(), 1);
@@ -266,6 +268,7 @@ TEST_F(InputButtonsTest, HeldButtonsReachTheKeyRegister) {
     AppMapKeysToKeyRegister();
     EXPECT_EQ(AppGetMoveOverlayShoulder(), 0);
     EXPECT_EQ(KeyInput(), 0xFFFF);
+    touchoverlay::LeaveState();
 }
 
 TEST_F(InputButtonsTest, MenuKeyRepeatReportsOnPressThenFourteenThenEveryFour) {

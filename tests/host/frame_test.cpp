@@ -41,6 +41,8 @@
 #include "render/fade_controls.h"
 #include "battle_ui/battle_cmd.h"
 #include "support/command_interface_state.h"
+#include "support/hook_screens.h"
+#include "support/touch_overlay.h"
 
 namespace frame_test {
 
@@ -504,7 +506,7 @@ TEST_F(HostFrameTest, FocusLossInBattleOpensThePauseScreenAndFramesGoOn) {
 }
 
 TEST_F(HostFrameTest, FocusLossIsDeferredWhileATouchOverlayIsBusy) {
-    PendingSetAnswer("UiTouchMoveState", 1);
+    touchoverlay::EnterState(1);
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     PushReturn(SDL_KEYDOWN);
     AppPumpEvents();
@@ -517,10 +519,12 @@ TEST_F(HostFrameTest, FocusLossIsDeferredWhileATouchOverlayIsBusy) {
     AppPumpEvents();
     EXPECT_EQ(AppFocusState, kAppFocusLost);
     EXPECT_EQ(AppPendingFocusLoss(), -1);
+    touchoverlay::LeaveState();
 }
 
 TEST_F(HostFrameTest, FocusGainCancelsADeferredLoss) {
-    PendingSetAnswer("UiTouchMoveState", 2);
+    touchoverlay::EnterState(2);
+    ASSERT_EQ(UiTouchMoveState(), 2);
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
     AppPumpEvents();  // defers the loss and stops
@@ -530,6 +534,7 @@ TEST_F(HostFrameTest, FocusGainCancelsADeferredLoss) {
     AppPumpEvents();
     AppPumpEvents();
     EXPECT_EQ(AppFocusState, kAppFocusHeld);
+    touchoverlay::LeaveState();
 }
 
 TEST_F(HostFrameTest, FocusLossPausesTheThreeDScene) {
@@ -677,14 +682,27 @@ TEST_F(HostFrameTest, StartupNoticeIsConfirmedByTheConfirmButton) {
     PushKey(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE);
     AppRunFrame();
     EXPECT_EQ(AppIsStartupNoticeConfirmed(), 0);
-    // The notice's own (touch) confirmation still counts.
-    PendingSetAnswer("UiNoticeIsConfirmed", 1);
+    // The notice's own confirmation, a finger down, still counts.
+    touch_test::Touch(touch_test::Ev::kDown, 100, 100);
     EXPECT_EQ(AppIsStartupNoticeConfirmed(), 1);
+    touch_test::ClearTouches();
+}
+
+// Pacing sleeps of host frames that ran while the start-up notice's frame screen was up
+// (the start logo's frames come after it).
+const hookscreens::Screens* g_noticeScreens = nullptr;
+uint32_t g_noticeFrames = 0;
+bool NoticeUp() { return g_noticeScreens->Live(hookscreens::kNoticeFrameRow); }
+void NoticeSeenSleep(uint32_t ms) {
+    FakeSleep(ms);
+    if (NoticeUp()) ++g_noticeFrames;
 }
 
 TEST_F(HostFrameTest, StartupNoticeOfEveryKindEndsOnTheConfirmButton) {
-    // Load states 3, 4 and 5 open notices of kinds 0, 1 and 2; the notice's own
-    // confirmation never answers (no touch reaches this program, and kind 2 refuses it).
+    // Load states 3, 4 and 5 open notices of kinds 0, 1 and 2; no touch comes, and kind 2
+    // would refuse one.
+    hookscreens::Screens screens;
+    g_noticeScreens = &screens;
     for (int loadState : {3, 4, 5}) {
         PendingReset();
         AppResetFrameState();
@@ -693,8 +711,12 @@ TEST_F(HostFrameTest, StartupNoticeOfEveryKindEndsOnTheConfirmButton) {
         AppResetControllerStates(InputDevicesGet());
         AppClearInputState();
         PushReturn(SDL_KEYDOWN);
+        g_noticeFrames = 0;
+        platform::SetSleepHook(&NoticeSeenSleep);
         EmuReset();  // returns: the top routine is a stand-in
-        EXPECT_EQ(PendingCallCount("UiNoticeClose"), 1) << loadState;
+        platform::SetSleepHook(&FakeSleep);
+        EXPECT_GE(g_noticeFrames, 1u) << loadState;
+        EXPECT_FALSE(NoticeUp()) << loadState;
         EXPECT_EQ(PendingCallCount("EmuTopRoutine"), 1) << loadState;
     }
     SaveGetContainer()->loadState = 0;
@@ -709,7 +731,7 @@ uint32_t g_noticeLastFrame = 0;
 int g_noticeStyle = 2;
 void NoticePadSleep(uint32_t ms) {
     g_nowMs += std::max<uint32_t>(ms, 1);
-    if (PendingCallCount("UiNoticeClose") != 0) return;  // the start logo's frames
+    if (!NoticeUp()) return;  // the start logo's frames
     // The machine start's configuration reset sets style 2 before the notice; the style
     // under test is put back at each of its frames.
     AppSetConfirmStyle(g_noticeStyle);
@@ -741,6 +763,8 @@ TEST_F(HostFrameTest, StartupNoticeEndsOnTheControllerConfirmButtonOfEitherStyle
     g_noticePad = SDL_JoystickOpen(device);
     ASSERT_NE(g_noticePad, nullptr);
 
+    hookscreens::Screens screens;
+    g_noticeScreens = &screens;
     // Style 2: A confirms; style 1: B confirms. The other button must not end the notice.
     struct Case {
         int style;
@@ -760,7 +784,7 @@ TEST_F(HostFrameTest, StartupNoticeEndsOnTheControllerConfirmButtonOfEitherStyle
         platform::SetSleepHook(&NoticePadSleep);
         EmuReset();  // returns: the top routine is a stand-in
         platform::SetSleepHook(&FakeSleep);
-        EXPECT_EQ(PendingCallCount("UiNoticeClose"), 1) << "style " << c.style;
+        EXPECT_FALSE(NoticeUp()) << "style " << c.style;
         EXPECT_GE(g_noticeLastFrame, 6u) << "style " << c.style << ": ended before the confirming button";
         EXPECT_LE(g_noticeLastFrame, 8u) << "style " << c.style << ": the confirming button went unseen";
         SDL_JoystickSetVirtualButton(g_noticePad, c.right, 0);

@@ -2,6 +2,8 @@
 // machine reset.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -9,14 +11,18 @@
 
 #include "common/pending_call.h"
 #include "game/field/field_game.h"
+#include "host/buttons.h"
 #include "host/pacing.h"
 #include "host/save_image.h"
+#include "host/settings.h"
 #include "machine/cpu_state.h"
 #include "machine/screen_mode.h"
 #include "machine/sprite_table.h"
 #include "machine/vblank.h"
 #include "render/bg_layers.h"
 #include "platform/clock.h"
+#include "../ui/touch_support.h"
+#include "support/hook_screens.h"
 #include "support/store_sandbox.h"
 #include "battle_ui/battle_command.h"
 
@@ -332,9 +338,7 @@ TEST_F(EmuResetTest, LeavesTheResetState) {
 TEST_F(EmuResetTest, CallsItsNeighboursInOrder) {
     for (FieldAtlasBuffer& b : GfxGetFieldAtlas().buffers) b.stripForce = 0;
     EmuReset();
-    const std::vector<std::string> expected = {
-        "GfxClearLayerBuffers", "UiLogoOpen", "UiLogoGetHandle", "EmuTopRoutine",
-    };
+    const std::vector<std::string> expected = {"GfxClearLayerBuffers", "EmuTopRoutine"};
     EXPECT_EQ(NamesAmong(expected), expected);
     // The field mode entry before the top routine asks for both layer pictures again.
     for (const FieldAtlasBuffer& b : GfxGetFieldAtlas().buffers) EXPECT_EQ(b.stripForce, 1);
@@ -345,52 +349,76 @@ TEST_F(EmuResetTest, CallsItsNeighboursInOrder) {
     EXPECT_EQ(EmuVBlankGatesOpen(), 1);          // the emulated interrupts are installed
 }
 
+// The start-up notice seen from the host frames' pacing sleeps: the host frames that ran
+// (each with the battle interface's update) while the notice's frame screen was up. A
+// finger goes down in its 3rd frame and the confirm key in its 6th.
+const hookscreens::Screens* g_noticeScreens = nullptr;
+size_t g_noticeFrames = 0;
+void PushConfirmKey(uint32_t type) {
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = type;
+    e.key.keysym.scancode = SDL_SCANCODE_RETURN;
+    e.key.keysym.sym = SDLK_RETURN;
+    SDL_PushEvent(&e);
+}
+void NoticeSleep(uint32_t ms) {
+    ResetSleep(ms);
+    // A frame may sleep more than once; its first sleep counts it.
+    if (!g_noticeScreens->Live(hookscreens::kNoticeFrameRow) || BCmdManagerGet()->hasRun == 0) return;
+    BCmdManagerGet()->hasRun = 0;
+    ++g_noticeFrames;
+    if (g_noticeFrames == 3) AppQueueTouchEvent(0, kAppTouchEventDown, 100, 100);
+    if (g_noticeFrames == 6) PushConfirmKey(SDL_KEYDOWN);
+}
+
 TEST_F(EmuResetTest, NoNoticeWhenTheSaveDataLoadedOrWasNew) {
+    hookscreens::Screens screens;
     for (int state : {0, 1}) {
         PendingReset();
         SaveGetContainer()->loadState = state;
+        g_noticeFrames = 0;
+        g_noticeScreens = &screens;
+        platform::SetSleepHook(&NoticeSleep);
         EmuReset();
-        EXPECT_EQ(PendingCallCount("UiNoticeOpen"), 0) << state;
-        EXPECT_EQ(PendingCallCount("UiNoticeIsConfirmed"), 0) << state;
+        platform::SetSleepHook(&ResetSleep);
+        EXPECT_EQ(g_noticeFrames, 0u) << state;
         EXPECT_EQ(PendingCallCount("EmuTopRoutine"), 1) << state;
     }
 }
 
-// Whether the battle interface's update ran since the last poll of the notice, per poll.
-std::vector<int> g_updateBeforePoll;
-void SeePoll() {
-    g_updateBeforePoll.push_back(BCmdManagerGet()->hasRun);
-    BCmdManagerGet()->hasRun = 0;
-}
-
 TEST_F(EmuResetTest, NoticeRunsFramesUntilConfirmed) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    AppInstallDefaultKeyboardMap();
+    ASSERT_EQ(AppCreateInputObjects(), 1);
+    AppSetConfirmStyle(2);  // the Return key confirms
+    hookscreens::Screens screens;
+    // A finger goes down in the notice's 3rd frame; kind 2 ignores it and takes the
+    // confirm key pressed in its 6th.
     struct Case {
-        int loadState, kind;
-    } const cases[] = {{3, 0}, {4, 1}, {5, 2}};
+        int loadState;
+        size_t frames;
+    } const cases[] = {{3, 4}, {4, 4}, {5, 7}};
     for (const Case& c : cases) {
         PendingReset();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         SaveGetContainer()->loadState = c.loadState;
-        PendingSetAnswerAfter("UiNoticeIsConfirmed", 1, 3);  // confirmed on the 4th poll
         BCmdManagerGet()->hasRun = 0;
-        g_updateBeforePoll.clear();
-        PendingSetAction("UiNoticeIsConfirmed", SeePoll);
+        g_noticeFrames = 0;
+        g_noticeScreens = &screens;
+        platform::SetSleepHook(&NoticeSleep);
         EmuReset();
+        platform::SetSleepHook(&ResetSleep);
+        PushConfirmKey(SDL_KEYUP);
+        touch_test::ClearTouches();
 
-        // One host frame (its battle-interface update) before each poll of the notice.
-        EXPECT_EQ(g_updateBeforePoll, (std::vector<int>{1, 1, 1, 1})) << "load state " << c.loadState;
-        const std::vector<std::string> notice = NamesAmong({"UiNoticeOpen", "UiNoticeSetKind", "UiNoticeIsConfirmed",
-                                                            "UiNoticeClose", "UiLogoOpen"});
-        ASSERT_GE(notice.size(), 8u);
-        const std::vector<std::string> expected = {
-            "UiNoticeOpen",        "UiNoticeSetKind",     "UiNoticeIsConfirmed", "UiNoticeIsConfirmed",
-            "UiNoticeIsConfirmed", "UiNoticeIsConfirmed", "UiNoticeClose",       "UiLogoOpen",
-        };
-        EXPECT_EQ(std::vector<std::string>(notice.begin(), notice.begin() + 8), expected)
-            << "load state " << c.loadState;
-        ASSERT_NE(Find("UiNoticeSetKind"), nullptr);
-        EXPECT_EQ(Find("UiNoticeSetKind")->args, std::vector<int64_t>{c.kind}) << "load state " << c.loadState;
+        // The notice stood through host frames until the confirming one, and is gone after it.
+        EXPECT_EQ(g_noticeFrames, c.frames) << "load state " << c.loadState;
+        EXPECT_FALSE(screens.Live(hookscreens::kNoticeFrameRow));
         EXPECT_EQ(PendingCallCount("EmuTopRoutine"), 1);
     }
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 }  // namespace

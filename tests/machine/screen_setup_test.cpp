@@ -33,6 +33,7 @@
 #include "platform/clock.h"
 #include "render/opening_layers.h"
 #include "ui/mes_mgr.h"
+#include "support/hook_screens.h"
 #include "support/test_paths.h"
 
 namespace screen_setup_test {
@@ -81,6 +82,21 @@ protected:
     }
 };
 
+// Whether a screen of one screen-table row was alive at each end of frame.
+const hookscreens::Screens* g_hookScreens = nullptr;
+int g_watchedRow = 0;
+std::vector<bool> g_liveAtFrameEnd;
+int SeeWatchedRow() {
+    g_liveAtFrameEnd.push_back(g_hookScreens->Live(g_watchedRow));
+    return 0;
+}
+void WatchRow(const hookscreens::Screens& screens, int row) {
+    g_hookScreens = &screens;
+    g_watchedRow = row;
+    g_liveAtFrameEnd.clear();
+    EmuEndFrameHook = &SeeWatchedRow;
+}
+
 // ---- start logo ------------------------------------------------------------------------
 
 TEST_F(EmuScreenSetupTest, StartLogoFadesInHoldsAndFadesOut) {
@@ -88,9 +104,11 @@ TEST_F(EmuScreenSetupTest, StartLogoFadesInHoldsAndFadesOut) {
         uint8_t inidisp;
         uint32_t frames;
     } const cases[] = {{0, 15 + 180 + 15 + 1}, {10, 5 + 180 + 15 + 1}, {15, 180 + 15 + 1}};
+    hookscreens::Screens screens;
     for (const Case& c : cases) {
         PendingReset();
-        PendingSetAnswer("UiLogoGetHandle", 0x123);
+        hookscreens::StandIn logo("UiNewKORVLogo");
+        WatchRow(screens, hookscreens::kLogoRow);
         ppu::kInidisp.Set(c.inidisp);
         EmuDisplayShadow::Write16(kShadowDispcnt, 0x1F40);
         const int64_t start = g_nowMs;
@@ -101,11 +119,10 @@ TEST_F(EmuScreenSetupTest, StartLogoFadesInHoldsAndFadesOut) {
         EXPECT_NEAR((g_nowMs - start) / 1000.0, c.frames / 60.0, 0.002);
         EXPECT_EQ(ppu::kInidisp.Get(), 0);
         EXPECT_EQ(EmuDisplayShadow::Read16(kShadowDispcnt), 0);
-        const std::vector<std::string> names = Names();
-        ASSERT_FALSE(names.empty());
-        EXPECT_EQ(names.front(), "UiLogoOpen");
-        // Last the logo's handle is asked for, to destroy its screen.
-        EXPECT_EQ(names.back(), "UiLogoGetHandle");
+        EmuEndFrameHook = nullptr;
+        // The logo is up through every frame and destroyed after the last.
+        EXPECT_EQ(g_liveAtFrameEnd, std::vector<bool>(c.frames, true)) << "from INIDISP " << int(c.inidisp);
+        EXPECT_FALSE(screens.Live(hookscreens::kLogoRow));
     }
 }
 
@@ -998,6 +1015,8 @@ TEST_F(EmuSceneFloorTest, CreditLinesAreDrawnCentredIntoTheLayer) {
 
 // ---- the final picture ---------------------------------------------------------------------------
 
+constexpr int kTheEndRow = hookscreens::kFirstStaffrollFlashRow + 14;
+
 TEST_F(EmuSceneFloorTest, FinalScreenShowsItsPictureUntilATouch) {
     // One block of eight literals: length word (11, counting itself), flags, bytes.
     const uint8_t packed[] = {11, 0, 0xFF, 1, 2, 3, 4, 5, 6, 7, 8};
@@ -1008,17 +1027,20 @@ TEST_F(EmuSceneFloorTest, FinalScreenShowsItsPictureUntilATouch) {
     // of the picture sees the finger move.
     AppQueueTouchEvent(0, kAppTouchEventDown, 10, 10);
     AppQueueTouchEvent(0, kAppTouchEventMove, 12, 10);
+    hookscreens::Screens screens;
+    WatchRow(screens, kTheEndRow);
 
     EmuRunFinalScreen();
+    EmuEndFrameHook = nullptr;
 
     for (uint8_t i = 0; i < 8; ++i) EXPECT_EQ(EmuMemory::Vram()[i], i + 1);
     EXPECT_EQ(EmuMemory::Palette()[1000], 0);
     EXPECT_EQ(EmuMemory::WorkRam()[kEmuGameColours - kEmuWorkRamBase + 831], 0);
     EXPECT_EQ(Read16(0x0600F000 + 2 * 37), 37);  // the map: tiles in reading order
     EXPECT_EQ(EmuLineTables.scrollPresent, 1);
-    EXPECT_EQ(PendingCallCount("UiStaffrollFlashOpen"), 1);
-    EXPECT_EQ(PendingCallCount("UiStaffrollFlashClose"), 1);
-    EXPECT_EQ(FindCall("UiStaffrollFlashOpen")->args, (std::vector<int64_t>{14, 255}));
+    // The last staff-roll flash stands over the picture and is gone with it.
+    EXPECT_EQ(g_liveAtFrameEnd, std::vector<bool>{true});
+    EXPECT_FALSE(screens.Live(kTheEndRow));
     // One frame: brightness 0 on its way up, and the first wave in the buffer it showed
     // (the end of frame has swapped the tables since).
     EXPECT_EQ(ppu::kInidisp.Get(), 0);
@@ -1029,9 +1051,11 @@ TEST_F(EmuSceneFloorTest, FinalScreenShowsItsPictureUntilATouch) {
 }
 
 TEST_F(EmuSceneFloorTest, FinalScreenLeavesWhenTheHostStops) {
+    // It leaves through its way out, which puts the frame rate back to 60.
+    AppSetFrameRate(kAppFrameRate30, 1);
     AppRunningFlag = 0;
     EmuRunFinalScreen();
-    EXPECT_EQ(PendingCallCount("UiStaffrollFlashClose"), 1);
+    EXPECT_EQ(AppGetFramePacing().rateIndex, kAppFrameRate60);
 }
 
 TEST_F(EmuSceneFloorTest, FinalScreenBlocksAreChecked) {

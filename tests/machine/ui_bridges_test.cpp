@@ -29,6 +29,10 @@
 #include "ui/screen_table.h"
 #include "ui/ui_mgr.h"
 #include "support/test_paths.h"
+#include "support/touch_overlay.h"
+#include "../ui/screen_layout_builder.h"
+#include "ui/flb_layout.h"
+#include "ui/flb_player.h"
 
 namespace ui_bridges_test {
 
@@ -114,6 +118,24 @@ protected:
         UiMgrInit();
         UiSetColourSource(2);  // window layouts are not re-tinted here
     }
+    // A UI manager with the blow icon's layout (its three images and pop-up at its origin).
+    void BlowManager() {
+        folder_ = std::make_unique<render_test::DataFolder>();
+        EXPECT_TRUE(screenlayout::WriteRows(*folder_, {{39,
+                                                        {{kBlowImages[0], 0, 0},
+                                                         {kBlowImages[1], 0, 0},
+                                                         {kBlowImages[2], 0, 0},
+                                                         {"IMG_Ico_Blow_Pop_00_Ins0000", 0, 0}}}}));
+        UiMgrInit();
+    }
+    // Which of the three blow images are included.
+    static std::vector<int> BlowImages(cUiFlbBase* blow) {
+        std::vector<int> out;
+        for (const char* name : kBlowImages) out.push_back(blow->Layout()->GetRootTimeline().IsExcluded(name) ? 0 : 1);
+        return out;
+    }
+    static constexpr const char* kBlowImages[3] = {"IMG_Ico_blow_down_00_Ins0000", "IMG_Ico_blow_exclamation_00_Ins0000",
+                                                   "IMG_Ico_blow_ride_00_Ins0000"};
     template <class T>
     static void Answer(const char* factory) {
         PendingSetAnswerFor(factory, static_cast<int64_t>(reinterpret_cast<intptr_t>(new T())), 1);
@@ -184,22 +206,37 @@ TEST_F(UiBridgeTest, BlowIconDoesNothingWhileClosed) {
 }
 
 TEST_F(UiBridgeTest, BlowIconLifecycle) {
-    ScreensAnswer<cUiFlbFieldBlow>("UiNewFieldBlow", {39});
+    BlowManager();
     EmuOpenBlowIcon();
     const int handle = Handle();
     ASSERT_GT(handle, 0);
     EXPECT_STREQ(Screen()->idString, "UI_COMMON_FIELD_BLOW");
     EXPECT_EQ(Screen()->priority, 0x800EF0u);
-    EXPECT_EQ(Args("cUiFlbFieldBlow::Bind"), std::vector<int64_t>{handle});
+    auto* blow = dynamic_cast<cUiFlbFieldBlow*>(Screen());
+    ASSERT_NE(blow, nullptr);
     EmuOpenBlowIcon();
     EXPECT_EQ(ScreenCount(), 1);
 
-    PendingSetAnswer("cUiFlbFieldBlow::Commit", 4);
-    EXPECT_EQ(EmuSetBlowIconValue(2), 4);
+    // The value picks the image, registered as a tap of the icon's own screen; no finger
+    // lifted inside it: no hit.
+    EXPECT_EQ(EmuSetBlowIconValue(2), 0);
+    EXPECT_EQ(BlowImages(blow), (std::vector<int>{0, 0, 1}));
+    const int tap = blow->TapId();
+    int left = 0, top = 0, right = 0, bottom = 0;
+    EXPECT_NE(UiGetTapBounds(handle, tap, &left, &top, &right, &bottom), 0);
     EXPECT_EQ(EmuSetBlowIconValue(2), 0);  // unchanged value: ignored
-    EXPECT_EQ(PendingCallCount("cUiFlbFieldBlow::SetImage"), 1);
-    PendingSetAnswer("cUiFlbFieldBlow::GetState", 3);
-    EXPECT_EQ(EmuQueryBlowIcon(), 3);
+    EXPECT_EQ(blow->TapId(), tap);
+    // A short tap inside the hit area below the icon is its state.
+    EmuSetBlowIconPos(240, 134);
+    EmuSetBlowIconParams(-24, 0, 24, 60);
+    UiGetMgr()->UpdateScreens();
+    EXPECT_EQ(EmuQueryBlowIcon(), 0);
+    for (int32_t event : {kAppTouchEventDown, kAppTouchEventUp}) {
+        AppQueueTouchEvent(0, event, 240.0f, 170.0f);
+        AppUpdateTouches();
+        EmuUpdateTapDetect();
+    }
+    EXPECT_EQ(EmuQueryBlowIcon(), 1);
     UiHideScreen(handle);
     EmuShowBlowIcon();
     EXPECT_EQ(UiIsScreenShown(handle), 1);
@@ -210,11 +247,10 @@ TEST_F(UiBridgeTest, BlowIconLifecycle) {
     EXPECT_EQ(EmuGetBlowIconKeyMode(), 0);
     EXPECT_EQ(EmuQueryBlowIcon(), -1);
     EXPECT_EQ(EmuSetBlowIconValue(3), 0);  // closed: nothing
-    EXPECT_EQ(PendingCallCount("cUiFlbFieldBlow::SetImage"), 1);
 }
 
 TEST_F(UiBridgeTest, HideRequestWithUiFlag2ShowsTheExclamation) {
-    ScreensAnswer<cUiFlbFieldBlow>("UiNewFieldBlow", {39});
+    BlowManager();
     UiFlags = 2;  // bit value 2 set: also keeps the icon up
     EXPECT_EQ(EmuRequestEventBlowIcon(-1), 0);
     EmuUpdateEventBlowIcon();  // opens; the one-frame delay runs
@@ -222,11 +258,13 @@ TEST_F(UiBridgeTest, HideRequestWithUiFlag2ShowsTheExclamation) {
     ASSERT_GT(handle, 0);
     EXPECT_EQ(Screen()->priority, 0x801000u);
     EXPECT_EQ(std::vector<int>({Screen()->offsetX, Screen()->offsetY}), std::vector<int>({240, 128}));
-    EXPECT_EQ(PendingCallCount("cUiFlbFieldBlow::ShowType"), 0);
+    cUiFlbBase* blow = Screen();
+    EXPECT_EQ(BlowImages(blow), (std::vector<int>{0, 0, 0}));
     EmuUpdateEventBlowIcon();
-    EXPECT_EQ(Args("cUiFlbFieldBlow::ShowType"), std::vector<int64_t>{1});
+    EXPECT_EQ(BlowImages(blow), (std::vector<int>{0, 1, 0})) << "the exclamation";
+    blow->ExcludeInstance(kBlowImages[1]);
     EmuUpdateEventBlowIcon();  // shown equals requested: nothing more
-    EXPECT_EQ(PendingCallCount("cUiFlbFieldBlow::ShowType"), 1);
+    EXPECT_EQ(BlowImages(blow), (std::vector<int>{0, 0, 0}));
 
     EmuPlaceEventBlowIcon(10, 20);
     EXPECT_EQ(std::vector<int>({Screen()->offsetX, Screen()->offsetY}), std::vector<int>({44, 40}));
@@ -237,22 +275,20 @@ TEST_F(UiBridgeTest, HideRequestWithUiFlag2ShowsTheExclamation) {
 }
 
 TEST_F(UiBridgeTest, EventBlowIconTypes) {
-    ScreensAnswer<cUiFlbFieldBlow>("UiNewFieldBlow", {39});
+    BlowManager();
     UiFlags = 1;  // keeps the icon up; bit value 2 clear: no exclamation rule
     EmuUpdateEventBlowIcon();
+    cUiFlbBase* blow = Screen();
+    ASSERT_NE(blow, nullptr);
     struct Case {
         int type;
-        const char* call;
-        int64_t arg;
-    } const cases[] = {{0, "cUiFlbFieldBlow::ShowType", 0}, {3, "cUiFlbFieldBlow::ShowType", 3},
-                       {-1, "cUiFlbFieldBlow::HideImages", 0}, {2, "cUiFlbFieldBlow::ShowType", 2}};
+        std::vector<int> images;
+    } const cases[] = {{0, {1, 0, 0}}, {-1, {0, 0, 0}}, {2, {0, 0, 1}}, {3, {0, 0, 0}}, {1, {0, 1, 0}}};
     for (const Case& c : cases) {
         EmuRequestEventBlowIcon(c.type);
-        const int before = PendingCallCount(c.call);
         EmuUpdateEventBlowIcon();
         EmuUpdateEventBlowIcon();
-        EXPECT_EQ(PendingCallCount(c.call), before + 1) << c.type;
-        EXPECT_EQ(Args(c.call), std::vector<int64_t>{c.arg}) << c.type;
+        EXPECT_EQ(BlowImages(blow), c.images) << c.type;
     }
 }
 
@@ -333,7 +369,6 @@ TEST_F(TapDetectTest, ATouchOwnedByAControlIsNotForTheField) {
         const char* clear;
     } const cases[] = {{"UiFieldMenuIconIsTouched", "UiFieldMenuIconClearTouch"},
                        {"UiPartyChangeGetState", "UiPartyChangeReset"},
-                       {"UiTouchRdIsActive", "UiTouchRdUpdate"},
                        {"UiNaviHintIsPressed", "UiNaviHintClearPressed"},
                        {"UiNaviMapIsTapped", "UiNaviMapClearTapped"},
                        {"UiDashShoesIsTouched", "UiDashShoesClearTouched"}};
@@ -350,6 +385,20 @@ TEST_F(TapDetectTest, ATouchOwnedByAControlIsNotForTheField) {
         EXPECT_EQ(EmuWasTapped(), 0);
         EXPECT_EQ(EmuWasTouchForField(), 0);
     }
+    // The ascend button of the touch overlay, pressed: its activity is taken.
+    EmuResetUiBridgeState();
+    PendingReset();
+    touchoverlay::Overlay overlay;
+    UiTouchMoveOpen();
+    Frame(1000.0, kAppTouchEventDown);
+    Frame(1000.1, kAppTouchEventUp);
+    ASSERT_EQ(EmuWasTapped(), 1);
+    ASSERT_TRUE(overlay.Press(true));
+    ASSERT_EQ(UiTouchRdIsActive(), 1);
+    Frame(1000.15);
+    EXPECT_EQ(UiTouchRdIsActive(), 0);
+    EXPECT_EQ(EmuWasTapped(), 0);
+    EXPECT_EQ(EmuWasTouchForField(), 0);
 }
 
 // ---- progress, album and hints ------------------------------------------------------------------

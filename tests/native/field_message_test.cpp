@@ -27,6 +27,7 @@
 #include "support/memory_snapshot.h"
 #include "support/rom_image.h"
 #include "support/field_win_screens.h"
+#include "support/hook_screens.h"
 #include "ui/mes_line_buffer.h"
 #include "ui/mes_test_support.h"
 
@@ -231,8 +232,12 @@ TEST_F(FieldMessageTest, TileBlockNoticesGoToTheRendererForLayersZeroAndOne) {
     EXPECT_EQ(GfxGetFieldAtlas().pictureMap[0][kCell], 0xEE);
     EXPECT_EQ(GfxGetFieldAtlas().pictureMap[1][kCell], 0) << "layer 1's cell redrawn";
     GfxReleaseTextureSlot(FieldMapFolder::kMapSheetSlot);
-    NFldOpenStaffRollFace();
-    EXPECT_EQ(PendingCallCount("UiStaffrollFaceOpen"), 1);
+    {
+        hookscreens::Screens screens;
+        wram::kMapSetupByte.Set(3);
+        NFldOpenStaffRollFace();
+        EXPECT_TRUE(screens.Live(hookscreens::kStaffrollFaceRow));
+    }
 }
 
 TEST_F(FieldMessageTest, OnlyAShortTapThatIsUpConfirms) {

@@ -9,6 +9,7 @@
 #include "common/pending_call.h"
 #include "machine/memory_map.h"
 #include "native/field_mode.h"
+#include "support/hook_screens.h"
 #include "support/memory_snapshot.h"
 
 namespace window_shapes_test {
@@ -169,6 +170,10 @@ TEST_F(WindowShapesTest, BeamNegationGoesThroughTheMaskWord) {
 }
 
 TEST_F(WindowShapesTest, SpotlightFollowsItsObjectAndFillsATriangle) {
+    hookscreens::Screens screens;
+    UiEventFlashOpen();
+    const cUiFlbBase* flash = screens.One(UiScreenTable[hookscreens::kEventFlashRow].id);
+    ASSERT_NE(flash, nullptr);
     EmuMapWrite8(0x02000781, 1);
     EmuMapWrite16(0x0200077F, 41 * 2);
     EmuMapWrite8(0x0200086A + 41 * 2, 92);   // cx = 100
@@ -176,8 +181,9 @@ TEST_F(WindowShapesTest, SpotlightFollowsItsObjectAndFillsATriangle) {
     EmuMapWrite16(0x02000790, 0x00C0);
     NFldUpdateSpotlightWindow();
     EXPECT_EQ(EmuMapRead16(0x02000790), 0x0100u);
-    ASSERT_EQ(PendingCallCount("UiEventFlashSetPos"), 1);
-    EXPECT_EQ(PendingCallLog().back().args, (std::vector<int64_t>{2 * 100 - 16, 2 * 120 - 64}));
+    // The event flash follows the object, moved by the hook.s own offset (-48, -96).
+    EXPECT_EQ(flash->offsetX, 2 * 100 - 16 - 48);
+    EXPECT_EQ(flash->offsetY, 2 * 120 - 64 - 96);
     // Phase 0x0100: a = 2, corners at a -/+ 0x20.
     EXPECT_EQ(EmuMapRead8(0x0200075C), 100);
     EXPECT_EQ(EmuMapRead8(0x0200075D), 72);

@@ -18,7 +18,9 @@
 #include "render/screen_tint.h"
 #include "render/texture_slots.h"
 #include "render_test_support.h"
+#include "support/hook_screens.h"
 #include "support/test_paths.h"
+#include "ui/flb_layout.h"
 
 namespace palette_effects_test {
 
@@ -357,14 +359,21 @@ TEST_F(FieldQueueTest, FixedColourGoesToTheTintOrTheEventFlash) {
     EXPECT_EQ(GfxFixedColourTint().blend->type, cBlend::kAdditive);
     EXPECT_FLOAT_EQ(GfxFixedColourTint().blend->r, 1);
 
+    hookscreens::Screens screens;
+    UiEventFlashOpen();
+    const cUiFlbBase* flash = screens.One(UiScreenTable[hookscreens::kEventFlashRow].id);
+    ASSERT_NE(flash, nullptr);
+    const auto flashColour = [flash] {
+        const int16_t* mul = flash->Layout()->overrides.colour.mul;
+        return std::vector<int64_t>{mul[0], mul[1], mul[2], mul[3]};
+    };
     EmuMapWrite8(0x02000781, 1);
     Run();
     EXPECT_FALSE(GfxFixedColourTint().on);
-    ASSERT_EQ(PendingCallCount("UiEventFlashSetColor"), 1);
-    EXPECT_EQ(PendingCallLog().back().args, (std::vector<int64_t>{255, 110, 146})) << "colour A plus the red";
+    EXPECT_EQ(flashColour(), (std::vector<int64_t>{255, 110, 146, 255})) << "colour A plus the red";
     GfxSetColourMathB(0);
     Run();
-    EXPECT_EQ(PendingCallLog().back().args, (std::vector<int64_t>{74, 110, 146})) << "colour A alone";
+    EXPECT_EQ(flashColour(), (std::vector<int64_t>{74, 110, 146, 255})) << "colour A alone";
     EmuMapWrite8(0x02000781, 0);
     Run();
     EXPECT_FALSE(GfxFixedColourTint().on);
