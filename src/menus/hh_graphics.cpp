@@ -113,6 +113,10 @@ void MenuArenaGive(void* block) {
     std::fprintf(stderr, "[menu] an arena buffer given back that the menus did not hand out; ignored\n");
 }
 
+void MenuReportPoolExhausted(const char* pool, int tasks) {
+    std::fprintf(stderr, "[menu] all %d %s transfer tasks are queued; the transfer is skipped\n", tasks, pool);
+}
+
 bool MenuRegisterProgramData(const char* name, const void* data, uint32_t bytes) {
     if (name == nullptr) return false;
     auto& registry = Registry();

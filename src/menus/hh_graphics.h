@@ -18,6 +18,17 @@
 void* MenuArenaTake(uint32_t bytes);
 void MenuArenaGive(void* block);
 
+// The first task of a pool that is not queued; null, with a message, when all are (the
+// transfer is then skipped).
+void MenuReportPoolExhausted(const char* pool, int tasks);
+template <typename Task, int N>
+Task* MenuFirstIdleTask(Task (&pool)[N], const char* name) {
+    for (Task& task : pool)
+        if (!task.IsQueued()) return &task;
+    MenuReportPoolExhausted(name, N);
+    return nullptr;
+}
+
 // ---- program data ------------------------------------------------------------------
 
 // Graphics and tables that the program carries in its read-only data: registered by

@@ -77,3 +77,18 @@ cTapGroupFinger* UiNewTapGroupConfig(int columns, int orientation) {
 void ConfigTapGroupSetOwner(cTapGroupFinger* group, cConfigMenu* owner) {
     PendingCall("ConfigTapGroupSetOwner", 0, {reinterpret_cast<intptr_t>(group), reinterpret_cast<intptr_t>(owner)});
 }
+
+// Handheld-style graphics (issue 122): the shared map-rectangle copies
+#include "menus/menu_utility.h"
+void MenuCopyMapRect(uint16_t* destination, int x, int y, int destinationPitch, const uint16_t* source, int sx, int sy,
+                     int sourcePitch, int width, int rows) {
+    PendingCall("MenuCopyMapRect", 0,
+                {reinterpret_cast<intptr_t>(destination), x, y, destinationPitch, reinterpret_cast<intptr_t>(source), sx, sy,
+                 sourcePitch, width, rows});
+}
+void MenuBlitMapEntries(uint16_t* destination, int x, int y, int destinationPitch, const uint16_t* source, int sx, int sy,
+                        int sourcePitch, int width, int rows, int tileOffset, int palette) {
+    PendingCall("MenuBlitMapEntries", 0,
+                {reinterpret_cast<intptr_t>(destination), x, y, destinationPitch, reinterpret_cast<intptr_t>(source), sx, sy,
+                 sourcePitch, width, rows, tileOffset, palette});
+}

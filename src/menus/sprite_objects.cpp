@@ -37,14 +37,6 @@ uint8_t* Host(uint32_t emulated) { return EmuResolveMapped(emulated); }
 
 uint32_t Le16(const uint8_t* p) { return p[0] | uint32_t{p[1]} << 8; }
 
-template <typename T, int N>
-T* FirstIdle(T (&pool)[N], const char* name) {
-    for (T& task : pool)
-        if (!task.IsQueued()) return &task;
-    std::fprintf(stderr, "[menu] all %d %s transfer tasks are queued; the transfer is skipped\n", N, name);
-    return nullptr;
-}
-
 }  // namespace
 
 // ---- figures -----------------------------------------------------------------------
@@ -113,9 +105,9 @@ void cAobAnmSys::Queue(cTask* task) {
     if (taskList != nullptr && task != nullptr) taskList->Append(task);
 }
 
-cDma16CpyTask* cAobAnmSys::GetCopyTaskA() { return FirstIdle(copyPoolA, "sprite tile copy"); }
-cDma16CpyTask* cAobAnmSys::GetCopyTaskB() { return FirstIdle(copyPoolB, "sprite palette copy"); }
-cDma32ClrTask* cAobAnmSys::GetClearTask() { return FirstIdle(clearPool, "sprite tile clear"); }
+cDma16CpyTask* cAobAnmSys::GetCopyTaskA() { return MenuFirstIdleTask(copyPoolA, "sprite tile copy"); }
+cDma16CpyTask* cAobAnmSys::GetCopyTaskB() { return MenuFirstIdleTask(copyPoolB, "sprite palette copy"); }
+cDma32ClrTask* cAobAnmSys::GetClearTask() { return MenuFirstIdleTask(clearPool, "sprite tile clear"); }
 
 void cAobAnmSys::ClearObjects() {
     for (int i = 0; i < 85; ++i) objects[i].used = 0;

@@ -45,7 +45,7 @@ TEST_F(HhResourceTest, ElementsLieInsideTheDataAndSizesNeverRunPastIt) {
 
     // A header that claims more than the data holds.
     Bytes lying = TileSet(2);
-    Put16(lying, 4, 400);
+    PutLe16(lying, 4, 400);
     cAcg liar(Keep("liar_acg", lying));
     EXPECT_EQ(liar.GetSize(0), 64u);
 
@@ -98,7 +98,7 @@ TEST_F(HhResourceTest, FramesAndAnimationsOutsideTheDataGiveNothing) {
 
     // A frame whose sprite count runs past the data, a table index beyond the data.
     Bytes broken = b;
-    Put16(broken, 2 * Le16(broken.data() + 2 * Le16(broken.data() + 8)), 500);
+    PutLe16(broken, 2 * Le16(broken.data() + 2 * Le16(broken.data() + 8)), 500);
     cAob bad(Keep("bad_aob", broken));
     EXPECT_EQ(bad.GetFrame(0), nullptr);
     EXPECT_NE(bad.GetFrame(1), nullptr);
@@ -177,10 +177,10 @@ TEST(OamBufferTest, PlacesSpritesByObjectPositionFlagsTileBaseAndPalette) {
     for (const SpriteCase& c : cases) {
         SCOPED_TRACE(c.name);
         Bytes list;
-        Push16(list, 1);
-        Push16(list, c.sprite.a0);
-        Push16(list, c.sprite.a1);
-        Push16(list, c.sprite.a2);
+        PushLe16(list, 1);
+        PushLe16(list, c.sprite.a0);
+        PushLe16(list, c.sprite.a1);
+        PushLe16(list, c.sprite.a2);
         OamBuffer oam;
         OamObject o;
         o.x = 100;
@@ -198,11 +198,11 @@ TEST(OamBufferTest, PlacesSpritesByObjectPositionFlagsTileBaseAndPalette) {
 
 TEST(OamBufferTest, FillsToTheLastEntryThenRefusesAndHidesOnlyDroppedEntries) {
     Bytes list;
-    Push16(list, 100);
+    PushLe16(list, 100);
     for (int i = 0; i < 100; ++i) {
-        Push16(list, 0);
-        Push16(list, static_cast<uint32_t>(i));
-        Push16(list, 0);
+        PushLe16(list, 0);
+        PushLe16(list, static_cast<uint32_t>(i));
+        PushLe16(list, 0);
     }
     OamObject o;
     o.sprites = list.data();
@@ -217,11 +217,11 @@ TEST(OamBufferTest, FillsToTheLastEntryThenRefusesAndHidesOnlyDroppedEntries) {
     EXPECT_EQ(oam.Finish(), 1024u);
 
     Bytes three;
-    Push16(three, 3);
+    PushLe16(three, 3);
     for (int i = 0; i < 3; ++i) {
-        Push16(three, 0x10);
-        Push16(three, 0x20);
-        Push16(three, 0);
+        PushLe16(three, 0x10);
+        PushLe16(three, 0x20);
+        PushLe16(three, 0);
     }
     o.sprites = three.data();
     EXPECT_EQ(oam.AddSprites(o), 125);
@@ -246,10 +246,10 @@ TEST(OamRequestListTest, FlushesByPriorityThenDescendingKeyNewerLastAmongEqualKe
     const std::vector<Req> order = {{2, 5}, {0, 1}, {0, 9}, {1, 3}, {0, 9}, {0, 4}};
     for (size_t i = 0; i < order.size(); ++i) {
         Bytes l;
-        Push16(l, 1);
-        Push16(l, 0);
-        Push16(l, static_cast<uint32_t>(i));  // x = request number
-        Push16(l, 0);
+        PushLe16(l, 1);
+        PushLe16(l, 0);
+        PushLe16(l, static_cast<uint32_t>(i));  // x = request number
+        PushLe16(l, 0);
         lists.push_back(l);
     }
     for (size_t i = 0; i < order.size(); ++i) {

@@ -13,17 +13,17 @@ namespace hh_resource_builder {
 
 using Bytes = std::vector<uint8_t>;
 
-inline void Put16(Bytes& b, size_t at, uint32_t v) {
+inline void PutLe16(Bytes& b, size_t at, uint32_t v) {
     if (b.size() < at + 2) b.resize(at + 2);
     b[at] = static_cast<uint8_t>(v);
     b[at + 1] = static_cast<uint8_t>(v >> 8);
 }
-inline void Push16(Bytes& b, uint32_t v) { Put16(b, b.size(), v); }
+inline void PushLe16(Bytes& b, uint32_t v) { PutLe16(b, b.size(), v); }
 
 // A tile set of `count` tiles at depth 0 (32 bytes) or 1 (64); tile n is filled with n + 1.
 inline Bytes TileSet(int count, int depth = 0) {
     Bytes b(8, 0);
-    Put16(b, 4, static_cast<uint32_t>(count));
+    PutLe16(b, 4, static_cast<uint32_t>(count));
     b[6] = static_cast<uint8_t>(depth);
     for (int n = 0; n < count; ++n) b.insert(b.end(), static_cast<size_t>(32 << depth), static_cast<uint8_t>(n + 1));
     return b;
@@ -31,8 +31,8 @@ inline Bytes TileSet(int count, int depth = 0) {
 
 inline Bytes Palette(const std::vector<uint16_t>& colours) {
     Bytes b(8, 0);
-    Put16(b, 4, static_cast<uint32_t>(colours.size()));
-    for (uint16_t c : colours) Push16(b, c);
+    PutLe16(b, 4, static_cast<uint32_t>(colours.size()));
+    for (uint16_t c : colours) PushLe16(b, c);
     return b;
 }
 
@@ -40,7 +40,7 @@ inline Bytes Palette(const std::vector<uint16_t>& colours) {
 // + r x width + c, or kind 2 (bytes).
 inline Bytes ScreenMap(int width, int height, int kind = 0, uint16_t first = 1) {
     Bytes b(12, 0);
-    Put16(b, 4, static_cast<uint32_t>(width * height));
+    PutLe16(b, 4, static_cast<uint32_t>(width * height));
     b[6] = static_cast<uint8_t>(kind);
     b[8] = static_cast<uint8_t>(width);
     b[9] = static_cast<uint8_t>(height);
@@ -48,7 +48,7 @@ inline Bytes ScreenMap(int width, int height, int kind = 0, uint16_t first = 1) 
         if (kind == 2)
             b.push_back(static_cast<uint8_t>(first + i));
         else
-            Push16(b, static_cast<uint16_t>(first + i));
+            PushLe16(b, static_cast<uint16_t>(first + i));
     }
     return b;
 }
@@ -65,26 +65,26 @@ inline Bytes FrameList(const std::vector<std::vector<Sprite>>& frames, const std
     Bytes b(12, 0);
     const size_t frameTable = b.size() / 2;
     const size_t animTable = frameTable + frames.size();
-    Put16(b, 8, static_cast<uint32_t>(frameTable));
-    Put16(b, 10, static_cast<uint32_t>(animTable));
+    PutLe16(b, 8, static_cast<uint32_t>(frameTable));
+    PutLe16(b, 10, static_cast<uint32_t>(animTable));
     b.resize(2 * (animTable + animations.size()));
     for (size_t i = 0; i < frames.size(); ++i) {
-        Put16(b, 2 * (frameTable + i), static_cast<uint32_t>(b.size() / 2));
-        Push16(b, static_cast<uint32_t>(frames[i].size()));
+        PutLe16(b, 2 * (frameTable + i), static_cast<uint32_t>(b.size() / 2));
+        PushLe16(b, static_cast<uint32_t>(frames[i].size()));
         for (const Sprite& s : frames[i]) {
-            Push16(b, s.a0);
-            Push16(b, s.a1);
-            Push16(b, s.a2);
+            PushLe16(b, s.a0);
+            PushLe16(b, s.a1);
+            PushLe16(b, s.a2);
         }
     }
     for (size_t i = 0; i < animations.size(); ++i) {
-        Put16(b, 2 * (animTable + i), static_cast<uint32_t>(b.size() / 2));
-        Push16(b, 0);
-        Push16(b, 0);
-        Push16(b, static_cast<uint32_t>(animations[i].size()));
+        PutLe16(b, 2 * (animTable + i), static_cast<uint32_t>(b.size() / 2));
+        PushLe16(b, 0);
+        PushLe16(b, 0);
+        PushLe16(b, static_cast<uint32_t>(animations[i].size()));
         for (const Step& s : animations[i]) {
-            Push16(b, s.frame);
-            Push16(b, s.duration);
+            PushLe16(b, s.frame);
+            PushLe16(b, s.duration);
         }
     }
     return b;

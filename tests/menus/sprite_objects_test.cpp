@@ -131,7 +131,7 @@ TEST_F(SpriteObjectsTest, ObjectsTakeTheSlotPaletteAndTileBlockAndAnimateOrShowT
 
     // A resource whose word 6 is non-zero plays the start animation.
     Bytes animated = FrameList({{{0, 0, 1}}, {{0, 0, 2}}}, {{{1, 2}, {0, 2}}});
-    hh_resource_builder::Put16(animated, 6, 1);
+    PutLe16(animated, 6, 1);
     Keep("sprite_slot_00_frames", animated);
     sys_->DefaultSlotTable(sys_->defaultRows);
     sys_->objects[5].player.playFlags = cAobAnm::kLoop;
