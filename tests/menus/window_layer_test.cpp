@@ -10,39 +10,21 @@
 #include <string>
 #include <vector>
 
-#include "common/pending_call.h"
 #include "machine/memory_map.h"
 #include "hh_resource_builder.h"
 #include "hh_screen_fixture.h"
+#include "map_rect_stand_in.h"
 
 namespace window_layer_test {
 namespace {
 
 using namespace hh_resource_builder;
 
-// Until the shared map-rectangle copies exist, the test lets their pending entries do
-// what they are to do, from the arguments of the call.
-void CopyRectFromLog() {
-    const PendingCallRecord& r = PendingCallLog().back();
-    const bool blit = r.name == "MenuBlitMapEntries";
-    auto* dst = reinterpret_cast<uint16_t*>(r.args[0]);
-    auto* src = reinterpret_cast<const uint16_t*>(r.args[4]);
-    const int64_t x = r.args[1], y = r.args[2], dp = r.args[3], sx = r.args[5], sy = r.args[6], sp = r.args[7];
-    for (int64_t row = 0; row < r.args[9]; ++row)
-        for (int64_t col = 0; col < r.args[8]; ++col) {
-            uint16_t e = src[(sy + row) * sp + sx + col];
-            if (blit)
-                e = static_cast<uint16_t>((e & 0x0C00) | ((e + r.args[10]) & 0x3FF) | (((e >> 12) + r.args[11]) & 15) << 12);
-            dst[(y + row) * dp + x + col] = e;
-        }
-}
-
 class WindowLayerTest : public HhScreenTest {
 protected:
     void SetUp() override {
         HhScreenTest::SetUp();
-        PendingSetAction("MenuBlitMapEntries", &CopyRectFromLog);
-        PendingSetAction("MenuCopyMapRect", &CopyRectFromLog);
+        map_rect_stand_in::Install();
         Keep("window_style_3", TileSet(64));
         Keep("window_style_7", TileSet(2));
         Keep("menu_main_save_asc", ScreenMap(40, 25));  // larger than the buffer
