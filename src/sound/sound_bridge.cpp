@@ -465,6 +465,8 @@ SoundChannel* SndGetChannel(int32_t index) { return index >= 0 && index < kChann
 
 }  // extern "C"
 
+const SoundEntry* SndSoundEntry(int32_t id) { return EntryOf(id); }
+
 const char* SndSoundPath(int32_t id) {
     const SoundEntry* entry = EntryOf(id);
     return entry != nullptr ? entry->path.c_str() : "";

@@ -83,6 +83,9 @@ extern uint16_t MusicTickCounter;
 extern uint8_t SndResumeFlag;
 }
 
+// The sound table row of an id (`SoundEntry`); null for an id without a row.
+const SoundEntry* SndSoundEntry(int32_t id);
+
 // ---- test access ------------------------------------------------------------------------
 // The bank file path of a sound id ("" for none), the caches' buffer count, the warble.
 const char* SndSoundPath(int32_t id);

@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "common/pending_call.h"
+#include "host/app.h"
+#include "host/buttons.h"
 #include "machine/memory_map.h"
 #include "menus/menu_entry.h"
 #include "menus/menu_game_data.h"
+#include "sound/sound_bridge.h"
 #include "menu_fixture.h"
 
 namespace menu_dispatch_test {
@@ -130,7 +133,8 @@ TEST_F(MenuDispatchTest, TheTitleLogosResultsLeadOnOrEndTheCall) {
         std::vector<Call> then;
     } const cases[] = {
         {8, {{"MenuRunMonsterLibrary", {}}}},
-        {16, {{"MenuRunShareScreen", {}}, {"AppSetPlayState", {5}}, {"MenuRunTitleLogo", {0x17002A}}}},
+        // The share screen (leaving at once on B), then the title again.
+        {16, {{"AppSetPlayState", {5}}, {"MenuRunTitleLogo", {0x17002A}}}},
         {32, {{"MenuRunCloudSave", {}}}},
         {4, {{"AppSetPlayState", {0}}}},
     };
@@ -138,7 +142,15 @@ TEST_F(MenuDispatchTest, TheTitleLogosResultsLeadOnOrEndTheCall) {
         PendingReset();
         EmuMapWrite8(0x02039009, 1);  // read once, at the start (storing the configuration clears it)
         PendingSetAnswerFor("MenuRunTitleLogo", c.result, 1);
+        // Host frames that stop before their input step keep the B key the share screen reads.
+        const int32_t running = AppRunningFlag;
+        AppRunningFlag = 0;
+        AppResetKeyRepeat();
+        EmuMapWrite16(0x04000130, 0x3FF & ~0x002);
+        SndSetCurrentMusic(7);
         MenuDispatch(23, 0x2A);
+        AppRunningFlag = running;
+        EXPECT_EQ(SndGetCurrentMusic(), c.result == 16 ? 0xFFFF : 7) << "the share screen pauses the music";
         std::vector<Call> expected = {{"AppSetPlayState", {5}}, {"MenuRunTitleLogo", {0x17002A}}};
         expected.insert(expected.end(), c.then.begin(), c.then.end());
         if (c.result == 16) expected.push_back({"AppSetPlayState", {0}});
