@@ -12,7 +12,7 @@
 #include "machine/bios.h"
 #include "machine/memory_map.h"
 #include "menus/bestiary_table.h"
-#include "menus/menu_utility.h"
+#include "menus/menu_utils.h"
 
 namespace {
 

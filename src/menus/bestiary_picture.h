@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "menus/hh_graphics.h"
+#include "menus/handheld_graphics.h"
 #include "menus/vblank_tasks.h"
 
 class MenuBestiaryPicture {

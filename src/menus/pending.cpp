@@ -78,16 +78,17 @@ void ConfigTapGroupSetOwner(cTapGroupFinger* group, cConfigMenu* owner) {
 }
 
 // Handheld-style graphics (issue 122): the shared map-rectangle copies
-#include "menus/menu_utility.h"
-void MenuCopyMapRect(uint16_t* destination, int x, int y, int destinationPitch, const uint16_t* source, int sx, int sy,
-                     int sourcePitch, int width, int rows) {
+#include "menus/menu_utils.h"
+extern "C" {
+void MenuCopyMapRect(uint16_t* dst, int x, int y, int dstPitch, const uint16_t* src, int sx, int sy, int srcPitch,
+                     int width, int rows) {
     PendingCall("MenuCopyMapRect", 0,
-                {reinterpret_cast<intptr_t>(destination), x, y, destinationPitch, reinterpret_cast<intptr_t>(source), sx, sy,
-                 sourcePitch, width, rows});
+                {reinterpret_cast<intptr_t>(dst), x, y, dstPitch, reinterpret_cast<intptr_t>(src), sx, sy, srcPitch, width, rows});
 }
-void MenuBlitMapEntries(uint16_t* destination, int x, int y, int destinationPitch, const uint16_t* source, int sx, int sy,
-                        int sourcePitch, int width, int rows, int tileOffset, int palette) {
+void MenuBlitMapEntries(uint16_t* dst, int x, int y, int dstPitch, const uint16_t* src, int sx, int sy,
+                        int srcPitch, int width, int rows, int tileOffset, int palette) {
     PendingCall("MenuBlitMapEntries", 0,
-                {reinterpret_cast<intptr_t>(destination), x, y, destinationPitch, reinterpret_cast<intptr_t>(source), sx, sy,
-                 sourcePitch, width, rows, tileOffset, palette});
+                {reinterpret_cast<intptr_t>(dst), x, y, dstPitch, reinterpret_cast<intptr_t>(src), sx, sy, srcPitch, width, rows,
+                 tileOffset, palette});
+}
 }

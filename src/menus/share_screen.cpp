@@ -328,7 +328,7 @@ void cQXShareMP::Play() {
     SndPauseAllChannels();
     if (SoundChannel* music = SndGetChannel(0)) {
         music->soundId = track.sound;
-        SndPlayChannel(music, SndSoundEntry(track.sound));
+        SndPlayChannel(music, SndSoundEntryOf(track.sound));
         SndSetChannelVolume(music, 256);
     }
     SetTickerText(track.title);

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "machine/glyph_blitter.h"
-#include "menus/hh_graphics.h"
+#include "menus/handheld_graphics.h"
 #include "menus/presentation.h"
 #include "menus/vblank_tasks.h"
 

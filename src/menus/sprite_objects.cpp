@@ -182,7 +182,8 @@ uint8_t cAobAnmSys::CycleOffset(uint16_t flags) const {
     return 0;
 }
 
-void cAobAnmSys::BuildOam(uint16_t f) {
+void cAobAnmSys::BuildOam(int frameCounter) {
+    const uint16_t f = static_cast<uint16_t>(frameCounter);
     const bool blinkShown = (phase & 1) != 0;
     for (Object& e : objects) {
         if (e.slot >= kSlots) continue;

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "menus/hh_graphics.h"
+#include "menus/handheld_graphics.h"
 #include "menus/vblank_tasks.h"
 
 // The 16 x 24 walking figures of the characters, from the tile sheets of the ROM image.
@@ -84,7 +84,7 @@ public:
     void ClearObjects();
     void SetObject(int entry, int slot, int baseFrame, int animation, int palette);
     void LoadObjectGraphics(int slot, int tileBlock, int paletteNo, bool immediate);
-    void BuildOam(uint16_t frameCounter);
+    void BuildOam(int frameCounter);
 
     cDma16CpyTask* GetCopyTaskA();
     cDma16CpyTask* GetCopyTaskB();

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "machine/memory_map.h"
-#include "menus/menu_utility.h"
+#include "menus/menu_utils.h"
 
 namespace {
 
@@ -130,21 +130,21 @@ void MenuWindowLayer::BlitLayout(int layout, int palette) {
                            palette);
 }
 
-void MenuWindowLayer::ComposeMap(int layout, int firstRow, uint32_t size) {
+void MenuWindowLayer::ComposeMap(int layout, int firstRow, int size) {
     if (firstRow < 0 || firstRow >= kRows || !LoadLayoutMap(layout)) return;
     int width = layoutMap.Width();
-    const int asked = size != 0 ? static_cast<int>(size >> 10) : 20 - firstRow;
+    const int asked = size != 0 ? (size >> 10) : 20 - firstRow;
     const int rows = ClipRect(scrollX, scrollY, &width, std::min(asked, kRows - firstRow));
     if (rows > 0)
         MenuCopyMapRect(mapBuffer, 0, firstRow, kColumns, Entries(layoutMap), scrollX, scrollY, layoutMap.Width(), width, rows);
 }
 
-void MenuWindowLayer::UploadWindowTiles(int firstRow, uint32_t size, bool skip) {
+void MenuWindowLayer::UploadWindowTiles(int firstRow, int size, bool skip) {
     if (skip || firstRow < 0 || firstRow >= kRows) return;
     windowTiles.Load(GetStyleTiles(windowStyle));
     CopyTiles(tileTask, windowTiles, 1024u * charOffset, false);
-    const int rows = std::min(size != 0 ? static_cast<int>(size >> 10) : kRows - firstRow, kRows - firstRow);
-    QueueMapUpload(mapBuffer + kColumns * firstRow, 2048u * screenBlock + 64u * firstRow, 64u * rows);
+    const int rows = std::min(size != 0 ? (size >> 10) : kRows - firstRow, kRows - firstRow);
+    if (rows > 0) QueueMapUpload(mapBuffer + kColumns * firstRow, 2048u * screenBlock + 64u * firstRow, 64u * rows);
 }
 
 void MenuWindowLayer::SetupOffsetLayout(int layout, int charBlock, int firstTile, bool skipTiles) {
@@ -157,9 +157,9 @@ void MenuWindowLayer::SetupOffsetLayout(int layout, int charBlock, int firstTile
     CopyTiles(barTileTask, windowTiles, (512u * charBlock + firstTile) * 32u, false);
 }
 
-void MenuWindowLayer::SetPalette(const void* source, uint32_t bytes, int firstColour, bool immediate) {
-    if (source == nullptr || firstColour < 0 || firstColour >= kPaletteColours) return;
-    bytes = std::min<uint32_t>(bytes, 2u * (kPaletteColours - firstColour)) & ~1u;
+void MenuWindowLayer::SetPalette(const void* source, int byteCount, int firstColour, bool immediate) {
+    if (source == nullptr || byteCount <= 0 || firstColour < 0 || firstColour >= kPaletteColours) return;
+    const uint32_t bytes = std::min<uint32_t>(static_cast<uint32_t>(byteCount), 2u * (kPaletteColours - firstColour)) & ~1u;
     if (bytes == 0) return;
     if (immediate) {
         if (paletteBuffer != nullptr)
@@ -181,7 +181,7 @@ void MenuWindowLayer::QueueBgControl() {
 void MenuWindowLayer::SetupColourBarPalette(int palette, bool immediate) {
     if (palette < 0 || palette > 31) return;
     LoadBarSet();
-    SetPalette(barPalette.GetColour(0), std::min(32u, barPalette.GetSize(0)), 16 * palette, immediate);
+    SetPalette(barPalette.GetColour(0), static_cast<int>(std::min(32u, barPalette.GetSize(0))), 16 * palette, immediate);
     CopyTiles(colourBarTileTask, barTiles, kColourBarTiles, immediate);
 }
 

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "menus/hh_graphics.h"
+#include "menus/handheld_graphics.h"
 #include "menus/vblank_tasks.h"
 
 class MenuWindowLayer {
@@ -37,10 +37,10 @@ public:
 
     void Setup(int layout, int screenBlock, int charOffset, int palette, bool immediate);
     void BlitLayout(int layout, int palette);
-    void ComposeMap(int layout, int firstRow, uint32_t size);
-    void UploadWindowTiles(int firstRow, uint32_t size, bool skip);
+    void ComposeMap(int layout, int firstRow, int size);
+    void UploadWindowTiles(int firstRow, int size, bool skip);
     void SetupOffsetLayout(int layout, int charBlock, int firstTile, bool skipTiles);
-    void SetPalette(const void* source, uint32_t bytes, int firstColour, bool immediate);
+    void SetPalette(const void* source, int bytes, int firstColour, bool immediate);
     void QueueBgControl();
 
     void SetupColourBarPalette(int palette, bool immediate);

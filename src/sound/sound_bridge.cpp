@@ -465,8 +465,6 @@ SoundChannel* SndGetChannel(int32_t index) { return index >= 0 && index < kChann
 
 }  // extern "C"
 
-const SoundEntry* SndSoundEntry(int32_t id) { return EntryOf(id); }
-
 const char* SndSoundPath(int32_t id) {
     const SoundEntry* entry = EntryOf(id);
     return entry != nullptr ? entry->path.c_str() : "";
@@ -478,3 +476,5 @@ int SndLiveBufferCount() {
 }
 
 const SoundChannel* SndWarbleChannel() { return g_warble; }
+
+extern "C" const SoundEntry* SndSoundEntryOf(int32_t id) { return EntryOf(id); }

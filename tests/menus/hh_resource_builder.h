@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "menus/hh_graphics.h"
+#include "menus/handheld_graphics.h"
 
 namespace hh_resource_builder {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "machine/memory_map.h"
-#include "menus/hh_graphics.h"
+#include "menus/handheld_graphics.h"
 #include "menus/menu_entry.h"
 #include "support/memory_snapshot.h"
 #include "menu_fixture.h"

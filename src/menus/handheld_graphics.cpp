@@ -1,6 +1,6 @@
 // Handheld-format graphics resources, their animation player and the sprite attribute
 // buffer.
-#include "menus/hh_graphics.h"
+#include "menus/handheld_graphics.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // Handheld-format resources: element addresses inside their data only, unpacking into the
 // menu heap, the animation clock, and the sprite attribute buffer with its request list.
-#include "menus/hh_graphics.h"
+#include "menus/handheld_graphics.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "support/lz77_encoder.h"
 #include "hh_resource_builder.h"
 
-namespace hh_graphics_test {
+namespace handheld_graphics_test {
 namespace {
 
 using namespace hh_resource_builder;
@@ -294,4 +294,4 @@ TEST(MenuProgramDataTest, KeepsACopyByNameReplacesItAndRemovesIt) {
 }
 
 }  // namespace
-}  // namespace hh_graphics_test
+}  // namespace handheld_graphics_test
