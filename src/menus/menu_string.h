@@ -42,6 +42,14 @@ public:
     void DrawCommand(int entry, int command, bool asIs, int x, int y);
     void DrawCommandList(int entry, int x, int y);
 
+    // Labels in the label colours, values at the fixed advance of the number drawer
+    // (greyed for a knocked-out character).
+    void DrawGold(int x, int y);
+    void DrawSteps(int x, int y);
+    void DrawLocationName(int x, int y);
+    void DrawSavedPlayTime(int x, int y, bool plain);
+    void DrawCharacterSummary(int entry, int nameX, int nameY, int numbersX, int numbersY);
+
     const cDma32CpyTask& UploadTask() const { return upload_; }
 
 protected:

@@ -60,7 +60,6 @@ uint32_t MenuRunSpecialHh(uint32_t word) { return static_cast<uint32_t>(PendingC
 uint32_t MenuRunEquipHh(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunEquipHh", 0, {word})); }
 uint32_t MenuRunStatusHh(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunStatusHh", 0, {word})); }
 uint32_t MenuRunConfigHh(int mode) { return static_cast<uint32_t>(PendingCall("MenuRunConfigHh", 0, {mode})); }
-uint32_t MenuRunSaveHh(int mode) { return static_cast<uint32_t>(PendingCall("MenuRunSaveHh", 0, {mode})); }
 uint32_t MenuRunPartyHh(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunPartyHh", 0, {word})); }
 uint8_t MenuRunTitleLogo(uint32_t word) { return static_cast<uint8_t>(PendingCall("MenuRunTitleLogo", 0, {word})); }
 uint32_t MenuRunMonsterLibHh(int mode, int operand) {
@@ -80,6 +79,9 @@ void ConfigTapGroupSetOwner(cTapGroupFinger* group, cConfigMenu* owner) {
 // Handheld-style graphics (issue 122): the shared map-rectangle copies
 #include "menus/menu_utils.h"
 extern "C" {
+int MenuWrapIndex(int value, int count, int delta, int wrap) {
+    return static_cast<int>(PendingCall("MenuWrapIndex", value, {value, count, delta, wrap}));
+}
 void MenuCopyMapRect(uint16_t* dst, int x, int y, int dstPitch, const uint16_t* src, int sx, int sy, int srcPitch,
                      int width, int rows) {
     PendingCall("MenuCopyMapRect", 0,
@@ -91,4 +93,25 @@ void MenuBlitMapEntries(uint16_t* dst, int x, int y, int dstPitch, const uint16_
                 {reinterpret_cast<intptr_t>(dst), x, y, dstPitch, reinterpret_cast<intptr_t>(src), sx, sy, srcPitch, width, rows,
                  tileOffset, palette});
 }
+}
+
+// Handheld-style save menu (issue 122): the menu base, gradation and shared texts it stands on
+#include "menus/menu_base.h"
+#include "menus/menu_string.h"
+cBase::cBase() { PendingCall("cBase::cBase", 0); }
+cBase::~cBase() { PendingCall("cBase::~cBase", 0); }
+void cBase::OnVBlank() { PendingCall("cBase::OnVBlank", 0); }
+cGradation::cGradation(int requestValue) { PendingCall("cGradation::cGradation", 0, {requestValue}); }
+cGradation::~cGradation() { PendingCall("cGradation::~cGradation", 0); }
+void cGradation::OnVBlank() { PendingCall("cGradation::OnVBlank", 0); }
+void cGradation::StartGradation() { PendingCall("cGradation::StartGradation", 0); }
+void cGradation::StopGradation() { PendingCall("cGradation::StopGradation", 0); }
+void cGradation::FadeInPalette() { PendingCall("cGradation::FadeInPalette", 0); }
+void cGradation::FadeOutPalette() { PendingCall("cGradation::FadeOutPalette", 0); }
+void cMenuString::DrawGold(int x, int y) { PendingCall("cMenuString::DrawGold", 0, {x, y}); }
+void cMenuString::DrawSteps(int x, int y) { PendingCall("cMenuString::DrawSteps", 0, {x, y}); }
+void cMenuString::DrawLocationName(int x, int y) { PendingCall("cMenuString::DrawLocationName", 0, {x, y}); }
+void cMenuString::DrawSavedPlayTime(int x, int y, bool plain) { PendingCall("cMenuString::DrawSavedPlayTime", 0, {x, y, plain}); }
+void cMenuString::DrawCharacterSummary(int entry, int nameX, int nameY, int numbersX, int numbersY) {
+    PendingCall("cMenuString::DrawCharacterSummary", 0, {entry, nameX, nameY, numbersX, numbersY});
 }

@@ -150,8 +150,10 @@ void MenuWindowLayer::UploadWindowTiles(int firstRow, int size, bool skip) {
 void MenuWindowLayer::SetupOffsetLayout(int layout, int charBlock, int firstTile, bool skipTiles) {
     if (!LoadLayoutMap(layout)) return;
     int width = layoutMap.Width();
-    const int rows = ClipRect(0, 0, &width, 11);
-    if (rows > 0) MenuBlitMapEntries(mapBuffer, 0, 0, kColumns, Entries(layoutMap), 0, 0, layoutMap.Width(), width, rows, 160, 2);
+    const int rows = ClipRect(scrollX, scrollY, &width, 11);
+    if (rows > 0)
+        MenuBlitMapEntries(mapBuffer, 0, 0, kColumns, Entries(layoutMap), scrollX, scrollY, layoutMap.Width(), width, rows, 160,
+                           2);
     if (skipTiles) return;
     windowTiles.Load(GetStyleTiles(windowStyle));
     CopyTiles(barTileTask, windowTiles, (512u * charBlock + firstTile) * 32u, false);
