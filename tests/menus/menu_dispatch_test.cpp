@@ -10,13 +10,12 @@
 #include <vector>
 
 #include "common/pending_call.h"
-#include "host/app.h"
-#include "host/buttons.h"
 #include "machine/memory_map.h"
 #include "menus/menu_entry.h"
 #include "menus/menu_game_data.h"
 #include "sound/sound_bridge.h"
 #include "menu_fixture.h"
+#include "menu_key_hold.h"
 
 namespace menu_dispatch_test {
 namespace {
@@ -30,25 +29,6 @@ std::vector<Call> Menus() {
         if (r.name.rfind("MenuRun", 0) == 0 || r.name == "AppSetPlayState") out.emplace_back(r.name, r.args);
     return out;
 }
-
-// While it lives, host frames end before their input step and the key register holds B:
-// the handheld-style menus that run for real leave at once.
-class HoldB {
-public:
-    HoldB() : running_(AppRunningFlag) {
-        AppRunningFlag = 0;
-        AppResetKeyRepeat();
-        EmuMapWrite16(0x04000130, 0x3FF & ~0x002);
-    }
-    ~HoldB() {
-        AppRunningFlag = running_;
-        AppResetKeyRepeat();
-        EmuMapWrite16(0x04000130, 0x3FF);
-    }
-
-private:
-    int32_t running_;
-};
 
 class MenuDispatchTest : public MenuTest {
 protected:
@@ -105,7 +85,7 @@ TEST_F(MenuDispatchTest, EachIdRunsItsRunnerInTheChosenStyle) {
         EXPECT_EQ(Menus(), std::vector<Call>{c.runner}) << c.id << " touch " << c.touch;
     }
     // Id 24 by key: the handheld-style save menu (left at once with B: no file).
-    HoldB hold;
+    MenuKeyHold hold(0x002);
     Dispatch(24, kW, 0);
     EXPECT_TRUE(Menus().empty());
     EXPECT_EQ(MenuGameData::Get()->GetResultWord(0), 255);
@@ -145,7 +125,7 @@ TEST_F(MenuDispatchTest, TheDestinationSavesRunOnTheDestinationMapAndPutTheMapBa
             PendingSetAction("MenuRunSave", SaveMenuWritesTheMap);
             MenuUseTouchUi = touch;
             {
-                HoldB hold;  // the handheld-style save menu (id 24 by key) runs for real
+                MenuKeyHold hold(0x002);  // the handheld-style save menu (id 24 by key) runs for real
                 MenuDispatch(id, 0);
             }
             if (touch || id == 20) EXPECT_EQ(g_mapDuringSave, 0x0145) << id;
@@ -169,14 +149,11 @@ TEST_F(MenuDispatchTest, TheTitleLogosResultsLeadOnOrEndTheCall) {
         PendingReset();
         EmuMapWrite8(0x02039009, 1);  // read once, at the start (storing the configuration clears it)
         PendingSetAnswerFor("MenuRunTitleLogo", c.result, 1);
-        // Host frames that stop before their input step keep the B key the share screen reads.
-        const int32_t running = AppRunningFlag;
-        AppRunningFlag = 0;
-        AppResetKeyRepeat();
-        EmuMapWrite16(0x04000130, 0x3FF & ~0x002);
         SndSetCurrentMusic(7);
-        MenuDispatch(23, 0x2A);
-        AppRunningFlag = running;
+        {
+            MenuKeyHold hold(0x002);  // the share screen leaves at once on B
+            MenuDispatch(23, 0x2A);
+        }
         EXPECT_EQ(SndGetCurrentMusic(), c.result == 16 ? 0xFFFF : 7) << "the share screen pauses the music";
         std::vector<Call> expected = {{"AppSetPlayState", {5}}, {"MenuRunTitleLogo", {0x17002A}}};
         expected.insert(expected.end(), c.then.begin(), c.then.end());
@@ -195,7 +172,7 @@ TEST_F(MenuDispatchTest, TheHandheldBestiaryFromTheTitleShowsAChosenSlotAndClear
     std::memset(EmuMemory::WorkRam() + 0x39800, 0x5A, 2048 + 2);
     PendingSetAnswerFor("MenuRunTitleLogo", 8, 1);
     {
-        HoldB hold;
+        MenuKeyHold hold(0x002);
         MenuDispatch(23, 0x11);
     }
     EXPECT_EQ(Menus(), (std::vector<Call>{{"AppSetPlayState", {5}},
