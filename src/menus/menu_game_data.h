@@ -157,6 +157,9 @@ public:
     uint8_t GetWindowColour();  // option 10, the window pattern (0-31)
     uint16_t GetTextColour() const { return textColour_; }
     uint16_t GetWindowSetColour(int set, int k) const;  // set 0-7, colour 0-6
+    // The look of a file without data: window pattern 0, white text, the seven colours
+    // of window set 0 as given.
+    void SetPlainWindowLook(const uint16_t* set0Colours);
     void SetDefaultConfig();
     void StoreConfig();
     void ResetCursorMemory();

@@ -31,7 +31,6 @@ uint32_t MenuRunShop(uint32_t word) { return static_cast<uint32_t>(PendingCall("
 uint32_t MenuRunNameEntry(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunNameEntry", 0, {word})); }
 uint32_t MenuRunParty(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunParty", 0, {word})); }
 uint32_t MenuRunMonsterLibrary() { return static_cast<uint32_t>(PendingCall("MenuRunMonsterLibrary", 0)); }
-uint32_t MenuRunShareScreen() { return static_cast<uint32_t>(PendingCall("MenuRunShareScreen", 0)); }
 uint32_t MenuRunPhantomBeast(int operand) { return static_cast<uint32_t>(PendingCall("MenuRunPhantomBeast", 0, {operand})); }
 uint32_t MenuRunEventAlbum() { return static_cast<uint32_t>(PendingCall("MenuRunEventAlbum", 0)); }
 uint32_t MenuRunCloudSave() { return static_cast<uint32_t>(PendingCall("MenuRunCloudSave", 0)); }
@@ -41,7 +40,6 @@ uint32_t MenuRunSpecialHh(uint32_t word) { return static_cast<uint32_t>(PendingC
 uint32_t MenuRunEquipHh(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunEquipHh", 0, {word})); }
 uint32_t MenuRunStatusHh(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunStatusHh", 0, {word})); }
 uint32_t MenuRunConfigHh(int mode) { return static_cast<uint32_t>(PendingCall("MenuRunConfigHh", 0, {mode})); }
-uint32_t MenuRunSaveHh(int mode) { return static_cast<uint32_t>(PendingCall("MenuRunSaveHh", 0, {mode})); }
 uint32_t MenuRunPartyHh(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunPartyHh", 0, {word})); }
 uint32_t MenuRunMonsterLibHh(int mode, int operand) {
     return static_cast<uint32_t>(PendingCall("MenuRunMonsterLibHh", 0, {mode, operand}));
@@ -66,15 +64,3 @@ void cItemMenu::OnRowFocused(int index) { PendingCall("cItemMenu::OnRowFocused",
 #include "menus/special_menu.h"
 bool cSpecialMenu::CanUseEntry(int index) { return PendingCall("cSpecialMenu::CanUseEntry", 0, {index}) != 0; }
 void cSpecialMenu::OnMagicDecide(int index) { PendingCall("cSpecialMenu::OnMagicDecide", 0, {index}); }
-// Handheld-format graphics resources (issue 116, built elsewhere): what the title logo uses
-#include "menus/handheld_graphics.h"
-cIsCharacter::~cIsCharacter() { PendingCall("cIsCharacter::~cIsCharacter", 0); }
-void cIsCharacter::Load(const void* source) { PendingCall("cIsCharacter::Load", 0, {reinterpret_cast<intptr_t>(source)}); }
-uint32_t cAcg::GetSize(int n) const { return static_cast<uint32_t>(PendingCall("cAcg::GetSize", 0, {n})); }
-uint32_t cAcl::GetSize(int n) const { return static_cast<uint32_t>(PendingCall("cAcl::GetSize", 0, {n})); }
-const uint8_t* cAob::GetFrame(int i) const {
-    return reinterpret_cast<const uint8_t*>(static_cast<intptr_t>(PendingCall("cAob::GetFrame", 0, {i})));
-}
-const uint8_t* cAobAnm::Advance() {
-    return reinterpret_cast<const uint8_t*>(static_cast<intptr_t>(PendingCall("cAobAnm::Advance", 0)));
-}

@@ -15,6 +15,7 @@
 #include "support/lz77_encoder.h"
 #include "menu_fixture.h"
 #include "menu_frame_driver.h"
+#include "menu_key_hold.h"
 
 namespace menu_entry_test {
 
@@ -272,7 +273,6 @@ TEST_F(MenuRunTest, StartsTheFirstMenuOfTheRequestType) {
         {12, 0x01, 1, "UiTitleOpen", {}},
         {15, 0, 1, "MenuRunSave", {6}},
         {10, 0, 1, "MenuRunMonsterLibrary", {}},
-        {10, 0, 0, "MenuRunSaveHh", {5}},  // operand 0xFFFF: the loading slot choice first
     };
     for (const Case& c : cases) {
         PendingReset();
@@ -282,6 +282,18 @@ TEST_F(MenuRunTest, StartsTheFirstMenuOfTheRequestType) {
         Request(c.type, c.flag, 0x0012);
         EXPECT_EQ(MenuRun(), 0);
         EXPECT_EQ(FirstMenu(), std::make_pair(std::string(c.runner), c.args)) << int(c.type);
+    }
+    // Type 10 by key (operand 0xFFFF): the handheld-style save menu's slot choice first,
+    // which runs for real; left with B, no slot: the title follows.
+    {
+        PendingReset();
+        WhileTheMenusRunInEachRunner();
+        PendingSetAnswer("UiTitleGetState", 1);  // the title decides at once
+        MenuUseTouchUi = 0;
+        MenuKeyHold hold(0x002);
+        Request(10, 0, 0x0012);
+        EXPECT_EQ(MenuRun(), 0);
+        EXPECT_EQ(FirstMenu().first, "UiTitleOpen");
     }
     MenuUseTouchUi = 1;
     // A rename request's operand is the record whose address it gives.
