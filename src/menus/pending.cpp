@@ -77,3 +77,9 @@ cTapGroupFinger* UiNewTapGroupConfig(int columns, int orientation) {
 void ConfigTapGroupSetOwner(cTapGroupFinger* group, cConfigMenu* owner) {
     PendingCall("ConfigTapGroupSetOwner", 0, {reinterpret_cast<intptr_t>(group), reinterpret_cast<intptr_t>(owner)});
 }
+
+// Touch shop: the shop menu's record
+#include "menus/shop_menu.h"
+const uint8_t* cShopMenu::TitleTable() const {
+    return reinterpret_cast<const uint8_t*>(static_cast<intptr_t>(PendingCall("cShopMenu::TitleTable", 0)));
+}

@@ -30,6 +30,8 @@ public:
     int GetByte21() const { return record_.Byte(21); }
     int GetByte26() const { return record_.Byte(26); }
     bool IsTwoHandable() const;
+    bool IsWeaponLike() const { return (record_.Byte(0) & 3) == 1; }
+    int GetPrice() const { return record_.Byte(28) | record_.Byte(29) << 8; }  // the base price
     int GetNameMessageId() const { return id_ + 378; }
     int GetHelpMessageId() const { return id_ + 1529; }
 
