@@ -21,6 +21,9 @@ public:
     bool IsCursorRowUsable();
     void HideListCursor();
     void SetExtraArea(int index, int screen, const char* instance);
+    // Forgets the remembered list positions of every character, the magic tabs and the
+    // hands (the title screen starts them afresh).
+    static void ClearCursorMemories();
 
     int32_t kind = -1;
     int32_t slot = 0;

@@ -90,3 +90,6 @@ void SelectTarget::DecideTarget(int id) { PendingCall("cSelectTarget::DecideTarg
 void SelectTarget::ShowDelayedCursor(int which, int target) { PendingCall("cSelectTarget::ShowDelayedCursor", 0, {which, target}); }
 void SelectTarget::CloseDelayedCursor(int which) { PendingCall("cSelectTarget::CloseDelayedCursor", 0, {which}); }
 void cBattleCommand::cCommandPallete::NoteIssuedCommand(int slot, int command, int argument) { PendingCall("cCommandPallete::NoteIssuedCommand", 0, {slot, command, argument}); }
+
+// The title screen: the battle list window's remembered positions
+void cUiFlbBattleCommonWindowList::ClearCursorMemories() { PendingCall("cUiFlbBattleCommonWindowList::ClearCursorMemories", 0); }
