@@ -60,7 +60,6 @@ uint32_t MenuRunItemHh(int mode) { return static_cast<uint32_t>(PendingCall("Men
 uint32_t MenuRunSpecialHh(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunSpecialHh", 0, {word})); }
 uint32_t MenuRunEquipHh(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunEquipHh", 0, {word})); }
 uint32_t MenuRunStatusHh(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunStatusHh", 0, {word})); }
-uint32_t MenuRunConfigHh(int mode) { return static_cast<uint32_t>(PendingCall("MenuRunConfigHh", 0, {mode})); }
 uint32_t MenuRunSaveHh(int mode) { return static_cast<uint32_t>(PendingCall("MenuRunSaveHh", 0, {mode})); }
 uint32_t MenuRunPartyHh(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunPartyHh", 0, {word})); }
 uint8_t MenuRunTitleLogo(uint32_t word) { return static_cast<uint8_t>(PendingCall("MenuRunTitleLogo", 0, {word})); }
@@ -83,3 +82,34 @@ void ConfigTapGroupSetOwner(cTapGroupFinger* group, cConfigMenu* owner) {
 const uint8_t* cShopMenu::TitleTable() const {
     return reinterpret_cast<const uint8_t*>(static_cast<intptr_t>(PendingCall("cShopMenu::TitleTable", 0)));
 }
+
+// Handheld-style configuration menu: the menu base, window layer and sprite objects
+#include "menus/menu_base.h"
+#include "menus/sprite_objects.h"
+#include "menus/window_layer.h"
+cGradation::cGradation(int request) { PendingCall("cGradation::cGradation", 0, {request}); }
+cGradation::~cGradation() { PendingCall("cGradation::~cGradation", 0); }
+void cGradation::OnVBlank() { PendingCall("cGradation::OnVBlank", 0); }
+void cGradation::StartGradation() { PendingCall("cGradation::StartGradation", 0); }
+void cGradation::StopGradation() { PendingCall("cGradation::StopGradation", 0); }
+void cGradation::FadeInPalette() { PendingCall("cGradation::FadeInPalette", 0); }
+void cGradation::FadeOutPalette() { PendingCall("cGradation::FadeOutPalette", 0); }
+MenuWindowLayer::MenuWindowLayer() { PendingCall("MenuWindowLayer::MenuWindowLayer", 0); }
+MenuWindowLayer::~MenuWindowLayer() { PendingCall("MenuWindowLayer::~MenuWindowLayer", 0); }
+void MenuWindowLayer::Setup(int layout, int screenBlock, int charOffset, int palette, bool immediate) {
+    PendingCall("MenuWindowLayer::Setup", 0, {layout, screenBlock, charOffset, palette, immediate});
+}
+void MenuWindowLayer::SetPalette(const void* source, int bytes, int firstColour, bool immediate) {
+    PendingCall("MenuWindowLayer::SetPalette", 0, {reinterpret_cast<intptr_t>(source), bytes, firstColour, immediate});
+}
+void MenuWindowLayer::ComposeMap(int layout, int firstRow, int size) {
+    PendingCall("MenuWindowLayer::ComposeMap", 0, {layout, firstRow, size});
+}
+void MenuWindowLayer::UploadWindowTiles(int firstRow, int size, bool skip) {
+    PendingCall("MenuWindowLayer::UploadWindowTiles", 0, {firstRow, size, skip});
+}
+void MenuWindowLayer::QueueBgControl() { PendingCall("MenuWindowLayer::QueueBgControl", 0); }
+cAobAnmSys::cAobAnmSys() { PendingCall("cAobAnmSys::cAobAnmSys", 0); }
+cAobAnmSys::~cAobAnmSys() { PendingCall("cAobAnmSys::~cAobAnmSys", 0); }
+void cAobAnmSys::ClearObjects() { PendingCall("cAobAnmSys::ClearObjects", 0); }
+void cAobAnmSys::BuildOam(int frame) { PendingCall("cAobAnmSys::BuildOam", 0, {frame}); }

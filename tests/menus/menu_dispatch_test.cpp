@@ -69,7 +69,6 @@ TEST_F(MenuDispatchTest, EachIdRunsItsRunnerInTheChosenStyle) {
         {16, 1, {"MenuRunParty", {0x101234}}},
         {17, 0, {"MenuRunParty", {3}}},
         {18, 1, {"MenuRunConfig", {1}}},
-        {18, 0, {"MenuRunConfigHh", {1}}},  // no switch byte of its own
         {19, 1, {"MenuRunSave", {2}}},
         {21, 1, {"MenuRunMonsterLibrary", {}}},
         {24, 1, {"MenuRunSave", {4}}},
