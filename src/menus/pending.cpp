@@ -48,7 +48,6 @@ uint32_t MenuRunSave(int mode) { return static_cast<uint32_t>(PendingCall("MenuR
 uint32_t MenuRunColosseum() { return static_cast<uint32_t>(PendingCall("MenuRunColosseum", 0)); }
 uint32_t MenuRunRename(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunRename", 0, {word})); }
 uint32_t MenuRunShop(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunShop", 0, {word})); }
-uint32_t MenuRunNameEntry(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunNameEntry", 0, {word})); }
 uint32_t MenuRunParty(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunParty", 0, {word})); }
 uint32_t MenuRunMonsterLibrary() { return static_cast<uint32_t>(PendingCall("MenuRunMonsterLibrary", 0)); }
 uint32_t MenuRunShareScreen() { return static_cast<uint32_t>(PendingCall("MenuRunShareScreen", 0)); }
@@ -113,3 +112,13 @@ cAobAnmSys::cAobAnmSys() { PendingCall("cAobAnmSys::cAobAnmSys", 0); }
 cAobAnmSys::~cAobAnmSys() { PendingCall("cAobAnmSys::~cAobAnmSys", 0); }
 void cAobAnmSys::ClearObjects() { PendingCall("cAobAnmSys::ClearObjects", 0); }
 void cAobAnmSys::BuildOam(int frame) { PendingCall("cAobAnmSys::BuildOam", 0, {frame}); }
+
+// Name entry menu: the name drawer and the shared helpers it uses
+#include "menus/menu_utilities.h"
+int cTDMsgMng::DrawNameChar(int code, int x, int y) { return static_cast<int>(PendingCall("cTDMsgMng::DrawNameChar", x, {code, x, y})); }
+int MenuPageListCursor(uint16_t* index, uint8_t* rememberedRow, uint8_t* row, int total, int deltaRows, int columns) {
+    return static_cast<int>(PendingCall("MenuPageListCursor", 0,
+                                        {index ? *index : -1, rememberedRow ? *rememberedRow : -1, row ? *row : -1, total,
+                                         deltaRows, columns}));
+}
+void MenuBuildNameCodes(uint8_t* name, int n) { PendingCall("MenuBuildNameCodes", 0, {name != nullptr, n}); }

@@ -16,6 +16,8 @@ public:
     // Answers the x after the glyph.
     int DrawGlyph(int code, int x, int y);
     void DrawNumber(int value, int x, int y, int digits, int padMode, int digitMode);
+    // A name character (code 128 and up); answers the x after it.
+    int DrawNameChar(int code, int x, int y);
     void SetColor(int set);  // 0 normal, 1 label, 2 disabled, 3 raised
     void SetAlignment(int alignment);
 };

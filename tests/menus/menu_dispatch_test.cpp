@@ -65,7 +65,6 @@ TEST_F(MenuDispatchTest, EachIdRunsItsRunnerInTheChosenStyle) {
         {12, 0, {"MenuRunColosseum", {}}},
         {13, 0, {"MenuRunRename", {0xD1234}}},
         {14, 0, {"MenuRunShop", {0xE1234}}},
-        {15, 0, {"MenuRunNameEntry", {0xF1234}}},
         {16, 1, {"MenuRunParty", {0x101234}}},
         {17, 0, {"MenuRunParty", {3}}},
         {18, 1, {"MenuRunConfig", {1}}},
