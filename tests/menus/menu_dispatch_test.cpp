@@ -56,7 +56,6 @@ TEST_F(MenuDispatchTest, EachIdRunsItsRunnerInTheChosenStyle) {
         {2, 0, {"MenuRunItem", {0}}},
         {3, 1, {"MenuRunSpecial", {0x31234}}},
         {4, 1, {"MenuRunEquip", {0x41234}}},
-        {5, 0, {"MenuRunAccessory", {0x51234}}},
         {6, 1, {"MenuRunStatus", {0x61234}}},
         {8, 1, {"MenuRunConfig", {0}}},
         {9, 1, {"MenuRunSave", {1}}},

@@ -1,0 +1,163 @@
+// The handheld-style accessory menu on the keypad: nine candidates scroll by a row in
+// two 4-pixel frames, equipping takes one from the inventory, removing from an empty
+// slot is refused, an inventory that cannot take the old accessory refuses the change,
+// and a changed hand mode hands over to the equip menu.
+#include "menus/accessory_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "common/pending_call.h"
+#include "host/buttons.h"
+#include "machine/memory_map.h"
+#include "menu_frame_driver.h"
+#include "menus/menu_entry.h"
+#include "menus/rom_views.h"
+#include "support/rom_image.h"
+
+namespace accessory_menu_test {
+
+namespace {
+
+constexpr uint32_t kA = 1, kB = 2, kRight = 16, kDown = 128;
+constexpr uint32_t kKeyInput = 0x04000130;
+constexpr uint32_t kItems = 0x0862CC64;
+
+class AccessoryTest : public MenuFrameTest {
+protected:
+    void SetUp() override {
+        MenuFrameTest::SetUp();
+        AppResetKeyRepeat();
+        // Character 0 at party position 1.
+        for (int c = 0; c < 16; ++c) RecordOf(c)[0] = 0xFF;
+        RecordOf(0)[0] = 0;
+        RecordOf(0)[1] = 0;
+        for (int k = 31; k < 37; ++k) RecordOf(0)[k] = 0xFF;
+        Join(0, 1);
+        for (int id = 100; id < 110; ++id) Accessory(id);
+    }
+    void TearDown() override {
+        menu_.reset();
+        EmuMapWrite16(kKeyInput, 0x3FF);
+        MenuFrameTest::TearDown();
+    }
+    static void Accessory(int id) {
+        RomImageSandbox::At(kItems + 30 * id) = 5;
+        RomImageSandbox::At(kItems + 30 * id + 1) = 1;  // character 0 may wear it
+    }
+    void Open(int position) {
+        menu_ = std::make_unique<cAccessMenu>(0x50000u | static_cast<uint32_t>(position), MenuAccessTree{});
+        Frame(0);
+    }
+    uint32_t Frame(uint32_t keys) {
+        EmuMapWrite16(kKeyInput, ~keys & 0x3FF);
+        last_ = menu_->Step();
+        return last_;
+    }
+    void Press(uint32_t keys) {
+        Frame(keys);
+        if ((last_ & 0xFF000000u) == 0x01000000u) Frame(0);
+    }
+    cAccessMenu& M() { return *menu_; }
+
+    RomImageSandbox rom_;
+    std::unique_ptr<cAccessMenu> menu_;
+    uint32_t last_ = 0;
+};
+
+TEST_F(AccessoryTest, NineCandidatesScrollByARowAndEquippingTakesOne) {
+    for (int p = 0; p < 9; ++p) AppSetInventoryEntry(p, 100 + p, 1);
+    Open(1);
+    ASSERT_EQ(M().stateWord, kAccessAction);
+    Press(kA);
+    ASSERT_EQ(M().stateWord, kAccessEquip);
+    Press(kA);
+    ASSERT_EQ(M().stateWord, kAccessCandidates);
+    EXPECT_EQ(M().count, 9);
+    for (int i = 0; i < 7; ++i) Press(kDown);
+    EXPECT_EQ(M().listCursor, 7);
+    EXPECT_EQ(M().firstRow, 0);
+    PendingReset();
+    Frame(kDown);
+    ASSERT_EQ(M().stateWord, kAccessScroll);
+    Frame(0);
+    EXPECT_EQ(EmuMapRead16(0x04000016), 4);
+    Frame(0);
+    EXPECT_EQ(EmuMapRead16(0x04000016), 8);
+    EXPECT_EQ(M().stateWord, kAccessCandidates) << "one row in two frames";
+    EXPECT_EQ(M().firstRow, 1);
+    // The ninth row came into view at the bottom.
+    bool ninthDrawn = false;
+    for (const PendingCallRecord& r : PendingCallLog())
+        if (r.name == "cTDMsgMng::DrawMessage" && r.args[0] == ItemDataRef(108).GetNameMessageId() && r.args[2] == 8 + 8 * 7)
+            ninthDrawn = true;
+    EXPECT_TRUE(ninthDrawn);
+
+    Press(kA);
+    EXPECT_EQ(M().stateWord, kAccessEquip);
+    EXPECT_EQ(MenuCharacterRef(RecordOf(0)).GetAccessory0(), 108);
+    EXPECT_EQ(AppGetInventoryItem(8), kMenuEmptyItem) << "the last one was taken";
+}
+
+TEST_F(AccessoryTest, RemovingRefusesAnEmptySlotAndGivesBackAWornOne) {
+    RecordOf(0)[36] = 105;  // accessory slot 1
+    Open(1);
+    Press(kRight);
+    Press(kA);
+    ASSERT_EQ(M().stateWord, kAccessRemove);
+    Press(kA);
+    EXPECT_EQ(M().stateWord, kAccessRemove) << "slot 0 is empty: refused";
+    EXPECT_EQ(MenuGameData::Get()->GetItemCount(105), 0);
+    Press(kDown);
+    Press(kA);
+    EXPECT_EQ(MenuCharacterRef(RecordOf(0)).GetAccessory1(), kMenuEmptyItem);
+    EXPECT_EQ(MenuGameData::Get()->GetItemCount(105), 1);
+}
+
+TEST_F(AccessoryTest, AnInventoryThatCannotTakeTheOldAccessoryRefusesTheChange) {
+    RecordOf(0)[35] = 109;
+    for (int p = 0; p < kMenuInventorySlots; ++p) AppSetInventoryEntry(p, p < 4 ? 100 + p : 200 + p % 20, 1);
+    Open(1);
+    Press(kA);
+    Press(kA);
+    ASSERT_EQ(M().stateWord, kAccessCandidates);
+    Press(kA);
+    EXPECT_EQ(M().stateWord, kAccessCandidates) << "refused";
+    EXPECT_EQ(MenuCharacterRef(RecordOf(0)).GetAccessory0(), 109);
+    EXPECT_EQ(AppGetInventoryCount(0) + AppGetInventoryCount(1) + AppGetInventoryCount(2) + AppGetInventoryCount(3), 4);
+}
+
+TEST_F(AccessoryTest, AHandModeChangeShowsTheNoticeAndAnyKeyOpensTheEquipMenu) {
+    MenuGameData::Get()->SetOption(kMenuOptReequip, 1);
+    RecordOf(0)[31] = 101;  // a hand item goes back to the inventory
+    Open(1);
+    M().handModeBefore = M().handMode ^ 1;  // as after equipping a hand-changing accessory
+    PendingReset();
+    Press(kB);
+    ASSERT_EQ(M().stateWord, kAccessNotice);
+    bool notice = false;
+    for (const PendingCallRecord& r : PendingCallLog())
+        if (r.name == "cTDMsgMng::DrawMessage" && r.args == std::vector<int64_t>{273, 8, 140}) notice = true;
+    EXPECT_TRUE(notice);
+    Press(kRight);
+    EXPECT_EQ(last_, 0x02040001u) << "the equip menu for position 1";
+    EXPECT_EQ(MenuCharacterRef(RecordOf(0)).GetEquip0(), kMenuEmptyItem);
+    EXPECT_EQ(MenuGameData::Get()->GetItemCount(101), 1);
+}
+
+TEST_F(AccessoryTest, ThroughTheDispatcherAPositionWithoutMemberGoesBackToTheMainMenu) {
+    PendingReset();
+    MenuUseTouchUi = 1;
+    MenuDispatch(5, 0x1234);
+    bool mainFollowed = false;
+    for (const PendingCallRecord& r : PendingCallLog())
+        if (r.name == "MenuRunMain") mainFollowed = r.args == std::vector<int64_t>{5};
+    EXPECT_TRUE(mainFollowed);
+}
+
+}  // namespace
+
+}  // namespace accessory_menu_test
