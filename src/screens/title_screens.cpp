@@ -162,7 +162,7 @@ int32_t cUiFlbTitleRightBottomCorner::LoadLayout(const UiLayoutFile* file, uint3
 }
 
 void cUiFlbTitleRightBottomCorner::SetButtonState(int on, int button) {
-    if (button != 0 && button != 1 || buttonStates[button] == on) return;
+    if ((button != 0 && button != 1) || buttonStates[button] == on) return;
     buttonStates[button] = static_cast<uint8_t>(on);
     cTapGroupCtrl* ctrl = UiGetTapGroupCtrl();
     if (on == 1) {

@@ -254,7 +254,9 @@ TEST_F(ConfigHhTest, ThePromptStoresTheMessageOptionInvertedForTheFirstLanguage)
         EXPECT_EQ(last_, 0x02FF0000u) << c.language;
         EXPECT_EQ(MenuGameData::Get()->GetOption(kMenuOptMessageScript), c.stored) << c.language << " " << c.keys;
         EXPECT_EQ(MenuGameData::Get()->GetResultWord(0), c.result);
-        if (c.keys != kB) EXPECT_EQ(EmuMapRead8(0x0200021F), 0);
+        if (c.keys != kB) {
+            EXPECT_EQ(EmuMapRead8(0x0200021F), 0);
+        }
         menu_.reset();
     }
 }

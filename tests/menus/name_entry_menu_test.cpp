@@ -127,7 +127,9 @@ TEST_F(NameEntryTest, BlankBytesAreNotDrawnAndSelectPutsTheDefaultName) {
     Press(kSelect);
     EXPECT_EQ(PendingCallCount("MenuBuildNameCodes"), 1);
     for (const PendingCallRecord& r : PendingCallLog())
-        if (r.name == "MenuBuildNameCodes") EXPECT_EQ(r.args[1], 1) << "the record's default name";
+        if (r.name == "MenuBuildNameCodes") {
+            EXPECT_EQ(r.args[1], 1) << "the record's default name";
+        }
     EXPECT_EQ(M().nameCursor, 0);
 }
 
