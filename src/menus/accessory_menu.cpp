@@ -14,23 +14,19 @@
 
 namespace {
 
-constexpr uint32_t kKeyA = 1, kKeyB = 2;
-constexpr uint32_t kKeyRight = 16, kKeyLeft = 32, kKeyUp = 64, kKeyDown = 128;
-constexpr uint32_t kKeyR = 256, kKeyL = 512;
+constexpr uint32_t kKeyA = kMenuKeyA, kKeyB = kMenuKeyB;
+constexpr uint32_t kKeyRight = kMenuKeyRight, kKeyLeft = kMenuKeyLeft, kKeyUp = kMenuKeyUp, kKeyDown = kMenuKeyDown;
+constexpr uint32_t kKeyR = kMenuKeyR, kKeyL = kMenuKeyL;
 
 constexpr int kSoundMove = 356;
-constexpr int kSoundRefused = 358;
 constexpr int kSoundRemoved = 360;
 constexpr uint32_t kListScroll = 0x04000016;  // BG1 vertical offset
-constexpr int kRunning = 0x01000000;
 constexpr int kFirstAccessoryType = 4;
 constexpr int kTwoWeaponsItem = 188;
 constexpr uint16_t kStatusTwoWeapons = 0x100;
 constexpr int kLabelColour = 1;
 constexpr int kStatsLabel = 67;
 constexpr int kCountLabel = 9;
-
-int SetOfPattern(int pattern) { return pattern >= 0 && pattern < 8 ? pattern : 0; }
 
 // The text tiles (arena storage: the upload copies them with raw addresses) and the
 // candidate list, which the candidate builder writes through the memory map.
@@ -115,15 +111,10 @@ void cMenuStringAccess::DrawNotice(bool leaveEmpty) {
 // ---------------------------------------------------------------------------- menu
 
 cAccessMenu::cAccessMenu(uint32_t word, const MenuAccessTree& given)
-    : cGradation(0), position(static_cast<int>(word & 0xFF)), listAddress(CandidateList()), tree(given) {
+    : position(static_cast<int>(word & 0xFF)), listAddress(CandidateList()), tree(given) {
     // The tree may give no counts: the menu always has two actions and two slots.
     if (tree.actionCount <= 0) tree.actionCount = 2;
     if (tree.slotCount <= 0) tree.slotCount = 2;
-}
-
-cAccessMenu::~cAccessMenu() {
-    delete windowLayer;
-    delete sprites;
 }
 
 int cAccessMenu::Entry() const { return data != nullptr && position >= 0 && position < 4 ? data->GetPartyMember(position) : kMenuNoCharacter; }
@@ -141,19 +132,9 @@ int cAccessMenu::HandModeOf(int entry) {
 }
 
 void cAccessMenu::Start() {
-    previousInterrupt = cInterrupt::SetCurrent(this);
-    std::memset(EmuMemory::Vram(), 0, 96 * 1024);
-    std::memset(EmuMemory::Palette(), 0, 1024);
+    BeginScreen();
     if (uint8_t* tiles = TextTiles()) std::memset(tiles, 0, kMenuTextBufferSize);
     stateWord = kAccessAction;
-    windowLayer = new MenuWindowLayer();
-    sprites = new cAobAnmSys();
-    windowLayer->taskList = sprites->taskList = &tasks;
-    windowLayer->paletteBuffer = sprites->paletteBuffer = palette;
-    data = MenuGameData::Get();
-    const int set = SetOfPattern(data != nullptr ? data->GetOption(kMenuOptWindowPattern) : 0);
-    for (int k = 0; k < 7; ++k) palette[1 + k] = data != nullptr ? data->GetWindowSetColour(set, k) : 0;
-    windowLayer->windowStyle = static_cast<uint8_t>(set);
     windowLayer->Setup(5, 13, 0, 0, true);
     // Wearing the two-weapon accessory shows in the status word.
     for (int p = 0; p < 4 && data != nullptr; ++p) {
@@ -177,51 +158,18 @@ void cAccessMenu::Start() {
     FadeInPalette();
 }
 
-void cAccessMenu::Cleanup() {
-    FadeOutPalette();
-    StopGradation();
-    if (sprites != nullptr) {
-        sprites->ClearObjects();
-        sprites->taskList = nullptr;
-        sprites->paletteBuffer = nullptr;
-    }
-    if (windowLayer != nullptr) {
-        windowLayer->taskList = nullptr;
-        windowLayer->paletteBuffer = nullptr;
-    }
-    cInterrupt::SetCurrent(previousInterrupt);
-}
-
-uint32_t cAccessMenu::Step() {
-    if (started == 0) {
-        started = 1;
-        Start();
-    }
-    const uint32_t repeat = AppUpdateKeyRepeat();
-    const KeyRepeatState* keys = AppGetKeyRepeatState();
-    const uint32_t pressed = keys != nullptr ? keys->pressed : 0;
-    const uint32_t held = keys != nullptr ? keys->held : 0;
+void cAccessMenu::RunState(const MenuKeys& keys) {
     switch (stateWord) {
-    case kAccessAction: ActionState(pressed, repeat, held); break;
+    case kAccessAction: ActionState(keys.pressed, keys.repeat, keys.held); break;
     case kAccessEquip:
-    case kAccessRemove: SlotState(pressed, repeat, held); break;
-    case kAccessCandidates: CandidateState(pressed, repeat, held); break;
-    case kAccessNotice: NoticeState(pressed); break;
+    case kAccessRemove: SlotState(keys.pressed, keys.repeat, keys.held); break;
+    case kAccessCandidates: CandidateState(keys.pressed, keys.repeat, keys.held); break;
+    case kAccessNotice: NoticeState(keys.pressed); break;
     case kAccessScroll: ScrollState(); break;
     default: break;
     }
     strings.FlushUpload(&tasks);
     if (sprites != nullptr) sprites->BuildOam(0);
-    WaitFrame(true);
-    if (MenuGameData::IsTimerExpired(0)) stateWord = kAccessLeaveAll;
-    if ((stateWord & 0x8000) == 0) return kRunning;
-    Cleanup();
-    return (static_cast<uint32_t>((stateWord & 0x7DFF) | 0x200) << 16) | operand;
-}
-
-void cAccessMenu::Refuse() {
-    SndPlaySoundById(kSoundRefused);
-    PulseMosaic();
 }
 
 void cAccessMenu::SwitchMember(int direction) {
@@ -439,11 +387,6 @@ void cAccessMenu::NoticeState(uint32_t pressed) {
 }
 
 uint32_t MenuRunAccessory(uint32_t word) {
-    auto* menu = new cAccessMenu(word, MenuAccessTree{0, {0, 0}, 0, {0, 0}});
-    uint32_t result = 0;
-    do {
-        result = menu->Step();
-    } while ((result & 0xFF000000u) != 0x02000000u);
-    delete menu;
-    return result;
+    // The runner's tree gives no counts and no texts here.
+    return MenuRunToEnd<cAccessMenu>(word, MenuAccessTree{0, {0, 0}, 0, {0, 0}});
 }

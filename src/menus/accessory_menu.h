@@ -5,12 +5,9 @@
 
 #include <cstdint>
 
-#include "menus/menu_base.h"
+#include "menus/handheld_menu.h"
 #include "menus/menu_game_data.h"
 #include "menus/menu_string.h"
-
-class MenuWindowLayer;
-class cAobAnmSys;
 
 // What the runner's parameter tree gives the menu: counts and the texts at the top.
 struct MenuAccessTree {
@@ -49,25 +46,17 @@ enum AccessState : uint16_t {
     kAccessLeaveAll = 0x8000,
 };
 
-class cAccessMenu : public cGradation, public cBackButton {
+class cAccessMenu : public cHandheldMenu {
 public:
     static constexpr int kVisibleRows = 8;
     static constexpr int kRowPixels = 8;
     static constexpr int kScrollPixels = 4;
 
     cAccessMenu(uint32_t word, const MenuAccessTree& tree);
-    ~cAccessMenu() override;
-
-    uint32_t Step();
-    void Start();
-    void Cleanup();
 
     // The hand mode of the member at the position: bits 5, 4, 3 of its stat flags byte.
     static int HandModeOf(int entry);
 
-    uint16_t stateWord = kAccessAction;
-    uint16_t operand = 0;
-    uint8_t started = 0;
     int32_t position = 0;
     int32_t action = 0;
     int32_t slot = 0;
@@ -83,14 +72,15 @@ public:
     int32_t cursorX = 0, cursorY = 0;
     uint32_t listAddress = 0;  // 144 position words in arena storage
 
-    MenuWindowLayer* windowLayer = nullptr;
-    cAobAnmSys* sprites = nullptr;
     cMenuStringAccess strings;
-    MenuGameData* data = nullptr;
     MenuAccessTree tree;
 
     int Entry() const;
     uint16_t Candidate(int i) const;
+
+protected:
+    void Start() override;
+    void RunState(const MenuKeys& keys) override;
 
 private:
     void ActionState(uint32_t pressed, uint32_t repeat, uint32_t held);
@@ -98,7 +88,6 @@ private:
     void CandidateState(uint32_t pressed, uint32_t repeat, uint32_t held);
     void NoticeState(uint32_t pressed);
     void ScrollState();
-    void Refuse();
     void SwitchMember(int direction);
     bool HandModeChanged() const { return handMode != handModeBefore; }
     void RebuildSlotView();

@@ -7,19 +7,17 @@
 #include "machine/memory_map.h"
 #include "menus/menu_runners.h"
 #include "menus/rom_views.h"
-#include "menus/sprite_objects.h"
 #include "menus/window_layer.h"
 #include "sound/sound_bridge.h"
 
 namespace {
 
-constexpr uint32_t kKeyA = 1, kKeyB = 2, kKeySelect = 4, kKeyStart = 8;
-constexpr uint32_t kKeyRight = 16, kKeyLeft = 32, kKeyUp = 64, kKeyDown = 128;
-constexpr uint32_t kKeyR = 256, kKeyL = 512;
+constexpr uint32_t kKeyA = kMenuKeyA, kKeyB = kMenuKeyB, kKeySelect = kMenuKeySelect, kKeyStart = kMenuKeyStart;
+constexpr uint32_t kKeyRight = kMenuKeyRight, kKeyLeft = kMenuKeyLeft, kKeyUp = kMenuKeyUp, kKeyDown = kMenuKeyDown;
+constexpr uint32_t kKeyR = kMenuKeyR, kKeyL = kMenuKeyL;
 constexpr uint32_t kDirections = kKeyRight | kKeyLeft | kKeyUp | kKeyDown;
 
 constexpr int kSoundMove = 356;
-constexpr int kSoundRefused = 358;
 constexpr uint32_t kTextColourEntry = 0x050001E2;  // background palette 15, colour 1
 constexpr uint32_t kWindowColourEntries = 0x05000002;  // background palette 0, colours 1-7
 constexpr uint32_t kPromptByte = 0x0200021F;
@@ -28,7 +26,6 @@ constexpr int kWindowLayout = 7;
 constexpr int kWindowRows = 13;
 constexpr int kSlideFrames = 12;
 constexpr int kPaletteTextEntry = 241;
-constexpr int kRunning = 0x01000000;
 
 // A held direction as one of eight (diagonals included), 0 for none.
 enum Direction : int { kNone = 0, kUp, kUpRight, kRight, kDownRight, kDown, kDownLeft, kLeft, kUpLeft };
@@ -57,10 +54,6 @@ bool LanguageIsZero() {
     return settings == nullptr || settings->Language() == 0;
 }
 
-// The colour set of a window pattern: the twelve touch patterns past the eight sets take
-// the first set.
-int SetOfPattern(int pattern) { return pattern >= 0 && pattern < 8 ? pattern : 0; }
-
 // The text tiles and the canvases of the texts: arena storage, since the uploads copy
 // them with raw addresses. One menu at a time uses them.
 struct ConfigBuffers {
@@ -87,14 +80,7 @@ const ConfigBuffers& Buffers() {
 
 const uint16_t kConfigHhHiddenColours[7] = {0x001F, 0x01FF, 0x03E0, 0x7FE0, 0x7C00, 0x7C1F, 0x7FFF};
 
-cConfigMenu_Hh::cConfigMenu_Hh(int prompt) : cGradation(0), prompt_(prompt) {
-    stateWord = prompt != 0 ? kCfgPrompt : kCfgPage1;
-}
-
-cConfigMenu_Hh::~cConfigMenu_Hh() {
-    delete windowLayer;
-    delete sprites;
-}
+cConfigMenu_Hh::cConfigMenu_Hh(int prompt) : prompt_(prompt) { stateWord = prompt != 0 ? kCfgPrompt : kCfgPage1; }
 
 int cConfigMenu_Hh::PartyMember(int position) const {
     if (data == nullptr || position < 0 || position > 3) return kMenuNoCharacter;
@@ -104,23 +90,14 @@ int cConfigMenu_Hh::PartyMember(int position) const {
 // ---------------------------------------------------------------------------- start and end
 
 void cConfigMenu_Hh::Start() {
-    previousInterrupt = cInterrupt::SetCurrent(this);
-    std::memset(EmuMemory::Vram(), 0, 96 * 1024);
-    std::memset(EmuMemory::Palette(), 0, 1024);
+    BeginScreen();
     const ConfigBuffers& b = Buffers();
     if (b.menu != nullptr) std::memset(b.menu, 0, kMenuTextBufferSize);
     std::memset(editBuffer, 0, sizeof editBuffer);
     rowCursor = 0;
-    windowLayer = new MenuWindowLayer();
-    sprites = new cAobAnmSys();
-    data = MenuGameData::Get();
     for (int n = 0; n < kMenuOptionCount; ++n) options[n] = static_cast<uint8_t>(data != nullptr ? data->GetOption(n) : 0);
     // The message-display option reads the other way round in the first language.
     if (LanguageIsZero()) options[kMenuOptMessageScript] ^= 1;
-    windowLayer->taskList = &tasks;
-    windowLayer->paletteBuffer = palette;
-    sprites->taskList = &tasks;
-    sprites->paletteBuffer = palette;
     windowLayer->QueueBgControl();
     ShowWindowPattern(options[kMenuOptWindowPattern]);
     windowLayer->Setup(kWindowLayout, kWindowRows, 0, 0, true);
@@ -152,28 +129,13 @@ void cConfigMenu_Hh::Cleanup() {
         for (int n = 0; n < kMenuOptionCount; ++n) data->SetOption(n, options[n]);
         if (options[kMenuOptCursorMemory] == 0) data->ResetCursorMemory();
     }
-    if (sprites != nullptr) {
-        sprites->ClearObjects();
-        sprites->taskList = nullptr;
-        sprites->paletteBuffer = nullptr;
-    }
-    if (windowLayer != nullptr) {
-        windowLayer->taskList = nullptr;
-        windowLayer->paletteBuffer = nullptr;
-    }
+    ReleaseObjects();
     if (data != nullptr) data->StoreConfig();
     cInterrupt::SetCurrent(previousInterrupt);
 }
 
-uint32_t cConfigMenu_Hh::Step() {
-    if (started == 0) {
-        started = 1;
-        Start();
-    }
-    const uint32_t repeat = AppUpdateKeyRepeat();
-    const KeyRepeatState* keys = AppGetKeyRepeatState();
-    const uint32_t pressed = keys != nullptr ? keys->pressed : 0;
-    const uint32_t held = keys != nullptr ? keys->held : 0;
+void cConfigMenu_Hh::RunState(const MenuKeys& keys) {
+    const uint32_t pressed = keys.pressed, repeat = keys.repeat, held = keys.held;
     switch (stateWord) {
     case kCfgPage1: Page1(pressed, repeat); break;
     case kCfgEditPage1: EditValue(pressed, repeat, false); break;
@@ -187,11 +149,6 @@ uint32_t cConfigMenu_Hh::Step() {
     case kCfgSlide: Slide(); break;
     default: break;
     }
-    WaitFrame(true);
-    if (MenuGameData::IsTimerExpired(0)) stateWord = kCfgLeaveAll;
-    if ((stateWord & 0x8000) == 0) return kRunning;
-    Cleanup();
-    return (static_cast<uint32_t>((stateWord & 0x7DFF) | 0x200) << 16) | operand;
 }
 
 // ---------------------------------------------------------------------------- pages
@@ -285,7 +242,7 @@ void cConfigMenu_Hh::Page2(uint32_t pressed, uint32_t repeat) {
             colourIndex = 0;
             hiddenProgress = 0;
             holdLeft = holdRight = 0;
-            colourSet = SetOfPattern(options[kMenuOptWindowPattern]);
+            colourSet = MenuWindowSetOfPattern(options[kMenuOptWindowPattern]);
             if (rowCursor == 11)
                 editBuffer[0] = static_cast<uint16_t>(EmuMapRead16(kTextColourEntry));
             else
@@ -313,9 +270,7 @@ void cConfigMenu_Hh::Page2(uint32_t pressed, uint32_t repeat) {
 
 void cConfigMenu_Hh::ShowWindowPattern(int pattern) {
     if (windowLayer == nullptr) return;
-    windowLayer->windowStyle = static_cast<uint8_t>(pattern);
-    const int set = SetOfPattern(pattern);
-    for (int k = 0; k < 7; ++k) palette[1 + k] = data != nullptr ? data->GetWindowSetColour(set, k) : 0;
+    LoadWindowColours(pattern);
     windowLayer->SetPalette(&palette[1], 14, 1, false);
 }
 
@@ -528,8 +483,7 @@ void cConfigMenu_Hh::MemberChoice(uint32_t pressed, uint32_t repeat) {
         if ((move & (kKeyLeft | kKeyRight)) != 0) memberCursor ^= 1;
     } else if ((pressed & kKeyA) != 0) {
         if (PartyMember(memberCursor) == kMenuNoCharacter) {
-            Play(kSoundRefused);
-            PulseMosaic();
+            Refuse();
         } else {
             Play(kSoundMove);
             commandCursor = 0;
@@ -604,12 +558,4 @@ void cConfigMenu_Hh::Prompt(uint32_t pressed, uint32_t repeat) {
     cursorY = 60 + 24 * promptChoice;
 }
 
-uint32_t MenuRunConfigHh(int prompt) {
-    auto* menu = new cConfigMenu_Hh(prompt);
-    uint32_t word = 0;
-    do {
-        word = menu->Step();
-    } while ((word & 0xFF000000u) != 0x02000000u);
-    delete menu;
-    return word;
-}
+uint32_t MenuRunConfigHh(int prompt) { return MenuRunToEnd<cConfigMenu_Hh>(prompt); }

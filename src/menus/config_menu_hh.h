@@ -6,12 +6,9 @@
 
 #include <cstdint>
 
-#include "menus/menu_base.h"
+#include "menus/handheld_menu.h"
 #include "menus/menu_game_data.h"
 #include "menus/menu_string_config.h"
-
-class MenuWindowLayer;
-class cAobAnmSys;
 
 // States of the menu (the end states carry bit 15).
 enum ConfigHhState : uint16_t {
@@ -34,21 +31,12 @@ enum ConfigHhState : uint16_t {
 // The seven colours the hidden sequence puts into the window-colour editor.
 extern const uint16_t kConfigHhHiddenColours[7];
 
-class cConfigMenu_Hh : public cGradation, public cBackButton {
+class cConfigMenu_Hh : public cHandheldMenu {
 public:
     static constexpr int kHiddenSequenceLength = 9;
 
     explicit cConfigMenu_Hh(int prompt);
-    ~cConfigMenu_Hh() override;
 
-    // One frame; 0x01000000 while the menu runs, the end word when it leaves.
-    uint32_t Step();
-    void Start();
-    void Cleanup();
-
-    uint16_t stateWord = kCfgPage1;
-    uint16_t operand = 0;
-    uint8_t started = 0;
     int32_t rowCursor = 0;
     uint16_t value = 0;
     int32_t component = 0;    // R, G, B
@@ -68,10 +56,12 @@ public:
     uint16_t editBuffer[7] = {};
     int32_t cursorX = 0, cursorY = 0;  // the hand cursor's place
 
-    MenuWindowLayer* windowLayer = nullptr;
-    cAobAnmSys* sprites = nullptr;
     cMenuStringConfig strings;
-    MenuGameData* data = nullptr;
+
+protected:
+    void Start() override;
+    void RunState(const MenuKeys& keys) override;
+    void Cleanup() override;
 
 private:
     void Page1(uint32_t pressed, uint32_t repeat);

@@ -7,15 +7,14 @@
 #include "menus/menu_runners.h"
 #include "menus/menu_utilities.h"
 #include "menus/rom_views.h"
-#include "menus/sprite_objects.h"
 #include "menus/window_layer.h"
 #include "sound/sound_bridge.h"
 
 namespace {
 
-constexpr uint32_t kKeyA = 1, kKeyB = 2, kKeySelect = 4, kKeyStart = 8;
-constexpr uint32_t kKeyRight = 16, kKeyLeft = 32, kKeyUp = 64, kKeyDown = 128;
-constexpr uint32_t kKeyR = 256, kKeyL = 512;
+constexpr uint32_t kKeyA = kMenuKeyA, kKeyB = kMenuKeyB, kKeySelect = kMenuKeySelect, kKeyStart = kMenuKeyStart;
+constexpr uint32_t kKeyRight = kMenuKeyRight, kKeyLeft = kMenuKeyLeft, kKeyUp = kMenuKeyUp, kKeyDown = kMenuKeyDown;
+constexpr uint32_t kKeyR = kMenuKeyR, kKeyL = kMenuKeyL;
 
 constexpr int kSoundMove = 356;
 constexpr int kSoundReset = 359;
@@ -25,7 +24,6 @@ constexpr uint32_t kPageTilesTarget = 0x0600FC00;
 constexpr int kPageTilesWords = 88;
 constexpr uint32_t kPageColoursSource = 0x0879E196;
 constexpr int kPageFirstColour = 224;
-constexpr int kRunning = 0x01000000;
 constexpr int kLabelColour = 1;
 
 // The tile buffer of the texts: arena storage (the upload copies it with raw addresses).
@@ -38,8 +36,6 @@ uint8_t* GridTiles() {
     static uint8_t* const tiles = EmuHostPtr(EmuArenaAlloc(32 * 32 * 32, 4));
     return tiles;
 }
-
-int SetOfPattern(int pattern) { return pattern >= 0 && pattern < 8 ? pattern : 0; }
 
 }  // namespace
 
@@ -75,12 +71,7 @@ void cMenuStringVorar::DrawGrid(uint8_t* canvas) {
 
 // ---------------------------------------------------------------------------- menu
 
-cVorarMenu::cVorarMenu(uint32_t word) : cGradation(0), record(static_cast<int>(word & 0xFF)) {}
-
-cVorarMenu::~cVorarMenu() {
-    delete windowLayer;
-    delete sprites;
-}
+cVorarMenu::cVorarMenu(uint32_t word) : record(static_cast<int>(word & 0xFF)) {}
 
 uint8_t* cVorarMenu::Record() const {
     if (data == nullptr || data->Block() == nullptr || record < 0 || record >= kRecords) return nullptr;
@@ -88,20 +79,10 @@ uint8_t* cVorarMenu::Record() const {
 }
 
 void cVorarMenu::Start() {
-    previousInterrupt = cInterrupt::SetCurrent(this);
-    std::memset(EmuMemory::Vram(), 0, 96 * 1024);
-    std::memset(EmuMemory::Palette(), 0, 1024);
+    BeginScreen();
     if (uint8_t* tiles = TextTiles()) std::memset(tiles, 0, kMenuTextBufferSize);
     nameCursor = 0;
     stateWord = kVorarEditName;
-    windowLayer = new MenuWindowLayer();
-    sprites = new cAobAnmSys();
-    windowLayer->taskList = sprites->taskList = &tasks;
-    windowLayer->paletteBuffer = sprites->paletteBuffer = palette;
-    data = MenuGameData::Get();
-    const int set = SetOfPattern(data != nullptr ? data->GetOption(kMenuOptWindowPattern) : 0);
-    for (int k = 0; k < 7; ++k) palette[1 + k] = data != nullptr ? data->GetWindowSetColour(set, k) : 0;
-    windowLayer->windowStyle = static_cast<uint8_t>(set);
     windowLayer->Setup(3, 13, 0, 0, true);
     WaitFrame(true);
     for (int i = 0; i < kPageTilesWords; ++i)
@@ -123,30 +104,7 @@ void cVorarMenu::Start() {
     FadeInPalette();
 }
 
-void cVorarMenu::Cleanup() {
-    FadeOutPalette();
-    StopGradation();
-    if (sprites != nullptr) {
-        sprites->ClearObjects();
-        sprites->taskList = nullptr;
-        sprites->paletteBuffer = nullptr;
-    }
-    if (windowLayer != nullptr) {
-        windowLayer->taskList = nullptr;
-        windowLayer->paletteBuffer = nullptr;
-    }
-    cInterrupt::SetCurrent(previousInterrupt);
-}
-
-uint32_t cVorarMenu::Step() {
-    if (started == 0) {
-        started = 1;
-        Start();
-    }
-    const uint32_t repeat = AppUpdateKeyRepeat();
-    const KeyRepeatState* keys = AppGetKeyRepeatState();
-    const uint32_t pressed = keys != nullptr ? keys->pressed : 0;
-    const uint32_t held = keys != nullptr ? keys->held : 0;
+void cVorarMenu::RunState(const MenuKeys& keys) {
     if (drawnState != stateWord && (stateWord == kVorarEditName || stateWord == kVorarChooseChar)) {
         // The header, the name and the grid once per entry into a state.
         drawnState = static_cast<uint8_t>(stateWord);
@@ -155,16 +113,11 @@ uint32_t cVorarMenu::Step() {
         strings.DrawGrid(GridTiles());
     }
     switch (stateWord) {
-    case kVorarEditName: EditName(pressed, repeat); break;
-    case kVorarChooseChar: ChooseChar(pressed, repeat, held); break;
+    case kVorarEditName: EditName(keys.pressed, keys.repeat); break;
+    case kVorarChooseChar: ChooseChar(keys.pressed, keys.repeat, keys.held); break;
     case kVorarScroll: Scroll(); break;
     default: break;
     }
-    WaitFrame(true);
-    if (MenuGameData::IsTimerExpired(0)) stateWord = kVorarLeaveAll;
-    if ((stateWord & 0x8000) == 0) return kRunning;
-    Cleanup();
-    return (static_cast<uint32_t>((stateWord & 0x7DFF) | 0x200) << 16) | operand;
 }
 
 void cVorarMenu::StoreName() {
@@ -273,12 +226,4 @@ void cVorarMenu::Scroll() {
     }
 }
 
-uint32_t MenuRunNameEntry(uint32_t word) {
-    auto* menu = new cVorarMenu(word);
-    uint32_t result = 0;
-    do {
-        result = menu->Step();
-    } while ((result & 0xFF000000u) != 0x02000000u);
-    delete menu;
-    return result;
-}
+uint32_t MenuRunNameEntry(uint32_t word) { return MenuRunToEnd<cVorarMenu>(word); }

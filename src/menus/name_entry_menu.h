@@ -4,12 +4,9 @@
 
 #include <cstdint>
 
-#include "menus/menu_base.h"
+#include "menus/handheld_menu.h"
 #include "menus/menu_game_data.h"
 #include "menus/menu_string.h"
-
-class MenuWindowLayer;
-class cAobAnmSys;
 
 // The menu's texts: header, record number, the name, the hints, the command's name and
 // the character grid.
@@ -29,7 +26,7 @@ enum VorarState : uint16_t {
     kVorarLeaveAll = 0x8000,
 };
 
-class cVorarMenu : public cGradation, public cBackButton {
+class cVorarMenu : public cHandheldMenu {
 public:
     static constexpr int kNameLength = 6;
     static constexpr int kColumns = 7;
@@ -42,15 +39,7 @@ public:
     static constexpr int kScrollPixels = 7;
 
     explicit cVorarMenu(uint32_t word);
-    ~cVorarMenu() override;
 
-    uint32_t Step();
-    void Start();
-    void Cleanup();
-
-    uint16_t stateWord = kVorarEditName;
-    uint16_t operand = 0;
-    uint8_t started = 0;
     int32_t record = 0;
     uint8_t name[kNameLength] = {};
     int32_t nameCursor = 0;
@@ -63,10 +52,11 @@ public:
     uint8_t drawnState = 0;
     int32_t cursorX = 0, cursorY = 0;
 
-    MenuWindowLayer* windowLayer = nullptr;
-    cAobAnmSys* sprites = nullptr;
     cMenuStringVorar strings;
-    MenuGameData* data = nullptr;
+
+protected:
+    void Start() override;
+    void RunState(const MenuKeys& keys) override;
 
 private:
     void EditName(uint32_t pressed, uint32_t repeat);

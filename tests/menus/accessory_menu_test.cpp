@@ -13,7 +13,7 @@
 #include "common/pending_call.h"
 #include "host/buttons.h"
 #include "machine/memory_map.h"
-#include "menu_frame_driver.h"
+#include "handheld_keypad.h"
 #include "menus/menu_entry.h"
 #include "menus/rom_views.h"
 #include "support/rom_image.h"
@@ -23,14 +23,12 @@ namespace accessory_menu_test {
 namespace {
 
 constexpr uint32_t kA = 1, kB = 2, kRight = 16, kDown = 128;
-constexpr uint32_t kKeyInput = 0x04000130;
 constexpr uint32_t kItems = 0x0862CC64;
 
-class AccessoryTest : public MenuFrameTest {
+class AccessoryTest : public HandheldMenuTest<cAccessMenu> {
 protected:
     void SetUp() override {
-        MenuFrameTest::SetUp();
-        AppResetKeyRepeat();
+        HandheldMenuTest::SetUp();
         // Character 0 at party position 1.
         for (int c = 0; c < 16; ++c) RecordOf(c)[0] = 0xFF;
         RecordOf(0)[0] = 0;
@@ -38,11 +36,6 @@ protected:
         for (int k = 31; k < 37; ++k) RecordOf(0)[k] = 0xFF;
         Join(0, 1);
         for (int id = 100; id < 110; ++id) Accessory(id);
-    }
-    void TearDown() override {
-        menu_.reset();
-        EmuMapWrite16(kKeyInput, 0x3FF);
-        MenuFrameTest::TearDown();
     }
     static void Accessory(int id) {
         RomImageSandbox::At(kItems + 30 * id) = 5;
@@ -52,20 +45,8 @@ protected:
         menu_ = std::make_unique<cAccessMenu>(0x50000u | static_cast<uint32_t>(position), MenuAccessTree{});
         Frame(0);
     }
-    uint32_t Frame(uint32_t keys) {
-        EmuMapWrite16(kKeyInput, ~keys & 0x3FF);
-        last_ = menu_->Step();
-        return last_;
-    }
-    void Press(uint32_t keys) {
-        Frame(keys);
-        if ((last_ & 0xFF000000u) == 0x01000000u) Frame(0);
-    }
-    cAccessMenu& M() { return *menu_; }
 
     RomImageSandbox rom_;
-    std::unique_ptr<cAccessMenu> menu_;
-    uint32_t last_ = 0;
 };
 
 TEST_F(AccessoryTest, NineCandidatesScrollByARowAndEquippingTakesOne) {

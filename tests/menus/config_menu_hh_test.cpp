@@ -13,7 +13,7 @@
 #include "host/buttons.h"
 #include "host/settings.h"
 #include "machine/memory_map.h"
-#include "menu_frame_driver.h"
+#include "handheld_keypad.h"
 #include "menus/menu_entry.h"
 #include "menus/menu_runners.h"
 
@@ -22,41 +22,22 @@ namespace config_menu_hh_test {
 namespace {
 
 constexpr uint32_t kA = 1, kB = 2, kSelect = 4, kRight = 16, kLeft = 32, kUp = 64, kDown = 128, kR = 256;
-constexpr uint32_t kKeyInput = 0x04000130;
 
-class ConfigHhTest : public MenuFrameTest {
+class ConfigHhTest : public HandheldMenuTest<cConfigMenu_Hh> {
 protected:
     void SetUp() override {
-        MenuFrameTest::SetUp();
+        HandheldMenuTest::SetUp();
         language_ = AppGetSettings()->words[SettingsBlock::kLanguageWord];
         AppGetSettings()->words[SettingsBlock::kLanguageWord] = 1;
-        AppResetKeyRepeat();
     }
     void TearDown() override {
-        menu_.reset();
         AppGetSettings()->words[SettingsBlock::kLanguageWord] = language_;
-        EmuMapWrite16(kKeyInput, 0x3FF);
-        MenuFrameTest::TearDown();
+        HandheldMenuTest::TearDown();
     }
     void Open(int prompt = 0) {
         menu_ = std::make_unique<cConfigMenu_Hh>(prompt);
-        last_ = Frame(0);
+        Frame(0);
     }
-    // One frame with the keys held (the keypad is active low).
-    uint32_t Frame(uint32_t keys) {
-        EmuMapWrite16(kKeyInput, ~keys & 0x3FF);
-        last_ = menu_->Step();
-        return last_;
-    }
-    // A press and a release.
-    void Press(uint32_t keys) {
-        Frame(keys);
-        if ((last_ & 0xFF000000u) == 0x01000000u) Frame(0);
-    }
-    cConfigMenu_Hh& M() { return *menu_; }
-
-    std::unique_ptr<cConfigMenu_Hh> menu_;
-    uint32_t last_ = 0;
     int32_t language_ = 0;
 };
 

@@ -14,7 +14,7 @@
 #include "common/pending_call.h"
 #include "host/buttons.h"
 #include "machine/memory_map.h"
-#include "menu_frame_driver.h"
+#include "handheld_keypad.h"
 #include "menus/menu_entry.h"
 #include "menus/menu_runners.h"
 
@@ -23,37 +23,14 @@ namespace name_entry_menu_test {
 namespace {
 
 constexpr uint32_t kA = 1, kB = 2, kSelect = 4, kStart = 8, kRight = 16, kLeft = 32, kDown = 128;
-constexpr uint32_t kKeyInput = 0x04000130;
 
-class NameEntryTest : public MenuFrameTest {
+class NameEntryTest : public HandheldMenuTest<cVorarMenu> {
 protected:
-    void SetUp() override {
-        MenuFrameTest::SetUp();
-        AppResetKeyRepeat();
-    }
-    void TearDown() override {
-        menu_.reset();
-        EmuMapWrite16(kKeyInput, 0x3FF);
-        MenuFrameTest::TearDown();
-    }
     static uint8_t* NameRecord(int n) { return BlockAt(1784 + 6 * n); }
     void Open(int n) {
         menu_ = std::make_unique<cVorarMenu>(0xF0000u | static_cast<uint32_t>(n));
         Frame(0);
     }
-    uint32_t Frame(uint32_t keys) {
-        EmuMapWrite16(kKeyInput, ~keys & 0x3FF);
-        last_ = menu_->Step();
-        return last_;
-    }
-    void Press(uint32_t keys) {
-        Frame(keys);
-        if ((last_ & 0xFF000000u) == 0x01000000u) Frame(0);
-    }
-    cVorarMenu& M() { return *menu_; }
-
-    std::unique_ptr<cVorarMenu> menu_;
-    uint32_t last_ = 0;
 };
 
 TEST_F(NameEntryTest, ACharacterAtTheLastPositionWrapsTheCursorAndStartStores) {
