@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr uint32_t kKeyA = kMenuKeyA, kKeyB = kMenuKeyB;
-constexpr uint32_t kKeyRight = kMenuKeyRight, kKeyLeft = kMenuKeyLeft, kKeyUp = kMenuKeyUp, kKeyDown = kMenuKeyDown;
-constexpr uint32_t kKeyR = kMenuKeyR, kKeyL = kMenuKeyL;
 
 constexpr int kSoundMove = 356;
 constexpr int kSoundRemoved = 360;
@@ -28,12 +25,7 @@ constexpr int kLabelColour = 1;
 constexpr int kStatsLabel = 67;
 constexpr int kCountLabel = 9;
 
-// The text tiles (arena storage: the upload copies them with raw addresses) and the
-// candidate list, which the candidate builder writes through the memory map.
-uint8_t* TextTiles() {
-    static uint8_t* const tiles = EmuHostPtr(EmuArenaAlloc(kMenuTextBufferSize, 4));
-    return tiles;
-}
+// The candidate list, which the candidate builder writes through the memory map.
 uint32_t CandidateList() {
     static const uint32_t list = EmuArenaAlloc(2 * kMenuEquipListCapacity, 4);
     return list;
@@ -133,7 +125,7 @@ int cAccessMenu::HandModeOf(int entry) {
 
 void cAccessMenu::Start() {
     BeginScreen();
-    if (uint8_t* tiles = TextTiles()) std::memset(tiles, 0, kMenuTextBufferSize);
+    if (uint8_t* tiles = MenuHandheldTextTiles()) std::memset(tiles, 0, kMenuTextBufferSize);
     stateWord = kAccessAction;
     windowLayer->Setup(5, 13, 0, 0, true);
     // Wearing the two-weapon accessory shows in the status word.
@@ -151,7 +143,7 @@ void cAccessMenu::Start() {
         return;
     }
     handMode = handModeBefore = HandModeOf(Entry());
-    strings.Init(TextTiles(), 15, 2);
+    strings.Init(MenuHandheldTextTiles(), 15, 2);
     strings.SetWindowColors(reinterpret_cast<uint8_t*>(palette));
     strings.DrawSlots(tree, Entry());
     StartGradation();
@@ -189,39 +181,46 @@ void cAccessMenu::SwitchMember(int direction) {
     strings.DrawSlots(tree, Entry());
 }
 
+void cAccessMenu::ShowNotice() {
+    strings.DrawNotice(data != nullptr && data->GetOption(kMenuOptReequip) == 1);
+    stateWord = kAccessNotice;
+}
+
+void cAccessMenu::ShoulderKeys(uint32_t pressed, uint32_t held) {
+    if ((pressed & (kMenuKeyR | kMenuKeyL)) == 0 || (held & (kMenuKeyR | kMenuKeyL)) == (kMenuKeyR | kMenuKeyL)) return;
+    SndPlaySoundById(kSoundMove);
+    // The member changes only while the hand mode is as it was.
+    if (HandModeChanged())
+        ShowNotice();
+    else
+        SwitchMember((pressed & kMenuKeyR) != 0 ? 1 : -1);
+}
+
 void cAccessMenu::ActionState(uint32_t pressed, uint32_t repeat, uint32_t held) {
-    const uint32_t sideways = repeat & (kKeyLeft | kKeyRight);
-    if (sideways == kKeyLeft || sideways == kKeyRight) {
+    const uint32_t sideways = repeat & (kMenuKeyLeft | kMenuKeyRight);
+    if (sideways == kMenuKeyLeft || sideways == kMenuKeyRight) {
         SndPlaySoundById(kSoundMove);
-        action = ((action + (sideways == kKeyRight ? 1 : -1)) % tree.actionCount + tree.actionCount) % tree.actionCount;
-    } else if ((pressed & kKeyA) != 0) {
+        action = ((action + (sideways == kMenuKeyRight ? 1 : -1)) % tree.actionCount + tree.actionCount) % tree.actionCount;
+    } else if ((pressed & kMenuKeyA) != 0) {
         SndPlaySoundById(kSoundMove);
         slot = 0;
         displayState = 0;
         stateWord = static_cast<uint16_t>(kAccessEquip + action);
-    } else if ((pressed & kKeyB) != 0) {
+    } else if ((pressed & kMenuKeyB) != 0) {
         SndPlaySoundById(kSoundMove);
-        if (HandModeChanged()) {
-            strings.DrawNotice(data != nullptr && data->GetOption(kMenuOptReequip) == 1);
-            stateWord = kAccessNotice;
-        } else {
+        if (HandModeChanged())
+            ShowNotice();
+        else
             stateWord = kAccessToMain;
-        }
-    } else if ((pressed & (kKeyR | kKeyL)) != 0 && (held & (kKeyR | kKeyL)) != (kKeyR | kKeyL)) {
-        SndPlaySoundById(kSoundMove);
-        if (HandModeChanged()) {
-            strings.DrawNotice(data != nullptr && data->GetOption(kMenuOptReequip) == 1);
-            stateWord = kAccessNotice;
-        } else {
-            SwitchMember((pressed & kKeyR) != 0 ? 1 : -1);
-        }
+    } else {
+        ShoulderKeys(pressed, held);
     }
     cursorX = 32 + 72 * action;
     cursorY = 4;
 }
 
 void cAccessMenu::RebuildSlotView() {
-    uint8_t* tiles = TextTiles();
+    uint8_t* tiles = MenuHandheldTextTiles();
     if (tiles != nullptr) std::memset(tiles, 0, 0x1000);
     FillZero(0x06000C00, 10 * 1024);
     FillZero(0x06003C00, 10 * 1024);
@@ -239,12 +238,12 @@ void cAccessMenu::RebuildSlotView() {
 void cAccessMenu::SlotState(uint32_t pressed, uint32_t repeat, uint32_t held) {
     if (displayState != stateWord) RebuildSlotView();
     const int entry = Entry();
-    const uint32_t vertical = repeat & (kKeyUp | kKeyDown);
-    if (vertical == kKeyUp || vertical == kKeyDown) {
+    const uint32_t vertical = repeat & (kMenuKeyUp | kMenuKeyDown);
+    if (vertical == kMenuKeyUp || vertical == kMenuKeyDown) {
         SndPlaySoundById(kSoundMove);
-        slot = ((slot + (vertical == kKeyDown ? 1 : -1)) % tree.slotCount + tree.slotCount) % tree.slotCount;
+        slot = ((slot + (vertical == kMenuKeyDown ? 1 : -1)) % tree.slotCount + tree.slotCount) % tree.slotCount;
         displayState = 0;
-    } else if ((pressed & kKeyA) != 0) {
+    } else if ((pressed & kMenuKeyA) != 0) {
         if (stateWord == kAccessEquip) {
             count = MenuBuildEquipPositions(listAddress, position, kFirstAccessoryType + slot);
             if (count > 0) {
@@ -266,19 +265,13 @@ void cAccessMenu::SlotState(uint32_t pressed, uint32_t repeat, uint32_t held) {
         } else {
             Refuse();
         }
-    } else if ((pressed & kKeyB) != 0) {
+    } else if ((pressed & kMenuKeyB) != 0) {
         SndPlaySoundById(kSoundMove);
         slot = 0;
         stateWord = kAccessAction;
         strings.DrawSlots(tree, entry);
-    } else if ((pressed & (kKeyR | kKeyL)) != 0 && (held & (kKeyR | kKeyL)) != (kKeyR | kKeyL)) {
-        SndPlaySoundById(kSoundMove);
-        if (HandModeChanged()) {
-            strings.DrawNotice(data != nullptr && data->GetOption(kMenuOptReequip) == 1);
-            stateWord = kAccessNotice;
-        } else {
-            SwitchMember((pressed & kKeyR) != 0 ? 1 : -1);
-        }
+    } else {
+        ShoulderKeys(pressed, held);
     }
     if (stateWord == kAccessEquip || stateWord == kAccessRemove) {
         cursorX = 64;
@@ -302,10 +295,10 @@ void cAccessMenu::ShowCandidate() {
 
 void cAccessMenu::CandidateState(uint32_t pressed, uint32_t repeat, uint32_t held) {
     const int entry = Entry();
-    const uint32_t vertical = repeat & (kKeyUp | kKeyDown);
-    const bool pageKey = (pressed & (kKeyR | kKeyL)) != 0 && (held & (kKeyR | kKeyL)) != (kKeyR | kKeyL);
-    if (vertical == kKeyUp || vertical == kKeyDown) {
-        const int next = listCursor + (vertical == kKeyDown ? 1 : -1);
+    const uint32_t vertical = repeat & (kMenuKeyUp | kMenuKeyDown);
+    const bool pageKey = (pressed & (kMenuKeyR | kMenuKeyL)) != 0 && (held & (kMenuKeyR | kMenuKeyL)) != (kMenuKeyR | kMenuKeyL);
+    if (vertical == kMenuKeyUp || vertical == kMenuKeyDown) {
+        const int next = listCursor + (vertical == kMenuKeyDown ? 1 : -1);
         if (next < 0 || next >= count) return;
         SndPlaySoundById(kSoundMove);
         listCursor = next;
@@ -318,7 +311,7 @@ void cAccessMenu::CandidateState(uint32_t pressed, uint32_t repeat, uint32_t hel
         }
     } else if (pageKey) {
         SndPlaySoundById(kSoundMove);
-        const int step = (pressed & kKeyR) != 0 ? kVisibleRows : -kVisibleRows;
+        const int step = (pressed & kMenuKeyR) != 0 ? kVisibleRows : -kVisibleRows;
         listCursor = listCursor + step < 0 ? 0 : listCursor + step >= count ? count - 1 : listCursor + step;
         const int lastFirst = count > kVisibleRows ? count - kVisibleRows : 0;
         firstRow = firstRow + step < 0 ? 0 : firstRow + step > lastFirst ? lastFirst : firstRow + step;
@@ -328,7 +321,7 @@ void cAccessMenu::CandidateState(uint32_t pressed, uint32_t repeat, uint32_t hel
         EmuMapWrite16(kListScroll, static_cast<uint32_t>(scrollY));
         DrawRows();
         ShowCandidate();
-    } else if ((pressed & kKeyA) != 0) {
+    } else if ((pressed & kMenuKeyA) != 0) {
         const uint16_t word = Candidate(listCursor);
         const int from = word & 0x7FFF;
         uint8_t* record = data != nullptr ? data->Record(entry) : nullptr;
@@ -351,7 +344,7 @@ void cAccessMenu::CandidateState(uint32_t pressed, uint32_t repeat, uint32_t hel
         handMode = HandModeOf(entry);
         displayState = 0;
         stateWord = kAccessEquip;
-    } else if ((pressed & kKeyB) != 0) {
+    } else if ((pressed & kMenuKeyB) != 0) {
         SndPlaySoundById(kSoundMove);
         displayState = 0;
         stateWord = kAccessEquip;

@@ -89,6 +89,9 @@ private:
     void NoticeState(uint32_t pressed);
     void ScrollState();
     void SwitchMember(int direction);
+    void ShowNotice();
+    // R and L (not both): the next or previous member.
+    void ShoulderKeys(uint32_t pressed, uint32_t held);
     bool HandModeChanged() const { return handMode != handModeBefore; }
     void RebuildSlotView();
     void ShowCandidate();

@@ -12,10 +12,7 @@
 
 namespace {
 
-constexpr uint32_t kKeyA = kMenuKeyA, kKeyB = kMenuKeyB, kKeySelect = kMenuKeySelect, kKeyStart = kMenuKeyStart;
-constexpr uint32_t kKeyRight = kMenuKeyRight, kKeyLeft = kMenuKeyLeft, kKeyUp = kMenuKeyUp, kKeyDown = kMenuKeyDown;
-constexpr uint32_t kKeyR = kMenuKeyR, kKeyL = kMenuKeyL;
-constexpr uint32_t kDirections = kKeyRight | kKeyLeft | kKeyUp | kKeyDown;
+constexpr uint32_t kDirections = kMenuKeyRight | kMenuKeyLeft | kMenuKeyUp | kMenuKeyDown;
 
 constexpr int kSoundMove = 356;
 constexpr uint32_t kTextColourEntry = 0x050001E2;  // background palette 15, colour 1
@@ -33,8 +30,8 @@ constexpr int kHiddenSequence[cConfigMenu_Hh::kHiddenSequenceLength] = {kUp,   k
                                                                         kRight, kLeft, kRight, kUpRight};
 
 int DirectionOf(uint32_t held) {
-    const bool up = (held & kKeyUp) != 0, down = (held & kKeyDown) != 0;
-    const bool left = (held & kKeyLeft) != 0, right = (held & kKeyRight) != 0;
+    const bool up = (held & kMenuKeyUp) != 0, down = (held & kMenuKeyDown) != 0;
+    const bool left = (held & kMenuKeyLeft) != 0, right = (held & kMenuKeyRight) != 0;
     if (up && !down) return right && !left ? kUpRight : left && !right ? kUpLeft : kUp;
     if (down && !up) return right && !left ? kDownRight : left && !right ? kDownLeft : kDown;
     if (right && !left) return kRight;
@@ -68,7 +65,7 @@ struct ConfigBuffers {
 constexpr uint32_t kRowBytes = 32 * 32;  // one row of 32 tiles
 const ConfigBuffers& Buffers() {
     static const ConfigBuffers buffers = {
-        EmuHostPtr(EmuArenaAlloc(kMenuTextBufferSize, 4)), EmuHostPtr(EmuArenaAlloc(kRowBytes, 4)),
+        MenuHandheldTextTiles(),                          EmuHostPtr(EmuArenaAlloc(kRowBytes, 4)),
         EmuHostPtr(EmuArenaAlloc(2 * kRowBytes, 4)),      EmuHostPtr(EmuArenaAlloc(kRowBytes, 4)),
         EmuHostPtr(EmuArenaAlloc(kRowBytes, 4)),          {EmuHostPtr(EmuArenaAlloc(15 * kRowBytes, 4)),
                                                            EmuHostPtr(EmuArenaAlloc(15 * kRowBytes, 4))},
@@ -180,11 +177,11 @@ void cConfigMenu_Hh::Slide() {
 }
 
 void cConfigMenu_Hh::Page1(uint32_t pressed, uint32_t repeat) {
-    if ((repeat & kKeyUp) != 0 && rowCursor > 0) {
+    if ((repeat & kMenuKeyUp) != 0 && rowCursor > 0) {
         Play(kSoundMove);
         --rowCursor;
         strings.DrawRowHelp(kMenuConfigTree, rowCursor);
-    } else if ((repeat & kKeyDown) != 0) {
+    } else if ((repeat & kMenuKeyDown) != 0) {
         Play(kSoundMove);
         if (rowCursor < 7) {
             ++rowCursor;
@@ -195,16 +192,16 @@ void cConfigMenu_Hh::Page1(uint32_t pressed, uint32_t repeat) {
             strings.DrawRowHelp(kMenuConfigTree, rowCursor);
             StartSlide(1);
         }
-    } else if ((pressed & kKeyA) != 0) {
+    } else if ((pressed & kMenuKeyA) != 0) {
         Play(kSoundMove);
         value = options[rowCursor];
         PlaceValueCursor();
         strings.DrawRowEdit(kMenuConfigTree, rowCursor, value, options);
         stateWord = kCfgEditPage1;
-    } else if ((pressed & kKeyB) != 0) {
+    } else if ((pressed & kMenuKeyB) != 0) {
         Play(kSoundMove);
         stateWord = kCfgLeaveToMain;
-    } else if ((pressed & (kKeyL | kKeyR)) != 0) {
+    } else if ((pressed & (kMenuKeyL | kMenuKeyR)) != 0) {
         Play(kSoundMove);
         rowCursor = 9;
         slideCounter = kSlideFrames;
@@ -216,7 +213,7 @@ void cConfigMenu_Hh::Page1(uint32_t pressed, uint32_t repeat) {
 }
 
 void cConfigMenu_Hh::Page2(uint32_t pressed, uint32_t repeat) {
-    if ((repeat & kKeyUp) != 0) {
+    if ((repeat & kMenuKeyUp) != 0) {
         Play(kSoundMove);
         if (rowCursor > 9) {
             --rowCursor;
@@ -226,11 +223,11 @@ void cConfigMenu_Hh::Page2(uint32_t pressed, uint32_t repeat) {
             strings.DrawRowHelp(kMenuConfigTree, rowCursor);
             StartSlide(-1);
         }
-    } else if ((repeat & kKeyDown) != 0 && rowCursor < 13) {
+    } else if ((repeat & kMenuKeyDown) != 0 && rowCursor < 13) {
         Play(kSoundMove);
         ++rowCursor;
         strings.DrawRowHelp(kMenuConfigTree, rowCursor);
-    } else if ((pressed & kKeyA) != 0) {
+    } else if ((pressed & kMenuKeyA) != 0) {
         Play(kSoundMove);
         if (rowCursor == 9 || rowCursor == 10) {
             value = options[rowCursor];
@@ -254,10 +251,10 @@ void cConfigMenu_Hh::Page2(uint32_t pressed, uint32_t repeat) {
         } else {
             stateWord = kCfgLeaveToBestiary;
         }
-    } else if ((pressed & kKeyB) != 0) {
+    } else if ((pressed & kMenuKeyB) != 0) {
         Play(kSoundMove);
         stateWord = kCfgLeaveToMain;
-    } else if ((pressed & (kKeyL | kKeyR)) != 0) {
+    } else if ((pressed & (kMenuKeyL | kMenuKeyR)) != 0) {
         Play(kSoundMove);
         rowCursor = 0;
         slideCounter = 0;
@@ -276,10 +273,10 @@ void cConfigMenu_Hh::ShowWindowPattern(int pattern) {
 
 void cConfigMenu_Hh::EditValue(uint32_t pressed, uint32_t repeat, bool page2) {
     const int count = kMenuConfigTree.rows[rowCursor].valueCount;
-    const uint32_t sideways = repeat & (kKeyLeft | kKeyRight);
-    if (sideways == kKeyLeft || sideways == kKeyRight) {
+    const uint32_t sideways = repeat & (kMenuKeyLeft | kMenuKeyRight);
+    if (sideways == kMenuKeyLeft || sideways == kMenuKeyRight) {
         Play(kSoundMove);
-        value = static_cast<uint16_t>(Wrap(value, count, sideways == kKeyRight ? 1 : -1));
+        value = static_cast<uint16_t>(Wrap(value, count, sideways == kMenuKeyRight ? 1 : -1));
         PlaceValueCursor();
         strings.DrawRowEdit(kMenuConfigTree, rowCursor, value, options);
         if (rowCursor == 10) {
@@ -288,7 +285,7 @@ void cConfigMenu_Hh::EditValue(uint32_t pressed, uint32_t repeat, bool page2) {
             windowLayer->ComposeMap(kWindowLayout, 0, 0);
             windowLayer->UploadWindowTiles(0, 0, false);
         }
-    } else if ((pressed & kKeyA) != 0) {
+    } else if ((pressed & kMenuKeyA) != 0) {
         Play(kSoundMove);
         options[rowCursor] = static_cast<uint8_t>(value);
         if (!page2 && rowCursor == 3 && value == 1) {
@@ -301,7 +298,7 @@ void cConfigMenu_Hh::EditValue(uint32_t pressed, uint32_t repeat, bool page2) {
             DrawPages();
             stateWord = page2 ? kCfgPage2 : kCfgPage1;
         }
-    } else if ((pressed & kKeyB) != 0) {
+    } else if ((pressed & kMenuKeyB) != 0) {
         Play(kSoundMove);
         if (rowCursor == 10) {
             ShowWindowPattern(options[kMenuOptWindowPattern]);
@@ -381,25 +378,25 @@ void cConfigMenu_Hh::ColourEditor(uint32_t pressed, uint32_t repeat, uint32_t he
     // The hold counters of Left and Right: the step is taken before this frame counts.
     const int leftStep = 1 << (holdLeft / 16);
     const int rightStep = 1 << (holdRight / 16);
-    const bool leftHeld = (held & kKeyLeft) != 0, rightHeld = (held & kKeyRight) != 0;
+    const bool leftHeld = (held & kMenuKeyLeft) != 0, rightHeld = (held & kMenuKeyRight) != 0;
     holdLeft = leftHeld && !rightHeld ? static_cast<uint8_t>(holdLeft < 255 ? holdLeft + 1 : 255) : 0;
     holdRight = rightHeld && !leftHeld ? static_cast<uint8_t>(holdRight < 255 ? holdRight + 1 : 255) : 0;
 
     const uint32_t direction = repeat & kDirections;
-    if (direction == kKeyUp || direction == kKeyDown) {
+    if (direction == kMenuKeyUp || direction == kMenuKeyDown) {
         Play(kSoundMove);
-        component = Wrap(component, 3, direction == kKeyDown ? 1 : -1);
+        component = Wrap(component, 3, direction == kMenuKeyDown ? 1 : -1);
         cursorX = 16;
         cursorY = 48 + 24 * component;
-    } else if (windowColours && (pressed & (kKeyL | kKeyR)) != 0 && (held & (kKeyL | kKeyR)) != (kKeyL | kKeyR)) {
+    } else if (windowColours && (pressed & (kMenuKeyL | kMenuKeyR)) != 0 && (held & (kMenuKeyL | kMenuKeyR)) != (kMenuKeyL | kMenuKeyR)) {
         Play(kSoundMove);
-        colourIndex = Wrap(colourIndex, 7, (pressed & kKeyR) != 0 ? 1 : -1);
+        colourIndex = Wrap(colourIndex, 7, (pressed & kMenuKeyR) != 0 ? 1 : -1);
         strings.DrawComponents(kMenuConfigTree, rowCursor, editBuffer[colourIndex]);
-    } else if (direction == kKeyLeft) {
+    } else if (direction == kMenuKeyLeft) {
         ChangeComponent(-leftStep);
-    } else if (direction == kKeyRight) {
+    } else if (direction == kMenuKeyRight) {
         ChangeComponent(rightStep);
-    } else if ((pressed & kKeyA) != 0) {
+    } else if ((pressed & kMenuKeyA) != 0) {
         Play(kSoundMove);
         if (windowColours && hiddenProgress >= kHiddenSequenceLength) {
             for (int k = 0; k < 7; ++k) {
@@ -416,14 +413,14 @@ void cConfigMenu_Hh::ColourEditor(uint32_t pressed, uint32_t repeat, uint32_t he
         StoreColours();
         DrawPages();
         stateWord = kCfgPage2;
-    } else if ((pressed & kKeyB) != 0) {
+    } else if ((pressed & kMenuKeyB) != 0) {
         Play(kSoundMove);
         hiddenProgress = 0;
         FadeOutPalette();
         RestoreColours();
         DrawPages();
         stateWord = kCfgPage2;
-    } else if ((pressed & kKeySelect) != 0) {
+    } else if ((pressed & kMenuKeySelect) != 0) {
         Play(kSoundMove);
         hiddenProgress = 0;
         ResetColours();
@@ -437,14 +434,14 @@ void cConfigMenu_Hh::ColourEditor(uint32_t pressed, uint32_t repeat, uint32_t he
 // ---------------------------------------------------------------------------- command setup
 
 void cConfigMenu_Hh::CommandSetup(uint32_t pressed, uint32_t repeat) {
-    const uint32_t sideways = repeat & (kKeyLeft | kKeyRight);
-    if (sideways == kKeyLeft || sideways == kKeyRight) {
+    const uint32_t sideways = repeat & (kMenuKeyLeft | kMenuKeyRight);
+    if (sideways == kMenuKeyLeft || sideways == kMenuKeyRight) {
         Play(kSoundMove);
-        setupChoice = Wrap(setupChoice, 3, sideways == kKeyRight ? 1 : -1);
-    } else if ((pressed & kKeyStart) != 0) {
+        setupChoice = Wrap(setupChoice, 3, sideways == kMenuKeyRight ? 1 : -1);
+    } else if ((pressed & kMenuKeyStart) != 0) {
         Play(kSoundMove);
         setupChoice = 2;
-    } else if ((pressed & kKeyA) != 0) {
+    } else if ((pressed & kMenuKeyA) != 0) {
         Play(kSoundMove);
         if (setupChoice == 0) {
             memberCursor = 0;
@@ -464,7 +461,7 @@ void cConfigMenu_Hh::CommandSetup(uint32_t pressed, uint32_t repeat) {
             DrawPages();
             stateWord = kCfgPage1;
         }
-    } else if ((pressed & kKeyB) != 0) {
+    } else if ((pressed & kMenuKeyB) != 0) {
         Play(kSoundMove);
         DrawPages();
         stateWord = kCfgPage1;
@@ -479,9 +476,9 @@ void cConfigMenu_Hh::MemberChoice(uint32_t pressed, uint32_t repeat) {
     const uint32_t move = repeat & kDirections;
     if (move != 0) {
         Play(kSoundMove);
-        if ((move & (kKeyUp | kKeyDown)) != 0) memberCursor ^= 2;
-        if ((move & (kKeyLeft | kKeyRight)) != 0) memberCursor ^= 1;
-    } else if ((pressed & kKeyA) != 0) {
+        if ((move & (kMenuKeyUp | kMenuKeyDown)) != 0) memberCursor ^= 2;
+        if ((move & (kMenuKeyLeft | kMenuKeyRight)) != 0) memberCursor ^= 1;
+    } else if ((pressed & kMenuKeyA) != 0) {
         if (PartyMember(memberCursor) == kMenuNoCharacter) {
             Refuse();
         } else {
@@ -490,7 +487,7 @@ void cConfigMenu_Hh::MemberChoice(uint32_t pressed, uint32_t repeat) {
             marked = 0;
             stateWord = kCfgCommandOrder;
         }
-    } else if ((pressed & kKeyB) != 0) {
+    } else if ((pressed & kMenuKeyB) != 0) {
         Play(kSoundMove);
         memberCursor = 0;
         stateWord = kCfgCommandSetup;
@@ -504,11 +501,11 @@ void cConfigMenu_Hh::MemberChoice(uint32_t pressed, uint32_t repeat) {
 void cConfigMenu_Hh::CommandOrder(uint32_t pressed, uint32_t repeat) {
     const int member = PartyMember(memberCursor);
     uint8_t* record = member != kMenuNoCharacter && data != nullptr ? data->Record(member) : nullptr;
-    const uint32_t vertical = repeat & (kKeyUp | kKeyDown);
-    if (vertical == kKeyUp || vertical == kKeyDown) {
+    const uint32_t vertical = repeat & (kMenuKeyUp | kMenuKeyDown);
+    if (vertical == kMenuKeyUp || vertical == kMenuKeyDown) {
         Play(kSoundMove);
-        commandCursor = Wrap(commandCursor, 4, vertical == kKeyDown ? 1 : -1);
-    } else if ((pressed & kKeyA) != 0) {
+        commandCursor = Wrap(commandCursor, 4, vertical == kMenuKeyDown ? 1 : -1);
+    } else if ((pressed & kMenuKeyA) != 0) {
         Play(kSoundMove);
         if (marked == 0) {
             marked = 1;
@@ -522,7 +519,7 @@ void cConfigMenu_Hh::CommandOrder(uint32_t pressed, uint32_t repeat) {
             }
             marked = 0;
         }
-    } else if ((pressed & kKeyB) != 0) {
+    } else if ((pressed & kMenuKeyB) != 0) {
         Play(kSoundMove);
         if (marked != 0) {
             marked = 0;
@@ -540,17 +537,17 @@ void cConfigMenu_Hh::CommandOrder(uint32_t pressed, uint32_t repeat) {
 // ---------------------------------------------------------------------------- prompt
 
 void cConfigMenu_Hh::Prompt(uint32_t pressed, uint32_t repeat) {
-    if ((repeat & (kKeyUp | kKeyDown)) != 0) {
+    if ((repeat & (kMenuKeyUp | kMenuKeyDown)) != 0) {
         Play(kSoundMove);
         promptChoice ^= 1;
         strings.DrawPromptHelp(promptChoice);
-    } else if ((pressed & kKeyA) != 0) {
+    } else if ((pressed & kMenuKeyA) != 0) {
         Play(kSoundMove);
         options[kMenuOptMessageScript] = static_cast<uint8_t>(promptChoice);
         EmuMapWrite8(kPromptByte, 0);
         if (data != nullptr) data->SetResultWord(0, 0);
         stateWord = kCfgLeavePrompt;
-    } else if ((pressed & kKeyB) != 0) {
+    } else if ((pressed & kMenuKeyB) != 0) {
         Play(kSoundMove);
         if (data != nullptr) data->SetResultWord(0, 255);
         stateWord = kCfgLeavePrompt;

@@ -5,6 +5,7 @@
 #include "host/buttons.h"
 #include "machine/memory_map.h"
 #include "menus/menu_game_data.h"
+#include "menus/menu_string.h"
 #include "menus/sprite_objects.h"
 #include "menus/window_layer.h"
 #include "sound/sound_bridge.h"
@@ -13,6 +14,11 @@ namespace {
 constexpr uint32_t kRunning = 0x01000000;
 constexpr int kSoundRefused = 358;
 }  // namespace
+
+uint8_t* MenuHandheldTextTiles() {
+    static uint8_t* const tiles = EmuHostPtr(EmuArenaAlloc(kMenuTextBufferSize, 4));
+    return tiles;
+}
 
 cHandheldMenu::~cHandheldMenu() {
     delete windowLayer;

@@ -28,6 +28,10 @@ inline constexpr uint32_t kMenuKeyR = 256, kMenuKeyL = 512;
 // the first set.
 inline int MenuWindowSetOfPattern(int pattern) { return pattern >= 0 && pattern < 8 ? pattern : 0; }
 
+// The text tile buffer of the handheld-style menus (one menu at a time uses it): arena
+// storage, since the text upload copies it with raw addresses.
+uint8_t* MenuHandheldTextTiles();
+
 class cHandheldMenu : public cGradation, public cBackButton {
 public:
     cHandheldMenu() : cGradation(0) {}

@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr uint32_t kKeyA = kMenuKeyA, kKeyB = kMenuKeyB, kKeySelect = kMenuKeySelect, kKeyStart = kMenuKeyStart;
-constexpr uint32_t kKeyRight = kMenuKeyRight, kKeyLeft = kMenuKeyLeft, kKeyUp = kMenuKeyUp, kKeyDown = kMenuKeyDown;
-constexpr uint32_t kKeyR = kMenuKeyR, kKeyL = kMenuKeyL;
 
 constexpr int kSoundMove = 356;
 constexpr int kSoundReset = 359;
@@ -26,11 +23,6 @@ constexpr uint32_t kPageColoursSource = 0x0879E196;
 constexpr int kPageFirstColour = 224;
 constexpr int kLabelColour = 1;
 
-// The tile buffer of the texts: arena storage (the upload copies it with raw addresses).
-uint8_t* TextTiles() {
-    static uint8_t* const tiles = EmuHostPtr(EmuArenaAlloc(kMenuTextBufferSize, 4));
-    return tiles;
-}
 // The grid is drawn into a taller canvas of its own, 32 x 32 tiles.
 uint8_t* GridTiles() {
     static uint8_t* const tiles = EmuHostPtr(EmuArenaAlloc(32 * 32 * 32, 4));
@@ -80,7 +72,7 @@ uint8_t* cVorarMenu::Record() const {
 
 void cVorarMenu::Start() {
     BeginScreen();
-    if (uint8_t* tiles = TextTiles()) std::memset(tiles, 0, kMenuTextBufferSize);
+    if (uint8_t* tiles = MenuHandheldTextTiles()) std::memset(tiles, 0, kMenuTextBufferSize);
     nameCursor = 0;
     stateWord = kVorarEditName;
     windowLayer->Setup(3, 13, 0, 0, true);
@@ -96,7 +88,7 @@ void cVorarMenu::Start() {
         return;
     }
     std::memcpy(name, stored, kNameLength);
-    strings.Init(TextTiles(), 15, 2);
+    strings.Init(MenuHandheldTextTiles(), 15, 2);
     strings.SetWindowColors(reinterpret_cast<uint8_t*>(palette));
     cursorX = 80;
     cursorY = 40;
@@ -125,20 +117,20 @@ void cVorarMenu::StoreName() {
 }
 
 void cVorarMenu::EditName(uint32_t pressed, uint32_t repeat) {
-    if ((repeat & kKeyLeft) != 0 || (repeat & kKeyRight) != 0) {
+    if ((repeat & kMenuKeyLeft) != 0 || (repeat & kMenuKeyRight) != 0) {
         SndPlaySoundById(kSoundMove);
-        nameCursor = ((repeat & kKeyRight) != 0 ? nameCursor + 1 : nameCursor + kNameLength - 1) % kNameLength;
-    } else if ((pressed & kKeyA) != 0) {
+        nameCursor = ((repeat & kMenuKeyRight) != 0 ? nameCursor + 1 : nameCursor + kNameLength - 1) % kNameLength;
+    } else if ((pressed & kMenuKeyA) != 0) {
         SndPlaySoundById(kSoundMove);
         stateWord = kVorarChooseChar;
         PlaceGridCursor();
         return;
-    } else if ((pressed & kKeySelect) != 0) {
+    } else if ((pressed & kMenuKeySelect) != 0) {
         MenuBuildNameCodes(name, record);
         SndPlaySoundById(kSoundReset);
         nameCursor = 0;
         strings.DrawName(name);
-    } else if ((pressed & kKeyStart) != 0) {
+    } else if ((pressed & kMenuKeyStart) != 0) {
         SndPlaySoundById(kSoundMove);
         StoreName();
         stateWord = kVorarDone;
@@ -155,7 +147,7 @@ void cVorarMenu::PlaceGridCursor() {
 }
 
 void cVorarMenu::ChooseChar(uint32_t pressed, uint32_t repeat, uint32_t held) {
-    if ((pressed & kKeyA) != 0) {
+    if ((pressed & kMenuKeyA) != 0) {
         SndPlaySoundById(kSoundMove);
         name[nameCursor] = static_cast<uint8_t>(128 + gridCursor);
         nameCursor = (nameCursor + 1) % kNameLength;
@@ -165,12 +157,12 @@ void cVorarMenu::ChooseChar(uint32_t pressed, uint32_t repeat, uint32_t held) {
         cursorY = 40;
         return;
     }
-    if ((pressed & kKeyB) != 0) {
+    if ((pressed & kMenuKeyB) != 0) {
         SndPlaySoundById(kSoundMove);
         stateWord = kVorarEditName;
         return;
     }
-    if ((pressed & kKeyStart) != 0) {
+    if ((pressed & kMenuKeyStart) != 0) {
         SndPlaySoundById(kSoundMove);
         StoreName();
         stateWord = kVorarDone;
@@ -179,20 +171,20 @@ void cVorarMenu::ChooseChar(uint32_t pressed, uint32_t repeat, uint32_t held) {
     int row = gridCursor / kColumns;
     int column = gridCursor % kColumns;
     previousCursor = gridCursor;
-    if ((repeat & (kKeyLeft | kKeyRight)) != 0) {
+    if ((repeat & (kMenuKeyLeft | kMenuKeyRight)) != 0) {
         SndPlaySoundById(kSoundMove);
-        column = ((repeat & kKeyRight) != 0 ? column + 1 : column + kColumns - 1) % kColumns;
-    } else if ((repeat & (kKeyUp | kKeyDown)) != 0) {
-        const int next = (repeat & kKeyDown) != 0 ? row + 1 : row - 1;
+        column = ((repeat & kMenuKeyRight) != 0 ? column + 1 : column + kColumns - 1) % kColumns;
+    } else if ((repeat & (kMenuKeyUp | kMenuKeyDown)) != 0) {
+        const int next = (repeat & kMenuKeyDown) != 0 ? row + 1 : row - 1;
         if (next >= 0 && next < kRows) {
             SndPlaySoundById(kSoundMove);
             row = next;
         }
-    } else if ((pressed & (kKeyR | kKeyL)) != 0 && (held & (kKeyR | kKeyL)) != (kKeyR | kKeyL)) {
+    } else if ((pressed & (kMenuKeyR | kMenuKeyL)) != 0 && (held & (kMenuKeyR | kMenuKeyL)) != (kMenuKeyR | kMenuKeyL)) {
         const uint8_t before = firstRow;
         uint8_t rememberedRow = firstRow;
         if (MenuPageListCursor(&gridCursor, &rememberedRow, &targetRow, kColumns * kRows,
-                               (pressed & kKeyR) != 0 ? kVisibleRows : -kVisibleRows, kColumns) != 0) {
+                               (pressed & kMenuKeyR) != 0 ? kVisibleRows : -kVisibleRows, kColumns) != 0) {
             SndPlaySoundById(kSoundMove);
             if (targetRow != before) {
                 stateWord = kVorarScroll;
