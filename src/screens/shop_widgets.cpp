@@ -114,7 +114,7 @@ int UiShopCompareEquip(int character, int item) {
     return offered.GetNameMessageId() == current.GetNameMessageId() ? kUiEquipWorn : kUiEquipEqual;
 }
 
-int UiSaleListRows() {
+int UiSaleListShown() {
     int last = 0;
     for (int p = kMenuInventorySlots - 1; p >= 0; --p) {
         if (InventorySlotRef(p).GetItemId() != kMenuEmptyItem) {
@@ -122,8 +122,11 @@ int UiSaleListRows() {
             break;
         }
     }
-    const int shown = last + 8 < kMenuInventorySlots ? last + 8 : kMenuInventorySlots;
-    const int rows = (shown + cUiFlbCommonSellItem::kColumns - 1) / cUiFlbCommonSellItem::kColumns;
+    return last + 8 < kMenuInventorySlots ? last + 8 : kMenuInventorySlots;
+}
+
+int UiSaleListRows() {
+    const int rows = (UiSaleListShown() + cUiFlbCommonSellItem::kColumns - 1) / cUiFlbCommonSellItem::kColumns;
     return rows < 6 ? 6 : rows;
 }
 
@@ -399,10 +402,7 @@ void cUiFlbCommonSellItem::FillEntry(int i) {
 
 void cUiFlbCommonSellItem::Open() {
     rows = UiSaleListRows();
-    int last = 0;
-    for (int p = kMenuInventorySlots - 1; p >= 0 && last == 0; --p)
-        if (InventorySlotRef(p).GetItemId() != kMenuEmptyItem) last = p + 1;
-    const int shown = last + 8 < kMenuInventorySlots ? last + 8 : kMenuInventorySlots;
+    const int shown = UiSaleListShown();
     listHandle = UiCreateScreen(cUiFlbCommonItem::kScreenId, handle, "COMMON_Common_Item_Ins0000", 0x819000);
     cUiFlbCommonItem* list = List();
     if (list == nullptr) return;

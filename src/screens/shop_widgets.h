@@ -33,6 +33,9 @@ enum UiEquipCompare : int {
 // computed first: the hand rules read their flags).
 int UiShopCompareEquip(int character, int item);
 
+// The sale list's entries that show inventory positions: up to the last occupied
+// position and eight more, at most every position.
+int UiSaleListShown();
 // The count of the sale list's rows for the inventory as it is now: one row of three per
 // occupied position up to the last, eight positions more, at least six rows.
 int UiSaleListRows();

@@ -252,6 +252,25 @@ TEST_F(ShopTest, TheSelectorCapsAtWhatCanBeCarried) {
     EXPECT_EQ(AppGetInventoryCount(5), 99);
 }
 
+TEST_F(ShopTest, HoldingAnArrowRepeatsEverySixthUpdateAfterTwenty) {
+    Item(23, 0x02, 1);
+    Shop(0, {23});
+    ASSERT_NE(Open(), nullptr);
+    shop_->Decide(0);
+    cUiFlbCommonNumselect* selector = Selector();
+    ASSERT_NE(selector, nullptr);
+    selector->OnTapDown(selector->incrementTap);
+    for (int i = 0; i < 19; ++i) selector->Update();
+    EXPECT_EQ(selector->count, 1) << "no repeat while the hold counts up to 20";
+    for (int i = 0; i < 6; ++i) selector->Update();
+    EXPECT_EQ(selector->count, 2);
+    for (int i = 0; i < 12; ++i) selector->Update();
+    EXPECT_EQ(selector->count, 4);
+    selector->OnTapUp(selector->incrementTap);
+    for (int i = 0; i < 30; ++i) selector->Update();
+    EXPECT_EQ(selector->count, 4) << "released: no more steps";
+}
+
 TEST_F(ShopTest, APurchaseThatCannotBeCarriedTakesNoMoney) {
     Item(22, 0x02, 10);
     Shop(0, {22});
