@@ -461,6 +461,37 @@ TEST_F(ShopTest, CharacterRowPositionsAndComparisons) {
     EXPECT_TRUE(Visible(row, "IMG_Ico_Equip_00_Ins0000"));
 }
 
+TEST_F(ShopTest, HandItemsCompareWithTheRightHand) {
+    Member(0, 0);
+    // Weapons (kind byte 0x01) and shields (0x03) of several ratings; item 89 shares the
+    // name message of none.
+    Item(80, 0x01, 1, 1, 10);
+    Item(81, 0x01, 1, 1, 20);
+    Item(82, 0x01, 1, 1, 15);  // offered weapon
+    Item(83, 0x03, 1, 1, 12);  // offered shield
+    Item(84, 0x03, 1, 1, 12);  // a worn shield (not weapon-like)
+    Item(85, 0x01, 1, 1, 10);
+    struct Case {
+        int first, second, offered, want;
+    } const cases[] = {
+        {81, 80, 82, kUiEquipBetter},   // both hands: the lower-rated second hand (10)
+        {80, 81, 82, kUiEquipBetter},   // the same with the hands exchanged
+        {80, 85, 80, kUiEquipWorn},     // a tie takes the first hand, the same item
+        {85, 80, 80, kUiEquipEqual},    // a tie takes the first hand, another name
+        {0xFF, 81, 82, kUiEquipWorse},  // only the second hand holds a weapon
+        {81, 0xFF, 82, kUiEquipWorse},  // only the first
+        {84, 0xFF, 82, kUiEquipBetter}, // no weapon in either hand
+        {81, 80, 83, kUiEquipBetter},   // a shield against two weapons
+        {81, 84, 83, kUiEquipEqual},    // a shield: the second hand, the first being a weapon
+        {84, 81, 83, kUiEquipEqual},    // otherwise the first hand
+    };
+    for (const Case& c : cases) {
+        BlockAt(31)[0] = static_cast<uint8_t>(c.first);
+        BlockAt(32)[0] = static_cast<uint8_t>(c.second);
+        EXPECT_EQ(UiShopCompareEquip(0, c.offered), c.want) << c.first << " " << c.second << " " << c.offered;
+    }
+}
+
 }  // namespace
 
 }  // namespace shop_test
