@@ -20,14 +20,7 @@ constexpr int kNameBytes = 6;
 constexpr int kNameOffset = 2;
 constexpr int kCommandListHeader = 209;
 
-struct TextBlocks {
-    const uint8_t* text1 = nullptr;
-    const uint8_t* text2 = nullptr;
-    const uint8_t* font8 = nullptr;
-    const uint8_t* font12 = nullptr;
-    const uint8_t* font6 = nullptr;
-};
-TextBlocks g_blocks;
+MenuTextBlock g_blocks[5] = {};
 
 // A block: 4 bytes of prefix, the magic, then (fonts) the glyph height byte.
 bool CheckBlock(const char* what, const uint8_t* block, uint32_t size, const char* magic, int height) {
@@ -62,22 +55,29 @@ bool MenuSetTextBlocks(const uint8_t* text1, uint32_t text1Size, const uint8_t* 
         !CheckBlock("8-pixel font", font8, font8Size, "FONT", 8) ||
         !CheckBlock("12-pixel font", font12, font12Size, "FONT", 12) ||
         !CheckBlock("6-pixel advance font", font6, font6Size, "FONT", 8)) {
-        g_blocks = {};
+        for (MenuTextBlock& b : g_blocks) b = {nullptr, 0};
         return false;
     }
-    g_blocks = {text1, text2, font8, font12, font6};
+    g_blocks[kMenuFirstText] = {text1, text1Size};
+    g_blocks[kMenuSecondText] = {text2, text2Size};
+    g_blocks[kMenuFont8] = {font8, font8Size};
+    g_blocks[kMenuFont12] = {font12, font12Size};
+    g_blocks[kMenuFont6] = {font6, font6Size};
     return true;
 }
 
-bool MenuTextBlocksRegistered() { return g_blocks.text1 != nullptr; }
+bool MenuTextBlocksRegistered() { return g_blocks[kMenuFirstText].data != nullptr; }
+
+MenuTextBlock MenuGetTextBlock(int id) { return id >= 0 && id < 5 ? g_blocks[id] : MenuTextBlock{nullptr, 0}; }
 
 cMenuString::cMenuString() = default;
 
 void cMenuString::Init(uint8_t* tiles, int screenBlock, int characterBlock) {
     uploadPending_ = 0;
-    drawer1_.SetFont(g_blocks.text1, g_blocks.font8, 8);
-    drawer2_.SetFont(g_blocks.text2, g_blocks.font12, 12);
-    drawer3_.SetFont(g_blocks.text1, g_blocks.font6, 6);
+    const MenuTextBlock* b = g_blocks;
+    drawer1_.Init(b[kMenuFirstText].data, b[kMenuFirstText].size, b[kMenuFont8].data, b[kMenuFont8].size, 8);
+    drawer2_.Init(b[kMenuSecondText].data, b[kMenuSecondText].size, b[kMenuFont12].data, b[kMenuFont12].size, 12);
+    drawer3_.Init(b[kMenuFirstText].data, b[kMenuFirstText].size, b[kMenuFont6].data, b[kMenuFont6].size, 6);
     size_ = static_cast<uint16_t>(kMenuTextBufferSize);
     tiles_ = tiles;
     // The upload runs through the BIOS copy with raw addresses: the buffer must be arena
@@ -87,16 +87,18 @@ void cMenuString::Init(uint8_t* tiles, int screenBlock, int characterBlock) {
     // The buffer's tiles in reading order, palette 15.
     const uint32_t map = kVram + kScreenBlockBytes * static_cast<uint32_t>(screenBlock & 31);
     for (int i = 0; i < kMapEntries; ++i) EmuMapWrite16(map + 2u * static_cast<uint32_t>(i), static_cast<uint32_t>(i + 0xF000));
-    drawer1_.SetCanvas(tiles, 32, 22);
-    drawer2_.SetCanvas(tiles, 32, 21);
-    drawer3_.SetCanvas(tiles, 32, 21);
+    drawer1_.SetCanvas(tiles, 32, 22, kMenuTextBufferSize);
+    drawer2_.SetCanvas(tiles, 32, 21, kMenuTextBufferSize);
+    drawer3_.SetCanvas(tiles, 32, 21, kMenuTextBufferSize);
     data_ = MenuGameData::Get();
-    drawer2_.SetReaderSelector(data_ != nullptr ? data_->GetOption(kMenuOptMessageScript) : 0);
-    drawer1_.SetReaderSelector(0);
+    drawer2_.SetLanguage(data_ != nullptr ? data_->GetOption(kMenuOptMessageScript) : 0);
+    drawer1_.SetLanguage(0);
 }
 
 void cMenuString::SetCanvas(uint8_t* tiles, int width, int rows) {
-    drawer1_.SetCanvas(tiles, width, 22);
+    // The first drawer keeps 22 rows as its own; the buffer holds `rows`.
+    const uint32_t bytes = static_cast<uint32_t>(width > 0 && rows > 0 ? width * rows * 32 : 0);
+    drawer1_.SetCanvas(bytes != 0 ? tiles : nullptr, width, 22, bytes);
     drawer2_.SetCanvas(tiles, width, rows);
     drawer3_.SetCanvas(tiles, width, rows);
 }
@@ -124,7 +126,7 @@ void cMenuString::DrawCharacterName(int entry, int x, int y) {
     const uint8_t* name = data_->Record(entry) + kNameOffset;
     const bool fixed = LanguageIsZero();
     for (int i = 0; i < kNameBytes; ++i) {
-        const int after = drawer1_.DrawGlyph(name[i], x, y);
+        const int after = drawer1_.DrawAsciiChar(name[i], x, y);
         x = fixed ? x + 8 : after;
     }
 }

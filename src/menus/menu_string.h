@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "menus/text_drawer.h"
+#include "menus/vblank_tasks.h"
 
 class MenuGameData;
 
@@ -24,6 +25,14 @@ bool MenuSetTextBlocks(const uint8_t* text1, uint32_t text1Size, const uint8_t* 
                        const uint8_t* font8, uint32_t font8Size, const uint8_t* font12, uint32_t font12Size,
                        const uint8_t* font6, uint32_t font6Size);
 bool MenuTextBlocksRegistered();
+
+// The registered blocks ({null, 0} when none).
+enum MenuTextBlockId : int { kMenuFirstText, kMenuSecondText, kMenuFont8, kMenuFont12, kMenuFont6 };
+struct MenuTextBlock {
+    const uint8_t* data;
+    uint32_t size;
+};
+MenuTextBlock MenuGetTextBlock(int id);
 
 class cMenuString {
 public:
@@ -42,6 +51,23 @@ public:
     void DrawCommand(int entry, int command, bool asIs, int x, int y);
     void DrawCommandList(int entry, int x, int y);
 
+    // Labels in the label colours, values at the fixed advance of the number drawer
+    // (greyed for a knocked-out character).
+    void DrawGold(int x, int y);
+    void DrawSteps(int x, int y);
+    void DrawLocationName(int x, int y);
+    // With countdown timer 0 running (and not `plain`), its minutes and seconds instead.
+    void DrawTime(int hours, int minutes, int x, int y, bool plain);
+    void DrawPlayTime(int x, int y, bool plain);
+    void DrawSavedPlayTime(int x, int y, bool plain);
+    void DrawCharacterCondition(int entry, int x, int y, bool showKnockedOut);
+    void DrawCharacterNumbers(int entry, int x, int y);
+    void DrawCharacterSummary(int entry, int nameX, int nameY, int numbersX, int numbersY);
+    // Nine labels whose message ids lead nine 12-byte rows of `table`.
+    void DrawStatLabels(const uint8_t* table, int x, int y);
+    void DrawStatValues(int entry, int x, int y);
+    void DrawStatList(const uint8_t* table, int labelX, int labelY, int entry, int valueX, int valueY);
+
     const cDma32CpyTask& UploadTask() const { return upload_; }
 
 protected:
@@ -53,6 +79,15 @@ protected:
     uint16_t size_ = 0;
     uint8_t uploadPending_ = 0;
     MenuGameData* data_ = nullptr;
+
+private:
+    void DrawLabel(int id, int x, int y);
+    // The separators come from the label drawer in other languages.
+    void DrawSeparator(int id, int x, int y);
+    void DrawValue(uint32_t value, int x, int y, int digits, bool zeroPad = false);
 };
 
 class cMenuStringUse : public cMenuString {};
+
+// The main menu's string provider.
+class cMenuStringMain : public cMenuStringUse {};

@@ -7,7 +7,6 @@
 #include "menus/menu_config.h"
 #include "menus/menu_entry.h"
 #include "menus/menu_runners.h"
-#include "menus/text_drawer.h"
 
 extern "C" {
 void MenuResetConfig(int which) { PendingCall("MenuResetConfig", 0, {which}); }
@@ -18,21 +17,6 @@ void MenuBestiaryRecordSpecialEnd() { PendingCall("MenuBestiaryRecordSpecialEnd"
 
 // The shop menu owns this flag once it exists; until then nothing sets it.
 uint8_t MenuShopActiveFlag = 0;
-
-void cTDMsgMng::SetFont(const uint8_t* text, const uint8_t* font, int advance) {
-    PendingCall("cTDMsgMng::SetFont", 0, {reinterpret_cast<intptr_t>(text), reinterpret_cast<intptr_t>(font), advance});
-}
-void cTDMsgMng::SetReaderSelector(int value) { PendingCall("cTDMsgMng::SetReaderSelector", 0, {value}); }
-void cTDMsgMng::SetCanvas(uint8_t* tiles, int width, int rows) {
-    PendingCall("cTDMsgMng::SetCanvas", 0, {reinterpret_cast<intptr_t>(tiles), width, rows});
-}
-void cTDMsgMng::DrawMessage(int textId, int x, int y) { PendingCall("cTDMsgMng::DrawMessage", 0, {textId, x, y}); }
-int cTDMsgMng::DrawGlyph(int code, int x, int y) { return static_cast<int>(PendingCall("cTDMsgMng::DrawGlyph", x, {code, x, y})); }
-void cTDMsgMng::DrawNumber(int value, int x, int y, int digits, int padMode, int digitMode) {
-    PendingCall("cTDMsgMng::DrawNumber", 0, {value, x, y, digits, padMode, digitMode});
-}
-void cTDMsgMng::SetColor(int set) { PendingCall("cTDMsgMng::SetColor", 0, {set}); }
-void cTDMsgMng::SetAlignment(int alignment) { PendingCall("cTDMsgMng::SetAlignment", 0, {alignment}); }
 
 // The menu dispatcher's runners that are not built yet (a pending runner answers 0:
 // the call of the menu system ends).
@@ -60,7 +44,6 @@ uint32_t MenuRunEquipHh(uint32_t word) { return static_cast<uint32_t>(PendingCal
 uint32_t MenuRunStatusHh(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunStatusHh", 0, {word})); }
 uint32_t MenuRunSaveHh(int mode) { return static_cast<uint32_t>(PendingCall("MenuRunSaveHh", 0, {mode})); }
 uint32_t MenuRunPartyHh(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunPartyHh", 0, {word})); }
-uint8_t MenuRunTitleLogo(uint32_t word) { return static_cast<uint8_t>(PendingCall("MenuRunTitleLogo", 0, {word})); }
 uint32_t MenuRunMonsterLibHh(int mode, int operand) {
     return static_cast<uint32_t>(PendingCall("MenuRunMonsterLibHh", 0, {mode, operand}));
 }
@@ -81,17 +64,9 @@ const uint8_t* cShopMenu::TitleTable() const {
     return reinterpret_cast<const uint8_t*>(static_cast<intptr_t>(PendingCall("cShopMenu::TitleTable", 0)));
 }
 
-// Handheld-style configuration menu: the menu base, window layer and sprite objects
-#include "menus/menu_base.h"
+// Handheld-style configuration menu: the window layer and sprite objects
 #include "menus/sprite_objects.h"
 #include "menus/window_layer.h"
-cGradation::cGradation(int request) { PendingCall("cGradation::cGradation", 0, {request}); }
-cGradation::~cGradation() { PendingCall("cGradation::~cGradation", 0); }
-void cGradation::OnVBlank() { PendingCall("cGradation::OnVBlank", 0); }
-void cGradation::StartGradation() { PendingCall("cGradation::StartGradation", 0); }
-void cGradation::StopGradation() { PendingCall("cGradation::StopGradation", 0); }
-void cGradation::FadeInPalette() { PendingCall("cGradation::FadeInPalette", 0); }
-void cGradation::FadeOutPalette() { PendingCall("cGradation::FadeOutPalette", 0); }
 MenuWindowLayer::MenuWindowLayer() { PendingCall("MenuWindowLayer::MenuWindowLayer", 0); }
 MenuWindowLayer::~MenuWindowLayer() { PendingCall("MenuWindowLayer::~MenuWindowLayer", 0); }
 void MenuWindowLayer::Setup(int layout, int screenBlock, int charOffset, int palette, bool immediate) {
@@ -112,12 +87,15 @@ cAobAnmSys::~cAobAnmSys() { PendingCall("cAobAnmSys::~cAobAnmSys", 0); }
 void cAobAnmSys::ClearObjects() { PendingCall("cAobAnmSys::ClearObjects", 0); }
 void cAobAnmSys::BuildOam(int frame) { PendingCall("cAobAnmSys::BuildOam", 0, {frame}); }
 
-// Name entry menu: the name drawer and the shared helpers it uses
-#include "menus/menu_utilities.h"
-int cTDMsgMng::DrawNameChar(int code, int x, int y) { return static_cast<int>(PendingCall("cTDMsgMng::DrawNameChar", x, {code, x, y})); }
-int MenuPageListCursor(uint16_t* index, uint8_t* rememberedRow, uint8_t* row, int total, int deltaRows, int columns) {
-    return static_cast<int>(PendingCall("MenuPageListCursor", 0,
-                                        {index ? *index : -1, rememberedRow ? *rememberedRow : -1, row ? *row : -1, total,
-                                         deltaRows, columns}));
+// Handheld-format graphics resources (issue 116, built elsewhere): what the title logo uses
+#include "menus/handheld_graphics.h"
+cIsCharacter::~cIsCharacter() { PendingCall("cIsCharacter::~cIsCharacter", 0); }
+void cIsCharacter::Load(const void* source) { PendingCall("cIsCharacter::Load", 0, {reinterpret_cast<intptr_t>(source)}); }
+uint32_t cAcg::GetSize(int n) const { return static_cast<uint32_t>(PendingCall("cAcg::GetSize", 0, {n})); }
+uint32_t cAcl::GetSize(int n) const { return static_cast<uint32_t>(PendingCall("cAcl::GetSize", 0, {n})); }
+const uint8_t* cAob::GetFrame(int i) const {
+    return reinterpret_cast<const uint8_t*>(static_cast<intptr_t>(PendingCall("cAob::GetFrame", 0, {i})));
 }
-void MenuBuildNameCodes(uint8_t* name, int n) { PendingCall("MenuBuildNameCodes", 0, {name != nullptr, n}); }
+const uint8_t* cAobAnm::Advance() {
+    return reinterpret_cast<const uint8_t*>(static_cast<intptr_t>(PendingCall("cAobAnm::Advance", 0)));
+}

@@ -204,3 +204,14 @@ void UiPartyChangeShow() { PendingCall("UiPartyChangeShow", 0); }
 void UiFieldMenuIconHide() { PendingCall("UiFieldMenuIconHide", 0); }
 void UiFieldMenuIconShow() { PendingCall("UiFieldMenuIconShow", 0); }
 }
+// The title menu and its corner buttons as the title-logo presentation reaches them.
+extern "C" {
+void UiTitleOpen() { PendingCall("UiTitleOpen", 0); }
+void UiTitleClose() { PendingCall("UiTitleClose", 0); }
+int UiTitleGetState() { return static_cast<int>(PendingCall("UiTitleGetState", 0)); }
+int UiTitleGetChoice() { return static_cast<int>(PendingCall("UiTitleGetChoice", 0)); }
+void UiTitleCornerSetButton(int enabled, int index) { PendingCall("UiTitleCornerSetButton", 0, {enabled, index}); }
+int UiTitleCornerIsFirst() { return static_cast<int>(PendingCall("UiTitleCornerIsFirst", 0)); }
+int UiTitleCornerIsSecond() { return static_cast<int>(PendingCall("UiTitleCornerIsSecond", 0)); }
+void UiTitleCornerClearSelection() { PendingCall("UiTitleCornerClearSelection", 0); }
+}

@@ -103,3 +103,19 @@ extern "C" {
 // Sets the title menu's confirm-style choice before the save menu of id 25 opens.
 void UiTitleMenuSetChoice(int choice);
 }
+
+// The title menu and its corner buttons as the title-logo presentation reaches them.
+extern "C" {
+// Opens the title menu (entries 1 and 3 always, 0 and 2 by the request operand's bits).
+void UiTitleOpen();
+void UiTitleClose();
+// 0 until an entry 0, 1 or 2 is decided, then entry + 1.
+int UiTitleGetState();
+// The remembered entry's place among the shown entries, as a tap-group cursor.
+int UiTitleGetChoice();
+// Button 0 help, button 1 the other corner button.
+void UiTitleCornerSetButton(int enabled, int index);
+int UiTitleCornerIsFirst();
+int UiTitleCornerIsSecond();
+void UiTitleCornerClearSelection();
+}

@@ -476,3 +476,5 @@ int SndLiveBufferCount() {
 }
 
 const SoundChannel* SndWarbleChannel() { return g_warble; }
+
+extern "C" const SoundEntry* SndSoundEntryOf(int32_t id) { return EntryOf(id); }

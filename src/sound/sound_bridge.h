@@ -53,6 +53,8 @@ uint8_t SndResumeSystemCall();
 SoundChannel* SndChannelOfSound(int32_t id);
 // Channel record 0 to 6; null for another index.
 SoundChannel* SndGetChannel(int32_t index);
+// The sound table's row of an id; null for an id without a row.
+const SoundEntry* SndSoundEntryOf(int32_t id);
 
 // ---- the command processor ----------------------------------------------------------
 // Interprets the command in the work-RAM sound command block.

@@ -1,6 +1,7 @@
 // The menu dispatcher over its still-pending runners: which runner and argument each id
 // gets in touch and handheld style, the previous id, the ends, the map number around the
-// destination saves, the title logo's results and the handheld-style bestiary flows.
+// destination saves, the title logo's results and the handheld-style bestiary flows (the
+// title runs for real over host frames; its pending screen decides).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "menus/menu_entry.h"
 #include "menus/menu_game_data.h"
 #include "menu_fixture.h"
+#include "menu_frame_driver.h"
 
 namespace menu_dispatch_test {
 namespace {
@@ -28,15 +30,15 @@ std::vector<Call> Menus() {
     return out;
 }
 
-class MenuDispatchTest : public MenuTest {
+class MenuDispatchTest : public MenuFrameTest {
 protected:
     void SetUp() override {
-        MenuTest::SetUp();
+        MenuFrameTest::SetUp();
         MenuUseTouchUi = 1;
     }
     void TearDown() override {
         MenuUseTouchUi = 1;
-        MenuTest::TearDown();
+        MenuFrameTest::TearDown();
     }
     static void Dispatch(int id, int operand, int touch) {
         PendingReset();
@@ -121,26 +123,17 @@ TEST_F(MenuDispatchTest, TheDestinationSavesRunOnTheDestinationMapAndPutTheMapBa
     }
 }
 
-TEST_F(MenuDispatchTest, TheTitleLogosResultsLeadOnOrEndTheCall) {
-    struct Case {
-        uint8_t result;
-        std::vector<Call> then;
-    } const cases[] = {
-        {8, {{"MenuRunMonsterLibrary", {}}}},
-        {16, {{"MenuRunShareScreen", {}}, {"AppSetPlayState", {5}}, {"MenuRunTitleLogo", {0x17002A}}}},
-        {32, {{"MenuRunCloudSave", {}}}},
-        {4, {{"AppSetPlayState", {0}}}},
-    };
-    for (const Case& c : cases) {
+TEST_F(MenuDispatchTest, TheTitleLogosResultEndsTheCallAsTheMenuResult) {
+    // The title screen's decided state gives the title's result.
+    const std::pair<int, uint8_t> cases[] = {{1, 4}, {2, 1}, {3, 2}};
+    for (const auto& [state, result] : cases) {
         PendingReset();
         EmuMapWrite8(0x02039009, 1);  // read once, at the start (storing the configuration clears it)
-        PendingSetAnswerFor("MenuRunTitleLogo", c.result, 1);
+        PendingSetAnswer("UiTitleGetState", state);
         MenuDispatch(23, 0x2A);
-        std::vector<Call> expected = {{"AppSetPlayState", {5}}, {"MenuRunTitleLogo", {0x17002A}}};
-        expected.insert(expected.end(), c.then.begin(), c.then.end());
-        if (c.result == 16) expected.push_back({"AppSetPlayState", {0}});
-        EXPECT_EQ(Menus(), expected) << int(c.result);
-        EXPECT_EQ(MenuGameData::Get()->GetResultWord(0), c.result == 16 ? 0 : c.result);
+        EXPECT_EQ(Menus(), (std::vector<Call>{{"AppSetPlayState", {5}}, {"AppSetPlayState", {0}}})) << state;
+        EXPECT_EQ(PendingCallCount("UiTitleOpen"), 1);
+        EXPECT_EQ(MenuGameData::Get()->GetResultWord(0), result);
         EXPECT_EQ(MenuGameData::Get()->GetOption(kMenuOptMessageScript), 1);
     }
 }
@@ -150,21 +143,18 @@ void LibrarySeesTheSlot() { g_countersDuringLibrary = EmuMapRead8(0x02039800); }
 void ChooseSlot2() { MenuGameData::Get()->SetResultWord(0, 2); }
 
 TEST_F(MenuDispatchTest, TheHandheldBestiaryFromTheTitleShowsAChosenSlotAndClearsItsCounters) {
-    // No slot chosen: straight back to the title with the first title operand.
+    // No slot chosen: straight back to the title (which decides at once here).
     PendingReset();
     MenuUseTouchUi = 0;
-    PendingSetAnswerFor("MenuRunTitleLogo", 8, 1);
+    PendingSetAnswer("UiTitleGetState", 1);
     PendingSetAction("MenuRunSaveHh", [] { MenuGameData::Get()->SetResultWord(0, 255); });
-    MenuDispatch(23, 0x11);
-    EXPECT_EQ(Menus(), (std::vector<Call>{{"AppSetPlayState", {5}},
-                                          {"MenuRunTitleLogo", {0x170011}},
-                                          {"MenuRunSaveHh", {5}},
-                                          {"AppSetPlayState", {5}},
-                                          {"MenuRunTitleLogo", {0x170011}},
-                                          {"AppSetPlayState", {0}}}));
+    MenuDispatch(21, 0xFFFF);
+    EXPECT_EQ(Menus(), (std::vector<Call>{{"MenuRunSaveHh", {5}}, {"AppSetPlayState", {5}}, {"AppSetPlayState", {0}}}));
+    EXPECT_EQ(PendingCallCount("MenuRunMonsterLibHh"), 0);
 
     // A slot: its counters are in work RAM while the bestiary runs and cleared after.
     PendingReset();
+    PendingSetAnswer("UiTitleGetState", 1);
     std::memset(EmuMemory::WorkRam() + 0x39800, 0x5A, 2048 + 2);
     PendingSetAction("MenuRunSaveHh", ChooseSlot2);
     PendingSetAction("MenuRunMonsterLibHh", LibrarySeesTheSlot);
@@ -172,7 +162,6 @@ TEST_F(MenuDispatchTest, TheHandheldBestiaryFromTheTitleShowsAChosenSlotAndClear
     EXPECT_EQ(Menus(), (std::vector<Call>{{"MenuRunSaveHh", {5}},
                                           {"MenuRunMonsterLibHh", {1, 1}},
                                           {"AppSetPlayState", {5}},
-                                          {"MenuRunTitleLogo", {0x170000}},
                                           {"AppSetPlayState", {0}}}));
     for (uint32_t i = 0; i < 2048; ++i) ASSERT_EQ(EmuMapRead8(0x02039800 + i), 0) << i;
     EXPECT_EQ(EmuMapRead8(0x02039800 + 2048), 0x5A);

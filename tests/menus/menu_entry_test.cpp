@@ -14,6 +14,7 @@
 #include "menus/menu_game_data.h"
 #include "support/lz77_encoder.h"
 #include "menu_fixture.h"
+#include "menu_frame_driver.h"
 
 namespace menu_entry_test {
 
@@ -220,20 +221,20 @@ void WhileTheMenusRun() {
 }
 
 // The menus that the first menus of the request types run, still pending here: each
-// stands in for the whole stay in the menus.
-constexpr const char* kRunners[] = {"MenuRunMain",  "MenuRunParty",          "MenuRunItem",
-                                    "MenuRunTitleLogo", "MenuRunSave",       "MenuRunSaveHh",
-                                    "MenuRunRename", "MenuRunShop",          "MenuRunNameEntry",
-                                    "MenuRunConfig", "MenuRunMonsterLibrary"};
+// stands in for the whole stay in the menus. The title runs for real; its screen's
+// opening stands for it.
+constexpr const char* kRunners[] = {"MenuRunMain",   "MenuRunParty", "MenuRunItem",      "UiTitleOpen",
+                                    "MenuRunSave",   "MenuRunSaveHh", "MenuRunRename",   "MenuRunShop",
+                                    "MenuRunNameEntry", "MenuRunConfig", "MenuRunMonsterLibrary"};
 
 void WhileTheMenusRunInEachRunner() {
     for (const char* name : kRunners) PendingSetAction(name, WhileTheMenusRun);
 }
 
-class MenuRunTest : public MenuTest {
+class MenuRunTest : public MenuFrameTest {
 protected:
     void SetUp() override {
-        MenuTest::SetUp();
+        MenuFrameTest::SetUp();
         g_answer.clear();
         MenuUseTouchUi = 1;
         WhileTheMenusRunInEachRunner();
@@ -249,7 +250,7 @@ protected:
     // The first menu run: its runner and what it was given.
     static std::pair<std::string, std::vector<int64_t>> FirstMenu() {
         for (const PendingCallRecord& r : PendingCallLog())
-            if (r.name.rfind("MenuRun", 0) == 0) return {r.name, r.args};
+            if (r.name.rfind("MenuRun", 0) == 0 || r.name == "UiTitleOpen") return {r.name, r.args};
         return {};
     }
 };
@@ -268,7 +269,7 @@ TEST_F(MenuRunTest, StartsTheFirstMenuOfTheRequestType) {
         {4, 0x02, 1, "MenuRunParty", {0x100001}},
         {5, 0x02, 1, "MenuRunParty", {0x100002}},
         {7, 0x34, 1, "MenuRunItem", {1}},
-        {12, 0x01, 1, "MenuRunTitleLogo", {0x17001D}},
+        {12, 0x01, 1, "UiTitleOpen", {}},
         {15, 0, 1, "MenuRunSave", {6}},
         {10, 0, 1, "MenuRunMonsterLibrary", {}},
         {10, 0, 0, "MenuRunSaveHh", {5}},  // operand 0xFFFF: the loading slot choice first
@@ -276,6 +277,7 @@ TEST_F(MenuRunTest, StartsTheFirstMenuOfTheRequestType) {
     for (const Case& c : cases) {
         PendingReset();
         WhileTheMenusRunInEachRunner();
+        PendingSetAnswer("UiTitleGetState", 1);  // the title decides at once
         MenuUseTouchUi = c.touch;
         Request(c.type, c.flag, 0x0012);
         EXPECT_EQ(MenuRun(), 0);
@@ -324,10 +326,10 @@ TEST_F(MenuRunTest, WritesTheResultOfTheRequestType) {
     // Type 12 clears the sixteen party bytes.
     std::memset(Live(0x02001850), 0x41, 16);
     g_answer = {9};
-    PendingSetAnswer("MenuRunTitleLogo", 9);  // the title's result is the result word
+    PendingSetAnswer("UiTitleGetState", 3);  // the title's result (2) is the result word
     Request(12, 0);
     MenuRun();
-    EXPECT_EQ(*Live(0x02000205), 9);
+    EXPECT_EQ(*Live(0x02000205), 2);
     EXPECT_EQ(std::vector<uint8_t>(Live(0x02001850), Live(0x02001860)), std::vector<uint8_t>(16, 0));
     EXPECT_EQ(*Live(0x02001860), 0);
 

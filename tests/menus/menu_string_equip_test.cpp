@@ -9,7 +9,8 @@
 
 #include "host/save_packing.h"
 #include "menu_fixture.h"
-#include "menu_text_drawing.h"
+#include "menu_text_font.h"
+#include "menus/rom_views.h"
 #include "menus/menu_game_data.h"
 #include "support/rom_image.h"
 
@@ -27,7 +28,7 @@ protected:
         std::memset(RecordOf(0) + 31, 255, 6);
     }
     void TearDown() override {
-        menu_text_drawing::UnregisterBlocks();
+        menu_text_font::UnregisterText();
         MenuTest::TearDown();
     }
     // A weapon that character 0 may hold, with its rating.
@@ -44,7 +45,6 @@ protected:
         for (int i = 0; i < 9; ++i) values.push_back(stats.GetStat(i));
         return values;
     }
-    static std::vector<std::vector<int64_t>> Args(const char* name) { return menu_text_drawing::DrawerCalls(name); }
 
     RomImageSandbox rom_;
 };
@@ -103,7 +103,9 @@ TEST_F(EquipTextTest, WithoutAScreenNothingIsShownAndTheRecordStays) {
 }
 
 TEST_F(EquipTextTest, PartyOverviewDrawsNamesBeastAndItemsInTwoColumns) {
-    ASSERT_TRUE(menu_text_drawing::RegisterTinyBlocks());
+    using menu_text_font::Drawn;
+    const int beastName = PhantomBeastDataRef(4).GetNameMessageId();
+    ASSERT_TRUE(menu_text_font::RegisterTestText({{beastName, {60}}, {7 + 378, {61}}, {9 + 378, {62}}, {256 + 378, {63}}}));
     Join(2, 1);  // position 1: y = 46
     std::memset(RecordOf(2) + 31, 255, 6);
     RecordOf(2)[30] = 255;
@@ -111,24 +113,21 @@ TEST_F(EquipTextTest, PartyOverviewDrawsNamesBeastAndItemsInTwoColumns) {
     RecordOf(2)[34] = 9;    // slot 3 at (136, 62)
     RecordOf(2)[36] = 231;  // slot 5 holds item 256, at (136, 70)
     RecordOf(0)[30] = 4;    // position 0 has a phantom beast
+    RecordOf(0)[2] = 'B';
+    RecordOf(2)[2] = 'C';
+    const int b = static_cast<int>(menu_text_font::kAsciiBase) + 'B' - 32;
     cMenuStringEquip strings;
     std::vector<uint8_t> tiles(kMenuTextBufferSize);
     strings.Init(tiles.data(), 30, 2);
-    PendingReset();
     strings.DrawPartyOverview();
-    const auto messages = Args("cTDMsgMng::DrawMessage");
-    ASSERT_EQ(messages.size(), 4u);
-    EXPECT_EQ(messages[0][1], 72);  // the beast of position 0 at (72, 10)
-    EXPECT_EQ(messages[0][2], 10);
-    EXPECT_EQ(messages[1], (std::vector<int64_t>{7 + 378, 24, 54}));
-    EXPECT_EQ(messages[2], (std::vector<int64_t>{9 + 378, 136, 62}));
-    EXPECT_EQ(messages[3], (std::vector<int64_t>{256 + 378, 136, 70}));
-    // Names: six glyphs each, at (16, 10) and (16, 46).
-    const auto glyphs = Args("cTDMsgMng::DrawGlyph");
-    ASSERT_EQ(glyphs.size(), 12u);
-    EXPECT_EQ(glyphs[0][2], 10);
-    EXPECT_EQ(glyphs[6][1], 16);
-    EXPECT_EQ(glyphs[6][2], 46);
+    // Names at (16, 10) and (16, 46); the beast of position 0 at (72, 10).
+    EXPECT_EQ(menu_text_font::ScanGlyphs(tiles.data(), 32, 21),
+              (std::vector<Drawn>{{16, 10, b, 0},
+                                  {72, 10, 60, 0},
+                                  {16, 46, b + 1, 0},
+                                  {24, 54, 61, 0},
+                                  {136, 62, 62, 0},
+                                  {136, 70, 63, 0}}));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include "machine/memory_map.h"
 #include "menu_fixture.h"
-#include "menu_text_drawing.h"
+#include "menu_text_font.h"
 #include "menus/rom_views.h"
 #include "support/rom_image.h"
 
@@ -21,12 +21,11 @@ constexpr uint32_t kItems = 0x0862CC64;
 class ItemTextTest : public MenuTest {
 protected:
     void TearDown() override {
-        menu_text_drawing::UnregisterBlocks();
+        menu_text_font::UnregisterText();
         MenuTest::TearDown();
     }
     static void ItemByte0(int id, int value) { RomImageSandbox::At(kItems + 30u * static_cast<uint32_t>(id)) = static_cast<uint8_t>(value); }
     static void RequestFlags(int flags) { EmuMapWrite8(0x02000201, static_cast<uint8_t>(flags)); }
-    static std::vector<std::vector<int64_t>> Args(const char* name) { return menu_text_drawing::DrawerCalls(name); }
 
     RomImageSandbox rom_;
 };
@@ -72,44 +71,44 @@ TEST_F(ItemTextTest, UsableLookFollowsKindAndRequestFlags) {
 }
 
 TEST_F(ItemTextTest, WagerSummaryAndCommandBarAreDrawnAtTheirPlaces) {
-    ASSERT_TRUE(menu_text_drawing::RegisterTinyBlocks());
+    using menu_text_font::Drawn;
+    ASSERT_TRUE(menu_text_font::RegisterTestText(
+        {{298, {70}}, {20 + 378, {71}}, {264, {72}}, {1042, {73}}, {1, {80}}, {45, {81}}, {46, {82}}, {47, {83}}}));
     Join(1, 0);
+    RecordOf(1)[2] = 'D';
+    RecordOf(3)[2] = 'E';
+    const int d = static_cast<int>(menu_text_font::kAsciiBase) + 'D' - 32;
     cMenuStringItem strings;
     std::vector<uint8_t> tiles(kMenuTextBufferSize);
     strings.Init(tiles.data(), 30, 2);
+    auto scan = [&](const std::vector<uint8_t>& t, int rows) { return menu_text_font::ScanGlyphs(t.data(), 32, rows); };
 
-    PendingReset();
+    // The prize and item names, the centred caption and opponent, the member's name at
+    // (168, 104) and the party's names from (28, 148).
     strings.DrawWagerSummary(0, 3, 20, 255);
-    EXPECT_EQ(Args("cTDMsgMng::DrawMessage"),
-              (std::vector<std::vector<int64_t>>{{298, 8, 4}, {20 + 378, 128, 4}, {264, 120, 116}, {1042, 60, 104}}));
-    EXPECT_EQ(Args("cTDMsgMng::SetAlignment"), (std::vector<std::vector<int64_t>>{{2}, {0}}));
-    // The member's name at (168, 104); the one party name at (28, 148).
-    const auto glyphs = Args("cTDMsgMng::DrawGlyph");
-    ASSERT_EQ(glyphs.size(), 12u);
-    EXPECT_EQ(glyphs[0][1], 168);
-    EXPECT_EQ(glyphs[6][1], 28);
-    EXPECT_EQ(glyphs[6][2], 148);
+    EXPECT_EQ(scan(tiles, 21), (std::vector<Drawn>{{8, 4, 70, 0},
+                                                   {128, 4, 71, 0},
+                                                   {58, 104, 73, 0},
+                                                   {168, 104, d, 0},
+                                                   {118, 116, 72, 0},
+                                                   {28, 148, d, 0}}));
 
-    // A character opponent: character 3's name at (36, 104).
-    PendingReset();
+    // A character opponent: character 3's name at (36, 104), left-aligned.
+    tiles.assign(tiles.size(), 0);
     strings.DrawWagerSummary(0, -1, 20, 21);
-    EXPECT_EQ(Args("cTDMsgMng::DrawMessage").size(), 3u);
-    EXPECT_EQ(Args("cTDMsgMng::DrawGlyph")[0][1], 36);
+    EXPECT_EQ(scan(tiles, 21)[1], (Drawn{36, 104, d + 1, 0}));
 
-    // The command bar: header right-aligned at (204, 8), children 48 pixels apart, then
-    // the drawer goes back to the menu's canvas.
+    // The command bar: the header centred at (204, 8) in the label colours, children 48
+    // pixels apart; then the drawer is back on the menu's canvas.
     const MenuParamNode children[3] = {{45, nullptr}, {46, nullptr}, {47, nullptr}};
     const MenuParamNode node(1, children);
     std::vector<uint8_t> bar(32 * 4 * 32);
-    PendingReset();
+    tiles.assign(tiles.size(), 0);
     strings.DrawCommandBar(&node, 3, bar.data());
-    EXPECT_EQ(Args("cTDMsgMng::DrawMessage"),
-              (std::vector<std::vector<int64_t>>{{1, 204, 8}, {45, 20, 8}, {46, 68, 8}, {47, 116, 8}}));
-    const auto canvases = Args("cTDMsgMng::SetCanvas");
-    ASSERT_EQ(canvases.size(), 2u);
-    EXPECT_EQ(canvases[0][0], reinterpret_cast<intptr_t>(bar.data()));
-    EXPECT_EQ(canvases[1][0], reinterpret_cast<intptr_t>(tiles.data()));
-    EXPECT_EQ(canvases[1][2], 21);
+    EXPECT_EQ(scan(bar, 4), (std::vector<Drawn>{{20, 8, 81, 0}, {68, 8, 82, 0}, {116, 8, 83, 0}, {202, 8, 80, 1}}));
+    strings.DrawWagerSummary(0, 3, 20, 255);
+    EXPECT_EQ(scan(bar, 4).size(), 4u);
+    EXPECT_EQ(scan(tiles, 21).size(), 6u);
 }
 
 }  // namespace

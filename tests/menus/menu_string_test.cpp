@@ -9,6 +9,7 @@
 
 #include "host/settings.h"
 #include "menu_fixture.h"
+#include "menu_text_font.h"
 
 namespace menu_string_test {
 
@@ -39,12 +40,6 @@ protected:
     bool Register() {
         return MenuSetTextBlocks(text_.data(), 32, text_.data(), 32, font8_.data(), 32, font12_.data(), 32, font8_.data(),
                                  32);
-    }
-    static std::vector<std::vector<int64_t>> Args(const char* name) {
-        std::vector<std::vector<int64_t>> out;
-        for (const PendingCallRecord& r : PendingCallLog())
-            if (r.name == name) out.push_back(r.args);
-        return out;
     }
     std::vector<uint8_t> text_, font8_, font12_;
 };
@@ -104,28 +99,28 @@ TEST_F(MenuStringTest, NamesAndCommandsAreDrawnOnlyWithRegisteredBlocks) {
     cMenuStringUse strings;
     std::vector<uint8_t> tiles(kMenuTextBufferSize);
     strings.Init(tiles.data(), 30, 2);
-    std::memcpy(RecordOf(3) + 2, "\x10\x11\x12\x13\x14\x15", 6);
-    PendingReset();
-    strings.DrawCharacterName(3, 20, 4);
-    strings.DrawCommandList(3, 0, 0);
-    EXPECT_TRUE(Args("cTDMsgMng::DrawGlyph").empty());
-    EXPECT_TRUE(Args("cTDMsgMng::DrawMessage").empty());
-
-    // Registered, with language 0: six glyphs 8 pixels apart, 48 pixels in all.
-    ASSERT_TRUE(Register());
+    std::memcpy(RecordOf(3) + 2, "ABC\x10" "EF", 6);
     const int32_t language = AppGetSettings()->words[SettingsBlock::kLanguageWord];
     AppGetSettings()->words[SettingsBlock::kLanguageWord] = 0;
     strings.DrawCharacterName(3, 20, 4);
-    AppGetSettings()->words[SettingsBlock::kLanguageWord] = language;
-    const std::vector<std::vector<int64_t>> glyphs = Args("cTDMsgMng::DrawGlyph");
-    ASSERT_EQ(glyphs.size(), 6u);
-    EXPECT_EQ(glyphs[0], (std::vector<int64_t>{0x10, 20, 4}));
-    EXPECT_EQ(glyphs[5], (std::vector<int64_t>{0x15, 60, 4}));
+    strings.DrawCommandList(3, 0, 0);
+    EXPECT_TRUE(menu_text_font::ScanGlyphs(tiles.data(), 32, 21).empty());
 
-    // The command list of entry 255 is its header alone.
-    PendingReset();
+    // Registered, with language 0: the name's characters 8 pixels apart, 48 pixels in
+    // all; a byte below 32 only advances.
+    ASSERT_TRUE(menu_text_font::RegisterTestText({{209, {50}}}));
+    strings.Init(tiles.data(), 30, 2);
+    strings.DrawCharacterName(3, 20, 4);
+    AppGetSettings()->words[SettingsBlock::kLanguageWord] = language;
+    const int a = static_cast<int>(menu_text_font::kAsciiBase) + 'A' - 32;
+    EXPECT_EQ(menu_text_font::ScanGlyphs(tiles.data(), 32, 21),
+              (std::vector<menu_text_font::Drawn>{{20, 4, a, 0}, {28, 4, a + 1, 0}, {36, 4, a + 2, 0},
+                                                  {52, 4, a + 4, 0}, {60, 4, a + 5, 0}}));
+
+    // The command list of entry 255 is its header alone, in the label colours.
+    tiles.assign(tiles.size(), 0);
     strings.DrawCommandList(255, 5, 6);
-    EXPECT_EQ(Args("cTDMsgMng::DrawMessage"), (std::vector<std::vector<int64_t>>{{209, 5, 6}}));
+    EXPECT_EQ(menu_text_font::ScanGlyphs(tiles.data(), 32, 21), (std::vector<menu_text_font::Drawn>{{5, 6, 50, 1}}));
 }
 
 }  // namespace

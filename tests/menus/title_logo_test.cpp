@@ -1,0 +1,207 @@
+// The title-logo presentation over real host frames, its screen pending: the grace
+// frames, the decided entries and what Cleanup leaves, key navigation between the tap
+// groups, the time-out with its music fade, the display registers, and the blinking
+// cursor object.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "common/pending_call.h"
+#include "host/achievements.h"
+#include "host/buttons.h"
+#include "host/virtual_pad.h"
+#include "machine/memory_map.h"
+#include "menus/menu_runners.h"
+#include "menus/title_logo.h"
+#include "render/blend.h"
+#include "render/fade_controls.h"
+#include "render/opening_layers.h"
+#include "sound/sound_bridge.h"
+#include "ui/tap_group.h"
+#include "menu_frame_driver.h"
+
+namespace title_logo_test {
+namespace {
+
+// The title with a hook at each blank of its main loop (the frame's input is read by
+// then: buttons set here are seen by the next iteration).
+class Title : public cQX7TitleLogo {
+public:
+    void OnVBlank() override {
+        cQX7TitleLogo::OnVBlank();
+        if (inMain && onBlank) onBlank(*this);
+    }
+    void Main() override {
+        inMain = true;
+        cQX7TitleLogo::Main();
+        inMain = false;
+    }
+    bool inMain = false;
+    std::function<void(Title&)> onBlank;
+};
+
+void Buttons(uint32_t pressed, uint32_t repeat) {
+    auto* state = const_cast<ButtonState*>(AppGetButtonState());
+    state->held = state->pressed = pressed;
+    state->released = 0;
+    state->repeat = repeat;
+}
+
+class TitleLogoTest : public MenuFrameTest {
+protected:
+    void SetUp() override {
+        MenuFrameTest::SetUp();
+        ASSERT_EQ(AppCreateInputObjects(), 1);
+        AppSetKeyInputMode(0);
+        Buttons(0, 0);
+    }
+    void TearDown() override {
+        AppSetKeyInputMode(0);
+        Buttons(0, 0);
+        GfxDisableTapToAdvance();
+        GfxClearOpeningFromTitle();
+        MenuFrameTest::TearDown();
+    }
+};
+
+TEST_F(TitleLogoTest, ADecidedEntryGivesItsResultAfterTheGraceFramesAndSetsUpTheOpening) {
+    struct Case {
+        int state;
+        uint8_t result;
+        int achievementCalls;
+        int padActive, tapToAdvance;
+    } const cases[] = {{1, 4, 0, 1, 0}, {2, 1, 1, 0, 1}, {3, 2, 0, 1, 0}};
+    for (const Case& c : cases) {
+        PendingReset();
+        PendingSetAnswer("UiTitleGetState", c.state);
+        Title title;
+        title.Run();
+        EXPECT_EQ(title.frameCounter, 33u) << "nothing is asked in the first 32 frames";
+        EXPECT_EQ(PendingCallCount("UiTitleGetState"), 1);
+        EXPECT_EQ(MenuTitleResult, c.result);
+        EXPECT_EQ(PendingCallCount("UiTitleOpen"), 1);
+        EXPECT_EQ(PendingCallCount("UiTitleClose"), 1);
+        EXPECT_EQ(GfxIsScreenFrozen(), 1);
+        EXPECT_EQ(AppVirtualPadState.active, c.padActive) << c.state;
+        EXPECT_EQ(GfxIsOpeningFromTitle(), c.result == 1 ? 1 : 0) << c.state;
+        GfxUnfreezeScreen();
+    }
+    // The runner gives the result back as one byte.
+    PendingReset();
+    PendingSetAnswer("UiTitleGetState", 3);
+    EXPECT_EQ(MenuRunTitleLogo(0x170000), 2);
+}
+
+TEST_F(TitleLogoTest, DisplayRegistersArriveAtTheFirstBlankAndVideoMemoryIsClearedAtTheEnd) {
+    PendingSetAnswer("UiTitleGetState", 1);
+    EmuMemory::Vram()[0x100] = 0x77;
+    Title title;
+    title.Run();
+    const std::pair<uint32_t, uint16_t> registers[] = {{0x04000000, 0x1140}, {0x04000008, 0x008D},
+                                                       {0x0400000A, 0x0808}, {0x0400000C, 0x1F0A},
+                                                       {0x04000050, 0x1500}, {0x04000052, 0x1F00}};
+    for (auto [address, value] : registers) EXPECT_EQ(EmuMapRead16(address), value) << std::hex << address;
+    EXPECT_EQ(EmuMemory::Vram()[0x100], 0);
+    EXPECT_EQ(SndGetCurrentMusic(), 1) << "the title music";
+}
+
+TEST_F(TitleLogoTest, KeysMoveBetweenGroupsWithEnabledEntries) {
+    UiTapGroupCtrlInit();
+    cTapGroupCtrl* groups = UiGetTapGroupCtrl();
+    ASSERT_NE(groups, nullptr);
+    groups->DeleteAllGroups();
+    for (int slot = 0; slot < 3; ++slot) {
+        auto* g = UiNewTapGroupTable(1, 0);
+        if (slot != 2) g->AddEntry(7, slot);  // group 2 has no entries
+        groups->SetGroup(slot, g);
+    }
+    Title title;
+    // Key mode off: arrows do nothing to the groups.
+    Buttons(kButtonLeft, kButtonLeft);
+    title.NavigateGroups();
+    EXPECT_EQ(groups->GetCurrentGroup(), -1);
+
+    AppSetKeyInputMode(1);
+    ASSERT_EQ(AppIsKeyInputMode(), 1);
+    PendingSetAnswer("UiTitleGetChoice", 0);
+    const uint32_t steps[] = {0, kButtonLeft, kButtonLeft, kButtonRight, kButtonRight, 0};
+    std::vector<int> seen;
+    for (uint32_t repeat : steps) {
+        Buttons(0, repeat);
+        title.NavigateGroups();
+        seen.push_back(groups->GetCurrentGroup());
+    }
+    // Group 1 at the remembered entry first; left to 0, left past the empty 2 to 1,
+    // right past 2 to 0, right to 1.
+    EXPECT_EQ(seen, (std::vector<int>{1, 0, 1, 0, 1, 1}));
+
+    // With no other group enabled nothing moves.
+    groups->SetEntryEnabled(0, 0, false);
+    Buttons(0, kButtonRight);
+    title.NavigateGroups();
+    EXPECT_EQ(groups->GetCurrentGroup(), 1);
+    groups->DeleteAllGroups();
+}
+
+TEST_F(TitleLogoTest, ADirectionPressedWithTheKeyDriverSwitchesKeyInputOn) {
+    Title title;
+    Buttons(kButtonConfirm, 0);
+    title.NavigateGroups();
+    EXPECT_EQ(AppIsKeyInputMode(), 0) << "not a direction";
+    Buttons(kButtonDown, 0);
+    title.NavigateGroups();
+    EXPECT_EQ(AppIsKeyInputMode(), AppGetInputDriverStatus() != 0 ? 1 : 0);
+}
+
+TEST_F(TitleLogoTest, TheTimeOutFadesOutThenFadesTheMusicAndEndsWithResultZero) {
+    GfxDestroyFadeManager();
+    GfxCreateFadeObjects();
+    MenuTitleResult = 9;
+    // The music channel holds the title music's row (no sound data plays here).
+    SoundChannel* music = SndGetChannel(0);
+    const SoundEntry* before = music->entry;
+    music->entry = SndSoundEntryOf(1);
+    ASSERT_NE(music->entry, nullptr);
+    std::vector<int> volumes;
+    Title title;
+    title.onBlank = [&](Title& t) {
+        // The fade manager draws nothing here: its fade-out ends when asked.
+        if (t.state == 4)
+            if (cFadeMgr* fade = GfxGetFadeManager()) fade->finishCounter = 2;
+        if (t.running == 0) volumes.push_back(SndGetChannel(0)->volume);
+    };
+    title.Run();
+    music->entry = before;
+    GfxDestroyFadeManager();
+    EXPECT_EQ(MenuTitleResult, 0);
+    EXPECT_EQ(title.frameCounter, 6162u) << "6161 frames to the time-out, one more for the fade";
+    ASSERT_EQ(volumes.size(), 17u);  // the last frame of the loop, then the 16 music steps
+    EXPECT_EQ(volumes[1], 256);
+    EXPECT_EQ(volumes[2], 241);
+    EXPECT_EQ(volumes[16], 31);
+    EXPECT_EQ(PendingCallCount("UiTitleClose"), 1);
+    EXPECT_EQ(AppVirtualPadState.active, 1);
+}
+
+TEST_F(TitleLogoTest, ABlinkingCursorShowsEverySecondCall) {
+    cCommonObj cursor;
+    cursor.SetX(74);
+    cursor.SetY(115);
+    EXPECT_NE(cursor.GetOamObject(), nullptr);
+    EXPECT_EQ(cursor.GetOamObject()->x, 74);
+    cursor.EnableBlink();
+    std::vector<bool> shown;
+    for (int i = 0; i < 4; ++i) shown.push_back(cursor.GetOamObject() != nullptr);
+    EXPECT_EQ(shown, (std::vector<bool>{true, false, true, false}));
+    cursor.DisableBlink();
+    EXPECT_NE(cursor.GetOamObject(), nullptr);
+    cursor.Play(0, 1, 0);
+    EXPECT_EQ(cursor.animation.playFlags, 3);
+    cursor.Play(0, 0, 0);
+    EXPECT_EQ(cursor.animation.playFlags, 1);
+}
+
+}  // namespace
+}  // namespace title_logo_test
