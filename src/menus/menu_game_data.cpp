@@ -221,6 +221,12 @@ void MenuGameData::SetOption(int n, int value) {
 }
 uint8_t MenuGameData::GetWindowColour() { return options_[kMenuOptWindowPattern]; }
 
+void MenuGameData::SetPlainWindowLook(const uint16_t* set0Colours) {
+    options_[kMenuOptWindowPattern] = 0;
+    textColour_ = 0x7FFF;
+    for (int k = 0; k < kWindowSetColours; ++k) windowColours_[0][k] = set0Colours[k];
+}
+
 uint16_t MenuGameData::GetWindowSetColour(int set, int k) const {
     if (set < 0 || set >= kWindowSets || k < 0 || k >= kWindowSetColours) return 0;
     return windowColours_[set][k];

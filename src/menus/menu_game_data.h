@@ -160,6 +160,9 @@ public:
     // Kept until StoreConfig writes them back.
     void SetTextColour(uint16_t colour) { textColour_ = colour; }
     void SetWindowSetColour(int set, int k, uint16_t colour);  // nothing outside set 0-7, colour 0-6
+    // The look of a file without data: window pattern 0, white text, the seven colours
+    // of window set 0 as given.
+    void SetPlainWindowLook(const uint16_t* set0Colours);
     void SetDefaultConfig();
     void StoreConfig();
     void ResetCursorMemory();

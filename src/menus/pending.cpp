@@ -33,7 +33,6 @@ uint32_t MenuRunRename(uint32_t word) { return static_cast<uint32_t>(PendingCall
 uint32_t MenuRunShop(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunShop", 0, {word})); }
 uint32_t MenuRunParty(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunParty", 0, {word})); }
 uint32_t MenuRunMonsterLibrary() { return static_cast<uint32_t>(PendingCall("MenuRunMonsterLibrary", 0)); }
-uint32_t MenuRunShareScreen() { return static_cast<uint32_t>(PendingCall("MenuRunShareScreen", 0)); }
 uint32_t MenuRunPhantomBeast(int operand) { return static_cast<uint32_t>(PendingCall("MenuRunPhantomBeast", 0, {operand})); }
 uint32_t MenuRunEventAlbum() { return static_cast<uint32_t>(PendingCall("MenuRunEventAlbum", 0)); }
 uint32_t MenuRunCloudSave() { return static_cast<uint32_t>(PendingCall("MenuRunCloudSave", 0)); }
@@ -42,7 +41,6 @@ uint32_t MenuRunItemHh(int mode) { return static_cast<uint32_t>(PendingCall("Men
 uint32_t MenuRunSpecialHh(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunSpecialHh", 0, {word})); }
 uint32_t MenuRunEquipHh(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunEquipHh", 0, {word})); }
 uint32_t MenuRunStatusHh(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunStatusHh", 0, {word})); }
-uint32_t MenuRunSaveHh(int mode) { return static_cast<uint32_t>(PendingCall("MenuRunSaveHh", 0, {mode})); }
 uint32_t MenuRunPartyHh(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunPartyHh", 0, {word})); }
 uint32_t MenuRunMonsterLibHh(int mode, int operand) {
     return static_cast<uint32_t>(PendingCall("MenuRunMonsterLibHh", 0, {mode, operand}));
@@ -62,40 +60,4 @@ void ConfigTapGroupSetOwner(cTapGroupFinger* group, cConfigMenu* owner) {
 #include "menus/shop_menu.h"
 const uint8_t* cShopMenu::TitleTable() const {
     return reinterpret_cast<const uint8_t*>(static_cast<intptr_t>(PendingCall("cShopMenu::TitleTable", 0)));
-}
-
-// Handheld-style configuration menu: the window layer and sprite objects
-#include "menus/sprite_objects.h"
-#include "menus/window_layer.h"
-MenuWindowLayer::MenuWindowLayer() { PendingCall("MenuWindowLayer::MenuWindowLayer", 0); }
-MenuWindowLayer::~MenuWindowLayer() { PendingCall("MenuWindowLayer::~MenuWindowLayer", 0); }
-void MenuWindowLayer::Setup(int layout, int screenBlock, int charOffset, int palette, bool immediate) {
-    PendingCall("MenuWindowLayer::Setup", 0, {layout, screenBlock, charOffset, palette, immediate});
-}
-void MenuWindowLayer::SetPalette(const void* source, int bytes, int firstColour, bool immediate) {
-    PendingCall("MenuWindowLayer::SetPalette", 0, {reinterpret_cast<intptr_t>(source), bytes, firstColour, immediate});
-}
-void MenuWindowLayer::ComposeMap(int layout, int firstRow, int size) {
-    PendingCall("MenuWindowLayer::ComposeMap", 0, {layout, firstRow, size});
-}
-void MenuWindowLayer::UploadWindowTiles(int firstRow, int size, bool skip) {
-    PendingCall("MenuWindowLayer::UploadWindowTiles", 0, {firstRow, size, skip});
-}
-void MenuWindowLayer::QueueBgControl() { PendingCall("MenuWindowLayer::QueueBgControl", 0); }
-cAobAnmSys::cAobAnmSys() { PendingCall("cAobAnmSys::cAobAnmSys", 0); }
-cAobAnmSys::~cAobAnmSys() { PendingCall("cAobAnmSys::~cAobAnmSys", 0); }
-void cAobAnmSys::ClearObjects() { PendingCall("cAobAnmSys::ClearObjects", 0); }
-void cAobAnmSys::BuildOam(int frame) { PendingCall("cAobAnmSys::BuildOam", 0, {frame}); }
-
-// Handheld-format graphics resources (issue 116, built elsewhere): what the title logo uses
-#include "menus/handheld_graphics.h"
-cIsCharacter::~cIsCharacter() { PendingCall("cIsCharacter::~cIsCharacter", 0); }
-void cIsCharacter::Load(const void* source) { PendingCall("cIsCharacter::Load", 0, {reinterpret_cast<intptr_t>(source)}); }
-uint32_t cAcg::GetSize(int n) const { return static_cast<uint32_t>(PendingCall("cAcg::GetSize", 0, {n})); }
-uint32_t cAcl::GetSize(int n) const { return static_cast<uint32_t>(PendingCall("cAcl::GetSize", 0, {n})); }
-const uint8_t* cAob::GetFrame(int i) const {
-    return reinterpret_cast<const uint8_t*>(static_cast<intptr_t>(PendingCall("cAob::GetFrame", 0, {i})));
-}
-const uint8_t* cAobAnm::Advance() {
-    return reinterpret_cast<const uint8_t*>(static_cast<intptr_t>(PendingCall("cAobAnm::Advance", 0)));
 }

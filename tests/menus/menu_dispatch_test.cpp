@@ -1,4 +1,4 @@
-// The menu dispatcher over its still-pending runners: which runner and argument each id
+// The menu dispatcher over its runners (most still pending): which runner and argument each id
 // gets in touch and handheld style, the previous id, the ends, the map number around the
 // destination saves, the title logo's results and the handheld-style bestiary flows (the
 // title runs for real over host frames; its pending screen decides).
@@ -11,9 +11,12 @@
 #include <vector>
 
 #include "common/pending_call.h"
+#include "host/app.h"
+#include "host/buttons.h"
 #include "machine/memory_map.h"
 #include "menus/menu_entry.h"
 #include "menus/menu_game_data.h"
+#include "sound/sound_bridge.h"
 #include "menu_fixture.h"
 #include "menu_frame_driver.h"
 
@@ -29,6 +32,25 @@ std::vector<Call> Menus() {
         if (r.name.rfind("MenuRun", 0) == 0 || r.name == "AppSetPlayState") out.emplace_back(r.name, r.args);
     return out;
 }
+
+// While it lives, host frames end before their input step and the key register holds B:
+// the handheld-style menus that run for real leave at once.
+class HoldB {
+public:
+    HoldB() : running_(AppRunningFlag) {
+        AppRunningFlag = 0;
+        AppResetKeyRepeat();
+        EmuMapWrite16(0x04000130, 0x3FF & ~0x002);
+    }
+    ~HoldB() {
+        AppRunningFlag = running_;
+        AppResetKeyRepeat();
+        EmuMapWrite16(0x04000130, 0x3FF);
+    }
+
+private:
+    int32_t running_;
+};
 
 class MenuDispatchTest : public MenuFrameTest {
 protected:
@@ -72,7 +94,6 @@ TEST_F(MenuDispatchTest, EachIdRunsItsRunnerInTheChosenStyle) {
         {19, 1, {"MenuRunSave", {2}}},
         {21, 1, {"MenuRunMonsterLibrary", {}}},
         {24, 1, {"MenuRunSave", {4}}},
-        {24, 0, {"MenuRunSaveHh", {4}}},
         {25, 0, {"MenuRunSave", {6}}},
         {26, 1, {"MenuRunPhantomBeast", {0x1234}}},
         {27, 0, {"MenuRunEventAlbum", {}}},
@@ -82,6 +103,11 @@ TEST_F(MenuDispatchTest, EachIdRunsItsRunnerInTheChosenStyle) {
         Dispatch(c.id, kW, c.touch);
         EXPECT_EQ(Menus(), std::vector<Call>{c.runner}) << c.id << " touch " << c.touch;
     }
+    // Id 24 by key: the handheld-style save menu (left at once with B: no file).
+    HoldB hold;
+    Dispatch(24, kW, 0);
+    EXPECT_TRUE(Menus().empty());
+    EXPECT_EQ(MenuGameData::Get()->GetResultWord(0), 255);
 }
 
 TEST_F(MenuDispatchTest, TheMainMenuIsGivenThePreviousIdAndIdsNoMenuHasEndTheCall) {
@@ -114,10 +140,14 @@ TEST_F(MenuDispatchTest, TheDestinationSavesRunOnTheDestinationMapAndPutTheMapBa
             EmuMapWrite16(0x02000082, 0x0123);
             EmuMapWrite16(0x02001F64, 0xFF45);  // masked to 9 bits: 0x145
             PendingReset();
-            PendingSetAction(touch ? "MenuRunSave" : "MenuRunSaveHh", SaveMenuWritesTheMap);
+            g_mapDuringSave = 0;
+            PendingSetAction("MenuRunSave", SaveMenuWritesTheMap);
             MenuUseTouchUi = touch;
-            MenuDispatch(id, 0);
-            EXPECT_EQ(g_mapDuringSave, 0x0145) << id;
+            {
+                HoldB hold;  // the handheld-style save menu (id 24 by key) runs for real
+                MenuDispatch(id, 0);
+            }
+            if (touch || id == 20) EXPECT_EQ(g_mapDuringSave, 0x0145) << id;
             EXPECT_EQ(EmuMapRead16(0x02000082), 0x0123) << id;
         }
     }
@@ -138,33 +168,20 @@ TEST_F(MenuDispatchTest, TheTitleLogosResultEndsTheCallAsTheMenuResult) {
     }
 }
 
-uint8_t g_countersDuringLibrary = 0;
-void LibrarySeesTheSlot() { g_countersDuringLibrary = EmuMapRead8(0x02039800); }
-void ChooseSlot2() { MenuGameData::Get()->SetResultWord(0, 2); }
-
 TEST_F(MenuDispatchTest, TheHandheldBestiaryFromTheTitleShowsAChosenSlotAndClearsItsCounters) {
-    // No slot chosen: straight back to the title (which decides at once here).
+    // No slot chosen in the handheld-style save menu (left with B): straight back to the
+    // title (which decides at once here), the counters as they were.
     PendingReset();
     MenuUseTouchUi = 0;
-    PendingSetAnswer("UiTitleGetState", 1);
-    PendingSetAction("MenuRunSaveHh", [] { MenuGameData::Get()->SetResultWord(0, 255); });
-    MenuDispatch(21, 0xFFFF);
-    EXPECT_EQ(Menus(), (std::vector<Call>{{"MenuRunSaveHh", {5}}, {"AppSetPlayState", {5}}, {"AppSetPlayState", {0}}}));
-    EXPECT_EQ(PendingCallCount("MenuRunMonsterLibHh"), 0);
-
-    // A slot: its counters are in work RAM while the bestiary runs and cleared after.
-    PendingReset();
-    PendingSetAnswer("UiTitleGetState", 1);
     std::memset(EmuMemory::WorkRam() + 0x39800, 0x5A, 2048 + 2);
-    PendingSetAction("MenuRunSaveHh", ChooseSlot2);
-    PendingSetAction("MenuRunMonsterLibHh", LibrarySeesTheSlot);
-    MenuDispatch(21, 0xFFFF);
-    EXPECT_EQ(Menus(), (std::vector<Call>{{"MenuRunSaveHh", {5}},
-                                          {"MenuRunMonsterLibHh", {1, 1}},
-                                          {"AppSetPlayState", {5}},
-                                          {"AppSetPlayState", {0}}}));
-    for (uint32_t i = 0; i < 2048; ++i) ASSERT_EQ(EmuMapRead8(0x02039800 + i), 0) << i;
-    EXPECT_EQ(EmuMapRead8(0x02039800 + 2048), 0x5A);
+    PendingSetAnswer("UiTitleGetState", 1);
+    {
+        HoldB hold;
+        MenuDispatch(21, 0xFFFF);
+    }
+    EXPECT_EQ(Menus(), (std::vector<Call>{{"AppSetPlayState", {5}}, {"AppSetPlayState", {0}}}));
+    EXPECT_EQ(PendingCallCount("MenuRunMonsterLibHh"), 0);
+    EXPECT_EQ(EmuMapRead8(0x02039800), 0x5A);
     EXPECT_TRUE(MenuGameData::Get()->IsLiveBlock());
 
     // From the menus: the bestiary of the byte at 0x02001305, then the configuration (in

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "host/app.h"
+#include "host/buttons.h"
 #include "machine/memory_map.h"
 #include "menus/interrupt.h"
 #include "menus/menu_game_data.h"
@@ -272,7 +274,6 @@ TEST_F(MenuRunTest, StartsTheFirstMenuOfTheRequestType) {
         {12, 0x01, 1, "UiTitleOpen", {}},
         {15, 0, 1, "MenuRunSave", {6}},
         {10, 0, 1, "MenuRunMonsterLibrary", {}},
-        {10, 0, 0, "MenuRunSaveHh", {5}},  // operand 0xFFFF: the loading slot choice first
     };
     for (const Case& c : cases) {
         PendingReset();
@@ -282,6 +283,23 @@ TEST_F(MenuRunTest, StartsTheFirstMenuOfTheRequestType) {
         Request(c.type, c.flag, 0x0012);
         EXPECT_EQ(MenuRun(), 0);
         EXPECT_EQ(FirstMenu(), std::make_pair(std::string(c.runner), c.args)) << int(c.type);
+    }
+    // Type 10 by key (operand 0xFFFF): the handheld-style save menu's slot choice first,
+    // which runs for real; left with B (host frames that end before their input step keep
+    // the key), no slot: the title follows.
+    {
+        PendingReset();
+        WhileTheMenusRunInEachRunner();
+        MenuUseTouchUi = 0;
+        const int32_t running = AppRunningFlag;
+        AppRunningFlag = 0;
+        AppResetKeyRepeat();
+        EmuMapWrite16(0x04000130, 0x3FF & ~0x002);
+        Request(10, 0, 0x0012);
+        EXPECT_EQ(MenuRun(), 0);
+        AppRunningFlag = running;
+        AppResetKeyRepeat();
+        EXPECT_EQ(FirstMenu().first, "MenuRunTitleLogo");
     }
     MenuUseTouchUi = 1;
     // A rename request's operand is the record whose address it gives.

@@ -1,0 +1,282 @@
+// The bestiary's monster picture over a synthetic ROM: backgrounds unpacked into their
+// slots, monster tiles placed by their masks, part sets, position and marker tables,
+// forms, the viewed mark, and the copies queued for the VBlank.
+#include "menus/bestiary_picture.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "machine/memory_map.h"
+#include "menus/bestiary_table.h"
+#include "menus/wram.h"
+#include "support/lzss_encoder.h"
+#include "hh_screen_fixture.h"
+#include "map_rect_stand_in.h"
+
+namespace bestiary_picture_test {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+constexpr uint32_t kStaging = 0x06005C00;
+
+Bytes Fill(size_t n, uint8_t first, uint8_t step = 1) {
+    Bytes b(n);
+    for (size_t i = 0; i < n; ++i) b[i] = static_cast<uint8_t>(first + step * (i / 32));
+    return b;
+}
+Bytes Le16s(std::initializer_list<uint16_t> words) {
+    Bytes b;
+    for (uint16_t w : words) {
+        b.push_back(static_cast<uint8_t>(w));
+        b.push_back(static_cast<uint8_t>(w >> 8));
+    }
+    return b;
+}
+
+class BestiaryPictureTest : public HhScreenTest {
+protected:
+    void SetUp() override {
+        HhScreenTest::SetUp();
+        map_rect_stand_in::Install();
+        PutRom(0x086E7002, Le16s({0x3000}));  // monster palettes from 0x086EA004
+        palette_ = static_cast<uint16_t*>(MenuArenaTake(1024));
+        picture_ = std::make_unique<MenuBestiaryPicture>();
+        picture_->taskList = &tasks_;
+        picture_->paletteBuffer = palette_;
+    }
+    void TearDown() override {
+        picture_.reset();
+        tasks_.Clear();
+        MenuArenaGive(palette_);
+        HhScreenTest::TearDown();
+    }
+
+    void Background(int b, std::array<uint8_t, 3> sets, uint8_t map, uint8_t palette) {
+        PutRom(0x085D0000 + 6 * b, {sets[0], sets[1], sets[2], map, 0, palette});
+    }
+    void PlainSet(int set, uint32_t offset, const Bytes& data) {
+        PutRom(0x085D1650 + 3 * set, {static_cast<uint8_t>(offset), static_cast<uint8_t>(offset >> 8), static_cast<uint8_t>(0x80 | offset >> 16)});
+        PutRom(0x08680000 + offset, data);
+    }
+    void PackedSet(int set, uint32_t offset, const Bytes& data) {
+        PutRom(0x085D1650 + 3 * set, {static_cast<uint8_t>(offset), static_cast<uint8_t>(offset >> 8), static_cast<uint8_t>(offset >> 16)});
+        PutRom(0x085D0000 + offset, LzssEncode(data));
+    }
+    void Map(int map, uint32_t offset, const Bytes& data) {
+        PutRom(0x085D1848 + 2 * map, Le16s({static_cast<uint16_t>(offset)}));
+        PutRom(0x085D0000 + offset, LzssEncode(data));
+    }
+    // Graphics g: tiles numbered from `firstTile` (tile k filled with firstTile + k), a
+    // mask, a palette of one colour repeated; small or large.
+    void Graphics(int g, bool large, uint16_t tileOffset, uint16_t maskOffset, const Bytes& mask, uint16_t paletteOffset,
+                  uint16_t colour, uint8_t firstTile) {
+        const uint16_t flags = static_cast<uint16_t>((large ? 1 : 0) | paletteOffset);
+        PutRom(0x086E7004 + 6 * g, Le16s({tileOffset, flags, maskOffset}));
+        PutRom(0x0858FF64 + 16 * tileOffset, Fill(32 * 40, firstTile));
+        PutRom(0x086EAA90 + maskOffset, mask);
+        Bytes colours;
+        for (int i = 0; i < 16; ++i) colours.push_back(static_cast<uint8_t>(colour)), colours.push_back(static_cast<uint8_t>(colour >> 8));
+        PutRom(0x086EA004 + paletteOffset, colours);
+    }
+    static uint16_t Counter(int monster) { return EmuMapRead16(wram::kMonsterDefeatCounters + 2 * monster); }
+
+    std::unique_ptr<MenuBestiaryPicture> picture_;
+    cTaskList tasks_;
+    uint16_t* palette_ = nullptr;
+};
+
+TEST_F(BestiaryPictureTest, AMonsterIsBuiltFromItsMaskAndMarkedViewedOnce) {
+    // Row 373 shows monster 400: graphics 436. Mask rows 0b00011000 and 0b00111100.
+    Graphics(436, false, 0x100, 0x40, {0x18, 0x3C, 0, 0, 0, 0, 0, 0}, 0x20, 0x1234, 1);
+    PutRom(0x087379A6 + 32 * 400, Fill(32, 0x77));
+    PutRom(0x0871BB9C + 4 * 400, {5, 255, 9, 255});
+    std::memset(Vram(kStaging), 0xEE, 4096);
+
+    ASSERT_EQ(picture_->SelectRow(373), 1);
+    EXPECT_EQ(Counter(400), 0x8000) << "viewed";
+    // Row 0 columns 3-4 take tiles 1-2, row 1 columns 2-5 tiles 3-6, the rest zero tiles.
+    EXPECT_EQ(Vram(kStaging + 32 * 3)[0], 1);
+    EXPECT_EQ(Vram(kStaging + 32 * 4)[31], 2);
+    EXPECT_EQ(Vram(kStaging + 32 * 5)[0], 0);
+    EXPECT_EQ(Vram(kStaging + 32 * 10)[0], 3);
+    EXPECT_EQ(Vram(kStaging + 32 * 13)[0], 6);
+    EXPECT_EQ(Vram(kStaging + 32 * 63)[31], 0);
+    EXPECT_EQ(Vram(kStaging + 32 * 64)[0], 0xEE) << "a small monster is one quadrant";
+    // Widest row: four set bits plus one for its clear first column; two rows in use.
+    EXPECT_EQ(picture_->parts[0].x, 60 - 5 * 4);
+    EXPECT_EQ(picture_->parts[0].y, 80 - 2 * 4);
+    EXPECT_EQ(picture_->parts[0].tileBase, 96);
+    EXPECT_EQ(picture_->parts[0].paletteOffset, 2);
+    EXPECT_EQ(palette_[288], 0x1234);
+    EXPECT_EQ(palette_[303], 0x1234);
+    EXPECT_EQ(picture_->entryMonster, 400);
+    EXPECT_EQ(picture_->record[31], 0x77);
+    EXPECT_EQ(picture_->items[2], 9);
+
+    tasks_.Run();
+    EXPECT_EQ(Vram(0x06010C00 + 32 * 10)[0], 3) << "staged tiles copied to object tile 96";
+    EXPECT_EQ(PaletteColour(256 + 32), 0x1234);
+    OamBuffer oam;
+    picture_->AddSprites(oam);
+    EXPECT_EQ(oam.count, 1);
+
+    // The same row again: nothing rebuilt, nothing marked.
+    EmuMapWrite16(wram::kMonsterDefeatCounters + 2 * 400, 0);
+    EXPECT_EQ(picture_->SelectRow(373), 0);
+    EXPECT_EQ(Counter(400), 0);
+    EXPECT_EQ(tasks_.head, nullptr);
+    picture_->SelectRow(MenuBestiaryPicture::kNoRow);
+    EXPECT_EQ(picture_->background, MenuBestiaryPicture::kNoBackground);
+}
+
+TEST_F(BestiaryPictureTest, BackgroundsFillTheirSlotsCutToTheBufferAndAreCopiedAtTheVBlank) {
+    // Row 373's background 12: a packed set, a long plain set that would pass the buffer's
+    // end at 0x2000, no third set, a packed map, palette 3.
+    Background(12, {1, 0x82, 0xFF}, 4, 3);
+    PackedSet(1, 0x4000, Fill(0x2000, 0x10));
+    PlainSet(2, 0x100, Fill(0x3800, 0x40));
+    Bytes map = Le16s({0x0005, 0x1006});
+    map.resize(0x800, 0);
+    Map(4, 0x6000, map);
+    Bytes colours;
+    for (int i = 0; i < 96; ++i) colours.push_back(static_cast<uint8_t>(i));
+    PutRom(0x085D0150 + 96 * 3, colours);
+    Graphics(436, false, 0x100, 0x40, Bytes(8, 0), 0x20, 1, 1);
+
+    ASSERT_EQ(picture_->SelectRow(373), 1);
+    EXPECT_EQ(picture_->background, 12);
+    const uint32_t staged = 0x06014800;
+    EXPECT_EQ(Vram(staged + 0x1000)[0], 0x10);
+    EXPECT_EQ(Vram(staged + 0x1FFF)[0], 0x10 + 0x7F);
+    EXPECT_EQ(Vram(staged + 0x2000)[0], 0x40);
+    EXPECT_EQ(Vram(staged + 0x2FFF)[0], static_cast<uint8_t>(0x40 + 0x7F)) << "the plain set cut at the map";
+    EXPECT_EQ(Vram16(staged + 0x3000), 0x9000 | (5 + 128)) << "map rewritten: tile + 128, palette 9";
+    EXPECT_EQ(Vram16(staged + 0x3002), 0xA000 | (6 + 128));
+    EXPECT_EQ(palette_[96], 0x0100);
+    EXPECT_EQ(palette_[143], 0x5F5E);
+
+    std::memset(Vram(0x0600A000), 0xEE, 0x3800);
+    tasks_.Run();
+    EXPECT_EQ(std::memcmp(Vram(0x0600A000), Vram(staged), 0x3800), 0);
+    EXPECT_EQ(PaletteColour(96), 0x0100);
+    EXPECT_EQ(PaletteColour(144), 0);
+
+    // Background 50: no palette, a long set keeps 0x2000 bytes, slot 2 takes 0x1000.
+    Background(50, {0x85, 0xFF, 6}, 0xFF, 3);
+    PlainSet(5, 0x8000, Fill(0x3800, 0x80));
+    PlainSet(6, 0xC000, Fill(0x2000, 0x20));
+    std::fill(palette_, palette_ + 512, 0);
+    std::memset(Vram(0x06000000), 0xEE, 0x3800);
+    picture_->LoadBackground(50, 0x06000000);
+    EXPECT_EQ(Vram(0x06000000 + 0x2FFF)[0], static_cast<uint8_t>(0x80 + 0xFF));
+    EXPECT_EQ(Vram(0x06000000 + 0x3000)[0], 0x05) << "the earlier map, not the set's continuation";
+    EXPECT_EQ(Vram(0x06000000 + 0x0FFF)[0], static_cast<uint8_t>(0x20 + 0x7F));
+    EXPECT_EQ(palette_[96], 0);
+}
+
+TEST_F(BestiaryPictureTest, PartSetsPlaceTheirPartsAndDarkenAllButTheHighlightedOne) {
+    // Row 276: part set 1, parts 256 and 308, part 1 highlighted.
+    Graphics(256, true, 0x200, 0x80, Le16s({0x8000, 0xC000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0001}), 0x40, 0x7FFF, 1);
+    Graphics(308, false, 0x300, 0xA0, {0x80, 0, 0, 0, 0, 0, 0, 0}, 0x60, 0x7FFF, 50);
+    ASSERT_EQ(picture_->SelectRow(276), 1);
+    ASSERT_EQ(picture_->partCount, 2);
+    const OamObject& p0 = picture_->parts[0];
+    const OamObject& p1 = picture_->parts[1];
+    // Part 0 is large: three rows in use, widest row two bits.
+    EXPECT_EQ(p0.x, 60 - 2 * 4);
+    EXPECT_EQ(p0.y, 80 - 3 * 4);
+    EXPECT_EQ(p1.x, p0.x + 44);
+    EXPECT_EQ(p1.y, p0.y + 24);
+    EXPECT_EQ(p0.objFlags & 3, 3u);
+    EXPECT_EQ(p1.objFlags & 3, 0u);
+    EXPECT_EQ(p0.tileBase, 96);
+    EXPECT_EQ(p1.tileBase, 96 + 256);
+    EXPECT_EQ(p1.paletteOffset, 3);
+    // Large tile grid: row 15, column 15 lies in quadrant 3.
+    EXPECT_EQ(Vram(kStaging + 3 * 2048 + 32 * 63)[0], 4);
+    EXPECT_EQ(Vram(kStaging + 256 * 32)[0], 50) << "part 1's tiles follow";
+    EXPECT_EQ(palette_[288], 0x3DEF) << "part 0 at half brightness";
+    EXPECT_EQ(palette_[304], 0x7FFF) << "the highlighted part as it is";
+    OamBuffer oam;
+    picture_->AddSprites(oam);
+    EXPECT_EQ(oam.count, 5) << "four 64 x 64 sprites and one";
+}
+
+TEST_F(BestiaryPictureTest, PositionAndMarkerTablesSetOriginScrollAndMarker) {
+    Graphics(92, false, 0x100, 0x40, {0xFF, 0, 0, 0, 0, 0, 0, 0}, 0x20, 1, 1);
+    ASSERT_EQ(picture_->SelectRow(8), 1);  // monster 92, position entry 10: x kept, y 72
+    EXPECT_EQ(picture_->parts[0].x, 60 - 8 * 4);
+    EXPECT_EQ(picture_->parts[0].y, 72);
+    EXPECT_FALSE(picture_->markerShown);
+    tasks_.Run();
+    EXPECT_EQ(EmuMapRead16(0x0400001C), 256);
+    EXPECT_EQ(EmuMapRead16(0x0400001E), 256);
+
+    // Row 355: no picture of its own, the marker at table B entry 0.
+    std::memset(Vram(kStaging), 0xEE, 0x2000);
+    ASSERT_EQ(picture_->SelectRow(355), 1);
+    EXPECT_EQ(picture_->partCount, 0);
+    EXPECT_TRUE(picture_->markerShown);
+    EXPECT_EQ(picture_->markerX, 50);
+    EXPECT_EQ(picture_->markerY, 76);
+    EXPECT_EQ(Vram(kStaging + 0x1FFF)[0], 0) << "the staging area cleared";
+    std::memset(Vram(0x06010C00), 0xEE, 0x2000);
+    tasks_.Run();
+    EXPECT_EQ(EmuMapRead16(0x0400001C), 256 + 48);
+    EXPECT_EQ(EmuMapRead16(0x0400001E), 256 + 16);
+    EXPECT_EQ(Vram(0x06010C00 + 0x1FFF)[0], 0) << "256 cleared tiles";
+    OamBuffer oam;
+    picture_->AddSprites(oam);
+    EXPECT_EQ(oam.count, 0);
+}
+
+TEST_F(BestiaryPictureTest, PicturesFromBackground50ResolveItsMapIntoQuadrants) {
+    // Row 283: monster 262 from background 50, mirrored, position entry 0.
+    Background(50, {0xFF, 0xFF, 7}, 8, 0);
+    PlainSet(7, 0x100, Fill(0x1000, 1));  // staging offset 0: tiles 128 + k filled with k + 1
+    Bytes map(0x800, 0);
+    const Bytes entries = Le16s({128 + 5});
+    std::copy(entries.begin(), entries.end(), map.begin());                 // (0, 0)
+    const Bytes right = Le16s({128 + 9});
+    std::copy(right.begin(), right.end(), map.begin() + 2 * 8);             // (0, 8): quadrant 1
+    Map(8, 0x7000, map);
+    Graphics(262, false, 0, 0, Bytes(8, 0), 0x80, 0x4321, 1);
+    ASSERT_EQ(picture_->SelectRow(283), 1);
+    EXPECT_EQ(Vram(kStaging)[0], 6);
+    EXPECT_EQ(Vram(kStaging + 2048)[0], 10);
+    EXPECT_EQ(palette_[288], 0x4321);
+    EXPECT_EQ(picture_->partCount, 1);
+    EXPECT_EQ(picture_->parts[0].x, 128);
+    EXPECT_EQ(picture_->parts[0].y, 26);
+    EXPECT_EQ(picture_->scrollRecords[1].value, 256 + 8);
+    EXPECT_NE(picture_->parts[0].objFlags & OamObject::kMirrorX, 0u);
+}
+
+TEST_F(BestiaryPictureTest, GroupRowsChangeFormWithinTheirForms) {
+    EmuMapWrite16(wram::kMonsterDefeatCounters + 2 * 286, 600);
+    EmuMapWrite16(wram::kMonsterDefeatCounters + 2 * 328, 500);
+    EXPECT_EQ(BestiaryDefeatCount(318), 999) << "the sum of both forms, capped";
+    EmuMapWrite16(wram::kMonsterDefeatCounters + 2 * 286, 0x8000 | 2);
+    EXPECT_EQ(BestiaryDefeatCount(318), 502);
+    EXPECT_FALSE(BestiaryRowIsNew(318));
+
+    ASSERT_EQ(picture_->SelectRow(318), 1);
+    EXPECT_EQ(picture_->formCount, 2);
+    EXPECT_EQ(picture_->entryMonster, 286);
+    EXPECT_EQ(picture_->ChangeForm(1), 1);
+    EXPECT_EQ(picture_->entryMonster, 328);
+    EXPECT_EQ(picture_->ChangeForm(1), 0) << "beyond the last form";
+    EXPECT_EQ(picture_->form, 1);
+    EXPECT_EQ(picture_->ChangeForm(-5), 1);
+    EXPECT_EQ(picture_->form, 0);
+    EXPECT_EQ(MenuBestiaryPicture::GraphicsOf(400), 436);
+}
+
+}  // namespace
+}  // namespace bestiary_picture_test

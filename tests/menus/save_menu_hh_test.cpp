@@ -1,0 +1,229 @@
+// The handheld-style save menu on keys: the file list and its cursor, refusals, the
+// Yes/No question, the damaged page (only A deletes), the new-game question over the
+// quicksave, the star and the party sprites, and the exit words.
+#include "menus/save_menu_hh.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include "common/pending_call.h"
+#include "host/app.h"
+#include "host/buttons.h"
+#include "host/param_record.h"
+#include "host/save_device.h"
+#include "host/save_image.h"
+#include "host/save_packing.h"
+#include "machine/memory_map.h"
+#include "machine/vblank.h"
+#include "menus/menu_game_data.h"
+#include "menus/menu_runners.h"
+#include "sound/sound_bridge.h"
+#include "support/store_sandbox.h"
+#include "hh_screen_fixture.h"
+#include "map_rect_stand_in.h"
+
+namespace save_menu_hh_test {
+namespace {
+
+constexpr uint32_t kA = 0x001, kB = 0x002, kUp = 0x040, kDown = 0x080;
+
+class SaveMenuHhTest : public HhScreenTest {
+protected:
+    void SetUp() override {
+        HhScreenTest::SetUp();
+        sandbox_ = std::make_unique<StoreSandbox>("save_menu_hh");
+        ASSERT_TRUE(sandbox_->Ok());
+        SaveDeviceKind = 1;
+        SaveContainer::Instance().Reset(false);
+        AppResetSaveState();
+        map_rect_stand_in::Install();
+        // Host frames that end before their input step: the keys stay as each step sets them.
+        running_ = AppRunningFlag;
+        AppRunningFlag = 0;
+        AppResetKeyRepeat();
+    }
+    void TearDown() override {
+        menu_.reset();
+        AppResetKeyRepeat();
+        AppRunningFlag = running_;
+        SaveContainer::Instance().Reset(false);
+        AppResetSaveState();
+        cMobileAdditionalParam::GetInstance()->Reset();
+        sandbox_.reset();
+        HhScreenTest::TearDown();
+    }
+    // Saves the live game into a file, its extension flag byte (2570) as given.
+    static void SaveFile(int file, uint8_t flag = 0) {
+        EmuMapWrite8(0x02039000 + 10, flag);
+        ASSERT_EQ(AppSaveGameToSlot(file), 0);
+    }
+    static void Damage(int file) {
+        SaveContainer::Instance().Slot(file)[16 + 10] ^= 1;
+        SaveContainer::Instance().UpdateSlotCrc(file);
+    }
+    // One frame of the menu with these keys newly pressed (the key before is released),
+    // then what its VBlank runs.
+    uint32_t Press(uint32_t keys) {
+        EmuMapWrite16(kEmuKeyInput, 0x3FF);
+        AppUpdateKeyRepeat();
+        EmuMapWrite16(kEmuKeyInput, static_cast<uint16_t>(0x3FF & ~keys));
+        const uint32_t word = menu_->Step(nullptr);
+        menu_->tasks.Run();
+        return word;
+    }
+    void Open(int mode) {
+        menu_ = std::make_unique<cSaveMenuHh>(mode);
+        EmuMapWrite16(kEmuKeyInput, 0x3FF);
+        ASSERT_EQ(menu_->Step(nullptr), cSaveMenuHh::kRunning);
+        menu_->tasks.Run();
+    }
+    static int LastEffect() { return SndGetChannel(2)->soundId; }
+    static uint16_t SlotResult() { return MenuGameData::Get()->GetResultWord(0); }
+
+    std::unique_ptr<StoreSandbox> sandbox_;
+    std::unique_ptr<cSaveMenuHh> menu_;
+    int32_t running_ = 0;
+};
+
+TEST_F(SaveMenuHhTest, TheFileCursorWrapsAndAnEmptyFileIsRefused) {
+    SaveFile(4);
+    Open(5);
+    EXPECT_EQ(menu_->auxWord1, 6);
+    EXPECT_EQ(menu_->cursorFile, 4) << "the last saved file";
+    EXPECT_EQ(menu_->judgement, 1);
+    EXPECT_EQ(menu_->sprites->objects[14].used, 1) << "the file arrows";
+
+    PendingSetAnswerFor("MenuWrapIndex", 0, 1);  // file 5 down to file 1
+    EXPECT_EQ(Press(kDown), cSaveMenuHh::kRunning);
+    EXPECT_EQ(menu_->cursorFile, 0);
+    EXPECT_EQ(menu_->judgement, 0);
+    EXPECT_EQ(LastEffect(), 356);
+    PendingSetAnswerFor("MenuWrapIndex", 4, 1);  // and up again to file 5
+    Press(kUp);
+    EXPECT_EQ(menu_->cursorFile, 4);
+    EXPECT_EQ(menu_->judgement, 1);
+
+    PendingSetAnswerFor("MenuWrapIndex", 1, 1);
+    Press(kDown);
+    EXPECT_EQ(Press(kA), cSaveMenuHh::kRunning);
+    EXPECT_EQ(menu_->auxWord1, 6) << "an empty file is refused";
+    EXPECT_EQ(LastEffect(), 358);
+    EXPECT_EQ(EmuMapRead16(0x0400004C), 0) << "the mosaic buzz has ended";
+    Press(kA | kB);
+    EXPECT_EQ(menu_->auxWord1, 6) << "A and B together do nothing";
+}
+
+TEST_F(SaveMenuHhTest, ConfirmingAFileStartsOnNoAndHandsTheFileBack) {
+    SaveFile(1);
+    Open(5);
+    ASSERT_EQ(menu_->cursorFile, 1);
+    Press(kA);
+    EXPECT_EQ(menu_->auxWord1, 10);
+    EXPECT_EQ(menu_->yesNo, 1);
+    EXPECT_EQ(menu_->sprites->objects[5].y, 64) << "the finger on No";
+    Press(kA);
+    EXPECT_EQ(menu_->auxWord1, 6) << "No goes back to the list";
+    EXPECT_EQ(menu_->yesNo, 1);
+
+    Press(kA);
+    Press(kUp);
+    EXPECT_EQ(menu_->yesNo, 0);
+    EXPECT_EQ(menu_->sprites->objects[5].y, 56);
+    const uint32_t word = Press(kA);
+    EXPECT_EQ(word, 0x02000000u);
+    EXPECT_EQ(SlotResult(), 1);
+    EXPECT_EQ(EmuMapRead8(0x02000224), 2);
+    EXPECT_EQ(menu_->yesNo, 1) << "back on No";
+    EXPECT_TRUE(MenuGameData::Get()->IsLiveBlock()) << "the view is bound to the game again";
+}
+
+TEST_F(SaveMenuHhTest, OnTheDamagedPageOnlyADeletes) {
+    SaveFile(0);
+    Damage(0);
+    Open(5);
+    EXPECT_EQ(menu_->auxWord1, 9);
+    EXPECT_EQ(menu_->sprites->objects[9].used, 1);
+    EXPECT_EQ(Press(kB), 0x02000000u) << "B leaves as No would";
+    EXPECT_EQ(SlotResult(), 255);
+    std::vector<uint8_t> image(3584);
+    EXPECT_EQ(AppReadSlotImage(0, image.data()), -1) << "the file is still there";
+
+    Open(5);
+    ASSERT_EQ(menu_->auxWord1, 9);
+    Press(kA);
+    EXPECT_EQ(menu_->auxWord1, 11);
+    EXPECT_EQ(LastEffect(), 359);
+    EXPECT_EQ(AppReadSlotImage(0, image.data()), 0) << "deleted";
+    Press(kA);
+    EXPECT_EQ(menu_->auxWord1, 6) << "back to the list";
+}
+
+TEST_F(SaveMenuHhTest, TheNewGameQuestionOverTheQuicksave) {
+    // Yes with a quicksave that holds data: leave, slotResult untouched.
+    ASSERT_EQ(AppPackGlobalData(), 0);
+    Open(4);
+    EXPECT_EQ(menu_->auxWord1, 5);
+    EXPECT_EQ(menu_->judgement, 1);
+    EXPECT_EQ(menu_->sprites->objects[5].used, 1);
+    MenuGameData::Get()->SetResultWord(0, 0);
+    Press(kDown);
+    EXPECT_EQ(menu_->yesNo, 0);
+    EXPECT_EQ(Press(kA), 0x02000000u);
+    EXPECT_EQ(SlotResult(), 0);
+
+    // No: slotResult 255.
+    Open(4);
+    EXPECT_EQ(Press(kA), 0x02000000u);
+    EXPECT_EQ(SlotResult(), 255);
+}
+
+TEST_F(SaveMenuHhTest, TheStarFollowsTheFilesFlagByte) {
+    SaveFile(2, 1);
+    SaveFile(3, 0);
+    Open(5);
+    ASSERT_EQ(menu_->cursorFile, 3);
+    EXPECT_EQ(menu_->sprites->objects[34].used, 0);
+    PendingSetAnswerFor("MenuWrapIndex", 2, 1);
+    Press(kUp);
+    Press(0);  // the file part is redrawn on the frame after the move
+    EXPECT_EQ(menu_->sprites->objects[34].used, 1);
+    EXPECT_EQ(menu_->sprites->objects[34].x, 191);
+    EXPECT_EQ(menu_->sprites->objects[34].y, 31) << "the file list's place";
+    Press(kA);  // the confirm page reads the bound file
+    Press(0);
+    EXPECT_EQ(menu_->sprites->objects[34].y, 7);
+    EXPECT_EQ(menu_->sprites->objects[34].used, 1);
+}
+
+TEST_F(SaveMenuHhTest, PartySpritesAndStatusIconsOfAValidFile) {
+    // Character 3 in place 0 (back row), poisoned (0x0004) and silent (0x0010); character
+    // 5 in place 1, knocked out (0x80): no icons.
+    Join(3, 0);
+    *BlockAt(592 + 3) |= 0x20;
+    Join(5, 1);
+    RecordOf(3)[20] = 0x14;
+    RecordOf(5)[20] = 0x80;
+    SaveFile(0);
+    Open(5);
+    ASSERT_EQ(menu_->judgement, 1);
+    const auto& o = menu_->sprites->objects;
+    EXPECT_EQ(o[26].used, 1);
+    EXPECT_EQ(o[26].x, 11);
+    EXPECT_EQ(o[26].y, 6);
+    EXPECT_EQ(o[27].used, 1);
+    EXPECT_EQ(o[27].y, 44);
+    EXPECT_EQ(o[28].used, 0);
+    // Icons in mask order, from x 102 in steps of 10: silence (0x10) then poison (0x04).
+    EXPECT_EQ(o[36 + 3].used, 1);
+    EXPECT_EQ(o[36 + 3].x, 102);
+    EXPECT_EQ(o[36 + 4].used, 1);
+    EXPECT_EQ(o[36 + 4].x, 112);
+    EXPECT_EQ(o[36].used, 0);
+    for (int k = 0; k < 7; ++k) EXPECT_EQ(o[43 + k].used, 0) << k;
+}
+
+}  // namespace
+}  // namespace save_menu_hh_test
