@@ -5,7 +5,7 @@
 #include "host/buttons.h"
 #include "machine/memory_map.h"
 #include "menus/menu_runners.h"
-#include "menus/menu_utilities.h"
+#include "menus/menu_utils.h"
 #include "menus/rom_views.h"
 #include "menus/window_layer.h"
 #include "sound/sound_bridge.h"
@@ -181,8 +181,8 @@ void cVorarMenu::ChooseChar(uint32_t pressed, uint32_t repeat, uint32_t held) {
             row = next;
         }
     } else if ((pressed & (kMenuKeyR | kMenuKeyL)) != 0 && (held & (kMenuKeyR | kMenuKeyL)) != (kMenuKeyR | kMenuKeyL)) {
-        const uint8_t before = firstRow;
-        uint8_t rememberedRow = firstRow;
+        const uint16_t before = firstRow;
+        uint16_t rememberedRow = firstRow;
         if (MenuPageListCursor(&gridCursor, &rememberedRow, &targetRow, kColumns * kRows,
                                (pressed & kMenuKeyR) != 0 ? kVisibleRows : -kVisibleRows, kColumns) != 0) {
             SndPlaySoundById(kSoundMove);
@@ -197,7 +197,7 @@ void cVorarMenu::ChooseChar(uint32_t pressed, uint32_t repeat, uint32_t held) {
     gridCursor = static_cast<uint16_t>(kColumns * row + column);
     if (row < firstRow || row >= firstRow + kVisibleRows) {
         // Out of the four visible rows: the grid scrolls by a page.
-        targetRow = static_cast<uint8_t>(row < firstRow ? firstRow - kVisibleRows : firstRow + kVisibleRows);
+        targetRow = static_cast<uint16_t>(row < firstRow ? firstRow - kVisibleRows : firstRow + kVisibleRows);
         scrollFrames = 0;
         stateWord = kVorarScroll;
         return;
@@ -209,7 +209,7 @@ void cVorarMenu::Scroll() {
     const int target = kRowPixels * targetRow;
     scrollY += scrollY < target ? kScrollPixels : -kScrollPixels;
     EmuMapWrite16(kGridScroll, static_cast<uint32_t>(scrollY) & 0x1FF);
-    if (++scrollFrames % 2 == 0 && firstRow != targetRow) firstRow = static_cast<uint8_t>(firstRow < targetRow ? firstRow + 1 : firstRow - 1);
+    if (++scrollFrames % 2 == 0 && firstRow != targetRow) firstRow = static_cast<uint16_t>(firstRow < targetRow ? firstRow + 1 : firstRow - 1);
     if (firstRow == targetRow) {
         scrollY = target;
         scrollFrames = 0;

@@ -45,8 +45,8 @@ public:
     int32_t nameCursor = 0;
     uint16_t gridCursor = 0;
     uint16_t previousCursor = 0;
-    uint8_t firstRow = 0;
-    uint8_t targetRow = 0;
+    uint16_t firstRow = 0;
+    uint16_t targetRow = 0;
     int32_t scrollFrames = 0;
     int32_t scrollY = 0;  // pixels of the grid's vertical scroll
     uint8_t drawnState = 0;

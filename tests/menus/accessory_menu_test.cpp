@@ -14,6 +14,7 @@
 #include "host/buttons.h"
 #include "machine/memory_map.h"
 #include "handheld_keypad.h"
+#include "menu_text_font.h"
 #include "menus/menu_entry.h"
 #include "menus/rom_views.h"
 #include "support/rom_image.h"
@@ -36,6 +37,20 @@ protected:
         for (int k = 31; k < 37; ++k) RecordOf(0)[k] = 0xFF;
         Join(0, 1);
         for (int id = 100; id < 110; ++id) Accessory(id);
+        // Item names as glyphs 178-187, the notice's first line as glyph 273.
+        menu_text_font::Strings texts = {{273, {273}}};
+        for (int id = 100; id < 110; ++id) texts[ItemDataRef(id).GetNameMessageId()] = {static_cast<uint32_t>(id + 78)};
+        ASSERT_TRUE(menu_text_font::RegisterTestText(texts));
+    }
+    void TearDown() override {
+        HandheldMenuTest::TearDown();
+        menu_text_font::UnregisterText();
+    }
+    // Whether the text layer shows glyph `code` with its corner at (x, y).
+    static bool Shows(int code, int x, int y) {
+        for (const menu_text_font::Drawn& d : menu_text_font::ScanGlyphs(MenuHandheldTextTiles(), 32, 21))
+            if (d.code == code && d.x == x && d.y == y) return true;
+        return false;
     }
     static void Accessory(int id) {
         RomImageSandbox::At(kItems + 30 * id) = 5;
@@ -71,11 +86,7 @@ TEST_F(AccessoryTest, NineCandidatesScrollByARowAndEquippingTakesOne) {
     EXPECT_EQ(M().stateWord, kAccessCandidates) << "one row in two frames";
     EXPECT_EQ(M().firstRow, 1);
     // The ninth row came into view at the bottom.
-    bool ninthDrawn = false;
-    for (const PendingCallRecord& r : PendingCallLog())
-        if (r.name == "cTDMsgMng::DrawMessage" && r.args[0] == ItemDataRef(108).GetNameMessageId() && r.args[2] == 8 + 8 * 7)
-            ninthDrawn = true;
-    EXPECT_TRUE(ninthDrawn);
+    EXPECT_TRUE(Shows(108 + 78, 16, 8 + 8 * 7));
 
     Press(kA);
     EXPECT_EQ(M().stateWord, kAccessEquip);
@@ -119,10 +130,7 @@ TEST_F(AccessoryTest, AHandModeChangeShowsTheNoticeAndAnyKeyOpensTheEquipMenu) {
     PendingReset();
     Press(kB);
     ASSERT_EQ(M().stateWord, kAccessNotice);
-    bool notice = false;
-    for (const PendingCallRecord& r : PendingCallLog())
-        if (r.name == "cTDMsgMng::DrawMessage" && r.args == std::vector<int64_t>{273, 8, 140}) notice = true;
-    EXPECT_TRUE(notice);
+    EXPECT_TRUE(Shows(273, 8, 140));
     Press(kRight);
     EXPECT_EQ(last_, 0x02040001u) << "the equip menu for position 1";
     EXPECT_EQ(MenuCharacterRef(RecordOf(0)).GetEquip0(), kMenuEmptyItem);

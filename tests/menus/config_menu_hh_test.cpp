@@ -8,14 +8,18 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "common/pending_call.h"
 #include "host/buttons.h"
 #include "host/settings.h"
 #include "machine/memory_map.h"
 #include "handheld_keypad.h"
+#include "hh_resource_builder.h"
+#include "menu_text_font.h"
 #include "menus/menu_entry.h"
 #include "menus/menu_runners.h"
+#include "menus/window_layer.h"
 
 namespace config_menu_hh_test {
 
@@ -85,24 +89,28 @@ TEST_F(ConfigHhTest, ThePatternPreviewShowsAtOnceAndBRestoresTheStoredPattern) {
         data->SetWindowSetColour(2, k, static_cast<uint16_t>(0x200 + k));
         data->SetWindowSetColour(3, k, static_cast<uint16_t>(0x300 + k));
     }
+    const uint8_t* style2 = hh_resource_builder::Keep("window_style_2", hh_resource_builder::TileSet(4));
+    const uint8_t* style3 = hh_resource_builder::Keep("window_style_3", hh_resource_builder::TileSet(4));
     Open();
     EXPECT_EQ(M().palette[1], 0x200);
+    EXPECT_EQ(M().windowLayer->windowTiles.data, style2);
     Press(kR);
     ASSERT_EQ(M().stateWord, kCfgPage2);
     Press(kDown);
     ASSERT_EQ(M().rowCursor, 10);
     Press(kA);
-    PendingReset();
     Press(kRight);
     EXPECT_EQ(M().value, 3);
-    EXPECT_EQ(PendingCallCount("MenuWindowLayer::ComposeMap"), 1);
-    EXPECT_EQ(PendingCallCount("MenuWindowLayer::UploadWindowTiles"), 1);
+    EXPECT_EQ(M().windowLayer->windowTiles.data, style3) << "the previewed style's tiles go up at once";
     // The palette buffer holds pattern 3's colours.
     for (int k = 0; k < 7; ++k) EXPECT_EQ(M().palette[1 + k], 0x300 + k) << k;
     Press(kB);
     for (int k = 0; k < 7; ++k) EXPECT_EQ(M().palette[1 + k], 0x200 + k) << k;
+    EXPECT_EQ(M().windowLayer->windowTiles.data, style2);
     EXPECT_EQ(M().options[kMenuOptWindowPattern], 2);
     EXPECT_EQ(M().stateWord, kCfgPage2);
+    menu_.reset();
+    for (const char* n : {"window_style_2", "window_style_3"}) MenuRegisterProgramData(n, nullptr, 0);
 }
 
 TEST_F(ConfigHhTest, TouchPatternsPastTheEightSetsTakeTheFirstSet) {
@@ -247,17 +255,20 @@ TEST_F(ConfigHhTest, TheDispatcherRunsThePromptForIdEighteenWhenTheTouchMenusAre
     EmuMapWrite8(0x02001188, 0x10);
     EmuMapWrite16(0x02001189, 0);
     MenuUseTouchUi = 0;
+    // The prompt's two choices as glyphs 219 and 220.
+    ASSERT_TRUE(menu_text_font::RegisterTestText({{219, {219}}, {220, {220}}}));
     PendingReset();
     MenuDispatch(18, 0x1234);
     MenuUseTouchUi = 1;
+    menu_text_font::UnregisterText();
     EXPECT_EQ(PendingCallCount("MenuRunConfig"), 0);
-    EXPECT_EQ(PendingCallCount("cGradation::StartGradation"), 1);
-    EXPECT_EQ(PendingCallCount("cGradation::StopGradation"), 1);
-    // The prompt was drawn: its two choices.
-    int choices = 0;
-    for (const PendingCallRecord& r : PendingCallLog())
-        if (r.name == "cTDMsgMng::DrawMessage" && (r.args[0] == 219 || r.args[0] == 220) && r.args[1] == 56) ++choices;
-    EXPECT_EQ(choices, 2);
+    // The prompt was drawn into the text layer.
+    std::vector<menu_text_font::Drawn> choices;
+    for (const menu_text_font::Drawn& d : menu_text_font::ScanGlyphs(MenuHandheldTextTiles(), 32, 21))
+        if (d.x == 56) choices.push_back(d);
+    ASSERT_EQ(choices.size(), 2u);
+    EXPECT_EQ(choices[0].code, 219);
+    EXPECT_EQ(choices[1].code, 220);
 }
 
 }  // namespace

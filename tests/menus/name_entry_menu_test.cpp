@@ -13,8 +13,10 @@
 
 #include "common/pending_call.h"
 #include "host/buttons.h"
+#include "host/settings.h"
 #include "machine/memory_map.h"
 #include "handheld_keypad.h"
+#include "menu_text_font.h"
 #include "menus/menu_entry.h"
 #include "menus/menu_runners.h"
 
@@ -88,25 +90,28 @@ TEST_F(NameEntryTest, LeavingTheVisibleRowsScrollsAPage) {
 }
 
 TEST_F(NameEntryTest, BlankBytesAreNotDrawnAndSelectPutsTheDefaultName) {
+    using menu_text_font::kNameSetBase;
+    // Record 1's default name: name characters 3 and 0, then one outside the name set.
+    ASSERT_TRUE(menu_text_font::RegisterTestText({{5094, {kNameSetBase + 3, kNameSetBase, 7}}}));
     const uint8_t stored[6] = {140, 0x6F, 141, 0x6F, 0x6F, 142};
     std::memcpy(NameRecord(1), stored, 6);
-    PendingReset();
+    // Name characters are drawn in the first language only; the test text has one.
+    MenuGameData::Get()->SetOption(kMenuOptMessageScript, 0);
+    const int32_t language = AppGetSettings()->words[SettingsBlock::kLanguageWord];
+    AppGetSettings()->words[SettingsBlock::kLanguageWord] = 0;
     Open(1);
-    int drawn = 0;
-    for (const PendingCallRecord& r : PendingCallLog())
-        if (r.name == "cTDMsgMng::DrawNameChar" && r.args[2] == 28) {
-            EXPECT_NE(r.args[0], 0x6F);
-            ++drawn;
-        }
-    EXPECT_EQ(drawn, 3);
+    AppGetSettings()->words[SettingsBlock::kLanguageWord] = language;
+    std::vector<std::pair<int, int>> drawn;  // x, code on the name line
+    for (const menu_text_font::Drawn& d : menu_text_font::ScanGlyphs(MenuHandheldTextTiles(), 32, 21))
+        if (d.y == 28) drawn.push_back({d.x, d.code});
+    const std::vector<std::pair<int, int>> named = {
+        {88, kNameSetBase + 12}, {112, kNameSetBase + 13}, {148, kNameSetBase + 14}};
+    EXPECT_EQ(drawn, named) << "the blank positions stay empty";
     Press(kRight);
-    PendingReset();
     Press(kSelect);
-    EXPECT_EQ(PendingCallCount("MenuBuildNameCodes"), 1);
-    for (const PendingCallRecord& r : PendingCallLog())
-        if (r.name == "MenuBuildNameCodes") {
-            EXPECT_EQ(r.args[1], 1) << "the record's default name";
-        }
+    menu_text_font::UnregisterText();
+    const uint8_t defaultName[6] = {128 + 3, 128, 239, 239, 239, 239};
+    EXPECT_EQ(std::memcmp(M().name, defaultName, 6), 0);
     EXPECT_EQ(M().nameCursor, 0);
 }
 
