@@ -9,7 +9,6 @@
 #include "menus/menu_runners.h"
 
 extern "C" {
-void MenuResetConfig(int which) { PendingCall("MenuResetConfig", 0, {which}); }
 void MenuUpdateParamEventBits() { PendingCall("MenuUpdateParamEventBits", 0); }
 void MenuBestiaryRecordVictory() { PendingCall("MenuBestiaryRecordVictory", 0); }
 void MenuBestiaryRecordSpecialEnd() { PendingCall("MenuBestiaryRecordSpecialEnd", 0); }

@@ -31,6 +31,7 @@ constexpr int kCursorTileBase = 928;
 constexpr int kCursorBank = 15;
 constexpr int kTimeOutFrames = 6160;
 constexpr int kGraceFrames = 32;
+constexpr uint32_t kFadeWaitLimit = 600;
 constexpr int kTitleMusic = 1;
 constexpr int kChannels = 7;
 constexpr uint32_t kPausedBit = 0x80000000u;
@@ -269,7 +270,9 @@ void cQX7TitleLogo::Main() {
             GfxEnableFadeLayer();
             GfxFadeOut(0, 16);
         }
-        if (state == 4 && GfxIsFadeFinished() != 0) {
+        // Like every fade wait of the menus, bounded: a fade that never reports its end
+        // (no fade manager) does not hold the title for ever.
+        if (state == 4 && (GfxIsFadeFinished() != 0 || frameCounter > kTimeOutFrames + kFadeWaitLimit)) {
             UiTitleClose();
             MenuTitleResult = 0;
             running = 0;

@@ -1,6 +1,7 @@
 // The title: 0xA9's title-logo scene and title menu, 0xAB's choices, and the way back to
-// the title. The menus and the title-logo scene are stubs here; the end of frame after
-// each (the blanking that closes the visit) gives their answers from a queue.
+// the title. The menus and the title-logo scene are stubs here (the menus' title runs,
+// its pending screen deciding at once); the end of frame after each (the blanking that
+// closes the visit) gives their answers from a queue.
 #include <deque>
 
 #include "event_test_support.h"
@@ -25,8 +26,9 @@ int AnsweringFrame() {
     const auto& log = PendingCallLog();
     std::string last;
     for (auto it = log.rbegin(); it != log.rend(); ++it) {
-        if (it->name.rfind("MenuRun", 0) == 0 || it->name == "DemoRunTitleLogo" || it->name == "EmuEndFrame") {
-            last = it->name.rfind("MenuRun", 0) == 0 ? "menus" : it->name;  // any menu runner: the menus ran
+        const bool menus = it->name.rfind("MenuRun", 0) == 0 || it->name == "UiTitleOpen";
+        if (menus || it->name == "DemoRunTitleLogo" || it->name == "EmuEndFrame") {
+            last = menus ? "menus" : it->name;  // any menu runner or the title: the menus ran
             break;
         }
     }
@@ -53,6 +55,7 @@ protected:
         g_answers.clear();
         g_visits.clear();
         EmuEndFrameHook = AnsweringFrame;
+        PendingSetAnswer("UiTitleGetState", 1);
         EvtGameStartDone = 1;
         FldSoftResetArmed = 0;
         LoadFromTitleFlag = 0;

@@ -1,7 +1,9 @@
 // One event script over many field frames: the title, a message and its wait, an event
 // battle and a map change, played by the field frame with the menus, the battle and the
 // map loading as stubs; and an event restart through the whole top loop.
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "../../tools/event_script_asm.h"
 #include "field_test_support.h"
@@ -17,18 +19,6 @@ namespace {
 using namespace fieldtest;
 
 constexpr uint32_t kScript = 0xFA4000;
-
-// The title menu answers 3 ("continue" past the title) at the blanking that closes it.
-void AnswerTitleMenu() {
-    const auto& log = PendingCallLog();
-    for (auto it = log.rbegin() + 1; it != log.rend(); ++it) {
-        if (it->name == "EmuEndFrame") return;
-        if (it->name == "MenuRunTitleLogo") {
-            W8(0x02000205, 3);
-            return;
-        }
-    }
-}
 
 class HandOffTest : public FieldTest {
 protected:
@@ -65,14 +55,12 @@ TEST_F(HandOffTest, TitleMessageBattleAndMapChangeOverManyFrames) {
     )");
     ASSERT_TRUE(p.ok()) << p.error;
     SetEvent(kScript & 0xFFFF, kScript >> 16);
-    g_onFrame = [] {
-        AnswerTitleMenu();
-        FrameProbeMarks();
-    };
+    g_onFrame = [] { FrameProbeMarks(); };
+    PendingSetAnswer("UiTitleGetState", 3);  // the title menu's third entry is decided
 
-    // Frame 1: the title menu runs inside 0xA9; the message starts; the wait holds.
+    // Frame 1: the title runs inside 0xA9; the message starts; the wait holds.
     EXPECT_EQ(FldRunFieldFrame(), FldNext::Frame);
-    EXPECT_EQ(PendingCallCount("MenuRunTitleLogo"), 1);
+    EXPECT_EQ(PendingCallCount("UiTitleOpen"), 1);
     EXPECT_NE(R8(0x02001EDF) & 0x80, 0) << "a choice past the title";
     EXPECT_EQ(R16(0x020000D0), 0x0123);
     EXPECT_EQ(R16(0x020000E5), p["wait"] & 0xFFFF);
@@ -126,8 +114,16 @@ TEST_F(HandOffTest, AnEventRestartStartsTheGameAgainAndTheTitleLogoPlaysFirst) {
     ASSERT_TRUE(evtasm::AssembleAndPlant(0xFA0003, "66").ok());
     g_frameLimit = 4;  // the map load ends two frames, the field frame one
     EvtGameStartDone = 1;
+    // Each new game leaves the default configuration (0x2A in its first byte); every
+    // frame notes the byte and spoils it.
+    static std::vector<int> seen;
+    seen.clear();
+    g_onFrame = [] {
+        seen.push_back(R8(0x02001D4D));
+        W8(0x02001D4D, 0xFF);
+    };
     EXPECT_THROW(FldRunGame(), LeaveLoop);
-    EXPECT_GE(PendingCallCount("MenuResetConfig"), 2) << "the game started again";
+    EXPECT_GE(std::count(seen.begin(), seen.end(), 0x2A), 2) << "the game started again";
     EXPECT_EQ(EvtGameStartDone, 0) << "the next title begins with the title-logo scene";
 }
 

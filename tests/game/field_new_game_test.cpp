@@ -41,7 +41,10 @@ TEST_F(NewGameTest, EveryNewGameByteFromPlantedRomBytes) {
     EXPECT_EQ(Read(0x02001D29, 3), RomImageSandbox::Read(0x0862AAF8, 3));
     EXPECT_EQ(Read(0x02001D2C, 32), RomImageSandbox::Read(0x0862AC8C, 32));
     EXPECT_EQ(R8(0x02001D4C), 0);
-    EXPECT_EQ(R8(0x02001D4D), 0x5A) << "the cleared area ends at 0x02001D4C";
+    // Behind the cleared area the configuration reset leaves the defaults: Wait, speeds
+    // 2 and 2, remember.
+    EXPECT_EQ(R8(0x02001D4D), 0x2A);
+    EXPECT_EQ(R8(0x02001D4E), 0x40);
     EXPECT_EQ(Read(0x02001DC9, 84), Bytes(84, 0));
     EXPECT_EQ(R8(0x02000565), 0);
     EXPECT_EQ(R16(0x02001D55), 0x7FFF);
@@ -81,7 +84,6 @@ TEST_F(NewGameTest, EveryNewGameByteFromPlantedRomBytes) {
     EXPECT_EQ(Read(0x02001E80, 96), Bytes(96, 0));
     EXPECT_EQ(Read(0x02001E40, 48), Bytes(48, 0));
     EXPECT_EQ(Read(0x02001EE0, 128), RomImageSandbox::Read(0x0879C8B4, 128));
-    EXPECT_EQ(ArgsOf("MenuResetConfig"), (std::vector<std::vector<int64_t>>{{-1}}));
 }
 
 TEST_F(NewGameTest, WindowColourSetsComeFromTheRomImage) {

@@ -24,14 +24,16 @@ namespace {
 using namespace fieldtest;
 
 // The built routines of the loop show themselves in the call log by the neighbours they
-// call, or by marks the frame hook puts there (FrameProbe): a game start calls the menu
-// configuration reset once. The after-frame work shows by the wave phase, the frame
+// call, or by marks the frame hook puts there (FrameProbe): a game start leaves the menus'
+// default configuration (0x2A in its first byte), which the frame hook counts and spoils. The after-frame work shows by the wave phase, the frame
 // counter it alone steps (+1 a frame). The event interpreter and the object pass call no
 // neighbour on a quiet frame: they show in work RAM, the interpreter by its call counter
 // (+1 a call), the object pass by its count of positions still to visit (6 at its start,
 // 0 when it is done).
 constexpr uint32_t kWavePhase = 0x02000046;
-constexpr const char* kGameStartMark = "MenuResetConfig";
+constexpr uint32_t kConfigByte = 0x02001D4D;
+constexpr uint8_t kDefaultConfigByte = 0x2A;
+int g_gameStarts = 0;
 constexpr uint32_t kEventCallCounter = 0x02000047;
 constexpr uint32_t kObjectVisitsLeft = 0x020000DE;
 constexpr uint8_t kObjectPassNotRun = 0xEE;  // planted; the object pass leaves 0
@@ -39,6 +41,8 @@ uint16_t g_paletteAtMapLoad = 0;  // a colour the field mode entry sets
 
 void FrameProbe() {
     if (FrameProbeMarks()) g_paletteAtMapLoad = EmuMapRead16(0x050003C0);
+    if (EmuMapRead8(kConfigByte) == kDefaultConfigByte) ++g_gameStarts;
+    EmuMapWrite8(kConfigByte, 0xFF);
 }
 
 class TopLoopTest : public FieldTest {
@@ -51,6 +55,7 @@ protected:
         RomImageSandbox::At(evtasm::RomAddress(0xFA0000)) = 0xFF;
         GfxSetColourMathB(0);
         g_onFrame = FrameProbe;
+        g_gameStarts = 0;
     }
     void TearDown() override {
         rom_.reset();
@@ -102,7 +107,9 @@ TEST_F(TopLoopTest, GameStartMakesItsStoresAndCalls) {
     EXPECT_EQ(R8(0x02000229), 8);
     EXPECT_EQ(R16(0x02000799 + 2 * 48), 41 * 48);
     EXPECT_EQ(AppGetFramePacing().rateIndex, kAppFrameRate60);
-    EXPECT_EQ(PendingCallCount("MenuResetConfig"), 1);
+    // The default configuration is in place: Wait, battle and message speed 2; remember.
+    EXPECT_EQ(R8(0x02001D4D), 0x2A);
+    EXPECT_EQ(R8(0x02001D4E), 0x40);
     EXPECT_EQ(NFldSnapshotEnable, 0);
 }
 
@@ -114,7 +121,7 @@ TEST_F(TopLoopTest, TheLoopStartsAGameLoadsMap3AndRunsFrames) {
     EmuMapWrite16(0x050003C0, 0);
     g_paletteAtMapLoad = 0;
     EXPECT_THROW(FldRunGame(), LeaveLoop);
-    EXPECT_EQ(PendingCallCount(kGameStartMark), 1);
+    EXPECT_EQ(g_gameStarts, 1);
     // The field mode entry ran before the map load (it places its fixed sprite colours).
     EXPECT_EQ(EmuScreenMode, kScreenModeField);
     ASSERT_EQ(PendingCallCount(kMapLoadMark), 1);
@@ -130,7 +137,7 @@ TEST_F(TopLoopTest, AnEventAskingForARestartStartsTheGameAgain) {
     EvtGameStartDone = 1;
     MapFlagAreaCopied = 1;
     EXPECT_THROW(FldRunGame(), LeaveLoop);
-    EXPECT_EQ(PendingCallCount(kGameStartMark), 2);
+    EXPECT_EQ(g_gameStarts, 2);
     EXPECT_EQ(EvtGameStartDone, 0);
     EXPECT_EQ(MapFlagAreaCopied, 0);
 }

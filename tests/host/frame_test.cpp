@@ -706,9 +706,13 @@ SDL_Joystick* g_noticePad = nullptr;
 int g_noticeWrong = 0, g_noticeRight = 0;
 uint32_t g_noticeStart = 0;
 uint32_t g_noticeLastFrame = 0;
+int g_noticeStyle = 2;
 void NoticePadSleep(uint32_t ms) {
     g_nowMs += std::max<uint32_t>(ms, 1);
     if (PendingCallCount("UiNoticeClose") != 0) return;  // the start logo's frames
+    // The machine start's configuration reset sets style 2 before the notice; the style
+    // under test is put back at each of its frames.
+    AppSetConfirmStyle(g_noticeStyle);
     const uint32_t frame = EmuFrameCounter - g_noticeStart;
     g_noticeLastFrame = frame;
     SDL_JoystickSetVirtualButton(g_noticePad, g_noticeWrong, frame >= 2 && frame < 4);
@@ -745,6 +749,7 @@ TEST_F(HostFrameTest, StartupNoticeEndsOnTheControllerConfirmButtonOfEitherStyle
                        {1, SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B}};
     for (const Case& c : cases) {
         AppSetConfirmStyle(c.style);
+        g_noticeStyle = c.style;
         PendingReset();
         AppResetFrameState();
         SaveGetContainer()->loadState = 5;  // "could not be written": no touch confirms it

@@ -333,13 +333,14 @@ TEST_F(EmuResetTest, CallsItsNeighboursInOrder) {
     for (FieldAtlasBuffer& b : GfxGetFieldAtlas().buffers) b.stripForce = 0;
     EmuReset();
     const std::vector<std::string> expected = {
-        "GfxClearLayerBuffers", "MenuResetConfig", "UiLogoOpen", "UiLogoGetHandle", "EmuTopRoutine",
+        "GfxClearLayerBuffers", "UiLogoOpen", "UiLogoGetHandle", "EmuTopRoutine",
     };
     EXPECT_EQ(NamesAmong(expected), expected);
     // The field mode entry before the top routine asks for both layer pictures again.
     for (const FieldAtlasBuffer& b : GfxGetFieldAtlas().buffers) EXPECT_EQ(b.stripForce, 1);
-    ASSERT_NE(Find("MenuResetConfig"), nullptr);
-    EXPECT_EQ(Find("MenuResetConfig")->args, std::vector<int64_t>{-1});
+    // The default configuration is in place: Wait, battle and message speed 2; remember.
+    EXPECT_EQ(EmuMapRead8(0x02001D4D), 0x2A);
+    EXPECT_EQ(EmuMapRead8(0x02001D4E), 0x40);
     EXPECT_EQ(EmuKeyState.repeatMask, 0x00F0);  // the four directions repeat
     EXPECT_EQ(EmuVBlankGatesOpen(), 1);          // the emulated interrupts are installed
 }

@@ -241,16 +241,19 @@ TEST_F(EmuScreenSetupTest, NewGameStateReset) {
     AppSetConfirmStyle(1);
     EmuResetNewGameState();
 
+    // The routine's bytes; the menus' configuration reset at its end then leaves the
+    // default cursor memory (from 0x02000232, remembered: entries 7, 10, 13 and 16 are 1).
     for (uint32_t a = 0x0200022B; a <= 0x02000249; ++a) {
-        const bool one = a == 0x02000237 || a == 0x02000239 || a == 0x0200023B || a == 0x0200023D;
+        const bool one = a == 0x02000239 || a == 0x0200023C || a == 0x0200023F || a == 0x02000242;
         ASSERT_EQ(EmuMapRead8(a), one ? 1 : 0) << std::hex << a;
     }
     EXPECT_EQ(EmuMapRead8(0x0200022A), 0xEE);
-    EXPECT_EQ(EmuMapRead8(0x0200024A), 0xEE);
+    EXPECT_EQ(EmuMapRead8(0x0200024A), 0) << "the cursor memory's";
     EXPECT_EQ(Read16(0x02001D55), 0x7FFF);
     EXPECT_EQ(EmuMapRead32(0x02001D50), 0x06563412u);
-    EXPECT_EQ(Read16(0x02001D4D), 42);
-    EXPECT_EQ(EmuMapRead8(0x02001D4F), 1);
+    // The default configuration: Wait, speeds 2 and 2, remember, 8 directions.
+    EXPECT_EQ(Read16(0x02001D4D), 0x402A);
+    EXPECT_EQ(EmuMapRead8(0x02001D4F), 0x81);
     EXPECT_EQ(EmuMapRead8(0x02001D54), 0);
     EXPECT_EQ(Read16(0x02001DC7), 0);
     for (uint32_t a = 0x02001860; a <= 0x02001868; ++a) ASSERT_EQ(EmuMapRead8(a), 0) << std::hex << a;
@@ -260,9 +263,8 @@ TEST_F(EmuScreenSetupTest, NewGameStateReset) {
     // The start records: 14 of every 32 ROM bytes, back to back.
     for (uint32_t r = 0; r < 8; ++r)
         for (uint32_t b = 0; b < 14; ++b) ASSERT_EQ(EmuMapRead8(0x02001F57 + 14 * r + b), 32 * r + b) << r << " " << b;
-    EXPECT_EQ(AppGetConfirmStyle(), AppDefaultConfirmStyle());
-    ASSERT_NE(FindCall("MenuResetConfig"), nullptr);
-    EXPECT_EQ(FindCall("MenuResetConfig")->args, std::vector<int64_t>{-1});
+    // Derived from the language again, then set to 2 by the configuration reset's view.
+    EXPECT_EQ(AppGetConfirmStyle(), 2);
 }
 
 TEST_F(EmuScreenSetupTest, WaitDisplayFlagAnswersAtOnce) {

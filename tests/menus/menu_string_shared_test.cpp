@@ -26,8 +26,6 @@ class SharedTextTest : public MenuTest {
 protected:
     void SetUp() override {
         MenuTest::SetUp();
-        language_ = AppGetSettings()->words[SettingsBlock::kLanguageWord];
-        AppGetSettings()->words[SettingsBlock::kLanguageWord] = 0;
         ASSERT_TRUE(menu_text_font::RegisterTestText({{8, {20}},
                                                       {9, {21}},
                                                       {11, {22}},
@@ -50,7 +48,6 @@ protected:
     }
     void TearDown() override {
         menu_text_font::UnregisterText();
-        AppGetSettings()->words[SettingsBlock::kLanguageWord] = language_;
         MenuTest::TearDown();
     }
     std::vector<Drawn> Scan() const { return menu_text_font::ScanGlyphs(tiles_.data(), kPerRow, kRows); }
@@ -58,7 +55,7 @@ protected:
 
     cMenuStringMain strings_;
     std::vector<uint8_t> tiles_ = std::vector<uint8_t>(kMenuTextBufferSize);
-    int32_t language_ = 0;
+    menu_text_font::LanguageWord language_{0};
 };
 
 TEST_F(SharedTextTest, TimeShowsHoursAndMinutesOrTheRunningCountdown) {

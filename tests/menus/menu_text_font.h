@@ -12,6 +12,7 @@
 #include <map>
 #include <vector>
 
+#include "host/settings.h"
 #include "menus/menu_string.h"
 
 namespace menu_text_font {
@@ -96,6 +97,21 @@ inline bool RegisterTestText(const Strings& strings = {}) {
     return MenuSetTextBlocks(text.data(), size(text), text.data(), size(text), font8.data(), size(font8), font12.data(),
                              size(font12), font8.data(), size(font8));
 }
+
+// Sets the settings' language word to `language` for its life (0: name characters are
+// drawn, names at the fixed advance).
+class LanguageWord {
+public:
+    explicit LanguageWord(int32_t language) : saved_(AppGetSettings()->words[SettingsBlock::kLanguageWord]) {
+        AppGetSettings()->words[SettingsBlock::kLanguageWord] = language;
+    }
+    ~LanguageWord() { AppGetSettings()->words[SettingsBlock::kLanguageWord] = saved_; }
+    LanguageWord(const LanguageWord&) = delete;
+    LanguageWord& operator=(const LanguageWord&) = delete;
+
+private:
+    int32_t saved_;
+};
 
 inline void UnregisterText() { MenuSetTextBlocks(nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0); }
 

@@ -26,15 +26,6 @@ constexpr int kPerRow = 32, kRows = 8;
 
 class MenuTextDrawerTest : public MenuTest {
 protected:
-    void SetUp() override {
-        MenuTest::SetUp();
-        language_ = AppGetSettings()->words[SettingsBlock::kLanguageWord];
-        AppGetSettings()->words[SettingsBlock::kLanguageWord] = 0;
-    }
-    void TearDown() override {
-        AppGetSettings()->words[SettingsBlock::kLanguageWord] = language_;
-        MenuTest::TearDown();
-    }
     // A drawer over the standard strings and `strings`, glyph size `size`.
     cTDMsgMng& Drawer(const Strings& strings, int size = 8) {
         text_ = BuildTextTable(strings);
@@ -49,7 +40,7 @@ protected:
     cTDMsgMng drawer_;
     std::vector<uint8_t> text_, font_;
     std::vector<uint8_t> tiles_ = std::vector<uint8_t>(kPerRow * kRows * 32);
-    int32_t language_ = 0;
+    menu_text_font::LanguageWord language_{0};
 };
 
 using D = menu_text_font::Drawn;

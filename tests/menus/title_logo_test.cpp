@@ -185,8 +185,24 @@ TEST_F(TitleLogoTest, TheTimeOutFadesOutThenFadesTheMusicAndEndsWithResultZero) 
     EXPECT_EQ(AppVirtualPadState.active, 1);
 }
 
+TEST_F(TitleLogoTest, ATimeOutFadeThatNeverEndsIsWaitedFor600Frames) {
+    GfxDestroyFadeManager();
+    Title title;
+    title.Run();
+    EXPECT_EQ(MenuTitleResult, 0);
+    EXPECT_EQ(title.frameCounter, 6761u);
+}
+
 TEST_F(TitleLogoTest, ABlinkingCursorShowsEverySecondCall) {
     cCommonObj cursor;
+    cursor.SetX(3);
+    cursor.SetObjFlags(0x1234);
+    cursor.SetKind(10);  // set up afresh: the common cursor's bank and tiles
+    EXPECT_EQ(cursor.kind, 10);
+    EXPECT_EQ(cursor.object.x, 0);
+    EXPECT_EQ(cursor.object.paletteOffset, 15);
+    EXPECT_EQ(cursor.object.tileBase, 928);
+    EXPECT_EQ(cursor.object.objFlags, 0u);
     cursor.SetX(74);
     cursor.SetY(115);
     EXPECT_NE(cursor.GetOamObject(), nullptr);
