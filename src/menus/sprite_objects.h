@@ -21,8 +21,8 @@ public:
 
     // Copies the figure's twelve tiles into sprite tile memory as set `set`.
     void UploadTileSet(int figureSlot, int set);
-    // The six figure palettes into the sprite half of a 512-colour palette (null: the
-    // emulated palette memory).
+    // The six figure palettes (program data "figure_palette", 96 colours) into the sprite
+    // half of a 512-colour palette (null: the emulated palette memory).
     void LoadPalettes(uint16_t* palette);
     void Draw(OamBuffer& buffer, int figureSlot, int frame, int x, int y, uint32_t flags);
 

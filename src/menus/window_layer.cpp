@@ -109,7 +109,8 @@ void MenuWindowLayer::CopyTiles(cDma32CpyTask& task, const cAcg& tiles, uint32_t
 }
 
 void MenuWindowLayer::Setup(int layout, int block, int offset, int palette, bool immediate) {
-    if (layoutCount == 0 || layout < 0 || layout >= layoutCount) return;
+    // A style above 11 lies outside the style list: no layer at all.
+    if (layoutCount == 0 || layout < 0 || layout >= layoutCount || windowStyle > 11) return;
     screenBlock = static_cast<uint8_t>(block);
     charOffset = static_cast<uint8_t>(offset);
     LoadLayoutMap(layout);

@@ -4,6 +4,7 @@
 #include "host/save_packing.h"
 #include "machine/cpu_ops.h"
 #include "render/bg_layers.h"
+#include "menus/menu_entry.h"
 #include "menus/menu_game_data.h"
 
 namespace field_main_menu_test {
@@ -31,6 +32,10 @@ class MainMenuTest : public FieldTest {
 protected:
     void SetUp() override {
         FieldTest::SetUp();
+        // Opened by touch: every menu of these requests is a touch menu (the key-opened
+        // handheld-style ones read keys this test does not give).
+        touchUi_ = MenuUseTouchUi;
+        MenuUseTouchUi = 1;
         PlaceLeader(82, 0x21, 0x0C);  // object 2
         W8(Obj(82, 24), 0x03);        // its facing
         W16(0x02000541, 0x1A2B);      // the layer-1 tile position
@@ -54,8 +59,10 @@ protected:
     // program has it, or a later test's game start would load instead of starting anew.
     void TearDown() override {
         SaveLoadPending = 0;
+        MenuUseTouchUi = touchUi_;
         FieldTest::TearDown();
     }
+    int touchUi_ = 1;
     static void Open(uint8_t id, uint8_t exitCode) {
         W8(0x02000200, id);
         g_exitCode = exitCode;  // what the menus leave

@@ -11,14 +11,13 @@
 #include <vector>
 
 #include "common/pending_call.h"
-#include "host/app.h"
-#include "host/buttons.h"
 #include "machine/memory_map.h"
 #include "menus/menu_entry.h"
 #include "menus/menu_game_data.h"
 #include "sound/sound_bridge.h"
 #include "menu_fixture.h"
 #include "menu_frame_driver.h"
+#include "menu_key_hold.h"
 
 namespace menu_dispatch_test {
 namespace {
@@ -32,25 +31,6 @@ std::vector<Call> Menus() {
         if (r.name.rfind("MenuRun", 0) == 0 || r.name == "AppSetPlayState") out.emplace_back(r.name, r.args);
     return out;
 }
-
-// While it lives, host frames end before their input step and the key register holds B:
-// the handheld-style menus that run for real leave at once.
-class HoldB {
-public:
-    HoldB() : running_(AppRunningFlag) {
-        AppRunningFlag = 0;
-        AppResetKeyRepeat();
-        EmuMapWrite16(0x04000130, 0x3FF & ~0x002);
-    }
-    ~HoldB() {
-        AppRunningFlag = running_;
-        AppResetKeyRepeat();
-        EmuMapWrite16(0x04000130, 0x3FF);
-    }
-
-private:
-    int32_t running_;
-};
 
 class MenuDispatchTest : public MenuFrameTest {
 protected:
@@ -104,7 +84,7 @@ TEST_F(MenuDispatchTest, EachIdRunsItsRunnerInTheChosenStyle) {
         EXPECT_EQ(Menus(), std::vector<Call>{c.runner}) << c.id << " touch " << c.touch;
     }
     // Id 24 by key: the handheld-style save menu (left at once with B: no file).
-    HoldB hold;
+    MenuKeyHold hold(0x002);
     Dispatch(24, kW, 0);
     EXPECT_TRUE(Menus().empty());
     EXPECT_EQ(MenuGameData::Get()->GetResultWord(0), 255);
@@ -144,7 +124,7 @@ TEST_F(MenuDispatchTest, TheDestinationSavesRunOnTheDestinationMapAndPutTheMapBa
             PendingSetAction("MenuRunSave", SaveMenuWritesTheMap);
             MenuUseTouchUi = touch;
             {
-                HoldB hold;  // the handheld-style save menu (id 24 by key) runs for real
+                MenuKeyHold hold(0x002);  // the handheld-style save menu (id 24 by key) runs for real
                 MenuDispatch(id, 0);
             }
             if (touch || id == 20) EXPECT_EQ(g_mapDuringSave, 0x0145) << id;
@@ -176,7 +156,7 @@ TEST_F(MenuDispatchTest, TheHandheldBestiaryFromTheTitleShowsAChosenSlotAndClear
     std::memset(EmuMemory::WorkRam() + 0x39800, 0x5A, 2048 + 2);
     PendingSetAnswer("UiTitleGetState", 1);
     {
-        HoldB hold;
+        MenuKeyHold hold(0x002);
         MenuDispatch(21, 0xFFFF);
     }
     EXPECT_EQ(Menus(), (std::vector<Call>{{"AppSetPlayState", {5}}, {"AppSetPlayState", {0}}}));

@@ -9,14 +9,13 @@
 #include <utility>
 #include <vector>
 
-#include "host/app.h"
-#include "host/buttons.h"
 #include "machine/memory_map.h"
 #include "menus/interrupt.h"
 #include "menus/menu_game_data.h"
 #include "support/lz77_encoder.h"
 #include "menu_fixture.h"
 #include "menu_frame_driver.h"
+#include "menu_key_hold.h"
 
 namespace menu_entry_test {
 
@@ -285,20 +284,14 @@ TEST_F(MenuRunTest, StartsTheFirstMenuOfTheRequestType) {
         EXPECT_EQ(FirstMenu(), std::make_pair(std::string(c.runner), c.args)) << int(c.type);
     }
     // Type 10 by key (operand 0xFFFF): the handheld-style save menu's slot choice first,
-    // which runs for real; left with B (host frames that end before their input step keep
-    // the key), no slot: the title follows.
+    // which runs for real; left with B, no slot: the title follows.
     {
         PendingReset();
         WhileTheMenusRunInEachRunner();
         MenuUseTouchUi = 0;
-        const int32_t running = AppRunningFlag;
-        AppRunningFlag = 0;
-        AppResetKeyRepeat();
-        EmuMapWrite16(0x04000130, 0x3FF & ~0x002);
+        MenuKeyHold hold(0x002);
         Request(10, 0, 0x0012);
         EXPECT_EQ(MenuRun(), 0);
-        AppRunningFlag = running;
-        AppResetKeyRepeat();
         EXPECT_EQ(FirstMenu().first, "MenuRunTitleLogo");
     }
     MenuUseTouchUi = 1;

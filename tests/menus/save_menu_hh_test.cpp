@@ -10,20 +10,19 @@
 #include <memory>
 
 #include "common/pending_call.h"
-#include "host/app.h"
 #include "host/buttons.h"
 #include "host/param_record.h"
 #include "host/save_device.h"
 #include "host/save_image.h"
 #include "host/save_packing.h"
 #include "machine/memory_map.h"
-#include "machine/vblank.h"
 #include "menus/menu_game_data.h"
 #include "menus/menu_runners.h"
 #include "sound/sound_bridge.h"
 #include "support/store_sandbox.h"
 #include "hh_screen_fixture.h"
 #include "map_rect_stand_in.h"
+#include "menu_key_hold.h"
 
 namespace save_menu_hh_test {
 namespace {
@@ -40,15 +39,11 @@ protected:
         SaveContainer::Instance().Reset(false);
         AppResetSaveState();
         map_rect_stand_in::Install();
-        // Host frames that end before their input step: the keys stay as each step sets them.
-        running_ = AppRunningFlag;
-        AppRunningFlag = 0;
-        AppResetKeyRepeat();
+        keys_ = std::make_unique<MenuKeyHold>();
     }
     void TearDown() override {
         menu_.reset();
-        AppResetKeyRepeat();
-        AppRunningFlag = running_;
+        keys_.reset();
         SaveContainer::Instance().Reset(false);
         AppResetSaveState();
         cMobileAdditionalParam::GetInstance()->Reset();
@@ -67,16 +62,16 @@ protected:
     // One frame of the menu with these keys newly pressed (the key before is released),
     // then what its VBlank runs.
     uint32_t Press(uint32_t keys) {
-        EmuMapWrite16(kEmuKeyInput, 0x3FF);
+        MenuKeyHold::Hold(0);
         AppUpdateKeyRepeat();
-        EmuMapWrite16(kEmuKeyInput, static_cast<uint16_t>(0x3FF & ~keys));
+        MenuKeyHold::Hold(keys);
         const uint32_t word = menu_->Step(nullptr);
         menu_->tasks.Run();
         return word;
     }
     void Open(int mode) {
         menu_ = std::make_unique<cSaveMenuHh>(mode);
-        EmuMapWrite16(kEmuKeyInput, 0x3FF);
+        MenuKeyHold::Hold(0);
         ASSERT_EQ(menu_->Step(nullptr), cSaveMenuHh::kRunning);
         menu_->tasks.Run();
     }
@@ -85,7 +80,7 @@ protected:
 
     std::unique_ptr<StoreSandbox> sandbox_;
     std::unique_ptr<cSaveMenuHh> menu_;
-    int32_t running_ = 0;
+    std::unique_ptr<MenuKeyHold> keys_;  // host frames keep the keys each step sets
 };
 
 TEST_F(SaveMenuHhTest, TheFileCursorWrapsAndAnEmptyFileIsRefused) {

@@ -12,13 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "host/app.h"
-#include "host/buttons.h"
 #include "machine/memory_map.h"
 #include "machine/text_tables.h"
-#include "machine/vblank.h"
 #include "sound/sound_bridge.h"
 #include "hh_screen_fixture.h"
+#include "menu_key_hold.h"
 
 namespace share_screen_test {
 namespace {
@@ -278,16 +276,10 @@ TEST_F(ShareScreenTest, APlaysTheSelectedTrackOnTheMusicChannelAndShowsItsTitle)
 }
 
 TEST_F(ShareScreenTest, BOnTheFirstFrameLeavesWithTheMusicPaused) {
-    // Host frames that stop before their input step leave the key register as set here.
-    const int32_t running = AppRunningFlag;
-    AppRunningFlag = 0;
-    AppResetKeyRepeat();
+    MenuKeyHold hold(0x002);
     SndSetCurrentMusic(1);
-    EmuMapWrite16(kEmuKeyInput, 0x3FF & ~0x002);
     EXPECT_EQ(MenuRunShareScreen(), 0u);
     EXPECT_EQ(SndGetCurrentMusic(), 0xFFFF);
-    AppResetKeyRepeat();
-    AppRunningFlag = running;
 }
 
 }  // namespace

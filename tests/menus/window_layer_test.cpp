@@ -94,6 +94,9 @@ TEST_F(WindowLayerTest, AffineLayoutsStopAfterLoadingAndBadLayoutsDoNothing) {
 
     layer_->Setup(17, 13, 0, 0, false);
     layer_->ComposeMap(17, 0, 0);
+    layer_->windowStyle = 12;
+    layer_->Setup(8, 13, 0, 0, false);
+    layer_->windowStyle = 3;
     layer_->layoutCount = 0;
     layer_->Setup(8, 13, 0, 0, false);
     EXPECT_EQ(Queued(), 0);
