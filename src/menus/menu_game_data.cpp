@@ -232,6 +232,10 @@ uint16_t MenuGameData::GetWindowSetColour(int set, int k) const {
     return windowColours_[set][k];
 }
 
+void MenuGameData::SetWindowSetColour(int set, int k, uint16_t colour) {
+    if (set >= 0 && set < kWindowSets && k >= 0 && k < kWindowSetColours) windowColours_[set][k] = colour;
+}
+
 void MenuGameData::SetDefaultConfig() {
     static constexpr uint8_t kDefaults[kMenuOptionCount] = {1, 2, 2, 0, 0, 0, 1, 1, 0, 0, 0, 1, 1, 0, 0, 0};
     std::memcpy(options_, kDefaults, sizeof options_);

@@ -157,6 +157,9 @@ public:
     uint8_t GetWindowColour();  // option 10, the window pattern (0-31)
     uint16_t GetTextColour() const { return textColour_; }
     uint16_t GetWindowSetColour(int set, int k) const;  // set 0-7, colour 0-6
+    // Kept until StoreConfig writes them back.
+    void SetTextColour(uint16_t colour) { textColour_ = colour; }
+    void SetWindowSetColour(int set, int k, uint16_t colour);  // nothing outside set 0-7, colour 0-6
     // The look of a file without data: window pattern 0, white text, the seven colours
     // of window set 0 as given.
     void SetPlainWindowLook(const uint16_t* set0Colours);

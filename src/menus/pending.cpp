@@ -21,14 +21,12 @@ uint32_t MenuRunMain(int previousId) { return static_cast<uint32_t>(PendingCall(
 uint32_t MenuRunItem(int mode) { return static_cast<uint32_t>(PendingCall("MenuRunItem", 0, {mode})); }
 uint32_t MenuRunSpecial(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunSpecial", 0, {word})); }
 uint32_t MenuRunEquip(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunEquip", 0, {word})); }
-uint32_t MenuRunAccessory(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunAccessory", 0, {word})); }
 uint32_t MenuRunStatus(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunStatus", 0, {word})); }
 uint32_t MenuRunConfig(int mode) { return static_cast<uint32_t>(PendingCall("MenuRunConfig", 0, {mode})); }
 uint32_t MenuRunSave(int mode) { return static_cast<uint32_t>(PendingCall("MenuRunSave", 0, {mode})); }
 uint32_t MenuRunColosseum() { return static_cast<uint32_t>(PendingCall("MenuRunColosseum", 0)); }
 uint32_t MenuRunRename(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunRename", 0, {word})); }
 uint32_t MenuRunShop(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunShop", 0, {word})); }
-uint32_t MenuRunNameEntry(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunNameEntry", 0, {word})); }
 uint32_t MenuRunParty(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunParty", 0, {word})); }
 uint32_t MenuRunMonsterLibrary() { return static_cast<uint32_t>(PendingCall("MenuRunMonsterLibrary", 0)); }
 uint32_t MenuRunPhantomBeast(int operand) { return static_cast<uint32_t>(PendingCall("MenuRunPhantomBeast", 0, {operand})); }
@@ -39,7 +37,6 @@ uint32_t MenuRunItemHh(int mode) { return static_cast<uint32_t>(PendingCall("Men
 uint32_t MenuRunSpecialHh(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunSpecialHh", 0, {word})); }
 uint32_t MenuRunEquipHh(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunEquipHh", 0, {word})); }
 uint32_t MenuRunStatusHh(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunStatusHh", 0, {word})); }
-uint32_t MenuRunConfigHh(int mode) { return static_cast<uint32_t>(PendingCall("MenuRunConfigHh", 0, {mode})); }
 uint32_t MenuRunPartyHh(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunPartyHh", 0, {word})); }
 uint32_t MenuRunMonsterLibHh(int mode, int operand) {
     return static_cast<uint32_t>(PendingCall("MenuRunMonsterLibHh", 0, {mode, operand}));
@@ -64,3 +61,8 @@ void cItemMenu::OnRowFocused(int index) { PendingCall("cItemMenu::OnRowFocused",
 #include "menus/special_menu.h"
 bool cSpecialMenu::CanUseEntry(int index) { return PendingCall("cSpecialMenu::CanUseEntry", 0, {index}) != 0; }
 void cSpecialMenu::OnMagicDecide(int index) { PendingCall("cSpecialMenu::OnMagicDecide", 0, {index}); }
+// Touch shop: the shop menu's record
+#include "menus/shop_menu.h"
+const uint8_t* cShopMenu::TitleTable() const {
+    return reinterpret_cast<const uint8_t*>(static_cast<intptr_t>(PendingCall("cShopMenu::TitleTable", 0)));
+}

@@ -32,6 +32,8 @@ public:
     // Any byte of the record (the battle lists read their flags and target byte here).
     int GetByte(int offset) const { return offset >= 0 ? record_.Byte(static_cast<uint32_t>(offset)) : 0; }
     bool IsTwoHandable() const;
+    bool IsWeaponLike() const { return (record_.Byte(0) & 3) == 1; }
+    int GetPrice() const { return record_.Byte(28) | record_.Byte(29) << 8; }  // the base price
     int GetNameMessageId() const { return id_ + 378; }
     int GetHelpMessageId() const { return id_ + 1529; }
 

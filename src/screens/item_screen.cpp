@@ -4,7 +4,7 @@
 #include <string>
 
 #include "menus/item_menu.h"
-#include "screens/common_sell_item.h"
+#include "screens/shop_widgets.h"
 #include "screens/field_menu_screens.h"
 #include "screens/screen_factories.h"
 #include "sound/sound_bridge.h"

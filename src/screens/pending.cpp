@@ -60,12 +60,6 @@ void UiPlayTimeShow(int frames) { PendingCall("UiPlayTimeShow", 0, {frames}); }
 void cUiFlbFieldWinName::SetName(const char* text) { PendingCall("cUiFlbFieldWinName::SetName", 0, {text != nullptr}); }
 
 // Screen classes of the game: no factory can make one yet.
-cUiFlbBase* UiNewCommonBuyDef() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonBuyDef", 0))); }
-cUiFlbBase* UiNewCommonBuyItem() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonBuyItem", 0))); }
-cUiFlbBase* UiNewCommonCharaList() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonCharaList", 0))); }
-cUiFlbBase* UiNewCommonNumselect() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonNumselect", 0))); }
-cUiFlbBase* UiNewCommonSellDef() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonSellDef", 0))); }
-cUiFlbBase* UiNewCommonSellItem() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewCommonSellItem", 0))); }
 cUiFlbBase* UiNewFieldDashoes() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldDashoes", 0))); }
 cUiFlbBase* UiNewFieldMenuIcon() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldMenuIcon", 0))); }
 cUiFlbBase* UiNewFieldNaviMap() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldNaviMap", 0))); }
@@ -75,10 +69,6 @@ cUiFlbBase* UiNewFieldSnake() { return reinterpret_cast<cUiFlbBase*>(static_cast
 cUiFlbBase* UiNewFieldTime() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldTime", 0))); }
 cUiFlbBase* UiNewFieldVirtualPad() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldVirtualPad", 0))); }
 cUiFlbBase* UiNewFieldWinName() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldWinName", 0))); }
-cUiFlbBase* UiNewKORVLogo() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewKORVLogo", 0))); }
-cUiFlbBase* UiNewShop() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewShop", 0))); }
-cUiFlbBase* UiNewTitleMenu() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewTitleMenu", 0))); }
-cUiFlbBase* UiNewTitleRightBottomCorner() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewTitleRightBottomCorner", 0))); }
 cUiFlbBase* UiNewTitleRightTopCorner() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewTitleRightTopCorner", 0))); }
 
 void cUiFlbFieldVirtualPad::SetMode(int mode) { PendingCall("cUiFlbFieldVirtualPad::SetMode", 0, {mode}); }
@@ -123,15 +113,6 @@ void UiPartyChangeShow() { PendingCall("UiPartyChangeShow", 0); }
 void UiFieldMenuIconHide() { PendingCall("UiFieldMenuIconHide", 0); }
 void UiFieldMenuIconShow() { PendingCall("UiFieldMenuIconShow", 0); }
 }
-// The title menu as the menu dispatcher reaches it.
-extern "C" {
-void UiTitleMenuSetChoice(int choice) { PendingCall("UiTitleMenuSetChoice", 0, {choice}); }
-}
-
-// Item screen: the shop's sell list it asks whether the inventory holds anything
-#include "screens/common_sell_item.h"
-int cUiFlbCommonSellItem::FirstSellable() { return static_cast<int>(PendingCall("cUiFlbCommonSellItem::FirstSellable", -1)); }
-
 // Panels and small widgets: the navigation hint as its question bubble and map markers reach it
 extern "C" int UiNaviMapIsIdle() { return static_cast<int>(PendingCall("UiNaviMapIsIdle", 1)); }
 void cUiFlbFieldQuestion::SetTaps(int mode) { PendingCall("cUiFlbFieldQuestion::SetTaps", 0, {mode}); }

@@ -293,7 +293,7 @@ TEST_F(MenuRunTest, StartsTheFirstMenuOfTheRequestType) {
         MenuKeyHold hold(0x002);
         Request(10, 0, 0x0012);
         EXPECT_EQ(MenuRun(), 0);
-        EXPECT_EQ(FirstMenu().first, "UiTitleOpen");
+        EXPECT_EQ(FirstMenu().first, "UiTitleOpen") << "the title runs and opens its menu";
     }
     MenuUseTouchUi = 1;
     // A rename request's operand is the record whose address it gives.

@@ -94,6 +94,7 @@ TEST_F(CreationTest, EveryRowOfTheScreenTableAnswersAsItsClassAndFileAllow) {
     EXPECT_EQ(UiGetMgr()->Records().size(), 0u);
 
     int first = 0, made = 0;
+    std::vector<int> handles;
     for (int id = 0; id < kUiScreenTableSize; ++id) {
         const int callsBefore = static_cast<int>(PendingCallLog().size());
         const int h = UiCreateScreen(id, -1, nullptr, static_cast<uint32_t>(id));
@@ -107,6 +108,7 @@ TEST_F(CreationTest, EveryRowOfTheScreenTableAnswersAsItsClassAndFileAllow) {
         ASSERT_GE(h, 1) << id;
         if (first == 0) first = h;
         ++made;
+        handles.push_back(h);
         cUiFlbBase* s = UiGetScreen(h);
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(std::string(s->idString), std::string(UiScreenTable[id].id).substr(0, 31)) << id;
@@ -115,7 +117,10 @@ TEST_F(CreationTest, EveryRowOfTheScreenTableAnswersAsItsClassAndFileAllow) {
         EXPECT_EQ(s->handle, h);
     }
     EXPECT_EQ(first, 1);
-    EXPECT_EQ(static_cast<size_t>(made), UiGetMgr()->Records().size());
+    // Every screen made is a record; a screen may make others while its layout loads (the
+    // title menu its cursor bar and finger).
+    EXPECT_GE(UiGetMgr()->Records().size(), static_cast<size_t>(made));
+    for (int h : handles) EXPECT_NE(UiGetScreen(h), nullptr) << h;
 
     // Classes of the framework's own rows, and the rows worth naming.
     const auto byRow = [&](int id) {

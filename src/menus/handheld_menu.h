@@ -1,0 +1,79 @@
+// What the handheld-style menus share: the frame protocol of their step (set-up on the
+// first frame, the state's keys, one frame wait, the countdown-timer check, the end
+// word), the window layer and sprite objects pointed at the menu's task list and
+// palette, and the runner that steps a menu to its end.
+#pragma once
+
+#include <cstdint>
+
+#include "menus/menu_base.h"
+
+class MenuGameData;
+class MenuWindowLayer;
+class cAobAnmSys;
+
+// The keypad of one frame: newly pressed, held, and pressed-or-repeating.
+struct MenuKeys {
+    uint32_t pressed = 0;
+    uint32_t held = 0;
+    uint32_t repeat = 0;
+};
+
+// Keypad bits.
+inline constexpr uint32_t kMenuKeyA = 1, kMenuKeyB = 2, kMenuKeySelect = 4, kMenuKeyStart = 8;
+inline constexpr uint32_t kMenuKeyRight = 16, kMenuKeyLeft = 32, kMenuKeyUp = 64, kMenuKeyDown = 128;
+inline constexpr uint32_t kMenuKeyR = 256, kMenuKeyL = 512;
+
+// The colour set of a window pattern: the twelve touch patterns past the eight sets take
+// the first set.
+inline int MenuWindowSetOfPattern(int pattern) { return pattern >= 0 && pattern < 8 ? pattern : 0; }
+
+// The text tile buffer of the handheld-style menus (one menu at a time uses it): arena
+// storage, since the text upload copies it with raw addresses.
+uint8_t* MenuHandheldTextTiles();
+
+class cHandheldMenu : public cGradation, public cBackButton {
+public:
+    cHandheldMenu() : cGradation(0) {}
+    ~cHandheldMenu() override;
+
+    // One frame: 0x01000000 while the menu runs, ((state & 0x7DFF) | 0x200) << 16 |
+    // operand when it leaves.
+    uint32_t Step();
+
+    uint16_t stateWord = 1;
+    uint16_t operand = 0;
+    uint8_t started = 0;
+    MenuWindowLayer* windowLayer = nullptr;
+    cAobAnmSys* sprites = nullptr;
+    MenuGameData* data = nullptr;
+
+protected:
+    virtual void Start() = 0;
+    virtual void RunState(const MenuKeys& keys) = 0;
+    // The end of the menu; by default EndScreen.
+    virtual void Cleanup() { EndScreen(); }
+    // Becomes current, clears video and palette memory, makes the window layer and the
+    // sprite objects on the menu's task list and palette, binds the game data and puts
+    // the window colours of the configured pattern into palette entries 1-7.
+    void BeginScreen();
+    // The sprite objects cleared; layer and sprites given their own lists back.
+    void ReleaseObjects();
+    // Fade out, gradation off, ReleaseObjects, the previous interrupt object current.
+    void EndScreen();
+    // The window colours of a pattern into palette entries 1-7.
+    void LoadWindowColours(int pattern);
+    void Refuse();
+};
+
+// Steps a menu until it answers an end word, deletes it and answers that word.
+template <class Menu, class... Args>
+uint32_t MenuRunToEnd(Args... args) {
+    auto* menu = new Menu(args...);
+    uint32_t word = 0;
+    do {
+        word = menu->Step();
+    } while ((word & 0xFF000000u) != 0x02000000u);
+    delete menu;
+    return word;
+}

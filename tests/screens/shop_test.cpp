@@ -1,0 +1,497 @@
+// The touch shop: buy entry states, the two-tap purchase, the number selector's caps, the
+// prices, the sale list's size and its cursor after a sale, the character row and the
+// notice line, all over the shop screen with its widgets built headless.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "common/pending_call.h"
+#include "common_widget_fixture.h"
+#include "host/buttons.h"
+#include "menus/shop_menu.h"
+#include "screens/shop_screen.h"
+#include "screens/shop_widgets.h"
+#include "support/rom_image.h"
+#include "ui/tap_group.h"
+
+namespace shop_test {
+
+namespace {
+
+using screenlayout::Instance;
+using screenlayout::Names;
+
+constexpr uint32_t kItems = 0x0862CC64;
+constexpr uint32_t kShops = 0x0862A000;
+constexpr int kShop = 3;
+
+std::string N(const char* stem, int n) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%s_Ins%04d", stem, n);
+    return text;
+}
+
+std::vector<Instance> Numbered(std::initializer_list<const char*> stems, int from, int to) {
+    std::vector<Instance> out;
+    for (int i = from; i <= to; ++i)
+        for (const char* stem : stems) out.push_back({N(stem, i)});
+    return out;
+}
+
+std::vector<Instance> Plus(std::vector<Instance> a, const std::vector<Instance>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+class ShopTest : public widgettest::WidgetTest {
+protected:
+    void SetUp() override {
+        WidgetTest::SetUp();
+        for (int c = 0; c < 16; ++c) BlockAt(37 * c)[0] = 0xFF;  // no actor anywhere yet
+        std::vector<std::pair<int, std::vector<Instance>>> rows = {
+            {cUiFlbShop::kScreenId,
+             Names({"TAP_Ins0001", "TAP_Ins0002", "COMMON_Common_Bg_Ins0000", "COMMON_Common_BtmPanel_Ins0000",
+                    "IMG_Btn_015_Off_Ins0000", "IMG_Btn_015_Off_Ins0001", "IMG_Btn_015_On_Ins0000",
+                    "IMG_Btn_015_On_Ins0001", "IMG_Win_Shop_00_Ins0000", "IMG_Win_Shop_01_Ins0000",
+                    "COMMON_Common_Sell_Def_Ins0000", "COMMON_Common_Sell_Item_Ins0000",
+                    "COMMON_Common_NumSelect_Ins0000", "COMMON_Common_NumSelect_Ins0001",
+                    "COMMON_Common_CharaList_Ins0000", "COMMON_Common_Buy_Def_Ins0000",
+                    "COMMON_Common_Buy_Item_Ins0000", "MES_LC_hcamp_str_table665_Ins0000"})},
+            {7, {}},
+            {204, {}},
+            {170, {}},
+            {172, {}},
+            {187, {}},
+            {203, {}},
+            {216, {}},
+            {167, Names({"IMG_Ico_Status_Up_00_Ins0000", "IMG_Ico_Status_Down_00_Ins0000"})},
+            {cUiFlbCommonSellItem::kScreenId,
+             Names({"AREA_Ins0000", "AREA_Ins0001", "SCISSOR_Ins0000", "SCISSOR_Ins0001", "IMG_Scrollbar_00_Ins0000",
+                    "COMMON_Common_Item_Ins0000"})},
+            {15, Names({"MES_RC_num_Ins0000", "MES_LC_h_itm_mes_Ins0000", "AREA_Ins0000"})},
+            {cUiFlbCommonNumselect::kScreenId,
+             Names({"TAP_Ins0001", "TAP_Ins0002", "TAP_Ins0010", "TAP_Ins0011",
+                    "COMMON_Common_anime_Btn_Arrow_00_On_Ins0000", "COMMON_Common_anime_Btn_Arrow_00_On_Ins0001",
+                    "COMMON_Common_anime_Btn_010_On_Ins0000", "COMMON_Common_anime_Btn_010_On_Ins0001"})},
+            {cUiFlbCommonBuyItem::kScreenId,
+             Plus(Numbered({"TAP", "IMG_Btn_010_Df", "COMMON_Common_anime_Btn_010_On", "MES_LC_h_itm_mes", "MES_RC_num_buy"},
+                           0, 7),
+                  Numbered({"MES_LC_hcamp_str_table13"}, 1, 8))},
+            {cUiFlbCommonCharaList::kScreenId,
+             Numbered({"COMMON_Common_anime_character", "COMMON_Common_anime_StatusUpDown", "IMG_Ico_Equip_00",
+                       "IMG_Ico_Status_Equal_00", "IMG_Ico_Party_00"},
+                      0, 13)},
+        };
+        for (int c = 0; c < 14; ++c) {
+            char picture[48];
+            std::snprintf(picture, sizeof picture, "IMG_Common_anime_chara_%02d_Ins0000", c);
+            rows.push_back({153 + c, Names({picture})});
+        }
+        Layouts(rows);
+        SetGold(1000);
+    }
+    void TearDown() override {
+        if (shop_ != nullptr) shop_->Release();
+        shop_ = nullptr;
+        WidgetTest::TearDown();
+    }
+
+    static void SetGold(uint32_t gold) {
+        for (int i = 0; i < 3; ++i) BlockAt(608)[i] = static_cast<uint8_t>(gold >> 8 * i);
+    }
+    static uint32_t Gold() { return BlockAt(608)[0] | BlockAt(608)[1] << 8 | BlockAt(608)[2] << 16; }
+    // An item record: kind byte, wearer mask, rating, base price.
+    static void Item(int id, int kind, int price, int mask = 0, int rating = 0) {
+        const uint32_t at = kItems + 30 * id;
+        RomImageSandbox::At(at) = static_cast<uint8_t>(kind);
+        RomImageSandbox::At(at + 1) = static_cast<uint8_t>(mask);
+        RomImageSandbox::At(at + 2) = static_cast<uint8_t>(mask >> 8);
+        RomImageSandbox::At(at + 20) = static_cast<uint8_t>(rating);
+        RomImageSandbox::At(at + 28) = static_cast<uint8_t>(price);
+        RomImageSandbox::At(at + 29) = static_cast<uint8_t>(price >> 8);
+    }
+    static void Shop(int kind, std::initializer_list<int> items) {
+        RomImageSandbox::At(kShops + 9 * kShop) = static_cast<uint8_t>(kind);
+        int i = 0;
+        for (int item : items) RomImageSandbox::At(kShops + 9 * kShop + 1 + i++) = static_cast<uint8_t>(item);
+        for (; i < 8; ++i) RomImageSandbox::At(kShops + 9 * kShop + 1 + i) = 0xFF;
+    }
+    // Character c present with an actor, in the party at a position.
+    static void Member(int c, int actor, int position = -1) {
+        BlockAt(37 * c)[0] = static_cast<uint8_t>(actor);
+        BlockAt(37 * c)[1] = static_cast<uint8_t>(actor);
+        for (int k = 31; k < 37; ++k) BlockAt(37 * c)[k] = 0xFF;
+        uint8_t* mask = EmuMemory::WorkRam() + (0x02001EDC - kEmuWorkRamBase);
+        mask[c / 8] |= static_cast<uint8_t>(1 << (c % 8));
+        if (position >= 0) BlockAt(592 + c)[0] = static_cast<uint8_t>(0x40 | position << 3);
+    }
+
+    // The shop as its hooks make it: created, numbered, built, first update run.
+    cUiFlbShop* Open() {
+        const int h = UiCreateScreen(cUiFlbShop::kScreenId, -1, nullptr, 0x818002);
+        shop_ = dynamic_cast<cUiFlbShop*>(UiGetScreen(h));
+        if (shop_ == nullptr) return nullptr;
+        shop_->shopNumber = kShop;
+        shop_->Init();
+        shop_->Update();
+        return shop_;
+    }
+    // Two taps on a buy entry, as a finger would make them.
+    void TapBuy(int entry) {
+        cUiFlbCommonBuyItem* list = shop_->BuyList();
+        list->OnTapDown(list->taps[entry]);
+        list->OnTapDecide(list->taps[entry]);
+    }
+    cUiFlbCommonNumselect* Selector() { return shop_->NumberSelector(shop_->mode); }
+
+    RomImageSandbox rom_;
+    cUiFlbShop* shop_ = nullptr;
+};
+
+TEST_F(ShopTest, BuyEntriesTakeTheirStatesInOrderAndEmptyEntriesShowNothing) {
+    Item(10, 0x00, 5000); // kind 0, held: already held comes before too dear
+    Item(11, 0x01, 5000); // too dear
+    Item(12, 0x01, 10);   // 99 held
+    Item(13, 0x02, 10);   // buyable
+    Item(14, 0x00, 2000); // kind 0 not held, too dear
+    Shop(0, {10, 11, 12, 13, 14});
+    AppSetInventoryEntry(0, 10, 1);
+    AppSetInventoryEntry(1, 12, 99);
+    SetGold(1000);
+    ASSERT_NE(Open(), nullptr);
+    cUiFlbCommonBuyItem* list = shop_->BuyList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(shop_->mode, 0) << "the first update shows the Buy tab";
+
+    const uint8_t want[5] = {kUiBuyHeld, kUiBuyTooDear, kUiBuyFull, kUiBuyable, kUiBuyTooDear};
+    for (int e = 0; e < 5; ++e) {
+        EXPECT_EQ(list->state[e], want[e]) << e;
+        EXPECT_GT(list->taps[e], 0) << e;
+        EXPECT_EQ(list->TapSound(list->taps[e], 1), want[e] == kUiBuyable ? 356 : 358) << e;
+    }
+    for (int e = 5; e < 8; ++e) {
+        EXPECT_EQ(list->taps[e], -1) << "no tap for an empty entry";
+        EXPECT_FALSE(Visible(list, N("IMG_Btn_010_Df", e).c_str()));
+        EXPECT_FALSE(Visible(list, N("MES_LC_h_itm_mes", e).c_str()));
+    }
+    // The pad cursor moves over the five filled entries only.
+    cTapGroupCtrl::cTapGroup* group = UiGetTapGroupCtrl()->Group(1);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->GetEntryCount(), 5);
+
+    // Tapping a held kind-0 item shows notice 5 and never arms it.
+    TapBuy(0);
+    TapBuy(0);
+    EXPECT_EQ(shop_->shownNotice, kUiShopOnlyOne);
+    EXPECT_FALSE(UiShopNumberEntry);
+    EXPECT_NE(list->press[0], 2);
+    TapBuy(1);
+    EXPECT_EQ(shop_->shownNotice, kUiShopNoMoney);
+    TapBuy(2);
+    EXPECT_EQ(shop_->shownNotice, kUiShopCannotCarry);
+}
+
+TEST_F(ShopTest, TwoTapsOpenTheSelectorAndAConfirmedPurchaseTakesTheMoney) {
+    Item(19, 0x02, 1);
+    Item(20, 0x02, 30);
+    Shop(0, {19, 20});
+    SetGold(200);
+    ASSERT_NE(Open(), nullptr);
+    cUiFlbCommonBuyItem* list = shop_->BuyList();
+    EXPECT_EQ(list->press[0], 1) << "the first update selects entry 0";
+    TapBuy(1);
+    EXPECT_FALSE(UiShopNumberEntry) << "the first tap only selects";
+    EXPECT_EQ(shop_->selected, 1);
+    TapBuy(1);
+    ASSERT_TRUE(UiShopNumberEntry);
+    EXPECT_EQ(list->flags & kUiScreenShown, 0u) << "the list hides under the selector";
+    EXPECT_EQ(UiGetTapGroupCtrl()->GetCurrentGroup(), 5);
+
+    cUiFlbCommonNumselect* selector = Selector();
+    ASSERT_NE(selector, nullptr);
+    EXPECT_EQ(selector->count, 1);
+    EXPECT_EQ(selector->unitPrice, 30);
+    for (int i = 0; i < 9; ++i) selector->Step(0);
+    EXPECT_EQ(selector->count, 6) << "200 buys six at 30";
+    EXPECT_EQ(shop_->shownNotice, kUiShopNoMoney);
+    for (int i = 0; i < 10; ++i) selector->Step(1);
+    EXPECT_EQ(selector->count, 1) << "never below 1";
+    selector->Step(0);
+    selector->Step(0);
+    selector->OnTapDecide(selector->confirmTap);
+    EXPECT_EQ(Gold(), 200u - 90u);
+    EXPECT_EQ(MenuGameData::Get()->GetItemCount(20), 3);
+    EXPECT_FALSE(UiShopNumberEntry);
+    EXPECT_EQ(UiGetTapGroupCtrl()->GetCurrentGroup(), 1) << "the pad focus returns to the buy list";
+    EXPECT_NE(list->flags & kUiScreenShown, 0u);
+}
+
+TEST_F(ShopTest, TheSelectorCapsAtWhatCanBeCarried) {
+    Item(21, 0x02, 1);
+    Shop(0, {21});
+    AppSetInventoryEntry(5, 21, 97);
+    ASSERT_NE(Open(), nullptr);
+    shop_->Decide(0);
+    cUiFlbCommonNumselect* selector = Selector();
+    ASSERT_NE(selector, nullptr);
+    for (int i = 0; i < 5; ++i) selector->Step(0);
+    EXPECT_EQ(selector->count, 2);
+    EXPECT_EQ(shop_->shownNotice, kUiShopCannotCarry);
+
+    // With 99 held the first increment gives 0, and confirming 0 does nothing.
+    AppSetInventoryEntry(5, 21, 99);
+    selector->count = 1;
+    selector->Step(0);
+    EXPECT_EQ(selector->count, 0);
+    const uint32_t gold = Gold();
+    selector->OnTapDecide(selector->confirmTap);
+    EXPECT_TRUE(UiShopNumberEntry) << "a count of 0 confirms nothing";
+    EXPECT_EQ(Gold(), gold);
+    EXPECT_EQ(AppGetInventoryCount(5), 99);
+}
+
+TEST_F(ShopTest, HoldingAnArrowRepeatsEverySixthUpdateAfterTwenty) {
+    Item(23, 0x02, 1);
+    Shop(0, {23});
+    ASSERT_NE(Open(), nullptr);
+    shop_->Decide(0);
+    cUiFlbCommonNumselect* selector = Selector();
+    ASSERT_NE(selector, nullptr);
+    selector->OnTapDown(selector->incrementTap);
+    for (int i = 0; i < 19; ++i) selector->Update();
+    EXPECT_EQ(selector->count, 1) << "no repeat while the hold counts up to 20";
+    for (int i = 0; i < 6; ++i) selector->Update();
+    EXPECT_EQ(selector->count, 2);
+    for (int i = 0; i < 12; ++i) selector->Update();
+    EXPECT_EQ(selector->count, 4);
+    selector->OnTapUp(selector->incrementTap);
+    for (int i = 0; i < 30; ++i) selector->Update();
+    EXPECT_EQ(selector->count, 4) << "released: no more steps";
+}
+
+TEST_F(ShopTest, APurchaseThatCannotBeCarriedTakesNoMoney) {
+    Item(22, 0x02, 10);
+    Shop(0, {22});
+    SetGold(500);
+    for (int p = 0; p < kMenuInventorySlots; ++p) AppSetInventoryEntry(p, 100 + p % 100, 1);
+    ASSERT_NE(Open(), nullptr);
+    shop_->Decide(0);
+    Selector()->OnTapDecide(Selector()->confirmTap);
+    EXPECT_EQ(Gold(), 500u);
+    EXPECT_EQ(MenuGameData::Get()->GetItemCount(22), 0);
+    EXPECT_EQ(shop_->shownNotice, kUiShopCannotCarry);
+}
+
+TEST_F(ShopTest, PricesAndWornCounts) {
+    Item(30, 0x01, 101);
+    Member(0, 4, 1);  // actor 4 at the first occupied position
+    Member(1, 7, 2);
+    struct Case {
+        int kind, base, want;
+    } const cases[] = {{0x30, 101, 50}, {0x37, 101, 50}, {0x38, 101, 101}, {0x10, 101, 101}, {0x00, 7, 7}};
+    for (const Case& c : cases) {
+        Shop(c.kind, {30});
+        MenuGameData::Release();
+        EXPECT_EQ(cUiFlbShop::BuyPrice(kShop, c.base), c.want) << std::hex << c.kind;
+    }
+    // Another character first: full price.
+    BlockAt(592 + 0)[0] = 0x40 | 3 << 3;
+    Shop(0x30, {30});
+    MenuGameData::Release();
+    EXPECT_EQ(cUiFlbShop::BuyPrice(kShop, 101), 101);
+    EXPECT_EQ(cUiFlbShop::SellPrice(101), 50);
+
+    // Worn: six places of present characters only.
+    BlockAt(31)[0] = 30;
+    BlockAt(36)[0] = 30;
+    BlockAt(37 + 33)[0] = 30;
+    BlockAt(37 * 5 + 31)[0] = 30;  // character 5 is not present
+    EXPECT_EQ(cUiFlbShop::CountWorn(30), 3);
+    EXPECT_EQ(cUiFlbShop::CountWorn(kMenuEmptyItem), 0);
+}
+
+TEST_F(ShopTest, SaleListSize) {
+    struct Case {
+        int position, rows;
+    } const cases[] = {{-1, 6}, {0, 6}, {9, 6}, {10, 7}, {100, 37}, {279, 96}, {280, 96}, {287, 96}};
+    for (const Case& c : cases) {
+        for (int p = 0; p < kMenuInventorySlots; ++p) AppSetInventoryEntry(p, kMenuEmptyItem, 0);
+        if (c.position >= 0) AppSetInventoryEntry(c.position, 40, 1);
+        EXPECT_EQ(UiSaleListRows(), c.rows) << c.position;
+    }
+    // One item at 0: 18 entries, the item's row takes input, 9 to 17 are hidden.
+    for (int p = 0; p < kMenuInventorySlots; ++p) AppSetInventoryEntry(p, kMenuEmptyItem, 0);
+    AppSetInventoryEntry(0, 40, 3);
+    ASSERT_NE(Open(), nullptr);
+    cUiFlbCommonItem* list = shop_->SellList()->List();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->itemCount, 18);
+    auto row = [list](int i) { return list->RowScreen(UiListSlotOf(list, i)); };
+    ASSERT_NE(row(0), nullptr);
+    EXPECT_NE(row(0)->flags & kUiScreenInput, 0u);
+    for (int i = 1; i < 18; ++i) EXPECT_EQ(row(i)->flags & kUiScreenInput, 0u) << i;
+    EXPECT_EQ(row(12)->flags & kUiScreenShown, 0u);
+}
+
+TEST_F(ShopTest, SellingTheLastOfASlotMovesTheCursorOnAndTheLastOfAllToTheTabs) {
+    Item(40, 0x02, 21);
+    Item(41, 0x02, 8);
+    Shop(0, {40});
+    AppSetInventoryEntry(2, 40, 2);
+    AppSetInventoryEntry(7, 41, 1);
+    SetGold(0);
+    ASSERT_NE(Open(), nullptr);
+    shop_->OnTapDecide(shop_->sellTap);
+    ASSERT_EQ(shop_->mode, 1);
+    EXPECT_EQ(shop_->shownNotice, kUiShopSellWhat);
+    cUiFlbCommonSellItem* sale = shop_->SellList();
+    cTapGroupCtrl* ctrl = UiGetTapGroupCtrl();
+    ctrl->SelectGroup(0, 2);
+    shop_->selected = 2;
+    shop_->Decide(2);
+    cUiFlbCommonNumselect* selector = Selector();
+    for (int i = 0; i < 4; ++i) selector->Step(0);
+    EXPECT_EQ(selector->count, 2) << "capped at the slot's count";
+    selector->OnTapDecide(selector->confirmTap);
+    EXPECT_EQ(Gold(), 20u) << "half of 21, rounded down, per item";
+    EXPECT_EQ(AppGetInventoryItem(2), kMenuEmptyItem);
+    EXPECT_EQ(ctrl->GetCurrentGroup(), 0);
+    EXPECT_EQ(ctrl->GetGroupCursor(0), 7) << "the first slot that still holds items";
+    EXPECT_EQ(shop_->selected, 7);
+
+    shop_->Decide(7);
+    Selector()->OnTapDecide(Selector()->confirmTap);
+    EXPECT_EQ(Gold(), 24u);
+    EXPECT_EQ(ctrl->GetCurrentGroup(), 2) << "nothing left to sell: the tabs";
+    EXPECT_EQ(sale->FirstSellable(), -1);
+}
+
+TEST_F(ShopTest, BackClosesInTouchModeUnlessASelectorIsOpen) {
+    Item(50, 0x02, 1);
+    Shop(0, {50});
+    ASSERT_NE(Open(), nullptr);
+    AppSetKeyInputMode(0);
+    shop_->Decide(0);
+    shop_->OnTapDecide(shop_->backTap);
+    EXPECT_EQ(shop_->closeRequest, 0);
+    EXPECT_FALSE(UiShopNumberEntry) << "back cancels the number entry";
+    shop_->OnTapDecide(shop_->backTap);
+    EXPECT_EQ(shop_->closeRequest, 1);
+}
+
+TEST_F(ShopTest, TheNoticeOfAProgrammaticSelectionIsSwallowedAndTheTimerBringsOneBack) {
+    Item(60, 0x02, 1);
+    Item(61, 0x02, 5000);
+    Shop(0, {60, 61});
+    ASSERT_NE(Open(), nullptr);
+    // The end of a number entry selects the entry again by program: its notice (3, too
+    // dear) is swallowed and the tab's notice stays.
+    shop_->selected = 1;
+    shop_->Decide(1);
+    EXPECT_EQ(shop_->shownNotice, kUiShopHowMany);
+    shop_->OnTapDecide(shop_->backTap);
+    EXPECT_EQ(shop_->shownNotice, kUiShopWelcome);
+    EXPECT_EQ(shop_->BuyList()->state[1], kUiBuyTooDear);
+    // A tap on it afterwards is no programmatic selection.
+    shop_->BuyList()->OnTapDown(shop_->BuyList()->taps[1]);
+    EXPECT_EQ(shop_->shownNotice, kUiShopNoMoney);
+    // The widget's timer brings notice 0 back after its frames.
+    shop_->SetNoticeTimer(kUiShopWelcome, 3);
+    for (int i = 0; i < 3; ++i) shop_->Update();
+    EXPECT_EQ(shop_->shownNotice, kUiShopNoMoney);
+    shop_->Update();
+    EXPECT_EQ(shop_->shownNotice, kUiShopWelcome);
+}
+
+TEST_F(ShopTest, TheTitleComesFromTheShopMenusTableByKind) {
+    Shop(0x13, {});
+    ASSERT_NE(Open(), nullptr);
+    static const uint8_t titles[36] = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0,
+                                       0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    PendingSetAnswer("cShopMenu::TitleTable", reinterpret_cast<intptr_t>(titles));
+    const auto* record = reinterpret_cast<const cShopMenu*>(titles);
+    shop_->SetShopRecord(record);
+    EXPECT_EQ(shop_->shopRecord, record);
+    EXPECT_EQ(PendingCallCount("cShopMenu::TitleTable"), 1);
+}
+
+TEST_F(ShopTest, CharacterRowPositionsAndComparisons) {
+    Member(0, 0);
+    Member(2, 2);  // character 1 is absent: character 2 takes position 1
+    Member(3, 3, 0);
+    for (int c : {0, 2, 3}) BlockAt(37 * c)[1] = static_cast<uint8_t>(c);
+    Item(70, 0x02, 1, 0x0005, 20);  // body armour, worn by characters 0 and 2
+    Item(71, 0x02, 1, 0, 10);
+    Item(72, 0x02, 1, 0, 30);
+    Item(73, 0x05, 1, 0x0001, 5);   // an accessory
+    Shop(0, {70, 73});
+    ASSERT_NE(Open(), nullptr);
+    cUiFlbCommonCharaList* row = shop_->CharaList();
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->PositionOf(0), 0);
+    EXPECT_EQ(row->PositionOf(1), -1);
+    EXPECT_EQ(row->PositionOf(2), 1);
+    EXPECT_EQ(row->PositionOf(3), 2);
+    EXPECT_TRUE(Visible(row, "IMG_Ico_Party_00_Ins0002")) << "character 3 is in the party";
+    EXPECT_FALSE(Visible(row, "IMG_Ico_Party_00_Ins0000"));
+
+    // Body armour compares with place 3.
+    struct Case {
+        int worn, want;
+    } const cases[] = {{0xFF, kUiEquipBetter}, {71, kUiEquipBetter}, {72, kUiEquipWorse}, {70, kUiEquipWorn}};
+    for (const Case& c : cases) {
+        BlockAt(37 * 2 + 34)[0] = static_cast<uint8_t>(c.worn);
+        EXPECT_EQ(UiShopCompareEquip(2, 70), c.want) << c.worn;
+    }
+    Item(74, 0x02, 1, 0, 20);  // same rating, another name: equal
+    BlockAt(37 * 2 + 34)[0] = 74;
+    EXPECT_EQ(UiShopCompareEquip(2, 70), kUiEquipEqual);
+    row->ShowEntry(0);
+    EXPECT_TRUE(Visible(row, "IMG_Ico_Status_Equal_00_Ins0001"));
+    EXPECT_FALSE(Visible(row, "IMG_Ico_Status_Equal_00_Ins0000"));
+
+    // An accessory not worn shows neither arrow nor mark; worn shows the worn mark.
+    row->ShowEntry(1);
+    EXPECT_FALSE(Visible(UiGetScreen(row->arrows[0]), "IMG_Ico_Status_Up_00_Ins0000"));
+    EXPECT_FALSE(Visible(row, "IMG_Ico_Equip_00_Ins0000"));
+    BlockAt(35)[0] = 73;
+    row->ShowEntry(1);
+    EXPECT_TRUE(Visible(row, "IMG_Ico_Equip_00_Ins0000"));
+}
+
+TEST_F(ShopTest, HandItemsCompareWithTheRightHand) {
+    Member(0, 0);
+    // Weapons (kind byte 0x01) and shields (0x03) of several ratings; item 89 shares the
+    // name message of none.
+    Item(80, 0x01, 1, 1, 10);
+    Item(81, 0x01, 1, 1, 20);
+    Item(82, 0x01, 1, 1, 15);  // offered weapon
+    Item(83, 0x03, 1, 1, 12);  // offered shield
+    Item(84, 0x03, 1, 1, 12);  // a worn shield (not weapon-like)
+    Item(85, 0x01, 1, 1, 10);
+    struct Case {
+        int first, second, offered, want;
+    } const cases[] = {
+        {81, 80, 82, kUiEquipBetter},   // both hands: the lower-rated second hand (10)
+        {80, 81, 82, kUiEquipBetter},   // the same with the hands exchanged
+        {80, 85, 80, kUiEquipWorn},     // a tie takes the first hand, the same item
+        {85, 80, 80, kUiEquipEqual},    // a tie takes the first hand, another name
+        {0xFF, 81, 82, kUiEquipWorse},  // only the second hand holds a weapon
+        {81, 0xFF, 82, kUiEquipWorse},  // only the first
+        {84, 0xFF, 82, kUiEquipBetter}, // no weapon in either hand
+        {81, 80, 83, kUiEquipBetter},   // a shield against two weapons
+        {81, 84, 83, kUiEquipEqual},    // a shield: the second hand, the first being a weapon
+        {84, 81, 83, kUiEquipEqual},    // otherwise the first hand
+    };
+    for (const Case& c : cases) {
+        BlockAt(31)[0] = static_cast<uint8_t>(c.first);
+        BlockAt(32)[0] = static_cast<uint8_t>(c.second);
+        EXPECT_EQ(UiShopCompareEquip(0, c.offered), c.want) << c.first << " " << c.second << " " << c.offered;
+    }
+}
+
+}  // namespace
+
+}  // namespace shop_test
