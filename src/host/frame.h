@@ -55,7 +55,7 @@ extern "C" {
 void AppWaitForEvents(int timeoutMs);
 }
 
-// Configuration widget (issue 114): the host play state
+// Configuration widget: the host play state
 extern "C" {
 // Sets the host play state (0, 1, 3, 4, 5; 2 and the current value are ignored).
 void AppSetPlayState(int state);

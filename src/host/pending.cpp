@@ -6,5 +6,5 @@
 extern "C" {
 }
 
-// Configuration widget (issue 114): the host play state
+// Configuration widget: the host play state
 extern "C" void AppSetPlayState(int state) { PendingCall("AppSetPlayState", 0, {state}); }

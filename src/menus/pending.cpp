@@ -43,7 +43,7 @@ uint32_t MenuRunMonsterLibHh(int mode, int operand) {
 }
 }
 
-// Configuration widget (issue 114): the configuration menu's cursor group
+// Configuration widget: the configuration menu's cursor group
 #include "menus/config_menu.h"
 cTapGroupFinger* UiNewTapGroupConfig(int columns, int orientation) {
     return reinterpret_cast<cTapGroupFinger*>(static_cast<intptr_t>(PendingCall("UiNewTapGroupConfig", 0, {columns, orientation})));

@@ -20,7 +20,7 @@ inline constexpr EmuByte kExtraConfig{0x02001DC7};
 inline constexpr EmuByte kExtraConfigFollower{0x02001DC8};
 }  // namespace wram
 
-// Handheld-style bestiary (issue 122)
+// Handheld-style bestiary
 namespace wram {
 // `MonsterDefeatCounters`: one 16-bit word per monster number, bits 0-14 the defeats,
 // bit 15 set once the bestiary entry was viewed.

@@ -16,6 +16,6 @@ int GfxIsPartyFigureEffectActive(int member) { return static_cast<int>(PendingCa
 int GfxSetEffectFacing(int facing) { return static_cast<int>(PendingCall("GfxSetEffectFacing", facing, {facing})); }
 int GfxFlbEffectSpriteSlot() { return static_cast<int>(PendingCall("GfxFlbEffectSpriteSlot", -1)); }
 }
-// Field screen hooks (issue 111): the event colour the event flash takes
+// Field screen hooks: the event colour the event flash takes
 #include "render/event_colour.h"
 extern "C" uint32_t GfxGetEventColour() { return static_cast<uint32_t>(PendingCall("GfxGetEventColour", 0)); }
