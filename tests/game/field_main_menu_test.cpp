@@ -135,6 +135,7 @@ TEST_F(MainMenuTest, LoadingByMenuId) {
         SaveLoadPending = 1;
         g_frames = 0;
         PendingReset();
+        PendingSetAnswer("UiTitleGetState", 1);  // id 12's title decides at once
         Open(c.id, c.exitCode);
         EXPECT_EQ(R8(0x02001600), c.restored ? 0xC0 : 0x11);
         EXPECT_EQ(R8(0x02001188), c.timersClear ? 0 : 0x77);
