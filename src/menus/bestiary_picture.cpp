@@ -254,7 +254,7 @@ void MenuBestiaryPicture::BuildPicture() {
         } else {
             const PartSet& s = kPartSets[set];
             for (int k = 0; k < s.count; ++k) {
-                const Part& p = s.parts[k];
+                const PictureSlice& p = s.parts[k];
                 const int built = tiles_;
                 BuildPart(GraphicsOf(p.graphics), k);
                 if (tiles_ == built) break;

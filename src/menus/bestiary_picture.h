@@ -18,14 +18,14 @@ public:
     static constexpr uint32_t kBackgroundStage = 0x06014800;
     static constexpr int kParts = 4;
 
-    struct Part {
+    struct PictureSlice {
         uint16_t graphics;
         int8_t dx, dy;
         uint8_t priority;
         uint8_t palette;
     };
     struct PartSet {
-        Part parts[3];
+        PictureSlice parts[3];
         uint8_t count;
         uint16_t highlighted;  // 0xFFFF: all at full brightness
     };

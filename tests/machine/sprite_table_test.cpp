@@ -495,7 +495,7 @@ protected:
     void SetUp() override {
         SpriteTableTest::SetUp();
         for (int slot : {30, 40}) saved_sheets_.push_back(*GfxGetSheetState(slot));
-        // Part 0 of every group: a bound 16 x 32 picture from sheet slot 30, 4 right of and
+        // Piece 0 of every group: a bound 16 x 32 picture from sheet slot 30, 4 right of and
         // 8 above the origin.
         parts_[0] = {4, -8, 16, 32, group::kBound, group::kBound, 30 | 2 << 10 | 3 << 12};
         parts_[1] = {-20, 0, 8, 8, group::kBound | 0x400, group::kBound | 0x2000, 31};

@@ -188,7 +188,7 @@ TEST_F(BestiaryPictureTest, PartSetsPlaceTheirPartsAndDarkenAllButTheHighlighted
     ASSERT_EQ(picture_->partCount, 2);
     const OamObject& p0 = picture_->parts[0];
     const OamObject& p1 = picture_->parts[1];
-    // Part 0 is large: three rows in use, widest row two bits.
+    // Piece 0 is large: three rows in use, widest row two bits.
     EXPECT_EQ(p0.x, 60 - 2 * 4);
     EXPECT_EQ(p0.y, 80 - 3 * 4);
     EXPECT_EQ(p1.x, p0.x + 44);
