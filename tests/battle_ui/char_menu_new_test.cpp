@@ -35,7 +35,6 @@ protected:
     }
     void Start(int setting) {
         Options().SetCommandLayout(static_cast<uint8_t>(setting));
-        PendingSetAnswer("UiIsNewBattleLayout", 1);  // the screens' switch follows the setting
         StartBattle();
         ASSERT_EQ(Tree().newLayout, 1);
         Tree().model->readyQueue = {0};

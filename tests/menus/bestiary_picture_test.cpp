@@ -16,7 +16,6 @@
 #include "menus/wram.h"
 #include "support/lzss_encoder.h"
 #include "hh_screen_fixture.h"
-#include "map_rect_stand_in.h"
 
 namespace bestiary_picture_test {
 namespace {
@@ -43,7 +42,6 @@ class BestiaryPictureTest : public HhScreenTest {
 protected:
     void SetUp() override {
         HhScreenTest::SetUp();
-        map_rect_stand_in::Install();
         PutRom(0x086E7002, Le16s({0x3000}));  // monster palettes from 0x086EA004
         palette_ = static_cast<uint16_t*>(MenuArenaTake(1024));
         picture_ = std::make_unique<MenuBestiaryPicture>();

@@ -21,7 +21,6 @@
 #include "sound/sound_bridge.h"
 #include "support/store_sandbox.h"
 #include "hh_screen_fixture.h"
-#include "map_rect_stand_in.h"
 #include "menu_key_hold.h"
 
 namespace save_menu_hh_test {
@@ -38,7 +37,6 @@ protected:
         SaveDeviceKind = 1;
         SaveContainer::Instance().Reset(false);
         AppResetSaveState();
-        map_rect_stand_in::Install();
         keys_ = std::make_unique<MenuKeyHold>();
     }
     void TearDown() override {
@@ -91,17 +89,14 @@ TEST_F(SaveMenuHhTest, TheFileCursorWrapsAndAnEmptyFileIsRefused) {
     EXPECT_EQ(menu_->judgement, 1);
     EXPECT_EQ(menu_->sprites->objects[14].used, 1) << "the file arrows";
 
-    PendingSetAnswerFor("MenuWrapIndex", 0, 1);  // file 5 down to file 1
     EXPECT_EQ(Press(kDown), cSaveMenuHh::kRunning);
     EXPECT_EQ(menu_->cursorFile, 0);
     EXPECT_EQ(menu_->judgement, 0);
     EXPECT_EQ(LastEffect(), 356);
-    PendingSetAnswerFor("MenuWrapIndex", 4, 1);  // and up again to file 5
     Press(kUp);
     EXPECT_EQ(menu_->cursorFile, 4);
     EXPECT_EQ(menu_->judgement, 1);
 
-    PendingSetAnswerFor("MenuWrapIndex", 1, 1);
     Press(kDown);
     EXPECT_EQ(Press(kA), cSaveMenuHh::kRunning);
     EXPECT_EQ(menu_->auxWord1, 6) << "an empty file is refused";
@@ -181,7 +176,6 @@ TEST_F(SaveMenuHhTest, TheStarFollowsTheFilesFlagByte) {
     Open(5);
     ASSERT_EQ(menu_->cursorFile, 3);
     EXPECT_EQ(menu_->sprites->objects[34].used, 0);
-    PendingSetAnswerFor("MenuWrapIndex", 2, 1);
     Press(kUp);
     Press(0);  // the file part is redrawn on the frame after the move
     EXPECT_EQ(menu_->sprites->objects[34].used, 1);

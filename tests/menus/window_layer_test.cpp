@@ -13,7 +13,6 @@
 #include "machine/memory_map.h"
 #include "hh_resource_builder.h"
 #include "hh_screen_fixture.h"
-#include "map_rect_stand_in.h"
 
 namespace window_layer_test {
 namespace {
@@ -24,7 +23,6 @@ class WindowLayerTest : public HhScreenTest {
 protected:
     void SetUp() override {
         HhScreenTest::SetUp();
-        map_rect_stand_in::Install();
         Keep("window_style_3", TileSet(64));
         Keep("window_style_7", TileSet(2));
         Keep("menu_main_save_asc", ScreenMap(40, 25));  // larger than the buffer

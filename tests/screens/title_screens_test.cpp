@@ -113,12 +113,7 @@ TEST_F(TitleTest, ASavedConfirmStyleIsAppliedOnceAtLoad) {
 }
 
 TEST_F(TitleTest, TheFingerPointsFiftyRightOfTheEntryAtItsMiddle) {
-    // The finger cursor's own class is made elsewhere: a plain screen stands in for it.
-    // (Once that class is built the stand-in is not taken and goes again.)
-    auto* standIn = new cUiFlbBase();
-    PendingSetAnswerFor("UiNewCommonCurYubi", reinterpret_cast<intptr_t>(standIn), 1);
     ASSERT_NE(Open(false, false), nullptr);
-    if (PendingCallCount("UiNewCommonCurYubi") == 0) delete standIn;
     cUiFlbBase* finger = UiGetScreen(title_->finger);
     ASSERT_NE(finger, nullptr);
     EXPECT_EQ(finger->flags & kUiScreenShown, 0u);
