@@ -97,7 +97,7 @@ inline void BuildMissing(const std::vector<std::vector<Instance>>& layouts) {
     const std::string script = "import json, sys; sys.path.insert(0, sys.argv[1]); import flb_writer; "
                                "[open('%s/%d.flb' % (sys.argv[3], n), 'wb').write(flb_writer.build(d)[0]) "
                                "for n, d in enumerate(json.load(open(sys.argv[2])))]";
-    const std::string command = "python3 -c \"" + script + "\" '" + tools.string() + "' '" + (dir / "batch.json").string() +
+    const std::string command = "'" + std::string(qx7_test::Python()) + "' -c \"" + script + "\" '" + tools.string() + "' '" + (dir / "batch.json").string() +
                                 "' '" + dir.string() + "'";
     if (std::system(command.c_str()) == 0) {
         for (size_t n = 0; n < keys.size(); ++n) {
