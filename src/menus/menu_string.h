@@ -95,5 +95,23 @@ private:
 
 class cMenuStringUse : public cMenuString {};
 
+struct MenuParamNode;
+
 // The main menu's string provider.
-class cMenuStringMain : public cMenuStringUse {};
+class cMenuStringMain : public cMenuStringUse {
+public:
+    static constexpr int kCommands = 9;
+
+    // The command labels (the ids of the list's nine nodes), location, steps, money, play
+    // time and the party's summaries.
+    void DrawMainScreen(const MenuParamNode* commands);
+    using cMenuString::DrawCommandList;
+    // The nine labels at x 168, 8 pixels apart; the last greyed unless the request allows
+    // saving.
+    void DrawCommandList(const MenuParamNode* commands);
+    void DrawPartySummaries();
+    void DrawTwoSummaries(int a, int b);
+
+private:
+    void DrawSummary(int position);
+};

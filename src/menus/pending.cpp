@@ -32,7 +32,6 @@ uint32_t MenuRunMonsterLibrary() { return static_cast<uint32_t>(PendingCall("Men
 uint32_t MenuRunPhantomBeast(int operand) { return static_cast<uint32_t>(PendingCall("MenuRunPhantomBeast", 0, {operand})); }
 uint32_t MenuRunEventAlbum() { return static_cast<uint32_t>(PendingCall("MenuRunEventAlbum", 0)); }
 uint32_t MenuRunCloudSave() { return static_cast<uint32_t>(PendingCall("MenuRunCloudSave", 0)); }
-uint32_t MenuRunMainHh() { return static_cast<uint32_t>(PendingCall("MenuRunMainHh", 0)); }
 uint32_t MenuRunItemHh(int mode) { return static_cast<uint32_t>(PendingCall("MenuRunItemHh", 0, {mode})); }
 uint32_t MenuRunSpecialHh(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunSpecialHh", 0, {word})); }
 uint32_t MenuRunEquipHh(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunEquipHh", 0, {word})); }
