@@ -109,6 +109,8 @@ void cItemMenuHh::ComposeFighterScreen() {
     uint8_t* text = MenuHandheldTextTiles();
     if (text != nullptr) std::memset(text, 0, kMenuTextBufferSize);
     ClearHelp();
+    // The header canvas is the opponent picture's tile area on this screen.
+    std::memset(cMenuStringItemHh::HeaderCanvas(), 0, 32 * 32 * kMenuItemHeaderRows);
     std::memset(Vram(0x0600C000), 0, 16 * 1024);
     std::memset(Vram(0x06006800), 0, 64 * 21);
     LoadBackdrop(backdrop);
@@ -163,11 +165,7 @@ void cItemMenuHh::ComposeFighterScreen() {
     strings.DrawWagerSummary(memberPosition, characterOpponent ? -1 : entry.GetOpponent(), item,
                              entry.IsPrizeHidden() != 0 ? kMenuEmptyItem : entry.GetPrize());
     state = kShowFighter;
-    QueueWindowRegisters();
-    strings.MarkForUpload();
-    strings.FlushUpload(&tasks);
-    if (sprites != nullptr) sprites->BuildOam(frameCount);
-    FadeInPalette();
+    FadeInComposed();
 }
 
 void cItemMenuHh::ShowFighter() {

@@ -159,6 +159,14 @@ void cItemMenuHh::QueueWindowRegisters() {
     if (!windowTask.IsQueued()) tasks.Append(&windowTask);
 }
 
+void cItemMenuHh::FadeInComposed() {
+    QueueWindowRegisters();
+    strings.MarkForUpload();
+    strings.FlushUpload(&tasks);
+    if (sprites != nullptr) sprites->BuildOam(frameCount);
+    FadeInPalette();
+}
+
 void cItemMenuHh::PlaceCursor() { PlaceObject(6, (cursor & 1) != 0 ? 116 : 0, (cursor / 2 - top) * 10 + 32); }
 
 void cItemMenuHh::PlaceMarker() {
@@ -315,11 +323,7 @@ void cItemMenuHh::ShowList(bool wager) {
         strings.DrawListScreen(Params(), cursor, top, phase, nullptr);
     state = display;
     if (fromScreen) {
-        QueueWindowRegisters();
-        strings.MarkForUpload();
-        strings.FlushUpload(&tasks);
-        if (sprites != nullptr) sprites->BuildOam(frameCount);
-        FadeInPalette();
+        FadeInComposed();
     }
 }
 

@@ -148,6 +148,9 @@ private:
 
     void ListWindow(bool on);
     void QueueWindowRegisters();
+    // A screen composed after a fade-out: its registers, texts and sprites queued, then
+    // the palette faded in over them.
+    void FadeInComposed();
     void PlaceCursor();
     void PlaceMarker();
     void PlaceArrows();

@@ -199,11 +199,7 @@ void cItemMenuHh::ShowUse() {
     strings.DrawUseScreen(Params(), cursor);
     targetTexts.DrawTargetPanels(4);
     state = kShowUse;
-    QueueWindowRegisters();
-    strings.MarkForUpload();
-    strings.FlushUpload(&tasks);
-    if (sprites != nullptr) sprites->BuildOam(frameCount);
-    FadeInPalette();
+    FadeInComposed();
 }
 
 void cItemMenuHh::Use(const MenuKeys& keys) {
