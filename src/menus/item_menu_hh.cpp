@@ -92,8 +92,8 @@ void cItemMenuHh::Start() {
     // Text set-up.
     strings.SetWindowColors(reinterpret_cast<uint8_t*>(palette));
     for (int p = 0; p < 4 && data != nullptr; ++p) {
-        const uint8_t* record = data->Record(data->GetPartyMember(p));
-        const int picture = record != nullptr ? MenuCharacterRef(const_cast<uint8_t*>(record)).GetGraphicIndex() : -1;
+        uint8_t* record = data->Record(data->GetPartyMember(p));
+        const int picture = record != nullptr ? MenuCharacterRef(record).GetGraphicIndex() : -1;
         if (picture >= 0) {
             sprites->UploadTileSet(picture, p);
             sprites->SetObject(64 + p, cAobAnmSys::kFirstFigureSlot + picture, 0, 0, 255);
