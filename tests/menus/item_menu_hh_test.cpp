@@ -214,6 +214,29 @@ TEST_F(ItemMenuHhTest, SortPacksInTheOrderAndKeepsUnlistedIdsAfterIt) {
     EXPECT_EQ(AppGetInventoryItem(6), kMenuEmptyItem);
 }
 
+TEST_F(ItemMenuHhTest, ShoulderKeysOnTheDetailPagesFindTheNextEquipment) {
+    Item(100, 0x01);
+    Item(101, 0x05);
+    AppSetInventoryEntry(0, 100, 1);
+    AppSetInventoryEntry(1, 240, 1);  // not equipment
+    AppSetInventoryEntry(280, 101, 1);
+    Open();
+    Script({kA, kA});
+    ASSERT_EQ(M().stateWord, kItemDetail6);
+    Press(kR);
+    EXPECT_EQ(M().cursor, 280);
+    EXPECT_EQ(M().top, cItemMenuHh::kLastTop) << "positions from 272 show the last page";
+    Press(kR);
+    EXPECT_EQ(M().cursor, 280) << "nothing after it";
+    Press(kL);
+    EXPECT_EQ(M().cursor, 0);
+    Press(kB);
+    Frame(0);
+    EXPECT_EQ(M().stateWord, kItemList);
+    EXPECT_EQ(M().top, 0);
+    EXPECT_EQ(Io16(0x04000000), 0x3740);
+}
+
 // ---------------------------------------------------------------------------- wager
 
 TEST_F(ItemMenuHhTest, TheWagerScreenRefusesEmptyPositionsAndBLeavesWithId127) {
@@ -247,6 +270,15 @@ TEST_F(ItemMenuHhTest, TheFighterSkipsEmptyPositionsAndTheChoiceGoesToTheGame) {
     EXPECT_EQ(M().memberPosition, 3) << "position 2 is empty";
     EXPECT_EQ(Obj(5).x, 52 * 3 + 12);
     Press(kRight);
+    Press(kRight);
+    EXPECT_EQ(M().memberPosition, 1);
+    Press(kB);
+    ASSERT_EQ(M().stateWord, kItemWager);
+    Frame(0);
+    EXPECT_EQ(Io16(0x04000000), 0x3740) << "the list window again";
+    EXPECT_EQ(Obj(68).used, 0);
+    Press(kA);
+    ASSERT_EQ(M().stateWord, kItemFighter);
     Press(kRight);
     EXPECT_EQ(M().memberPosition, 1);
     Press(kA);
