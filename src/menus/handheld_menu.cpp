@@ -25,6 +25,14 @@ cHandheldMenu::~cHandheldMenu() {
     delete sprites;
 }
 
+uint32_t cHandheldMenu::Step(const MenuHhStepRecord& record) {
+    if (started == 0) {
+        optionTree = const_cast<MenuParamNode*>(record.params);
+        rowCursor = record.listCursor;
+    }
+    return Step();
+}
+
 uint32_t cHandheldMenu::Step() {
     if (started == 0) {
         started = 1;
@@ -84,4 +92,40 @@ void cHandheldMenu::EndScreen() {
 void cHandheldMenu::Refuse() {
     SndPlaySoundById(kSoundRefused);
     PulseMosaic();
+}
+
+void cHandheldMenu::StartScreen(const cReg16SetTask::Record* registers, int count) {
+    StartGradation();
+    regTask.records = registers;
+    regTask.count = static_cast<uint8_t>(count);
+    if (registers != nullptr && count > 0 && !regTask.IsQueued()) tasks.Append(&regTask);
+    FadeInPalette();
+}
+
+void cHandheldMenu::PlaceObject(int entry, int x, int y) {
+    if (sprites == nullptr || entry < 0 || entry >= cAobAnmSys::kObjects) return;
+    cAobAnmSys::Object& o = sprites->objects[entry];
+    o.used = 1;
+    o.x = static_cast<int16_t>(x);
+    o.y = static_cast<int16_t>(y);
+}
+
+void cHandheldMenu::HideObject(int entry) {
+    if (sprites != nullptr && entry >= 0 && entry < cAobAnmSys::kObjects) sprites->objects[entry].used = 0;
+}
+
+void cHandheldMenu::SetObjectBlink(int entry, bool blink) {
+    if (sprites == nullptr || entry < 0 || entry >= cAobAnmSys::kObjects) return;
+    uint16_t& flags = sprites->objects[entry].player.playFlags;
+    flags = static_cast<uint16_t>(blink ? flags | cAobAnmSys::kBlink : flags & ~cAobAnmSys::kBlink);
+}
+
+bool cHandheldMenu::CursorMemoryOn() const { return data != nullptr && data->GetOption(kMenuOptCursorMemory) == 1; }
+
+int cHandheldMenu::Remembered(int n) const {
+    return data != nullptr && n >= 0 && n < kMenuCursorMemorySize ? data->CursorMemory()[n] : 0;
+}
+
+void cHandheldMenu::Remember(int n, int value) {
+    if (CursorMemoryOn() && n >= 0 && n < kMenuCursorMemorySize) data->CursorMemory()[n] = static_cast<uint8_t>(value);
 }

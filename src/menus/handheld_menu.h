@@ -11,6 +11,17 @@
 class MenuGameData;
 class MenuWindowLayer;
 class cAobAnmSys;
+struct MenuParamNode;
+
+// What the runner hands every step of a handheld-style menu: the menu's parameter tree
+// and the first list cursor, behind a block the menus do not read.
+struct MenuHhStepRecord {
+    uint8_t reserved[128] = {};
+    uint8_t flag = 0;
+    const MenuParamNode* params = nullptr;
+    uint8_t listCursor = 0;
+    uint32_t tail = 0;
+};
 
 // The keypad of one frame: newly pressed, held, and pressed-or-repeating.
 struct MenuKeys {
@@ -40,6 +51,11 @@ public:
     // One frame: 0x01000000 while the menu runs, ((state & 0x7DFF) | 0x200) << 16 |
     // operand when it leaves.
     uint32_t Step();
+    // The same, the first call taking the parameter tree and list cursor of the record.
+    uint32_t Step(const MenuHhStepRecord& record);
+
+    // The parameter tree the runner gave (null: none).
+    const MenuParamNode* Params() const { return static_cast<const MenuParamNode*>(optionTree); }
 
     uint16_t stateWord = 1;
     uint16_t operand = 0;
@@ -64,6 +80,21 @@ protected:
     // The window colours of a pattern into palette entries 1-7.
     void LoadWindowColours(int pattern);
     void Refuse();
+    // The end of the first frame: the gradation on, the start-up register list queued for
+    // the next VBlank (its order kept), the palette faded in.
+    void StartScreen(const cReg16SetTask::Record* registers, int count);
+    // Sprite objects: placed shown at a position, hidden, blinking or not.
+    void PlaceObject(int entry, int x, int y);
+    void HideObject(int entry);
+    void SetObjectBlink(int entry, bool blink);
+    // Whether the start-up register list still waits for its VBlank.
+    bool StartupRegistersQueued() const { return regTask.IsQueued(); }
+    // The cursor-memory setting.
+    bool CursorMemoryOn() const;
+    // Byte n of the cursor memory (0 without the game-data view); Remember writes it only
+    // while the cursor-memory setting is on.
+    int Remembered(int n) const;
+    void Remember(int n, int value);
 };
 
 // Steps a menu until it answers an end word, deletes it and answers that word.
@@ -73,6 +104,20 @@ uint32_t MenuRunToEnd(Args... args) {
     uint32_t word = 0;
     do {
         word = menu->Step();
+    } while ((word & 0xFF000000u) != 0x02000000u);
+    delete menu;
+    return word;
+}
+
+// The same for a menu that takes the runner's step record.
+template <class Menu, class... Args>
+uint32_t MenuRunHhToEnd(const MenuParamNode* params, Args... args) {
+    auto* menu = new Menu(args...);
+    MenuHhStepRecord record;
+    record.params = params;
+    uint32_t word = 0;
+    do {
+        word = menu->Step(record);
     } while ((word & 0xFF000000u) != 0x02000000u);
     delete menu;
     return word;

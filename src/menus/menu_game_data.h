@@ -185,6 +185,8 @@ public:
     int GetItemCount(int item);
     void RemoveItemAt(int position, int n);
     void ClearItemSlot(int position);
+    // Exchanges item id and count of two inventory positions (nothing for one outside).
+    void SwapInventorySlots(int p, int q);
 
     // ---- money, time, timers ---------------------------------------------------------------
     uint32_t GetGold();

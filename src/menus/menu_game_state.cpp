@@ -214,6 +214,13 @@ void MenuGameData::ClearItemSlot(int position) {
     if (ValidPosition(position)) AppSetInventoryEntry(position, kMenuEmptyItem, 0);
 }
 
+void MenuGameData::SwapInventorySlots(int p, int q) {
+    if (!ValidPosition(p) || !ValidPosition(q)) return;
+    const int item = AppGetInventoryItem(p), count = AppGetInventoryCount(p);
+    AppSetInventoryEntry(p, AppGetInventoryItem(q), AppGetInventoryCount(q));
+    AppSetInventoryEntry(q, item, count);
+}
+
 // ---- money, time, timers -----------------------------------------------------------------------
 
 uint32_t MenuGameData::GetGold() { return Read24(block_ + kGold); }

@@ -39,3 +39,6 @@ uint32_t MenuRunSaveHh(int mode);
 uint32_t MenuRunPartyHh(uint32_t word);
 uint32_t MenuRunMonsterLibHh(int mode, int operand);
 }
+
+// Handheld-style item menu: the colosseum opponent's monster picture on background 1.
+extern "C" void MenuDrawMonsterPicture(int picture);

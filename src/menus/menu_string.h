@@ -67,6 +67,12 @@ public:
     void DrawStatLabels(const uint8_t* table, int x, int y);
     void DrawStatValues(int entry, int x, int y);
     void DrawStatList(const uint8_t* table, int labelX, int labelY, int entry, int valueX, int valueY);
+    // Label 84 and the experience (7 digits) 100 pixels right; 8 lower label 85 and the
+    // points to the next level.
+    void DrawExperience(int entry, int x, int y);
+    // Message 61 at (x + 18, y + 48) and (x + 18, y + 64): the 8-pixel font in other
+    // languages, else the 6-pixel one.
+    void DrawStatRowMarks(int x, int y);
 
     const cDma32CpyTask& UploadTask() const { return upload_; }
 
@@ -89,5 +95,23 @@ private:
 
 class cMenuStringUse : public cMenuString {};
 
+struct MenuParamNode;
+
 // The main menu's string provider.
-class cMenuStringMain : public cMenuStringUse {};
+class cMenuStringMain : public cMenuStringUse {
+public:
+    static constexpr int kCommands = 9;
+
+    // The command labels (the ids of the list's nine nodes), location, steps, money, play
+    // time and the party's summaries.
+    void DrawMainScreen(const MenuParamNode* commands);
+    using cMenuString::DrawCommandList;
+    // The nine labels at x 168, 8 pixels apart; the last greyed unless the request allows
+    // saving.
+    void DrawCommandList(const MenuParamNode* commands);
+    void DrawPartySummaries();
+    void DrawTwoSummaries(int a, int b);
+
+private:
+    void DrawSummary(int position);
+};

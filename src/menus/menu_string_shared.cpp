@@ -144,3 +144,20 @@ void cMenuString::DrawStatList(const uint8_t* table, int labelX, int labelY, int
     DrawStatLabels(table, labelX, labelY);
     DrawStatValues(entry, valueX, valueY);
 }
+
+void cMenuString::DrawExperience(int entry, int x, int y) {
+    constexpr int kExperienceLabel = 84, kNextLevelLabel = 85;
+    if (data_ == nullptr || data_->Record(entry) == nullptr) return;
+    const uint8_t* record = data_->Record(entry);
+    DrawLabel(kExperienceLabel, x, y);
+    DrawValue(static_cast<uint32_t>(record[17] | record[18] << 8 | record[19] << 16), x + 100, y, 7);
+    DrawLabel(kNextLevelLabel, x, y + 8);
+    DrawValue(data_->GetExpToNextLevel(record), x + 100, y + 8, 7);
+}
+
+void cMenuString::DrawStatRowMarks(int x, int y) {
+    constexpr int kMark = 61;
+    cTDMsgMng& drawer = LanguageIsZero() ? drawer3_ : drawer1_;
+    drawer.DrawMessage(kMark, x + 18, y + 48);
+    drawer.DrawMessage(kMark, x + 18, y + 64);
+}

@@ -115,3 +115,8 @@ int MenuCommandFlag(int c) {
     if (c < 0 || c >= 32) return 0;
     return MenuRomByte(kCommandRecords + 2u * static_cast<uint32_t>(c)) & 1;
 }
+
+uint32_t RomText12Ref::GetText(int n) {
+    const uint32_t address = 0x0862AB3C + 12u * static_cast<uint32_t>(n & 0xFF);
+    return MenuRomRecord(address, 12).Valid() ? address : 0;
+}

@@ -36,10 +36,21 @@ public:
     int GetPrice() const { return record_.Byte(28) | record_.Byte(29) << 8; }  // the base price
     int GetNameMessageId() const { return id_ + 378; }
     int GetHelpMessageId() const { return id_ + 1529; }
+    // The item's text of the handheld-style item menu.
+    int GetMenuMessageId() const {
+        return id_ < 239 ? id_ + 1742 : id_ < 250 ? id_ + 1741 : id_ < 252 ? id_ + 1739 : id_ + 1737;
+    }
 
 private:
     int id_;
     MenuRomRecord record_;
+};
+
+// 0x0862AB3C + 12 n: the 12-character texts of the ability lists.
+class RomText12Ref {
+public:
+    // The address of text record n (its 12 bytes lie in the ROM image), or 0 outside it.
+    static uint32_t GetText(int n);
 };
 
 // 0x0862BC34 + 14 id

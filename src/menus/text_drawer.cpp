@@ -80,6 +80,15 @@ uint32_t cTDMsgMng::CharOf(int string, int index) const {
     return r.NextChar(false);
 }
 
+int cTDMsgMng::DrawSymbol(int n, int x, int y) {
+    constexpr int kSymbolString = 5669;
+    messageId = kSymbolString;
+    uint32_t c = CharOf(kSymbolString, n);
+    if (c >= 1836 && c <= 1843) c = font.GetSpecialCode(static_cast<int>(20 + c - 1836));
+    if (c == Terminator() || c >= FontCodes().limit) return x + glyphSize;
+    return x + Glyph(c, x, y);
+}
+
 int cTDMsgMng::DrawStringChar(int string, int index, int x, int y) {
     messageId = string;
     const uint32_t c = CharOf(string, index);

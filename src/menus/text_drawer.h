@@ -52,6 +52,9 @@ public:
     int DrawNameChar(int code, int x, int y);
     // Character t[n] of string 208 for the 20 entries n of the table position list.
     int DrawTableChar(int n, int x, int y);
+    // Character n of the symbol row (string 5669); its codes 1836-1843 are the font's
+    // special codes 20-27. Answers x plus the glyph's advance.
+    int DrawSymbol(int n, int x, int y);
 
     TextTableReader reader;
     GlyphFont font;

@@ -140,6 +140,18 @@ void MenuWindowLayer::ComposeMap(int layout, int firstRow, int size) {
         MenuCopyMapRect(mapBuffer, 0, firstRow, kColumns, Entries(layoutMap), scrollX, scrollY, layoutMap.Width(), width, rows);
 }
 
+void MenuWindowLayer::DrawMapRows(int layout, int, int bufferRow, int screenRow, int rowCode) {
+    if (bufferRow < 0 || bufferRow >= kRows || screenRow < 0 || screenRow >= 32 || !LoadLayoutMap(layout)) return;
+    const int asked = std::min(rowCode != 0 ? (rowCode >> 10) : kRows - bufferRow, kRows - bufferRow);
+    if (asked <= 0) return;
+    int width = layoutMap.Width();
+    const int rows = ClipRect(scrollX, scrollY, &width, asked);
+    if (rows > 0)
+        MenuCopyMapRect(mapBuffer, 0, bufferRow, kColumns, Entries(layoutMap), scrollX, scrollY, layoutMap.Width(), width, rows);
+    QueueMapUpload(mapBuffer + kColumns * bufferRow, 2048u * screenBlock + 64u * static_cast<uint32_t>(screenRow),
+                   64u * static_cast<uint32_t>(asked));
+}
+
 void MenuWindowLayer::UploadWindowTiles(int firstRow, int size, bool skip) {
     if (skip || firstRow < 0 || firstRow >= kRows) return;
     windowTiles.Load(GetStyleTiles(windowStyle));

@@ -39,6 +39,11 @@ public:
     void BlitLayout(int layout, int palette);
     void ComposeMap(int layout, int firstRow, int size);
     void UploadWindowTiles(int firstRow, int size, bool skip);
+    // Rows of layout `layout` from the layer's source row into map-buffer rows from
+    // `bufferRow`, queued to screen-map rows from `screenRow` of the layer's screen block;
+    // rows = rowCode / 1024, or the rest of the buffer for 0. The second argument is not
+    // read.
+    void DrawMapRows(int layout, int unused, int bufferRow, int screenRow, int rowCode);
     void SetupOffsetLayout(int layout, int charBlock, int firstTile, bool skipTiles);
     void SetPalette(const void* source, int bytes, int firstColour, bool immediate);
     void QueueBgControl();

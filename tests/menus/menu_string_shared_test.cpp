@@ -43,7 +43,10 @@ protected:
                                                       {36, {46}},
                                                       {37, {47}},
                                                       {38, {48}},
-                                                      {649 + 17, {28}}}));
+                                                      {649 + 17, {28}},
+                                                      {84, {50}},
+                                                      {85, {51}},
+                                                      {61, {52}}}));
         strings_.Init(tiles_.data(), 30, 2);
     }
     void TearDown() override {
@@ -145,6 +148,28 @@ TEST_F(SharedTextTest, StatListTakesLabelIdsFromTableRowsAndDrawsNineValues) {
     for (int i = 0; i < 9; ++i) EXPECT_EQ(at(0, 8 * i), 40 + i) << "row " << i << ": message " << 30 + i;
     const MenuStatBlock stats;
     for (int i = 0; i < 9; ++i) EXPECT_EQ(at(76, 8 * i), '0' + stats.GetStat(i) % 10) << i;
+}
+
+TEST_F(SharedTextTest, ExperienceLinesAndStatRowMarksStandAtTheirOffsets) {
+    RecordOf(2)[17] = 0x87;  // 1234567
+    RecordOf(2)[18] = 0xD6;
+    RecordOf(2)[19] = 0x12;
+    strings_.DrawExperience(2, 4, 16);
+    const std::vector<Drawn> drawn = Scan();
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn.front(), (Drawn{4, 16, 50, 1}));
+    const auto at = [&](int x, int y) {
+        for (const Drawn& d : drawn)
+            if (d.x == x && d.y == y) return d;
+        return Drawn{-1, -1, -1, -1};
+    };
+    EXPECT_EQ(at(104, 16).code, '1');
+    EXPECT_EQ(at(140, 16).code, '7');
+    EXPECT_EQ(at(4, 24), (Drawn{4, 24, 51, 1}));
+
+    Clear();
+    strings_.DrawStatRowMarks(10, 0);
+    EXPECT_EQ(Scan(), (std::vector<Drawn>{{28, 48, 52, 0}, {28, 64, 52, 0}}));
 }
 
 }  // namespace

@@ -147,6 +147,25 @@ TEST_F(WindowLayerTest, ComposedRowsAreCutToTheBufferWidthAndItsLastRow) {
     EXPECT_EQ(Vram(0x06000000 + (512 + 16) * 32)[0], 1);
 }
 
+TEST_F(WindowLayerTest, MapRowsComeFromTheSourceRowAndGoToTheirScreenRows) {
+    layer_->screenBlock = 13;
+    layer_->scrollY = 3;
+    layer_->DrawMapRows(8, 0, 2, 5, 4 << 10);
+    EXPECT_EQ(Cell(2, 0), 1 + 3 * 40);
+    EXPECT_EQ(Cell(5, 31), 1 + 6 * 40 + 31);
+    EXPECT_EQ(Cell(6, 0), 0);
+    ASSERT_EQ(Queued(), 1);
+    tasks_.Run();
+    const uint32_t block = 0x06000000 + 2048 * 13;
+    EXPECT_EQ(Vram16(block + 64 * 5), 1 + 3 * 40);
+    EXPECT_EQ(Vram16(block + 64 * 8 + 62), 1 + 6 * 40 + 31);
+    EXPECT_EQ(Vram16(block + 64 * 9), 0);
+    // Row code 0: the rest of the buffer from the first row.
+    layer_->scrollY = 0;
+    layer_->DrawMapRows(8, 0, 19, 0, 0);
+    EXPECT_EQ(Cell(20, 0), 41);
+}
+
 TEST_F(WindowLayerTest, BackgroundControlAndPalettes) {
     layer_->QueueBgControl();
     tasks_.Run();

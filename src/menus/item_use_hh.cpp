@@ -1,0 +1,240 @@
+// What the handheld-style item menu does with the inventory: a pick swaps two positions
+// or, twice on one, uses or inspects its item; an item is used on a party member through
+// the game's item rule; the sort rewrites the whole inventory in a fixed order.
+#include <algorithm>
+
+#include "host/save_packing.h"
+#include "menus/item_menu_hh.h"
+#include "menus/main_menu_hh.h"
+#include "menus/menu_game_data.h"
+#include "menus/menu_utils.h"
+#include "menus/rom_views.h"
+#include "menus/sprite_objects.h"
+#include "menus/window_layer.h"
+#include "sound/sound_bridge.h"
+
+namespace {
+
+constexpr int kSoundMove = 356, kSoundUsed = 338;
+constexpr int kItemIds = 512;  // 9-bit item ids
+constexpr int kEmpty = kMenuEmptyItem;
+
+// The sort order (255: no item).
+constexpr uint16_t kSortOrder[kMenuInventorySlots] = {
+    232, 233, 234, 235, 236, 237, 238, 239, 240, 241, 242, 243, 251, 244, 248, 245, 249, 250, 252, 253,
+    254, 246, 247, 231, 65, 66, 67, 171, 172, 173, 174, 175, 0, 1, 2, 3, 4, 5, 6, 7,
+    8, 257, 9, 37, 38, 39, 40, 41, 42, 259, 270, 10, 13, 14, 15, 18, 22, 21, 24, 27,
+    26, 28, 11, 12, 16, 17, 19, 20, 23, 25, 256, 262, 29, 30, 31, 32, 33, 34, 35, 266,
+    260, 36, 43, 44, 45, 46, 47, 48, 49, 50, 258, 52, 53, 54, 55, 56, 57, 58, 59, 60,
+    263, 51, 61, 62, 63, 64, 264, 68, 69, 70, 71, 73, 72, 74, 75, 76, 268, 77, 78, 80,
+    79, 265, 81, 82, 83, 84, 85, 86, 87, 88, 89, 261, 102, 90, 91, 92, 93, 95, 96, 97,
+    98, 94, 99, 100, 103, 104, 101, 105, 107, 109, 110, 113, 114, 120, 115, 119, 125, 123, 267, 106,
+    108, 117, 112, 121, 127, 128, 111, 116, 118, 122, 124, 126, 129, 130, 131, 141, 142, 146, 134, 138,
+    144, 150, 147, 162, 139, 153, 156, 133, 136, 145, 151, 157, 158, 159, 160, 161, 132, 135, 137, 140,
+    143, 148, 149, 152, 154, 155, 170, 169, 168, 166, 164, 165, 163, 167, 202, 205, 217, 226, 176, 227,
+    195, 225, 215, 177, 179, 229, 180, 188, 192, 218, 203, 213, 184, 196, 199, 200, 207, 208, 209, 210,
+    212, 223, 269, 178, 181, 182, 183, 185, 187, 189, 193, 194, 198, 201, 219, 221, 190, 197, 204, 206,
+    211, 214, 216, 220, 222, 228, 186, 191, 224, 230, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+    255, 255, 255, 255, 255, 255, 255, 255,
+};
+
+bool Any(int status, int mask) { return (status & mask) != 0; }
+
+}  // namespace
+
+extern "C" void MenuItemSort() {
+    int counts[kItemIds] = {};
+    for (int p = 0; p < kMenuInventorySlots; ++p) {
+        const int id = AppGetInventoryItem(p) & (kItemIds - 1);
+        const int count = AppGetInventoryCount(p);
+        if (id == kEmpty || count == 0) continue;
+        // Each id holds one position; a second one is added in, never lost past 99.
+        counts[id] = counts[id] + count > 99 ? 99 : counts[id] + count;
+    }
+    bool listed[kItemIds] = {};
+    int next = 0;
+    for (uint16_t id : kSortOrder) {
+        if (id == kEmpty) continue;
+        listed[id] = true;
+        if (counts[id] != 0) AppSetInventoryEntry(next++, id, counts[id]);
+    }
+    // Ids the order does not list come after the listed ones, in id order.
+    for (int id = 0; id < kItemIds; ++id)
+        if (!listed[id] && id != kEmpty && counts[id] != 0 && next < kMenuInventorySlots) AppSetInventoryEntry(next++, id, counts[id]);
+    for (; next < kMenuInventorySlots; ++next) AppSetInventoryEntry(next, kEmpty, 0);
+}
+
+int cItemMenuHh::CheckItemUse(int position) {
+    const int member = data != nullptr ? data->GetPartyMember(memberPosition) : kMenuNoCharacter;
+    uint8_t* record = data != nullptr ? data->Record(member) : nullptr;
+    if (record == nullptr) return 1;
+    const int item = InventorySlotRef(position).GetItemId();
+    const MenuCharacterRef ref(record);
+    const int status = ref.GetStatusWord();
+    const bool hpShort = ref.GetHp() != ref.GetMaxHp();
+    const bool mpShort = ref.GetMp() != ref.GetMaxMp() && data->CanUseMagic(member);
+    bool used = false;
+    if (Any(status, 0x80)) {
+        used = item == 240;
+    } else {
+        switch (item) {
+        case 231: return 2;
+        case 232:
+        case 233:
+        case 234:
+        case 254: used = !Any(status, 0xC2) && hpShort; break;
+        case 235:
+        case 236:
+        case 237: used = !Any(status, 0xC2) && mpShort; break;
+        case 238: used = !Any(status, 0xC2) && (hpShort || mpShort); break;
+        case 241: used = Any(status, 0x02); break;
+        case 242: used = Any(status, 0x04); break;
+        case 243: used = Any(status, 0x01); break;
+        case 244: used = Any(status, 0x40); break;
+        case 245: used = Any(status, 0x65); break;
+        case 246: used = Any(status, 0x80F7) || hpShort || mpShort; break;
+        case 248: used = Any(status, 0x20); break;
+        default: break;
+        }
+    }
+    if (!used) return 1;
+    MenuUseItemInField(member, item);
+    return 0;
+}
+
+void cItemMenuHh::ConsumeOne(int position) {
+    InventorySlotRef slot(position);
+    if (slot.GetCount() > 0) slot.SetCount(slot.GetCount() - 1);
+}
+
+uint16_t cItemMenuHh::PickItem() {
+    if (pickCount == 0) {
+        SndPlaySoundById(kSoundMove);
+        firstPick = cursor;
+        pickCount = 1;
+        SetObjectBlink(7, true);
+        PlaceMarker();
+        return stateWord;
+    }
+    if (cursor != firstPick) {
+        SndPlaySoundById(kSoundMove);
+        if (data != nullptr) data->SwapInventorySlots(firstPick, cursor);
+        RedrawRows();
+        CancelPick();
+        return stateWord;
+    }
+    uint16_t next = stateWord;
+    bool decided = false;
+    const InventorySlotRef slot(cursor);
+    const int item = slot.GetItemId();
+    const ItemDataRef ref(item);
+    const auto request = [this](int mask) { return data != nullptr && data->TestRequestFlags(mask) != 0; };
+    // An item that ends the menu system: one is consumed and the result tells the game.
+    const auto endWith = [&](int result) {
+        if (data != nullptr) {
+            data->RemoveItemAt(cursor, 1);
+            data->SetResultWord(0, static_cast<uint16_t>(result));
+        }
+        next = kItemLeaveAll;
+        decided = true;
+    };
+    if (slot.GetCount() != 0) {
+        const int kind = ref.GetKind();
+        if (kind >= 1 && kind <= 5) {
+            next = kItemDetail6;
+            decided = true;
+        } else if (kind == 6 && (ref.GetByte(0) & 0x40) != 0) {
+            if (item == 246) {
+                if (request(0x80)) next = kItemUse, decided = true;
+            } else if (item == 247) {
+                if (request(0x80)) endWith(2);
+            } else if (item == 253) {
+                if (request(0x02)) endWith(3);
+            } else {
+                next = kItemUse;
+                decided = true;
+            }
+        }
+    }
+    CancelPick();
+    if (decided)
+        SndPlaySoundById(kSoundMove);
+    else
+        Refuse();
+    RememberListCursor();
+    return next;
+}
+
+bool cItemMenuHh::Occupied(int position) const {
+    return data != nullptr && data->Record(data->GetPartyMember(position)) != nullptr;
+}
+
+int cItemMenuHh::StepMember(int from, int step) const {
+    int p = from;
+    for (int n = 0; n < 4; ++n) {
+        p = MenuWrapIndex(p, 4, step, 1);
+        if (Occupied(p)) return p;
+    }
+    return from;
+}
+
+void cItemMenuHh::ShowUse() {
+    if (state == kShowUse) return;
+    FadeOutPalette();
+    ListWindow(false);
+    windowRegs[0].value = 0x1540;
+    if (uint8_t* t = MenuHandheldTextTiles()) std::fill(t, t + kMenuTextBufferSize, 0);
+    windowLayer->scrollY = 20;
+    windowLayer->Setup(2, 13, 0, 0, true);
+    windowLayer->scrollY = 0;
+    PlaceObject(5, 0, 38 * memberPosition + 18);
+    SetObjectBlink(5, false);
+    HideObject(6);
+    HideObject(7);
+    PlaceObject(14, 160, 126);
+    PlaceObject(15, 160, 142);
+    HideObject(10);
+    HideObject(11);
+    MenuHhDrawPartyFigures(sprites, data, true);
+    strings.DrawUseScreen(Params(), cursor);
+    targetTexts.DrawTargetPanels(4);
+    state = kShowUse;
+    FadeInComposed();
+}
+
+void cItemMenuHh::Use(const MenuKeys& keys) {
+    ShowUse();
+    const uint32_t decision = keys.pressed & (kMenuKeyA | kMenuKeyB);
+    if (decision == 0) {
+        const uint32_t vertical = keys.repeat & (kMenuKeyUp | kMenuKeyDown);
+        if (vertical != kMenuKeyUp && vertical != kMenuKeyDown) return;
+        SndPlaySoundById(kSoundMove);
+        memberPosition = static_cast<uint8_t>(StepMember(memberPosition, vertical == kMenuKeyUp ? -1 : 1));
+        PlaceObject(5, 0, 38 * memberPosition + 18);
+    } else if (decision == kMenuKeyA) {
+        const int answer = Occupied(memberPosition) ? CheckItemUse(cursor) : 1;
+        if (answer == 1) {
+            Refuse();
+        } else if (answer == 2) {
+            SndPlaySoundById(kSoundMove);
+            ConsumeOne(cursor);
+            operand = static_cast<uint16_t>(data->GetPartyMember(memberPosition) | 0x80);
+            stateWord = kItemLeaveRename;
+        } else {
+            SndPlaySoundById(kSoundUsed);
+            MenuHhDrawPartyFigures(sprites, data, false);
+            ConsumeOne(cursor);
+            strings.DrawAfterUse(memberPosition, cursor);
+            if (InventorySlotRef(cursor).GetCount() == 0) BackToList();
+        }
+    } else if (decision == kMenuKeyB) {
+        SndPlaySoundById(kSoundMove);
+        BackToList();
+    }
+}
+
+void cItemMenuHh::BackToList() {
+    stateWord = kItemList;
+    memberPosition = 0;
+    if (InventorySlotRef(cursor).GetCount() == 0 && data != nullptr) data->ClearItemSlot(cursor);
+}

@@ -1,0 +1,337 @@
+// The handheld-style item menu on the keypad: the list with its smooth scroll and pages,
+// item use, swaps and the sort, and the colosseum wager screen with its backdrop.
+#include "menus/item_menu_hh.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "common/pending_call.h"
+#include "item_menu_hh_fixture.h"
+
+namespace item_menu_hh_test {
+
+namespace {
+
+using namespace item_menu_hh_fixture;
+
+// ---------------------------------------------------------------------------- list
+
+TEST_F(ItemMenuHhTest, OpeningShowsTheListWindowAndTheCommandRowWraps) {
+    AppSetInventoryEntry(0, 240, 1);
+    Open();
+    EXPECT_EQ(last_, 0x01000000u);
+    EXPECT_EQ(M().stateWord, kItemList);
+    const std::pair<uint32_t, uint16_t> registers[] = {{0x04000000, 0x3740}, {0x04000048, 0x3F3F}, {0x0400004A, 0x003E},
+                                                       {0x04000040, 0x00F0}, {0x04000044, 0x2078}, {0x0400000E, 0x0B43},
+                                                       {0x0400001E, 0x000C}, {0x04000050, 0x00C4}};
+    for (const auto& [address, value] : registers) EXPECT_EQ(Io16(address), value) << std::hex << address;
+    EXPECT_EQ(Obj(10).used, 0) << "top row 0: no up arrow";
+    EXPECT_EQ(Obj(11).used, 1);
+    Press(kB);
+    ASSERT_EQ(M().stateWord, kItemCommands);
+    EXPECT_EQ(Io16(0x04000000), 0x1740);
+    Press(kLeft);
+    EXPECT_EQ(M().CommandCursor(), 2);
+    EXPECT_EQ(Obj(5).x, 100);
+    Press(kB);
+    EXPECT_EQ(last_, 0x02010000u) << "back to the main menu";
+}
+
+TEST_F(ItemMenuHhTest, DownFromTheLastShownRowScrollsInTwoFramesAndRPagesNineRows) {
+    for (int p = 0; p < kMenuInventorySlots; ++p) AppSetInventoryEntry(p, p % 200, 1);
+    Open();
+    for (int i = 0; i < 8; ++i) Press(kDown);
+    ASSERT_EQ(M().cursor, 16);
+    ASSERT_EQ(M().top, 0);
+    Frame(kDown);
+    ASSERT_EQ(M().stateWord, kItemScroll);
+    EXPECT_EQ(M().cursor, 18);
+    Frame(0);
+    EXPECT_EQ(Io16(kBg0vofs), 5);
+    Frame(0);
+    EXPECT_EQ(Io16(kBg0vofs), 10);
+    EXPECT_EQ(M().stateWord, kItemList);
+    EXPECT_EQ(M().top, 1);
+    EXPECT_EQ(Obj(6).y, (9 - 1) * 10 + 32) << "the cursor stays on the new row";
+    // The entering row was drawn where the offset brings it into view.
+    EXPECT_GE(ColourAt(Text(), NameGlyph(18), 16, 8 * 10 + 10 + 32), 0);
+    EXPECT_EQ(Obj(10).used, 1);
+
+    Press(kR);
+    EXPECT_EQ(M().cursor, 36);
+    EXPECT_EQ(M().top, 10);
+    EXPECT_EQ(Io16(kBg0vofs), 5 * ((10 & 3) * 2));
+    Press(kUp);
+    Press(kLeft);
+    EXPECT_EQ(M().cursor, 33);
+}
+
+TEST_F(ItemMenuHhTest, UpOnPosition1IsIgnoredAndTheLastPageHidesTheDownArrow) {
+    for (int p = 0; p < kMenuInventorySlots; ++p) AppSetInventoryEntry(p, p % 200, 1);
+    Open();
+    Press(kRight);
+    Press(kUp);
+    EXPECT_EQ(M().cursor, 1);
+    EXPECT_EQ(M().stateWord, kItemList);
+    Press(kLeft);
+    EXPECT_EQ(M().cursor, 0);
+    for (int i = 0; i < 17; ++i) Press(kR);
+    EXPECT_EQ(M().top, cItemMenuHh::kLastTop);
+    EXPECT_EQ(Obj(11).used, 0);
+    EXPECT_EQ(Obj(10).used, 1);
+}
+
+TEST_F(ItemMenuHhTest, WithCursorMemoryOffTheListOpensOnTheTopRowsFirstEntry) {
+    for (int p = 0; p < kMenuInventorySlots; ++p) AppSetInventoryEntry(p, p % 200, 1);
+    Open();
+    Script({kR, kRight, kB});
+    ASSERT_EQ(M().stateWord, kItemCommands);
+    Press(kA);
+    EXPECT_EQ(M().stateWord, kItemList);
+    EXPECT_EQ(M().cursor, 2 * M().top);
+    EXPECT_EQ(M().top, 9);
+}
+
+// ---------------------------------------------------------------------------- use, swap, sort
+
+TEST_F(ItemMenuHhTest, TwoPicksSwapPositionsAndEquipmentPickedTwiceOpensItsDetails) {
+    Item(100, 0x01);
+    AppSetInventoryEntry(0, 100, 2);
+    AppSetInventoryEntry(1, 240, 5);
+    Open();
+    Script({kA, kRight, kA});
+    EXPECT_EQ(AppGetInventoryItem(0), 240);
+    EXPECT_EQ(AppGetInventoryCount(1), 2);
+    EXPECT_EQ(M().pickCount, 0);
+    Script({kA, kA});
+    EXPECT_EQ(M().stateWord, kItemDetail6);
+    EXPECT_EQ(Obj(14).x, 140);
+    Press(kA);
+    EXPECT_EQ(M().stateWord, kItemDetail7);
+    Press(kB);
+    EXPECT_EQ(M().stateWord, kItemList);
+}
+
+struct SpecialCase {
+    int item, request;
+    uint16_t state;
+    uint32_t word;
+    int result;
+};
+
+TEST_F(ItemMenuHhTest, ItemsThatNeedTheRequestAreRefusedWithoutIt) {
+    const SpecialCase cases[] = {
+        {246, 0x00, kItemList, 0x01000000u, 0},   {246, 0x80, kItemUse, 0x01000000u, 0},
+        {253, 0x80, kItemList, 0x01000000u, 0},   {253, 0x02, 0, 0x02000000u, 3},
+        {247, 0x00, kItemList, 0x01000000u, 0},   {247, 0x80, 0, 0x02000000u, 2},
+    };
+    for (const SpecialCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.item << " request " << c.request);
+        Item(c.item, 0x46);
+        EmuMapWrite8(kRequestOperand, static_cast<uint8_t>(c.request));
+        AppSetInventoryEntry(0, c.item, 2);
+        last_ = 0;
+        Open();
+        Script({kA, kA});
+        EXPECT_EQ(last_, c.word);
+        if (c.state != 0) {
+            EXPECT_EQ(M().stateWord, c.state);
+        }
+        if (c.result != 0) {
+            EXPECT_EQ(MenuGameData::Get()->GetResultWord(0), c.result);
+            EXPECT_EQ(AppGetInventoryCount(0), 1) << "one was consumed";
+        }
+        menu_.reset();
+    }
+}
+
+TEST_F(ItemMenuHhTest, UseRefusesFullHpAndDownMembersAndTheLastOneEmptiesItsPosition) {
+    Item(232, 0x46);
+    Item(240, 0x46);
+    AppSetInventoryEntry(0, 232, 1);
+    AppSetInventoryEntry(1, 240, 1);
+    RecordOf(1)[20] = 0x80;  // position 1 is down
+    Open();
+    Script({kA, kA});
+    ASSERT_EQ(M().stateWord, kItemUse);
+    EXPECT_EQ(M().memberPosition, 0);
+    Press(kA);
+    EXPECT_EQ(M().stateWord, kItemUse) << "full HP: refused";
+    Press(kDown);
+    EXPECT_EQ(M().memberPosition, 1);
+    Press(kA);
+    EXPECT_EQ(M().stateWord, kItemUse) << "a member who is down takes only item 240";
+    Press(kB);
+    ASSERT_EQ(M().stateWord, kItemList);
+    Script({kRight, kA, kA});
+    ASSERT_EQ(M().stateWord, kItemUse);
+    EXPECT_EQ(M().memberPosition, 1) << "the first member with the status the item cures";
+    Press(kA);
+    Frame(0);
+    EXPECT_EQ(M().stateWord, kItemList);
+    EXPECT_EQ(AppGetInventoryItem(1), kMenuEmptyItem);
+    EXPECT_EQ(AppGetInventoryCount(1), 0);
+}
+
+TEST_F(ItemMenuHhTest, TheRenameItemLeavesForTheMembersRenameMenu) {
+    Item(231, 0x46);
+    AppSetInventoryEntry(0, 231, 2);
+    Open();
+    Script({kA, kA, kDown});
+    ASSERT_EQ(M().memberPosition, 1);
+    Press(kA);
+    EXPECT_EQ(last_, 0x020D0000u | 0x81);
+    EXPECT_EQ(AppGetInventoryCount(0), 1);
+}
+
+TEST_F(ItemMenuHhTest, SortPacksInTheOrderAndKeepsUnlistedIdsAfterIt) {
+    AppSetInventoryEntry(5, 0, 4);
+    AppSetInventoryEntry(9, 280, 2);  // not in the order
+    AppSetInventoryEntry(17, 232, 7);
+    AppSetInventoryEntry(30, 271, 1);  // not in the order
+    AppSetInventoryEntry(200, 65, 9);
+    MenuItemSort();
+    const std::vector<std::pair<int, int>> expected = {{232, 7}, {65, 9}, {0, 4}, {271, 1}, {280, 2}};
+    for (size_t p = 0; p < expected.size(); ++p) {
+        EXPECT_EQ(AppGetInventoryItem(static_cast<int>(p)), expected[p].first) << p;
+        EXPECT_EQ(AppGetInventoryCount(static_cast<int>(p)), expected[p].second) << p;
+    }
+    for (int p = 5; p < kMenuInventorySlots; ++p) ASSERT_EQ(AppGetInventoryItem(p), kMenuEmptyItem) << p;
+
+    // Through the command row: back to command 0.
+    AppSetInventoryEntry(3, 240, 1);
+    Open();
+    Script({kB, kRight, kA});
+    Frame(0);
+    EXPECT_EQ(M().stateWord, kItemCommands);
+    EXPECT_EQ(M().CommandCursor(), 0);
+    EXPECT_EQ(AppGetInventoryItem(0), 232);
+    EXPECT_EQ(AppGetInventoryItem(1), 240);
+    EXPECT_EQ(AppGetInventoryItem(6), kMenuEmptyItem);
+}
+
+TEST_F(ItemMenuHhTest, ShoulderKeysOnTheDetailPagesFindTheNextEquipment) {
+    Item(100, 0x01);
+    Item(101, 0x05);
+    AppSetInventoryEntry(0, 100, 1);
+    AppSetInventoryEntry(1, 240, 1);  // not equipment
+    AppSetInventoryEntry(280, 101, 1);
+    Open();
+    Script({kA, kA});
+    ASSERT_EQ(M().stateWord, kItemDetail6);
+    Press(kR);
+    EXPECT_EQ(M().cursor, 280);
+    EXPECT_EQ(M().top, cItemMenuHh::kLastTop) << "positions from 272 show the last page";
+    Press(kR);
+    EXPECT_EQ(M().cursor, 280) << "nothing after it";
+    Press(kL);
+    EXPECT_EQ(M().cursor, 0);
+    Press(kB);
+    Frame(0);
+    EXPECT_EQ(M().stateWord, kItemList);
+    EXPECT_EQ(M().top, 0);
+    EXPECT_EQ(Io16(0x04000000), 0x3740);
+}
+
+// ---------------------------------------------------------------------------- wager
+
+TEST_F(ItemMenuHhTest, TheWagerScreenRefusesEmptyPositionsAndBLeavesWithId127) {
+    AppSetInventoryEntry(1, 100, 1);
+    Open(1);
+    EXPECT_EQ(M().stateWord, kItemWager);
+    Press(kA);
+    EXPECT_EQ(M().stateWord, kItemWager);
+    Press(kB);
+    EXPECT_EQ(last_, 0x02FF0000u);
+    EXPECT_EQ(last_ >> 16 & 0x7F, 127u);
+    EXPECT_EQ(MenuGameData::Get()->GetResultWord(0), kMenuEmptyItem);
+}
+
+TEST_F(ItemMenuHhTest, TheFighterSkipsEmptyPositionsAndTheChoiceGoesToTheGame) {
+    // Item 260: opponent 0x1A3 and prize 0x105 from the byte-1 nibbles; prize hidden.
+    const uint32_t record = kColosseum + 4 * 260;
+    RomImageSandbox::At(record) = 0xA3;
+    RomImageSandbox::At(record + 1) = 0x11;
+    RomImageSandbox::At(record + 2) = 0x05;
+    RomImageSandbox::At(record + 3) = 1;
+    AppSetInventoryEntry(0, 260, 1);
+    Open(1);
+    Press(kA);
+    ASSERT_EQ(M().stateWord, kItemFighter);
+    Frame(0);
+    EXPECT_EQ(M().memberPosition, 0);
+    EXPECT_EQ(Io16(0x04000000), 0x1F40);
+    EXPECT_EQ(ColourAt(Text(), 298, 8, 4), 0) << "a hidden prize";
+    Press(kLeft);
+    EXPECT_EQ(M().memberPosition, 3) << "position 2 is empty";
+    EXPECT_EQ(Obj(5).x, 52 * 3 + 12);
+    Press(kRight);
+    Press(kRight);
+    EXPECT_EQ(M().memberPosition, 1);
+    Press(kB);
+    ASSERT_EQ(M().stateWord, kItemWager);
+    Frame(0);
+    EXPECT_EQ(Io16(0x04000000), 0x3740) << "the list window again";
+    EXPECT_EQ(Obj(68).used, 0);
+    Press(kA);
+    ASSERT_EQ(M().stateWord, kItemFighter);
+    Press(kRight);
+    EXPECT_EQ(M().memberPosition, 1);
+    Press(kA);
+    EXPECT_EQ(last_, 0x02000000u);
+    MenuGameData* data = MenuGameData::Get();
+    EXPECT_EQ(data->GetResultWord(0), 260);
+    EXPECT_EQ(data->GetResultWord(1), 1);
+    EXPECT_EQ(data->GetResultWord(2), 0x1A3);
+    EXPECT_EQ(data->GetResultWord(3), 0x105);
+    EXPECT_EQ(data->GetResultWord(4), 1);
+    EXPECT_EQ(EmuMapRead8(kRequestOperand), 0);
+}
+
+TEST_F(ItemMenuHhTest, ACharacterOpponentSetsTheRequestByte) {
+    RomImageSandbox::At(kColosseum + 4 * 41) = 3;
+    *BlockAt(2237) = 0x80;  // the opponent is shown as a character
+    AppSetInventoryEntry(0, 41, 1);
+    Open(1);
+    Script({kA, kA});
+    EXPECT_EQ(last_, 0x02000000u);
+    EXPECT_EQ(EmuMapRead8(kRequestOperand), 1);
+    EXPECT_EQ(Obj(69).objFlags & OamObject::kMirrorX, OamObject::kMirrorX);
+}
+
+TEST_F(ItemMenuHhTest, BackdropPartsThatDoNotFitAreLeftOut) {
+    // Backdrop 28: part 0 plain at an offset past the image, part 4 packed and longer than
+    // the room behind its place; part 2 plain and in place.
+    const uint32_t table = 0x085D0000 + 6 * 28;
+    const uint8_t record[6] = {0x80, 255, 0x01, 255, 0x02, 0};
+    for (int k = 0; k < 6; ++k) RomImageSandbox::At(table + k) = record[k];
+    const uint32_t offsets = 0x085D1650;
+    RomImageSandbox::At(offsets + 0) = 0xF0, RomImageSandbox::At(offsets + 1) = 0xFF, RomImageSandbox::At(offsets + 2) = 0xFF;
+    RomImageSandbox::At(offsets + 3) = 0x00, RomImageSandbox::At(offsets + 4) = 0x40, RomImageSandbox::At(offsets + 5) = 0x80;
+    for (int i = 0; i < 4096; ++i) RomImageSandbox::At(0x085D4000 + i) = 0x33;
+    // Part 4: 8000 literal bytes where 7168 fit.
+    RomImageSandbox::At(0x085D1848 + 4) = 0x00, RomImageSandbox::At(0x085D1848 + 5) = 0x60;
+    std::vector<uint8_t> stream = {0, 0};
+    for (int i = 0; i < 8000; ++i) {
+        if (i % 8 == 0) stream.push_back(0xFF);
+        stream.push_back(0x44);
+    }
+    stream[0] = static_cast<uint8_t>(stream.size()), stream[1] = static_cast<uint8_t>(stream.size() >> 8);
+    for (size_t i = 0; i < stream.size(); ++i) RomImageSandbox::At(0x085D6000 + static_cast<uint32_t>(i)) = stream[i];
+    AppSetInventoryEntry(0, 100, 1);
+    Open(1);
+    M().LoadBackdrop(28);
+    EXPECT_EQ(EmuMemory::Vram()[0x1000], 0x33) << "part 2 at scratch 0";
+    EXPECT_EQ(EmuMemory::Vram()[0x1000 + 4096], 0) << "part 0 left out";
+    const uint8_t* map = EmuMemory::Vram() + 0x5800;
+    EXPECT_EQ(map[1] & 0xF0, 0x90) << "the map in palette 9";
+    EXPECT_EQ(map[0], 0) << "part 4 left out";
+}
+
+}  // namespace
+
+}  // namespace item_menu_hh_test
