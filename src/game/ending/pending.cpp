@@ -1,9 +1,5 @@
 // Ending routines that are not built yet; see common/pending_call.h.
 #include "common/pending_call.h"
-#include "game/ending/ending_run.h"
-extern "C" {
-void EndSetupGrasslandFloor() { PendingCall("EndSetupGrasslandFloor", 0); }
-}
 
 // The ending's display registers and floor camera
 #include "game/ending/ending_display.h"
@@ -21,16 +17,6 @@ void EndBrightnessUpTask() { PendingCall("EndBrightnessUpTask", 0); }
 void EndSpawnDrifter() { EmuSetX(static_cast<uint32_t>(PendingCall("EndSpawnDrifter", 0xFFFF))); }
 void EndSparkleTask() { PendingCall("EndSparkleTask", 0); }
 void EndBrightnessDownTask() { PendingCall("EndBrightnessDownTask", 0); }
-}
-
-// The ending's backdrop graphics
-#include "game/ending/ending_backdrop.h"
-extern "C" {
-void EndSelectMapTable1() { PendingCall("EndSelectMapTable1", 0); }
-void EndSelectMapTable3() { PendingCall("EndSelectMapTable3", 0); }
-void EndSelectMapTable4() { PendingCall("EndSelectMapTable4", 0); }
-void EndBuildFloorMap() { PendingCall("EndBuildFloorMap", 0); }
-void EndWriteObjectTiles() { PendingCall("EndWriteObjectTiles", 0, {EmuGetY()}); }
 }
 
 // The ending's shots
