@@ -1,14 +1,6 @@
 // Ending routines that are not built yet; see common/pending_call.h.
 #include "common/pending_call.h"
 
-// The ending's display registers and floor camera
-#include "game/ending/ending_display.h"
-extern "C" {
-void EndLatchFloorRegisters() { PendingCall("EndLatchFloorRegisters", 0); }
-void EndClearVramTransfers() { PendingCall("EndClearVramTransfers", 0); }
-void EndBlankAndStopDisplay() { PendingCall("EndBlankAndStopDisplay", 0); }
-}
-
 // The ending's task kinds
 #include "game/ending/ending_task_kinds.h"
 #include "machine/cpu_state.h"
