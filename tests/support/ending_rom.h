@@ -76,6 +76,7 @@ inline constexpr uint32_t kCreditListBytes = 672;
 struct CreditEntry {
     uint16_t script;
     uint8_t column, row;
+    bool operator==(const CreditEntry&) const = default;
 };
 // Entry e of the block: script 0x4000 + e, column e, row 255 - e.
 inline CreditEntry CreditAt(uint32_t entry) {
