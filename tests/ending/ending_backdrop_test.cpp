@@ -52,12 +52,6 @@ protected:
         for (int t = 1; t <= 4; ++t) endrom::PlantLayoutTable(t, Layout(t));
         EmuSetObjVramWindow(0x6000, 0x8000, 1);
     }
-    void TearDown() override {
-        GfxDestroyMode7Floor();
-        GfxSetMode7FloorEnabled(0);
-        EndFloorActive = 0;
-        EndingFrameTest::TearDown();
-    }
     // Table t's blocks overlap, 0x80 source bytes apart from 0x10 t on, so that every table
     // stays inside the buffer and two tables never give the same map.
     static std::vector<endrom::LayoutEntry> Layout(int t) {
