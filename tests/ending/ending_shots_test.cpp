@@ -81,6 +81,23 @@ TEST_F(EndShotsTest, OnlyTheAirshipShotClearsLineTableReadyAndOnlyItTakesLineKin
     EXPECT_EQ(kEndSceneWait.Get(), 150);
 }
 
+// The flyer tests the column its slot held before it: after the fog sea's sparkle showers
+// a group-1 slot holds a sparkle's column, so the flyer of the chain shows.
+TEST_F(EndShotsTest, AfterTheFogSeasTwelveHundredFramesTheArcFlyerShows) {
+    Scene(16);
+    for (int i = 0; i < 1200; ++i) Frame();
+    Scene(17);
+    EXPECT_EQ(kEndSceneWait.Get(), 1800);
+    uint32_t flyer = kNoTaskSlot;
+    for (uint32_t x = 0; x < kEndTaskSlotsEnd; x += 2)
+        if (R16(kEndTaskTag + x) != 0 && TaskHandlerTable[x / 2] == &EndArcFlyerTask) flyer = x;
+    ASSERT_NE(flyer, kNoTaskSlot);
+    EXPECT_GE(R8(kEndTaskPosX + flyer + 1), 8) << "the old column";
+    Frame();
+    EXPECT_EQ(TaskHandlerTable[flyer / 2], &EndArcFlyerTask);
+    EXPECT_NE(R16(kEndTaskTag + flyer), 0) << "it lives past its first call";
+}
+
 TEST_F(EndShotsTest, TheSeaShotGoesToSceneZeroWith720FramesAndTwoShips) {
     Scene(13);
     EXPECT_EQ(kEndSceneIndex.Get(), 0);

@@ -131,15 +131,20 @@ void CloudAirship() {
     EndLoadSkyPalettes();
 }
 
-void CloudFloorShot() {
-    ShowFloor(kEndCloudPicture);
-    EndSelectCreditPaletteB();
+// The cloud backdrop under a flat camera, its line effects and sprite rows.
+void CloudBackdrop() {
     EndSetMode7Registers();
     EndSetupCloudBackdrop();
     EndResetFloorCamera();
     EndSetMode7MatrixHdma();
     EndLoadSpritePalettes();
     EndClearCreditRows();
+}
+
+void CloudFloorShot() {
+    ShowFloor(kEndCloudPicture);
+    EndSelectCreditPaletteB();
+    CloudBackdrop();
     EndLoadBackgroundPalettes();
     PadScript(0x0258);
     kEndSceneClock.Set(0);
@@ -455,12 +460,7 @@ void EndRunShotWork(uint32_t index) {
 extern "C" {
 
 void EndSetupCloudFloor() {
-    EndSetMode7Registers();
-    EndSetupCloudBackdrop();
-    EndResetFloorCamera();
-    EndSetMode7MatrixHdma();
-    EndLoadSpritePalettes();
-    EndClearCreditRows();
+    CloudBackdrop();
     kSlope.Set(0x200);
     kScale.Set(0xF000);
     Project();

@@ -24,7 +24,6 @@ using namespace wram::end;
 namespace {
 
 // Tags of the kinds (any nonzero word marks a live slot).
-constexpr uint16_t kBrightnessDownTag = 0xB0D0;
 constexpr uint16_t kCreditTag = 0xC3ED;
 constexpr uint16_t kBobberTag = 0xB0BB;
 constexpr uint16_t kDrifterTag = 0xD21F;
