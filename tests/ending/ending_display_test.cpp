@@ -156,8 +156,15 @@ protected:
 };
 
 TEST_F(EndCreditNameTest, TheRecordOfTheCreditIndexGivesTheNameAndItsLength) {
+    W8(0x02009000 + 16 * 9, 13);  // a later record with the same index is not read
     kEndCreditIndex.Set(13);
+    std::memset(EmuMemory::Vram() + 0x4000, 0xEE, 0x1000);
     EndPrepareCreditName();
+    // The glyph line's first 1 KB, however the font draws it, lands at 0x06004200.
+    for (uint32_t i = 0; i < 1024; ++i)
+        ASSERT_EQ(EmuMemory::Vram()[0x4200 + i], EmuMapRead8(kEmuGlyphTileBuffer + i)) << "glyph byte " << i;
+    EXPECT_EQ(EmuMemory::Vram()[0x41FF], 0xEE);
+    EXPECT_EQ(EmuMemory::Vram()[0x4600], 0xEE);
     EXPECT_EQ(Name(), (std::vector<uint8_t>{0x23, 0x23, 0x23, 0x23, 0xFF, 0xFF}));
     EXPECT_EQ(R16(0x0200003D), 16) << "4 x length 4";
     EXPECT_EQ(R16(0x0200784A + 0x5A0), 0x8010) << "the credit text lines";

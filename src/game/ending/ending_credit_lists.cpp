@@ -1,11 +1,12 @@
 // The ending's credit lists and their spawners.
 #include "game/ending/ending_credit_lists.h"
 
+#include <cstddef>
+
 #include "game/ending/ending_task_kinds.h"
 #include "game/ending/scene_registers.h"
 #include "game/ending/wram.h"
 #include "game/events/wram.h"
-#include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 

@@ -1,7 +1,6 @@
 // The ending's opening and credit shots.
 #include "game/ending/ending_shots.h"
 
-#include <array>
 
 #include "game/ending/ending_backdrop.h"
 #include "game/ending/ending_backdrop_hdma.h"
@@ -19,7 +18,6 @@
 #include "game/ending/ending_utility.h"
 #include "game/ending/scene_registers.h"
 #include "game/ending/wram.h"
-#include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/line_tables.h"
 #include "machine/memory_map.h"
