@@ -1,6 +1,6 @@
 // The ending's shots through the scene machine: the cloud shots' floor camera, the line
 // kind and line-table state each opening shot leaves, the sea shot's end, the cloud-sea
-// scroll, the credit openers (their frame at brightness 1, the set-up they run or skip),
+// scroll, the credit openers (their staff-roll flash, their frame at brightness 1, the set-up they run or skip),
 // the credit pictures of opener 64 for two credit indexes, and the shot fade-outs.
 #include "game/ending/ending_shots.h"
 
@@ -17,6 +17,7 @@
 #include "machine/scene_floor.h"
 #include "machine/wram.h"
 #include "support/ending_rom.h"
+#include "support/hook_screens.h"
 
 namespace ending_shots_test {
 
@@ -136,6 +137,19 @@ TEST_F(EndShotsTest, ACreditOpenerShowsOneFrameAtBrightnessOneThenFifteenAndSets
     EXPECT_EQ(Handlers(&EndStagedRiserTask), 2) << "the credit pictures";
     EXPECT_EQ(R8(0x02000029), 0x2C);
     EXPECT_EQ(kEndUploadFlags.Get() & 1, 1u) << "the palette goes out again";
+}
+
+TEST_F(EndShotsTest, EachCreditOpenerOpensItsOwnStaffrollFlash) {
+    hookscreens::Screens screens;
+    const std::pair<uint32_t, int> openers[] = {{40, 9},  {45, 0},  {50, 2},  {60, 4},   {64, 3},   {70, 5},   {74, 13},
+                                                {80, 6},  {90, 7},  {100, 8}, {110, 10}, {120, 11}, {130, 1}, {135, 12}};
+    for (auto [opener, flash] : openers) {
+        EndInitTasks();
+        Scene(opener);
+        for (int n = 0; n < 15; ++n)
+            EXPECT_EQ(screens.Live(hookscreens::kFirstStaffrollFlashRow + n), n == flash) << opener << " flash " << n;
+        UiStaffrollFlashClose();
+    }
 }
 
 TEST_F(EndShotsTest, Openers45And74SkipTheSetUp) {
