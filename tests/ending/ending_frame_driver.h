@@ -11,8 +11,12 @@
 
 #include "demos/demo_test_support.h"
 #include "game/ending/ending_frame.h"
+#include "game/ending/ending_run.h"
 #include "game/ending/ending_startup.h"
 #include "game/ending/ending_tasks.h"
+#include "render/ending_fog.h"
+#include "render/mosaic.h"
+#include "render/scanline_layers.h"
 
 namespace endframe {
 
@@ -34,6 +38,15 @@ protected:
         std::memset(EmuMemory::Vram(), 0, kEmuVramSize);
         EndResetWork();
         EndInitTasks();
+    }
+    // Shots show floor pictures and fog: nothing of them outlives a test.
+    void TearDown() override {
+        GfxDestroyMode7Floor();
+        GfxSetMode7FloorEnabled(0);
+        GfxDestroyEndingFog();
+        EndFloorActive = 0;
+        EndLineTableFlag = 1;
+        DemoTest::TearDown();
     }
     // One pass of the ending loop without its scene step.
     static void Frame() {

@@ -92,7 +92,10 @@ TEST_F(EndSceneMachineTest, EveryChainRunsItsScenesAfterTheirWaits) {
             at = stored - 1;
             frame += std::max(c.steps[i].wait, 1);
         }
-        EXPECT_EQ(static_cast<int>(g_sceneByFrame.size()), frame) << "the run ends in scene 1's frame";
+        // Scene 1's frame ends the run; an opening shot's floor picture costs one frame more.
+        const uint32_t first = c.steps.front().scene;
+        const bool floor = first < 40 && first != 3;
+        EXPECT_EQ(static_cast<int>(g_sceneByFrame.size()), frame + floor);
         EXPECT_EQ(g_sceneByFrame.back(), 0xFFu);
     }
 }
@@ -114,7 +117,7 @@ TEST_F(EndSceneMachineTest, TheCloudFloorSceneRunsAtThirtySevenToThirtyNineThenT
         EndFrameStep();
     }
     EXPECT_EQ(kEndSceneIndex.Get(), 41) << "37, 38, 39, 40 in four frames";
-    EXPECT_EQ(kEndSceneWait.Get(), 119) << "the opener set its own wait";
+    EXPECT_EQ(kEndSceneWait.Get(), 118) << "the opener set its own wait before its frame at brightness 1";
 }
 
 TEST_F(EndSceneMachineTest, IndexesPastTheTableRunSceneZero) {

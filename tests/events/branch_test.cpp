@@ -4,12 +4,15 @@
 
 #include "event_test_support.h"
 #include "game/battle/battle_rules.h"
+#include "game/ending/ending_run.h"
 #include "game/events/event_flags.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/screen_mode.h"
 #include "machine/vblank.h"
 #include "render/bg_layers.h"
+#include "render/mosaic.h"
+#include "render/scanline_layers.h"
 #include "render/sheet_upload.h"
 
 namespace branch_test {
@@ -178,12 +181,14 @@ TEST_F(Branches, WorldMapSceneRestoresTheFieldAroundIt) {
     wram::kEventDepthOffset.Set(6);
     g_endFrames = 0;
     g_flybySetUps = 0;
-    EmuEndFrameHook = ScribbleOnFirstEndFrame;
-    // The field mode entry asks the renderer for both layer pictures; the scene's floor
-    // set-up clears that request, so a request standing afterwards came after the scene.
-    PendingSetAction("EndSetupGrasslandFloor", [] {
-        for (FieldAtlasBuffer& b : GfxGetFieldAtlas().buffers) b.stripForce = 0;
-    });
+    // The field mode entry asks the renderer for both layer pictures; the scene's first
+    // frame clears that request, so a request standing afterwards came after the scene.
+    EmuEndFrameHook = [] {
+        if (g_endFrames == 0)
+            for (FieldAtlasBuffer& b : GfxGetFieldAtlas().buffers) b.stripForce = 0;
+        return ScribbleOnFirstEndFrame();
+    };
+    EndFloorActive = 0;
     EvtRunEventScript();
     EmuEndFrameHook = nullptr;
     // The field's two frames around the scene, and the fly-by's set-up frame and its one
@@ -198,8 +203,10 @@ TEST_F(Branches, WorldMapSceneRestoresTheFieldAroundIt) {
     EXPECT_EQ(EmuRegisterFileHost()[kEmuRegDataBank], 0x7F);
     // The scene prepares the grassland floor and runs the fly-by (its set-up frame was seen
     // above); the field mode entry follows it.
-    const std::vector<std::string> names = CallNames();
-    EXPECT_EQ(std::count(names.begin(), names.end(), "EndSetupGrasslandFloor"), 1);
+    EXPECT_EQ(EndFloorActive, 1) << "the grassland floor was set up";
+    GfxDestroyMode7Floor();
+    GfxSetMode7FloorEnabled(0);
+    EndFloorActive = 0;
     EXPECT_NE(GfxGetFieldAtlas().buffers[0].stripForce, 0) << "the field mode came back after the scene";
     EXPECT_EQ(EmuScreenMode, kScreenModeField);
     for (uint32_t i = 0; i < 1760; ++i) ASSERT_EQ(Byte(0x02000520 + i), workBlock[i]) << "the work block came back";

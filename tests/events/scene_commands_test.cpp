@@ -155,7 +155,8 @@ TEST_F(SceneCommands, ScenesRunInsideTheZeroPageBracket) {
         const char* scene;
         uint32_t length;
     };
-    // The ending is built: scene 2's chain runs its 257 frames between the bracket's two.
+    // The ending is built: scene 2's chain runs its 257 frames and the one that releases its
+    // floor picture between the bracket's two.
     for (const Case& c : {Case{"BA 02", "EndRunEnding", 2}}) {
         SCOPED_TRACE(c.scene);
         Fresh();
@@ -174,7 +175,7 @@ TEST_F(SceneCommands, ScenesRunInsideTheZeroPageBracket) {
         // The field mode entry after the scene asks the renderer for both layer pictures.
         EXPECT_EQ(EmuScreenMode, kScreenModeField) << "the field mode came back";
         EXPECT_TRUE(LayerRequestsStand()) << "after the scene";
-        const Names order(1 + 257 + 1, "EmuEndFrame");
+        const Names order(1 + 257 + 1 + 1, "EmuEndFrame");
         EXPECT_EQ(Among({"EmuEndFrame"}), order);
         EXPECT_EQ(Byte(0x03007183), 0x7E) << "the ending ran";
         EXPECT_EQ(Byte(0x02001E80 + 0x60 + 9), 0xFF) << "flags 72-79";
@@ -237,9 +238,11 @@ TEST_F(SceneCommands, EndingSceneWaitBookkeeping) {
         uint8_t e;
         uint16_t code;       // PortSceneWaitCode before the ending
         bool waits;          // the clock ran on while the command waited
+        int frames;          // the ending's own: a credit opener shows one inside its scene
+                             // step, a floor shot's picture is released in one more
     };
-    for (const Case& c : {Case{7, 7, false}, Case{45, 0xFFFF, false}, Case{5, 5, true}, Case{32, 32, true},
-                          Case{9, 9, true}}) {
+    for (const Case& c : {Case{7, 7, false, 1}, Case{45, 0xFFFF, false, 2}, Case{5, 5, true, 2}, Case{32, 32, true, 2},
+                          Case{9, 9, true, 2}}) {
         SCOPED_TRACE(int(c.e));
         Fresh();
         EmuSetBridgeClock(FakeClock);
@@ -257,7 +260,7 @@ TEST_F(SceneCommands, EndingSceneWaitBookkeeping) {
         EXPECT_EQ(Pointer(), kScriptBase + 2);
         EXPECT_EQ(PortSceneWaitCode, c.code);
         EXPECT_EQ(Byte(0x02000201), c.e) << "the ending number";
-        EXPECT_EQ(g_endingFrames, 3) << "the bracket's two frames and the ending's one";
+        EXPECT_EQ(g_endingFrames, 2 + c.frames) << "the bracket's two frames and the ending's";
         EXPECT_EQ(Byte(0x03007183), 0x7E) << "the ending ran";
         if (!c.waits) {
             EXPECT_LT(g_now, 1003);

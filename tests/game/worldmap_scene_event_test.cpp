@@ -3,7 +3,10 @@
 #include "worldmap_scene_support.h"
 
 #include "../support/worldmap_scene_rom.h"
+#include "game/ending/ending_run.h"
 #include "game/worldmap/worldmap_draw.h"
+#include "render/mosaic.h"
+#include "render/scanline_layers.h"
 
 namespace worldmap_scene_event_test {
 
@@ -26,10 +29,14 @@ protected:
 TEST_F(SceneFromEvent, PreparesTheFloorPalettesAndGraphicsThenPlaysTheFlyby) {
     RomImageSandbox rom;
     const scenerom::EventData data = scenerom::PlantEventData();
+    EndFloorActive = 0;
     WmRunSceneFromEvent();
 
-    ASSERT_FALSE(Names().empty());
-    EXPECT_EQ(Names().front(), "EndSetupGrasslandFloor") << "the floor comes first";
+    EXPECT_EQ(EndFloorActive, 1) << "the grassland floor was set up";
+    EXPECT_EQ(GfxHasMode7Floor(), 1);
+    GfxDestroyMode7Floor();
+    GfxSetMode7FloorEnabled(0);
+    EndFloorActive = 0;
     EXPECT_EQ(B(kSceneNumber), 0x18) << "the fly-by ran its rising figure";
     ExpectWorkBlockKept();
 

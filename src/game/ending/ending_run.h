@@ -18,8 +18,8 @@ extern uint8_t EndLineTableFlag;
 }
 
 extern "C" {
-// The grassland floor of the ending for a world-map scene: the ending's display set-up,
-// screen mode 17, the perspective floor with "Graphic/Ending/EndGrassland.png" switched
-// on, and the ending's floor-release flag set.
+// The grassland floor of the ending for a world-map scene: the grassland backdrop's tiles
+// and maps in video memory, screen mode 17, the perspective floor with
+// "Graphic/Ending/EndGrassland.png" switched on, and the ending's floor-release flag set.
 void EndSetupGrasslandFloor();
 }

@@ -20,8 +20,6 @@ constexpr EmuWord kSource = wram::scene::kScratchE7;  // bank byte at E9
 constexpr EmuByte kSourceBank = wram::scene::kScratchE9.Low();
 constexpr EmuWord kByteCount = wram::scene::kScratchEB;
 constexpr EmuWord kAddend = wram::scene::kScratchED;
-constexpr EmuWord kBlockSource = wram::scene::kScratchF1;  // bank byte at F3
-constexpr EmuByte kBlockSourceBank = wram::scene::kScratchF3.Low();
 // EndFillMapRun's.
 constexpr EmuWord kRunValue = wram::scene::kScratchE0.Word();
 constexpr EmuWord kRunEnd = wram::scene::kScratchE7;
@@ -37,13 +35,6 @@ constexpr uint32_t kExpandedTiles = 0x0200C400;
 constexpr uint32_t kExpandedCount = 64;
 constexpr uint32_t kTwoBitTileBytes = 16;
 
-void DrawBlocks(void (*selectList)(), uint32_t source) {
-    selectList();
-    kBlockSource.Set(source & 0xFFFF);
-    kBlockSourceBank.Set(source >= 0x02010000 ? 0x7F : 0x7E);
-    EndBuildFloorMap();
-}
-
 void FillRun(uint32_t start, uint32_t end, uint32_t first) {
     kRunValue.Set(first);
     kRunBase.Set(kEndStreamedMap & 0xFFFF);
@@ -57,9 +48,9 @@ void FillRun(uint32_t start, uint32_t end, uint32_t first) {
 
 extern "C" {
 
-void EndDrawMode7BlocksA() { DrawBlocks(&EndSelectMapTable4, 0x0200FC1A); }
-void EndDrawMode7BlocksB() { DrawBlocks(&EndSelectMapTable3, 0x0201041A); }
-void EndDrawMode7BlocksC() { DrawBlocks(&EndSelectMapTable1, 0x02012CFA); }
+void EndDrawMode7BlocksA() { EndBuildMapHalfFrom(&EndSelectMapTable4, 0x0200FC1A); }
+void EndDrawMode7BlocksB() { EndBuildMapHalfFrom(&EndSelectMapTable3, 0x0201041A); }
+void EndDrawMode7BlocksC() { EndBuildMapHalfFrom(&EndSelectMapTable1, 0x02012CFA); }
 
 void EndLoadSpriteTileBlock() {
     kSource.Set(kSpriteTiles & 0xFFFF);

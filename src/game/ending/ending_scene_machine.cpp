@@ -77,13 +77,12 @@ constexpr std::array<Scene, kEndSceneCount> BuildTable() {
     t[24] = ShotStart(Next::To, 3, 3600);
     t[25] = t[26] = t[27] = t[28] = grassFog;
     t[29] = t[30] = t[31] = EveryFrame(Work::Shot);
-    t[32] = ShotStart(Next::Plus1, 0, 150, 2);
+    t[32] = EveryFrame(Work::Shot);  // the airship shot steps on and starts itself
     t[33] = Waits(Next::To, 0, 120, Work::RowsToBlack);
     t[34] = t[35] = t[36] = EveryFrame(Work::ZoomBody);
-    // Credit shot openers: they run at once, whatever wait the scene before left.
-    for (int i : {40, 50, 60, 64, 70, 80, 90, 100, 110, 120, 130, 135}) t[i] = {false, Next::Plus1, 0, 120, Work::Shot};
-    t[45] = {false, Next::Plus1, 0, 720, Work::Shot};
-    t[74] = {false, Next::Plus1, 0, 180, Work::Shot};
+    // Credit shot openers: they run at once, whatever wait the scene before left, and set
+    // their wait and next scene themselves around the frame they show at brightness 1.
+    for (int i : {40, 45, 50, 60, 64, 70, 74, 80, 90, 100, 110, 120, 130, 135}) t[i] = EveryFrame(Work::Shot);
     for (int i : {41, 51, 61, 65, 71, 81, 91, 101, 111, 121, 131}) t[i] = Waits(Next::Plus1, 0, 240, Work::CreditPalettes);
     t[42] = Waits(Next::Plus1, 0, 240, Work::Shot);
     for (int i : {52, 62, 66, 72, 102, 122, 132, 137}) t[i] = Waits(Next::Plus1, 0, 360, Work::Shot);

@@ -6,7 +6,7 @@
 #include "game/battle/battle_rules.h"
 #include "game/demos/scene_vram_writers.h"
 #include "game/ending/ending_object_tasks.h"
-#include "game/ending/ending_palette_fades.h"
+#include "game/ending/ending_palettes.h"
 #include "game/ending/ending_pictures.h"
 #include "game/ending/ending_scene_graphics.h"
 #include "game/ending/ending_task_kinds.h"
@@ -41,7 +41,6 @@ constexpr EmuWord kSource = wram::scene::kScratchE7;  // bank byte at E9
 constexpr EmuByte kSourceBank = wram::scene::kScratchE9.Low();
 constexpr EmuWord kLength = wram::scene::kScratchEB;
 constexpr EmuWord kAddend = wram::scene::kScratchED;
-constexpr EmuByte kFadeSourceBank = wram::scene::kScratchED.Low();
 
 constexpr uint32_t kUnpackBuffer = 0x0200C000;
 constexpr uint32_t kPackedPointers = 0x0873AE8C;  // two 24-bit pointers
@@ -57,18 +56,7 @@ void SetScript(uint32_t slot, uint32_t script, uint32_t bank) {
 }
 
 void FadeToBlack(std::initializer_list<uint32_t> rows) {
-    for (uint32_t row : rows) {
-        const uint32_t black = EndBlackRow();
-        EmuValue = black;
-        EmuAddrMapped = 0;
-        EmuDestSelector = kEmuRegA;
-        EmuStoreBankByte();
-        kFadeSourceBank.Set(EmuGetA());
-        EmuSetA(kFadePeriod);
-        EmuSetY((kEndPaletteBuffer & 0xFFFF) + 32 * row);
-        EmuSetX(black & 0xFFFF);
-        EndStartPaletteFade();
-    }
+    for (uint32_t row : rows) EndFadeRowToBlack(row, kFadePeriod);
 }
 
 void SelectTileRows(uint32_t offset) {

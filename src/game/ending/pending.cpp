@@ -1,38 +1,3 @@
 // Ending routines that are not built yet; see common/pending_call.h.
 #include "common/pending_call.h"
-#include "game/ending/ending_run.h"
-extern "C" {
-void EndSetupGrasslandFloor() { PendingCall("EndSetupGrasslandFloor", 0); }
-}
 
-// The ending's display registers and floor camera
-#include "game/ending/ending_display.h"
-extern "C" {
-void EndLatchFloorRegisters() { PendingCall("EndLatchFloorRegisters", 0); }
-void EndClearVramTransfers() { PendingCall("EndClearVramTransfers", 0); }
-void EndBlankAndStopDisplay() { PendingCall("EndBlankAndStopDisplay", 0); }
-}
-
-// The ending's task kinds
-#include "game/ending/ending_task_kinds.h"
-#include "machine/cpu_state.h"
-extern "C" {
-void EndBrightnessUpTask() { PendingCall("EndBrightnessUpTask", 0); }
-void EndSpawnDrifter() { EmuSetX(static_cast<uint32_t>(PendingCall("EndSpawnDrifter", 0xFFFF))); }
-void EndSparkleTask() { PendingCall("EndSparkleTask", 0); }
-void EndBrightnessDownTask() { PendingCall("EndBrightnessDownTask", 0); }
-}
-
-// The ending's backdrop graphics
-#include "game/ending/ending_backdrop.h"
-extern "C" {
-void EndSelectMapTable1() { PendingCall("EndSelectMapTable1", 0); }
-void EndSelectMapTable3() { PendingCall("EndSelectMapTable3", 0); }
-void EndSelectMapTable4() { PendingCall("EndSelectMapTable4", 0); }
-void EndBuildFloorMap() { PendingCall("EndBuildFloorMap", 0); }
-void EndWriteObjectTiles() { PendingCall("EndWriteObjectTiles", 0, {EmuGetY()}); }
-}
-
-// The ending's shots
-#include "game/ending/ending_shots.h"
-void EndRunShotWork(uint32_t index) { PendingCall("EndRunShotWork", 0, {index}); }

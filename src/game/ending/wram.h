@@ -110,3 +110,18 @@ inline constexpr uint32_t kEndBorrowedBlockBytes = 0x54C;
 namespace wram::scene {
 inline constexpr EmuWord kScratchF3{0x020000F3};
 }  // namespace wram::scene
+
+// The ending's shots, task kinds, display set-ups and credit lists
+namespace wram::end {
+inline constexpr EmuWord kEndScriptPad{0x02000004};      // pad bits the pad script plays back
+inline constexpr EmuByte kEndCreditIndex{0x02000028};    // the credit page of the shot
+inline constexpr EmuByte kEndCreditTextMode{0x02000029};
+inline constexpr EmuByte kEndStopRisers{0x02000047};     // nonzero: every staged riser ends
+inline constexpr EmuByte kEndCreditColumn{0x02000060};   // where the next credit name starts
+inline constexpr EmuByte kEndCreditRow{0x02000061};
+inline constexpr EmuWord kEndRiserDelay{0x02000085};     // a staged riser's first wait
+inline constexpr EmuWord kEndCloudScroll{0x0200008E};
+inline constexpr EmuByte kEndCreditFadeLatch{0x020000AF};  // 1 while the credit rows are faded in
+inline constexpr EmuByte kEndCreditPaletteSet{0x020000B4};  // 1: the credit rows' colour set B
+inline constexpr EmuWord kEndCreditListBytes{0x020000FA};
+}  // namespace wram::end

@@ -1,0 +1,212 @@
+// The ending's shots through the scene machine: the cloud shots' floor camera, the line
+// kind and line-table state each opening shot leaves, the sea shot's end, the cloud-sea
+// scroll, the credit openers (their staff-roll flash, their frame at brightness 1, the set-up they run or skip),
+// the credit pictures of opener 64 for two credit indexes, and the shot fade-outs.
+#include "game/ending/ending_shots.h"
+
+#include <vector>
+
+#include "ending_frame_driver.h"
+#include "game/ending/ending_scene_machine.h"
+#include "game/ending/ending_scene_tasks.h"
+#include "game/ending/ending_task_kinds.h"
+#include "game/ending/ending_tasks.h"
+#include "game/ending/ending_utility.h"
+#include "game/ending/wram.h"
+#include "machine/line_tables.h"
+#include "machine/scene_floor.h"
+#include "machine/wram.h"
+#include "support/ending_rom.h"
+#include "support/hook_screens.h"
+
+namespace ending_shots_test {
+
+namespace {
+
+using namespace endframe;
+using namespace wram::end;
+
+std::vector<uint32_t> g_brightnessAtFrames;
+void LogBrightness() { g_brightnessAtFrames.push_back(kEndBrightnessShadow.Get()); }
+
+class EndShotsTest : public EndingFrameTest {
+protected:
+    void SetUp() override {
+        EndingFrameTest::SetUp();
+        g_brightnessAtFrames.clear();
+        g_inHostFrame = &LogBrightness;
+    }
+    static void Scene(uint32_t index, uint32_t wait = 0) {
+        kEndSceneIndex.Set(index);
+        kEndSceneWait.Set(wait);
+        EmuSetX(index * 2);
+        EndRunScene();
+    }
+    static int Handlers(EmuRoutine body) {
+        int n = 0;
+        for (uint32_t x = 0; x < kEndTaskSlotsEnd; x += 2) n += R16(kEndTaskTag + x) != 0 && TaskHandlerTable[x / 2] == body;
+        return n;
+    }
+};
+
+TEST_F(EndShotsTest, TheCloudShotsLeaveTheirFloorAndSceneFourIsLevel) {
+    Scene(2);
+    EXPECT_EQ(R16(kEmuEndingFloorSlope), 0x200);
+    EXPECT_EQ(R16(kEmuEndingFloorScale), 0xF000);
+    EXPECT_EQ(Handlers(&EndCameraDriverTask), 1);
+    EXPECT_EQ(Handlers(&EndPadScriptTask), 1);
+    EXPECT_EQ(kEndSceneIndex.Get(), 3);
+    EXPECT_EQ(kEndSceneWait.Get(), 240);
+    EndInitTasks();
+    Scene(4);
+    EXPECT_EQ(R16(kEmuEndingFloorSlope), 0) << "scene 4 ends level";
+    EXPECT_EQ(R16(kEmuEndingFloorScale), 0);
+    EXPECT_EQ(kEndSceneIndex.Get(), 3);
+    EXPECT_EQ(kEndSceneWait.Get(), 120);
+}
+
+TEST_F(EndShotsTest, OnlyTheAirshipShotClearsLineTableReadyAndOnlyItTakesLineKindTwo) {
+    const std::pair<uint32_t, uint32_t> shots[] = {{2, 0},   {4, 0},  {5, 1},  {9, 0},  {12, 0},
+                                                   {16, 16}, {20, 16}, {24, 0}, {28, 16}, {32, 2}};
+    for (auto [scene, kind] : shots) {
+        EndInitTasks();
+        EmuLineTables.scrollPresent = 1;
+        Scene(scene);
+        EXPECT_EQ(EmuEndingFloor.state, kind) << scene;
+        EXPECT_EQ(EmuLineTables.scrollPresent, scene == 32 ? 0 : 1) << scene;
+        EXPECT_EQ(kEndSceneIndex.Get(), scene == 32 ? 33u : (scene == 5 || scene == 4 || scene == 24 || scene == 28) ? 3u : scene + 1)
+            << scene;
+        EXPECT_EQ(EndFloorActive, 1) << scene;
+        EXPECT_EQ(Handlers(&EndBrightnessUpTask), 1) << scene << ": the shot start";
+    }
+    EXPECT_EQ(kEndSceneWait.Get(), 150);
+}
+
+// The flyer tests the column its slot held before it: after the fog sea's sparkle showers
+// a group-1 slot holds a sparkle's column, so the flyer of the chain shows.
+TEST_F(EndShotsTest, AfterTheFogSeasTwelveHundredFramesTheArcFlyerShows) {
+    Scene(16);
+    for (int i = 0; i < 1200; ++i) Frame();
+    Scene(17);
+    EXPECT_EQ(kEndSceneWait.Get(), 1800);
+    uint32_t flyer = kNoTaskSlot;
+    for (uint32_t x = 0; x < kEndTaskSlotsEnd; x += 2)
+        if (R16(kEndTaskTag + x) != 0 && TaskHandlerTable[x / 2] == &EndArcFlyerTask) flyer = x;
+    ASSERT_NE(flyer, kNoTaskSlot);
+    EXPECT_GE(R8(kEndTaskPosX + flyer + 1), 8) << "the old column";
+    Frame();
+    EXPECT_EQ(TaskHandlerTable[flyer / 2], &EndArcFlyerTask);
+    EXPECT_NE(R16(kEndTaskTag + flyer), 0) << "it lives past its first call";
+}
+
+TEST_F(EndShotsTest, TheSeaShotGoesToSceneZeroWith720FramesAndTwoShips) {
+    Scene(13);
+    EXPECT_EQ(kEndSceneIndex.Get(), 0);
+    EXPECT_EQ(kEndSceneWait.Get(), 720);
+    EXPECT_EQ(Handlers(&EndDrifterTask), 1);
+    EXPECT_EQ(Handlers(&EndDelayedMoverTask), 1);
+}
+
+TEST_F(EndShotsTest, TheCloudSeaScrollsLeftAndCountsItsScrollWordOnEvenTicks) {
+    Scene(5);
+    EXPECT_EQ(kEndCreditPaletteSet.Get(), 1);
+    EXPECT_EQ(R16(0x0200008E), 16);
+    const uint32_t centre = R16(0x02000035);
+    for (uint32_t tick = 0; tick < 4; ++tick) {
+        kEndTick.Set(tick);
+        EndRunTasks();
+    }
+    EXPECT_EQ(R16(0x0200008E), 18) << "two even ticks";
+    EXPECT_EQ(R16(0x02000600), 18);
+    EXPECT_EQ(R16(0x02000035), centre - 4);
+    EXPECT_EQ(R16(0x0200B692), centre - 4);
+}
+
+TEST_F(EndShotsTest, ACreditOpenerShowsOneFrameAtBrightnessOneThenFifteenAndSetsItsWaitFirst) {
+    endrom::PlantCreditPictures(0, 0x3000, 64, 0x3100, 176);
+    kEndSceneWait.Set(500);
+    kEndSceneIndex.Set(60);
+    EmuSetX(60 * 2);
+    EndRunScene();
+    EXPECT_EQ(g_brightnessAtFrames, (std::vector<uint32_t>{1})) << "one frame inside the scene step";
+    EXPECT_EQ(kEndBrightnessShadow.Get(), 15);
+    EXPECT_EQ(kEndSceneIndex.Get(), 61);
+    EXPECT_EQ(kEndSceneWait.Get(), 119) << "wait 120, less the frame at brightness 1";
+    EXPECT_EQ(kEndTransferAAddress.Get(), 0x1800);
+    EXPECT_EQ(Handlers(&EndSparkleTask), 1) << "the credit figure";
+    EXPECT_EQ(Handlers(&EndStagedRiserTask), 2) << "the credit pictures";
+    EXPECT_EQ(R8(0x02000029), 0x2C);
+    EXPECT_EQ(kEndUploadFlags.Get() & 1, 1u) << "the palette goes out again";
+}
+
+TEST_F(EndShotsTest, EachCreditOpenerOpensItsOwnStaffrollFlash) {
+    hookscreens::Screens screens;
+    const std::pair<uint32_t, int> openers[] = {{40, 9},  {45, 0},  {50, 2},  {60, 4},   {64, 3},   {70, 5},   {74, 13},
+                                                {80, 6},  {90, 7},  {100, 8}, {110, 10}, {120, 11}, {130, 1}, {135, 12}};
+    for (auto [opener, flash] : openers) {
+        EndInitTasks();
+        Scene(opener);
+        for (int n = 0; n < 15; ++n)
+            EXPECT_EQ(screens.Live(hookscreens::kFirstStaffrollFlashRow + n), n == flash) << opener << " flash " << n;
+        UiStaffrollFlashClose();
+    }
+}
+
+TEST_F(EndShotsTest, Openers45And74SkipTheSetUp) {
+    for (uint32_t opener : {45u, 74u}) {
+        EndInitTasks();
+        g_brightnessAtFrames.clear();
+        for (uint32_t b = 0; b < 6; ++b) W8(kEmuCreditName + b, 0x55);
+        Scene(opener, 3);
+        EXPECT_EQ(kEndSceneIndex.Get(), opener + 1);
+        EXPECT_EQ(kEndSceneWait.Get(), (opener == 45 ? 720u : 180u) - 1);
+        EXPECT_EQ(g_brightnessAtFrames.size(), 1u);
+        EXPECT_EQ(kEndLiveTasks.Get(), 0) << opener << ": no figure, no pictures";
+        EXPECT_EQ(R8(kEmuCreditName), 0x55) << opener << ": no credit name";
+    }
+}
+
+TEST_F(EndShotsTest, Opener64SpawnsThePicturesOfIndexZeroThenOfIndexFive) {
+    endrom::PlantCreditPictures(0, 0x3000, 64, 0x3100, 176);
+    endrom::PlantCreditPictures(5, 0x3500, 32, 0x3600, 200);
+    auto scripts = [] {
+        std::vector<uint32_t> s;
+        for (uint32_t x = 0; x < kEndTaskSlotsEnd; x += 2)
+            if (R16(kEndTaskTag + x) != 0 && TaskHandlerTable[x / 2] == &EndStagedRiserTask) s.push_back(R16(kEndTaskScript + x));
+        return s;
+    };
+    Scene(64);
+    EXPECT_EQ(scripts(), (std::vector<uint32_t>{0x3000, 0x3100}));
+    for (uint32_t scene : {65u, 66u, 67u}) Scene(scene);
+    EXPECT_EQ(kEndCreditIndex.Get(), 5);
+    EXPECT_EQ(R16(0x0200003F), 16);
+    Scene(68);
+    EndRunTasks();
+    EXPECT_TRUE(scripts().empty()) << "scene 68 stops the risers";
+    Scene(69);
+    EXPECT_EQ(scripts(), (std::vector<uint32_t>{0x3500, 0x3600}));
+    EXPECT_EQ(kEndRiserDelay.Get(), 20);
+    EXPECT_EQ(kEndStopRisers.Get(), 0);
+    EXPECT_EQ(kEndSceneIndex.Get(), 79);
+}
+
+TEST_F(EndShotsTest, FadeOutsStartTheirRowsAndSomeTheCreditScroll) {
+    struct Case {
+        uint32_t scene;
+        int fades;
+        bool scroll;
+    };
+    for (const Case& c : {Case{43, 5, true}, Case{53, 5, false}, Case{48, 4, false}, Case{133, 4, false}, Case{56, 1, false},
+                          Case{134, 2, false}}) {
+        EndInitTasks();
+        Scene(c.scene);
+        int fades = 0;
+        for (uint32_t x = 0; x < kEndTaskSlotsEnd; x += 2) fades += R16(kEndTaskTag + x) == 0xFAD1;
+        EXPECT_EQ(fades, c.fades) << c.scene;
+        EXPECT_EQ(Handlers(&EndLayer1DriftTask), c.scroll ? 1 : 0) << c.scene;
+    }
+}
+
+}  // namespace
+
+}  // namespace ending_shots_test
