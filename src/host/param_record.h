@@ -45,6 +45,7 @@ inline constexpr int kFlagPortBits = 1;              // 128 bytes: port flags 0-
 inline constexpr int kFlagBattleInterfaceOnce = 129;
 inline constexpr int kFlagExtraByte = 130;
 inline constexpr int kFlagHintTextMode = 131;        // 1 after every reset
+inline constexpr int kFlagNaviMapSize = 132;         // navigation map size index 0-2
 inline constexpr int kFlagAlbumBits = 133;           // 16 bytes: album entries 0-127
 inline constexpr int kPortFlagCount = 1024;
 inline constexpr int kAlbumFlagCount = 128;

@@ -213,15 +213,9 @@ void UiFieldMenuIconShow();
 }
 
 // Panels and small widgets: the navigation hint as its question bubble and map markers reach it
-#include "ui/tap_screen.h"
 extern "C" {
 // 1 while the navigation map is closed or changing size.
 int UiNaviMapIsIdle();
 }
-class cUiFlbFieldQuestion : public cUiFlbTapBase {
-public:
-    // Registers the tap that switches to the other hint mode than `mode`.
-    void SetTaps(int mode);
-    // Shows the navigator and the hint text of the current hint.
-    void ShowHintText();
-};
+// The navigation hint's screen class, which the question bubble tells when it has played.
+#include "screens/field_navigation.h"

@@ -11,20 +11,10 @@
 #include "screens/virtual_pad_screen.h"
 
 extern "C" {
-void UiNaviHintOpen() { PendingCall("UiNaviHintOpen", 0); }
-void UiNaviHintRequestHide(int hide) { PendingCall("UiNaviHintRequestHide", 0, {hide}); }
-void UiNaviHintSetHidden(int hidden) { PendingCall("UiNaviHintSetHidden", 0, {hidden}); }
-int UiNaviHintIsPressed() { return static_cast<int>(PendingCall("UiNaviHintIsPressed", 0)); }
-void UiNaviHintClearPressed() { PendingCall("UiNaviHintClearPressed", 0); }
-int UiNaviMapIsTapped() { return static_cast<int>(PendingCall("UiNaviMapIsTapped", 0)); }
-void UiNaviMapClearTapped() { PendingCall("UiNaviMapClearTapped", 0); }
 void UiDashShoesHide() { PendingCall("UiDashShoesHide", 0); }
 void UiDashShoesSetNoWindow(int flag) { PendingCall("UiDashShoesSetNoWindow", 0, {flag}); }
 int UiDashShoesIsTouched() { return static_cast<int>(PendingCall("UiDashShoesIsTouched", 0)); }
 void UiDashShoesClearTouched() { PendingCall("UiDashShoesClearTouched", 0); }
-int UiFieldMenuIconIsActive() { return static_cast<int>(PendingCall("UiFieldMenuIconIsActive", 0)); }
-int UiFieldMenuIconIsTouched() { return static_cast<int>(PendingCall("UiFieldMenuIconIsTouched", 0)); }
-void UiFieldMenuIconClearTouch() { PendingCall("UiFieldMenuIconClearTouch", 0); }
 int UiPartyChangeGetState() { return static_cast<int>(PendingCall("UiPartyChangeGetState", 0)); }
 void UiPartyChangeReset() { PendingCall("UiPartyChangeReset", 0); }
 void UiPartyChangeOpen() { PendingCall("UiPartyChangeOpen", 0); }
@@ -35,22 +25,12 @@ void UiPartyChangeSetEnabled(int enabled) { PendingCall("UiPartyChangeSetEnabled
 void UiPartyChangeStartDelay() { PendingCall("UiPartyChangeStartDelay", 0); }
 int UiPartyChangeTakeDelay() { return static_cast<int>(PendingCall("UiPartyChangeTakeDelay", 0)); }
 void UiDashShoesSetAvailable(int available) { PendingCall("UiDashShoesSetAvailable", 0, {available}); }
-int UiFieldMenuIconClose() { return static_cast<int>(PendingCall("UiFieldMenuIconClose", 0)); }
 void UiPartyChangeClose() { PendingCall("UiPartyChangeClose", 0); }
 void UiPartyChangeUpdate() { PendingCall("UiPartyChangeUpdate", 0); }
-void UiNaviHintClose() { PendingCall("UiNaviHintClose", 0); }
-void UiNaviHintReopen() { PendingCall("UiNaviHintReopen", 0); }
 void UiDashShoesClose() { PendingCall("UiDashShoesClose", 0); }
-void UiNaviHintApplyVisibility() { PendingCall("UiNaviHintApplyVisibility", 0); }
 void UiDashShoesOpen() { PendingCall("UiDashShoesOpen", 0); }
 void UiDashShoesUpdate() { PendingCall("UiDashShoesUpdate", 0); }
-void UiFieldMenuIconOpen() { PendingCall("UiFieldMenuIconOpen", 0); }
-void UiFieldMenuIconSetMode(int mode) { PendingCall("UiFieldMenuIconSetMode", 0, {mode}); }
-void UiFieldMenuIconKeepEnabled() { PendingCall("UiFieldMenuIconKeepEnabled", 0); }
-int UiFieldMenuIconIsPressed() { return static_cast<int>(PendingCall("UiFieldMenuIconIsPressed", 0)); }
-void UiFieldMenuIconClearPressed() { PendingCall("UiFieldMenuIconClearPressed", 0); }
 void UiPlayTimeUpdate() { PendingCall("UiPlayTimeUpdate", 0); }
-int UiNaviHintGetState() { return static_cast<int>(PendingCall("UiNaviHintGetState", 0)); }
 void UiPlayTimeClose() { PendingCall("UiPlayTimeClose", 0); }
 void UiDashShoesSetFieldCondition(int flag) { PendingCall("UiDashShoesSetFieldCondition", 0, {flag}); }
 int UiDashShoesIsOn() { return static_cast<int>(PendingCall("UiDashShoesIsOn", 0)); }
@@ -61,10 +41,7 @@ void cUiFlbFieldWinName::SetName(const char* text) { PendingCall("cUiFlbFieldWin
 
 // Screen classes of the game: no factory can make one yet.
 cUiFlbBase* UiNewFieldDashoes() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldDashoes", 0))); }
-cUiFlbBase* UiNewFieldMenuIcon() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldMenuIcon", 0))); }
-cUiFlbBase* UiNewFieldNaviMap() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldNaviMap", 0))); }
 cUiFlbBase* UiNewFieldPartyChange() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldPartyChange", 0))); }
-cUiFlbBase* UiNewFieldQuestion() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldQuestion", 0))); }
 cUiFlbBase* UiNewFieldSnake() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldSnake", 0))); }
 cUiFlbBase* UiNewFieldTime() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldTime", 0))); }
 cUiFlbBase* UiNewFieldVirtualPad() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldVirtualPad", 0))); }
@@ -75,48 +52,24 @@ void cUiFlbFieldVirtualPad::SetMode(int mode) { PendingCall("cUiFlbFieldVirtualP
 int32_t cUiFlbFieldVirtualPad::GetMode() { return static_cast<int32_t>(PendingCall("cUiFlbFieldVirtualPad::GetMode", 0)); }
 
 extern "C" {
-void UiFieldMenuIconCountFrame() { PendingCall("UiFieldMenuIconCountFrame", 0); }
-void UiNaviHintCountFrame() { PendingCall("UiNaviHintCountFrame", 0); }
-}
-extern "C" {
-int UiNaviMapGetSize() { return static_cast<int>(PendingCall("UiNaviMapGetSize", 0)); }
-void UiNaviMapMarkerOpen(int n) { PendingCall("UiNaviMapMarkerOpen", 0, {n}); }
-void UiNaviMapMarkerClose(int n) { PendingCall("UiNaviMapMarkerClose", 0, {n}); }
-void UiNaviMapMarkerSetPos(int n, int x, int y) { PendingCall("UiNaviMapMarkerSetPos", 0, {n, x, y}); }
-void UiNaviMapMarkerSetHeading(int angle) { PendingCall("UiNaviMapMarkerSetHeading", 0, {angle}); }
-int UiNaviMapPlaceX() { return static_cast<int>(PendingCall("UiNaviMapPlaceX", 0)); }
-int UiNaviMapPlaceY() { return static_cast<int>(PendingCall("UiNaviMapPlaceY", 0)); }
-void UiNaviMapClose() { PendingCall("UiNaviMapClose", 0); }
-}
-extern "C" {
-void UiNaviMapOpen() { PendingCall("UiNaviMapOpen", 0); }
-void UiNaviMapSetSize(int sizeIndex) { PendingCall("UiNaviMapSetSize", 0, {sizeIndex}); }
-void UiNaviMapRefresh() { PendingCall("UiNaviMapRefresh", 0); }
-void UiNaviMapShow() { PendingCall("UiNaviMapShow", 0); }
-int UiNaviMapIsActive() { return static_cast<int>(PendingCall("UiNaviMapIsActive", 0)); }
-void UiNaviHintRefresh() { PendingCall("UiNaviHintRefresh", 0); }
-void UiFieldMenuIconEnable() { PendingCall("UiFieldMenuIconEnable", 0); }
-void UiFieldMenuIconDisable() { PendingCall("UiFieldMenuIconDisable", 0); }
-int UiFieldMenuIconPoll() { return static_cast<int>(PendingCall("UiFieldMenuIconPoll", 0)); }
 void UiLrSelectOpen() { PendingCall("UiLrSelectOpen", 0); }
 int UiLrSelectResult() { return static_cast<int>(PendingCall("UiLrSelectResult", 1)); }
 void UiLrSelectUpdate() { PendingCall("UiLrSelectUpdate", 0); }
 void UiLrSelectClose() { PendingCall("UiLrSelectClose", 0); }
 }
 
+// The navigation hint's visibility request and the navigation map's show, as the
+// world-map travel calls them once a frame.
+extern "C" {
+void UiNaviHintApplyVisibility() { PendingCall("UiNaviHintApplyVisibility", 0); }
+void UiNaviMapShow() { PendingCall("UiNaviMapShow", 0); }
+}
+
 // Field message windows: the overlay icons they hide and show again
 extern "C" {
-void UiNaviHintHide() { PendingCall("UiNaviHintHide", 0); }
-void UiNaviHintShow() { PendingCall("UiNaviHintShow", 0); }
 void UiPartyChangeHide() { PendingCall("UiPartyChangeHide", 0); }
 void UiPartyChangeShow() { PendingCall("UiPartyChangeShow", 0); }
-void UiFieldMenuIconHide() { PendingCall("UiFieldMenuIconHide", 0); }
-void UiFieldMenuIconShow() { PendingCall("UiFieldMenuIconShow", 0); }
 }
-// Panels and small widgets: the navigation hint as its question bubble and map markers reach it
-extern "C" int UiNaviMapIsIdle() { return static_cast<int>(PendingCall("UiNaviMapIsIdle", 1)); }
-void cUiFlbFieldQuestion::SetTaps(int mode) { PendingCall("cUiFlbFieldQuestion::SetTaps", 0, {mode}); }
-void cUiFlbFieldQuestion::ShowHintText() { PendingCall("cUiFlbFieldQuestion::ShowHintText", 0); }
 // The title menu and its corner buttons as the title-logo presentation reaches them.
 extern "C" {
 void UiTitleOpen() { PendingCall("UiTitleOpen", 0); }

@@ -190,7 +190,7 @@ TEST_F(MapChange, ChangeMapAtOnceFixUps) {
         WmVehicleVariantFlag = 1;
         Load(Command(0x6B, c.destination, 8, 9, 0));
         EvtRunEventScript();
-        EXPECT_EQ(Calls("UiFieldMenuIconShow"), c.windowClosed ? 1 : 0);  // a closed field window shows the icons
+        EXPECT_EQ(Calls("UiPartyChangeShow"), c.windowClosed ? 1 : 0);  // a closed field window shows the icons
         EXPECT_EQ(Byte(Record(17) + 1), c.masked ? 0x1F : 0xFF);
         EXPECT_EQ(Byte(Record(18) + 1), 0xFF) << "only objects 0-17";
         EXPECT_EQ(Byte(0x02000744), c.arrivalMode);
@@ -308,7 +308,7 @@ TEST_F(MapChange, ScriptedBattleSetUp) {
         EXPECT_EQ(Byte(0x020011E4), c.byte4);
         EXPECT_EQ(Byte(0x02000056), 1);
         EXPECT_EQ(EmuGetX(), c.random >= 0xC0 ? 22u : 20u);
-        const Names closes = {"UiFieldMenuIconClose", "UiNaviHintClose", "UiPartyChangeClose", "UiDashShoesClose"};
+        const Names closes = {"UiPartyChangeClose", "UiDashShoesClose"};  // after the icon and the hint
         EXPECT_EQ(CallNames(), closes);
         EXPECT_EQ(UiFlags, 0x1BCu);  // the blow-icon requests and 0x40 cleared
     }

@@ -35,7 +35,7 @@ TEST_F(MessageBattle, StartMessageSplitsTheMessageWord) {
         EXPECT_EQ(Byte(0x020000BA), 1);
         EXPECT_EQ(Byte(0x02000568), 1);
         // The field message opens (its window set up once, hiding the overlay icons).
-        EXPECT_EQ(PendingCallCount("UiFieldMenuIconHide"), 1);
+        EXPECT_EQ(PendingCallCount("UiPartyChangeHide"), 1);
     }
 }
 

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "../support/navigation_screens.h"
 #include "field_frame_test_support.h"
+#include "host/controllers.h"
 #include "host/param_record.h"
 #include "host/save_device.h"
 #include "host/save_image.h"
@@ -26,12 +28,19 @@ using Names = std::vector<std::string>;
 // The fade control byte that the map-change request of a menu request sets.
 constexpr uint32_t kFadeControl = 0x0200004A;
 
-const Names kIdle = {"UiNaviHintOpen",          "UiNaviHintApplyVisibility", "UiDashShoesOpen",
-                     "UiDashShoesUpdate",       "UiFieldMenuIconKeepEnabled", "UiFieldMenuIconIsPressed",
-                     "UiFieldMenuIconOpen",     "UiFieldMenuIconSetMode",     "UiFieldMenuIconClearPressed"};
-const Names kHeld = {"UiFieldMenuIconClearPressed"};
-const Names kClose = {"UiFieldMenuIconClose", "UiDashShoesClose", "UiPartyChangeClose", "UiNaviHintClose",
-                      "UiFieldMenuIconClearPressed"};
+// The calls into overlays that are still pending (the menu icon and the navigation hint
+// are seen on the screens).
+const Names kIdle = {"UiDashShoesOpen", "UiDashShoesUpdate"};
+const Names kHeld = {};
+const Names kClose = {"UiDashShoesClose", "UiPartyChangeClose"};
+
+// The pending calls of the log, without those of names that are built.
+Names PendingCalls() {
+    Names out;
+    for (const std::string& n : AllCalls())
+        if (n.rfind("UiFieldMenuIcon", 0) != 0 && n.rfind("UiNaviHint", 0) != 0) out.push_back(n);
+    return out;
+}
 
 class FieldIconsTest : public FieldTest {
 protected:
@@ -39,14 +48,24 @@ protected:
         FieldTest::SetUp();
         wram::kFieldMapNumber.Set(5);
         PlaceLeader(4, 4);
+        InputDevicesGet()->Keyboard().State().Clear();
+    }
+    void TearDown() override {
+        InputDevicesGet()->Keyboard().State().Clear();
+        FieldTest::TearDown();
     }
 
-    // One frame of the icons; answers the hooks it called.
+    // One frame of the icons; answers the pending hooks it called.
     static Names Frame() {
         PendingReset();
         FldUpdateFieldIcons();
-        return AllCalls();
+        return PendingCalls();
     }
+    // Whether the menu icon and the navigation hint are up.
+    static bool IconUp() { return UiFieldMenuIconHandle() != 0; }
+    static bool HintUp() { return UiNaviHintGetState() != 0; }
+
+    navscreens::Screens screens;
     static int64_t Arg(const char* name) {
         for (const PendingCallRecord& r : PendingCallLog())
             if (r.name == name && !r.args.empty()) return r.args[0];
@@ -56,7 +75,8 @@ protected:
 
 TEST_F(FieldIconsTest, IdleFramesOpenTheOverlaysAndTheFourthBusyFrameClosesThem) {
     EXPECT_EQ(Frame(), kIdle);
-    EXPECT_EQ(Arg("UiFieldMenuIconSetMode"), 0);
+    EXPECT_TRUE(IconUp());
+    EXPECT_TRUE(HintUp());
     EXPECT_EQ(FldIconHoldFrames, 3);
     EXPECT_EQ(Frame(), kIdle);
 
@@ -66,7 +86,10 @@ TEST_F(FieldIconsTest, IdleFramesOpenTheOverlaysAndTheFourthBusyFrameClosesThem)
     EXPECT_EQ(Frame(), kHeld);
     EXPECT_EQ(FldIconHoldFrames, 0);
     UiFlags = 0x107;  // both blow-icon requests up, with bits that are not the icons'
+    EXPECT_TRUE(IconUp()) << "held";
     EXPECT_EQ(Frame(), kClose);
+    EXPECT_FALSE(IconUp());
+    EXPECT_FALSE(HintUp());
     EXPECT_EQ(UiFlags, 0x104u) << "the close takes both blow-icon requests down";
     EXPECT_EQ(Frame(), kClose);  // and on every later busy frame
 
@@ -117,8 +140,9 @@ TEST_F(FieldIconsTest, TheMenuButtonAsksForTheMenuWithoutReopeningTheIcon) {
     MenuUseTouchUi = 1;
     wram::kHeldButtons.Set(0x0040);
     UiFlags = 0x107;
-    EXPECT_EQ(Frame(), (Names{"UiNaviHintOpen", "UiNaviHintApplyVisibility", "UiDashShoesOpen", "UiDashShoesUpdate",
-                              "UiFieldMenuIconClearPressed"}));
+    EXPECT_EQ(Frame(), (Names{"UiDashShoesOpen", "UiDashShoesUpdate"}));
+    EXPECT_FALSE(HintUp()) << "bit value 4 of the request word keeps the hint shut";
+    EXPECT_FALSE(IconUp()) << "the menu button does not open the icon";
     EXPECT_EQ(UiFlags, 0x104u) << "the blow-icon requests taken down";
     EXPECT_EQ(EmuMapRead8(kFadeControl), 0x90) << "the menu request fades the field out";
     EXPECT_EQ(wram::kMainMenuRequest.Get(), 1);
@@ -131,12 +155,11 @@ TEST_F(FieldIconsTest, TheMenuButtonAsksForTheMenuWithoutReopeningTheIcon) {
 
 TEST_F(FieldIconsTest, ATapOnTheIconAsksForTheMenu) {
     PendingReset();
-    PendingSetAnswer("UiFieldMenuIconIsPressed", 1);
+    InputDevicesGet()->Keyboard().State().Set(3, true);  // the icon's button
     UiFlags = 0x03;
     FldUpdateFieldIcons();
-    EXPECT_EQ(AllCalls(), (Names{"UiNaviHintOpen", "UiNaviHintApplyVisibility", "UiDashShoesOpen", "UiDashShoesUpdate",
-                              "UiFieldMenuIconKeepEnabled", "UiFieldMenuIconIsPressed",
-                              "UiFieldMenuIconClearPressed"}));
+    EXPECT_EQ(PendingCalls(), (Names{"UiDashShoesOpen", "UiDashShoesUpdate"}));
+    EXPECT_FALSE(IconUp()) << "pressed: not opened";
     EXPECT_EQ(UiFlags, 0u);
     EXPECT_EQ(wram::kMainMenuRequest.Get(), 1);
     EXPECT_EQ(EmuMapRead8(kFadeControl), 0x90) << "the menu request fades the field out";
@@ -155,14 +178,17 @@ TEST_F(FieldIconsTest, MovingLeaderKeepsTheOverlaysAsTheyAre) {
 TEST_F(FieldIconsTest, HintOnlyFlagKeepsTheHintAndClosesTheRest) {
     wram::kEventFlags448.Set(0x04);
     UiFlags = 0x03;
-    EXPECT_EQ(Frame(), (Names{"UiFieldMenuIconClose", "UiDashShoesClose", "UiNaviHintOpen",
-                              "UiNaviHintApplyVisibility", "UiFieldMenuIconClearPressed"}));
+    UiFieldMenuIconOpen();
+    EXPECT_EQ(Frame(), (Names{"UiDashShoesClose"}));
+    EXPECT_FALSE(IconUp());
+    EXPECT_TRUE(HintUp());
     EXPECT_EQ(UiFlags, 0x03u) << "the hint-only close leaves the blow-icon requests";
     // While a window holds the overlays only the hint is kept open.
     PendingReset();
     UiFlags = 0x08;
     FldUpdateFieldIcons();
-    EXPECT_EQ(AllCalls(), (Names{"UiNaviHintOpen", "UiNaviHintApplyVisibility", "UiFieldMenuIconClearPressed"}));
+    EXPECT_EQ(PendingCalls(), Names{});
+    EXPECT_TRUE(HintUp());
 }
 
 TEST_F(FieldIconsTest, HeldOverlaysOrADivertedBlowIconKeepTheirFlags) {
@@ -172,15 +198,17 @@ TEST_F(FieldIconsTest, HeldOverlaysOrADivertedBlowIconKeepTheirFlags) {
     PendingReset();
     UiFlags = 0x13;  // a window holds the overlays
     FldUpdateFieldIcons();
-    EXPECT_EQ(AllCalls(), (Names{"UiFieldMenuIconClearPressed"}));
+    EXPECT_EQ(PendingCalls(), Names{});
+    EXPECT_TRUE(IconUp()) << "held";
     EXPECT_EQ(UiFlags, 0x13u);
 
     // Mask 0x18 clear, 0x20 set: the second blow-icon request stays.
     PendingReset();
     UiFlags = 0x23;
     FldUpdateFieldIcons();
-    EXPECT_EQ(AllCalls(), (Names{"UiFieldMenuIconClose", "UiDashShoesClose", "UiPartyChangeClose", "UiNaviHintClose",
-                                 "UiFieldMenuIconClearPressed"}));
+    EXPECT_EQ(PendingCalls(), (Names{"UiDashShoesClose", "UiPartyChangeClose"}));
+    EXPECT_FALSE(IconUp());
+    EXPECT_FALSE(HintUp());
     EXPECT_EQ(UiFlags, 0x22u);
 }
 

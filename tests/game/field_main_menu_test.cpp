@@ -68,7 +68,7 @@ protected:
         g_exitCode = exitCode;  // what the menus leave
         g_fieldModeBackAtClose = false;
         PendingSetAction("MenuRunMain", RunTheMenus);
-        PendingSetAction("UiFieldMenuIconClose", [] { g_fieldModeBackAtClose = FieldModeBack(); });
+        PendingSetAction("UiPartyChangeClose", [] { g_fieldModeBackAtClose = FieldModeBack(); });
         FldOpenMainMenu();
     }
 };
@@ -142,7 +142,7 @@ TEST_F(MainMenuTest, LoadingByMenuId) {
         EXPECT_EQ(FldMainMenuVisited, c.loaded ? 1 : 0);
         EXPECT_EQ(SaveLoadPending, c.pendingKept ? 1 : 0);
         EXPECT_EQ(R8(0x02000058), c.rebuild);
-        const Names closes = {"UiFieldMenuIconClose", "UiNaviHintClose", "UiPartyChangeClose", "UiDashShoesClose"};
+        const Names closes = {"UiPartyChangeClose", "UiDashShoesClose"};  // after the icon and the hint
         EXPECT_EQ(NamesAmong(closes), c.overlaysClosed ? closes : Names{});
         if (c.overlaysClosed) {
             EXPECT_TRUE(g_fieldModeBackAtClose) << "the overlays close after the field mode is back";

@@ -184,9 +184,8 @@ TEST_F(TopLoopTest, OneFieldFrameCallsItsRoutinesInOrder) {
         "UiPlayTimeClose",
         "UiPartyChangeStartDelay",
         "UiPartyChangeSetEnabled",
-        "UiFieldMenuIconClose", "UiDashShoesClose",
-        "UiPartyChangeClose", "UiNaviHintClose",
-        "UiFieldMenuIconClearPressed",
+        "UiDashShoesClose",
+        "UiPartyChangeClose",
     };
     EXPECT_EQ(LoggedNames(), expected);
     EXPECT_EQ(std::memcmp(EmuMemory::Oam(), EmuMemory::WorkRam() + 0x30780, 1024), 0);
@@ -210,13 +209,17 @@ TEST_F(TopLoopTest, OneFieldFrameCallsItsRoutinesInOrder) {
 int g_framesBeforeWorldMap = -1;
 uint16_t g_worldMapExit = 0;
 int g_saveRequestAtWorldMap = -1;  // the world map serves the request itself
-void NoteTheWorldMapEntry() {
-    if (g_framesBeforeWorldMap >= 0) return;
-    g_framesBeforeWorldMap = PendingCallCount("EmuEndFrame");
-    g_saveRequestAtWorldMap = FldAutoSaveRequest;
+// The world map's first end of frame: a world-map screen mode.
+bool InTheWorldMap() {
+    return EmuScreenMode == 2 || EmuScreenMode == 3 || EmuScreenMode == 4 || EmuScreenMode == 5 || EmuScreenMode == 8;
 }
 void LeaveTheWorldMap() {
     FrameProbe();
+    if (g_framesBeforeWorldMap < 0 && InTheWorldMap()) {
+        // This end of frame is the world map's own: the ones before it were the field's.
+        g_framesBeforeWorldMap = PendingCallCount("EmuEndFrame") - 1;
+        g_saveRequestAtWorldMap = FldAutoSaveRequest;
+    }
     if (g_framesBeforeWorldMap < 0) return;
     W16(0x020000F4, g_worldMapExit);  // the exit map
     W16(0x0200001C, 0);                // the place there
@@ -241,19 +244,17 @@ TEST_F(TopLoopTest, DestinationsBelow3EnterTheWorldMapOthersLoadTheFieldMap) {
         FldSnapshotAfterWorldMap = 0;
         g_framesBeforeWorldMap = -1;
         g_worldMapExit = c.destination;
-        PendingSetAction("UiNaviMapClose", NoteTheWorldMapEntry);
+        EmuScreenMode = 1;  // the field's
         g_onFrame = LeaveTheWorldMap;
         const FldNext next = FldRunFieldFrame();
         g_onFrame = FrameProbe;
         EXPECT_EQ(g_framesBeforeWorldMap >= 0, c.worldMap) << c.destination;
-        EXPECT_EQ(PendingCallCount("UiNaviMapOpen"), c.worldMap ? 1 : 0) << "the ground view ran " << c.destination;
         EXPECT_EQ(PendingCallCount(kMapLoadMark), c.worldMap ? 0 : 1) << c.destination;
         if (c.worldMap) {
             EXPECT_EQ(next, FldNext::MapCycle);
             EXPECT_EQ(g_framesBeforeWorldMap, 0) << "the field ends no frame of its own first";
             EXPECT_EQ(g_saveRequestAtWorldMap, 2) << "a requested save follows into the world map";
             EXPECT_EQ(FldSnapshotAfterWorldMap, 1);
-            EXPECT_LT(IndexOf("UiDashShoesClose"), IndexOf("UiNaviMapClose"));
         } else {
             EXPECT_EQ(next, FldNext::Frame);
             EXPECT_EQ(FldMapJustLoaded, 1);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/navigation_screens.h"
 #include "game/worldmap/scene_programs.h"
 #include "machine/port_bridges.h"
 #include "render/event_effects.h"
@@ -47,14 +48,12 @@ TEST_F(FlightScriptTest, ContinuingCommandsRunInOneFrameEachWithPadAndRefresh) {
     EXPECT_EQ(B(kFlags) & 0x20, 0x20);
     EXPECT_EQ(B(kBrightness), 0x0F);
     EXPECT_EQ(W(kPad), 0x0F30) << "L, R, Right, Left, Down and Up";
-    EXPECT_EQ(PendingCallCount("UiNaviMapRefresh"), 3);
     EXPECT_EQ(EmuIsVirtualPadSuppressed(), 1);
     EXPECT_EQ(W(kOffset), 4);
     WmUpdateFlight();  // count 0: the next frame fetches the end
     EXPECT_FALSE(ScriptRuns());
     EXPECT_EQ(B(kFlags) & 0x03, 0);
     EXPECT_EQ(EmuIsVirtualPadSuppressed(), 0) << "the end allows the pad again";
-    EXPECT_EQ(PendingCallCount("UiNaviMapRefresh"), 4);
     EXPECT_EQ(W(kPad), 0) << "the frame cleared the pad before the script";
     EXPECT_EQ(EmuStackPointer, stack);
     EXPECT_EQ(EmuValueStackIndex(), values);
@@ -67,7 +66,6 @@ TEST_F(FlightScriptTest, MovementHoldsItsButtonsForCountPlusOneFramesReRunningIt
         WmUpdateFlight();
         EXPECT_EQ(W(kPad), 0x8180);
         EXPECT_EQ(B(0x020000F0), 0x0E);
-        EXPECT_EQ(PendingCallCount("UiNaviMapRefresh"), frame + 1) << "a re-run dispatches once";
         EXPECT_EQ(B(kBrightness), 0x55);
     }
     EXPECT_EQ(W(kOffset), 2);
@@ -318,40 +316,39 @@ TEST_F(FlightScriptTest, PaletteSplitRunsBetweenCommandsAndKeepsTheStack) {
 }
 
 TEST_F(FlightScriptTest, NavigationMapCommands) {
+    navscreens::Screens screens;
     // 0xF7 opens the map only when the next byte is at ROM 0x087C3F5E.
     Script("F7\nFF", 0xFC3F5D);
     StartScript(0xFC3F5D);
     WmUpdateFlight();
     EXPECT_EQ(B(0x020000CA), 18);
-    EXPECT_EQ(PendingCallCount("UiNaviMapOpen"), 1);
-    EXPECT_EQ(ArgsOf("UiNaviMapSetSize"), std::vector<int64_t>{1});
-    PendingReset();
+    EXPECT_NE(screens.Map(), nullptr);
+    EXPECT_EQ(UiNaviMapGetSize(), 1);
+    UiNaviMapClose();
     SetB(0x020000CA, 0);
     Fly("F7\nFF");
     WmUpdateFlight();
     EXPECT_EQ(B(0x020000CA), 18);
-    EXPECT_EQ(PendingCallCount("UiNaviMapOpen"), 0);
+    EXPECT_EQ(screens.Map(), nullptr);
     // 0xDD closes and ends the frame; 0xDF opens again and clears the hide request.
-    PendingReset();
+    UiNaviMapOpen();
+    UiNaviMapMarkerOpen(1);
     Fly("DD\nDF\nFF");
     WmUpdateFlight();
     EXPECT_EQ(B(0x020011F6) & 1, 1);
-    EXPECT_EQ(PendingCallCount("UiNaviMapMarkerClose"), 3);
-    EXPECT_EQ(PendingCallCount("UiNaviMapOpen"), 0);
+    EXPECT_EQ(screens.Map(), nullptr);
+    EXPECT_EQ(screens.Marker(1), nullptr);
     UiFlags = 0xFF;
     WmUpdateFlight();
     EXPECT_EQ(B(0x020011F6) & 1, 0);
-    EXPECT_EQ(PendingCallCount("UiNaviMapOpen"), 1);
+    EXPECT_NE(screens.Map(), nullptr);
     EXPECT_EQ(UiFlags, 0xFCu) << "the blow-icon requests are cleared, nothing else";
-    // The end builds an active map again.
-    PendingReset();
-    PendingSetAnswer("UiNaviMapIsActive", 1);
+    // The end builds an active map again: a new screen.
+    const int before = screens.Map()->handle;
     Fly("FF");
     WmUpdateFlight();
-    const std::vector<std::string> tail = {"UiNaviMapIsActive", "UiNaviMapClose", "UiNaviMapOpen", "UiNaviMapShow"};
-    const std::vector<std::string> names = CallNames();
-    ASSERT_GE(names.size(), tail.size());
-    EXPECT_EQ(std::vector<std::string>(names.end() - 4, names.end()), tail);
+    ASSERT_NE(screens.Map(), nullptr);
+    EXPECT_NE(screens.Map()->handle, before);
 }
 
 TEST_F(FlightScriptTest, StoresAndSelectorCommands) {
@@ -417,7 +414,6 @@ TEST_F(FlightScriptTest, AScriptThatNeverEndsAFrameIsEnded) {
     WmUpdateFlight();
     EXPECT_EQ(B(kFlags) & 0x03, 0);
     EXPECT_EQ(EmuStackPointer, stack);
-    EXPECT_EQ(PendingCallCount("UiNaviMapRefresh"), static_cast<int>(kWmFlightScriptCommandLimit));
 }
 
 TEST_F(FlightScriptTest, AssemblerKnowsTheFlightCommandLengths) {

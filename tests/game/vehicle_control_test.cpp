@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "host/controllers.h"
+#include "screens/field_navigation.h"
 #include "screens/field_overlays.h"
 #include "support/flight_fixture.h"
 #include "support/touch_overlay.h"
@@ -139,11 +141,9 @@ TEST_F(VehicleControlTest, OverlayUpkeepRunsInOrderAndTheLongPressIsAskedTwiceIn
     ASSERT_NE(overlay.Blow(), nullptr);
     EXPECT_EQ(overlay.Blow()->offsetY, 134 - 0x40 * 78 / 127);
     EXPECT_FALSE(overlay.Shown(UiScreenTable[touchoverlay::kGroundArrowRow].id));
-    const std::vector<std::string> expected = {
-        "UiFieldMenuIconOpen",   "UiFieldMenuIconSetMode",    "UiNaviHintOpen",      "UiNaviMapOpen",
-        "UiNaviMapShow",         "UiFieldMenuIconEnable",     "UiNaviHintApplyVisibility", "UiFieldMenuIconPoll",
-    };
-    EXPECT_EQ(CallNames(), expected);
+    EXPECT_EQ(UiFieldMenuIconIsActive(), 1) << "the icon opened and enabled";
+    EXPECT_EQ(UiNaviHintGetState(), 1);
+    EXPECT_EQ(UiNaviMapIsActive(), 1);
     // A finger held 28 frames: one more ask in the first world leaves it short of a long
     // press; in the second world with Up held the encounter asks again, which completes it.
     touchoverlay::Overlay::HoldOnField(28);
@@ -222,10 +222,9 @@ TEST_F(VehicleControlTest, FieldMenuStartsTheMenuScriptUnlessALeaveIsPending) {
     SetW(kAltitude, 0x2345);
     SetHeading(77);
     SetW(0x020000ED, 0x99);
-    PendingSetAnswer("UiFieldMenuIconPoll", 1);
+    InputDevicesGet()->Keyboard().State().Set(3, true);  // the menu icon's button
     SetW(kLeave, 0x0100);  // the whole word counts
     WmControlVehicle();
-    EXPECT_EQ(PendingCallCount("UiFieldMenuIconPoll"), 0);
     EXPECT_FALSE(ScriptRuns());
     SetW(kLeave, 0);
     WmControlVehicle();
@@ -236,7 +235,8 @@ TEST_F(VehicleControlTest, FieldMenuStartsTheMenuScriptUnlessALeaveIsPending) {
     EXPECT_EQ(W(0x020011F2), 0x8000 | 77);
     EXPECT_EQ(UiTouchMoveState(), 0) << "the overlay closed for the menu";
     EXPECT_FALSE(overlay.Live(touchoverlay::kCompassRow));
-    EXPECT_EQ(PendingCallCount("UiNaviMapMarkerClose"), 3);
+    for (int row : {237, 238, 239}) EXPECT_FALSE(overlay.Live(row)) << "the map's markers closed";
+    InputDevicesGet()->Keyboard().State().Clear();
 }
 
 TEST_F(VehicleControlTest, AerialEncounterOnlyWhenEveryConditionHolds) {
@@ -285,7 +285,6 @@ TEST_F(VehicleControlTest, AerialEncounterOnlyWhenEveryConditionHolds) {
             EXPECT_EQ(B(0x020011E4), 0);
             EXPECT_EQ(W(kSpeed), 0);
             EXPECT_EQ(W(kClimb), 0);
-            EXPECT_EQ(ArgsOf("UiFieldMenuIconSetMode"), std::vector<int64_t>{-1});
         }
     }
 }
@@ -303,7 +302,7 @@ TEST_F(VehicleControlTest, BlowIconTapClosesTheOverlayOnlyWhereALandingIsAllowed
     overlay.TapBlow();
     WmControlVehicle();
     EXPECT_EQ(UiTouchMoveState(), 0) << "the overlay closed";
-    EXPECT_EQ(PendingCallCount("UiNaviMapClose"), 1);
+    EXPECT_EQ(UiNaviMapIsActive(), 0) << "the map closed";
     EXPECT_EQ(B(kLeave), 3);
     EXPECT_EQ(W(kLocks) & 1, 1);
 }
@@ -313,12 +312,10 @@ TEST_F(VehicleControlTest, MountDismountsWithBAndNotForABlowIconThatIsNotThere) 
     SetW(kProps, 0x0004);
     WmControlVehicle();  // the blow icon screen does not exist: its query answers -1
     EXPECT_EQ(B(kLeave), 0);
-    EXPECT_EQ(PendingCallCount("UiNaviMapRefresh"), 0);
     SetPad(kB);
     WmControlVehicle();
     EXPECT_EQ(B(kLeave), 3);
-    EXPECT_EQ(PendingCallCount("UiFieldMenuIconClose"), 1);
-    EXPECT_EQ(PendingCallCount("UiFieldMenuIconDisable"), 2);
+    EXPECT_EQ(UiFieldMenuIconHandle(), 0) << "the icon closed";
     EXPECT_EQ(W(0x02000031), kB);
 }
 

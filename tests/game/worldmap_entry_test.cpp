@@ -100,7 +100,6 @@ TEST_F(WorldMapEntryTest, ArgumentsOneAndTwoRideTheRailOthersEnterNormally) {
     EXPECT_EQ(WmRunWorldMap(3), 0);
     EXPECT_EQ(g_groundViews, 1);
     EXPECT_EQ(EmuScreenMode, 2);
-    EXPECT_LT(IndexOf("GfxRestoreAllSheetPalettes"), IndexOf("UiNaviMapClose"));
     EXPECT_EQ(R8(kState), 0);
     for (uint32_t a = 0x02000004; a < 0x02000010; ++a) EXPECT_EQ(R8(a), 0) << std::hex << a;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/navigation_screens.h"
 #include "common/pending_call.h"
 #include "game/worldmap/worldmap_exit.h"
 #include "game/worldmap/worldmap_work.h"
@@ -47,6 +48,9 @@ TEST_F(WorldMapExitTest, ExitAsksForMapThreeAfterTheRestoreAndClearsOnlyTheBattl
     SetB(0x03007200, 0x81);
     SetB(0x0300720C, 0xF2);
     EmuRegisterFileHost()[kEmuRegDataBank] = 0x7E;
+    navscreens::Screens screens;
+    UiNaviMapOpen();
+    UiNaviMapMarkerOpen(1);
     WmExitToFieldMap();
     EXPECT_EQ(B(0x03007100), 0x80);
     EXPECT_EQ(B(0x03007200), 0x00);
@@ -58,9 +62,7 @@ TEST_F(WorldMapExitTest, ExitAsksForMapThreeAfterTheRestoreAndClearsOnlyTheBattl
     EXPECT_EQ(B(0x020011FF), 0xFA);
     EXPECT_EQ(B(0x020011F6), 0xFD);
     EXPECT_EQ(EmuRegisterFileHost()[kEmuRegDataBank], 0x00);
-    bool closedMarkers = false;
-    for (const auto& r : PendingCallLog()) closedMarkers |= r.name == std::string("UiNaviMapMarkerClose");
-    EXPECT_TRUE(closedMarkers);
+    EXPECT_EQ(screens.Marker(1), nullptr) << "the markers closed";
 }
 
 TEST_F(WorldMapExitTest, EventColourOnlyOnWorldMapZeroWithFlag158) {

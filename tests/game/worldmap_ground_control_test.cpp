@@ -2,6 +2,8 @@
 // tiles, the menu request, the overlay toggle, the boarding bubble and both boardings.
 #include <gtest/gtest.h>
 
+#include "../support/navigation_screens.h"
+#include "host/controllers.h"
 #include "game/worldmap/ground_travel.h"
 #include "game/worldmap/world_travel.h"
 #include "game/worldmap/worldmap_sprites.h"
@@ -150,22 +152,25 @@ TEST_F(GroundControlTest, TheMenuComesFromTheIconOrXButNotWithAHeldNorOnAStep) {
         SetB(kState, 0);
         MenuUseTouchUi = -1;
         PendingReset();
-        PendingSetAnswer("UiFieldMenuIconIsPressed", c.icon ? 1 : 0);
+        InputDevicesGet()->Keyboard().State().Set(3, c.icon);  // the menu icon's button
         WmControlGroundParty();
+        InputDevicesGet()->Keyboard().State().Clear();
         EXPECT_EQ(B(kRequests) & 0x01, c.request ? 1 : 0);
         EXPECT_EQ(B(kState) & 0x04, c.request ? 4 : 0);
         EXPECT_EQ(MenuUseTouchUi, c.byTouch);
-        EXPECT_EQ(CountOf("UiFieldMenuIconClearPressed"), 1);
         PlaceParty(10, 10);
     }
 }
 
 TEST_F(GroundControlTest, YTogglesTheNavigationOverlaysOnItsPress) {
+    navscreens::Screens screens;
+    UiNaviMapOpen();
+    for (int n = 0; n < 3; ++n) UiNaviMapMarkerOpen(n);
     SetW(kPad, 0x4000);
     WmControlGroundParty();
     EXPECT_EQ(B(kState) & 1, 1);
-    EXPECT_EQ(CountOf("UiNaviMapClose"), 1);
-    EXPECT_EQ(CountOf("UiNaviMapMarkerClose"), 3);
+    EXPECT_EQ(screens.Map(), nullptr);
+    for (int n = 0; n < 3; ++n) EXPECT_EQ(screens.Marker(n), nullptr) << n;
     WmControlGroundParty();  // still held: nothing
     EXPECT_EQ(B(kState) & 1, 1);
     SetW(kPad, 0);
@@ -200,10 +205,14 @@ TEST_F(GroundBoardingTest, APressOfAOnTheVehicleBoardsOrStartsTheBoardingScript)
         SetB(kState, 0);
         SetW(kNew, 0x80);
         PendingReset();
+        navscreens::Screens screens;
+        UiFieldMenuIconOpen();
+        UiNaviHintOpen();
+        UiNaviMapMarkerOpen(0);
         WmControlGroundParty();
-        EXPECT_EQ(CountOf("UiFieldMenuIconClose"), 1);
-        EXPECT_EQ(CountOf("UiNaviHintClose"), 1);
-        EXPECT_EQ(CountOf("UiNaviMapMarkerClose"), 3);
+        EXPECT_EQ(screens.Icon(), nullptr);
+        EXPECT_EQ(screens.Hint(), nullptr);
+        EXPECT_EQ(screens.Marker(0), nullptr);
         if (script) {
             EXPECT_EQ(B(kScriptFlags), 0x41);
             EXPECT_EQ(W(0x020000EA), 0x1234);
@@ -234,9 +243,11 @@ TEST_F(GroundBoardingTest, NoBoardingOffTheVehiclesTileOrWithoutTheParkedFlagOrO
         SetW(kNew, 0x80);
         SetB(kRequests, 0);
         PendingReset();
+        navscreens::Screens screens;
+        UiFieldMenuIconOpen();
         WmControlGroundParty();
         EXPECT_EQ(B(kRequests) & 0x40, 0);
-        EXPECT_EQ(CountOf("UiFieldMenuIconClose"), 0);
+        EXPECT_NE(screens.Icon(), nullptr) << "the icon stays";
     }
 }
 

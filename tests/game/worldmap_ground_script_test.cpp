@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "../support/navigation_screens.h"
 #include "../../tools/event_script_asm.h"
 #include "game/worldmap/ground_travel.h"
 #include "game/worldmap/world_travel.h"
@@ -160,11 +161,12 @@ TEST_F(GroundScriptTest, TheVirtualPadIsAllowedOnlyForTheEndAndTheSecondLeave) {
 }
 
 TEST_F(GroundScriptTest, TheNavigationMapClosesWhenTheNextByteIsAtFA54A6) {
+    navscreens::Screens screens;
+    UiNaviMapOpen();
     Start("C0\nD1\nE0 01", 0xFA54A4);
     WmRunGroundScript();
-    // Fetching 0xD1 at 0xFA54A5 leaves the next byte at 0xFA54A6: one close, before 0xD1 runs.
-    EXPECT_EQ(CountOf("UiNaviMapClose"), 1);
-    EXPECT_EQ(CountOf("UiNaviMapRefresh"), 3) << "one refresh per dispatched command";
+    // Fetching 0xD1 at 0xFA54A5 leaves the next byte at 0xFA54A6: the map closes.
+    EXPECT_EQ(screens.Map(), nullptr);
 }
 
 TEST_F(GroundScriptTest, FlagConditionsJumpOrSkip) {
@@ -317,6 +319,8 @@ TEST_F(GroundScriptTest, FlagsChangeOnlyInsideTheEventFlags) {
 
 TEST_F(GroundScriptTest, SpeedsPosesFacingsTilesBrightnessAndObjects) {
     constexpr uint32_t kWalkStep = 0x0200B650, kLeaderFrame = 0x020000F7;
+    navscreens::Screens screens;
+    UiFieldMenuIconOpen();
     Start("C3\nC5 12 34\n05\nCE\nD9\nE1\nE0 01");
     UiFlags = 0x10;
     SetB(kWalkStep, 0);
@@ -324,7 +328,7 @@ TEST_F(GroundScriptTest, SpeedsPosesFacingsTilesBrightnessAndObjects) {
     WmRunGroundScript();
     EXPECT_EQ(B(kSpeed), 32);
     EXPECT_EQ(UiFlags, 0x14u);
-    EXPECT_EQ(CountOf("UiFieldMenuIconClose"), 1);
+    EXPECT_EQ(screens.Icon(), nullptr) << "the icon closed";
     EXPECT_EQ(B(0x02001F62), 0x12);
     EXPECT_EQ(B(0x02001F63), 0x34);
     EXPECT_EQ(B(kFacing), 2);
@@ -335,7 +339,7 @@ TEST_F(GroundScriptTest, SpeedsPosesFacingsTilesBrightnessAndObjects) {
     EXPECT_EQ(WmSpecialSpriteSlot[WmPartySpriteIndex].spriteId & 0xFF, 0x01);
     EXPECT_EQ(B(0x02000022), 0);
     EXPECT_EQ(B(0x020000CA), 5);
-    EXPECT_EQ(CountOf("UiNaviMapOpen"), 0) << "0xE1 opens no map";
+    EXPECT_EQ(screens.Map(), nullptr) << "0xE1 opens no map";
 
     SetB(kCounter, 0);
     SetB(0x020000CA, 0);
@@ -343,9 +347,9 @@ TEST_F(GroundScriptTest, SpeedsPosesFacingsTilesBrightnessAndObjects) {
     Start("FC\nE0 01");
     WmRunGroundScript();
     EXPECT_EQ(B(0x020000CA), 5);
-    EXPECT_EQ(CountOf("UiNaviMapOpen"), 1);
-    EXPECT_EQ(ArgsOf("UiNaviMapSetSize"), std::vector<int64_t>{1});
-    EXPECT_EQ(CountOf("UiNaviMapShow"), 1);
+    EXPECT_NE(screens.Map(), nullptr);
+    EXPECT_EQ(UiNaviMapGetSize(), 1);
+    EXPECT_EQ(UiNaviMapIsActive(), 1);
 
     // A pose on its own: its frame is stored and the party sprite placed with it.
     PendingReset();
@@ -362,7 +366,9 @@ TEST_F(GroundScriptTest, TheEndReopensAnActiveNavigationMapOnly) {
     for (const bool active : {false, true}) {
         SCOPED_TRACE(active);
         PendingReset();
-        PendingSetAnswer("UiNaviMapIsActive", active ? 1 : 0);
+        navscreens::Screens screens;
+        if (active) UiNaviMapOpen();
+        const int before = active ? screens.Map()->handle : 0;
         SetW(0x020011F6, 0x0107);
         Start("FF");
         SetB(kScriptFlags, 0x4F & ~0x04);
@@ -371,8 +377,10 @@ TEST_F(GroundScriptTest, TheEndReopensAnActiveNavigationMapOnly) {
         EXPECT_EQ(UiFlags, 0x0Bu);
         EXPECT_EQ(B(kScriptFlags), 0x48);
         EXPECT_EQ(W(0x020011F6), active ? 0x0106 : 0x0107);
-        EXPECT_EQ(CountOf("UiNaviMapOpen"), active ? 1 : 0);
-        EXPECT_EQ(CountOf("UiNaviMapShow"), active ? 1 : 0);
+        EXPECT_EQ(screens.Map() != nullptr, active);
+        if (active) {
+            EXPECT_NE(screens.Map()->handle, before) << "built again";
+        }
     }
 }
 
@@ -381,7 +389,6 @@ TEST_F(GroundScriptTest, AScriptThatNeverEndsAFrameIsGivenUp) {
     SetW(0x02000008, 0);
     WmRunGroundScript();
     EXPECT_EQ(B(kScriptFlags) & 0x03, 0);
-    EXPECT_EQ(CountOf("UiNaviMapRefresh"), static_cast<int>(kWmGroundScriptCommandLimit));
 }
 
 // ---- the castle -----------------------------------------------------------------------------
@@ -427,7 +434,6 @@ TEST_F(CastleTest, TheCastleSinksOverThreeHundredTwentyFramesWithItsDust) {
     EXPECT_EQ(depths.front(), 0x6420u);
     EXPECT_EQ(depths.back(), 0x8C00u);
     EXPECT_EQ(GfxWorldMapScene().castle.state, WorldMap::cSinkCastle::kDown);
-    EXPECT_EQ(CountOf("UiNaviMapOpen"), 320);
     // Record 0 (speed 0x40) carries every fourth frame.
     EXPECT_EQ(phaseChanges, (std::vector<int>{0, 0, 0, 1, 1, 1, 1, 2}));
     // After: the staging records empty, sizes 5 x 0xAA, 8 x 0, 19 x 0xAA, entries 52-74 hidden.

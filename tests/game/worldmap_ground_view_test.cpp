@@ -5,6 +5,8 @@
 // they need at the end of a frame and read what a frame left.
 #include <filesystem>
 
+#include "../support/navigation_screens.h"
+#include "host/controllers.h"
 #include "../support/store_sandbox.h"
 #include "game/field/field_game.h"
 #include "game/worldmap/worldmap_draw.h"
@@ -38,12 +40,11 @@ constexpr uint32_t kGameStatus = 0x02001DD1, kMenuType = 0x02000200, kMenuOperan
 // The menus' answer while they run: their result word, handed back in kMenuExit.
 uint8_t g_menuAnswer = 0;
 // The touch overlay's state when the menus ran and when the navigation hint closed.
-int g_overlayAtMenu = -1, g_overlayAtHintClose = -1;
+int g_overlayAtMenu = -1;
 void AnswerTheMenus() {
     g_overlayAtMenu = UiTouchMoveState();
     MenuGameData::Get()->SetResultWord(0, g_menuAnswer);
 }
-void SeeOverlayAtHintClose() { g_overlayAtHintClose = UiTouchMoveState(); }
 
 constexpr uint32_t kMenuExit = 0x02000205, kPortFlags96 = 0x0203925C, kBestiary = 0x02039800;
 constexpr uint32_t kFormation = 0x020011E0, kSceneNumber = 0x020000CA, kSceneWord12 = 0x0200B662;
@@ -243,35 +244,28 @@ TEST_F(GroundViewTest, APendingScriptStartsAndMenuExitCodeTwoReplacesIt) {
 }
 
 TEST_F(GroundViewTest, TheEntrySequenceRunsBetweenClosingAndReopeningTheNavigationMap) {
+    navscreens::Screens screens;
+    std::vector<int> mapAt(9, -1);
     Enter();
     SetB(kState, 0x10);
     // Frame 1 is the opening's, frame 2 the sequence's first wait, frames 3 on its passes:
     // the objects put the list back to 3 in the fourth pass.
     // The object walk is real: the touch-down object (type 9) in slot 0 changes its scene
-    // word every pass, which shows each pass walked the objects. The log's length at each
-    // frame places the navigation map's calls between the frames.
+    // word every pass, which shows each pass walked the objects. Whether the navigation
+    // map is up at each frame places its close and its reopening between the frames.
     int brightnessAfter = -1;
-    std::vector<size_t> logAt(9, 0);
     std::vector<uint16_t> sceneWord(9, 0);
     g_onFrame = [&](int frame) {
         if (frame < 9) {
-            logAt[frame] = PendingCallLog().size();
+            mapAt[frame] = UiNaviMapIsActive();
             sceneWord[frame] = W(kSceneWord12);
         }
         if (frame == 6) SetB(kSceneNumber, 3);
         if (frame == 7) brightnessAfter = B(kBrightness);
     };
     ASSERT_EQ(Run(8), kStillRunning);
-    auto at = [](const char* name) {
-        const std::vector<PendingCallRecord>& log = PendingCallLog();
-        for (size_t i = 0; i < log.size(); ++i)
-            if (log[i].name == name) return i;
-        return log.size();
-    };
-    EXPECT_LT(at("UiNaviMapClose"), logAt[2]) << "closed before the sequence's first wait";
-    EXPECT_GE(at("UiNaviMapOpen"), logAt[6]) << "reopened after the fourth pass";
-    EXPECT_LT(at("UiNaviMapOpen"), at("UiNaviMapShow"));
-    EXPECT_LT(at("UiNaviMapShow"), logAt[7]) << "shown before the loop's first frame ends";
+    for (int f = 2; f <= 6; ++f) EXPECT_EQ(mapAt[f], 0) << "closed through the sequence, frame " << f;
+    EXPECT_EQ(mapAt[7], 1) << "reopened and shown after the fourth pass, before the loop's first frame ends";
     EXPECT_EQ(sceneWord[2], 0x02C8) << "the sequence's set-up";
     for (int f = 3; f <= 6; ++f) EXPECT_NE(sceneWord[f], sceneWord[f - 1]) << "pass in frame " << f;
     EXPECT_EQ(B(kState) & 0x10, 0);
@@ -494,27 +488,24 @@ TEST_F(GroundViewTest, TheMenuHandOffClosesInOrderAndHandsPositionAndFacingOn) {
                 // The log starts here: the real travel's calls of earlier frames would fill it.
                 UiTouchMoveOpen();  // the hand-off closes an open touch overlay too
                 PendingReset();
-                PendingSetAnswer("UiFieldMenuIconIsPressed", 1);
+                InputDevicesGet()->Keyboard().State().Set(3, true);  // the menu icon's button
                 g_menuAnswer = c.exitCode;  // what the menus will answer
-                g_overlayAtMenu = g_overlayAtHintClose = -1;
+                g_overlayAtMenu = -1;
                 PendingSetAction("MenuRunMain", AnswerTheMenus);
-                PendingSetAction("UiNaviHintClose", SeeOverlayAtHintClose);
             }
         };
         SaveQuickSaved = c.restart;
         EXPECT_EQ(Run(20), c.result);
         EXPECT_EQ(SaveQuickSaved, c.restartAfter);
-        const std::vector<std::string> expected = {
-            "UiFieldMenuIconSetMode", "UiPartyChangeSetAvailable", "UiFieldMenuIconClose", "UiPartyChangeClose",
-            "UiNaviHintClose", "UiFieldMenuIconClose", "MenuRunMain", "UiFieldMenuIconOpen"};  // the overlay's own close
+        InputDevicesGet()->Keyboard().State().Clear();
+        const std::vector<std::string> expected = {"UiPartyChangeSetAvailable", "UiPartyChangeClose", "MenuRunMain"};
         // The travel's own icon calls of the frame may come first: the hand-off is the tail.
         std::vector<std::string> names = Names(expected);
         ASSERT_GE(names.size(), expected.size());
         names.erase(names.begin(), names.end() - static_cast<std::ptrdiff_t>(expected.size()));
         EXPECT_EQ(names, expected);
         EXPECT_EQ(PendingCallCount("MenuRunMain"), 1);
-        EXPECT_EQ(g_overlayAtHintClose, 1);
-        EXPECT_EQ(g_overlayAtMenu, 0) << "the touch overlay closes after the hint, before the menus";
+        EXPECT_EQ(g_overlayAtMenu, 0) << "the touch overlay closes before the menus";
         EXPECT_EQ(W(kWorldPosition), 0x6655);
         EXPECT_EQ(B(kPartyFacing), 2);
         EXPECT_EQ(B(kPendingScript) + B(kPendingScript + 1) + B(kPendingScript + 2), 0);

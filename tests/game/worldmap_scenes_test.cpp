@@ -2,6 +2,7 @@
 // real frame interrupt. The scene number a scene puts into object slot 0 runs that real
 // object every pass; where a test moves a scene word itself, it parks slot 0 on the idle
 // object type (25) at the end of the set-up frame, so the word is the test's alone.
+#include "../support/navigation_screens.h"
 #include "worldmap_scene_support.h"
 
 #include "../support/worldmap_scene_rom.h"
@@ -116,9 +117,11 @@ TEST_F(FlybyScene, RestoresTheWorkBlockAndClosesTheOverlaysAtItsEnd) {
         SetB(0x02000520 + i, 0xEE);
     }
     SetW(kSceneWord0, 0);
+    navscreens::Screens screens;
+    UiNaviMapOpen();
     WmRunFlybyScene();
     for (uint32_t i = 0; i < 1760; ++i) ASSERT_EQ(B(0x02000520 + i), (i * 3) & 0xFF) << i;
-    EXPECT_GE(PendingCallCount("UiNaviMapClose"), 1) << "the overlays close on the way out";
+    EXPECT_EQ(screens.Map(), nullptr) << "the overlays close on the way out";
     // The scene returns with the registers the restore leaves.
     EXPECT_EQ(EmuGetA(), 0x06DF);
     EXPECT_EQ(EmuGetX(), 0xF800);

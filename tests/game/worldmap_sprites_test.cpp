@@ -2,6 +2,7 @@
 // sprite table built from the screen-sprite records, the HDMA and VRAM set-ups.
 #include <gtest/gtest.h>
 
+#include "../support/navigation_screens.h"
 #include "support/touch_overlay.h"
 
 #include <cstring>
@@ -203,26 +204,20 @@ TEST_F(WorldMapSpritesTest, SpecialSpriteSlotZeroComesFromTheFirstRecord) {
     EXPECT_EQ(WmObjectSpriteIndex, -1);
 }
 
-std::vector<std::vector<int64_t>> CallsOf(const char* name) {
-    std::vector<std::vector<int64_t>> out;
-    for (const PendingCallRecord& r : PendingCallLog())
-        if (r.name == name) out.push_back(r.args);
-    return out;
-}
-
 TEST_F(WorldMapSpritesTest, AClosedNavigationMapClosesAllThreeMarkersAndNothingElse) {
+    navscreens::Screens screens;
+    for (int n = 0; n < 3; ++n) UiNaviMapMarkerOpen(n);
+    const size_t live = screens.mgr->Records().size();
     WmUpdateNaviMapMarkers();
-    using V = std::vector<std::vector<int64_t>>;
-    EXPECT_EQ(CallsOf("UiNaviMapMarkerClose"), (V{{1}, {0}, {2}}));
-    EXPECT_TRUE(CallsOf("UiNaviMapMarkerOpen").empty());
-    EXPECT_TRUE(CallsOf("UiNaviMapMarkerSetHeading").empty());
+    for (int n = 0; n < 3; ++n) EXPECT_EQ(screens.Marker(n), nullptr) << n;
+    EXPECT_EQ(screens.mgr->Records().size(), live - 3) << "nothing else";
 }
 
 TEST_F(WorldMapSpritesTest, MarkersFollowThePositionTheAirshipFlagAndTheHeadingOrFacing) {
-    using V = std::vector<std::vector<int64_t>>;
-    PendingSetAnswer("UiNaviMapGetSize", 2);
-    PendingSetAnswer("UiNaviMapPlaceX", 33);
-    PendingSetAnswer("UiNaviMapPlaceY", 44);
+    navscreens::Screens screens;
+    UiNaviMapOpen();
+    UiNaviMapSetSize(2);
+    screens.mgr->UpdateScreens();
     SetW(0x02000034, 0x0815);
     SetW(0x02000038, 0x0123);
     SetW(0x02000073, 123);
@@ -230,53 +225,44 @@ TEST_F(WorldMapSpritesTest, MarkersFollowThePositionTheAirshipFlagAndTheHeadingO
     SetB(0x02001F63, 9);
     SetB(0x020000E9, 4);
     WmUpdateNaviMapMarkers();  // flag 441 clear: no airship
-    EXPECT_EQ(CallsOf("UiNaviMapMarkerOpen"), (V{{1}, {0}}));
-    EXPECT_EQ(CallsOf("UiNaviMapMarkerSetPos"), (V{{1, 0x81, 0x12}, {0, 33, 44}}));
-    EXPECT_EQ(CallsOf("UiNaviMapMarkerSetHeading"), (V{{123}}));
+    ASSERT_NE(screens.Marker(1), nullptr);
+    ASSERT_NE(screens.Marker(0), nullptr);
+    EXPECT_EQ(screens.Marker(2), nullptr);
+    EXPECT_EQ(screens.Marker(1)->offsetX, 0x81 + 8) << "size 2: the map's own pixels";
+    EXPECT_EQ(screens.Marker(1)->offsetY, 0x12 + 50);
+    // No navigation hint applies: its place is (0, 0), which hides the place marker.
+    EXPECT_EQ(screens.Marker(0)->flags & kUiScreenShown, 0u);
 
     SetB(0x02001E80 + 441 / 8, 1 << (441 % 8));
     for (uint32_t bits : {4u, 0u}) {
-        PendingReset();
-        PendingSetAnswer("UiNaviMapGetSize", 2);
+        UiNaviMapMarkerClose(2);
         SetB(0x020000E9, bits);
         SetB(0x02000020, bits ? 0 : 2);  // bit 2, or travel kind 2
         WmUpdateNaviMapMarkers();
-        EXPECT_EQ(CallsOf("UiNaviMapMarkerOpen"), (V{{1}, {0}, {2}})) << bits;
-        EXPECT_EQ(CallsOf("UiNaviMapMarkerSetPos").back(), (std::vector<int64_t>{2, 7, 9}));
+        ASSERT_NE(screens.Marker(2), nullptr) << bits;
+        EXPECT_EQ(screens.Marker(2)->offsetX, 7 + 8) << bits;
+        EXPECT_EQ(screens.Marker(2)->offsetY, 9 + 50) << bits;
     }
-    PendingReset();
-    PendingSetAnswer("UiNaviMapGetSize", 2);
+    UiNaviMapMarkerClose(2);
     SetB(0x020000E9, 0);
     SetB(0x02000020, 3);
     for (uint32_t facing : {0u, 1u, 2u, 3u, 4u}) {
         SetB(0x020000F6, facing);
         WmUpdateNaviMapMarkers();
     }
-    EXPECT_EQ(CallsOf("UiNaviMapMarkerSetHeading"), (V{{0}, {270}, {180}, {90}}));
-    EXPECT_EQ(CallsOf("UiNaviMapMarkerOpen").size(), 10u);  // no airship on foot
-}
-
-// Whether the compass was still up when the navigation map was closed.
-const touchoverlay::Overlay* g_closingOverlay = nullptr;
-int g_compassAtMapClose = -1;
-void SeeCompassAtMapClose() {
-    if (g_compassAtMapClose < 0) g_compassAtMapClose = g_closingOverlay->Live(touchoverlay::kCompassRow) ? 1 : 0;
+    EXPECT_EQ(screens.Marker(2), nullptr) << "no airship on foot";
+    EXPECT_NE(screens.Marker(1), nullptr);
 }
 
 TEST_F(WorldMapSpritesTest, OverlayClosesRunInTheirOrder) {
     {
         touchoverlay::Overlay overlay;
         ASSERT_NE(UiFieldCompassOpen(), nullptr);
-        g_closingOverlay = &overlay;
-        g_compassAtMapClose = -1;
-        PendingSetAction("UiNaviMapClose", SeeCompassAtMapClose);
+        UiNaviMapOpen();
+        ASSERT_EQ(UiNaviMapIsActive(), 1);
         WmCloseFieldOverlays();
-        PendingSetAction("UiNaviMapClose", nullptr);
-        const auto& log = PendingCallLog();
-        ASSERT_FALSE(log.empty());
-        EXPECT_EQ(log[0].name, "UiNaviMapClose");
-        EXPECT_EQ(g_compassAtMapClose, 1) << "the map first";
-        EXPECT_FALSE(overlay.Live(touchoverlay::kCompassRow)) << "then the compass";
+        EXPECT_EQ(UiNaviMapIsActive(), 0) << "the map";
+        EXPECT_FALSE(overlay.Live(touchoverlay::kCompassRow)) << "and the compass";
     }
 
     UiFlags = 0x107;

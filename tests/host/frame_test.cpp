@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "../support/navigation_screens.h"
 #include "sound/sound_library.h"
 #include <pthread.h>
 #include <stdlib.h>
@@ -169,7 +170,7 @@ protected:
 // its steps; a neighbour that lands leaves this list.
 TEST_F(HostFrameTest, FullFrameRunsItsStepsInOrder) {
     const std::vector<std::string> steps = {
-        "MenuUpdateParamEventBits", "UiNaviHintGetState",
+        "MenuUpdateParamEventBits",
     };
     BCmdManagerGet()->hasRun = 0;
     GfxSetBattleDrawers(1);
@@ -227,16 +228,18 @@ TEST_F(HostFrameTest, VBlankWorkRunsOnlyWhileTheInterruptGatesAreOpen) {
 }
 
 TEST_F(HostFrameTest, NavigationHintLetsThePadShowOnItsFirstFrameOnly) {
+    navscreens::Screens screens;
     EmuSuppressVirtualPad();
-    PendingSetAnswer("UiNaviHintGetState", 3);
+    UiNaviHintOpen();
+    ASSERT_EQ(UiNaviHintGetState(), 1);
     AppRunFrame();
     EXPECT_EQ(EmuIsVirtualPadSuppressed(), 0);
     EmuSuppressVirtualPad();
     AppRunFrame();  // still up: no new edge
     EXPECT_EQ(EmuIsVirtualPadSuppressed(), 1);
-    PendingSetAnswer("UiNaviHintGetState", 0);
+    UiNaviHintHide();
     AppRunFrame();
-    PendingSetAnswer("UiNaviHintGetState", 1);
+    UiNaviHintShow();
     AppRunFrame();
     EXPECT_EQ(EmuIsVirtualPadSuppressed(), 0);
 }

@@ -9,6 +9,8 @@
 #include <iterator>
 #include <vector>
 
+#include "menus/menu_game_data.h"
+#include "../support/navigation_screens.h"
 #include "../render/render_test_support.h"
 #include "common/pending_call.h"
 #include "host/virtual_pad.h"
@@ -111,6 +113,8 @@ TEST_F(PortBridgeTest, PadDecision) {
         {"world map mode 4, menu icon playing", 0, 4, -1, false, false, true, true},
         {"world map other mode", 0, 8, 10, false, false, false, true},
     };
+    fieldwin::Screens screens;
+    navscreens::WriteIconAndHintLayouts(screens.folder);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EmuResetPortBridgeState();
@@ -120,10 +124,15 @@ TEST_F(PortBridgeTest, PadDecision) {
         if (c.wmPadState != -1) EmuSetWorldMapPadState(c.wmPadState);
         if (c.suppressed) EmuSuppressVirtualPad();
         CoverWithFade(c.fade);
-        PendingSetAnswer("UiFieldMenuIconIsActive", c.iconActive);
+        if (c.iconActive)
+            UiFieldMenuIconOpen();
+        else
+            UiFieldMenuIconClose();
         EXPECT_EQ(PadShown(), c.shown);
         CoverWithFade(false);
     }
+    UiFieldMenuIconClose();
+    MenuGameData::Release();  // the icon's window layout made the menus' view for its colour
 }
 
 TEST_F(PortBridgeTest, DelayHidesThePadForItsFrames) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "menus/menu_game_data.h"
 #include "common/pending_call.h"
 #include "host/display.h"
 #include "host/param_record.h"
@@ -29,6 +30,7 @@
 #include "ui/screen_table.h"
 #include "ui/ui_mgr.h"
 #include "support/test_paths.h"
+#include "support/navigation_screens.h"
 #include "support/touch_overlay.h"
 #include "../ui/screen_layout_builder.h"
 #include "ui/flb_layout.h"
@@ -303,8 +305,7 @@ TEST_F(UiBridgeTest, NamePlateShowHideRestoreClose) {
     ASSERT_GT(handle, 0);
     EXPECT_STREQ(Screen()->idString, "UI_FIELD_WIN_NAME");
     EXPECT_EQ(Screen()->priority, 0x800000u);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"UiNewFieldWinName", "UiNaviHintOpen", "UiNaviHintRequestHide",
-                                                  "UiDashShoesHide", "UiDashShoesSetNoWindow"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"UiNewFieldWinName", "UiDashShoesHide", "UiDashShoesSetNoWindow"}));
     EXPECT_EQ(Args("UiDashShoesSetNoWindow"), std::vector<int64_t>{0});
 
     EmuShowNamePlate(5474);  // no message manager: an empty name
@@ -325,7 +326,6 @@ TEST_F(UiBridgeTest, NamePlateShowHideRestoreClose) {
 
     EmuCloseNamePlate();
     EXPECT_EQ(UiGetScreen(handle), nullptr);
-    EXPECT_EQ(Args("UiNaviHintSetHidden"), std::vector<int64_t>{0});
     EXPECT_EQ(Args("UiDashShoesSetNoWindow"), std::vector<int64_t>{1});
     EXPECT_EQ(EmuIsNamePlateShown(), 0);
     EmuShowNamePlate(5474);  // closed: nothing
@@ -367,10 +367,7 @@ TEST_F(TapDetectTest, ATouchOwnedByAControlIsNotForTheField) {
     struct Case {
         const char* owner;
         const char* clear;
-    } const cases[] = {{"UiFieldMenuIconIsTouched", "UiFieldMenuIconClearTouch"},
-                       {"UiPartyChangeGetState", "UiPartyChangeReset"},
-                       {"UiNaviHintIsPressed", "UiNaviHintClearPressed"},
-                       {"UiNaviMapIsTapped", "UiNaviMapClearTapped"},
+    } const cases[] = {{"UiPartyChangeGetState", "UiPartyChangeReset"},
                        {"UiDashShoesIsTouched", "UiDashShoesClearTouched"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.owner);
@@ -384,6 +381,32 @@ TEST_F(TapDetectTest, ATouchOwnedByAControlIsNotForTheField) {
         EXPECT_EQ(PendingCallCount(c.clear), 1);
         EXPECT_EQ(EmuWasTapped(), 0);
         EXPECT_EQ(EmuWasTouchForField(), 0);
+    }
+    {
+        // The menu icon, the navigation hint and the map, each holding the touch.
+        navscreens::Screens screens;
+        UiFieldMenuIconOpen();
+        UiNaviHintOpen();
+        UiNaviMapOpen();
+        ASSERT_NE(screens.Icon(), nullptr);
+        ASSERT_NE(screens.Hint(), nullptr);
+        ASSERT_NE(screens.Map(), nullptr);
+        for (int owner = 0; owner < 3; ++owner) {
+            SCOPED_TRACE(owner);
+            EmuResetUiBridgeState();
+            PendingReset();
+            Frame(1000.0, kAppTouchEventDown);
+            Frame(1000.1, kAppTouchEventUp);
+            ASSERT_EQ(EmuWasTapped(), 1);
+            if (owner == 0) screens.Icon()->pressedDown = 1;
+            if (owner == 1) screens.Hint()->pressed = 1;
+            if (owner == 2) screens.Map()->pressed = 1;
+            Frame(1000.15);
+            EXPECT_EQ(UiFieldMenuIconIsTouched() + UiNaviHintIsPressed() + UiNaviMapIsTapped(), 0);
+            EXPECT_EQ(EmuWasTapped(), 0);
+            EXPECT_EQ(EmuWasTouchForField(), 0);
+        }
+        MenuGameData::Release();  // made for the window colour of the screens' layouts
     }
     // The ascend button of the touch overlay, pressed: its activity is taken.
     EmuResetUiBridgeState();

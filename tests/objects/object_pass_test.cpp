@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "../support/navigation_screens.h"
 #include "game/maps/wram.h"
 #include "game/objects/action_script.h"
 #include "game/objects/object_pass.h"
@@ -18,6 +19,18 @@
 namespace object_pass_test {
 
 namespace {
+
+// Counts one frame of the navigation hint and lets the host reopen it: true when the
+// hint comes back, that is when a frame had been counted before. Forgets the count.
+bool HintBackAfterOneMoreFrame() {
+    fieldwin::Screens screens;
+    navscreens::WriteIconAndHintLayouts(screens.folder);
+    UiNaviHintCountFrame();
+    UiNaviHintReopen();
+    const bool back = UiNaviHintGetState() != 0;
+    UiNaviHintClose();  // the count starts again
+    return back;
+}
 
 using W = FieldObjectWorld;
 
@@ -217,8 +230,9 @@ TEST_F(ObjectPass, TheLeaderOnTheUpperLevelOfATwoLevelTileLeavesNoNumber) {
         EXPECT_EQ(EmuMapRead8(0x0201143C), 146) << "the map rules ran";
         // In player control the leader's visit skips the priority and contact step.
         EXPECT_EQ(W::Get(0, obj::kUpperAttribute), c.mode == obj::kModePlayer ? 0x10 : 0x30);
-        // The leader movement counts the menu icon's frame once a call.
-        EXPECT_EQ(PendingCallCount("UiFieldMenuIconCountFrame"), c.mode == obj::kModePlayer ? 1 : 0);
+        // The leader movement counts the navigation hint's frame once a call: with one
+        // more count a closed hint comes back.
+        EXPECT_EQ(HintBackAfterOneMoreFrame(), c.mode == obj::kModePlayer);
     }
 }
 
@@ -227,7 +241,7 @@ TEST_F(ObjectPass, PlayerControlWaitsWhileTheEntranceEventRuns) {
     W::List({0});
     wram::kEventFlags456.Set(0x80);
     Pass();
-    EXPECT_EQ(PendingCallCount("UiFieldMenuIconCountFrame"), 0) << "no leader movement";
+    EXPECT_FALSE(HintBackAfterOneMoreFrame()) << "no leader movement";
 }
 
 TEST_F(ObjectPass, ModeFourHandsControlBackOnceNoEventRuns) {

@@ -19,6 +19,8 @@
 #include "machine/memory_map.h"
 #include "machine/ui_bridges.h"
 #include "machine/vblank.h"
+#include "screens/field_navigation.h"
+#include "screens/field_overlays.h"
 #include "screens/field_win.h"
 #include "screens/field_win_screens.h"
 #include "ui/mes_line_buffer.h"
@@ -60,6 +62,9 @@ protected:
     void TearDown() override {
         UiFieldWinCloseAll();
         UiMesWindowClose();
+        UiFieldMenuIconClose();
+        UiNaviHintClose();
+        UiResetFieldNavigationState();
         EmuScreenMode = savedMode_;
         touch_test::ClearTouches();
         while (mgr != nullptr && !mgr->Records().empty()) mgr->DestroyScreen(mgr->Records().front().handle, true);
@@ -70,6 +75,17 @@ protected:
         kPlacementByte.Set(0);
         ClearPortFlags();
         MesTest::TearDown();
+    }
+
+    // The navigation hint and the menu icon put up (layouts of their rows and effects).
+    void OpenOverlay() {
+        std::vector<std::pair<int, std::vector<screenlayout::Instance>>> rows;
+        for (int row : {30, 31, 196, 197, 241}) rows.push_back({row, {}});
+        ASSERT_TRUE(screenlayout::WriteRows(folder, rows));
+        UiNaviHintOpen();
+        UiFieldMenuIconOpen();
+        ASSERT_EQ(UiNaviHintGetState(), 1);
+        ASSERT_EQ(UiFieldMenuIconIsActive(), 1);
     }
 
     // The live screens of a screen-table id string.
@@ -128,6 +144,7 @@ TEST(FieldWinTypes, PageRecordsToWindowTypes) {
 }
 
 TEST_F(FieldWinTest, NoPagesShowTheThreeLineWindowOrTheDirectFourLineWindow) {
+    OpenOverlay();
     Show(100);
     cUiFlbBase* window = Screen("UI_COMMON_FIELD_WIN_3LINE");
     ASSERT_NE(window, nullptr);
@@ -135,7 +152,8 @@ TEST_F(FieldWinTest, NoPagesShowTheThreeLineWindowOrTheDirectFourLineWindow) {
     EXPECT_NE(Screen("UI_COMMON_FIELD_WIN_MES"), nullptr);
     EXPECT_NE(Screen("UI_COMMON_ANIME_CUR_PAGE_00"), nullptr);
     EXPECT_FALSE(Shown(Screen("UI_COMMON_ANIME_CUR_PAGE_00")));
-    EXPECT_EQ(PendingCallCount("UiNaviHintHide"), 1);
+    EXPECT_EQ(UiNaviHintGetState(), 0) << "the window hides the hint";
+    EXPECT_EQ(UiFieldMenuIconIsActive(), 0) << "and the menu icon";
     // Anchored at the frame's normal anchor.
     EXPECT_EQ(window->offsetX, 0);
     EXPECT_EQ(window->offsetY, 200);
@@ -245,14 +263,18 @@ TEST_F(FieldWinTest, ATapOfAnotherScreenIsReportedAsNoChoice) {
 }
 
 TEST_F(FieldWinTest, CloseWithNothingOpenOnlyTouchesTheOverlay) {
+    OpenOverlay();
+    UiNaviHintHide();
+    UiFieldMenuIconHide();
+    const size_t live = mgr->Records().size();
     UiFieldWinClose();
-    EXPECT_TRUE(mgr->Records().empty());
-    EXPECT_EQ(PendingCallCount("UiNaviHintShow"), 1);
-    EXPECT_EQ(PendingCallCount("UiFieldMenuIconShow"), 1);
+    EXPECT_EQ(mgr->Records().size(), live);
+    EXPECT_EQ(UiNaviHintGetState(), 1);
+    EXPECT_EQ(UiFieldMenuIconIsActive(), 1);
     ASSERT_EQ(PendingCallCount("UiDashShoesSetNoWindow"), 1);
     EXPECT_EQ(PendingCallLog().back().args, (std::vector<int64_t>{1}));
     UiFieldWinNextPage();  // no pages: nothing
-    EXPECT_TRUE(mgr->Records().empty());
+    EXPECT_EQ(mgr->Records().size(), live);
 }
 
 TEST_F(FieldWinTest, CreateKeepsOneScreenPerTypeAndIgnoresOthers) {
@@ -302,7 +324,6 @@ TEST_F(FieldWinTest, ADirectPageWithOtherChoicesOpensOnlyTheFrame) {
     Show(979);
     ASSERT_EQ(mgr->Records().size(), 1u);
     EXPECT_NE(Screen("UI_COMMON_FIELD_WIN_MES"), nullptr);
-    EXPECT_EQ(PendingCallCount("UiNaviHintHide"), 1);
     EXPECT_EQ(PendingCallCount("UiDashShoesHide"), 1);
     UiFieldWinShowCursor();
     UiFieldWinShowFrame();

@@ -6,6 +6,8 @@
 #include "common/pending_call.h"
 #include "common_widget_fixture.h"
 #include "menus/menu_game_data.h"
+#include "screens/field_navigation.h"
+#include "screens/field_overlays.h"
 #include "screens/screen_panels.h"
 #include "ui/ui_mgr.h"
 
@@ -18,7 +20,9 @@ using screenlayout::Names;
 class ScreenPanelsTest : public widgettest::WidgetTest {};
 
 TEST_F(ScreenPanelsTest, MarkersFollowTheMapSizeAndHideWhileTheMapIsIdle) {
-    Layouts({{238, Names({"IMG_Navimap_Plus_00_Ins0000"})}});
+    Layouts({{238, Names({"IMG_Navimap_Plus_00_Ins0000"})}, {34, {}}});
+    UiResetFieldNavigationState();
+    UiNaviMapOpen();
     auto* marker = Make<cUiFlbCommonNaviMapPoint>(238);
     ASSERT_NE(marker, nullptr);
     marker->Open();
@@ -27,17 +31,18 @@ TEST_F(ScreenPanelsTest, MarkersFollowTheMapSizeAndHideWhileTheMapIsIdle) {
     };
     for (const Case& c : {Case{1, -1, -1, 8, 50}, Case{1, 256, 0, 153, 50}, Case{1, 100, 200, 64, 163},
                           Case{2, 10, 20, 18, 70}, Case{0, 10, 20, 0, 0}, Case{3, 10, 20, 0, 0}}) {
-        PendingSetAnswerFor("UiNaviMapGetSize", c.size, 1);
+        UiNaviMapSetSize(c.size);  // sizes outside 0-2 read as 0
         marker->SetPos(c.x, c.y);
         EXPECT_EQ(marker->offsetX, c.wantX) << c.size << " " << c.x;
         EXPECT_EQ(marker->offsetY, c.wantY) << c.size << " " << c.y;
         EXPECT_EQ(marker->x, c.x);
     }
-    PendingSetAnswerFor("UiNaviMapIsIdle", 0, 1);
     marker->Refresh();
     EXPECT_NE(marker->flags & kUiScreenShown, 0u);
-    marker->Refresh();  // the map closed again
+    UiNaviMapClose();
+    marker->Refresh();
     EXPECT_EQ(marker->flags & kUiScreenShown, 0u);
+    UiResetFieldNavigationState();
 }
 
 TEST_F(ScreenPanelsTest, FingerCursorPointsOneWayAndKeepsOtherDirectionsStored) {

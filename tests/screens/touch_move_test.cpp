@@ -73,9 +73,7 @@ TEST_F(TouchMoveTest, OpenPutsUpTheOverlayAndCloseTakesItDown) {
     ASSERT_NE(Blow(), nullptr);
     EXPECT_EQ(Blow()->Type(), 0);
     EXPECT_GT(Blow()->TapId(), 0) << "the get-off image is the blow icon's tap";
-    EXPECT_EQ(PendingCallCount("UiFieldMenuIconOpen"), 1);
-    ASSERT_EQ(PendingCallCount("UiFieldMenuIconSetMode"), 1);
-    EXPECT_EQ(PendingCallLog().back().args, std::vector<int64_t>{2});
+    EXPECT_TRUE(Live(touchoverlay::kMenuIconRow)) << "the menu icon comes with the overlay";
 
     const size_t live = screens.mgr->Records().size();
     UiTouchMoveOpen();  // open already: nothing
@@ -84,13 +82,11 @@ TEST_F(TouchMoveTest, OpenPutsUpTheOverlayAndCloseTakesItDown) {
     UiFieldCompassSetHeading(3);
     EXPECT_EQ(dynamic_cast<cUiFlbFieldCompass*>(Row(kCompassRow))->Heading(), 3);
 
-    PendingSetAnswer("UiFieldMenuIconClose", 7);
-    EXPECT_EQ(UiTouchMoveClose(), 7) << "the close answers the menu icon's close";
+    EXPECT_EQ(UiTouchMoveClose(), 0) << "the close answers the menu icon's close";
     EXPECT_EQ(UiTouchMoveState(), 0);
-    for (int row : {kBlowRow, kRdRow, kCompassRow, kGroundArrowRow, 211, 212}) EXPECT_FALSE(Live(row)) << row;
-    EXPECT_EQ(PendingCallCount("UiFieldMenuIconClose"), 1);
+    for (int row : {kBlowRow, kRdRow, kCompassRow, kGroundArrowRow, 211, 212, touchoverlay::kMenuIconRow})
+        EXPECT_FALSE(Live(row)) << row;
     EXPECT_EQ(UiTouchMoveClose(), 0);
-    EXPECT_EQ(PendingCallCount("UiFieldMenuIconClose"), 1);
     // Closed, the hooks do nothing and answer 0.
     UiGroundArrowShow();
     UiTouchRdUpdate();

@@ -16,6 +16,8 @@
 #include "../ui/touch_support.h"
 #include "host/app.h"
 #include "host/display.h"
+#include "screens/field_navigation.h"
+#include "screens/field_overlays.h"
 #include "screens/field_win.h"
 #include "screens/field_win_screens.h"
 #include "ui/ui_mgr.h"
@@ -59,6 +61,12 @@ public:
     }
     ~Screens() {
         UiFieldWinCloseAll();
+        // The menu icon, the navigation hint and the map a test may have opened.
+        UiFieldMenuIconClose();
+        UiNaviHintClose();
+        UiNaviMapClose();
+        for (int n = 0; n < 3; ++n) UiNaviMapMarkerClose(n);
+        UiResetFieldNavigationState();
         touch_test::ClearTouches();
         while (mgr != nullptr && !mgr->Records().empty()) mgr->DestroyScreen(mgr->Records().front().handle, true);
         UiMgrShutdown();

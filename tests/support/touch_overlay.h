@@ -9,6 +9,7 @@
 #include "field_win_screens.h"
 #include "host/virtual_pad.h"
 #include "machine/ui_bridges.h"
+#include "screens/field_navigation.h"
 #include "screens/field_overlays.h"
 #include "screens/touch_move.h"
 #include "ui/screen_table.h"
@@ -19,6 +20,8 @@ constexpr int kBlowRow = 39;
 constexpr int kRdRow = 240;
 constexpr int kCompassRow = 242;
 constexpr int kGroundArrowRow = 243;
+constexpr int kMenuIconRow = 31;
+constexpr int kMenuIconEffectRow = 196;
 
 constexpr int kLongPressFrames = 30;
 
@@ -29,6 +32,7 @@ class Overlay : public fieldwin::Screens {
 public:
     Overlay() {
         UiResetTouchMoveState();
+        UiResetFieldNavigationState();
         EmuResetUiBridgeState();
         std::vector<std::pair<int, std::vector<screenlayout::Instance>>> rows;
         rows.push_back({kBlowRow,
@@ -41,13 +45,16 @@ public:
                          {"IMG_Btn_UpDown_Down_Df_Ins0000", 100, 200},
                          {"COMMON_Common_anime_Btn_UpDown_Up_On_Ins0000", 100, 100},
                          {"COMMON_Common_anime_Btn_UpDown_Down_On_Ins0000", 100, 200}}});
-        for (int row : {kCompassRow, kGroundArrowRow, 211, 212}) rows.push_back({row, {}});
+        for (int row : {kCompassRow, kGroundArrowRow, 211, 212, kMenuIconRow, kMenuIconEffectRow}) rows.push_back({row, {}});
+        // The menu icon, the navigation hint and map with their effects, bubble and markers.
+        for (int row : {30, 34, 197, 241, 237, 238, 239}) rows.push_back({row, {}});
         EXPECT_TRUE(screenlayout::WriteRows(folder, rows));
     }
     ~Overlay() {
         touch_test::ClearTouches();
         UiTouchMoveClose();
         UiResetTouchMoveState();
+        UiResetFieldNavigationState();
         EmuResetUiBridgeState();
         AppVirtualPadState.downX = AppVirtualPadState.downY = 0;
     }

@@ -10,6 +10,7 @@
 #include "machine/memory_map.h"
 #include "machine/vblank.h"
 #include "../support/field_win_screens.h"
+#include "../support/navigation_screens.h"
 #include "mes_test_support.h"
 #include "screens/ui_icons.h"
 #include "ui/mes_line_buffer.h"
@@ -96,13 +97,14 @@ TEST_F(MesWindowTest, ThreeLinePageWaitsAtItsThirdLineFeed) {
     EXPECT_EQ(Lines(), (std::vector<std::string>{"L1", "L2", "L3", " "}));
     EXPECT_EQ(UiMesWindowGetLineCount(), 2);
     PendingReset();
+    navscreens::OpenIconAndHint(screens.folder);
     EXPECT_EQ(Update(), 1);  // no input: still waiting, the frame is shown
     EXPECT_EQ(UiMesWindowIsWaiting(), 1);
     EXPECT_TRUE(screens.Shown("UI_COMMON_ANIME_CUR_PAGE_00"));
-    EXPECT_EQ(PendingCallCount("UiFieldMenuIconHide"), 0) << "no next page yet";
+    EXPECT_EQ(UiFieldMenuIconIsActive(), 1) << "no next page yet";
     EXPECT_EQ(Update(true), 1);  // the player goes on: a fresh page from line 0
     EXPECT_EQ(UiMesWindowIsWaiting(), 0);
-    EXPECT_EQ(PendingCallCount("UiFieldMenuIconHide"), 1) << "the next page was set up";
+    EXPECT_EQ(UiFieldMenuIconIsActive(), 0) << "the next page was set up: the icon hides";
     EXPECT_FALSE(screens.Shown("UI_COMMON_ANIME_CUR_PAGE_00"));
     EXPECT_EQ(Lines(), (std::vector<std::string>{" ", " ", " ", " "}));
     EXPECT_EQ(UiMesWindowShownCode(), 0xC3AA);
@@ -233,6 +235,8 @@ TEST_F(MesWindowTest, MapTilesAndClose) {
 }
 
 TEST_F(MesWindowTest, BattleAdvanceNeedsTheHeldKey) {
+    fieldwin::Screens screens;
+    navscreens::OpenIconAndHint(screens.folder);
     EmuScreenMode = 6;
     UiMesWindowOpen(12, 0, 0, 0);
     UiFieldWinBegin(0);  // pages a field window could move through
@@ -247,7 +251,7 @@ TEST_F(MesWindowTest, BattleAdvanceNeedsTheHeldKey) {
         ASSERT_LT(++updates, 100);
     }
     EXPECT_EQ(updates, 41);
-    EXPECT_EQ(PendingCallCount("UiFieldMenuIconHide"), 0);  // battle windows turn no field-window pages
+    EXPECT_EQ(UiFieldMenuIconIsActive(), 1);  // battle windows turn no field-window pages
 }
 
 }  // namespace

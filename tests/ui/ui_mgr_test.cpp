@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/navigation_screens.h"
 #include "host/virtual_pad.h"
 #include "machine/memory_map.h"
 #include "render/picture.h"
@@ -513,8 +514,13 @@ TEST_F(TintTest, WindowLayoutsTakeTheColourOfTheirSourceAndOthersStayAsTheyAre) 
     EXPECT_EQ(Pixels(Entry(kDummyPath)), Shifted(1));
 
     // Dropped, the next window reads its file again with the current setting.
+    navscreens::OpenIconAndHint(folder);
+    UiFieldMenuIconHide();
     EXPECT_EQ(UiDropWindowLayouts(), 0);
-    EXPECT_EQ(PendingCallCount("UiFieldMenuIconShow"), 1) << "the field windows were closed";
+    EXPECT_EQ(UiFieldMenuIconIsActive(), 1) << "the field windows were closed: the icon shows again";
+    UiFieldMenuIconClose();
+    UiNaviHintClose();
+    UiResetFieldNavigationState();
     UiUpdateScreens();  // the screens of the old bytes keep stepping
     ASSERT_GT(UiCreateScreen(kDummyRow, -1, nullptr, 0), 0);
     EXPECT_EQ(Pixels(Entry(kDummyPath)), Shifted(5));
