@@ -73,6 +73,9 @@ public:
     void DrawStatLabels(const uint8_t* table, int x, int y);
     void DrawStatValues(int entry, int x, int y);
     void DrawStatList(const uint8_t* table, int labelX, int labelY, int entry, int valueX, int valueY);
+    // The same with the nine labels taken from a menu's parameter tree: the children of the
+    // first child of its fifth top-level node (no labels when the tree has none).
+    void DrawStatTable(const struct MenuParamNode* root, int entry, int labelX, int labelY, int valueX, int valueY);
     // Label 84 and the experience (7 digits) 100 pixels right; 8 lower label 85 and the
     // points to the next level.
     void DrawExperience(int entry, int x, int y);

@@ -177,6 +177,16 @@ void cMenuString::DrawExperience(int entry, int x, int y) {
     DrawValue(data_->GetExpToNextLevel(record), x + 100, y + 8, 7);
 }
 
+void cMenuString::DrawStatTable(const MenuParamNode* root, int entry, int labelX, int labelY, int valueX, int valueY) {
+    const auto children = [](const MenuParamNode* node) {
+        return node != nullptr ? static_cast<const MenuParamNode*>(node->data) : nullptr;
+    };
+    const MenuParamNode* top = children(root);
+    const MenuParamNode* labels = top != nullptr ? children(children(top + 4)) : nullptr;
+    for (int i = 0; labels != nullptr && i < 9; ++i) DrawLabel(labels[i].id, labelX, labelY + 8 * i);
+    DrawStatValues(entry, valueX, valueY);
+}
+
 void cMenuString::DrawEquipmentBlock(int entry, int x, int y) {
     constexpr int kBeastLabel = 211, kRowHeight = 10, kNameOffset = 52;
     if (data_ == nullptr || data_->Record(entry) == nullptr) return;
