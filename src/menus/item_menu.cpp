@@ -8,6 +8,7 @@
 #include "host/buttons.h"
 #include "host/controllers.h"
 #include "host/save_packing.h"
+#include "machine/bios.h"
 #include "machine/memory_map.h"
 #include "menus/handheld_menu.h"
 #include "menus/menu_game_data.h"
@@ -119,6 +120,14 @@ extern "C" int MenuInventoryRowCount() {
 }
 
 extern "C" uint32_t MenuRunItem(int mode) { return MenuRunToEnd<cItemMenu>(mode); }
+
+extern "C" void MenuClearVram5400() {
+    static uint32_t* const zero = static_cast<uint32_t*>(static_cast<void*>(EmuHostPtr(EmuArenaAlloc(4, 4))));
+    *zero = 0;
+    constexpr uint32_t kBytes = 0x600;
+    MenuHostCpuSet(EmuHostAddress(zero), EmuHostAddress(EmuMemory::Vram() + 0x5400),
+                   kEmuCpuSetFill | kEmuCpuSet32 | kBytes / 4);
+}
 
 // ---------------------------------------------------------------------------- life cycle
 

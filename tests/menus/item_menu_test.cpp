@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <utility>
@@ -123,6 +124,15 @@ TEST_F(ItemMenuTest, RowCountFollowsTheLastOccupiedPosition) {
     EXPECT_EQ(MenuInventoryRowCount(), 2);
     AppSetInventoryEntry(287, 1, 1);
     EXPECT_EQ(MenuInventoryRowCount(), 96);
+}
+
+TEST_F(ItemMenuTest, ClearingTheHelpRowsTouchesOnlyTheirVideoMemory) {
+    uint8_t* vram = EmuMemory::Vram();
+    std::memset(vram + 0x5000, 0xA5, 0x1000);
+    MenuClearVram5400();
+    EXPECT_EQ(vram[0x53FF], 0xA5);
+    for (int k = 0x5400; k < 0x5A00; ++k) ASSERT_EQ(vram[k], 0) << std::hex << k;
+    EXPECT_EQ(vram[0x5A00], 0xA5);
 }
 
 TEST_F(ItemMenuTest, AnExpiredTimerEndsTheMenuFromAnyStateWith8000) {

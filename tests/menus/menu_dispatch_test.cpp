@@ -58,7 +58,6 @@ TEST_F(MenuDispatchTest, EachIdRunsItsRunnerInTheChosenStyle) {
         {1, 1, {"MenuRunMain", {1}}},
         {1, 0, {"MenuRunMain", {1}}},  // the main menu's own switch forces touch
         {3, 1, {"MenuRunSpecial", {0x31234}}},
-        {4, 1, {"MenuRunEquip", {0x41234}}},
         {6, 1, {"MenuRunStatus", {0x61234}}},
         {8, 1, {"MenuRunConfig", {0}}},
         {9, 1, {"MenuRunSave", {1}}},
@@ -81,10 +80,11 @@ TEST_F(MenuDispatchTest, EachIdRunsItsRunnerInTheChosenStyle) {
         Dispatch(c.id, kW, c.touch);
         EXPECT_EQ(Menus(), std::vector<Call>{c.runner}) << c.id << " touch " << c.touch;
     }
-    // Ids 2 and 11: the item menu in its two modes, ended at once by the countdown timer.
+    // Ids 2 and 11 (the item menu in its two modes) and 4 (the equip menu) run for
+    // real, ended at once by the countdown timer.
     EmuMapWrite8(0x02001188, 0x10);
-    for (int id : {2, 11}) {
-        Dispatch(id, kW, 0);
+    for (int id : {2, 11, 4}) {
+        Dispatch(id, kW, id == 4 ? 1 : 0);
         EXPECT_TRUE(Menus().empty()) << id;
     }
     EmuMapWrite8(0x02001188, 0);
