@@ -129,6 +129,64 @@ extern "C" void MenuClearVram5400() {
                    kEmuCpuSetFill | kEmuCpuSet32 | kBytes / 4);
 }
 
+// The colosseum opponent's picture of the handheld-style item menu, on background 1:
+// its screen map (0x06007000), its tiles from tile 384 of its character block
+// (0x0600C000) and palette 14 of the current menu's palette buffer.
+extern "C" void MenuDrawMonsterPicture(int picture) {
+    constexpr uint32_t kRecords = 0x086E7004;      // 6 bytes a picture
+    constexpr uint32_t kPaletteBase = 0x086E7002;  // halfword: palettes' offset from kRecords
+    constexpr uint32_t kRowMasks = 0x086EAA90;
+    constexpr uint32_t kTiles = 0x0858FF64;
+    constexpr uint32_t kMap = 0x06007000, kFirstTile = 0x0600C000 + 384 * 32;
+    constexpr int kMapEntries = 1024;
+    if (picture < 0) return;
+    for (int e = 0; e < kMapEntries; ++e) EmuMapWrite16(kMap + 2u * static_cast<uint32_t>(e), 0x00DF);
+
+    const uint32_t record = kRecords + 6u * static_cast<uint32_t>(picture);
+    const int tile = MenuRomHalf(record);
+    const int word = MenuRomHalf(record + 2);
+    const int maskOffset = MenuRomHalf(record + 4);
+    const bool wide = (word & 1) != 0;
+    const int rows = wide ? 16 : 8;
+    int n = 0;
+    int widest = 0;
+    int nonEmpty = 0;
+    for (int row = 0; row < rows; ++row) {
+        const uint32_t at = kRowMasks + static_cast<uint32_t>(maskOffset) + static_cast<uint32_t>(wide ? 2 * row : row);
+        const int mask = wide ? MenuRomHalf(at) : MenuRomByte(at) << 8;
+        if (mask != 0) ++nonEmpty;
+        int bits = 0;
+        for (int column = 0; column < 16; ++column) {
+            if ((mask >> (15 - column) & 1) == 0) continue;
+            EmuMapWrite16(kMap + 2u * static_cast<uint32_t>(32 * row + column), static_cast<uint32_t>((384 + n) | 0xE000));
+            ++n;
+            ++bits;
+        }
+        widest = std::max(widest, bits + ((mask & 0x8000) == 0 ? 1 : 0));
+    }
+    for (int k = 0; k < 32 * n; ++k)
+        EmuMapWrite8(kFirstTile + static_cast<uint32_t>(k), static_cast<uint32_t>(MenuRomByte(kTiles + 16u * static_cast<uint32_t>(tile) + static_cast<uint32_t>(k))));
+
+    if (auto* menu = dynamic_cast<cBase*>(cInterrupt::Current()); menu != nullptr && menu->palette != nullptr) {
+        const uint32_t source = kRecords + static_cast<uint32_t>(MenuRomHalf(kPaletteBase)) + static_cast<uint32_t>(word / 16 * 16);
+        const int colours = (word & 2) != 0 ? 8 : 16;
+        for (int c = 0; c < colours; ++c) menu->palette[224 + c] = static_cast<uint16_t>(MenuRomHalf(source + 2u * static_cast<uint32_t>(c)));
+    }
+    int adjust = 0;
+    switch (picture) {
+    case 43:
+    case 236: adjust = 24; break;
+    case 188:
+    case 247: adjust = 8; break;
+    case 220:
+    case 251: adjust = 16; break;
+    case 242: adjust = -2; break;
+    default: break;
+    }
+    EmuMapWrite16(0x04000014, static_cast<uint32_t>(widest * 4 + 196) & 0xFFFF);
+    EmuMapWrite16(0x04000016, static_cast<uint32_t>(nonEmpty * 8 + 152 + adjust) & 0xFFFF);
+}
+
 // ---------------------------------------------------------------------------- life cycle
 
 cItemMenu::cItemMenu(int mode) : gameData_(MenuGameData::Get()), mode_(mode == 1 ? 1 : 0) {

@@ -60,4 +60,3 @@ const uint8_t* cShopMenu::TitleTable() const {
 // Handheld-style item menu: the target screen's party panels of the handheld special menu
 #include "menus/special_menu_hh.h"
 void cMenuStringSpecialHh::DrawTargetPanels(int count) { PendingCall("cMenuStringSpecialHh::DrawTargetPanels", 0, {count}); }
-extern "C" void MenuDrawMonsterPicture(int picture) { PendingCall("MenuDrawMonsterPicture", 0, {picture}); }

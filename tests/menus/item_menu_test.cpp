@@ -13,6 +13,7 @@
 #include "host/save_packing.h"
 #include "machine/memory_map.h"
 #include "menus/item_menu.h"
+#include "menus/menu_base.h"
 #include "menus/menu_game_data.h"
 #include "menus/menu_runners.h"
 #include "menu_frame_driver.h"
@@ -133,6 +134,39 @@ TEST_F(ItemMenuTest, ClearingTheHelpRowsTouchesOnlyTheirVideoMemory) {
     EXPECT_EQ(vram[0x53FF], 0xA5);
     for (int k = 0x5400; k < 0x5A00; ++k) ASSERT_EQ(vram[k], 0) << std::hex << k;
     EXPECT_EQ(vram[0x5A00], 0xA5);
+}
+
+TEST_F(ItemMenuTest, AMonsterPictureIsPlacedTileByTileOnBackgroundOne) {
+    // Picture 43: tile 2, eight rows of byte masks at offset 4, palette offset 0x20.
+    const uint32_t record = 0x086E7004 + 6 * 43;
+    RomImageSandbox::At(record) = 2;
+    RomImageSandbox::At(record + 2) = 0x20;
+    RomImageSandbox::At(record + 4) = 4;
+    RomImageSandbox::At(0x086EAA90 + 4) = 0xC0;  // row 0: columns 0 and 1
+    RomImageSandbox::At(0x086EAA90 + 6) = 0x20;  // row 2: column 2
+    for (int k = 0; k < 96; ++k) RomImageSandbox::At(0x0858FF64 + 32 + k) = static_cast<uint8_t>(k + 1);
+    RomImageSandbox::At(0x086E7002) = 0x00;
+    RomImageSandbox::At(0x086E7003) = 0x01;  // palettes 0x100 past the records
+    for (int c = 0; c < 16; ++c) RomImageSandbox::At(0x086E7004 + 0x120 + 2 * c) = static_cast<uint8_t>(c + 1);
+    cGradation menu;
+    cInterrupt::SetCurrent(&menu);
+
+    MenuDrawMonsterPicture(43);
+    auto map = [](int e) { return EmuMapRead16(0x06007000 + 2u * e); };
+    EXPECT_EQ(map(0), 384 | 0xE000);
+    EXPECT_EQ(map(1), 385 | 0xE000);
+    EXPECT_EQ(map(2), 0x00DF);
+    EXPECT_EQ(map(66), 386 | 0xE000);
+    EXPECT_EQ(map(1023), 0x00DF);
+    EXPECT_EQ(EmuMapRead8(0x0600F000), 1);
+    EXPECT_EQ(EmuMapRead8(0x0600F000 + 95), 96);
+    EXPECT_EQ(EmuMapRead8(0x0600F000 + 96), 0) << "three tiles";
+    EXPECT_EQ(menu.palette[224], 1);
+    EXPECT_EQ(menu.palette[239], 16);
+    // Widest row two tiles (a row starting empty counts one more), two rows used, 24 lower.
+    EXPECT_EQ(EmuMapRead16(0x04000014), 2 * 4 + 196);
+    EXPECT_EQ(EmuMapRead16(0x04000016), 2 * 8 + 152 + 24);
+    cInterrupt::SetCurrent(nullptr);
 }
 
 TEST_F(ItemMenuTest, AnExpiredTimerEndsTheMenuFromAnyStateWith8000) {
