@@ -481,7 +481,8 @@ void cItemMenu::OpenUseList() {
             position = first < 0 ? 0 : first;
             if (list != nullptr) list->ScrollToRow(-list->topRow);
         }
-        firstRow = reportTop_;
+        // The fill starts at the row the list now shows first.
+        firstRow = list != nullptr ? list->topRow : reportTop_;
     } else {
         position = first < 0 ? 0 : first;
     }

@@ -147,6 +147,28 @@ TEST_F(ItemMenuScreenTest, TheLastRowsOfAFullInventoryAreFilled) {
     for (int n : {285, 286, 287}) EXPECT_TRUE(RowShown(n)) << "only indexes past 287 are disabled: " << n;
 }
 
+TEST_F(ItemMenuScreenTest, RememberedCursorAndTopRowReopenTheListWhereItWas) {
+    Item(7, 0x00);  // of no use: its rows are greyed when filled
+    for (int p = 0; p < 150; ++p) AppSetInventoryEntry(p, 7, 1);
+    MenuGameData* data = MenuGameData::Get();
+    data->SetOption(kMenuOptCursorMemory, 1);
+    data->CursorMemory()[3] = 1;
+    data->CursorMemory()[4] = 20;
+    data->CursorMemory()[5] = 18;
+    cItemMenu& m = Open();
+    EXPECT_EQ(m.Position(), 61);
+    EXPECT_EQ(List()->topRow, 18);
+    EXPECT_EQ(State(List(), 61), kUiRowDisabled);
+    EXPECT_EQ(State(List(), 18 * 3 + 17), kUiRowDisabled) << "the whole page is filled";
+
+    // A remembered position that is empty now falls back to the first item, at the top.
+    m.OnTab(1);
+    data->CursorMemory()[4] = 60;
+    m.RunState();
+    EXPECT_EQ(m.Position(), 0);
+    EXPECT_EQ(List()->topRow, 0);
+}
+
 TEST_F(ItemMenuScreenTest, TabsLeadToTheRareListSortAndBack) {
     BlockAt(2234)[0] = 0x05;  // rare items 0 and 2
     AppSetInventoryEntry(3, 1, 2);
