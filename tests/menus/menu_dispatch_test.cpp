@@ -72,7 +72,6 @@ TEST_F(MenuDispatchTest, EachIdRunsItsRunnerInTheChosenStyle) {
         {17, 0, {"MenuRunParty", {3}}},
         {18, 1, {"MenuRunConfig", {1}}},
         {19, 1, {"MenuRunSave", {2}}},
-        {21, 1, {"MenuRunMonsterLibrary", {}}},
         {24, 1, {"MenuRunSave", {4}}},
         {25, 0, {"MenuRunSave", {6}}},
         {26, 1, {"MenuRunPhantomBeast", {0x1234}}},
@@ -83,6 +82,13 @@ TEST_F(MenuDispatchTest, EachIdRunsItsRunnerInTheChosenStyle) {
         Dispatch(c.id, kW, c.touch);
         EXPECT_EQ(Menus(), std::vector<Call>{c.runner}) << c.id << " touch " << c.touch;
     }
+    // Id 21 by touch: the monster library runs for real; with countdown timer 0 run out it
+    // leaves the menus after its first frame, and no handheld bestiary is asked for.
+    EmuMapWrite8(0x02001188, 0x10);
+    EmuMapWrite16(0x02001189, 0);
+    Dispatch(21, kW, 1);
+    EXPECT_TRUE(Menus().empty());
+    EmuMapWrite8(0x02001188, 0);
     // Id 24 by key: the handheld-style save menu (left at once with B: no file).
     MenuKeyHold hold(0x002);
     Dispatch(24, kW, 0);

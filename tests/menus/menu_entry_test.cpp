@@ -226,7 +226,7 @@ void WhileTheMenusRun() {
 // opening stands for it.
 constexpr const char* kRunners[] = {"MenuRunMain",   "MenuRunParty", "MenuRunItem",      "UiTitleOpen",
                                     "MenuRunSave",   "MenuRunSaveHh", "MenuRunRename",   "MenuRunShop",
-                                    "MenuRunNameEntry", "MenuRunConfig", "MenuRunMonsterLibrary"};
+                                    "MenuRunNameEntry", "MenuRunConfig"};
 
 void WhileTheMenusRunInEachRunner() {
     for (const char* name : kRunners) PendingSetAction(name, WhileTheMenusRun);
@@ -272,7 +272,6 @@ TEST_F(MenuRunTest, StartsTheFirstMenuOfTheRequestType) {
         {7, 0x34, 1, "MenuRunItem", {1}},
         {12, 0x01, 1, "UiTitleOpen", {}},
         {15, 0, 1, "MenuRunSave", {6}},
-        {10, 0, 1, "MenuRunMonsterLibrary", {}},
     };
     for (const Case& c : cases) {
         PendingReset();
