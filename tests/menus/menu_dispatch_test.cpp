@@ -74,7 +74,6 @@ TEST_F(MenuDispatchTest, EachIdRunsItsRunnerInTheChosenStyle) {
         {19, 1, {"MenuRunSave", {2}}},
         {24, 1, {"MenuRunSave", {4}}},
         {25, 0, {"MenuRunSave", {6}}},
-        {26, 1, {"MenuRunPhantomBeast", {0x1234}}},
         {27, 0, {"MenuRunEventAlbum", {}}},
         {28, 0, {"MenuRunCloudSave", {}}},
     };
@@ -82,12 +81,15 @@ TEST_F(MenuDispatchTest, EachIdRunsItsRunnerInTheChosenStyle) {
         Dispatch(c.id, kW, c.touch);
         EXPECT_EQ(Menus(), std::vector<Call>{c.runner}) << c.id << " touch " << c.touch;
     }
-    // Id 21 by touch: the monster library runs for real; with countdown timer 0 run out it
-    // leaves the menus after its first frame, and no handheld bestiary is asked for.
+    // Ids 21 and 26 by touch: the monster library and the phantom beast menu run for real;
+    // with countdown timer 0 run out each leaves the menus after its first frame, and no
+    // other runner is asked for.
     EmuMapWrite8(0x02001188, 0x10);
     EmuMapWrite16(0x02001189, 0);
-    Dispatch(21, kW, 1);
-    EXPECT_TRUE(Menus().empty());
+    for (int id : {21, 26}) {
+        Dispatch(id, kW, 1);
+        EXPECT_TRUE(Menus().empty()) << id;
+    }
     EmuMapWrite8(0x02001188, 0);
     // Id 24 by key: the handheld-style save menu (left at once with B: no file).
     MenuKeyHold hold(0x002);
