@@ -19,6 +19,7 @@
 #include "menus/bestiary_counters.h"
 #include "menus/monster_grid.h"
 #include "menus/monster_library.h"
+#include "ui/flb_shape.h"
 #include "ui/tap_group.h"
 #include "ui/ui_mgr.h"
 #include "menu_frame_driver.h"
@@ -159,6 +160,31 @@ TEST_F(LibraryScreensTest, OnlyDefeatedVisibleCellsOpen) {
     grid.PressCell(defeated.handle, defeated.tap, false);
     EXPECT_EQ(grid.selected, 1);
     EXPECT_NE(grid.highlight, -1);
+}
+
+TEST_F(LibraryScreensTest, MirroredCellsAreFlippedInPlaceByTheirSize) {
+    SetCount(262, 1);  // list 1 large entry 38
+    SetCount(316, 1);  // list 1 medium entry 22
+    SetCount(127, 0);  // list 1 large entry 60: undefeated, shown as the placeholder
+    cMonsterList grid;
+    BuildGrid(grid, 1);
+    const struct {
+        int index, x;
+        bool mirrored;
+    } cases[] = {{38, 84, true}, {22, 64, true}, {60, -1, false}};
+    for (const auto& c : cases) {
+        const cMonsterListItem& cell = grid.cells[c.index];
+        EXPECT_EQ(cell.look.mirrored, c.mirrored) << c.index;
+        cUiFlbBase* screen = UiGetScreen(cell.handle);
+        ASSERT_NE(screen, nullptr);
+        const CFlbShapeRecord* icon = screen->FindInstance("NULL_ICON_MONS_Ins0000");
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(icon->overrideScaleX, c.mirrored ? -1.0f : 1.0f) << c.index;
+        if (c.mirrored) {
+            EXPECT_EQ(icon->overrides.matrix.tx, 20 * c.x) << c.index;
+            EXPECT_EQ(icon->overrides.matrix.ty, 0) << c.index;
+        }
+    }
 }
 
 TEST_F(LibraryScreensTest, IconsFallBackAndAtMostFortyAreLoaded) {

@@ -300,6 +300,8 @@ TEST_F(MonsterDetailTest, LoadMarksTheMonsterViewedAndTheFormsShareWord286) {
     EXPECT_FALSE(grid.cells[index].look.newMark);
     EXPECT_EQ(page.texts.numbers[0], 2) << "the two words summed";
     EXPECT_TRUE(page.record.twoForms);
+    EXPECT_EQ(page.pictureX, -33) << "the entry's picture place";
+    EXPECT_EQ(page.markerPlace, -1);
 
     // The forms: 328's data, picture three points right; no viewed change.
     SetCount(286, 0);
@@ -307,12 +309,38 @@ TEST_F(MonsterDetailTest, LoadMarksTheMonsterViewedAndTheFormsShareWord286) {
     EXPECT_EQ(page.form, 1);
     EXPECT_EQ(page.monster, 328);
     EXPECT_EQ(Counter(286), 0) << "changing the form does not mark the entry";
+    EXPECT_EQ(page.pictureX, -30) << "form 1 three points to the right";
     page.ChangeForm(1);
     EXPECT_EQ(page.form, 1) << "never past form 1";
     page.ChangeForm(-1);
     EXPECT_EQ(page.monster, 286);
     page.ChangeForm(-1);
     EXPECT_EQ(page.form, 0);
+}
+
+TEST_F(MonsterDetailTest, MonstersSharingAPictureShowTheMarkerAtTheirPlaceInstead) {
+    cMonsterList grid;
+    grid.AllocateCells();
+    grid.SelectList(1);
+    cMonsterDetail page;
+    page.SetList(&grid);
+    for (int k : {0, 4, 8}) {
+        const int index = 83 + k;
+        ASSERT_EQ(MenuMonsterLibraryEntry(1, index)->monster, 343 + k);
+        SetCount(343 + k, 1);
+        grid.selected = index;
+        page.Load();
+        EXPECT_EQ(page.markerPlace, k);
+        EXPECT_EQ(page.pictureShown, 0) << "no picture of its own";
+        EXPECT_EQ(page.nextPicture, 0) << "the picture slot does not flip";
+    }
+    // An ordinary monster: no marker, its picture slot used.
+    SetCount(415, 1);
+    grid.selected = 100;
+    ASSERT_EQ(MenuMonsterLibraryEntry(1, 100)->monster, 415);
+    page.Load();
+    EXPECT_EQ(page.markerPlace, -1);
+    EXPECT_EQ(page.nextPicture, 1);
 }
 
 }  // namespace
