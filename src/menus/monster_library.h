@@ -12,6 +12,13 @@
 
 class MenuGameData;
 
+extern "C" {
+// Key group 1 (the tab keys): a focus on a tab switches to its list; never consumed.
+bool MenuMonsterLibraryTabKeys(int32_t user, int code, int index, int screen, int tapId);
+// Key group 7 (back): while the grid's cursor is current, back returns it to the tabs.
+bool MenuMonsterLibraryKeyBack(int32_t user, int code, int index, int screen, int tapId);
+}
+
 class cMonsterLibraryMenu : public cGradation, public cBackButton {
 public:
     enum State : int32_t { kStart = 0, kGrid = 1, kDetail = 2 };

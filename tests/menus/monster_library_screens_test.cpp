@@ -17,6 +17,7 @@
 #include "host/display.h"
 #include "machine/memory_map.h"
 #include "menus/bestiary_counters.h"
+#include "menus/monster_detail.h"
 #include "menus/monster_grid.h"
 #include "menus/monster_library.h"
 #include "ui/flb_shape.h"
@@ -64,7 +65,19 @@ protected:
             {54, cell},
             {55, cell},
             {56, cell},
-            {101, {{"AREA_Ins0000"}, {"AREA_Ins0001"}}},
+            {101,
+             {{"AREA_Ins0000"},
+              {"AREA_Ins0001"},
+              {"TAP_Ins0001", 100, 0},
+              {"TAP_Ins0002", 120, 0},
+              {"TAP_Ins0003", 140, 0},
+              {"TAP_Ins0004", 160, 0},
+              {"COMMON_Common_MonsterList_Ins0000"},
+              {"COMMON_Common_MonsterPicture_Ins0000"},
+              {"COMMON_Common_MonsterContents_Name_Ins0000"},
+              {"COMMON_Common_Bg_Ins0000"},
+              {"IMG_Btn_Arrow_Left_00_Ins0001"},
+              {"IMG_Btn_Arrow_Right_00_Ins0001"}}},
             {57, {{"AREA_Ins0000"}}},
             {58, {{"NULL_PICT_MONS_Ins0000"}, {"NULL_BG_BATTLE_Ins0000"}}},
         };
@@ -204,6 +217,80 @@ TEST_F(LibraryScreensTest, IconsFallBackAndAtMostFortyAreLoaded) {
     grid.LoadIcon(40);
     EXPECT_NE(grid.cells[40].icon, nullptr) << "a freed slot takes the next cell";
     EXPECT_EQ(grid.IconsInUse(), kMonsterIconSlots);
+}
+
+TEST_F(LibraryScreensTest, TabsSwitchListsAndBackFromTheGridGoesToTheTabsFirst) {
+    AppSetKeyInputMode(1);
+    cMonsterLibraryMenu menu;
+    uint8_t parameters[144] = {};
+    ASSERT_EQ(menu.Step(parameters), 0x01000000u);
+    ASSERT_NE(menu.root, -1);
+    EXPECT_EQ(menu.grid.listId, 0);
+    EXPECT_EQ(UiIsTapEnabled(menu.root, menu.tabTaps[0]), 1) << "on entry both tabs";
+    EXPECT_EQ(UiIsTapEnabled(menu.root, menu.tabTaps[1]), 1);
+    menu.ChooseTab(1);
+    EXPECT_EQ(menu.grid.listId, 1);
+    EXPECT_EQ(menu.grid.count, 102);
+    EXPECT_EQ(UiIsTapEnabled(menu.root, menu.tabTaps[0]), 1);
+    EXPECT_EQ(UiIsTapEnabled(menu.root, menu.tabTaps[1]), 0) << "the chosen tab";
+
+    // With the grid's cursor current, back (group 7) returns the cursor to the tabs.
+    cTapGroupCtrl* groups = UiGetTapGroupCtrl();
+    groups->SelectGroup(kMonsterGridKeyGroup, 0);
+    ASSERT_EQ(groups->GetCurrentGroup(), kMonsterGridKeyGroup);
+    EXPECT_TRUE(MenuMonsterLibraryKeyBack(0, 0, 0, -1, -1)) << "its focus is consumed";
+    EXPECT_TRUE(MenuMonsterLibraryKeyBack(0, 2, 0, -1, -1));
+    EXPECT_EQ(groups->GetCurrentGroup(), 0);
+    EXPECT_EQ(menu.grid.highlight, -1);
+    EXPECT_FALSE(MenuMonsterLibraryKeyBack(0, 2, 0, -1, -1)) << "from the tabs it is not consumed";
+    // The back button now leaves to the main menu.
+    InputDevicesGet()->Keyboard().State().bits |= 1u << 1;
+    EXPECT_EQ(menu.Step(parameters), 0x02010000u);
+}
+
+TEST_F(LibraryScreensTest, TheDetailPageShowsFormArrowsOnlyForTheTwoFormEntry) {
+    cMonsterList grid;
+    BuildGrid(grid, 1);
+    cMonsterDetail page;
+    page.SetList(&grid);
+    page.Init(-1);
+    ASSERT_NE(page.root, -1);
+    cTapGroupCtrl* groups = UiGetTapGroupCtrl();
+    ASSERT_NE(groups, nullptr);
+    const auto formTaps = [&] {
+        return std::make_pair(UiIsTapEnabled(page.root, page.previousFormTap), UiIsTapEnabled(page.root, page.nextFormTap));
+    };
+    SetCount(328, 1);
+    grid.selected = 61;
+    page.Load();
+    EXPECT_EQ(formTaps(), std::make_pair(0, 1));
+    EXPECT_FALSE(groups->IsGroupEnabled(2));
+    EXPECT_TRUE(groups->IsGroupEnabled(3));
+    EXPECT_EQ(UiIsTapEnabled(page.root, page.nextMonsterTap), 1);
+    page.HandleTap(page.root, page.nextFormTap);
+    EXPECT_EQ(page.monster, 328);
+    EXPECT_EQ(formTaps(), std::make_pair(1, 0));
+    EXPECT_TRUE(groups->IsGroupEnabled(2));
+    EXPECT_FALSE(groups->IsGroupEnabled(3));
+    page.HandleTap(page.root, page.previousFormTap);
+    EXPECT_EQ(page.monster, 286);
+
+    // A one-form monster: both form arrows off; the next-monster tap steps (and wraps).
+    SetCount(256, 1);
+    grid.cells[34].Fill();
+    grid.cells[61].Fill();
+    grid.selected = 34;
+    page.Load();
+    EXPECT_EQ(formTaps(), std::make_pair(0, 0));
+    page.HandleTap(page.root, page.nextMonsterTap);
+    EXPECT_EQ(page.monster, 286);
+    page.HandleTap(page.root, page.nextMonsterTap);
+    EXPECT_EQ(page.monster, 256);
+    page.HandleTap(page.root, page.previousMonsterTap);
+    EXPECT_EQ(page.monster, 286);
+    page.Hide();
+    EXPECT_EQ(UiIsTapEnabled(page.root, page.nextMonsterTap), 0);
+    EXPECT_EQ(groups->Group(0), nullptr) << "its key groups go";
 }
 
 TEST_F(LibraryScreensTest, TheBackButtonReturnsToTheMainMenuAndTheTimerLeavesTheMenus) {
