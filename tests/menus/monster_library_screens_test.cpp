@@ -305,6 +305,7 @@ TEST_F(LibraryScreensTest, TheBackButtonReturnsToTheMainMenuAndTheTimerLeavesThe
         InputDevicesGet()->Keyboard().State().bits |= 1u << 1;
         EXPECT_EQ(menu.Step(parameters), 0x02010000u);
     }
+    EXPECT_TRUE(UiGetMgr()->Records().empty()) << "every screen of the library is gone with it";
     {
         SetCount(19, 1);
         cMonsterLibraryMenu menu;
