@@ -69,10 +69,8 @@ TEST_F(MenuDispatchTest, EachIdRunsItsRunnerInTheChosenStyle) {
         {17, 0, {"MenuRunParty", {3}}},
         {18, 1, {"MenuRunConfig", {1}}},
         {19, 1, {"MenuRunSave", {2}}},
-        {21, 1, {"MenuRunMonsterLibrary", {}}},
         {24, 1, {"MenuRunSave", {4}}},
         {25, 0, {"MenuRunSave", {6}}},
-        {26, 1, {"MenuRunPhantomBeast", {0x1234}}},
         {27, 0, {"MenuRunEventAlbum", {}}},
         {28, 0, {"MenuRunCloudSave", {}}},
     };
@@ -80,11 +78,16 @@ TEST_F(MenuDispatchTest, EachIdRunsItsRunnerInTheChosenStyle) {
         Dispatch(c.id, kW, c.touch);
         EXPECT_EQ(Menus(), std::vector<Call>{c.runner}) << c.id << " touch " << c.touch;
     }
-    // Ids 2 and 11 (the item menu in its two modes) and 4 (the equip menu) run for
-    // real, ended at once by the countdown timer.
+    // Ids 2 and 11 (the item menu in its two modes), 4 (the equip menu), and by touch 21
+    // and 26 (the monster library and the phantom beast menu) run for real; with countdown
+    // timer 0 run out each leaves the menus after its first frame, and no other runner is
+    // asked for.
     EmuMapWrite8(0x02001188, 0x10);
-    for (int id : {2, 11, 4}) {
-        Dispatch(id, kW, id == 4 ? 1 : 0);
+    EmuMapWrite16(0x02001189, 0);
+    const int real[][2] = {{2, 0}, {11, 0}, {4, 1}, {21, 1}, {26, 1}};
+    for (const auto& r : real) {
+        const int id = r[0];
+        Dispatch(id, kW, r[1]);
         EXPECT_TRUE(Menus().empty()) << id;
     }
     EmuMapWrite8(0x02001188, 0);

@@ -226,7 +226,7 @@ void WhileTheMenusRun() {
 // opening stands for it.
 constexpr const char* kRunners[] = {"MenuRunMain",   "MenuRunParty",                     "UiTitleOpen",
                                     "MenuRunSave",   "MenuRunSaveHh", "MenuRunRename",   "MenuRunShop",
-                                    "MenuRunNameEntry", "MenuRunConfig", "MenuRunMonsterLibrary"};
+                                    "MenuRunNameEntry", "MenuRunConfig"};
 
 void WhileTheMenusRunInEachRunner() {
     for (const char* name : kRunners) PendingSetAction(name, WhileTheMenusRun);
@@ -271,7 +271,6 @@ TEST_F(MenuRunTest, StartsTheFirstMenuOfTheRequestType) {
         {5, 0x02, 1, "MenuRunParty", {0x100002}},
         {12, 0x01, 1, "UiTitleOpen", {}},
         {15, 0, 1, "MenuRunSave", {6}},
-        {10, 0, 1, "MenuRunMonsterLibrary", {}},
     };
     for (const Case& c : cases) {
         PendingReset();
