@@ -19,7 +19,6 @@ uint8_t MenuShopActiveFlag = 0;
 extern "C" {
 uint32_t MenuRunMain(int previousId) { return static_cast<uint32_t>(PendingCall("MenuRunMain", 0, {previousId})); }
 uint32_t MenuRunItem(int mode) { return static_cast<uint32_t>(PendingCall("MenuRunItem", 0, {mode})); }
-uint32_t MenuRunSpecial(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunSpecial", 0, {word})); }
 uint32_t MenuRunEquip(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunEquip", 0, {word})); }
 uint32_t MenuRunStatus(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunStatus", 0, {word})); }
 uint32_t MenuRunConfig(int mode) { return static_cast<uint32_t>(PendingCall("MenuRunConfig", 0, {mode})); }
@@ -56,9 +55,6 @@ void ConfigTapGroupSetOwner(cTapGroupFinger* group, cConfigMenu* owner) {
 void cEquipMenu::DecideCandidate(int index) { PendingCall("cEquipMenu::DecideCandidate", 0, {index}); }
 void cItemMenu::OnRowDecided(int index) { PendingCall("cItemMenu::OnRowDecided", 0, {index}); }
 void cItemMenu::OnRowFocused(int index) { PendingCall("cItemMenu::OnRowFocused", 0, {index}); }
-#include "menus/special_menu.h"
-bool cSpecialMenu::CanUseEntry(int index) { return PendingCall("cSpecialMenu::CanUseEntry", 0, {index}) != 0; }
-void cSpecialMenu::OnMagicDecide(int index) { PendingCall("cSpecialMenu::OnMagicDecide", 0, {index}); }
 // Touch shop: the shop menu's record
 #include "menus/shop_menu.h"
 const uint8_t* cShopMenu::TitleTable() const {

@@ -58,7 +58,6 @@ TEST_F(MenuDispatchTest, EachIdRunsItsRunnerInTheChosenStyle) {
         {1, 1, {"MenuRunMain", {1}}},
         {1, 0, {"MenuRunMain", {1}}},  // the main menu's own switch forces touch
         {2, 0, {"MenuRunItem", {0}}},
-        {3, 1, {"MenuRunSpecial", {0x31234}}},
         {4, 1, {"MenuRunEquip", {0x41234}}},
         {6, 1, {"MenuRunStatus", {0x61234}}},
         {8, 1, {"MenuRunConfig", {0}}},
