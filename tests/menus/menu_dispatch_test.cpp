@@ -59,7 +59,6 @@ TEST_F(MenuDispatchTest, EachIdRunsItsRunnerInTheChosenStyle) {
         {1, 0, {"MenuRunMain", {1}}},  // the main menu's own switch forces touch
         {2, 0, {"MenuRunItem", {0}}},
         {4, 1, {"MenuRunEquip", {0x41234}}},
-        {6, 1, {"MenuRunStatus", {0x61234}}},
         {8, 1, {"MenuRunConfig", {0}}},
         {9, 1, {"MenuRunSave", {1}}},
         {10, 1, {"MenuRunSave", {0}}},
