@@ -18,7 +18,9 @@
 #include "screens/common_chara_info.h"
 #include "screens/common_chara_select.h"
 #include "screens/common_item.h"
+#include "host/buttons.h"
 #include "support/rom_image.h"
+#include "ui/flb_shape.h"
 #include "ui/mes_mgr.h"
 #include "ui/tap_group.h"
 
@@ -214,6 +216,50 @@ TEST_F(SpecialScreensTest, TheTargetPanelFollowsTheListColumnAndSoundsFollowTheR
     EXPECT_EQ(menu->targetPanelFlag, 1);
     EXPECT_TRUE(Shown(screen->CharaSelect(0))) << "column 2: the panel at Ins0001";
     EXPECT_EQ(screen->CharaSelect(0)->enabledMask, 0x03u) << "47 may not target all";
+}
+
+TEST_F(SpecialScreensTest, InKeyModeTheFirstBackTakesTheCursorToTheTabsAndTheSecondLeaves) {
+    menu->menuState = kSpecialMagicView1;
+    AppSetKeyInputMode(1);
+    ctrl->SetGroupShowCursor(1, true);
+    ctrl->SelectGroup(0, 0);
+    menu->OnButtonTap(0);
+    EXPECT_EQ(menu->menuState, kSpecialMagicView1);
+    EXPECT_EQ(ctrl->GetCurrentGroup(), 1);
+    EXPECT_EQ(List()->listActive, 1);
+    menu->OnButtonTap(0);
+    EXPECT_EQ(menu->menuState, kSpecialToMain);
+    AppSetKeyInputMode(0);
+    menu->menuState = kSpecialMagicView1;
+    ctrl->SelectGroup(0, 0);
+    ctrl->SetGroupShowCursor(1, false);
+    menu->OnButtonTap(0);
+    EXPECT_EQ(menu->menuState, kSpecialToMain) << "by touch the first back leaves";
+}
+
+TEST_F(SpecialScreensTest, TheLongAbilityListFillsTheRowsItHasAndRefreshesARecycledRow) {
+    BlockAt(1836)[0] = 0x05;       // entries 0 and 2
+    BlockAt(1836 + 5)[0] = 0x01;   // entry 40
+    List()->SetListSize(4, 3, 85, 3);
+    List()->SetItemCount(255);
+    List()->ShowRowTexts(4);
+    menu->FillCommandRows(7);
+    auto label = [&](int n) {
+        cUiFlbBase* row = List()->RowScreen(UiListSlotOf(List(), n));
+        CFlbShapeRecord* text = row != nullptr ? row->FindInstance("MES_LC_h_rare_mes_Ins0000") : nullptr;
+        return text != nullptr ? std::string(text->label) : std::string();
+    };
+    auto ends = [](const std::string& s, const char* tail) {
+        const std::string t = tail != nullptr ? tail : "?";
+        return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
+    };
+    EXPECT_TRUE(ends(label(0), UiMesLabelById(1039, 1))) << label(0);
+    EXPECT_TRUE(ends(label(2), UiMesLabelById(1041, 1))) << label(2);
+    EXPECT_EQ(List()->RowScreen(UiListSlotOf(List(), 1))->drawEnabled, 0);
+    EXPECT_LT(List()->RowCount(), 255) << "the rows form a ring";
+    menu->menuState = 7;
+    menu->OnListScroll(39);
+    if (UiListSlotOf(List(), 40) >= 0) EXPECT_TRUE(ends(label(40), UiMesLabelById(1079, 1))) << label(40);
 }
 
 }  // namespace
