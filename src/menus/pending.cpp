@@ -18,8 +18,6 @@ uint8_t MenuShopActiveFlag = 0;
 // the call of the menu system ends).
 extern "C" {
 uint32_t MenuRunMain(int previousId) { return static_cast<uint32_t>(PendingCall("MenuRunMain", 0, {previousId})); }
-uint32_t MenuRunSpecial(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunSpecial", 0, {word})); }
-uint32_t MenuRunStatus(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunStatus", 0, {word})); }
 uint32_t MenuRunConfig(int mode) { return static_cast<uint32_t>(PendingCall("MenuRunConfig", 0, {mode})); }
 uint32_t MenuRunSave(int mode) { return static_cast<uint32_t>(PendingCall("MenuRunSave", 0, {mode})); }
 uint32_t MenuRunColosseum() { return static_cast<uint32_t>(PendingCall("MenuRunColosseum", 0)); }
@@ -45,9 +43,6 @@ void ConfigTapGroupSetOwner(cTapGroupFinger* group, cConfigMenu* owner) {
 }
 
 // Equipment, item and abilities screens: the menus their pad callbacks reach
-#include "menus/special_menu.h"
-bool cSpecialMenu::CanUseEntry(int index) { return PendingCall("cSpecialMenu::CanUseEntry", 0, {index}) != 0; }
-void cSpecialMenu::OnMagicDecide(int index) { PendingCall("cSpecialMenu::OnMagicDecide", 0, {index}); }
 // Touch shop: the shop menu's record
 #include "menus/shop_menu.h"
 const uint8_t* cShopMenu::TitleTable() const {

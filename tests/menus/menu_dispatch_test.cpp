@@ -57,8 +57,6 @@ TEST_F(MenuDispatchTest, EachIdRunsItsRunnerInTheChosenStyle) {
     } const cases[] = {
         {1, 1, {"MenuRunMain", {1}}},
         {1, 0, {"MenuRunMain", {1}}},  // the main menu's own switch forces touch
-        {3, 1, {"MenuRunSpecial", {0x31234}}},
-        {6, 1, {"MenuRunStatus", {0x61234}}},
         {8, 1, {"MenuRunConfig", {0}}},
         {9, 1, {"MenuRunSave", {1}}},
         {10, 1, {"MenuRunSave", {0}}},
@@ -79,12 +77,13 @@ TEST_F(MenuDispatchTest, EachIdRunsItsRunnerInTheChosenStyle) {
         EXPECT_EQ(Menus(), std::vector<Call>{c.runner}) << c.id << " touch " << c.touch;
     }
     // Ids 2 and 11 (the item menu in its two modes), 4 (the equip menu), and by touch 21
-    // and 26 (the monster library and the phantom beast menu) run for real; with countdown
+    // and 26 (the monster library and the phantom beast menu), 3 and 6 (the special and
+    // status menus) run for real; with countdown
     // timer 0 run out each leaves the menus after its first frame, and no other runner is
     // asked for.
     EmuMapWrite8(0x02001188, 0x10);
     EmuMapWrite16(0x02001189, 0);
-    const int real[][2] = {{2, 0}, {11, 0}, {4, 1}, {21, 1}, {26, 1}};
+    const int real[][2] = {{2, 0}, {11, 0}, {4, 1}, {21, 1}, {26, 1}, {3, 1}, {6, 1}};
     for (const auto& r : real) {
         const int id = r[0];
         Dispatch(id, kW, r[1]);
@@ -100,10 +99,10 @@ TEST_F(MenuDispatchTest, EachIdRunsItsRunnerInTheChosenStyle) {
 
 TEST_F(MenuDispatchTest, TheMainMenuIsGivenThePreviousIdAndIdsNoMenuHasEndTheCall) {
     PendingReset();
-    PendingSetAnswerFor("MenuRunSpecial", 0x10000, 1);  // back to the main menu
-    PendingSetAnswerFor("MenuRunMain", 0x30000, 1);     // to the abilities again
-    MenuDispatch(3, 0);
-    EXPECT_EQ(Menus(), (std::vector<Call>{{"MenuRunSpecial", {0x30000}}, {"MenuRunMain", {3}}, {"MenuRunSpecial", {0x30000}}}));
+    PendingSetAnswerFor("MenuRunColosseum", 0x10000, 1);  // back to the main menu
+    PendingSetAnswerFor("MenuRunMain", 0xC0000, 1);       // to the colosseum again
+    MenuDispatch(12, 0);
+    EXPECT_EQ(Menus(), (std::vector<Call>{{"MenuRunColosseum", {}}, {"MenuRunMain", {12}}, {"MenuRunColosseum", {}}}));
 
     for (int id : {7, 0, 29, 127}) {
         Dispatch(id, 0, 1);
@@ -111,9 +110,9 @@ TEST_F(MenuDispatchTest, TheMainMenuIsGivenThePreviousIdAndIdsNoMenuHasEndTheCal
     }
     // A word's bits above the id are ignored.
     PendingReset();
-    PendingSetAnswerFor("MenuRunMain", 0x830005, 1);
+    PendingSetAnswerFor("MenuRunMain", 0x8C0005, 1);
     MenuDispatch(1, 0);
-    EXPECT_EQ(Menus(), (std::vector<Call>{{"MenuRunMain", {1}}, {"MenuRunSpecial", {0x830005}}}));
+    EXPECT_EQ(Menus(), (std::vector<Call>{{"MenuRunMain", {1}}, {"MenuRunColosseum", {}}}));
 }
 
 uint16_t g_mapDuringSave = 0;
