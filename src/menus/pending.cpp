@@ -23,7 +23,6 @@ uint32_t MenuRunSpecial(uint32_t word) { return static_cast<uint32_t>(PendingCal
 uint32_t MenuRunEquip(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunEquip", 0, {word})); }
 uint32_t MenuRunStatus(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunStatus", 0, {word})); }
 uint32_t MenuRunConfig(int mode) { return static_cast<uint32_t>(PendingCall("MenuRunConfig", 0, {mode})); }
-uint32_t MenuRunSave(int mode) { return static_cast<uint32_t>(PendingCall("MenuRunSave", 0, {mode})); }
 uint32_t MenuRunColosseum() { return static_cast<uint32_t>(PendingCall("MenuRunColosseum", 0)); }
 uint32_t MenuRunRename(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunRename", 0, {word})); }
 uint32_t MenuRunShop(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunShop", 0, {word})); }
