@@ -35,9 +35,6 @@ uint32_t MenuRunSpecialHh(uint32_t word) { return static_cast<uint32_t>(PendingC
 uint32_t MenuRunEquipHh(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunEquipHh", 0, {word})); }
 uint32_t MenuRunStatusHh(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunStatusHh", 0, {word})); }
 uint32_t MenuRunPartyHh(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunPartyHh", 0, {word})); }
-uint32_t MenuRunMonsterLibHh(int mode, int operand) {
-    return static_cast<uint32_t>(PendingCall("MenuRunMonsterLibHh", 0, {mode, operand}));
-}
 }
 
 // Configuration widget: the configuration menu's cursor group

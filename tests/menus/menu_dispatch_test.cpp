@@ -203,18 +203,18 @@ TEST_F(MenuDispatchTest, TheHandheldBestiaryFromTheTitleShowsAChosenSlotAndClear
         MenuDispatch(21, 0xFFFF);
     }
     EXPECT_EQ(Menus(), (std::vector<Call>{{"AppSetPlayState", {5}}, {"AppSetPlayState", {0}}}));
-    EXPECT_EQ(PendingCallCount("MenuRunMonsterLibHh"), 0);
     EXPECT_EQ(EmuMapRead8(0x02039800), 0x5A);
     EXPECT_TRUE(MenuGameData::Get()->IsLiveBlock());
 
-    // From the menus: the bestiary of the byte at 0x02001305, then the configuration (in
-    // its touch version: its own switch forces it).
-    for (auto [byte, n] : {std::pair<uint8_t, int64_t>{7, 7}, {255, 0xFFFF}}) {
+    // From the menus: the bestiary (left at once with B), then the configuration (in its
+    // touch version: its own switch forces it).
+    for (uint8_t byte : {7, 255}) {
         PendingReset();
         EmuMapWrite8(0x02001305, byte);
         PendingSetAnswerFor("MenuRunConfig", 0x70000, 1);
+        MenuKeyHold hold(0x002);
         MenuDispatch(21, 0);
-        EXPECT_EQ(Menus(), (std::vector<Call>{{"MenuRunMonsterLibHh", {1, n}}, {"MenuRunConfig", {0}}}));
+        EXPECT_EQ(Menus(), (std::vector<Call>{{"MenuRunConfig", {0}}}));
     }
 }
 

@@ -213,7 +213,7 @@ protected:
     std::string Label(const char* name) const {
         cUiFlbBase* screen = UiGetScreen(menu->loadSave);
         CFlbShapeRecord* record = screen != nullptr ? screen->FindInstance(name) : nullptr;
-        if (record == nullptr || record->label == nullptr) return "";
+        if (record == nullptr) return "";
         // Without "MES_" and the anchor code ("CC_", "LT_") where the label keeps them.
         std::string label = record->label;
         if (label.rfind("MES_", 0) == 0) label = label.substr(4);
@@ -352,7 +352,9 @@ TEST_F(SaveMenuTest, EachModeWritesHandsBackAndLeavesAsTheTapsAsk) {
         EXPECT_EQ(EmuMapRead8(0x02001305), f.kindByte);
         EXPECT_EQ(SaveQuickSaved, f.titleReturn);
         EXPECT_EQ(fadeFrames, f.fade ? 16 : 0);
-        if (f.fade) EXPECT_TRUE(fadeOut);
+        if (f.fade) {
+            EXPECT_TRUE(fadeOut);
+        }
         if (f.exitWord != 0) {
             EXPECT_EQ(GfxIsBlackStartPending() != 0, f.fade && f.mode <= 1);
             EXPECT_EQ(GfxIsScreenFrozen() != 0, f.mode >= 2 && f.mode <= 4);
