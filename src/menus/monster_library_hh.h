@@ -48,7 +48,9 @@ public:
     // the tenths digit.
     static void Completion(int seen, int* percent, int* tenths);
 
-    // Members.
+    // The text tiles the list and pages are drawn into.
+    const uint8_t* Canvas() const { return canvas_; }
+
     cAobAnm newMark;
     MenuBestiarySprites sprites;
     OamBuffer oam;

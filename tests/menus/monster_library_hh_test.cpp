@@ -5,13 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "machine/memory_map.h"
 #include "menus/bestiary_table.h"
 #include "sound/sound_bridge.h"
 #include "hh_screen_fixture.h"
+#include "menu_text_font.h"
 
 namespace monster_library_hh_test {
 namespace {
@@ -29,6 +33,7 @@ protected:
     void Open(uint16_t music = 7) {
         lib = std::make_unique<cMonsterLib>(music);
         lib->Init();
+        lib->tasks.Run();  // host frames here do not reach the menu's VBlank
     }
     // One frame of the menu with these keys both newly pressed and repeating.
     void Keys(uint32_t keys) {
@@ -153,6 +158,72 @@ TEST_F(MonsterLibHhTest, TheGroupRowCountsBothFormsAndShowsFormArrows) {
     EXPECT_EQ(lib->picture.form, 1);
     EXPECT_TRUE(lib->sprites.shown[7]);
     EXPECT_FALSE(lib->sprites.shown[8]);
+}
+
+TEST_F(MonsterLibHhTest, ListAndDetailQueueTheirOwnRegisterSets) {
+    Defeats(0, 1);
+    Open();
+    struct Register {
+        uint32_t address;
+        uint16_t list, detail;
+    } const registers[] = {{0x04000000, 0x3F40, 0x1B40}, {0x04000048, 0x3F3F, 0}, {0x0400004A, 0x003B, 0},
+                           {0x04000040, 0x00F0, 0},      {0x04000044, 0x3C84, 0}, {0x0400000A, 0x1D42, 0x1D40},
+                           {0x0400000C, 0x1F40, 0x1F46}};
+    for (const Register& r : registers) EXPECT_EQ(EmuMapRead16(r.address), r.list) << std::hex << r.address;
+    EXPECT_EQ(Vram16(0x0600F000 + 2 * 33), 0xF000 | 33) << "the list's text rows";
+    Keys(kA);
+    Keys(0);
+    for (const Register& r : registers) EXPECT_EQ(EmuMapRead16(r.address), r.detail) << std::hex << r.address;
+    EXPECT_EQ(Vram16(0x0600F000 + 2 * 300), 0xF000 | 300) << "the detail's text rows";
+}
+
+TEST_F(MonsterLibHhTest, RowFlagsHideValuesElementsAndItems) {
+    using menu_text_font::Drawn;
+    ASSERT_TRUE(menu_text_font::RegisterTestText({{2515, {15}}, {2497, {97}}}));
+    // The marks a page shows: where the hidden-value mark (15) and the nothing mark (97) are.
+    auto marks = [&] {
+        std::vector<std::pair<int, int>> out;
+        for (const Drawn& d : menu_text_font::ScanGlyphs(lib->Canvas(), 32, 21))
+            if (d.code == 15 || d.code == 97) out.push_back({d.code, 1000 * d.x + d.y});
+        return out;
+    };
+    auto at = [](int code, int x, int y) { return std::pair<int, int>{code, 1000 * x + y}; };
+    auto has = [](const std::vector<std::pair<int, int>>& v, std::pair<int, int> m) {
+        return std::find(v.begin(), v.end(), m) != v.end();
+    };
+    struct Case {
+        int row, monster;
+        uint32_t flag;
+    } const cases[] = {{364, 298, 0x10000000}, {291, 266, 0x80000}, {293, 319, 0x40000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        ASSERT_NE(kBestiaryTable[c.row].flags & c.flag, 0u);
+        EmuMapWrite16(0x02039800 + 2u * c.monster, 1);
+        Open();
+        lib->cursor = lib->top = static_cast<uint16_t>(c.row);
+        Keys(kDown);
+        Keys(kUp);
+        Keys(kA);
+        Keys(0);  // page 1
+        const auto page1 = marks();
+        Keys(kA);
+        Keys(0);  // page 2
+        const auto page2 = marks();
+        Keys(kA);
+        Keys(0);  // page 3
+        const auto page3 = marks();
+        const bool all = c.flag == 0x10000000;
+        EXPECT_EQ(has(page1, at(15, 215, 16)), all) << "level";
+        EXPECT_EQ(has(page1, at(15, 215, 24)), all) << "the value line";
+        EXPECT_EQ(has(page1, at(15, 144, 140)), all);
+        EXPECT_EQ(has(page1, at(97, 144, 116)), c.flag == 0x40000) << "items hidden";
+        EXPECT_EQ(has(page2, at(15, 132, 72)), all || c.flag == 0x80000) << "elements hidden";
+        EXPECT_EQ(has(page3, at(15, 132, 48)), all);
+        lib->Cleanup();
+        lib.reset();
+        EmuMapWrite16(0x02039800 + 2u * c.monster, 0);
+    }
+    menu_text_font::UnregisterText();
 }
 
 TEST_F(MonsterLibHhTest, BLeavesTheList) {
