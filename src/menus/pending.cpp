@@ -34,7 +34,6 @@ uint32_t MenuRunCloudSave() { return static_cast<uint32_t>(PendingCall("MenuRunC
 uint32_t MenuRunSpecialHh(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunSpecialHh", 0, {word})); }
 uint32_t MenuRunEquipHh(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunEquipHh", 0, {word})); }
 uint32_t MenuRunStatusHh(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunStatusHh", 0, {word})); }
-uint32_t MenuRunPartyHh(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunPartyHh", 0, {word})); }
 }
 
 // Configuration widget: the configuration menu's cursor group
