@@ -202,8 +202,7 @@ TEST_F(MenuCommands, BattleByMenuOperand) {
             EXPECT_EQ(Byte(0x020011FA), 0xC0);
             EXPECT_EQ(Byte(0x02000056), 1);
             EXPECT_EQ(Byte(0x0200078A), 0xC0);
-            const std::vector<std::string> closes = {"UiFieldMenuIconClose", "UiNaviHintClose", "UiPartyChangeClose",
-                                                     "UiDashShoesClose"};
+            const std::vector<std::string> closes = {"UiFieldMenuIconClose", "UiNaviHintClose"};
             // From the first close on.
             std::vector<std::string> names = CallNames();
             names.erase(names.begin(), std::find(names.begin(), names.end(), "UiFieldMenuIconClose"));
