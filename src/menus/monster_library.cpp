@@ -103,7 +103,8 @@ uint32_t cMonsterLibraryMenu::Step(uint8_t* parameters) {
         Init();
         initialised = 1;
     }
-    MenuKeyFlags();
+    AppUpdateKeyRepeat();
+    keyFlags = MenuKeyFlags();
     cTapGroupCtrl* groups = Groups();
     if (AppIsKeyInputMode() == 0) {
         if (groups != nullptr) {

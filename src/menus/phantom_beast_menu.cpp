@@ -213,7 +213,8 @@ uint32_t cPhantomBeastMenu::Step(uint8_t* parameters) {
         Init();
         initialised = 1;
     }
-    MenuKeyFlags();
+    AppUpdateKeyRepeat();
+    keyFlags = MenuKeyFlags();
     switch (menuState) {
     case kStart: nextState = kList; break;
     case kList: ListStep(); break;

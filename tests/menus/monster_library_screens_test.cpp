@@ -207,6 +207,9 @@ TEST_F(LibraryScreensTest, IconsFallBackAndAtMostFortyAreLoaded) {
     EXPECT_EQ(grid.cells[0].icon, nullptr);
 
     WriteFallbackIcon();
+    grid.LoadIcon(0);
+    EXPECT_EQ(grid.cells[0].icon, nullptr) << "not tried again before the list is shown anew";
+    grid.SelectList(0);
     for (int i = 0; i < 45; ++i) grid.LoadIcon(i);
     EXPECT_EQ(grid.IconsInUse(), kMonsterIconSlots);
     EXPECT_NE(grid.cells[0].icon, nullptr) << "the fallback picture";
