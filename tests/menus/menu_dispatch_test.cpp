@@ -57,14 +57,11 @@ TEST_F(MenuDispatchTest, EachIdRunsItsRunnerInTheChosenStyle) {
     } const cases[] = {
         {1, 1, {"MenuRunMain", {1}}},
         {1, 0, {"MenuRunMain", {1}}},  // the main menu's own switch forces touch
-        {2, 0, {"MenuRunItem", {0}}},
         {3, 1, {"MenuRunSpecial", {0x31234}}},
-        {4, 1, {"MenuRunEquip", {0x41234}}},
         {6, 1, {"MenuRunStatus", {0x61234}}},
         {8, 1, {"MenuRunConfig", {0}}},
         {9, 1, {"MenuRunSave", {1}}},
         {10, 1, {"MenuRunSave", {0}}},
-        {11, 0, {"MenuRunItem", {1}}},
         {12, 0, {"MenuRunColosseum", {}}},
         {13, 0, {"MenuRunRename", {0xD1234}}},
         {14, 0, {"MenuRunShop", {0xE1234}}},
@@ -81,13 +78,12 @@ TEST_F(MenuDispatchTest, EachIdRunsItsRunnerInTheChosenStyle) {
         Dispatch(c.id, kW, c.touch);
         EXPECT_EQ(Menus(), std::vector<Call>{c.runner}) << c.id << " touch " << c.touch;
     }
-    // Ids 21 and 26 by touch: the monster library and the phantom beast menu run for real;
-    // with countdown timer 0 run out each leaves the menus after its first frame, and no
-    // other runner is asked for.
+    // Ids 2 and 11 (the item menu in its two modes), 4 (the equip menu), 21 (the monster
+    // library) and 26 (the phantom beast menu) run for real, ended at once by the
+    // countdown timer.
     EmuMapWrite8(0x02001188, 0x10);
-    EmuMapWrite16(0x02001189, 0);
-    for (int id : {21, 26}) {
-        Dispatch(id, kW, 1);
+    for (int id : {2, 11, 4, 21, 26}) {
+        Dispatch(id, kW, id == 2 || id == 11 ? 0 : 1);
         EXPECT_TRUE(Menus().empty()) << id;
     }
     EmuMapWrite8(0x02001188, 0);
@@ -100,10 +96,10 @@ TEST_F(MenuDispatchTest, EachIdRunsItsRunnerInTheChosenStyle) {
 
 TEST_F(MenuDispatchTest, TheMainMenuIsGivenThePreviousIdAndIdsNoMenuHasEndTheCall) {
     PendingReset();
-    PendingSetAnswerFor("MenuRunItem", 0x10000, 1);  // back to the main menu
-    PendingSetAnswerFor("MenuRunMain", 0x20000, 1);  // to the items again
-    MenuDispatch(2, 0);
-    EXPECT_EQ(Menus(), (std::vector<Call>{{"MenuRunItem", {0}}, {"MenuRunMain", {2}}, {"MenuRunItem", {0}}}));
+    PendingSetAnswerFor("MenuRunSpecial", 0x10000, 1);  // back to the main menu
+    PendingSetAnswerFor("MenuRunMain", 0x30000, 1);     // to the abilities again
+    MenuDispatch(3, 0);
+    EXPECT_EQ(Menus(), (std::vector<Call>{{"MenuRunSpecial", {0x30000}}, {"MenuRunMain", {3}}, {"MenuRunSpecial", {0x30000}}}));
 
     for (int id : {7, 0, 29, 127}) {
         Dispatch(id, 0, 1);
@@ -111,9 +107,9 @@ TEST_F(MenuDispatchTest, TheMainMenuIsGivenThePreviousIdAndIdsNoMenuHasEndTheCal
     }
     // A word's bits above the id are ignored.
     PendingReset();
-    PendingSetAnswerFor("MenuRunMain", 0x820005, 1);
+    PendingSetAnswerFor("MenuRunMain", 0x830005, 1);
     MenuDispatch(1, 0);
-    EXPECT_EQ(Menus(), (std::vector<Call>{{"MenuRunMain", {1}}, {"MenuRunItem", {0}}}));
+    EXPECT_EQ(Menus(), (std::vector<Call>{{"MenuRunMain", {1}}, {"MenuRunSpecial", {0x830005}}}));
 }
 
 uint16_t g_mapDuringSave = 0;
