@@ -200,6 +200,54 @@ TEST_F(LibraryScreensTest, MirroredCellsAreFlippedInPlaceByTheirSize) {
     }
 }
 
+void Buttons(uint32_t held, uint32_t pressed, uint32_t repeat) {
+    auto* state = const_cast<ButtonState*>(AppGetButtonState());
+    state->held = held;
+    state->pressed = pressed;
+    state->released = 0;
+    state->repeat = repeat;
+}
+
+TEST_F(LibraryScreensTest, TheKeyCursorScrollsTheRowItEntersToTheTop) {
+    cMonsterList grid;
+    BuildGrid(grid, 0);
+    cTapGroupMonsterList cursor(&grid);
+    cursor.active = 1;
+    cursor.cursor = 0;
+    Buttons(0, 0, 0);
+    cursor.Update();  // arms once the buttons are up
+    ASSERT_EQ(cursor.armed, 1);
+
+    // Down: seven entries on (a small row), past the two visible cells: that row goes to
+    // the top.
+    Buttons(0x20, 0x20, 0x20);
+    cursor.Update();
+    EXPECT_EQ(cursor.cursor, 7);
+    EXPECT_EQ(grid.selected, 7);
+    EXPECT_EQ(grid.firstVisible, 7);
+    EXPECT_FLOAT_EQ(grid.scrollY, -70.0f);
+    EXPECT_EQ(grid.cells[7].tap != -1, true) << "the taps follow the visible cells";
+    EXPECT_EQ(grid.cells[0].tap, -1);
+    // Right: the next entry, still visible: no scroll.
+    Buttons(0x80, 0x80, 0x80);
+    cursor.Update();
+    EXPECT_EQ(cursor.cursor, 8);
+    EXPECT_FLOAT_EQ(grid.scrollY, -70.0f);
+    // Up twice: back above the first visible cell, which scrolls to the top.
+    Buttons(0x10, 0x10, 0x10);
+    cursor.Update();
+    EXPECT_EQ(cursor.cursor, 1);
+    EXPECT_EQ(grid.firstVisible, 1);
+    Buttons(0x40, 0x40, 0x40);
+    cursor.Update();
+    EXPECT_EQ(cursor.cursor, 0);
+    EXPECT_FLOAT_EQ(grid.scrollY, 0.0f);
+    // Left at the first entry: nothing moves.
+    cursor.Update();
+    EXPECT_EQ(cursor.cursor, 0);
+    Buttons(0, 0, 0);
+}
+
 TEST_F(LibraryScreensTest, IconsFallBackAndAtMostFortyAreLoaded) {
     cMonsterList grid;
     BuildGrid(grid, 0);
