@@ -344,6 +344,34 @@ TEST_F(LibraryScreensTest, TheDetailPageShowsFormArrowsOnlyForTheTwoFormEntry) {
     EXPECT_EQ(groups->Group(0), nullptr) << "its key groups go";
 }
 
+TEST_F(LibraryScreensTest, AChosenCellOpensItsPageAndBackReturnsToTheGrid) {
+    const int monster = MenuMonsterLibraryEntry(0, 1)->monster;
+    SetCount(monster, 3);
+    cMonsterLibraryMenu menu;
+    uint8_t parameters[144] = {};
+    ASSERT_EQ(menu.Step(parameters), 0x01000000u);
+    // What a decided tap on the cell does.
+    menu.grid.selected = 1;
+    menu.LeaveList();
+    menu.nextState = cMonsterLibraryMenu::kDetail;
+    ASSERT_EQ(menu.Step(parameters), 0x01000000u);
+    ASSERT_EQ(menu.menuState, cMonsterLibraryMenu::kDetail);
+    EXPECT_EQ(menu.detail.monster, monster);
+    EXPECT_EQ(EmuMapRead16(kMonsterDefeatCounters + 2u * static_cast<uint32_t>(monster)), 0x8003u) << "viewed";
+    EXPECT_EQ(UiIsScreenShown(menu.root), 0);
+    EXPECT_EQ(UiIsScreenShown(menu.detail.root), 1);
+    EXPECT_EQ(UiIsTapEnabled(menu.root, menu.tabTaps[0]), 0);
+    // Back: the grid again, the cell still selected and its new mark gone.
+    InputDevicesGet()->Keyboard().State().bits |= 1u << 1;
+    EXPECT_EQ(menu.Step(parameters), 0x01000000u);
+    EXPECT_EQ(menu.menuState, cMonsterLibraryMenu::kGrid);
+    EXPECT_EQ(UiIsScreenShown(menu.root), 1);
+    EXPECT_EQ(UiIsScreenShown(menu.detail.root), 0);
+    EXPECT_EQ(UiIsTapEnabled(menu.root, menu.tabTaps[0]), 1);
+    EXPECT_EQ(menu.grid.selected, 1);
+    EXPECT_FALSE(menu.grid.cells[1].look.newMark);
+}
+
 TEST_F(LibraryScreensTest, TheBackButtonReturnsToTheMainMenuAndTheTimerLeavesTheMenus) {
     AppSetKeyInputMode(1);
     {
