@@ -656,7 +656,14 @@ void cItemMenu::OnTab(int tab) {
         break;
     case cUiFlbFieldMenuItem::kRareTab:
         if (screen != nullptr) screen->DisableAllTaps();
-        if (s == kItemMenuDetail) CloseDetail();
+        if (s == kItemMenuDetail) {
+            // The pad gets the list and the tab switch back with the list.
+            CloseDetail();
+            if (ctrl != nullptr) {
+                ctrl->SetGroupEnabled(kTabSwitchGroup, true);
+                ctrl->SetGroupEnabled(kListGroup, true);
+            }
+        }
         SetStateWord(kItemMenuRareList);
         if (screen != nullptr) screen->SelectTab(cUiFlbFieldMenuItem::kRareTab);
         if (list != nullptr) list->Open(false);

@@ -222,6 +222,17 @@ TEST_F(ItemMenuScreenTest, AnEquipmentItemOpensItsDetailAndBackRestoresTheList) 
     EXPECT_EQ(m.busy, 0);
     EXPECT_FALSE(UiIsScreenShown(Screen()->ItemInfo()->handle));
     EXPECT_TRUE(RowShown(2));
+
+    // From the detail view straight to the rare items: the pad has the list again.
+    Select(2, 2);
+    ASSERT_EQ(m.StateWord(), kItemMenuDetail);
+    EXPECT_FALSE(ctrl->IsGroupEnabled(cUiFlbFieldMenuItem::kListGroup));
+    m.OnTab(3);
+    m.RunState();
+    EXPECT_EQ(m.StateWord(), kItemMenuRareList);
+    EXPECT_EQ(m.busy, 0);
+    EXPECT_FALSE(UiIsScreenShown(Screen()->ItemInfo()->handle));
+    EXPECT_TRUE(ctrl->IsGroupEnabled(cUiFlbFieldMenuItem::kListGroup));
 }
 
 }  // namespace
