@@ -124,6 +124,29 @@ TEST_F(ItemMenuScreenTest, AFirstTapShowsTheHelpAndASecondUsesTheItem) {
     EXPECT_FALSE(UiIsScreenShown(Screen()->CharaSelect(1)->handle));
 }
 
+TEST_F(ItemMenuScreenTest, TheLastPotionUsedClosesThePanelAndTheListGoesOnAtTheFirstItem) {
+    Item(232, 0x46);
+    AppSetInventoryEntry(2, 232, 1);
+    AppSetInventoryEntry(7, 1, 4);
+    cItemMenu& m = Open();
+    Select(0, 2);
+    Select(2, 2);
+    ASSERT_EQ(m.StateWord(), kItemMenuTarget);
+    // Column 2: the left panel (selection A).
+    EXPECT_TRUE(UiIsScreenShown(Screen()->CharaSelect(0)->handle));
+    EXPECT_EQ(ctrl->GetCurrentGroup(), 3);
+    m.OnCharacterChosen(0);
+    EXPECT_EQ(AppGetInventoryItem(2), kMenuEmptyItem);
+    EXPECT_EQ(m.StateWord(), kItemMenuUseList);
+    EXPECT_FALSE(UiIsScreenShown(Screen()->CharaSelect(0)->handle));
+    EXPECT_FALSE(RowShown(2));
+    EXPECT_EQ(ctrl->GetCurrentGroup(), cUiFlbFieldMenuItem::kListGroup);
+    EXPECT_EQ(ctrl->GetGroupCursor(cUiFlbFieldMenuItem::kListGroup), 7);
+    m.RunState();
+    m.RunState();
+    EXPECT_EQ(m.Position(), 7) << "the list is built again on the first item";
+}
+
 TEST_F(ItemMenuScreenTest, AnEmptyInventoryLeavesThePadOnTheTabs) {
     AppSetKeyInputMode(1);
     Open();
