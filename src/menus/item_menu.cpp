@@ -12,7 +12,7 @@
 #include "machine/memory_map.h"
 #include "menus/handheld_menu.h"
 #include "menus/menu_game_data.h"
-#include "menus/menu_utils.h"
+#include "menus/menu_runners.h"
 #include "menus/rom_views.h"
 #include "render/fade_controls.h"
 #include "screens/common_item.h"
