@@ -117,14 +117,11 @@ TEST_F(MenuCommands, PartyMenusAndShop) {
 }
 
 // The item menu's answer: exit code in the low byte, the sixth result byte in the high.
-// The item menu runs for real: on its first frame the answer is set and countdown timer
-// 0 runs out, which ends the menu system at once.
+// The item menu runs for real, ended after its first frame by countdown timer 0 (run
+// out before the command); the answer is set during that frame by a per-frame hook of
+// the host.
 uint16_t g_itemAnswer = 0;
-void AnswerItemMenu() {
-    MenuGameData::Get()->SetResultWord(0, g_itemAnswer);
-    EmuMapWriteByte(0x02001188, 0x10);
-    EmuMapWrite16(0x02001189, 0);
-}
+void AnswerItemMenu() { MenuGameData::Get()->SetResultWord(0, g_itemAnswer); }
 
 // A wall clock that the frame pacing's sleeps move on, so the menu's bounded fade waits
 // take no real time.
@@ -160,6 +157,8 @@ TEST_F(MenuCommands, ItemMenuResult) {
         Fresh();
         g_itemAnswer = static_cast<uint16_t>(c.sixth << 8 | c.exitCode);
         PendingSetAction("UiPlayTimeUpdate", AnswerItemMenu);
+        EmuMapWriteByte(0x02001188, 0x10);  // timer 0 running, count 0
+        EmuMapWrite16(0x02001189, 0);
         EmuMapWriteByte(0x02001EBD, c.bit6 ? 0x81 : 0xC1);
         EmuMapWrite16(0x02001F64, 0x0033);
         EXPECT_FALSE(RunAndContinued("9A"));
