@@ -147,6 +147,26 @@ TEST_F(ItemMenuScreenTest, TheLastPotionUsedClosesThePanelAndTheListGoesOnAtTheF
     EXPECT_EQ(m.Position(), 7) << "the list is built again on the first item";
 }
 
+TEST_F(ItemMenuScreenTest, TheWagerListShowsEveryHeldItemAndASecondTapChoosesIt) {
+    AppSetInventoryEntry(0, 5, 1);  // of no use in the field: not greyed in the wager list
+    AppSetInventoryEntry(4, 6, 2);
+    menu = std::make_unique<cItemMenu>(1);
+    menu->Start();
+    ASSERT_NE(Screen(), nullptr);
+    EXPECT_TRUE(Screen()->Simple());
+    EXPECT_EQ(ctrl->GetCurrentGroup(), cUiFlbFieldMenuItem::kListGroup);
+    menu->RunState();
+    menu->OnListScrolled(6, 0);
+    EXPECT_EQ(State(List(), 0), kUiRowNormal);
+    EXPECT_TRUE(RowShown(4));
+    EXPECT_FALSE(RowShown(1)) << "an empty position shows nothing";
+    Select(0, 4);
+    EXPECT_EQ(menu->StateWord(), kItemMenuWager);
+    Select(2, 4);
+    EXPECT_EQ(menu->StateWord(), kItemMenuLeaveToChallenger);
+    EXPECT_EQ(MenuGameData::Get()->GetResultWord(0), 6);
+}
+
 TEST_F(ItemMenuScreenTest, AnEmptyInventoryLeavesThePadOnTheTabs) {
     AppSetKeyInputMode(1);
     Open();
