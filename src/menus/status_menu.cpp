@@ -199,14 +199,14 @@ void cMenuStringStatus::DrawScrollRow(int character, int first, int direction, c
 }
 
 void cMenuStringStatus::DrawCommandPage(int character, int first, const uint8_t* list, int count) {
-    SetCanvas(tiles_, 32, 12);
+    SetCanvas(listCanvas_ != nullptr ? listCanvas_ : tiles_, 32, 12);
     DrawCommandRows(character, first, list, count);
     SetCanvas(tiles_, 32, 21);
     DrawCommandList(character, 0x88, 0x47);
 }
 
 void cMenuStringStatus::DrawScrollPage(int character, int first, int direction, const uint8_t* list, int count) {
-    SetCanvas(tiles_, 32, 12);
+    SetCanvas(listCanvas_ != nullptr ? listCanvas_ : tiles_, 32, 12);
     DrawScrollRow(character, first, direction, list, count);
     SetCanvas(tiles_, 32, 21);
     DrawCommandList(character, 0x88, 0x47);
