@@ -684,6 +684,8 @@ void cSaveMenu::BuildScreens() {
     UiHideScreen(noEffect);
     noTap = UiAddTapEx(loadSave, kUiTapButtonReleaseOnLeave, "TAP_Ins0006", noEffect, -1, -1, nullptr, 0);
     for (int32_t tap : {backTap, yesTap, noTap}) UiSetTapSounds(loadSave, tap, kUiNoSound, kUiNoSound, kUiNoSound);
+    // The Yes button starts on, with its label; the preview below may switch it off.
+    SetYesButton(true);
 
     clearData = UiCreateScreen(kClearDataRow, -1, nullptr, p + 10);
     if (auto* window = dynamic_cast<cUiFlbCommonFieldWin_ClearData*>(UiGetScreen(clearData))) {
