@@ -275,7 +275,8 @@ void cMonsterLib::ListInput(uint32_t repeating, uint32_t pressed) {
         RefreshRowCache();
         pendingSound = kSoundCursor;
     } else if ((pressed & kKeyA) != 0) {
-        if ((rowCache[cursor - top] & 0x7FFF) != 0) {
+        const int line = cursor - top;
+        if (line >= 0 && line < kVisibleRows && (rowCache[line] & 0x7FFF) != 0) {
             page = 1;
             layoutMode = 1;
             ChooseRow(cursor);
