@@ -58,20 +58,13 @@ TEST_F(MenuDispatchTest, EachIdRunsItsRunnerInTheChosenStyle) {
     } const cases[] = {
         {1, 1, {"MenuRunMain", {1}}},
         {1, 0, {"MenuRunMain", {1}}},  // the main menu's own switch forces touch
-        {2, 0, {"MenuRunItem", {0}}},
-        {3, 1, {"MenuRunSpecial", {0x31234}}},
-        {4, 1, {"MenuRunEquip", {0x41234}}},
-        {6, 1, {"MenuRunStatus", {0x61234}}},
         {8, 1, {"MenuRunConfig", {0}}},
-        {11, 0, {"MenuRunItem", {1}}},
         {12, 0, {"MenuRunColosseum", {}}},
         {13, 0, {"MenuRunRename", {0xD1234}}},
         {14, 0, {"MenuRunShop", {0xE1234}}},
         {16, 1, {"MenuRunParty", {0x101234}}},
         {17, 0, {"MenuRunParty", {3}}},
         {18, 1, {"MenuRunConfig", {1}}},
-        {21, 1, {"MenuRunMonsterLibrary", {}}},
-        {26, 1, {"MenuRunPhantomBeast", {0x1234}}},
         {27, 0, {"MenuRunEventAlbum", {}}},
         {28, 0, {"MenuRunCloudSave", {}}},
     };
@@ -79,6 +72,20 @@ TEST_F(MenuDispatchTest, EachIdRunsItsRunnerInTheChosenStyle) {
         Dispatch(c.id, kW, c.touch);
         EXPECT_EQ(Menus(), std::vector<Call>{c.runner}) << c.id << " touch " << c.touch;
     }
+    // Ids 2 and 11 (the item menu in its two modes), 4 (the equip menu), and by touch 21
+    // and 26 (the monster library and the phantom beast menu), 3 and 6 (the special and
+    // status menus) run for real; with countdown
+    // timer 0 run out each leaves the menus after its first frame, and no other runner is
+    // asked for.
+    EmuMapWrite8(0x02001188, 0x10);
+    EmuMapWrite16(0x02001189, 0);
+    const int real[][2] = {{2, 0}, {11, 0}, {4, 1}, {21, 1}, {26, 1}, {3, 1}, {6, 1}};
+    for (const auto& r : real) {
+        const int id = r[0];
+        Dispatch(id, kW, r[1]);
+        EXPECT_TRUE(Menus().empty()) << id;
+    }
+    EmuMapWrite8(0x02001188, 0);
     // Id 24 by key: the handheld-style save menu (left at once with B: no file).
     MenuKeyHold hold(0x002);
     Dispatch(24, kW, 0);
@@ -88,10 +95,10 @@ TEST_F(MenuDispatchTest, EachIdRunsItsRunnerInTheChosenStyle) {
 
 TEST_F(MenuDispatchTest, TheMainMenuIsGivenThePreviousIdAndIdsNoMenuHasEndTheCall) {
     PendingReset();
-    PendingSetAnswerFor("MenuRunItem", 0x10000, 1);  // back to the main menu
-    PendingSetAnswerFor("MenuRunMain", 0x20000, 1);  // to the items again
-    MenuDispatch(2, 0);
-    EXPECT_EQ(Menus(), (std::vector<Call>{{"MenuRunItem", {0}}, {"MenuRunMain", {2}}, {"MenuRunItem", {0}}}));
+    PendingSetAnswerFor("MenuRunColosseum", 0x10000, 1);  // back to the main menu
+    PendingSetAnswerFor("MenuRunMain", 0xC0000, 1);       // to the colosseum again
+    MenuDispatch(12, 0);
+    EXPECT_EQ(Menus(), (std::vector<Call>{{"MenuRunColosseum", {}}, {"MenuRunMain", {12}}, {"MenuRunColosseum", {}}}));
 
     for (int id : {7, 0, 29, 127}) {
         Dispatch(id, 0, 1);
@@ -99,9 +106,9 @@ TEST_F(MenuDispatchTest, TheMainMenuIsGivenThePreviousIdAndIdsNoMenuHasEndTheCal
     }
     // A word's bits above the id are ignored.
     PendingReset();
-    PendingSetAnswerFor("MenuRunMain", 0x820005, 1);
+    PendingSetAnswerFor("MenuRunMain", 0x8C0005, 1);
     MenuDispatch(1, 0);
-    EXPECT_EQ(Menus(), (std::vector<Call>{{"MenuRunMain", {1}}, {"MenuRunItem", {0}}}));
+    EXPECT_EQ(Menus(), (std::vector<Call>{{"MenuRunMain", {1}}, {"MenuRunColosseum", {}}}));
 }
 
 // The touch save menu runs for real over a recording stand-in of the save functions;

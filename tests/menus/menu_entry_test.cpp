@@ -225,9 +225,8 @@ void WhileTheMenusRun() {
 // The menus that the first menus of the request types run, still pending here: each
 // stands in for the whole stay in the menus. The title runs for real; its screen's
 // opening stands for it.
-constexpr const char* kRunners[] = {"MenuRunMain",   "MenuRunParty", "MenuRunItem",      "UiTitleOpen",
-                                    "MenuRunSaveHh", "MenuRunRename",   "MenuRunShop",
-                                    "MenuRunNameEntry", "MenuRunConfig", "MenuRunMonsterLibrary"};
+constexpr const char* kRunners[] = {"MenuRunMain",   "MenuRunParty",  "UiTitleOpen",   "MenuRunSaveHh",
+                                    "MenuRunRename", "MenuRunShop",   "MenuRunNameEntry", "MenuRunConfig"};
 
 void WhileTheMenusRunInEachRunner() {
     for (const char* name : kRunners) PendingSetAction(name, WhileTheMenusRun);
@@ -270,9 +269,7 @@ TEST_F(MenuRunTest, StartsTheFirstMenuOfTheRequestType) {
         {4, 0x81, 1, "MenuRunParty", {0x100080}},
         {4, 0x02, 1, "MenuRunParty", {0x100001}},
         {5, 0x02, 1, "MenuRunParty", {0x100002}},
-        {7, 0x34, 1, "MenuRunItem", {1}},
         {12, 0x01, 1, "UiTitleOpen", {}},
-        {10, 0, 1, "MenuRunMonsterLibrary", {}},
     };
     for (const Case& c : cases) {
         PendingReset();
@@ -315,6 +312,18 @@ TEST_F(MenuRunTest, StartsTheFirstMenuOfTheRequestType) {
         Request(10, 0, 0x0012);
         EXPECT_EQ(MenuRun(), 0);
         EXPECT_EQ(FirstMenu().first, "UiTitleOpen") << "the title runs and opens its menu";
+    }
+    // Type 7: the item menu's wager list runs for real (ended at once here by countdown
+    // timer 0); no other menu follows it.
+    {
+        PendingReset();
+        WhileTheMenusRunInEachRunner();
+        MenuUseTouchUi = 1;
+        EmuMapWrite8(0x02001188, 0x10);
+        Request(7, 0x34, 0x0012);
+        EXPECT_EQ(MenuRun(), 0);
+        EXPECT_EQ(FirstMenu().first, "");
+        EmuMapWrite8(0x02001188, 0);
     }
     MenuUseTouchUi = 1;
     // A rename request's operand is the record whose address it gives.
