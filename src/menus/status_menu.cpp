@@ -289,10 +289,7 @@ void cStatusMenu::FirstStep(const StatusRunRecord& record) {
             for (int i = 0; i < cUiFlbFieldMenuStatus::kTaps; ++i) flick->AddGuardedTap(statusScreen, statusObject->TapId(i));
         }
         UiSetScreenScissor(infoScreen, statusScreen, "SCISSOR_Ins0100", statusScreen, "SCISSOR_Ins0101");
-        const int member = PartyMember(showIndex);
-        if (uint8_t* r = gameData != nullptr ? gameData->Record(member) : nullptr)
-            if (const char* path = UiFacePathM(MenuCharacterRef(r).GetGraphicIndex()))
-                statusObject->SetFace(infoScreen, UiGetPngTexture(path));
+        ShowFace();
     }
     regTask.records = kStatusRegisters;
     regTask.count = 12;
@@ -322,7 +319,16 @@ uint32_t cStatusMenu::Step(const StatusRunRecord& record) {
     return static_cast<uint32_t>((auxWord1 & 0x7DFF) | 0x200) << 16 | auxWord0;
 }
 
+void cStatusMenu::ShowFace() {
+    const int member = PartyMember(showIndex);
+    uint8_t* record = gameData != nullptr ? gameData->Record(member) : nullptr;
+    if (statusObject == nullptr || record == nullptr) return;
+    if (const char* path = UiFacePathM(MenuCharacterRef(record).GetGraphicIndex()))
+        statusObject->SetFace(infoScreen, UiGetPngTexture(path));
+}
+
 void cStatusMenu::RefreshPage() {
+    ShowFace();
     ShowParameters(statusObject, showIndex);
     state = 1;
     ShowEquipment(statusObject, TitleId(), showIndex);
