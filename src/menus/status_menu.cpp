@@ -312,8 +312,9 @@ uint32_t cStatusMenu::Step(const StatusRunRecord& record) {
         GfxEnableBrightnessOverlay();
     }
     WaitSoundEffects(false);
-    // Back to the party menu when it sent us; an expired countdown ends the menus all the same.
-    if (returnToParty != 0 && !expired) auxWord1 = static_cast<uint16_t>((auxWord1 & ~1u) | 0x10);
+    // Back to the party menu when it sent us (after an expired countdown too: the party
+    // menu sees the countdown and ends the menu system itself).
+    if (returnToParty != 0) auxWord1 = static_cast<uint16_t>((auxWord1 & ~1u) | 0x10);
     StopGradation();
     cInterrupt::SetCurrent(previousInterrupt);
     return static_cast<uint32_t>((auxWord1 & 0x7DFF) | 0x200) << 16 | auxWord0;
