@@ -38,6 +38,8 @@ protected:
         texts[61] = {210};
         for (int b : {3, 4, 5}) texts[PhantomBeastDataRef(b).GetNameMessageId()] = {static_cast<uint32_t>(220 + b)};
         for (int c : {5, 9}) texts[MenuCommandNameId(c)] = {static_cast<uint32_t>(230 + c)};
+        texts[1994] = {250};  // the field message of spell 44
+        texts[1950 + 47] = {251};
         ASSERT_TRUE(menu_text_font::RegisterTestText(texts));
         for (int c = 0; c < 16; ++c) RecordOf(c)[0] = 0xFF;
         uint8_t* r = RecordOf(0);
@@ -119,6 +121,18 @@ TEST_F(SpecialTextsHhTest, CommandRowsStartAtTheFirstGivenEntry) {
     EXPECT_TRUE(Shows(235, 24, 8));
     EXPECT_TRUE(Shows(239, 24, 16));
     EXPECT_EQ(Glyphs().size(), 2u);
+}
+
+TEST_F(SpecialTextsHhTest, TheTargetRefreshShowsTheFieldMessageOfTheSpellOfTheShownKind) {
+    std::memset(MenuHandheldTextTiles(), 0, kMenuTextBufferSize);
+    cMenuStringSpecial strings;
+    strings.Init(MenuHandheldTextTiles(), 15, 2);
+    strings.BuildMagicOrder(0);
+    strings.RefreshTargets(0, 20, 2);  // kind 2, position 20: spell 44
+    EXPECT_TRUE(Shows(250, 160, 64));
+    std::memset(MenuHandheldTextTiles(), 0, kMenuTextBufferSize);
+    strings.ShowTargets(0, 2, 1);  // kind 1, position 2: spell 47
+    EXPECT_TRUE(Shows(251, 160, 64));
 }
 
 TEST_F(SpecialTextsHhTest, TheVideoClearTakesThreeKilobytesFrom5C00) {
