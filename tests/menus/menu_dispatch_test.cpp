@@ -74,9 +74,8 @@ TEST_F(MenuDispatchTest, EachIdRunsItsRunnerInTheChosenStyle) {
     }
     // Ids 2 and 11 (the item menu in its two modes), 4 (the equip menu), and by touch 21
     // and 26 (the monster library and the phantom beast menu), 3 and 6 (the special and
-    // status menus) run for real; with countdown
-    // timer 0 run out each leaves the menus after its first frame, and no other runner is
-    // asked for.
+    // status menus) run for real; with countdown timer 0 run out each leaves the menus after
+    // its first frame, and no other runner is asked for.
     EmuMapWrite8(0x02001188, 0x10);
     EmuMapWrite16(0x02001189, 0);
     const int real[][2] = {{2, 0}, {11, 0}, {4, 1}, {21, 1}, {26, 1}, {3, 1}, {6, 1}};
