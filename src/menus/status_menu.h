@@ -101,6 +101,8 @@ private:
     void FirstStep(const StatusRunRecord& record);
     void CommandPageStep();
     void RefreshPage();
+    // The medium face of the shown member.
+    void ShowFace();
     int TitleId() const;
 };
 
