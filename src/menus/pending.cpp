@@ -22,7 +22,6 @@ uint32_t MenuRunItem(int mode) { return static_cast<uint32_t>(PendingCall("MenuR
 uint32_t MenuRunSpecial(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunSpecial", 0, {word})); }
 uint32_t MenuRunEquip(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunEquip", 0, {word})); }
 uint32_t MenuRunStatus(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunStatus", 0, {word})); }
-uint32_t MenuRunConfig(int mode) { return static_cast<uint32_t>(PendingCall("MenuRunConfig", 0, {mode})); }
 uint32_t MenuRunSave(int mode) { return static_cast<uint32_t>(PendingCall("MenuRunSave", 0, {mode})); }
 uint32_t MenuRunColosseum() { return static_cast<uint32_t>(PendingCall("MenuRunColosseum", 0)); }
 uint32_t MenuRunRename(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunRename", 0, {word})); }
@@ -39,15 +38,6 @@ uint32_t MenuRunPartyHh(uint32_t word) { return static_cast<uint32_t>(PendingCal
 uint32_t MenuRunMonsterLibHh(int mode, int operand) {
     return static_cast<uint32_t>(PendingCall("MenuRunMonsterLibHh", 0, {mode, operand}));
 }
-}
-
-// Configuration widget: the configuration menu's cursor group
-#include "menus/config_menu.h"
-cTapGroupFinger* UiNewTapGroupConfig(int columns, int orientation) {
-    return reinterpret_cast<cTapGroupFinger*>(static_cast<intptr_t>(PendingCall("UiNewTapGroupConfig", 0, {columns, orientation})));
-}
-void ConfigTapGroupSetOwner(cTapGroupFinger* group, cConfigMenu* owner) {
-    PendingCall("ConfigTapGroupSetOwner", 0, {reinterpret_cast<intptr_t>(group), reinterpret_cast<intptr_t>(owner)});
 }
 
 // Equipment, item and abilities screens: the menus their pad callbacks reach

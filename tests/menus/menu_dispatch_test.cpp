@@ -61,7 +61,6 @@ TEST_F(MenuDispatchTest, EachIdRunsItsRunnerInTheChosenStyle) {
         {3, 1, {"MenuRunSpecial", {0x31234}}},
         {4, 1, {"MenuRunEquip", {0x41234}}},
         {6, 1, {"MenuRunStatus", {0x61234}}},
-        {8, 1, {"MenuRunConfig", {0}}},
         {9, 1, {"MenuRunSave", {1}}},
         {10, 1, {"MenuRunSave", {0}}},
         {11, 0, {"MenuRunItem", {1}}},
@@ -70,7 +69,6 @@ TEST_F(MenuDispatchTest, EachIdRunsItsRunnerInTheChosenStyle) {
         {14, 0, {"MenuRunShop", {0xE1234}}},
         {16, 1, {"MenuRunParty", {0x101234}}},
         {17, 0, {"MenuRunParty", {3}}},
-        {18, 1, {"MenuRunConfig", {1}}},
         {19, 1, {"MenuRunSave", {2}}},
         {21, 1, {"MenuRunMonsterLibrary", {}}},
         {24, 1, {"MenuRunSave", {4}}},
@@ -88,6 +86,17 @@ TEST_F(MenuDispatchTest, EachIdRunsItsRunnerInTheChosenStyle) {
     Dispatch(24, kW, 0);
     EXPECT_TRUE(Menus().empty());
     EXPECT_EQ(MenuGameData::Get()->GetResultWord(0), 255);
+}
+
+TEST_F(MenuDispatchTest, TheTouchConfigurationMenuRunsForIds8And18) {
+    // An expired countdown timer 0 makes the touch menu leave the menu system at once;
+    // the handheld-style menu would wait for a key.
+    EmuMapWrite8(0x02001188, 0x10);
+    EmuMapWrite16(0x02001189, 0);
+    for (int id : {8, 18}) {
+        Dispatch(id, 0, 1);
+        EXPECT_TRUE(Menus().empty()) << id;
+    }
 }
 
 TEST_F(MenuDispatchTest, TheMainMenuIsGivenThePreviousIdAndIdsNoMenuHasEndTheCall) {
@@ -165,13 +174,15 @@ TEST_F(MenuDispatchTest, TheHandheldBestiaryFromTheTitleShowsAChosenSlotAndClear
     EXPECT_TRUE(MenuGameData::Get()->IsLiveBlock());
 
     // From the menus: the bestiary of the byte at 0x02001305, then the configuration (in
-    // its touch version: its own switch forces it).
+    // its touch version: its own switch forces it; an expired countdown timer 0 makes it
+    // end the call at once).
+    EmuMapWrite8(0x02001188, 0x10);
+    EmuMapWrite16(0x02001189, 0);
     for (auto [byte, n] : {std::pair<uint8_t, int64_t>{7, 7}, {255, 0xFFFF}}) {
         PendingReset();
         EmuMapWrite8(0x02001305, byte);
-        PendingSetAnswerFor("MenuRunConfig", 0x70000, 1);
         MenuDispatch(21, 0);
-        EXPECT_EQ(Menus(), (std::vector<Call>{{"MenuRunMonsterLibHh", {1, n}}, {"MenuRunConfig", {0}}}));
+        EXPECT_EQ(Menus(), (std::vector<Call>{{"MenuRunMonsterLibHh", {1, n}}}));
     }
 }
 
