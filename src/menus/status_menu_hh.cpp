@@ -19,7 +19,7 @@ constexpr int kWindowMap = 6;
 constexpr int kCommandChanger = 12;  // the picture index whose commands can change
 constexpr int kUnchangeable = 18;
 constexpr int kFirstCommand = 22;  // record bytes 22-25
-constexpr uint32_t kCanvas = 0x06003800, kCanvasRow1 = 0x06003C00, kCanvasRow11 = 0x06006400;
+constexpr uint32_t kCanvas = 0x06003800;
 constexpr uint32_t kScratch = 0x06000C00, kListShown = 0x0600CC00;
 constexpr uint32_t kCanvasBytes = 0x3000, kShiftBytes = 0x2C00, kRowClearBytes = 448;
 constexpr uint32_t kComputedStatusByte = 0x020011D4;  // computed-stat byte 52
@@ -330,18 +330,8 @@ uint16_t cStatusMenuHh::HandleScroll() {
         scrollRecord.value = static_cast<uint16_t>(scrollStep == 255 ? 251 : 4 * scrollStep);
     }
     if (scrollStep % 2 == 0) {
-        if (down) {
-            std::memmove(Vram(kScratch), Vram(kCanvasRow1), kShiftBytes);
-            rowShiftTask.Set(Vram(kCanvas), Vram(kScratch), kShiftBytes);
-            std::memset(Vram(kCanvasRow11), 0, kRowClearBytes);
-            ++listTop;
-        } else {
-            std::memmove(Vram(kScratch), Vram(kCanvas), kShiftBytes);
-            rowShiftTask.Set(Vram(kCanvasRow1), Vram(kScratch), kShiftBytes);
-            std::memset(Vram(kCanvas), 0, kRowClearBytes);
-            --listTop;
-        }
-        if (!rowShiftTask.IsQueued()) tasks.Append(&rowShiftTask);
+        ShiftListCanvas(rowShiftTask, kCanvas, kScratch, kShiftBytes, kRowClearBytes, down);
+        listTop = static_cast<uint16_t>(listTop + (down ? 1 : -1));
         scrollStep = 0;
         scrollRecord.value = 0;
     }
