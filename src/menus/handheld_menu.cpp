@@ -46,7 +46,7 @@ uint32_t cHandheldMenu::Step() {
     }
     if ((stateWord & 0x8000) == 0) RunState(keys);
     WaitFrame(true);
-    if (MenuGameData::IsTimerExpired(0)) stateWord = 0x8000;
+    if (EndsOnTimer() && MenuGameData::IsTimerExpired(0)) stateWord = 0x8000;
     if ((stateWord & 0x8000) == 0) return kRunning;
     Cleanup();
     return (static_cast<uint32_t>((stateWord & 0x7DFF) | 0x200) << 16) | operand;
@@ -100,6 +100,16 @@ void cHandheldMenu::StartScreen(const cReg16SetTask::Record* registers, int coun
     regTask.count = static_cast<uint8_t>(count);
     if (registers != nullptr && count > 0 && !regTask.IsQueued()) tasks.Append(&regTask);
     FadeInPalette();
+}
+
+void cHandheldMenu::ShiftListCanvas(cDma32CpyTask& task, uint32_t canvas, uint32_t scratch, uint32_t shiftBytes,
+                                    uint32_t clearBytes, bool down) {
+    constexpr uint32_t kRowBytes = 32 * 32;
+    const auto vram = [](uint32_t address) { return EmuMemory::Vram() + (address - kEmuVramBase); };
+    std::memmove(vram(scratch), vram(down ? canvas + kRowBytes : canvas), shiftBytes);
+    task.Set(vram(down ? canvas : canvas + kRowBytes), vram(scratch), shiftBytes);
+    std::memset(vram(down ? canvas + shiftBytes : canvas), 0, clearBytes);
+    if (!task.IsQueued()) tasks.Append(&task);
 }
 
 void cHandheldMenu::PlaceObject(int entry, int x, int y) {

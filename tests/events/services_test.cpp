@@ -182,7 +182,6 @@ TEST_F(Services, MessageWindowAndScreenEffects) {
     const uint32_t depth = EmuValueStackIndex();
     EvtStartMessageWindow();
     EXPECT_EQ(wram::kMessageWindowState.Get(), 1);
-    EXPECT_EQ(Calls("UiPartyChangeHide"), 1);  // the field message opened: its window set up
     EXPECT_EQ(EmuValueStackIndex(), depth);
     for (uint32_t i = 0; i < 16; ++i) EmuMapWriteByte(wram::kMapSprites + i, 0x11);
     EvtStopScreenEffectEntries();

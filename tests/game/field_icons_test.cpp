@@ -13,6 +13,7 @@
 #include "host/save_device.h"
 #include "host/save_image.h"
 #include "host/save_packing.h"
+#include "support/field_buttons_screens.h"
 #include "support/store_sandbox.h"
 
 namespace field_icons_test {
@@ -28,11 +29,12 @@ using Names = std::vector<std::string>;
 // The fade control byte that the map-change request of a menu request sets.
 constexpr uint32_t kFadeControl = 0x0200004A;
 
-// The calls into overlays that are still pending (the menu icon and the navigation hint
-// are seen on the screens).
-const Names kIdle = {"UiDashShoesOpen", "UiDashShoesUpdate"};
+// The calls into overlays that are still pending: none now (the menu icon and the
+// navigation hint are seen on the screens; the navigation hint's visibility request is
+// left out).
+const Names kIdle = {};
 const Names kHeld = {};
-const Names kClose = {"UiDashShoesClose", "UiPartyChangeClose"};
+const Names kClose = {};
 
 // The pending calls of the log, without those of names that are built.
 Names PendingCalls() {
@@ -100,6 +102,30 @@ TEST_F(FieldIconsTest, IdleFramesOpenTheOverlaysAndTheFourthBusyFrameClosesThem)
     EXPECT_EQ(Frame(), kHeld);
 }
 
+TEST_F(FieldIconsTest, IdleFramesPutUpTheDashShoesAndClosingFramesTakeTheButtonsAway) {
+    fieldbuttons::Buttons buttons;
+    UiDashShoesSetAvailable(1);
+    Frame();
+    ASSERT_NE(buttons.Dash(), nullptr);
+    EXPECT_TRUE(buttons.Dash()->ButtonShown());
+    // The hint-only flag closes the dash shoes and keeps the party change.
+    UiPartyChangeOpen();
+    FldIconHoldFrames = 0;
+    wram::kEventFlags448.Set(0x04);
+    Frame();
+    EXPECT_EQ(buttons.Dash(), nullptr);
+    EXPECT_NE(buttons.Party(), nullptr);
+    wram::kEventFlags448.Set(0);
+    // A map without icons closes both.
+    Frame();
+    EXPECT_NE(buttons.Dash(), nullptr);
+    wram::kFieldMapNumber.Set(222);
+    FldIconHoldFrames = 0;
+    Frame();
+    EXPECT_EQ(buttons.Dash(), nullptr);
+    EXPECT_EQ(buttons.Party(), nullptr);
+}
+
 TEST_F(FieldIconsTest, EveryBusyConditionKeepsTheOverlaysFromOpening) {
     struct Case {
         const char* what;
@@ -129,10 +155,12 @@ TEST_F(FieldIconsTest, MapsWithoutIconsIgnoreTheMenuButton) {
     for (uint16_t map : {222, 223, 431}) {
         wram::kFieldMapNumber.Set(map);
         EXPECT_EQ(Frame(), kClose) << map;
+        EXPECT_FALSE(HintUp()) << map;
         EXPECT_EQ(wram::kMainMenuRequest.Get(), 0);
     }
     wram::kFieldMapNumber.Set(224);
-    EXPECT_NE(Frame(), kClose);
+    Frame();
+    EXPECT_TRUE(HintUp()) << "a map with icons";
     EXPECT_EQ(wram::kMainMenuRequest.Get(), 1);
 }
 
@@ -140,7 +168,7 @@ TEST_F(FieldIconsTest, TheMenuButtonAsksForTheMenuWithoutReopeningTheIcon) {
     MenuUseTouchUi = 1;
     wram::kHeldButtons.Set(0x0040);
     UiFlags = 0x107;
-    EXPECT_EQ(Frame(), (Names{"UiDashShoesOpen", "UiDashShoesUpdate"}));
+    EXPECT_EQ(Frame(), Names{});
     EXPECT_FALSE(HintUp()) << "bit value 4 of the request word keeps the hint shut";
     EXPECT_FALSE(IconUp()) << "the menu button does not open the icon";
     EXPECT_EQ(UiFlags, 0x104u) << "the blow-icon requests taken down";
@@ -158,7 +186,7 @@ TEST_F(FieldIconsTest, ATapOnTheIconAsksForTheMenu) {
     InputDevicesGet()->Keyboard().State().Set(3, true);  // the icon's button
     UiFlags = 0x03;
     FldUpdateFieldIcons();
-    EXPECT_EQ(PendingCalls(), (Names{"UiDashShoesOpen", "UiDashShoesUpdate"}));
+    EXPECT_EQ(PendingCalls(), Names{});
     EXPECT_FALSE(IconUp()) << "pressed: not opened";
     EXPECT_EQ(UiFlags, 0u);
     EXPECT_EQ(wram::kMainMenuRequest.Get(), 1);
@@ -179,7 +207,7 @@ TEST_F(FieldIconsTest, HintOnlyFlagKeepsTheHintAndClosesTheRest) {
     wram::kEventFlags448.Set(0x04);
     UiFlags = 0x03;
     UiFieldMenuIconOpen();
-    EXPECT_EQ(Frame(), (Names{"UiDashShoesClose"}));
+    EXPECT_EQ(Frame(), Names{});
     EXPECT_FALSE(IconUp());
     EXPECT_TRUE(HintUp());
     EXPECT_EQ(UiFlags, 0x03u) << "the hint-only close leaves the blow-icon requests";
@@ -206,7 +234,7 @@ TEST_F(FieldIconsTest, HeldOverlaysOrADivertedBlowIconKeepTheirFlags) {
     PendingReset();
     UiFlags = 0x23;
     FldUpdateFieldIcons();
-    EXPECT_EQ(PendingCalls(), (Names{"UiDashShoesClose", "UiPartyChangeClose"}));
+    EXPECT_EQ(PendingCalls(), Names{});
     EXPECT_FALSE(IconUp());
     EXPECT_FALSE(HintUp());
     EXPECT_EQ(UiFlags, 0x22u);

@@ -20,7 +20,6 @@ void ClearLayerRequests() {
     for (FieldAtlasBuffer& b : GfxGetFieldAtlas().buffers) b.stripForce = 0;
 }
 bool FieldModeBack() { return GfxGetFieldAtlas().buffers[0].stripForce != 0; }
-bool g_fieldModeBackAtClose = false;
 // What the menus answer (their result word, handed back in 0x02000205).
 uint8_t g_exitCode = 0;
 void RunTheMenus() {
@@ -66,9 +65,7 @@ protected:
     static void Open(uint8_t id, uint8_t exitCode) {
         W8(0x02000200, id);
         g_exitCode = exitCode;  // what the menus leave
-        g_fieldModeBackAtClose = false;
         PendingSetAction("MenuRunMain", RunTheMenus);
-        PendingSetAction("UiPartyChangeClose", [] { g_fieldModeBackAtClose = FieldModeBack(); });
         FldOpenMainMenu();
     }
 };
@@ -142,11 +139,7 @@ TEST_F(MainMenuTest, LoadingByMenuId) {
         EXPECT_EQ(FldMainMenuVisited, c.loaded ? 1 : 0);
         EXPECT_EQ(SaveLoadPending, c.pendingKept ? 1 : 0);
         EXPECT_EQ(R8(0x02000058), c.rebuild);
-        const Names closes = {"UiPartyChangeClose", "UiDashShoesClose"};  // after the icon and the hint
-        EXPECT_EQ(NamesAmong(closes), c.overlaysClosed ? closes : Names{});
-        if (c.overlaysClosed) {
-            EXPECT_TRUE(g_fieldModeBackAtClose) << "the overlays close after the field mode is back";
-        }
+        // The overlays' closes are all built now: the screens' own tests see them.
         EXPECT_EQ(R8(0x020000C0), 0x5A);
     }
 }

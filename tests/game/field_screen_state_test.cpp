@@ -47,9 +47,9 @@ TEST_F(ScreenStateTest, AMapChangeFadesOutAndClosesAnOpenMessageWindow) {
         EXPECT_EQ(EmuObjSizeSelect, c.closes ? 0u : 5u) << "the display modes were refreshed";
         EXPECT_EQ(EmuLineTables.dispcntPresent, c.closes ? 0 : 1) << "the window end ran";
         const std::vector<std::string> expected =
-            c.closes ? std::vector<std::string>{"EmuEndFrame", "UiPartyChangeShow"}  // the window end closes
-                     : std::vector<std::string>{};                                 // the field window
-        EXPECT_EQ(Sequence({"EmuEndFrame", "UiPartyChangeShow"}), expected);
+            c.closes ? std::vector<std::string>{"EmuEndFrame"}  // the window end closes the field window
+                     : std::vector<std::string>{};
+        EXPECT_EQ(Sequence({"EmuEndFrame"}), expected);
     }
     EmuObjSizeSelect = 0;
     EmuLineTables.dispcntPresent = 0;

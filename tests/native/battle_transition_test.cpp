@@ -150,10 +150,8 @@ TEST_F(BattleTransitionTest, AnOpenMessageClosesFirst) {
     // The window end's refresh of the map's display modes starts from the default layer
     // priorities (layer 0 at 1).
     EXPECT_EQ(FieldDisplayModes.fieldLayerPriority[3], 1);
-    EXPECT_EQ(PendingCallCount("UiPartyChangeShow"), 1) << "the field window closed";
     PendingReset();
     NFldStartBattleTransition();  // nothing open: nothing closed
-    EXPECT_EQ(PendingCallCount("UiPartyChangeShow"), 0);
 }
 
 TEST_F(BattleTransitionTest, ExtraSpritesAreMarkedFree) {

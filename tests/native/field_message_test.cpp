@@ -101,8 +101,6 @@ TEST_F(FieldMessageTest, OpeningClearsTheTextAreaAndSequencesWindowAndScreens) {
     for (uint32_t i = 0; i < 0x2000; i += 2) ASSERT_EQ(EmuMapRead16(kTiles + i), 0u) << i;
     // The field window closed (icons shown), then the message's page set up (icons hidden):
     // its page {0, 0, 0, 2} shows the two-choice window in the frame.
-    EXPECT_EQ(Calls({"UiPartyChangeShow", "UiPartyChangeHide"}),
-              (std::vector<std::string>{"UiPartyChangeShow", "UiPartyChangeHide"}));
     EXPECT_TRUE(screens.Shown("UI_COMMON_FIELD_WIN_2SELECT"));
     EXPECT_NE(screens.One("UI_COMMON_FIELD_WIN_MES"), nullptr);
     // The display half refreshed the map's display modes: the default layer priorities
@@ -166,7 +164,6 @@ TEST_F(FieldMessageTest, StepRunsUntilTheEndThenClosesEverything) {
     // The window end refreshes the map's display modes (the default layer priorities) and
     // the window is closed.
     EXPECT_EQ(FieldDisplayModes.fieldLayerPriority[3], 1);
-    EXPECT_EQ(PendingCallCount("UiPartyChangeShow"), 1);
     EXPECT_FALSE(screens.Shown("UI_COMMON_FIELD_WIN_3LINE"));
 }
 

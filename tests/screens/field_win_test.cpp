@@ -21,6 +21,7 @@
 #include "machine/vblank.h"
 #include "screens/field_navigation.h"
 #include "screens/field_overlays.h"
+#include "screens/field_buttons.h"
 #include "screens/field_win.h"
 #include "screens/field_win_screens.h"
 #include "ui/mes_line_buffer.h"
@@ -74,6 +75,7 @@ protected:
         kFramedWindowByte.Set(0);
         kPlacementByte.Set(0);
         ClearPortFlags();
+        UiResetFieldButtonState();
         MesTest::TearDown();
     }
 
@@ -266,13 +268,13 @@ TEST_F(FieldWinTest, CloseWithNothingOpenOnlyTouchesTheOverlay) {
     OpenOverlay();
     UiNaviHintHide();
     UiFieldMenuIconHide();
+    UiDashShoesSetNoWindow(0);
     const size_t live = mgr->Records().size();
     UiFieldWinClose();
     EXPECT_EQ(mgr->Records().size(), live);
     EXPECT_EQ(UiNaviHintGetState(), 1);
     EXPECT_EQ(UiFieldMenuIconIsActive(), 1);
-    ASSERT_EQ(PendingCallCount("UiDashShoesSetNoWindow"), 1);
-    EXPECT_EQ(PendingCallLog().back().args, (std::vector<int64_t>{1}));
+    EXPECT_NE(UiDashShoesConditions() & 2, 0) << "no window holds the dash-shoes button back";
     UiFieldWinNextPage();  // no pages: nothing
     EXPECT_EQ(mgr->Records().size(), live);
 }
@@ -324,7 +326,7 @@ TEST_F(FieldWinTest, ADirectPageWithOtherChoicesOpensOnlyTheFrame) {
     Show(979);
     ASSERT_EQ(mgr->Records().size(), 1u);
     EXPECT_NE(Screen("UI_COMMON_FIELD_WIN_MES"), nullptr);
-    EXPECT_EQ(PendingCallCount("UiDashShoesHide"), 1);
+    EXPECT_EQ(UiDashShoesConditions() & 2, 0) << "the frame keeps the dash-shoes button away";
     UiFieldWinShowCursor();
     UiFieldWinShowFrame();
     EXPECT_EQ(mgr->Records().size(), 1u);

@@ -68,6 +68,7 @@ public:
         for (int n = 0; n < 3; ++n) UiNaviMapMarkerClose(n);
         UiResetFieldNavigationState();
         touch_test::ClearTouches();
+        mgr = UiGetMgr();  // another fixture inside this one may have taken the manager down
         while (mgr != nullptr && !mgr->Records().empty()) mgr->DestroyScreen(mgr->Records().front().handle, true);
         UiMgrShutdown();
         AppRunningFlag = 1;
