@@ -25,7 +25,6 @@ uint32_t MenuRunShop(uint32_t word) { return static_cast<uint32_t>(PendingCall("
 uint32_t MenuRunParty(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunParty", 0, {word})); }
 uint32_t MenuRunEventAlbum() { return static_cast<uint32_t>(PendingCall("MenuRunEventAlbum", 0)); }
 uint32_t MenuRunCloudSave() { return static_cast<uint32_t>(PendingCall("MenuRunCloudSave", 0)); }
-uint32_t MenuRunSpecialHh(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunSpecialHh", 0, {word})); }
 uint32_t MenuRunStatusHh(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunStatusHh", 0, {word})); }
 }
 
@@ -44,6 +43,6 @@ void ConfigTapGroupSetOwner(cTapGroupFinger* group, cConfigMenu* owner) {
 const uint8_t* cShopMenu::TitleTable() const {
     return reinterpret_cast<const uint8_t*>(static_cast<intptr_t>(PendingCall("cShopMenu::TitleTable", 0)));
 }
-// Handheld-style item menu: the target screen's party panels of the handheld special menu
-#include "menus/special_menu_hh.h"
-void cMenuStringSpecialHh::DrawTargetPanels(int count) { PendingCall("cMenuStringSpecialHh::DrawTargetPanels", 0, {count}); }
+// Menu text drawers: the code map of the key-sequence symbols
+#include "menus/text_drawer.h"
+int cTDMsgMng::DrawKeyGlyph(int code, int x, int y) { return static_cast<int>(PendingCall("cTDMsgMng::DrawKeyGlyph", x, {code, x, y})); }
