@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <iterator>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -45,21 +45,29 @@ protected:
             for (int k = 0; k < 4; ++k) RecordOf(c)[22 + k] = kCommands[c][k];
         }
         ASSERT_TRUE(menu_text_font::RegisterTestText(Texts()));
+        std::memset(MenuGameData::Get()->CursorMemory(), 0, kMenuCursorMemorySize);
     }
     void TearDown() override {
         HandheldMenuTest::TearDown();
         menu_text_font::UnregisterText();
     }
     // Each message the tests look for draws one glyph of its own: G(m).
-    static constexpr int kMessages[] = {48, 348, 353, 356, 358, 362, 280, 228, 229, 272, 61, 1854, 1855, 2678, 2679};
-    static int G(int m) {
-        for (int i = 0; i < static_cast<int>(std::size(kMessages)); ++i)
-            if (kMessages[i] == m) return 200 + i;
+    // Spell s (below 54) is named by message 667 + s, beast b (below 27) by 721 + b.
+    static std::vector<int> Messages() {
+        std::vector<int> m = {48, 348, 353, 356, 358, 362, 280, 228, 229, 272, 61, 1854, 1855, 2678, 2679, 1039, 1040, 1041};
+        for (int s = 0; s < 54; ++s) m.push_back(667 + s);
+        for (int b = 0; b < 27; ++b) m.push_back(721 + b);
+        return m;
+    }
+    static int G(int message) {
+        const std::vector<int> m = Messages();
+        for (size_t i = 0; i < m.size(); ++i)
+            if (m[i] == message) return 200 + static_cast<int>(i);
         return -1;
     }
     static menu_text_font::Strings Texts() {
         menu_text_font::Strings texts;
-        for (int m : kMessages) texts[m] = {static_cast<uint32_t>(G(m))};
+        for (int m : Messages()) texts[m] = {static_cast<uint32_t>(G(m))};
         return texts;
     }
     void Open(uint32_t word = 0) {
@@ -83,6 +91,23 @@ protected:
         return nullptr;
     }
     const cAobAnmSys::Object& Obj(int e) { return M().sprites->objects[e]; }
+    // Spell record: field use, MP cost, whole-party bit.
+    static void Spell(int id, int cost, bool field = true, bool all = false) {
+        RomImageSandbox::At(kSpells + 14u * id) = all ? 0x20 : 0;
+        RomImageSandbox::At(kSpells + 14u * id + 3) = field ? 1 : 0;
+        RomImageSandbox::At(kSpells + 14u * id + 5) = static_cast<uint8_t>(cost);
+    }
+    static int Mp(int c) { return RecordOf(c)[13] | RecordOf(c)[14] << 8; }
+    static void SetMp(int c, int mp) {
+        Put16(RecordOf(c) + 13, static_cast<uint16_t>(mp));
+        Put16(RecordOf(c) + 15, 500);
+    }
+    // From the command list into entry `entry`'s list.
+    void OpenEntry(int entry) {
+        for (int i = 0; i < entry; ++i) Press(kDown);
+        Press(kA);
+        Frame(0);
+    }
 
     RomImageSandbox rom_;
 };
