@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "machine/memory_map.h"
@@ -85,10 +86,10 @@ protected:
             if (d.code == code) return d.colourSet;
         return -1;
     }
-    static const Drawn* Find(const std::vector<Drawn>& drawn, int code) {
+    static std::optional<Drawn> Find(const std::vector<Drawn>& drawn, int code) {
         for (const Drawn& d : drawn)
-            if (d.code == code) return &d;
-        return nullptr;
+            if (d.code == code) return d;
+        return std::nullopt;
     }
     const cAobAnmSys::Object& Obj(int e) { return M().sprites->objects[e]; }
     // Spell record: field use, MP cost, whole-party bit.

@@ -49,8 +49,8 @@ TEST_F(SpecialMenuHhMagicTest, TheListColoursSpellsByStateAndRefusesThoseNotUsab
     EXPECT_EQ(ColourOf(text, G(669)), 4);
     EXPECT_EQ(ColourOf(text, G(61)), 4) << "the progress mark";
     EXPECT_EQ(ColourOf(text, G(670)), -1) << "spell 3 is not learned";
-    const Drawn* partly = Find(text, G(669));
-    ASSERT_NE(partly, nullptr);
+    const std::optional<Drawn> partly = Find(text, G(669));
+    ASSERT_TRUE(partly);
     for (const Drawn& d : text)
         if (d.colourSet == 4) EXPECT_EQ(d.y, partly->y) << "colour 4 only on the partly learned spell's row";
 

@@ -57,12 +57,12 @@ TEST_F(SpecialMenuHhTextsTest, HelpAndCostLinesLeaveTheTextLayerSelected) {
     strings_.DrawMpCost(0);
     strings_.DrawTargetScreen(0, 255);
     const auto canvas = Canvas();
-    const Drawn* help = Find(canvas, G(272));
-    ASSERT_NE(help, nullptr);
+    const std::optional<Drawn> help = Find(canvas, G(272));
+    ASSERT_TRUE(help);
     EXPECT_EQ(help->x, 8);
     EXPECT_EQ(help->y, 56);
-    const Drawn* label = Find(canvas, G(228));
-    ASSERT_NE(label, nullptr);
+    const std::optional<Drawn> label = Find(canvas, G(228));
+    ASSERT_TRUE(label);
     EXPECT_EQ(label->colourSet, 1);
     std::vector<Drawn> digits;
     for (const Drawn& d : canvas)
@@ -72,8 +72,8 @@ TEST_F(SpecialMenuHhTextsTest, HelpAndCostLinesLeaveTheTextLayerSelected) {
     EXPECT_EQ(digits[0].code, blank);
     EXPECT_EQ(digits[1].code, blank);
     EXPECT_EQ(digits[2].code, zero);
-    EXPECT_NE(Find(Text(), G(229)), nullptr) << "the next text lands on the text layer";
-    EXPECT_EQ(Find(canvas, G(229)), nullptr);
+    EXPECT_TRUE(Find(Text(), G(229))) << "the next text lands on the text layer";
+    EXPECT_FALSE(Find(canvas, G(229)));
 }
 
 TEST_F(SpecialMenuHhTextsTest, TargetPanelsDrawOnePositionOrAllFour) {
