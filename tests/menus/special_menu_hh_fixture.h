@@ -35,7 +35,7 @@ class SpecialMenuHhTest : public HandheldMenuTest<cSpecialMenuHh> {
 protected:
     void SetUp() override {
         HandheldMenuTest::SetUp();
-        for (int c = 0; c < 16; ++c) RecordOf(c)[0] = 0xFF;
+        for (int c = 0; c < 16; ++c) RecordOf(c)[0] = RecordOf(c)[30] = 0xFF;
         static constexpr uint8_t kCommands[3][4] = {{2, 7, 10, 12}, {2, 16, 19, 255}, {2, 255, 255, 255}};
         for (int c = 0; c < 3; ++c) {
             RecordOf(c)[0] = static_cast<uint8_t>(c);

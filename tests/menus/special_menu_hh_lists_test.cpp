@@ -197,6 +197,29 @@ TEST_F(SpecialMenuHhListsTest, AttachingATakenBeastShowsTheNoticeAndChangesNothi
     EXPECT_EQ(M().listCursor, 1);
 }
 
+TEST_F(SpecialMenuHhListsTest, OnlyBeastsBelow32HaveABitOfTheEquippedMask) {
+    RomImageSandbox::At(kBeastOrder + 32) = 28;  // beast 32 at place 27
+    EmuMapWrite8(kOwnedBeasts + 4, 0x01);      // and owned
+    RecordOf(1)[30] = 32;
+    RecordOf(0)[30] = 2;
+    Open(0);
+    OpenEntry(0);
+    EXPECT_EQ(M().EquippedBeastMask(), 1u << 2);
+    EXPECT_EQ(M().equippedMask, 1u << 2);
+}
+
+TEST_F(SpecialMenuHhListsTest, MagicCursorBytesAreWrittenOnlyWithTheOption) {
+    for (int option : {0, 1}) {
+        SCOPED_TRACE(option);
+        MenuGameData::Get()->SetOption(kMenuOptCursorMemory, option);
+        OpenMagic(3, 0);
+        EXPECT_EQ(M().listCursor, 3) << "read either way";
+        Press(kDown);
+        Press(kB);
+        EXPECT_EQ(MenuGameData::Get()->CursorMemory()[8], option == 1 ? 5 : 3);
+    }
+}
+
 TEST_F(SpecialMenuHhListsTest, TechniquesGoToTheNameEntryOnlyInLanguage0) {
     *BlockAt(1783) = 0x02;  // technique 1 learned
     {
