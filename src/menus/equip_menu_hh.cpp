@@ -21,7 +21,7 @@ constexpr int kSlotTypes = 4;  // hands, head and body
 constexpr int kWindowMap = 4, kOverviewMap = 15;
 constexpr int kStatArrow = 67, kCountSeparator = 9, kBothHandsEmpty = 633;
 constexpr int kPreviewColour = 3, kGreyedColour = 2, kLabelColour = 1;
-constexpr uint32_t kCanvas = 0x06003C00, kCanvasRow1 = 0x06004000, kCanvasRow9 = 0x06006000;
+constexpr uint32_t kCanvas = 0x06003C00;
 constexpr uint32_t kScratch = 0x06000C00, kListShown = 0x0600D400;
 constexpr uint32_t kCanvasBytes = 0x2800, kShiftBytes = 0x2400, kRowClearBytes = 800;
 constexpr int kCanvasRows = 10;
@@ -608,18 +608,8 @@ uint16_t cEquipMenuHh::HandleScroll() {
         SetScrollOffset(scrollStep >= 254 ? 251 : 4 * scrollStep);
     }
     if (scrollStep % 2 == 0) {
-        if (down) {
-            std::memmove(Vram(kScratch), Vram(kCanvasRow1), kShiftBytes);
-            rowShiftTask.Set(Vram(kCanvas), Vram(kScratch), kShiftBytes);
-            std::memset(Vram(kCanvasRow9), 0, kRowClearBytes);
-            ++listTop;
-        } else {
-            std::memmove(Vram(kScratch), Vram(kCanvas), kShiftBytes);
-            rowShiftTask.Set(Vram(kCanvasRow1), Vram(kScratch), kShiftBytes);
-            std::memset(Vram(kCanvas), 0, kRowClearBytes);
-            --listTop;
-        }
-        if (!rowShiftTask.IsQueued()) tasks.Append(&rowShiftTask);
+        ShiftListCanvas(rowShiftTask, kCanvas, kScratch, kShiftBytes, kRowClearBytes, down);
+        listTop = static_cast<uint16_t>(listTop + (down ? 1 : -1));
         scrollStep = 0;
         SetScrollOffset(0);
     }

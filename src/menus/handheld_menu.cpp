@@ -102,6 +102,16 @@ void cHandheldMenu::StartScreen(const cReg16SetTask::Record* registers, int coun
     FadeInPalette();
 }
 
+void cHandheldMenu::ShiftListCanvas(cDma32CpyTask& task, uint32_t canvas, uint32_t scratch, uint32_t shiftBytes,
+                                    uint32_t clearBytes, bool down) {
+    constexpr uint32_t kRowBytes = 32 * 32;
+    const auto vram = [](uint32_t address) { return EmuMemory::Vram() + (address - kEmuVramBase); };
+    std::memmove(vram(scratch), vram(down ? canvas + kRowBytes : canvas), shiftBytes);
+    task.Set(vram(down ? canvas : canvas + kRowBytes), vram(scratch), shiftBytes);
+    std::memset(vram(down ? canvas + shiftBytes : canvas), 0, clearBytes);
+    if (!task.IsQueued()) tasks.Append(&task);
+}
+
 void cHandheldMenu::PlaceObject(int entry, int x, int y) {
     if (sprites == nullptr || entry < 0 || entry >= cAobAnmSys::kObjects) return;
     cAobAnmSys::Object& o = sprites->objects[entry];

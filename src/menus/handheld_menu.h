@@ -90,6 +90,12 @@ protected:
     void PlaceObject(int entry, int x, int y);
     void HideObject(int entry);
     void SetObjectBlink(int entry, bool blink);
+    // Shifts a list canvas in video memory (32-tile rows) by one row: its `shiftBytes`
+    // after the first row (down) or from the top (up) go to the scratch area at once and
+    // come back one row up or down through `task` at the next VBlank; the row that comes
+    // free loses its first `clearBytes`.
+    void ShiftListCanvas(cDma32CpyTask& task, uint32_t canvas, uint32_t scratch, uint32_t shiftBytes, uint32_t clearBytes,
+                         bool down);
     // Whether the start-up register list still waits for its VBlank.
     bool StartupRegistersQueued() const { return regTask.IsQueued(); }
     // The cursor-memory setting.

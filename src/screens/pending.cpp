@@ -32,13 +32,11 @@ void UiFieldMenuIconClearPressed() { PendingCall("UiFieldMenuIconClearPressed", 
 int UiNaviHintGetState() { return static_cast<int>(PendingCall("UiNaviHintGetState", 0)); }
 }
 
-
 // Screen classes of the game: no factory can make one yet.
 cUiFlbBase* UiNewFieldMenuIcon() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldMenuIcon", 0))); }
 cUiFlbBase* UiNewFieldNaviMap() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldNaviMap", 0))); }
 cUiFlbBase* UiNewFieldQuestion() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldQuestion", 0))); }
 cUiFlbBase* UiNewTitleRightTopCorner() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewTitleRightTopCorner", 0))); }
-
 
 extern "C" {
 void UiFieldMenuIconCountFrame() { PendingCall("UiFieldMenuIconCountFrame", 0); }

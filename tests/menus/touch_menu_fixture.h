@@ -1,0 +1,87 @@
+// The touch menus over real host frames: the menu frame driver, a UI manager whose
+// screens load layouts written for the test (a small square at every instance the code
+// names), the tap-group controller, the input objects and the fade manager. The picture
+// stays frozen, so that a frame updates the screens without drawing them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../render/render_test_support.h"
+#include "../ui/flb_test_support.h"
+#include "../ui/screen_layout_builder.h"
+#include "host/app.h"
+#include "host/buttons.h"
+#include "host/display.h"
+#include "render/blend.h"
+#include "render/fade_controls.h"
+#include "ui/tap_group.h"
+#include "ui/ui_mgr.h"
+#include "menu_frame_driver.h"
+
+class TouchMenuTest : public MenuFrameTest {
+protected:
+    void SetUp() override {
+        MenuFrameTest::SetUp();
+        AppSetGeometryWindowSize(480, 320);
+        AppComputeViewSize();
+        UiMgrInit();
+        mgr = UiGetMgr();
+        ASSERT_NE(mgr, nullptr);
+        ASSERT_EQ(AppCreateInputObjects(), 1);
+        AppSetKeyInputMode(0);
+        AppResetKeyRepeat();
+        GfxCreateFadeObjects();
+        GfxEnableFadeLayer();
+        GfxFreezeScreen();
+        EmuMapWrite16(kKeyInputAddress, 0x3FF);  // every key released
+    }
+    void TearDown() override {
+        GfxUnfreezeScreen();
+        GfxDestroyFadeManager();
+        AppSetKeyInputMode(0);
+        Buttons(0, 0);
+        while (mgr != nullptr && !mgr->Records().empty()) mgr->DestroyScreen(mgr->Records().front().handle, true);
+        UiMgrShutdown();
+        AppRunningFlag = 1;
+        UiPropagationLevel = 0;
+        MenuFrameTest::TearDown();
+    }
+
+    // The logical buttons as the next reader sees them (a host frame reads them anew).
+    static void Buttons(uint32_t pressed, uint32_t repeat) {
+        auto* state = const_cast<ButtonState*>(AppGetButtonState());
+        if (state == nullptr) return;
+        state->held = state->pressed = pressed;
+        state->released = 0;
+        state->repeat = repeat;
+    }
+    static std::vector<screenlayout::Instance> Named(const std::vector<std::string>& names) {
+        std::vector<screenlayout::Instance> out;
+        for (const std::string& n : names) out.push_back({n});
+        return out;
+    }
+    static std::string Ins(const std::string& stem, int n) {
+        char buffer[16];
+        std::snprintf(buffer, sizeof buffer, "_Ins%04d", n);
+        return stem + buffer;
+    }
+    // The frames a frozen picture does not draw: a running fade reaches its end as two
+    // drawn frames would bring it there.
+    static void FinishFade() {
+        if (cFadeMgr* f = GfxGetFadeManager(); f != nullptr && f->active != 0) {
+            f->currentFrame = f->frameCount;
+            f->finishCounter = 2;
+        }
+    }
+    // The tap registration of a screen's tap decided, as a finger release on it would.
+    void Decide(int handle, int tapId) { mgr->DecideTap(handle, tapId); }
+
+    flbtest::FakeTexManager textures;
+    render_test::DataFolder folder;
+    cUiMgr* mgr = nullptr;
+};
