@@ -75,7 +75,11 @@ const cSpecialMenuHh::Handler* cSpecialMenuHh::StateTable() {
         table[0] = table[1] = &cSpecialMenuHh::OnCommandList;
         table[2] = &cSpecialMenuHh::OnBeastList;
         table[3] = &cSpecialMenuHh::OnMagicList;
-        for (int s = 4; s <= 8; ++s) table[s] = &cSpecialMenuHh::OnAbilityList;
+        table[4] = &cSpecialMenuHh::OnCommand7List;
+        table[5] = &cSpecialMenuHh::OnCommand10List;
+        table[6] = &cSpecialMenuHh::OnCommand12List;
+        table[7] = &cSpecialMenuHh::OnCommand16List;
+        table[8] = &cSpecialMenuHh::OnCommand19List;
         table[9] = &cSpecialMenuHh::OnBeastDetail;
         table[10] = &cSpecialMenuHh::OnTargetSelect;
         table[11] = &cSpecialMenuHh::OnBeastTaken;
@@ -86,6 +90,12 @@ const cSpecialMenuHh::Handler* cSpecialMenuHh::StateTable() {
 }
 
 void cSpecialMenuHh::Start() {
+    SetUp();
+    SetUpText();
+    StartScreen(kStartRegisters, 12);
+}
+
+void cSpecialMenuHh::SetUp() {
     BeginScreen();
     if (uint8_t* t = TextTiles()) std::memset(t, 0, kMenuTextBufferSize);
     if (Params() == nullptr) optionTree = const_cast<MenuParamNode*>(DefaultParams());
@@ -114,8 +124,9 @@ void cSpecialMenuHh::Start() {
     rowCursor = static_cast<uint16_t>(std::min(Remembered(CommandByte(partyPosition)), kCommands - 1));
     strings.Init(TextTiles(), 15, 2);
     strings.BuildSpellOrder(data != nullptr ? data->GetOption(kMenuOptMagicOrder) & 7 : 0);
+}
 
-    // Text set-up: colours, the party's pooled spells, the command screen, the tasks.
+void cSpecialMenuHh::SetUpText() {
     strings.SetWindowColors(reinterpret_cast<uint8_t*>(palette));
     if (data != nullptr) {
         if (auto* pooled = const_cast<uint8_t*>(data->GetSpellLearnTable(kPooledCharacter))) {
@@ -139,7 +150,6 @@ void cSpecialMenuHh::Start() {
     windowTask.records = windowRecords;
     windowTask.count = 6;
     ShowCommandScreen();
-    StartScreen(kStartRegisters, 12);
 }
 
 void cSpecialMenuHh::RunState(const MenuKeys& keys) {
@@ -148,7 +158,9 @@ void cSpecialMenuHh::RunState(const MenuKeys& keys) {
     stateWord = (this->*handler)(keys);
 }
 
-void cSpecialMenuHh::Cleanup() {
+void cSpecialMenuHh::Cleanup() { Leave(); }
+
+void cSpecialMenuHh::Leave() {
     FadeOutPalette();
     StopGradation();
     if (data != nullptr)

@@ -149,11 +149,21 @@ private:
     uint16_t OnBeastList(const MenuKeys& keys);
     uint16_t OnMagicList(const MenuKeys& keys);
     uint16_t OnAbilityList(const MenuKeys& keys);
+    uint16_t OnCommand7List(const MenuKeys& keys) { return OnAbilityList(keys); }
+    uint16_t OnCommand10List(const MenuKeys& keys) { return OnAbilityList(keys); }
+    uint16_t OnCommand12List(const MenuKeys& keys) { return OnAbilityList(keys); }
+    uint16_t OnCommand16List(const MenuKeys& keys) { return OnAbilityList(keys); }
+    uint16_t OnCommand19List(const MenuKeys& keys) { return OnAbilityList(keys); }
     uint16_t OnBeastDetail(const MenuKeys& keys);
     uint16_t OnTargetSelect(const MenuKeys& keys);
     uint16_t OnBeastTaken(const MenuKeys& keys);
     uint16_t OnListScroll(const MenuKeys& keys);
 
+    // First frame: video memory, objects and the magic order; then the texts, the pooled
+    // spells and the tasks. Leave undoes what the menu changed.
+    void SetUp();
+    void SetUpText();
+    void Leave();
     void ShowCommandScreen();
     void ShowCharacterSprite(bool immediate);
     void ShowList(int screen);

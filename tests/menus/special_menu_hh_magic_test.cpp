@@ -51,8 +51,11 @@ TEST_F(SpecialMenuHhMagicTest, TheListColoursSpellsByStateAndRefusesThoseNotUsab
     EXPECT_EQ(ColourOf(text, G(670)), -1) << "spell 3 is not learned";
     const std::optional<Drawn> partly = Find(text, G(669));
     ASSERT_TRUE(partly);
-    for (const Drawn& d : text)
-        if (d.colourSet == 4) EXPECT_EQ(d.y, partly->y) << "colour 4 only on the partly learned spell's row";
+    for (const Drawn& d : text) {
+        if (d.colourSet == 4) {
+            EXPECT_EQ(d.y, partly->y) << "colour 4 only on the partly learned spell's row";
+        }
+    }
 
     Press(kRight);
     Press(kA);
