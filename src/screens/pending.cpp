@@ -5,6 +5,7 @@
 #include "screens/field_win.h"
 #include "screens/notice.h"
 #include "screens/screen_factories.h"
+#include "screens/screen_hooks.h"
 #include "screens/logo.h"
 #include "screens/staffroll_flash.h"
 #include "screens/ui_icons.h"
@@ -55,6 +56,11 @@ void UiPlayTimeClose() { PendingCall("UiPlayTimeClose", 0); }
 void UiDashShoesSetFieldCondition(int flag) { PendingCall("UiDashShoesSetFieldCondition", 0, {flag}); }
 int UiDashShoesIsOn() { return static_cast<int>(PendingCall("UiDashShoesIsOn", 0)); }
 void UiPlayTimeShow(int frames) { PendingCall("UiPlayTimeShow", 0, {frames}); }
+void UiShopOpen(int shop) { PendingCall("UiShopOpen", 0, {shop}); }
+void UiShopSetData(const cShopMenu* record) { PendingCall("UiShopSetData", 0, {reinterpret_cast<intptr_t>(record)}); }
+int UiShopGetResult() { return static_cast<int>(PendingCall("UiShopGetResult", 0)); }
+int UiShopHandle() { return static_cast<int>(PendingCall("UiShopHandle", -1)); }
+void UiShopClose() { PendingCall("UiShopClose", 0); }
 }
 
 void cUiFlbFieldWinName::SetName(const char* text) { PendingCall("cUiFlbFieldWinName::SetName", 0, {text != nullptr}); }

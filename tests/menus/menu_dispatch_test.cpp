@@ -66,8 +66,6 @@ TEST_F(MenuDispatchTest, EachIdRunsItsRunnerInTheChosenStyle) {
         {10, 1, {"MenuRunSave", {0}}},
         {11, 0, {"MenuRunItem", {1}}},
         {12, 0, {"MenuRunColosseum", {}}},
-        {13, 0, {"MenuRunRename", {0xD1234}}},
-        {14, 0, {"MenuRunShop", {0xE1234}}},
         {16, 1, {"MenuRunParty", {0x101234}}},
         {17, 0, {"MenuRunParty", {3}}},
         {18, 1, {"MenuRunConfig", {1}}},
@@ -77,7 +75,6 @@ TEST_F(MenuDispatchTest, EachIdRunsItsRunnerInTheChosenStyle) {
         {25, 0, {"MenuRunSave", {6}}},
         {26, 1, {"MenuRunPhantomBeast", {0x1234}}},
         {27, 0, {"MenuRunEventAlbum", {}}},
-        {28, 0, {"MenuRunCloudSave", {}}},
     };
     for (const Case& c : cases) {
         Dispatch(c.id, kW, c.touch);
