@@ -7,10 +7,6 @@
 #include "menus/menu_entry.h"
 #include "menus/menu_runners.h"
 
-extern "C" {
-void MenuUpdateParamEventBits() { PendingCall("MenuUpdateParamEventBits", 0); }
-}
-
 // The menu dispatcher's runners that are not built yet (a pending runner answers 0:
 // the call of the menu system ends).
 extern "C" {
@@ -25,7 +21,6 @@ uint32_t MenuRunColosseum() { return static_cast<uint32_t>(PendingCall("MenuRunC
 uint32_t MenuRunParty(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunParty", 0, {word})); }
 uint32_t MenuRunMonsterLibrary() { return static_cast<uint32_t>(PendingCall("MenuRunMonsterLibrary", 0)); }
 uint32_t MenuRunPhantomBeast(int operand) { return static_cast<uint32_t>(PendingCall("MenuRunPhantomBeast", 0, {operand})); }
-uint32_t MenuRunEventAlbum() { return static_cast<uint32_t>(PendingCall("MenuRunEventAlbum", 0)); }
 uint32_t MenuRunSpecialHh(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunSpecialHh", 0, {word})); }
 uint32_t MenuRunEquipHh(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunEquipHh", 0, {word})); }
 uint32_t MenuRunStatusHh(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunStatusHh", 0, {word})); }

@@ -74,7 +74,6 @@ TEST_F(MenuDispatchTest, EachIdRunsItsRunnerInTheChosenStyle) {
         {24, 1, {"MenuRunSave", {4}}},
         {25, 0, {"MenuRunSave", {6}}},
         {26, 1, {"MenuRunPhantomBeast", {0x1234}}},
-        {27, 0, {"MenuRunEventAlbum", {}}},
     };
     for (const Case& c : cases) {
         Dispatch(c.id, kW, c.touch);
