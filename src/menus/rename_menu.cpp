@@ -81,6 +81,13 @@ cReNameMenu::~cReNameMenu() {
     if (cInterrupt::Current() == this) cInterrupt::SetCurrent(previousInterrupt);
     AppAckMenuRequest(0);
     if (screen != nullptr && UiGetScreen(screenHandle) == screen) {
+        // The screen's two cursor groups hold finger screens under it: they go first, so
+        // that no group keeps the handle of a screen that is gone.
+        if (cTapGroupCtrl* ctrl = UiGetTapGroupCtrl()) {
+            if (ctrl->GetCurrentGroup() == kButtonGroup || ctrl->GetCurrentGroup() == kFieldGroup) ctrl->SelectGroup(-1, -1);
+            ctrl->DeleteGroup(kButtonGroup);
+            ctrl->DeleteGroup(kFieldGroup);
+        }
         screen->RemoveTaps();
         UiDestroyScreen(screenHandle);
     }

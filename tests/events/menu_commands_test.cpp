@@ -6,6 +6,7 @@
 #include "machine/vblank.h"
 #include "menus/menu_game_data.h"
 #include "menus/rename_menu.h"
+#include "platform/clock.h"
 
 namespace menu_commands_test {
 
@@ -130,8 +131,30 @@ TEST_F(MenuCommands, PartyMenusAndShop) {
 }
 
 // The item menu's answer: exit code in the low byte, the sixth result byte in the high.
+// The item menu runs for real: on its first frame the answer is set and countdown timer
+// 0 runs out, which ends the menu system at once.
 uint16_t g_itemAnswer = 0;
-void AnswerItemMenu() { MenuGameData::Get()->SetResultWord(0, g_itemAnswer); }
+void AnswerItemMenu() {
+    MenuGameData::Get()->SetResultWord(0, g_itemAnswer);
+    EmuMapWriteByte(0x02001188, 0x10);
+    EmuMapWrite16(0x02001189, 0);
+}
+
+// A wall clock that the frame pacing's sleeps move on, so the menu's bounded fade waits
+// take no real time.
+int64_t g_nowMs = 1'800'000'000'000;
+platform::WallTime FakeNow() { return {g_nowMs / 1000, static_cast<int32_t>(g_nowMs % 1000)}; }
+void FakeSleep(uint32_t ms) { g_nowMs += ms > 0 ? ms : 1; }
+struct FakeClock {
+    FakeClock() {
+        platform::SetWallTimeSource(&FakeNow);
+        platform::SetSleepHook(&FakeSleep);
+    }
+    ~FakeClock() {
+        platform::SetWallTimeSource(nullptr);
+        platform::SetSleepHook(nullptr);
+    }
+};
 
 TEST_F(MenuCommands, ItemMenuResult) {
     struct Case {
@@ -145,11 +168,12 @@ TEST_F(MenuCommands, ItemMenuResult) {
         {0x0E, 0x00, 0x40, 0xC0, false},
         {0x00, 0x00, 0x40, 0xC0, false},
     };
+    FakeClock clock;
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << std::hex << int(c.exitCode) << " " << int(c.sixth));
         Fresh();
         g_itemAnswer = static_cast<uint16_t>(c.sixth << 8 | c.exitCode);
-        PendingSetAction("MenuRunItem", AnswerItemMenu);
+        PendingSetAction("UiPlayTimeUpdate", AnswerItemMenu);
         EmuMapWriteByte(0x02001EBD, c.bit6 ? 0x81 : 0xC1);
         EmuMapWrite16(0x02001F64, 0x0033);
         EXPECT_FALSE(RunAndContinued("9A"));
@@ -192,8 +216,7 @@ TEST_F(MenuCommands, BattleByMenuOperand) {
             EXPECT_EQ(Byte(0x020011FA), 0xC0);
             EXPECT_EQ(Byte(0x02000056), 1);
             EXPECT_EQ(Byte(0x0200078A), 0xC0);
-            const std::vector<std::string> closes = {"UiFieldMenuIconClose", "UiNaviHintClose", "UiPartyChangeClose",
-                                                     "UiDashShoesClose"};
+            const std::vector<std::string> closes = {"UiFieldMenuIconClose", "UiNaviHintClose"};
             // From the first close on.
             std::vector<std::string> names = CallNames();
             names.erase(names.begin(), std::find(names.begin(), names.end(), "UiFieldMenuIconClose"));

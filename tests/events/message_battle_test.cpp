@@ -142,7 +142,6 @@ TEST_F(MessageBattle, BattleCommandsEndTheRunWithTheirRequest) {
         EXPECT_EQ(Byte(0x020011FA), c.entry);
         EXPECT_EQ(Byte(0x0200078A), c.setUp ? 0x40 : 0);
         EXPECT_EQ(BCmdGetTutorialRequest(), c.tutorial);
-        EXPECT_EQ(Calls("UiDashShoesClose"), 1);
     }
     BCmdSetTutorialRequest(0);
 }

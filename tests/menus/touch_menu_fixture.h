@@ -18,6 +18,7 @@
 #include "ui/flb_layout.h"
 #include "ui/flb_object.h"
 #include "ui/flb_object_manager.h"
+#include "ui/tap_group.h"
 #include "ui/ui_flb_base.h"
 #include "ui/ui_mgr.h"
 #include "menu_frame_driver.h"
@@ -34,6 +35,8 @@ protected:
         GfxCreateFadeObjects();
     }
     void TearDown() override {
+        // The cursor-group controller outlives the manager: no group may keep a screen.
+        if (cTapGroupCtrl* ctrl = UiGetTapGroupCtrl()) ctrl->DeleteAllGroups();
         cUiMgr* mgr = UiGetMgr();
         while (mgr != nullptr && !mgr->Records().empty()) mgr->DestroyScreen(mgr->Records().front().handle, true);
         UiMgrShutdown();
