@@ -12,7 +12,7 @@
 #include "machine/memory_map.h"
 #include "menus/handheld_menu.h"
 #include "menus/menu_game_data.h"
-#include "menus/menu_utils.h"
+#include "menus/menu_runners.h"
 #include "menus/rom_views.h"
 #include "render/fade_controls.h"
 #include "screens/common_item.h"
@@ -656,7 +656,14 @@ void cItemMenu::OnTab(int tab) {
         break;
     case cUiFlbFieldMenuItem::kRareTab:
         if (screen != nullptr) screen->DisableAllTaps();
-        if (s == kItemMenuDetail) CloseDetail();
+        if (s == kItemMenuDetail) {
+            // The pad gets the list and the tab switch back with the list.
+            CloseDetail();
+            if (ctrl != nullptr) {
+                ctrl->SetGroupEnabled(kTabSwitchGroup, true);
+                ctrl->SetGroupEnabled(kListGroup, true);
+            }
+        }
         SetStateWord(kItemMenuRareList);
         if (screen != nullptr) screen->SelectTab(cUiFlbFieldMenuItem::kRareTab);
         if (list != nullptr) list->Open(false);

@@ -30,19 +30,24 @@ extern "C" void MenuItemSort() {
         const int id = AppGetInventoryItem(p) & (kItemIds - 1);
         const int count = AppGetInventoryCount(p);
         if (id == kEmpty || count == 0) continue;
-        // Each id holds one position; a second one is added in, never lost past 99.
-        counts[id] = counts[id] + count > 99 ? 99 : counts[id] + count;
+        counts[id] += count;
     }
-    bool listed[kItemIds] = {};
+    // Copies of one id come together, 99 to a position: what did not fit beside the first
+    // position takes the next, so nothing is lost.
     int next = 0;
+    const auto put = [&](int id) {
+        for (int left = counts[id]; left > 0 && next < kMenuInventorySlots; left -= 99)
+            AppSetInventoryEntry(next++, id, left > 99 ? 99 : left);
+    };
+    bool listed[kItemIds] = {};
     for (uint16_t id : ItemArrangeOrder) {
         if (id == kEmpty) continue;
         listed[id] = true;
-        if (counts[id] != 0) AppSetInventoryEntry(next++, id, counts[id]);
+        put(id);
     }
     // Ids the order does not list come after the listed ones, in id order.
     for (int id = 0; id < kItemIds; ++id)
-        if (!listed[id] && id != kEmpty && counts[id] != 0 && next < kMenuInventorySlots) AppSetInventoryEntry(next++, id, counts[id]);
+        if (!listed[id] && id != kEmpty) put(id);
     for (; next < kMenuInventorySlots; ++next) AppSetInventoryEntry(next, kEmpty, 0);
 }
 

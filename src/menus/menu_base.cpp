@@ -205,6 +205,23 @@ void cGradation::FadeOutScreen(int colour, int frames) {
     WaitFadeFinished();
 }
 
+void cGradation::FadeScreen(int direction, int steps) {
+    if (direction == 0)
+        FadeOutScreen(0, steps);
+    else
+        FadeInScreen(0, steps);
+}
+
+void cGradation::SetTitleText(int screen, const char* instance) {
+    titleScreen = screen;
+    std::snprintf(titleInstance, sizeof titleInstance, "%s", instance != nullptr ? instance : "");
+}
+
+void cGradation::HideTitleText() {
+    titleScreen = -1;
+    titleInstance[0] = '\0';
+}
+
 void cGradation::WaitSoundEffects(bool disableGuardAfter) {
     const uint16_t kept = auxWord1;
     EnableTouchGuard();

@@ -78,9 +78,16 @@ public:
     // The fade manager's fade (colour 0 black, 1 white), waited for at most 600 frames.
     void FadeInScreen(int colour, int frames);
     void FadeOutScreen(int colour, int frames);
+    // Direction 0 fades the screen out to black, any other in from black; waited for.
+    void FadeScreen(int direction, int steps);
     // Waits (at least one frame, at most 600) while a menu sound effect plays, with the
     // touch guard on; switches the guard off after when asked.
     void WaitSoundEffects(bool disableGuardAfter);
+
+    // Where the menu's title text belongs (a screen and one of its instances); hiding it
+    // forgets the place.
+    void SetTitleText(int screen, const char* instance);
+    void HideTitleText();
 
     void SetTouchGuard(int screen, const char* instance);
     void EnableTouchGuard();
@@ -98,6 +105,8 @@ public:
     char guardName[128] = {};
     int guardTap = -1;
     uint16_t frameCount = 0;
+    int titleScreen = -1;
+    char titleInstance[64] = {};
 
 private:
     void WaitFadeFinished();

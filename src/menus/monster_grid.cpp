@@ -290,6 +290,8 @@ int cMonsterList::CountDefeated() const {
 void cMonsterList::SelectList(int list) {
     RemoveTaps();
     ReleaseAllIcons();
+    for (cMonsterListItem* array : {cells0, cells1})
+        for (int i = 0; array != nullptr && i < (array == cells0 ? count0 : count1); ++i) array[i].iconMissing = 0;
     listId = list == 1 ? 1 : 0;
     cells = listId == 0 ? cells0 : cells1;
     count = cells != nullptr ? (listId == 0 ? count0 : count1) : 0;
@@ -461,13 +463,17 @@ int cMonsterList::IconsInUse() const {
 
 void cMonsterList::LoadIcon(int index) {
     cMonsterListItem* cell = Cell(index);
-    if (cell == nullptr || cell->icon != nullptr) return;
+    if (cell == nullptr || cell->icon != nullptr || cell->iconMissing != 0) return;
     for (IconSlot& slot : icons) {
         if (slot.cell != -1) continue;
         cBaseTexture* texture = GfxLoadPng(cell->iconPath);
         if (texture == nullptr) texture = GfxLoadPng(kFallbackIcon);
-        // Without a picture the slot stays free.
-        if (texture == nullptr) return;
+        // Without a picture the slot stays free; the files are not tried again every
+        // frame, only when the list is shown anew.
+        if (texture == nullptr) {
+            cell->iconMissing = 1;
+            return;
+        }
         slot.texture = texture;
         slot.cell = index;
         cell->SetIcon(texture);

@@ -73,6 +73,7 @@ public:
     char iconPath[256] = {};
     cBaseTexture* icon = nullptr;  // borrowed from the grid's icon slots
     uint8_t numberWritten = 0;
+    uint8_t iconMissing = 0;  // neither its picture nor the fallback could be loaded
     uint16_t defeatCount = 0;
     cBaseTexture* newMark = nullptr;
     cBaseTexture* medalIcon = nullptr;

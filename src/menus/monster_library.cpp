@@ -98,12 +98,15 @@ uint32_t cMonsterLibraryMenu::Step(uint8_t* parameters) {
     if (initialised == 0) {
         previousInterrupt = cInterrupt::SetCurrent(this);
         data = MenuGameData::Get();
-        optionTree = parameters != nullptr ? *reinterpret_cast<void**>(parameters) : nullptr;
+        // The block starts with the runner's parameter record, kept for the menu base.
+        optionTree = nullptr;
+        if (parameters != nullptr) std::memcpy(&optionTree, parameters, sizeof optionTree);
         g_library = this;
         Init();
         initialised = 1;
     }
-    MenuKeyFlags();
+    AppUpdateKeyRepeat();
+    keyFlags = MenuKeyFlags();
     cTapGroupCtrl* groups = Groups();
     if (AppIsKeyInputMode() == 0) {
         if (groups != nullptr) {

@@ -56,6 +56,7 @@ public:
     int32_t defeated = 0;
     int32_t total = 0;
     int32_t percent = 0;
+    uint32_t keyFlags = 0;  // the held keys of this frame, without the directions
     uint8_t initialised = 0;
     uint8_t timerExit = 0;
 };

@@ -107,7 +107,7 @@ void cMonsterLib::Init() {
     FillMap(0x0600F800, 1024, 0x00DF);
     FillMap(0x0600D000, 1024, 0x00FF);
     MenuGameData* data = MenuGameData::Get();
-    const int style = data != nullptr ? data->GetWindowColour() & 7 : 0;
+    const int style = data != nullptr ? std::min<int>(data->GetWindowColour(), 7) : 0;
     if (const uint8_t* tiles = MenuWindowLayer::GetStyleTiles(style)) {
         const cAcg set(tiles);
         std::memcpy(Vram(kWindowTiles), set.GetTile(0) != nullptr ? set.GetTile(0) : tiles,
@@ -275,7 +275,8 @@ void cMonsterLib::ListInput(uint32_t repeating, uint32_t pressed) {
         RefreshRowCache();
         pendingSound = kSoundCursor;
     } else if ((pressed & kKeyA) != 0) {
-        if ((rowCache[cursor - top] & 0x7FFF) != 0) {
+        const int line = cursor - top;
+        if (line >= 0 && line < kVisibleRows && (rowCache[line] & 0x7FFF) != 0) {
             page = 1;
             layoutMode = 1;
             ChooseRow(cursor);

@@ -27,8 +27,7 @@ constexpr int kFirstFigure = 64;
 
 constexpr uint32_t kDispcnt = 0x04000000;
 const cReg16SetTask::Record kStartRegisters[] = {
-    {kDispcnt, 0x1540}, {0x04000008, 0x0F49}, {0x04000010, 0}, {0x04000012, 0}, {0x04000014, 0}, {0x04000016, 0},
-    {0x04000018, 0},    {0x0400001A, 0},      {0x04000050, 0x04C4}, {0x04000054, 0}, {0x0400004C, 0},
+    {kDispcnt, 0x1540}, {0x04000008, 0x0F49}, {0x04000010, 0}, {0x04000012, 0}, {0x04000050, 0x04C4}, {0x04000054, 0},
 };
 
 // The grid position's group slot, by group count.

@@ -11,20 +11,9 @@
 // the call of the menu system ends).
 extern "C" {
 uint32_t MenuRunMain(int previousId) { return static_cast<uint32_t>(PendingCall("MenuRunMain", 0, {previousId})); }
-uint32_t MenuRunConfig(int mode) { return static_cast<uint32_t>(PendingCall("MenuRunConfig", 0, {mode})); }
 uint32_t MenuRunColosseum() { return static_cast<uint32_t>(PendingCall("MenuRunColosseum", 0)); }
 uint32_t MenuRunParty(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunParty", 0, {word})); }
 uint32_t MenuRunSpecialHh(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunSpecialHh", 0, {word})); }
-uint32_t MenuRunStatusHh(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunStatusHh", 0, {word})); }
-}
-
-// Configuration widget: the configuration menu's cursor group
-#include "menus/config_menu.h"
-cTapGroupFinger* UiNewTapGroupConfig(int columns, int orientation) {
-    return reinterpret_cast<cTapGroupFinger*>(static_cast<intptr_t>(PendingCall("UiNewTapGroupConfig", 0, {columns, orientation})));
-}
-void ConfigTapGroupSetOwner(cTapGroupFinger* group, cConfigMenu* owner) {
-    PendingCall("ConfigTapGroupSetOwner", 0, {reinterpret_cast<intptr_t>(group), reinterpret_cast<intptr_t>(owner)});
 }
 
 // Equipment, item and abilities screens: the menus their pad callbacks reach

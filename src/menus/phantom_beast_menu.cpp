@@ -1,6 +1,7 @@
 #include "menus/phantom_beast_menu.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "host/buttons.h"
 #include "host/controllers.h"
@@ -208,12 +209,15 @@ uint32_t cPhantomBeastMenu::Step(uint8_t* parameters) {
     if (initialised == 0) {
         previousInterrupt = cInterrupt::SetCurrent(this);
         data = MenuGameData::Get();
-        optionTree = parameters != nullptr ? *reinterpret_cast<void**>(parameters) : nullptr;
+        // The block starts with the runner's parameter record, kept for the menu base.
+        optionTree = nullptr;
+        if (parameters != nullptr) std::memcpy(&optionTree, parameters, sizeof optionTree);
         g_menu = this;
         Init();
         initialised = 1;
     }
-    MenuKeyFlags();
+    AppUpdateKeyRepeat();
+    keyFlags = MenuKeyFlags();
     switch (menuState) {
     case kStart: nextState = kList; break;
     case kList: ListStep(); break;

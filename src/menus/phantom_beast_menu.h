@@ -116,6 +116,7 @@ public:
     cCommonMenu common;
     cBaseTexture* face = nullptr;
     cBaseTexture* smallFaces[14] = {};
+    uint32_t keyFlags = 0;  // the held keys of this frame, without the directions
     uint8_t initialised = 0;
     uint8_t timerExit = 0;
 };

@@ -2,6 +2,7 @@
 // screen it builds and arranges for each state.
 #include "menus/save_menu.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -266,7 +267,7 @@ void cSaveMenu::Setup() {
     cursorFile = static_cast<uint16_t>(last >= 1 && last <= 5 ? last - 1 : 0);
     data = MenuGameData::Get();
     if (data != nullptr && palette != nullptr) {
-        const int style = data->GetWindowColour() & 7;
+        const int style = std::min<int>(data->GetWindowColour(), 7);
         for (int k = 0; k < 7; ++k) palette[1 + k] = data->GetWindowSetColour(style, k);
     }
     Enter();
@@ -683,6 +684,8 @@ void cSaveMenu::BuildScreens() {
     UiHideScreen(noEffect);
     noTap = UiAddTapEx(loadSave, kUiTapButtonReleaseOnLeave, "TAP_Ins0006", noEffect, -1, -1, nullptr, 0);
     for (int32_t tap : {backTap, yesTap, noTap}) UiSetTapSounds(loadSave, tap, kUiNoSound, kUiNoSound, kUiNoSound);
+    // The Yes button starts on, with its label; the preview below may switch it off.
+    SetYesButton(true);
 
     clearData = UiCreateScreen(kClearDataRow, -1, nullptr, p + 10);
     if (auto* window = dynamic_cast<cUiFlbCommonFieldWin_ClearData*>(UiGetScreen(clearData))) {

@@ -121,12 +121,12 @@ int cSpecialMenu::CursorRecord() const {
 }
 
 uint16_t cSpecialMenu::MagicViewState(int kind) {
-    return kind >= 0 && kind <= 2 ? static_cast<uint16_t>(kSpecialMagicView0 + kind) : kSpecialMagicView1;
+    return kind >= 0 && kind <= 2 ? static_cast<uint16_t>(kSpecialMagicView0 + kind) : static_cast<uint16_t>(kSpecialMagicView1);
 }
 
 uint16_t cSpecialMenu::StateOfCommandSlot(int slot) {
     // Command-table entries 2-6 have the lists of states 4-8.
-    return slot >= 2 && slot <= 6 ? static_cast<uint16_t>(slot + 2) : kSpecialOpenMagic1;
+    return slot >= 2 && slot <= 6 ? static_cast<uint16_t>(slot + 2) : static_cast<uint16_t>(kSpecialOpenMagic1);
 }
 
 // ---------------------------------------------------------------------------- step

@@ -368,8 +368,9 @@ void cMenuStringSpecial::DrawSummonRow(int row, int direction, uint32_t mask) {
     const int first = direction > 0 ? 3 * (row + 5) : 3 * (row - 1);
     for (int place = first; place < first + 3; ++place) {
         if (place < 0) continue;
-        const int beast = MenuPhantomBeastFromOrder(place);
-        if (beast >= 32 || data_ == nullptr || !data_->HasPhantomBeast(beast)) continue;
+        // The beast that stands at this place of the order.
+        const int beast = MenuPhantomBeastAtOrder(place);
+        if (beast < 0 || beast >= 32 || data_ == nullptr || !data_->HasPhantomBeast(beast)) continue;
         const int line = direction > 0 ? (row % 4) + (place - 3 * row) / 3 : (row % 4) - 1;
         drawer1_.SetColor((mask >> beast & 1) != 0 ? 2 : 0);
         drawer1_.DrawMessage(PhantomBeastDataRef(beast).GetNameMessageId(), 16 + 76 * (place % 3), 64 + 12 * line);

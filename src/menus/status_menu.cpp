@@ -199,14 +199,14 @@ void cMenuStringStatus::DrawScrollRow(int character, int first, int direction, c
 }
 
 void cMenuStringStatus::DrawCommandPage(int character, int first, const uint8_t* list, int count) {
-    SetCanvas(tiles_, 32, 12);
+    SetCanvas(listCanvas_ != nullptr ? listCanvas_ : tiles_, 32, 12);
     DrawCommandRows(character, first, list, count);
     SetCanvas(tiles_, 32, 21);
     DrawCommandList(character, 0x88, 0x47);
 }
 
 void cMenuStringStatus::DrawScrollPage(int character, int first, int direction, const uint8_t* list, int count) {
-    SetCanvas(tiles_, 32, 12);
+    SetCanvas(listCanvas_ != nullptr ? listCanvas_ : tiles_, 32, 12);
     DrawScrollRow(character, first, direction, list, count);
     SetCanvas(tiles_, 32, 21);
     DrawCommandList(character, 0x88, 0x47);
@@ -289,10 +289,7 @@ void cStatusMenu::FirstStep(const StatusRunRecord& record) {
             for (int i = 0; i < cUiFlbFieldMenuStatus::kTaps; ++i) flick->AddGuardedTap(statusScreen, statusObject->TapId(i));
         }
         UiSetScreenScissor(infoScreen, statusScreen, "SCISSOR_Ins0100", statusScreen, "SCISSOR_Ins0101");
-        const int member = PartyMember(showIndex);
-        if (uint8_t* r = gameData != nullptr ? gameData->Record(member) : nullptr)
-            if (const char* path = UiFacePathM(MenuCharacterRef(r).GetGraphicIndex()))
-                statusObject->SetFace(infoScreen, UiGetPngTexture(path));
+        ShowFace();
     }
     regTask.records = kStatusRegisters;
     regTask.count = 12;
@@ -315,14 +312,24 @@ uint32_t cStatusMenu::Step(const StatusRunRecord& record) {
         GfxEnableBrightnessOverlay();
     }
     WaitSoundEffects(false);
-    // Back to the party menu when it sent us; an expired countdown ends the menus all the same.
-    if (returnToParty != 0 && !expired) auxWord1 = static_cast<uint16_t>((auxWord1 & ~1u) | 0x10);
+    // Back to the party menu when it sent us (after an expired countdown too: the party
+    // menu sees the countdown and ends the menu system itself).
+    if (returnToParty != 0) auxWord1 = static_cast<uint16_t>((auxWord1 & ~1u) | 0x10);
     StopGradation();
     cInterrupt::SetCurrent(previousInterrupt);
     return static_cast<uint32_t>((auxWord1 & 0x7DFF) | 0x200) << 16 | auxWord0;
 }
 
+void cStatusMenu::ShowFace() {
+    const int member = PartyMember(showIndex);
+    uint8_t* record = gameData != nullptr ? gameData->Record(member) : nullptr;
+    if (statusObject == nullptr || record == nullptr) return;
+    if (const char* path = UiFacePathM(MenuCharacterRef(record).GetGraphicIndex()))
+        statusObject->SetFace(infoScreen, UiGetPngTexture(path));
+}
+
 void cStatusMenu::RefreshPage() {
+    ShowFace();
     ShowParameters(statusObject, showIndex);
     state = 1;
     ShowEquipment(statusObject, TitleId(), showIndex);

@@ -28,13 +28,18 @@ public:
     void ShowCommandPage(cUiFlbFieldMenuStatusZire* page, int position, const uint8_t* list, int count);
     static bool IsCommandUsable(int character, int command);
 
-    // Handheld-style drawing (6-pixel canvas of 32 x 12 tiles).
+    // Handheld-style drawing (6-pixel canvas of 32 x 12 tiles): the list canvas the pages
+    // switch to (null: the text buffer).
+    void SetListCanvas(uint8_t* canvas) { listCanvas_ = canvas; }
     void DrawCommandRows(int character, int first, const uint8_t* list, int count);
     void DrawScrollRow(int character, int first, int direction, const uint8_t* list, int count);
     void DrawCommandPage(int character, int first, const uint8_t* list, int count);
     void DrawScrollPage(int character, int first, int direction, const uint8_t* list, int count);
 
     int PartyMember(int position) const;
+
+private:
+    uint8_t* listCanvas_ = nullptr;
 };
 
 // What the runner hands every step.
@@ -96,6 +101,8 @@ private:
     void FirstStep(const StatusRunRecord& record);
     void CommandPageStep();
     void RefreshPage();
+    // The medium face of the shown member.
+    void ShowFace();
     int TitleId() const;
 };
 

@@ -11,6 +11,7 @@
 #include "host/save_device.h"
 #include "host/save_image.h"
 #include "host/save_packing.h"
+#include "support/field_buttons_screens.h"
 #include "support/store_sandbox.h"
 
 namespace field_icons_test {
@@ -74,6 +75,30 @@ TEST_F(FieldIconsTest, IdleFramesOpenTheOverlaysAndTheFourthBusyFrameClosesThem)
     EXPECT_EQ(Frame(), kIdle);
     EmuMapWrite8(kLeaderRecord + 6, 0x45);  // y pixel off the tile
     EXPECT_EQ(Frame(), kHeld);
+}
+
+TEST_F(FieldIconsTest, IdleFramesPutUpTheDashShoesAndClosingFramesTakeTheButtonsAway) {
+    fieldbuttons::Buttons buttons;
+    UiDashShoesSetAvailable(1);
+    Frame();
+    ASSERT_NE(buttons.Dash(), nullptr);
+    EXPECT_TRUE(buttons.Dash()->ButtonShown());
+    // The hint-only flag closes the dash shoes and keeps the party change.
+    UiPartyChangeOpen();
+    FldIconHoldFrames = 0;
+    wram::kEventFlags448.Set(0x04);
+    Frame();
+    EXPECT_EQ(buttons.Dash(), nullptr);
+    EXPECT_NE(buttons.Party(), nullptr);
+    wram::kEventFlags448.Set(0);
+    // A map without icons closes both.
+    Frame();
+    EXPECT_NE(buttons.Dash(), nullptr);
+    wram::kFieldMapNumber.Set(222);
+    FldIconHoldFrames = 0;
+    Frame();
+    EXPECT_EQ(buttons.Dash(), nullptr);
+    EXPECT_EQ(buttons.Party(), nullptr);
 }
 
 TEST_F(FieldIconsTest, EveryBusyConditionKeepsTheOverlaysFromOpening) {

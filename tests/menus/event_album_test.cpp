@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 #include <memory>
 
 #include "host/param_record.h"
@@ -11,6 +13,7 @@
 #include "machine/ui_bridges.h"
 #include "menus/event_album.h"
 #include "menus/menu_runners.h"
+#include "ui/tap_group.h"
 #include "touch_menu_fixture.h"
 
 namespace event_album_test {
@@ -26,17 +29,41 @@ void SetFlag(uint32_t n, bool on) {
 
 bool Viewed(int index) { return cMobileAdditionalParam::GetInstance()->Flags().TestAlbumFlag(index) != 0; }
 
-class EventAlbumTest : public TouchMenuTest {
+// What these tests add to the touch-menu fixture: layouts by row, the running fade, and
+// no cursor group left over for the next test (the controller outlives the manager).
+class MenuTouchTest : public TouchMenuTest {
+protected:
+    void TearDown() override {
+        if (cTapGroupCtrl* ctrl = UiGetTapGroupCtrl()) ctrl->DeleteAllGroups();
+        TouchMenuTest::TearDown();
+    }
+    void Layouts(const std::vector<std::pair<int, std::vector<screenlayout::Instance>>>& rows) {
+        ASSERT_TRUE(screenlayout::WriteRows(folder, rows));
+    }
+    // The running fade: 1 out, 0 in, -1 none; and its length in frames.
+    static int FadeDirection() {
+        const cFadeMgr* fade = GfxGetFadeManager();
+        return fade != nullptr && fade->IsActive() ? fade->direction : -1;
+    }
+    static int FadeFrames() { return GfxGetFadeManager() != nullptr ? GfxGetFadeManager()->frameCount : 0; }
+    // The running fade has run its frames and its last one has been drawn.
+    static void EndFadeAsDrawn() {
+        if (cFadeMgr* fade = GfxGetFadeManager(); fade != nullptr && fade->currentFrame >= fade->frameCount)
+            fade->finishCounter = 2;
+    }
+};
+
+class EventAlbumTest : public MenuTouchTest {
 protected:
     void SetUp() override {
-        TouchMenuTest::SetUp();
+        MenuTouchTest::SetUp();
         Layouts({{cEventAlbumMenu::kScreenId, Names({"NULL_SS_Ins0000", "MES_LC_num_Ins0000", "SCISSOR_Ins0001",
                                                      "COMMON_Common_Bg_Ins0000", "COMMON_Common_EventAlbum_Ins0000"})},
                  {UiGetBackgroundScreenId(), {}}});
     }
     void TearDown() override {
         menu_.reset();
-        TouchMenuTest::TearDown();
+        MenuTouchTest::TearDown();
     }
     uint32_t Open() {
         menu_ = std::make_unique<cEventAlbumMenu>();

@@ -124,6 +124,49 @@ TEST_F(ItemMenuScreenTest, AFirstTapShowsTheHelpAndASecondUsesTheItem) {
     EXPECT_FALSE(UiIsScreenShown(Screen()->CharaSelect(1)->handle));
 }
 
+TEST_F(ItemMenuScreenTest, TheLastPotionUsedClosesThePanelAndTheListGoesOnAtTheFirstItem) {
+    Item(232, 0x46);
+    AppSetInventoryEntry(2, 232, 1);
+    AppSetInventoryEntry(7, 1, 4);
+    cItemMenu& m = Open();
+    Select(0, 2);
+    Select(2, 2);
+    ASSERT_EQ(m.StateWord(), kItemMenuTarget);
+    // Column 2: the left panel (selection A).
+    EXPECT_TRUE(UiIsScreenShown(Screen()->CharaSelect(0)->handle));
+    EXPECT_EQ(ctrl->GetCurrentGroup(), 3);
+    m.OnCharacterChosen(0);
+    EXPECT_EQ(AppGetInventoryItem(2), kMenuEmptyItem);
+    EXPECT_EQ(m.StateWord(), kItemMenuUseList);
+    EXPECT_FALSE(UiIsScreenShown(Screen()->CharaSelect(0)->handle));
+    EXPECT_FALSE(RowShown(2));
+    EXPECT_EQ(ctrl->GetCurrentGroup(), cUiFlbFieldMenuItem::kListGroup);
+    EXPECT_EQ(ctrl->GetGroupCursor(cUiFlbFieldMenuItem::kListGroup), 7);
+    m.RunState();
+    m.RunState();
+    EXPECT_EQ(m.Position(), 7) << "the list is built again on the first item";
+}
+
+TEST_F(ItemMenuScreenTest, TheWagerListShowsEveryHeldItemAndASecondTapChoosesIt) {
+    AppSetInventoryEntry(0, 5, 1);  // of no use in the field: not greyed in the wager list
+    AppSetInventoryEntry(4, 6, 2);
+    menu = std::make_unique<cItemMenu>(1);
+    menu->Start();
+    ASSERT_NE(Screen(), nullptr);
+    EXPECT_TRUE(Screen()->Simple());
+    EXPECT_EQ(ctrl->GetCurrentGroup(), cUiFlbFieldMenuItem::kListGroup);
+    menu->RunState();
+    menu->OnListScrolled(6, 0);
+    EXPECT_EQ(State(List(), 0), kUiRowNormal);
+    EXPECT_TRUE(RowShown(4));
+    EXPECT_FALSE(RowShown(1)) << "an empty position shows nothing";
+    Select(0, 4);
+    EXPECT_EQ(menu->StateWord(), kItemMenuWager);
+    Select(2, 4);
+    EXPECT_EQ(menu->StateWord(), kItemMenuLeaveToChallenger);
+    EXPECT_EQ(MenuGameData::Get()->GetResultWord(0), 6);
+}
+
 TEST_F(ItemMenuScreenTest, AnEmptyInventoryLeavesThePadOnTheTabs) {
     AppSetKeyInputMode(1);
     Open();
@@ -222,6 +265,17 @@ TEST_F(ItemMenuScreenTest, AnEquipmentItemOpensItsDetailAndBackRestoresTheList) 
     EXPECT_EQ(m.busy, 0);
     EXPECT_FALSE(UiIsScreenShown(Screen()->ItemInfo()->handle));
     EXPECT_TRUE(RowShown(2));
+
+    // From the detail view straight to the rare items: the pad has the list again.
+    Select(2, 2);
+    ASSERT_EQ(m.StateWord(), kItemMenuDetail);
+    EXPECT_FALSE(ctrl->IsGroupEnabled(cUiFlbFieldMenuItem::kListGroup));
+    m.OnTab(3);
+    m.RunState();
+    EXPECT_EQ(m.StateWord(), kItemMenuRareList);
+    EXPECT_EQ(m.busy, 0);
+    EXPECT_FALSE(UiIsScreenShown(Screen()->ItemInfo()->handle));
+    EXPECT_TRUE(ctrl->IsGroupEnabled(cUiFlbFieldMenuItem::kListGroup));
 }
 
 }  // namespace

@@ -223,6 +223,17 @@ TEST_F(ItemMenuTest, WhatTheListLetsThrough) {
     EXPECT_EQ(menu.ClassifyForUse(0), kItemMenuUseList);
 }
 
+TEST_F(ItemMenuTest, TheTwoConsumingItemsEndTheMenuSystemWithTheirResult) {
+    ItemByte0(253, 0x46);
+    Hold({{253, 2}});
+    Flags(0x02);
+    cItemMenu& menu = Open();
+    menu.OnRowDecided(0);
+    EXPECT_EQ(menu.Step(), 0x02000000u);
+    EXPECT_EQ(MenuGameData::Get()->GetResultWord(0), 3);
+    EXPECT_EQ(AppGetInventoryCount(0), 1);
+}
+
 TEST_F(ItemMenuTest, TheTargetProposedFirstHasTheStatusTheItemCures) {
     cItemMenu& menu = Open();
     Status(2, 0x04);  // position 3

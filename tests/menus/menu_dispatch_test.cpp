@@ -58,11 +58,9 @@ TEST_F(MenuDispatchTest, EachIdRunsItsRunnerInTheChosenStyle) {
     } const cases[] = {
         {1, 1, {"MenuRunMain", {1}}},
         {1, 0, {"MenuRunMain", {1}}},  // the main menu's own switch forces touch
-        {8, 1, {"MenuRunConfig", {0}}},
         {12, 0, {"MenuRunColosseum", {}}},
         {16, 1, {"MenuRunParty", {0x101234}}},
         {17, 0, {"MenuRunParty", {3}}},
-        {18, 1, {"MenuRunConfig", {1}}},
     };
     for (const Case& c : cases) {
         Dispatch(c.id, kW, c.touch);
@@ -70,9 +68,8 @@ TEST_F(MenuDispatchTest, EachIdRunsItsRunnerInTheChosenStyle) {
     }
     // Ids 2 and 11 (the item menu in its two modes), 4 (the equip menu), and by touch 21
     // and 26 (the monster library and the phantom beast menu), 3 and 6 (the special and
-    // status menus) run for real; with countdown
-    // timer 0 run out each leaves the menus after its first frame, and no other runner is
-    // asked for.
+    // status menus) run for real; with countdown timer 0 run out each leaves the menus after
+    // its first frame, and no other runner is asked for.
     EmuMapWrite8(0x02001188, 0x10);
     EmuMapWrite16(0x02001189, 0);
     const int real[][2] = {{2, 0}, {11, 0}, {4, 1}, {21, 1}, {26, 1}, {3, 1}, {6, 1}};
@@ -87,6 +84,17 @@ TEST_F(MenuDispatchTest, EachIdRunsItsRunnerInTheChosenStyle) {
     Dispatch(24, kW, 0);
     EXPECT_TRUE(Menus().empty());
     EXPECT_EQ(MenuGameData::Get()->GetResultWord(0), 255);
+}
+
+TEST_F(MenuDispatchTest, TheTouchConfigurationMenuRunsForIds8And18) {
+    // An expired countdown timer 0 makes the touch menu leave the menu system at once;
+    // the handheld-style menu would wait for a key.
+    EmuMapWrite8(0x02001188, 0x10);
+    EmuMapWrite16(0x02001189, 0);
+    for (int id : {8, 18}) {
+        Dispatch(id, 0, 1);
+        EXPECT_TRUE(Menus().empty()) << id;
+    }
 }
 
 TEST_F(MenuDispatchTest, TheMainMenuIsGivenThePreviousIdAndIdsNoMenuHasEndTheCall) {
@@ -209,15 +217,16 @@ TEST_F(MenuDispatchTest, TheHandheldBestiaryFromTheTitleShowsAChosenSlotAndClear
     EXPECT_EQ(EmuMapRead8(0x02039800), 0x5A);
     EXPECT_TRUE(MenuGameData::Get()->IsLiveBlock());
 
-    // From the menus: the bestiary (left at once with B), then the configuration (in its
-    // touch version: its own switch forces it).
+    // From the menus: the bestiary and the configuration both run for real; with countdown
+    // timer 0 run out the call ends without a pending runner, whatever the byte at
+    // 0x02001305.
+    EmuMapWrite8(0x02001188, 0x10);
+    EmuMapWrite16(0x02001189, 0);
     for (uint8_t byte : {7, 255}) {
         PendingReset();
         EmuMapWrite8(0x02001305, byte);
-        PendingSetAnswerFor("MenuRunConfig", 0x70000, 1);
-        MenuKeyHold hold(0x002);
         MenuDispatch(21, 0);
-        EXPECT_EQ(Menus(), (std::vector<Call>{{"MenuRunConfig", {0}}}));
+        EXPECT_TRUE(Menus().empty()) << int(byte);
     }
 }
 

@@ -383,13 +383,20 @@ TEST_F(MenuRunTest, WritesTheResultOfTheRequestType) {
     EXPECT_EQ(std::vector<uint8_t>(Live(0x02001850), Live(0x02001860)), std::vector<uint8_t>(16, 0));
     EXPECT_EQ(*Live(0x02001860), 0);
 
-    // Type 13: 255 on cancel, else option 8 (0 as loaded).
-    g_answer = {255};
+    // Type 13 (the configuration menu's prompt, run for real): 255 on cancel, else
+    // option 8 (0 as loaded).
+    g_answer = {};
     Request(13, 0);
-    MenuRun();
+    {
+        MenuKeyHold hold(0x002);
+        MenuRun();
+    }
     EXPECT_EQ(*Live(0x02000205), 255);
-    g_answer = {0};
-    MenuRun();
+    Request(13, 0);
+    {
+        MenuKeyHold hold(0x001);
+        MenuRun();
+    }
     EXPECT_EQ(*Live(0x02000205), 0);
 
     // Types above 15 run no menu and answer 0.

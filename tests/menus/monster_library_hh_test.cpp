@@ -177,6 +177,30 @@ TEST_F(MonsterLibHhTest, ListAndDetailQueueTheirOwnRegisterSets) {
     EXPECT_EQ(Vram16(0x0600F000 + 2 * 300), 0xF000 | 300) << "the detail's text rows";
 }
 
+TEST_F(MonsterLibHhTest, ListRowsShowNameAndCountOrTheUnknownMark) {
+    using menu_text_font::Drawn;
+    ASSERT_TRUE(menu_text_font::RegisterTestText({{1039 + 25, {39}}, {2513, {13}}, {2468, {68}}}));
+    Defeats(25, 1200);  // row 1, shown as 999
+    Open();
+    auto glyphAt = [&](int x, int y) {
+        for (const Drawn& d : menu_text_font::ScanGlyphs(lib->Canvas(), 32, 21))
+            if (d.x == x && d.y == y) return d.code;
+        return -1;
+    };
+    EXPECT_EQ(glyphAt(80, 60), 13) << "row 0: no defeats";
+    EXPECT_EQ(glyphAt(80, 68), 39) << "row 1: the monster's name";
+    EXPECT_EQ(glyphAt(184, 68), 68) << "row 1: the defeats label";
+    EXPECT_EQ(glyphAt(80, 124), 13) << "row 8, the window's last";
+    EXPECT_EQ(glyphAt(80, 132), -1) << "nothing below the window";
+    // The window moves down by one row: the rows' texts move up with it.
+    lib->cursor = 8;
+    Keys(kDown);
+    EXPECT_EQ(lib->top, 1);
+    EXPECT_EQ(glyphAt(80, 60), 39) << "row 1 now on the window's first line";
+    EXPECT_EQ(glyphAt(80, 124), 13);
+    menu_text_font::UnregisterText();
+}
+
 TEST_F(MonsterLibHhTest, RowFlagsHideValuesElementsAndItems) {
     using menu_text_font::Drawn;
     ASSERT_TRUE(menu_text_font::RegisterTestText({{2515, {15}}, {2497, {97}}}));

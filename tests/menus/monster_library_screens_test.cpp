@@ -200,6 +200,54 @@ TEST_F(LibraryScreensTest, MirroredCellsAreFlippedInPlaceByTheirSize) {
     }
 }
 
+void Buttons(uint32_t held, uint32_t pressed, uint32_t repeat) {
+    auto* state = const_cast<ButtonState*>(AppGetButtonState());
+    state->held = held;
+    state->pressed = pressed;
+    state->released = 0;
+    state->repeat = repeat;
+}
+
+TEST_F(LibraryScreensTest, TheKeyCursorScrollsTheRowItEntersToTheTop) {
+    cMonsterList grid;
+    BuildGrid(grid, 0);
+    cTapGroupMonsterList cursor(&grid);
+    cursor.active = 1;
+    cursor.cursor = 0;
+    Buttons(0, 0, 0);
+    cursor.Update();  // arms once the buttons are up
+    ASSERT_EQ(cursor.armed, 1);
+
+    // Down: seven entries on (a small row), past the two visible cells: that row goes to
+    // the top.
+    Buttons(0x20, 0x20, 0x20);
+    cursor.Update();
+    EXPECT_EQ(cursor.cursor, 7);
+    EXPECT_EQ(grid.selected, 7);
+    EXPECT_EQ(grid.firstVisible, 7);
+    EXPECT_FLOAT_EQ(grid.scrollY, -70.0f);
+    EXPECT_EQ(grid.cells[7].tap != -1, true) << "the taps follow the visible cells";
+    EXPECT_EQ(grid.cells[0].tap, -1);
+    // Right: the next entry, still visible: no scroll.
+    Buttons(0x80, 0x80, 0x80);
+    cursor.Update();
+    EXPECT_EQ(cursor.cursor, 8);
+    EXPECT_FLOAT_EQ(grid.scrollY, -70.0f);
+    // Up twice: back above the first visible cell, which scrolls to the top.
+    Buttons(0x10, 0x10, 0x10);
+    cursor.Update();
+    EXPECT_EQ(cursor.cursor, 1);
+    EXPECT_EQ(grid.firstVisible, 1);
+    Buttons(0x40, 0x40, 0x40);
+    cursor.Update();
+    EXPECT_EQ(cursor.cursor, 0);
+    EXPECT_FLOAT_EQ(grid.scrollY, 0.0f);
+    // Left at the first entry: nothing moves.
+    cursor.Update();
+    EXPECT_EQ(cursor.cursor, 0);
+    Buttons(0, 0, 0);
+}
+
 TEST_F(LibraryScreensTest, IconsFallBackAndAtMostFortyAreLoaded) {
     cMonsterList grid;
     BuildGrid(grid, 0);
@@ -207,6 +255,9 @@ TEST_F(LibraryScreensTest, IconsFallBackAndAtMostFortyAreLoaded) {
     EXPECT_EQ(grid.cells[0].icon, nullptr);
 
     WriteFallbackIcon();
+    grid.LoadIcon(0);
+    EXPECT_EQ(grid.cells[0].icon, nullptr) << "not tried again before the list is shown anew";
+    grid.SelectList(0);
     for (int i = 0; i < 45; ++i) grid.LoadIcon(i);
     EXPECT_EQ(grid.IconsInUse(), kMonsterIconSlots);
     EXPECT_NE(grid.cells[0].icon, nullptr) << "the fallback picture";
@@ -291,6 +342,34 @@ TEST_F(LibraryScreensTest, TheDetailPageShowsFormArrowsOnlyForTheTwoFormEntry) {
     page.Hide();
     EXPECT_EQ(UiIsTapEnabled(page.root, page.nextMonsterTap), 0);
     EXPECT_EQ(groups->Group(0), nullptr) << "its key groups go";
+}
+
+TEST_F(LibraryScreensTest, AChosenCellOpensItsPageAndBackReturnsToTheGrid) {
+    const int monster = MenuMonsterLibraryEntry(0, 1)->monster;
+    SetCount(monster, 3);
+    cMonsterLibraryMenu menu;
+    uint8_t parameters[144] = {};
+    ASSERT_EQ(menu.Step(parameters), 0x01000000u);
+    // What a decided tap on the cell does.
+    menu.grid.selected = 1;
+    menu.LeaveList();
+    menu.nextState = cMonsterLibraryMenu::kDetail;
+    ASSERT_EQ(menu.Step(parameters), 0x01000000u);
+    ASSERT_EQ(menu.menuState, cMonsterLibraryMenu::kDetail);
+    EXPECT_EQ(menu.detail.monster, monster);
+    EXPECT_EQ(EmuMapRead16(kMonsterDefeatCounters + 2u * static_cast<uint32_t>(monster)), 0x8003u) << "viewed";
+    EXPECT_EQ(UiIsScreenShown(menu.root), 0);
+    EXPECT_EQ(UiIsScreenShown(menu.detail.root), 1);
+    EXPECT_EQ(UiIsTapEnabled(menu.root, menu.tabTaps[0]), 0);
+    // Back: the grid again, the cell still selected and its new mark gone.
+    InputDevicesGet()->Keyboard().State().bits |= 1u << 1;
+    EXPECT_EQ(menu.Step(parameters), 0x01000000u);
+    EXPECT_EQ(menu.menuState, cMonsterLibraryMenu::kGrid);
+    EXPECT_EQ(UiIsScreenShown(menu.root), 1);
+    EXPECT_EQ(UiIsScreenShown(menu.detail.root), 0);
+    EXPECT_EQ(UiIsTapEnabled(menu.root, menu.tabTaps[0]), 1);
+    EXPECT_EQ(menu.grid.selected, 1);
+    EXPECT_FALSE(menu.grid.cells[1].look.newMark);
 }
 
 TEST_F(LibraryScreensTest, TheBackButtonReturnsToTheMainMenuAndTheTimerLeavesTheMenus) {

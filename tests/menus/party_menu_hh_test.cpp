@@ -63,6 +63,8 @@ TEST_F(PartyMenuHhTest, GroupsAndPoolComeFromThePartyBytes) {
     Open(1);
     EXPECT_EQ(last_, 0x01000000u);
     EXPECT_EQ(M().stateWord, kPartyFormation);
+    EXPECT_EQ(EmuMapRead16(0x04000000), 0x1540) << "the start-up list reached the registers";
+    EXPECT_EQ(EmuMapRead16(0x04000050), 0x04C4);
     const int e = 255;
     EXPECT_EQ(Slots(), (std::vector<int>{0, 1, e, e, e, e, 2, e, e, e, e, e}));
     EXPECT_EQ(Pool(), (std::vector<int>{3, 4, 5, e, e, e, e, e, e, e, e, e, e, e}));

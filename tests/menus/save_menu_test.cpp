@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,7 +27,10 @@
 #include "platform/clock.h"
 #include "render/blend.h"
 #include "render/fade_controls.h"
+#include "render/texture_cache.h"
 #include "screens/field_win_screens.h"
+#include "screens/ui_icons.h"
+#include "support/test_paths.h"
 #include "screens/title_screens.h"
 #include "sound/sound_bridge.h"
 #include "support/memory_snapshot.h"
@@ -505,7 +509,13 @@ TEST_F(SaveMenuTest, TheQuicksaveQuestionShowsThePartyAndFace15ForStatus0x20) {
     BlockAt(592 + 0)[0] = 0x40;
     BlockAt(592 + 3)[0] = 0x40 | 2 << 3;
     BlockAt(kMenuRecordSize * 3 + 20)[0] = 0x20;
+    // Face pictures that load: the plain face 15 and character 0's own (picture 0).
+    for (int face : {0, 15})
+        render_test::WriteFile(folder.Path(UiFacePathM(face)),
+                               render_test::ReadFile(std::filesystem::path(QX7_TEST_DATA) / "effects" / "quarter.png"));
     Open(1);
+    EXPECT_NE(UiGetMgr()->Pictures().Find(UiFacePathM(15)), nullptr) << "status 0x20: the plain face";
+    EXPECT_NE(UiGetMgr()->Pictures().Find(UiFacePathM(0)), nullptr) << "character 0's own face";
     EXPECT_EQ(Lines(), (std::vector<std::string>{"hcamp_str_table677", "-", "-"}));
     EXPECT_TRUE(TapOn(kYes));
     EXPECT_TRUE(TapOn(kNo));

@@ -251,6 +251,46 @@ TEST_F(SpecialMenuTest, SwitchingToAMemberWithoutTheCurrentCommandTabOpensKindOn
     EXPECT_EQ(menu.pendingState, kSpecialOpenMagic1) << "list kind 1 now";
 }
 
+TEST_F(SpecialMenuTest, TabsOpenTheirKindsButtonsTheirCommandListsAndBackLeavesToTheMainMenu) {
+    Member(0, 0);
+    RecordOf(0)[23] = 10;  // entries 3, 4 and 6: three buttons
+    RecordOf(0)[24] = 12;
+    RecordOf(0)[25] = 19;
+    Member(1, 1);
+    RecordOf(1)[22] = 16;  // entry 5 alone, no magic
+    cSpecialMenu& menu = Open(0);
+    for (int tab : {1, 3, 2}) {
+        menu.OnButtonTap(tab);
+        EXPECT_EQ(menu.menuState, kSpecialOpenMagic0 + tab - 1) << tab;
+        Frame();
+        EXPECT_EQ(menu.menuState, kSpecialMagicView0 + tab - 1) << tab;
+        Frame();
+        EXPECT_EQ(menu.magicKind, tab - 1) << tab;
+    }
+    EXPECT_EQ(menu.commandSlots[0], 3);
+    EXPECT_EQ(menu.commandSlots[1], 4);
+    EXPECT_EQ(menu.commandSlots[2], 6);
+    for (int button : {4, 5, 6}) {
+        menu.OnButtonTap(button);
+        Frame();
+        EXPECT_EQ(menu.menuState, button == 6 ? 8 : button + 1) << button;
+    }
+    menu.OnButtonTap(8);
+    EXPECT_EQ(menu.characterPosition, 1);
+    EXPECT_EQ(menu.commandSlots[0], 5);
+    EXPECT_EQ(menu.pendingState, kSpecialOpenMagic1) << "the third button is gone";
+    Frame();
+    menu.OnButtonTap(4);
+    Frame();
+    EXPECT_EQ(menu.menuState, 7);
+    menu.OnButtonTap(1);
+    Frame();
+    EXPECT_EQ(menu.menuState, kSpecialMagicView0) << "no magic: a one-row list all the same";
+    EXPECT_EQ(menu.hasMagic, 0);
+    menu.OnButtonTap(0);
+    EXPECT_EQ(Frame(), 0x02010000u);
+}
+
 TEST_F(SpecialMenuTest, TheWarpEndsTheMenuSystemWithResultThreeAndPaysItsCost) {
     Member(0, 0);
     Member(1, 1, 30);

@@ -81,13 +81,14 @@ TEST_F(StatusMenuTest, TheOperandGivesThePositionAndTheWayBack) {
     }
 }
 
-TEST_F(StatusMenuTest, AnExpiredCountdownEndsTheMenuSystemEvenWhenThePartyMenuSentUs) {
+TEST_F(StatusMenuTest, AnExpiredCountdownEndsTheMenuSystemOrGoesBackToThePartyMenu) {
     Member(0, 0);
-    Open(0x80);
+    Open(0);
     EmuMapWrite8(kTimer0, 0x10);
     EmuMapWrite16(kTimer0 + 1, 0);
     EXPECT_EQ(Frame(), 0x02000000u);
     EXPECT_EQ(MenuRunStatus(0x60000), 0x02000000u) << "the runner too";
+    EXPECT_EQ(MenuRunStatus(0x60080), 0x02100000u) << "the party menu that sent us ends the menus itself";
 }
 
 TEST_F(StatusMenuTest, CyclingSkipsEmptyPlacesAndALoneMemberStays) {

@@ -1,25 +1,25 @@
-// Touch menus over host frames and a real UI manager: the menus' frame fixture, plus the
-// manager over a private data folder whose layouts (written by tools/flb_writer.py) hold
-// the instances the menu's screens use. A test decides a tap as the pad's decide does.
-// No frame is drawn here, so a fade never reports its end by itself: a test ends the
-// running fade as if its last frame had been drawn.
+// The touch menus over real host frames: the menu frame driver, a UI manager whose
+// screens load layouts written for the test (a small square at every instance the code
+// names), the tap-group controller, the input objects and the fade manager. The picture
+// stays frozen, so that a frame updates the screens without drawing them.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "../render/render_test_support.h"
 #include "../ui/flb_test_support.h"
 #include "../ui/screen_layout_builder.h"
 #include "host/app.h"
+#include "host/buttons.h"
 #include "host/display.h"
 #include "render/blend.h"
-#include "ui/flb_layout.h"
-#include "ui/flb_object.h"
-#include "ui/flb_object_manager.h"
+#include "render/fade_controls.h"
 #include "ui/tap_group.h"
-#include "ui/ui_flb_base.h"
 #include "ui/ui_mgr.h"
 #include "menu_frame_driver.h"
 
@@ -30,52 +30,58 @@ protected:
         AppSetGeometryWindowSize(480, 320);
         AppComputeViewSize();
         UiMgrInit();
-        ASSERT_NE(UiGetMgr(), nullptr);
-        GfxDestroyFadeManager();
+        mgr = UiGetMgr();
+        ASSERT_NE(mgr, nullptr);
+        ASSERT_EQ(AppCreateInputObjects(), 1);
+        AppSetKeyInputMode(0);
+        AppResetKeyRepeat();
         GfxCreateFadeObjects();
+        GfxEnableFadeLayer();
+        GfxFreezeScreen();
+        EmuMapWrite16(kKeyInputAddress, 0x3FF);  // every key released
     }
     void TearDown() override {
-        // The cursor-group controller outlives the manager: no group may keep a screen.
-        if (cTapGroupCtrl* ctrl = UiGetTapGroupCtrl()) ctrl->DeleteAllGroups();
-        cUiMgr* mgr = UiGetMgr();
+        GfxUnfreezeScreen();
+        GfxDestroyFadeManager();
+        AppSetKeyInputMode(0);
+        Buttons(0, 0);
         while (mgr != nullptr && !mgr->Records().empty()) mgr->DestroyScreen(mgr->Records().front().handle, true);
         UiMgrShutdown();
         AppRunningFlag = 1;
         UiPropagationLevel = 0;
-        GfxDestroyFadeManager();
         MenuFrameTest::TearDown();
     }
 
-    // The running fade: 1 out, 0 in, -1 none; and its length in frames.
-    static int FadeDirection() {
-        const cFadeMgr* fade = GfxGetFadeManager();
-        return fade != nullptr && fade->IsActive() ? fade->direction : -1;
+    // The logical buttons as the next reader sees them (a host frame reads them anew).
+    static void Buttons(uint32_t pressed, uint32_t repeat) {
+        auto* state = const_cast<ButtonState*>(AppGetButtonState());
+        if (state == nullptr) return;
+        state->held = state->pressed = pressed;
+        state->released = 0;
+        state->repeat = repeat;
     }
-    static int FadeFrames() { return GfxGetFadeManager() != nullptr ? GfxGetFadeManager()->frameCount : 0; }
-    // The running fade has run its frames and its last one has been drawn.
-    static void EndFadeAsDrawn() {
-        if (cFadeMgr* fade = GfxGetFadeManager(); fade != nullptr && fade->currentFrame >= fade->frameCount)
-            fade->finishCounter = 2;
+    static std::vector<screenlayout::Instance> Named(const std::vector<std::string>& names) {
+        std::vector<screenlayout::Instance> out;
+        for (const std::string& n : names) out.push_back({n});
+        return out;
     }
-
-    // Writes the layouts of screen-table rows, each holding the named instances.
-    void Layouts(const std::vector<std::pair<int, std::vector<screenlayout::Instance>>>& rows) {
-        ASSERT_TRUE(screenlayout::WriteRows(folder, rows));
+    static std::string Ins(const std::string& stem, int n) {
+        char buffer[16];
+        std::snprintf(buffer, sizeof buffer, "_Ins%04d", n);
+        return stem + buffer;
     }
-
-    // The tap is decided for the next read of the registry, as a pad decide makes it.
-    static void Decide(int handle, int tapId) { UiGetMgr()->DecideTap(handle, tapId); }
-
-    // Whether the named instance of a screen is visible (false when it has none).
-    static bool Visible(int handle, const char* name) {
-        cUiFlbBase* screen = UiGetScreen(handle);
-        CFlb* layout = screen != nullptr ? screen->Layout() : nullptr;
-        if (layout == nullptr) return false;
-        CFlbObjectManager& objects = layout->GetObjectManager();
-        const CFlbObject* object = objects.FindObject(objects.FindNameIndex(name));
-        return object != nullptr && object->overrides.visible != 0;
+    // The frames a frozen picture does not draw: a running fade reaches its end as two
+    // drawn frames would bring it there.
+    static void FinishFade() {
+        if (cFadeMgr* f = GfxGetFadeManager(); f != nullptr && f->active != 0) {
+            f->currentFrame = f->frameCount;
+            f->finishCounter = 2;
+        }
     }
+    // The tap registration of a screen's tap decided, as a finger release on it would.
+    void Decide(int handle, int tapId) { mgr->DecideTap(handle, tapId); }
 
     flbtest::FakeTexManager textures;
     render_test::DataFolder folder;
+    cUiMgr* mgr = nullptr;
 };

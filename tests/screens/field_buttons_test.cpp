@@ -9,6 +9,7 @@
 #include "../support/field_buttons_screens.h"
 #include "common/pending_call.h"
 #include "machine/port_bridges.h"
+#include "machine/memory_map.h"
 #include "machine/ui_bridges.h"
 #include "screens/field_buttons.h"
 #include "screens/field_overlays.h"
@@ -234,6 +235,18 @@ TEST_F(FieldButtonsTest, ASpeakerNamePlateTakesThePartyChangeAway) {
     UiPartyChangeSetAvailable(1);
     UiPartyChangeUpdate();
     EXPECT_EQ(screens.Party()->ImagesOn(), 1);
+}
+
+TEST_F(FieldButtonsTest, OnTheTwoPartyMapsTheButtonLetsTheVirtualPadOutAndItsCloseHoldsItBack) {
+    EmuResetPortBridgeState();
+    EmuMapWrite16(0x02000082, 51);
+    EmuSuppressVirtualPad();
+    UiPartyChangeOpen();
+    EXPECT_EQ(EmuIsVirtualPadSuppressed(), 0);
+    UiPartyChangeClose();
+    EXPECT_EQ(EmuIsVirtualPadSuppressed(), 1);
+    EmuResetPortBridgeState();
+    EmuMapWrite16(0x02000082, 0);
 }
 
 TEST_F(FieldButtonsTest, ThePartyChangeDelayCountsTwoCalls) {

@@ -1,0 +1,542 @@
+// The touch main field menu.
+#include "menus/main_menu.h"
+
+#include <cstdio>
+#include <string>
+
+#include "host/buttons.h"
+#include "host/controllers.h"
+#include "menus/character_panel.h"
+#include "menus/menu_game_data.h"
+#include "menus/menu_runners.h"
+#include "menus/rom_views.h"
+#include "render/blend.h"
+#include "render/fade_controls.h"
+#include "screens/field_menu_top.h"
+#include "screens/screen_factories.h"
+#include "screens/screen_panels.h"
+#include "screens/ui_icons.h"
+#include "sound/sound_bridge.h"
+#include "ui/list_screen.h"
+#include "ui/mes_mgr.h"
+#include "ui/tap_group.h"
+#include "ui/ui_mgr.h"
+
+extern "C" {
+int32_t MenuMainListPosition = 0;
+}
+
+namespace {
+
+constexpr uint32_t kLabelColour = 0xFF58D8E0;
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+constexpr uint32_t kGrey = 0xFF808080;
+constexpr int kSoundMove = 356;
+constexpr int kSoundRefused = 358;
+constexpr int kFadeSteps = 16;
+constexpr int kRequestSaveAllowed = 0x80;
+constexpr int kBackButton = 1;  // the input devices' logical button that acts as back
+constexpr int kPhantomBeasts = 31;
+constexpr int kFirstGuestActor = 14;
+constexpr int kStatusScreen = 10, kProgressScreen = 11, kTopScreen = 90, kCommandScreen = 91, kFaceScreen = 92;
+constexpr int kHighlightScreen = 182, kPositionEffect = 185, kFingerScreen = 216;
+constexpr int kGroupCommands = 0, kGroupPanels = 1, kGroupPositions = 2, kGroupFaces = 3, kGroupBack = 7;
+
+// Button of each command and the command of each button.
+constexpr int kButtonCommand[cMainMenu::kButtons] = {kMainItem,   kMainSpecial,  kMainEquip,
+                                                     kMainStatus, kMainSave,     kMainSaveAny,
+                                                     kMainLibrary, kMainAlbum,   kMainConfig};
+// Help label index of each button (0: none).
+constexpr int kHelpLabels[cMainMenu::kButtons] = {5661, 5662, 5664, 0, 0, 0, 0, 0, 0};
+
+std::string Ins(const char* stem, int n) {
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, "%s_Ins%04d", stem, n);
+    return buffer;
+}
+
+int ButtonOfCommand(int command) {
+    for (int b = 0; b < cMainMenu::kButtons; ++b)
+        if (kButtonCommand[b] == command) return b;
+    return -1;
+}
+
+int IndexOf(const int32_t* taps, int count, int tap) {
+    for (int i = 0; i < count; ++i)
+        if (taps[i] >= 0 && taps[i] == tap) return i;
+    return -1;
+}
+
+// The fade the loop waits for has ended; without a fade manager or a fade layer nothing
+// would ever end it.
+bool FadeDone() {
+    return GfxGetFadeManager() == nullptr || GfxIsFadeLayerEnabled() == 0 || GfxIsFadeFinished() != 0;
+}
+
+cUiFlbFieldMenuFace* Face(int handle) { return dynamic_cast<cUiFlbFieldMenuFace*>(UiGetScreen(handle)); }
+
+}  // namespace
+
+int MainMenuReturnCommand(int previousId) {
+    switch (previousId) {
+    case 2: return kMainItem;
+    case 3: return kMainSpecial;
+    case 4: return kMainEquip;
+    case 6: return kMainStatus;
+    case 9: return kMainSave;
+    case 10: return kMainSaveAny;
+    case 26: return kMainPhantomBeast;
+    case 21: return kMainLibrary;
+    case 27: return kMainAlbum;
+    case 8: return kMainConfig;
+    default: return kMainNone;
+    }
+}
+
+uint32_t MainMenuWord(int command, int position) {
+    const uint32_t p = static_cast<uint32_t>(position) & 0xFFFF;
+    switch (command) {
+    case kMainItem: return 0x20000;
+    case kMainSpecial: return 0x30000 | p;
+    case kMainEquip: return 0x40000 | p;
+    case kMainStatus: return 0x60000 | p;
+    case kMainSave: return 0x90000;
+    case kMainSaveAny: return 0xA0000;
+    case kMainPhantomBeast: return 0x1A0000 | p;
+    case kMainLibrary: return 0x150000;
+    case kMainAlbum: return 0x1B0000;
+    case kMainConfig: return 0x80000;
+    case kMainLeave: return 0x2000000;
+    default: return 0;
+    }
+}
+
+cMainMenu::cMainMenu(int returnCommand) : cGradation(1), ReturnCommand(returnCommand) {}
+
+cMainMenu::~cMainMenu() = default;
+
+void cMainMenu::Run() {
+    previousInterrupt = cInterrupt::SetCurrent(this);
+    if (ReturnCommand == 0) FadeScreen(0, 1);
+    Setup();
+    while (Pass()) {
+    }
+    WaitSoundEffects(true);
+    Teardown();
+    cInterrupt::SetCurrent(previousInterrupt);
+}
+
+void cMainMenu::Setup() {
+    loopState = ReturnCommand == 0 ? 1 : 3;
+    if (loopState == 1) GfxDisableBrightnessOverlay();
+    AppResetKeyRepeat();
+    decided = 0;
+    ChosenCommand = 0;
+    ChosenPosition = 0;
+    data = MenuGameData::Get();
+
+    const uint32_t p = MenuFieldMenuPriority;
+    topHandle = UiCreateScreen(kTopScreen, -1, nullptr, p);
+    commandHandle = UiCreateScreen(kCommandScreen, topHandle, "COMMON_Common_Fieldmenu_Cmd_Ins0000", p + 1);
+    if (auto* list = dynamic_cast<cUiFlbCommonFieldMenuCommand*>(UiGetScreen(commandHandle))) {
+        UiCommonListSetup setup{};
+        setup.hitScreen = topHandle;
+        setup.hitName = "AREA_Ins0000";
+        setup.cellScreen = commandHandle;
+        setup.cellName = "TAP_Ins0000";
+        setup.barScreen = topHandle;
+        setup.thumbName = "IMG_Scrollbar_00_Ins0000";
+        setup.trackName = "AREA_Ins0001";
+        setup.visibleRows = 6;
+        setup.visibleColumns = 1;
+        setup.totalRows = kButtons;
+        setup.totalColumns = 1;
+        list->SetUpLinkedList(-1, setup);
+        list->SetScrollPos(MenuMainListPosition, 0);
+    }
+    faceHandle = UiCreateScreen(kFaceScreen, topHandle, "COMMON_Common_Fieldmenu_chara_Ins0000", p + 2);
+    if (cUiFlbFieldMenuFace* face = Face(faceHandle)) {
+        face->Init(faceHandle);
+        UiHideScreen(faceHandle);
+    }
+    for (int i = 0; i < kPositions; ++i)
+        statusHandles[i] = UiCreateScreen(kStatusScreen, topHandle, Ins("COMMON_Common_Status", i).c_str(), p + 1);
+    backgroundHandle = UiCreateScreen(UiGetBackgroundScreenId(), topHandle, "COMMON_Common_Bg_Ins0000", p - 1);
+    for (int i = 0; i < kPositions; ++i) {
+        positionButtons[i] = UiCreateScreen(kPositionEffect, topHandle, Ins("IMG_Btn_Position_00", i).c_str(), p + 2);
+        UiHideScreen(positionButtons[i]);
+        positionTaps[i] = UiAddTapAt(topHandle, Ins("TAP", 10 + i).c_str(), positionButtons[i], -1,
+                                     "COMMON_Common_anime_Btn_008_On_Ins0000");
+    }
+    highlightHandle = UiCreateScreen(kHighlightScreen, commandHandle, nullptr, p + 2);
+    UiHideScreen(highlightHandle);
+    for (int b = 0; b < kButtons; ++b) commandTaps[b] = UiAddTap(commandHandle, Ins("TAP", b).c_str(), -1, -1);
+    backTap = UiAddTapAt(topHandle, "TAP_Ins0000", -1, -1, "COMMON_Common_BtmPanel_S_Ins0000");
+    selectionCursor = UiCreateScreen(kFingerScreen, topHandle, nullptr, p + 8);
+    positionCursor = UiCreateScreen(kFingerScreen, topHandle, nullptr, p + 8);
+    UiHideScreen(selectionCursor);
+    UiHideScreen(positionCursor);
+    for (int i = 0; i < kPositions; ++i) statusTaps[i] = UiAddTap(statusHandles[i], "TAP_Ins0000", -1, -1);
+
+    anyPhantomBeast = 0;
+    for (int n = 0; n < kPhantomBeasts && data != nullptr && anyPhantomBeast == 0; ++n)
+        if (data->HasPhantomBeast(MenuPhantomBeastFromOrder(n))) anyPhantomBeast = 1;
+
+    ShowListChrome(true);
+
+    if (cTapGroupCtrl* ctrl = UiGetTapGroupCtrl()) {
+        cTapGroupTable* commands = UiNewTapGroupTable(1, 1);
+        for (int b = 0; b < kButtons; ++b) commands->AddEntry(commandHandle, commandTaps[b]);
+        ctrl->SetGroup(kGroupCommands, commands);
+        cTapGroupTable* panels = UiNewTapGroupTable(1, 1);
+        for (int i = 0; i < kPositions; ++i) panels->AddEntry(statusHandles[i], statusTaps[i]);
+        ctrl->SetGroup(kGroupPanels, panels);
+        cTapGroupTable* positions = UiNewTapGroupTable(1, 1);
+        for (int i = 0; i < kPositions; ++i) positions->AddEntry(topHandle, positionTaps[i]);
+        ctrl->SetGroup(kGroupPositions, positions);
+        cTapGroupTable* faces = UiNewTapGroupTable(1, 1);
+        const cUiFlbFieldMenuFace* face = Face(faceHandle);
+        for (int b = 0; b < cUiFlbFieldMenuFace::kButtons && face != nullptr; ++b) faces->AddEntry(faceHandle, face->GetTapId(b));
+        if (face != nullptr && face->CountShown(true) >= 2) faces->SetSounds(kSoundMove, kUiGroupNoSound);
+        ctrl->SetGroup(kGroupFaces, faces);
+        cTapPassiveButton* back = UiNewTapPassiveButton(topHandle, backTap, kButtonCancel);
+        if (back != nullptr) back->SetPassive(1);
+        ctrl->SetGroup(kGroupBack, back);
+    }
+
+    const int returned = ButtonOfCommand(ReturnCommand);
+    if (returned >= 0) HighlightButton(returned);
+    if (AppIsKeyInputMode() != 0)
+        if (cTapGroupCtrl* ctrl = UiGetTapGroupCtrl()) ctrl->SelectGroup(kGroupCommands, returned >= 0 ? returned : 0);
+
+    RefreshCharacterRows();
+    RefreshProgress();
+    SetTitleText(topHandle, nullptr);
+}
+
+void cMainMenu::ShowListChrome(bool list) {
+    const char* scroll[] = {"IMG_Scrollbar_00_Ins0000", "IMG_Scrollbase_00_Ins0000", "IMG_Scrollbase_01_Ins0000",
+                            "IMG_Scrollbase_02_Ins0000"};
+    for (const char* name : {"MES_CC_hcamp_str_Ins0000", "IMG_Win_FieldMenu_Top_01_Ins0000"})
+        list ? UiHideInstance(topHandle, name) : UiShowInstance(topHandle, name);
+    for (const char* name : scroll) list ? UiShowInstance(topHandle, name) : UiHideInstance(topHandle, name);
+}
+
+bool cMainMenu::Pass() {
+    switch (loopState) {
+    case 1:
+        GfxFadeIn(0, kFadeSteps);
+        loopState = 2;
+        break;
+    case 2:
+        if (FadeDone()) {
+            GfxCancelFade();
+            loopState = 3;
+        }
+        break;
+    case 3:
+        FrameStep();
+        if (decided != 0)
+            loopState = 6;
+        else if (ChosenCommand == kMainLeave)
+            loopState = 4;
+        break;
+    case 4:
+        GfxFadeOut(0, kFadeSteps);
+        loopState = 5;
+        break;
+    case 5:
+        if (FadeDone()) loopState = 6;
+        break;
+    default: break;
+    }
+    WaitFrame(true);
+    return loopState != 6;
+}
+
+void cMainMenu::FrameStep() {
+    if (MenuGameData::IsTimerExpired(0)) {
+        firstPositionPicked = 0;
+        UiHideScreen(positionCursor);
+        ChosenCommand = kMainLeave;
+        return;
+    }
+    if (decided == 0)
+        if (InputDevices* devices = InputDevicesGet(); devices != nullptr && devices->IsButtonDown(kBackButton, true) != 0)
+            Back();
+
+    AppUpdateKeyRepeat();
+    if (cTapGroupCtrl* ctrl = UiGetTapGroupCtrl(); ctrl != nullptr && ctrl->GetCurrentGroup() < 0) {
+        const ButtonState* buttons = AppGetButtonState();
+        const uint32_t directions = kButtonUp | kButtonDown | kButtonLeft | kButtonRight;
+        if (buttons != nullptr && (buttons->held & directions) != 0)
+            ctrl->SelectGroup(characterSelection != 0 ? kGroupFaces : kGroupCommands, 0);
+    }
+
+    OnTap();
+    RefreshProgress();
+}
+
+void cMainMenu::Back() {
+    if (characterSelection != 0) {
+        LeaveCharacterSelection();
+        ChosenCommand = kMainNone;
+    } else if (ReturnCommand != 0) {
+        ReturnCommand = 0;
+    } else {
+        ChosenCommand = kMainLeave;
+    }
+}
+
+void cMainMenu::Decide(int command) {
+    ChosenCommand = command;
+    decided = 1;
+}
+
+void cMainMenu::OnTap() {
+    int handle = -1, tap = -1;
+    const uint32_t event = UiGetActiveTap(&handle, &tap);
+    if (event == 0 || tap < 0) return;
+    if ((event & kUiTapEventDecided) != 0) {
+        if (handle == commandHandle) {
+            const int button = IndexOf(commandTaps, kButtons, tap);
+            if (button >= 0 && characterSelection == 0) RunCommand(button);
+        } else if (handle == faceHandle && characterSelection != 0) {
+            const cUiFlbFieldMenuFace* face = Face(faceHandle);
+            const int position = face != nullptr ? face->GetPartyPosition(tap) : -1;
+            if (position >= 0 && MenuCanChooseCharacter(position)) {
+                ChosenPosition = position;
+                Decide(pendingCommand);
+            }
+        } else if (handle == topHandle) {
+            if (tap == backTap) {
+                Back();
+            } else {
+                const int position = IndexOf(positionTaps, kPositions, tap);
+                if (position >= 0 && characterSelection == 0) OnPositionTap(position);
+            }
+        } else {
+            const int panel = IndexOf(statusHandles, kPositions, handle);
+            if (panel >= 0 && tap == statusTaps[panel] && characterSelection == 0) {
+                ChosenPosition = panel;
+                Decide(kMainPhantomBeast);
+            }
+        }
+        UiResetTapState(handle, tap);
+        return;
+    }
+    if ((event & kUiTapEventInside) != 0) {
+        if (handle == commandHandle) {
+            const int button = IndexOf(commandTaps, kButtons, tap);
+            if (button >= 0) HighlightButton(button);
+        } else if (handle == topHandle && IndexOf(positionTaps, kPositions, tap) >= 0) {
+            UiShowScreen(positionCursor);
+        }
+    }
+}
+
+void cMainMenu::HighlightButton(int button) {
+    highlightedButton = button;
+    UiShowScreen(highlightHandle);
+    if (button < 0 || button >= kButtons || kHelpLabels[button] == 0) {
+        UiHideInstance(topHandle, "MES_CC_hcamp_str_Ins0000");
+        return;
+    }
+    const char* label = UiMesLabelByIndex(kHelpLabels[button]);
+    if (label != nullptr) UiSetInstanceLabel(topHandle, "MES_CC_hcamp_str_Ins0000", label);
+    UiSetInstanceTextColour(topHandle, "MES_CC_hcamp_str_Ins0000", kLabelColour);
+    UiShowInstance(topHandle, "MES_CC_hcamp_str_Ins0000");
+}
+
+void cMainMenu::RunCommand(int button) {
+    const cUiFlbFieldMenuFace* face = Face(faceHandle);
+    switch (button) {
+    case 0: Decide(kMainItem); break;
+    case 1:
+    case 2:
+        if (face != nullptr && face->CountShown(false) > 0) EnterCharacterSelection(kButtonCommand[button], false);
+        break;
+    case 3: EnterCharacterSelection(kMainStatus, true); break;
+    case 4: Decide(kMainSave); break;
+    case 5:
+        if (data != nullptr && data->TestRequestFlags(kRequestSaveAllowed) != 0) {
+            UiTitleMenuSetChoice(AppGetConfirmStyle());
+            Decide(kMainSaveAny);
+        }
+        break;
+    case 6: Decide(kMainLibrary); break;
+    case 7: Decide(kMainAlbum); break;
+    case 8: Decide(kMainConfig); break;
+    default: break;
+    }
+}
+
+void cMainMenu::EnterCharacterSelection(int command, bool guests) {
+    pendingCommand = command;
+    ChosenCommand = command;
+    characterSelection = 1;
+    if (cUiFlbFieldMenuFace* face = Face(faceHandle)) {
+        face->Refresh(guests);
+        UiShowScreen(faceHandle);
+    }
+    ShowListChrome(false);
+    if (AppIsKeyInputMode() != 0)
+        if (cTapGroupCtrl* ctrl = UiGetTapGroupCtrl()) ctrl->SelectGroup(kGroupFaces, 0);
+}
+
+void cMainMenu::LeaveCharacterSelection() {
+    characterSelection = 0;
+    pendingCommand = 0;
+    UiHideScreen(faceHandle);
+    ShowListChrome(true);
+    if (AppIsKeyInputMode() != 0)
+        if (cTapGroupCtrl* ctrl = UiGetTapGroupCtrl()) ctrl->SelectGroup(kGroupCommands, highlightedButton >= 0 ? highlightedButton : 0);
+}
+
+bool cMainMenu::MenuCanChooseCharacter(int position) {
+    bool can = data != nullptr;
+    const int member = can ? data->GetPartyMember(position) : kMenuNoCharacter;
+    const uint8_t* record = member != kMenuNoCharacter ? data->Record(member) : nullptr;
+    if (record == nullptr) can = false;
+    if (can && pendingCommand == kMainSpecial) {
+        bool any = false;
+        for (int e = 0; e <= 6 && !any; ++e) any = data->HasCommand(member, e);
+        can = any;
+    }
+    if (can && (pendingCommand == kMainSpecial || pendingCommand == kMainEquip) && (record[20] & 0xC2) != 0) can = false;
+    if (can && pendingCommand == kMainEquip && record[0] >= kFirstGuestActor) can = false;
+    SndPlaySoundById(can ? kSoundMove : kSoundRefused);
+    return can;
+}
+
+void cMainMenu::OnPositionTap(int position) {
+    if (firstPositionPicked == 0) {
+        firstPositionPicked = 1;
+        pickedPosition = position;
+        UiShowScreen(positionCursor);
+        return;
+    }
+    if (data != nullptr) {
+        if (position == pickedPosition)
+            data->ToggleRow(position);
+        else
+            data->SwapPartyPositions(pickedPosition, position);
+    }
+    firstPositionPicked = 0;
+    pickedPosition = -1;
+    UiHideScreen(positionCursor);
+    RefreshCharacterRows();
+}
+
+void cMainMenu::RefreshCharacterRows() {
+    const uint8_t* partyBytes = data != nullptr ? data->GetPartyBytes() : nullptr;
+    for (int p = 0; p < kPositions; ++p) {
+        const int member = data != nullptr ? data->GetPartyMember(p) : kMenuNoCharacter;
+        const uint8_t* record = member != kMenuNoCharacter ? data->Record(member) : nullptr;
+        const std::string faces[2] = {Ins("NULL_FACE_M", p), Ins("NULL_FACE_M", 10 + p)};
+        const std::string buttons[2] = {Ins("IMG_Btn_Position_00", p), Ins("IMG_Btn_Position_01", p)};
+        const std::string label = Ins("MES_LC_hcamp_str_table600", p);
+        const std::string number = Ins("MES_LC_num", p);
+        if (record == nullptr) {
+            for (const std::string& name : {faces[0], faces[1], buttons[0], buttons[1], label, number})
+                UiHideInstance(topHandle, name.c_str());
+            UiHideScreen(statusHandles[p]);
+            UiDisableTap(statusHandles[p], statusTaps[p]);
+            continue;
+        }
+        const bool front = partyBytes == nullptr || (partyBytes[member] & 0x20) == 0;
+        const int shown = front ? 0 : 1;
+        UiShowInstance(topHandle, faces[shown].c_str());
+        UiHideInstance(topHandle, faces[1 - shown].c_str());
+        UiShowInstance(topHandle, buttons[shown].c_str());
+        UiHideInstance(topHandle, buttons[1 - shown].c_str());
+        UiShowScreen(statusHandles[p]);
+        if (anyPhantomBeast != 0 && record[0] <= 11)
+            UiEnableTap(statusHandles[p], statusTaps[p]);
+        else
+            UiDisableTap(statusHandles[p], statusTaps[p]);
+        MenuFillCharacterPanelOnce(statusHandles[p], member, true);
+        UiSetInstanceTextColour(topHandle, label.c_str(), kLabelColour);
+        UiShowInstance(topHandle, label.c_str());
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", static_cast<int>(data->GetExpToNextLevel(record)));
+        UiSetInstanceText(topHandle, number.c_str(), text);
+        UiShowInstance(topHandle, number.c_str());
+        const int picture = (record[20] & 0x20) != 0 ? 15 : MenuCharacterRef(const_cast<uint8_t*>(record)).GetGraphicIndex();
+        if (const char* path = UiFacePathM(picture)) UiSetInstanceTexture(topHandle, faces[shown].c_str(), UiGetPngTexture(path));
+    }
+
+    const bool saveAllowed = data != nullptr && data->TestRequestFlags(kRequestSaveAllowed) != 0;
+    UiSetInstanceTextColour(commandHandle, "MES_CC_hcamp_str_table7_Ins0000", saveAllowed ? kWhite : kGrey);
+    if (cTapGroupCtrl* ctrl = UiGetTapGroupCtrl()) ctrl->SetEntryEnabled(kGroupCommands, 5, saveAllowed);
+    const cUiFlbFieldMenuFace* face = Face(faceHandle);
+    const bool anyCharacter = face != nullptr && face->CountShown(false) > 0;
+    for (const char* name : {"MES_CC_hcamp_str_table2_Ins0000", "MES_CC_hcamp_str_table3_Ins0000"})
+        UiSetInstanceTextColour(commandHandle, name, anyCharacter ? kWhite : kGrey);
+}
+
+void cMainMenu::RefreshProgress() {
+    int a = 0, b = 0;
+    if (MenuIsTimerActive(0) != 0) {
+        const int seconds = MenuGameData::GetTimerCount(0) / 60;
+        a = seconds / 60;
+        b = seconds % 60;
+    } else {
+        a = MenuGameData::GetLiveHours();
+        b = MenuGameData::GetLiveMinutes();
+    }
+    if (a == lastA && b == lastB) return;
+    lastA = a;
+    lastB = b;
+    if (progressHandle < 0)
+        progressHandle = UiCreateScreen(kProgressScreen, topHandle, "COMMON_Common_Progress_Ins0000", MenuFieldMenuPriority + 1);
+    auto* progress = dynamic_cast<cUiFlbCommonProgress*>(UiGetScreen(progressHandle));
+    if (progress == nullptr) return;
+    if (data != nullptr) {
+        char label[32];
+        std::snprintf(label, sizeof label, "h_location_disp%03d",
+                      cUiFlbCommonProgress::RemapLocation(data, data->GetMapId()));
+        progress->SetLocationLabel(label);
+    }
+    progress->SetTime(a, b);
+    if (data != nullptr) {
+        progress->SetSteps(static_cast<int>(data->GetSteps()));
+        progress->SetGold(static_cast<int>(data->GetGold()));
+    }
+}
+
+void cMainMenu::Teardown() {
+    if (cTapGroupCtrl* ctrl = UiGetTapGroupCtrl()) ctrl->DeleteAllGroups();
+    if (const auto* list = dynamic_cast<cUiFlbCommonFieldMenuCommand*>(UiGetScreen(commandHandle)))
+        MenuMainListPosition = list->topRow;
+    UiResetAllTaps();
+    HideTitleText();
+    for (int b = 0; b < kButtons; ++b)
+        if (commandTaps[b] >= 0) UiRemoveTap(commandHandle, commandTaps[b]);
+    for (int i = 0; i < kPositions; ++i) {
+        if (positionTaps[i] >= 0) UiRemoveTap(topHandle, positionTaps[i]);
+        if (statusTaps[i] >= 0) UiRemoveTap(statusHandles[i], statusTaps[i]);
+    }
+    if (backTap >= 0) UiRemoveTap(topHandle, backTap);
+    if (cUiFlbFieldMenuFace* face = Face(faceHandle)) face->Release();
+    if (topHandle >= 0) UiDestroyScreen(topHandle);
+    topHandle = commandHandle = faceHandle = progressHandle = backgroundHandle = highlightHandle = -1;
+    selectionCursor = positionCursor = backTap = -1;
+    for (int i = 0; i < kPositions; ++i) statusHandles[i] = positionButtons[i] = positionTaps[i] = statusTaps[i] = -1;
+    for (int32_t& t : commandTaps) t = -1;
+    GfxCancelFade();
+    if (ChosenCommand == kMainLeave) GfxEnableBrightnessOverlay();
+}
+
+uint32_t MainMenuRunToWord(int previousId) {
+    const int returnCommand = MainMenuReturnCommand(previousId);
+    if (returnCommand == kMainNone) MenuMainListPosition = 0;
+    int command = kMainNone, position = 0;
+    do {
+        cMainMenu menu(returnCommand);
+        menu.Run();
+        command = menu.ChosenCommand;
+        position = menu.ChosenPosition;
+    } while (command < kMainItem || command > kMainLeave);
+    return MainMenuWord(command, position);
+}

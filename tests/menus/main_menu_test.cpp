@@ -1,0 +1,210 @@
+// The touch main menu over headless screens: the word of each command, the character
+// pick and its refusals, the party order and rows, the way back from another menu, the
+// countdown shown on the progress panel and the expired countdown that leaves the menu
+// system.
+#include "menus/main_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "machine/memory_map.h"
+#include "menus/menu_game_data.h"
+#include "screens/field_menu_top.h"
+#include "menu_fixture.h"
+#include "touch_menu_fixture.h"
+
+namespace main_menu_test {
+namespace {
+
+constexpr uint32_t kTimer0 = 0x02001188;
+constexpr uint32_t kRequestOperand = 0x02000201;
+
+// The menu with every fade brought to its end at each blank (the frozen picture draws
+// none) and the frames counted.
+class Menu : public cMainMenu {
+public:
+    using cMainMenu::cMainMenu;
+    void OnVBlank() override {
+        cMainMenu::OnVBlank();
+        ++blanks;
+        if (cFadeMgr* f = GfxGetFadeManager(); f != nullptr && f->active != 0) {
+            f->currentFrame = f->frameCount;
+            f->finishCounter = 2;
+        }
+    }
+    int blanks = 0;
+};
+
+class MainMenuTest : public TouchMenuTest {
+protected:
+    void SetUp() override {
+        TouchMenuTest::SetUp();
+        for (int c = 0; c < 16; ++c) RecordOf(c)[0] = 0xFF;
+        for (int c = 0; c < 3; ++c) {
+            RecordOf(c)[0] = static_cast<uint8_t>(c);
+            RecordOf(c)[22] = 2;  // a command of the abilities list
+            Join(c, c);
+        }
+        std::vector<std::string> top = {"AREA_Ins0000", "AREA_Ins0001", "IMG_Scrollbar_00_Ins0000",
+                                        "COMMON_Common_Fieldmenu_Cmd_Ins0000", "COMMON_Common_Fieldmenu_chara_Ins0000",
+                                        "COMMON_Common_Bg_Ins0000", "COMMON_Common_Progress_Ins0000",
+                                        "COMMON_Common_BtmPanel_S_Ins0000", "COMMON_Common_anime_Btn_008_On_Ins0000",
+                                        "MES_CC_hcamp_str_Ins0000"};
+        for (int i = 0; i < 4; ++i) {
+            top.push_back(Ins("TAP", 10 + i));
+            top.push_back(Ins("COMMON_Common_Status", i));
+            top.push_back(Ins("IMG_Btn_Position_00", i));
+            top.push_back(Ins("IMG_Btn_Position_01", i));
+        }
+        std::vector<std::string> list = {"MES_CC_hcamp_str_table7_Ins0000"};
+        for (int b = 0; b < 9; ++b) list.push_back(Ins("TAP", b));
+        std::vector<std::string> faces;
+        for (int b = 0; b < 4; ++b) {
+            faces.push_back(Ins("TAP", b));
+            faces.push_back(Ins("COMMON_Common_anime_Btn_007_On", b));
+            faces.push_back(Ins("MES_CC_h_cha_mes", b));
+        }
+        ASSERT_TRUE(screenlayout::WriteRows(folder, {{90, Named(top)},
+                                                     {91, Named(list)},
+                                                     {92, Named(faces)},
+                                                     {10, {}},
+                                                     {11, Named({"MES_LC_num_Ins0000"})},
+                                                     {7, {}},
+                                                     {182, {}},
+                                                     {184, {}},
+                                                     {185, {}},
+                                                     {216, {}}}));
+    }
+    void TearDown() override {
+        if (menu != nullptr && menu->topHandle >= 0) menu->Teardown();
+        menu.reset();
+        TouchMenuTest::TearDown();
+    }
+    void Open(int returnCommand = 0) {
+        menu = std::make_unique<Menu>(returnCommand);
+        menu->Setup();
+        ASSERT_GE(menu->topHandle, 0);
+        ASSERT_GE(menu->commandHandle, 0);
+    }
+    void TapCommand(int button) { Tap(menu->commandHandle, menu->commandTaps[button]); }
+    void TapPosition(int p) { Tap(menu->topHandle, menu->positionTaps[p]); }
+    void TapFace(int button) {
+        auto* face = dynamic_cast<cUiFlbFieldMenuFace*>(UiGetScreen(menu->faceHandle));
+        ASSERT_NE(face, nullptr);
+        Tap(menu->faceHandle, face->GetTapId(button));
+    }
+    // A decided tap as the next frame step sees it.
+    void Tap(int handle, int tap) {
+        mgr->ResetTaps(-1, 2);  // the dispatch of a frame would have cleared the last one
+        Decide(handle, tap);
+        menu->FrameStep();
+    }
+    static bool BackRow(int c) { return (*BlockAt(592 + c) & 0x20) != 0; }
+    static int PositionOf(int c) { return *BlockAt(592 + c) >> 3 & 3; }
+
+    std::unique_ptr<Menu> menu;
+};
+
+TEST(MainMenuWords, EachCommandAndEachPreviousMenu) {
+    const std::pair<int, uint32_t> words[] = {{1, 0x20000},  {2, 0x30002},  {3, 0x40002},   {4, 0x60002},
+                                              {5, 0x90000},  {6, 0xA0000},  {7, 0x1A0002},  {8, 0x150000},
+                                              {9, 0x1B0000}, {10, 0x80000}, {11, 0x2000000}, {0, 0}};
+    for (auto [command, word] : words) EXPECT_EQ(MainMenuWord(command, 2), word) << command;
+    const std::pair<int, int> returns[] = {{2, 1}, {3, 2}, {4, 3},  {6, 4},  {9, 5}, {10, 6},
+                                           {26, 7}, {21, 8}, {27, 9}, {8, 10}, {1, 0}, {5, 0}};
+    for (auto [id, command] : returns) EXPECT_EQ(MainMenuReturnCommand(id), command) << id;
+}
+
+TEST_F(MainMenuTest, CommandsWithoutACharacterDecideAtOnce) {
+    const std::pair<int, int> cases[] = {{0, kMainItem}, {4, kMainSave}, {6, kMainLibrary}, {7, kMainAlbum}, {8, kMainConfig}};
+    for (auto [button, command] : cases) {
+        Open();
+        TapCommand(button);
+        EXPECT_EQ(menu->decided, 1) << button;
+        EXPECT_EQ(menu->ChosenCommand, command) << button;
+        menu->Teardown();
+    }
+}
+
+TEST_F(MainMenuTest, TheSaveAnywhereCommandNeedsRequestFlag0x80) {
+    Open();
+    TapCommand(5);
+    EXPECT_EQ(menu->decided, 0) << "greyed: tapping it does nothing";
+    menu->Teardown();
+    EmuMapWrite8(kRequestOperand, 0x80);
+    Open();
+    TapCommand(5);
+    EXPECT_EQ(menu->decided, 1);
+    EXPECT_EQ(MainMenuWord(menu->ChosenCommand, menu->ChosenPosition), 0xA0000u);
+}
+
+TEST_F(MainMenuTest, AnEquipPickRefusesTheUnfitAndTakesAFitMember) {
+    RecordOf(0)[20] = 0x80;  // knocked out
+    Open();
+    TapCommand(2);
+    ASSERT_EQ(menu->characterSelection, 1);
+    TapFace(0);
+    EXPECT_EQ(menu->decided, 0) << "refused: still choosing";
+    EXPECT_EQ(menu->characterSelection, 1);
+    TapFace(1);
+    EXPECT_EQ(menu->decided, 1);
+    EXPECT_EQ(MainMenuWord(menu->ChosenCommand, menu->ChosenPosition), 0x40001u);
+}
+
+TEST_F(MainMenuTest, TheSamePositionTwiceFlipsTheRowTwoPositionsSwap) {
+    Open();
+    MenuGameData* data = MenuGameData::Get();
+    data->CursorMemory()[7] = 0x11;   // position 0's cursors
+    data->CursorMemory()[10] = 0x22;  // position 1's
+    TapPosition(1);
+    EXPECT_EQ(menu->firstPositionPicked, 1);
+    TapPosition(1);
+    EXPECT_TRUE(BackRow(1));
+    EXPECT_EQ(menu->firstPositionPicked, 0);
+    TapPosition(0);
+    TapPosition(1);
+    EXPECT_EQ(PositionOf(0), 1);
+    EXPECT_EQ(PositionOf(1), 0);
+    EXPECT_EQ(data->CursorMemory()[7], 0x22);
+    EXPECT_EQ(data->CursorMemory()[10], 0x11);
+}
+
+TEST_F(MainMenuTest, ComingBackFromTheEquipMenuHighlightsEquipWithoutFadeIn) {
+    Open(MainMenuReturnCommand(4));
+    EXPECT_EQ(menu->loopState, 3);
+    EXPECT_EQ(menu->highlightedButton, 2);
+    menu->Teardown();
+    Open(0);
+    EXPECT_EQ(menu->loopState, 1) << "a fresh opening fades in";
+    EXPECT_EQ(menu->highlightedButton, -1);
+}
+
+TEST_F(MainMenuTest, TheCountdownShowsMinutesAndSeconds) {
+    EmuMapWrite8(kTimer0, 0x10);  // active
+    EmuMapWrite16(kTimer0 + 1, 3600);
+    Open();
+    EXPECT_EQ(menu->lastA, 1);
+    EXPECT_EQ(menu->lastB, 0);
+    ASSERT_GE(menu->progressHandle, 0);
+}
+
+TEST_F(MainMenuTest, AnExpiredCountdownLeavesTheMenuSystem) {
+    EmuMapWrite8(kTimer0, 0x10);
+    EmuMapWrite16(kTimer0 + 1, 0);
+    Menu run(MainMenuReturnCommand(2));
+    run.Run();
+    EXPECT_EQ(run.ChosenCommand, kMainLeave);
+    EXPECT_EQ(MainMenuWord(run.ChosenCommand, run.ChosenPosition), 0x2000000u);
+    EXPECT_LT(run.blanks, 40) << "it leaves after the fade-out";
+    EXPECT_EQ(run.topHandle, -1);
+    // The runner over the plain menu: without a fade layer no fade holds it up.
+    GfxDisableFadeLayer();
+    EXPECT_EQ(MainMenuRunToWord(1), 0x2000000u);
+}
+
+}  // namespace
+}  // namespace main_menu_test
