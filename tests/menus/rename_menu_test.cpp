@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "host/buttons.h"
 #include "host/param_record.h"
 #include "host/text_input.h"
 #include "menus/menu_entry.h"
@@ -190,6 +191,28 @@ TEST_F(RenameMenuTest, DefaultSettingAndAnEmptyConfirm) {
     Tap(kFieldTap);
     EXPECT_EQ(UiGetTapGroupCtrl()->GetCurrentGroup(), -1);
     EXPECT_EQ(menu_->Step(nullptr), 0x01000000u);
+}
+
+TEST_F(RenameMenuTest, InKeyModeLeftOrRightMovesBetweenTheFieldAndTheButtons) {
+    AppSetKeyInputMode(1);
+    Open(0x80);
+    cTapGroupCtrl* ctrl = UiGetTapGroupCtrl();
+    EXPECT_EQ(ctrl->GetCurrentGroup(), 1) << "the name field first";
+    Buttons(0x40, 0);
+    menu_->Step(nullptr);
+    EXPECT_EQ(ctrl->GetCurrentGroup(), 0);
+    Buttons(0x80, 0);
+    menu_->Step(nullptr);
+    EXPECT_EQ(ctrl->GetCurrentGroup(), 1);
+    Buttons(0x10, 0);  // up: no change
+    menu_->Step(nullptr);
+    EXPECT_EQ(ctrl->GetCurrentGroup(), 1);
+    // In touch mode no group is current, and a button press turns key mode on.
+    AppSetKeyInputMode(0);
+    Buttons(0x01, 0);
+    menu_->Step(nullptr);
+    EXPECT_EQ(ctrl->GetCurrentGroup(), -1);
+    EXPECT_NE(AppIsKeyInputMode(), 0);
 }
 
 TEST_F(RenameMenuTest, AStoredNameKeepsWholeCharactersWithinTwentySixBytes) {
