@@ -19,6 +19,7 @@
 #include "machine/screen_mode.h"
 #include "machine/ui_bridges.h"
 #include "machine/vblank.h"
+#include "menus/event_album.h"
 #include "menus/menu_entry.h"
 #include "platform/store_client.h"
 #include "render/battle_drawers.h"
@@ -218,7 +219,7 @@ void AppRunFrame() {
     // 7: the emulated VBlank work, when the game has it enabled.
     if (EmuVBlankGatesOpen()) {
         EmuVBlankHandler();
-        if (EmuScreenMode == kScreenModeBattle) MenuUpdateParamEventBits();
+        if (EmuScreenMode == kScreenModeBattle) MenuAlbumLatchFlags();
     }
 
     // 8-11: input. The key register starts released; the field and world-map modes

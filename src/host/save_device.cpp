@@ -69,9 +69,9 @@ int32_t AppCloudRead(const std::string& name, void* buffer, int32_t length) {
     return remote == nullptr ? 0 : remote->FileRead(name, buffer, length);
 }
 
-void AppCloudWrite(const std::string& name, const void* data, int32_t length) {
+bool AppCloudWrite(const std::string& name, const void* data, int32_t length) {
     store::RemoteStorage* remote = store::Remote();
-    if (remote != nullptr) remote->FileWrite(name, data, length);
+    return remote != nullptr && remote->FileWrite(name, data, length);
 }
 
 int64_t AppLocalFileSize(const std::string& path) { return platform::RegularFileSize(path); }
@@ -226,6 +226,28 @@ int AppSaveDeviceLoadJudged(void* buffer, uint32_t length, int copy, SaveImageJu
     int result = device->LoadJudged(buffer, length, copy, judge, report);
     delete device;
     return result;
+}
+
+int AppSaveDeviceUpload(const void* data, uint32_t length, int copy) {
+    if (data == nullptr || length == 0 || length > kMaxLength) return 1;
+    cBackupDeviceBase* device = MakeDevice();
+    if (device == nullptr) return 1;
+    const std::string name = device->GetStorageName(copy);
+    delete device;
+    return AppCloudWrite(name, data, static_cast<int32_t>(length)) ? 0 : 1;
+}
+
+int AppSaveDeviceDownload(void* buffer, uint32_t length, int copy) {
+    if (buffer == nullptr || length == 0 || length > kMaxLength) return 1;
+    cBackupDeviceBase* device = MakeDevice();
+    if (device == nullptr) return 1;
+    const std::string name = device->GetStorageName(copy);
+    delete device;
+    // Older and smaller formats are the caller's to judge: what is there is read whole.
+    const int32_t size = AppCloudFileSize(name);
+    if (size <= 0) return 1;
+    const int32_t wanted = size < static_cast<int32_t>(length) ? size : static_cast<int32_t>(length);
+    return AppCloudRead(name, buffer, wanted) == wanted ? 0 : 1;
 }
 
 extern "C" int AppSaveDeviceSave(const void* data, uint32_t length, int copy) {

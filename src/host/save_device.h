@@ -86,11 +86,11 @@ extern int SaveDeviceKind;
 std::string AppLocalSavePath(const std::string& storageName);
 
 // Remote storage wrappers; answers for an unavailable remote storage: time -1, size 0,
-// 0 bytes read, nothing written.
+// 0 bytes read, nothing written (false).
 int64_t AppCloudFileTime(const std::string& name);
 int32_t AppCloudFileSize(const std::string& name);
 int32_t AppCloudRead(const std::string& name, void* buffer, int32_t length);
-void AppCloudWrite(const std::string& name, const void* data, int32_t length);
+bool AppCloudWrite(const std::string& name, const void* data, int32_t length);
 
 // Local file queries: -1 when the file cannot be queried or is a folder.
 int64_t AppLocalFileSize(const std::string& path);
@@ -102,6 +102,12 @@ extern "C" {
 int AppSaveDeviceLoad(void* buffer, uint32_t length, int copy);
 int AppSaveDeviceSave(const void* data, uint32_t length, int copy);
 }
+// The cloud save menu's transfers of one copy between the image and remote storage
+// alone, under the copy's storage name: 0 success; 1 when remote storage is not
+// available, the write failed, or the remote copy is missing or could not be read whole
+// (a download reads at most `length` bytes).
+int AppSaveDeviceUpload(const void* data, uint32_t length, int copy);
+int AppSaveDeviceDownload(void* buffer, uint32_t length, int copy);
 int AppSaveDeviceLoadJudged(void* buffer, uint32_t length, int copy, SaveImageJudge judge,
                             SaveDeviceLoadReport* report);
 

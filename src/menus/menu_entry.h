@@ -31,9 +31,6 @@ int MenuRun();
 // Runs menus by id from the first (request word = id << 16 | operand) until a menu
 // answers an id outside 1-28.
 void MenuDispatch(int firstId, int operand);
-// Sets progress bits of the parameter record from two event flags (battle frames
-// whose emulated VBlank is enabled).
-void MenuUpdateParamEventBits();
 }
 
 extern "C" {

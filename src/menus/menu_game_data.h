@@ -218,6 +218,8 @@ public:
     bool CanUseMagic(int entry);
     bool HasPhantomBeast(int n);
     uint8_t GetLearnedFlagsAt1783();
+    // The 6-byte stored name of technique i (0-7), null outside.
+    const uint8_t* GetTechniqueName(int i) const { return i >= 0 && i < 8 && block_ != nullptr ? block_ + 1784 + 6 * i : nullptr; }
     uint8_t GetLearnedFlagsAt1832();
     uint8_t GetLearnedFlagsAt1868();
     bool IsSpellAbilityLearned(int n);

@@ -55,6 +55,9 @@ public:
     // Character n of the symbol row (string 5669); its codes 1836-1843 are the font's
     // special codes 20-27. Answers x plus the glyph's advance.
     int DrawSymbol(int n, int x, int y);
+    // One key-sequence symbol (a character of string 208 by the code map); answers the
+    // next x.
+    int DrawKeyGlyph(int code, int x, int y);
 
     TextTableReader reader;
     GlyphFont font;

@@ -5,9 +5,18 @@
 #include "screens/field_win.h"
 #include "screens/notice.h"
 #include "screens/screen_factories.h"
+#include "screens/screen_hooks.h"
 #include "screens/logo.h"
 #include "screens/staffroll_flash.h"
 #include "screens/ui_icons.h"
+
+extern "C" {
+void UiShopOpen(int shop) { PendingCall("UiShopOpen", 0, {shop}); }
+void UiShopSetData(const cShopMenu* record) { PendingCall("UiShopSetData", 0, {reinterpret_cast<intptr_t>(record)}); }
+int UiShopGetResult() { return static_cast<int>(PendingCall("UiShopGetResult", 0)); }
+int UiShopHandle() { return static_cast<int>(PendingCall("UiShopHandle", -1)); }
+void UiShopClose() { PendingCall("UiShopClose", 0); }
+}
 
 // Screen classes of the game: no factory can make one yet.
 cUiFlbBase* UiNewTitleRightTopCorner() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewTitleRightTopCorner", 0))); }

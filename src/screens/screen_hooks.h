@@ -2,7 +2,23 @@
 // the hooks drive.
 #pragma once
 
+class cShopMenu;
+
 extern "C" {
 // Forgets every screen the hooks keep (between tests, with the UI manager gone).
 void UiResetScreenHookState();
+}
+
+// The touch shop as the shop menu drives it.
+extern "C" {
+// Opens the shop screen for a shop number (nothing when it is open).
+void UiShopOpen(int shop);
+// Hands the shop the shop menu, whose record holds the title table.
+void UiShopSetData(const cShopMenu* record);
+// The shop's result: 0 while the player shops.
+int UiShopGetResult();
+// The shop screen's handle (-1 when closed).
+int UiShopHandle();
+// Releases and destroys the shop screen.
+void UiShopClose();
 }

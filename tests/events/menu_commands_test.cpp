@@ -6,6 +6,7 @@
 #include "machine/screen_mode.h"
 #include "machine/vblank.h"
 #include "menus/menu_game_data.h"
+#include "menus/rename_menu.h"
 #include "platform/clock.h"
 
 namespace menu_commands_test {
@@ -49,25 +50,36 @@ TEST_F(MenuCommands, BattleFromTheTileStepped) {
     EXPECT_EQ(Byte(0x020011FA), 0xC0);
 }
 
+// The rename menu leaves at once when countdown timer 0 has run out; the character it
+// took up stays recorded.
+void ExpireTimer0() {
+    EmuMapWriteByte(0x02001188, 0x10);
+    EmuMapWrite16(0x02001189, 0);
+    MenuRenameCharacter = -1;
+    MenuRenameEditing = 0;
+}
+
 TEST_F(MenuCommands, RenameMenuOnlyForACharacter) {
     // Object 3 is character 3: its record's game address goes to the menu.
+    ExpireTimer0();
     EXPECT_FALSE(RunAndContinued("98 03"));
     EXPECT_EQ(Pointer(), kScriptBase + 2);
     EXPECT_EQ(EmuMapRead16(0x02000201), 0x1600 + 3 * 37);
     EXPECT_EQ(Byte(0x02000200), 1);
-    EXPECT_EQ(Calls("MenuRunRename"), 1);
+    EXPECT_EQ(MenuRenameCharacter, 3);
     EXPECT_EQ(Byte(0x02000084), 1);
     EXPECT_EQ(Byte(0x020011FA), 0xE0);
     // Object 16 and an absent party member are no character: no menu, nothing written
     // (the rename would otherwise write a name past the 16 records).
     for (const char* listing : {"98 10", "98 32"}) {
         Fresh();
+        ExpireTimer0();
         EmuMapWrite16(0x02000201, 0xBEEF);
         EmuMapWriteByte(0x02000200, 0x55);
         EmuMapWriteByte(0x020011FA, 0x66);
         EXPECT_FALSE(RunAndContinued(listing)) << listing;
         EXPECT_EQ(Pointer(), kScriptBase + 2);
-        EXPECT_EQ(Calls("MenuRunRename"), 0);
+        EXPECT_EQ(MenuRenameCharacter, -1);
         EXPECT_EQ(EmuMapRead16(0x02000201), 0xBEEF);
         EXPECT_EQ(Byte(0x02000200), 0x55);
         EXPECT_EQ(Byte(0x02000084), 0);
@@ -108,7 +120,9 @@ TEST_F(MenuCommands, PartyMenusAndShop) {
     Fresh();
     EmuMapWriteByte(Record(0) + 18, 0x2C);
     EmuMapWrite16(0x02000202, 0xAAAA);
+    PendingSetAnswer("UiShopGetResult", 1);  // the shop closes at once
     EXPECT_FALSE(RunAndContinued("9B 05"));
+    EXPECT_EQ(Calls("UiShopOpen"), 1);
     EXPECT_EQ(Pointer(), kScriptBase + 2);
     EXPECT_EQ(Byte(0x02000200), 3);
     EXPECT_EQ(Byte(0x02000201), 5);

@@ -25,6 +25,8 @@
 #include "host/buttons.h"
 #include "host/controllers.h"
 #include "host/frame.h"
+#include "machine/ui_bridges.h"
+#include "menus/event_album.h"
 #include "host/frame_draw.h"
 #include "host/pacing.h"
 #include "host/save_image.h"
@@ -170,15 +172,21 @@ protected:
 // The host frame's direct calls into neighbours that are still pending, in the order of
 // its steps; a neighbour that lands leaves this list.
 TEST_F(HostFrameTest, FullFrameRunsItsStepsInOrder) {
-    const std::vector<std::string> steps = {
-        "MenuUpdateParamEventBits",
-    };
+    const std::vector<std::string> steps = {};  // every neighbour it calls has landed
     BCmdManagerGet()->hasRun = 0;
     GfxSetBattleDrawers(1);
-    EmuScreenMode = 6;  // battle: the parameter bits follow the VBlank work
+    EmuScreenMode = 6;  // battle: the album latch follows the VBlank work
+    for (uint32_t flag : {164u, 763u}) {
+        uint32_t address = 0, mask = 0;
+        EmuGetEventFlagBit(flag, &address, &mask);
+        EmuMapWrite8(address, EmuMapRead8(address) | mask);
+    }
+    *MenuAlbumLatchByte() = 0;
     const uint32_t drawn = AppDrawnFrameCounter;
     g_nowMs += 250;
     AppRunFrame();
+    EXPECT_EQ(*MenuAlbumLatchByte(), 3) << "both album conditions latched in the battle frame";
+    *MenuAlbumLatchByte() = 0;
 
     std::vector<std::string> logged = LoggedNames(steps);
     logged.resize(std::min(logged.size(), steps.size()));  // the frame draw's own calls follow

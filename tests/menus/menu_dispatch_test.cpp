@@ -59,12 +59,8 @@ TEST_F(MenuDispatchTest, EachIdRunsItsRunnerInTheChosenStyle) {
         {1, 1, {"MenuRunMain", {1}}},
         {1, 0, {"MenuRunMain", {1}}},  // the main menu's own switch forces touch
         {12, 0, {"MenuRunColosseum", {}}},
-        {13, 0, {"MenuRunRename", {0xD1234}}},
-        {14, 0, {"MenuRunShop", {0xE1234}}},
         {16, 1, {"MenuRunParty", {0x101234}}},
         {17, 0, {"MenuRunParty", {3}}},
-        {27, 0, {"MenuRunEventAlbum", {}}},
-        {28, 0, {"MenuRunCloudSave", {}}},
     };
     for (const Case& c : cases) {
         Dispatch(c.id, kW, c.touch);

@@ -12,6 +12,7 @@
 #include "machine/memory_map.h"
 #include "menus/interrupt.h"
 #include "menus/menu_game_data.h"
+#include "menus/rename_menu.h"
 #include "menus/save_menu.h"
 #include "support/lz77_encoder.h"
 #include "menu_fixture.h"
@@ -225,8 +226,8 @@ void WhileTheMenusRun() {
 // The menus that the first menus of the request types run, still pending here: each
 // stands in for the whole stay in the menus. The title runs for real; its screen's
 // opening stands for it.
-constexpr const char* kRunners[] = {"MenuRunMain",   "MenuRunParty",  "UiTitleOpen",   "MenuRunSaveHh",
-                                    "MenuRunRename", "MenuRunShop",   "MenuRunNameEntry", "MenuRunConfig"};
+constexpr const char* kRunners[] = {"MenuRunMain",      "MenuRunParty",  "UiTitleOpen", "MenuRunSaveHh",
+                                    "MenuRunNameEntry", "MenuRunConfig"};
 
 void WhileTheMenusRunInEachRunner() {
     for (const char* name : kRunners) PendingSetAction(name, WhileTheMenusRun);
@@ -326,13 +327,20 @@ TEST_F(MenuRunTest, StartsTheFirstMenuOfTheRequestType) {
         EmuMapWrite8(0x02001188, 0);
     }
     MenuUseTouchUi = 1;
-    // A rename request's operand is the record whose address it gives.
+    // A rename request's operand is the record whose address it gives: the rename menu
+    // takes up character 5 (countdown timer 0 has run out, so it leaves at once).
     PendingReset();
     WhileTheMenusRunInEachRunner();
+    MenuRenameCharacter = -1;
+    EmuMapWrite8(0x02001188, 0x10);  // timer 0 running, at 0
+    EmuMapWrite16(0x02001189, 0);
     EmuMapWrite8(0x02000200, 1);
     EmuMapWrite16(0x02000201, 0x1600 + 37 * 5);
     MenuRun();
-    EXPECT_EQ(FirstMenu(), std::make_pair(std::string("MenuRunRename"), std::vector<int64_t>{0xD0005}));
+    EXPECT_EQ(MenuRenameCharacter, 5);
+    EXPECT_EQ(FirstMenu(), std::make_pair(std::string(), std::vector<int64_t>{}));
+    MenuRenameCharacter = -1;
+    MenuRenameEditing = 0;
 }
 
 TEST_F(MenuRunTest, PreparesTheInterruptRegistersAndRestoresThem) {

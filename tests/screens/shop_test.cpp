@@ -410,11 +410,13 @@ TEST_F(ShopTest, TheTitleComesFromTheShopMenusTableByKind) {
     ASSERT_NE(Open(), nullptr);
     static const uint8_t titles[36] = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0,
                                        0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    PendingSetAnswer("cShopMenu::TitleTable", reinterpret_cast<intptr_t>(titles));
-    const auto* record = reinterpret_cast<const cShopMenu*>(titles);
-    shop_->SetShopRecord(record);
-    EXPECT_EQ(shop_->shopRecord, record);
-    EXPECT_EQ(PendingCallCount("cShopMenu::TitleTable"), 1);
+    cShopMenu record(0x13);
+    record.optionTree = const_cast<uint8_t*>(titles);  // the menu's parameter record
+    ASSERT_EQ(record.TitleTable(), titles);
+    shop_->SetShopRecord(&record);
+    EXPECT_EQ(shop_->shopRecord, &record);
+    shop_->SetShopRecord(nullptr);  // no record: no title
+    EXPECT_EQ(shop_->shopRecord, nullptr);
 }
 
 TEST_F(ShopTest, CharacterRowPositionsAndComparisons) {

@@ -1,0 +1,297 @@
+// The handheld-style special menu's lists: cursor limits, paging, the smooth ring scroll,
+// the phantom beasts (removing, attaching, the notice) and the five ability lists.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "special_menu_hh_fixture.h"
+
+namespace special_menu_hh_lists_test {
+namespace {
+
+using namespace special_menu_hh_fixture;
+
+constexpr uint32_t kOwnedBeasts = 0x02039000;
+constexpr uint32_t kBg0Vofs = 0x04000012;
+constexpr uint32_t kKeySequences = 0x0862AB3C;
+
+class SpecialMenuHhListsTest : public SpecialMenuHhTest {
+protected:
+    void SetUp() override {
+        SpecialMenuHhTest::SetUp();
+        // Beast b stands at list place b; beasts 0, 1 and 2 are owned.
+        for (int b = 0; b < 27; ++b) RomImageSandbox::At(kBeastOrder + b) = static_cast<uint8_t>(b + 1);
+        EmuMapWrite8(kOwnedBeasts, 0x07);
+    }
+    // The magic list (option 2) with the cursor and top from the cursor memory.
+    void OpenMagic(int cursor, int top) {
+        MenuGameData* data = MenuGameData::Get();
+        data->SetOption(kMenuOptMagicOrder, 2);
+        data->CursorMemory()[8] = static_cast<uint8_t>(cursor);
+        data->CursorMemory()[9] = static_cast<uint8_t>(top);
+        Open(0);
+        OpenEntry(1);
+        ASSERT_EQ(M().stateWord, kSpecialHhMagic);
+    }
+    void Silence() { SndGetChannel(2)->soundId = 0; }
+    // Frames until the state leaves the scroll; answers how many.
+    int ScrollFrames() {
+        int n = 0;
+        while (M().stateWord == kSpecialHhScroll && n < 20) {
+            Frame(0);
+            ++n;
+        }
+        return n;
+    }
+};
+
+TEST_F(SpecialMenuHhListsTest, CursorLimitsOfTheBeastAndMagicLists) {
+    struct Case {
+        int entry, cursor, top;
+        uint32_t key;
+        int expected;
+        bool sound;
+    };
+    const Case cases[] = {
+        {0, 30, 6, kDown, 30, false}, {0, 31, 6, kDown, 31, false}, {0, 29, 6, kDown, 32, true},
+        {1, 1, 0, kUp, 1, false},     {1, 0, 0, kUp, 0, false},     {1, 60, 26, kDown, 60, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "entry " << c.entry << ", cursor " << c.cursor);
+        Open(0);
+        OpenEntry(c.entry);
+        M().listCursor = static_cast<uint16_t>(c.cursor);
+        M().shownTop = M().targetTop = static_cast<uint16_t>(c.top);
+        Silence();
+        Press(c.key);
+        EXPECT_EQ(M().listCursor, c.expected);
+        EXPECT_EQ(LastSound(), c.sound ? 356 : 0);
+    }
+}
+
+TEST_F(SpecialMenuHhListsTest, RPagesToTheLastRowOnceAndLHeldBlocksIt) {
+    OpenMagic(53, 26);  // row 26, the last top
+    Press(kR);
+    EXPECT_EQ(M().listCursor, 61) << "the last row, same column";
+    EXPECT_EQ(M().shownTop, 26);
+    Silence();
+    Press(kR);
+    EXPECT_EQ(M().listCursor, 61);
+    EXPECT_EQ(LastSound(), 0);
+
+    OpenMagic(0, 0);
+    Frame(kL);
+    Frame(kL | kR);
+    EXPECT_EQ(M().listCursor, 0);
+    Frame(0);
+    Press(kR);
+    EXPECT_EQ(M().listCursor, 10);
+    EXPECT_EQ(M().targetTop, 5);
+}
+
+TEST_F(SpecialMenuHhListsTest, ARowScrollsInTwoFramesIgnoringKeys) {
+    OpenMagic(8, 0);
+    Frame(kDown);
+    ASSERT_EQ(M().stateWord, kSpecialHhScroll);
+    EXPECT_EQ(M().listCursor, 10);
+    Frame(kUp);
+    EXPECT_EQ(M().stateWord, kSpecialHhScroll) << "one frame in";
+    EXPECT_EQ(M().listCursor, 10) << "keys are ignored";
+    Frame(0);
+    EXPECT_EQ(M().stateWord, kSpecialHhMagic);
+    EXPECT_EQ(M().state, kSpecialHhMagic) << "not composed again";
+    EXPECT_EQ(M().shownTop, 1);
+    EXPECT_EQ(Io16(kBg0Vofs), 12);
+}
+
+TEST_F(SpecialMenuHhListsTest, CrossingFourRowsMovesTheTextAndStartsTheOffsetAgain) {
+    SpellTable(0)[8] = 255;  // place 8: list row 4
+    Spell(8, 0);
+    OpenMagic(14, 3);
+    const std::optional<Drawn> before = Find(Text(), G(667 + 8));
+    ASSERT_TRUE(before);
+    EXPECT_EQ(before->y, 12 * 4 + 64);
+    EXPECT_EQ(Io16(kBg0Vofs), 36);
+    Press(kDown);
+    EXPECT_EQ(ScrollFrames(), 1) << "the release was the first of the row's two frames";
+    EXPECT_EQ(M().shownTop, 4);
+    EXPECT_EQ(M().scrollPhase, 0);
+    EXPECT_EQ(Io16(kBg0Vofs), 0);
+    const std::optional<Drawn> after = Find(Text(), G(667 + 8));
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->y, 64) << "moved up 48 pixels";
+}
+
+TEST_F(SpecialMenuHhListsTest, TheCommand10ListScrollsFourFramesAndWrapsUpFromItsLastRow) {
+    Open(0);
+    OpenEntry(3);
+    ASSERT_EQ(M().stateWord, kSpecialHhCommand10);
+    Press(kDown);
+    Press(kDown);
+    Frame(kDown);
+    ASSERT_EQ(M().stateWord, kSpecialHhScroll);
+    EXPECT_EQ(ScrollFrames(), 4);
+    EXPECT_EQ(M().shownTop, 2);
+    EXPECT_EQ(Io16(kBg0Vofs), 20);
+    Frame(kDown);
+    EXPECT_EQ(M().listCursor, 0) << "row 0 again";
+    ASSERT_EQ(M().stateWord, kSpecialHhScroll);
+    EXPECT_EQ(ScrollFrames(), 4);
+    EXPECT_EQ(M().shownTop, 0);
+    EXPECT_EQ(Io16(kBg0Vofs), 0);
+}
+
+TEST_F(SpecialMenuHhListsTest, AnEmptyPlaceTakesTheBeastOffAndRedrawsHeaderAndColours) {
+    RecordOf(0)[30] = 1;
+    Open(0);
+    OpenEntry(0);
+    EXPECT_EQ(ColourOf(Text(), G(722)), 2) << "attached";
+    EXPECT_TRUE(Find(Canvas(), G(722))) << "the header names it";
+    M().listCursor = 5;
+    Press(kA);
+    EXPECT_EQ(RecordOf(0)[30], 255);
+    EXPECT_EQ(M().stateWord, kSpecialHhBeasts);
+    EXPECT_EQ(ColourOf(Text(), G(722)), 0);
+    EXPECT_FALSE(Find(Canvas(), G(722)));
+}
+
+TEST_F(SpecialMenuHhListsTest, AttachingATakenBeastShowsTheNoticeAndChangesNothing) {
+    struct Case {
+        const char* name;
+        int holder;
+    };
+    for (const Case& c : {Case{"another member", 1}, Case{"the member itself", 0}}) {
+        SCOPED_TRACE(c.name);
+        RecordOf(0)[30] = 255;
+        RecordOf(1)[30] = 255;
+        RecordOf(c.holder)[30] = 2;
+        RecordOf(c.holder)[2] = static_cast<uint8_t>(130 + c.holder);  // first name character
+        Open(0);
+        OpenEntry(0);
+        EXPECT_EQ(ColourOf(Text(), G(723)), 2);
+        M().listCursor = 2;
+        Press(kA);
+        ASSERT_EQ(M().stateWord, kSpecialHhBeastDetail);
+        Press(kUp);
+        EXPECT_EQ(M().listCursor, 6) << "row 0 up is row 6";
+        Press(kDown);
+        Press(kA);
+        EXPECT_EQ(M().stateWord, kSpecialHhBeastTaken);
+        EXPECT_EQ(LastSound(), 358);
+        EXPECT_EQ(RecordOf(c.holder)[30], 2);
+        EXPECT_EQ(RecordOf(1 - c.holder)[30], 255);
+        EXPECT_TRUE(Find(Canvas(), G(272)));
+        Press(kB);
+        EXPECT_EQ(M().stateWord, kSpecialHhBeasts);
+        EXPECT_EQ(M().listCursor, 0) << "the list starts again at its top";
+    }
+    // A free beast is attached.
+    RecordOf(0)[30] = RecordOf(1)[30] = 255;
+    Open(0);
+    OpenEntry(0);
+    M().listCursor = 1;
+    Press(kA);
+    Press(kA);
+    EXPECT_EQ(RecordOf(0)[30], 1);
+    EXPECT_EQ(M().stateWord, kSpecialHhBeasts);
+    EXPECT_EQ(M().listCursor, 1);
+}
+
+TEST_F(SpecialMenuHhListsTest, OnlyBeastsBelow32HaveABitOfTheEquippedMask) {
+    RomImageSandbox::At(kBeastOrder + 32) = 28;  // beast 32 at place 27
+    EmuMapWrite8(kOwnedBeasts + 4, 0x01);      // and owned
+    RecordOf(1)[30] = 32;
+    RecordOf(0)[30] = 2;
+    Open(0);
+    OpenEntry(0);
+    EXPECT_EQ(M().EquippedBeastMask(), 1u << 2);
+    EXPECT_EQ(M().equippedMask, 1u << 2);
+}
+
+TEST_F(SpecialMenuHhListsTest, MagicCursorBytesAreWrittenOnlyWithTheOption) {
+    for (int option : {0, 1}) {
+        SCOPED_TRACE(option);
+        MenuGameData::Get()->SetOption(kMenuOptCursorMemory, option);
+        OpenMagic(3, 0);
+        EXPECT_EQ(M().listCursor, 3) << "read either way";
+        Press(kDown);
+        Press(kB);
+        EXPECT_EQ(MenuGameData::Get()->CursorMemory()[8], option == 1 ? 5 : 3);
+    }
+}
+
+TEST_F(SpecialMenuHhListsTest, TechniquesGoToTheNameEntryOnlyInLanguage0) {
+    *BlockAt(1783) = 0x02;  // technique 1 learned
+    {
+        menu_text_font::LanguageWord language(1);
+        Open(0);
+        OpenEntry(2);
+        ASSERT_EQ(M().stateWord, kSpecialHhCommand7);
+        Silence();
+        Press(kA);
+        EXPECT_EQ(M().stateWord, kSpecialHhCommand7);
+        EXPECT_EQ(LastSound(), 0) << "A does nothing";
+    }
+    menu_text_font::LanguageWord language(0);
+    Open(0);
+    OpenEntry(2);
+    Press(kA);
+    EXPECT_EQ(M().stateWord, kSpecialHhCommand7) << "technique 0 is not learned";
+    EXPECT_EQ(LastSound(), 358);
+    Press(kRight);
+    Press(kA);
+    EXPECT_EQ(last_, 0x020F0001u);
+    for (int s = 0; s < 62; ++s) ASSERT_EQ(SpellTable(12)[s], 0) << s;
+}
+
+TEST_F(SpecialMenuHhListsTest, StoredTechniqueNamesComeFromTheGameState) {
+    menu_text_font::LanguageWord language(0);
+    *BlockAt(1783) = 0x01;
+    for (int k = 0; k < 6; ++k) *BlockAt(1784 + k) = 239;
+    *BlockAt(1784) = 130;
+    Open(0);
+    OpenEntry(2);
+    EXPECT_TRUE(Find(Text(), menu_text_font::kNameSetBase + 2));
+    Press(kB);
+    *BlockAt(1784) = 135;
+    OpenEntry(2);
+    EXPECT_TRUE(Find(Text(), menu_text_font::kNameSetBase + 7));
+    EXPECT_FALSE(Find(Text(), menu_text_font::kNameSetBase + 2));
+}
+
+TEST_F(SpecialMenuHhListsTest, UnlearnedListsAreEmptyAndTheLongListHasNoHelp) {
+    Open(0);
+    OpenEntry(4);
+    ASSERT_EQ(M().stateWord, kSpecialHhCommand12);
+    for (const Drawn& d : Text()) EXPECT_LT(d.y, 56) << "no names";
+    EXPECT_TRUE(Find(Canvas(), G(228))) << "the cost line with 0";
+    Press(kRight);
+    EXPECT_EQ(M().listCursor, 1) << "the cursor moves over the empty grid";
+
+    *BlockAt(1836) = 0x01;
+    Open(1);
+    OpenEntry(5);
+    ASSERT_EQ(M().stateWord, kSpecialHhCommand16);
+    EXPECT_EQ(Obj(5).x, 16);
+    EXPECT_EQ(Obj(5).y, 64);
+    EXPECT_TRUE(Find(Text(), G(1039)));
+    for (const Drawn& d : Canvas()) EXPECT_LT(d.y, 56) << "no help line";
+}
+
+TEST_F(SpecialMenuHhListsTest, AKeySequenceWithoutAnEndStopsAfterTwelveSymbols) {
+    *BlockAt(1832) = 0x01;
+    for (int k = 0; k < 24; ++k) RomImageSandbox::At(kKeySequences + k) = 5;
+    Open(0);
+    PendingReset();
+    OpenEntry(3);
+    ASSERT_EQ(M().stateWord, kSpecialHhCommand10);
+    EXPECT_EQ(PendingCallCount("cTDMsgMng::DrawKeyGlyph"), 12);
+    RomImageSandbox::At(kKeySequences + 3) = 1;
+    PendingReset();
+    Press(kB);
+    OpenEntry(3);
+    EXPECT_EQ(PendingCallCount("cTDMsgMng::DrawKeyGlyph"), 3);
+}
+
+}  // namespace
+}  // namespace special_menu_hh_lists_test
