@@ -46,7 +46,7 @@ uint32_t cHandheldMenu::Step() {
     }
     if ((stateWord & 0x8000) == 0) RunState(keys);
     WaitFrame(true);
-    if (MenuGameData::IsTimerExpired(0)) stateWord = 0x8000;
+    if (EndsOnTimer() && MenuGameData::IsTimerExpired(0)) stateWord = 0x8000;
     if ((stateWord & 0x8000) == 0) return kRunning;
     Cleanup();
     return (static_cast<uint32_t>((stateWord & 0x7DFF) | 0x200) << 16) | operand;

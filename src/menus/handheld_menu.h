@@ -69,6 +69,9 @@ protected:
     virtual void RunState(const MenuKeys& keys) = 0;
     // The end of the menu; by default EndScreen.
     virtual void Cleanup() { EndScreen(); }
+    // Whether a run-out countdown timer 0 ends the menu (the party menu waits for the
+    // player).
+    virtual bool EndsOnTimer() const { return true; }
     // Becomes current, clears video and palette memory, makes the window layer and the
     // sprite objects on the menu's task list and palette, binds the game data and puts
     // the window colours of the configured pattern into palette entries 1-7.

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "host/save_packing.h"
+#include "menus/item_menu.h"
 #include "menus/item_menu_hh.h"
 #include "menus/main_menu_hh.h"
 #include "menus/menu_game_data.h"
@@ -19,25 +20,6 @@ constexpr int kSoundMove = 356, kSoundUsed = 338;
 constexpr int kItemIds = 512;  // 9-bit item ids
 constexpr int kEmpty = kMenuEmptyItem;
 
-// The sort order (255: no item).
-constexpr uint16_t kSortOrder[kMenuInventorySlots] = {
-    232, 233, 234, 235, 236, 237, 238, 239, 240, 241, 242, 243, 251, 244, 248, 245, 249, 250, 252, 253,
-    254, 246, 247, 231, 65, 66, 67, 171, 172, 173, 174, 175, 0, 1, 2, 3, 4, 5, 6, 7,
-    8, 257, 9, 37, 38, 39, 40, 41, 42, 259, 270, 10, 13, 14, 15, 18, 22, 21, 24, 27,
-    26, 28, 11, 12, 16, 17, 19, 20, 23, 25, 256, 262, 29, 30, 31, 32, 33, 34, 35, 266,
-    260, 36, 43, 44, 45, 46, 47, 48, 49, 50, 258, 52, 53, 54, 55, 56, 57, 58, 59, 60,
-    263, 51, 61, 62, 63, 64, 264, 68, 69, 70, 71, 73, 72, 74, 75, 76, 268, 77, 78, 80,
-    79, 265, 81, 82, 83, 84, 85, 86, 87, 88, 89, 261, 102, 90, 91, 92, 93, 95, 96, 97,
-    98, 94, 99, 100, 103, 104, 101, 105, 107, 109, 110, 113, 114, 120, 115, 119, 125, 123, 267, 106,
-    108, 117, 112, 121, 127, 128, 111, 116, 118, 122, 124, 126, 129, 130, 131, 141, 142, 146, 134, 138,
-    144, 150, 147, 162, 139, 153, 156, 133, 136, 145, 151, 157, 158, 159, 160, 161, 132, 135, 137, 140,
-    143, 148, 149, 152, 154, 155, 170, 169, 168, 166, 164, 165, 163, 167, 202, 205, 217, 226, 176, 227,
-    195, 225, 215, 177, 179, 229, 180, 188, 192, 218, 203, 213, 184, 196, 199, 200, 207, 208, 209, 210,
-    212, 223, 269, 178, 181, 182, 183, 185, 187, 189, 193, 194, 198, 201, 219, 221, 190, 197, 204, 206,
-    211, 214, 216, 220, 222, 228, 186, 191, 224, 230, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
-    255, 255, 255, 255, 255, 255, 255, 255,
-};
-
 bool Any(int status, int mask) { return (status & mask) != 0; }
 
 }  // namespace
@@ -48,19 +30,24 @@ extern "C" void MenuItemSort() {
         const int id = AppGetInventoryItem(p) & (kItemIds - 1);
         const int count = AppGetInventoryCount(p);
         if (id == kEmpty || count == 0) continue;
-        // Each id holds one position; a second one is added in, never lost past 99.
-        counts[id] = counts[id] + count > 99 ? 99 : counts[id] + count;
+        counts[id] += count;
     }
-    bool listed[kItemIds] = {};
+    // Copies of one id come together, 99 to a position: what did not fit beside the first
+    // position takes the next, so nothing is lost.
     int next = 0;
-    for (uint16_t id : kSortOrder) {
+    const auto put = [&](int id) {
+        for (int left = counts[id]; left > 0 && next < kMenuInventorySlots; left -= 99)
+            AppSetInventoryEntry(next++, id, left > 99 ? 99 : left);
+    };
+    bool listed[kItemIds] = {};
+    for (uint16_t id : ItemArrangeOrder) {
         if (id == kEmpty) continue;
         listed[id] = true;
-        if (counts[id] != 0) AppSetInventoryEntry(next++, id, counts[id]);
+        put(id);
     }
     // Ids the order does not list come after the listed ones, in id order.
     for (int id = 0; id < kItemIds; ++id)
-        if (!listed[id] && id != kEmpty && counts[id] != 0 && next < kMenuInventorySlots) AppSetInventoryEntry(next++, id, counts[id]);
+        if (!listed[id] && id != kEmpty) put(id);
     for (; next < kMenuInventorySlots; ++next) AppSetInventoryEntry(next, kEmpty, 0);
 }
 

@@ -26,6 +26,12 @@ bool MenuSetTextBlocks(const uint8_t* text1, uint32_t text1Size, const uint8_t* 
                        const uint8_t* font6, uint32_t font6Size);
 bool MenuTextBlocksRegistered();
 
+// The six equipment-row labels of the status and party pages (hands, head, body, two
+// accessories) are message ids the original program holds and no document gives. They
+// come in here, six at once (answers false for another count); until then the rows show
+// the item names without labels. (null, 0) forgets them.
+bool MenuSetEquipmentRowLabels(const uint16_t* ids, int count);
+
 // The registered blocks ({null, 0} when none).
 enum MenuTextBlockId : int { kMenuFirstText, kMenuSecondText, kMenuFont8, kMenuFont12, kMenuFont6 };
 struct MenuTextBlock {
@@ -67,12 +73,19 @@ public:
     void DrawStatLabels(const uint8_t* table, int x, int y);
     void DrawStatValues(int entry, int x, int y);
     void DrawStatList(const uint8_t* table, int labelX, int labelY, int entry, int valueX, int valueY);
+    // The same with the nine labels taken from a menu's parameter tree: the children of the
+    // first child of its fifth top-level node (no labels when the tree has none).
+    void DrawStatTable(const struct MenuParamNode* root, int entry, int labelX, int labelY, int valueX, int valueY);
     // Label 84 and the experience (7 digits) 100 pixels right; 8 lower label 85 and the
     // points to the next level.
     void DrawExperience(int entry, int x, int y);
     // Message 61 at (x + 18, y + 48) and (x + 18, y + 64): the 8-pixel font in other
     // languages, else the 6-pixel one.
     void DrawStatRowMarks(int x, int y);
+    // Six equipment rows 10 pixels apart: the row label in the label colour and, 52 pixels
+    // right, the item's name when the slot holds one; a seventh row (label 211 and the
+    // name) for an attached phantom beast.
+    void DrawEquipmentBlock(int entry, int x, int y);
 
     const cDma32CpyTask& UploadTask() const { return upload_; }
 

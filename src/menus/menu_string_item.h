@@ -22,8 +22,10 @@ public:
     cMenuStringItem();
 
     void SetScreen(cUiFlbFieldMenuItem* screen) { screen_ = screen; }
+    cUiFlbFieldMenuItem* Screen() const { return screen_; }
     // 0: the right panel shows the status icons, otherwise the left one.
     void SetPanelSide(int side) { panelSide_ = static_cast<uint8_t>(side); }
+    int PanelSide() const { return panelSide_; }
 
     // The rare items whose flag is set, in increasing order.
     void BuildRareList();

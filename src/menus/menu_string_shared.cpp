@@ -1,8 +1,12 @@
 // The string providers' shared texts: money, steps, location, play time and countdown, a
 // character's condition, numbers and summary, and the stat list.
+#include <algorithm>
+#include <cstdio>
+
 #include "host/settings.h"
 #include "menus/menu_game_data.h"
 #include "menus/menu_string.h"
+#include "menus/rom_views.h"
 
 namespace {
 
@@ -21,7 +25,25 @@ bool LanguageIsZero() {
 
 int Read16(const uint8_t* p) { return p[0] | p[1] << 8; }
 
+constexpr int kEquipmentRows = 6;
+uint16_t EquipmentRowLabels[kEquipmentRows];
+bool EquipmentRowLabelsSet = false;
+
 }  // namespace
+
+bool MenuSetEquipmentRowLabels(const uint16_t* ids, int count) {
+    if (ids == nullptr && count == 0) {
+        EquipmentRowLabelsSet = false;
+        return true;
+    }
+    if (ids == nullptr || count != kEquipmentRows) {
+        std::fprintf(stderr, "[menu] equipment row labels refused: %d given, %d expected\n", count, kEquipmentRows);
+        return false;
+    }
+    std::copy(ids, ids + kEquipmentRows, EquipmentRowLabels);
+    EquipmentRowLabelsSet = true;
+    return true;
+}
 
 void cMenuString::DrawLabel(int id, int x, int y) {
     drawer1_.SetColor(kLabelColours);
@@ -153,6 +175,33 @@ void cMenuString::DrawExperience(int entry, int x, int y) {
     DrawValue(static_cast<uint32_t>(record[17] | record[18] << 8 | record[19] << 16), x + 100, y, 7);
     DrawLabel(kNextLevelLabel, x, y + 8);
     DrawValue(data_->GetExpToNextLevel(record), x + 100, y + 8, 7);
+}
+
+void cMenuString::DrawStatTable(const MenuParamNode* root, int entry, int labelX, int labelY, int valueX, int valueY) {
+    const auto children = [](const MenuParamNode* node) {
+        return node != nullptr ? static_cast<const MenuParamNode*>(node->data) : nullptr;
+    };
+    const MenuParamNode* top = children(root);
+    const MenuParamNode* labels = top != nullptr ? children(children(top + 4)) : nullptr;
+    for (int i = 0; labels != nullptr && i < 9; ++i) DrawLabel(labels[i].id, labelX, labelY + 8 * i);
+    DrawStatValues(entry, valueX, valueY);
+}
+
+void cMenuString::DrawEquipmentBlock(int entry, int x, int y) {
+    constexpr int kBeastLabel = 211, kRowHeight = 10, kNameOffset = 52;
+    if (data_ == nullptr || data_->Record(entry) == nullptr) return;
+    const MenuCharacterRef member(data_->Record(entry));
+    for (int i = 0; i < kEquipmentRows; ++i) {
+        const int rowY = y + kRowHeight * i;
+        if (EquipmentRowLabelsSet) DrawLabel(EquipmentRowLabels[i], x, rowY);
+        const int item = member.GetEquip(i);
+        if (item != kMenuEmptyItem) drawer1_.DrawMessage(ItemDataRef(item).GetNameMessageId(), x + kNameOffset, rowY);
+    }
+    const int beast = member.GetPhantomBeast();
+    if (beast == 255) return;
+    const int rowY = y + kRowHeight * kEquipmentRows;
+    DrawLabel(kBeastLabel, x, rowY);
+    drawer1_.DrawMessage(PhantomBeastDataRef(beast).GetNameMessageId(), x + kNameOffset, rowY);
 }
 
 void cMenuString::DrawStatRowMarks(int x, int y) {

@@ -59,6 +59,8 @@ public:
     explicit SpellDataRef(int id);
     bool IsUsableInField() const { return record_.Byte(3) & 1; }
     int GetMpCost() const { return record_.Byte(5); }
+    // Byte 0 bit 0x20: the spell may target the whole party.
+    bool CanTargetAll() const { return (record_.Byte(0) & 0x20) != 0; }
     int GetNameMessageId() const;
     int GetHelpMessageId() const;
     int GetExtraMessageId() const;
@@ -74,6 +76,10 @@ public:
     explicit PhantomBeastDataRef(int id);
     // Spell i (0-4) the beast teaches, 255 none.
     int GetTaughtSpell(int i) const { return teaching_.Valid() ? teaching_.Byte(1 + 2 * i) : 255; }
+    // The learn rate of taught spell i (0-4).
+    int GetTeachRate(int i) const { return i >= 0 && i < 5 ? teaching_.Byte(2 * i) : 0; }
+    int GetBonus() const { return teaching_.Valid() ? teaching_.Byte(10) : 255; }
+    int GetMpCost() const { return record_.Byte(5); }
     int GetNameMessageId() const;
     int GetHelpMessageId() const;
     int GetBonusMessageId() const { return teaching_.Byte(10) + 1481; }

@@ -45,11 +45,11 @@ uint8_t* Vram(uint32_t address) { return EmuMemory::Vram() + (address - kEmuVram
 
 int StyleOf(MenuGameData* data) { return data == nullptr ? 0 : std::min<int>(data->GetWindowColour(), 7); }
 
-void ReadDefaultColours(uint16_t* colours) {
+}  // namespace
+
+void MenuSaveDefaultColours(uint16_t colours[7]) {
     for (int k = 0; k < 7; ++k) colours[k] = EmuMapRead16(kDefaultColours + 2u * k);
 }
-
-}  // namespace
 
 // ---- texts ---------------------------------------------------------------------------
 
@@ -211,7 +211,7 @@ int cSaveMenuHh::JudgeSlot(int file, int kind) {
     if (kind == 2 || kind == 4 || kind == 5) {
         if (kind == 4) {
             savedStyle = 0;
-            ReadDefaultColours(savedColours);
+            MenuSaveDefaultColours(savedColours);
         }
         return AppCheckGlobalSave() == -1 ? 2 : 1;
     }
@@ -226,7 +226,7 @@ int cSaveMenuHh::JudgeSlot(int file, int kind) {
     }
     if (data != nullptr) {
         uint16_t colours[7];
-        ReadDefaultColours(colours);
+        MenuSaveDefaultColours(colours);
         data->SetPlainWindowLook(colours);
     }
     return read == 0 ? 0 : 2;

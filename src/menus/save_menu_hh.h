@@ -14,6 +14,10 @@
 
 class MenuGameData;
 
+// The colours 1-7 of the first window palette, the look the save menus give a file
+// without data.
+void MenuSaveDefaultColours(uint16_t colours[7]);
+
 // The save menus' string provider: every text of the handheld-style save menu, drawn by
 // the 8-pixel drawer.
 class cMenuStringSave : public cMenuStringUse {

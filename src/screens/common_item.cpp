@@ -17,6 +17,7 @@ constexpr const char* kRareName = "MES_LC_h_rare_mes_Ins0000";
 constexpr const char* kFixedLabel = "MES_LC_hcamp_str_table103_Ins0000";
 constexpr const char* kSecondNumber = "MES_RC_num_Ins0001";
 constexpr const char* kUnitLabel = "hcamp_str_table576";
+constexpr int kProgressSuffix = 5720;  // the text after a learning progress
 
 // The texts a row state colours; the second number keeps its own colour.
 constexpr const char* kStateTexts[4] = {kName, kNumber, kFixedLabel, kRareName};
@@ -207,6 +208,23 @@ void cUiFlbCommonItem::SetRowNumberWithUnit(int n, int value) {
     if (index >= 0) UiMesGetText(index, unit, static_cast<int>(sizeof unit));
     char text[CFlbShapeRecord::kMaxText + 1];
     UiNumberWithUnit(text, static_cast<int>(sizeof text), value, unit);
+    row->SetInstanceText(kNumber, text);
+}
+
+void cUiFlbCommonItem::SetRowPercent(int n, int value) {
+    cUiFlbBase* row = RowOf(n);
+    if (row == nullptr) return;
+    char suffix[CFlbShapeRecord::kMaxText + 8] = {};
+    const int index = UiMesRemapId(kProgressSuffix, 1);
+    if (index >= 0) UiMesGetText(index, suffix, static_cast<int>(sizeof suffix));
+    char text[CFlbShapeRecord::kMaxText + 1];
+    const int length = std::snprintf(text, sizeof text, "%d", value);
+    if (length > 0 && length < static_cast<int>(sizeof text)) {
+        const int room = static_cast<int>(sizeof text) - 1 - length;
+        const int k = UiWholeCharsPrefix(suffix, room);
+        std::memcpy(text + length, suffix, static_cast<size_t>(k));
+        text[length + k] = '\0';
+    }
     row->SetInstanceText(kNumber, text);
 }
 

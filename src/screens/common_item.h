@@ -97,6 +97,8 @@ public:
     void SetRowSecondLabel(int n, const char* label);
     void SetRowNumber(int n, int value);
     void SetRowNumberWithUnit(int n, int value);
+    // The value as "%d" followed by the text of message 5720 (a learning progress).
+    void SetRowPercent(int n, int value);
     void ShowRowTexts(uint32_t mask);
     void HideRowTexts(uint32_t mask);
     void SetRowTextsVisible(uint32_t mask, int n, bool visible);

@@ -51,7 +51,10 @@ private:
 // Screen 261: the speaker name plate ("UI_FIELD_WIN_NAME").
 class cUiFlbFieldWinName : public cUiFlbBase {
 public:
-    void SetName(const char* text);
+    // Base load; input on, the default name label, hidden until the plate is shown.
+    int32_t LoadLayout(const UiLayoutFile* file, uint32_t size, const char* path) override;
+    // The message label of the speaker's name.
+    void SetName(const char* label);
 };
 
 extern "C" {
@@ -128,8 +131,10 @@ void UiFieldMenuIconClearPressed();
 void UiDashShoesSetFieldCondition(int flag);
 // 1 while the dash-shoes overlay is switched on (the shoes' run is active).
 int UiDashShoesIsOn();
-// Shows frames as minutes and seconds in the field time screen, creating it when needed.
-void UiPlayTimeShow(int frames);
+// Shows count / 3600 and count / 60 mod 60 as "%02d:%02d" in the field time screen
+// (a timer's frames as minutes and seconds), creating it when needed; the next
+// UiPlayTimeUpdate puts the text up.
+void UiPlayTimeShow(int count);
 // Once per leader-movement call: the frame counters of the menu icon and the navigation hint.
 void UiFieldMenuIconCountFrame();
 void UiNaviHintCountFrame();

@@ -8,7 +8,6 @@
 #include "screens/logo.h"
 #include "screens/staffroll_flash.h"
 #include "screens/ui_icons.h"
-#include "screens/virtual_pad_screen.h"
 
 extern "C" {
 void UiNaviHintOpen() { PendingCall("UiNaviHintOpen", 0); }
@@ -18,61 +17,26 @@ int UiNaviHintIsPressed() { return static_cast<int>(PendingCall("UiNaviHintIsPre
 void UiNaviHintClearPressed() { PendingCall("UiNaviHintClearPressed", 0); }
 int UiNaviMapIsTapped() { return static_cast<int>(PendingCall("UiNaviMapIsTapped", 0)); }
 void UiNaviMapClearTapped() { PendingCall("UiNaviMapClearTapped", 0); }
-void UiDashShoesHide() { PendingCall("UiDashShoesHide", 0); }
-void UiDashShoesSetNoWindow(int flag) { PendingCall("UiDashShoesSetNoWindow", 0, {flag}); }
-int UiDashShoesIsTouched() { return static_cast<int>(PendingCall("UiDashShoesIsTouched", 0)); }
-void UiDashShoesClearTouched() { PendingCall("UiDashShoesClearTouched", 0); }
 int UiFieldMenuIconIsActive() { return static_cast<int>(PendingCall("UiFieldMenuIconIsActive", 0)); }
 int UiFieldMenuIconIsTouched() { return static_cast<int>(PendingCall("UiFieldMenuIconIsTouched", 0)); }
 void UiFieldMenuIconClearTouch() { PendingCall("UiFieldMenuIconClearTouch", 0); }
-int UiPartyChangeGetState() { return static_cast<int>(PendingCall("UiPartyChangeGetState", 0)); }
-void UiPartyChangeReset() { PendingCall("UiPartyChangeReset", 0); }
-void UiPartyChangeOpen() { PendingCall("UiPartyChangeOpen", 0); }
-int UiPartyChangeIsPressed() { return static_cast<int>(PendingCall("UiPartyChangeIsPressed", 0)); }
-void UiPartyChangeClearPressed() { PendingCall("UiPartyChangeClearPressed", 0); }
-void UiPartyChangeSetAvailable(int available) { PendingCall("UiPartyChangeSetAvailable", 0, {available}); }
-void UiPartyChangeSetEnabled(int enabled) { PendingCall("UiPartyChangeSetEnabled", 0, {enabled}); }
-void UiPartyChangeStartDelay() { PendingCall("UiPartyChangeStartDelay", 0); }
-int UiPartyChangeTakeDelay() { return static_cast<int>(PendingCall("UiPartyChangeTakeDelay", 0)); }
-void UiDashShoesSetAvailable(int available) { PendingCall("UiDashShoesSetAvailable", 0, {available}); }
 int UiFieldMenuIconClose() { return static_cast<int>(PendingCall("UiFieldMenuIconClose", 0)); }
-void UiPartyChangeClose() { PendingCall("UiPartyChangeClose", 0); }
-void UiPartyChangeUpdate() { PendingCall("UiPartyChangeUpdate", 0); }
 void UiNaviHintClose() { PendingCall("UiNaviHintClose", 0); }
 void UiNaviHintReopen() { PendingCall("UiNaviHintReopen", 0); }
-void UiDashShoesClose() { PendingCall("UiDashShoesClose", 0); }
 void UiNaviHintApplyVisibility() { PendingCall("UiNaviHintApplyVisibility", 0); }
-void UiDashShoesOpen() { PendingCall("UiDashShoesOpen", 0); }
-void UiDashShoesUpdate() { PendingCall("UiDashShoesUpdate", 0); }
 void UiFieldMenuIconOpen() { PendingCall("UiFieldMenuIconOpen", 0); }
 void UiFieldMenuIconSetMode(int mode) { PendingCall("UiFieldMenuIconSetMode", 0, {mode}); }
 void UiFieldMenuIconKeepEnabled() { PendingCall("UiFieldMenuIconKeepEnabled", 0); }
 int UiFieldMenuIconIsPressed() { return static_cast<int>(PendingCall("UiFieldMenuIconIsPressed", 0)); }
 void UiFieldMenuIconClearPressed() { PendingCall("UiFieldMenuIconClearPressed", 0); }
-void UiPlayTimeUpdate() { PendingCall("UiPlayTimeUpdate", 0); }
 int UiNaviHintGetState() { return static_cast<int>(PendingCall("UiNaviHintGetState", 0)); }
-void UiPlayTimeClose() { PendingCall("UiPlayTimeClose", 0); }
-void UiDashShoesSetFieldCondition(int flag) { PendingCall("UiDashShoesSetFieldCondition", 0, {flag}); }
-int UiDashShoesIsOn() { return static_cast<int>(PendingCall("UiDashShoesIsOn", 0)); }
-void UiPlayTimeShow(int frames) { PendingCall("UiPlayTimeShow", 0, {frames}); }
 }
 
-void cUiFlbFieldWinName::SetName(const char* text) { PendingCall("cUiFlbFieldWinName::SetName", 0, {text != nullptr}); }
-
 // Screen classes of the game: no factory can make one yet.
-cUiFlbBase* UiNewFieldDashoes() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldDashoes", 0))); }
 cUiFlbBase* UiNewFieldMenuIcon() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldMenuIcon", 0))); }
 cUiFlbBase* UiNewFieldNaviMap() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldNaviMap", 0))); }
-cUiFlbBase* UiNewFieldPartyChange() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldPartyChange", 0))); }
 cUiFlbBase* UiNewFieldQuestion() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldQuestion", 0))); }
-cUiFlbBase* UiNewFieldSnake() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldSnake", 0))); }
-cUiFlbBase* UiNewFieldTime() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldTime", 0))); }
-cUiFlbBase* UiNewFieldVirtualPad() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldVirtualPad", 0))); }
-cUiFlbBase* UiNewFieldWinName() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewFieldWinName", 0))); }
 cUiFlbBase* UiNewTitleRightTopCorner() { return reinterpret_cast<cUiFlbBase*>(static_cast<intptr_t>(PendingCall("UiNewTitleRightTopCorner", 0))); }
-
-void cUiFlbFieldVirtualPad::SetMode(int mode) { PendingCall("cUiFlbFieldVirtualPad::SetMode", 0, {mode}); }
-int32_t cUiFlbFieldVirtualPad::GetMode() { return static_cast<int32_t>(PendingCall("cUiFlbFieldVirtualPad::GetMode", 0)); }
 
 extern "C" {
 void UiFieldMenuIconCountFrame() { PendingCall("UiFieldMenuIconCountFrame", 0); }
@@ -98,18 +62,12 @@ void UiNaviHintRefresh() { PendingCall("UiNaviHintRefresh", 0); }
 void UiFieldMenuIconEnable() { PendingCall("UiFieldMenuIconEnable", 0); }
 void UiFieldMenuIconDisable() { PendingCall("UiFieldMenuIconDisable", 0); }
 int UiFieldMenuIconPoll() { return static_cast<int>(PendingCall("UiFieldMenuIconPoll", 0)); }
-void UiLrSelectOpen() { PendingCall("UiLrSelectOpen", 0); }
-int UiLrSelectResult() { return static_cast<int>(PendingCall("UiLrSelectResult", 1)); }
-void UiLrSelectUpdate() { PendingCall("UiLrSelectUpdate", 0); }
-void UiLrSelectClose() { PendingCall("UiLrSelectClose", 0); }
 }
 
 // Field message windows: the overlay icons they hide and show again
 extern "C" {
 void UiNaviHintHide() { PendingCall("UiNaviHintHide", 0); }
 void UiNaviHintShow() { PendingCall("UiNaviHintShow", 0); }
-void UiPartyChangeHide() { PendingCall("UiPartyChangeHide", 0); }
-void UiPartyChangeShow() { PendingCall("UiPartyChangeShow", 0); }
 void UiFieldMenuIconHide() { PendingCall("UiFieldMenuIconHide", 0); }
 void UiFieldMenuIconShow() { PendingCall("UiFieldMenuIconShow", 0); }
 }

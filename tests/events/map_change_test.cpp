@@ -10,6 +10,7 @@
 #include "game/worldmap/scene_programs.h"
 #include "host/param_record.h"
 #include "menus/menu_game_data.h"
+#include "menus/save_menu.h"
 
 namespace map_change_test {
 
@@ -225,9 +226,16 @@ TEST_F(MapChange, ReturnPointIsStoredWholeWithTheExtraByteUnmasked) {
     EXPECT_EQ(cMobileAdditionalParam::GetExtraByte(), 0x08);
 }
 
-// What the menus answer while they run (the low byte of their result word).
+// What the menus answer while they run (the low byte of their result word). The
+// clear-data save menu runs for real: without a UI manager it has no screen and leaves
+// at once; the host frames it waits through answer for it.
 uint16_t g_exitCode = 0;
 void AnswerTheMenus() { MenuGameData::Get()->SetResultWord(0, g_exitCode); }
+int g_fileReads = 0;
+int CountFileRead(int, uint8_t*, uint8_t*, int) {
+    ++g_fileReads;
+    return 0;
+}
 
 TEST_F(MapChange, MenuMode15SetsPortFlag103ByTheExitCode) {
     for (uint8_t exitCode : {0xFF, 0x00, 0x7F}) {
@@ -235,7 +243,11 @@ TEST_F(MapChange, MenuMode15SetsPortFlag103ByTheExitCode) {
             Fresh();
             EmuMapWriteByte(0x02039250 + 12, before | 0x05);
             g_exitCode = exitCode;
-            PendingSetAction("MenuRunSave", AnswerTheMenus);
+            g_fileReads = 0;
+            PendingSetAction("UiNaviHintGetState", AnswerTheMenus);
+            SaveMenuStore store = SaveMenuRealStore();
+            store.readSlotParams = &CountFileRead;
+            MenuSaveStore = store;
             Load("67\nFF");
             EXPECT_EQ(EvtRunEventScript(), 0);
             EXPECT_EQ(Pointer(), kScriptBase + 1);
@@ -243,7 +255,8 @@ TEST_F(MapChange, MenuMode15SetsPortFlag103ByTheExitCode) {
             EXPECT_EQ(Byte(0x02000200), 15);
             EXPECT_EQ(Byte(0x0203900A), 1);
             EXPECT_NE(Byte(0x02001F40 + 21) & 0x80, 0) << "page 6, index 175";
-            EXPECT_EQ(Calls("MenuRunSave"), 1);
+            MenuSaveStore = SaveMenuRealStore();
+            EXPECT_EQ(g_fileReads, 1) << "the clear-data save judged its file once";
         }
     }
 }
@@ -308,7 +321,7 @@ TEST_F(MapChange, ScriptedBattleSetUp) {
         EXPECT_EQ(Byte(0x020011E4), c.byte4);
         EXPECT_EQ(Byte(0x02000056), 1);
         EXPECT_EQ(EmuGetX(), c.random >= 0xC0 ? 22u : 20u);
-        const Names closes = {"UiFieldMenuIconClose", "UiNaviHintClose", "UiPartyChangeClose", "UiDashShoesClose"};
+        const Names closes = {"UiFieldMenuIconClose", "UiNaviHintClose"};
         EXPECT_EQ(CallNames(), closes);
         EXPECT_EQ(UiFlags, 0x1BCu);  // the blow-icon requests and 0x40 cleared
     }

@@ -3,8 +3,10 @@
 // result while the first menu runs).
 #include "event_test_support.h"
 #include "game/events/handoff_commands.h"
+#include "machine/screen_mode.h"
 #include "machine/vblank.h"
 #include "menus/menu_game_data.h"
+#include "platform/clock.h"
 
 namespace menu_commands_test {
 
@@ -116,8 +118,38 @@ TEST_F(MenuCommands, PartyMenusAndShop) {
 }
 
 // The item menu's answer: exit code in the low byte, the sixth result byte in the high.
+// The item menu runs for real: at its first frame's pacing sleep the answer is set and
+// countdown timer 0 runs out, which ends the menu system at once.
 uint16_t g_itemAnswer = 0;
-void AnswerItemMenu() { MenuGameData::Get()->SetResultWord(0, g_itemAnswer); }
+int g_itemAnswers = 0;
+void AnswerItemMenu() {
+    if (EmuScreenMode != kScreenModeMenus) return;  // the menus' own frames only
+    ++g_itemAnswers;
+    MenuGameData::Get()->SetResultWord(0, g_itemAnswer);
+    EmuMapWriteByte(0x02001188, 0x10);
+    EmuMapWrite16(0x02001189, 0);
+}
+
+// A wall clock that the frame pacing's sleeps move on, so the menu's bounded fade waits
+// take no real time.
+int64_t g_nowMs = 1'800'000'000'000;
+platform::WallTime FakeNow() { return {g_nowMs / 1000, static_cast<int32_t>(g_nowMs % 1000)}; }
+// Runs at every sleep while set.
+void (*g_sleepAction)() = nullptr;
+void FakeSleep(uint32_t ms) {
+    g_nowMs += ms > 0 ? ms : 1;
+    if (g_sleepAction != nullptr) g_sleepAction();
+}
+struct FakeClock {
+    FakeClock() {
+        platform::SetWallTimeSource(&FakeNow);
+        platform::SetSleepHook(&FakeSleep);
+    }
+    ~FakeClock() {
+        platform::SetWallTimeSource(nullptr);
+        platform::SetSleepHook(nullptr);
+    }
+};
 
 TEST_F(MenuCommands, ItemMenuResult) {
     struct Case {
@@ -131,11 +163,13 @@ TEST_F(MenuCommands, ItemMenuResult) {
         {0x0E, 0x00, 0x40, 0xC0, false},
         {0x00, 0x00, 0x40, 0xC0, false},
     };
+    FakeClock clock;
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << std::hex << int(c.exitCode) << " " << int(c.sixth));
         Fresh();
         g_itemAnswer = static_cast<uint16_t>(c.sixth << 8 | c.exitCode);
-        PendingSetAction("MenuRunItem", AnswerItemMenu);
+        g_sleepAction = AnswerItemMenu;
+        g_itemAnswers = 0;
         EmuMapWriteByte(0x02001EBD, c.bit6 ? 0x81 : 0xC1);
         EmuMapWrite16(0x02001F64, 0x0033);
         EXPECT_FALSE(RunAndContinued("9A"));
@@ -152,6 +186,8 @@ TEST_F(MenuCommands, ItemMenuResult) {
         } else {
             EXPECT_EQ(Byte(0x02000058), 1) << "the menu hand-off asks for the rebuild";
         }
+        g_sleepAction = nullptr;
+        EXPECT_GE(g_itemAnswers, 1) << "the menu ran its frames";
     }
 }
 
@@ -178,8 +214,7 @@ TEST_F(MenuCommands, BattleByMenuOperand) {
             EXPECT_EQ(Byte(0x020011FA), 0xC0);
             EXPECT_EQ(Byte(0x02000056), 1);
             EXPECT_EQ(Byte(0x0200078A), 0xC0);
-            const std::vector<std::string> closes = {"UiFieldMenuIconClose", "UiNaviHintClose", "UiPartyChangeClose",
-                                                     "UiDashShoesClose"};
+            const std::vector<std::string> closes = {"UiFieldMenuIconClose", "UiNaviHintClose"};
             // From the first close on.
             std::vector<std::string> names = CallNames();
             names.erase(names.begin(), std::find(names.begin(), names.end(), "UiFieldMenuIconClose"));

@@ -3,6 +3,7 @@
 #include "event_test_support.h"
 #include "battle_ui/battle_command.h"
 #include "game/events/handoff_commands.h"
+#include "support/field_buttons_screens.h"
 
 namespace message_battle_test {
 
@@ -119,9 +120,11 @@ TEST_F(MessageBattle, BattleCommandsEndTheRunWithTheirRequest) {
         {"4D 00 45\nD0 01", 3, 0x0605, 0x0807, 0xE0, true, 1, 0},
         {"4E\nD0 01", 1, 0xEEEE, 0xEEEE, 0xEE, false, 2, 1},
     };
+    fieldbuttons::Buttons buttons;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.listing);
         Fresh();
+        UiDashShoesOpen();
         EmuMapWrite16(0x02000557, 0x0C0B);
         EmuMapWrite16(0x02000541, 0x0605);
         wram::kPartyTileX.Set(0x07);
@@ -142,7 +145,7 @@ TEST_F(MessageBattle, BattleCommandsEndTheRunWithTheirRequest) {
         EXPECT_EQ(Byte(0x020011FA), c.entry);
         EXPECT_EQ(Byte(0x0200078A), c.setUp ? 0x40 : 0);
         EXPECT_EQ(BCmdGetTutorialRequest(), c.tutorial);
-        EXPECT_EQ(Calls("UiDashShoesClose"), 1);
+        EXPECT_EQ(buttons.Dash(), nullptr) << "the dash-shoes button is closed";
     }
     BCmdSetTutorialRequest(0);
 }

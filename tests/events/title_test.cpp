@@ -6,6 +6,7 @@
 // mode) give its answer in the menu id byte.
 #include <deque>
 
+#include "common/pending_call.h"
 #include "event_test_support.h"
 #include "game/events/handoff_commands.h"
 #include "game/field/field_game.h"
@@ -13,6 +14,7 @@
 #include "machine/screen_mode.h"
 #include "machine/vblank.h"
 #include "menus/menu_entry.h"
+#include "menus/save_menu.h"
 
 namespace title_test {
 
@@ -47,7 +49,7 @@ int AnsweringFrame() {
     const auto& log = PendingCallLog();
     std::string last;
     for (auto it = log.rbegin(); it != log.rend(); ++it) {
-        const bool menus = it->name.rfind("MenuRun", 0) == 0 || it->name == "UiTitleOpen";
+        const bool menus = it->name.rfind("MenuRun", 0) == 0 || it->name == "UiTitleOpen" || it->name == "SaveMenuJudged";
         if (menus || it->name == "EmuEndFrame") {
             last = menus ? "menus" : it->name;  // any menu runner or the title: the menus ran
             break;
@@ -63,6 +65,14 @@ int AnsweringFrame() {
     return 1;
 }
 
+// The touch save menus run for real over these: nothing saved, and a mark in the call log
+// that the menus ran (without a UI manager they leave at once).
+int JudgeNoQuicksave() { return static_cast<int>(PendingCall("SaveMenuJudged", 0)); }
+int JudgeNoFile(int, uint8_t*, uint8_t*, int) { return static_cast<int>(PendingCall("SaveMenuJudged", 0)); }
+int NoFileSaved() { return 0; }
+int RefuseWrite() { return 1; }
+int RefuseFileWrite(int) { return 1; }
+
 class Title : public EventTest {
 protected:
     void SetUp() override {
@@ -71,6 +81,8 @@ protected:
         g_visits.clear();
         g_inLogo = false;
         EmuEndFrameHook = AnsweringFrame;
+        MenuSaveStore = {&JudgeNoQuicksave, &JudgeNoFile, &NoFileSaved, &RefuseWrite,
+                         &RefuseFileWrite,  &RefuseFileWrite, &RefuseWrite};
         PendingSetAnswer("UiTitleGetState", 1);
         EvtGameStartDone = 1;
         FldSoftResetArmed = 0;
@@ -81,6 +93,7 @@ protected:
     }
     void TearDown() override {
         EmuEndFrameHook = nullptr;
+        MenuSaveStore = SaveMenuRealStore();
         EvtGameStartDone = 0;
         FldSoftResetArmed = 0;
         LoadFromTitleFlag = 0;

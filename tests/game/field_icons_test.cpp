@@ -11,6 +11,7 @@
 #include "host/save_device.h"
 #include "host/save_image.h"
 #include "host/save_packing.h"
+#include "support/field_buttons_screens.h"
 #include "support/store_sandbox.h"
 
 namespace field_icons_test {
@@ -26,11 +27,10 @@ using Names = std::vector<std::string>;
 // The fade control byte that the map-change request of a menu request sets.
 constexpr uint32_t kFadeControl = 0x0200004A;
 
-const Names kIdle = {"UiNaviHintOpen",          "UiNaviHintApplyVisibility", "UiDashShoesOpen",
-                     "UiDashShoesUpdate",       "UiFieldMenuIconKeepEnabled", "UiFieldMenuIconIsPressed",
+const Names kIdle = {"UiNaviHintOpen",          "UiNaviHintApplyVisibility", "UiFieldMenuIconKeepEnabled", "UiFieldMenuIconIsPressed",
                      "UiFieldMenuIconOpen",     "UiFieldMenuIconSetMode",     "UiFieldMenuIconClearPressed"};
 const Names kHeld = {"UiFieldMenuIconClearPressed"};
-const Names kClose = {"UiFieldMenuIconClose", "UiDashShoesClose", "UiPartyChangeClose", "UiNaviHintClose",
+const Names kClose = {"UiFieldMenuIconClose", "UiNaviHintClose",
                       "UiFieldMenuIconClearPressed"};
 
 class FieldIconsTest : public FieldTest {
@@ -77,6 +77,30 @@ TEST_F(FieldIconsTest, IdleFramesOpenTheOverlaysAndTheFourthBusyFrameClosesThem)
     EXPECT_EQ(Frame(), kHeld);
 }
 
+TEST_F(FieldIconsTest, IdleFramesPutUpTheDashShoesAndClosingFramesTakeTheButtonsAway) {
+    fieldbuttons::Buttons buttons;
+    UiDashShoesSetAvailable(1);
+    Frame();
+    ASSERT_NE(buttons.Dash(), nullptr);
+    EXPECT_TRUE(buttons.Dash()->ButtonShown());
+    // The hint-only flag closes the dash shoes and keeps the party change.
+    UiPartyChangeOpen();
+    FldIconHoldFrames = 0;
+    wram::kEventFlags448.Set(0x04);
+    Frame();
+    EXPECT_EQ(buttons.Dash(), nullptr);
+    EXPECT_NE(buttons.Party(), nullptr);
+    wram::kEventFlags448.Set(0);
+    // A map without icons closes both.
+    Frame();
+    EXPECT_NE(buttons.Dash(), nullptr);
+    wram::kFieldMapNumber.Set(222);
+    FldIconHoldFrames = 0;
+    Frame();
+    EXPECT_EQ(buttons.Dash(), nullptr);
+    EXPECT_EQ(buttons.Party(), nullptr);
+}
+
 TEST_F(FieldIconsTest, EveryBusyConditionKeepsTheOverlaysFromOpening) {
     struct Case {
         const char* what;
@@ -117,8 +141,7 @@ TEST_F(FieldIconsTest, TheMenuButtonAsksForTheMenuWithoutReopeningTheIcon) {
     MenuUseTouchUi = 1;
     wram::kHeldButtons.Set(0x0040);
     UiFlags = 0x107;
-    EXPECT_EQ(Frame(), (Names{"UiNaviHintOpen", "UiNaviHintApplyVisibility", "UiDashShoesOpen", "UiDashShoesUpdate",
-                              "UiFieldMenuIconClearPressed"}));
+    EXPECT_EQ(Frame(), (Names{"UiNaviHintOpen", "UiNaviHintApplyVisibility", "UiFieldMenuIconClearPressed"}));
     EXPECT_EQ(UiFlags, 0x104u) << "the blow-icon requests taken down";
     EXPECT_EQ(EmuMapRead8(kFadeControl), 0x90) << "the menu request fades the field out";
     EXPECT_EQ(wram::kMainMenuRequest.Get(), 1);
@@ -134,8 +157,7 @@ TEST_F(FieldIconsTest, ATapOnTheIconAsksForTheMenu) {
     PendingSetAnswer("UiFieldMenuIconIsPressed", 1);
     UiFlags = 0x03;
     FldUpdateFieldIcons();
-    EXPECT_EQ(AllCalls(), (Names{"UiNaviHintOpen", "UiNaviHintApplyVisibility", "UiDashShoesOpen", "UiDashShoesUpdate",
-                              "UiFieldMenuIconKeepEnabled", "UiFieldMenuIconIsPressed",
+    EXPECT_EQ(AllCalls(), (Names{"UiNaviHintOpen", "UiNaviHintApplyVisibility", "UiFieldMenuIconKeepEnabled", "UiFieldMenuIconIsPressed",
                               "UiFieldMenuIconClearPressed"}));
     EXPECT_EQ(UiFlags, 0u);
     EXPECT_EQ(wram::kMainMenuRequest.Get(), 1);
@@ -155,7 +177,7 @@ TEST_F(FieldIconsTest, MovingLeaderKeepsTheOverlaysAsTheyAre) {
 TEST_F(FieldIconsTest, HintOnlyFlagKeepsTheHintAndClosesTheRest) {
     wram::kEventFlags448.Set(0x04);
     UiFlags = 0x03;
-    EXPECT_EQ(Frame(), (Names{"UiFieldMenuIconClose", "UiDashShoesClose", "UiNaviHintOpen",
+    EXPECT_EQ(Frame(), (Names{"UiFieldMenuIconClose", "UiNaviHintOpen",
                               "UiNaviHintApplyVisibility", "UiFieldMenuIconClearPressed"}));
     EXPECT_EQ(UiFlags, 0x03u) << "the hint-only close leaves the blow-icon requests";
     // While a window holds the overlays only the hint is kept open.
@@ -179,7 +201,7 @@ TEST_F(FieldIconsTest, HeldOverlaysOrADivertedBlowIconKeepTheirFlags) {
     PendingReset();
     UiFlags = 0x23;
     FldUpdateFieldIcons();
-    EXPECT_EQ(AllCalls(), (Names{"UiFieldMenuIconClose", "UiDashShoesClose", "UiPartyChangeClose", "UiNaviHintClose",
+    EXPECT_EQ(AllCalls(), (Names{"UiFieldMenuIconClose", "UiNaviHintClose",
                                  "UiFieldMenuIconClearPressed"}));
     EXPECT_EQ(UiFlags, 0x22u);
 }

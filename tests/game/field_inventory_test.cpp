@@ -7,6 +7,7 @@
 #include "game/battle/battle_rules.h"
 #include "game/field/field_game.h"
 #include "machine/item_scratch.h"
+#include "screens/field_buttons.h"
 #include "support/item_rom_builder.h"
 #include "support/rom_image.h"
 
@@ -188,6 +189,7 @@ TEST_F(CharacterRulesTest, EquipFlagsFollowTheActiveParty) {
     }
     SetB(0x02001CF5, 1);
     SetB(0x020011DF, 0x40);  // cleared first
+    UiDashShoesSetAvailable(0);
     const uint8_t party[16] = {0, 0, 0x41, 0x42, 0x01, 0, 0, 0x49, 0, 0, 0, 0, 0, 0, 0, 0xC1};
     for (uint32_t n = 0; n < 16; ++n) SetB(0x02000867 + 41 * n, party[n]);
     EmuSetY(0x0777);
@@ -195,7 +197,8 @@ TEST_F(CharacterRulesTest, EquipFlagsFollowTheActiveParty) {
     EXPECT_EQ(B(0x020011DF), 0x25);  // characters 2, 7 and 15
     EXPECT_EQ(B(0x0200001B), 16);
     EXPECT_EQ(EmuGetY(), 0x0777);
-    EXPECT_EQ(Calls("UiDashShoesSetAvailable"), (std::vector<std::vector<int64_t>>{{1}}));
+    EXPECT_NE(UiDashShoesConditions() & 1, 0) << "the shoes' owner is in the party";
+    UiResetFieldButtonState();
 }
 
 TEST_F(CharacterRulesTest, SplitBitIndex) {

@@ -142,7 +142,7 @@ TEST_F(MainMenuTest, LoadingByMenuId) {
         EXPECT_EQ(FldMainMenuVisited, c.loaded ? 1 : 0);
         EXPECT_EQ(SaveLoadPending, c.pendingKept ? 1 : 0);
         EXPECT_EQ(R8(0x02000058), c.rebuild);
-        const Names closes = {"UiFieldMenuIconClose", "UiNaviHintClose", "UiPartyChangeClose", "UiDashShoesClose"};
+        const Names closes = {"UiFieldMenuIconClose", "UiNaviHintClose"};
         EXPECT_EQ(NamesAmong(closes), c.overlaysClosed ? closes : Names{});
         if (c.overlaysClosed) {
             EXPECT_TRUE(g_fieldModeBackAtClose) << "the overlays close after the field mode is back";

@@ -4,6 +4,7 @@
 
 #include "field_rules_support.h"
 #include "game/field/field_game.h"
+#include "support/field_buttons_screens.h"
 #include "support/rom_image.h"
 
 namespace field_party_test {
@@ -11,7 +12,6 @@ namespace field_party_test {
 namespace {
 
 using PartyCopyTest = FieldRulesTest;
-using CallList = std::vector<std::vector<int64_t>>;
 
 constexpr uint32_t Object(uint32_t n) { return 0x02000867 + 41 * n; }
 
@@ -133,6 +133,9 @@ protected:
     }
     static int Switches() { return switches_; }
     static inline int switches_ = 0;
+
+    // The button as the player sees it.
+    fieldbuttons::Buttons buttons;
 };
 
 TEST_F(PartyChangeTest, ThePadSwitchesOncePerPress) {
@@ -149,28 +152,30 @@ TEST_F(PartyChangeTest, ThePadSwitchesOncePerPress) {
     Frame(false);
     Frame(true);
     EXPECT_EQ(Switches(), 2);
-    EXPECT_EQ(PendingCallCount("UiPartyChangeClearPressed"), 2);
-    // The button was offered every frame, and never disabled.
-    EXPECT_EQ(PendingCallCount("UiPartyChangeOpen"), 7);
-    EXPECT_EQ(Calls("UiPartyChangeSetEnabled"), (CallList(7, {1})));
+    // The button was offered, and never disabled.
+    ASSERT_NE(buttons.Party(), nullptr);
+    EXPECT_TRUE(buttons.Party()->Enabled());
+    UiPartyChangeUpdate();
+    EXPECT_EQ(buttons.Party()->ImagesOn(), 1) << "the frame shows it";
 }
 
 TEST_F(PartyChangeTest, ATouchSwitchesAndClosesTheButton) {
-    PendingSetAnswerFor("UiPartyChangeIsPressed", 1, 2);
+    Frame(false);  // offered: the button opens
+    Frame(false);  // and is asked to show, which the host frame does
+    UiPartyChangeUpdate();
+    cUiFlbFieldPartyChange* party = buttons.Party();
+    ASSERT_NE(party, nullptr);
+    ASSERT_TRUE(buttons.Tap(party->handle, party->TapId()));
+    ASSERT_EQ(UiPartyChangeIsPressed(), 1);
     Frame(false);
     EXPECT_EQ(Switches(), 1);
-    EXPECT_EQ(PendingCallCount("UiPartyChangeOpen"), 0);
-    EXPECT_EQ(Sequence({"UiPartyChangeSetAvailable", "UiPartyChangeClose", "UiPartyChangeSetEnabled",
-                        "UiPartyChangeClearPressed"}),
-              (std::vector<std::string>{"UiPartyChangeSetAvailable", "UiPartyChangeClose", "UiPartyChangeSetEnabled",
-                                        "UiPartyChangeClearPressed"}));
     EXPECT_EQ(B(0x02001CF5), 2);
-    EXPECT_EQ(Calls("UiPartyChangeSetAvailable"), (CallList{{-1}}));
-    EXPECT_EQ(Calls("UiPartyChangeSetEnabled"), (CallList{{0}}));
+    EXPECT_EQ(buttons.Party(), nullptr) << "the switch closes the button";
+    EXPECT_EQ(UiPartyChangeIsPressed(), 0);
 }
 
 TEST_F(PartyChangeTest, TheDelayHoldsBackASwitch) {
-    PendingSetAnswerFor("UiPartyChangeTakeDelay", 1, 2);
+    UiPartyChangeStartDelay();  // two frames
     Frame(false);
     Frame(true);
     Frame(false);
@@ -197,20 +202,19 @@ TEST_F(PartyChangeTest, UnavailableFramesRestartTheDelayAndDisableOrClose) {
         SetB(c.address, c.value);
         for (int i = 0; i < 4; ++i) Frame(i % 2 == 1);
         EXPECT_EQ(Switches(), 0);
-        EXPECT_EQ(PendingCallCount("UiPartyChangeStartDelay"), 4);
-        EXPECT_EQ(PendingCallCount("UiPartyChangeOpen"), 0);
-        EXPECT_EQ(Calls("UiPartyChangeSetEnabled"), (CallList(4, {0})));
-        EXPECT_EQ(PendingCallCount("UiPartyChangeClose"), 0);
+        EXPECT_EQ(UiPartyChangeTakeDelay(), 1) << "the delay restarts";
+        EXPECT_EQ(buttons.Party(), nullptr) << "not offered";
 
-        PendingReset();
+        // An open button is disabled, and closed only by an event that closes it.
+        UiPartyChangeOpen();
+        UiPartyChangeSetEnabled(1);
         UiFlags = 0xFF;  // every bit but the one of an event that closes the button
         Frame(true);
-        EXPECT_EQ(PendingCallCount("UiPartyChangeClose"), 0);
-        PendingReset();
+        ASSERT_NE(buttons.Party(), nullptr);
+        EXPECT_FALSE(buttons.Party()->Enabled());
         UiFlags = 256;  // an event that closes the button
         Frame(true);
-        EXPECT_EQ(PendingCallCount("UiPartyChangeClose"), 1);
-        EXPECT_EQ(Calls("UiPartyChangeSetAvailable"), (CallList{{-1}}));
+        EXPECT_EQ(buttons.Party(), nullptr);
         UiFlags = 0;
     }
 }
@@ -221,8 +225,9 @@ TEST_F(PartyChangeTest, ALeaderBetweenTilesIsOfferedTheButtonButCannotSwitch) {
     Frame(true);
     EXPECT_EQ(Switches(), 0);
     EXPECT_EQ(B(0x02000762), 0);
-    EXPECT_EQ(PendingCallCount("UiPartyChangeStartDelay"), 2);
-    EXPECT_EQ(Calls("UiPartyChangeSetEnabled"), (CallList(2, {1})));  // offered, not disabled
+    EXPECT_EQ(UiPartyChangeTakeDelay(), 1) << "the delay restarts";
+    ASSERT_NE(buttons.Party(), nullptr);
+    EXPECT_TRUE(buttons.Party()->Enabled()) << "offered, not disabled";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "machine/line_tables.h"
 #include "machine/sprite_table.h"
 #include "machine/ui_bridges.h"
+#include "support/field_buttons_screens.h"
 
 namespace field_timers_test {
 
@@ -30,17 +31,24 @@ protected:
 };
 
 TEST_F(TimerTest, TimerZeroCountsShowsItsTimeAndClosesTheFrameAfterZero) {
+    fieldbuttons::Buttons buttons;
+    // The frames left, as minutes and seconds.
+    Arm(0, 0x40, 3662, 0, 0);
+    FldTickTimers();
+    UiPlayTimeUpdate();
+    ASSERT_NE(buttons.Time(), nullptr);
+    EXPECT_EQ(fieldbuttons::Buttons::TextOf(buttons.Time(), "MES_LC_num_time_Ins0000"), "01:01");
+    UiPlayTimeClose();
+
     Arm(0, 0x40, 2, 0, 0);
     FldTickTimers();
     EXPECT_EQ(R16(T(0, 1)), 1);
     FldTickTimers();
     EXPECT_EQ(R16(T(0, 1)), 0);
-    EXPECT_EQ(ArgsOf("UiPlayTimeShow"), (std::vector<std::vector<int64_t>>{{1}, {0}}));
-    EXPECT_EQ(PendingCallCount("UiPlayTimeClose"), 0);
+    EXPECT_NE(buttons.Time(), nullptr) << "the time shows down to 0";
     FldTickTimers();
     EXPECT_EQ(R16(T(0, 1)), 0) << "a count of 0 stays";
-    EXPECT_EQ(PendingCallCount("UiPlayTimeClose"), 1);
-    EXPECT_EQ(PendingCallCount("UiPlayTimeShow"), 2);
+    EXPECT_EQ(buttons.Time(), nullptr) << "the frame after 0 closes it";
 
     // Without flag bit 6 the count goes on unseen; the others count too, at zero they stay.
     PendingReset();
@@ -53,7 +61,7 @@ TEST_F(TimerTest, TimerZeroCountsShowsItsTimeAndClosesTheFrameAfterZero) {
     EXPECT_EQ(R16(T(1, 1)), 2);
     EXPECT_EQ(R16(T(2, 1)), 0);
     EXPECT_EQ(R16(T(3, 1)), 0);
-    EXPECT_EQ(PendingCallCount("UiPlayTimeShow"), 0);
+    EXPECT_EQ(buttons.Time(), nullptr) << "not shown";
 }
 
 TEST_F(TimerTest, NothingCountsOrExpiresWithoutTheFocus) {
@@ -199,6 +207,8 @@ TEST_F(TimerTest, Map398FixUp) {
 }
 
 TEST_F(TimerTest, BattleCountsFrozenTimersNotAndReportsExpiry) {
+    fieldbuttons::Buttons buttons;
+    UiPlayTimeShow(5);
     Arm(0, 0x10, 3600, 0, 0);  // keeps its battle time screen
     Arm(1, 0x80, 7, 0, 0);     // frozen
     Arm(2, 0x20, 1, 0, 0);     // reports its expiry
@@ -215,7 +225,7 @@ TEST_F(TimerTest, BattleCountsFrozenTimersNotAndReportsExpiry) {
     EXPECT_EQ(R16(T(1, 1)), 7);
     EXPECT_EQ(R16(T(2, 1)), 0);
     EXPECT_EQ(R8(0x02001DD1), 0x41) << "timer 2 reached 0 this frame: reported from the next";
-    EXPECT_EQ(PendingCallCount("UiPlayTimeClose"), 1);
+    EXPECT_EQ(buttons.Time(), nullptr) << "the field's time screen is closed";
     EXPECT_EQ(EmuGetA() & 0xFF, 0xCD);
     EXPECT_EQ(EmuGetX(), 0x1357);
     EXPECT_EQ(EmuGetY(), 0x2468);

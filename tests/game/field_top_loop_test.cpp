@@ -8,6 +8,7 @@
 #include "machine/cpu_state.h"
 #include "machine/screen_mode.h"
 #include "native/field_mode.h"
+#include "screens/field_buttons.h"
 #include "host/param_record.h"
 #include "host/save_device.h"
 #include "host/save_image.h"
@@ -181,11 +182,7 @@ TEST_F(TopLoopTest, OneFieldFrameCallsItsRoutinesInOrder) {
     // counter above, the others are covered by their own tests.
     const Names expected = {
         "EmuEndFrame", kPrepareFrameMark,
-        "UiPlayTimeClose",
-        "UiPartyChangeStartDelay",
-        "UiPartyChangeSetEnabled",
-        "UiFieldMenuIconClose", "UiDashShoesClose",
-        "UiPartyChangeClose", "UiNaviHintClose",
+        "UiFieldMenuIconClose", "UiNaviHintClose",
         "UiFieldMenuIconClearPressed",
     };
     EXPECT_EQ(LoggedNames(), expected);
@@ -253,12 +250,11 @@ TEST_F(TopLoopTest, DestinationsBelow3EnterTheWorldMapOthersLoadTheFieldMap) {
             EXPECT_EQ(g_framesBeforeWorldMap, 0) << "the field ends no frame of its own first";
             EXPECT_EQ(g_saveRequestAtWorldMap, 2) << "a requested save follows into the world map";
             EXPECT_EQ(FldSnapshotAfterWorldMap, 1);
-            EXPECT_LT(IndexOf("UiDashShoesClose"), IndexOf("UiNaviMapClose"));
         } else {
             EXPECT_EQ(next, FldNext::Frame);
             EXPECT_EQ(FldMapJustLoaded, 1);
             // The load itself ends frames too: look after its second one.
-            const Names load = {kMapLoadMark, "UiDashShoesSetFieldCondition", "EmuEndFrame", kPrepareFrameMark};
+            const Names load = {kMapLoadMark, "EmuEndFrame", kPrepareFrameMark};
             Names after = NamesAmong(load);
             after.erase(after.begin(), std::find(after.begin(), after.end(), kMapLoadMark));
             EXPECT_EQ(after, load);
@@ -286,7 +282,8 @@ TEST_F(TopLoopTest, MapLoadStepBookkeeping) {
     EXPECT_EQ(FldSnapshotAfterWorldMap, 0);
     EXPECT_EQ(R16(Obj(41, 3)), 12 * 16) << "the leader stands on the entry tile";
     EXPECT_EQ(R16(Obj(41, 6)), 13 * 16);
-    EXPECT_EQ(ArgsOf("UiDashShoesSetFieldCondition"), (std::vector<std::vector<int64_t>>{{0}}));
+    EXPECT_EQ(UiDashShoesConditions() & 4, 0) << "the map's walk-only flag keeps the dash-shoes button away";
+    UiResetFieldButtonState();
 }
 
 TEST_F(TopLoopTest, AMapLoadWaitsWhileTheFadeRunsButTheFieldGoesOn) {
@@ -328,7 +325,7 @@ TEST_F(TopLoopTest, AMapChangeDuringTheFrameIsLoadedAtOnceWithoutAnotherEndOfFra
     PendingReset();
     FldRunFieldFrame();
     ASSERT_GE(IndexOf(kMapLoadMark), 0);
-    EXPECT_LT(IndexOf(kMapLoadMark), IndexOf("UiDashShoesSetFieldCondition")) << "the next frame begins with the map load";
+    EXPECT_LT(IndexOf(kMapLoadMark), IndexOf(kPrepareFrameMark)) << "the next frame begins with the map load";
     EXPECT_EQ(IndexOf("EmuEndFrame"), 0) << "the load blanks the screen first";
 }
 

@@ -9,6 +9,7 @@
 #include "machine/port_bridges.h"
 #include "render/event_effects.h"
 #include "screens/field_overlays.h"
+#include "support/field_buttons_screens.h"
 #include "support/flight_fixture.h"
 #include "support/lzss_encoder.h"
 
@@ -355,6 +356,7 @@ TEST_F(FlightScriptTest, NavigationMapCommands) {
 }
 
 TEST_F(FlightScriptTest, StoresAndSelectorCommands) {
+    fieldbuttons::Buttons buttons;
     Fly("C0 5A\nC1 34 01\nC2 02 01\nC3 FE FF\nC4 92 03\nC5 00 40\nC6 00 02\nC7 12 34\n"
         "DA\nDE 11 22\nD9\nDD");
     SetB(0x020000E8, 0x01);
@@ -367,7 +369,7 @@ TEST_F(FlightScriptTest, StoresAndSelectorCommands) {
     EXPECT_EQ(W(0x02001F62), 0x3412);
     EXPECT_EQ(B(0x020000E8), 0x07);
     EXPECT_EQ(B(0x0200B660), 0);
-    EXPECT_EQ(PendingCallCount("UiLrSelectOpen"), 1);
+    EXPECT_NE(buttons.Snake(), nullptr) << "the left/right selector is open";
     EXPECT_EQ(B(kBrightness), 0);
     // 0xC0 set the locks to 0x5A: heading, bank, pitch and altitude are left as stored.
     EXPECT_EQ(Heading(), 0x134);

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "support/field_buttons_screens.h"
 #include "support/flight_fixture.h"
 
 namespace flight_update_test {
@@ -172,30 +173,28 @@ TEST_F(FlightUpdateTest, EachLockBitSkipsItsStep) {
 }
 
 TEST_F(FlightUpdateTest, SelectorResultDecidesEventFlag439WhileTheSelectorIsUp) {
+    // The selector's choice: 0 left, 1 right; any other value changes nothing. Without
+    // travel flag 4 the choice is not asked for.
     const struct {
         uint32_t travelFlags;
-        int answer;
+        int choice;
         bool before, after;
-        int asked;
     } cases[] = {
-        {0x04, 0, false, true, 1},
-        {0x04, 1, true, false, 1},
-        {0x04, 2, true, true, 1},
-        {0x04, 2, false, false, 1},
-        {0x00, 0, false, false, 0},
-        {0x03, 1, true, true, 0},
+        {0x04, 0, false, true}, {0x04, 1, true, false}, {0x04, 2, true, true},
+        {0x04, 2, false, false}, {0x00, 0, false, false}, {0x03, 1, true, true},
     };
+    fieldbuttons::Buttons buttons;
+    UiLrSelectOpen();
+    ASSERT_NE(buttons.Snake(), nullptr);
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.answer);
-        PendingReset();
-        PendingSetAnswer("UiLrSelectResult", c.answer);
+        SCOPED_TRACE(c.choice);
+        buttons.Snake()->SetSelection(c.choice);
         SetW(kLocks, 0x41);
         SetB(kTravelFlags, c.travelFlags);
         SetEventFlag(439, c.before);
         WmUpdateFlight();
         EXPECT_EQ(EventFlag(439), c.after);
         EXPECT_EQ(B(0x02001EB6) & 0x7F, 0) << "only bit 7 of the byte";
-        EXPECT_EQ(PendingCallCount("UiLrSelectResult"), c.asked);
     }
 }
 

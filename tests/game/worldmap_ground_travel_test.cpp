@@ -268,9 +268,11 @@ void SeeFlagsIntoBattle() {
 void SeeFlagsOutOfBattle() { g_flagsOutOfBattle = B(kTravelFlags); }
 // The touch overlay's state as the closes before the battle reach the hint and the
 // party-change button.
-int g_overlayAtHintClose, g_overlayAtPartyChangeClose;
+int g_overlayAtHintClose, g_overlayAtMapClose;
 void SeeOverlayAtHintClose() { g_overlayAtHintClose = UiTouchMoveState(); }
-void SeeOverlayAtPartyChangeClose() { g_overlayAtPartyChangeClose = UiTouchMoveState(); }
+void SeeOverlayAtMapClose() {
+    if (g_overlayAtMapClose == -1) g_overlayAtMapClose = UiTouchMoveState();
+}
 
 TEST_F(GroundBattleTest, AnEncounterRunsTheWholeBattleInsideTheFrame) {
     SetUpEncounterTile(0x25, 0x44);
@@ -282,8 +284,8 @@ TEST_F(GroundBattleTest, AnEncounterRunsTheWholeBattleInsideTheFrame) {
     PendingSetAction(battletrace::kBattleSetUpMark, SeeFlagsIntoBattle);  // the battle's first frame
     PendingSetAction("UiFieldMenuIconOpen", SeeFlagsOutOfBattle);         // last called just after it
     PendingSetAction("UiNaviHintClose", SeeOverlayAtHintClose);
-    PendingSetAction("UiPartyChangeClose", SeeOverlayAtPartyChangeClose);
-    g_overlayAtHintClose = g_overlayAtPartyChangeClose = -1;
+    PendingSetAction("UiNaviMapClose", SeeOverlayAtMapClose);
+    g_overlayAtHintClose = g_overlayAtMapClose = -1;
     UiTouchMoveOpen();
     g_mainScreenIntoBattle = 0;
     g_tutorialIntoBattle = -1;
@@ -311,7 +313,7 @@ TEST_F(GroundBattleTest, AnEncounterRunsTheWholeBattleInsideTheFrame) {
 
     // The touch overlay's close ends with a close of the menu icon of its own.
     const std::vector<std::string> order = {"UiFieldMenuIconSetMode", "UiFieldMenuIconClose", "UiNaviHintClose",
-                                            "UiFieldMenuIconClose",   "UiPartyChangeClose",   "UiNaviMapClose",
+                                            "UiFieldMenuIconClose",   "UiNaviMapClose",
                                             "BattleSetUp",            "UiFieldMenuIconOpen",
                                             "UiNaviHintOpen"};
     // From the close of the menu icon's mode (-1) on: the closes, the battle, the reopenings
@@ -331,7 +333,7 @@ TEST_F(GroundBattleTest, AnEncounterRunsTheWholeBattleInsideTheFrame) {
     EXPECT_EQ(tail, order);
     EXPECT_EQ(g_tutorialIntoBattle, 1) << "a world-map battle may show the tutorial";
     EXPECT_EQ(g_overlayAtHintClose, 1);
-    EXPECT_EQ(g_overlayAtPartyChangeClose, 0) << "the touch overlay closes between the two";
+    EXPECT_EQ(g_overlayAtMapClose, 0) << "the touch overlay closes between the two";
     BCmdSetTutorialRequest(0);
 }
 

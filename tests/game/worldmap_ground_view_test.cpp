@@ -505,8 +505,7 @@ TEST_F(GroundViewTest, TheMenuHandOffClosesInOrderAndHandsPositionAndFacingOn) {
         EXPECT_EQ(Run(20), c.result);
         EXPECT_EQ(SaveQuickSaved, c.restartAfter);
         const std::vector<std::string> expected = {
-            "UiFieldMenuIconSetMode", "UiPartyChangeSetAvailable", "UiFieldMenuIconClose", "UiPartyChangeClose",
-            "UiNaviHintClose", "UiFieldMenuIconClose", "MenuRunMain", "UiFieldMenuIconOpen"};  // the overlay's own close
+            "UiFieldMenuIconSetMode", "UiFieldMenuIconClose", "UiNaviHintClose", "UiFieldMenuIconClose", "MenuRunMain", "UiFieldMenuIconOpen"};  // the overlay's own close
         // The travel's own icon calls of the frame may come first: the hand-off is the tail.
         std::vector<std::string> names = Names(expected);
         ASSERT_GE(names.size(), expected.size());

@@ -18,6 +18,7 @@
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/port_bridges.h"
+#include "support/field_buttons_screens.h"
 #include "support/rom_image.h"
 
 namespace worldmap_objects_test {
@@ -117,23 +118,25 @@ TEST_F(WorldMapObjectsTest, SlotValuesOutsideTheTypesRunNothingButAreRecorded) {
     struct Case {
         uint32_t slot;
         int recorded;
-        const char* runs;  // the pending type that runs, or null
+        bool selector;  // the left/right selector's type runs (and closes it)
     };
     const Case cases[] = {
-        {0x8004, 4, "UiLrSelectClose"},  // bit 15 is lost in the doubling: the selector runs
-        {26, 26, nullptr},
-        {25, 25, nullptr},
-        {0x7FFF, 0x7FFF, nullptr},
+        {0x8004, 4, true},  // bit 15 is lost in the doubling: the selector runs
+        {26, 26, false},
+        {25, 25, false},
+        {0x7FFF, 0x7FFF, false},
     };
+    fieldbuttons::Buttons buttons;
     for (const Case& c : cases) {
         PendingReset();
+        UiLrSelectOpen();
         List(c.slot, 0, 0, 0);
         WmUpdateObjects();
         EXPECT_EQ(EmuGetWorldMapPadState(), c.recorded) << c.slot;
-        if (c.runs)
-            EXPECT_EQ(PendingCallCount(c.runs), 1) << c.slot;
-        else
+        EXPECT_EQ(buttons.Snake() == nullptr, c.selector) << c.slot;
+        if (!c.selector) {
             EXPECT_TRUE(PendingCallLog().empty()) << c.slot;
+        }
     }
     // 0x8001 runs the real vehicle.
     List(0x8001, 0, 0, 0);
@@ -493,27 +496,30 @@ TEST_F(WorldMapObjectsTest, SelectorAnimatesWhileShownAndClosesOtherwise) {
         uint32_t tick, step;
         uint32_t tickAfter, stepAfter;
     };
+    fieldbuttons::Buttons buttons;
+    UiLrSelectOpen();
+    ASSERT_NE(buttons.Snake(), nullptr);
     SetB(0x020000E8, 0x02);
     for (const Case& c : {Case{0, 1, 1, 1}, Case{3, 1, 0, 2}, Case{3, 3, 0, 0}, Case{200, 2, 0, 3}}) {
-        PendingReset();
         SetB(0x0200B661, c.tick);
         SetB(0x0200B660, c.step);
         RunType(4);
         EXPECT_EQ(B(0x0200B661), c.tickAfter) << c.tick;
         EXPECT_EQ(B(0x0200B660), c.stepAfter) << c.tick;
-        EXPECT_EQ(PendingCallCount("UiLrSelectUpdate"), 1);
-        EXPECT_EQ(PendingCallCount("UiLrSelectClose"), 0);
+        ASSERT_NE(buttons.Snake(), nullptr) << "kept open";
+        buttons.Frame();
+        EXPECT_TRUE(buttons.Snake()->Visible()) << "shown for the frame";
+        buttons.Frame();
+        EXPECT_FALSE(buttons.Snake()->Visible()) << "one frame only";
     }
-    PendingReset();
     SetB(0x020000E8, 0);
     SetB(0x0200B5E0, 5);
     SetB(0x0200B5E8, 6);
     RunType(4);
+    EXPECT_EQ(buttons.Snake(), nullptr) << "closed";
     RunType(4);
     EXPECT_EQ(B(0x0200B5E0), 0);
     EXPECT_EQ(B(0x0200B5E8), 0);
-    EXPECT_EQ(PendingCallCount("UiLrSelectClose"), 2);
-    EXPECT_EQ(PendingCallCount("UiLrSelectUpdate"), 0);
 }
 
 // ---- The ground objects -----------------------------------------------------------------

@@ -623,7 +623,6 @@ TEST(AppShutdown, ReleasesTheSubsystemsInOrder) {
         "SndSystemRelease"};
     const std::vector<std::string> seen = LoggedAmong(order);
     EXPECT_EQ(seen, Without(order, BuiltAmong(order, seen)));
-    EXPECT_GE(seen.size(), 4u);
     // The built releases by their effects.
     EXPECT_EQ(UiGetMgr(), nullptr) << "the UI manager is gone";
     EXPECT_EQ(UiMesLanguage(), kUiMesNoManager) << "the message manager is gone";

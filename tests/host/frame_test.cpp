@@ -41,6 +41,7 @@
 #include "render/fade_controls.h"
 #include "battle_ui/battle_cmd.h"
 #include "support/command_interface_state.h"
+#include "support/field_buttons_screens.h"
 #include "support/hook_screens.h"
 #include "support/touch_overlay.h"
 
@@ -185,6 +186,40 @@ TEST_F(HostFrameTest, FullFrameRunsItsStepsInOrder) {
     EXPECT_DOUBLE_EQ(GfxGetFrameClock(), (kStartMs + 250) / 1000.0);  // the frame's start time
     EXPECT_EQ(AppDrawnFrameCounter, drawn + 1);  // the frame draw came last, then pacing
     EXPECT_EQ(EmuMapRead16(kEmuKeyInput), 0xFFFF);  // battle reads the buttons directly
+}
+
+// A finger on the party-change button through host frames: each frame's tap detection
+// asks the button before the screens take that frame's touch, and the frame draw then
+// applies the button's availability.
+TEST_F(HostFrameTest, TapDetectionAsksTheButtonsBeforeTheScreensAndTheDrawAppliesThem) {
+    fieldbuttons::Buttons buttons;
+    UiPartyChangeOpen();
+    UiPartyChangeSetEnabled(1);
+    UiPartyChangeSetAvailable(1);
+    cUiFlbFieldPartyChange* party = buttons.Party();
+    ASSERT_NE(party, nullptr);
+    EXPECT_EQ(party->ImagesOn(), 0);
+    auto frame = [](int32_t event, float x, float y) {
+        if (event != kAppTouchEventNone) AppQueueTouchEvent(0, event, x, y);
+        g_nowMs += 17;
+        AppRunFrame();
+    };
+    frame(kAppTouchEventNone, 0, 0);
+    EXPECT_EQ(party->ImagesOn(), 1) << "the frame draw showed the button";
+
+    int left = 0, top = 0, right = 0, bottom = 0;
+    ASSERT_NE(UiGetTapBounds(party->handle, party->TapId(), &left, &top, &right, &bottom), 0);
+    const float x = (left + right) / 2.0f, y = (top + bottom) / 2.0f;
+    frame(kAppTouchEventDown, x, y);
+    EXPECT_EQ(EmuWasTouchForField(), 1) << "the detection ran before the screens saw the finger";
+    EXPECT_EQ(UiPartyChangeGetState(), 1) << "then the button took it";
+    frame(kAppTouchEventMove, x, y);
+    EXPECT_EQ(EmuWasTouchForField(), 0) << "the next frame's detection finds the button held";
+    EXPECT_EQ(UiPartyChangeIsPressed(), 0);
+    frame(kAppTouchEventUp, x, y);
+    EXPECT_EQ(EmuWasTouchForField(), 0);
+    EXPECT_EQ(UiPartyChangeIsPressed(), 1) << "the release decided the button after the detection let it go";
+    UiPartyChangeClose();
 }
 
 TEST_F(HostFrameTest, KeyRegisterIsWrittenOnlyInTheModesThatReadIt) {

@@ -231,7 +231,7 @@ TEST_F(EmuScreenSetupTest, MenuModeRunsTheMenusOnAFreshHeap) {
     EmuMapWrite8(0x02000200, 0);  // a main menu request
     EmuEnterMenuMode();
     EXPECT_EQ(EmuScreenMode, kScreenModeMenus);
-    const std::vector<std::string> expected = {"UiPlayTimeClose", "MenuRunMain"};  // the main menu first
+    const std::vector<std::string> expected = {"MenuRunMain"};  // the main menu first
     std::vector<std::string> names = Names();
     std::erase_if(names, [&](const std::string& n) { return std::find(expected.begin(), expected.end(), n) == expected.end(); });
     EXPECT_EQ(names, expected);

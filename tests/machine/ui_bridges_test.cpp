@@ -24,11 +24,13 @@
 #include "machine/ui_bridges.h"
 #include "../render/render_test_support.h"
 #include "battle_ui/battle_time.h"
+#include "screens/field_buttons.h"
 #include "screens/field_overlays.h"
 #include "ui/mes_line_buffer.h"
 #include "ui/screen_table.h"
 #include "ui/ui_mgr.h"
 #include "support/test_paths.h"
+#include "support/field_buttons_screens.h"
 #include "support/touch_overlay.h"
 #include "../ui/screen_layout_builder.h"
 #include "ui/flb_layout.h"
@@ -297,19 +299,18 @@ TEST_F(UiBridgeTest, EventBlowIconTypes) {
 TEST_F(UiBridgeTest, NamePlateShowHideRestoreClose) {
     Manager({261});
     PendingReset();
-    Answer<cUiFlbFieldWinName>("UiNewFieldWinName");
     EmuOpenNamePlate();
     const int handle = Handle();
     ASSERT_GT(handle, 0);
     EXPECT_STREQ(Screen()->idString, "UI_FIELD_WIN_NAME");
+    EXPECT_NE(dynamic_cast<cUiFlbFieldWinName*>(Screen()), nullptr);
     EXPECT_EQ(Screen()->priority, 0x800000u);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"UiNewFieldWinName", "UiNaviHintOpen", "UiNaviHintRequestHide",
-                                                  "UiDashShoesHide", "UiDashShoesSetNoWindow"}));
-    EXPECT_EQ(Args("UiDashShoesSetNoWindow"), std::vector<int64_t>{0});
+    EXPECT_EQ(Names(), (std::vector<std::string>{"UiNaviHintOpen", "UiNaviHintRequestHide"}));
+    EXPECT_EQ(UiDashShoesConditions() & 2, 0) << "the plate is a window: the dash-shoes button stays away";
 
     EmuShowNamePlate(5474);  // no message manager: an empty name
-    EXPECT_EQ(Args("cUiFlbFieldWinName::SetName"), std::vector<int64_t>{1});
     EXPECT_EQ(EmuIsNamePlateShown(), 1);
+    EXPECT_EQ(UiIsScreenShown(handle), 1);
 
     EmuHideNamePlate(0);
     EXPECT_EQ(UiIsScreenShown(handle), 0);
@@ -326,10 +327,11 @@ TEST_F(UiBridgeTest, NamePlateShowHideRestoreClose) {
     EmuCloseNamePlate();
     EXPECT_EQ(UiGetScreen(handle), nullptr);
     EXPECT_EQ(Args("UiNaviHintSetHidden"), std::vector<int64_t>{0});
-    EXPECT_EQ(Args("UiDashShoesSetNoWindow"), std::vector<int64_t>{1});
+    EXPECT_NE(UiDashShoesConditions() & 2, 0);
     EXPECT_EQ(EmuIsNamePlateShown(), 0);
     EmuShowNamePlate(5474);  // closed: nothing
-    EXPECT_EQ(PendingCallCount("cUiFlbFieldWinName::SetName"), 1);
+    EXPECT_EQ(EmuIsNamePlateShown(), 0);
+    UiResetFieldButtonState();
 }
 
 // ---- taps ----------------------------------------------------------------------------------------------
@@ -368,10 +370,8 @@ TEST_F(TapDetectTest, ATouchOwnedByAControlIsNotForTheField) {
         const char* owner;
         const char* clear;
     } const cases[] = {{"UiFieldMenuIconIsTouched", "UiFieldMenuIconClearTouch"},
-                       {"UiPartyChangeGetState", "UiPartyChangeReset"},
                        {"UiNaviHintIsPressed", "UiNaviHintClearPressed"},
-                       {"UiNaviMapIsTapped", "UiNaviMapClearTapped"},
-                       {"UiDashShoesIsTouched", "UiDashShoesClearTouched"}};
+                       {"UiNaviMapIsTapped", "UiNaviMapClearTapped"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.owner);
         EmuResetUiBridgeState();
@@ -399,6 +399,38 @@ TEST_F(TapDetectTest, ATouchOwnedByAControlIsNotForTheField) {
     EXPECT_EQ(UiTouchRdIsActive(), 0);
     EXPECT_EQ(EmuWasTapped(), 0);
     EXPECT_EQ(EmuWasTouchForField(), 0);
+}
+
+TEST_F(TapDetectTest, AFingerOnThePartyChangeOrTheDashShoesIsNotForTheField) {
+    fieldbuttons::Buttons buttons;
+    UiPartyChangeOpen();
+    UiPartyChangeSetEnabled(1);
+    UiDashShoesOpen();
+    UiDashShoesSetAvailable(1);
+    UiDashShoesUpdate();
+    cUiFlbFieldPartyChange* party = buttons.Party();
+    cUiFlbFieldDashoes* dash = buttons.Dash();
+    ASSERT_NE(party, nullptr);
+    ASSERT_NE(dash, nullptr);
+    struct Case {
+        int handle, tap;
+        int (*owns)();
+    } const cases[] = {{party->handle, party->TapId(), UiPartyChangeGetState},
+                       {dash->handle, dash->TapId(), UiDashShoesIsTouched}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.handle);
+        EmuResetUiBridgeState();
+        Frame(1000.0, kAppTouchEventDown);
+        Frame(1000.1, kAppTouchEventUp);
+        ASSERT_EQ(EmuWasTapped(), 1);
+        ASSERT_TRUE(buttons.Down(c.handle, c.tap));
+        ASSERT_EQ(c.owns(), 1);
+        Frame(1000.15);  // idle: the button's touch is cleared, the tap dropped
+        EXPECT_EQ(c.owns(), 0);
+        EXPECT_EQ(EmuWasTapped(), 0);
+        EXPECT_EQ(EmuWasTouchForField(), 0);
+        touch_test::ClearTouches();
+    }
 }
 
 // ---- progress, album and hints ------------------------------------------------------------------

@@ -202,6 +202,23 @@ TEST_F(ItemMenuHhTest, SortPacksInTheOrderAndKeepsUnlistedIdsAfterIt) {
     }
     for (int p = 5; p < kMenuInventorySlots; ++p) ASSERT_EQ(AppGetInventoryItem(p), kMenuEmptyItem) << p;
 
+    // Two positions of one id that hold more than 99 together keep every item.
+    for (int p = 0; p < kMenuInventorySlots; ++p) AppSetInventoryEntry(p, kMenuEmptyItem, 0);
+    AppSetInventoryEntry(4, 232, 80);
+    AppSetInventoryEntry(40, 232, 70);
+    MenuItemSort();
+    EXPECT_EQ(AppGetInventoryItem(0), 232);
+    EXPECT_EQ(AppGetInventoryCount(0), 99);
+    EXPECT_EQ(AppGetInventoryItem(1), 232);
+    EXPECT_EQ(AppGetInventoryCount(1), 51);
+    AppSetInventoryEntry(0, 232, 7);
+    AppSetInventoryEntry(1, kMenuEmptyItem, 0);
+    AppSetInventoryEntry(2, 65, 9);
+    AppSetInventoryEntry(3, 0, 4);
+    AppSetInventoryEntry(4, 271, 1);
+    AppSetInventoryEntry(5, 280, 2);
+    MenuItemSort();
+
     // Through the command row: back to command 0.
     AppSetInventoryEntry(3, 240, 1);
     Open();

@@ -14,6 +14,7 @@
 #include "machine/memory_map.h"
 #include "menus/menu_entry.h"
 #include "menus/menu_game_data.h"
+#include "menus/save_menu.h"
 #include "sound/sound_bridge.h"
 #include "menu_fixture.h"
 #include "menu_frame_driver.h"
@@ -57,23 +58,11 @@ TEST_F(MenuDispatchTest, EachIdRunsItsRunnerInTheChosenStyle) {
     } const cases[] = {
         {1, 1, {"MenuRunMain", {1}}},
         {1, 0, {"MenuRunMain", {1}}},  // the main menu's own switch forces touch
-        {2, 0, {"MenuRunItem", {0}}},
-        {3, 1, {"MenuRunSpecial", {0x31234}}},
-        {4, 1, {"MenuRunEquip", {0x41234}}},
-        {6, 1, {"MenuRunStatus", {0x61234}}},
-        {9, 1, {"MenuRunSave", {1}}},
-        {10, 1, {"MenuRunSave", {0}}},
-        {11, 0, {"MenuRunItem", {1}}},
         {12, 0, {"MenuRunColosseum", {}}},
         {13, 0, {"MenuRunRename", {0xD1234}}},
         {14, 0, {"MenuRunShop", {0xE1234}}},
         {16, 1, {"MenuRunParty", {0x101234}}},
         {17, 0, {"MenuRunParty", {3}}},
-        {19, 1, {"MenuRunSave", {2}}},
-        {21, 1, {"MenuRunMonsterLibrary", {}}},
-        {24, 1, {"MenuRunSave", {4}}},
-        {25, 0, {"MenuRunSave", {6}}},
-        {26, 1, {"MenuRunPhantomBeast", {0x1234}}},
         {27, 0, {"MenuRunEventAlbum", {}}},
         {28, 0, {"MenuRunCloudSave", {}}},
     };
@@ -81,6 +70,19 @@ TEST_F(MenuDispatchTest, EachIdRunsItsRunnerInTheChosenStyle) {
         Dispatch(c.id, kW, c.touch);
         EXPECT_EQ(Menus(), std::vector<Call>{c.runner}) << c.id << " touch " << c.touch;
     }
+    // Ids 2 and 11 (the item menu in its two modes), 4 (the equip menu), and by touch 21
+    // and 26 (the monster library and the phantom beast menu), 3 and 6 (the special and
+    // status menus) run for real; with countdown timer 0 run out each leaves the menus after
+    // its first frame, and no other runner is asked for.
+    EmuMapWrite8(0x02001188, 0x10);
+    EmuMapWrite16(0x02001189, 0);
+    const int real[][2] = {{2, 0}, {11, 0}, {4, 1}, {21, 1}, {26, 1}, {3, 1}, {6, 1}};
+    for (const auto& r : real) {
+        const int id = r[0];
+        Dispatch(id, kW, r[1]);
+        EXPECT_TRUE(Menus().empty()) << id;
+    }
+    EmuMapWrite8(0x02001188, 0);
     // Id 24 by key: the handheld-style save menu (left at once with B: no file).
     MenuKeyHold hold(0x002);
     Dispatch(24, kW, 0);
@@ -101,10 +103,10 @@ TEST_F(MenuDispatchTest, TheTouchConfigurationMenuRunsForIds8And18) {
 
 TEST_F(MenuDispatchTest, TheMainMenuIsGivenThePreviousIdAndIdsNoMenuHasEndTheCall) {
     PendingReset();
-    PendingSetAnswerFor("MenuRunItem", 0x10000, 1);  // back to the main menu
-    PendingSetAnswerFor("MenuRunMain", 0x20000, 1);  // to the items again
-    MenuDispatch(2, 0);
-    EXPECT_EQ(Menus(), (std::vector<Call>{{"MenuRunItem", {0}}, {"MenuRunMain", {2}}, {"MenuRunItem", {0}}}));
+    PendingSetAnswerFor("MenuRunColosseum", 0x10000, 1);  // back to the main menu
+    PendingSetAnswerFor("MenuRunMain", 0xC0000, 1);       // to the colosseum again
+    MenuDispatch(12, 0);
+    EXPECT_EQ(Menus(), (std::vector<Call>{{"MenuRunColosseum", {}}, {"MenuRunMain", {12}}, {"MenuRunColosseum", {}}}));
 
     for (int id : {7, 0, 29, 127}) {
         Dispatch(id, 0, 1);
@@ -112,15 +114,62 @@ TEST_F(MenuDispatchTest, TheMainMenuIsGivenThePreviousIdAndIdsNoMenuHasEndTheCal
     }
     // A word's bits above the id are ignored.
     PendingReset();
-    PendingSetAnswerFor("MenuRunMain", 0x820005, 1);
+    PendingSetAnswerFor("MenuRunMain", 0x8C0005, 1);
     MenuDispatch(1, 0);
-    EXPECT_EQ(Menus(), (std::vector<Call>{{"MenuRunMain", {1}}, {"MenuRunItem", {0}}}));
+    EXPECT_EQ(Menus(), (std::vector<Call>{{"MenuRunMain", {1}}, {"MenuRunColosseum", {}}}));
 }
 
+// The touch save menu runs for real over a recording stand-in of the save functions;
+// without a UI manager it cannot build its screen and leaves at once, after judging its
+// first file or the quicksave.
+std::vector<std::string> g_saveCalls;
 uint16_t g_mapDuringSave = 0;
-void SaveMenuWritesTheMap() {
+int RecordQuick() {
+    g_saveCalls.push_back("quicksave");
     g_mapDuringSave = EmuMapRead16(0x02000082);
     EmuMapWrite16(0x02000082, 0x0777);  // the menu wrote the game state
+    return 1;
+}
+int RecordRead(int file, uint8_t*, uint8_t*, int) {
+    g_saveCalls.push_back("file " + std::to_string(file));
+    return 0;
+}
+int RecordLast() {
+    g_saveCalls.push_back("last saved");
+    return 4;
+}
+int Refuse() { return 1; }
+int RefuseFile(int) { return 1; }
+
+class SaveStoreHold {
+public:
+    SaveStoreHold() {
+        g_saveCalls.clear();
+        MenuSaveStore = {&RecordQuick, &RecordRead, &RecordLast, &Refuse, &RefuseFile, &RefuseFile, &Refuse};
+    }
+    ~SaveStoreHold() { MenuSaveStore = SaveMenuRealStore(); }
+};
+
+TEST_F(MenuDispatchTest, TheSaveIdsRunTheTouchSaveMenuInTheirModes) {
+    EmuMapWrite8(0x02000224, 3);  // the last file used: file 2
+    const struct {
+        int id, touch;
+        std::vector<std::string> calls;
+        std::vector<Call> after;  // the saves opened from the main menu go back to it
+    } cases[] = {
+        {9, 1, {"quicksave"}, {{"MenuRunMain", {9}}}},    // mode 1: the quicksave question
+        {10, 1, {"file 2"}, {{"MenuRunMain", {10}}}},     // mode 0: the last file used
+        {19, 1, {"last saved", "file 3"}, {}},            // mode 2: the last file saved
+        {24, 1, {"quicksave"}, {}},                       // mode 4: the new-game question
+        {25, 0, {"file 2"}, {}},                          // mode 6: touch whatever the style
+    };
+    for (const auto& c : cases) {
+        SaveStoreHold store;
+        Dispatch(c.id, 0x1234, c.touch);
+        EXPECT_EQ(Menus(), c.after) << c.id;
+        EXPECT_EQ(g_saveCalls, c.calls) << c.id;
+        EXPECT_EQ(MenuGameData::Get()->GetResultWord(0), 255) << c.id << ": left as Back would";
+    }
 }
 
 TEST_F(MenuDispatchTest, TheDestinationSavesRunOnTheDestinationMapAndPutTheMapBack) {
@@ -130,7 +179,7 @@ TEST_F(MenuDispatchTest, TheDestinationSavesRunOnTheDestinationMapAndPutTheMapBa
             EmuMapWrite16(0x02001F64, 0xFF45);  // masked to 9 bits: 0x145
             PendingReset();
             g_mapDuringSave = 0;
-            PendingSetAction("MenuRunSave", SaveMenuWritesTheMap);
+            SaveStoreHold store;
             MenuUseTouchUi = touch;
             {
                 MenuKeyHold hold(0x002);  // the handheld-style save menu (id 24 by key) runs for real
@@ -169,20 +218,20 @@ TEST_F(MenuDispatchTest, TheHandheldBestiaryFromTheTitleShowsAChosenSlotAndClear
         MenuDispatch(21, 0xFFFF);
     }
     EXPECT_EQ(Menus(), (std::vector<Call>{{"AppSetPlayState", {5}}, {"AppSetPlayState", {0}}}));
-    EXPECT_EQ(PendingCallCount("MenuRunMonsterLibHh"), 0);
     EXPECT_EQ(EmuMapRead8(0x02039800), 0x5A);
     EXPECT_TRUE(MenuGameData::Get()->IsLiveBlock());
 
-    // From the menus: the bestiary of the byte at 0x02001305, then the configuration (in
-    // its touch version: its own switch forces it; an expired countdown timer 0 makes it
-    // end the call at once).
+    // From the menus: the bestiary (left at once with B), then the configuration in its
+    // touch version (its own switch forces it), which an expired countdown timer 0 ends at
+    // once.
     EmuMapWrite8(0x02001188, 0x10);
     EmuMapWrite16(0x02001189, 0);
-    for (auto [byte, n] : {std::pair<uint8_t, int64_t>{7, 7}, {255, 0xFFFF}}) {
+    for (uint8_t byte : {7, 255}) {
         PendingReset();
         EmuMapWrite8(0x02001305, byte);
+        MenuKeyHold hold(0x002);
         MenuDispatch(21, 0);
-        EXPECT_EQ(Menus(), (std::vector<Call>{{"MenuRunMonsterLibHh", {1, n}}}));
+        EXPECT_TRUE(Menus().empty());
     }
 }
 

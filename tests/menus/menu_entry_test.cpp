@@ -12,6 +12,7 @@
 #include "machine/memory_map.h"
 #include "menus/interrupt.h"
 #include "menus/menu_game_data.h"
+#include "menus/save_menu.h"
 #include "support/lz77_encoder.h"
 #include "menu_fixture.h"
 #include "menu_frame_driver.h"
@@ -224,9 +225,8 @@ void WhileTheMenusRun() {
 // The menus that the first menus of the request types run, still pending here: each
 // stands in for the whole stay in the menus. The title runs for real; its screen's
 // opening stands for it.
-constexpr const char* kRunners[] = {"MenuRunMain",   "MenuRunParty", "MenuRunItem",      "UiTitleOpen",
-                                    "MenuRunSave",   "MenuRunSaveHh", "MenuRunRename",   "MenuRunShop",
-                                    "MenuRunNameEntry", "MenuRunConfig", "MenuRunMonsterLibrary"};
+constexpr const char* kRunners[] = {"MenuRunMain",   "MenuRunParty",  "UiTitleOpen",   "MenuRunSaveHh",
+                                    "MenuRunRename", "MenuRunShop",   "MenuRunNameEntry", "MenuRunConfig"};
 
 void WhileTheMenusRunInEachRunner() {
     for (const char* name : kRunners) PendingSetAction(name, WhileTheMenusRun);
@@ -269,10 +269,7 @@ TEST_F(MenuRunTest, StartsTheFirstMenuOfTheRequestType) {
         {4, 0x81, 1, "MenuRunParty", {0x100080}},
         {4, 0x02, 1, "MenuRunParty", {0x100001}},
         {5, 0x02, 1, "MenuRunParty", {0x100002}},
-        {7, 0x34, 1, "MenuRunItem", {1}},
         {12, 0x01, 1, "UiTitleOpen", {}},
-        {15, 0, 1, "MenuRunSave", {6}},
-        {10, 0, 1, "MenuRunMonsterLibrary", {}},
     };
     for (const Case& c : cases) {
         PendingReset();
@@ -282,6 +279,27 @@ TEST_F(MenuRunTest, StartsTheFirstMenuOfTheRequestType) {
         Request(c.type, c.flag, 0x0012);
         EXPECT_EQ(MenuRun(), 0);
         EXPECT_EQ(FirstMenu(), std::make_pair(std::string(c.runner), c.args)) << int(c.type);
+    }
+    // Type 15: the clear-data save, which runs for real; without a UI manager it has no
+    // screen and leaves at once, having judged the last file used.
+    {
+        PendingReset();
+        WhileTheMenusRunInEachRunner();
+        MenuUseTouchUi = 0;
+        static int reads = 0;
+        reads = 0;
+        SaveMenuStore store = SaveMenuRealStore();
+        store.readSlotParams = [](int file, uint8_t*, uint8_t*, int) {
+            reads += file == 2 ? 1 : 100;
+            return 0;
+        };
+        MenuSaveStore = store;
+        EmuMapWrite8(0x02000224, 3);
+        Request(15, 0, 0x0012);
+        EXPECT_EQ(MenuRun(), 0);
+        MenuSaveStore = SaveMenuRealStore();
+        EXPECT_EQ(reads, 1) << "the touch save menu in its clear-data mode, on file 2";
+        EXPECT_EQ(FirstMenu(), std::make_pair(std::string(), std::vector<int64_t>{}));
     }
     // Type 10 by key (operand 0xFFFF): the handheld-style save menu's slot choice first,
     // which runs for real; left with B, no slot: the title follows.
@@ -294,6 +312,18 @@ TEST_F(MenuRunTest, StartsTheFirstMenuOfTheRequestType) {
         Request(10, 0, 0x0012);
         EXPECT_EQ(MenuRun(), 0);
         EXPECT_EQ(FirstMenu().first, "UiTitleOpen") << "the title runs and opens its menu";
+    }
+    // Type 7: the item menu's wager list runs for real (ended at once here by countdown
+    // timer 0); no other menu follows it.
+    {
+        PendingReset();
+        WhileTheMenusRunInEachRunner();
+        MenuUseTouchUi = 1;
+        EmuMapWrite8(0x02001188, 0x10);
+        Request(7, 0x34, 0x0012);
+        EXPECT_EQ(MenuRun(), 0);
+        EXPECT_EQ(FirstMenu().first, "");
+        EmuMapWrite8(0x02001188, 0);
     }
     MenuUseTouchUi = 1;
     // A rename request's operand is the record whose address it gives.

@@ -46,7 +46,13 @@ protected:
                                                       {649 + 17, {28}},
                                                       {84, {50}},
                                                       {85, {51}},
-                                                      {61, {52}}}));
+                                                      {61, {52}},
+                                                      {600, {60}},
+                                                      {605, {61}},
+                                                      {211, {62}},
+                                                      {378 + 7, {63}},
+                                                      {378 + 256, {64}},
+                                                      {721 + 3, {65}}}));
         strings_.Init(tiles_.data(), 30, 2);
     }
     void TearDown() override {
@@ -170,6 +176,34 @@ TEST_F(SharedTextTest, ExperienceLinesAndStatRowMarksStandAtTheirOffsets) {
     Clear();
     strings_.DrawStatRowMarks(10, 0);
     EXPECT_EQ(Scan(), (std::vector<Drawn>{{28, 48, 52, 0}, {28, 64, 52, 0}}));
+}
+
+TEST_F(SharedTextTest, EquipmentBlockDrawsLabelledRowsAndTheBeastRowOnlyWhenAttached) {
+    MenuCharacterRef member(RecordOf(2));
+    for (int k = 0; k < 6; ++k) member.SetEquip(k, kMenuEmptyItem);
+    member.SetEquip(0, 7);
+    member.SetEquip(5, 256);
+    RecordOf(2)[30] = 255;
+
+    // Without registered labels only the names show.
+    strings_.DrawEquipmentBlock(2, 8, 20);
+    EXPECT_EQ(Scan(), (std::vector<Drawn>{{60, 20, 63, 0}, {60, 70, 64, 0}}));
+
+    const uint16_t labels[6] = {600, 601, 602, 603, 604, 605};
+    EXPECT_FALSE(MenuSetEquipmentRowLabels(labels, 5));
+    ASSERT_TRUE(MenuSetEquipmentRowLabels(labels, 6));
+    RecordOf(2)[30] = 3;
+    Clear();
+    strings_.DrawEquipmentBlock(2, 8, 20);
+    const std::vector<Drawn> drawn = Scan();
+    auto has = [&](Drawn d) { return std::find(drawn.begin(), drawn.end(), d) != drawn.end(); };
+    EXPECT_TRUE(has({8, 20, 60, 1})) << "the first row's label";
+    EXPECT_TRUE(has({60, 20, 63, 0})) << "item 7, 52 pixels right";
+    EXPECT_TRUE(has({8, 70, 61, 1})) << "the sixth row's label, 10 pixels a row";
+    EXPECT_TRUE(has({60, 70, 64, 0})) << "item 256";
+    EXPECT_TRUE(has({8, 80, 62, 1})) << "the beast row's label 211";
+    EXPECT_TRUE(has({60, 80, 65, 0})) << "beast 3's name";
+    EXPECT_TRUE(MenuSetEquipmentRowLabels(nullptr, 0));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "machine/cpu_state.h"
 #include "native/field_mode.h"
 #include "native/wram.h"
+#include "screens/field_buttons.h"
 #include "support/field_objects.h"
 
 namespace object_motion_test {
@@ -624,23 +625,24 @@ TEST_F(ObjectMotionTest, TheLeaderSpeedFollowsRunningShoesAndMaps) {
         EmuMapWrite8(0x02039008, c.runSetting);
         wram::kPadHigh.Set(c.pad);
         wram::kEquipFlags.Set(c.equip);
-        PendingSetAnswer("UiDashShoesIsOn", c.shoesOn);
+        UiDashShoesOnToggle(static_cast<int>(c.shoesOn));
+        UiDashShoesSetFieldCondition(1 - static_cast<int>(c.condition));
         NFldSetLeaderSpeed();
         EXPECT_EQ(W::Get(1, obj::kSpeedLevel), c.level) << c.map << " " << int(c.pad) << " " << int(c.equip);
-        ASSERT_EQ(W::CallsOf("UiDashShoesSetFieldCondition").size(), 1u);
-        EXPECT_EQ(W::CallsOf("UiDashShoesSetFieldCondition")[0][0], c.condition);
+        EXPECT_EQ((UiDashShoesConditions() & 4) != 0, c.condition != 0) << "the field tells the button";
     }
     // Map 117 caps a running leader at 3 while an event runs.
     wram::kFieldMapNumber.Set(117);
     wram::kEventFlags448.Set(0);
     wram::kPadHigh.Set(0x80);
     wram::kEquipFlags.Set(0x20);
-    PendingSetAnswer("UiDashShoesIsOn", 1);
+    UiDashShoesOnToggle(1);
     NFldSetLeaderSpeed();
     EXPECT_EQ(W::Get(1, obj::kSpeedLevel), 4);  // no event: the pointer is FA:0000
     W::StartEvent(0xFA0010);
     NFldSetLeaderSpeed();
     EXPECT_EQ(W::Get(1, obj::kSpeedLevel), 3);
+    UiResetFieldButtonState();
 }
 
 TEST_F(ObjectMotionTest, MapHooksCapSpeedsPatchTilesAndRedirect) {

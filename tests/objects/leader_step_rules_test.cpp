@@ -7,6 +7,7 @@
 
 #include "game/objects/leader_steps.h"
 #include "machine/cpu_state.h"
+#include "screens/field_buttons.h"
 #include "support/leader_field.h"
 
 namespace leader_step_rules_test {
@@ -115,6 +116,7 @@ TEST_F(LeaderStepTest, ProbeKeepsItsResultsAsideACommitMakesThemReal) {
         ObjStepProbe = {0x11, 0x22, 0x33};
         W::Set(0, obj::kSpeedLevel, 7);
         PendingReset();
+        UiDashShoesSetFieldCondition(0);
         EmuSetA(4);
         EmuSetY(0);
         ObjProbeLeaderStep(0x02, 0x0F, commit);
@@ -123,7 +125,7 @@ TEST_F(LeaderStepTest, ProbeKeepsItsResultsAsideACommitMakesThemReal) {
         EXPECT_EQ(wram::kScratch1A.Get(), commit ? 0x06 : 0x02) << "the exit mask, then the tile ahead";
         // The leader's speed is renewed (walking, no shoes) on a probe as on a commit.
         EXPECT_EQ(W::Get(0, obj::kSpeedLevel), 2);
-        EXPECT_EQ(PendingCallCount("UiDashShoesSetFieldCondition"), 1);
+        EXPECT_NE(UiDashShoesConditions() & 4, 0) << "the field lets the dash-shoes button show";
         if (commit) {
             EXPECT_EQ(W::Grid(7, 8), 0);
             EXPECT_EQ(Level(), 2);

@@ -19,6 +19,7 @@
 #include "machine/memory_map.h"
 #include "machine/ui_bridges.h"
 #include "machine/vblank.h"
+#include "screens/field_buttons.h"
 #include "screens/field_win.h"
 #include "screens/field_win_screens.h"
 #include "ui/mes_line_buffer.h"
@@ -69,6 +70,7 @@ protected:
         kFramedWindowByte.Set(0);
         kPlacementByte.Set(0);
         ClearPortFlags();
+        UiResetFieldButtonState();
         MesTest::TearDown();
     }
 
@@ -245,12 +247,12 @@ TEST_F(FieldWinTest, ATapOfAnotherScreenIsReportedAsNoChoice) {
 }
 
 TEST_F(FieldWinTest, CloseWithNothingOpenOnlyTouchesTheOverlay) {
+    UiDashShoesSetNoWindow(0);
     UiFieldWinClose();
     EXPECT_TRUE(mgr->Records().empty());
     EXPECT_EQ(PendingCallCount("UiNaviHintShow"), 1);
     EXPECT_EQ(PendingCallCount("UiFieldMenuIconShow"), 1);
-    ASSERT_EQ(PendingCallCount("UiDashShoesSetNoWindow"), 1);
-    EXPECT_EQ(PendingCallLog().back().args, (std::vector<int64_t>{1}));
+    EXPECT_NE(UiDashShoesConditions() & 2, 0) << "no window holds the dash-shoes button back";
     UiFieldWinNextPage();  // no pages: nothing
     EXPECT_TRUE(mgr->Records().empty());
 }
@@ -303,7 +305,7 @@ TEST_F(FieldWinTest, ADirectPageWithOtherChoicesOpensOnlyTheFrame) {
     ASSERT_EQ(mgr->Records().size(), 1u);
     EXPECT_NE(Screen("UI_COMMON_FIELD_WIN_MES"), nullptr);
     EXPECT_EQ(PendingCallCount("UiNaviHintHide"), 1);
-    EXPECT_EQ(PendingCallCount("UiDashShoesHide"), 1);
+    EXPECT_EQ(UiDashShoesConditions() & 2, 0) << "the frame keeps the dash-shoes button away";
     UiFieldWinShowCursor();
     UiFieldWinShowFrame();
     EXPECT_EQ(mgr->Records().size(), 1u);

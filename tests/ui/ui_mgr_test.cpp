@@ -672,15 +672,16 @@ TEST_F(InterfaceTest, FingerCursorActsOnTheHostsVirtualPad) {
     UiFingerCursorTick();
     EXPECT_EQ(pad.hideCountdown, 2);
     pad.active = 1;
-    PendingSetAnswer("cUiFlbFieldVirtualPad::GetMode", 1);
+    screen->SetMode(1);
     UiFingerCursorTick();
-    EXPECT_EQ(PendingCallCount("cUiFlbFieldVirtualPad::SetMode"), 0);
+    EXPECT_EQ(screen->GetMode(), 1);
     UiFingerCursorTick();
     EXPECT_EQ(pad.hideCountdown, 0);
     EXPECT_EQ(pad.dragX, 0);
-    EXPECT_EQ(PendingCallCount("cUiFlbFieldVirtualPad::SetMode"), 1);
+    EXPECT_EQ(screen->GetMode(), 0) << "the stopped cursor hides the pad";
+    screen->SetMode(1);
     UiFingerCursorTick();  // at 0 nothing more happens
-    EXPECT_EQ(PendingCallCount("cUiFlbFieldVirtualPad::SetMode"), 1);
+    EXPECT_EQ(screen->GetMode(), 1);
 
     const int handle = pad.handle;
     EXPECT_EQ(UiFingerCursorDestroy(), 0);

@@ -1,0 +1,338 @@
+// The handheld-style party menu on the keypad: groups read from and written back to the
+// party bytes, the pool, locked characters, the notice for an empty group, the detail
+// pages, and the order mode's list handed back as the 12-entry result.
+#include "menus/party_menu_hh.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "machine/memory_map.h"
+#include "menus/menu_game_data.h"
+#include "menus/sprite_objects.h"
+#include "sound/sound_bridge.h"
+#include "handheld_keypad.h"
+#include "menu_text_font.h"
+
+namespace party_menu_hh_test {
+namespace {
+
+constexpr uint32_t kA = 1, kB = 2, kStart = 8, kRight = 16, kLeft = 32, kUp = 64, kDown = 128;
+constexpr uint32_t kRequestMask = 0x02000202;
+constexpr uint32_t kTimer0 = 0x02001188;
+constexpr int kPartyNumberOffset = 1781;
+
+class PartyMenuHhTest : public HandheldMenuTest<cPartyMenuHh> {
+protected:
+    void SetUp() override {
+        HandheldMenuTest::SetUp();
+        for (int c = 0; c < 16; ++c) RecordOf(c)[0] = 0xFF;
+    }
+    // Character c offered with party number n at position s, other bits kept as given.
+    static void Offer(int c, int n, int s, uint8_t extra = 0) {
+        RecordOf(c)[0] = static_cast<uint8_t>(c);
+        *BlockAt(592 + c) = static_cast<uint8_t>(0x40 | extra | s << 3 | n);
+    }
+    void Open(uint32_t word) {
+        menu_ = std::make_unique<cPartyMenuHh>(word);
+        Frame(0);
+    }
+    static int LastEffect() { return SndGetChannel(2)->soundId; }
+    static uint8_t PartyByte(int c) { return *BlockAt(592 + c); }
+    std::vector<int> Pool() const { return std::vector<int>(menu_->pool, menu_->pool + cPartyMenuHh::kPool); }
+    std::vector<int> Slots() const { return std::vector<int>(menu_->slots, menu_->slots + cPartyMenuHh::kSlots); }
+    // Moves the formation cursor down into the group grid, then `right` columns right.
+    void ToGrid(int right) {
+        Press(kDown);
+        Press(kDown);
+        for (int i = 0; i < right; ++i) Press(kRight);
+    }
+};
+
+TEST_F(PartyMenuHhTest, GroupsAndPoolComeFromThePartyBytes) {
+    Offer(0, 1, 0);
+    Offer(1, 1, 1);
+    Offer(2, 2, 2);
+    Offer(3, 0, 0);  // no party: pool
+    Offer(4, 3, 0);  // above the two groups: pool
+    Offer(5, 4, 1);  // 4 counts as 3: pool
+    RecordOf(6)[0] = 6;  // not offered (no bit 6)
+    Open(1);
+    EXPECT_EQ(last_, 0x01000000u);
+    EXPECT_EQ(M().stateWord, kPartyFormation);
+    EXPECT_EQ(EmuMapRead16(0x04000000), 0x1540) << "the start-up list reached the registers";
+    EXPECT_EQ(EmuMapRead16(0x04000050), 0x04C4);
+    const int e = 255;
+    EXPECT_EQ(Slots(), (std::vector<int>{0, 1, e, e, e, e, 2, e, e, e, e, e}));
+    EXPECT_EQ(Pool(), (std::vector<int>{3, 4, 5, e, e, e, e, e, e, e, e, e, e, e}));
+    EXPECT_EQ(M().poolCount, 3);
+    // The character under the cursor is shown in entry 26 at (20, 30).
+    EXPECT_EQ(M().CursorCharacter(), 3);
+    EXPECT_EQ(M().sprites->objects[26].used, 1);
+    EXPECT_EQ(M().sprites->objects[26].x, 20);
+    // Its small figure stands in the pool; group 1's slot 2 figure at (100, 132).
+    EXPECT_EQ(M().sprites->objects[64 + 3].x, 20);
+    EXPECT_EQ(M().sprites->objects[64 + 3].y, 76);
+    EXPECT_EQ(M().sprites->objects[64 + 2].x, 100);
+    EXPECT_EQ(M().sprites->objects[64 + 2].y, 132);
+
+    // Operand bit 7: every offered character starts in the pool, in id order.
+    menu_.reset();
+    Open(0x81);
+    EXPECT_EQ(Pool(), (std::vector<int>{0, 1, 2, 3, 4, 5, e, e, e, e, e, e, e, e}));
+    EXPECT_EQ(Slots(), std::vector<int>(12, e));
+}
+
+TEST_F(PartyMenuHhTest, TheGridMapsPositionsToSlotsAndTheCursorMovesBetweenPoolAndGrid) {
+    for (int code = 0; code < 3; ++code) {
+        cPartyMenuHh menu(static_cast<uint32_t>(code));
+        const std::vector<std::vector<int>> expected = {
+            {0, 1, 2, 3}, {0, 1, 4, 5, 2, 3, 6, 7}, {0, 1, 4, 5, 8, 9, 2, 3, 6, 7, 10, 11}};
+        for (int p = 0; p < 4 * (code + 1); ++p) EXPECT_EQ(menu.SlotOfGridPosition(p), expected[code][p]) << code << ":" << p;
+        EXPECT_EQ(menu.SlotOfGridPosition(4 * (code + 1)), -1);
+    }
+
+    Offer(0, 1, 0);
+    Open(2);  // three groups
+    for (int i = 0; i < 6; ++i) Press(kRight);
+    EXPECT_EQ(M().ListCursor(), 6) << "the column stops at 6";
+    Press(kDown);
+    EXPECT_EQ(M().ListCursor(), 13) << "the second pool row";
+    EXPECT_EQ(M().shownPage, 1);
+    Press(kDown);
+    EXPECT_EQ(M().ListCursor(), 14);
+    EXPECT_EQ(M().gridCursor, 5) << "pool column 6 lands on grid column 5 with three groups";
+    EXPECT_EQ(LastEffect(), 356);
+    Press(kDown);
+    EXPECT_EQ(M().gridCursor, 11);
+    Press(kDown);
+    EXPECT_EQ(M().gridCursor, 11) << "clamped";
+    Press(kUp);
+    Press(kUp);
+    EXPECT_EQ(M().ListCursor(), 6 + 7) << "up from grid column 5 to the second pool row's column 6";
+}
+
+TEST_F(PartyMenuHhTest, FormingGroupsWritesThePartyBytesAndPartyNumberOne) {
+    Offer(0, 1, 0, 0x20);  // back row bit kept
+    Offer(1, 0, 0);
+    Offer(2, 0, 0);
+    *BlockAt(kPartyNumberOffset) = 3;
+    Open(1);
+    // Pick pool entry 1 (character 2) and put it in the second group's first slot.
+    Press(kRight);
+    Press(kA);
+    EXPECT_EQ(M().pickFlags, 1);
+    ToGrid(1);  // pool column 1 lands on grid column 1 with two groups
+    ASSERT_EQ(M().SlotOfGridPosition(M().gridCursor), 4);
+    Press(kA);
+    EXPECT_EQ(M().slots[4], 2);
+    EXPECT_EQ(M().pool[1], 255);
+    EXPECT_EQ(M().pickFlags, 0);
+    Press(kStart);
+    EXPECT_TRUE(Ended());
+    EXPECT_EQ(last_, 0x02000000u) << "the menu system ends";
+    EXPECT_EQ(PartyByte(0), 0x40 | 0x20 | 0 << 3 | 1);
+    EXPECT_EQ(PartyByte(2), 0x40 | 0 << 3 | 2);
+    EXPECT_EQ(PartyByte(1), 0x40) << "left in the pool: no party";
+    EXPECT_EQ(*BlockAt(kPartyNumberOffset), 1);
+}
+
+TEST_F(PartyMenuHhTest, AnEmptyGroupShowsTheNoticeAndWritesNothing) {
+    Offer(0, 1, 0);
+    Offer(1, 0, 0);
+    Open(1);
+    Press(kStart);
+    EXPECT_EQ(M().stateWord, kPartyNotice);
+    EXPECT_EQ(LastEffect(), 358);
+    EXPECT_EQ(EmuMapRead16(0x0400004C), 0) << "no mosaic for the notice";
+    Press(kLeft);
+    EXPECT_EQ(M().stateWord, kPartyFormation) << "any key closes the notice";
+    EXPECT_EQ(PartyByte(1), 0x40);
+    // B with nothing picked ends like Start; B with a pick only cancels it.
+    Press(kA);
+    ASSERT_EQ(M().pickFlags, 1);
+    Press(kB);
+    EXPECT_EQ(M().pickFlags, 0);
+    EXPECT_EQ(M().stateWord, kPartyFormation);
+    Press(kB);
+    EXPECT_EQ(M().stateWord, kPartyNotice);
+}
+
+TEST_F(PartyMenuHhTest, LockedCharactersChangeGroupsButNeverLeaveThem) {
+    Offer(0, 1, 0);
+    Offer(1, 2, 0);
+    Offer(2, 0, 0);
+    EmuMapWrite16(kRequestMask, 1 << 0);  // character 0 locked
+    Open(1);
+    // A pool character cannot take the locked one's place.
+    Press(kA);
+    ToGrid(0);
+    Press(kA);
+    EXPECT_EQ(LastEffect(), 358);
+    EXPECT_EQ(M().slots[0], 0);
+    EXPECT_EQ(M().pickFlags, 1) << "the pick is kept";
+    Press(kB);
+    // The locked character cannot go to the pool.
+    Press(kA);  // pick grid 0 (character 0)
+    Press(kUp);
+    Press(kA);
+    EXPECT_EQ(LastEffect(), 358);
+    EXPECT_EQ(M().slots[0], 0);
+    Press(kB);
+    // But it swaps with the second group.
+    Press(kDown);
+    Press(kA);
+    Press(kRight);
+    Press(kRight);
+    Press(kA);
+    EXPECT_EQ(M().slots[0], 1);
+    EXPECT_EQ(M().slots[4], 0);
+}
+
+TEST_F(PartyMenuHhTest, APickedEntryConfirmedOpensItsPagesAndTheTimerNeverEnds) {
+    Offer(0, 1, 0);
+    EmuMapWrite8(kTimer0, 0x10);  // countdown timer 0 active and run out
+    EmuMapWrite16(kTimer0 + 1, 0);
+    Open(0);
+    Frame(0);
+    EXPECT_FALSE(Ended());
+    ToGrid(0);
+    Press(kA);
+    Press(kA);
+    EXPECT_EQ(M().stateWord, kPartyStatusPage);
+    Frame(0);
+    EXPECT_EQ(M().sprites->objects[5].used, 0) << "the cursor hides on the detail pages";
+    EXPECT_EQ(M().sprites->objects[14].used, 1);
+    Press(kA);
+    EXPECT_EQ(M().stateWord, kPartyEquipmentPage);
+    Press(kA);
+    EXPECT_EQ(M().stateWord, kPartyStatusPage);
+    Press(kB);
+    EXPECT_EQ(M().stateWord, kPartyFormation);
+    Frame(0);
+    EXPECT_EQ(M().sprites->objects[5].used, 1);
+    // An empty place picked twice is refused.
+    Press(kRight);
+    Press(kA);
+    Press(kA);
+    EXPECT_EQ(LastEffect(), 358);
+    EXPECT_EQ(M().stateWord, kPartyFormation);
+}
+
+class PartyOrderTest : public PartyMenuHhTest {
+protected:
+    std::vector<int> Result() const {
+        std::vector<int> r;
+        for (int i = 0; i < 12; ++i) r.push_back(MenuGameData::Get()->GetResultWord(i));
+        return r;
+    }
+    void Row(int r) {
+        while (M().ListCursor() != r) Press(kDown);
+    }
+};
+
+TEST_F(PartyOrderTest, EndingWithoutChoicesGivesThePoolInIdOrder) {
+    Offer(1, 1, 0);
+    Offer(4, 2, 0);
+    Offer(7, 0, 0);  // no party number: not a candidate
+    Offer(9, 3, 1);
+    Open(3);
+    EXPECT_EQ(M().stateWord, kPartyOrder);
+    Press(kStart);
+    EXPECT_EQ(M().ListCursor(), cPartyMenuHh::kEndButton);
+    Press(kA);
+    ASSERT_TRUE(Ended());
+    EXPECT_EQ(last_, 0x02000000u);
+    const int e = 255;
+    EXPECT_EQ(Result(), (std::vector<int>{1, 4, 9, e, e, e, e, e, e, e, e, e}));
+}
+
+TEST_F(PartyOrderTest, ChosenEntriesComeFirstAndEmptyRowsAreRefused) {
+    Offer(1, 1, 0);
+    Offer(4, 2, 0);
+    Offer(9, 3, 1);
+    Open(3);
+    Row(2);
+    Press(kA);
+    EXPECT_EQ(M().slots[0], 9);
+    Press(kA);
+    EXPECT_EQ(LastEffect(), 358) << "already chosen";
+    Row(5);
+    Press(kA);
+    EXPECT_EQ(LastEffect(), 358) << "an empty row while an entry is unchosen";
+    // B steps back to the last chosen entry and clears it.
+    Press(kB);
+    EXPECT_EQ(M().slots[0], 255);
+    EXPECT_EQ(M().gridCursor, 0);
+    Row(2);
+    Press(kA);
+    Row(0);
+    Press(kA);
+    EXPECT_EQ(M().slots[1], 1);
+    Press(kStart);
+    Press(kA);
+    ASSERT_TRUE(Ended());
+    const int e = 255;
+    EXPECT_EQ(Result(), (std::vector<int>{9, 1, 4, e, e, e, e, e, e, e, e, e}));
+}
+
+TEST_F(PartyOrderTest, FourteenCandidatesListTwelveAndTheLastTwoNeverEnter) {
+    for (int c = 0; c < 14; ++c) Offer(c, 1 + c % 3, c % 4);
+    Open(3);
+    EXPECT_EQ(M().poolCount, 14);
+    for (int r = 0; r < 12; ++r) {
+        Row(r);
+        Press(kA);
+    }
+    EXPECT_EQ(M().gridCursor, 12);
+    Row(0);
+    Press(kA);
+    EXPECT_EQ(LastEffect(), 358);
+    Press(kStart);
+    Press(kA);
+    ASSERT_TRUE(Ended());
+    EXPECT_EQ(Result(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+}
+
+TEST_F(PartyOrderTest, TheCursorWrapsOverRowsAndButtons) {
+    Offer(0, 1, 0);
+    Open(3);
+    Press(kUp);
+    EXPECT_EQ(M().ListCursor(), cPartyMenuHh::kResetButton);
+    Press(kRight);
+    EXPECT_EQ(M().ListCursor(), cPartyMenuHh::kEndButton);
+    EXPECT_EQ(M().sprites->objects[5].x, 148);
+    Press(kDown);
+    EXPECT_EQ(M().ListCursor(), 0);
+    Press(kRight);
+    EXPECT_EQ(M().ListCursor(), 0) << "Right on a row does nothing";
+    Press(kUp);
+    Press(kUp);
+    EXPECT_EQ(M().ListCursor(), 11);
+}
+
+TEST_F(PartyOrderTest, TheListsGreyChosenCandidatesAndNameTheOrder) {
+    ASSERT_TRUE(menu_text_font::RegisterTestText({{247, {20}}, {111, {21}}, {140, {22}}}));
+    Offer(1, 1, 0);
+    Offer(4, 2, 0);
+    RecordOf(1)[2] = 'A';
+    RecordOf(4)[2] = 'D';
+    Open(3);
+    Row(1);
+    Press(kA);
+    const int a = static_cast<int>(menu_text_font::kAsciiBase) + 'A' - 32;
+    const int d = static_cast<int>(menu_text_font::kAsciiBase) + 'D' - 32;
+    const std::vector<menu_text_font::Drawn> drawn = menu_text_font::ScanGlyphs(MenuHandheldTextTiles(), 32, 21);
+    auto has = [&](menu_text_font::Drawn g) { return std::find(drawn.begin(), drawn.end(), g) != drawn.end(); };
+    EXPECT_TRUE(has({52, 32, a, 0})) << "an unchosen candidate in plain colours";
+    EXPECT_TRUE(has({52, 40, d, 2})) << "a chosen one greyed";
+    EXPECT_TRUE(has({168, 32, d, 0})) << "the first place of the order";
+    EXPECT_TRUE(has({48, 144, 21, 0}) && has({164, 144, 22, 0})) << "the button labels";
+    menu_text_font::UnregisterText();
+}
+
+}  // namespace
+}  // namespace party_menu_hh_test

@@ -1,0 +1,580 @@
+// The touch save and load menu over a recording stand-in of the save functions: what each
+// mode does with the player's taps (writes and their order, sounds, the file handed back,
+// the exit word and the fade), and what its LoadSave screen shows in each situation.
+#include "menus/save_menu.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../screens/common_widget_fixture.h"
+#include "host/buttons.h"
+#include "host/frame.h"
+#include "host/pacing.h"
+#include "host/save_packing.h"
+#include "machine/cpu_state.h"
+#include "machine/memory_map.h"
+#include "menus/interrupt.h"
+#include "menus/menu_game_data.h"
+#include "platform/clock.h"
+#include "render/blend.h"
+#include "render/fade_controls.h"
+#include "render/texture_cache.h"
+#include "screens/field_win_screens.h"
+#include "screens/ui_icons.h"
+#include "support/test_paths.h"
+#include "screens/title_screens.h"
+#include "sound/sound_bridge.h"
+#include "support/memory_snapshot.h"
+#include "ui/flb_shape.h"
+#include "ui/tap_group.h"
+#include "ui/ui_mgr.h"
+
+namespace save_menu_test {
+namespace {
+
+using screenlayout::Instance;
+
+// ---- the recording stand-in of the save functions -------------------------------------
+
+struct Fake {
+    int quick = 0;                 // 1 data, 0 empty, -1 damaged
+    int files[5] = {0, 0, 0, 0, 0};
+    uint8_t starFlag[5] = {};      // byte 10 of each file's first extension block
+    int last = 0;                  // the marker block's last saved file + 1
+    int saveResult = 0, clearGlobalResult = 0, clearSlotResult = 0, packResult = 0;
+    std::vector<std::string> writes;
+    int reads = 0;
+};
+
+Fake* g_fake = nullptr;
+
+int FakeCheckGlobal() { return g_fake->quick; }
+int FakeRead(int file, uint8_t* image, uint8_t*, int) {
+    ++g_fake->reads;
+    if (file < 0 || file > 4) return 0;
+    if (g_fake->files[file] != 0) image[2570] = g_fake->starFlag[file];
+    return g_fake->files[file];
+}
+int FakeLast() { return g_fake->last; }
+int FakeClearGlobal() {
+    g_fake->writes.push_back("clear quicksave");
+    if (g_fake->clearGlobalResult == 0) g_fake->quick = 0;
+    return g_fake->clearGlobalResult;
+}
+int FakeClearSlot(int file) {
+    g_fake->writes.push_back("clear " + std::to_string(file));
+    if (g_fake->clearSlotResult == 0) g_fake->files[file] = 0;
+    return g_fake->clearSlotResult;
+}
+int FakeSave(int file) {
+    g_fake->writes.push_back("save " + std::to_string(file));
+    if (g_fake->saveResult == 0) g_fake->files[file] = 1;
+    return g_fake->saveResult;
+}
+int FakePack() {
+    g_fake->writes.push_back("quicksave");
+    return g_fake->packResult;
+}
+
+// ---- the LoadSave layout and the screens around it ---------------------------------------
+
+std::vector<Instance> LoadSaveNames() {
+    std::vector<Instance> names;
+    auto add = [&](const std::string& n) { names.push_back({n}); };
+    for (int k = 0; k < 8; ++k) add("TAP_Ins000" + std::to_string(k));
+    for (int k = 0; k < 5; ++k) {
+        add("IMG_Btn_001_Df_Ins000" + std::to_string(k));
+        add("IMG_Btn_001_Ac_Ins000" + std::to_string(k));
+        add("MES_CC_hcamp_str_table82" + std::to_string(k) + "_Ins0000");
+        add("NULL_STAR_Ins000" + std::to_string(k));
+    }
+    for (int k = 0; k < 4; ++k) {
+        add("NULL_FACE_M_Ins000" + std::to_string(k));
+        add("IMG_Btn_Face_00_Ins000" + std::to_string(k));
+        add("COMMON_Common_Status_Ins000" + std::to_string(k));
+    }
+    for (int k = 0; k < 3; ++k) add("IMG_Line_00_Ins000" + std::to_string(k));
+    for (const char* n : {"MES_CC_hcamp_str_table_Ins0000", "MES_CC_hcamp_str_table_Ins0003", "MES_CC_hcamp_str_table_Ins0004",
+                          "MES_CC_hcamp_str_table_Ins0005", "MES_LT_hcamp_str_table_Ins0001", "MES_LT_hcamp_str_table_Ins0002",
+                          "MES_LT_hcamp_str_table_Ins0003", "IMG_Btn_006_Df_Ins0000", "IMG_Btn_006_Df_Ins0001",
+                          "COMMON_Common_anime_Btn_006_On_Ons0000", "COMMON_Common_anime_Btn_006_On_Ons0001",
+                          "COMMON_Common_Bg_Ins0000", "COMMON_Common_BtmPanel_Ins0000", "COMMON_Common_Progress_Ins0000",
+                          "IMG_Win_SaveLoad_00_Ins0000"})
+        add(n);
+    return names;
+}
+
+enum Tap { kFile0 = 0, kYes = 5, kNo = 6, kBack = 7 };
+
+class SaveMenuTest : public widgettest::WidgetTest {
+protected:
+    void SetUp() override {
+        WidgetTest::SetUp();
+        io_.assign(EmuMemory::Io(), EmuMemory::Io() + EmuMemory::Size(EmuRegion::Io));
+        EmuResetCpuState();
+        EmuSaveContext();
+        Layouts({{12, LoadSaveNames()},
+                 {259, screenlayout::Names({"AREA_Ins0000", "TAP_Ins0000", "TAP_Ins0001",
+                                            "COMMON_Common_anime_Btn_017_On_Ins0000",
+                                            "COMMON_Common_anime_Btn_017_On_Ins0001"})},
+                 {10, {}}, {11, {}}, {183, {}}, {194, {}}, {204, {}}, {216, {}},
+                 {UiGetBackgroundScreenId(), {}}});
+        // Frames run on a fake wall clock whose sleeps move it on.
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+        platform::SetWallTimeSource(&Now);
+        platform::SetSleepHook(&Sleep);
+        AppResetFrameState();
+        AppStartFramePacing();
+        screenMode_ = EmuScreenMode;
+        EmuScreenMode = 16;
+        EmuMapWrite16(0x04000208, 1);
+        EmuMapWrite16(0x04000200, 0x2001);
+        EmuMapWrite16(0x04000004, 8);
+        previous_ = cInterrupt::SetCurrent(nullptr);
+        AppCreateInputObjects();
+        AppSetKeyInputMode(0);
+        GfxDestroyFadeManager();
+        GfxCreateFadeObjects();
+        SaveQuickSaved = 0;
+        UiTitleMenuClearChoice();
+        g_fake = &fake;
+        MenuSaveStore = {&FakeCheckGlobal, &FakeRead, &FakeLast, &FakeClearGlobal, &FakeClearSlot, &FakeSave, &FakePack};
+    }
+    void TearDown() override {
+        menu.reset();
+        MenuSaveStore = SaveMenuRealStore();
+        g_fake = nullptr;
+        GfxDestroyFadeManager();
+        GfxUnfreezeScreen();
+        AppSetKeyInputMode(0);
+        SaveQuickSaved = 0;
+        cInterrupt::SetCurrent(previous_);
+        EmuScreenMode = screenMode_;
+        AppResetFrameState();
+        platform::SetWallTimeSource(nullptr);
+        platform::SetSleepHook(nullptr);
+        SDL_QuitSubSystem(SDL_INIT_EVENTS);
+        std::memcpy(EmuMemory::Io(), io_.data(), io_.size());
+        WidgetTest::TearDown();
+    }
+
+    void Open(int mode) {
+        menu = std::make_unique<cSaveMenu>(mode);
+        word = menu->Step(nullptr);
+    }
+    int TapId(int tap) const {
+        if (tap < 5) return menu->fileTaps[tap];
+        return tap == kYes ? menu->yesTap : tap == kNo ? menu->noTap : menu->backTap;
+    }
+    // A frame without a tap (a finger takes a while), then a decided tap of the
+    // LoadSave screen and one more step.
+    void Press(int tap) {
+        word = menu->Step(nullptr);
+        if (word != cSaveMenu::kRunning) return;
+        UiTapRecord* record = UiGetMgr()->FindTap(menu->loadSave, TapId(tap));
+        ASSERT_NE(record, nullptr) << "tap " << tap;
+        record->eventWord = kUiTapEventDecided;
+        word = menu->Step(nullptr);
+    }
+    // A decided button of the clear-data window: 0 "TAP_Ins0000", 1 "TAP_Ins0001".
+    void PressWindow(int button) {
+        word = menu->Step(nullptr);
+        auto* window = dynamic_cast<cUiFlbCommonFieldWin_ClearData*>(UiGetScreen(menu->clearData));
+        ASSERT_NE(window, nullptr);
+        UiTapRecord* record = UiGetMgr()->FindTap(menu->clearData, button == 0 ? window->firstTap : window->secondTap);
+        ASSERT_NE(record, nullptr);
+        record->eventWord = kUiTapEventDecided;
+        word = menu->Step(nullptr);
+    }
+    // Steps until the menu answers its exit word; the fade manager draws nothing here, so
+    // its fade-out ends when the menu waits for it.
+    void RunOut() {
+        for (int n = 0; n < 100 && word == cSaveMenu::kRunning; ++n) {
+            if (menu->phase == 2) {
+                cFadeMgr* f = GfxGetFadeManager();
+                fadeFrames = f->frameCount;
+                fadeOut = f->direction == 1;
+                f->finishCounter = 2;
+            }
+            word = menu->Step(nullptr);
+        }
+    }
+
+    static uint16_t SlotResult() { return MenuGameData::Get()->GetResultWord(0); }
+    static int LastSound() { return SndGetChannel(2)->soundId; }
+    bool Shown(const char* name) const { return Visible(UiGetScreen(menu->loadSave), name); }
+    bool Shown(const std::string& name) const { return Shown(name.c_str()); }
+    // The label an instance shows ("" when it has none).
+    std::string Label(const char* name) const {
+        cUiFlbBase* screen = UiGetScreen(menu->loadSave);
+        CFlbShapeRecord* record = screen != nullptr ? screen->FindInstance(name) : nullptr;
+        if (record == nullptr) return "";
+        // Without "MES_" and the anchor code ("CC_", "LT_") where the label keeps them.
+        std::string label = record->label;
+        if (label.rfind("MES_", 0) == 0) label = label.substr(4);
+        if (label.size() > 3 && label[2] == '_' && std::isupper(static_cast<unsigned char>(label[0])) != 0)
+            label = label.substr(3);
+        return label;
+    }
+    // The three message lines, "-" for a hidden one.
+    std::vector<std::string> Lines() const {
+        std::vector<std::string> lines;
+        for (const char* n : {"MES_LT_hcamp_str_table_Ins0001", "MES_LT_hcamp_str_table_Ins0002", "MES_LT_hcamp_str_table_Ins0003"})
+            lines.push_back(Shown(n) ? Label(n) : "-");
+        return lines;
+    }
+    bool TapOn(int tap) const { return UiIsTapEnabled(menu->loadSave, TapId(tap)) != 0; }
+
+    Fake fake;
+    std::unique_ptr<cSaveMenu> menu;
+    uint32_t word = 0;
+    int fadeFrames = 0;
+    bool fadeOut = false;
+
+private:
+    static int64_t& NowMs() {
+        static int64_t ms = 1'800'000'000'000;
+        return ms;
+    }
+    static platform::WallTime Now() { return {NowMs() / 1000, static_cast<int32_t>(NowMs() % 1000)}; }
+    static void Sleep(uint32_t ms) { NowMs() += std::max<uint32_t>(ms, 1); }
+
+    MemorySnapshot io_;
+    uint8_t screenMode_ = 0;
+    cInterrupt* previous_ = nullptr;
+};
+
+// ---- the menu ---------------------------------------------------------------------------
+
+struct Flow {
+    const char* what;
+    int mode;
+    int quick;
+    int files[5];
+    int lastByte;  // 0x02000224 before
+    int saveResult, clearGlobalResult, clearSlotResult, packResult;
+    std::vector<int> taps;
+    // Expected:
+    std::vector<std::string> writes;
+    int lastSound;
+    uint32_t exitWord;  // 0: still running, in `state`
+    int state;
+    int slotResult;
+    int lastByteAfter;
+    int kindByte;  // 0x02001305
+    int titleReturn;
+    bool fade;
+};
+
+const Flow kFlows[] = {
+    {"save: the file is written before the quicksave is cleared", 0, 1, {1, 0, 0, 0, 0}, 2, 0, 0, 0, 0,
+     {kYes}, {"save 1", "clear quicksave"}, 359, 0, 11, 0, 2, 0, 0, false},
+    {"save: a failed file write keeps the quicksave", 0, 1, {1, 0, 0, 0, 0}, 2, 5, 0, 0, 0,
+     {kYes}, {"save 1"}, 358, 0, 9, 0, 2, 0, 0, false},
+    {"save: a failed clear of the quicksave shows the failure page", 0, 1, {1, 0, 0, 0, 0}, 1, 0, 5, 0, 0,
+     {kYes}, {"save 0", "clear quicksave"}, 358, 0, 9, 0, 1, 0, 0, false},
+    {"save: Return to Title Screen", 0, 0, {0, 0, 0, 0, 0}, 3, 0, 0, 0, 0,
+     {kYes, kNo}, {"save 2", "clear quicksave"}, 356, 0x02000000, 0x8000, 255, 3, 2, 1, true},
+    {"save: Back after a save goes to the main menu without a fade", 0, 0, {0, 0, 0, 0, 0}, 0, 0, 0, 0, 0,
+     {kYes, kBack}, {"save 0", "clear quicksave"}, 356, 0x02010000, 0x8001, 0, 1, 0, 0, false},
+    {"save: Back before any save", 0, 0, {0, 0, 0, 0, 0}, 0, 0, 0, 0, 0,
+     {kBack}, {}, 356, 0x02010000, 0x8001, 0, 0, 0, 0, false},
+    {"save: another file is judged and chosen", 0, 0, {0, 0, 0, 1, 0}, 1, 0, 0, 0, 0,
+     {kFile0 + 3, kYes}, {"save 3", "clear quicksave"}, 359, 0, 11, 0, 4, 0, 0, false},
+    {"save: a damaged file at set-up is offered for deletion", 0, 0, {0, -1, 0, 0, 0}, 2, 0, 0, 0, 0,
+     {kYes}, {"clear 1"}, 359, 0, 11, 0, 2, 0, 0, false},
+    {"save: a delete that fails shows the failure page", 0, 0, {0, -1, 0, 0, 0}, 2, 0, 0, 5, 0,
+     {kYes}, {"clear 1"}, 358, 0, 9, 0, 2, 0, 0, false},
+    {"quicksave and quit", 1, 0, {0, 0, 0, 0, 0}, 0, 0, 0, 0, 0,
+     {kYes, kNo}, {"quicksave"}, 356, 0x02000000, 0x8000, 255, 0, 0, 0, true},
+    {"quicksave that fails", 1, 0, {0, 0, 0, 0, 0}, 0, 0, 0, 0, 5,
+     {kYes}, {"quicksave"}, 358, 0, 9, 0, 0, 0, 0, false},
+    {"quicksave declined", 1, 1, {0, 0, 0, 0, 0}, 0, 0, 0, 0, 0,
+     {kNo}, {}, 356, 0x02010000, 0x8001, 0, 0, 0, 0, false},
+    {"load: the chosen file is handed back", 2, 0, {0, 0, 1, 0, 0}, 0, 0, 0, 0, 0,
+     {kFile0 + 2, kYes}, {}, 356, 0x02000000, 0x8000, 2, 3, 0, 0, true},
+    {"load: an empty file is refused", 2, 0, {0, 0, 0, 0, 0}, 0, 0, 0, 0, 0,
+     {kYes}, {}, 358, 0, 3, 0, 0, 0, 0, false},
+    {"load: Back leaves with no file", 2, 0, {1, 0, 0, 0, 0}, 0, 0, 0, 0, 0,
+     {kBack}, {}, 356, 0x02000000, 0x8000, 255, 0, 0, 0, false},
+    {"load: a damaged file is deleted on Yes", 2, 0, {0, 0, 0, 0, -1}, 0, 0, 0, 0, 0,
+     {kFile0 + 4, kYes, kNo}, {"clear 4"}, 356, 0x02000000, 0x8000, 255, 0, 0, 0, false},
+    {"continue over an empty quicksave", 3, 0, {0, 0, 0, 0, 0}, 0, 0, 0, 0, 0,
+     {kYes}, {}, 356, 0x02000000, 0x8000, 0, 0, 0, 0, true},
+    {"continue over a damaged quicksave: deleted", 3, -1, {0, 0, 0, 0, 0}, 0, 0, 0, 0, 0,
+     {kYes}, {"clear quicksave"}, 359, 0, 11, 0, 0, 0, 0, false},
+    {"continue declined", 3, 1, {0, 0, 0, 0, 0}, 0, 0, 0, 0, 0,
+     {kNo}, {}, 356, 0x02000000, 0x8000, 255, 0, 0, 0, false},
+    {"new game over a quicksave", 4, 1, {0, 0, 0, 0, 0}, 0, 0, 0, 0, 0,
+     {kYes}, {}, 356, 0x02000000, 0x8000, 0, 0, 0, 0, true},
+    {"clear-data save: Back after one save leaves with the file", 6, 0, {0, 0, 0, 0, 0}, 2, 0, 0, 0, 0,
+     {kYes, kBack}, {"save 1", "clear quicksave"}, 356, 0x02000000, 0x8000, 1, 2, 0, 0, false},
+};
+
+TEST_F(SaveMenuTest, EachModeWritesHandsBackAndLeavesAsTheTapsAsk) {
+    for (const Flow& f : kFlows) {
+        SCOPED_TRACE(f.what);
+        fake = Fake{};
+        fake.quick = f.quick;
+        std::copy(std::begin(f.files), std::end(f.files), fake.files);
+        fake.saveResult = f.saveResult;
+        fake.clearGlobalResult = f.clearGlobalResult;
+        fake.clearSlotResult = f.clearSlotResult;
+        fake.packResult = f.packResult;
+        EmuMapWrite8(0x02000224, static_cast<uint8_t>(f.lastByte));
+        EmuMapWrite8(0x02001305, 0);
+        SaveQuickSaved = 0;
+        MenuGameData::Get()->SetResultWord(0, 0);
+        fadeFrames = 0;
+        fadeOut = false;
+        GfxUnfreezeScreen();
+
+        Open(f.mode);
+        for (int tap : f.taps) Press(tap);
+        if (f.exitWord != 0) RunOut();
+        EXPECT_EQ(fake.writes, f.writes);
+        EXPECT_EQ(LastSound(), f.lastSound);
+        if (f.exitWord != 0) {
+            EXPECT_EQ(word, f.exitWord);
+            EXPECT_EQ(menu->auxWord1, f.state);
+            EXPECT_EQ(menu->loadSave, -1) << "the screens are gone";
+        } else {
+            EXPECT_EQ(word, cSaveMenu::kRunning);
+            EXPECT_EQ(menu->auxWord1, f.state);
+        }
+        EXPECT_EQ(SlotResult(), f.slotResult);
+        EXPECT_EQ(EmuMapRead8(0x02000224), f.lastByteAfter);
+        EXPECT_EQ(EmuMapRead8(0x02001305), f.kindByte);
+        EXPECT_EQ(SaveQuickSaved, f.titleReturn);
+        EXPECT_EQ(fadeFrames, f.fade ? 16 : 0);
+        if (f.fade) {
+            EXPECT_TRUE(fadeOut);
+        }
+        if (f.exitWord != 0) {
+            EXPECT_EQ(GfxIsBlackStartPending() != 0, f.fade && f.mode <= 1);
+            EXPECT_EQ(GfxIsScreenFrozen() != 0, f.mode >= 2 && f.mode <= 4);
+        }
+        GfxClearBlackStartPending();
+        menu.reset();
+    }
+}
+
+TEST_F(SaveMenuTest, TheFailurePageReturnsAfterExactly181Steps) {
+    fake.packResult = 1;
+    Open(1);
+    Press(kYes);
+    ASSERT_EQ(menu->auxWord1, cSaveMenu::kFailed);
+    for (int n = 1; n <= 180; ++n) {
+        menu->Step(nullptr);
+        ASSERT_EQ(menu->auxWord1, cSaveMenu::kFailed) << n;
+    }
+    menu->Step(nullptr);
+    EXPECT_EQ(menu->auxWord1, cSaveMenu::kQuicksave);
+}
+
+TEST_F(SaveMenuTest, AFailedDeleteGoesBackToTheDamagedPage) {
+    fake.files[0] = -1;
+    fake.clearSlotResult = 1;
+    Open(2);
+    ASSERT_EQ(menu->auxWord1, cSaveMenu::kDamaged);
+    Press(kYes);
+    ASSERT_EQ(menu->auxWord1, cSaveMenu::kFailed);
+    EXPECT_EQ(Lines()[0], "hcamp_str_table687");
+    for (int n = 0; n < 181; ++n) menu->Step(nullptr);
+    EXPECT_EQ(menu->auxWord1, cSaveMenu::kDamaged) << "not the save screen of a load menu";
+    EXPECT_EQ(menu->previousState, cSaveMenu::kFileLoad);
+}
+
+TEST_F(SaveMenuTest, InKeyModeASecondTapOnTheCursorFileMovesToTheButtonsWithoutJudging) {
+    fake.files[1] = 1;
+    fake.last = 2;
+    Open(2);
+    AppSetKeyInputMode(1);
+    menu->Step(nullptr);
+    cTapGroupCtrl* groups = UiGetTapGroupCtrl();
+    ASSERT_EQ(groups->GetCurrentGroup(), 1) << "key mode starts on the files";
+    const int reads = fake.reads;
+    Press(kFile0 + 1);
+    EXPECT_EQ(fake.reads, reads) << "the cursor file is not judged again";
+    EXPECT_EQ(groups->GetCurrentGroup(), 0);
+    EXPECT_EQ(groups->GetGroupCursor(0), 0);
+    EXPECT_EQ(LastSound(), 356);
+    Press(kBack);
+    EXPECT_EQ(groups->GetCurrentGroup(), 1) << "Back from the buttons goes back to the files";
+    EXPECT_EQ(menu->auxWord1, cSaveMenu::kFileLoad);
+}
+
+TEST_F(SaveMenuTest, TheClearDataWindowOpensOnBackBeforeAnySaveAndCanLeaveOrStay) {
+    Open(6);
+    ASSERT_EQ(menu->auxWord1, cSaveMenu::kClearDataSave);
+    auto* window = dynamic_cast<cUiFlbCommonFieldWin_ClearData*>(UiGetScreen(menu->clearData));
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->IsReady());
+    Press(kBack);
+    EXPECT_TRUE(window->IsReady()) << "Back opens the window";
+    EXPECT_EQ(UiGetTapGroupCtrl()->GetCurrentGroup(), 2);
+    PressWindow(0);
+    EXPECT_FALSE(window->IsReady()) << "its first button closes it";
+    EXPECT_EQ(menu->auxWord1, cSaveMenu::kClearDataSave);
+    EXPECT_EQ(UiGetTapGroupCtrl()->GetCurrentGroup(), 1);
+    Press(kBack);
+    PressWindow(1);
+    EXPECT_EQ(menu->auxWord1, cSaveMenu::kLeave);
+    EXPECT_EQ(SlotResult(), 255) << "left without saving";
+    EXPECT_TRUE(fake.writes.empty());
+}
+
+TEST_F(SaveMenuTest, AQuicksaveClosedFromItsDonePageMutesTheMusic) {
+    // The music channel holds the title music's row (no sound data plays here).
+    SoundChannel* music = SndGetChannel(0);
+    const SoundEntry* before = music->entry;
+    music->entry = SndSoundEntryOf(1);
+    music->volume = 256;
+    Open(1);
+    Press(kYes);
+    ASSERT_EQ(menu->auxWord1, cSaveMenu::kDone);
+    Press(kNo);
+    EXPECT_EQ(SlotResult(), 255);
+    EXPECT_EQ(menu->auxWord1, cSaveMenu::kLeave);
+    EXPECT_EQ(music->volume, 0);
+    music->entry = before;
+    music->volume = 256;
+}
+
+// ---- the screen ------------------------------------------------------------------------
+
+TEST_F(SaveMenuTest, TheTitleFollowsTheStateAndTheQuicksaveScreensHaveNoFiles) {
+    struct Case {
+        int mode;
+        const char* title;
+        bool files;
+    } const cases[] = {{0, "hcamp_str_table7", true},   {1, "hcamp_str_table676", false},
+                       {2, "hcamp_str_table692", true}, {3, "hcamp_str_table826", false},
+                       {4, "hcamp_str_table827", false}, {6, "hcamp_str_table7", true}};
+    fake.quick = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Open(c.mode);
+        EXPECT_EQ(Label("MES_CC_hcamp_str_table_Ins0000"), c.title);
+        for (int k = 0; k < 5; ++k) {
+            EXPECT_EQ(Shown("IMG_Btn_001_Df_Ins000" + std::to_string(k)), c.files) << k;
+            EXPECT_EQ(menu->fileTaps[k] >= 0, c.files) << k;
+        }
+        EXPECT_EQ(UiGetTapGroupCtrl()->Group(1) != nullptr, c.files);
+        menu.reset();
+    }
+}
+
+TEST_F(SaveMenuTest, EmptyAndDamagedFilesSayWhatTheyAre) {
+    fake.files[1] = -1;
+    Open(0);  // file 0, empty
+    EXPECT_TRUE(Shown("MES_CC_hcamp_str_table_Ins0005"));
+    EXPECT_EQ(Label("MES_CC_hcamp_str_table_Ins0005"), "hcamp_str_table777");
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"hcamp_str_table674", "-", "-"})) << "an empty file can still be overwritten";
+    EXPECT_TRUE(TapOn(kYes));
+    EXPECT_FALSE(TapOn(kNo));
+    EXPECT_EQ(UiGetTapGroupCtrl()->Group(0)->focusSound, kUiGroupNoSound) << "one button: no focus sound";
+    Press(kFile0 + 1);
+    EXPECT_EQ(menu->auxWord1, cSaveMenu::kDamaged);
+    EXPECT_EQ(Label("MES_CC_hcamp_str_table_Ins0005"), "hcamp_str_table690");
+    EXPECT_FALSE(Shown("NULL_FACE_M_Ins0000"));
+}
+
+TEST_F(SaveMenuTest, StarsOnlyForValidFilesWithTheFlag) {
+    fake.files[0] = 1;
+    fake.starFlag[0] = 1;
+    fake.files[1] = -1;
+    fake.starFlag[1] = 1;
+    fake.files[2] = 1;
+    fake.starFlag[2] = 0;
+    fake.files[3] = 1;
+    fake.starFlag[3] = 1;
+    EmuMapWrite8(0x02000224, 3);  // the cursor on file 2
+    Open(0);
+    const bool expected[5] = {true, false, false, true, false};
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(Shown("NULL_STAR_Ins000" + std::to_string(k)), expected[k]) << k;
+}
+
+TEST_F(SaveMenuTest, TheQuicksaveQuestionShowsThePartyAndFace15ForStatus0x20) {
+    // Two members: character 0 in position 0, character 3 (status 0x20) in position 2.
+    BlockAt(592 + 0)[0] = 0x40;
+    BlockAt(592 + 3)[0] = 0x40 | 2 << 3;
+    BlockAt(kMenuRecordSize * 3 + 20)[0] = 0x20;
+    // Face pictures that load: the plain face 15 and character 0's own (picture 0).
+    for (int face : {0, 15})
+        render_test::WriteFile(folder.Path(UiFacePathM(face)),
+                               render_test::ReadFile(std::filesystem::path(QX7_TEST_DATA) / "effects" / "quarter.png"));
+    Open(1);
+    EXPECT_NE(UiGetMgr()->Pictures().Find(UiFacePathM(15)), nullptr) << "status 0x20: the plain face";
+    EXPECT_NE(UiGetMgr()->Pictures().Find(UiFacePathM(0)), nullptr) << "character 0's own face";
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"hcamp_str_table677", "-", "-"}));
+    EXPECT_TRUE(TapOn(kYes));
+    EXPECT_TRUE(TapOn(kNo));
+    EXPECT_EQ(UiGetTapGroupCtrl()->Group(0)->focusSound, 356);
+    EXPECT_TRUE(Shown("NULL_FACE_M_Ins0000"));
+    EXPECT_FALSE(Shown("NULL_FACE_M_Ins0001"));
+    EXPECT_TRUE(Shown("NULL_FACE_M_Ins0002"));
+    EXPECT_TRUE(Shown("IMG_Btn_Face_00_Ins0002"));
+    EXPECT_FALSE(Shown("IMG_Btn_Face_00_Ins0003"));
+    EXPECT_NE(menu->status[0], -1);
+    EXPECT_NE(UiIsScreenShown(menu->status[0]), 0);
+    EXPECT_EQ(UiIsScreenShown(menu->status[1]), 0);
+}
+
+TEST_F(SaveMenuTest, EachArrangementShowsItsMessages) {
+    using Lines3 = std::vector<std::string>;
+    struct Case {
+        const char* what;
+        int mode;
+        int quick;
+        int file0;
+        std::vector<int> taps;
+        Lines3 lines;
+        bool yes, no;
+    } const cases[] = {
+        {"load", 2, 0, 1, {}, {"hcamp_str_table682", "-", "-"}, true, false},
+        {"load over a quicksave", 2, 1, 1, {}, {"hcamp_str_table679", "hcamp_str_table682", "-"}, true, false},
+        {"continue", 3, 1, 0, {}, {"hcamp_str_table679", "hcamp_str_table680", "-"}, true, true},
+        {"new game", 4, 1, 0, {}, {"hcamp_str_table679", "hcamp_str_table681", "-"}, true, true},
+        {"damaged file", 2, 0, -1, {}, {"hcamp_str_table683", "-", "-"}, true, false},
+        {"damaged quicksave", 3, -1, 0, {}, {"hcamp_str_table684", "-", "-"}, true, true},
+        {"saved", 0, 0, 0, {kYes}, {"hcamp_str_table675", "-", "hcamp_str_table915"}, false, true},
+        {"quicksave done", 1, 0, 0, {kYes}, {"hcamp_str_table678", "-", "hcamp_str_table915"}, false, true},
+        {"file deleted", 2, 0, -1, {kYes}, {"hcamp_str_table685", "-", "-"}, false, true},
+        {"quicksave deleted", 3, -1, 0, {kYes}, {"hcamp_str_table686", "-", "-"}, false, true},
+        {"save failed", 0, 0, 0, {kYes}, {"hcamp_str_table687", "-", "-"}, false, false},
+        {"quicksave failed", 1, 0, 0, {kYes}, {"hcamp_str_table688", "-", "-"}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake = Fake{};
+        fake.quick = c.quick;
+        fake.files[0] = c.file0;
+        const bool failing = std::string(c.what).find("failed") != std::string::npos;
+        fake.saveResult = fake.packResult = failing ? 1 : 0;
+        EmuMapWrite8(0x02000224, 0);
+        Open(c.mode);
+        for (int tap : c.taps) Press(tap);
+        EXPECT_EQ(Lines(), c.lines);
+        EXPECT_EQ(TapOn(kYes), c.yes);
+        EXPECT_EQ(TapOn(kNo), c.no);
+        if (menu->auxWord1 == cSaveMenu::kDone) {
+            EXPECT_EQ(Label("MES_CC_hcamp_str_table_Ins0004"), "hcamp_str_table828");
+            EXPECT_EQ(UiGetTapGroupCtrl()->GetCurrentGroup(), 0);
+            EXPECT_EQ(UiGetTapGroupCtrl()->GetGroupCursor(0), 1);
+        }
+        menu.reset();
+    }
+}
+
+}  // namespace
+}  // namespace save_menu_test

@@ -1,0 +1,267 @@
+// The special menu's texts on a headless abilities screen: the command buttons of a
+// member with one special command, the magic rows by usability (partly learned rows in
+// the progress colour, refusal sounds on restore), the target panel chosen by the list
+// column and the decide sounds of the target entries.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../screens/common_widget_fixture.h"
+#include "../ui/mes_test_support.h"
+#include "machine/cpu_state.h"
+#include "menus/handheld_menu.h"
+#include "menus/special_menu.h"
+#include "screens/common_chara_info.h"
+#include "screens/common_chara_select.h"
+#include "screens/common_item.h"
+#include "host/buttons.h"
+#include "support/rom_image.h"
+#include "ui/flb_shape.h"
+#include "ui/mes_mgr.h"
+#include "ui/tap_group.h"
+
+namespace special_menu_screens_test {
+
+namespace {
+
+using screenlayout::Instance;
+using screenlayout::Names;
+
+constexpr uint32_t kSpells = 0x0862BC34;
+constexpr int kLearn = 617;
+
+std::vector<Instance> Numbered(const char* stem, int first, int last) {
+    std::vector<Instance> names;
+    for (int n = first; n <= last; ++n) {
+        char name[80];
+        std::snprintf(name, sizeof name, "%s%04d", stem, n);
+        names.push_back({name});
+    }
+    return names;
+}
+
+std::vector<Instance> Join(std::vector<std::vector<Instance>> parts) {
+    std::vector<Instance> all;
+    for (auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+class SpecialScreensTest : public widgettest::WidgetTest {
+protected:
+    void SetUp() override {
+        WidgetTest::SetUp();
+        EmuResetCpuState();
+        EmuSaveContext();
+        ASSERT_EQ(mes_test::Register(mes_test::Fixture()), 0);
+        UiMesMgrInit();
+        ctrl = UiGetTapGroupCtrl();
+        ASSERT_NE(ctrl, nullptr);
+        ctrl->DeleteAllGroups();
+        SpecialResetCursorMemory();
+        Layouts({{cUiFlbFieldMenuSpecial::kScreenId,
+                  Join({Numbered("TAP_Ins", 10, 15), Numbered("TAP_Ins", 20, 21), Numbered("TAP_Ins", 30, 31),
+                        Numbered("IMG_Btn_011_Ac_Ins", 0, 2), Numbered("IMG_Btn_011_Off_Ins", 0, 2),
+                        Numbered("IMG_Btn_002_Ac_Ins", 0, 2), Numbered("IMG_Btn_002_Df_Ins", 0, 2),
+                        Numbered("IMG_Btn_002_Off_Ins", 0, 2), Numbered("MES_CC_h_com_mes_Ins", 0, 2),
+                        Names({"COMMON_Common_anime_Btn_Arrow_00_On_Ins0000",
+                               "COMMON_Common_anime_Btn_Arrow_00_On_Ins0001", "COMMON_Common_Item_Ins0000",
+                               "COMMON_Common_CharaSelect_Ins0000", "COMMON_Common_CharaSelect_Ins0001",
+                               "COMMON_Common_CharaInfo_Special_Ins0000", "MES_LT_help_Ins0000", "AREA_Ins0000",
+                               "AREA_Ins0001", "SCISSOR_Ins0000", "SCISSOR_Ins0001", "IMG_Scrollbar_00_Ins0000"})})},
+                 {203, {}},
+                 {204, {}},
+                 {cUiFlbCommonItem::kScreenId,
+                  Names({"MES_RC_num_Ins0000", "MES_LC_h_itm_mes_Ins0000", "MES_LC_h_rare_mes_Ins0000",
+                         "MES_LC_hcamp_str_table103_Ins0000", "MES_RC_num_Ins0001", "AREA_Ins0000"})},
+                 {cUiFlbCommonItem::kCursorScreenId, {}},
+                 {cUiFlbCommonCharaSelect::kScreenId,
+                  Join({Numbered("TAP_Ins", 0, 4), Numbered("COMMON_Common_anime_Btn_CharaSelect_00_On_Ins", 0, 3),
+                        Numbered("COMMON_Common_CharaSelect_Status_Ins", 0, 3),
+                        Names({"COMMON_Common_anime_Btn_012_On_Ins0000"})})},
+                 {cUiFlbCommonCharaSelectStatus::kScreenId, {}},
+                 {205, {}},
+                 {189, {}},
+                 {cUiFlbCommonCharaInfoSpecial::kScreenId, {}},
+                 {kFingerRow, {}}});
+        const int h = UiCreateScreen(cUiFlbFieldMenuSpecial::kScreenId, -1, nullptr, 0x800010);
+        screen = dynamic_cast<cUiFlbFieldMenuSpecial*>(UiGetScreen(h));
+        ASSERT_NE(screen, nullptr);
+        screen->Init(h);
+        screen->SetUpList(4, 3, 86, 3);
+
+        for (int c = 0; c < 16; ++c) BlockAt(37 * c)[0] = 0xFF;
+        Member(0, 0);
+        menu = std::make_unique<cSpecialMenu>();
+        menu->specialScreen = screen;
+        screen->listener = menu.get();
+        menu->Init(MenuHandheldTextTiles(), 15, 2);
+        menu->data = MenuGameData::Get();
+        menu->BuildMagicOrder(0);
+        menu->occupiedMask = 1;
+        menu->firstOccupied = 0;
+    }
+    void TearDown() override {
+        menu.reset();
+        ctrl->DeleteAllGroups();
+        WidgetTest::TearDown();
+        UiMesMgrShutdown();
+        mes_test::Unregister();
+    }
+
+    static void Member(int c, int position) {
+        uint8_t* r = BlockAt(37 * c);
+        std::memset(r, 0, 37);
+        r[0] = static_cast<uint8_t>(c);
+        r[9] = 100;
+        r[11] = 200;
+        r[13] = 50;
+        r[15] = 99;
+        r[22] = 2;
+        r[23] = r[24] = r[25] = 255;
+        r[30] = 255;
+        for (int k = 31; k < 37; ++k) r[k] = 255;
+        *BlockAt(592 + c) = static_cast<uint8_t>(0x40 | position << 3);
+    }
+    static void Spell(int id, bool field) {
+        RomImageSandbox::At(kSpells + 14 * id + 3) = field ? 1 : 0;
+        RomImageSandbox::At(kSpells + 14 * id + 5) = 5;
+    }
+    cUiFlbCommonItem* List() const { return screen->List(); }
+    static bool Shown(const cUiFlbCommonCharaSelect* panel) { return panel != nullptr && UiIsScreenShown(panel->ownHandle) == 1; }
+    const UiListRow* Row(int n) const { return List()->GetRow(UiListSlotOf(List(), n)); }
+
+    RomImageSandbox rom_;
+    cTapGroupCtrl* ctrl = nullptr;
+    cUiFlbFieldMenuSpecial* screen = nullptr;
+    std::unique_ptr<cSpecialMenu> menu;
+};
+
+TEST_F(SpecialScreensTest, OneSpecialCommandLabelsButtonFourAlone) {
+    BlockAt(23)[0] = 10;  // command-table entry 3
+    menu->SetupCommandButtons(menu->params, 0);
+    EXPECT_EQ(menu->commandSlots[0], 3);
+    EXPECT_EQ(menu->commandSlots[1], -1);
+    EXPECT_EQ(menu->commandSlots[2], -1);
+    EXPECT_TRUE(screen->IsTapEnabled(4));
+    EXPECT_FALSE(screen->IsTapEnabled(5));
+    EXPECT_FALSE(screen->IsTapEnabled(6));
+    EXPECT_TRUE(screen->CommandVisible(4));
+    EXPECT_FALSE(screen->CommandVisible(5));
+    EXPECT_FALSE(screen->CommandVisible(6));
+    EXPECT_TRUE(Visible(screen, "IMG_Btn_002_Df_Ins0000"));
+    for (const char* name : {"IMG_Btn_002_Df_Ins0001", "IMG_Btn_002_Df_Ins0002", "MES_CC_h_com_mes_Ins0002",
+                             "IMG_Btn_002_Off_Ins0002", "IMG_Btn_002_Ac_Ins0001"})
+        EXPECT_FALSE(Visible(screen, name)) << name;
+}
+
+TEST_F(SpecialScreensTest, MagicRowsFollowTheUsabilityOfEachSpell) {
+    Spell(45, true);
+    Spell(46, false);  // learned, not for the field
+    Spell(47, true);
+    *BlockAt(kLearn + 45) = 255;
+    *BlockAt(kLearn + 46) = 255;
+    *BlockAt(kLearn + 47) = 40;
+    List()->SetListSize(4, 3, 3, 3);
+    List()->SetItemCount(9);
+    menu->FillMagicRows(0, 1);
+    ASSERT_NE(Row(0), nullptr);
+    EXPECT_EQ(Row(0)->state, kUiRowNormal);
+    EXPECT_EQ(Row(0)->restoreSound, 356);
+    EXPECT_EQ(Row(1)->state, kUiRowDisabled);
+    EXPECT_EQ(Row(1)->restoreSound, 358);
+    EXPECT_EQ(Row(2)->state, kUiRowMarked) << "partly learned: the progress colour";
+    EXPECT_EQ(UiRowStateColour(Row(2)->state), 0xFFD0AAD8u);
+    EXPECT_EQ(Row(2)->tapSound, 356);
+    EXPECT_EQ(Row(2)->restoreSound, 358);
+    EXPECT_EQ(List()->RowScreen(UiListSlotOf(List(), 2))->drawEnabled, 1);
+    EXPECT_EQ(List()->RowScreen(UiListSlotOf(List(), 3))->drawEnabled, 0) << "not learned: hidden";
+}
+
+TEST_F(SpecialScreensTest, TheTargetPanelFollowsTheListColumnAndSoundsFollowTheRules) {
+    Member(1, 1);
+    menu->occupiedMask = 3;
+    for (int s : {45, 47}) {
+        Spell(s, true);
+        *BlockAt(kLearn + s) = 255;
+    }
+    RomImageSandbox::At(kSpells + 14 * 45) = 0x20;  // may target all
+    menu->menuState = kSpecialMagicView1;
+    menu->OnMagicDecide(0);
+    EXPECT_EQ(menu->menuState, kSpecialTarget);
+    EXPECT_EQ(menu->targetPanelFlag, 0);
+    EXPECT_TRUE(Shown(screen->CharaSelect(1))) << "columns 0 and 1: the panel at Ins0000";
+    EXPECT_FALSE(Shown(screen->CharaSelect(0)));
+    EXPECT_EQ(screen->CharaSelect(1)->enabledMask, 0x13u);
+    EXPECT_FALSE(screen->IsTapEnabled(7));
+
+    // Member 1 at full HP: no target for a cure; the caster can be.
+    BlockAt(37 + 9)[0] = 200;
+    menu->RefreshTargetSounds(0, 45);
+    for (int which = 0; which < 2; ++which) {
+        const cUiFlbCommonCharaSelect* panel = screen->CharaSelect(which);
+        EXPECT_EQ(panel->sounds[0].second, 338) << which;
+        EXPECT_EQ(panel->sounds[1].second, 358) << which;
+        EXPECT_EQ(panel->sounds[2].second, 358) << which;
+        EXPECT_EQ(panel->sounds[4].second, 338) << which;
+    }
+
+    menu->OnButtonTap(9);
+    EXPECT_EQ(menu->menuState, kSpecialMagicView1);
+    menu->menuState = kSpecialMagicView1;
+    menu->OnMagicDecide(2);
+    EXPECT_EQ(menu->targetPanelFlag, 1);
+    EXPECT_TRUE(Shown(screen->CharaSelect(0))) << "column 2: the panel at Ins0001";
+    EXPECT_EQ(screen->CharaSelect(0)->enabledMask, 0x03u) << "47 may not target all";
+}
+
+TEST_F(SpecialScreensTest, InKeyModeTheFirstBackTakesTheCursorToTheTabsAndTheSecondLeaves) {
+    menu->menuState = kSpecialMagicView1;
+    AppSetKeyInputMode(1);
+    ctrl->SetGroupShowCursor(1, true);
+    ctrl->SelectGroup(0, 0);
+    menu->OnButtonTap(0);
+    EXPECT_EQ(menu->menuState, kSpecialMagicView1);
+    EXPECT_EQ(ctrl->GetCurrentGroup(), 1);
+    EXPECT_EQ(List()->listActive, 1);
+    menu->OnButtonTap(0);
+    EXPECT_EQ(menu->menuState, kSpecialToMain);
+    AppSetKeyInputMode(0);
+    menu->menuState = kSpecialMagicView1;
+    ctrl->SelectGroup(0, 0);
+    ctrl->SetGroupShowCursor(1, false);
+    menu->OnButtonTap(0);
+    EXPECT_EQ(menu->menuState, kSpecialToMain) << "by touch the first back leaves";
+}
+
+TEST_F(SpecialScreensTest, TheLongAbilityListFillsTheRowsItHasAndRefreshesARecycledRow) {
+    BlockAt(1836)[0] = 0x05;       // entries 0 and 2
+    BlockAt(1836 + 5)[0] = 0x01;   // entry 40
+    List()->SetListSize(4, 3, 85, 3);
+    List()->SetItemCount(255);
+    List()->ShowRowTexts(4);
+    menu->FillCommandRows(7);
+    auto label = [&](int n) {
+        cUiFlbBase* row = List()->RowScreen(UiListSlotOf(List(), n));
+        CFlbShapeRecord* text = row != nullptr ? row->FindInstance("MES_LC_h_rare_mes_Ins0000") : nullptr;
+        return text != nullptr ? std::string(text->label) : std::string();
+    };
+    auto ends = [](const std::string& s, const char* tail) {
+        const std::string t = tail != nullptr ? tail : "?";
+        return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
+    };
+    EXPECT_TRUE(ends(label(0), UiMesLabelById(1039, 1))) << label(0);
+    EXPECT_TRUE(ends(label(2), UiMesLabelById(1041, 1))) << label(2);
+    EXPECT_EQ(List()->RowScreen(UiListSlotOf(List(), 1))->drawEnabled, 0);
+    EXPECT_LT(List()->RowCount(), 255) << "the rows form a ring";
+    menu->menuState = 7;
+    menu->OnListScroll(39);
+    if (UiListSlotOf(List(), 40) >= 0) EXPECT_TRUE(ends(label(40), UiMesLabelById(1079, 1))) << label(40);
+}
+
+}  // namespace
+
+}  // namespace special_menu_screens_test

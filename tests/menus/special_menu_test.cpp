@@ -1,0 +1,469 @@
+// The touch special menu as state traces over planted party records and spell data: the
+// magic order, MP costs, the target rules, opening on the kind-1 list, the eligibility of
+// the character switch, the warp that ends the menu system, casting (with the MP check
+// made before anything is cast), the cursor memory and the party's scratch table.
+#include "menus/special_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "machine/memory_map.h"
+#include "menus/menu_game_data.h"
+#include "menus/menu_runners.h"
+#include "menu_frame_driver.h"
+#include "support/rom_image.h"
+
+namespace special_menu_test {
+
+namespace {
+
+constexpr uint32_t kSpells = 0x0862BC34;
+constexpr uint32_t kStatBlock = 0x020011A0;
+constexpr uint32_t kTimer0 = 0x02001188;
+constexpr uint32_t kMenuOperand = 0x02000201;
+constexpr int kLearn = 617;
+
+class SpecialMenuTest : public MenuFrameTest {
+protected:
+    void SetUp() override {
+        MenuFrameTest::SetUp();
+        SpecialResetCursorMemory();
+        for (int c = 0; c < 16; ++c) RecordOf(c)[0] = 0xFF;
+        // Field spells: usable outside battle, 5 MP; 45-47 may target the whole party.
+        for (int s : {34, 35, 42, 44, 45, 46, 47, 48, 49, 50, 51}) Spell(s, 5, s >= 45 && s <= 47);
+        EmuMapWrite8(kMenuOperand, 0x02);  // the warp is allowed here
+    }
+    void TearDown() override {
+        menu_.reset();
+        SpecialResetCursorMemory();
+        MenuFrameTest::TearDown();
+    }
+
+    static void Spell(int id, int cost, bool all) {
+        RomImageSandbox::At(kSpells + 14 * id) = all ? 0x20 : 0;
+        RomImageSandbox::At(kSpells + 14 * id + 3) = 1;
+        RomImageSandbox::At(kSpells + 14 * id + 5) = static_cast<uint8_t>(cost);
+    }
+    // Character c (its own actor) at a party position with the magic command.
+    static void Member(int c, int position, int mp = 50) {
+        uint8_t* r = RecordOf(c);
+        std::memset(r, 0, kMenuRecordSize);
+        r[0] = static_cast<uint8_t>(c);
+        r[1] = static_cast<uint8_t>(c);
+        Put16(r + 9, 100);
+        Put16(r + 11, 200);
+        Put16(r + 13, static_cast<uint16_t>(mp));
+        Put16(r + 15, 99);
+        r[22] = 2;  // magic
+        r[23] = r[24] = r[25] = 255;
+        r[30] = 255;
+        for (int k = 31; k < 37; ++k) r[k] = 255;
+        Join(c, position);
+    }
+    static void Learn(int actor, int spell, int value = 255) { *BlockAt(kLearn + 64 * actor + spell) = static_cast<uint8_t>(value); }
+    static int Mp(int c) { return RecordOf(c)[13] | RecordOf(c)[14] << 8; }
+
+    cSpecialMenu& Open(int position) {
+        menu_ = std::make_unique<cSpecialMenu>(0x30000u | static_cast<uint32_t>(position));
+        last_ = menu_->Step(record_);
+        return *menu_;
+    }
+    uint32_t Frame() {
+        last_ = menu_->Step(record_);
+        return last_;
+    }
+
+    RomImageSandbox rom_;
+    std::unique_ptr<cSpecialMenu> menu_;
+    SpecialRunRecord record_;
+    uint32_t last_ = 0;
+};
+
+TEST_F(SpecialMenuTest, RowZeroOfTheMagicOrderPlacesTheThreeKinds) {
+    cSpecialMenu menu;
+    menu.BuildMagicOrder(0);
+    std::vector<int> want(66, 255);
+    for (int i = 0; i < 9; ++i) want[i] = 45 + i;
+    for (int i = 0; i < 24; ++i) want[9 + i] = i;
+    want[33] = 54, want[34] = 55;
+    for (int i = 0; i < 21; ++i) want[35 + i] = 24 + i;
+    want[56] = 56;
+    for (int n = 0; n < 66; ++n) EXPECT_EQ(menu.GetOrderEntry(n), want[n]) << n;
+    EXPECT_EQ(menu.GetOrderEntry(66), 255);
+    EXPECT_EQ(menu.GetListSpell(0, 1), 45);
+    EXPECT_EQ(menu.GetListSpell(0, 0), 0);
+    EXPECT_EQ(menu.GetListSpell(25, 0), 55);
+    EXPECT_EQ(menu.GetListSpell(18, 2), 42);
+    EXPECT_EQ(menu.GetListSpell(-1, 2), 255);
+    menu.BuildMagicOrder(5);  // C B A
+    EXPECT_EQ(menu.GetOrderEntry(0), 24);
+    EXPECT_EQ(menu.GetOrderEntry(22), 0);
+    EXPECT_EQ(menu.GetOrderEntry(48), 45);
+}
+
+TEST_F(SpecialMenuTest, CostsComeFromTheSpellRecordTheStoredPlayTimeAndTheHalvingFlags) {
+    cSpecialMenu menu;
+    menu.Init(nullptr, 15, 2);
+    Spell(153, 99, false);
+    Spell(20, 7, false);
+    *BlockAt(611) = 10;
+    *BlockAt(612) = 45;
+    struct Case {
+        int spell, flags, cost;
+    };
+    for (const Case& c : {Case{20, 0, 7}, Case{20, 0x20, 4}, Case{20, 0x40, 1}, Case{153, 0, 21}, Case{153, 0x20, 11},
+                          Case{153, 0x40, 1}, Case{153, 0x60, 1}}) {
+        EmuMapWrite8(kStatBlock + 55, static_cast<uint32_t>(c.flags));
+        EXPECT_EQ(menu.GetSpellMpCost(c.spell), c.cost) << c.spell << " flags " << c.flags;
+    }
+    *BlockAt(612) = 29;
+    EmuMapWrite8(kStatBlock + 55, 0);
+    EXPECT_EQ(menu.GetSpellMpCost(153), 20);
+}
+
+TEST_F(SpecialMenuTest, TargetRulesAsATruthTable) {
+    Member(0, 0);
+    cSpecialMenu& menu = Open(0);
+    struct Case {
+        uint8_t s1, s2;
+        int hp;
+        int spell;
+        bool valid;
+    };
+    const Case cases[] = {
+        // A down member takes only 48 and 49.
+        {0x80, 0, 100, 48, true}, {0x80, 0, 100, 49, true}, {0x80, 0, 100, 45, false}, {0x80, 0, 100, 35, false},
+        // 34: not with status bit 15.
+        {0, 0, 100, 34, true}, {0, 0x80, 100, 34, false},
+        {0, 0, 200, 35, true},
+        // 44: any of 0x9010.
+        {0, 0, 100, 44, false}, {0x10, 0, 100, 44, true}, {0, 0x10, 100, 44, true}, {0, 0x80, 100, 44, true},
+        // 45-47: not at full HP, none of 0xC2.
+        {0, 0, 100, 45, true}, {0, 0, 200, 46, false}, {0x02, 0, 100, 47, false}, {0x40, 0, 100, 45, false},
+        {0, 0, 100, 50, false}, {0x04, 0, 100, 50, true},
+        {0x01, 0, 100, 51, true}, {0x40, 0, 100, 51, true}, {0x02, 0, 100, 51, false},
+        {0, 0, 100, 48, false}, {0, 0, 100, 43, false},
+    };
+    for (const Case& c : cases) {
+        RecordOf(0)[20] = c.s1;
+        RecordOf(0)[21] = c.s2;
+        Put16(RecordOf(0) + 9, static_cast<uint16_t>(c.hp));
+        EXPECT_EQ(menu.IsValidTarget(c.spell, 0), c.valid)
+            << "spell " << c.spell << " status " << int(c.s1) << "/" << int(c.s2) << " hp " << c.hp;
+    }
+    EXPECT_FALSE(menu.IsValidTarget(35, 255));
+    RecordOf(0)[20] = RecordOf(0)[21] = 0;
+    // Spell 35 is refused for a member wearing either ward accessory.
+    for (int item : {180, 202}) {
+        RecordOf(0)[35] = static_cast<uint8_t>(item);
+        EXPECT_FALSE(menu.CanTargetPosition(0, 0, 35)) << item;
+        EXPECT_TRUE(menu.CanTargetPosition(0, 0, 34)) << item;
+        RecordOf(0)[35] = 255;
+    }
+    RecordOf(0)[36] = 202;
+    EXPECT_FALSE(menu.CanTargetPosition(0, 0, 35));
+    RecordOf(0)[36] = 255;
+    EXPECT_TRUE(menu.CanTargetPosition(0, 0, 35));
+    // The whole party: only for spells that allow it, when someone is a valid target.
+    EXPECT_TRUE(menu.CanTargetAll(0, 45));
+    EXPECT_FALSE(menu.CanTargetAll(0, 35)) << "35 may not target all";
+    Put16(RecordOf(0) + 9, 200);
+    EXPECT_FALSE(menu.CanTargetAll(0, 45)) << "nobody needs healing";
+}
+
+TEST_F(SpecialMenuTest, OpensOnTheKindOneListAndKeepsThePartysSpellsInTableTwelveMeanwhile) {
+    Member(0, 0);
+    Member(3, 1);
+    Learn(0, 45);
+    Learn(0, 5, 40);  // partly learned: not in the union
+    Learn(3, 20);
+    Learn(12, 30);  // the scratch table's own byte is cleared
+    cSpecialMenu& menu = Open(0);
+    EXPECT_EQ(menu.menuState, kSpecialMagicView1) << "state 18's list opened: 14";
+    EXPECT_EQ(menu.listKind, 1);
+    EXPECT_EQ(menu.magicKind, 1);
+    EXPECT_EQ(menu.hasMagic, 1);
+    EXPECT_EQ(menu.occupiedMask, 3);
+    EXPECT_EQ(menu.firstOccupied, 0);
+    EXPECT_EQ(last_, 0x01000000u);
+    const uint8_t* scratch = BlockAt(kLearn + 64 * 12);
+    for (int s = 0; s < 62; ++s) EXPECT_EQ(scratch[s], s == 45 || s == 20 ? 255 : 0) << s;
+    // The register set-up went out on the first VBlank.
+    EXPECT_EQ(EmuMapRead16(0x04000000), 0x1740u);
+    EXPECT_EQ(EmuMapRead16(0x04000008), 0x0F49u);
+    EXPECT_EQ(EmuMapRead16(0x04000050), 0x00C4u);
+
+    // An expired countdown ends the menu system and clears the scratch table.
+    EmuMapWrite8(kTimer0, 0x10);
+    EmuMapWrite16(kTimer0 + 1, 0);
+    EXPECT_EQ(Frame(), 0x02000000u);
+    for (int s = 0; s < 62; ++s) EXPECT_EQ(scratch[s], 0) << s;
+}
+
+TEST_F(SpecialMenuTest, TheSwitchSkipsIneligibleMembersAndTheFourthTryIsTheShownMember) {
+    Member(0, 0);
+    Member(13, 1);  // character id 13: never eligible
+    Member(2, 2);
+    RecordOf(2)[22] = 255;  // no command of the table at all
+    Member(4, 3);
+    RecordOf(4)[20] = 0x02;  // status bit 0x02
+    cSpecialMenu& menu = Open(0);
+    menu.OnButtonTap(8);
+    EXPECT_EQ(menu.characterPosition, 0) << "nobody else is eligible: the shown member again";
+    EXPECT_EQ(menu.menuState, kSpecialResume);
+    EXPECT_EQ(menu.pendingState, kSpecialOpenMagic1);
+    Frame();
+    EXPECT_EQ(menu.menuState, kSpecialOpenMagic1);
+    Frame();
+    EXPECT_EQ(menu.menuState, kSpecialMagicView1);
+
+    RecordOf(4)[20] = 0;
+    menu.OnButtonTap(7);
+    EXPECT_EQ(menu.characterPosition, 3) << "backwards, wrapping from 0 to 3";
+    menu.OnFlick(0);
+    EXPECT_EQ(menu.characterPosition, 0) << "a flick argument 0 goes forward";
+    menu.OnFlick(7);
+    EXPECT_EQ(menu.characterPosition, 0) << "other arguments are ignored";
+}
+
+TEST_F(SpecialMenuTest, SwitchingToAMemberWithoutTheCurrentCommandTabOpensKindOne) {
+    Member(0, 0);
+    RecordOf(0)[23] = 7;  // first special command: entry 2
+    Member(1, 1);
+    cSpecialMenu& menu = Open(0);
+    EXPECT_EQ(menu.commandSlots[0], 2);
+    EXPECT_EQ(menu.commandSlots[1], -1);
+    menu.OnButtonTap(4);
+    EXPECT_EQ(menu.menuState, 4) << "entry 2's list is state 4";
+    EXPECT_EQ(menu.listKind, 3);
+    Frame();
+    EXPECT_EQ(menu.menuState, 4);
+    menu.OnButtonTap(8);
+    EXPECT_EQ(menu.characterPosition, 1);
+    EXPECT_EQ(menu.pendingState, kSpecialOpenMagic1);
+    EXPECT_EQ(menu.listKind, 1);
+    menu.OnButtonTap(7);
+    EXPECT_EQ(menu.characterPosition, 0);
+    EXPECT_EQ(menu.pendingState, kSpecialOpenMagic1) << "list kind 1 now";
+}
+
+TEST_F(SpecialMenuTest, TabsOpenTheirKindsButtonsTheirCommandListsAndBackLeavesToTheMainMenu) {
+    Member(0, 0);
+    RecordOf(0)[23] = 10;  // entries 3, 4 and 6: three buttons
+    RecordOf(0)[24] = 12;
+    RecordOf(0)[25] = 19;
+    Member(1, 1);
+    RecordOf(1)[22] = 16;  // entry 5 alone, no magic
+    cSpecialMenu& menu = Open(0);
+    for (int tab : {1, 3, 2}) {
+        menu.OnButtonTap(tab);
+        EXPECT_EQ(menu.menuState, kSpecialOpenMagic0 + tab - 1) << tab;
+        Frame();
+        EXPECT_EQ(menu.menuState, kSpecialMagicView0 + tab - 1) << tab;
+        Frame();
+        EXPECT_EQ(menu.magicKind, tab - 1) << tab;
+    }
+    EXPECT_EQ(menu.commandSlots[0], 3);
+    EXPECT_EQ(menu.commandSlots[1], 4);
+    EXPECT_EQ(menu.commandSlots[2], 6);
+    for (int button : {4, 5, 6}) {
+        menu.OnButtonTap(button);
+        Frame();
+        EXPECT_EQ(menu.menuState, button == 6 ? 8 : button + 1) << button;
+    }
+    menu.OnButtonTap(8);
+    EXPECT_EQ(menu.characterPosition, 1);
+    EXPECT_EQ(menu.commandSlots[0], 5);
+    EXPECT_EQ(menu.pendingState, kSpecialOpenMagic1) << "the third button is gone";
+    Frame();
+    menu.OnButtonTap(4);
+    Frame();
+    EXPECT_EQ(menu.menuState, 7);
+    menu.OnButtonTap(1);
+    Frame();
+    EXPECT_EQ(menu.menuState, kSpecialMagicView0) << "no magic: a one-row list all the same";
+    EXPECT_EQ(menu.hasMagic, 0);
+    menu.OnButtonTap(0);
+    EXPECT_EQ(Frame(), 0x02010000u);
+}
+
+TEST_F(SpecialMenuTest, TheWarpEndsTheMenuSystemWithResultThreeAndPaysItsCost) {
+    Member(0, 0);
+    Member(1, 1, 30);
+    Learn(1, 42);
+    MenuGameData::Get()->SetOption(kMenuOptCursorMemory, 1);
+    cSpecialMenu& menu = Open(1);
+    menu.OnButtonTap(3);  // kind 2 list
+    EXPECT_EQ(menu.menuState, kSpecialOpenMagic2);
+    Frame();
+    ASSERT_EQ(menu.menuState, kSpecialMagicView2);
+    EXPECT_FALSE(menu.CanUseEntry(17)) << "an empty place";
+    EXPECT_TRUE(menu.CanUseEntry(18));
+    menu.listPosition = 18;
+    menu.OnMagicDecide(18);
+    EXPECT_EQ(menu.menuState, kSpecialLeaveAll);
+    EXPECT_EQ(MenuGameData::Get()->GetResultWord(0), 3);
+    EXPECT_EQ(Mp(1), 25);
+    EXPECT_EQ(MenuGameData::Get()->CursorMemory()[8 + 3 * 1], 18);
+    EXPECT_EQ(MenuGameData::Get()->CursorMemory()[9 + 3 * 1], 0);
+    EXPECT_EQ(Frame(), 0x02000000u);
+}
+
+TEST_F(SpecialMenuTest, AWarpThatTheRequestDoesNotAllowIsNotOffered) {
+    Member(0, 0);
+    Learn(0, 42);
+    EmuMapWrite8(kMenuOperand, 0);
+    cSpecialMenu& menu = Open(0);
+    menu.OnButtonTap(3);
+    Frame();
+    menu.OnMagicDecide(18);
+    EXPECT_EQ(menu.menuState, kSpecialMagicView2);
+    EXPECT_EQ(Mp(0), 50);
+}
+
+class CastingTest : public SpecialMenuTest {
+protected:
+    void SetUp() override {
+        SpecialMenuTest::SetUp();
+        Member(0, 0, 12);
+        Member(1, 1);
+        Learn(0, 45);
+        Learn(0, 35);
+    }
+    // Decides spell 45 (kind 1, position 0) from the opened list.
+    cSpecialMenu& Decide() {
+        cSpecialMenu& menu = Open(0);
+        menu.OnMagicDecide(0);
+        EXPECT_EQ(menu.menuState, kSpecialTarget);
+        Frame();
+        return menu;
+    }
+    std::vector<uint8_t> Records() const { return {RecordOf(0), RecordOf(0) + 2 * kMenuRecordSize}; }
+};
+
+TEST_F(CastingTest, ACastPaysAndAnExactLastCastReturnsToTheList) {
+    cSpecialMenu& menu = Decide();
+    menu.OnTargetTap(1);
+    EXPECT_EQ(Mp(0), 7);
+    EXPECT_EQ(menu.menuState, kSpecialTarget) << "7 MP pay for another";
+    menu.OnTargetTap(1);
+    EXPECT_EQ(Mp(0), 2);
+    EXPECT_EQ(menu.menuState, kSpecialMagicView1) << "2 MP are too few: back to the list";
+
+    Put16(RecordOf(0) + 13, 10);
+    menu.OnMagicDecide(0);
+    menu.OnTargetTap(1);
+    EXPECT_EQ(Mp(0), 5);
+    menu.OnTargetTap(1);
+    EXPECT_EQ(Mp(0), 0) << "the exact cost leaves 0";
+    EXPECT_EQ(menu.menuState, kSpecialMagicView1);
+}
+
+TEST_F(CastingTest, BelowTheCostNothingIsCastNorPaid) {
+    cSpecialMenu& menu = Decide();
+    menu.listPosition = 0;
+    Put16(RecordOf(0) + 13, 4);  // spent meanwhile
+    const std::vector<uint8_t> before = Records();
+    menu.OnTargetTap(1);
+    EXPECT_EQ(Records(), before) << "no cast, no payment";
+    EXPECT_EQ(menu.menuState, kSpecialTarget);
+    EXPECT_EQ(menu.listPosition, menu.savedListPosition);
+}
+
+TEST_F(CastingTest, InvalidTargetsCastNothing) {
+    cSpecialMenu& menu = Decide();
+    Put16(RecordOf(1) + 9, 200);  // full HP: nothing to heal
+    std::vector<uint8_t> before = Records();
+    menu.OnTargetTap(1);
+    EXPECT_EQ(Records(), before);
+    menu.OnTargetTap(3);  // an empty position
+    EXPECT_EQ(Records(), before);
+    // Everybody at full HP: the whole party is no target either.
+    Put16(RecordOf(0) + 9, 200);
+    before = Records();
+    menu.OnTargetTap(4);
+    EXPECT_EQ(Records(), before);
+    EXPECT_EQ(menu.menuState, kSpecialTarget);
+    EXPECT_EQ(Mp(0), 12);
+}
+
+TEST_F(CastingTest, SpellThirtyFiveIsRefusedForAWardWearer) {
+    Spell(35, 5, false);
+    cSpecialMenu& menu = Open(0);
+    // 35 is kind 2, position 11; the cast takes the list position of the decide.
+    menu.OnButtonTap(3);
+    Frame();
+    menu.OnMagicDecide(11);
+    ASSERT_EQ(menu.menuState, kSpecialTarget);
+    RecordOf(1)[36] = 180;
+    const std::vector<uint8_t> before = Records();
+    menu.OnTargetTap(1);
+    EXPECT_EQ(Records(), before);
+    menu.OnTargetTap(0);
+    EXPECT_EQ(Mp(0), 7);
+}
+
+TEST_F(SpecialMenuTest, OpeningAgainRestoresTheStoredCursorsOfKindsOneAndTwo) {
+    Member(0, 0);
+    for (int s : {46, 47, 30, 40}) Learn(0, s);
+    MenuGameData::Get()->SetOption(kMenuOptCursorMemory, 1);
+    cSpecialMenu& menu = Open(0);
+    EXPECT_EQ(menu.listPosition, 1) << "defaults: kind 1 at its first learned spell";
+    const int32_t* memory = SpecialMagicCursorMemory[0];
+    EXPECT_EQ(memory[0], 0);
+    EXPECT_EQ(memory[1], 1);
+    EXPECT_EQ(memory[2], 2) << "kind 2's first entry 6, row 6 / 3";
+    EXPECT_EQ(memory[3], 6);
+    SpecialMagicCursorMemory[0][1] = 2;
+    SpecialMagicCursorMemory[0][3] = 16;
+    menu_.reset();
+    cSpecialMenu& again = Open(0);
+    EXPECT_EQ(again.listPosition, 2);
+    again.OnButtonTap(3);
+    Frame();
+    EXPECT_EQ(again.listPosition, 16);
+    again.OnButtonTap(1);
+    Frame();
+    EXPECT_EQ(again.listPosition, 0) << "kind 0 always opens at its start";
+    // Character ids beyond the table's 14 records are never used to index it.
+    RecordOf(0)[0] = 20;
+    again.OnButtonTap(2);
+    Frame();
+    EXPECT_EQ(again.menuState, kSpecialMagicView1);
+}
+
+TEST_F(SpecialMenuTest, StatusIconsFollowTheMaskOrderPaddedWithIconSeven) {
+    uint8_t record[kMenuRecordSize] = {};
+    int icons[5];
+    record[20] = 0x01 | 0x10 | 0x40;
+    record[21] = 0x80;
+    EmuMapWrite8(kStatBlock + 52, 0);
+    SpecialStatusIcons(record, icons);
+    EXPECT_EQ(std::vector<int>(icons, icons + 5), (std::vector<int>{0, 1, 3, 6, 7}));
+    record[21] = 0;
+    EmuMapWrite8(kStatBlock + 52, 1);  // the first test passes by the stat block too
+    SpecialStatusIcons(record, icons);
+    EXPECT_EQ(std::vector<int>(icons, icons + 5), (std::vector<int>{0, 1, 3, 6, 7}));
+    record[20] = 0x80 | 0x01;
+    SpecialStatusIcons(record, icons);
+    EXPECT_EQ(std::vector<int>(icons, icons + 5), (std::vector<int>{7, 7, 7, 7, 7})) << "a down member shows none";
+    record[20] = 0x77;
+    record[21] = 0x80;
+    SpecialStatusIcons(record, icons);
+    EXPECT_EQ(std::vector<int>(icons, icons + 5), (std::vector<int>{0, 1, 2, 3, 4})) << "at most five";
+}
+
+TEST_F(SpecialMenuTest, ThroughTheDispatcherAnExpiredCountdownEndsTheMenuSystem) {
+    Member(0, 0);
+    EmuMapWrite8(kTimer0, 0x10);
+    EmuMapWrite16(kTimer0 + 1, 0);
+    EXPECT_EQ(MenuRunSpecial(0x30000), 0x02000000u);
+}
+
+}  // namespace
+
+}  // namespace special_menu_test

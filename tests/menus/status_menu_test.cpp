@@ -1,0 +1,172 @@
+// The touch status menu over planted party records: the position of the request (bounded
+// to the four places), the words it leaves with, the commands offered on the command page,
+// cycling past empty places and the weapon-bound commands.
+#include "menus/status_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "machine/memory_map.h"
+#include "menus/menu_entry.h"
+#include "menus/menu_game_data.h"
+#include "menus/menu_runners.h"
+#include "menu_frame_driver.h"
+#include "support/rom_image.h"
+
+namespace status_menu_test {
+
+namespace {
+
+constexpr uint32_t kTimer0 = 0x02001188;
+constexpr uint32_t kCharacterFlags = 0x02001EDC;
+constexpr uint32_t kCommandTable = 0x0862A5D8;
+constexpr uint32_t kItems = 0x0862CC64;
+
+class StatusMenuTest : public MenuFrameTest {
+protected:
+    void SetUp() override {
+        MenuFrameTest::SetUp();
+        for (int c = 0; c < 16; ++c) RecordOf(c)[0] = 0xFF;
+    }
+    void TearDown() override {
+        menu_.reset();
+        MenuFrameTest::TearDown();
+    }
+    static void Member(int c, int position, std::vector<uint8_t> commands = {255, 255, 255, 255}) {
+        uint8_t* r = RecordOf(c);
+        std::memset(r, 0, kMenuRecordSize);
+        r[0] = static_cast<uint8_t>(c);
+        r[1] = static_cast<uint8_t>(c);
+        for (int i = 0; i < 4; ++i) r[22 + i] = commands[i];
+        r[30] = 255;
+        for (int k = 31; k < 37; ++k) r[k] = 255;
+        if (position >= 0) Join(c, position);
+    }
+    static void Usable(int command) { RomImageSandbox::At(kCommandTable + 2 * command) = 1; }
+
+    cStatusMenu& Open(uint32_t operand) {
+        menu_ = std::make_unique<cStatusMenu>(0x60000u | operand);
+        last_ = menu_->Step(record_);
+        return *menu_;
+    }
+    uint32_t Frame() { return last_ = menu_->Step(record_); }
+
+    RomImageSandbox rom_;
+    std::unique_ptr<cStatusMenu> menu_;
+    StatusRunRecord record_;
+    uint32_t last_ = 0;
+};
+
+TEST_F(StatusMenuTest, TheOperandGivesThePositionAndTheWayBack) {
+    for (int p = 0; p < 4; ++p) Member(p, p);
+    struct Case {
+        uint32_t operand;
+        int position;
+        bool party;
+        uint32_t back;
+    };
+    for (const Case& c : {Case{0x82, 2, true, 0x02100000u}, Case{0x02, 2, false, 0x02010000u},
+                          Case{0x03, 3, false, 0x02010000u}, Case{0x05, 0, false, 0x02010000u},
+                          Case{0xFF, 0, true, 0x02100000u}}) {
+        cStatusMenu& menu = Open(c.operand);
+        EXPECT_EQ(menu.showIndex, c.position) << std::hex << c.operand;
+        EXPECT_EQ(menu.returnToParty != 0, c.party) << std::hex << c.operand;
+        EXPECT_EQ(last_, 0x01000000u);
+        menu.OnTapDecide(0);
+        EXPECT_EQ(Frame(), c.back) << std::hex << c.operand;
+    }
+}
+
+TEST_F(StatusMenuTest, AnExpiredCountdownEndsTheMenuSystemOrGoesBackToThePartyMenu) {
+    Member(0, 0);
+    Open(0);
+    EmuMapWrite8(kTimer0, 0x10);
+    EmuMapWrite16(kTimer0 + 1, 0);
+    EXPECT_EQ(Frame(), 0x02000000u);
+    EXPECT_EQ(MenuRunStatus(0x60000), 0x02000000u) << "the runner too";
+    EXPECT_EQ(MenuRunStatus(0x60080), 0x02100000u) << "the party menu that sent us ends the menus itself";
+}
+
+TEST_F(StatusMenuTest, CyclingSkipsEmptyPlacesAndALoneMemberStays) {
+    Member(3, 0);
+    Member(5, 2);
+    cStatusMenu& menu = Open(0);
+    menu.OnTapDecide(2);
+    EXPECT_EQ(menu.showIndex, 2);
+    menu.OnTapDecide(2);
+    EXPECT_EQ(menu.showIndex, 0) << "wraps past the empty place 3";
+    menu.OnTapDecide(1);
+    EXPECT_EQ(menu.showIndex, 2);
+    menu.OnFlickPage(0);
+    EXPECT_EQ(menu.showIndex, 0) << "a flick to the left is the next member";
+    menu.OnFlickPage(1);
+    EXPECT_EQ(menu.showIndex, 2);
+
+    Member(5, -1);
+    *BlockAt(592 + 5) = 0;  // left the party
+    menu.OnTapDecide(2);
+    EXPECT_EQ(menu.showIndex, 0);
+    menu.OnTapDecide(2);
+    EXPECT_EQ(menu.showIndex, 0) << "alone: the page stays";
+    menu.OnTapDecide(3);
+    EXPECT_EQ(menu.auxWord1, kStatusCommandPage);
+}
+
+TEST_F(StatusMenuTest, TheCommandPageOffersTheOtherCharactersUsableCommands) {
+    for (int c : {5, 7, 9, 10, 16, 18, 19, 20, 33}) Usable(c);
+    Member(0, 0, {5, 7, 1, 255});
+    Member(1, -1, {9, 8, 18, 19});  // 8 is not usable; 18 never; 19 only once learned
+    Member(2, -1, {10, 255, 255, 255});  // not in the character flags
+    Member(12, -1, {16, 255, 255, 255});  // the character who takes the commands over
+    Member(4, -1, {7, 20, 3, 0});  // 7 once only; 3 and 0 are always there
+    EmuMapWrite16(kCharacterFlags, 1 << 0 | 1 << 1 | 1 << 4 | 1 << 12);
+    cStatusMenu& menu = Open(0);
+    EXPECT_EQ(std::vector<uint8_t>(menu.mimicCommands, menu.mimicCommands + menu.mimicCommandCount),
+              (std::vector<uint8_t>{0xFF, 0, 1, 2, 5, 7, 9, 20}));
+    *BlockAt(1868) = 1;
+    menu.BuildMimicCommands();
+    EXPECT_EQ(std::vector<uint8_t>(menu.mimicCommands, menu.mimicCommands + menu.mimicCommandCount),
+              (std::vector<uint8_t>{0xFF, 0, 1, 2, 5, 7, 9, 19, 20}));
+    EXPECT_EQ(menu.mimicCommands[menu.mimicCommandCount], 0xFF);
+}
+
+TEST_F(StatusMenuTest, WeaponBoundCommandsNeedAHandItemWithTheirBit) {
+    Member(0, 0);
+    auto weapon = [](int id, int kind, int flags19) {
+        RomImageSandbox::At(kItems + 30 * id) = static_cast<uint8_t>(kind);
+        RomImageSandbox::At(kItems + 30 * id + 19) = static_cast<uint8_t>(flags19);
+    };
+    weapon(10, 1, 0x02);
+    weapon(11, 1, 0x80);
+    weapon(12, 2, 0x82);  // not a weapon
+    struct Case {
+        int hand0, hand1, command;
+        bool usable;
+    };
+    for (const Case& c : {Case{255, 255, 5, true}, Case{255, 255, 7, false}, Case{255, 255, 11, false},
+                          Case{10, 255, 7, true}, Case{10, 255, 11, false}, Case{255, 11, 11, true},
+                          Case{255, 11, 7, false}, Case{12, 12, 7, false}, Case{12, 12, 11, false}}) {
+        RecordOf(0)[31] = static_cast<uint8_t>(c.hand0);
+        RecordOf(0)[32] = static_cast<uint8_t>(c.hand1);
+        EXPECT_EQ(cMenuStringStatus::IsCommandUsable(0, c.command), c.usable)
+            << c.hand0 << "/" << c.hand1 << " command " << c.command;
+    }
+}
+
+TEST_F(StatusMenuTest, ThroughTheDispatcherTheStatusMenuRunsUntilTheCountdownEnds) {
+    Member(0, 0);
+    EmuMapWrite8(kTimer0, 0x10);
+    EmuMapWrite16(kTimer0 + 1, 0);
+    PendingReset();
+    MenuUseTouchUi = 1;
+    MenuDispatch(6, 0);
+    for (const PendingCallRecord& r : PendingCallLog()) EXPECT_NE(r.name, "MenuRunStatus");
+}
+
+}  // namespace
+
+}  // namespace status_menu_test
