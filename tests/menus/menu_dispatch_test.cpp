@@ -221,17 +221,16 @@ TEST_F(MenuDispatchTest, TheHandheldBestiaryFromTheTitleShowsAChosenSlotAndClear
     EXPECT_EQ(EmuMapRead8(0x02039800), 0x5A);
     EXPECT_TRUE(MenuGameData::Get()->IsLiveBlock());
 
-    // From the menus: the bestiary (left at once with B), then the configuration in its
-    // touch version (its own switch forces it), which an expired countdown timer 0 ends at
-    // once.
+    // From the menus: the bestiary and the configuration both run for real; with countdown
+    // timer 0 run out the call ends without a pending runner, whatever the byte at
+    // 0x02001305.
     EmuMapWrite8(0x02001188, 0x10);
     EmuMapWrite16(0x02001189, 0);
     for (uint8_t byte : {7, 255}) {
         PendingReset();
         EmuMapWrite8(0x02001305, byte);
-        MenuKeyHold hold(0x002);
         MenuDispatch(21, 0);
-        EXPECT_TRUE(Menus().empty());
+        EXPECT_TRUE(Menus().empty()) << int(byte);
     }
 }
 
