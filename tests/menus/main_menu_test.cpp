@@ -14,6 +14,7 @@
 #include "machine/memory_map.h"
 #include "menus/menu_game_data.h"
 #include "screens/field_menu_top.h"
+#include "ui/ui_mgr.h"
 #include "menu_fixture.h"
 #include "touch_menu_fixture.h"
 
@@ -142,6 +143,19 @@ TEST_F(MainMenuTest, TheSaveAnywhereCommandNeedsRequestFlag0x80) {
     EXPECT_EQ(MainMenuWord(menu->ChosenCommand, menu->ChosenPosition), 0xA0000u);
 }
 
+TEST_F(MainMenuTest, BackLeavesTheCharacterPickThenTheMenu) {
+    Open();
+    TapCommand(1);
+    ASSERT_EQ(menu->characterSelection, 1);
+    ASSERT_EQ(menu->ChosenCommand, kMainSpecial);
+    Tap(menu->topHandle, menu->backTap);
+    EXPECT_EQ(menu->characterSelection, 0);
+    EXPECT_EQ(menu->ChosenCommand, kMainNone);
+    Tap(menu->topHandle, menu->backTap);
+    EXPECT_EQ(menu->ChosenCommand, kMainLeave);
+    EXPECT_EQ(menu->decided, 0) << "leaving fades out first";
+}
+
 TEST_F(MainMenuTest, AnEquipPickRefusesTheUnfitAndTakesAFitMember) {
     RecordOf(0)[20] = 0x80;  // knocked out
     Open();
@@ -153,6 +167,19 @@ TEST_F(MainMenuTest, AnEquipPickRefusesTheUnfitAndTakesAFitMember) {
     TapFace(1);
     EXPECT_EQ(menu->decided, 1);
     EXPECT_EQ(MainMenuWord(menu->ChosenCommand, menu->ChosenPosition), 0x40001u);
+}
+
+TEST_F(MainMenuTest, AStatusPanelOpensThePhantomBeastMenuOnlyWhenABeastIsOwned) {
+    Open();
+    EXPECT_EQ(UiIsTapEnabled(menu->statusHandles[1], menu->statusTaps[1]), 0) << "no beast owned";
+    menu->Teardown();
+    EmuMapWrite8(0x02039000, 0x01);  // the first beast of the album order
+    Open();
+    ASSERT_EQ(menu->anyPhantomBeast, 1);
+    EXPECT_NE(UiIsTapEnabled(menu->statusHandles[1], menu->statusTaps[1]), 0);
+    Tap(menu->statusHandles[1], menu->statusTaps[1]);
+    EXPECT_EQ(menu->decided, 1);
+    EXPECT_EQ(MainMenuWord(menu->ChosenCommand, menu->ChosenPosition), 0x1A0001u);
 }
 
 TEST_F(MainMenuTest, TheSamePositionTwiceFlipsTheRowTwoPositionsSwap) {

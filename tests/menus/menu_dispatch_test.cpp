@@ -225,7 +225,7 @@ TEST_F(MenuDispatchTest, TheHandheldBestiaryFromTheTitleShowsAChosenSlotAndClear
     for (uint8_t byte : {7, 255}) {
         PendingReset();
         EmuMapWrite8(0x02001305, byte);
-        MenuKeyHold hold(0x002);
+        MenuKeyHold hold(0x002);  // the handheld-style bestiary is left with B
         MenuDispatch(21, 0);
         EXPECT_TRUE(Menus().empty()) << int(byte);
     }
