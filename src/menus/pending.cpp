@@ -11,7 +11,6 @@
 // the call of the menu system ends).
 extern "C" {
 uint32_t MenuRunMain(int previousId) { return static_cast<uint32_t>(PendingCall("MenuRunMain", 0, {previousId})); }
-uint32_t MenuRunColosseum() { return static_cast<uint32_t>(PendingCall("MenuRunColosseum", 0)); }
 uint32_t MenuRunParty(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunParty", 0, {word})); }
 }
 

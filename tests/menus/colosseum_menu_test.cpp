@@ -1,0 +1,103 @@
+// The colosseum's challenger menu over a headless UI manager: the first filled party place
+// is shown, a place decided twice in a row sends its member, whose entry goes back as
+// the result, and the menus end after the fade; without its screen the menu cannot wait
+// for a choice and leaves at once.
+#include "menus/colosseum_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "../ui/flb_test_support.h"
+#include "../ui/screen_layout_builder.h"
+#include "host/display.h"
+#include "machine/memory_map.h"
+#include "menus/menu_game_data.h"
+#include "ui/tap_group.h"
+#include "ui/ui_mgr.h"
+#include "menu_frame_driver.h"
+
+namespace colosseum_menu_test {
+namespace {
+
+class ColosseumMenuTest : public MenuFrameTest {
+protected:
+    void SetUp() override {
+        MenuFrameTest::SetUp();
+        AppSetGeometryWindowSize(480, 320);
+        AppComputeViewSize();
+        UiMgrInit();
+        ASSERT_NE(UiGetMgr(), nullptr);
+        for (int c = 0; c < 16; ++c) RecordOf(c)[0] = 0xFF;
+        ASSERT_TRUE(screenlayout::WriteRows(
+            folder, {{cColosseumMenuSelectChallenger::kScreenId,
+                      screenlayout::Names({"TAP_Ins0000", "TAP_Ins0001", "TAP_Ins0002", "TAP_Ins0003",
+                                           "COMMON_Common_anime_Btn_Colosseum_00_On_Ins0000",
+                                           "COMMON_Common_anime_Btn_Colosseum_00_On_Ins0001",
+                                           "COMMON_Common_anime_Btn_Colosseum_00_On_Ins0002",
+                                           "COMMON_Common_anime_Btn_Colosseum_00_On_Ins0003",
+                                           "COMMON_Common_Colosseum_Ins0000", "COMMON_Common_Bg_Ins0000"})},
+                     {223, {}},
+                     {173, {}}}));
+    }
+    void TearDown() override {
+        if (cTapGroupCtrl* groups = UiGetTapGroupCtrl()) groups->DeleteAllGroups();
+        while (UiGetMgr() != nullptr && !UiGetMgr()->Records().empty())
+            UiGetMgr()->DestroyScreen(UiGetMgr()->Records().front().handle, true);
+        UiMgrShutdown();
+        MenuFrameTest::TearDown();
+    }
+    static void Member(int c, int position) {
+        RecordOf(c)[0] = static_cast<uint8_t>(c);
+        Join(c, position);
+    }
+
+    flbtest::FakeTexManager textures;
+    render_test::DataFolder folder;
+};
+
+TEST_F(ColosseumMenuTest, TheChosenPlaceSendsItsMemberAndTheMenusEndAfterTheFade) {
+    Member(5, 1);
+    Member(7, 3);
+    uint32_t word = 0;
+    {
+        cColosseumMenuSelectChallenger menu;
+        ASSERT_EQ(menu.Step(nullptr), 0x01000000u);
+        ASSERT_NE(menu.screen, nullptr);
+        EXPECT_EQ(menu.partySlots[0], 255);
+        EXPECT_EQ(menu.partySlots[1], 5);
+        EXPECT_EQ(menu.screen->Selected(), 1) << "the first filled place is shown";
+        EXPECT_EQ(menu.screen->Filled(), 2);
+
+        // Place 3 decided twice in a row: its member goes.
+        menu.screen->OnTapDown(menu.screen->TapId(3));
+        menu.screen->OnTapDecide(menu.screen->TapId(3));
+        menu.screen->OnTapDecide(menu.screen->TapId(3));
+        int frames = 0;
+        do {
+            word = menu.Step(nullptr);
+        } while (word == 0x01000000u && ++frames < 64);
+    }
+    EXPECT_EQ(word, 0x02000000u) << "the menu system ends";
+    EXPECT_EQ(MenuGameData::Get()->GetResultWord(1), 7);
+    MenuGameData::Get()->WriteResult(7);
+    EXPECT_EQ(EmuMapRead8(0x02000208), 7) << "byte 3 of the wager's result";
+    EXPECT_TRUE(UiGetMgr()->Records().empty()) << "the screen goes with the menu";
+}
+
+TEST_F(ColosseumMenuTest, WithoutItsScreenTheMenuLeavesWithNoChallenger) {
+    UiMgrShutdown();
+    Member(5, 0);
+    cColosseumMenuSelectChallenger menu;
+    uint32_t word = 0;
+    int frames = 0;
+    do {
+        word = menu.Step(nullptr);
+    } while (word == 0x01000000u && ++frames < 64);
+    EXPECT_EQ(word, 0x02000000u);
+    EXPECT_EQ(MenuGameData::Get()->GetResultWord(1), 255);
+    UiMgrInit();
+}
+
+}  // namespace
+}  // namespace colosseum_menu_test
