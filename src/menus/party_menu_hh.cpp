@@ -490,20 +490,24 @@ void cPartyMenuHh::ComposeGroupFrames() {
     windowLayer->scrollY = 0;
 }
 
+// The arrow toward the pool page not shown.
+void cPartyMenuHh::PlacePageArrows() {
+    if (shownPage == 0) {
+        PlaceObject(11, 116, 100);
+        HideObject(10);
+    } else {
+        PlaceObject(10, 116, 68);
+        HideObject(11);
+    }
+}
+
 void cPartyMenuHh::DrawFormationPanel() {
     if (state == kShowFormation) {
         // Only the shown pool page changed: its figures and the pick marker follow.
         drawnPage = shownPage;
         PlaceFigures();
         if ((pickFlags & 3) == 1) PlacePickMarker();
-        SetObjectBlink(11, false);
-        if (shownPage == 0) {
-            PlaceObject(11, 116, 100);
-            HideObject(10);
-        } else {
-            PlaceObject(10, 116, 68);
-            HideObject(11);
-        }
+        PlacePageArrows();
         return;
     }
     const bool fromDetails = state == kShowStatus || state == kShowEquipment;
@@ -518,13 +522,7 @@ void cPartyMenuHh::DrawFormationPanel() {
     PlaceCursor();
     for (int e : {6, 7, 16, 17, 14}) HideObject(e);
     if ((pickFlags & 1) != 0) PlacePickMarker();
-    if (shownPage == 0) {
-        PlaceObject(11, 116, 100);
-        HideObject(10);
-    } else {
-        PlaceObject(10, 116, 68);
-        HideObject(11);
-    }
+    PlacePageArrows();
     ShowCursorCharacter(CursorCharacter(), false);
     PlaceFigures();
     strings.DrawFormationTexts(Params(), stateWord == 0 ? 0 : kPartyFormation, groupsCode, CursorCharacter());

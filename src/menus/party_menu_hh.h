@@ -100,6 +100,7 @@ private:
     void PlaceCursor();
     void PlacePickMarker();
     void PlaceFigures();
+    void PlacePageArrows();
     void DrawFormationPanel();
     void DrawDetailPanel();
     void DrawNoticePanel();
