@@ -305,18 +305,9 @@ void cEquipMenuHh::RunState(const MenuKeys& keys) {
     case kEquipHhScroll: stateWord = HandleScroll(); break;
     default: break;
     }
-    UpdateSprites(keys);
+    FinishListFrame(keys, strings, listUploadTask);
 }
 
-void cEquipMenuHh::UpdateSprites(const MenuKeys& keys) {
-    // The shoulder arrows play while their keys are held.
-    if ((keys.held & kMenuKeyL) != 0) sprites->objects[16].player.playFlags |= 1;
-    if ((keys.held & kMenuKeyR) != 0) sprites->objects[17].player.playFlags |= 1;
-    strings.MarkForUpload();
-    strings.FlushUpload(&tasks);
-    if (!listUploadTask.IsQueued()) tasks.Append(&listUploadTask);
-    if (sprites != nullptr) sprites->BuildOam(frameCount);
-}
 
 void cEquipMenuHh::PlaceCommandCursor() { PlaceObject(5, (rowCursor & 1) != 0 ? 80 : 16, 4 + 8 * (rowCursor >> 1 & 1)); }
 

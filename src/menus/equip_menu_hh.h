@@ -112,7 +112,6 @@ private:
     void DrawListPanel();
     void DrawOverviewPanel();
     void DrawScrollPanel();
-    void UpdateSprites(const MenuKeys& keys);
     void LoadMemberSprite(bool atOnce);
     void PlaceCommandCursor();
     void PlaceListArrows(int top);

@@ -112,6 +112,17 @@ void cHandheldMenu::ShiftListCanvas(cDma32CpyTask& task, uint32_t canvas, uint32
     if (!task.IsQueued()) tasks.Append(&task);
 }
 
+void cHandheldMenu::FinishListFrame(const MenuKeys& keys, cMenuString& texts, cDma32CpyTask& listUpload) {
+    if (sprites != nullptr) {
+        if ((keys.held & kMenuKeyL) != 0) sprites->objects[16].player.playFlags |= 1;
+        if ((keys.held & kMenuKeyR) != 0) sprites->objects[17].player.playFlags |= 1;
+    }
+    texts.MarkForUpload();
+    texts.FlushUpload(&tasks);
+    if (!listUpload.IsQueued()) tasks.Append(&listUpload);
+    if (sprites != nullptr) sprites->BuildOam(frameCount);
+}
+
 void cHandheldMenu::PlaceObject(int entry, int x, int y) {
     if (sprites == nullptr || entry < 0 || entry >= cAobAnmSys::kObjects) return;
     cAobAnmSys::Object& o = sprites->objects[entry];

@@ -9,6 +9,7 @@
 #include "menus/menu_base.h"
 
 class MenuGameData;
+class cMenuString;
 class MenuWindowLayer;
 class cAobAnmSys;
 struct MenuParamNode;
@@ -96,6 +97,10 @@ protected:
     // free loses its first `clearBytes`.
     void ShiftListCanvas(cDma32CpyTask& task, uint32_t canvas, uint32_t scratch, uint32_t shiftBytes, uint32_t clearBytes,
                          bool down);
+    // The end of a frame of a menu with a list layer: the shoulder arrows (objects 16 and 17)
+    // play while L or R is held, the texts and the list canvas are queued for upload, the
+    // sprite table is built.
+    void FinishListFrame(const MenuKeys& keys, cMenuString& texts, cDma32CpyTask& listUpload);
     // Whether the start-up register list still waits for its VBlank.
     bool StartupRegistersQueued() const { return regTask.IsQueued(); }
     // The cursor-memory setting.

@@ -187,17 +187,9 @@ void cStatusMenuHh::RunState(const MenuKeys& keys) {
     case kStatusHhScroll: stateWord = HandleScroll(); break;
     default: break;
     }
-    UpdateSprites(keys);
+    FinishListFrame(keys, strings, listUploadTask);
 }
 
-void cStatusMenuHh::UpdateSprites(const MenuKeys& keys) {
-    if ((keys.held & kMenuKeyL) != 0) sprites->objects[16].player.playFlags |= 1;
-    if ((keys.held & kMenuKeyR) != 0) sprites->objects[17].player.playFlags |= 1;
-    strings.MarkForUpload();
-    strings.FlushUpload(&tasks);
-    if (!listUploadTask.IsQueued()) tasks.Append(&listUploadTask);
-    if (sprites != nullptr) sprites->BuildOam(frameCount);
-}
 
 // ---------------------------------------------------------------------------- handlers
 

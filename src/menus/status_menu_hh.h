@@ -84,6 +84,5 @@ private:
     void RecomposeWindow(int mapRow);
     void ClearCanvas();
     void PlaceListArrows(int top);
-    void UpdateSprites(const MenuKeys& keys);
     bool MemberIsCommandChanger() const;
 };
