@@ -29,30 +29,6 @@ void SetFlag(uint32_t n, bool on) {
 
 bool Viewed(int index) { return cMobileAdditionalParam::GetInstance()->Flags().TestAlbumFlag(index) != 0; }
 
-// What these tests add to the touch-menu fixture: layouts by row, the running fade, and
-// no cursor group left over for the next test (the controller outlives the manager).
-class MenuTouchTest : public TouchMenuTest {
-protected:
-    void TearDown() override {
-        if (cTapGroupCtrl* ctrl = UiGetTapGroupCtrl()) ctrl->DeleteAllGroups();
-        TouchMenuTest::TearDown();
-    }
-    void Layouts(const std::vector<std::pair<int, std::vector<screenlayout::Instance>>>& rows) {
-        ASSERT_TRUE(screenlayout::WriteRows(folder, rows));
-    }
-    // The running fade: 1 out, 0 in, -1 none; and its length in frames.
-    static int FadeDirection() {
-        const cFadeMgr* fade = GfxGetFadeManager();
-        return fade != nullptr && fade->IsActive() ? fade->direction : -1;
-    }
-    static int FadeFrames() { return GfxGetFadeManager() != nullptr ? GfxGetFadeManager()->frameCount : 0; }
-    // The running fade has run its frames and its last one has been drawn.
-    static void EndFadeAsDrawn() {
-        if (cFadeMgr* fade = GfxGetFadeManager(); fade != nullptr && fade->currentFrame >= fade->frameCount)
-            fade->finishCounter = 2;
-    }
-};
-
 class EventAlbumTest : public MenuTouchTest {
 protected:
     void SetUp() override {
