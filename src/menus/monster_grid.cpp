@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "host/buttons.h"
-#include "host/display.h"
 #include "native/monster_tints.h"
 #include "render/picture.h"
 #include "screens/common_small_widgets.h"
@@ -541,20 +540,7 @@ float cMonsterList::SnapTargetFor(float offset) const {
 void cMonsterList::ComputeSnapTarget() { snapTarget = SnapTargetFor(scrollY); }
 
 void cMonsterList::Update() {
-    int wx = 0, wy = 0;
-    const int slot0 = AppGetTouchPosition(0, &wx, &wy);
-    touching = (slot0 == kAppTouchStateDown || slot0 == kAppTouchStateMove) ? 1 : 0;
-    touchX = static_cast<float>(wx);
-    touchY = static_cast<float>(wy);
-    WindowToLogical(&touchX, &touchY);
-    if (touching != 0 && previousTouching == 0) {
-        previousTouchX = pressX = touchX;
-        previousTouchY = pressY = touchY;
-    } else if (touching == 0 && previousTouching != 0) {
-        releaseX = touchX;
-        releaseY = touchY;
-        touchX = touchY = 0.0f;
-    }
+    SampleTouch();
     previousState = state;
     RunMachine();
     previousTouchX = touchX;

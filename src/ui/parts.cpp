@@ -135,14 +135,13 @@ bool CPartsFlick::TouchHits() {
     return HitTest(static_cast<int>(std::trunc(touchX)), static_cast<int>(std::trunc(touchY)));
 }
 
-void CPartsFlick::Update() {
+void CPartsFlick::SampleTouch() {
     int wx = 0, wy = 0;
     const int slot0 = AppGetTouchPosition(0, &wx, &wy);
     touching = (slot0 == kAppTouchStateDown || slot0 == kAppTouchStateMove) ? 1 : 0;
     touchX = static_cast<float>(wx);
     touchY = static_cast<float>(wy);
     WindowToLogical(&touchX, &touchY);
-
     if (touching != 0 && previousTouching == 0) {
         previousTouchX = pressX = touchX;
         previousTouchY = pressY = touchY;
@@ -151,6 +150,10 @@ void CPartsFlick::Update() {
         releaseY = touchY;
         touchX = touchY = 0.0f;
     }
+}
+
+void CPartsFlick::Update() {
+    SampleTouch();
 
     // Lifting a second finger must not make the position jump.
     const int slot1 = AppGetTouchState(1);

@@ -53,6 +53,9 @@ public:
     void ResetScroll();
     float SignedByDirection(float value) const;
     static void WindowToLogical(float* x, float* y);
+    // Slot 0's touch in logical coordinates, with the press point when it comes down and
+    // the release point when it lifts.
+    void SampleTouch();
     float Lower() const { return static_cast<float>(originY - extentY) - lowerMargin; }
     float Upper() const { return static_cast<float>(originY) + upperMargin; }
 
