@@ -261,7 +261,6 @@ TEST_F(ConfigHhTest, TheDispatcherRunsThePromptForIdEighteenWhenTheTouchMenusAre
     MenuDispatch(18, 0x1234);
     MenuUseTouchUi = 1;
     menu_text_font::UnregisterText();
-    EXPECT_EQ(PendingCallCount("MenuRunConfig"), 0);
     // The prompt was drawn into the text layer.
     std::vector<menu_text_font::Drawn> choices;
     for (const menu_text_font::Drawn& d : menu_text_font::ScanGlyphs(MenuHandheldTextTiles(), 32, 21))

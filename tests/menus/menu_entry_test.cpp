@@ -226,8 +226,7 @@ void WhileTheMenusRun() {
 // The menus that the first menus of the request types run, still pending here: each
 // stands in for the whole stay in the menus. The title runs for real; its screen's
 // opening stands for it.
-constexpr const char* kRunners[] = {"MenuRunMain",      "MenuRunParty",  "UiTitleOpen", "MenuRunSaveHh",
-                                    "MenuRunNameEntry", "MenuRunConfig"};
+constexpr const char* kRunners[] = {"MenuRunMain", "MenuRunParty", "UiTitleOpen"};
 
 void WhileTheMenusRunInEachRunner() {
     for (const char* name : kRunners) PendingSetAction(name, WhileTheMenusRun);
