@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "menus/menu_base.h"
-#include "menus/menu_string.h"
 #include "screens/config_album_screens.h"
 
 class MenuGameData;
@@ -42,7 +41,6 @@ public:
     uint8_t fadeState = 0;
     uint8_t fadeFrames = 0;
     uint8_t setupDone = 0;
-    cMenuStringUse strings;
 
 private:
     void Init();
