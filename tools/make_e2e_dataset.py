@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Builds the synthetic data set that the end-to-end tests start the real game on.
 
-  make_e2e_dataset.py OUT_DIR [--font TTF] [--rom-size BYTES]
+  make_e2e_dataset.py OUT_DIR [--font TTF] [--rom-size BYTES] [--start title|field]
 
 Writes OUT_DIR/obb/, a data folder as the game reads it from its working folder. Every
 byte is made here (or by our other writers, imported as modules); nothing comes from any
@@ -12,8 +12,8 @@ original data. The output depends only on the options, so two runs give identica
                         (ROM_NEW_GAME_SCRIPT below). Every other table reads as zeros.
   misc/vpad.bin.gz      the virtual-pad picture: a 64 x 64 32-bit TGA.
   font/Arial-Bold.ttf   a copy of --font (default: fonts-liberation2's bold sans).
-  Flb/Ui/Title/Title_Logo_KORV.flb.gz    the start logo: a full-screen picture of bands
-                        with a frame, 60 frames long.
+  Flb/Ui/Title/Title_Logo_KORV.flb.gz    the start logo: a full-screen picture of three
+                        bands, 60 frames long.
   Flb/TitleLogo/Demo_TitleLogo.flb.gz    the title-logo scene's layout: bands and the
                         scene's text instance, LOGO_SCENE_FRAMES frames long.
   field/map/map003.bin.gz, map023.bin.gz   field maps (field_map_writer.py's test
@@ -23,8 +23,10 @@ original data. The output depends only on the options, so two runs give identica
 
 The event bank: offset 0 ends the event (what a zero script pointer leads to); the
 new-game script at 0x0003 runs 0xA9 (title-logo scene and title menu, repeated until the
-player chooses), 0xAB (acts on the choice), 0x6B (to field map 3 at tile 8, 8), then 0xFF
-(the event stops in place).
+player chooses) and 0xAB (acts on the choice), which --start field leaves out; then it sets
+up character 0 from start-data entry 0 as the leader of party 1 (0x40, 0x3D, 0x3F, 0x41,
+0x46, 0x45, 0x47), changes to field map 3 at tile (8, 8) at once (0x6B) and returns (0xFE),
+which ends the event and hands the leader to the player.
 """
 import argparse
 import gzip
@@ -43,18 +45,35 @@ ROM_NEW_GAME_SCRIPT = EVENT_BANK + 0x0003
 # Offset 0 of the bank is where a script pointer of zero leads (a map without an entrance
 # event): a return with nothing on the call stack, which ends the event.
 IDLE_SCRIPT = bytes([0xFE, 0xFE, 0xFE])
-NEW_GAME_SCRIPT = bytes([
+TITLE = bytes([
     0xA9,                                 # title-logo scene and title menu
     0xAB,                                 # act on the title choice
-    0x6B, 0x03, 0x00, 0x08, 0x08, 0x40,   # change to map 3 at once, tile (8, 8)
-    0xFF,                                 # stop in place
 ])
+# The first party: character 0 from start-data entry 0, present, in party 1, shown.
+PARTY = bytes([
+    0x40, 0x00, 0x00,                     # set up character 0 from start-data entry 0
+    0x3D, 0x00,                           # make object 0 present
+    0x3F, 0x00, 0x01,                     # move object 0 into party 1
+    0x41, 0x00,                           # show object 0
+    0x46, 0x01,                           # party 1 is the current party
+    0x45,                                 # rebuild the party list
+    0x47,                                 # refresh the party objects
+])
+TO_FIRST_MAP = bytes([
+    0x6B, 0x03, 0x00, 0x08, 0x08, 0x40,   # change to map 3 at once, tile (8, 8)
+    0xFE,                                 # return: the event ends, the player takes over
+])
+
+
+def new_game_script(start):
+    return (TITLE if start == "title" else b"") + PARTY + TO_FIRST_MAP
+
 
 # Field maps with a map file: 3, where a new game begins, and 23, where the title-logo
 # scene leaves the field.
 FIELD_MAPS = (3, 23)
 LOGO_FRAMES = 60
-LOGO_SCENE_FRAMES = 240
+LOGO_SCENE_FRAMES = 600
 DEFAULT_FONT = "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf"
 
 # 480 x 320 points in twips (20 to a point).
@@ -108,15 +127,16 @@ def tga_rgba(width, height):
     return head + pixels
 
 
-def rom_image(size):
+def rom_image(size, start):
     rom = bytearray(size)
     rom[EVENT_BANK:EVENT_BANK + len(IDLE_SCRIPT)] = IDLE_SCRIPT
-    rom[ROM_NEW_GAME_SCRIPT:ROM_NEW_GAME_SCRIPT + len(NEW_GAME_SCRIPT)] = NEW_GAME_SCRIPT
+    script = new_game_script(start)
+    rom[ROM_NEW_GAME_SCRIPT:ROM_NEW_GAME_SCRIPT + len(script)] = script
     return rom
 
 
-def build(out_dir, font, rom_size):
-    write(out_dir, "misc/rom.bin.gz", rom_image(rom_size))
+def build(out_dir, font, rom_size, start):
+    write(out_dir, "misc/rom.bin.gz", rom_image(rom_size, start))
     write(out_dir, "misc/vpad.bin.gz", tga_rgba(64, 64))
     os.makedirs(os.path.join(out_dir, "obb", "font"), exist_ok=True)
     shutil.copyfile(font, os.path.join(out_dir, "obb", "font", "Arial-Bold.ttf"))
@@ -140,12 +160,14 @@ def main():
     parser.add_argument("out_dir")
     parser.add_argument("--font", default=DEFAULT_FONT)
     parser.add_argument("--rom-size", type=lambda s: int(s, 0), default=ROM_SIZE)
+    parser.add_argument("--start", choices=("title", "field"), default="title",
+                        help="field: the new-game script leaves out the title and goes to the field at once")
     args = parser.parse_args()
     if not os.path.isfile(args.font):
         sys.exit("make_e2e_dataset: no font at %s (install fonts-liberation2 or give --font)" % args.font)
-    if args.rom_size < ROM_NEW_GAME_SCRIPT + len(NEW_GAME_SCRIPT) or args.rom_size > ROM_SIZE:
+    if args.rom_size < ROM_NEW_GAME_SCRIPT + len(new_game_script(args.start)) or args.rom_size > ROM_SIZE:
         sys.exit("make_e2e_dataset: --rom-size must hold the event scripts and fit the 8 MB ROM")
-    build(args.out_dir, args.font, args.rom_size)
+    build(args.out_dir, args.font, args.rom_size, args.start)
 
 
 if __name__ == "__main__":

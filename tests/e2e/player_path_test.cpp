@@ -39,6 +39,16 @@ namespace fs = std::filesystem;
 const std::set<std::string> kPendingBuiltElsewhere = {
     "GfxClearLayerBuffers",        // the machine reset clears the layer buffers
     "UiNaviHintApplyVisibility",   // the field frame's navigation hint
+    "AppSetPlayState",             // the title presentation's play state
+    "UiTitleOpen",                 // the title menu's screen hooks
+    "UiTitleClose",
+    "UiTitleGetState",
+    "UiTitleGetChoice",
+    "UiTitleSetCursor",
+    "UiTitleCornerSetButton",
+    "UiTitleCornerIsFirst",
+    "UiTitleCornerIsSecond",
+    "UiTitleCornerClearSelection",
 };
 
 struct Report {
@@ -68,14 +78,16 @@ std::string Capture(const std::string& command) {
 
 class Game {
 public:
-    Game() {
+    // `variant`: the data set, "title" or "field" (tests/CMakeLists.txt).
+    explicit Game(const std::string& variant) : dataSet_(fs::path(qx7_test::E2eDataSet()) / variant / "obb") {
         fs::create_directories(dir_.Path() / "work");
         fs::create_directories(dir_.Path() / "data");
         fs::create_directories(dir_.Path() / "run");
-        fs::create_directory_symlink(fs::path(qx7_test::E2eDataSet()) / "obb", dir_.Path() / "work" / "obb");
+        fs::create_directory_symlink(dataSet_, dir_.Path() / "work" / "obb");
     }
 
-    bool DataSetBuilt() const { return fs::exists(fs::path(qx7_test::E2eDataSet()) / "obb/misc/rom.bin.gz"); }
+    bool DataSetBuilt() const { return fs::exists(dataSet_ / "misc/rom.bin.gz"); }
+    std::string DataSet() const { return dataSet_.string(); }
 
     void Start() {
         std::map<std::string, std::string> env = {
@@ -134,14 +146,26 @@ public:
         return std::strtol(Capture("convert '" + shot + "' -format '%k' info: 2>/dev/null").c_str(), nullptr, 10);
     }
 
-    // Presses and releases one key in the game's window.
-    bool PressKey(const std::string& key) {
+    // Gives the game's window the keyboard focus; false when it has no window.
+    bool FocusWindow() {
         const std::string window = Capture("xdotool search --pid " + std::to_string(process_.pid) + " 2>/dev/null | head -n 1");
         if (window.empty()) return false;
         const std::string id = window.substr(0, window.find('\n'));
-        std::system(("xdotool windowfocus --sync " + id + " >/dev/null 2>&1").c_str());
+        return std::system(("xdotool windowfocus --sync " + id + " >/dev/null 2>&1").c_str()) == 0;
+    }
+
+    // Presses and releases one key in the game's window.
+    bool PressKey(const std::string& key) {
+        if (!FocusWindow()) return false;
         return std::system(("xdotool key --delay 80 " + key + " >/dev/null 2>&1").c_str()) == 0;
     }
+
+    // Holds a key down in the game's window until ReleaseKey.
+    bool HoldKey(const std::string& key) {
+        if (!FocusWindow()) return false;
+        return std::system(("xdotool keydown " + key + " >/dev/null 2>&1").c_str()) == 0;
+    }
+    void ReleaseKey(const std::string& key) { std::system(("xdotool keyup " + key + " >/dev/null 2>&1").c_str()); }
 
     // Names of the pending calls the program logged that no other branch is building.
     std::vector<std::string> UnexpectedPendingCalls() const {
@@ -156,6 +180,7 @@ public:
     }
 
 private:
+    fs::path dataSet_;
     apptest::TempDir dir_;
     apptest::BackgroundProcess process_;
 };
@@ -163,13 +188,16 @@ private:
 // Screen-mode values of the report (machine/screen_mode.h).
 constexpr long kScreenModeField = 1;
 constexpr long kScreenModeTitleDemo = 7;
+constexpr long kScreenModeMenus = 16;
 
 constexpr int kStageSeconds = 45;
 
-class PlayerPath : public testing::Test {
+// One run of the game per suite, on the data set `Variant`.
+template <const char* Variant>
+class GameRun : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        game_ = new Game();
+        game_ = new Game(Variant);
         if (game_->DataSetBuilt()) game_->Start();
     }
     static void TearDownTestSuite() {
@@ -178,7 +206,7 @@ protected:
         game_ = nullptr;
     }
     void SetUp() override {
-        ASSERT_TRUE(game_->DataSetBuilt()) << "no data set at " << qx7_test::E2eDataSet();
+        ASSERT_TRUE(game_->DataSetBuilt()) << "no data set at " << game_->DataSet();
         ASSERT_TRUE(game_->Running()) << "the game is not running; its output:\n" << game_->Out() << game_->Err();
     }
     void TearDown() override {
@@ -186,7 +214,18 @@ protected:
     }
     static Game* game_;
 };
-Game* PlayerPath::game_ = nullptr;
+template <const char* Variant>
+Game* GameRun<Variant>::game_ = nullptr;
+
+constexpr char kTitleDataSet[] = "title";
+constexpr char kFieldDataSet[] = "field";
+
+// The player's path from the start: logo, title, new game.
+using PlayerPath = GameRun<kTitleDataSet>;
+// The path after the title, on the data set whose new-game script leaves the title out:
+// the field, walking, the menus. The title menu cannot give "new game" yet (see
+// EnterDuringTheTitleSceneOpensTheTitleMenu); this run covers what follows it meanwhile.
+using NewGame = GameRun<kFieldDataSet>;
 
 // The start logo comes up first, then the title-logo scene of the new-game script's 0xA9.
 TEST_F(PlayerPath, StartLogoThenTitleScene) {
@@ -205,27 +244,54 @@ TEST_F(PlayerPath, StartLogoThenTitleScene) {
     EXPECT_GT(game_->ScreenColours("title"), 2) << "the title scene left the screen blank";
 }
 
-// The title scene plays to its end without a key: 0xA9 leaves the field on the title's
-// map 23, which the data set draws.
+// The confirm key (Enter) during the title scene skips it: 0xA9 opens the title menu,
+// which runs in the menu system (screen mode 16).
 //
-// The new game itself (0xAB with the title menu's choice "new game", then the script's
-// change to map 3 with the leader) needs the title menu, whose screen hooks (UiTitleOpen,
-// UiTitleGetState, UiTitleGetChoice) still answer through their pending lines: the menu
-// never shows and never gives a choice, so no key can pick "new game" yet.
-TEST_F(PlayerPath, TitleSceneEndsOnTheTitleMap) {
-    ASSERT_TRUE(game_->WaitFor(
-        [](const Report& r) { return r.Number("screen_mode") == kScreenModeField && r.Number("map") == 23; },
-        kStageSeconds))
+// The title menu's screen hooks (UiTitleOpen, UiTitleGetState, UiTitleGetChoice and the
+// corner hooks) still answer through their pending lines: the menu shows nothing and never
+// gives a choice, so "new game" cannot be picked yet and the path stops here. The data
+// set's script goes on, once it can, with 0xAB and a change to field map 3.
+TEST_F(PlayerPath, EnterDuringTheTitleSceneOpensTheTitleMenu) {
+    ASSERT_EQ(game_->ReadReport().Number("screen_mode"), kScreenModeTitleDemo) << game_->ReadReport().Text();
+    ASSERT_TRUE(game_->PressKey("Return")) << "xdotool found no window of the game";
+    ASSERT_TRUE(game_->WaitFor([](const Report& r) { return r.Number("screen_mode") == kScreenModeMenus; },
+                               kStageSeconds))
         << game_->ReadReport().Text() << game_->Err();
-    // Half a second later the field still runs. Its picture stays blanked: nothing has
-    // loaded the map or faded it in, as the script's way on is the missing title choice.
-    const long entered = game_->ReadReport().Number("frames");
-    ASSERT_TRUE(game_->WaitFor([entered](const Report& r) { return r.Number("frames") >= entered + 30; }, kStageSeconds));
-    EXPECT_EQ(game_->ReadReport().Number("screen_mode"), kScreenModeField);
+    EXPECT_EQ(game_->ReadReport().Number("map"), 23);  // the title's map
 }
 
-// Closing the window takes the game through its quit path: exit code 0, settings written.
+// Closing the window takes the game through its quit path: exit code 0.
 TEST_F(PlayerPath, QuitsCleanly) {
+    EXPECT_EQ(game_->Quit(), 0) << game_->Out() << game_->Err();
+}
+
+// The new-game script sets up character 0 as the party's leader and changes to field
+// map 3 at tile (8, 8); the map loads, fades in and shows.
+TEST_F(NewGame, TheFirstFieldMapShowsWithTheLeaderOnItsEntryTile) {
+    ASSERT_TRUE(game_->WaitFor(
+        [](const Report& r) {
+            return r.Number("screen_mode") == kScreenModeField && r.Number("map") == 3 && r.values.count("event") &&
+                   r.values.at("event") == "FA0000";
+        },
+        kStageSeconds))
+        << game_->ReadReport().Text() << game_->Err();
+    EXPECT_EQ(game_->ReadReport().values["leader_tile"], "8 8");
+    // Half a second for the fade-in.
+    const long entered = game_->ReadReport().Number("frames");
+    ASSERT_TRUE(game_->WaitFor([entered](const Report& r) { return r.Number("frames") >= entered + 30; }, kStageSeconds));
+    EXPECT_GT(game_->ScreenColours("field"), 2) << "the field map left the screen blank";
+}
+
+// Held arrow keys reach the game's button word on the field.
+TEST_F(NewGame, ArrowKeysReachTheFieldButtons) {
+    ASSERT_TRUE(game_->HoldKey("Right"));
+    const bool held = game_->WaitFor([](const Report& r) { return r.values.count("buttons") && r.values.at("buttons") == "0100"; },
+                                     kStageSeconds);
+    game_->ReleaseKey("Right");
+    EXPECT_TRUE(held) << game_->ReadReport().Text();
+}
+
+TEST_F(NewGame, QuitsCleanly) {
     EXPECT_EQ(game_->Quit(), 0) << game_->Out() << game_->Err();
 }
 
