@@ -1,15 +1,17 @@
 // The player's path through the real game program, on the synthetic data set that
 // tools/make_e2e_dataset.py builds at build time (tests/CMakeLists.txt).
 //
-// One run of QX7 serves the whole suite: it is started before the first stage, under the
-// test run's X server, with a private data home, the data set as its working folder's
+// One run of QX7 serves a whole suite: it is started before the first stage, under an X
+// server of its own (XServer below says why), with a private data home, the data set as its working folder's
 // obb/, the silent audio driver and a state report (QX7_STATE_REPORT, host/state_report.h).
 // Each stage waits, within a bounded time, for the emulated state it expects in that
 // report, then takes a screenshot of the X screen and checks that it is not blank. Keys
 // reach the game as X key events (xdotool). The game paces itself at 60 frames a second,
 // so the waits poll the report of an external process rather than step a clock.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -76,6 +78,61 @@ std::string Capture(const std::string& command) {
     return out;
 }
 
+// A private X server for one game run. The test run's own server is shared with tests
+// that open windows of their own; each new window takes the keyboard focus, and a game
+// that loses the focus pauses (as it should), which would stall the path at random.
+class XServer {
+public:
+    XServer() {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            if (fds[1] != 3) {
+                dup2(fds[1], 3);
+                close(fds[1]);
+            }
+            const int devnull = open("/dev/null", O_WRONLY);
+            if (devnull >= 0) {
+                dup2(devnull, 1);
+                dup2(devnull, 2);
+            }
+            execlp("Xvfb", "Xvfb", "-displayfd", "3", "-noreset", "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        // The server writes its display number once it accepts clients.
+        std::string number;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        fcntl(fds[0], F_SETFL, O_NONBLOCK);
+        while (std::chrono::steady_clock::now() < deadline && number.find('\n') == std::string::npos) {
+            char c[16];
+            const ssize_t n = read(fds[0], c, sizeof c);
+            if (n > 0) number.append(c, static_cast<size_t>(n));
+            else if (n == 0) break;
+            else std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        close(fds[0]);
+        if (number.find('\n') != std::string::npos) display_ = ":" + number.substr(0, number.find('\n'));
+    }
+    ~XServer() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+    // ":N", or empty when the server did not start.
+    const std::string& Display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
 class Game {
 public:
     // `variant`: the data set, "title" or "field" (tests/CMakeLists.txt).
@@ -86,11 +143,14 @@ public:
         fs::create_directory_symlink(dataSet_, dir_.Path() / "work" / "obb");
     }
 
+    bool HasDisplay() const { return !x_.Display().empty(); }
     bool DataSetBuilt() const { return fs::exists(dataSet_ / "misc/rom.bin.gz"); }
     std::string DataSet() const { return dataSet_.string(); }
 
     void Start() {
+        if (x_.Display().empty()) return;
         std::map<std::string, std::string> env = {
+            {"DISPLAY", x_.Display()},
             {"XDG_DATA_HOME", dir_ / "data"},
             {"XDG_RUNTIME_DIR", dir_ / "run"},
             {"HOME", dir_.Path().string()},
@@ -142,30 +202,30 @@ public:
     // The number of distinct colours on the X screen now (0 when no screenshot was taken).
     long ScreenColours(const std::string& name) {
         const std::string shot = dir_ / (name + ".png");
-        if (std::system(("import -window root 'png:" + shot + "' 2>/dev/null").c_str()) != 0) return 0;
-        return std::strtol(Capture("convert '" + shot + "' -format '%k' info: 2>/dev/null").c_str(), nullptr, 10);
+        if (Run("import -window root 'png:" + shot + "' 2>/dev/null") != 0) return 0;
+        return std::strtol(Capture(OnDisplay("convert '" + shot + "' -format '%k' info: 2>/dev/null")).c_str(), nullptr, 10);
     }
 
     // Gives the game's window the keyboard focus; false when it has no window.
     bool FocusWindow() {
-        const std::string window = Capture("xdotool search --pid " + std::to_string(process_.pid) + " 2>/dev/null | head -n 1");
+        const std::string window = Capture(OnDisplay("xdotool search --pid " + std::to_string(process_.pid) + " 2>/dev/null | head -n 1"));
         if (window.empty()) return false;
         const std::string id = window.substr(0, window.find('\n'));
-        return std::system(("xdotool windowfocus --sync " + id + " >/dev/null 2>&1").c_str()) == 0;
+        return Run("xdotool windowfocus --sync " + id + " >/dev/null 2>&1") == 0;
     }
 
     // Presses and releases one key in the game's window.
     bool PressKey(const std::string& key) {
         if (!FocusWindow()) return false;
-        return std::system(("xdotool key --delay 80 " + key + " >/dev/null 2>&1").c_str()) == 0;
+        return Run("xdotool key --delay 80 " + key + " >/dev/null 2>&1") == 0;
     }
 
     // Holds a key down in the game's window until ReleaseKey.
     bool HoldKey(const std::string& key) {
         if (!FocusWindow()) return false;
-        return std::system(("xdotool keydown " + key + " >/dev/null 2>&1").c_str()) == 0;
+        return Run("xdotool keydown " + key + " >/dev/null 2>&1") == 0;
     }
-    void ReleaseKey(const std::string& key) { std::system(("xdotool keyup " + key + " >/dev/null 2>&1").c_str()); }
+    void ReleaseKey(const std::string& key) { Run("xdotool keyup " + key + " >/dev/null 2>&1"); }
 
     // Names of the pending calls the program logged that no other branch is building.
     std::vector<std::string> UnexpectedPendingCalls() const {
@@ -180,7 +240,12 @@ public:
     }
 
 private:
+    // A shell command with the game's display.
+    std::string OnDisplay(const std::string& command) const { return "DISPLAY=" + x_.Display() + " " + command; }
+    int Run(const std::string& command) const { return std::system(OnDisplay(command).c_str()); }
+
     fs::path dataSet_;
+    XServer x_;
     apptest::TempDir dir_;
     apptest::BackgroundProcess process_;
 };
@@ -207,6 +272,7 @@ protected:
     }
     void SetUp() override {
         ASSERT_TRUE(game_->DataSetBuilt()) << "no data set at " << game_->DataSet();
+        ASSERT_TRUE(game_->HasDisplay()) << "no private X server (Xvfb) could be started";
         ASSERT_TRUE(game_->Running()) << "the game is not running; its output:\n" << game_->Out() << game_->Err();
     }
     void TearDown() override {
