@@ -9,7 +9,9 @@ original data. The output depends only on the options, so two runs give identica
 
   misc/rom.bin.gz       the ROM image (8 MB of zeros unless --rom-size): the event script
                         bank 0xFA (ROM 0x7A0000) holds the new-game script at offset 0x0003
-                        (ROM_NEW_GAME_SCRIPT below). Every other table reads as zeros.
+                        (ROM_NEW_GAME_SCRIPT below), and tile property set 0 lets the leader
+                        step anywhere (ROM_TILE_PROPERTIES). Every other table reads as
+                        zeros.
   misc/vpad.bin.gz      the virtual-pad picture: a 64 x 64 32-bit TGA.
   font/Arial-Bold.ttf   a copy of --font (default: fonts-liberation2's bold sans).
   Flb/Ui/Title/Title_Logo_KORV.flb.gz    the start logo: a full-screen picture of three
@@ -25,7 +27,7 @@ The event bank: offset 0 ends the event (what a zero script pointer leads to); t
 new-game script at 0x0003 runs 0xA9 (title-logo scene and title menu, repeated until the
 player chooses) and 0xAB (acts on the choice), which --start field leaves out; then it sets
 up character 0 from start-data entry 0 as the leader of party 1 (0x40, 0x3D, 0x3F, 0x41,
-0x46, 0x45, 0x47), changes to field map 3 at tile (8, 8) at once (0x6B) and returns (0xFE),
+0x46, 0x45, 0x47) under the player's control (0x3A), changes to field map 3 at tile (8, 8) at once (0x6B) and returns (0xFE),
 which ends the event and hands the leader to the player.
 """
 import argparse
@@ -44,6 +46,9 @@ EVENT_BANK = 0x7A0000            # ROM offset of bank 0xFA, the event scripts
 ROM_NEW_GAME_SCRIPT = EVENT_BANK + 0x0003
 # Offset 0 of the bank is where a script pointer of zero leads (a map without an entrance
 # event): a return with nothing on the call stack, which ends the event.
+# The tile property sets: a table of word offsets at ROM 0x5F589A into bank 0xF5 from
+# 0xBDFC; set 0's offset is 0.
+ROM_TILE_PROPERTIES = 0x750000 + 0xBDFC
 IDLE_SCRIPT = bytes([0xFE, 0xFE, 0xFE])
 TITLE = bytes([
     0xA9,                                 # title-logo scene and title menu
@@ -58,6 +63,7 @@ PARTY = bytes([
     0x46, 0x01,                           # party 1 is the current party
     0x45,                                 # rebuild the party list
     0x47,                                 # refresh the party objects
+    0x3A,                                 # the leader is the player's (control and saved control 2)
 ])
 TO_FIRST_MAP = bytes([
     0x6B, 0x03, 0x00, 0x08, 0x08, 0x40,   # change to map 3 at once, tile (8, 8)
@@ -127,8 +133,23 @@ def tga_rgba(width, height):
     return head + pixels
 
 
+def lzss_literals(data):
+    """A block in the LZSS form the map loader unpacks, all literals: a length word that
+    counts itself, then per 8 bytes a flag byte 0xFF (all literal) and the bytes."""
+    body = bytearray()
+    for i in range(0, len(data), 8):
+        chunk = data[i:i + 8]
+        body.append((1 << len(chunk)) - 1)
+        body += chunk
+    return struct.pack("<H", len(body) + 2) + body
+
+
 def rom_image(size, start):
     rom = bytearray(size)
+    # Tile property set 0 (the set a zero map record names): property 1 all 0 (ground, no
+    # wall), property 2 0x0F (a step leaves every tile in all four directions).
+    properties = lzss_literals(bytes(256) + bytes([0x0F]) * 256)
+    rom[ROM_TILE_PROPERTIES:ROM_TILE_PROPERTIES + len(properties)] = properties
     rom[EVENT_BANK:EVENT_BANK + len(IDLE_SCRIPT)] = IDLE_SCRIPT
     script = new_game_script(start)
     rom[ROM_NEW_GAME_SCRIPT:ROM_NEW_GAME_SCRIPT + len(script)] = script

@@ -348,13 +348,30 @@ TEST_F(NewGame, TheFirstFieldMapShowsWithTheLeaderOnItsEntryTile) {
     EXPECT_GT(game_->ScreenColours("field"), 2) << "the field map left the screen blank";
 }
 
-// Held arrow keys reach the game's button word on the field.
-TEST_F(NewGame, ArrowKeysReachTheFieldButtons) {
+// Held arrow keys walk the leader: right from (8, 8), then down.
+TEST_F(NewGame, ArrowKeysWalkTheLeader) {
+    auto leaderAt = [](int x, int y) {
+        return [x, y](const Report& r) {
+            const auto it = r.values.find("leader_tile");
+            if (it == r.values.end()) return false;
+            int rx = -1, ry = -1;
+            std::istringstream(it->second) >> rx >> ry;
+            return (x < 0 ? rx > -x : rx == x) && (y < 0 ? ry > -y : ry == y);
+        };
+    };
+    ASSERT_TRUE(game_->WaitFor(leaderAt(8, 8), kStageSeconds)) << game_->ReadReport().Text();
+
     ASSERT_TRUE(game_->HoldKey("Right"));
-    const bool held = game_->WaitFor([](const Report& r) { return r.values.count("buttons") && r.values.at("buttons") == "0100"; },
-                                     kStageSeconds);
+    const bool right = game_->WaitFor(leaderAt(-9, 8), kStageSeconds);  // x past 9, y still 8
     game_->ReleaseKey("Right");
-    EXPECT_TRUE(held) << game_->ReadReport().Text();
+    ASSERT_TRUE(right) << game_->ReadReport().Text();
+    EXPECT_EQ(game_->ReadReport().values["map"], "3");
+
+    ASSERT_TRUE(game_->HoldKey("Down"));
+    const bool down = game_->WaitFor(leaderAt(-9, -9), kStageSeconds);
+    game_->ReleaseKey("Down");
+    EXPECT_TRUE(down) << game_->ReadReport().Text();
+    EXPECT_GT(game_->ScreenColours("walked"), 2);
 }
 
 TEST_F(NewGame, QuitsCleanly) {
