@@ -10,16 +10,18 @@ original data. The output depends only on the options, so two runs give identica
   misc/rom.bin.gz       the ROM image (8 MB of zeros unless --rom-size): the event script
                         bank 0xFA (ROM 0x7A0000) holds the new-game script at offset 0x0003
                         (ROM_NEW_GAME_SCRIPT below), and tile property set 0 lets the leader
-                        step anywhere (ROM_TILE_PROPERTIES). Every other table reads as
-                        zeros.
+                        step anywhere (ROM_TILE_PROPERTIES), map 3 has a long exit to map 4
+                        (ROM_LONG_EXITS) and map 23's own entrance script returns at once.
+                        Every other table reads as zeros.
   misc/vpad.bin.gz      the virtual-pad picture: a 64 x 64 32-bit TGA.
   font/Arial-Bold.ttf   a copy of --font (default: fonts-liberation2's bold sans).
   Flb/Ui/Title/Title_Logo_KORV.flb.gz    the start logo: a full-screen picture of three
                         bands, 60 frames long.
   Flb/TitleLogo/Demo_TitleLogo.flb.gz    the title-logo scene's layout: bands and the
                         scene's text instance, LOGO_SCENE_FRAMES frames long.
-  field/map/map003.bin.gz, map023.bin.gz   field maps (field_map_writer.py's test
-                        picture): 3, where the new game begins; 23, the title scene's map.
+  field/map/map003.bin.gz, map004.bin.gz, map023.bin.gz   field maps (field_map_writer.py's
+                        test picture): 3, where the new game begins; 4, behind its exit;
+                        23, the title scene's map.
   character/charNN.bmp.gz   the character sheets' palettes (an 8-bit grey ramp), 00-0d
                         and ff.
 
@@ -49,6 +51,17 @@ ROM_NEW_GAME_SCRIPT = EVENT_BANK + 0x0003
 # The tile property sets: a table of word offsets at ROM 0x5F589A into bank 0xF5 from
 # 0xBDFC; set 0's offset is 0.
 ROM_TILE_PROPERTIES = 0x750000 + 0xBDFC
+# The long map exits (a row or a column of tiles): word offsets per map at ROM 0x5FD5D2,
+# then 7-byte entries (x, y, span with bit 7 for a column, destination word, arrival tile
+# word). Map 3 has one: the column x = 20 (all rows) leads to map 4, tile (5, 5).
+ROM_LONG_EXITS = 0x5FD5D2
+# Map 23 has an entrance script of the program's own at event offset 0x03D2F0 (bank 0xFD):
+# it only returns here.
+ROM_MAP23_ENTRANCE = 0x7DD2F0
+LONG_EXIT_ENTRIES = 0x0800
+EXIT_COLUMN = 20
+EXIT_DESTINATION = 4
+EXIT_ARRIVAL = (5, 5)
 IDLE_SCRIPT = bytes([0xFE, 0xFE, 0xFE])
 TITLE = bytes([
     0xA9,                                 # title-logo scene and title menu
@@ -75,9 +88,9 @@ def new_game_script(start):
     return (TITLE if start == "title" else b"") + PARTY + TO_FIRST_MAP
 
 
-# Field maps with a map file: 3, where a new game begins, and 23, where the title-logo
-# scene leaves the field.
-FIELD_MAPS = (3, 23)
+# Field maps with a map file: 3, where a new game begins, 4, behind map 3's exit, and 23,
+# where the title-logo scene leaves the field.
+FIELD_MAPS = (3, 4, 23)
 LOGO_FRAMES = 60
 LOGO_SCENE_FRAMES = 600
 DEFAULT_FONT = "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf"
@@ -150,7 +163,12 @@ def rom_image(size, start):
     # wall), property 2 0x0F (a step leaves every tile in all four directions).
     properties = lzss_literals(bytes(256) + bytes([0x0F]) * 256)
     rom[ROM_TILE_PROPERTIES:ROM_TILE_PROPERTIES + len(properties)] = properties
+    exit_entry = struct.pack("<BBBHH", EXIT_COLUMN, 0, 0x80 | 0x7F, EXIT_DESTINATION,
+                             EXIT_ARRIVAL[0] | EXIT_ARRIVAL[1] << 8)
+    struct.pack_into("<HH", rom, ROM_LONG_EXITS + 2 * 3, LONG_EXIT_ENTRIES, LONG_EXIT_ENTRIES + len(exit_entry))
+    rom[ROM_LONG_EXITS + LONG_EXIT_ENTRIES:ROM_LONG_EXITS + LONG_EXIT_ENTRIES + len(exit_entry)] = exit_entry
     rom[EVENT_BANK:EVENT_BANK + len(IDLE_SCRIPT)] = IDLE_SCRIPT
+    rom[ROM_MAP23_ENTRANCE] = 0xFE
     script = new_game_script(start)
     rom[ROM_NEW_GAME_SCRIPT:ROM_NEW_GAME_SCRIPT + len(script)] = script
     return rom

@@ -374,6 +374,25 @@ TEST_F(NewGame, ArrowKeysWalkTheLeader) {
     EXPECT_GT(game_->ScreenColours("walked"), 2);
 }
 
+// Map 3's exit column x = 20 leads to map 4, tile (5, 5): walking right reaches it.
+TEST_F(NewGame, TheExitColumnChangesToTheNextMap) {
+    ASSERT_TRUE(game_->HoldKey("Right"));
+    const bool changed = game_->WaitFor([](const Report& r) { return r.Number("map") == 4; }, kStageSeconds);
+    game_->ReleaseKey("Right");
+    ASSERT_TRUE(changed) << game_->ReadReport().Text() << game_->Err();
+    ASSERT_TRUE(game_->WaitFor(
+        [](const Report& r) {
+            return r.Number("screen_mode") == kScreenModeField && r.values.count("leader_tile") &&
+                   r.values.at("leader_tile") == "5 5";
+        },
+        kStageSeconds))
+        << game_->ReadReport().Text();
+    // Half a second for the fade-in of the new map.
+    const long entered = game_->ReadReport().Number("frames");
+    ASSERT_TRUE(game_->WaitFor([entered](const Report& r) { return r.Number("frames") >= entered + 30; }, kStageSeconds));
+    EXPECT_GT(game_->ScreenColours("next-map"), 2) << "the new map left the screen blank";
+}
+
 TEST_F(NewGame, QuitsCleanly) {
     EXPECT_EQ(game_->Quit(), 0) << game_->Out() << game_->Err();
 }
