@@ -11,7 +11,8 @@ original data. The output depends only on the options, so two runs give identica
                         bank 0xFA (ROM 0x7A0000) holds the new-game script at offset 0x0003
                         (ROM_NEW_GAME_SCRIPT below), and tile property set 0 lets the leader
                         step anywhere (ROM_TILE_PROPERTIES), map 3 has a long exit to map 4
-                        (ROM_LONG_EXITS) and map 23's own entrance script returns at once.
+                        (ROM_LONG_EXITS), map 4 has an event tile that starts a battle
+                        (ROM_TRIGGERS) and map 23's own entrance script returns at once.
                         Every other table reads as zeros.
   misc/vpad.bin.gz      the virtual-pad picture: a 64 x 64 32-bit TGA.
   font/Arial-Bold.ttf   a copy of --font (default: fonts-liberation2's bold sans).
@@ -22,6 +23,7 @@ original data. The output depends only on the options, so two runs give identica
   field/map/map003.bin.gz, map004.bin.gz, map023.bin.gz   field maps (field_map_writer.py's
                         test picture): 3, where the new game begins; 4, behind its exit;
                         23, the title scene's map.
+  battle/bg/Land000.tga.gz, Land001.tga.gz   battle backgrounds: the virtual pad's picture.
   character/charNN.bmp.gz   the character sheets' palettes (an 8-bit grey ramp), 00-0d
                         and ff.
 
@@ -62,6 +64,17 @@ LONG_EXIT_ENTRIES = 0x0800
 EXIT_COLUMN = 20
 EXIT_DESTINATION = 4
 EXIT_ARRIVAL = (5, 5)
+# The event tiles: word offsets per map at ROM 0x5F5EF0, then 5-byte entries (tile word,
+# script offset, bank - 0xFA). Map 4 has one at (7, 5), two steps right of its arrival:
+# an event battle with formation set 0 (BATTLE_SCRIPT).
+ROM_TRIGGERS = 0x5F5EF0
+TRIGGER_ENTRIES = 0x0800
+TRIGGER_TILE = (7, 5)
+BATTLE_SCRIPT_OFFSET = 0x0100
+BATTLE_SCRIPT = bytes([
+    0x4D, 0x00, 0x00,                     # a battle here: event formation 0, the map's background
+    0xFE,                                 # return: the event ends
+])
 IDLE_SCRIPT = bytes([0xFE, 0xFE, 0xFE])
 TITLE = bytes([
     0xA9,                                 # title-logo scene and title menu
@@ -169,6 +182,12 @@ def rom_image(size, start):
     rom[ROM_LONG_EXITS + LONG_EXIT_ENTRIES:ROM_LONG_EXITS + LONG_EXIT_ENTRIES + len(exit_entry)] = exit_entry
     rom[EVENT_BANK:EVENT_BANK + len(IDLE_SCRIPT)] = IDLE_SCRIPT
     rom[ROM_MAP23_ENTRANCE] = 0xFE
+    rom[EVENT_BANK + BATTLE_SCRIPT_OFFSET:EVENT_BANK + BATTLE_SCRIPT_OFFSET + len(BATTLE_SCRIPT)] = BATTLE_SCRIPT
+    trigger = struct.pack("<HHB", TRIGGER_TILE[0] | TRIGGER_TILE[1] << 8, BATTLE_SCRIPT_OFFSET, 0)
+    # Maps 3 and 4 begin their entries at TRIGGER_ENTRIES; only map 4 has one.
+    struct.pack_into("<HHH", rom, ROM_TRIGGERS + 2 * 3, TRIGGER_ENTRIES, TRIGGER_ENTRIES,
+                     TRIGGER_ENTRIES + len(trigger))
+    rom[ROM_TRIGGERS + TRIGGER_ENTRIES:ROM_TRIGGERS + TRIGGER_ENTRIES + len(trigger)] = trigger
     script = new_game_script(start)
     rom[ROM_NEW_GAME_SCRIPT:ROM_NEW_GAME_SCRIPT + len(script)] = script
     return rom
@@ -190,6 +209,8 @@ def build(out_dir, font, rom_size, start):
         map_path = os.path.join(out_dir, "obb", "field", "map", "map%03d.bin.gz" % number)
         os.makedirs(os.path.dirname(map_path), exist_ok=True)
         field_map_writer.cmd_map(argparse.Namespace(out=map_path, picture=None, cell=None))
+    for name in ("battle/bg/Land000.tga.gz", "battle/bg/Land001.tga.gz"):
+        write(out_dir, name, tga_rgba(256, 256))
     for n in list(range(0x0E)) + [0xFF]:
         write(out_dir, "character/char%02x.bmp.gz" % n, field_map_writer.bmp8(16, 16, lambda x, y: (x + 16 * y) % 256))
 

@@ -42,6 +42,7 @@ const std::set<std::string> kPendingBuiltElsewhere = {
     "GfxClearLayerBuffers",        // the machine reset clears the layer buffers
     "UiNaviHintApplyVisibility",   // the field frame's navigation hint
     "AppSetPlayState",             // the title presentation's play state
+    "GfxIsPartyFigureEffectActive",  // the battle's party figure effect
     "UiTitleOpen",                 // the title menu's screen hooks
     "UiTitleClose",
     "UiTitleGetState",
@@ -253,6 +254,7 @@ private:
 // Screen-mode values of the report (machine/screen_mode.h).
 constexpr long kScreenModeField = 1;
 constexpr long kScreenModeTitleDemo = 7;
+constexpr long kScreenModeBattle = 6;
 constexpr long kScreenModeMenus = 16;
 
 constexpr int kStageSeconds = 45;
@@ -391,6 +393,25 @@ TEST_F(NewGame, TheExitColumnChangesToTheNextMap) {
     const long entered = game_->ReadReport().Number("frames");
     ASSERT_TRUE(game_->WaitFor([entered](const Report& r) { return r.Number("frames") >= entered + 30; }, kStageSeconds));
     EXPECT_GT(game_->ScreenColours("next-map"), 2) << "the new map left the screen blank";
+}
+
+// The event tile (7, 5) of map 4, two steps right of the arrival, starts an event battle:
+// the battle display sets up and shows its background.
+//
+// The battle does not come to its end yet: the data set's formation, monster and
+// character records are zeros, no turn is ever taken and no key ends it; fighting it
+// needs records for a monster that can be beaten and a party that acts, and the battle
+// menus' remaining pending names.
+TEST_F(NewGame, TheEventTileStartsABattle) {
+    ASSERT_TRUE(game_->HoldKey("Right"));
+    const bool started =
+        game_->WaitFor([](const Report& r) { return r.Number("screen_mode") == kScreenModeBattle; }, kStageSeconds);
+    game_->ReleaseKey("Right");
+    ASSERT_TRUE(started) << game_->ReadReport().Text() << game_->Err();
+    const long entered = game_->ReadReport().Number("frames");
+    ASSERT_TRUE(game_->WaitFor([entered](const Report& r) { return r.Number("frames") >= entered + 30; }, kStageSeconds));
+    EXPECT_EQ(game_->ReadReport().Number("screen_mode"), kScreenModeBattle);
+    EXPECT_GT(game_->ScreenColours("battle"), 2) << "the battle left the screen blank";
 }
 
 TEST_F(NewGame, QuitsCleanly) {
