@@ -6,12 +6,14 @@
 #include <string>
 
 #include "machine/cpu_state.h"
+#include "machine/memory_map.h"
 #include "machine/vblank.h"
 #include "machine/wram.h"
 
 namespace {
 
 constexpr unsigned long kFramesBetweenReports = 6;
+constexpr uint32_t kHeldButtons = 0x02000006;  // the game's button word of this frame
 
 const char* ReportPath() {
     static const char* path = [] {
@@ -26,12 +28,12 @@ const char* ReportPath() {
 std::string AppStateReportText(unsigned long hostFrames) {
     char text[256];
     std::snprintf(text, sizeof text,
-                  "frames %lu\nemu_frames %u\nscreen_mode %u\nmap %u\nleader_tile %u %u\nevent %02X%02X%02X\n",
+                  "frames %lu\nemu_frames %u\nscreen_mode %u\nmap %u\nleader_tile %u %u\nevent %02X%02X%02X\nbuttons %04X\n",
                   hostFrames, static_cast<unsigned>(EmuFrameCounter), static_cast<unsigned>(EmuScreenMode),
                   static_cast<unsigned>(wram::kFieldMapNumber.Get()), static_cast<unsigned>(wram::kPartyTileX.Get()),
                   static_cast<unsigned>(wram::kPartyTileY.Get()), static_cast<unsigned>(wram::kEventAddressHigh.Get()),
                   static_cast<unsigned>(wram::kEventAddressMid.Get()),
-                  static_cast<unsigned>(wram::kEventAddressLow.Get()));
+                  static_cast<unsigned>(wram::kEventAddressLow.Get()), static_cast<unsigned>(EmuMapRead16(kHeldButtons)));
     return text;
 }
 
