@@ -96,7 +96,8 @@ public:
     }
     // The first window whose title matches `pattern` (a regular expression), or "".
     std::string FindWindow(const std::string& pattern, const std::vector<std::string>& more = {}) const {
-        std::vector<std::string> args{"search", "--onlyvisible"};
+        // --all: every condition must hold (xdotool's default is any of them).
+        std::vector<std::string> args{"search", "--all", "--onlyvisible"};
         args.insert(args.end(), more.begin(), more.end());
         args.insert(args.end(), {"--name", pattern});
         const std::optional<std::string> out = Xdo(args);
