@@ -112,7 +112,11 @@ TEST_P(GameGoesOn, NamesTheDamagedFileOnceAndRunsOn) {
     const GoesOnCase& c = GetParam();
     GiveRomImage();
     c.damage(*this);
-    Start();
+    // A display of its own: on the shared one another test's window can take the focus,
+    // and the game pauses while it has none.
+    startuptest::PrivateDisplay display;
+    ASSERT_TRUE(display.Ok()) << "no Xvfb";
+    Start(display.Name());
     ASSERT_TRUE(ErrShows(c.named)) << "no line naming the file; the game said:\n" << game_.Err();
     ASSERT_TRUE(Running()) << game_.Err();
     const std::string err = game_.Err();
