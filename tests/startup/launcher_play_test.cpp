@@ -12,6 +12,9 @@
 
 #include <signal.h>
 
+#include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
