@@ -395,7 +395,6 @@ bool Fail(const char* what, uint64_t at) {
     return false;
 }
 
-
 // A material starting at `at` (its header, codec block and sample data inside `span`).
 bool CheckMaterial(const Span& span, uint64_t at) {
     const uint8_t* m = span.base + at;
