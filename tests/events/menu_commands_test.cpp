@@ -87,6 +87,27 @@ TEST_F(MenuCommands, RenameMenuOnlyForACharacter) {
     }
 }
 
+// A wall clock that the frame pacing's sleeps move on, so the menu's bounded fade waits
+// take no real time.
+int64_t g_nowMs = 1'800'000'000'000;
+platform::WallTime FakeNow() { return {g_nowMs / 1000, static_cast<int32_t>(g_nowMs % 1000)}; }
+// Runs at every sleep while set.
+void (*g_sleepAction)() = nullptr;
+void FakeSleep(uint32_t ms) {
+    g_nowMs += ms > 0 ? ms : 1;
+    if (g_sleepAction != nullptr) g_sleepAction();
+}
+struct FakeClock {
+    FakeClock() {
+        platform::SetWallTimeSource(&FakeNow);
+        platform::SetSleepHook(&FakeSleep);
+    }
+    ~FakeClock() {
+        platform::SetWallTimeSource(nullptr);
+        platform::SetSleepHook(nullptr);
+    }
+};
+
 // The party slot words as the menus see them (taken at the blanking before they run).
 std::vector<uint16_t> g_slotsAtMenu;
 int CaptureSlots() {
@@ -96,6 +117,9 @@ int CaptureSlots() {
 }
 
 TEST_F(MenuCommands, PartyMenusAndShop) {
+    // The party menu runs for real; countdown timer 0 has run out, so it leaves at once.
+    FakeClock clock;
+    ExpireTimer0();
     EmuMapWrite16(0x02000803, 41 * 2);
     SetObjectParty(2, 0x41);
     EmuMapWrite16(0x020007FD, 0x1111);
@@ -112,6 +136,7 @@ TEST_F(MenuCommands, PartyMenusAndShop) {
     EXPECT_EQ(Byte(0x020011FA), 0xC0);
 
     Fresh();
+    ExpireTimer0();
     EXPECT_FALSE(RunAndContinued("9D"));
     EXPECT_EQ(Byte(0x02000200), 8);
     EXPECT_EQ(Byte(0x020011FA), 0xE0);
@@ -143,27 +168,6 @@ void AnswerItemMenu() {
     EmuMapWriteByte(0x02001188, 0x10);
     EmuMapWrite16(0x02001189, 0);
 }
-
-// A wall clock that the frame pacing's sleeps move on, so the menu's bounded fade waits
-// take no real time.
-int64_t g_nowMs = 1'800'000'000'000;
-platform::WallTime FakeNow() { return {g_nowMs / 1000, static_cast<int32_t>(g_nowMs % 1000)}; }
-// Runs at every sleep while set.
-void (*g_sleepAction)() = nullptr;
-void FakeSleep(uint32_t ms) {
-    g_nowMs += ms > 0 ? ms : 1;
-    if (g_sleepAction != nullptr) g_sleepAction();
-}
-struct FakeClock {
-    FakeClock() {
-        platform::SetWallTimeSource(&FakeNow);
-        platform::SetSleepHook(&FakeSleep);
-    }
-    ~FakeClock() {
-        platform::SetWallTimeSource(nullptr);
-        platform::SetSleepHook(nullptr);
-    }
-};
 
 TEST_F(MenuCommands, ItemMenuResult) {
     struct Case {
