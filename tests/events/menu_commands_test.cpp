@@ -7,6 +7,7 @@
 #include "machine/vblank.h"
 #include "menus/menu_game_data.h"
 #include "menus/rename_menu.h"
+#include "menus/menu_config.h"
 #include "platform/clock.h"
 
 namespace menu_commands_test {
@@ -87,6 +88,35 @@ TEST_F(MenuCommands, RenameMenuOnlyForACharacter) {
     }
 }
 
+// A wall clock that the frame pacing's sleeps move on, so the menu's bounded fade waits
+// take no real time.
+int64_t g_nowMs = 1'800'000'000'000;
+platform::WallTime FakeNow() { return {g_nowMs / 1000, static_cast<int32_t>(g_nowMs % 1000)}; }
+// Runs at every sleep while set.
+void (*g_sleepAction)() = nullptr;
+void FakeSleep(uint32_t ms) {
+    g_nowMs += ms > 0 ? ms : 1;
+    if (g_sleepAction != nullptr) g_sleepAction();
+}
+struct FakeClock {
+    FakeClock() {
+        platform::SetWallTimeSource(&FakeNow);
+        platform::SetSleepHook(&FakeSleep);
+    }
+    ~FakeClock() {
+        platform::SetWallTimeSource(nullptr);
+        platform::SetSleepHook(nullptr);
+    }
+};
+
+// The shop menu's frames: whether the shop was running, then timer 0 run out.
+std::vector<int> g_shopFlagsSeen;
+void EndTheShop() {
+    if (EmuScreenMode != kScreenModeMenus) return;  // the menus' own frames only
+    g_shopFlagsSeen.push_back(MenuShopActiveFlag);
+    ExpireTimer0();
+}
+
 // The party slot words as the menus see them (taken at the blanking before they run).
 std::vector<uint16_t> g_slotsAtMenu;
 int CaptureSlots() {
@@ -120,9 +150,17 @@ TEST_F(MenuCommands, PartyMenusAndShop) {
     Fresh();
     EmuMapWriteByte(Record(0) + 18, 0x2C);
     EmuMapWrite16(0x02000202, 0xAAAA);
-    PendingSetAnswer("UiShopGetResult", 1);  // the shop closes at once
-    EXPECT_FALSE(RunAndContinued("9B 05"));
-    EXPECT_EQ(Calls("UiShopOpen"), 1);
+    {
+        // The shop menu runs for real (without its screen here); at its first frame's
+        // pacing sleep countdown timer 0 runs out, which ends it.
+        FakeClock clock;
+        g_shopFlagsSeen.clear();
+        g_sleepAction = EndTheShop;
+        EXPECT_FALSE(RunAndContinued("9B 05"));
+        g_sleepAction = nullptr;
+    }
+    ASSERT_FALSE(g_shopFlagsSeen.empty());
+    EXPECT_EQ(g_shopFlagsSeen.front(), 1) << "the shop menu ran";
     EXPECT_EQ(Pointer(), kScriptBase + 2);
     EXPECT_EQ(Byte(0x02000200), 3);
     EXPECT_EQ(Byte(0x02000201), 5);
@@ -143,27 +181,6 @@ void AnswerItemMenu() {
     EmuMapWriteByte(0x02001188, 0x10);
     EmuMapWrite16(0x02001189, 0);
 }
-
-// A wall clock that the frame pacing's sleeps move on, so the menu's bounded fade waits
-// take no real time.
-int64_t g_nowMs = 1'800'000'000'000;
-platform::WallTime FakeNow() { return {g_nowMs / 1000, static_cast<int32_t>(g_nowMs % 1000)}; }
-// Runs at every sleep while set.
-void (*g_sleepAction)() = nullptr;
-void FakeSleep(uint32_t ms) {
-    g_nowMs += ms > 0 ? ms : 1;
-    if (g_sleepAction != nullptr) g_sleepAction();
-}
-struct FakeClock {
-    FakeClock() {
-        platform::SetWallTimeSource(&FakeNow);
-        platform::SetSleepHook(&FakeSleep);
-    }
-    ~FakeClock() {
-        platform::SetWallTimeSource(nullptr);
-        platform::SetSleepHook(nullptr);
-    }
-};
 
 TEST_F(MenuCommands, ItemMenuResult) {
     struct Case {
