@@ -11,6 +11,7 @@
 #include "host/display.h"
 #include "host/frame_draw.h"
 #include "host/pacing.h"
+#include "host/state_report.h"
 #include "host/text_input.h"
 #include "host/virtual_pad.h"
 #include "machine/cpu_state.h"
@@ -256,6 +257,7 @@ void AppRunFrame() {
 
     // 17-18: draw or skip, then use up the frame time.
     AppDrawFrame(AppDecideFrameDraw());
+    AppWriteStateReport();
     while (AppPaceFrame() != 0) {
     }
 }

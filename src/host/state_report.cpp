@@ -1,0 +1,51 @@
+// The state report of end-to-end tests (host/state_report.h).
+#include "host/state_report.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "machine/cpu_state.h"
+#include "machine/memory_map.h"
+#include "machine/vblank.h"
+#include "machine/wram.h"
+
+namespace {
+
+constexpr unsigned long kFramesBetweenReports = 6;
+constexpr uint32_t kHeldButtons = 0x02000006;  // the game's button word of this frame
+
+const char* ReportPath() {
+    static const char* path = [] {
+        const char* p = std::getenv("QX7_STATE_REPORT");
+        return p != nullptr && *p != '\0' ? p : nullptr;
+    }();
+    return path;
+}
+
+}  // namespace
+
+std::string AppStateReportText(unsigned long hostFrames) {
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "frames %lu\nemu_frames %u\nscreen_mode %u\nmap %u\nleader_tile %u %u\nevent %02X%02X%02X\nbuttons %04X\n",
+                  hostFrames, static_cast<unsigned>(EmuFrameCounter), static_cast<unsigned>(EmuScreenMode),
+                  static_cast<unsigned>(wram::kFieldMapNumber.Get()), static_cast<unsigned>(wram::kPartyTileX.Get()),
+                  static_cast<unsigned>(wram::kPartyTileY.Get()), static_cast<unsigned>(wram::kEventAddressHigh.Get()),
+                  static_cast<unsigned>(wram::kEventAddressMid.Get()),
+                  static_cast<unsigned>(wram::kEventAddressLow.Get()), static_cast<unsigned>(EmuMapRead16(kHeldButtons)));
+    return text;
+}
+
+void AppWriteStateReport() {
+    static unsigned long frames = 0;
+    ++frames;
+    const char* path = ReportPath();
+    if (path == nullptr || frames % kFramesBetweenReports != 0) return;
+    const std::string temporary = std::string(path) + ".tmp";
+    std::FILE* f = std::fopen(temporary.c_str(), "w");
+    if (f == nullptr) return;
+    const std::string text = AppStateReportText(frames);
+    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    if (std::fclose(f) == 0 && written) std::rename(temporary.c_str(), path);
+}

@@ -1,0 +1,17 @@
+// A small report of the emulated state for end-to-end tests of the real program.
+//
+// When the environment variable QX7_STATE_REPORT names a file, every host frame that
+// reaches its end (about ten times a second) rewrites that file with a few lines of
+// "key value" pairs: the host frame count, the screen mode, the current field map, the
+// party leader's tile and the event script pointer. Without the variable nothing is
+// written. The file is replaced whole (temporary file, then rename), so a reader never
+// sees half a report.
+#pragma once
+
+#include <string>
+
+// Writes the report when it is due; called once at the end of every host frame.
+void AppWriteStateReport();
+
+// The report's text as it would be written now (for the tests of this module).
+std::string AppStateReportText(unsigned long hostFrames);
