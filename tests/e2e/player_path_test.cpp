@@ -43,15 +43,6 @@ const std::set<std::string> kPendingBuiltElsewhere = {
     "UiNaviHintApplyVisibility",   // the field frame's navigation hint
     "AppSetPlayState",             // the title presentation's play state
     "GfxIsPartyFigureEffectActive",  // the battle's party figure effect
-    "UiTitleOpen",                 // the title menu's screen hooks
-    "UiTitleClose",
-    "UiTitleGetState",
-    "UiTitleGetChoice",
-    "UiTitleSetCursor",
-    "UiTitleCornerSetButton",
-    "UiTitleCornerIsFirst",
-    "UiTitleCornerIsSecond",
-    "UiTitleCornerClearSelection",
 };
 
 struct Report {
@@ -291,8 +282,8 @@ constexpr char kFieldDataSet[] = "field";
 // The player's path from the start: logo, title, new game.
 using PlayerPath = GameRun<kTitleDataSet>;
 // The path after the title, on the data set whose new-game script leaves the title out:
-// the field, walking, the menus. The title menu cannot give "new game" yet (see
-// EnterDuringTheTitleSceneOpensTheTitleMenu); this run covers what follows it meanwhile.
+// the field, walking, the menus. The title menu cannot give "new game" on this data set
+// (see EnterDuringTheTitleSceneOpensTheTitleMenu); this run covers what follows it.
 using NewGame = GameRun<kFieldDataSet>;
 
 // The start logo comes up first, then the title-logo scene of the new-game script's 0xA9.
@@ -315,10 +306,10 @@ TEST_F(PlayerPath, StartLogoThenTitleScene) {
 // The confirm key (Enter) during the title scene skips it: 0xA9 opens the title menu,
 // which runs in the menu system (screen mode 16).
 //
-// The title menu's screen hooks (UiTitleOpen, UiTitleGetState, UiTitleGetChoice and the
-// corner hooks) still answer through their pending lines: the menu shows nothing and never
-// gives a choice, so "new game" cannot be picked yet and the path stops here. The data
-// set's script goes on, once it can, with 0xAB and a change to field map 3.
+// The data set carries no title menu layout (Flb/Ui/Title/Title.flb.gz), so the title
+// menu's screen cannot be made: the menu shows nothing and never gives a choice, and
+// "new game" cannot be picked yet; the path stops here. The data set's script goes on,
+// once it can, with 0xAB and a change to field map 3.
 TEST_F(PlayerPath, EnterDuringTheTitleSceneOpensTheTitleMenu) {
     ASSERT_EQ(game_->ReadReport().Number("screen_mode"), kScreenModeTitleDemo) << game_->ReadReport().Text();
     ASSERT_TRUE(game_->PressKey("Return")) << "xdotool found no window of the game";

@@ -7,6 +7,7 @@
 #include "machine/vblank.h"
 #include "menus/menu_game_data.h"
 #include "menus/rename_menu.h"
+#include "menus/menu_config.h"
 #include "platform/clock.h"
 
 namespace menu_commands_test {
@@ -108,6 +109,14 @@ struct FakeClock {
     }
 };
 
+// The shop menu's frames: whether the shop was running, then timer 0 run out.
+std::vector<int> g_shopFlagsSeen;
+void EndTheShop() {
+    if (EmuScreenMode != kScreenModeMenus) return;  // the menus' own frames only
+    g_shopFlagsSeen.push_back(MenuShopActiveFlag);
+    ExpireTimer0();
+}
+
 // The party slot words as the menus see them (taken at the blanking before they run).
 std::vector<uint16_t> g_slotsAtMenu;
 int CaptureSlots() {
@@ -145,9 +154,17 @@ TEST_F(MenuCommands, PartyMenusAndShop) {
     Fresh();
     EmuMapWriteByte(Record(0) + 18, 0x2C);
     EmuMapWrite16(0x02000202, 0xAAAA);
-    PendingSetAnswer("UiShopGetResult", 1);  // the shop closes at once
-    EXPECT_FALSE(RunAndContinued("9B 05"));
-    EXPECT_EQ(Calls("UiShopOpen"), 1);
+    {
+        // The shop menu runs for real (without its screen here); at its first frame's
+        // pacing sleep countdown timer 0 runs out, which ends it.
+        FakeClock clock;
+        g_shopFlagsSeen.clear();
+        g_sleepAction = EndTheShop;
+        EXPECT_FALSE(RunAndContinued("9B 05"));
+        g_sleepAction = nullptr;
+    }
+    ASSERT_FALSE(g_shopFlagsSeen.empty());
+    EXPECT_EQ(g_shopFlagsSeen.front(), 1) << "the shop menu ran";
     EXPECT_EQ(Pointer(), kScriptBase + 2);
     EXPECT_EQ(Byte(0x02000200), 3);
     EXPECT_EQ(Byte(0x02000201), 5);

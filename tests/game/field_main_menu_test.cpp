@@ -6,6 +6,7 @@
 #include "render/bg_layers.h"
 #include "menus/menu_entry.h"
 #include "menus/menu_game_data.h"
+#include "support/title_screens.h"
 
 namespace field_main_menu_test {
 
@@ -132,8 +133,13 @@ TEST_F(MainMenuTest, LoadingByMenuId) {
         SaveLoadPending = 1;
         g_frames = 0;
         PendingReset();
-        PendingSetAnswer("UiTitleGetState", 1);  // id 12's title decides at once
+        // Id 12's title: its first entry shown, and decided in its first frame.
+        titlescreens::Screens titles;
+        titlescreens::AnswerAtSleeps paced;
+        titlescreens::DecideState(1);
+        if (c.id == 12) W8(0x02000201, 0x02);
         Open(c.id, c.exitCode);
+        if (c.id == 12) EXPECT_EQ(titlescreens::TitlesSeen(), 1);
         EXPECT_EQ(R8(0x02001600), c.restored ? 0xC0 : 0x11);
         EXPECT_EQ(R8(0x02001188), c.timersClear ? 0 : 0x77);
         EXPECT_EQ(FldMainMenuVisited, c.loaded ? 1 : 0);

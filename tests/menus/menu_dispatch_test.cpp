@@ -1,7 +1,7 @@
 // The menu dispatcher over its runners (most still pending): which runner and argument each id
 // gets in touch and handheld style, the previous id, the ends, the map number around the
 // destination saves, the title logo's results and the handheld-style bestiary flows (the
-// title runs for real over host frames; its pending screen decides).
+// title runs for real over host frames, a finger deciding on its screen).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "common/pending_call.h"
+#include "host/param_record.h"
 #include "machine/memory_map.h"
 #include "menus/menu_entry.h"
 #include "menus/menu_game_data.h"
 #include "menus/save_menu.h"
 #include "sound/sound_bridge.h"
+#include "support/title_screens.h"
 #include "menu_fixture.h"
 #include "menu_frame_driver.h"
 #include "menu_key_hold.h"
@@ -199,11 +201,15 @@ TEST_F(MenuDispatchTest, TheTitleLogosResultEndsTheCallAsTheMenuResult) {
     const std::pair<int, uint8_t> cases[] = {{1, 4}, {2, 1}, {3, 2}};
     for (const auto& [state, result] : cases) {
         PendingReset();
+        titlescreens::Screens screens;
+        EmuMapWrite8(0x02000201, 3);  // every entry of the title shown
         EmuMapWrite8(0x02039009, 1);  // read once, at the start (storing the configuration clears it)
-        PendingSetAnswer("UiTitleGetState", state);
+        titlescreens::DecideState(state);
+        SetFrameAction(titlescreens::AnswerTitle);
         MenuDispatch(23, 0x2A);
+        SetFrameAction(nullptr);
         EXPECT_EQ(Menus(), (std::vector<Call>{{"AppSetPlayState", {5}}, {"AppSetPlayState", {0}}})) << state;
-        EXPECT_EQ(PendingCallCount("UiTitleOpen"), 1);
+        EXPECT_EQ(titlescreens::TitlesSeen(), 1);
         EXPECT_EQ(MenuGameData::Get()->GetResultWord(0), result);
         EXPECT_EQ(MenuGameData::Get()->GetOption(kMenuOptMessageScript), 1);
     }
@@ -211,15 +217,18 @@ TEST_F(MenuDispatchTest, TheTitleLogosResultEndsTheCallAsTheMenuResult) {
 
 TEST_F(MenuDispatchTest, TheHandheldBestiaryFromTheTitleShowsAChosenSlotAndClearsItsCounters) {
     // No slot chosen in the handheld-style save menu (left with B): straight back to the
-    // title (which decides at once here), the counters as they were.
+    // title, the counters as they were. The held key keeps the host frames short, so the
+    // title (here without its screen: one destroyed in such frames keeps its layout) runs
+    // to its time-out.
     PendingReset();
     MenuUseTouchUi = 0;
-    PendingSetAnswer("UiTitleGetState", 1);
     std::memset(EmuMemory::WorkRam() + 0x39800, 0x5A, 2048 + 2);
+    SndSetMusicVolume(0.25f);
     {
         MenuKeyHold hold(0x002);
         MenuDispatch(21, 0xFFFF);
     }
+    EXPECT_FLOAT_EQ(SndGetMusicVolume(), AppVolumeFactor(0)) << "the title ran";
     EXPECT_EQ(Menus(), (std::vector<Call>{{"AppSetPlayState", {5}}, {"AppSetPlayState", {0}}}));
     EXPECT_EQ(EmuMapRead8(0x02039800), 0x5A);
     EXPECT_TRUE(MenuGameData::Get()->IsLiveBlock());

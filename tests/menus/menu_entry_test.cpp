@@ -9,12 +9,17 @@
 #include <utility>
 #include <vector>
 
+#include "host/param_record.h"
+#include "host/virtual_pad.h"
 #include "machine/memory_map.h"
 #include "menus/interrupt.h"
 #include "menus/menu_game_data.h"
 #include "menus/rename_menu.h"
 #include "menus/save_menu.h"
+#include "render/opening_layers.h"
+#include "sound/sound_bridge.h"
 #include "support/lz77_encoder.h"
+#include "support/title_screens.h"
 #include "menu_fixture.h"
 #include "menu_frame_driver.h"
 #include "menu_key_hold.h"
@@ -224,15 +229,22 @@ void WhileTheMenusRun() {
 }
 
 // The menus that the first menus of the request types run, still pending here: each
-// stands in for the whole stay in the menus. The title runs for real; its screen's
-// opening stands for it.
-constexpr const char* kRunners[] = {"MenuRunMain", "UiTitleOpen"};
+// stands in for the whole stay in the menus. The title runs for real; its screen, found
+// up at a frame (marked "TitleOnScreen" in the call log), stands for it.
+constexpr const char* kRunners[] = {"MenuRunMain"};
 
 void WhileTheMenusRunInEachRunner() {
     for (const char* name : kRunners) PendingSetAction(name, WhileTheMenusRun);
 }
 
+void TitleOnScreen() {
+    PendingCall("TitleOnScreen", 0);
+    WhileTheMenusRun();
+}
+
 class MenuRunTest : public MenuFrameTest {
+    friend struct TitleDecides;
+
 protected:
     void SetUp() override {
         MenuFrameTest::SetUp();
@@ -251,10 +263,28 @@ protected:
     // The first menu run: its runner and what it was given.
     static std::pair<std::string, std::vector<int64_t>> FirstMenu() {
         for (const PendingCallRecord& r : PendingCallLog())
-            if (r.name.rfind("MenuRun", 0) == 0 || r.name == "UiTitleOpen") return {r.name, r.args};
+            if (r.name.rfind("MenuRun", 0) == 0 || r.name == "TitleOnScreen") return {r.name, r.args};
         return {};
     }
 };
+
+// The title of a stay, decided in its first frame with the entry of `state`.
+struct TitleDecides {
+    explicit TitleDecides(int state) {
+        titlescreens::DecideState(state);
+        titlescreens::ThePlan().before = TitleOnScreen;
+        MenuRunTest::SetFrameAction(titlescreens::AnswerTitle);
+    }
+    ~TitleDecides() {
+        MenuRunTest::SetFrameAction(nullptr);
+        // The title's second entry leads to the opening: what it set up goes.
+        GfxClearOpeningFromTitle();
+        GfxDisableTapToAdvance();
+        AppEnableVirtualPad();
+    }
+    titlescreens::Screens screens;
+};
+
 
 TEST_F(MenuRunTest, StartsTheFirstMenuOfTheRequestType) {
     // The runner of the first menu id shows the id and operand MenuRun chose (a runner
@@ -266,12 +296,12 @@ TEST_F(MenuRunTest, StartsTheFirstMenuOfTheRequestType) {
         std::vector<int64_t> args;
     } const cases[] = {
         {0, 0, 1, "MenuRunMain", {1}},
-        {12, 0x01, 1, "UiTitleOpen", {}},
+        {12, 0x01, 1, "TitleOnScreen", {}},
     };
     for (const Case& c : cases) {
         PendingReset();
         WhileTheMenusRunInEachRunner();
-        PendingSetAnswer("UiTitleGetState", 1);  // the title decides at once
+        TitleDecides title(3);  // at once, on entry 2 (operand bit 0)
         MenuUseTouchUi = c.touch;
         Request(c.type, c.flag, 0x0012);
         EXPECT_EQ(MenuRun(), 0);
@@ -330,12 +360,16 @@ TEST_F(MenuRunTest, StartsTheFirstMenuOfTheRequestType) {
     {
         PendingReset();
         WhileTheMenusRunInEachRunner();
-        PendingSetAnswer("UiTitleGetState", 1);  // the title decides at once
+        // The held key keeps the host frames short of their pacing: the title (here
+        // without its screen: one destroyed in such frames keeps its layout) runs to its
+        // time-out, having set the volumes of its menu.
+        SndSetMusicVolume(0.25f);
         MenuUseTouchUi = 0;
         MenuKeyHold hold(0x002);
         Request(10, 0, 0x0012);
         EXPECT_EQ(MenuRun(), 0);
-        EXPECT_EQ(FirstMenu().first, "UiTitleOpen") << "the title runs and opens its menu";
+        EXPECT_EQ(FirstMenu().first, "") << "no other menu";
+        EXPECT_FLOAT_EQ(SndGetMusicVolume(), AppVolumeFactor(0)) << "the title runs and opens its menu";
     }
     // Type 7: the item menu's wager list runs for real (ended at once here by countdown
     // timer 0); no other menu follows it.
@@ -402,9 +436,11 @@ TEST_F(MenuRunTest, WritesTheResultOfTheRequestType) {
     // Type 12 clears the sixteen party bytes.
     std::memset(Live(0x02001850), 0x41, 16);
     g_answer = {9};
-    PendingSetAnswer("UiTitleGetState", 3);  // the title's result (2) is the result word
-    Request(12, 0);
-    MenuRun();
+    {
+        TitleDecides title(3);  // the title's result (2) is the result word
+        Request(12, 0x01);
+        MenuRun();
+    }
     EXPECT_EQ(*Live(0x02000205), 2);
     EXPECT_EQ(std::vector<uint8_t>(Live(0x02001850), Live(0x02001860)), std::vector<uint8_t>(16, 0));
     EXPECT_EQ(*Live(0x02001860), 0);
