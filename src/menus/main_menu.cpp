@@ -528,7 +528,9 @@ void cMainMenu::Teardown() {
     if (ChosenCommand == kMainLeave) GfxEnableBrightnessOverlay();
 }
 
-uint32_t MainMenuRunToWord(int previousId) {
+// The main menu's whole stay: runs it again while no command is chosen and answers the
+// dispatcher word of the chosen command.
+extern "C" uint32_t MenuRunMain(int previousId) {
     const int returnCommand = MainMenuReturnCommand(previousId);
     if (returnCommand == kMainNone) MenuMainListPosition = 0;
     int command = kMainNone, position = 0;

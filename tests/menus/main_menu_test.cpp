@@ -13,6 +13,7 @@
 
 #include "machine/memory_map.h"
 #include "menus/menu_game_data.h"
+#include "menus/menu_runners.h"
 #include "screens/field_menu_top.h"
 #include "ui/ui_mgr.h"
 #include "menu_fixture.h"
@@ -230,7 +231,7 @@ TEST_F(MainMenuTest, AnExpiredCountdownLeavesTheMenuSystem) {
     EXPECT_EQ(run.topHandle, -1);
     // The runner over the plain menu: without a fade layer no fade holds it up.
     GfxDisableFadeLayer();
-    EXPECT_EQ(MainMenuRunToWord(1), 0x2000000u);
+    EXPECT_EQ(MenuRunMain(1), 0x2000000u);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "menus/rename_menu.h"
 #include "menus/save_menu.h"
 #include "support/lz77_encoder.h"
+#include "support/main_menu_answer.h"
 #include "menu_fixture.h"
 #include "menu_frame_driver.h"
 #include "menu_key_hold.h"
@@ -223,10 +224,12 @@ void WhileTheMenusRun() {
     view->CursorMemory()[0] = 0x5A;
 }
 
-// The menus that the first menus of the request types run, still pending here: each
-// stands in for the whole stay in the menus. The title runs for real; its screen's
-// opening stands for it.
-constexpr const char* kRunners[] = {"MenuRunMain", "MenuRunParty", "UiTitleOpen"};
+// The menus that the first menus of the request types run: each stands in for the whole
+// stay in the menus. The party menu is still pending; the title runs for real and its
+// screen's opening stands for it; the main menu runs for real, marks its opening and
+// leaves the menu system.
+constexpr const char* kMain = mainmenuanswer::kOpenedMark;
+constexpr const char* kRunners[] = {"MenuRunParty", "UiTitleOpen"};
 
 void WhileTheMenusRunInEachRunner() {
     for (const char* name : kRunners) PendingSetAction(name, WhileTheMenusRun);
@@ -236,6 +239,7 @@ class MenuRunTest : public MenuFrameTest {
 protected:
     void SetUp() override {
         MenuFrameTest::SetUp();
+        SetFrameAction(&mainmenuanswer::MainMenuAnswer::Frame);
         g_answer.clear();
         MenuUseTouchUi = 1;
         WhileTheMenusRunInEachRunner();
@@ -251,9 +255,11 @@ protected:
     // The first menu run: its runner and what it was given.
     static std::pair<std::string, std::vector<int64_t>> FirstMenu() {
         for (const PendingCallRecord& r : PendingCallLog())
-            if (r.name.rfind("MenuRun", 0) == 0 || r.name == "UiTitleOpen") return {r.name, r.args};
+            if (r.name.rfind("MenuRun", 0) == 0 || r.name == kMain || r.name == "UiTitleOpen") return {r.name, r.args};
         return {};
     }
+
+    mainmenuanswer::MainMenuAnswer mainMenu_{WhileTheMenusRun, false};
 };
 
 TEST_F(MenuRunTest, StartsTheFirstMenuOfTheRequestType) {
@@ -265,7 +271,7 @@ TEST_F(MenuRunTest, StartsTheFirstMenuOfTheRequestType) {
         const char* runner;
         std::vector<int64_t> args;
     } const cases[] = {
-        {0, 0, 1, "MenuRunMain", {1}},
+        {0, 0, 1, kMain, {0}},
         {4, 0x81, 1, "MenuRunParty", {0x100080}},
         {4, 0x02, 1, "MenuRunParty", {0x100001}},
         {5, 0x02, 1, "MenuRunParty", {0x100002}},
