@@ -58,6 +58,8 @@ public:
     bool MenuCanChooseCharacter(int position);
     void RefreshCharacterRows();
     void RefreshProgress();
+    // Pad focus on a command: highlighted with its help, scrolled into view.
+    void FocusCommand(int button);
 
     int ReturnCommand = 0;
     int ChosenCommand = 0;
@@ -97,6 +99,9 @@ private:
     void LeaveCharacterSelection();
     void ShowListChrome(bool list);
     void HighlightButton(int button);
+    // A pad move past the end of the commands, panels or positions goes on in the next.
+    void MoveBetweenColumns();
+    void ShowPositionCursor(int position);
     void OnPositionTap(int position);
     void OnTap();
 };

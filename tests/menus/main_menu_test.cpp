@@ -15,6 +15,8 @@
 #include "menus/menu_game_data.h"
 #include "menus/menu_runners.h"
 #include "screens/field_menu_top.h"
+#include "sound/sound_bridge.h"
+#include "ui/tap_group.h"
 #include "ui/ui_mgr.h"
 #include "menu_fixture.h"
 #include "touch_menu_fixture.h"
@@ -105,6 +107,19 @@ protected:
         Decide(handle, tap);
         menu->FrameStep();
     }
+    // One pad press as the host frame hands it on: the cursor groups, then the menu's
+    // frame step, then the key let go.
+    void Pad(uint32_t button) {
+        mgr->ResetTaps(-1, 2);
+        Buttons(button, button);
+        UiGetTapGroupCtrl()->Update();
+        menu->FrameStep();
+        Buttons(0, 0);
+        UiGetTapGroupCtrl()->Update();
+    }
+    static int Group() { return UiGetTapGroupCtrl()->GetCurrentGroup(); }
+    static int Cursor() { return UiGetTapGroupCtrl()->GetGroupCursor(Group()); }
+    static int LastEffect() { return SndGetChannel(2)->soundId; }
     static bool BackRow(int c) { return (*BlockAt(592 + c) & 0x20) != 0; }
     static int PositionOf(int c) { return *BlockAt(592 + c) >> 3 & 3; }
 
@@ -199,6 +214,77 @@ TEST_F(MainMenuTest, TheSamePositionTwiceFlipsTheRowTwoPositionsSwap) {
     EXPECT_EQ(PositionOf(1), 0);
     EXPECT_EQ(data->CursorMemory()[7], 0x22);
     EXPECT_EQ(data->CursorMemory()[10], 0x11);
+}
+
+TEST_F(MainMenuTest, RefusedPicksSound358AndStayInTheCharacterPick) {
+    RecordOf(1)[20] = 0x40;  // petrified: no special nor equip menu
+    RecordOf(2)[22] = 0;     // no command of the abilities list: no special menu
+    const struct {
+        int button, refusedFace, acceptedFace;
+    } cases[] = {{1, 1, 0}, {1, 2, 0}, {2, 1, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "button " << c.button << " face " << c.refusedFace);
+        Open();
+        TapCommand(c.button);
+        SndGetChannel(2)->soundId = 0;
+        TapFace(c.refusedFace);
+        EXPECT_EQ(LastEffect(), 358);
+        EXPECT_EQ(menu->decided, 0);
+        EXPECT_EQ(menu->characterSelection, 1);
+        TapFace(c.acceptedFace);
+        EXPECT_EQ(LastEffect(), 356) << "accepted";
+        EXPECT_EQ(menu->decided, 1);
+        menu->Teardown();
+    }
+}
+
+TEST_F(MainMenuTest, ThePadMovesAlongAColumnAndPastItsEndIntoTheNext) {
+    AppSetKeyInputMode(1);
+    Open();
+    ASSERT_NE(UiGetTapGroupCtrl(), nullptr);
+    ASSERT_EQ(Group(), 0) << "the commands first";
+    ASSERT_EQ(Cursor(), 0);
+    UiGetTapGroupCtrl()->Update();  // the cursor takes keys once they were all let go
+    // Up from the first command wraps round to the last position; Down from there comes
+    // back to the first command.
+    Pad(kButtonUp);
+    EXPECT_EQ(Group(), 2);
+    EXPECT_EQ(Cursor(), 3);
+    Pad(kButtonDown);
+    EXPECT_EQ(Group(), 0);
+    EXPECT_EQ(Cursor(), 0);
+    // Along the commands: the greyed save-anywhere command is passed over, and the focused
+    // command is highlighted and scrolled into the six rows shown.
+    for (int n = 0; n < 5; ++n) Pad(kButtonDown);
+    EXPECT_EQ(Cursor(), 6);
+    EXPECT_EQ(menu->highlightedButton, 6);
+    auto* list = dynamic_cast<cUiFlbCommonFieldMenuCommand*>(UiGetScreen(menu->commandHandle));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->topRow, 1);
+    Pad(kButtonDown);
+    Pad(kButtonDown);
+    EXPECT_EQ(Cursor(), 8);
+    EXPECT_EQ(list->topRow, 3);
+    // Past the last command: the status panels offer nothing without a phantom beast, so
+    // the positions follow.
+    Pad(kButtonDown);
+    EXPECT_EQ(Group(), 2);
+    EXPECT_EQ(Cursor(), 0);
+}
+
+TEST_F(MainMenuTest, ThePadPicksAPositionAndFlipsItsRowOnTheSecondDecide) {
+    AppSetKeyInputMode(1);
+    Open();
+    UiGetTapGroupCtrl()->SelectGroup(2, 1);
+    UiGetTapGroupCtrl()->Update();
+    Pad(kButtonConfirm);
+    EXPECT_EQ(menu->firstPositionPicked, 1);
+    EXPECT_EQ(UiIsScreenShown(menu->positionCursor), 1);
+    Pad(kButtonConfirm);
+    EXPECT_TRUE(BackRow(1));
+    EXPECT_FALSE(BackRow(0));
+    EXPECT_EQ(menu->firstPositionPicked, 0);
+    EXPECT_EQ(UiIsScreenShown(menu->positionCursor), 0);
 }
 
 TEST_F(MainMenuTest, ComingBackFromTheEquipMenuHighlightsEquipWithoutFadeIn) {
