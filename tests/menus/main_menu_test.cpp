@@ -1,7 +1,7 @@
 // The touch main menu over headless screens: the word of each command, the character
-// pick and its refusals, the party order and rows, the way back from another menu, the
-// countdown shown on the progress panel and the expired countdown that leaves the menu
-// system.
+// pick and its refusals, the party order and rows, the pad cursor, the way back from
+// another menu, the countdown shown on the progress panel, the expired countdown that
+// leaves the menu system and the runner's answer.
 #include "menus/main_menu.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "machine/memory_map.h"
+#include "menus/interrupt.h"
 #include "menus/menu_game_data.h"
 #include "menus/menu_runners.h"
 #include "screens/field_menu_top.h"
@@ -185,6 +186,21 @@ TEST_F(MainMenuTest, AnEquipPickRefusesTheUnfitAndTakesAFitMember) {
     EXPECT_EQ(MainMenuWord(menu->ChosenCommand, menu->ChosenPosition), 0x40001u);
 }
 
+TEST_F(MainMenuTest, OnlyTheStatusCommandOffersGuests) {
+    RecordOf(2)[0] = 14;  // a guest
+    Open();
+    TapCommand(2);
+    auto* face = dynamic_cast<cUiFlbFieldMenuFace*>(UiGetScreen(menu->faceHandle));
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->GetPartyPosition(face->GetTapId(2)), -1) << "no third face for the equip menu";
+    menu->Teardown();
+    Open();
+    TapCommand(3);
+    TapFace(2);
+    EXPECT_EQ(menu->decided, 1);
+    EXPECT_EQ(MainMenuWord(menu->ChosenCommand, menu->ChosenPosition), 0x60002u);
+}
+
 TEST_F(MainMenuTest, AStatusPanelOpensThePhantomBeastMenuOnlyWhenABeastIsOwned) {
     Open();
     EXPECT_EQ(UiIsTapEnabled(menu->statusHandles[1], menu->statusTaps[1]), 0) << "no beast owned";
@@ -304,6 +320,26 @@ TEST_F(MainMenuTest, TheCountdownShowsMinutesAndSeconds) {
     EXPECT_EQ(menu->lastA, 1);
     EXPECT_EQ(menu->lastB, 0);
     ASSERT_GE(menu->progressHandle, 0);
+}
+
+// Decides the configuration command once the running main menu takes taps.
+cUiMgr* g_mgr = nullptr;
+void DecideTheConfigurationCommand() {
+    auto* menu = dynamic_cast<cMainMenu*>(cInterrupt::Current());
+    if (menu != nullptr && menu->loopState == 3) g_mgr->DecideTap(menu->commandHandle, menu->commandTaps[8]);
+}
+
+TEST_F(MainMenuTest, TheRunnerAnswersTheWordOfTheDecidedCommand) {
+    // Countdown timer 0 runs out after 120 frames: a tap that never arrives fails the
+    // test with the leaving word instead of holding it up.
+    EmuMapWrite8(kTimer0, 0x10);
+    EmuMapWrite16(kTimer0 + 1, 120);
+    g_mgr = mgr;
+    SetFrameAction(&DecideTheConfigurationCommand);
+    EXPECT_EQ(MenuRunMain(2), 0x80000u) << "back from the item menu, on to the configuration";
+    SetFrameAction(nullptr);
+    EXPECT_LT(HostFrames(), 20);
+    EmuMapWrite8(kTimer0, 0);
 }
 
 TEST_F(MainMenuTest, AnExpiredCountdownLeavesTheMenuSystem) {
