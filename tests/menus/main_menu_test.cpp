@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "host/controllers.h"
 #include "machine/memory_map.h"
 #include "menus/interrupt.h"
 #include "menus/menu_game_data.h"
@@ -171,6 +172,37 @@ TEST_F(MainMenuTest, BackLeavesTheCharacterPickThenTheMenu) {
     Tap(menu->topHandle, menu->backTap);
     EXPECT_EQ(menu->ChosenCommand, kMainLeave);
     EXPECT_EQ(menu->decided, 0) << "leaving fades out first";
+}
+
+TEST_F(MainMenuTest, TheBackButtonFirstForgetsTheMenuComeBackFromThenLeaves) {
+    Open(MainMenuReturnCommand(4));
+    auto press = [this] {
+        mgr->ResetTaps(-1, 2);  // the frame's dispatch clears the last tap
+        InputDevicesGet()->Keyboard().State().Set(1, true);
+        menu->FrameStep();
+        EXPECT_FALSE(InputDevicesGet()->Keyboard().State().Test(1)) << "read and cleared";
+    };
+    press();
+    EXPECT_EQ(menu->ReturnCommand, 0);
+    EXPECT_EQ(menu->ChosenCommand, kMainNone);
+    press();
+    EXPECT_EQ(menu->ChosenCommand, kMainLeave);
+    // In the character pick it leaves the pick; once a member is picked it is not read.
+    menu->Teardown();
+    Open();
+    TapCommand(3);
+    press();
+    EXPECT_EQ(menu->characterSelection, 0);
+    EXPECT_EQ(menu->ChosenCommand, kMainNone);
+    TapCommand(3);
+    TapFace(0);
+    ASSERT_EQ(menu->decided, 1);
+    mgr->ResetTaps(-1, 2);
+    InputDevicesGet()->Keyboard().State().Set(1, true);
+    menu->FrameStep();
+    EXPECT_TRUE(InputDevicesGet()->Keyboard().State().Test(1));
+    EXPECT_EQ(menu->ChosenCommand, kMainStatus);
+    InputDevicesGet()->Keyboard().State().Clear();
 }
 
 TEST_F(MainMenuTest, AnEquipPickRefusesTheUnfitAndTakesAFitMember) {
