@@ -350,27 +350,56 @@ TEST_F(NewGame, TheFirstFieldMapShowsWithTheLeaderOnItsEntryTile) {
     EXPECT_GT(game_->ScreenColours("field"), 2) << "the field map left the screen blank";
 }
 
-// Held arrow keys walk the leader: right from (8, 8), then down.
+// The leader's tile in a report, or (-1, -1).
+std::pair<int, int> LeaderTile(const Report& r) {
+    int x = -1, y = -1;
+    const auto it = r.values.find("leader_tile");
+    if (it != r.values.end()) std::istringstream(it->second) >> x >> y;
+    return {x, y};
+}
+
+// Walking up from (8, 8), the leader stops below the object standing at (8, 5); the
+// action key (Enter) facing it runs the object's event script (at 0x0200 of the event
+// bank: message 1, then a wait), which ends again.
+//
+// The message itself shows nothing: its text would come from the message text block the
+// original program carries, which no registration call of this program gives yet.
+TEST_F(NewGame, TheActionKeyFacingAnObjectRunsItsEvent) {
+    ASSERT_TRUE(game_->HoldKey("Up"));
+    const bool below = game_->WaitFor([](const Report& r) { return LeaderTile(r) == std::make_pair(8, 6); }, kStageSeconds);
+    // It stays there: the object blocks the next step.
+    const long reached = game_->ReadReport().Number("frames");
+    game_->WaitFor([reached](const Report& r) { return r.Number("frames") >= reached + 20; }, kStageSeconds);
+    game_->ReleaseKey("Up");
+    ASSERT_TRUE(below) << game_->ReadReport().Text();
+    EXPECT_EQ(LeaderTile(game_->ReadReport()), std::make_pair(8, 6));
+
+    ASSERT_TRUE(game_->PressKey("Return"));
+    ASSERT_TRUE(game_->WaitFor([](const Report& r) { return r.values.count("event") && r.values.at("event").rfind("FA02", 0) == 0; },
+                               kStageSeconds))
+        << game_->ReadReport().Text() << game_->Err();
+    EXPECT_TRUE(game_->WaitFor([](const Report& r) { return r.values.count("event") && r.values.at("event") == "FA0000"; },
+                               kStageSeconds))
+        << game_->ReadReport().Text();
+    EXPECT_GT(game_->ScreenColours("talked"), 2);
+}
+
+// Held arrow keys walk the leader: right, then down.
 TEST_F(NewGame, ArrowKeysWalkTheLeader) {
-    auto leaderAt = [](int x, int y) {
-        return [x, y](const Report& r) {
-            const auto it = r.values.find("leader_tile");
-            if (it == r.values.end()) return false;
-            int rx = -1, ry = -1;
-            std::istringstream(it->second) >> rx >> ry;
-            return (x < 0 ? rx > -x : rx == x) && (y < 0 ? ry > -y : ry == y);
-        };
-    };
-    ASSERT_TRUE(game_->WaitFor(leaderAt(8, 8), kStageSeconds)) << game_->ReadReport().Text();
+    const auto [x0, y0] = LeaderTile(game_->ReadReport());
+    ASSERT_GE(x0, 0) << game_->ReadReport().Text();
 
     ASSERT_TRUE(game_->HoldKey("Right"));
-    const bool right = game_->WaitFor(leaderAt(-9, 8), kStageSeconds);  // x past 9, y still 8
+    const bool right = game_->WaitFor(
+        [x0 = x0, y0 = y0](const Report& r) { return LeaderTile(r).first >= x0 + 2 && LeaderTile(r).second == y0; },
+        kStageSeconds);
     game_->ReleaseKey("Right");
     ASSERT_TRUE(right) << game_->ReadReport().Text();
     EXPECT_EQ(game_->ReadReport().values["map"], "3");
 
     ASSERT_TRUE(game_->HoldKey("Down"));
-    const bool down = game_->WaitFor(leaderAt(-9, -9), kStageSeconds);
+    const bool down =
+        game_->WaitFor([y0 = y0](const Report& r) { return LeaderTile(r).second >= y0 + 2; }, kStageSeconds);
     game_->ReleaseKey("Down");
     EXPECT_TRUE(down) << game_->ReadReport().Text();
     EXPECT_GT(game_->ScreenColours("walked"), 2);
