@@ -43,6 +43,7 @@ const std::set<std::string> kPendingBuiltElsewhere = {
     "UiNaviHintApplyVisibility",   // the field frame's navigation hint
     "AppSetPlayState",             // the title presentation's play state
     "GfxIsPartyFigureEffectActive",  // the battle's party figure effect
+    "MenuRunMain",                 // the main menu's runner
     "UiTitleOpen",                 // the title menu's screen hooks
     "UiTitleClose",
     "UiTitleGetState",
@@ -218,7 +219,7 @@ public:
     // Presses and releases one key in the game's window.
     bool PressKey(const std::string& key) {
         if (!FocusWindow()) return false;
-        return Run("xdotool key --delay 80 " + key + " >/dev/null 2>&1") == 0;
+        return Run("xdotool key --delay 150 " + key + " >/dev/null 2>&1") == 0;
     }
 
     // Holds a key down in the game's window until ReleaseKey.
@@ -374,10 +375,14 @@ TEST_F(NewGame, TheActionKeyFacingAnObjectRunsItsEvent) {
     ASSERT_TRUE(below) << game_->ReadReport().Text();
     EXPECT_EQ(LeaderTile(game_->ReadReport()), std::make_pair(8, 6));
 
-    ASSERT_TRUE(game_->PressKey("Return"));
-    ASSERT_TRUE(game_->WaitFor([](const Report& r) { return r.values.count("event") && r.values.at("event").rfind("FA02", 0) == 0; },
-                               kStageSeconds))
-        << game_->ReadReport().Text() << game_->Err();
+    // Held until the event runs: the leader looks for someone to talk to only every fourth
+    // frame, which a short press can miss on a slow machine.
+    ASSERT_TRUE(game_->HoldKey("Return"));
+    const bool talked = game_->WaitFor(
+        [](const Report& r) { return r.values.count("event") && r.values.at("event").rfind("FA02", 0) == 0; },
+        kStageSeconds);
+    game_->ReleaseKey("Return");
+    ASSERT_TRUE(talked) << game_->ReadReport().Text() << game_->Err();
     EXPECT_TRUE(game_->WaitFor([](const Report& r) { return r.values.count("event") && r.values.at("event") == "FA0000"; },
                                kStageSeconds))
         << game_->ReadReport().Text();
@@ -403,6 +408,46 @@ TEST_F(NewGame, ArrowKeysWalkTheLeader) {
     game_->ReleaseKey("Down");
     EXPECT_TRUE(down) << game_->ReadReport().Text();
     EXPECT_GT(game_->ScreenColours("walked"), 2);
+}
+
+// The menu key (Escape) on the field opens the main menu through the menu system; when it
+// closes, the field comes back on the same map with the leader on the same tile.
+//
+// The main menu's runner (MenuRunMain) still answers through its pending line and returns
+// at once, so its items, status and equipment pages and the save menu behind it cannot be
+// reached yet; once it is real, a second Escape (back) closes it here.
+TEST_F(NewGame, TheMenuKeyOpensTheMainMenuAndTheFieldComesBack) {
+    // The last step of the walk ends first: the same tile over a third of a second.
+    Report before = game_->ReadReport();
+    for (int i = 0; i < 20; ++i) {
+        const long f = before.Number("frames");
+        ASSERT_TRUE(game_->WaitFor([f](const Report& r) { return r.Number("frames") >= f + 20; }, kStageSeconds));
+        const Report now = game_->ReadReport();
+        const bool still = LeaderTile(now) == LeaderTile(before);
+        before = now;
+        if (still) break;
+    }
+    ASSERT_EQ(before.Number("screen_mode"), kScreenModeField) << before.Text();
+    ASSERT_TRUE(game_->PressKey("Escape"));
+    ASSERT_TRUE(game_->WaitFor(
+        [this](const Report& r) {
+            return r.Number("screen_mode") == kScreenModeMenus ||
+                   game_->Err().find("[pending] MenuRunMain") != std::string::npos;
+        },
+        kStageSeconds))
+        << game_->ReadReport().Text() << game_->Err();
+    for (int i = 0; i < 5 && game_->ReadReport().Number("screen_mode") == kScreenModeMenus; ++i) {
+        game_->PressKey("Escape");
+        game_->WaitFor([](const Report& r) { return r.Number("screen_mode") != kScreenModeMenus; }, 5);
+    }
+    ASSERT_TRUE(game_->WaitFor([](const Report& r) { return r.Number("screen_mode") == kScreenModeField; }, kStageSeconds))
+        << game_->ReadReport().Text();
+    const long back = game_->ReadReport().Number("frames");
+    ASSERT_TRUE(game_->WaitFor([back](const Report& r) { return r.Number("frames") >= back + 30; }, kStageSeconds));
+    const Report after = game_->ReadReport();
+    EXPECT_EQ(after.Number("map"), 3) << after.Text();
+    EXPECT_EQ(LeaderTile(after), LeaderTile(before)) << after.Text();
+    EXPECT_GT(game_->ScreenColours("after-menu"), 2);
 }
 
 // Map 3's exit column x = 20 leads to map 4, tile (5, 5): walking right reaches it.
