@@ -130,17 +130,25 @@ void ReportRomImageProblem() {
             kAppRomImageName, where.c_str(), size, static_cast<unsigned>(kEmuRomSize));
         return;
     }
+    // A member cut short can read as 0 bytes long too: only one that inflates to nothing
+    // is empty.
+    uint8_t none = 0;
+    if (size == 0 && file.Read(&none, 0) >= 0) {
+        PrintStartupFailure("QX7 cannot start: the ROM image \"%s\" in %s is empty.\n", kAppRomImageName,
+                            where.c_str());
+        return;
+    }
     PrintStartupFailure("QX7 cannot start: the ROM image \"%s\" in %s could not be read (damaged or unreadable).\n",
                         kAppRomImageName, where.c_str());
 }
 
-// Checks before any window appears that the ROM image can be found and fits the ROM
-// region; the full read happens in game init.
+// Checks before any window appears that the ROM image can be found, is not empty and
+// fits the ROM region; the full read (which finds damaged data) happens in game init.
 bool RomImageLooksUsable() {
     Tarn::File file;
     if (!file.Open(kAppRomImageName)) return false;
     const int64_t size = file.Size();
-    return size >= 0 && size <= static_cast<int64_t>(kEmuRomSize);
+    return size > 0 && size <= static_cast<int64_t>(kEmuRomSize);
 }
 
 void BuildSettingsPath() {

@@ -118,6 +118,14 @@ int cBackupDeviceBase::LoadJudged(void* buffer, uint32_t length, int copy, SaveI
                          what.c_str(), base.c_str());
             report->closed = true;
         } else {
+            // Said here because the player only learns that the save was repaired or made
+            // anew; where the old bytes went is for whoever looks after the files. Both
+            // copies of the container can live in one file: it is named once.
+            static std::set<std::string> named;
+            if (named.insert(kept).second)
+                std::fprintf(stderr, "save: the %s save copy \"%s\" (%s) is kept as %s\n",
+                             remote ? "remote" : "local", remote ? name.c_str() : path.c_str(), what.c_str(),
+                             kept.c_str());
             report->keptAside.push_back(kept);
         }
     };

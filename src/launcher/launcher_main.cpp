@@ -73,6 +73,9 @@ int LauncherMain(int argc, char** argv) {
     // Without the platform services the settings live in the working folder; without
     // SDL no controller is ever listed. Neither stops the launcher.
     store::Init();
+    // SDL would turn SIGINT and SIGTERM into a quit event, which nothing here reads: the
+    // launcher could then be ended by neither Ctrl+C nor a session's shut-down.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_WasInit(kControllerSubsystems) == 0) SDL_InitSubSystem(kControllerSubsystems);
 
     LauncherLoadSettingsFile();

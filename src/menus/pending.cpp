@@ -11,7 +11,6 @@
 // the call of the menu system ends).
 extern "C" {
 uint32_t MenuRunMain(int previousId) { return static_cast<uint32_t>(PendingCall("MenuRunMain", 0, {previousId})); }
-uint32_t MenuRunParty(uint32_t word) { return static_cast<uint32_t>(PendingCall("MenuRunParty", 0, {word})); }
 }
 
 // Equipment, item and abilities screens: the menus their pad callbacks reach

@@ -131,6 +131,11 @@ void LoadRom(int slot, TextureSlot& s) {
         std::free(buffer);
         return SlotError(slot, s.fileName, "cannot read the file into the 8 MB ROM region (missing, damaged or too large)");
     }
+    // An empty image would leave the game running on a ROM region of zeros.
+    if (size == 0) {
+        std::free(buffer);
+        return SlotError(slot, s.fileName, "the ROM image holds no bytes");
+    }
     std::memcpy(EmuMemory::Rom(), buffer, size);
     std::free(buffer);
     s.pixels = EmuMemory::Rom();
@@ -257,7 +262,9 @@ uint8_t* GfxReadWholeFile(const char* path, uint8_t* buffer, uint32_t* outSize, 
         AppFileClose(file);
         return nullptr;
     }
-    const int64_t read = size > 0 ? AppFileRead(file, target, size) : 0;
+    // A gzip member is inflated even when its trailer says 0 bytes: only the inflate
+    // finds out that a cut-short member's last four bytes are no trailer at all.
+    const int64_t read = size > 0 || file->IsGzip() ? AppFileRead(file, target, size) : 0;
     const bool complete = file->IsGzip() ? read >= 0 : read == size;
     AppFileClose(file);
     if (!complete) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 
 #include "sound/sound_log.h"
@@ -380,7 +381,16 @@ struct Span {
     }
 };
 
+// Where the check in progress on this thread describes its fault, or null to log it.
+thread_local std::string* t_problem = nullptr;
+
 bool Fail(const char* what, uint64_t at) {
+    if (t_problem != nullptr) {
+        char text[96];
+        std::snprintf(text, sizeof text, "%s (at 0x%llx)", what, static_cast<unsigned long long>(at));
+        *t_problem = text;
+        return false;
+    }
     SndLogWarn("akb data damaged: %s (at 0x%llx)", what, static_cast<unsigned long long>(at));
     return false;
 }
@@ -450,7 +460,9 @@ bool CheckRuleBlock(const Span& span, uint64_t at) {
 
 }  // namespace
 
-bool SndCheckAkbData(const void* data, size_t size) {
+namespace {
+
+bool CheckAkbData(const void* data, size_t size) {
     const uint8_t* base = Bytes(data);
     if (data == nullptr || size < 8) return Fail("too short for a header", 0);
 
@@ -500,4 +512,14 @@ bool SndCheckAkbData(const void* data, size_t size) {
         return true;
     }
     return Fail("not AKB data", 0);
+}
+
+}  // namespace
+
+bool SndCheckAkbData(const void* data, size_t size, std::string* problem) {
+    std::string* const outer = t_problem;
+    t_problem = problem;
+    const bool safe = CheckAkbData(data, size);
+    t_problem = outer;
+    return safe;
 }

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // Format codes of a material.
 inline constexpr uint8_t kAkbFormatPcm = 1;
@@ -103,6 +104,7 @@ uint32_t SndAdpcmFramesPerBlock(uint32_t block_size, uint32_t channels);
 // header, table, record, material, codec block and sample data lies inside the buffer,
 // and whose values cannot make playback divide by zero or read outside the data
 // (channels 1 or 2, a sample rate, an MS-ADPCM block that holds its header, loop points
-// inside the data). Logs the first fault as a warning and answers false; true when the
-// data is safe to play.
-bool SndCheckAkbData(const void* data, size_t size);
+// inside the data). Answers false at the first fault, which it logs as a warning, or,
+// given `problem`, describes there instead (for a caller that names the file); true when
+// the data is safe to play.
+bool SndCheckAkbData(const void* data, size_t size, std::string* problem = nullptr);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <new>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -224,13 +225,21 @@ CacheRecord* ChooseRecord(SoundChannel* channel) {
     return Evict(g_effectCache, 6, &g_channels[2]);
 }
 
-// The whole bank file, checked; null (with a warning) when it cannot be used.
+// Names a bank file that cannot be used, once: the game asks for a sound again and
+// again, and each request reads the file anew.
+void ReportBadBank(const std::string& path, const std::string& why) {
+    static std::set<std::string> reported;
+    if (reported.insert(path).second) SndLogWarn("sound bank %s not played: %s", path.c_str(), why.c_str());
+}
+
+// The whole bank file, checked; null (with a warning) when it cannot be used. A bank
+// that does not exist is no fault: not every sound id has a file.
 SoundBuffer* ReadBank(const SoundEntry* entry) {
     Tarn::File file;
     if (!file.Open(entry->path.c_str())) return nullptr;
     const int64_t size = file.Size();
     if (size <= 0 || size > kMaxBankFile) {
-        SndLogWarn("sound file size refused: %s (%lld bytes)", entry->path.c_str(), static_cast<long long>(size));
+        ReportBadBank(entry->path, "size refused (" + std::to_string(size) + " bytes)");
         return nullptr;
     }
     auto* data = new (std::nothrow) uint8_t[static_cast<size_t>(size)];
@@ -238,11 +247,13 @@ SoundBuffer* ReadBank(const SoundEntry* entry) {
     const int64_t read = file.Read(data, size);
     // A gzip file answers its compressed length; a plain one must give every byte.
     if (read < 0 || (!file.IsGzip() && read != size)) {
-        SndLogWarn("sound file read failed: %s", entry->path.c_str());
+        ReportBadBank(entry->path, "read failed");
         delete[] data;
         return nullptr;
     }
-    if (!SndCheckAkbData(data, static_cast<size_t>(size))) {
+    std::string problem;
+    if (!SndCheckAkbData(data, static_cast<size_t>(size), &problem)) {
+        ReportBadBank(entry->path, "damaged, " + problem);
         delete[] data;
         return nullptr;
     }

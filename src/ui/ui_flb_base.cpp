@@ -1,8 +1,11 @@
 #include "ui/ui_flb_base.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "host/app.h"
 #include "host/display.h"
@@ -22,6 +25,15 @@ std::unique_ptr<xpFlbTexManager> g_screenTextures;
 int RoundHalfAway(float v) { return static_cast<int>(std::lround(v)); }
 
 uint32_t g_lastLayoutSerial = 0;
+
+// Says once per layout file why it cannot be shown: the screen is left out and the game
+// goes on without it, so a missing or damaged file must not go unnoticed, nor fill the
+// output each time the game asks for that screen again.
+void ReportLayoutProblem(const char* path, const std::string& why) {
+    static std::set<std::string> reported;
+    if (!reported.insert(path).second) return;
+    std::fprintf(stderr, "[layout] %s: %s; its screen is not shown\n", path, why.c_str());
+}
 
 }  // namespace
 
@@ -97,11 +109,21 @@ int32_t cUiFlbBase::LoadLayout(const UiLayoutFile* file, uint32_t size, const ch
     // Every load was given one use of its file: the use of a file loaded before goes back.
     if (layoutFile_ != 0 && AppRunningFlag != 0) UiLayoutCacheRelease(layoutFile_);
     layoutFile_ = file->id;
-    if (path == nullptr || strnlen(path, kPathSize) >= kPathSize) return kUiLayoutLoadFailed;
+    if (path == nullptr) return kUiLayoutLoadFailed;
+    if (strnlen(path, kPathSize) >= kPathSize) {
+        ReportLayoutProblem(path, "its name is longer than " + std::to_string(kPathSize - 1) + " characters");
+        return kUiLayoutLoadFailed;
+    }
     delete layout_;
     layoutSerial_ = 0;
     layout_ = new CFlb();
     if (file->data == nullptr || layout_->Load(file->data, size, drawer_, 1) < 0) {
+        if (file->data == nullptr) {
+            ReportLayoutProblem(path, "the file cannot be opened or read");
+        } else {
+            const std::string& why = layout_->data.Error();
+            ReportLayoutProblem(path, "damaged layout (" + (why.empty() ? std::string("not readable") : why) + ")");
+        }
         delete layout_;
         layout_ = nullptr;
         return kUiLayoutLoadFailed;

@@ -526,7 +526,20 @@ INSTANTIATE_TEST_SUITE_P(
                            for (size_t i = 12; i + 8 < bytes.size(); ++i) bytes[i] ^= 0x5A;  // body, not the trailer
                            apptest::WriteFile(d / "obb/misc/rom.bin.gz", bytes);
                        },
-                       {"could not be read", "$CWD/obb/"}}),
+                       {"could not be read", "$CWD/obb/"}},
+        // Cut short on disk with a zero-filled tail: its "trailer" says 0 bytes.
+        RomProblemCase{"cut short",
+                       [](const TempDir& d) {
+                           apptest::WriteGzip(d / "obb/misc/rom.bin.gz", apptest::RomPattern(50000));
+                           std::vector<uint8_t> bytes = apptest::ReadFile(d / "obb/misc/rom.bin.gz");
+                           bytes.resize(bytes.size() / 2);
+                           bytes.insert(bytes.end(), 8, 0);
+                           apptest::WriteFile(d / "obb/misc/rom.bin.gz", bytes);
+                       },
+                       {"could not be read", "$CWD/obb/"}},
+        RomProblemCase{"empty",
+                       [](const TempDir& d) { apptest::WriteGzip(d / "obb/misc/rom.bin.gz", {}); },
+                       {"is empty", "$CWD/obb/"}}),
     [](const testing::TestParamInfo<RomProblemCase>& info) { return apptest::CaseName(info.param.label); });
 
 // A wall clock that only moves when the program sleeps, so that the start logo's frames

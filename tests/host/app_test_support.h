@@ -252,6 +252,10 @@ struct BackgroundProcess {
         std::ifstream in(outPath);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
+    std::string Err() const {
+        std::ifstream in(errPath);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
     // Waits until the process ends: its exit code, or -1 on a signal or after the timeout
     // (then it is killed).
     int Wait(int timeoutSeconds = 30) {

@@ -50,6 +50,7 @@ private slots:
     void theSettingsFileHoldsTheDefaultsAndClosingExitsWithZero();
     void playStartsTheGameWithTheLauncherArguments_data();
     void playStartsTheGameWithTheLauncherArguments();
+    void aTerminationSignalEndsTheLauncher();
 
 private:
     QProcess* Start(const QStringList& arguments);
@@ -208,6 +209,15 @@ void LauncherProgramTest::playStartsTheGameWithTheLauncherArguments() {
              std::filesystem::canonical(scratch_->Sub("work")));
     // The game runs on after the launcher has ended.
     QCOMPARE(kill(record.pid, 0), 0);
+}
+
+void LauncherProgramTest::aTerminationSignalEndsTheLauncher() {
+    QProcess* launcher = Start({});
+    QVERIFY(WaitForWindow(launcher) != 0);
+    QCOMPARE(kill(static_cast<pid_t>(launcher->processId()), SIGTERM), 0);
+    QVERIFY(launcher->waitForFinished(kProcessTimeoutMs));
+    // Ended by the signal itself: no quit path, and no settings written.
+    QCOMPARE(launcher->exitStatus(), QProcess::CrashExit);
 }
 
 QTEST_MAIN(LauncherProgramTest)

@@ -58,8 +58,6 @@ TEST_F(MenuDispatchTest, EachIdRunsItsRunnerInTheChosenStyle) {
     } const cases[] = {
         {1, 1, {"MenuRunMain", {1}}},
         {1, 0, {"MenuRunMain", {1}}},  // the main menu's own switch forces touch
-        {16, 1, {"MenuRunParty", {0x101234}}},
-        {17, 0, {"MenuRunParty", {3}}},
     };
     for (const Case& c : cases) {
         Dispatch(c.id, kW, c.touch);
@@ -67,12 +65,13 @@ TEST_F(MenuDispatchTest, EachIdRunsItsRunnerInTheChosenStyle) {
     }
     // Ids 2 and 11 (the item menu in its two modes), 4 (the equip menu), and by touch 21
     // and 26 (the monster library and the phantom beast menu), 3 and 6 (the special and
-    // status menus) and 12 (the colosseum, which without its screen leaves at once) run for
-    // real; with countdown timer 0 run out each leaves the menus after its first frame, and
-    // no other runner is asked for.
+    // status menus), 16 and 17 (the party menu, by touch in either style) and 12 (the
+    // colosseum, which without its screen leaves at once) run for real; with countdown
+    // timer 0 run out each leaves the menus after its first frame, and no other runner is
+    // asked for.
     EmuMapWrite8(0x02001188, 0x10);
     EmuMapWrite16(0x02001189, 0);
-    const int real[][2] = {{2, 0}, {11, 0}, {4, 1}, {21, 1}, {26, 1}, {3, 1}, {6, 1}, {12, 0}};
+    const int real[][2] = {{2, 0}, {11, 0}, {4, 1}, {21, 1}, {26, 1}, {3, 1}, {6, 1}, {16, 1}, {17, 0}, {12, 0}};
     for (const auto& r : real) {
         const int id = r[0];
         Dispatch(id, kW, r[1]);
@@ -98,11 +97,19 @@ TEST_F(MenuDispatchTest, TheTouchConfigurationMenuRunsForIds8And18) {
 }
 
 TEST_F(MenuDispatchTest, TheMainMenuIsGivenThePreviousIdAndIdsNoMenuHasEndTheCall) {
-    PendingReset();
-    PendingSetAnswerFor("MenuRunParty", 0x10000, 1);  // back to the main menu
-    PendingSetAnswerFor("MenuRunMain", 0x100000, 1);  // to the party menu again
-    MenuDispatch(16, 0);
-    EXPECT_EQ(Menus(), (std::vector<Call>{{"MenuRunParty", {0x100000}}, {"MenuRunMain", {16}}, {"MenuRunParty", {0x100000}}}));
+    // The handheld-style status menu, left with B, goes back to the main menu, which is
+    // told where it came from.
+    {
+        PendingReset();
+        PendingSetAnswerFor("MenuRunMain", 0x060000, 1);  // to the status menu
+        MenuUseTouchUi = 0;
+        MenuTouchUiByMenu[8] = 0;
+        MenuKeyHold hold(0x002);
+        MenuDispatch(1, 0);
+        MenuTouchUiByMenu[8] = 1;
+        MenuUseTouchUi = 1;
+        EXPECT_EQ(Menus(), (std::vector<Call>{{"MenuRunMain", {1}}, {"MenuRunMain", {6}}}));
+    }
 
     for (int id : {7, 0, 29, 127}) {
         Dispatch(id, 0, 1);
@@ -110,9 +117,9 @@ TEST_F(MenuDispatchTest, TheMainMenuIsGivenThePreviousIdAndIdsNoMenuHasEndTheCal
     }
     // A word's bits above the id are ignored.
     PendingReset();
-    PendingSetAnswerFor("MenuRunMain", 0x900005, 1);
+    PendingSetAnswerFor("MenuRunMain", 0x810005, 1);  // id 1 again, then the default 0 ends
     MenuDispatch(1, 0);
-    EXPECT_EQ(Menus(), (std::vector<Call>{{"MenuRunMain", {1}}, {"MenuRunParty", {0x900005}}}));
+    EXPECT_EQ(Menus(), (std::vector<Call>{{"MenuRunMain", {1}}, {"MenuRunMain", {1}}}));
 }
 
 // The touch save menu runs for real over a recording stand-in of the save functions;

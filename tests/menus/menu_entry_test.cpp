@@ -226,7 +226,7 @@ void WhileTheMenusRun() {
 // The menus that the first menus of the request types run, still pending here: each
 // stands in for the whole stay in the menus. The title runs for real; its screen's
 // opening stands for it.
-constexpr const char* kRunners[] = {"MenuRunMain", "MenuRunParty", "UiTitleOpen"};
+constexpr const char* kRunners[] = {"MenuRunMain", "UiTitleOpen"};
 
 void WhileTheMenusRunInEachRunner() {
     for (const char* name : kRunners) PendingSetAction(name, WhileTheMenusRun);
@@ -266,9 +266,6 @@ TEST_F(MenuRunTest, StartsTheFirstMenuOfTheRequestType) {
         std::vector<int64_t> args;
     } const cases[] = {
         {0, 0, 1, "MenuRunMain", {1}},
-        {4, 0x81, 1, "MenuRunParty", {0x100080}},
-        {4, 0x02, 1, "MenuRunParty", {0x100001}},
-        {5, 0x02, 1, "MenuRunParty", {0x100002}},
         {12, 0x01, 1, "UiTitleOpen", {}},
     };
     for (const Case& c : cases) {
@@ -279,6 +276,33 @@ TEST_F(MenuRunTest, StartsTheFirstMenuOfTheRequestType) {
         Request(c.type, c.flag, 0x0012);
         EXPECT_EQ(MenuRun(), 0);
         EXPECT_EQ(FirstMenu(), std::make_pair(std::string(c.runner), c.args)) << int(c.type);
+    }
+    // Types 4 and 5 (id 16) and 8 (id 17): the party menu runs for real, left at once by
+    // countdown timer 0, in the mode the request gives, as its write-back shows: character
+    // 1 stands in party 3, 2 in party 2 (position 1), 3 in party 1.
+    {
+        struct PartyCase {
+            uint8_t type, flag;
+            std::vector<uint8_t> bytes;
+        } const parties[] = {
+            {4, 0x81, {0x40, 0x40, 0x40}},  // one party, every character unplaced
+            {4, 0x02, {0x40, 0x4A, 0x41}},  // two parties
+            {5, 0x02, {0x43, 0x4A, 0x41}},  // three parties
+            {8, 0x00, {0x43, 0x4A, 0x41}},  // the order mode leaves the party bytes
+        };
+        EmuMapWrite8(0x02001188, 0x10);
+        for (const PartyCase& c : parties) {
+            PendingReset();
+            WhileTheMenusRunInEachRunner();
+            *BlockAt(592 + 1) = 0x43;
+            *BlockAt(592 + 2) = 0x4A;
+            *BlockAt(592 + 3) = 0x41;
+            Request(c.type, c.flag, 0);
+            EXPECT_EQ(MenuRun(), 0);
+            EXPECT_EQ(FirstMenu().first, "") << int(c.type);
+            EXPECT_EQ(std::vector<uint8_t>(BlockAt(593), BlockAt(596)), c.bytes) << int(c.type) << " " << int(c.flag);
+        }
+        EmuMapWrite8(0x02001188, 0);
     }
     // Type 15: the clear-data save, which runs for real; without a UI manager it has no
     // screen and leaves at once, having judged the last file used.
@@ -364,13 +388,16 @@ TEST_F(MenuRunTest, PreparesTheInterruptRegistersAndRestoresThem) {
 }
 
 TEST_F(MenuRunTest, WritesTheResultOfTheRequestType) {
-    // Type 8: twelve bytes, 0x80 for a word of 255.
+    // Type 8: twelve bytes, 0x80 for a word of 255 (the party menu's order of the
+    // characters 0, 3 and 7, left at once by countdown timer 0).
     std::memset(Live(0x02000205), 0xEE, 12);
-    g_answer = {3, 255, 0, 7, 255, 1, 2, 3, 4, 5, 6, 0x107};
+    for (int c : {0, 3, 7}) *BlockAt(592 + c) = 0x41;
+    EmuMapWrite8(0x02001188, 0x10);
     Request(8, 0);
     MenuRun();
+    EmuMapWrite8(0x02001188, 0);
     EXPECT_EQ(std::vector<uint8_t>(Live(0x02000205), Live(0x02000205) + 13),
-              (std::vector<uint8_t>{3, 0x80, 0, 7, 0x80, 1, 2, 3, 4, 5, 6, 7, 0}));
+              (std::vector<uint8_t>{0, 3, 7, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0}));
 
     // Type 12 clears the sixteen party bytes.
     std::memset(Live(0x02001850), 0x41, 16);

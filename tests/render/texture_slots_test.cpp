@@ -449,6 +449,19 @@ TEST_F(TextureSlotTest, TextureSlotRomImageThatCannotBeReadLeavesTheRegionAlone)
              b[b.size() - 6] ^= 0xFF;  // CRC-32 of the trailer
              WriteFile(p, b);
          }},
+        // Cut short on disk with a zero-filled tail: the last four bytes, read as the
+        // trailer's length, say 0, so only inflating the member shows the damage.
+        {"cut short, zero tail",
+         [](const fs::path& p) {
+             Bytes pattern(50000);
+             for (size_t i = 0; i < pattern.size(); ++i) pattern[i] = static_cast<uint8_t>(i * i >> 3);
+             WriteGzip(p, pattern);
+             Bytes b = ReadFile(p);
+             b.resize(b.size() / 2);
+             b.insert(b.end(), 8, 0);
+             WriteFile(p, b);
+         }},
+        {"empty", [](const fs::path& p) { WriteGzip(p, Bytes()); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

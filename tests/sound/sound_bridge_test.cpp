@@ -210,7 +210,11 @@ TEST_F(SndBridge, SharedFilesEmptySlotsAndFailedReads) {
         EXPECT_EQ(SndChannelOfSound(id)->state, 0u) << id;
         EXPECT_EQ(SndChannelOfSound(id)->entry, nullptr) << id;
     }
-    EXPECT_EQ(log.Lines().size(), 1u);  // the damaged file's check
+    // Asked for again, the damaged bank is read again but named only once, with its fault.
+    for (int again = 0; again < 2; ++again) SndPlaySoundById(121);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("sound bank sound/s121.akb not played: damaged, "), std::string::npos)
+        << log.Lines()[0];
     // A later start on that channel plays normally.
     SndPlaySoundById(122);
     EXPECT_NE(HandleOf(122), 0u);

@@ -175,6 +175,39 @@ TEST_F(CreationTest, CreationFailuresLeaveNoScreenAndNoHandleBehind) {
     EXPECT_EQ(UiGetMgr()->LayoutCache().back().useCount, kUiMaxScreens);
 }
 
+// The game goes on without a screen whose layout cannot be used; the file is named once
+// with what is wrong, however often the screen is asked for (here each time after the
+// cache forgot it, so the file is read again).
+TEST_F(CreationTest, AMissingOrDamagedLayoutIsNamedOnceWithItsFault) {
+    const char* missing = "Flb/Ui/Test/Missing_Once.flb.gz";
+    const char* damaged = "Flb/Ui/Test/Damaged_Once.flb";
+    std::vector<uint8_t> cut = flbtest::Layout("screen");
+    cut.resize(cut.size() / 2);
+    folder.Write(damaged, cut);
+
+    testing::internal::CaptureStderr();
+    for (int pass = 0; pass < 3; ++pass) {
+        for (const char* path : {missing, damaged}) {
+            EXPECT_EQ(mgr->CreateScreen(new cUiFlbDummy(), -1, nullptr, path, 0), kUiLayoutLoadFailed) << path;
+            mgr->DropCachedLayout(UiCrc32(0, path, 0));
+        }
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    std::vector<std::string> reports;
+    for (size_t at = err.find("[layout] "); at != std::string::npos; at = err.find("[layout] ", at + 1))
+        reports.push_back(err.substr(at, err.find('\n', at) - at));
+    ASSERT_EQ(reports.size(), 2u) << err;
+    EXPECT_EQ(reports[0].rfind(std::string("[layout] ") + missing + ": the file cannot be opened or read", 0), 0u)
+        << reports[0];
+    EXPECT_EQ(reports[1].rfind(std::string("[layout] ") + damaged + ": damaged layout (", 0), 0u) << reports[1];
+    EXPECT_NE(reports[1].find("its screen is not shown"), std::string::npos) << reports[1];
+    EXPECT_TRUE(mgr->Records().empty());
+
+    // A good file under a reported name still loads.
+    folder.Write(damaged, flbtest::Layout("screen"));
+    EXPECT_GT(mgr->CreateScreen(new cUiFlbDummy(), -1, nullptr, damaged, 0), 0);
+}
+
 TEST_F(CreationTest, HandlesWrapAndPassOverThoseInUse) {
     const int one = UiCreateScreen(kDummyRow, -1, nullptr, 0);
     ASSERT_EQ(one, 1);

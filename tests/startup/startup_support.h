@@ -1,0 +1,148 @@
+// Helpers of the tests that start the built programs as a player starts them: a data
+// folder of the test's own, an X display of the test's own for the tests that press keys
+// and click (other tests share the run's display and would take the keyboard focus), the
+// xdotool client, and waits on a process's output with a bound.
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/app_test_support.h"
+
+namespace startuptest {
+
+namespace fs = std::filesystem;
+
+// Polls `done` every 20 ms until it holds or `timeoutMs` have passed; its last answer.
+inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (done()) return true;
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+// How many lines of `text` contain `part`.
+inline int CountLines(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (const std::string& line : apptest::Lines(text)) n += line.find(part) != std::string::npos ? 1 : 0;
+    return n;
+}
+
+// An Xvfb server of the test's own, stopped (by its id) when the object goes.
+class PrivateDisplay {
+public:
+    PrivateDisplay() {
+        int ready[2];
+        if (pipe(ready) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(ready[0]);
+            dup2(ready[1], 3);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            execlp("Xvfb", "Xvfb", "-displayfd", "3", "-noreset", "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(ready[1]);
+        // The server writes its number and a newline once it takes clients.
+        std::string number;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (number.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+            pollfd p{ready[0], POLLIN, 0};
+            if (poll(&p, 1, 100) <= 0) continue;
+            char c[16];
+            const ssize_t n = read(ready[0], c, sizeof c);
+            if (n <= 0) break;
+            number.append(c, static_cast<size_t>(n));
+        }
+        close(ready[0]);
+        if (number.find('\n') != std::string::npos) name_ = ":" + number.substr(0, number.find('\n'));
+    }
+    ~PrivateDisplay() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    PrivateDisplay(const PrivateDisplay&) = delete;
+    PrivateDisplay& operator=(const PrivateDisplay&) = delete;
+
+    bool Ok() const { return !name_.empty(); }
+    const std::string& Name() const { return name_; }
+
+    // Runs xdotool on this display; its standard output, or nullopt when it failed.
+    std::optional<std::string> Xdo(const std::vector<std::string>& args) const {
+        const apptest::ProcessResult r = apptest::RunProcess(XdotoolPath(), args, {{"DISPLAY", name_}}, "/", 20);
+        if (r.timedOut || r.exitCode != 0) return std::nullopt;
+        return r.out;
+    }
+    // The first window whose title matches `pattern` (a regular expression), or "".
+    std::string FindWindow(const std::string& pattern, const std::vector<std::string>& more = {}) const {
+        // --all: every condition must hold (xdotool's default is any of them).
+        std::vector<std::string> args{"search", "--all", "--onlyvisible"};
+        args.insert(args.end(), more.begin(), more.end());
+        args.insert(args.end(), {"--name", pattern});
+        const std::optional<std::string> out = Xdo(args);
+        if (!out || out->empty()) return "";
+        return out->substr(0, out->find('\n'));
+    }
+    std::string WaitForWindow(const std::string& pattern, int timeoutMs, const std::vector<std::string>& more = {}) const {
+        std::string window;
+        WaitUntil([&] { return !(window = FindWindow(pattern, more)).empty(); }, timeoutMs);
+        return window;
+    }
+    // Gives `window` the keyboard focus and types the keys (xdotool names) into it.
+    bool Type(const std::string& window, const std::vector<std::string>& keys) const {
+        if (!Xdo({"windowfocus", "--sync", window})) return false;
+        std::vector<std::string> args{"key", "--delay", "60"};
+        args.insert(args.end(), keys.begin(), keys.end());
+        return Xdo(args).has_value();
+    }
+    // A left click at (x, y) inside `window`.
+    bool Click(const std::string& window, int x, int y) const {
+        return Xdo({"mousemove", "--sync", "--window", window, std::to_string(x), std::to_string(y), "click", "1"})
+            .has_value();
+    }
+
+    static std::string XdotoolPath() {
+        for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"}) {
+            const fs::path p = fs::path(dir) / "xdotool";
+            if (access(p.c_str(), X_OK) == 0) return p.string();
+        }
+        return "";
+    }
+
+private:
+    pid_t pid_ = -1;
+    std::string name_;
+};
+
+// A process this test did not start directly (the launcher's detached game), ended by
+// its id; gone once it no longer exists or is a zombie waiting for its new parent.
+inline bool ProcessGone(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    if (text.empty()) return true;
+    const size_t close = text.rfind(')');
+    return close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'Z';
+}
+
+}  // namespace startuptest
