@@ -209,7 +209,7 @@ public:
     // Presses and releases one key in the game's window.
     bool PressKey(const std::string& key) {
         if (!FocusWindow()) return false;
-        return Run("xdotool key --delay 80 " + key + " >/dev/null 2>&1") == 0;
+        return Run("xdotool key --delay 150 " + key + " >/dev/null 2>&1") == 0;
     }
 
     // Holds a key down in the game's window until ReleaseKey.
@@ -341,30 +341,103 @@ TEST_F(NewGame, TheFirstFieldMapShowsWithTheLeaderOnItsEntryTile) {
     EXPECT_GT(game_->ScreenColours("field"), 2) << "the field map left the screen blank";
 }
 
-// Held arrow keys walk the leader: right from (8, 8), then down.
+// The leader's tile in a report, or (-1, -1).
+std::pair<int, int> LeaderTile(const Report& r) {
+    int x = -1, y = -1;
+    const auto it = r.values.find("leader_tile");
+    if (it != r.values.end()) std::istringstream(it->second) >> x >> y;
+    return {x, y};
+}
+
+// Walking up from (8, 8), the leader stops below the object standing at (8, 5); the
+// action key (Enter) facing it runs the object's event script (at 0x0200 of the event
+// bank: message 1, then a wait), which ends again.
+//
+// The message itself shows nothing: its text would come from the message text block the
+// original program carries, which no registration call of this program gives yet.
+TEST_F(NewGame, TheActionKeyFacingAnObjectRunsItsEvent) {
+    ASSERT_TRUE(game_->HoldKey("Up"));
+    const bool below = game_->WaitFor([](const Report& r) { return LeaderTile(r) == std::make_pair(8, 6); }, kStageSeconds);
+    // It stays there: the object blocks the next step.
+    const long reached = game_->ReadReport().Number("frames");
+    game_->WaitFor([reached](const Report& r) { return r.Number("frames") >= reached + 20; }, kStageSeconds);
+    game_->ReleaseKey("Up");
+    ASSERT_TRUE(below) << game_->ReadReport().Text();
+    EXPECT_EQ(LeaderTile(game_->ReadReport()), std::make_pair(8, 6));
+
+    // Held until the event runs: the leader looks for someone to talk to only every fourth
+    // frame, which a short press can miss on a slow machine.
+    ASSERT_TRUE(game_->HoldKey("Return"));
+    const bool talked = game_->WaitFor(
+        [](const Report& r) { return r.values.count("event") && r.values.at("event").rfind("FA02", 0) == 0; },
+        kStageSeconds);
+    game_->ReleaseKey("Return");
+    ASSERT_TRUE(talked) << game_->ReadReport().Text() << game_->Err();
+    EXPECT_TRUE(game_->WaitFor([](const Report& r) { return r.values.count("event") && r.values.at("event") == "FA0000"; },
+                               kStageSeconds))
+        << game_->ReadReport().Text();
+    EXPECT_GT(game_->ScreenColours("talked"), 2);
+}
+
+// Held arrow keys walk the leader: right, then down.
 TEST_F(NewGame, ArrowKeysWalkTheLeader) {
-    auto leaderAt = [](int x, int y) {
-        return [x, y](const Report& r) {
-            const auto it = r.values.find("leader_tile");
-            if (it == r.values.end()) return false;
-            int rx = -1, ry = -1;
-            std::istringstream(it->second) >> rx >> ry;
-            return (x < 0 ? rx > -x : rx == x) && (y < 0 ? ry > -y : ry == y);
-        };
-    };
-    ASSERT_TRUE(game_->WaitFor(leaderAt(8, 8), kStageSeconds)) << game_->ReadReport().Text();
+    const auto [x0, y0] = LeaderTile(game_->ReadReport());
+    ASSERT_GE(x0, 0) << game_->ReadReport().Text();
 
     ASSERT_TRUE(game_->HoldKey("Right"));
-    const bool right = game_->WaitFor(leaderAt(-9, 8), kStageSeconds);  // x past 9, y still 8
+    const bool right = game_->WaitFor(
+        [x0 = x0, y0 = y0](const Report& r) { return LeaderTile(r).first >= x0 + 2 && LeaderTile(r).second == y0; },
+        kStageSeconds);
     game_->ReleaseKey("Right");
     ASSERT_TRUE(right) << game_->ReadReport().Text();
     EXPECT_EQ(game_->ReadReport().values["map"], "3");
 
     ASSERT_TRUE(game_->HoldKey("Down"));
-    const bool down = game_->WaitFor(leaderAt(-9, -9), kStageSeconds);
+    const bool down =
+        game_->WaitFor([y0 = y0](const Report& r) { return LeaderTile(r).second >= y0 + 2; }, kStageSeconds);
     game_->ReleaseKey("Down");
     EXPECT_TRUE(down) << game_->ReadReport().Text();
     EXPECT_GT(game_->ScreenColours("walked"), 2);
+}
+
+// The menu key (Escape) on the field opens the main menu through the menu system; when it
+// closes, the field comes back on the same map with the leader on the same tile.
+//
+// The main menu's runner (MenuRunMain) still answers through its pending line and returns
+// at once, so its items, status and equipment pages and the save menu behind it cannot be
+// reached yet; once it is real, a second Escape (back) closes it here.
+TEST_F(NewGame, TheMenuKeyOpensTheMainMenuAndTheFieldComesBack) {
+    // The last step of the walk ends first: the same tile over a third of a second.
+    Report before = game_->ReadReport();
+    for (int i = 0; i < 20; ++i) {
+        const long f = before.Number("frames");
+        ASSERT_TRUE(game_->WaitFor([f](const Report& r) { return r.Number("frames") >= f + 20; }, kStageSeconds));
+        const Report now = game_->ReadReport();
+        const bool still = LeaderTile(now) == LeaderTile(before);
+        before = now;
+        if (still) break;
+    }
+    ASSERT_EQ(before.Number("screen_mode"), kScreenModeField) << before.Text();
+    ASSERT_TRUE(game_->PressKey("Escape"));
+    ASSERT_TRUE(game_->WaitFor(
+        [this](const Report& r) {
+            return r.Number("screen_mode") == kScreenModeMenus ||
+                   game_->Err().find("[pending] MenuRunMain") != std::string::npos;
+        },
+        kStageSeconds))
+        << game_->ReadReport().Text() << game_->Err();
+    for (int i = 0; i < 5 && game_->ReadReport().Number("screen_mode") == kScreenModeMenus; ++i) {
+        game_->PressKey("Escape");
+        game_->WaitFor([](const Report& r) { return r.Number("screen_mode") != kScreenModeMenus; }, 5);
+    }
+    ASSERT_TRUE(game_->WaitFor([](const Report& r) { return r.Number("screen_mode") == kScreenModeField; }, kStageSeconds))
+        << game_->ReadReport().Text();
+    const long back = game_->ReadReport().Number("frames");
+    ASSERT_TRUE(game_->WaitFor([back](const Report& r) { return r.Number("frames") >= back + 30; }, kStageSeconds));
+    const Report after = game_->ReadReport();
+    EXPECT_EQ(after.Number("map"), 3) << after.Text();
+    EXPECT_EQ(LeaderTile(after), LeaderTile(before)) << after.Text();
+    EXPECT_GT(game_->ScreenColours("after-menu"), 2);
 }
 
 // Map 3's exit column x = 20 leads to map 4, tile (5, 5): walking right reaches it.
