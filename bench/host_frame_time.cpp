@@ -9,9 +9,11 @@
 // frame's pacing wait begins and ends: a frame's working time is the wall time from the end
 // of one wait to the beginning of the next, so it holds the game's own routines up to its
 // frame wait, the event pump, the VBlank work, the updates, the draw and the swap, and
-// nothing of the pacing sleep. The main thread's CPU time over the same stretch, and the
-// whole process's CPU time per frame (sound and the software rasteriser's threads too),
-// are reported beside it.
+// nothing of the pacing sleep. Beside it: the part of it spent in the buffer swap (this
+// program times SDL_GL_SwapWindow; on a software GL the swap waits for the rasteriser to
+// draw the frame's commands and copies the picture to the X server), the main thread's CPU
+// time over the same stretch, and the whole process's CPU time per frame (sound and the
+// software rasteriser's threads too).
 //
 // Scenes, each measured over N frames (600 by default) after it has settled:
 //   field standing  map 3, the leader at rest on its entry tile
@@ -20,7 +22,9 @@
 //                   through map 3's exit column
 // Keys reach the game as SDL key events pushed into its queue. After the last scene the
 // figures are printed and the game leaves through its quit path.
+#include <GL/glew.h>
 #include <SDL.h>
+#include <dlfcn.h>
 #include <stdlib.h>
 #include <time.h>
 #include <unistd.h>
@@ -64,6 +68,7 @@ double Seconds(clockid_t clock) {
 struct Sample {
     double wallMs;
     double threadMs;
+    double swapMs;
 };
 
 struct SceneFigures {
@@ -83,6 +88,7 @@ struct Run {
     // Clocks at the end of the last pacing wait.
     double wallAtWaitEnd = -1.0;
     double threadAtWaitEnd = 0.0;
+    double swapSinceWaitEnd = 0.0;  // seconds in the buffer swap in this frame
     double processAtPhaseStart = 0.0;
     uint32_t drawnAtPhaseStart = 0;
     SDL_Scancode heldKey = SDL_SCANCODE_UNKNOWN;
@@ -145,22 +151,23 @@ double Median(std::vector<double> values) {
 
 void PrintFigures() {
     std::printf("\nhost frame working time (wall, end of one pacing wait to the start of the next), ms\n");
-    std::printf("%-16s %6s %8s %8s %8s %8s | %-17s | %10s %6s\n", "scene", "frames", "median", "p99", "mean",
-                "max", "main thread CPU", "process", "drawn");
-    std::printf("%-16s %6s %8s %8s %8s %8s | %8s %8s | %10s %6s\n", "", "", "", "", "", "", "median", "p99",
-                "CPU/frame", "");
+    std::printf("%-16s %6s %8s %8s %8s %8s | %-17s | %-17s | %10s %6s\n", "scene", "frames", "median", "p99",
+                "mean", "max", "of it in the swap", "main thread CPU", "process", "drawn");
+    std::printf("%-16s %6s %8s %8s %8s %8s | %8s %8s | %8s %8s | %10s %6s\n", "", "", "", "", "", "", "median",
+                "p99", "median", "p99", "CPU/frame", "");
     for (const SceneFigures& scene : g_run.scenes) {
-        std::vector<double> wall, thread;
+        std::vector<double> wall, thread, swap;
         for (const Sample& s : scene.samples) {
             wall.push_back(s.wallMs);
             thread.push_back(s.threadMs);
+            swap.push_back(s.swapMs);
         }
         double sum = 0.0;
         for (double w : wall) sum += w;
-        std::printf("%-16s %6zu %8.3f %8.3f %8.3f %8.3f | %8.3f %8.3f | %10.3f %6u\n", scene.name, wall.size(),
-                    Median(wall), Quantile(wall, 0.99), sum / static_cast<double>(wall.size()),
-                    *std::max_element(wall.begin(), wall.end()), Median(thread), Quantile(thread, 0.99),
-                    scene.processCpuMs, scene.drawn);
+        std::printf("%-16s %6zu %8.3f %8.3f %8.3f %8.3f | %8.3f %8.3f | %8.3f %8.3f | %10.3f %6u\n", scene.name,
+                    wall.size(), Median(wall), Quantile(wall, 0.99), sum / static_cast<double>(wall.size()),
+                    *std::max_element(wall.begin(), wall.end()), Median(swap), Quantile(swap, 0.99), Median(thread),
+                    Quantile(thread, 0.99), scene.processCpuMs, scene.drawn);
     }
     std::fflush(stdout);
 }
@@ -172,6 +179,16 @@ void Fail(const char* what) {
                 g_run.totalFrames);
     if (!g_run.scenes.empty() && !g_run.scenes.back().samples.empty()) PrintFigures();
     AppQuitWithCode(1);
+}
+
+// What draws: the GL renderer and the window's drawable size.
+void PrintRenderer() {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(SDL_GL_GetCurrentWindow(), &w, &h);
+    const GLubyte* renderer = glGetString(GL_RENDERER);
+    std::printf("host frame bench: GL renderer %s, drawable %d x %d\n",
+                renderer != nullptr ? reinterpret_cast<const char*>(renderer) : "(none)", w, h);
+    std::fflush(stdout);
 }
 
 bool EventEnded() {
@@ -186,7 +203,8 @@ void OnWaitBegins() {
     const double thread = Seconds(CLOCK_THREAD_CPUTIME_ID);
     if (g_run.phase == Phase::kStanding || g_run.phase == Phase::kWalking || g_run.phase == Phase::kBattle) {
         g_run.scenes.back().samples.push_back(
-            Sample{(wall - g_run.wallAtWaitEnd) * 1000.0, (thread - g_run.threadAtWaitEnd) * 1000.0});
+            Sample{(wall - g_run.wallAtWaitEnd) * 1000.0, (thread - g_run.threadAtWaitEnd) * 1000.0,
+                   g_run.swapSinceWaitEnd * 1000.0});
     }
 }
 
@@ -200,6 +218,7 @@ void OnWaitEnds() {
     if (measuring && AppFocusState != kAppFocusHeld) Fail("the game window lost the focus while measuring");
     switch (g_run.phase) {
         case Phase::kWaitField:
+            if (g_run.phaseFrames == 1) PrintRenderer();
             if (mode == kModeField && wram::kFieldMapNumber.Get() == 3 && EventEnded()) Enter(Phase::kSettleStanding);
             else if (g_run.phaseFrames > kSceneTimeoutFrames) Fail("the first field map never came up");
             break;
@@ -247,6 +266,7 @@ void OnWaitEnds() {
         case Phase::kDone:
             break;
     }
+    g_run.swapSinceWaitEnd = 0.0;
     g_run.threadAtWaitEnd = Seconds(CLOCK_THREAD_CPUTIME_ID);
     g_run.wallAtWaitEnd = Seconds(CLOCK_MONOTONIC);
 }
@@ -273,6 +293,17 @@ int Usage() {
 }
 
 }  // namespace
+
+// The buffer swap, timed. On a software GL the swap is where the frame waits for the
+// rasteriser to finish the previous frame's drawing and copies the picture to the X
+// server. This definition takes the place of SDL's for the whole program.
+extern "C" void SDL_GL_SwapWindow(SDL_Window* window) {
+    using Swap = void (*)(SDL_Window*);
+    static const Swap real = reinterpret_cast<Swap>(dlsym(RTLD_NEXT, "SDL_GL_SwapWindow"));
+    const double start = Seconds(CLOCK_MONOTONIC);
+    if (real != nullptr) real(window);
+    g_run.swapSinceWaitEnd += Seconds(CLOCK_MONOTONIC) - start;
+}
 
 int main(int argc, char** argv) {
     fs::path data = DefaultDataSet();
