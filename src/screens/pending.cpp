@@ -25,7 +25,6 @@ cUiFlbBase* UiNewTitleRightTopCorner() { return reinterpret_cast<cUiFlbBase*>(st
 // world-map travel calls them once a frame.
 extern "C" {
 void UiNaviHintApplyVisibility() { PendingCall("UiNaviHintApplyVisibility", 0); }
-void UiNaviMapShow() { PendingCall("UiNaviMapShow", 0); }
 }
 
 // The title menu and its corner buttons as the title-logo presentation reaches them.
