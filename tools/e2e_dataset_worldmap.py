@@ -16,6 +16,10 @@ Every table these paths read that is not written here reads as zeros in the ROM 
 world map of one terrain on which a landing is allowed, and scenes without pictures.
 """
 
+import struct
+
+import field_map_writer
+
 STARTS = ("worldmap", "ending", "opening")
 
 WORLD_ARRIVAL = (0x80, 0x80)   # world map 0, tile (x, y)
@@ -44,42 +48,19 @@ def script(start):
     raise ValueError("no world-map start named %r" % start)
 
 
-def _ground_model():
-    """One ground cell of the world's 3-D scene: a 6 x 6 square, textured by the cell's picture."""
-    import tmb_writer
-    green, brown = [60, 160, 60, 255], [150, 110, 50, 255]
-    return tmb_writer.build({
-        "materials": [{"diffuse": [1, 1, 1, 1], "ambient": [1, 1, 1, 1], "emission": [1, 1, 1, 1], "texture": 0}],
-        "nodes": [{"mesh": 0}],
-        "meshes": [{"first_strip": 0, "strips": 1}],
-        "strips": [{"material": 0,
-                    "vertices": [[0, 0, 0], [6, 0, 0], [0, 0, 6], [6, 0, 6]],
-                    "uv": [[0, 0], [1, 0], [0, 1], [1, 1]],
-                    "colours": [green, brown, brown, green]}],
-    })
-
-
-def _png(width, height, pixel):
-    """An 8-bit RGB PNG; pixel(x, y) gives (r, g, b)."""
-    import struct
-    import zlib
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-    rows = b"".join(b"\0" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
-
-
 def write_files(write, start):
     """The files of `start` beyond the common set; `write(relative, data)` stores one under obb/."""
     if start == "worldmap":
-        # The first world's ground: one model for every cell, a texture per cell of a 16 x 16
-        # grid, a checker of two colours that change with the cell.
-        write("world/ground/Ground.tmb", _ground_model())
-        for row in range(16):
-            for column in range(16):
-                light = (40 + 12 * row, 120 + 8 * column, 60)
-                dark = (light[0] // 2, light[1] // 2, 30)
-                write("world/ground/world00_ground%02d%02d.png" % (row, column),
-                      _png(16, 16, lambda x, y: light if (x // 4 + y // 4) % 2 == 0 else dark))
+        # The character sheets of the world map's sprites (the vehicle, the party): a checker
+        # of two greys, and the figure sheet's picture.
+        for sheet in ("ec", "ed"):
+            write("character/char%s.bmp.gz" % sheet,
+                  field_map_writer.bmp8(128, 128, lambda x, y: 100 + 120 * ((x // 8 + y // 8) % 2)))
+        write("character/chare6.tga.gz", _tga_checker(128, 128))
+
+
+def _tga_checker(width, height):
+    """A 32-bit TGA of an orange and clear checker."""
+    head = struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, width, height, 32, 8)
+    on, off = bytes((40, 120, 200, 255)), bytes(4)  # B, G, R, A
+    return head + b"".join(on if (x // 8 + y // 8) % 2 == 0 else off for y in range(height) for x in range(width))
