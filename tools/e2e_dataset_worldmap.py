@@ -8,15 +8,17 @@ Each start replaces what the new-game script does after it has set up the first 
             state 1: the world map opens in its flight view. A confirm there lands the
             vehicle on the tile below; on the ground a confirm on the vehicle's tile boards it
             and the flight view comes back.
-  ending    runs ending 0 (0xBA 0x00), the ending without a real-time wait before it; when it
-            returns, the script goes to field map 3 as the field start does.
-  opening   runs the opening scene (0xAA); then field map 3 likewise.
+  ending    runs the ending's run that begins at scene 2 (0xBA 0x02): the cloud shot over its
+            floor picture, about 255 frames; when it returns, the script goes to field map 3
+            as the field start does.
+  opening   runs the opening scene (0xAA) with its pictures; then field map 3 likewise.
 
 Every table these paths read that is not written here reads as zeros in the ROM image: a
 world map of one terrain on which a landing is allowed, and scenes without pictures.
 """
 
 import struct
+import zlib
 
 import field_map_writer
 
@@ -25,6 +27,9 @@ STARTS = ("worldmap", "ending", "opening")
 WORLD_ARRIVAL = (0x80, 0x80)   # world map 0, tile (x, y)
 VEHICLE_FLIGHT = 0x01          # the map-entry byte of a world-map change: bits 0-1 the vehicle state
 FLAG_VEHICLE_PARKED = 441      # an event flag of page 1 (0x100-0x1FF)
+ENDING_FIRST_SCENE = 2         # the cloud shot: scenes 2, 3 (240 frames later), 0, 1 (15), the end
+OPENING_PICTURES = ("op_snow_field.png", "armour_suit_op2.png", "armour_suit_op3.png", "Demo_Opening_Town.png",
+                    "Demo_Opning_Snow_00.png", "Demo_Opning_Snow_01.png", "snow.png")
 
 # Field map 3 at tile (8, 8), then the event ends (what the field start does).
 _BACK_TO_FIELD = bytes([
@@ -42,7 +47,7 @@ def script(start):
             0xFF,                                         # the world map's script ends
         ])
     if start == "ending":
-        return bytes([0xBA, 0x00]) + _BACK_TO_FIELD
+        return bytes([0xBA, ENDING_FIRST_SCENE]) + _BACK_TO_FIELD
     if start == "opening":
         return bytes([0xAA]) + _BACK_TO_FIELD
     raise ValueError("no world-map start named %r" % start)
@@ -57,6 +62,24 @@ def write_files(write, start):
             write("character/char%s.bmp.gz" % sheet,
                   field_map_writer.bmp8(128, 128, lambda x, y: 100 + 120 * ((x // 8 + y // 8) % 2)))
         write("character/chare6.tga.gz", _tga_checker(128, 128))
+    elif start == "ending":
+        write("Graphic/Ending/EndCloud.png", _png(256, 256, _bands((200, 210, 240), (90, 120, 200))))
+    elif start == "opening":
+        for n, name in enumerate(OPENING_PICTURES):
+            write("Graphic/Opening/" + name, _png(256, 256, _bands((230, 230, 240), (40 + 25 * n, 70, 120))))
+
+
+def _bands(a, b):
+    return lambda x, y: a if (y // 16) % 2 == 0 else b
+
+
+def _png(width, height, pixel):
+    """An 8-bit RGB PNG; pixel(x, y) gives (r, g, b)."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    rows = b"".join(b"\0" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
 
 
 def _tga_checker(width, height):

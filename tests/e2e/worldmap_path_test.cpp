@@ -17,11 +17,11 @@ using e2e::GameRun;
 using e2e::Report;
 
 // Screen-mode values of the report (machine/screen_mode.h).
-constexpr long kScreenModeNone = 0;
 constexpr long kScreenModeField = 1;
 constexpr long kScreenModeWorldGround = 2;
 constexpr long kScreenModeWorldFlight = 4;
 constexpr long kScreenModeOpening = 12;
+constexpr long kScreenModeEnding = 17;
 
 constexpr int kStageSeconds = 45;
 
@@ -65,7 +65,7 @@ constexpr char kOpeningDataSet[] = "opening";
 // The new-game script sets the parked-vehicle flag and changes to world map 0 at tile
 // (0x80, 0x80) with the vehicle flying.
 using WorldMap = GameRun<kWorldMapDataSet>;
-// The new-game script runs the ending (0xBA 0), then goes to field map 3.
+// The new-game script runs the ending from scene 2 (0xBA 2), then goes to field map 3.
 using Ending = GameRun<kEndingDataSet>;
 // The new-game script runs the opening scene (0xAA), then goes to field map 3.
 using Opening = GameRun<kOpeningDataSet>;
@@ -118,6 +118,37 @@ TEST_F(WorldMap, FlyLandBoardAndLandAgain) {
 }
 
 TEST_F(WorldMap, QuitsCleanly) {
+    EXPECT_EQ(game_->Quit(), 0) << game_->Out() << game_->Err();
+}
+
+// The ending's run from scene 2: the cloud shot over its floor picture (screen mode 17)
+// for its 240 frames and the closing fade, then the event goes on to field map 3.
+TEST_F(Ending, TheEventRunsTheCloudShotAndReturnsToTheField) {
+    ASSERT_TRUE(game_->WaitFor([](const Report& r) { return FramesIn(r, kScreenModeEnding) >= 60; }, kStageSeconds))
+        << game_->ReadReport().Text() << game_->Err();
+    // 60 of the shot's 240 frames: it still shows.
+    ASSERT_TRUE(InMode(game_->ReadReport(), kScreenModeEnding)) << game_->ReadReport().Text();
+    EXPECT_GT(game_->ScreenColours("ending"), 2) << "the ending's floor left the screen blank";
+    ASSERT_TRUE(game_->WaitFor(
+        [](const Report& r) { return InMode(r, kScreenModeField) && r.Number("map") == 3; }, kStageSeconds))
+        << game_->ReadReport().Text() << game_->Err();
+    // The whole shot ran: its wait of 240 frames passed in the ending's mode.
+    EXPECT_GE(FramesIn(game_->ReadReport(), kScreenModeEnding), 240) << game_->ReadReport().Text();
+}
+
+TEST_F(Ending, QuitsCleanly) {
+    EXPECT_EQ(game_->Quit(), 0) << game_->Out() << game_->Err();
+}
+
+// The opening scene runs in its own screen mode (12) and draws its floor and pictures.
+TEST_F(Opening, TheEventRunsTheOpeningScene) {
+    ASSERT_TRUE(game_->WaitFor([](const Report& r) { return FramesIn(r, kScreenModeOpening) >= 60; }, kStageSeconds))
+        << game_->ReadReport().Text() << game_->Err();
+    ASSERT_TRUE(InMode(game_->ReadReport(), kScreenModeOpening)) << game_->ReadReport().Text();
+    EXPECT_GT(game_->ScreenColours("opening"), 2) << "the opening left the screen blank";
+}
+
+TEST_F(Opening, QuitsCleanly) {
     EXPECT_EQ(game_->Quit(), 0) << game_->Out() << game_->Err();
 }
 
