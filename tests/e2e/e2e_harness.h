@@ -40,6 +40,7 @@ const std::set<std::string> kPendingBuiltElsewhere = {
     "UiNaviHintApplyVisibility",   // the field frame's navigation hint
     "AppSetPlayState",             // the title presentation's play state
     "GfxIsPartyFigureEffectActive",  // the battle's party figure effect
+    "MenuRunMain",                 // the main menu's runner
     "UiTitleOpen",                 // the title menu's screen hooks
     "UiTitleClose",
     "UiTitleGetState",
@@ -215,7 +216,7 @@ public:
     // Presses and releases one key in the game's window.
     bool PressKey(const std::string& key) {
         if (!FocusWindow()) return false;
-        return Run("xdotool key --delay 80 " + key + " >/dev/null 2>&1") == 0;
+        return Run("xdotool key --delay 150 " + key + " >/dev/null 2>&1") == 0;
     }
 
     // Holds a key down in the game's window until ReleaseKey.
