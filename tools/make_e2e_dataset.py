@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Builds the synthetic data set that the end-to-end tests start the real game on.
 
-  make_e2e_dataset.py OUT_DIR [--font TTF] [--rom-size BYTES] [--start title|field]
+  make_e2e_dataset.py OUT_DIR [--font TTF] [--rom-size BYTES] [--start title|field|worldmap|ending|opening]
 
 Writes OUT_DIR/obb/, a data folder as the game reads it from its working folder. Every
 byte is made here (or by our other writers, imported as modules); nothing comes from any
@@ -44,6 +44,7 @@ import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import e2e_dataset_worldmap  # noqa: E402
 import field_map_writer  # noqa: E402
 import flb_writer  # noqa: E402
 
@@ -116,6 +117,8 @@ TO_FIRST_MAP = bytes([
 
 
 def new_game_script(start):
+    if start in e2e_dataset_worldmap.STARTS:
+        return PARTY + e2e_dataset_worldmap.script(start)
     return (TITLE if start == "title" else b"") + PARTY + TO_FIRST_MAP
 
 
@@ -239,6 +242,8 @@ def build(out_dir, font, rom_size, start):
         write(out_dir, name, tga_rgba(256, 256))
     for n in list(range(0x0E)) + [0xFF]:
         write(out_dir, "character/char%02x.bmp.gz" % n, field_map_writer.bmp8(16, 16, lambda x, y: (x + 16 * y) % 256))
+    if start in e2e_dataset_worldmap.STARTS:
+        e2e_dataset_worldmap.write_files(lambda relative, data: write(out_dir, relative, data), start)
 
 
 def main():
@@ -246,8 +251,9 @@ def main():
     parser.add_argument("out_dir")
     parser.add_argument("--font", default=DEFAULT_FONT)
     parser.add_argument("--rom-size", type=lambda s: int(s, 0), default=ROM_SIZE)
-    parser.add_argument("--start", choices=("title", "field"), default="title",
-                        help="field: the new-game script leaves out the title and goes to the field at once")
+    parser.add_argument("--start", choices=("title", "field") + e2e_dataset_worldmap.STARTS, default="title",
+                        help="field: the new-game script leaves out the title and goes to the field at once; "
+                             "the others: see e2e_dataset_worldmap.py")
     args = parser.parse_args()
     if not os.path.isfile(args.font):
         sys.exit("make_e2e_dataset: no font at %s (install fonts-liberation2 or give --font)" % args.font)
