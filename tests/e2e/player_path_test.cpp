@@ -152,12 +152,9 @@ TEST_F(NewGame, ArrowKeysWalkTheLeader) {
     EXPECT_GT(game_->ScreenColours("walked"), 2);
 }
 
-// The menu key (Escape) on the field opens the main menu through the menu system; when it
-// closes, the field comes back on the same map with the leader on the same tile.
-//
-// The main menu's runner (MenuRunMain) still answers through its pending line and returns
-// at once, so its items, status and equipment pages and the save menu behind it cannot be
-// reached yet; once it is real, a second Escape (back) closes it here.
+// The menu key (Escape) on the field opens the main menu through the menu system; the back
+// key (Backspace) leaves it, and the field comes back on the same map with the leader on
+// the same tile.
 TEST_F(NewGame, TheMenuKeyOpensTheMainMenuAndTheFieldComesBack) {
     // The last step of the walk ends first: the same tile over a third of a second.
     Report before = game_->ReadReport();
@@ -171,15 +168,10 @@ TEST_F(NewGame, TheMenuKeyOpensTheMainMenuAndTheFieldComesBack) {
     }
     ASSERT_EQ(before.Number("screen_mode"), kScreenModeField) << before.Text();
     ASSERT_TRUE(game_->PressKey("Escape"));
-    ASSERT_TRUE(game_->WaitFor(
-        [this](const Report& r) {
-            return r.Number("screen_mode") == kScreenModeMenus ||
-                   game_->Err().find("[pending] MenuRunMain") != std::string::npos;
-        },
-        kStageSeconds))
+    ASSERT_TRUE(game_->WaitFor([](const Report& r) { return r.Number("screen_mode") == kScreenModeMenus; }, kStageSeconds))
         << game_->ReadReport().Text() << game_->Err();
     for (int i = 0; i < 5 && game_->ReadReport().Number("screen_mode") == kScreenModeMenus; ++i) {
-        game_->PressKey("Escape");
+        game_->PressKey("BackSpace");
         game_->WaitFor([](const Report& r) { return r.Number("screen_mode") != kScreenModeMenus; }, 5);
     }
     ASSERT_TRUE(game_->WaitFor([](const Report& r) { return r.Number("screen_mode") == kScreenModeField; }, kStageSeconds))

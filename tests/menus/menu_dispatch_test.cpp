@@ -42,6 +42,12 @@ std::vector<Call> Menus() {
     return out;
 }
 
+// The handheld-style menus see B held; the main menu is answered and leaves.
+void HoldBOutsideTheMainMenu() {
+    MenuKeyHold::Hold(dynamic_cast<cMainMenu*>(cInterrupt::Current()) != nullptr ? 0 : 0x002);
+    MainMenuAnswer::Frame();
+}
+
 class MenuDispatchTest : public MenuFrameTest {
 protected:
     void SetUp() override {
@@ -112,19 +118,18 @@ TEST_F(MenuDispatchTest, TheTouchConfigurationMenuRunsForIds8And18) {
 
 TEST_F(MenuDispatchTest, TheMainMenuIsGivenThePreviousIdAndIdsNoMenuHasEndTheCall) {
     // The handheld-style status menu, left with B, goes back to the main menu, which is
-    // told where it came from and then leaves the menu system.
+    // told where it came from and then leaves the menu system. B is held from the frames
+    // (a key hold would stop them short of the main menu's answer).
     {
         MainMenuAnswer main(nullptr, false);
-        SetFrameAction(&MainMenuAnswer::Frame);
+        SetFrameAction(&HoldBOutsideTheMainMenu);
         PendingReset();
         MenuUseTouchUi = 0;
         MenuTouchUiByMenu[8] = 0;
-        {
-            MenuKeyHold hold(0x002);
-            MenuDispatch(6, 0);
-        }
+        MenuDispatch(6, 0);
         MenuTouchUiByMenu[8] = 1;
         MenuUseTouchUi = 1;
+        MenuKeyHold::Hold(0);
         SetFrameAction(nullptr);
         EXPECT_EQ(Menus(), (std::vector<Call>{{kMain, {MainMenuReturnCommand(6)}}}));
     }

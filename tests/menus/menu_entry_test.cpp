@@ -268,14 +268,20 @@ protected:
 };
 
 // The title of a stay, decided in its first frame with the entry of `state`.
+// The title decides; the main menu, when it runs instead, is answered and leaves.
+void AnswerTitleOrMainMenu() {
+    titlescreens::AnswerTitle();
+    mainmenuanswer::MainMenuAnswer::Frame();
+}
+
 struct TitleDecides {
     explicit TitleDecides(int state) {
         titlescreens::DecideState(state);
         titlescreens::ThePlan().before = TitleOnScreen;
-        MenuRunTest::SetFrameAction(titlescreens::AnswerTitle);
+        MenuRunTest::SetFrameAction(AnswerTitleOrMainMenu);
     }
     ~TitleDecides() {
-        MenuRunTest::SetFrameAction(nullptr);
+        MenuRunTest::SetFrameAction(&mainmenuanswer::MainMenuAnswer::Frame);
         // The title's second entry leads to the opening: what it set up goes.
         GfxClearOpeningFromTitle();
         GfxDisableTapToAdvance();

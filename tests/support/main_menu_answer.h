@@ -9,7 +9,9 @@
 // The frames run on a fake wall clock whose pacing sleeps move it on, so nothing waits
 // for real time; a test that drives its frames with a clock of its own calls `Frame` once
 // a frame instead. A main menu still open after a bounded number of frames fails the test
-// and is left through an exception, so a test fails rather than hangs.
+// and is left through an exception, so a test fails rather than hangs. The helper sees
+// only host frames that reach their pacing sleep: with the running flag off (a key hold
+// of the handheld-style menus) it sees none, and the main menu would wait for ever.
 #pragma once
 
 #include <gtest/gtest.h>
