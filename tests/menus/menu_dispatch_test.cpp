@@ -13,8 +13,11 @@
 #include "common/pending_call.h"
 #include "host/param_record.h"
 #include "machine/memory_map.h"
+#include "menus/interrupt.h"
+#include "menus/main_menu.h"
 #include "menus/menu_entry.h"
 #include "menus/menu_game_data.h"
+#include "menus/menu_runners.h"
 #include "menus/save_menu.h"
 #include "sound/sound_bridge.h"
 #include "support/title_screens.h"
@@ -110,24 +113,35 @@ TEST_F(MenuDispatchTest, TheTouchConfigurationMenuRunsForIds8And18) {
     }
 }
 
+// B for the handheld-style menus in real host frames, the main menu answered once it is
+// current. In the menus' screen mode the key register is read as it stands and every host
+// frame starts it released, so B is put back at each frame's end, in every other frame so
+// that each menu state sees it pressed anew.
+void PressBUntilTheMainMenu() {
+    static int frame = 0;
+    if (dynamic_cast<cMainMenu*>(cInterrupt::Current()) == nullptr) MenuKeyHold::Hold(++frame % 2 != 0 ? 0x002 : 0);
+    MainMenuAnswer::Frame();
+}
+
 TEST_F(MenuDispatchTest, TheMainMenuIsGivenThePreviousIdAndIdsNoMenuHasEndTheCall) {
     // The handheld-style status menu, left with B, goes back to the main menu, which is
-    // told where it came from and then leaves the menu system.
-    {
-        MainMenuAnswer main(nullptr, false);
-        SetFrameAction(&MainMenuAnswer::Frame);
-        PendingReset();
-        MenuUseTouchUi = 0;
-        MenuTouchUiByMenu[8] = 0;
-        {
-            MenuKeyHold hold(0x002);
-            MenuDispatch(6, 0);
-        }
-        MenuTouchUiByMenu[8] = 1;
-        MenuUseTouchUi = 1;
-        SetFrameAction(nullptr);
-        EXPECT_EQ(Menus(), (std::vector<Call>{{kMain, {MainMenuReturnCommand(6)}}}));
-    }
+    // told where it came from and then leaves the menu system. The status menu's word
+    // carries the handheld menus' end mark above the id: a word's bits above the id are
+    // ignored.
+    MainMenuAnswer main(nullptr, false);
+    SetFrameAction(&PressBUntilTheMainMenu);
+    MenuUseTouchUi = 0;
+    MenuTouchUiByMenu[8] = 0;
+    MenuKeyHold::Hold(0x002);
+    EXPECT_EQ(MenuRunStatusHh(0x60000), 0x02010000u);
+    PendingReset();
+    MenuKeyHold::Hold(0x002);
+    MenuDispatch(6, 0);
+    MenuTouchUiByMenu[8] = 1;
+    MenuUseTouchUi = 1;
+    SetFrameAction(nullptr);
+    EXPECT_EQ(Menus(), (std::vector<Call>{{kMain, {MainMenuReturnCommand(6)}}}));
+    EXPECT_EQ(main.Openings(), 1);
 
     for (int id : {7, 0, 29, 127}) {
         Dispatch(id, 0, 1);
