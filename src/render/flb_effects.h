@@ -79,8 +79,6 @@ void GfxLoadFlbEffectLayer(int layer);
 void GfxSetFlbEffectPosition(int layer, int element, int x, int y);
 void GfxSetFlbEffectDirection(int layer, int element, int direction, int verticalDirection);
 void GfxPlayFlbEffectAnimation(int layer, int element, int animation);
-// The texture slot of the character sheet the flb effect sprites draw from.
-int GfxFlbEffectSpriteSlot();
 // The pending priority of element `element` of flb effect layer `layer`.
 void GfxSetFlbEffectPriority(int layer, int element, int priority);
 // x and y in 8-pixel units of the handheld screen.
