@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/pending_call.h"
+#include "host/frame.h"
 #include "machine/memory_map.h"
 #include "menus/menu_entry.h"
 #include "menus/menu_game_data.h"
@@ -25,13 +26,17 @@ namespace {
 
 using Call = std::pair<std::string, std::vector<int64_t>>;
 
-// The runners and the play state, in order.
+// The runners, in order.
 std::vector<Call> Menus() {
     std::vector<Call> out;
     for (const PendingCallRecord& r : PendingCallLog())
-        if (r.name.rfind("MenuRun", 0) == 0 || r.name == "AppSetPlayState") out.emplace_back(r.name, r.args);
+        if (r.name.rfind("MenuRun", 0) == 0) out.emplace_back(r.name, r.args);
     return out;
 }
+
+// The host play state while the title screen is up.
+int g_titlePlayState = -1;
+void SeeTitlePlayState() { g_titlePlayState = AppGetPlayState(); }
 
 class MenuDispatchTest : public MenuFrameTest {
 protected:
@@ -194,8 +199,12 @@ TEST_F(MenuDispatchTest, TheTitleLogosResultEndsTheCallAsTheMenuResult) {
         PendingReset();
         EmuMapWrite8(0x02039009, 1);  // read once, at the start (storing the configuration clears it)
         PendingSetAnswer("UiTitleGetState", state);
+        PendingSetAction("UiTitleOpen", SeeTitlePlayState);
+        g_titlePlayState = -1;
         MenuDispatch(23, 0x2A);
-        EXPECT_EQ(Menus(), (std::vector<Call>{{"AppSetPlayState", {5}}, {"AppSetPlayState", {0}}})) << state;
+        EXPECT_TRUE(Menus().empty()) << state;
+        EXPECT_EQ(g_titlePlayState, 5) << "the play state of the title";
+        EXPECT_EQ(AppGetPlayState(), 0) << "and back to 0 when the call ends";
         EXPECT_EQ(PendingCallCount("UiTitleOpen"), 1);
         EXPECT_EQ(MenuGameData::Get()->GetResultWord(0), result);
         EXPECT_EQ(MenuGameData::Get()->GetOption(kMenuOptMessageScript), 1);
@@ -208,12 +217,16 @@ TEST_F(MenuDispatchTest, TheHandheldBestiaryFromTheTitleShowsAChosenSlotAndClear
     PendingReset();
     MenuUseTouchUi = 0;
     PendingSetAnswer("UiTitleGetState", 1);
+    PendingSetAction("UiTitleOpen", SeeTitlePlayState);
+    g_titlePlayState = -1;
     std::memset(EmuMemory::WorkRam() + 0x39800, 0x5A, 2048 + 2);
     {
         MenuKeyHold hold(0x002);
         MenuDispatch(21, 0xFFFF);
     }
-    EXPECT_EQ(Menus(), (std::vector<Call>{{"AppSetPlayState", {5}}, {"AppSetPlayState", {0}}}));
+    EXPECT_TRUE(Menus().empty());
+    EXPECT_EQ(g_titlePlayState, 5) << "back at the title";
+    EXPECT_EQ(AppGetPlayState(), 0);
     EXPECT_EQ(EmuMapRead8(0x02039800), 0x5A);
     EXPECT_TRUE(MenuGameData::Get()->IsLiveBlock());
 
