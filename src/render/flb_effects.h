@@ -83,8 +83,6 @@ void GfxPlayFlbEffectAnimation(int layer, int element, int animation);
 void GfxSetFlbEffectPriority(int layer, int element, int priority);
 // x and y in 8-pixel units of the handheld screen.
 void GfxSetFlbEffectLayerOffset(int layer, int x, int y);
-// Hands the effect's facing (1 or -1) to the running effect's drawer; answers it.
-int GfxSetEffectFacing(int facing);
 void GfxSetFlbEffectLayerShade(int layer, int r, int g, int b);
 void GfxSetFlbEffectLayerLight(int layer, int r, int g, int b);
 // Any value but 64 switches layer 0 into default-object mode.

@@ -7,5 +7,4 @@
 extern "C" {
 // Clears the renderer's two 1 MB layer buffers.
 void GfxClearLayerBuffers() { PendingCall("GfxClearLayerBuffers", 0); }
-int GfxSetEffectFacing(int facing) { return static_cast<int>(PendingCall("GfxSetEffectFacing", facing, {facing})); }
 }
