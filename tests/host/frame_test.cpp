@@ -17,6 +17,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app_test_support.h"
@@ -957,6 +958,15 @@ TEST_F(HostQuitTest, QuitRequestWaitsForAnEvent) {
         },
         ::testing::ExitedWithCode(3), "");
     EXPECT_EQ(WrittenWidth(), -1);
+}
+
+// The play state takes 0, 1, 3, 4 and 5; 2 and values outside them leave it as it is.
+TEST(HostPlayState, TakesItsFiveStatesOnly) {
+    const std::pair<int, int> steps[] = {{5, 5}, {2, 5}, {6, 5}, {-1, 5}, {4, 4}, {1, 1}, {3, 3}, {0, 0}};
+    for (const auto& [set, expected] : steps) {
+        AppSetPlayState(set);
+        EXPECT_EQ(AppGetPlayState(), expected) << set;
+    }
 }
 
 }  // namespace
