@@ -1,7 +1,10 @@
 // The host frame's working time on the synthetic data set (tools/make_e2e_dataset.py
 // --start field), in the release configuration.
 //
-//   scripts/with-xvfb build/bench/bench/qx7_host_frame_bench [--frames N] [--data OBB_DIR]
+//   scripts/with-xvfb build/bench/bench/qx7_host_frame_bench [--frames N] [--window WxH] [--data OBB_DIR]
+//
+// --window resizes the game's window once it is up (the settings' size, 800 x 600 by
+// default, otherwise): on a software GL the frame's cost grows with the pixels drawn.
 //
 // The program starts the game itself, as QX7's main does (AppMain), in a private working
 // folder whose obb/ is the data set, with a private data home and the dummy audio driver,
@@ -82,6 +85,8 @@ enum class Phase { kWaitField, kSettleStanding, kStanding, kWalking, kToBattle, 
 
 struct Run {
     long frames = 600;
+    int windowWidth = 0;  // 0: the window size of the settings
+    int windowHeight = 0;
     Phase phase = Phase::kWaitField;
     long phaseFrames = 0;  // frames since the phase began
     long totalFrames = 0;
@@ -218,7 +223,12 @@ void OnWaitEnds() {
     if (measuring && AppFocusState != kAppFocusHeld) Fail("the game window lost the focus while measuring");
     switch (g_run.phase) {
         case Phase::kWaitField:
-            if (g_run.phaseFrames == 1) PrintRenderer();
+            if (g_run.phaseFrames == 1) {
+                if (g_run.windowWidth > 0)
+                    SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), g_run.windowWidth, g_run.windowHeight);
+            } else if (g_run.phaseFrames == 2) {
+                PrintRenderer();
+            }
             if (mode == kModeField && wram::kFieldMapNumber.Get() == 3 && EventEnded()) Enter(Phase::kSettleStanding);
             else if (g_run.phaseFrames > kSceneTimeoutFrames) Fail("the first field map never came up");
             break;
@@ -288,7 +298,9 @@ fs::path DefaultDataSet() {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: qx7_host_frame_bench [--frames N] [--data OBB_DIR]  (needs DISPLAY: scripts/with-xvfb)\n");
+    std::fprintf(stderr,
+                 "usage: qx7_host_frame_bench [--frames N] [--window WxH] [--data OBB_DIR]"
+                 "  (needs DISPLAY: scripts/with-xvfb)\n");
     return 2;
 }
 
@@ -312,6 +324,10 @@ int main(int argc, char** argv) {
         if (arg == "--frames" && i + 1 < argc) {
             g_run.frames = std::strtol(argv[++i], nullptr, 10);
             if (g_run.frames < 1 || g_run.frames > 100000) return Usage();
+        } else if (arg == "--window" && i + 1 < argc) {
+            int& w = g_run.windowWidth;
+            int& h = g_run.windowHeight;
+            if (std::sscanf(argv[++i], "%dx%d", &w, &h) != 2 || w < 1 || h < 1 || w > 4096 || h > 4096) return Usage();
         } else if (arg == "--data" && i + 1 < argc) {
             data = argv[++i];
         } else {
