@@ -16,7 +16,7 @@
 // program times SDL_GL_SwapWindow; on a software GL the swap waits for the rasteriser to
 // draw the frame's commands and copies the picture to the X server), the main thread's CPU
 // time over the same stretch, and the whole process's CPU time per frame (sound and the
-// software rasteriser's threads too).
+// software rasteriser's threads too), and that CPU time split by kind of thread.
 //
 // Scenes, each measured over N frames (600 by default) after it has settled:
 //   field standing  map 3, the leader at rest on its entry tile
@@ -33,11 +33,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -74,11 +78,41 @@ struct Sample {
     double swapMs;
 };
 
+// CPU seconds of the process's threads by kind: the name without its number, the main
+// thread as "main" (from /proc, in clock ticks).
+using ThreadCpu = std::map<std::string, double>;
+
+ThreadCpu ReadThreadCpu() {
+    ThreadCpu cpu;
+    const double tick = static_cast<double>(sysconf(_SC_CLK_TCK));
+    const std::string self = std::to_string(getpid());
+    std::error_code error;
+    for (const fs::directory_entry& task : fs::directory_iterator("/proc/self/task", error)) {
+        std::ifstream in(task.path() / "stat");
+        std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const size_t open = stat.find('('), close = stat.rfind(')');
+        if (open == std::string::npos || close == std::string::npos) continue;
+        std::string name = stat.substr(open + 1, close - open - 1);
+        if (task.path().filename() == self) name = "main";
+        while (!name.empty() && (std::isdigit(static_cast<unsigned char>(name.back())) || name.back() == '-' ||
+                                 name.back() == ':' || name.back() == '_'))
+            name.pop_back();
+        std::istringstream fields(stat.substr(close + 2));
+        std::string field;
+        double ticks = 0.0;
+        for (int i = 3; i <= 15 && fields >> field; ++i)
+            if (i >= 14) ticks += std::strtod(field.c_str(), nullptr);  // utime, stime
+        cpu[name] += ticks / tick;
+    }
+    return cpu;
+}
+
 struct SceneFigures {
     const char* name;
     std::vector<Sample> samples;
     double processCpuMs = 0.0;  // per frame, whole frame cycle, every thread
     uint32_t drawn = 0;
+    ThreadCpu threadCpuMs;      // per frame, by kind of thread
 };
 
 enum class Phase { kWaitField, kSettleStanding, kStanding, kWalking, kToBattle, kSettleBattle, kBattle, kDone };
@@ -95,6 +129,7 @@ struct Run {
     double threadAtWaitEnd = 0.0;
     double swapSinceWaitEnd = 0.0;  // seconds in the buffer swap in this frame
     double processAtPhaseStart = 0.0;
+    ThreadCpu threadsAtPhaseStart;
     uint32_t drawnAtPhaseStart = 0;
     SDL_Scancode heldKey = SDL_SCANCODE_UNKNOWN;
     std::vector<SceneFigures> scenes;
@@ -123,12 +158,13 @@ void Enter(Phase phase) {
     g_run.phase = phase;
     g_run.phaseFrames = 0;
     g_run.processAtPhaseStart = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+    g_run.threadsAtPhaseStart = ReadThreadCpu();
     g_run.drawnAtPhaseStart = AppDrawnFrameCounter;
 }
 
 void BeginScene(const char* name, Phase phase) {
     Enter(phase);
-    g_run.scenes.push_back(SceneFigures{name, {}, 0.0, 0});
+    g_run.scenes.push_back(SceneFigures{name, {}, 0.0, 0, {}});
     g_run.scenes.back().samples.reserve(static_cast<size_t>(g_run.frames));
 }
 
@@ -138,6 +174,11 @@ void EndScene() {
     scene.processCpuMs = (Seconds(CLOCK_PROCESS_CPUTIME_ID) - g_run.processAtPhaseStart) * 1000.0 /
                          static_cast<double>(scene.samples.size());
     scene.drawn = AppDrawnFrameCounter - g_run.drawnAtPhaseStart;
+    for (const auto& [name, seconds] : ReadThreadCpu()) {
+        const auto before = g_run.threadsAtPhaseStart.find(name);
+        const double used = seconds - (before == g_run.threadsAtPhaseStart.end() ? 0.0 : before->second);
+        if (used > 0.0) scene.threadCpuMs[name] = used * 1000.0 / static_cast<double>(scene.samples.size());
+    }
 }
 
 // The value at fraction q of the sorted values (nearest rank).
@@ -173,6 +214,12 @@ void PrintFigures() {
                     wall.size(), Median(wall), Quantile(wall, 0.99), sum / static_cast<double>(wall.size()),
                     *std::max_element(wall.begin(), wall.end()), Median(swap), Quantile(swap, 0.99), Median(thread),
                     Quantile(thread, 0.99), scene.processCpuMs, scene.drawn);
+    }
+    std::printf("\nCPU per frame by thread (ms, from /proc in clock ticks)\n");
+    for (const SceneFigures& scene : g_run.scenes) {
+        std::printf("%-16s", scene.name);
+        for (const auto& [name, ms] : scene.threadCpuMs) std::printf("  %s %.3f", name.c_str(), ms);
+        std::printf("\n");
     }
     std::fflush(stdout);
 }
