@@ -16,7 +16,9 @@
 // program times SDL_GL_SwapWindow; on a software GL the swap waits for the rasteriser to
 // draw the frame's commands and copies the picture to the X server), the main thread's CPU
 // time over the same stretch, and the whole process's CPU time per frame (sound and the
-// software rasteriser's threads too), and that CPU time split by kind of thread.
+// software rasteriser's threads too), that CPU time split by kind of thread, and the main
+// thread's CPU time inside the pacing wait (its last millisecond is spent yielding, as a
+// zero-millisecond sleep does).
 //
 // Scenes, each measured over N frames (600 by default) after it has settled:
 //   field standing  map 3, the leader at rest on its entry tile
@@ -76,6 +78,7 @@ struct Sample {
     double wallMs;
     double threadMs;
     double swapMs;
+    double waitThreadMs;  // the main thread's CPU time in the pacing wait that followed
 };
 
 // CPU seconds of the process's threads by kind: the name without its number, the main
@@ -127,6 +130,7 @@ struct Run {
     // Clocks at the end of the last pacing wait.
     double wallAtWaitEnd = -1.0;
     double threadAtWaitEnd = 0.0;
+    double threadAtWaitBegin = -1.0;
     double swapSinceWaitEnd = 0.0;  // seconds in the buffer swap in this frame
     double processAtPhaseStart = 0.0;
     ThreadCpu threadsAtPhaseStart;
@@ -215,6 +219,13 @@ void PrintFigures() {
                     *std::max_element(wall.begin(), wall.end()), Median(swap), Quantile(swap, 0.99), Median(thread),
                     Quantile(thread, 0.99), scene.processCpuMs, scene.drawn);
     }
+    std::printf("\nmain thread CPU in the pacing wait (mean, ms a frame):");
+    for (const SceneFigures& scene : g_run.scenes) {
+        double sum = 0.0;
+        for (const Sample& s : scene.samples) sum += s.waitThreadMs;
+        std::printf("  %s %.3f", scene.name, sum / static_cast<double>(scene.samples.size()));
+    }
+    std::printf("\n");
     std::printf("\nCPU per frame by thread (ms, from /proc in clock ticks)\n");
     for (const SceneFigures& scene : g_run.scenes) {
         std::printf("%-16s", scene.name);
@@ -253,15 +264,21 @@ void OnWaitBegins() {
     if (g_run.wallAtWaitEnd < 0.0) return;
     const double wall = Seconds(CLOCK_MONOTONIC);
     const double thread = Seconds(CLOCK_THREAD_CPUTIME_ID);
+    g_run.threadAtWaitBegin = thread;
     if (g_run.phase == Phase::kStanding || g_run.phase == Phase::kWalking || g_run.phase == Phase::kBattle) {
         g_run.scenes.back().samples.push_back(
             Sample{(wall - g_run.wallAtWaitEnd) * 1000.0, (thread - g_run.threadAtWaitEnd) * 1000.0,
-                   g_run.swapSinceWaitEnd * 1000.0});
+                   g_run.swapSinceWaitEnd * 1000.0, 0.0});
     }
 }
 
 // The wait is over and the next frame's work begins: steer the game, then start the clocks.
 void OnWaitEnds() {
+    if (g_run.threadAtWaitBegin >= 0.0 && !g_run.scenes.empty() && g_run.phase != Phase::kDone) {
+        std::vector<Sample>& samples = g_run.scenes.back().samples;
+        if (!samples.empty() && samples.back().waitThreadMs == 0.0)
+            samples.back().waitThreadMs = (Seconds(CLOCK_THREAD_CPUTIME_ID) - g_run.threadAtWaitBegin) * 1000.0;
+    }
     ++g_run.totalFrames;
     ++g_run.phaseFrames;
     const uint8_t mode = EmuScreenMode;
