@@ -3,8 +3,9 @@
 //
 //   scripts/with-xvfb build/bench/bench/qx7_host_frame_bench [--frames N] [--window WxH] [--data OBB_DIR]
 //
-// --window resizes the game's window once it is up (the settings' size, 800 x 600 by
-// default, otherwise): on a software GL the frame's cost grows with the pixels drawn.
+// --window resizes the game's window once it is up (without it the window keeps the
+// settings' size, 800 x 600 by default): on a software GL the frame's cost grows with the
+// pixels drawn.
 //
 // The program starts the game itself, as QX7's main does (AppMain), in a private working
 // folder whose obb/ is the data set, with a private data home and the dummy audio driver,
