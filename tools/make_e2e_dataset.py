@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Builds the synthetic data set that the end-to-end tests start the real game on.
 
-  make_e2e_dataset.py OUT_DIR [--font TTF] [--rom-size BYTES]
+  make_e2e_dataset.py OUT_DIR [--font TTF] [--rom-size BYTES] [--start title|field|worldmap|ending|opening]
 
 Writes OUT_DIR/obb/, a data folder as the game reads it from its working folder. Every
 byte is made here (or by our other writers, imported as modules); nothing comes from any
@@ -9,22 +9,32 @@ original data. The output depends only on the options, so two runs give identica
 
   misc/rom.bin.gz       the ROM image (8 MB of zeros unless --rom-size): the event script
                         bank 0xFA (ROM 0x7A0000) holds the new-game script at offset 0x0003
-                        (ROM_NEW_GAME_SCRIPT below). Every other table reads as zeros.
+                        (ROM_NEW_GAME_SCRIPT below), and tile property set 0 lets the leader
+                        step anywhere (ROM_TILE_PROPERTIES), map 3 has a long exit to map 4
+                        (ROM_LONG_EXITS) and an object at (8, 5) whose event shows message 1
+                        (ROM_MAP_OBJECTS), map 4 has an event tile that starts a battle
+                        (ROM_TRIGGERS) and map 23's own entrance script returns at once.
+                        Every other table reads as zeros.
   misc/vpad.bin.gz      the virtual-pad picture: a 64 x 64 32-bit TGA.
   font/Arial-Bold.ttf   a copy of --font (default: fonts-liberation2's bold sans).
-  Flb/Ui/Title/Title_Logo_KORV.flb.gz    the start logo: a full-screen picture of bands
-                        with a frame, 60 frames long.
+  Flb/Ui/Title/Title_Logo_KORV.flb.gz    the start logo: a full-screen picture of three
+                        bands, 60 frames long.
   Flb/TitleLogo/Demo_TitleLogo.flb.gz    the title-logo scene's layout: bands and the
                         scene's text instance, LOGO_SCENE_FRAMES frames long.
-  field/map/map003.bin.gz, map023.bin.gz   field maps (field_map_writer.py's test
-                        picture): 3, where the new game begins; 23, the title scene's map.
+  field/map/map003.bin.gz, map004.bin.gz, map023.bin.gz   field maps (field_map_writer.py's
+                        test picture): 3, where the new game begins; 4, behind its exit;
+                        23, the title scene's map.
+  battle/bg/Land000.tga.gz, Land001.tga.gz   battle backgrounds: the virtual pad's picture.
   character/charNN.bmp.gz   the character sheets' palettes (an 8-bit grey ramp), 00-0d
                         and ff.
 
 The event bank: offset 0 ends the event (what a zero script pointer leads to); the
 new-game script at 0x0003 runs 0xA9 (title-logo scene and title menu, repeated until the
-player chooses), 0xAB (acts on the choice), 0x6B (to field map 3 at tile 8, 8), then 0xFF
-(the event stops in place).
+player chooses) and 0xAB (acts on the choice), which --start field leaves out; then it sets
+up character 0 from start-data entry 0 as the leader of party 1 (0x40, 0x3D, 0x3F, 0x41,
+0x46, 0x45, 0x47) under the player's control (0x3A), changes to field map 3 at tile (8, 8)
+(0x6B, fading in) and returns (0xFE), which ends the event and hands the leader to the
+player. TALK_SCRIPT and BATTLE_SCRIPT are the object's and the event tile's scripts.
 """
 import argparse
 import gzip
@@ -34,6 +44,7 @@ import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import e2e_dataset_worldmap  # noqa: E402
 import field_map_writer  # noqa: E402
 import flb_writer  # noqa: E402
 
@@ -42,19 +53,80 @@ EVENT_BANK = 0x7A0000            # ROM offset of bank 0xFA, the event scripts
 ROM_NEW_GAME_SCRIPT = EVENT_BANK + 0x0003
 # Offset 0 of the bank is where a script pointer of zero leads (a map without an entrance
 # event): a return with nothing on the call stack, which ends the event.
+# The tile property sets: a table of word offsets at ROM 0x5F589A into bank 0xF5 from
+# 0xBDFC; set 0's offset is 0.
+ROM_TILE_PROPERTIES = 0x750000 + 0xBDFC
+# The long map exits (a row or a column of tiles): word offsets per map at ROM 0x5FD5D2,
+# then 7-byte entries (x, y, span with bit 7 for a column, destination word, arrival tile
+# word). Map 3 has one: the column x = 20 (all rows) leads to map 4, tile (5, 5).
+ROM_LONG_EXITS = 0x5FD5D2
+# Map 23 has an entrance script of the program's own at event offset 0x03D2F0 (bank 0xFD):
+# it only returns here.
+ROM_MAP23_ENTRANCE = 0x7DD2F0
+LONG_EXIT_ENTRIES = 0x0800
+EXIT_COLUMN = 20
+EXIT_DESTINATION = 4
+EXIT_ARRIVAL = (5, 5)
+# The event tiles: word offsets per map at ROM 0x5F5EF0, then 5-byte entries (tile word,
+# script offset, bank - 0xFA). Map 4 has one at (7, 5), two steps right of its arrival:
+# an event battle with formation set 0 (BATTLE_SCRIPT).
+ROM_TRIGGERS = 0x5F5EF0
+TRIGGER_ENTRIES = 0x0800
+TRIGGER_TILE = (7, 5)
+BATTLE_SCRIPT_OFFSET = 0x0100
+BATTLE_SCRIPT = bytes([
+    0x4D, 0x00, 0x00,                     # a battle here: event formation 0, the map's background
+    0xFE,                                 # return: the event ends
+])
+# The map objects: word offsets per map at ROM 0x71D34C, then 9-byte entries (script
+# offset, bank bits and palette in e2 with the object flag number in bits 6-15 of e2-e3,
+# x, y, sprite sheet, control, facing). Map 3 has one: at (8, 5), facing down, object flag
+# 1 (set in the new-game object flags at ROM 0x79C8B4), talking runs TALK_SCRIPT.
+ROM_MAP_OBJECTS = 0x71D34C
+MAP_OBJECT_ENTRIES = 0x0400
+NPC_TILE = (8, 5)
+NPC_FLAG = 1
+ROM_OBJECT_FLAGS = 0x79C8B4
+TALK_SCRIPT_OFFSET = 0x0200
+TALK_SCRIPT = bytes([
+    0x48, 0x01, 0x00,                     # message 1 in the field message window
+    0x49,                                 # wait until the window is closed
+    0x94,                                 # wait 60 frames
+    0xFE,                                 # return: the event ends
+])
 IDLE_SCRIPT = bytes([0xFE, 0xFE, 0xFE])
-NEW_GAME_SCRIPT = bytes([
+TITLE = bytes([
     0xA9,                                 # title-logo scene and title menu
     0xAB,                                 # act on the title choice
-    0x6B, 0x03, 0x00, 0x08, 0x08, 0x40,   # change to map 3 at once, tile (8, 8)
-    0xFF,                                 # stop in place
+])
+# The first party: character 0 from start-data entry 0, present, in party 1, shown.
+PARTY = bytes([
+    0x40, 0x00, 0x00,                     # set up character 0 from start-data entry 0
+    0x3D, 0x00,                           # make object 0 present
+    0x3F, 0x00, 0x01,                     # move object 0 into party 1
+    0x41, 0x00,                           # show object 0
+    0x46, 0x01,                           # party 1 is the current party
+    0x45,                                 # rebuild the party list
+    0x47,                                 # refresh the party objects
+    0x3A,                                 # the leader is the player's (control and saved control 2)
+])
+TO_FIRST_MAP = bytes([
+    0x6B, 0x03, 0x00, 0x08, 0x08, 0x80,   # change to map 3 at once, tile (8, 8), fading in
+    0xFE,                                 # return: the event ends, the player takes over
 ])
 
-# Field maps with a map file: 3, where a new game begins, and 23, where the title-logo
-# scene leaves the field.
-FIELD_MAPS = (3, 23)
+
+def new_game_script(start):
+    if start in e2e_dataset_worldmap.STARTS:
+        return PARTY + e2e_dataset_worldmap.script(start)
+    return (TITLE if start == "title" else b"") + PARTY + TO_FIRST_MAP
+
+
+# Field maps with a map file: 3, where a new game begins, 4, behind map 3's exit, and 23,
+# where the title-logo scene leaves the field.
+FIELD_MAPS = (3, 4, 23)
 LOGO_FRAMES = 60
-LOGO_SCENE_FRAMES = 240
+LOGO_SCENE_FRAMES = 600
 DEFAULT_FONT = "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf"
 
 # 480 x 320 points in twips (20 to a point).
@@ -108,15 +180,50 @@ def tga_rgba(width, height):
     return head + pixels
 
 
-def rom_image(size):
+def lzss_literals(data):
+    """A block in the LZSS form the map loader unpacks, all literals: a length word that
+    counts itself, then per 8 bytes a flag byte 0xFF (all literal) and the bytes."""
+    body = bytearray()
+    for i in range(0, len(data), 8):
+        chunk = data[i:i + 8]
+        body.append((1 << len(chunk)) - 1)
+        body += chunk
+    return struct.pack("<H", len(body) + 2) + body
+
+
+def rom_image(size, start):
     rom = bytearray(size)
+    # Tile property set 0 (the set a zero map record names): property 1 all 0 (ground, no
+    # wall), property 2 0x0F (a step leaves every tile in all four directions).
+    properties = lzss_literals(bytes(256) + bytes([0x0F]) * 256)
+    rom[ROM_TILE_PROPERTIES:ROM_TILE_PROPERTIES + len(properties)] = properties
+    exit_entry = struct.pack("<BBBHH", EXIT_COLUMN, 0, 0x80 | 0x7F, EXIT_DESTINATION,
+                             EXIT_ARRIVAL[0] | EXIT_ARRIVAL[1] << 8)
+    struct.pack_into("<HH", rom, ROM_LONG_EXITS + 2 * 3, LONG_EXIT_ENTRIES, LONG_EXIT_ENTRIES + len(exit_entry))
+    rom[ROM_LONG_EXITS + LONG_EXIT_ENTRIES:ROM_LONG_EXITS + LONG_EXIT_ENTRIES + len(exit_entry)] = exit_entry
     rom[EVENT_BANK:EVENT_BANK + len(IDLE_SCRIPT)] = IDLE_SCRIPT
-    rom[ROM_NEW_GAME_SCRIPT:ROM_NEW_GAME_SCRIPT + len(NEW_GAME_SCRIPT)] = NEW_GAME_SCRIPT
+    rom[ROM_MAP23_ENTRANCE] = 0xFE
+    rom[EVENT_BANK + BATTLE_SCRIPT_OFFSET:EVENT_BANK + BATTLE_SCRIPT_OFFSET + len(BATTLE_SCRIPT)] = BATTLE_SCRIPT
+    rom[EVENT_BANK + TALK_SCRIPT_OFFSET:EVENT_BANK + TALK_SCRIPT_OFFSET + len(TALK_SCRIPT)] = TALK_SCRIPT
+    flag_bits = NPC_FLAG << 6
+    npc = struct.pack("<HBBBBBBB", TALK_SCRIPT_OFFSET, flag_bits & 0xFF, flag_bits >> 8, NPC_TILE[0], NPC_TILE[1], 0, 0, 2)
+    # Map 3's entries begin at MAP_OBJECT_ENTRIES; maps 4 and 23 have none.
+    struct.pack_into("<HHH", rom, ROM_MAP_OBJECTS + 2 * 3, MAP_OBJECT_ENTRIES, MAP_OBJECT_ENTRIES + len(npc),
+                     MAP_OBJECT_ENTRIES + len(npc))
+    rom[ROM_MAP_OBJECTS + MAP_OBJECT_ENTRIES:ROM_MAP_OBJECTS + MAP_OBJECT_ENTRIES + len(npc)] = npc
+    rom[ROM_OBJECT_FLAGS + NPC_FLAG // 8] |= 1 << (NPC_FLAG % 8)
+    trigger = struct.pack("<HHB", TRIGGER_TILE[0] | TRIGGER_TILE[1] << 8, BATTLE_SCRIPT_OFFSET, 0)
+    # Maps 3 and 4 begin their entries at TRIGGER_ENTRIES; only map 4 has one.
+    struct.pack_into("<HHH", rom, ROM_TRIGGERS + 2 * 3, TRIGGER_ENTRIES, TRIGGER_ENTRIES,
+                     TRIGGER_ENTRIES + len(trigger))
+    rom[ROM_TRIGGERS + TRIGGER_ENTRIES:ROM_TRIGGERS + TRIGGER_ENTRIES + len(trigger)] = trigger
+    script = new_game_script(start)
+    rom[ROM_NEW_GAME_SCRIPT:ROM_NEW_GAME_SCRIPT + len(script)] = script
     return rom
 
 
-def build(out_dir, font, rom_size):
-    write(out_dir, "misc/rom.bin.gz", rom_image(rom_size))
+def build(out_dir, font, rom_size, start):
+    write(out_dir, "misc/rom.bin.gz", rom_image(rom_size, start))
     write(out_dir, "misc/vpad.bin.gz", tga_rgba(64, 64))
     os.makedirs(os.path.join(out_dir, "obb", "font"), exist_ok=True)
     shutil.copyfile(font, os.path.join(out_dir, "obb", "font", "Arial-Bold.ttf"))
@@ -131,8 +238,12 @@ def build(out_dir, font, rom_size):
         map_path = os.path.join(out_dir, "obb", "field", "map", "map%03d.bin.gz" % number)
         os.makedirs(os.path.dirname(map_path), exist_ok=True)
         field_map_writer.cmd_map(argparse.Namespace(out=map_path, picture=None, cell=None))
+    for name in ("battle/bg/Land000.tga.gz", "battle/bg/Land001.tga.gz"):
+        write(out_dir, name, tga_rgba(256, 256))
     for n in list(range(0x0E)) + [0xFF]:
         write(out_dir, "character/char%02x.bmp.gz" % n, field_map_writer.bmp8(16, 16, lambda x, y: (x + 16 * y) % 256))
+    if start in e2e_dataset_worldmap.STARTS:
+        e2e_dataset_worldmap.write_files(lambda relative, data: write(out_dir, relative, data), start)
 
 
 def main():
@@ -140,12 +251,15 @@ def main():
     parser.add_argument("out_dir")
     parser.add_argument("--font", default=DEFAULT_FONT)
     parser.add_argument("--rom-size", type=lambda s: int(s, 0), default=ROM_SIZE)
+    parser.add_argument("--start", choices=("title", "field") + e2e_dataset_worldmap.STARTS, default="title",
+                        help="field: the new-game script leaves out the title and goes to the field at once; "
+                             "the others: see e2e_dataset_worldmap.py")
     args = parser.parse_args()
     if not os.path.isfile(args.font):
         sys.exit("make_e2e_dataset: no font at %s (install fonts-liberation2 or give --font)" % args.font)
-    if args.rom_size < ROM_NEW_GAME_SCRIPT + len(NEW_GAME_SCRIPT) or args.rom_size > ROM_SIZE:
+    if args.rom_size < ROM_NEW_GAME_SCRIPT + len(new_game_script(args.start)) or args.rom_size > ROM_SIZE:
         sys.exit("make_e2e_dataset: --rom-size must hold the event scripts and fit the 8 MB ROM")
-    build(args.out_dir, args.font, args.rom_size)
+    build(args.out_dir, args.font, args.rom_size, args.start)
 
 
 if __name__ == "__main__":

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/buttons.h"
 #include "host/controllers.h"
 #include "machine/memory_map.h"
 #include "menus/menu_game_data.h"

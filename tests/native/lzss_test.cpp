@@ -86,6 +86,21 @@ TEST_F(NativeLzssTest, CapacityCutsTheOutput) {
     EXPECT_EQ(NFldDecompressLzssWithin(0x200, "tile properties"), 0x100u);
 }
 
+// Only a block longer than the capacity is reported as cut; one that fills it exactly
+// (a whole 512-byte tile property table) is not.
+TEST_F(NativeLzssTest, OnlyABlockLongerThanTheCapacityIsReportedCut) {
+    const std::vector<uint8_t> packed = LzssEncode(Pattern(0x100, 5));
+    std::memcpy(At(0x02001000), packed.data(), packed.size());
+    SetPointer(4, 0x7E, 0x1000);
+    SetPointer(0, 0x7E, 0x2000);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(NFldDecompressLzssWithin(0x100, "tile properties"), 0x100u);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(NFldDecompressLzssWithin(0xFF, "tile properties"), 0xFFu);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("tile properties at 0x0200"), std::string::npos);
+}
+
 TEST_F(NativeLzssTest, TransparentPixelsTakeTheMapsFill) {
     struct Case {
         uint16_t map;

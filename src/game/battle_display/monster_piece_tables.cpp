@@ -62,11 +62,11 @@ void BuildBlock(uint32_t slot, uint32_t block) {
     uint8_t b = EmuMapRead8(InBank(kListBank, list));
     for (; !(b & 0x80); b = EmuMapRead8(InBank(kListBank, ++list))) {
         if (b >= kMaxPieces) {
-            btl::LogOnce(saidBadPiece, "[battle] monster piece list names a piece past the 4 x 4 grid; left out");
+            btl::LogOnce(saidBadPiece, "monster piece list names a piece past the 4 x 4 grid; left out");
             continue;
         }
         if (y == kRecordBytes * kMaxPieces) {
-            btl::LogOnce(saidLongList, "[battle] monster piece list longer than 16 pieces; cut at 16");
+            btl::LogOnce(saidLongList, "monster piece list longer than 16 pieces; cut at 16");
             b = kEndByte;
             break;
         }
