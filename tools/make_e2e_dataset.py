@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Builds the synthetic data set that the end-to-end tests start the real game on.
 
-  make_e2e_dataset.py OUT_DIR [--font TTF] [--rom-size BYTES] [--start title|field]
+  make_e2e_dataset.py OUT_DIR [--font TTF] [--rom-size BYTES]
+                      [--start title|field|opening|ending|worldmap]
 
 Writes OUT_DIR/obb/, a data folder as the game reads it from its working folder. Every
 byte is made here (or by our other writers, imported as modules); nothing comes from any
@@ -35,6 +36,8 @@ up character 0 from start-data entry 0 as the leader of party 1 (0x40, 0x3D, 0x3
 0x46, 0x45, 0x47) under the player's control (0x3A), changes to field map 3 at tile (8, 8)
 (0x6B, fading in) and returns (0xFE), which ends the event and hands the leader to the
 player. TALK_SCRIPT and BATTLE_SCRIPT are the object's and the event tile's scripts.
+--start opening runs the opening cinematic (0xAA) before the party; --start ending jumps
+to the ending (0xBA 2); --start worldmap sets up the party and changes to world map 0.
 """
 import argparse
 import gzip
@@ -115,8 +118,24 @@ TO_FIRST_MAP = bytes([
 ])
 
 
+# The scripted jumps of the scene sets (--start): the opening cinematic before the first
+# map, the ending from its scene 2, the world map from the first party.
+OPENING = bytes([0xAA])                   # the opening cinematic
+ENDING = bytes([0xBA, 0x02, 0xFE])        # the ending from scene 2
+TO_WORLD_MAP = bytes([
+    0x6B, 0x00, 0x00, 0x40, 0x40, 0x00,   # change to world map 0, arrival (0x40, 0x40)
+    0xFE,
+])
+STARTS = ("title", "field", "opening", "ending", "worldmap")
+
+
 def new_game_script(start):
-    return (TITLE if start == "title" else b"") + PARTY + TO_FIRST_MAP
+    if start == "ending":
+        return ENDING
+    if start == "worldmap":
+        return PARTY + TO_WORLD_MAP
+    first = {"title": TITLE, "opening": OPENING}.get(start, b"")
+    return first + PARTY + TO_FIRST_MAP
 
 
 # Field maps with a map file: 3, where a new game begins, 4, behind map 3's exit, and 23,
@@ -246,8 +265,9 @@ def main():
     parser.add_argument("out_dir")
     parser.add_argument("--font", default=DEFAULT_FONT)
     parser.add_argument("--rom-size", type=lambda s: int(s, 0), default=ROM_SIZE)
-    parser.add_argument("--start", choices=("title", "field"), default="title",
-                        help="field: the new-game script leaves out the title and goes to the field at once")
+    parser.add_argument("--start", choices=STARTS, default="title",
+                        help="field: the new-game script leaves out the title and goes to the field at once; "
+                             "opening, ending, worldmap: it jumps to that scene instead")
     args = parser.parse_args()
     if not os.path.isfile(args.font):
         sys.exit("make_e2e_dataset: no font at %s (install fonts-liberation2 or give --font)" % args.font)

@@ -44,6 +44,7 @@ const std::set<std::string> kPendingBuiltElsewhere = {
     "AppSetPlayState",             // the title presentation's play state
     "GfxIsPartyFigureEffectActive",  // the battle's party figure effect
     "MenuRunMain",                 // the main menu's runner
+    "UiNaviMapShow",               // the world map's navigation map
     "UiTitleOpen",                 // the title menu's screen hooks
     "UiTitleClose",
     "UiTitleGetState",
@@ -256,7 +257,9 @@ private:
 constexpr long kScreenModeField = 1;
 constexpr long kScreenModeTitleDemo = 7;
 constexpr long kScreenModeBattle = 6;
+constexpr long kScreenModeOpening = 12;
 constexpr long kScreenModeMenus = 16;
+constexpr long kScreenModeEnding = 17;
 
 constexpr int kStageSeconds = 45;
 
@@ -288,6 +291,9 @@ Game* GameRun<Variant>::game_ = nullptr;
 
 constexpr char kTitleDataSet[] = "title";
 constexpr char kFieldDataSet[] = "field";
+constexpr char kOpeningDataSet[] = "opening";
+constexpr char kEndingDataSet[] = "ending";
+constexpr char kWorldMapDataSet[] = "worldmap";
 
 // The player's path from the start: logo, title, new game.
 using PlayerPath = GameRun<kTitleDataSet>;
@@ -295,6 +301,11 @@ using PlayerPath = GameRun<kTitleDataSet>;
 // the field, walking, the menus. The title menu cannot give "new game" yet (see
 // EnterDuringTheTitleSceneOpensTheTitleMenu); this run covers what follows it meanwhile.
 using NewGame = GameRun<kFieldDataSet>;
+// Scripted jumps of the data set's new-game script to the opening, the ending and the
+// world map.
+using Opening = GameRun<kOpeningDataSet>;
+using Ending = GameRun<kEndingDataSet>;
+using WorldMap = GameRun<kWorldMapDataSet>;
 
 // The start logo comes up first, then the title-logo scene of the new-game script's 0xA9.
 TEST_F(PlayerPath, StartLogoThenTitleScene) {
@@ -490,6 +501,32 @@ TEST_F(NewGame, TheEventTileStartsABattle) {
 
 TEST_F(NewGame, QuitsCleanly) {
     EXPECT_EQ(game_->Quit(), 0) << game_->Out() << game_->Err();
+}
+
+// A scene reached by the data set's scripted jump runs for a second of frames in its own
+// screen mode (or has gone on to what follows it), and the program quits cleanly in it.
+// Their pictures are not checked: the scenes draw from ROM tables and pictures the data
+// set does not hold, so they show black.
+void RunsForASecondIn(Game* game, const std::function<bool(long)>& inScene) {
+    ASSERT_TRUE(game->WaitFor([&inScene](const Report& r) { return inScene(r.Number("screen_mode")); }, kStageSeconds))
+        << game->ReadReport().Text() << game->Err();
+    const long entered = game->ReadReport().Number("emu_frames");
+    ASSERT_TRUE(game->WaitFor([entered](const Report& r) { return r.Number("emu_frames") >= entered + 60; }, kStageSeconds))
+        << game->ReadReport().Text() << game->Err();
+    EXPECT_EQ(game->Quit(), 0) << game->Out() << game->Err();
+}
+
+TEST_F(Opening, TheOpeningRuns) {
+    RunsForASecondIn(game_, [](long mode) { return mode == kScreenModeOpening; });
+}
+
+TEST_F(Ending, TheEndingRuns) {
+    RunsForASecondIn(game_, [](long mode) { return mode == kScreenModeEnding; });
+}
+
+// The world map's views use screen modes 2 to 5 and 8.
+TEST_F(WorldMap, TheWorldMapRuns) {
+    RunsForASecondIn(game_, [](long mode) { return (mode >= 2 && mode <= 5) || mode == 8; });
 }
 
 }  // namespace
