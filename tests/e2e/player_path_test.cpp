@@ -2,12 +2,13 @@
 // tools/make_e2e_dataset.py builds at build time (tests/CMakeLists.txt).
 //
 // One run of QX7 serves a whole suite: it is started before the first stage, under an X
-// server of its own (XServer below says why), with a private data home, the data set as its working folder's
-// obb/, the silent audio driver and a state report (QX7_STATE_REPORT, host/state_report.h).
-// Each stage waits, within a bounded time, for the emulated state it expects in that
-// report, then takes a screenshot of the X screen and checks that it is not blank. Keys
-// reach the game as X key events (xdotool). The game paces itself at 60 frames a second,
-// so the waits poll the report of an external process rather than step a clock.
+// server of its own (XServer below says why), with a private data home, the data set as
+// its working folder's obb/, the silent audio driver and a state report (QX7_STATE_REPORT,
+// host/state_report.h). Each stage waits, within a bounded time, for the emulated state it
+// expects in that report, and most take a screenshot of the X screen and check that it is
+// not blank. Keys reach the game as X key events (xdotool). The game paces itself at 60
+// frames a second, so the waits poll the report of an external process rather than step
+// a clock.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -20,7 +21,6 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -58,7 +58,10 @@ const std::set<std::string> kPendingBuiltElsewhere = {
 
 struct Report {
     std::map<std::string, std::string> values;
-    bool Has(const std::string& key) const { return values.count(key) != 0; }
+    std::string Value(const std::string& key) const {
+        auto it = values.find(key);
+        return it == values.end() ? std::string() : it->second;
+    }
     long Number(const std::string& key) const {
         auto it = values.find(key);
         return it == values.end() ? -1 : std::strtol(it->second.c_str(), nullptr, 10);
@@ -138,7 +141,7 @@ private:
 
 class Game {
 public:
-    // `variant`: the data set, "title" or "field" (tests/CMakeLists.txt).
+    // `variant`: the data set's folder under E2eDataSet() (tests/CMakeLists.txt).
     explicit Game(const std::string& variant) : dataSet_(fs::path(qx7_test::E2eDataSet()) / variant / "obb") {
         fs::create_directories(dir_.Path() / "work");
         fs::create_directories(dir_.Path() / "data");
@@ -166,17 +169,28 @@ public:
         apptest::StartProcess(process_, apptest::GameProgramPath(), env, dir_ / "work", dir_.Path().string());
     }
 
-    bool Running() const { return process_.pid > 0 && waitpid(process_.pid, nullptr, WNOHANG) == 0; }
-    pid_t Pid() const { return process_.pid; }
+    // Whether the game still runs; once it has ended, its exit code is kept (-1 for a
+    // signal).
+    bool Running() {
+        if (process_.pid <= 0) return false;
+        int status = 0;
+        if (waitpid(process_.pid, &status, WNOHANG) != process_.pid) return true;
+        exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        process_.pid = -1;
+        return false;
+    }
     std::string Out() const { return process_.Out(); }
     std::string Err() const {
         std::ifstream in(process_.errPath);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
+    // Closes the game (SIGTERM reaches it as a quit event) and answers its exit code, or
+    // -1 when it ended on a signal or did not end within 30 seconds.
     int Quit() {
-        if (!Running()) return process_.Wait(1);
-        kill(process_.pid, SIGTERM);  // reaches the game as a quit event
-        return process_.Wait(30);
+        if (!Running()) return exitCode_;
+        kill(process_.pid, SIGTERM);
+        exitCode_ = process_.Wait(30);
+        return exitCode_;
     }
 
     std::string ReportPath() const { return dir_ / "state"; }
@@ -243,6 +257,7 @@ public:
     }
 
 private:
+    int exitCode_ = -1;
     // A shell command with the game's display.
     std::string OnDisplay(const std::string& command) const { return "DISPLAY=" + x_.Display() + " " + command; }
     int Run(const std::string& command) const { return std::system(OnDisplay(command).c_str()); }
@@ -350,12 +365,11 @@ TEST_F(PlayerPath, QuitsCleanly) {
 TEST_F(NewGame, TheFirstFieldMapShowsWithTheLeaderOnItsEntryTile) {
     ASSERT_TRUE(game_->WaitFor(
         [](const Report& r) {
-            return r.Number("screen_mode") == kScreenModeField && r.Number("map") == 3 && r.values.count("event") &&
-                   r.values.at("event") == "FA0000";
+            return r.Number("screen_mode") == kScreenModeField && r.Number("map") == 3 && r.Value("event") == "FA0000";
         },
         kStageSeconds))
         << game_->ReadReport().Text() << game_->Err();
-    EXPECT_EQ(game_->ReadReport().values["leader_tile"], "8 8");
+    EXPECT_EQ(game_->ReadReport().Value("leader_tile"), "8 8");
     // Half a second for the fade-in.
     const long entered = game_->ReadReport().Number("frames");
     ASSERT_TRUE(game_->WaitFor([entered](const Report& r) { return r.Number("frames") >= entered + 30; }, kStageSeconds));
@@ -390,11 +404,11 @@ TEST_F(NewGame, TheActionKeyFacingAnObjectRunsItsEvent) {
     // frame, which a short press can miss on a slow machine.
     ASSERT_TRUE(game_->HoldKey("Return"));
     const bool talked = game_->WaitFor(
-        [](const Report& r) { return r.values.count("event") && r.values.at("event").rfind("FA02", 0) == 0; },
+        [](const Report& r) { return r.Value("event").rfind("FA02", 0) == 0; },
         kStageSeconds);
     game_->ReleaseKey("Return");
     ASSERT_TRUE(talked) << game_->ReadReport().Text() << game_->Err();
-    EXPECT_TRUE(game_->WaitFor([](const Report& r) { return r.values.count("event") && r.values.at("event") == "FA0000"; },
+    EXPECT_TRUE(game_->WaitFor([](const Report& r) { return r.Value("event") == "FA0000"; },
                                kStageSeconds))
         << game_->ReadReport().Text();
     EXPECT_GT(game_->ScreenColours("talked"), 2);
@@ -411,7 +425,7 @@ TEST_F(NewGame, ArrowKeysWalkTheLeader) {
         kStageSeconds);
     game_->ReleaseKey("Right");
     ASSERT_TRUE(right) << game_->ReadReport().Text();
-    EXPECT_EQ(game_->ReadReport().values["map"], "3");
+    EXPECT_EQ(game_->ReadReport().Value("map"), "3");
 
     ASSERT_TRUE(game_->HoldKey("Down"));
     const bool down =
@@ -469,8 +483,7 @@ TEST_F(NewGame, TheExitColumnChangesToTheNextMap) {
     ASSERT_TRUE(changed) << game_->ReadReport().Text() << game_->Err();
     ASSERT_TRUE(game_->WaitFor(
         [](const Report& r) {
-            return r.Number("screen_mode") == kScreenModeField && r.values.count("leader_tile") &&
-                   r.values.at("leader_tile") == "5 5";
+            return r.Number("screen_mode") == kScreenModeField && r.Value("leader_tile") == "5 5";
         },
         kStageSeconds))
         << game_->ReadReport().Text();
