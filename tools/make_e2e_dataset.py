@@ -1,8 +1,7 @@
 #!/usr/bin/env python3
 """Builds the synthetic data set that the end-to-end tests start the real game on.
 
-  make_e2e_dataset.py OUT_DIR [--font TTF] [--rom-size BYTES]
-                      [--start title|field|opening|ending|worldmap]
+  make_e2e_dataset.py OUT_DIR [--font TTF] [--rom-size BYTES] [--start title|field|worldmap|ending|opening]
 
 Writes OUT_DIR/obb/, a data folder as the game reads it from its working folder. Every
 byte is made here (or by our other writers, imported as modules); nothing comes from any
@@ -36,8 +35,6 @@ up character 0 from start-data entry 0 as the leader of party 1 (0x40, 0x3D, 0x3
 0x46, 0x45, 0x47) under the player's control (0x3A), changes to field map 3 at tile (8, 8)
 (0x6B, fading in) and returns (0xFE), which ends the event and hands the leader to the
 player. TALK_SCRIPT and BATTLE_SCRIPT are the object's and the event tile's scripts.
---start opening runs the opening cinematic (0xAA) before the party; --start ending jumps
-to the ending (0xBA 2); --start worldmap sets up the party and changes to world map 0.
 """
 import argparse
 import gzip
@@ -47,6 +44,7 @@ import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import e2e_dataset_worldmap  # noqa: E402
 import field_map_writer  # noqa: E402
 import flb_writer  # noqa: E402
 
@@ -118,24 +116,10 @@ TO_FIRST_MAP = bytes([
 ])
 
 
-# The scripted jumps of the scene sets (--start): the opening cinematic before the first
-# map, the ending from its scene 2, the world map from the first party.
-OPENING = bytes([0xAA])                   # the opening cinematic
-ENDING = bytes([0xBA, 0x02, 0xFE])        # the ending from scene 2
-TO_WORLD_MAP = bytes([
-    0x6B, 0x00, 0x00, 0x40, 0x40, 0x00,   # change to world map 0, arrival (0x40, 0x40)
-    0xFE,
-])
-STARTS = ("title", "field", "opening", "ending", "worldmap")
-
-
 def new_game_script(start):
-    if start == "ending":
-        return ENDING
-    if start == "worldmap":
-        return PARTY + TO_WORLD_MAP
-    first = {"title": TITLE, "opening": OPENING}.get(start, b"")
-    return first + PARTY + TO_FIRST_MAP
+    if start in e2e_dataset_worldmap.STARTS:
+        return PARTY + e2e_dataset_worldmap.script(start)
+    return (TITLE if start == "title" else b"") + PARTY + TO_FIRST_MAP
 
 
 # Field maps with a map file: 3, where a new game begins, 4, behind map 3's exit, and 23,
@@ -258,6 +242,8 @@ def build(out_dir, font, rom_size, start):
         write(out_dir, name, tga_rgba(256, 256))
     for n in list(range(0x0E)) + [0xFF]:
         write(out_dir, "character/char%02x.bmp.gz" % n, field_map_writer.bmp8(16, 16, lambda x, y: (x + 16 * y) % 256))
+    if start in e2e_dataset_worldmap.STARTS:
+        e2e_dataset_worldmap.write_files(lambda relative, data: write(out_dir, relative, data), start)
 
 
 def main():
@@ -265,9 +251,9 @@ def main():
     parser.add_argument("out_dir")
     parser.add_argument("--font", default=DEFAULT_FONT)
     parser.add_argument("--rom-size", type=lambda s: int(s, 0), default=ROM_SIZE)
-    parser.add_argument("--start", choices=STARTS, default="title",
+    parser.add_argument("--start", choices=("title", "field") + e2e_dataset_worldmap.STARTS, default="title",
                         help="field: the new-game script leaves out the title and goes to the field at once; "
-                             "opening, ending, worldmap: it jumps to that scene instead")
+                             "the others: see e2e_dataset_worldmap.py")
     args = parser.parse_args()
     if not os.path.isfile(args.font):
         sys.exit("make_e2e_dataset: no font at %s (install fonts-liberation2 or give --font)" % args.font)

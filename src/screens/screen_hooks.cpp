@@ -1,7 +1,8 @@
-// Hooks through which game code, the start-up routine and the ending open, poll and
-// close their screens: the staff-roll flashes and face, the event flash, the start-up
-// notice, the maker logo and two battle-interface switches. Each keeps its screen in
-// module state; a hook on a screen that is not open does nothing and answers 0.
+// Hooks through which game code, the start-up routine, the ending and the menus open,
+// poll and close their screens: the staff-roll flashes and face, the event flash, the
+// title menu and its corner, the start-up notice, the shop, the maker logo and two
+// battle-interface switches. Each keeps its screen in module state; a hook on a screen
+// that is not open does nothing and answers 0.
 #include "screens/screen_hooks.h"
 
 #include <cstdint>
@@ -12,16 +13,23 @@
 #include "machine/memory_map.h"
 #include "machine/ui_bridges.h"
 #include "render/event_colour.h"
+#include "render/fade_controls.h"
 #include "screens/battle_switches.h"
+#include "screens/field_navigation.h"
 #include "screens/field_overlays.h"
 #include "screens/logo.h"
 #include "screens/notice.h"
+#include "screens/screen_factories.h"
 #include "screens/screen_panels.h"
+#include "screens/shop_screen.h"
 #include "screens/staffroll_flash.h"
 #include "screens/staffroll_screens.h"
+#include "screens/title_screens.h"
+#include "sound/sound_bridge.h"
 #include "ui/flb_gl_drawer.h"
 #include "ui/flb_layout.h"
 #include "ui/mes_mgr.h"
+#include "ui/tap_group.h"
 #include "ui/ui_mgr.h"
 
 namespace {
@@ -36,6 +44,10 @@ constexpr int kNoticeFrameRow = 37;
 constexpr int kNoticeRow = 260;
 constexpr int kLogoRow = 64;
 constexpr uint32_t kNoticePriority = 0x800003;
+constexpr uint32_t kTitlePriority = 0x801000;
+constexpr int kTitleGroup = 1;
+constexpr uint32_t kTitleRequestBits = 0x02000201;  // the menu request's operand byte
+constexpr uint32_t kShopPriority = 0x818002;
 
 struct StaffrollFlash {
     int handle = -1;
@@ -49,6 +61,10 @@ struct Notice {
     int kind = 0;
 } notice;
 int logoHandle = -1;
+int titleHandle = -1;
+int shopHandle = -1;
+// The corner screen the corner hooks work on; nothing in the program sets it.
+cUiFlbTitleRightBottomCorner* titleCorner = nullptr;
 
 // The name labels of staff-roll flash n: none, one or two.
 struct FlashNames {
@@ -100,6 +116,23 @@ bool Alive(int handle) { return handle > 0 && UiGetScreen(handle) != nullptr; }
 
 void ClearDepthBeforeDrawing(cUiFlbBase* screen) {
     if (screen != nullptr && screen->Drawer() != nullptr) screen->Drawer()->clearDepth = 1;
+}
+
+cUiFlbTitleMenu* Title() { return Alive(titleHandle) ? dynamic_cast<cUiFlbTitleMenu*>(UiGetScreen(titleHandle)) : nullptr; }
+cUiFlbShop* Shop() { return Alive(shopHandle) ? dynamic_cast<cUiFlbShop*>(UiGetScreen(shopHandle)) : nullptr; }
+
+// The added entries in a one-column pad group, the cursor on the first.
+void SelectTitleEntries(const cUiFlbTitleMenu& title) {
+    cTapGroupCtrl* ctrl = UiGetTapGroupCtrl();
+    cTapGroupTable* group = UiNewTapGroupTable(1, 0);
+    if (ctrl == nullptr || group == nullptr) {
+        delete group;
+        return;
+    }
+    for (int32_t tap : title.taps)
+        if (tap != -1) group->AddEntry(title.handle, tap);
+    ctrl->SetGroup(kTitleGroup, group);
+    ctrl->SelectGroup(kTitleGroup, 0);
 }
 
 }  // namespace
@@ -214,6 +247,119 @@ void UiNoticeClose() {
     notice.screen = notice.frame = -1;
 }
 
+void UiTitleOpen() {
+    GfxDisableFadeLayer();
+    UiNaviMapResetSize();
+    UiNaviHintResetMode();
+    if (Title() == nullptr) {
+        UiDropWindowLayouts();
+        UiSetColourSource(2);
+        titleHandle = UiCreateScreen(cUiFlbTitleMenu::kScreenId, -1, nullptr, kTitlePriority);
+        if (cUiFlbTitleMenu* title = Title()) {
+            const uint8_t request = EmuMapRead8(kTitleRequestBits);
+            title->ShowFooter();
+            if (request & 2) title->AddEntry(0);
+            title->AddEntry(1);
+            if (request & 1) title->AddEntry(2);
+            title->AddEntry(3);
+        }
+        SndSetMusicVolume(AppVolumeFactor(0));
+        SndSetEffectVolume(AppVolumeFactor(0));
+    }
+    if (const cUiFlbTitleMenu* title = Title()) SelectTitleEntries(*title);
+}
+
+void UiTitleClose() {
+    cUiFlbTitleMenu* title = Title();
+    const int handle = titleHandle;
+    titleHandle = -1;
+    if (title == nullptr) return;
+    if (cTapGroupCtrl* ctrl = UiGetTapGroupCtrl()) ctrl->DeleteAllGroups();
+    UiTitleCornerClose();
+    title->Release();
+    UiDestroyScreen(handle);
+    UiDropWindowLayouts();
+}
+
+int UiTitleGetChoice() {
+    const cUiFlbTitleMenu* title = Title();
+    return title != nullptr ? title->GetVisibleRow() : 0;
+}
+
+int UiTitleGetState() {
+    const cUiFlbTitleMenu* title = Title();
+    return title != nullptr ? title->state : 0;
+}
+
+void UiTitleSetCursor(int entry) {
+    if (Title() != nullptr) UiTitleMenuSetCursor(entry);
+}
+
+void UiTitleEnableInput() {
+    if (cUiFlbTitleMenu* title = Title()) title->EnableInput(false);
+}
+
+void UiTitleDisableInput() {
+    if (cUiFlbTitleMenu* title = Title()) title->DisableInput(false);
+}
+
+void UiTitleCornerClose() {
+    if (titleCorner == nullptr) return;
+    titleCorner->Release();
+    UiDestroyScreen(titleCorner->handle);
+    titleCorner = nullptr;
+}
+
+int UiTitleCornerSelected() { return titleCorner != nullptr && titleCorner->lastDecided >= 0 ? 1 : 0; }
+
+int UiTitleCornerIsFirst() {
+    return titleCorner != nullptr && titleCorner->lastDecided >= 0 && titleCorner->lastDecided == titleCorner->taps[0] ? 1 : 0;
+}
+
+int UiTitleCornerIsSecond() {
+    return titleCorner != nullptr && titleCorner->lastDecided >= 0 && titleCorner->lastDecided == titleCorner->taps[1] ? 1 : 0;
+}
+
+void UiTitleCornerClearSelection() {
+    if (titleCorner != nullptr) titleCorner->lastDecided = -1;
+}
+
+void UiTitleCornerSetButton(int enabled, int index) {
+    if (titleCorner != nullptr) titleCorner->SetButtonState(enabled, index);
+}
+
+void UiShopOpen(int shop) {
+    if (Shop() == nullptr) {
+        shopHandle = UiCreateScreen(cUiFlbShop::kScreenId, -1, nullptr, kShopPriority);
+        if (cUiFlbShop* screen = Shop()) {
+            screen->shopNumber = static_cast<uint32_t>(shop);
+            screen->Init();
+        }
+    }
+    UiFieldMenuIconClose();
+    UiNaviHintClose();
+}
+
+void UiShopSetData(const cShopMenu* record) {
+    if (cUiFlbShop* shop = Shop()) shop->SetShopRecord(record);
+}
+
+int UiShopGetResult() {
+    const cUiFlbShop* shop = Shop();
+    return shop != nullptr ? shop->closeRequest : 0;
+}
+
+int UiShopHandle() { return Shop() != nullptr ? shopHandle : -1; }
+
+void UiShopClose() {
+    cUiFlbShop* shop = Shop();
+    const int handle = shopHandle;
+    shopHandle = -1;
+    if (shop == nullptr) return;
+    shop->Release();
+    UiDestroyScreen(handle);
+}
+
 void UiLogoOpen() { logoHandle = UiCreateScreen(kLogoRow, -1, nullptr, 1); }
 
 int UiLogoGetHandle() { return logoHandle; }
@@ -222,7 +368,8 @@ void UiSetBattleTutorialRequest(int flag) { BCmdSetTutorialRequest(flag != 0 ? 1
 
 void UiResetScreenHookState() {
     staffrollFlash = {};
-    staffrollFaceHandle = eventFlashHandle = logoHandle = -1;
+    staffrollFaceHandle = eventFlashHandle = logoHandle = titleHandle = shopHandle = -1;
+    titleCorner = nullptr;
     notice = {};
 }
 

@@ -9,6 +9,17 @@ extern "C" {
 void UiResetScreenHookState();
 }
 
+// The title menu (the other title hooks are declared with the screen factories) and the
+// title's corner screen. The corner hooks work on a corner screen that nothing in the
+// program makes: they do nothing and answer 0.
+extern "C" {
+void UiTitleEnableInput();
+void UiTitleDisableInput();
+void UiTitleCornerClose();
+// 1 when a corner button was decided.
+int UiTitleCornerSelected();
+}
+
 // The touch shop as the shop menu drives it.
 extern "C" {
 // Opens the shop screen for a shop number (nothing when it is open).

@@ -203,4 +203,5 @@ void cUiFlbTitleRightBottomCorner::OnTapDecide(int id) {
 
 cUiFlbBase* UiNewTitleMenu() { return new cUiFlbTitleMenu(); }
 cUiFlbBase* UiNewTitleRightBottomCorner() { return new cUiFlbTitleRightBottomCorner(); }
+cUiFlbBase* UiNewTitleRightTopCorner() { return new cUiFlbTitleRightTopCorner(); }
 cUiFlbBase* UiNewKORVLogo() { return new cUiFlbKORVLogo(); }

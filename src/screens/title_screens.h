@@ -54,6 +54,13 @@ public:
     int32_t lastDecided = -1;
 };
 
+// Screen 67: the title's other corner screen. It has nothing of its own; nothing in the
+// program creates it.
+class cUiFlbTitleRightTopCorner : public cUiFlbTapBase {
+public:
+    static constexpr int kScreenId = 67;
+};
+
 class cUiFlbKORVLogo : public cUiFlbBase {
 public:
     static constexpr int kScreenId = 64;

@@ -16,6 +16,7 @@
 #include "render/opening_layers.h"
 #include "render/scanline_layers.h"
 #include "support/scene_animation_rom.h"
+#include "support/title_screens.h"
 
 namespace opening_test {
 
@@ -103,7 +104,6 @@ TEST_F(OpeningTest, AFullRunLastsItsIntroAndCreditsThenFades) {
     ExpectCleanEnd();
     EXPECT_EQ(GfxIsBlackStartPending(), 1);
     EXPECT_EQ(AppVirtualPadState.active, 0) << "left as the set-up left it";
-    EXPECT_EQ(PendingCallCount("UiTitleSetCursor"), 0);
 }
 
 TEST_F(OpeningTest, APressOfASkipsInThePassAfterItReachesTheNewButtons) {
@@ -125,15 +125,23 @@ TEST_F(OpeningTest, APressOfASkipsInThePassAfterItReachesTheNewButtons) {
     }
 }
 
-TEST_F(OpeningTest, FromTheTitleThePadComesBackAndTheTitleCursorIsCleared) {
+TEST_F(OpeningTest, FromTheTitleThePadComesBackAndTheClosedTitleKeepsItsCursor) {
+    UiTitleMenuSetCursor(2);
     GfxSetOpeningFromTitle();
     g_pressFrom = 10;
     DemoRunOpening();
     EXPECT_EQ(AppVirtualPadState.active, 1);
     EXPECT_EQ(GfxIsOpeningFromTitle(), 0);
     EXPECT_EQ(GfxIsBlackStartPending(), 0);
-    ASSERT_EQ(PendingCallCount("UiTitleSetCursor"), 1);
-    EXPECT_EQ(PendingCallLog().back().args.at(0), -1);
+    {
+        // The opening clears the title's cursor only while a title is open, and the title
+        // closed before the opening: the next title finds its remembered entry.
+        titlescreens::Screens titles;
+        EmuMapWriteByte(0x02000201, 3);
+        UiTitleOpen();
+        EXPECT_EQ(UiTitleGetChoice(), 2);
+    }
+    UiTitleMenuSetCursor(-1);
     ExpectCleanEnd();
     W16(kEmuJoy1, 0);
 }

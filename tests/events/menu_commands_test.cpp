@@ -7,6 +7,7 @@
 #include "machine/vblank.h"
 #include "menus/menu_game_data.h"
 #include "menus/rename_menu.h"
+#include "menus/menu_config.h"
 #include "platform/clock.h"
 
 namespace menu_commands_test {
@@ -87,63 +88,6 @@ TEST_F(MenuCommands, RenameMenuOnlyForACharacter) {
     }
 }
 
-// The party slot words as the menus see them (taken at the blanking before they run).
-std::vector<uint16_t> g_slotsAtMenu;
-int CaptureSlots() {
-    if (g_slotsAtMenu.empty())
-        for (uint32_t k = 0; k < 4; ++k) g_slotsAtMenu.push_back(EmuMapRead16(0x020007FB + 2 * k));
-    return 1;
-}
-
-TEST_F(MenuCommands, PartyMenusAndShop) {
-    EmuMapWrite16(0x02000803, 41 * 2);
-    SetObjectParty(2, 0x41);
-    EmuMapWrite16(0x020007FD, 0x1111);
-    g_slotsAtMenu.clear();
-    EmuEndFrameHook = CaptureSlots;
-    EXPECT_FALSE(RunAndContinued("99 07 34 12"));
-    EmuEndFrameHook = nullptr;
-    EXPECT_EQ(Pointer(), kScriptBase + 4);
-    EXPECT_EQ(g_slotsAtMenu, (std::vector<uint16_t>{41 * 2, 0x07D9, 0x07D9, 0x07D9})) << "the leader alone";
-    EXPECT_EQ(Byte(0x02000201), 7);
-    EXPECT_EQ(EmuMapRead16(0x02000202), 0x1234);
-    EXPECT_EQ(Byte(0x02000200), 4);
-    EXPECT_EQ(Byte(0x02000084), 1);
-    EXPECT_EQ(Byte(0x020011FA), 0xC0);
-
-    Fresh();
-    EXPECT_FALSE(RunAndContinued("9D"));
-    EXPECT_EQ(Byte(0x02000200), 8);
-    EXPECT_EQ(Byte(0x020011FA), 0xE0);
-    EXPECT_EQ(Byte(0x02000084), 1);
-
-    Fresh();
-    EmuMapWriteByte(Record(0) + 18, 0x2C);
-    EmuMapWrite16(0x02000202, 0xAAAA);
-    PendingSetAnswer("UiShopGetResult", 1);  // the shop closes at once
-    EXPECT_FALSE(RunAndContinued("9B 05"));
-    EXPECT_EQ(Calls("UiShopOpen"), 1);
-    EXPECT_EQ(Pointer(), kScriptBase + 2);
-    EXPECT_EQ(Byte(0x02000200), 3);
-    EXPECT_EQ(Byte(0x02000201), 5);
-    EXPECT_EQ(EmuMapRead16(0x02000202), 0xAA2C) << "only the low byte";
-    EXPECT_EQ(Byte(0x02000084), 1);
-    EXPECT_EQ(Byte(0x020011FA), 0x80) << "the menu hand-off's own value";
-}
-
-// The item menu's answer: exit code in the low byte, the sixth result byte in the high.
-// The item menu runs for real: at its first frame's pacing sleep the answer is set and
-// countdown timer 0 runs out, which ends the menu system at once.
-uint16_t g_itemAnswer = 0;
-int g_itemAnswers = 0;
-void AnswerItemMenu() {
-    if (EmuScreenMode != kScreenModeMenus) return;  // the menus' own frames only
-    ++g_itemAnswers;
-    MenuGameData::Get()->SetResultWord(0, g_itemAnswer);
-    EmuMapWriteByte(0x02001188, 0x10);
-    EmuMapWrite16(0x02001189, 0);
-}
-
 // A wall clock that the frame pacing's sleeps move on, so the menu's bounded fade waits
 // take no real time.
 int64_t g_nowMs = 1'800'000'000'000;
@@ -164,6 +108,83 @@ struct FakeClock {
         platform::SetSleepHook(nullptr);
     }
 };
+
+// The shop menu's frames: whether the shop was running, then timer 0 run out.
+std::vector<int> g_shopFlagsSeen;
+void EndTheShop() {
+    if (EmuScreenMode != kScreenModeMenus) return;  // the menus' own frames only
+    g_shopFlagsSeen.push_back(MenuShopActiveFlag);
+    ExpireTimer0();
+}
+
+// The party slot words as the menus see them (taken at the blanking before they run).
+std::vector<uint16_t> g_slotsAtMenu;
+int CaptureSlots() {
+    if (g_slotsAtMenu.empty())
+        for (uint32_t k = 0; k < 4; ++k) g_slotsAtMenu.push_back(EmuMapRead16(0x020007FB + 2 * k));
+    return 1;
+}
+
+TEST_F(MenuCommands, PartyMenusAndShop) {
+    // The party menu runs for real; countdown timer 0 has run out, so it leaves at once.
+    FakeClock clock;
+    ExpireTimer0();
+    EmuMapWrite16(0x02000803, 41 * 2);
+    SetObjectParty(2, 0x41);
+    EmuMapWrite16(0x020007FD, 0x1111);
+    g_slotsAtMenu.clear();
+    EmuEndFrameHook = CaptureSlots;
+    EXPECT_FALSE(RunAndContinued("99 07 34 12"));
+    EmuEndFrameHook = nullptr;
+    EXPECT_EQ(Pointer(), kScriptBase + 4);
+    EXPECT_EQ(g_slotsAtMenu, (std::vector<uint16_t>{41 * 2, 0x07D9, 0x07D9, 0x07D9})) << "the leader alone";
+    EXPECT_EQ(Byte(0x02000201), 7);
+    EXPECT_EQ(EmuMapRead16(0x02000202), 0x1234);
+    EXPECT_EQ(Byte(0x02000200), 4);
+    EXPECT_EQ(Byte(0x02000084), 1);
+    EXPECT_EQ(Byte(0x020011FA), 0xC0);
+
+    Fresh();
+    ExpireTimer0();
+    EXPECT_FALSE(RunAndContinued("9D"));
+    EXPECT_EQ(Byte(0x02000200), 8);
+    EXPECT_EQ(Byte(0x020011FA), 0xE0);
+    EXPECT_EQ(Byte(0x02000084), 1);
+
+    Fresh();
+    EmuMapWriteByte(Record(0) + 18, 0x2C);
+    EmuMapWrite16(0x02000202, 0xAAAA);
+    {
+        // The shop menu runs for real (without its screen here); at its first frame's
+        // pacing sleep countdown timer 0 runs out, which ends it.
+        FakeClock clock;
+        g_shopFlagsSeen.clear();
+        g_sleepAction = EndTheShop;
+        EXPECT_FALSE(RunAndContinued("9B 05"));
+        g_sleepAction = nullptr;
+    }
+    ASSERT_FALSE(g_shopFlagsSeen.empty());
+    EXPECT_EQ(g_shopFlagsSeen.front(), 1) << "the shop menu ran";
+    EXPECT_EQ(Pointer(), kScriptBase + 2);
+    EXPECT_EQ(Byte(0x02000200), 3);
+    EXPECT_EQ(Byte(0x02000201), 5);
+    EXPECT_EQ(EmuMapRead16(0x02000202), 0xAA2C) << "only the low byte";
+    EXPECT_EQ(Byte(0x02000084), 1);
+    EXPECT_EQ(Byte(0x020011FA), 0x80) << "the menu hand-off's own value";
+}
+
+// The item menu's answer: exit code in the low byte, the sixth result byte in the high.
+// The item menu runs for real: at its first frame's pacing sleep the answer is set and
+// countdown timer 0 runs out, which ends the menu system at once.
+uint16_t g_itemAnswer = 0;
+int g_itemAnswers = 0;
+void AnswerItemMenu() {
+    if (EmuScreenMode != kScreenModeMenus) return;  // the menus' own frames only
+    ++g_itemAnswers;
+    MenuGameData::Get()->SetResultWord(0, g_itemAnswer);
+    EmuMapWriteByte(0x02001188, 0x10);
+    EmuMapWrite16(0x02001189, 0);
+}
 
 TEST_F(MenuCommands, ItemMenuResult) {
     struct Case {

@@ -1,10 +1,11 @@
 // The title: 0xA9's title-logo scene and title menu, 0xAB's choices, and the way back to
-// the title. The menus are stubs here (the menus' title runs, its pending screen deciding
-// at once); the end of frame after each (the blanking that
+// the title. The menus are stubs here (the menus' title runs, a finger deciding on its
+// screen in its first frame); the end of frame after each (the blanking that
 // closes the visit) gives their answers from a queue. The title-logo scene runs without
 // its layout screen, which ends it at once as a skip; its frames (in its own screen
 // mode) give its answer in the menu id byte.
 #include <deque>
+#include <optional>
 
 #include "common/pending_call.h"
 #include "event_test_support.h"
@@ -15,6 +16,7 @@
 #include "machine/vblank.h"
 #include "menus/menu_entry.h"
 #include "menus/save_menu.h"
+#include "support/title_screens.h"
 
 namespace title_test {
 
@@ -49,7 +51,8 @@ int AnsweringFrame() {
     const auto& log = PendingCallLog();
     std::string last;
     for (auto it = log.rbegin(); it != log.rend(); ++it) {
-        const bool menus = it->name.rfind("MenuRun", 0) == 0 || it->name == "UiTitleOpen" || it->name == "SaveMenuJudged";
+        const bool menus =
+            it->name.rfind("MenuRun", 0) == 0 || it->name == "TitleOnScreen" || it->name == "SaveMenuJudged";
         if (menus || it->name == "EmuEndFrame") {
             last = menus ? "menus" : it->name;  // any menu runner or the title: the menus ran
             break;
@@ -83,7 +86,11 @@ protected:
         EmuEndFrameHook = AnsweringFrame;
         MenuSaveStore = {&JudgeNoQuicksave, &JudgeNoFile, &NoFileSaved, &RefuseWrite,
                          &RefuseFileWrite,  &RefuseFileWrite, &RefuseWrite};
-        PendingSetAnswer("UiTitleGetState", 1);
+        // The menus' title: its screen, found up, marks the call log; then it is decided.
+        titles_.emplace();
+        titlescreens::DecideAny();
+        titlescreens::ThePlan().before = [] { PendingCall("TitleOnScreen", 0); };
+        paced_.emplace();
         EvtGameStartDone = 1;
         FldSoftResetArmed = 0;
         LoadFromTitleFlag = 0;
@@ -93,6 +100,8 @@ protected:
     }
     void TearDown() override {
         EmuEndFrameHook = nullptr;
+        paced_.reset();
+        titles_.reset();
         MenuSaveStore = SaveMenuRealStore();
         EvtGameStartDone = 0;
         FldSoftResetArmed = 0;
@@ -103,6 +112,9 @@ protected:
     void Answers(std::initializer_list<Answer> answers) { g_answers.assign(answers); }
     static std::vector<std::string> Visits() { return g_visits; }
     static bool Started() { return (Byte(0x02001EDF) & 0x80) != 0; }
+
+    std::optional<titlescreens::Screens> titles_;
+    std::optional<titlescreens::AnswerAtSleeps> paced_;
 };
 
 TEST_F(Title, FirstTitlePlaysTheLogoSceneOnMap23) {

@@ -3,6 +3,7 @@
 // map loading as stubs; and an event restart through the whole top loop.
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "../../tools/event_script_asm.h"
@@ -11,6 +12,9 @@
 #include "game/events/handoff_commands.h"
 #include "support/rom_image.h"
 #include "support/battle_set_ups.h"
+#include "support/title_screens.h"
+#include "host/virtual_pad.h"
+#include "render/opening_layers.h"
 
 namespace field_handoff_test {
 
@@ -56,11 +60,21 @@ TEST_F(HandOffTest, TitleMessageBattleAndMapChangeOverManyFrames) {
     ASSERT_TRUE(p.ok()) << p.error;
     SetEvent(kScript & 0xFFFF, kScript >> 16);
     g_onFrame = [] { FrameProbeMarks(); };
-    PendingSetAnswer("UiTitleGetState", 3);  // the title menu's third entry is decided
+    // The title menu shows its two entries of a game without saves; a finger takes the
+    // new game in its first frame.
+    std::optional<titlescreens::Screens> titles(std::in_place);
+    std::optional<titlescreens::AnswerAtSleeps> paced(std::in_place);
+    titlescreens::DecideState(2);
 
     // Frame 1: the title runs inside 0xA9; the message starts; the wait holds.
     EXPECT_EQ(FldRunFieldFrame(), FldNext::Frame);
-    EXPECT_EQ(PendingCallCount("UiTitleOpen"), 1);
+    EXPECT_EQ(titlescreens::TitlesSeen(), 1);
+    EXPECT_EQ(titlescreens::OpenTitle(), nullptr) << "and closed it";
+    paced.reset();
+    titles.reset();
+    GfxClearOpeningFromTitle();  // what the new game's choice set up for the opening
+    GfxDisableTapToAdvance();
+    AppEnableVirtualPad();
     EXPECT_NE(R8(0x02001EDF) & 0x80, 0) << "a choice past the title";
     EXPECT_EQ(R16(0x020000D0), 0x0123);
     EXPECT_EQ(R16(0x020000E5), p["wait"] & 0xFFFF);

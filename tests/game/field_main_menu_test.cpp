@@ -6,6 +6,8 @@
 #include "render/bg_layers.h"
 #include "menus/menu_entry.h"
 #include "menus/menu_game_data.h"
+#include "support/main_menu_answer.h"
+#include "support/title_screens.h"
 
 namespace field_main_menu_test {
 
@@ -20,7 +22,8 @@ void ClearLayerRequests() {
     for (FieldAtlasBuffer& b : GfxGetFieldAtlas().buffers) b.stripForce = 0;
 }
 bool FieldModeBack() { return GfxGetFieldAtlas().buffers[0].stripForce != 0; }
-// What the menus answer (their result word, handed back in 0x02000205).
+// What the menus answer (their result word, handed back in 0x02000205) from the main
+// menu, which then leaves the menu system.
 uint8_t g_exitCode = 0;
 void RunTheMenus() {
     ClearLayerRequests();
@@ -62,10 +65,10 @@ protected:
         FieldTest::TearDown();
     }
     int touchUi_ = 1;
+    mainmenuanswer::MainMenuAnswer mainMenu_{RunTheMenus};
     static void Open(uint8_t id, uint8_t exitCode) {
         W8(0x02000200, id);
         g_exitCode = exitCode;  // what the menus leave
-        PendingSetAction("MenuRunMain", RunTheMenus);
         FldOpenMainMenu();
     }
 };
@@ -99,7 +102,7 @@ TEST_F(MainMenuTest, KeepsTheFieldsReturnAndGivesBackTheSavedZeroPage) {
     EXPECT_EQ(EmuFlags, 3u);
     EXPECT_EQ(EmuRegisterFileHost()[kEmuRegDataBank], 0x7F);
     // Blanked before and after; the menus run in between and the field mode comes back.
-    const Names order = {"EmuEndFrame", "MenuRunMain", "EmuEndFrame"};
+    const Names order = {"EmuEndFrame", mainmenuanswer::kOpenedMark, "EmuEndFrame"};
     EXPECT_EQ(NamesAmong(order), order);
     EXPECT_TRUE(FieldModeBack());
 }
@@ -132,8 +135,13 @@ TEST_F(MainMenuTest, LoadingByMenuId) {
         SaveLoadPending = 1;
         g_frames = 0;
         PendingReset();
-        PendingSetAnswer("UiTitleGetState", 1);  // id 12's title decides at once
+        // Id 12's title: its first entry shown, and decided in its first frame.
+        titlescreens::Screens titles;
+        titlescreens::AnswerAtSleeps paced;
+        titlescreens::DecideState(1);
+        if (c.id == 12) W8(0x02000201, 0x02);
         Open(c.id, c.exitCode);
+        if (c.id == 12) EXPECT_EQ(titlescreens::TitlesSeen(), 1);
         EXPECT_EQ(R8(0x02001600), c.restored ? 0xC0 : 0x11);
         EXPECT_EQ(R8(0x02001188), c.timersClear ? 0 : 0x77);
         EXPECT_EQ(FldMainMenuVisited, c.loaded ? 1 : 0);

@@ -14,6 +14,7 @@
 #include "host/achievements.h"
 #include "host/buttons.h"
 #include "host/controllers.h"
+#include "host/param_record.h"
 #include "host/save_device.h"
 #include "host/save_image.h"
 #include "host/save_packing.h"
@@ -24,6 +25,7 @@
 #include "render/blend.h"
 #include "render/fade_controls.h"
 #include "screens/load_save_screens.h"
+#include "sound/sound_bridge.h"
 #include "support/store_sandbox.h"
 #include "ui/tap_group.h"
 #include "touch_menu_fixture.h"
@@ -278,14 +280,15 @@ TEST_F(CloudSaveMenuTest, TheRunnerEndsAtTheTitleLogoAndClearsThePendingQuickLoa
     const int style = AppGetConfirmStyle();
     AppSetConfirmStyle(2);  // the back key is the cancel button
     SetFrameAction(PressBack);
-    MenuDispatch(28, 0);  // then the title logo, whose pending screen ends the call
+    SndSetMusicVolume(0.25f);
+    MenuDispatch(28, 0);  // then the title logo, which without its screen times out
     EXPECT_EQ(g_backs, 1);
     EXPECT_EQ(g_pendingDuring, 1);
     EXPECT_EQ(g_reportingDuring, 0) << "reports held back";
     EXPECT_EQ(SaveLoadPending, 0);
     ASSERT_NE(AchievementTracker::Get(), nullptr);
     EXPECT_EQ(AchievementTracker::Get()->enabled, 1);
-    EXPECT_EQ(PendingCallCount("UiTitleOpen"), 1) << "the title logo came next";
+    EXPECT_FLOAT_EQ(SndGetMusicVolume(), AppVolumeFactor(0)) << "the title logo came next and opened its menu";
     SetFrameAction(nullptr);
     InputDevicesGet()->Keyboard().State().Set(kBackKeySlot, false);
     AppSetConfirmStyle(style);

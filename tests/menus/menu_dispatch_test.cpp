@@ -1,7 +1,7 @@
 // The menu dispatcher over its runners (most still pending): which runner and argument each id
 // gets in touch and handheld style, the previous id, the ends, the map number around the
 // destination saves, the title logo's results and the handheld-style bestiary flows (the
-// title runs for real over host frames; its pending screen decides).
+// title runs for real over host frames, a finger deciding on its screen).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,25 +11,34 @@
 #include <vector>
 
 #include "common/pending_call.h"
+#include "host/param_record.h"
 #include "machine/memory_map.h"
 #include "menus/menu_entry.h"
 #include "menus/menu_game_data.h"
 #include "menus/save_menu.h"
 #include "sound/sound_bridge.h"
+#include "support/title_screens.h"
 #include "menu_fixture.h"
 #include "menu_frame_driver.h"
 #include "menu_key_hold.h"
+#include "support/main_menu_answer.h"
 
 namespace menu_dispatch_test {
 namespace {
 
 using Call = std::pair<std::string, std::vector<int64_t>>;
 
-// The runners and the play state, in order.
+using mainmenuanswer::MainMenuAnswer;
+// The main menu runs for real: each opening is marked with the command it comes back
+// from (0: opened fresh), and it leaves the menu system.
+constexpr const char* kMain = mainmenuanswer::kOpenedMark;
+
+// The runners, the main menu's openings and the play state, in order.
 std::vector<Call> Menus() {
     std::vector<Call> out;
     for (const PendingCallRecord& r : PendingCallLog())
-        if (r.name.rfind("MenuRun", 0) == 0 || r.name == "AppSetPlayState") out.emplace_back(r.name, r.args);
+        if (r.name.rfind("MenuRun", 0) == 0 || r.name == kMain || r.name == "AppSetPlayState")
+            out.emplace_back(r.name, r.args);
     return out;
 }
 
@@ -56,12 +65,17 @@ TEST_F(MenuDispatchTest, EachIdRunsItsRunnerInTheChosenStyle) {
         int id, touch;
         Call runner;
     } const cases[] = {
-        {1, 1, {"MenuRunMain", {1}}},
-        {1, 0, {"MenuRunMain", {1}}},  // the main menu's own switch forces touch
+        {1, 1, {kMain, {0}}},
+        {1, 0, {kMain, {0}}},  // the main menu's own switch forces touch
     };
-    for (const Case& c : cases) {
-        Dispatch(c.id, kW, c.touch);
-        EXPECT_EQ(Menus(), std::vector<Call>{c.runner}) << c.id << " touch " << c.touch;
+    {
+        MainMenuAnswer main(nullptr, false);
+        SetFrameAction(&MainMenuAnswer::Frame);
+        for (const Case& c : cases) {
+            Dispatch(c.id, kW, c.touch);
+            EXPECT_EQ(Menus(), std::vector<Call>{c.runner}) << c.id << " touch " << c.touch;
+        }
+        SetFrameAction(nullptr);
     }
     // Ids 2 and 11 (the item menu in its two modes), 4 (the equip menu), and by touch 21
     // and 26 (the monster library and the phantom beast menu), 3 and 6 (the special and
@@ -98,28 +112,27 @@ TEST_F(MenuDispatchTest, TheTouchConfigurationMenuRunsForIds8And18) {
 
 TEST_F(MenuDispatchTest, TheMainMenuIsGivenThePreviousIdAndIdsNoMenuHasEndTheCall) {
     // The handheld-style status menu, left with B, goes back to the main menu, which is
-    // told where it came from.
+    // told where it came from and then leaves the menu system.
     {
+        MainMenuAnswer main(nullptr, false);
+        SetFrameAction(&MainMenuAnswer::Frame);
         PendingReset();
-        PendingSetAnswerFor("MenuRunMain", 0x060000, 1);  // to the status menu
         MenuUseTouchUi = 0;
         MenuTouchUiByMenu[8] = 0;
-        MenuKeyHold hold(0x002);
-        MenuDispatch(1, 0);
+        {
+            MenuKeyHold hold(0x002);
+            MenuDispatch(6, 0);
+        }
         MenuTouchUiByMenu[8] = 1;
         MenuUseTouchUi = 1;
-        EXPECT_EQ(Menus(), (std::vector<Call>{{"MenuRunMain", {1}}, {"MenuRunMain", {6}}}));
+        SetFrameAction(nullptr);
+        EXPECT_EQ(Menus(), (std::vector<Call>{{kMain, {MainMenuReturnCommand(6)}}}));
     }
 
     for (int id : {7, 0, 29, 127}) {
         Dispatch(id, 0, 1);
         EXPECT_TRUE(Menus().empty()) << id;
     }
-    // A word's bits above the id are ignored.
-    PendingReset();
-    PendingSetAnswerFor("MenuRunMain", 0x810005, 1);  // id 1 again, then the default 0 ends
-    MenuDispatch(1, 0);
-    EXPECT_EQ(Menus(), (std::vector<Call>{{"MenuRunMain", {1}}, {"MenuRunMain", {1}}}));
 }
 
 // The touch save menu runs for real over a recording stand-in of the save functions;
@@ -160,12 +173,14 @@ TEST_F(MenuDispatchTest, TheSaveIdsRunTheTouchSaveMenuInTheirModes) {
         std::vector<std::string> calls;
         std::vector<Call> after;  // the saves opened from the main menu go back to it
     } cases[] = {
-        {9, 1, {"quicksave"}, {{"MenuRunMain", {9}}}},    // mode 1: the quicksave question
-        {10, 1, {"file 2"}, {{"MenuRunMain", {10}}}},     // mode 0: the last file used
+        {9, 1, {"quicksave"}, {{kMain, {5}}}},            // mode 1: the quicksave question
+        {10, 1, {"file 2"}, {{kMain, {6}}}},              // mode 0: the last file used
         {19, 1, {"last saved", "file 3"}, {}},            // mode 2: the last file saved
         {24, 1, {"quicksave"}, {}},                       // mode 4: the new-game question
         {25, 0, {"file 2"}, {}},                          // mode 6: touch whatever the style
     };
+    MainMenuAnswer main(nullptr, false);
+    SetFrameAction(&MainMenuAnswer::Frame);
     for (const auto& c : cases) {
         SaveStoreHold store;
         Dispatch(c.id, 0x1234, c.touch);
@@ -199,11 +214,15 @@ TEST_F(MenuDispatchTest, TheTitleLogosResultEndsTheCallAsTheMenuResult) {
     const std::pair<int, uint8_t> cases[] = {{1, 4}, {2, 1}, {3, 2}};
     for (const auto& [state, result] : cases) {
         PendingReset();
+        titlescreens::Screens screens;
+        EmuMapWrite8(0x02000201, 3);  // every entry of the title shown
         EmuMapWrite8(0x02039009, 1);  // read once, at the start (storing the configuration clears it)
-        PendingSetAnswer("UiTitleGetState", state);
+        titlescreens::DecideState(state);
+        SetFrameAction(titlescreens::AnswerTitle);
         MenuDispatch(23, 0x2A);
+        SetFrameAction(nullptr);
         EXPECT_EQ(Menus(), (std::vector<Call>{{"AppSetPlayState", {5}}, {"AppSetPlayState", {0}}})) << state;
-        EXPECT_EQ(PendingCallCount("UiTitleOpen"), 1);
+        EXPECT_EQ(titlescreens::TitlesSeen(), 1);
         EXPECT_EQ(MenuGameData::Get()->GetResultWord(0), result);
         EXPECT_EQ(MenuGameData::Get()->GetOption(kMenuOptMessageScript), 1);
     }
@@ -211,15 +230,18 @@ TEST_F(MenuDispatchTest, TheTitleLogosResultEndsTheCallAsTheMenuResult) {
 
 TEST_F(MenuDispatchTest, TheHandheldBestiaryFromTheTitleShowsAChosenSlotAndClearsItsCounters) {
     // No slot chosen in the handheld-style save menu (left with B): straight back to the
-    // title (which decides at once here), the counters as they were.
+    // title, the counters as they were. The held key keeps the host frames short, so the
+    // title (here without its screen: one destroyed in such frames keeps its layout) runs
+    // to its time-out.
     PendingReset();
     MenuUseTouchUi = 0;
-    PendingSetAnswer("UiTitleGetState", 1);
     std::memset(EmuMemory::WorkRam() + 0x39800, 0x5A, 2048 + 2);
+    SndSetMusicVolume(0.25f);
     {
         MenuKeyHold hold(0x002);
         MenuDispatch(21, 0xFFFF);
     }
+    EXPECT_FLOAT_EQ(SndGetMusicVolume(), AppVolumeFactor(0)) << "the title ran";
     EXPECT_EQ(Menus(), (std::vector<Call>{{"AppSetPlayState", {5}}, {"AppSetPlayState", {0}}}));
     EXPECT_EQ(EmuMapRead8(0x02039800), 0x5A);
     EXPECT_TRUE(MenuGameData::Get()->IsLiveBlock());

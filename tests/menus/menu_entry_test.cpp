@@ -9,12 +9,18 @@
 #include <utility>
 #include <vector>
 
+#include "host/param_record.h"
+#include "host/virtual_pad.h"
 #include "machine/memory_map.h"
 #include "menus/interrupt.h"
 #include "menus/menu_game_data.h"
 #include "menus/rename_menu.h"
 #include "menus/save_menu.h"
+#include "render/opening_layers.h"
+#include "sound/sound_bridge.h"
 #include "support/lz77_encoder.h"
+#include "support/main_menu_answer.h"
+#include "support/title_screens.h"
 #include "menu_fixture.h"
 #include "menu_frame_driver.h"
 #include "menu_key_hold.h"
@@ -223,22 +229,25 @@ void WhileTheMenusRun() {
     view->CursorMemory()[0] = 0x5A;
 }
 
-// The menus that the first menus of the request types run, still pending here: each
-// stands in for the whole stay in the menus. The title runs for real; its screen's
-// opening stands for it.
-constexpr const char* kRunners[] = {"MenuRunMain", "UiTitleOpen"};
+// The first menus of the request types run for real and stand for the whole stay in the
+// menus: the main menu marks its opening and leaves the menu system; the title's screen,
+// found up at a frame, is marked "TitleOnScreen" in the call log.
+constexpr const char* kMain = mainmenuanswer::kOpenedMark;
 
-void WhileTheMenusRunInEachRunner() {
-    for (const char* name : kRunners) PendingSetAction(name, WhileTheMenusRun);
+void TitleOnScreen() {
+    PendingCall("TitleOnScreen", 0);
+    WhileTheMenusRun();
 }
 
 class MenuRunTest : public MenuFrameTest {
+    friend struct TitleDecides;
+
 protected:
     void SetUp() override {
         MenuFrameTest::SetUp();
+        SetFrameAction(&mainmenuanswer::MainMenuAnswer::Frame);
         g_answer.clear();
         MenuUseTouchUi = 1;
-        WhileTheMenusRunInEachRunner();
         EmuMapWrite16(0x04000200, 0x000D);
         EmuMapWrite16(0x04000004, 0x1234);
         EmuMapWrite16(0x04000202, 0x0005);
@@ -251,10 +260,30 @@ protected:
     // The first menu run: its runner and what it was given.
     static std::pair<std::string, std::vector<int64_t>> FirstMenu() {
         for (const PendingCallRecord& r : PendingCallLog())
-            if (r.name.rfind("MenuRun", 0) == 0 || r.name == "UiTitleOpen") return {r.name, r.args};
+            if (r.name.rfind("MenuRun", 0) == 0 || r.name == kMain || r.name == "TitleOnScreen") return {r.name, r.args};
         return {};
     }
+
+    mainmenuanswer::MainMenuAnswer mainMenu_{WhileTheMenusRun, false};
 };
+
+// The title of a stay, decided in its first frame with the entry of `state`.
+struct TitleDecides {
+    explicit TitleDecides(int state) {
+        titlescreens::DecideState(state);
+        titlescreens::ThePlan().before = TitleOnScreen;
+        MenuRunTest::SetFrameAction(titlescreens::AnswerTitle);
+    }
+    ~TitleDecides() {
+        MenuRunTest::SetFrameAction(nullptr);
+        // The title's second entry leads to the opening: what it set up goes.
+        GfxClearOpeningFromTitle();
+        GfxDisableTapToAdvance();
+        AppEnableVirtualPad();
+    }
+    titlescreens::Screens screens;
+};
+
 
 TEST_F(MenuRunTest, StartsTheFirstMenuOfTheRequestType) {
     // The runner of the first menu id shows the id and operand MenuRun chose (a runner
@@ -265,13 +294,12 @@ TEST_F(MenuRunTest, StartsTheFirstMenuOfTheRequestType) {
         const char* runner;
         std::vector<int64_t> args;
     } const cases[] = {
-        {0, 0, 1, "MenuRunMain", {1}},
-        {12, 0x01, 1, "UiTitleOpen", {}},
+        {0, 0, 1, kMain, {0}},
+        {12, 0x01, 1, "TitleOnScreen", {}},
     };
     for (const Case& c : cases) {
         PendingReset();
-        WhileTheMenusRunInEachRunner();
-        PendingSetAnswer("UiTitleGetState", 1);  // the title decides at once
+        TitleDecides title(3);  // at once, on entry 2 (operand bit 0)
         MenuUseTouchUi = c.touch;
         Request(c.type, c.flag, 0x0012);
         EXPECT_EQ(MenuRun(), 0);
@@ -293,7 +321,6 @@ TEST_F(MenuRunTest, StartsTheFirstMenuOfTheRequestType) {
         EmuMapWrite8(0x02001188, 0x10);
         for (const PartyCase& c : parties) {
             PendingReset();
-            WhileTheMenusRunInEachRunner();
             *BlockAt(592 + 1) = 0x43;
             *BlockAt(592 + 2) = 0x4A;
             *BlockAt(592 + 3) = 0x41;
@@ -308,7 +335,6 @@ TEST_F(MenuRunTest, StartsTheFirstMenuOfTheRequestType) {
     // screen and leaves at once, having judged the last file used.
     {
         PendingReset();
-        WhileTheMenusRunInEachRunner();
         MenuUseTouchUi = 0;
         static int reads = 0;
         reads = 0;
@@ -329,19 +355,21 @@ TEST_F(MenuRunTest, StartsTheFirstMenuOfTheRequestType) {
     // which runs for real; left with B, no slot: the title follows.
     {
         PendingReset();
-        WhileTheMenusRunInEachRunner();
-        PendingSetAnswer("UiTitleGetState", 1);  // the title decides at once
+        // The held key keeps the host frames short of their pacing: the title (here
+        // without its screen: one destroyed in such frames keeps its layout) runs to its
+        // time-out, having set the volumes of its menu.
+        SndSetMusicVolume(0.25f);
         MenuUseTouchUi = 0;
         MenuKeyHold hold(0x002);
         Request(10, 0, 0x0012);
         EXPECT_EQ(MenuRun(), 0);
-        EXPECT_EQ(FirstMenu().first, "UiTitleOpen") << "the title runs and opens its menu";
+        EXPECT_EQ(FirstMenu().first, "") << "no other menu";
+        EXPECT_FLOAT_EQ(SndGetMusicVolume(), AppVolumeFactor(0)) << "the title runs and opens its menu";
     }
     // Type 7: the item menu's wager list runs for real (ended at once here by countdown
     // timer 0); no other menu follows it.
     {
         PendingReset();
-        WhileTheMenusRunInEachRunner();
         MenuUseTouchUi = 1;
         EmuMapWrite8(0x02001188, 0x10);
         Request(7, 0x34, 0x0012);
@@ -353,7 +381,6 @@ TEST_F(MenuRunTest, StartsTheFirstMenuOfTheRequestType) {
     // A rename request's operand is the record whose address it gives: the rename menu
     // takes up character 5 (countdown timer 0 has run out, so it leaves at once).
     PendingReset();
-    WhileTheMenusRunInEachRunner();
     MenuRenameCharacter = -1;
     EmuMapWrite8(0x02001188, 0x10);  // timer 0 running, at 0
     EmuMapWrite16(0x02001189, 0);
@@ -402,9 +429,11 @@ TEST_F(MenuRunTest, WritesTheResultOfTheRequestType) {
     // Type 12 clears the sixteen party bytes.
     std::memset(Live(0x02001850), 0x41, 16);
     g_answer = {9};
-    PendingSetAnswer("UiTitleGetState", 3);  // the title's result (2) is the result word
-    Request(12, 0);
-    MenuRun();
+    {
+        TitleDecides title(3);  // the title's result (2) is the result word
+        Request(12, 0x01);
+        MenuRun();
+    }
     EXPECT_EQ(*Live(0x02000205), 2);
     EXPECT_EQ(std::vector<uint8_t>(Live(0x02001850), Live(0x02001860)), std::vector<uint8_t>(16, 0));
     EXPECT_EQ(*Live(0x02001860), 0);

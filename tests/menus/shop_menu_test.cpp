@@ -1,41 +1,45 @@
-// The shop menu over host frames and the (pending) shop hooks: opening with the shop
+// The shop menu over host frames and the real shop screen: opening with the shop
 // number, the record and its title table, the display set-up, the shop-open flag while
-// it runs, and the two ways out (a shop result, countdown timer 0).
+// it runs, and the two ways out (the shop's back tap, countdown timer 0).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <string>
 #include <vector>
 
-#include "common/pending_call.h"
+#include "host/buttons.h"
 #include "machine/memory_map.h"
 #include "menus/menu_config.h"
 #include "menus/menu_entry.h"
 #include "menus/menu_runners.h"
 #include "menus/shop_menu.h"
+#include "support/shop_screens.h"
 #include "menu_frame_driver.h"
 
 namespace shop_menu_test {
 namespace {
 
-std::vector<int64_t> ArgsOf(const char* name) {
-    for (const PendingCallRecord& r : PendingCallLog())
-        if (r.name == name) return r.args;
-    return {};
-}
-
-std::vector<int> g_flagWhilePolled;
-void NoteFlag() { g_flagWhilePolled.push_back(MenuShopActiveFlag); }
-
+// What each host frame found of the shop screen.
+struct Seen {
+    uint32_t number;
+    const cShopMenu* record;
+    int activeFlag;
+};
+std::vector<Seen> g_seen;
+int g_backAfter = 3;  // frames with the shop up before a finger takes the back tap
+bool g_tappedBack = false;
 std::vector<uint8_t> g_titlesSeen;
 bool g_hadTitles = false;
-void ReadRecord() {
-    const auto* menu = reinterpret_cast<const cShopMenu*>(static_cast<intptr_t>(PendingCallLog().back().args.at(0)));
-    const uint8_t* titles = menu != nullptr ? menu->TitleTable() : nullptr;
+
+void ShopFrame() {
+    const cUiFlbShop* shop = shopscreens::OpenShop();
+    if (shop == nullptr) return;
+    g_seen.push_back({shop->shopNumber, shop->shopRecord, MenuShopActiveFlag});
+    const uint8_t* titles = shop->shopRecord != nullptr ? shop->shopRecord->TitleTable() : nullptr;
     g_hadTitles = titles != nullptr;
     g_titlesSeen.assign(titles, titles != nullptr ? titles + 60 : titles);
+    if (static_cast<int>(g_seen.size()) >= g_backAfter) g_tappedBack = shopscreens::TapBack();
 }
 
 class ShopMenuTest : public MenuFrameTest {
@@ -43,33 +47,35 @@ protected:
     void SetUp() override {
         MenuFrameTest::SetUp();
         MenuSetShopTitleTable(nullptr, 0);
-        g_flagWhilePolled.clear();
+        g_seen.clear();
+        g_backAfter = 3;
+        g_tappedBack = false;
         g_titlesSeen.clear();
         g_hadTitles = false;
+        AppSetKeyInputMode(0);
+        SetFrameAction(ShopFrame);
     }
     void TearDown() override {
+        SetFrameAction(nullptr);
         MenuSetShopTitleTable(nullptr, 0);
         MenuFrameTest::TearDown();
     }
-    static std::vector<std::string> HookCalls() {
-        std::vector<std::string> names;
-        for (const PendingCallRecord& r : PendingCallLog())
-            if (r.name.rfind("UiShop", 0) == 0 && (names.empty() || names.back() != r.name)) names.push_back(r.name);
-        return names;
-    }
+    shopscreens::Screens screens_;
 };
 
 TEST_F(ShopMenuTest, OpensTheShopSetsTheDisplayUpAndLeavesOnTheShopsResult) {
     std::memset(EmuMemory::Vram(), 0x5A, EmuMemory::Size(EmuRegion::Vram));
     std::memset(EmuMemory::Palette(), 0x5A, EmuMemory::Size(EmuRegion::Palette));
-    PendingSetAnswerAfter("UiShopGetResult", 1, 3);
-    PendingSetAction("UiShopGetResult", NoteFlag);
     EXPECT_EQ(MenuRunShop(0x0E1234), 0x02000000u);
 
-    EXPECT_EQ(ArgsOf("UiShopOpen"), std::vector<int64_t>{0x34}) << "the operand's low byte";
-    EXPECT_EQ(HookCalls(), (std::vector<std::string>{"UiShopOpen", "UiShopSetData", "UiShopHandle", "UiShopGetResult",
-                                                      "UiShopClose"}));
-    EXPECT_EQ(g_flagWhilePolled, (std::vector<int>{1, 1, 1, 1}));
+    ASSERT_GE(g_seen.size(), 3u) << "the shop stays until its back tap";
+    for (const Seen& s : g_seen) {
+        EXPECT_EQ(s.number, 0x34u) << "the operand's low byte";
+        EXPECT_NE(s.record, nullptr) << "the menu gave the shop its record before the first frame";
+        EXPECT_EQ(s.record, g_seen.front().record);
+        EXPECT_EQ(s.activeFlag, 1);
+    }
+    EXPECT_EQ(shopscreens::OpenShop(), nullptr) << "the shop screen was closed";
     EXPECT_EQ(MenuShopActiveFlag, 0);
     // The nine display records went out at the first frame wait.
     EXPECT_EQ(EmuMapRead16(0x04000000), 0x1740);
@@ -87,9 +93,11 @@ TEST_F(ShopMenuTest, OpensTheShopSetsTheDisplayUpAndLeavesOnTheShopsResult) {
 TEST_F(ShopMenuTest, TheEndOfCountdownTimerZeroFadesOutAndLeavesWithoutAResult) {
     EmuMapWrite8(0x02001188, 0x10);  // timer 0 running, at 0
     EmuMapWrite16(0x02001189, 0);
+    g_backAfter = 5000;  // a shop that stayed would still be closed, late
     EXPECT_EQ(MenuRunShop(0x0E0002), 0x02000000u);
-    EXPECT_EQ(PendingCallCount("UiShopGetResult"), 0) << "the shop is not asked";
-    EXPECT_EQ(PendingCallCount("UiShopClose"), 1);
+    EXPECT_FALSE(g_tappedBack) << "the shop left without its close request";
+    EXPECT_FALSE(g_seen.empty());
+    EXPECT_EQ(shopscreens::OpenShop(), nullptr);
     EXPECT_GE(HostFrames(), 1 + 16) << "the first frame, then the fade";
     EXPECT_EQ(MenuShopActiveFlag, 0);
 }
@@ -97,9 +105,9 @@ TEST_F(ShopMenuTest, TheEndOfCountdownTimerZeroFadesOutAndLeavesWithoutAResult) 
 TEST_F(ShopMenuTest, TheRecordGivesTheShopTheRegisteredTitleTable) {
     uint8_t titles[60] = {};
     for (int k = 0; k < 5; ++k) titles[12 * k] = static_cast<uint8_t>(10 + k);
-    PendingSetAnswer("UiShopGetResult", 1);
-    PendingSetAction("UiShopSetData", ReadRecord);
+    g_backAfter = 1;
     MenuRunShop(0x0E0000);
+    ASSERT_FALSE(g_seen.empty());
     EXPECT_FALSE(g_hadTitles) << "none registered: no title";
 
     EXPECT_EQ(MenuSetShopTitleTable(titles, 4), 0) << "a table of five entries only";
@@ -112,11 +120,10 @@ TEST_F(ShopMenuTest, TheRecordGivesTheShopTheRegisteredTitleTable) {
 }
 
 TEST_F(ShopMenuTest, TheDispatcherRunsTheShopForId14) {
-    PendingSetAnswer("UiShopGetResult", 1);
     MenuDispatch(14, 0x1207);
-    ASSERT_GE(PendingCallCount("UiShopOpen"), 1);
-    EXPECT_EQ(ArgsOf("UiShopOpen"), std::vector<int64_t>{0x07});
-    EXPECT_EQ(PendingCallCount("UiShopClose"), 1);
+    ASSERT_FALSE(g_seen.empty());
+    EXPECT_EQ(g_seen.front().number, 0x07u);
+    EXPECT_EQ(shopscreens::OpenShop(), nullptr);
 }
 
 }  // namespace

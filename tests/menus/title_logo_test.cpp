@@ -1,7 +1,7 @@
-// The title-logo presentation over real host frames, its screen pending: the grace
-// frames, the decided entries and what Cleanup leaves, key navigation between the tap
-// groups, the time-out with its music fade, the display registers, and the blinking
-// cursor object.
+// The title-logo presentation over real host frames and the real title screen, decided
+// by a finger on its entries: the grace frames, the decided entries and what Cleanup
+// leaves, key navigation between the tap groups, the time-out with its music fade, the
+// display registers, and the blinking cursor object.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -19,6 +19,7 @@
 #include "render/fade_controls.h"
 #include "render/opening_layers.h"
 #include "sound/sound_bridge.h"
+#include "support/title_screens.h"
 #include "ui/tap_group.h"
 #include "menu_frame_driver.h"
 
@@ -75,30 +76,42 @@ TEST_F(TitleLogoTest, ADecidedEntryGivesItsResultAfterTheGraceFramesAndSetsUpThe
     } const cases[] = {{1, 4, 0, 1, 0}, {2, 1, 1, 0, 1}, {3, 2, 0, 1, 0}};
     for (const Case& c : cases) {
         PendingReset();
-        PendingSetAnswer("UiTitleGetState", c.state);
+        titlescreens::Screens screens;
+        EmuMapWrite8(0x02000201, 3);  // every entry shown
+        titlescreens::DecideState(c.state);
+        SetFrameAction(titlescreens::AnswerTitle);
         Title title;
         title.Run();
+        // The entry was decided in the first frame.
         EXPECT_EQ(title.frameCounter, 33u) << "nothing is asked in the first 32 frames";
-        EXPECT_EQ(PendingCallCount("UiTitleGetState"), 1);
         EXPECT_EQ(MenuTitleResult, c.result);
-        EXPECT_EQ(PendingCallCount("UiTitleOpen"), 1);
-        EXPECT_EQ(PendingCallCount("UiTitleClose"), 1);
+        EXPECT_EQ(titlescreens::TitlesSeen(), 1);
+        EXPECT_EQ(titlescreens::OpenTitle(), nullptr) << "the title screen is closed";
         EXPECT_EQ(GfxIsScreenFrozen(), 1);
         EXPECT_EQ(AppVirtualPadState.active, c.padActive) << c.state;
         EXPECT_EQ(GfxIsOpeningFromTitle(), c.result == 1 ? 1 : 0) << c.state;
         GfxUnfreezeScreen();
+        SetFrameAction(nullptr);
     }
     // The runner gives the result back as one byte.
     PendingReset();
-    PendingSetAnswer("UiTitleGetState", 3);
+    titlescreens::Screens screens;
+    EmuMapWrite8(0x02000201, 3);
+    titlescreens::DecideState(3);
+    SetFrameAction(titlescreens::AnswerTitle);
     EXPECT_EQ(MenuRunTitleLogo(0x170000), 2);
+    SetFrameAction(nullptr);
 }
 
 TEST_F(TitleLogoTest, DisplayRegistersArriveAtTheFirstBlankAndVideoMemoryIsClearedAtTheEnd) {
-    PendingSetAnswer("UiTitleGetState", 1);
+    titlescreens::Screens screens;
+    EmuMapWrite8(0x02000201, 2);
+    titlescreens::DecideState(1);
+    SetFrameAction(titlescreens::AnswerTitle);
     EmuMemory::Vram()[0x100] = 0x77;
     Title title;
     title.Run();
+    SetFrameAction(nullptr);
     const std::pair<uint32_t, uint16_t> registers[] = {{0x04000000, 0x1140}, {0x04000008, 0x008D},
                                                        {0x0400000A, 0x0808}, {0x0400000C, 0x1F0A},
                                                        {0x04000050, 0x1500}, {0x04000052, 0x1F00}};
@@ -125,7 +138,6 @@ TEST_F(TitleLogoTest, KeysMoveBetweenGroupsWithEnabledEntries) {
 
     AppSetKeyInputMode(1);
     ASSERT_EQ(AppIsKeyInputMode(), 1);
-    PendingSetAnswer("UiTitleGetChoice", 0);
     const uint32_t steps[] = {0, kButtonLeft, kButtonLeft, kButtonRight, kButtonRight, 0};
     std::vector<int> seen;
     for (uint32_t repeat : steps) {
@@ -158,6 +170,8 @@ TEST_F(TitleLogoTest, ADirectionPressedWithTheKeyDriverSwitchesKeyInputOn) {
 TEST_F(TitleLogoTest, TheTimeOutFadesOutThenFadesTheMusicAndEndsWithResultZero) {
     GfxDestroyFadeManager();
     GfxCreateFadeObjects();
+    titlescreens::Screens screens;  // a title nobody decides
+    SetFrameAction(titlescreens::AnswerTitle);
     MenuTitleResult = 9;
     // The music channel holds the title music's row (no sound data plays here).
     SoundChannel* music = SndGetChannel(0);
@@ -181,7 +195,9 @@ TEST_F(TitleLogoTest, TheTimeOutFadesOutThenFadesTheMusicAndEndsWithResultZero) 
     EXPECT_EQ(volumes[1], 256);
     EXPECT_EQ(volumes[2], 241);
     EXPECT_EQ(volumes[16], 31);
-    EXPECT_EQ(PendingCallCount("UiTitleClose"), 1);
+    SetFrameAction(nullptr);
+    EXPECT_EQ(titlescreens::TitlesSeen(), 1);
+    EXPECT_EQ(titlescreens::OpenTitle(), nullptr) << "the title screen was closed";
     EXPECT_EQ(AppVirtualPadState.active, 1);
 }
 

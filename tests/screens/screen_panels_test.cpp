@@ -1,6 +1,7 @@
 // The small common screens: navigation-map markers placed by the map's size (truncating
 // toward zero) and hidden while the map is idle, the finger cursor's direction, the
-// question bubble that stops on its last frame, and the location that two maps share.
+// question bubble that stops on its last frame, the location that two maps share and the
+// running countdown in place of the play time.
 #include <gtest/gtest.h>
 
 #include "common/pending_call.h"
@@ -9,6 +10,7 @@
 #include "screens/field_navigation.h"
 #include "screens/field_overlays.h"
 #include "screens/screen_panels.h"
+#include "support/field_buttons_screens.h"
 #include "ui/ui_mgr.h"
 
 namespace screen_panels_test {
@@ -90,6 +92,25 @@ TEST_F(ScreenPanelsTest, TwoMapsShowLocation143OnlyOnceFlag164IsSet) {
     EXPECT_EQ(cUiFlbCommonProgress::RemapLocation(data, 153), 143);
     EXPECT_EQ(cUiFlbCommonProgress::RemapLocation(data, 146), 143);
     EXPECT_EQ(cUiFlbCommonProgress::RemapLocation(data, 150), 150);
+}
+
+TEST_F(ScreenPanelsTest, TheProgressShowsARunningCountdownInMinutesAndSeconds) {
+    constexpr int kProgressRow = 11;
+    Layouts({{kProgressRow, Names({"MES_LC_h_location_disp_Ins0000", "MES_LC_num_Ins0000", "MES_LC_num_hosu_Ins0000",
+                                   "MES_LC_num_gold_Ins0000", "MES_LC_hcamp_str_table13_Ins0000",
+                                   "MES_LC_hcamp_str_table12_Ins0000", "MES_LC_hcamp_str_table10_Ins0000"})}});
+    auto* progress = Make<cUiFlbCommonProgress>(kProgressRow);
+    ASSERT_NE(progress, nullptr);
+    EmuMapWrite8(0x02001188, 0x10);  // countdown timer 0 running
+    EmuMapWrite16(0x02001189, 3599);  // frames left
+    progress->ShowSummary(true, false);
+    EXPECT_EQ(fieldbuttons::Buttons::TextOf(progress, "MES_LC_num_Ins0000"), "00:59");
+    EmuMapWrite16(0x02001189, 3600);
+    progress->ShowSummary(true, false);
+    EXPECT_EQ(fieldbuttons::Buttons::TextOf(progress, "MES_LC_num_Ins0000"), "01:00");
+    // Without the timer flag the stored play time shows.
+    progress->ShowSummary(false, false);
+    EXPECT_EQ(fieldbuttons::Buttons::TextOf(progress, "MES_LC_num_Ins0000"), "00:00");
 }
 
 }  // namespace

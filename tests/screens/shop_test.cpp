@@ -11,9 +11,14 @@
 #include "common_widget_fixture.h"
 #include "host/buttons.h"
 #include "menus/shop_menu.h"
+#include "screens/field_navigation.h"
+#include "screens/field_overlays.h"
+#include "screens/screen_hooks.h"
 #include "screens/shop_screen.h"
 #include "screens/shop_widgets.h"
+#include "support/navigation_screens.h"
 #include "support/rom_image.h"
+#include "support/shop_screens.h"
 #include "ui/tap_group.h"
 
 namespace shop_test {
@@ -27,69 +32,14 @@ constexpr uint32_t kItems = 0x0862CC64;
 constexpr uint32_t kShops = 0x0862A000;
 constexpr int kShop = 3;
 
-std::string N(const char* stem, int n) {
-    char text[96];
-    std::snprintf(text, sizeof text, "%s_Ins%04d", stem, n);
-    return text;
-}
-
-std::vector<Instance> Numbered(std::initializer_list<const char*> stems, int from, int to) {
-    std::vector<Instance> out;
-    for (int i = from; i <= to; ++i)
-        for (const char* stem : stems) out.push_back({N(stem, i)});
-    return out;
-}
-
-std::vector<Instance> Plus(std::vector<Instance> a, const std::vector<Instance>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
+using shopscreens::N;
 
 class ShopTest : public widgettest::WidgetTest {
 protected:
     void SetUp() override {
         WidgetTest::SetUp();
         for (int c = 0; c < 16; ++c) BlockAt(37 * c)[0] = 0xFF;  // no actor anywhere yet
-        std::vector<std::pair<int, std::vector<Instance>>> rows = {
-            {cUiFlbShop::kScreenId,
-             Names({"TAP_Ins0001", "TAP_Ins0002", "COMMON_Common_Bg_Ins0000", "COMMON_Common_BtmPanel_Ins0000",
-                    "IMG_Btn_015_Off_Ins0000", "IMG_Btn_015_Off_Ins0001", "IMG_Btn_015_On_Ins0000",
-                    "IMG_Btn_015_On_Ins0001", "IMG_Win_Shop_00_Ins0000", "IMG_Win_Shop_01_Ins0000",
-                    "COMMON_Common_Sell_Def_Ins0000", "COMMON_Common_Sell_Item_Ins0000",
-                    "COMMON_Common_NumSelect_Ins0000", "COMMON_Common_NumSelect_Ins0001",
-                    "COMMON_Common_CharaList_Ins0000", "COMMON_Common_Buy_Def_Ins0000",
-                    "COMMON_Common_Buy_Item_Ins0000", "MES_LC_hcamp_str_table665_Ins0000"})},
-            {7, {}},
-            {204, {}},
-            {170, {}},
-            {172, {}},
-            {187, {}},
-            {203, {}},
-            {216, {}},
-            {167, Names({"IMG_Ico_Status_Up_00_Ins0000", "IMG_Ico_Status_Down_00_Ins0000"})},
-            {cUiFlbCommonSellItem::kScreenId,
-             Names({"AREA_Ins0000", "AREA_Ins0001", "SCISSOR_Ins0000", "SCISSOR_Ins0001", "IMG_Scrollbar_00_Ins0000",
-                    "COMMON_Common_Item_Ins0000"})},
-            {15, Names({"MES_RC_num_Ins0000", "MES_LC_h_itm_mes_Ins0000", "AREA_Ins0000"})},
-            {cUiFlbCommonNumselect::kScreenId,
-             Names({"TAP_Ins0001", "TAP_Ins0002", "TAP_Ins0010", "TAP_Ins0011",
-                    "COMMON_Common_anime_Btn_Arrow_00_On_Ins0000", "COMMON_Common_anime_Btn_Arrow_00_On_Ins0001",
-                    "COMMON_Common_anime_Btn_010_On_Ins0000", "COMMON_Common_anime_Btn_010_On_Ins0001"})},
-            {cUiFlbCommonBuyItem::kScreenId,
-             Plus(Numbered({"TAP", "IMG_Btn_010_Df", "COMMON_Common_anime_Btn_010_On", "MES_LC_h_itm_mes", "MES_RC_num_buy"},
-                           0, 7),
-                  Numbered({"MES_LC_hcamp_str_table13"}, 1, 8))},
-            {cUiFlbCommonCharaList::kScreenId,
-             Numbered({"COMMON_Common_anime_character", "COMMON_Common_anime_StatusUpDown", "IMG_Ico_Equip_00",
-                       "IMG_Ico_Status_Equal_00", "IMG_Ico_Party_00"},
-                      0, 13)},
-        };
-        for (int c = 0; c < 14; ++c) {
-            char picture[48];
-            std::snprintf(picture, sizeof picture, "IMG_Common_anime_chara_%02d_Ins0000", c);
-            rows.push_back({153 + c, Names({picture})});
-        }
-        Layouts(rows);
+        Layouts(shopscreens::LayoutRows());
         SetGold(1000);
     }
     void TearDown() override {
@@ -492,6 +442,49 @@ TEST_F(ShopTest, HandItemsCompareWithTheRightHand) {
         BlockAt(32)[0] = static_cast<uint8_t>(c.second);
         EXPECT_EQ(UiShopCompareEquip(0, c.offered), c.want) << c.first << " " << c.second << " " << c.offered;
     }
+}
+
+TEST_F(ShopTest, TheHooksOpenTheNumberedShopPollItsCloseRequestAndReleaseIt) {
+    Item(90, 0x02, 1);
+    Shop(0x13, {90});
+    navscreens::OpenIconAndHint(folder);
+    ASSERT_NE(UiFieldMenuIconHandle(), 0);
+    ASSERT_NE(UiNaviHintGetState(), 0);
+    EXPECT_EQ(UiShopHandle(), -1);
+    EXPECT_EQ(UiShopGetResult(), 0);
+
+    UiShopOpen(kShop);
+    const int handle = UiShopHandle();
+    auto* shop = dynamic_cast<cUiFlbShop*>(UiGetScreen(handle));
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->shopNumber, static_cast<uint32_t>(kShop));
+    EXPECT_NE(shop->SellList(), nullptr) << "the shop was built";
+    EXPECT_EQ(UiFieldMenuIconHandle(), 0) << "the menu icon closes under the shop";
+    EXPECT_EQ(UiNaviHintGetState(), 0) << "so does the hint";
+    UiShopOpen(kShop + 1);
+    EXPECT_EQ(UiShopHandle(), handle) << "an open shop stays";
+    EXPECT_EQ(shop->shopNumber, static_cast<uint32_t>(kShop));
+
+    static const uint8_t titles[60] = {};
+    cShopMenu record(kShop);
+    record.optionTree = const_cast<uint8_t*>(titles);
+    UiShopSetData(&record);
+    EXPECT_EQ(shop->shopRecord, &record);
+
+    shop->Update();
+    AppSetKeyInputMode(0);
+    EXPECT_EQ(UiShopGetResult(), 0);
+    mgr->DecideTap(handle, shop->backTap);
+    EXPECT_EQ(UiShopGetResult(), 1) << "back closes the shop in touch mode";
+
+    const int saleList = shop->sellItemHandle;
+    UiShopClose();
+    EXPECT_EQ(UiGetScreen(handle), nullptr);
+    EXPECT_EQ(UiGetScreen(saleList), nullptr) << "released before it went";
+    EXPECT_EQ(UiShopHandle(), -1);
+    EXPECT_EQ(UiShopGetResult(), 0);
+    UiShopClose();  // closed: nothing
+    UiResetFieldNavigationState();
 }
 
 }  // namespace

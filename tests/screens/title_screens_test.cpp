@@ -1,6 +1,6 @@
 // The title menu: which row a remembered entry takes among the added entries, what
 // deciding an entry does, the saved confirm style applied once at load, the finger
-// cursor's place; and the corner buttons.
+// cursor's place; the corner buttons; and the title hooks over the real screen.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,8 +10,13 @@
 #include "common_widget_fixture.h"
 #include "host/buttons.h"
 #include "host/frame.h"
+#include "host/param_record.h"
+#include "machine/memory_map.h"
 #include "screens/screen_factories.h"
+#include "screens/screen_hooks.h"
 #include "screens/title_screens.h"
+#include "sound/sound_bridge.h"
+#include "ui/tap_group.h"
 
 namespace title_screens_test {
 
@@ -41,13 +46,16 @@ protected:
                  {cUiFlbTitleMenu::kCursorBarId, {}},
                  {cUiFlbTitleMenu::kFingerId, {}},
                  {cUiFlbTitleRightBottomCorner::kScreenId,
-                  Names({"IMG_Ico_Help_00_Ins0000", "IMG_Ico_Cup_00_Ins0000", "IMG_Ico_Cup_01_Ins0000"})}});
+                  Names({"IMG_Ico_Help_00_Ins0000", "IMG_Ico_Cup_00_Ins0000", "IMG_Ico_Cup_01_Ins0000"})},
+                 {cUiFlbTitleRightTopCorner::kScreenId, {}}});
         UiTitleMenuClearChoice();
         UiTitleMenuSetCursor(-1);
         AppQuitRequest = 0;
     }
     void TearDown() override {
         if (title_ != nullptr) title_->Release();
+        UiTitleClose();
+        UiResetScreenHookState();
         AppQuitRequest = 0;
         UiTitleMenuClearChoice();
         UiTitleMenuSetCursor(-1);
@@ -63,6 +71,18 @@ protected:
         if (third) title_->AddEntry(2);
         title_->AddEntry(3);
         return title_;
+    }
+
+    // The title screens alive now.
+    std::vector<cUiFlbTitleMenu*> Titles() const {
+        std::vector<cUiFlbTitleMenu*> out;
+        for (const auto& r : mgr->Records())
+            if (auto* t = dynamic_cast<cUiFlbTitleMenu*>(r.screen)) out.push_back(t);
+        return out;
+    }
+    cUiFlbTitleMenu* Hooked() const {
+        const auto all = Titles();
+        return all.size() == 1 ? all.front() : nullptr;
     }
 
     cUiFlbTitleMenu* title_ = nullptr;
@@ -142,6 +162,101 @@ TEST_F(TitleTest, CornerButtonsShowAndHideTheirPictures) {
     corner->OnTapDecide(7);
     EXPECT_FALSE(corner->pressed);
     EXPECT_EQ(corner->lastDecided, 7);
+}
+
+TEST_F(TitleTest, TheOpenHookAddsTheEntriesOfTheRequestBitsAndPutsThemInGroupOne) {
+    struct Case {
+        uint8_t bits;
+        bool added[4];
+        int groupEntries;
+    } const cases[] = {{0, {false, true, false, true}, 2},
+                       {1, {false, true, true, true}, 3},
+                       {2, {true, true, false, true}, 3},
+                       {3, {true, true, true, true}, 4}};
+    cTapGroupCtrl* ctrl = UiGetTapGroupCtrl();
+    ASSERT_NE(ctrl, nullptr);
+    for (const Case& c : cases) {
+        EmuMapWrite8(0x02000201, c.bits);
+        SndSetMusicVolume(0.0f);
+        UiTitleOpen();
+        cUiFlbTitleMenu* title = Hooked();
+        ASSERT_NE(title, nullptr) << +c.bits;
+        for (int e = 0; e < 4; ++e) EXPECT_EQ(title->taps[e] >= 0, c.added[e]) << +c.bits << " entry " << e;
+        ASSERT_NE(ctrl->Group(1), nullptr);
+        EXPECT_EQ(ctrl->Group(1)->GetEntryCount(), c.groupEntries) << +c.bits;
+        EXPECT_EQ(ctrl->GetCurrentGroup(), 1);
+        EXPECT_EQ(ctrl->GetGroupCursor(1), 0);
+        EXPECT_FLOAT_EQ(SndGetMusicVolume(), AppVolumeFactor(0)) << "the title plays at full volume";
+        UiTitleClose();
+        EXPECT_TRUE(Titles().empty());
+        EXPECT_EQ(ctrl->Group(1), nullptr) << "every group goes with the title";
+    }
+}
+
+TEST_F(TitleTest, OpeningAnOpenTitleOnlyRebuildsAndReselectsItsGroup) {
+    EmuMapWrite8(0x02000201, 3);
+    UiTitleOpen();
+    cUiFlbTitleMenu* title = Hooked();
+    ASSERT_NE(title, nullptr);
+    cTapGroupCtrl* ctrl = UiGetTapGroupCtrl();
+    ctrl->SelectGroup(1, 3);
+    ctrl->SetCurrentGroup(-1);
+    EmuMapWrite8(0x02000201, 0);  // read only when the screen is made
+    SndSetMusicVolume(0.5f);
+    UiTitleOpen();
+    EXPECT_EQ(Hooked(), title);
+    EXPECT_EQ(ctrl->GetCurrentGroup(), 1);
+    EXPECT_EQ(ctrl->GetGroupCursor(1), 0);
+    EXPECT_EQ(ctrl->Group(1)->GetEntryCount(), 4);
+    EXPECT_FLOAT_EQ(SndGetMusicVolume(), 0.5f);
+}
+
+TEST_F(TitleTest, TheHooksReadTheDecidedEntryAndItsRowAndForgetThemWhenClosed) {
+    EXPECT_EQ(UiTitleGetState(), 0);
+    EXPECT_EQ(UiTitleGetChoice(), 0);
+    EmuMapWrite8(0x02000201, 0);  // entries 1 and 3
+    UiTitleOpen();
+    cUiFlbTitleMenu* title = Hooked();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(UiTitleGetState(), 0);
+    mgr->DecideTap(title->handle, title->taps[1]);
+    EXPECT_EQ(UiTitleGetState(), 2);
+    EXPECT_EQ(UiTitleGetChoice(), 0) << "entry 1 is the first shown";
+
+    // The cursor is set only while the title is open.
+    UiTitleSetCursor(3);
+    EXPECT_EQ(UiTitleGetChoice(), 1);
+    UiTitleDisableInput();
+    EXPECT_EQ(title->flags & kUiScreenInput, 0u);
+    UiTitleEnableInput();
+    EXPECT_NE(title->flags & kUiScreenInput, 0u);
+    UiTitleClose();
+    EXPECT_EQ(UiTitleGetState(), 0);
+    EXPECT_EQ(UiTitleGetChoice(), 0);
+    UiTitleSetCursor(0);
+    UiTitleClose();  // closed: nothing
+    EmuMapWrite8(0x02000201, 3);
+    UiTitleOpen();
+    EXPECT_EQ(UiTitleGetState(), 0) << "a new title starts undecided";
+    EXPECT_EQ(UiTitleGetChoice(), 3) << "entry 3 stayed remembered";
+}
+
+TEST_F(TitleTest, TheCornerHooksAnswerNothingEvenWithACornerScreenUp) {
+    auto* corner = Make<cUiFlbTitleRightBottomCorner>(cUiFlbTitleRightBottomCorner::kScreenId);
+    ASSERT_NE(corner, nullptr);
+    corner->taps[0] = 0;
+    corner->OnTapDecide(0);
+    UiTitleCornerSetButton(1, 1);
+    EXPECT_EQ(corner->buttonStates[1], 0);
+    EXPECT_EQ(UiTitleCornerIsFirst(), 0);
+    EXPECT_EQ(UiTitleCornerIsSecond(), 0);
+    EXPECT_EQ(UiTitleCornerSelected(), 0);
+    UiTitleCornerClearSelection();
+    UiTitleCornerClose();
+    EXPECT_EQ(corner->lastDecided, 0);
+    EXPECT_NE(UiGetScreen(corner->handle), nullptr);
+    // The other corner is a plain tap screen.
+    EXPECT_NE(Make<cUiFlbTitleRightTopCorner>(cUiFlbTitleRightTopCorner::kScreenId), nullptr);
 }
 
 }  // namespace
