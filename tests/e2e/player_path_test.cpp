@@ -34,8 +34,7 @@ constexpr char kFieldDataSet[] = "field";
 // The player's path from the start: logo, title, new game.
 using PlayerPath = GameRun<kTitleDataSet>;
 // The path after the title, on the data set whose new-game script leaves the title out:
-// the field, walking, the menus. The title menu cannot give "new game" on this data set
-// (see EnterDuringTheTitleSceneOpensTheTitleMenu); this run covers what follows it.
+// the field, talking, walking, the menus, a map change and a battle.
 using NewGame = GameRun<kFieldDataSet>;
 
 // The start logo comes up first, then the title-logo scene of the new-game script's 0xA9.
@@ -56,12 +55,7 @@ TEST_F(PlayerPath, StartLogoThenTitleScene) {
 }
 
 // The confirm key (Enter) during the title scene skips it: 0xA9 opens the title menu,
-// which runs in the menu system (screen mode 16).
-//
-// The data set carries no title menu layout (Flb/Ui/Title/Title.flb.gz), so the title
-// menu's screen cannot be made: the menu shows nothing and never gives a choice, and
-// "new game" cannot be picked yet; the path stops here. The data set's script goes on,
-// once it can, with 0xAB and a change to field map 3.
+// which runs in the menu system (screen mode 16) and shows the data set's title layout.
 TEST_F(PlayerPath, EnterDuringTheTitleSceneOpensTheTitleMenu) {
     ASSERT_EQ(game_->ReadReport().Number("screen_mode"), kScreenModeTitleDemo) << game_->ReadReport().Text();
     ASSERT_TRUE(game_->PressKey("Return")) << "xdotool found no window of the game";
@@ -69,6 +63,32 @@ TEST_F(PlayerPath, EnterDuringTheTitleSceneOpensTheTitleMenu) {
                                kStageSeconds))
         << game_->ReadReport().Text() << game_->Err();
     EXPECT_EQ(game_->ReadReport().Number("map"), 23);  // the title's map
+    const long entered = game_->ReadReport().Number("frames");
+    ASSERT_TRUE(game_->WaitFor([entered](const Report& r) { return r.Number("frames") >= entered + 30; }, kStageSeconds));
+    EXPECT_GT(game_->ScreenColours("title-menu"), 2) << "the title menu left the screen blank";
+}
+
+// Enter on the title menu's first entry (without a save: "New Game") ends the menu with
+// choice 1; 0xAB seeds the random sources and the script goes on: the party, then field
+// map 3 with the leader on (8, 8).
+TEST_F(PlayerPath, EnterOnTheTitleMenuStartsANewGameOnTheFirstMap) {
+    ASSERT_EQ(game_->ReadReport().Number("screen_mode"), kScreenModeMenus) << game_->ReadReport().Text();
+    // Held until the menu has taken it: its first frames fade in and may miss a short press.
+    ASSERT_TRUE(game_->HoldKey("Return"));
+    const bool left =
+        game_->WaitFor([](const Report& r) { return r.Number("screen_mode") != kScreenModeMenus; }, kStageSeconds);
+    game_->ReleaseKey("Return");
+    ASSERT_TRUE(left) << game_->ReadReport().Text() << game_->Err();
+    ASSERT_TRUE(game_->WaitFor(
+        [](const Report& r) {
+            return r.Number("screen_mode") == kScreenModeField && r.Number("map") == 3 &&
+                   r.values.count("leader_tile") && r.values.at("leader_tile") == "8 8";
+        },
+        kStageSeconds))
+        << game_->ReadReport().Text() << game_->Err();
+    const long entered = game_->ReadReport().Number("frames");
+    ASSERT_TRUE(game_->WaitFor([entered](const Report& r) { return r.Number("frames") >= entered + 30; }, kStageSeconds));
+    EXPECT_GT(game_->ScreenColours("new-game"), 2) << "the first map left the screen blank";
 }
 
 // Closing the window takes the game through its quit path: exit code 0.
