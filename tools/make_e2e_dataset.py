@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Builds the synthetic data set that the end-to-end tests start the real game on.
 
-  make_e2e_dataset.py OUT_DIR [--font TTF] [--rom-size BYTES] [--start title|field]
+  make_e2e_dataset.py OUT_DIR [--font TTF] [--rom-size BYTES] [--start title|field|worldmap|ending|opening]
 
 Writes OUT_DIR/obb/, a data folder as the game reads it from its working folder. Every
 byte is made here (or by our other writers, imported as modules); nothing comes from any
@@ -11,7 +11,8 @@ original data. The output depends only on the options, so two runs give identica
                         bank 0xFA (ROM 0x7A0000) holds the new-game script at offset 0x0003
                         (ROM_NEW_GAME_SCRIPT below), and tile property set 0 lets the leader
                         step anywhere (ROM_TILE_PROPERTIES), map 3 has a long exit to map 4
-                        (ROM_LONG_EXITS), map 4 has an event tile that starts a battle
+                        (ROM_LONG_EXITS) and an object at (8, 5) whose event shows message 1
+                        (ROM_MAP_OBJECTS), map 4 has an event tile that starts a battle
                         (ROM_TRIGGERS) and map 23's own entrance script returns at once.
                         Every other table reads as zeros.
   misc/vpad.bin.gz      the virtual-pad picture: a 64 x 64 32-bit TGA.
@@ -31,8 +32,9 @@ The event bank: offset 0 ends the event (what a zero script pointer leads to); t
 new-game script at 0x0003 runs 0xA9 (title-logo scene and title menu, repeated until the
 player chooses) and 0xAB (acts on the choice), which --start field leaves out; then it sets
 up character 0 from start-data entry 0 as the leader of party 1 (0x40, 0x3D, 0x3F, 0x41,
-0x46, 0x45, 0x47) under the player's control (0x3A), changes to field map 3 at tile (8, 8) at once (0x6B) and returns (0xFE),
-which ends the event and hands the leader to the player.
+0x46, 0x45, 0x47) under the player's control (0x3A), changes to field map 3 at tile (8, 8)
+(0x6B, fading in) and returns (0xFE), which ends the event and hands the leader to the
+player. TALK_SCRIPT and BATTLE_SCRIPT are the object's and the event tile's scripts.
 """
 import argparse
 import gzip
@@ -42,6 +44,7 @@ import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import e2e_dataset_worldmap  # noqa: E402
 import field_map_writer  # noqa: E402
 import flb_writer  # noqa: E402
 
@@ -75,6 +78,22 @@ BATTLE_SCRIPT = bytes([
     0x4D, 0x00, 0x00,                     # a battle here: event formation 0, the map's background
     0xFE,                                 # return: the event ends
 ])
+# The map objects: word offsets per map at ROM 0x71D34C, then 9-byte entries (script
+# offset, bank bits and palette in e2 with the object flag number in bits 6-15 of e2-e3,
+# x, y, sprite sheet, control, facing). Map 3 has one: at (8, 5), facing down, object flag
+# 1 (set in the new-game object flags at ROM 0x79C8B4), talking runs TALK_SCRIPT.
+ROM_MAP_OBJECTS = 0x71D34C
+MAP_OBJECT_ENTRIES = 0x0400
+NPC_TILE = (8, 5)
+NPC_FLAG = 1
+ROM_OBJECT_FLAGS = 0x79C8B4
+TALK_SCRIPT_OFFSET = 0x0200
+TALK_SCRIPT = bytes([
+    0x48, 0x01, 0x00,                     # message 1 in the field message window
+    0x49,                                 # wait until the window is closed
+    0x94,                                 # wait 60 frames
+    0xFE,                                 # return: the event ends
+])
 IDLE_SCRIPT = bytes([0xFE, 0xFE, 0xFE])
 TITLE = bytes([
     0xA9,                                 # title-logo scene and title menu
@@ -92,12 +111,14 @@ PARTY = bytes([
     0x3A,                                 # the leader is the player's (control and saved control 2)
 ])
 TO_FIRST_MAP = bytes([
-    0x6B, 0x03, 0x00, 0x08, 0x08, 0x40,   # change to map 3 at once, tile (8, 8)
+    0x6B, 0x03, 0x00, 0x08, 0x08, 0x80,   # change to map 3 at once, tile (8, 8), fading in
     0xFE,                                 # return: the event ends, the player takes over
 ])
 
 
 def new_game_script(start):
+    if start in e2e_dataset_worldmap.STARTS:
+        return PARTY + e2e_dataset_worldmap.script(start)
     return (TITLE if start == "title" else b"") + PARTY + TO_FIRST_MAP
 
 
@@ -183,6 +204,14 @@ def rom_image(size, start):
     rom[EVENT_BANK:EVENT_BANK + len(IDLE_SCRIPT)] = IDLE_SCRIPT
     rom[ROM_MAP23_ENTRANCE] = 0xFE
     rom[EVENT_BANK + BATTLE_SCRIPT_OFFSET:EVENT_BANK + BATTLE_SCRIPT_OFFSET + len(BATTLE_SCRIPT)] = BATTLE_SCRIPT
+    rom[EVENT_BANK + TALK_SCRIPT_OFFSET:EVENT_BANK + TALK_SCRIPT_OFFSET + len(TALK_SCRIPT)] = TALK_SCRIPT
+    flag_bits = NPC_FLAG << 6
+    npc = struct.pack("<HBBBBBBB", TALK_SCRIPT_OFFSET, flag_bits & 0xFF, flag_bits >> 8, NPC_TILE[0], NPC_TILE[1], 0, 0, 2)
+    # Map 3's entries begin at MAP_OBJECT_ENTRIES; maps 4 and 23 have none.
+    struct.pack_into("<HHH", rom, ROM_MAP_OBJECTS + 2 * 3, MAP_OBJECT_ENTRIES, MAP_OBJECT_ENTRIES + len(npc),
+                     MAP_OBJECT_ENTRIES + len(npc))
+    rom[ROM_MAP_OBJECTS + MAP_OBJECT_ENTRIES:ROM_MAP_OBJECTS + MAP_OBJECT_ENTRIES + len(npc)] = npc
+    rom[ROM_OBJECT_FLAGS + NPC_FLAG // 8] |= 1 << (NPC_FLAG % 8)
     trigger = struct.pack("<HHB", TRIGGER_TILE[0] | TRIGGER_TILE[1] << 8, BATTLE_SCRIPT_OFFSET, 0)
     # Maps 3 and 4 begin their entries at TRIGGER_ENTRIES; only map 4 has one.
     struct.pack_into("<HHH", rom, ROM_TRIGGERS + 2 * 3, TRIGGER_ENTRIES, TRIGGER_ENTRIES,
@@ -213,6 +242,8 @@ def build(out_dir, font, rom_size, start):
         write(out_dir, name, tga_rgba(256, 256))
     for n in list(range(0x0E)) + [0xFF]:
         write(out_dir, "character/char%02x.bmp.gz" % n, field_map_writer.bmp8(16, 16, lambda x, y: (x + 16 * y) % 256))
+    if start in e2e_dataset_worldmap.STARTS:
+        e2e_dataset_worldmap.write_files(lambda relative, data: write(out_dir, relative, data), start)
 
 
 def main():
@@ -220,8 +251,9 @@ def main():
     parser.add_argument("out_dir")
     parser.add_argument("--font", default=DEFAULT_FONT)
     parser.add_argument("--rom-size", type=lambda s: int(s, 0), default=ROM_SIZE)
-    parser.add_argument("--start", choices=("title", "field"), default="title",
-                        help="field: the new-game script leaves out the title and goes to the field at once")
+    parser.add_argument("--start", choices=("title", "field") + e2e_dataset_worldmap.STARTS, default="title",
+                        help="field: the new-game script leaves out the title and goes to the field at once; "
+                             "the others: see e2e_dataset_worldmap.py")
     args = parser.parse_args()
     if not os.path.isfile(args.font):
         sys.exit("make_e2e_dataset: no font at %s (install fonts-liberation2 or give --font)" % args.font)

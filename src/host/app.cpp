@@ -114,6 +114,16 @@ void ReportRomImageProblem() {
     const std::string folder = AbsoluteInWorkingFolder(kDataFolderName);
     Tarn::File file;
     if (!file.Open(kAppRomImageName)) {
+        // A gzip file whose length word cannot be right is refused at the open already:
+        // it is there, but damaged.
+        std::error_code error;
+        if (std::filesystem::exists(std::string(kDataFolderName) + kAppRomImageName, error)) {
+            PrintStartupFailure(
+                "QX7 cannot start: the ROM image \"%s\" in the data folder \"%s\" could not be read (damaged or "
+                "unreadable).\n",
+                kAppRomImageName, folder.c_str());
+            return;
+        }
         PrintStartupFailure(
             "QX7 cannot start: the ROM image \"%s\" was not found; searched the data archive \"%s\" and the "
             "data folder \"%s\".\n",

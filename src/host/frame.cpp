@@ -52,6 +52,8 @@ int32_t g_naviHintEdge = 0;
 // The newly pressed game buttons of the last frame that read input.
 uint32_t g_framePressed = 0;
 
+AppPacingWaitObserver g_pacingWaitObserver = nullptr;
+
 // Modes that read the logical buttons or the UI directly: the key register stays
 // released in them and touches do not drive the virtual pad.
 bool ReadsButtonsDirectly(uint8_t mode) {
@@ -258,8 +260,10 @@ void AppRunFrame() {
     // 17-18: draw or skip, then use up the frame time.
     AppDrawFrame(AppDecideFrameDraw());
     AppWriteStateReport();
+    if (g_pacingWaitObserver != nullptr) g_pacingWaitObserver(1);
     while (AppPaceFrame() != 0) {
     }
+    if (g_pacingWaitObserver != nullptr) g_pacingWaitObserver(0);
 }
 
 int AppIsStartupNoticeConfirmed() {
@@ -281,6 +285,8 @@ void AppResetFrameState() {
     g_naviHintEdge = 0;
     g_framePressed = 0;
 }
+
+void AppSetPacingWaitObserver(AppPacingWaitObserver observer) { g_pacingWaitObserver = observer; }
 
 extern "C" void AppWaitForEvents(int timeoutMs) {
     if (timeoutMs <= 0) return;

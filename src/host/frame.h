@@ -49,6 +49,13 @@ int32_t AppPendingFocusLoss();
 // Back to the start state: focused, no quit request, nothing deferred (tests).
 void AppResetFrameState();
 
+// Diagnostics for the frame-time benchmark (bench/host_frame_time.cpp): the observer is
+// called with 1 as a host frame's pacing wait begins and with 0 as it ends, so that the
+// time between an end and the next begin is the frame's working time. None by default;
+// null removes it.
+using AppPacingWaitObserver = void (*)(int waiting);
+void AppSetPacingWaitObserver(AppPacingWaitObserver observer);
+
 extern "C" {
 // Sleeps until a host event is queued or `timeoutMs` has passed (a plain sleep when the
 // event system is not up); the event stays queued for AppPumpEvents.

@@ -1,6 +1,7 @@
 // The state report of end-to-end tests (host/state_report.h).
 #include "host/state_report.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -9,11 +10,16 @@
 #include "machine/memory_map.h"
 #include "machine/vblank.h"
 #include "machine/wram.h"
+#include "native/wram.h"
 
 namespace {
 
 constexpr unsigned long kFramesBetweenReports = 6;
 constexpr uint32_t kHeldButtons = 0x02000006;  // the game's button word of this frame
+
+// Host frames spent in each screen mode since the start; a scene that comes and goes
+// between two reports still shows here.
+std::array<unsigned long, 256> g_modeFrames{};
 
 const char* ReportPath() {
     static const char* path = [] {
@@ -34,14 +40,27 @@ std::string AppStateReportText(unsigned long hostFrames) {
                   static_cast<unsigned>(wram::kPartyTileY.Get()), static_cast<unsigned>(wram::kEventAddressHigh.Get()),
                   static_cast<unsigned>(wram::kEventAddressMid.Get()),
                   static_cast<unsigned>(wram::kEventAddressLow.Get()), static_cast<unsigned>(EmuMapRead16(kHeldButtons)));
-    return text;
+    std::string report = text;
+    std::snprintf(text, sizeof text, "world_position %u %u\nmodes", static_cast<unsigned>(wram::wm::kWmPositionX.Get()),
+                  static_cast<unsigned>(wram::wm::kWmPositionY.Get()));
+    report += text;
+    for (size_t mode = 0; mode < g_modeFrames.size(); ++mode) {
+        if (g_modeFrames[mode] == 0) continue;
+        std::snprintf(text, sizeof text, " %zu:%lu", mode, g_modeFrames[mode]);
+        report += text;
+    }
+    return report + "\n";
 }
+
+void AppCountStateReportFrame() { ++g_modeFrames[EmuScreenMode]; }
 
 void AppWriteStateReport() {
     static unsigned long frames = 0;
     ++frames;
     const char* path = ReportPath();
-    if (path == nullptr || frames % kFramesBetweenReports != 0) return;
+    if (path == nullptr) return;
+    AppCountStateReportFrame();
+    if (frames % kFramesBetweenReports != 0) return;
     const std::string temporary = std::string(path) + ".tmp";
     std::FILE* f = std::fopen(temporary.c_str(), "w");
     if (f == nullptr) return;

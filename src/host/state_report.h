@@ -3,7 +3,8 @@
 // When the environment variable QX7_STATE_REPORT names a file, every host frame that
 // reaches its end (about ten times a second) rewrites that file with a few lines of
 // "key value" pairs: the host frame count, the screen mode, the current field map, the
-// party leader's tile and the event script pointer. Without the variable nothing is
+// party leader's tile, the event script pointer, the world map's position and the host
+// frames spent so far in each screen mode ("modes 0:210 4:96": mode:frames). Without the variable nothing is
 // written. The file is replaced whole (temporary file, then rename), so a reader never
 // sees half a report.
 #pragma once
@@ -15,3 +16,7 @@ void AppWriteStateReport();
 
 // The report's text as it would be written now (for the tests of this module).
 std::string AppStateReportText(unsigned long hostFrames);
+
+// Counts one host frame in the current screen mode (AppWriteStateReport does it while a
+// report is asked for).
+void AppCountStateReportFrame();

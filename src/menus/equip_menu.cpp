@@ -70,6 +70,7 @@ cEquipMenu::~cEquipMenu() {
     SetScreen(nullptr);
     equipScreen_ = nullptr;
     if (screenHandle_ >= 0) UiDestroyScreen(screenHandle_);
+    HideTitleText();
     if (cInterrupt::Current() == this) cInterrupt::SetCurrent(previousInterrupt);
 }
 
@@ -159,6 +160,7 @@ void cEquipMenu::CreateScreen() {
         list->windowUser = screenHandle_;
         list->SetStoredRowTapSounds(kSoundMove, kUiGroupNoSound);
     }
+    SetTitleText(screenHandle_, nullptr);
     if (gameData_ != nullptr) {
         for (int p = 0; p < 4; ++p)
             if (uint8_t* record = gameData_->Record(gameData_->GetPartyMember(p)))

@@ -209,6 +209,7 @@ cItemMenu::~cItemMenu() {
     }
     SetScreen(nullptr);
     if (screenHandle_ >= 0) UiDestroyScreen(screenHandle_);
+    HideTitleText();
     if (cInterrupt::Current() == this) cInterrupt::SetCurrent(previousInterrupt);
 }
 
@@ -355,6 +356,7 @@ void cItemMenu::CreateScreens() {
         DrawPartyNames();
     }
 
+    if (screenHandle_ >= 0) SetTitleText(screenHandle_, "SCISSOR_Ins0001");
     MenuResetUiState(0);
 
     cTapGroupCtrl* ctrl = UiGetTapGroupCtrl();

@@ -2,6 +2,7 @@
 #include "menus/main_menu.h"
 
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "host/buttons.h"
@@ -75,6 +76,48 @@ bool FadeDone() {
 
 cUiFlbFieldMenuFace* Face(int handle) { return dynamic_cast<cUiFlbFieldMenuFace*>(UiGetScreen(handle)); }
 
+// A column of the first page (commands, status panels, positions): Up and Down move
+// along it; a move past either end is left to the menu's frame step, which takes the
+// cursor on to the next column.
+class cMainMenuColumn : public cTapGroupTable {
+public:
+    cMainMenuColumn() : cTapGroupTable(1, 1) {}
+
+    bool Update() override {
+        const ButtonState* b = AppGetButtonState();
+        if (ready != 0 && b != nullptr && Inside(cursor)) {
+            const int delta = (b->repeat & kButtonDown) != 0 ? 1 : (b->repeat & kButtonUp) != 0 ? -1 : 0;
+            if (delta != 0 && Selectable(cursor + delta, delta) < 0) {
+                pastEnd = delta;
+                return true;
+            }
+        }
+        return cTapGroupTable::Update();
+    }
+    void Deactivate() override {
+        pastEnd = 0;
+        cTapGroupTable::Deactivate();
+    }
+    // The first selectable entry from `from` on in the direction, -1 when none.
+    int Selectable(int from, int delta) const {
+        for (int i = from; Inside(i); i += delta)
+            if (IsEntrySelectable(i)) return i;
+        return -1;
+    }
+
+    int pastEnd = 0;  // 1 past the last entry, -1 past the first
+};
+
+// The menu whose screens are up (between its set-up and teardown), for the cursor
+// group's callback.
+cMainMenu* g_shown = nullptr;
+
+// Pad focus on a command highlights it as a press does.
+bool MainMenuCommandFocus(int32_t, int code, int index, int, int) {
+    if (code == 0 && g_shown != nullptr) g_shown->FocusCommand(index);
+    return false;
+}
+
 }  // namespace
 
 int MainMenuReturnCommand(int previousId) {
@@ -134,6 +177,7 @@ void cMainMenu::Setup() {
     ChosenCommand = 0;
     ChosenPosition = 0;
     data = MenuGameData::Get();
+    g_shown = this;
 
     const uint32_t p = MenuFieldMenuPriority;
     topHandle = UiCreateScreen(kTopScreen, -1, nullptr, p);
@@ -185,14 +229,19 @@ void cMainMenu::Setup() {
     ShowListChrome(true);
 
     if (cTapGroupCtrl* ctrl = UiGetTapGroupCtrl()) {
-        cTapGroupTable* commands = UiNewTapGroupTable(1, 1);
-        for (int b = 0; b < kButtons; ++b) commands->AddEntry(commandHandle, commandTaps[b]);
+        auto* commands = new (std::nothrow) cMainMenuColumn();
+        if (commands != nullptr) {
+            for (int b = 0; b < kButtons; ++b) commands->AddEntry(commandHandle, commandTaps[b]);
+            commands->callback = MainMenuCommandFocus;
+        }
         ctrl->SetGroup(kGroupCommands, commands);
-        cTapGroupTable* panels = UiNewTapGroupTable(1, 1);
-        for (int i = 0; i < kPositions; ++i) panels->AddEntry(statusHandles[i], statusTaps[i]);
+        auto* panels = new (std::nothrow) cMainMenuColumn();
+        if (panels != nullptr)
+            for (int i = 0; i < kPositions; ++i) panels->AddEntry(statusHandles[i], statusTaps[i]);
         ctrl->SetGroup(kGroupPanels, panels);
-        cTapGroupTable* positions = UiNewTapGroupTable(1, 1);
-        for (int i = 0; i < kPositions; ++i) positions->AddEntry(topHandle, positionTaps[i]);
+        auto* positions = new (std::nothrow) cMainMenuColumn();
+        if (positions != nullptr)
+            for (int i = 0; i < kPositions; ++i) positions->AddEntry(topHandle, positionTaps[i]);
         ctrl->SetGroup(kGroupPositions, positions);
         cTapGroupTable* faces = UiNewTapGroupTable(1, 1);
         const cUiFlbFieldMenuFace* face = Face(faceHandle);
@@ -272,9 +321,46 @@ void cMainMenu::FrameStep() {
         if (buttons != nullptr && (buttons->held & directions) != 0)
             ctrl->SelectGroup(characterSelection != 0 ? kGroupFaces : kGroupCommands, 0);
     }
+    MoveBetweenColumns();
 
     OnTap();
     RefreshProgress();
+}
+
+void cMainMenu::MoveBetweenColumns() {
+    cTapGroupCtrl* ctrl = UiGetTapGroupCtrl();
+    const int group = ctrl != nullptr ? ctrl->GetCurrentGroup() : -1;
+    if (group < kGroupCommands || group > kGroupPositions) return;
+    auto* column = dynamic_cast<cMainMenuColumn*>(ctrl->Group(group));
+    if (column == nullptr || column->pastEnd == 0) return;
+    const int delta = column->pastEnd;
+    column->pastEnd = 0;
+    // The next column that offers an entry; the columns wrap outside character selection.
+    for (int step = 1; step < 3; ++step) {
+        int next = group + delta * step;
+        if (characterSelection == 0)
+            next = (next + 3) % 3;
+        else if (next < kGroupCommands || next > kGroupPositions)
+            return;
+        auto* target = dynamic_cast<cMainMenuColumn*>(ctrl->Group(next));
+        if (target == nullptr) continue;
+        const int entry = delta > 0 ? target->Selectable(0, 1) : target->Selectable(target->GetEntryCount() - 1, -1);
+        if (entry < 0) continue;
+        ctrl->SelectGroup(next, entry);
+        return;
+    }
+}
+
+void cMainMenu::FocusCommand(int button) {
+    HighlightButton(button);
+    // The list scrolls so that the focused command shows.
+    auto* list = dynamic_cast<cUiFlbCommonFieldMenuCommand*>(UiGetScreen(commandHandle));
+    if (list == nullptr || button < 0 || button >= kButtons) return;
+    const int shown = list->visibleRows > 0 ? list->visibleRows : 1;
+    if (button < list->topRow)
+        list->SetScrollPos(button, 0);
+    else if (button >= list->topRow + shown)
+        list->SetScrollPos(button - shown + 1, 0);
 }
 
 void cMainMenu::Back() {
@@ -329,14 +415,16 @@ void cMainMenu::OnTap() {
         if (handle == commandHandle) {
             const int button = IndexOf(commandTaps, kButtons, tap);
             if (button >= 0) HighlightButton(button);
-        } else if (handle == topHandle && IndexOf(positionTaps, kPositions, tap) >= 0) {
-            UiShowScreen(positionCursor);
+        } else if (handle == topHandle) {
+            const int position = IndexOf(positionTaps, kPositions, tap);
+            if (position >= 0) ShowPositionCursor(position);
         }
     }
 }
 
 void cMainMenu::HighlightButton(int button) {
     highlightedButton = button;
+    if (button >= 0 && button < kButtons) UiAnchorScreen(highlightHandle, commandHandle, Ins("TAP", button).c_str());
     UiShowScreen(highlightHandle);
     if (button < 0 || button >= kButtons || kHelpLabels[button] == 0) {
         UiHideInstance(topHandle, "MES_CC_hcamp_str_Ins0000");
@@ -413,7 +501,7 @@ void cMainMenu::OnPositionTap(int position) {
     if (firstPositionPicked == 0) {
         firstPositionPicked = 1;
         pickedPosition = position;
-        UiShowScreen(positionCursor);
+        ShowPositionCursor(position);
         return;
     }
     if (data != nullptr) {
@@ -428,8 +516,18 @@ void cMainMenu::OnPositionTap(int position) {
     RefreshCharacterRows();
 }
 
+void cMainMenu::ShowPositionCursor(int position) {
+    // On the position's button of the row the member stands in.
+    const int member = data != nullptr ? data->GetPartyMember(position) : kMenuNoCharacter;
+    const uint8_t* partyBytes = data != nullptr ? data->GetPartyBytes() : nullptr;
+    const bool back = member != kMenuNoCharacter && partyBytes != nullptr && (partyBytes[member] & 0x20) != 0;
+    UiAnchorScreen(positionCursor, topHandle, Ins(back ? "IMG_Btn_Position_01" : "IMG_Btn_Position_00", position).c_str());
+    UiShowScreen(positionCursor);
+}
+
 void cMainMenu::RefreshCharacterRows() {
     const uint8_t* partyBytes = data != nullptr ? data->GetPartyBytes() : nullptr;
+    cTapGroupCtrl* ctrl = UiGetTapGroupCtrl();
     for (int p = 0; p < kPositions; ++p) {
         const int member = data != nullptr ? data->GetPartyMember(p) : kMenuNoCharacter;
         const uint8_t* record = member != kMenuNoCharacter ? data->Record(member) : nullptr;
@@ -442,6 +540,7 @@ void cMainMenu::RefreshCharacterRows() {
                 UiHideInstance(topHandle, name.c_str());
             UiHideScreen(statusHandles[p]);
             UiDisableTap(statusHandles[p], statusTaps[p]);
+            if (ctrl != nullptr) ctrl->SetEntryEnabled(kGroupPanels, p, false);
             continue;
         }
         const bool front = partyBytes == nullptr || (partyBytes[member] & 0x20) == 0;
@@ -451,10 +550,12 @@ void cMainMenu::RefreshCharacterRows() {
         UiShowInstance(topHandle, buttons[shown].c_str());
         UiHideInstance(topHandle, buttons[1 - shown].c_str());
         UiShowScreen(statusHandles[p]);
-        if (anyPhantomBeast != 0 && record[0] <= 11)
+        const bool panelTap = anyPhantomBeast != 0 && record[0] <= 11;
+        if (panelTap)
             UiEnableTap(statusHandles[p], statusTaps[p]);
         else
             UiDisableTap(statusHandles[p], statusTaps[p]);
+        if (ctrl != nullptr) ctrl->SetEntryEnabled(kGroupPanels, p, panelTap);
         MenuFillCharacterPanelOnce(statusHandles[p], member, true);
         UiSetInstanceTextColour(topHandle, label.c_str(), kLabelColour);
         UiShowInstance(topHandle, label.c_str());
@@ -468,7 +569,7 @@ void cMainMenu::RefreshCharacterRows() {
 
     const bool saveAllowed = data != nullptr && data->TestRequestFlags(kRequestSaveAllowed) != 0;
     UiSetInstanceTextColour(commandHandle, "MES_CC_hcamp_str_table7_Ins0000", saveAllowed ? kWhite : kGrey);
-    if (cTapGroupCtrl* ctrl = UiGetTapGroupCtrl()) ctrl->SetEntryEnabled(kGroupCommands, 5, saveAllowed);
+    if (ctrl != nullptr) ctrl->SetEntryEnabled(kGroupCommands, 5, saveAllowed);
     const cUiFlbFieldMenuFace* face = Face(faceHandle);
     const bool anyCharacter = face != nullptr && face->CountShown(false) > 0;
     for (const char* name : {"MES_CC_hcamp_str_table2_Ins0000", "MES_CC_hcamp_str_table3_Ins0000"})
@@ -526,9 +627,12 @@ void cMainMenu::Teardown() {
     for (int32_t& t : commandTaps) t = -1;
     GfxCancelFade();
     if (ChosenCommand == kMainLeave) GfxEnableBrightnessOverlay();
+    if (g_shown == this) g_shown = nullptr;
 }
 
-uint32_t MainMenuRunToWord(int previousId) {
+// The main menu's whole stay: runs it again while no command is chosen and answers the
+// dispatcher word of the chosen command.
+extern "C" uint32_t MenuRunMain(int previousId) {
     const int returnCommand = MainMenuReturnCommand(previousId);
     if (returnCommand == kMainNone) MenuMainListPosition = 0;
     int command = kMainNone, position = 0;

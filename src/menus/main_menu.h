@@ -1,7 +1,7 @@
 // The main field menu of the touch interface: the party with its panels, play time,
 // location, steps and money, the scrolling list of nine commands, the party order and
 // rows. Choosing a command ends the menu with the dispatcher word of the next menu;
-// leaving ends the menu system.
+// leaving ends the menu system. The dispatcher's runner is `MenuRunMain` (menu_runners.h).
 #pragma once
 
 #include <cstdint>
@@ -36,9 +36,6 @@ enum MainMenuCommand : int {
 int MainMenuReturnCommand(int previousId);
 // The dispatcher word of a chosen command and position (0 for no command).
 uint32_t MainMenuWord(int command, int position);
-// The main menu's whole stay: runs it (again while no command is chosen) and answers the
-// dispatcher word of the chosen command.
-uint32_t MainMenuRunToWord(int previousId);
 
 class cMainMenu : public cGradation, public cBackButton {
 public:
@@ -61,6 +58,8 @@ public:
     bool MenuCanChooseCharacter(int position);
     void RefreshCharacterRows();
     void RefreshProgress();
+    // Pad focus on a command: highlighted with its help, scrolled into view.
+    void FocusCommand(int button);
 
     int ReturnCommand = 0;
     int ChosenCommand = 0;
@@ -100,6 +99,9 @@ private:
     void LeaveCharacterSelection();
     void ShowListChrome(bool list);
     void HighlightButton(int button);
+    // A pad move past the end of the commands, panels or positions goes on in the next.
+    void MoveBetweenColumns();
+    void ShowPositionCursor(int position);
     void OnPositionTap(int position);
     void OnTap();
 };

@@ -10,7 +10,6 @@
 // The menu dispatcher's runners that are not built yet (a pending runner answers 0:
 // the call of the menu system ends).
 extern "C" {
-uint32_t MenuRunMain(int previousId) { return static_cast<uint32_t>(PendingCall("MenuRunMain", 0, {previousId})); }
 }
 
 // Equipment, item and abilities screens: the menus their pad callbacks reach

@@ -3,14 +3,12 @@
 #include <cstring>
 
 extern "C" {
-uint16_t NBtlLineRecordWord = 0;
 uint8_t NBtlLineEffectParam = 0;
 uint8_t NBtlEffectCounter = 0;
 uint8_t NBtlEffectVariant = 0;
 uint8_t NBtlMode7Params[4] = {};
 
 void NBtlClearEffectHookState() {
-    NBtlLineRecordWord = 0;
     NBtlLineEffectParam = 0;
     NBtlEffectCounter = 0;
     NBtlEffectVariant = 0;

@@ -1,19 +1,16 @@
 // Native battle state that the animation scripts set for the port's own drawing of some
-// effects (per-line records, the mode-7 set-up, the per-line effect choice, effect variants),
-// and the native routines that take it. The battle display entry clears the state.
+// effects (the mode-7 set-up, the per-line effect choice, effect variants), and the native
+// routines that take it. The battle display entry clears the state.
 #pragma once
 
 #include <cstdint>
 
 extern "C" {
-extern uint16_t NBtlLineRecordWord;   // word 9 of every native line record
 extern uint8_t NBtlLineEffectParam;   // parameter of the native per-line routine
 extern uint8_t NBtlEffectCounter;     // counted up by the scripts
 extern uint8_t NBtlEffectVariant;     // tested by two native effect routines
 extern uint8_t NBtlMode7Params[4];    // byte 0: the mode-7 set-up mode
 
-// NBtlLineRecordWord into word 9 of each of the 119 records of both native line record tables.
-void NBtlSetLineWord();
 // A low = line effect (0 none): the native per-line effect selection for the current slot's target.
 void NBtlSelectLineEffect();
 

@@ -7,9 +7,9 @@
 #include "native/wram.h"
 #include "render/battle_bg.h"
 #include "render/battle_overlays.h"
-#include "render/monster_effects.h"
 #include "render/programmed_effects.h"
 #include "render/quads.h"
+#include "render/sketch.h"
 #include "render/texture_slots.h"
 
 BattleEffectStateRecord BattleEffectState = {-1, -1, kNoTargetSlot, 0, 0, {}, {}};
@@ -88,7 +88,7 @@ void NBtlPickEffectTarget(int mask) {
     const int type = BattleEffectState.effectType;
     const int bit = LowestTargetBit(mask);
     if (type == kImageCopyEffect) {
-        if (bit >= 0) GfxStartImageCopyEffect(bit);
+        if (bit >= 0) GfxSetSketchTarget(bit);
         return;
     }
     if (IsTargetlessEffect(type)) return;
@@ -120,7 +120,7 @@ void NBtlResetMonsterImages() {
 }
 
 void NBtlBeginEffect() {
-    if (BattleEffectState.effectType == kImageCopyEffect) GfxResetImageCopyEffect();
+    if (BattleEffectState.effectType == kImageCopyEffect) GfxResetSketch();
 }
 
 void NBtlEndEffect() {

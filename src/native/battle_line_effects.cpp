@@ -24,6 +24,7 @@
 #include "ui/mes_line_buffer.h"
 
 BattleLineEffectStateRecord BattleLineEffectState = {};
+BattleColourEffectOverrideRecord BattleColourEffectOverride = {};
 
 namespace {
 
@@ -582,6 +583,8 @@ void NBtlLowerWaveAngle() {
 
 void NBtlSetHalfBlendMode() { BattleLineEffectState.halfBlend = (EmuGetA() & 0xFF) == 0 ? 1 : 0; }
 void NBtlSetWindowSplitMode() { BattleLineEffectState.windowSplit = (EmuGetA() & 0xFF) == 0 ? 1 : 0; }
+
+void NBtlSetBlendPresetB() { BattleColourEffectOverride = {2, 0x0101, 3}; }
 
 void NBtlSetLayerPrioritiesA() { SetPriorities(1, 3, 2, 3); }
 void NBtlSetLayerPrioritiesB() { SetPriorities(2, 1, 1, 3); }

@@ -26,6 +26,16 @@ struct BattleLineEffectStateRecord {
 
 extern BattleLineEffectStateRecord BattleLineEffectState;
 
+// The host's colour-effect override that a battle effect can set: blend mode, coefficient
+// word (first in the low byte) and layer value. All zero at program start.
+struct BattleColourEffectOverrideRecord {
+    uint8_t mode;
+    uint16_t coefficients;
+    uint8_t layer;
+};
+
+extern BattleColourEffectOverrideRecord BattleColourEffectOverride;
+
 extern "C" {
 // ---- once a battle frame ----------------------------------------------------------------
 // The scroll tables that the game's line transfers read (before the line builder).
@@ -66,6 +76,6 @@ void NBtlSetLayerPriorities(uint32_t priorityByte);
 void NBtlSetColourMath(uint32_t controlByte, uint32_t layersByte);
 void NBtlResetBlendAlpha();
 void NBtlFillWindowShape(uint32_t leftByte, uint32_t rightByte);
-// The host colour effect: mode 2, coefficients 1 and 1, layer value 3.
+// The colour-effect override := mode 2, coefficients 1 and 1, layer value 3.
 void NBtlSetBlendPresetB();
 }

@@ -123,7 +123,7 @@ void NBtlSaveMaskBuffer() {
     } else {
         EmuCopy(wram::kSavedBgTiles, wram::kMaskBuffer, kMaskBufferBytes);
     }
-    GfxStepPixelScatter();
+    GfxStepMonsterDissolve();
 }
 
 void NBtlClearBattleVram() {

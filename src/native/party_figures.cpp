@@ -182,7 +182,7 @@ void NBtlDrawPartyFigure() {
     const uint8_t bit = static_cast<uint8_t>(1u << p);
     wram::kScratch2C.Set(bit);
     const bool present = (Read8(wram::kBattleSheetShown) & wram::kPartyPresent.Get() & bit) != 0;
-    if (!present && GfxIsPartyFigureEffectActive(p) == 0) return;
+    if (!present && GfxIsMemberSheetAnimated(p) == 0) return;
     if (Read8(wram::kPartySlotRecord.address + at) == 0xFF || (Read8(wram::kPartyFigureStatusA + at) & 0x20)) return;
     EmuSetA(code);
     NBtlDrawDamageNumbers();

@@ -7,8 +7,6 @@
 
 extern "C" {
 int32_t NFldBackdropColourOffset = 0;
-void NBtlSetBlendPresetB() { PendingCall("NBtlSetBlendPresetB", 0); }
-void NBtlSetLineWord() { PendingCall("NBtlSetLineWord", 0); }
 void NBtlSelectLineEffect() { PendingCall("NBtlSelectLineEffect", 0); }
 }
 

@@ -34,6 +34,8 @@ uint8_t g_memberFlags[kMembers] = {};
 StatusLatch g_latches[2] = {};
 Suppression g_suppressions[kMembers] = {};
 Offset g_monsterOffsets[kMonsters] = {};
+// The two battle picture selectors (-1 = none); every turn ends with both at none.
+int g_pictureSelectors[2] = {-1, -1};
 
 EmuWord Word(EmuWord first, int i) { return wram::ElementAt(first, i, 2); }
 
@@ -51,6 +53,8 @@ bool MonsterActive(int j) {
 extern "C" {
 
 void GfxSetSuppressedMember(int member) { g_suppressedMember = member; }
+
+void GfxResetBattlePictureSelectors() { g_pictureSelectors[0] = g_pictureSelectors[1] = -1; }
 int GfxGetSuppressedMember() { return g_suppressedMember; }
 
 void GfxSuppressBattlerStatusBits(int member, int on) {

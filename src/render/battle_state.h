@@ -33,7 +33,4 @@ int GfxReadBattleFlag();
 int GfxIsOnlyActiveMonster(int n);
 // Sets the two battle picture selectors to -1 (end of every turn).
 void GfxResetBattlePictureSelectors();
-// 1 while the colour effect record of party figure 0..3 is in use and its sheet is not
-// shown (bit of WRAM 0x0200617F clear): the figure is drawn though absent; else 0.
-int GfxIsPartyFigureEffectActive(int member);
 }

@@ -53,12 +53,3 @@ void GfxLoadMonsterAttachment(int slot, int imageNumber);
 // Releases slot 10 and zeroes the attachment when slot is the attachment's target.
 void GfxReleaseMonsterAttachment(int slot);
 }
-
-extern "C" {
-// The image-copy effect: records slot monster + 4 and the image it holds and starts the
-// copy; the reset clears its state.
-void GfxStartImageCopyEffect(int monster);
-void GfxResetImageCopyEffect();
-// One step of the monster pictures' pixel scatter.
-void GfxStepPixelScatter();
-}

@@ -3,16 +3,10 @@
 #include "render/battle_state.h"
 #include "render/flb_effects.h"
 #include "render/layer_buffers.h"
-#include "render/monster_effects.h"
 
 extern "C" {
 // Clears the renderer's two 1 MB layer buffers.
 void GfxClearLayerBuffers() { PendingCall("GfxClearLayerBuffers", 0); }
-void GfxResetBattlePictureSelectors() { PendingCall("GfxResetBattlePictureSelectors", 0); }
-void GfxStartImageCopyEffect(int monster) { PendingCall("GfxStartImageCopyEffect", 0, {monster}); }
-void GfxResetImageCopyEffect() { PendingCall("GfxResetImageCopyEffect", 0); }
-void GfxStepPixelScatter() { PendingCall("GfxStepPixelScatter", 0); }
-int GfxIsPartyFigureEffectActive(int member) { return static_cast<int>(PendingCall("GfxIsPartyFigureEffectActive", 0, {member})); }
 int GfxSetEffectFacing(int facing) { return static_cast<int>(PendingCall("GfxSetEffectFacing", facing, {facing})); }
 int GfxFlbEffectSpriteSlot() { return static_cast<int>(PendingCall("GfxFlbEffectSpriteSlot", -1)); }
 }

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
+#include <string>
 
 #include "render/texture_slots.h"
 
@@ -42,7 +44,10 @@ const std::string& GfxLastPictureError() { return g_lastPictureError; }
 
 void GfxSetLastPictureError(const std::string& message) {
     g_lastPictureError = message;
-    if (!message.empty()) std::fprintf(stderr, "[picture] %s\n", message.c_str());
+    // Each fault is named once: a missing picture that a screen asks for in every frame
+    // would otherwise fill the log (and the disk behind it) frame after frame.
+    static std::set<std::string> said;
+    if (!message.empty() && said.insert(message).second) std::fprintf(stderr, "[picture] %s\n", message.c_str());
 }
 
 // ---- cBaseTexture ------------------------------------------------------------------------

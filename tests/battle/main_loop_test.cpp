@@ -165,7 +165,8 @@ TEST_F(MainLoop, PassesTakeOneUnitOfWorkInOrderOfPriority) {
 
     RunBattle();
 
-    const Strings endOfTurn = {"GfxResetBattlePictureSelectors", "BGfxRunCommand(4)"};
+    // A turn's end plays the end-of-turn display script.
+    const Strings endOfTurn = {"BGfxRunCommand(4)"};
     auto withEnd = [&](Strings s) {
         s.insert(s.end(), endOfTurn.begin(), endOfTurn.end());
         return s;

@@ -11,9 +11,11 @@
 #include "battle_anim/anim_script_assembler.h"
 #include "common/pending_call.h"
 #include "machine/cpu_state.h"
+#include "machine/line_tables.h"
 #include "machine/memory_map.h"
 #include "machine/sprite_table.h"
 #include "machine/vblank.h"
+#include "native/battle_display.h"
 #include "native/battle_effect_hook_state.h"
 #include "native/battle_window_hooks.h"
 
@@ -99,10 +101,25 @@ TEST_F(NativeHookOpcodes, WindowEdgesOnTheLowerLinesOfTheSecondBuffer) {
         EXPECT_EQ(W(kSecondWindowBuffer + 4 * k + 2), k < 32 ? 0x5A5A : 0xFF00) << "line " << k;
 }
 
-// The routines not built natively yet see their operand in A or X, with the zero source and
-// the flags pushed (two more values on the stack) while they run.
+// 0x9D: the effect's blend coefficients into battle lines 0-118 of both window buffers, and
+// kept for the colour maths (the end of the effect puts the usual word back).
+TEST_F(NativeHookOpcodes, BlendCoefficientsIntoEveryBattleLineOfBothBuffers) {
+    const uint16_t saved = BattleDisplayFlags.defaultBlendAlpha;
+    constexpr uint32_t kBlendCoefficients = 18;  // byte offset in a 24-byte window line record
+    for (uint32_t buffer : {kEmuWindowTableA, kEmuWindowTableB})
+        for (uint32_t line = 0; line < kEmuLineCount; ++line) EmuMapWrite16(buffer + 24 * line + kBlendCoefficients, 0x5A5A);
+    RunKeepingFlags("op 9D BEEF", 3);
+    EXPECT_EQ(BattleDisplayFlags.defaultBlendAlpha, 0xBEEF);
+    for (uint32_t buffer : {kEmuWindowTableA, kEmuWindowTableB}) {
+        for (uint32_t line = 0; line < kEmuLineCount; ++line)
+            ASSERT_EQ(EmuMapRead16(buffer + 24 * line + kBlendCoefficients), line < 119 ? 0xBEEF : 0x5A5A) << line;
+    }
+    BattleDisplayFlags.defaultBlendAlpha = saved;
+}
+
+// The routine not built natively yet sees its operand in A, with the zero source and the
+// flags pushed (two more values on the stack) while it runs.
 TEST_F(NativeHookOpcodes, OperandsReachTheNativeRoutinesInsideTheValueStackBrackets) {
-    PendingSetAction("NBtlSetLineWord", Record);
     PendingSetAction("NBtlSelectLineEffect", Record);
     EmuPushValue(0);
     EmuPushValue(0);
@@ -110,16 +127,12 @@ TEST_F(NativeHookOpcodes, OperandsReachTheNativeRoutinesInsideTheValueStackBrack
     EmuPopValue();
     EmuPopValue();
 
-    RunKeepingFlags("op 9D BEEF", 3);
-    EXPECT_EQ(NBtlLineRecordWord, 0xBEEF);  // kept after the records were filled
-    EXPECT_EQ(g_seen.x, 0xBEEF);
-    EXPECT_EQ(g_seen.stackDepth, inside);
-
     RunKeepingFlags("op 9F 00", 2);
     EXPECT_EQ(g_seen.a, 0x0000);
+    EXPECT_EQ(g_seen.stackDepth, inside);
     RunKeepingFlags("op 9F 83", 2);
     EXPECT_EQ(g_seen.a, 0x0083);
-    EXPECT_EQ(g_seen.calls, 3);
+    EXPECT_EQ(g_seen.calls, 2);
 }
 
 // The state bytes: 0xA1 stops the mode-7 strip, 0xA3 counts with wrap, 0xA7 stores its

@@ -4,12 +4,15 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "battle_display/action_script_builder.h"
 #include "battle_display/display_scripts_fixture.h"
 #include "common/pending_call.h"
 #include "game/battle_display/battle_display_scripts.h"
+#include "machine/memory_map.h"
+#include "support/rom_image.h"
 
 namespace display_scripts_action_test {
 
@@ -39,20 +42,21 @@ std::vector<Layout> StartedSlots() {
     return out;
 }
 std::vector<int> holdAtFrames;
-std::vector<int> holdInRecords;
 
 void Frame() { holdAtFrames.push_back(EmuMapRead8(kHold)); }
-// Record 17 (the menu's window wait, answered here) shows the hold while records run.
-void AwaitWindows() { holdInRecords.push_back(EmuMapRead8(kHold)); }
+// Record 17 puts the menu windows away for a message: the windows-away flag goes up after
+// battle frames in which the blank rows go out and the menu's states settle. No member
+// waits for a command (ready bytes 0xFF), so no command menu holds the hiding up.
+constexpr uint32_t kReadyBytes = 0x02004001, kWindowsAway = 0x020064A8;
+bool WindowsAway() { return EmuMapRead8(kWindowsAway) == 1; }
 
 class ActionScripts : public display_scripts_test::DisplayScriptsTest {
 protected:
     void SetUp() override {
         DisplayScriptsTest::SetUp();
         holdAtFrames.clear();
-        holdInRecords.clear();
         insideFrame = Frame;
-        PendingSetAction("BMenuAwaitWindows", AwaitWindows);
+        Fill(kReadyBytes, 4, 0xFF);
         for (uint32_t i = 0; i < 4; ++i) {
             SetB(kRecord + 32 * i, 0xFF);
             SetB(kRecord + 32 * i + 24, 0xFF);
@@ -70,7 +74,6 @@ protected:
         emu::Put<16>(emu::kA, 15);
         BGfxPlayActionScript();
     }
-    static size_t Count(const char* name) { return Calls(name).size(); }
     // Code 14's palette reset clears these; set before a script to see whether it ran.
     static void ArmPaletteReset() {
         SetB(0x02006283, 0x55);
@@ -83,13 +86,15 @@ TEST_F(ActionScripts, TheHoldRisesByTwoOrByOneForScripts27And31AndEndsAtZero) {
     for (uint8_t script : {0, 5, 27, 31}) {
         SCOPED_TRACE(int{script});
         holdAtFrames.clear();
-        holdInRecords.clear();
+        SetB(kWindowsAway, 0);
         ActionScriptBuilder(script).Record({17}).Plant();
         SetB(kHold, 0);
         Play(script);
         const int opening = (script == 27 || script == 31) ? 0 : 1;
-        EXPECT_EQ(holdAtFrames, std::vector<int>(4, opening));
-        EXPECT_EQ(holdInRecords, std::vector<int>{opening + 1});
+        ASSERT_GT(holdAtFrames.size(), 4u) << "record 17 runs frames of its own";
+        EXPECT_EQ(std::vector<int>(holdAtFrames.begin(), holdAtFrames.begin() + 4), std::vector<int>(4, opening));
+        for (size_t i = 4; i < holdAtFrames.size(); ++i) ASSERT_EQ(holdAtFrames[i], opening + 1) << "frame " << i;
+        EXPECT_TRUE(WindowsAway());
         EXPECT_EQ(B(kHold), 0);
     }
     SetB(kHold, 9);
@@ -121,7 +126,7 @@ TEST_F(ActionScripts, TheScriptNumberIsDoubledWithTheAccumulatorsHighByte) {
     SetW(0x02000076, 0x2D6E);
     emu::Put<16>(emu::kA, 0x010F);
     BGfxPlayActionScript();
-    EXPECT_EQ(holdInRecords.size(), 2u);
+    EXPECT_TRUE(WindowsAway());
     EXPECT_EQ(W(0x0200008F), 0xB002);
     EXPECT_EQ(B(0x02000091), 0xE7);
 }
@@ -161,7 +166,7 @@ TEST_F(ActionScripts, Code3NamingNoMemberTakesFourBytesAndStartsNothing) {
     ActionScriptBuilder(1).Effect(3, 0x41, 0xFFFF).Record({17}).Plant();
     Play(1);
     EXPECT_TRUE(StartedSlots().empty());
-    EXPECT_EQ(holdInRecords.size(), 1u) << "the next record runs";
+    EXPECT_TRUE(WindowsAway()) << "the next record runs";
 }
 
 TEST_F(ActionScripts, MagicEffects) {
@@ -202,7 +207,7 @@ TEST_F(ActionScripts, AMagicIndexPastTheTableStartsNothingAndTheScriptGoesOn) {
     SetB(kStepActive, 0x77);
     Play(1);
     EXPECT_FALSE(MagicEffectStarted());
-    EXPECT_EQ(holdInRecords.size(), 1u);
+    EXPECT_TRUE(WindowsAway());
 }
 
 TEST_F(ActionScripts, MemberEffectsByKind) {
@@ -224,7 +229,7 @@ TEST_F(ActionScripts, MemberEffectsByKind) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Fill(kSlotBlocks, kSlotBlocksBytes, 0);
-        holdInRecords.clear();
+        SetB(kWindowsAway, 0);
         Member(0, c.first0, 0x40);
         Member(1, 0x04, 0x41);  // present but not taking part
         Member(2, c.first2, 0x42);
@@ -247,14 +252,14 @@ TEST_F(ActionScripts, MemberEffectsByKind) {
         ASSERT_FALSE(layouts.empty());
         EXPECT_EQ(B(kQueue + 1), layouts.back().subject) << "the record names the last member";
         EXPECT_EQ(B(kQueue), 0u);
-        EXPECT_EQ(holdInRecords.size(), 1u) << "49 bytes on";
+        EXPECT_TRUE(WindowsAway()) << "49 bytes on";
     }
     Fill(kSlotBlocks, kSlotBlocksBytes, 0);
-    holdInRecords.clear();
+    SetB(kWindowsAway, 0);
     SetB(0x02006165, 0);
     Play(1);
     EXPECT_TRUE(StartedSlots().empty());
-    EXPECT_EQ(holdInRecords.size(), 1u) << "49 bytes on with no member";
+    EXPECT_TRUE(WindowsAway()) << "49 bytes on with no member";
 }
 
 TEST_F(ActionScripts, HighCodesFoldAndCodes21To127RunTheCode19Handler) {
@@ -300,8 +305,46 @@ TEST_F(ActionScripts, Codes14To17AndTheNothingCode) {
     EXPECT_EQ(B(0x02008951), 0x14) << "code 15 put the screen back at rest";
     EXPECT_EQ(B(0x02008961), 0x17);
     EXPECT_EQ(B(0x020062A5), 0) << "the animation player ran to its end";
-    EXPECT_EQ(Count("BMenuAwaitWindows"), 1u);
+    EXPECT_TRUE(WindowsAway()) << "code 16 brought the windows back, code 17 put them away";
     EXPECT_EQ(B(0x02006250), 0);
+}
+
+TEST_F(ActionScripts, Code16BringsTheMenuWindowsBackAndCode17PutsThemAway) {
+    // The window graphics the message overwrote come back from game address F2:D618 to
+    // video memory word 0x7000, also when the windows were not away.
+    RomImageSandbox::At(0x0872D618 + 0x1000) = 0xAB;
+    RomImageSandbox::At(0x0872D618 + 0x1FFF) = 0xCD;
+    for (uint8_t away : {1, 0}) {
+        SCOPED_TRACE(int{away});
+        std::memset(EmuMemory::Vram(), 0, kEmuVramSize);
+        SetB(kWindowsAway, away);
+        ActionScriptBuilder(1).Record({16}).Plant();
+        frames = 0;
+        Play(1);
+        EXPECT_EQ(EmuMemory::Vram()[2 * 0x7000 + 0x1000], 0xAB);
+        EXPECT_EQ(EmuMemory::Vram()[2 * 0x7000 + 0x1FFF], 0xCD);
+        EXPECT_EQ(B(kWindowsAway), 0);
+        EXPECT_GT(frames, 4) << "a battle frame of its own after the opening waits";
+    }
+    ActionScriptBuilder(1).Record({17}).Record({16}).Record({17}).Plant();
+    Play(1);
+    EXPECT_TRUE(WindowsAway()) << "away, back and away again";
+}
+
+TEST_F(ActionScripts, Code20RedrawsTheNameWindowFromItsTemplate) {
+    Member(0, 0x01, 0x40);
+    for (uint32_t i = 0; i < 6; ++i) SetB(kRecord + 1 + i, 0x80 + i);  // member 0's name
+    SetB(0x020064A9, 0);  // the name window's lines: member 0 alone
+    Fill(0x020064AA, 3, 0xFF);
+    ActionScriptBuilder(1).Record({20, 0x60}).Plant();
+    Play(1);
+    // The slot list change blanks the name window; name template 1 draws member 0's name
+    // on its first line (the second row of seven cells) and blank cells elsewhere.
+    std::vector<uint16_t> expected(56, 0x01FF);
+    for (uint32_t i = 0; i < 6; ++i) expected[7 + i] = static_cast<uint16_t>(0x0180 + i);
+    std::vector<uint16_t> window;
+    for (uint32_t w = 0; w < 56; ++w) window.push_back(W(0x02005B96 + 2 * w));
+    EXPECT_EQ(window, expected);
 }
 
 }  // namespace display_scripts_action_test

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "battle_display/display_scripts_fixture.h"
-#include "common/pending_call.h"
 #include "game/battle_display/battle_display_scripts.h"
 #include "support/rom_image.h"
 #include "ui/mes_line_buffer.h"
@@ -16,19 +15,12 @@ namespace display_scripts_messages_party_test {
 
 constexpr uint32_t kRecord = 0x02002EAE, kList = 0x020064A9;
 
-// What the menu's layout clear leaves: 0x0060 in its two sets of layout words.
-void ClearLayoutCopies() {
-    for (uint32_t i = 0; i < 64; ++i) EmuMapWrite16(0x02000102 + 4 * i, 0x0060);
-    for (uint32_t i = 0; i < 48; ++i) EmuMapWrite16(0x020051E8 + 4 * i, 0x0060);
-}
-
 class ScriptCodes : public display_scripts_test::DisplayScriptsTest {
 protected:
     void SetUp() override {
         DisplayScriptsTest::SetUp();
         UiMesWindowSetKind(0);
         UiMesWindowSetIndex(0);
-        PendingSetAction("BMenuClearLayoutCopies", ClearLayoutCopies);
         for (uint32_t i = 0; i < 4; ++i) SetB(kRecord + 32 * i + 24, 0x60 + i);  // characters 0x60-0x63
     }
     void TearDown() override {
@@ -74,6 +66,8 @@ TEST_F(ScriptCodes, TheMenuMessageCopiesTheClearedLayoutWordsAndEndsTheRequest) 
     for (uint32_t i = 0; i < 48; ++i) ASSERT_EQ(W(0x02004D84 + 4 * i), 0x0060) << i;
     EXPECT_EQ(W(0x02004D86), 0x1111) << "only the words at 4i";
     EXPECT_EQ(B(0x02004D84 + 0xC0), 0) << "12 passes of four words";
+    EXPECT_EQ(W(0x020051E8 + 4 * 47), 0x0060) << "the menu's second set of layout words is cleared too";
+    EXPECT_EQ(B(0x02007AD0), 4);
     EXPECT_EQ(Pointer(), 0xC001);
 }
 

@@ -59,7 +59,7 @@ void UseFrames() {
 bool FromTheFrame(const std::string& name) {
     static const std::vector<std::string> frameSteps = {
         "BCmdIsActive", "BCmdIsPaused", "BCmdTargetCursorClose", "BGfxServeSoundRequests",
-        "BGfxServeVramTransfer", "GfxIsPartyFigureEffectActive"};
+        "BGfxServeVramTransfer"};
     for (const std::string& s : frameSteps)
         if (s == name) return true;
     return false;

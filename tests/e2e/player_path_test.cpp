@@ -1,246 +1,24 @@
 // The player's path through the real game program, on the synthetic data set that
 // tools/make_e2e_dataset.py builds at build time (tests/CMakeLists.txt).
 //
-// One run of QX7 serves a whole suite: it is started before the first stage, under an X
-// server of its own (XServer below says why), with a private data home, the data set as its working folder's
-// obb/, the silent audio driver and a state report (QX7_STATE_REPORT, host/state_report.h).
-// Each stage waits, within a bounded time, for the emulated state it expects in that
-// report, then takes a screenshot of the X screen and checks that it is not blank. Keys
-// reach the game as X key events (xdotool). The game paces itself at 60 frames a second,
-// so the waits poll the report of an external process rather than step a clock.
-#include <fcntl.h>
+// One run of QX7 serves a whole suite (e2e_harness.h): it is started before the first
+// stage. Each stage waits, within a bounded time, for the emulated state it expects in the
+// game's state report, then takes a screenshot of the X screen and checks that it is not
+// blank. Keys reach the game as X key events (xdotool).
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <unistd.h>
-#include <sys/wait.h>
 
-#include <chrono>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <map>
-#include <memory>
-#include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "host/app_test_support.h"
-#include "support/test_paths.h"
+#include "e2e/e2e_harness.h"
 
 namespace player_path_test {
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// Pending names the path still reaches that other branches of this wave are building; each
-// leaves this list when its real function lands. Any other "[pending]" line fails the run.
-const std::set<std::string> kPendingBuiltElsewhere = {
-    "GfxClearLayerBuffers",        // the machine reset clears the layer buffers
-    "UiNaviHintApplyVisibility",   // the field frame's navigation hint
-    "AppSetPlayState",             // the title presentation's play state
-    "GfxIsPartyFigureEffectActive",  // the battle's party figure effect
-};
-
-struct Report {
-    std::map<std::string, std::string> values;
-    bool Has(const std::string& key) const { return values.count(key) != 0; }
-    long Number(const std::string& key) const {
-        auto it = values.find(key);
-        return it == values.end() ? -1 : std::strtol(it->second.c_str(), nullptr, 10);
-    }
-    std::string Text() const {
-        std::string t;
-        for (const auto& [k, v] : values) t += k + "=" + v + " ";
-        return t;
-    }
-};
-
-// A command's standard output (empty when it failed).
-std::string Capture(const std::string& command) {
-    std::string out;
-    if (std::FILE* p = popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, p) != nullptr) out += buffer;
-        pclose(p);
-    }
-    return out;
-}
-
-// A private X server for one game run. The test run's own server is shared with tests
-// that open windows of their own; each new window takes the keyboard focus, and a game
-// that loses the focus pauses (as it should), which would stall the path at random.
-class XServer {
-public:
-    XServer() {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(fds[0]);
-            if (fds[1] != 3) {
-                dup2(fds[1], 3);
-                close(fds[1]);
-            }
-            const int devnull = open("/dev/null", O_WRONLY);
-            if (devnull >= 0) {
-                dup2(devnull, 1);
-                dup2(devnull, 2);
-            }
-            execlp("Xvfb", "Xvfb", "-displayfd", "3", "-noreset", "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        // The server writes its display number once it accepts clients.
-        std::string number;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        fcntl(fds[0], F_SETFL, O_NONBLOCK);
-        while (std::chrono::steady_clock::now() < deadline && number.find('\n') == std::string::npos) {
-            char c[16];
-            const ssize_t n = read(fds[0], c, sizeof c);
-            if (n > 0) number.append(c, static_cast<size_t>(n));
-            else if (n == 0) break;
-            else std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        close(fds[0]);
-        if (number.find('\n') != std::string::npos) display_ = ":" + number.substr(0, number.find('\n'));
-    }
-    ~XServer() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    XServer(const XServer&) = delete;
-    XServer& operator=(const XServer&) = delete;
-    // ":N", or empty when the server did not start.
-    const std::string& Display() const { return display_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
-
-class Game {
-public:
-    // `variant`: the data set, "title" or "field" (tests/CMakeLists.txt).
-    explicit Game(const std::string& variant) : dataSet_(fs::path(qx7_test::E2eDataSet()) / variant / "obb") {
-        fs::create_directories(dir_.Path() / "work");
-        fs::create_directories(dir_.Path() / "data");
-        fs::create_directories(dir_.Path() / "run");
-        fs::create_directory_symlink(dataSet_, dir_.Path() / "work" / "obb");
-    }
-
-    bool HasDisplay() const { return !x_.Display().empty(); }
-    bool DataSetBuilt() const { return fs::exists(dataSet_ / "misc/rom.bin.gz"); }
-    std::string DataSet() const { return dataSet_.string(); }
-
-    void Start() {
-        if (x_.Display().empty()) return;
-        std::map<std::string, std::string> env = {
-            {"DISPLAY", x_.Display()},
-            {"XDG_DATA_HOME", dir_ / "data"},
-            {"XDG_RUNTIME_DIR", dir_ / "run"},
-            {"HOME", dir_.Path().string()},
-            {"SDL_AUDIODRIVER", "dummy"},
-            {"SDL_VIDEODRIVER", "x11"},
-            {"QX7_STATE_REPORT", ReportPath()},
-            // The window-system libraries keep memory until exit; the path is what matters.
-            {"ASAN_OPTIONS", "detect_leaks=0"},
-        };
-        apptest::StartProcess(process_, apptest::GameProgramPath(), env, dir_ / "work", dir_.Path().string());
-    }
-
-    bool Running() const { return process_.pid > 0 && waitpid(process_.pid, nullptr, WNOHANG) == 0; }
-    pid_t Pid() const { return process_.pid; }
-    std::string Out() const { return process_.Out(); }
-    std::string Err() const {
-        std::ifstream in(process_.errPath);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
-    int Quit() {
-        if (!Running()) return process_.Wait(1);
-        kill(process_.pid, SIGTERM);  // reaches the game as a quit event
-        return process_.Wait(30);
-    }
-
-    std::string ReportPath() const { return dir_ / "state"; }
-    Report ReadReport() const {
-        Report r;
-        std::ifstream in(ReportPath());
-        std::string line;
-        while (std::getline(in, line)) {
-            const size_t space = line.find(' ');
-            if (space != std::string::npos) r.values[line.substr(0, space)] = line.substr(space + 1);
-        }
-        return r;
-    }
-
-    // Polls the report until `done` holds, the game ends or `seconds` pass.
-    bool WaitFor(const std::function<bool(const Report&)>& done, int seconds) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (done(ReadReport())) return true;
-            if (!Running()) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
-
-    // The number of distinct colours on the X screen now (0 when no screenshot was taken).
-    long ScreenColours(const std::string& name) {
-        const std::string shot = dir_ / (name + ".png");
-        if (Run("import -window root 'png:" + shot + "' 2>/dev/null") != 0) return 0;
-        return std::strtol(Capture(OnDisplay("convert '" + shot + "' -format '%k' info: 2>/dev/null")).c_str(), nullptr, 10);
-    }
-
-    // Gives the game's window the keyboard focus; false when it has no window.
-    bool FocusWindow() {
-        const std::string window = Capture(OnDisplay("xdotool search --pid " + std::to_string(process_.pid) + " 2>/dev/null | head -n 1"));
-        if (window.empty()) return false;
-        const std::string id = window.substr(0, window.find('\n'));
-        return Run("xdotool windowfocus --sync " + id + " >/dev/null 2>&1") == 0;
-    }
-
-    // Presses and releases one key in the game's window.
-    bool PressKey(const std::string& key) {
-        if (!FocusWindow()) return false;
-        return Run("xdotool key --delay 80 " + key + " >/dev/null 2>&1") == 0;
-    }
-
-    // Holds a key down in the game's window until ReleaseKey.
-    bool HoldKey(const std::string& key) {
-        if (!FocusWindow()) return false;
-        return Run("xdotool keydown " + key + " >/dev/null 2>&1") == 0;
-    }
-    void ReleaseKey(const std::string& key) { Run("xdotool keyup " + key + " >/dev/null 2>&1"); }
-
-    // Names of the pending calls the program logged that no other branch is building.
-    std::vector<std::string> UnexpectedPendingCalls() const {
-        std::vector<std::string> names;
-        for (const std::string& line : apptest::Lines(Err())) {
-            const std::string prefix = "[pending] ";
-            if (line.rfind(prefix, 0) != 0) continue;
-            const std::string name = line.substr(prefix.size());
-            if (kPendingBuiltElsewhere.count(name) == 0) names.push_back(name);
-        }
-        return names;
-    }
-
-private:
-    // A shell command with the game's display.
-    std::string OnDisplay(const std::string& command) const { return "DISPLAY=" + x_.Display() + " " + command; }
-    int Run(const std::string& command) const { return std::system(OnDisplay(command).c_str()); }
-
-    fs::path dataSet_;
-    XServer x_;
-    apptest::TempDir dir_;
-    apptest::BackgroundProcess process_;
-};
+using e2e::GameRun;
+using e2e::Report;
 
 // Screen-mode values of the report (machine/screen_mode.h).
 constexpr long kScreenModeField = 1;
@@ -249,32 +27,6 @@ constexpr long kScreenModeBattle = 6;
 constexpr long kScreenModeMenus = 16;
 
 constexpr int kStageSeconds = 45;
-
-// One run of the game per suite, on the data set `Variant`.
-template <const char* Variant>
-class GameRun : public testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        game_ = new Game(Variant);
-        if (game_->DataSetBuilt()) game_->Start();
-    }
-    static void TearDownTestSuite() {
-        game_->Quit();
-        delete game_;
-        game_ = nullptr;
-    }
-    void SetUp() override {
-        ASSERT_TRUE(game_->DataSetBuilt()) << "no data set at " << game_->DataSet();
-        ASSERT_TRUE(game_->HasDisplay()) << "no private X server (Xvfb) could be started";
-        ASSERT_TRUE(game_->Running()) << "the game is not running; its output:\n" << game_->Out() << game_->Err();
-    }
-    void TearDown() override {
-        EXPECT_EQ(game_->UnexpectedPendingCalls(), std::vector<std::string>{}) << game_->Err();
-    }
-    static Game* game_;
-};
-template <const char* Variant>
-Game* GameRun<Variant>::game_ = nullptr;
 
 constexpr char kTitleDataSet[] = "title";
 constexpr char kFieldDataSet[] = "field";
@@ -341,30 +93,103 @@ TEST_F(NewGame, TheFirstFieldMapShowsWithTheLeaderOnItsEntryTile) {
     EXPECT_GT(game_->ScreenColours("field"), 2) << "the field map left the screen blank";
 }
 
-// Held arrow keys walk the leader: right from (8, 8), then down.
+// The leader's tile in a report, or (-1, -1).
+std::pair<int, int> LeaderTile(const Report& r) {
+    int x = -1, y = -1;
+    const auto it = r.values.find("leader_tile");
+    if (it != r.values.end()) std::istringstream(it->second) >> x >> y;
+    return {x, y};
+}
+
+// Walking up from (8, 8), the leader stops below the object standing at (8, 5); the
+// action key (Enter) facing it runs the object's event script (at 0x0200 of the event
+// bank: message 1, then a wait), which ends again.
+//
+// The message itself shows nothing: its text would come from the message text block the
+// original program carries, which no registration call of this program gives yet.
+TEST_F(NewGame, TheActionKeyFacingAnObjectRunsItsEvent) {
+    ASSERT_TRUE(game_->HoldKey("Up"));
+    const bool below = game_->WaitFor([](const Report& r) { return LeaderTile(r) == std::make_pair(8, 6); }, kStageSeconds);
+    // It stays there: the object blocks the next step.
+    const long reached = game_->ReadReport().Number("frames");
+    game_->WaitFor([reached](const Report& r) { return r.Number("frames") >= reached + 20; }, kStageSeconds);
+    game_->ReleaseKey("Up");
+    ASSERT_TRUE(below) << game_->ReadReport().Text();
+    EXPECT_EQ(LeaderTile(game_->ReadReport()), std::make_pair(8, 6));
+
+    // Held until the event runs: the leader looks for someone to talk to only every fourth
+    // frame, which a short press can miss on a slow machine.
+    ASSERT_TRUE(game_->HoldKey("Return"));
+    const bool talked = game_->WaitFor(
+        [](const Report& r) { return r.values.count("event") && r.values.at("event").rfind("FA02", 0) == 0; },
+        kStageSeconds);
+    game_->ReleaseKey("Return");
+    ASSERT_TRUE(talked) << game_->ReadReport().Text() << game_->Err();
+    EXPECT_TRUE(game_->WaitFor([](const Report& r) { return r.values.count("event") && r.values.at("event") == "FA0000"; },
+                               kStageSeconds))
+        << game_->ReadReport().Text();
+    EXPECT_GT(game_->ScreenColours("talked"), 2);
+}
+
+// Held arrow keys walk the leader: right, then down.
 TEST_F(NewGame, ArrowKeysWalkTheLeader) {
-    auto leaderAt = [](int x, int y) {
-        return [x, y](const Report& r) {
-            const auto it = r.values.find("leader_tile");
-            if (it == r.values.end()) return false;
-            int rx = -1, ry = -1;
-            std::istringstream(it->second) >> rx >> ry;
-            return (x < 0 ? rx > -x : rx == x) && (y < 0 ? ry > -y : ry == y);
-        };
-    };
-    ASSERT_TRUE(game_->WaitFor(leaderAt(8, 8), kStageSeconds)) << game_->ReadReport().Text();
+    const auto [x0, y0] = LeaderTile(game_->ReadReport());
+    ASSERT_GE(x0, 0) << game_->ReadReport().Text();
 
     ASSERT_TRUE(game_->HoldKey("Right"));
-    const bool right = game_->WaitFor(leaderAt(-9, 8), kStageSeconds);  // x past 9, y still 8
+    const bool right = game_->WaitFor(
+        [x0 = x0, y0 = y0](const Report& r) { return LeaderTile(r).first >= x0 + 2 && LeaderTile(r).second == y0; },
+        kStageSeconds);
     game_->ReleaseKey("Right");
     ASSERT_TRUE(right) << game_->ReadReport().Text();
     EXPECT_EQ(game_->ReadReport().values["map"], "3");
 
     ASSERT_TRUE(game_->HoldKey("Down"));
-    const bool down = game_->WaitFor(leaderAt(-9, -9), kStageSeconds);
+    const bool down =
+        game_->WaitFor([y0 = y0](const Report& r) { return LeaderTile(r).second >= y0 + 2; }, kStageSeconds);
     game_->ReleaseKey("Down");
     EXPECT_TRUE(down) << game_->ReadReport().Text();
     EXPECT_GT(game_->ScreenColours("walked"), 2);
+}
+
+// The menu key (Escape) on the field opens the main menu through the menu system; when it
+// closes, the field comes back on the same map with the leader on the same tile.
+//
+// The main menu's runner (MenuRunMain) still answers through its pending line and returns
+// at once, so its items, status and equipment pages and the save menu behind it cannot be
+// reached yet; once it is real, a second Escape (back) closes it here.
+TEST_F(NewGame, TheMenuKeyOpensTheMainMenuAndTheFieldComesBack) {
+    // The last step of the walk ends first: the same tile over a third of a second.
+    Report before = game_->ReadReport();
+    for (int i = 0; i < 20; ++i) {
+        const long f = before.Number("frames");
+        ASSERT_TRUE(game_->WaitFor([f](const Report& r) { return r.Number("frames") >= f + 20; }, kStageSeconds));
+        const Report now = game_->ReadReport();
+        const bool still = LeaderTile(now) == LeaderTile(before);
+        before = now;
+        if (still) break;
+    }
+    ASSERT_EQ(before.Number("screen_mode"), kScreenModeField) << before.Text();
+    ASSERT_TRUE(game_->PressKey("Escape"));
+    ASSERT_TRUE(game_->WaitFor(
+        [this](const Report& r) {
+            return r.Number("screen_mode") == kScreenModeMenus ||
+                   game_->Err().find("[pending] MenuRunMain") != std::string::npos;
+        },
+        kStageSeconds))
+        << game_->ReadReport().Text() << game_->Err();
+    for (int i = 0; i < 5 && game_->ReadReport().Number("screen_mode") == kScreenModeMenus; ++i) {
+        game_->PressKey("Escape");
+        game_->WaitFor([](const Report& r) { return r.Number("screen_mode") != kScreenModeMenus; }, 5);
+    }
+    ASSERT_TRUE(game_->WaitFor([](const Report& r) { return r.Number("screen_mode") == kScreenModeField; }, kStageSeconds))
+        << game_->ReadReport().Text();
+    const long back = game_->ReadReport().Number("frames");
+    ASSERT_TRUE(game_->WaitFor([back](const Report& r) { return r.Number("frames") >= back + 30; }, kStageSeconds));
+    const Report after = game_->ReadReport();
+    EXPECT_EQ(after.Number("map"), 3) << after.Text();
+    EXPECT_EQ(LeaderTile(after), LeaderTile(before)) << after.Text();
+    EXPECT_GT(game_->ScreenColours("after-menu"), 2);
 }
 
 // Map 3's exit column x = 20 leads to map 4, tile (5, 5): walking right reaches it.

@@ -232,8 +232,14 @@ TEST_F(EndTasksTest, ScriptTimesShowSkipAndRestart) {
 
 TEST_F(EndTasksTest, AScriptThatNeverShowsAFrameEndsTheStep) {
     const uint32_t x = Animated({{0x2100, 0xFF}});
-    EndStepAnimation();  // returns
+    testing::internal::CaptureStderr();
+    for (int frame = 0; frame < 3; ++frame) EndStepAnimation();  // each returns
+    const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(R8(kEndTaskAnimIndex + x), 0);
+    // Named at most once however many frames step it (once, unless an earlier test met it).
+    size_t lines = 0;
+    for (size_t at = said.find("shows no frame"); at != std::string::npos; at = said.find("shows no frame", at + 1)) ++lines;
+    EXPECT_LE(lines, 1u) << said;
 }
 
 TEST_F(EndTasksTest, ThreePiecesOneLargeFillTheTableAndTheRestIsHidden) {

@@ -126,6 +126,9 @@ int CaptureSlots() {
 }
 
 TEST_F(MenuCommands, PartyMenusAndShop) {
+    // The party menu runs for real; countdown timer 0 has run out, so it leaves at once.
+    FakeClock clock;
+    ExpireTimer0();
     EmuMapWrite16(0x02000803, 41 * 2);
     SetObjectParty(2, 0x41);
     EmuMapWrite16(0x020007FD, 0x1111);
@@ -142,6 +145,7 @@ TEST_F(MenuCommands, PartyMenusAndShop) {
     EXPECT_EQ(Byte(0x020011FA), 0xC0);
 
     Fresh();
+    ExpireTimer0();
     EXPECT_FALSE(RunAndContinued("9D"));
     EXPECT_EQ(Byte(0x02000200), 8);
     EXPECT_EQ(Byte(0x020011FA), 0xE0);

@@ -10,6 +10,7 @@
 #include "sound/sound_bridge.h"
 #include "support/battle_set_ups.h"
 #include "menus/menu_game_data.h"
+#include "support/main_menu_answer.h"
 
 namespace field_bracket_test {
 
@@ -71,7 +72,7 @@ struct WorldMapExit {
 WorldMapExit g_exit;
 Bytes g_leaderAtEntry;  // what the field left for the world map's leader sprite
 
-// The menus' answer to the ground view's request: a restart (result word 255).
+// The main menu's answer to the ground view's request: a restart (result word 255).
 void AnswerARestart() { MenuGameData::Get()->SetResultWord(0, 0xFF); }
 
 void TakeTheHandOver();
@@ -84,7 +85,6 @@ void LeaveTheWorldMapAfterItsOpening() {
     }
     if (g_exit.restart) {
         W8(0x020000E8, R8(0x020000E8) | 0x01);  // the menu request of the ground view
-        PendingSetAction("MenuRunMain", AnswerARestart);  // the menus answer a restart
         SaveQuickSaved = 1;
         return;
     }
@@ -223,7 +223,9 @@ TEST_F(WorldMapTest, ARestartFromTheWorldMapPassesThroughAtOnce) {
     // A menu of the ground view asks for the restart.
     restart_ = true;
     W8(0x02000010, 0x42);
+    mainmenuanswer::MainMenuAnswer mainMenu(AnswerARestart);
     Enter(0x1111, 0xFB, 0x2222, 0xFC);
+    EXPECT_EQ(mainMenu.Openings(), 1);
     EXPECT_EQ(result_, -1);
     EXPECT_EQ(EmuStackPointer, stack_ - 10) << "the registers stay pushed for the restart to clear";
     EXPECT_EQ(AppGetFramePacing().rateIndex, kAppFrameRate60) << "the world scene is left";

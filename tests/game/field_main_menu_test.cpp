@@ -6,6 +6,7 @@
 #include "render/bg_layers.h"
 #include "menus/menu_entry.h"
 #include "menus/menu_game_data.h"
+#include "support/main_menu_answer.h"
 #include "support/title_screens.h"
 
 namespace field_main_menu_test {
@@ -21,7 +22,8 @@ void ClearLayerRequests() {
     for (FieldAtlasBuffer& b : GfxGetFieldAtlas().buffers) b.stripForce = 0;
 }
 bool FieldModeBack() { return GfxGetFieldAtlas().buffers[0].stripForce != 0; }
-// What the menus answer (their result word, handed back in 0x02000205).
+// What the menus answer (their result word, handed back in 0x02000205) from the main
+// menu, which then leaves the menu system.
 uint8_t g_exitCode = 0;
 void RunTheMenus() {
     ClearLayerRequests();
@@ -63,10 +65,10 @@ protected:
         FieldTest::TearDown();
     }
     int touchUi_ = 1;
+    mainmenuanswer::MainMenuAnswer mainMenu_{RunTheMenus};
     static void Open(uint8_t id, uint8_t exitCode) {
         W8(0x02000200, id);
         g_exitCode = exitCode;  // what the menus leave
-        PendingSetAction("MenuRunMain", RunTheMenus);
         FldOpenMainMenu();
     }
 };
@@ -100,7 +102,7 @@ TEST_F(MainMenuTest, KeepsTheFieldsReturnAndGivesBackTheSavedZeroPage) {
     EXPECT_EQ(EmuFlags, 3u);
     EXPECT_EQ(EmuRegisterFileHost()[kEmuRegDataBank], 0x7F);
     // Blanked before and after; the menus run in between and the field mode comes back.
-    const Names order = {"EmuEndFrame", "MenuRunMain", "EmuEndFrame"};
+    const Names order = {"EmuEndFrame", mainmenuanswer::kOpenedMark, "EmuEndFrame"};
     EXPECT_EQ(NamesAmong(order), order);
     EXPECT_TRUE(FieldModeBack());
 }

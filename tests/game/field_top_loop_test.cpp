@@ -16,6 +16,7 @@
 #include "support/rom_image.h"
 #include "support/store_sandbox.h"
 #include "support/battle_set_ups.h"
+#include "support/main_menu_answer.h"
 #include "menus/menu_game_data.h"
 
 namespace field_top_loop_test {
@@ -395,6 +396,7 @@ TEST_F(TopLoopTest, TheFocusWaitEndsWhenAShutDownBegins) {
 
 // ---- hand-offs ---------------------------------------------------------------------------------
 
+// What the main menu answers before it leaves the menu system.
 uint8_t g_menuAnswer = 0;
 void AnswerTheMenus() { MenuGameData::Get()->SetResultWord(0, g_menuAnswer); }
 
@@ -409,8 +411,10 @@ TEST_F(TopLoopTest, MainMenuExits) {
         {0xFF, 1, FldNext::GameStart, 0, false}, {0xFF, 0, FldNext::MapCycle, 0, false},
         {7, 1, FldNext::MapCycle, 0, false},
     };
+    mainmenuanswer::MainMenuAnswer mainMenu(AnswerTheMenus);
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.exit));
+        const int openings = mainMenu.Openings();
         PendingReset();
         QuietField();
         SetIdleEvent();
@@ -422,7 +426,6 @@ TEST_F(TopLoopTest, MainMenuExits) {
         W8(0x02001850 + 1, 0x41);  // character 1 (record 41): in use, party 1
         W8(0x02000059, 1);
         g_menuAnswer = c.exit;  // what the menus answer, handed back in 0x02000205
-        PendingSetAction("MenuRunMain", AnswerTheMenus);
         W8(0x02001EB7, 0xC1);
         W8(0x02000521, 0x06);
         W8(0x02000058, 1);
@@ -434,6 +437,7 @@ TEST_F(TopLoopTest, MainMenuExits) {
         W8(Obj(82, 21), 0x07);
 
         EXPECT_EQ(FldRunFieldFrame(), c.next);
+        EXPECT_EQ(mainMenu.Openings(), openings + 1);
         EXPECT_EQ(R8(0x02000059), 0);
         EXPECT_EQ(R8(0x02000200), 0);
         EXPECT_EQ(R8(0x02000201), 0x82);

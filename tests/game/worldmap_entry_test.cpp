@@ -10,6 +10,7 @@
 #include "worldmap_view_test_support.h"
 #include "support/battle_set_ups.h"
 #include "menus/menu_game_data.h"
+#include "support/main_menu_answer.h"
 
 namespace worldmap_entry_test {
 
@@ -37,7 +38,7 @@ protected:
 
 constexpr uint32_t kGroundRequests = 0x020000E8, kMenuExitCode = 0x02000205;
 
-// The menu the ground view hands off to, answering a restart after a quick save.
+// The main menu the ground view hands off to, answering a restart after a quick save.
 void MenuAskingForARestart() {
     MenuGameData::Get()->SetResultWord(0, 0xFF);  // handed back in kMenuExitCode
     SaveQuickSaved = 1;
@@ -252,12 +253,14 @@ TEST_F(WorldMapEntryTest, AfterABattleTheVisitEndsOrTheViewOpensAgain) {
 
 TEST_F(WorldMapEntryTest, AMenuRestartReturnsMinusOneOtherwiseTheViewIsChosenAgain) {
     // The ground view's menu hand-off; a restart after a quick save ends the visit.
-    PendingSetAction("MenuRunMain", &MenuAskingForARestart);
+    mainmenuanswer::MainMenuAnswer mainMenu(&MenuAskingForARestart);
     g_ground = [](int) { W8(kGroundRequests, 0x01); };
     EXPECT_EQ(WmRunWorldMap(0), -1);
     EXPECT_EQ(g_groundViews, 1);
+    EXPECT_EQ(mainMenu.Openings(), 1);
 
     // Any other menu ending chooses the view again.
+    mainMenu.SetAnswer(nullptr);
     Reset();
     g_ground = [](int view) {
         if (view == 1) {

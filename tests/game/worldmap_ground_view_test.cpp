@@ -8,6 +8,7 @@
 #include "../support/navigation_screens.h"
 #include "host/controllers.h"
 #include "../support/store_sandbox.h"
+#include "support/main_menu_answer.h"
 #include "game/field/field_game.h"
 #include "game/worldmap/worldmap_draw.h"
 #include "game/worldmap/worldmap_entry.h"
@@ -442,12 +443,13 @@ TEST_F(GroundViewTest, TheMenuWaitsAFrameWhileBitFourHoldsItAndTouchesAreCleared
     SetB(kHdmaFlags, 0x10);
     g_frames = 0;
     int menusAtFirstLoopFrame = -1;
+    mainmenuanswer::MainMenuAnswer mainMenu;
     g_onFrame = [&](int frame) {
-        if (frame == 2) menusAtFirstLoopFrame = PendingCallCount("MenuRunMain");
+        if (frame == 2) menusAtFirstLoopFrame = mainMenu.Openings();
     };
     EXPECT_EQ(Run(10), kWmViewChooseAgain);
     EXPECT_EQ(menusAtFirstLoopFrame, 0);
-    EXPECT_EQ(PendingCallCount("MenuRunMain"), 1);
+    EXPECT_EQ(mainMenu.Openings(), 1);
     EXPECT_EQ(B(kHdmaFlags) & 0x10, 0);
     EXPECT_EQ(WmTouchResetRequest, 1);
 
@@ -469,6 +471,7 @@ TEST_F(GroundViewTest, TheMenuHandOffClosesInOrderAndHandsPositionAndFacingOn) {
         {0xFF, 0, kWmViewChooseAgain, 0},
         {0x01, 1, kWmViewChooseAgain, 1},
     };
+    mainmenuanswer::MainMenuAnswer mainMenu(AnswerTheMenus);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "exit " << int(c.exitCode) << " restart " << int(c.restart));
         Enter();
@@ -489,22 +492,21 @@ TEST_F(GroundViewTest, TheMenuHandOffClosesInOrderAndHandsPositionAndFacingOn) {
                 UiTouchMoveOpen();  // the hand-off closes an open touch overlay too
                 PendingReset();
                 InputDevicesGet()->Keyboard().State().Set(3, true);  // the menu icon's button
-                g_menuAnswer = c.exitCode;  // what the menus will answer
+                g_menuAnswer = c.exitCode;  // what the main menu will answer
                 g_overlayAtMenu = -1;
-                PendingSetAction("MenuRunMain", AnswerTheMenus);
             }
         };
         SaveQuickSaved = c.restart;
         EXPECT_EQ(Run(20), c.result);
         EXPECT_EQ(SaveQuickSaved, c.restartAfter);
         InputDevicesGet()->Keyboard().State().Clear();
-        const std::vector<std::string> expected = {"MenuRunMain"};  // the overlays' calls are built
+        const std::vector<std::string> expected = {mainmenuanswer::kOpenedMark};  // the overlays' calls are built
         // The travel's own icon calls of the frame may come first: the hand-off is the tail.
         std::vector<std::string> names = Names(expected);
         ASSERT_GE(names.size(), expected.size());
         names.erase(names.begin(), names.end() - static_cast<std::ptrdiff_t>(expected.size()));
         EXPECT_EQ(names, expected);
-        EXPECT_EQ(PendingCallCount("MenuRunMain"), 1);
+        EXPECT_EQ(PendingCallCount(mainmenuanswer::kOpenedMark), 1);
         EXPECT_EQ(g_overlayAtMenu, 0) << "the touch overlay closes before the menus";
         EXPECT_EQ(W(kWorldPosition), 0x6655);
         EXPECT_EQ(B(kPartyFacing), 2);

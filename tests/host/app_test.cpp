@@ -537,6 +537,16 @@ INSTANTIATE_TEST_SUITE_P(
                            apptest::WriteFile(d / "obb/misc/rom.bin.gz", bytes);
                        },
                        {"could not be read", "$CWD/obb/"}},
+        // Cut short with another tail: its "trailer" claims more than the file can hold.
+        RomProblemCase{"cut short, claiming too much",
+                       [](const TempDir& d) {
+                           apptest::WriteGzip(d / "obb/misc/rom.bin.gz", apptest::RomPattern(50000));
+                           std::vector<uint8_t> bytes = apptest::ReadFile(d / "obb/misc/rom.bin.gz");
+                           bytes.resize(bytes.size() / 2);
+                           bytes.insert(bytes.end(), 4, 0xFF);
+                           apptest::WriteFile(d / "obb/misc/rom.bin.gz", bytes);
+                       },
+                       {"could not be read", "$CWD/obb/"}},
         RomProblemCase{"empty",
                        [](const TempDir& d) { apptest::WriteGzip(d / "obb/misc/rom.bin.gz", {}); },
                        {"is empty", "$CWD/obb/"}}),

@@ -34,6 +34,7 @@
 #include "render/opening_layers.h"
 #include "ui/mes_mgr.h"
 #include "support/hook_screens.h"
+#include "support/main_menu_answer.h"
 #include "support/test_paths.h"
 
 namespace screen_setup_test {
@@ -229,9 +230,12 @@ TEST_F(EmuScreenSetupTest, TitleDemoSetupFillsBackdropAndPalette) {
 TEST_F(EmuScreenSetupTest, MenuModeRunsTheMenusOnAFreshHeap) {
     EmuScreenMode = kScreenModeField;
     EmuMapWrite8(0x02000200, 0);  // a main menu request
-    EmuEnterMenuMode();
+    {
+        mainmenuanswer::MainMenuAnswer mainMenu;  // it leaves the menu system
+        EmuEnterMenuMode();
+    }
     EXPECT_EQ(EmuScreenMode, kScreenModeMenus);
-    const std::vector<std::string> expected = {"MenuRunMain"};  // the main menu first
+    const std::vector<std::string> expected = {mainmenuanswer::kOpenedMark};  // the main menu first
     std::vector<std::string> names = Names();
     std::erase_if(names, [&](const std::string& n) { return std::find(expected.begin(), expected.end(), n) == expected.end(); });
     EXPECT_EQ(names, expected);

@@ -17,6 +17,7 @@
 #include "menu_text_font.h"
 #include "menus/menu_entry.h"
 #include "menus/rom_views.h"
+#include "support/main_menu_answer.h"
 #include "support/rom_image.h"
 
 namespace accessory_menu_test {
@@ -138,13 +139,13 @@ TEST_F(AccessoryTest, AHandModeChangeShowsTheNoticeAndAnyKeyOpensTheEquipMenu) {
 }
 
 TEST_F(AccessoryTest, ThroughTheDispatcherAPositionWithoutMemberGoesBackToTheMainMenu) {
+    mainmenuanswer::MainMenuAnswer main(nullptr, false);
+    SetFrameAction(&mainmenuanswer::MainMenuAnswer::Frame);
     PendingReset();
     MenuUseTouchUi = 1;
     MenuDispatch(5, 0x1234);
-    bool mainFollowed = false;
-    for (const PendingCallRecord& r : PendingCallLog())
-        if (r.name == "MenuRunMain") mainFollowed = r.args == std::vector<int64_t>{5};
-    EXPECT_TRUE(mainFollowed);
+    SetFrameAction(nullptr);
+    EXPECT_EQ(main.Openings(), 1);
 }
 
 }  // namespace

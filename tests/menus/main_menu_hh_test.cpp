@@ -10,13 +10,12 @@
 #include <memory>
 #include <vector>
 
-#include "common/pending_call.h"
 #include "machine/memory_map.h"
 #include "menus/menu_entry.h"
 #include "menus/sprite_objects.h"
 #include "handheld_keypad.h"
-#include "menu_key_hold.h"
 #include "menu_text_font.h"
+#include "support/main_menu_answer.h"
 
 namespace main_menu_hh_test {
 
@@ -242,19 +241,22 @@ TEST_F(MainMenuHhTest, AnExpiredCountdownLeavesInTheSameFrameWithId0) {
 }
 
 TEST_F(MainMenuHhTest, TheDispatcherStartsTheVariantOnlyWithSwitchAndByteAt0) {
-    MenuKeyHold hold(kB);
+    // Countdown timer 0 has run out: either variant leaves at its first frame.
+    EmuMapWrite8(kTimer0, 0x10);
+    EmuMapWrite16(kTimer0 + 1, 0);
+    mainmenuanswer::MainMenuAnswer touchMenu(nullptr, false);
+    SetFrameAction(&mainmenuanswer::MainMenuAnswer::Frame);
     for (int touchSwitch : {1, 0}) {
         for (int byte : {1, 0}) {
             SCOPED_TRACE(testing::Message() << "switch " << touchSwitch << ", byte " << byte);
-            PendingReset();
             MenuUseTouchUi = touchSwitch;
             MenuTouchUiByMenu[0] = static_cast<uint8_t>(byte);
+            const int before = touchMenu.Openings();
             MenuDispatch(1, 0);
-            bool touch = false;
-            for (const PendingCallRecord& r : PendingCallLog()) touch = touch || r.name == "MenuRunMain";
-            EXPECT_EQ(touch, touchSwitch != 0 || byte != 0);
+            EXPECT_EQ(touchMenu.Openings() - before, touchSwitch != 0 || byte != 0 ? 1 : 0);
         }
     }
+    SetFrameAction(nullptr);
     MenuUseTouchUi = 1;
     MenuTouchUiByMenu[0] = 1;
 }

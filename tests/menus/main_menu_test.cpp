@@ -1,7 +1,7 @@
 // The touch main menu over headless screens: the word of each command, the character
-// pick and its refusals, the party order and rows, the way back from another menu, the
-// countdown shown on the progress panel and the expired countdown that leaves the menu
-// system.
+// pick and its refusals, the party order and rows, the pad cursor, the way back from
+// another menu, the countdown shown on the progress panel, the expired countdown that
+// leaves the menu system and the runner's answer.
 #include "menus/main_menu.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "host/controllers.h"
 #include "machine/memory_map.h"
+#include "menus/interrupt.h"
 #include "menus/menu_game_data.h"
+#include "menus/menu_runners.h"
 #include "screens/field_menu_top.h"
+#include "sound/sound_bridge.h"
+#include "ui/tap_group.h"
 #include "ui/ui_mgr.h"
 #include "menu_fixture.h"
 #include "touch_menu_fixture.h"
@@ -104,6 +109,19 @@ protected:
         Decide(handle, tap);
         menu->FrameStep();
     }
+    // One pad press as the host frame hands it on: the cursor groups, then the menu's
+    // frame step, then the key let go.
+    void Pad(uint32_t button) {
+        mgr->ResetTaps(-1, 2);
+        Buttons(button, button);
+        UiGetTapGroupCtrl()->Update();
+        menu->FrameStep();
+        Buttons(0, 0);
+        UiGetTapGroupCtrl()->Update();
+    }
+    static int Group() { return UiGetTapGroupCtrl()->GetCurrentGroup(); }
+    static int Cursor() { return UiGetTapGroupCtrl()->GetGroupCursor(Group()); }
+    static int LastEffect() { return SndGetChannel(2)->soundId; }
     static bool BackRow(int c) { return (*BlockAt(592 + c) & 0x20) != 0; }
     static int PositionOf(int c) { return *BlockAt(592 + c) >> 3 & 3; }
 
@@ -156,6 +174,37 @@ TEST_F(MainMenuTest, BackLeavesTheCharacterPickThenTheMenu) {
     EXPECT_EQ(menu->decided, 0) << "leaving fades out first";
 }
 
+TEST_F(MainMenuTest, TheBackButtonFirstForgetsTheMenuComeBackFromThenLeaves) {
+    Open(MainMenuReturnCommand(4));
+    auto press = [this] {
+        mgr->ResetTaps(-1, 2);  // the frame's dispatch clears the last tap
+        InputDevicesGet()->Keyboard().State().Set(1, true);
+        menu->FrameStep();
+        EXPECT_FALSE(InputDevicesGet()->Keyboard().State().Test(1)) << "read and cleared";
+    };
+    press();
+    EXPECT_EQ(menu->ReturnCommand, 0);
+    EXPECT_EQ(menu->ChosenCommand, kMainNone);
+    press();
+    EXPECT_EQ(menu->ChosenCommand, kMainLeave);
+    // In the character pick it leaves the pick; once a member is picked it is not read.
+    menu->Teardown();
+    Open();
+    TapCommand(3);
+    press();
+    EXPECT_EQ(menu->characterSelection, 0);
+    EXPECT_EQ(menu->ChosenCommand, kMainNone);
+    TapCommand(3);
+    TapFace(0);
+    ASSERT_EQ(menu->decided, 1);
+    mgr->ResetTaps(-1, 2);
+    InputDevicesGet()->Keyboard().State().Set(1, true);
+    menu->FrameStep();
+    EXPECT_TRUE(InputDevicesGet()->Keyboard().State().Test(1));
+    EXPECT_EQ(menu->ChosenCommand, kMainStatus);
+    InputDevicesGet()->Keyboard().State().Clear();
+}
+
 TEST_F(MainMenuTest, AnEquipPickRefusesTheUnfitAndTakesAFitMember) {
     RecordOf(0)[20] = 0x80;  // knocked out
     Open();
@@ -167,6 +216,21 @@ TEST_F(MainMenuTest, AnEquipPickRefusesTheUnfitAndTakesAFitMember) {
     TapFace(1);
     EXPECT_EQ(menu->decided, 1);
     EXPECT_EQ(MainMenuWord(menu->ChosenCommand, menu->ChosenPosition), 0x40001u);
+}
+
+TEST_F(MainMenuTest, OnlyTheStatusCommandOffersGuests) {
+    RecordOf(2)[0] = 14;  // a guest
+    Open();
+    TapCommand(2);
+    auto* face = dynamic_cast<cUiFlbFieldMenuFace*>(UiGetScreen(menu->faceHandle));
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->GetPartyPosition(face->GetTapId(2)), -1) << "no third face for the equip menu";
+    menu->Teardown();
+    Open();
+    TapCommand(3);
+    TapFace(2);
+    EXPECT_EQ(menu->decided, 1);
+    EXPECT_EQ(MainMenuWord(menu->ChosenCommand, menu->ChosenPosition), 0x60002u);
 }
 
 TEST_F(MainMenuTest, AStatusPanelOpensThePhantomBeastMenuOnlyWhenABeastIsOwned) {
@@ -200,6 +264,77 @@ TEST_F(MainMenuTest, TheSamePositionTwiceFlipsTheRowTwoPositionsSwap) {
     EXPECT_EQ(data->CursorMemory()[10], 0x11);
 }
 
+TEST_F(MainMenuTest, RefusedPicksSound358AndStayInTheCharacterPick) {
+    RecordOf(1)[20] = 0x40;  // petrified: no special nor equip menu
+    RecordOf(2)[22] = 0;     // no command of the abilities list: no special menu
+    const struct {
+        int button, refusedFace, acceptedFace;
+    } cases[] = {{1, 1, 0}, {1, 2, 0}, {2, 1, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "button " << c.button << " face " << c.refusedFace);
+        Open();
+        TapCommand(c.button);
+        SndGetChannel(2)->soundId = 0;
+        TapFace(c.refusedFace);
+        EXPECT_EQ(LastEffect(), 358);
+        EXPECT_EQ(menu->decided, 0);
+        EXPECT_EQ(menu->characterSelection, 1);
+        TapFace(c.acceptedFace);
+        EXPECT_EQ(LastEffect(), 356) << "accepted";
+        EXPECT_EQ(menu->decided, 1);
+        menu->Teardown();
+    }
+}
+
+TEST_F(MainMenuTest, ThePadMovesAlongAColumnAndPastItsEndIntoTheNext) {
+    AppSetKeyInputMode(1);
+    Open();
+    ASSERT_NE(UiGetTapGroupCtrl(), nullptr);
+    ASSERT_EQ(Group(), 0) << "the commands first";
+    ASSERT_EQ(Cursor(), 0);
+    UiGetTapGroupCtrl()->Update();  // the cursor takes keys once they were all let go
+    // Up from the first command wraps round to the last position; Down from there comes
+    // back to the first command.
+    Pad(kButtonUp);
+    EXPECT_EQ(Group(), 2);
+    EXPECT_EQ(Cursor(), 3);
+    Pad(kButtonDown);
+    EXPECT_EQ(Group(), 0);
+    EXPECT_EQ(Cursor(), 0);
+    // Along the commands: the greyed save-anywhere command is passed over, and the focused
+    // command is highlighted and scrolled into the six rows shown.
+    for (int n = 0; n < 5; ++n) Pad(kButtonDown);
+    EXPECT_EQ(Cursor(), 6);
+    EXPECT_EQ(menu->highlightedButton, 6);
+    auto* list = dynamic_cast<cUiFlbCommonFieldMenuCommand*>(UiGetScreen(menu->commandHandle));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->topRow, 1);
+    Pad(kButtonDown);
+    Pad(kButtonDown);
+    EXPECT_EQ(Cursor(), 8);
+    EXPECT_EQ(list->topRow, 3);
+    // Past the last command: the status panels offer nothing without a phantom beast, so
+    // the positions follow.
+    Pad(kButtonDown);
+    EXPECT_EQ(Group(), 2);
+    EXPECT_EQ(Cursor(), 0);
+}
+
+TEST_F(MainMenuTest, ThePadPicksAPositionAndFlipsItsRowOnTheSecondDecide) {
+    AppSetKeyInputMode(1);
+    Open();
+    UiGetTapGroupCtrl()->SelectGroup(2, 1);
+    UiGetTapGroupCtrl()->Update();
+    Pad(kButtonConfirm);
+    EXPECT_EQ(menu->firstPositionPicked, 1);
+    EXPECT_EQ(UiIsScreenShown(menu->positionCursor), 1);
+    Pad(kButtonConfirm);
+    EXPECT_TRUE(BackRow(1));
+    EXPECT_FALSE(BackRow(0));
+    EXPECT_EQ(menu->firstPositionPicked, 0);
+    EXPECT_EQ(UiIsScreenShown(menu->positionCursor), 0);
+}
+
 TEST_F(MainMenuTest, ComingBackFromTheEquipMenuHighlightsEquipWithoutFadeIn) {
     Open(MainMenuReturnCommand(4));
     EXPECT_EQ(menu->loopState, 3);
@@ -219,6 +354,26 @@ TEST_F(MainMenuTest, TheCountdownShowsMinutesAndSeconds) {
     ASSERT_GE(menu->progressHandle, 0);
 }
 
+// Decides the configuration command once the running main menu takes taps.
+cUiMgr* g_mgr = nullptr;
+void DecideTheConfigurationCommand() {
+    auto* menu = dynamic_cast<cMainMenu*>(cInterrupt::Current());
+    if (menu != nullptr && menu->loopState == 3) g_mgr->DecideTap(menu->commandHandle, menu->commandTaps[8]);
+}
+
+TEST_F(MainMenuTest, TheRunnerAnswersTheWordOfTheDecidedCommand) {
+    // Countdown timer 0 runs out after 120 frames: a tap that never arrives fails the
+    // test with the leaving word instead of holding it up.
+    EmuMapWrite8(kTimer0, 0x10);
+    EmuMapWrite16(kTimer0 + 1, 120);
+    g_mgr = mgr;
+    SetFrameAction(&DecideTheConfigurationCommand);
+    EXPECT_EQ(MenuRunMain(2), 0x80000u) << "back from the item menu, on to the configuration";
+    SetFrameAction(nullptr);
+    EXPECT_LT(HostFrames(), 20);
+    EmuMapWrite8(kTimer0, 0);
+}
+
 TEST_F(MainMenuTest, AnExpiredCountdownLeavesTheMenuSystem) {
     EmuMapWrite8(kTimer0, 0x10);
     EmuMapWrite16(kTimer0 + 1, 0);
@@ -230,7 +385,7 @@ TEST_F(MainMenuTest, AnExpiredCountdownLeavesTheMenuSystem) {
     EXPECT_EQ(run.topHandle, -1);
     // The runner over the plain menu: without a fade layer no fade holds it up.
     GfxDisableFadeLayer();
-    EXPECT_EQ(MainMenuRunToWord(1), 0x2000000u);
+    EXPECT_EQ(MenuRunMain(1), 0x2000000u);
 }
 
 }  // namespace

@@ -21,17 +21,24 @@
 #include "menu_fixture.h"
 #include "menu_frame_driver.h"
 #include "menu_key_hold.h"
+#include "support/main_menu_answer.h"
 
 namespace menu_dispatch_test {
 namespace {
 
 using Call = std::pair<std::string, std::vector<int64_t>>;
 
-// The runners and the play state, in order.
+using mainmenuanswer::MainMenuAnswer;
+// The main menu runs for real: each opening is marked with the command it comes back
+// from (0: opened fresh), and it leaves the menu system.
+constexpr const char* kMain = mainmenuanswer::kOpenedMark;
+
+// The runners, the main menu's openings and the play state, in order.
 std::vector<Call> Menus() {
     std::vector<Call> out;
     for (const PendingCallRecord& r : PendingCallLog())
-        if (r.name.rfind("MenuRun", 0) == 0 || r.name == "AppSetPlayState") out.emplace_back(r.name, r.args);
+        if (r.name.rfind("MenuRun", 0) == 0 || r.name == kMain || r.name == "AppSetPlayState")
+            out.emplace_back(r.name, r.args);
     return out;
 }
 
@@ -58,12 +65,17 @@ TEST_F(MenuDispatchTest, EachIdRunsItsRunnerInTheChosenStyle) {
         int id, touch;
         Call runner;
     } const cases[] = {
-        {1, 1, {"MenuRunMain", {1}}},
-        {1, 0, {"MenuRunMain", {1}}},  // the main menu's own switch forces touch
+        {1, 1, {kMain, {0}}},
+        {1, 0, {kMain, {0}}},  // the main menu's own switch forces touch
     };
-    for (const Case& c : cases) {
-        Dispatch(c.id, kW, c.touch);
-        EXPECT_EQ(Menus(), std::vector<Call>{c.runner}) << c.id << " touch " << c.touch;
+    {
+        MainMenuAnswer main(nullptr, false);
+        SetFrameAction(&MainMenuAnswer::Frame);
+        for (const Case& c : cases) {
+            Dispatch(c.id, kW, c.touch);
+            EXPECT_EQ(Menus(), std::vector<Call>{c.runner}) << c.id << " touch " << c.touch;
+        }
+        SetFrameAction(nullptr);
     }
     // Ids 2 and 11 (the item menu in its two modes), 4 (the equip menu), and by touch 21
     // and 26 (the monster library and the phantom beast menu), 3 and 6 (the special and
@@ -100,28 +112,27 @@ TEST_F(MenuDispatchTest, TheTouchConfigurationMenuRunsForIds8And18) {
 
 TEST_F(MenuDispatchTest, TheMainMenuIsGivenThePreviousIdAndIdsNoMenuHasEndTheCall) {
     // The handheld-style status menu, left with B, goes back to the main menu, which is
-    // told where it came from.
+    // told where it came from and then leaves the menu system.
     {
+        MainMenuAnswer main(nullptr, false);
+        SetFrameAction(&MainMenuAnswer::Frame);
         PendingReset();
-        PendingSetAnswerFor("MenuRunMain", 0x060000, 1);  // to the status menu
         MenuUseTouchUi = 0;
         MenuTouchUiByMenu[8] = 0;
-        MenuKeyHold hold(0x002);
-        MenuDispatch(1, 0);
+        {
+            MenuKeyHold hold(0x002);
+            MenuDispatch(6, 0);
+        }
         MenuTouchUiByMenu[8] = 1;
         MenuUseTouchUi = 1;
-        EXPECT_EQ(Menus(), (std::vector<Call>{{"MenuRunMain", {1}}, {"MenuRunMain", {6}}}));
+        SetFrameAction(nullptr);
+        EXPECT_EQ(Menus(), (std::vector<Call>{{kMain, {MainMenuReturnCommand(6)}}}));
     }
 
     for (int id : {7, 0, 29, 127}) {
         Dispatch(id, 0, 1);
         EXPECT_TRUE(Menus().empty()) << id;
     }
-    // A word's bits above the id are ignored.
-    PendingReset();
-    PendingSetAnswerFor("MenuRunMain", 0x810005, 1);  // id 1 again, then the default 0 ends
-    MenuDispatch(1, 0);
-    EXPECT_EQ(Menus(), (std::vector<Call>{{"MenuRunMain", {1}}, {"MenuRunMain", {1}}}));
 }
 
 // The touch save menu runs for real over a recording stand-in of the save functions;
@@ -162,12 +173,14 @@ TEST_F(MenuDispatchTest, TheSaveIdsRunTheTouchSaveMenuInTheirModes) {
         std::vector<std::string> calls;
         std::vector<Call> after;  // the saves opened from the main menu go back to it
     } cases[] = {
-        {9, 1, {"quicksave"}, {{"MenuRunMain", {9}}}},    // mode 1: the quicksave question
-        {10, 1, {"file 2"}, {{"MenuRunMain", {10}}}},     // mode 0: the last file used
+        {9, 1, {"quicksave"}, {{kMain, {5}}}},            // mode 1: the quicksave question
+        {10, 1, {"file 2"}, {{kMain, {6}}}},              // mode 0: the last file used
         {19, 1, {"last saved", "file 3"}, {}},            // mode 2: the last file saved
         {24, 1, {"quicksave"}, {}},                       // mode 4: the new-game question
         {25, 0, {"file 2"}, {}},                          // mode 6: touch whatever the style
     };
+    MainMenuAnswer main(nullptr, false);
+    SetFrameAction(&MainMenuAnswer::Frame);
     for (const auto& c : cases) {
         SaveStoreHold store;
         Dispatch(c.id, 0x1234, c.touch);

@@ -19,6 +19,7 @@
 #include "render/opening_layers.h"
 #include "sound/sound_bridge.h"
 #include "support/lz77_encoder.h"
+#include "support/main_menu_answer.h"
 #include "support/title_screens.h"
 #include "menu_fixture.h"
 #include "menu_frame_driver.h"
@@ -228,14 +229,10 @@ void WhileTheMenusRun() {
     view->CursorMemory()[0] = 0x5A;
 }
 
-// The menus that the first menus of the request types run, still pending here: each
-// stands in for the whole stay in the menus. The title runs for real; its screen, found
-// up at a frame (marked "TitleOnScreen" in the call log), stands for it.
-constexpr const char* kRunners[] = {"MenuRunMain"};
-
-void WhileTheMenusRunInEachRunner() {
-    for (const char* name : kRunners) PendingSetAction(name, WhileTheMenusRun);
-}
+// The first menus of the request types run for real and stand for the whole stay in the
+// menus: the main menu marks its opening and leaves the menu system; the title's screen,
+// found up at a frame, is marked "TitleOnScreen" in the call log.
+constexpr const char* kMain = mainmenuanswer::kOpenedMark;
 
 void TitleOnScreen() {
     PendingCall("TitleOnScreen", 0);
@@ -248,9 +245,9 @@ class MenuRunTest : public MenuFrameTest {
 protected:
     void SetUp() override {
         MenuFrameTest::SetUp();
+        SetFrameAction(&mainmenuanswer::MainMenuAnswer::Frame);
         g_answer.clear();
         MenuUseTouchUi = 1;
-        WhileTheMenusRunInEachRunner();
         EmuMapWrite16(0x04000200, 0x000D);
         EmuMapWrite16(0x04000004, 0x1234);
         EmuMapWrite16(0x04000202, 0x0005);
@@ -263,9 +260,11 @@ protected:
     // The first menu run: its runner and what it was given.
     static std::pair<std::string, std::vector<int64_t>> FirstMenu() {
         for (const PendingCallRecord& r : PendingCallLog())
-            if (r.name.rfind("MenuRun", 0) == 0 || r.name == "TitleOnScreen") return {r.name, r.args};
+            if (r.name.rfind("MenuRun", 0) == 0 || r.name == kMain || r.name == "TitleOnScreen") return {r.name, r.args};
         return {};
     }
+
+    mainmenuanswer::MainMenuAnswer mainMenu_{WhileTheMenusRun, false};
 };
 
 // The title of a stay, decided in its first frame with the entry of `state`.
@@ -295,12 +294,11 @@ TEST_F(MenuRunTest, StartsTheFirstMenuOfTheRequestType) {
         const char* runner;
         std::vector<int64_t> args;
     } const cases[] = {
-        {0, 0, 1, "MenuRunMain", {1}},
+        {0, 0, 1, kMain, {0}},
         {12, 0x01, 1, "TitleOnScreen", {}},
     };
     for (const Case& c : cases) {
         PendingReset();
-        WhileTheMenusRunInEachRunner();
         TitleDecides title(3);  // at once, on entry 2 (operand bit 0)
         MenuUseTouchUi = c.touch;
         Request(c.type, c.flag, 0x0012);
@@ -323,7 +321,6 @@ TEST_F(MenuRunTest, StartsTheFirstMenuOfTheRequestType) {
         EmuMapWrite8(0x02001188, 0x10);
         for (const PartyCase& c : parties) {
             PendingReset();
-            WhileTheMenusRunInEachRunner();
             *BlockAt(592 + 1) = 0x43;
             *BlockAt(592 + 2) = 0x4A;
             *BlockAt(592 + 3) = 0x41;
@@ -338,7 +335,6 @@ TEST_F(MenuRunTest, StartsTheFirstMenuOfTheRequestType) {
     // screen and leaves at once, having judged the last file used.
     {
         PendingReset();
-        WhileTheMenusRunInEachRunner();
         MenuUseTouchUi = 0;
         static int reads = 0;
         reads = 0;
@@ -359,7 +355,6 @@ TEST_F(MenuRunTest, StartsTheFirstMenuOfTheRequestType) {
     // which runs for real; left with B, no slot: the title follows.
     {
         PendingReset();
-        WhileTheMenusRunInEachRunner();
         // The held key keeps the host frames short of their pacing: the title (here
         // without its screen: one destroyed in such frames keeps its layout) runs to its
         // time-out, having set the volumes of its menu.
@@ -375,7 +370,6 @@ TEST_F(MenuRunTest, StartsTheFirstMenuOfTheRequestType) {
     // timer 0); no other menu follows it.
     {
         PendingReset();
-        WhileTheMenusRunInEachRunner();
         MenuUseTouchUi = 1;
         EmuMapWrite8(0x02001188, 0x10);
         Request(7, 0x34, 0x0012);
@@ -387,7 +381,6 @@ TEST_F(MenuRunTest, StartsTheFirstMenuOfTheRequestType) {
     // A rename request's operand is the record whose address it gives: the rename menu
     // takes up character 5 (countdown timer 0 has run out, so it leaves at once).
     PendingReset();
-    WhileTheMenusRunInEachRunner();
     MenuRenameCharacter = -1;
     EmuMapWrite8(0x02001188, 0x10);  // timer 0 running, at 0
     EmuMapWrite16(0x02001189, 0);

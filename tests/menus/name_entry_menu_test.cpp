@@ -19,6 +19,7 @@
 #include "menu_text_font.h"
 #include "menus/menu_entry.h"
 #include "menus/menu_runners.h"
+#include "support/main_menu_answer.h"
 
 namespace name_entry_menu_test {
 
@@ -123,15 +124,14 @@ TEST_F(NameEntryTest, ARecordNumberBeyondTheEightEndsWritingNothing) {
     std::memcpy(after, BlockAt(1784), 64);
     for (uint8_t b : after) EXPECT_EQ(b, 0x55);
     menu_.reset();
-    // Through the dispatcher: the name entry leaves for the main menu, which gets its id.
+    // Through the dispatcher: the name entry leaves for the main menu.
+    mainmenuanswer::MainMenuAnswer main(nullptr, false);
+    SetFrameAction(&mainmenuanswer::MainMenuAnswer::Frame);
     PendingReset();
     MenuUseTouchUi = 1;
     MenuDispatch(15, 0x1234);
-    ASSERT_GE(PendingCallLog().size(), 1u);
-    bool mainFollowed = false;
-    for (const PendingCallRecord& r : PendingCallLog())
-        if (r.name == "MenuRunMain") mainFollowed = r.args == std::vector<int64_t>{15};
-    EXPECT_TRUE(mainFollowed);
+    SetFrameAction(nullptr);
+    EXPECT_EQ(main.Openings(), 1);
 }
 
 }  // namespace

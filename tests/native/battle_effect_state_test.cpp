@@ -13,6 +13,7 @@
 #include "native/battle_effect_state.h"
 #include "render/programmed_effects.h"
 #include "render/quads.h"
+#include "render/sketch.h"
 #include "render/texture_slots.h"
 #include "support/memory_snapshot.h"
 
@@ -69,18 +70,19 @@ TEST_F(BattleEffectStateTest, TheLowestOfTwelveMaskBitsPicksTheTarget) {
 }
 
 TEST_F(BattleEffectStateTest, TheImageCopyEffectCopiesTheLowestMonster) {
+    GfxResetSketch();
     NBtlSetEffectType(300);
     NBtlPickEffectTarget(0);
-    EXPECT_EQ(PendingCallCount("GfxStartImageCopyEffect"), 0) << "no monster, no copy";
+    EXPECT_EQ(GfxGetSketchState().slot, -1) << "no monster, no copy";
     NBtlPickEffectTarget(0x0030);
-    ASSERT_EQ(PendingCallCount("GfxStartImageCopyEffect"), 1);
-    EXPECT_EQ(PendingCallLog().back().args, std::vector<int64_t>{4});
-    // Its state is reset when the next effect begins.
-    NBtlBeginEffect();
-    EXPECT_EQ(PendingCallCount("GfxResetImageCopyEffect"), 1);
+    EXPECT_EQ(GfxGetSketchState().slot, 8) << "monster 4's picture";
+    // The copy is forgotten when the next effect of its kind begins, not by another effect.
     NBtlSetEffectType(13);
     NBtlBeginEffect();
-    EXPECT_EQ(PendingCallCount("GfxResetImageCopyEffect"), 1);
+    EXPECT_EQ(GfxGetSketchState().slot, 8);
+    NBtlSetEffectType(300);
+    NBtlBeginEffect();
+    EXPECT_EQ(GfxGetSketchState().slot, -1);
 }
 
 TEST_F(BattleEffectStateTest, TheOverlayIsHalfTransparentOnlyWithTheBitInAllFiveMasks) {

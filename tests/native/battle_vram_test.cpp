@@ -5,10 +5,12 @@
 #include <cstring>
 
 #include "common/pending_call.h"
+#include "game/battle_display/battle_frame_loop.h"
 #include "machine/cpu_state.h"
 #include "machine/dma.h"
 #include "machine/memory_map.h"
 #include "native/battle_video.h"
+#include "render/monster_effects.h"
 #include "support/memory_snapshot.h"
 
 namespace battle_vram_test {
@@ -173,6 +175,9 @@ TEST_F(BattleVramTest, SavesKeepTheFirstCopyUntilTheRestore) {
 TEST_F(BattleVramTest, TheMaskBufferIsSavedAndClearedOrBroughtBack) {
     EmuMapWrite16(0x0201BC00, 0x1234);
     EmuMapWrite16(0x0201C3FE, 0x5678);
+    ASSERT_EQ(GfxDissolveState().slot, -1);
+    const int steps = GfxDissolveState().counter;
+    const uint32_t busy = BattleGfxBusyWord;
     EmuSetA(0x0130);
     NBtlSaveMaskBuffer();
     EXPECT_EQ(W(0x0201BC00), 0);
@@ -182,7 +187,9 @@ TEST_F(BattleVramTest, TheMaskBufferIsSavedAndClearedOrBroughtBack) {
     NBtlSaveMaskBuffer();
     EXPECT_EQ(W(0x0201BC00), 0x1234);
     EXPECT_EQ(W(0x0201C3FE), 0x5678);
-    EXPECT_EQ(PendingCallCount("GfxStepPixelScatter"), 2);
+    EXPECT_EQ(GfxDissolveState().counter, steps + 2) << "the monster picture's dissolve stepped each time";
+    GfxEndMonsterDissolve(-1);  // no picture was dissolving: only its step count goes back
+    BattleGfxBusyWord = busy;
 }
 
 TEST_F(BattleVramTest, ClearingTheBattleVramFillsEachRegionToItsEnd) {

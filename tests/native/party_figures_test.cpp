@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "battle_frame_fixture.h"
-#include "common/pending_call.h"
 #include "host/frame_draw.h"
 #include "machine/cpu_state.h"
 #include "native/battle_display.h"
@@ -15,6 +14,7 @@
 #include "native/battle_sprites.h"
 #include "native/party_figures.h"
 #include "render/battle_overlays.h"
+#include "render/char_sheets.h"
 #include "render/texture_slots.h"
 
 namespace party_figures_test {
@@ -69,10 +69,11 @@ TEST_F(PartyFigures, AnAbsentMemberIsDrawnOnlyUnderTheRenderersFigureEffect) {
     Draw(2);
     EXPECT_TRUE(ListedSprites().empty());
     EXPECT_EQ(Get8(0x0200002C), 0x04);
-    PendingSetAnswer("GfxIsPartyFigureEffectActive", 1);
+    GfxBindSheetAnimation(2, 1);  // the member's sheet animation runs
     Draw(2);
     EXPECT_EQ(ListedSprites().size(), 3u);
     EXPECT_EQ(Get8(kTimer + 64), 1);
+    GfxBindSheetAnimation(2, 0);
 }
 
 // At rest the poses run 0x34, 0x35, 0x36, 0x35 four timer steps each: poses 4, 5, 6, 5 drawn

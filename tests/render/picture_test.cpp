@@ -357,6 +357,25 @@ TEST_F(PictureTest, PictureUnsupportedVariantsFailWithAClearMessage) {
     }
 }
 
+// A missing picture asked for again and again (a screen loads it each frame) is named on
+// standard error once; the last error still names it after every try.
+TEST_F(PictureTest, AFaultMetAgainIsNamedOnce) {
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) {
+        GfxSetLastPictureError("");
+        std::unique_ptr<cBaseTexture> picture(GfxLoadPng("pic/named-once.png"));
+        EXPECT_EQ(picture, nullptr);
+        EXPECT_NE(GfxLastPictureError().find("pic/named-once.png"), std::string::npos) << GfxLastPictureError();
+    }
+    GfxSetLastPictureError("");
+    std::unique_ptr<cBaseTexture> other(GfxLoadPng("pic/named-once-too.png"));
+    const std::string said = testing::internal::GetCapturedStderr();
+    size_t lines = 0;
+    for (size_t at = said.find("named-once.png"); at != std::string::npos; at = said.find("named-once.png", at + 1)) ++lines;
+    EXPECT_EQ(lines, 1u) << said;
+    EXPECT_NE(said.find("named-once-too.png"), std::string::npos) << "another file is named too: " << said;
+}
+
 // One mutation of a good fixture: the load must fail, name the fault and leave no levels.
 struct Damage {
     const char* name;

@@ -49,13 +49,6 @@ void BMenuRequestStepsAndWait();
 void BMenuRequestStepsAndRelease();
 // Raises the window transfer flag, then the open ending.
 void BMenuRequestTransferAndSteps();
-
-// Neighbours of the action display scripts: the menu's layout word copies cleared (0x0060
-// in the 64 words at 0x02000102 + 4i and the 48 at 0x020051E8 + 4i); the wait until the
-// windows have settled; the window texts redrawn.
-void BMenuClearLayoutCopies();
-void BMenuAwaitWindows();
-void BMenuRedrawWindowText();
 }  // extern "C"
 
 // The code of menu state `state` (0-65), entered directly by the handler or content

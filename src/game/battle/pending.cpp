@@ -1,6 +1,5 @@
 // Battle routines that are not built yet; see common/pending_call.h. Every routine of the
-// battle's rules is built now; what is left are the battle menu's neighbours of other
-// families. An entry-offset routine answers X.
+// battle's rules and of the battle menu is built now.
 #include "common/pending_call.h"
 #include "game/battle/battle_flow.h"
 #include "game/battle/battle_menu.h"
@@ -9,7 +8,4 @@
 extern "C" {
 // No battle action raises it yet; a summon attack step shows the magic effect meanwhile.
 uint8_t SummonEffectFlag = 0;
-void BMenuClearLayoutCopies() { PendingCall("BMenuClearLayoutCopies", 0); }
-void BMenuAwaitWindows() { PendingCall("BMenuAwaitWindows", 0); }
-void BMenuRedrawWindowText() { PendingCall("BMenuRedrawWindowText", 0); }
 }  // extern "C"

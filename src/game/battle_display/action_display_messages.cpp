@@ -1,7 +1,7 @@
 // The message codes of the action display scripts: a battle message in the message frame,
 // or one shown while the touch command interface makes way for the message window.
 #include "battle_ui/battle_cmd.h"
-#include "game/battle/battle_menu.h"
+#include "game/battle/battle_window_geometry.h"
 #include "game/battle_display/action_script_pointer.h"
 #include "game/battle_display/battle_display_scripts.h"
 #include "game/battle_display/battle_effects.h"
@@ -48,12 +48,12 @@ void BGfxShowActionMessage() {
 
 void BGfxShowActionMenuMessage() {
     BCmdRequestMessageWindow();
-    BMenuClearLayoutCopies();
+    BMenuResetWindowLineTable();
     BFxSetTextTarget();
     BGfxSetActionMessageNumber();
     BFxShowBattleMessage();
     BCmdRequestMessageWindow();
-    BMenuClearLayoutCopies();
+    BMenuResetWindowLineTable();
     // Index registers 8 bits wide from here: their high bytes become 0.
     emu::Put<16>(kY, emu::Get<8>(kY));
     emu::LoadImm<16>(kA, 0);

@@ -3,9 +3,9 @@
 // the battle logic step held while they play.
 #include <cstdint>
 
-#include "game/battle/battle_menu.h"
 #include "game/battle/battle_regs.h"
 #include "game/battle/battle_window_geometry.h"
+#include "game/battle/battle_window_images.h"
 #include "game/battle_display/action_script_pointer.h"
 #include "game/battle_display/battle_animation_player.h"
 #include "game/battle_display/battle_animation_scripts.h"
@@ -218,13 +218,13 @@ void BGfxRunActionScriptCode() {
         BFxResetEffectFigures();
         emu::CallNative(NBtlResetMonsterImages);
         break;
-    case 16: BMenuReloadWindowGraphics(); break;
-    case 17: BMenuAwaitWindows(); break;
+    case 16: BMenuRestoreWindowsAndWait(); break;
+    case 17: BMenuHideWindows(); break;
     case 18: StartMemberEffects(); break;
     case 19: BGfxMarkPartyMember(); break;
     case 20:
         BGfxChangePartySlotList();
-        BMenuRedrawWindowText();
+        BMenuDrawTemplate1();
         BGfxRedrawNameList();
         break;
     default: StartSubjectEffect(code); break;

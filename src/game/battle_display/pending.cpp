@@ -13,5 +13,4 @@
 #include "machine/memory_map.h"
 
 extern "C" {
-void BFxClearAnimSlotArrays() { PendingCall("BFxClearAnimSlotArrays", 0); }
 }

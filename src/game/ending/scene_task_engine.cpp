@@ -2,6 +2,8 @@
 #include "game/ending/scene_task_engine.h"
 
 #include <cstdio>
+#include <set>
+#include <utility>
 
 #include "game/ending/scene_registers.h"
 #include "game/ending/ending_tasks.h"
@@ -122,8 +124,12 @@ void StepAnimation(const TaskEngine& e, uint32_t slot, uint32_t bank) {
         }
         FetchFrameTime(e, slot);
     }
-    std::fprintf(stderr, "[%s] the animation script at %02X:%04X shows no frame\n", e.name, kScriptBank.Get(),
-                 kScriptPointer.Get());
+    // Said once per engine and script: a task stuck on such a script steps it every frame.
+    static std::set<std::pair<const char*, uint32_t>> said;
+    const uint32_t script = kScriptBank.Get() << 16 | kScriptPointer.Get();
+    if (said.insert({e.name, script}).second)
+        std::fprintf(stderr, "[%s] the animation script at %02X:%04X shows no frame\n", e.name, kScriptBank.Get(),
+                     kScriptPointer.Get());
 }
 
 void DrawFrame(const TaskEngine& e, uint32_t slot, uint32_t bank, const PieceRules& rules) {

@@ -10,6 +10,7 @@
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "machine/sprite_table.h"
+#include "native/battle_display.h"
 #include "native/battle_effect_hook_state.h"
 #include "native/battle_line_effects.h"
 #include "native/battle_video.h"
@@ -47,8 +48,10 @@ void BAnimOpcode9C() {
 void BAnimOpcode9D() {
     const uint16_t word = anim_script::OperandWord(1);
     emu::Put<16>(emu::kX, word);
-    NBtlLineRecordWord = word;
-    emu::CallNative(NBtlSetLineWord);
+    // The effect's blend coefficients, into every battle line now and kept for the colour
+    // maths until the effect ends.
+    BattleDisplayFlags.defaultBlendAlpha = word;
+    emu::CallNative(NBtlResetBlendAlpha);
     anim_script::Advance(2);
 }
 

@@ -1,0 +1,355 @@
+// The host frame's working time on the synthetic data set (tools/make_e2e_dataset.py
+// --start field), in the release configuration.
+//
+//   scripts/with-xvfb build/bench/bench/qx7_host_frame_bench [--frames N] [--data OBB_DIR]
+//
+// The program starts the game itself, as QX7's main does (AppMain), in a private working
+// folder whose obb/ is the data set, with a private data home and the dummy audio driver,
+// on the X display of DISPLAY. A pacing-wait observer (host/frame.h) sees where each host
+// frame's pacing wait begins and ends: a frame's working time is the wall time from the end
+// of one wait to the beginning of the next, so it holds the game's own routines up to its
+// frame wait, the event pump, the VBlank work, the updates, the draw and the swap, and
+// nothing of the pacing sleep. Beside it: the part of it spent in the buffer swap (this
+// program times SDL_GL_SwapWindow; on a software GL the swap waits for the rasteriser to
+// draw the frame's commands and copies the picture to the X server), the main thread's CPU
+// time over the same stretch, and the whole process's CPU time per frame (sound and the
+// software rasteriser's threads too).
+//
+// Scenes, each measured over N frames (600 by default) after it has settled:
+//   field standing  map 3, the leader at rest on its entry tile
+//   field walking   map 3, the leader walking down and up (arrow keys held in turns)
+//   battle          the event battle of map 4's event tile, reached by walking right
+//                   through map 3's exit column
+// Keys reach the game as SDL key events pushed into its queue. After the last scene the
+// figures are printed and the game leaves through its quit path.
+#include <GL/glew.h>
+#include <SDL.h>
+#include <dlfcn.h>
+#include <stdlib.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "host/app.h"
+#include "host/frame.h"
+#include "host/frame_draw.h"
+#include "machine/cpu_state.h"
+#include "machine/wram.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint8_t kModeField = 1;
+constexpr uint8_t kModeBattle = 6;
+// Frames a scene may take to come up before the run gives up.
+constexpr long kSceneTimeoutFrames = 60 * 60;
+// Frames left to settle before measuring: the field's fade-in, the battle's opening.
+constexpr long kFieldSettleFrames = 90;
+constexpr long kBattleSettleFrames = 180;
+// Frames each arrow key is held while walking.
+constexpr long kWalkTurnFrames = 48;
+
+double Seconds(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+struct Sample {
+    double wallMs;
+    double threadMs;
+    double swapMs;
+};
+
+struct SceneFigures {
+    const char* name;
+    std::vector<Sample> samples;
+    double processCpuMs = 0.0;  // per frame, whole frame cycle, every thread
+    uint32_t drawn = 0;
+};
+
+enum class Phase { kWaitField, kSettleStanding, kStanding, kWalking, kToBattle, kSettleBattle, kBattle, kDone };
+
+struct Run {
+    long frames = 600;
+    Phase phase = Phase::kWaitField;
+    long phaseFrames = 0;  // frames since the phase began
+    long totalFrames = 0;
+    // Clocks at the end of the last pacing wait.
+    double wallAtWaitEnd = -1.0;
+    double threadAtWaitEnd = 0.0;
+    double swapSinceWaitEnd = 0.0;  // seconds in the buffer swap in this frame
+    double processAtPhaseStart = 0.0;
+    uint32_t drawnAtPhaseStart = 0;
+    SDL_Scancode heldKey = SDL_SCANCODE_UNKNOWN;
+    std::vector<SceneFigures> scenes;
+    fs::path home;
+};
+
+Run g_run;
+
+void SendKey(SDL_Scancode code, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = code;
+    e.key.keysym.sym = SDL_GetKeyFromScancode(code);
+    SDL_PushEvent(&e);
+}
+
+void Hold(SDL_Scancode code) {
+    if (g_run.heldKey == code) return;
+    if (g_run.heldKey != SDL_SCANCODE_UNKNOWN) SendKey(g_run.heldKey, false);
+    g_run.heldKey = code;
+    if (code != SDL_SCANCODE_UNKNOWN) SendKey(code, true);
+}
+
+void Enter(Phase phase) {
+    g_run.phase = phase;
+    g_run.phaseFrames = 0;
+    g_run.processAtPhaseStart = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+    g_run.drawnAtPhaseStart = AppDrawnFrameCounter;
+}
+
+void BeginScene(const char* name, Phase phase) {
+    Enter(phase);
+    g_run.scenes.push_back(SceneFigures{name, {}, 0.0, 0});
+    g_run.scenes.back().samples.reserve(static_cast<size_t>(g_run.frames));
+}
+
+// Ends the scene after its last sample: process CPU per frame and frames drawn.
+void EndScene() {
+    SceneFigures& scene = g_run.scenes.back();
+    scene.processCpuMs = (Seconds(CLOCK_PROCESS_CPUTIME_ID) - g_run.processAtPhaseStart) * 1000.0 /
+                         static_cast<double>(scene.samples.size());
+    scene.drawn = AppDrawnFrameCounter - g_run.drawnAtPhaseStart;
+}
+
+// The value at fraction q of the sorted values (nearest rank).
+double Quantile(std::vector<double> values, double q) {
+    std::sort(values.begin(), values.end());
+    size_t rank = static_cast<size_t>(q * static_cast<double>(values.size()) + 0.999999);
+    rank = std::clamp<size_t>(rank, 1, values.size());
+    return values[rank - 1];
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
+
+void PrintFigures() {
+    std::printf("\nhost frame working time (wall, end of one pacing wait to the start of the next), ms\n");
+    std::printf("%-16s %6s %8s %8s %8s %8s | %-17s | %-17s | %10s %6s\n", "scene", "frames", "median", "p99",
+                "mean", "max", "of it in the swap", "main thread CPU", "process", "drawn");
+    std::printf("%-16s %6s %8s %8s %8s %8s | %8s %8s | %8s %8s | %10s %6s\n", "", "", "", "", "", "", "median",
+                "p99", "median", "p99", "CPU/frame", "");
+    for (const SceneFigures& scene : g_run.scenes) {
+        std::vector<double> wall, thread, swap;
+        for (const Sample& s : scene.samples) {
+            wall.push_back(s.wallMs);
+            thread.push_back(s.threadMs);
+            swap.push_back(s.swapMs);
+        }
+        double sum = 0.0;
+        for (double w : wall) sum += w;
+        std::printf("%-16s %6zu %8.3f %8.3f %8.3f %8.3f | %8.3f %8.3f | %8.3f %8.3f | %10.3f %6u\n", scene.name,
+                    wall.size(), Median(wall), Quantile(wall, 0.99), sum / static_cast<double>(wall.size()),
+                    *std::max_element(wall.begin(), wall.end()), Median(swap), Quantile(swap, 0.99), Median(thread),
+                    Quantile(thread, 0.99), scene.processCpuMs, scene.drawn);
+    }
+    std::fflush(stdout);
+}
+
+void Fail(const char* what) {
+    std::printf("host frame bench: %s (screen mode %u, map %u, leader tile %u %u, after %ld frames)\n", what,
+                static_cast<unsigned>(EmuScreenMode), static_cast<unsigned>(wram::kFieldMapNumber.Get()),
+                static_cast<unsigned>(wram::kPartyTileX.Get()), static_cast<unsigned>(wram::kPartyTileY.Get()),
+                g_run.totalFrames);
+    if (!g_run.scenes.empty() && !g_run.scenes.back().samples.empty()) PrintFigures();
+    AppQuitWithCode(1);
+}
+
+// What draws: the GL renderer and the window's drawable size.
+void PrintRenderer() {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(SDL_GL_GetCurrentWindow(), &w, &h);
+    const GLubyte* renderer = glGetString(GL_RENDERER);
+    std::printf("host frame bench: GL renderer %s, drawable %d x %d\n",
+                renderer != nullptr ? reinterpret_cast<const char*>(renderer) : "(none)", w, h);
+    std::fflush(stdout);
+}
+
+bool EventEnded() {
+    return wram::kEventAddressHigh.Get() == 0xFA && wram::kEventAddressMid.Get() == 0 &&
+           wram::kEventAddressLow.Get() == 0;
+}
+
+// A frame's work is over: take its sample when a scene is measured.
+void OnWaitBegins() {
+    if (g_run.wallAtWaitEnd < 0.0) return;
+    const double wall = Seconds(CLOCK_MONOTONIC);
+    const double thread = Seconds(CLOCK_THREAD_CPUTIME_ID);
+    if (g_run.phase == Phase::kStanding || g_run.phase == Phase::kWalking || g_run.phase == Phase::kBattle) {
+        g_run.scenes.back().samples.push_back(
+            Sample{(wall - g_run.wallAtWaitEnd) * 1000.0, (thread - g_run.threadAtWaitEnd) * 1000.0,
+                   g_run.swapSinceWaitEnd * 1000.0});
+    }
+}
+
+// The wait is over and the next frame's work begins: steer the game, then start the clocks.
+void OnWaitEnds() {
+    ++g_run.totalFrames;
+    ++g_run.phaseFrames;
+    const uint8_t mode = EmuScreenMode;
+    const bool measuring = g_run.phase == Phase::kStanding || g_run.phase == Phase::kWalking ||
+                           g_run.phase == Phase::kBattle;
+    if (measuring && AppFocusState != kAppFocusHeld) Fail("the game window lost the focus while measuring");
+    switch (g_run.phase) {
+        case Phase::kWaitField:
+            if (g_run.phaseFrames == 1) PrintRenderer();
+            if (mode == kModeField && wram::kFieldMapNumber.Get() == 3 && EventEnded()) Enter(Phase::kSettleStanding);
+            else if (g_run.phaseFrames > kSceneTimeoutFrames) Fail("the first field map never came up");
+            break;
+        case Phase::kSettleStanding:
+            if (g_run.phaseFrames >= kFieldSettleFrames) BeginScene("field standing", Phase::kStanding);
+            break;
+        case Phase::kStanding:
+            if (static_cast<long>(g_run.scenes.back().samples.size()) >= g_run.frames) {
+                EndScene();
+                BeginScene("field walking", Phase::kWalking);
+                Hold(SDL_SCANCODE_DOWN);
+            }
+            break;
+        case Phase::kWalking:
+            if (mode != kModeField || wram::kFieldMapNumber.Get() != 3) Fail("walking left the field map");
+            if (static_cast<long>(g_run.scenes.back().samples.size()) >= g_run.frames) {
+                EndScene();
+                Enter(Phase::kToBattle);
+                Hold(SDL_SCANCODE_RIGHT);
+            } else if (g_run.phaseFrames % kWalkTurnFrames == 0) {
+                Hold((g_run.phaseFrames / kWalkTurnFrames) % 2 ? SDL_SCANCODE_UP : SDL_SCANCODE_DOWN);
+            }
+            break;
+        case Phase::kToBattle:
+            if (mode == kModeBattle) {
+                Hold(SDL_SCANCODE_UNKNOWN);
+                Enter(Phase::kSettleBattle);
+            } else if (g_run.phaseFrames > kSceneTimeoutFrames) {
+                Fail("walking right never reached the battle of map 4");
+            }
+            break;
+        case Phase::kSettleBattle:
+            if (mode != kModeBattle) Fail("the battle ended before it was measured");
+            if (g_run.phaseFrames >= kBattleSettleFrames) BeginScene("battle", Phase::kBattle);
+            break;
+        case Phase::kBattle:
+            if (mode != kModeBattle) Fail("the battle ended while it was measured");
+            if (static_cast<long>(g_run.scenes.back().samples.size()) >= g_run.frames) {
+                EndScene();
+                g_run.phase = Phase::kDone;
+                PrintFigures();
+                AppQuitWithCode(0);
+            }
+            break;
+        case Phase::kDone:
+            break;
+    }
+    g_run.swapSinceWaitEnd = 0.0;
+    g_run.threadAtWaitEnd = Seconds(CLOCK_THREAD_CPUTIME_ID);
+    g_run.wallAtWaitEnd = Seconds(CLOCK_MONOTONIC);
+}
+
+void OnPacingWait(int waiting) {
+    if (waiting) OnWaitBegins();
+    else OnWaitEnds();
+}
+
+void RemoveHome() {
+    std::error_code ignored;
+    if (!g_run.home.empty()) fs::remove_all(g_run.home, ignored);
+}
+
+fs::path DefaultDataSet() {
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::path("e2e-data/field/obb") : self.parent_path() / "e2e-data" / "field" / "obb";
+}
+
+int Usage() {
+    std::fprintf(stderr, "usage: qx7_host_frame_bench [--frames N] [--data OBB_DIR]  (needs DISPLAY: scripts/with-xvfb)\n");
+    return 2;
+}
+
+}  // namespace
+
+// The buffer swap, timed. On a software GL the swap is where the frame waits for the
+// rasteriser to finish the previous frame's drawing and copies the picture to the X
+// server. This definition takes the place of SDL's for the whole program.
+extern "C" void SDL_GL_SwapWindow(SDL_Window* window) {
+    using Swap = void (*)(SDL_Window*);
+    static const Swap real = reinterpret_cast<Swap>(dlsym(RTLD_NEXT, "SDL_GL_SwapWindow"));
+    const double start = Seconds(CLOCK_MONOTONIC);
+    if (real != nullptr) real(window);
+    g_run.swapSinceWaitEnd += Seconds(CLOCK_MONOTONIC) - start;
+}
+
+int main(int argc, char** argv) {
+    fs::path data = DefaultDataSet();
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--frames" && i + 1 < argc) {
+            g_run.frames = std::strtol(argv[++i], nullptr, 10);
+            if (g_run.frames < 1 || g_run.frames > 100000) return Usage();
+        } else if (arg == "--data" && i + 1 < argc) {
+            data = argv[++i];
+        } else {
+            return Usage();
+        }
+    }
+    std::error_code error;
+    data = fs::absolute(data, error);
+    if (error || !fs::exists(data / "misc/rom.bin.gz")) {
+        std::fprintf(stderr, "qx7_host_frame_bench: no data set at %s (make bench builds it)\n", data.c_str());
+        return 1;
+    }
+    if (std::getenv("DISPLAY") == nullptr) {
+        std::fprintf(stderr, "qx7_host_frame_bench: no DISPLAY; run it under scripts/with-xvfb\n");
+        return 1;
+    }
+
+    // A private home: settings, saves and the single-instance lock of this run only.
+    char pattern[] = "/tmp/qx7-frame-bench.XXXXXX";
+    if (mkdtemp(pattern) == nullptr) {
+        std::perror("qx7_host_frame_bench: mkdtemp");
+        return 1;
+    }
+    g_run.home = pattern;
+    std::atexit(RemoveHome);
+    for (const char* sub : {"work", "data", "run"}) fs::create_directories(g_run.home / sub);
+    fs::create_directory_symlink(data, g_run.home / "work" / "obb");
+    setenv("XDG_DATA_HOME", (g_run.home / "data").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (g_run.home / "run").c_str(), 1);
+    setenv("HOME", g_run.home.c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    fs::current_path(g_run.home / "work");
+
+    std::printf("host frame bench: %ld frames a scene, data set %s\n", g_run.frames, data.c_str());
+    std::fflush(stdout);
+    AppSetPacingWaitObserver(&OnPacingWait);
+    char name[] = "QX7";
+    char* args[] = {name, nullptr};
+    return AppMain(1, args);
+}

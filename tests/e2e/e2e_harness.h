@@ -1,0 +1,269 @@
+// The pieces every end-to-end suite shares: a private X server, one run of the real game
+// program on a data set of tools/make_e2e_dataset.py with its state report, keys sent as X
+// events, screenshots, and the pending calls it logged.
+//
+// The game is started under an X server of its own (XServer says why), with a private
+// data home, the data set as its working folder's obb/, the silent audio driver and a
+// state report (QX7_STATE_REPORT, host/state_report.h). The game paces itself at 60 frames
+// a second, so the waits poll the report of an external process rather than step a clock.
+#pragma once
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/app_test_support.h"
+#include "support/test_paths.h"
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+
+// Pending names the path still reaches that other branches of this wave are building; each
+// leaves this list when its real function lands. Any other "[pending]" line fails the run.
+const std::set<std::string> kPendingBuiltElsewhere = {
+    "GfxClearLayerBuffers",        // the machine reset clears the layer buffers
+    "UiNaviHintApplyVisibility",   // the field frame's navigation hint
+    "AppSetPlayState",             // the title presentation's play state
+    "GfxIsPartyFigureEffectActive",  // the battle's party figure effect
+};
+
+struct Report {
+    std::map<std::string, std::string> values;
+    bool Has(const std::string& key) const { return values.count(key) != 0; }
+    long Number(const std::string& key) const {
+        auto it = values.find(key);
+        return it == values.end() ? -1 : std::strtol(it->second.c_str(), nullptr, 10);
+    }
+    std::string Text() const {
+        std::string t;
+        for (const auto& [k, v] : values) t += k + "=" + v + " ";
+        return t;
+    }
+};
+
+// A command's standard output (empty when it failed).
+std::string Capture(const std::string& command) {
+    std::string out;
+    if (std::FILE* p = popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, p) != nullptr) out += buffer;
+        pclose(p);
+    }
+    return out;
+}
+
+// A private X server for one game run. The test run's own server is shared with tests
+// that open windows of their own; each new window takes the keyboard focus, and a game
+// that loses the focus pauses (as it should), which would stall the path at random.
+class XServer {
+public:
+    XServer() {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            if (fds[1] != 3) {
+                dup2(fds[1], 3);
+                close(fds[1]);
+            }
+            const int devnull = open("/dev/null", O_WRONLY);
+            if (devnull >= 0) {
+                dup2(devnull, 1);
+                dup2(devnull, 2);
+            }
+            execlp("Xvfb", "Xvfb", "-displayfd", "3", "-noreset", "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        // The server writes its display number once it accepts clients.
+        std::string number;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        fcntl(fds[0], F_SETFL, O_NONBLOCK);
+        while (std::chrono::steady_clock::now() < deadline && number.find('\n') == std::string::npos) {
+            char c[16];
+            const ssize_t n = read(fds[0], c, sizeof c);
+            if (n > 0) number.append(c, static_cast<size_t>(n));
+            else if (n == 0) break;
+            else std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        close(fds[0]);
+        if (number.find('\n') != std::string::npos) display_ = ":" + number.substr(0, number.find('\n'));
+    }
+    ~XServer() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+    // ":N", or empty when the server did not start.
+    const std::string& Display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+class Game {
+public:
+    // `variant`: the data set, "title" or "field" (tests/CMakeLists.txt).
+    explicit Game(const std::string& variant) : dataSet_(fs::path(qx7_test::E2eDataSet()) / variant / "obb") {
+        fs::create_directories(dir_.Path() / "work");
+        fs::create_directories(dir_.Path() / "data");
+        fs::create_directories(dir_.Path() / "run");
+        fs::create_directory_symlink(dataSet_, dir_.Path() / "work" / "obb");
+    }
+
+    bool HasDisplay() const { return !x_.Display().empty(); }
+    bool DataSetBuilt() const { return fs::exists(dataSet_ / "misc/rom.bin.gz"); }
+    std::string DataSet() const { return dataSet_.string(); }
+
+    void Start() {
+        if (x_.Display().empty()) return;
+        std::map<std::string, std::string> env = {
+            {"DISPLAY", x_.Display()},
+            {"XDG_DATA_HOME", dir_ / "data"},
+            {"XDG_RUNTIME_DIR", dir_ / "run"},
+            {"HOME", dir_.Path().string()},
+            {"SDL_AUDIODRIVER", "dummy"},
+            {"SDL_VIDEODRIVER", "x11"},
+            {"QX7_STATE_REPORT", ReportPath()},
+            // The window-system libraries keep memory until exit; the path is what matters.
+            {"ASAN_OPTIONS", "detect_leaks=0"},
+        };
+        apptest::StartProcess(process_, apptest::GameProgramPath(), env, dir_ / "work", dir_.Path().string());
+    }
+
+    bool Running() const { return process_.pid > 0 && waitpid(process_.pid, nullptr, WNOHANG) == 0; }
+    pid_t Pid() const { return process_.pid; }
+    std::string Out() const { return process_.Out(); }
+    std::string Err() const {
+        std::ifstream in(process_.errPath);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    int Quit() {
+        if (!Running()) return process_.Wait(1);
+        kill(process_.pid, SIGTERM);  // reaches the game as a quit event
+        return process_.Wait(30);
+    }
+
+    std::string ReportPath() const { return dir_ / "state"; }
+    Report ReadReport() const {
+        Report r;
+        std::ifstream in(ReportPath());
+        std::string line;
+        while (std::getline(in, line)) {
+            const size_t space = line.find(' ');
+            if (space != std::string::npos) r.values[line.substr(0, space)] = line.substr(space + 1);
+        }
+        return r;
+    }
+
+    // Polls the report until `done` holds, the game ends or `seconds` pass.
+    bool WaitFor(const std::function<bool(const Report&)>& done, int seconds) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (done(ReadReport())) return true;
+            if (!Running()) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+    // The number of distinct colours on the X screen now (0 when no screenshot was taken).
+    long ScreenColours(const std::string& name) {
+        const std::string shot = dir_ / (name + ".png");
+        if (Run("import -window root 'png:" + shot + "' 2>/dev/null") != 0) return 0;
+        return std::strtol(Capture(OnDisplay("convert '" + shot + "' -format '%k' info: 2>/dev/null")).c_str(), nullptr, 10);
+    }
+
+    // Gives the game's window the keyboard focus; false when it has no window.
+    bool FocusWindow() {
+        const std::string window = Capture(OnDisplay("xdotool search --pid " + std::to_string(process_.pid) + " 2>/dev/null | head -n 1"));
+        if (window.empty()) return false;
+        const std::string id = window.substr(0, window.find('\n'));
+        return Run("xdotool windowfocus --sync " + id + " >/dev/null 2>&1") == 0;
+    }
+
+    // Presses and releases one key in the game's window.
+    bool PressKey(const std::string& key) {
+        if (!FocusWindow()) return false;
+        return Run("xdotool key --delay 150 " + key + " >/dev/null 2>&1") == 0;
+    }
+
+    // Holds a key down in the game's window until ReleaseKey.
+    bool HoldKey(const std::string& key) {
+        if (!FocusWindow()) return false;
+        return Run("xdotool keydown " + key + " >/dev/null 2>&1") == 0;
+    }
+    void ReleaseKey(const std::string& key) { Run("xdotool keyup " + key + " >/dev/null 2>&1"); }
+
+    // Names of the pending calls the program logged that no other branch is building.
+    std::vector<std::string> UnexpectedPendingCalls() const {
+        std::vector<std::string> names;
+        for (const std::string& line : apptest::Lines(Err())) {
+            const std::string prefix = "[pending] ";
+            if (line.rfind(prefix, 0) != 0) continue;
+            const std::string name = line.substr(prefix.size());
+            if (kPendingBuiltElsewhere.count(name) == 0) names.push_back(name);
+        }
+        return names;
+    }
+
+private:
+    // A shell command with the game's display.
+    std::string OnDisplay(const std::string& command) const { return "DISPLAY=" + x_.Display() + " " + command; }
+    int Run(const std::string& command) const { return std::system(OnDisplay(command).c_str()); }
+
+    fs::path dataSet_;
+    XServer x_;
+    apptest::TempDir dir_;
+    apptest::BackgroundProcess process_;
+};
+
+
+// One run of the game per suite, on the data set `Variant`.
+template <const char* Variant>
+class GameRun : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        game_ = new Game(Variant);
+        if (game_->DataSetBuilt()) game_->Start();
+    }
+    static void TearDownTestSuite() {
+        game_->Quit();
+        delete game_;
+        game_ = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(game_->DataSetBuilt()) << "no data set at " << game_->DataSet();
+        ASSERT_TRUE(game_->HasDisplay()) << "no private X server (Xvfb) could be started";
+        ASSERT_TRUE(game_->Running()) << "the game is not running; its output:\n" << game_->Out() << game_->Err();
+    }
+    void TearDown() override {
+        EXPECT_EQ(game_->UnexpectedPendingCalls(), std::vector<std::string>{}) << game_->Err();
+    }
+    static Game* game_;
+};
+template <const char* Variant>
+Game* GameRun<Variant>::game_ = nullptr;
+
+}  // namespace e2e

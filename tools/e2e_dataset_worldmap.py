@@ -1,0 +1,89 @@
+"""The world-map, ending and opening starts of the end-to-end data set (make_e2e_dataset.py).
+
+Each start replaces what the new-game script does after it has set up the first party
+(make_e2e_dataset.PARTY): instead of the change to field map 3, its own event commands.
+
+  worldmap  sets event flag 441 (the flying vehicle is parked, so the party can board it
+            where it lands) and changes to world map 0 at tile WORLD_ARRIVAL with the vehicle
+            state 1: the world map opens in its flight view. A confirm there lands the
+            vehicle on the tile below; on the ground a confirm on the vehicle's tile boards it
+            and the flight view comes back.
+  ending    runs the ending's run that begins at scene 2 (0xBA 0x02): the cloud shot over its
+            floor picture, about 255 frames; when it returns, the script goes to field map 3
+            as the field start does.
+  opening   runs the opening scene (0xAA) with its pictures; then field map 3 likewise.
+
+Every table these paths read that is not written here reads as zeros in the ROM image: a
+world map of one terrain on which a landing is allowed, and scenes without pictures.
+"""
+
+import struct
+import zlib
+
+import field_map_writer
+
+STARTS = ("worldmap", "ending", "opening")
+
+WORLD_ARRIVAL = (0x80, 0x80)   # world map 0, tile (x, y)
+VEHICLE_FLIGHT = 0x01          # the map-entry byte of a world-map change: bits 0-1 the vehicle state
+FLAG_VEHICLE_PARKED = 441      # an event flag of page 1 (0x100-0x1FF)
+ENDING_FIRST_SCENE = 2         # the cloud shot: scenes 2, 3 (240 frames later), 0, 1 (15), the end
+OPENING_PICTURES = ("op_snow_field.png", "armour_suit_op2.png", "armour_suit_op3.png", "Demo_Opening_Town.png",
+                    "Demo_Opning_Snow_00.png", "Demo_Opning_Snow_01.png", "snow.png")
+
+# Field map 3 at tile (8, 8), then the event ends (what the field start does).
+_BACK_TO_FIELD = bytes([
+    0x6B, 0x03, 0x00, 0x08, 0x08, 0x40,
+    0xFE,
+])
+
+
+def script(start):
+    """The new-game script's commands after the party set-up, for one of STARTS."""
+    if start == "worldmap":
+        return bytes([
+            0xD2, FLAG_VEHICLE_PARKED - 0x100,            # set the parked-vehicle flag
+            0x6B, 0x00, 0x00, WORLD_ARRIVAL[0], WORLD_ARRIVAL[1], VEHICLE_FLIGHT,  # world map 0, flying
+            0xFF,                                         # the world map's script ends
+        ])
+    if start == "ending":
+        return bytes([0xBA, ENDING_FIRST_SCENE]) + _BACK_TO_FIELD
+    if start == "opening":
+        return bytes([0xAA]) + _BACK_TO_FIELD
+    raise ValueError("no world-map start named %r" % start)
+
+
+def write_files(write, start):
+    """The files of `start` beyond the common set; `write(relative, data)` stores one under obb/."""
+    if start == "worldmap":
+        # The character sheets of the world map's sprites (the vehicle, the party): a checker
+        # of two greys, and the figure sheet's picture.
+        for sheet in ("ec", "ed"):
+            write("character/char%s.bmp.gz" % sheet,
+                  field_map_writer.bmp8(128, 128, lambda x, y: 100 + 120 * ((x // 8 + y // 8) % 2)))
+        write("character/chare6.tga.gz", _tga_checker(128, 128))
+    elif start == "ending":
+        write("Graphic/Ending/EndCloud.png", _png(256, 256, _bands((200, 210, 240), (90, 120, 200))))
+    elif start == "opening":
+        for n, name in enumerate(OPENING_PICTURES):
+            write("Graphic/Opening/" + name, _png(256, 256, _bands((230, 230, 240), (40 + 25 * n, 70, 120))))
+
+
+def _bands(a, b):
+    return lambda x, y: a if (y // 16) % 2 == 0 else b
+
+
+def _png(width, height, pixel):
+    """An 8-bit RGB PNG; pixel(x, y) gives (r, g, b)."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    rows = b"".join(b"\0" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
+
+
+def _tga_checker(width, height):
+    """A 32-bit TGA of an orange and clear checker."""
+    head = struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, width, height, 32, 8)
+    on, off = bytes((40, 120, 200, 255)), bytes(4)  # B, G, R, A
+    return head + b"".join(on if (x // 8 + y // 8) % 2 == 0 else off for y in range(height) for x in range(width))
