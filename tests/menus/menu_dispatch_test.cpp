@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/pending_call.h"
+#include "host/frame.h"
 #include "host/param_record.h"
 #include "machine/memory_map.h"
 #include "menus/interrupt.h"
@@ -36,14 +37,17 @@ using mainmenuanswer::MainMenuAnswer;
 // from (0: opened fresh), and it leaves the menu system.
 constexpr const char* kMain = mainmenuanswer::kOpenedMark;
 
-// The runners, the main menu's openings and the play state, in order.
+// The runners and the main menu's openings, in order.
 std::vector<Call> Menus() {
     std::vector<Call> out;
     for (const PendingCallRecord& r : PendingCallLog())
-        if (r.name.rfind("MenuRun", 0) == 0 || r.name == kMain || r.name == "AppSetPlayState")
-            out.emplace_back(r.name, r.args);
+        if (r.name.rfind("MenuRun", 0) == 0 || r.name == kMain) out.emplace_back(r.name, r.args);
     return out;
 }
+
+// The host play state while the title screen is up.
+int g_titlePlayState = -1;
+void SeeTitlePlayState() { g_titlePlayState = AppGetPlayState(); }
 
 class MenuDispatchTest : public MenuFrameTest {
 protected:
@@ -232,10 +236,14 @@ TEST_F(MenuDispatchTest, TheTitleLogosResultEndsTheCallAsTheMenuResult) {
         EmuMapWrite8(0x02000201, 3);  // every entry of the title shown
         EmuMapWrite8(0x02039009, 1);  // read once, at the start (storing the configuration clears it)
         titlescreens::DecideState(state);
+        titlescreens::ThePlan().before = SeeTitlePlayState;
+        g_titlePlayState = -1;
         SetFrameAction(titlescreens::AnswerTitle);
         MenuDispatch(23, 0x2A);
         SetFrameAction(nullptr);
-        EXPECT_EQ(Menus(), (std::vector<Call>{{"AppSetPlayState", {5}}, {"AppSetPlayState", {0}}})) << state;
+        EXPECT_TRUE(Menus().empty()) << state;
+        EXPECT_EQ(g_titlePlayState, 5) << "the play state of the title";
+        EXPECT_EQ(AppGetPlayState(), 0) << "and back to 0 when the call ends";
         EXPECT_EQ(titlescreens::TitlesSeen(), 1);
         EXPECT_EQ(MenuGameData::Get()->GetResultWord(0), result);
         EXPECT_EQ(MenuGameData::Get()->GetOption(kMenuOptMessageScript), 1);
@@ -256,7 +264,8 @@ TEST_F(MenuDispatchTest, TheHandheldBestiaryFromTheTitleShowsAChosenSlotAndClear
         MenuDispatch(21, 0xFFFF);
     }
     EXPECT_FLOAT_EQ(SndGetMusicVolume(), AppVolumeFactor(0)) << "the title ran";
-    EXPECT_EQ(Menus(), (std::vector<Call>{{"AppSetPlayState", {5}}, {"AppSetPlayState", {0}}}));
+    EXPECT_TRUE(Menus().empty());
+    EXPECT_EQ(AppGetPlayState(), 0) << "and back to 0 when the call ends";
     EXPECT_EQ(EmuMapRead8(0x02039800), 0x5A);
     EXPECT_TRUE(MenuGameData::Get()->IsLiveBlock());
 
