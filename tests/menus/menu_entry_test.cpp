@@ -267,26 +267,28 @@ protected:
     mainmenuanswer::MainMenuAnswer mainMenu_{WhileTheMenusRun, false};
 };
 
-// The title of a stay, decided in its first frame with the entry of `state`; a main menu
-// met on the way is still answered.
+// The title of a stay, decided in its first frame with the entry of `state`; a main
+// menu met instead is still answered.
 struct TitleDecides {
     explicit TitleDecides(int state) {
         titlescreens::DecideState(state);
         titlescreens::ThePlan().before = TitleOnScreen;
-        MenuRunTest::SetFrameAction(&TitleOrMainMenu);
-    }
-    static void TitleOrMainMenu() {
-        titlescreens::AnswerTitle();
-        mainmenuanswer::MainMenuAnswer::Frame();
+        MenuRunTest::SetFrameAction(&AnswerTitleOrMainMenu);
     }
     ~TitleDecides() {
-        MenuRunTest::SetFrameAction(nullptr);
+        MenuRunTest::SetFrameAction(&mainmenuanswer::MainMenuAnswer::Frame);
         // The title's second entry leads to the opening: what it set up goes.
         GfxClearOpeningFromTitle();
         GfxDisableTapToAdvance();
         AppEnableVirtualPad();
     }
     titlescreens::Screens screens;
+
+private:
+    static void AnswerTitleOrMainMenu() {
+        titlescreens::AnswerTitle();
+        mainmenuanswer::MainMenuAnswer::Frame();
+    }
 };
 
 
