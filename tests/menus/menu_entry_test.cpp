@@ -267,15 +267,20 @@ protected:
     mainmenuanswer::MainMenuAnswer mainMenu_{WhileTheMenusRun, false};
 };
 
-// The title of a stay, decided in its first frame with the entry of `state`.
+// The title of a stay, decided in its first frame with the entry of `state`; the main
+// menu is answered in the same frames.
 struct TitleDecides {
     explicit TitleDecides(int state) {
         titlescreens::DecideState(state);
         titlescreens::ThePlan().before = TitleOnScreen;
-        MenuRunTest::SetFrameAction(titlescreens::AnswerTitle);
+        MenuRunTest::SetFrameAction(Frame);
+    }
+    static void Frame() {
+        mainmenuanswer::MainMenuAnswer::Frame();
+        titlescreens::AnswerTitle();
     }
     ~TitleDecides() {
-        MenuRunTest::SetFrameAction(nullptr);
+        MenuRunTest::SetFrameAction(&mainmenuanswer::MainMenuAnswer::Frame);
         // The title's second entry leads to the opening: what it set up goes.
         GfxClearOpeningFromTitle();
         GfxDisableTapToAdvance();
