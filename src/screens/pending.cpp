@@ -14,5 +14,6 @@
 // world-map travel calls them once a frame.
 extern "C" {
 void UiNaviHintApplyVisibility() { PendingCall("UiNaviHintApplyVisibility", 0); }
+void UiNaviMapShow() { PendingCall("UiNaviMapShow", 0); }
 }
 
