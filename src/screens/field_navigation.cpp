@@ -741,6 +741,11 @@ void UiNaviMapRefresh() {
     }
 }
 
+void UiNaviMapShow() {
+    if (Map() != nullptr) UiShowScreen(g_map.handle);
+    for (int n = 0; n < 3; ++n) UiNaviMapMarkerRefresh(n);
+}
+
 void UiNaviMapSetSize(int sizeIndex) {
     const int size = ValidMapSize(sizeIndex);
     if (cUiFlbFieldNaviMap* map = Map()) map->ShowFrame(kSetSizeFrame[size]);

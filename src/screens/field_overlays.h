@@ -175,7 +175,7 @@ void UiNaviMapOpen();
 // Size index 0 to 2 (sizes 1, 0, 2).
 void UiNaviMapSetSize(int sizeIndex);
 void UiNaviMapRefresh();
-void UiNaviMapShow();
+void UiNaviMapShow();  // shows the map when it exists, then refreshes its three markers
 // 1 while the navigation map is active; 0 when it does not exist.
 int UiNaviMapIsActive();
 void UiNaviHintRefresh();

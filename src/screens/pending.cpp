@@ -14,6 +14,5 @@
 // world-map travel calls them once a frame.
 extern "C" {
 void UiNaviHintApplyVisibility() { PendingCall("UiNaviHintApplyVisibility", 0); }
-void UiNaviMapShow() { PendingCall("UiNaviMapShow", 0); }
 }
 

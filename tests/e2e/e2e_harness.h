@@ -40,7 +40,6 @@ const std::set<std::string> kPendingBuiltElsewhere = {
     "UiNaviHintApplyVisibility",   // the field frame's navigation hint
     "AppSetPlayState",             // the title presentation's play state
     "GfxIsPartyFigureEffectActive",  // the battle's party figure effect
-    "UiNaviMapShow",               // the world map's navigation map (its tests still probe the pending line)
 };
 
 struct Report {

@@ -308,6 +308,27 @@ TEST_F(FieldNavigationTest, MarkersArePlacedByTheMapSize) {
     EXPECT_NE(screens.Marker(1), nullptr);
 }
 
+// Show brings a hidden map back and refreshes the markers with it; with no map it only
+// refreshes them (hidden, as the map is closed).
+TEST_F(FieldNavigationTest, ShowBringsTheMapBackAndRefreshesTheMarkers) {
+    UiNaviMapShow();
+    EXPECT_FALSE(screens.Live(kMapRow)) << "no map is made by showing it";
+
+    UiNaviMapOpen();
+    for (int n = 0; n < 3; ++n) UiNaviMapMarkerOpen(n);
+    ASSERT_NE(screens.Map(), nullptr);
+    UiHideScreen(screens.Map()->handle);
+    ASSERT_EQ(UiNaviMapIsActive(), 0);
+    UiNaviMapShow();
+    EXPECT_EQ(UiNaviMapIsActive(), 1);
+    const bool idle = UiNaviMapIsIdle() == 1;
+    for (int n = 0; n < 3; ++n) {
+        ASSERT_NE(screens.Marker(n), nullptr) << n;
+        EXPECT_EQ((screens.Marker(n)->flags & kUiScreenShown) != 0, !idle) << "marker " << n;
+    }
+    UiNaviMapClose();
+}
+
 TEST_F(FieldNavigationTest, StoredSizesAndModesTheScreensDoNotKnowReadAsTheDefaults) {
     struct Case {
         uint8_t stored;
