@@ -38,8 +38,6 @@ namespace fs = std::filesystem;
 const std::set<std::string> kPendingBuiltElsewhere = {
     "GfxClearLayerBuffers",        // the machine reset clears the layer buffers
     "UiNaviHintApplyVisibility",   // the field frame's navigation hint
-    "AppSetPlayState",             // the title presentation's play state
-    "GfxIsPartyFigureEffectActive",  // the battle's party figure effect
 };
 
 struct Report {

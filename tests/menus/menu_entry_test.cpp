@@ -267,12 +267,17 @@ protected:
     mainmenuanswer::MainMenuAnswer mainMenu_{WhileTheMenusRun, false};
 };
 
-// The title of a stay, decided in its first frame with the entry of `state`.
+// The title of a stay, decided in its first frame with the entry of `state`; a main menu
+// met on the way is still answered.
 struct TitleDecides {
     explicit TitleDecides(int state) {
         titlescreens::DecideState(state);
         titlescreens::ThePlan().before = TitleOnScreen;
-        MenuRunTest::SetFrameAction(titlescreens::AnswerTitle);
+        MenuRunTest::SetFrameAction(&TitleOrMainMenu);
+    }
+    static void TitleOrMainMenu() {
+        titlescreens::AnswerTitle();
+        mainmenuanswer::MainMenuAnswer::Frame();
     }
     ~TitleDecides() {
         MenuRunTest::SetFrameAction(nullptr);
