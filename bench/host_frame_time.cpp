@@ -1,7 +1,11 @@
 // The host frame's working time on the synthetic data set (tools/make_e2e_dataset.py
 // --start field), in the release configuration.
 //
-//   scripts/with-xvfb build/bench/bench/qx7_host_frame_bench [--frames N] [--data OBB_DIR]
+//   scripts/with-xvfb build/bench/bench/qx7_host_frame_bench [--frames N] [--window WxH] [--data OBB_DIR]
+//
+// --window resizes the game's window once it is up (without it the window keeps the
+// settings' size, 800 x 600 by default): on a software GL the frame's cost grows with the
+// pixels drawn.
 //
 // The program starts the game itself, as QX7's main does (AppMain), in a private working
 // folder whose obb/ is the data set, with a private data home and the dummy audio driver,
@@ -13,7 +17,9 @@
 // program times SDL_GL_SwapWindow; on a software GL the swap waits for the rasteriser to
 // draw the frame's commands and copies the picture to the X server), the main thread's CPU
 // time over the same stretch, and the whole process's CPU time per frame (sound and the
-// software rasteriser's threads too).
+// software rasteriser's threads too), that CPU time split by kind of thread, and the main
+// thread's CPU time inside the pacing wait (its last millisecond is spent yielding, as a
+// zero-millisecond sleep does).
 //
 // Scenes, each measured over N frames (600 by default) after it has settled:
 //   field standing  map 3, the leader at rest on its entry tile
@@ -30,11 +36,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -69,27 +79,62 @@ struct Sample {
     double wallMs;
     double threadMs;
     double swapMs;
+    double waitThreadMs;  // the main thread's CPU time in the pacing wait that followed
 };
+
+// CPU seconds of the process's threads by kind: the name without its number, the main
+// thread as "main" (from /proc, in clock ticks).
+using ThreadCpu = std::map<std::string, double>;
+
+ThreadCpu ReadThreadCpu() {
+    ThreadCpu cpu;
+    const double tick = static_cast<double>(sysconf(_SC_CLK_TCK));
+    const std::string self = std::to_string(getpid());
+    std::error_code error;
+    for (const fs::directory_entry& task : fs::directory_iterator("/proc/self/task", error)) {
+        std::ifstream in(task.path() / "stat");
+        std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const size_t open = stat.find('('), close = stat.rfind(')');
+        if (open == std::string::npos || close == std::string::npos) continue;
+        std::string name = stat.substr(open + 1, close - open - 1);
+        if (task.path().filename() == self) name = "main";
+        while (!name.empty() && (std::isdigit(static_cast<unsigned char>(name.back())) || name.back() == '-' ||
+                                 name.back() == ':' || name.back() == '_'))
+            name.pop_back();
+        std::istringstream fields(stat.substr(close + 2));
+        std::string field;
+        double ticks = 0.0;
+        for (int i = 3; i <= 15 && fields >> field; ++i)
+            if (i >= 14) ticks += std::strtod(field.c_str(), nullptr);  // utime, stime
+        cpu[name] += ticks / tick;
+    }
+    return cpu;
+}
 
 struct SceneFigures {
     const char* name;
     std::vector<Sample> samples;
     double processCpuMs = 0.0;  // per frame, whole frame cycle, every thread
     uint32_t drawn = 0;
+    ThreadCpu threadCpuMs;      // per frame, by kind of thread
 };
 
 enum class Phase { kWaitField, kSettleStanding, kStanding, kWalking, kToBattle, kSettleBattle, kBattle, kDone };
 
 struct Run {
     long frames = 600;
+    int windowWidth = 0;  // 0: the window size of the settings
+    int windowHeight = 0;
     Phase phase = Phase::kWaitField;
     long phaseFrames = 0;  // frames since the phase began
     long totalFrames = 0;
     // Clocks at the end of the last pacing wait.
     double wallAtWaitEnd = -1.0;
     double threadAtWaitEnd = 0.0;
+    double threadAtWaitBegin = -1.0;
     double swapSinceWaitEnd = 0.0;  // seconds in the buffer swap in this frame
     double processAtPhaseStart = 0.0;
+    ThreadCpu threadsAtPhaseStart;
     uint32_t drawnAtPhaseStart = 0;
     SDL_Scancode heldKey = SDL_SCANCODE_UNKNOWN;
     std::vector<SceneFigures> scenes;
@@ -118,12 +163,13 @@ void Enter(Phase phase) {
     g_run.phase = phase;
     g_run.phaseFrames = 0;
     g_run.processAtPhaseStart = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+    g_run.threadsAtPhaseStart = ReadThreadCpu();
     g_run.drawnAtPhaseStart = AppDrawnFrameCounter;
 }
 
 void BeginScene(const char* name, Phase phase) {
     Enter(phase);
-    g_run.scenes.push_back(SceneFigures{name, {}, 0.0, 0});
+    g_run.scenes.push_back(SceneFigures{name, {}, 0.0, 0, {}});
     g_run.scenes.back().samples.reserve(static_cast<size_t>(g_run.frames));
 }
 
@@ -133,6 +179,11 @@ void EndScene() {
     scene.processCpuMs = (Seconds(CLOCK_PROCESS_CPUTIME_ID) - g_run.processAtPhaseStart) * 1000.0 /
                          static_cast<double>(scene.samples.size());
     scene.drawn = AppDrawnFrameCounter - g_run.drawnAtPhaseStart;
+    for (const auto& [name, seconds] : ReadThreadCpu()) {
+        const auto before = g_run.threadsAtPhaseStart.find(name);
+        const double used = seconds - (before == g_run.threadsAtPhaseStart.end() ? 0.0 : before->second);
+        if (used > 0.0) scene.threadCpuMs[name] = used * 1000.0 / static_cast<double>(scene.samples.size());
+    }
 }
 
 // The value at fraction q of the sorted values (nearest rank).
@@ -169,6 +220,19 @@ void PrintFigures() {
                     *std::max_element(wall.begin(), wall.end()), Median(swap), Quantile(swap, 0.99), Median(thread),
                     Quantile(thread, 0.99), scene.processCpuMs, scene.drawn);
     }
+    std::printf("\nmain thread CPU in the pacing wait (mean, ms a frame):");
+    for (const SceneFigures& scene : g_run.scenes) {
+        double sum = 0.0;
+        for (const Sample& s : scene.samples) sum += s.waitThreadMs;
+        std::printf("  %s %.3f", scene.name, sum / static_cast<double>(scene.samples.size()));
+    }
+    std::printf("\n");
+    std::printf("\nCPU per frame by thread (ms, from /proc in clock ticks)\n");
+    for (const SceneFigures& scene : g_run.scenes) {
+        std::printf("%-16s", scene.name);
+        for (const auto& [name, ms] : scene.threadCpuMs) std::printf("  %s %.3f", name.c_str(), ms);
+        std::printf("\n");
+    }
     std::fflush(stdout);
 }
 
@@ -201,15 +265,21 @@ void OnWaitBegins() {
     if (g_run.wallAtWaitEnd < 0.0) return;
     const double wall = Seconds(CLOCK_MONOTONIC);
     const double thread = Seconds(CLOCK_THREAD_CPUTIME_ID);
+    g_run.threadAtWaitBegin = thread;
     if (g_run.phase == Phase::kStanding || g_run.phase == Phase::kWalking || g_run.phase == Phase::kBattle) {
         g_run.scenes.back().samples.push_back(
             Sample{(wall - g_run.wallAtWaitEnd) * 1000.0, (thread - g_run.threadAtWaitEnd) * 1000.0,
-                   g_run.swapSinceWaitEnd * 1000.0});
+                   g_run.swapSinceWaitEnd * 1000.0, 0.0});
     }
 }
 
 // The wait is over and the next frame's work begins: steer the game, then start the clocks.
 void OnWaitEnds() {
+    if (g_run.threadAtWaitBegin >= 0.0 && !g_run.scenes.empty() && g_run.phase != Phase::kDone) {
+        std::vector<Sample>& samples = g_run.scenes.back().samples;
+        if (!samples.empty() && samples.back().waitThreadMs == 0.0)
+            samples.back().waitThreadMs = (Seconds(CLOCK_THREAD_CPUTIME_ID) - g_run.threadAtWaitBegin) * 1000.0;
+    }
     ++g_run.totalFrames;
     ++g_run.phaseFrames;
     const uint8_t mode = EmuScreenMode;
@@ -218,7 +288,12 @@ void OnWaitEnds() {
     if (measuring && AppFocusState != kAppFocusHeld) Fail("the game window lost the focus while measuring");
     switch (g_run.phase) {
         case Phase::kWaitField:
-            if (g_run.phaseFrames == 1) PrintRenderer();
+            if (g_run.phaseFrames == 1) {
+                if (g_run.windowWidth > 0)
+                    SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), g_run.windowWidth, g_run.windowHeight);
+            } else if (g_run.phaseFrames == 2) {
+                PrintRenderer();
+            }
             if (mode == kModeField && wram::kFieldMapNumber.Get() == 3 && EventEnded()) Enter(Phase::kSettleStanding);
             else if (g_run.phaseFrames > kSceneTimeoutFrames) Fail("the first field map never came up");
             break;
@@ -288,7 +363,9 @@ fs::path DefaultDataSet() {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: qx7_host_frame_bench [--frames N] [--data OBB_DIR]  (needs DISPLAY: scripts/with-xvfb)\n");
+    std::fprintf(stderr,
+                 "usage: qx7_host_frame_bench [--frames N] [--window WxH] [--data OBB_DIR]"
+                 "  (needs DISPLAY: scripts/with-xvfb)\n");
     return 2;
 }
 
@@ -312,6 +389,10 @@ int main(int argc, char** argv) {
         if (arg == "--frames" && i + 1 < argc) {
             g_run.frames = std::strtol(argv[++i], nullptr, 10);
             if (g_run.frames < 1 || g_run.frames > 100000) return Usage();
+        } else if (arg == "--window" && i + 1 < argc) {
+            int& w = g_run.windowWidth;
+            int& h = g_run.windowHeight;
+            if (std::sscanf(argv[++i], "%dx%d", &w, &h) != 2 || w < 1 || h < 1 || w > 4096 || h > 4096) return Usage();
         } else if (arg == "--data" && i + 1 < argc) {
             data = argv[++i];
         } else {

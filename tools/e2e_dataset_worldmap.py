@@ -5,22 +5,26 @@ Each start replaces what the new-game script does after it has set up the first 
 
   worldmap  sets event flag 441 (the flying vehicle is parked, so the party can board it
             where it lands) and changes to world map 0 at tile WORLD_ARRIVAL with the vehicle
-            state 1: the world map opens in its flight view. A confirm there lands the
-            vehicle on the tile below; on the ground a confirm on the vehicle's tile boards it
-            and the flight view comes back.
+            state 1: the world map opens in its flight view. Confirm held flies forward, cancel
+            lands the vehicle on the tile below; on the ground, confirm on the vehicle's tile
+            boards it and the flight view comes back. Files: the world map's character sheets (charec,
+            chared, chare6) and the first world's 3-D ground (world/ground/: a model and 256
+            cell pictures).
   ending    runs the ending's run that begins at scene 2 (0xBA 0x02): the cloud shot over its
             floor picture, about 255 frames; when it returns, the script goes to field map 3
             as the field start does.
   opening   runs the opening scene (0xAA) with its pictures; then field map 3 likewise.
 
 Every table these paths read that is not written here reads as zeros in the ROM image: a
-world map of one terrain on which a landing is allowed, and scenes without pictures.
+world map of one terrain on which a landing is allowed, and scenes that show only the
+pictures written here.
 """
 
 import struct
 import zlib
 
 import field_map_writer
+import tmb_writer
 
 STARTS = ("worldmap", "ending", "opening")
 
@@ -62,11 +66,33 @@ def write_files(write, start):
             write("character/char%s.bmp.gz" % sheet,
                   field_map_writer.bmp8(128, 128, lambda x, y: 100 + 120 * ((x // 8 + y // 8) % 2)))
         write("character/chare6.tga.gz", _tga_checker(128, 128))
+        # The first world's 3-D ground: one model for all 256 cells (16 x 16), each cell with
+        # its own picture, a checker whose light colour changes with the cell.
+        write("world/ground/Ground.tmb", _ground_cell_model())
+        for row in range(16):
+            for column in range(16):
+                light = (40 + 12 * row, 120 + 8 * column, 60)
+                write("world/ground/world00_ground%02d%02d.png" % (row, column),
+                      _png(16, 16, lambda x, y, light=light: light if (x // 4 + y // 4) % 2 == 0 else (20, 60, 30)))
     elif start == "ending":
         write("Graphic/Ending/EndCloud.png", _png(256, 256, _bands((200, 210, 240), (90, 120, 200))))
     elif start == "opening":
         for n, name in enumerate(OPENING_PICTURES):
             write("Graphic/Opening/" + name, _png(256, 256, _bands((230, 230, 240), (40 + 25 * n, 70, 120))))
+
+
+def _ground_cell_model():
+    """A ground cell of the world's 3-D scene: a square of 96 x 96 scene units (a cell's
+    size) around the cell's centre, textured by the cell's picture."""
+    return tmb_writer.build({
+        "materials": [{"diffuse": [1, 1, 1, 1], "ambient": [1, 1, 1, 1], "emission": [1, 1, 1, 1], "texture": 0}],
+        "nodes": [{"mesh": 0}],
+        "meshes": [{"first_strip": 0, "strips": 1}],
+        "strips": [{"material": 0,
+                    "vertices": [[-48, 0, -48], [48, 0, -48], [-48, 0, 48], [48, 0, 48]],
+                    "restart": [1, 1, 0, 0, 1],   # one strip of two triangles
+                    "uv": [[0, 0], [1, 0], [0, 1], [1, 1]]}],
+    })
 
 
 def _bands(a, b):

@@ -19,6 +19,9 @@ original data. The output depends only on the options, so two runs give identica
   font/Arial-Bold.ttf   a copy of --font (default: fonts-liberation2's bold sans).
   Flb/Ui/Title/Title_Logo_KORV.flb.gz    the start logo: a full-screen picture of three
                         bands, 60 frames long.
+  Flb/Ui/Title/Title.flb.gz, Title_RightBottomCorner.flb.gz,
+  Flb/Ui/Common/Common_anime_Cur_Bar_00.flb.gz   the title menu with its four entries,
+                        footer and title pictures, its corner buttons and the cursor bar.
   Flb/TitleLogo/Demo_TitleLogo.flb.gz    the title-logo scene's layout: bands and the
                         scene's text instance, LOGO_SCENE_FRAMES frames long.
   field/map/map003.bin.gz, map004.bin.gz, map023.bin.gz   field maps (field_map_writer.py's
@@ -170,6 +173,48 @@ def animated_layout(colours, frames, names=()):
     return data
 
 
+def named_layout(colours, instances):
+    """A one-frame layout: a band picture, then a sprite rectangle under each instance name
+    the screen's code looks up; `instances` holds (name, x, y, width, height, RGBA) in
+    points."""
+    shapes = [band_shape(1, colours)]
+    sprites = []
+    frame = [{"place": {"depth": 1, "character": 1}}]
+    for n, (name, x, y, w, h, colour) in enumerate(instances):
+        shape_id, sprite_id = 100 + n, 300 + n
+        shapes.append({"id": shape_id, "entries": [{"fill": 0, "colour": list(colour),
+                                                    "vertices": rectangle(0, 0, 20 * w, 20 * h)}]})
+        sprites.append({"id": sprite_id, "timeline": {"frames": [[{"place": {"depth": 1, "character": shape_id}}]]}})
+        frame.append({"place": {"depth": 2 + n, "character": sprite_id, "name": name,
+                                "matrix": {"tx": 20 * x, "ty": 20 * y}}})
+    data, _ = flb_writer.build({"shapes": shapes, "sprites": sprites, "timeline": {"frames": [frame]}})
+    return data
+
+
+def title_menu_layout():
+    """The title menu: four entries (tap area, cursor bar, label) stacked in the middle,
+    the footer line and the two title pictures."""
+    instances = [("IMG_Title_JP_00_Ins0000", 140, 40, 200, 60, (200, 60, 60, 255)),
+                 ("IMG_Title_US_00_Ins0000", 140, 40, 200, 60, (60, 60, 200, 255)),
+                 ("MES_CC_hcamp_str_table857_Ins0000", 140, 296, 200, 16, (255, 255, 255, 255))]
+    labels = ("hcamp2_str_table1", "hcamp2_str_table2", "hcamp2_str_table3", "hcamp2_str_table9")
+    for e, label in enumerate(labels):
+        y = 140 + 36 * e
+        instances += [("TAP_Ins%04d" % e, 160, y, 160, 28, (40, 40, 40, 255)),
+                      ("COMMON_Common_anime_Cur_Bar_00_Ins%04d" % e, 160, y + 24, 160, 4, (250, 210, 60, 255)),
+                      ("MES_CC_%s_Ins0000" % label, 170, y + 4, 140, 20, (230, 230, 230, 255))]
+    return named_layout([(20, 20, 60), (40, 40, 90)], instances)
+
+
+def title_corner_layout():
+    """The title's corner buttons: help and the cup pictures with their tap areas."""
+    return named_layout([(0, 0, 0)], [("TAP_Ins0000", 420, 270, 40, 40, (90, 90, 90, 255)),
+                                      ("TAP_Ins0001", 370, 270, 40, 40, (90, 90, 90, 255)),
+                                      ("IMG_Ico_Help_00_Ins0000", 424, 274, 32, 32, (200, 200, 80, 255)),
+                                      ("IMG_Ico_Cup_00_Ins0000", 374, 274, 32, 32, (80, 200, 200, 255)),
+                                      ("IMG_Ico_Cup_01_Ins0000", 374, 274, 32, 32, (80, 200, 120, 255))])
+
+
 def tga_rgba(width, height):
     head = struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, width, height, 32, 8)
     pixels = bytearray()
@@ -230,6 +275,9 @@ def build(out_dir, font, rom_size, start):
 
     write(out_dir, "Flb/Ui/Title/Title_Logo_KORV.flb.gz",
           animated_layout([(240, 240, 240), (30, 60, 160), (240, 240, 240)], LOGO_FRAMES))
+    write(out_dir, "Flb/Ui/Title/Title.flb.gz", title_menu_layout())
+    write(out_dir, "Flb/Ui/Title/Title_RightBottomCorner.flb.gz", title_corner_layout())
+    write(out_dir, "Flb/Ui/Common/Common_anime_Cur_Bar_00.flb.gz", animated_layout([(250, 210, 60)], 8))
     write(out_dir, "Flb/TitleLogo/Demo_TitleLogo.flb.gz",
           animated_layout([(10, 10, 40), (160, 40, 40), (220, 180, 60), (10, 10, 40)], LOGO_SCENE_FRAMES,
                           ["MES_CC_hcamp_str_table857_Ins0000"]))

@@ -62,8 +62,11 @@ extern "C" {
 void AppWaitForEvents(int timeoutMs);
 }
 
-// Configuration widget: the host play state
+// The host play state: 0 at start; the title presentation sets 5 while it runs, the
+// configuration widget 4 while its music player plays.
 extern "C" {
-// Sets the host play state (0, 1, 3, 4, 5; 2 and the current value are ignored).
+// Sets the host play state (0, 1, 3, 4, 5; 2, any other value and the current value are
+// ignored).
 void AppSetPlayState(int state);
+int AppGetPlayState();
 }

@@ -5,6 +5,3 @@
 
 extern "C" {
 }
-
-// Configuration widget: the host play state
-extern "C" void AppSetPlayState(int state) { PendingCall("AppSetPlayState", 0, {state}); }

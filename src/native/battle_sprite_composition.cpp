@@ -100,7 +100,7 @@ void EmitAnimSlot(uint32_t offset) {
     GfxSetFlbEffectDirection(0, k, (attribute & 0x40) ? -1 : 1, (attribute & 0x80) ? -1 : 1);
     GfxPlayFlbEffectAnimation(0, k, cell);
     GfxSetFlbEffectPosition(0, k, x, y);
-    AppendToList(GfxFlbEffectSpriteSlot(), k);
+    AppendToList(GfxFindCharacterSheetSlot(), k);
     wram::kSpriteEmissionCounter.Set(k + 1);
 }
 

@@ -13,7 +13,6 @@
 #include "machine/display_regs.h"
 #include "machine/line_tables.h"
 #include "machine/memory_map.h"
-#include "machine/message_hooks.h"
 #include "machine/ui_bridges.h"
 #include "machine/vblank.h"
 #include "machine/wram.h"
@@ -81,7 +80,7 @@ void NFldStepFieldMessage() {
     const int r = EmuUpdateMessageWindow();
     UiFieldWinFillPage();
     if (r == 1) {
-        if (EmuGetMessageDriverState() == kDriverPageEndState) wram::kMessageWindowDelay.Set(kPageByteEnded);
+        if (UiMesWindowShownCode() == kDriverPageEndState) wram::kMessageWindowDelay.Set(kPageByteEnded);
         return;
     }
     if (r >= 2) wram::kMessageChoice.Set(static_cast<uint8_t>(r - 2));

@@ -79,14 +79,10 @@ void GfxLoadFlbEffectLayer(int layer);
 void GfxSetFlbEffectPosition(int layer, int element, int x, int y);
 void GfxSetFlbEffectDirection(int layer, int element, int direction, int verticalDirection);
 void GfxPlayFlbEffectAnimation(int layer, int element, int animation);
-// The texture slot of the character sheet the flb effect sprites draw from.
-int GfxFlbEffectSpriteSlot();
 // The pending priority of element `element` of flb effect layer `layer`.
 void GfxSetFlbEffectPriority(int layer, int element, int priority);
 // x and y in 8-pixel units of the handheld screen.
 void GfxSetFlbEffectLayerOffset(int layer, int x, int y);
-// Hands the effect's facing (1 or -1) to the running effect's drawer; answers it.
-int GfxSetEffectFacing(int facing);
 void GfxSetFlbEffectLayerShade(int layer, int r, int g, int b);
 void GfxSetFlbEffectLayerLight(int layer, int r, int g, int b);
 // Any value but 64 switches layer 0 into default-object mode.

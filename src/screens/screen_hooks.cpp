@@ -12,8 +12,8 @@
 #include "host/param_record.h"
 #include "machine/memory_map.h"
 #include "machine/ui_bridges.h"
-#include "render/event_colour.h"
 #include "render/fade_controls.h"
+#include "render/palette_effects.h"
 #include "screens/battle_switches.h"
 #include "screens/field_navigation.h"
 #include "screens/field_overlays.h"
@@ -200,8 +200,9 @@ void UiEventFlashOpen() {
     if (screen == nullptr) return;
     eventFlashHandle = handle;
     ClearDepthBeforeDrawing(screen);
-    uint32_t rgb = GfxGetEventColour();
-    screen->SetColour((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, 255);
+    // The flash takes the renderer's event colour: overlay colour A.
+    const uint8_t* colourA = GfxGetOverlayColours();
+    screen->SetColour(colourA[0], colourA[1], colourA[2], 255);
 }
 
 void UiEventFlashSetColor(const uint8_t* rgb) {

@@ -9,6 +9,7 @@
 #include "game/battle_display/battle_animation_scripts.h"
 #include "game/battle_display/battle_effects.h"
 #include "render/flb_effects.h"
+#include "render/monster_image.h"
 
 namespace effect_layer_setup_test {
 
@@ -133,6 +134,8 @@ TEST_F(EffectLayers, Layer1Animation3BFacesTheEffectsTargetWithAttribute2E) {
     EXPECT_EQ(B(kTilemapA + 0x3B), 0xB6) << "attribute 0x2E, flipped";
     EXPECT_EQ(W(0x02007AE9), 0xE0) << "mirrored layer 1 with position 4";
     EXPECT_EQ(FlbEffectMirror, -1);
+    EXPECT_EQ(GfxMonsterImageState().mirror, -1) << "the effect's large picture faces the same way";
+    GfxSetMonsterImageMirror(0);
     EXPECT_EQ(GfxFlbEffectLayer(1).elements[0].pendingDirX, GfxFlbEffectLayer(2).elements[0].pendingDirX)
         << "layer 1's layout layer is not turned";
 }

@@ -38,8 +38,6 @@ namespace fs = std::filesystem;
 const std::set<std::string> kPendingBuiltElsewhere = {
     "GfxClearLayerBuffers",        // the machine reset clears the layer buffers
     "UiNaviHintApplyVisibility",   // the field frame's navigation hint
-    "AppSetPlayState",             // the title presentation's play state
-    "GfxIsPartyFigureEffectActive",  // the battle's party figure effect
 };
 
 struct Report {
@@ -124,7 +122,7 @@ private:
 
 class Game {
 public:
-    // `variant`: the data set, "title" or "field" (tests/CMakeLists.txt).
+    // `variant`: the data set's folder under E2eDataSet() (tests/CMakeLists.txt).
     explicit Game(const std::string& variant) : dataSet_(fs::path(qx7_test::E2eDataSet()) / variant / "obb") {
         fs::create_directories(dir_.Path() / "work");
         fs::create_directories(dir_.Path() / "data");
@@ -152,17 +150,28 @@ public:
         apptest::StartProcess(process_, apptest::GameProgramPath(), env, dir_ / "work", dir_.Path().string());
     }
 
-    bool Running() const { return process_.pid > 0 && waitpid(process_.pid, nullptr, WNOHANG) == 0; }
-    pid_t Pid() const { return process_.pid; }
+    // Whether the game still runs; once it has ended, its exit code is kept (-1 for a
+    // signal). A check that finds it ended reaps it, so the code must be kept here.
+    bool Running() {
+        if (process_.pid <= 0) return false;
+        int status = 0;
+        if (waitpid(process_.pid, &status, WNOHANG) != process_.pid) return true;
+        exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        process_.pid = -1;
+        return false;
+    }
     std::string Out() const { return process_.Out(); }
     std::string Err() const {
         std::ifstream in(process_.errPath);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
+    // Closes the game (SIGTERM reaches it as a quit event) and answers its exit code, or
+    // -1 when it ended on a signal or did not end within 30 seconds.
     int Quit() {
-        if (!Running()) return process_.Wait(1);
-        kill(process_.pid, SIGTERM);  // reaches the game as a quit event
-        return process_.Wait(30);
+        if (!Running()) return exitCode_;
+        kill(process_.pid, SIGTERM);
+        exitCode_ = process_.Wait(30);
+        return exitCode_;
     }
 
     std::string ReportPath() const { return dir_ / "state"; }
@@ -229,6 +238,7 @@ public:
     }
 
 private:
+    int exitCode_ = -1;
     // A shell command with the game's display.
     std::string OnDisplay(const std::string& command) const { return "DISPLAY=" + x_.Display() + " " + command; }
     int Run(const std::string& command) const { return std::system(OnDisplay(command).c_str()); }

@@ -29,14 +29,11 @@ constexpr long kScreenModeMenus = 16;
 constexpr int kStageSeconds = 45;
 
 constexpr char kTitleDataSet[] = "title";
-constexpr char kFieldDataSet[] = "field";
 
-// The player's path from the start: logo, title, new game.
+// The player's path in one run: the start logo, the title scene and menu, a new game on
+// the first field map, talking to an object, walking, the main menu, a map change and an
+// event battle.
 using PlayerPath = GameRun<kTitleDataSet>;
-// The path after the title, on the data set whose new-game script leaves the title out:
-// the field, walking, the menus. The title menu cannot give "new game" on this data set
-// (see EnterDuringTheTitleSceneOpensTheTitleMenu); this run covers what follows it.
-using NewGame = GameRun<kFieldDataSet>;
 
 // The start logo comes up first, then the title-logo scene of the new-game script's 0xA9.
 TEST_F(PlayerPath, StartLogoThenTitleScene) {
@@ -56,12 +53,7 @@ TEST_F(PlayerPath, StartLogoThenTitleScene) {
 }
 
 // The confirm key (Enter) during the title scene skips it: 0xA9 opens the title menu,
-// which runs in the menu system (screen mode 16).
-//
-// The data set carries no title menu layout (Flb/Ui/Title/Title.flb.gz), so the title
-// menu's screen cannot be made: the menu shows nothing and never gives a choice, and
-// "new game" cannot be picked yet; the path stops here. The data set's script goes on,
-// once it can, with 0xAB and a change to field map 3.
+// which runs in the menu system (screen mode 16) and shows the data set's title layout.
 TEST_F(PlayerPath, EnterDuringTheTitleSceneOpensTheTitleMenu) {
     ASSERT_EQ(game_->ReadReport().Number("screen_mode"), kScreenModeTitleDemo) << game_->ReadReport().Text();
     ASSERT_TRUE(game_->PressKey("Return")) << "xdotool found no window of the game";
@@ -69,28 +61,34 @@ TEST_F(PlayerPath, EnterDuringTheTitleSceneOpensTheTitleMenu) {
                                kStageSeconds))
         << game_->ReadReport().Text() << game_->Err();
     EXPECT_EQ(game_->ReadReport().Number("map"), 23);  // the title's map
+    const long entered = game_->ReadReport().Number("frames");
+    ASSERT_TRUE(game_->WaitFor([entered](const Report& r) { return r.Number("frames") >= entered + 30; }, kStageSeconds));
+    EXPECT_GT(game_->ScreenColours("title-menu"), 2) << "the title menu left the screen blank";
 }
 
-// Closing the window takes the game through its quit path: exit code 0.
-TEST_F(PlayerPath, QuitsCleanly) {
-    EXPECT_EQ(game_->Quit(), 0) << game_->Out() << game_->Err();
-}
-
-// The new-game script sets up character 0 as the party's leader and changes to field
-// map 3 at tile (8, 8); the map loads, fades in and shows.
-TEST_F(NewGame, TheFirstFieldMapShowsWithTheLeaderOnItsEntryTile) {
+// Enter on the title menu's first entry (without a save: "New Game") ends the menu with
+// choice 1; 0xAB seeds the random sources and the script goes on: character 0 becomes the
+// party's leader, field map 3 loads and fades in with the leader on (8, 8), and the event
+// ends, which hands the leader to the player.
+TEST_F(PlayerPath, EnterOnTheTitleMenuStartsANewGameOnTheFirstMap) {
+    ASSERT_EQ(game_->ReadReport().Number("screen_mode"), kScreenModeMenus) << game_->ReadReport().Text();
+    // Held until the menu has taken it: its first frames fade in and may miss a short press.
+    ASSERT_TRUE(game_->HoldKey("Return"));
+    const bool left =
+        game_->WaitFor([](const Report& r) { return r.Number("screen_mode") != kScreenModeMenus; }, kStageSeconds);
+    game_->ReleaseKey("Return");
+    ASSERT_TRUE(left) << game_->ReadReport().Text() << game_->Err();
     ASSERT_TRUE(game_->WaitFor(
         [](const Report& r) {
-            return r.Number("screen_mode") == kScreenModeField && r.Number("map") == 3 && r.values.count("event") &&
-                   r.values.at("event") == "FA0000";
+            return r.Number("screen_mode") == kScreenModeField && r.Number("map") == 3 &&
+                   r.values.count("leader_tile") && r.values.at("leader_tile") == "8 8" &&
+                   r.values.count("event") && r.values.at("event") == "FA0000";
         },
         kStageSeconds))
         << game_->ReadReport().Text() << game_->Err();
-    EXPECT_EQ(game_->ReadReport().values["leader_tile"], "8 8");
-    // Half a second for the fade-in.
     const long entered = game_->ReadReport().Number("frames");
     ASSERT_TRUE(game_->WaitFor([entered](const Report& r) { return r.Number("frames") >= entered + 30; }, kStageSeconds));
-    EXPECT_GT(game_->ScreenColours("field"), 2) << "the field map left the screen blank";
+    EXPECT_GT(game_->ScreenColours("new-game"), 2) << "the first map left the screen blank";
 }
 
 // The leader's tile in a report, or (-1, -1).
@@ -107,7 +105,7 @@ std::pair<int, int> LeaderTile(const Report& r) {
 //
 // The message itself shows nothing: its text would come from the message text block the
 // original program carries, which no registration call of this program gives yet.
-TEST_F(NewGame, TheActionKeyFacingAnObjectRunsItsEvent) {
+TEST_F(PlayerPath, TheActionKeyFacingAnObjectRunsItsEvent) {
     ASSERT_TRUE(game_->HoldKey("Up"));
     const bool below = game_->WaitFor([](const Report& r) { return LeaderTile(r) == std::make_pair(8, 6); }, kStageSeconds);
     // It stays there: the object blocks the next step.
@@ -132,7 +130,7 @@ TEST_F(NewGame, TheActionKeyFacingAnObjectRunsItsEvent) {
 }
 
 // Held arrow keys walk the leader: right, then down.
-TEST_F(NewGame, ArrowKeysWalkTheLeader) {
+TEST_F(PlayerPath, ArrowKeysWalkTheLeader) {
     const auto [x0, y0] = LeaderTile(game_->ReadReport());
     ASSERT_GE(x0, 0) << game_->ReadReport().Text();
 
@@ -152,10 +150,13 @@ TEST_F(NewGame, ArrowKeysWalkTheLeader) {
     EXPECT_GT(game_->ScreenColours("walked"), 2);
 }
 
-// The menu key (Escape) on the field opens the main menu through the menu system; the back
-// key (Backspace) leaves it, and the field comes back on the same map with the leader on
-// the same tile.
-TEST_F(NewGame, TheMenuKeyOpensTheMainMenuAndTheFieldComesBack) {
+// The menu key (Escape) on the field opens the main menu through the menu system (screen
+// mode 16); the back key (Backspace) closes it, and the field comes back on the same map
+// with the leader on the same tile.
+//
+// The data set has none of the main menu's layouts, so the menu shows nothing; its items,
+// status and equipment pages and the save menu behind it are not visited here.
+TEST_F(PlayerPath, TheMenuKeyOpensTheMainMenuAndTheFieldComesBack) {
     // The last step of the walk ends first: the same tile over a third of a second.
     Report before = game_->ReadReport();
     for (int i = 0; i < 20; ++i) {
@@ -170,6 +171,7 @@ TEST_F(NewGame, TheMenuKeyOpensTheMainMenuAndTheFieldComesBack) {
     ASSERT_TRUE(game_->PressKey("Escape"));
     ASSERT_TRUE(game_->WaitFor([](const Report& r) { return r.Number("screen_mode") == kScreenModeMenus; }, kStageSeconds))
         << game_->ReadReport().Text() << game_->Err();
+    // A press the menu's first frames miss is given again, a few times at most.
     for (int i = 0; i < 5 && game_->ReadReport().Number("screen_mode") == kScreenModeMenus; ++i) {
         game_->PressKey("BackSpace");
         game_->WaitFor([](const Report& r) { return r.Number("screen_mode") != kScreenModeMenus; }, 5);
@@ -185,7 +187,7 @@ TEST_F(NewGame, TheMenuKeyOpensTheMainMenuAndTheFieldComesBack) {
 }
 
 // Map 3's exit column x = 20 leads to map 4, tile (5, 5): walking right reaches it.
-TEST_F(NewGame, TheExitColumnChangesToTheNextMap) {
+TEST_F(PlayerPath, TheExitColumnChangesToTheNextMap) {
     ASSERT_TRUE(game_->HoldKey("Right"));
     const bool changed = game_->WaitFor([](const Report& r) { return r.Number("map") == 4; }, kStageSeconds);
     game_->ReleaseKey("Right");
@@ -210,7 +212,7 @@ TEST_F(NewGame, TheExitColumnChangesToTheNextMap) {
 // character records are zeros, no turn is ever taken and no key ends it; fighting it
 // needs records for a monster that can be beaten and a party that acts, and the battle
 // menus' remaining pending names.
-TEST_F(NewGame, TheEventTileStartsABattle) {
+TEST_F(PlayerPath, TheEventTileStartsABattle) {
     ASSERT_TRUE(game_->HoldKey("Right"));
     const bool started =
         game_->WaitFor([](const Report& r) { return r.Number("screen_mode") == kScreenModeBattle; }, kStageSeconds);
@@ -222,7 +224,8 @@ TEST_F(NewGame, TheEventTileStartsABattle) {
     EXPECT_GT(game_->ScreenColours("battle"), 2) << "the battle left the screen blank";
 }
 
-TEST_F(NewGame, QuitsCleanly) {
+// Closing the window takes the game through its quit path: exit code 0.
+TEST_F(PlayerPath, QuitsCleanly) {
     EXPECT_EQ(game_->Quit(), 0) << game_->Out() << game_->Err();
 }
 

@@ -140,13 +140,19 @@ TEST_F(SceneCommands, EventFlashAndScreenEffects) {
     EXPECT_EQ(EmuMapRead16(0x0200077F), 123);
     EXPECT_EQ(Byte(0x02000781), 0) << "on, then off again";
     for (uint32_t e = 0; e < 4; ++e) EXPECT_EQ(Byte(0x02000763 + 4 * e + 2), 0);
-    // The flash was made and took the renderer's event colour, and is gone again.
-    EXPECT_EQ(Calls("GfxGetEventColour"), 1);
-    EXPECT_FALSE(screens.Live(hookscreens::kEventFlashRow));
+    EXPECT_FALSE(screens.Live(hookscreens::kEventFlashRow)) << "the flash is gone again";
+    // A flash opens in the renderer's event colour (overlay colour A).
+    colour[0] = 0x11, colour[1] = 0x22, colour[2] = 0x33;
     Load("A7 05\nFF");
     EvtRunEventScript();
     EXPECT_EQ(Byte(0x02000781), 1);
     EXPECT_EQ(EmuMapRead16(0x0200077F), 205);
+    const std::vector<cUiFlbBase*> flash = screens.All(UiScreenTable[hookscreens::kEventFlashRow].id);
+    ASSERT_EQ(flash.size(), 1u);
+    ASSERT_NE(flash[0]->Layout(), nullptr);
+    const int16_t* mul = flash[0]->Layout()->overrides.colour.mul;
+    EXPECT_EQ((std::vector<int>{mul[0], mul[1], mul[2], mul[3]}), (std::vector<int>{0x11, 0x22, 0x33, 255}));
+    GfxResetOverlayColourA();
 }
 
 TEST_F(SceneCommands, ScenesRunInsideTheZeroPageBracket) {

@@ -119,13 +119,15 @@ TEST_F(WorldMapEntryTest, ALandingRestoresTheBlockAndChoosesAgainWithoutThePrese
     std::vector<uint8_t> blockSeen;
     uint8_t stateAtGround = 0;
     g_ground = [&](int) {
-        stateAtGround = g_stateAtMapShow;
+        stateAtGround = StateHandedToGround();
         blockSeen.push_back(R8(kSavedBlockByte));
         W8(kExitRequest, 0xFF);
     };
+    PlantMapAndTileBlocks();
     uint16_t heading = 0, altitude = 0;
     g_travel = [&](int call) {
         if (call != 1) return;  // the flight's; the ground view's travel calls it too
+        MarkMapAndTiles();
         heading = R16(kHeading);
         altitude = R16(kAltitude);
         W8(kBlockByte, 0x77);       // the view works over the field's block

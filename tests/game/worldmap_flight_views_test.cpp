@@ -23,7 +23,6 @@ namespace {
 
 using namespace wmtest;
 
-constexpr uint32_t kMapData = 0x02010000, kMetatiles = 0x02006F50;
 constexpr uint32_t kWorldFlagE4 = 0x02001EBC;  // world flag 0xE4: bit 4
 constexpr uint32_t kPortFlags8 = 0x02039251;   // port flag 8: bit 0
 
@@ -319,11 +318,15 @@ TEST_F(FlightViewTest, EndingsByViewKind) {
         };
         uint8_t stateAtGround = 0;
         g_ground = [&](int) {
-            stateAtGround = g_stateAtMapShow;
+            stateAtGround = StateHandedToGround();
             W8(kExitRequest, 0xFF);
         };
+        PlantMapAndTileBlocks();
         // A landing on the small map opens it again: that visit leaves.
-        g_travel = [&c](int call) { W8(kExitRequest, call == 1 ? c.request : 0xFF); };
+        g_travel = [&c](int call) {
+            if (call == 1) MarkMapAndTiles();
+            W8(kExitRequest, call == 1 ? c.request : 0xFF);
+        };
         EXPECT_EQ(WmRunWorldMap(0), 0);
         EXPECT_EQ(R8(kFacing) == 2, c.fadeOutScene) << c.destination << " " << +c.vehicle << " " << +c.request;
         EXPECT_EQ(eventScene, c.eventScene) << c.destination << " " << +c.vehicle << " " << +c.request;

@@ -72,11 +72,6 @@ constexpr uint16_t kGroundViewSeen = 0x7A7A;
 inline bool g_groundSeen = false;
 inline int g_groundViews = 0;
 inline std::function<void(int)> g_ground;
-// The state flags as the entry hands them to the view it opens: its last call before
-// opening the ground view shows the navigation map (the flight's steering does so too,
-// earlier). The ground view spends the landing's keep bits before its first frame.
-inline uint8_t g_stateAtMapShow = 0;
-inline void NaviMapShown() { g_stateAtMapShow = R8(kState); }
 
 inline int FrameHook() {
     if (battletrace::BattleFrame()) return 1;
@@ -139,7 +134,6 @@ protected:
     // The travel hook runs from inside the real travel update (again after a PendingReset).
     static void Arm() {
         PendingSetAction("UiNaviHintApplyVisibility", &TravelUpdate);
-        PendingSetAction("UiNaviMapShow", &NaviMapShown);
     }
     static void Reset() {
         PendingReset();
@@ -178,5 +172,28 @@ inline void PlantGraphicsEntry(uint32_t entry, uint32_t address, const Bytes& da
 }
 
 inline Bytes Filled(size_t count, uint8_t value) { return Bytes(count, value); }
+
+// The state flags as the entry hands them to the ground view, read back at the view's
+// first frame. The arrival bit (0x10) is still unspent then; the keep bits (0x04 the map
+// data, 0x08 the metatiles) are spent as the view loads its graphics, and each shows as
+// the load the view left out. `PlantMapAndTileBlocks` gives those loads something to
+// write (blocks of zeros, as cleared work RAM holds) and `MarkMapAndTiles`, called once
+// the view before the ground view has loaded its own, leaves a mark where each load goes.
+constexpr uint32_t kMapData = 0x02010000, kMetatiles = 0x02006F50;
+constexpr uint8_t kKeptMark = 0xEE;
+inline void PlantMapAndTileBlocks() {
+    const uint32_t entries[] = {3, 4, 8, 10};  // map data and metatiles of either world
+    for (uint32_t i = 0; i < 4; ++i) PlantGraphicsEntry(entries[i], 0x08180000 + 0x1000 * i, Bytes(8, 0));
+}
+inline void MarkMapAndTiles() {
+    W8(kMapData, kKeptMark);
+    W8(kMetatiles, kKeptMark);
+}
+inline uint8_t StateHandedToGround() {
+    uint8_t state = R8(kState) & ~0x0C;
+    if (R8(kMapData) == kKeptMark) state |= 0x04;
+    if (R8(kMetatiles) == kKeptMark) state |= 0x08;
+    return state;
+}
 
 }  // namespace wmtest

@@ -17,6 +17,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app_test_support.h"
@@ -144,6 +145,7 @@ protected:
     }
 
     void TearDown() override {
+        AppSetPacingWaitObserver(nullptr);
         EmuTopRoutine = &FldRunGame;
         GfxSetBattleDrawers(0);
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
@@ -323,6 +325,39 @@ TEST_F(HostFrameTest, PacesSixtyFramesASecond) {
     EXPECT_NEAR(Seconds(), 2.0, 0.002);
     EXPECT_EQ(EmuFrameCounter - counter, 120u);  // one VBlank per game frame
     EXPECT_EQ(AppDrawnFrameCounter - drawn, 120u);
+}
+
+// The pacing-wait observer (the frame-time benchmark's) is told where each frame's wait
+// begins and ends: every sleep of the pacing lies between the two, none outside, and the
+// ends are one frame time apart.
+struct PacingWaitCall {
+    int waiting;
+    int sleeps;
+    int64_t nowMs;
+};
+std::vector<PacingWaitCall> g_pacingWaitCalls;
+
+TEST_F(HostFrameTest, PacingWaitObserverBracketsEverySleep) {
+    g_pacingWaitCalls.clear();
+    AppSetPacingWaitObserver([](int waiting) { g_pacingWaitCalls.push_back({waiting, g_sleeps, g_nowMs}); });
+    RunGameFrames(3, 5);
+    AppSetPacingWaitObserver(nullptr);
+    RunGameFrames(1, 5);  // removed: no more calls
+
+    ASSERT_EQ(g_pacingWaitCalls.size(), 6u);
+    for (size_t i = 0; i < g_pacingWaitCalls.size(); ++i) {
+        const PacingWaitCall& c = g_pacingWaitCalls[i];
+        EXPECT_EQ(c.waiting, i % 2 == 0 ? 1 : 0) << i;
+        if (i % 2 == 1) {
+            EXPECT_GT(c.sleeps, g_pacingWaitCalls[i - 1].sleeps) << "a 5 ms frame sleeps in its wait";
+            EXPECT_GE(c.nowMs - g_pacingWaitCalls[i - 1].nowMs, 10) << i;
+        }
+        if (i >= 2 && i % 2 == 0) {
+            EXPECT_EQ(c.sleeps, g_pacingWaitCalls[i - 1].sleeps) << "no sleep outside the wait";
+            EXPECT_EQ(c.nowMs - g_pacingWaitCalls[i - 1].nowMs, 5) << "the frame's work";
+        }
+    }
+    EXPECT_NEAR((g_pacingWaitCalls[5].nowMs - g_pacingWaitCalls[3].nowMs) / 1000.0, 1.0 / 60.0, 0.002);
 }
 
 TEST_F(HostFrameTest, PacesThirtyFramesASecondWhenTheWorldMapSceneAsks) {
@@ -957,6 +992,15 @@ TEST_F(HostQuitTest, QuitRequestWaitsForAnEvent) {
         },
         ::testing::ExitedWithCode(3), "");
     EXPECT_EQ(WrittenWidth(), -1);
+}
+
+// The play state takes 0, 1, 3, 4 and 5; 2 and values outside them leave it as it is.
+TEST(HostPlayState, TakesItsFiveStatesOnly) {
+    const std::pair<int, int> steps[] = {{5, 5}, {2, 5}, {6, 5}, {-1, 5}, {4, 4}, {1, 1}, {3, 3}, {0, 0}};
+    for (const auto& [set, expected] : steps) {
+        AppSetPlayState(set);
+        EXPECT_EQ(AppGetPlayState(), expected) << set;
+    }
 }
 
 }  // namespace

@@ -11,10 +11,14 @@
 #include <vector>
 
 #include "common/pending_call.h"
+#include "host/frame.h"
 #include "host/param_record.h"
 #include "machine/memory_map.h"
+#include "menus/interrupt.h"
+#include "menus/main_menu.h"
 #include "menus/menu_entry.h"
 #include "menus/menu_game_data.h"
+#include "menus/menu_runners.h"
 #include "menus/save_menu.h"
 #include "sound/sound_bridge.h"
 #include "support/title_screens.h"
@@ -33,20 +37,17 @@ using mainmenuanswer::MainMenuAnswer;
 // from (0: opened fresh), and it leaves the menu system.
 constexpr const char* kMain = mainmenuanswer::kOpenedMark;
 
-// The runners, the main menu's openings and the play state, in order.
+// The runners and the main menu's openings, in order.
 std::vector<Call> Menus() {
     std::vector<Call> out;
     for (const PendingCallRecord& r : PendingCallLog())
-        if (r.name.rfind("MenuRun", 0) == 0 || r.name == kMain || r.name == "AppSetPlayState")
-            out.emplace_back(r.name, r.args);
+        if (r.name.rfind("MenuRun", 0) == 0 || r.name == kMain) out.emplace_back(r.name, r.args);
     return out;
 }
 
-// The handheld-style menus see B held; the main menu is answered and leaves.
-void HoldBOutsideTheMainMenu() {
-    MenuKeyHold::Hold(dynamic_cast<cMainMenu*>(cInterrupt::Current()) != nullptr ? 0 : 0x002);
-    MainMenuAnswer::Frame();
-}
+// The host play state while the title screen is up.
+int g_titlePlayState = -1;
+void SeeTitlePlayState() { g_titlePlayState = AppGetPlayState(); }
 
 class MenuDispatchTest : public MenuFrameTest {
 protected:
@@ -116,23 +117,35 @@ TEST_F(MenuDispatchTest, TheTouchConfigurationMenuRunsForIds8And18) {
     }
 }
 
+// B for the handheld-style menus in real host frames, the main menu answered once it is
+// current. In the menus' screen mode the key register is read as it stands and every host
+// frame starts it released, so B is put back at each frame's end, in every other frame so
+// that each menu state sees it pressed anew.
+void PressBUntilTheMainMenu() {
+    static int frame = 0;
+    if (dynamic_cast<cMainMenu*>(cInterrupt::Current()) == nullptr) MenuKeyHold::Hold(++frame % 2 != 0 ? 0x002 : 0);
+    MainMenuAnswer::Frame();
+}
+
 TEST_F(MenuDispatchTest, TheMainMenuIsGivenThePreviousIdAndIdsNoMenuHasEndTheCall) {
     // The handheld-style status menu, left with B, goes back to the main menu, which is
-    // told where it came from and then leaves the menu system. B is held from the frames
-    // (a key hold would stop them short of the main menu's answer).
-    {
-        MainMenuAnswer main(nullptr, false);
-        SetFrameAction(&HoldBOutsideTheMainMenu);
-        PendingReset();
-        MenuUseTouchUi = 0;
-        MenuTouchUiByMenu[8] = 0;
-        MenuDispatch(6, 0);
-        MenuTouchUiByMenu[8] = 1;
-        MenuUseTouchUi = 1;
-        MenuKeyHold::Hold(0);
-        SetFrameAction(nullptr);
-        EXPECT_EQ(Menus(), (std::vector<Call>{{kMain, {MainMenuReturnCommand(6)}}}));
-    }
+    // told where it came from and then leaves the menu system. The status menu's word
+    // carries the handheld menus' end mark above the id: a word's bits above the id are
+    // ignored.
+    MainMenuAnswer main(nullptr, false);
+    SetFrameAction(&PressBUntilTheMainMenu);
+    MenuUseTouchUi = 0;
+    MenuTouchUiByMenu[8] = 0;
+    MenuKeyHold::Hold(0x002);
+    EXPECT_EQ(MenuRunStatusHh(0x60000), 0x02010000u);
+    PendingReset();
+    MenuKeyHold::Hold(0x002);
+    MenuDispatch(6, 0);
+    MenuTouchUiByMenu[8] = 1;
+    MenuUseTouchUi = 1;
+    SetFrameAction(nullptr);
+    EXPECT_EQ(Menus(), (std::vector<Call>{{kMain, {MainMenuReturnCommand(6)}}}));
+    EXPECT_EQ(main.Openings(), 1);
 
     for (int id : {7, 0, 29, 127}) {
         Dispatch(id, 0, 1);
@@ -223,10 +236,14 @@ TEST_F(MenuDispatchTest, TheTitleLogosResultEndsTheCallAsTheMenuResult) {
         EmuMapWrite8(0x02000201, 3);  // every entry of the title shown
         EmuMapWrite8(0x02039009, 1);  // read once, at the start (storing the configuration clears it)
         titlescreens::DecideState(state);
+        titlescreens::ThePlan().before = SeeTitlePlayState;
+        g_titlePlayState = -1;
         SetFrameAction(titlescreens::AnswerTitle);
         MenuDispatch(23, 0x2A);
         SetFrameAction(nullptr);
-        EXPECT_EQ(Menus(), (std::vector<Call>{{"AppSetPlayState", {5}}, {"AppSetPlayState", {0}}})) << state;
+        EXPECT_TRUE(Menus().empty()) << state;
+        EXPECT_EQ(g_titlePlayState, 5) << "the play state of the title";
+        EXPECT_EQ(AppGetPlayState(), 0) << "and back to 0 when the call ends";
         EXPECT_EQ(titlescreens::TitlesSeen(), 1);
         EXPECT_EQ(MenuGameData::Get()->GetResultWord(0), result);
         EXPECT_EQ(MenuGameData::Get()->GetOption(kMenuOptMessageScript), 1);
@@ -247,7 +264,8 @@ TEST_F(MenuDispatchTest, TheHandheldBestiaryFromTheTitleShowsAChosenSlotAndClear
         MenuDispatch(21, 0xFFFF);
     }
     EXPECT_FLOAT_EQ(SndGetMusicVolume(), AppVolumeFactor(0)) << "the title ran";
-    EXPECT_EQ(Menus(), (std::vector<Call>{{"AppSetPlayState", {5}}, {"AppSetPlayState", {0}}}));
+    EXPECT_TRUE(Menus().empty());
+    EXPECT_EQ(AppGetPlayState(), 0) << "and back to 0 when the call ends";
     EXPECT_EQ(EmuMapRead8(0x02039800), 0x5A);
     EXPECT_TRUE(MenuGameData::Get()->IsLiveBlock());
 

@@ -267,18 +267,13 @@ protected:
     mainmenuanswer::MainMenuAnswer mainMenu_{WhileTheMenusRun, false};
 };
 
-// The title of a stay, decided in its first frame with the entry of `state`.
-// The title decides; the main menu, when it runs instead, is answered and leaves.
-void AnswerTitleOrMainMenu() {
-    titlescreens::AnswerTitle();
-    mainmenuanswer::MainMenuAnswer::Frame();
-}
-
+// The title of a stay, decided in its first frame with the entry of `state`; a main
+// menu met instead is still answered.
 struct TitleDecides {
     explicit TitleDecides(int state) {
         titlescreens::DecideState(state);
         titlescreens::ThePlan().before = TitleOnScreen;
-        MenuRunTest::SetFrameAction(AnswerTitleOrMainMenu);
+        MenuRunTest::SetFrameAction(&AnswerTitleOrMainMenu);
     }
     ~TitleDecides() {
         MenuRunTest::SetFrameAction(&mainmenuanswer::MainMenuAnswer::Frame);
@@ -288,6 +283,12 @@ struct TitleDecides {
         AppEnableVirtualPad();
     }
     titlescreens::Screens screens;
+
+private:
+    static void AnswerTitleOrMainMenu() {
+        titlescreens::AnswerTitle();
+        mainmenuanswer::MainMenuAnswer::Frame();
+    }
 };
 
 

@@ -34,13 +34,8 @@ constexpr uint32_t kCells = 0x02002F35, kActorSlot = 0x02002F38, kSlotCharacter 
 constexpr uint32_t kRecords = 0x02001600, kRecordSize = 37;
 constexpr int kBase2 = 3685, kBase6 = 3990, kBase7 = 4014, kBase21 = 5093;
 
-// Texts of the battle's message numbers, as overrides of the fixture texts ("{XXXX}" is a
-// control code: a 0 byte and the code big-endian).
-struct Text {
-    int id;
-    const char* text;
-};
-const Text kTexts[] = {
+// Texts of the battle's message numbers, as overrides of the fixture texts.
+const std::vector<mes_test::OverrideText> kTexts = {
     {kBase2 + 276, "Twenty{C3A8}{C8B5}"},
     {kBase2 + 291, "Twenty-seven{C8B5}"},
     {kBase7, "Own{C8B5}"},
@@ -48,38 +43,6 @@ const Text kTexts[] = {
     {kBase2 + 1, "{C488}/{C489} by {C48A}{C3B7}{C3A8}{C8B5}"},
     {kBase2 + 2, "Hit{C3BE}{C8B5}"},
 };
-
-std::string Encode(const char* text) {
-    std::string out;
-    for (const char* p = text; *p;) {
-        if (*p == '{') {
-            const unsigned code = static_cast<unsigned>(std::stoul(std::string(p + 1, 4), nullptr, 16));
-            out += '\0';
-            out += static_cast<char>(code >> 8);
-            out += static_cast<char>(code & 0xFF);
-            p += 6;
-        } else {
-            out += *p++;
-        }
-    }
-    return out;
-}
-
-std::vector<uint8_t> Overrides() {
-    std::vector<uint8_t> out(4 + sizeof(UiMesOverrideEntry) * std::size(kTexts));
-    const uint32_t count = static_cast<uint32_t>(std::size(kTexts));
-    std::memcpy(out.data(), &count, 4);
-    for (size_t i = 0; i < std::size(kTexts); ++i) {
-        UiMesOverrideEntry e{};
-        const std::string bytes = Encode(kTexts[i].text);
-        e.index = kTexts[i].id;
-        e.length = static_cast<int32_t>(bytes.size());
-        e.language = -1;
-        std::memcpy(e.text, bytes.data(), bytes.size());
-        std::memcpy(out.data() + 4 + i * sizeof e, &e, sizeof e);
-    }
-    return out;
-}
 
 // A font whose glyph 'A' is 10 pixels wide and 'B' 1 pixel, '$' ending a text, and a
 // one-language text table in which messages 5093 and 5094 measure 100 and 101 pixels.
@@ -126,12 +89,8 @@ protected:
         flags_ = BattleDisplayFlags;
         mode_ = EmuScreenMode;
         name_ = cMobileAdditionalParam::GetInstance()->Names().GetName(3);
-        const mes_test::Data& d = mes_test::Fixture();
-        overrides_ = Overrides();
-        ASSERT_EQ(UiMesRegisterData(d.block.data(), d.block.size(), d.labels.data(), d.labels.size(),
-                                    d.gameIds.data(), d.gameIds.size(), d.menuIds.data(), d.menuIds.size(),
-                                    overrides_.data(), overrides_.size()),
-                  0);
+        overrides_ = mes_test::OverrideTable(kTexts);
+        ASSERT_EQ(mes_test::RegisterWithOverrides(overrides_), 0);
         font_ = WidthFont();
         table_ = WidthTable();
         EmuSetGlyphFontData(0, font_.data(), static_cast<uint32_t>(font_.size()));

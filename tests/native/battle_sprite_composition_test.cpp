@@ -40,7 +40,6 @@ protected:
         BattleSpriteList = {};
         BattleComposition = {};
         PendingReset();
-        PendingSetAnswer("GfxFlbEffectSpriteSlot", 18);
         // The mark tables as the battle display set-up fills them.
         for (uint32_t n = 0; n < 128; ++n) {
             EmuMapWrite32(0x0200A154 + 4 * n, n / 4);
@@ -140,7 +139,7 @@ TEST_F(BattleSpriteCompositionTest, ASlotSpriteTakesItsCellAndIsClippedAndMarked
     EXPECT_EQ(R8(kCounter), k);
     ASSERT_EQ(BattleSpriteList.count, 7);
     EXPECT_EQ(BattleSpriteList.entry[6], 22);
-    EXPECT_EQ(BattleSpriteList.binding[6], 18);
+    EXPECT_EQ(BattleSpriteList.binding[6], -1) << "no flb effect draws these sprites from a character sheet";
 }
 
 TEST_F(BattleSpriteCompositionTest, ASlotSpriteCombinesTileAndAttributeAndDxFFEmitsNothing) {

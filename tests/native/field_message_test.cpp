@@ -128,6 +128,27 @@ TEST_F(FieldMessageTest, ForcedLayerBitsKeepTheLineDisplayControlSwitch) {
     EXPECT_EQ(FieldDisplayModes.fieldLayerPriority[3], 1) << "refreshed again";
 }
 
+// While the message runs, the page byte becomes 9 in the frame in which the driver meets
+// the code 1550, and only then.
+TEST_F(FieldMessageTest, TheDriversCode1550EndsThePageByte) {
+    const mes_test::Bytes overrides =
+        mes_test::OverrideTable({{11, "A{060E}B{C3AA}{C8B5}"}, {12, "A{060F}B{C3AA}{C8B5}"}});
+    ASSERT_EQ(mes_test::RegisterWithOverrides(overrides), 0);
+    fieldwin::Screens screens;
+    for (const int message : {11, 12}) {
+        SCOPED_TRACE(message);
+        Open(message);
+        wram::kMessageWindowDelay.Set(3);
+        NFldStepFieldMessage();  // "A"
+        EXPECT_EQ(wram::kMessageWindowDelay.Get(), 3);
+        NFldStepFieldMessage();  // the code, then "B"
+        EXPECT_EQ(FieldMessageOpen, 1);
+        EXPECT_EQ(wram::kMessageWindowDelay.Get(), message == 11 ? 9 : 3);
+        UiMesWindowClose();
+        FieldMessageOpen = 0;
+    }
+}
+
 TEST_F(FieldMessageTest, StepRunsUntilTheEndThenClosesEverything) {
     MessageWindowFlags[0] = MessageWindowFlags[1] = MessageWindowFlags[2] = 1;
     fieldwin::Screens screens;
@@ -138,14 +159,9 @@ TEST_F(FieldMessageTest, StepRunsUntilTheEndThenClosesEverything) {
 
     Open(10);  // "Hi!" then the wait at the end
     wram::kMessageWindowDelay.Set(3);
-    PendingSetAnswer("EmuGetMessageDriverState", 1549);
-    for (int i = 0; i < 3; ++i) NFldStepFieldMessage();
+    for (int i = 0; i < 4; ++i) NFldStepFieldMessage();
     EXPECT_EQ(FieldMessageOpen, 1);
-    EXPECT_EQ(wram::kMessageWindowDelay.Get(), 3);  // only state 1550 moves the page byte
-    PendingSetAnswer("EmuGetMessageDriverState", 1550);
-    NFldStepFieldMessage();
-    EXPECT_EQ(wram::kMessageWindowDelay.Get(), 9);
-    EXPECT_EQ(FieldMessageOpen, 1);
+    EXPECT_EQ(wram::kMessageWindowDelay.Get(), 3) << "only the driver's code 1550 moves the page byte";
 
     wram::kMessageWindowDelay.Set(0);
     wram::kMessageChoice.Set(0x55);

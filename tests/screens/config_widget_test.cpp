@@ -13,6 +13,7 @@
 #include "../ui/screen_layout_builder.h"
 #include "../ui/ui_mgr_support.h"
 #include "common/pending_call.h"
+#include "host/frame.h"
 #include "menus/menu_game_data.h"
 #include "render/blend.h"
 #include "render/fade_controls.h"
@@ -181,13 +182,14 @@ TEST_F(ConfigWidgetTest, MusicPlayerStepsWrapsPlaysAndStops) {
     // Play: selected at once, playing after two updates; play again stops it.
     Decide(44);
     EXPECT_EQ(widget->SelectedMusic(), 1);
-    EXPECT_EQ(PendingCallLog().back().args, (std::vector<int64_t>{4}));
+    EXPECT_EQ(AppGetPlayState(), 4) << "the host plays";
     widget->Update();
     EXPECT_EQ(widget->PlayingMusic(), 3);
     widget->Update();
     EXPECT_EQ(widget->PlayingMusic(), 1);
     Decide(44);
     EXPECT_EQ(widget->SelectedMusic(), kConfigNoMusic);
+    EXPECT_EQ(AppGetPlayState(), 0);
     widget->Update();
     EXPECT_EQ(widget->PlayingMusic(), kConfigNoMusic);
 

@@ -16,6 +16,7 @@
 #include "host/param_record.h"
 #include "machine/memory_map.h"
 #include "machine/ui_bridges.h"
+#include "render/palette_effects.h"
 #include "screens/battle_switches.h"
 #include "screens/field_overlays.h"
 #include "screens/notice.h"
@@ -171,12 +172,19 @@ TEST_F(ScreenHooksTest, StaffrollFlashHoldsItsLastFrame) {
 }
 
 TEST_F(ScreenHooksTest, EventFlashPlaceAndColour) {
-    PendingSetAnswer("GfxGetEventColour", 0x102030);
+    // The flash opens in the renderer's event colour, overlay colour A.
+    uint8_t* colourA = GfxGetOverlayColours();
+    const uint8_t saved[3] = {colourA[0], colourA[1], colourA[2]};
+    colourA[0] = 0x10, colourA[1] = 0x20, colourA[2] = 0x30;
     UiEventFlashSetPos(48, 96);  // closed: nothing
     UiEventFlashOpen();
+    std::memcpy(colourA, saved, 3);
     cUiFlbBase* flash = Row(275);
     ASSERT_NE(flash, nullptr);
     EXPECT_NE(flash->Drawer()->clearDepth, 0);
+    ASSERT_NE(flash->Layout(), nullptr);
+    const int16_t* mul = flash->Layout()->overrides.colour.mul;
+    EXPECT_EQ((std::vector<int>{mul[0], mul[1], mul[2], mul[3]}), (std::vector<int>{0x10, 0x20, 0x30, 255}));
     UiEventFlashSetPos(48, 96);
     EXPECT_EQ(flash->offsetX, 0);
     EXPECT_EQ(flash->offsetY, 0);

@@ -45,24 +45,26 @@ protected:
         ASSERT_TRUE(fs::exists(program_)) << "the game program is not built at " << program_;
         for (const char* folder : {"work", "data", "run"}) fs::create_directories(dir_.Path() / folder);
         fs::permissions(dir_.Path() / "run", fs::perms::owner_all);
+        ASSERT_TRUE(display_.Ok()) << "no Xvfb";
     }
 
-    std::map<std::string, std::string> Environment(const std::string& display = "") const {
+    // Every run gets the test's own display: on the run's shared one another test's
+    // window can take the focus, and the game pauses while it has none.
+    std::map<std::string, std::string> Environment() const {
         std::map<std::string, std::string> env = {
             {"XDG_DATA_HOME", dir_ / "data"}, {"XDG_RUNTIME_DIR", dir_ / "run"}, {"HOME", dir_.Path().string()},
             {"SDL_AUDIODRIVER", "dummy"},     {"SDL_VIDEODRIVER", "x11"},
             // The window-system libraries keep memory until exit; the exit code and the
             // output are what is checked.
-            {"ASAN_OPTIONS", "detect_leaks=0"}};
-        if (!display.empty()) env["DISPLAY"] = display;
+            {"ASAN_OPTIONS", "detect_leaks=0"}, {"DISPLAY", display_.Name()}};
         return env;
     }
 
     std::string Save(const std::string& name) const { return dir_ / ("data/QX7/" + name); }
     void GiveRomImage() { ASSERT_TRUE(apptest::WriteGzip(Work("misc/rom.bin.gz"), apptest::RomPattern(4096))); }
 
-    void Start(const std::string& display = "") {
-        apptest::StartProcess(game_, program_, Environment(display), dir_ / "work", dir_.Path().string());
+    void Start() {
+        apptest::StartProcess(game_, program_, Environment(), dir_ / "work", dir_.Path().string());
     }
     bool ErrShows(const std::string& text, int timeoutMs = kWaitMs) const {
         return WaitUntil([&] { return game_.Err().find(text) != std::string::npos; }, timeoutMs);
@@ -76,6 +78,7 @@ protected:
 
     std::string program_;
     apptest::TempDir dir_;
+    startuptest::PrivateDisplay display_;  // outlives the game
     apptest::BackgroundProcess game_;
 };
 
@@ -113,11 +116,7 @@ TEST_P(GameGoesOn, NamesTheDamagedFileOnceAndRunsOn) {
     const GoesOnCase& c = GetParam();
     GiveRomImage();
     c.damage(*this);
-    // A display of its own: on the shared one another test's window can take the focus,
-    // and the game pauses while it has none.
-    startuptest::PrivateDisplay display;
-    ASSERT_TRUE(display.Ok()) << "no Xvfb";
-    Start(display.Name());
+    Start();
     ASSERT_TRUE(ErrShows(c.named)) << "no line naming the file; the game said:\n" << game_.Err();
     ASSERT_TRUE(Running()) << game_.Err();
     const std::string err = game_.Err();
@@ -189,10 +188,8 @@ TEST_F(GameStart, ASaveDamagedAfterTheFirstRunIsKeptAsideAndANewGameWaitsAtTheNo
     apptest::WriteFile(local, damagedLocal);
     apptest::WriteFile(remote, damagedRemote);
 
-    startuptest::PrivateDisplay display;
-    ASSERT_TRUE(display.Ok()) << "no Xvfb";
     ASSERT_FALSE(startuptest::PrivateDisplay::XdotoolPath().empty()) << "xdotool is not installed";
-    Start(display.Name());
+    Start();
     // The notice's frame is asked for (this data set has no layouts, so it is named).
     ASSERT_TRUE(ErrShows("[layout] " + LayoutOf(kSaveNoticeFrameRow))) << game_.Err();
     const std::string err = game_.Err();
@@ -223,10 +220,11 @@ TEST_F(GameStart, ASaveDamagedAfterTheFirstRunIsKeptAsideAndANewGameWaitsAtTheNo
     // The game waits at the notice: the start logo comes only after the confirm key.
     const std::string logo = "[layout] " + LayoutOf(kStartLogoRow);
     EXPECT_EQ(game_.Err().find(logo), std::string::npos);
-    const std::string window = display.WaitForWindow("^Vesperholmandrix$", kWaitMs);
+    const std::string window = display_.WaitForWindow("^Vesperholmandrix$", kWaitMs);
     ASSERT_FALSE(window.empty());
-    ASSERT_TRUE(display.Type(window, {"Return"}));
-    EXPECT_TRUE(ErrShows(logo)) << game_.Err();
+    EXPECT_TRUE(display_.PressUntil(
+        window, "Return", [&] { return game_.Err().find(logo) != std::string::npos; }, kWaitMs))
+        << game_.Err();
     EXPECT_EQ(Close(), 0);
 }
 

@@ -131,12 +131,10 @@ TEST_F(LauncherPlay, TheGameReadsTheKeyMappingTheLauncherSaved) {
     // At its notice the game takes K as A, and Return no more.
     auto said = [&](int row) { return launcher_.Err().find("[layout] " + std::string(UiScreenTable[row].layoutPath)); };
     ASSERT_TRUE(WaitUntil([&] { return said(kSaveNoticeFrameRow) != std::string::npos; }, kWaitMs)) << launcher_.Err();
-    ASSERT_TRUE(display.Type(window, {"Return"}));
-    // Bounded: a Return that were still A would end the notice within a few frames.
-    EXPECT_FALSE(WaitUntil([&] { return said(kStartLogoRow) != std::string::npos; }, 1500))
-        << "Return still confirms the notice";
-    ASSERT_TRUE(display.Type(window, {"k"}));
-    EXPECT_TRUE(WaitUntil([&] { return said(kStartLogoRow) != std::string::npos; }, kWaitMs))
+    const auto logoShown = [&] { return said(kStartLogoRow) != std::string::npos; };
+    // Bounded: a Return that were still A would end the notice within a few presses.
+    EXPECT_FALSE(display.PressUntil(window, "Return", logoShown, 2000)) << "Return still confirms the notice";
+    EXPECT_TRUE(display.PressUntil(window, "k", logoShown, kWaitMs))
         << "K did not confirm the notice:\n" << launcher_.Err();
 
     ASSERT_EQ(kill(gamePid_, SIGTERM), 0);

@@ -116,6 +116,19 @@ public:
         args.insert(args.end(), keys.begin(), keys.end());
         return Xdo(args).has_value();
     }
+    // Gives `window` the focus and presses `key` again and again until `done` holds or
+    // `timeoutMs` have passed; whether it held. The game clears its input in the first
+    // frame after it regains the focus, so a single press can be lost.
+    bool PressUntil(const std::string& window, const std::string& key, const std::function<bool()>& done,
+                    int timeoutMs) const {
+        if (!Xdo({"windowfocus", "--sync", window})) return false;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (!Xdo({"key", key})) return false;
+            if (WaitUntil(done, 400)) return true;
+        }
+        return done();
+    }
     // A left click at (x, y) inside `window`.
     bool Click(const std::string& window, int x, int y) const {
         return Xdo({"mousemove", "--sync", "--window", window, std::to_string(x), std::to_string(y), "click", "1"})

@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -46,6 +47,49 @@ inline int Register(const Data& d) {
     return UiMesRegisterData(d.block.data(), d.block.size(), d.labels.data(), d.labels.size(), d.gameIds.data(),
                              d.gameIds.size(), d.menuIds.data(), d.menuIds.size(), d.overrides.data(),
                              d.overrides.size());
+}
+
+// An override table holding `texts` (message index, text) for every language; in a text
+// "{XXXX}" is a control code: a 0 byte and the code big-endian.
+struct OverrideText {
+    int index;
+    const char* text;
+};
+inline Bytes OverrideTable(const std::vector<OverrideText>& texts) {
+    Bytes out(4 + sizeof(UiMesOverrideEntry) * texts.size());
+    const uint32_t count = static_cast<uint32_t>(texts.size());
+    std::memcpy(out.data(), &count, 4);
+    size_t i = 0;
+    for (const OverrideText& t : texts) {
+        std::string bytes;
+        for (const char* p = t.text; *p;) {
+            if (*p == '{') {
+                const unsigned code = static_cast<unsigned>(std::stoul(std::string(p + 1, 4), nullptr, 16));
+                bytes += '\0';
+                bytes += static_cast<char>(code >> 8);
+                bytes += static_cast<char>(code & 0xFF);
+                p += 6;
+            } else {
+                bytes += *p++;
+            }
+        }
+        UiMesOverrideEntry e{};
+        e.index = t.index;
+        e.length = static_cast<int32_t>(bytes.size());
+        e.language = -1;
+        std::memcpy(e.text, bytes.data(), bytes.size());
+        std::memcpy(out.data() + 4 + i++ * sizeof e, &e, sizeof e);
+    }
+    return out;
+}
+
+// The fixture data registered with `overrides` in place of the fixture's own table (kept
+// by the caller while registered).
+inline int RegisterWithOverrides(const Bytes& overrides) {
+    const Data& d = Fixture();
+    return UiMesRegisterData(d.block.data(), d.block.size(), d.labels.data(), d.labels.size(), d.gameIds.data(),
+                             d.gameIds.size(), d.menuIds.data(), d.menuIds.size(), overrides.data(),
+                             overrides.size());
 }
 
 inline void Unregister() { UiMesRegisterData(nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0); }

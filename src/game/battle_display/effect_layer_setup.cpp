@@ -11,6 +11,7 @@
 #include "machine/memory_map.h"
 #include "native/wram.h"
 #include "render/flb_effects.h"
+#include "render/monster_image.h"
 #include "render/wram.h"
 
 namespace {
@@ -112,7 +113,8 @@ void BFxSetUpEffectLayers() {
     emu::Put<8>(emu::kA, wram::kEffectLayerPaletteRow.Get());
     BAnimLoadEffectPaletteLow();
     BFxSetEffectTargetMask();
-    emu::CallNative([] { GfxSetEffectFacing(FlbEffectMirror); });
+    // The effect's large picture (a summoned creature) faces the same way.
+    emu::CallNative([] { GfxSetMonsterImageMirror(FlbEffectMirror); });
 }
 
 void BFxClearAnimSlots() {
