@@ -259,7 +259,9 @@ TEST_F(SpecialScreensTest, TheLongAbilityListFillsTheRowsItHasAndRefreshesARecyc
     EXPECT_LT(List()->RowCount(), 255) << "the rows form a ring";
     menu->menuState = 7;
     menu->OnListScroll(39);
-    if (UiListSlotOf(List(), 40) >= 0) EXPECT_TRUE(ends(label(40), UiMesLabelById(1079, 1))) << label(40);
+    if (UiListSlotOf(List(), 40) >= 0) {
+        EXPECT_TRUE(ends(label(40), UiMesLabelById(1079, 1))) << label(40);
+    }
 }
 
 }  // namespace
