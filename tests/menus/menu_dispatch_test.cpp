@@ -221,7 +221,9 @@ TEST_F(MenuDispatchTest, TheDestinationSavesRunOnTheDestinationMapAndPutTheMapBa
                 MenuKeyHold hold(0x002);  // the handheld-style save menu (id 24 by key) runs for real
                 MenuDispatch(id, 0);
             }
-            if (touch || id == 20) EXPECT_EQ(g_mapDuringSave, 0x0145) << id;
+            if (touch || id == 20) {
+                EXPECT_EQ(g_mapDuringSave, 0x0145) << id;
+            }
             EXPECT_EQ(EmuMapRead16(0x02000082), 0x0123) << id;
         }
     }
