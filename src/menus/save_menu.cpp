@@ -414,7 +414,7 @@ uint16_t cSaveMenu::HandleState(uint16_t s) {
             deleteFailed = 0;
             return kDamaged;
         }
-        return previousState == kQuicksave || previousState == kClearDataSave ? previousState : kFileSave;
+        return previousState == kQuicksave || previousState == kClearDataSave ? previousState : static_cast<uint16_t>(kFileSave);
     }
     if (s == kFileLoad || s == kFileLoadAlt) KeyCursorRule();
 

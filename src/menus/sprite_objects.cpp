@@ -35,8 +35,6 @@ constexpr uint8_t kFigureSprites[] = {2, 0, 0x00, 0x00, 0x00, 0x40, 0, 0, 16, 0x
 
 uint8_t* Host(uint32_t emulated) { return EmuResolveMapped(emulated); }
 
-uint32_t Le16(const uint8_t* p) { return p[0] | uint32_t{p[1]} << 8; }
-
 }  // namespace
 
 // ---- figures -----------------------------------------------------------------------

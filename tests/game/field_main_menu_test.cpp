@@ -141,7 +141,9 @@ TEST_F(MainMenuTest, LoadingByMenuId) {
         titlescreens::DecideState(1);
         if (c.id == 12) W8(0x02000201, 0x02);
         Open(c.id, c.exitCode);
-        if (c.id == 12) EXPECT_EQ(titlescreens::TitlesSeen(), 1);
+        if (c.id == 12) {
+            EXPECT_EQ(titlescreens::TitlesSeen(), 1);
+        }
         EXPECT_EQ(R8(0x02001600), c.restored ? 0xC0 : 0x11);
         EXPECT_EQ(R8(0x02001188), c.timersClear ? 0 : 0x77);
         EXPECT_EQ(FldMainMenuVisited, c.loaded ? 1 : 0);

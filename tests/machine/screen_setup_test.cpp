@@ -54,12 +54,6 @@ std::vector<std::string> Names() {
     return names;
 }
 
-const PendingCallRecord* FindCall(const char* name) {
-    for (const PendingCallRecord& r : PendingCallLog())
-        if (r.name == name) return &r;
-    return nullptr;
-}
-
 class EmuScreenSetupTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -53,18 +53,6 @@ std::vector<uint8_t> Fixture(const char* name) {
 
 uint8_t* Wram(uint32_t address) { return EmuMemory::WorkRam() + (address - kEmuWorkRamBase); }
 
-const PendingCallRecord* Last(const char* name) {
-    const PendingCallRecord* found = nullptr;
-    for (const PendingCallRecord& r : PendingCallLog())
-        if (r.name == name) found = &r;
-    return found;
-}
-
-std::vector<int64_t> Args(const char* name) {
-    const PendingCallRecord* r = Last(name);
-    return r ? r->args : std::vector<int64_t>{};
-}
-
 std::vector<std::string> Names() {
     std::vector<std::string> names;
     for (const PendingCallRecord& r : PendingCallLog()) names.push_back(r.name);
