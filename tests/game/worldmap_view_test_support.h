@@ -113,6 +113,7 @@ inline void WatchHint() {
     if (watch <= 0) return;
     if (hint->bubble > 0 && hint->bubble != watch) UiDestroyScreen(hint->bubble);
     hint->bubble = watch;
+    hint->bubbleObject = UiGetScreen(watch);
 }
 
 // The real ground view, seen from the frame hook: at the first frame of each ground view
