@@ -687,6 +687,10 @@ void UiNaviHintSetHidden(int hidden) {
     if (cUiFlbFieldQuestion* hint = Hint()) hint->SetVisible(1);
 }
 
+void UiNaviHintApplyVisibility() {
+    if (cUiFlbFieldQuestion* hint = Hint()) hint->SetVisible(g_hint.hidden == 0 ? 1 : 0);
+}
+
 void UiNaviHintRequestHide(int hide) {
     if (hide != 0) g_hint.hidden = hide;
     cUiFlbFieldQuestion* hint = Hint();

@@ -10,9 +10,3 @@
 #include "screens/staffroll_flash.h"
 #include "screens/ui_icons.h"
 
-// The navigation hint's visibility request and the navigation map's show, as the
-// world-map travel calls them once a frame.
-extern "C" {
-void UiNaviHintApplyVisibility() { PendingCall("UiNaviHintApplyVisibility", 0); }
-}
-

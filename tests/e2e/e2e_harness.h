@@ -37,7 +37,6 @@ namespace fs = std::filesystem;
 // leaves this list when its real function lands. Any other "[pending]" line fails the run.
 const std::set<std::string> kPendingBuiltElsewhere = {
     "GfxClearLayerBuffers",        // the machine reset clears the layer buffers
-    "UiNaviHintApplyVisibility",   // the field frame's navigation hint
 };
 
 struct Report {

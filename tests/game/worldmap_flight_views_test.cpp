@@ -398,6 +398,7 @@ TEST_F(RidingViewTest, TheEntryHeadingStaysWithinATurn) {
 
 TEST_F(RidingViewTest, PositionLeaderSpriteAndPalette) {
     touchoverlay::Overlay overlay;
+    OpenWatchedHint();  // the overlay's fixture forgot the one opened before
     W16(kWorldPosition, 0x3412);
     W8(kLeaderGraphics, 0x11);
     W8(kLeaderPalette, 0x07);

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,11 @@
 #include "machine/vblank.h"
 #include "render/world_scene.h"
 #include "support/rom_image.h"
+#include "support/field_win_screens.h"
+#include "screens/field_navigation.h"
+#include "screens/field_overlays.h"
+#include "ui/screen_table.h"
+#include "ui/ui_mgr.h"
 
 namespace wmtest {
 
@@ -60,9 +66,55 @@ inline int g_frameBudget = 3000;
 inline std::function<void()> g_onFrame;
 // Called inside each travel update with the number of the call (1 first): the real update
 // steers the vehicle, and the last interface call of its steering, made once a frame on
-// foot and in the air, runs this so a test can plant what the steering would leave.
+// foot and in the air, applies the navigation hint's visibility, which shows or hides the
+// hint's question bubble; a watching screen stands in for that bubble and runs this, so
+// a test can plant what the steering would leave.
 inline std::function<void(int)> g_travel;
 inline int g_travelCalls = 0;
+inline void TravelUpdate() {
+    ++g_travelCalls;
+    if (g_travel) g_travel(g_travelCalls);
+}
+
+// The watching screen: the hint shows its bubble and enables its input, or hides it and
+// disables its input, once each time its visibility is applied.
+class SteeringWatch : public cUiFlbBase {
+public:
+    bool EnableInput(bool restore) override {
+        if (!restore) TravelUpdate();
+        return cUiFlbBase::EnableInput(restore);
+    }
+    bool DisableInput(bool save) override {
+        if (!save) TravelUpdate();
+        return cUiFlbBase::DisableInput(save);
+    }
+};
+constexpr int kHintRow = 30, kBubbleRow = 241;
+// Layouts for the hint, its press effects and bubble, so that the steering opens it.
+inline void WriteHintLayouts(const render_test::DataFolder& folder) {
+    std::vector<std::pair<int, std::vector<screenlayout::Instance>>> rows;
+    for (int row : {kHintRow, 196, 197, kBubbleRow}) rows.push_back({row, {}});
+    EXPECT_TRUE(screenlayout::WriteRows(folder, rows));
+}
+// Puts the watching screen in place of the bubble of the open hint, once each hint: the
+// first application of a new hint's visibility, in the frame that opens it, is unseen.
+inline void WatchHint() {
+    cUiMgr* mgr = UiGetMgr();
+    if (mgr == nullptr) return;
+    cUiFlbFieldQuestion* hint = nullptr;
+    int watch = 0;
+    for (const auto& r : mgr->Records()) {
+        // The newest hint: a screen fixture that forgets the open one leaves it behind.
+        if (auto* h = dynamic_cast<cUiFlbFieldQuestion*>(r.screen)) hint = h;
+        if (watch == 0 && dynamic_cast<SteeringWatch*>(r.screen) != nullptr) watch = r.handle;
+    }
+    if (hint == nullptr || (watch != 0 && hint->bubble == watch)) return;
+    if (watch == 0) watch = mgr->CreateScreen(new SteeringWatch, -1, nullptr, UiScreenTable[kBubbleRow].layoutPath, 0);
+    if (watch <= 0) return;
+    if (hint->bubble > 0 && hint->bubble != watch) UiDestroyScreen(hint->bubble);
+    hint->bubble = watch;
+    hint->bubbleObject = UiGetScreen(watch);
+}
 
 // The real ground view, seen from the frame hook: at the first frame of each ground view
 // (view kind 3, its opening's heading of 0 not yet marked) the hook counts it and does
@@ -76,6 +128,7 @@ inline std::function<void(int)> g_ground;
 inline int FrameHook() {
     if (battletrace::BattleFrame()) return 1;
     ++g_frames;
+    WatchHint();
     if (g_onFrame) g_onFrame();
     if (R8(kViewKind) == 3 && R16(kHeading) != kGroundViewSeen) {
         g_groundSeen = true;
@@ -90,11 +143,6 @@ inline int FrameHook() {
     if (g_frames > g_frameBudget) throw FrameBudgetSpent{};
     return 1;
 }
-inline void TravelUpdate() {
-    ++g_travelCalls;
-    if (g_travel) g_travel(g_travelCalls);
-}
-
 class WorldMapViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -115,7 +163,15 @@ protected:
         g_groundViews = 0;
         g_ground = nullptr;
         EmuEndFrameHook = &FrameHook;
-        Arm();
+        // A UI manager on which the steering opens the navigation hint for real.
+        folder_ = std::make_unique<render_test::DataFolder>();
+        AppSetGeometryWindowSize(480, 320);
+        AppComputeViewSize();
+        UiMgrInit();
+        WriteHintLayouts(*folder_);
+        UiFlags = 0;  // an earlier test's keep-closed bit would keep the hint shut
+        UiResetFieldNavigationState();
+        OpenWatchedHint();
     }
     void TearDown() override {
         EmuEndFrameHook = nullptr;
@@ -130,14 +186,26 @@ protected:
         EmuScreenMode = savedMode_;
         EmuStackPointer = savedStack_;
         PendingReset();
+        UiNaviHintClose();
+        UiResetFieldNavigationState();
+        UiFlags = 0;
+        // A screen fixture inside the test may have taken the manager down already.
+        cUiMgr* mgr = UiGetMgr();
+        while (mgr != nullptr && !mgr->Records().empty()) mgr->DestroyScreen(mgr->Records().front().handle, true);
+        UiMgrShutdown();
+        AppRunningFlag = 1;
+        UiPropagationLevel = 0;
+        folder_.reset();
     }
-    // The travel hook runs from inside the real travel update (again after a PendingReset).
-    static void Arm() {
-        PendingSetAction("UiNaviHintApplyVisibility", &TravelUpdate);
+    // The view is entered from the field, where the hint is up: it is opened and watched
+    // before the view starts, so that the first steering frame is seen too.
+    static void OpenWatchedHint() {
+        UiNaviHintOpen();
+        WatchHint();
     }
     static void Reset() {
         PendingReset();
-        Arm();
+        OpenWatchedHint();
         g_frames = 0;
         g_travelCalls = 0;
         g_groundSeen = false;
@@ -150,6 +218,7 @@ protected:
     static int Count(const char* name) { return PendingCallCount(name); }
 
     RomImageSandbox rom_;
+    std::unique_ptr<render_test::DataFolder> folder_;
     std::vector<uint8_t> savedWram_, savedIram_;
     decltype(EmuLineTables) savedTables_{};
     uint8_t savedMode_ = 0;

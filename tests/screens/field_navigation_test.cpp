@@ -11,6 +11,7 @@
 #include "machine/memory_map.h"
 #include "screens/field_navigation.h"
 #include "screens/field_overlays.h"
+#include "ui/screen_table.h"
 #include "ui/tap_group.h"
 
 namespace field_navigation_test {
@@ -210,6 +211,37 @@ TEST_F(FieldNavigationTest, HidingShowingRefreshAndReopenOfTheHint) {
     UiNaviHintCountFrame();
     UiNaviHintReopen();
     EXPECT_NE(screens.Hint(), nullptr);
+}
+
+// The frame's steering applies the kept hidden request, which a message window may have
+// set without hiding, or which a hide without a request left unset.
+TEST_F(FieldNavigationTest, ApplyingTheVisibilityFollowsTheKeptHiddenRequest) {
+    UiNaviHintSetHidden(1);
+    UiNaviHintApplyVisibility();  // closed: nothing to apply to
+    EXPECT_EQ(UiNaviHintGetState(), 0);
+
+    UiNaviHintOpen();
+    ASSERT_NE(screens.Hint(), nullptr);
+    EXPECT_EQ(UiNaviHintGetState(), 1) << "the request alone does not hide";
+    UiNaviHintApplyVisibility();
+    EXPECT_EQ(UiNaviHintGetState(), 0);
+    EXPECT_FALSE(screens.Shown(UiScreenTable[kHintRow].id));
+    EXPECT_FALSE(screens.Shown(UiScreenTable[kBubbleRow].id)) << "the bubble goes with it";
+    UiNaviHintApplyVisibility();
+    EXPECT_EQ(UiNaviHintGetState(), 0) << "applied again, it stays hidden";
+
+    // Shown with the request cleared, the next frames keep it up; a hide that set no
+    // request lasts only until the next application.
+    UiNaviHintSetHidden(0);
+    UiNaviHintApplyVisibility();
+    EXPECT_EQ(UiNaviHintGetState(), 1);
+    screens.Hint()->currentMode = 1;
+    UiNaviHintRequestHide(0);
+    EXPECT_EQ(UiNaviHintGetState(), 0);
+    UiNaviHintApplyVisibility();
+    EXPECT_EQ(UiNaviHintGetState(), 1);
+    EXPECT_TRUE(screens.Shown(UiScreenTable[kHintRow].id));
+    EXPECT_TRUE(screens.Shown(UiScreenTable[kBubbleRow].id));
 }
 
 TEST_F(FieldNavigationTest, ASizeTapChangesTheSizeUnlessTheFingerDraggedAway) {
