@@ -14,6 +14,10 @@ original data. The output depends only on the options, so two runs give identica
                         (ROM_LONG_EXITS) and an object at (8, 5) whose event shows message 1
                         (ROM_MAP_OBJECTS), map 4 has an event tile that starts a battle
                         (ROM_TRIGGERS) and map 23's own entrance script returns at once.
+                        The battle: character start-data entry 0 has HP and speed
+                        (ROM_START_DATA), formation 0 holds monster 0 (ROM_FORMATIONS), a
+                        slow monster with one HP (ROM_MONSTERS), and every battle display
+                        script ends at once (ROM_ACTION_SCRIPTS, ROM_ACTION_SEQUENCES).
                         Every other table reads as zeros.
   misc/vpad.bin.gz      the virtual-pad picture: a 64 x 64 32-bit TGA.
   font/Arial-Bold.ttf   a copy of --font (default: fonts-liberation2's bold sans).
@@ -98,6 +102,25 @@ TALK_SCRIPT = bytes([
     0xFE,                                 # return: the event ends
 ])
 IDLE_SCRIPT = bytes([0xFE, 0xFE, 0xFE])
+# The battle's records. Character start-data entry 0 (22 bytes at ROM 0x62ACAC): byte 0 the
+# HP at level 1, bytes 2-5 the four menu commands (0: fight), bytes 6-9 the four stats
+# (7: speed), bytes 15-20 the worn items (0xFF: none).
+ROM_START_DATA = 0x62ACAC
+START_HP = 50
+START_STATS = (10, 40, 10, 10)
+# Formation 0's 15-byte record at ROM 0x61C33C: byte 1 is the mask of the monster slots
+# in use, bytes 2-7 the low bytes of their monster ids: slot 0 holds monster 0.
+ROM_FORMATIONS = 0x61C33C
+# Monster 0's 32-byte record at ROM 0x7379A6: byte 0 its speed, bytes 8-9 its HP; one hit
+# of any strength ends it.
+ROM_MONSTERS = 0x7379A6
+MONSTER_SPEED = 1
+MONSTER_HP = 1
+# The battle display's scripts: every entry of the action script table (bank 0xE7 from
+# 0x9800) and of the action sequence tables (bank 0xE2) is 0, so each names offset 0 of
+# its bank, which holds the script's end byte (0xFF) and the sequence's (0xFE).
+ROM_ACTION_SCRIPTS = 0x670000
+ROM_ACTION_SEQUENCES = 0x620000
 TITLE = bytes([
     0xA9,                                 # title-logo scene and title menu
     0xAB,                                 # act on the title choice
@@ -262,6 +285,14 @@ def rom_image(size, start):
     struct.pack_into("<HHH", rom, ROM_TRIGGERS + 2 * 3, TRIGGER_ENTRIES, TRIGGER_ENTRIES,
                      TRIGGER_ENTRIES + len(trigger))
     rom[ROM_TRIGGERS + TRIGGER_ENTRIES:ROM_TRIGGERS + TRIGGER_ENTRIES + len(trigger)] = trigger
+    rom[ROM_START_DATA] = START_HP
+    rom[ROM_START_DATA + 6:ROM_START_DATA + 10] = bytes(START_STATS)
+    rom[ROM_START_DATA + 15:ROM_START_DATA + 21] = bytes([0xFF]) * 6
+    rom[ROM_FORMATIONS + 1] = 0x01
+    rom[ROM_MONSTERS] = MONSTER_SPEED
+    struct.pack_into("<H", rom, ROM_MONSTERS + 8, MONSTER_HP)
+    rom[ROM_ACTION_SCRIPTS] = 0xFF
+    rom[ROM_ACTION_SEQUENCES] = 0xFE
     script = new_game_script(start)
     rom[ROM_NEW_GAME_SCRIPT:ROM_NEW_GAME_SCRIPT + len(script)] = script
     return rom

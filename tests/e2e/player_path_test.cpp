@@ -26,6 +26,9 @@ constexpr long kScreenModeTitleDemo = 7;
 constexpr long kScreenModeBattle = 6;
 constexpr long kScreenModeMenus = 16;
 
+// The battle menu's state while a member's command window takes input.
+constexpr long kBattleMenuCommandWindow = 5;
+
 constexpr int kStageSeconds = 45;
 
 constexpr char kTitleDataSet[] = "title";
@@ -207,11 +210,6 @@ TEST_F(PlayerPath, TheExitColumnChangesToTheNextMap) {
 
 // The event tile (7, 5) of map 4, two steps right of the arrival, starts an event battle:
 // the battle display sets up and shows its background.
-//
-// The battle does not come to its end yet: the data set's formation, monster and
-// character records are zeros, no turn is ever taken and no key ends it; fighting it
-// needs records for a monster that can be beaten and a party that acts, and the battle
-// menus' remaining pending names.
 TEST_F(PlayerPath, TheEventTileStartsABattle) {
     ASSERT_TRUE(game_->HoldKey("Right"));
     const bool started =
@@ -222,6 +220,27 @@ TEST_F(PlayerPath, TheEventTileStartsABattle) {
     ASSERT_TRUE(game_->WaitFor([entered](const Report& r) { return r.Number("frames") >= entered + 30; }, kStageSeconds));
     EXPECT_EQ(game_->ReadReport().Number("screen_mode"), kScreenModeBattle);
     EXPECT_GT(game_->ScreenColours("battle"), 2) << "the battle left the screen blank";
+}
+
+// The battle sets up the data set's formation 0: the leader with the HP of its start data,
+// monster 0 in slot 0 with its one HP; the leader's gauge fills first (speed 40 against
+// the monster's 1) and the battle menu opens the leader's command window (state 5).
+//
+// The battle does not come to its end yet: in a battle the keys reach the game only
+// through the touch battle interface, whose command window layouts the data set does not
+// have, so the Fight command is never given.
+TEST_F(PlayerPath, TheBattleOpensTheLeadersCommandWindow) {
+    ASSERT_EQ(game_->ReadReport().Number("screen_mode"), kScreenModeBattle) << game_->ReadReport().Text();
+    ASSERT_TRUE(game_->WaitFor(
+        [](const Report& r) {
+            return r.values.count("battle_hp") && r.values.at("battle_hp").rfind("50 0 0 0 1 ", 0) == 0 &&
+                   r.values.count("battle_monsters") && r.values.at("battle_monsters") == "01";
+        },
+        kStageSeconds))
+        << game_->ReadReport().Text() << game_->Err();
+    EXPECT_TRUE(game_->WaitFor([](const Report& r) { return r.Number("battle_menu_state") == kBattleMenuCommandWindow; },
+                               kStageSeconds))
+        << game_->ReadReport().Text() << game_->Err();
 }
 
 // Closing the window takes the game through its quit path: exit code 0.
