@@ -223,12 +223,8 @@ TEST_F(PlayerPath, TheEventTileStartsABattle) {
 }
 
 // The battle sets up the data set's formation 0: the leader with the HP of its start data,
-// monster 0 in slot 0 with its one HP; the leader's gauge fills first (speed 40 against
-// the monster's 1) and the battle menu opens the leader's command window (state 5).
-//
-// The battle does not come to its end yet: in a battle the keys reach the game only
-// through the touch battle interface, whose command window layouts the data set does not
-// have, so the Fight command is never given.
+// monster 0 in slot 0 with its one HP; the leader's gauge fills first (speed 40 against a
+// monster held still) and the battle menu opens the leader's command window (state 5).
 TEST_F(PlayerPath, TheBattleOpensTheLeadersCommandWindow) {
     ASSERT_EQ(game_->ReadReport().Number("screen_mode"), kScreenModeBattle) << game_->ReadReport().Text();
     ASSERT_TRUE(game_->WaitFor(
@@ -241,6 +237,45 @@ TEST_F(PlayerPath, TheBattleOpensTheLeadersCommandWindow) {
     EXPECT_TRUE(game_->WaitFor([](const Report& r) { return r.Number("battle_menu_state") == kBattleMenuCommandWindow; },
                                kStageSeconds))
         << game_->ReadReport().Text() << game_->Err();
+}
+
+// The monster's HP in a battle report (monster slot 0), or -1.
+long MonsterHp(const Report& r) {
+    const auto it = r.values.find("battle_hp");
+    if (it == r.values.end()) return -1;
+    std::istringstream in(it->second);
+    long hp = -1;
+    for (int i = 0; i < 5 && (in >> hp); ++i) {
+    }
+    return hp;
+}
+
+// The keys fight the battle through the touch battle interface's command window: the
+// confirm key (Enter) chooses Fight, the first entry, and again the target it offers, the
+// monster; the hit ends the monster, the confirm key takes the battle through its end, and
+// the field comes back on map 4 with the leader on the event tile.
+TEST_F(PlayerPath, FightChosenByKeysEndsTheBattleAndTheFieldComesBack) {
+    ASSERT_EQ(game_->ReadReport().Number("screen_mode"), kScreenModeBattle) << game_->ReadReport().Text();
+    // A press the interface misses while it opens is given again, a few times at most.
+    for (int i = 0; i < 8 && MonsterHp(game_->ReadReport()) != 0; ++i) {
+        ASSERT_TRUE(game_->PressKey("Return"));
+        game_->WaitFor([](const Report& r) { return MonsterHp(r) == 0; }, 3);
+    }
+    ASSERT_EQ(MonsterHp(game_->ReadReport()), 0) << game_->ReadReport().Text() << game_->Err();
+    for (int i = 0; i < 12 && game_->ReadReport().Number("screen_mode") == kScreenModeBattle; ++i) {
+        game_->PressKey("Return");
+        game_->WaitFor([](const Report& r) { return r.Number("screen_mode") != kScreenModeBattle; }, 3);
+    }
+    ASSERT_TRUE(game_->WaitFor(
+        [](const Report& r) {
+            return r.Number("screen_mode") == kScreenModeField && r.Number("map") == 4 && LeaderTile(r) == std::make_pair(7, 5);
+        },
+        kStageSeconds))
+        << game_->ReadReport().Text() << game_->Err();
+    const long back = game_->ReadReport().Number("frames");
+    ASSERT_TRUE(game_->WaitFor([back](const Report& r) { return r.Number("frames") >= back + 30; }, kStageSeconds));
+    EXPECT_EQ(game_->ReadReport().Number("screen_mode"), kScreenModeField) << game_->ReadReport().Text();
+    EXPECT_GT(game_->ScreenColours("after-battle"), 2) << "the field after the battle left the screen blank";
 }
 
 // Closing the window takes the game through its quit path: exit code 0.
