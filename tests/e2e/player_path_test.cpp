@@ -35,7 +35,7 @@ constexpr char kTitleDataSet[] = "title";
 
 // The player's path in one run: the start logo, the title scene and menu, a new game on
 // the first field map, talking to an object, walking, the main menu, a map change and an
-// event battle.
+// event battle fought to its end.
 using PlayerPath = GameRun<kTitleDataSet>;
 
 // The start logo comes up first, then the title-logo scene of the new-game script's 0xA9.
@@ -244,10 +244,9 @@ long MonsterHp(const Report& r) {
     const auto it = r.values.find("battle_hp");
     if (it == r.values.end()) return -1;
     std::istringstream in(it->second);
-    long hp = -1;
-    for (int i = 0; i < 5 && (in >> hp); ++i) {
-    }
-    return hp;
+    long party[4], monster = -1;
+    in >> party[0] >> party[1] >> party[2] >> party[3] >> monster;
+    return in ? monster : -1;
 }
 
 // The keys fight the battle through the touch battle interface's command window: the
