@@ -14,6 +14,12 @@ original data. The output depends only on the options, so two runs give identica
                         (ROM_LONG_EXITS) and an object at (8, 5) whose event shows message 1
                         (ROM_MAP_OBJECTS), map 4 has an event tile that starts a battle
                         (ROM_TRIGGERS) and map 23's own entrance script returns at once.
+                        The battle: character start-data entry 0 has HP and speed
+                        (ROM_START_DATA), formation 0 holds monster 0 (ROM_FORMATIONS), a
+                        monster held still with one HP (ROM_MONSTERS), fight aims at a
+                        monster (ROM_COMMANDS), every battle display script ends at once
+                        (ROM_ACTION_SCRIPTS, ROM_ACTION_SEQUENCES), and the touch battle
+                        interface has its command layouts (battle_command_layouts).
                         Every other table reads as zeros.
   misc/vpad.bin.gz      the virtual-pad picture: a 64 x 64 32-bit TGA.
   font/Arial-Bold.ttf   a copy of --font (default: fonts-liberation2's bold sans).
@@ -98,6 +104,34 @@ TALK_SCRIPT = bytes([
     0xFE,                                 # return: the event ends
 ])
 IDLE_SCRIPT = bytes([0xFE, 0xFE, 0xFE])
+# The battle's records. Character start-data entry 0 (22 bytes at ROM 0x62ACAC): byte 0 the
+# HP at level 1, bytes 2-5 the four menu commands (0: fight), bytes 6-9 the four stats
+# (7: speed), byte 10 the bare hands' power, bytes 15-20 the worn items (0xFF: none).
+ROM_START_DATA = 0x62ACAC
+START_HP = 50
+START_STATS = (10, 40, 10, 10)
+HAND_POWER = 50
+# The command table (2 bytes a command at ROM 0x62A5D8): byte 1 is the command's targeting
+# byte; fight's 0x41 aims at one monster, the nearest by default.
+ROM_COMMANDS = 0x62A5D8
+FIGHT_TARGETING = 0x41
+# Formation 0's 15-byte record at ROM 0x61C33C: byte 1 is the mask of the monster slots
+# in use, bytes 2-7 the low bytes of their monster ids: slot 0 holds monster 0.
+ROM_FORMATIONS = 0x61C33C
+# Monster 0's 32-byte record at ROM 0x7379A6: byte 0 its speed, bytes 8-9 its HP, bytes
+# 0x1B-0x1C the statuses it enters with: 0x8000 holds it still (it takes no turn) and
+# lets every attack hit; one hit of any strength ends it.
+ROM_MONSTERS = 0x7379A6
+MONSTER_SPEED = 1
+MONSTER_HP = 1
+MONSTER_STATUS = 0x8000
+# The battle display's scripts: every entry of the action script table (bank 0xE7 from
+# 0x9800), of the action sequence tables and of the animation table (bank 0xE2) is 0, so
+# each names offset 0 of its bank, which holds the script's end byte (0xFF) and the
+# sequence's (0xFE); an animation's script follows its 2-byte head, so offset 2 of bank
+# 0xE2 holds the animation's end byte (0xFF).
+ROM_ACTION_SCRIPTS = 0x670000
+ROM_ACTION_SEQUENCES = 0x620000
 TITLE = bytes([
     0xA9,                                 # title-logo scene and title menu
     0xAB,                                 # act on the title choice
@@ -215,6 +249,27 @@ def title_corner_layout():
                                       ("IMG_Ico_Cup_01_Ins0000", 374, 274, 32, 32, (80, 200, 120, 255))])
 
 
+def battle_command_layouts():
+    """The touch battle interface's command layouts: the root with the four members'
+    window places (closed and open), a member's command window with its button area, tap
+    area and labels, and one command button."""
+    places = []
+    for slot in range(4):
+        for state, y in ((0, 300), (1, 200)):
+            places.append(("COMMON_Common_Battle_Cmd_Ins00%d%d" % (slot + 1, state), 10 + 118 * slot, y, 110, 8,
+                           (60, 60, 60, 255)))
+    window = [("SCISSOR_Ins%04d" % n, 4, 24, 100, 90, (30, 30, 80, 255)) for n in range(5)]
+    window += [("TAP_Ins0000", 0, 0, 110, 20, (80, 80, 120, 255)),
+               ("AREA_Ins0000", 0, 0, 110, 118, (20, 20, 60, 255)),
+               ("MES_CC_h_mon_mes_Ins0000", 4, 2, 100, 16, (230, 230, 230, 255))]
+    button = [("TAP_Ins0000", 0, 0, 100, 22, (200, 120, 40, 255)),
+              ("MES_CC_h_mon_mes_Ins0000", 4, 2, 90, 16, (240, 240, 240, 255)),
+              ("MES_LC_h_com_mes_Ins0000", 4, 2, 90, 16, (240, 240, 240, 255))]
+    return {"Flb/Ui/Battle/Battle_Cmd.flb.gz": named_layout([(0, 0, 0)], places),
+            "Flb/Ui/Common/Common_Battle_Cmd.flb.gz": named_layout([(40, 40, 100)], window),
+            "Flb/Ui/Common/Common_Battle_CmdButton.flb.gz": named_layout([(90, 50, 20)], button)}
+
+
 def tga_rgba(width, height):
     head = struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, width, height, 32, 8)
     pixels = bytearray()
@@ -262,6 +317,18 @@ def rom_image(size, start):
     struct.pack_into("<HHH", rom, ROM_TRIGGERS + 2 * 3, TRIGGER_ENTRIES, TRIGGER_ENTRIES,
                      TRIGGER_ENTRIES + len(trigger))
     rom[ROM_TRIGGERS + TRIGGER_ENTRIES:ROM_TRIGGERS + TRIGGER_ENTRIES + len(trigger)] = trigger
+    rom[ROM_START_DATA] = START_HP
+    rom[ROM_START_DATA + 6:ROM_START_DATA + 10] = bytes(START_STATS)
+    rom[ROM_START_DATA + 10] = HAND_POWER
+    rom[ROM_START_DATA + 15:ROM_START_DATA + 21] = bytes([0xFF]) * 6
+    rom[ROM_COMMANDS + 1] = FIGHT_TARGETING
+    rom[ROM_FORMATIONS + 1] = 0x01
+    rom[ROM_MONSTERS] = MONSTER_SPEED
+    struct.pack_into("<H", rom, ROM_MONSTERS + 8, MONSTER_HP)
+    struct.pack_into("<H", rom, ROM_MONSTERS + 0x1B, MONSTER_STATUS)
+    rom[ROM_ACTION_SCRIPTS] = 0xFF
+    rom[ROM_ACTION_SEQUENCES] = 0xFE
+    rom[ROM_ACTION_SEQUENCES + 2] = 0xFF
     script = new_game_script(start)
     rom[ROM_NEW_GAME_SCRIPT:ROM_NEW_GAME_SCRIPT + len(script)] = script
     return rom
@@ -281,6 +348,9 @@ def build(out_dir, font, rom_size, start):
     write(out_dir, "Flb/TitleLogo/Demo_TitleLogo.flb.gz",
           animated_layout([(10, 10, 40), (160, 40, 40), (220, 180, 60), (10, 10, 40)], LOGO_SCENE_FRAMES,
                           ["MES_CC_hcamp_str_table857_Ins0000"]))
+
+    for name, data in battle_command_layouts().items():
+        write(out_dir, name, data)
 
     for number in FIELD_MAPS:
         map_path = os.path.join(out_dir, "obb", "field", "map", "map%03d.bin.gz" % number)

@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "game/battle/wram.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
+#include "machine/screen_mode.h"
 #include "machine/vblank.h"
 #include "machine/wram.h"
 #include "native/wram.h"
@@ -16,6 +18,7 @@ namespace {
 
 constexpr unsigned long kFramesBetweenReports = 6;
 constexpr uint32_t kHeldButtons = 0x02000006;  // the game's button word of this frame
+constexpr uint32_t kCombatants = 10;
 
 // Host frames spent in each screen mode since the start; a scene that comes and goes
 // between two reports still shows here.
@@ -49,7 +52,19 @@ std::string AppStateReportText(unsigned long hostFrames) {
         std::snprintf(text, sizeof text, " %zu:%lu", mode, g_modeFrames[mode]);
         report += text;
     }
-    return report + "\n";
+    report += "\n";
+    if (EmuScreenMode == kScreenModeBattle) {
+        // The ten combatants (party slots 0-3, then monster slots 0-5): current HP and
+        // turn gauge; the monster slots in use and the battle menu's state.
+        report += "battle_hp";
+        for (uint32_t x = 0; x < kCombatants; ++x) report += " " + std::to_string(wram::ForCombatant(wram::kCurrentHp, 2 * x).Get());
+        report += "\nbattle_gauge";
+        for (uint32_t x = 0; x < kCombatants; ++x) report += " " + std::to_string(wram::ForCombatant(wram::kTurnGauge, 2 * x).Get());
+        std::snprintf(text, sizeof text, "\nbattle_monsters %02X\nbattle_menu_state %u\n",
+                      static_cast<unsigned>(wram::kMonsterSlotsFilled.Get()), static_cast<unsigned>(wram::kBMenuStateByte.Get()));
+        report += text;
+    }
+    return report;
 }
 
 void AppCountStateReportFrame() { ++g_modeFrames[EmuScreenMode]; }

@@ -26,13 +26,16 @@ constexpr long kScreenModeTitleDemo = 7;
 constexpr long kScreenModeBattle = 6;
 constexpr long kScreenModeMenus = 16;
 
+// The battle menu's state while a member's command window takes input.
+constexpr long kBattleMenuCommandWindow = 5;
+
 constexpr int kStageSeconds = 45;
 
 constexpr char kTitleDataSet[] = "title";
 
 // The player's path in one run: the start logo, the title scene and menu, a new game on
 // the first field map, talking to an object, walking, the main menu, a map change and an
-// event battle.
+// event battle fought to its end.
 using PlayerPath = GameRun<kTitleDataSet>;
 
 // The start logo comes up first, then the title-logo scene of the new-game script's 0xA9.
@@ -207,11 +210,6 @@ TEST_F(PlayerPath, TheExitColumnChangesToTheNextMap) {
 
 // The event tile (7, 5) of map 4, two steps right of the arrival, starts an event battle:
 // the battle display sets up and shows its background.
-//
-// The battle does not come to its end yet: the data set's formation, monster and
-// character records are zeros, no turn is ever taken and no key ends it; fighting it
-// needs records for a monster that can be beaten and a party that acts, and the battle
-// menus' remaining pending names.
 TEST_F(PlayerPath, TheEventTileStartsABattle) {
     ASSERT_TRUE(game_->HoldKey("Right"));
     const bool started =
@@ -222,6 +220,61 @@ TEST_F(PlayerPath, TheEventTileStartsABattle) {
     ASSERT_TRUE(game_->WaitFor([entered](const Report& r) { return r.Number("frames") >= entered + 30; }, kStageSeconds));
     EXPECT_EQ(game_->ReadReport().Number("screen_mode"), kScreenModeBattle);
     EXPECT_GT(game_->ScreenColours("battle"), 2) << "the battle left the screen blank";
+}
+
+// The battle sets up the data set's formation 0: the leader with the HP of its start data,
+// monster 0 in slot 0 with its one HP; the leader's gauge fills first (speed 40 against a
+// monster held still) and the battle menu opens the leader's command window (state 5).
+TEST_F(PlayerPath, TheBattleOpensTheLeadersCommandWindow) {
+    ASSERT_EQ(game_->ReadReport().Number("screen_mode"), kScreenModeBattle) << game_->ReadReport().Text();
+    ASSERT_TRUE(game_->WaitFor(
+        [](const Report& r) {
+            return r.values.count("battle_hp") && r.values.at("battle_hp").rfind("50 0 0 0 1 ", 0) == 0 &&
+                   r.values.count("battle_monsters") && r.values.at("battle_monsters") == "01";
+        },
+        kStageSeconds))
+        << game_->ReadReport().Text() << game_->Err();
+    EXPECT_TRUE(game_->WaitFor([](const Report& r) { return r.Number("battle_menu_state") == kBattleMenuCommandWindow; },
+                               kStageSeconds))
+        << game_->ReadReport().Text() << game_->Err();
+}
+
+// The monster's HP in a battle report (monster slot 0), or -1.
+long MonsterHp(const Report& r) {
+    const auto it = r.values.find("battle_hp");
+    if (it == r.values.end()) return -1;
+    std::istringstream in(it->second);
+    long party[4], monster = -1;
+    in >> party[0] >> party[1] >> party[2] >> party[3] >> monster;
+    return in ? monster : -1;
+}
+
+// The keys fight the battle through the touch battle interface's command window: the
+// confirm key (Enter) chooses Fight, the first entry, and again the target it offers, the
+// monster; the hit ends the monster, the confirm key takes the battle through its end, and
+// the field comes back on map 4 with the leader on the event tile.
+TEST_F(PlayerPath, FightChosenByKeysEndsTheBattleAndTheFieldComesBack) {
+    ASSERT_EQ(game_->ReadReport().Number("screen_mode"), kScreenModeBattle) << game_->ReadReport().Text();
+    // A press the interface misses while it opens is given again, a few times at most.
+    for (int i = 0; i < 8 && MonsterHp(game_->ReadReport()) != 0; ++i) {
+        ASSERT_TRUE(game_->PressKey("Return"));
+        game_->WaitFor([](const Report& r) { return MonsterHp(r) == 0; }, 3);
+    }
+    ASSERT_EQ(MonsterHp(game_->ReadReport()), 0) << game_->ReadReport().Text() << game_->Err();
+    for (int i = 0; i < 12 && game_->ReadReport().Number("screen_mode") == kScreenModeBattle; ++i) {
+        game_->PressKey("Return");
+        game_->WaitFor([](const Report& r) { return r.Number("screen_mode") != kScreenModeBattle; }, 3);
+    }
+    ASSERT_TRUE(game_->WaitFor(
+        [](const Report& r) {
+            return r.Number("screen_mode") == kScreenModeField && r.Number("map") == 4 && LeaderTile(r) == std::make_pair(7, 5);
+        },
+        kStageSeconds))
+        << game_->ReadReport().Text() << game_->Err();
+    const long back = game_->ReadReport().Number("frames");
+    ASSERT_TRUE(game_->WaitFor([back](const Report& r) { return r.Number("frames") >= back + 30; }, kStageSeconds));
+    EXPECT_EQ(game_->ReadReport().Number("screen_mode"), kScreenModeField) << game_->ReadReport().Text();
+    EXPECT_GT(game_->ScreenColours("after-battle"), 2) << "the field after the battle left the screen blank";
 }
 
 // Closing the window takes the game through its quit path: exit code 0.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "host/state_report.h"
+#include "game/battle/wram.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
@@ -46,6 +47,31 @@ TEST(AppStateReport, NamesTheWorldPositionAndTheFramesOfEachMode) {
     EXPECT_NE(line.find(" 17:"), std::string::npos) << line;
     EXPECT_NE(line.find(" 4:"), std::string::npos) << line;
     EXPECT_LT(line.find(" 4:"), line.find(" 17:")) << "modes in increasing order: " << line;
+}
+
+// In a battle the report also gives the combatants' HP and gauges (party slots, then
+// monster slots), the monster slots in use and the battle menu's state; elsewhere not.
+TEST(AppStateReport, NamesTheBattleValuesOnlyInABattle) {
+    const uint8_t mode = EmuScreenMode;
+    for (uint32_t x = 0; x < 20; x += 2) {
+        wram::ForCombatant(wram::kCurrentHp, x).Set(0);
+        wram::ForCombatant(wram::kTurnGauge, x).Set(0);
+    }
+    wram::ForCombatant(wram::kCurrentHp, 0).Set(50);
+    wram::ForCombatant(wram::kCurrentHp, 8).Set(1);
+    wram::ForCombatant(wram::kTurnGauge, 18).Set(0x1234);
+    wram::kMonsterSlotsFilled.Set(0x01);
+    wram::kBMenuStateByte.Set(5);
+    EmuScreenMode = 1;
+    const std::string field = AppStateReportText(1);
+    EmuScreenMode = 6;
+    const std::string battle = AppStateReportText(2);
+    EmuScreenMode = mode;
+    EXPECT_EQ(field.find("battle_"), std::string::npos) << field;
+    EXPECT_NE(battle.find("\nbattle_hp 50 0 0 0 1 0 0 0 0 0\n"), std::string::npos) << battle;
+    EXPECT_NE(battle.find("\nbattle_gauge 0 0 0 0 0 0 0 0 0 4660\n"), std::string::npos) << battle;
+    EXPECT_NE(battle.find("\nbattle_monsters 01\n"), std::string::npos) << battle;
+    EXPECT_NE(battle.find("\nbattle_menu_state 5\n"), std::string::npos) << battle;
 }
 
 }  // namespace state_report_test
