@@ -33,6 +33,9 @@ original data. The output depends only on the options, so two runs give identica
   field/map/map003.bin.gz, map004.bin.gz, map023.bin.gz   field maps (field_map_writer.py's
                         test picture): 3, where the new game begins; 4, behind its exit;
                         23, the title scene's map.
+  Flb/Ui/FieldMenu/FieldMenu_Top.flb.gz, Flb/Ui/Common/Common_Fieldmenu_Cmd.flb.gz,
+  Flb/Ui/Load/LoadSave.flb.gz   the main menu's command list and the save menu's buttons,
+                        enough for keys to choose Save, a file and the confirmation.
   battle/bg/Land000.tga.gz, Land001.tga.gz   battle backgrounds: the virtual pad's picture.
   character/charNN.bmp.gz   the character sheets' palettes (an 8-bit grey ramp), 00-0d
                         and ff.
@@ -270,6 +273,24 @@ def battle_command_layouts():
             "Flb/Ui/Common/Common_Battle_CmdButton.flb.gz": named_layout([(90, 50, 20)], button)}
 
 
+def save_path_layouts():
+    """The main menu and the save menu, as far as keys drive them: the main menu's top
+    layout with its command list's place and hit areas, the command list's nine buttons
+    (Save is the fifth), and the save and load screen's file, Yes, No and back buttons."""
+    top = [("COMMON_Common_Fieldmenu_Cmd_Ins0000", 20, 40, 160, 240, (30, 30, 70, 255)),
+           ("AREA_Ins0000", 20, 40, 160, 240, (20, 20, 50, 255)),
+           ("AREA_Ins0001", 184, 40, 8, 240, (60, 60, 60, 255)),
+           ("TAP_Ins0000", 400, 280, 70, 30, (90, 90, 90, 255))]
+    commands = [("TAP_Ins%04d" % b, 0, 26 * b, 150, 24, (60 + 20 * b, 60, 120, 255)) for b in range(9)]
+    load_save = [("TAP_Ins%04d" % k, 20, 20 + 44 * k, 300, 40, (50, 50 + 30 * k, 100, 255)) for k in range(5)]
+    load_save += [("TAP_Ins0005", 340, 200, 60, 30, (60, 160, 60, 255)),
+                  ("TAP_Ins0006", 410, 200, 60, 30, (160, 60, 60, 255)),
+                  ("TAP_Ins0007", 400, 280, 70, 30, (90, 90, 90, 255))]
+    return {"Flb/Ui/FieldMenu/FieldMenu_Top.flb.gz": named_layout([(10, 20, 40)], top),
+            "Flb/Ui/Common/Common_Fieldmenu_Cmd.flb.gz": named_layout([(20, 20, 60)], commands),
+            "Flb/Ui/Load/LoadSave.flb.gz": named_layout([(20, 40, 40)], load_save)}
+
+
 def tga_rgba(width, height):
     head = struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, width, height, 32, 8)
     pixels = bytearray()
@@ -350,6 +371,8 @@ def build(out_dir, font, rom_size, start):
                           ["MES_CC_hcamp_str_table857_Ins0000"]))
 
     for name, data in battle_command_layouts().items():
+        write(out_dir, name, data)
+    for name, data in save_path_layouts().items():
         write(out_dir, name, data)
 
     for number in FIELD_MAPS:

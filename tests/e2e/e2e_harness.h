@@ -174,6 +174,8 @@ public:
     }
 
     std::string ReportPath() const { return dir_ / "state"; }
+    // The private XDG_DATA_HOME the game runs with.
+    fs::path DataHome() const { return dir_.Path() / "data"; }
     Report ReadReport() const {
         Report r;
         std::ifstream in(ReportPath());

@@ -7,6 +7,7 @@
 // blank. Keys reach the game as X key events (xdotool).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -157,8 +158,8 @@ TEST_F(PlayerPath, ArrowKeysWalkTheLeader) {
 // mode 16); the back key (Backspace) closes it, and the field comes back on the same map
 // with the leader on the same tile.
 //
-// The data set has none of the main menu's layouts, so the menu shows nothing; its items,
-// status and equipment pages and the save menu behind it are not visited here.
+// The data set holds only the layouts the main menu's command list and the save menu
+// need; the items, status and equipment pages are not visited.
 TEST_F(PlayerPath, TheMenuKeyOpensTheMainMenuAndTheFieldComesBack) {
     // The last step of the walk ends first: the same tile over a third of a second.
     Report before = game_->ReadReport();
@@ -187,6 +188,49 @@ TEST_F(PlayerPath, TheMenuKeyOpensTheMainMenuAndTheFieldComesBack) {
     EXPECT_EQ(after.Number("map"), 3) << after.Text();
     EXPECT_EQ(LeaderTile(after), LeaderTile(before)) << after.Text();
     EXPECT_GT(game_->ScreenColours("after-menu"), 2);
+}
+
+// The main menu's Save command (the fifth, four steps down with the Down key) opens the
+// save menu; the confirm key picks the first file and confirms: the save data and its
+// cloud copy appear in the private data home. The back key then leaves the menus, and
+// the field comes back on the same map with the leader on the same tile.
+TEST_F(PlayerPath, SaveChosenByKeysWritesTheLocalAndTheCloudCopy) {
+    const Report before = game_->ReadReport();
+    ASSERT_EQ(before.Number("screen_mode"), kScreenModeField) << before.Text();
+    ASSERT_TRUE(game_->PressKey("Escape"));
+    ASSERT_TRUE(game_->WaitFor([](const Report& r) { return r.Number("screen_mode") == kScreenModeMenus; }, kStageSeconds))
+        << game_->ReadReport().Text() << game_->Err();
+    // Two thirds of a second for the menu's fade-in, then about eight frames a step.
+    const long opened = game_->ReadReport().Number("frames");
+    ASSERT_TRUE(game_->WaitFor([opened](const Report& r) { return r.Number("frames") >= opened + 40; }, kStageSeconds));
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(game_->PressKey("Down"));
+        const long f = game_->ReadReport().Number("frames");
+        ASSERT_TRUE(game_->WaitFor([f](const Report& r) { return r.Number("frames") >= f + 8; }, kStageSeconds));
+    }
+    const std::filesystem::path local = game_->DataHome() / "QX7" / "data";
+    const std::filesystem::path cloud = game_->DataHome() / "QX7" / "remote" / "data";
+    // Enter decides Save, then the file, then the confirmation; a press the menus miss
+    // while they open is given again, a few times at most.
+    for (int i = 0; i < 12 && !std::filesystem::exists(local); ++i) {
+        ASSERT_TRUE(game_->PressKey("Return"));
+        const long f = game_->ReadReport().Number("frames");
+        game_->WaitFor([f](const Report& r) { return r.Number("frames") >= f + 30; }, kStageSeconds);
+    }
+    ASSERT_TRUE(std::filesystem::exists(local)) << game_->ReadReport().Text() << game_->Err();
+    EXPECT_GT(std::filesystem::file_size(local), 0u);
+    EXPECT_TRUE(std::filesystem::exists(cloud));
+    EXPECT_GT(game_->ScreenColours("saved"), 2) << "the save menu left the screen blank";
+
+    for (int i = 0; i < 10 && game_->ReadReport().Number("screen_mode") != kScreenModeField; ++i) {
+        game_->PressKey("BackSpace");
+        game_->WaitFor([](const Report& r) { return r.Number("screen_mode") == kScreenModeField; }, 3);
+    }
+    ASSERT_TRUE(game_->WaitFor([](const Report& r) { return r.Number("screen_mode") == kScreenModeField; }, kStageSeconds))
+        << game_->ReadReport().Text();
+    const Report after = game_->ReadReport();
+    EXPECT_EQ(after.Number("map"), 3) << after.Text();
+    EXPECT_EQ(LeaderTile(after), LeaderTile(before)) << after.Text();
 }
 
 // Map 3's exit column x = 20 leads to map 4, tile (5, 5): walking right reaches it.
