@@ -173,6 +173,14 @@ public:
         return exitCode_;
     }
 
+    // Starts the game again after it has ended, with the same data home; the last run's
+    // state report goes first.
+    void Restart() {
+        if (Running()) return;
+        fs::remove(ReportPath());
+        Start();
+    }
+
     std::string ReportPath() const { return dir_ / "state"; }
     // The private XDG_DATA_HOME the game runs with.
     fs::path DataHome() const { return dir_.Path() / "data"; }

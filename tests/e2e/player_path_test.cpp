@@ -321,9 +321,32 @@ TEST_F(PlayerPath, FightChosenByKeysEndsTheBattleAndTheFieldComesBack) {
     EXPECT_GT(game_->ScreenColours("after-battle"), 2) << "the field after the battle left the screen blank";
 }
 
-// Closing the window takes the game through its quit path: exit code 0.
-TEST_F(PlayerPath, QuitsCleanly) {
+// Closing the window takes the game through its quit path: exit code 0. A second run
+// starts on the same data home.
+TEST_F(PlayerPath, QuitsCleanlyAndStartsAgain) {
     EXPECT_EQ(game_->Quit(), 0) << game_->Out() << game_->Err();
+    game_->Restart();
+    ASSERT_TRUE(game_->WaitFor([](const Report& r) { return r.Number("screen_mode") == kScreenModeTitleDemo; },
+                               kStageSeconds))
+        << game_->ReadReport().Text() << game_->Err();
+}
+
+// The second run on the same data home finds the first run's save untouched and opens
+// its title menu. (Loading the save from the title menu by keys is not reached yet.)
+TEST_F(PlayerPath, TheSecondRunKeepsTheSaveAndOpensTheTitleMenu) {
+    const std::filesystem::path local = game_->DataHome() / "QX7" / "data";
+    const std::filesystem::path cloud = game_->DataHome() / "QX7" / "remote" / "data";
+    ASSERT_TRUE(std::filesystem::exists(local));
+    const auto size = std::filesystem::file_size(local);
+    ASSERT_TRUE(game_->PressKey("Return"));
+    ASSERT_TRUE(game_->WaitFor([](const Report& r) { return r.Number("screen_mode") == kScreenModeMenus; }, kStageSeconds))
+        << game_->ReadReport().Text() << game_->Err();
+    const long opened = game_->ReadReport().Number("frames");
+    ASSERT_TRUE(game_->WaitFor([opened](const Report& r) { return r.Number("frames") >= opened + 30; }, kStageSeconds));
+    EXPECT_GT(game_->ScreenColours("second-title-menu"), 2) << "the title menu left the screen blank";
+    EXPECT_EQ(std::filesystem::file_size(local), size);
+    EXPECT_TRUE(std::filesystem::exists(cloud));
+    EXPECT_FALSE(std::filesystem::exists(game_->DataHome() / "QX7" / "data.damaged.bak")) << game_->Err();
 }
 
 }  // namespace
