@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "host/app_test_support.h"
+#include "support/private_x_server.h"
 #include "support/test_paths.h"
 
 namespace e2e {
@@ -64,60 +65,8 @@ std::string Capture(const std::string& command) {
     return out;
 }
 
-// A private X server for one game run. The test run's own server is shared with tests
-// that open windows of their own; each new window takes the keyboard focus, and a game
-// that loses the focus pauses (as it should), which would stall the path at random.
-class XServer {
-public:
-    XServer() {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(fds[0]);
-            if (fds[1] != 3) {
-                dup2(fds[1], 3);
-                close(fds[1]);
-            }
-            const int devnull = open("/dev/null", O_WRONLY);
-            if (devnull >= 0) {
-                dup2(devnull, 1);
-                dup2(devnull, 2);
-            }
-            execlp("Xvfb", "Xvfb", "-displayfd", "3", "-noreset", "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        // The server writes its display number once it accepts clients.
-        std::string number;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        fcntl(fds[0], F_SETFL, O_NONBLOCK);
-        while (std::chrono::steady_clock::now() < deadline && number.find('\n') == std::string::npos) {
-            char c[16];
-            const ssize_t n = read(fds[0], c, sizeof c);
-            if (n > 0) number.append(c, static_cast<size_t>(n));
-            else if (n == 0) break;
-            else std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        close(fds[0]);
-        if (number.find('\n') != std::string::npos) display_ = ":" + number.substr(0, number.find('\n'));
-    }
-    ~XServer() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    XServer(const XServer&) = delete;
-    XServer& operator=(const XServer&) = delete;
-    // ":N", or empty when the server did not start.
-    const std::string& Display() const { return display_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
+// A private X server for one game run (tests/support/private_x_server.h says why).
+using XServer = testsupport::PrivateXServer;
 
 class Game {
 public:

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "host/app_test_support.h"
+#include "support/private_x_server.h"
 
 namespace startuptest {
 
@@ -44,53 +45,15 @@ inline int CountLines(const std::string& text, const std::string& part) {
     return n;
 }
 
-// An Xvfb server of the test's own, stopped (by its id) when the object goes.
+// An X display of the test's own, with the xdotool client on it.
 class PrivateDisplay {
 public:
-    PrivateDisplay() {
-        int ready[2];
-        if (pipe(ready) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(ready[0]);
-            dup2(ready[1], 3);
-            const int null = open("/dev/null", O_WRONLY);
-            dup2(null, 1);
-            dup2(null, 2);
-            execlp("Xvfb", "Xvfb", "-displayfd", "3", "-noreset", "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(ready[1]);
-        // The server writes its number and a newline once it takes clients.
-        std::string number;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (number.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-            pollfd p{ready[0], POLLIN, 0};
-            if (poll(&p, 1, 100) <= 0) continue;
-            char c[16];
-            const ssize_t n = read(ready[0], c, sizeof c);
-            if (n <= 0) break;
-            number.append(c, static_cast<size_t>(n));
-        }
-        close(ready[0]);
-        if (number.find('\n') != std::string::npos) name_ = ":" + number.substr(0, number.find('\n'));
-    }
-    ~PrivateDisplay() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    PrivateDisplay(const PrivateDisplay&) = delete;
-    PrivateDisplay& operator=(const PrivateDisplay&) = delete;
-
-    bool Ok() const { return !name_.empty(); }
-    const std::string& Name() const { return name_; }
+    bool Ok() const { return !server_.Display().empty(); }
+    const std::string& Name() const { return server_.Display(); }
 
     // Runs xdotool on this display; its standard output, or nullopt when it failed.
     std::optional<std::string> Xdo(const std::vector<std::string>& args) const {
-        const apptest::ProcessResult r = apptest::RunProcess(XdotoolPath(), args, {{"DISPLAY", name_}}, "/", 20);
+        const apptest::ProcessResult r = apptest::RunProcess(XdotoolPath(), args, {{"DISPLAY", Name()}}, "/", 20);
         if (r.timedOut || r.exitCode != 0) return std::nullopt;
         return r.out;
     }
@@ -144,8 +107,7 @@ public:
     }
 
 private:
-    pid_t pid_ = -1;
-    std::string name_;
+    testsupport::PrivateXServer server_;
 };
 
 // A process this test did not start directly (the launcher's detached game), ended by
