@@ -121,10 +121,12 @@ void ClearDepthBeforeDrawing(cUiFlbBase* screen) {
 cUiFlbTitleMenu* Title() { return Alive(titleHandle) ? dynamic_cast<cUiFlbTitleMenu*>(UiGetScreen(titleHandle)) : nullptr; }
 cUiFlbShop* Shop() { return Alive(shopHandle) ? dynamic_cast<cUiFlbShop*>(UiGetScreen(shopHandle)) : nullptr; }
 
-// The added entries in a one-column pad group, the cursor on the first.
+// The added entries in a one-column pad group, the cursor on the first. The entries stand
+// one above the other and the title presentation takes left and right for its own groups,
+// so up and down walk them.
 void SelectTitleEntries(const cUiFlbTitleMenu& title) {
     cTapGroupCtrl* ctrl = UiGetTapGroupCtrl();
-    cTapGroupTable* group = UiNewTapGroupTable(1, 0);
+    cTapGroupTable* group = UiNewTapGroupTable(1, 1);
     if (ctrl == nullptr || group == nullptr) {
         delete group;
         return;

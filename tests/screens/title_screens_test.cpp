@@ -193,6 +193,34 @@ TEST_F(TitleTest, TheOpenHookAddsTheEntriesOfTheRequestBitsAndPutsThemInGroupOne
     }
 }
 
+TEST_F(TitleTest, UpAndDownMoveTheCursorAlongTheEntries) {
+    // Left and right belong to the title presentation, which moves between its groups
+    // with them: the entries, one above the other, are walked with up and down.
+    EmuMapWrite8(0x02000201, 3);
+    UiTitleOpen();
+    cTapGroupCtrl* ctrl = UiGetTapGroupCtrl();
+    ASSERT_NE(ctrl, nullptr);
+    ASSERT_NE(ctrl->Group(1), nullptr);
+    cTapGroupCtrl::cTapGroup* group = ctrl->Group(1);
+    auto* state = const_cast<ButtonState*>(AppGetButtonState());
+    const auto press = [&](uint32_t buttons) {
+        *state = ButtonState{};
+        group->Update();  // released: the group takes input from now on
+        state->held = state->pressed = state->repeat = buttons;
+        group->Update();
+        *state = ButtonState{};
+    };
+    press(kButtonDown);
+    EXPECT_EQ(ctrl->GetGroupCursor(1), 1);
+    press(kButtonDown);
+    EXPECT_EQ(ctrl->GetGroupCursor(1), 2);
+    press(kButtonUp);
+    EXPECT_EQ(ctrl->GetGroupCursor(1), 1);
+    press(kButtonRight);
+    EXPECT_EQ(ctrl->GetGroupCursor(1), 1) << "right is not the entries' key";
+    UiTitleClose();
+}
+
 TEST_F(TitleTest, OpeningAnOpenTitleOnlyRebuildsAndReselectsItsGroup) {
     EmuMapWrite8(0x02000201, 3);
     UiTitleOpen();
