@@ -549,5 +549,34 @@ TEST_F(PartyKeysTest, TheGridMovesByRowsIntoOccupiedCellsAndTheOkButton) {
     EXPECT_EQ(m.warningShown, 1);
 }
 
+TEST_F(PartyKeysTest, UpAndDownLeaveTheStatusButtonForTheGridUnlessTheGridJustMoved) {
+    Party(0, 1, 2);
+    Party(1, 1, 0);
+    cPartyMenu& m = Open(0);  // every character placed: pool 1 (place 0), then 0 (place 2)
+    cTapGroupCtrl* ctrl = UiGetTapGroupCtrl();
+    auto onStatus = [&](int lock) {
+        ctrl->SetGroupEnabled(cPartyMenu::kStatusGroup, true);
+        ctrl->SelectGroup(cPartyMenu::kStatusGroup, 0);
+        m.groupSwitchLock = static_cast<uint8_t>(lock);
+    };
+    onStatus(0);
+    Buttons(0, kButtonUp);
+    Step();
+    EXPECT_EQ(ctrl->GetCurrentGroup(), cPartyMenu::kGridGroup);
+    EXPECT_EQ(m.partyGroup->cursor, cTapGroupParty::kOkCell);
+    EXPECT_FALSE(ctrl->IsGroupEnabled(cPartyMenu::kStatusGroup));
+    onStatus(0);
+    m.ShowCharacter(1);
+    Buttons(0, kButtonDown);
+    Step();
+    EXPECT_EQ(m.partyGroup->cursor, cTapGroupParty::PartyCell(0, 0)) << "pool character 0 stands in place 0";
+    EXPECT_EQ(m.shownCharacter, 1);
+    onStatus(1);
+    Buttons(0, kButtonDown);
+    Step();
+    EXPECT_EQ(ctrl->GetCurrentGroup(), cPartyMenu::kStatusGroup);
+    EXPECT_EQ(m.groupSwitchLock, 0);
+}
+
 }  // namespace
 }  // namespace party_menu_test
