@@ -578,5 +578,25 @@ TEST_F(PartyKeysTest, UpAndDownLeaveTheStatusButtonForTheGridUnlessTheGridJustMo
     EXPECT_EQ(m.groupSwitchLock, 0);
 }
 
+TEST_F(PartyKeysTest, LeavingKeyModeWhileCarryingCallsTheCarryOff) {
+    Party(0, 1, 0);
+    Party(1, 0, 0);
+    cPartyMenu& m = Open(0);  // pool: 1, then 0 (place 0)
+    grid = m.partyGroup;
+    PickUp(0);
+    Press(kButtonDown, kButtonDown);
+    EXPECT_EQ(grid->cursor, cTapGroupParty::PartyCell(0, 1)) << "the first free place";
+    EXPECT_NE(Chip(0)->offsetX, 0) << "the chip floats over it";
+    Step();
+    EXPECT_EQ(m.keyHolding, 1) << "in key mode the frame's other input waits";
+    AppSetKeyInputMode(0);
+    Step();
+    EXPECT_EQ(m.keyHolding, 0);
+    EXPECT_EQ(m.dragged, -1);
+    EXPECT_EQ(Chip(0)->offsetX, 0);
+    EXPECT_EQ(m.PlaceOf(0), -1) << "dropped where it rests: back in the pool";
+    EXPECT_EQ(m.places[1], 255);
+}
+
 }  // namespace
 }  // namespace party_menu_test
