@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "host/buttons.h"
 #include "host/display.h"
@@ -417,7 +418,10 @@ cPartyMenu::~cPartyMenu() {
     if (g_keptMenu == this) g_keptMenu = nullptr;
     // Kept for the status menu: its groups were put aside and come back to go with it.
     if (setupDone == 3 && screensBuilt != 0)
-        if (cTapGroupCtrl* ctrl = Groups()) ctrl->PopGroups();
+        if (cTapGroupCtrl* ctrl = Groups()) {
+            ctrl->DeleteAllGroups();
+            ctrl->PopGroups();
+        }
     DestroyScreens();
     if (cInterrupt::Current() == this) cInterrupt::SetCurrent(previousInterrupt);
 }
@@ -976,6 +980,8 @@ uint32_t cPartyMenu::Step(const PartyRunRecord&) {
         Start();
     } else if (setupDone == 3) {
         if (ctrl != nullptr) {
+            // Whatever the status menu left goes; ours come back.
+            ctrl->DeleteAllGroups();
             ctrl->PopGroups();
             ctrl->SetGroupEnabled(kStatusGroup, true);
         }

@@ -549,5 +549,54 @@ TEST_F(PartyKeysTest, TheGridMovesByRowsIntoOccupiedCellsAndTheOkButton) {
     EXPECT_EQ(m.warningShown, 1);
 }
 
+TEST_F(PartyKeysTest, UpAndDownLeaveTheStatusButtonForTheGridUnlessTheGridJustMoved) {
+    Party(0, 1, 2);
+    Party(1, 1, 0);
+    cPartyMenu& m = Open(0);  // every character placed: pool 1 (place 0), then 0 (place 2)
+    cTapGroupCtrl* ctrl = UiGetTapGroupCtrl();
+    auto onStatus = [&](int lock) {
+        ctrl->SetGroupEnabled(cPartyMenu::kStatusGroup, true);
+        ctrl->SelectGroup(cPartyMenu::kStatusGroup, 0);
+        m.groupSwitchLock = static_cast<uint8_t>(lock);
+    };
+    onStatus(0);
+    Buttons(0, kButtonUp);
+    Step();
+    EXPECT_EQ(ctrl->GetCurrentGroup(), cPartyMenu::kGridGroup);
+    EXPECT_EQ(m.partyGroup->cursor, cTapGroupParty::kOkCell);
+    EXPECT_FALSE(ctrl->IsGroupEnabled(cPartyMenu::kStatusGroup));
+    onStatus(0);
+    m.ShowCharacter(1);
+    Buttons(0, kButtonDown);
+    Step();
+    EXPECT_EQ(m.partyGroup->cursor, cTapGroupParty::PartyCell(0, 0)) << "pool character 0 stands in place 0";
+    EXPECT_EQ(m.shownCharacter, 1);
+    onStatus(1);
+    Buttons(0, kButtonDown);
+    Step();
+    EXPECT_EQ(ctrl->GetCurrentGroup(), cPartyMenu::kStatusGroup);
+    EXPECT_EQ(m.groupSwitchLock, 0);
+}
+
+TEST_F(PartyKeysTest, LeavingKeyModeWhileCarryingCallsTheCarryOff) {
+    Party(0, 1, 0);
+    Party(1, 0, 0);
+    cPartyMenu& m = Open(0);  // pool: 1, then 0 (place 0)
+    grid = m.partyGroup;
+    PickUp(0);
+    Press(kButtonDown, kButtonDown);
+    EXPECT_EQ(grid->cursor, cTapGroupParty::PartyCell(0, 1)) << "the first free place";
+    EXPECT_NE(Chip(0)->offsetX, 0) << "the chip floats over it";
+    Step();
+    EXPECT_EQ(m.keyHolding, 1) << "in key mode the frame's other input waits";
+    AppSetKeyInputMode(0);
+    Step();
+    EXPECT_EQ(m.keyHolding, 0);
+    EXPECT_EQ(m.dragged, -1);
+    EXPECT_EQ(Chip(0)->offsetX, 0);
+    EXPECT_EQ(m.PlaceOf(0), -1) << "dropped where it rests: back in the pool";
+    EXPECT_EQ(m.places[1], 255);
+}
+
 }  // namespace
 }  // namespace party_menu_test
