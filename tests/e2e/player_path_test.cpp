@@ -321,6 +321,51 @@ TEST_F(PlayerPath, FightChosenByKeysEndsTheBattleAndTheFieldComesBack) {
     EXPECT_GT(game_->ScreenColours("after-battle"), 2) << "the field after the battle left the screen blank";
 }
 
+// The host frames spent so far in battle (the report's "modes" line counts the frames of
+// every screen mode, so a battle that came and went between two reports still shows).
+long FramesInBattle(const Report& r) {
+    const auto it = r.values.find("modes");
+    if (it == r.values.end()) return 0;
+    std::istringstream in(it->second);
+    std::string pair;
+    while (in >> pair) {
+        const size_t colon = pair.find(':');
+        if (colon != std::string::npos && std::stol(pair.substr(0, colon)) == kScreenModeBattle)
+            return std::stol(pair.substr(colon + 1));
+    }
+    return 0;
+}
+
+// After the battle the event tile's script ends: the event pointer goes back to idle and
+// the leader walks off the tile (down) under the player's control; the field stays, and
+// no second battle starts, neither on the tile nor off it.
+TEST_F(PlayerPath, AfterTheBattleTheLeaderWalksOffTheEventTileWithoutASecondBattle) {
+    ASSERT_EQ(game_->ReadReport().Number("screen_mode"), kScreenModeField) << game_->ReadReport().Text();
+    ASSERT_TRUE(game_->WaitFor([](const Report& r) { return r.values.count("event") && r.values.at("event") == "FA0000"; },
+                               kStageSeconds))
+        << "the event tile's script did not end after the battle: " << game_->ReadReport().Text() << game_->Err();
+    const long battleFrames = FramesInBattle(game_->ReadReport());
+    ASSERT_GT(battleFrames, 0) << game_->ReadReport().Text();
+
+    ASSERT_TRUE(game_->HoldKey("Down"));
+    const bool off = game_->WaitFor(
+        [](const Report& r) { return r.Number("screen_mode") != kScreenModeField || LeaderTile(r).second >= 6; },
+        kStageSeconds);
+    game_->ReleaseKey("Down");
+    ASSERT_TRUE(off) << game_->ReadReport().Text() << game_->Err();
+    // A second of the field off the tile: a battle started by the step would show by then.
+    const long stepped = game_->ReadReport().Number("frames");
+    ASSERT_TRUE(game_->WaitFor([stepped](const Report& r) { return r.Number("frames") >= stepped + 60; }, kStageSeconds));
+    const Report after = game_->ReadReport();
+    EXPECT_EQ(after.Number("screen_mode"), kScreenModeField) << after.Text();
+    EXPECT_EQ(FramesInBattle(after), battleFrames) << "a second battle started: " << after.Text();
+    EXPECT_EQ(after.Number("map"), 4) << after.Text();
+    EXPECT_EQ(LeaderTile(after).first, 7) << after.Text();
+    EXPECT_GE(LeaderTile(after).second, 6) << after.Text();
+    EXPECT_TRUE(after.Has("event") && after.values.at("event") == "FA0000") << after.Text();
+    EXPECT_GT(game_->ScreenColours("off-the-event-tile"), 2) << "the field off the event tile left the screen blank";
+}
+
 // Closing the window takes the game through its quit path: exit code 0. A second run
 // starts on the same data home.
 TEST_F(PlayerPath, QuitsCleanlyAndStartsAgain) {
