@@ -37,6 +37,7 @@ original data. The output depends only on the options, so two runs give identica
   Flb/Ui/FieldMenu/FieldMenu_Top.flb.gz, Flb/Ui/Common/Common_Fieldmenu_Cmd.flb.gz,
   Flb/Ui/Load/LoadSave.flb.gz   the main menu's command list and the save menu's buttons,
                         enough for keys to choose Save, a file and the confirmation.
+  Flb/Ui/Field/Field_Win_mes.flb.gz and the 3-line message window: e2e_dataset_message.py.
   battle/bg/Land000.tga.gz, Land001.tga.gz   battle backgrounds: the virtual pad's picture.
   character/charNN.bmp.gz   the character sheets' palettes (an 8-bit grey ramp), 00-0d
                         and ff.
@@ -57,6 +58,7 @@ import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import e2e_dataset_message  # noqa: E402
 import e2e_dataset_worldmap  # noqa: E402
 import field_map_writer  # noqa: E402
 import flb_writer  # noqa: E402
@@ -389,6 +391,7 @@ def build(out_dir, font, rom_size, start):
         write(out_dir, name, data)
     for name, data in save_path_layouts().items():
         write(out_dir, name, data)
+    e2e_dataset_message.write_files(lambda relative, data: write(out_dir, relative, data))
 
     for number in FIELD_MAPS:
         map_path = os.path.join(out_dir, "obb", "field", "map", "map%03d.bin.gz" % number)

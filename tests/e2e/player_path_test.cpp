@@ -103,12 +103,33 @@ std::pair<int, int> LeaderTile(const Report& r) {
     return {x, y};
 }
 
+// The field message window in a report: the type (0-14) on screen now or -1, the host
+// frames one was up so far, and the type last seen.
+struct MessageWindow {
+    long now = -2, frames = -1, last = -2;
+};
+MessageWindow MessageWindowOf(const Report& r) {
+    MessageWindow w;
+    const auto it = r.values.find("message_window");
+    if (it != r.values.end()) std::istringstream(it->second) >> w.now >> w.frames >> w.last;
+    return w;
+}
+
+// The data set's 3-line window (its layout: tools/e2e_dataset_message.py).
+constexpr long kThreeLineWindow = 7;
+
 // Walking up from (8, 8), the leader stops below the object standing at (8, 5); the
 // action key (Enter) facing it runs the object's event script (at 0x0200 of the event
-// bank: message 1, then a wait), which ends again.
+// bank: message 1, then the wait for the message window, then 60 frames), which ends
+// again, and the leader walks again.
 //
-// The message itself shows nothing: its text would come from the message text block the
-// original program carries, which no registration call of this program gives yet.
+// The message has no text: texts come from the message data the original program carries,
+// which no registration call of this program gives. A message without text is laid out
+// as one plain page, so the field shows the 3-line window; the message driver finds the
+// text's end at its first step and ends it there, which closes the window one frame after
+// it opened. So the window is checked through the report's count of the frames it was up
+// (a screenshot cannot catch one frame), and no confirm key is needed to close it: the
+// event's wait is released by the closing window alone.
 TEST_F(PlayerPath, TheActionKeyFacingAnObjectRunsItsEvent) {
     ASSERT_TRUE(game_->HoldKey("Up"));
     const bool below = game_->WaitFor([](const Report& r) { return LeaderTile(r) == std::make_pair(8, 6); }, kStageSeconds);
@@ -118,6 +139,9 @@ TEST_F(PlayerPath, TheActionKeyFacingAnObjectRunsItsEvent) {
     game_->ReleaseKey("Up");
     ASSERT_TRUE(below) << game_->ReadReport().Text();
     EXPECT_EQ(LeaderTile(game_->ReadReport()), std::make_pair(8, 6));
+    const MessageWindow before = MessageWindowOf(game_->ReadReport());
+    ASSERT_EQ(before.now, -1) << game_->ReadReport().Text();
+    ASSERT_GE(before.frames, 0) << game_->ReadReport().Text();
 
     // Held until the event runs: the leader looks for someone to talk to only every fourth
     // frame, which a short press can miss on a slow machine.
@@ -127,10 +151,33 @@ TEST_F(PlayerPath, TheActionKeyFacingAnObjectRunsItsEvent) {
         kStageSeconds);
     game_->ReleaseKey("Return");
     ASSERT_TRUE(talked) << game_->ReadReport().Text() << game_->Err();
-    EXPECT_TRUE(game_->WaitFor([](const Report& r) { return r.values.count("event") && r.values.at("event") == "FA0000"; },
-                               kStageSeconds))
+
+    // The message window came up: the data set's 3-line window, on screen for a frame.
+    EXPECT_TRUE(game_->WaitFor(
+        [&before](const Report& r) {
+            const MessageWindow w = MessageWindowOf(r);
+            return w.frames > before.frames && w.last == kThreeLineWindow;
+        },
+        kStageSeconds))
+        << game_->ReadReport().Text() << game_->Err();
+    // It closed, the event's wait was released and the event ended.
+    EXPECT_TRUE(game_->WaitFor(
+        [](const Report& r) {
+            return r.values.count("event") && r.values.at("event") == "FA0000" && MessageWindowOf(r).now == -1;
+        },
+        kStageSeconds))
         << game_->ReadReport().Text();
     EXPECT_GT(game_->ScreenColours("talked"), 2);
+
+    // The leader walks again: a step down, and back up below the object.
+    ASSERT_TRUE(game_->HoldKey("Down"));
+    const bool down = game_->WaitFor([](const Report& r) { return LeaderTile(r).second >= 7; }, kStageSeconds);
+    game_->ReleaseKey("Down");
+    ASSERT_TRUE(down) << game_->ReadReport().Text();
+    ASSERT_TRUE(game_->HoldKey("Up"));
+    const bool back = game_->WaitFor([](const Report& r) { return LeaderTile(r) == std::make_pair(8, 6); }, kStageSeconds);
+    game_->ReleaseKey("Up");
+    EXPECT_TRUE(back) << game_->ReadReport().Text();
 }
 
 // Held arrow keys walk the leader: right, then down.
