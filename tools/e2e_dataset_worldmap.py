@@ -9,7 +9,7 @@ Each start replaces what the new-game script does after it has set up the first 
             lands the vehicle on the tile below; on the ground, confirm on the vehicle's tile
             boards it and the flight view comes back. Files: the world map's character sheets (charec,
             chared, chare6) and the first world's 3-D ground (world/ground/: a model and 256
-            cell pictures).
+            cell pictures) and sea (a tile model and its water picture).
   ending    runs the ending's run that begins at scene 2 (0xBA 0x02): the cloud shot over its
             floor picture, about 255 frames; when it returns, the script goes to field map 3
             as the field start does.
@@ -74,6 +74,7 @@ def write_files(write, start):
                 light = (40 + 12 * row, 120 + 8 * column, 60)
                 write("world/ground/world00_ground%02d%02d.png" % (row, column),
                       _png(16, 16, lambda x, y, light=light: light if (x // 4 + y // 4) % 2 == 0 else (20, 60, 30)))
+        _write_sea(write)
     elif start == "ending":
         write("Graphic/Ending/EndCloud.png", _png(256, 256, _bands((200, 210, 240), (90, 120, 200))))
     elif start == "opening":
@@ -93,6 +94,20 @@ def _ground_cell_model():
                     "restart": [1, 1, 0, 0, 1],   # one strip of two triangles
                     "uv": [[0, 0], [1, 0], [0, 1], [1, 1]]}],
     })
+
+
+def _write_sea(write):
+    """The first world's sea: the tile model that lies under every cell in view and its
+    water picture.
+
+    The world's own cell table gives many cells no ground model at all (the open sea,
+    among them the cells around WORLD_ARRIVAL): there the sea tiles are all that is drawn.
+    Without them the flight view showed a black band across its middle, where the sea
+    cells ahead of the vehicle lie, between the ground under it and the ground beyond.
+    """
+    write("world/ground/Sea.tmb", _ground_cell_model())
+    write("world/ground/world00_water.png",
+          _png(32, 32, lambda x, y: (40, 90, 190) if (x // 8 + y // 4) % 2 == 0 else (70, 130, 220)))
 
 
 def _bands(a, b):
