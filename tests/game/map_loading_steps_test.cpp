@@ -204,6 +204,19 @@ TEST_F(MapStepsTest, LayerThreeGraphicsKeepTheirPaletteHeadAndCleanTheirPixels) 
     EXPECT_EQ(EmuGetA(), 0);
 }
 
+// The tiles are copied whole from the unpack buffer a battle shares: a block shorter than
+// palette head and tiles leaves zeros behind it in video memory, not the battle's bytes.
+TEST_F(MapStepsTest, AShortLayerThreeBlockGivesZeroTilesNotWhatABattleLeftInTheUnpackBuffer) {
+    PlantRom(0x08799300 + 6, {0x00, 0x01});  // number 2: bank 0xF9, address 0x3100
+    PackGraphics(0, 0, 0, 0, 2, 0, 0);
+    const Bytes block = Pattern(64 + 0x100, 1);
+    PlantRom(0x08793100, LzssEncode(block));
+    Write(0x0201D040, Bytes(0x2040, 0xEE));  // what the battle left
+    MapLoadBg3Graphics();
+    const uint8_t* vram = EmuMemory::Vram() + 0x6000;
+    for (uint32_t i = 0x100; i < 0x2000; ++i) ASSERT_EQ(vram[i], 0) << i;
+}
+
 // ---- palettes and animations -------------------------------------------------------------------
 
 TEST_F(MapStepsTest, BackgroundPaletteThreeGoesToBothCopiesWithTheBackdropBlack) {

@@ -143,6 +143,10 @@ void MapLoadBg3Graphics() {
     EmuSetX(x);
     maps::SetLongPointer(4, kBg3GraphicsBank, (kBg3GraphicsBase + EmuMapRead16(kBg3GraphicsTable + x)) & 0xFFFF);
     maps::SetLongPointer(0, kUnpackBank, wram::kMapUnpackBuffer & 0xFFFF);
+    // The palette head and the 8 KB of tiles are copied whole from the shared unpack
+    // buffer, where a battle leaves its own bytes: a block shorter than that must leave
+    // zeros behind it, not those.
+    EmuFillBytes(wram::kMapUnpackBuffer, kNFldBg3GraphicsCapacity, 0);
     emu::CallNative(NFldDecompressBg3Graphics);
 
     maps::SetDataBank(0x7F);
