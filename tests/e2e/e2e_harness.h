@@ -155,9 +155,12 @@ public:
         return false;
     }
 
+    // Where the screenshot `name` taken by ScreenColours is kept for the run.
+    std::string ScreenshotPath(const std::string& name) const { return dir_ / (name + ".png"); }
+
     // The number of distinct colours on the X screen now (0 when no screenshot was taken).
     long ScreenColours(const std::string& name) {
-        const std::string shot = dir_ / (name + ".png");
+        const std::string shot = ScreenshotPath(name);
         if (Run("import -window root 'png:" + shot + "' 2>/dev/null") != 0) return 0;
         return std::strtol(Capture(OnDisplay("convert '" + shot + "' -format '%k' info: 2>/dev/null")).c_str(), nullptr, 10);
     }

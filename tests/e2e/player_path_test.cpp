@@ -373,7 +373,7 @@ TEST_F(PlayerPath, FightChosenByKeysEndsTheBattleAndTheFieldComesBack) {
     // its tiles or colours): the screen's mean colour, which the leader's few pixels on
     // another tile hardly move, per channel within 2 %.
     const auto meanColour = [](const std::string& shot) {
-        const std::string path = (std::filesystem::path(game_->ReportPath()).parent_path() / (shot + ".png")).string();
+        const std::string path = game_->ScreenshotPath(shot);
         std::istringstream in(e2e::Capture("convert '" + path + "' -format '%[fx:mean.r] %[fx:mean.g] %[fx:mean.b]' info: 2>/dev/null"));
         std::vector<double> rgb(3, -1.0);
         in >> rgb[0] >> rgb[1] >> rgb[2];

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -51,11 +50,10 @@ long FramesIn(const Report& r, long mode) {
 bool InMode(const Report& r, long mode) { return r.Number("screen_mode") == mode; }
 
 // The share of the pixels in the middle row of the screenshot `name` (taken by
-// Game::ScreenColours, next to the state report) that are not black, or -1 when it cannot
-// be read. The game's window sits in the middle of the X screen, so the row crosses the
-// middle of its picture.
+// Game::ScreenColours) that are not black, or -1 when it cannot be read. The game's window
+// sits in the middle of the X screen, so the row crosses the middle of its picture.
 double MiddleRowLitShare(const e2e::Game& game, const std::string& name) {
-    const std::string shot = (std::filesystem::path(game.ReportPath()).parent_path() / (name + ".png")).string();
+    const std::string shot = game.ScreenshotPath(name);
     const std::string share = e2e::Capture("convert '" + shot +
                                            "' -gravity center -crop x1+0+0 +repage -colorspace gray -threshold 6% "
                                            "-format '%[fx:mean]' info: 2>/dev/null");
