@@ -56,6 +56,7 @@ import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import e2e_dataset_load  # noqa: E402
 import e2e_dataset_worldmap  # noqa: E402
 import field_map_writer  # noqa: E402
 import flb_writer  # noqa: E402
@@ -138,7 +139,7 @@ ROM_ACTION_SEQUENCES = 0x620000
 TITLE = bytes([
     0xA9,                                 # title-logo scene and title menu
     0xAB,                                 # act on the title choice
-])
+]) + e2e_dataset_load.after_title(ROM_NEW_GAME_SCRIPT - EVENT_BANK + 2)  # a loaded game reloads its file
 # The first party: character 0 from start-data entry 0, present, in party 1, shown.
 PARTY = bytes([
     0x40, 0x00, 0x00,                     # set up character 0 from start-data entry 0
@@ -352,6 +353,7 @@ def rom_image(size, start):
     rom[ROM_ACTION_SEQUENCES + 2] = 0xFF
     script = new_game_script(start)
     rom[ROM_NEW_GAME_SCRIPT:ROM_NEW_GAME_SCRIPT + len(script)] = script
+    e2e_dataset_load.add_save_point(rom, EVENT_BANK, ROM_TRIGGERS)
     return rom
 
 
@@ -372,7 +374,7 @@ def build(out_dir, font, rom_size, start):
 
     for name, data in battle_command_layouts().items():
         write(out_dir, name, data)
-    for name, data in save_path_layouts().items():
+    for name, data in list(save_path_layouts().items()) + list(e2e_dataset_load.layouts().items()):
         write(out_dir, name, data)
 
     for number in FIELD_MAPS:
