@@ -35,7 +35,9 @@ original data. The output depends only on the options, so two runs give identica
                         23, the title scene's map.
   Flb/Ui/FieldMenu/FieldMenu_Top.flb.gz, Flb/Ui/Common/Common_Fieldmenu_Cmd.flb.gz,
   Flb/Ui/Load/LoadSave.flb.gz   the main menu's command list and the save menu's buttons,
-                        enough for keys to choose Save, a file and the confirmation.
+                        enough for keys to choose Save, a file and the confirmation; the
+                        save point on map 3, the buttons' press effects and the loading
+                        of a saved file from the title: e2e_dataset_load.py.
   battle/bg/Land000.tga.gz, Land001.tga.gz   battle backgrounds: the virtual pad's picture.
   character/charNN.bmp.gz   the character sheets' palettes (an 8-bit grey ramp), 00-0d
                         and ff.

@@ -226,20 +226,24 @@ TEST_F(PlayerPath, SaveChosenByKeysWritesTheLocalAndTheCloudCopy) {
     // Both copies exist from the start (an empty save image); the save rewrites them.
     const std::string localBefore = FileBytes(local);
     const std::string cloudBefore = FileBytes(cloud);
+    const auto saved = [&] { return FileBytes(local) != localBefore && FileBytes(cloud) != cloudBefore; };
     // Enter decides Save, then the file, then the confirmation; a press the menus miss
     // while they open is given again, a few times at most.
-    for (int i = 0; i < 12 && (FileBytes(local) == localBefore || FileBytes(cloud) == cloudBefore); ++i) {
+    for (int i = 0; i < 12 && !saved(); ++i) {
         ASSERT_TRUE(game_->PressKey("Return"));
         const long f = game_->ReadReport().Number("frames");
-        game_->WaitFor([f](const Report& r) { return r.Number("frames") >= f + 30; }, kStageSeconds);
+        game_->WaitFor([f, &saved](const Report& r) { return r.Number("frames") >= f + 30 || saved(); }, kStageSeconds);
     }
     ASSERT_TRUE(FileBytes(local) != localBefore) << game_->ReadReport().Text() << game_->Err();
     EXPECT_TRUE(FileBytes(cloud) != cloudBefore);
     EXPECT_GT(game_->ScreenColours("saved"), 2) << "the save menu left the screen blank";
 
+    // The back key goes from the saved file to the main menu, and from there to the field.
     for (int i = 0; i < 10 && game_->ReadReport().Number("screen_mode") != kScreenModeField; ++i) {
         game_->PressKey("BackSpace");
-        game_->WaitFor([](const Report& r) { return r.Number("screen_mode") == kScreenModeField; }, 3);
+        const long f = game_->ReadReport().Number("frames");
+        game_->WaitFor([f](const Report& r) { return r.Number("screen_mode") == kScreenModeField || r.Number("frames") >= f + 45; },
+                       3);
     }
     ASSERT_TRUE(game_->WaitFor([](const Report& r) { return r.Number("screen_mode") == kScreenModeField; }, kStageSeconds))
         << game_->ReadReport().Text();
@@ -348,7 +352,7 @@ TEST_F(PlayerPath, QuitsCleanlyAndStartsAgain) {
 }
 
 // The second run on the same data home finds the first run's save untouched and opens
-// its title menu. (Loading the save from the title menu by keys is not reached yet.)
+// its title menu.
 TEST_F(PlayerPath, TheSecondRunKeepsTheSaveAndOpensTheTitleMenu) {
     const std::filesystem::path local = game_->DataHome() / "QX7" / "data";
     const std::filesystem::path cloud = game_->DataHome() / "QX7" / "remote" / "data";
