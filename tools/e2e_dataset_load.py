@@ -3,9 +3,9 @@
 
 Saving to a file: the main menu offers its file save only on a save point: a tile whose
 event sets bit 7 of 0x2001EB7 (event flag 0x1BF), which the leader's next step clears.
-add_save_point makes the tiles around (11, 9) of map 3, where the player's path stops
-walking before it saves, such tiles. The save and load screen's Yes, No and back buttons
-register only with their press-effect screens, whose layouts are in layouts().
+add_save_point makes the tiles (10-13, 8-11) of map 3, around (11, 9) where the player's
+path stops walking before it saves, such tiles. The press effects of the save and load
+screen's Yes, No and back buttons are in layouts().
 
 Loading: the title's 0xAB leaves bit 7 of 0x2001EDF (event flag 767) set when the player
 loaded a file through the title menu's load entry, and clear for a new game. The commands
@@ -22,7 +22,7 @@ import flb_writer
 FLAG_GAME_LOADED = 767        # bit 7 of 0x2001EDF, in the main event flag area
 FLAG_SAVE_POINT = 0x1BF       # bit 7 of 0x2001EB7: the main menu's file save is allowed
 SAVE_POINT_MAP = 3
-SAVE_POINT_TILES = [(x, y) for y in (8, 9, 10) for x in (10, 11, 12)]
+SAVE_POINT_TILES = [(x, y) for y in range(8, 12) for x in range(10, 14)]
 SAVE_POINT_SCRIPT_OFFSET = 0x0300
 SAVE_POINT_SCRIPT = bytes([
     0xD2, FLAG_SAVE_POINT - 0x100,              # saving to a file is allowed here
