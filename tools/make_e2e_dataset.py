@@ -38,7 +38,9 @@ original data. The output depends only on the options, so two runs give identica
                         23, the title scene's map.
   Flb/Ui/FieldMenu/FieldMenu_Top.flb.gz, Flb/Ui/Common/Common_Fieldmenu_Cmd.flb.gz,
   Flb/Ui/Load/LoadSave.flb.gz   the main menu's command list and the save menu's buttons,
-                        enough for keys to choose Save, a file and the confirmation.
+                        enough for keys to choose Save, a file and the confirmation; the
+                        save point on map 3, the buttons' press effects and the loading
+                        of a saved file from the title: e2e_dataset_load.py.
   Flb/Ui/Field/Field_Win_mes.flb.gz and the 3-line message window: e2e_dataset_message.py.
   battle/bg/Land000.tga.gz, Land001.tga.gz   battle backgrounds: the virtual pad's picture.
   character/charNN.bmp.gz   the character sheets' palettes (an 8-bit grey ramp), 00-0d
@@ -60,6 +62,7 @@ import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import e2e_dataset_load  # noqa: E402
 import e2e_dataset_map_graphics  # noqa: E402
 import e2e_dataset_message  # noqa: E402
 import e2e_dataset_worldmap  # noqa: E402
@@ -158,7 +161,7 @@ ROM_ACTION_SEQUENCES = 0x620000
 TITLE = bytes([
     0xA9,                                 # title-logo scene and title menu
     0xAB,                                 # act on the title choice
-])
+]) + e2e_dataset_load.after_title(ROM_NEW_GAME_SCRIPT - EVENT_BANK + 2)  # a loaded game reloads its file
 # The first party: character 0 from start-data entry 0, present, in party 1, shown.
 PARTY = bytes([
     0x40, 0x00, 0x00,                     # set up character 0 from start-data entry 0
@@ -373,6 +376,7 @@ def rom_image(size, start):
     rom[ROM_ACTION_SEQUENCES + 2] = 0xFF
     script = new_game_script(start)
     rom[ROM_NEW_GAME_SCRIPT:ROM_NEW_GAME_SCRIPT + len(script)] = script
+    e2e_dataset_load.add_save_point(rom, EVENT_BANK, ROM_TRIGGERS)
     return rom
 
 
@@ -393,7 +397,7 @@ def build(out_dir, font, rom_size, start):
 
     for name, data in battle_command_layouts().items():
         write(out_dir, name, data)
-    for name, data in save_path_layouts().items():
+    for name, data in list(save_path_layouts().items()) + list(e2e_dataset_load.layouts().items()):
         write(out_dir, name, data)
     e2e_dataset_message.write_files(lambda relative, data: write(out_dir, relative, data))
 

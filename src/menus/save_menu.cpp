@@ -90,6 +90,9 @@ int LastSavedFileOfMarker() {
 
 cTapGroupCtrl* Groups() { return UiGetTapGroupCtrl(); }
 
+// A created screen's handle, or -1 (no screen) for the error code of one not created.
+int32_t Created(int handle) { return handle > 0 ? handle : -1; }
+
 bool KeyMode() { return AppIsKeyInputMode() != 0; }
 
 int CurrentGroup() {
@@ -673,14 +676,16 @@ void cSaveMenu::BuildScreens() {
         UiSetInstanceTexture(loadSave, Numbered("NULL_STAR_Ins000", k).c_str(), stars[k]);
     }
 
-    if (background == -1) background = UiCreateScreen(UiGetBackgroundScreenId(), loadSave, "COMMON_Common_Bg_Ins0000", p - 3);
-    backButton = UiCreateScreen(kBackButtonRow, loadSave, "COMMON_Common_BtmPanel_Ins0000", p - 1);
+    if (background == -1) background = Created(UiCreateScreen(UiGetBackgroundScreenId(), loadSave, "COMMON_Common_Bg_Ins0000", p - 3));
+    // The press effects only decorate their buttons: a button whose effect screen could not
+    // be made (its layout missing) still takes taps, without the effect.
+    backButton = Created(UiCreateScreen(kBackButtonRow, loadSave, "COMMON_Common_BtmPanel_Ins0000", p - 1));
     UiHideScreen(backButton);
     backTap = UiAddTapEx(loadSave, kUiTapButtonReleaseOnLeave, "TAP_Ins0007", backButton, -1, -1, nullptr, 0);
-    yesEffect = UiCreateScreen(kPressEffectRow, loadSave, kYesEffectAnchor, p + 1);
+    yesEffect = Created(UiCreateScreen(kPressEffectRow, loadSave, kYesEffectAnchor, p + 1));
     UiHideScreen(yesEffect);
     yesTap = UiAddTapEx(loadSave, kUiTapButtonReleaseOnLeave, "TAP_Ins0005", yesEffect, -1, -1, nullptr, 0);
-    noEffect = UiCreateScreen(kPressEffectRow, loadSave, kNoEffectAnchor, p + 1);
+    noEffect = Created(UiCreateScreen(kPressEffectRow, loadSave, kNoEffectAnchor, p + 1));
     UiHideScreen(noEffect);
     noTap = UiAddTapEx(loadSave, kUiTapButtonReleaseOnLeave, "TAP_Ins0006", noEffect, -1, -1, nullptr, 0);
     for (int32_t tap : {backTap, yesTap, noTap}) UiSetTapSounds(loadSave, tap, kUiNoSound, kUiNoSound, kUiNoSound);

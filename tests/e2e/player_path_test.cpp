@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -101,6 +103,15 @@ std::pair<int, int> LeaderTile(const Report& r) {
     const auto it = r.values.find("leader_tile");
     if (it != r.values.end()) std::istringstream(it->second) >> x >> y;
     return {x, y};
+}
+
+// The leader's tile when the first run saved on map 3 (the second run loads that save).
+std::pair<int, int> tileAtSave = {-1, -1};
+
+// A file's bytes ("" when it cannot be read).
+std::string FileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 // The field message window in a report: the type (0-14) on screen now or -1, the host
@@ -237,10 +248,12 @@ TEST_F(PlayerPath, TheMenuKeyOpensTheMainMenuAndTheFieldComesBack) {
     EXPECT_GT(game_->ScreenColours("after-menu"), 2);
 }
 
-// The main menu's Save command (the fifth, four steps down with the Down key) opens the
-// save menu; the confirm key picks the first file and confirms: the save data and its
-// cloud copy appear in the private data home. The back key then leaves the menus, and
-// the field comes back on the same map with the leader on the same tile.
+// The main menu's file save (the sixth command, five steps down with the Down key; the
+// fifth, Save, keeps a quick save instead) opens the save menu, as the data set lets the
+// player save anywhere; the confirm key picks the first file and confirms its Yes: the
+// save data and its cloud copy, there since the start as an empty save image, are written
+// again with the file. The back key then leaves the menus, and the field comes back on
+// the same map with the leader on the same tile.
 TEST_F(PlayerPath, SaveChosenByKeysWritesTheLocalAndTheCloudCopy) {
     const Report before = game_->ReadReport();
     ASSERT_EQ(before.Number("screen_mode"), kScreenModeField) << before.Text();
@@ -250,34 +263,41 @@ TEST_F(PlayerPath, SaveChosenByKeysWritesTheLocalAndTheCloudCopy) {
     // Two thirds of a second for the menu's fade-in, then about eight frames a step.
     const long opened = game_->ReadReport().Number("frames");
     ASSERT_TRUE(game_->WaitFor([opened](const Report& r) { return r.Number("frames") >= opened + 40; }, kStageSeconds));
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 5; ++i) {
         ASSERT_TRUE(game_->PressKey("Down"));
         const long f = game_->ReadReport().Number("frames");
         ASSERT_TRUE(game_->WaitFor([f](const Report& r) { return r.Number("frames") >= f + 8; }, kStageSeconds));
     }
     const std::filesystem::path local = game_->DataHome() / "QX7" / "data";
     const std::filesystem::path cloud = game_->DataHome() / "QX7" / "remote" / "data";
+    // Both copies exist from the start (an empty save image); the save rewrites them.
+    const std::string localBefore = FileBytes(local);
+    const std::string cloudBefore = FileBytes(cloud);
+    const auto saved = [&] { return FileBytes(local) != localBefore && FileBytes(cloud) != cloudBefore; };
     // Enter decides Save, then the file, then the confirmation; a press the menus miss
     // while they open is given again, a few times at most.
-    for (int i = 0; i < 12 && !std::filesystem::exists(local); ++i) {
+    for (int i = 0; i < 12 && !saved(); ++i) {
         ASSERT_TRUE(game_->PressKey("Return"));
         const long f = game_->ReadReport().Number("frames");
-        game_->WaitFor([f](const Report& r) { return r.Number("frames") >= f + 30; }, kStageSeconds);
+        game_->WaitFor([f, &saved](const Report& r) { return r.Number("frames") >= f + 30 || saved(); }, kStageSeconds);
     }
-    ASSERT_TRUE(std::filesystem::exists(local)) << game_->ReadReport().Text() << game_->Err();
-    EXPECT_GT(std::filesystem::file_size(local), 0u);
-    EXPECT_TRUE(std::filesystem::exists(cloud));
+    ASSERT_TRUE(FileBytes(local) != localBefore) << game_->ReadReport().Text() << game_->Err();
+    EXPECT_TRUE(FileBytes(cloud) != cloudBefore);
     EXPECT_GT(game_->ScreenColours("saved"), 2) << "the save menu left the screen blank";
 
+    // The back key goes from the saved file to the main menu, and from there to the field.
     for (int i = 0; i < 10 && game_->ReadReport().Number("screen_mode") != kScreenModeField; ++i) {
         game_->PressKey("BackSpace");
-        game_->WaitFor([](const Report& r) { return r.Number("screen_mode") == kScreenModeField; }, 3);
+        const long f = game_->ReadReport().Number("frames");
+        game_->WaitFor([f](const Report& r) { return r.Number("screen_mode") == kScreenModeField || r.Number("frames") >= f + 45; },
+                       3);
     }
     ASSERT_TRUE(game_->WaitFor([](const Report& r) { return r.Number("screen_mode") == kScreenModeField; }, kStageSeconds))
         << game_->ReadReport().Text();
     const Report after = game_->ReadReport();
     EXPECT_EQ(after.Number("map"), 3) << after.Text();
     EXPECT_EQ(LeaderTile(after), LeaderTile(before)) << after.Text();
+    tileAtSave = LeaderTile(before);
 }
 
 // Map 3's exit column x = 20 leads to map 4, tile (5, 5): walking right reaches it.
@@ -441,7 +461,7 @@ TEST_F(PlayerPath, QuitsCleanlyAndStartsAgain) {
 }
 
 // The second run on the same data home finds the first run's save untouched and opens
-// its title menu. (Loading the save from the title menu by keys is not reached yet.)
+// its title menu.
 TEST_F(PlayerPath, TheSecondRunKeepsTheSaveAndOpensTheTitleMenu) {
     const std::filesystem::path local = game_->DataHome() / "QX7" / "data";
     const std::filesystem::path cloud = game_->DataHome() / "QX7" / "remote" / "data";
@@ -456,6 +476,37 @@ TEST_F(PlayerPath, TheSecondRunKeepsTheSaveAndOpensTheTitleMenu) {
     EXPECT_EQ(std::filesystem::file_size(local), size);
     EXPECT_TRUE(std::filesystem::exists(cloud));
     EXPECT_FALSE(std::filesystem::exists(game_->DataHome() / "QX7" / "data.damaged.bak")) << game_->Err();
+}
+
+// With a file saved, the title menu shows its load entry under New Game: Down moves the
+// cursor onto it and Enter chooses it; the load menu opens on the file saved last, Enter
+// takes the file and Enter again its Yes. The file's game comes back, the new-game script
+// asks the field for the slot reload (the data set's branch on the loaded-game flag),
+// and the field loads the map the file names with the leader on the tile it was saved on.
+TEST_F(PlayerPath, TheTitleMenusLoadEntryLoadsTheSaveOnItsMapAndTile) {
+    ASSERT_EQ(game_->ReadReport().Number("screen_mode"), kScreenModeMenus) << game_->ReadReport().Text();
+    ASSERT_NE(tileAtSave, std::make_pair(-1, -1)) << "the first run saved no game";
+    ASSERT_TRUE(game_->PressKey("Down"));
+    const long moved = game_->ReadReport().Number("frames");
+    ASSERT_TRUE(game_->WaitFor([moved](const Report& r) { return r.Number("frames") >= moved + 8; }, kStageSeconds));
+    const auto loaded = [](const Report& r) { return r.Number("screen_mode") == kScreenModeField && r.Number("map") == 3; };
+    // Enter chooses the entry, the file and Yes; a press the menus miss while they open is
+    // given again, a few times at most.
+    for (int i = 0; i < 8 && !loaded(game_->ReadReport()); ++i) {
+        ASSERT_TRUE(game_->PressKey("Return")) << game_->ReadReport().Text() << game_->Out() << game_->Err();
+        const long f = game_->ReadReport().Number("frames");
+        game_->WaitFor([f, loaded](const Report& r) { return loaded(r) || r.Number("frames") >= f + 30; }, kStageSeconds);
+    }
+    ASSERT_TRUE(game_->WaitFor(loaded, kStageSeconds)) << game_->ReadReport().Text() << game_->Err();
+    // The map's fade-in; the leader stands where the file was saved.
+    const long entered = game_->ReadReport().Number("frames");
+    ASSERT_TRUE(game_->WaitFor([entered](const Report& r) { return r.Number("frames") >= entered + 30; }, kStageSeconds));
+    const Report after = game_->ReadReport();
+    EXPECT_EQ(after.Number("screen_mode"), kScreenModeField) << after.Text();
+    EXPECT_EQ(after.Number("map"), 3) << after.Text();
+    EXPECT_EQ(LeaderTile(after), tileAtSave) << after.Text();
+    EXPECT_EQ(after.values.at("event"), "FA0000") << after.Text();
+    EXPECT_GT(game_->ScreenColours("loaded"), 2) << "the loaded map left the screen blank";
 }
 
 }  // namespace

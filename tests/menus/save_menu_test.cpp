@@ -413,6 +413,27 @@ TEST_F(SaveMenuTest, InKeyModeASecondTapOnTheCursorFileMovesToTheButtonsWithoutJ
     EXPECT_EQ(menu->auxWord1, cSaveMenu::kFileLoad);
 }
 
+// The press effects of the Yes, No and back buttons are decoration: without their
+// layouts (the screens are not shown) the buttons still take taps, so a file can be
+// loaded and a game saved.
+TEST_F(SaveMenuTest, TheButtonsWorkWithoutTheirPressEffectLayouts) {
+    for (int row : {183, 204}) ASSERT_TRUE(std::filesystem::remove(std::filesystem::path("obb") / UiScreenTable[row].layoutPath));
+    fake.files[2] = 1;
+    Open(2);
+    for (int tap : {kYes, kNo, kBack}) EXPECT_GT(TapId(tap), 0) << "tap " << tap;
+    Press(kFile0 + 2);
+    Press(kYes);
+    RunOut();
+    EXPECT_EQ(word, 0x02000000u);
+    EXPECT_EQ(SlotResult(), 2) << "the chosen file is handed back";
+    menu.reset();
+
+    Open(0);  // on the file just loaded
+    Press(kYes);
+    EXPECT_EQ(fake.writes, (std::vector<std::string>{"save 2", "clear quicksave"}));
+    EXPECT_EQ(menu->auxWord1, cSaveMenu::kDone);
+}
+
 TEST_F(SaveMenuTest, TheClearDataWindowOpensOnBackBeforeAnySaveAndCanLeaveOrStay) {
     Open(6);
     ASSERT_EQ(menu->auxWord1, cSaveMenu::kClearDataSave);
