@@ -56,6 +56,7 @@ import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import e2e_dataset_menus  # noqa: E402
 import e2e_dataset_worldmap  # noqa: E402
 import field_map_writer  # noqa: E402
 import flb_writer  # noqa: E402
@@ -374,6 +375,7 @@ def build(out_dir, font, rom_size, start):
         write(out_dir, name, data)
     for name, data in save_path_layouts().items():
         write(out_dir, name, data)
+    e2e_dataset_menus.write_files(lambda relative, data: write(out_dir, relative, data))
 
     for number in FIELD_MAPS:
         map_path = os.path.join(out_dir, "obb", "field", "map", "map%03d.bin.gz" % number)

@@ -13,6 +13,8 @@
 #include "machine/vblank.h"
 #include "machine/wram.h"
 #include "native/wram.h"
+#include "ui/ui_flb_base.h"
+#include "ui/ui_mgr.h"
 
 namespace {
 
@@ -23,6 +25,23 @@ constexpr uint32_t kCombatants = 10;
 // Host frames spent in each screen mode since the start; a scene that comes and goes
 // between two reports still shows here.
 std::array<unsigned long, 256> g_modeFrames{};
+
+// The layouts of the screens directly under the UI manager's root, in the order they were
+// made, by file name without folder and extension ("FieldMenu_Item"): which page of the
+// menus is up.
+std::string RootScreens() {
+    std::string names;
+    const cUiMgr* mgr = UiGetMgr();
+    if (mgr == nullptr) return names;
+    for (const cUiMgr::sUiControl& record : mgr->Records()) {
+        if (record.parentScreen != nullptr || record.screen == nullptr) continue;
+        std::string path = record.screen->Path();
+        if (path.empty()) continue;
+        path = path.substr(path.find_last_of('/') + 1);
+        names += " " + path.substr(0, path.find('.'));
+    }
+    return names;
+}
 
 const char* ReportPath() {
     static const char* path = [] {
@@ -53,6 +72,7 @@ std::string AppStateReportText(unsigned long hostFrames) {
         report += text;
     }
     report += "\n";
+    report += "screens" + RootScreens() + "\n";
     if (EmuScreenMode == kScreenModeBattle) {
         // The ten combatants (party slots 0-3, then monster slots 0-5): current HP and
         // turn gauge; the monster slots in use and the battle menu's state.
