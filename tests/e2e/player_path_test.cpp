@@ -224,10 +224,11 @@ TEST_F(PlayerPath, TheMainMenusItemsStatusAndEquipmentPagesOpenAndGoBack) {
             const auto shown = [&page, &gone](const Report& r) { return ShowsScreen(r, page) && !ShowsScreen(r, gone); };
             if (shown(game_->ReadReport())) return true;
             if (!game_->PressKey(key)) return false;
-            if (game_->WaitFor(shown, 3)) return frames(20);
+            if (game_->WaitFor(shown, 3)) return frames(12);
         }
         return false;
     };
+    // Presses `key` `n` times, eight frames apart.
     const auto steps = [this, &frames](const char* key, int n) {
         for (int i = 0; i < n; ++i)
             if (!game_->PressKey(key) || !frames(8)) return false;
@@ -237,23 +238,29 @@ TEST_F(PlayerPath, TheMainMenusItemsStatusAndEquipmentPagesOpenAndGoBack) {
     ASSERT_TRUE(game_->PressKey("Escape"));
     ASSERT_TRUE(game_->WaitFor([](const Report& r) { return ShowsScreen(r, "FieldMenu_Top"); }, kStageSeconds))
         << game_->ReadReport().Text() << game_->Err();
-    ASSERT_TRUE(frames(40));  // the main menu's fade-in
+    ASSERT_TRUE(frames(24));  // the main menu's fade-in
 
     ASSERT_TRUE(pressUntil("Return", "FieldMenu_Item", "FieldMenu_Top")) << game_->ReadReport().Text() << game_->Err();
     EXPECT_EQ(game_->ReadReport().Number("screen_mode"), kScreenModeMenus);
     EXPECT_GT(game_->ScreenColours("items"), 2) << "the items page left the screen blank";
     ASSERT_TRUE(pressUntil("BackSpace", "FieldMenu_Top", "FieldMenu_Item")) << game_->ReadReport().Text() << game_->Err();
 
+    // Status: the confirm key first offers the party's faces, then picks the leader's.
     ASSERT_TRUE(steps("Down", 3));
+    ASSERT_TRUE(steps("Return", 1));
     ASSERT_TRUE(pressUntil("Return", "FieldMenu_Status", "FieldMenu_Top")) << game_->ReadReport().Text() << game_->Err();
     EXPECT_GT(game_->ScreenColours("status"), 2) << "the status page left the screen blank";
     ASSERT_TRUE(pressUntil("BackSpace", "FieldMenu_Top", "FieldMenu_Status")) << game_->ReadReport().Text() << game_->Err();
 
     ASSERT_TRUE(steps("Up", 1));
+    ASSERT_TRUE(steps("Return", 1));
     ASSERT_TRUE(pressUntil("Return", "FieldMenu_Equ", "FieldMenu_Top")) << game_->ReadReport().Text() << game_->Err();
     EXPECT_GT(game_->ScreenColours("equipment"), 2) << "the equipment page left the screen blank";
     ASSERT_TRUE(pressUntil("BackSpace", "FieldMenu_Top", "FieldMenu_Equ")) << game_->ReadReport().Text() << game_->Err();
 
+    // The first back key lets go of the command the main menu came back to, the second
+    // closes the menus.
+    ASSERT_TRUE(steps("BackSpace", 1));
     for (int i = 0; i < 6 && game_->ReadReport().Number("screen_mode") != kScreenModeField; ++i) {
         game_->PressKey("BackSpace");
         game_->WaitFor([](const Report& r) { return r.Number("screen_mode") == kScreenModeField; }, 2);
