@@ -144,7 +144,8 @@ def equipment_page():
 
 # The press-effect screens the pages' tap areas name, with their sizes in points.
 EFFECTS = (("Common_anime_Btn_006_On", (90, 28)), ("Common_anime_Btn_007_On", (180, 44)),
-           ("Common_anime_Btn_008_On", (90, 30)), ("Common_anime_Btn_Arrow_00_On", (30, 40)))
+           ("Common_anime_Btn_008_On", (90, 30)), ("Common_anime_Btn_008_Re", (140, 17)),
+           ("Common_anime_Btn_Arrow_00_On", (30, 40)), ("Common_anime_Cur_S", (16, 16)))
 
 
 def status_panel():
@@ -169,6 +170,28 @@ def parameter_panel():
     return instances
 
 
+def equipment_slots():
+    """The equipment page's six slots (hands, head, body, two accessories): a tap area and
+    the worn item's name each, with the places of their cursor, highlight and flash."""
+    instances = [("IMG_Win_Slots_00_Ins0000", 0, 0, 200, 120, (50, 60, 110, 255)),
+                 ("NULL_FACE_M_Ins0000", 150, 4, 44, 44, (0, 0, 0, 0))]
+    for n in range(6):
+        x, y = 4, 4 + 19 * n
+        instances += [("TAP_Ins%04d" % (30 + n), x, y, 140, 17, (80, 90, 140, 255)),
+                      ("MES_LC_h_itm_mes_Ins%04d" % n, x + 2, y, 130, 17, (230, 230, 230, 255))]
+        for stem in ("COMMON_Common_anime_Btn_008_On", "COMMON_Common_anime_Cur_S", "COMMON_Common_anime_Btn_008_Re"):
+            instances.append(("%s_Ins%04d" % (stem, n), x, y, 140, 17, (0, 0, 0, 0)))
+    return instances
+
+
+def equipment_row():
+    """A row of the candidate list: the item's name and how many the inventory holds."""
+    return [("IMG_Win_Row_00_Ins0000", 0, 0, 196, 22, (60, 80, 120, 255)),
+            ("TAP_Ins0000", 0, 0, 196, 22, (0, 0, 0, 0)),
+            ("MES_LC_h_itm_mes_Ins0000", 4, 2, 150, 18, (230, 230, 230, 255)),
+            ("MES_RC_num_Ins0000", 160, 2, 32, 18, (230, 230, 230, 255))]
+
+
 def layouts():
     """The files of the main menu's pages: {path under obb/: layout bytes}."""
     files = {
@@ -179,6 +202,8 @@ def layouts():
         "Flb/Ui/FieldMenu/FieldMenu_Equ.flb.gz": layout(equipment_page(), (30, 50, 80)),
         "Flb/Ui/Common/Common_Status.flb.gz": layout(status_panel()),
         "Flb/Ui/Common/Common_Parameter.flb.gz": layout(parameter_panel()),
+        "Flb/Ui/Common/Common_CharaInfo_Equ.flb.gz": layout(equipment_slots()),
+        "Flb/Ui/Common/Common_Equ.flb.gz": layout(equipment_row()),
     }
     # The press effects of the pages' buttons: a tap area whose effect screen is missing
     # is not registered, and a pad cursor group needs all of its taps.
