@@ -7,6 +7,7 @@
 // blank. Keys reach the game as X key events (xdotool).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -35,8 +36,8 @@ constexpr int kStageSeconds = 45;
 constexpr char kTitleDataSet[] = "title";
 
 // The player's path in one run: the start logo, the title scene and menu, a new game on
-// the first field map, talking to an object, walking, the main menu, a map change and an
-// event battle fought to its end.
+// the first field map, talking to an object, walking, the main menu with its items, status
+// and equipment pages, a map change and an event battle fought to its end.
 using PlayerPath = GameRun<kTitleDataSet>;
 
 // The start logo comes up first, then the title-logo scene of the new-game script's 0xA9.
@@ -157,9 +158,6 @@ TEST_F(PlayerPath, ArrowKeysWalkTheLeader) {
 // The menu key (Escape) on the field opens the main menu through the menu system (screen
 // mode 16); the back key (Backspace) closes it, and the field comes back on the same map
 // with the leader on the same tile.
-//
-// The data set holds only the layouts the main menu's command list and the save menu
-// need; the items, status and equipment pages are not visited.
 TEST_F(PlayerPath, TheMenuKeyOpensTheMainMenuAndTheFieldComesBack) {
     // The last step of the walk ends first: the same tile over a third of a second.
     Report before = game_->ReadReport();
@@ -202,13 +200,28 @@ bool ShowsScreen(const Report& r, const std::string& name) {
     return false;
 }
 
+// Host frames spent in screen mode `mode` so far (the report's "modes"), or 0.
+long ModeFrames(const Report& r, long mode) {
+    const auto it = r.values.find("modes");
+    if (it == r.values.end()) return 0;
+    std::istringstream in(it->second);
+    std::string entry;
+    while (in >> entry) {
+        const size_t colon = entry.find(':');
+        if (colon != std::string::npos && std::strtol(entry.c_str(), nullptr, 10) == mode)
+            return std::strtol(entry.c_str() + colon + 1, nullptr, 10);
+    }
+    return 0;
+}
+
 // The main menu's pages, one after the other, each left again by the back key
 // (Backspace): Items (the first command, where the cursor starts), Status (three steps
 // down, then the party member) and Equipment (one step up from Status, then the member).
-// Each page is its own screen with the main menu's screens gone; back on the main menu
-// the cursor stands on the command whose page was left, and the back key twice (once to
-// let go of that command) closes the menus: the field comes back on the same map, the
-// leader on the same tile.
+// Each page is its own screen with the main menu's screens gone, and the menus hand from
+// one to the next without going back to the field. Back on the main menu the cursor
+// stands on the command whose page was left, and the back key twice (once to let go of
+// that command) closes the menus: the field comes back on the same map, the leader on
+// the same tile.
 TEST_F(PlayerPath, TheMainMenusItemsStatusAndEquipmentPagesOpenAndGoBack) {
     const Report before = game_->ReadReport();
     ASSERT_EQ(before.Number("screen_mode"), kScreenModeField) << before.Text();
@@ -239,6 +252,7 @@ TEST_F(PlayerPath, TheMainMenusItemsStatusAndEquipmentPagesOpenAndGoBack) {
     ASSERT_TRUE(game_->WaitFor([](const Report& r) { return ShowsScreen(r, "FieldMenu_Top"); }, kStageSeconds))
         << game_->ReadReport().Text() << game_->Err();
     ASSERT_TRUE(frames(24));  // the main menu's fade-in
+    const long fieldFrames = ModeFrames(game_->ReadReport(), kScreenModeField);
 
     ASSERT_TRUE(pressUntil("Return", "FieldMenu_Item", "FieldMenu_Top")) << game_->ReadReport().Text() << game_->Err();
     EXPECT_EQ(game_->ReadReport().Number("screen_mode"), kScreenModeMenus);
@@ -257,6 +271,9 @@ TEST_F(PlayerPath, TheMainMenusItemsStatusAndEquipmentPagesOpenAndGoBack) {
     ASSERT_TRUE(pressUntil("Return", "FieldMenu_Equ", "FieldMenu_Top")) << game_->ReadReport().Text() << game_->Err();
     EXPECT_GT(game_->ScreenColours("equipment"), 2) << "the equipment page left the screen blank";
     ASSERT_TRUE(pressUntil("BackSpace", "FieldMenu_Top", "FieldMenu_Equ")) << game_->ReadReport().Text() << game_->Err();
+
+    // The pages ran one after the other inside the menus: not one frame went to the field.
+    EXPECT_EQ(ModeFrames(game_->ReadReport(), kScreenModeField), fieldFrames) << game_->ReadReport().Text();
 
     // The first back key lets go of the command the main menu came back to, the second
     // closes the menus.
