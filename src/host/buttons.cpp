@@ -33,6 +33,11 @@ OverlayFlags g_overlay = {};
 
 KeyRepeatState g_keyRepeat = {{}, 10, 3, 0, 0, 0};
 
+// The handheld-style menus' key register: on while one runs; the buttons held when it
+// was switched on and not let go since.
+bool g_menuKeyRegister = false;
+uint32_t g_menuKeysHeldBack = 0;
+
 int g_backRequestState = 0;
 int g_backRequestFlag = 0;
 int g_menuRequestState = 0;
@@ -52,11 +57,32 @@ constexpr uint32_t kDriverControllerA = 0x8;
 // KEYINPUT bits (active low).
 enum : uint16_t {
     kKeyA = 0x001,
+    kKeyB = 0x002,
+    kKeyStart = 0x008,
     kKeyRight = 0x010,
     kKeyLeft = 0x020,
     kKeyUp = 0x040,
     kKeyDown = 0x080,
+    kKeyR = 0x100,
+    kKeyL = 0x200,
     kKeyDirections = kKeyRight | kKeyLeft | kKeyUp | kKeyDown,
+};
+
+// Logical buttons to the handheld keys of the handheld-style menus.
+struct MenuKeyRow {
+    uint32_t buttons;
+    uint16_t key;
+};
+constexpr MenuKeyRow kMenuKeyRows[] = {
+    {kButtonConfirm, kKeyA},
+    {kButtonCancel, kKeyB},
+    {kButtonStart | kButtonStart2, kKeyStart},
+    {kButtonRight, kKeyRight},
+    {kButtonLeft, kKeyLeft},
+    {kButtonUp, kKeyUp},
+    {kButtonDown, kKeyDown},
+    {kButtonRightShoulder, kKeyR},
+    {kButtonLeftShoulder, kKeyL},
 };
 
 constexpr EmuWord kKeyInput{kKeyInputAddress};
@@ -215,6 +241,23 @@ void AppMapKeysToKeyRegister() {
             }
         }
     }
+    kKeyInput.Set(keys);
+}
+
+void AppSetMenuKeyRegister(int on) {
+    if (on != 0 && !g_menuKeyRegister) g_menuKeysHeldBack = g_buttons.held;
+    if (on == 0) g_menuKeysHeldBack = 0;
+    g_menuKeyRegister = on != 0;
+}
+
+int AppIsMenuKeyRegister() { return g_menuKeyRegister ? 1 : 0; }
+
+void AppMapMenuKeysToKeyRegister() {
+    g_menuKeysHeldBack &= g_buttons.held;
+    const uint32_t held = g_buttons.held & ~g_menuKeysHeldBack;
+    uint16_t keys = kKeyInput.Get();
+    for (const MenuKeyRow& row : kMenuKeyRows)
+        if ((held & row.buttons) != 0) keys &= static_cast<uint16_t>(~row.key);
     kKeyInput.Set(keys);
 }
 

@@ -83,6 +83,19 @@ int AppGetInputDriverStatus();
 // Writes the held logical buttons into KEYINPUT (field and world-map modes).
 void AppMapKeysToKeyRegister();
 
+// The handheld-style menus take their keys from KEYINPUT alone, which the host frame
+// otherwise leaves released in the framework menus' screen modes (the touch menus read
+// the logical buttons themselves). While this is on, the host frame writes the held
+// buttons there for them (AppMapMenuKeysToKeyRegister). Buttons already held when it is
+// switched on count only after they were let go, so the press that opened the menu is
+// not taken a second time.
+void AppSetMenuKeyRegister(int on);
+int AppIsMenuKeyRegister();
+// KEYINPUT from the held buttons for a handheld-style menu: confirm A, cancel B, start
+// Start, the four directions as they are held, the shoulders R and L; Select has no
+// button. The host frame has set KEYINPUT to 0xFFFF before.
+void AppMapMenuKeysToKeyRegister();
+
 // Flags of the last key-register write, read by the world-map travel code.
 int AppGetMoveOverlayCancel();
 int AppGetMoveOverlayUp();

@@ -226,13 +226,17 @@ void AppRunFrame() {
     }
 
     // 8-11: input. The key register starts released; the field and world-map modes
-    // get the held buttons written into it.
+    // get the held buttons written into it, and so does a handheld-style menu, which
+    // reads nothing else (a touch menu reads the buttons itself and keeps it released).
     EmuMapWrite16(kEmuKeyInput, 0xFFFF);
     ReadInput();
     EmuUpdateTapDetect();
     EmuUpdateVirtualPad();
     RouteTouches();
-    if (!ReadsButtonsDirectly(EmuScreenMode)) AppMapKeysToKeyRegister();
+    if (!ReadsButtonsDirectly(EmuScreenMode))
+        AppMapKeysToKeyRegister();
+    else if (IsFrameworkMenuScreenMode(EmuScreenMode) && AppIsMenuKeyRegister())
+        AppMapMenuKeysToKeyRegister();
 
     // 12-13: tap-to-advance, achievements, the navigation hint's first frame.
     GfxApplyTapToAdvance();

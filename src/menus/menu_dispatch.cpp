@@ -46,6 +46,15 @@ bool ChoosesTouch(uint32_t id) {
     return MenuUseTouchUi != 0 || (s >= 0 && MenuTouchUiByMenu[s] != 0);
 }
 
+// The ids that have a handheld-style version besides the touch one.
+bool HasHandheldVersion(uint32_t id) {
+    switch (id) {
+    case 1: case 2: case 3: case 4: case 6: case 8: case 9: case 10: case 16: case 17:
+    case 18: case 19: case 20: case 21: case 24: case 25: case 26: return true;
+    default: return false;
+    }
+}
+
 MenuGameData& Data() { return *MenuGameData::Get(); }
 
 // The save menus of ids 20 and 24 run with the destination map as the current map
@@ -118,6 +127,9 @@ extern "C" void MenuDispatch(int firstId, int operand) {
         if (id == 0 || id == kIdEnd || id > kLastId) break;
         if (id != kIdMain) previousId = id;
         const bool touch = ChoosesTouch(id);
+        // A handheld-style menu reads its keys from the key register only: the host
+        // frame fills it while one runs.
+        AppSetMenuKeyRegister(!touch && HasHandheldVersion(id) ? 1 : 0);
         switch (id) {
         case 1:
             if (touch) {
@@ -164,5 +176,6 @@ extern "C" void MenuDispatch(int firstId, int operand) {
         default: break;
         }
     }
+    AppSetMenuKeyRegister(0);
     AppAckMenuRequest(0);
 }

@@ -146,6 +146,7 @@ protected:
 
     void TearDown() override {
         AppSetPacingWaitObserver(nullptr);
+        AppSetMenuKeyRegister(0);
         EmuTopRoutine = &FldRunGame;
         GfxSetBattleDrawers(0);
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
@@ -249,6 +250,64 @@ TEST_F(HostFrameTest, KeyRegisterIsWrittenOnlyInTheModesThatReadIt) {
         else
             EXPECT_EQ(keys, 0xFFFF) << "mode " << int(c.mode);
     }
+}
+
+// A handheld-style menu reads only the key register: while the menus switch it on, the
+// menus' modes get every held button there (the field's one-direction rule does not
+// apply); a button already held at the switch counts only after it was let go; with the
+// switch off, or in the other modes that read the buttons directly, nothing changes.
+TEST_F(HostFrameTest, HandheldMenusGetTheHeldButtonsInTheKeyRegister) {
+    auto frame = []() {
+        EmuMapWrite16(kEmuKeyInput, 0x1234);
+        AppRunFrame();
+        return static_cast<uint16_t>(EmuMapRead16(kEmuKeyInput));
+    };
+    EmuScreenMode = 16;
+    PushReturn(SDL_KEYDOWN);  // held before the menu starts: the press that opened it
+    EXPECT_EQ(frame(), 0xFFFF) << "a touch menu reads the buttons itself";
+
+    AppSetMenuKeyRegister(1);
+    EXPECT_EQ(frame(), 0xFFFF) << "the opening press is not taken again";
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE);
+    EXPECT_EQ(frame(), 0xFFFD) << "B";
+    PushKey(SDL_KEYUP, SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE);
+    PushReturn(SDL_KEYUP);
+    EXPECT_EQ(frame(), 0xFFFF);
+    PushReturn(SDL_KEYDOWN);
+    EXPECT_EQ(frame(), 0xFFFE) << "A, pressed anew";
+    PushReturn(SDL_KEYUP);
+
+    struct Case {
+        SDL_Scancode scancode;
+        SDL_Keycode sym;
+        uint16_t keys;
+    } const cases[] = {
+        {SDL_SCANCODE_RIGHT, SDLK_RIGHT, 0xFFEF}, {SDL_SCANCODE_LEFT, SDLK_LEFT, 0xFFDF},
+        {SDL_SCANCODE_UP, SDLK_UP, 0xFFBF},       {SDL_SCANCODE_DOWN, SDLK_DOWN, 0xFF7F},
+        {SDL_SCANCODE_RSHIFT, SDLK_RSHIFT, 0xFEFF}, {SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, 0xFDFF},
+        {SDL_SCANCODE_SPACE, SDLK_SPACE, 0xFFF7},   // start
+        {SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, 0xFFFF}, // the third face button has no key
+    };
+    for (const Case& c : cases) {
+        PushKey(SDL_KEYDOWN, c.scancode, c.sym);
+        EXPECT_EQ(frame(), c.keys) << SDL_GetScancodeName(c.scancode);
+        PushKey(SDL_KEYUP, c.scancode, c.sym);
+        EXPECT_EQ(frame(), 0xFFFF) << SDL_GetScancodeName(c.scancode);
+    }
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_UP, SDLK_UP);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_LEFT, SDLK_LEFT);
+    EXPECT_EQ(frame(), 0xFF9F) << "two directions together";
+    EmuScreenMode = 10;
+    EXPECT_EQ(frame(), 0xFF9F) << "the framework's own mode too";
+    for (uint8_t mode : {0, 6, 7}) {
+        EmuScreenMode = mode;
+        EXPECT_EQ(frame(), 0xFFFF) << "mode " << int(mode);
+    }
+
+    EmuScreenMode = 16;
+    AppSetMenuKeyRegister(0);
+    EXPECT_EQ(frame(), 0xFFFF) << "switched off: the touch menus' register again";
+    EXPECT_EQ(AppIsMenuKeyRegister(), 0);
 }
 
 TEST_F(HostFrameTest, VBlankWorkRunsOnlyWhileTheInterruptGatesAreOpen) {

@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "common/pending_call.h"
+#include "host/buttons.h"
+#include "host/controllers.h"
 #include "host/frame.h"
+#include "host/settings.h"
 #include "host/param_record.h"
 #include "machine/memory_map.h"
 #include "menus/interrupt.h"
@@ -104,6 +107,90 @@ TEST_F(MenuDispatchTest, EachIdRunsItsRunnerInTheChosenStyle) {
     Dispatch(24, kW, 0);
     EXPECT_TRUE(Menus().empty());
     EXPECT_EQ(MenuGameData::Get()->GetResultWord(0), 255);
+}
+
+// Backspace (cancel) as a key event of the host's keyboard.
+void PushBackspace(bool down) {
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.scancode = SDL_SCANCODE_BACKSPACE;
+    e.key.keysym.sym = SDLK_BACKSPACE;
+    SDL_PushEvent(&e);
+}
+
+// The keyboard through the host frames while a handheld-style menu runs: cancel, held
+// since before the menu (the press that opened it) and well into the menu's reading of
+// keys, let go at frame 60, pressed again at frame 70. Should the key never reach the
+// menu, B is put into the key register from frame 600 on so that the test ends.
+constexpr int kLetGoFrame = 60;
+constexpr int kCancelAgainFrame = 70;
+constexpr int kNoKeyLimit = 600;
+int g_keyboardFrames = 0;
+void CancelThroughTheKeyboard() {
+    const int frame = ++g_keyboardFrames;
+    if (frame == kLetGoFrame) PushBackspace(false);
+    if (frame == kCancelAgainFrame) PushBackspace(true);
+    if (frame >= kNoKeyLimit) MenuKeyHold::Hold(frame % 2 != 0 ? 0x002 : 0);
+}
+
+// What the touch main menu's frames show of the key register.
+uint32_t g_touchMenuKeys = 0;
+int g_touchMenuSwitch = 0;
+int g_touchMenuFrames = 0;
+void WatchTheTouchMainMenu() {
+    ++g_touchMenuFrames;
+    g_touchMenuKeys |= ~EmuMapRead16(kKeyInputAddress) & 0x3FFu;
+    g_touchMenuSwitch |= AppIsMenuKeyRegister();
+    MainMenuAnswer::Frame();
+}
+
+TEST_F(MenuDispatchTest, AHandheldStyleMenuTakesTheKeyboardThroughTheHostFrames) {
+    AppInstallDefaultKeyboardMap();
+    AppResetControllerStates(InputDevicesGet());
+    ASSERT_EQ(AppCreateInputObjects(), 1);
+    const int style = AppGetConfirmStyle();
+    AppSetConfirmStyle(2);  // Return confirms, Backspace cancels
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    EmuMapWrite8(0x02001188, 0);
+    PushBackspace(true);
+    AppRunFrame();
+    ASSERT_NE(AppGetButtonState()->held & kButtonCancel, 0u);
+
+    // Id 24 by key: the handheld-style save menu, which leaves with B when no file is
+    // chosen; the touch menus' register stays released after it.
+    PendingReset();
+    MenuUseTouchUi = 0;
+    g_keyboardFrames = 0;
+    SetFrameAction(&CancelThroughTheKeyboard);
+    MenuDispatch(24, 0);
+    SetFrameAction(nullptr);
+    const int frames = g_keyboardFrames;
+    EXPECT_LT(frames, kNoKeyLimit) << "the menu got the key from the frame";
+    EXPECT_GT(frames, kCancelAgainFrame) << "the press held over from before the menu was not taken";
+    EXPECT_EQ(MenuGameData::Get()->GetResultWord(0), 255);
+    EXPECT_EQ(AppIsMenuKeyRegister(), 0);
+
+    // The touch main menu, by key too (its own switch forces the touch version), with
+    // the key still held: it reads the buttons itself, the register stays released.
+    {
+        MainMenuAnswer main(nullptr, false);
+        g_touchMenuKeys = 0;
+        g_touchMenuSwitch = 0;
+        g_touchMenuFrames = 0;
+        SetFrameAction(&WatchTheTouchMainMenu);
+        MenuDispatch(1, 0);
+        SetFrameAction(nullptr);
+        EXPECT_EQ(main.Openings(), 1);
+        EXPECT_GT(g_touchMenuFrames, 0);
+    }
+    EXPECT_NE(AppGetButtonState()->held & kButtonCancel, 0u);
+    EXPECT_EQ(g_touchMenuKeys, 0u);
+    EXPECT_EQ(g_touchMenuSwitch, 0);
+    PushBackspace(false);
+    AppRunFrame();
+    AppResetControllerStates(InputDevicesGet());
+    AppSetConfirmStyle(style);
 }
 
 TEST_F(MenuDispatchTest, TheTouchConfigurationMenuRunsForIds8And18) {
