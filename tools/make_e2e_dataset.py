@@ -36,6 +36,7 @@ original data. The output depends only on the options, so two runs give identica
   Flb/Ui/FieldMenu/FieldMenu_Top.flb.gz, Flb/Ui/Common/Common_Fieldmenu_Cmd.flb.gz,
   Flb/Ui/Load/LoadSave.flb.gz   the main menu's command list and the save menu's buttons,
                         enough for keys to choose Save, a file and the confirmation.
+  (e2e_dataset_menus.py) the main menu's items, status and equipment pages.
   battle/bg/Land000.tga.gz, Land001.tga.gz   battle backgrounds: the virtual pad's picture.
   character/charNN.bmp.gz   the character sheets' palettes (an 8-bit grey ramp), 00-0d
                         and ff.
