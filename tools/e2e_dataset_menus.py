@@ -5,8 +5,8 @@ The main menu's command list (make_e2e_dataset.save_path_layouts) chooses Items 
 Status and Equipment first ask for a party member on the party-face screen. Each page is
 one layout with the instances its screen looks up by name: the tap areas its pad cursor
 groups are built from (the back entry among them), the places of its sub-screens and the
-texts it fills; each shows a band picture of its own colours, so a screenshot tells the
-pages apart.
+texts it fills; each page has a background and frames of its own colours, so a
+screenshot tells the pages apart.
 
   Flb/Ui/Common/Common_Fieldmenu_Chara.flb.gz   the party faces: four buttons, each a tap
                         area, a picture and a name.
@@ -19,9 +19,15 @@ pages apart.
   Flb/Ui/FieldMenu/FieldMenu_Equ.flb.gz    the equipment page: back, Equip, Optimum and
                         Remove all, the two member arrows, the places of the slot panel, the
                         candidate list and the parameter panel.
+  Flb/Ui/Common/Common_CharaInfo_Equ.flb.gz   the equipment page's six slots.
+  Flb/Ui/Common/Common_Equ.flb.gz          a row of the equipment page's candidate list.
   Flb/Ui/Common/Common_Status.flb.gz       a member's panel: name, level, HP, MP, job.
   Flb/Ui/Common/Common_Parameter.flb.gz    a member's nine stats.
-  Flb/Ui/Common/Common_anime_Btn_*_On.flb.gz   the press effects the pages' buttons name.
+  Flb/Ui/Common/Common_anime_*.flb.gz      the press effects, flash and small finger cursor
+                        that the pages' buttons and slots name (EFFECTS).
+
+The pages read no ROM record beyond the new game's: the leader's character record (from
+the start data) and item records only for items held or worn, of which there are none.
 """
 
 import flb_writer
@@ -72,24 +78,24 @@ def party_faces():
 
 
 def item_page():
-    instances = _frames((60, 120, 60, 255)) + [("TAP_Ins0010", 20, 10, 90, 28, (200, 120, 60, 255)),
-                 ("TAP_Ins0011", 120, 10, 90, 28, (200, 160, 60, 255)),
-                 ("TAP_Ins0012", 220, 10, 90, 28, (200, 200, 60, 255)),
-                 ("TAP_Ins0020", 20, 280, 40, 30, (90, 90, 90, 255)),
-                 ("TAP_Ins0021", 420, 280, 40, 30, (90, 90, 90, 255)),
-                 ("IMG_Btn_006_Ac_Ins0000", 20, 36, 90, 4, (255, 230, 120, 255)),
-                 ("IMG_Btn_006_Ac_Ins0001", 120, 36, 90, 4, (255, 230, 120, 255)),
-                 ("IMG_Btn_006_Ac_Ins0002", 220, 36, 90, 4, (255, 230, 120, 255)),
-                 ("COMMON_Common_Item_Ins0000", 20, 50, 440, 26, (40, 60, 40, 255)),
-                 ("AREA_Ins0000", 20, 50, 440, 170, (30, 50, 30, 255)),
-                 ("COMMON_Common_ItemInfo_Ins0000", 20, 230, 440, 40, (50, 50, 30, 255)),
-                 ("COMMON_Common_CharaSelect_Ins0000", 250, 50, 200, 170, (40, 40, 40, 255)),
-                 ("COMMON_Common_CharaSelect_Ins0001", 30, 50, 200, 170, (40, 40, 40, 255)),
-                 ("MES_CC_hcamp_str_table1_Ins0000", 330, 14, 130, 20, (255, 255, 255, 255)),
-                 ("MES_LT_h_itm2_mes_Ins0000", 24, 232, 430, 20, (255, 255, 255, 255)),
-                 ("SCISSOR_Ins0001", 0, 0, 480, 320, (0, 0, 0, 0)),
-                 ("COMMON_Common_anime_Btn_006_On_Ins0001", 120, 10, 90, 28, (0, 0, 0, 0))]
-    return instances
+    return _frames((60, 120, 60, 255)) + [
+        ("TAP_Ins0010", 20, 10, 90, 28, (200, 120, 60, 255)),
+        ("TAP_Ins0011", 120, 10, 90, 28, (200, 160, 60, 255)),
+        ("TAP_Ins0012", 220, 10, 90, 28, (200, 200, 60, 255)),
+        ("TAP_Ins0020", 20, 280, 40, 30, (90, 90, 90, 255)),
+        ("TAP_Ins0021", 420, 280, 40, 30, (90, 90, 90, 255)),
+        ("IMG_Btn_006_Ac_Ins0000", 20, 36, 90, 4, (255, 230, 120, 255)),
+        ("IMG_Btn_006_Ac_Ins0001", 120, 36, 90, 4, (255, 230, 120, 255)),
+        ("IMG_Btn_006_Ac_Ins0002", 220, 36, 90, 4, (255, 230, 120, 255)),
+        ("COMMON_Common_Item_Ins0000", 20, 50, 440, 26, (40, 60, 40, 255)),
+        ("AREA_Ins0000", 20, 50, 440, 170, (30, 50, 30, 255)),
+        ("COMMON_Common_ItemInfo_Ins0000", 20, 230, 440, 40, (50, 50, 30, 255)),
+        ("COMMON_Common_CharaSelect_Ins0000", 250, 50, 200, 170, (40, 40, 40, 255)),
+        ("COMMON_Common_CharaSelect_Ins0001", 30, 50, 200, 170, (40, 40, 40, 255)),
+        ("MES_CC_hcamp_str_table1_Ins0000", 330, 14, 130, 20, (255, 255, 255, 255)),
+        ("MES_LT_h_itm2_mes_Ins0000", 24, 232, 430, 20, (255, 255, 255, 255)),
+        ("SCISSOR_Ins0001", 0, 0, 480, 320, (0, 0, 0, 0)),
+        ("COMMON_Common_anime_Btn_006_On_Ins0001", 120, 10, 90, 28, (0, 0, 0, 0))]
 
 
 def item_row():
@@ -99,47 +105,49 @@ def item_row():
 
 
 def status_page():
-    instances = _frames((120, 60, 130, 255)) + [("TAP_Ins0000", 400, 280, 70, 30, (90, 90, 90, 255))]
-    instances += [("TAP_Ins0001", 10, 130, 30, 40, (120, 120, 160, 255)),
-                  ("TAP_Ins0002", 440, 130, 30, 40, (120, 120, 160, 255)),
-                  ("TAP_Ins0003", 300, 240, 90, 30, (160, 100, 60, 255)),
-                  ("COMMON_Common_CharaInfo_Status_Ins0000", 50, 20, 200, 90, (50, 40, 80, 255)),
-                  ("COMMON_Common_Status_Ins0000", 50, 20, 200, 90, (60, 50, 90, 255)),
-                  ("COMMON_Common_Parameter_Ins0000", 260, 20, 170, 200, (40, 60, 80, 255)),
-                  ("SCISSOR_Ins0100", 50, 20, 200, 90, (0, 0, 0, 0)),
-                  ("SCISSOR_Ins0101", 50, 110, 200, 10, (0, 0, 0, 0)),
-                  ("COMMON_Common_anime_Btn_Arrow_00_On_Ins0000", 10, 130, 30, 40, (0, 0, 0, 0)),
-                  ("COMMON_Common_anime_Btn_Arrow_00_On_Ins0001", 440, 130, 30, 40, (0, 0, 0, 0)),
-                  ("COMMON_Common_anime_Btn_008_On_Ins0000", 300, 240, 90, 30, (0, 0, 0, 0)),
-                  ("MES_LC_num_Ins0000", 60, 120, 180, 18, (230, 230, 230, 255)),
-                  ("MES_LC_num_Ins0001", 60, 140, 180, 18, (230, 230, 230, 255))]
-    instances += [("MES_LC_h_itm_mes_Ins%04d" % k, 60, 160 + 20 * k, 180, 18, (200, 200, 230, 255)) for k in range(6)]
-    instances += [("MES_LC_h_com_mes_Ins%04d" % k, 270, 224 + 0 * k, 20, 14, (200, 230, 200, 255)) for k in range(7)]
+    instances = _frames((120, 60, 130, 255)) + [
+        ("TAP_Ins0000", 400, 280, 70, 30, (90, 90, 90, 255)),
+        ("TAP_Ins0001", 4, 130, 14, 40, (120, 120, 160, 255)),
+        ("TAP_Ins0002", 462, 130, 14, 40, (120, 120, 160, 255)),
+        ("TAP_Ins0003", 300, 240, 90, 30, (160, 100, 60, 255)),
+        ("COMMON_Common_CharaInfo_Status_Ins0000", 20, 50, 200, 60, (50, 40, 80, 255)),
+        ("COMMON_Common_Status_Ins0000", 20, 50, 200, 60, (60, 50, 90, 255)),
+        ("COMMON_Common_Parameter_Ins0000", 240, 50, 170, 200, (40, 60, 80, 255)),
+        ("SCISSOR_Ins0100", 20, 50, 200, 60, (0, 0, 0, 0)),
+        ("SCISSOR_Ins0101", 20, 110, 200, 4, (0, 0, 0, 0)),
+        ("COMMON_Common_anime_Btn_Arrow_00_On_Ins0000", 4, 130, 14, 40, (0, 0, 0, 0)),
+        ("COMMON_Common_anime_Btn_Arrow_00_On_Ins0001", 462, 130, 14, 40, (0, 0, 0, 0)),
+        ("COMMON_Common_anime_Btn_008_On_Ins0000", 300, 240, 90, 30, (0, 0, 0, 0)),
+        ("MES_LC_num_Ins0000", 20, 116, 200, 16, (230, 230, 230, 255)),
+        ("MES_LC_num_Ins0001", 20, 134, 200, 16, (230, 230, 230, 255))]
+    # The six worn items; the four commands and the three rows of their kinds.
+    instances += [("MES_LC_h_itm_mes_Ins%04d" % k, 20, 152 + 20 * k, 200, 18, (200, 200, 230, 255)) for k in range(6)]
+    instances += [("MES_LC_h_com_mes_Ins%04d" % k, 20 + 54 * k, 284, 50, 14, (200, 230, 200, 255)) for k in range(7)]
     return instances
 
 
 def equipment_page():
-    instances = _frames((60, 90, 150, 255)) + [("TAP_Ins0000", 400, 280, 70, 30, (90, 90, 90, 255)),
-                 ("TAP_Ins0012", 20, 10, 90, 28, (60, 120, 200, 255)),
-                 ("TAP_Ins0010", 120, 10, 90, 28, (60, 160, 200, 255)),
-                 ("TAP_Ins0011", 220, 10, 90, 28, (60, 200, 200, 255)),
-                 ("TAP_Ins0020", 10, 130, 30, 40, (120, 120, 160, 255)),
-                 ("TAP_Ins0021", 440, 130, 30, 40, (120, 120, 160, 255)),
-                 ("IMG_Btn_006_Ac_Ins0000", 20, 36, 90, 4, (255, 230, 120, 255)),
-                 ("IMG_Btn_006_Ac_Ins0001", 120, 36, 90, 4, (255, 230, 120, 255)),
-                 ("IMG_Btn_006_Ac_Ins0002", 220, 36, 90, 4, (255, 230, 120, 255)),
-                 ("COMMON_Common_CharaInfo_Equ_Ins0000", 40, 50, 200, 120, (40, 50, 90, 255)),
-                 ("COMMON_Common_Equ_Ins0000", 40, 180, 400, 26, (40, 70, 90, 255)),
-                 ("COMMON_Common_Parameter_Ins0000", 250, 50, 190, 120, (40, 60, 80, 255)),
-                 ("SCISSOR_Ins0100", 40, 50, 200, 120, (0, 0, 0, 0)),
-                 ("SCISSOR_Ins0101", 40, 170, 200, 10, (0, 0, 0, 0)),
-                 ("MES_CC_hcamp_str_table3_Ins0000", 330, 14, 130, 20, (255, 255, 255, 255)),
-                 ("MES_LT_h_itm2_mes_Ins0000", 24, 250, 360, 20, (255, 255, 255, 255)),
-                 ("COMMON_Common_anime_Btn_006_On_Ins0000", 20, 10, 90, 28, (0, 0, 0, 0)),
-                 ("COMMON_Common_anime_Btn_006_On_Ins0001", 220, 10, 90, 28, (0, 0, 0, 0)),
-                 ("COMMON_Common_anime_Btn_Arrow_00_On_Ins0000", 10, 130, 30, 40, (0, 0, 0, 0)),
-                 ("COMMON_Common_anime_Btn_Arrow_00_On_Ins0001", 440, 130, 30, 40, (0, 0, 0, 0))]
-    return instances
+    return _frames((60, 90, 150, 255)) + [
+        ("TAP_Ins0000", 400, 280, 70, 30, (90, 90, 90, 255)),
+        ("TAP_Ins0012", 20, 10, 90, 28, (60, 120, 200, 255)),
+        ("TAP_Ins0010", 120, 10, 90, 28, (60, 160, 200, 255)),
+        ("TAP_Ins0011", 220, 10, 90, 28, (60, 200, 200, 255)),
+        ("TAP_Ins0020", 10, 130, 30, 40, (120, 120, 160, 255)),
+        ("TAP_Ins0021", 440, 130, 30, 40, (120, 120, 160, 255)),
+        ("IMG_Btn_006_Ac_Ins0000", 20, 36, 90, 4, (255, 230, 120, 255)),
+        ("IMG_Btn_006_Ac_Ins0001", 120, 36, 90, 4, (255, 230, 120, 255)),
+        ("IMG_Btn_006_Ac_Ins0002", 220, 36, 90, 4, (255, 230, 120, 255)),
+        ("COMMON_Common_CharaInfo_Equ_Ins0000", 40, 50, 200, 120, (40, 50, 90, 255)),
+        ("COMMON_Common_Equ_Ins0000", 40, 180, 400, 26, (40, 70, 90, 255)),
+        ("COMMON_Common_Parameter_Ins0000", 250, 50, 190, 120, (40, 60, 80, 255)),
+        ("SCISSOR_Ins0100", 40, 50, 200, 120, (0, 0, 0, 0)),
+        ("SCISSOR_Ins0101", 40, 170, 200, 10, (0, 0, 0, 0)),
+        ("MES_CC_hcamp_str_table3_Ins0000", 330, 14, 130, 20, (255, 255, 255, 255)),
+        ("MES_LT_h_itm2_mes_Ins0000", 24, 250, 360, 20, (255, 255, 255, 255)),
+        ("COMMON_Common_anime_Btn_006_On_Ins0000", 20, 10, 90, 28, (0, 0, 0, 0)),
+        ("COMMON_Common_anime_Btn_006_On_Ins0001", 220, 10, 90, 28, (0, 0, 0, 0)),
+        ("COMMON_Common_anime_Btn_Arrow_00_On_Ins0000", 10, 130, 30, 40, (0, 0, 0, 0)),
+        ("COMMON_Common_anime_Btn_Arrow_00_On_Ins0001", 440, 130, 30, 40, (0, 0, 0, 0))]
 
 
 # The press-effect screens the pages' tap areas name, with their sizes in points.
@@ -205,8 +213,7 @@ def layouts():
         "Flb/Ui/Common/Common_CharaInfo_Equ.flb.gz": layout(equipment_slots()),
         "Flb/Ui/Common/Common_Equ.flb.gz": layout(equipment_row()),
     }
-    # The press effects of the pages' buttons: a tap area whose effect screen is missing
-    # is not registered, and a pad cursor group needs all of its taps.
+    # The press effects of the pages' buttons, a light veil over the button.
     for name, size in EFFECTS:
         files["Flb/Ui/Common/%s.flb.gz" % name] = layout([("IMG_Effect_Ins0000", 0, 0) + size + ((255, 255, 255, 96),)])
     return files
