@@ -26,8 +26,9 @@ screenshot tells the pages apart.
   Flb/Ui/Common/Common_anime_*.flb.gz      the press effects, flash and small finger cursor
                         that the pages' buttons and slots name (EFFECTS).
 
-The pages read no ROM record beyond the new game's: the leader's character record (from
-the start data) and item records only for items held or worn, of which there are none.
+The pages need no ROM record beyond what the new game sets up: they show the leader's
+character record (made from the start data) and would read item records only for items
+held or worn, of which there are none; every other table they read is zeros.
 """
 
 import flb_writer
