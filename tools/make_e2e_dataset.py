@@ -13,7 +13,8 @@ original data. The output depends only on the options, so two runs give identica
                         step anywhere (ROM_TILE_PROPERTIES), map 3 has a long exit to map 4
                         (ROM_LONG_EXITS) and an object at (8, 5) whose event shows message 1
                         (ROM_MAP_OBJECTS), map 4 has an event tile that starts a battle
-                        (ROM_TRIGGERS) and map 23's own entrance script returns at once.
+                        once (ROM_TRIGGERS, BATTLE_SCRIPT) and map 23's own entrance script
+                        returns at once.
                         The battle: character start-data entry 0 has HP and speed
                         (ROM_START_DATA), formation 0 holds monster 0 (ROM_FORMATIONS), a
                         monster held still with one HP (ROM_MONSTERS), fight aims at a
@@ -36,7 +37,8 @@ original data. The output depends only on the options, so two runs give identica
   Flb/Ui/FieldMenu/FieldMenu_Top.flb.gz, Flb/Ui/Common/Common_Fieldmenu_Cmd.flb.gz,
   Flb/Ui/Load/LoadSave.flb.gz   the main menu's command list and the save menu's buttons,
                         enough for keys to choose Save, a file and the confirmation.
-  (e2e_dataset_menus.py) the main menu's items, status and equipment pages.
+  Flb/Ui/Field/Field_Win_mes.flb.gz and the 3-line message window: e2e_dataset_message.py.
+  The main menu's items, status and equipment pages: e2e_dataset_menus.py.
   battle/bg/Land000.tga.gz, Land001.tga.gz   battle backgrounds: the virtual pad's picture.
   character/charNN.bmp.gz   the character sheets' palettes (an 8-bit grey ramp), 00-0d
                         and ff.
@@ -58,6 +60,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import e2e_dataset_menus  # noqa: E402
+import e2e_dataset_message  # noqa: E402
 import e2e_dataset_worldmap  # noqa: E402
 import field_map_writer  # noqa: E402
 import flb_writer  # noqa: E402
@@ -84,14 +87,28 @@ EXIT_ARRIVAL = (5, 5)
 # The event tiles: word offsets per map at ROM 0x5F5EF0, then 5-byte entries (tile word,
 # script offset, bank - 0xFA). Map 4 has one at (7, 5), two steps right of its arrival:
 # an event battle with formation set 0 (BATTLE_SCRIPT).
+#
+# A tile's script runs again on every idle frame on which the leader stands on the tile,
+# and the battle's return puts the leader back on it (0x4D keeps the tile as the arrival).
+# So the script is a one-time event: it fights only while BATTLE_DONE_FLAG is clear, sets
+# the flag after the battle, and otherwise returns at once, which hands the leader back in
+# the same frame. 0x4D also asks the reload after the battle for no fade-in: the script
+# fades the field in itself.
 ROM_TRIGGERS = 0x5F5EF0
 TRIGGER_ENTRIES = 0x0800
 TRIGGER_TILE = (7, 5)
 BATTLE_SCRIPT_OFFSET = 0x0100
+BATTLE_DONE_FLAG = 0x010                  # event flag 0x010 (page 0): the tile's battle was fought
+BATTLE_SCRIPT_END = BATTLE_SCRIPT_OFFSET + 12
 BATTLE_SCRIPT = bytes([
+    0xC0, BATTLE_DONE_FLAG & 0xFF, 0x80 | BATTLE_DONE_FLAG >> 8,   # on while the flag is clear,
+    BATTLE_SCRIPT_END & 0xFF, BATTLE_SCRIPT_END >> 8, 0x00,       # else straight to the return
     0x4D, 0x00, 0x00,                     # a battle here: event formation 0, the map's background
+    0xD0, BATTLE_DONE_FLAG & 0xFF,        # the battle is fought: set the flag
+    0x96,                                 # fade the field in (0x4D's return asks for no fade-in)
     0xFE,                                 # return: the event ends
 ])
+assert BATTLE_SCRIPT[BATTLE_SCRIPT_END - BATTLE_SCRIPT_OFFSET] == 0xFE
 # The map objects: word offsets per map at ROM 0x71D34C, then 9-byte entries (script
 # offset, bank bits and palette in e2 with the object flag number in bits 6-15 of e2-e3,
 # x, y, sprite sheet, control, facing). Map 3 has one: at (8, 5), facing down, object flag
@@ -376,6 +393,7 @@ def build(out_dir, font, rom_size, start):
         write(out_dir, name, data)
     for name, data in save_path_layouts().items():
         write(out_dir, name, data)
+    e2e_dataset_message.write_files(lambda relative, data: write(out_dir, relative, data))
     e2e_dataset_menus.write_files(lambda relative, data: write(out_dir, relative, data))
 
     for number in FIELD_MAPS:

@@ -13,6 +13,7 @@
 #include "machine/vblank.h"
 #include "machine/wram.h"
 #include "native/wram.h"
+#include "screens/field_win_screens.h"
 #include "ui/ui_flb_base.h"
 #include "ui/ui_mgr.h"
 
@@ -25,6 +26,19 @@ constexpr uint32_t kCombatants = 10;
 // Host frames spent in each screen mode since the start; a scene that comes and goes
 // between two reports still shows here.
 std::array<unsigned long, 256> g_modeFrames{};
+// Host frames with a field message window on screen since the start, and the type of the
+// last one seen: a message that comes and goes between two reports still shows here.
+unsigned long g_messageWindowFrames = 0;
+int g_lastMessageWindow = -1;
+
+// The type (0-14) of the field message window on screen now, or -1.
+int ShownMessageWindow() {
+    for (int type = 0; type < kFieldWinTypeCount; ++type) {
+        const auto* screen = dynamic_cast<const cUiFlbBase*>(UiFieldWinGetMsg(type));
+        if (screen != nullptr && (screen->flags & kUiScreenShown) != 0) return type;
+    }
+    return -1;
+}
 
 // The layouts of the screens directly under the UI manager's root, in the order they were
 // made, by file name without folder and extension ("FieldMenu_Item"): which page of the
@@ -71,7 +85,9 @@ std::string AppStateReportText(unsigned long hostFrames) {
         std::snprintf(text, sizeof text, " %zu:%lu", mode, g_modeFrames[mode]);
         report += text;
     }
-    report += "\n";
+    std::snprintf(text, sizeof text, "\nmessage_window %d %lu %d\n", ShownMessageWindow(), g_messageWindowFrames,
+                  g_lastMessageWindow);
+    report += text;
     report += "screens" + RootScreens() + "\n";
     if (EmuScreenMode == kScreenModeBattle) {
         // The ten combatants (party slots 0-3, then monster slots 0-5): current HP and
@@ -87,7 +103,13 @@ std::string AppStateReportText(unsigned long hostFrames) {
     return report;
 }
 
-void AppCountStateReportFrame() { ++g_modeFrames[EmuScreenMode]; }
+void AppCountStateReportFrame() {
+    ++g_modeFrames[EmuScreenMode];
+    if (const int window = ShownMessageWindow(); window >= 0) {
+        ++g_messageWindowFrames;
+        g_lastMessageWindow = window;
+    }
+}
 
 void AppWriteStateReport() {
     static unsigned long frames = 0;

@@ -198,6 +198,10 @@ void CFlbShapeRecord::Update() {
         dirty = 0;
         return;
     }
+    if (world.visible && hiddenQueued_) {
+        dirty |= kFlbDirtyAll;
+        hiddenQueued_ = false;
+    }
     if (world.visible) {
         if (dirty & kFlbDirtyColour) {
             uint32_t colour, add;
@@ -226,7 +230,10 @@ void CFlbShapeRecord::Update() {
             }
         }
     }
-    if (dirty & kFlbDirtyVisible) drawer->QueueVisible(primitive, textureSlot, world.visible);
+    if (dirty & kFlbDirtyVisible) {
+        drawer->QueueVisible(primitive, textureSlot, world.visible);
+        if (!world.visible) hiddenQueued_ = true;
+    }
     if (world.visible) {
         if (dirty & kFlbDirtyDepthPath) {
             int16_t path[8];

@@ -142,4 +142,7 @@ private:
     // or right after "MES_" when the name has no anchor code, so that no part of such a
     // name's label is kept when it is replaced.
     size_t labelStart_ = 7;
+    // A hide was queued: the drawer has let the primitive go, so the next show queues the
+    // whole state again (a primitive made anew starts white, at sort key 0, unclipped).
+    bool hiddenQueued_ = false;
 };

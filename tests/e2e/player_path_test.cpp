@@ -104,12 +104,33 @@ std::pair<int, int> LeaderTile(const Report& r) {
     return {x, y};
 }
 
+// The field message window in a report: the type (0-14) on screen now or -1, the host
+// frames one was up so far, and the type last seen.
+struct MessageWindow {
+    long now = -2, frames = -1, last = -2;
+};
+MessageWindow MessageWindowOf(const Report& r) {
+    MessageWindow w;
+    const auto it = r.values.find("message_window");
+    if (it != r.values.end()) std::istringstream(it->second) >> w.now >> w.frames >> w.last;
+    return w;
+}
+
+// The data set's 3-line window (its layout: tools/e2e_dataset_message.py).
+constexpr long kThreeLineWindow = 7;
+
 // Walking up from (8, 8), the leader stops below the object standing at (8, 5); the
 // action key (Enter) facing it runs the object's event script (at 0x0200 of the event
-// bank: message 1, then a wait), which ends again.
+// bank: message 1, then the wait for the message window, then 60 frames), which ends
+// again, and the leader walks again.
 //
-// The message itself shows nothing: its text would come from the message text block the
-// original program carries, which no registration call of this program gives yet.
+// The message has no text: texts come from the message data the original program carries,
+// which no registration call of this program gives. A message without text is laid out
+// as one plain page, so the field shows the 3-line window; the message driver finds the
+// text's end at its first step and ends it there, which closes the window one frame after
+// it opened. So the window is checked through the report's count of the frames it was up
+// (a screenshot cannot catch one frame), and no confirm key is needed to close it: the
+// event's wait is released by the closing window alone.
 TEST_F(PlayerPath, TheActionKeyFacingAnObjectRunsItsEvent) {
     ASSERT_TRUE(game_->HoldKey("Up"));
     const bool below = game_->WaitFor([](const Report& r) { return LeaderTile(r) == std::make_pair(8, 6); }, kStageSeconds);
@@ -119,6 +140,9 @@ TEST_F(PlayerPath, TheActionKeyFacingAnObjectRunsItsEvent) {
     game_->ReleaseKey("Up");
     ASSERT_TRUE(below) << game_->ReadReport().Text();
     EXPECT_EQ(LeaderTile(game_->ReadReport()), std::make_pair(8, 6));
+    const MessageWindow before = MessageWindowOf(game_->ReadReport());
+    ASSERT_EQ(before.now, -1) << game_->ReadReport().Text();
+    ASSERT_GE(before.frames, 0) << game_->ReadReport().Text();
 
     // Held until the event runs: the leader looks for someone to talk to only every fourth
     // frame, which a short press can miss on a slow machine.
@@ -128,10 +152,33 @@ TEST_F(PlayerPath, TheActionKeyFacingAnObjectRunsItsEvent) {
         kStageSeconds);
     game_->ReleaseKey("Return");
     ASSERT_TRUE(talked) << game_->ReadReport().Text() << game_->Err();
-    EXPECT_TRUE(game_->WaitFor([](const Report& r) { return r.values.count("event") && r.values.at("event") == "FA0000"; },
-                               kStageSeconds))
+
+    // The message window came up: the data set's 3-line window, on screen for a frame.
+    EXPECT_TRUE(game_->WaitFor(
+        [&before](const Report& r) {
+            const MessageWindow w = MessageWindowOf(r);
+            return w.frames > before.frames && w.last == kThreeLineWindow;
+        },
+        kStageSeconds))
+        << game_->ReadReport().Text() << game_->Err();
+    // It closed, the event's wait was released and the event ended.
+    EXPECT_TRUE(game_->WaitFor(
+        [](const Report& r) {
+            return r.values.count("event") && r.values.at("event") == "FA0000" && MessageWindowOf(r).now == -1;
+        },
+        kStageSeconds))
         << game_->ReadReport().Text();
     EXPECT_GT(game_->ScreenColours("talked"), 2);
+
+    // The leader walks again: a step down, and back up below the object.
+    ASSERT_TRUE(game_->HoldKey("Down"));
+    const bool down = game_->WaitFor([](const Report& r) { return LeaderTile(r).second >= 7; }, kStageSeconds);
+    game_->ReleaseKey("Down");
+    ASSERT_TRUE(down) << game_->ReadReport().Text();
+    ASSERT_TRUE(game_->HoldKey("Up"));
+    const bool back = game_->WaitFor([](const Report& r) { return LeaderTile(r) == std::make_pair(8, 6); }, kStageSeconds);
+    game_->ReleaseKey("Up");
+    EXPECT_TRUE(back) << game_->ReadReport().Text();
 }
 
 // Held arrow keys walk the leader: right, then down.
@@ -421,6 +468,51 @@ TEST_F(PlayerPath, FightChosenByKeysEndsTheBattleAndTheFieldComesBack) {
     ASSERT_TRUE(game_->WaitFor([back](const Report& r) { return r.Number("frames") >= back + 30; }, kStageSeconds));
     EXPECT_EQ(game_->ReadReport().Number("screen_mode"), kScreenModeField) << game_->ReadReport().Text();
     EXPECT_GT(game_->ScreenColours("after-battle"), 2) << "the field after the battle left the screen blank";
+}
+
+// The host frames spent so far in battle (the report's "modes" line counts the frames of
+// every screen mode, so a battle that came and went between two reports still shows).
+long FramesInBattle(const Report& r) {
+    const auto it = r.values.find("modes");
+    if (it == r.values.end()) return 0;
+    std::istringstream in(it->second);
+    std::string pair;
+    while (in >> pair) {
+        const size_t colon = pair.find(':');
+        if (colon != std::string::npos && std::stol(pair.substr(0, colon)) == kScreenModeBattle)
+            return std::stol(pair.substr(colon + 1));
+    }
+    return 0;
+}
+
+// After the battle the event tile's script ends: the event pointer goes back to idle and
+// the leader walks off the tile (down) under the player's control; the field stays, and
+// no second battle starts, neither on the tile nor off it.
+TEST_F(PlayerPath, AfterTheBattleTheLeaderWalksOffTheEventTileWithoutASecondBattle) {
+    ASSERT_EQ(game_->ReadReport().Number("screen_mode"), kScreenModeField) << game_->ReadReport().Text();
+    ASSERT_TRUE(game_->WaitFor([](const Report& r) { return r.values.count("event") && r.values.at("event") == "FA0000"; },
+                               kStageSeconds))
+        << "the event tile's script did not end after the battle: " << game_->ReadReport().Text() << game_->Err();
+    const long battleFrames = FramesInBattle(game_->ReadReport());
+    ASSERT_GT(battleFrames, 0) << game_->ReadReport().Text();
+
+    ASSERT_TRUE(game_->HoldKey("Down"));
+    const bool off = game_->WaitFor(
+        [](const Report& r) { return r.Number("screen_mode") != kScreenModeField || LeaderTile(r).second >= 6; },
+        kStageSeconds);
+    game_->ReleaseKey("Down");
+    ASSERT_TRUE(off) << game_->ReadReport().Text() << game_->Err();
+    // A second of the field off the tile: a battle started by the step would show by then.
+    const long stepped = game_->ReadReport().Number("frames");
+    ASSERT_TRUE(game_->WaitFor([stepped](const Report& r) { return r.Number("frames") >= stepped + 60; }, kStageSeconds));
+    const Report after = game_->ReadReport();
+    EXPECT_EQ(after.Number("screen_mode"), kScreenModeField) << after.Text();
+    EXPECT_EQ(FramesInBattle(after), battleFrames) << "a second battle started: " << after.Text();
+    EXPECT_EQ(after.Number("map"), 4) << after.Text();
+    EXPECT_EQ(LeaderTile(after).first, 7) << after.Text();
+    EXPECT_GE(LeaderTile(after).second, 6) << after.Text();
+    EXPECT_TRUE(after.Has("event") && after.values.at("event") == "FA0000") << after.Text();
+    EXPECT_GT(game_->ScreenColours("off-the-event-tile"), 2) << "the field off the event tile left the screen blank";
 }
 
 // Closing the window takes the game through its quit path: exit code 0. A second run

@@ -2,6 +2,7 @@
 // window cache, placement, cursors, choices from taps and the overlay icons.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "common/pending_call.h"
 #include "host/app.h"
 #include "host/display.h"
+#include "host/state_report.h"
 #include "host/param_record.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
@@ -177,6 +179,40 @@ TEST_F(FieldWinTest, NoPagesShowTheThreeLineWindowOrTheDirectFourLineWindow) {
     kFramedWindowByte.Set(0);
     Show(100);
     EXPECT_NE(Screen("UI_COMMON_FIELD_WIN_4LINE_DIRECT"), nullptr);  // kept when the new type is 7
+}
+
+// The state report of end-to-end runs names the field window on screen and counts the
+// frames one was up, so that a message that comes and goes between two reports still shows.
+TEST_F(FieldWinTest, TheStateReportNamesTheWindowOnScreenAndCountsItsFrames) {
+    struct Seen {
+        long now = -2, frames = -2, last = -2;
+    };
+    auto seen = [] {
+        Seen s;
+        const std::string text = AppStateReportText(0);
+        const size_t at = text.find("\nmessage_window ");
+        if (at != std::string::npos)
+            std::sscanf(text.c_str() + at + 1, "message_window %ld %ld %ld", &s.now, &s.frames, &s.last);
+        return s;
+    };
+    const Seen before = seen();
+    EXPECT_EQ(before.now, -1);
+    ASSERT_GE(before.frames, 0);
+
+    Show(100);
+    AppCountStateReportFrame();
+    AppCountStateReportFrame();
+    const Seen open = seen();
+    EXPECT_EQ(open.now, 7);
+    EXPECT_EQ(open.frames, before.frames + 2);
+    EXPECT_EQ(open.last, 7);
+
+    UiFieldWinClose();
+    AppCountStateReportFrame();
+    const Seen closed = seen();
+    EXPECT_EQ(closed.now, -1);
+    EXPECT_EQ(closed.frames, open.frames);
+    EXPECT_EQ(closed.last, 7);
 }
 
 TEST_F(FieldWinTest, AlternatePlacementAndPageCursorShift) {

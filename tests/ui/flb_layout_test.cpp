@@ -78,14 +78,39 @@ TEST_F(FlbLayoutTest, QuadCommandStreamFrameByFrame) {
                                            "1/-1 corners 30,20 50,20 50,30 30,30", "1/-1 blend 3"));
     layout->Step();  // frame 2
     EXPECT_THAT(drawer.Take(), ElementsAre("1/-1 visible 0"));
-    layout->Step();  // frame 0, shown again
-    EXPECT_THAT(drawer.Take(), ElementsAre("1/-1 corners 10,20 30,20 30,30 10,30", "1/-1 visible 1"));
+    layout->Step();  // frame 0, shown again: the whole state, as the drawer let the primitive go
+    EXPECT_THAT(drawer.Take(), ElementsAre("1/-1 colour 326464ff add 00000a00",
+                                           "1/-1 corners 10,20 30,20 30,30 10,30",
+                                           "1/-1 visible 1",
+                                           "1/-1 path 7,1,1,0,0,0,0,0",
+                                           "1/-1 blend 3",
+                                           "1/-1 clip 0",
+                                           "1/-1 clipped 0"));
     layout->Step();
     EXPECT_THAT(drawer.Take(), IsEmpty());
     EXPECT_THAT(drawer.lastUv, ElementsAre(0, 0, 1, 0, 0, 1, 1, 1));
 
     layout.reset();
     EXPECT_THAT(drawer.removed, ElementsAre(1));
+}
+
+// A hidden screen's records give their primitives back to the drawer (which makes a new,
+// plain white one when they are shown again), so showing them again queues all they hold.
+TEST_F(FlbLayoutTest, ARecordShownAgainQueuesItsWholeState) {
+    Load("quad", 7);
+    drawer.Take();
+    layout->SetVisible(0);
+    layout->Step();  // frame 0 again, hidden
+    EXPECT_THAT(drawer.Take(), ElementsAre("1/-1 visible 0"));
+    layout->SetVisible(1);
+    layout->Step();  // frame 1, shown: moved and tinted, and all the rest again
+    EXPECT_THAT(drawer.Take(), ElementsAre("1/-1 colour 326464ff add 00000a00",
+                                           "1/-1 corners 30,20 50,20 50,30 30,30",
+                                           "1/-1 visible 1",
+                                           "1/-1 path 7,1,1,0,0,0,0,0",
+                                           "1/-1 blend 3",
+                                           "1/-1 clip 0",
+                                           "1/-1 clipped 0"));
 }
 
 TEST_F(FlbLayoutTest, LayoutPositionAndDepthReachEveryRecord) {
@@ -349,10 +374,11 @@ TEST_F(FlbTextTest, TextFieldCommandStreamFrameByFrame) {
     EXPECT_THAT(drawer.Take(), ElementsAre("1/-1 text " + a + " at 70,30 1"));
     layout->Step();  // frame 2
     EXPECT_THAT(drawer.Take(), ElementsAre("2/-1 visible 0"));
-    layout->Step();  // frame 0: the first goes back, the second is shown again
+    layout->Step();  // frame 0: the first goes back, the second is shown again with all it holds
     std::vector<std::string> loop = drawer.Take();
-    EXPECT_THAT(loop, ElementsAre("1/-1 text " + a + " at 60,30 1", "2/-1 text " + b + " at 110,120 1",
-                                  "2/-1 visible 1"));
+    EXPECT_THAT(loop, ElementsAre("1/-1 text " + a + " at 60,30 1", "2/-1 colour ffffffff add 00000000",
+                                  "2/-1 text " + b + " at 110,120 1", "2/-1 visible 1", "2/-1 path 1,2,1,1,0,0,0,0",
+                                  "2/-1 blend 0", "2/-1 clip 0", "2/-1 clipped 0"));
     layout->Step();
     EXPECT_THAT(drawer.Take(), IsEmpty());
 }

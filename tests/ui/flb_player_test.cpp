@@ -248,9 +248,12 @@ TEST_F(FlbNamePassTest, HideAndShowByName) {
     EXPECT_THAT(drawer.Take(), ElementsAre(id + "visible 0"));
     EXPECT_EQ(Named("Plain_Ins0000")->overrides.visible, 0);
 
+    // Shown again with its whole state: the drawer let the hidden primitive go.
     EXPECT_TRUE(layout.rootTimeline.ShowByName("Plain_Ins0000"));
     layout.Step();
-    EXPECT_THAT(drawer.Take(), ElementsAre(id + "visible 1"));
+    EXPECT_THAT(drawer.Take(), ElementsAre(id + "colour ffffffff add 00000000", id + "corners 0,0 100,0 100,20 0,20",
+                                           id + "visible 1", id + "path 1,3,1,1,0,0,0,0", id + "blend 0", id + "clip 0",
+                                           id + "clipped 0"));
     EXPECT_FALSE(layout.rootTimeline.HideByName(nullptr));
     EXPECT_FALSE(layout.rootTimeline.ShowByName(nullptr));
 }
