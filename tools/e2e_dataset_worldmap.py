@@ -9,7 +9,7 @@ Each start replaces what the new-game script does after it has set up the first 
             lands the vehicle on the tile below; on the ground, confirm on the vehicle's tile
             boards it and the flight view comes back. Files: the world map's character sheets (charec,
             chared, chare6) and the first world's 3-D ground (world/ground/: a model and 256
-            cell pictures).
+            cell pictures), sea (a tile model and its water picture) and sky (Sky/).
   ending    runs the ending's run that begins at scene 2 (0xBA 0x02): the cloud shot over its
             floor picture, about 255 frames; when it returns, the script goes to field map 3
             as the field start does.
@@ -20,6 +20,7 @@ world map of one terrain on which a landing is allowed, and scenes that show onl
 pictures written here.
 """
 
+import math
 import struct
 import zlib
 
@@ -74,6 +75,8 @@ def write_files(write, start):
                 light = (40 + 12 * row, 120 + 8 * column, 60)
                 write("world/ground/world00_ground%02d%02d.png" % (row, column),
                       _png(16, 16, lambda x, y, light=light: light if (x // 4 + y // 4) % 2 == 0 else (20, 60, 30)))
+        _write_sea(write)
+        _write_sky(write)
     elif start == "ending":
         write("Graphic/Ending/EndCloud.png", _png(256, 256, _bands((200, 210, 240), (90, 120, 200))))
     elif start == "opening":
@@ -93,6 +96,58 @@ def _ground_cell_model():
                     "restart": [1, 1, 0, 0, 1],   # one strip of two triangles
                     "uv": [[0, 0], [1, 0], [0, 1], [1, 1]]}],
     })
+
+
+def _write_sea(write):
+    """The first world's sea: the tile model that lies under every cell in view and its
+    water picture.
+
+    The world's own cell table gives many cells no ground model at all (the open sea,
+    among them the cells around WORLD_ARRIVAL): there the sea tiles are all that is drawn.
+    Without them the flight view showed a black band across its middle, where the sea
+    cells ahead of the vehicle lie, between the ground under it and the ground beyond.
+    """
+    write("world/ground/Sea.tmb", _ground_cell_model())
+    write("world/ground/world00_water.png",
+          _png(32, 32, lambda x, y: (40, 90, 190) if (x // 8 + y // 4) % 2 == 0 else (70, 130, 220)))
+
+
+def _write_sky(write):
+    """The sky of the first world's flight and riding views: one upright sheet far
+    ahead of the camera, from below the ground's edge to above the view, its picture
+    blue at the top and the fog's colour at the bottom, with light cloud bands.
+
+    The scene hangs the sky model from a point 155 units beyond the camera target in the
+    view's direction and about 67 above the ground, tilted back by 70 degrees about X in
+    the flight view (80 when riding) and turned with the heading; the sheet is written
+    tilted forward by 70 degrees, so that it stands upright facing the camera. Without a
+    sky, everything above the far ground's edge stayed black.
+    """
+    tilt = math.radians(70)
+
+    def upright(x, height):
+        return [x, height * math.cos(tilt), -height * math.sin(tilt)]
+
+    top, bottom, half_width = 100, -70, 400
+    sky = tmb_writer.build({
+        "materials": [{"diffuse": [1, 1, 1, 1], "ambient": [1, 1, 1, 1], "emission": [1, 1, 1, 1], "texture": 0}],
+        "nodes": [{"mesh": 0}],
+        "meshes": [{"first_strip": 0, "strips": 1}],
+        "strips": [{"material": 0,
+                    "vertices": [upright(-half_width, top), upright(half_width, top),
+                                 upright(-half_width, bottom), upright(half_width, bottom)],
+                    "restart": [1, 1, 0, 0, 1],
+                    "uv": [[0, 0.02], [1, 0.02], [0, 0.98], [1, 0.98]]}],
+    })
+    write("Sky/Sky.tmb.gz", sky)  # the writer packs ".gz" names
+
+    def colour(x, y):
+        t = y / 63.0
+        base = [int(60 + (222 - 60) * t), int(110 + (230 - 110) * t), int(200 + (247 - 200) * t)]
+        if (y // 6) % 3 == 0 and (x // 16 + y // 6) % 2 == 0:
+            base = [min(255, c + 12) for c in base]
+        return tuple(base)
+    write("Sky/sky0.png", _png(64, 64, colour))
 
 
 def _bands(a, b):

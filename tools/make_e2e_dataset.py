@@ -21,6 +21,8 @@ original data. The output depends only on the options, so two runs give identica
                         monster (ROM_COMMANDS), every battle display script ends at once
                         (ROM_ACTION_SCRIPTS, ROM_ACTION_SEQUENCES), and the touch battle
                         interface has its command layouts (battle_command_layouts).
+                        Formation set 0 and layer-3 graphics 0 unpack whole (tools/
+                        e2e_dataset_map_graphics.py).
                         Every other table reads as zeros.
   misc/vpad.bin.gz      the virtual-pad picture: a 64 x 64 32-bit TGA.
   font/Arial-Bold.ttf   a copy of --font (default: fonts-liberation2's bold sans).
@@ -59,6 +61,7 @@ import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import e2e_dataset_map_graphics  # noqa: E402
 import e2e_dataset_menus  # noqa: E402
 import e2e_dataset_message  # noqa: E402
 import e2e_dataset_worldmap  # noqa: E402
@@ -337,6 +340,7 @@ def rom_image(size, start):
     # wall), property 2 0x0F (a step leaves every tile in all four directions).
     properties = lzss_literals(bytes(256) + bytes([0x0F]) * 256)
     rom[ROM_TILE_PROPERTIES:ROM_TILE_PROPERTIES + len(properties)] = properties
+    e2e_dataset_map_graphics.fill_rom(rom, lzss_literals)
     exit_entry = struct.pack("<BBBHH", EXIT_COLUMN, 0, 0x80 | 0x7F, EXIT_DESTINATION,
                              EXIT_ARRIVAL[0] | EXIT_ARRIVAL[1] << 8)
     struct.pack_into("<HH", rom, ROM_LONG_EXITS + 2 * 3, LONG_EXIT_ENTRIES, LONG_EXIT_ENTRIES + len(exit_entry))

@@ -155,9 +155,12 @@ public:
         return false;
     }
 
+    // Where the screenshot `name` taken by ScreenColours is kept for the run.
+    std::string ScreenshotPath(const std::string& name) const { return dir_ / (name + ".png"); }
+
     // The number of distinct colours on the X screen now (0 when no screenshot was taken).
     long ScreenColours(const std::string& name) {
-        const std::string shot = dir_ / (name + ".png");
+        const std::string shot = ScreenshotPath(name);
         if (Run("import -window root 'png:" + shot + "' 2>/dev/null") != 0) return 0;
         return std::strtol(Capture(OnDisplay("convert '" + shot + "' -format '%k' info: 2>/dev/null")).c_str(), nullptr, 10);
     }
@@ -170,10 +173,15 @@ public:
         return Run("xdotool windowfocus --sync " + id + " >/dev/null 2>&1") == 0;
     }
 
-    // Presses and releases one key in the game's window.
+    // Presses one key in the game's window and lets it go after the game has run a few
+    // frames with it held, as a player's press lasts: a press and release that reach the
+    // game between two of its frames (a busy machine) would never be seen as held.
     bool PressKey(const std::string& key) {
         if (!FocusWindow()) return false;
-        return Run("xdotool key --delay 150 " + key + " >/dev/null 2>&1") == 0;
+        const long from = ReadReport().Number("frames");
+        if (Run("xdotool keydown " + key + " >/dev/null 2>&1") != 0) return false;
+        WaitFor([from](const Report& r) { return r.Number("frames") >= from + 3; }, 5);
+        return Run("xdotool keyup " + key + " >/dev/null 2>&1") == 0;
     }
 
     // Holds a key down in the game's window until ReleaseKey.

@@ -404,6 +404,8 @@ TEST_F(PlayerPath, TheExitColumnChangesToTheNextMap) {
 // The event tile (7, 5) of map 4, two steps right of the arrival, starts an event battle:
 // the battle display sets up and shows its background.
 TEST_F(PlayerPath, TheEventTileStartsABattle) {
+    // The field as it is before the battle, for the comparison once the field is back.
+    EXPECT_GT(game_->ScreenColours("before-battle"), 2) << "the field before the battle left the screen blank";
     ASSERT_TRUE(game_->HoldKey("Right"));
     const bool started =
         game_->WaitFor([](const Report& r) { return r.Number("screen_mode") == kScreenModeBattle; }, kStageSeconds);
@@ -468,6 +470,21 @@ TEST_F(PlayerPath, FightChosenByKeysEndsTheBattleAndTheFieldComesBack) {
     ASSERT_TRUE(game_->WaitFor([back](const Report& r) { return r.Number("frames") >= back + 30; }, kStageSeconds));
     EXPECT_EQ(game_->ReadReport().Number("screen_mode"), kScreenModeField) << game_->ReadReport().Text();
     EXPECT_GT(game_->ScreenColours("after-battle"), 2) << "the field after the battle left the screen blank";
+
+    // The field looks as it did before the battle (the battle's own bytes must not reach
+    // its tiles or colours): the screen's mean colour, which the leader's few pixels on
+    // another tile hardly move, per channel within 2 %.
+    const auto meanColour = [](const std::string& shot) {
+        const std::string path = game_->ScreenshotPath(shot);
+        std::istringstream in(e2e::Capture("convert '" + path + "' -format '%[fx:mean.r] %[fx:mean.g] %[fx:mean.b]' info: 2>/dev/null"));
+        std::vector<double> rgb(3, -1.0);
+        in >> rgb[0] >> rgb[1] >> rgb[2];
+        return rgb;
+    };
+    const std::vector<double> before = meanColour("before-battle"), after = meanColour("after-battle");
+    ASSERT_GE(before[2], 0.0) << "no screenshot of the field before the battle";
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(after[c], before[c], 0.02) << "channel " << c << ": the field after the battle looks different from before it";
 }
 
 // The host frames spent so far in battle (the report's "modes" line counts the frames of

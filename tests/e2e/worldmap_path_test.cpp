@@ -3,6 +3,7 @@
 // tools/e2e_dataset_worldmap.py): one run of QX7 per start (e2e_harness.h).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -48,6 +49,17 @@ long FramesIn(const Report& r, long mode) {
 
 bool InMode(const Report& r, long mode) { return r.Number("screen_mode") == mode; }
 
+// The share of the pixels in the middle row of the screenshot `name` (taken by
+// Game::ScreenColours) that are not black, or -1 when it cannot be read. The game's window
+// sits in the middle of the X screen, so the row crosses the middle of its picture.
+double MiddleRowLitShare(const e2e::Game& game, const std::string& name) {
+    const std::string shot = game.ScreenshotPath(name);
+    const std::string share = e2e::Capture("convert '" + shot +
+                                           "' -gravity center -crop x1+0+0 +repage -colorspace gray -threshold 6% "
+                                           "-format '%[fx:mean]' info: 2>/dev/null");
+    return share.empty() ? -1.0 : std::strtod(share.c_str(), nullptr);
+}
+
 // Presses `key` until the game is in screen mode `mode`, a few times at most: a view
 // takes keys only once its opening sequence (a lift-off, a landing) has ended.
 bool PressUntilMode(e2e::Game& game, const std::string& key, long mode) {
@@ -80,6 +92,9 @@ TEST_F(WorldMap, TheEventOpensTheFlightViewOverTheArrivalTile) {
     ASSERT_TRUE(game_->WaitFor(
         [entered](const Report& r) { return FramesIn(r, kScreenModeWorldFlight) >= entered + 30; }, kStageSeconds));
     EXPECT_GT(game_->ScreenColours("flight"), 2) << "the flight view left the screen blank";
+    // The ground under the vehicle, the sea ahead of it and the ground beyond fill the
+    // view's middle: no black band crosses it.
+    EXPECT_GE(MiddleRowLitShare(*game_, "flight"), 0.5) << "the middle of the flight view is black";
 }
 
 // Confirm held flies the vehicle forward (north at the start heading); cancel lands it on

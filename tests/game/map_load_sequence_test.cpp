@@ -398,7 +398,10 @@ TEST_F(MapLoadTest, TheDataSetsMapIsEnteredAndReloaded) {
         EXPECT_EQ(Bytes(kept0, kept0 + 32), Bytes(one.begin() + 32 * row, one.begin() + 32 * row + 32));
         EXPECT_EQ(Bytes(kept1, kept1 + 16), Bytes(two.begin() + 16 * row, two.begin() + 16 * row + 16));
     }
-    EXPECT_EQ(Read(0x0201D040, 16 * 64), mapdata::LayerCells(16, 100)) << "layer 2's map, the last unpacked";
+    // The data set has no formation sets: the tile words read as 0 (with the priority bit
+    // the load sets), not as layer 2's map, the last block unpacked before them.
+    for (uint32_t i = 0; i < 2048; ++i) ASSERT_EQ(R16(0x0201C000 + 2 * i), 0x8000) << "formation word " << i;
+    EXPECT_EQ(Read(0x0201D040, 0x800), Bytes(0x800, 0));
     EXPECT_EQ(R8(0x02018000), 0);
     // Colour maths of row 17, the scroll row, music, and the fade-in.
     EXPECT_EQ(R8(0x0200004F), 0x86);

@@ -159,6 +159,38 @@ TEST_F(MapStepsTest, FormationTablesSetTheirPriorityBitsAndKeepTheOldOnesAsFlags
         }
 }
 
+// The field is rebuilt after a battle, which leaves its own bytes in the shared unpack
+// buffer: a formation block shorter than its table (here an empty one and one of 0x100
+// bytes) gives zero tile words for the rest, the same on every load, and is reported once.
+TEST_F(MapStepsTest, AShortFormationBlockGivesZerosNotWhatABattleLeftInTheUnpackBuffer) {
+    const uint32_t sets[2] = {21, 22}, offset[2] = {0x2000, 0x3000};
+    const Bytes shortBlock = Pattern(0x100, 3);
+    for (int layer = 0; layer < 2; ++layer)
+        PlantRom(0x0853B3E8 + 3 * sets[layer], {uint8_t(offset[layer]), uint8_t(offset[layer] >> 8), 1});
+    PlantRom(0x08530000 + offset[0], {0x00, 0x00});  // a length word of 0: nothing unpacks
+    PlantRom(0x08530000 + offset[1], LzssEncode(shortBlock));
+    PackGraphics(0, 0, 0, 0, 0, sets[0], sets[1]);
+
+    for (int load = 0; load < 2; ++load) {
+        Write(0x0201D040, Bytes(0x800, 0xEE));  // what the battle left
+        testing::internal::CaptureStderr();
+        MapLoadFormationTables();
+        const std::string log = testing::internal::GetCapturedStderr();
+        for (uint32_t i = 0; i < 1024; ++i) {
+            ASSERT_EQ(R16(0x0201C000 + 2 * i), 0x8000) << "layer 1, word " << i << ", load " << load;
+            const uint16_t low = i < shortBlock.size() ? shortBlock[i] : 0;
+            ASSERT_EQ(R16(0x0201C800 + 2 * i), low | 0x8000) << "layer 2, word " << i << ", load " << load;
+        }
+        for (uint32_t n = 0; n < 2048; ++n) ASSERT_EQ(R8(0x02020000 + n), 0) << n;
+        if (load == 0) {
+            EXPECT_NE(log.find("formation set 21 unpacks to 0 of its 2048 bytes"), std::string::npos) << log;
+            EXPECT_NE(log.find("formation set 22 unpacks to 256 of its 2048 bytes"), std::string::npos) << log;
+        } else {
+            EXPECT_EQ(log, "") << "a short set is reported once";
+        }
+    }
+}
+
 TEST_F(MapStepsTest, LayerThreeGraphicsKeepTheirPaletteHeadAndCleanTheirPixels) {
     PlantRom(0x08799300 + 6, {0x00, 0x01});  // number 2: bank 0xF9, address 0x3100
     PackGraphics(0, 0, 0, 0, 2, 0, 0);
@@ -170,6 +202,19 @@ TEST_F(MapStepsTest, LayerThreeGraphicsKeepTheirPaletteHeadAndCleanTheirPixels) 
     const uint8_t* vram = EmuMemory::Vram() + 0x6000;
     for (uint32_t i = 0; i < 0x2000; ++i) ASSERT_EQ(vram[i], i & 1 ? 0x00 : 0x51) << i;
     EXPECT_EQ(EmuGetA(), 0);
+}
+
+// The tiles are copied whole from the unpack buffer a battle shares: a block shorter than
+// palette head and tiles leaves zeros behind it in video memory, not the battle's bytes.
+TEST_F(MapStepsTest, AShortLayerThreeBlockGivesZeroTilesNotWhatABattleLeftInTheUnpackBuffer) {
+    PlantRom(0x08799300 + 6, {0x00, 0x01});  // number 2: bank 0xF9, address 0x3100
+    PackGraphics(0, 0, 0, 0, 2, 0, 0);
+    const Bytes block = Pattern(64 + 0x100, 1);
+    PlantRom(0x08793100, LzssEncode(block));
+    Write(0x0201D040, Bytes(0x2040, 0xEE));  // what the battle left
+    MapLoadBg3Graphics();
+    const uint8_t* vram = EmuMemory::Vram() + 0x6000;
+    for (uint32_t i = 0x100; i < 0x2000; ++i) ASSERT_EQ(vram[i], 0) << i;
 }
 
 // ---- palettes and animations -------------------------------------------------------------------

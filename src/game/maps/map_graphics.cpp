@@ -1,6 +1,9 @@
 // The map's background graphics from the ROM image: the four graphics sets of layers 1
 // and 2 and the layer-3 graphics in video memory, the formation tables of both layers
 // and the tile property table.
+#include <bitset>
+#include <cstdio>
+
 #include "game/events/wram.h"
 #include "game/field/wram.h"
 #include "game/maps/map_loading.h"
@@ -41,10 +44,15 @@ constexpr uint32_t kFormationTables[2] = {wram::kQuadrantTileTables, wram::kQuad
 uint32_t Times3(uint32_t n) { return (n * 3) & 0xFF; }
 
 // The packed block named by the parameter block, unpacked with the value-stack bracket of
-// the translated wrapper, at most `capacity` bytes.
-void UnpackWithin(uint32_t capacity, const char* what) {
-    emu::CallNative([&] { NFldDecompressLzssWithin(capacity, what); });
+// the translated wrapper, at most `capacity` bytes. Answers the bytes unpacked.
+uint32_t UnpackWithin(uint32_t capacity, const char* what) {
+    uint32_t n = 0;
+    emu::CallNative([&] { n = NFldDecompressLzssWithin(capacity, what); });
+    return n;
 }
+
+// Formation sets already reported as short (each once).
+std::bitset<128> g_shortFormationSets;
 
 uint32_t SwapBytes(uint32_t v) { return ((v & 0xFF) << 8) | ((v >> 8) & 0xFF); }
 
@@ -55,7 +63,18 @@ void LoadFormationSet(uint32_t set, uint32_t table) {
     const uint32_t bank = (kFormationSetBankBase + EmuMapRead8(kFormationSetTable + 2 + x)) & 0xFF;
     maps::SetLongPointer(4, bank, offset);
     maps::SetLongPointer(0, kUnpackBank, wram::kMapUnpackBuffer & 0xFFFF);
-    UnpackWithin(kFormationSetCapacity, "formation set");
+    // The unpack buffer is shared with other screens (a battle leaves its own bytes there):
+    // a block shorter than the table must not hand those on as tile words, so the rest of
+    // the table reads as zeros, as on a machine just started.
+    const uint32_t unpacked = UnpackWithin(kFormationSetCapacity, "formation set");
+    if (unpacked < kFormationSetCapacity) {
+        if (!g_shortFormationSets.test(set & 0x7F)) {
+            g_shortFormationSets.set(set & 0x7F);
+            std::fprintf(stderr, "[map] formation set %u unpacks to %u of its %u bytes; the rest of its tiles read as 0\n", set,
+                         unpacked, kFormationSetCapacity);
+        }
+        EmuFillBytes(wram::kMapUnpackBuffer + unpacked, kFormationSetCapacity - unpacked, 0);
+    }
     // The block holds the 1024 low bytes, then the 1024 high bytes; the port lays words.
     maps::PointWramPort(table);
     for (uint32_t i = 0; i < kFormationWords; ++i) {
@@ -124,6 +143,10 @@ void MapLoadBg3Graphics() {
     EmuSetX(x);
     maps::SetLongPointer(4, kBg3GraphicsBank, (kBg3GraphicsBase + EmuMapRead16(kBg3GraphicsTable + x)) & 0xFFFF);
     maps::SetLongPointer(0, kUnpackBank, wram::kMapUnpackBuffer & 0xFFFF);
+    // The palette head and the 8 KB of tiles are copied whole from the shared unpack
+    // buffer, where a battle leaves its own bytes: a block shorter than that must leave
+    // zeros behind it, not those.
+    EmuFillBytes(wram::kMapUnpackBuffer, kNFldBg3GraphicsCapacity, 0);
     emu::CallNative(NFldDecompressBg3Graphics);
 
     maps::SetDataBank(0x7F);
