@@ -42,6 +42,7 @@ original data. The output depends only on the options, so two runs give identica
                         save point on map 3, the buttons' press effects and the loading
                         of a saved file from the title: e2e_dataset_load.py.
   Flb/Ui/Field/Field_Win_mes.flb.gz and the 3-line message window: e2e_dataset_message.py.
+  The main menu's items, status and equipment pages: e2e_dataset_menus.py.
   battle/bg/Land000.tga.gz, Land001.tga.gz   battle backgrounds: the virtual pad's picture.
   character/charNN.bmp.gz   the character sheets' palettes (an 8-bit grey ramp), 00-0d
                         and ff.
@@ -64,6 +65,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import e2e_dataset_load  # noqa: E402
 import e2e_dataset_map_graphics  # noqa: E402
+import e2e_dataset_menus  # noqa: E402
 import e2e_dataset_message  # noqa: E402
 import e2e_dataset_worldmap  # noqa: E402
 import field_map_writer  # noqa: E402
@@ -400,6 +402,7 @@ def build(out_dir, font, rom_size, start):
     for name, data in list(save_path_layouts().items()) + list(e2e_dataset_load.layouts().items()):
         write(out_dir, name, data)
     e2e_dataset_message.write_files(lambda relative, data: write(out_dir, relative, data))
+    e2e_dataset_menus.write_files(lambda relative, data: write(out_dir, relative, data))
 
     for number in FIELD_MAPS:
         map_path = os.path.join(out_dir, "obb", "field", "map", "map%03d.bin.gz" % number)

@@ -15,6 +15,7 @@
 #include "native/wram.h"
 #include "screens/field_win_screens.h"
 #include "ui/ui_flb_base.h"
+#include "ui/ui_mgr.h"
 
 namespace {
 
@@ -37,6 +38,23 @@ int ShownMessageWindow() {
         if (screen != nullptr && (screen->flags & kUiScreenShown) != 0) return type;
     }
     return -1;
+}
+
+// The layouts of the screens directly under the UI manager's root, in the order they were
+// made, by file name without folder and extension ("FieldMenu_Item"): which page of the
+// menus is up.
+std::string RootScreens() {
+    std::string names;
+    const cUiMgr* mgr = UiGetMgr();
+    if (mgr == nullptr) return names;
+    for (const cUiMgr::sUiControl& record : mgr->Records()) {
+        if (record.parentScreen != nullptr || record.screen == nullptr) continue;
+        std::string path = record.screen->Path();
+        if (path.empty()) continue;
+        path = path.substr(path.find_last_of('/') + 1);
+        names += " " + path.substr(0, path.find('.'));
+    }
+    return names;
 }
 
 const char* ReportPath() {
@@ -70,6 +88,7 @@ std::string AppStateReportText(unsigned long hostFrames) {
     std::snprintf(text, sizeof text, "\nmessage_window %d %lu %d\n", ShownMessageWindow(), g_messageWindowFrames,
                   g_lastMessageWindow);
     report += text;
+    report += "screens" + RootScreens() + "\n";
     if (EmuScreenMode == kScreenModeBattle) {
         // The ten combatants (party slots 0-3, then monster slots 0-5): current HP and
         // turn gauge; the monster slots in use and the battle menu's state.

@@ -93,6 +93,12 @@ int32_t cUiFlbTapBase::InitTapArea(UiTapArea* area, int style, const char* name,
     area->hasColourName = colourName != nullptr;
     if (colourName != nullptr) area->colourName = colourName;
     area->colour = colour;
+    // A screen that could not be made (its creation answered an error code, which is
+    // below 0 as no handle is) leaves the area without it: a missing press-effect layout
+    // must not take the button, and with it a page's pad cursor group, away.
+    if (effect1 < 0) effect1 = -1;
+    if (effect2 < 0) effect2 = -1;
+    if (colourScreen < 0) colourScreen = -1;
     // Screens are kept by handle; each must exist now.
     if (effect1 != -1 && UiGetScreen(effect1) == nullptr) return kUiTapNoEffect1;
     if (effect2 != -1 && UiGetScreen(effect2) == nullptr) return kUiTapNoEffect2;

@@ -7,6 +7,7 @@
 // blank. Keys reach the game as X key events (xdotool).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -37,8 +38,8 @@ constexpr int kStageSeconds = 45;
 constexpr char kTitleDataSet[] = "title";
 
 // The player's path in one run: the start logo, the title scene and menu, a new game on
-// the first field map, talking to an object, walking, the main menu, a map change and an
-// event battle fought to its end.
+// the first field map, talking to an object, walking, the main menu with its items, status
+// and equipment pages, a map change and an event battle fought to its end.
 using PlayerPath = GameRun<kTitleDataSet>;
 
 // The start logo comes up first, then the title-logo scene of the new-game script's 0xA9.
@@ -215,9 +216,6 @@ TEST_F(PlayerPath, ArrowKeysWalkTheLeader) {
 // The menu key (Escape) on the field opens the main menu through the menu system (screen
 // mode 16); the back key (Backspace) closes it, and the field comes back on the same map
 // with the leader on the same tile.
-//
-// The data set holds only the layouts the main menu's command list and the save menu
-// need; the items, status and equipment pages are not visited.
 TEST_F(PlayerPath, TheMenuKeyOpensTheMainMenuAndTheFieldComesBack) {
     // The last step of the walk ends first: the same tile over a third of a second.
     Report before = game_->ReadReport();
@@ -246,6 +244,110 @@ TEST_F(PlayerPath, TheMenuKeyOpensTheMainMenuAndTheFieldComesBack) {
     EXPECT_EQ(after.Number("map"), 3) << after.Text();
     EXPECT_EQ(LeaderTile(after), LeaderTile(before)) << after.Text();
     EXPECT_GT(game_->ScreenColours("after-menu"), 2);
+}
+
+// Whether the screens under the UI manager's root (the report's "screens") include the
+// layout `name` ("FieldMenu_Item").
+bool ShowsScreen(const Report& r, const std::string& name) {
+    const auto it = r.values.find("screens");
+    if (it == r.values.end()) return false;
+    std::istringstream in(it->second);
+    std::string screen;
+    while (in >> screen)
+        if (screen == name) return true;
+    return false;
+}
+
+// Host frames spent in screen mode `mode` so far (the report's "modes"), or 0.
+long ModeFrames(const Report& r, long mode) {
+    const auto it = r.values.find("modes");
+    if (it == r.values.end()) return 0;
+    std::istringstream in(it->second);
+    std::string entry;
+    while (in >> entry) {
+        const size_t colon = entry.find(':');
+        if (colon != std::string::npos && std::strtol(entry.c_str(), nullptr, 10) == mode)
+            return std::strtol(entry.c_str() + colon + 1, nullptr, 10);
+    }
+    return 0;
+}
+
+// The main menu's pages, one after the other, each left again by the back key
+// (Backspace): Items (the first command, where the cursor starts), Status (three steps
+// down, then the party member) and Equipment (one step up from Status, then the member).
+// Each page is its own screen with the main menu's screens gone, and the menus hand from
+// one to the next without going back to the field. Back on the main menu the cursor
+// stands on the command whose page was left, and the back key twice (once to let go of
+// that command) closes the menus: the field comes back on the same map, the leader on
+// the same tile.
+TEST_F(PlayerPath, TheMainMenusItemsStatusAndEquipmentPagesOpenAndGoBack) {
+    const Report before = game_->ReadReport();
+    ASSERT_EQ(before.Number("screen_mode"), kScreenModeField) << before.Text();
+    // Waits `frames` emulated frames.
+    const auto frames = [this](long n) {
+        const long f = game_->ReadReport().Number("frames");
+        return game_->WaitFor([f, n](const Report& r) { return r.Number("frames") >= f + n; }, kStageSeconds);
+    };
+    // Presses `key`, a few times at most, until `page` is up alone: a press the menus miss
+    // while a page opens or closes is given again.
+    const auto pressUntil = [this, &frames](const char* key, const std::string& page, const std::string& gone) {
+        for (int i = 0; i < 4; ++i) {
+            const auto shown = [&page, &gone](const Report& r) { return ShowsScreen(r, page) && !ShowsScreen(r, gone); };
+            if (shown(game_->ReadReport())) return true;
+            if (!game_->PressKey(key)) return false;
+            if (game_->WaitFor(shown, 3)) return frames(12);
+        }
+        return false;
+    };
+    // Presses `key` `n` times, eight frames apart.
+    const auto steps = [this, &frames](const char* key, int n) {
+        for (int i = 0; i < n; ++i)
+            if (!game_->PressKey(key) || !frames(8)) return false;
+        return true;
+    };
+
+    ASSERT_TRUE(game_->PressKey("Escape"));
+    ASSERT_TRUE(game_->WaitFor([](const Report& r) { return ShowsScreen(r, "FieldMenu_Top"); }, kStageSeconds))
+        << game_->ReadReport().Text() << game_->Err();
+    ASSERT_TRUE(frames(24));  // the main menu's fade-in
+    const long fieldFrames = ModeFrames(game_->ReadReport(), kScreenModeField);
+
+    ASSERT_TRUE(pressUntil("Return", "FieldMenu_Item", "FieldMenu_Top")) << game_->ReadReport().Text() << game_->Err();
+    EXPECT_EQ(game_->ReadReport().Number("screen_mode"), kScreenModeMenus);
+    EXPECT_GT(game_->ScreenColours("items"), 2) << "the items page left the screen blank";
+    ASSERT_TRUE(pressUntil("BackSpace", "FieldMenu_Top", "FieldMenu_Item")) << game_->ReadReport().Text() << game_->Err();
+
+    // Status: the confirm key first offers the party's faces, then picks the leader's.
+    ASSERT_TRUE(steps("Down", 3));
+    ASSERT_TRUE(steps("Return", 1));
+    ASSERT_TRUE(pressUntil("Return", "FieldMenu_Status", "FieldMenu_Top")) << game_->ReadReport().Text() << game_->Err();
+    EXPECT_GT(game_->ScreenColours("status"), 2) << "the status page left the screen blank";
+    ASSERT_TRUE(pressUntil("BackSpace", "FieldMenu_Top", "FieldMenu_Status")) << game_->ReadReport().Text() << game_->Err();
+
+    ASSERT_TRUE(steps("Up", 1));
+    ASSERT_TRUE(steps("Return", 1));
+    ASSERT_TRUE(pressUntil("Return", "FieldMenu_Equ", "FieldMenu_Top")) << game_->ReadReport().Text() << game_->Err();
+    EXPECT_GT(game_->ScreenColours("equipment"), 2) << "the equipment page left the screen blank";
+    ASSERT_TRUE(pressUntil("BackSpace", "FieldMenu_Top", "FieldMenu_Equ")) << game_->ReadReport().Text() << game_->Err();
+
+    // The pages ran one after the other inside the menus: not one frame went to the field.
+    EXPECT_EQ(ModeFrames(game_->ReadReport(), kScreenModeField), fieldFrames) << game_->ReadReport().Text();
+
+    // The first back key lets go of the command the main menu came back to, the second
+    // closes the menus.
+    ASSERT_TRUE(steps("BackSpace", 1));
+    for (int i = 0; i < 6 && game_->ReadReport().Number("screen_mode") != kScreenModeField; ++i) {
+        game_->PressKey("BackSpace");
+        game_->WaitFor([](const Report& r) { return r.Number("screen_mode") == kScreenModeField; }, 2);
+    }
+    ASSERT_TRUE(game_->WaitFor([](const Report& r) { return r.Number("screen_mode") == kScreenModeField; }, kStageSeconds))
+        << game_->ReadReport().Text();
+    ASSERT_TRUE(frames(30));
+    const Report after = game_->ReadReport();
+    EXPECT_EQ(after.Number("map"), 3) << after.Text();
+    EXPECT_EQ(LeaderTile(after), LeaderTile(before)) << after.Text();
+    EXPECT_FALSE(ShowsScreen(after, "FieldMenu_Top")) << after.Text();
+    EXPECT_GT(game_->ScreenColours("after-pages"), 2);
 }
 
 // The main menu's file save (the sixth command, five steps down with the Down key; the

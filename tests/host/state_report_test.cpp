@@ -1,12 +1,17 @@
 // The state report that end-to-end tests read from the running program.
 #include <gtest/gtest.h>
 
+#include "../ui/flb_test_support.h"
+#include "../ui/screen_layout_builder.h"
+#include "host/app.h"
+#include "host/display.h"
 #include "host/state_report.h"
 #include "game/battle/wram.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "native/wram.h"
+#include "ui/ui_mgr.h"
 
 namespace state_report_test {
 
@@ -72,6 +77,33 @@ TEST(AppStateReport, NamesTheBattleValuesOnlyInABattle) {
     EXPECT_NE(battle.find("\nbattle_gauge 0 0 0 0 0 0 0 0 0 4660\n"), std::string::npos) << battle;
     EXPECT_NE(battle.find("\nbattle_monsters 01\n"), std::string::npos) << battle;
     EXPECT_NE(battle.find("\nbattle_menu_state 5\n"), std::string::npos) << battle;
+}
+
+// The screens under the UI manager's root name the page of the menus that is up: by layout
+// file, in the order they were made; a screen inside another is not named.
+TEST(AppStateReport, NamesTheLayoutsOfTheScreensUnderTheRoot) {
+    constexpr int kTopRow = 90, kCommandRow = 91, kItemRow = 94;
+    render_test::DataFolder folder;
+    ASSERT_TRUE(screenlayout::WriteRows(folder, {{kTopRow, {{"COMMON_Common_Fieldmenu_Cmd_Ins0000"}}},
+                                                 {kCommandRow, {}},
+                                                 {kItemRow, {}}}));
+    flbtest::FakeTexManager textures;
+    AppSetGeometryWindowSize(480, 320);
+    AppComputeViewSize();
+    EXPECT_NE(AppStateReportText(1).find("\nscreens\n"), std::string::npos) << "no manager, no screens";
+    UiMgrInit();
+    EXPECT_NE(AppStateReportText(1).find("\nscreens\n"), std::string::npos);
+    const int top = UiCreateScreen(kTopRow, -1, nullptr, 0x800002);
+    ASSERT_GT(top, 0);
+    ASSERT_GT(UiCreateScreen(kCommandRow, top, "COMMON_Common_Fieldmenu_Cmd_Ins0000", 0x800003), 0);
+    const int item = UiCreateScreen(kItemRow, -1, nullptr, 0x800000);
+    ASSERT_GT(item, 0);
+    EXPECT_NE(AppStateReportText(2).find("\nscreens FieldMenu_Top FieldMenu_Item\n"), std::string::npos)
+        << AppStateReportText(2);
+    UiDestroyScreen(top);
+    EXPECT_NE(AppStateReportText(3).find("\nscreens FieldMenu_Item\n"), std::string::npos) << AppStateReportText(3);
+    UiDestroyScreen(item);
+    UiMgrShutdown();
 }
 
 }  // namespace state_report_test

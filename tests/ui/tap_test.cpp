@@ -269,6 +269,31 @@ TEST_F(TapTest, EffectScreensAreShownPlacedAndHiddenByHandle) {
     EXPECT_EQ(s->HideTapEffectsById(999), kUiTapHideEffectsUnknown);
 }
 
+// A press-effect screen whose layout is missing was never made: its creation answered an
+// error code. The button registers without that effect and is pressed and decided as
+// usual, so a page keeps its pad cursor group; an unknown handle is still refused.
+TEST_F(TapTest, AnEffectScreenThatCouldNotBeMadeLeavesTheButtonWithoutIt) {
+    constexpr int kMissingRow = 183;  // no layout in the test's data folder
+    const int failed = UiCreateScreen(kMissingRow, -1, nullptr, 0);
+    ASSERT_LT(failed, 0);
+    const int h = MakeRecording();
+    ASSERT_GT(h, 0);
+    const int id = UiAddTapEx(h, kUiTapButton, "TAP_Ins0000", failed, failed, failed, nullptr, 0);
+    ASSERT_GT(id, 0);
+    const UiTapArea* area = Recording(h)->FindTapArea(id);
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->effect1, -1);
+    EXPECT_EQ(area->effect2, -1);
+    EXPECT_EQ(area->colourScreen, -1);
+
+    Frame(Ev::kDown, 0);
+    Frame(Ev::kUp, 0);
+    const std::string prefix = std::to_string(h) + ":";
+    EXPECT_EQ(g_hooks, (std::vector<std::string>{prefix + "down:" + std::to_string(id), prefix + "decide:" + std::to_string(id)}));
+    EXPECT_EQ(UiAddTapEx(h, kUiTapButton, "TAP_Ins0001", 9999, -1, -1, nullptr, 0), kUiTapNoEffect1);
+    UiDestroyScreen(h);
+}
+
 TEST_F(TapTest, AScrollLinkFollowsThePartWhileItLives) {
     const int h = UiCreateScreen(kTapRow, -1, nullptr, 0);
     cUiFlbTapBase* s = Tap(h);
