@@ -234,7 +234,7 @@ TEST_F(PlayerPath, TheMenuKeyOpensTheMainMenuAndTheFieldComesBack) {
     // A press the menu's first frames miss is given again, a few times at most.
     for (int i = 0; i < 5 && game_->ReadReport().Number("screen_mode") == kScreenModeMenus; ++i) {
         game_->PressKey("BackSpace");
-        game_->WaitFor([](const Report& r) { return r.Number("screen_mode") != kScreenModeMenus; }, 5);
+        game_->WaitFor([](const Report& r) { return r.Number("screen_mode") != kScreenModeMenus; }, 2);
     }
     ASSERT_TRUE(game_->WaitFor([](const Report& r) { return r.Number("screen_mode") == kScreenModeField; }, kStageSeconds))
         << game_->ReadReport().Text();
