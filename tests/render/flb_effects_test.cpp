@@ -265,13 +265,15 @@ TEST_F(FlbEffects, AnimationsAtOrAboveTheCountAreDropped) {
     Frame();
     EXPECT_EQ(Element(2).animation, -1);
     EXPECT_EQ(Element(2).flb, nullptr);
+    // An element keeps its drawer for the process: count from what earlier tests left.
+    const int flushed = Element(2).drawer ? DrawerOf(Element(2))->flushes : 0;
     GfxPlayFlbEffectAnimation(2, 0, 8);
     Frame();
     EXPECT_EQ(Element(2).animation, 8);
     ASSERT_NE(Element(2).flb, nullptr);
-    EXPECT_EQ(DrawerOf(Element(2))->flushes, 1);
+    EXPECT_EQ(DrawerOf(Element(2))->flushes, flushed + 1);
     Frame();
-    EXPECT_EQ(DrawerOf(Element(2))->flushes, 2) << "stepped every frame";
+    EXPECT_EQ(DrawerOf(Element(2))->flushes, flushed + 2) << "stepped every frame";
     // A layer without data takes no animation.
     GfxPlayFlbEffectAnimation(1, 0, 2);
     EXPECT_EQ(Element(1).pendingAnimation, -1);
