@@ -4,6 +4,9 @@
 #pragma once
 
 extern "C" {
+// The battle's acting slot (combatant 0 to 9; -1 none): the battle main loop stores it
+// before every turn step, and the end of an effect gives that member back the status bits
+// its turn suppressed (a monster's slot does nothing there).
 void GfxSetSuppressedMember(int member);
 int GfxGetSuppressedMember();
 // on: saves the member's bits 0x2002 and clears them; off: puts the saved bits back.

@@ -11,6 +11,7 @@
 #include "game/battle/battle_actions.h"
 #include "game/battle/main_loop.h"
 #include "machine/cpu_ops.h"
+#include "render/battle_state.h"
 #include "render/field_sprites.h"
 #include "battle_ui/battle_command.h"
 
@@ -193,6 +194,34 @@ TEST_F(MainLoop, PassesTakeOneUnitOfWorkInOrderOfPriority) {
     EXPECT_EQ(B(0x0200340A), 0xFF);
     EXPECT_EQ(B(0x02003A68), B(0x02003A69)) << "ring C read through its struck entry";
     EXPECT_EQ(B(0x02003A95), 0) << "the idle pass marks it";
+}
+
+// A turn step names its combatant's slot (index / 2) to the renderer as the acting slot
+// (the member whose suppressed status bits an effect's end gives back); a turn start, a
+// global action and an idle pass leave it as it was. The display's start empties it.
+TEST_F(MainLoop, TurnStepsNameTheActingSlotToTheRenderer) {
+    static std::vector<int> seen;
+    seen.clear();
+    GfxSetSuppressedMember(3);
+    SetB(0x02003406, 4);  // member 2's turn goes on
+    PlantList(0x020032CC + 4, {{123, kQuietCommand, 0, 0x0004}});
+    SetB(0x02003AA0 + 4, 0x01);
+    PlantRing(0x02003820, 0x02003A67, {12});  // then monster 12's
+    PlantList(0x020032CC + 12, {{124, kQuietCommand, 0, 0x0001}});
+    SetB(0x02003AA0 + 12, 0x01);
+    PlantRing(0x02003720, 0x02003A65, {0});  // a turn start first
+    GoOnUntilPass(5);
+    OnFrame([](int) { seen.push_back(GfxGetSuppressedMember()); });
+
+    RunBattle();
+
+    ASSERT_EQ(passes.size(), 5u);
+    EXPECT_TRUE(passes[1].Did("BtlActPerformAction(4)"));
+    EXPECT_TRUE(passes[2].Did("BtlActPerformAction(12)"));
+    // Seen at each pass's frame: what the passes before it left.
+    EXPECT_EQ(seen, (std::vector<int>{-1, -1, 2, 6, 6}));
+    EXPECT_EQ(GfxGetSuppressedMember(), 6) << "the exit leaves it";
+    GfxSetSuppressedMember(-1);
 }
 
 TEST_F(MainLoop, GlobalActionsRunWithTheXThePartyStepsLeave) {

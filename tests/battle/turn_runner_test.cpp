@@ -205,7 +205,9 @@ TEST_F(TurnRunner, APlaceholderIsReplacedInTheSameCallByTheScriptOrARandomAttack
         EXPECT_EQ(g_performed[0].command, !c.random ? 0x20 : forced ? 0x00 : 0x02)
             << c.what << ": the random attack or the script's action";
         // The forced attack's command rewrites the argument before the play.
-        if (!forced) EXPECT_EQ(g_performed[0].argument, !c.random ? 0x07 : 0x05) << c.what;
+        if (!forced) {
+            EXPECT_EQ(g_performed[0].argument, !c.random ? 0x07 : 0x05) << c.what;
+        }
         EXPECT_EQ(B(0x02003184 + 127), 0xFF) << c.what << ": the placeholder is freed";
     }
 }

@@ -52,7 +52,9 @@ TEST_F(LayerWaves, SettingWavesHandsTheirHeightsAndSpeeds) {
                          Case{0x20, 0xC0, 3, 0, 10}, Case{0x40, 0xC0, 2, 0, 0}}) {
         SCOPED_TRACE(::testing::Message() << std::hex << int(c.b0) << " " << int(c.b1));
         Run({0xAC, c.b0, c.b1});
-        if (c.heightA >= 0) EXPECT_EQ(Raster(c.layer).amplitudeA, c.heightA);
+        if (c.heightA >= 0) {
+            EXPECT_EQ(Raster(c.layer).amplitudeA, c.heightA);
+        }
         EXPECT_EQ(Raster(c.layer).amplitudeB, c.heightB);
     }
 }

@@ -123,8 +123,11 @@ TEST_F(TintCommands, EveryCommandTintsItsGroup) {
         const uint8_t red = set ? 5 : (c.brighten ? 8 : 0);
         const std::vector<uint8_t> record = set ? std::vector<uint8_t>{red, 0, 0} : std::vector<uint8_t>{red, 3, 3};
         EXPECT_EQ(Record(c.group), record);
-        for (uint32_t g = 0; g < 6; ++g)
-            if (g != c.group) EXPECT_EQ(Record(g), (std::vector<uint8_t>{3, 3, 3})) << "group " << g;
+        for (uint32_t g = 0; g < 6; ++g) {
+            if (g != c.group) {
+                EXPECT_EQ(Record(g), (std::vector<uint8_t>{3, 3, 3})) << "group " << g;
+            }
+        }
         std::vector<uint32_t> changed;
         for (uint32_t n = 0; n < 256; ++n)
             if (W(colour_effects_fixture::WorkColour(n)) != colour_effects_fixture::Mark(n)) changed.push_back(n);

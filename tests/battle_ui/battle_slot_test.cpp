@@ -128,8 +128,12 @@ TEST_F(SlotReels, SteeredReelsRestOnTheFirstSymbolAndUnsteeredOnAnother) {
                 Frames(20);
                 const int pressedAt = reels->spinFrame;
                 StopReel(r);
-                if (steered && WithinReach(r, pressedAt, symbol)) EXPECT_EQ(reels->symbols[r], symbol) << "reel " << r;
-                if (!steered && OtherWithinReach(r, pressedAt, symbol)) EXPECT_NE(reels->symbols[r], symbol) << "reel " << r;
+                if (steered && WithinReach(r, pressedAt, symbol)) {
+                    EXPECT_EQ(reels->symbols[r], symbol) << "reel " << r;
+                }
+                if (!steered && OtherWithinReach(r, pressedAt, symbol)) {
+                    EXPECT_NE(reels->symbols[r], symbol) << "reel " << r;
+                }
             }
             EXPECT_EQ(reels->phase, 3);
         }

@@ -254,8 +254,11 @@ TEST_F(TreeElements, PauseIconSavesAndRestoresTheTapGroups) {
     EXPECT_EQ(BCmdIsPaused(), 0);
     EXPECT_TRUE(icon.IsIconShownWithInput());
     // The corner buttons' groups (3, 4) follow their buttons' visibility every frame.
-    for (int g : cUiFlbBattlePauseIcon::kSavedGroups)
-        if (g != 3 && g != 4) EXPECT_EQ(groups.IsGroupEnabled(g), g % 2 == 0) << g;
+    for (int g : cUiFlbBattlePauseIcon::kSavedGroups) {
+        if (g != 3 && g != 4) {
+            EXPECT_EQ(groups.IsGroupEnabled(g), g % 2 == 0) << g;
+        }
+    }
 }
 
 TEST_F(TreeElements, PauseIconHitTestOnlyWhileItTakesInput) {

@@ -75,8 +75,8 @@ TEST_F(EndPicturesTest, ThePassPlansEachPictureByItsNumber) {
         {3, 7, {3, true, 100, 120, 64, 192, 220, false}},   {5, 3, {5, true, 100, 80, 64, 64, 200, false}},
         {13, 2, {5, true, 100, 40, 64, 0, 200, true}},      {6, -1, {6, true, 124, 112, 64, -64, 235, false}},
         {10, 9, {10, true, 84, 90, 256, 0, 235, false}},    {14, 6, {11, true, 74, 96, 64, 128, 200, true}},
-        {12, 1, {12, true, 100, 120, 64, 64, 240, false}},  {4, 0, {4, false}},
-        {15, 0, {15, false}},
+        {12, 1, {12, true, 100, 120, 64, 64, 240, false}},  {4, 0, {4, false, 0, 0, 0, 0, 0, false}},
+        {15, 0, {15, false, 0, 0, 0, 0, 0, false}},
     };
     for (const Plan& p : plans) {
         SCOPED_TRACE(p.object);

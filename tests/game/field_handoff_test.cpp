@@ -10,6 +10,7 @@
 #include "field_test_support.h"
 #include "game/battle/battle_flow.h"
 #include "game/events/handoff_commands.h"
+#include "host/save_image.h"
 #include "support/rom_image.h"
 #include "support/battle_set_ups.h"
 #include "support/title_screens.h"
@@ -28,6 +29,9 @@ class HandOffTest : public FieldTest {
 protected:
     void SetUp() override {
         FieldTest::SetUp();
+        // A game without saves: a slot an earlier test saved would add entries to the
+        // title menu.
+        SaveContainer::Instance().Reset(false);
         rom_ = std::make_unique<RomImageSandbox>();
         RomImageSandbox::At(evtasm::RomAddress(0xFA0000)) = 0xFF;
         // A field frame on map 0x0010 with nothing pending.

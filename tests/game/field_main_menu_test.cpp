@@ -1,6 +1,7 @@
 // The main menu hand-off: what the field keeps for its return, the loading some menu ids
 // ask for, and the zero page the caller finds afterwards.
 #include "field_test_support.h"
+#include "host/save_image.h"
 #include "host/save_packing.h"
 #include "machine/cpu_ops.h"
 #include "render/bg_layers.h"
@@ -34,6 +35,9 @@ class MainMenuTest : public FieldTest {
 protected:
     void SetUp() override {
         FieldTest::SetUp();
+        // No global block stored: one an earlier test saved would come back with its own
+        // timer block when a menu asks for the global data.
+        SaveContainer::Instance().Reset(false);
         // Opened by touch: every menu of these requests is a touch menu (the key-opened
         // handheld-style ones read keys this test does not give).
         touchUi_ = MenuUseTouchUi;

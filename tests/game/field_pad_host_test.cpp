@@ -10,8 +10,10 @@
 #include "host/frame.h"
 #include "host/pacing.h"
 #include "host/settings.h"
+#include "machine/ui_bridges.h"
 #include "machine/vblank.h"
 #include "platform/clock.h"
+#include "screens/touch_move.h"
 
 namespace field_pad_host_test {
 
@@ -47,6 +49,10 @@ protected:
         AppResetControllerStates(InputDevicesGet());
         ASSERT_EQ(AppCreateInputObjects(), 1);
         AppSetConfirmStyle(2);  // the Return key confirms: button A
+        // An overlay a world-map test left open (or the blow icon's key mode) would turn
+        // confirm into up and hold the directions back from the key register.
+        UiResetTouchMoveState();
+        EmuResetUiBridgeState();
         EmuScreenMode = 1;      // field
         EmuInstallInterrupts();
         EmuEnableJoypadRead();

@@ -14,6 +14,7 @@
 #include "game/maps/wram.h"
 #include "machine/cpu_state.h"
 #include "machine/display_regs.h"
+#include "machine/dma.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "render/bg_layers.h"
@@ -67,6 +68,9 @@ protected:
     void SetUp() override {
         std::memset(EmuMemory::WorkRam(), 0, kEmuWorkRamSize);
         std::memset(EmuMemory::Vram(), 0, EmuMemory::Size(EmuRegion::Vram));
+        // A window an earlier battle or screen set-up left would send the transfers into
+        // the object rows.
+        EmuClearObjVramWindow();
         W16(0x02000002, 0xFFFF);
         EmuResetCpuState();
         PendingReset();

@@ -364,6 +364,9 @@ TEST_F(GroundViewTest, GlobalSavesAreServedByStageAndKindAndCleared) {
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("the global save could not be written (code"), std::string::npos) << said;
     EXPECT_EQ(GlobalSaveRequest + GlobalSaveStage + GlobalSaveKind, 0);
+    // The global block saved here stays in the container: later tests find none.
+    SaveContainer::Instance().Reset(false);
+    cMobileAdditionalParam::GetInstance()->Reset();
 }
 
 TEST_F(GroundViewTest, TheTwoSpecialPlacesLeaveForMap228AfterTheirFrames) {

@@ -11,6 +11,7 @@
 #include "game/battle/battle_rules.h"
 #include "game/worldmap/worldmap_objects.h"
 #include "game/worldmap/worldmap_sprites.h"
+#include "game/worldmap/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
@@ -73,8 +74,14 @@ protected:
         savedBank_ = DataBank();
         WmSpriteBackFlag = 0;
         GfxWorldMapScene().pitchOffset = 0;
+        // The parked vehicle's sheet follows the variant flag and the world word: world 0
+        // and the first variant, whatever an earlier test left there.
+        savedVariant_ = WmVehicleVariantFlag;
+        WmVehicleVariantFlag = 0;
+        wram::kWmDestinationMap.Set(0);
     }
     void TearDown() override {
+        WmVehicleVariantFlag = savedVariant_;
         std::memcpy(EmuMemory::WorkRam(), savedWram_.data(), savedWram_.size());
         std::memcpy(EmuMemory::InternalRam(), savedIram_.data(), savedIram_.size());
         DataBank() = savedBank_;
@@ -85,6 +92,7 @@ protected:
     }
     std::vector<uint8_t> savedWram_, savedIram_;
     uint8_t savedBank_ = 0;
+    int32_t savedVariant_ = 0;
 };
 
 }  // namespace wmseqtest

@@ -52,6 +52,9 @@ protected:
     void SetUp() override {
         saved_.assign(g_emuArena, g_emuArena + kEmuRomOffset);
         std::memset(g_emuArena, 0, kEmuRomOffset);
+        // A window an earlier battle or screen set-up left would send the transfers into
+        // the object rows.
+        EmuClearObjVramWindow();
         savedTables_ = EmuLineTables;
         EmuLineTables.selector = 0;
         EmuInitLineTables();

@@ -145,6 +145,7 @@ TEST_F(MemoryMapTest, MultiByteValuesAreLittleEndianAtAnyAlignment) {
     EmuMapWrite16(0x05000003, 0xABCD);
     EXPECT_EQ(EmuMemory::Palette()[3], 0xCD);
     EXPECT_EQ(EmuMemory::Palette()[4], 0xAB);
+    EmuMapWrite8(0x06000001, 0x00);   // whatever an earlier test left beside it
     EmuMapWrite8(0x06000000, 0x1FF);  // only the low 8 bits are stored
     EXPECT_EQ(EmuMapRead8(0x06000000), 0xFF);
     EXPECT_EQ(EmuMapRead8(0x06000001), 0x00);

@@ -26,6 +26,7 @@
 #include "machine/screen_mode.h"
 #include "machine/screen_setup.h"
 #include "menus/menu_entry.h"
+#include "menus/menu_game_data.h"
 #include "machine/sprite_table.h"
 #include "machine/text_tables.h"
 #include "machine/ui_bridges.h"
@@ -254,6 +255,9 @@ TEST_F(EmuScreenSetupTest, NewGameStateReset) {
     std::fill_n(EmuMemory::WorkRam() + 0x1858, 0x14, 0xEE);
     for (uint32_t i = 0; i < 256; ++i) EmuMemory::Rom()[0x6ED2B2 + i] = static_cast<uint8_t>(i);
     AppSetConfirmStyle(1);
+    // The configuration reset loads a fresh menus' view, which sets the style; a view an
+    // earlier test left open would be reused without that load.
+    MenuGameData::Release();
     EmuResetNewGameState();
 
     // The routine's bytes; the menus' configuration reset at its end then leaves the

@@ -162,8 +162,9 @@ TEST_F(ShareScreenTest, TheCursorAndPagingStopAtTheEndsAndOnlyMoveTheCursorInsid
         c.move(*screen_);
         EXPECT_EQ(screen_->Selected(), c.selected);
         EXPECT_EQ(screen_->top, c.topAfter);
-        if (c.topAfter == c.top)
+        if (c.topAfter == c.top) {
             for (auto& row : screen_->rows) EXPECT_EQ(row.dirty, 0) << "nothing to redraw";
+        }
     }
 }
 

@@ -124,10 +124,12 @@ TEST_F(BattleNumbers, DigitsFromTheLeftEdgeOfTheStrip) {
                 EXPECT_TRUE(Blank(canvas, cx, 0, 16, 16)) << "digit " << i;
         }
     }
-    // The extra displays; indexes out of range do nothing.
+    // The extra displays; indexes out of range do nothing. The displays live for the
+    // process: combatant 2's holds whatever an earlier test showed, and stays so.
+    const auto shownBefore = GfxBattleNumberDisplay(2).value;
     GfxShowBattleNumber(2, 3, 1);
     EXPECT_EQ(GfxBattleNumberDisplay(11).value, 3);
-    EXPECT_EQ(GfxBattleNumberDisplay(2).value, 0x7FFFFFFF);
+    EXPECT_EQ(GfxBattleNumberDisplay(2).value, shownBefore);
     for (auto [combatant, extra] : {std::pair{10, -1}, {-1, -1}, {3, 4}, {3, -2}}) {
         GfxShowBattleNumber(combatant, 5, extra);
         GfxSetBattleNumberPos(combatant, 1, 2, extra);

@@ -16,6 +16,7 @@
 #include "host/pacing.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
+#include "render/battle_state.h"
 #include "render/effect_sound.h"
 #include "render/flb_effects.h"
 #include "render/texture_slots.h"
@@ -187,6 +188,29 @@ TEST_F(FlbEffects, StartingAnEffectEndsThePreviousOneCompletely) {
     EXPECT_EQ(AppGetFramePacing().rateIndex, 1);
 }
 
+// The battle main loop names the acting slot before each turn step; the end of an effect
+// gives that member the status bits the turn suppressed back. A monster's slot (4 to 9) or
+// no effect at all leaves the members' words alone.
+TEST_F(FlbEffects, TheEndOfAnEffectGivesTheActingMemberItsStatusBitsBack) {
+    struct Case {
+        int actingSlot;
+        bool effect;
+        uint16_t after;
+    };
+    constexpr uint32_t kMember1Word = 0x0200331C + 2;
+    for (const Case c : {Case{1, true, 0x2003}, Case{6, true, 0x0001}, Case{1, false, 0x0001}}) {
+        EmuMapWrite16(kMember1Word, 0x2003);
+        GfxSuppressBattlerStatusBits(1, 1);
+        ASSERT_EQ(EmuMapRead16(kMember1Word), 0x0001);
+        GfxSetSuppressedMember(c.actingSlot);
+        if (c.effect) Start('w', 19);
+        GfxEndFlbEffect();
+        EXPECT_EQ(EmuMapRead16(kMember1Word), c.after) << c.actingSlot << " " << c.effect;
+        GfxSuppressBattlerStatusBits(1, 0);
+    }
+    GfxSetSuppressedMember(-1);
+}
+
 TEST_F(FlbEffects, LayerFilesFullFirstAndTheirSpecialNames) {
     Put(Name("magic", 0x20, "bg1", true));
     Put(Name("magic", 0x20, "bg1", false));
@@ -241,13 +265,15 @@ TEST_F(FlbEffects, AnimationsAtOrAboveTheCountAreDropped) {
     Frame();
     EXPECT_EQ(Element(2).animation, -1);
     EXPECT_EQ(Element(2).flb, nullptr);
+    // An element keeps its drawer for the process: count from what earlier tests left.
+    const int flushed = Element(2).drawer ? DrawerOf(Element(2))->flushes : 0;
     GfxPlayFlbEffectAnimation(2, 0, 8);
     Frame();
     EXPECT_EQ(Element(2).animation, 8);
     ASSERT_NE(Element(2).flb, nullptr);
-    EXPECT_EQ(DrawerOf(Element(2))->flushes, 1);
+    EXPECT_EQ(DrawerOf(Element(2))->flushes, flushed + 1);
     Frame();
-    EXPECT_EQ(DrawerOf(Element(2))->flushes, 2) << "stepped every frame";
+    EXPECT_EQ(DrawerOf(Element(2))->flushes, flushed + 2) << "stepped every frame";
     // A layer without data takes no animation.
     GfxPlayFlbEffectAnimation(1, 0, 2);
     EXPECT_EQ(Element(1).pendingAnimation, -1);

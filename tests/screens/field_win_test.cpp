@@ -41,6 +41,7 @@ void ClearPortFlags() {
     for (uint32_t flag : {0x807Eu, 0x807Fu}) cMobileAdditionalParam::GetInstance()->Flags().SetEventFlag(flag, false);
 }
 constexpr EmuByte kPlacementByte{0x020000BC};
+constexpr int kNoPagesText = 3262;  // the first game text past the field event texts
 
 class FieldWinTest : public mes_test::MesTest {
 protected:
@@ -55,6 +56,10 @@ protected:
         savedMode_ = EmuScreenMode;
         EmuScreenMode = 1;
         EmuKeyState = {};
+        // The page records stay from the last message opened (an earlier test's typed
+        // message); a text past the field texts scans none, so the pages start empty.
+        UiMesWindowOpen(kNoPagesText, 0, 0, 0);
+        UiMesWindowClose();
         UiMesWindowInit();
         UiMesWindowSetKind(0);
         UiMesWindowSetIndex(0);

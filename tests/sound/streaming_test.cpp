@@ -912,6 +912,8 @@ TEST_F(SndStreamVoice, EachFormatStreamsThroughTheMixer) {
 
 TEST_F(SndStreamVoice, StreamingFailuresLeaveTheVoiceEnded) {
     sndtest::LogCapture log;
+    // Sources of the sound system that earlier tests left stay: none is added here.
+    const auto sources = CoreSystem::GetSourceCount();
     auto odd = sndtest::MakePcmAkb(1, 32000, 100, 0, 0, sndtest::Ramp);
     odd[0x0C] = 3;
     StreamingSound ring;
@@ -933,7 +935,7 @@ TEST_F(SndStreamVoice, StreamingFailuresLeaveTheVoiceEnded) {
     Voice silent(nullptr, vorbis.data(), &empty);
     EXPECT_EQ(silent.Initialize(1, 0), 255);
     EXPECT_TRUE(silent.IsEnded());
-    EXPECT_EQ(CoreSystem::GetSourceCount(), 0u);
+    EXPECT_EQ(CoreSystem::GetSourceCount(), sources);
 }
 
 TEST_F(SndStreamVoice, WriterOnAnotherThread) {

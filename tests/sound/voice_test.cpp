@@ -146,6 +146,8 @@ TEST_F(SndVoice, StartPositionAndPauseResume) {
 }
 
 TEST_F(SndVoice, FailuresLeaveTheVoiceEnded) {
+    // Sources of the sound system that earlier tests left stay: none is added here.
+    const auto sources = CoreSystem::GetSourceCount();
     sndtest::LogCapture log;
     // An unknown format fails without a message.
     auto odd = sndtest::MakePcmAkb(1, 32000, 100, 0, 0, sndtest::Ramp);
@@ -177,7 +179,7 @@ TEST_F(SndVoice, FailuresLeaveTheVoiceEnded) {
     Voice streaming(nullptr, adpcm.data());
     EXPECT_EQ(streaming.Initialize(1, 0), 255);
     EXPECT_TRUE(streaming.IsEnded());
-    EXPECT_EQ(CoreSystem::GetSourceCount(), 0u);
+    EXPECT_EQ(CoreSystem::GetSourceCount(), sources);
 }
 
 TEST_F(SndVoice, DestroyingTheVoiceReleasesItsSource) {

@@ -151,6 +151,8 @@ int RunPass() {
         wram::kIdleMarker.Set(0);
         return 0;
     }
+    // The renderer's acting slot: the member whose suppressed status bits the end of an
+    // effect of this turn gives back.
     GfxSetSuppressedMember(static_cast<int>(X() / 2));
     BtlRunCombatantTurn();
     return 0;
