@@ -22,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,8 +35,9 @@ namespace e2e {
 
 namespace fs = std::filesystem;
 
-// Pending names the path still reaches that other branches of this wave are building; each
-// leaves this list when its real function lands. Any other "[pending]" line fails the run.
+// Pending names the path reaches that stay pending, as nothing describes what they would
+// do; each leaves this list when its real function lands. Any other "[pending]" line
+// fails the run.
 const std::set<std::string> kPendingBuiltElsewhere = {
     "GfxClearLayerBuffers",        // the machine reset clears the layer buffers
 };
@@ -46,6 +48,20 @@ struct Report {
     long Number(const std::string& key) const {
         auto it = values.find(key);
         return it == values.end() ? -1 : std::strtol(it->second.c_str(), nullptr, 10);
+    }
+    // Host frames spent so far in screen mode `mode` (the "modes" line, "4:96" pairs; a
+    // scene that came and went between two reports still counts), or 0.
+    long ModeFrames(long mode) const {
+        const auto it = values.find("modes");
+        if (it == values.end()) return 0;
+        std::istringstream in(it->second);
+        std::string pair;
+        while (in >> pair) {
+            const size_t colon = pair.find(':');
+            if (colon != std::string::npos && std::strtol(pair.c_str(), nullptr, 10) == mode)
+                return std::strtol(pair.c_str() + colon + 1, nullptr, 10);
+        }
+        return 0;
     }
     std::string Text() const {
         std::string t;

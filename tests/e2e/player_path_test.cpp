@@ -258,20 +258,6 @@ bool ShowsScreen(const Report& r, const std::string& name) {
     return false;
 }
 
-// Host frames spent in screen mode `mode` so far (the report's "modes"), or 0.
-long ModeFrames(const Report& r, long mode) {
-    const auto it = r.values.find("modes");
-    if (it == r.values.end()) return 0;
-    std::istringstream in(it->second);
-    std::string entry;
-    while (in >> entry) {
-        const size_t colon = entry.find(':');
-        if (colon != std::string::npos && std::strtol(entry.c_str(), nullptr, 10) == mode)
-            return std::strtol(entry.c_str() + colon + 1, nullptr, 10);
-    }
-    return 0;
-}
-
 // The main menu's pages, one after the other, each left again by the back key
 // (Backspace): Items (the first command, where the cursor starts), Status (three steps
 // down, then the party member) and Equipment (one step up from Status, then the member).
@@ -310,7 +296,7 @@ TEST_F(PlayerPath, TheMainMenusItemsStatusAndEquipmentPagesOpenAndGoBack) {
     ASSERT_TRUE(game_->WaitFor([](const Report& r) { return ShowsScreen(r, "FieldMenu_Top"); }, kStageSeconds))
         << game_->ReadReport().Text() << game_->Err();
     ASSERT_TRUE(frames(24));  // the main menu's fade-in
-    const long fieldFrames = ModeFrames(game_->ReadReport(), kScreenModeField);
+    const long fieldFrames = game_->ReadReport().ModeFrames(kScreenModeField);
 
     ASSERT_TRUE(pressUntil("Return", "FieldMenu_Item", "FieldMenu_Top")) << game_->ReadReport().Text() << game_->Err();
     EXPECT_EQ(game_->ReadReport().Number("screen_mode"), kScreenModeMenus);
@@ -331,7 +317,7 @@ TEST_F(PlayerPath, TheMainMenusItemsStatusAndEquipmentPagesOpenAndGoBack) {
     ASSERT_TRUE(pressUntil("BackSpace", "FieldMenu_Top", "FieldMenu_Equ")) << game_->ReadReport().Text() << game_->Err();
 
     // The pages ran one after the other inside the menus: not one frame went to the field.
-    EXPECT_EQ(ModeFrames(game_->ReadReport(), kScreenModeField), fieldFrames) << game_->ReadReport().Text();
+    EXPECT_EQ(game_->ReadReport().ModeFrames(kScreenModeField), fieldFrames) << game_->ReadReport().Text();
 
     // The first back key lets go of the command the main menu came back to, the second
     // closes the menus.
@@ -507,21 +493,6 @@ TEST_F(PlayerPath, FightChosenByKeysEndsTheBattleAndTheFieldComesBack) {
         EXPECT_NEAR(after[c], before[c], 0.02) << "channel " << c << ": the field after the battle looks different from before it";
 }
 
-// The host frames spent so far in battle (the report's "modes" line counts the frames of
-// every screen mode, so a battle that came and went between two reports still shows).
-long FramesInBattle(const Report& r) {
-    const auto it = r.values.find("modes");
-    if (it == r.values.end()) return 0;
-    std::istringstream in(it->second);
-    std::string pair;
-    while (in >> pair) {
-        const size_t colon = pair.find(':');
-        if (colon != std::string::npos && std::stol(pair.substr(0, colon)) == kScreenModeBattle)
-            return std::stol(pair.substr(colon + 1));
-    }
-    return 0;
-}
-
 // After the battle the event tile's script ends: the event pointer goes back to idle and
 // the leader walks off the tile (down) under the player's control; the field stays, and
 // no second battle starts, neither on the tile nor off it.
@@ -530,7 +501,7 @@ TEST_F(PlayerPath, AfterTheBattleTheLeaderWalksOffTheEventTileWithoutASecondBatt
     ASSERT_TRUE(game_->WaitFor([](const Report& r) { return r.values.count("event") && r.values.at("event") == "FA0000"; },
                                kStageSeconds))
         << "the event tile's script did not end after the battle: " << game_->ReadReport().Text() << game_->Err();
-    const long battleFrames = FramesInBattle(game_->ReadReport());
+    const long battleFrames = game_->ReadReport().ModeFrames(kScreenModeBattle);
     ASSERT_GT(battleFrames, 0) << game_->ReadReport().Text();
 
     ASSERT_TRUE(game_->HoldKey("Down"));
@@ -544,7 +515,7 @@ TEST_F(PlayerPath, AfterTheBattleTheLeaderWalksOffTheEventTileWithoutASecondBatt
     ASSERT_TRUE(game_->WaitFor([stepped](const Report& r) { return r.Number("frames") >= stepped + 60; }, kStageSeconds));
     const Report after = game_->ReadReport();
     EXPECT_EQ(after.Number("screen_mode"), kScreenModeField) << after.Text();
-    EXPECT_EQ(FramesInBattle(after), battleFrames) << "a second battle started: " << after.Text();
+    EXPECT_EQ(after.ModeFrames(kScreenModeBattle), battleFrames) << "a second battle started: " << after.Text();
     EXPECT_EQ(after.Number("map"), 4) << after.Text();
     EXPECT_EQ(LeaderTile(after).first, 7) << after.Text();
     EXPECT_GE(LeaderTile(after).second, 6) << after.Text();

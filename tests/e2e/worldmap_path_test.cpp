@@ -34,19 +34,6 @@ std::pair<long, long> WorldPosition(const Report& r) {
     return {x, y};
 }
 
-// The host frames spent so far in screen mode `mode` (the report's "modes" line).
-long FramesIn(const Report& r, long mode) {
-    const auto it = r.values.find("modes");
-    if (it == r.values.end()) return 0;
-    std::istringstream in(it->second);
-    std::string pair;
-    while (in >> pair) {
-        const size_t colon = pair.find(':');
-        if (colon != std::string::npos && std::stol(pair.substr(0, colon)) == mode) return std::stol(pair.substr(colon + 1));
-    }
-    return 0;
-}
-
 bool InMode(const Report& r, long mode) { return r.Number("screen_mode") == mode; }
 
 // The share of the pixels in the middle row of the screenshot `name` (taken by
@@ -88,9 +75,9 @@ TEST_F(WorldMap, TheEventOpensTheFlightViewOverTheArrivalTile) {
     ASSERT_TRUE(game_->WaitFor([](const Report& r) { return InMode(r, kScreenModeWorldFlight); }, kStageSeconds))
         << game_->ReadReport().Text() << game_->Err();
     EXPECT_EQ(WorldPosition(game_->ReadReport()), std::make_pair(0x800L, 0x800L)) << game_->ReadReport().Text();
-    const long entered = FramesIn(game_->ReadReport(), kScreenModeWorldFlight);
+    const long entered = game_->ReadReport().ModeFrames(kScreenModeWorldFlight);
     ASSERT_TRUE(game_->WaitFor(
-        [entered](const Report& r) { return FramesIn(r, kScreenModeWorldFlight) >= entered + 30; }, kStageSeconds));
+        [entered](const Report& r) { return r.ModeFrames(kScreenModeWorldFlight) >= entered + 30; }, kStageSeconds));
     EXPECT_GT(game_->ScreenColours("flight"), 2) << "the flight view left the screen blank";
     // The ground under the vehicle, the sea ahead of it and the ground beyond fill the
     // view's middle: no black band crosses it.
@@ -116,17 +103,17 @@ TEST_F(WorldMap, FlyLandBoardAndLandAgain) {
 
     // Landing: cancel in the flight view.
     ASSERT_TRUE(PressUntilMode(*game_, "BackSpace", kScreenModeWorldGround)) << game_->ReadReport().Text() << game_->Err();
-    const long landed = FramesIn(game_->ReadReport(), kScreenModeWorldGround);
+    const long landed = game_->ReadReport().ModeFrames(kScreenModeWorldGround);
     ASSERT_TRUE(game_->WaitFor(
-        [landed](const Report& r) { return FramesIn(r, kScreenModeWorldGround) >= landed + 60; }, kStageSeconds));
+        [landed](const Report& r) { return r.ModeFrames(kScreenModeWorldGround) >= landed + 60; }, kStageSeconds));
     EXPECT_TRUE(InMode(game_->ReadReport(), kScreenModeWorldGround)) << game_->ReadReport().Text();
     EXPECT_GT(game_->ScreenColours("landed"), 2) << "the ground view left the screen blank";
 
     // Boarding: confirm on the parked vehicle's tile (the landing tile).
     ASSERT_TRUE(PressUntilMode(*game_, "Return", kScreenModeWorldFlight)) << game_->ReadReport().Text() << game_->Err();
-    const long flying = FramesIn(game_->ReadReport(), kScreenModeWorldFlight);
+    const long flying = game_->ReadReport().ModeFrames(kScreenModeWorldFlight);
     ASSERT_TRUE(game_->WaitFor(
-        [flying](const Report& r) { return FramesIn(r, kScreenModeWorldFlight) >= flying + 30; }, kStageSeconds));
+        [flying](const Report& r) { return r.ModeFrames(kScreenModeWorldFlight) >= flying + 30; }, kStageSeconds));
     EXPECT_TRUE(InMode(game_->ReadReport(), kScreenModeWorldFlight)) << game_->ReadReport().Text();
 
     EXPECT_TRUE(PressUntilMode(*game_, "BackSpace", kScreenModeWorldGround)) << game_->ReadReport().Text();
@@ -139,7 +126,7 @@ TEST_F(WorldMap, QuitsCleanly) {
 // The ending's run from scene 2: the cloud shot over its floor picture (screen mode 17)
 // for its 240 frames and the closing fade, then the event goes on to field map 3.
 TEST_F(Ending, TheEventRunsTheCloudShotAndReturnsToTheField) {
-    ASSERT_TRUE(game_->WaitFor([](const Report& r) { return FramesIn(r, kScreenModeEnding) >= 60; }, kStageSeconds))
+    ASSERT_TRUE(game_->WaitFor([](const Report& r) { return r.ModeFrames(kScreenModeEnding) >= 60; }, kStageSeconds))
         << game_->ReadReport().Text() << game_->Err();
     // 60 of the shot's 240 frames: it still shows.
     ASSERT_TRUE(InMode(game_->ReadReport(), kScreenModeEnding)) << game_->ReadReport().Text();
@@ -148,7 +135,7 @@ TEST_F(Ending, TheEventRunsTheCloudShotAndReturnsToTheField) {
         [](const Report& r) { return InMode(r, kScreenModeField) && r.Number("map") == 3; }, kStageSeconds))
         << game_->ReadReport().Text() << game_->Err();
     // The whole shot ran: its wait of 240 frames passed in the ending's mode.
-    EXPECT_GE(FramesIn(game_->ReadReport(), kScreenModeEnding), 240) << game_->ReadReport().Text();
+    EXPECT_GE(game_->ReadReport().ModeFrames(kScreenModeEnding), 240) << game_->ReadReport().Text();
 }
 
 TEST_F(Ending, QuitsCleanly) {
@@ -157,7 +144,7 @@ TEST_F(Ending, QuitsCleanly) {
 
 // The opening scene runs in its own screen mode (12) and draws its floor and pictures.
 TEST_F(Opening, TheEventRunsTheOpeningScene) {
-    ASSERT_TRUE(game_->WaitFor([](const Report& r) { return FramesIn(r, kScreenModeOpening) >= 60; }, kStageSeconds))
+    ASSERT_TRUE(game_->WaitFor([](const Report& r) { return r.ModeFrames(kScreenModeOpening) >= 60; }, kStageSeconds))
         << game_->ReadReport().Text() << game_->Err();
     ASSERT_TRUE(InMode(game_->ReadReport(), kScreenModeOpening)) << game_->ReadReport().Text();
     EXPECT_GT(game_->ScreenColours("opening"), 2) << "the opening left the screen blank";
