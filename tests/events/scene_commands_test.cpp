@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "event_test_support.h"
+#include "game/ending/ending_run.h"
 #include "game/events/handoff_commands.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
@@ -12,7 +13,9 @@
 #include "host/app.h"
 #include "native/wram.h"
 #include "render/bg_layers.h"
+#include "render/mosaic.h"
 #include "render/palette_effects.h"
+#include "render/scanline_layers.h"
 #include "support/hook_screens.h"
 
 namespace scene_commands_test {
@@ -62,6 +65,14 @@ int EndingEndsAtOnce() {
 
 class SceneCommands : public EventTest {
 protected:
+    void SetUp() override {
+        EventTest::SetUp();
+        // A scene an earlier test ran may leave its grassland floor standing; the ending
+        // would take it down in a frame of its own.
+        if (EndFloorActive) GfxDestroyMode7Floor();
+        GfxSetMode7FloorEnabled(0);
+        EndFloorActive = 0;
+    }
     void TearDown() override {
         EmuEndFrameHook = nullptr;
         EmuSetBridgeClock(nullptr);

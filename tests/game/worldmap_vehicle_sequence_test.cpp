@@ -2,8 +2,10 @@
 // and 11), run from their starters' values through the object walk.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 
+#include "render/ts_scene.h"
 #include "support/rom_image.h"
 #include "worldmap_sequence_test_support.h"
 
@@ -16,7 +18,32 @@ using namespace wmseqtest;
 constexpr uint32_t kY = 0x0200B660, kSpeed = 0x0200B662, kCountdown = 0x0200B664, kToggle = 0x0200B666,
                    kPeriod = 0x0200B668;
 
-class VehicleLiftOffTest : public SequenceTest {};
+// The parked vehicle is placed through the world map's camera, which lives for the process
+// and keeps whatever view an earlier test gave it: these tests project through the camera
+// as it stands before any view is set, and give back the one they found.
+class VehicleLiftOffTest : public SequenceTest {
+protected:
+    void SetUp() override {
+        SequenceTest::SetUp();
+        cTsCamera& c = GfxWorldMapScene().Camera();
+        savedTransform_ = c.transform;
+        std::memcpy(savedProjection_, c.projection, sizeof savedProjection_);
+        std::memcpy(savedTarget_, c.target, sizeof savedTarget_);
+        c.transform = cTsTransform{};
+        std::memset(c.projection, 0, sizeof c.projection);
+        std::memset(c.target, 0, sizeof c.target);
+    }
+    void TearDown() override {
+        cTsCamera& c = GfxWorldMapScene().Camera();
+        c.transform = savedTransform_;
+        std::memcpy(c.projection, savedProjection_, sizeof savedProjection_);
+        std::memcpy(c.target, savedTarget_, sizeof savedTarget_);
+        SequenceTest::TearDown();
+    }
+    cTsTransform savedTransform_;
+    float savedProjection_[16] = {};
+    float savedTarget_[3] = {};
+};
 
 // The lift-off sequence of the main loop waits for the speed word to equal 960.
 TEST_F(VehicleLiftOffTest, LiftOffFromTheStartersValuesClimbsToY78AsTheSpeedReaches960) {

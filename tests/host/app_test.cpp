@@ -25,6 +25,7 @@
 #include "host/display.h"
 #include "host/frame.h"
 #include "host/frame_draw.h"
+#include "host/save_image.h"
 #include "host/settings.h"
 #include "machine/memory_map.h"
 #include "platform/clock.h"
@@ -604,6 +605,10 @@ TEST(AppRun, SetsTheDisplayUpThenStartsTheGameAndReleasesTheFont) {
     SDL_SetEventFilter(DropFocusLoss, nullptr);
     AppResetFrameState();  // nor may a loss an earlier test saw still hold
     AppSoundSuspended = 0;
+    // A load an earlier test left repaired, recreated or unwritten would hold the reset on
+    // its start-up notice, which nothing here confirms.
+    const int32_t loadState = SaveGetContainer()->loadState;
+    SaveGetContainer()->loadState = kSaveLoaded;
     GfxSetObjBlockTag(0, 5);
     GfxSetMode7FloorEnabled(1);
     testing::internal::CaptureStdout();
@@ -628,6 +633,7 @@ TEST(AppRun, SetsTheDisplayUpThenStartsTheGameAndReleasesTheFont) {
     EXPECT_EQ(GfxGetObjBlockTag(0), -1) << "the sprite tile images were reset";
     EXPECT_EQ(GfxIsMode7FloorEnabled(), 0);
     EXPECT_EQ(UiFontIsLoaded(), 0) << "the font was released after the game";
+    SaveGetContainer()->loadState = loadState;
     SDL_SetEventFilter(nullptr, nullptr);
     PendingReset();
 }

@@ -111,12 +111,6 @@ std::vector<std::string> LoggedNames(const std::vector<std::string>& wanted) {
     return names;
 }
 
-const PendingCallRecord* FindCall(const char* name) {
-    for (const PendingCallRecord& r : PendingCallLog())
-        if (r.name == name) return &r;
-    return nullptr;
-}
-
 // The game's top routine never returns: the machine reset's tests put this in its place
 // and find its call in the call log.
 void TopRoutineStandIn() { PendingCall("EmuTopRoutine", 0); }

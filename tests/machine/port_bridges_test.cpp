@@ -63,6 +63,11 @@ protected:
         SetMap(1);
         SetTile(0, 0);
         EmuScreenMode = kScreenModeField;
+        // A fade or a brightness overlay an earlier test left hides the pad: no fade layer,
+        // and a frame with the overlay off forgets the overlay.
+        GfxDisableFadeLayer();
+        GfxDisableBrightnessOverlay();
+        GfxDrawBrightnessOverlay();
         PendingReset();
     }
     void TearDown() override {

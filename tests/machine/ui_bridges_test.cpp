@@ -81,8 +81,11 @@ protected:
         AppClearTouches();
         PendingReset();
         UiFlags = 0;
+        AppGetGeometryWindowSize(&windowWidth_, &windowHeight_);
     }
     void TearDown() override {
+        AppSetGeometryWindowSize(windowWidth_, windowHeight_);
+        AppComputeViewSize();
         EmuSetBridgeClock(nullptr);
         EmuResetUiBridgeState();
         AppClearTouches();
@@ -112,6 +115,9 @@ protected:
     }
     // A UI manager with the blow icon's layout (its three images and pop-up at its origin).
     void BlowManager() {
+        // The icon's hit test maps the touch through the view: a window of the logical size.
+        AppSetGeometryWindowSize(480, 320);
+        AppComputeViewSize();
         folder_ = std::make_unique<render_test::DataFolder>();
         EXPECT_TRUE(screenlayout::WriteRows(*folder_, {{39,
                                                         {{kBlowImages[0], 0, 0},
@@ -138,6 +144,7 @@ protected:
     static int ScreenCount() { return UiGetMgr() ? static_cast<int>(UiGetMgr()->Records().size()) : 0; }
 
     std::unique_ptr<render_test::DataFolder> folder_;
+    int windowWidth_ = 0, windowHeight_ = 0;
 };
 
 // ---- screens and countdown ---------------------------------------------------------------------

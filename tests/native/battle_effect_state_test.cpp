@@ -70,6 +70,10 @@ TEST_F(BattleEffectStateTest, TheLowestOfTwelveMaskBitsPicksTheTarget) {
 }
 
 TEST_F(BattleEffectStateTest, TheImageCopyEffectCopiesTheLowestMonster) {
+    // The copy is placed by formation and acting member: ones the placement table holds,
+    // whatever earlier tests wrote there.
+    EmuMapWrite8(0x0200201F, 0);  // formation
+    EmuMapWrite8(0x02006113, 1);  // acting member
     GfxResetSketch();
     NBtlSetEffectType(300);
     NBtlPickEffectTarget(0);

@@ -219,7 +219,9 @@ TEST_F(BattleMessages, KindSevenUsesItsOwnAreaTypesAndResetsItsLines) {
     EXPECT_EQ(RunOut(), 2);
     EXPECT_STREQ(UiMesLineBufferGet(0), " ");
 
-    // Another kind shows its text up to the wait at once and keeps its lines.
+    // Another kind shows its text up to the wait at once and keeps its lines. The fastest
+    // message speed (bits 4-6 of the battle settings), whatever an earlier test chose.
+    EmuMapWrite8(0x02001D4D, EmuMapRead8(0x02001D4D) & ~0x70u);
     Start(2, 20, 2);
     EXPECT_EQ(NBtlUpdateBattleMessage(), 1);
     EXPECT_STREQ(UiMesLineBufferGet(0), "Twenty");

@@ -21,6 +21,11 @@ class FigurePositionsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         saved_.assign(g_emuArena, g_emuArena + kEmuMemorySize);
+        Clear();
+    }
+    // The state every case starts from; a table of cases calls it again between cases (a
+    // second SetUp would save a case's own writes as what the next test finds).
+    static void Clear() {
         EmuResetCpuState();
         for (uint32_t a = 0x02007900; a < 0x02008200; ++a) EmuMapWrite8(a, 0);
         for (uint32_t a = 0x02006000; a < 0x02006300; ++a) EmuMapWrite8(a, 0);
@@ -87,7 +92,7 @@ TEST_F(FigurePositionsTest, LowestPartySlotOnTheMonstersSideStandsInAsMonsterFiv
     };
     for (const Case c : {Case{1, -32, 0x00}, Case{0, 32, 0x01}, Case{3, 32, 0x02}}) {
         SCOPED_TRACE(c.arrangement);
-        SetUp();
+        Clear();
         for (uint32_t p = 0; p < 4; ++p) {
             PutW(0x0200618A + 32 * p, static_cast<uint16_t>(100 + 10 * p));
             PutW(0x0200618C + 32 * p, static_cast<uint16_t>(50 + 10 * p));

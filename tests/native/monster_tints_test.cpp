@@ -36,6 +36,7 @@ protected:
         BattleEffectState.targetSlot = kNoTargetSlot;
         BattleEffectState.effectType = -1;
         BattleEffectState.summonNumber = -1;
+        EmuMapWrite8(kSplitPhase, 0);  // no split under way, whatever earlier tests wrote there
     }
     void TearDown() override {
         for (int slot = 4; slot <= 9; ++slot) {

@@ -62,6 +62,9 @@ protected:
                                render_test::ReadFile(kNumbers / "BattleNumeric.bmp.gz"));
         render_test::WriteFile(data_.Path("battle/effect/status.bmp.gz"), render_test::ReadFile(kNumbers / "status.bmp.gz"));
         GfxSetUpBattleNumbers();
+        // The set-up resets the displays only the first time in a process: every test
+        // starts with them cleared, whatever an earlier one showed.
+        GfxResetBattleNumber(-1);
         GfxLoadStatusIcons();
         ASSERT_NE(GfxGetTextureSlot(194)->pixels, nullptr);
         ASSERT_NE(GfxGetTextureSlot(223)->pixels, nullptr);

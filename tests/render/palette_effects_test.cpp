@@ -131,6 +131,10 @@ protected:
         GfxSetColourMathA(0);
         GfxSetColourMathB(0);
         EmuMapWrite8(0x02000781, 0);
+        // Whether the brightness overlay was drawn decides some maps: a frame with the
+        // overlay off forgets one an earlier test drew.
+        GfxDisableBrightnessOverlay();
+        GfxDrawBrightnessOverlay();
         for (size_t i = 0; i < working_.size(); i += 4) {
             const C4 w{static_cast<uint8_t>(i / 4 % 256), 100, 200, 255};
             std::memcpy(&working_[i], w.data(), 4);

@@ -57,7 +57,12 @@ protected:
         ASSERT_TRUE(render_test::Open());
         PendingReset();
         GfxResetCharacterPaletteCache();
-        for (int slot = kFirstSheetSlot; slot <= kLastSheetSlot; ++slot) GfxReleaseTextureSlot(slot);
+        // A release keeps the slot's buffer choice: every sheet starts on its first buffer,
+        // whichever an earlier test swapped to.
+        for (int slot = kFirstSheetSlot; slot <= kLastSheetSlot; ++slot) {
+            GfxReleaseTextureSlot(slot);
+            GfxGetTextureSlot(slot)->bufferFlags = 0;
+        }
         GfxReleaseTextureSlot(kSheetMaskSlot);
         GfxResetSheetSelection();
         GfxResetBattleSheets();

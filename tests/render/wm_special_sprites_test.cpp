@@ -14,6 +14,7 @@
 #include "game/worldmap/worldmap_objects.h"
 #include "game/worldmap/worldmap_sprites.h"
 #include "machine/memory_map.h"
+#include "render/sheet_upload.h"
 #include "render/texture_slots.h"
 #include "render/wm_special_sprites.h"
 #include "render_test_support.h"
@@ -310,6 +311,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(render_test::Open());
         for (int slot = 18; slot <= 27; ++slot) GfxReleaseTextureSlot(slot);
+        // Palette variants an earlier test cached would colour the character sheet loaded here.
+        GfxResetCharacterPaletteCache();
         saved_ = EmuMapRead8(0x020011FB);
         WmClearSpecialSpriteSlots();
         WmSpriteBackFlag = 0;
