@@ -31,33 +31,10 @@ character record (made from the start data) and would read item records only for
 held or worn, of which there are none; every other table they read is zeros.
 """
 
-import flb_writer
+from e2e_dataset_flb import named_layout
 
 # Instances are (name, x, y, width, height, RGBA) in points of the 480 x 320 screen; a
 # rectangle of alpha 0 is a place only (an anchor or a scissor).
-
-
-def _rectangle(x, y, w, h):
-    return [[x, y], [x + w, y], [x + w, y + h], [x, y + h]]
-
-
-def layout(instances, background=None):
-    """A one-frame layout: a full-screen background of `background` (a page; none for a
-    screen shown inside another), then one named rectangle sprite per instance."""
-    shapes, sprites, frame = [], [], []
-    if background is not None:
-        shapes.append({"id": 1, "entries": [{"fill": 0, "colour": list(background) + [255],
-                                             "vertices": _rectangle(0, 0, 480 * 20, 320 * 20)}]})
-        frame.append({"place": {"depth": 1, "character": 1}})
-    for n, (name, x, y, w, h, colour) in enumerate(instances):
-        shape_id, sprite_id = 100 + n, 300 + n
-        shapes.append({"id": shape_id, "entries": [{"fill": 0, "colour": list(colour),
-                                                    "vertices": _rectangle(0, 0, 20 * w, 20 * h)}]})
-        sprites.append({"id": sprite_id, "timeline": {"frames": [[{"place": {"depth": 1, "character": shape_id}}]]}})
-        frame.append({"place": {"depth": 2 + n, "character": sprite_id, "name": name,
-                                "matrix": {"tx": 20 * x, "ty": 20 * y}}})
-    data, _ = flb_writer.build({"shapes": shapes, "sprites": sprites, "timeline": {"frames": [frame]}})
-    return data
 
 
 def _frames(colour):
@@ -204,19 +181,20 @@ def equipment_row():
 def layouts():
     """The files of the main menu's pages: {path under obb/: layout bytes}."""
     files = {
-        "Flb/Ui/Common/Common_Fieldmenu_Chara.flb.gz": layout(party_faces()),
-        "Flb/Ui/FieldMenu/FieldMenu_Item.flb.gz": layout(item_page(), (30, 60, 30)),
-        "Flb/Ui/Common/Common_Item.flb.gz": layout(item_row()),
-        "Flb/Ui/FieldMenu/FieldMenu_Status.flb.gz": layout(status_page(), (60, 30, 70)),
-        "Flb/Ui/FieldMenu/FieldMenu_Equ.flb.gz": layout(equipment_page(), (30, 50, 80)),
-        "Flb/Ui/Common/Common_Status.flb.gz": layout(status_panel()),
-        "Flb/Ui/Common/Common_Parameter.flb.gz": layout(parameter_panel()),
-        "Flb/Ui/Common/Common_CharaInfo_Equ.flb.gz": layout(equipment_slots()),
-        "Flb/Ui/Common/Common_Equ.flb.gz": layout(equipment_row()),
+        "Flb/Ui/Common/Common_Fieldmenu_Chara.flb.gz": named_layout([], party_faces()),
+        "Flb/Ui/FieldMenu/FieldMenu_Item.flb.gz": named_layout([(30, 60, 30)], item_page()),
+        "Flb/Ui/Common/Common_Item.flb.gz": named_layout([], item_row()),
+        "Flb/Ui/FieldMenu/FieldMenu_Status.flb.gz": named_layout([(60, 30, 70)], status_page()),
+        "Flb/Ui/FieldMenu/FieldMenu_Equ.flb.gz": named_layout([(30, 50, 80)], equipment_page()),
+        "Flb/Ui/Common/Common_Status.flb.gz": named_layout([], status_panel()),
+        "Flb/Ui/Common/Common_Parameter.flb.gz": named_layout([], parameter_panel()),
+        "Flb/Ui/Common/Common_CharaInfo_Equ.flb.gz": named_layout([], equipment_slots()),
+        "Flb/Ui/Common/Common_Equ.flb.gz": named_layout([], equipment_row()),
     }
     # The press effects of the pages' buttons, a light veil over the button.
     for name, size in EFFECTS:
-        files["Flb/Ui/Common/%s.flb.gz" % name] = layout([("IMG_Effect_Ins0000", 0, 0) + size + ((255, 255, 255, 96),)])
+        veil = ("IMG_Effect_Ins0000", 0, 0) + size + ((255, 255, 255, 96),)
+        files["Flb/Ui/Common/%s.flb.gz" % name] = named_layout([], [veil])
     return files
 
 

@@ -65,6 +65,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import e2e_dataset_load  # noqa: E402
 import e2e_dataset_map_graphics  # noqa: E402
+from e2e_dataset_flb import band_shape, named_layout, rectangle  # noqa: E402
 import e2e_dataset_menus  # noqa: E402
 import e2e_dataset_message  # noqa: E402
 import e2e_dataset_worldmap  # noqa: E402
@@ -195,8 +196,6 @@ LOGO_SCENE_FRAMES = 600
 DEFAULT_FONT = "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf"
 
 # 480 x 320 points in twips (20 to a point).
-SCREEN_W = 480 * 20
-SCREEN_H = 320 * 20
 
 
 def write(out_dir, relative, data, compress=None):
@@ -210,18 +209,6 @@ def write(out_dir, relative, data, compress=None):
         f.write(data)
 
 
-def rectangle(x, y, w, h):
-    return [[x, y], [x + w, y], [x + w, y + h], [x, y + h]]
-
-
-def band_shape(shape_id, colours):
-    """A full-screen shape of horizontal bands, one per colour."""
-    band = SCREEN_H // len(colours)
-    return {"id": shape_id,
-            "entries": [{"fill": 0, "colour": list(c) + [255], "vertices": rectangle(0, i * band, SCREEN_W, band)}
-                        for i, c in enumerate(colours)]}
-
-
 def animated_layout(colours, frames, names=()):
     """A layout whose root timeline shows a band picture for `frames` frames, with a small
     square placed under each of `names` (instances the screen's code looks up)."""
@@ -232,24 +219,6 @@ def animated_layout(colours, frames, names=()):
                                 "matrix": {"tx": 20 * (40 + 12 * n), "ty": 20 * 280}}})
     timeline = {"frames": [first] + [[] for _ in range(frames - 1)], "frame_count": frames}
     data, _ = flb_writer.build({"shapes": [band_shape(1, colours), square], "timeline": timeline})
-    return data
-
-
-def named_layout(colours, instances):
-    """A one-frame layout: a band picture, then a sprite rectangle under each instance name
-    the screen's code looks up; `instances` holds (name, x, y, width, height, RGBA) in
-    points."""
-    shapes = [band_shape(1, colours)]
-    sprites = []
-    frame = [{"place": {"depth": 1, "character": 1}}]
-    for n, (name, x, y, w, h, colour) in enumerate(instances):
-        shape_id, sprite_id = 100 + n, 300 + n
-        shapes.append({"id": shape_id, "entries": [{"fill": 0, "colour": list(colour),
-                                                    "vertices": rectangle(0, 0, 20 * w, 20 * h)}]})
-        sprites.append({"id": sprite_id, "timeline": {"frames": [[{"place": {"depth": 1, "character": shape_id}}]]}})
-        frame.append({"place": {"depth": 2 + n, "character": sprite_id, "name": name,
-                                "matrix": {"tx": 20 * x, "ty": 20 * y}}})
-    data, _ = flb_writer.build({"shapes": shapes, "sprites": sprites, "timeline": {"frames": [frame]}})
     return data
 
 
