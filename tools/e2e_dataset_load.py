@@ -4,8 +4,8 @@
 Saving to a file: the main menu offers its file save only on a save point: a tile whose
 event sets bit 7 of 0x2001EB7 (event flag 0x1BF), which the leader's next step clears.
 add_save_point makes the tiles (10-13, 8-11) of map 3, around (11, 9) where the player's
-path stops walking before it saves, such tiles. The press effects of the save and load
-screen's Yes, No and back buttons are in layouts().
+path stops walking before it saves, such tiles. The press effect of the save and load
+screen's back button is in layouts(); its Yes and No buttons use the menu pages' one.
 
 Loading: the title's 0xAB leaves bit 7 of 0x2001EDF (event flag 767) set when the player
 loaded a file through the title menu's load entry, and clear for a new game. The commands
@@ -79,7 +79,6 @@ def _press_effect(colour):
 
 
 def layouts():
-    """The press effects of the save and load screen's Yes and No buttons and of its back
-    button, by data-set path."""
-    return {"Flb/Ui/Common/Common_anime_Btn_006_On.flb.gz": _press_effect((250, 250, 200)),
-            "Flb/Ui/Common/Common_anime_Btn_Back_On.flb.gz": _press_effect((200, 200, 250))}
+    """The press effect of the save and load screen's back button, by data-set path (its
+    Yes and No buttons share the menu pages' Common_anime_Btn_006_On, e2e_dataset_menus.py)."""
+    return {"Flb/Ui/Common/Common_anime_Btn_Back_On.flb.gz": _press_effect((200, 200, 250))}
