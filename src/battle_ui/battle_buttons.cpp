@@ -1,7 +1,7 @@
 // The buttons in the lower corners of the battle screen: auto-battle (left, alternating
-// with return) and escape (right), and the palette-back button. Each is a button screen
-// with one tap and a focus-effect screen shown while it is pressed, reachable by its key
-// through a passive button of its own tap group.
+// with return), escape (right, alternating with select-all), and the palette-back button.
+// Each is a button screen with one tap and a focus-effect screen shown while it is
+// pressed, reachable by its key through a passive button of its own tap group.
 #include <cmath>
 
 #include "battle_ui/battle_command.h"
@@ -16,15 +16,22 @@ namespace {
 
 constexpr const char* kAnchor013 = "COMMON_Common_anime_Btn_013_On_Ins0000";
 constexpr const char* kAnchor006 = "COMMON_Common_anime_Btn_006_On_Ins0000";
+constexpr const char* kAnchor000 = "COMMON_Common_anime_Btn_000_On_Ins0000";
 constexpr const char* kAutoOn = "NULL_IMG_Ico_BattleCom_Auto_01_Ins0000";
 constexpr const char* kAutoOff = "IMG_Ico_BattleCom_Auto_00_Ins0000";
 constexpr const char* kEscapeOn = "NULL_IMG_Ico_BattleCom_Escape_01_Ins0000";
 constexpr const char* kEscapeOff = "IMG_Ico_BattleCom_Escape_00_Ins0000";
+constexpr const char* kOneTarget = "IMG_Ico_All_00_Ins0000";
+constexpr const char* kAllTargets = "IMG_Ico_All_01_Ins0000";
+constexpr const char* kGreyCover = "IMG_Btn_000_Off_Ins0000";
+constexpr int kSoundDecide = 356;
+constexpr int kSoundRefused = 358;
 
 constexpr BCmdButtonLayout kAutoLayout{118, 0x800400, 125, 0x800410, kAnchor013, 4, 8};
 constexpr BCmdButtonLayout kEscapeLayout{119, 0x800400, 124, 0x800410, kAnchor013, 3, 256};
 constexpr BCmdButtonLayout kReturnLayout{118, 0x800480, 126, 0x800490, kAnchor013, 6, 8192};
 constexpr BCmdButtonLayout kPaletteBackLayout{120, 0x800480, 121, 0x800490, kAnchor006, 7, 2};
+constexpr BCmdButtonLayout kSelectAllLayout{119, 0x800400, 123, 0x800410, kAnchor000, 15, 768, false};
 
 void ShowInstance(cBattleCommandUi* s, const char* name) {
     s->IncludeInstance(name);
@@ -82,7 +89,8 @@ bool cBattleCommandButton::cView::Create() {
         f->Update();
         f->Close();
     }
-    tapId = UiAddTapExAt(handle, kUiTapButtonReleaseOnLeave, "TAP_Ins0000", focus.handle, -1, l.anchor, -1, nullptr, 0);
+    const int effect = l.pressEffect ? focus.handle : -1;
+    tapId = UiAddTapExAt(handle, kUiTapButtonReleaseOnLeave, "TAP_Ins0000", effect, -1, l.anchor, -1, nullptr, 0);
     UiSetTapPriority(handle, tapId, l.buttonPriority);
     s->listener = &b.control->tapEvent;
     b.HideOtherInstances();
@@ -93,11 +101,14 @@ bool cBattleCommandButton::cView::Create() {
     return true;
 }
 
-void cBattleCommandButton::cControl::cTapEvent::OnTapDown(int id) {
-    cBattleCommandButton& b = *owner->owner;
-    if (!b.ReleasesWhilePaused() || !BCmdIsPaused()) return;
-    if (cBattleCommandUi* s = b.view->Screen()) s->OnTapUp(id);
+void cBattleCommandButton::Press(int id) {
+    if (!ReleasesWhilePaused() || !BCmdIsPaused()) return;
+    if (cBattleCommandUi* s = view->Screen()) s->OnTapUp(id);
 }
+
+void cBattleCommandButton::cControl::cTapEvent::OnTapDown(int id) { owner->owner->Press(id); }
+
+void cBattleCommandButton::cControl::cTapEvent::OnTapUp(int) { owner->owner->Release(); }
 
 int cBattleCommandButton::cControl::cTapEvent::OnTapDecide(int) {
     cBattleCommandButton& b = *owner->owner;
@@ -204,3 +215,55 @@ cBattleCommand::cButtonCmdPltBack::cButtonCmdPltBack(cBattleCommand* owner) : cB
 void cBattleCommand::cButtonCmdPltBack::Decide() { owner->Back(); }
 
 void cBattleCommand::cButtonCmdPltBack::PlaceFocus() { PlaceAtAnchor(*this, kAnchor006); }
+
+// ---- select-all ----------------------------------------------------------------------------
+
+cBattleCommand::cButtonSelectAll::cButtonSelectAll(cBattleCommand* owner) : cBattleCommandButton(owner, kSelectAllLayout) {}
+
+void cBattleCommand::cButtonSelectAll::ShowIcon(bool all) {
+    mode = all ? 1 : 0;
+    if (all) ShowIconPair(view->Screen(), kAllTargets, kOneTarget);
+    else ShowIconPair(view->Screen(), kOneTarget, kAllTargets);
+}
+
+void cBattleCommand::cButtonSelectAll::ShowAllowed(bool allowed) {
+    cBattleCommandUi* s = view->Screen();
+    if (s == nullptr) return;
+    ShowInstance(s, kOneTarget);
+    HideInstance(s, kAllTargets);
+    if (allowed) {
+        view->EnableInput();
+        s->EnableTap(view->tapId);
+        HideInstance(s, kGreyCover);
+    } else {
+        view->DisableInput();
+        s->DisableTap(view->tapId);
+        ShowInstance(s, kGreyCover);
+    }
+    // Only the decide sound tells the two apart; release and reset keep theirs.
+    if (const UiTapArea* area = s->FindTapArea(view->tapId))
+        s->SetTapSounds(view->tapId, allowed ? kSoundDecide : kSoundRefused, area->sound2, area->sound3);
+}
+
+// The focus effect has no tap of its own: the press shows it over the button's anchor.
+void cBattleCommand::cButtonSelectAll::Press(int) {
+    if (BCmdIsPaused()) return;
+    view->focus.Open();
+    if (cBattleCommandUi* focus = view->focus.Screen()) focus->AnchorTo(view->Screen(), kAnchor000);
+}
+
+void cBattleCommand::cButtonSelectAll::Release() { CloseFocus(); }
+
+void cBattleCommand::cButtonSelectAll::CloseFocus() { view->focus.Close(); }
+
+void cBattleCommand::cButtonSelectAll::Decide() {
+    CloseFocus();
+    owner->model->selectTarget->SwitchScope();
+}
+
+void cBattleCommand::cButtonSelectAll::HideOtherInstances() {
+    cBattleCommandUi* s = view->Screen();
+    if (s == nullptr) return;
+    for (const char* name : {"IMG_Btn_013_Df_Ins0000", kEscapeOff, kEscapeOn, kAnchor013, kGreyCover}) HideInstance(s, name);
+    ShowIcon(false);
+}

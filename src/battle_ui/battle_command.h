@@ -133,6 +133,7 @@ public:
     class cButtonEscape;
     class cButtonReturn;
     class cButtonCmdPltBack;
+    class cButtonSelectAll;
     class cTapRegion;
     class cBackGroundTapControl;
 
@@ -302,13 +303,18 @@ public:
     // issue, and the start of selection for them (initial target 0xFFFF for the default).
     void SetPendingCommand(int command, int argument);
     void StartForCommand(int slot, int targetByte, int initialTarget);
-    bool Start(int slot, bool selectAll, int rule, int scope, int kind, int initial);
+    bool Start(int slot, bool allowAll, int rule, int scope, int kind, int initial);
     // Moves the mark: validated against the rule, the acting menu put into its target list.
     bool MoveTo(int scope, int kind, int target);
     // Shows the cursors of a mark and builds its mask.
     bool Mark(int scope, int kind, int target, bool updateList);
     // Confirms the marked targets (a target entry's id is not needed: the mask holds them).
     void DecideTarget(int id);
+    // The select-all button's screen and tap made, its icon back on one target.
+    void ResetSelectAll();
+    // One target becomes all of them and all become one, on the same kind and target;
+    // false when the target byte does not allow it or nothing is being selected.
+    bool SwitchScope();
     void UpdateModel();
     void UpdateRoulette();
     // Marking cursors follow their targets; then the delayed roulettes.
@@ -355,6 +361,8 @@ public:
     uint16_t current = 0;
     uint16_t savedArgument = 0;
     uint16_t savedMask = 0;
+    // The corner button that switches between one target and all (owned).
+    cButtonSelectAll* selectAll = nullptr;
     int32_t rouletteCounter = -1;
     // Cursors 0-9 mark targets 0-9, cursor 10 is the battle code's; two more serve the
     // delayed roulettes. Regions 0-9 lie over the targets.
@@ -468,6 +476,8 @@ struct BCmdButtonLayout {
     const char* anchor;  // of the press effect
     int group;
     uint32_t keyMask;
+    // The focus effect doubles as the tap's press effect (else the button shows it itself).
+    bool pressEffect = true;
 };
 
 class cBattleCommandButton : public cBattleClassAccessor<cBattleCommand> {
@@ -484,6 +494,7 @@ public:
         public:
             explicit cTapEvent(cControl* owner) : owner(owner) {}
             void OnTapDown(int id) override;
+            void OnTapUp(int id) override;
             int OnTapDecide(int id) override;
             cControl* owner;
         };
@@ -500,6 +511,11 @@ public:
     virtual void ShowIcon(bool on);
     // What a decided tap does.
     virtual void Decide() {}
+    // What a press does: by default, while the battle is paused, the press is released at
+    // once (when the button says so).
+    virtual void Press(int id);
+    // What the end of a press does.
+    virtual void Release() {}
     // Whether a press while paused is released at once.
     virtual bool ReleasesWhilePaused() const { return true; }
     // Instances of the other button of the same corner, hidden on this button's screen.
@@ -548,6 +564,29 @@ public:
     void Decide() override;
     bool ReleasesWhilePaused() const override { return false; }
     void PlaceFocus() override;
+};
+
+// Switches target selection between one target and all targets, where the command allows
+// it; its refused face greys the button out and answers a tap with the refusal sound.
+class cBattleCommand::cButtonSelectAll : public cBattleCommandButton {
+public:
+    explicit cButtonSelectAll(cBattleCommand* owner);
+    // The icon of all targets (true) or one (false), kept as the mode.
+    void ShowIcon(bool all) override;
+    // The allowed or refused face: input and tap, the grey cover and the decide sound.
+    void ShowAllowed(bool allowed);
+    bool IsFocusShown() const { return view->focus.IsShownWithInput(); }
+    void Press(int id) override;
+    void Release() override;
+    void Decide() override;
+    bool ReleasesWhilePaused() const override { return false; }
+    void HideOtherInstances() override;
+
+    // 0 one target, 1 all targets.
+    uint8_t mode = 0;
+
+private:
+    void CloseFocus();
 };
 
 // Per-frame visibility of the auto and escape buttons under the corner-button block.

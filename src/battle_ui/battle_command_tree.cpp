@@ -168,6 +168,7 @@ bool cBattleCommand::SetUp() {
     m.eventWindow->Create();
     m.palette->CreateSubScreens();
     m.selectTarget->Create();
+    m.selectTarget->ResetSelectAll();
 
     cTapRegion& all = *m.tapRegions[kAllSelectRegion];
     all.view->layoutIndex = kAllSelectRegion;

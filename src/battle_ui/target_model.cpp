@@ -1,6 +1,7 @@
 // Target selection's rules: the target byte decoded into which sides may be chosen, the
-// default target of a kind, the marks of one, a side, a half or everything, the roulette,
-// the side switch by keys and the confirmation that issues the command.
+// default target of a kind, the marks of one, a side, a half or everything, the switch
+// between one target and all, the roulette, the side switch by keys and the confirmation
+// that issues the command.
 #include "battle_ui/battle_cmd.h"
 #include "battle_ui/battle_command.h"
 #include "battle_ui/battle_views.h"
@@ -78,14 +79,17 @@ void SelectTarget::StartForCommand(int slot, int targetByte, int initial) {
     Start(slot, decoded.selectAll != 0, decoded.rule, decoded.scope, decoded.kind, initial);
 }
 
-bool SelectTarget::Start(int slot, bool selectAll, int newRule, int newScope, int newKind, int initial) {
+bool SelectTarget::Start(int slot, bool allowAll, int newRule, int newScope, int newKind, int initial) {
     mask = 0;
     rule = scope = kind = -1;
     actingSlot = static_cast<uint16_t>(slot);
-    selectAllAllowed = selectAll ? 1 : 0;
-    SetGroupEnabled(kSelectAllGroup, selectAll);
+    selectAllAllowed = allowAll ? 1 : 0;
+    selectAll->ShowAllowed(allowAll);
+    SetGroupEnabled(kSelectAllGroup, allowAll);
     rule = newRule;
     if (!MoveTo(newScope, newKind, initial)) return false;
+    selectAll->view->Open();
+    selectAll->ShowIcon(scope != 0);
     SetCornerButtons(true);
     active = 1;
     return true;
@@ -139,6 +143,7 @@ void SelectTarget::MarkTarget(int target, bool updateList) {
 bool SelectTarget::Mark(int markScope, int markKind, int target, bool updateList) {
     for (int i = 0; i < 10; ++i) CloseCursor(i);
     mask = 0;
+    selectAll->ShowIcon(markScope != 0);
     if (!RuleAllows(markScope, markKind, true)) return false;
     if (target == kNoTarget) {
         target = DefaultTarget(markKind, true);
@@ -220,6 +225,7 @@ bool SelectTarget::Mark(int markScope, int markKind, int target, bool updateList
 void SelectTarget::End() {
     if (active == 0) return;
     SetCornerButtons(false);
+    selectAll->view->Close();
     SetGroupEnabled(kSelectAllGroup, false);
     CloseCursor(-1);
     for (int i = 0; i < 10; ++i) CloseRegion(i);
@@ -229,6 +235,16 @@ void SelectTarget::End() {
 void SelectTarget::Cancel() {
     End();
     ShowBackground();
+}
+
+void SelectTarget::ResetSelectAll() {
+    selectAll->view->Create();
+    if (selectAll->mode != 0) selectAll->ShowIcon(false);
+}
+
+bool SelectTarget::SwitchScope() {
+    if (active == 0 || selectAllAllowed == 0) return false;
+    return MoveTo(scope == 0 ? 1 : 0, kind, current);
 }
 
 void SelectTarget::DecideTarget(int) {

@@ -111,9 +111,11 @@ public:
     int target;
 };
 
-SelectTarget::cSelectTarget(cBattleCommand* owner) : cBattleClassAccessor<cBattleCommand>(owner) {}
+SelectTarget::cSelectTarget(cBattleCommand* owner)
+    : cBattleClassAccessor<cBattleCommand>(owner), selectAll(new cButtonSelectAll(owner)) {}
 
 SelectTarget::~cSelectTarget() {
+    delete selectAll;
     for (cTargetCursor* c : cursors) delete c;
     for (cTargetCursor* c : delayedCursors) delete c;
     for (cTapRegion* r : regions) delete r;

@@ -41,7 +41,7 @@ inline void WriteBattleLayouts(const render_test::DataFolder& folder) {
                      "NULL_IMG_Ico_BattleCom_Auto_01_Ins0000"})},
         {119, Names({corner, "IMG_Ico_BattleCom_Escape_00_Ins0000", "NULL_IMG_Ico_BattleCom_Escape_01_Ins0000",
                      "IMG_Btn_000_Df_Ins0000", "IMG_Ico_All_00_Ins0000", "IMG_Ico_All_01_Ins0000",
-                     "COMMON_Common_anime_Btn_000_On_Ins0000", "IMG_Btn_000_Off_Ins0000"})},
+                     "COMMON_Common_anime_Btn_000_On_Ins0000", "IMG_Btn_000_Off_Ins0000", "IMG_Btn_013_Df_Ins0000"})},
         {120, Names({"COMMON_Common_anime_Btn_006_On_Ins0000"})},
         {127, Names({"MES_CC_battle_mes_Ins0000"})},
         {128, Names({"COMMON_Common_Field_win_3line_Ins0000"})},
