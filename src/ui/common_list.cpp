@@ -351,13 +351,24 @@ void cUiFlbCommonListBase::SetScrollPos(int row, int column) {
     if (windowCallback != nullptr) windowCallback(ringBase, itemCount < n ? itemCount : n, windowUser);
 }
 
+void cUiFlbCommonListBase::AddCursorScrollRows() {
+    if (selectMode != 3) return;
+    // From the list's own counts each time, so that repeated calls agree.
+    const int columns = totalColumns > 0 ? totalColumns : 1;
+    const int itemRows = (itemCount + columns - 1) / columns;
+    if (visibleRows < itemRows) totalRows = visibleRows + itemRows - 1;
+}
+
 void cUiFlbCommonListBase::UpdateScrollBar() {
-    if (selectMode == 3) {
-        // From the list's own counts each time, so that repeated calls agree.
-        const int columns = totalColumns > 0 ? totalColumns : 1;
-        const int itemRows = (itemCount + columns - 1) / columns;
-        if (visibleRows < itemRows) totalRows = visibleRows + itemRows - 1;
-    }
+    AddCursorScrollRows();
+    LayoutScrollBar(true);
+    PlaceScrollBar();
+}
+
+void cUiFlbCommonListBase::RefreshScrollBar() {
+    AddCursorScrollRows();
+    // A list that fits on one page leaves its bar as it is.
+    if (visibleRows >= totalRows) return;
     LayoutScrollBar(true);
     PlaceScrollBar();
 }

@@ -44,6 +44,9 @@ public:
     void SetListSize(int visibleRows, int visibleColumns, int totalRows, int totalColumns) override;
     void SetScrollPos(int row, int column) override;
     void UpdateScrollBar() override;
+    // As UpdateScrollBar, but only for a list longer than a page: one that fits leaves the
+    // bar and its fields as they are.
+    void RefreshScrollBar();
     virtual bool IsItemEnabled(int item) const;
     virtual void ShowCursor();
     virtual void HideCursor();
@@ -124,6 +127,9 @@ public:
 
 protected:
     void ResetRing();
+    // In select mode 3 the part counts rows past the last item (visible rows - 1 of them),
+    // so that scrolling can bring the last item to the top row.
+    void AddCursorScrollRows();
     // Keeps one enabled bit per item, the bits of the items kept unchanged.
     void SizeItemBits();
     bool RowStateAllowsHooks(int item) const;

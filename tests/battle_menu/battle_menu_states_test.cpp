@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "battle_menu/menu_frame_driver.h"
@@ -59,6 +60,33 @@ TEST_F(MenuStates, AScriptNumberPastTheTableLoadsNothing) {
     LoadScript(19);
     LoadScript(0xFF);
     EXPECT_EQ(StateQueue(), (Bytes{64, 3, 3, 3, 3, 3, 3, 3}));
+}
+
+// The copy of a script starts at the zero word. Should that word not be 0, the script still
+// fills the head of the queue and nothing else of work RAM changes (from 4 up the copy
+// would otherwise run Y round through 64 K of work RAM, reading far past the table); the
+// first time says so on one line.
+TEST_F(MenuStates, ANonZeroZeroWordStillLoadsTheScriptAtTheHeadAndTouchesNothingElse) {
+    constexpr uint32_t kZeroWord = 0x02000000;
+    static bool firstInThisProcess = true;
+    testing::internal::CaptureStderr();
+    for (uint32_t word : {1u, 3u, 4u, 5u, 0x8000u, 0xFFFFu}) {
+        SetStateQueue({0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA});
+        SetW(kZeroWord, word);
+        std::vector<uint8_t> expected(EmuMemory::WorkRam(), EmuMemory::WorkRam() + kEmuWorkRamSize);
+        const uint8_t script5[] = {1, 16, 0, 0};
+        std::memcpy(&expected[kStateByte - 0x02000000], script5, sizeof script5);
+        LoadScript(5);
+        EXPECT_EQ(StateQueue(), (Bytes{1, 16, 0, 0, 0xAA, 0xAA, 0xAA, 0xAA})) << "zero word " << word;
+        EXPECT_EQ(std::memcmp(expected.data(), EmuMemory::WorkRam(), kEmuWorkRamSize), 0) << "zero word " << word;
+        EXPECT_EQ(EmuGetY(), 4);
+    }
+    SetW(kZeroWord, 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, firstInThisProcess
+                       ? "[battle] battle menu: the zero word 0x2000000 is not 0; scripts load at the queue's head\n"
+                       : "");
+    firstInThisProcess = false;
 }
 
 TEST_F(MenuStates, SevenPopsOfAFullQueueLeaveEightZerosAndEachAnswersAZero) {

@@ -182,6 +182,64 @@ TEST_F(CommonListTest, InSelectMode3TheCursorFollowsTheScrollAndTheBarCountsRows
     EXPECT_EQ(list->cursorIndex, 1);
 }
 
+// The bar lies on a screen of its own, so that only the calls under test place its thumb
+// (TAP_Ins0063, 40 x 20) along its track (Clip_Ins0000, 200 long). The list itself is
+// held still: its own update would place the thumb every frame.
+TEST_F(CommonListTest, RefreshingTheScrollBarFollowsTheTopRowOnlyForAListLongerThanAPage) {
+    constexpr const char* kBarPath = "Flb/Ui/Test/Bar.flb";
+    constexpr const char* kThumb = "TAP_Ins0063";
+    Put(kBarPath, "taps");
+    const struct {
+        int items;
+        int selectMode;
+        int totalRows;   // after the refresh
+        int thumbHeight;
+        int offset;      // of the thumb with row 3 at the top
+    } cases[] = {
+        {10, 1, 10, 8, 60},  // 120 pixels of travel over 6 rows
+        {10, 3, 13, 6, 46},  // the rows past the last item count: 138 over 9 rows
+        {4, 1, 4, 10, 37},   // fits: the thumb stays where an earlier layout left it
+        {4, 3, 4, 10, 37},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.items << " items, select mode " << c.selectMode);
+        const int bar = mgr->CreateScreen(new cUiFlbBase(), -1, nullptr, kBarPath, 5);
+        h = mgr->CreateScreen(new TestList(), -1, nullptr, kListPath, 10);
+        auto* list = dynamic_cast<TestList*>(UiGetScreen(h));
+        ASSERT_NE(list, nullptr);
+        const UiCommonListSetup setup{h, "Clip_Ins0000", h, "TAP_Ins0000", bar, kThumb, "Clip_Ins0000", 4, 1,
+                                      c.items, 1, nullptr, kRowId, kCursorId, nullptr, nullptr, nullptr};
+        list->Create(-1, h, setup);
+        list->SetSelectMode(c.selectMode);
+        list->updateEnabled = 0;
+        const auto thumb = [&] {
+            UiUpdateScreens();
+            int x = 0, y = 0, top = 0, bottom = 0;
+            EXPECT_EQ(UiGetInstancePos(bar, kThumb, &x, &y), 0);
+            UiGetInstanceBounds(bar, kThumb, nullptr, &top, nullptr, &bottom);
+            return std::vector<int>{y, bottom - top};
+        };
+        const int y0 = thumb()[0];
+        // What an earlier, longer content left on the bar (a position is an offset from
+        // where the layout places the thumb).
+        UiSetInstancePos(bar, kThumb, 0.0f, 37.0f);
+        UiSetInstanceScale(bar, kThumb, 1.0f, 0.5f);
+        list->barStep = 4.5f;
+        list->barMax = 99;
+
+        list->SetScrollPos(3, 0);
+        list->RefreshScrollBar();
+        EXPECT_EQ(list->totalRows, c.totalRows);
+        EXPECT_EQ(thumb(), (std::vector<int>{y0 + c.offset, c.thumbHeight}));
+        if (c.totalRows <= 4) {
+            EXPECT_EQ(list->barStep, 4.5f);
+            EXPECT_EQ(list->barMax, 99);
+        }
+        mgr->DestroyScreen(h, true);
+        mgr->DestroyScreen(bar, true);
+    }
+}
+
 TEST_F(CommonListTest, RowsOfAnotherClassTakeNoPart) {
     h = mgr->CreateScreen(new cUiFlbCommonListBase(), -1, nullptr, kListPath, 10);
     auto* list = dynamic_cast<cUiFlbCommonListBase*>(UiGetScreen(h));

@@ -28,12 +28,6 @@ constexpr uint8_t kFree = 0xFF;                       // byte 0 of a free record
 constexpr uint32_t kCountByte = 3;                    // bits 0-6 count, bit 7 id bit 8
 constexpr uint8_t kMostOfAnItem = 99;
 
-// The two id words, one port-side allocation.
-uint32_t IdWords() {
-    static const uint32_t words = EmuArenaAlloc(4, 2);
-    return words;
-}
-
 uint32_t ListByte(uint32_t offset) { return EmuRead8(EmuGetWorkArea() + offset, 0); }
 void SetListByte(uint32_t offset, uint32_t v) { EmuWrite8(EmuGetWorkArea() + offset, v, 0); }
 uint32_t PortWord(uint32_t raw) { return EmuRead16(raw, 0); }
@@ -84,11 +78,6 @@ void CopyRecord() {
 }
 
 }  // namespace
-
-namespace wram {
-uint32_t ItemIdKey() { return IdWords(); }
-uint32_t ItemIdProbe() { return IdWords() + 2; }
-}  // namespace wram
 
 extern "C" {
 

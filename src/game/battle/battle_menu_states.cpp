@@ -235,7 +235,17 @@ void BMenuLoadStateScript() {
         return;
     }
     emu::Put<16>(kX, 4 * script);
-    emu::Put<16>(kY, wram::kZeroWord.Get());
+    // The copy starts at the battle's zero word. Anything else there would put the script's
+    // states in the wrong places of the queue, and from 4 up would run Y round through 64 K
+    // bytes of work RAM behind the queue with bytes read far past the table: the copy always
+    // starts at the head instead.
+    uint32_t start = wram::kZeroWord.Get();
+    if (start != 0) {
+        static bool said = false;
+        btl::LogOnce(said, "battle menu: the zero word 0x2000000 is not 0; scripts load at the queue's head");
+        start = 0;
+    }
+    emu::Put<16>(kY, start);
     do {
         const uint32_t y = emu::Get<16>(kY);
         const uint32_t x = emu::Get<16>(kX);

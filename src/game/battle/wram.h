@@ -1246,7 +1246,10 @@ inline constexpr uint32_t kWindowStagingMap = kCommandWindowImage;
 
 // A port byte outside the emulated map, reached by raw address: the info panel's sent
 // counter (the list caption flag beside it is battle_menu.h's BMenuListCaptionFlag).
-uint32_t BattleInfoPanelSent();
+inline uint32_t BattleInfoPanelSent() {
+    static const uint32_t byte = EmuArenaAlloc(1, 1);
+    return byte;
+}
 }  // namespace wram
 
 namespace wram::btl {
@@ -1480,10 +1483,13 @@ inline constexpr EmuByte kPad2SlotsBit6{0x0200626F};
 inline constexpr uint32_t kSlotPadNumbers = 0x0200616B;
 
 // Port-side words outside the emulated map, reached by raw address: the 9-bit item id the
-// merge looks for and the id of the block record under test (low byte id bits 0-7, high
-// byte id bit 8).
-uint32_t ItemIdKey();
-uint32_t ItemIdProbe();
+// merge looks for and, in the word after it, the id of the block record under test (low
+// byte id bits 0-7, high byte id bit 8).
+inline uint32_t ItemIdKey() {
+    static const uint32_t words = EmuArenaAlloc(4, 2);
+    return words;
+}
+inline uint32_t ItemIdProbe() { return ItemIdKey() + 2; }
 }  // namespace wram
 
 // Battle menu choices: target search, item and hand picks
