@@ -394,6 +394,57 @@ TEST_F(SaveMenuTest, AFailedDeleteGoesBackToTheDamagedPage) {
     EXPECT_EQ(menu->previousState, cSaveMenu::kFileLoad);
 }
 
+// Whatever page is up when a damaged file is tapped (the damaged page of another file, the
+// page after a delete or after a save), the damaged page comes, and its Yes deletes that
+// file: a damaged file is never handed back to the game nor written over unasked.
+TEST_F(SaveMenuTest, ADamagedFileTappedFromAnyPageIsOfferedForDeletionNeverLoaded) {
+    struct Case {
+        const char* what;
+        int mode;
+        int files[5];
+        std::vector<int> before;  // taps before file 2 is tapped
+        std::vector<std::string> writesBefore;
+        const char* line1;        // the damaged page's first message line
+    } const cases[] = {
+        {"load: a second damaged file after the first", 2, {-1, 0, -1, 0, 0}, {}, {}, "hcamp_str_table683"},
+        {"load: a damaged file after deleting another", 2, {-1, 0, -1, 0, 0}, {kYes}, {"clear 0"}, "hcamp_str_table683"},
+        {"load: a damaged file after a valid one's page", 2, {1, 0, -1, 0, 0}, {}, {}, "hcamp_str_table683"},
+        {"save: a second damaged file after the first", 0, {-1, 0, -1, 0, 0}, {}, {}, "hcamp_str_table674"},
+        {"save: a damaged file after a save", 0, {0, 0, -1, 0, 0}, {kYes}, {"save 0", "clear quicksave"},
+         "hcamp_str_table674"},
+        {"save: a damaged file after deleting another", 0, {-1, 0, -1, 0, 0}, {kYes}, {"clear 0"}, "hcamp_str_table674"},
+        {"clear-data save: a damaged file after a save", 6, {0, 0, -1, 0, 0}, {kYes}, {"save 0", "clear quicksave"},
+         "hcamp_str_table674"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake = Fake{};
+        std::copy(std::begin(c.files), std::end(c.files), fake.files);
+        EmuMapWrite8(0x02000224, 0);
+        MenuGameData::Get()->SetResultWord(0, 0);
+        Open(c.mode);
+        for (int tap : c.before) Press(tap);
+        ASSERT_EQ(fake.writes, c.writesBefore);
+
+        Press(kFile0 + 2);
+        EXPECT_EQ(menu->auxWord1, cSaveMenu::kDamaged);
+        EXPECT_EQ(menu->cursorFile, 2);
+        EXPECT_EQ(Label("MES_CC_hcamp_str_table_Ins0005"), "hcamp_str_table690");
+        EXPECT_EQ(Lines()[0], c.line1);
+        EXPECT_TRUE(TapOn(kYes)) << "the damaged file can be deleted";
+        EXPECT_FALSE(TapOn(kNo));
+
+        Press(kYes);
+        std::vector<std::string> writes = c.writesBefore;
+        writes.push_back("clear 2");
+        EXPECT_EQ(fake.writes, writes) << "Yes deletes the damaged file";
+        EXPECT_EQ(word, cSaveMenu::kRunning);
+        EXPECT_EQ(menu->auxWord1, cSaveMenu::kDone);
+        EXPECT_NE(SlotResult(), 2) << "the damaged file is not handed back";
+        menu.reset();
+    }
+}
+
 TEST_F(SaveMenuTest, InKeyModeASecondTapOnTheCursorFileMovesToTheButtonsWithoutJudging) {
     fake.files[1] = 1;
     fake.last = 2;
