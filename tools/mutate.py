@@ -327,8 +327,8 @@ def int_value(text):
     if digits[:2] in ('0x', '0X'):
         width = len(digits) - 2
         upper = any(c in 'ABCDEF' for c in digits[2:]) or not any(c in 'abcdef' for c in digits[2:])
-        spec = f'0{width}{"X" if upper else "x"}'
-        return int(digits, 16), lambda v: digits[:2] + format(v, spec)
+        style = f'0{width}{"X" if upper else "x"}'
+        return int(digits, 16), lambda v: digits[:2] + format(v, style)
     if digits[:2] in ('0b', '0B'):
         width = len(digits) - 2
         return int(digits, 2), lambda v: digits[:2] + format(v, f'0{width}b')
@@ -514,10 +514,10 @@ def generate(lines):
     return out
 
 
-def parse_lines(spec):
-    m = re.fullmatch(r'(\d+)(?:-(\d+))?', spec or '')
+def parse_lines(text):
+    m = re.fullmatch(r'(\d+)(?:-(\d+))?', text or '')
     if not m:
-        raise argparse.ArgumentTypeError(f'LINES must be A-B or A, not {spec!r}')
+        raise argparse.ArgumentTypeError(f'LINES must be A-B or A, not {text!r}')
     first = int(m.group(1))
     return first, int(m.group(2) or first)
 
