@@ -80,5 +80,14 @@ bench: deps
 pending:
 	@scripts/pending
 
+# `make mutate FILE=src/game/battle/hit_test.cpp [LINES=a-b] [MAX=n] [SEED=s]` writes one-line
+# mutants of FILE into it one at a time, rebuilds the test binaries that cover it and runs
+# their CTest entries, then puts the file back (tools/mutate.py; TESTS=folder,... and
+# TIMEOUT=seconds override its choices). It takes minutes, so `make test` does not run it.
+.PHONY: mutate
+mutate: build-test
+	@python3 tools/mutate.py $(FILE) --jobs $(JOBS) $(if $(LINES),--lines $(LINES)) $(if $(MAX),--max $(MAX)) \
+	  $(if $(SEED),--seed $(SEED)) $(if $(TESTS),--tests $(TESTS)) $(if $(TIMEOUT),--timeout $(TIMEOUT))
+
 clean:
 	rm -rf build
