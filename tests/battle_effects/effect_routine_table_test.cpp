@@ -294,6 +294,35 @@ TEST_F(EffectRoutines, Effect98MarksBg1SizeOnlyWhenEveryTargetIsSpared) {
     }
 }
 
+// Effect 112 ends the layer slots 80 and 81 for a party target marked in bit 7 of its
+// status row; other bits and monster targets leave them running.
+TEST_F(EffectRoutines, Effect112EndsTheLayerSlotsOnlyForAMarkedPartyTarget) {
+    constexpr uint32_t kSlot80 = 0x02006F01, kSlot81 = 0x02006F11, kStatusRows = 0x02002EC1;
+    struct Case {
+        const char* what;
+        uint8_t partyTargets, monsterTargets, status;
+        bool ended;
+    };
+    const Case cases[] = {
+        {"marked party target", 0x02, 0, 0x80, true},
+        {"other status bits", 0x02, 0, 0x7F, false},
+        {"monster target", 0, 0x04, 0x80, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Prepare();
+        SetB(0x02006110, c.partyTargets);
+        SetB(0x02006111, c.monsterTargets);
+        SetW(0x0200604F, c.partyTargets | c.monsterTargets << 4);
+        for (uint32_t p = 0; p < 4; ++p) SetB(kStatusRows + 32 * p, c.status);
+        SetB(kSlot80, 0x55);
+        SetB(kSlot81, 0x55);
+        BGfxRunEffectRoutine(112);
+        EXPECT_EQ(B(kSlot80), c.ended ? 0 : 0x55);
+        EXPECT_EQ(B(kSlot81), c.ended ? 0 : 0x55);
+    }
+}
+
 TEST_F(EffectRoutines, SubjectsPaletteAndTilesOntoTheBackground) {
     // Effect 75: a party subject, or a monster subject whose effect target is a party
     // member, brings that member's palette into work row 3 and waits one frame for it.
