@@ -171,6 +171,8 @@ TEST_F(EffectRoutines, WindowRowsSetTheMaskRegistersModeAndFlag) {
         {50, 0x3C, 0xCC, 7, 1, 0x4102, 0x14},
         {57, 0x38, 0, 0, 1, 0, 0},
         {101, 0, 0xCC, 6, 1, 0, 0},
+        {90, 0x3C, 0, 8, 1, 0x0102, 0x12},  // the subject's spotlight, then the row's own mode
+        {127, 0, 0, 0, 0, 0x0202, 0x05},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int{c.effect});
