@@ -75,19 +75,33 @@ TEST_F(BattleResults, ExperienceIsSharedAmongTheMembersAbleToAct) {
         std::vector<uint16_t> experience;  // of defeated monsters, slot 0 up
         int members;
         uint8_t flags;
+        uint32_t share;
         std::vector<Shown> want;           // before the money message
+        bool firstDoubles = false;         // slot 0 has the experience-doubling bit
     } const cases[] = {
-        {{4, 6}, 3, 0, {{39, 3, 0}}},
-        {{1}, 2, 0, {}},                                        // a share of 0 is not shown
-        {{4, 6}, 3, 0x02, {}},                                  // no experience in this battle
-        {{65535, 65535, 65535, 65535, 65535, 65535}, 4, 0, {{39, 98302, 0}}},
-        {{65535, 65535, 65535, 65535, 65535, 65535}, 1, 0, {{39, 393210, 0}}},
+        {{4, 6}, 3, 0, 3, {{39, 3, 0}}},
+        {{4, 6}, 3, 0, 3, {{39, 3, 0}}, true},
+        {{1}, 2, 0, 0, {}},                                        // a share of 0 is not shown
+        {{4, 6}, 3, 0x02, 0, {}, true},                            // no experience in this battle
+        {{65535, 65535, 65535, 65535, 65535, 65535}, 4, 0, 98302, {{39, 98302, 0}}},
+        {{65535, 65535, 65535, 65535, 65535, 65535}, 1, 0, 393210, {{39, 393210, 0}}},
     };
+    // Character n's record holds experience 1000 n before the battle.
+    const auto experienceOf = [](uint32_t n) { return Read24(0x02001600 + 37 * n + 17); };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.members << " members, flags " << int(c.flags));
+        SCOPED_TRACE(testing::Message() << c.members << " members, flags " << int(c.flags) << ", doubled " << c.firstDoubles);
         TearDown();
         SetUp();
-        for (int s = 0; s < c.members; ++s) Member(s, 1 + s, 1 + s);
+        for (int s = 0; s < c.members; ++s) {
+            Member(s, 1 + s, 1 + s, s == 0 && c.firstDoubles ? 0x08 : 0);
+            Write24(0x02001600 + 37 * (1 + s) + 17, 1000 * (1 + s));
+        }
+        // A member in slot 3 that cannot act receives nothing.
+        if (c.members < 4) {
+            SetB(kPartySlotIds + 2 * 3, 9);
+            SetW(kRecordOffsets + 2 * 3, 37 * 9);
+            Write24(0x02001600 + 37 * 9 + 17, 9000);
+        }
         for (uint32_t m = 0; m < c.experience.size(); ++m) Monster(m, 20 + m, kDefeated, c.experience[m], 10);
         if (c.experience.size() < 6) Monster(5, 40, 0x3D, 999, 999);  // not defeated: gives nothing
         SetB(kBattleFlags, c.flags);
@@ -99,6 +113,11 @@ TEST_F(BattleResults, ExperienceIsSharedAmongTheMembersAbleToAct) {
             if (s.message == 38) s = {38, 0, 0};
         EXPECT_EQ(shown, want);
         EXPECT_EQ(MoneyShown(), 10u * c.experience.size());
+        for (int s = 0; s < c.members; ++s) {
+            const uint32_t times = s == 0 && c.firstDoubles ? 2 : 1;
+            EXPECT_EQ(experienceOf(1 + s), 1000u * (1 + s) + times * c.share) << "slot " << s;
+        }
+        if (c.members < 4) { EXPECT_EQ(experienceOf(9), 9000u); }
     }
 }
 

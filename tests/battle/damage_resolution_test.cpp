@@ -51,6 +51,8 @@ TEST_F(DamageTest, StandardFormula) {
         {"party on party halves", 0xFF, [] { SetB(kFlags1, 0x20); }, 0, 2, 498},
         {"unless healing", 0xFF, [] { SetB(kFlags1, 0x20); SetB(kFlags3, 0x01); }, 0, 2, 997},
         {"monster on monster", 0xFF, [] { SetB(kFlags1, 0x20); }, 8, 10, 997},
+        {"party on monster", 0xFF, [] { SetB(kFlags1, 0x20); }, 0, 8, 997},
+        {"monster on party", 0xFF, [] { SetB(kFlags1, 0x20); }, 8, 0, 997},
         {"MP forces the other defence", 0xFF,
          [] { SetB(kFlags1, 0x01); SetB(kFlags2, 0x80); SetB(kOtherDefence + 8, 100); SetB(kFlagsB + 8, 0x22); }, 10, 8, 604},
         {"other attacks halve on 0x0800", 0xFF, [] { SetB(kOtherDefence + 8, 100); SetW(kStatus2 + 8, 0x0800); }, 10, 8, 302},
@@ -74,6 +76,7 @@ TEST_F(DamageTest, FractionFormula) {
     } const cases[] = {
         {"maximum by command 1", 100, 2000, 0xFFFF, 4, 1, 500},
         {"current value less booked damage", 2000, 4000, 1000, 8, 0, 500},
+        {"current value, nothing booked", 2000, 4000, 0xFFFF, 8, 0, 1000},
         {"booked past the current value", 300, 4000, 500, 16, 0, 1},
         {"saturates", 9999, 9999, 0xFFFF, 255, 1, 0xFFFF},
     };

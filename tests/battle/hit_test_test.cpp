@@ -2,6 +2,8 @@
 // evade check of party members and what a miss or a dropped target leaves behind.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "game/battle/battle_actions.h"
 #include "game/battle/target_outcome.h"
 #include "target_outcome_support.h"
@@ -87,22 +89,118 @@ TEST_F(HitTest, PhysicalChanceIsRaisedByTheTargetsStatuses) {
         uint8_t draw;  // the drawn byte; the draw is its share of 100
         uint16_t status1;
         bool avoided;
+        uint16_t status2 = 0;
+        uint8_t attacker1 = 0;  // the attacker's first status byte
+        uint8_t statBits = 0;   // the target's byte 0x02003C58
     } const cases[] = {
         {205, 100, 231, 0x0001, false},  // 255 x 100 / 256 = 99 > 90
         {205, 100, 231, 0x0000, true},   // 205 x 100 / 256 = 80
         {6, 255, 16, 0x0001, false},     // 8 x 255 / 256 = 7 > 6
         {6, 255, 16, 0x0000, true},      // 6 x 255 / 256 = 5
+        // Lowered by a quarter, halved by the attacker's or the target's bit: 100 x 255 / 256
+        // = 99 against draws of 80 and 60.
+        {100, 255, 205, 0x0000, false},
+        {100, 255, 205, 0x0004, true},                 // 75 -> 74, not above 80
+        {100, 255, 154, 0x0004, false},                // 74 > 60: a quarter, not a half
+        {100, 255, 205, 0x0000, true, 0x0008},         // the second word's lowering bit
+        {100, 255, 154, 0x0000, true, 0, 0x01},        // 50 -> 49, not above 60
+        {100, 255, 154, 0x0000, true, 0, 0x00, 0x04},
+        {100, 255, 154, 0x0000, false, 0, 0x02, 0x01}, // other bits halve nothing
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << int(c.rate) << " status " << c.status1);
+        SCOPED_TRACE(testing::Message() << int(c.rate) << " draw " << int(c.draw) << " status " << c.status1 << "/"
+                                        << c.status2 << " attacker " << int(c.attacker1) << " bits " << int(c.statBits));
         Reset();
         SetB(kFlags1, 0x01);
         SetB(kHitRate, c.rate);
         SetB(kPhysicalEvasion + 8, c.factor);
         SetW(kStatus1 + 8, c.status1);
+        SetW(kStatus2 + 8, c.status2);
+        SetB(kStatus1 + 10, c.attacker1);
+        SetB(0x02003C58 + 8, c.statBits);
         ForceNextRandom(c.draw);
         EXPECT_EQ(Test(10, 8), c.avoided);
         EXPECT_EQ(Draws(), 1);
+    }
+}
+
+// Bit 4 of the attack decides by the hit-chance roll, even at rate 255: the chance of the
+// target's second evasion byte, then its resistance against a 7-bit draw.
+TEST_F(HitTest, ChanceRollDecidesUnderBit4) {
+    constexpr uint32_t kResistance = 0x02003B40;
+    struct Case {
+        const char* what;
+        uint8_t evasion;
+        int resistance;  // added to the second draw's low 7 bits
+        bool avoided;
+    } const cases[] = {
+        {"through the roll, resistance below the draw", 255, -1, false},
+        {"resistance equal to the draw resists", 255, 0, true},
+        {"no chance: the evade check, where monsters miss", 0, -1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reset();
+        SetB(kFlags3, 0x10);
+        SetB(kHitRate, 255);
+        SetB(kPhysicalEvasion + 8, 0);  // the first byte is not the roll's
+        SetB(kOtherEvasion + 8, c.evasion);
+        const std::vector<uint8_t> draws =
+            ForceDrawsWhere(2, [](const std::vector<uint8_t>& d) { return (d[1] & 0x7F) != 0; });
+        SetB(kResistance + 8, static_cast<uint8_t>((draws[1] & 0x7F) + c.resistance));
+        EXPECT_EQ(Test(10, 8), c.avoided);
+        EXPECT_EQ(Draws(), c.evasion == 0 ? 1 : 2);
+    }
+    // A failed roll goes to the evade check, where a party member's kind 8 turns it into a hit.
+    Reset();
+    SetB(kFlags3, 0x10);
+    SetB(kHitRate, 255);
+    SetB(kOtherEvasion + 2, 0);
+    SetB(kEvadeKindBits + 2 + 1, 0x80);
+    EXPECT_FALSE(Test(10, 2));
+    EXPECT_EQ(B(kEvadeKinds + 1), 8);
+}
+
+// A lone target of a plain fight command: a party member with status bit 14 of its second
+// word evades by kind 7 on an odd draw, and one with a pool by kind 6; both turn into hits.
+// Everywhere else the attack at rate 0 misses.
+TEST_F(HitTest, PoolAndSecondStatusBit14OfALoneTarget) {
+    constexpr uint32_t kCommand = 0x020000B5, kTargetCount = 0x02003EC9, kPool = 0x02003A36;
+    struct Case {
+        const char* what;
+        uint8_t command, effect, count;
+        uint16_t status2, pool;
+        bool odd;  // the first draw
+        bool avoided;
+        uint8_t kind, slotA, slotB;
+    } const cases[] = {
+        {"bit 14, odd draw", 0, 0, 1, 0x4000, 0, true, false, 7, 0xFF, 2},
+        {"bit 14, odd draw, pool", 6, 0, 1, 0x4000, 5, true, false, 7, 0xFF, 2},
+        {"bit 14, even draw, pool", 0, 0, 1, 0x4000, 5, false, false, 6, 2, 0xFF},
+        {"bit 14, even draw", 0, 0, 1, 0x4000, 0, false, true, 0, 0xFF, 0xFF},
+        {"pool", 6, 0, 1, 0x0000, 0x0100, false, false, 6, 2, 0xFF},
+        {"bit 13 is not bit 14", 0, 0, 1, 0x2000, 0, true, true, 0, 0xFF, 0xFF},
+        {"command 2", 2, 0, 1, 0x4000, 5, true, true, 0, 0xFF, 0xFF},
+        {"command 7", 7, 0, 1, 0x4000, 5, true, true, 0, 0xFF, 0xFF},
+        {"an effect byte", 0, 1, 1, 0x4000, 5, true, true, 0, 0xFF, 0xFF},
+        {"two targets", 0, 0, 2, 0x4000, 5, true, true, 0, 0xFF, 0xFF},
+        {"targets not counted", 0, 0, 0, 0x4000, 5, true, true, 0, 0xFF, 0xFF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reset();
+        SetB(kCommand, c.command);
+        SetB(kEffect, c.effect);
+        SetB(kTargetCount, c.count);
+        SetW(kStatus2 + 2, c.status2);
+        SetW(kPool, c.pool);
+        SetW(kStatusA, 0x1234);
+        ForceDrawsWhere(1, [&](const std::vector<uint8_t>& d) { return (d[0] & 1) == (c.odd ? 1 : 0); });
+        EXPECT_EQ(Test(10, 2), c.avoided);
+        EXPECT_EQ(B(kEvadeKinds + 1), c.kind);
+        EXPECT_EQ(B(kSlotA), c.slotA);
+        EXPECT_EQ(B(kSlotB), c.slotB);
+        EXPECT_EQ(W(kStatusA), c.avoided ? 0x1234 : 0);
     }
 }
 

@@ -417,11 +417,16 @@ TEST_F(SpecialEffectA, GivingLifeForMpEmptiesTheAttackerAndFillsTheTarget) {
 
 TEST_F(SpecialEffectA, LeavingTogetherTakesTheAttackerOutAndNotesItOnTheTarget) {
     SetB(kNote + 2, 0);
-    Run(0xA0, 2, 10);
-    EXPECT_EQ(W(kRemoved), 0x0002);
-    EXPECT_EQ(B(kTakenOut), 0x02);
-    // The attacker's note names the target: its number with this action's marker.
-    EXPECT_EQ(B(kNote + 2), 0x85);
+    // Both the attacker and the target are asked to take the knock-out statuses 0x0080 and
+    // 0x2000 of the two add words; the attacker's note names the target, its number with
+    // this action's marker.
+    EXPECT_EQ(Run(0xA0, 2, 10), Expand({Word(kRemoved, 0, 0x0002),
+                                        {kNote + 2, 0, 0x85},
+                                        {kTakenOut, 0, 0x02},
+                                        {kAdd1 + 2, 0, 0x80},
+                                        {kAdd1 + 10, 0, 0x80},
+                                        {kAdd2 + 1 + 2, 0, 0x20},
+                                        {kAdd2 + 1 + 10, 0, 0x20}}));
 }
 
 }  // namespace

@@ -326,6 +326,7 @@ TEST_F(TurnRunner, ARetargetedTurnActionLosesItsTargetsOrTakesThePushedOnes) {
     };
     const Case cases[] = {
         {"not marked", 0x00, 0x05, 0x0400, 0x0100},
+        {"not marked, command 1, pushed mask", 0x00, 0x01, 0x0400, 0x0100},
         {"marked", 0x02, 0x05, 0x0400, 0x0000},
         {"marked, command 1, pushed mask", 0x02, 0x01, 0x0400, 0x0400},
         {"marked, command 1, nothing pushed", 0x02, 0x01, 0x0000, 0x0000},
@@ -333,13 +334,19 @@ TEST_F(TurnRunner, ARetargetedTurnActionLosesItsTargetsOrTakesThePushedOnes) {
     };
     for (const Case& c : cases) {
         g_performed.clear();
-        SetB(0x02003AA0 + 2, 0x01);
+        // Absent: nothing performs the action, so the targets in hand are the loader's.
+        SetB(0x02003AA0 + 2, 0x00);
         SetB(0x02003A4A, c.retarget | 0x01);
+        // The other slots' pushed masks differ, so reading the wrong slot shows.
+        BCmdPushedTargetMasks[0] = 0x0200;
         BCmdPushedTargetMasks[1] = c.pushed;
+        BCmdPushedTargetMasks[2] = 0x0800;
         PlantList(kActionHeads + 2, {{127, c.command, 0, 0x0100}});
         Turn(2);
-        ASSERT_EQ(g_performed.size(), 1u) << c.what;
+        EXPECT_TRUE(g_performed.empty()) << c.what;
+        EXPECT_EQ(W(0x020000B8), c.expected) << c.what;
         EXPECT_EQ(B(0x02003A4A), c.command < 0x1D ? 0x01 : (c.retarget | 0x01)) << c.what;
+        EXPECT_EQ(BCmdPushedTargetMasks[1], 0) << c.what << ": the turn's end forgets the pushed mask";
     }
 }
 

@@ -214,6 +214,20 @@ TEST_F(MenuStates, ReopeningTheLastListLoadsTheScriptOfItsKind) {
     }
 }
 
+// State 65 follows the list window's closing (state 63, script 18): it enters target
+// selection so that backing out goes to 64, the reopening of the list.
+TEST_F(MenuStates, State65EntersTargetSelectionThatReturnsToTheReopenedList) {
+    constexpr uint32_t kReturnState = 0x02007A56, kTargetKind = 0x02007A57, kPartyTargets = 0x02007B50;
+    SetStateQueue({65, 9, 9, 9});
+    SetW(0x0200629D, 2);        // the acting member's slot
+    SetB(kTargetKind, 0x80);    // the acting member alone
+    SetB(kReturnState, 0xEE);
+    BMenuRunState();
+    EXPECT_EQ(B(kReturnState), 64);
+    EXPECT_EQ(StateQueue(), (Bytes{56, 9, 9, 9, 0, 0, 0, 0}));
+    EXPECT_EQ(B(kPartyTargets), 0x04);
+}
+
 TEST_F(MenuStates, EntryBufferStatesWriteTheirOwnNumberFirst) {
     for (uint8_t state : {43, 46}) {
         SetStateQueue({0});
