@@ -139,14 +139,36 @@ TEST_F(EndShotsTest, TheCloudSeaScrollsLeftAndCountsItsScrollWordOnEvenTicks) {
     EXPECT_EQ(kEndCreditPaletteSet.Get(), 1);
     EXPECT_EQ(R16(0x0200008E), 16);
     const uint32_t centre = R16(0x02000035);
+    W16(0x020007C2, 0x1111);
+    W16(0x02000984, 0x2222);
     for (uint32_t tick = 0; tick < 4; ++tick) {
         kEndTick.Set(tick);
         EndRunTasks();
     }
     EXPECT_EQ(R16(0x0200008E), 18) << "two even ticks";
     EXPECT_EQ(R16(0x02000600), 18);
+    EXPECT_EQ(R16(0x020007C2), 0) << "cleared every frame";
+    EXPECT_EQ(R16(0x02000984), 0);
     EXPECT_EQ(R16(0x02000035), centre - 4);
     EXPECT_EQ(R16(0x0200B692), centre - 4);
+
+    // Phase 2 only scrolls the floor; a phase above 2 starts over at phase 0.
+    uint32_t task = kNoTaskSlot;
+    for (uint32_t x = 0; x < kEndTaskSlotsEnd; x += 2)
+        if (R16(kEndTaskTag + x) != 0 && TaskHandlerTable[x / 2] == &EndCloudScrollTask) task = x;
+    ASSERT_NE(task, kNoTaskSlot);
+    kEndTick.Set(4);
+    W8(kEndTaskState + task, 2);
+    EndRunTasks();
+    EXPECT_EQ(R16(0x0200008E), 18) << "phase 2 does not count";
+    EXPECT_EQ(R16(0x02000035), centre - 5);
+    W8(kEndTaskState + task, 3);
+    W16(kEndTaskCounter + task, 7);
+    EndRunTasks();
+    EXPECT_EQ(R8(kEndTaskState + task), 1);
+    EXPECT_EQ(R16(kEndTaskCounter + task), 590);
+    EXPECT_EQ(R16(0x0200008E), 19) << "phase 3 ran as phase 0";
+    EXPECT_EQ(R16(0x02000600), 19);
 }
 
 TEST_F(EndShotsTest, ACreditOpenerShowsOneFrameAtBrightnessOneThenFifteenAndSetsItsWaitFirst) {
@@ -197,7 +219,7 @@ TEST_F(EndShotsTest, Openers45And74SkipTheSetUp) {
     }
 }
 
-TEST_F(EndShotsTest, Opener64SpawnsThePicturesOfIndexZeroThenOfIndexFive) {
+TEST_F(EndShotsTest, Opener64SpawnsThePicturesOfIndexZeroThenOfIndexFiveAndScene103PicksSix) {
     endrom::PlantCreditPictures(0, 0x3000, 64, 0x3100, 176);
     endrom::PlantCreditPictures(5, 0x3500, 32, 0x3600, 200);
     auto scripts = [] {
@@ -219,6 +241,10 @@ TEST_F(EndShotsTest, Opener64SpawnsThePicturesOfIndexZeroThenOfIndexFive) {
     EXPECT_EQ(kEndRiserDelay.Get(), 20);
     EXPECT_EQ(kEndStopRisers.Get(), 0);
     EXPECT_EQ(kEndSceneIndex.Get(), 79);
+    W16(0x0200003F, 0);
+    Scene(103);
+    EXPECT_EQ(kEndCreditIndex.Get(), 6) << "the opener-100 chain's second pictures";
+    EXPECT_EQ(R16(0x0200003F), 16);
 }
 
 TEST_F(EndShotsTest, FadeOutsStartTheirRowsAndSomeTheCreditScroll) {
