@@ -1,8 +1,8 @@
 // The ending's shots through the scene machine: the floor camera, line kind and line-table
-// state each opening shot leaves, the sea shot's end, the cloud-sea scroll, the credit
-// openers (their staff-roll flash and first scroll image, their frame at brightness 1, the
-// set-up they run or skip),
-// the credit pictures of opener 64 for two credit indexes, and the shot fade-outs.
+// state each opening shot leaves, the sea shot's end, the cloud-sea scroll and its phases,
+// the credit openers (their staff-roll flash and first scroll image, their frame at
+// brightness 1, the set-up they run or skip), the credit pictures of opener 64 for two
+// credit indexes and scene 103's index, and the shot fade-outs.
 #include "game/ending/ending_shots.h"
 
 #include <iterator>
