@@ -89,7 +89,7 @@ private slots:
     void everyLanguageStoresItsId();
     void anExistingKeyboardRecordOnlyBecomesKindZero();
     void remapThenCancelChangesNothing();
-    void remapThenOkWritesTheMapping();
+    void remapThenOkWritesTheMappingAndALaterCancelKeepsIt();
     void keyboardRestoreThenCancelKeepsTheDefaults();
     void choosingGermanRetranslatesAndHelpOpensTheGermanManual();
     void storedLanguageZeroLoadsItsTranslationButListsAndOpensEnglish();
@@ -338,7 +338,7 @@ void LauncherDialogTest::remapThenCancelChangesNothing() {
     QVERIFY(ReadBytes(settingsPath_) == fileBefore);
 }
 
-void LauncherDialogTest::remapThenOkWritesTheMapping() {
+void LauncherDialogTest::remapThenOkWritesTheMappingAndALaterCancelKeepsIt() {
     Launcher launcher;
     SettingsDialog* dialog = OpenSettings(launcher);
     QVERIFY(dialog);
@@ -360,6 +360,13 @@ void LauncherDialogTest::remapThenOkWritesTheMapping() {
     QCOMPARE(WordAt(file, current + 8 * 0 + 4), 0x01u);
     QCOMPARE(WordAt(file, current + 8 * 3), 0xFFFFFFFFu);  // Y gave Escape up
     QCOMPARE(WordAt(file, current + 8 * 11), 82u);         // Up stays
+
+    // Game Settings opened again and cancelled keeps the mapping accepted before.
+    dialog = OpenSettings(launcher);
+    QVERIFY(dialog);
+    QTest::mouseClick(dialog->CancelButton(), Qt::LeftButton);
+    QCOMPARE(KeyboardRecord()->current[0].key, 41);
+    QCOMPARE(KeyboardRecord()->current[3].key, -1);
 }
 
 void LauncherDialogTest::keyboardRestoreThenCancelKeepsTheDefaults() {
