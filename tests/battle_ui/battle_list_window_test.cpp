@@ -337,7 +337,8 @@ TEST_F(ListWindow, EquipmentCandidatesFollowTheHandRules) {
     for (int character : {32, 33}) {  // their hands are never offered
         SetCharacter(3, character);
         w->OpenKind(6, 0, 1, 1);
-        EXPECT_EQ(ids(), (std::vector<int>{0xFF, 51, 53, 54})) << "52 needs the slot flag while the other hand is empty";
+        EXPECT_EQ(ids(), (std::vector<int>{0xFF, 51, 53, 54}))
+            << "52 needs the slot flag while the other hand is empty";
         w->Close();
     }
     SetB(wram::kSlotStatBit4.address, 0x10);
