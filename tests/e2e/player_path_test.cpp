@@ -513,6 +513,51 @@ TEST_F(PlayerPath, TheTitleMenusLoadEntryLoadsTheSaveOnItsMapAndTile) {
     EXPECT_GT(game_->ScreenColours("loaded"), 2) << "the loaded map left the screen blank";
 }
 
+// The same data set in a run of its own, left alone on the title.
+constexpr char kTitleLeftAloneDataSet[] = "title";
+using TitleLeftAlone = GameRun<kTitleLeftAloneDataSet>;
+
+// The data set's title-logo scene plays for this many frames when no key skips it.
+constexpr long kTitleSceneFrames = 600;
+
+// A player who waits on the title-logo scene sees it play to its end, and then the title
+// menu: 0xA9 ends without a choice, and the new-game script goes back to it rather than
+// on to 0xAB, which would open the load menu of a choice never made. The menu stays up,
+// waiting for the player.
+TEST_F(TitleLeftAlone, TheTitleSceneRunsToItsEndAndTheTitleMenuWaits) {
+    ASSERT_TRUE(game_->WaitFor([](const Report& r) { return r.Number("screen_mode") == kScreenModeTitleDemo; },
+                               kStageFrames))
+        << game_->ReadReport().Text() << game_->Err();
+    ASSERT_TRUE(game_->WaitFor([](const Report& r) { return r.Number("screen_mode") != kScreenModeTitleDemo; },
+                               kTitleSceneFrames + kStageFrames))
+        << game_->ReadReport().Text() << game_->Err();
+    EXPECT_GE(game_->ReadReport().ModeFrames(kScreenModeTitleDemo), kTitleSceneFrames) << game_->ReadReport().Text();
+    ASSERT_TRUE(game_->WaitFor(InTheMenus, kStageFrames)) << game_->ReadReport().Text() << game_->Err();
+    // Two seconds on, the title menu still waits; no other menu opened on its own.
+    ASSERT_TRUE(game_->WaitFrames(120));
+    const Report menu = game_->ReadReport();
+    EXPECT_TRUE(InTheMenus(menu)) << menu.Text();
+    EXPECT_EQ(menu.Number("map"), 23) << menu.Text();
+    EXPECT_TRUE(ShowsScreen(menu, "Title")) << menu.Text();
+    EXPECT_FALSE(ShowsScreen(menu, "LoadSave")) << menu.Text();
+    EXPECT_GT(game_->ScreenColours("title-menu-after-the-scene"), 2) << "the title menu left the screen blank";
+}
+
+// From there New Game starts the game as it does after a skipped scene: the first map,
+// the leader in the player's hands, who walks it.
+TEST_F(TitleLeftAlone, NewGameFromThereStartsAGameOnTheFirstMap) {
+    ASSERT_TRUE(InTheMenus(game_->ReadReport())) << game_->ReadReport().Text();
+    ASSERT_TRUE(game_->PressUntil("Return", [](const Report& r) { return !InTheMenus(r); }, kPressFrames))
+        << game_->ReadReport().Text() << game_->Err();
+    ASSERT_TRUE(game_->WaitFor(OnTheFirstMap, kStageFrames)) << game_->ReadReport().Text() << game_->Err();
+    EXPECT_TRUE(game_->HoldUntil("Right", [](const Report& r) { return LeaderTile(r).first >= 10; }, kStageFrames))
+        << game_->ReadReport().Text();
+}
+
+TEST_F(TitleLeftAlone, QuitsCleanly) {
+    EXPECT_EQ(game_->Quit(), 0) << game_->Out() << game_->Err();
+}
+
 }  // namespace
 
 }  // namespace player_path_test
