@@ -133,6 +133,16 @@ public:
 
 private:
     bool Start() {
+        // The environment with the game's display, made before the fork: the child only
+        // calls what is safe between a fork and an exec.
+        std::vector<std::string> entries = {"DISPLAY=" + display_};
+        for (char** e = environ; *e != nullptr; ++e)
+            if (std::string(*e).rfind("DISPLAY=", 0) != 0) entries.emplace_back(*e);
+        std::vector<char*> envp;
+        for (std::string& entry : entries) envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        char program[] = "xdotool", script[] = "-";
+        char* argv[] = {program, script, nullptr};
         int pair[2];
         if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return false;
         pid_ = fork();
@@ -141,8 +151,7 @@ private:
             dup2(pair[1], 1);
             const int null = open("/dev/null", O_WRONLY);
             if (null >= 0) dup2(null, 2);
-            setenv("DISPLAY", display_.c_str(), 1);
-            execlp("xdotool", "xdotool", "-", static_cast<char*>(nullptr));
+            execvpe(program, argv, envp.data());
             _exit(127);
         }
         close(pair[1]);
