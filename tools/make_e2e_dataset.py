@@ -53,7 +53,8 @@ player chooses, and run again when the scene ends with no choice: TITLE) and 0xA
 on the choice), which --start field leaves out; then it sets up character 0 from
 start-data entry 0 as the leader of party 1 (0x40, 0x3D, 0x3F, 0x41, 0x46, 0x45, 0x47)
 under the player's control (0x3A), changes to field map 3 at tile (8, 8) (0x6B, fading in)
-and returns (0xFE), which ends the event and hands the leader to the player. TALK_SCRIPT and BATTLE_SCRIPT are the object's and the event tile's scripts.
+and returns (0xFE), which ends the event and hands the leader to the player. TALK_SCRIPT
+and BATTLE_SCRIPT are the object's and the event tile's scripts.
 """
 import argparse
 import gzip

@@ -517,7 +517,8 @@ TEST_F(PlayerPath, TheTitleMenusLoadEntryLoadsTheSaveOnItsMapAndTile) {
 constexpr char kTitleLeftAloneDataSet[] = "title";
 using TitleLeftAlone = GameRun<kTitleLeftAloneDataSet>;
 
-// The data set's title-logo scene plays for this many frames when no key skips it.
+// The data set's title-logo scene plays for this many frames when no key skips it
+// (LOGO_SCENE_FRAMES of tools/make_e2e_dataset.py).
 constexpr long kTitleSceneFrames = 600;
 
 // A player who waits on the title-logo scene sees it play to its end, and then the title
