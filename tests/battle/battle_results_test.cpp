@@ -186,17 +186,17 @@ TEST_F(BattleResults, MagicPointsFillTheReserveOfCharacterZero) {
 TEST_F(BattleResults, AbilitiesTaughtInTheBattleAreLearnedAndAnnounced) {
     Member(0, 1, 1);
     SetB(kLearnedThisBattle + 0, 0x01);  // ability 0
-    SetB(kLearnedThisBattle + 2, 0x02);  // ability 17
+    SetB(kLearnedThisBattle + 2, 0x82);  // abilities 17 and 23
     SetB(kLearnedAbilities + 2, 0x02);   // already learned: announced all the same
     SetB(kLearnedAbilities + 1, 0x80);
     SetB(kCharacter10Slot, 2);
     SetB(kBackground, 3);
     SetRom(kBackgroundAbilities + 3, 5);
     BtlSetShowResults();
-    EXPECT_EQ(ShownMessages(), (std::vector<Shown>{{45, 139 + 17, 0}, {45, 139, 0}, {64, 139, 0}}));
+    EXPECT_EQ(ShownMessages(), (std::vector<Shown>{{45, 139 + 23, 0}, {45, 139 + 17, 0}, {45, 139, 0}, {64, 139, 0}}));
     EXPECT_EQ(B(kLearnedAbilities + 0), 0x01);
     EXPECT_EQ(B(kLearnedAbilities + 1), 0x80);
-    EXPECT_EQ(B(kLearnedAbilities + 2), 0x02);
+    EXPECT_EQ(B(kLearnedAbilities + 2), 0x82);
     EXPECT_EQ(B(kBackgroundLearned), 0x20);
 
     // A background ability already learned, none taught there, or character 10 absent:
@@ -217,6 +217,41 @@ TEST_F(BattleResults, AbilitiesTaughtInTheBattleAreLearnedAndAnnounced) {
         EXPECT_TRUE(ShownMessages().empty());
         EXPECT_EQ(B(kBackgroundLearned), c.learned);
     }
+}
+
+// The phantom beast's spells advance by the battle's magic points, a level gained shows
+// message 46 once, and a spell that reaches 100 is announced; a character from id 12 on
+// has no learning table, so the bytes where one would lie are neither advanced nor
+// announced.
+TEST_F(BattleResults, MembersLearnFromTheirBeastAndRiseALevel) {
+    constexpr uint32_t kLearnTables = 0x02001869, kBeastRecords = 0x0862A480, kItemRecords = 0x0862CC64;
+    SetW(kFormation, 5);
+    SetRom(kFormationMagicPoints + 5, 10);
+    Member(2, 3, 3);
+    SetB(0x02001600 + 37 * 3 + 30, 2);  // phantom beast 2
+    SetB(0x02001600 + 37 * 3 + 8, 98);  // the experience steps are 0: level 99 is due
+    SetRom(kBeastRecords + 11 * 2 + 0, 5);  // rate 5, spell 7
+    SetRom(kBeastRecords + 11 * 2 + 1, 7);
+    SetRom(kBeastRecords + 11 * 2 + 2, 1);  // rate 1, spell 9
+    SetRom(kBeastRecords + 11 * 2 + 3, 9);
+    for (uint32_t k = 2; k < 5; ++k) SetRom(kBeastRecords + 11 * 2 + 2 * k + 1, 0xFF);
+    SetB(kLearnTables + 64 * 3 + 9, 95);
+    // Character 12 wears item 40, which teaches spell 7 at rate 5.
+    Member(1, 12, 12);
+    SetB(0x02001600 + 37 * 12 + 31, 40);
+    for (uint32_t b = 32; b <= 36; ++b) SetB(0x02001600 + 37 * 12 + b, 0xFF);
+    SetRom(kItemRecords + 30 * 40 + 3, 5);
+    SetRom(kItemRecords + 30 * 40 + 4, 7);
+    SetB(kLearnTables + 64 * 12 + 7, 20);
+    SetB(kLearnTables + 64 * 12 + 8, 0x80);
+
+    BtlSetShowResults();
+    EXPECT_EQ(ShownMessages(), (std::vector<Shown>{{46, 0, 2}, {50, 9, 2}}));
+    EXPECT_EQ(B(0x02001600 + 37 * 3 + 8), 99);
+    EXPECT_EQ(B(kLearnTables + 64 * 3 + 7), 50);
+    EXPECT_EQ(B(kLearnTables + 64 * 3 + 9), 0xFF);
+    EXPECT_EQ(B(kLearnTables + 64 * 12 + 7), 20);
+    EXPECT_EQ(B(kLearnTables + 64 * 12 + 8), 0x80);
 }
 
 TEST_F(BattleResults, MessagesComeInTheOrderOfTheRewards) {
