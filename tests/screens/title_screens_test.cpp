@@ -125,8 +125,13 @@ TEST_F(TitleTest, DecidingAnEntrySetsTheStateOrTheQuitRequest) {
 }
 
 TEST_F(TitleTest, TheTitlePictureIsTheJapaneseOneOnlyForLanguageZero) {
-    int32_t& language = AppGetSettings()->words[SettingsBlock::kLanguageWord];
-    const int32_t saved = language;
+    struct Restore {
+        int32_t& word;
+        int32_t saved;
+        ~Restore() { word = saved; }
+    } const restore{AppGetSettings()->words[SettingsBlock::kLanguageWord],
+                    AppGetSettings()->words[SettingsBlock::kLanguageWord]};
+    int32_t& language = restore.word;
     for (int32_t id : {0, 1, 12}) {
         language = id;
         ASSERT_NE(Open(false, false), nullptr);
@@ -137,7 +142,6 @@ TEST_F(TitleTest, TheTitlePictureIsTheJapaneseOneOnlyForLanguageZero) {
         UiDestroyScreen(title_->handle);
         title_ = nullptr;
     }
-    language = saved;
 }
 
 TEST_F(TitleTest, ASavedConfirmStyleIsAppliedOnceAtLoad) {
