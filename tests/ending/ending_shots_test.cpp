@@ -95,13 +95,14 @@ TEST_F(EndShotsTest, EachOpeningShotSetsItsCameraAndLineKindAndOnlyTheAirshipCle
         Scene(s.scene);
         EXPECT_EQ(EmuEndingFloor.state, s.kind) << s.scene;
         EXPECT_EQ(EmuLineTables.scrollPresent, s.scene == 32 ? 0 : 1) << s.scene;
-        EXPECT_EQ(kEndSceneIndex.Get(), s.scene == 32 ? 33u : (s.scene == 5 || s.scene == 4 || s.scene == 24 || s.scene == 28) ? 3u : s.scene + 1)
-            << s.scene;
+        const bool toThree = s.scene == 5 || s.scene == 4 || s.scene == 24 || s.scene == 28;
+        EXPECT_EQ(kEndSceneIndex.Get(), s.scene == 32 ? 33u : toThree ? 3u : s.scene + 1) << s.scene;
         EXPECT_EQ(EndFloorActive, 1) << s.scene;
         EXPECT_EQ(Handlers(&EndBrightnessUpTask), 1) << s.scene << ": the shot start";
-        const uint32_t camera[] = {kEndCentreX.Get(), kEndCentreY.Get(), R16(kEmuEndingScrollWords), R16(kEmuEndingScrollWords + 2),
-                                   R16(kEmuEndingFloorAngle), R16(kEmuEndingFloorSlope), R16(kEmuEndingFloorScale),
-                                   R16(kEmuEndingScrollWords + 6)};
+        const uint32_t camera[] = {kEndCentreX.Get(),         kEndCentreY.Get(),
+                                   R16(kEmuEndingScrollWords), R16(kEmuEndingScrollWords + 2),
+                                   R16(kEmuEndingFloorAngle),  R16(kEmuEndingFloorSlope),
+                                   R16(kEmuEndingFloorScale),  R16(kEmuEndingScrollWords + 6)};
         EXPECT_EQ(std::vector<uint32_t>(std::begin(camera), std::end(camera)),
                   (std::vector<uint32_t>{s.scrollX, s.scrollY, s.centreX, s.centreY, s.angle, s.slope, s.scale, s.display}))
             << s.scene << ": scroll X/Y, centre X/Y, angle, slope, scale, display image";

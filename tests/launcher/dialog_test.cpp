@@ -10,6 +10,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStringList>
 #include <QStyle>
 #include <QTabWidget>
 #include <QtTest>
@@ -205,6 +206,12 @@ void LauncherDialogTest::theDefaultsOpenOnTheSettingsTab() {
     QCOMPARE(page->ResolutionList()->currentText(), QStringLiteral("800 * 600"));
     QVERIFY(!page->FullScreenBox()->isChecked());
     QVERIFY(page->ResolutionList()->isEnabled());
+    const QStringList sizes = {QStringLiteral("640 * 480"),  QStringLiteral("720 * 480"),  QStringLiteral("720 * 576"),
+                               QStringLiteral("800 * 480"),  QStringLiteral("800 * 600"),  QStringLiteral("848 * 480"),
+                               QStringLiteral("1042 * 600"), QStringLiteral("1042 * 768"), QStringLiteral("1280 * 720"),
+                               QStringLiteral("1280 * 768"), QStringLiteral("1360 * 768")};
+    QCOMPARE(page->ResolutionList()->count(), sizes.size());
+    for (int i = 0; i < sizes.size(); ++i) QCOMPARE(page->ResolutionList()->itemText(i), sizes[i]);
 
     // No keyboard record existed: it now holds the twelve default keys in both sets and
     // every other input unmapped.

@@ -1,6 +1,6 @@
 // The leader under the pad: one table of step decisions (turning first, diagonals, the
-// staircase walk, blocked sides), the stair steps and the level they give, the busy field, what a step starts and
-// the cells the leader holds in the object grid.
+// staircase walk, blocked sides), the stair steps and the level they give, the busy field,
+// what a step starts and the cells the leader holds in the object grid.
 #include <gtest/gtest.h>
 
 #include <cstdint>
