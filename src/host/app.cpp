@@ -478,6 +478,17 @@ void AppDestroyWindow() {
 void AppQuitPath() { AppQuitWithCode(0); }
 
 void AppQuitWithCode(int code) {
+    // Past the running flag a screen keeps its layout and pictures when it is destroyed,
+    // so the screens still open are closed first: the overlays whose owners hold them by
+    // pointer through their own closers, then every other one.
+    UiFingerCursorDestroy();
+    UiFieldMenuIconClose();
+    EmuCloseEventBlowIcon();
+    EmuCloseBlowIcon();
+    UiPartyChangeClose();
+    UiNaviHintClose();
+    UiDashShoesClose();
+    UiDestroyAllScreens();
     AppRunningFlag = 0;
     AppShutdown();
     AppSaveSettingsFile();

@@ -84,6 +84,10 @@ int UiDestroyScreen(int handle) { return g_uiMgr != nullptr ? g_uiMgr->DestroySc
 
 int UiDestroyScreenKeepTextures(int handle) { return g_uiMgr != nullptr ? g_uiMgr->DestroyScreen(handle, false) : 0; }
 
+void UiDestroyAllScreens() {
+    if (g_uiMgr != nullptr) g_uiMgr->DestroyAllScreens();
+}
+
 int UiShowScreen(int handle) {
     return WithScreen(handle, [](cUiFlbBase& s) { s.Show(); });
 }

@@ -203,6 +203,12 @@ int32_t cUiMgr::DestroyScreen(int32_t handle, bool purge) {
     return 0;
 }
 
+void cUiMgr::DestroyAllScreens() {
+    // Each destroy removes the records of the destroyed screen's tree with it.
+    while (!records_.empty()) DestroyScreen(records_.front().handle, false);
+    pictures_.ReleaseUnused();
+}
+
 // ---------------------------------------------------------------------------- pictures
 
 cBaseTexture* cUiMgr::GetPngTexture(const char* path) {

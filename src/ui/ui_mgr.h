@@ -121,6 +121,9 @@ public:
     int32_t AttachScreen(cUiFlbBase* screen, int32_t parent, const char* anchor, uint32_t priority);
     int32_t AddScreenRecord(cUiFlbBase* screen, int32_t parent, cUiFlbBase* parentScreen);
     int32_t DestroyScreen(int32_t handle, bool purge);
+    // Destroys every screen that still has a record, then lets go of the pictures no
+    // screen holds any more.
+    void DestroyAllScreens();
     int32_t RemoveScreenRecord(int32_t handle);
     sUiControl* FindScreenRecord(int32_t handle);
     // The screen of a handle, or null.
@@ -285,6 +288,9 @@ int UiCreateScreen(int id, int parent, const char* anchor, uint32_t priority);
 // Destroys the screen and the screens created under it; 0.
 int UiDestroyScreen(int handle);
 int UiDestroyScreenKeepTextures(int handle);
+// Destroys every screen still open (the quit path, while screens may still give back
+// their layouts and pictures).
+void UiDestroyAllScreens();
 int UiShowScreen(int handle);
 int UiHideScreen(int handle);
 int UiEnableScreenInput(int handle);

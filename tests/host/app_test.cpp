@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -716,6 +718,37 @@ TEST(AppQuitPathDeathTest, WritesTheSettingsAndExitsWithZero) {
     const std::vector<uint8_t> bytes = apptest::ReadFile(dir / "settings.bin");
     ASSERT_GE(bytes.size(), 64u);
     EXPECT_EQ(bytes[0] | bytes[1] << 8, 1111);
+}
+
+// A screen that notes whether the program still ran when it was destroyed: past the
+// running flag a screen keeps its layout and pictures, so one still open at the quit would
+// be lost to the process end.
+int g_probeDestroyedRunning = -1;
+
+class QuitProbeScreen : public cUiFlbDummy {
+public:
+    ~QuitProbeScreen() override { g_probeDestroyedRunning = AppRunningFlag; }
+};
+
+void ReportQuitProbe() { std::fprintf(stderr, "probe destroyed while running: %d\n", g_probeDestroyedRunning); }
+
+TEST(AppQuitPathDeathTest, ClosesTheScreensStillOpenBeforeTheProgramStopsRunning) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    apptest::DeathTestFolder dir("QX7_QUIT_SCREENS_TEST_FOLDER");
+    ASSERT_FALSE(dir.Path().empty());
+    store::SetUserDataFolderOverride(dir.Path().string());
+    AppForgetSettingsPath();
+    EXPECT_EXIT(
+        {
+            UiMgrInit();
+            const int parent = UiGetMgr()->AttachScreen(new cUiFlbDummy(), -1, nullptr, 10);
+            UiGetMgr()->AttachScreen(new QuitProbeScreen(), parent, nullptr, 11);
+            std::atexit(ReportQuitProbe);
+            AppQuitPath();
+        },
+        testing::ExitedWithCode(0), "probe destroyed while running: 1");
+    store::SetUserDataFolderOverride("");
+    AppForgetSettingsPath();
 }
 
 // ---- the built program as a real process --------------------------------------------------
