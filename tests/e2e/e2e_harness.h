@@ -223,8 +223,12 @@ public:
             {"SDL_AUDIODRIVER", "dummy"},
             {"SDL_VIDEODRIVER", "x11"},
             {"QX7_STATE_REPORT", ReportPath()},
-            // The window-system libraries keep memory until exit; the path is what matters.
-            {"ASAN_OPTIONS", "detect_leaks=0"},
+            // A leak ends the game with LeakSanitizer's exit code, so every quit checks for
+            // them. The preloaded library keeps the GL driver loaded until that check
+            // (keep_libraries_loaded.c says why) and comes before the sanitizer's
+            // runtime; the TLS setting is the test entries' own (scripts/run-test-entry).
+            {"LD_PRELOAD", qx7_test::KeepLoadedLibrary()},
+            {"ASAN_OPTIONS", "detect_leaks=1:intercept_tls_get_addr=0:verify_asan_link_order=0"},
         };
         apptest::StartProcess(process_, apptest::GameProgramPath(), env, dir_ / "work", dir_.Path().string());
     }
