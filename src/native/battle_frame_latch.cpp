@@ -25,10 +25,10 @@
 #include "machine/wram.h"
 #include "native/battle_display.h"
 #include "native/battle_video.h"
-#include "native/wram.h"
 #include "render/flb_effects.h"
 #include "render/monster_image.h"
-#include "render/wram.h"
+#include "wram/native.h"
+#include "wram/render.h"
 
 extern "C" {
 BattleEffectLayerCacheState BattleEffectLayerCache = {{-1, -1}, {0, 0}};

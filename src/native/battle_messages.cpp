@@ -5,18 +5,18 @@
 #include <cstdint>
 
 #include "battle_ui/battle_cmd.h"
-#include "game/battle/wram.h"
-#include "game/field/wram.h"
 #include "host/param_record.h"
-#include "host/wram.h"
 #include "machine/bios.h"
 #include "machine/memory_map.h"
 #include "machine/ui_bridges.h"
 #include "machine/wram.h"
 #include "native/battle_display.h"
-#include "native/wram.h"
-#include "render/wram.h"
 #include "ui/mes_line_buffer.h"
+#include "wram/battle.h"
+#include "wram/field.h"
+#include "wram/host.h"
+#include "wram/native.h"
+#include "wram/render.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include "battle_player/anim_frame_log.h"
 #include "battle_player/colour_effects_fixture.h"
 #include "common/pending_call.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_animation_player.h"
-#include "native/wram.h"
-#include "render/wram.h"
-#include "sound/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
+#include "wram/render.h"
+#include "wram/sound.h"
 
 namespace sub_commands_test {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "ending_frame_driver.h"
-#include "game/ending/wram.h"
 #include "support/scene_animation_rom.h"
+#include "wram/ending.h"
 
 namespace ending_backdrop_hdma_test {
 

@@ -9,11 +9,11 @@
 #include "ending_frame_driver.h"
 #include "game/ending/ending_frame.h"
 #include "game/ending/ending_palettes.h"
-#include "game/ending/wram.h"
 #include "machine/bank.h"
 #include "machine/display_regs.h"
 #include "machine/wram.h"
 #include "support/ending_rom.h"
+#include "wram/ending.h"
 
 namespace ending_display_test {
 

@@ -14,12 +14,12 @@
 #include "game/ending/ending_task_kinds.h"
 #include "game/ending/ending_tasks.h"
 #include "game/ending/ending_utility.h"
-#include "game/ending/wram.h"
 #include "machine/line_tables.h"
 #include "machine/scene_floor.h"
 #include "machine/wram.h"
 #include "support/ending_rom.h"
 #include "support/hook_screens.h"
+#include "wram/ending.h"
 
 namespace ending_shots_test {
 

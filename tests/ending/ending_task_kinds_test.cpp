@@ -12,10 +12,10 @@
 #include "game/ending/ending_palette_fades.h"
 #include "game/ending/ending_scene_tasks.h"
 #include "game/ending/ending_tasks.h"
-#include "game/ending/wram.h"
 #include "machine/wram.h"
 #include "support/ending_rom.h"
 #include "support/scene_animation_rom.h"
+#include "wram/ending.h"
 
 namespace ending_task_kinds_test {
 

@@ -7,8 +7,9 @@
 #include "game/battle/combatant_state_internal.h"
 #include "game/battle/command_handlers.h"
 #include "game/battle/frame_step.h"
+#include "game/battle/place_bits.h"
 #include "game/battle/targeting.h"
-#include "game/field/wram.h"
+#include "wram/field.h"
 
 using namespace btl_state;
 

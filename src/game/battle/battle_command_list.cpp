@@ -7,12 +7,13 @@
 
 #include "game/battle/battle_regs.h"
 #include "game/battle/battle_setup.h"
-#include "game/battle/wram.h"
-#include "game/field/wram.h"
+#include "game/battle/place_bits.h"
 #include "machine/cpu_ops.h"
 #include "machine/dma.h"
 #include "machine/wram.h"
 #include "screens/battle_switches.h"
+#include "wram/battle.h"
+#include "wram/field.h"
 
 namespace {
 

@@ -9,12 +9,13 @@
 #include "game/battle/battle_regs.h"
 #include "game/battle/battle_setup.h"
 #include "game/battle/main_loop.h"
-#include "game/battle/wram.h"
-#include "game/events/wram.h"
-#include "game/field/wram.h"
-#include "host/wram.h"
+#include "game/battle/place_bits.h"
 #include "machine/cpu_ops.h"
 #include "menus/bestiary_counters.h"
+#include "wram/battle.h"
+#include "wram/events.h"
+#include "wram/field.h"
+#include "wram/host.h"
 
 namespace {
 

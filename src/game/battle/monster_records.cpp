@@ -7,10 +7,11 @@
 #include "game/battle/battle_regs.h"
 #include "game/battle/combatant_state.h"
 #include "game/battle/monsters.h"
-#include "game/battle/wram.h"
+#include "game/battle/place_bits.h"
 #include "machine/cpu_ops.h"
 #include "render/battle_state.h"
 #include "render/texture_slots.h"
+#include "wram/battle.h"
 
 using emu::kA;
 using emu::kX;

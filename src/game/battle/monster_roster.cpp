@@ -1,7 +1,8 @@
 // The roster of monster kinds still in the battle, the escape threshold and the two escape
 // bits, rebuilt from the monsters that count.
 #include "game/battle/monsters.h"
-#include "game/battle/wram.h"
+#include "game/battle/place_bits.h"
+#include "wram/battle.h"
 
 namespace {
 

@@ -6,11 +6,12 @@
 #include "game/battle/action_records_and_party_display_copy.h"
 #include "game/battle/attack_resolution.h"
 #include "game/battle/battle_actions.h"
+#include "game/battle/place_bits.h"
 #include "game/battle/special_effects.h"
 #include "game/battle/special_effects_b_steps.h"
-#include "game/events/wram.h"
-#include "game/field/wram.h"
-#include "game/objects/wram.h"
+#include "wram/events.h"
+#include "wram/field.h"
+#include "wram/objects.h"
 
 using namespace effect_b;
 

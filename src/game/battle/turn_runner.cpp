@@ -11,12 +11,13 @@
 #include "game/battle/frame_step.h"
 #include "game/battle/main_loop.h"
 #include "game/battle/monsters.h"
+#include "game/battle/place_bits.h"
 #include "game/battle/targeting.h"
-#include "game/battle/wram.h"
 #include "machine/cpu_ops.h"
 #include "native/battle_effect_state.h"
 #include "native/battle_native.h"
 #include "render/battle_state.h"
+#include "wram/battle.h"
 
 namespace {
 

@@ -9,9 +9,10 @@
 #include "game/battle/battle_regs.h"
 #include "game/battle/combatant_state.h"
 #include "game/battle/main_loop.h"
+#include "game/battle/place_bits.h"
 #include "game/battle/targeting.h"
-#include "game/battle/wram.h"
 #include "machine/cpu_ops.h"
+#include "wram/battle.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include "game/battle/battle_window_geometry.h"
 #include "game/battle/battle_window_images.h"
 #include "game/battle/battle_window_text.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_animation_scripts.h"
 #include "game/battle_display/battle_display_scripts.h"
 #include "game/battle_display/battle_display_services.h"
@@ -35,12 +34,13 @@
 #include "native/battle_video.h"
 #include "native/field_mode.h"
 #include "native/worldmap_view.h"
-#include "native/wram.h"
 #include "render/battle_overlays.h"
 #include "render/char_sheets.h"
 #include "render/quads.h"
-#include "render/wram.h"
-#include "sound/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
+#include "wram/render.h"
+#include "wram/sound.h"
 
 namespace {
 

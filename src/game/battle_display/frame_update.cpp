@@ -8,7 +8,6 @@
 #include "game/battle/battle_menu.h"
 #include "game/battle/battle_regs.h"
 #include "game/battle/battle_window_geometry.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_display_services.h"
 #include "game/battle_display/battle_frame_loop.h"
 #include "game/battle_display/battle_frame_steps.h"
@@ -24,7 +23,8 @@
 #include "native/battle_figures.h"
 #include "native/battle_pointers.h"
 #include "native/battle_sprites.h"
-#include "native/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include "game/battle/battle_regs.h"
 #include "game/battle/battle_window_images.h"
 #include "game/battle/battle_window_text.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_frame_loop.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
-#include "native/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 namespace {
 

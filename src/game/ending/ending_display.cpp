@@ -8,7 +8,6 @@
 #include "game/ending/ending_scene_graphics.h"
 #include "game/ending/ending_utility.h"
 #include "game/ending/scene_registers.h"
-#include "game/ending/wram.h"
 #include "machine/bank.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
@@ -17,6 +16,7 @@
 #include "machine/memory_map.h"
 #include "machine/screen_setup.h"
 #include "machine/wram.h"
+#include "wram/ending.h"
 
 using namespace wram::end;
 

@@ -17,7 +17,6 @@
 #include "game/ending/ending_tasks.h"
 #include "game/ending/ending_utility.h"
 #include "game/ending/scene_registers.h"
-#include "game/ending/wram.h"
 #include "machine/cpu_state.h"
 #include "machine/line_tables.h"
 #include "machine/memory_map.h"
@@ -26,6 +25,7 @@
 #include "render/ending_fog.h"
 #include "render/field_sprites.h"
 #include "screens/staffroll_flash.h"
+#include "wram/ending.h"
 
 using namespace wram::end;
 

@@ -6,12 +6,12 @@
 
 #include "game/ending/ending_frame.h"
 #include "game/ending/scene_registers.h"
-#include "game/ending/wram.h"
-#include "game/events/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/dma.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
+#include "wram/ending.h"
+#include "wram/events.h"
 
 using namespace wram::end;
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "machine/memory_map.h"
-#include "native/wram.h"
+#include "wram/native.h"
 
 namespace wram {
 // The item inventory: 288 slots in two parallel arrays.
@@ -19,12 +19,6 @@ inline constexpr uint32_t kInventoryCounts = 0x02039130;  // bits 0-6 count, bit
 inline constexpr uint32_t kInventorySlots = 288;
 
 // ---- per-combatant arrays (+ X) ----------------------------------------------------------
-// Combatant X's element of the array that starts at `base`.
-template <typename Handle>
-constexpr Handle ForCombatant(Handle base, uint32_t x) {
-    return Handle{base.address + x};
-}
-
 // The combatant's own bit in every combatant set: party member X bit X / 2, monster slot
 // m bit 8 + m. Filled by the battle set-up.
 inline constexpr EmuWord kOwnBit{0x02003018};
@@ -149,16 +143,6 @@ inline constexpr EmuByte kTargetingFlags{0x020000BA};
 
 // Battle main loop and turns
 namespace wram {
-// The place with `bits` set, or cleared.
-template <typename Handle>
-void SetBits(Handle place, uint32_t bits) {
-    place.Set(place.Get() | bits);
-}
-template <typename Handle>
-void ClearBits(Handle place, uint32_t bits) {
-    place.Set(place.Get() & ~bits);
-}
-
 // Per combatant (+ X).
 inline constexpr EmuByte kCharacterByte{0x02003ED9};        // a party member's character number
 inline constexpr EmuByte kTurnGaugeHigh{0x02003219};        // 0 while the gauge stands
@@ -942,7 +926,7 @@ inline constexpr EmuByte kHdmaReloadChannel6{0x02007B6A};
 // What the HDMA enable register is given at every table serve.
 inline constexpr EmuByte kHdmaEnableShadow{0x02007BC3};
 // Table requests of channels 0 and 1 (bits 0-6 table, bit 7 served); channel 0's is the
-// layer scroll mode byte and channel 2's the effect layer kind byte (native/wram.h).
+// layer scroll mode byte and channel 2's the effect layer kind byte (wram/native.h).
 inline constexpr EmuByte kHdmaTableRequest1{0x02007FE1};
 inline constexpr EmuByte kHdmaTable2Offset{0x02007B5D};
 // Third monster mask of the shown-monster rule, the rule selector (1: by flag bytes) and the
@@ -951,18 +935,18 @@ inline constexpr EmuByte kMonsterMaskC{0x0200607C};
 inline constexpr EmuByte kShownMaskRule{0x02007B3A};
 inline constexpr uint32_t kMonsterFlagBytes = 0x020080C8;
 // Party figure record fields (+ 32 x slot): pose last loaded, figure mode byte (also the
-// tint countdown), pose hold. The pose kind and the requested pose are native/wram.h's
+// tint countdown), pose hold. The pose kind and the requested pose are wram/native.h's
 // kPartyFigureTimer and kPartyFigurePose.
 inline constexpr uint32_t kFigurePoseLoaded = 0x02006197;
 inline constexpr uint32_t kFigureModeByte = 0x020061A0;
 inline constexpr uint32_t kFigurePoseHold = 0x020061A1;
 // Per party slot (+ 32 x slot): base colours 0-11, the sprite palette in the work copy,
-// (the four status bytes of the battle character block are native/wram.h's
+// (the four status bytes of the battle character block are wram/native.h's
 // kPartyStatusRowBitsA onwards).
 inline constexpr uint32_t kMemberBaseColours = 0x02008181;
 inline constexpr uint32_t kMemberSpritePalette = 0x02007F54;
 inline constexpr EmuByte kWipeLock{0x02007B3D};
-// Holds of the button-pair request: battle flags (bit 0) and native/wram.h's
+// Holds of the button-pair request: battle flags (bit 0) and wram/native.h's
 // kStatusRowsForAll.
 inline constexpr EmuByte kBattleFlagsF4B{0x02002F4B};
 // The opening effect: running flag, upper and lower band edge indexes, two line tables.
@@ -976,7 +960,7 @@ inline constexpr EmuByte kTimerRowFlags{0x0200ECC4};
 inline constexpr EmuByte kTimerRebuildCountdown{0x02006262};
 inline constexpr uint32_t kTimerRowTiles = 0x02006263;
 // The rotation ring scratch of the background animation (its scroll offsets are
-// native/wram.h's kBtlBackScrollX and kBtlBackScrollY).
+// wram/native.h's kBtlBackScrollX and kBtlBackScrollY).
 inline constexpr uint32_t kRotationRing = 0x0200EC46;
 }  // namespace wram
 namespace wram::btl {
@@ -984,7 +968,7 @@ namespace wram::btl {
 inline constexpr EmuByte kBattlePadB{0x0200000A};
 // Scratch word of the display steps: the pose loop's slot, the status pulse phase, the
 // dividend of the division; then its divisor and quotient (the remainder lands in the
-// rider lift's slot byte, native/wram.h's kBaseLiftSlot, read as a word).
+// rider lift's slot byte, wram/native.h's kBaseLiftSlot, read as a word).
 inline constexpr EmuWord kScratch2C{0x0200002C};
 inline constexpr EmuWord kDivisor{0x0200002E};
 inline constexpr EmuWord kQuotient{0x02000030};
@@ -1243,13 +1227,6 @@ inline constexpr uint32_t kInfoPanelRowThree = 0x02005D24;
 inline constexpr EmuByte kInfoPanelNumber{kListEntryValue};
 // Ten rows of 32 cells staged for the window tile map.
 inline constexpr uint32_t kWindowStagingMap = kCommandWindowImage;
-
-// A port byte outside the emulated map, reached by raw address: the info panel's sent
-// counter (the list caption flag beside it is battle_menu.h's BMenuListCaptionFlag).
-inline uint32_t BattleInfoPanelSent() {
-    static const uint32_t byte = EmuArenaAlloc(1, 1);
-    return byte;
-}
 }  // namespace wram
 
 namespace wram::btl {
@@ -1481,15 +1458,6 @@ inline constexpr EmuByte kPad2SlotsBit6{0x0200626F};
 // One byte a party slot: 1 when the slot reads pad 2 (both pads in use), else 0; the
 // menu's slot sound adds it to its port value.
 inline constexpr uint32_t kSlotPadNumbers = 0x0200616B;
-
-// Port-side words outside the emulated map, reached by raw address: the 9-bit item id the
-// merge looks for and, in the word after it, the id of the block record under test (low
-// byte id bits 0-7, high byte id bit 8).
-inline uint32_t ItemIdKey() {
-    static const uint32_t words = EmuArenaAlloc(4, 2);
-    return words;
-}
-inline uint32_t ItemIdProbe() { return ItemIdKey() + 2; }
 }  // namespace wram
 
 // Battle menu choices: target search, item and hand picks

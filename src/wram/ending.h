@@ -3,7 +3,7 @@
 // The ending and the cinematics run inside the game-mode bracket with a direct page of
 // their own (the field's zero page is kept aside meanwhile), so their places in the zero
 // page are other places in time than the field's at the same addresses: they are declared
-// in wram::end (the ending), wram::demo (the cinematics, src/game/demos/wram.h) and
+// in wram::end (the ending), wram::demo (the cinematics, src/wram/demos.h) and
 // wram::scene (what both engines share), and scripts/wram-names checks each namespace
 // only against itself. The zero word (always 0 while a scene runs) is the field's
 // wram::kZeroWord.
