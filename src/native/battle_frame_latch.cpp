@@ -337,7 +337,7 @@ void NBtlServeFrameTransfers() {
         CopyToVram(wram::kMapTransferSource, kEmuVramBase + 2 * wram::kMapTransferDestination.Get(), 128);
         wram::kMapTransferRequest.Set(0);
     }
-    if (static_cast<int8_t>(wram::kRowTransferHold.Get()) >= 0) {
+    if (static_cast<int8_t>(wram::kBattleBgShake.Get()) >= 0) {
         if (wram::kTileRowsRequest.Get() != 0) {
             NBtlUploadTileRows();
             wram::kTileRowsRequest.Set(0);

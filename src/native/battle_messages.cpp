@@ -98,7 +98,7 @@ int32_t NBtlReadMessageCell(int cell) {
     // The text engine passes cells 0 to 3 only; anything else reads as 0 rather than
     // running past the cells.
     if (cell < 0 || static_cast<uint32_t>(cell) >= kMessageCellCount) return 0;
-    const uint32_t at = wram::kMessageNumbers + kMessageCellBytes * static_cast<uint32_t>(cell);
+    const uint32_t at = wram::kBattleMessageCells + kMessageCellBytes * static_cast<uint32_t>(cell);
     return static_cast<int32_t>(EmuMapRead8(at) | EmuMapRead8(at + 1) << 8 | EmuMapRead8(at + 2) << 16);
 }
 

@@ -222,7 +222,9 @@ inline constexpr EmuByte kSpeedByte{0x02003B19};
 inline constexpr EmuWord kMaskWord{0x02003C6C};           // bits 0xEE78 narrow the status sets
 inline constexpr EmuWord kCommandBits{0x02003BA4};
 inline constexpr EmuWord kStatBits{0x02003C58};           // bit 0 extra byte 0x4E; high byte triggered actions
-inline constexpr EmuWord kResistBits{0x02003BCC};         // bit 11 removes bit 2 of the first status set
+// The element classes an attack is absorbed by (low byte) and nullified by (high byte; its
+// bit 3, bit 11 of the word, also removes bit 2 of the first status set).
+inline constexpr EmuWord kAbsorbNullifyClasses{0x02003BCC};
 inline constexpr EmuWord kListPointer{0x0200302C};        // 89 four-byte list entries
 inline constexpr EmuByte kMemberFlags{0x02003A21};        // bit 7 from stat bit 5
 inline constexpr EmuByte kPartySlotRecord{0x02002EAE};    // + 16 X: 10 for stat byte 0x9F
@@ -254,15 +256,22 @@ inline constexpr EmuByte kWatchedCombatant{0x020033F9};   // its fall queues two
 inline constexpr EmuByte kSpecialTurnCount{0x02003402};
 inline constexpr EmuByte kSpecialCombatant{0x02003404};
 inline constexpr EmuByte kSlotIdMark{0x02003A6E};
-inline constexpr EmuByte kReadinessStop{0x02003A97};
+// Non-zero in a special battle: no escape, and the monsters' placeholder commands become
+// random attacks.
+inline constexpr EmuByte kSpecialBattleMode{0x02003A97};
 
 
 // Command and list availability.
 inline constexpr uint32_t kBattleMenus = 0x0200202E;      // four 3-byte entries per party slot
 inline constexpr EmuByte kRedrawSet{0x02003A58};
 inline constexpr EmuByte kListEntry0Disabled{0x02003F2E};
-inline constexpr EmuByte kCostBound{0x02003A4C};
-inline constexpr EmuByte kMeterByte{0x02001CF6};
+// The MP cost of the action in hand (its pool entry byte), paid and cleared when it is
+// performed; while the command lists are updated, the bound a cost must stay below to be
+// affordable.
+inline constexpr EmuByte kMpCost{0x02003A4C};
+// The magic-point reserve of the game state, kept between battles: the battle results add
+// to it and the battle meter spends it.
+inline constexpr EmuByte kMagicPointReserve{0x02001CF6};
 inline constexpr uint32_t kRomCommandTable = 0x0862A5D8;  // 2 bytes per command
 }  // namespace wram
 
@@ -474,13 +483,18 @@ inline constexpr EmuWord kGroupId{0x02003380};
 inline constexpr EmuWord kAttackChoice{0x02003308};
 inline constexpr EmuByte kRecordFlags{0x02003C80};  // bit 0 threshold, 1 immediate turn, 3 escape bits
 inline constexpr EmuWord kRecordWord11{0x02003C94};  // high byte bit 2: kept out of the roster
-inline constexpr EmuByte kPoolScale{0x02003B40};
-inline constexpr EmuByte kNegated03{0x02003B54};
-inline constexpr EmuByte kNegated04{0x02003B55};
+// Resistance: a status attack is resisted when this byte is at least a draw of 0-127.
+inline constexpr EmuByte kResistance{0x02003B40};
+// The evasion factors, 256 - 2 x evasion: against physical attacks, and against the others.
+inline constexpr EmuByte kPhysicalEvasion{0x02003B54};
+inline constexpr EmuByte kMagicEvasion{0x02003B55};
 inline constexpr EmuWord kStatWord05{0x02003BB8};
-inline constexpr EmuByte kCombatantBits{0x02003BE0};
-inline constexpr EmuWord kStatWord0C{0x02003D84};
-inline constexpr EmuWord kStatWord0E{0x02003D98};
+// The element classes an attack does double damage by (the next byte: halved damage).
+inline constexpr EmuByte kDoubleClasses{0x02003BE0};
+// The experience a monster gives when defeated, and its money pool: the money it gives,
+// with what it took from the party.
+inline constexpr EmuWord kExperienceYield{0x02003D84};
+inline constexpr EmuWord kMoneyPool{0x02003D98};
 inline constexpr EmuByte kRecordByte1F{0x0200322D};
 
 // Monster slots of the battle: occupied bits, id low bytes (+ s), id high bits; the slots
@@ -628,8 +642,9 @@ inline constexpr EmuByte kFormationOption{0x02003A47};
 inline constexpr uint32_t kMonsterPictureWords = 0x02002001;
 // Shown with a new formation next to the targetable monsters.
 inline constexpr EmuByte kArrangementShown{0x0200201E};
-// The number parameters of the battle message the display script shows.
-inline constexpr uint32_t kMessageNumbers = 0x02002F35;  // 6 bytes
+// The twelve cells of values the battle messages insert: a 24-bit number or an item or
+// spell id first. The results keep their experience total in the first three cells.
+inline constexpr uint32_t kBattleMessageCells = 0x02002F35;
 }  // namespace wram
 
 // Battle actions: attack commands
@@ -824,7 +839,7 @@ namespace wram {
 // By character id 0-15 (+ c): the party combatant index of the character in this battle;
 // 0xFF (bit 7 set) when it is not in the battle.
 inline constexpr uint32_t kCharacterSlots = 0x02003000;
-// The message cells after the first number (kMessageNumbers): a party slot, a count or a
+// The message cells after the first number (kBattleMessageCells): a party slot, a count or a
 // second 24-bit number; the results keep their money total in the last three of twelve.
 inline constexpr EmuByte kMessageSecondCell{0x02002F38};
 inline constexpr uint32_t kResultMoney = 0x02002F3E;
@@ -1011,8 +1026,9 @@ inline constexpr EmuByte kEntryBufferStep{0x02007B71};
 inline constexpr EmuByte kBMenuCloseRequest{0x02007B9E};
 // 0 after a normal end of a member's menu, 1 after the pass button.
 inline constexpr EmuByte kMenuPassFlag{0x02007B9F};
-// Busy count of the battle display; no member menu opens while it is non-zero.
-inline constexpr EmuByte kDisplayBusyCount{0x02007B9D};
+// Non-zero while a member's command menu is open: counted up when it opens, cleared when
+// it ends; no other member menu opens meanwhile.
+inline constexpr EmuByte kMemberMenuOpen{0x02007B9D};
 // Per party slot (+ s): non-zero = the member uses the alternate command list.
 inline constexpr uint32_t kAlternateListBytes = 0x0200629F;
 // Counter of the level gauge, cleared before its window opens.
@@ -1393,8 +1409,9 @@ inline constexpr EmuByte kBattleHoldByte{kStatusMaskRequest.address};
 inline constexpr EmuByte kCounterPhase{0x0200E9B0};
 // Party slot s's counter byte: 0 = none shown, n = the number n - 1.
 inline constexpr uint32_t kMemberCounters = kMenuTimerCopies;
-// Non-zero while the battle palette fades: the status looks wait.
-inline constexpr EmuByte kPaletteFadeRunning{0x02006292};
+// Counted up when a battle palette fade starts, cleared when it ends: the members' status
+// looks wait while it is non-zero.
+inline constexpr EmuByte kBattlePaletteFadeHold{0x02006292};
 }  // namespace wram
 namespace wram {
 // What the name list window last showed of the roster (16 bytes).

@@ -390,8 +390,9 @@ inline constexpr EmuByte kGaugeRowByPhase{0x0200626E};
 inline constexpr EmuByte kMapTransferRequest{0x02007B7C};
 inline constexpr EmuWord kMapTransferDestination{0x02007B7D};  // VRAM word address
 inline constexpr uint32_t kMapTransferSource = 0x02005E4E;      // 128 bytes
-// Negative: the gauge and marker rows wait.
-inline constexpr EmuByte kRowTransferHold{0x02006258};
+// The battle background's shake: 0 none, 0x80 sideways only, any other value both ways.
+// The gauge and marker rows wait while bit 7 is set.
+inline constexpr EmuByte kBattleBgShake{0x02006258};
 inline constexpr EmuByte kTileRowsRequest{0x02007B54};
 inline constexpr EmuByte kGaugeRow{0x02007B6D};  // 1-4
 inline constexpr uint32_t kGaugeRows = 0x02005C52;   // 24 bytes a row

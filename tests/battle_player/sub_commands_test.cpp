@@ -190,11 +190,11 @@ TEST_F(SubCommands, ShakeOffClearsTheBackgroundWords) {
     wram::kBtlBackScrollX.Set(7);
     wram::kBtlBackScrollY.Set(8);
     EXPECT_EQ(Run({0xC7, 0x0E, 0x02}), 2u);
-    EXPECT_EQ(wram::kRowTransferHold.Get(), 2u);
+    EXPECT_EQ(wram::kBattleBgShake.Get(), 2u);
     EXPECT_EQ(GfxGetBattleBgManager()->flags & 1, 1);
     EXPECT_EQ(wram::kBtlBackScrollX.Get(), 7u);
     Run({0xC7, 0x0E, 0x00});
-    EXPECT_EQ(wram::kRowTransferHold.Get(), 0u);
+    EXPECT_EQ(wram::kBattleBgShake.Get(), 0u);
     EXPECT_EQ(GfxGetBattleBgManager()->flags & 1, 0);
     EXPECT_EQ(wram::kBtlBackScrollX.Get(), 0u);
     EXPECT_EQ(wram::kBtlBackScrollY.Get(), 0u);

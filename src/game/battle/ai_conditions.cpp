@@ -134,7 +134,7 @@ void GameBitClear() { HoldsOrAsBefore((wram::kResetControl.Get() & 0x08) == 0); 
 void OwnerInMask() { HoldsOrAsBefore((EmuMapRead8(wram::kOwnBit.address + YIndex() + 1) & P1()) != 0); }
 void TargetBitsMeet() {
     if (!SelectTarget()) return;
-    Result((wram::ForCombatant(wram::kCombatantBits, YIndex()).Get() & P2()) != 0);
+    Result((wram::ForCombatant(wram::kDoubleClasses, YIndex()).Get() & P2()) != 0);
 }
 void FormationIs() { Result((P1() | P2() << 8) == wram::kFormationNumber.Get()); }
 void Unrestrict() {

@@ -39,9 +39,9 @@ void AddBoostSteps(uint8_t n) { dp::kBoostSteps.Set(dp::kBoostSteps.Get() + n); 
 // The attacker pays the action's MP cost; the cost is cleared either way. False when the
 // attacker has less MP than the cost, which is then left as it was.
 bool PayCost(uint32_t x) {
-    const uint16_t cost = wram::kCostBound.Word().Get();
+    const uint16_t cost = wram::kMpCost.Word().Get();
     if (cost == 0) return true;
-    wram::kCostBound.Word().Set(0);
+    wram::kMpCost.Word().Set(0);
     const EmuWord mp = Of(wram::kCurrentMp, x);
     if (mp.Get() < cost) return false;
     mp.Set(mp.Get() - cost);

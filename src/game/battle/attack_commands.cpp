@@ -224,7 +224,7 @@ void BtlActCommand34() {
         wram::kAttackClass.Set(8);
     }
 
-    dp::kProduct0.Set(Of(wram::kPoolScale, y).Get());
+    dp::kProduct0.Set(Of(wram::kResistance, y).Get());
     emu::Put<16>(kA, Of(wram::kMaximumHp, y).Get());
     BtlActMultiply16By8();
     const uint32_t q = emu::Get<16>(kA) >> 2;

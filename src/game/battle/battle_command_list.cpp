@@ -71,7 +71,7 @@ void CheckCommand03() {
     const uint32_t member = emu::Mem<8>();
     const EmuByte request{wram::kSetRequest2.address + 1 + member};
     request.Set(request.Get() | 0x08);
-    wram::kMeterByte.Set(0xFF);
+    wram::kMagicPointReserve.Set(0xFF);
     Remove();
 }
 void CheckCommand11() {

@@ -86,7 +86,7 @@ void EndMemberMenu() {
     }
     if (EmuMapRead8(wram::kReadyBytes + index) != kNotReady) EmuMapWrite8(wram::kReadyBytes + index, value);
     wram::kInputBusy.Set(0);
-    wram::kDisplayBusyCount.Set(0);
+    wram::kMemberMenuOpen.Set(0);
     wram::kMenuPassFlag.Set(0);
     BMenuPopWindowMode();
     BGfxRedrawOnChange();

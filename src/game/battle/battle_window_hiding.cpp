@@ -46,7 +46,7 @@ void BMenuHideWindows() {
     for (;;) {
         EmuMapWrite16(kReadyBytes, 0xFFFF);
         EmuMapWrite16(kReadyBytes + 2, 0xFFFF);
-        if (kDisplayBusyCount.Get() == 0) break;
+        if (kMemberMenuOpen.Get() == 0) break;
         BGfxWaitFrame();
     }
     if (kWindowsAway.Get() != 0) return;

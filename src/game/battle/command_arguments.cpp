@@ -109,7 +109,7 @@ void BtlPickArgForCommand07() {
 }
 
 void BtlPickArgForCommand03() {
-    if (wram::kMeterByte.Get() <= 15) return BtlRejectMenuCommand();
+    if (wram::kMagicPointReserve.Get() <= 15) return BtlRejectMenuCommand();
     ReturnByte(0);
 }
 

@@ -47,7 +47,7 @@ constexpr FormationReward FormationRewardTable[] = {
 // The received item in the cells the message shows and in ItemIdScratch; the entry built.
 void BuildReceivedItem(uint32_t item) {
     ItemIdScratch().Set(item);
-    EmuWord{kMessageNumbers}.Set(item);
+    EmuWord{kBattleMessageCells}.Set(item);
     BtlBuildItemListEntry();
 }
 

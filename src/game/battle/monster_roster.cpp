@@ -49,7 +49,7 @@ void BtlRefreshMonsterRoster() {
         RosterId(static_cast<uint32_t>(k)).Set(0xFFFF);
     }
     dp::kBattleFlags2.Set(dp::kBattleFlags2.Get() & ~(kEscapeFree | kEscapeSecond));
-    if (wram::kReadinessStop.Get() != 0) SetFlags2(kEscapeFree);
+    if (wram::kSpecialBattleMode.Get() != 0) SetFlags2(kEscapeFree);
     if (wram::kArrangementCode.Get() == 2 && (wram::kArrangementGroup1.Get() & wram::kMonsterBitSet.Low().Get()) != 0 &&
         (wram::kArrangementGroup2.Get() & wram::kMonsterBitSet.Low().Get()) != 0)
         SetFlags2(kEscapeFree);

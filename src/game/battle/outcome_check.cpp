@@ -241,7 +241,7 @@ int PartyGone() {
         return CloseOutEnding();
     }
     // The special battle modes pass their own byte, 0xFF for no message.
-    const uint8_t mode = kReadinessStop.Get();
+    const uint8_t mode = kSpecialBattleMode.Get();
     return LostEnding(mode != 0 ? mode : kLossMessage);
 }
 

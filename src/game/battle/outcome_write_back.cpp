@@ -82,7 +82,7 @@ void WriteBackInventory() {
 // then marked taken, so that a second write-back of the same battle (each set-up of a
 // chained battle writes back) takes nothing more.
 void TakeWager() {
-    if (kReadinessStop.Get() == 0 || kMenuExitCode.Get() == kNoWager) return;
+    if (kSpecialBattleMode.Get() == 0 || kMenuExitCode.Get() == kNoWager) return;
     ItemIdScratch().Set(kMenuResult6.Get() << 8 | kMenuExitCode.Get());
     const uint32_t wager = ItemIdScratch().Get();
     for (uint32_t slot = kInventorySlots; slot-- > 0;) {

@@ -195,7 +195,7 @@ void BtlSetAssignPartySlots() {
         if (IsLoneFighterFormation()) {
             SlotId(0).Set(kLoneFighterId.Get());
             MarkForFullRestore(0);
-            wram::kReadinessStop.Set(wram::kReadinessStop.Get() - 1);
+            wram::kSpecialBattleMode.Set(wram::kSpecialBattleMode.Get() - 1);
         } else {
             PlaceActiveParty();
             ApplyGuestRule();

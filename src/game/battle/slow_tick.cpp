@@ -183,7 +183,7 @@ void BtlMarkEscapeReady() {
 }
 
 void BtlQueueEscapeCommand() {
-    if (kEscapeRequest.Get() == 0 || kEscapeReadySet.Get() == 0 || kReadinessStop.Get() != 0) return;
+    if (kEscapeRequest.Get() == 0 || kEscapeReadySet.Get() == 0 || kSpecialBattleMode.Get() != 0) return;
     const uint32_t flags = kBattleFlags.Get();
     kBattleFlags.Set(flags | kEscapeQueued);
     if (flags & kEscapeQueued) return;

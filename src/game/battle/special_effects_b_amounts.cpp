@@ -27,8 +27,6 @@ constexpr EmuByte kMoneyHigh{wram::kGold + 2};
 constexpr EmuByte kStepsLow{wram::kStepCounter};
 constexpr EmuWord kStepsHigh{wram::kStepCounter + 1};
 constexpr EmuByte kPlayTimeFrames{wram::kPlayTimeClock + 3};
-// What a monster has taken of the party's money.
-constexpr EmuWord kMonsterPurse = wram::kStatWord0E;
 constexpr EmuByte kStatByte = wram::kMultiplierByte;
 
 constexpr uint32_t kDieFaces = 6;
@@ -174,7 +172,7 @@ void BtlActSpendMoneyAsAmount() {
         spent = emu::Get<16>(kA);
         paid = spent != 0;
     } else {
-        const EmuWord purse = Of(kMonsterPurse, y);
+        const EmuWord purse = Of(wram::kMoneyPool, y);
         const uint32_t held = purse.Get();
         paid = held != 0;
         if (held >= spent) {

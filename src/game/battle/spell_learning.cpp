@@ -182,7 +182,7 @@ void BtlSetAnnounceLearnedSpells() {
     for (uint32_t n = kTableSize; n-- > 0;) {
         if (ReadTable(n) != kLearnedNow) continue;
         WriteTable(n, kLearned);
-        EmuWord{wram::kMessageNumbers}.Set(n);
+        EmuWord{wram::kBattleMessageCells}.Set(n);
         ShowMessage(kSpellLearnedMessage);
     }
     emu::Put<16>(kY, y);

@@ -214,7 +214,7 @@ int BtlPickRandomMenuCommand() {
     if (status1High & 0x10)
         fullSet = 0;
     else
-        fullSet |= (Of(wram::kPairCBack, x).Get() ^ 0x80) | wram::kReadinessStop.Get();
+        fullSet |= (Of(wram::kPairCBack, x).Get() ^ 0x80) | wram::kSpecialBattleMode.Get();
     wram::btl::kFullSetAllowed.Set(fullSet);
 
     for (int i = 3; i >= 0; --i) {

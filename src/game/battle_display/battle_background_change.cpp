@@ -133,8 +133,8 @@ void BGfxChangeBackground() {
     wram::kBtlShadowMainLayers.Set(kLayersKept);
     kOpeningDone.Set(0);
     wram::kStatusRowsForAll.Set(0);
-    wram::kRowTransferHold.Set(0);
-    GfxSetBattleBgShake(wram::kRowTransferHold.Get());
+    wram::kBattleBgShake.Set(0);
+    GfxSetBattleBgShake(wram::kBattleBgShake.Get());
     wram::kBattleHoldByte.Set(0);
     if (number == kLastMusicBackground) {
         wram::kMonsterDisplayMask.Set(wram::kMonsterBitSetB.Low().Get() ^ 0xFF);

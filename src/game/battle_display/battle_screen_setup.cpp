@@ -67,7 +67,6 @@ constexpr uint32_t kFixedSpriteCount = 9;
 constexpr uint32_t kPoseStaging = wram::kObjectTileBlockA;
 constexpr EmuWord kBattleBackgroundWord{0x020011E2};
 constexpr EmuWord kBackgroundNumberWord{wram::kBattleLand.address};
-constexpr EmuByte kCombatantBits{wram::kMonsterBitSetB.address};
 
 // Four offsets into bank 0x7F for the figure sprites.
 constexpr uint8_t kFigureOffsets[] = {0x00, 0xC2, 0x40, 0xC2, 0x80, 0xC2, 0xC0, 0xC2};
@@ -180,7 +179,7 @@ void ResetState() {
     kSetUpBusy.Set(0xFF);
     wram::kBattleHoldByte.Set(0);
     BGfxResetDisplayState();
-    wram::kMonsterDisplayMask.Set(kCombatantBits.Get() ^ 0xFF);
+    wram::kMonsterDisplayMask.Set(wram::kMonsterBitSetB.Low().Get() ^ 0xFF);
     BGfxClearPartyDisplayRecords();
     emu::CallNative(NBtlCopyPartyStatus);
     BGfxKeepPartyStatus();

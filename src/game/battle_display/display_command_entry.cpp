@@ -181,7 +181,7 @@ void CloseDisplay() {
 }
 
 void RedrawMemberCommands() {
-    if (wram::kDisplayBusyCount.Get() == 0) return;
+    if (wram::kMemberMenuOpen.Get() == 0) return;
     if (wram::btl::kSlotArgument.Get() != wram::kBattleSlotByte.Get()) return;
     BGfxRefreshWindowRegions();
     BMenuRedrawCommandList();
@@ -229,7 +229,7 @@ void BGfxRunCommand() {
 
 void BGfxEndBattleDisplay() {
     if (wram::kBattleLand.Get() == kQuietLand) wram::kBattleSoundRequestHold.Set(0);
-    wram::kRowTransferHold.Set(kShakeSideways);
+    wram::kBattleBgShake.Set(kShakeSideways);
     GfxSetBattleBgShake(kShakeSideways);
     Increment(wram::kBattleHoldByte);
     Increment(wram::kEndSequenceCount);
@@ -249,7 +249,7 @@ void BGfxWaitMenusIdle() {
     do {
         for (uint32_t m = 0; m <= kMemberBits; ++m) EmuMapWrite8(wram::kReadyBytes + m, kNotWaiting);
         BGfxWaitFrame();
-    } while (wram::kDisplayBusyCount.Get() != 0);
+    } while (wram::kMemberMenuOpen.Get() != 0);
 }
 
 void BGfxSaveCursorMemory() {

@@ -76,8 +76,8 @@ void EndSetPerspectiveHdma() {
 
 void EndIncreaseMode7Scale() {
     if ((kEndTick.Get() & 0x01) == 0) {
-        AddTo(kEndCentreY, 1);
-        AddTo(kEndCentreX, 1);
+        AddTo(kEndFloorScrollY, 1);
+        AddTo(kEndFloorScrollX, 1);
     }
     AddTo(kEndMatrixA, 2);
     AddTo(kEndMatrixD, 2);

@@ -45,7 +45,7 @@ void EndResetWork() {
 }
 
 void EndInitWorkVariables() {
-    for (EmuWord w : {kEndCentreX, kEndCentreY, kEndMatrixA, kEndMatrixB, kEndMatrixC, kEndMatrixD}) w.Set(0);
+    for (EmuWord w : {kEndFloorScrollX, kEndFloorScrollY, kEndMatrixA, kEndMatrixB, kEndMatrixC, kEndMatrixD}) w.Set(0);
     for (uint32_t pad : {0x02000006u, 0x02000008u, 0x0200000Au, 0x0200000Cu, 0x02000097u, 0x0200022Bu})
         EmuMapWrite16(pad, 0);
     for (uint32_t byte : {0x02000043u, 0x02000026u, 0x02000025u, 0x020000B4u, 0x02000028u, 0x02000029u, 0x02000046u,

@@ -279,8 +279,8 @@ void SetCyclePhase() {
 
 void SetShake() {
     const uint8_t s = Operand(1);
-    wram::kRowTransferHold.Set(s);
-    GfxSetBattleBgShake(EmuMapRead8(wram::kRowTransferHold.address));
+    wram::kBattleBgShake.Set(s);
+    GfxSetBattleBgShake(EmuMapRead8(wram::kBattleBgShake.address));
     if (s == 0) {
         wram::kBtlBackScrollX.Set(0);
         wram::kBtlBackScrollY.Set(0);

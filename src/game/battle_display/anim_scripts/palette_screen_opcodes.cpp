@@ -64,7 +64,7 @@ void BAnimOpcode1C() {
 }
 
 // 0x26, 0x27, 0x29 v: the display control bytes 0x02006292, 0x02006290, 0x02006291.
-void BAnimOpcode26() { StoreOperand(wram::kPaletteFadeRunning); }
+void BAnimOpcode26() { StoreOperand(wram::kBattlePaletteFadeHold); }
 void BAnimOpcode27() { StoreOperand(wram::kObjectTileFramesOff); }
 void BAnimOpcode29() { StoreOperand(wram::btl::kTurnMarkerOffA); }
 

@@ -100,7 +100,7 @@ void BAnimOpcode76() { BAnimSkewLineTable(); }
 
 void BAnimOpcode89() {
     const uint32_t v = anim_script::Operand(1);
-    wram::kRowTransferHold.Set(v);
+    wram::kBattleBgShake.Set(v);
     GfxSetBattleBgShake(v != 0 ? 1 : 0);
     anim_script::Advance(1);
 }
