@@ -17,7 +17,6 @@
 #include "allocation_counter.h"
 #include "collecting_reporter.h"
 #include "common/pending_call.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_animation_player.h"
 #include "game/battle_display/battle_animation_scripts.h"
 #include "game/battle_display/battle_frame_loop.h"
@@ -30,11 +29,12 @@
 #include "native/battle_display.h"
 #include "native/battle_figures.h"
 #include "native/battle_line_effects.h"
-#include "native/wram.h"
 #include "render/battle_bg.h"
 #include "render/flb_effects.h"
 #include "render/monster_image.h"
 #include "render/programmed_effects.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 #include "../tools/anim_script_asm.h"
 
 namespace {

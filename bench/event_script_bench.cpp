@@ -21,8 +21,8 @@
 #include "common/pending_call.h"
 #include "game/events/event_script.h"
 #include "game/events/touch_rules.h"
-#include "game/events/wram.h"
 #include "machine/cpu_state.h"
+#include "wram/events.h"
 
 namespace {
 

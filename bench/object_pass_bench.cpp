@@ -18,14 +18,14 @@
 #include <cstring>
 
 #include "common/pending_call.h"
-#include "game/events/wram.h"
-#include "game/field/wram.h"
 #include "game/objects/object_record.h"
 #include "game/objects/party_objects.h"
-#include "game/objects/wram.h"
 #include "machine/cpu_state.h"
 #include "machine/wram.h"
-#include "render/wram.h"
+#include "wram/events.h"
+#include "wram/field.h"
+#include "wram/objects.h"
+#include "wram/render.h"
 
 namespace {
 

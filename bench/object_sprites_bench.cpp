@@ -12,17 +12,17 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/events/wram.h"
-#include "game/field/wram.h"
 #include "game/objects/object_record.h"
-#include "game/objects/wram.h"
 #include "machine/cpu_state.h"
 #include "machine/text_tables.h"
 #include "machine/wram.h"
 #include "native/field_mode.h"
 #include "native/object_sprites.h"
 #include "render/texture_slots.h"
-#include "render/wram.h"
+#include "wram/events.h"
+#include "wram/field.h"
+#include "wram/objects.h"
+#include "wram/render.h"
 
 namespace {
 

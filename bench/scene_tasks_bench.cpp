@@ -13,11 +13,11 @@
 #include "allocation_counter.h"
 #include "collecting_reporter.h"
 #include "game/demos/demo_tasks.h"
-#include "game/demos/wram.h"
 #include "game/ending/ending_tasks.h"
-#include "game/ending/wram.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
+#include "wram/demos.h"
+#include "wram/ending.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include "battle_ui/battle_pause_icon.h"
 #include "battle_ui/battle_tutorial.h"
 #include "battle_ui/battle_views.h"
-#include "game/battle/wram.h"
 #include "host/buttons.h"
 #include "host/param_record.h"
 #include "render/fade_controls.h"
 #include "screens/battle_switches.h"
 #include "ui/ui_mgr.h"
+#include "wram/battle.h"
 
 namespace {
 

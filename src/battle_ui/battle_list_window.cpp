@@ -8,7 +8,6 @@
 #include "battle_ui/battle_views.h"
 #include "battle_ui/screen_factories.h"
 #include "game/battle/battle_menu_dispatch.h"
-#include "game/battle/wram.h"
 #include "host/buttons.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
@@ -19,6 +18,7 @@
 #include "ui/mes_mgr.h"
 #include "ui/tap_group.h"
 #include "ui/ui_mgr.h"
+#include "wram/battle.h"
 
 namespace {
 

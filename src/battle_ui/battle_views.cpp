@@ -7,12 +7,12 @@
 #include <cstring>
 
 #include "battle_ui/battle_cmd.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_frame_loop.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "menus/menu_game_data.h"
 #include "sound/sound_bridge.h"
+#include "wram/battle.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 
 #include "battle_ui/battle_cmd.h"
 #include "battle_ui/battle_views.h"
-#include "game/battle/wram.h"
 #include "machine/memory_map.h"
 #include "render/battle_state.h"
+#include "wram/battle.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "host/achievements.h"
 #include "host/buttons.h"
 #include "host/param_record.h"
-#include "game/battle/wram.h"
 #include "menus/menu_game_data.h"
 #include "ui/tap_group.h"
 #include "ui/ui_mgr.h"
+#include "wram/battle.h"
 
 namespace {
 

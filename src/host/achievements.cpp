@@ -1,12 +1,12 @@
 #include "host/achievements.h"
 
-#include "game/field/wram.h"  // the flag bytes the achievements count
 #include "host/param_record.h"
 #include "host/save_image.h"
-#include "host/wram.h"
 #include "machine/memory_map.h"
 #include "menus/menu_game_data.h"
 #include "platform/store_client.h"
+#include "wram/field.h"  // the flag bytes the achievements count
+#include "wram/host.h"
 
 namespace {
 

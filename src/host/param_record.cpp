@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "host/char_code_map.h"
-#include "host/wram.h"
 #include "machine/memory_map.h"
 #include "menus/menu_game_data.h"
 #include "ui/mes_mgr.h"
+#include "wram/host.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "game/field/field_game.h"
-#include "game/field/wram.h"
 #include "host/param_record.h"
 #include "host/save_image.h"
 #include "machine/memory_map.h"
 #include "machine/vblank.h"
 #include "native/field_mode.h"
 #include "sound/sound_bridge.h"
-#include "sound/wram.h"
+#include "wram/field.h"
+#include "wram/sound.h"
 
 using namespace savepack;
 

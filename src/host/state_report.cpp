@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "game/battle/wram.h"
+#include "game/battle/place_bits.h"
 #include "host/buttons.h"
 #include "host/controllers.h"
 #include "machine/cpu_state.h"
@@ -14,10 +14,11 @@
 #include "machine/screen_mode.h"
 #include "machine/vblank.h"
 #include "machine/wram.h"
-#include "native/wram.h"
 #include "screens/field_win_screens.h"
 #include "ui/ui_flb_base.h"
 #include "ui/ui_mgr.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "machine/dma.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
-#include "sound/wram.h"
 #include "render/palette_queue.h"
 #include "screens/field_win.h"
 #include "ui/mes_line_buffer.h"
+#include "wram/sound.h"
 
 namespace {
 

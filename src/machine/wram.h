@@ -130,7 +130,7 @@ inline constexpr EmuByte kDestinationTileY{0x02001FC1};
 inline constexpr uint32_t kLayerMap0 = 0x02010000;      // the layer-0 metatile map, 256 cells a row
 // The metatile definitions of layer 0 (the field's layer 1): four tables of 256 tile words,
 // top-left, top-right, bottom-left and bottom-right quadrant of metatile m at + 0x200 q + 2 m.
-// Layer 1's follow (render/wram.h's kQuadrantTileTables1); 2048 halfwords in all.
+// Layer 1's follow (wram/render.h's kQuadrantTileTables1); 2048 halfwords in all.
 inline constexpr uint32_t kQuadrantTileTables = 0x0201C000;
 // One byte per halfword of both layers' quadrant tables; on the field their priority bytes.
 inline constexpr uint32_t kTileFlagBytes = 0x02020000;

@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "machine/memory_map.h"
-#include "menus/wram.h"
+#include "wram/menus.h"
 
 namespace {
 

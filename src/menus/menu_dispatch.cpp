@@ -14,10 +14,10 @@
 #include "menus/menu_game_data.h"
 #include "menus/menu_runners.h"
 #include "menus/vblank_tasks.h"
-#include "menus/wram.h"
 #include "render/fade_controls.h"
 #include "screens/screen_factories.h"
-#include "sound/wram.h"
+#include "wram/menus.h"
+#include "wram/sound.h"
 
 extern "C" {
 int MenuUseTouchUi = 1;

@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <new>
 
-#include "game/field/wram.h"
 #include "host/buttons.h"
 #include "machine/bios.h"
 #include "machine/memory_map.h"
 #include "machine/vblank.h"
 #include "menus/interrupt.h"
 #include "menus/menu_game_data.h"
+#include "wram/field.h"
 
 namespace {
 

@@ -6,21 +6,21 @@
 #include <initializer_list>
 #include <new>
 
-#include "game/battle/wram.h"
-#include "game/events/wram.h"
-#include "game/field/wram.h"
 #include "host/buttons.h"
 #include "host/param_record.h"
-#include "host/wram.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "menus/block_bytes.h"
 #include "menus/menu_config.h"
 #include "menus/rom_views.h"
-#include "menus/wram.h"
-#include "native/wram.h"
 #include "render/fade_controls.h"
 #include "sound/sound_bridge.h"
+#include "wram/battle.h"
+#include "wram/events.h"
+#include "wram/field.h"
+#include "wram/host.h"
+#include "wram/menus.h"
+#include "wram/native.h"
 
 namespace {
 

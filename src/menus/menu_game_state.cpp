@@ -6,16 +6,16 @@
 #include <cstring>
 
 #include "game/battle/field_rules.h"
-#include "game/battle/wram.h"
-#include "game/events/wram.h"
-#include "game/field/wram.h"
 #include "host/save_packing.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "menus/block_bytes.h"
 #include "menus/menu_game_data.h"
 #include "menus/rom_views.h"
-#include "sound/wram.h"
+#include "wram/battle.h"
+#include "wram/events.h"
+#include "wram/field.h"
+#include "wram/sound.h"
 
 namespace {
 

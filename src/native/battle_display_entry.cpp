@@ -16,8 +16,8 @@
 #include "native/battle_display.h"
 #include "native/battle_effect_hook_state.h"
 #include "native/battle_video.h"
-#include "native/wram.h"
 #include "sound/sound_bridge.h"
+#include "wram/native.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 // The battle effect state and the small hooks that set, query and reset it.
 #include "native/battle_effect_state.h"
 
-#include "game/battle/wram.h"
 #include "host/pacing.h"
 #include "machine/cpu_state.h"
-#include "native/wram.h"
 #include "render/battle_bg.h"
 #include "render/battle_overlays.h"
 #include "render/programmed_effects.h"
 #include "render/quads.h"
 #include "render/sketch.h"
 #include "render/texture_slots.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 BattleEffectStateRecord BattleEffectState = {-1, -1, kNoTargetSlot, 0, 0, {}, {}};
 

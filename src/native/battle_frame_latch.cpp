@@ -25,10 +25,10 @@
 #include "machine/wram.h"
 #include "native/battle_display.h"
 #include "native/battle_video.h"
-#include "native/wram.h"
 #include "render/flb_effects.h"
 #include "render/monster_image.h"
-#include "render/wram.h"
+#include "wram/native.h"
+#include "wram/render.h"
 
 extern "C" {
 BattleEffectLayerCacheState BattleEffectLayerCache = {{-1, -1}, {0, 0}};
@@ -337,7 +337,7 @@ void NBtlServeFrameTransfers() {
         CopyToVram(wram::kMapTransferSource, kEmuVramBase + 2 * wram::kMapTransferDestination.Get(), 128);
         wram::kMapTransferRequest.Set(0);
     }
-    if (static_cast<int8_t>(wram::kRowTransferHold.Get()) >= 0) {
+    if (static_cast<int8_t>(wram::kBattleBgShake.Get()) >= 0) {
         if (wram::kTileRowsRequest.Get() != 0) {
             NBtlUploadTileRows();
             wram::kTileRowsRequest.Set(0);

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "game/battle/wram.h"
 #include "machine/bank.h"
 #include "machine/cpu_state.h"
 #include "machine/display_regs.h"
@@ -20,8 +19,9 @@
 #include "machine/wram.h"
 #include "native/battle_display.h"
 #include "native/byte_sine.h"
-#include "native/wram.h"
 #include "ui/mes_line_buffer.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 BattleLineEffectStateRecord BattleLineEffectState = {};
 BattleColourEffectOverrideRecord BattleColourEffectOverride = {};

@@ -14,7 +14,7 @@
 #include "machine/native_params.h"
 #include "machine/screen_setup.h"
 #include "native/battle_video.h"
-#include "native/wram.h"
+#include "wram/native.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 // They take their values in A, X and Y, leave their results there and never touch the
 // emulated flags.
 #include "game/battle/attack_data.h"
-#include "game/battle/wram.h"
-#include "game/field/wram.h"
 #include "machine/cpu_state.h"
 #include "native/battle_native.h"
+#include "wram/battle.h"
+#include "wram/field.h"
 
 uint16_t ChosenItemIds[4];
 uint16_t ActiveItemId;

@@ -5,18 +5,18 @@
 #include <cstdint>
 
 #include "battle_ui/battle_cmd.h"
-#include "game/battle/wram.h"
-#include "game/field/wram.h"
 #include "host/param_record.h"
-#include "host/wram.h"
 #include "machine/bios.h"
 #include "machine/memory_map.h"
 #include "machine/ui_bridges.h"
 #include "machine/wram.h"
 #include "native/battle_display.h"
-#include "native/wram.h"
-#include "render/wram.h"
 #include "ui/mes_line_buffer.h"
+#include "wram/battle.h"
+#include "wram/field.h"
+#include "wram/host.h"
+#include "wram/native.h"
+#include "wram/render.h"
 
 namespace {
 
@@ -98,7 +98,7 @@ int32_t NBtlReadMessageCell(int cell) {
     // The text engine passes cells 0 to 3 only; anything else reads as 0 rather than
     // running past the cells.
     if (cell < 0 || static_cast<uint32_t>(cell) >= kMessageCellCount) return 0;
-    const uint32_t at = wram::kMessageNumbers + kMessageCellBytes * static_cast<uint32_t>(cell);
+    const uint32_t at = wram::kBattleMessageCells + kMessageCellBytes * static_cast<uint32_t>(cell);
     return static_cast<int32_t>(EmuMapRead8(at) | EmuMapRead8(at + 1) << 8 | EmuMapRead8(at + 2) << 16);
 }
 

@@ -9,7 +9,7 @@
 #include "machine/memory_map.h"
 #include "machine/vblank.h"
 #include "native/battle_video.h"
-#include "native/wram.h"
+#include "wram/native.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 
 #include "battle_ui/battle_cmd.h"
 #include "game/battle/battle_rules.h"
-#include "game/battle/wram.h"
 #include "machine/memory_map.h"
 #include "native/battle_display.h"
 #include "native/battle_figures.h"
 #include "native/battle_sprites.h"
 #include "native/party_figures.h"
-#include "native/wram.h"
-#include "render/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
+#include "wram/render.h"
 
 namespace {
 

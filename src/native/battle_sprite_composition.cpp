@@ -2,7 +2,6 @@
 // of the figures in draw order with their animation slots, and the slot sprites.
 #include <initializer_list>
 
-#include "game/battle/wram.h"
 #include "host/frame_draw.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
@@ -11,10 +10,11 @@
 #include "native/battle_effect_state.h"
 #include "native/battle_sprites.h"
 #include "native/monster_figures.h"
-#include "native/wram.h"
 #include "render/flb_effects.h"
 #include "render/monster_image.h"
-#include "render/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
+#include "wram/render.h"
 
 BattleSpriteListState BattleSpriteList = {};
 BattleFigureScreenPosState BattleFigureScreenPos = {};

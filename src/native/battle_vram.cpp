@@ -8,8 +8,8 @@
 #include "machine/dma.h"
 #include "machine/memory_map.h"
 #include "native/battle_video.h"
-#include "native/wram.h"
 #include "render/monster_effects.h"
+#include "wram/native.h"
 
 BattleVideoStateRecord BattleVideoState = {};
 

@@ -5,10 +5,10 @@
 #include <span>
 
 #include "battle_ui/battle_cmd.h"
-#include "game/battle/wram.h"
 #include "machine/memory_map.h"
 #include "native/battle_window_hooks.h"
-#include "native/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 namespace {
 

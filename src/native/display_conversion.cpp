@@ -4,8 +4,6 @@
 #include <cstdint>
 
 #include "game/events/event_flags.h"
-#include "game/events/wram.h"
-#include "game/field/wram.h"
 #include "machine/bios.h"
 #include "machine/display_regs.h"
 #include "machine/line_tables.h"
@@ -14,9 +12,11 @@
 #include "machine/wram.h"
 #include "native/field_display.h"
 #include "native/field_mode.h"
-#include "native/wram.h"
 #include "render/event_effects.h"
-#include "render/wram.h"
+#include "wram/events.h"
+#include "wram/field.h"
+#include "wram/native.h"
+#include "wram/render.h"
 
 namespace {
 

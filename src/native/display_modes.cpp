@@ -5,9 +5,7 @@
 
 #include "game/events/event_flags.h"
 #include "game/events/event_script.h"
-#include "game/field/wram.h"
 #include "game/maps/map_loading.h"
-#include "game/maps/wram.h"
 #include "machine/memory_map.h"
 #include "machine/sprite_table.h"
 #include "machine/wram.h"
@@ -15,6 +13,8 @@
 #include "native/field_mode.h"
 #include "render/bg_layers.h"
 #include "render/sheet_upload.h"
+#include "wram/field.h"
+#include "wram/maps.h"
 
 namespace {
 

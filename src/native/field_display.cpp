@@ -5,9 +5,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "game/events/wram.h"
-#include "game/field/wram.h"
-#include "game/objects/wram.h"
 #include "machine/bios.h"
 #include "machine/cpu_state.h"
 #include "machine/display_regs.h"
@@ -20,11 +17,14 @@
 #include "machine/wram.h"
 #include "native/field_mode.h"
 #include "native/priority_strips.h"
-#include "native/wram.h"
 #include "game/field/field_game.h"
 #include "render/bg_layers.h"
 #include "render/field_sprites.h"
-#include "render/wram.h"
+#include "wram/events.h"
+#include "wram/field.h"
+#include "wram/native.h"
+#include "wram/objects.h"
+#include "wram/render.h"
 
 namespace {
 

@@ -4,9 +4,6 @@
 #include <cstdint>
 
 #include "game/events/event_flags.h"
-#include "game/events/wram.h"
-#include "game/field/wram.h"
-#include "game/maps/wram.h"
 #include "host/display.h"
 #include "machine/bank.h"
 #include "machine/bios.h"
@@ -18,11 +15,14 @@
 #include "machine/wram.h"
 #include "native/field_display.h"
 #include "native/field_mode.h"
-#include "native/wram.h"
 #include "render/bg_layers.h"
 #include "screens/field_win.h"
 #include "screens/staffroll_flash.h"
 #include "ui/mes_line_buffer.h"
+#include "wram/events.h"
+#include "wram/field.h"
+#include "wram/maps.h"
+#include "wram/native.h"
 
 namespace {
 

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "wram/native.h"
+
 extern "C" {
 void NFldEnterFieldMode();
 // While NFldSnapshotEnable is set: copies the visible 16 x 16 tile window of the layer-1
@@ -237,3 +239,10 @@ void NFldSetLeaderSpeed();
 // Speed index of the current object = min(speed index, n).
 void NFldCapObjectSpeed(int n);
 }
+
+namespace wram {
+// The field window buffer that kFieldWindowBufferToggle selects now.
+inline uint32_t SelectedFieldWindowBuffer() {
+    return (kFieldWindowBufferToggle.Get() & 1) ? kFieldWindowBufferB : kFieldWindowBufferA;
+}
+}  // namespace wram

@@ -3,13 +3,13 @@
 #include <cstdint>
 
 #include "machine/cpu_state.h"
-#include "game/objects/wram.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "native/battle_display.h"
 #include "native/battle_figures.h"
 #include "native/battle_video.h"
-#include "native/wram.h"
+#include "wram/native.h"
+#include "wram/objects.h"
 
 namespace {
 

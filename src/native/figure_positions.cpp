@@ -2,12 +2,12 @@
 // little-endian halfwords, mostly at odd addresses, so every value goes byte by byte.
 #include <cstdint>
 
-#include "game/battle/wram.h"
 #include "machine/bios.h"
 #include "machine/memory_map.h"
 #include "native/battle_figures.h"
-#include "native/wram.h"
-#include "render/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
+#include "wram/render.h"
 
 namespace {
 

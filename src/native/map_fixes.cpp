@@ -7,12 +7,12 @@
 
 #include "game/events/event_flags.h"
 #include "game/events/map_patches.h"
-#include "game/objects/wram.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "native/field_mode.h"
 #include "render/bg_layers.h"
-#include "render/wram.h"
+#include "wram/objects.h"
+#include "wram/render.h"
 
 namespace {
 

@@ -3,16 +3,16 @@
 // renderer draws from its number pictures, raised along the bounce table and then removed.
 #include "native/monster_figures.h"
 
-#include "game/battle/wram.h"
-#include "game/maps/wram.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "native/battle_display.h"
 #include "native/battle_sprites.h"
-#include "native/wram.h"
 #include "render/battle_overlays.h"
-#include "render/wram.h"
 #include "render/texture_slots.h"
+#include "wram/battle.h"
+#include "wram/maps.h"
+#include "wram/native.h"
+#include "wram/render.h"
 
 namespace {
 

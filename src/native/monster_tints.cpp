@@ -5,15 +5,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/battle/wram.h"
 #include "host/pacing.h"
 #include "machine/memory_map.h"
 #include "native/battle_effect_state.h"
-#include "native/wram.h"
 #include "render/monster_effects.h"
 #include "render/quads.h"
 #include "render/texture_slots.h"
-#include "render/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
+#include "wram/render.h"
 
 namespace {
 

@@ -2,19 +2,19 @@
 // position, cull, the object's sheet loaded into its slot, entries from the top of a band.
 #include <cstdio>
 
-#include "game/events/wram.h"
-#include "game/maps/wram.h"
-#include "game/field/wram.h"
 #include "game/objects/object_record.h"
-#include "game/objects/wram.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/text_tables.h"
 #include "machine/wram.h"
 #include "native/object_sprites.h"
-#include "native/wram.h"
 #include "render/char_sheets.h"
-#include "render/wram.h"
+#include "wram/events.h"
+#include "wram/field.h"
+#include "wram/maps.h"
+#include "wram/native.h"
+#include "wram/objects.h"
+#include "wram/render.h"
 
 namespace {
 

@@ -8,21 +8,21 @@
 #include <cstdio>
 
 #include "game/battle/battle_rules.h"
-#include "game/events/wram.h"
-#include "game/field/wram.h"
-#include "game/maps/wram.h"
 #include "game/objects/leader_steps.h"
 #include "game/objects/object_record.h"
-#include "game/objects/wram.h"
 #include "machine/bank.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/port_bridges.h"
 #include "machine/wram.h"
 #include "native/field_mode.h"
-#include "native/wram.h"
-#include "render/wram.h"
 #include "screens/field_overlays.h"
+#include "wram/events.h"
+#include "wram/field.h"
+#include "wram/maps.h"
+#include "wram/native.h"
+#include "wram/objects.h"
+#include "wram/render.h"
 
 namespace {
 

@@ -4,17 +4,17 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "game/events/wram.h"
-#include "game/field/wram.h"
 #include "game/objects/object_record.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/text_tables.h"
 #include "machine/wram.h"
 #include "native/object_sprites.h"
-#include "native/wram.h"
 #include "render/char_sheets.h"
-#include "render/wram.h"
+#include "wram/events.h"
+#include "wram/field.h"
+#include "wram/native.h"
+#include "wram/render.h"
 
 namespace {
 

@@ -5,10 +5,7 @@
 
 #include <cstdio>
 
-#include "game/events/wram.h"
-#include "game/maps/wram.h"
 #include "game/objects/object_record.h"
-#include "game/objects/wram.h"
 #include "machine/bank.h"
 #include "machine/bios.h"
 #include "machine/cpu_state.h"
@@ -17,13 +14,16 @@
 #include "machine/ui_bridges.h"
 #include "machine/wram.h"
 #include "native/field_mode.h"
-#include "native/wram.h"
 #include "render/char_sheets.h"
 #include "render/event_effects.h"
 #include "render/field_sprites.h"
 #include "render/obj_tile_images.h"
 #include "render/sheet_upload.h"
 #include "render/texture_slots.h"
+#include "wram/events.h"
+#include "wram/maps.h"
+#include "wram/native.h"
+#include "wram/objects.h"
 
 ObjectDrawContextRecord ObjectDrawContext = {};
 

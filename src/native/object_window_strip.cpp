@@ -11,7 +11,7 @@
 #include "machine/vblank.h"
 #include "native/battle_sprites.h"
 #include "native/battle_window_hooks.h"
-#include "native/wram.h"
+#include "wram/native.h"
 
 WindowStripState WindowStrip = {};
 

@@ -6,12 +6,12 @@
 #include <cstring>
 
 #include "machine/memory_map.h"
-#include "game/objects/wram.h"
 #include "machine/wram.h"
 #include "native/field_display.h"
 #include "native/field_mode.h"
-#include "native/wram.h"
-#include "render/wram.h"
+#include "wram/native.h"
+#include "wram/objects.h"
+#include "wram/render.h"
 
 namespace {
 

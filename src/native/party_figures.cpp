@@ -5,8 +5,6 @@
 // mode the base figure it rides instead.
 #include "native/party_figures.h"
 
-#include "game/battle/wram.h"
-#include "game/maps/wram.h"
 #include "host/frame_draw.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
@@ -14,12 +12,14 @@
 #include "native/battle_pointers.h"
 #include "native/battle_sprites.h"
 #include "native/monster_figures.h"
-#include "native/wram.h"
 #include "render/battle_overlays.h"
 #include "render/battle_state.h"
 #include "render/char_sheets.h"
 #include "render/texture_slots.h"
-#include "render/wram.h"
+#include "wram/battle.h"
+#include "wram/maps.h"
+#include "wram/native.h"
+#include "wram/render.h"
 
 namespace {
 

@@ -7,16 +7,16 @@
 // sprites instead.
 #include "native/priority_strips.h"
 
-#include "game/events/wram.h"
-#include "game/field/wram.h"
 #include "machine/bios.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "native/field_display.h"
 #include "native/field_mode.h"
 #include "native/overlap_sprites.h"
-#include "native/wram.h"
-#include "render/wram.h"
+#include "wram/events.h"
+#include "wram/field.h"
+#include "wram/native.h"
+#include "wram/render.h"
 
 namespace {
 

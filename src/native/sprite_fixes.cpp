@@ -10,9 +10,9 @@
 #include "machine/wram.h"
 #include "native/field_display.h"
 #include "native/sprite_list.h"
-#include "native/wram.h"
 #include "render/bg_layers.h"
 #include "render/field_sprites.h"
+#include "wram/native.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "machine/sprite_table.h"
 #include "machine/wram.h"
 #include "native/field_display.h"
-#include "native/wram.h"
 #include "machine/display_regs.h"
-#include "game/field/wram.h"
 #include "render/obj_tile_images.h"
+#include "wram/field.h"
+#include "wram/native.h"
 
 const uint8_t kSpritePriorityMap[4][4] = {{3, 3, 2, 1}, {1, 1, 2, 3}, {3, 3, 2, 2}, {1, 1, 1, 1}};
 const uint8_t kSpriteSizePairs[6][2] = {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}};

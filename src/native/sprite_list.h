@@ -6,7 +6,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "native/wram.h"
+#include "wram/native.h"
 
 static_assert(std::endian::native == std::endian::little, "sprite entries are read in place");
 

@@ -5,7 +5,7 @@
 #include "machine/memory_map.h"
 #include "native/field_display.h"
 #include "native/sprite_list.h"
-#include "native/wram.h"
+#include "wram/native.h"
 
 // Kept outside the emulated work RAM: where the game had room for only two images, the
 // third and fourth would lie on the sprite list itself.

@@ -9,10 +9,10 @@
 #include "machine/wram.h"
 #include "native/field_display.h"
 #include "native/sprite_list.h"
-#include "native/wram.h"
 #include "render/field_sprites.h"
 #include "render/obj_tile_images.h"
 #include "render/texture_slots.h"
+#include "wram/native.h"
 
 namespace {
 

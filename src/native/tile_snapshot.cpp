@@ -1,12 +1,12 @@
 // The snapshot of the visible tiles on the maps whose events change them, the map-175
 // latch and the current map number for native and framework callers.
-#include "game/field/wram.h"
 #include "game/maps/map_loading.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "native/field_mode.h"
-#include "native/wram.h"
-#include "render/wram.h"
+#include "wram/field.h"
+#include "wram/native.h"
+#include "wram/render.h"
 
 namespace {
 

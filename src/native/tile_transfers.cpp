@@ -2,8 +2,6 @@
 // own layer strips into VRAM, whole-layer rebuilds and copies, animated background tiles.
 #include <algorithm>
 
-#include "game/events/wram.h"
-#include "game/field/wram.h"
 #include "machine/bank.h"
 #include "machine/bios.h"
 #include "machine/memory_map.h"
@@ -11,9 +9,11 @@
 #include "native/field_display.h"
 #include "native/field_mode.h"
 #include "native/priority_strips.h"
-#include "game/maps/wram.h"
-#include "native/wram.h"
-#include "render/wram.h"
+#include "wram/events.h"
+#include "wram/field.h"
+#include "wram/maps.h"
+#include "wram/native.h"
+#include "wram/render.h"
 
 namespace {
 

@@ -5,15 +5,15 @@
 #include <cmath>
 #include <cstdint>
 
-#include "game/events/wram.h"
-#include "game/field/wram.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "native/byte_sine.h"
 #include "native/field_mode.h"
-#include "native/wram.h"
-#include "render/wram.h"
 #include "screens/field_overlays.h"
+#include "wram/events.h"
+#include "wram/field.h"
+#include "wram/native.h"
+#include "wram/render.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "game/field/wram.h"
 #include "machine/bios.h"
 #include "machine/cpu_state.h"
 #include "machine/display_regs.h"
@@ -20,8 +19,9 @@
 #include "machine/sprite_table.h"
 #include "machine/vblank.h"
 #include "native/worldmap_view.h"
-#include "native/wram.h"
 #include "render/world_scene.h"
+#include "wram/field.h"
+#include "wram/native.h"
 
 extern "C" {
 uint8_t WmFlashActive = 0;

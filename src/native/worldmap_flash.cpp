@@ -5,9 +5,9 @@
 #include "machine/memory_map.h"
 #include "machine/vblank.h"
 #include "native/worldmap_view.h"
-#include "native/wram.h"
 #include "render/battle_swirl.h"
 #include "render/world_scene.h"
+#include "wram/native.h"
 
 extern "C" {
 

@@ -9,7 +9,7 @@
 
 #include "machine/memory_map.h"
 #include "native/worldmap_view.h"
-#include "native/wram.h"
+#include "wram/native.h"
 
 namespace {
 

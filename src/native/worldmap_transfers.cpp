@@ -3,7 +3,6 @@
 // hidden sprites and the palette of the current party's first member.
 #include <algorithm>
 
-#include "game/field/wram.h"
 #include "machine/bank.h"
 #include "machine/bios.h"
 #include "machine/cpu_state.h"
@@ -11,8 +10,9 @@
 #include "machine/native_params.h"
 #include "machine/wram.h"
 #include "native/worldmap_view.h"
-#include "native/wram.h"
 #include "render/world_scene.h"
+#include "wram/field.h"
+#include "wram/native.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "render/quads.h"
 #include "render/sheet_upload.h"
 #include "render/texture_slots.h"
-#include "render/wram.h"
+#include "wram/render.h"
 
 namespace {
 

@@ -5,13 +5,14 @@
 
 #include <iterator>
 
-#include "game/battle/wram.h"
 #include "machine/memory_map.h"
+#include "render/battle_state.h"
 #include "render/palette_effects.h"
 #include "render/quads.h"
 #include "render/texture_slots.h"
-#include "render/wram.h"
 #include "ui/mes_mgr.h"
+#include "wram/battle.h"
+#include "wram/render.h"
 
 namespace {
 

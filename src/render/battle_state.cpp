@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "game/battle/wram.h"
 #include "render/texture_slots.h"
-#include "render/wram.h"
+#include "wram/battle.h"
+#include "wram/render.h"
 
 namespace {
 

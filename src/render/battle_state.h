@@ -3,6 +3,8 @@
 // arrays in work RAM. Combatants 0 to 3 are party members, 4 to 9 monsters.
 #pragma once
 
+#include <cstdint>
+
 extern "C" {
 // The battle's acting slot (combatant 0 to 9; -1 none): the battle main loop stores it
 // before every turn step, and the end of an effect gives that member back the status bits
@@ -37,3 +39,11 @@ int GfxIsOnlyActiveMonster(int n);
 // Sets the two battle picture selectors to -1 (end of every turn).
 void GfxResetBattlePictureSelectors();
 }
+
+namespace wram {
+// Element i of the work-RAM array that starts at `first`, its elements `stride` bytes apart.
+template <typename Handle>
+constexpr Handle ElementAt(Handle first, int i, int stride) {
+    return Handle{first.address + static_cast<uint32_t>(i * stride)};
+}
+}  // namespace wram

@@ -17,7 +17,7 @@
 #include "render/field_sprites.h"
 #include "render/quads.h"
 #include "render/texture_slots.h"
-#include "render/wram.h"
+#include "wram/render.h"
 
 namespace {
 

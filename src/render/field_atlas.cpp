@@ -15,7 +15,7 @@
 #include "render/layer_pass.h"
 #include "render/palette_effects.h"
 #include "render/texture_slots.h"
-#include "render/wram.h"
+#include "wram/render.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "render/quads.h"
 #include "render/screen_tint.h"
 #include "render/texture_slots.h"
-#include "render/wram.h"
+#include "wram/render.h"
 
 FieldPassSeam* g_fieldPassSeam = nullptr;
 
@@ -287,7 +287,7 @@ int GfxMapHasBackdrop() {
 void GfxSetDepthTintsEnabled(int on) { g_depthTintsEnabled = on != 0; }
 
 void GfxGetBackdropColor(int* red, int* green, int* blue) {
-    const uint16_t c = EmuMapRead16(wram::BackdropColourAddress(BackdropColourOffset));
+    const uint16_t c = EmuMapRead16(BackdropColourAddress(BackdropColourOffset));
     if (red) *red = (c & 31) * 255 / 31;
     if (green) *green = ((c >> 5) & 31) * 255 / 31;
     if (blue) *blue = ((c >> 10) & 31) * 255 / 31;

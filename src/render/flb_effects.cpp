@@ -19,9 +19,9 @@
 #include "render/battle_state.h"
 #include "render/effect_sound.h"
 #include "render/texture_slots.h"
-#include "render/wram.h"
 #include "ui/flb_gl_drawer.h"
 #include "ui/flb_layout.h"
+#include "wram/render.h"
 
 namespace {
 

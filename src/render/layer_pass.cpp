@@ -17,7 +17,7 @@
 #include "render/quads.h"
 #include "render/screen_offsets.h"
 #include "render/texture_slots.h"
-#include "render/wram.h"
+#include "wram/render.h"
 
 namespace {
 

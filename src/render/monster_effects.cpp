@@ -13,7 +13,7 @@
 #include "render/picture.h"
 #include "render/quads.h"
 #include "render/texture_slots.h"
-#include "render/wram.h"
+#include "wram/render.h"
 
 MeshAttachment g_meshAttachment = {};
 

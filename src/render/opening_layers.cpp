@@ -13,8 +13,8 @@
 #include "render/fade_controls.h"
 #include "render/picture.h"
 #include "render/picture_upload.h"
-#include "render/wram.h"
 #include "ui/mes_mgr.h"
+#include "wram/render.h"
 
 namespace {
 

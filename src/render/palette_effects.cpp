@@ -15,8 +15,8 @@
 #include "render/field_picture.h"
 #include "render/sheet_upload.h"
 #include "render/texture_slots.h"
-#include "render/wram.h"
 #include "screens/field_overlays.h"
+#include "wram/render.h"
 
 namespace {
 
@@ -172,7 +172,7 @@ void GreyAfter30(const Palettes& p) {
 
 // The place the backdrop colour is read from.
 uint32_t BackdropAddress() {
-    return wram::BackdropColourAddress(BackdropColourOffset);
+    return BackdropColourAddress(BackdropColourOffset);
 }
 
 void DarkenRows(const Palettes& p) {

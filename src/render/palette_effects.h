@@ -23,6 +23,11 @@ int GfxRegisterPaletteProgramTable(const PaletteProgram* records, int count);
 // Overlay colours A, B and C (RGBA bytes).
 uint8_t* GfxOverlayColour(int which);
 
+// Where the backdrop colour is read: palette entry 0, where the field's frame end puts the
+// colour it reads BackdropColourOffset bytes into palette memory (and lightens it during
+// the battle transition), whatever the offset.
+inline uint32_t BackdropColourAddress(int32_t /*offset*/) { return 0x05000000u; }
+
 extern "C" {
 int GfxRunFieldPaletteQueue(uint8_t* working, uint8_t* effect, uint8_t* saved);
 void GfxApplySheetPaletteEffect(int op, int mask, int speed);

@@ -9,14 +9,14 @@
 #include <memory>
 #include <vector>
 
-#include "game/battle/wram.h"
 #include "host/pacing.h"
 #include "machine/display_regs.h"
 #include "native/battle_effect_state.h"
 #include "render/battle_bg_drawers.h"
 #include "render/quads.h"
 #include "render/texture_slots.h"
-#include "render/wram.h"
+#include "wram/battle.h"
+#include "wram/render.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "render/monster_image.h"
 #include "render/palette_effects.h"
 #include "render/texture_slots.h"
-#include "render/wram.h"
+#include "wram/render.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
 // The sketch drawer.
 #include "render/sketch.h"
 
-#include "game/battle/wram.h"
 #include "render/battle_drawers.h"
+#include "render/battle_state.h"
 #include "render/quads.h"
 #include "render/texture_slots.h"
-#include "render/wram.h"
+#include "wram/battle.h"
+#include "wram/render.h"
 
 namespace {
 

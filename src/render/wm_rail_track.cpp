@@ -7,12 +7,12 @@
 #include <cstdio>
 
 #include "game/worldmap/worldmap_draw.h"
-#include "game/worldmap/wram.h"
 #include "machine/memory_map.h"
 #include "render/char_sheets.h"
 #include "render/field_picture.h"
 #include "render/quads.h"
 #include "render/texture_slots.h"
+#include "wram/worldmap.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include "game/worldmap/worldmap_draw.h"
 #include "game/worldmap/worldmap_objects.h"
 #include "game/worldmap/worldmap_sprites.h"
-#include "game/worldmap/wram.h"
 #include "machine/memory_map.h"
 #include "render/char_sheets.h"
 #include "render/quads.h"
 #include "render/sheet_upload.h"
 #include "render/texture_slots.h"
+#include "wram/worldmap.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "host/virtual_pad.h"
 #include "render/event_effects.h"
 #include "render/field_picture.h"
-#include "native/wram.h"
-#include "render/wram.h"
 #include "render/world_scene.h"
 #include "ui/xp_graphics.h"
+#include "wram/native.h"
+#include "wram/render.h"
 
 namespace {
 

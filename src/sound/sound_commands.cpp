@@ -8,7 +8,7 @@
 #include "machine/vblank.h"
 #include "machine/screen_mode.h"
 #include "sound/sound_bridge.h"
-#include "sound/wram.h"
+#include "wram/sound.h"
 
 extern "C" {
 uint8_t SndMusicState[4] = {};

@@ -10,7 +10,7 @@
 #include "ui/flb_format.h"
 #include "ui/hash_container.h"
 #include "ui/ui_mgr.h"
-#include "ui/wram.h"
+#include "wram/ui.h"
 
 #define UI_WINDOW(name) "Flb/Ui/" name ".flb.gz"
 

@@ -13,9 +13,9 @@
 #include "common/pending_call.h"
 #include "game/battle/action_queue.h"
 #include "game/battle/battle_regs.h"
-#include "game/battle/wram.h"
 #include "machine/cpu_ops.h"
 #include "support/rom_image.h"
+#include "wram/battle.h"
 
 namespace action_queue_test {
 

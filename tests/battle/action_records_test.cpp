@@ -6,7 +6,7 @@
 
 #include "battle_fixture.h"
 #include "game/battle/action_records_and_party_display_copy.h"
-#include "game/battle/wram.h"
+#include "wram/battle.h"
 
 namespace action_records_test {
 

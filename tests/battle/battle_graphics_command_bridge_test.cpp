@@ -3,8 +3,8 @@
 
 #include "battle_fixture.h"
 #include "game/battle/battle_graphics_command_bridge.h"
-#include "game/battle/wram.h"
 #include "machine/cpu_ops.h"
+#include "wram/battle.h"
 
 namespace battle_graphics_command_bridge_test {
 

@@ -8,9 +8,9 @@
 #include "field_rules_support.h"
 #include "game/battle/battle_rules.h"
 #include "game/battle/field_rules.h"
-#include "game/field/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/item_scratch.h"
+#include "wram/field.h"
 
 namespace character_stats_test {
 

@@ -16,7 +16,7 @@ constexpr uint32_t kMeterOwner = 0x02003EE2;
 constexpr uint32_t kCountdown = 0x02003F30;
 constexpr uint32_t kMeterStep = 0x02003F32;
 constexpr uint32_t kBattleFlagByte = 0x02003EBB;
-constexpr uint32_t kMeterByte = 0x02001CF6;
+constexpr uint32_t kMagicPointReserve = 0x02001CF6;
 constexpr uint32_t kMenus = 0x0200202E;
 constexpr uint32_t kFlags = 0x02003AA0;
 constexpr uint32_t kMenuRedrawSet = 0x02003A58;
@@ -79,7 +79,7 @@ TEST_F(TimerRateMeterTest, MeterStartsWithAStepFromTheMeterByte) {
     } const cases[] = {{1, 0, 0x800}, {0, 0, 0x800}, {0x40, 0, 0x80}, {0x40, 0x02, 0x40}, {0xFF, 0, 0x21}};
     for (const Case& c : cases) {
         SetB(kMeterOwner, 0xFF);
-        SetB(kMeterByte, c.meterByte);
+        SetB(kMagicPointReserve, c.meterByte);
         SetB(kBattleFlagByte, c.battleFlags);
         SetW(kStatus2 + 2, 0x0800);
         EmuSetX(2);
@@ -108,11 +108,11 @@ TEST_F(TimerRateMeterTest, MeterStartsOnlyWithoutOwnerAndWhenAllowed) {
 TEST_F(TimerRateMeterTest, MeterEndSpendsWhatTheCountdownLeaves) {
     SetB(kMeterOwner, 2);
     SetW(kCountdown, 0x8000);
-    SetB(kMeterByte, 0x40);
+    SetB(kMagicPointReserve, 0x40);
     SetB(0x02003B04 + 2, 0x80);
     EmuSetX(2);
     BtlUpdateMeterStatus();
-    EXPECT_EQ(B(kMeterByte), 0x20);
+    EXPECT_EQ(B(kMagicPointReserve), 0x20);
     EXPECT_EQ(B(kMeterOwner), 0xFF);
     EXPECT_EQ(B(0x02003B04 + 2), 0);
     EXPECT_EQ(W(kCountdown), 0);
@@ -167,13 +167,13 @@ TEST_F(TimerRateMeterTest, AStoppedGaugeMarksTheTurnReady) {
 }
 
 TEST_F(TimerRateMeterTest, SpendingWithoutOwnerLeavesTheMeterByte) {
-    SetB(kMeterByte, 0x40);
+    SetB(kMagicPointReserve, 0x40);
     SetW(kCountdown, 0x1000);
     BtlSpendMeter();
-    EXPECT_EQ(B(kMeterByte), 0x40);
+    EXPECT_EQ(B(kMagicPointReserve), 0x40);
     SetB(kMeterOwner, 0);
     BtlSpendMeter();
-    EXPECT_EQ(B(kMeterByte), 0x04);
+    EXPECT_EQ(B(kMagicPointReserve), 0x04);
 }
 
 }  // namespace

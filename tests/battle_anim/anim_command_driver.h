@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "battle_display/frame_steps_fixture.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/anim_scripts/anim_opcodes.h"
 #include "machine/bank.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
+#include "wram/battle.h"
 
 namespace anim_command_driver {
 

@@ -11,10 +11,10 @@
 #include "battle_anim/anim_command_driver.h"
 #include "battle_anim/anim_script_assembler.h"
 #include "common/pending_call.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/anim_scripts/anim_script_operands.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
+#include "wram/battle.h"
 
 namespace animation_interpreter_test {
 

@@ -6,7 +6,7 @@
 
 #include "battle_anim/anim_command_driver.h"
 #include "battle_anim/anim_script_assembler.h"
-#include "game/battle/wram.h"
+#include "wram/battle.h"
 
 namespace branch_wait_opcodes_test {
 

@@ -10,7 +10,7 @@
 
 #include "battle_anim/anim_command_driver.h"
 #include "battle_anim/line_table_opcodes_fixture.h"
-#include "game/battle/wram.h"
+#include "wram/battle.h"
 
 namespace colour_line_opcodes_test {
 

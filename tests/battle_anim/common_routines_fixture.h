@@ -10,11 +10,11 @@
 #include <initializer_list>
 
 #include "battle_display/frame_steps_fixture.h"
-#include "game/battle/wram.h"
 #include "machine/bank.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
+#include "wram/battle.h"
 
 namespace common_routines_fixture {
 

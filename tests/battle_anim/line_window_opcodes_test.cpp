@@ -10,10 +10,10 @@
 
 #include "battle_anim/anim_command_driver.h"
 #include "battle_anim/line_table_opcodes_fixture.h"
-#include "game/battle/wram.h"
-#include "native/wram.h"
-#include "render/wram.h"
 #include "support/rom_image.h"
+#include "wram/battle.h"
+#include "wram/native.h"
+#include "wram/render.h"
 
 namespace line_window_opcodes_test {
 

@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "battle_anim/effect_colour_fixture.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/anim_scripts/anim_opcodes.h"
 #include "game/battle_display/battle_graphics_commands.h"
 #include "machine/display_regs.h"
 #include "machine/wram.h"
 #include "native/battle_display.h"
 #include "native/battle_effect_hook_state.h"
-#include "native/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 namespace screen_layer_window_opcodes_test {
 

@@ -10,10 +10,10 @@
 #include "battle_anim/anim_command_driver.h"
 #include "battle_anim/anim_script_assembler.h"
 #include "game/battle/battle_rules.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_animation_scripts.h"
 #include "machine/wram.h"
-#include "native/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 namespace screen_transform_opcodes_test {
 

@@ -7,9 +7,9 @@
 
 #include "battle_anim/anim_command_driver.h"
 #include "battle_anim/anim_script_assembler.h"
-#include "game/battle/wram.h"
 #include "machine/wram.h"
-#include "native/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 namespace skip_register_counter_opcodes_test {
 

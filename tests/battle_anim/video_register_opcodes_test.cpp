@@ -9,9 +9,9 @@
 
 #include "battle_anim/anim_command_driver.h"
 #include "battle_anim/line_table_opcodes_fixture.h"
-#include "game/battle/wram.h"
 #include "machine/wram.h"
-#include "native/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 namespace video_register_opcodes_test {
 

@@ -5,9 +5,9 @@
 
 #include "battle_menu/window_cells.h"
 #include "game/battle/battle_menu.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_screen_windows.h"
 #include "machine/cpu_ops.h"
+#include "wram/battle.h"
 
 namespace screen_windows_test {
 

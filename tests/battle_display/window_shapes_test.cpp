@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "battle_display/frame_steps_fixture.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_window_shapes.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
+#include "wram/battle.h"
 
 namespace window_shapes_test {
 

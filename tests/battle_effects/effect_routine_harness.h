@@ -7,13 +7,13 @@
 #include <cstdint>
 
 #include "battle_effects/effect_slots_fixture.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_effects.h"
 #include "game/battle_display/battle_graphics_commands.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "native/battle_display.h"
 #include "native/battle_video.h"
+#include "wram/battle.h"
 
 namespace effect_routine_harness {
 

@@ -14,7 +14,7 @@
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "native/battle_display.h"
-#include "native/wram.h"
+#include "wram/native.h"
 
 namespace effect_slots_fixture {
 

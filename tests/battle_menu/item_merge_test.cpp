@@ -9,10 +9,10 @@
 
 #include "battle_menu/menu_frame_driver.h"
 #include "game/battle/battle_menu_dispatch.h"
-#include "game/battle/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
+#include "wram/battle.h"
 
 namespace item_merge_test {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "battle_player/switch_command_driver.h"
-#include "game/battle/wram.h"
-#include "native/wram.h"
-#include "render/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
+#include "wram/render.h"
 
 namespace actor_figure_commands_test {
 

@@ -10,10 +10,10 @@
 
 #include "../../tools/anim_script_asm.h"
 #include "battle_display/frame_loop_harness.h"
-#include "game/battle/wram.h"
 #include "machine/bank.h"
 #include "machine/memory_map.h"
-#include "native/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 namespace anim_frame_log {
 

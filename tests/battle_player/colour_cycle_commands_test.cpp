@@ -8,7 +8,7 @@
 
 #include "battle_player/colour_effects_fixture.h"
 #include "game/battle_display/battle_animation_player.h"
-#include "native/wram.h"
+#include "wram/native.h"
 
 namespace colour_cycle_commands_test {
 

@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "battle_anim/anim_command_driver.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/anim_player/anim_commands.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
-#include "native/wram.h"
 #include "render/battle_bg.h"
 #include "render/texture_slots.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 namespace colour_effects_fixture {
 

@@ -9,13 +9,13 @@
 #include "battle_anim/anim_command_driver.h"
 #include "battle_player/command_script_assembler.h"
 #include "common/pending_call.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/anim_player/anim_commands.h"
 #include "machine/cpu_ops.h"
 #include "machine/wram.h"
 #include "native/battle_line_effects.h"
-#include "native/wram.h"
 #include "render/programmed_effects.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 namespace command_dispatch_test {
 

@@ -12,9 +12,9 @@
 #include "../../tools/anim_script_asm.h"
 #include "battle_player/anim_frame_log.h"
 #include "battle_player/command_script_assembler.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_animation_player.h"
 #include "support/rom_image.h"
+#include "wram/battle.h"
 
 namespace command_script_assembler_test {
 

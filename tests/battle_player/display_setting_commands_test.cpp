@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "battle_player/switch_command_driver.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_animation_player.h"
 #include "machine/cpu_ops.h"
 #include "machine/wram.h"
-#include "native/wram.h"
 #include "render/battle_bg.h"
-#include "render/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
+#include "wram/render.h"
 
 namespace display_setting_commands_test {
 

@@ -8,12 +8,12 @@
 #include "battle_player/anim_frame_log.h"
 #include "battle_player/switch_command_driver.h"
 #include "common/pending_call.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_animation_player.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
-#include "native/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 namespace facing_dependent_commands_test {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "battle_player/switch_command_driver.h"
-#include "game/battle/wram.h"
 #include "machine/wram.h"
-#include "native/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 namespace facing_priority_commands_test {
 

@@ -4,10 +4,10 @@
 #include <cstdint>
 
 #include "battle_anim/anim_command_driver.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_animation_player.h"
 #include "machine/cpu_ops.h"
 #include "machine/wram.h"
+#include "wram/battle.h"
 
 namespace figure_fields_test {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "battle_player/switch_command_driver.h"
-#include "game/battle/wram.h"
 #include "machine/wram.h"
-#include "native/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 namespace frame_cycle_commands_test {
 

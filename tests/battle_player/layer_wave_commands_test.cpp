@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "battle_player/colour_effects_fixture.h"
-#include "game/battle/wram.h"
-#include "native/wram.h"
 #include "render/battle_bg.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 namespace layer_wave_commands_test {
 

@@ -8,10 +8,10 @@
 
 #include "battle_player/anim_frame_log.h"
 #include "battle_player/line_window_fixture.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/anim_player/anim_commands.h"
 #include "game/battle_display/battle_animation_player.h"
-#include "native/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 namespace line_jump_commands_test {
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "battle_player/line_window_fixture.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/anim_player/anim_commands.h"
 #include "game/battle_display/battle_animation_player.h"
 #include "machine/cpu_ops.h"
-#include "render/wram.h"
+#include "wram/battle.h"
+#include "wram/render.h"
 
 namespace line_setup_commands_test {
 

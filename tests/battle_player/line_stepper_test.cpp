@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "battle_player/line_window_fixture.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_animation_player.h"
 #include "machine/cpu_ops.h"
+#include "wram/battle.h"
 
 namespace line_stepper_test {
 

@@ -11,12 +11,12 @@
 
 #include "battle_display/window_shapes_stand_ins.h"
 #include "battle_player/script_flow_driver.h"
-#include "game/battle/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "native/battle_display.h"
-#include "native/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 namespace line_window_fixture {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "battle_player/motion_fixture.h"
-#include "game/battle/wram.h"
-#include "native/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 namespace orbit_commands_test {
 

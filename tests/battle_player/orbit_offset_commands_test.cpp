@@ -5,10 +5,10 @@
 #include <cstdint>
 
 #include "battle_player/line_window_fixture.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/anim_player/anim_commands.h"
 #include "game/battle_display/battle_animation_scripts.h"
 #include "machine/cpu_ops.h"
+#include "wram/battle.h"
 
 namespace orbit_offset_commands_test {
 

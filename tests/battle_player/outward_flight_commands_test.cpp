@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "battle_player/motion_fixture.h"
-#include "game/battle/wram.h"
+#include "wram/battle.h"
 
 namespace outward_flight_commands_test {
 

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "battle_player/anim_frame_log.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_animation_player.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
-#include "native/wram.h"
 #include "render/programmed_effects.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 namespace picture_channels_test {
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "battle_player/motion_fixture.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_animation_player.h"
-#include "native/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 namespace ray_leap_commands_test {
 

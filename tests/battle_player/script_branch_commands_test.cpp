@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "battle_player/script_flow_driver.h"
-#include "game/battle/wram.h"
-#include "native/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 namespace script_branch_commands_test {
 

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "battle_display/frame_steps_fixture.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/anim_player/anim_commands.h"
 #include "machine/bank.h"
 #include "machine/cpu_ops.h"
@@ -21,6 +20,7 @@
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "support/rom_image.h"
+#include "wram/battle.h"
 
 namespace script_flow_driver {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "battle_player/script_flow_driver.h"
-#include "game/battle/wram.h"
+#include "wram/battle.h"
 
 namespace script_loop_commands_test {
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "battle_player/line_window_fixture.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/anim_player/anim_commands.h"
 #include "native/battle_display.h"
-#include "native/wram.h"
-#include "render/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
+#include "wram/render.h"
 
 namespace shape_window_commands_test {
 

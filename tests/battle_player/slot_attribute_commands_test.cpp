@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "battle_player/switch_command_driver.h"
-#include "game/battle/wram.h"
-#include "native/wram.h"
-#include "render/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
+#include "wram/render.h"
 
 namespace slot_attribute_commands_test {
 

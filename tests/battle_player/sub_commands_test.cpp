@@ -9,11 +9,11 @@
 #include "battle_player/anim_frame_log.h"
 #include "battle_player/colour_effects_fixture.h"
 #include "common/pending_call.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_animation_player.h"
-#include "native/wram.h"
-#include "render/wram.h"
-#include "sound/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
+#include "wram/render.h"
+#include "wram/sound.h"
 
 namespace sub_commands_test {
 
@@ -190,11 +190,11 @@ TEST_F(SubCommands, ShakeOffClearsTheBackgroundWords) {
     wram::kBtlBackScrollX.Set(7);
     wram::kBtlBackScrollY.Set(8);
     EXPECT_EQ(Run({0xC7, 0x0E, 0x02}), 2u);
-    EXPECT_EQ(wram::kRowTransferHold.Get(), 2u);
+    EXPECT_EQ(wram::kBattleBgShake.Get(), 2u);
     EXPECT_EQ(GfxGetBattleBgManager()->flags & 1, 1);
     EXPECT_EQ(wram::kBtlBackScrollX.Get(), 7u);
     Run({0xC7, 0x0E, 0x00});
-    EXPECT_EQ(wram::kRowTransferHold.Get(), 0u);
+    EXPECT_EQ(wram::kBattleBgShake.Get(), 0u);
     EXPECT_EQ(GfxGetBattleBgManager()->flags & 1, 0);
     EXPECT_EQ(wram::kBtlBackScrollX.Get(), 0u);
     EXPECT_EQ(wram::kBtlBackScrollY.Get(), 0u);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "battle_player/script_flow_driver.h"
-#include "game/battle/wram.h"
+#include "wram/battle.h"
 
 namespace sub_script_commands_test {
 

@@ -8,11 +8,11 @@
 
 #include "battle_anim/effect_colour_fixture.h"
 #include "battle_player/colour_effects_fixture.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_animation_player.h"
 #include "render/battle_bg.h"
 #include "render/char_sheets.h"
 #include "render/sheet_upload.h"
+#include "wram/battle.h"
 
 namespace tint_commands_test {
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "battle_player/line_window_fixture.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/anim_player/anim_commands.h"
 #include "native/battle_display.h"
-#include "native/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 namespace triangle_window_commands_test {
 

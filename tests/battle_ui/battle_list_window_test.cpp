@@ -13,10 +13,10 @@
 #include "battle_tree_fixture.h"
 #include "battle_ui/battle_list_window.h"
 #include "battle_ui/battle_views.h"
-#include "game/battle/wram.h"
 #include "machine/cpu_state.h"
 #include "support/item_rom_builder.h"
 #include "support/rom_image.h"
+#include "wram/battle.h"
 
 namespace battle_list_window_test {
 

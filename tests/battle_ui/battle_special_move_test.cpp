@@ -8,7 +8,7 @@
 #include "battle_special_move_layout.h"
 #include "battle_tree_fixture.h"
 #include "battle_ui/battle_special_move.h"
-#include "game/field/wram.h"
+#include "wram/field.h"
 
 namespace battle_special_move_test {
 

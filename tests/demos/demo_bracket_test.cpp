@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "demo_test_support.h"
-#include "game/demos/wram.h"
 #include "support/scene_animation_rom.h"
+#include "wram/demos.h"
 
 namespace demo_bracket_test {
 

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "demo_test_support.h"
-#include "game/demos/wram.h"
 #include "machine/display_regs.h"
 #include "machine/sprite_table.h"
 #include "machine/vblank.h"
 #include "machine/wram.h"
+#include "wram/demos.h"
 
 namespace demo_frame_test {
 

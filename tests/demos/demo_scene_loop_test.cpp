@@ -7,7 +7,7 @@
 #include "demo_test_support.h"
 #include "game/demos/demo_frame.h"
 #include "game/demos/demo_tasks.h"
-#include "game/demos/wram.h"
+#include "wram/demos.h"
 
 namespace demo_scene_loop_test {
 

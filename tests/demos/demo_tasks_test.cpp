@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "demo_test_support.h"
-#include "game/demos/wram.h"
 #include "game/ending/ending_tasks.h"
 #include "render/opening_layers.h"
 #include "support/scene_animation_rom.h"
+#include "wram/demos.h"
 
 namespace demo_tasks_test {
 

@@ -5,9 +5,9 @@
 #include "demo_test_support.h"
 #include "game/battle/battle_rules.h"
 #include "game/demos/demo_tasks.h"
-#include "game/demos/wram.h"
 #include "machine/scene_floor.h"
 #include "support/scene_animation_rom.h"
+#include "wram/demos.h"
 
 namespace opening_ambient_test {
 

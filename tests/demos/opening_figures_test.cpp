@@ -6,8 +6,8 @@
 
 #include "demo_test_support.h"
 #include "game/demos/demo_tasks.h"
-#include "game/demos/wram.h"
 #include "support/scene_animation_rom.h"
+#include "wram/demos.h"
 
 namespace opening_figures_test {
 

@@ -7,10 +7,10 @@
 
 #include "demo_test_support.h"
 #include "game/demos/title_logo_graphics.h"
-#include "game/demos/wram.h"
-#include "native/wram.h"
 #include "opening_rom.h"
 #include "support/scene_animation_rom.h"
+#include "wram/demos.h"
+#include "wram/native.h"
 
 namespace opening_picture_test {
 

@@ -7,7 +7,6 @@
 
 #include "demo_test_support.h"
 #include "game/demos/demo_tasks.h"
-#include "game/demos/wram.h"
 #include "host/pacing.h"
 #include "host/virtual_pad.h"
 #include "machine/wram.h"
@@ -17,6 +16,7 @@
 #include "render/scanline_layers.h"
 #include "support/scene_animation_rom.h"
 #include "support/title_screens.h"
+#include "wram/demos.h"
 
 namespace opening_test {
 

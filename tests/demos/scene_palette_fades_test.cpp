@@ -6,9 +6,9 @@
 
 #include "demo_test_support.h"
 #include "game/demos/demo_tasks.h"
-#include "game/demos/wram.h"
 #include "game/ending/ending_tasks.h"
 #include "support/scene_animation_rom.h"
+#include "wram/demos.h"
 
 namespace scene_palette_fades_test {
 

@@ -8,10 +8,10 @@
 #include "demo_test_support.h"
 #include "game/demos/demo_tasks.h"
 #include "game/demos/demos.h"
-#include "game/demos/wram.h"
 #include "machine/display_regs.h"
 #include "support/lzss_encoder.h"
 #include "support/scene_animation_rom.h"
+#include "wram/demos.h"
 
 namespace sky_island_test {
 

@@ -9,11 +9,11 @@
 #include "demo_test_support.h"
 #include "host/display.h"
 #include "ui/flb_layout.h"
-#include "game/demos/wram.h"
 #include "host/virtual_pad.h"
 #include "machine/screen_mode.h"
 #include "render/fade_controls.h"
-#include "sound/wram.h"
+#include "wram/demos.h"
+#include "wram/sound.h"
 
 namespace title_logo_test {
 

@@ -10,11 +10,11 @@
 #include "game/demos/demo_tasks.h"
 #include "game/demos/demos.h"
 #include "game/demos/scene_palette_fades.h"
-#include "game/demos/wram.h"
 #include "machine/dma.h"
 #include "machine/screen_setup.h"
 #include "support/lzss_encoder.h"
 #include "support/scene_animation_rom.h"
+#include "wram/demos.h"
 
 namespace world_destruction_test {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "ending_frame_driver.h"
-#include "game/ending/wram.h"
 #include "support/scene_animation_rom.h"
+#include "wram/ending.h"
 
 namespace ending_backdrop_hdma_test {
 
@@ -66,8 +66,8 @@ TEST_F(EndingFrameTest, TheLayerMaskTableShowsLayerOneAndSpritesOn224Lines) {
 }
 
 TEST_F(EndingFrameTest, FourIncreasesFromAnEvenTickMoveTheCentreTwoAndAddEight) {
-    kEndCentreX.Set(100);
-    kEndCentreY.Set(0xFFFF);
+    kEndFloorScrollX.Set(100);
+    kEndFloorScrollY.Set(0xFFFF);
     kEndMatrixA.Set(0x0100);
     kEndMatrixD.Set(0xFFFE);
     kEndTick.Set(0);
@@ -75,8 +75,8 @@ TEST_F(EndingFrameTest, FourIncreasesFromAnEvenTickMoveTheCentreTwoAndAddEight) 
         EndIncreaseMode7Scale();
         kEndTick.Set(kEndTick.Get() + 1);
     }
-    EXPECT_EQ(kEndCentreX.Get(), 102);
-    EXPECT_EQ(kEndCentreY.Get(), 1) << "16-bit wrap";
+    EXPECT_EQ(kEndFloorScrollX.Get(), 102);
+    EXPECT_EQ(kEndFloorScrollY.Get(), 1) << "16-bit wrap";
     EXPECT_EQ(kEndMatrixA.Get(), 0x0108);
     EXPECT_EQ(kEndMatrixD.Get(), 0x0006);
     EXPECT_EQ(kEndMatrixB.Get(), 0);
@@ -100,7 +100,7 @@ TEST_F(EndingFrameTest, TheZoomScales840FramesSteadilyThenTwoUpOneDownForGood) {
     }
     EXPECT_EQ(after, (std::vector<uint32_t>{1680, 1682, 1681, 1683, 1682}));
     EXPECT_EQ(kEndMatrixD.Get(), kEndMatrixA.Get());
-    EXPECT_EQ(kEndCentreX.Get(), 0);
+    EXPECT_EQ(kEndFloorScrollX.Get(), 0);
     EXPECT_NE(R16(kEndTaskTag + slot), 0) << "never ends by itself";
 }
 

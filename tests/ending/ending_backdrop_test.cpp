@@ -10,12 +10,12 @@
 
 #include "ending_frame_driver.h"
 #include "game/ending/ending_run.h"
-#include "game/ending/wram.h"
 #include "machine/dma.h"
 #include "machine/screen_mode.h"
 #include "render/mosaic.h"
 #include "render/scanline_layers.h"
 #include "support/ending_rom.h"
+#include "wram/ending.h"
 
 namespace ending_backdrop_test {
 

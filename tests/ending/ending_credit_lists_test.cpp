@@ -8,9 +8,9 @@
 #include "ending_frame_driver.h"
 #include "game/ending/ending_task_kinds.h"
 #include "game/ending/ending_tasks.h"
-#include "game/ending/wram.h"
 #include "support/ending_rom.h"
 #include "support/scene_animation_rom.h"
+#include "wram/ending.h"
 
 namespace ending_credit_lists_test {
 

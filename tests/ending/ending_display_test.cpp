@@ -9,11 +9,11 @@
 #include "ending_frame_driver.h"
 #include "game/ending/ending_frame.h"
 #include "game/ending/ending_palettes.h"
-#include "game/ending/wram.h"
 #include "machine/bank.h"
 #include "machine/display_regs.h"
 #include "machine/wram.h"
 #include "support/ending_rom.h"
+#include "wram/ending.h"
 
 namespace ending_display_test {
 
@@ -37,19 +37,19 @@ TEST_F(EndDisplayTest, TheBlankStopsTheFrameInterruptLineEffectsAndDma) {
 
 TEST_F(EndDisplayTest, TheCameraDefaultsAndTheScrollWrap) {
     EndResetFloorCamera();
-    EXPECT_EQ(kEndCentreX.Get(), 0x100);
-    EXPECT_EQ(kEndCentreY.Get(), 0x80);
+    EXPECT_EQ(kEndFloorScrollX.Get(), 0x100);
+    EXPECT_EQ(kEndFloorScrollY.Get(), 0x80);
     EXPECT_EQ(R16(0x02000035), 0x80);
     EXPECT_EQ(R16(0x02000037), 0);
     EXPECT_EQ(R16(0x020000C3), 0);
     EXPECT_EQ(R16(0x020000C5), 0x100);
     EXPECT_EQ(R16(0x020000C7), 0);
     for (auto [in, out] : {std::pair{0x2000u, 0u}, {0xFFFFu, 0x1FFFu}, {0x1FFFu, 0x1FFFu}, {0x3456u, 0x1456u}}) {
-        kEndCentreX.Set(in);
-        kEndCentreY.Set(in);
+        kEndFloorScrollX.Set(in);
+        kEndFloorScrollY.Set(in);
         EndWrapFloorScroll();
-        EXPECT_EQ(kEndCentreX.Get(), out) << in;
-        EXPECT_EQ(kEndCentreY.Get(), out) << in;
+        EXPECT_EQ(kEndFloorScrollX.Get(), out) << in;
+        EXPECT_EQ(kEndFloorScrollY.Get(), out) << in;
     }
 }
 
@@ -65,7 +65,7 @@ TEST_F(EndDisplayTest, TheCloudScrollMovesLeftAndCopiesCentreAndScrollIntoItsLin
 
 TEST_F(EndDisplayTest, TheFloorRegistersTakeTheMatrixAndTheScroll) {
     const uint32_t words[] = {0x1234, 0xFF00, 0x0010, 0x8001, 0x0100, 0x0222};
-    const EmuWord places[] = {kEndMatrixA, kEndMatrixB, kEndMatrixC, kEndMatrixD, kEndCentreX, kEndCentreY};
+    const EmuWord places[] = {kEndMatrixA, kEndMatrixB, kEndMatrixC, kEndMatrixD, kEndFloorScrollX, kEndFloorScrollY};
     for (int i = 0; i < 6; ++i) places[i].Set(words[i]);
     EmuSetA(0x55);
     EndLatchFloorRegisters();

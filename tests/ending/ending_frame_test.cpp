@@ -8,12 +8,12 @@
 
 #include "ending_frame_driver.h"
 #include "game/ending/ending_startup.h"
-#include "game/ending/wram.h"
-#include "game/field/wram.h"
 #include "machine/display_regs.h"
 #include "machine/dma.h"
 #include "machine/vblank.h"
 #include "machine/wram.h"
+#include "wram/ending.h"
+#include "wram/field.h"
 
 namespace ending_frame_test {
 

@@ -13,9 +13,9 @@
 #include "game/ending/ending_palette_fades.h"
 #include "game/ending/ending_pictures.h"
 #include "game/ending/ending_utility.h"
-#include "game/ending/wram.h"
 #include "support/lzss_encoder.h"
 #include "support/scene_animation_rom.h"
+#include "wram/ending.h"
 
 namespace ending_object_tasks_test {
 

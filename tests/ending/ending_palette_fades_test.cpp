@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "ending_frame_driver.h"
-#include "game/ending/wram.h"
 #include "machine/bank.h"
 #include "support/scene_animation_rom.h"
+#include "wram/ending.h"
 
 namespace ending_palette_fades_test {
 

@@ -9,8 +9,8 @@
 #include "game/ending/ending_palette_fades.h"
 #include "game/ending/ending_tasks.h"
 #include "game/ending/ending_utility.h"
-#include "game/ending/wram.h"
 #include "support/ending_rom.h"
+#include "wram/ending.h"
 
 namespace ending_palettes_test {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "ending_frame_driver.h"
-#include "game/ending/wram.h"
 #include "machine/screen_setup.h"
+#include "wram/ending.h"
 
 namespace ending_scene_graphics_test {
 

@@ -8,10 +8,10 @@
 #include "game/ending/ending_object_tasks.h"
 #include "game/ending/ending_pictures.h"
 #include "game/ending/ending_task_kinds.h"
-#include "game/ending/wram.h"
 #include "machine/scene_floor.h"
 #include "machine/wram.h"
 #include "support/scene_animation_rom.h"
+#include "wram/ending.h"
 
 namespace ending_scene_tasks_test {
 

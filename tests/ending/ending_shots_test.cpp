@@ -14,12 +14,12 @@
 #include "game/ending/ending_task_kinds.h"
 #include "game/ending/ending_tasks.h"
 #include "game/ending/ending_utility.h"
-#include "game/ending/wram.h"
 #include "machine/line_tables.h"
 #include "machine/scene_floor.h"
 #include "machine/wram.h"
 #include "support/ending_rom.h"
 #include "support/hook_screens.h"
+#include "wram/ending.h"
 
 namespace ending_shots_test {
 
@@ -99,7 +99,7 @@ TEST_F(EndShotsTest, EachOpeningShotSetsItsCameraAndLineKindAndOnlyTheAirshipCle
         EXPECT_EQ(kEndSceneIndex.Get(), s.scene == 32 ? 33u : toThree ? 3u : s.scene + 1) << s.scene;
         EXPECT_EQ(EndFloorActive, 1) << s.scene;
         EXPECT_EQ(Handlers(&EndBrightnessUpTask), 1) << s.scene << ": the shot start";
-        const uint32_t camera[] = {kEndCentreX.Get(),         kEndCentreY.Get(),
+        const uint32_t camera[] = {kEndFloorScrollX.Get(),         kEndFloorScrollY.Get(),
                                    R16(kEmuEndingScrollWords), R16(kEmuEndingScrollWords + 2),
                                    R16(kEmuEndingFloorAngle),  R16(kEmuEndingFloorSlope),
                                    R16(kEmuEndingFloorScale),  R16(kEmuEndingScrollWords + 6)};

@@ -12,10 +12,10 @@
 #include "game/ending/ending_palette_fades.h"
 #include "game/ending/ending_scene_tasks.h"
 #include "game/ending/ending_tasks.h"
-#include "game/ending/wram.h"
 #include "machine/wram.h"
 #include "support/ending_rom.h"
 #include "support/scene_animation_rom.h"
+#include "wram/ending.h"
 
 namespace ending_task_kinds_test {
 
@@ -258,22 +258,22 @@ TEST_F(EndTaskKindsTest, TheCameraDriverAppliesEachPadBitAndProjectsOnlyForTheTu
         EXPECT_EQ(kEndMatrixA.Get() != 0xABCD, c.projects) << std::hex << c.pad;
     }
     EndResetFloorCamera();
-    kEndCentreX.Set(0x1FFF);
+    kEndFloorScrollX.Set(0x1FFF);
     kEndScriptPad.Set(0x0100);
     EndRunTasks();
-    EXPECT_EQ(kEndCentreX.Get(), 0) << "the scroll wraps";
+    EXPECT_EQ(kEndFloorScrollX.Get(), 0) << "the scroll wraps";
 }
 
 TEST_F(EndTaskKindsTest, TheFloorDriftsHalfAPixelAFrameAndTheBlinkersFollowTheTickParity) {
     Create(&EndFloorDriftTask);
-    kEndCentreY.Set(0x200);
+    kEndFloorScrollY.Set(0x200);
     W16(0x02000037, 0x100);
     W8(0x0200003B, 3);
     for (uint32_t tick = 0; tick < 256; ++tick) {
         kEndTick.Set(tick);
         EndRunTasks();
     }
-    EXPECT_EQ(kEndCentreY.Get(), 0x200u - 128);
+    EXPECT_EQ(kEndFloorScrollY.Get(), 0x200u - 128);
     EXPECT_EQ(R16(0x02000037), 0x100u - 128);
     EXPECT_EQ(R8(0x0200003B), 5);
 

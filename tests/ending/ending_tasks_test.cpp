@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "game/ending/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "support/rom_image.h"
 #include "support/scene_animation_rom.h"
+#include "wram/ending.h"
 
 namespace ending_tasks_test {
 

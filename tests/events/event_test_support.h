@@ -15,12 +15,12 @@
 #include "host/display.h"
 #include "game/events/event_script.h"
 #include "game/events/touch_rules.h"
-#include "game/events/wram.h"
 #include "machine/cpu_state.h"
 #include "machine/port_bridges.h"
 #include "machine/ui_bridges.h"
 #include "screens/field_overlays.h"
 #include "support/memory_snapshot.h"
+#include "wram/events.h"
 
 inline constexpr uint32_t kScriptBase = 0xFA4000;  // clear of the positions the port hooks
 

@@ -4,8 +4,8 @@
 
 #include "event_test_support.h"
 #include "game/events/flow_commands.h"
-#include "game/objects/wram.h"
 #include "machine/wram.h"
+#include "wram/objects.h"
 
 namespace interpreter_test {
 

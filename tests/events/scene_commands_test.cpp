@@ -11,12 +11,12 @@
 #include "machine/screen_mode.h"
 #include "machine/vblank.h"
 #include "host/app.h"
-#include "native/wram.h"
 #include "render/bg_layers.h"
 #include "render/mosaic.h"
 #include "render/palette_effects.h"
 #include "render/scanline_layers.h"
 #include "support/hook_screens.h"
+#include "wram/native.h"
 
 namespace scene_commands_test {
 

@@ -11,12 +11,12 @@
 
 #include "common/pending_call.h"
 #include "game/field/field_game.h"
-#include "game/field/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "menus/menu_entry.h"
 #include "screens/field_overlays.h"
+#include "wram/field.h"
 
 namespace field_frame_test {
 

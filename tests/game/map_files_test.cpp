@@ -8,7 +8,6 @@
 
 #include "common/pending_call.h"
 #include "game/maps/map_loading.h"
-#include "game/maps/wram.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "render/bg_layers.h"
@@ -16,6 +15,7 @@
 #include "render/texture_slots.h"
 #include "support/field_map_folder.h"
 #include "support/rom_image.h"
+#include "wram/maps.h"
 
 namespace map_files_test {
 

@@ -11,12 +11,12 @@
 #include "native/field_display.h"
 #include "native/field_mode.h"
 #include "native/overlap_sprites.h"
-#include "native/wram.h"
 #include "render/bg_layers.h"
 #include "render/texture_slots.h"
 #include "support/field_map_folder.h"
 #include "support/map_data_set.h"
 #include "support/rom_image.h"
+#include "wram/native.h"
 
 namespace map_load_sequence_test {
 

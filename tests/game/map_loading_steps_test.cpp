@@ -11,7 +11,6 @@
 #include "common/pending_call.h"
 #include "game/field/field_game.h"
 #include "game/maps/map_loading.h"
-#include "game/maps/wram.h"
 #include "machine/cpu_state.h"
 #include "machine/display_regs.h"
 #include "machine/dma.h"
@@ -22,6 +21,7 @@
 #include "support/lzss_encoder.h"
 #include "support/rom_image.h"
 #include "support/test_paths.h"
+#include "wram/maps.h"
 
 namespace map_loading_steps_test {
 

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "game/maps/map_loading.h"
-#include "game/maps/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/text_tables.h"
 #include "render/char_sheets.h"
 #include "render/texture_slots.h"
 #include "support/field_objects.h"
 #include "support/test_paths.h"
+#include "wram/maps.h"
 
 namespace map_objects_test {
 

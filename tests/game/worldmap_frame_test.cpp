@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "common/pending_call.h"
-#include "game/field/wram.h"
 #include "game/worldmap/worldmap_core.h"
 #include "game/worldmap/worldmap_frame.h"
 #include "machine/cpu_state.h"
 #include "machine/display_regs.h"
 #include "machine/dma.h"
 #include "machine/memory_map.h"
+#include "wram/field.h"
 
 namespace worldmap_frame_test {
 

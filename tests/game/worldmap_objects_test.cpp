@@ -13,13 +13,13 @@
 #include "game/worldmap/world_travel.h"
 #include "game/worldmap/worldmap_objects.h"
 #include "game/worldmap/worldmap_sprites.h"
-#include "game/worldmap/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/port_bridges.h"
 #include "support/field_buttons_screens.h"
 #include "support/rom_image.h"
+#include "wram/worldmap.h"
 
 namespace worldmap_objects_test {
 

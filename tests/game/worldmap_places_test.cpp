@@ -3,7 +3,7 @@
 // the widths the world-map code reads them at.
 #include <type_traits>
 
-#include "game/worldmap/wram.h"
+#include "wram/worldmap.h"
 
 namespace worldmap_places_test {
 

@@ -11,12 +11,12 @@
 #include "game/battle/battle_rules.h"
 #include "game/worldmap/worldmap_objects.h"
 #include "game/worldmap/worldmap_sprites.h"
-#include "game/worldmap/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "render/world3d_scene.h"
 #include "support/wm_frame_trace.h"
+#include "wram/worldmap.h"
 
 namespace wmseqtest {
 

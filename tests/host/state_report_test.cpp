@@ -3,15 +3,16 @@
 
 #include "../ui/flb_test_support.h"
 #include "../ui/screen_layout_builder.h"
+#include "game/battle/place_bits.h"
 #include "host/app.h"
 #include "host/display.h"
 #include "host/state_report.h"
-#include "game/battle/wram.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
-#include "native/wram.h"
 #include "ui/ui_mgr.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 namespace state_report_test {
 

@@ -13,8 +13,8 @@
 
 #include "machine/memory_map.h"
 #include "menus/bestiary_table.h"
-#include "menus/wram.h"
 #include "support/lzss_encoder.h"
+#include "wram/menus.h"
 #include "hh_screen_fixture.h"
 
 namespace bestiary_picture_test {

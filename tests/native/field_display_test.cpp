@@ -7,9 +7,6 @@
 #include <vector>
 
 #include "common/pending_call.h"
-#include "game/events/wram.h"
-#include "game/field/wram.h"
-#include "game/objects/wram.h"
 #include "machine/bios.h"
 #include "machine/line_tables.h"
 #include "machine/memory_map.h"
@@ -17,9 +14,12 @@
 #include "machine/wram.h"
 #include "native/field_display.h"
 #include "native/field_mode.h"
-#include "native/wram.h"
-#include "render/wram.h"
 #include "support/memory_snapshot.h"
+#include "wram/events.h"
+#include "wram/field.h"
+#include "wram/native.h"
+#include "wram/objects.h"
+#include "wram/render.h"
 
 namespace field_display_test {
 

@@ -9,8 +9,6 @@
 
 #include "common/pending_call.h"
 #include "game/events/event_flags.h"
-#include "game/events/wram.h"
-#include "game/field/wram.h"
 #include "host/display.h"
 #include "machine/display_regs.h"
 #include "machine/line_tables.h"
@@ -30,6 +28,8 @@
 #include "support/hook_screens.h"
 #include "ui/mes_line_buffer.h"
 #include "ui/mes_test_support.h"
+#include "wram/events.h"
+#include "wram/field.h"
 
 namespace field_message_test {
 

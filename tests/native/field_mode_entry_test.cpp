@@ -9,7 +9,6 @@
 
 #include "common/pending_call.h"
 #include "game/field/field_game.h"
-#include "game/field/wram.h"
 #include "machine/bios.h"
 #include "machine/cpu_state.h"
 #include "machine/display_regs.h"
@@ -21,9 +20,10 @@
 #include "native/field_display.h"
 #include "native/field_mode.h"
 #include "native/priority_strips.h"
-#include "native/wram.h"
 #include "render/bg_layers.h"
 #include "support/memory_snapshot.h"
+#include "wram/field.h"
+#include "wram/native.h"
 
 namespace field_mode_entry_test {
 

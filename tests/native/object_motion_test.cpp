@@ -6,15 +6,15 @@
 #include <cstring>
 #include <vector>
 
-#include "game/maps/wram.h"
 #include "common/pending_call.h"
 #include "game/battle/battle_rules.h"
 #include "game/objects/leader_steps.h"
 #include "machine/cpu_state.h"
 #include "native/field_mode.h"
-#include "native/wram.h"
 #include "screens/field_buttons.h"
 #include "support/field_objects.h"
+#include "wram/maps.h"
+#include "wram/native.h"
 
 namespace object_motion_test {
 

@@ -13,7 +13,6 @@
 #include "machine/ui_bridges.h"
 #include "native/field_mode.h"
 #include "native/object_sprites.h"
-#include "native/wram.h"
 #include "render/char_sheets.h"
 #include "render/event_effects.h"
 #include "render/field_sprites.h"
@@ -21,6 +20,7 @@
 #include "render/sheet_upload.h"
 #include "render/texture_slots.h"
 #include "support/field_objects.h"
+#include "wram/native.h"
 
 namespace object_sprites_test {
 

@@ -10,9 +10,9 @@
 #include "native/field_display.h"
 #include "native/field_mode.h"
 #include "native/overlap_sprites.h"
-#include "native/wram.h"
 #include "priority_map_model.h"
 #include "support/memory_snapshot.h"
+#include "wram/native.h"
 
 namespace overlap_sprites_test {
 

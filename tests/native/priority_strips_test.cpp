@@ -10,15 +10,15 @@
 
 #include "common/pending_call.h"
 #include "machine/bios.h"
-#include "game/field/wram.h"
 #include "machine/memory_map.h"
 #include "native/field_display.h"
 #include "native/field_mode.h"
 #include "native/overlap_sprites.h"
 #include "native/priority_strips.h"
-#include "native/wram.h"
 #include "priority_map_model.h"
 #include "support/memory_snapshot.h"
+#include "wram/field.h"
+#include "wram/native.h"
 
 namespace priority_strips_test {
 

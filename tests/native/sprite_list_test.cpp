@@ -8,17 +8,17 @@
 
 #include "../support/sprite_list_builder.h"
 #include "common/pending_call.h"
-#include "game/field/wram.h"
 #include "machine/display_regs.h"
 #include "machine/memory_map.h"
 #include "machine/sprite_table.h"
 #include "machine/wram.h"
 #include "native/field_display.h"
 #include "native/sprite_list.h"
-#include "native/wram.h"
 #include "render/bg_layers.h"
 #include "render/obj_tile_images.h"
 #include "support/memory_snapshot.h"
+#include "wram/field.h"
+#include "wram/native.h"
 
 namespace sprite_list_test {
 

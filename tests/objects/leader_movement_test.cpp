@@ -6,16 +6,16 @@
 #include <cstdint>
 #include <memory>
 
-#include "game/maps/wram.h"
-#include "game/events/wram.h"
-#include "game/field/wram.h"
 #include "game/objects/leader_steps.h"
 #include "game/objects/object_motion.h"
 #include "game/objects/object_pass.h"
 #include "machine/port_bridges.h"
-#include "native/wram.h"
 #include "support/leader_field.h"
 #include "menus/menu_game_data.h"
+#include "wram/events.h"
+#include "wram/field.h"
+#include "wram/maps.h"
+#include "wram/native.h"
 
 namespace leader_movement_test {
 

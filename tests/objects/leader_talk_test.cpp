@@ -18,10 +18,10 @@
 #include "machine/port_bridges.h"
 #include "machine/ui_bridges.h"
 #include "fresh_field.h"
-#include "game/field/wram.h"
 #include "machine/line_tables.h"
 #include "native/field_display.h"
 #include "support/field_objects.h"
+#include "wram/field.h"
 
 namespace leader_talk_test {
 

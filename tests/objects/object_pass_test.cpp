@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "../support/navigation_screens.h"
-#include "game/maps/wram.h"
 #include "game/objects/action_script.h"
 #include "game/objects/object_pass.h"
 #include "game/objects/party_objects.h"
 #include "native/field_mode.h"
-#include "native/wram.h"
 #include "support/field_objects.h"
+#include "wram/maps.h"
+#include "wram/native.h"
 
 namespace object_pass_test {
 

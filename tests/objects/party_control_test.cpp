@@ -6,11 +6,11 @@
 #include <cstring>
 
 #include "fresh_field.h"
-#include "game/field/wram.h"
 #include "machine/line_tables.h"
 #include "native/field_display.h"
 #include "game/objects/party_objects.h"
 #include "support/field_objects.h"
+#include "wram/field.h"
 
 namespace party_control_test {
 

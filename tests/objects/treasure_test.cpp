@@ -5,16 +5,16 @@
 #include <cstdint>
 #include <cstring>
 
-#include "game/battle/wram.h"
-#include "game/events/wram.h"
 #include "game/events/event_flags.h"
 #include "game/objects/leader_actions.h"
 #include "machine/item_scratch.h"
 #include "native/field_mode.h"
-#include "sound/wram.h"
 #include "fresh_field.h"
 #include "support/field_objects.h"
 #include "support/treasure_tables.h"
+#include "wram/battle.h"
+#include "wram/events.h"
+#include "wram/sound.h"
 
 namespace treasure_test {
 

@@ -19,10 +19,10 @@
 #include "render/field_sprites.h"
 #include "render/programmed_effects.h"
 #include "render/texture_slots.h"
-#include "render/wram.h"
 #include "render_test_support.h"
 #include "ui/xp_graphics.h"
 #include "support/test_paths.h"
+#include "wram/render.h"
 
 namespace battle_bg_test {
 

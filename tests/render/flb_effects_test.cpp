@@ -20,12 +20,12 @@
 #include "render/effect_sound.h"
 #include "render/flb_effects.h"
 #include "render/texture_slots.h"
-#include "render/wram.h"
 #include "render_test_support.h"
 #include "ui/flb_draw_interface.h"
 #include "ui/flb_layout.h"
 #include "support/test_paths.h"
 #include "support/command_interface_state.h"
+#include "wram/render.h"
 
 namespace flb_effects_test {
 

@@ -15,12 +15,12 @@
 #include "render/event_effects.h"
 #include "render/world3d_scene.h"
 #include "render/world_scene.h"
-#include "native/wram.h"
-#include "render/wram.h"
 #include "render_test_support.h"
 #include "tmb_builder.h"
 #include "ui/xp_graphics.h"
 #include "support/test_paths.h"
+#include "wram/native.h"
+#include "wram/render.h"
 
 namespace world3d_test {
 

@@ -11,18 +11,18 @@
 #include <vector>
 
 #include "common/pending_call.h"
-#include "game/events/wram.h"
-#include "game/field/wram.h"
 #include "game/objects/object_record.h"
-#include "game/objects/wram.h"
 #include "machine/bank.h"
 #include "machine/cpu_state.h"
 #include "machine/port_bridges.h"
 #include "machine/wram.h"
-#include "render/wram.h"
 #include "screens/field_overlays.h"
 #include "support/memory_snapshot.h"
 #include "support/rom_image.h"
+#include "wram/events.h"
+#include "wram/field.h"
+#include "wram/objects.h"
+#include "wram/render.h"
 
 class FieldObjectWorld {
 public:

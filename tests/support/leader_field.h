@@ -11,11 +11,11 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "game/field/wram.h"
 #include "game/objects/leader_steps.h"
 #include "game/objects/object_motion.h"
-#include "game/objects/wram.h"
 #include "support/field_objects.h"
+#include "wram/field.h"
+#include "wram/objects.h"
 
 namespace leader_field {
 

@@ -8,9 +8,9 @@
 
 #include "machine/text_tables.h"
 #include "native/sprite_list.h"
-#include "native/wram.h"
 #include "render/field_sprites.h"
 #include "render/texture_slots.h"
+#include "wram/native.h"
 
 namespace sprite_test {
 

@@ -6,13 +6,13 @@
 #include "game/battle/battle_regs.h"
 #include "game/battle/battle_setup.h"
 #include "game/battle/frame_step.h"
-#include "game/battle/wram.h"
-#include "game/field/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "native/battle_native.h"
+#include "wram/battle.h"
+#include "wram/field.h"
 
 namespace {
 

@@ -10,9 +10,10 @@
 #include "game/battle/frame_step.h"
 #include "game/battle/main_loop.h"
 #include "game/battle/monsters.h"
-#include "game/battle/wram.h"
+#include "game/battle/place_bits.h"
 #include "machine/cpu_ops.h"
 #include "render/battle_state.h"
+#include "wram/battle.h"
 
 namespace {
 

@@ -6,9 +6,10 @@
 #include "game/battle/action_queue.h"
 #include "game/battle/battle_kernel.h"
 #include "game/battle/monsters.h"
+#include "game/battle/place_bits.h"
 #include "game/battle/targeting.h"
-#include "game/battle/wram.h"
 #include "machine/cpu_ops.h"
+#include "wram/battle.h"
 
 namespace {
 

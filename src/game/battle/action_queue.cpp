@@ -4,8 +4,8 @@
 #include "game/battle/battle_regs.h"
 #include "game/battle/combatant_state.h"
 #include "game/battle/frame_step.h"
-#include "game/battle/wram.h"
 #include "machine/cpu_ops.h"
+#include "wram/battle.h"
 
 namespace {
 

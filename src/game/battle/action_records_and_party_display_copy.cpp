@@ -2,8 +2,8 @@
 #include "game/battle/action_records_and_party_display_copy.h"
 
 #include "game/battle/battle_regs.h"
-#include "game/battle/wram.h"
 #include "machine/cpu_ops.h"
+#include "wram/battle.h"
 
 namespace {
 

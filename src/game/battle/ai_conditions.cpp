@@ -4,10 +4,11 @@
 #include "game/battle/battle_kernel.h"
 #include "game/battle/battle_regs.h"
 #include "game/battle/monsters.h"
-#include "game/battle/wram.h"
-#include "game/field/wram.h"
+#include "game/battle/place_bits.h"
 #include "machine/cpu_ops.h"
-#include "sound/wram.h"
+#include "wram/battle.h"
+#include "wram/field.h"
+#include "wram/sound.h"
 
 using emu::kA;
 using emu::kX;
@@ -133,7 +134,7 @@ void GameBitClear() { HoldsOrAsBefore((wram::kResetControl.Get() & 0x08) == 0); 
 void OwnerInMask() { HoldsOrAsBefore((EmuMapRead8(wram::kOwnBit.address + YIndex() + 1) & P1()) != 0); }
 void TargetBitsMeet() {
     if (!SelectTarget()) return;
-    Result((wram::ForCombatant(wram::kCombatantBits, YIndex()).Get() & P2()) != 0);
+    Result((wram::ForCombatant(wram::kDoubleClasses, YIndex()).Get() & P2()) != 0);
 }
 void FormationIs() { Result((P1() | P2() << 8) == wram::kFormationNumber.Get()); }
 void Unrestrict() {

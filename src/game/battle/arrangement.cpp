@@ -7,9 +7,10 @@
 #include "game/battle/battle_regs.h"
 #include "game/battle/battle_setup.h"
 #include "game/battle/combatant_state.h"
-#include "game/battle/wram.h"
-#include "game/field/wram.h"
+#include "game/battle/place_bits.h"
 #include "machine/cpu_ops.h"
+#include "wram/battle.h"
+#include "wram/field.h"
 
 using emu::kA;
 using emu::kX;

@@ -7,6 +7,7 @@
 #include "game/battle/battle_actions.h"
 #include "game/battle/battle_kernel.h"
 #include "game/battle/combatant_state_internal.h"
+#include "game/battle/place_bits.h"
 #include "game/battle/targeting.h"
 
 using namespace btl_state;
@@ -38,9 +39,9 @@ void AddBoostSteps(uint8_t n) { dp::kBoostSteps.Set(dp::kBoostSteps.Get() + n); 
 // The attacker pays the action's MP cost; the cost is cleared either way. False when the
 // attacker has less MP than the cost, which is then left as it was.
 bool PayCost(uint32_t x) {
-    const uint16_t cost = wram::kCostBound.Word().Get();
+    const uint16_t cost = wram::kMpCost.Word().Get();
     if (cost == 0) return true;
-    wram::kCostBound.Word().Set(0);
+    wram::kMpCost.Word().Set(0);
     const EmuWord mp = Of(wram::kCurrentMp, x);
     if (mp.Get() < cost) return false;
     mp.Set(mp.Get() - cost);

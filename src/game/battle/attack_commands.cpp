@@ -7,8 +7,9 @@
 #include "game/battle/combatant_state_internal.h"
 #include "game/battle/command_handlers.h"
 #include "game/battle/frame_step.h"
+#include "game/battle/place_bits.h"
 #include "game/battle/targeting.h"
-#include "game/field/wram.h"
+#include "wram/field.h"
 
 using namespace btl_state;
 
@@ -223,7 +224,7 @@ void BtlActCommand34() {
         wram::kAttackClass.Set(8);
     }
 
-    dp::kProduct0.Set(Of(wram::kPoolScale, y).Get());
+    dp::kProduct0.Set(Of(wram::kResistance, y).Get());
     emu::Put<16>(kA, Of(wram::kMaximumHp, y).Get());
     BtlActMultiply16By8();
     const uint32_t q = emu::Get<16>(kA) >> 2;

@@ -7,10 +7,11 @@
 #include "game/battle/battle_regs.h"
 #include "game/battle/command_handlers.h"
 #include "game/battle/monsters.h"
+#include "game/battle/place_bits.h"
 #include "game/battle/targeting.h"
-#include "game/battle/wram.h"
 #include "machine/cpu_ops.h"
 #include "native/battle_native.h"
+#include "wram/battle.h"
 
 namespace {
 

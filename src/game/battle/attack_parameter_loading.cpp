@@ -4,10 +4,11 @@
 #include "game/battle/attack_data.h"
 #include "game/battle/battle_kernel.h"
 #include "game/battle/battle_regs.h"
+#include "game/battle/place_bits.h"
 #include "game/battle/targeting.h"
-#include "game/battle/wram.h"
 #include "machine/cpu_ops.h"
 #include "native/battle_native.h"
+#include "wram/battle.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "game/battle/battle_kernel.h"
 #include "game/battle/combatant_state.h"
 #include "game/battle/combatant_state_internal.h"
+#include "game/battle/place_bits.h"
 #include "game/battle/targeting.h"
 
 using namespace btl_state;

@@ -5,11 +5,12 @@
 #include "game/battle/battle_actions.h"
 #include "game/battle/battle_kernel.h"
 #include "game/battle/battle_regs.h"
+#include "game/battle/place_bits.h"
 #include "game/battle/special_effects.h"
-#include "game/battle/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
+#include "wram/battle.h"
 
 namespace {
 

@@ -2,10 +2,11 @@
 // random choices over bit sets, and the monster-script variable read.
 #include "game/battle/battle_kernel.h"
 #include "game/battle/battle_regs.h"
-#include "game/battle/wram.h"
+#include "game/battle/place_bits.h"
 #include "machine/cpu_ops.h"
 #include "machine/dma.h"
 #include "machine/wram.h"
+#include "wram/battle.h"
 
 using emu::kA;
 using emu::kX;

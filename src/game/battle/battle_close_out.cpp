@@ -7,8 +7,9 @@
 #include "game/battle/battle_setup.h"
 #include "game/battle/frame_step.h"
 #include "game/battle/main_loop.h"
-#include "game/battle/wram.h"
+#include "game/battle/place_bits.h"
 #include "machine/cpu_ops.h"
+#include "wram/battle.h"
 
 namespace {
 

@@ -7,12 +7,13 @@
 
 #include "game/battle/battle_regs.h"
 #include "game/battle/battle_setup.h"
-#include "game/battle/wram.h"
-#include "game/field/wram.h"
+#include "game/battle/place_bits.h"
 #include "machine/cpu_ops.h"
 #include "machine/dma.h"
 #include "machine/wram.h"
 #include "screens/battle_switches.h"
+#include "wram/battle.h"
+#include "wram/field.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ void CheckCommand03() {
     const uint32_t member = emu::Mem<8>();
     const EmuByte request{wram::kSetRequest2.address + 1 + member};
     request.Set(request.Get() | 0x08);
-    wram::kMeterByte.Set(0xFF);
+    wram::kMagicPointReserve.Set(0xFF);
     Remove();
 }
 void CheckCommand11() {

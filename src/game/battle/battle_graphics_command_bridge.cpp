@@ -2,9 +2,9 @@
 #include "game/battle/battle_graphics_command_bridge.h"
 
 #include "game/battle/battle_regs.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_display_command_entry.h"
 #include "machine/cpu_ops.h"
+#include "wram/battle.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "game/battle/battle_menu_dispatch.h"
 #include "game/battle/battle_rules.h"
 #include "game/battle_display/battle_frame_loop.h"
-#include "game/battle/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
+#include "wram/battle.h"
 
 using emu::kA;
 using emu::kX;

@@ -5,9 +5,9 @@
 #include "game/battle/battle_regs.h"
 #include "game/battle/battle_window_text.h"
 #include "game/battle/battle_window_text_internal.h"
-#include "game/battle/wram.h"
 #include "machine/cpu_ops.h"
-#include "native/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 namespace {
 

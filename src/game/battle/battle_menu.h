@@ -3,11 +3,13 @@
 // and the window-mode queue with its handler.
 //
 // All are translated routines on the emulated machine: A 8 bits wide, X and Y 16 bits
-// wide, work RAM at the addresses of game/battle/wram.h. A handler or a content routine
+// wide, work RAM at the addresses of wram/battle.h. A handler or a content routine
 // that "continues in the code of state n" calls BMenuEnterState(n) as its last step.
 #pragma once
 
 #include <cstdint>
+
+#include "machine/memory_map.h"
 
 extern "C" {
 
@@ -50,6 +52,15 @@ void BMenuRequestStepsAndRelease();
 // Raises the window transfer flag, then the open ending.
 void BMenuRequestTransferAndSteps();
 }  // extern "C"
+
+namespace wram {
+// A port byte outside the emulated map, reached by raw address: the info panel's sent
+// counter (the list caption flag beside it is BMenuListCaptionFlag).
+inline uint32_t BattleInfoPanelSent() {
+    static const uint32_t byte = EmuArenaAlloc(1, 1);
+    return byte;
+}
+}  // namespace wram
 
 // The code of menu state `state` (0-65), entered directly by the handler or content
 // routine that continues in it, with the same effect as a dispatch of that state.

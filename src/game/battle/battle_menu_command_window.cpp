@@ -8,10 +8,10 @@
 #include "game/battle/battle_menu_commands.h"
 #include "game/battle/battle_menu_dispatch.h"
 #include "game/battle/battle_menu_targets.h"
-#include "game/battle/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
+#include "wram/battle.h"
 
 namespace {
 

@@ -2,6 +2,10 @@
 // offsets. Translated routines on the emulated machine (A 8 bits, X and Y 16 bits wide).
 #pragma once
 
+#include <cstdint>
+
+#include "machine/memory_map.h"
+
 extern "C" {
 // X := offset of the three-column list entry under the acting member's cursor.
 void BMenuEntryOffset3x4();
@@ -132,3 +136,14 @@ void BMenuRedrawHandArea();
 // The item list redrawn through state 49, then the hand slots (state 12) again.
 void BMenuResumeHandSlots();
 }  // extern "C"
+
+namespace wram {
+// Port-side words outside the emulated map, reached by raw address: the 9-bit item id the
+// merge looks for and, in the word after it, the id of the block record under test (low
+// byte id bits 0-7, high byte id bit 8).
+inline uint32_t ItemIdKey() {
+    static const uint32_t words = EmuArenaAlloc(4, 2);
+    return words;
+}
+inline uint32_t ItemIdProbe() { return ItemIdKey() + 2; }
+}  // namespace wram

@@ -7,10 +7,10 @@
 #include "game/battle/battle_menu_commands.h"
 #include "game/battle/battle_regs.h"
 #include "game/battle/battle_window_text.h"
-#include "game/battle/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
+#include "wram/battle.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include "game/battle/battle_menu_dispatch.h"
 #include "game/battle/battle_window_text.h"
-#include "game/battle/wram.h"
-#include "game/field/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
+#include "wram/battle.h"
+#include "wram/field.h"
 
 namespace {
 

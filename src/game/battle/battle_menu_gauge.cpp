@@ -8,8 +8,8 @@
 #include "game/battle/battle_menu_inputs_internal.h"
 #include "game/battle/battle_regs.h"
 #include "game/battle/battle_window_text.h"
-#include "game/battle/wram.h"
 #include "machine/cpu_ops.h"
+#include "wram/battle.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <cstdint>
 
 #include "game/battle/battle_menu_dispatch.h"
-#include "game/battle/wram.h"
-#include "game/field/wram.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
-#include "native/wram.h"
+#include "wram/battle.h"
+#include "wram/field.h"
+#include "wram/native.h"
 
 namespace btl::inputs {
 

@@ -7,11 +7,11 @@
 #include "game/battle/battle_menu.h"
 #include "game/battle/battle_menu_dispatch.h"
 #include "game/battle/battle_window_text.h"
-#include "game/battle/wram.h"
-#include "game/events/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
-#include "native/wram.h"
+#include "wram/battle.h"
+#include "wram/events.h"
+#include "wram/native.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include "game/battle/battle_menu_targets.h"
 #include "game/battle/battle_regs.h"
 #include "game/battle/battle_window_text.h"
-#include "game/battle/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "native/battle_native.h"
+#include "wram/battle.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include "game/battle/battle_menu_dispatch.h"
 #include "game/battle/battle_menu_inputs.h"
 #include "game/battle/battle_menu_inputs_internal.h"
-#include "game/battle/wram.h"
-#include "game/field/wram.h"
 #include "machine/cpu_state.h"
-#include "native/wram.h"
+#include "wram/battle.h"
+#include "wram/field.h"
+#include "wram/native.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include "game/battle/battle_menu_inputs.h"
 #include "game/battle/battle_menu_inputs_internal.h"
 #include "game/battle/battle_regs.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_animation_scripts.h"
 #include "game/battle_display/battle_screen_data.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
-#include "native/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 extern "C" {
 const uint16_t BMenuReelSymbolStrips[3][16] = {

@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "game/battle/battle_menu.h"
-#include "game/battle/wram.h"
 #include "machine/memory_map.h"
-#include "native/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "game/battle/battle_menu.h"
 #include "game/battle/battle_menu_inputs.h"
 #include "game/battle/battle_menu_inputs_internal.h"
-#include "game/battle/wram.h"
 #include "machine/cpu_ops.h"
+#include "wram/battle.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "game/battle/battle_menu_inputs.h"
 #include "game/battle/battle_menu_inputs_internal.h"
 #include "game/battle/battle_menu_targets.h"
-#include "game/battle/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
+#include "wram/battle.h"
 
 namespace {
 

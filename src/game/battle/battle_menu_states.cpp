@@ -9,12 +9,12 @@
 #include "game/battle/battle_menu_targets.h"
 #include "game/battle/battle_regs.h"
 #include "game/battle/battle_window_text.h"
-#include "game/battle/wram.h"
-#include "game/events/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
-#include "native/wram.h"
+#include "wram/battle.h"
+#include "wram/events.h"
+#include "wram/native.h"
 
 uint8_t BMenuListCaptionFlag = 0;
 

@@ -10,12 +10,12 @@
 
 #include "game/battle/battle_menu_dispatch.h"
 #include "game/battle/battle_window_text.h"
-#include "game/battle/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
-#include "native/wram.h"
-#include "render/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
+#include "wram/render.h"
 
 namespace {
 

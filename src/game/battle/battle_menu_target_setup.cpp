@@ -4,11 +4,11 @@
 
 #include "game/battle/battle_menu_targets.h"
 #include "game/battle/battle_regs.h"
-#include "game/battle/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
-#include "native/wram.h"
-#include "sound/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
+#include "wram/sound.h"
 
 namespace {
 

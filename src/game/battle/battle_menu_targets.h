@@ -1,7 +1,7 @@
 // The battle menu's targets: the target groups, orders and masks built at battle set-up,
 // the initial targets of a chosen action, the target selection state and the target
 // cursor moves. Translated routines on the emulated machine (A 8 bits, X and Y 16 bits
-// wide); work RAM at the addresses of game/battle/wram.h.
+// wide); work RAM at the addresses of wram/battle.h.
 #pragma once
 
 extern "C" {

@@ -6,12 +6,12 @@
 
 #include "game/battle/battle_menu.h"
 #include "game/battle/battle_window_geometry.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_frame_loop.h"
-#include "game/events/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
-#include "native/wram.h"
+#include "wram/battle.h"
+#include "wram/events.h"
+#include "wram/native.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ void EndMemberMenu() {
     }
     if (EmuMapRead8(wram::kReadyBytes + index) != kNotReady) EmuMapWrite8(wram::kReadyBytes + index, value);
     wram::kInputBusy.Set(0);
-    wram::kDisplayBusyCount.Set(0);
+    wram::kMemberMenuOpen.Set(0);
     wram::kMenuPassFlag.Set(0);
     BMenuPopWindowMode();
     BGfxRedrawOnChange();

@@ -7,13 +7,13 @@
 #include "game/battle/battle_window_images.h"
 #include "game/battle/battle_window_text.h"
 #include "game/battle/battle_window_text_internal.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_animation_scripts.h"
 #include "game/battle_display/battle_graphics_commands.h"
 #include "machine/bank.h"
 #include "machine/cpu_ops.h"
-#include "native/wram.h"
-#include "sound/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
+#include "wram/sound.h"
 
 namespace {
 

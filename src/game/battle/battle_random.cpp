@@ -4,8 +4,8 @@
 #include "game/battle/battle_kernel.h"
 #include "game/battle/battle_regs.h"
 #include "game/battle/battle_rules.h"
-#include "game/battle/wram.h"
 #include "machine/cpu_ops.h"
+#include "wram/battle.h"
 
 namespace {
 

@@ -9,12 +9,13 @@
 #include "game/battle/battle_regs.h"
 #include "game/battle/battle_setup.h"
 #include "game/battle/main_loop.h"
-#include "game/battle/wram.h"
-#include "game/events/wram.h"
-#include "game/field/wram.h"
-#include "host/wram.h"
+#include "game/battle/place_bits.h"
 #include "machine/cpu_ops.h"
 #include "menus/bestiary_counters.h"
+#include "wram/battle.h"
+#include "wram/events.h"
+#include "wram/field.h"
+#include "wram/host.h"
 
 namespace {
 
@@ -86,8 +87,8 @@ void CountTotals() {
         const uint32_t x = 8 + 2 * m;
         if ((ForCombatant(kStatusWord1, x).Low().Get() & kDefeated) == 0) continue;
         if ((kBattleByte4.Get() & kNoExperience) == 0)
-            Write24(kMessageNumbers, Read24(kMessageNumbers) + ForCombatant(kStatWord0C, x).Get());
-        Write24(kResultMoney, Read24(kResultMoney) + ForCombatant(kStatWord0E, x).Get());
+            Write24(kBattleMessageCells, Read24(kBattleMessageCells) + ForCombatant(kExperienceYield, x).Get());
+        Write24(kResultMoney, Read24(kResultMoney) + ForCombatant(kMoneyPool, x).Get());
     }
 }
 
@@ -95,8 +96,8 @@ void CountTotals() {
 // the remainder with the low byte.
 void ShareExperience() {
     const uint32_t members = kPartySideCount.Get();
-    dp::kShareLowByte.Set(EmuMapRead8(kMessageNumbers));
-    emu::Put<16>(emu::kA, EmuMapRead16(kMessageNumbers + 1));
+    dp::kShareLowByte.Set(EmuMapRead8(kBattleMessageCells));
+    emu::Put<16>(emu::kA, EmuMapRead16(kBattleMessageCells + 1));
     emu::Put<16>(emu::kX, members);
     BtlDivide16by8();
     dp::kShareHighQuotient.Set(emu::Get<16>(emu::kA));
@@ -105,7 +106,7 @@ void ShareExperience() {
     emu::Put<16>(emu::kX, members);
     BtlDivide16by8();
     const uint32_t low = emu::Get<16>(emu::kA);
-    Write24(kMessageNumbers, (dp::kShareHighQuotient.Get() << 8) + low);
+    Write24(kBattleMessageCells, (dp::kShareHighQuotient.Get() << 8) + low);
 }
 
 // Step 9: money doubling, the reserve, the share and the learning progress.
@@ -122,8 +123,8 @@ void FirstMemberPass() {
         const uint32_t id = CharacterId(s);
         if (id == 0 && dp::kMagicPointsMessage.Get() != 0) {
             dp::kResultOnceFlags.Set(dp::kResultOnceFlags.Get() | kMagicPointsEnabled);
-            const uint32_t reserve = kMeterByte.Get() + 2 * dp::kBattleMagicPoints.Get();
-            kMeterByte.Set(reserve > kReserveCap ? kReserveCap : reserve);
+            const uint32_t reserve = kMagicPointReserve.Get() + 2 * dp::kBattleMagicPoints.Get();
+            kMagicPointReserve.Set(reserve > kReserveCap ? kReserveCap : reserve);
         }
         PutX(RecordOffset(s));
         BtlSetAddExperience();
@@ -166,7 +167,7 @@ void GrantLearnedAbilities() {
         const uint32_t mask = 1u << (n % 8);
         if ((EmuMapRead8(kLearnedThisBattle + n / 8) & mask) == 0) continue;
         EmuMapWrite8(kLearnedAttacks + n / 8, EmuMapRead8(kLearnedAttacks + n / 8) | mask);
-        EmuWord{kMessageNumbers}.Set(kFirstAbilityRecord + n);
+        EmuWord{kBattleMessageCells}.Set(kFirstAbilityRecord + n);
         ShowMessage(kAbilityMessage);
     }
 }
@@ -200,13 +201,13 @@ void BtlSetShowResults() {
     ::btl::PushStatus();
     BtlEndCombatantTurn();
     for (int s = kLastPartySlot; s >= 0; --s) FigureDisplayByte(s).Set(0);
-    for (uint32_t i = 0; i < kMessageCellCount; ++i) EmuMapWrite8(kMessageNumbers + i, 0);
+    for (uint32_t i = 0; i < kMessageCellCount; ++i) EmuMapWrite8(kBattleMessageCells + i, 0);
     emu::LoadImm<8>(emu::kA, kVictoryDisplay);
     BtlRunGraphicsCommand();
     BtlSetCloseOutBattle();
     emu::CallNative([] { MenuBestiaryRecordVictory(); });
 
-    if (kReadinessStop.Get() != 0) {
+    if (kSpecialBattleMode.Get() != 0) {
         BtlSetGivePrize();
         ::btl::PullStatus();
         return;
@@ -214,11 +215,11 @@ void BtlSetShowResults() {
 
     CountTotals();
     ShareExperience();
-    if (Read24(kMessageNumbers) != 0) ShowMessage(kExperienceMessage);
+    if (Read24(kBattleMessageCells) != 0) ShowMessage(kExperienceMessage);
     FirstMemberPass();
     const uint32_t points = dp::kBattleMagicPoints.Get();
     if ((dp::kMagicPointsMessage.Get() & dp::kResultOnceFlags.Get() & kMagicPointsEnabled) != 0 && points != 0) {
-        Write24(kMessageNumbers, points);
+        Write24(kBattleMessageCells, points);
         ShowMessage(kMagicPointsMessage);
     }
     SecondMemberPass();

@@ -10,13 +10,14 @@
 #include "game/battle/battle_setup.h"
 #include "game/battle/combatant_state.h"
 #include "game/battle/monsters.h"
-#include "game/battle/wram.h"
-#include "game/events/wram.h"
-#include "game/field/wram.h"
+#include "game/battle/place_bits.h"
 #include "machine/cpu_ops.h"
 #include "machine/dma.h"
 #include "machine/wram.h"
-#include "sound/wram.h"
+#include "wram/battle.h"
+#include "wram/events.h"
+#include "wram/field.h"
+#include "wram/sound.h"
 
 using emu::kA;
 using emu::kX;

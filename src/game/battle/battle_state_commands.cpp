@@ -9,10 +9,11 @@
 #include "game/battle/combatant_state.h"
 #include "game/battle/command_handlers.h"
 #include "game/battle/monsters.h"
-#include "game/battle/wram.h"
-#include "game/field/wram.h"
+#include "game/battle/place_bits.h"
 #include "machine/cpu_ops.h"
-#include "sound/wram.h"
+#include "wram/battle.h"
+#include "wram/field.h"
+#include "wram/sound.h"
 
 namespace {
 
@@ -47,8 +48,8 @@ void PlayMessage(uint8_t message) {
 }
 
 void SetMessageNumbers(uint16_t first, uint16_t second) {
-    EmuMapWrite16(wram::kMessageNumbers, first);
-    EmuMapWrite16(wram::kMessageNumbers + 3, second);
+    EmuMapWrite16(wram::kBattleMessageCells, first);
+    EmuMapWrite16(wram::kBattleMessageCells + 3, second);
 }
 
 // Whether party member x may leave the battle now.
@@ -156,19 +157,19 @@ void BtlActCommand39() {
     }
     wram::kDisplayScriptEnd.Set(0xFF);
     wram::kDisplayScript.Set(kShowValuesCommand);
-    EmuMapWrite8(wram::kMessageNumbers + 1, 0);
-    EmuMapWrite8(wram::kMessageNumbers + 2, 0);
-    EmuMapWrite8(wram::kMessageNumbers + 5, 0);
-    EmuMapWrite8(wram::kMessageNumbers, wram::ForCombatant(wram::kMultiplierByte, x).Get());
+    EmuMapWrite8(wram::kBattleMessageCells + 1, 0);
+    EmuMapWrite8(wram::kBattleMessageCells + 2, 0);
+    EmuMapWrite8(wram::kBattleMessageCells + 5, 0);
+    EmuMapWrite8(wram::kBattleMessageCells, wram::ForCombatant(wram::kMultiplierByte, x).Get());
     PlayMessage(kValuesMessage);
     SetMessageNumbers(wram::ForCombatant(wram::kCurrentHp, x).Get(), wram::ForCombatant(wram::kMaximumHp, x).Get());
     PlayMessage(kHpMessage);
     const uint16_t maximumMp = wram::ForCombatant(wram::kMaximumMp, x).Get();
     SetMessageNumbers(wram::ForCombatant(wram::kCurrentMp, x).Get(), maximumMp);
     if (maximumMp != 0) PlayMessage(kMpMessage);
-    const uint8_t masked = EmuMapRead8(wram::kCombatantBits.address + 1 + x) | wram::ForCombatant(wram::kResistBits, x).Low().Get() |
-                           EmuMapRead8(wram::kResistBits.address + 1 + x);
-    const uint8_t shown = wram::ForCombatant(wram::kCombatantBits, x).Get() & ~masked;
+    const uint8_t masked = EmuMapRead8(wram::kDoubleClasses.address + 1 + x) | wram::ForCombatant(wram::kAbsorbNullifyClasses, x).Low().Get() |
+                           EmuMapRead8(wram::kAbsorbNullifyClasses.address + 1 + x);
+    const uint8_t shown = wram::ForCombatant(wram::kDoubleClasses, x).Get() & ~masked;
     for (uint32_t bit = 0; bit < 8; ++bit) {
         if (shown & (1u << bit)) PlayMessage(kFirstClassMessage + bit);
     }

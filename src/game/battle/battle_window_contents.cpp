@@ -6,10 +6,10 @@
 #include "game/battle/battle_regs.h"
 #include "game/battle/battle_window_text.h"
 #include "game/battle/battle_window_text_internal.h"
-#include "game/battle/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
-#include "native/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 extern "C" const uint16_t BattleMemberBlockOffsets[4] = {0, 356, 712, 1068};
 

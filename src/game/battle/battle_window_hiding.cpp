@@ -5,7 +5,6 @@
 
 #include "battle_ui/battle_cmd.h"
 #include "game/battle/battle_window_geometry.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_display_services.h"
 #include "game/battle_display/battle_effects.h"
 #include "game/battle_display/battle_frame_loop.h"
@@ -13,6 +12,7 @@
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "native/battle_video.h"
+#include "wram/battle.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ void BMenuHideWindows() {
     for (;;) {
         EmuMapWrite16(kReadyBytes, 0xFFFF);
         EmuMapWrite16(kReadyBytes + 2, 0xFFFF);
-        if (kDisplayBusyCount.Get() == 0) break;
+        if (kMemberMenuOpen.Get() == 0) break;
         BGfxWaitFrame();
     }
     if (kWindowsAway.Get() != 0) return;

@@ -5,9 +5,9 @@
 #include "game/battle/battle_regs.h"
 #include "game/battle/battle_window_images.h"
 #include "game/battle/battle_window_images_internal.h"
-#include "game/battle/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
+#include "wram/battle.h"
 
 namespace {
 

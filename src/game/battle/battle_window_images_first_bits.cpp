@@ -6,7 +6,7 @@
 #include "game/battle/battle_window_images_internal.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
-#include "native/wram.h"
+#include "wram/native.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 
 #include "game/battle/battle_regs.h"
 #include "game/battle/battle_window_images.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_frame_loop.h"
 #include "game/battle_display/battle_frame_steps.h"
 #include "game/worldmap/worldmap_graphics.h"
@@ -15,7 +14,8 @@
 #include "machine/memory_map.h"
 #include "machine/vblank.h"
 #include "native/battle_display.h"
-#include "native/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "game/battle/battle_regs.h"
 #include "game/battle/battle_window_images.h"
 #include "game/battle/battle_window_images_internal.h"
-#include "game/battle/wram.h"
 #include "machine/cpu_ops.h"
 #include "native/battle_window_hooks.h"
-#include "native/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 namespace {
 

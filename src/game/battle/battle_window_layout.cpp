@@ -7,9 +7,9 @@
 #include "game/battle/battle_regs.h"
 #include "game/battle/battle_window_text.h"
 #include "game/battle/battle_window_text_internal.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_display_services.h"
 #include "machine/cpu_ops.h"
+#include "wram/battle.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
-#include "game/battle/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
+#include "wram/battle.h"
 
 namespace {
 

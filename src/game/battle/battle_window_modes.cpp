@@ -14,12 +14,12 @@
 #include "game/battle/battle_window_geometry.h"
 #include "game/battle/battle_window_images.h"
 #include "game/battle/battle_window_text.h"
-#include "game/battle/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/dma.h"
 #include "machine/memory_map.h"
 #include "native/battle_display.h"
-#include "native/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "game/battle/battle_window_images.h"
 #include "game/battle/battle_window_text.h"
 #include "game/battle/battle_window_text_internal.h"
-#include "game/battle/wram.h"
 #include "machine/cpu_ops.h"
+#include "wram/battle.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include "game/battle/battle_rules.h"
 #include "game/battle/field_rules.h"
 #include "game/battle/field_rules_internal.h"
-#include "game/battle/wram.h"
-#include "game/field/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/dma.h"
 #include "machine/item_scratch.h"
 #include "machine/screen_setup.h"
 #include "native/battle_native.h"
+#include "wram/battle.h"
+#include "wram/field.h"
 
 namespace {
 

@@ -6,9 +6,10 @@
 
 #include "game/battle/battle_kernel.h"
 #include "game/battle/battle_regs.h"
-#include "game/battle/wram.h"
+#include "game/battle/place_bits.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
+#include "wram/battle.h"
 
 namespace btl_state {
 

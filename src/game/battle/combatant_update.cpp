@@ -132,7 +132,7 @@ void BtlUpdatePartyReadiness() {
     if (x >= 8) return;
     if (Of(wram::kPartySlotId, x).Get() == 0x0D) return;
     if ((Of(wram::kOwnScriptHigh, x).Get() & 0x80) == 0) return;
-    if (wram::kReadinessStop.Get() != 0) return;
+    if (wram::kSpecialBattleMode.Get() != 0) return;
 
     // Hold bit 1; the combatant named in 0x2003404 also gets bits 3 and 7.
     uint8_t hold = 0x02;

@@ -5,11 +5,12 @@
 
 #include "battle_ui/battle_cmd.h"
 #include "game/battle/battle_kernel.h"
+#include "game/battle/place_bits.h"
 #include "game/battle/targeting.h"
-#include "game/battle/wram.h"
-#include "game/field/wram.h"
 #include "machine/cpu_ops.h"
 #include "render/battle_state.h"
+#include "wram/battle.h"
+#include "wram/field.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ void BtlPickArgForCommand07() {
 }
 
 void BtlPickArgForCommand03() {
-    if (wram::kMeterByte.Get() <= 15) return BtlRejectMenuCommand();
+    if (wram::kMagicPointReserve.Get() <= 15) return BtlRejectMenuCommand();
     ReturnByte(0);
 }
 

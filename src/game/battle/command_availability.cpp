@@ -81,7 +81,7 @@ void BtlCheckSpecialCommand() {
     switch (X() / 2) {
     case 0:  // disabled while the meter is at most 15
         SetA8(15);
-        emu::At(wram::kMeterByte.address);
+        emu::At(wram::kMagicPointReserve.address);
         emu::Cmp<8>(emu::kA, emu::Mem<8>());
         break;
     case 1: SetCarry((restrictions & 0x80) != 0); break;
@@ -112,7 +112,7 @@ void BtlUpdateListAvailability() {
     // 254 so.
     uint8_t bound = 0xFF;
     if ((amount >> 8) == 0 && (amount & 0xFF) != 0xFF) bound = static_cast<uint8_t>(amount + 1);
-    wram::kCostBound.Set(bound);
+    wram::kMpCost.Set(bound);
     const uint8_t restrictions = static_cast<uint8_t>(Of(wram::kStatusWord1, member).Get() << 2);
     wram::btl::kScratchWord.Set((restrictions << 8) | wram::btl::kScratchWord.Low().Get());
 
@@ -145,7 +145,7 @@ void BtlCheckListEntry() {
         emu::Sec();
         return;
     }
-    SetCarry(EmuMapRead8(entry + 3) >= wram::kCostBound.Get());
+    SetCarry(EmuMapRead8(entry + 3) >= wram::kMpCost.Get());
 }
 
 }  // extern "C"

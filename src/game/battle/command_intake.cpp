@@ -10,10 +10,11 @@
 #include "game/battle/battle_kernel.h"
 #include "game/battle/battle_regs.h"
 #include "game/battle/combatant_state.h"
+#include "game/battle/place_bits.h"
 #include "game/battle/targeting.h"
-#include "game/battle/wram.h"
-#include "game/field/wram.h"
 #include "machine/cpu_ops.h"
+#include "wram/battle.h"
+#include "wram/field.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "game/battle/command_handlers.h"
 #include "game/battle/monsters.h"
 #include "game/battle/targeting.h"
-#include "game/battle/wram.h"
 #include "machine/cpu_ops.h"
+#include "wram/battle.h"
 
 namespace {
 

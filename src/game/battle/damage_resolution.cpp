@@ -27,8 +27,6 @@ const EmuWord kAmount = dp::kPassShift;
 const EmuByte kDirection{dp::kResumePointer.address};
 const EmuByte kModifierSwitch{wram::kTargetMemoryMode.address};
 const EmuByte kReversalBits = wram::kPowerKeepBits;
-const EmuByte kAbsorbClasses = wram::kResistBits.Low();
-const EmuByte kDoubleClasses = wram::kCombatantBits;
 const EmuByte kPhysicalDefence = wram::kStatWord05.Low();
 
 void Scale(uint8_t factor) {
@@ -64,13 +62,13 @@ bool SettleDirection(uint32_t y) {
         kAmount.Set(0);
         return true;
     }
-    if (Of(kAbsorbClasses, y).Get() & classes) {
+    if (Of(wram::kAbsorbNullifyClasses.Low(), y).Get() & classes) {
         kDirection.Set(kDirection.Get() ^ 0x01);
     } else if (Of(wram::kNullifyClasses, y).Get() & classes) {
         kAmount.Set(0);
     } else if (Of(wram::kHalveClasses, y).Get() & classes) {
         Halve();
-    } else if ((Of(kDoubleClasses, y).Get() & classes) && kAmount.Get() < 0x8000) {
+    } else if ((Of(wram::kDoubleClasses, y).Get() & classes) && kAmount.Get() < 0x8000) {
         kAmount.Set(kAmount.Get() << 1);
     }
     return true;

@@ -1,7 +1,7 @@
 // Commands that only show something: each appends one record to the display script.
 #include "game/battle/battle_actions.h"
-#include "game/battle/wram.h"
 #include "machine/cpu_ops.h"
+#include "wram/battle.h"
 
 namespace {
 

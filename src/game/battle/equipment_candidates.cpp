@@ -5,11 +5,11 @@
 #include "game/battle/battle_rules.h"
 #include "game/battle/field_rules.h"
 #include "game/battle/item_inventory.h"
-#include "game/battle/wram.h"
-#include "game/events/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/item_scratch.h"
 #include "machine/wram.h"
+#include "wram/battle.h"
+#include "wram/events.h"
 
 namespace {
 

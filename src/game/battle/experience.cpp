@@ -7,8 +7,8 @@
 #include "game/battle/battle_regs.h"
 #include "game/battle/battle_setup.h"
 #include "game/battle/field_rules_internal.h"
-#include "game/battle/wram.h"
 #include "machine/cpu_ops.h"
+#include "wram/battle.h"
 
 namespace {
 
@@ -140,7 +140,7 @@ void BtlSetAddExperience() {
     const uint32_t record = emu::Get<16>(kX);
     const uint32_t at = ExperienceAt(record);
     const uint32_t have = Read24(at);
-    const uint32_t share = Read24(wram::kMessageNumbers);
+    const uint32_t share = Read24(wram::kBattleMessageCells);
     // The low 16 bits carry into the top byte, which wraps by itself.
     const uint32_t low = (have & 0xFFFF) + (share & 0xFFFF);
     const uint32_t top = ((have >> 16) + (share >> 16) + (low >> 16)) & 0xFF;

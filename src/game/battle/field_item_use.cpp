@@ -4,11 +4,11 @@
 #include "game/battle/battle_regs.h"
 #include "game/battle/field_rules.h"
 #include "game/battle/field_rules_internal.h"
-#include "game/battle/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/dma.h"
 #include "machine/item_scratch.h"
 #include "machine/screen_setup.h"
+#include "wram/battle.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "game/battle/field_rules_internal.h"
 #include "game/battle/target_outcome.h"
 #include "game/battle/targeting.h"
-#include "game/battle/wram.h"
 #include "machine/cpu_ops.h"
+#include "wram/battle.h"
 
 namespace {
 

@@ -5,9 +5,10 @@
 #include "game/battle/battle_actions.h"
 #include "game/battle/battle_kernel.h"
 #include "game/battle/command_handlers.h"
+#include "game/battle/place_bits.h"
 #include "game/battle/targeting.h"
-#include "game/battle/wram.h"
 #include "machine/cpu_ops.h"
+#include "wram/battle.h"
 
 namespace {
 

@@ -4,8 +4,9 @@
 #include "game/battle/battle_regs.h"
 #include "game/battle/main_loop.h"
 #include "game/battle/monsters.h"
-#include "game/battle/wram.h"
+#include "game/battle/place_bits.h"
 #include "machine/cpu_ops.h"
+#include "wram/battle.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "game/battle/battle_kernel.h"
 #include "game/battle/battle_regs.h"
 #include "game/battle/monsters.h"
-#include "game/battle/wram.h"
 #include "machine/cpu_ops.h"
-#include "sound/wram.h"
+#include "wram/battle.h"
+#include "wram/sound.h"
 
 using emu::kA;
 using emu::kX;

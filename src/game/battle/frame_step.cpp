@@ -8,9 +8,10 @@
 #include "game/battle/battle_graphics_command_bridge.h"
 #include "game/battle/battle_regs.h"
 #include "game/battle/battle_setup.h"
-#include "game/battle/wram.h"
+#include "game/battle/place_bits.h"
 #include "machine/cpu_ops.h"
 #include "native/battle_native.h"
+#include "wram/battle.h"
 
 namespace {
 

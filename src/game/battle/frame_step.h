@@ -73,7 +73,7 @@ void BtlSetCombatantTimer();
 void BtlCalcTurnRate();
 // X = combatant: starts or ends the battle meter by status bit 11. X kept; Y changed.
 void BtlUpdateMeterStatus();
-// Reduces the meter byte in proportion to the countdown left, when the meter has an owner.
+// Reduces the magic-point reserve in proportion to the countdown left, when the meter has an owner.
 void BtlSpendMeter();
 
 }  // extern "C"

@@ -20,9 +20,6 @@ enum class Outcome { kHit, kMiss, kDropped, kEvadeCheck };
 
 // Extra evade-kind bits of the current test, ORed into the target's own.
 const EmuByte kExtraEvadeKinds = dp::kFlagDecode;
-const EmuByte kResistance = wram::kPoolScale;
-const EmuByte kPhysicalEvasion = wram::kNegated03;
-const EmuByte kOtherEvasion = wram::kNegated04;
 const EmuByte kReversalBits = wram::kPowerKeepBits;
 const EmuWord kPool = wram::kDisplayCondition;
 
@@ -101,7 +98,7 @@ Outcome ChanceSteps(uint32_t x, uint32_t y) {
             return Outcome::kMiss;
         }
     }
-    const uint8_t factor = Of(Physical() ? kPhysicalEvasion : kOtherEvasion, y).Get();
+    const uint8_t factor = Of(Physical() ? wram::kPhysicalEvasion : wram::kMagicEvasion, y).Get();
     if (Physical()) {
         if (Status1Low(x) & 0x01) chance >>= 1;
         if (Of(wram::kStatBits, y).Get() & 0x04) chance >>= 1;
@@ -177,7 +174,7 @@ void BtlActTestHit() {
 
 void BtlActRollHitChance() {
     const uint32_t y = Y();
-    emu::Put<16>(kA, Of(kOtherEvasion, y).Get() | wram::kAttackHitRate.Get() << 8);
+    emu::Put<16>(kA, Of(wram::kMagicEvasion, y).Get() | wram::kAttackHitRate.Get() << 8);
     BtlMultiply8x8();
     const uint32_t chance = emu::Get<16>(kA) >> 8;
     dp::kScratchWord.Low().Set(chance);
@@ -195,7 +192,7 @@ void BtlActRollResistance() {
     const uint8_t r = emu::Get<8>(kA) & 0x7F;
     dp::kScratchWord.Low().Set(r);
     SetA8(r);
-    SetCarry(Of(kResistance, Y()).Get() >= r);
+    SetCarry(Of(wram::kResistance, Y()).Get() >= r);
 }
 
 void BtlActPickEvadeKind() {

@@ -1,8 +1,8 @@
 // Reading one inventory slot, and the battle menus' count mask.
 #include "game/battle/battle_rules.h"
-#include "game/battle/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/item_scratch.h"
+#include "wram/battle.h"
 
 extern "C" {
 

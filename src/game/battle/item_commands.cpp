@@ -11,8 +11,9 @@
 #include "game/battle/combatant_state_internal.h"
 #include "game/battle/command_handlers.h"
 #include "game/battle/monsters.h"
-#include "game/battle/wram.h"
+#include "game/battle/place_bits.h"
 #include "machine/cpu_ops.h"
+#include "wram/battle.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include "game/battle/item_inventory.h"
 
 #include "game/battle/battle_rules.h"
-#include "game/battle/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/item_scratch.h"
+#include "wram/battle.h"
 
 namespace {
 

@@ -8,10 +8,11 @@
 #include "game/battle/battle_kernel.h"
 #include "game/battle/battle_setup.h"
 #include "game/battle/frame_step.h"
-#include "game/battle/wram.h"
+#include "game/battle/place_bits.h"
 #include "host/achievements.h"
 #include "machine/cpu_ops.h"
 #include "machine/item_scratch.h"
+#include "wram/battle.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ constexpr FormationReward FormationRewardTable[] = {
 // The received item in the cells the message shows and in ItemIdScratch; the entry built.
 void BuildReceivedItem(uint32_t item) {
     ItemIdScratch().Set(item);
-    EmuWord{kMessageNumbers}.Set(item);
+    EmuWord{kBattleMessageCells}.Set(item);
     BtlBuildItemListEntry();
 }
 

@@ -10,10 +10,11 @@
 #include "game/battle/battle_kernel.h"
 #include "game/battle/battle_regs.h"
 #include "game/battle/battle_setup.h"
-#include "game/battle/wram.h"
-#include "game/field/wram.h"
+#include "game/battle/place_bits.h"
 #include "machine/cpu_ops.h"
 #include "native/battle_native.h"
+#include "wram/battle.h"
+#include "wram/field.h"
 
 namespace {
 

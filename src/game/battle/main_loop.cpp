@@ -11,7 +11,7 @@
 #include "game/battle/battle_setup.h"
 #include "game/battle/main_loop.h"
 #include "game/battle/monsters.h"
-#include "game/battle/wram.h"
+#include "game/battle/place_bits.h"
 #include "host/achievements.h"
 #include "host/display.h"
 #include "machine/cpu_ops.h"
@@ -19,6 +19,7 @@
 #include "render/battle_state.h"
 #include "render/field_sprites.h"
 #include "render/sheet_upload.h"
+#include "wram/battle.h"
 
 namespace {
 

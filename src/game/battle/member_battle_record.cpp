@@ -5,11 +5,12 @@
 #include "game/battle/battle_regs.h"
 #include "game/battle/battle_setup.h"
 #include "game/battle/field_rules_internal.h"
-#include "game/battle/wram.h"
-#include "host/wram.h"
+#include "game/battle/place_bits.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
+#include "wram/battle.h"
+#include "wram/host.h"
 
 namespace {
 

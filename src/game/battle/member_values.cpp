@@ -19,7 +19,7 @@ struct Copy {
 };
 constexpr Copy kByteCopiesA[] = {{0x02, 0x02003B40}, {0x00, 0x02003B41}};
 constexpr Copy kWordCopiesA[] = {{0x0C, 0x02003B68}, {0x0E, 0x02003B7C}, {0x14, 0x02003D34}, {0x10, 0x02003B90}};
-constexpr Copy kWordCopiesB[] = {{0x16, wram::kResistBits.address}, {0x18, 0x02003BE0}, {0x1E, 0x02003CBC},
+constexpr Copy kWordCopiesB[] = {{0x16, wram::kAbsorbNullifyClasses.address}, {0x18, 0x02003BE0}, {0x1E, 0x02003CBC},
                                  {0x26, 0x02003CA8},                {0x2A, 0x02003CD0}, {0x30, 0x02003CE4},
                                  {0x38, wram::kStatBits.address}};
 
@@ -91,7 +91,7 @@ void BtlMarkStatusWord() {
     } else {
         flags2.Set(flags2.Get() & 0xFB);
     }
-    if (Of(wram::kResistBits, x).Get() & 0x0800) setLow.Set(setLow.Get() & 0xFB);
+    if (Of(wram::kAbsorbNullifyClasses, x).Get() & 0x0800) setLow.Set(setLow.Get() & 0xFB);
 }
 
 void BtlUpdateAllCombatants() {

@@ -7,10 +7,11 @@
 #include "game/battle/battle_regs.h"
 #include "game/battle/combatant_state.h"
 #include "game/battle/monsters.h"
-#include "game/battle/wram.h"
+#include "game/battle/place_bits.h"
 #include "machine/cpu_ops.h"
 #include "render/battle_state.h"
 #include "render/texture_slots.h"
+#include "wram/battle.h"
 
 using emu::kA;
 using emu::kX;
@@ -92,7 +93,7 @@ void BtlRefreshMonsterRecords() {
         dp::kScratchWord.Low().Set(static_cast<uint8_t>(highBits << 1));
         const uint32_t h = highBits >> 7;
         uint32_t id;
-        if ((wram::kReadinessStop.Get() & 0x80) == 0) {
+        if ((wram::kSpecialBattleMode.Get() & 0x80) == 0) {
             const uint8_t lo = EmuMapRead8(wram::kMonsterSlotIds + static_cast<uint32_t>(s));
             if (lo == 0xFF && h) continue;  // an empty slot keeps what it held
             id = lo + 256 * h;
@@ -126,8 +127,8 @@ void BtlLoadMonsterRecord() {
     auto byte = [r](uint32_t field) { return EmuMapRead8(r + field); };
     auto word = [r](uint32_t field) { return EmuMapRead16(r + field); };
     Of(wram::kStatWord05, y).Set(word(0x05));
-    Of(wram::kStatWord0C, y).Set(word(0x0C));
-    Of(wram::kStatWord0E, y).Set(word(0x0E));
+    Of(wram::kExperienceYield, y).Set(word(0x0C));
+    Of(wram::kMoneyPool, y).Set(word(0x0E));
     if ((wram::kTurnControl.Word().Get() & 0x8000) == 0) {
         Of(wram::kCurrentMp, y).Set(word(0x0A));
         Of(wram::kMaximumMp, y).Set(word(0x0A));
@@ -139,11 +140,11 @@ void BtlLoadMonsterRecord() {
         }
     }
     const uint8_t scale = HighOf(wram::kMaximumHp, y).Get() >> 1;
-    Of(wram::kPoolScale, y).Set(0x10 + (scale < 0x18 ? scale : 0x18));
+    Of(wram::kResistance, y).Set(0x10 + (scale < 0x18 ? scale : 0x18));
     Of(wram::kSlotPower, y).Set(byte(0x01));
     Of(wram::kSlotWeaponModel, y).Set(byte(0x1A));
-    Of(wram::kNegated03, y).Set(DoubleAndNegate(byte(0x03)));
-    Of(wram::kNegated04, y).Set(DoubleAndNegate(byte(0x04)));
+    Of(wram::kPhysicalEvasion, y).Set(DoubleAndNegate(byte(0x03)));
+    Of(wram::kMagicEvasion, y).Set(DoubleAndNegate(byte(0x04)));
     Of(wram::kSlotHitRate, y).Set(byte(0x02));
     Of(wram::kMultiplierByte, y).Set(byte(0x10));
     Of(wram::kSpeedByte, y).Set(byte(0x00));
@@ -179,7 +180,7 @@ void BtlApplyMonsterStatusFields() {
         GfxLatchStatus(1, Of(wram::kStatusSet2, y).Get());
     }
     Of(wram::kRecordByte1F, y).Set(byte(0x1F));
-    Of(wram::kCombatantBits, y).Set(Of(wram::kCombatantBits, y).Get() | byte(0x19));
+    Of(wram::kDoubleClasses, y).Set(Of(wram::kDoubleClasses, y).Get() | byte(0x19));
     const EmuByte set2Low = Of(wram::kStatusSet2, y).Low();
     set2Low.Set(set2Low.Get() & ~byte(0x16));
     Of(wram::kSetRequest1, y).Set(word(0x1B));
@@ -189,7 +190,7 @@ void BtlApplyMonsterStatusFields() {
     Of(wram::kMaskWord, y).Set(Of(wram::kMaskWord, y).Get() | word(0x1C));
     const EmuWord set1 = wram::ForCombatant(wram::kStatusSet1, y);
     set1.Set(set1.Get() & ~word(0x14));
-    Of(wram::kResistBits, y).Set(Of(wram::kResistBits, y).Get() | word(0x17));
+    Of(wram::kAbsorbNullifyClasses, y).Set(Of(wram::kAbsorbNullifyClasses, y).Get() | word(0x17));
     Of(wram::kRecordWord11, y).Set(word(0x11));
     btl::PullStatus();
 }

@@ -1,7 +1,8 @@
 // The roster of monster kinds still in the battle, the escape threshold and the two escape
 // bits, rebuilt from the monsters that count.
 #include "game/battle/monsters.h"
-#include "game/battle/wram.h"
+#include "game/battle/place_bits.h"
+#include "wram/battle.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ void BtlRefreshMonsterRoster() {
         RosterId(static_cast<uint32_t>(k)).Set(0xFFFF);
     }
     dp::kBattleFlags2.Set(dp::kBattleFlags2.Get() & ~(kEscapeFree | kEscapeSecond));
-    if (wram::kReadinessStop.Get() != 0) SetFlags2(kEscapeFree);
+    if (wram::kSpecialBattleMode.Get() != 0) SetFlags2(kEscapeFree);
     if (wram::kArrangementCode.Get() == 2 && (wram::kArrangementGroup1.Get() & wram::kMonsterBitSet.Low().Get()) != 0 &&
         (wram::kArrangementGroup2.Get() & wram::kMonsterBitSet.Low().Get()) != 0)
         SetFlags2(kEscapeFree);

@@ -3,11 +3,11 @@
 // The accessory places are left as they are.
 #include "game/battle/battle_rules.h"
 #include "game/battle/item_inventory.h"
-#include "game/battle/wram.h"
-#include "game/field/wram.h"
-#include "host/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/wram.h"
+#include "wram/battle.h"
+#include "wram/field.h"
+#include "wram/host.h"
 
 namespace {
 

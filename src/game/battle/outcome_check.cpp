@@ -12,13 +12,14 @@
 #include "game/battle/battle_setup.h"
 #include "game/battle/combatant_state.h"
 #include "game/battle/main_loop.h"
-#include "game/battle/wram.h"
+#include "game/battle/place_bits.h"
 #include "game/events/event_flags.h"
-#include "game/field/wram.h"
-#include "host/wram.h"
 #include "machine/cpu_ops.h"
 #include "menus/bestiary_counters.h"
-#include "sound/wram.h"
+#include "wram/battle.h"
+#include "wram/field.h"
+#include "wram/host.h"
+#include "wram/sound.h"
 
 namespace {
 
@@ -240,7 +241,7 @@ int PartyGone() {
         return CloseOutEnding();
     }
     // The special battle modes pass their own byte, 0xFF for no message.
-    const uint8_t mode = kReadinessStop.Get();
+    const uint8_t mode = kSpecialBattleMode.Get();
     return LostEnding(mode != 0 ? mode : kLossMessage);
 }
 

@@ -7,13 +7,14 @@
 #include "game/battle/battle_regs.h"
 #include "game/battle/battle_setup.h"
 #include "game/battle/field_rules_internal.h"
-#include "game/battle/wram.h"
-#include "game/events/wram.h"
-#include "game/field/wram.h"
-#include "game/worldmap/wram.h"
+#include "game/battle/place_bits.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/item_scratch.h"
+#include "wram/battle.h"
+#include "wram/events.h"
+#include "wram/field.h"
+#include "wram/worldmap.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ void WriteBackInventory() {
 // then marked taken, so that a second write-back of the same battle (each set-up of a
 // chained battle writes back) takes nothing more.
 void TakeWager() {
-    if (kReadinessStop.Get() == 0 || kMenuExitCode.Get() == kNoWager) return;
+    if (kSpecialBattleMode.Get() == 0 || kMenuExitCode.Get() == kNoWager) return;
     ItemIdScratch().Set(kMenuResult6.Get() << 8 | kMenuExitCode.Get());
     const uint32_t wager = ItemIdScratch().Get();
     for (uint32_t slot = kInventorySlots; slot-- > 0;) {

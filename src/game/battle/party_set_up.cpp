@@ -6,8 +6,9 @@
 #include "game/battle/battle_rules.h"
 #include "game/battle/battle_setup.h"
 #include "game/battle/combatant_state.h"
-#include "game/battle/wram.h"
+#include "game/battle/place_bits.h"
 #include "machine/cpu_ops.h"
+#include "wram/battle.h"
 
 namespace {
 

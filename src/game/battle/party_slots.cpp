@@ -5,11 +5,12 @@
 #include "game/battle/battle_regs.h"
 #include "game/battle/battle_setup.h"
 #include "game/battle/monsters.h"
-#include "game/battle/wram.h"
-#include "game/field/wram.h"
-#include "host/wram.h"
+#include "game/battle/place_bits.h"
 #include "machine/cpu_ops.h"
 #include "machine/wram.h"
+#include "wram/battle.h"
+#include "wram/field.h"
+#include "wram/host.h"
 
 using emu::kA;
 using emu::kX;
@@ -194,7 +195,7 @@ void BtlSetAssignPartySlots() {
         if (IsLoneFighterFormation()) {
             SlotId(0).Set(kLoneFighterId.Get());
             MarkForFullRestore(0);
-            wram::kReadinessStop.Set(wram::kReadinessStop.Get() - 1);
+            wram::kSpecialBattleMode.Set(wram::kSpecialBattleMode.Get() - 1);
         } else {
             PlaceActiveParty();
             ApplyGuestRule();

@@ -8,10 +8,11 @@
 #include "game/battle/battle_rules.h"
 #include "game/battle/combatant_state.h"
 #include "game/battle/main_loop.h"
-#include "game/battle/wram.h"
-#include "host/wram.h"
+#include "game/battle/place_bits.h"
 #include "machine/cpu_ops.h"
 #include "machine/item_scratch.h"
+#include "wram/battle.h"
+#include "wram/host.h"
 
 namespace {
 

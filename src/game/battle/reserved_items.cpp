@@ -4,10 +4,11 @@
 #include "game/battle/frame_step.h"
 
 #include "game/battle/battle_graphics_command_bridge.h"
-#include "game/battle/wram.h"
+#include "game/battle/place_bits.h"
 #include "machine/cpu_ops.h"
 #include "machine/dma.h"
 #include "machine/item_scratch.h"
+#include "wram/battle.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "game/battle/battle_graphics_command_bridge.h"
 #include "game/battle/battle_regs.h"
 #include "game/battle/battle_setup.h"
-#include "game/battle/wram.h"
 #include "machine/cpu_ops.h"
+#include "wram/battle.h"
 
 namespace {
 

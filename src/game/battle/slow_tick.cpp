@@ -6,8 +6,9 @@
 #include "game/battle/action_queue.h"
 #include "game/battle/battle_kernel.h"
 #include "game/battle/battle_regs.h"
-#include "game/battle/wram.h"
+#include "game/battle/place_bits.h"
 #include "machine/cpu_ops.h"
+#include "wram/battle.h"
 
 namespace {
 
@@ -182,7 +183,7 @@ void BtlMarkEscapeReady() {
 }
 
 void BtlQueueEscapeCommand() {
-    if (kEscapeRequest.Get() == 0 || kEscapeReadySet.Get() == 0 || kReadinessStop.Get() != 0) return;
+    if (kEscapeRequest.Get() == 0 || kEscapeReadySet.Get() == 0 || kSpecialBattleMode.Get() != 0) return;
     const uint32_t flags = kBattleFlags.Get();
     kBattleFlags.Set(flags | kEscapeQueued);
     if (flags & kEscapeQueued) return;

@@ -142,12 +142,12 @@ void ShuffleClasses() {  // 0x4C
     BtlPickRandomBit();
     const uint8_t b1 = emu::Get<8>(kA);
     SetY(y);
-    Of(wram::kCombatantBits, y).Set(b1);
+    Of(wram::kDoubleClasses, y).Set(b1);
     Of(wram::kNullifyClasses, y).Set(b1 ^ 0xFF);
     emu::Put<16>(kA, b1 ^ 0xFF);
     BtlPickRandomBit();
     SetY(y);
-    Of(wram::kResistBits.Low(), y).Set(emu::Get<8>(kA));
+    Of(wram::kAbsorbNullifyClasses.Low(), y).Set(emu::Get<8>(kA));
 }
 
 void TakeOut(uint32_t y) {
@@ -274,7 +274,7 @@ void RequestSpecialEnd() {  // 0xA8
 // One class the target did not double yet (nor the battle cancelled) becomes doubled.
 void DoubleOneClass() {  // 0xAC
     const uint32_t y = Y();
-    const uint8_t m = Of(wram::kCombatantBits, y).Get() | wram::kCancelledClasses.Get();
+    const uint8_t m = Of(wram::kDoubleClasses, y).Get() | wram::kCancelledClasses.Get();
     if (m == 0xFF) {
         LeaveOut(y);
         return;
@@ -285,9 +285,9 @@ void DoubleOneClass() {  // 0xAC
     BtlHighestBitNumber();
     SetY(y);
     wram::kClosingDisplayParam.Set(0x0B + X());
-    Or(Of(wram::kCombatantBits, y), b);
+    Or(Of(wram::kDoubleClasses, y), b);
     Clear(Of(wram::kHalveClasses, y), b);
-    Clear(Of(wram::kResistBits.Low(), y), b);
+    Clear(Of(wram::kAbsorbNullifyClasses.Low(), y), b);
     Clear(Of(wram::kNullifyClasses, y), b);
 }
 

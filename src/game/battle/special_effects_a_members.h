@@ -8,8 +8,9 @@
 
 #include <cstdint>
 
-#include "game/battle/wram.h"
+#include "game/battle/place_bits.h"
 #include "machine/memory_map.h"
+#include "wram/battle.h"
 
 namespace btl_effect_a {
 

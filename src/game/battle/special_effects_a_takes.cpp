@@ -28,10 +28,10 @@ constexpr uint8_t kMoneyTaken = 0x3F, kItemTaken = 3;
 constexpr uint16_t kLinkStatus1 = 0xB0D2, kLinkStatus2 = 0x2B00;
 
 // The take's numbers shown in the message: the value (or item) and the amount.
-const EmuByte kShownValue{wram::kMessageNumbers};
-const EmuByte kShownValueHigh{wram::kMessageNumbers + 1};
-const EmuWord kShownAmount{wram::kMessageNumbers + 3};
-const EmuByte kShownFlag{wram::kMessageNumbers + 5};
+const EmuByte kShownValue{wram::kBattleMessageCells};
+const EmuByte kShownValueHigh{wram::kBattleMessageCells + 1};
+const EmuWord kShownAmount{wram::kBattleMessageCells + 3};
+const EmuByte kShownFlag{wram::kBattleMessageCells + 5};
 // The target's two item bytes.
 const EmuByte kFirstItem = wram::kAttackChoice.Low();
 const EmuByte kSecondItem = High(wram::kAttackChoice);
@@ -78,7 +78,7 @@ bool TakeMoney(uint32_t x) {
     const uint16_t amount = emu::Get<16>(kA);
     if (amount == 0) return false;
     kShownAmount.Set(amount);
-    const EmuWord purse = Of(wram::kStatWord0E, x);
+    const EmuWord purse = Of(wram::kMoneyPool, x);
     const uint32_t sum = purse.Get() + amount;
     purse.Set(sum > 0xFFFF ? 0xFFFF : sum);
     wram::kClosingDisplayParam.Set(kMoneyTaken);

@@ -5,6 +5,7 @@
 
 #include "game/battle/battle_actions.h"
 #include "game/battle/battle_regs.h"
+#include "game/battle/place_bits.h"
 #include "game/battle/special_effects.h"
 #include "game/battle/special_effects_b_steps.h"
 

@@ -6,11 +6,12 @@
 #include "game/battle/action_records_and_party_display_copy.h"
 #include "game/battle/attack_resolution.h"
 #include "game/battle/battle_actions.h"
+#include "game/battle/place_bits.h"
 #include "game/battle/special_effects.h"
 #include "game/battle/special_effects_b_steps.h"
-#include "game/events/wram.h"
-#include "game/field/wram.h"
-#include "game/objects/wram.h"
+#include "wram/events.h"
+#include "wram/field.h"
+#include "wram/objects.h"
 
 using namespace effect_b;
 
@@ -26,8 +27,6 @@ constexpr EmuByte kMoneyHigh{wram::kGold + 2};
 constexpr EmuByte kStepsLow{wram::kStepCounter};
 constexpr EmuWord kStepsHigh{wram::kStepCounter + 1};
 constexpr EmuByte kPlayTimeFrames{wram::kPlayTimeClock + 3};
-// What a monster has taken of the party's money.
-constexpr EmuWord kMonsterPurse = wram::kStatWord0E;
 constexpr EmuByte kStatByte = wram::kMultiplierByte;
 
 constexpr uint32_t kDieFaces = 6;
@@ -173,7 +172,7 @@ void BtlActSpendMoneyAsAmount() {
         spent = emu::Get<16>(kA);
         paid = spent != 0;
     } else {
-        const EmuWord purse = Of(kMonsterPurse, y);
+        const EmuWord purse = Of(wram::kMoneyPool, y);
         const uint32_t held = purse.Get();
         paid = held != 0;
         if (held >= spent) {

@@ -7,9 +7,9 @@
 
 #include "game/battle/battle_kernel.h"
 #include "game/battle/combatant_state_internal.h"
-#include "game/battle/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
+#include "wram/battle.h"
 
 namespace effect_b {
 

@@ -7,6 +7,7 @@
 #include "game/battle/attack_resolution.h"
 #include "game/battle/battle_flow.h"
 #include "game/battle/battle_regs.h"
+#include "game/battle/place_bits.h"
 #include "game/battle/special_effects.h"
 #include "game/battle/special_effects_b_steps.h"
 #include "render/mosaic.h"

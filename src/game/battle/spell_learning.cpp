@@ -11,11 +11,11 @@
 #include "game/battle/battle_setup.h"
 #include "game/battle/battle_regs.h"
 #include "game/battle/field_rules_internal.h"
-#include "game/battle/wram.h"
-#include "game/field/wram.h"
 #include "machine/bank.h"
 #include "machine/cpu_ops.h"
 #include "machine/item_scratch.h"
+#include "wram/battle.h"
+#include "wram/field.h"
 
 namespace {
 
@@ -182,7 +182,7 @@ void BtlSetAnnounceLearnedSpells() {
     for (uint32_t n = kTableSize; n-- > 0;) {
         if (ReadTable(n) != kLearnedNow) continue;
         WriteTable(n, kLearned);
-        EmuWord{wram::kMessageNumbers}.Set(n);
+        EmuWord{wram::kBattleMessageCells}.Set(n);
         ShowMessage(kSpellLearnedMessage);
     }
     emu::Put<16>(kY, y);

@@ -4,9 +4,10 @@
 #include "game/battle/battle_graphics_command_bridge.h"
 #include "game/battle/frame_step.h"
 #include "game/battle/main_loop.h"
+#include "game/battle/place_bits.h"
 #include "game/battle/targeting.h"
-#include "game/battle/wram.h"
 #include "machine/cpu_ops.h"
+#include "wram/battle.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
 // The status test: whether a combatant has none of a set of statuses, the set given as one
 // mask per status word on the emulated stack.
 #include "game/battle/battle_kernel.h"
-#include "game/battle/wram.h"
+#include "game/battle/place_bits.h"
 #include "machine/cpu_ops.h"
+#include "wram/battle.h"
 
 extern "C" {
 

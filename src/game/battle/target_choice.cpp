@@ -4,10 +4,11 @@
 #include <cstdint>
 
 #include "game/battle/battle_kernel.h"
+#include "game/battle/place_bits.h"
 #include "game/battle/targeting.h"
-#include "game/battle/wram.h"
 #include "machine/cpu_ops.h"
 #include "render/battle_state.h"
+#include "wram/battle.h"
 
 namespace {
 

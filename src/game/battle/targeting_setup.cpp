@@ -5,9 +5,9 @@
 #include "game/battle/attack_data.h"
 #include "game/battle/battle_kernel.h"
 #include "game/battle/targeting.h"
-#include "game/battle/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/dma.h"
+#include "wram/battle.h"
 
 extern "C" {
 uint8_t BtlRemappedCommandFlag = 0;

@@ -1,13 +1,14 @@
 // Time-related values of a combatant: the timer byte the slow tick counts down, the speed
 // factor and turn increment that pace its turns, and the battle meter, a countdown owned
-// by at most one combatant that draws on the meter byte of the game state.
+// by at most one combatant that draws on the magic-point reserve of the game state.
 #include "game/battle/frame_step.h"
 
 #include "game/battle/battle_kernel.h"
 #include "game/battle/battle_regs.h"
 #include "game/battle/combatant_state.h"
-#include "game/battle/wram.h"
+#include "game/battle/place_bits.h"
 #include "machine/cpu_ops.h"
+#include "wram/battle.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ void StartMeter(uint32_t x) {
     kMeterOwner.Set(x);
     kMeterCountdown.Set(0xFFFF);
     emu::Put<16>(emu::kA, 0xFFFF);
-    SetX(kMeterByte.Get());
+    SetX(kMagicPointReserve.Get());
     BtlDivide16by8();
     uint32_t q = emu::Get<16>(emu::kA);
     if (kBattleFlagByte.Get() & 0x02) q >>= 1;
@@ -109,7 +110,7 @@ void BtlUpdateMeterStatus() {
 
 void BtlSpendMeter() {
     if (kMeterOwner.Get() & 0x80) return;
-    kMeterByte.Set(Multiply(kMeterByte.Get(), kMeterCountdown.Get() >> 8) >> 8);
+    kMagicPointReserve.Set(Multiply(kMagicPointReserve.Get(), kMeterCountdown.Get() >> 8) >> 8);
 }
 
 }  // extern "C"

@@ -11,12 +11,13 @@
 #include "game/battle/frame_step.h"
 #include "game/battle/main_loop.h"
 #include "game/battle/monsters.h"
+#include "game/battle/place_bits.h"
 #include "game/battle/targeting.h"
-#include "game/battle/wram.h"
 #include "machine/cpu_ops.h"
 #include "native/battle_effect_state.h"
 #include "native/battle_native.h"
 #include "render/battle_state.h"
+#include "wram/battle.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ void SetInHandCommand(uint8_t command) {
 // combatant, taken among the actor's own side only where they count on the other side.
 void ForceRandomPlainAttack(uint32_t x) {
     emu::PushReg<8>(emu::kX);
-    wram::kCostBound.Set(0);
+    wram::kMpCost.Set(0);
     const uint32_t side = x >= 8 ? 1 : 0;
     const EmuByte targets{dp::kTargetMask.address + side};
     targets.Set(targets.Get() & EmuByte{wram::kOpposingParty.address + side}.Get());
@@ -63,7 +64,7 @@ void ForceRandomPlainAttack(uint32_t x) {
 // A placeholder is replaced now by the script's actions or a random attack.
 void ReplacePlaceholder(uint32_t x) {
     BtlDropActionQueueHead();
-    const bool random = wram::kReadinessStop.Get() != 0 ||
+    const bool random = wram::kSpecialBattleMode.Get() != 0 ||
                         (wram::ForCombatant(wram::kPairCBack, x).Get() & 0x80) == 0 ||
                         (wram::ForCombatant(wram::kStatusWord1, x).Get() & 0x3000) != 0;
     if (random)
@@ -193,7 +194,7 @@ void BtlLoadQueuedAction() {
                 dp::kTargetMask.Set(BCmdPushedTargetMasks[x / 2]);
         }
     }
-    wram::kCostBound.Set(EmuMapRead8(wram::kActionEntryWaits + y));
+    wram::kMpCost.Set(EmuMapRead8(wram::kActionEntryWaits + y));
 
     const uint8_t inHand = dp::kActionCommand.Get();
     if ((wram::ForCombatant(wram::kStatusWord1, x).Low().Get() & 0x20) != 0 && inHand < kFirstSpecial &&

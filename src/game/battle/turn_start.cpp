@@ -9,9 +9,10 @@
 #include "game/battle/battle_regs.h"
 #include "game/battle/combatant_state.h"
 #include "game/battle/main_loop.h"
+#include "game/battle/place_bits.h"
 #include "game/battle/targeting.h"
-#include "game/battle/wram.h"
 #include "machine/cpu_ops.h"
+#include "wram/battle.h"
 
 namespace {
 
@@ -213,7 +214,7 @@ int BtlPickRandomMenuCommand() {
     if (status1High & 0x10)
         fullSet = 0;
     else
-        fullSet |= (Of(wram::kPairCBack, x).Get() ^ 0x80) | wram::kReadinessStop.Get();
+        fullSet |= (Of(wram::kPairCBack, x).Get() ^ 0x80) | wram::kSpecialBattleMode.Get();
     wram::btl::kFullSetAllowed.Set(fullSet);
 
     for (int i = 3; i >= 0; --i) {

@@ -16,7 +16,7 @@
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "native/battle_effect_state.h"
-#include "native/wram.h"
+#include "wram/native.h"
 
 using emu::kA;
 using emu::kX;

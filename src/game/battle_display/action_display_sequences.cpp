@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "game/battle/battle_regs.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_animation_player.h"
 #include "game/battle_display/battle_animation_scripts.h"
 #include "game/battle_display/battle_effects.h"
@@ -13,6 +12,7 @@
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "native/battle_effect_state.h"
+#include "wram/battle.h"
 
 namespace {
 

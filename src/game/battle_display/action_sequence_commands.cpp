@@ -3,7 +3,6 @@
 // rebuild) and the numbered sequences of command 20.
 #include <cstdint>
 
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_animation_scripts.h"
 #include "game/battle_display/battle_effects.h"
 #include "game/battle_display/battle_graphics_commands.h"
@@ -11,6 +10,7 @@
 #include "game/battle_display/display_command_record.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
+#include "wram/battle.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The battle background once a battle frame: one slice of its two images streamed to VRAM,
 // and its palette copy and animation (colour rotations, drifts, jitter, wobble).
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_animation_scripts.h"
 #include "game/battle_display/battle_frame_steps.h"
 #include "machine/cpu_ops.h"
 #include "machine/dma.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
-#include "native/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 // brings the colours back. With them, three small routines the display commands share.
 #include <cstdint>
 
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_animation_scripts.h"
 #include "game/battle_display/battle_effects.h"
 #include "game/battle_display/battle_frame_loop.h"
@@ -18,9 +17,10 @@
 #include "machine/cpu_ops.h"
 #include "machine/dma.h"
 #include "machine/memory_map.h"
-#include "native/wram.h"
 #include "render/battle_bg.h"
-#include "sound/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
+#include "wram/sound.h"
 
 namespace {
 
@@ -133,8 +133,8 @@ void BGfxChangeBackground() {
     wram::kBtlShadowMainLayers.Set(kLayersKept);
     kOpeningDone.Set(0);
     wram::kStatusRowsForAll.Set(0);
-    wram::kRowTransferHold.Set(0);
-    GfxSetBattleBgShake(wram::kRowTransferHold.Get());
+    wram::kBattleBgShake.Set(0);
+    GfxSetBattleBgShake(wram::kBattleBgShake.Get());
     wram::kBattleHoldByte.Set(0);
     if (number == kLastMusicBackground) {
         wram::kMonsterDisplayMask.Set(wram::kMonsterBitSetB.Low().Get() ^ 0xFF);

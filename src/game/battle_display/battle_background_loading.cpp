@@ -15,8 +15,8 @@
 #include "machine/memory_map.h"
 #include "machine/native_params.h"
 #include "native/battle_video.h"
-#include "native/wram.h"
 #include "render/battle_bg.h"
+#include "wram/native.h"
 
 namespace {
 

@@ -5,16 +5,16 @@
 
 #include "battle_ui/battle_cmd.h"
 #include "game/battle/battle_window_text.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_animation_scripts.h"
 #include "game/battle_display/battle_display_services.h"
 #include "game/battle_display/battle_effects.h"
 #include "game/battle_display/battle_frame_loop.h"
 #include "game/battle_display/battle_graphics_commands.h"
-#include "game/field/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/dma.h"
 #include "native/battle_video.h"
+#include "wram/battle.h"
+#include "wram/field.h"
 
 using emu::kA;
 using emu::kX;

@@ -4,11 +4,11 @@
 
 #include "game/battle_display/battle_display_services.h"
 #include "game/battle_display/battle_screen_data.h"
-#include "game/field/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "native/battle_video.h"
-#include "native/wram.h"
+#include "wram/field.h"
+#include "wram/native.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include "game/battle/battle_window_geometry.h"
 #include "game/battle/battle_window_images.h"
 #include "game/battle/battle_window_text.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_animation_scripts.h"
 #include "game/battle_display/battle_display_scripts.h"
 #include "game/battle_display/battle_display_services.h"
@@ -35,12 +34,13 @@
 #include "native/battle_video.h"
 #include "native/field_mode.h"
 #include "native/worldmap_view.h"
-#include "native/wram.h"
 #include "render/battle_overlays.h"
 #include "render/char_sheets.h"
 #include "render/quads.h"
-#include "render/wram.h"
-#include "sound/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
+#include "wram/render.h"
+#include "wram/sound.h"
 
 namespace {
 
@@ -67,7 +67,6 @@ constexpr uint32_t kFixedSpriteCount = 9;
 constexpr uint32_t kPoseStaging = wram::kObjectTileBlockA;
 constexpr EmuWord kBattleBackgroundWord{0x020011E2};
 constexpr EmuWord kBackgroundNumberWord{wram::kBattleLand.address};
-constexpr EmuByte kCombatantBits{wram::kMonsterBitSetB.address};
 
 // Four offsets into bank 0x7F for the figure sprites.
 constexpr uint8_t kFigureOffsets[] = {0x00, 0xC2, 0x40, 0xC2, 0x80, 0xC2, 0xC0, 0xC2};
@@ -180,7 +179,7 @@ void ResetState() {
     kSetUpBusy.Set(0xFF);
     wram::kBattleHoldByte.Set(0);
     BGfxResetDisplayState();
-    wram::kMonsterDisplayMask.Set(kCombatantBits.Get() ^ 0xFF);
+    wram::kMonsterDisplayMask.Set(wram::kMonsterBitSetB.Low().Get() ^ 0xFF);
     BGfxClearPartyDisplayRecords();
     emu::CallNative(NBtlCopyPartyStatus);
     BGfxKeepPartyStatus();

@@ -5,12 +5,12 @@
 #include "game/battle/battle_window_images.h"
 #include "game/battle/battle_window_text.h"
 #include "game/battle/battle_window_text_internal.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_display_services.h"
 #include "game/battle_display/battle_screen_windows.h"
 #include "machine/cpu_ops.h"
 #include "machine/dma.h"
-#include "native/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The battle's sound requests: once a battle frame the first pending source goes to the
 // sound command processor (or only to the first sound port byte), unless a routine that
 // spans frames holds them.
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_display_services.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "sound/sound_bridge.h"
-#include "sound/wram.h"
+#include "wram/battle.h"
+#include "wram/sound.h"
 
 using emu::kA;
 using emu::kX;

@@ -5,16 +5,16 @@
 // menu sounds use are copied.
 #include <cstdint>
 
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_display_services.h"
 #include "game/battle_display/battle_frame_loop.h"
-#include "game/field/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
-#include "native/wram.h"
-#include "render/wram.h"
 #include "sound/sound_bridge.h"
-#include "sound/wram.h"
+#include "wram/battle.h"
+#include "wram/field.h"
+#include "wram/native.h"
+#include "wram/render.h"
+#include "wram/sound.h"
 
 using emu::kX;
 

@@ -3,11 +3,11 @@
 // the common colour-math routine.
 #include <cstdint>
 
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_graphics_commands.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
-#include "native/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 namespace {
 

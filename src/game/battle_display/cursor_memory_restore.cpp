@@ -3,11 +3,11 @@
 // the record its member owns, wherever the member stood before.
 #include <cstdint>
 
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_frame_loop.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
+#include "wram/battle.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 // battle menu texts share.
 #include <cstdint>
 
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_graphics_commands.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
-#include "native/wram.h"
 #include "render/battle_overlays.h"
-#include "render/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
+#include "wram/render.h"
 
 using emu::kA;
 using emu::kX;

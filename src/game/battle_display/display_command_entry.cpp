@@ -9,7 +9,6 @@
 #include "game/battle/battle_menu_dispatch.h"
 #include "game/battle/battle_regs.h"
 #include "game/battle/battle_window_images.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_animation_scripts.h"
 #include "game/battle_display/battle_display_command_entry.h"
 #include "game/battle_display/battle_display_scripts.h"
@@ -17,7 +16,6 @@
 #include "game/battle_display/battle_frame_loop.h"
 #include "game/battle_display/battle_screen_setup.h"
 #include "game/battle_display/party_battle_figures.h"
-#include "game/field/wram.h"
 #include "host/display.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
@@ -25,10 +23,12 @@
 #include "machine/memory_map.h"
 #include "machine/vblank.h"
 #include "native/battle_native.h"
-#include "native/wram.h"
 #include "render/battle_bg.h"
 #include "render/battle_drawers.h"
-#include "sound/wram.h"
+#include "wram/battle.h"
+#include "wram/field.h"
+#include "wram/native.h"
+#include "wram/sound.h"
 
 namespace {
 
@@ -181,7 +181,7 @@ void CloseDisplay() {
 }
 
 void RedrawMemberCommands() {
-    if (wram::kDisplayBusyCount.Get() == 0) return;
+    if (wram::kMemberMenuOpen.Get() == 0) return;
     if (wram::btl::kSlotArgument.Get() != wram::kBattleSlotByte.Get()) return;
     BGfxRefreshWindowRegions();
     BMenuRedrawCommandList();
@@ -229,7 +229,7 @@ void BGfxRunCommand() {
 
 void BGfxEndBattleDisplay() {
     if (wram::kBattleLand.Get() == kQuietLand) wram::kBattleSoundRequestHold.Set(0);
-    wram::kRowTransferHold.Set(kShakeSideways);
+    wram::kBattleBgShake.Set(kShakeSideways);
     GfxSetBattleBgShake(kShakeSideways);
     Increment(wram::kBattleHoldByte);
     Increment(wram::kEndSequenceCount);
@@ -249,7 +249,7 @@ void BGfxWaitMenusIdle() {
     do {
         for (uint32_t m = 0; m <= kMemberBits; ++m) EmuMapWrite8(wram::kReadyBytes + m, kNotWaiting);
         BGfxWaitFrame();
-    } while (wram::kDisplayBusyCount.Get() != 0);
+    } while (wram::kMemberMenuOpen.Get() != 0);
 }
 
 void BGfxSaveCursorMemory() {

@@ -2,13 +2,13 @@
 // script, dispatched on its command byte; the commands that are a single step live here.
 #include <cstdint>
 
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_display_scripts.h"
 #include "game/battle_display/battle_effects.h"
 #include "game/battle_display/battle_frame_loop.h"
 #include "game/battle_display/battle_graphics_commands.h"
 #include "game/battle_display/display_command_record.h"
 #include "machine/cpu_ops.h"
+#include "wram/battle.h"
 
 using emu::kA;
 using emu::kX;

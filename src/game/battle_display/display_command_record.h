@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-#include "game/battle/wram.h"
 #include "machine/bank.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
+#include "wram/battle.h"
 
 namespace display_record {
 

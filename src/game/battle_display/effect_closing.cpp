@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_animation_scripts.h"
 #include "game/battle_display/battle_effects.h"
 #include "game/battle_display/battle_frame_loop.h"
@@ -16,7 +15,8 @@
 #include "native/battle_display.h"
 #include "native/battle_video.h"
 #include "native/monster_tints.h"
-#include "native/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 namespace {
 

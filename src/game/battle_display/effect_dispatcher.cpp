@@ -2,7 +2,6 @@
 // screen, then runs the effect routine its number selects.
 #include <cstdint>
 
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_animation_scripts.h"
 #include "game/battle_display/battle_effects.h"
 #include "game/battle_display/battle_frame_loop.h"
@@ -11,7 +10,8 @@
 #include "machine/memory_map.h"
 #include "native/battle_display.h"
 #include "native/battle_video.h"
-#include "native/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 extern "C" {
 uint8_t BattleMonsterFlipFlag = 0;

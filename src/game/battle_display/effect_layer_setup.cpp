@@ -4,15 +4,15 @@
 // handed to the layout effect that runs beside it.
 #include <cstdint>
 
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_animation_scripts.h"
 #include "game/battle_display/battle_effects.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
-#include "native/wram.h"
 #include "render/flb_effects.h"
 #include "render/monster_image.h"
-#include "render/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
+#include "wram/render.h"
 
 namespace {
 

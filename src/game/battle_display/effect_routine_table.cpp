@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "game/battle/battle_regs.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_animation_scripts.h"
 #include "game/battle_display/battle_display_services.h"
 #include "game/battle_display/battle_effects.h"
@@ -21,10 +20,11 @@
 #include "native/battle_display.h"
 #include "native/battle_line_effects.h"
 #include "native/battle_video.h"
-#include "native/wram.h"
 #include "render/monster_image.h"
-#include "render/wram.h"
 #include "render/sketch.h"
+#include "wram/battle.h"
+#include "wram/native.h"
+#include "wram/render.h"
 
 namespace {
 

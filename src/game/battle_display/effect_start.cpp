@@ -3,7 +3,6 @@
 // for the effect and a monster subject flashed twice at its first effect start.
 #include <cstdint>
 
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_animation_scripts.h"
 #include "game/battle_display/battle_effects.h"
 #include "game/battle_display/battle_graphics_commands.h"
@@ -12,8 +11,9 @@
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "native/monster_tints.h"
-#include "native/wram.h"
-#include "render/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
+#include "wram/render.h"
 
 namespace {
 

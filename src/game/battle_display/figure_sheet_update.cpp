@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <iterator>
 
-#include "game/battle/wram.h"
 #include "game/battle_display/party_battle_figures.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "render/char_sheets.h"
+#include "wram/battle.h"
 
 namespace {
 

@@ -2,15 +2,15 @@
 // battle display variables.
 #include <cstdint>
 
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_animation_scripts.h"
 #include "game/battle_display/battle_frame_loop.h"
 #include "game/battle_display/battle_screen_data.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "native/battle_figures.h"
-#include "native/wram.h"
-#include "sound/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
+#include "wram/sound.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 // The bookkeeping of a battle frame: the button-pair request, the opening band, the frame
 // counters, the battle timer row's tiles and the field's timer display.
 #include "game/battle/battle_regs.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_frame_steps.h"
 #include "game/field/field_game.h"
 #include "machine/cpu_ops.h"
@@ -9,7 +8,8 @@
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "native/battle_pointers.h"
-#include "native/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 namespace {
 

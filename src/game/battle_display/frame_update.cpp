@@ -8,7 +8,6 @@
 #include "game/battle/battle_menu.h"
 #include "game/battle/battle_regs.h"
 #include "game/battle/battle_window_geometry.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_display_services.h"
 #include "game/battle_display/battle_frame_loop.h"
 #include "game/battle_display/battle_frame_steps.h"
@@ -24,7 +23,8 @@
 #include "native/battle_figures.h"
 #include "native/battle_pointers.h"
 #include "native/battle_sprites.h"
-#include "native/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 namespace {
 
@@ -65,14 +65,14 @@ void SendTimerRow() {
 
 // The open menu's member has left the ready queue: ask the menu to close.
 void RequestMenuClose() {
-    if (wram::kDisplayBusyCount.Get() == 0) return;
+    if (wram::kMemberMenuOpen.Get() == 0) return;
     const uint32_t member = EmuMapRead16(wram::kBattleSlotByte.address);
     if (EmuMapRead8(wram::kReadyBytes + member) == kNotWaiting) wram::kBMenuCloseRequest.Set(1);
 }
 
 void Shake() {
     const uint32_t f = wram::btl::kFrameCounter.Get() & 0x0F;
-    const uint8_t s = wram::kRowTransferHold.Get();
+    const uint8_t s = wram::kBattleBgShake.Get();
     if (s == 0) return;
     if (s != kShakeSideways) wram::kBtlBackScrollY.Set(0xFF00u | kShake[f + 1]);
     wram::kBtlBackScrollX.Set(0xFF00u | kShake[f]);
@@ -114,7 +114,7 @@ void BGfxFrameUpdate() {
     emu::CallNative(NBtlBuildPointerSprites);
     BGfxRefreshPartyPoses();
     BGfxBuildActorInfoRows();
-    if (wram::kPaletteFadeRunning.Get() == 0) BGfxUpdateMemberStatusLook();
+    if (wram::kBattlePaletteFadeHold.Get() == 0) BGfxUpdateMemberStatusLook();
     const uint32_t passes = wram::kTripleStepFlag.Get() != 0 ? 1 + kExtraRowStepPasses : 1;
     for (uint32_t i = 0; i < passes; ++i) {
         BMenuDrawScrollStrips();

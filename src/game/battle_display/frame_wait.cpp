@@ -7,7 +7,6 @@
 #include "game/battle/battle_regs.h"
 #include "game/battle/battle_window_images.h"
 #include "game/battle/frame_step.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_display_services.h"
 #include "game/battle_display/battle_frame_loop.h"
 #include "game/battle_display/battle_frame_steps.h"
@@ -19,9 +18,10 @@
 #include "machine/memory_map.h"
 #include "machine/vblank.h"
 #include "native/battle_display.h"
-#include "native/wram.h"
 #include "render/battle_overlays.h"
 #include "render/mosaic.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 namespace {
 

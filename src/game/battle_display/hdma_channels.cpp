@@ -2,7 +2,6 @@
 // reloads and table requests served once a battle frame before the host frame, and the
 // per-frame effect step that runs them.
 #include "game/battle/battle_regs.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_frame_steps.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
@@ -11,7 +10,8 @@
 #include "native/battle_display.h"
 #include "native/battle_figures.h"
 #include "native/battle_line_effects.h"
-#include "native/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 namespace {
 

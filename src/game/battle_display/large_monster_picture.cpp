@@ -4,14 +4,14 @@
 #include <cstdint>
 
 #include "game/battle/battle_regs.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_frame_steps.h"
 #include "game/battle_display/battle_graphics_commands.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "native/battle_video.h"
-#include "native/wram.h"
 #include "render/monster_image.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The per-line word table reset before the monster maps are redrawn.
 #include <cstdint>
 
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_effects.h"
 #include "machine/cpu_ops.h"
+#include "wram/battle.h"
 
 using emu::kA;
 using emu::kX;

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "game/battle/battle_regs.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_animation_scripts.h"
 #include "game/battle_display/battle_effects.h"
 #include "machine/cpu_ops.h"
@@ -17,6 +16,7 @@
 #include "render/effect_sound.h"
 #include "render/flb_effects.h"
 #include "render/programmed_effects.h"
+#include "wram/battle.h"
 
 namespace {
 

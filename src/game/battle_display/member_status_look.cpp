@@ -1,12 +1,12 @@
 // The status look of one party member a frame: the sprite palette's base colours back,
 // then a grey or blue tint of the whole figure, a fixed colour pair or a pulsing colour.
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_frame_steps.h"
 #include "game/battle_display/party_battle_figures.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
-#include "native/wram.h"
 #include "render/char_sheets.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 namespace {
 

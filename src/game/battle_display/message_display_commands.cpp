@@ -8,7 +8,6 @@
 
 #include "game/battle/battle_regs.h"
 #include "game/battle/battle_window_geometry.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_effects.h"
 #include "game/battle_display/battle_frame_loop.h"
 #include "game/battle_display/battle_graphics_commands.h"
@@ -17,6 +16,7 @@
 #include "machine/cpu_ops.h"
 #include "native/battle_display.h"
 #include "ui/mes_line_buffer.h"
+#include "wram/battle.h"
 
 using emu::kA;
 using namespace wram;

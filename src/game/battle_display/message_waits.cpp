@@ -2,10 +2,10 @@
 // as long as the player set it, and a plain wait of A frames.
 #include <cstdint>
 
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_effects.h"
 #include "game/battle_display/battle_frame_loop.h"
 #include "machine/cpu_ops.h"
+#include "wram/battle.h"
 
 using emu::kA;
 using emu::kX;

@@ -3,13 +3,13 @@
 // the ROM loaded into it.
 #include <cstdint>
 
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_graphics_commands.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "native/battle_video.h"
-#include "native/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "game/battle/battle_menu_targets.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_effects.h"
 #include "game/battle_display/battle_frame_loop.h"
 #include "game/battle_display/battle_graphics_commands.h"
@@ -13,9 +12,10 @@
 #include "game/battle_display/display_command_record.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
-#include "native/wram.h"
 #include "render/battle_overlays.h"
-#include "render/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
+#include "wram/render.h"
 
 using emu::kA;
 using emu::kX;

@@ -4,19 +4,19 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_frame_steps.h"
 #include "game/battle_display/battle_graphics_commands.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "native/battle_effect_state.h"
 #include "native/monster_tints.h"
-#include "native/wram.h"
 #include "render/battle_state.h"
 #include "render/monster_effects.h"
 #include "render/quads.h"
 #include "render/texture_slots.h"
-#include "render/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
+#include "wram/render.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "game/battle_display/battle_screen_data.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
-#include "native/wram.h"
+#include "wram/native.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 // renderer draws its own drop of the picture, stepped by the native hook with every shift.
 #include <cstdint>
 
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_frame_loop.h"
 #include "game/battle_display/battle_graphics_commands.h"
 #include "game/battle_display/battle_window_shapes.h"
@@ -13,10 +12,11 @@
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "native/battle_video.h"
-#include "native/wram.h"
-#include "render/wram.h"
 #include "sound/sound_bridge.h"
-#include "sound/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
+#include "wram/render.h"
+#include "wram/sound.h"
 
 namespace {
 

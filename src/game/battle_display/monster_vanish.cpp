@@ -2,7 +2,6 @@
 // of darkening, then the shown mask follows the battle's. Also the slot flag mask.
 #include <cstdint>
 
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_animation_scripts.h"
 #include "game/battle_display/battle_effects.h"
 #include "game/battle_display/battle_frame_loop.h"
@@ -12,8 +11,9 @@
 #include "machine/memory_map.h"
 #include "native/battle_figures.h"
 #include "native/monster_tints.h"
-#include "native/wram.h"
-#include "render/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
+#include "wram/render.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "native/battle_figures.h"
-#include "native/wram.h"
+#include "wram/native.h"
 
 using emu::kA;
 using emu::kX;

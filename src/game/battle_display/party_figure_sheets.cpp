@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "game/battle/battle_regs.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_frame_steps.h"
 #include "game/battle_display/party_battle_figures.h"
 #include "machine/cpu_ops.h"
@@ -13,6 +12,7 @@
 #include "machine/memory_map.h"
 #include "native/battle_video.h"
 #include "render/char_sheets.h"
+#include "wram/battle.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // a battle frame, and are left standing at their new places.
 #include <cstdint>
 
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_frame_loop.h"
 #include "game/battle_display/battle_graphics_commands.h"
 #include "machine/memory_map.h"
-#include "native/wram.h"
-#include "render/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
+#include "wram/render.h"
 
 namespace {
 

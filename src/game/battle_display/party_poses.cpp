@@ -2,7 +2,6 @@
 // and the pose tiles and sheet cell the loader's tile path hands over.
 #include <cstring>
 
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_display_services.h"
 #include "game/battle_display/party_battle_figures.h"
 #include "game/battle_display/battle_frame_steps.h"
@@ -10,9 +9,10 @@
 #include "machine/cpu_state.h"
 #include "machine/dma.h"
 #include "machine/memory_map.h"
-#include "native/wram.h"
 #include "render/texture_slots.h"
-#include "render/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
+#include "wram/render.h"
 
 namespace {
 

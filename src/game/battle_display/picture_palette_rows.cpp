@@ -2,11 +2,11 @@
 // of its copy, for effects that show the picture as an effect layer.
 #include <cstdint>
 
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_graphics_commands.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
-#include "native/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 namespace {
 

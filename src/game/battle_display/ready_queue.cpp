@@ -6,12 +6,12 @@
 #include "game/battle/battle_regs.h"
 #include "game/battle/battle_window_images.h"
 #include "game/battle/battle_window_text.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_frame_loop.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
-#include "native/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ void BGfxOpenReadyMemberMenu() {
     while (head < kMembers && EmuMapRead8(wram::kReadyBytes + head) != 0) ++head;
     if (head == kMembers) return;
     const uint8_t busy = wram::kDisplayRequestBusy.Get() | wram::kBMenuWindowMode.Get() |
-                         wram::kActionDisplayBusy.Get() | wram::kDisplayBusyCount.Get() |
+                         wram::kActionDisplayBusy.Get() | wram::kMemberMenuOpen.Get() |
                          wram::kTileAnimBRequest.Get() | wram::kMenuPassFlag.Get();
     emu::Put<16>(emu::kA, busy);
     emu::Put<16>(emu::kX, head);
@@ -56,7 +56,7 @@ void BGfxOpenReadyMemberMenu() {
     EmuMapWrite8(wram::kBMenuStateQueue, kOpenNextState);
     wram::kBMenuStateByte.Set(kOpenState);
     wram::kTileAnimBRequest.Set(static_cast<uint8_t>(wram::kTileAnimBRequest.Get() + 1));
-    wram::kDisplayBusyCount.Set(static_cast<uint8_t>(wram::kDisplayBusyCount.Get() + 1));
+    wram::kMemberMenuOpen.Set(static_cast<uint8_t>(wram::kMemberMenuOpen.Get() + 1));
 }
 
 void BGfxCompactReadyQueue() {
@@ -94,7 +94,7 @@ void BGfxRenumberReadySlot() {
 void BGfxRedrawOnChange() {
     emu::Put<16>(emu::kA, 0);
     if (!RosterChanged()) return;
-    if (wram::kDisplayBusyCount.Get() != 0) return;
+    if (wram::kMemberMenuOpen.Get() != 0) return;
     BGfxRedrawNameList();
 }
 

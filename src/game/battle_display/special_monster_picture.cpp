@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "game/battle/battle_regs.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_frame_steps.h"
 #include "machine/bank.h"
 #include "machine/bios.h"
@@ -13,7 +12,8 @@
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/native_params.h"
-#include "native/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 namespace {
 

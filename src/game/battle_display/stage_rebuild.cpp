@@ -3,7 +3,6 @@
 // and the party, in the set-up's order; the monster side is left as it is.
 #include <cstdint>
 
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_animation_scripts.h"
 #include "game/battle_display/battle_display_services.h"
 #include "game/battle_display/battle_frame_loop.h"
@@ -12,7 +11,8 @@
 #include "game/battle_display/party_battle_figures.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
-#include "native/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 namespace {
 

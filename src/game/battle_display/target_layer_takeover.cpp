@@ -4,7 +4,6 @@
 // leaves, and ends with the target's sprite raised.
 #include <cstdint>
 
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_animation_scripts.h"
 #include "game/battle_display/battle_display_services.h"
 #include "game/battle_display/battle_effects.h"
@@ -15,8 +14,9 @@
 #include "native/battle_effect_state.h"
 #include "native/battle_video.h"
 #include "native/monster_tints.h"
-#include "native/wram.h"
 #include "render/char_sheets.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <cstdint>
 
 #include "game/battle/battle_regs.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_display_services.h"
 #include "game/battle_display/battle_effects.h"
 #include "game/battle_display/battle_graphics_commands.h"
 #include "game/battle_display/battle_screen_data.h"
 #include "machine/cpu_ops.h"
 #include "native/battle_video.h"
+#include "wram/battle.h"
 
 using emu::kA;
 using emu::kX;

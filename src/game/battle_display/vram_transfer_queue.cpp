@@ -3,11 +3,11 @@
 // block over and waits; the frame update serves the pending piece.
 #include <cstdint>
 
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_display_services.h"
 #include "game/battle_display/battle_frame_loop.h"
 #include "game/battle_display/battle_graphics_commands.h"
 #include "machine/cpu_ops.h"
+#include "wram/battle.h"
 
 using emu::kA;
 using emu::kX;

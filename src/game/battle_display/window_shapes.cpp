@@ -5,13 +5,13 @@
 #include <utility>
 #include <vector>
 
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_animation_player.h"
 #include "game/battle_display/battle_window_shapes.h"
 #include "machine/cpu_ops.h"
 #include "machine/dma.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
+#include "wram/battle.h"
 
 namespace {
 

@@ -4,15 +4,15 @@
 #include <cstdint>
 
 #include "game/ending/scene_registers.h"
-#include "game/ending/wram.h"
-#include "game/events/wram.h"
 #include "game/field/field_game.h"
 #include "machine/cpu_ops.h"
 #include "machine/dma.h"
 #include "machine/memory_map.h"
 #include "machine/native_params.h"
 #include "machine/wram.h"
-#include "sound/wram.h"
+#include "wram/ending.h"
+#include "wram/events.h"
+#include "wram/sound.h"
 
 namespace {
 

@@ -4,10 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "game/demos/wram.h"
 #include "game/ending/scene_registers.h"
-#include "game/ending/wram.h"
-#include "game/events/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/display_regs.h"
 #include "machine/dma.h"
@@ -15,6 +12,9 @@
 #include "machine/screen_setup.h"
 #include "machine/vblank.h"
 #include "machine/wram.h"
+#include "wram/demos.h"
+#include "wram/ending.h"
+#include "wram/events.h"
 
 using namespace wram::demo;
 

@@ -4,11 +4,11 @@
 #include "game/demos/demo_frame.h"
 #include "game/demos/demo_tasks.h"
 #include "game/demos/sky_island.h"
-#include "game/demos/wram.h"
 #include "game/demos/world_destruction.h"
 #include "game/ending/scene_registers.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
+#include "wram/demos.h"
 
 using namespace wram::demo;
 

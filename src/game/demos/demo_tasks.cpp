@@ -4,16 +4,16 @@
 
 #include <initializer_list>
 
-#include "game/demos/wram.h"
 #include "game/ending/ending_tasks.h"
 #include "game/ending/scene_registers.h"
 #include "game/ending/scene_task_engine.h"
-#include "game/ending/wram.h"
-#include "game/events/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "render/opening_layers.h"
+#include "wram/demos.h"
+#include "wram/ending.h"
+#include "wram/events.h"
 
 using namespace wram::demo;
 

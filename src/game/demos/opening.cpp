@@ -12,7 +12,6 @@
 #include "game/demos/opening_figures.h"
 #include "game/demos/opening_picture.h"
 #include "game/demos/scene_palette_fades.h"
-#include "game/demos/wram.h"
 #include "game/ending/ending_tasks.h"
 #include "game/ending/scene_registers.h"
 #include "game/worldmap/worldmap_work.h"
@@ -30,7 +29,8 @@
 #include "render/scanline_layers.h"
 #include "render/texture_slots.h"
 #include "screens/screen_factories.h"
-#include "sound/wram.h"
+#include "wram/demos.h"
+#include "wram/sound.h"
 
 using namespace wram::demo;
 

@@ -4,13 +4,13 @@
 #include "game/battle/battle_rules.h"
 #include "game/demos/demo_tasks.h"
 #include "game/demos/scene_palette_fades.h"
-#include "game/demos/wram.h"
 #include "game/ending/ending_tasks.h"
 #include "game/ending/scene_registers.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "machine/screen_setup.h"
 #include "machine/wram.h"
+#include "wram/demos.h"
 
 using namespace wram::demo;
 

@@ -2,12 +2,12 @@
 #include "game/demos/opening_figures.h"
 
 #include "game/demos/demo_tasks.h"
-#include "game/demos/wram.h"
 #include "game/ending/ending_tasks.h"
 #include "game/ending/scene_registers.h"
-#include "game/ending/wram.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
+#include "wram/demos.h"
+#include "wram/ending.h"
 
 using namespace wram::demo;
 

@@ -5,17 +5,17 @@
 
 #include "game/demos/demo_bracket.h"
 #include "game/demos/title_logo_graphics.h"
-#include "game/demos/wram.h"
 #include "game/ending/scene_registers.h"
-#include "game/ending/wram.h"
-#include "game/events/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/dma.h"
 #include "machine/memory_map.h"
 #include "machine/screen_setup.h"
 #include "machine/wram.h"
 #include "native/worldmap_view.h"
-#include "native/wram.h"
+#include "wram/demos.h"
+#include "wram/ending.h"
+#include "wram/events.h"
+#include "wram/native.h"
 
 using namespace wram::demo;
 

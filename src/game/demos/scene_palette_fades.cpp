@@ -2,13 +2,13 @@
 #include "game/demos/scene_palette_fades.h"
 
 #include "game/demos/demo_tasks.h"
-#include "game/demos/wram.h"
 #include "game/ending/ending_tasks.h"
 #include "game/ending/scene_registers.h"
-#include "game/ending/wram.h"
-#include "game/events/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
+#include "wram/demos.h"
+#include "wram/ending.h"
+#include "wram/events.h"
 
 using namespace wram::demo;
 

@@ -4,11 +4,11 @@
 #include <cstdint>
 
 #include "game/ending/scene_registers.h"
-#include "game/ending/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/dma.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
+#include "wram/ending.h"
 
 namespace {
 

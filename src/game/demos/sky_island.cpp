@@ -10,8 +10,6 @@
 #include "game/demos/demo_tasks.h"
 #include "game/demos/demos.h"
 #include "game/demos/scene_palette_fades.h"
-#include "game/demos/wram.h"
-#include "game/events/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/display_regs.h"
 #include "machine/memory_map.h"
@@ -19,6 +17,8 @@
 #include "machine/screen_setup.h"
 #include "machine/wram.h"
 #include "render/fade_controls.h"
+#include "wram/demos.h"
+#include "wram/events.h"
 
 using namespace wram::demo;
 

@@ -3,13 +3,13 @@
 
 #include "game/demos/demo_bracket.h"
 #include "game/demos/sky_island.h"
-#include "game/demos/wram.h"
 #include "game/ending/scene_registers.h"
-#include "game/ending/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "machine/screen_setup.h"
 #include "machine/wram.h"
+#include "wram/demos.h"
+#include "wram/ending.h"
 
 using namespace wram::demo;
 

@@ -9,7 +9,6 @@
 #include "game/demos/demo_tasks.h"
 #include "game/demos/demos.h"
 #include "game/demos/title_logo_graphics.h"
-#include "game/demos/wram.h"
 #include "host/virtual_pad.h"
 #include "machine/cpu_ops.h"
 #include "machine/dma.h"
@@ -17,7 +16,8 @@
 #include "render/fade_controls.h"
 #include "render/opening_layers.h"
 #include "render/screen_offsets.h"
-#include "sound/wram.h"
+#include "wram/demos.h"
+#include "wram/sound.h"
 
 using namespace wram::demo;
 

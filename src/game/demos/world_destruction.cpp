@@ -9,7 +9,6 @@
 #include "game/demos/demo_tasks.h"
 #include "game/demos/demos.h"
 #include "game/demos/scene_palette_fades.h"
-#include "game/demos/wram.h"
 #include "game/ending/ending_tasks.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
@@ -17,6 +16,7 @@
 #include "machine/wram.h"
 #include "render/fade_controls.h"
 #include "render/mosaic.h"
+#include "wram/demos.h"
 
 using namespace wram::demo;
 

@@ -6,13 +6,13 @@
 #include "game/demos/demo_tasks.h"
 #include "game/demos/scene_palette_fades.h"
 #include "game/demos/scene_vram_writers.h"
-#include "game/demos/wram.h"
 #include "game/demos/world_destruction.h"
 #include "game/ending/ending_tasks.h"
 #include "game/ending/scene_registers.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "machine/screen_setup.h"
+#include "wram/demos.h"
 
 using namespace wram::demo;
 

@@ -8,8 +8,6 @@
 #include "game/ending/ending_scene_graphics.h"
 #include "game/ending/ending_utility.h"
 #include "game/ending/scene_registers.h"
-#include "game/ending/wram.h"
-#include "game/events/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/dma.h"
@@ -21,6 +19,8 @@
 #include "native/field_mode.h"
 #include "render/mosaic.h"
 #include "render/scanline_layers.h"
+#include "wram/ending.h"
+#include "wram/events.h"
 
 using namespace wram::end;
 

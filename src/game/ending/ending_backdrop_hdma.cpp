@@ -4,12 +4,12 @@
 #include <cstdint>
 
 #include "game/ending/scene_registers.h"
-#include "game/ending/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/screen_setup.h"
 #include "machine/wram.h"
+#include "wram/ending.h"
 
 using namespace wram::end;
 
@@ -76,8 +76,8 @@ void EndSetPerspectiveHdma() {
 
 void EndIncreaseMode7Scale() {
     if ((kEndTick.Get() & 0x01) == 0) {
-        AddTo(kEndCentreY, 1);
-        AddTo(kEndCentreX, 1);
+        AddTo(kEndFloorScrollY, 1);
+        AddTo(kEndFloorScrollX, 1);
     }
     AddTo(kEndMatrixA, 2);
     AddTo(kEndMatrixD, 2);

@@ -8,7 +8,6 @@
 #include "game/ending/ending_scene_graphics.h"
 #include "game/ending/ending_utility.h"
 #include "game/ending/scene_registers.h"
-#include "game/ending/wram.h"
 #include "machine/bank.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
@@ -17,13 +16,12 @@
 #include "machine/memory_map.h"
 #include "machine/screen_setup.h"
 #include "machine/wram.h"
+#include "wram/ending.h"
 
 using namespace wram::end;
 
 namespace {
 
-constexpr EmuWord kCentreX{kEmuEndingScrollWords};
-constexpr EmuWord kCentreY{kEmuEndingScrollWords + 2};
 constexpr EmuWord kTextOffset{kEmuEndingScrollWords + 8};
 constexpr EmuWord kAngle{kEmuEndingFloorAngle};
 constexpr EmuWord kScale{kEmuEndingFloorScale};
@@ -77,8 +75,8 @@ void EndLatchFloorRegisters() {
     EmuPpuRegisters.pb = static_cast<int16_t>(kEndMatrixB.Get());
     EmuPpuRegisters.pc = static_cast<int16_t>(kEndMatrixC.Get());
     EmuPpuRegisters.pd = static_cast<int16_t>(kEndMatrixD.Get());
-    EmuPpuRegisters.centreX = static_cast<int16_t>(kEndCentreX.Get());
-    EmuPpuRegisters.centreY = static_cast<int16_t>(kEndCentreY.Get());
+    EmuPpuRegisters.centreX = static_cast<int16_t>(kEndFloorScrollX.Get());
+    EmuPpuRegisters.centreY = static_cast<int16_t>(kEndFloorScrollY.Get());
     EmuSetA(0);
 }
 
@@ -126,24 +124,24 @@ void EndSetupFloorView() {
 }
 
 void EndResetFloorCamera() {
-    kEndCentreX.Set(0x100);
-    kEndCentreY.Set(0x80);
-    kCentreX.Set(0x80);
-    kCentreY.Set(0);
+    kEndFloorScrollX.Set(0x100);
+    kEndFloorScrollY.Set(0x80);
+    kEndFloorCentreX.Set(0x80);
+    kEndFloorCentreY.Set(0);
     kSlope.Set(0);
     kScale.Set(0x100);
     kAngle.Set(0);
 }
 
 void EndWrapFloorScroll() {
-    kEndCentreX.Set(kEndCentreX.Get() & kScrollMask);
-    kEndCentreY.Set(kEndCentreY.Get() & kScrollMask);
+    kEndFloorScrollX.Set(kEndFloorScrollX.Get() & kScrollMask);
+    kEndFloorScrollY.Set(kEndFloorScrollY.Get() & kScrollMask);
 }
 
 void EndScrollFloorLeft() {
-    kCentreX.Set(kCentreX.Get() - 1);
-    kEndCentreX.Set(kEndCentreX.Get() - 1);
-    const EmuWord words[] = {kCentreX, kCentreY, kEndCentreX, kEndCentreY};
+    kEndFloorCentreX.Set(kEndFloorCentreX.Get() - 1);
+    kEndFloorScrollX.Set(kEndFloorScrollX.Get() - 1);
+    const EmuWord words[] = {kEndFloorCentreX, kEndFloorCentreY, kEndFloorScrollX, kEndFloorScrollY};
     for (uint32_t i = 0; i < 4; ++i) EmuMapWrite16(kCloudLineWords[i], words[i].Get());
 }
 

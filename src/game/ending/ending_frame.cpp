@@ -6,8 +6,6 @@
 #include "game/demos/demo_frame.h"
 #include "game/ending/ending_display.h"
 #include "game/ending/scene_registers.h"
-#include "game/ending/wram.h"
-#include "game/events/wram.h"
 #include "game/field/field_game.h"
 #include "machine/cpu_ops.h"
 #include "machine/display_regs.h"
@@ -16,6 +14,8 @@
 #include "machine/screen_setup.h"
 #include "machine/vblank.h"
 #include "machine/wram.h"
+#include "wram/ending.h"
+#include "wram/events.h"
 
 using namespace wram::end;
 

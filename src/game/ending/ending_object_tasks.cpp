@@ -7,9 +7,9 @@
 #include "game/ending/ending_scene_graphics.h"
 #include "game/ending/ending_tasks.h"
 #include "game/ending/ending_utility.h"
-#include "game/ending/wram.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
+#include "wram/ending.h"
 
 using namespace wram::end;
 

@@ -6,10 +6,10 @@
 #include "game/ending/ending_palette_fades.h"
 #include "game/ending/ending_tasks.h"
 #include "game/ending/ending_utility.h"
-#include "game/ending/wram.h"
 #include "machine/bank.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
+#include "wram/ending.h"
 
 using namespace wram::end;
 

@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "game/ending/ending_draw.h"
-#include "game/ending/wram.h"
 #include "machine/memory_map.h"
 #include "render/char_sheets.h"
 #include "render/quads.h"
+#include "wram/ending.h"
 
 namespace {
 

@@ -9,8 +9,6 @@
 #include "game/ending/ending_tasks.h"
 #include "game/ending/ending_utility.h"
 #include "game/ending/scene_registers.h"
-#include "game/ending/wram.h"
-#include "game/events/wram.h"
 #include "game/field/field_game.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
@@ -24,6 +22,8 @@
 #include "render/scanline_layers.h"
 #include "render/texture_slots.h"
 #include "screens/staffroll_flash.h"
+#include "wram/ending.h"
+#include "wram/events.h"
 
 using namespace wram::end;
 

@@ -4,12 +4,12 @@
 #include "game/battle_display/battle_animation_scripts.h"
 #include "game/ending/ending_backdrop.h"
 #include "game/ending/scene_registers.h"
-#include "game/ending/wram.h"
-#include "game/events/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/screen_setup.h"
+#include "wram/ending.h"
+#include "wram/events.h"
 
 using namespace wram::end;
 

@@ -10,10 +10,10 @@
 #include "game/ending/ending_task_kinds.h"
 #include "game/ending/ending_tasks.h"
 #include "game/ending/ending_utility.h"
-#include "game/ending/wram.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/scene_floor.h"
+#include "wram/ending.h"
 
 using namespace wram::end;
 

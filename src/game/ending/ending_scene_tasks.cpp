@@ -7,12 +7,12 @@
 #include "game/ending/ending_task_kinds.h"
 #include "game/ending/ending_tasks.h"
 #include "game/ending/scene_registers.h"
-#include "game/ending/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/screen_setup.h"
 #include "machine/wram.h"
+#include "wram/ending.h"
 
 using namespace wram::end;
 

@@ -17,7 +17,6 @@
 #include "game/ending/ending_tasks.h"
 #include "game/ending/ending_utility.h"
 #include "game/ending/scene_registers.h"
-#include "game/ending/wram.h"
 #include "machine/cpu_state.h"
 #include "machine/line_tables.h"
 #include "machine/memory_map.h"
@@ -26,6 +25,7 @@
 #include "render/ending_fog.h"
 #include "render/field_sprites.h"
 #include "screens/staffroll_flash.h"
+#include "wram/ending.h"
 
 using namespace wram::end;
 
@@ -36,8 +36,6 @@ constexpr uint16_t kShotTaskTag = 0x5407;
 
 constexpr uint32_t kObjectBank = 0xF0;
 
-constexpr EmuWord kCentreX{kEmuEndingScrollWords};
-constexpr EmuWord kCentreY{kEmuEndingScrollWords + 2};
 constexpr EmuWord kDriftRegister{kEmuEndingScrollWords + 6};
 constexpr EmuWord kCreditScroll{kEmuEndingScrollWords + 10};
 constexpr EmuWord kAngle{kEmuEndingFloorAngle};
@@ -115,10 +113,10 @@ void CloudAirship() {
     for (const auto& d : kCloudLineData) EmuMapWrite16(d[0], d[1]);
     kSlope.Set(1);
     kScale.Set(0x2000);
-    kEndCentreX.Set(0x100);
-    kEndCentreY.Set(785);
-    kCentreX.Set(128);
-    kCentreY.Set(657);
+    kEndFloorScrollX.Set(0x100);
+    kEndFloorScrollY.Set(785);
+    kEndFloorCentreX.Set(128);
+    kEndFloorCentreY.Set(657);
     Project();
     kEndSceneClock.Set(0);
     Create(2, &EndIdleTask);
@@ -298,10 +296,10 @@ void AirshipShot() {
     EndLoadSkyPalettes();
     kEndMatrixA.Set(1);
     kEndMatrixD.Set(1);
-    kEndCentreX.Set(8);
-    kEndCentreY.Set(24);
-    kCentreX.Set(0xFFD8);
-    kCentreY.Set(0xFFD0);
+    kEndFloorScrollX.Set(8);
+    kEndFloorScrollY.Set(24);
+    kEndFloorCentreX.Set(0xFFD8);
+    kEndFloorCentreY.Set(0xFFD0);
     Create(0, &EndZoomOutTask);
     kEndSceneIndex.Set(kEndSceneIndex.Get() + 1);
     kEndSceneWait.Set(150);
@@ -346,8 +344,8 @@ void ShotOpen() {
 
 void RunOpener(const Opener& o) {
     UiStaffrollFlashOpen(o.flash, o.character);
-    if (o.scene == 50) kCentreX.Set(0xFFB8);
-    if (o.scene == 100) kCentreX.Set(0xFFE0);
+    if (o.scene == 50) kEndFloorCentreX.Set(0xFFB8);
+    if (o.scene == 100) kEndFloorCentreX.Set(0xFFE0);
     if (o.scene == 130) {
         EndSetPaletteRow(10, EndBlackRowBank(), EndBlackRow());
         EndFadeRowToward(10, kObjectBank, 0x0F61, 2);

@@ -6,12 +6,12 @@
 
 #include "game/ending/ending_frame.h"
 #include "game/ending/scene_registers.h"
-#include "game/ending/wram.h"
-#include "game/events/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/dma.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
+#include "wram/ending.h"
+#include "wram/events.h"
 
 using namespace wram::end;
 
@@ -45,7 +45,7 @@ void EndResetWork() {
 }
 
 void EndInitWorkVariables() {
-    for (EmuWord w : {kEndCentreX, kEndCentreY, kEndMatrixA, kEndMatrixB, kEndMatrixC, kEndMatrixD}) w.Set(0);
+    for (EmuWord w : {kEndFloorScrollX, kEndFloorScrollY, kEndMatrixA, kEndMatrixB, kEndMatrixC, kEndMatrixD}) w.Set(0);
     for (uint32_t pad : {0x02000006u, 0x02000008u, 0x0200000Au, 0x0200000Cu, 0x02000097u, 0x0200022Bu})
         EmuMapWrite16(pad, 0);
     for (uint32_t byte : {0x02000043u, 0x02000026u, 0x02000025u, 0x020000B4u, 0x02000028u, 0x02000029u, 0x02000046u,

@@ -12,12 +12,12 @@
 #include "game/ending/ending_scene_tasks.h"
 #include "game/ending/ending_tasks.h"
 #include "game/ending/scene_registers.h"
-#include "game/ending/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/screen_setup.h"
 #include "machine/wram.h"
+#include "wram/ending.h"
 
 using namespace wram::end;
 
@@ -55,8 +55,6 @@ constexpr EmuByte kPairColumnB{0x02000054};
 constexpr EmuWord kAngle{kEmuEndingFloorAngle};
 constexpr EmuWord kScale{kEmuEndingFloorScale};
 constexpr EmuWord kSlope{kEmuEndingFloorSlope};
-constexpr EmuWord kCentreX{kEmuEndingScrollWords};
-constexpr EmuWord kCentreY{kEmuEndingScrollWords + 2};
 constexpr EmuByte kDriftRegister{kEmuEndingScrollWords + 6};
 
 constexpr EndPictureHookEntry kBobberPictures[] = {
@@ -412,10 +410,10 @@ void EndCameraDriverTask() {
         uint32_t bit;
         EmuWord scroll, centre;
         uint32_t delta;
-    } moves[] = {{0x08, kEndCentreY, kCentreY, 0xFFFF},
-                 {0x04, kEndCentreY, kCentreY, 1},
-                 {0x02, kEndCentreX, kCentreX, 0xFFFF},
-                 {0x01, kEndCentreX, kCentreX, 1}};
+    } moves[] = {{0x08, kEndFloorScrollY, kEndFloorCentreY, 0xFFFF},
+                 {0x04, kEndFloorScrollY, kEndFloorCentreY, 1},
+                 {0x02, kEndFloorScrollX, kEndFloorCentreX, 0xFFFF},
+                 {0x01, kEndFloorScrollX, kEndFloorCentreX, 1}};
     for (const auto& m : moves) {
         if ((high & m.bit) == 0) continue;
         AddTo(m.scroll, m.delta);
@@ -433,8 +431,8 @@ void EndFloorDriftTask() {
     const uint32_t tick = kEndTick.Get();
     if ((tick & 0x7F) == 0) kDriftRegister.Set(kDriftRegister.Get() + 1);
     if ((tick & 0x01) == 0) {
-        AddTo(kEndCentreY, 0xFFFF);
-        AddTo(kCentreY, 0xFFFF);
+        AddTo(kEndFloorScrollY, 0xFFFF);
+        AddTo(kEndFloorCentreY, 0xFFFF);
     }
     Stay();
 }

@@ -5,10 +5,10 @@
 
 #include "game/ending/scene_registers.h"
 #include "game/ending/scene_task_engine.h"
-#include "game/ending/wram.h"
-#include "game/events/wram.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
+#include "wram/ending.h"
+#include "wram/events.h"
 
 using namespace wram::end;
 

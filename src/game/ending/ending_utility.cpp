@@ -12,8 +12,6 @@
 #include "game/ending/ending_task_kinds.h"
 #include "game/ending/ending_tasks.h"
 #include "game/ending/scene_registers.h"
-#include "game/ending/wram.h"
-#include "game/events/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/dma.h"
@@ -21,6 +19,8 @@
 #include "machine/native_params.h"
 #include "machine/wram.h"
 #include "native/field_mode.h"
+#include "wram/ending.h"
+#include "wram/events.h"
 
 using namespace wram::end;
 

@@ -7,9 +7,9 @@
 
 #include "game/ending/scene_registers.h"
 #include "game/ending/ending_tasks.h"
-#include "game/ending/wram.h"
-#include "game/events/wram.h"
 #include "machine/cpu_ops.h"
+#include "wram/ending.h"
+#include "wram/events.h"
 
 using wram::scene::kSceneSpriteHighTable;
 using wram::scene::kSceneSpriteTable;

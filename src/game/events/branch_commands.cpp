@@ -11,7 +11,6 @@
 #include "game/events/event_script.h"
 #include "game/events/flow_commands.h"
 #include "game/events/touch_rules.h"
-#include "game/events/wram.h"
 #include "game/field/field_game.h"
 #include "game/worldmap/worldmap_draw.h"
 #include "machine/cpu_ops.h"
@@ -21,6 +20,7 @@
 #include "render/mosaic.h"
 #include "render/sheet_upload.h"
 #include "screens/field_overlays.h"
+#include "wram/events.h"
 
 namespace {
 

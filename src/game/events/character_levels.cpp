@@ -4,8 +4,8 @@
 #include "game/events/character_levels.h"
 
 #include "game/events/event_script.h"
-#include "game/events/wram.h"
 #include "machine/cpu_ops.h"
+#include "wram/events.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include "game/events/command_end.h"
 #include "game/events/event_services.h"
-#include "game/events/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
+#include "wram/events.h"
 
 namespace evtcmd {
 

@@ -1,16 +1,16 @@
 // A character's current MP (0x8C) and the return of all its equipment and its phantom
 // beast to the inventory (0x8D).
 #include "game/battle/battle_rules.h"
-#include "game/battle/wram.h"
 #include "game/events/command_operands.h"
 #include "game/events/character_commands.h"
 #include "game/events/character_levels.h"
 #include "game/events/event_script.h"
 #include "game/events/event_services.h"
-#include "game/events/wram.h"
 #include "game/field/field_game.h"
 #include "machine/cpu_ops.h"
 #include "machine/item_scratch.h"
+#include "wram/battle.h"
+#include "wram/events.h"
 
 namespace {
 

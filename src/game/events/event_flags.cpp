@@ -2,8 +2,8 @@
 #include "game/events/event_flags.h"
 
 #include "game/events/leader_flags.h"
-#include "game/events/wram.h"
 #include "machine/cpu_ops.h"
+#include "wram/events.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include "game/events/flow_commands.h"
 #include "game/events/leader_flags.h"
 #include "game/events/touch_rules.h"
-#include "game/events/wram.h"
 #include "game/objects/party_objects.h"
 #include "machine/bank.h"
 #include "machine/cpu_ops.h"
@@ -16,6 +15,7 @@
 #include "machine/port_bridges.h"
 #include "machine/ui_bridges.h"
 #include "screens/field_overlays.h"
+#include "wram/events.h"
 
 namespace {
 

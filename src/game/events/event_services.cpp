@@ -4,12 +4,12 @@
 #include "game/battle/item_inventory.h"
 #include "game/events/event_script.h"
 #include "game/events/flow_commands.h"
-#include "game/events/wram.h"
 #include "game/field/field_game.h"
 #include "host/save_packing.h"
 #include "machine/cpu_ops.h"
 #include "machine/dma.h"
 #include "native/field_mode.h"
+#include "wram/events.h"
 
 namespace {
 

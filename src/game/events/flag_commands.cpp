@@ -4,9 +4,9 @@
 
 #include "game/events/event_flags.h"
 #include "game/events/event_script.h"
-#include "game/events/wram.h"
 #include "machine/cpu_ops.h"
 #include "screens/staffroll_flash.h"
+#include "wram/events.h"
 
 namespace {
 

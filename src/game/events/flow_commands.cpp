@@ -5,10 +5,10 @@
 #include "game/events/command_operands.h"
 #include "game/events/event_flags.h"
 #include "game/events/event_script.h"
-#include "game/events/wram.h"
 #include "game/field/field_game.h"
 #include "machine/cpu_ops.h"
 #include "machine/port_bridges.h"
+#include "wram/events.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include "game/events/command_operands.h"
 #include "game/events/item_commands.h"
 
-#include "game/battle/wram.h"
 #include "game/events/event_script.h"
 #include "game/events/event_services.h"
-#include "game/events/wram.h"
 #include "game/field/field_game.h"
 #include "machine/cpu_ops.h"
 #include "machine/item_scratch.h"
+#include "wram/battle.h"
+#include "wram/events.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "game/events/wram.h"
 #include "machine/cpu_ops.h"
 #include "native/field_mode.h"
+#include "wram/events.h"
 
 namespace evt {
 

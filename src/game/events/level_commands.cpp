@@ -7,13 +7,13 @@
 #include "game/events/event_flags.h"
 #include "game/events/event_script.h"
 #include "game/events/event_services.h"
-#include "game/events/wram.h"
 #include "game/field/field_game.h"
 #include "game/objects/object_record.h"
 #include "game/objects/party_objects.h"
 #include "host/param_record.h"
 #include "machine/cpu_ops.h"
 #include "machine/port_bridges.h"
+#include "wram/events.h"
 
 namespace {
 

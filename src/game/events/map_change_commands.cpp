@@ -5,7 +5,6 @@
 #include "game/events/event_flags.h"
 #include "game/events/event_script.h"
 #include "game/events/handoff_commands.h"
-#include "game/events/wram.h"
 #include "game/field/field_game.h"
 #include "game/worldmap/scene_programs.h"
 #include "game/worldmap/worldmap_draw.h"
@@ -15,7 +14,8 @@
 #include "screens/field_overlays.h"
 #include "screens/field_win.h"
 #include "machine/dma.h"
-#include "sound/wram.h"
+#include "wram/events.h"
+#include "wram/sound.h"
 
 namespace {
 

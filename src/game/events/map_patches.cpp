@@ -6,7 +6,7 @@
 #include "machine/dma.h"
 #include "machine/memory_map.h"
 #include "render/bg_layers.h"
-#include "sound/wram.h"
+#include "wram/sound.h"
 
 namespace {
 

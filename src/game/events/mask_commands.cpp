@@ -4,9 +4,9 @@
 #include "game/events/mask_commands.h"
 
 #include "game/events/command_operands.h"
-#include "game/events/wram.h"
-#include "game/field/wram.h"
 #include "machine/cpu_ops.h"
+#include "wram/events.h"
+#include "wram/field.h"
 
 namespace {
 

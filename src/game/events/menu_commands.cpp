@@ -3,12 +3,12 @@
 #include "game/events/command_operands.h"
 #include "game/events/event_services.h"
 #include "game/events/handoff_commands.h"
-#include "game/events/wram.h"
 #include "game/field/field_game.h"
 #include "game/objects/party_objects.h"
 #include "machine/cpu_ops.h"
 #include "screens/field_overlays.h"
-#include "sound/wram.h"
+#include "wram/events.h"
+#include "wram/sound.h"
 
 namespace {
 

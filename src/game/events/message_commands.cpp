@@ -5,11 +5,11 @@
 #include "game/events/event_services.h"
 #include "game/events/flow_commands.h"
 #include "game/events/handoff_commands.h"
-#include "game/events/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/port_bridges.h"
 #include "screens/field_overlays.h"
 #include "ui/ui_mgr.h"
+#include "wram/events.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 // palette command also hands the renderer a record of what it did.
 #include "game/events/command_operands.h"
 #include "game/events/palette_commands.h"
-#include "game/events/wram.h"
-#include "game/field/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/dma.h"
 #include "machine/port_bridges.h"
 #include "render/blend.h"
 #include "render/field_picture.h"
 #include "render/palette_queue.h"
+#include "wram/events.h"
+#include "wram/field.h"
 
 namespace {
 

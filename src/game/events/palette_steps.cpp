@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "game/events/palette_commands.h"
-#include "game/events/wram.h"
-#include "game/field/wram.h"
 #include "machine/cpu_ops.h"
+#include "wram/events.h"
+#include "wram/field.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include "game/events/character_commands.h"
 #include "game/events/event_script.h"
 #include "game/events/event_services.h"
-#include "game/events/wram.h"
 #include "game/field/field_game.h"
 #include "game/objects/object_record.h"
 #include "machine/cpu_ops.h"
 #include "render/sheet_upload.h"
+#include "wram/events.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include "game/events/event_services.h"
 #include "game/events/handoff_commands.h"
 #include "game/events/sound_commands.h"
-#include "game/events/wram.h"
 #include "game/field/field_game.h"
 #include "game/worldmap/worldmap_draw.h"
 #include "host/save_packing.h"
@@ -20,6 +19,7 @@
 #include "render/palette_effects.h"
 #include "render/sheet_upload.h"
 #include "screens/field_overlays.h"
+#include "wram/events.h"
 
 namespace {
 

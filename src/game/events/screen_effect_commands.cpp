@@ -3,13 +3,13 @@
 // and the circle mask (0x63).
 #include "game/events/command_operands.h"
 #include "game/events/palette_commands.h"
-#include "game/events/wram.h"
-#include "game/field/wram.h"
 #include "machine/cpu_ops.h"
 #include "native/field_mode.h"
 #include "render/event_effects.h"
 #include "render/fade_controls.h"
 #include "render/mosaic.h"
+#include "wram/events.h"
+#include "wram/field.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The scripted battle set-up that the event battle commands share.
 #include "game/events/handoff_commands.h"
-#include "game/events/wram.h"
 #include "game/field/field_game.h"
 #include "machine/cpu_ops.h"
 #include "screens/field_overlays.h"
-#include "sound/wram.h"
+#include "wram/events.h"
+#include "wram/sound.h"
 
 namespace {
 constexpr uint32_t kMapValue = 0x3F;     // argument 2's bits 0-5: take the map's battle background

@@ -4,13 +4,13 @@
 #include "game/events/sound_commands.h"
 
 #include "game/events/command_operands.h"
-#include "game/events/wram.h"
 #include "game/field/field_game.h"
 #include "machine/cpu_ops.h"
 #include "machine/dma.h"
 #include "machine/port_bridges.h"
 #include "sound/sound_bridge.h"
-#include "sound/wram.h"
+#include "wram/events.h"
+#include "wram/sound.h"
 
 extern "C" {
 uint16_t PortSceneWaitCode = kEvtNoSceneWaitCode;

@@ -5,13 +5,13 @@
 #include "game/events/tile_commands.h"
 
 #include "game/events/event_script.h"
-#include "game/events/wram.h"
 #include "game/field/field_game.h"
-#include "game/field/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/sprite_table.h"
 #include "native/field_mode.h"
-#include "render/wram.h"
+#include "wram/events.h"
+#include "wram/field.h"
+#include "wram/render.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include "game/events/event_script.h"
 #include "game/events/event_services.h"
 #include "game/events/handoff_commands.h"
-#include "game/events/wram.h"
 #include "game/field/field_game.h"
 #include "host/param_record.h"
 #include "host/save_packing.h"
@@ -17,6 +16,7 @@
 #include "render/fade_controls.h"
 #include "sound/sound_bridge.h"
 #include "ui/ui_mgr.h"
+#include "wram/events.h"
 
 extern "C" {
 // The title-shown flag: 0 after a reset and after an event restart (the top loop clears

@@ -8,9 +8,9 @@
 #include <initializer_list>
 
 #include "game/events/event_script.h"
-#include "game/events/wram.h"
 #include "machine/port_bridges.h"
 #include "screens/field_overlays.h"
+#include "wram/events.h"
 
 extern "C" {
 int32_t VirtualPadReleasePending = 0;

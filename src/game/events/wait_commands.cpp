@@ -6,9 +6,9 @@
 #include "game/events/wait_commands.h"
 
 #include "game/events/event_script.h"
-#include "game/events/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/port_bridges.h"
+#include "wram/events.h"
 
 namespace {
 

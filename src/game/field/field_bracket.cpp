@@ -3,9 +3,7 @@
 #include "game/battle/battle_flow.h"
 #include "game/field/field_events.h"
 #include "game/field/field_game.h"
-#include "game/field/wram.h"
 #include "game/worldmap/worldmap_draw.h"
-#include "host/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/dma.h"
@@ -15,6 +13,8 @@
 #include "render/sheet_upload.h"
 #include "render/world_scene.h"
 #include "sound/sound_bridge.h"
+#include "wram/field.h"
+#include "wram/host.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The game's reading of its pads: the raw pad word mapped through the player's button
 // map into the held and pressed words, and in battle the auto-repeat of held buttons.
 #include "game/field/field_game.h"
-#include "game/field/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
+#include "wram/field.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-#include "game/events/wram.h"  // the interpreter's call stack and wait state
-#include "game/field/wram.h"
 #include "machine/bank.h"
 #include "machine/cpu_state.h"
+#include "wram/events.h"  // the interpreter's call stack and wait state
+#include "wram/field.h"
 
 namespace fld {
 

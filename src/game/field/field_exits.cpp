@@ -5,11 +5,11 @@
 #include <cstdint>
 
 #include "game/field/field_game.h"
-#include "game/field/wram.h"
 #include "host/param_record.h"
 #include "machine/bank.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
+#include "wram/field.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // tile animation and the transfers, pad read, play-time tick and frame counters after it.
 #include "game/field/field_game.h"
 #include "game/field/field_regs.h"
-#include "game/field/wram.h"
 #include "game/maps/map_loading.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "native/field_mode.h"
 #include "render/event_effects.h"
+#include "wram/field.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <cstdio>
 
 #include "game/field/field_game.h"
-#include "game/field/wram.h"
 #include "host/save_packing.h"
 #include "machine/bank.h"
 #include "menus/menu_entry.h"
 #include "screens/field_overlays.h"
+#include "wram/field.h"
 
 extern "C" {
 uint8_t FldIconHoldFrames = 0;

@@ -1,11 +1,11 @@
 // The rules the field applies to the inventory and to the character records.
 #include "game/battle/battle_rules.h"
 #include "game/field/field_game.h"
-#include "game/field/wram.h"
-#include "host/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/item_scratch.h"
 #include "screens/field_overlays.h"
+#include "wram/field.h"
+#include "wram/host.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // 2 KB work-RAM image, eight map rows a frame, and the native tile map transfer copies the
 // finished image. The refresh state byte drives it: 4 first half, 3 second half, 2 done,
 // 5 held by an event.
-#include "game/events/wram.h"
 #include "game/field/field_game.h"
 #include "game/field/field_layers.h"
-#include "game/field/wram.h"
 #include "machine/cpu_ops.h"
+#include "wram/events.h"
+#include "wram/field.h"
 
 namespace {
 

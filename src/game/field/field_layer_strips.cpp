@@ -2,13 +2,13 @@
 // 16 cells that come into view are composed into two tile columns or two tile rows in work
 // RAM, with their VRAM word addresses, and the native transfer copies them into the
 // layer's 32 x 32-tile map. The scheduler runs at most four builders a frame.
-#include "game/events/wram.h"
 #include "game/field/field_game.h"
 #include "game/field/field_layers.h"
-#include "game/field/wram.h"
 #include "machine/bank.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
+#include "wram/events.h"
+#include "wram/field.h"
 
 namespace fld {
 

@@ -2,7 +2,6 @@
 // what some menus ask for on the way.
 #include "game/field/field_events.h"
 #include "game/field/field_game.h"
-#include "game/field/wram.h"
 #include "host/save_image.h"
 #include "host/save_packing.h"
 #include "machine/cpu_ops.h"
@@ -11,6 +10,7 @@
 #include "native/field_mode.h"
 #include "screens/field_overlays.h"
 #include "ui/ui_mgr.h"
+#include "wram/field.h"
 
 namespace {
 

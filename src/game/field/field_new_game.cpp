@@ -1,15 +1,15 @@
 // The game state of a new game and after a game load, and the event start with which
 // the field hands the next frame to an event script.
-#include "game/events/wram.h"
 #include "game/field/field_events.h"
 #include "game/field/field_game.h"
-#include "game/field/wram.h"
 #include "game/objects/party_objects.h"
 #include "host/save_packing.h"
-#include "host/wram.h"
 #include "machine/cpu_state.h"
 #include "machine/window_colours.h"
 #include "menus/menu_config.h"
+#include "wram/events.h"
+#include "wram/field.h"
+#include "wram/host.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "game/field/field_game.h"
-#include "game/events/wram.h"
-#include "game/field/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/dma.h"
+#include "wram/events.h"
+#include "wram/field.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The characters as field objects and as game state: copies between the two, the resets
 // of a new game, the object offset table, and the party-change button.
 #include "game/field/field_game.h"
-#include "game/events/wram.h"
-#include "game/field/wram.h"
 #include "game/objects/party_objects.h"
 #include "machine/bank.h"
 #include "machine/cpu_ops.h"
 #include "machine/dma.h"
 #include "screens/field_overlays.h"
+#include "wram/events.h"
+#include "wram/field.h"
 
 namespace {
 

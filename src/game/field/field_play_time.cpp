@@ -1,8 +1,8 @@
 // The play-time clock: hours, minutes, seconds and frames at 60 frames a second, stopping
 // at 99:59:00.
 #include "game/field/field_game.h"
-#include "game/field/wram.h"
 #include "machine/cpu_ops.h"
+#include "wram/field.h"
 
 namespace {
 constexpr uint8_t kFramesPerSecond = 60;

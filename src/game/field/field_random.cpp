@@ -1,11 +1,11 @@
 // The field's random sources, the random-encounter check and the event start.
 #include "game/battle/battle_rules.h"
 #include "game/field/field_game.h"
-#include "game/field/wram.h"
 #include "machine/bank.h"
 #include "machine/cpu_ops.h"
 #include "render/battle_state.h"
-#include "sound/wram.h"
+#include "wram/field.h"
+#include "wram/sound.h"
 
 namespace {
 

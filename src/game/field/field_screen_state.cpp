@@ -2,8 +2,6 @@
 // entry tile, window colours and the message window, the colour-maths fade, the poison
 // flash, and the LZSS call of translated code.
 #include "game/field/field_game.h"
-#include "game/events/wram.h"
-#include "game/field/wram.h"
 #include "game/objects/object_motion.h"
 #include "machine/cpu_ops.h"
 #include "machine/ui_bridges.h"
@@ -12,6 +10,8 @@
 #include "render/mosaic.h"
 #include "render/sheet_upload.h"
 #include "screens/field_win.h"
+#include "wram/events.h"
+#include "wram/field.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Per-frame movement of the field picture: layer scrolling with its tile crossings, the
 // screen shake, and the four map sprites.
 #include "game/field/field_game.h"
-#include "game/field/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/dma.h"
 #include "render/screen_offsets.h"
-#include "render/wram.h"
+#include "wram/field.h"
+#include "wram/render.h"
 
 namespace {
 

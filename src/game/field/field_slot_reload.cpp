@@ -3,10 +3,10 @@
 // level and experience back, with the HP and MP that the levels gained are worth.
 #include "game/events/character_levels.h"
 #include "game/field/field_game.h"
-#include "game/field/wram.h"
-#include "host/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
+#include "wram/field.h"
+#include "wram/host.h"
 
 namespace {
 

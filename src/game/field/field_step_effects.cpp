@@ -1,12 +1,12 @@
 // What every step of the party does to its members (healing equipment, poison), and the
 // field's sound effect.
 #include "game/field/field_game.h"
-#include "game/field/wram.h"
-#include "host/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/dma.h"
 #include "render/mosaic.h"
-#include "sound/wram.h"
+#include "wram/field.h"
+#include "wram/host.h"
+#include "wram/sound.h"
 
 namespace {
 

@@ -9,10 +9,8 @@
 
 #include "game/events/event_script.h"
 #include "game/events/handoff_commands.h"
-#include "game/events/wram.h"
 #include "game/field/field_events.h"
 #include "game/field/field_game.h"
-#include "game/field/wram.h"
 #include "game/maps/map_loading.h"
 #include "game/objects/party_objects.h"
 #include "host/app.h"
@@ -27,6 +25,8 @@
 #include "render/world_scene.h"
 #include "screens/field_overlays.h"
 #include "ui/ui_mgr.h"
+#include "wram/events.h"
+#include "wram/field.h"
 
 extern "C" {
 uint8_t FldSoftResetArmed = 0;

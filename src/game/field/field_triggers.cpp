@@ -6,10 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "game/events/wram.h"
 #include "game/field/field_events.h"
 #include "game/field/field_game.h"
-#include "game/field/wram.h"
 #include "host/frame.h"
 #include "machine/bios.h"
 #include "machine/cpu_ops.h"
@@ -19,6 +17,8 @@
 #include "native/field_mode.h"
 #include "render/mosaic.h"
 #include "screens/field_overlays.h"
+#include "wram/events.h"
+#include "wram/field.h"
 
 namespace {
 

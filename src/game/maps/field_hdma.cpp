@@ -4,14 +4,15 @@
 // The channels are programmed, never enabled here.
 #include <cstdint>
 
-#include "game/field/wram.h"
 #include "game/maps/map_loading.h"
-#include "game/maps/wram.h"
 #include "machine/cpu_state.h"
 #include "machine/dma.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
-#include "native/wram.h"
+#include "native/field_mode.h"
+#include "wram/field.h"
+#include "wram/maps.h"
+#include "wram/native.h"
 
 namespace {
 

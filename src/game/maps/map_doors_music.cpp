@@ -3,19 +3,19 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/events/wram.h"
 #include "game/field/field_game.h"
-#include "game/field/wram.h"
 #include "game/maps/map_loading.h"
-#include "game/maps/wram.h"
-#include "game/objects/wram.h"
 #include "machine/bank.h"
 #include "machine/cpu_state.h"
 #include "machine/dma.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "render/bg_layers.h"
-#include "sound/wram.h"
+#include "wram/events.h"
+#include "wram/field.h"
+#include "wram/maps.h"
+#include "wram/objects.h"
+#include "wram/sound.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "game/maps/map_loading.h"
-#include "game/maps/wram.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "render/bg_layers.h"
@@ -12,7 +11,8 @@
 #include "render/field_sprites.h"
 #include "render/palette_effects.h"
 #include "render/texture_slots.h"
-#include "render/wram.h"
+#include "wram/maps.h"
+#include "wram/render.h"
 
 namespace {
 

@@ -4,15 +4,15 @@
 #include <bitset>
 #include <cstdio>
 
-#include "game/events/wram.h"
-#include "game/field/wram.h"
 #include "game/maps/map_loading.h"
 #include "game/maps/map_transfers.h"
-#include "game/maps/wram.h"
 #include "machine/memory_map.h"
 #include "machine/ui_bridges.h"
 #include "machine/wram.h"
 #include "native/field_mode.h"
+#include "wram/events.h"
+#include "wram/field.h"
+#include "wram/maps.h"
 
 namespace {
 

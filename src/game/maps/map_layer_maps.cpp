@@ -4,9 +4,7 @@
 #include <cstdio>
 
 #include "game/field/field_game.h"
-#include "game/field/wram.h"
 #include "game/maps/map_loading.h"
-#include "game/maps/wram.h"
 #include "machine/bank.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
@@ -15,7 +13,9 @@
 #include "machine/native_params.h"
 #include "machine/wram.h"
 #include "native/field_mode.h"
-#include "render/wram.h"
+#include "wram/field.h"
+#include "wram/maps.h"
+#include "wram/render.h"
 
 namespace {
 

@@ -4,18 +4,18 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "game/events/wram.h"
 #include "game/field/field_game.h"
-#include "game/field/wram.h"
 #include "game/maps/map_loading.h"
 #include "game/maps/map_transfers.h"
-#include "game/maps/wram.h"
 #include "game/objects/treasure_records.h"
 #include "machine/display_regs.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "native/field_mode.h"
 #include "render/bg_layers.h"
+#include "wram/events.h"
+#include "wram/field.h"
+#include "wram/maps.h"
 
 namespace {
 

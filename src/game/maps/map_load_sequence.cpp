@@ -6,16 +6,11 @@
 
 #include "game/events/event_flags.h"
 #include "game/events/event_script.h"
-#include "game/events/wram.h"
 #include "game/field/field_game.h"
-#include "game/field/wram.h"
 #include "game/maps/map_loading.h"
-#include "game/maps/wram.h"
 #include "game/objects/leader_steps.h"
 #include "game/objects/object_record.h"
 #include "game/objects/party_objects.h"
-#include "game/objects/wram.h"
-#include "native/wram.h"
 #include "host/display.h"
 #include "host/save_packing.h"
 #include "host/virtual_pad.h"
@@ -35,6 +30,11 @@
 #include "render/field_picture.h"
 #include "render/bg_layers.h"
 #include "sound/sound_bridge.h"
+#include "wram/events.h"
+#include "wram/field.h"
+#include "wram/maps.h"
+#include "wram/native.h"
+#include "wram/objects.h"
 
 namespace {
 

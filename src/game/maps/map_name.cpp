@@ -2,14 +2,14 @@
 // taken asked for it. Opening the window points entries 1-4 of seven of the field's line
 // tables at the window's line data, keeping the old pointers for the close.
 #include "game/field/field_game.h"
-#include "game/events/wram.h"
-#include "game/field/wram.h"
 #include "game/maps/map_loading.h"
-#include "game/maps/wram.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/ui_bridges.h"
 #include "native/field_mode.h"
+#include "wram/events.h"
+#include "wram/field.h"
+#include "wram/maps.h"
 
 namespace {
 

@@ -6,12 +6,8 @@
 // 0x8000-0x9FFF are the object VRAM window, so every transfer here lands in object VRAM.
 #include <cstdio>
 
-#include "game/events/wram.h"
-#include "game/field/wram.h"
 #include "game/maps/map_loading.h"
-#include "game/maps/wram.h"
 #include "game/objects/object_record.h"
-#include "game/objects/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/dma.h"
@@ -19,7 +15,11 @@
 #include "machine/wram.h"
 #include "native/field_display.h"
 #include "native/field_mode.h"
-#include "render/wram.h"
+#include "wram/events.h"
+#include "wram/field.h"
+#include "wram/maps.h"
+#include "wram/objects.h"
+#include "wram/render.h"
 
 namespace {
 

@@ -4,11 +4,8 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "game/events/wram.h"
 #include "game/field/field_game.h"
-#include "game/field/wram.h"
 #include "game/maps/map_loading.h"
-#include "game/maps/wram.h"
 #include "game/objects/object_pass.h"
 #include "game/objects/object_record.h"
 #include "game/objects/party_objects.h"
@@ -20,6 +17,9 @@
 #include "native/field_mode.h"
 #include "render/char_sheets.h"
 #include "render/texture_slots.h"
+#include "wram/events.h"
+#include "wram/field.h"
+#include "wram/maps.h"
 
 namespace {
 

@@ -4,10 +4,7 @@
 // one-colour 16 x 16 overlay sprites drawn into object tiles 0xC0-0xFF.
 #include <cstdio>
 
-#include "game/events/wram.h"
-#include "game/field/wram.h"
 #include "game/maps/map_loading.h"
-#include "game/maps/wram.h"
 #include "machine/bank.h"
 #include "machine/bios.h"
 #include "machine/cpu_ops.h"
@@ -17,7 +14,10 @@
 #include "machine/native_params.h"
 #include "machine/screen_setup.h"
 #include "machine/wram.h"
-#include "render/wram.h"
+#include "wram/events.h"
+#include "wram/field.h"
+#include "wram/maps.h"
+#include "wram/render.h"
 
 namespace {
 

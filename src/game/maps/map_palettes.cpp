@@ -4,15 +4,15 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/field/wram.h"
 #include "game/maps/map_loading.h"
 #include "game/maps/map_transfers.h"
-#include "game/maps/wram.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "native/field_mode.h"
 #include "render/char_sheets.h"
 #include "render/sheet_upload.h"
+#include "wram/field.h"
+#include "wram/maps.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 // Where the playable characters stand when a map is entered, the leader's facing, motion
 // and sprite priority, and the object slot list.
-#include "game/events/wram.h"
-#include "game/field/wram.h"
 #include "game/maps/map_loading.h"
 #include "game/objects/leader_steps.h"
 #include "game/objects/object_record.h"
-#include "game/objects/wram.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "native/field_display.h"
-#include "render/wram.h"
+#include "wram/events.h"
+#include "wram/field.h"
+#include "wram/objects.h"
+#include "wram/render.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "machine/memory_map.h"
 #include "machine/native_params.h"
 #include "machine/wram.h"
+#include "wram/maps.h"
 
 namespace maps {
 
@@ -72,3 +73,9 @@ inline void RunChannel0(uint32_t size) {
 }
 
 }  // namespace maps
+
+// The current map's property record, read at an offset (maprec::k...).
+namespace maprec {
+inline uint32_t Byte(uint32_t offset) { return EmuMapRead8(wram::kMapPropertyRecord + offset); }
+inline uint32_t Word(uint32_t offset) { return EmuMapRead16(wram::kMapPropertyRecord + offset); }
+}  // namespace maprec

@@ -5,7 +5,6 @@
 // offset first and writes words through the VRAM port.
 #include <array>
 
-#include "game/field/wram.h"
 #include "game/maps/map_loading.h"
 #include "machine/cpu_ops.h"
 #include "machine/dma.h"
@@ -13,6 +12,7 @@
 #include "machine/window_colours.h"
 #include "machine/wram.h"
 #include "screens/field_win.h"
+#include "wram/field.h"
 
 namespace {
 

@@ -4,19 +4,19 @@
 #include <cstdio>
 
 #include "game/events/event_flags.h"
-#include "game/events/wram.h"
 #include "game/field/field_game.h"
-#include "game/field/wram.h"
 #include "game/objects/action_script.h"
 #include "game/objects/object_pass.h"
 #include "game/objects/object_record.h"
-#include "game/objects/wram.h"
 #include "machine/bank.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/wram.h"
 #include "native/field_mode.h"
 #include "render/battle_state.h"
+#include "wram/events.h"
+#include "wram/field.h"
+#include "wram/objects.h"
 
 namespace {
 

@@ -5,18 +5,18 @@
 #include <cstdio>
 
 #include "game/field/field_game.h"
-#include "game/field/wram.h"
 #include "game/objects/leader_steps.h"
 #include "game/objects/object_record.h"
-#include "game/objects/wram.h"
-#include "game/events/wram.h"
 #include "machine/bank.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "render/bg_layers.h"
-#include "render/wram.h"
+#include "wram/events.h"
+#include "wram/field.h"
+#include "wram/objects.h"
+#include "wram/render.h"
 
 namespace {
 

@@ -3,14 +3,11 @@
 // steps, cuts the corner only where the map allows it and otherwise walks a staircase by
 // alternating the two straight directions; a closed door faced opens instead of a step.
 // Without a step the leader stands and the talk and treasure checks run.
-#include "game/events/wram.h"
 #include "game/field/field_game.h"
-#include "game/field/wram.h"
 #include "game/objects/leader_steps.h"
 #include "game/objects/object_motion.h"
 #include "game/objects/object_pass.h"
 #include "game/objects/object_record.h"
-#include "game/objects/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
@@ -19,8 +16,11 @@
 #include "native/field_mode.h"
 #include "render/fade_controls.h"
 #include "render/sheet_upload.h"
-#include "render/wram.h"
 #include "screens/field_overlays.h"
+#include "wram/events.h"
+#include "wram/field.h"
+#include "wram/objects.h"
+#include "wram/render.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 // that it does not pop in front of or behind scenery as the step starts.
 #include "game/objects/leader_steps.h"
 #include "game/objects/object_record.h"
-#include "game/objects/wram.h"
-#include "game/field/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "native/field_mode.h"
-#include "render/wram.h"
+#include "wram/field.h"
+#include "wram/objects.h"
+#include "wram/render.h"
 
 namespace {
 

@@ -7,20 +7,20 @@
 #include <iterator>
 
 #include "game/events/event_flags.h"
-#include "game/events/wram.h"
 #include "game/field/field_events.h"
 #include "game/field/field_game.h"
-#include "game/field/wram.h"
 #include "game/objects/leader_actions.h"
 #include "game/objects/object_record.h"
-#include "game/objects/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/ui_bridges.h"
 #include "machine/wram.h"
 #include "native/field_mode.h"
-#include "render/wram.h"
 #include "screens/field_overlays.h"
+#include "wram/events.h"
+#include "wram/field.h"
+#include "wram/objects.h"
+#include "wram/render.h"
 
 namespace {
 

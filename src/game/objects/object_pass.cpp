@@ -4,13 +4,10 @@
 // from the tile.
 #include <cstdio>
 
-#include "game/events/wram.h"
-#include "game/field/wram.h"
 #include "game/objects/action_script.h"
 #include "game/objects/object_pass.h"
 #include "game/objects/object_record.h"
 #include "game/objects/party_objects.h"
-#include "game/objects/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/dma.h"
@@ -18,7 +15,10 @@
 #include "machine/wram.h"
 #include "native/field_mode.h"
 #include "render/battle_state.h"
-#include "render/wram.h"
+#include "wram/events.h"
+#include "wram/field.h"
+#include "wram/objects.h"
+#include "wram/render.h"
 
 namespace {
 

@@ -2,16 +2,16 @@
 // shown at the tile's place, so that the leader walks behind scenery (stair rails, arches,
 // two-level floors). Written as four 4-byte sprite entries through the work-RAM port, with
 // the mask mode the character-sheet upload reads.
-#include "game/events/wram.h"
-#include "game/field/wram.h"
 #include "game/objects/leader_steps.h"
 #include "game/objects/object_motion.h"
 #include "game/objects/object_record.h"
-#include "game/objects/wram.h"
 #include "machine/dma.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
-#include "render/wram.h"
+#include "wram/events.h"
+#include "wram/field.h"
+#include "wram/objects.h"
+#include "wram/render.h"
 
 namespace {
 

@@ -2,18 +2,18 @@
 // camera pan towards that character), and the hand-over of control to the next party group.
 #include <cstdio>
 
-#include "game/events/wram.h"
 #include "game/field/field_events.h"
 #include "game/field/field_game.h"
-#include "game/field/wram.h"
 #include "game/objects/object_record.h"
 #include "game/objects/party_objects.h"
-#include "game/objects/wram.h"
 #include "machine/cpu_state.h"
 #include "machine/dma.h"
 #include "machine/port_bridges.h"
 #include "machine/wram.h"
-#include "render/wram.h"
+#include "wram/events.h"
+#include "wram/field.h"
+#include "wram/objects.h"
+#include "wram/render.h"
 
 namespace {
 

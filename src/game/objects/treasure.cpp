@@ -3,13 +3,10 @@
 // its money, item or battle, starts the short result script and turns a closed chest into
 // an open one.
 #include "game/events/event_flags.h"
-#include "game/events/wram.h"
 #include "game/field/field_events.h"
 #include "game/field/field_game.h"
-#include "game/field/wram.h"
 #include "game/objects/leader_actions.h"
 #include "game/objects/object_record.h"
-#include "game/objects/wram.h"
 #include "host/achievements.h"
 #include "machine/bank.h"
 #include "machine/cpu_ops.h"
@@ -19,8 +16,11 @@
 #include "machine/wram.h"
 #include "native/field_mode.h"
 #include "render/bg_layers.h"
-#include "render/wram.h"
 #include "screens/field_overlays.h"
+#include "wram/events.h"
+#include "wram/field.h"
+#include "wram/objects.h"
+#include "wram/render.h"
 
 namespace {
 

@@ -3,15 +3,15 @@
 // around it.
 #include <cstdint>
 
-#include "game/worldmap/wram.h"
 #include "game/worldmap/ground_script.h"
 #include "game/worldmap/worldmap_sprites.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "native/worldmap_view.h"
-#include "native/wram.h"
 #include "render/world_scene.h"
+#include "wram/native.h"
+#include "wram/worldmap.h"
 
 using namespace wram::wm;
 

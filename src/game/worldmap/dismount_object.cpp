@@ -8,7 +8,7 @@
 #include "game/worldmap/worldmap_objects.h"
 #include "machine/cpu_ops.h"
 #include "sound/sound_bridge.h"
-#include "sound/wram.h"
+#include "wram/sound.h"
 
 namespace {
 

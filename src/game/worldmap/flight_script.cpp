@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "game/field/field_regs.h"
-#include "game/field/wram.h"
 #include "game/worldmap/flight_travel.h"
 #include "game/worldmap/scene_programs.h"
 #include "game/worldmap/worldmap_core.h"
@@ -21,11 +20,12 @@
 #include "machine/vblank.h"
 #include "machine/wram.h"
 #include "native/worldmap_view.h"
-#include "game/worldmap/wram.h"
-#include "native/wram.h"
 #include "render/event_effects.h"
 #include "screens/field_overlays.h"
-#include "sound/wram.h"
+#include "wram/field.h"
+#include "wram/native.h"
+#include "wram/sound.h"
+#include "wram/worldmap.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "machine/dma.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
-#include "game/worldmap/wram.h"
-#include "native/wram.h"
 #include "screens/field_overlays.h"
+#include "wram/native.h"
+#include "wram/worldmap.h"
 
 namespace {
 

@@ -2,8 +2,6 @@
 // only past free corners), the step counter, the field-menu request, the navigation
 // overlays' toggle and the boarding of the parked flying vehicle.
 #include "game/events/event_flags.h"
-#include "game/objects/wram.h"
-#include "game/worldmap/wram.h"
 #include "game/worldmap/ground_travel.h"
 #include "game/worldmap/terrain_table.h"
 #include "game/worldmap/worldmap_sprites.h"
@@ -13,6 +11,8 @@
 #include "machine/ui_bridges.h"
 #include "menus/menu_entry.h"
 #include "screens/field_overlays.h"
+#include "wram/objects.h"
+#include "wram/worldmap.h"
 
 using namespace wram::wm;
 

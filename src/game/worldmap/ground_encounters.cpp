@@ -4,12 +4,12 @@
 #include <cstdio>
 
 #include "game/field/field_game.h"
-#include "game/worldmap/wram.h"
 #include "game/worldmap/ground_travel.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
-#include "sound/wram.h"
+#include "wram/sound.h"
+#include "wram/worldmap.h"
 
 using namespace wram::wm;
 

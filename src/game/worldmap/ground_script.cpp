@@ -8,7 +8,6 @@
 #include <cstdio>
 
 #include "game/events/event_flags.h"
-#include "game/worldmap/wram.h"
 #include "game/worldmap/ground_travel.h"
 #include "game/worldmap/terrain_table.h"
 #include "game/worldmap/worldmap_sprites.h"
@@ -21,6 +20,7 @@
 #include "machine/wram.h"
 #include "render/world_scene.h"
 #include "screens/field_overlays.h"
+#include "wram/worldmap.h"
 
 using namespace wram::wm;
 

@@ -7,7 +7,6 @@
 #include "game/battle/battle_flow.h"
 #include "game/events/event_flags.h"
 #include "game/field/field_game.h"
-#include "game/worldmap/wram.h"
 #include "game/worldmap/terrain_table.h"
 #include "game/worldmap/worldmap_core.h"
 #include "game/worldmap/worldmap_sprites.h"
@@ -23,7 +22,8 @@
 #include "native/worldmap_view.h"
 #include "screens/field_overlays.h"
 #include "sound/sound_bridge.h"
-#include "sound/wram.h"
+#include "wram/sound.h"
+#include "wram/worldmap.h"
 
 using namespace wram::wm;
 

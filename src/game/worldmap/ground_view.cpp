@@ -6,9 +6,7 @@
 #include <cstdio>
 
 #include "game/events/event_flags.h"
-#include "game/events/wram.h"
 #include "game/field/field_game.h"
-#include "game/field/wram.h"
 #include "game/worldmap/ground_view.h"
 #include "game/worldmap/world_travel.h"
 #include "game/worldmap/worldmap_core.h"
@@ -18,7 +16,6 @@
 #include "game/worldmap/worldmap_sprites.h"
 #include "game/worldmap/worldmap_tilemap.h"
 #include "game/worldmap/worldmap_work.h"
-#include "game/worldmap/wram.h"
 #include "host/display.h"
 #include "host/save_packing.h"
 #include "machine/bank.h"
@@ -33,10 +30,13 @@
 #include "machine/vblank.h"
 #include "machine/wram.h"
 #include "native/worldmap_view.h"
-#include "native/wram.h"
 #include "render/mosaic.h"
 #include "screens/field_overlays.h"
-#include "sound/wram.h"
+#include "wram/events.h"
+#include "wram/field.h"
+#include "wram/native.h"
+#include "wram/sound.h"
+#include "wram/worldmap.h"
 
 uint16_t WmTouchResetRequest = 0;
 

@@ -4,14 +4,14 @@
 #include <cstdint>
 
 #include "game/field/field_regs.h"
-#include "game/field/wram.h"
 #include "game/worldmap/flight_travel.h"
 #include "game/worldmap/worldmap_sprites.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
-#include "game/worldmap/wram.h"
-#include "native/wram.h"
+#include "wram/field.h"
+#include "wram/native.h"
+#include "wram/worldmap.h"
 
 namespace {
 

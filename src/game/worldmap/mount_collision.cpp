@@ -9,8 +9,8 @@
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
-#include "game/worldmap/wram.h"
-#include "native/wram.h"
+#include "wram/native.h"
+#include "wram/worldmap.h"
 
 namespace {
 

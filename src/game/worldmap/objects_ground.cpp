@@ -5,7 +5,6 @@
 
 #include "game/events/event_flags.h"
 #include "game/field/field_regs.h"
-#include "game/worldmap/wram.h"
 #include "game/worldmap/worldmap_objects.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
@@ -13,6 +12,7 @@
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "render/world_scene.h"
+#include "wram/worldmap.h"
 
 namespace {
 

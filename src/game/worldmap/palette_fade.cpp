@@ -4,10 +4,10 @@
 
 #include "game/worldmap/scene_frame.h"
 #include "game/worldmap/scene_programs.h"
-#include "game/worldmap/wram.h"
 #include "machine/dma.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
+#include "wram/worldmap.h"
 
 namespace wm = wram::wm;
 

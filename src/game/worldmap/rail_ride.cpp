@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "game/battle/battle_rules.h"
-#include "game/field/wram.h"
-#include "game/worldmap/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
-#include "native/wram.h"
-#include "sound/wram.h"
+#include "wram/field.h"
+#include "wram/native.h"
+#include "wram/sound.h"
+#include "wram/worldmap.h"
 
 extern "C" {
 WmRailSegmentRecord WmRailSegment[kWmRailSegments] = {};

@@ -7,7 +7,6 @@
 
 #include "game/battle/battle_flow.h"
 #include "game/field/field_game.h"
-#include "game/field/wram.h"
 #include "game/worldmap/ground_view.h"
 #include "game/worldmap/rail_ride.h"
 #include "game/worldmap/worldmap_core.h"
@@ -16,7 +15,6 @@
 #include "game/worldmap/worldmap_graphics.h"
 #include "game/worldmap/worldmap_sprites.h"
 #include "game/worldmap/worldmap_work.h"
-#include "game/worldmap/wram.h"
 #include "machine/bank.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
@@ -26,8 +24,10 @@
 #include "machine/vblank.h"
 #include "machine/wram.h"
 #include "native/worldmap_view.h"
-#include "native/wram.h"
-#include "sound/wram.h"
+#include "wram/field.h"
+#include "wram/native.h"
+#include "wram/sound.h"
+#include "wram/worldmap.h"
 
 uint32_t WmRailRideFrameLimit = 216000;  // an hour of frames
 

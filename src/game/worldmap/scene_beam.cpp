@@ -7,7 +7,6 @@
 #include "game/worldmap/scene_programs.h"
 #include "game/worldmap/worldmap_core.h"
 #include "game/worldmap/worldmap_tilemap.h"
-#include "game/worldmap/wram.h"
 #include "machine/bank.h"
 #include "machine/display_regs.h"
 #include "machine/dma.h"
@@ -19,6 +18,7 @@
 #include "machine/wram.h"
 #include "native/worldmap_view.h"
 #include "render/event_effects.h"
+#include "wram/worldmap.h"
 
 namespace wm = wram::wm;
 using namespace wmscene;

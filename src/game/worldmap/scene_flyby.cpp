@@ -11,11 +11,11 @@
 #include "game/worldmap/worldmap_sprites.h"
 #include "game/worldmap/worldmap_tilemap.h"
 #include "game/worldmap/worldmap_work.h"
-#include "game/worldmap/wram.h"
 #include "machine/memory_map.h"
 #include "machine/native_params.h"
 #include "machine/vblank.h"
 #include "native/worldmap_view.h"
+#include "wram/worldmap.h"
 
 namespace wm = wram::wm;
 using namespace wmscene;

@@ -5,10 +5,10 @@
 #include <cstdio>
 
 #include "game/worldmap/scene_programs.h"
-#include "game/worldmap/wram.h"
 #include "machine/memory_map.h"
 #include "machine/vblank.h"
 #include "sound/sound_bridge.h"
+#include "wram/worldmap.h"
 
 namespace wm = wram::wm;
 

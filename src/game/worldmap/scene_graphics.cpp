@@ -10,8 +10,8 @@
 #include "machine/dma.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
-#include "game/worldmap/wram.h"
-#include "native/wram.h"
+#include "wram/native.h"
+#include "wram/worldmap.h"
 
 namespace {
 

@@ -4,15 +4,15 @@
 #include <cstdint>
 
 #include "game/battle/battle_rules.h"
-#include "game/field/wram.h"
 #include "game/worldmap/scene_frame.h"
 #include "game/worldmap/scene_programs.h"
 #include "game/worldmap/worldmap_core.h"
 #include "game/worldmap/worldmap_tilemap.h"
-#include "game/worldmap/wram.h"
 #include "machine/memory_map.h"
 #include "machine/vblank.h"
 #include "native/worldmap_view.h"
+#include "wram/field.h"
+#include "wram/worldmap.h"
 
 namespace wm = wram::wm;
 using namespace wmscene;

@@ -7,11 +7,11 @@
 #include "game/worldmap/scene_programs.h"
 #include "game/worldmap/worldmap_core.h"
 #include "game/worldmap/worldmap_tilemap.h"
-#include "game/worldmap/wram.h"
 #include "machine/memory_map.h"
 #include "machine/vblank.h"
 #include "native/worldmap_view.h"
 #include "render/event_effects.h"
+#include "wram/worldmap.h"
 
 namespace wm = wram::wm;
 using namespace wmscene;

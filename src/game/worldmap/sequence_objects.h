@@ -8,11 +8,11 @@
 #include <cstdint>
 
 #include "game/field/field_regs.h"
-#include "game/worldmap/wram.h"
 #include "machine/cpu_state.h"
 #include "machine/dma.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
+#include "wram/worldmap.h"
 
 namespace wmseq {
 

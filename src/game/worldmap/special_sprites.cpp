@@ -4,13 +4,13 @@
 #include <cstdint>
 
 #include "game/field/field_regs.h"
-#include "game/worldmap/wram.h"
 #include "game/worldmap/world_travel.h"
 #include "game/worldmap/worldmap_objects.h"
 #include "game/worldmap/worldmap_sprites.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
+#include "wram/worldmap.h"
 
 extern "C" {
 WmSpecialSpriteSlotRecord WmSpecialSpriteSlot[8] = {};

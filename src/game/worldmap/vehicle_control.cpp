@@ -4,7 +4,6 @@
 // second world and the landing and dismount requests.
 #include <cstdint>
 
-#include "game/field/wram.h"
 #include "game/worldmap/flight_travel.h"
 #include "game/worldmap/worldmap_sprites.h"
 #include "host/buttons.h"
@@ -12,10 +11,11 @@
 #include "machine/ui_bridges.h"
 #include "machine/wram.h"
 #include "native/worldmap_view.h"
-#include "game/worldmap/wram.h"
-#include "native/wram.h"
 #include "screens/field_overlays.h"
-#include "sound/wram.h"
+#include "wram/field.h"
+#include "wram/native.h"
+#include "wram/sound.h"
+#include "wram/worldmap.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include "game/worldmap/worldmap_sprites.h"
 #include "game/worldmap/worldmap_tilemap.h"
 #include "game/worldmap/worldmap_views.h"
-#include "game/worldmap/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "machine/vblank.h"
 #include "machine/wram.h"
 #include "native/worldmap_view.h"
-#include "native/wram.h"
+#include "wram/native.h"
+#include "wram/worldmap.h"
 
 namespace {
 

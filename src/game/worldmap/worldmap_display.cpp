@@ -8,7 +8,7 @@
 #include "machine/dma.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
-#include "native/wram.h"
+#include "wram/native.h"
 
 namespace {
 

@@ -3,17 +3,17 @@
 // cycle). Views follow one another inside WmRunWorldMap; only leaving returns.
 #include "game/worldmap/worldmap_entry.h"
 
-#include "game/field/wram.h"
 #include "game/worldmap/worldmap_draw.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "native/worldmap_view.h"
-#include "native/wram.h"
-#include "game/worldmap/wram.h"
 #include "render/char_sheets.h"
 #include "render/sheet_upload.h"
 #include "screens/field_overlays.h"
+#include "wram/field.h"
+#include "wram/native.h"
+#include "wram/worldmap.h"
 
 namespace {
 

@@ -2,14 +2,14 @@
 #include "game/worldmap/worldmap_exit.h"
 
 #include "game/events/event_flags.h"
-#include "game/field/wram.h"
 #include "game/worldmap/worldmap_work.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/vblank.h"
 #include "machine/wram.h"
-#include "native/wram.h"
+#include "wram/field.h"
+#include "wram/native.h"
 
 namespace {
 constexpr uint32_t kInidisp = 0x03007100, kNmitimen = 0x03007200, kHdmaEnable = 0x0300720C;

@@ -13,7 +13,6 @@
 #include "game/worldmap/worldmap_tilemap.h"
 #include "game/worldmap/worldmap_views.h"
 #include "game/worldmap/worldmap_work.h"
-#include "game/worldmap/wram.h"
 #include "host/app.h"
 #include "host/frame.h"
 #include "machine/cpu_ops.h"
@@ -23,6 +22,7 @@
 #include "machine/vblank.h"
 #include "machine/wram.h"
 #include "native/worldmap_view.h"
+#include "wram/worldmap.h"
 
 namespace {
 

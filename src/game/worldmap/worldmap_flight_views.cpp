@@ -10,7 +10,6 @@
 #include "game/worldmap/worldmap_graphics.h"
 #include "game/worldmap/worldmap_tilemap.h"
 #include "game/worldmap/worldmap_views.h"
-#include "game/worldmap/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/dma.h"
@@ -19,7 +18,8 @@
 #include "machine/ui_bridges.h"
 #include "native/worldmap_view.h"
 #include "screens/field_overlays.h"
-#include "sound/wram.h"
+#include "wram/sound.h"
+#include "wram/worldmap.h"
 
 namespace {
 

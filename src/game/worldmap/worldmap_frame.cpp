@@ -16,7 +16,7 @@
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "native/worldmap_view.h"
-#include "native/wram.h"
+#include "wram/native.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "game/worldmap/wram.h"
+#include "wram/worldmap.h"
 
 
 extern "C" {

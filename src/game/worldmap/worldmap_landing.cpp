@@ -9,10 +9,10 @@
 #include "game/worldmap/worldmap_sprites.h"
 #include "game/worldmap/worldmap_tilemap.h"
 #include "game/worldmap/worldmap_views.h"
-#include "game/worldmap/wram.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/vblank.h"
+#include "wram/worldmap.h"
 
 namespace {
 

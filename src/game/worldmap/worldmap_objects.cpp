@@ -4,11 +4,11 @@
 
 #include "game/field/field_regs.h"
 #include "game/worldmap/worldmap_sprites.h"
-#include "game/worldmap/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/port_bridges.h"
+#include "wram/worldmap.h"
 
 namespace {
 

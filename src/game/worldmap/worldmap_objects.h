@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "game/worldmap/world_travel.h"
-#include "game/worldmap/wram.h"
+#include "wram/worldmap.h"
 
 // The four object slots: slot i is the word at kWmObjectSlots + 2i; 0 is free (the
 // world map's kWmObjectList and its count).

@@ -5,7 +5,7 @@
 #include "game/worldmap/worldmap_tilemap.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
-#include "native/wram.h"
+#include "wram/native.h"
 
 namespace {
 

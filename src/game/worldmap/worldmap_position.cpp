@@ -2,12 +2,12 @@
 #include <cstdio>
 
 #include "game/worldmap/worldmap_core.h"
-#include "game/worldmap/wram.h"
 #include "machine/dma.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "native/worldmap_view.h"
-#include "native/wram.h"
+#include "wram/native.h"
+#include "wram/worldmap.h"
 
 namespace {
 

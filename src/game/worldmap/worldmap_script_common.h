@@ -7,8 +7,8 @@
 #include "machine/bank.h"
 #include "machine/memory_map.h"
 #include "game/worldmap/flight_travel.h"
-#include "game/worldmap/wram.h"
-#include "native/wram.h"
+#include "wram/native.h"
+#include "wram/worldmap.h"
 
 namespace wmscript {
 

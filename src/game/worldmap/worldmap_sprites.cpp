@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "game/events/event_flags.h"
-#include "game/field/wram.h"
 #include "game/worldmap/world_travel.h"
 #include "machine/cpu_ops.h"
 #include "machine/bios.h"
@@ -15,8 +14,9 @@
 #include "machine/ui_bridges.h"
 #include "machine/wram.h"
 #include "native/worldmap_view.h"
-#include "native/wram.h"
 #include "screens/field_overlays.h"
+#include "wram/field.h"
+#include "wram/native.h"
 
 namespace {
 

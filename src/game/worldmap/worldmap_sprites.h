@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "game/worldmap/wram.h"
+#include "wram/worldmap.h"
 
 // The sprite table: 128 entries of 4 bytes, then 32 bytes of size and x-bit-8 pairs.
 inline constexpr uint32_t kWmSpriteHighTable = 0x02006D30;

@@ -7,12 +7,12 @@
 // Two map sizes share every step; only the constants of MapShape differ.
 
 #include "game/worldmap/worldmap_tilemap.h"
-#include "game/worldmap/wram.h"
 #include "machine/cpu_state.h"
 #include "machine/dma.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
-#include "native/wram.h"
+#include "wram/native.h"
+#include "wram/worldmap.h"
 
 namespace {
 

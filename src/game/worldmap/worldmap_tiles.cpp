@@ -5,11 +5,11 @@
 // exactly one row moves each frame. On world map 0 three background colours rotate
 // every 16 frames.
 #include "game/worldmap/worldmap_tilemap.h"
-#include "native/wram.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "native/worldmap_view.h"
+#include "wram/native.h"
 
 namespace {
 

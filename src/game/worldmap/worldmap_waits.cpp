@@ -4,14 +4,14 @@
 
 #include "game/worldmap/worldmap_core.h"
 #include "game/worldmap/worldmap_graphics.h"
-#include "game/worldmap/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "machine/vblank.h"
 #include "machine/wram.h"
 #include "native/worldmap_view.h"
-#include "native/wram.h"
 #include "sound/sound_bridge.h"
+#include "wram/native.h"
+#include "wram/worldmap.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 // that hide or show it (0xE1).
 #include <cstdint>
 
-#include "game/battle/wram.h"
 #include "game/battle_display/anim_player/anim_commands.h"
 #include "game/battle_display/anim_player/script_flow_support.h"
 #include "game/battle_display/anim_player/switch_command_support.h"
 #include "game/battle_display/battle_animation_player.h"
 #include "machine/cpu_ops.h"
-#include "native/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 // direction, and step an arc whose radius rises and falls with a sine.
 #include <cstdint>
 
-#include "game/battle/wram.h"
 #include "game/battle_display/anim_player/anim_commands.h"
 #include "game/battle_display/anim_player/motion_support.h"
 #include "game/battle_display/battle_animation_player.h"
@@ -11,6 +10,7 @@
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
+#include "wram/battle.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "game/battle/battle_regs.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/anim_player/anim_commands.h"
 #include "game/battle_display/anim_scripts/anim_script_operands.h"
 #include "game/battle_display/battle_animation_player.h"
@@ -13,7 +12,8 @@
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "native/monster_tints.h"
-#include "native/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 namespace {
 

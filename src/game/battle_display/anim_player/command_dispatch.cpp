@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "game/battle/battle_regs.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/anim_player/anim_commands.h"
 #include "game/battle_display/anim_scripts/anim_opcodes.h"
 #include "game/battle_display/anim_scripts/anim_script_operands.h"
@@ -16,9 +15,10 @@
 #include "native/battle_line_effects.h"
 #include "native/battle_video.h"
 #include "native/monster_tints.h"
-#include "native/wram.h"
 #include "render/battle_overlays.h"
 #include "render/programmed_effects.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 namespace {
 

@@ -4,16 +4,16 @@
 // tables, and the sound effect of the moment.
 #include <cstdint>
 
-#include "game/battle/wram.h"
 #include "game/battle_display/anim_player/anim_commands.h"
 #include "game/battle_display/anim_player/script_flow_support.h"
 #include "game/battle_display/anim_player/switch_command_support.h"
 #include "game/battle_display/battle_animation_player.h"
 #include "game/battle_display/battle_animation_scripts.h"
 #include "machine/cpu_ops.h"
-#include "native/wram.h"
 #include "render/battle_bg.h"
-#include "render/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
+#include "wram/render.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "game/battle/battle_regs.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/anim_player/anim_commands.h"
 #include "game/battle_display/anim_player/motion_support.h"
 #include "game/battle_display/battle_animation_player.h"
@@ -13,9 +12,10 @@
 #include "machine/wram.h"
 #include "native/battle_effect_state.h"
 #include "native/monster_tints.h"
-#include "native/wram.h"
 #include "render/monster_effects.h"
-#include "render/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
+#include "wram/render.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 // monster's own fields take its stride from the actor themselves.
 #include <cstdint>
 
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_animation_player.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
+#include "wram/battle.h"
 
 namespace {
 

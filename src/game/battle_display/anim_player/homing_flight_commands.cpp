@@ -3,14 +3,14 @@
 // centre put on the to-point or on the actor's figure.
 #include <cstdint>
 
-#include "game/battle/wram.h"
 #include "game/battle_display/anim_player/anim_commands.h"
 #include "game/battle_display/anim_player/motion_support.h"
 #include "game/battle_display/battle_animation_player.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
-#include "native/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 namespace {
 

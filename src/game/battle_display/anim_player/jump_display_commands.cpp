@@ -3,8 +3,8 @@
 #include "game/battle_display/anim_player/anim_commands.h"
 #include "game/battle_display/anim_player/script_flow_support.h"
 #include "game/battle_display/battle_effects.h"
-#include "native/wram.h"
-#include "render/wram.h"
+#include "wram/native.h"
+#include "wram/render.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 // the script or lets it go on. The arc is 0 at both ends and highest mid-way.
 #include <cstdint>
 
-#include "game/battle/wram.h"
 #include "game/battle_display/anim_player/anim_commands.h"
 #include "game/battle_display/anim_player/script_flow_support.h"
 #include "game/battle_display/anim_scripts/anim_script_operands.h"
@@ -14,7 +13,8 @@
 #include "machine/dma.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
-#include "native/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 namespace {
 

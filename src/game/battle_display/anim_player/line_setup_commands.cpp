@@ -3,7 +3,6 @@
 // slot's two reference points and store the measured line in the slot.
 #include <cstdint>
 
-#include "game/battle/wram.h"
 #include "game/battle_display/anim_player/anim_commands.h"
 #include "game/battle_display/anim_player/script_flow_support.h"
 #include "game/battle_display/anim_scripts/anim_script_operands.h"
@@ -11,8 +10,9 @@
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
-#include "native/wram.h"
-#include "render/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
+#include "wram/render.h"
 
 namespace {
 

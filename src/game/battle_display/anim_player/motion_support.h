@@ -5,13 +5,13 @@
 
 #include <cstdint>
 
-#include "game/battle/wram.h"
 #include "game/battle_display/anim_player/script_flow_support.h"
 #include "game/battle_display/anim_scripts/anim_script_operands.h"
 #include "game/battle_display/battle_animation_scripts.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
+#include "wram/battle.h"
 
 namespace anim_motion {
 

@@ -3,14 +3,14 @@
 // a shared ellipse while the layer-1 line table is rewritten from a rotating ring.
 #include <cstdint>
 
-#include "game/battle/wram.h"
 #include "game/battle_display/anim_player/anim_commands.h"
 #include "game/battle_display/anim_player/motion_support.h"
 #include "game/battle_display/battle_animation_player.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
-#include "native/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 namespace {
 

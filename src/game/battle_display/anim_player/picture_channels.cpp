@@ -3,7 +3,6 @@
 // shows on background layer 1 or 3 at the slot's position.
 #include <cstdint>
 
-#include "game/battle/wram.h"
 #include "game/battle_display/anim_player/anim_commands.h"
 #include "game/battle_display/anim_player/anim_step_budget.h"
 #include "game/battle_display/battle_animation_player.h"
@@ -11,8 +10,9 @@
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
-#include "native/wram.h"
-#include "render/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
+#include "wram/render.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "game/battle/wram.h"
 #include "game/battle_display/anim_player/anim_commands.h"
 #include "game/battle_display/anim_player/anim_step_budget.h"
 #include "game/battle_display/battle_animation_player.h"
@@ -17,10 +16,11 @@
 #include "native/battle_display.h"
 #include "native/battle_figures.h"
 #include "native/battle_line_effects.h"
-#include "native/wram.h"
 #include "render/battle_bg.h"
 #include "render/flb_effects.h"
 #include "render/monster_image.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 namespace anim_player {
 

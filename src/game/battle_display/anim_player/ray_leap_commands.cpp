@@ -3,7 +3,6 @@
 // home, and the slot's base position steered home on the to-point.
 #include <cstdint>
 
-#include "game/battle/wram.h"
 #include "game/battle_display/anim_player/anim_commands.h"
 #include "game/battle_display/anim_player/motion_support.h"
 #include "game/battle_display/battle_animation_player.h"
@@ -12,7 +11,8 @@
 #include "machine/dma.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
-#include "native/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 namespace {
 

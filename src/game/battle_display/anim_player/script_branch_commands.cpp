@@ -3,7 +3,7 @@
 // ordinary slot still runs.
 #include "game/battle_display/anim_player/anim_commands.h"
 #include "game/battle_display/anim_player/script_flow_support.h"
-#include "native/wram.h"
+#include "wram/native.h"
 
 namespace {
 

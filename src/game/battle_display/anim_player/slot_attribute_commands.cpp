@@ -7,7 +7,7 @@
 #include "game/battle_display/anim_player/script_flow_support.h"
 #include "game/battle_display/anim_player/switch_command_support.h"
 #include "game/battle_display/battle_animation_player.h"
-#include "native/wram.h"
+#include "wram/native.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 // heading between them, and a coordinate moved by a signed byte with a clamp at 0xF8.
 #include <cstdint>
 
-#include "game/battle/wram.h"
 #include "game/battle_display/anim_player/motion_support.h"
 #include "game/battle_display/battle_animation_player.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
+#include "wram/battle.h"
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include <cstring>
 
 #include "game/battle/battle_regs.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/anim_player/anim_commands.h"
 #include "game/battle_display/anim_scripts/anim_script_operands.h"
 #include "game/battle_display/battle_animation_player.h"
@@ -20,12 +19,13 @@
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
-#include "native/wram.h"
 #include "render/battle_bg.h"
 #include "render/texture_slots.h"
-#include "render/wram.h"
 #include "sound/sound_bridge.h"
-#include "sound/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
+#include "wram/render.h"
+#include "wram/sound.h"
 
 namespace {
 
@@ -279,8 +279,8 @@ void SetCyclePhase() {
 
 void SetShake() {
     const uint8_t s = Operand(1);
-    wram::kRowTransferHold.Set(s);
-    GfxSetBattleBgShake(EmuMapRead8(wram::kRowTransferHold.address));
+    wram::kBattleBgShake.Set(s);
+    GfxSetBattleBgShake(EmuMapRead8(wram::kBattleBgShake.address));
     if (s == 0) {
         wram::kBtlBackScrollX.Set(0);
         wram::kBtlBackScrollY.Set(0);

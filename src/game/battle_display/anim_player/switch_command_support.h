@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "machine/memory_map.h"
-#include "native/wram.h"
-#include "render/wram.h"
+#include "wram/native.h"
+#include "wram/render.h"
 
 namespace anim_switch {
 

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "game/battle/wram.h"
 #include "game/battle_display/anim_player/anim_commands.h"
 #include "game/battle_display/anim_player/colour_tint.h"
 #include "game/battle_display/battle_animation_player.h"
@@ -19,6 +18,7 @@
 #include "render/flb_effects.h"
 #include "render/monster_effects.h"
 #include "render/monster_image.h"
+#include "wram/battle.h"
 
 using namespace colour_tint;
 

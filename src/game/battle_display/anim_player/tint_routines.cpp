@@ -10,7 +10,7 @@
 #include "game/battle_display/battle_animation_scripts.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
-#include "native/wram.h"
+#include "wram/native.h"
 
 using namespace colour_tint;
 

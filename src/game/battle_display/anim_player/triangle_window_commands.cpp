@@ -4,7 +4,6 @@
 // corner layout.
 #include <cstdint>
 
-#include "game/battle/wram.h"
 #include "game/battle_display/anim_player/anim_commands.h"
 #include "game/battle_display/anim_player/script_flow_support.h"
 #include "game/battle_display/anim_scripts/anim_script_operands.h"
@@ -14,6 +13,7 @@
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "native/battle_display.h"
+#include "wram/battle.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <array>
 #include <cstdint>
 
-#include "game/battle/wram.h"
 #include "machine/bank.h"
 #include "machine/memory_map.h"
+#include "wram/battle.h"
 
 namespace anim_script {
 

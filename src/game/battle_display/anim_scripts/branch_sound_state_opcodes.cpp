@@ -4,7 +4,6 @@
 // monster mark (which also serves every opcode byte above the table).
 #include <cstdint>
 
-#include "game/battle/wram.h"
 #include "game/battle_display/anim_scripts/anim_opcodes.h"
 #include "game/battle_display/anim_scripts/anim_script_operands.h"
 #include "game/battle_display/battle_animation_scripts.h"
@@ -12,8 +11,9 @@
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
-#include "native/wram.h"
 #include "sound/sound_bridge.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 using emu::kA;
 using emu::kX;

@@ -3,7 +3,6 @@
 // colour sets, and three loaders of tiles and colours.
 #include <cstdint>
 
-#include "game/battle/wram.h"
 #include "game/battle_display/anim_scripts/anim_opcodes.h"
 #include "game/battle_display/anim_scripts/anim_script_operands.h"
 #include "game/battle_display/anim_scripts/palette_opcode_support.h"
@@ -18,6 +17,7 @@
 #include "native/battle_video.h"
 #include "native/monster_tints.h"
 #include "render/battle_bg.h"
+#include "wram/battle.h"
 
 namespace {
 

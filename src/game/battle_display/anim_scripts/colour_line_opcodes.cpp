@@ -4,10 +4,10 @@
 // moves the wave on by one line.
 #include <cstdint>
 
-#include "game/battle/wram.h"
 #include "game/battle_display/anim_scripts/anim_opcodes.h"
 #include "game/battle_display/anim_scripts/anim_script_operands.h"
 #include "machine/memory_map.h"
+#include "wram/battle.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "game/battle/battle_rules.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_animation_scripts.h"
 #include "machine/bank.h"
 #include "machine/cpu_ops.h"
@@ -14,8 +13,9 @@
 #include "machine/wram.h"
 #include "native/battle_figures.h"
 #include "native/battle_line_effects.h"
-#include "native/wram.h"
-#include "render/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
+#include "wram/render.h"
 
 using emu::kA;
 using emu::kX;

@@ -3,17 +3,17 @@
 // effect's 8-colour palettes.
 #include <cstdint>
 
-#include "game/battle/wram.h"
 #include "game/battle_display/anim_scripts/palette_opcode_support.h"
 #include "game/battle_display/battle_animation_scripts.h"
 #include "machine/bios.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "native/battle_video.h"
-#include "native/wram.h"
 #include "render/char_sheets.h"
 #include "render/flb_effects.h"
-#include "render/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
+#include "wram/render.h"
 
 namespace {
 

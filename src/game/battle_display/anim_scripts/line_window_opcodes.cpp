@@ -4,13 +4,13 @@
 // the slot's sprite. None of them reads an operand.
 #include <cstdint>
 
-#include "game/battle/wram.h"
 #include "game/battle_display/anim_scripts/anim_opcodes.h"
 #include "game/battle_display/battle_window_shapes.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
-#include "native/wram.h"
-#include "render/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
+#include "wram/render.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "machine/dma.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
-#include "native/wram.h"
 #include "render/battle_bg.h"
 #include "render/palette_effects.h"
+#include "wram/native.h"
 
 using emu::kA;
 using emu::kX;

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "game/battle/wram.h"
 #include "machine/memory_map.h"
-#include "native/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 namespace palette_opcodes {
 

@@ -3,7 +3,6 @@
 // display control bytes, and a three-way branch by arrangement or by the figure's side.
 #include <cstdint>
 
-#include "game/battle/wram.h"
 #include "game/battle_display/anim_scripts/anim_opcodes.h"
 #include "game/battle_display/anim_scripts/anim_script_operands.h"
 #include "game/battle_display/anim_scripts/palette_opcode_support.h"
@@ -11,7 +10,8 @@
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
-#include "native/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ void BAnimOpcode1C() {
 }
 
 // 0x26, 0x27, 0x29 v: the display control bytes 0x02006292, 0x02006290, 0x02006291.
-void BAnimOpcode26() { StoreOperand(wram::kPaletteFadeRunning); }
+void BAnimOpcode26() { StoreOperand(wram::kBattlePaletteFadeHold); }
 void BAnimOpcode27() { StoreOperand(wram::kObjectTileFramesOff); }
 void BAnimOpcode29() { StoreOperand(wram::btl::kTurnMarkerOffA); }
 

@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include "game/battle/battle_regs.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/anim_scripts/anim_opcodes.h"
 #include "game/battle_display/anim_scripts/anim_script_operands.h"
 #include "game/battle_display/battle_animation_scripts.h"
@@ -21,8 +20,9 @@
 #include "native/battle_line_effects.h"
 #include "native/battle_video.h"
 #include "native/monster_tints.h"
-#include "native/wram.h"
 #include "render/battle_bg.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 namespace {
 
@@ -100,7 +100,7 @@ void BAnimOpcode76() { BAnimSkewLineTable(); }
 
 void BAnimOpcode89() {
     const uint32_t v = anim_script::Operand(1);
-    wram::kRowTransferHold.Set(v);
+    wram::kBattleBgShake.Set(v);
     GfxSetBattleBgShake(v != 0 ? 1 : 0);
     anim_script::Advance(1);
 }

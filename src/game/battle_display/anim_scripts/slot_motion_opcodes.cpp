@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "game/battle/wram.h"
 #include "game/battle_display/anim_scripts/anim_opcodes.h"
 #include "game/battle_display/anim_scripts/figure_opcode_support.h"
 #include "game/battle_display/battle_animation_player.h"
@@ -13,7 +12,8 @@
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
-#include "native/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 // None of them takes an operand: the script pointer stays on the opcode.
 #include <cstdint>
 
-#include "game/battle/wram.h"
 #include "game/battle_display/anim_scripts/anim_opcodes.h"
 #include "game/battle_display/anim_scripts/figure_opcode_support.h"
 #include "game/battle_display/battle_animation_player.h"
@@ -13,8 +12,9 @@
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
-#include "native/wram.h"
-#include "render/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
+#include "wram/render.h"
 
 namespace {
 

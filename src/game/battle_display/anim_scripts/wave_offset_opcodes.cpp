@@ -3,7 +3,6 @@
 // shifted one way or back. The player adds base and offset into the sprite every frame.
 #include <cstdint>
 
-#include "game/battle/wram.h"
 #include "game/battle_display/anim_scripts/anim_opcodes.h"
 #include "game/battle_display/anim_scripts/anim_script_operands.h"
 #include "game/battle_display/anim_scripts/figure_opcode_support.h"
@@ -11,6 +10,7 @@
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
+#include "wram/battle.h"
 
 namespace {
 

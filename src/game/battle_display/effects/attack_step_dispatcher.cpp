@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "game/battle/battle_flow.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_animation_scripts.h"
 #include "game/battle_display/battle_effects.h"
 #include "game/battle_display/battle_frame_loop.h"
@@ -14,10 +13,11 @@
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "native/battle_native.h"
-#include "native/wram.h"
 #include "render/flb_effects.h"
 #include "render/monster_image.h"
-#include "render/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
+#include "wram/render.h"
 
 using emu::kA;
 using emu::kX;

@@ -4,13 +4,13 @@
 // animation with or without the record's second target word standing in for the first.
 #include <cstdint>
 
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_animation_scripts.h"
 #include "game/battle_display/battle_effects.h"
 #include "game/battle_display/battle_graphics_commands.h"
 #include "game/battle_display/display_command_record.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
+#include "wram/battle.h"
 
 using emu::kA;
 using emu::kX;

@@ -4,7 +4,6 @@
 // record cleared, and the native hook that does nothing.
 #include <cstdint>
 
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_display_services.h"
 #include "game/battle_display/battle_effects.h"
 #include "game/battle_display/battle_frame_loop.h"
@@ -14,6 +13,7 @@
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "native/battle_messages.h"
+#include "wram/battle.h"
 
 using emu::kA;
 using emu::kX;

@@ -3,13 +3,13 @@
 // for (its position mode, bits 5-7 of header byte 1).
 #include <cstdint>
 
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_effects.h"
 #include "machine/bank.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
-#include "native/wram.h"
-#include "render/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
+#include "wram/render.h"
 
 using emu::kA;
 using emu::kX;

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "game/battle/battle_regs.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_animation_player.h"
 #include "game/battle_display/battle_animation_scripts.h"
 #include "game/battle_display/battle_effects.h"
@@ -18,9 +17,10 @@
 #include "machine/wram.h"
 #include "native/battle_figures.h"
 #include "native/battle_video.h"
-#include "native/wram.h"
 #include "render/flb_effects.h"
-#include "render/wram.h"
+#include "wram/battle.h"
+#include "wram/native.h"
+#include "wram/render.h"
 
 using emu::kA;
 using emu::kX;

@@ -3,10 +3,10 @@
 // lines 8-39 with the figures lowered again once it is gone.
 #include <cstdint>
 
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_animation_scripts.h"
 #include "game/battle_display/battle_effects.h"
 #include "machine/memory_map.h"
+#include "wram/battle.h"
 
 namespace {
 

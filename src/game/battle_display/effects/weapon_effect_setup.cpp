@@ -8,13 +8,13 @@
 #include <cstdint>
 
 #include "game/battle/battle_regs.h"
-#include "game/battle/wram.h"
 #include "game/battle_display/battle_animation_scripts.h"
 #include "game/battle_display/battle_effects.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
-#include "native/wram.h"
 #include "render/flb_effects.h"
+#include "wram/battle.h"
+#include "wram/native.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // The ending and the cinematics run inside the game-mode bracket with a direct page of
 // their own (the field's zero page is kept aside meanwhile), so their places in the zero
 // page are other places in time than the field's at the same addresses: they are declared
-// in wram::end (the ending), wram::demo (the cinematics, src/game/demos/wram.h) and
+// in wram::end (the ending), wram::demo (the cinematics, src/wram/demos.h) and
 // wram::scene (what both engines share), and scripts/wram-names checks each namespace
 // only against itself. The zero word (always 0 while a scene runs) is the field's
 // wram::kZeroWord.
@@ -83,13 +83,18 @@ inline constexpr EmuByte kEndHdmaShadow{0x02000043};    // for $420C: bit n = ch
 inline constexpr EmuByte kEndBrightnessShadow{0x02000044};  // for $2100
 inline constexpr EmuByte kEndUploadFlags{0x02000045};   // bit 0: the palette goes out each frame
 inline constexpr EmuByte kEndMosaicShadow{0x020000B5};  // for $2106
-// The mode-7 view: centre x, centre y, matrix A, B, C, D.
-inline constexpr EmuWord kEndCentreX{0x020000B7};
-inline constexpr EmuWord kEndCentreY{0x020000B9};
+// The mode-7 view: the floor scroll x and y (the centre of the mode-7 picture), matrix A,
+// B, C, D.
+inline constexpr EmuWord kEndFloorScrollX{0x020000B7};
+inline constexpr EmuWord kEndFloorScrollY{0x020000B9};
 inline constexpr EmuWord kEndMatrixA{0x020000BB};
 inline constexpr EmuWord kEndMatrixB{0x020000BD};
 inline constexpr EmuWord kEndMatrixC{0x020000BF};
 inline constexpr EmuWord kEndMatrixD{0x020000C1};
+// The floor centre x and y: the layer-1 scroll words, the first two of the ending's
+// scroll words (kEmuEndingScrollWords of machine/wram.h).
+inline constexpr EmuWord kEndFloorCentreX{0x02000035};
+inline constexpr EmuWord kEndFloorCentreY{0x02000037};
 inline constexpr EmuWord kEndSceneClock{0x020000CF};    // plus 1 each latched frame
 // The block list of the mode-7 map blocks (its source pointer is the scratch at F1-F3).
 inline constexpr EmuWord kEndBlockList{0x020000F7};

@@ -1,5 +1,5 @@
 // Work-RAM places of the cinematics (the demos that event commands start). Their direct
-// page is their own while they run (see src/game/ending/wram.h, which also holds the
+// page is their own while they run (see src/wram/ending.h, which also holds the
 // places both scene engines share); scripts/wram-names checks wram::demo apart. The zero
 // word is the field's wram::kZeroWord, the layer scroll words kEmuDemoScrollWords and the
 // line tables kEmuDemoLineTable (machine/wram.h).

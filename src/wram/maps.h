@@ -50,8 +50,6 @@ inline constexpr uint32_t kPaletteAnimation = 0x1A;
 inline constexpr uint32_t kAnimations = 0x1B;
 inline constexpr uint32_t kScrollWidth = 0x1E;
 inline constexpr uint32_t kScrollHeight = 0x1F;
-inline uint32_t Byte(uint32_t offset) { return EmuMapRead8(0x02000520u + offset); }
-inline uint32_t Word(uint32_t offset) { return EmuMapRead16(0x02000520u + offset); }
 }  // namespace maprec
 
 // The ROM table of property records, one a map.
@@ -72,10 +70,10 @@ inline constexpr uint32_t kFacePalette = 0x020075E0;     // colours 0xF0-0xFF of
 // ---- the map load sequence and its steps ------------------------------------------------
 // Places that other subsystems named first keep their names: the destination map, the
 // current map and the entry tile (machine/wram.h), the entry options, the reload byte, the
-// fade, the layer tiles, scroll words and strip states (game/field/wram.h), the event call
-// stack and the command scratch word (game/events/wram.h), the object lists
-// (game/objects/wram.h), record byte 1 (kWaveMode, bit 7 the special sprite tiles) and
-// record byte 32 (kLayer2Effect, the colour-maths row) in render/wram.h.
+// fade, the layer tiles, scroll words and strip states (wram/field.h), the event call
+// stack and the command scratch word (wram/events.h), the object lists
+// (wram/objects.h), record byte 1 (kWaveMode, bit 7 the special sprite tiles) and
+// record byte 32 (kLayer2Effect, the colour-maths row) in wram/render.h.
 namespace wram {
 inline constexpr uint32_t kLayerMapNumbers = 0x0200052D;     // three 10-bit numbers, packed
 inline constexpr uint32_t kLayerStartOffsets = 0x02000532;   // layer 2 x, y, layer 3 x, y (tiles)

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "machine/memory_map.h"
-#include "native/wram.h"
+#include "wram/native.h"
 
 namespace wram {
 // The item inventory: 288 slots in two parallel arrays.
@@ -19,12 +19,6 @@ inline constexpr uint32_t kInventoryCounts = 0x02039130;  // bits 0-6 count, bit
 inline constexpr uint32_t kInventorySlots = 288;
 
 // ---- per-combatant arrays (+ X) ----------------------------------------------------------
-// Combatant X's element of the array that starts at `base`.
-template <typename Handle>
-constexpr Handle ForCombatant(Handle base, uint32_t x) {
-    return Handle{base.address + x};
-}
-
 // The combatant's own bit in every combatant set: party member X bit X / 2, monster slot
 // m bit 8 + m. Filled by the battle set-up.
 inline constexpr EmuWord kOwnBit{0x02003018};
@@ -149,16 +143,6 @@ inline constexpr EmuByte kTargetingFlags{0x020000BA};
 
 // Battle main loop and turns
 namespace wram {
-// The place with `bits` set, or cleared.
-template <typename Handle>
-void SetBits(Handle place, uint32_t bits) {
-    place.Set(place.Get() | bits);
-}
-template <typename Handle>
-void ClearBits(Handle place, uint32_t bits) {
-    place.Set(place.Get() & ~bits);
-}
-
 // Per combatant (+ X).
 inline constexpr EmuByte kCharacterByte{0x02003ED9};        // a party member's character number
 inline constexpr EmuByte kTurnGaugeHigh{0x02003219};        // 0 while the gauge stands
@@ -238,7 +222,9 @@ inline constexpr EmuByte kSpeedByte{0x02003B19};
 inline constexpr EmuWord kMaskWord{0x02003C6C};           // bits 0xEE78 narrow the status sets
 inline constexpr EmuWord kCommandBits{0x02003BA4};
 inline constexpr EmuWord kStatBits{0x02003C58};           // bit 0 extra byte 0x4E; high byte triggered actions
-inline constexpr EmuWord kResistBits{0x02003BCC};         // bit 11 removes bit 2 of the first status set
+// The element classes an attack is absorbed by (low byte) and nullified by (high byte; its
+// bit 3, bit 11 of the word, also removes bit 2 of the first status set).
+inline constexpr EmuWord kAbsorbNullifyClasses{0x02003BCC};
 inline constexpr EmuWord kListPointer{0x0200302C};        // 89 four-byte list entries
 inline constexpr EmuByte kMemberFlags{0x02003A21};        // bit 7 from stat bit 5
 inline constexpr EmuByte kPartySlotRecord{0x02002EAE};    // + 16 X: 10 for stat byte 0x9F
@@ -270,15 +256,22 @@ inline constexpr EmuByte kWatchedCombatant{0x020033F9};   // its fall queues two
 inline constexpr EmuByte kSpecialTurnCount{0x02003402};
 inline constexpr EmuByte kSpecialCombatant{0x02003404};
 inline constexpr EmuByte kSlotIdMark{0x02003A6E};
-inline constexpr EmuByte kReadinessStop{0x02003A97};
+// Non-zero in a special battle: no escape, and the monsters' placeholder commands become
+// random attacks.
+inline constexpr EmuByte kSpecialBattleMode{0x02003A97};
 
 
 // Command and list availability.
 inline constexpr uint32_t kBattleMenus = 0x0200202E;      // four 3-byte entries per party slot
 inline constexpr EmuByte kRedrawSet{0x02003A58};
 inline constexpr EmuByte kListEntry0Disabled{0x02003F2E};
-inline constexpr EmuByte kCostBound{0x02003A4C};
-inline constexpr EmuByte kMeterByte{0x02001CF6};
+// The MP cost of the action in hand (its pool entry byte), paid and cleared when it is
+// performed; while the command lists are updated, the bound a cost must stay below to be
+// affordable.
+inline constexpr EmuByte kMpCost{0x02003A4C};
+// The magic-point reserve of the game state, kept between battles: the battle results add
+// to it and the battle meter spends it.
+inline constexpr EmuByte kMagicPointReserve{0x02001CF6};
 inline constexpr uint32_t kRomCommandTable = 0x0862A5D8;  // 2 bytes per command
 }  // namespace wram
 
@@ -490,13 +483,18 @@ inline constexpr EmuWord kGroupId{0x02003380};
 inline constexpr EmuWord kAttackChoice{0x02003308};
 inline constexpr EmuByte kRecordFlags{0x02003C80};  // bit 0 threshold, 1 immediate turn, 3 escape bits
 inline constexpr EmuWord kRecordWord11{0x02003C94};  // high byte bit 2: kept out of the roster
-inline constexpr EmuByte kPoolScale{0x02003B40};
-inline constexpr EmuByte kNegated03{0x02003B54};
-inline constexpr EmuByte kNegated04{0x02003B55};
+// Resistance: a status attack is resisted when this byte is at least a draw of 0-127.
+inline constexpr EmuByte kResistance{0x02003B40};
+// The evasion factors, 256 - 2 x evasion: against physical attacks, and against the others.
+inline constexpr EmuByte kPhysicalEvasion{0x02003B54};
+inline constexpr EmuByte kMagicEvasion{0x02003B55};
 inline constexpr EmuWord kStatWord05{0x02003BB8};
-inline constexpr EmuByte kCombatantBits{0x02003BE0};
-inline constexpr EmuWord kStatWord0C{0x02003D84};
-inline constexpr EmuWord kStatWord0E{0x02003D98};
+// The element classes an attack does double damage by (the next byte: halved damage).
+inline constexpr EmuByte kDoubleClasses{0x02003BE0};
+// The experience a monster gives when defeated, and its money pool: the money it gives,
+// with what it took from the party.
+inline constexpr EmuWord kExperienceYield{0x02003D84};
+inline constexpr EmuWord kMoneyPool{0x02003D98};
 inline constexpr EmuByte kRecordByte1F{0x0200322D};
 
 // Monster slots of the battle: occupied bits, id low bytes (+ s), id high bits; the slots
@@ -644,8 +642,9 @@ inline constexpr EmuByte kFormationOption{0x02003A47};
 inline constexpr uint32_t kMonsterPictureWords = 0x02002001;
 // Shown with a new formation next to the targetable monsters.
 inline constexpr EmuByte kArrangementShown{0x0200201E};
-// The number parameters of the battle message the display script shows.
-inline constexpr uint32_t kMessageNumbers = 0x02002F35;  // 6 bytes
+// The twelve cells of values the battle messages insert: a 24-bit number or an item or
+// spell id first. The results keep their experience total in the first three cells.
+inline constexpr uint32_t kBattleMessageCells = 0x02002F35;
 }  // namespace wram
 
 // Battle actions: attack commands
@@ -840,7 +839,7 @@ namespace wram {
 // By character id 0-15 (+ c): the party combatant index of the character in this battle;
 // 0xFF (bit 7 set) when it is not in the battle.
 inline constexpr uint32_t kCharacterSlots = 0x02003000;
-// The message cells after the first number (kMessageNumbers): a party slot, a count or a
+// The message cells after the first number (kBattleMessageCells): a party slot, a count or a
 // second 24-bit number; the results keep their money total in the last three of twelve.
 inline constexpr EmuByte kMessageSecondCell{0x02002F38};
 inline constexpr uint32_t kResultMoney = 0x02002F3E;
@@ -942,7 +941,7 @@ inline constexpr EmuByte kHdmaReloadChannel6{0x02007B6A};
 // What the HDMA enable register is given at every table serve.
 inline constexpr EmuByte kHdmaEnableShadow{0x02007BC3};
 // Table requests of channels 0 and 1 (bits 0-6 table, bit 7 served); channel 0's is the
-// layer scroll mode byte and channel 2's the effect layer kind byte (native/wram.h).
+// layer scroll mode byte and channel 2's the effect layer kind byte (wram/native.h).
 inline constexpr EmuByte kHdmaTableRequest1{0x02007FE1};
 inline constexpr EmuByte kHdmaTable2Offset{0x02007B5D};
 // Third monster mask of the shown-monster rule, the rule selector (1: by flag bytes) and the
@@ -951,18 +950,18 @@ inline constexpr EmuByte kMonsterMaskC{0x0200607C};
 inline constexpr EmuByte kShownMaskRule{0x02007B3A};
 inline constexpr uint32_t kMonsterFlagBytes = 0x020080C8;
 // Party figure record fields (+ 32 x slot): pose last loaded, figure mode byte (also the
-// tint countdown), pose hold. The pose kind and the requested pose are native/wram.h's
+// tint countdown), pose hold. The pose kind and the requested pose are wram/native.h's
 // kPartyFigureTimer and kPartyFigurePose.
 inline constexpr uint32_t kFigurePoseLoaded = 0x02006197;
 inline constexpr uint32_t kFigureModeByte = 0x020061A0;
 inline constexpr uint32_t kFigurePoseHold = 0x020061A1;
 // Per party slot (+ 32 x slot): base colours 0-11, the sprite palette in the work copy,
-// (the four status bytes of the battle character block are native/wram.h's
+// (the four status bytes of the battle character block are wram/native.h's
 // kPartyStatusRowBitsA onwards).
 inline constexpr uint32_t kMemberBaseColours = 0x02008181;
 inline constexpr uint32_t kMemberSpritePalette = 0x02007F54;
 inline constexpr EmuByte kWipeLock{0x02007B3D};
-// Holds of the button-pair request: battle flags (bit 0) and native/wram.h's
+// Holds of the button-pair request: battle flags (bit 0) and wram/native.h's
 // kStatusRowsForAll.
 inline constexpr EmuByte kBattleFlagsF4B{0x02002F4B};
 // The opening effect: running flag, upper and lower band edge indexes, two line tables.
@@ -976,7 +975,7 @@ inline constexpr EmuByte kTimerRowFlags{0x0200ECC4};
 inline constexpr EmuByte kTimerRebuildCountdown{0x02006262};
 inline constexpr uint32_t kTimerRowTiles = 0x02006263;
 // The rotation ring scratch of the background animation (its scroll offsets are
-// native/wram.h's kBtlBackScrollX and kBtlBackScrollY).
+// wram/native.h's kBtlBackScrollX and kBtlBackScrollY).
 inline constexpr uint32_t kRotationRing = 0x0200EC46;
 }  // namespace wram
 namespace wram::btl {
@@ -984,7 +983,7 @@ namespace wram::btl {
 inline constexpr EmuByte kBattlePadB{0x0200000A};
 // Scratch word of the display steps: the pose loop's slot, the status pulse phase, the
 // dividend of the division; then its divisor and quotient (the remainder lands in the
-// rider lift's slot byte, native/wram.h's kBaseLiftSlot, read as a word).
+// rider lift's slot byte, wram/native.h's kBaseLiftSlot, read as a word).
 inline constexpr EmuWord kScratch2C{0x0200002C};
 inline constexpr EmuWord kDivisor{0x0200002E};
 inline constexpr EmuWord kQuotient{0x02000030};
@@ -1027,8 +1026,9 @@ inline constexpr EmuByte kEntryBufferStep{0x02007B71};
 inline constexpr EmuByte kBMenuCloseRequest{0x02007B9E};
 // 0 after a normal end of a member's menu, 1 after the pass button.
 inline constexpr EmuByte kMenuPassFlag{0x02007B9F};
-// Busy count of the battle display; no member menu opens while it is non-zero.
-inline constexpr EmuByte kDisplayBusyCount{0x02007B9D};
+// Non-zero while a member's command menu is open: counted up when it opens, cleared when
+// it ends; no other member menu opens meanwhile.
+inline constexpr EmuByte kMemberMenuOpen{0x02007B9D};
 // Per party slot (+ s): non-zero = the member uses the alternate command list.
 inline constexpr uint32_t kAlternateListBytes = 0x0200629F;
 // Counter of the level gauge, cleared before its window opens.
@@ -1243,13 +1243,6 @@ inline constexpr uint32_t kInfoPanelRowThree = 0x02005D24;
 inline constexpr EmuByte kInfoPanelNumber{kListEntryValue};
 // Ten rows of 32 cells staged for the window tile map.
 inline constexpr uint32_t kWindowStagingMap = kCommandWindowImage;
-
-// A port byte outside the emulated map, reached by raw address: the info panel's sent
-// counter (the list caption flag beside it is battle_menu.h's BMenuListCaptionFlag).
-inline uint32_t BattleInfoPanelSent() {
-    static const uint32_t byte = EmuArenaAlloc(1, 1);
-    return byte;
-}
 }  // namespace wram
 
 namespace wram::btl {
@@ -1416,8 +1409,9 @@ inline constexpr EmuByte kBattleHoldByte{kStatusMaskRequest.address};
 inline constexpr EmuByte kCounterPhase{0x0200E9B0};
 // Party slot s's counter byte: 0 = none shown, n = the number n - 1.
 inline constexpr uint32_t kMemberCounters = kMenuTimerCopies;
-// Non-zero while the battle palette fades: the status looks wait.
-inline constexpr EmuByte kPaletteFadeRunning{0x02006292};
+// Counted up when a battle palette fade starts, cleared when it ends: the members' status
+// looks wait while it is non-zero.
+inline constexpr EmuByte kBattlePaletteFadeHold{0x02006292};
 }  // namespace wram
 namespace wram {
 // What the name list window last showed of the roster (16 bytes).
@@ -1481,15 +1475,6 @@ inline constexpr EmuByte kPad2SlotsBit6{0x0200626F};
 // One byte a party slot: 1 when the slot reads pad 2 (both pads in use), else 0; the
 // menu's slot sound adds it to its port value.
 inline constexpr uint32_t kSlotPadNumbers = 0x0200616B;
-
-// Port-side words outside the emulated map, reached by raw address: the 9-bit item id the
-// merge looks for and, in the word after it, the id of the block record under test (low
-// byte id bits 0-7, high byte id bit 8).
-inline uint32_t ItemIdKey() {
-    static const uint32_t words = EmuArenaAlloc(4, 2);
-    return words;
-}
-inline uint32_t ItemIdProbe() { return ItemIdKey() + 2; }
 }  // namespace wram
 
 // Battle menu choices: target search, item and hand picks

@@ -1,23 +1,23 @@
 // Named work-RAM places of the field engine. Places that other subsystems named first
 // keep their names (machine/wram.h: the current map, the party tile, the active leader,
-// the object records, the pad registers, the event script pointer bytes; render/wram.h:
+// the object records, the pad registers, the event script pointer bytes; wram/render.h:
 // the circle-mask flags, the event flash, the wave mode and phase, the mask bytes 0xB2
 // and 0xB8); include those headers for them. The event interpreter's own places (its wait
-// state, call stack and argument bytes) are in game/events/wram.h, which includes this one.
+// state, call stack and argument bytes) are in wram/events.h, which includes this one.
 #pragma once
 
 #include <cstdint>
 
-#include "game/battle/wram.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
-#include "render/wram.h"
+#include "wram/battle.h"
+#include "wram/render.h"
 
 namespace wram {
 // ---- frame services ----------------------------------------------------------------------
 inline constexpr EmuByte kFieldFrameCounterA{0x02000045};  // bit 0 picks the tile animation's work
 inline constexpr EmuByte kFieldFrameCounterC{0x02000055};
-// (field frame counter B is the wave phase 0x02000046 of render/wram.h)
+// (field frame counter B is the wave phase 0x02000046 of wram/render.h)
 
 // ---- requests the top loop polls ----------------------------------------------------------
 inline constexpr EmuByte kBattleRequest{0x02000056};
@@ -226,7 +226,7 @@ inline constexpr EmuByte kResetControl{0x02001EDF};    // bit 6: soft reset disa
 // ---- the event interpreter's entry state -------------------------------------------------
 // The script pointer itself is machine/wram.h's kEventAddressLow (its Word() the offset)
 // and kEventAddressHigh (the bank byte); the call stack, with the entry an event starts
-// in, is game/events/wram.h's.
+// in, is wram/events.h's.
 inline constexpr EmuWord kCurrentObject{0x020000DA};          // record offset the interpreter handles
 
 // ---- the hand-offs -------------------------------------------------------------------------
@@ -240,7 +240,7 @@ inline constexpr EmuByte kWindowColourIndex{0x02000565};
 inline constexpr EmuByte kBattleOptions{0x0200078A};         // bit 6 no sound, bit 7 no transition
 
 // ---- new-game state -------------------------------------------------------------------------
-// The 16 character records of 37 bytes open host/wram.h's kGameBlock (0x02001600).
+// The 16 character records of 37 bytes open wram/host.h's kGameBlock (0x02001600).
 // The party slots after the first (machine/wram.h's kPartyObjectSlots).
 inline constexpr EmuWord kPartyObjectSlot1{kPartyObjectSlots + 2};
 inline constexpr EmuWord kPartyObjectSlot2{kPartyObjectSlots + 4};
@@ -248,7 +248,7 @@ inline constexpr EmuWord kPartyObjectSlot3{kPartyObjectSlots + 6};
 
 // ---- palette animation ---------------------------------------------------------------------
 // Two 8-byte records (frame counter, period, step, control, first, span, table offset word);
-// the switch that enables them is render/wram.h's kPaletteAnimMode.
+// the switch that enables them is wram/render.h's kPaletteAnimMode.
 inline constexpr uint32_t kPaletteAnimRecords = 0x020010E7;
 inline constexpr uint32_t kPaletteAnimRecordSize = 8;
 inline constexpr uint32_t kPaletteAnimColours = 0x0879F000;  // ROM image: 32 bytes (16 colours) a step
@@ -258,7 +258,7 @@ inline constexpr EmuByte kBattleTimerStatus{0x02001DD1};  // bit 5 expired, bit 
 
 // ---- background layers: strips, whole-map refreshes, tile blocks -------------------------
 // Per layer k = 0, 1, 2 (layers 1 to 3). Tile positions, speeds and size masks are named
-// above (kLayerTileCounters, kLayerBaseSpeeds, kLayerExtraSpeeds) and in render/wram.h
+// above (kLayerTileCounters, kLayerBaseSpeeds, kLayerExtraSpeeds) and in wram/render.h
 // (kLayer0WidthMask ...); the maps are kLayerMap0 (machine/wram.h), kLayerMap1, kLayerMap2,
 // the layer-1 and layer-2 quadrant tables kQuadrantTileTables (machine) and
 // kQuadrantTileTables1 (render), the refresh state bytes the event interpreter's

@@ -3,15 +3,15 @@
 // reads or writes itself. Places other subsystems name keep their names: the current map,
 // the party, the object records, the event script pointer, the leader byte of the event
 // flags in machine/wram.h; the buttons, fades, exit and layer places of the field engine in
-// game/field/wram.h, included here.
+// wram/field.h, included here.
 #pragma once
 
 #include <cstdint>
 
-#include "game/field/wram.h"
-#include "host/wram.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
+#include "wram/field.h"
+#include "wram/host.h"
 
 namespace wram {
 // ---- the interpreter's zero page (kept by the field's zero-page backup) ---------------------

@@ -1,7 +1,7 @@
 // Named work-RAM places that the host's files read and write: the game block of the live
 // parameter record. Places of the machine (the event flags, the configuration byte, ...)
 // keep their names from machine/wram.h; the flag bytes counted by the achievements are the
-// field's (game/field/wram.h).
+// field's (wram/field.h).
 #pragma once
 
 #include <cstdint>

@@ -4,8 +4,8 @@
 // machine (the layer-0 metatile map, the metatile definitions, the palette pipeline) keep
 // their names from machine/wram.h and machine/vblank.h.
 //
-// Per-combatant arrays are given by their first element; ElementAt picks element i of
-// an array whose elements lie `stride` bytes apart.
+// Per-combatant arrays are given by their first element (ElementAt of render/battle_state.h
+// picks element i).
 #pragma once
 
 #include <cstdint>
@@ -26,12 +26,6 @@ inline constexpr uint32_t kBattleSheetShown = 0x0200617F;  // bit n: party sheet
 inline constexpr uint32_t kMemberStatus = 0x0200618F;      // + 32 x member
 inline constexpr uint32_t kStatusAddColour = 0x02007F38;   // 15-bit colour
 
-
-
-template <typename Handle>
-constexpr Handle ElementAt(Handle first, int i, int stride) {
-    return Handle{first.address + static_cast<uint32_t>(i * stride)};
-}
 
 // ---- battle sprite drawer ------------------------------------------------------------------
 // Added to the selected target's picture while a shifted-target effect runs (signed).
@@ -110,10 +104,6 @@ inline constexpr EmuByte kWavePhase{0x02000046};
 // Non-zero while the event flash shows (fixed colour goes to the flash).
 inline constexpr EmuByte kEventFlash{0x02000781};
 // The address of the event command being run: kEventAddressLow/Mid/High of machine/wram.h.
-// The backdrop colour: palette entry 0, where the field's frame end puts the colour it
-// reads BackdropColourOffset bytes into palette memory (and lightens it during the battle
-// transition), whatever the offset.
-inline uint32_t BackdropColourAddress(int32_t /*offset*/) { return 0x05000000u; }
 // The game's monochrome flag.
 inline constexpr EmuByte kMonochrome{0x0200625D};
 
@@ -130,5 +120,5 @@ inline constexpr EmuByte kCircleMaskCentreY{0x0200077E};
 // (halfword at + (order >> 8), bit order & 7).
 inline constexpr EmuWord kOpeningTileMirrorBits{0x02000500};
 // The world map's 3-D scene reads the world map's position and heading (wram::wm in
-// native/wram.h).
+// wram/native.h).
 }  // namespace wram

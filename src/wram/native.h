@@ -188,7 +188,7 @@ inline constexpr uint32_t kWmCycledColours = 0x0200E0DA;
 
 namespace wram {
 // ---- field message hooks --------------------------------------------------------------------
-// A field message's end sets the events' kMessageReply (game/events/wram.h) to 1.
+// A field message's end sets the events' kMessageReply (wram/events.h) to 1.
 // Second start parameter of a field message (the first is FieldMessageItem).
 inline constexpr EmuWord kMessageSecondParam{0x02000584};
 // The text area of the field's message window: 8 KB of tiles and a 32 x 32 tile map.
@@ -206,10 +206,6 @@ inline constexpr uint32_t kFieldWindowBufferA = 0x02008CBC;
 inline constexpr uint32_t kFieldWindowBufferB = 0x02008E5C;
 inline constexpr uint32_t kFieldWindowLines = 208;
 inline constexpr EmuByte kFieldWindowBufferToggle{0x02000566};
-// The field window buffer that the toggle selects now.
-inline uint32_t SelectedFieldWindowBuffer() {
-    return (kFieldWindowBufferToggle.Get() & 1) ? kFieldWindowBufferB : kFieldWindowBufferA;
-}
 // The circle's half-widths by distance from its centre line (up to 256 bytes).
 inline constexpr uint32_t kCircleHalfWidths = 0x02007B00;
 }  // namespace wram
@@ -224,15 +220,15 @@ namespace wram {
 namespace wram {
 // ---- object motion and the view ------------------------------------------------------------
 // Layer scroll speeds (s16, 1/256 pixel a frame), after layer 1's x speed, the first word
-// of the field's base scroll speeds (kLayerBaseSpeeds, game/field/wram.h).
+// of the field's base scroll speeds (kLayerBaseSpeeds, wram/field.h).
 inline constexpr EmuWord kLayer1ScrollSpeedY{0x02000075};
 inline constexpr EmuWord kLayer2ScrollSpeedX{0x02000077};
 inline constexpr EmuWord kLayer2ScrollSpeedY{0x02000079};
 inline constexpr EmuWord kLayer3ScrollSpeedX{0x0200007B};
 inline constexpr EmuWord kLayer3ScrollSpeedY{0x0200007D};
 // The parallax factors (sixteenths of layer 1's speed) are the map loader's
-// kLayerScrollFactors (game/maps/wram.h).
-// The scroll limits in tiles are the map loader's (kFieldScrollLimits, game/maps/wram.h);
+// kLayerScrollFactors (wram/maps.h).
+// The scroll limits in tiles are the map loader's (kFieldScrollLimits, wram/maps.h);
 // a high limit of 0xFF means none.
 // The configuration menu's run setting: non-zero = the party runs without the button.
 inline constexpr EmuByte kRunSetting{0x02039008};
@@ -245,7 +241,7 @@ inline constexpr EmuWord kSpriteBandNormal{0x020000D4};  // starts at 0xA0
 inline constexpr EmuWord kSpriteBandFront{0x020000D6};   // starts at 0x20
 inline constexpr EmuWord kSpriteBandBack{0x020000D8};    // starts at 0x20
 // By band offset k the map loader's tables (kSpriteHighIndexTable, kSpriteHighClearTable,
-// kSpriteHighSetTable of game/maps/wram.h) give the high-table byte k >> 4, the mask that
+// kSpriteHighSetTable of wram/maps.h) give the high-table byte k >> 4, the mask that
 // clears the entry's x-bit-8 flag, and that flag.
 }  // namespace wram
 
@@ -394,8 +390,9 @@ inline constexpr EmuByte kGaugeRowByPhase{0x0200626E};
 inline constexpr EmuByte kMapTransferRequest{0x02007B7C};
 inline constexpr EmuWord kMapTransferDestination{0x02007B7D};  // VRAM word address
 inline constexpr uint32_t kMapTransferSource = 0x02005E4E;      // 128 bytes
-// Negative: the gauge and marker rows wait.
-inline constexpr EmuByte kRowTransferHold{0x02006258};
+// The battle background's shake: 0 none, 0x80 sideways only, any other value both ways.
+// The gauge and marker rows wait while bit 7 is set.
+inline constexpr EmuByte kBattleBgShake{0x02006258};
 inline constexpr EmuByte kTileRowsRequest{0x02007B54};
 inline constexpr EmuByte kGaugeRow{0x02007B6D};  // 1-4
 inline constexpr uint32_t kGaugeRows = 0x02005C52;   // 24 bytes a row

@@ -4,13 +4,13 @@
 // Places that other subsystems named first keep their names and are not repeated here:
 // machine/wram.h (the object records kFieldObjectRecords, the party slots kPartyObjectSlots,
 // the active-object list's first word kActiveLeader, the current map and party, the
-// layer-1 tile map kLayerMap0, the event flags kEmuEventFlags), render/wram.h (the layer-1
+// layer-1 tile map kLayerMap0, the event flags kEmuEventFlags), wram/render.h (the layer-1
 // size masks, the first tile-property table kMetatileAttrB, the leader's level and tile
-// property bytes kMaskFlagB2 and kMaskFlagsB8), game/field/wram.h (the record-offset table
+// property bytes kMaskFlagB2 and kMaskFlagsB8), wram/field.h (the record-offset table
 // kObjectRecordOffsetTable, the status copy kCharacterStatusCopy, the visited record
 // kCurrentObject, the contact request kPartyContactRequest, the main-menu and map-load
 // requests, event flags 456-463)
-// and game/events/wram.h (the event script pointer and call stack, the frame counter
+// and wram/events.h (the event script pointer and call stack, the frame counter
 // kEventCallCounter, the rebuild request kPartyListRebuildPending). The zero-page scratch
 // words are the field's (kScratch1A, kScratch1E: the step's target cell; kScratch2D: cleared
 // before a table command of the action script) and the interpreter's (kCommandScratch: the

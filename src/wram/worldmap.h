@@ -3,16 +3,16 @@
 // the set-ups, the scene programs, travel and scripts share, the travel state kept across
 // views and visits, and the graphics work areas each view rebuilds.
 //
-// The places the native world-map routines share are declared once, in native/wram.h.
+// The places the native world-map routines share are declared once, in wram/native.h.
 // Aliases here are never a second handle for one place: they name another use of a
 // zero-page word (the zero page is shared scratch), an area laid over another, or kept
 // travel state that the field declares. The zero page carries other meanings on the
-// field at other times: those names live in wram::wm (see native/wram.h and
+// field at other times: those names live in wram::wm (see wram/native.h and
 // scripts/wram-names).
-#include "game/events/wram.h"
-#include "game/field/wram.h"
 #include "machine/wram.h"
-#include "native/wram.h"
+#include "wram/events.h"
+#include "wram/field.h"
+#include "wram/native.h"
 
 namespace wram::wm {
 // ---- zero page ------------------------------------------------------------------------------
