@@ -1,0 +1,71 @@
+// The machine core's hooks, filled with the code of the layers above it.
+#include "bridges/machine_bridges.h"
+
+#include "game/field/field_game.h"
+#include "host/frame.h"
+#include "host/save_state.h"
+#include "host/settings.h"
+#include "machine/cpu_state.h"
+#include "machine/machine_hooks.h"
+#include "machine/port_bridges.h"
+#include "machine/screen_setup.h"
+#include "machine/vblank.h"
+#include "menus/menu_config.h"
+#include "native/field_mode.h"
+#include "render/layer_buffers.h"
+#include "screens/notice.h"
+#include "sound/sound_bridge.h"
+#include "ui/mes_line_buffer.h"
+#include "ui/mes_mgr.h"
+
+namespace {
+
+// ---- the machine reset --------------------------------------------------------------
+
+// Steps 8-10 of the reset.
+void StartFramework() {
+    // 8: the framework's own state.
+    SndResetBridge();
+    EmuInstallInterrupts();
+    EmuSuppressVirtualPad();
+    UiMesUploadIcons();
+    GfxClearLayerBuffers();
+    AppLoadLastSlotInfo();
+    MenuResetConfig(-1);
+
+    // 9: tell the player when the save data had to be repaired, recreated or could not
+    // be written, and wait until the notice is confirmed.
+    const int loadState = SaveGetLoadState();
+    if (loadState != 0 && loadState != 1) {
+        UiNoticeOpen();
+        switch (loadState) {
+            case 3: UiNoticeSetKind(0); break;
+            case 4: UiNoticeSetKind(1); break;
+            case 5: UiNoticeSetKind(2); break;
+            default: break;
+        }
+        do {
+            AppRunFrame();
+        } while (!AppIsStartupNoticeConfirmed());
+        UiNoticeClose();
+    }
+
+    // 10: start logo.
+    EmuRunStartLogo();
+}
+
+// ---- text ---------------------------------------------------------------------------
+
+int TextLanguage() { return AppGetSettings()->Language(); }
+
+}  // namespace
+
+void InstallMachineBridges() {
+    EmuUpper.reset.resetSaveStaging = AppResetSaveState;
+    EmuUpper.reset.startFramework = StartFramework;
+    EmuUpper.reset.enterFieldMode = NFldEnterFieldMode;
+    EmuTopRoutine = FldRunGame;
+
+    EmuUpper.text.language = TextLanguage;
+    EmuUpper.text.initMessageWindow = UiMesWindowInit;
+}
