@@ -2,6 +2,7 @@
 #include "bridges/machine_bridges.h"
 
 #include "game/field/field_game.h"
+#include "host/app.h"
 #include "host/frame.h"
 #include "host/save_state.h"
 #include "host/settings.h"
@@ -10,8 +11,10 @@
 #include "machine/port_bridges.h"
 #include "machine/screen_setup.h"
 #include "machine/vblank.h"
+#include "menus/interrupt.h"
 #include "menus/menu_config.h"
 #include "native/field_mode.h"
+#include "render/fade_controls.h"
 #include "render/layer_buffers.h"
 #include "screens/notice.h"
 #include "sound/sound_bridge.h"
@@ -54,6 +57,28 @@ void StartFramework() {
     EmuRunStartLogo();
 }
 
+// ---- the end of a frame and the VBlank work -------------------------------------------
+
+int HostRunning() { return AppRunningFlag != 0 ? 1 : 0; }
+
+void SoundTick() {
+    SndUpdateWarble();
+    SndUpdateMusicFade();
+}
+
+void MenuVBlank() { cInterrupt::DispatchVBlank(); }
+
+bool BlackFrame() {
+    if (!GfxIsPaletteBlack()) return false;
+    GfxRequestBlackFrame();
+    GfxSetFadeColor(0.0f, 0.0f, 0.0f, 1.0f);
+    return true;
+}
+
+void CancelCoveringFade() {
+    if (GfxIsFadeCovering()) GfxCancelFade();
+}
+
 // ---- text ---------------------------------------------------------------------------
 
 int TextLanguage() { return AppGetSettings()->Language(); }
@@ -65,6 +90,17 @@ void InstallMachineBridges() {
     EmuUpper.reset.startFramework = StartFramework;
     EmuUpper.reset.enterFieldMode = NFldEnterFieldMode;
     EmuTopRoutine = FldRunGame;
+
+    EmuUpper.frame.hostRunning = HostRunning;
+    EmuUpper.frame.runHostFrame = AppRunFrame;
+    EmuUpper.frame.fieldFrameEnd = NFldRunFieldFrameEnd;
+    EmuUpper.frame.fieldMapNumber = NFldGetMapNumber;
+    EmuUpper.frame.soundTick = SoundTick;
+    EmuUpper.frame.menuVBlank = MenuVBlank;
+
+    EmuUpper.fade.blackFrame = BlackFrame;
+    EmuUpper.fade.cancelCoveringFade = CancelCoveringFade;
+    EmuUpper.fade.brightness = GfxSetBrightnessRegister;
 
     EmuUpper.text.language = TextLanguage;
     EmuUpper.text.initMessageWindow = UiMesWindowInit;

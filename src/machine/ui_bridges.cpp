@@ -644,13 +644,6 @@ void EmuClearPortWorkArea() {
     if (uint8_t* area = EmuHostPtr(EmuGetWorkArea())) std::memset(area, 0, kEmuWorkAreaSize);
 }
 
-void EmuFillBytes(uint32_t destination, uint32_t count, uint32_t value) {
-    uint8_t* host = nullptr;
-    const uint32_t span = EmuSpan(destination, &host);
-    if (!host) return;
-    std::memset(host, static_cast<int>(value & 0xFF), count < span ? count : span);
-}
-
 void EmuMarkTileFlags() {
     for (int i = 0; i < kTileFlagCount; ++i) {
         const uint32_t word = wram::kQuadrantTileTables + 2u * static_cast<uint32_t>(i);

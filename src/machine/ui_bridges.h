@@ -159,8 +159,6 @@ uint32_t EmuFormatDecimal(int32_t v);
 // Raw address of 5-byte record n (0..255) of the port work area.
 uint32_t EmuGetBattleRecord5(int n);
 void EmuClearPortWorkArea();
-// Fills count bytes at an emulated address, within the region it starts in.
-void EmuFillBytes(uint32_t destination, uint32_t count, uint32_t value);
 void EmuMarkTileFlags();
 }
 

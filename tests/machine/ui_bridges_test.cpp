@@ -18,6 +18,7 @@
 #include "host/param_record.h"
 #include "host/settings.h"
 #include "host/virtual_pad.h"
+#include "machine/bios.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/port_bridges.h"

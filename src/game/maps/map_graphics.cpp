@@ -9,6 +9,7 @@
 #include "game/maps/map_loading.h"
 #include "game/maps/map_transfers.h"
 #include "game/maps/wram.h"
+#include "machine/bios.h"
 #include "machine/memory_map.h"
 #include "machine/ui_bridges.h"
 #include "machine/wram.h"
