@@ -10,6 +10,7 @@
 #include "machine/machine_hooks.h"
 #include "machine/port_bridges.h"
 #include "machine/screen_setup.h"
+#include "machine/sprite_table.h"
 #include "machine/vblank.h"
 #include "menus/interrupt.h"
 #include "menus/menu_config.h"
@@ -101,6 +102,9 @@ void InstallMachineBridges() {
     EmuUpper.fade.blackFrame = BlackFrame;
     EmuUpper.fade.cancelCoveringFade = CancelCoveringFade;
     EmuUpper.fade.brightness = GfxSetBrightnessRegister;
+
+    EmuUpper.port.convertSpriteTable = EmuConvertOamTable;
+    EmuUpper.port.soundCommand = SndProcessSoundCommand;
 
     EmuUpper.text.language = TextLanguage;
     EmuUpper.text.initMessageWindow = UiMesWindowInit;
