@@ -11,6 +11,7 @@
 #include "machine/port_bridges.h"
 #include "machine/screen_setup.h"
 #include "machine/sprite_table.h"
+#include "machine/ui_bridges.h"
 #include "machine/vblank.h"
 #include "menus/interrupt.h"
 #include "menus/menu_config.h"
@@ -108,4 +109,6 @@ void InstallMachineBridges() {
 
     EmuUpper.text.language = TextLanguage;
     EmuUpper.text.initMessageWindow = UiMesWindowInit;
+
+    EmuFillUiHooks(EmuUpper.ui);
 }

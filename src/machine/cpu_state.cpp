@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "machine/cpu_ops.h"
+#include "machine/display_regs.h"
 #include "machine/line_tables.h"
 #include "machine/machine_hooks.h"
 #include "machine/screen_mode.h"
-#include "machine/sprite_table.h"
 #include "machine/text_tables.h"
 #include "machine/vblank.h"
 

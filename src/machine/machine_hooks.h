@@ -65,13 +65,38 @@ struct EmuTextHooks {
     void (*initMessageWindow)() = [] {};
 };
 
+// Screen services that folders below the bridges use (the renderer opens its own screens
+// and places the event blow icon; the message window restarts the tap clock). The
+// functions of the same names below call them.
+struct EmuUiHooks {
+    int (*openScreen)(int id) = [](int) { return 0; };
+    int (*closeScreen)(int handle) = [](int) { return 0; };
+    void (*placeEventBlowIcon)(int x, int y) = [](int, int) {};
+    int (*blowIconAnchor)() = [] { return 0; };
+    void (*resetTapClock)() = [] {};
+};
+
 struct EmuUpperHooks {
     EmuResetHooks reset;
     EmuFrameHooks frame;
     EmuFadeHooks fade;
     EmuPortHooks port;
     EmuTextHooks text;
+    EmuUiHooks ui;
 };
 
 // The hooks in use; filled at start-up, read by the core.
 extern EmuUpperHooks EmuUpper;
+
+extern "C" {
+// Opens table row `id` under the root, no anchor, priority 0x800000; answers the handle.
+int EmuOpenUiScreen(int id);
+// 1 when the UI manager destroyed the screen (answered 0), else 0.
+int EmuCloseUiScreen(int handle);
+// Places the event blow icon beside the sprite at (x, y); nothing while it is closed.
+void EmuPlaceEventBlowIcon(int x, int y);
+// The sprite the event blow icon stands beside.
+int EmuGetBlowIconAnchor();
+// Forgets the time of the last touch, so that no short tap is detected from it.
+void EmuResetTapClock();
+}

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr uint32_t kPaletteSaveBytes = 512;
+constexpr uint32_t kPaletteSaveBytes = sizeof PaletteSave;
 constexpr double kNoMark = -1.0;
 // One emulated frame as the game's float constant.
 constexpr double kFrameSeconds = 0.016666660085320473;
@@ -121,8 +121,6 @@ int EmuSceneCueSeconds(int cue) {
 }
 
 extern "C" {
-
-uint8_t PaletteSave[kPaletteSaveBytes] = {};
 
 // ---- virtual pad -------------------------------------------------------------------------------
 

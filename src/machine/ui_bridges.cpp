@@ -143,9 +143,9 @@ extern "C" {
 
 // ---- screens -------------------------------------------------------------------------------------
 
-int EmuOpenUiScreen(int id) { return UiCreateScreen(id, -1, nullptr, kRootPriority); }
+static int OpenScreen(int id) { return UiCreateScreen(id, -1, nullptr, kRootPriority); }
 
-int EmuCloseUiScreen(int handle) { return UiDestroyScreen(handle) == 0 ? 1 : 0; }
+static int CloseScreen(int handle) { return UiDestroyScreen(handle) == 0 ? 1 : 0; }
 
 // ---- countdown ------------------------------------------------------------------------------------
 
@@ -262,7 +262,7 @@ int EmuRequestEventBlowIcon(int type) {
     return 0;
 }
 
-void EmuPlaceEventBlowIcon(int x, int y) {
+static void PlaceEventBlowIcon(int x, int y) {
     if (g_state.eventBlow.icon) UiSetScreenPos(g_state.eventBlow.handle, 2 * x + 24, 2 * y);
 }
 
@@ -295,7 +295,7 @@ void EmuCloseEventBlowIcon() {
 int EmuSetBlowIconMode(int mode) { return g_state.blowIconMode = mode; }
 int EmuGetBlowIconMode() { return g_state.blowIconMode; }
 int EmuSetBlowIconAnchor(int anchor) { return g_state.blowIconAnchor = anchor; }
-int EmuGetBlowIconAnchor() { return g_state.blowIconAnchor; }
+static int BlowIconAnchor() { return g_state.blowIconAnchor; }
 
 // ---- speaker name plate -------------------------------------------------------------------------
 
@@ -420,7 +420,7 @@ void EmuUpdateTapDetect() {
 int EmuWasTapped() { return g_state.tap.tapped; }
 void EmuClearTapped() { g_state.tap.tapped = 0; }
 int EmuWasTouchForField() { return g_state.tap.forField; }
-void EmuResetTapClock() { g_state.tap.downTime = 0.0; }
+static void ResetTapClock() { g_state.tap.downTime = 0.0; }
 
 // ---- progress flags, album and hints --------------------------------------------------------------
 
@@ -654,6 +654,14 @@ void EmuMarkTileFlags() {
 }
 
 }  // extern "C"
+
+void EmuFillUiHooks(EmuUiHooks& hooks) {
+    hooks.openScreen = OpenScreen;
+    hooks.closeScreen = CloseScreen;
+    hooks.placeEventBlowIcon = PlaceEventBlowIcon;
+    hooks.blowIconAnchor = BlowIconAnchor;
+    hooks.resetTapClock = ResetTapClock;
+}
 
 // Field message window choices: the driver keeps the text before the choices in its first
 // extra line, then one line per choice.
