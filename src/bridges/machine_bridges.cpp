@@ -1,6 +1,10 @@
 // The machine core's hooks, filled with the code of the layers above it.
 #include "bridges/machine_bridges.h"
 
+#include "bridges/port_bridges.h"
+#include "bridges/screen_setup.h"
+#include "bridges/sprite_table.h"
+#include "bridges/ui_bridges.h"
 #include "game/field/field_game.h"
 #include "host/app.h"
 #include "host/frame.h"
@@ -8,10 +12,6 @@
 #include "host/settings.h"
 #include "machine/cpu_state.h"
 #include "machine/machine_hooks.h"
-#include "machine/port_bridges.h"
-#include "machine/screen_setup.h"
-#include "machine/sprite_table.h"
-#include "machine/ui_bridges.h"
 #include "machine/vblank.h"
 #include "menus/interrupt.h"
 #include "menus/menu_config.h"

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bridges/machine_bridges.h"
+#include "bridges/ui_bridges.h"
 #include "host/achievements.h"
 #include "host/buttons.h"
 #include "host/char_code_map.h"
@@ -29,7 +30,6 @@
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/rom_patches.h"
-#include "machine/ui_bridges.h"
 #include "platform/instance_guard.h"
 #include "platform/store_client.h"
 #include "render/bg_layers.h"

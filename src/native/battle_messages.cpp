@@ -5,13 +5,13 @@
 #include <cstdint>
 
 #include "battle_ui/battle_cmd.h"
+#include "bridges/ui_bridges.h"
 #include "game/battle/wram.h"
 #include "game/field/wram.h"
 #include "host/param_record.h"
 #include "host/wram.h"
 #include "machine/bios.h"
 #include "machine/memory_map.h"
-#include "machine/ui_bridges.h"
 #include "machine/wram.h"
 #include "native/battle_display.h"
 #include "native/wram.h"

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "bridges/port_bridges.h"
 #include "game/battle/battle_rules.h"
 #include "game/events/wram.h"
 #include "game/field/wram.h"
@@ -17,7 +18,6 @@
 #include "machine/bank.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
-#include "machine/port_bridges.h"
 #include "machine/wram.h"
 #include "native/field_mode.h"
 #include "native/wram.h"

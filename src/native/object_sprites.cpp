@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "bridges/ui_bridges.h"
 #include "game/events/wram.h"
 #include "game/maps/wram.h"
 #include "game/objects/object_record.h"
@@ -14,7 +15,6 @@
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/text_tables.h"
-#include "machine/ui_bridges.h"
 #include "machine/wram.h"
 #include "native/field_mode.h"
 #include "native/wram.h"

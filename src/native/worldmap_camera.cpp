@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "bridges/scene_floor.h"
+#include "bridges/sprite_table.h"
 #include "game/field/wram.h"
 #include "machine/bios.h"
 #include "machine/cpu_state.h"
@@ -15,9 +17,7 @@
 #include "machine/dma.h"
 #include "machine/line_tables.h"
 #include "machine/memory_map.h"
-#include "machine/scene_floor.h"
 #include "machine/screen_mode.h"
-#include "machine/sprite_table.h"
 #include "machine/vblank.h"
 #include "native/worldmap_view.h"
 #include "native/wram.h"

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <vector>
 
+#include "bridges/sprite_table.h"
 #include "demo_test_support.h"
 #include "game/demos/wram.h"
 #include "machine/display_regs.h"
-#include "machine/sprite_table.h"
 #include "machine/vblank.h"
 #include "machine/wram.h"
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bridges/screen_setup.h"
 #include "demo_test_support.h"
 #include "game/battle/battle_rules.h"
 #include "game/demos/demo_tasks.h"
@@ -12,7 +13,6 @@
 #include "game/demos/scene_palette_fades.h"
 #include "game/demos/wram.h"
 #include "machine/dma.h"
-#include "machine/screen_setup.h"
 #include "support/lzss_encoder.h"
 #include "support/scene_animation_rom.h"
 

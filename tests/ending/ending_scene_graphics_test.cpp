@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "bridges/screen_setup.h"
 #include "ending_frame_driver.h"
 #include "game/ending/wram.h"
-#include "machine/screen_setup.h"
 
 namespace ending_scene_graphics_test {
 

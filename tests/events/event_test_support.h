@@ -17,8 +17,8 @@
 #include "game/events/touch_rules.h"
 #include "game/events/wram.h"
 #include "machine/cpu_state.h"
-#include "machine/port_bridges.h"
-#include "machine/ui_bridges.h"
+#include "bridges/port_bridges.h"
+#include "bridges/ui_bridges.h"
 #include "screens/field_overlays.h"
 #include "support/memory_snapshot.h"
 

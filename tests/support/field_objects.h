@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bridges/port_bridges.h"
 #include "common/pending_call.h"
 #include "game/events/wram.h"
 #include "game/field/wram.h"
@@ -17,7 +18,6 @@
 #include "game/objects/wram.h"
 #include "machine/bank.h"
 #include "machine/cpu_state.h"
-#include "machine/port_bridges.h"
 #include "machine/wram.h"
 #include "render/wram.h"
 #include "screens/field_overlays.h"

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "bridges/screen_setup.h"
 #include "game/demos/wram.h"
 #include "game/ending/scene_registers.h"
 #include "game/ending/wram.h"
@@ -12,7 +13,6 @@
 #include "machine/display_regs.h"
 #include "machine/dma.h"
 #include "machine/memory_map.h"
-#include "machine/screen_setup.h"
 #include "machine/vblank.h"
 #include "machine/wram.h"
 

@@ -1,6 +1,7 @@
 // The sky island's graphics loader, map builder and its two tasks.
 #include <cstdint>
 
+#include "bridges/screen_setup.h"
 #include "game/demos/demo_bracket.h"
 #include "game/demos/sky_island.h"
 #include "game/demos/wram.h"
@@ -8,7 +9,6 @@
 #include "game/ending/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
-#include "machine/screen_setup.h"
 #include "machine/wram.h"
 
 using namespace wram::demo;

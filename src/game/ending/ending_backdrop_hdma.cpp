@@ -3,12 +3,12 @@
 
 #include <cstdint>
 
+#include "bridges/screen_setup.h"
 #include "game/ending/scene_registers.h"
 #include "game/ending/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
-#include "machine/screen_setup.h"
 #include "machine/wram.h"
 
 using namespace wram::end;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "bridges/screen_setup.h"
 #include "game/ending/ending_backdrop_hdma.h"
 #include "game/ending/ending_palettes.h"
 #include "game/ending/ending_scene_graphics.h"
@@ -15,7 +16,6 @@
 #include "machine/display_regs.h"
 #include "machine/dma.h"
 #include "machine/memory_map.h"
-#include "machine/screen_setup.h"
 #include "machine/wram.h"
 
 using namespace wram::end;

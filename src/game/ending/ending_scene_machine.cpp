@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "bridges/scene_floor.h"
 #include "game/ending/ending_backdrop_hdma.h"
 #include "game/ending/ending_palette_fades.h"
 #include "game/ending/ending_scene_tasks.h"
@@ -13,7 +14,6 @@
 #include "game/ending/wram.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
-#include "machine/scene_floor.h"
 
 using namespace wram::end;
 

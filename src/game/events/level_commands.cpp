@@ -13,7 +13,7 @@
 #include "game/objects/party_objects.h"
 #include "host/param_record.h"
 #include "machine/cpu_ops.h"
-#include "machine/port_bridges.h"
+#include "bridges/port_bridges.h"
 
 namespace {
 

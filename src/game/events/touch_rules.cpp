@@ -7,9 +7,9 @@
 #include <array>
 #include <initializer_list>
 
+#include "bridges/port_bridges.h"
 #include "game/events/event_script.h"
 #include "game/events/wram.h"
-#include "machine/port_bridges.h"
 #include "screens/field_overlays.h"
 
 extern "C" {

@@ -5,10 +5,10 @@
 #include "game/events/command_operands.h"
 #include "game/events/wait_commands.h"
 
+#include "bridges/port_bridges.h"
 #include "game/events/event_script.h"
 #include "game/events/wram.h"
 #include "machine/cpu_ops.h"
-#include "machine/port_bridges.h"
 
 namespace {
 

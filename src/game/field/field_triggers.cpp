@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bridges/ui_bridges.h"
 #include "game/events/wram.h"
 #include "game/field/field_events.h"
 #include "game/field/field_game.h"
@@ -14,7 +15,6 @@
 #include "machine/bios.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
-#include "machine/ui_bridges.h"
 #include "machine/wram.h"
 #include "native/field_mode.h"
 #include "render/mosaic.h"

@@ -4,6 +4,7 @@
 #include <bitset>
 #include <cstdio>
 
+#include "bridges/ui_bridges.h"
 #include "game/events/wram.h"
 #include "game/field/wram.h"
 #include "game/maps/map_loading.h"
@@ -11,7 +12,6 @@
 #include "game/maps/wram.h"
 #include "machine/bios.h"
 #include "machine/memory_map.h"
-#include "machine/ui_bridges.h"
 #include "machine/wram.h"
 #include "native/field_mode.h"
 

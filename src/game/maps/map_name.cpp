@@ -8,7 +8,7 @@
 #include "game/maps/wram.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
-#include "machine/ui_bridges.h"
+#include "bridges/ui_bridges.h"
 #include "native/field_mode.h"
 
 namespace {

@@ -4,6 +4,7 @@
 // from the tile.
 #include <cstdio>
 
+#include "bridges/port_bridges.h"
 #include "game/events/wram.h"
 #include "game/field/wram.h"
 #include "game/objects/action_script.h"
@@ -14,7 +15,6 @@
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/dma.h"
-#include "machine/port_bridges.h"
 #include "machine/wram.h"
 #include "native/field_mode.h"
 #include "render/battle_state.h"

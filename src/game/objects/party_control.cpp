@@ -2,6 +2,7 @@
 // camera pan towards that character), and the hand-over of control to the next party group.
 #include <cstdio>
 
+#include "bridges/port_bridges.h"
 #include "game/events/wram.h"
 #include "game/field/field_events.h"
 #include "game/field/field_game.h"
@@ -11,7 +12,6 @@
 #include "game/objects/wram.h"
 #include "machine/cpu_state.h"
 #include "machine/dma.h"
-#include "machine/port_bridges.h"
 #include "machine/wram.h"
 #include "render/wram.h"
 

@@ -1,16 +1,16 @@
-#include "machine/ui_bridges.h"
+#include "bridges/ui_bridges.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "battle_ui/battle_time.h"
+#include "bridges/port_bridges.h"
 #include "host/achievements.h"
 #include "host/display.h"
 #include "host/param_record.h"
 #include "host/virtual_pad.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
-#include "machine/port_bridges.h"
 #include "machine/text_tables.h"
 #include "machine/wram.h"
 #include "screens/field_overlays.h"

@@ -1,12 +1,15 @@
 // Per-line floor tables and the scene routines of the ending, the cinematics and the
 // opening, the opening's credit text and the final picture.
-#include "machine/scene_floor.h"
+#include "bridges/scene_floor.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
 
+#include "bridges/port_bridges.h"
+#include "bridges/screen_setup.h"
+#include "bridges/ui_bridges.h"
 #include "host/app.h"
 #include "host/buttons.h"
 #include "host/display.h"
@@ -17,11 +20,8 @@
 #include "machine/display_regs.h"
 #include "machine/line_tables.h"
 #include "machine/memory_map.h"
-#include "machine/port_bridges.h"
 #include "machine/screen_mode.h"
-#include "machine/screen_setup.h"
 #include "machine/text_tables.h"
-#include "machine/ui_bridges.h"
 #include "machine/vblank.h"
 #include "machine/wram.h"
 #include "render/opening_layers.h"

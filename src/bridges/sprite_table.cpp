@@ -1,4 +1,4 @@
-#include "machine/sprite_table.h"
+#include "bridges/sprite_table.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,9 +1,10 @@
-#include "machine/port_bridges.h"
+#include "bridges/port_bridges.h"
 
 #include <chrono>
 #include <cstring>
 #include <thread>
 
+#include "bridges/ui_bridges.h"
 #include "game/events/event_flags.h"
 #include "host/frame.h"
 #include "host/pacing.h"
@@ -11,7 +12,6 @@
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/screen_mode.h"
-#include "machine/ui_bridges.h"
 #include "machine/wram.h"
 #include "render/fade_controls.h"
 #include "render/screen_tint.h"
