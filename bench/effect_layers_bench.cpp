@@ -16,10 +16,10 @@
 #include <string>
 
 #include "allocation_counter.h"
+#include "bridges/scene_floor.h"
 #include "collecting_reporter.h"
 #include "machine/line_tables.h"
 #include "machine/memory_map.h"
-#include "machine/scene_floor.h"
 #include "render/battle_swirl.h"
 #include "render/ending_fog.h"
 #include "render/event_effects.h"

@@ -10,13 +10,13 @@
 #include <cstring>
 
 #include "allocation_counter.h"
+#include "bridges/screen_setup.h"
 #include "collecting_reporter.h"
 #include "game/ending/ending_frame.h"
 #include "game/ending/ending_startup.h"
 #include "game/ending/ending_tasks.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
-#include "machine/screen_setup.h"
 #include "machine/vblank.h"
 
 namespace {

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "bridges/ui_bridges.h"
 #include "collecting_reporter.h"
 #include "host/display.h"
 #include "machine/memory_map.h"
-#include "machine/ui_bridges.h"
 #include "screens/field_win.h"
 #include "screens/field_win_screens.h"
 #include "ui/mes_line_buffer.h"

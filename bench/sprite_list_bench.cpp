@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bridges/sprite_table.h"
 #include "machine/memory_map.h"
-#include "machine/sprite_table.h"
 #include "native/field_display.h"
 #include "native/sprite_list.h"
 #include "render/field_sprites.h"

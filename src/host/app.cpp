@@ -16,6 +16,8 @@
 #include <system_error>
 #include <vector>
 
+#include "bridges/machine_bridges.h"
+#include "bridges/ui_bridges.h"
 #include "host/achievements.h"
 #include "host/buttons.h"
 #include "host/char_code_map.h"
@@ -28,7 +30,6 @@
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/rom_patches.h"
-#include "machine/ui_bridges.h"
 #include "platform/instance_guard.h"
 #include "platform/store_client.h"
 #include "render/bg_layers.h"
@@ -208,6 +209,10 @@ extern "C" {
 int AppMain(int argc, char** argv) {
     (void)argc;
     (void)argv;
+
+    // The machine core reaches the host, the sound, the renderer and the game through
+    // the hooks it offers.
+    InstallMachineBridges();
 
     // 1: one instance at a time. The guard is held for the life of the process; when the
     // lock file cannot be made at all the game still starts (nothing is known to run).

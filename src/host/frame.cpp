@@ -4,6 +4,8 @@
 #include <SDL.h>
 
 #include "battle_ui/battle_cmd.h"
+#include "bridges/port_bridges.h"
+#include "bridges/ui_bridges.h"
 #include "host/achievements.h"
 #include "host/app.h"
 #include "host/buttons.h"
@@ -16,9 +18,7 @@
 #include "host/virtual_pad.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
-#include "machine/port_bridges.h"
 #include "machine/screen_mode.h"
-#include "machine/ui_bridges.h"
 #include "machine/vblank.h"
 #include "menus/event_album.h"
 #include "menus/menu_entry.h"

@@ -7,13 +7,13 @@
 
 #include <GL/glew.h>
 
+#include "bridges/ui_bridges.h"
 #include "game/ending/ending_draw.h"
 #include "game/worldmap/worldmap_draw.h"
 #include "host/app.h"
 #include "host/display.h"
 #include "machine/cpu_state.h"
 #include "machine/screen_mode.h"
-#include "machine/ui_bridges.h"
 #include "render/battle_drawers.h"
 #include "render/battle_swirl.h"
 #include "render/character_sheets.h"

@@ -150,6 +150,13 @@ void EmuCopy(uint32_t source, uint32_t destination, uint32_t bytes) {
     }
 }
 
+void EmuFillBytes(uint32_t destination, uint32_t count, uint32_t value) {
+    uint8_t* host = nullptr;
+    const uint32_t span = EmuSpan(destination, &host);
+    if (!host) return;
+    std::memset(host, static_cast<int>(value & 0xFF), count < span ? count : span);
+}
+
 void EmuMemMove(uint32_t source, uint32_t destination, uint32_t bytes) {
     CopyRun(source, destination, bytes, false, false);
 }

@@ -27,6 +27,8 @@ int32_t EmuBiosMod(int32_t numerator, int32_t denominator);
 void EmuFill(uint32_t value, uint32_t destination, uint32_t bytes);
 void EmuFillHost(uint32_t value, uint32_t destination, uint32_t bytes);
 void EmuCopy(uint32_t source, uint32_t destination, uint32_t bytes);
+// Fills count bytes at an emulated address, within the region it starts in.
+void EmuFillBytes(uint32_t destination, uint32_t count, uint32_t value);
 void EmuMemMove(uint32_t source, uint32_t destination, uint32_t bytes);
 void EmuFillWithA(uint32_t destination);
 void EmuCopyVramBlock(uint32_t sourceBlock, uint32_t destinationBlock);

@@ -5,23 +5,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/field/field_game.h"
-#include "host/frame.h"
-#include "host/save_state.h"
 #include "machine/cpu_ops.h"
+#include "machine/display_regs.h"
 #include "machine/line_tables.h"
-#include "machine/port_bridges.h"
+#include "machine/machine_hooks.h"
 #include "machine/screen_mode.h"
-#include "machine/screen_setup.h"
-#include "machine/sprite_table.h"
 #include "machine/text_tables.h"
 #include "machine/vblank.h"
-#include "menus/menu_config.h"
-#include "native/field_mode.h"
-#include "render/layer_buffers.h"
-#include "screens/notice.h"
-#include "sound/sound_bridge.h"
-#include "ui/mes_mgr.h"
 
 // ---- CPU state globals -----------------------------------------------------------
 
@@ -40,7 +30,7 @@ uint32_t EmuStackPointer = 0;  // set with the stack storage, below
 uint32_t EmuStackBase = 0;
 EmuRoutine EmuContinuation = nullptr;
 EmuSavedContextRecord EmuSavedContext = {};
-EmuRoutine EmuTopRoutine = FldRunGame;
+EmuRoutine EmuTopRoutine = nullptr;  // the game's, installed at start-up
 }
 
 namespace {
@@ -246,7 +236,7 @@ void EmuReset() {
 
     // 4: text tables, save staging state, work area.
     EmuInitTextTables();
-    AppResetSaveState();
+    EmuUpper.reset.resetSaveStaging();
     ClearWorkArea();
 
     // 5: key auto-repeat on the four directions; display state defaults.
@@ -259,42 +249,17 @@ void EmuReset() {
     // 7: polygon window defaults.
     EmuResetPolygonWindow();
 
-    // 8: the framework's own state.
-    SndResetBridge();
-    EmuInstallInterrupts();
-    EmuSuppressVirtualPad();
-    UiMesUploadIcons();
-    GfxClearLayerBuffers();
-    AppLoadLastSlotInfo();
-    MenuResetConfig(-1);
-
-    // 9: tell the player when the save data had to be repaired, recreated or could not
-    // be written, and wait until the notice is confirmed.
-    const int loadState = SaveGetLoadState();
-    if (loadState != 0 && loadState != 1) {
-        UiNoticeOpen();
-        switch (loadState) {
-            case 3: UiNoticeSetKind(0); break;
-            case 4: UiNoticeSetKind(1); break;
-            case 5: UiNoticeSetKind(2); break;
-            default: break;
-        }
-        do {
-            AppRunFrame();
-        } while (!AppIsStartupNoticeConfirmed());
-        UiNoticeClose();
-    }
-
-    // 10: start logo.
-    EmuRunStartLogo();
+    // 8-10: the framework's own state and the interrupts, the notice about the save
+    // data, the start logo.
+    EmuUpper.reset.startFramework();
 
     // 11: field mode, a fresh stack and the game's top routine. FldRunGame owns the
     // outer loop and never returns during play; while the field engine is not built its
     // pending stand-in returns, and so does EmuReset.
-    NFldEnterFieldMode();
+    EmuUpper.reset.enterFieldMode();
     EmuResetStack();
     EmuRegisterFilePtr = kEmuRegisterFileAddress;
-    EmuTopRoutine();
+    if (EmuTopRoutine != nullptr) EmuTopRoutine();
 }
 
 }  // extern "C"

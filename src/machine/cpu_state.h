@@ -99,7 +99,8 @@ uint32_t EmuGetWorkAreaRecord(uint32_t index);  // 5-byte record `index` (low 8 
 
 // Machine reset and start of the game; does not return during play.
 void EmuReset();
-// The routine the reset enters last: the game's top routine FldRunGame. Tests put a
+// The routine the reset enters last: the game's top routine FldRunGame, set at start-up
+// by InstallMachineBridges (null until then: the reset enters nothing). Tests put a
 // stand-in of their own here.
 extern EmuRoutine EmuTopRoutine;
 

@@ -12,6 +12,8 @@ EmuPpuRegistersState EmuPpuRegisters = {{}, 256, 0, 0, 256, 0, 0};
 EmuDisplayDefaultsState EmuDisplayDefaults = {};
 uint8_t EmuFixedColorApplied = 0;
 uint8_t EmuRememberedCgadsub = 0;
+uint32_t EmuObjSizeSelect = 0;
+uint8_t PaletteSave[512] = {};
 }
 
 namespace {

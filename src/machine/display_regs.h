@@ -70,6 +70,12 @@ extern EmuDisplayDefaultsState EmuDisplayDefaults;
 // palette this frame, and the colour-maths register remembered when it was not.
 extern uint8_t EmuFixedColorApplied;
 extern uint8_t EmuRememberedCgadsub;
+// Selects the sprite sizes and the priority remap of the sprite-table conversion; the
+// machine reset sets 0.
+extern uint32_t EmuObjSizeSelect;
+// A copy of a 512-byte work-RAM area kept across an effect routine; zeroed when the
+// blend manager is created.
+extern uint8_t PaletteSave[512];
 
 // Builds the shadow from the console registers and the port state above.
 void EmuConvertPpuRegisters();

@@ -22,10 +22,9 @@
 #include "machine/bank.h"
 #include "machine/bios.h"
 #include "machine/cpu_state.h"
+#include "machine/machine_hooks.h"
 #include "machine/memory_map.h"
-#include "machine/sprite_table.h"
 #include "machine/vblank.h"
-#include "sound/sound_bridge.h"
 
 static_assert(uint64_t{kEmuGameColours} + 2 * 0xFF + 0xFFFF <= uint64_t{kEmuWorkRamBase} + kEmuWorkRamSize,
               "a palette DMA must end inside work RAM");
@@ -209,7 +208,7 @@ void EmuDmaCopy(uint32_t record) {
     AdvanceSource(record, ch.count);
     switch (ch.port) {
     case kPortOam:
-        EmuConvertOamTable(ch.source, ch.count);
+        EmuUpper.port.convertSpriteTable(ch.source, ch.count);
         break;
     case kPortVramLow:
     case kPortVramHigh:
@@ -355,7 +354,7 @@ void EmuHardwareDivide() {
     EmuMapWrite16(block + 0x16, dividend % divisor);
 }
 
-void EmuPostSoundCommand() { SndProcessSoundCommand(); }
+void EmuPostSoundCommand() { EmuUpper.port.soundCommand(); }
 
 uint32_t EmuBlockMove(uint32_t sourceBank, uint32_t destinationBank) {
     const uint32_t x = EmuGetX(), y = EmuGetY();

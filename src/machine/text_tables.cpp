@@ -3,10 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/settings.h"
+#include "machine/machine_hooks.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
-#include "ui/mes_line_buffer.h"
 
 namespace {
 
@@ -189,7 +188,7 @@ EmuTextTableBlob EmuTextTableData(int n) {
 
 TextTableReader& EmuMessageTextReader() { return g_messageReader; }
 
-int EmuCurrentTextLanguage() { return AppGetSettings()->Language(); }
+int EmuCurrentTextLanguage() { return EmuUpper.text.language(); }
 
 extern "C" {
 
@@ -200,7 +199,7 @@ void EmuInitTextTables() {
     DecodeInto(wram::kTextBufferC, g_tableData[0], kResetStringOfTable0, language);
     DecodeInto(wram::kTextBufferA, g_tableData[0], 0, language);
     DecodeInto(wram::kTextBufferB, g_tableData[3], 0, language);
-    UiMesWindowInit();
+    EmuUpper.text.initMessageWindow();
 }
 
 void EmuCharacterSheetPath(char* buffer, int size, int sheet, int variant) {

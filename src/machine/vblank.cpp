@@ -3,20 +3,14 @@
 
 #include <algorithm>
 
-#include "host/app.h"
-#include "host/frame.h"
 #include "machine/bios.h"
 #include "machine/cpu_state.h"
 #include "machine/display_regs.h"
 #include "machine/line_tables.h"
+#include "machine/machine_hooks.h"
 #include "machine/memory_map.h"
 #include "machine/screen_mode.h"
-#include "machine/ui_bridges.h"
 #include "machine/wram.h"
-#include "menus/interrupt.h"
-#include "native/field_mode.h"
-#include "render/fade_controls.h"
-#include "sound/sound_bridge.h"
 
 extern "C" {
 uint16_t EmuFrameSync = 0;
@@ -89,12 +83,7 @@ uint16_t ApplyFixed(uint16_t c, const FixedColour& f, bool subtract) {
 }
 
 // A black faded palette asks the renderer for a black frame and a black fade colour.
-bool BlackTest() {
-    if (!GfxIsPaletteBlack()) return false;
-    GfxRequestBlackFrame();
-    GfxSetFadeColor(0.0f, 0.0f, 0.0f, 1.0f);
-    return true;
-}
+bool BlackTest() { return EmuUpper.fade.blackFrame(); }
 
 // Steps 2-6 of the end of frame: colour work, one host frame, palette upload.
 void FinishFrame() {
@@ -115,7 +104,7 @@ void FinishFrame() {
 
     EmuWaitVBlank();
     EmuUploadPalette();
-    if (EmuScreenMode == kScreenModeField) NFldRunFieldFrameEnd();
+    if (EmuScreenMode == kScreenModeField) EmuUpper.frame.fieldFrameEnd();
 }
 
 // Handheld key bit -> console joypad bit.
@@ -140,7 +129,7 @@ extern "C" {
 
 void EmuEndFrame(int /*unused*/) {
     if (EmuEndFrameHook != nullptr && EmuEndFrameHook() != 0) return;
-    if (AppRunningFlag == 0) return;
+    if (EmuUpper.frame.hostRunning() == 0) return;
     FinishFrame();
     EmuSwapLineTables();
 }
@@ -152,7 +141,7 @@ void EmuEndFrameNoSwap() {
 
 void EmuWaitVBlank() {
     EmuFrameSync &= static_cast<uint16_t>(~1u);
-    AppRunFrame();
+    EmuUpper.frame.runHostFrame();
     // The host frame does the VBlank work only while the interrupt gates are open (or on
     // a paused or catch-up frame). With them shut the flag would never come back, so
     // the wait ends with the frame rather than spinning forever.
@@ -163,8 +152,7 @@ void EmuWaitVBlank() {
 
 void EmuVBlankHandler() {
     ++EmuFrameCounter;
-    SndUpdateWarble();
-    SndUpdateMusicFade();
+    EmuUpper.frame.soundTick();
 
     // Keys and display registers change once per game frame: a second VBlank before the
     // game ends its next frame only counts and ticks.
@@ -180,7 +168,7 @@ void EmuVBlankHandler() {
 
     EmuFrameSync = 1;
 
-    if (IsFrameworkMenuScreenMode(EmuScreenMode)) cInterrupt::DispatchVBlank();
+    if (IsFrameworkMenuScreenMode(EmuScreenMode)) EmuUpper.frame.menuVBlank();
 }
 
 int EmuVBlankGatesOpen() {
@@ -274,7 +262,7 @@ void EmuApplyBrightness() {
     if (EmuScreenMode == kScreenModeBattle) {
         if (blanked || level != 15) {
             EmuFadePalette(kEmuGameColours, kEmuFadedGameColours, level, kEmuPaletteUploadBytes);
-            if (GfxIsFadeCovering()) GfxCancelFade();
+            EmuUpper.fade.cancelCoveringFade();
         }
         if (level == 0) BlackTest();
     } else if (level == 15) {
@@ -282,10 +270,10 @@ void EmuApplyBrightness() {
         BlackTest();
     } else {
         EmuFadePalette(kEmuGameColours, kEmuFadedGameColours, level, kEmuPaletteUploadBytes);
-        if (!BlackTest() && GfxIsFadeCovering()) GfxCancelFade();
+        if (!BlackTest()) EmuUpper.fade.cancelCoveringFade();
     }
 
-    GfxSetBrightnessRegister(b);
+    EmuUpper.fade.brightness(b);
 }
 
 void EmuApplyWhiteFade(uint32_t level) {
@@ -303,7 +291,7 @@ void EmuApplyFixedColor(uint32_t value, uint32_t subtract) {
     const bool sub = subtract != 0;
     auto fixed = [&f, sub](uint16_t c, uint32_t) { return ApplyFixed(c, f, sub); };
 
-    const int map = NFldGetMapNumber();
+    const int map = EmuUpper.frame.fieldMapNumber();
     if (map != kFixedColorExemptMapA && map != kFixedColorExemptMapB) {
         // Port palettes 0-7 and game colours 16-111.
         ForEachColour(kEmuPortPalettes, kEmuPortPalettes + kEmuFadedOffset, 128, fixed);

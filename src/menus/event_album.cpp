@@ -7,7 +7,7 @@
 #include "host/param_record.h"
 #include "machine/bios.h"
 #include "machine/memory_map.h"
-#include "machine/ui_bridges.h"
+#include "bridges/ui_bridges.h"
 #include "menus/menu_game_data.h"
 #include "menus/menu_runners.h"
 #include "menus/menu_utils.h"

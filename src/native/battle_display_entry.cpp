@@ -3,6 +3,7 @@
 // native battle display state back to its start; the pause holds the game in place while
 // host frames go on running, until the touch command interface lets go.
 #include "battle_ui/battle_cmd.h"
+#include "bridges/sprite_table.h"
 #include "machine/bios.h"
 #include "machine/cpu_state.h"
 #include "machine/display_regs.h"
@@ -10,7 +11,6 @@
 #include "machine/line_tables.h"
 #include "machine/memory_map.h"
 #include "machine/screen_mode.h"
-#include "machine/sprite_table.h"
 #include "machine/vblank.h"
 #include "machine/wram.h"
 #include "native/battle_display.h"

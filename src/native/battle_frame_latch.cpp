@@ -15,12 +15,12 @@
 #include <cstdio>
 #include <iterator>
 
+#include "bridges/sprite_table.h"
 #include "machine/bios.h"
 #include "machine/cpu_state.h"
 #include "machine/display_regs.h"
 #include "machine/dma.h"
 #include "machine/memory_map.h"
-#include "machine/sprite_table.h"
 #include "machine/vblank.h"
 #include "machine/wram.h"
 #include "native/battle_display.h"

@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "bridges/screen_setup.h"
 #include "machine/bank.h"
 #include "machine/bios.h"
 #include "machine/cpu_state.h"
 #include "machine/dma.h"
 #include "machine/memory_map.h"
 #include "machine/native_params.h"
-#include "machine/screen_setup.h"
 #include "native/battle_video.h"
 #include "wram/native.h"
 

@@ -5,10 +5,10 @@
 #include <cstdint>
 
 #include "battle_ui/battle_cmd.h"
+#include "bridges/ui_bridges.h"
 #include "host/param_record.h"
 #include "machine/bios.h"
 #include "machine/memory_map.h"
-#include "machine/ui_bridges.h"
 #include "machine/wram.h"
 #include "native/battle_display.h"
 #include "ui/mes_line_buffer.h"

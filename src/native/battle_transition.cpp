@@ -3,10 +3,10 @@
 // extra sprites cleared and the end. One step a frame.
 #include <cstdint>
 
+#include "bridges/ui_bridges.h"
 #include "machine/bios.h"
 #include "machine/line_tables.h"
 #include "machine/memory_map.h"
-#include "machine/ui_bridges.h"
 #include "machine/vblank.h"
 #include "machine/wram.h"
 #include "native/field_display.h"

@@ -3,6 +3,7 @@
 // tile-block redraw notices, tap-to-confirm and two party questions.
 #include <cstdint>
 
+#include "bridges/ui_bridges.h"
 #include "game/events/event_flags.h"
 #include "host/display.h"
 #include "machine/bank.h"
@@ -10,7 +11,6 @@
 #include "machine/display_regs.h"
 #include "machine/line_tables.h"
 #include "machine/memory_map.h"
-#include "machine/ui_bridges.h"
 #include "machine/vblank.h"
 #include "machine/wram.h"
 #include "native/field_display.h"

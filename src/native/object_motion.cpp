@@ -7,13 +7,13 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "bridges/port_bridges.h"
 #include "game/battle/battle_rules.h"
 #include "game/objects/leader_steps.h"
 #include "game/objects/object_record.h"
 #include "machine/bank.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
-#include "machine/port_bridges.h"
 #include "machine/wram.h"
 #include "native/field_mode.h"
 #include "screens/field_overlays.h"

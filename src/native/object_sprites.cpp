@@ -5,13 +5,13 @@
 
 #include <cstdio>
 
+#include "bridges/ui_bridges.h"
 #include "game/objects/object_record.h"
 #include "machine/bank.h"
 #include "machine/bios.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/text_tables.h"
-#include "machine/ui_bridges.h"
 #include "machine/wram.h"
 #include "native/field_mode.h"
 #include "render/char_sheets.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "machine/memory_map.h"
-#include "machine/sprite_table.h"
+#include "bridges/sprite_table.h"
 #include "machine/wram.h"
 #include "native/field_display.h"
 #include "machine/display_regs.h"

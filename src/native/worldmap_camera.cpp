@@ -8,15 +8,15 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "bridges/scene_floor.h"
+#include "bridges/sprite_table.h"
 #include "machine/bios.h"
 #include "machine/cpu_state.h"
 #include "machine/display_regs.h"
 #include "machine/dma.h"
 #include "machine/line_tables.h"
 #include "machine/memory_map.h"
-#include "machine/scene_floor.h"
 #include "machine/screen_mode.h"
-#include "machine/sprite_table.h"
 #include "machine/vblank.h"
 #include "native/worldmap_view.h"
 #include "render/world_scene.h"

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "machine/display_regs.h"
+#include "machine/machine_hooks.h"
 #include "machine/memory_map.h"
-#include "machine/ui_bridges.h"
 #include "native/battle_effect_state.h"
 #include "render/battle_bg.h"
 #include "render/battle_overlays.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "machine/port_bridges.h"
+#include "machine/display_regs.h"
 #include "render/quads.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include <cstring>
 
+#include "machine/machine_hooks.h"
 #include "machine/memory_map.h"
-#include "machine/ui_bridges.h"
 #include "render/char_sheets.h"
 #include "render/event_effects.h"
 #include "render/field_picture.h"

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "machine/ui_bridges.h"
+#include "machine/machine_hooks.h"
 #include "render/picture.h"
 #include "render/picture_upload.h"
 #include "render/texture_slots.h"

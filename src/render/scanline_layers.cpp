@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "machine/floor_lines.h"
 #include "machine/line_tables.h"
 #include "machine/memory_map.h"
-#include "machine/scene_floor.h"
 #include "render/mosaic.h"
 #include "render/obj_tile_images.h"
 #include "render/quads.h"

@@ -7,7 +7,7 @@
 // stand for their screen base blocks, and turns its affine backgrounds into one textured
 // strip per screen line (320 of them), the floor. The floor's picture comes from the
 // perspective-floor holder (render/mosaic.h), its per-line factors from the machine's
-// floor lines (machine/scene_floor.h).
+// floor lines (machine/floor_lines.h).
 #pragma once
 
 #include <cstdint>

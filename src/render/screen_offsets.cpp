@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "host/display.h"
-#include "machine/ui_bridges.h"
+#include "machine/machine_hooks.h"
 #include "render/quads.h"
 #include "ui/flb_layout.h"
 #include "ui/ui_mgr.h"

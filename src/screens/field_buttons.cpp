@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <new>
 
-#include "machine/port_bridges.h"
-#include "machine/ui_bridges.h"
+#include "bridges/port_bridges.h"
+#include "bridges/ui_bridges.h"
 #include "screens/field_overlays.h"
 #include "screens/screen_factories.h"
 #include "screens/ui_icons.h"

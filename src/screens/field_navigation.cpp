@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <new>
 
+#include "bridges/ui_bridges.h"
 #include "game/events/event_flags.h"
 #include "host/controllers.h"
 #include "host/display.h"
 #include "host/param_record.h"
 #include "machine/memory_map.h"
-#include "machine/ui_bridges.h"
 #include "screens/field_overlays.h"
 #include "screens/screen_factories.h"
 #include "screens/screen_panels.h"

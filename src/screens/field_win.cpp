@@ -8,7 +8,7 @@
 
 #include "machine/memory_map.h"
 #include "render/picture.h"
-#include "machine/ui_bridges.h"
+#include "bridges/ui_bridges.h"
 #include "screens/field_overlays.h"
 #include "screens/field_win_screens.h"
 #include "screens/ui_icons.h"

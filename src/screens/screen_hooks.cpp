@@ -8,10 +8,10 @@
 #include <cstdint>
 
 #include "battle_ui/battle_command.h"
+#include "bridges/ui_bridges.h"
 #include "host/display.h"
 #include "host/param_record.h"
 #include "machine/memory_map.h"
-#include "machine/ui_bridges.h"
 #include "render/fade_controls.h"
 #include "render/palette_effects.h"
 #include "screens/battle_switches.h"

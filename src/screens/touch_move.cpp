@@ -4,10 +4,10 @@
 
 #include <new>
 
+#include "bridges/ui_bridges.h"
 #include "host/display.h"
 #include "host/virtual_pad.h"
 #include "machine/memory_map.h"
-#include "machine/ui_bridges.h"
 #include "screens/field_overlays.h"
 #include "screens/screen_factories.h"
 #include "ui/ui_mgr.h"

@@ -10,11 +10,11 @@
 
 #include "battle_anim/anim_command_driver.h"
 #include "battle_anim/anim_script_assembler.h"
+#include "bridges/sprite_table.h"
 #include "common/pending_call.h"
 #include "machine/cpu_state.h"
 #include "machine/line_tables.h"
 #include "machine/memory_map.h"
-#include "machine/sprite_table.h"
 #include "machine/vblank.h"
 #include "native/battle_display.h"
 #include "native/battle_effect_hook_state.h"

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <vector>
 
+#include "bridges/sprite_table.h"
 #include "demo_test_support.h"
 #include "machine/display_regs.h"
-#include "machine/sprite_table.h"
 #include "machine/vblank.h"
 #include "machine/wram.h"
 #include "wram/demos.h"

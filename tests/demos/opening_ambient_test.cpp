@@ -2,10 +2,10 @@
 // twinkle's rows and the end of the credits task.
 #include "game/demos/opening_ambient.h"
 
+#include "bridges/scene_floor.h"
 #include "demo_test_support.h"
 #include "game/battle/battle_rules.h"
 #include "game/demos/demo_tasks.h"
-#include "machine/scene_floor.h"
 #include "support/scene_animation_rom.h"
 #include "wram/demos.h"
 

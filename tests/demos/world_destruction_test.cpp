@@ -5,13 +5,13 @@
 #include <cstring>
 #include <vector>
 
+#include "bridges/screen_setup.h"
 #include "demo_test_support.h"
 #include "game/battle/battle_rules.h"
 #include "game/demos/demo_tasks.h"
 #include "game/demos/demos.h"
 #include "game/demos/scene_palette_fades.h"
 #include "machine/dma.h"
-#include "machine/screen_setup.h"
 #include "support/lzss_encoder.h"
 #include "support/scene_animation_rom.h"
 #include "wram/demos.h"

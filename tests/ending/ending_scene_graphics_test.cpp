@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "bridges/screen_setup.h"
 #include "ending_frame_driver.h"
-#include "machine/screen_setup.h"
 #include "wram/ending.h"
 
 namespace ending_scene_graphics_test {

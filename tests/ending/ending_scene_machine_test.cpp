@@ -5,11 +5,11 @@
 
 #include <vector>
 
+#include "bridges/scene_floor.h"
 #include "ending_frame_driver.h"
 #include "game/ending/ending_run.h"
 #include "game/ending/ending_task_kinds.h"
 #include "game/ending/ending_tasks.h"
-#include "machine/scene_floor.h"
 #include "support/scene_animation_rom.h"
 #include "wram/ending.h"
 

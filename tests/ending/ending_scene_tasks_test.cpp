@@ -4,11 +4,11 @@
 
 #include <vector>
 
+#include "bridges/scene_floor.h"
 #include "ending_frame_driver.h"
 #include "game/ending/ending_object_tasks.h"
 #include "game/ending/ending_pictures.h"
 #include "game/ending/ending_task_kinds.h"
-#include "machine/scene_floor.h"
 #include "machine/wram.h"
 #include "support/scene_animation_rom.h"
 #include "wram/ending.h"

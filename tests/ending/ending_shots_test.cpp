@@ -8,6 +8,7 @@
 #include <iterator>
 #include <vector>
 
+#include "bridges/scene_floor.h"
 #include "ending_frame_driver.h"
 #include "game/ending/ending_scene_machine.h"
 #include "game/ending/ending_scene_tasks.h"
@@ -15,7 +16,6 @@
 #include "game/ending/ending_tasks.h"
 #include "game/ending/ending_utility.h"
 #include "machine/line_tables.h"
-#include "machine/scene_floor.h"
 #include "machine/wram.h"
 #include "support/ending_rom.h"
 #include "support/hook_screens.h"

@@ -2,12 +2,12 @@
 // 0x70-0x75), run from assembled scripts.
 #include <algorithm>
 
+#include "bridges/sprite_table.h"
 #include "event_test_support.h"
 #include "game/events/map_patches.h"
 #include "game/events/tile_commands.h"
 #include "game/field/field_game.h"
 #include "game/maps/map_loading.h"
-#include "machine/sprite_table.h"
 #include "native/field_mode.h"
 #include "render/bg_layers.h"
 #include "render/texture_slots.h"

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "bridges/port_bridges.h"
 #include "event_test_support.h"
-#include "machine/port_bridges.h"
 
 namespace touch_rules_test {
 

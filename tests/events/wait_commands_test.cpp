@@ -2,7 +2,7 @@
 // bytes of 0x8F/0x90.
 #include "event_test_support.h"
 
-#include "machine/port_bridges.h"
+#include "bridges/port_bridges.h"
 
 namespace wait_commands_test {
 

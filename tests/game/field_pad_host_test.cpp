@@ -3,6 +3,7 @@
 // interrupt enable), and the field's pad read through a custom button map.
 #include <SDL.h>
 
+#include "bridges/ui_bridges.h"
 #include "field_frame_test_support.h"
 #include "host/app.h"
 #include "host/buttons.h"
@@ -10,7 +11,6 @@
 #include "host/frame.h"
 #include "host/pacing.h"
 #include "host/settings.h"
-#include "machine/ui_bridges.h"
 #include "machine/vblank.h"
 #include "platform/clock.h"
 #include "screens/touch_move.h"

@@ -4,13 +4,13 @@
 
 #include <cstring>
 
+#include "bridges/sprite_table.h"
 #include "field_rules_support.h"
 #include "game/field/field_game.h"
 #include "game/objects/object_motion.h"
 #include "game/worldmap/world_travel.h"
 #include "machine/line_tables.h"
 #include "machine/native_params.h"
-#include "machine/sprite_table.h"
 #include "machine/vblank.h"
 #include "native/field_display.h"
 #include "render/fade_controls.h"

@@ -1,9 +1,9 @@
 // Event timers: the field's count and time display, expiry one timer a frame, the map
 // fix-ups, and the battle's count with its status bits.
+#include "bridges/sprite_table.h"
+#include "bridges/ui_bridges.h"
 #include "field_test_support.h"
 #include "machine/line_tables.h"
-#include "machine/sprite_table.h"
-#include "machine/ui_bridges.h"
 #include "support/field_buttons_screens.h"
 
 namespace field_timers_test {

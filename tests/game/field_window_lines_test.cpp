@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
+#include "bridges/sprite_table.h"
 #include "field_rules_support.h"
 #include "game/field/field_game.h"
 #include "machine/line_tables.h"
-#include "machine/sprite_table.h"
 #include "native/field_mode.h"
 
 namespace field_window_lines_test {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "../support/navigation_screens.h"
+#include "bridges/port_bridges.h"
 #include "game/worldmap/scene_programs.h"
-#include "machine/port_bridges.h"
 #include "render/event_effects.h"
 #include "screens/field_overlays.h"
 #include "support/field_buttons_screens.h"

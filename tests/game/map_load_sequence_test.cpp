@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
+#include "bridges/sprite_table.h"
 #include "field_test_support.h"
 #include "game/maps/map_loading.h"
 #include "machine/display_regs.h"
-#include "machine/sprite_table.h"
 #include "native/field_display.h"
 #include "native/field_mode.h"
 #include "native/overlap_sprites.h"

@@ -10,8 +10,8 @@
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "host/display.h"
-#include "machine/port_bridges.h"
-#include "machine/ui_bridges.h"
+#include "bridges/port_bridges.h"
+#include "bridges/ui_bridges.h"
 #include "screens/field_overlays.h"
 #include "support/ground_travel_world.h"
 

@@ -11,7 +11,7 @@
 #include "game/worldmap/worldmap_sprites.h"
 #include "host/param_record.h"
 #include "machine/cpu_ops.h"
-#include "machine/port_bridges.h"
+#include "bridges/port_bridges.h"
 #include "render/world3d_scene.h"
 #include "screens/field_overlays.h"
 #include "support/ground_travel_world.h"

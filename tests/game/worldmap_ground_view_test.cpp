@@ -16,7 +16,7 @@
 #include "host/save_device.h"
 #include "host/save_image.h"
 #include "host/param_record.h"
-#include "machine/ui_bridges.h"
+#include "bridges/ui_bridges.h"
 #include "machine/wram.h"
 #include "platform/store_client.h"
 #include "worldmap_ground_view_test_support.h"

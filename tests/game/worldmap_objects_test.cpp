@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bridges/port_bridges.h"
 #include "common/pending_call.h"
 #include "game/field/field_regs.h"
 #include "game/worldmap/world_travel.h"
@@ -16,7 +17,6 @@
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
-#include "machine/port_bridges.h"
 #include "support/field_buttons_screens.h"
 #include "support/rom_image.h"
 #include "wram/worldmap.h"

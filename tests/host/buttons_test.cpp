@@ -14,7 +14,7 @@
 #include "host/buttons.h"
 #include "host/controllers.h"
 #include "host/settings.h"
-#include "machine/ui_bridges.h"
+#include "bridges/ui_bridges.h"
 #include "machine/memory_map.h"
 #include "ui/mes_mgr.h"
 #include "menus/menu_game_data.h"

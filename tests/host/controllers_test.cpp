@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "bridges/ui_bridges.h"
 #include "common/pending_call.h"
 #include "host/buttons.h"
 #include "host/controllers.h"
 #include "host/settings.h"
 #include "machine/memory_map.h"
-#include "machine/ui_bridges.h"
 #include "menus/menu_game_data.h"
 
 namespace controllers_test {

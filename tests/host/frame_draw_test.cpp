@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app_test_support.h"
+#include "bridges/ui_bridges.h"
 #include "common/pending_call.h"
 #include "game/ending/ending_draw.h"
 #include "game/worldmap/worldmap_draw.h"
@@ -18,7 +19,6 @@
 #include "host/display.h"
 #include "host/frame_draw.h"
 #include "machine/cpu_state.h"
-#include "machine/ui_bridges.h"
 #include "render/battle_drawers.h"
 #include "render/battle_swirl.h"
 #include "render/character_sheets.h"

@@ -10,7 +10,7 @@
 
 #include "host/param_record.h"
 #include "machine/memory_map.h"
-#include "machine/ui_bridges.h"
+#include "bridges/ui_bridges.h"
 #include "menus/event_album.h"
 #include "menus/menu_runners.h"
 #include "ui/tap_group.h"

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "bridges/ui_bridges.h"
 #include "common/pending_call.h"
 #include "host/param_record.h"
 #include "machine/memory_map.h"
 #include "machine/screen_mode.h"
 #include "machine/text_tables.h"
-#include "machine/ui_bridges.h"
 #include "native/battle_display.h"
 #include "native/battle_messages.h"
 #include "support/memory_snapshot.h"

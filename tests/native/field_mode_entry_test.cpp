@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bridges/sprite_table.h"
 #include "common/pending_call.h"
 #include "game/field/field_game.h"
 #include "machine/bios.h"
@@ -16,7 +17,6 @@
 #include "machine/line_tables.h"
 #include "machine/memory_map.h"
 #include "machine/screen_mode.h"
-#include "machine/sprite_table.h"
 #include "native/field_display.h"
 #include "native/field_mode.h"
 #include "native/priority_strips.h"

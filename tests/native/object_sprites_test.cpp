@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "bridges/ui_bridges.h"
 #include "common/pending_call.h"
 #include "machine/bios.h"
 #include "machine/cpu_state.h"
-#include "machine/ui_bridges.h"
 #include "native/field_mode.h"
 #include "native/object_sprites.h"
 #include "render/char_sheets.h"

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "../support/sprite_list_builder.h"
+#include "bridges/sprite_table.h"
 #include "common/pending_call.h"
 #include "machine/display_regs.h"
 #include "machine/memory_map.h"
-#include "machine/sprite_table.h"
 #include "machine/wram.h"
 #include "native/field_display.h"
 #include "native/sprite_list.h"

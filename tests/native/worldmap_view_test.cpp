@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bridges/scene_floor.h"
 #include "common/pending_call.h"
 #include "host/pacing.h"
 #include "machine/bios.h"
@@ -15,7 +16,6 @@
 #include "machine/line_tables.h"
 #include "machine/memory_map.h"
 #include "machine/native_params.h"
-#include "machine/scene_floor.h"
 #include "machine/screen_mode.h"
 #include "machine/vblank.h"
 #include "native/field_mode.h"

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "machine/ui_bridges.h"
+#include "bridges/ui_bridges.h"
 #include "screens/field_overlays.h"
 #include "support/field_objects.h"
 

@@ -9,7 +9,7 @@
 #include "game/objects/leader_steps.h"
 #include "game/objects/object_motion.h"
 #include "game/objects/object_pass.h"
-#include "machine/port_bridges.h"
+#include "bridges/port_bridges.h"
 #include "support/leader_field.h"
 #include "menus/menu_game_data.h"
 #include "wram/events.h"

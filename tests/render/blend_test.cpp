@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "machine/port_bridges.h"
+#include "bridges/port_bridges.h"
 #include "render/quads.h"
 #include "render_test_support.h"
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "bridges/scene_floor.h"
 #include "common/pending_call.h"
 #include "effect_test_support.h"
 #include "machine/line_tables.h"
 #include "machine/memory_map.h"
-#include "machine/scene_floor.h"
 #include "render/field_sprites.h"
 #include "render/mosaic.h"
 #include "render/texture_slots.h"

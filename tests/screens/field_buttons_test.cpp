@@ -8,9 +8,9 @@
 
 #include "../support/field_buttons_screens.h"
 #include "common/pending_call.h"
-#include "machine/port_bridges.h"
+#include "bridges/port_bridges.h"
 #include "machine/memory_map.h"
-#include "machine/ui_bridges.h"
+#include "bridges/ui_bridges.h"
 #include "screens/field_buttons.h"
 #include "screens/field_overlays.h"
 #include "screens/screen_factories.h"

@@ -19,7 +19,7 @@
 #include "host/param_record.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
-#include "machine/ui_bridges.h"
+#include "bridges/ui_bridges.h"
 #include "machine/vblank.h"
 #include "screens/field_navigation.h"
 #include "screens/field_overlays.h"

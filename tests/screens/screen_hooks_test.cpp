@@ -15,7 +15,7 @@
 #include "common/pending_call.h"
 #include "host/param_record.h"
 #include "machine/memory_map.h"
-#include "machine/ui_bridges.h"
+#include "bridges/ui_bridges.h"
 #include "render/palette_effects.h"
 #include "screens/battle_switches.h"
 #include "screens/field_overlays.h"

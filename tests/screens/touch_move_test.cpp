@@ -7,10 +7,10 @@
 
 #include "../support/touch_overlay.h"
 #include "../ui/touch_support.h"
+#include "bridges/ui_bridges.h"
 #include "common/pending_call.h"
 #include "host/virtual_pad.h"
 #include "machine/memory_map.h"
-#include "machine/ui_bridges.h"
 #include "screens/field_overlays.h"
 #include "screens/touch_move.h"
 #include "ui/flb_layout.h"

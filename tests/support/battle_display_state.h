@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include "bridges/sprite_table.h"
 #include "machine/cpu_state.h"
 #include "machine/display_regs.h"
 #include "machine/dma.h"
 #include "machine/memory_map.h"
-#include "machine/sprite_table.h"
 #include "native/battle_display.h"
 #include "support/memory_snapshot.h"
 

@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "bridges/port_bridges.h"
 #include "common/pending_call.h"
 #include "game/objects/object_record.h"
 #include "machine/bank.h"
 #include "machine/cpu_state.h"
-#include "machine/port_bridges.h"
 #include "machine/wram.h"
 #include "screens/field_overlays.h"
 #include "support/memory_snapshot.h"

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "bridges/ui_bridges.h"
 #include "field_win_screens.h"
 #include "host/virtual_pad.h"
-#include "machine/ui_bridges.h"
 #include "screens/field_navigation.h"
 #include "screens/field_overlays.h"
 #include "screens/touch_move.h"

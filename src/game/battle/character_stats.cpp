@@ -3,6 +3,7 @@
 // context.
 #include <iterator>
 
+#include "bridges/screen_setup.h"
 #include "game/battle/battle_kernel.h"
 #include "game/battle/battle_regs.h"
 #include "game/battle/battle_rules.h"
@@ -11,7 +12,6 @@
 #include "machine/cpu_ops.h"
 #include "machine/dma.h"
 #include "machine/item_scratch.h"
-#include "machine/screen_setup.h"
 #include "native/battle_native.h"
 #include "wram/battle.h"
 #include "wram/field.h"

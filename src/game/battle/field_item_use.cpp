@@ -1,13 +1,13 @@
 // Using an item on a character outside battle: its status effect through the battle's own
 // routines, then HP and MP restored by points or by sixteenths of the effective maximum,
 // within the caps of 9999 HP and 999 MP.
+#include "bridges/screen_setup.h"
 #include "game/battle/battle_regs.h"
 #include "game/battle/field_rules.h"
 #include "game/battle/field_rules_internal.h"
 #include "machine/cpu_ops.h"
 #include "machine/dma.h"
 #include "machine/item_scratch.h"
-#include "machine/screen_setup.h"
 #include "wram/battle.h"
 
 namespace {

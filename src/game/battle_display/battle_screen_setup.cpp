@@ -4,6 +4,7 @@
 // and waits the battle frames of the opening reveal out.
 #include <cstdint>
 
+#include "bridges/screen_setup.h"
 #include "game/battle/battle_menu_targets.h"
 #include "game/battle/battle_window_geometry.h"
 #include "game/battle/battle_window_images.h"
@@ -25,7 +26,6 @@
 #include "machine/dma.h"
 #include "machine/memory_map.h"
 #include "machine/native_params.h"
-#include "machine/screen_setup.h"
 #include "machine/vblank.h"
 #include "machine/wram.h"
 #include "native/battle_display.h"

@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "bridges/screen_setup.h"
 #include "game/ending/scene_registers.h"
 #include "machine/cpu_ops.h"
 #include "machine/display_regs.h"
 #include "machine/dma.h"
 #include "machine/memory_map.h"
-#include "machine/screen_setup.h"
 #include "machine/vblank.h"
 #include "machine/wram.h"
 #include "wram/demos.h"

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "bridges/screen_setup.h"
 #include "game/demos/demo_bracket.h"
 #include "game/demos/demo_frame.h"
 #include "game/demos/demo_scene_loop.h"
@@ -21,7 +22,6 @@
 #include "machine/display_regs.h"
 #include "machine/dma.h"
 #include "machine/memory_map.h"
-#include "machine/screen_setup.h"
 #include "machine/wram.h"
 #include "render/fade_controls.h"
 #include "render/mosaic.h"

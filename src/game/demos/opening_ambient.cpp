@@ -1,6 +1,7 @@
 // The opening's snow, scroll, credits and twinkle tasks.
 #include "game/demos/opening_ambient.h"
 
+#include "bridges/screen_setup.h"
 #include "game/battle/battle_rules.h"
 #include "game/demos/demo_tasks.h"
 #include "game/demos/scene_palette_fades.h"
@@ -8,7 +9,6 @@
 #include "game/ending/scene_registers.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
-#include "machine/screen_setup.h"
 #include "machine/wram.h"
 #include "wram/demos.h"
 

@@ -3,13 +3,13 @@
 
 #include <cstdint>
 
+#include "bridges/screen_setup.h"
 #include "game/demos/demo_bracket.h"
 #include "game/demos/title_logo_graphics.h"
 #include "game/ending/scene_registers.h"
 #include "machine/cpu_ops.h"
 #include "machine/dma.h"
 #include "machine/memory_map.h"
-#include "machine/screen_setup.h"
 #include "machine/wram.h"
 #include "native/worldmap_view.h"
 #include "wram/demos.h"

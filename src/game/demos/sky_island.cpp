@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "bridges/port_bridges.h"
+#include "bridges/screen_setup.h"
 #include "game/demos/demo_bracket.h"
 #include "game/demos/demo_frame.h"
 #include "game/demos/demo_scene_loop.h"
@@ -13,8 +15,6 @@
 #include "machine/cpu_ops.h"
 #include "machine/display_regs.h"
 #include "machine/memory_map.h"
-#include "machine/port_bridges.h"
-#include "machine/screen_setup.h"
 #include "machine/wram.h"
 #include "render/fade_controls.h"
 #include "wram/demos.h"

@@ -1,12 +1,12 @@
 // The sky island's graphics loader, map builder and its two tasks.
 #include <cstdint>
 
+#include "bridges/screen_setup.h"
 #include "game/demos/demo_bracket.h"
 #include "game/demos/sky_island.h"
 #include "game/ending/scene_registers.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
-#include "machine/screen_setup.h"
 #include "machine/wram.h"
 #include "wram/demos.h"
 #include "wram/ending.h"

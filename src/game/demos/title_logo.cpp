@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "bridges/screen_setup.h"
 #include "game/demos/demo_bracket.h"
 #include "game/demos/demo_frame.h"
 #include "game/demos/demo_scene_loop.h"
@@ -12,7 +13,6 @@
 #include "host/virtual_pad.h"
 #include "machine/cpu_ops.h"
 #include "machine/dma.h"
-#include "machine/screen_setup.h"
 #include "render/fade_controls.h"
 #include "render/opening_layers.h"
 #include "render/screen_offsets.h"

@@ -3,12 +3,12 @@
 
 #include <cstdint>
 
+#include "bridges/screen_setup.h"
 #include "game/demos/demo_bracket.h"
 #include "game/demos/scene_vram_writers.h"
 #include "machine/cpu_ops.h"
 #include "machine/dma.h"
 #include "machine/memory_map.h"
-#include "machine/screen_setup.h"
 #include "machine/wram.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "game/ending/scene_registers.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
-#include "machine/screen_setup.h"
+#include "bridges/screen_setup.h"
 #include "wram/demos.h"
 
 using namespace wram::demo;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "bridges/screen_setup.h"
 #include "game/ending/ending_run.h"
 #include "game/ending/ending_scene_graphics.h"
 #include "game/ending/ending_utility.h"
@@ -14,7 +15,6 @@
 #include "machine/memory_map.h"
 #include "machine/native_params.h"
 #include "machine/screen_mode.h"
-#include "machine/screen_setup.h"
 #include "machine/wram.h"
 #include "native/field_mode.h"
 #include "render/mosaic.h"

@@ -3,11 +3,11 @@
 
 #include <cstdint>
 
+#include "bridges/screen_setup.h"
 #include "game/ending/scene_registers.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
-#include "machine/screen_setup.h"
 #include "machine/wram.h"
 #include "wram/ending.h"
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "bridges/screen_setup.h"
 #include "game/ending/ending_backdrop_hdma.h"
 #include "game/ending/ending_palettes.h"
 #include "game/ending/ending_scene_graphics.h"
@@ -14,7 +15,6 @@
 #include "machine/display_regs.h"
 #include "machine/dma.h"
 #include "machine/memory_map.h"
-#include "machine/screen_setup.h"
 #include "machine/wram.h"
 #include "wram/ending.h"
 

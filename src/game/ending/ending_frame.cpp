@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "bridges/screen_setup.h"
 #include "game/demos/demo_frame.h"
 #include "game/ending/ending_display.h"
 #include "game/ending/scene_registers.h"
@@ -11,7 +12,6 @@
 #include "machine/display_regs.h"
 #include "machine/dma.h"
 #include "machine/memory_map.h"
-#include "machine/screen_setup.h"
 #include "machine/vblank.h"
 #include "machine/wram.h"
 #include "wram/ending.h"

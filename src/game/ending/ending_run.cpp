@@ -1,6 +1,8 @@
 // The ending's entry and its loop.
 #include "game/ending/ending_run.h"
 
+#include "bridges/scene_floor.h"
+#include "bridges/screen_setup.h"
 #include "game/ending/ending_display.h"
 #include "game/ending/ending_frame.h"
 #include "game/ending/ending_scene_machine.h"
@@ -13,8 +15,6 @@
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
-#include "machine/scene_floor.h"
-#include "machine/screen_setup.h"
 #include "machine/wram.h"
 #include "render/ending_fog.h"
 #include "render/field_picture.h"

@@ -1,13 +1,13 @@
 // Graphics routines of the ending's scenes.
 #include "game/ending/ending_scene_graphics.h"
 
+#include "bridges/screen_setup.h"
 #include "game/battle_display/battle_animation_scripts.h"
 #include "game/ending/ending_backdrop.h"
 #include "game/ending/scene_registers.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
-#include "machine/screen_setup.h"
 #include "wram/ending.h"
 #include "wram/events.h"
 

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "bridges/scene_floor.h"
 #include "game/ending/ending_backdrop_hdma.h"
 #include "game/ending/ending_palette_fades.h"
 #include "game/ending/ending_scene_tasks.h"
@@ -12,7 +13,6 @@
 #include "game/ending/ending_utility.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
-#include "machine/scene_floor.h"
 #include "wram/ending.h"
 
 using namespace wram::end;

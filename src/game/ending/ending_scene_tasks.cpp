@@ -1,6 +1,7 @@
 // The ending's scene tasks and short effects.
 #include "game/ending/ending_scene_tasks.h"
 
+#include "bridges/screen_setup.h"
 #include "game/ending/ending_frame.h"
 #include "game/ending/ending_object_tasks.h"
 #include "game/ending/ending_pictures.h"
@@ -10,7 +11,6 @@
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
-#include "machine/screen_setup.h"
 #include "machine/wram.h"
 #include "wram/ending.h"
 

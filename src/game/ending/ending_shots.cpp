@@ -2,6 +2,7 @@
 #include "game/ending/ending_shots.h"
 
 
+#include "bridges/scene_floor.h"
 #include "game/ending/ending_backdrop.h"
 #include "game/ending/ending_backdrop_hdma.h"
 #include "game/ending/ending_display.h"
@@ -20,7 +21,6 @@
 #include "machine/cpu_state.h"
 #include "machine/line_tables.h"
 #include "machine/memory_map.h"
-#include "machine/scene_floor.h"
 #include "machine/wram.h"
 #include "render/ending_fog.h"
 #include "render/field_sprites.h"

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "bridges/screen_setup.h"
 #include "game/ending/ending_backdrop_hdma.h"
 #include "game/ending/ending_display.h"
 #include "game/ending/ending_object_tasks.h"
@@ -15,7 +16,6 @@
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
-#include "machine/screen_setup.h"
 #include "machine/wram.h"
 #include "wram/ending.h"
 

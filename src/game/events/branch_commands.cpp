@@ -6,6 +6,8 @@
 
 #include <initializer_list>
 
+#include "bridges/port_bridges.h"
+#include "bridges/ui_bridges.h"
 #include "game/events/command_operands.h"
 #include "game/events/event_flags.h"
 #include "game/events/event_script.h"
@@ -14,8 +16,6 @@
 #include "game/field/field_game.h"
 #include "game/worldmap/worldmap_draw.h"
 #include "machine/cpu_ops.h"
-#include "machine/port_bridges.h"
-#include "machine/ui_bridges.h"
 #include "native/field_mode.h"
 #include "render/mosaic.h"
 #include "render/sheet_upload.h"

@@ -4,6 +4,9 @@
 
 #include <cstring>
 
+#include "bridges/event_hooks.h"
+#include "bridges/port_bridges.h"
+#include "bridges/ui_bridges.h"
 #include "game/events/flow_commands.h"
 #include "game/events/leader_flags.h"
 #include "game/events/touch_rules.h"
@@ -11,9 +14,6 @@
 #include "machine/bank.h"
 #include "machine/cpu_ops.h"
 #include "machine/dma.h"
-#include "machine/event_hooks.h"
-#include "machine/port_bridges.h"
-#include "machine/ui_bridges.h"
 #include "screens/field_overlays.h"
 #include "wram/events.h"
 

@@ -2,12 +2,12 @@
 // loops, calls, the choice jump and the state bits (0xB0-0xB3, 0xB6-0xB9, 0xBC).
 #include "game/events/flow_commands.h"
 
+#include "bridges/port_bridges.h"
 #include "game/events/command_operands.h"
 #include "game/events/event_flags.h"
 #include "game/events/event_script.h"
 #include "game/field/field_game.h"
 #include "machine/cpu_ops.h"
-#include "machine/port_bridges.h"
 #include "wram/events.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "game/objects/party_objects.h"
 #include "host/param_record.h"
 #include "machine/cpu_ops.h"
-#include "machine/port_bridges.h"
+#include "bridges/port_bridges.h"
 #include "wram/events.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "game/worldmap/worldmap_draw.h"
 #include "host/param_record.h"
 #include "machine/cpu_ops.h"
-#include "machine/ui_bridges.h"
+#include "bridges/ui_bridges.h"
 #include "screens/field_overlays.h"
 #include "screens/field_win.h"
 #include "machine/dma.h"

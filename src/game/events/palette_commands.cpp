@@ -1,11 +1,11 @@
 // The palette and tint commands: palette steps over a range (0x50-0x53), the fixed-colour
 // tint (0x54-0x57), a palette row from the ROM image (0x60) and grey colours (0x61). Each
 // palette command also hands the renderer a record of what it did.
+#include "bridges/port_bridges.h"
 #include "game/events/command_operands.h"
 #include "game/events/palette_commands.h"
 #include "machine/cpu_ops.h"
 #include "machine/dma.h"
-#include "machine/port_bridges.h"
 #include "render/blend.h"
 #include "render/field_picture.h"
 #include "render/palette_queue.h"

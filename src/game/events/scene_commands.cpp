@@ -1,6 +1,8 @@
 // Event timers (0xA0, 0xA1), screen-effect and event-flash commands (0xA2, 0xA6, 0xA7),
 // the character rebuild (0xAC) and the scenes an event runs inside the command: three
 // cinematics, the rail ride, the ending and the closing screen.
+#include "bridges/port_bridges.h"
+#include "bridges/screen_setup.h"
 #include "game/demos/demos.h"
 #include "game/ending/ending_run.h"
 #include "game/events/command_operands.h"
@@ -13,8 +15,6 @@
 #include "host/save_packing.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
-#include "machine/port_bridges.h"
-#include "machine/screen_setup.h"
 #include "native/field_mode.h"
 #include "render/palette_effects.h"
 #include "render/sheet_upload.h"

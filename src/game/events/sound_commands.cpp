@@ -3,11 +3,11 @@
 // 300 frames.
 #include "game/events/sound_commands.h"
 
+#include "bridges/port_bridges.h"
 #include "game/events/command_operands.h"
 #include "game/field/field_game.h"
 #include "machine/cpu_ops.h"
 #include "machine/dma.h"
-#include "machine/port_bridges.h"
 #include "sound/sound_bridge.h"
 #include "wram/events.h"
 #include "wram/sound.h"

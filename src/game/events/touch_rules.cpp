@@ -7,8 +7,8 @@
 #include <array>
 #include <initializer_list>
 
+#include "bridges/port_bridges.h"
 #include "game/events/event_script.h"
-#include "machine/port_bridges.h"
 #include "screens/field_overlays.h"
 #include "wram/events.h"
 

@@ -5,9 +5,9 @@
 #include "game/events/command_operands.h"
 #include "game/events/wait_commands.h"
 
+#include "bridges/port_bridges.h"
 #include "game/events/event_script.h"
 #include "machine/cpu_ops.h"
-#include "machine/port_bridges.h"
 #include "wram/events.h"
 
 namespace {

@@ -1,12 +1,12 @@
 // The main menu hand-off: the field leaves for the menu system and comes back, loading
 // what some menus ask for on the way.
+#include "bridges/screen_setup.h"
 #include "game/field/field_events.h"
 #include "game/field/field_game.h"
 #include "host/save_image.h"
 #include "host/save_packing.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
-#include "machine/screen_setup.h"
 #include "native/field_mode.h"
 #include "screens/field_overlays.h"
 #include "ui/ui_mgr.h"

@@ -1,10 +1,10 @@
 // Tile blocks: a rectangle of tile numbers (width, height, then the cells row by row)
 // written into one of the three layer maps of work-RAM bank 0x7F. Columns and rows wrap in
 // 8 bits, so a block past column 255 continues at column 0 of the same row.
+#include "bridges/port_bridges.h"
 #include "game/field/field_game.h"
 #include "machine/bank.h"
 #include "machine/cpu_ops.h"
-#include "machine/port_bridges.h"
 #include "wram/events.h"
 #include "wram/field.h"
 

@@ -1,13 +1,13 @@
 // Event timers: four countdowns that events arm. The field counts them and starts a
 // timer's script once it has run out and the field is idle; battle and ending frames
 // count them through FldUpdateTimerDisplay and report expiry to the battle.
+#include "bridges/ui_bridges.h"
 #include "game/events/event_flags.h"
 #include "game/field/field_events.h"
 #include "game/field/field_game.h"
 #include "host/frame.h"
 #include "machine/bios.h"
 #include "machine/cpu_state.h"
-#include "machine/ui_bridges.h"
 #include "screens/field_overlays.h"
 #include "wram/events.h"
 #include "wram/field.h"

@@ -6,13 +6,13 @@
 #include <cstring>
 #include <vector>
 
+#include "bridges/ui_bridges.h"
 #include "game/field/field_events.h"
 #include "game/field/field_game.h"
 #include "host/frame.h"
 #include "machine/bios.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
-#include "machine/ui_bridges.h"
 #include "machine/wram.h"
 #include "native/field_mode.h"
 #include "render/mosaic.h"

@@ -4,10 +4,11 @@
 #include <bitset>
 #include <cstdio>
 
+#include "bridges/ui_bridges.h"
 #include "game/maps/map_loading.h"
 #include "game/maps/map_transfers.h"
+#include "machine/bios.h"
 #include "machine/memory_map.h"
-#include "machine/ui_bridges.h"
 #include "machine/wram.h"
 #include "native/field_mode.h"
 #include "wram/events.h"

@@ -4,6 +4,7 @@
 // one-colour 16 x 16 overlay sprites drawn into object tiles 0xC0-0xFF.
 #include <cstdio>
 
+#include "bridges/screen_setup.h"
 #include "game/maps/map_loading.h"
 #include "machine/bank.h"
 #include "machine/bios.h"
@@ -12,7 +13,6 @@
 #include "machine/dma.h"
 #include "machine/memory_map.h"
 #include "machine/native_params.h"
-#include "machine/screen_setup.h"
 #include "machine/wram.h"
 #include "wram/events.h"
 #include "wram/field.h"

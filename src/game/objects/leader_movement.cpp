@@ -3,6 +3,7 @@
 // steps, cuts the corner only where the map allows it and otherwise walks a staircase by
 // alternating the two straight directions; a closed door faced opens instead of a step.
 // Without a step the leader stands and the talk and treasure checks run.
+#include "bridges/port_bridges.h"
 #include "game/field/field_game.h"
 #include "game/objects/leader_steps.h"
 #include "game/objects/object_motion.h"
@@ -11,7 +12,6 @@
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
-#include "machine/port_bridges.h"
 #include "machine/wram.h"
 #include "native/field_mode.h"
 #include "render/fade_controls.h"

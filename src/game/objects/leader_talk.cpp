@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "bridges/ui_bridges.h"
 #include "game/events/event_flags.h"
 #include "game/field/field_events.h"
 #include "game/field/field_game.h"
@@ -13,7 +14,6 @@
 #include "game/objects/object_record.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
-#include "machine/ui_bridges.h"
 #include "machine/wram.h"
 #include "native/field_mode.h"
 #include "screens/field_overlays.h"

@@ -4,6 +4,7 @@
 // from the tile.
 #include <cstdio>
 
+#include "bridges/port_bridges.h"
 #include "game/objects/action_script.h"
 #include "game/objects/object_pass.h"
 #include "game/objects/object_record.h"
@@ -11,7 +12,6 @@
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/dma.h"
-#include "machine/port_bridges.h"
 #include "machine/wram.h"
 #include "native/field_mode.h"
 #include "render/battle_state.h"

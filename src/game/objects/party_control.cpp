@@ -2,13 +2,13 @@
 // camera pan towards that character), and the hand-over of control to the next party group.
 #include <cstdio>
 
+#include "bridges/port_bridges.h"
 #include "game/field/field_events.h"
 #include "game/field/field_game.h"
 #include "game/objects/object_record.h"
 #include "game/objects/party_objects.h"
 #include "machine/cpu_state.h"
 #include "machine/dma.h"
-#include "machine/port_bridges.h"
 #include "machine/wram.h"
 #include "wram/events.h"
 #include "wram/field.h"

@@ -2,6 +2,7 @@
 // unopened one shows the action bubble; pressed, it opens for good (its flag bit), gives
 // its money, item or battle, starts the short result script and turns a closed chest into
 // an open one.
+#include "bridges/ui_bridges.h"
 #include "game/events/event_flags.h"
 #include "game/field/field_events.h"
 #include "game/field/field_game.h"
@@ -12,7 +13,6 @@
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/item_scratch.h"
-#include "machine/ui_bridges.h"
 #include "machine/wram.h"
 #include "native/field_mode.h"
 #include "render/bg_layers.h"

@@ -16,7 +16,7 @@
 #include "machine/dma.h"
 #include "machine/memory_map.h"
 #include "machine/native_params.h"
-#include "machine/port_bridges.h"
+#include "bridges/port_bridges.h"
 #include "machine/vblank.h"
 #include "machine/wram.h"
 #include "native/worldmap_view.h"

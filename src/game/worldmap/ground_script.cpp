@@ -16,7 +16,7 @@
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
-#include "machine/port_bridges.h"
+#include "bridges/port_bridges.h"
 #include "machine/wram.h"
 #include "render/world_scene.h"
 #include "screens/field_overlays.h"

@@ -16,7 +16,7 @@
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
-#include "machine/ui_bridges.h"
+#include "bridges/ui_bridges.h"
 #include "machine/vblank.h"
 #include "native/field_mode.h"
 #include "native/worldmap_view.h"

@@ -5,6 +5,8 @@
 // vehicle, the field after a battle, or the common exit.
 #include <cstdio>
 
+#include "bridges/screen_setup.h"
+#include "bridges/ui_bridges.h"
 #include "game/events/event_flags.h"
 #include "game/field/field_game.h"
 #include "game/worldmap/ground_view.h"
@@ -25,8 +27,6 @@
 #include "machine/dma.h"
 #include "machine/memory_map.h"
 #include "machine/native_params.h"
-#include "machine/screen_setup.h"
-#include "machine/ui_bridges.h"
 #include "machine/vblank.h"
 #include "machine/wram.h"
 #include "native/worldmap_view.h"

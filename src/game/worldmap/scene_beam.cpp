@@ -2,6 +2,7 @@
 // sweep from side to side while the camera drifts along y, then the picture fades out.
 #include <cstdint>
 
+#include "bridges/screen_setup.h"
 #include "game/field/field_game.h"
 #include "game/worldmap/scene_frame.h"
 #include "game/worldmap/scene_programs.h"
@@ -12,7 +13,6 @@
 #include "machine/dma.h"
 #include "machine/memory_map.h"
 #include "machine/native_params.h"
-#include "machine/screen_setup.h"
 #include "machine/tile_map_convert.h"
 #include "machine/vblank.h"
 #include "machine/wram.h"

@@ -3,6 +3,7 @@
 // overlays; each then continues into the shared flight-type loop.
 #include <cstdio>
 
+#include "bridges/ui_bridges.h"
 #include "game/battle/battle_rules.h"
 #include "game/field/field_game.h"
 #include "game/worldmap/worldmap_entry.h"
@@ -15,7 +16,6 @@
 #include "machine/dma.h"
 #include "machine/memory_map.h"
 #include "machine/native_params.h"
-#include "machine/ui_bridges.h"
 #include "native/worldmap_view.h"
 #include "screens/field_overlays.h"
 #include "wram/sound.h"

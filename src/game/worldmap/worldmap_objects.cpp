@@ -2,12 +2,12 @@
 // type one routine entered with A = X = type * 2.
 #include "game/worldmap/worldmap_objects.h"
 
+#include "bridges/port_bridges.h"
 #include "game/field/field_regs.h"
 #include "game/worldmap/worldmap_sprites.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
-#include "machine/port_bridges.h"
 #include "wram/worldmap.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "machine/cpu_state.h"
 #include "machine/dma.h"
 #include "machine/memory_map.h"
-#include "machine/ui_bridges.h"
+#include "bridges/ui_bridges.h"
 #include "machine/wram.h"
 #include "native/worldmap_view.h"
 #include "screens/field_overlays.h"

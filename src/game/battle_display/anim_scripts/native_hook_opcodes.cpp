@@ -4,12 +4,12 @@
 // call keeps the zero source and the flags on the value stack around it. Only 0x9C waits.
 #include <cstdint>
 
+#include "bridges/sprite_table.h"
 #include "game/battle_display/anim_scripts/anim_opcodes.h"
 #include "game/battle_display/anim_scripts/anim_script_operands.h"
 #include "game/battle_display/battle_animation_scripts.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
-#include "machine/sprite_table.h"
 #include "native/battle_display.h"
 #include "native/battle_effect_hook_state.h"
 #include "native/battle_line_effects.h"

@@ -1,16 +1,16 @@
-#include "machine/ui_bridges.h"
+#include "bridges/ui_bridges.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "battle_ui/battle_time.h"
+#include "bridges/port_bridges.h"
 #include "host/achievements.h"
 #include "host/display.h"
 #include "host/param_record.h"
 #include "host/virtual_pad.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
-#include "machine/port_bridges.h"
 #include "machine/text_tables.h"
 #include "machine/wram.h"
 #include "screens/field_overlays.h"
@@ -143,9 +143,9 @@ extern "C" {
 
 // ---- screens -------------------------------------------------------------------------------------
 
-int EmuOpenUiScreen(int id) { return UiCreateScreen(id, -1, nullptr, kRootPriority); }
+static int OpenScreen(int id) { return UiCreateScreen(id, -1, nullptr, kRootPriority); }
 
-int EmuCloseUiScreen(int handle) { return UiDestroyScreen(handle) == 0 ? 1 : 0; }
+static int CloseScreen(int handle) { return UiDestroyScreen(handle) == 0 ? 1 : 0; }
 
 // ---- countdown ------------------------------------------------------------------------------------
 
@@ -262,7 +262,7 @@ int EmuRequestEventBlowIcon(int type) {
     return 0;
 }
 
-void EmuPlaceEventBlowIcon(int x, int y) {
+static void PlaceEventBlowIcon(int x, int y) {
     if (g_state.eventBlow.icon) UiSetScreenPos(g_state.eventBlow.handle, 2 * x + 24, 2 * y);
 }
 
@@ -295,7 +295,7 @@ void EmuCloseEventBlowIcon() {
 int EmuSetBlowIconMode(int mode) { return g_state.blowIconMode = mode; }
 int EmuGetBlowIconMode() { return g_state.blowIconMode; }
 int EmuSetBlowIconAnchor(int anchor) { return g_state.blowIconAnchor = anchor; }
-int EmuGetBlowIconAnchor() { return g_state.blowIconAnchor; }
+static int BlowIconAnchor() { return g_state.blowIconAnchor; }
 
 // ---- speaker name plate -------------------------------------------------------------------------
 
@@ -420,7 +420,7 @@ void EmuUpdateTapDetect() {
 int EmuWasTapped() { return g_state.tap.tapped; }
 void EmuClearTapped() { g_state.tap.tapped = 0; }
 int EmuWasTouchForField() { return g_state.tap.forField; }
-void EmuResetTapClock() { g_state.tap.downTime = 0.0; }
+static void ResetTapClock() { g_state.tap.downTime = 0.0; }
 
 // ---- progress flags, album and hints --------------------------------------------------------------
 
@@ -644,13 +644,6 @@ void EmuClearPortWorkArea() {
     if (uint8_t* area = EmuHostPtr(EmuGetWorkArea())) std::memset(area, 0, kEmuWorkAreaSize);
 }
 
-void EmuFillBytes(uint32_t destination, uint32_t count, uint32_t value) {
-    uint8_t* host = nullptr;
-    const uint32_t span = EmuSpan(destination, &host);
-    if (!host) return;
-    std::memset(host, static_cast<int>(value & 0xFF), count < span ? count : span);
-}
-
 void EmuMarkTileFlags() {
     for (int i = 0; i < kTileFlagCount; ++i) {
         const uint32_t word = wram::kQuadrantTileTables + 2u * static_cast<uint32_t>(i);
@@ -661,6 +654,14 @@ void EmuMarkTileFlags() {
 }
 
 }  // extern "C"
+
+void EmuFillUiHooks(EmuUiHooks& hooks) {
+    hooks.openScreen = OpenScreen;
+    hooks.closeScreen = CloseScreen;
+    hooks.placeEventBlowIcon = PlaceEventBlowIcon;
+    hooks.blowIconAnchor = BlowIconAnchor;
+    hooks.resetTapClock = ResetTapClock;
+}
 
 // Field message window choices: the driver keeps the text before the choices in its first
 // extra line, then one line per choice.

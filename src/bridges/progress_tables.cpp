@@ -7,7 +7,7 @@
 // their bounds and answers until the remaining values are supplied.
 #include <array>
 
-#include "machine/ui_bridges.h"
+#include "bridges/ui_bridges.h"
 
 namespace {
 

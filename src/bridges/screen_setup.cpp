@@ -1,10 +1,12 @@
 // Screen-mode set-ups and the scene routines around them.
-#include "machine/screen_setup.h"
+#include "bridges/screen_setup.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 
+#include "bridges/sprite_table.h"
+#include "bridges/ui_bridges.h"
 #include "host/buttons.h"
 #include "host/param_record.h"
 #include "machine/bank.h"
@@ -14,9 +16,7 @@
 #include "machine/dma.h"
 #include "machine/line_tables.h"
 #include "machine/memory_map.h"
-#include "machine/sprite_table.h"
 #include "machine/text_tables.h"
-#include "machine/ui_bridges.h"
 #include "machine/vblank.h"
 #include "menus/menu_config.h"
 #include "menus/menu_entry.h"

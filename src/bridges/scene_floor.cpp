@@ -1,12 +1,15 @@
 // Per-line floor tables and the scene routines of the ending, the cinematics and the
 // opening, the opening's credit text and the final picture.
-#include "machine/scene_floor.h"
+#include "bridges/scene_floor.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
 
+#include "bridges/port_bridges.h"
+#include "bridges/screen_setup.h"
+#include "bridges/ui_bridges.h"
 #include "host/app.h"
 #include "host/buttons.h"
 #include "host/display.h"
@@ -17,11 +20,8 @@
 #include "machine/display_regs.h"
 #include "machine/line_tables.h"
 #include "machine/memory_map.h"
-#include "machine/port_bridges.h"
 #include "machine/screen_mode.h"
-#include "machine/screen_setup.h"
 #include "machine/text_tables.h"
-#include "machine/ui_bridges.h"
 #include "machine/vblank.h"
 #include "machine/wram.h"
 #include "render/opening_layers.h"
@@ -48,12 +48,10 @@ constexpr uint32_t kWindowBldAlpha = kShadowBldAlpha - kShadowWin0H;
 
 constexpr uint32_t kCodeCapacity = 128;  // codes of one credit line (plus the terminator)
 
-uint32_t g_floorLines = 0;
 uint32_t g_creditCodes = 0;
 uint32_t g_finalPacked = 0;  // kEmuFinalBlockCount slices of kEmuFinalStagingBytes
 
 [[maybe_unused]] const bool g_storageReady = [] {
-    g_floorLines = EmuArenaAlloc(kEmuFloorLineCount * sizeof(EmuFloorLine), 16);
     g_creditCodes = EmuArenaAlloc(2 * (kCodeCapacity + 1), 4);
     g_finalPacked = EmuArenaAlloc(kEmuFinalPackedCapacity, 16);
     return true;
@@ -61,12 +59,6 @@ uint32_t g_finalPacked = 0;  // kEmuFinalBlockCount slices of kEmuFinalStagingBy
 
 static_assert(kEmuFinalBlockCount * kEmuFinalStagingBytes <= kEmuFinalPackedCapacity);
 static_assert(kEmuFinalStaging + kEmuFinalStagingBytes <= kEmuLzssRing);
-
-EmuFloorLine* FloorLineStorage() {
-    static EmuFloorLine fallback[kEmuFloorLineCount];  // only if the arena was full
-    uint8_t* p = EmuHostPtr(g_floorLines);
-    return p ? reinterpret_cast<EmuFloorLine*>(p) : fallback;
-}
 
 // ---- the display conversion's rules, per line ------------------------------------------------
 
@@ -141,7 +133,7 @@ void PutDisplayControl(uint32_t k, uint32_t value, bool both) {
 
 // One floor line: the arena record and the affine words of the scroll record.
 void PutFloorLine(uint32_t k, int16_t pa, int16_t pb, int16_t pc, int16_t pd, int32_t x, int32_t y, bool both) {
-    FloorLineStorage()[k] = {pa, pb, pc, pd, x, y};
+    EmuFloorLineStorage()[k] = {pa, pb, pc, pd, x, y};
     const uint32_t size = std::min<uint32_t>(EmuLineTables.recordSize, kEmuScrollRecordMax);
     const uint32_t buffers[2] = {EmuLineTables.scrollBuffer,
                                  OtherBuffer(EmuLineTables.scrollBuffer, kEmuScrollTableA, kEmuScrollTableB)};
@@ -464,10 +456,6 @@ uint32_t g_finalPackedSize[kEmuFinalBlockCount] = {};
 }  // namespace
 
 // ---- registrations and accessors ------------------------------------------------------------------
-
-uint32_t EmuFloorLinesAddress() { return g_floorLines; }
-
-const EmuFloorLine* EmuFloorLines() { return FloorLineStorage(); }
 
 void EmuSetCreditPageData(const uint8_t* words, uint32_t size) {
     g_creditWordCount = 0;

@@ -26,9 +26,9 @@
 
 #include <cstdint>
 
+#include "machine/floor_lines.h"
 #include "machine/wram.h"
 
-inline constexpr uint32_t kEmuFloorLineCount = 160;
 inline constexpr uint32_t kEmuConsoleLineCount = 224;
 // First console line shown on handheld line 0.
 inline constexpr uint32_t kEmuFirstShownConsoleLine = 32;
@@ -55,13 +55,6 @@ inline constexpr uint32_t kEmuFinalPackedCapacity = 0x8000;  // both packed bloc
 inline constexpr uint32_t kEmuFinalWaveFirstLine = 68;
 inline constexpr uint32_t kEmuFinalWaveLines = 24;
 
-// One line of the floor: the affine factors and the origin, in register units (8.8
-// factors, 24.8 origin).
-struct EmuFloorLine {
-    int16_t pa, pb, pc, pd;
-    int32_t x, y;
-};
-
 // The state bytes of a scene routine family.
 struct EmuSceneFloorState {
     // Ending: the line kind, written by the ending's scenes (0 and 16 the line-DMA form,
@@ -80,13 +73,7 @@ struct EmuSceneFloorState {
 extern "C" {
 extern EmuSceneFloorState EmuEndingFloor;
 extern EmuSceneFloorState EmuDemoFloor;
-
-// Raw address of the 160 floor lines (arena storage, taken at start-up).
-uint32_t EmuFloorLinesAddress();
 }
-
-// The floor lines as host records (never null).
-const EmuFloorLine* EmuFloorLines();
 
 // Program data that this code base does not carry; each registration copies or keeps
 // what it needs and refuses malformed data with a message (keeping nothing):

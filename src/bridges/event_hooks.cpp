@@ -1,4 +1,4 @@
-#include "machine/event_hooks.h"
+#include "bridges/event_hooks.h"
 
 #include <cstdio>
 #include <initializer_list>

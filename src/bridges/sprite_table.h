@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "machine/display_regs.h"  // EmuObjSizeSelect
+
 inline constexpr uint32_t kEmuConsoleOamSize = 544;
 inline constexpr uint32_t kEmuSpriteListPoolSize = 128;
 inline constexpr uint32_t kEmuSpriteListChains = 4;
@@ -85,7 +87,6 @@ struct EmuSpriteGroupState {
 void EmuSetSpriteGroupTable(const EmuSpriteGroup* table, uint32_t count);
 
 extern "C" {
-extern uint32_t EmuObjSizeSelect;  // selects one of four priority remaps
 extern EmuSpriteListsState EmuSpriteLists;
 // Handheld entries the battle conversion filled in its last run; the next run hides the
 // ones it does not fill again up to there.

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "machine/display_regs.h"  // PaletteSave
+
 using EmuClockFn = double (*)();
 using EmuPumpFn = void (*)();
 
@@ -27,9 +29,6 @@ int EmuSceneCueSeconds(int cue);
 
 extern "C" {
 void EmuSuppressVirtualPad();
-// A copy of a 512-byte work-RAM area kept across an effect routine; zeroed when the
-// blend manager is created.
-extern uint8_t PaletteSave[512];
 // Once a host frame: decides whether the virtual pad is enabled.
 void EmuUpdateVirtualPad();
 // Lets the virtual pad show again (clears the suppression).

@@ -1,4 +1,4 @@
-#include "machine/sprite_table.h"
+#include "bridges/sprite_table.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -18,8 +18,6 @@
 #include "render/obj_tile_images.h"
 
 extern "C" {
-// Selects the priority remap of the sprite-table conversion; the machine reset sets 0.
-uint32_t EmuObjSizeSelect = 0;
 EmuSpriteListsState EmuSpriteLists = {};
 uint32_t EmuOamEntriesInUse = 128;
 EmuSpriteGroupState EmuSpriteGroupRun = {kEmuSpriteGroupNone, 0, 0, 0, 0, 0};

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "bridges/event_hooks.h"
 #include "common/pending_call.h"
 #include "machine/bank.h"
 #include "machine/bios.h"
-#include "machine/event_hooks.h"
 #include "machine/memory_map.h"
 #include "render/field_picture.h"
 #include "screens/field_win.h"

@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-#include "machine/scene_floor.h"
+#include "bridges/scene_floor.h"
 #include "machine/screen_mode.h"
 #include "machine/wram.h"
 

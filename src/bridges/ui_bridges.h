@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 
+#include "machine/machine_hooks.h"  // the screen services of the folders below
 #include "machine/wram.h"
 
 // Work-RAM areas written here (places in machine/wram.h).
@@ -52,14 +53,11 @@ const EmuNavigationHint* EmuNavigationHintRow(int index);
 const char* EmuGetCountdownText();
 // Every module state of these bridges back to its start-of-process value.
 void EmuResetUiBridgeState();
+// Puts the screen services that the folders below the bridges call (EmuOpenUiScreen,
+// EmuPlaceEventBlowIcon, ...) into the machine's hooks.
+void EmuFillUiHooks(EmuUiHooks& hooks);
 
 extern "C" {
-// ---- screens ------------------------------------------------------------------------------
-// Opens table row `id` under the root, no anchor, priority 0x800000; answers the handle.
-int EmuOpenUiScreen(int id);
-// 1 when the UI manager destroyed the screen (answered 0), else 0.
-int EmuCloseUiScreen(int handle);
-
 // ---- countdown ------------------------------------------------------------------------------
 void EmuShowCountdown(int frames);
 void EmuCloseCountdown();
@@ -92,11 +90,9 @@ void EmuSetBlowIconKeyMode(int mode);
 void EmuOpenEventBlowIcon();
 // Type 0 down, 1 exclamation, 2 ride, 3 none, -1 hide; answers 0.
 int EmuRequestEventBlowIcon(int type);
-void EmuPlaceEventBlowIcon(int x, int y);
 int EmuSetBlowIconMode(int mode);
 int EmuGetBlowIconMode();
 int EmuSetBlowIconAnchor(int anchor);
-int EmuGetBlowIconAnchor();
 
 // ---- speaker name plate -------------------------------------------------------------------
 void EmuOpenNamePlate();
@@ -111,7 +107,6 @@ void EmuMarkProgressForNamePlate(int messageId);
 int EmuWasTapped();
 void EmuClearTapped();
 int EmuWasTouchForField();
-void EmuResetTapClock();
 
 // ---- progress flags, album and hints ---------------------------------------------------------
 void EmuSetProgressFlag(int flag, int on);
@@ -159,8 +154,6 @@ uint32_t EmuFormatDecimal(int32_t v);
 // Raw address of 5-byte record n (0..255) of the port work area.
 uint32_t EmuGetBattleRecord5(int n);
 void EmuClearPortWorkArea();
-// Fills count bytes at an emulated address, within the region it starts in.
-void EmuFillBytes(uint32_t destination, uint32_t count, uint32_t value);
 void EmuMarkTileFlags();
 }
 

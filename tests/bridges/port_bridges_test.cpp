@@ -16,7 +16,7 @@
 #include "host/virtual_pad.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
-#include "machine/port_bridges.h"
+#include "bridges/port_bridges.h"
 #include "machine/screen_mode.h"
 #include "render/blend.h"
 #include "render/fade_controls.h"

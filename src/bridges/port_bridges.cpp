@@ -1,9 +1,10 @@
-#include "machine/port_bridges.h"
+#include "bridges/port_bridges.h"
 
 #include <chrono>
 #include <cstring>
 #include <thread>
 
+#include "bridges/ui_bridges.h"
 #include "game/events/event_flags.h"
 #include "host/frame.h"
 #include "host/pacing.h"
@@ -11,7 +12,6 @@
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/screen_mode.h"
-#include "machine/ui_bridges.h"
 #include "machine/wram.h"
 #include "render/fade_controls.h"
 #include "render/screen_tint.h"
@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr uint32_t kPaletteSaveBytes = 512;
+constexpr uint32_t kPaletteSaveBytes = sizeof PaletteSave;
 constexpr double kNoMark = -1.0;
 // One emulated frame as the game's float constant.
 constexpr double kFrameSeconds = 0.016666660085320473;
@@ -121,8 +121,6 @@ int EmuSceneCueSeconds(int cue) {
 }
 
 extern "C" {
-
-uint8_t PaletteSave[kPaletteSaveBytes] = {};
 
 // ---- virtual pad -------------------------------------------------------------------------------
 

@@ -1,0 +1,10 @@
+// Every benchmark program drives the machine connected as the game program connects it:
+// the hooks of the machine core are filled before main.
+#include "bridges/machine_bridges.h"
+
+namespace {
+[[maybe_unused]] const bool g_machineBridgesInstalled = [] {
+    InstallMachineBridges();
+    return true;
+}();
+}  // namespace
