@@ -13,7 +13,7 @@
 
 #include "bench_support.h"
 #include "collecting_reporter.h"
-#include "host/display.h"
+#include "store/display.h"
 #include "machine/memory_map.h"
 #include "machine/ui_bridges.h"
 #include "screens/field_win.h"

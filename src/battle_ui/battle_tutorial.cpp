@@ -3,7 +3,7 @@
 
 #include "battle_ui/battle_time.h"
 #include "battle_ui/screen_factories.h"
-#include "host/buttons.h"
+#include "store/buttons.h"
 #include "machine/ui_bridges.h"
 #include "render/picture.h"
 #include "screens/ui_icons.h"

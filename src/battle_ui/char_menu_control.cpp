@@ -7,7 +7,7 @@
 #include "battle_ui/char_menu_tables.h"
 #include "battle_ui/command_button.h"
 #include "host/app.h"
-#include "host/param_record.h"
+#include "store/param_record.h"
 #include "sound/sound_bridge.h"
 #include "ui/tap_group.h"
 #include "ui/ui_mgr.h"

@@ -6,7 +6,7 @@
 
 #include "battle_ui/battle_command.h"
 #include "host/app.h"
-#include "host/buttons.h"
+#include "store/buttons.h"
 #include "ui/ui_mgr.h"
 
 namespace {

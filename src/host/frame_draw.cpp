@@ -10,7 +10,7 @@
 #include "game/ending/ending_draw.h"
 #include "game/worldmap/worldmap_draw.h"
 #include "host/app.h"
-#include "host/display.h"
+#include "store/display.h"
 #include "machine/cpu_state.h"
 #include "machine/screen_mode.h"
 #include "machine/ui_bridges.h"

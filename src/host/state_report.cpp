@@ -7,8 +7,8 @@
 #include <string>
 
 #include "game/battle/wram.h"
-#include "host/buttons.h"
-#include "host/controllers.h"
+#include "store/buttons.h"
+#include "store/controllers.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/screen_mode.h"

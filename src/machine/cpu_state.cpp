@@ -7,7 +7,7 @@
 
 #include "game/field/field_game.h"
 #include "host/frame.h"
-#include "host/save_state.h"
+#include "store/save_state.h"
 #include "machine/cpu_ops.h"
 #include "machine/line_tables.h"
 #include "machine/port_bridges.h"

@@ -6,8 +6,8 @@
 
 #include "game/events/event_flags.h"
 #include "host/frame.h"
-#include "host/pacing.h"
-#include "host/virtual_pad.h"
+#include "store/pacing.h"
+#include "store/virtual_pad.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/screen_mode.h"

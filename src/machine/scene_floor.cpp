@@ -8,9 +8,9 @@
 #include <cstring>
 
 #include "host/app.h"
-#include "host/buttons.h"
-#include "host/display.h"
-#include "host/pacing.h"
+#include "store/buttons.h"
+#include "store/display.h"
+#include "store/pacing.h"
 #include "machine/bank.h"
 #include "machine/bios.h"
 #include "machine/cpu_state.h"

@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdio>
 
-#include "host/buttons.h"
-#include "host/param_record.h"
+#include "store/buttons.h"
+#include "store/param_record.h"
 #include "machine/bank.h"
 #include "machine/bios.h"
 #include "machine/cpu_state.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/settings.h"
+#include "store/settings.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "ui/mes_line_buffer.h"

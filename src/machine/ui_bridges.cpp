@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "battle_ui/battle_time.h"
-#include "host/achievements.h"
-#include "host/display.h"
-#include "host/param_record.h"
-#include "host/virtual_pad.h"
+#include "store/achievements.h"
+#include "store/display.h"
+#include "store/param_record.h"
+#include "store/virtual_pad.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/port_bridges.h"

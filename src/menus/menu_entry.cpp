@@ -7,7 +7,7 @@
 #include <new>
 
 #include "game/field/wram.h"
-#include "host/buttons.h"
+#include "store/buttons.h"
 #include "machine/bios.h"
 #include "machine/memory_map.h"
 #include "machine/vblank.h"

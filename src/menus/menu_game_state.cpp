@@ -9,7 +9,7 @@
 #include "game/battle/wram.h"
 #include "game/events/wram.h"
 #include "game/field/wram.h"
-#include "host/save_packing.h"
+#include "store/save_packing.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "menus/block_bytes.h"

@@ -2,7 +2,7 @@
 #include "native/battle_effect_state.h"
 
 #include "game/battle/wram.h"
-#include "host/pacing.h"
+#include "store/pacing.h"
 #include "machine/cpu_state.h"
 #include "native/wram.h"
 #include "render/battle_bg.h"

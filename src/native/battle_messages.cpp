@@ -7,7 +7,7 @@
 #include "battle_ui/battle_cmd.h"
 #include "game/battle/wram.h"
 #include "game/field/wram.h"
-#include "host/param_record.h"
+#include "store/param_record.h"
 #include "host/wram.h"
 #include "machine/bios.h"
 #include "machine/memory_map.h"

@@ -7,7 +7,7 @@
 #include "game/events/wram.h"
 #include "game/field/wram.h"
 #include "game/maps/wram.h"
-#include "host/display.h"
+#include "store/display.h"
 #include "machine/bank.h"
 #include "machine/bios.h"
 #include "machine/display_regs.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "game/battle/wram.h"
-#include "host/pacing.h"
+#include "store/pacing.h"
 #include "machine/memory_map.h"
 #include "native/battle_effect_state.h"
 #include "native/wram.h"

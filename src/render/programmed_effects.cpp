@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/battle/wram.h"
-#include "host/pacing.h"
+#include "store/pacing.h"
 #include "machine/display_regs.h"
 #include "native/battle_effect_state.h"
 #include "render/battle_bg_drawers.h"

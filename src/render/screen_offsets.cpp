@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "host/display.h"
+#include "store/display.h"
 #include "machine/ui_bridges.h"
 #include "render/quads.h"
 #include "ui/flb_layout.h"

@@ -6,9 +6,9 @@
 #include <new>
 
 #include "game/events/event_flags.h"
-#include "host/controllers.h"
-#include "host/display.h"
-#include "host/param_record.h"
+#include "store/controllers.h"
+#include "store/display.h"
+#include "store/param_record.h"
 #include "machine/memory_map.h"
 #include "machine/ui_bridges.h"
 #include "screens/field_overlays.h"

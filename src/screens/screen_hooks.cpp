@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "battle_ui/battle_command.h"
-#include "host/display.h"
-#include "host/param_record.h"
+#include "store/display.h"
+#include "store/param_record.h"
 #include "machine/memory_map.h"
 #include "machine/ui_bridges.h"
 #include "render/fade_controls.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "battle_ui/battle_list_window.h"
-#include "host/buttons.h"
+#include "store/buttons.h"
 #include "host/frame.h"
 #include "screens/screen_factories.h"
 #include "ui/mes_override.h"

@@ -4,8 +4,8 @@
 
 #include <new>
 
-#include "host/display.h"
-#include "host/virtual_pad.h"
+#include "store/display.h"
+#include "store/virtual_pad.h"
 #include "machine/memory_map.h"
 #include "machine/ui_bridges.h"
 #include "screens/field_overlays.h"

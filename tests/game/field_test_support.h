@@ -16,7 +16,7 @@
 #include "game/maps/map_loading.h"
 #include "host/app.h"
 #include "host/frame.h"
-#include "host/save_packing.h"
+#include "store/save_packing.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "screens/field_overlays.h"

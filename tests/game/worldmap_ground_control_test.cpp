@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "../support/navigation_screens.h"
-#include "host/controllers.h"
+#include "store/controllers.h"
 #include "game/worldmap/ground_travel.h"
 #include "game/worldmap/world_travel.h"
 #include "game/worldmap/worldmap_sprites.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
-#include "host/display.h"
+#include "store/display.h"
 #include "machine/port_bridges.h"
 #include "machine/ui_bridges.h"
 #include "screens/field_overlays.h"

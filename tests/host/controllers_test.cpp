@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "common/pending_call.h"
-#include "host/buttons.h"
-#include "host/controllers.h"
-#include "host/settings.h"
+#include "store/buttons.h"
+#include "store/controllers.h"
+#include "store/settings.h"
 #include "machine/memory_map.h"
 #include "machine/ui_bridges.h"
 #include "menus/menu_game_data.h"

@@ -15,7 +15,7 @@
 #include "game/ending/ending_draw.h"
 #include "game/worldmap/worldmap_draw.h"
 #include "host/app.h"
-#include "host/display.h"
+#include "store/display.h"
 #include "host/frame_draw.h"
 #include "machine/cpu_state.h"
 #include "machine/ui_bridges.h"

@@ -4,7 +4,7 @@
 #include "../ui/flb_test_support.h"
 #include "../ui/screen_layout_builder.h"
 #include "host/app.h"
-#include "host/display.h"
+#include "store/display.h"
 #include "host/state_report.h"
 #include "game/battle/wram.h"
 #include "machine/cpu_state.h"

@@ -14,9 +14,9 @@
 
 #include "common/pending_call.h"
 #include "host/app.h"
-#include "host/buttons.h"
-#include "host/display.h"
-#include "host/pacing.h"
+#include "store/buttons.h"
+#include "store/display.h"
+#include "store/pacing.h"
 #include "machine/cpu_state.h"
 #include "machine/display_regs.h"
 #include "machine/dma.h"

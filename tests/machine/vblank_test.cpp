@@ -13,7 +13,7 @@
 #include "common/pending_call.h"
 #include "host/app.h"
 #include "host/frame_draw.h"
-#include "host/pacing.h"
+#include "store/pacing.h"
 #include "machine/cpu_state.h"
 #include "machine/display_regs.h"
 #include "machine/line_tables.h"

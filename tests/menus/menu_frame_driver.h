@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "host/frame.h"
-#include "host/pacing.h"
+#include "store/pacing.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "menus/interrupt.h"

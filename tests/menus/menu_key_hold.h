@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "host/app.h"
-#include "host/buttons.h"
+#include "store/buttons.h"
 #include "machine/memory_map.h"
 
 class MenuKeyHold {

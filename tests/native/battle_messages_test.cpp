@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/pending_call.h"
-#include "host/param_record.h"
+#include "store/param_record.h"
 #include "machine/memory_map.h"
 #include "machine/screen_mode.h"
 #include "machine/text_tables.h"

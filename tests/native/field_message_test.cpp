@@ -11,7 +11,7 @@
 #include "game/events/event_flags.h"
 #include "game/events/wram.h"
 #include "game/field/wram.h"
-#include "host/display.h"
+#include "store/display.h"
 #include "machine/display_regs.h"
 #include "machine/line_tables.h"
 #include "machine/memory_map.h"

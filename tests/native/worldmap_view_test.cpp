@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/pending_call.h"
-#include "host/pacing.h"
+#include "store/pacing.h"
 #include "machine/bios.h"
 #include "machine/cpu_state.h"
 #include "machine/display_regs.h"

@@ -14,7 +14,7 @@
 #include "game/objects/leader_actions.h"
 #include "game/objects/object_pass.h"
 #include "game/objects/party_objects.h"
-#include "host/display.h"
+#include "store/display.h"
 #include "machine/port_bridges.h"
 #include "machine/ui_bridges.h"
 #include "fresh_field.h"

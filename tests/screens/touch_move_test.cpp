@@ -8,7 +8,7 @@
 #include "../support/touch_overlay.h"
 #include "../ui/touch_support.h"
 #include "common/pending_call.h"
-#include "host/virtual_pad.h"
+#include "store/virtual_pad.h"
 #include "machine/memory_map.h"
 #include "machine/ui_bridges.h"
 #include "screens/field_overlays.h"

@@ -15,7 +15,7 @@
 #include "../ui/screen_layout_builder.h"
 #include "../ui/touch_support.h"
 #include "host/app.h"
-#include "host/display.h"
+#include "store/display.h"
 #include "screens/field_navigation.h"
 #include "screens/field_overlays.h"
 #include "screens/field_win.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "field_win_screens.h"
-#include "host/virtual_pad.h"
+#include "store/virtual_pad.h"
 #include "machine/ui_bridges.h"
 #include "screens/field_navigation.h"
 #include "screens/field_overlays.h"

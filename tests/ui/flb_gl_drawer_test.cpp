@@ -12,7 +12,7 @@
 #include "common/pending_call.h"
 #include "flb_test_support.h"
 #include "host/app.h"
-#include "host/display.h"
+#include "store/display.h"
 #include "host/frame_draw.h"
 #include "ui/flb_gl_drawer.h"
 #include "render/fade_controls.h"

@@ -13,7 +13,7 @@
 #include "common/pending_call.h"
 #include "flb_test_support.h"
 #include "host/app.h"
-#include "host/display.h"
+#include "store/display.h"
 #include "ui/screen_table.h"
 #include "ui/ui_mgr.h"
 

@@ -6,7 +6,7 @@
 
 #include "game/field/field_game.h"
 #include "game/field/wram.h"
-#include "host/param_record.h"
+#include "store/param_record.h"
 #include "machine/bank.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"

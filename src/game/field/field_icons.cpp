@@ -5,7 +5,7 @@
 
 #include "game/field/field_game.h"
 #include "game/field/wram.h"
-#include "host/save_packing.h"
+#include "store/save_packing.h"
 #include "machine/bank.h"
 #include "menus/menu_entry.h"
 #include "screens/field_overlays.h"

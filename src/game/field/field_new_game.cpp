@@ -5,7 +5,7 @@
 #include "game/field/field_game.h"
 #include "game/field/wram.h"
 #include "game/objects/party_objects.h"
-#include "host/save_packing.h"
+#include "store/save_packing.h"
 #include "host/wram.h"
 #include "machine/cpu_state.h"
 #include "machine/window_colours.h"

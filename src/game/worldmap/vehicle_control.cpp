@@ -7,7 +7,7 @@
 #include "game/field/wram.h"
 #include "game/worldmap/flight_travel.h"
 #include "game/worldmap/worldmap_sprites.h"
-#include "host/buttons.h"
+#include "store/buttons.h"
 #include "machine/memory_map.h"
 #include "machine/ui_bridges.h"
 #include "machine/wram.h"

@@ -1,8 +1,8 @@
-#include "host/achievements.h"
+#include "store/achievements.h"
 
 #include "game/field/wram.h"  // the flag bytes the achievements count
-#include "host/param_record.h"
-#include "host/save_image.h"
+#include "store/param_record.h"
+#include "store/save_image.h"
 #include "host/wram.h"
 #include "machine/memory_map.h"
 #include "menus/menu_game_data.h"

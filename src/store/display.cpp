@@ -1,13 +1,13 @@
 // View geometry, the display set-up and the touch slots.
-#include "host/display.h"
+#include "store/display.h"
 
 #include <GL/glew.h>
 
 #include <cstdio>
 
 #include "host/app.h"
-#include "host/buttons.h"
-#include "host/settings.h"
+#include "store/buttons.h"
+#include "store/settings.h"
 #include "render/bg_layers.h"
 #include "render/field_sprites.h"
 #include "render/scanline_layers.h"
