@@ -6,7 +6,7 @@
 #include "battle_ui/char_menu_grid.h"
 #include "battle_ui/char_menu_tables.h"
 #include "battle_ui/command_button.h"
-#include "host/app.h"
+#include "app/app.h"
 #include "store/param_record.h"
 #include "sound/sound_bridge.h"
 #include "ui/tap_group.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "game/field/field_game.h"
-#include "host/frame.h"
+#include "app/frame.h"
 #include "store/save_state.h"
 #include "machine/cpu_ops.h"
 #include "machine/line_tables.h"

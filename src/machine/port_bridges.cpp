@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "game/events/event_flags.h"
-#include "host/frame.h"
+#include "app/frame.h"
 #include "store/pacing.h"
 #include "store/virtual_pad.h"
 #include "machine/cpu_state.h"

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/app.h"
+#include "app/app.h"
 #include "store/buttons.h"
 #include "store/display.h"
 #include "store/pacing.h"

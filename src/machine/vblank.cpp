@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "host/app.h"
-#include "host/frame.h"
+#include "app/app.h"
+#include "app/frame.h"
 #include "machine/bios.h"
 #include "machine/cpu_state.h"
 #include "machine/display_regs.h"

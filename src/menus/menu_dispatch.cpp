@@ -6,7 +6,7 @@
 
 #include "store/achievements.h"
 #include "store/buttons.h"
-#include "host/frame.h"
+#include "app/frame.h"
 #include "store/save_packing.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"

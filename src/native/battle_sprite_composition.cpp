@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "game/battle/wram.h"
-#include "host/frame_draw.h"
+#include "app/frame_draw.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"

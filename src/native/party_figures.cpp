@@ -7,7 +7,7 @@
 
 #include "game/battle/wram.h"
 #include "game/maps/wram.h"
-#include "host/frame_draw.h"
+#include "app/frame_draw.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "native/battle_display.h"

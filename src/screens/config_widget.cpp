@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "store/buttons.h"
-#include "host/frame.h"
+#include "app/frame.h"
 #include "store/param_record.h"
 #include "menus/config_menu.h"
 #include "menus/menu_game_data.h"

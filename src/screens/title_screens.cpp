@@ -4,7 +4,7 @@
 
 #include "battle_ui/battle_list_window.h"
 #include "store/buttons.h"
-#include "host/frame.h"
+#include "app/frame.h"
 #include "screens/screen_factories.h"
 #include "ui/mes_override.h"
 #include "ui/tap_group.h"

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "host/app.h"
+#include "app/app.h"
 #include "store/display.h"
 #include "render/picture.h"
 #include "ui/hash_container.h"

@@ -15,7 +15,7 @@
 #include "battle_ram_fixture.h"
 #include "battle_ui/battle_cmd.h"
 #include "battle_ui/battle_command.h"
-#include "host/app.h"
+#include "app/app.h"
 #include "store/buttons.h"
 #include "store/display.h"
 #include "store/param_record.h"

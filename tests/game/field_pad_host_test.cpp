@@ -4,10 +4,10 @@
 #include <SDL.h>
 
 #include "field_frame_test_support.h"
-#include "host/app.h"
+#include "app/app.h"
 #include "store/buttons.h"
 #include "store/controllers.h"
-#include "host/frame.h"
+#include "app/frame.h"
 #include "store/pacing.h"
 #include "store/settings.h"
 #include "machine/ui_bridges.h"

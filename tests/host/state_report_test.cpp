@@ -3,9 +3,9 @@
 
 #include "../ui/flb_test_support.h"
 #include "../ui/screen_layout_builder.h"
-#include "host/app.h"
+#include "app/app.h"
 #include "store/display.h"
-#include "host/state_report.h"
+#include "app/state_report.h"
 #include "game/battle/wram.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"

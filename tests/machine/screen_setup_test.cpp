@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "common/pending_call.h"
-#include "host/app.h"
+#include "app/app.h"
 #include "store/buttons.h"
 #include "store/display.h"
 #include "store/pacing.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "common/pending_call.h"
-#include "host/app.h"
-#include "host/frame_draw.h"
+#include "app/app.h"
+#include "app/frame_draw.h"
 #include "store/pacing.h"
 #include "machine/cpu_state.h"
 #include "machine/display_regs.h"

@@ -13,7 +13,7 @@
 #include "common/pending_call.h"
 #include "store/buttons.h"
 #include "store/controllers.h"
-#include "host/frame.h"
+#include "app/frame.h"
 #include "store/settings.h"
 #include "store/param_record.h"
 #include "machine/memory_map.h"

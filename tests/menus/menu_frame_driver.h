@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "host/frame.h"
+#include "app/frame.h"
 #include "store/pacing.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "host/app.h"
+#include "app/app.h"
 #include "store/buttons.h"
 #include "machine/memory_map.h"
 

@@ -17,7 +17,7 @@
 
 #include "../screens/common_widget_fixture.h"
 #include "store/buttons.h"
-#include "host/frame.h"
+#include "app/frame.h"
 #include "store/pacing.h"
 #include "store/save_packing.h"
 #include "machine/cpu_state.h"

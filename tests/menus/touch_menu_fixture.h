@@ -14,7 +14,7 @@
 #include "../render/render_test_support.h"
 #include "../ui/flb_test_support.h"
 #include "../ui/screen_layout_builder.h"
-#include "host/app.h"
+#include "app/app.h"
 #include "store/buttons.h"
 #include "store/display.h"
 #include "render/blend.h"

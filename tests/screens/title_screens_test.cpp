@@ -9,7 +9,7 @@
 #include "common/pending_call.h"
 #include "common_widget_fixture.h"
 #include "store/buttons.h"
-#include "host/frame.h"
+#include "app/frame.h"
 #include "store/param_record.h"
 #include "store/settings.h"
 #include "machine/memory_map.h"

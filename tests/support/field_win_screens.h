@@ -14,7 +14,7 @@
 #include "../ui/flb_test_support.h"
 #include "../ui/screen_layout_builder.h"
 #include "../ui/touch_support.h"
-#include "host/app.h"
+#include "app/app.h"
 #include "store/display.h"
 #include "screens/field_navigation.h"
 #include "screens/field_overlays.h"

@@ -9,7 +9,7 @@
 
 #include "common/pending_call.h"
 #include "flb_test_support.h"
-#include "host/app.h"
+#include "app/app.h"
 #include "store/display.h"
 #include "render/picture.h"
 #include "ui/flb_gl_drawer.h"

@@ -6,7 +6,7 @@
 #include "game/field/field_events.h"
 #include "game/field/field_game.h"
 #include "game/field/wram.h"
-#include "host/frame.h"
+#include "app/frame.h"
 #include "machine/bios.h"
 #include "machine/cpu_state.h"
 #include "machine/ui_bridges.h"

@@ -1,5 +1,5 @@
 // Process start, game init, run and shut-down.
-#include "host/app.h"
+#include "app/app.h"
 
 #include <GL/glew.h>
 #include <SDL.h>
@@ -33,6 +33,8 @@
 #include "platform/store_client.h"
 #include "render/bg_layers.h"
 #include "render/blend.h"
+#include "render/field_sprites.h"
+#include "render/scanline_layers.h"
 #include "render/screen_offsets.h"
 #include "render/texture_slots.h"
 #include "screens/field_overlays.h"
@@ -386,6 +388,18 @@ int AppInitGame() {
 
     // 14: input objects.
     if (AppGetInputObject() == nullptr) AppCreateInputObjects();
+    return 0;
+}
+
+int AppSetupDisplay() {
+    int width = 0;
+    int height = 0;
+    AppGetWindowSize(&width, &height);
+    AppSetupView(width, height);
+    // Renderer work textures.
+    GfxResetObjTileImages();
+    GfxCreateBgTextures();
+    GfxSetMode7FloorEnabled(0);
     return 0;
 }
 

@@ -1,17 +1,17 @@
 // One host frame and the event pump.
-#include "host/frame.h"
+#include "app/frame.h"
 
 #include <SDL.h>
 
 #include "battle_ui/battle_cmd.h"
 #include "store/achievements.h"
-#include "host/app.h"
+#include "app/app.h"
 #include "store/buttons.h"
 #include "store/controllers.h"
 #include "store/display.h"
-#include "host/frame_draw.h"
+#include "app/frame_draw.h"
 #include "store/pacing.h"
-#include "host/state_report.h"
+#include "app/state_report.h"
 #include "store/text_input.h"
 #include "store/virtual_pad.h"
 #include "machine/cpu_state.h"

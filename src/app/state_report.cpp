@@ -1,5 +1,5 @@
-// The state report of end-to-end tests (host/state_report.h).
-#include "host/state_report.h"
+// The state report of end-to-end tests (app/state_report.h).
+#include "app/state_report.h"
 
 #include <array>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // Host services that are not built yet; see common/pending_call.h.
 #include "common/pending_call.h"
-#include "host/frame.h"
+#include "app/frame.h"
 #include "store/save_state.h"
 
 extern "C" {
