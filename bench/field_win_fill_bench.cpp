@@ -14,7 +14,7 @@
 #include "bench_support.h"
 #include "bridges/ui_bridges.h"
 #include "collecting_reporter.h"
-#include "host/display.h"
+#include "store/display.h"
 #include "machine/memory_map.h"
 #include "screens/field_win.h"
 #include "screens/field_win_screens.h"

@@ -9,7 +9,7 @@
 //
 // The program starts the game itself, as QX7's main does (AppMain), in a private working
 // folder whose obb/ is the data set, with a private data home and the dummy audio driver,
-// on the X display of DISPLAY. A pacing-wait observer (host/frame.h) sees where each host
+// on the X display of DISPLAY. A pacing-wait observer (app/frame.h) sees where each host
 // frame's pacing wait begins and ends: a frame's working time is the wall time from the end
 // of one wait to the beginning of the next, so it holds the game's own routines up to its
 // frame wait, the event pump, the VBlank work, the updates, the draw and the swap, and
@@ -49,9 +49,9 @@
 #include <system_error>
 #include <vector>
 
-#include "host/app.h"
-#include "host/frame.h"
-#include "host/frame_draw.h"
+#include "app/app.h"
+#include "app/frame.h"
+#include "app/frame_draw.h"
 #include "machine/cpu_state.h"
 #include "machine/wram.h"
 

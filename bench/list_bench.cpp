@@ -20,7 +20,7 @@
 #include "allocation_counter.h"
 #include "bench_support.h"
 #include "common/pending_call.h"
-#include "host/display.h"
+#include "store/display.h"
 #include "ui/common_list.h"
 #include "ui/screen_table.h"
 #include "ui/tap_group.h"

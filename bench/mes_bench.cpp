@@ -16,7 +16,7 @@
 #include "allocation_counter.h"
 #include "bench_support.h"
 #include "collecting_reporter.h"
-#include "host/settings.h"
+#include "store/settings.h"
 #include "ui/mes_data.h"
 #include "ui/mes_mgr.h"
 

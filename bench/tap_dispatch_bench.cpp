@@ -12,7 +12,7 @@
 
 #include "allocation_counter.h"
 #include "bench_support.h"
-#include "host/display.h"
+#include "store/display.h"
 #include "ui/tap_screen.h"
 #include "ui/ui_mgr.h"
 

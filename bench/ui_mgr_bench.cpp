@@ -19,7 +19,7 @@
 
 #include "allocation_counter.h"
 #include "bench_support.h"
-#include "host/display.h"
+#include "store/display.h"
 #include "ui/flb_gl_drawer.h"
 #include "ui/ui_mgr.h"
 

@@ -565,6 +565,7 @@ COVERAGE = [
     ('src/game/worldmap/*', ['game']),
     ('src/launcher/*', ['launcher']),
     ('src/app/*', ['startup', 'host']),  # they start the built game program
+    ('src/store/*', ['host']),
 ] + [(f'src/{d}/*', [d]) for d in ('battle_ui', 'host', 'machine', 'menus', 'native', 'platform',
                                    'render', 'screens', 'sound', 'ui')]
 

@@ -7,9 +7,9 @@
 #include "battle_ui/battle_command.h"
 #include "battle_ui/battle_views.h"
 #include "battle_ui/battle_cmd.h"
-#include "host/buttons.h"
-#include "host/display.h"
-#include "host/param_record.h"
+#include "store/buttons.h"
+#include "store/display.h"
+#include "store/param_record.h"
 #include "ui/tap_group.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "battle_ui/battle_views.h"
 #include "battle_ui/screen_factories.h"
 #include "game/battle/battle_menu_dispatch.h"
-#include "host/buttons.h"
+#include "store/buttons.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "menus/menu_game_data.h"

@@ -5,7 +5,7 @@
 
 #include "battle_ui/battle_cmd.h"
 #include "battle_ui/battle_command.h"
-#include "host/buttons.h"
+#include "store/buttons.h"
 #include "ui/tap_group.h"
 #include "ui/ui_mgr.h"
 

@@ -6,7 +6,7 @@
 #include <random>
 
 #include "battle_ui/battle_command.h"
-#include "host/buttons.h"
+#include "store/buttons.h"
 #include "ui/tap_group.h"
 #include "ui/ui_mgr.h"
 

@@ -5,8 +5,8 @@
 
 #include "battle_ui/battle_cmd.h"
 #include "battle_ui/battle_views.h"
-#include "host/buttons.h"
-#include "host/display.h"
+#include "store/buttons.h"
+#include "store/display.h"
 #include "ui/tap_group.h"
 #include "ui/ui_mgr.h"
 #include "wram/field.h"

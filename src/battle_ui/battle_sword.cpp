@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "host/param_record.h"
+#include "store/param_record.h"
 #include "render/picture.h"
 #include "ui/tap_group.h"
 #include "ui/ui_mgr.h"

@@ -4,7 +4,7 @@
 #include "battle_ui/battle_time.h"
 #include "battle_ui/screen_factories.h"
 #include "bridges/ui_bridges.h"
-#include "host/buttons.h"
+#include "store/buttons.h"
 #include "render/picture.h"
 #include "screens/ui_icons.h"
 #include "ui/mes_mgr.h"

@@ -9,7 +9,7 @@
 #include "battle_ui/char_menu_tables.h"
 #include "battle_ui/command_button.h"
 #include "battle_ui/command_sub_windows.h"
-#include "host/param_record.h"
+#include "store/param_record.h"
 #include "menus/menu_game_data.h"
 #include "render/char_sheets.h"
 #include "ui/tap_group.h"

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "battle_ui/battle_command.h"
-#include "host/app.h"
-#include "host/buttons.h"
+#include "app/app.h"
+#include "store/buttons.h"
 #include "ui/ui_mgr.h"
 
 namespace {

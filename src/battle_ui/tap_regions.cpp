@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "battle_ui/battle_command.h"
-#include "host/display.h"
+#include "store/display.h"
 
 namespace {
 

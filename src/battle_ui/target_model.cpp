@@ -7,7 +7,7 @@
 #include "battle_ui/battle_views.h"
 #include "battle_ui/char_menu.h"
 #include "battle_ui/command_sub_windows.h"
-#include "host/buttons.h"
+#include "store/buttons.h"
 #include "sound/sound_bridge.h"
 #include "ui/tap_group.h"
 #include "ui/ui_mgr.h"

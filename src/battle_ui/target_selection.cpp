@@ -7,7 +7,7 @@
 #include "battle_ui/battle_command.h"
 #include "battle_ui/battle_views.h"
 #include "battle_ui/char_menu.h"
-#include "host/param_record.h"
+#include "store/param_record.h"
 #include "menus/menu_game_data.h"
 #include "ui/tap_group.h"
 

@@ -6,9 +6,9 @@
 
 #include "bridges/ui_bridges.h"
 #include "game/events/event_flags.h"
-#include "host/frame.h"
-#include "host/pacing.h"
-#include "host/virtual_pad.h"
+#include "app/frame.h"
+#include "store/pacing.h"
+#include "store/virtual_pad.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/screen_mode.h"

@@ -7,13 +7,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/app.h"
 #include "bridges/port_bridges.h"
 #include "bridges/screen_setup.h"
 #include "bridges/ui_bridges.h"
-#include "host/app.h"
-#include "host/buttons.h"
-#include "host/display.h"
-#include "host/pacing.h"
+#include "store/buttons.h"
+#include "store/display.h"
+#include "store/pacing.h"
 #include "machine/bank.h"
 #include "machine/bios.h"
 #include "machine/cpu_state.h"

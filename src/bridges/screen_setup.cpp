@@ -7,8 +7,8 @@
 
 #include "bridges/sprite_table.h"
 #include "bridges/ui_bridges.h"
-#include "host/buttons.h"
-#include "host/param_record.h"
+#include "store/buttons.h"
+#include "store/param_record.h"
 #include "machine/bank.h"
 #include "machine/bios.h"
 #include "machine/cpu_state.h"

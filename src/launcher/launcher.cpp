@@ -13,7 +13,7 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
-#include "host/settings.h"
+#include "store/settings.h"
 #include "launcher/launcher_state.h"
 #include "launcher/settings_dialog.h"
 #include "platform/shell_open.h"

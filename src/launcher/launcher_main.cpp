@@ -12,7 +12,7 @@
 
 #include <cstdlib>
 
-#include "host/settings.h"
+#include "store/settings.h"
 #include "launcher/launcher.h"
 #include "launcher/launcher_state.h"
 #include "platform/instance_guard.h"

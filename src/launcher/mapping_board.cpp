@@ -13,7 +13,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "host/settings.h"
+#include "store/settings.h"
 
 namespace {
 

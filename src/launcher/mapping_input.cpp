@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "host/settings.h"
+#include "store/settings.h"
 #include "launcher/launcher_state.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "host/settings.h"
+#include "store/settings.h"
 #include "launcher/launcher_state.h"
 #include "launcher/mapping_board.h"
 

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/frame.h"
+#include "store/save_state.h"
 #include "machine/cpu_ops.h"
 #include "machine/display_regs.h"
 #include "machine/line_tables.h"

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "machine/machine_hooks.h"
+#include "store/settings.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "app/app.h"
+#include "app/frame.h"
 #include "machine/bios.h"
 #include "machine/cpu_state.h"
 #include "machine/display_regs.h"

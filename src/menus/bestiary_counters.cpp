@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "host/achievements.h"
+#include "store/achievements.h"
 #include "machine/memory_map.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "host/buttons.h"
+#include "store/buttons.h"
 #include "machine/bios.h"
 #include "machine/memory_map.h"
 #include "menus/menu_game_data.h"

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <new>
 
-#include "host/buttons.h"
-#include "host/settings.h"
+#include "store/buttons.h"
+#include "store/settings.h"
 #include "machine/memory_map.h"
 #include "menus/menu_config.h"
 #include "menus/menu_game_data.h"

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "host/buttons.h"
-#include "host/settings.h"
+#include "store/buttons.h"
+#include "store/settings.h"
 #include "machine/memory_map.h"
 #include "menus/menu_runners.h"
 #include "menus/rom_views.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "host/save_packing.h"
+#include "store/save_packing.h"
 #include "machine/memory_map.h"
 #include "menus/menu_game_data.h"
 #include "menus/rom_views.h"

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "host/controllers.h"
-#include "host/buttons.h"
-#include "host/param_record.h"
+#include "store/controllers.h"
+#include "store/buttons.h"
+#include "store/param_record.h"
 #include "machine/bios.h"
 #include "machine/memory_map.h"
 #include "bridges/ui_bridges.h"

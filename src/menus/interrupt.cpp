@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "host/frame.h"
+#include "app/frame.h"
 #include "machine/memory_map.h"
 
 namespace {

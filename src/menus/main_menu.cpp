@@ -5,8 +5,8 @@
 #include <new>
 #include <string>
 
-#include "host/buttons.h"
-#include "host/controllers.h"
+#include "store/buttons.h"
+#include "store/controllers.h"
 #include "menus/character_panel.h"
 #include "menus/menu_game_data.h"
 #include "menus/menu_runners.h"

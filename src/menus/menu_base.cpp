@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "host/buttons.h"
-#include "host/display.h"
+#include "store/buttons.h"
+#include "store/display.h"
 #include "machine/bios.h"
 #include "machine/memory_map.h"
 #include "menus/menu_game_data.h"

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/achievements.h"
-#include "host/buttons.h"
-#include "host/frame.h"
-#include "host/save_packing.h"
+#include "store/achievements.h"
+#include "store/buttons.h"
+#include "app/frame.h"
+#include "store/save_packing.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "menus/menu_entry.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <new>
 
-#include "host/buttons.h"
+#include "store/buttons.h"
 #include "machine/bios.h"
 #include "machine/memory_map.h"
 #include "machine/vblank.h"

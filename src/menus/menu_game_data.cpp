@@ -6,8 +6,8 @@
 #include <initializer_list>
 #include <new>
 
-#include "host/buttons.h"
-#include "host/param_record.h"
+#include "store/buttons.h"
+#include "store/param_record.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "menus/block_bytes.h"

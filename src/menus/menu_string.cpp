@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/settings.h"
+#include "store/settings.h"
 #include "machine/memory_map.h"
 #include "menus/menu_game_data.h"
 #include "menus/rom_views.h"

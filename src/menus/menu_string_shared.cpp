@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "host/settings.h"
+#include "store/settings.h"
 #include "menus/menu_game_data.h"
 #include "menus/menu_string.h"
 #include "menus/rom_views.h"

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "host/buttons.h"
+#include "store/buttons.h"
 #include "machine/memory_map.h"
 #include "menus/vblank_tasks.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "host/buttons.h"
+#include "store/buttons.h"
 #include "machine/memory_map.h"
 #include "menus/monster_grid.h"
 #include "menus/monster_library_tables.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "host/buttons.h"
+#include "store/buttons.h"
 #include "native/monster_tints.h"
 #include "render/picture.h"
 #include "screens/common_small_widgets.h"

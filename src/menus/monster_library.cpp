@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/buttons.h"
-#include "host/controllers.h"
+#include "store/buttons.h"
+#include "store/controllers.h"
 #include "menus/menu_game_data.h"
 #include "menus/menu_runners.h"
 #include "menus/menu_utils.h"

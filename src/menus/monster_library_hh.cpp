@@ -6,7 +6,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "host/buttons.h"
+#include "store/buttons.h"
 #include "machine/memory_map.h"
 #include "menus/bestiary_table.h"
 #include "menus/menu_game_data.h"

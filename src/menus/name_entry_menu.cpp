@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "host/buttons.h"
+#include "store/buttons.h"
 #include "machine/memory_map.h"
 #include "menus/menu_runners.h"
 #include "menus/menu_utils.h"

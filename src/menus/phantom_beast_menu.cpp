@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/buttons.h"
-#include "host/controllers.h"
-#include "host/display.h"
-#include "host/param_record.h"
+#include "store/buttons.h"
+#include "store/controllers.h"
+#include "store/display.h"
+#include "store/param_record.h"
 #include "menus/menu_game_data.h"
 #include "menus/menu_runners.h"
 #include "menus/menu_utils.h"

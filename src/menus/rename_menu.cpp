@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "host/buttons.h"
-#include "host/param_record.h"
-#include "host/text_input.h"
+#include "store/buttons.h"
+#include "store/param_record.h"
+#include "store/text_input.h"
 #include "menus/menu_game_data.h"
 #include "menus/menu_runners.h"
 #include "menus/menu_utils.h"

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "host/param_record.h"
+#include "store/param_record.h"
 #include "menus/menu_base.h"
 #include "menus/save_menu_hh.h"
 

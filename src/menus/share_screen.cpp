@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "host/buttons.h"
+#include "store/buttons.h"
 #include "machine/memory_map.h"
 #include "machine/text_tables.h"
 #include "sound/sound_bridge.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "host/buttons.h"
+#include "store/buttons.h"
 #include "machine/memory_map.h"
 #include "menus/menu_config.h"
 #include "menus/menu_game_data.h"

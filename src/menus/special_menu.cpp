@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "host/buttons.h"
+#include "store/buttons.h"
 #include "machine/memory_map.h"
 #include "menus/handheld_menu.h"
 #include "menus/menu_game_data.h"

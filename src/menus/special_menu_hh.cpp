@@ -4,7 +4,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "host/buttons.h"
+#include "store/buttons.h"
 #include "machine/memory_map.h"
 #include "menus/main_menu_hh.h"
 #include "menus/menu_game_data.h"

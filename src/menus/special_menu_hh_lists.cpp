@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "host/settings.h"
+#include "store/settings.h"
 #include "machine/memory_map.h"
 #include "menus/main_menu_hh.h"
 #include "menus/menu_game_data.h"

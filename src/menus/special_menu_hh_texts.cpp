@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "host/settings.h"
+#include "store/settings.h"
 #include "machine/memory_map.h"
 #include "menus/handheld_menu.h"
 #include "menus/menu_game_data.h"

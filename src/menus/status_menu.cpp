@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/buttons.h"
+#include "store/buttons.h"
 #include "machine/memory_map.h"
 #include "menus/character_panel.h"
 #include "menus/handheld_menu.h"

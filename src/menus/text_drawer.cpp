@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/settings.h"
+#include "store/settings.h"
 #include "menus/menu_string.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "host/achievements.h"
-#include "host/buttons.h"
-#include "host/virtual_pad.h"
+#include "store/achievements.h"
+#include "store/buttons.h"
+#include "store/virtual_pad.h"
 #include "machine/bios.h"
 #include "machine/memory_map.h"
 #include "menus/menu_runners.h"

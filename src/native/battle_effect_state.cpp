@@ -1,7 +1,7 @@
 // The battle effect state and the small hooks that set, query and reset it.
 #include "native/battle_effect_state.h"
 
-#include "host/pacing.h"
+#include "store/pacing.h"
 #include "machine/cpu_state.h"
 #include "render/battle_bg.h"
 #include "render/battle_overlays.h"

@@ -6,7 +6,7 @@
 
 #include "battle_ui/battle_cmd.h"
 #include "bridges/ui_bridges.h"
-#include "host/param_record.h"
+#include "store/param_record.h"
 #include "machine/bios.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"

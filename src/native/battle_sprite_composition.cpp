@@ -2,7 +2,7 @@
 // of the figures in draw order with their animation slots, and the slot sprites.
 #include <initializer_list>
 
-#include "host/frame_draw.h"
+#include "app/frame_draw.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"

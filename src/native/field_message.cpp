@@ -5,7 +5,7 @@
 
 #include "bridges/ui_bridges.h"
 #include "game/events/event_flags.h"
-#include "host/display.h"
+#include "store/display.h"
 #include "machine/bank.h"
 #include "machine/bios.h"
 #include "machine/display_regs.h"

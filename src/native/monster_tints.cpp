@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "host/pacing.h"
+#include "store/pacing.h"
 #include "machine/memory_map.h"
 #include "native/battle_effect_state.h"
 #include "render/monster_effects.h"

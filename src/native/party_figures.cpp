@@ -5,7 +5,7 @@
 // mode the base figure it rides instead.
 #include "native/party_figures.h"
 
-#include "host/frame_draw.h"
+#include "app/frame_draw.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "native/battle_display.h"

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/pacing.h"
+#include "store/pacing.h"
 #include "machine/memory_map.h"
 #include "machine/text_tables.h"
 #include "native/battle_effect_state.h"

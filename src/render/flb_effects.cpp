@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "battle_ui/battle_cmd.h"
-#include "host/pacing.h"
+#include "store/pacing.h"
 #include "machine/memory_map.h"
 #include "render/battle_state.h"
 #include "render/effect_sound.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "game/battle_display/battle_frame_loop.h"
-#include "host/pacing.h"
+#include "store/pacing.h"
 #include "machine/memory_map.h"
 #include "render/picture.h"
 #include "render/quads.h"

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <vector>
 
-#include "host/buttons.h"
-#include "host/display.h"
+#include "store/buttons.h"
+#include "store/display.h"
 #include "machine/memory_map.h"
 #include "render/fade_controls.h"
 #include "render/picture.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "host/pacing.h"
+#include "store/pacing.h"
 #include "machine/display_regs.h"
 #include "native/battle_effect_state.h"
 #include "render/battle_bg_drawers.h"

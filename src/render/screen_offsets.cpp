@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "host/display.h"
 #include "machine/machine_hooks.h"
+#include "store/display.h"
 #include "render/quads.h"
 #include "ui/flb_layout.h"
 #include "ui/ui_mgr.h"

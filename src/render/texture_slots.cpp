@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "host/data_file.h"
+#include "store/data_file.h"
 #include "machine/memory_map.h"
 #include "render/char_sheets.h"
 #include "render/field_sprites.h"

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "game/events/event_flags.h"
-#include "host/display.h"
-#include "host/pacing.h"
-#include "host/virtual_pad.h"
+#include "store/display.h"
+#include "store/pacing.h"
+#include "store/virtual_pad.h"
 #include "render/event_effects.h"
 #include "render/field_picture.h"
 #include "render/world_scene.h"

@@ -1,6 +1,6 @@
 #include "screens/common_chara_info.h"
 
-#include "host/buttons.h"
+#include "store/buttons.h"
 #include "screens/common_chara_select.h"
 #include "screens/common_panels.h"
 #include "screens/screen_factories.h"

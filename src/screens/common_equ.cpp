@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "host/buttons.h"
+#include "store/buttons.h"
 #include "render/picture.h"
 #include "screens/screen_factories.h"
 #include "screens/ui_icons.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "host/buttons.h"
-#include "host/frame.h"
-#include "host/param_record.h"
+#include "store/buttons.h"
+#include "app/frame.h"
+#include "store/param_record.h"
 #include "menus/config_menu.h"
 #include "menus/menu_game_data.h"
 #include "render/fade_controls.h"

@@ -7,9 +7,9 @@
 
 #include "bridges/ui_bridges.h"
 #include "game/events/event_flags.h"
-#include "host/controllers.h"
-#include "host/display.h"
-#include "host/param_record.h"
+#include "store/controllers.h"
+#include "store/display.h"
+#include "store/param_record.h"
 #include "machine/memory_map.h"
 #include "screens/field_overlays.h"
 #include "screens/screen_factories.h"

@@ -9,8 +9,8 @@
 
 #include "battle_ui/battle_command.h"
 #include "bridges/ui_bridges.h"
-#include "host/display.h"
-#include "host/param_record.h"
+#include "store/display.h"
+#include "store/param_record.h"
 #include "machine/memory_map.h"
 #include "render/fade_controls.h"
 #include "render/palette_effects.h"

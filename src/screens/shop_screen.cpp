@@ -1,7 +1,7 @@
 #include "screens/shop_screen.h"
 
-#include "host/achievements.h"
-#include "host/buttons.h"
+#include "store/achievements.h"
+#include "store/buttons.h"
 #include "menus/menu_game_data.h"
 #include "menus/rom_views.h"
 #include "menus/shop_menu.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "host/buttons.h"
+#include "store/buttons.h"
 #include "menus/menu_game_data.h"
 #include "menus/special_menu.h"
 #include "screens/common_chara_info.h"

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "battle_ui/battle_list_window.h"
-#include "host/buttons.h"
-#include "host/frame.h"
+#include "store/buttons.h"
+#include "app/frame.h"
 #include "screens/screen_factories.h"
 #include "ui/mes_override.h"
 #include "ui/tap_group.h"

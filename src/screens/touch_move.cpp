@@ -5,8 +5,8 @@
 #include <new>
 
 #include "bridges/ui_bridges.h"
-#include "host/display.h"
-#include "host/virtual_pad.h"
+#include "store/display.h"
+#include "store/virtual_pad.h"
 #include "machine/memory_map.h"
 #include "screens/field_overlays.h"
 #include "screens/screen_factories.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/data_file.h"
+#include "store/data_file.h"
 #include "render/effect_sound.h"
 #include "sound/akb_reader.h"
 #include "sound/sound_library.h"

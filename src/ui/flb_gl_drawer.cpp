@@ -7,8 +7,8 @@
 #include <cstring>
 #include <memory>
 
-#include "host/app.h"
-#include "host/display.h"
+#include "app/app.h"
+#include "store/display.h"
 #include "render/gl_palette.h"
 #include "ui/mes_mgr.h"
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <memory>
 
-#include "host/display.h"
+#include "store/display.h"
 
 namespace {
 

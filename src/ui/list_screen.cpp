@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "host/display.h"
+#include "store/display.h"
 #include "ui/ui_mgr.h"
 
 cUiFlbListBase::cUiFlbListBase() {

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "host/param_record.h"
-#include "host/settings.h"
+#include "store/param_record.h"
+#include "store/settings.h"
 #include "menus/menu_config.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "host/param_record.h"
+#include "store/param_record.h"
 #include "render/picture.h"
 #include "screens/ui_icons.h"
 #include "ui/mes_data.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "battle_ui/battle_cmd.h"
-#include "host/buttons.h"
-#include "host/display.h"
-#include "host/param_record.h"
+#include "store/buttons.h"
+#include "store/display.h"
+#include "store/param_record.h"
 #include "machine/cpu_state.h"
 #include "machine/machine_hooks.h"
 #include "machine/memory_map.h"

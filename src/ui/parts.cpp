@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "host/display.h"
+#include "store/display.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <new>
 
-#include "host/buttons.h"
-#include "host/display.h"
+#include "store/buttons.h"
+#include "store/display.h"
 #include "sound/sound_bridge.h"
 #include "ui/common_list.h"
 #include "ui/tap_screen.h"

@@ -8,7 +8,7 @@
 // after every callback, so nothing is skipped and nothing freed is touched.
 #include <cstdio>
 
-#include "host/display.h"
+#include "store/display.h"
 #include "sound/sound_bridge.h"
 #include "ui/hash_container.h"
 #include "ui/tap_screen.h"

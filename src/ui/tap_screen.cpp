@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "host/display.h"
+#include "store/display.h"
 #include "sound/sound_bridge.h"
 #include "ui/screen_table.h"
 #include "ui/ui_mgr.h"

@@ -2,7 +2,7 @@
 // manager, and the finger-cursor services on the host's virtual pad.
 #include <cstring>
 
-#include "host/virtual_pad.h"
+#include "store/virtual_pad.h"
 #include "render/picture.h"
 #include "screens/virtual_pad_screen.h"
 #include "ui/finger_cursor.h"

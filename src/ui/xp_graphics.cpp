@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "host/display.h"
+#include "store/display.h"
 
 namespace XP {
 

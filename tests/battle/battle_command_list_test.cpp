@@ -7,7 +7,7 @@
 
 #include "battle_fixture.h"
 #include "game/battle/battle_setup.h"
-#include "host/param_record.h"
+#include "store/param_record.h"
 #include "machine/cpu_ops.h"
 #include "support/rom_image.h"
 

@@ -6,7 +6,7 @@
 
 #include "battle_results_support.h"
 #include "game/battle/battle_setup.h"
-#include "host/achievements.h"
+#include "store/achievements.h"
 #include "machine/cpu_ops.h"
 
 namespace battle_results_test {

@@ -12,7 +12,7 @@
 #include "battle_ui/battle_windows.h"
 #include "battle_ui/char_menu.h"
 #include "common/pending_call.h"
-#include "host/display.h"
+#include "store/display.h"
 #include "ui/flb_shape.h"
 #include "ui/mes_line_buffer.h"
 

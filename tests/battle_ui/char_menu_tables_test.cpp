@@ -6,8 +6,8 @@
 #include "battle_tree_fixture.h"
 #include "battle_ui/battle_command.h"
 #include "battle_ui/char_menu_tables.h"
-#include "host/app.h"
-#include "host/buttons.h"
+#include "app/app.h"
+#include "store/buttons.h"
 
 namespace char_menu_tables_test {
 

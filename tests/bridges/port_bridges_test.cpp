@@ -13,7 +13,7 @@
 #include "../support/navigation_screens.h"
 #include "../render/render_test_support.h"
 #include "common/pending_call.h"
-#include "host/virtual_pad.h"
+#include "store/virtual_pad.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "bridges/port_bridges.h"

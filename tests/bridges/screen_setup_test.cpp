@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "common/pending_call.h"
-#include "host/app.h"
-#include "host/buttons.h"
-#include "host/display.h"
-#include "host/pacing.h"
+#include "app/app.h"
+#include "store/buttons.h"
+#include "store/display.h"
+#include "store/pacing.h"
 #include "machine/cpu_state.h"
 #include "machine/display_regs.h"
 #include "machine/dma.h"

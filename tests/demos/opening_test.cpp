@@ -7,8 +7,8 @@
 
 #include "demo_test_support.h"
 #include "game/demos/demo_tasks.h"
-#include "host/pacing.h"
-#include "host/virtual_pad.h"
+#include "store/pacing.h"
+#include "store/virtual_pad.h"
 #include "machine/wram.h"
 #include "render/fade_controls.h"
 #include "render/mosaic.h"

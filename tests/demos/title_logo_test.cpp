@@ -7,9 +7,9 @@
 
 #include "demo_screen_fixture.h"
 #include "demo_test_support.h"
-#include "host/display.h"
+#include "store/display.h"
 #include "ui/flb_layout.h"
-#include "host/virtual_pad.h"
+#include "store/virtual_pad.h"
 #include "machine/screen_mode.h"
 #include "render/fade_controls.h"
 #include "wram/demos.h"

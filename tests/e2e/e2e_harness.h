@@ -4,7 +4,7 @@
 //
 // The game is started under an X server of its own (XServer says why), with a private
 // data home, the data set as its working folder's obb/, the silent audio driver and a
-// state report (QX7_STATE_REPORT, host/state_report.h). The game paces itself at 60 frames
+// state report (QX7_STATE_REPORT, app/state_report.h). The game paces itself at 60 frames
 // a second, and on a busy machine it runs slower, so every wait counts the game's own
 // frames in its report, never seconds: a stage gets the same emulated time however
 // loaded the machine is. The one wall-clock limit is the guard against a hung game: a

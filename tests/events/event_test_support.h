@@ -12,7 +12,7 @@
 #include "../../tools/event_script_asm.h"
 #include "common/pending_call.h"
 #include "game/events/sound_commands.h"
-#include "host/display.h"
+#include "store/display.h"
 #include "game/events/event_script.h"
 #include "game/events/touch_rules.h"
 #include "machine/cpu_state.h"

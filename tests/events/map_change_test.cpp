@@ -8,7 +8,7 @@
 #include "game/events/handoff_commands.h"
 #include "game/field/field_game.h"
 #include "game/worldmap/scene_programs.h"
-#include "host/param_record.h"
+#include "store/param_record.h"
 #include "menus/menu_game_data.h"
 #include "menus/save_menu.h"
 

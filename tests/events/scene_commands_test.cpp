@@ -10,7 +10,7 @@
 #include "machine/cpu_state.h"
 #include "machine/screen_mode.h"
 #include "machine/vblank.h"
-#include "host/app.h"
+#include "app/app.h"
 #include "render/bg_layers.h"
 #include "render/mosaic.h"
 #include "render/palette_effects.h"

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "field_test_support.h"
-#include "host/pacing.h"
+#include "store/pacing.h"
 #include "machine/cpu_ops.h"
 #include "native/battle_effect_state.h"
 #include "native/field_display.h"

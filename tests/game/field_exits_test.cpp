@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "field_frame_test_support.h"
-#include "host/param_record.h"
+#include "store/param_record.h"
 #include "support/field_exit_tables.h"
 #include "support/rom_image.h"
 

@@ -10,11 +10,11 @@
 #include "field_test_support.h"
 #include "game/battle/battle_flow.h"
 #include "game/events/handoff_commands.h"
-#include "host/save_image.h"
+#include "store/save_image.h"
 #include "support/rom_image.h"
 #include "support/battle_set_ups.h"
 #include "support/title_screens.h"
-#include "host/virtual_pad.h"
+#include "store/virtual_pad.h"
 #include "render/opening_layers.h"
 
 namespace field_handoff_test {

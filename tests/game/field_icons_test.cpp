@@ -8,11 +8,11 @@
 
 #include "../support/navigation_screens.h"
 #include "field_frame_test_support.h"
-#include "host/controllers.h"
-#include "host/param_record.h"
-#include "host/save_device.h"
-#include "host/save_image.h"
-#include "host/save_packing.h"
+#include "store/controllers.h"
+#include "store/param_record.h"
+#include "store/save_device.h"
+#include "store/save_image.h"
+#include "store/save_packing.h"
 #include "support/field_buttons_screens.h"
 #include "support/store_sandbox.h"
 

@@ -1,8 +1,8 @@
 // The main menu hand-off: what the field keeps for its return, the loading some menu ids
 // ask for, and the zero page the caller finds afterwards.
 #include "field_test_support.h"
-#include "host/save_image.h"
-#include "host/save_packing.h"
+#include "store/save_image.h"
+#include "store/save_packing.h"
 #include "machine/cpu_ops.h"
 #include "render/bg_layers.h"
 #include "menus/menu_entry.h"

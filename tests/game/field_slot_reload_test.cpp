@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "field_test_support.h"
-#include "host/param_record.h"
-#include "host/save_device.h"
-#include "host/save_image.h"
-#include "host/save_state.h"
+#include "store/param_record.h"
+#include "store/save_device.h"
+#include "store/save_image.h"
+#include "store/save_state.h"
 #include "support/character_tables.h"
 #include "support/rom_image.h"
 #include "support/store_sandbox.h"

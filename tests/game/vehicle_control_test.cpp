@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "host/controllers.h"
+#include "store/controllers.h"
 #include "screens/field_navigation.h"
 #include "screens/field_overlays.h"
 #include "support/flight_fixture.h"

@@ -9,7 +9,7 @@
 
 #include "support/touch_overlay.h"
 #include "game/battle/battle_rules.h"
-#include "host/frame.h"
+#include "app/frame.h"
 #include "platform/audio_device.h"
 #include "sound/sound_bridge.h"
 #include "sound/sound_system.h"

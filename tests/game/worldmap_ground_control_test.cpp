@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "../support/navigation_screens.h"
-#include "host/controllers.h"
+#include "store/controllers.h"
 #include "game/worldmap/ground_travel.h"
 #include "game/worldmap/world_travel.h"
 #include "game/worldmap/worldmap_sprites.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
-#include "host/display.h"
 #include "bridges/port_bridges.h"
 #include "bridges/ui_bridges.h"
+#include "store/display.h"
 #include "screens/field_overlays.h"
 #include "support/ground_travel_world.h"
 

@@ -9,7 +9,7 @@
 #include "game/worldmap/ground_travel.h"
 #include "game/worldmap/world_travel.h"
 #include "game/worldmap/worldmap_sprites.h"
-#include "host/param_record.h"
+#include "store/param_record.h"
 #include "machine/cpu_ops.h"
 #include "bridges/port_bridges.h"
 #include "render/world3d_scene.h"

@@ -8,7 +8,7 @@
 #include "screens/field_overlays.h"
 #include "game/worldmap/ground_travel.h"
 #include "game/worldmap/terrain_table.h"
-#include "host/param_record.h"
+#include "store/param_record.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "native/worldmap_view.h"

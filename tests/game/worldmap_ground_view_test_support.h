@@ -16,7 +16,7 @@
 #include "common/pending_call.h"
 #include "game/field/field_game.h"
 #include "game/worldmap/ground_view.h"
-#include "host/save_packing.h"
+#include "store/save_packing.h"
 #include "machine/cpu_state.h"
 #include "machine/dma.h"
 #include "machine/line_tables.h"

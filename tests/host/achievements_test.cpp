@@ -1,12 +1,12 @@
 // Achievements: unlocks, reporting once per run with one save write, the progress
 // conditions, and the state surviving a restart through the save image.
-#include "host/achievements.h"
+#include "store/achievements.h"
 
 #include "common/pending_call.h"
-#include "host/param_record.h"
-#include "host/save_device.h"
-#include "host/save_image.h"
-#include "host/save_packing.h"
+#include "store/param_record.h"
+#include "store/save_device.h"
+#include "store/save_image.h"
+#include "store/save_packing.h"
 #include "machine/memory_map.h"
 #include "menus/menu_game_data.h"
 #include "platform/store_client.h"

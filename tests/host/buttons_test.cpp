@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "common/pending_call.h"
-#include "host/buttons.h"
-#include "host/controllers.h"
-#include "host/settings.h"
 #include "bridges/ui_bridges.h"
+#include "store/buttons.h"
+#include "store/controllers.h"
+#include "store/settings.h"
 #include "machine/memory_map.h"
 #include "ui/mes_mgr.h"
 #include "menus/menu_game_data.h"

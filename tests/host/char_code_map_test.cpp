@@ -1,9 +1,9 @@
 // The handheld edition's character codes: the table, the conversion of one name and of
 // the 16 names of a game block.
-#include "host/char_code_map.h"
+#include "store/char_code_map.h"
 
 #include "common/pending_call.h"
-#include "host/param_record.h"
+#include "store/param_record.h"
 #include "menus/menu_game_data.h"
 
 #include <gtest/gtest.h>

@@ -10,9 +10,9 @@
 
 #include "bridges/ui_bridges.h"
 #include "common/pending_call.h"
-#include "host/buttons.h"
-#include "host/controllers.h"
-#include "host/settings.h"
+#include "store/buttons.h"
+#include "store/controllers.h"
+#include "store/settings.h"
 #include "machine/memory_map.h"
 #include "menus/menu_game_data.h"
 

@@ -1,6 +1,6 @@
 // Game data files: archive name index, the obb/ folder and whole-member gzip.
 // Fixtures: tests/data/files (see make_fixtures.sh there).
-#include "host/data_file.h"
+#include "store/data_file.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "host/buttons.h"
-#include "host/display.h"
+#include "store/buttons.h"
+#include "store/display.h"
 
 namespace display_test {
 

@@ -1,5 +1,5 @@
 // The port's parameter record: reset and assign, the three views, and their bounds.
-#include "host/param_record.h"
+#include "store/param_record.h"
 
 #include "common/pending_call.h"
 #include "machine/memory_map.h"

@@ -1,6 +1,6 @@
 // Save devices: local file and remote copy, newer one read, remote written first,
 // files replaced whole.
-#include "host/save_device.h"
+#include "store/save_device.h"
 
 #include "platform/atomic_file.h"
 #include "platform/store_client.h"

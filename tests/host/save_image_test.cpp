@@ -3,12 +3,12 @@
 //
 // Fixtures in tests/data/saves/ come from tools/make_save_fixtures.py, which computes
 // their checksums with Python's zlib.
-#include "host/save_image.h"
+#include "store/save_image.h"
 
 #include "common/pending_call.h"
-#include "host/char_code_map.h"
-#include "host/param_record.h"
-#include "host/save_device.h"
+#include "store/char_code_map.h"
+#include "store/param_record.h"
+#include "store/save_device.h"
 #include "platform/atomic_file.h"
 #include "platform/store_client.h"
 #include "support/store_sandbox.h"

@@ -1,12 +1,12 @@
 // Game save packing: slots and the quick-save block round-trip the game's work RAM and
 // the parameter record; sums, marks and the marker block; damaged saves are refused
 // whole; the apply steps of a quick-save load; the scan and the small operations.
-#include "host/save_packing.h"
+#include "store/save_packing.h"
 
 #include "common/pending_call.h"
-#include "host/param_record.h"
-#include "host/save_device.h"
-#include "host/save_image.h"
+#include "store/param_record.h"
+#include "store/save_device.h"
+#include "store/save_image.h"
 #include "machine/memory_map.h"
 #include "machine/vblank.h"
 #include "native/field_mode.h"

@@ -1,5 +1,5 @@
 // The settings file and the key-mapping store.
-#include "host/settings.h"
+#include "store/settings.h"
 
 #include "platform/atomic_file.h"
 #include "platform/store_client.h"
@@ -388,7 +388,7 @@ TEST(SettingsPathTest, UserFolderOrWorkingFolder) {
 // files, and every header of this code base they include, name no such header.
 TEST(SettingsPortabilityTest, IncludesNoSdlOpenGlOrQtHeader) {
     const fs::path src = fs::path(QX7_TEST_DATA) / ".." / ".." / "src";
-    std::vector<std::string> pending = {"host/settings.h", "host/settings.cpp"};
+    std::vector<std::string> pending = {"store/settings.h", "store/settings.cpp"};
     std::vector<std::string> seen;
     while (!pending.empty()) {
         const std::string file = pending.back();

@@ -3,10 +3,10 @@
 
 #include "../ui/flb_test_support.h"
 #include "../ui/screen_layout_builder.h"
+#include "app/app.h"
+#include "app/state_report.h"
 #include "game/battle/place_bits.h"
-#include "host/app.h"
-#include "host/display.h"
-#include "host/state_report.h"
+#include "store/display.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "host/text_input.h"
+#include "store/text_input.h"
 
 namespace text_input_test {
 

@@ -2,8 +2,8 @@
 // pad that has no screen.
 #include <gtest/gtest.h>
 
-#include "host/display.h"
-#include "host/virtual_pad.h"
+#include "store/display.h"
+#include "store/virtual_pad.h"
 
 namespace virtual_pad_test {
 

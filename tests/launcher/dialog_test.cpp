@@ -20,7 +20,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "host/settings.h"
+#include "store/settings.h"
 #include "launcher/launcher.h"
 #include "launcher/launcher_main.h"
 #include "launcher/launcher_state.h"

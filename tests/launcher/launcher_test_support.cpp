@@ -12,7 +12,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "host/settings.h"
+#include "store/settings.h"
 #include "launcher/launcher_state.h"
 #include "launcher/mapping_board.h"
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "host/settings.h"
+#include "store/settings.h"
 #include "launcher/launcher.h"
 #include "launcher/launcher_state.h"
 #include "launcher/mapping_board.h"

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "common/pending_call.h"
-#include "host/app.h"
-#include "host/frame_draw.h"
-#include "host/pacing.h"
+#include "app/app.h"
+#include "app/frame_draw.h"
+#include "store/pacing.h"
 #include "machine/cpu_state.h"
 #include "machine/display_regs.h"
 #include "machine/line_tables.h"

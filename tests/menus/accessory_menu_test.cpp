@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/pending_call.h"
-#include "host/buttons.h"
+#include "store/buttons.h"
 #include "machine/memory_map.h"
 #include "handheld_keypad.h"
 #include "menu_text_font.h"

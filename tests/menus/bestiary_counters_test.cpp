@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/achievements.h"
+#include "store/achievements.h"
 #include "menu_fixture.h"
 #include "menus/bestiary_counters.h"
 

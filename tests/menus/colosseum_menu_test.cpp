@@ -10,7 +10,7 @@
 
 #include "../ui/flb_test_support.h"
 #include "../ui/screen_layout_builder.h"
-#include "host/display.h"
+#include "store/display.h"
 #include "machine/memory_map.h"
 #include "menus/menu_game_data.h"
 #include "ui/tap_group.h"

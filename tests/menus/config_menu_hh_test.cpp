@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "common/pending_call.h"
-#include "host/buttons.h"
-#include "host/settings.h"
+#include "store/buttons.h"
+#include "store/settings.h"
 #include "machine/memory_map.h"
 #include "handheld_keypad.h"
 #include "hh_resource_builder.h"

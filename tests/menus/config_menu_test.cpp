@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "host/param_record.h"
+#include "store/param_record.h"
 #include "machine/memory_map.h"
 #include "menus/menu_config.h"
 #include "menus/menu_game_data.h"

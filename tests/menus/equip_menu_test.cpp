@@ -8,7 +8,7 @@
 #include <cstring>
 #include <memory>
 
-#include "host/save_packing.h"
+#include "store/save_packing.h"
 #include "machine/memory_map.h"
 #include "menus/equip_menu.h"
 #include "menus/menu_game_data.h"

@@ -8,7 +8,7 @@
 #include <vector>
 #include <memory>
 
-#include "host/param_record.h"
+#include "store/param_record.h"
 #include "machine/memory_map.h"
 #include "bridges/ui_bridges.h"
 #include "menus/event_album.h"

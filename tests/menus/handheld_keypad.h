@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "host/buttons.h"
+#include "store/buttons.h"
 #include "machine/memory_map.h"
 #include "menu_frame_driver.h"
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "host/save_packing.h"
+#include "store/save_packing.h"
 #include "machine/memory_map.h"
 #include "menus/item_menu_hh.h"
 #include "menus/rom_views.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/save_packing.h"
+#include "store/save_packing.h"
 #include "machine/memory_map.h"
 #include "menus/item_menu.h"
 #include "menus/menu_base.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "host/controllers.h"
+#include "store/controllers.h"
 #include "machine/memory_map.h"
 #include "menus/interrupt.h"
 #include "menus/menu_game_data.h"

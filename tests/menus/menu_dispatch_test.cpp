@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "common/pending_call.h"
-#include "host/buttons.h"
-#include "host/controllers.h"
-#include "host/frame.h"
-#include "host/settings.h"
-#include "host/param_record.h"
+#include "store/buttons.h"
+#include "store/controllers.h"
+#include "app/frame.h"
+#include "store/settings.h"
+#include "store/param_record.h"
 #include "machine/memory_map.h"
 #include "menus/interrupt.h"
 #include "menus/main_menu.h"

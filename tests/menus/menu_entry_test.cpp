@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "host/param_record.h"
-#include "host/virtual_pad.h"
+#include "store/param_record.h"
+#include "store/virtual_pad.h"
 #include "machine/memory_map.h"
 #include "menus/interrupt.h"
 #include "menus/menu_game_data.h"

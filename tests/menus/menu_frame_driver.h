@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "host/frame.h"
-#include "host/pacing.h"
+#include "app/frame.h"
+#include "store/pacing.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "menus/interrupt.h"

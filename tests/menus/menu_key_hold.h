@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "host/app.h"
-#include "host/buttons.h"
+#include "app/app.h"
+#include "store/buttons.h"
 #include "machine/memory_map.h"
 
 class MenuKeyHold {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "host/save_packing.h"
+#include "store/save_packing.h"
 #include "menu_fixture.h"
 #include "menu_text_font.h"
 #include "menus/rom_views.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/settings.h"
+#include "store/settings.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "menu_fixture.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/settings.h"
+#include "store/settings.h"
 #include "menu_fixture.h"
 #include "menu_text_font.h"
 

@@ -12,7 +12,7 @@
 #include <map>
 #include <vector>
 
-#include "host/settings.h"
+#include "store/settings.h"
 #include "menus/menu_string.h"
 
 namespace menu_text_font {

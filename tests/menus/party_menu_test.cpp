@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "../ui/touch_support.h"
-#include "host/param_record.h"
+#include "store/param_record.h"
 #include "menus/menu_game_data.h"
 #include "menus/menu_runners.h"
 #include "menus/status_menu.h"

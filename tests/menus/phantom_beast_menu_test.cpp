@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "host/buttons.h"
-#include "host/controllers.h"
+#include "store/buttons.h"
+#include "store/controllers.h"
 #include "machine/memory_map.h"
 #include "menus/menu_game_data.h"
 #include "menus/phantom_beast_menu.h"

@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "host/buttons.h"
-#include "host/param_record.h"
-#include "host/text_input.h"
+#include "store/buttons.h"
+#include "store/param_record.h"
+#include "store/text_input.h"
 #include "menus/menu_entry.h"
 #include "menus/menu_runners.h"
 #include "menus/rename_menu.h"

@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "../screens/common_widget_fixture.h"
-#include "host/buttons.h"
-#include "host/frame.h"
-#include "host/pacing.h"
-#include "host/save_packing.h"
+#include "store/buttons.h"
+#include "app/frame.h"
+#include "store/pacing.h"
+#include "store/save_packing.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "menus/interrupt.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "host/buttons.h"
+#include "store/buttons.h"
 #include "machine/memory_map.h"
 #include "menus/menu_config.h"
 #include "menus/menu_entry.h"

@@ -18,7 +18,7 @@
 #include "screens/common_chara_info.h"
 #include "screens/common_chara_select.h"
 #include "screens/common_item.h"
-#include "host/buttons.h"
+#include "store/buttons.h"
 #include "support/rom_image.h"
 #include "ui/flb_shape.h"
 #include "ui/mes_mgr.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/settings.h"
+#include "store/settings.h"
 #include "menus/text_drawer.h"
 #include "menu_fixture.h"
 #include "menu_text_font.h"

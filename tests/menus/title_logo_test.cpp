@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "common/pending_call.h"
-#include "host/achievements.h"
-#include "host/buttons.h"
-#include "host/virtual_pad.h"
+#include "store/achievements.h"
+#include "store/buttons.h"
+#include "store/virtual_pad.h"
 #include "machine/memory_map.h"
 #include "menus/menu_runners.h"
 #include "menus/title_logo.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "common/pending_call.h"
-#include "host/pacing.h"
+#include "store/pacing.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "native/battle_effect_state.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "common/pending_call.h"
-#include "host/frame_draw.h"
+#include "app/frame_draw.h"
 #include "machine/memory_map.h"
 #include "native/battle_pointers.h"
 

@@ -11,7 +11,7 @@
 
 #include "bridges/ui_bridges.h"
 #include "common/pending_call.h"
-#include "host/param_record.h"
+#include "store/param_record.h"
 #include "machine/memory_map.h"
 #include "machine/screen_mode.h"
 #include "machine/text_tables.h"

@@ -9,7 +9,7 @@
 
 #include "common/pending_call.h"
 #include "game/events/event_flags.h"
-#include "host/display.h"
+#include "store/display.h"
 #include "machine/display_regs.h"
 #include "machine/line_tables.h"
 #include "machine/memory_map.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "battle_frame_fixture.h"
-#include "host/frame_draw.h"
+#include "app/frame_draw.h"
 #include "machine/cpu_state.h"
 #include "native/battle_display.h"
 #include "native/battle_pointers.h"

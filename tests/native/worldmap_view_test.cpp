@@ -9,7 +9,7 @@
 
 #include "bridges/scene_floor.h"
 #include "common/pending_call.h"
-#include "host/pacing.h"
+#include "store/pacing.h"
 #include "machine/bios.h"
 #include "machine/cpu_state.h"
 #include "machine/display_regs.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/pending_call.h"
-#include "host/settings.h"
+#include "store/settings.h"
 #include "machine/memory_map.h"
 #include "render/battle_overlays.h"
 #include "render/quads.h"

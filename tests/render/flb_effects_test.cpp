@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "common/pending_call.h"
-#include "host/pacing.h"
+#include "store/pacing.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "render/battle_state.h"

@@ -9,7 +9,7 @@
 
 #include "common/pending_call.h"
 #include "game/battle_display/battle_frame_loop.h"
-#include "host/pacing.h"
+#include "store/pacing.h"
 #include "machine/memory_map.h"
 #include "render/monster_effects.h"
 #include "render/quads.h"

@@ -10,7 +10,7 @@
 
 #include "common/pending_call.h"
 #include "effect_test_support.h"
-#include "host/buttons.h"
+#include "store/buttons.h"
 #include "machine/memory_map.h"
 #include "ui/mes_mgr.h"
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "common/pending_call.h"
-#include "host/display.h"
+#include "store/display.h"
 #include "render_test_support.h"
 #include "../ui/flb_test_support.h"
 #include "../ui/ui_mgr_support.h"

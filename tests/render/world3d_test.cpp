@@ -10,8 +10,8 @@
 
 #include "common/pending_call.h"
 #include "game/events/event_flags.h"
-#include "host/display.h"
-#include "host/pacing.h"
+#include "store/display.h"
+#include "store/pacing.h"
 #include "render/event_effects.h"
 #include "render/world3d_scene.h"
 #include "render/world_scene.h"

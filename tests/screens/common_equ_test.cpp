@@ -3,7 +3,7 @@
 
 #include "../render/render_test_support.h"
 #include "common_widget_fixture.h"
-#include "host/buttons.h"
+#include "store/buttons.h"
 #include "screens/common_equ.h"
 #include "support/test_paths.h"
 #include "ui/tap_group.h"

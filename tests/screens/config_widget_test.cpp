@@ -13,7 +13,7 @@
 #include "../ui/screen_layout_builder.h"
 #include "../ui/ui_mgr_support.h"
 #include "common/pending_call.h"
-#include "host/frame.h"
+#include "app/frame.h"
 #include "menus/menu_game_data.h"
 #include "render/blend.h"
 #include "render/fade_controls.h"

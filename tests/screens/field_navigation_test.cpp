@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "../support/navigation_screens.h"
-#include "host/controllers.h"
-#include "host/param_record.h"
+#include "store/controllers.h"
+#include "store/param_record.h"
 #include "machine/memory_map.h"
 #include "screens/field_navigation.h"
 #include "screens/field_overlays.h"

@@ -13,7 +13,7 @@
 #include "../ui/touch_support.h"
 #include "battle_ui/battle_command.h"
 #include "common/pending_call.h"
-#include "host/param_record.h"
+#include "store/param_record.h"
 #include "machine/memory_map.h"
 #include "bridges/ui_bridges.h"
 #include "render/palette_effects.h"

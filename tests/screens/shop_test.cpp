@@ -9,7 +9,7 @@
 
 #include "common/pending_call.h"
 #include "common_widget_fixture.h"
-#include "host/buttons.h"
+#include "store/buttons.h"
 #include "menus/shop_menu.h"
 #include "screens/field_navigation.h"
 #include "screens/field_overlays.h"

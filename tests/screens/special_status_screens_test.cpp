@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common_widget_fixture.h"
-#include "host/buttons.h"
+#include "store/buttons.h"
 #include "menus/special_menu.h"
 #include "screens/common_chara_info.h"
 #include "screens/common_chara_select.h"

@@ -9,7 +9,7 @@
 #include "../ui/touch_support.h"
 #include "bridges/ui_bridges.h"
 #include "common/pending_call.h"
-#include "host/virtual_pad.h"
+#include "store/virtual_pad.h"
 #include "machine/memory_map.h"
 #include "screens/field_overlays.h"
 #include "screens/touch_move.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "host/save_image.h"
+#include "store/save_image.h"
 #include "startup_support.h"
 #include "support/test_paths.h"
 #include "ui/screen_table.h"

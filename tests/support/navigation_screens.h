@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "field_win_screens.h"
-#include "host/param_record.h"
+#include "store/param_record.h"
 #include "menus/menu_game_data.h"
 #include "screens/field_navigation.h"
 #include "screens/field_overlays.h"

@@ -8,7 +8,7 @@
 
 #include "bridges/ui_bridges.h"
 #include "field_win_screens.h"
-#include "host/virtual_pad.h"
+#include "store/virtual_pad.h"
 #include "screens/field_navigation.h"
 #include "screens/field_overlays.h"
 #include "screens/touch_move.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "host/buttons.h"
+#include "store/buttons.h"
 #include "sound/sound_bridge.h"
 #include "touch_support.h"
 #include "ui/common_list.h"

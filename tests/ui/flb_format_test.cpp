@@ -11,7 +11,7 @@
 #include <string>
 
 #include "flb_test_support.h"
-#include "host/data_file.h"
+#include "store/data_file.h"
 #include "ui/crc_sha.h"
 #include "ui/flb_data.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "host/display.h"
+#include "store/display.h"
 #include "mes_test_support.h"
 #include "render/render_test_support.h"
 #include "ui/font.h"

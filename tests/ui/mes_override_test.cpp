@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "host/param_record.h"
-#include "host/settings.h"
+#include "store/param_record.h"
+#include "store/settings.h"
 #include "menus/menu_config.h"
 #include "mes_test_support.h"
 #include "ui/mes_override.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "common/pending_call.h"
-#include "host/settings.h"
+#include "store/settings.h"
 #include "ui/mes_data.h"
 #include "ui/mes_mgr.h"
 #include "support/test_paths.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/param_record.h"
+#include "store/param_record.h"
 #include "mes_test_support.h"
 #include "ui/mes_text.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "host/display.h"
+#include "store/display.h"
 #include "touch_support.h"
 #include "ui/parts.h"
 

@@ -9,8 +9,8 @@
 
 #include "common/pending_call.h"
 #include "flb_test_support.h"
-#include "host/app.h"
-#include "host/display.h"
+#include "app/app.h"
+#include "store/display.h"
 #include "render/picture.h"
 #include "ui/flb_gl_drawer.h"
 #include "ui/hash_container.h"

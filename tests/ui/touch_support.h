@@ -3,7 +3,7 @@
 // and logical points are the same.
 #pragma once
 
-#include "host/display.h"
+#include "store/display.h"
 
 namespace touch_test {
 

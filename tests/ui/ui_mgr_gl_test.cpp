@@ -3,7 +3,7 @@
 // window layout that keeps drawing after the cached files are dropped.
 #include <cstdlib>
 
-#include "host/frame_draw.h"
+#include "app/frame_draw.h"
 #include "machine/memory_map.h"
 #include "ui/flb_gl_drawer.h"
 #include "ui_mgr_support.h"

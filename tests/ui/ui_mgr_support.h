@@ -12,8 +12,8 @@
 #include "../render/render_test_support.h"
 #include "common/pending_call.h"
 #include "flb_test_support.h"
-#include "host/app.h"
-#include "host/display.h"
+#include "app/app.h"
+#include "store/display.h"
 #include "ui/screen_table.h"
 #include "ui/ui_mgr.h"
 

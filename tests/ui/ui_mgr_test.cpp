@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "../support/navigation_screens.h"
-#include "host/virtual_pad.h"
+#include "store/virtual_pad.h"
 #include "machine/memory_map.h"
 #include "render/picture.h"
 #include "screens/screen_panels.h"

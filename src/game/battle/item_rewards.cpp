@@ -9,7 +9,7 @@
 #include "game/battle/battle_setup.h"
 #include "game/battle/frame_step.h"
 #include "game/battle/place_bits.h"
-#include "host/achievements.h"
+#include "store/achievements.h"
 #include "machine/cpu_ops.h"
 #include "machine/item_scratch.h"
 #include "wram/battle.h"

@@ -16,7 +16,7 @@
 #include "game/battle_display/battle_frame_loop.h"
 #include "game/battle_display/battle_screen_setup.h"
 #include "game/battle_display/party_battle_figures.h"
-#include "host/display.h"
+#include "store/display.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/dma.h"

@@ -10,7 +10,7 @@
 #include "game/demos/demo_tasks.h"
 #include "game/demos/demos.h"
 #include "game/demos/title_logo_graphics.h"
-#include "host/virtual_pad.h"
+#include "store/virtual_pad.h"
 #include "machine/cpu_ops.h"
 #include "machine/dma.h"
 #include "render/fade_controls.h"

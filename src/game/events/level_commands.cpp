@@ -10,7 +10,7 @@
 #include "game/field/field_game.h"
 #include "game/objects/object_record.h"
 #include "game/objects/party_objects.h"
-#include "host/param_record.h"
+#include "store/param_record.h"
 #include "machine/cpu_ops.h"
 #include "bridges/port_bridges.h"
 #include "wram/events.h"

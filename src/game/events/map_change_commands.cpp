@@ -8,7 +8,7 @@
 #include "game/field/field_game.h"
 #include "game/worldmap/scene_programs.h"
 #include "game/worldmap/worldmap_draw.h"
-#include "host/param_record.h"
+#include "store/param_record.h"
 #include "machine/cpu_ops.h"
 #include "bridges/ui_bridges.h"
 #include "screens/field_overlays.h"

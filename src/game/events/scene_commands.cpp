@@ -12,7 +12,7 @@
 #include "game/events/sound_commands.h"
 #include "game/field/field_game.h"
 #include "game/worldmap/worldmap_draw.h"
-#include "host/save_packing.h"
+#include "store/save_packing.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "native/field_mode.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "game/field/field_game.h"
-#include "host/param_record.h"
+#include "store/param_record.h"
 #include "machine/bank.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"

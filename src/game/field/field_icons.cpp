@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "game/field/field_game.h"
-#include "host/save_packing.h"
+#include "store/save_packing.h"
 #include "machine/bank.h"
 #include "menus/menu_entry.h"
 #include "screens/field_overlays.h"

@@ -5,7 +5,7 @@
 #include "game/events/event_flags.h"
 #include "game/field/field_events.h"
 #include "game/field/field_game.h"
-#include "host/frame.h"
+#include "app/frame.h"
 #include "machine/bios.h"
 #include "machine/cpu_state.h"
 #include "screens/field_overlays.h"

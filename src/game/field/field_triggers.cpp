@@ -9,7 +9,7 @@
 #include "bridges/ui_bridges.h"
 #include "game/field/field_events.h"
 #include "game/field/field_game.h"
-#include "host/frame.h"
+#include "app/frame.h"
 #include "machine/bios.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"

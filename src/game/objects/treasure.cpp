@@ -8,7 +8,7 @@
 #include "game/field/field_game.h"
 #include "game/objects/leader_actions.h"
 #include "game/objects/object_record.h"
-#include "host/achievements.h"
+#include "store/achievements.h"
 #include "machine/bank.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"

@@ -11,7 +11,7 @@
 #include "game/worldmap/ground_travel.h"
 #include "game/worldmap/terrain_table.h"
 #include "game/worldmap/worldmap_sprites.h"
-#include "host/param_record.h"
+#include "store/param_record.h"
 #include "machine/bank.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"

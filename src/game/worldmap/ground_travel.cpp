@@ -12,7 +12,7 @@
 #include "game/worldmap/worldmap_sprites.h"
 #include "game/worldmap/worldmap_tilemap.h"
 #include "game/worldmap/worldmap_work.h"
-#include "host/param_record.h"
+#include "store/param_record.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"

@@ -6,7 +6,7 @@
 
 #include "game/worldmap/flight_travel.h"
 #include "game/worldmap/worldmap_sprites.h"
-#include "host/buttons.h"
+#include "store/buttons.h"
 #include "machine/memory_map.h"
 #include "bridges/ui_bridges.h"
 #include "machine/wram.h"

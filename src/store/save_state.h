@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "host/save_image.h"  // SaveGetLoadState
+#include "store/save_image.h"  // SaveGetLoadState
 
 extern "C" {
 void AppResetSaveState();

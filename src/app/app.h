@@ -2,7 +2,7 @@
 // translated game, and the orderly release of everything on quit.
 //
 // Everything here runs on the main thread. After start-up the host regains control
-// once per emulated frame through AppRunFrame (host/frame.h) and leaves through the
+// once per emulated frame through AppRunFrame (app/frame.h) and leaves through the
 // quit path of the event pump (AppQuitPath).
 #pragma once
 
@@ -62,6 +62,11 @@ int AppCreateWindow(const char* title, int width, int height, int fullScreen);
 // Creates the subsystems in their fixed order. 0 on success; 1 when the ROM image
 // cannot be loaded, after printing one line that names it and the places searched.
 int AppInitGame();
+
+// Run-start display set-up: view size from the settings, window size from the window
+// ("display %d %d" on standard output), letterbox viewport, the fixed OpenGL state,
+// renderer work textures. Answers 0.
+int AppSetupDisplay();
 
 // Display set-up, font, pacing start, machine reset and the translated game. Returns 0,
 // and only if the game's top routine returns.

@@ -1,4 +1,4 @@
-#include "host/save_device.h"
+#include "store/save_device.h"
 
 #include "platform/atomic_file.h"
 #include "platform/store_client.h"

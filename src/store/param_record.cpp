@@ -1,8 +1,8 @@
-#include "host/param_record.h"
+#include "store/param_record.h"
 
 #include <cstring>
 
-#include "host/char_code_map.h"
+#include "store/char_code_map.h"
 #include "machine/memory_map.h"
 #include "menus/menu_game_data.h"
 #include "ui/mes_mgr.h"

@@ -1,5 +1,5 @@
 // The host clock, the frame-rate table, the frame-skip decision and the pacing sleep.
-#include "host/pacing.h"
+#include "store/pacing.h"
 
 #include "platform/clock.h"
 

@@ -1,9 +1,9 @@
 // The on-screen virtual pad, without a pad screen: flags and positions only.
-#include "host/virtual_pad.h"
+#include "store/virtual_pad.h"
 
 #include <cmath>
 
-#include "host/display.h"
+#include "store/display.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "host/achievements.h"
+#include "store/achievements.h"
 
-#include "host/param_record.h"
-#include "host/save_image.h"
+#include "store/param_record.h"
+#include "store/save_image.h"
 #include "machine/memory_map.h"
 #include "menus/menu_game_data.h"
 #include "platform/store_client.h"

@@ -1,6 +1,6 @@
 // The save image: one fixed block of 147280 bytes that holds all persistent progress,
 // kept in memory by the SaveContainer singleton and stored whole through the save
-// device (host/save_device.h) as two logical copies.
+// device (store/save_device.h) as two logical copies.
 //
 // Image layout (little-endian numbers):
 //

@@ -1,6 +1,6 @@
 // The host play state that the title presentation and the configuration widget's music
 // player set.
-#include "host/frame.h"
+#include "app/frame.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Game save packing: which parts of the game's work RAM make up a save slot and the
 // quick-save block, how they are summed and marked, how they move into the save image
-// (host/save_image.h) and back, and how a quick-save load is applied in steps while the
+// (store/save_image.h) and back, and how a quick-save load is applied in steps while the
 // next field map loads. Also the two 1024-byte extension blocks in work RAM (the
 // handheld-style save memory holding, among other things, the inventory) and the small
 // operations game code and menus call on them.
@@ -24,7 +24,7 @@
 
 #include <cstdint>
 
-#include "host/save_state.h"
+#include "store/save_state.h"
 
 namespace savepack {
 

@@ -1,6 +1,6 @@
-#include "host/controllers.h"
+#include "store/controllers.h"
 
-#include "host/settings.h"
+#include "store/settings.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "host/text_input.h"
+#include "store/text_input.h"
 
 #include <SDL.h>
 

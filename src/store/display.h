@@ -34,7 +34,7 @@ inline constexpr int32_t kAppTouchEventUp = 3;
 extern "C" {
 
 // ---- view geometry ------------------------------------------------------------------
-// The client size the geometry works from (set by AppSetupDisplay and by the
+// The client size the geometry works from (set by AppSetupView and by the
 // full-screen toggle). It does not resize the window.
 void AppSetGeometryWindowSize(int width, int height);
 void AppGetGeometryWindowSize(int* width, int* height);
@@ -53,11 +53,11 @@ int AppWindowToLogical(int* x, int* y, int windowX, int windowY);
 float AppGetLogicalLeft();   // 0.0
 float AppGetLogicalRight();  // 480.0
 
-// Run-start display set-up: view size from the settings, window size from the window
-// ("display %d %d" on standard output), letterbox viewport, the fixed OpenGL state,
-// renderer work textures. Answers 0.
-int AppSetupDisplay();
-// The fixed OpenGL state of AppSetupDisplay alone (needs a current context).
+// The view part of the run-start display set-up (app/app.h AppSetupDisplay) for a window
+// of the given client size: view size from the settings, that window size ("display %d
+// %d" on standard output), letterbox viewport, the fixed OpenGL state.
+void AppSetupView(int width, int height);
+// The fixed OpenGL state of AppSetupView alone (needs a current context).
 void AppApplyFixedGlState();
 
 // ---- touch slots (slot numbers above 3 answer "none") ----------------------------------

@@ -1,16 +1,12 @@
 // View geometry, the display set-up and the touch slots.
-#include "host/display.h"
+#include "store/display.h"
 
 #include <GL/glew.h>
 
 #include <cstdio>
 
-#include "host/app.h"
-#include "host/buttons.h"
-#include "host/settings.h"
-#include "render/bg_layers.h"
-#include "render/field_sprites.h"
-#include "render/scanline_layers.h"
+#include "store/buttons.h"
+#include "store/settings.h"
 
 namespace {
 
@@ -158,13 +154,10 @@ void AppApplyFixedGlState() {
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
 }
 
-int AppSetupDisplay() {
+void AppSetupView(int width, int height) {
     // 1: the view starts at the settings size until it is computed from the window.
     g_viewWidth = AppGetWindowWidthSetting();
     g_viewHeight = AppGetWindowHeightSetting();
-    int width = 0;
-    int height = 0;
-    AppGetWindowSize(&width, &height);
     AppSetGeometryWindowSize(width, height);
     std::printf("display %d %d\n", width, height);
     std::fflush(stdout);
@@ -180,12 +173,6 @@ int AppSetupDisplay() {
 
     // 3: fixed OpenGL state.
     AppApplyFixedGlState();
-
-    // 4: renderer work textures.
-    GfxResetObjTileImages();
-    GfxCreateBgTextures();
-    GfxSetMode7FloorEnabled(0);
-    return 0;
 }
 
 // ---- touch slots ------------------------------------------------------------------------

@@ -3,15 +3,15 @@
 // Every drawn frame sets its own OpenGL state from scratch (passes may leave state
 // changed), so the states below are applied whole at the points where the sequence
 // needs them. Nothing here allocates.
-#include "host/frame_draw.h"
+#include "app/frame_draw.h"
 
 #include <GL/glew.h>
 
 #include "bridges/ui_bridges.h"
 #include "game/ending/ending_draw.h"
 #include "game/worldmap/worldmap_draw.h"
-#include "host/app.h"
-#include "host/display.h"
+#include "app/app.h"
+#include "store/display.h"
 #include "machine/cpu_state.h"
 #include "machine/screen_mode.h"
 #include "render/battle_drawers.h"

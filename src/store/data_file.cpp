@@ -1,5 +1,5 @@
 // Game data files: archive name index, data folder and whole-member gzip; see data_file.h.
-#include "host/data_file.h"
+#include "store/data_file.h"
 
 #include <zlib.h>
 

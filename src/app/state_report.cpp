@@ -1,5 +1,5 @@
-// The state report of end-to-end tests (host/state_report.h).
-#include "host/state_report.h"
+// The state report of end-to-end tests (app/state_report.h).
+#include "app/state_report.h"
 
 #include <array>
 #include <cstdio>
@@ -7,8 +7,8 @@
 #include <string>
 
 #include "game/battle/place_bits.h"
-#include "host/buttons.h"
-#include "host/controllers.h"
+#include "store/buttons.h"
+#include "store/controllers.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/screen_mode.h"

@@ -1,5 +1,5 @@
 // The settings file and the key-mapping store; see settings.h.
-#include "host/settings.h"
+#include "store/settings.h"
 
 #include "platform/atomic_file.h"
 #include "platform/store_client.h"

@@ -1,5 +1,5 @@
 // Process start, game init, run and shut-down.
-#include "host/app.h"
+#include "app/app.h"
 
 #include <GL/glew.h>
 #include <SDL.h>
@@ -18,15 +18,15 @@
 
 #include "bridges/machine_bridges.h"
 #include "bridges/ui_bridges.h"
-#include "host/achievements.h"
-#include "host/buttons.h"
-#include "host/char_code_map.h"
-#include "host/data_file.h"
-#include "host/display.h"
-#include "host/pacing.h"
-#include "host/param_record.h"
-#include "host/save_image.h"
-#include "host/settings.h"
+#include "store/achievements.h"
+#include "store/buttons.h"
+#include "store/char_code_map.h"
+#include "store/data_file.h"
+#include "store/display.h"
+#include "store/pacing.h"
+#include "store/param_record.h"
+#include "store/save_image.h"
+#include "store/settings.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/rom_patches.h"
@@ -34,6 +34,8 @@
 #include "platform/store_client.h"
 #include "render/bg_layers.h"
 #include "render/blend.h"
+#include "render/field_sprites.h"
+#include "render/scanline_layers.h"
 #include "render/screen_offsets.h"
 #include "render/texture_slots.h"
 #include "screens/field_overlays.h"
@@ -391,6 +393,18 @@ int AppInitGame() {
 
     // 14: input objects.
     if (AppGetInputObject() == nullptr) AppCreateInputObjects();
+    return 0;
+}
+
+int AppSetupDisplay() {
+    int width = 0;
+    int height = 0;
+    AppGetWindowSize(&width, &height);
+    AppSetupView(width, height);
+    // Renderer work textures.
+    GfxResetObjTileImages();
+    GfxCreateBgTextures();
+    GfxSetMode7FloorEnabled(0);
     return 0;
 }
 

@@ -1,8 +1,8 @@
-#include "host/buttons.h"
+#include "store/buttons.h"
 
 #include <memory>
 
-#include "host/controllers.h"
+#include "store/controllers.h"
 #include "machine/memory_map.h"
 
 // Entry points of neighbouring subsystems that this file reads.

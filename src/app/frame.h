@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-#include "host/pacing.h"
+#include "store/pacing.h"
 
 // Focus states.
 inline constexpr int32_t kAppFocusLost = 0;

@@ -1,4 +1,4 @@
-#include "host/save_packing.h"
+#include "store/save_packing.h"
 
 #include <bit>
 #include <cstring>
@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "game/field/field_game.h"
-#include "host/param_record.h"
-#include "host/save_image.h"
+#include "store/param_record.h"
+#include "store/save_image.h"
 #include "machine/memory_map.h"
 #include "machine/vblank.h"
 #include "native/field_mode.h"

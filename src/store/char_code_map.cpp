@@ -1,4 +1,4 @@
-#include "host/char_code_map.h"
+#include "store/char_code_map.h"
 
 #include <cstring>
 

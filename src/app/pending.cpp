@@ -1,7 +1,7 @@
 // Host services that are not built yet; see common/pending_call.h.
 #include "common/pending_call.h"
-#include "host/frame.h"
-#include "host/save_state.h"
+#include "app/frame.h"
+#include "store/save_state.h"
 
 extern "C" {
 }

@@ -1,9 +1,9 @@
-#include "host/save_image.h"
+#include "store/save_image.h"
 
-#include "host/achievements.h"
-#include "host/char_code_map.h"
-#include "host/param_record.h"
-#include "host/save_device.h"
+#include "store/achievements.h"
+#include "store/char_code_map.h"
+#include "store/param_record.h"
+#include "store/save_device.h"
 #include "menus/menu_game_data.h"
 #include "sound/sound_bridge.h"
 
