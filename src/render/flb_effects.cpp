@@ -17,9 +17,9 @@
 #include "host/pacing.h"
 #include "machine/memory_map.h"
 #include "render/battle_state.h"
-#include "render/effect_sound.h"
 #include "render/texture_slots.h"
 #include "render/wram.h"
+#include "sound/effect_sound.h"
 #include "ui/flb_gl_drawer.h"
 #include "ui/flb_layout.h"
 

@@ -14,9 +14,9 @@
 #include "machine/wram.h"
 #include "native/battle_effect_state.h"
 #include "render/battle_bg.h"
-#include "render/effect_sound.h"
 #include "render/flb_effects.h"
 #include "render/programmed_effects.h"
+#include "sound/effect_sound.h"
 
 namespace {
 
