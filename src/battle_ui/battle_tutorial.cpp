@@ -6,9 +6,9 @@
 #include "host/buttons.h"
 #include "machine/ui_bridges.h"
 #include "render/picture.h"
-#include "screens/ui_icons.h"
 #include "ui/mes_mgr.h"
 #include "ui/tap_group.h"
+#include "ui/ui_icons.h"
 #include "ui/ui_mgr.h"
 
 namespace {

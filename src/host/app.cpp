@@ -16,6 +16,7 @@
 #include <system_error>
 #include <vector>
 
+#include "battle_ui/screen_factories.h"
 #include "host/achievements.h"
 #include "host/buttons.h"
 #include "host/char_code_map.h"
@@ -29,6 +30,8 @@
 #include "machine/memory_map.h"
 #include "machine/rom_patches.h"
 #include "machine/ui_bridges.h"
+#include "menus/menu_config.h"
+#include "native/battle_messages.h"
 #include "platform/instance_guard.h"
 #include "platform/store_client.h"
 #include "render/bg_layers.h"
@@ -36,8 +39,9 @@
 #include "render/screen_offsets.h"
 #include "render/texture_slots.h"
 #include "screens/field_overlays.h"
+#include "screens/finger_cursor.h"
+#include "screens/screen_factories.h"
 #include "sound/sound_system.h"
-#include "ui/finger_cursor.h"
 #include "ui/font.h"
 #include "ui/mes_mgr.h"
 #include "ui/ui_mgr.h"
@@ -372,7 +376,8 @@ int AppInitGame() {
     AppAchievementsInit();
     SaveLoad();
 
-    // 11: UI manager and message manager.
+    // 11: UI manager and message manager, with the screens and hooks of the upper layers.
+    AppRegisterLayers();
     UiMgrInit();
     UiMesMgrInit();
 
@@ -387,6 +392,13 @@ int AppInitGame() {
     // 14: input objects.
     if (AppGetInputObject() == nullptr) AppCreateInputObjects();
     return 0;
+}
+
+void AppRegisterLayers() {
+    RegisterScreens();
+    RegisterBattleScreens();
+    RegisterMenuHooks();
+    RegisterNativeHooks();
 }
 
 int AppRun() {

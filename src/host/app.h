@@ -62,6 +62,10 @@ int AppCreateWindow(const char* title, int width, int height, int fullScreen);
 // Creates the subsystems in their fixed order. 0 on success; 1 when the ROM image
 // cannot be loaded, after printing one line that names it and the places searched.
 int AppInitGame();
+// Fills what the layout framework offers the folders above it: the screen table's rows
+// of their screen classes and the hooks of the UI manager and the message window. Game
+// init calls it before the UI manager starts; a test program calls it before its tests.
+void AppRegisterLayers();
 
 // Display set-up, font, pacing start, machine reset and the translated game. Returns 0,
 // and only if the game's top routine returns.

@@ -6,8 +6,8 @@
 #include "menus/menu_game_data.h"
 #include "menus/rom_views.h"
 #include "screens/common_panels.h"
-#include "screens/ui_icons.h"
 #include "ui/mes_mgr.h"
+#include "ui/ui_icons.h"
 #include "ui/ui_mgr.h"
 
 namespace {

@@ -19,9 +19,9 @@
 #include "screens/common_item.h"
 #include "screens/common_panels.h"
 #include "screens/shop_widgets.h"
-#include "screens/ui_icons.h"
 #include "sound/sound_bridge.h"
 #include "ui/tap_group.h"
+#include "ui/ui_icons.h"
 #include "ui/ui_mgr.h"
 
 extern "C" const uint16_t ItemArrangeOrder[288] = {

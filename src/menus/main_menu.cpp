@@ -17,11 +17,11 @@
 #include "screens/field_menu_top.h"
 #include "screens/screen_factories.h"
 #include "screens/screen_panels.h"
-#include "screens/ui_icons.h"
 #include "sound/sound_bridge.h"
 #include "ui/list_screen.h"
 #include "ui/mes_mgr.h"
 #include "ui/tap_group.h"
+#include "ui/ui_icons.h"
 #include "ui/ui_mgr.h"
 
 extern "C" {

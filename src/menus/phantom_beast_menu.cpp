@@ -16,10 +16,10 @@
 #include "screens/common_panels.h"
 #include "screens/config_album_screens.h"
 #include "screens/screen_panels.h"
-#include "screens/ui_icons.h"
 #include "sound/sound_bridge.h"
 #include "ui/mes_mgr.h"
 #include "ui/tap_group.h"
+#include "ui/ui_icons.h"
 #include "ui/ui_mgr.h"
 
 namespace {

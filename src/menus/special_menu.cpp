@@ -13,9 +13,9 @@
 #include "render/fade_controls.h"
 #include "screens/common_chara_info.h"
 #include "screens/common_item.h"
-#include "screens/ui_icons.h"
 #include "sound/sound_bridge.h"
 #include "ui/tap_group.h"
+#include "ui/ui_icons.h"
 #include "ui/ui_mgr.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "screens/common_chara_select.h"
 #include "screens/common_item.h"
 #include "screens/special_status_screens.h"
-#include "screens/ui_icons.h"
 #include "ui/mes_mgr.h"
+#include "ui/ui_icons.h"
 #include "ui/ui_mgr.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include "menus/rom_views.h"
 #include "render/fade_controls.h"
 #include "screens/common_panels.h"
-#include "screens/ui_icons.h"
 #include "ui/mes_mgr.h"
 #include "ui/tap_group.h"
+#include "ui/ui_icons.h"
 #include "ui/ui_mgr.h"
 
 namespace {

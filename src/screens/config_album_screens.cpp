@@ -8,10 +8,10 @@
 #include "menus/rom_views.h"
 #include "screens/common_equ.h"
 #include "screens/screen_factories.h"
-#include "screens/ui_icons.h"
 #include "render/picture.h"
 #include "ui/mes_mgr.h"
 #include "ui/tap_group.h"
+#include "ui/ui_icons.h"
 #include "ui/ui_mgr.h"
 
 namespace {
