@@ -3,6 +3,7 @@
 #include "battle_ui/screen_factories.h"
 
 #include "battle_ui/battle_cmd.h"
+#include "render/monster_image.h"
 #include "ui/mes_line_buffer.h"
 #include "ui/screen_table.h"
 
@@ -66,4 +67,5 @@ bool OnPauseIcon(int x, int y) { return BCmdHitPauseIcon(x, y) != 0; }
 void RegisterBattleScreens() {
     for (const Row& r : kRows) UiRegisterScreenFactory(r.row, r.factory);
     UiMesWindowSetPauseIcon({PauseIconTakesTouches, OnPauseIcon});
+    GfxSetBattlePausedQuery(BCmdIsPaused);
 }

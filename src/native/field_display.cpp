@@ -24,6 +24,7 @@
 #include "game/field/field_game.h"
 #include "render/bg_layers.h"
 #include "render/field_sprites.h"
+#include "render/palette_effects.h"
 #include "render/wram.h"
 
 namespace {

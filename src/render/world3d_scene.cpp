@@ -13,7 +13,7 @@
 #include "native/wram.h"
 #include "render/wram.h"
 #include "render/world_scene.h"
-#include "ui/xp_graphics.h"
+#include "render/xp_graphics.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 // layout framework that the screens answer.
 #include "screens/screen_factories.h"
 
+#include "render/palette_effects.h"
+#include "screens/field_overlays.h"
 #include "screens/field_win.h"
 #include "screens/finger_cursor.h"
 #include "ui/mes_line_buffer.h"
@@ -133,6 +135,7 @@ int CloseWindowScreens() {
 void RegisterScreens() {
     for (const Row& r : kRows) UiRegisterScreenFactory(r.row, r.factory);
     UiSetWindowScreensCloser(CloseWindowScreens);
+    GfxSetEventFlashColourSink(UiEventFlashSetColor);
     UiMesWindowSetFieldWindow({UiFieldWinShowFrame, UiFieldWinShowCursor, UiFieldWinPeekChoice, UiFieldWinTakeChoice,
                                UiFieldWinNextPage, UiFieldWinSetFace});
 }

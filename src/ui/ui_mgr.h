@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "render/texture_cache.h"
+#include "render/xp_graphics.h"
 #include "ui/ui_flb_base.h"
-#include "ui/xp_graphics.h"
 
 class cBaseTexture;
 class cUiFlbTapBase;

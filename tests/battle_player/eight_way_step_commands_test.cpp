@@ -8,8 +8,8 @@
 #include "battle_player/motion_fixture.h"
 #include "game/battle/wram.h"
 #include "game/battle_display/battle_animation_player.h"
-#include "native/battle_effect_state.h"
 #include "native/wram.h"
+#include "render/battle_effect_state.h"
 #include "render/wram.h"
 
 namespace eight_way_step_commands_test {

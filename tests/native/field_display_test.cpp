@@ -18,6 +18,7 @@
 #include "native/field_display.h"
 #include "native/field_mode.h"
 #include "native/wram.h"
+#include "render/palette_effects.h"
 #include "render/wram.h"
 #include "support/memory_snapshot.h"
 

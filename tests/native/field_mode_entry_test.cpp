@@ -23,6 +23,7 @@
 #include "native/priority_strips.h"
 #include "native/wram.h"
 #include "render/bg_layers.h"
+#include "render/palette_effects.h"
 #include "support/memory_snapshot.h"
 
 namespace field_mode_entry_test {

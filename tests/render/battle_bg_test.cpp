@@ -20,8 +20,8 @@
 #include "render/programmed_effects.h"
 #include "render/texture_slots.h"
 #include "render/wram.h"
+#include "render/xp_graphics.h"
 #include "render_test_support.h"
-#include "ui/xp_graphics.h"
 #include "support/test_paths.h"
 
 namespace battle_bg_test {

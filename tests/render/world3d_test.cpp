@@ -17,9 +17,9 @@
 #include "render/world_scene.h"
 #include "native/wram.h"
 #include "render/wram.h"
+#include "render/xp_graphics.h"
 #include "render_test_support.h"
 #include "tmb_builder.h"
-#include "ui/xp_graphics.h"
 #include "support/test_paths.h"
 
 namespace world3d_test {

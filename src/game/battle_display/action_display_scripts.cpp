@@ -15,8 +15,8 @@
 #include "game/battle_display/battle_frame_loop.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
-#include "native/battle_effect_state.h"
 #include "native/wram.h"
+#include "render/battle_effect_state.h"
 
 using emu::kA;
 using emu::kX;

@@ -13,8 +13,8 @@
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
-#include "native/battle_effect_state.h"
 #include "native/wram.h"
+#include "render/battle_effect_state.h"
 #include "render/wram.h"
 
 namespace {

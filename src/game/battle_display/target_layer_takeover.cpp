@@ -12,10 +12,10 @@
 #include "game/battle_display/battle_graphics_commands.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
-#include "native/battle_effect_state.h"
 #include "native/battle_video.h"
 #include "native/monster_tints.h"
 #include "native/wram.h"
+#include "render/battle_effect_state.h"
 #include "render/char_sheets.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include "machine/wram.h"
 #include "render/fade_controls.h"
 #include "render/mosaic.h"
+#include "screens/destruction_screen.h"
 
 using namespace wram::demo;
 

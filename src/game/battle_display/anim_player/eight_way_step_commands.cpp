@@ -11,9 +11,9 @@
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
-#include "native/battle_effect_state.h"
 #include "native/monster_tints.h"
 #include "native/wram.h"
+#include "render/battle_effect_state.h"
 #include "render/monster_effects.h"
 #include "render/wram.h"
 

@@ -12,9 +12,9 @@
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
-#include "native/battle_effect_state.h"
 #include "native/battle_video.h"
 #include "native/wram.h"
+#include "render/battle_effect_state.h"
 #include "render/wram.h"
 
 using emu::kA;
