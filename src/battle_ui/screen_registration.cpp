@@ -3,7 +3,11 @@
 #include "battle_ui/screen_factories.h"
 
 #include "battle_ui/battle_cmd.h"
+#include "battle_ui/battle_command.h"
+#include "battle_ui/battle_list_window.h"
 #include "render/monster_image.h"
+#include "screens/field_overlays.h"
+#include "screens/title_screens.h"
 #include "ui/mes_line_buffer.h"
 #include "ui/screen_table.h"
 
@@ -68,4 +72,6 @@ void RegisterBattleScreens() {
     for (const Row& r : kRows) UiRegisterScreenFactory(r.row, r.factory);
     UiMesWindowSetPauseIcon({PauseIconTakesTouches, OnPauseIcon});
     GfxSetBattlePausedQuery(BCmdIsPaused);
+    UiSetBattleTutorialRequestSink(BCmdSetTutorialRequest);
+    UiSetTitleOpenedHook(BCmdClearListMemories);
 }

@@ -14,7 +14,7 @@
 #include "machine/wram.h"
 #include "menus/block_bytes.h"
 #include "menus/menu_game_data.h"
-#include "menus/rom_views.h"
+#include "screens/rom_views.h"
 #include "sound/wram.h"
 
 namespace {

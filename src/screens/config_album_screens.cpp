@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "menus/menu_game_data.h"
-#include "menus/rom_views.h"
 #include "screens/common_equ.h"
+#include "screens/rom_views.h"
 #include "screens/screen_factories.h"
 #include "render/picture.h"
 #include "ui/mes_mgr.h"

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "battle_ui/battle_list_window.h"
 #include "host/buttons.h"
 #include "host/frame.h"
 #include "screens/screen_factories.h"
@@ -35,8 +34,11 @@ struct TitleModule {
     int savedConfirmStyle = -1;
 };
 TitleModule titleModule;
+void (*titleOpened)() = nullptr;
 
 }  // namespace
+
+void UiSetTitleOpenedHook(void (*opened)()) { titleOpened = opened; }
 
 extern "C" {
 void UiTitleMenuSetCursor(int entry) { titleModule.rememberedEntry = entry; }
@@ -71,7 +73,7 @@ int32_t cUiFlbTitleMenu::LoadLayout(const UiLayoutFile* file, uint32_t size, con
     }
     state = 0;
     // A new title starts the battle list's remembered positions afresh.
-    BCmdClearListMemories();
+    if (titleOpened != nullptr) titleOpened();
     cursorBar = UiCreateScreen(kCursorBarId, -1, nullptr, 0x801001);
     UiHideScreen(cursorBar);
     if (titleModule.savedConfirmStyle != -1) {
