@@ -16,6 +16,7 @@
 #include <system_error>
 #include <vector>
 
+#include "battle_ui/screen_factories.h"
 #include "bridges/machine_bridges.h"
 #include "bridges/ui_bridges.h"
 #include "store/achievements.h"
@@ -30,6 +31,8 @@
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/rom_patches.h"
+#include "menus/menu_config.h"
+#include "native/battle_messages.h"
 #include "platform/instance_guard.h"
 #include "platform/store_client.h"
 #include "render/bg_layers.h"
@@ -39,8 +42,9 @@
 #include "render/screen_offsets.h"
 #include "render/texture_slots.h"
 #include "screens/field_overlays.h"
+#include "screens/finger_cursor.h"
+#include "screens/screen_factories.h"
 #include "sound/sound_system.h"
-#include "ui/finger_cursor.h"
 #include "ui/font.h"
 #include "ui/mes_mgr.h"
 #include "ui/ui_mgr.h"
@@ -213,8 +217,9 @@ int AppMain(int argc, char** argv) {
     (void)argv;
 
     // The machine core reaches the host, the sound, the renderer and the game through
-    // the hooks it offers.
-    InstallMachineBridges();
+    // the hooks it offers; the layout framework makes the screens of the layers above
+    // through its screen table. Both are filled before anything runs.
+    AppRegisterLayers();
 
     // 1: one instance at a time. The guard is held for the life of the process; when the
     // lock file cannot be made at all the game still starts (nothing is known to run).
@@ -406,6 +411,14 @@ int AppSetupDisplay() {
     GfxCreateBgTextures();
     GfxSetMode7FloorEnabled(0);
     return 0;
+}
+
+void AppRegisterLayers() {
+    InstallMachineBridges();
+    RegisterScreens();
+    RegisterBattleScreens();
+    RegisterMenuHooks();
+    RegisterNativeHooks();
 }
 
 int AppRun() {

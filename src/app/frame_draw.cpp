@@ -27,7 +27,7 @@
 #include "render/texture_slots.h"
 #include "render/world_scene.h"
 #include "screens/field_overlays.h"
-#include "ui/finger_cursor.h"
+#include "screens/finger_cursor.h"
 #include "ui/ui_mgr.h"
 
 extern "C" {

@@ -67,7 +67,3 @@ extern uint16_t BCmdPushedTargetMasks[4];
 // Turn gauge additions per step: 4 while the automatic-battle button is on, else 1.
 int BCmdTurnSteps();
 }
-
-// The handles of the screens that UiPauseScreens leaves running (kept with
-// BCmdAddPauseExclusion and BCmdRemovePauseExclusion); null when there is no list.
-std::vector<int32_t>* UiPauseExclusionList();

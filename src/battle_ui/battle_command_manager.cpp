@@ -34,7 +34,6 @@ constexpr uint16_t kResetAfterB = 0x1F8;
 uint8_t g_actionMessage = 0;
 uint8_t g_eventWindowRequest = 0;
 uint8_t g_tutorialRequest = 0;
-std::vector<int32_t> g_pauseExclusions;
 
 MobileOptionView& Options() { return cMobileAdditionalParam::GetInstance()->Options(); }
 uint8_t* FlagArea() { return cMobileAdditionalParam::GetInstance()->Flags().area; }
@@ -342,13 +341,12 @@ int BCmdIsActionMessage() { return g_actionMessage; }
 int BCmdIsEventWindowRequested() { return g_eventWindowRequest; }
 
 void BCmdAddPauseExclusion(int handle) {
-    if (std::find(g_pauseExclusions.begin(), g_pauseExclusions.end(), handle) == g_pauseExclusions.end())
-        g_pauseExclusions.push_back(handle);
+    std::vector<int32_t>& exclusions = *UiPauseExclusionList();
+    if (std::find(exclusions.begin(), exclusions.end(), handle) == exclusions.end()) exclusions.push_back(handle);
 }
 
 void BCmdRemovePauseExclusion(int handle) {
-    auto it = std::find(g_pauseExclusions.begin(), g_pauseExclusions.end(), handle);
-    if (it != g_pauseExclusions.end()) g_pauseExclusions.erase(it);
+    std::vector<int32_t>& exclusions = *UiPauseExclusionList();
+    auto it = std::find(exclusions.begin(), exclusions.end(), handle);
+    if (it != exclusions.end()) exclusions.erase(it);
 }
-
-std::vector<int32_t>* UiPauseExclusionList() { return &g_pauseExclusions; }

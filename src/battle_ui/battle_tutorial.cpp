@@ -6,9 +6,9 @@
 #include "bridges/ui_bridges.h"
 #include "store/buttons.h"
 #include "render/picture.h"
-#include "screens/ui_icons.h"
 #include "ui/mes_mgr.h"
 #include "ui/tap_group.h"
+#include "ui/ui_icons.h"
 #include "ui/ui_mgr.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "menus/menu_game_data.h"
 #include "native/battle_native.h"
 #include "render/battle_state.h"
+#include "render/xp_graphics.h"
 #include "ui/tap_group.h"
-#include "ui/xp_graphics.h"
 
 namespace {
 

@@ -5,6 +5,11 @@
 
 class cUiFlbBase;
 
+// Gives the screen table the factories of the battle command interface's screen classes
+// and the message window the battle's pause icon; the program's start calls it before any
+// screen is made (as every test program does before its tests).
+void RegisterBattleScreens();
+
 cUiFlbBase* BCmdNewBattleCommandUi();  // cBattleCommandUi
 cUiFlbBase* BCmdNewBattleCommonWindowList();  // cUiFlbBattleCommonWindowList
 cUiFlbBase* BCmdNewBattleMotalSwordSelectUi();  // cUiFlbBattleMotalSwordSelectUi

@@ -9,11 +9,11 @@
 #include "machine/memory_map.h"
 #include "machine/screen_mode.h"
 #include "machine/wram.h"
-#include "native/battle_effect_state.h"
 #include "native/battle_display.h"
 #include "native/battle_native.h"
 #include "native/battle_sprites.h"
 #include "native/battle_window_hooks.h"
+#include "render/battle_effect_state.h"
 #include "render/char_sheets.h"
 #include "render/obj_tile_images.h"
 

@@ -4,10 +4,10 @@
 #include <cstdint>
 
 #include "menus/menu_game_data.h"
-#include "menus/rom_views.h"
 #include "screens/common_panels.h"
-#include "screens/ui_icons.h"
+#include "screens/rom_views.h"
 #include "ui/mes_mgr.h"
+#include "ui/ui_icons.h"
 #include "ui/ui_mgr.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "menus/menu_game_data.h"
 #include "menus/menu_runners.h"
 #include "menus/menu_utils.h"
-#include "menus/rom_views.h"
 #include "menus/vblank_tasks.h"
 #include "render/fade_controls.h"
+#include "screens/rom_views.h"
 #include "ui/ui_mgr.h"
 
 namespace {

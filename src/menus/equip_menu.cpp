@@ -11,10 +11,10 @@
 #include "menus/menu_utils.h"
 #include "render/fade_controls.h"
 #include "screens/common_equ.h"
-#include "screens/ui_icons.h"
 #include "sound/sound_bridge.h"
 #include "ui/mes_mgr.h"
 #include "ui/tap_group.h"
+#include "ui/ui_icons.h"
 #include "ui/ui_mgr.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "menus/vblank_tasks.h"
 #include "render/fade_controls.h"
 #include "screens/common_equ.h"
-#include "screens/ui_icons.h"
 #include "ui/mes_mgr.h"
+#include "ui/ui_icons.h"
 #include "ui/ui_mgr.h"
 
 namespace {

@@ -14,14 +14,14 @@
 #include "menus/menu_game_data.h"
 #include "menus/menu_runners.h"
 #include "menus/menu_utils.h"
-#include "menus/rom_views.h"
 #include "render/fade_controls.h"
 #include "screens/common_item.h"
 #include "screens/common_panels.h"
+#include "screens/rom_views.h"
 #include "screens/shop_widgets.h"
-#include "screens/ui_icons.h"
 #include "sound/sound_bridge.h"
 #include "ui/tap_group.h"
+#include "ui/ui_icons.h"
 #include "ui/ui_mgr.h"
 
 extern "C" const uint16_t ItemArrangeOrder[288] = {

@@ -10,7 +10,9 @@ void MenuResetConfig(int which);
 extern "C" {
 // The message speed: bits 4 to 6 of the live configuration byte 0 (0 to 7).
 int MenuGetMessageSpeed();
-// Set by the shop menu while it runs; the text fetch applies the overrides of message
-// 5670 only then.
-extern uint8_t MenuShopActiveFlag;
 }
+
+// Gives the layout framework what it asks of the menus' configuration: the window colour
+// of the game-data view and the message speed. The program's start calls it (as every
+// test program does before its tests).
+void RegisterMenuHooks();

@@ -12,9 +12,11 @@
 #include "machine/wram.h"
 #include "menus/block_bytes.h"
 #include "menus/menu_config.h"
-#include "menus/rom_views.h"
 #include "render/fade_controls.h"
+#include "screens/rom_views.h"
 #include "sound/sound_bridge.h"
+#include "ui/mes_line_buffer.h"
+#include "ui/ui_mgr.h"
 #include "wram/battle.h"
 #include "wram/events.h"
 #include "wram/field.h"
@@ -323,3 +325,11 @@ int MenuGameDataConfigByte(int n) { return g_view != nullptr ? g_view->GetOption
 int MenuGetMessageSpeed() { return EmuMapRead8(kLiveConfig0) >> 4 & 7; }
 
 }  // extern "C"
+
+void RegisterMenuHooks() {
+    UiSetMenuWindowColour([] {
+        MenuGameData* view = MenuGameData::Get();
+        return view != nullptr ? view->GetWindowColour() : 0;
+    });
+    UiMesWindowSetSpeedSource(MenuGetMessageSpeed);
+}

@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "menus/menu_game_data.h"
-#include "menus/rom_views.h"
 #include "screens/equip_screen.h"
+#include "screens/rom_views.h"
 #include "ui/mes_mgr.h"
 
 namespace {

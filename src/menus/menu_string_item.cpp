@@ -2,8 +2,8 @@
 #include "menus/menu_string_item.h"
 
 #include "menus/menu_game_data.h"
-#include "menus/rom_views.h"
 #include "screens/item_screen.h"
+#include "screens/rom_views.h"
 #include "ui/mes_mgr.h"
 #include "ui/ui_mgr.h"
 

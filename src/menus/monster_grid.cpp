@@ -8,7 +8,7 @@
 #include "native/monster_tints.h"
 #include "render/picture.h"
 #include "screens/common_small_widgets.h"
-#include "screens/ui_icons.h"
+#include "ui/ui_icons.h"
 #include "ui/ui_mgr.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "menus/bestiary_table.h"
 #include "menus/menu_game_data.h"
 #include "menus/menu_utils.h"
-#include "menus/rom_views.h"
 #include "menus/window_layer.h"
+#include "screens/rom_views.h"
 #include "sound/sound_bridge.h"
 
 namespace {

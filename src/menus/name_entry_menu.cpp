@@ -6,8 +6,8 @@
 #include "machine/memory_map.h"
 #include "menus/menu_runners.h"
 #include "menus/menu_utils.h"
-#include "menus/rom_views.h"
 #include "menus/window_layer.h"
+#include "screens/rom_views.h"
 #include "sound/sound_bridge.h"
 
 namespace {

@@ -15,9 +15,9 @@
 #include "render/picture.h"
 #include "screens/common_panels.h"
 #include "screens/screen_panels.h"
-#include "screens/ui_icons.h"
 #include "sound/sound_bridge.h"
 #include "ui/mes_mgr.h"
+#include "ui/ui_icons.h"
 #include "ui/ui_mgr.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "menus/handheld_graphics.h"
 #include "menus/menu_game_data.h"
 #include "menus/menu_runners.h"
-#include "menus/rom_views.h"
 #include "menus/sprite_objects.h"
 #include "menus/window_layer.h"
+#include "screens/rom_views.h"
 #include "sound/sound_bridge.h"
 
 namespace {

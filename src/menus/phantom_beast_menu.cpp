@@ -10,16 +10,16 @@
 #include "menus/menu_game_data.h"
 #include "menus/menu_runners.h"
 #include "menus/menu_utils.h"
-#include "menus/rom_views.h"
 #include "render/fade_controls.h"
 #include "render/picture.h"
 #include "screens/common_panels.h"
 #include "screens/config_album_screens.h"
+#include "screens/rom_views.h"
 #include "screens/screen_panels.h"
-#include "screens/ui_icons.h"
 #include "sound/sound_bridge.h"
 #include "ui/mes_mgr.h"
 #include "ui/tap_group.h"
+#include "ui/ui_icons.h"
 #include "ui/ui_mgr.h"
 
 namespace {

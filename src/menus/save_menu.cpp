@@ -21,10 +21,10 @@
 #include "screens/load_save_screens.h"
 #include "screens/screen_panels.h"
 #include "screens/title_screens.h"
-#include "screens/ui_icons.h"
 #include "sound/sound_bridge.h"
 #include "ui/tap_group.h"
 #include "ui/tap_screen.h"
+#include "ui/ui_icons.h"
 #include "ui/ui_mgr.h"
 
 namespace {

@@ -4,17 +4,13 @@
 
 #include "store/buttons.h"
 #include "machine/memory_map.h"
-#include "menus/menu_config.h"
 #include "menus/menu_game_data.h"
 #include "menus/menu_runners.h"
 #include "menus/menu_utils.h"
 #include "menus/window_layer.h"
 #include "render/fade_controls.h"
 #include "screens/screen_hooks.h"
-
-extern "C" {
-uint8_t MenuShopActiveFlag = 0;
-}
+#include "ui/mes_override.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include "menus/menu_game_data.h"
 #include "menus/menu_runners.h"
 #include "menus/menu_utils.h"
-#include "menus/rom_views.h"
 #include "render/fade_controls.h"
 #include "screens/common_chara_info.h"
 #include "screens/common_item.h"
-#include "screens/ui_icons.h"
+#include "screens/rom_views.h"
 #include "sound/sound_bridge.h"
 #include "ui/tap_group.h"
+#include "ui/ui_icons.h"
 #include "ui/ui_mgr.h"
 
 namespace {

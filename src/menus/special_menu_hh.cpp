@@ -10,9 +10,9 @@
 #include "menus/menu_game_data.h"
 #include "menus/menu_runners.h"
 #include "menus/menu_utils.h"
-#include "menus/rom_views.h"
 #include "menus/sprite_objects.h"
 #include "menus/window_layer.h"
+#include "screens/rom_views.h"
 #include "sound/sound_bridge.h"
 
 namespace {

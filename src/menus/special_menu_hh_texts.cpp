@@ -6,8 +6,8 @@
 #include "menus/handheld_menu.h"
 #include "menus/menu_game_data.h"
 #include "menus/menu_utils.h"
-#include "menus/rom_views.h"
 #include "menus/special_menu_hh.h"
+#include "screens/rom_views.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include "machine/memory_map.h"
 #include "menus/character_panel.h"
 #include "menus/menu_game_data.h"
-#include "menus/rom_views.h"
 #include "screens/common_chara_info.h"
 #include "screens/common_chara_select.h"
 #include "screens/common_item.h"
+#include "screens/rom_views.h"
 #include "screens/special_status_screens.h"
-#include "screens/ui_icons.h"
 #include "ui/mes_mgr.h"
+#include "ui/ui_icons.h"
 #include "ui/ui_mgr.h"
 
 namespace {

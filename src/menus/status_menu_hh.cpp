@@ -7,9 +7,9 @@
 #include "machine/memory_map.h"
 #include "menus/menu_game_data.h"
 #include "menus/menu_runners.h"
-#include "menus/rom_views.h"
 #include "menus/sprite_objects.h"
 #include "menus/window_layer.h"
+#include "screens/rom_views.h"
 #include "sound/sound_bridge.h"
 
 namespace {

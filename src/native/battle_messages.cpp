@@ -120,3 +120,5 @@ void NBtlCopyCharacterName(int id, char* buffer, int length) {
 void NBtlSetMessageSignal() { wram::kBtlMessageSignal.Set(1); }
 
 }  // extern "C"
+
+void RegisterNativeHooks() { UiMesWindowSetBattleCells({NBtlReadMessageCell, NBtlCopyActorName, NBtlSetMessageSignal}); }

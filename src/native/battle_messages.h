@@ -26,3 +26,7 @@ void NBtlCopyCharacterName(int id, char* buffer, int length);
 // Leaves 1 in the message signal byte for the game.
 void NBtlSetMessageSignal();
 }
+
+// Gives the message window the battle's message cells; the program's start calls it (as
+// every test program does before its tests).
+void RegisterNativeHooks();

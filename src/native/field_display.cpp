@@ -20,6 +20,7 @@
 #include "game/field/field_game.h"
 #include "render/bg_layers.h"
 #include "render/field_sprites.h"
+#include "render/palette_effects.h"
 #include "wram/events.h"
 #include "wram/field.h"
 #include "wram/native.h"

@@ -12,10 +12,6 @@ void NFldEnterFieldMode();
 void NFldSnapshotVisibleTiles();
 // Non-zero while the tile snapshots are in use (saved with a quick save).
 extern uint8_t NFldSnapshotEnable;
-// Where the backdrop colour comes from: the field's frame end copies the colour at palette
-// memory 0x05000000 + this offset into palette entry 0, which is what the backdrop shows.
-// Set at each map load to twice the palette index of the map's backdrop; 0 on field entry.
-extern int32_t BackdropColourOffset;
 // In field mode, right after the palette upload of the end of frame: the overlap sprites'
 // palettes, the backdrop colour and its lightening during the battle transition.
 void NFldRunFieldFrameEnd();

@@ -11,6 +11,7 @@
 #include "machine/wram.h"
 #include "native/field_mode.h"
 #include "render/bg_layers.h"
+#include "render/palette_effects.h"
 #include "wram/objects.h"
 #include "wram/render.h"
 
@@ -85,8 +86,6 @@ bool Refuse(int row, const char* why) {
 }  // namespace
 
 extern "C" {
-
-int32_t BackdropColourOffset = 0;
 
 int NFldSetMapTilePatches(const uint16_t* rows, int count) {
     if (count < 0 || (count > 0 && rows == nullptr)) return Refuse(0, "list missing or count negative");

@@ -7,7 +7,7 @@
 
 #include "store/pacing.h"
 #include "machine/memory_map.h"
-#include "native/battle_effect_state.h"
+#include "render/battle_effect_state.h"
 #include "render/monster_effects.h"
 #include "render/quads.h"
 #include "render/texture_slots.h"

@@ -10,7 +10,7 @@
 #include "render/programmed_effects.h"
 #include "render/quads.h"
 #include "render/texture_slots.h"
-#include "ui/xp_graphics.h"
+#include "render/xp_graphics.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "store/pacing.h"
 #include "machine/memory_map.h"
 #include "machine/text_tables.h"
-#include "native/battle_effect_state.h"
+#include "render/battle_effect_state.h"
 #include "render/field_sprites.h"
 #include "render/quads.h"
 #include "render/texture_slots.h"

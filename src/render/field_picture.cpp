@@ -8,7 +8,6 @@
 
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
-#include "native/field_mode.h"
 #include "render/bg_layers.h"
 #include "render/blend.h"
 #include "render/character_sheets.h"

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
-#include "battle_ui/battle_cmd.h"
 #include "render/battle_state.h"
 #include "render/field_sprites.h"
 #include "render/flb_effects.h"
@@ -54,6 +54,9 @@ constexpr Value kValues[] = {{76, 15}, {393, 15}, {397, 15}, {398, 9}, {400, 9},
 constexpr int kMirroredPictures[] = {384, 386, 389, 401, 405};
 
 MonsterImageState g_image = {-1, 0, 0, 0, 0, 0, 0, 0, 0, 0, {}};
+int (*g_battlePaused)() = nullptr;
+
+bool BattlePaused() { return g_battlePaused != nullptr && g_battlePaused() != 0; }
 
 template <class Range>
 bool Contains(const Range& r, int n) {
@@ -162,7 +165,9 @@ void GfxDrawMonsterImageAtSprite(int sprite, int priority) {
     if (priority / 2 != g_image.layer || g_image.number <= 0 || !g_image.visible) return;
     Draw(priority);
     // The battle code shows it again every frame it should appear.
-    if (!BCmdIsPaused()) g_image.visible = 0;
+    if (!BattlePaused()) g_image.visible = 0;
 }
 
 }  // extern "C"
+
+void GfxSetBattlePausedQuery(int (*paused)()) { g_battlePaused = paused; }

@@ -24,6 +24,10 @@ struct MonsterImageState {
 
 const MonsterImageState& GfxMonsterImageState();
 
+// Whether the battle command interface holds the battle paused, non-zero: paused. The
+// battle command interface fills it at start; unset, the battle is not paused.
+void GfxSetBattlePausedQuery(int (*paused)());
+
 extern "C" {
 // Loads picture `number` into slot 17 (a few numbers only while magic 262..267 plays).
 void GfxLoadMonsterImage(int number);

@@ -1,4 +1,4 @@
-// Perspective floor picture, mosaic transition and the destruction-demo screen.
+// Perspective floor picture and mosaic transition.
 #include "render/mosaic.h"
 
 #include <GL/glew.h>
@@ -9,7 +9,6 @@
 #include "render/picture.h"
 #include "render/picture_upload.h"
 #include "render/texture_slots.h"
-#include "ui/ui_mgr.h"
 
 namespace {
 
@@ -396,11 +395,6 @@ void DrawSlotPicture() {
     DrawCentredQuad(w, h, z, tex, colours);
 }
 
-// ---- destruction-demo screen ---------------------------------------------------------------
-
-constexpr int kDestructionScreenId = 270;
-int g_destructionHandle = -1;
-
 }  // namespace
 
 extern "C" {
@@ -533,26 +527,6 @@ void GfxEndMosaicEffect() {
     GfxReleaseTextureSlot(kMosaicSlot);
     g_mosaic.armed = 0;
     g_mosaic.event.Drop();
-}
-
-// ---- destruction-demo screen ---------------------------------------------------------------
-
-void GfxOpenDestructionScreen() {
-    if (g_destructionHandle != -1) return;
-    const int handle = EmuOpenUiScreen(kDestructionScreenId);
-    if (handle <= 0) return;  // no UI manager, or the screen failed
-    g_destructionHandle = handle;
-    if (cUiFlbBase* screen = UiGetScreen(handle)) {
-        screen->SetScale(1.0f, 1.0f);
-        // The demo's layers overlap: its drawer sorts the primitives by depth.
-        if (CFlbDrawer* drawer = screen->Drawer()) drawer->depthSort = 1;
-    }
-}
-
-void GfxCloseDestructionScreen() {
-    if (g_destructionHandle == -1) return;
-    EmuCloseUiScreen(g_destructionHandle);
-    g_destructionHandle = -1;
 }
 
 }  // extern "C"

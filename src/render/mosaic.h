@@ -1,4 +1,4 @@
-// Perspective floor picture, mosaic transition and the destruction-demo screen.
+// Perspective floor picture and mosaic transition.
 //
 // - The perspective-floor holder keeps one PNG picture with its GL texture; the scanline
 //   floor drawing (render/scanline_layers.h) takes its size and texture.
@@ -6,7 +6,6 @@
 //   virtual screen. Which picture and which timing a load chooses comes from a fixed
 //   table keyed by the event that started it, the current map and the state that
 //   party-step and battle effects set before loading.
-// - The destruction-demo screen is the layout screen of the world-destruction cinematic.
 // Everything runs on the main thread.
 #pragma once
 
@@ -42,10 +41,6 @@ void GfxDrawMosaicEffect();
 void GfxReleaseStepFlashPicture();
 // When armed: releases slot 159, disarms, drops the event picture.
 void GfxEndMosaicEffect();
-
-// ---- destruction-demo screen ---------------------------------------------------------------
-void GfxOpenDestructionScreen();
-void GfxCloseDestructionScreen();
 }
 
 // The mosaic state as the tests and the draw read it.

@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "machine/memory_map.h"
-#include "native/field_mode.h"
 #include "render/bg_layers.h"
 #include "render/blend.h"
 #include "render/char_sheets.h"
@@ -15,7 +14,6 @@
 #include "render/field_picture.h"
 #include "render/sheet_upload.h"
 #include "render/texture_slots.h"
-#include "screens/field_overlays.h"
 #include "wram/render.h"
 
 namespace {
@@ -33,6 +31,7 @@ struct OverlayColours {
 OverlayColours g_overlay = {{74, 110, 146, 255}, {255, 255, 255, 255}, 0};
 uint8_t g_colourC[4] = {255, 255, 255, 0};
 int g_greyCounter = 0;
+void (*g_eventFlashColourSink)(const uint8_t* rgb) = nullptr;
 
 // The palette programs carried here; the rest of the game's table is registered.
 const PaletteProgram kKnownPrograms[] = {
@@ -410,7 +409,7 @@ void UpdateFixedColour() {
             const float add = kind == -1 ? 0 : (ch == 0 ? r : ch == 1 ? g : b);
             rgb[ch] = static_cast<uint8_t>(std::min(255, g_overlay.a[ch] + static_cast<int>(255 * add)));
         }
-        UiEventFlashSetColor(rgb);
+        if (g_eventFlashColourSink != nullptr) g_eventFlashColourSink(rgb);
         fixed.on = false;
         return;
     }
@@ -675,3 +674,9 @@ void GfxGreyColours(uint8_t* out, const uint8_t* in, int count) {
 int GfxIsMonochrome() { return wram::kMonochrome.Get() != 0 ? 1 : 0; }
 
 }  // extern "C"
+
+extern "C" {
+int32_t BackdropColourOffset = 0;
+}
+
+void GfxSetEventFlashColourSink(void (*sink)(const uint8_t* rgb)) { g_eventFlashColourSink = sink; }

@@ -52,4 +52,12 @@ int GfxIsMonochrome();
 extern "C" {
 // The game's monochrome flag (non-zero: on).
 int GfxIsMonochrome();
+// Where the backdrop colour comes from: the field's frame end copies the colour at palette
+// memory 0x05000000 + this offset into palette entry 0, which is what the backdrop shows.
+// Set at each map load to twice the palette index of the map's backdrop; 0 on field entry.
+extern int32_t BackdropColourOffset;
 }
+
+// The colour of the open event flash animation (red, green, blue bytes) goes to this sink,
+// which the screens fill at start; unset, the colour goes nowhere.
+void GfxSetEventFlashColourSink(void (*sink)(const uint8_t* rgb));

@@ -11,8 +11,8 @@
 
 #include "store/pacing.h"
 #include "machine/display_regs.h"
-#include "native/battle_effect_state.h"
 #include "render/battle_bg_drawers.h"
+#include "render/battle_effect_state.h"
 #include "render/quads.h"
 #include "render/texture_slots.h"
 #include "wram/battle.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "machine/memory_map.h"
-#include "native/battle_effect_state.h"
+#include "render/battle_effect_state.h"
 #include "render/field_sprites.h"
 #include "render/gl_palette.h"
 #include "render/monster_effects.h"

@@ -11,7 +11,7 @@
 #include "render/event_effects.h"
 #include "render/field_picture.h"
 #include "render/world_scene.h"
-#include "ui/xp_graphics.h"
+#include "render/xp_graphics.h"
 #include "wram/native.h"
 #include "wram/render.h"
 

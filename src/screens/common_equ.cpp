@@ -5,8 +5,8 @@
 #include "store/buttons.h"
 #include "render/picture.h"
 #include "screens/screen_factories.h"
-#include "screens/ui_icons.h"
 #include "ui/tap_group.h"
+#include "ui/ui_icons.h"
 #include "ui/ui_mgr.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "screens/common_chara_select.h"
 #include "screens/common_item.h"
 #include "screens/screen_factories.h"
-#include "screens/ui_icons.h"
 #include "ui/flb_shape.h"
 #include "ui/mes_mgr.h"
+#include "ui/ui_icons.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <cstring>
 
 #include "menus/menu_game_data.h"
-#include "menus/rom_views.h"
 #include "screens/common_equ.h"
+#include "screens/rom_views.h"
 #include "screens/screen_factories.h"
-#include "screens/ui_icons.h"
 #include "render/picture.h"
 #include "ui/mes_mgr.h"
 #include "ui/tap_group.h"
+#include "ui/ui_icons.h"
 #include "ui/ui_mgr.h"
 
 namespace {

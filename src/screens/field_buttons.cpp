@@ -10,9 +10,9 @@
 #include "bridges/ui_bridges.h"
 #include "screens/field_overlays.h"
 #include "screens/screen_factories.h"
-#include "screens/ui_icons.h"
 #include "screens/virtual_pad_screen.h"
 #include "ui/tap_group.h"
+#include "ui/ui_icons.h"
 #include "ui/ui_mgr.h"
 
 namespace {

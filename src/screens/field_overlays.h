@@ -144,6 +144,9 @@ extern "C" {
 // The battle tutorial request of the battle command interface: while set, the next
 // battle start shows the battle tutorial.
 void UiSetBattleTutorialRequest(int flag);
+// Where UiSetBattleTutorialRequest hands the request (0 or 1); the battle command
+// interface fills it at start. Unset, the request goes nowhere.
+void UiSetBattleTutorialRequestSink(void (*sink)(int on));
 // Start and destroy the event flash animation.
 void UiEventFlashOpen();
 void UiEventFlashClose();

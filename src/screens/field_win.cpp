@@ -11,9 +11,9 @@
 #include "bridges/ui_bridges.h"
 #include "screens/field_overlays.h"
 #include "screens/field_win_screens.h"
-#include "screens/ui_icons.h"
 #include "ui/mes_line_buffer.h"
 #include "ui/tap_group.h"
+#include "ui/ui_icons.h"
 #include "ui/ui_mgr.h"
 
 namespace {

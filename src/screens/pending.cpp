@@ -8,5 +8,5 @@
 #include "screens/screen_hooks.h"
 #include "screens/logo.h"
 #include "screens/staffroll_flash.h"
-#include "screens/ui_icons.h"
+#include "ui/ui_icons.h"
 

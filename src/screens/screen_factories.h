@@ -4,6 +4,11 @@
 
 class cUiFlbBase;
 
+// Gives the screen table the factories of the game's screen classes and the layout
+// framework the hooks the screens answer; the program's start calls it before any screen
+// is made (as every test program does before its tests).
+void RegisterScreens();
+
 cUiFlbBase* UiNewCommonBg();  // cUiFlbCommonBg
 cUiFlbBase* UiNewCommonBtmPanel();  // cUiFlbCommonBtmPanel
 cUiFlbBase* UiNewCommonBtmPanelS();  // cUiFlbCommonBtmPanelS

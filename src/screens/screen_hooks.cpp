@@ -7,7 +7,6 @@
 
 #include <cstdint>
 
-#include "battle_ui/battle_command.h"
 #include "bridges/ui_bridges.h"
 #include "store/display.h"
 #include "store/param_record.h"
@@ -63,6 +62,7 @@ struct Notice {
 int logoHandle = -1;
 int titleHandle = -1;
 int shopHandle = -1;
+void (*battleTutorialRequestSink)(int on) = nullptr;
 // The corner screen the corner hooks work on; nothing in the program sets it.
 cUiFlbTitleRightBottomCorner* titleCorner = nullptr;
 
@@ -367,7 +367,11 @@ void UiLogoOpen() { logoHandle = UiCreateScreen(kLogoRow, -1, nullptr, 1); }
 
 int UiLogoGetHandle() { return logoHandle; }
 
-void UiSetBattleTutorialRequest(int flag) { BCmdSetTutorialRequest(flag != 0 ? 1 : 0); }
+void UiSetBattleTutorialRequest(int flag) {
+    if (battleTutorialRequestSink != nullptr) battleTutorialRequestSink(flag != 0 ? 1 : 0);
+}
+
+void UiSetBattleTutorialRequestSink(void (*sink)(int on)) { battleTutorialRequestSink = sink; }
 
 void UiResetScreenHookState() {
     staffrollFlash = {};

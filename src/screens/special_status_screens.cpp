@@ -11,9 +11,9 @@
 #include "screens/common_item.h"
 #include "screens/common_panels.h"
 #include "screens/screen_factories.h"
-#include "screens/ui_icons.h"
 #include "sound/sound_bridge.h"
 #include "ui/tap_group.h"
+#include "ui/ui_icons.h"
 #include "ui/ui_mgr.h"
 
 namespace {

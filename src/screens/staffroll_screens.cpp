@@ -6,8 +6,8 @@
 
 #include "screens/common_item.h"
 #include "screens/screen_factories.h"
-#include "screens/ui_icons.h"
 #include "ui/mes_mgr.h"
+#include "ui/ui_icons.h"
 #include "ui/ui_mgr.h"
 
 namespace {

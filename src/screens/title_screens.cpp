@@ -2,9 +2,8 @@
 
 #include <cstring>
 
-#include "battle_ui/battle_list_window.h"
-#include "store/buttons.h"
 #include "app/frame.h"
+#include "store/buttons.h"
 #include "screens/screen_factories.h"
 #include "ui/mes_override.h"
 #include "ui/tap_group.h"
@@ -35,8 +34,11 @@ struct TitleModule {
     int savedConfirmStyle = -1;
 };
 TitleModule titleModule;
+void (*titleOpened)() = nullptr;
 
 }  // namespace
+
+void UiSetTitleOpenedHook(void (*opened)()) { titleOpened = opened; }
 
 extern "C" {
 void UiTitleMenuSetCursor(int entry) { titleModule.rememberedEntry = entry; }
@@ -71,7 +73,7 @@ int32_t cUiFlbTitleMenu::LoadLayout(const UiLayoutFile* file, uint32_t size, con
     }
     state = 0;
     // A new title starts the battle list's remembered positions afresh.
-    BCmdClearListMemories();
+    if (titleOpened != nullptr) titleOpened();
     cursorBar = UiCreateScreen(kCursorBarId, -1, nullptr, 0x801001);
     UiHideScreen(cursorBar);
     if (titleModule.savedConfirmStyle != -1) {

@@ -7,6 +7,10 @@
 
 #include "ui/tap_screen.h"
 
+// Called each time a title menu opens (the battle command interface fills it at start, so
+// that a new title starts the battle list's remembered positions afresh); unset, nothing.
+void UiSetTitleOpenedHook(void (*opened)());
+
 class cUiFlbTitleMenu : public cUiFlbTapBase {
 public:
     static constexpr int kScreenId = 65;

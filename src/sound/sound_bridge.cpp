@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "store/data_file.h"
-#include "render/effect_sound.h"
 #include "sound/akb_reader.h"
+#include "sound/effect_sound.h"
 #include "sound/sound_library.h"
 #include "sound/sound_log.h"
 

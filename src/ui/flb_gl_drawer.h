@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "render/xp_graphics.h"
 #include "ui/flb_draw_interface.h"
-#include "ui/xp_graphics.h"
 
 // A level of nested clip shapes within one render: the root level, or a mask-level
 // primitive once a render reached it.

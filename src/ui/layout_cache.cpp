@@ -4,9 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "menus/menu_game_data.h"
-#include "screens/field_win.h"
-#include "ui/finger_cursor.h"
 #include "ui/flb_format.h"
 #include "ui/hash_container.h"
 #include "ui/ui_mgr.h"
@@ -122,6 +119,9 @@ const UiTintVariant UiWindowTintTable[kUiTintVariantCount] = {
 
 namespace {
 
+UiWindowScreensCloser g_windowScreensCloser = nullptr;
+UiMenuWindowColour g_menuWindowColour = nullptr;
+
 float Kilobytes(uint32_t size) { return static_cast<float>(size) / 1024.0f; }
 
 bool IsWindowLayout(const char* path) {
@@ -200,9 +200,12 @@ void cUiMgr::DropCachedLayout(uint32_t pathCrc) {
 
 int cUiMgr::DropWindowLayouts() {
     for (const char* path : UiWindowLayoutList) DropCachedLayout(UiCrc32(0, path, 0));
-    UiFieldWinCloseAll();
-    return UiFingerCursorDestroy();
+    return g_windowScreensCloser != nullptr ? g_windowScreensCloser() : 0;
 }
+
+void UiSetWindowScreensCloser(UiWindowScreensCloser closer) { g_windowScreensCloser = closer; }
+
+void UiSetMenuWindowColour(UiMenuWindowColour colour) { g_menuWindowColour = colour; }
 
 UiLayoutCacheEntry* cUiMgr::FindLayoutById(uint32_t id) {
     for (UiLayoutCacheEntry& entry : layouts_) {
@@ -223,8 +226,7 @@ int cUiMgr::WindowColourSetting() const {
     if (colourSource_ == 1) {
         setting = wram::kConfigByte1.Get() & 0x1F;
     } else {
-        MenuGameData* view = MenuGameData::Get();
-        setting = view != nullptr ? view->GetWindowColour() & 0x1F : 0;
+        setting = g_menuWindowColour != nullptr ? g_menuWindowColour() & 0x1F : 0;
     }
     // The setting has 5 bits but only 12 colours exist: the others are the first one.
     return setting < kUiTintVariantCount ? setting : 0;

@@ -7,7 +7,6 @@
 
 #include "store/param_record.h"
 #include "store/settings.h"
-#include "menus/menu_config.h"
 
 namespace {
 
@@ -48,6 +47,8 @@ void UiMesBindFetch(const uint8_t* block, bool force) {
 }
 
 extern "C" {
+
+uint8_t MenuShopActiveFlag = 0;
 
 int UiGetLanguageSetting() {
     const int language = AppGetSettings()->Language();

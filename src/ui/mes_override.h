@@ -23,6 +23,9 @@ void UiMesKeyName(int keyBit, char* destination, int size);
 void UiMesExpandKeyNames(UiMesOverrideEntry* entry);
 // The battle-mode help switch of message 6078.
 void UiMesPrepareOverride(int index);
+// Set by the shop menu while it runs; the text fetch applies the overrides of message
+// 5670 only then.
+extern uint8_t MenuShopActiveFlag;
 }
 
 // Binds the fetch to the text block (the first bind wins; null unbinds).

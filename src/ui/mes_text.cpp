@@ -9,9 +9,9 @@
 
 #include "store/param_record.h"
 #include "render/picture.h"
-#include "screens/ui_icons.h"
 #include "ui/mes_data.h"
 #include "ui/mes_override.h"
+#include "ui/ui_icons.h"
 
 namespace {
 

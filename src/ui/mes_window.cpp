@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "battle_ui/battle_cmd.h"
 #include "store/buttons.h"
 #include "store/display.h"
 #include "store/param_record.h"
@@ -16,10 +15,7 @@
 #include "machine/memory_map.h"
 #include "machine/text_tables.h"
 #include "machine/vblank.h"
-#include "menus/menu_config.h"
-#include "native/battle_messages.h"
 #include "machine/screen_mode.h"
-#include "screens/field_win.h"
 #include "ui/mes_line_buffer.h"
 #include "ui/mes_mgr.h"
 #include "ui/mes_override.h"
@@ -109,6 +105,35 @@ struct Driver {
 
 WindowBuffer g_buffer;
 Driver g_driver;
+UiMesFieldWindow g_fieldWindow = {};
+UiMesBattleCells g_battleCells = {};
+UiMesPauseIcon g_pauseIcon = {};
+int (*g_speed)() = nullptr;
+
+void ShowFieldFrame() {
+    if (g_fieldWindow.showFrame != nullptr) g_fieldWindow.showFrame();
+}
+void ShowFieldCursor() {
+    if (g_fieldWindow.showCursor != nullptr) g_fieldWindow.showCursor();
+}
+int PeekFieldChoice() { return g_fieldWindow.peekChoice != nullptr ? g_fieldWindow.peekChoice() : -1; }
+int TakeFieldChoice() { return g_fieldWindow.takeChoice != nullptr ? g_fieldWindow.takeChoice() : -1; }
+void NextFieldPage() {
+    if (g_fieldWindow.nextPage != nullptr) g_fieldWindow.nextPage();
+}
+void SetFieldFace(int face) {
+    if (g_fieldWindow.setFace != nullptr) g_fieldWindow.setFace(face);
+}
+int32_t ReadBattleCell(int cell) { return g_battleCells.read != nullptr ? g_battleCells.read(cell) : 0; }
+void CopyActorName(char* buffer, int length) {
+    if (g_battleCells.copyActorName != nullptr) g_battleCells.copyActorName(buffer, length);
+}
+void SignalBattleMessage() {
+    if (g_battleCells.signal != nullptr) g_battleCells.signal();
+}
+bool PauseIconTakesTouches() { return g_pauseIcon.takesTouches != nullptr && g_pauseIcon.takesTouches(); }
+bool OnPauseIcon(int x, int y) { return g_pauseIcon.contains != nullptr && g_pauseIcon.contains(x, y); }
+int MessageSpeed() { return g_speed != nullptr ? g_speed() : 0; }
 
 bool InBattle() { return EmuScreenMode == kScreenModeBattle; }
 int Seq(int code) { return UiMesCharIndex(code); }
@@ -217,7 +242,7 @@ bool ReadAdvance() {
     const bool battle = InBattle();
     const int touch = AppGetTouchState(0);
     bool touched = battle ? (touch == 1 || touch == 2) : touch == 1;
-    if (touched && battle && BCmdIsActive() && BCmdIsPauseIconActive()) {
+    if (touched && battle && PauseIconTakesTouches()) {
         int sx = 0, sy = 0, cx = 0, cy = 0;
         AppGetTouchStartIfDown(0, &sx, &sy);
         cx = sx, cy = sy;
@@ -225,7 +250,7 @@ bool ReadAdvance() {
         int lsx = 0, lsy = 0, lcx = 0, lcy = 0;
         AppWindowToLogical(&lsx, &lsy, sx, sy);
         AppWindowToLogical(&lcx, &lcy, cx, cy);
-        if (BCmdHitPauseIcon(lsx, lsy) && BCmdHitPauseIcon(lcx, lcy)) touched = false;
+        if (OnPauseIcon(lsx, lsy) && OnPauseIcon(lcx, lcy)) touched = false;
     }
     const bool key = ((battle ? EmuKeyState.held : EmuKeyState.newOrRepeated) & 1) != 0;
     const ButtonState* buttons = AppGetButtonState();
@@ -235,7 +260,7 @@ bool ReadAdvance() {
     return advance;
 }
 
-int MessageSpeedWait() { return kMessageSpeedWaits[MenuGetMessageSpeed() & 7]; }
+int MessageSpeedWait() { return kMessageSpeedWaits[MessageSpeed() & 7]; }
 
 // The sequence number of the next character's code minus that of 0xC3B7 (0 when the
 // next character is no code).
@@ -327,8 +352,8 @@ int EndOfMessage(bool advance, bool autoAdvance, int beforeByte, int beforeChars
     int valid = -1;
     if (d.choiceCount > 0) {
         d.choicesAtEnd = 1;
-        UiFieldWinShowCursor();
-        const int taken = UiFieldWinTakeChoice();
+        ShowFieldCursor();
+        const int taken = TakeFieldChoice();
         if (taken >= 0 && taken < b.extraCapacity) valid = taken;
     }
     auto back = [&]() { Current()->SetCursor(Current()->CursorMessage(), beforeByte, beforeChars); };
@@ -339,7 +364,7 @@ int EndOfMessage(bool advance, bool autoAdvance, int beforeByte, int beforeChars
     if (!advance && !autoAdvance && valid < 0) {
         if (d.choiceCount == 0) {
             CountShownPage();
-            if (!InBattle()) UiFieldWinShowFrame();
+            if (!InBattle()) ShowFieldFrame();
         }
         back();
         return 1;
@@ -465,10 +490,10 @@ int UiMesWindowUpdate(int autoAdvance) {
         --d.choiceWaitFrames;
         int peek = 0, taken = -1;
         if (d.choiceCount > 0) {
-            UiFieldWinShowCursor();
-            const int p = UiFieldWinPeekChoice();
+            ShowFieldCursor();
+            const int p = PeekFieldChoice();
             peek = p >= 0 && p < b.extraCapacity ? p : 0;
-            taken = UiFieldWinTakeChoice();
+            taken = TakeFieldChoice();
         }
         bool ended = d.choiceWaitFrames == 0;
         if (!battle) {
@@ -483,7 +508,7 @@ int UiMesWindowUpdate(int autoAdvance) {
 
     if (d.state & kWaitingPage) {
         CountShownPage();
-        if (!battle) UiFieldWinShowFrame();
+        if (!battle) ShowFieldFrame();
         if (!advance && !autoAdvance) return 1;
         d.state &= static_cast<uint8_t>(~kWaitingPage);
         if (battle) return 1;
@@ -491,8 +516,8 @@ int UiMesWindowUpdate(int autoAdvance) {
         if (d.noFaceCame) d.pageFace = false;
         d.startX = d.penX = d.pageFace ? kFaceIndent : 0;
         NewPageCommon();
-        UiFieldWinNextPage();
-        if (b.face >= 0) UiFieldWinSetFace(b.face);
+        NextFieldPage();
+        if (b.face >= 0) SetFieldFace(b.face);
         EmuResetTapClock();
         return 1;
     }
@@ -505,8 +530,8 @@ int UiMesWindowUpdate(int autoAdvance) {
             d.state |= kWaitAtEnd;
             d.shownCode = static_cast<int16_t>(0xC3AA);
             NewPageCommon();
-            UiFieldWinNextPage();
-            if (b.face >= 0) UiFieldWinSetFace(b.face);
+            NextFieldPage();
+            if (b.face >= 0) SetFieldFace(b.face);
         } else {
             d.penX = d.startX;
             NewPageCommon();
@@ -560,7 +585,7 @@ int UiMesWindowUpdate(int autoAdvance) {
             d.startX = d.penX = kFaceIndent;
             d.pageFace = true;
             b.face = face;
-            UiFieldWinSetFace(face);
+            SetFieldFace(face);
             continue;
         }
         if (code >= kMesCodeNameFirst && code <= kMesCodeNameLast) {
@@ -666,7 +691,7 @@ int UiMesWindowUpdate(int autoAdvance) {
             d.linesPerPage = 4;
             continue;
         case 0xC3BE:
-            NBtlSetMessageSignal();
+            SignalBattleMessage();
             if (advance) {
                 if (!battle) continue;
                 d.state |= kWaitAtEnd;
@@ -678,7 +703,7 @@ int UiMesWindowUpdate(int autoAdvance) {
         case 0xC488:
         case 0xC489: {
             char digits[kNumberSize];
-            UiMesFormatNumber(digits, nullptr, NBtlReadMessageCell(code - 0xC488));
+            UiMesFormatNumber(digits, nullptr, ReadBattleCell(code - 0xC488));
             StartStream(d.number, digits);
             continue;
         }
@@ -686,11 +711,11 @@ int UiMesWindowUpdate(int autoAdvance) {
             const int k = NextCodeArgument();
             if (k == 0) {
                 char name[kNameSize + 1] = {};
-                NBtlCopyActorName(name, kNameSize);
+                CopyActorName(name, kNameSize);
                 StartStream(d.name, name);
             } else if (k <= 3) {
                 const int bases[4] = {0, kItemNames, kAbilityNames, kBattleNames};
-                UiMesWindowPushMessage(NBtlReadMessageCell(0) + bases[k]);
+                UiMesWindowPushMessage(ReadBattleCell(0) + bases[k]);
             }
             continue;
         }
@@ -809,3 +834,8 @@ void UiMesFormatNumber(char* destination, const char* format, int value) {
 void UiMesCopyCharacterName(int n, char* destination, int size) { AppCopyCharacterName(n, destination, size); }
 
 }  // extern "C"
+
+void UiMesWindowSetFieldWindow(const UiMesFieldWindow& window) { g_fieldWindow = window; }
+void UiMesWindowSetBattleCells(const UiMesBattleCells& cells) { g_battleCells = cells; }
+void UiMesWindowSetPauseIcon(const UiMesPauseIcon& icon) { g_pauseIcon = icon; }
+void UiMesWindowSetSpeedSource(int (*speed)()) { g_speed = speed; }

@@ -3,8 +3,6 @@
 
 #include <new>
 
-#include "battle_ui/screen_factories.h"
-#include "screens/screen_factories.h"
 #include "ui/ui_flb_base.h"
 
 namespace {
@@ -16,32 +14,34 @@ cUiFlbBase* NewIPhone5Info() { return new (std::nothrow) cUiFlbiPhone5Info(); }
 // their ids.
 cUiFlbBase* NoScreen() { return nullptr; }
 
+UiScreenFactory g_registered[kUiScreenTableSize] = {};
+
 }  // namespace
 
 const UiScreenTableRow UiScreenTable[kUiScreenTableSize] = {
-    {UiNewCommonCurYubi, "Flb/Ui/Common/Common_BtmPanel.flb.gz", "UI_COMMON_CUR_YUBI"},  // 0
-    {UiNewCommonConfig, "Flb/Ui/Common/Common_Config_Null.flb.gz", "UI_COMMON_CONFIG_NULL_BASE"},  // 1
+    {nullptr, "Flb/Ui/Common/Common_BtmPanel.flb.gz", "UI_COMMON_CUR_YUBI"},  // 0
+    {nullptr, "Flb/Ui/Common/Common_Config_Null.flb.gz", "UI_COMMON_CONFIG_NULL_BASE"},  // 1
     {UiNewTapExtension, "Flb/Ui/Common/Common_Config_Top01.flb.gz", "UI_COMMON_CONFIG_TOP"},  // 2
     {UiNewTapExtension, "Flb/Ui/Common/Common_Config_Bottom01.flb.gz", "UI_COMMON_CONFIG_BOTTOM_WIDE_WT2"},  // 3
     {UiNewTapExtension, "Flb/Ui/Common/Common_Config_Bottom02.flb.gz", "UI_COMMON_CONFIG_BOTTOM_WIDE_WT1"},  // 4
     {UiNewTapExtension, "Flb/Ui/Common/Common_Config_Bottom03.flb.gz", "UI_COMMON_CONFIG_BOTTOM_NOWIDE_WT2"},  // 5
     {UiNewTapExtension, "Flb/Ui/Common/Common_Config_Bottom04.flb.gz", "UI_COMMON_CONFIG_BOTTOM_NOWIDE_WT1"},  // 6
-    {UiNewCommonBg, "Flb/Ui/Common/Common_Bg.flb.gz", "UI_COMMON_BG"},  // 7
-    {UiNewCommonBtmPanel, "Flb/Ui/Common/Common_BtmPanel.flb.gz", "UI_COMMON_BTM_PANEL"},  // 8
-    {UiNewCommonTopPanel, "Flb/Ui/Common/Common_BtmPanel.flb.gz", "UI_COMMON_TOP_PANEL"},  // 9
-    {UiNewCommonStatus, "Flb/Ui/Common/Common_Status.flb.gz", "UI_COMMON_STATUS"},  // 10
-    {UiNewCommonProgress, "Flb/Ui/Common/Common_Progress.flb.gz", "UI_COMMON_PROGRESS"},  // 11
-    {UiNewLoadSave, "Flb/Ui/Load/LoadSave.flb.gz", "UI_COMMON_SAVE_LOAD"},  // 12
-    {UiNewCommonParameter, "Flb/Ui/Common/Common_Parameter.flb.gz", "UI_COMMON_PARAMETER"},  // 13
+    {nullptr, "Flb/Ui/Common/Common_Bg.flb.gz", "UI_COMMON_BG"},  // 7
+    {nullptr, "Flb/Ui/Common/Common_BtmPanel.flb.gz", "UI_COMMON_BTM_PANEL"},  // 8
+    {nullptr, "Flb/Ui/Common/Common_BtmPanel.flb.gz", "UI_COMMON_TOP_PANEL"},  // 9
+    {nullptr, "Flb/Ui/Common/Common_Status.flb.gz", "UI_COMMON_STATUS"},  // 10
+    {nullptr, "Flb/Ui/Common/Common_Progress.flb.gz", "UI_COMMON_PROGRESS"},  // 11
+    {nullptr, "Flb/Ui/Load/LoadSave.flb.gz", "UI_COMMON_SAVE_LOAD"},  // 12
+    {nullptr, "Flb/Ui/Common/Common_Parameter.flb.gz", "UI_COMMON_PARAMETER"},  // 13
     {NewDummy, "Flb/Ui/Common/Common_BtmPanel.flb.gz", "UI_COMMON_STATUS_SMALL"},  // 14
-    {UiNewCommonItem, "Flb/Ui/Common/Common_Item.flb.gz", "UI_COMMON_ITEM"},  // 15
-    {UiNewCommonMultiFlickItem, "Flb/Ui/Common/Common_Item.flb.gz", "UI_COMMON_MULTI_FLICK_ITEM"},  // 16
+    {nullptr, "Flb/Ui/Common/Common_Item.flb.gz", "UI_COMMON_ITEM"},  // 15
+    {nullptr, "Flb/Ui/Common/Common_Item.flb.gz", "UI_COMMON_MULTI_FLICK_ITEM"},  // 16
     {NewDummy, "Flb/Ui/Common/Common_BtmPanel.flb.gz", "UI_COMMON_ITEM_NUMBER"},  // 17
     {NewDummy, "Flb/Ui/Common/Common_BtmPanel.flb.gz", "UI_COMMON_FIELDMENUTOP_CMD"},  // 18
     {NewDummy, "Flb/Ui/Common/Common_BtmPanel.flb.gz", "UI_COMMON_FIELDMENUTOP_CHARA_NAME"},  // 19
     {NewDummy, "Flb/Ui/Common/Common_BtmPanel.flb.gz", "UI_COMMON_BATTLE_AUTO_ICO"},  // 20
     {NewDummy, "Flb/Ui/Common/Common_BtmPanel.flb.gz", "UI_COMMON_BATTLE_ESCAPE_ICO"},  // 21
-    {BCmdNewBattleTime, "Flb/Ui/Battle/Battle_Time.flb.gz", "UI_COMMON_BATTLE_TIME"},  // 22
+    {nullptr, "Flb/Ui/Battle/Battle_Time.flb.gz", "UI_COMMON_BATTLE_TIME"},  // 22
     {NewDummy, "Flb/Ui/Common/Common_BtmPanel.flb.gz", "UI_COMMON_BATTLE_TOP_WIN"},  // 23
     {NewDummy, "Flb/Ui/Common/Common_BtmPanel.flb.gz", "UI_COMMON_BATTLE_BTM_WIN"},  // 24
     {NewDummy, "Flb/Ui/Common/Common_BtmPanel.flb.gz", "UI_COMMON_BATTLE_GAUGE"},  // 25
@@ -49,45 +49,45 @@ const UiScreenTableRow UiScreenTable[kUiScreenTableSize] = {
     {NewDummy, "Flb/Ui/Common/Common_BtmPanel.flb.gz", "UI_COMMON_BATTLE_MAGIC"},  // 27
     {NewDummy, "Flb/Ui/Common/Common_BtmPanel.flb.gz", "UI_COMMON_BATTLE_CMD_LIST"},  // 28
     {NewDummy, "Flb/Ui/Common/Common_BtmPanel.flb.gz", "UI_COMMON_INPUT"},  // 29
-    {UiNewFieldQuestion, "Flb/Ui/Field/Field_Question.flb.gz", "UI_COMMON_FIELD_QUESTION"},  // 30
-    {UiNewFieldMenuIcon, "Flb/Ui/Field/Field_MenuIcon.flb.gz", "UI_COMMON_FIELD_MENU"},  // 31
-    {UiNewFieldPartyChange, "Flb/Ui/Field/Field_PartyChange.flb.gz", "UI_COMMON_FIELD_PARTY_CHANGE"},  // 32
-    {UiNewFieldTime, "Flb/Ui/Field/Field_Time.flb.gz", "UI_COMMON_FIELD_TIME"},  // 33
-    {UiNewFieldNaviMap, "Flb/Ui/Field/Field_Navimap.flb.gz", "UI_COMMON_FIELD_NAVIMAP"},  // 34
-    {UiNewFieldVirtualPad, "Flb/Ui/Field/Field_Virtualpad.flb.gz", "UI_COMMON_FIELD_VITUALPAD"},  // 35
-    {UiNewFieldSnake, "Flb/Ui/Field/Field_Snake.flb.gz", "UI_COMMON_FIELD_SNAKE_LR"},  // 36
+    {nullptr, "Flb/Ui/Field/Field_Question.flb.gz", "UI_COMMON_FIELD_QUESTION"},  // 30
+    {nullptr, "Flb/Ui/Field/Field_MenuIcon.flb.gz", "UI_COMMON_FIELD_MENU"},  // 31
+    {nullptr, "Flb/Ui/Field/Field_PartyChange.flb.gz", "UI_COMMON_FIELD_PARTY_CHANGE"},  // 32
+    {nullptr, "Flb/Ui/Field/Field_Time.flb.gz", "UI_COMMON_FIELD_TIME"},  // 33
+    {nullptr, "Flb/Ui/Field/Field_Navimap.flb.gz", "UI_COMMON_FIELD_NAVIMAP"},  // 34
+    {nullptr, "Flb/Ui/Field/Field_Virtualpad.flb.gz", "UI_COMMON_FIELD_VITUALPAD"},  // 35
+    {nullptr, "Flb/Ui/Field/Field_Snake.flb.gz", "UI_COMMON_FIELD_SNAKE_LR"},  // 36
     {NewAnimeBase, "Flb/Ui/Field/Field_Win_mes.flb.gz", "UI_COMMON_FIELD_WIN_MES"},  // 37
     {NewDummy, "Flb/Ui/Common/Common_BtmPanel.flb.gz", "UI_COMMON_FIELD_WIN_NAME"},  // 38
-    {UiNewFieldBlow, "Flb/Ui/Field/Field_Blow.flb.gz", "UI_COMMON_FIELD_BLOW"},  // 39
-    {UiNewFieldDashoes, "Flb/Ui/Field/Field_Dashoes.flb.gz", "UI_COMMON_FIELD_DASHOES"},  // 40
-    {UiNewCommonCharaSelectStatus, "Flb/Ui/Common/Common_CharaSelect_Status.flb.gz", "UI_COMMON_CHARA_SELECT_STATUS"},  // 41
-    {UiNewCommonCharaSelect, "Flb/Ui/Common/Common_CharaSelect.flb.gz", "UI_COMMON_CHARA_SELECT"},  // 42
-    {UiNewCommonItemInfo, "Flb/Ui/Common/Common_ItemInfo.flb.gz", "UI_COMMON_ITEM_INFO"},  // 43
-    {UiNewCommonEqu, "Flb/Ui/Common/Common_Equ.flb.gz", "UI_COMMON_EQU"},  // 44
-    {UiNewCommonBtmPanelS, "Flb/Ui/Common/Common_BtmPanel_S.flb.gz", "UI_COMMON_BTM_PANEL_S"},  // 45
-    {UiNewCommonPhantomBeast, "Flb/Ui/Common/Common_PhantomBeast.flb.gz", "UI_COMMON_PHANTOMBEAST"},  // 46
-    {UiNewCommonPhantomBeastChange, "Flb/Ui/Common/Common_PhantomBeast_Change.flb.gz", "UI_COMMON_PHANTOMBEASTCHANGE"},  // 47
-    {UiNewCommonPartySet, "Flb/Ui/Common/Common_PartySet.flb.gz", "UI_COMMON_PARTYSET"},  // 48
-    {UiNewCommonPartyOrder, "Flb/Ui/Common/Common_PartyOrder.flb.gz", "UI_COMMON_PARTYORDER"},  // 49
-    {UiNewCommonPartyEditChara, "Flb/Ui/Common/Common_PartyEditChara.flb.gz", "UI_COMMON_PARTYEDITCHARA"},  // 50
-    {UiNewCommonEventAlbum, "Flb/Ui/Common/Common_EventAlbum.flb.gz", "UI_COMMON_EVENTALBUM"},  // 51
-    {UiNewCommonCharaInfoEqu, "Flb/Ui/Common/Common_CharaInfo_Equ.flb.gz", "UI_COMMON_CHARAINFO_EQU"},  // 52
-    {UiNewCommonCharaInfoSpecial, "Flb/Ui/Common/Common_CharaInfo_Special.flb.gz", "UI_COMMON_CHARAINFO_SPECIAL"},  // 53
-    {UiNewCommonMonsterListSmall, "Flb/Ui/Common/Common_MonsterList_S.flb.gz", "UI_COMMON_MONSTERLIST_S"},  // 54
-    {UiNewCommonMonsterListMiddle, "Flb/Ui/Common/Common_MonsterList_M.flb.gz", "UI_COMMON_MONSTERLIST_M"},  // 55
-    {UiNewCommonMonsterListLarge, "Flb/Ui/Common/Common_MonsterList_L.flb.gz", "UI_COMMON_MONSTERLIST_L"},  // 56
-    {UiNewCommonMonsterContents, "Flb/Ui/Common/Common_MonsterContents.flb.gz", "UI_COMMON_MONSTERCONTETNS"},  // 57
-    {UiNewCommonMonsterPicture, "Flb/Ui/Common/Common_MonsterPicture.flb.gz", "UI_COMMON_MONSTERPICTURE"},  // 58
-    {UiNewCommonTutorialPartyEdit, "Flb/Ui/Common/Common_Tutorial_PartyEdit.flb.gz", "UI_COMMON_TUTORIAL_PARTYEDIT"},  // 59
+    {nullptr, "Flb/Ui/Field/Field_Blow.flb.gz", "UI_COMMON_FIELD_BLOW"},  // 39
+    {nullptr, "Flb/Ui/Field/Field_Dashoes.flb.gz", "UI_COMMON_FIELD_DASHOES"},  // 40
+    {nullptr, "Flb/Ui/Common/Common_CharaSelect_Status.flb.gz", "UI_COMMON_CHARA_SELECT_STATUS"},  // 41
+    {nullptr, "Flb/Ui/Common/Common_CharaSelect.flb.gz", "UI_COMMON_CHARA_SELECT"},  // 42
+    {nullptr, "Flb/Ui/Common/Common_ItemInfo.flb.gz", "UI_COMMON_ITEM_INFO"},  // 43
+    {nullptr, "Flb/Ui/Common/Common_Equ.flb.gz", "UI_COMMON_EQU"},  // 44
+    {nullptr, "Flb/Ui/Common/Common_BtmPanel_S.flb.gz", "UI_COMMON_BTM_PANEL_S"},  // 45
+    {nullptr, "Flb/Ui/Common/Common_PhantomBeast.flb.gz", "UI_COMMON_PHANTOMBEAST"},  // 46
+    {nullptr, "Flb/Ui/Common/Common_PhantomBeast_Change.flb.gz", "UI_COMMON_PHANTOMBEASTCHANGE"},  // 47
+    {nullptr, "Flb/Ui/Common/Common_PartySet.flb.gz", "UI_COMMON_PARTYSET"},  // 48
+    {nullptr, "Flb/Ui/Common/Common_PartyOrder.flb.gz", "UI_COMMON_PARTYORDER"},  // 49
+    {nullptr, "Flb/Ui/Common/Common_PartyEditChara.flb.gz", "UI_COMMON_PARTYEDITCHARA"},  // 50
+    {nullptr, "Flb/Ui/Common/Common_EventAlbum.flb.gz", "UI_COMMON_EVENTALBUM"},  // 51
+    {nullptr, "Flb/Ui/Common/Common_CharaInfo_Equ.flb.gz", "UI_COMMON_CHARAINFO_EQU"},  // 52
+    {nullptr, "Flb/Ui/Common/Common_CharaInfo_Special.flb.gz", "UI_COMMON_CHARAINFO_SPECIAL"},  // 53
+    {nullptr, "Flb/Ui/Common/Common_MonsterList_S.flb.gz", "UI_COMMON_MONSTERLIST_S"},  // 54
+    {nullptr, "Flb/Ui/Common/Common_MonsterList_M.flb.gz", "UI_COMMON_MONSTERLIST_M"},  // 55
+    {nullptr, "Flb/Ui/Common/Common_MonsterList_L.flb.gz", "UI_COMMON_MONSTERLIST_L"},  // 56
+    {nullptr, "Flb/Ui/Common/Common_MonsterContents.flb.gz", "UI_COMMON_MONSTERCONTETNS"},  // 57
+    {nullptr, "Flb/Ui/Common/Common_MonsterPicture.flb.gz", "UI_COMMON_MONSTERPICTURE"},  // 58
+    {nullptr, "Flb/Ui/Common/Common_Tutorial_PartyEdit.flb.gz", "UI_COMMON_TUTORIAL_PARTYEDIT"},  // 59
     {NewDummy, "Flb/Ui/Common/Common_BtmPanel.flb.gz", "UI_COMMON_STATUS_SMALL_ALL"},  // 60
     {NewDummy, "Flb/Ui/Common/Common_BtmPanel.flb.gz", "UI_COMMON_STATUS_FIELDMENUTOP_ALL"},  // 61
     {NewDummy, "Flb/Ui/Common/Common_BtmPanel.flb.gz", "UI_COMMON_STATUS_EQU"},  // 62
     {NewDummy, "Flb/Ui/Common/Common_BtmPanel.flb.gz", "UI_COMMON_BATTLE_CHARA_WINDOW"},  // 63
-    {UiNewKORVLogo, "Flb/Ui/Title/Title_Logo_KORV.flb.gz", "UI_KORV_LOG"},  // 64
-    {UiNewTitleMenu, "Flb/Ui/Title/Title.flb.gz", "UI_TITLE"},  // 65
+    {nullptr, "Flb/Ui/Title/Title_Logo_KORV.flb.gz", "UI_KORV_LOG"},  // 64
+    {nullptr, "Flb/Ui/Title/Title.flb.gz", "UI_TITLE"},  // 65
     {NewAnimeBase, "Flb/Ui/Common/Common_anime_Cur_Bar_00.flb.gz", "UI_TITLE_CUR_BAR"},  // 66
-    {UiNewTitleRightTopCorner, "Flb/Ui/Title/Title_RightTopCorner.flb.gz", "UI_RIGHTTOPCORNER"},  // 67
-    {UiNewTitleRightBottomCorner, "Flb/Ui/Title/Title_RightBottomCorner.flb.gz", "UI_RIGHTBOTTOMCORNER"},  // 68
+    {nullptr, "Flb/Ui/Title/Title_RightTopCorner.flb.gz", "UI_RIGHTTOPCORNER"},  // 67
+    {nullptr, "Flb/Ui/Title/Title_RightBottomCorner.flb.gz", "UI_RIGHTBOTTOMCORNER"},  // 68
     {NoScreen, nullptr, nullptr},  // 69: no screen in this program
     {NoScreen, nullptr, nullptr},  // 70: no screen in this program
     {NoScreen, nullptr, nullptr},  // 71: no screen in this program
@@ -100,78 +100,78 @@ const UiScreenTableRow UiScreenTable[kUiScreenTableSize] = {
     {NoScreen, nullptr, nullptr},  // 78: no screen in this program
     {NoScreen, nullptr, nullptr},  // 79: no screen in this program
     {NoScreen, nullptr, nullptr},  // 80: no screen in this program
-    {UiNewCommonBg, "Flb/Ui/Common/Common_Bg_Wallpaper_a.flb.gz", "UI_COMMON_BG_A"},  // 81
-    {UiNewCommonBg, "Flb/Ui/Common/Common_Bg_Wallpaper_b.flb.gz", "UI_COMMON_BG_B"},  // 82
-    {UiNewCommonBg, "Flb/Ui/Common/Common_Bg_Wallpaper_c.flb.gz", "UI_COMMON_BG_C"},  // 83
-    {UiNewCommonBg, "Flb/Ui/Common/Common_Bg_Wallpaper_d.flb.gz", "UI_COMMON_BG_D"},  // 84
-    {UiNewCommonBg, "Flb/Ui/Common/Common_Bg_Wallpaper_e.flb.gz", "UI_COMMON_BG_E"},  // 85
-    {UiNewCommonBg, "Flb/Ui/Common/Common_Bg_Wallpaper_f.flb.gz", "UI_COMMON_BG_F"},  // 86
+    {nullptr, "Flb/Ui/Common/Common_Bg_Wallpaper_a.flb.gz", "UI_COMMON_BG_A"},  // 81
+    {nullptr, "Flb/Ui/Common/Common_Bg_Wallpaper_b.flb.gz", "UI_COMMON_BG_B"},  // 82
+    {nullptr, "Flb/Ui/Common/Common_Bg_Wallpaper_c.flb.gz", "UI_COMMON_BG_C"},  // 83
+    {nullptr, "Flb/Ui/Common/Common_Bg_Wallpaper_d.flb.gz", "UI_COMMON_BG_D"},  // 84
+    {nullptr, "Flb/Ui/Common/Common_Bg_Wallpaper_e.flb.gz", "UI_COMMON_BG_E"},  // 85
+    {nullptr, "Flb/Ui/Common/Common_Bg_Wallpaper_f.flb.gz", "UI_COMMON_BG_F"},  // 86
     {NewDummy, "Flb/Ui/Common/Common_BtmPanel.flb.gz", "UI_LOAD"},  // 87
     {NewDummy, "Flb/Ui/Common/Common_BtmPanel.flb.gz", "UI_FIELD_ICON"},  // 88
     {NewDummy, "Flb/Ui/Common/Common_BtmPanel.flb.gz", "UI_FIELD_WIN_MES"},  // 89
-    {UiNewCommonFieldMenuTop, "Flb/Ui/FieldMenu/FieldMenu_Top.flb.gz", "UI_FIELDMENU_TOP"},  // 90
-    {UiNewCommonFieldMenuCommand, "Flb/Ui/Common/Common_Fieldmenu_Cmd.flb.gz", "UI_FIELDMENU_COMMAND"},  // 91
-    {UiNewFieldMenuFace, "Flb/Ui/Common/Common_Fieldmenu_Chara.flb.gz", "UI_FIELDMENU_CHARA"},  // 92
-    {UiNewFieldMenuPhantomBeast, "Flb/Ui/FieldMenu/FieldMenu_PhantomBeast.flb.gz", "UI_FIELDMENU_PHANTOMBEAST"},  // 93
-    {UiNewFieldMenuItem, "Flb/Ui/FieldMenu/FieldMenu_Item.flb.gz", "UI_FIELDMENU_ITEM"},  // 94
-    {UiNewFieldMenuSpecial, "Flb/Ui/FieldMenu/FieldMenu_Special.flb.gz", "UI_FIELDMENU_SPECIAL"},  // 95
-    {UiNewFieldMenuEqu, "Flb/Ui/FieldMenu/FieldMenu_Equ.flb.gz", "UI_FIELDMENU_EQU"},  // 96
-    {UiNewFieldMenuStatus, "Flb/Ui/FieldMenu/FieldMenu_Status.flb.gz", "UI_FIELDMENU_STATUS"},  // 97
-    {UiNewFieldMenuStatusZire, "Flb/Ui/FieldMenu/FieldMenu_StatusZire.flb.gz", "UI_FIELDMENU_STATUS_ZIRE"},  // 98
-    {UiNewFieldMenuEventAlbum, "Flb/Ui/FieldMenu/FieldMenu_EventAlbum.flb.gz", "UI_FIELDMENU_EVENT_ALBUM"},  // 99
-    {UiNewFieldMenuMonsterList, "Flb/Ui/FieldMenu/FieldMenu_MonsterList.flb.gz", "UI_FIELDMENU_MONSTER_LIST"},  // 100
-    {UiNewFieldMenuMonsterContents, "Flb/Ui/FieldMenu/FieldMenu_MonsterContents.flb.gz", "UI_FIELDMENU_MONSTER_CONTENTS"},  // 101
-    {UiNewFieldMenuConfig, "Flb/Ui/FieldMenu/FieldMenu_Config.flb.gz", "UI_FIELDMENU_CONFIG"},  // 102
-    {UiNewPartyEdit, "Flb/Ui/PartyEdit/PartyEdit.flb.gz", "UI_PARTY_EDIT"},  // 103
-    {BCmdNewBattleCommandUi, "Flb/Ui/Battle/Battle_Cmd.flb.gz", "UI_BATTLE_CMD"},  // 104
-    {BCmdNewBattleCommandUi, "Flb/Ui/Common/Common_Battle_Cmd.flb.gz", "UI_BATTLE_CMD_WINDOW"},  // 105
-    {BCmdNewBattleCommandUi, "Flb/Ui/Common/Common_Battle_CmdButton.flb.gz", "UI_BATTLE_CMD_BUTTON"},  // 106
-    {BCmdNewBattleCommandUi, "Flb/Ui/Common/Common_anime_Buttlegage.flb.gz", "UI_BATTLE_CMD_TURNGAUGE"},  // 107
-    {BCmdNewBattleCommandUi, "Flb/Ui/Battle/Battle_Tap_Region.flb.gz", "UI_BATTLE_TAP_REGION"},  // 108
-    {BCmdNewBattleCommandUi, "Flb/Ui/Battle/Battle_Tap_EmptySelect_00.flb.gz", "UI_BATTLE_TAP_REGION_CHRA00"},  // 109
-    {BCmdNewBattleCommandUi, "Flb/Ui/Battle/Battle_Tap_EmptySelect_01.flb.gz", "UI_BATTLE_TAP_REGION_CHRA01"},  // 110
-    {BCmdNewBattleCommandUi, "Flb/Ui/Battle/Battle_Tap_EmptySelect_02.flb.gz", "UI_BATTLE_TAP_REGION_CHRA02"},  // 111
-    {BCmdNewBattleCommandUi, "Flb/Ui/Battle/Battle_Tap_EmptySelect_03.flb.gz", "UI_BATTLE_TAP_REGION_CHRA03"},  // 112
-    {BCmdNewBattleCommandUi, "Flb/Ui/Battle/Battle_Tap_AllSelect_00.flb.gz", "UI_BATTLE_TAP_SELECT_NORMAL"},  // 113
-    {BCmdNewBattleCommandUi, "Flb/Ui/Battle/Battle_Tap_AllSelect_01.flb.gz", "UI_BATTLE_TAP_SELECT_BACKATK"},  // 114
-    {BCmdNewBattleCommandUi, "Flb/Ui/Battle/Battle_Tap_AllSelect_02.flb.gz", "UI_BATTLE_TAP_SELECT_PINCHATK"},  // 115
-    {BCmdNewBattleCommandUi, "Flb/Ui/Battle/Battle_Tap_AllSelect_03.flb.gz", "UI_BATTLE_TAP_SELECT_SIDEATK"},  // 116
-    {BCmdNewBattleCommandUi, "Flb/Ui/Common/Common_anime_Cur_M.flb.gz", "UI_BATTLE_TARGET_CURSOR"},  // 117
-    {BCmdNewBattleCommandUi, "Flb/Ui/Battle/Battle_LeftCorner.flb.gz", "UI_BATTLE_AUTO_BACK"},  // 118
-    {BCmdNewBattleCommandUi, "Flb/Ui/Battle/Battle_RightCorner.flb.gz", "UI_BATTLE_ESCAPE_ALL"},  // 119
-    {BCmdNewBattleCommandUi, "Flb/Ui/Battle/Battle_Magic_Back.flb.gz", "UI_BATTLE_CMDPLT_BACK"},  // 120
-    {BCmdNewBattleCommandUi, "Flb/Ui/Common/Common_anime_Btn_006_On.flb.gz", "UI_BATTLE_CMD_BTNFOCUS_CMDPLT_BACK"},  // 121
-    {BCmdNewBattleCommandUi, "Flb/Ui/Common/Common_anime_Btn_022_On.flb.gz", "UI_BATTLE_CMD_BTNFOCUS_COMMAND"},  // 122
-    {BCmdNewBattleCommandUi, "Flb/Ui/Common/Common_anime_Btn_000_On.flb.gz", "UI_BATTLE_CMD_BTNFOCUS_SELMODE"},  // 123
-    {BCmdNewBattleCommandUi, "Flb/Ui/Common/Common_anime_Btn_013_On.flb.gz", "UI_BATTLE_CMD_BTNFOCUS_ESCAPE"},  // 124
-    {BCmdNewBattleCommandUi, "Flb/Ui/Common/Common_anime_Btn_013_On.flb.gz", "UI_BATTLE_CMD_BTNFOCUS_AUTO"},  // 125
-    {BCmdNewBattleCommandUi, "Flb/Ui/Common/Common_anime_Btn_013_On.flb.gz", "UI_BATTLE_CMD_BTNFOCUS_RETURN"},  // 126
-    {BCmdNewBattleCommandUi, "Flb/Ui/Battle/Battle_Win_top.flb.gz", "UI_BATTLE_ACTION_WINDOW"},  // 127
-    {BCmdNewBattleCommandUi, "Flb/Ui/Battle/Battle_Win_btm.flb.gz", "UI_BATTLE_EVENT_WINDOW"},  // 128
-    {BCmdNewBattleCommandUi, "Flb/Ui/Common/Common_Battle_win_3line.flb.gz", "UI_BATTLE_EVENT_TEXTBOX"},  // 129
+    {nullptr, "Flb/Ui/FieldMenu/FieldMenu_Top.flb.gz", "UI_FIELDMENU_TOP"},  // 90
+    {nullptr, "Flb/Ui/Common/Common_Fieldmenu_Cmd.flb.gz", "UI_FIELDMENU_COMMAND"},  // 91
+    {nullptr, "Flb/Ui/Common/Common_Fieldmenu_Chara.flb.gz", "UI_FIELDMENU_CHARA"},  // 92
+    {nullptr, "Flb/Ui/FieldMenu/FieldMenu_PhantomBeast.flb.gz", "UI_FIELDMENU_PHANTOMBEAST"},  // 93
+    {nullptr, "Flb/Ui/FieldMenu/FieldMenu_Item.flb.gz", "UI_FIELDMENU_ITEM"},  // 94
+    {nullptr, "Flb/Ui/FieldMenu/FieldMenu_Special.flb.gz", "UI_FIELDMENU_SPECIAL"},  // 95
+    {nullptr, "Flb/Ui/FieldMenu/FieldMenu_Equ.flb.gz", "UI_FIELDMENU_EQU"},  // 96
+    {nullptr, "Flb/Ui/FieldMenu/FieldMenu_Status.flb.gz", "UI_FIELDMENU_STATUS"},  // 97
+    {nullptr, "Flb/Ui/FieldMenu/FieldMenu_StatusZire.flb.gz", "UI_FIELDMENU_STATUS_ZIRE"},  // 98
+    {nullptr, "Flb/Ui/FieldMenu/FieldMenu_EventAlbum.flb.gz", "UI_FIELDMENU_EVENT_ALBUM"},  // 99
+    {nullptr, "Flb/Ui/FieldMenu/FieldMenu_MonsterList.flb.gz", "UI_FIELDMENU_MONSTER_LIST"},  // 100
+    {nullptr, "Flb/Ui/FieldMenu/FieldMenu_MonsterContents.flb.gz", "UI_FIELDMENU_MONSTER_CONTENTS"},  // 101
+    {nullptr, "Flb/Ui/FieldMenu/FieldMenu_Config.flb.gz", "UI_FIELDMENU_CONFIG"},  // 102
+    {nullptr, "Flb/Ui/PartyEdit/PartyEdit.flb.gz", "UI_PARTY_EDIT"},  // 103
+    {nullptr, "Flb/Ui/Battle/Battle_Cmd.flb.gz", "UI_BATTLE_CMD"},  // 104
+    {nullptr, "Flb/Ui/Common/Common_Battle_Cmd.flb.gz", "UI_BATTLE_CMD_WINDOW"},  // 105
+    {nullptr, "Flb/Ui/Common/Common_Battle_CmdButton.flb.gz", "UI_BATTLE_CMD_BUTTON"},  // 106
+    {nullptr, "Flb/Ui/Common/Common_anime_Buttlegage.flb.gz", "UI_BATTLE_CMD_TURNGAUGE"},  // 107
+    {nullptr, "Flb/Ui/Battle/Battle_Tap_Region.flb.gz", "UI_BATTLE_TAP_REGION"},  // 108
+    {nullptr, "Flb/Ui/Battle/Battle_Tap_EmptySelect_00.flb.gz", "UI_BATTLE_TAP_REGION_CHRA00"},  // 109
+    {nullptr, "Flb/Ui/Battle/Battle_Tap_EmptySelect_01.flb.gz", "UI_BATTLE_TAP_REGION_CHRA01"},  // 110
+    {nullptr, "Flb/Ui/Battle/Battle_Tap_EmptySelect_02.flb.gz", "UI_BATTLE_TAP_REGION_CHRA02"},  // 111
+    {nullptr, "Flb/Ui/Battle/Battle_Tap_EmptySelect_03.flb.gz", "UI_BATTLE_TAP_REGION_CHRA03"},  // 112
+    {nullptr, "Flb/Ui/Battle/Battle_Tap_AllSelect_00.flb.gz", "UI_BATTLE_TAP_SELECT_NORMAL"},  // 113
+    {nullptr, "Flb/Ui/Battle/Battle_Tap_AllSelect_01.flb.gz", "UI_BATTLE_TAP_SELECT_BACKATK"},  // 114
+    {nullptr, "Flb/Ui/Battle/Battle_Tap_AllSelect_02.flb.gz", "UI_BATTLE_TAP_SELECT_PINCHATK"},  // 115
+    {nullptr, "Flb/Ui/Battle/Battle_Tap_AllSelect_03.flb.gz", "UI_BATTLE_TAP_SELECT_SIDEATK"},  // 116
+    {nullptr, "Flb/Ui/Common/Common_anime_Cur_M.flb.gz", "UI_BATTLE_TARGET_CURSOR"},  // 117
+    {nullptr, "Flb/Ui/Battle/Battle_LeftCorner.flb.gz", "UI_BATTLE_AUTO_BACK"},  // 118
+    {nullptr, "Flb/Ui/Battle/Battle_RightCorner.flb.gz", "UI_BATTLE_ESCAPE_ALL"},  // 119
+    {nullptr, "Flb/Ui/Battle/Battle_Magic_Back.flb.gz", "UI_BATTLE_CMDPLT_BACK"},  // 120
+    {nullptr, "Flb/Ui/Common/Common_anime_Btn_006_On.flb.gz", "UI_BATTLE_CMD_BTNFOCUS_CMDPLT_BACK"},  // 121
+    {nullptr, "Flb/Ui/Common/Common_anime_Btn_022_On.flb.gz", "UI_BATTLE_CMD_BTNFOCUS_COMMAND"},  // 122
+    {nullptr, "Flb/Ui/Common/Common_anime_Btn_000_On.flb.gz", "UI_BATTLE_CMD_BTNFOCUS_SELMODE"},  // 123
+    {nullptr, "Flb/Ui/Common/Common_anime_Btn_013_On.flb.gz", "UI_BATTLE_CMD_BTNFOCUS_ESCAPE"},  // 124
+    {nullptr, "Flb/Ui/Common/Common_anime_Btn_013_On.flb.gz", "UI_BATTLE_CMD_BTNFOCUS_AUTO"},  // 125
+    {nullptr, "Flb/Ui/Common/Common_anime_Btn_013_On.flb.gz", "UI_BATTLE_CMD_BTNFOCUS_RETURN"},  // 126
+    {nullptr, "Flb/Ui/Battle/Battle_Win_top.flb.gz", "UI_BATTLE_ACTION_WINDOW"},  // 127
+    {nullptr, "Flb/Ui/Battle/Battle_Win_btm.flb.gz", "UI_BATTLE_EVENT_WINDOW"},  // 128
+    {nullptr, "Flb/Ui/Common/Common_Battle_win_3line.flb.gz", "UI_BATTLE_EVENT_TEXTBOX"},  // 129
     {NewDummy, "Flb/Ui/Common/Common_BtmPanel.flb.gz", "UI_BATTLE_COMMON"},  // 130
-    {BCmdNewBattleCommonWindowList, "Flb/Ui/Battle/Battle_Magic.flb.gz", "UI_BATTLE_MAGIC"},  // 131
+    {nullptr, "Flb/Ui/Battle/Battle_Magic.flb.gz", "UI_BATTLE_MAGIC"},  // 131
     {NewAnimeBase, "Flb/Ui/Battle/Battle_Magic.flb.gz", "UI_BATTLE_EQU"},  // 132
-    {BCmdNewBattleMotalSwordSelectUi, "Flb/Ui/Battle/Common_Battle_MortalSword_select.flb.gz", "UI_BATTLE_KILL_SWORD_SELECT"},  // 133
-    {BCmdNewBattleMotalSwordWaitUi, "Flb/Ui/Battle/Common_Battle_MortalSword_wait.flb.gz", "UI_BATTLE_KILL_SWORD_WAIT"},  // 134
+    {nullptr, "Flb/Ui/Battle/Common_Battle_MortalSword_select.flb.gz", "UI_BATTLE_KILL_SWORD_SELECT"},  // 133
+    {nullptr, "Flb/Ui/Battle/Common_Battle_MortalSword_wait.flb.gz", "UI_BATTLE_KILL_SWORD_WAIT"},  // 134
     {NewAnimeBase, "Flb/Ui/Common/Common_anime_Buttlegage.flb.gz", "UI_BATTLE_KILL_SWORD_GAUGE"},  // 135
     {NewAnimeBase, "Flb/Ui/Battle/Common_anime_BattleGauge_On.flb.gz", "UI_BATTLE_KILL_SWORD_EFECT"},  // 136
-    {BCmdNewBattleSpecialMove, "Flb/Ui/Battle/Battle_KillTehnique.flb.gz", "UI_BATTLE_KILL_TECHNIQUE"},  // 137
-    {BCmdNewBattleSlot, "Flb/Ui/Battle/Battle_Slot.flb.gz", "UI_BATTLE_SLOT"},  // 138
-    {UiNewCommonSlot, "Flb/Ui/Common/Common_Battle_Slot.flb.gz", "UI_COMMON_SLOT"},  // 139
-    {BCmdNewBattlePauseIconUi, "Flb/Ui/Battle/Battle_PauseIcon.flb.gz", "UI_BATTLE_PAUSEICON"},  // 140
-    {BCmdNewBattleCommandUi, "Flb/Ui/Battle/Battle_Pause.flb.gz", "UI_BATTLE_PAUSESCREEN"},  // 141
-    {BCmdNewBattleCommandUi, "Flb/Ui/Common/Common_anime_Btn_013_On.flb.gz", "UI_BATTLE_PAUSEEFFECT"},  // 142
-    {BCmdNewBattleTutorial, "Flb/Ui/Battle/Battle_Tutorial.flb.gz", "UI_BATTLE_TUTORIAL"},  // 143
-    {UiNewStaffrollFace, "Flb/Ui/Staffroll/Demo_Ending_Face.flb.gz", "UI_STAFFROLL_FACE"},  // 144
-    {BCmdNewBattleCommandUi, "Flb/Ui/Battle/Battle_TabWindow.flb.gz", "UI_BATTLE_TAB_WINDOW"},  // 145
-    {BCmdNewBattleCommandUi, "Flb/Ui/Common/Common_Battle_CharaMenu.flb.gz", "UI_BATTLE_TAB_CHAR_MENU"},  // 146
-    {BCmdNewBattleCommandUi, "Flb/Ui/Common/Common_Battle_ButtonMenu.flb.gz", "UI_BATTLE_TAB_BUTTOM_MENU"},  // 147
-    {BCmdNewBattleCommandUi, "Flb/Ui/Common/Common_anime_CharaBlink.flb.gz", "UI_COMMON_ANIM_CHARABLINK"},  // 148
-    {BCmdNewBattleCommandUi, "Flb/Ui/Common/Common_anime_Buttlegage_L.flb.gz", "UI_COMMON_ANIME_BUTTLEGAGE_L"},  // 149
-    {BCmdNewBattleCommandUi, "Flb/Ui/Common/Common_anime_Btn_030_On.flb.gz", "UI_BATTLE_CMD_BTNFOCUS_TAB_BUTTON"},  // 150
-    {UiNewShop, "Flb/Ui/Shop/Shop.flb.gz", "UI_SHOP"},  // 151
-    {UiNewCommonNumselect, "Flb/Ui/Common/Common_NumSelect.flb.gz", "UI_COMMON_NUMSELECT"},  // 152
+    {nullptr, "Flb/Ui/Battle/Battle_KillTehnique.flb.gz", "UI_BATTLE_KILL_TECHNIQUE"},  // 137
+    {nullptr, "Flb/Ui/Battle/Battle_Slot.flb.gz", "UI_BATTLE_SLOT"},  // 138
+    {nullptr, "Flb/Ui/Common/Common_Battle_Slot.flb.gz", "UI_COMMON_SLOT"},  // 139
+    {nullptr, "Flb/Ui/Battle/Battle_PauseIcon.flb.gz", "UI_BATTLE_PAUSEICON"},  // 140
+    {nullptr, "Flb/Ui/Battle/Battle_Pause.flb.gz", "UI_BATTLE_PAUSESCREEN"},  // 141
+    {nullptr, "Flb/Ui/Common/Common_anime_Btn_013_On.flb.gz", "UI_BATTLE_PAUSEEFFECT"},  // 142
+    {nullptr, "Flb/Ui/Battle/Battle_Tutorial.flb.gz", "UI_BATTLE_TUTORIAL"},  // 143
+    {nullptr, "Flb/Ui/Staffroll/Demo_Ending_Face.flb.gz", "UI_STAFFROLL_FACE"},  // 144
+    {nullptr, "Flb/Ui/Battle/Battle_TabWindow.flb.gz", "UI_BATTLE_TAB_WINDOW"},  // 145
+    {nullptr, "Flb/Ui/Common/Common_Battle_CharaMenu.flb.gz", "UI_BATTLE_TAB_CHAR_MENU"},  // 146
+    {nullptr, "Flb/Ui/Common/Common_Battle_ButtonMenu.flb.gz", "UI_BATTLE_TAB_BUTTOM_MENU"},  // 147
+    {nullptr, "Flb/Ui/Common/Common_anime_CharaBlink.flb.gz", "UI_COMMON_ANIM_CHARABLINK"},  // 148
+    {nullptr, "Flb/Ui/Common/Common_anime_Buttlegage_L.flb.gz", "UI_COMMON_ANIME_BUTTLEGAGE_L"},  // 149
+    {nullptr, "Flb/Ui/Common/Common_anime_Btn_030_On.flb.gz", "UI_BATTLE_CMD_BTNFOCUS_TAB_BUTTON"},  // 150
+    {nullptr, "Flb/Ui/Shop/Shop.flb.gz", "UI_SHOP"},  // 151
+    {nullptr, "Flb/Ui/Common/Common_NumSelect.flb.gz", "UI_COMMON_NUMSELECT"},  // 152
     {NewAnimeBase, "Flb/Ui/Common/Common_anime_chara_00.flb.gz", "UI_COMMON_ANIME_CHARA_00"},  // 153
     {NewAnimeBase, "Flb/Ui/Common/Common_anime_chara_01.flb.gz", "UI_COMMON_ANIME_CHARA_01"},  // 154
     {NewAnimeBase, "Flb/Ui/Common/Common_anime_chara_02.flb.gz", "UI_COMMON_ANIME_CHARA_02"},  // 155
@@ -187,15 +187,15 @@ const UiScreenTableRow UiScreenTable[kUiScreenTableSize] = {
     {NewAnimeBase, "Flb/Ui/Common/Common_anime_chara_12.flb.gz", "UI_COMMON_ANIME_CHARA_12"},  // 165
     {NewAnimeBase, "Flb/Ui/Common/Common_anime_chara_13.flb.gz", "UI_COMMON_ANIME_CHARA_13"},  // 166
     {NewAnimeBase, "Flb/Ui/Common/Common_anime_StatusUpDown.flb.gz", "UI_COMMON_ANIME_STATUSUPDOWN"},  // 167
-    {UiNewCommonCharaList, "Flb/Ui/Common/Common_CharaList.flb.gz", "UI_COMMON_CHARALIST"},  // 168
-    {UiNewCommonBuyItem, "Flb/Ui/Common/Common_Buy_Item.flb.gz", "UI_COMMON_BUYITEM"},  // 169
-    {UiNewCommonBuyDef, "Flb/Ui/Common/Common_Buy_Def.flb.gz", "UI_COMMON_BUYDEF"},  // 170
-    {UiNewCommonSellItem, "Flb/Ui/Common/Common_Sell_Item.flb.gz", "UI_COMMON_SELLITEM"},  // 171
-    {UiNewCommonSellDef, "Flb/Ui/Common/Common_Sell_Def.flb.gz", "UI_COMMON_SELLDEF"},  // 172
+    {nullptr, "Flb/Ui/Common/Common_CharaList.flb.gz", "UI_COMMON_CHARALIST"},  // 168
+    {nullptr, "Flb/Ui/Common/Common_Buy_Item.flb.gz", "UI_COMMON_BUYITEM"},  // 169
+    {nullptr, "Flb/Ui/Common/Common_Buy_Def.flb.gz", "UI_COMMON_BUYDEF"},  // 170
+    {nullptr, "Flb/Ui/Common/Common_Sell_Item.flb.gz", "UI_COMMON_SELLITEM"},  // 171
+    {nullptr, "Flb/Ui/Common/Common_Sell_Def.flb.gz", "UI_COMMON_SELLDEF"},  // 172
     {NewDummy, "Flb/Ui/Common/Common_Colosseum.flb.gz", "UI_COMMON_COLOSSEUM"},  // 173
-    {UiNewInput, "Flb/Ui/Input/Input.flb.gz", "UI_INPUT_NAME"},  // 174
-    {UiNewInput, "Flb/Ui/Input/Input.flb.gz", "UI_INPUT_ITEM"},  // 175
-    {UiNewFieldMenuSelectChallenger, "Flb/Ui/Colosseum/Colosseum_Challenger.flb.gz", "UI_COLOSSEUM_BATTLE"},  // 176
+    {nullptr, "Flb/Ui/Input/Input.flb.gz", "UI_INPUT_NAME"},  // 174
+    {nullptr, "Flb/Ui/Input/Input.flb.gz", "UI_INPUT_ITEM"},  // 175
+    {nullptr, "Flb/Ui/Colosseum/Colosseum_Challenger.flb.gz", "UI_COLOSSEUM_BATTLE"},  // 176
     {NewAnimeBase, "Flb/Ui/Common/Common_anime_Btn_000_On.flb.gz", "UI_COMMON_ANIME_BTN_000_ON"},  // 177
     {NewAnimeBase, "Flb/Ui/Common/Common_anime_Btn_001_On.flb.gz", "UI_COMMON_ANIME_BTN_001_ON"},  // 178
     {NewAnimeBase, "Flb/Ui/Common/Common_anime_Btn_002_On.flb.gz", "UI_COMMON_ANIME_BTN_002_ON"},  // 179
@@ -234,13 +234,13 @@ const UiScreenTableRow UiScreenTable[kUiScreenTableSize] = {
     {NewAnimeBase, "Flb/Ui/Common/Common_anime_Btn_UpDown_Up_On.flb.gz", "UI_COMMON_ANIME_BTN_UPDOWN_UP_ON"},  // 212
     {NewAnimeBase, "Flb/Ui/Common/Common_anime_Buttlegage.flb.gz", "UI_COMMON_ANIME_BUTTLEGAGE"},  // 213
     {NewAnimeBase, "Flb/Ui/Common/Common_anime_Cur_Page_00.flb.gz", "UI_COMMON_ANIME_CUR_PAGE_00"},  // 214
-    {UiNewCommonCurYubi, "Flb/Ui/Common/Common_anime_Cur_M.flb.gz", "UI_COMMON_ANIME_CUR_M"},  // 215
-    {UiNewCommonCurYubi, "Flb/Ui/Common/Common_anime_Cur_S.flb.gz", "UI_COMMON_ANIME_CUR_S"},  // 216
+    {nullptr, "Flb/Ui/Common/Common_anime_Cur_M.flb.gz", "UI_COMMON_ANIME_CUR_M"},  // 215
+    {nullptr, "Flb/Ui/Common/Common_anime_Cur_S.flb.gz", "UI_COMMON_ANIME_CUR_S"},  // 216
     {NewAnimeBase, "Flb/Ui/Common/Common_anime_Killtehnique.flb.gz", "UI_COMMON_ANIME_KILLTEHNIQUE"},  // 217
     {NewAnimeBase, "Flb/Ui/Common/Common_anime_Slot_Center.flb.gz", "UI_COMMON_ANIME_SLOT_CENTER"},  // 218
     {NewAnimeBase, "Flb/Ui/Common/Common_anime_Slot_Left.flb.gz", "UI_COMMON_ANIME_SLOT_LEFT"},  // 219
     {NewAnimeBase, "Flb/Ui/Common/Common_anime_Slot_Right.flb.gz", "UI_COMMON_ANIME_SLOT_RIGHT"},  // 220
-    {UiNewStaffrollFont, "Flb/Ui/Staffroll/Staffroll_Ending.flb.gz", "UI_STAFFROLL_FONT"},  // 221
+    {nullptr, "Flb/Ui/Staffroll/Staffroll_Ending.flb.gz", "UI_STAFFROLL_FONT"},  // 221
     {NewAnimeBase, "Flb/Ui/Common/Common_anime_Btn_008_Re.flb.gz", "UI_COMMON_ANIME_BTN_008_RE"},  // 222
     {NewAnimeBase, "Flb/Ui/Common/Common_anime_Btn_Colosseum_00_On.flb.gz", "UI_COMMON_ANIME_BTN_COLOSSEUM_00_ON"},  // 223
     {NewAnimeBase, "Flb/Ui/Common/Common_anime_Connect.flb.gz", "UI_COMMON_ANIME_CONNECT"},  // 224
@@ -256,38 +256,38 @@ const UiScreenTableRow UiScreenTable[kUiScreenTableSize] = {
     {NewAnimeBase, "Flb/Effect/EF_002_obj.flb", "UI_EFFECT_TEST_THUNDER"},  // 234
     {NewDummy, "Flb/Ui/Common/Common_Battle_CmdButton.flb.gz", "UI_BATTLE_CMD_BUTTON_TEST"},  // 235
     {NewDummy, "Flb/Ui/Battle/Battle_LeftCorner.flb.gz", "UI_SIDE_LEFT_TEST"},  // 236
-    {UiNewCommonNaviMapPoint, "Flb/Ui/Common/Common_NavimapPoint.flb.gz", "UI_COMMON_FIELD_NAVIMAPPOINT"},  // 237
-    {UiNewCommonNaviMapPoint, "Flb/Ui/Common/Common_NavimapPlace.flb.gz", "UI_COMMON_FIELD_NAVIMAPPLACE"},  // 238
-    {UiNewCommonNaviMapPoint, "Flb/Ui/Common/Common_NavimapAirship.flb.gz", "UI_COMMON_FIELD_NAVIMAPAIRSHIP"},  // 239
-    {UiNewFieldRd, "Flb/Ui/Field/Field_Rd.flb.gz", "UI_COMMON_FIELD_RD"},  // 240
-    {UiNewCommonQuestion, "Flb/Ui/Common/Common_anime_Question.flb.gz", "UI_COMMON_ANIME_QUESTION"},  // 241
-    {UiNewFieldCompass, "Flb/Ui/Field/Field_Compass.flb.gz", "UI_COMMON_FIELD_COMPASS"},  // 242
+    {nullptr, "Flb/Ui/Common/Common_NavimapPoint.flb.gz", "UI_COMMON_FIELD_NAVIMAPPOINT"},  // 237
+    {nullptr, "Flb/Ui/Common/Common_NavimapPlace.flb.gz", "UI_COMMON_FIELD_NAVIMAPPLACE"},  // 238
+    {nullptr, "Flb/Ui/Common/Common_NavimapAirship.flb.gz", "UI_COMMON_FIELD_NAVIMAPAIRSHIP"},  // 239
+    {nullptr, "Flb/Ui/Field/Field_Rd.flb.gz", "UI_COMMON_FIELD_RD"},  // 240
+    {nullptr, "Flb/Ui/Common/Common_anime_Question.flb.gz", "UI_COMMON_ANIME_QUESTION"},  // 241
+    {nullptr, "Flb/Ui/Field/Field_Compass.flb.gz", "UI_COMMON_FIELD_COMPASS"},  // 242
     {NewDummy, "Flb/Ui/Field/Field_GroundArrow.flb.gz", "UI_COMMON_FIELD_GROUNDARROW"},  // 243
-    {UiNewCommonFieldWin_1Line_2Select, "Flb/Ui/Common/Common_Field_win_1line_2select.flb.gz", "UI_COMMON_FIELD_WIN_1LINE_2SELECT"},  // 244
-    {UiNewCommonFieldWin_1Line_2Select_direct, "Flb/Ui/Common/Common_Field_win_1line_2select_direct.flb.gz", "UI_COMMON_FIELD_WIN_1LINE_2SELECT_DIRECT"},  // 245
-    {UiNewCommonFieldWin_1Line_2Select_face, "Flb/Ui/Common/Common_Field_win_1line_2select_face.flb.gz", "UI_COMMON_FIELD_WIN_1LINE_2SELECT_FACE"},  // 246
-    {UiNewCommonFieldWin_1Line_3Select, "Flb/Ui/Common/Common_Field_win_1line_3select.flb.gz", "UI_COMMON_FIELD_WIN_1LINE_3SELECT"},  // 247
-    {UiNewCommonFieldWin_2Line_2Select, "Flb/Ui/Common/Common_Field_win_2line_2select.flb.gz", "UI_COMMON_FIELD_WIN_2LINE_2SELECT"},  // 248
-    {UiNewCommonFieldWin_2Line_2Select_direct, "Flb/Ui/Common/Common_Field_win_2line_2select_direct.flb.gz", "UI_COMMON_FIELD_WIN_2LINE_2SELECT_DIRECT"},  // 249
-    {UiNewCommonFieldWin_2Select, "Flb/Ui/Common/Common_Field_win_2select.flb.gz", "UI_COMMON_FIELD_WIN_2SELECT"},  // 250
-    {UiNewCommonFieldWin_3Line, "Flb/Ui/Common/Common_Field_win_3line.flb.gz", "UI_COMMON_FIELD_WIN_3LINE"},  // 251
-    {UiNewCommonFieldWin_3Line_face, "Flb/Ui/Common/Common_Field_win_3line_face.flb.gz", "UI_COMMON_FIELD_WIN_3LINE_FACE"},  // 252
-    {UiNewCommonFieldWin_3Select, "Flb/Ui/Common/Common_Field_win_3select.flb.gz", "UI_COMMON_FIELD_WIN_3SELECT"},  // 253
-    {UiNewCommonFieldWin_4Line, "Flb/Ui/Common/Common_Field_win_4line.flb.gz", "UI_COMMON_FIELD_WIN_4LINE"},  // 254
-    {UiNewCommonFieldWin_4Line_direct, "Flb/Ui/Common/Common_Field_win_4line_direct.flb.gz", "UI_COMMON_FIELD_WIN_4LINE_DIRECT"},  // 255
-    {UiNewCommonFieldWin_4Line_face, "Flb/Ui/Common/Common_Field_win_4line_face.flb.gz", "UI_COMMON_FIELD_WIN_4LINE_FACE"},  // 256
-    {UiNewCommonFieldWin_4Select, "Flb/Ui/Common/Common_Field_win_4select.flb.gz", "UI_COMMON_FIELD_WIN_4SELECT"},  // 257
-    {UiNewCommonFieldWin_6Select, "Flb/Ui/Common/Common_Field_win_6select.flb.gz", "UI_COMMON_FIELD_WIN_6SELECT"},  // 258
-    {UiNewCommonFieldWin_ClearData, "Flb/Ui/Common/Common_Field_win_cleardata.flb.gz", "UI_COMMON_FIELD_WIN_CLEARDATA"},  // 259
-    {UiNewCommonSaveDataDamage, "Flb/Ui/Common/Common_Field_win_3line.flb.gz", "UI_COMMON_SAVEDATA_DAMAGE"},  // 260
-    {UiNewFieldWinName, "Flb/Ui/Field/Field_Win_name.flb.gz", "UI_FIELD_WIN_NAME"},  // 261
+    {nullptr, "Flb/Ui/Common/Common_Field_win_1line_2select.flb.gz", "UI_COMMON_FIELD_WIN_1LINE_2SELECT"},  // 244
+    {nullptr, "Flb/Ui/Common/Common_Field_win_1line_2select_direct.flb.gz", "UI_COMMON_FIELD_WIN_1LINE_2SELECT_DIRECT"},  // 245
+    {nullptr, "Flb/Ui/Common/Common_Field_win_1line_2select_face.flb.gz", "UI_COMMON_FIELD_WIN_1LINE_2SELECT_FACE"},  // 246
+    {nullptr, "Flb/Ui/Common/Common_Field_win_1line_3select.flb.gz", "UI_COMMON_FIELD_WIN_1LINE_3SELECT"},  // 247
+    {nullptr, "Flb/Ui/Common/Common_Field_win_2line_2select.flb.gz", "UI_COMMON_FIELD_WIN_2LINE_2SELECT"},  // 248
+    {nullptr, "Flb/Ui/Common/Common_Field_win_2line_2select_direct.flb.gz", "UI_COMMON_FIELD_WIN_2LINE_2SELECT_DIRECT"},  // 249
+    {nullptr, "Flb/Ui/Common/Common_Field_win_2select.flb.gz", "UI_COMMON_FIELD_WIN_2SELECT"},  // 250
+    {nullptr, "Flb/Ui/Common/Common_Field_win_3line.flb.gz", "UI_COMMON_FIELD_WIN_3LINE"},  // 251
+    {nullptr, "Flb/Ui/Common/Common_Field_win_3line_face.flb.gz", "UI_COMMON_FIELD_WIN_3LINE_FACE"},  // 252
+    {nullptr, "Flb/Ui/Common/Common_Field_win_3select.flb.gz", "UI_COMMON_FIELD_WIN_3SELECT"},  // 253
+    {nullptr, "Flb/Ui/Common/Common_Field_win_4line.flb.gz", "UI_COMMON_FIELD_WIN_4LINE"},  // 254
+    {nullptr, "Flb/Ui/Common/Common_Field_win_4line_direct.flb.gz", "UI_COMMON_FIELD_WIN_4LINE_DIRECT"},  // 255
+    {nullptr, "Flb/Ui/Common/Common_Field_win_4line_face.flb.gz", "UI_COMMON_FIELD_WIN_4LINE_FACE"},  // 256
+    {nullptr, "Flb/Ui/Common/Common_Field_win_4select.flb.gz", "UI_COMMON_FIELD_WIN_4SELECT"},  // 257
+    {nullptr, "Flb/Ui/Common/Common_Field_win_6select.flb.gz", "UI_COMMON_FIELD_WIN_6SELECT"},  // 258
+    {nullptr, "Flb/Ui/Common/Common_Field_win_cleardata.flb.gz", "UI_COMMON_FIELD_WIN_CLEARDATA"},  // 259
+    {nullptr, "Flb/Ui/Common/Common_Field_win_3line.flb.gz", "UI_COMMON_SAVEDATA_DAMAGE"},  // 260
+    {nullptr, "Flb/Ui/Field/Field_Win_name.flb.gz", "UI_FIELD_WIN_NAME"},  // 261
     {UiNewFlickControl, "Flb/Ui/Common/Common_CharaInfo_Status.flb.gz", "UI_COMMON_CHARA_INFO_STATUS"},  // 262
     {UiNewFlickControl, "Flb/Ui/Common/Common_CharaInfo_PhantomBeast.flb.gz", "UI_COMMON_CHARA_INFO_PHANTOMBEAST"},  // 263
     {UiNewFlickControl, "Flb/Ui/Common/Common_MonsterName.flb.gz", "UI_COMMON_CHARA_INFO_MONSTERLIBRARY"},  // 264
-    {UiNewLoadSaveCloud, "Flb/Ui/Load/LoadSave_Cloud.flb.gz", "UI_SAVE_LOAD_CLOUD"},  // 265
+    {nullptr, "Flb/Ui/Load/LoadSave_Cloud.flb.gz", "UI_SAVE_LOAD_CLOUD"},  // 265
     {NewIPhone5Info, "Flb/Ui/iPhone5/iPhone5_info.flb.gz", "UI_IPHONE5_INFO"},  // 266
     {NewAnimeBase, "Flb/Ui/AndroidInfo/Android_info.flb.gz", "UI_ANDROID_INFO"},  // 267
-    {UiNewDebugEditorBg, "Flb/Ui/Debug/Debug_Editor_BG.flb.gz", "UI_DEBUG_EDITOR_BG"},  // 268
+    {nullptr, "Flb/Ui/Debug/Debug_Editor_BG.flb.gz", "UI_DEBUG_EDITOR_BG"},  // 268
     {NewAnimeBase, "Flb/Event/Demo_SkyIsland.flb.gz", "EVENT_FLASH_SKYISLANDDEMO"},  // 269
     {NewAnimeBase, "Flb/Event/Demo_Destruction.flb.gz", "EVENT_FLASH_WORLDDESTRUCTIONDEMO"},  // 270
     {NewAnimeBase, "Flb/Ui/Common/Common_anime_Btn_002_On.flb.gz", "EVENT0002_FLASH_SMARTPHONE"},  // 271
@@ -313,3 +313,14 @@ const UiScreenTableRow UiScreenTable[kUiScreenTableSize] = {
     {NewAnimeBase, "Flb/Ui/Ending/Demo_Ending_AndYou.flb.gz", "EVENT_FLASH_STAFFROLL_ANDYOU"},  // 291
     {NewAnimeBase, "Flb/Ui/Ending/Demo_Ending_TheEnd.flb.gz", "EVENT_FLASH_STAFFROLL_THE_END"},  // 292
 };
+
+bool UiRegisterScreenFactory(int row, UiScreenFactory factory) {
+    if (row < 0 || row >= kUiScreenTableSize) return false;
+    g_registered[row] = factory;
+    return true;
+}
+
+UiScreenFactory UiScreenFactoryOf(int row) {
+    if (row < 0 || row >= kUiScreenTableSize) return nullptr;
+    return g_registered[row] != nullptr ? g_registered[row] : UiScreenTable[row].factory;
+}

@@ -1,11 +1,9 @@
 // The flat functions through which the host, game code, menus and screens reach the UI
-// manager, and the finger-cursor services on the host's virtual pad.
+// manager.
 #include <cstring>
 
 #include "store/virtual_pad.h"
 #include "render/picture.h"
-#include "screens/virtual_pad_screen.h"
-#include "ui/finger_cursor.h"
 #include "ui/flb_gl_drawer.h"
 #include "ui/screen_table.h"
 #include "ui/tap_group.h"
@@ -73,7 +71,8 @@ int UiCreateScreen(int id, int parent, const char* anchor, uint32_t priority) {
     if (g_uiMgr == nullptr) return 0;
     if (id < 0 || id >= kUiScreenTableSize) return kUiBadScreenId;
     const UiScreenTableRow& row = UiScreenTable[id];
-    cUiFlbBase* screen = row.factory();
+    const UiScreenFactory factory = UiScreenFactoryOf(id);
+    cUiFlbBase* screen = factory != nullptr ? factory() : nullptr;
     if (screen == nullptr) return kUiFactoryFailed;
     std::strncpy(screen->idString, row.id, sizeof screen->idString - 1);
     screen->idString[sizeof screen->idString - 1] = '\0';
@@ -240,39 +239,6 @@ void UiSetColourSource(int source) {
 
 void UiLayoutCacheRelease(uint32_t id) {
     if (g_uiMgr != nullptr) g_uiMgr->ReleaseLayout(id);
-}
-
-// ---------------------------------------------------------------------------- finger cursor
-
-void UiFingerCursorStop() {
-    AppVirtualPadStateRecord& pad = AppVirtualPadState;
-    if (pad.screen == nullptr) return;
-    pad.dragX = 0;
-    pad.dragY = 0;
-    if (pad.screen->GetMode() == 1) pad.screen->SetMode(0);
-}
-
-int UiFingerCursorDestroy() {
-    AppVirtualPadStateRecord& pad = AppVirtualPadState;
-    int result = 0;
-    if (pad.screen != nullptr) {
-        result = UiDestroyScreen(pad.handle);
-        pad.screen = nullptr;
-        pad.handle = -1;
-        pad.hideCountdown = 0;
-    }
-    pad.hideCountdown = 0;
-    pad.dragX = 0;
-    pad.dragY = 0;
-    pad.downX = 0;
-    pad.downY = 0;
-    return result;
-}
-
-void UiFingerCursorTick() {
-    AppVirtualPadStateRecord& pad = AppVirtualPadState;
-    if (pad.visible == 0 || pad.screen == nullptr || pad.active == 0 || pad.hideCountdown <= 0) return;
-    if (--pad.hideCountdown == 0) UiFingerCursorStop();
 }
 
 }  // extern "C"

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "battle_ui/battle_cmd.h"
 #include "render/picture.h"
 #include "render/texture_slots.h"
 #include "ui/hash_container.h"
@@ -24,6 +23,7 @@ namespace {
 int32_t g_orderHandles[kUiMaxScreens];
 // Scratch of the liveness check of screens without a handle.
 cJetNode* g_liveScratch[2 * kUiMaxScreens + 1];
+std::vector<int32_t> g_pauseExclusions;
 
 cUiFlbBase* AsScreen(cJetNode* node) { return static_cast<cUiFlbBase*>(node); }
 
@@ -36,6 +36,8 @@ cUiFlbBase* MakeRoot() {
 }
 
 }  // namespace
+
+std::vector<int32_t>* UiPauseExclusionList() { return &g_pauseExclusions; }
 
 int UiScreenPriorityGreater(const cJetNode* a, const cJetNode* b) { return a->priority > b->priority ? 1 : 0; }
 

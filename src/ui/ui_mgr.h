@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "render/texture_cache.h"
+#include "render/xp_graphics.h"
 #include "ui/ui_flb_base.h"
-#include "ui/xp_graphics.h"
 
 class cBaseTexture;
 class cUiFlbTapBase;
@@ -367,6 +367,20 @@ int UiResetTaps(int groupKey, uint32_t flags);
 // One use of the layout file less (a screen went); never below 0.
 void UiLayoutCacheRelease(uint32_t id);
 }
+
+// The handles of the screens that UiPauseScreens leaves running (the battle command
+// interface keeps them with BCmdAddPauseExclusion and BCmdRemovePauseExclusion).
+std::vector<int32_t>* UiPauseExclusionList();
+
+// What dropping the window layouts closes of the screens above the layout framework (the
+// field window screens, the finger cursor); its answer is UiDropWindowLayouts' own. The
+// screens fill it at start; unset, nothing more is closed and the answer is 0.
+using UiWindowScreensCloser = int (*)();
+void UiSetWindowScreensCloser(UiWindowScreensCloser closer);
+// The window-colour setting of the menus' game-data view (colour source 0), or 0 without
+// a view. The menus fill it at start; unset, the setting is 0.
+using UiMenuWindowColour = int (*)();
+void UiSetMenuWindowColour(UiMenuWindowColour colour);
 
 // The manager, or null.
 cUiMgr* UiGetMgr();

@@ -12,7 +12,7 @@
 #include "common/pending_call.h"
 #include "game/battle/main_loop.h"
 #include "machine/cpu_ops.h"
-#include "native/battle_effect_state.h"
+#include "render/battle_effect_state.h"
 
 namespace follow_ups_test {
 

@@ -13,7 +13,7 @@
 #include "common/pending_call.h"
 #include "game/battle/main_loop.h"
 #include "machine/cpu_ops.h"
-#include "native/battle_effect_state.h"
+#include "render/battle_effect_state.h"
 #include "support/rom_image.h"
 
 namespace turn_runner_test {

@@ -11,8 +11,8 @@
 
 #include "battle_effects/effect_routine_harness.h"
 #include "machine/dma.h"
-#include "native/battle_effect_state.h"
 #include "render/battle_drawers.h"
+#include "render/battle_effect_state.h"
 #include "render/monster_image.h"
 
 namespace effect_routine_table_test {

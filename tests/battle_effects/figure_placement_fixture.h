@@ -8,7 +8,7 @@
 
 #include "battle_effects/effect_slots_fixture.h"
 #include "machine/memory_map.h"
-#include "native/battle_effect_state.h"
+#include "render/battle_effect_state.h"
 
 namespace figure_placement_fixture {
 

@@ -11,7 +11,7 @@
 #include "game/battle_display/battle_graphics_commands.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
-#include "native/battle_effect_state.h"
+#include "render/battle_effect_state.h"
 #include "render/battle_state.h"
 #include "render/monster_effects.h"
 #include "render/texture_slots.h"

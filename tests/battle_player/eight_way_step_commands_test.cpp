@@ -7,7 +7,7 @@
 
 #include "battle_player/motion_fixture.h"
 #include "game/battle_display/battle_animation_player.h"
-#include "native/battle_effect_state.h"
+#include "render/battle_effect_state.h"
 #include "wram/battle.h"
 #include "wram/native.h"
 #include "wram/render.h"

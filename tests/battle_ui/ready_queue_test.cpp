@@ -9,7 +9,7 @@
 #include "common/pending_call.h"
 #include "game/battle_display/battle_frame_loop.h"
 #include "native/battle_native.h"
-#include "ui/xp_graphics.h"
+#include "render/xp_graphics.h"
 
 namespace ready_queue_test {
 

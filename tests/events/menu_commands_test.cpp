@@ -7,8 +7,8 @@
 #include "machine/vblank.h"
 #include "menus/menu_game_data.h"
 #include "menus/rename_menu.h"
-#include "menus/menu_config.h"
 #include "platform/clock.h"
+#include "ui/mes_override.h"
 
 namespace menu_commands_test {
 

@@ -16,7 +16,7 @@
 #include "handheld_keypad.h"
 #include "menu_text_font.h"
 #include "menus/menu_entry.h"
-#include "menus/rom_views.h"
+#include "screens/rom_views.h"
 #include "support/main_menu_answer.h"
 #include "support/rom_image.h"
 

@@ -12,10 +12,10 @@
 #include "store/save_packing.h"
 #include "machine/memory_map.h"
 #include "menus/item_menu_hh.h"
-#include "menus/rom_views.h"
 #include "menus/sprite_objects.h"
 #include "handheld_keypad.h"
 #include "menu_text_font.h"
+#include "screens/rom_views.h"
 #include "support/rom_image.h"
 
 namespace item_menu_hh_fixture {

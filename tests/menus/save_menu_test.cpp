@@ -30,13 +30,13 @@
 #include "render/texture_cache.h"
 #include "screens/field_win_screens.h"
 #include "screens/screen_factories.h"
-#include "screens/ui_icons.h"
 #include "support/test_paths.h"
 #include "screens/title_screens.h"
 #include "sound/sound_bridge.h"
 #include "support/memory_snapshot.h"
 #include "ui/flb_shape.h"
 #include "ui/tap_group.h"
+#include "ui/ui_icons.h"
 #include "ui/ui_mgr.h"
 
 namespace save_menu_test {

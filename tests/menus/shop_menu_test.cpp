@@ -10,7 +10,6 @@
 
 #include "store/buttons.h"
 #include "machine/memory_map.h"
-#include "menus/menu_config.h"
 #include "menus/menu_entry.h"
 #include "menus/menu_runners.h"
 #include "menus/shop_menu.h"
@@ -18,6 +17,7 @@
 #include "render/fade_controls.h"
 #include "support/shop_screens.h"
 #include "menu_frame_driver.h"
+#include "ui/mes_override.h"
 
 namespace shop_menu_test {
 namespace {

@@ -13,9 +13,9 @@
 
 #include "machine/memory_map.h"
 #include "menus/menu_game_data.h"
-#include "menus/rom_views.h"
 #include "menus/special_menu_hh.h"
 #include "menus/sprite_objects.h"
+#include "screens/rom_views.h"
 #include "sound/sound_bridge.h"
 #include "handheld_keypad.h"
 #include "menu_text_font.h"

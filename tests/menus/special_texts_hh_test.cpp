@@ -12,9 +12,9 @@
 #include "menu_fixture.h"
 #include "menu_text_font.h"
 #include "menus/handheld_menu.h"
-#include "menus/rom_views.h"
 #include "menus/special_menu_texts.h"
 #include "menus/status_menu.h"
+#include "screens/rom_views.h"
 #include "support/rom_image.h"
 
 namespace special_texts_hh_test {

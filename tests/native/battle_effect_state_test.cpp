@@ -10,7 +10,7 @@
 #include "store/pacing.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
-#include "native/battle_effect_state.h"
+#include "render/battle_effect_state.h"
 #include "render/programmed_effects.h"
 #include "render/quads.h"
 #include "render/sketch.h"

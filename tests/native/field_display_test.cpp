@@ -14,6 +14,7 @@
 #include "machine/wram.h"
 #include "native/field_display.h"
 #include "native/field_mode.h"
+#include "render/palette_effects.h"
 #include "support/memory_snapshot.h"
 #include "wram/events.h"
 #include "wram/field.h"

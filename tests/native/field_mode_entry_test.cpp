@@ -21,6 +21,7 @@
 #include "native/field_mode.h"
 #include "native/priority_strips.h"
 #include "render/bg_layers.h"
+#include "render/palette_effects.h"
 #include "support/memory_snapshot.h"
 #include "wram/field.h"
 #include "wram/native.h"

@@ -13,6 +13,7 @@
 #include "native/field_display.h"
 #include "native/field_mode.h"
 #include "render/bg_layers.h"
+#include "render/palette_effects.h"
 #include "render/texture_slots.h"
 #include "support/test_paths.h"
 

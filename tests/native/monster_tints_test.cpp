@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "machine/memory_map.h"
-#include "native/battle_effect_state.h"
 #include "native/monster_tints.h"
+#include "render/battle_effect_state.h"
 #include "render/quads.h"
 #include "render/texture_slots.h"
 #include "support/memory_snapshot.h"

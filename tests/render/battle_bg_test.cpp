@@ -19,8 +19,8 @@
 #include "render/field_sprites.h"
 #include "render/programmed_effects.h"
 #include "render/texture_slots.h"
+#include "render/xp_graphics.h"
 #include "render_test_support.h"
-#include "ui/xp_graphics.h"
 #include "support/test_paths.h"
 #include "wram/render.h"
 

@@ -12,7 +12,7 @@
 
 #include "common/pending_call.h"
 #include "machine/memory_map.h"
-#include "native/battle_effect_state.h"
+#include "render/battle_effect_state.h"
 #include "render/field_sprites.h"
 #include "render/texture_slots.h"
 #include "render_test_support.h"

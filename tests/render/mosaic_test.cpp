@@ -12,6 +12,7 @@
 #include "render/texture_slots.h"
 #include "../ui/flb_test_support.h"
 #include "../ui/ui_mgr_support.h"
+#include "screens/destruction_screen.h"
 #include "ui/flb_gl_drawer.h"
 #include "ui/ui_mgr.h"
 

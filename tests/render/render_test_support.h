@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "machine/memory_map.h"
-#include "native/battle_effect_state.h"
+#include "render/battle_effect_state.h"
 #include "render/texture_slots.h"
 #include "support/test_paths.h"
 

@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "screens/ui_icons.h"
+#include "ui/ui_icons.h"
 
 namespace picture_paths_test {
 

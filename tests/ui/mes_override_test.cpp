@@ -6,7 +6,6 @@
 
 #include "store/param_record.h"
 #include "store/settings.h"
-#include "menus/menu_config.h"
 #include "mes_test_support.h"
 #include "ui/mes_override.h"
 

@@ -12,8 +12,8 @@
 #include "../support/field_win_screens.h"
 #include "../support/navigation_screens.h"
 #include "mes_test_support.h"
-#include "screens/ui_icons.h"
 #include "ui/mes_line_buffer.h"
+#include "ui/ui_icons.h"
 
 namespace mes_window_test {
 

@@ -14,8 +14,8 @@
 #include "game/battle/place_bits.h"
 #include "game/battle/targeting.h"
 #include "machine/cpu_ops.h"
-#include "native/battle_effect_state.h"
 #include "native/battle_native.h"
+#include "render/battle_effect_state.h"
 #include "render/battle_state.h"
 #include "wram/battle.h"
 

@@ -15,7 +15,7 @@
 #include "game/battle_display/battle_frame_loop.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
-#include "native/battle_effect_state.h"
+#include "render/battle_effect_state.h"
 #include "wram/native.h"
 
 using emu::kA;

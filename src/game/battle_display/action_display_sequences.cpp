@@ -11,7 +11,7 @@
 #include "machine/bank.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
-#include "native/battle_effect_state.h"
+#include "render/battle_effect_state.h"
 #include "wram/battle.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
-#include "native/battle_effect_state.h"
+#include "render/battle_effect_state.h"
 #include "wram/battle.h"
 #include "wram/native.h"
 #include "wram/render.h"

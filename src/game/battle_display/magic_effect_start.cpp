@@ -11,11 +11,11 @@
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
-#include "native/battle_effect_state.h"
 #include "render/battle_bg.h"
-#include "render/effect_sound.h"
+#include "render/battle_effect_state.h"
 #include "render/flb_effects.h"
 #include "render/programmed_effects.h"
+#include "sound/effect_sound.h"
 #include "wram/battle.h"
 
 namespace {

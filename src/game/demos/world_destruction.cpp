@@ -16,6 +16,7 @@
 #include "machine/wram.h"
 #include "render/fade_controls.h"
 #include "render/mosaic.h"
+#include "screens/destruction_screen.h"
 #include "wram/demos.h"
 
 using namespace wram::demo;

@@ -1,5 +1,5 @@
 // The battle effect state and the small hooks that set, query and reset it.
-#include "native/battle_effect_state.h"
+#include "render/battle_effect_state.h"
 
 #include "store/pacing.h"
 #include "machine/cpu_state.h"

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "render/effect_sound.h"
+#include "sound/effect_sound.h"
 
 namespace effect_sound_test {
 

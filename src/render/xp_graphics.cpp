@@ -1,4 +1,4 @@
-#include "ui/xp_graphics.h"
+#include "render/xp_graphics.h"
 
 #include <GL/glew.h>
 

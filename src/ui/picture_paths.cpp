@@ -5,7 +5,7 @@
 #include <iterator>
 #include <string>
 
-#include "screens/ui_icons.h"
+#include "ui/ui_icons.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Effect sound substitution. An armed row turns the first request of its sequence into
 // the replacement sound and drops the requests that follow; seeing the whole sequence
 // disarms it. Ids that are not the next expected one pass unchanged.
-#include "render/effect_sound.h"
+#include "sound/effect_sound.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// The finger cursor: the layout framework's services on the host's virtual-pad state
+// The finger cursor: the pad screen's services on the host's virtual-pad state
 // (AppVirtualPadState).
 #pragma once
 

@@ -1,0 +1,14 @@
+// What the game program's start does before anything runs, done once in every test
+// program before its tests run: the upper layers fill the machine core's hooks, the
+// screen table and the hooks of the layout framework.
+#include "app/app.h"
+
+namespace program_start {
+
+namespace {
+
+const bool g_registered = (AppRegisterLayers(), true);
+
+}  // namespace
+
+}  // namespace program_start
