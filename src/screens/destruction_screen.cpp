@@ -1,7 +1,7 @@
 // The world-destruction demo's flb screen.
 #include "screens/destruction_screen.h"
 
-#include "machine/ui_bridges.h"
+#include "bridges/ui_bridges.h"
 #include "ui/ui_mgr.h"
 
 namespace {

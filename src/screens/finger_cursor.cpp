@@ -1,7 +1,7 @@
 // The finger cursor on the host's virtual-pad state.
 #include "screens/finger_cursor.h"
 
-#include "host/virtual_pad.h"
+#include "store/virtual_pad.h"
 #include "screens/virtual_pad_screen.h"
 #include "ui/ui_mgr.h"
 
