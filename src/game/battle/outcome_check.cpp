@@ -10,6 +10,7 @@
 #include "game/battle/battle_kernel.h"
 #include "game/battle/battle_regs.h"
 #include "game/battle/battle_setup.h"
+#include "game/battle/bestiary_counters.h"
 #include "game/battle/combatant_state.h"
 #include "game/battle/main_loop.h"
 #include "game/battle/wram.h"
@@ -17,7 +18,6 @@
 #include "game/field/wram.h"
 #include "host/wram.h"
 #include "machine/cpu_ops.h"
-#include "menus/bestiary_counters.h"
 #include "sound/wram.h"
 
 namespace {
