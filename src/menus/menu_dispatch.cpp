@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/field/field_game.h"
 #include "host/achievements.h"
 #include "host/buttons.h"
 #include "host/frame.h"
@@ -20,9 +21,7 @@
 #include "sound/wram.h"
 
 extern "C" {
-int MenuUseTouchUi = 1;
 uint8_t MenuTouchUiByMenu[11] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-uint8_t LoadFromTitleFlag = 0;
 }
 
 namespace {

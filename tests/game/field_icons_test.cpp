@@ -8,6 +8,7 @@
 
 #include "../support/navigation_screens.h"
 #include "field_frame_test_support.h"
+#include "game/field/field_game.h"
 #include "host/controllers.h"
 #include "host/param_record.h"
 #include "host/save_device.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/pending_call.h"
+#include "game/field/field_game.h"
 #include "host/buttons.h"
 #include "host/settings.h"
 #include "machine/memory_map.h"

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/field/field_game.h"
 #include "host/param_record.h"
 #include "host/virtual_pad.h"
 #include "machine/memory_map.h"

@@ -7,7 +7,6 @@
 #include "game/field/wram.h"
 #include "host/save_packing.h"
 #include "machine/bank.h"
-#include "menus/menu_entry.h"
 #include "screens/field_overlays.h"
 
 extern "C" {

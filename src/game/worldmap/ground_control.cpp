@@ -2,6 +2,7 @@
 // only past free corners), the step counter, the field-menu request, the navigation
 // overlays' toggle and the boarding of the parked flying vehicle.
 #include "game/events/event_flags.h"
+#include "game/field/field_game.h"
 #include "game/objects/wram.h"
 #include "game/worldmap/wram.h"
 #include "game/worldmap/ground_travel.h"
@@ -11,7 +12,6 @@
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/ui_bridges.h"
-#include "menus/menu_entry.h"
 #include "screens/field_overlays.h"
 
 using namespace wram::wm;
