@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "battle_ui/battle_command.h"
-#include "battle_ui/battle_views.h"
 #include "battle_ui/battle_cmd.h"
+#include "battle_ui/parts/battle_views.h"
 #include "host/buttons.h"
 #include "host/display.h"
 #include "host/param_record.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "battle_ui/battle_time.h"
+#include "battle_ui/parts/battle_time.h"
 #include "host/achievements.h"
 #include "host/display.h"
 #include "host/param_record.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "battle_ui/battle_list_window.h"
+#include "battle_ui/parts/battle_list_window.h"
 #include "host/buttons.h"
 #include "host/frame.h"
 #include "screens/screen_factories.h"

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "battle_ui/battle_cmd.h"
-#include "battle_ui/battle_views.h"
 #include "battle_ram_fixture.h"
+#include "battle_ui/parts/battle_views.h"
 #include "render/battle_state.h"
 
 namespace command_handoff_test {

@@ -11,7 +11,7 @@
 #include <deque>
 
 #include "battle_ui/battle_cmd.h"
-#include "battle_ui/battle_views.h"
+#include "battle_ui/parts/battle_views.h"
 #include "game/battle/wram.h"
 #include "machine/memory_map.h"
 #include "render/battle_state.h"
