@@ -15,6 +15,7 @@
 #include "game/battle/wram.h"
 #include "host/buttons.h"
 #include "host/param_record.h"
+#include "native/battle_command_port.h"
 #include "render/fade_controls.h"
 #include "screens/battle_switches.h"
 #include "ui/ui_mgr.h"
@@ -352,3 +353,30 @@ void BCmdRemovePauseExclusion(int handle) {
 }
 
 std::vector<int32_t>* UiPauseExclusionList() { return &g_pauseExclusions; }
+
+void BCmdInstallPort() {
+    BCmdSetPort({
+        .isActive = BCmdIsActive,
+        .isPaused = BCmdIsPaused,
+        .isTutorialOpen = BCmdIsTutorialOpen,
+        .publishBusy = BCmdPublishBusy,
+        .targetCursorClose = BCmdTargetCursorClose,
+        .targetCursorOpen = BCmdTargetCursorOpen,
+        .targetCursorMoveTo = BCmdTargetCursorMoveTo,
+        .requestMessageWindow = BCmdRequestMessageWindow,
+        .clearMessageWindowRequest = BCmdClearMessageWindowRequest,
+        .blankMessageLines = BCmdBlankMessageLines,
+        .restoreMessageLines = BCmdRestoreMessageLines,
+        .clearActionFlag = BCmdClearActionFlag,
+        .testActionFlag = BCmdTestActionFlag,
+        .setActionFlag = BCmdSetActionFlag,
+        .findItemEntry = BCmdFindItemEntry,
+        .testStatusWord2Bit13 = BCmdTestStatusWord2Bit13,
+        .testStatusWord2Bit1 = BCmdTestStatusWord2Bit1,
+        .setSlotReady = BCmdSetSlotReady,
+        .setMode = BCmdSetMode,
+        .allowCornerButtons = BCmdAllowCornerButtons,
+        .disallowCornerButtons = BCmdDisallowCornerButtons,
+        .turnSteps = BCmdTurnSteps,
+    });
+}

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 
-#include "battle_ui/battle_cmd.h"
 #include "game/battle/wram.h"
 #include "game/field/wram.h"
 #include "host/param_record.h"
@@ -13,6 +12,7 @@
 #include "machine/memory_map.h"
 #include "machine/ui_bridges.h"
 #include "machine/wram.h"
+#include "native/battle_command_port.h"
 #include "native/battle_display.h"
 #include "native/wram.h"
 #include "render/wram.h"
@@ -78,7 +78,7 @@ void NBtlStartBattleMessage() {
     }
     EmuMarkProgressForMessage(n);
     if (n == kReadyClearMessage)
-        for (uint32_t s = 0; s < kPartySlotCount; ++s) BCmdSetSlotReady(static_cast<int>(s), 0);
+        for (uint32_t s = 0; s < kPartySlotCount; ++s) BCmdPort().setSlotReady(static_cast<int>(s), 0);
     BattleDisplayFlags.messageKind = 0;
 }
 

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <iterator>
 
-#include "battle_ui/battle_cmd.h"
 #include "game/battle/action_queue.h"
 #include "game/battle/battle_graphics_command_bridge.h"
 #include "game/battle/battle_kernel.h"
@@ -18,6 +17,7 @@
 #include "game/field/wram.h"
 #include "host/wram.h"
 #include "machine/cpu_ops.h"
+#include "native/battle_command_port.h"
 #include "sound/wram.h"
 
 namespace {
@@ -107,7 +107,7 @@ int SetUpAgain() {
     BtlEndCombatantTurn();
     BtlSetCloseOutBattle();
     BtlSetWriteBackResults();
-    BCmdSetMode(0);
+    BCmdPort().setMode(0);
     for (uint32_t x = 18;; x -= 2) {
         SetX(x);
         if (x >= 8) {
@@ -222,9 +222,9 @@ int Victory() {
         }
     }
     if (Character11Leaves() || Character3Leaves()) return kNextPass;
-    BCmdAllowCornerButtons();
+    BCmdPort().allowCornerButtons();
     BtlSetShowResults();
-    BCmdDisallowCornerButtons();
+    BCmdPort().disallowCornerButtons();
     return WriteBackAndLeave();
 }
 
