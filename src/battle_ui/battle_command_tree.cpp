@@ -11,7 +11,6 @@
 #include "host/buttons.h"
 #include "host/controllers.h"
 #include "host/param_record.h"
-#include "menus/menu_config.h"
 #include "render/picture.h"
 #include "sound/sound_bridge.h"
 #include "ui/tap_group.h"
