@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "game/events/event_flags.h"
-#include "game/events/map_patches.h"
 #include "game/objects/wram.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "native/field_mode.h"
+#include "native/map_patches.h"
 #include "render/bg_layers.h"
 #include "render/wram.h"
 
