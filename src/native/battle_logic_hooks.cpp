@@ -4,7 +4,6 @@
 //
 // They take their values in A, X and Y, leave their results there and never touch the
 // emulated flags.
-#include "game/battle/attack_data.h"
 #include "game/battle/wram.h"
 #include "game/field/wram.h"
 #include "machine/cpu_state.h"
@@ -115,6 +114,8 @@ void NBtlWriteActiveItem() {
     if (EmuGetXWidth() < kPartyOffsets && wram::btl::kActionCommand.Get() == kItemCommand)
         wram::kStagedDisplayParam2.Set(ActiveItemId);
 }
+
+uint8_t BtlActLoadingAttacker;
 
 void NBtlActiveItemOffset() {
     if (BtlActLoadingAttacker < kPartyOffsets && wram::btl::kActionCommand.Get() == kItemCommand)
