@@ -6,7 +6,6 @@
 #include "game/events/event_flags.h"
 #include "game/events/event_script.h"
 #include "game/field/wram.h"
-#include "game/maps/map_loading.h"
 #include "game/maps/wram.h"
 #include "machine/memory_map.h"
 #include "machine/sprite_table.h"

@@ -4,7 +4,6 @@
 
 #include <cstring>
 #include <vector>
-#include "game/maps/map_loading.h"
 
 #include "common/pending_call.h"
 #include "game/events/event_flags.h"
