@@ -16,6 +16,7 @@
 #include <system_error>
 #include <vector>
 
+#include "battle_ui/battle_cmd.h"
 #include "battle_ui/screen_factories.h"
 #include "bridges/machine_bridges.h"
 #include "bridges/ui_bridges.h"
@@ -228,6 +229,9 @@ int AppMain(int argc, char** argv) {
 
     // 2: platform services.
     if (!store::Init()) return 1;
+
+    // The battle interface hands its entry points to the battle code it sits above.
+    BCmdInstallPort();
 
     // 3: settings (a missing file is written with the defaults now, before SDL starts).
     AppLoadSettingsFile();

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "battle_ui/battle_command.h"
-#include "battle_ui/battle_views.h"
 #include "battle_ui/battle_cmd.h"
+#include "battle_ui/parts/battle_views.h"
 #include "store/buttons.h"
 #include "store/display.h"
 #include "store/param_record.h"

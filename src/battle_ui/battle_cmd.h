@@ -61,9 +61,11 @@ void BCmdSetMode(int mode);
 // The auto and escape corner buttons usable (1) or not (0) while the battle blocks them.
 void BCmdAllowCornerButtons();
 void BCmdDisallowCornerButtons();
-// The target mask of the last command pushed for each party slot; the turn runner reads
-// it and clears a slot's mask at the end of its turn.
-extern uint16_t BCmdPushedTargetMasks[4];
 // Turn gauge additions per step: 4 while the automatic-battle button is on, else 1.
 int BCmdTurnSteps();
 }
+
+// Hands the manager's entry points to the battle code's port (native/battle_command_port.h):
+// the program does it when it starts, before any battle.
+void BCmdInstallPort();
+

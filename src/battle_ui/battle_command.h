@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "battle_ui/battle_command_ui.h"
+#include "battle_ui/parts/battle_command_ui.h"
 #include "ui/ui_mgr.h"
 
 class cBaseTexture;

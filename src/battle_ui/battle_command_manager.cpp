@@ -10,8 +10,9 @@
 #include "battle_ui/battle_cmd.h"
 #include "battle_ui/battle_command.h"
 #include "battle_ui/battle_pause_icon.h"
-#include "battle_ui/battle_tutorial.h"
-#include "battle_ui/battle_views.h"
+#include "battle_ui/parts/battle_tutorial.h"
+#include "battle_ui/parts/battle_views.h"
+#include "native/battle_command_port.h"
 #include "store/buttons.h"
 #include "store/param_record.h"
 #include "render/fade_controls.h"
@@ -349,4 +350,31 @@ void BCmdRemovePauseExclusion(int handle) {
     std::vector<int32_t>& exclusions = *UiPauseExclusionList();
     auto it = std::find(exclusions.begin(), exclusions.end(), handle);
     if (it != exclusions.end()) exclusions.erase(it);
+}
+
+void BCmdInstallPort() {
+    BCmdSetPort({
+        .isActive = BCmdIsActive,
+        .isPaused = BCmdIsPaused,
+        .isTutorialOpen = BCmdIsTutorialOpen,
+        .publishBusy = BCmdPublishBusy,
+        .targetCursorClose = BCmdTargetCursorClose,
+        .targetCursorOpen = BCmdTargetCursorOpen,
+        .targetCursorMoveTo = BCmdTargetCursorMoveTo,
+        .requestMessageWindow = BCmdRequestMessageWindow,
+        .clearMessageWindowRequest = BCmdClearMessageWindowRequest,
+        .blankMessageLines = BCmdBlankMessageLines,
+        .restoreMessageLines = BCmdRestoreMessageLines,
+        .clearActionFlag = BCmdClearActionFlag,
+        .testActionFlag = BCmdTestActionFlag,
+        .setActionFlag = BCmdSetActionFlag,
+        .findItemEntry = BCmdFindItemEntry,
+        .testStatusWord2Bit13 = BCmdTestStatusWord2Bit13,
+        .testStatusWord2Bit1 = BCmdTestStatusWord2Bit1,
+        .setSlotReady = BCmdSetSlotReady,
+        .setMode = BCmdSetMode,
+        .allowCornerButtons = BCmdAllowCornerButtons,
+        .disallowCornerButtons = BCmdDisallowCornerButtons,
+        .turnSteps = BCmdTurnSteps,
+    });
 }

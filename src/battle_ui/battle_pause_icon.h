@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "battle_ui/battle_command_ui.h"
+#include "battle_ui/parts/battle_command_ui.h"
 
 class cBattleCommand;
 class cUiFlbBattlePauseIcon;

@@ -4,7 +4,7 @@
 #include "battle_ui/battle_special_move.h"
 
 #include "battle_ui/battle_cmd.h"
-#include "battle_ui/battle_views.h"
+#include "battle_ui/parts/battle_views.h"
 #include "store/buttons.h"
 #include "store/display.h"
 #include "ui/tap_group.h"

@@ -3,7 +3,7 @@
 // its text changed, so a repeated text does not flicker.
 #include "battle_ui/battle_windows.h"
 
-#include "battle_ui/battle_views.h"
+#include "battle_ui/parts/battle_views.h"
 #include "ui/mes_line_buffer.h"
 
 namespace {

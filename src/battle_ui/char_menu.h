@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "battle_ui/battle_command.h"
-#include "battle_ui/battle_views.h"
 #include "battle_ui/char_menu_view.h"
+#include "battle_ui/parts/battle_views.h"
 #include "ui/parts.h"
 
 class cTapGroupCharaMenuListTable;

@@ -1,12 +1,12 @@
 // Touches and pad focus on the character menus: a tapped button selects its entry and makes
 // its menu the active one; the list tables' focus callbacks scroll the list to the focused
 // row and move the menu's focus (and target selection's mark) with it.
-#include "battle_ui/battle_views.h"
 #include "battle_ui/char_menu.h"
-#include "battle_ui/char_menu_grid.h"
 #include "battle_ui/char_menu_tables.h"
 #include "battle_ui/command_button.h"
 #include "app/app.h"
+#include "battle_ui/parts/battle_views.h"
+#include "battle_ui/parts/char_menu_grid.h"
 #include "store/param_record.h"
 #include "sound/sound_bridge.h"
 #include "ui/tap_group.h"

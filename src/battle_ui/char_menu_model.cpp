@@ -4,11 +4,11 @@
 #include <cstdlib>
 
 #include "battle_ui/battle_cmd.h"
-#include "battle_ui/battle_sword.h"
-#include "battle_ui/battle_views.h"
 #include "battle_ui/char_menu.h"
-#include "battle_ui/char_menu_grid.h"
 #include "battle_ui/char_menu_tables.h"
+#include "battle_ui/parts/battle_sword.h"
+#include "battle_ui/parts/battle_views.h"
+#include "battle_ui/parts/char_menu_grid.h"
 #include "store/buttons.h"
 #include "store/param_record.h"
 #include "render/battle_state.h"

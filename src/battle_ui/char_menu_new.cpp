@@ -3,12 +3,12 @@
 // other lists on their grid positions, and a list shown only for the slot in front of the
 // ready queue.
 #include "battle_ui/battle_cmd.h"
-#include "battle_ui/battle_views.h"
 #include "battle_ui/char_menu.h"
-#include "battle_ui/char_menu_grid.h"
 #include "battle_ui/char_menu_tables.h"
 #include "battle_ui/command_button.h"
-#include "battle_ui/command_sub_windows.h"
+#include "battle_ui/parts/battle_views.h"
+#include "battle_ui/parts/char_menu_grid.h"
+#include "battle_ui/parts/command_sub_windows.h"
 #include "store/param_record.h"
 #include "menus/menu_game_data.h"
 #include "render/char_sheets.h"

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "battle_ui/battle_views.h"
 #include "battle_ui/char_menu.h"
 #include "battle_ui/command_button.h"
+#include "battle_ui/parts/battle_views.h"
 #include "menus/menu_game_data.h"
 #include "render/char_sheets.h"
 #include "ui/tap_screen.h"

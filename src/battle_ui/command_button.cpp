@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "battle_ui/battle_cmd.h"
-#include "battle_ui/battle_views.h"
 #include "battle_ui/char_menu.h"
+#include "battle_ui/parts/battle_views.h"
+#include "battle_ui/parts/command_sub_windows.h"
 #include "store/buttons.h"
 #include "store/param_record.h"
 #include "battle_ui/char_menu_tables.h"
-#include "battle_ui/command_sub_windows.h"
 #include "menus/menu_game_data.h"
 #include "sound/sound_bridge.h"
 #include "ui/mes_mgr.h"

@@ -6,7 +6,7 @@
 
 #include "battle_ui/battle_cmd.h"
 #include "battle_ui/battle_command.h"
-#include "battle_ui/battle_views.h"
+#include "battle_ui/parts/battle_views.h"
 #include "store/achievements.h"
 #include "store/param_record.h"
 #include "menus/menu_game_data.h"

@@ -4,9 +4,9 @@
 // that issues the command.
 #include "battle_ui/battle_cmd.h"
 #include "battle_ui/battle_command.h"
-#include "battle_ui/battle_views.h"
 #include "battle_ui/char_menu.h"
-#include "battle_ui/command_sub_windows.h"
+#include "battle_ui/parts/battle_views.h"
+#include "battle_ui/parts/command_sub_windows.h"
 #include "store/buttons.h"
 #include "sound/sound_bridge.h"
 #include "ui/tap_group.h"

@@ -5,8 +5,8 @@
 
 #include "battle_ui/battle_cmd.h"
 #include "battle_ui/battle_command.h"
-#include "battle_ui/battle_views.h"
 #include "battle_ui/char_menu.h"
+#include "battle_ui/parts/battle_views.h"
 #include "store/param_record.h"
 #include "menus/menu_game_data.h"
 #include "ui/tap_group.h"

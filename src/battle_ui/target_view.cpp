@@ -3,9 +3,9 @@
 // battle code's free cursor.
 #include "battle_ui/battle_cmd.h"
 #include "battle_ui/battle_command.h"
-#include "battle_ui/battle_views.h"
 #include "battle_ui/char_menu.h"
-#include "battle_ui/target_selection.h"
+#include "battle_ui/parts/battle_views.h"
+#include "battle_ui/parts/target_selection.h"
 #include "sound/sound_bridge.h"
 #include "ui/tap_screen.h"
 #include "ui/ui_mgr.h"

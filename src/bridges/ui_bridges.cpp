@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "battle_ui/battle_time.h"
+#include "battle_ui/parts/battle_time.h"
 #include "bridges/port_bridges.h"
 #include "store/achievements.h"
 #include "store/display.h"

@@ -4,9 +4,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/frame.h"
+#include "game/field/field_game.h"
 #include "store/achievements.h"
 #include "store/buttons.h"
-#include "app/frame.h"
 #include "store/save_packing.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
@@ -20,9 +21,7 @@
 #include "wram/sound.h"
 
 extern "C" {
-int MenuUseTouchUi = 1;
 uint8_t MenuTouchUiByMenu[11] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-uint8_t LoadFromTitleFlag = 0;
 }
 
 namespace {

@@ -34,17 +34,6 @@ void MenuDispatch(int firstId, int operand);
 }
 
 extern "C" {
-// Set by the title's event command before it opens the loading menu; the menus do not
-// read it.
-extern uint8_t LoadFromTitleFlag;
-}
-
-extern "C" {
-// Nonzero: the menus were opened by touch (the field menu icon) and run in their touch
-// versions; 0: opened by the menu key, so the menus that exist twice run in their
-// handheld-style versions (each as its MenuTouchUiByMenu byte allows). Initially 1. The
-// field frame and the world map's ground control set it at each menu request.
-extern int MenuUseTouchUi;
 // One byte per menu that forces its touch version whatever MenuUseTouchUi says: main,
 // item, config (id 8), special, save of id 19, save of ids 10 and 25, save of ids 9 and
 // 20, equip, status, phantom beast, party. All 1; nothing writes them.

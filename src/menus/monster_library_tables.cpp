@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "game/battle/bestiary_counters.h"
 #include "machine/memory_map.h"
-#include "menus/bestiary_counters.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 // its pause: the entry puts the machine into the battle screen mode and every piece of
 // native battle display state back to its start; the pause holds the game in place while
 // host frames go on running, until the touch command interface lets go.
-#include "battle_ui/battle_cmd.h"
 #include "bridges/sprite_table.h"
 #include "machine/bios.h"
 #include "machine/cpu_state.h"
@@ -13,6 +12,7 @@
 #include "machine/screen_mode.h"
 #include "machine/vblank.h"
 #include "machine/wram.h"
+#include "native/battle_command_port.h"
 #include "native/battle_display.h"
 #include "native/battle_effect_hook_state.h"
 #include "native/battle_video.h"
@@ -101,12 +101,12 @@ void NBtlEnterBattleDisplay() {
 }
 
 void NBtlWaitWhilePaused() {
-    if (!BCmdIsPaused()) return;
-    const bool suspended = !BCmdIsTutorialOpen();
+    if (!BCmdPort().isPaused()) return;
+    const bool suspended = !BCmdPort().isTutorialOpen();
     if (suspended) SndSuspendChannels();
     do {
         EmuEndFrameNoSwap();
-    } while (BCmdIsPaused());
+    } while (BCmdPort().isPaused());
     if (suspended) SndResumeSuspendedChannels();
 }
 }

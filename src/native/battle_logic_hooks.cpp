@@ -4,7 +4,6 @@
 //
 // They take their values in A, X and Y, leave their results there and never touch the
 // emulated flags.
-#include "game/battle/attack_data.h"
 #include "machine/cpu_state.h"
 #include "native/battle_native.h"
 #include "wram/battle.h"
@@ -115,6 +114,8 @@ void NBtlWriteActiveItem() {
     if (EmuGetXWidth() < kPartyOffsets && wram::btl::kActionCommand.Get() == kItemCommand)
         wram::kStagedDisplayParam2.Set(ActiveItemId);
 }
+
+uint8_t BtlActLoadingAttacker;
 
 void NBtlActiveItemOffset() {
     if (BtlActLoadingAttacker < kPartyOffsets && wram::btl::kActionCommand.Get() == kItemCommand)

@@ -4,12 +4,12 @@
 
 #include <cstdint>
 
-#include "battle_ui/battle_cmd.h"
 #include "bridges/ui_bridges.h"
 #include "store/param_record.h"
 #include "machine/bios.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
+#include "native/battle_command_port.h"
 #include "native/battle_display.h"
 #include "ui/mes_line_buffer.h"
 #include "wram/battle.h"
@@ -78,7 +78,7 @@ void NBtlStartBattleMessage() {
     }
     EmuMarkProgressForMessage(n);
     if (n == kReadyClearMessage)
-        for (uint32_t s = 0; s < kPartySlotCount; ++s) BCmdSetSlotReady(static_cast<int>(s), 0);
+        for (uint32_t s = 0; s < kPartySlotCount; ++s) BCmdPort().setSlotReady(static_cast<int>(s), 0);
     BattleDisplayFlags.messageKind = 0;
 }
 

@@ -13,6 +13,8 @@ extern uint16_t ChosenItemIds[4];
 extern uint16_t ActiveItemId;
 
 extern "C" {
+// The attacker the battle's record loader was called for, read by the record substitute.
+extern uint8_t BtlActLoadingAttacker;
 // The meter end test: A (low byte) := 0 when the meter owner (0x02003EE2) has any of the
 // statuses that stop it, else 0xFF; 0x02003F30 := 0.
 void NBtlCheckActorStatus();

@@ -3,9 +3,9 @@
 // sprite entries laid in front of every converted battle sprite.
 #include "native/battle_pointers.h"
 
-#include "battle_ui/battle_cmd.h"
 #include "game/battle/battle_rules.h"
 #include "machine/memory_map.h"
+#include "native/battle_command_port.h"
 #include "native/battle_display.h"
 #include "native/battle_figures.h"
 #include "native/battle_sprites.h"
@@ -123,8 +123,8 @@ void ShowHand() {
         BattleSpriteList.entry[BattleSpriteList.count] = k;
         ++BattleSpriteList.count;
     }
-    BCmdTargetCursorOpen();
-    BCmdTargetCursorMoveTo(target);
+    BCmdPort().targetCursorOpen();
+    BCmdPort().targetCursorMoveTo(target);
 }
 
 void BuildTurnMarker(BattlePointerSprite& e) {
@@ -197,7 +197,7 @@ uint16_t NBtlLowestBitIndex(uint8_t value) {
 
 void NBtlUpdateTargetRoulette() {
     if (kRouletteActive.Get() == 0) {
-        BCmdTargetCursorClose();
+        BCmdPort().targetCursorClose();
         return;
     }
     uint8_t excluded = 0;

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <span>
 
-#include "battle_ui/battle_cmd.h"
 #include "machine/memory_map.h"
+#include "native/battle_command_port.h"
 #include "native/battle_window_hooks.h"
 #include "wram/battle.h"
 #include "wram/native.h"
@@ -93,7 +93,7 @@ void NBtlLoadWindowText(uint32_t index) {
     wram::kBtlWindowTextDestination.Set(entry.destination);
     wram::kBtlWindowTextAddress.Set(kTextBankAddress);
     // The touch command interface draws its own command windows: no parameter for the drawer.
-    if (BCmdIsActive()) {
+    if (BCmdPort().isActive()) {
         wram::kBtlWindowTextParameter.Word().Set(kTextAttribute << 8);
     } else {
         wram::kBtlWindowTextParameter.Set(entry.parameter);

@@ -6,7 +6,6 @@
 #include "bridges/sprite_table.h"
 #include "game/events/event_flags.h"
 #include "game/events/event_script.h"
-#include "game/maps/map_loading.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "native/field_display.h"

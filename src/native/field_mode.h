@@ -124,6 +124,8 @@ void NFldUpdateSnapshotEnable();
 // Set by the event interpreter on map 175: MapFieldEffectLatch := 1 (map loading clears it
 // at the start of every map load).
 void NFldLatchMap175();
+// Set while map 175's field effect is latched; every map load clears it first.
+extern uint8_t MapFieldEffectLatch;
 }
 
 extern "C" {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "game/events/event_flags.h"
-#include "game/events/map_patches.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "native/field_mode.h"
+#include "native/map_patches.h"
 #include "render/bg_layers.h"
 #include "render/palette_effects.h"
 #include "wram/objects.h"

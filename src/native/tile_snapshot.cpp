@@ -1,6 +1,5 @@
 // The snapshot of the visible tiles on the maps whose events change them, the map-175
 // latch and the current map number for native and framework callers.
-#include "game/maps/map_loading.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "native/field_mode.h"
@@ -44,6 +43,7 @@ bool SnapshotMap(uint32_t m) { return m == 84 || m == 262; }
 extern "C" {
 
 uint8_t NFldSnapshotEnable = 0;
+uint8_t MapFieldEffectLatch = 0;
 
 void NFldSnapshotVisibleTiles() {
     if (NFldSnapshotEnable == 0) return;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/frame.h"
+#include "battle_ui/parts/battle_list_window.h"
 #include "store/buttons.h"
 #include "screens/screen_factories.h"
 #include "ui/mes_override.h"

@@ -11,6 +11,7 @@
 #include "game/battle/battle_actions.h"
 #include "game/battle/main_loop.h"
 #include "machine/cpu_ops.h"
+#include "native/battle_command_port.h"
 #include "render/battle_state.h"
 #include "render/field_sprites.h"
 #include "battle_ui/battle_command.h"

@@ -12,6 +12,7 @@
 #include "game/battle/battle_setup.h"
 #include "machine/cpu_state.h"
 #include "display_script_watch.h"
+#include "native/battle_command_port.h"
 #include "outcome_support.h"
 #include "support/command_interface_state.h"
 

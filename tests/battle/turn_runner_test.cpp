@@ -13,6 +13,7 @@
 #include "common/pending_call.h"
 #include "game/battle/main_loop.h"
 #include "machine/cpu_ops.h"
+#include "native/battle_command_port.h"
 #include "render/battle_effect_state.h"
 #include "support/rom_image.h"
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "battle_effects/display_commands_fixture.h"
+#include "battle_ui/parts/battle_views.h"
 #include "common/pending_call.h"
 #include "game/battle_display/battle_effects.h"
 #include "game/battle_display/battle_graphics_commands.h"
@@ -14,7 +15,7 @@
 #include "machine/dma.h"
 #include "machine/memory_map.h"
 #include "battle_ui/battle_cmd.h"
-#include "battle_ui/battle_views.h"
+#include "support/battle_command_port.h"
 
 namespace battle_message_window_test {
 

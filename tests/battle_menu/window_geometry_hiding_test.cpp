@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "battle_menu/window_geometry_support.h"
+#include "battle_ui/parts/battle_views.h"
 #include "common/pending_call.h"
 #include "machine/vblank.h"
 #include "game/battle/battle_window_geometry.h"
 #include "machine/bank.h"
 #include "support/rom_image.h"
 #include "battle_ui/battle_cmd.h"
-#include "battle_ui/battle_views.h"
 
 namespace window_geometry_hiding_test {
 

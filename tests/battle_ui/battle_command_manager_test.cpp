@@ -4,7 +4,7 @@
 
 #include "battle_tree_fixture.h"
 #include "battle_ui/battle_pause_icon.h"
-#include "battle_ui/battle_tutorial.h"
+#include "battle_ui/parts/battle_tutorial.h"
 #include "common/pending_call.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"

@@ -7,7 +7,7 @@
 
 #include "../ui/screen_layout_builder.h"
 #include "../ui/ui_mgr_support.h"
-#include "battle_ui/battle_command_ui.h"
+#include "battle_ui/parts/battle_command_ui.h"
 #include "ui/ui_mgr.h"
 
 namespace battle_command_ui_test {

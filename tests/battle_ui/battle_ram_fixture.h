@@ -11,7 +11,7 @@
 #include <ostream>
 #include <vector>
 
-#include "battle_ui/battle_views.h"
+#include "battle_ui/parts/battle_views.h"
 #include "common/pending_call.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"

@@ -4,7 +4,7 @@
 
 #include "battle_sword_layout.h"
 #include "battle_tree_fixture.h"
-#include "battle_ui/battle_sword.h"
+#include "battle_ui/parts/battle_sword.h"
 #include "common/pending_call.h"
 
 namespace battle_sword_test {

@@ -8,9 +8,9 @@
 
 #include "battle_tree_fixture.h"
 #include "battle_ui/battle_pause_icon.h"
-#include "battle_ui/battle_views.h"
 #include "battle_ui/battle_windows.h"
 #include "battle_ui/char_menu.h"
+#include "battle_ui/parts/battle_views.h"
 #include "common/pending_call.h"
 #include "store/display.h"
 #include "ui/flb_shape.h"

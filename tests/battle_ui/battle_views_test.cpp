@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "battle_ui/battle_cmd.h"
-#include "battle_ui/battle_views.h"
+#include "battle_ui/parts/battle_views.h"
 #include "common/pending_call.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"

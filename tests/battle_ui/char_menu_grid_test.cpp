@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "battle_ram_fixture.h"
-#include "battle_ui/char_menu_grid.h"
+#include "battle_ui/parts/char_menu_grid.h"
 
 namespace char_menu_grid_test {
 

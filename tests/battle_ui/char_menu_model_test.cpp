@@ -5,8 +5,8 @@
 
 #include "battle_tree_fixture.h"
 #include "battle_ui/battle_command.h"
-#include "battle_ui/battle_sword.h"
 #include "battle_ui/char_menu.h"
+#include "battle_ui/parts/battle_sword.h"
 #include "common/pending_call.h"
 #include "game/battle_display/battle_frame_loop.h"
 #include "sound/sound_bridge.h"

@@ -2,8 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "battle_ui/battle_cmd.h"
-#include "battle_ui/battle_views.h"
 #include "battle_ram_fixture.h"
+#include "battle_ui/parts/battle_views.h"
+#include "native/battle_command_port.h"
 #include "render/battle_state.h"
 
 namespace command_handoff_test {

@@ -7,7 +7,7 @@
 #include "battle_tree_fixture.h"
 #include "battle_ui/battle_command.h"
 #include "battle_ui/char_menu.h"
-#include "battle_ui/command_sub_windows.h"
+#include "battle_ui/parts/command_sub_windows.h"
 #include "game/battle_display/battle_frame_loop.h"
 
 namespace target_marks_test {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "battle_ram_fixture.h"
-#include "battle_ui/target_selection.h"
+#include "battle_ui/parts/target_selection.h"
 
 namespace target_placement_test {
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "battle_ui/parts/battle_time.h"
 #include "menus/menu_game_data.h"
 #include "common/pending_call.h"
 #include "machine/bios.h"
@@ -25,7 +26,6 @@
 #include "machine/text_tables.h"
 #include "bridges/ui_bridges.h"
 #include "../render/render_test_support.h"
-#include "battle_ui/battle_time.h"
 #include "screens/field_buttons.h"
 #include "screens/field_overlays.h"
 #include "ui/mes_line_buffer.h"

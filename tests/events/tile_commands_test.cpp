@@ -4,11 +4,11 @@
 
 #include "bridges/sprite_table.h"
 #include "event_test_support.h"
-#include "game/events/map_patches.h"
 #include "game/events/tile_commands.h"
 #include "game/field/field_game.h"
 #include "game/maps/map_loading.h"
 #include "native/field_mode.h"
+#include "native/map_patches.h"
 #include "render/bg_layers.h"
 #include "render/texture_slots.h"
 #include "support/field_map_folder.h"

@@ -1,6 +1,7 @@
 // The main menu hand-off: what the field keeps for its return, the loading some menu ids
 // ask for, and the zero page the caller finds afterwards.
 #include "field_test_support.h"
+#include "game/field/field_game.h"
 #include "store/save_image.h"
 #include "store/save_packing.h"
 #include "machine/cpu_ops.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/navigation_screens.h"
+#include "game/field/field_game.h"
 #include "store/controllers.h"
 #include "game/worldmap/ground_travel.h"
 #include "game/worldmap/world_travel.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/pending_call.h"
+#include "game/field/field_game.h"
 #include "store/buttons.h"
 #include "machine/memory_map.h"
 #include "handheld_keypad.h"

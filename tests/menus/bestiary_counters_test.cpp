@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/battle/bestiary_counters.h"
 #include "store/achievements.h"
 #include "menu_fixture.h"
-#include "menus/bestiary_counters.h"
 
 namespace bestiary_counters_test {
 

@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "common/pending_call.h"
+#include "app/frame.h"
+#include "game/field/field_game.h"
 #include "store/buttons.h"
 #include "store/controllers.h"
-#include "app/frame.h"
-#include "store/settings.h"
 #include "store/param_record.h"
+#include "store/settings.h"
 #include "machine/memory_map.h"
 #include "menus/interrupt.h"
 #include "menus/main_menu.h"

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/field/field_game.h"
 #include "store/param_record.h"
 #include "store/virtual_pad.h"
 #include "machine/memory_map.h"

@@ -7,8 +7,8 @@
 #include <set>
 #include <vector>
 
+#include "game/battle/bestiary_counters.h"
 #include "menu_fixture.h"
-#include "menus/bestiary_counters.h"
 #include "menus/monster_library_tables.h"
 
 namespace monster_library_tables_test {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "game/battle/bestiary_counters.h"
 #include "machine/memory_map.h"
-#include "menus/bestiary_counters.h"
 #include "menus/monster_detail.h"
 #include "menus/monster_grid.h"
 #include "menus/monster_library.h"

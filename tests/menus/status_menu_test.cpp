@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/field/field_game.h"
 #include "machine/memory_map.h"
 #include "menus/menu_entry.h"
 #include "menus/menu_game_data.h"

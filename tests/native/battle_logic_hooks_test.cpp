@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "game/battle/attack_data.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "native/battle_native.h"

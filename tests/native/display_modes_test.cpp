@@ -4,7 +4,6 @@
 
 #include <cstring>
 #include <vector>
-#include "game/maps/map_loading.h"
 
 #include "bridges/sprite_table.h"
 #include "common/pending_call.h"

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <vector>
 
-#include "game/maps/map_loading.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "native/field_mode.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "battle_ui/battle_list_window.h"
+#include "battle_ui/parts/battle_list_window.h"
 #include "common/pending_call.h"
 #include "common_widget_fixture.h"
 #include "store/buttons.h"

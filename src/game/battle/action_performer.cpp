@@ -1,6 +1,5 @@
 // The action performer: one action from its reset to its reactions, the display script
 // the action builds, and the combatants it brings in or takes out.
-#include "battle_ui/battle_cmd.h"
 #include "game/battle/action_queue.h"
 #include "game/battle/battle_actions.h"
 #include "game/battle/battle_graphics_command_bridge.h"

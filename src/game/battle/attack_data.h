@@ -36,6 +36,4 @@ void BtlActLoadAttackerMultiplier();
 // Clears the level and multiplier bytes.
 void BtlActClearAttackerStats();
 
-// The attacker the record loader was called for, read by the native record substitute.
-extern uint8_t BtlActLoadingAttacker;
 }

@@ -63,8 +63,6 @@ void DecodeRecordFlags(uint8_t f) {
 
 extern "C" {
 
-uint8_t BtlActLoadingAttacker;
-
 void BtlActLoadAttackRecord() {
     emu::PushReg<8>(kX);
     btl::PushStatus();

@@ -3,7 +3,6 @@
 // touch command interface.
 #include <cstdint>
 
-#include "battle_ui/battle_cmd.h"
 #include "game/battle/battle_menu.h"
 #include "game/battle/battle_menu_commands.h"
 #include "game/battle/battle_menu_dispatch.h"
@@ -11,6 +10,7 @@
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
+#include "native/battle_command_port.h"
 #include "wram/battle.h"
 
 namespace {
@@ -152,8 +152,8 @@ void CommandWindow::RunList() {
     case 0x01: return OpenSideWindow(25, 12);
     default: break;
     }
-    if (BCmdIsActive() == 1) {
-        BCmdPublishBusy();
+    if (BCmdPort().isActive() == 1) {
+        BCmdPort().publishBusy();
         return;
     }
     if (any) PlaceCursor(kListPlaces);

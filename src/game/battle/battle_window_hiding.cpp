@@ -3,7 +3,6 @@
 // rows and graphics restored after it.
 #include <cstdint>
 
-#include "battle_ui/battle_cmd.h"
 #include "game/battle/battle_window_geometry.h"
 #include "game/battle_display/battle_display_services.h"
 #include "game/battle_display/battle_effects.h"
@@ -11,6 +10,7 @@
 #include "game/battle_display/battle_graphics_commands.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
+#include "native/battle_command_port.h"
 #include "native/battle_video.h"
 #include "wram/battle.h"
 
@@ -54,7 +54,7 @@ void BMenuHideWindows() {
     kWindowsAway.Set(kWindowsAway.Get() + 1);
     QueueStates(kStateAwaitWindowModes, kHideState);
     while (kBMenuWindowMode.Get() != 0 || kBMenuStateByte.Get() != 0) BGfxWaitFrame();
-    BCmdRequestMessageWindow();
+    BCmdPort().requestMessageWindow();
 }
 
 void BMenuRestoreWindows() {
@@ -72,7 +72,7 @@ void BMenuRestoreWindowsAndWait() {
 }
 
 void BMenuReloadWindowGraphics() {
-    BCmdClearMessageWindowRequest();
+    BCmdPort().clearMessageWindowRequest();
     BMenuBlankWindowRows();
     dp::kDmaByteCount.Set(kWindowGraphicsBytes);
     emu::Put<8>(emu::kA, kWindowGraphicsBank);

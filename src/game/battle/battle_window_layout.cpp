@@ -2,13 +2,15 @@
 // VRAM blocks, each holding one arrangement of frames, with three snapshots kept for the
 // block whose contents switch during the battle.
 #include <cstdint>
+#include <initializer_list>
+#include <iterator>
 
-#include "battle_ui/battle_cmd.h"
 #include "game/battle/battle_regs.h"
 #include "game/battle/battle_window_text.h"
 #include "game/battle/battle_window_text_internal.h"
 #include "game/battle_display/battle_display_services.h"
 #include "machine/cpu_ops.h"
+#include "native/battle_command_port.h"
 #include "wram/battle.h"
 
 namespace {
@@ -69,7 +71,7 @@ void DrawFrame(FrameKind kind) {
     if (kind == FrameKind::Effect) attribute = 0x28;
     dp::kFrameTileOffset.Set(0);
     SetX(4 * A());
-    if (BCmdIsActive() != 0) return;
+    if (BCmdPort().isActive() != 0) return;
     if (index >= std::size(kBattleWindowLayoutTable)) {
         btl::LogOnce(saidIndex, "battle window frame: window index above 14; nothing drawn");
         return;

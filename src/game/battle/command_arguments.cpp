@@ -3,11 +3,11 @@
 // refuse their command, which takes it out of the random menu choice.
 #include <cstdint>
 
-#include "battle_ui/battle_cmd.h"
 #include "game/battle/battle_kernel.h"
 #include "game/battle/place_bits.h"
 #include "game/battle/targeting.h"
 #include "machine/cpu_ops.h"
+#include "native/battle_command_port.h"
 #include "render/battle_state.h"
 #include "wram/battle.h"
 #include "wram/field.h"
@@ -157,7 +157,7 @@ void BtlPickArgForCommand10() {
     // The second argument of a pair is kept from a member under status bit 13 or 1 of its
     // first word, and asks the display to hide those bits while a condition stands.
     const int slot = y / 2;
-    if (BCmdTestStatusWord2Bit13(slot) || BCmdTestStatusWord2Bit1(slot)) v &= ~1u;
+    if (BCmdPort().testStatusWord2Bit13(slot) || BCmdPort().testStatusWord2Bit1(slot)) v &= ~1u;
     if (wram::kDisplayCondition.Get() != 0 && (v & 1)) GfxSuppressBattlerStatusBits(slot, 1);
     ReturnByte(EmuMapRead8(kCommand10Arguments + v));
     emu::Put<16>(emu::kX, x);

@@ -1,6 +1,5 @@
 // The command loop: the dispatch of an action's command through the table of 52
 // handlers, the re-dispatch by attack number, and the standard attack of a command.
-#include "battle_ui/battle_cmd.h"
 #include "game/battle/attack_data.h"
 #include "game/battle/attack_resolution.h"
 #include "game/battle/battle_actions.h"
@@ -9,6 +8,7 @@
 #include "game/battle/monsters.h"
 #include "game/battle/targeting.h"
 #include "machine/cpu_ops.h"
+#include "native/battle_command_port.h"
 #include "wram/battle.h"
 
 namespace {
@@ -57,7 +57,7 @@ void BtlActRunCommand() {
 }
 
 void BtlActDispatchCommand() {
-    emu::CallNative(BCmdClearActionFlag);
+    emu::CallNative(BCmdPort().clearActionFlag);
     const uint32_t x = emu::Get<8>(kX);
     if (x > kLastCommandX) return;
     emu::Clc();

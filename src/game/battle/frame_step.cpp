@@ -3,13 +3,13 @@
 // gauge (which makes it ready) and wait gauge (which makes its actions due).
 #include "game/battle/frame_step.h"
 
-#include "battle_ui/battle_cmd.h"
 #include "game/battle/action_queue.h"
 #include "game/battle/battle_graphics_command_bridge.h"
 #include "game/battle/battle_regs.h"
 #include "game/battle/battle_setup.h"
 #include "game/battle/place_bits.h"
 #include "machine/cpu_ops.h"
+#include "native/battle_command_port.h"
 #include "native/battle_native.h"
 #include "wram/battle.h"
 
@@ -126,7 +126,7 @@ void BtlRunMeterCountdown() {
 void BtlAdvanceTurnGauge() {
     const ::btl::CombatantInX x;
     int steps = 0;
-    emu::CallNative([&] { steps = BCmdTurnSteps(); });
+    emu::CallNative([&] { steps = BCmdPort().turnSteps(); });
     const EmuWord gauge = ForCombatant(kTurnGauge, x);
     const uint32_t increment = ForCombatant(kTurnIncrement, x).Get();
     uint32_t g = gauge.Get();

@@ -3,7 +3,6 @@
 // of priority; with nothing to do it asks the outcome check whether the battle is over.
 #include <cstdio>
 
-#include "battle_ui/battle_cmd.h"
 #include "game/battle/battle_actions.h"
 #include "game/battle/battle_flow.h"
 #include "game/battle/battle_graphics_command_bridge.h"
@@ -15,6 +14,7 @@
 #include "store/achievements.h"
 #include "store/display.h"
 #include "machine/cpu_ops.h"
+#include "native/battle_command_port.h"
 #include "render/battle_drawers.h"
 #include "render/battle_state.h"
 #include "render/field_sprites.h"
@@ -177,7 +177,7 @@ void BtlPrepareBattleVariables() {
 
 void BtlRunBattle() {
     btl::PushStatus();
-    BCmdSetMode(1);
+    BCmdPort().setMode(1);
     MakeIndexes8Bit();
     emu::LoadImm<8>(emu::kA, kBattleDataBank);
     SetDataBank(kBattleDataBank);
@@ -186,7 +186,7 @@ void BtlRunBattle() {
     int outcome = kSetUpAgain;
     while (outcome == kSetUpAgain) {
         BtlSetSetUpBattle();
-        BCmdSetMode(2);
+        BCmdPort().setMode(2);
         do outcome = RunPass();
         while (outcome == 0);
     }
@@ -194,7 +194,7 @@ void BtlRunBattle() {
     RunGraphics(kGfxClose);
     btl::PullStatus();
     GfxSetBattleDrawers(0);
-    BCmdSetMode(0);
+    BCmdPort().setMode(0);
     AppAchievementCheckCollections();
     GfxRestoreBattleSheets();
     AppClearTouches();

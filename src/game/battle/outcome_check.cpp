@@ -4,18 +4,18 @@
 #include <cstdint>
 #include <iterator>
 
-#include "battle_ui/battle_cmd.h"
 #include "game/battle/action_queue.h"
 #include "game/battle/battle_graphics_command_bridge.h"
 #include "game/battle/battle_kernel.h"
 #include "game/battle/battle_regs.h"
 #include "game/battle/battle_setup.h"
+#include "game/battle/bestiary_counters.h"
 #include "game/battle/combatant_state.h"
 #include "game/battle/main_loop.h"
 #include "game/battle/place_bits.h"
 #include "game/events/event_flags.h"
 #include "machine/cpu_ops.h"
-#include "menus/bestiary_counters.h"
+#include "native/battle_command_port.h"
 #include "wram/battle.h"
 #include "wram/field.h"
 #include "wram/host.h"
@@ -108,7 +108,7 @@ int SetUpAgain() {
     BtlEndCombatantTurn();
     BtlSetCloseOutBattle();
     BtlSetWriteBackResults();
-    BCmdSetMode(0);
+    BCmdPort().setMode(0);
     for (uint32_t x = 18;; x -= 2) {
         SetX(x);
         if (x >= 8) {
@@ -223,9 +223,9 @@ int Victory() {
         }
     }
     if (Character11Leaves() || Character3Leaves()) return kNextPass;
-    BCmdAllowCornerButtons();
+    BCmdPort().allowCornerButtons();
     BtlSetShowResults();
-    BCmdDisallowCornerButtons();
+    BCmdPort().disallowCornerButtons();
     return WriteBackAndLeave();
 }
 

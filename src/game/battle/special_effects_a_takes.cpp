@@ -1,13 +1,13 @@
 // Members of the per-target special-effect table that decide by a chance roll whether the
 // attacker gets something from the target: a drawn value, an item or money, a link to a
 // monster, a monster's own choice of attack as the follow-up.
-#include "battle_ui/battle_cmd.h"
 #include "game/battle/attack_resolution.h"
 #include "game/battle/battle_actions.h"
 #include "game/battle/combatant_state_internal.h"
 #include "game/battle/special_effects.h"
 #include "game/battle/special_effects_a_members.h"
 #include "game/battle/target_outcome.h"
+#include "native/battle_command_port.h"
 
 using namespace btl_state;
 using namespace btl_effect_a;
@@ -101,14 +101,14 @@ bool TakeItem(uint32_t x, uint32_t y) {
     const uint8_t item = Random() >= 0x20 ? Of(kSecondItem, y).Get() : Of(kFirstItem, y).Get();
     if (item == kNoItem) return false;
     // One item a command: a repeated or spread attack takes no second one.
-    if (BCmdTestActionFlag() != 0) return false;
+    if (BCmdPort().testActionFlag() != 0) return false;
     kShownValue.Set(item);
     kShownValueHigh.Set(0);
     GiveAttacker(x, item);
     Of(kFirstItem, y).Set(kNoItem);
     Of(kSecondItem, y).Set(kNoItem);
     wram::kClosingDisplayParam.Set(kItemTaken);
-    BCmdSetActionFlag();
+    BCmdPort().setActionFlag();
     return true;
 }
 

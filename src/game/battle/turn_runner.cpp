@@ -2,7 +2,6 @@
 // action in hand, taken out and performed; placeholders are replaced by what the turn
 // script or a random attack queues, a replay command by the party's recorded action, and
 // a suspending command first sends the combatant through the start ring again.
-#include "battle_ui/battle_cmd.h"
 #include "game/battle/action_queue.h"
 #include "game/battle/battle_actions.h"
 #include "game/battle/battle_graphics_command_bridge.h"
@@ -14,6 +13,7 @@
 #include "game/battle/place_bits.h"
 #include "game/battle/targeting.h"
 #include "machine/cpu_ops.h"
+#include "native/battle_command_port.h"
 #include "native/battle_native.h"
 #include "render/battle_effect_state.h"
 #include "render/battle_state.h"

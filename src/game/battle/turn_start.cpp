@@ -3,7 +3,6 @@
 // for an idle member from status bits or at random from its own battle menu.
 #include <cstdint>
 
-#include "battle_ui/battle_cmd.h"
 #include "game/battle/action_queue.h"
 #include "game/battle/battle_kernel.h"
 #include "game/battle/battle_regs.h"
@@ -12,6 +11,7 @@
 #include "game/battle/place_bits.h"
 #include "game/battle/targeting.h"
 #include "machine/cpu_ops.h"
+#include "native/battle_command_port.h"
 #include "wram/battle.h"
 
 namespace {
@@ -76,7 +76,7 @@ bool InSet(const uint8_t (&set)[4], uint8_t command) {
 bool HasUsableItem() {
     for (uint32_t key = 0; key < kItemKeys; ++key) {
         uint8_t record[5] = {0xFF, 0, 0, 0, 0};
-        const uint8_t* entry = BCmdFindItemEntry(record, static_cast<int>(key));
+        const uint8_t* entry = BCmdPort().findItemEntry(record, static_cast<int>(key));
         if (!entry) entry = record;
         if (entry[0] != 0xFF && (entry[1] & kUsableItem)) return true;
     }

@@ -1,12 +1,12 @@
 // The message codes of the action display scripts: a battle message in the message frame,
 // or one shown while the touch command interface makes way for the message window.
-#include "battle_ui/battle_cmd.h"
 #include "game/battle/battle_window_geometry.h"
 #include "game/battle_display/action_script_pointer.h"
 #include "game/battle_display/battle_display_scripts.h"
 #include "game/battle_display/battle_effects.h"
 #include "game/battle_display/battle_frame_loop.h"
 #include "machine/cpu_ops.h"
+#include "native/battle_command_port.h"
 #include "ui/mes_line_buffer.h"
 
 using emu::kA;
@@ -47,12 +47,12 @@ void BGfxShowActionMessage() {
 }
 
 void BGfxShowActionMenuMessage() {
-    BCmdRequestMessageWindow();
+    BCmdPort().requestMessageWindow();
     BMenuResetWindowLineTable();
     BFxSetTextTarget();
     BGfxSetActionMessageNumber();
     BFxShowBattleMessage();
-    BCmdRequestMessageWindow();
+    BCmdPort().requestMessageWindow();
     BMenuResetWindowLineTable();
     // Index registers 8 bits wide from here: their high bytes become 0.
     emu::Put<16>(kY, emu::Get<8>(kY));

@@ -3,7 +3,6 @@
 // taken down again after the message.
 #include <cstdint>
 
-#include "battle_ui/battle_cmd.h"
 #include "game/battle/battle_window_text.h"
 #include "game/battle_display/battle_animation_scripts.h"
 #include "game/battle_display/battle_display_services.h"
@@ -12,6 +11,7 @@
 #include "game/battle_display/battle_graphics_commands.h"
 #include "machine/cpu_ops.h"
 #include "machine/dma.h"
+#include "native/battle_command_port.h"
 #include "native/battle_video.h"
 #include "wram/battle.h"
 #include "wram/field.h"
@@ -63,7 +63,7 @@ void UploadWindowMap() {
 extern "C" {
 
 void BFxPrepareMessageWindow() {
-    BCmdBlankMessageLines();
+    BCmdPort().blankMessageLines();
     emu::PushReg<8>(kA);
     // Counted to 255 and held there: a count that wrapped to 0 would leave the window up.
     if (kMessageWindowCounter.Get() != kMostPrepares) kMessageWindowCounter.Set(kMessageWindowCounter.Get() + 1);
@@ -121,7 +121,7 @@ void BFxClearMapBuffer() {
 }
 
 void BFxCloseMessageWindow() {
-    BCmdRestoreMessageLines();
+    BCmdPort().restoreMessageLines();
     if (kMessageWindowCounter.Get() == 0) return;
     const uint8_t layers = kDisplayLayerByte.Get();
     emu::Push<8>(layers);

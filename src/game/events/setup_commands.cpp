@@ -7,11 +7,11 @@
 #include "game/events/event_flags.h"
 #include "game/events/event_script.h"
 #include "game/events/event_services.h"
-#include "game/events/map_patches.h"
 #include "game/field/field_game.h"
 #include "game/objects/object_record.h"
 #include "game/objects/party_objects.h"
 #include "machine/cpu_ops.h"
+#include "native/map_patches.h"
 #include "wram/events.h"
 
 namespace {

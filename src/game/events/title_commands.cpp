@@ -11,7 +11,6 @@
 #include "store/save_packing.h"
 #include "machine/cpu_ops.h"
 #include "machine/vblank.h"
-#include "menus/menu_entry.h"
 #include "native/field_mode.h"
 #include "render/fade_controls.h"
 #include "sound/sound_bridge.h"

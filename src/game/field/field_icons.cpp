@@ -6,7 +6,6 @@
 #include "game/field/field_game.h"
 #include "store/save_packing.h"
 #include "machine/bank.h"
-#include "menus/menu_entry.h"
 #include "screens/field_overlays.h"
 #include "wram/field.h"
 

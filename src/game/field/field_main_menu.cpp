@@ -12,6 +12,11 @@
 #include "ui/ui_mgr.h"
 #include "wram/field.h"
 
+extern "C" {
+int MenuUseTouchUi = 1;
+uint8_t LoadFromTitleFlag = 0;
+}
+
 namespace {
 
 // Menu ids with loading of their own.

@@ -255,7 +255,6 @@ void SettleObjectFrames() {
 extern "C" {
 
 uint8_t MapFlagAreaCopied = 0;
-uint8_t MapFieldEffectLatch = 0;
 
 void MapAddExtraEntranceScripts() {
     const uint16_t m = wram::kScratch1E.Get();

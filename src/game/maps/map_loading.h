@@ -91,8 +91,6 @@ void MapLoadObjectImages();
 // cleared and the staff-roll face screen.
 void MapSetUpFacePortrait();
 // ---- the map load sequence ---------------------------------------------------------------
-// Set while map 175's field effect is latched; every map load clears it first.
-extern uint8_t MapFieldEffectLatch;
 // The map's extra entrance script, if the program adds one: Y in and out is the write
 // position in the entrance script buffer; X is kept.
 void MapAddExtraEntranceScripts();

@@ -2,6 +2,7 @@
 // only past free corners), the step counter, the field-menu request, the navigation
 // overlays' toggle and the boarding of the parked flying vehicle.
 #include "game/events/event_flags.h"
+#include "game/field/field_game.h"
 #include "game/worldmap/ground_travel.h"
 #include "game/worldmap/terrain_table.h"
 #include "game/worldmap/worldmap_sprites.h"
@@ -9,7 +10,6 @@
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "bridges/ui_bridges.h"
-#include "menus/menu_entry.h"
 #include "screens/field_overlays.h"
 #include "wram/objects.h"
 #include "wram/worldmap.h"

@@ -1,6 +1,6 @@
 // The sword technique selection (one button per learned technique, a tap to point, a
 // second to choose) and the charge gauge beside a character's row.
-#include "battle_ui/battle_sword.h"
+#include "battle_ui/parts/battle_sword.h"
 
 #include <string>
 

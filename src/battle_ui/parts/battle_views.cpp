@@ -1,7 +1,7 @@
 // The battle as the touch command interface sees it: every answer is read afresh from the
 // battle logic's work area (multi-byte values byte by byte, little-endian, through the
 // memory map), so the interface can never show a stale copy.
-#include "battle_ui/battle_views.h"
+#include "battle_ui/parts/battle_views.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "menus/bestiary_counters.h"
+#include "game/battle/bestiary_counters.h"
 
 #include <cstdio>
 

@@ -1,8 +1,8 @@
 // The battle tutorial page and the battle time display.
-#include "battle_ui/battle_tutorial.h"
+#include "battle_ui/parts/battle_tutorial.h"
 
-#include "battle_ui/battle_time.h"
-#include "battle_ui/screen_factories.h"
+#include "battle_ui/parts/battle_time.h"
+#include "battle_ui/parts/screen_factories.h"
 #include "bridges/ui_bridges.h"
 #include "store/buttons.h"
 #include "render/picture.h"

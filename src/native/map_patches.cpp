@@ -1,7 +1,7 @@
 // Map block patches: a block of cell bytes (width, height, then the rows) copied into a
 // 256 x 256 byte map, and three built-in blocks that events and native routines put into
 // the field's layer map, with the renderer's cells and an optional sound effect.
-#include "game/events/map_patches.h"
+#include "native/map_patches.h"
 
 #include "machine/dma.h"
 #include "machine/memory_map.h"

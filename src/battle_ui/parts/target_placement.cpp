@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "battle_ui/battle_views.h"
-#include "battle_ui/target_selection.h"
+#include "battle_ui/parts/battle_views.h"
+#include "battle_ui/parts/target_selection.h"
 
 namespace {
 

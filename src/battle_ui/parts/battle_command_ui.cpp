@@ -1,9 +1,9 @@
 // The battle command screen: changes of visibility and input only when the state
 // changes (so opening an open screen neither re-shows it nor re-enables its input), and
 // the tap callbacks handed to the screen's listener after the press effects.
-#include "battle_ui/battle_command_ui.h"
+#include "battle_ui/parts/battle_command_ui.h"
 
-#include "battle_ui/screen_factories.h"
+#include "battle_ui/parts/screen_factories.h"
 
 namespace {
 constexpr uint32_t kInputBit = kUiScreenInput;

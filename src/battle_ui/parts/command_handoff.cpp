@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <deque>
 
-#include "battle_ui/battle_cmd.h"
-#include "battle_ui/battle_views.h"
+#include "battle_ui/parts/battle_views.h"
 #include "machine/memory_map.h"
+#include "native/battle_command_port.h"
 #include "render/battle_state.h"
 #include "wram/battle.h"
 
@@ -72,10 +72,6 @@ uint8_t Lo(int v) { return static_cast<uint8_t>(v & 0xFF); }
 uint8_t Hi(int v) { return static_cast<uint8_t>(v >> 8 & 0xFF); }
 
 }  // namespace
-
-extern "C" {
-uint16_t BCmdPushedTargetMasks[4] = {};
-}
 
 void BCmdPushCommand(int slot, int command, int argument, int mask, int value, int extra) {
     if (slot < 0 || slot > 3) return;

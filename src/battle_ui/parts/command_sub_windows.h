@@ -2,4 +2,4 @@
 // through this header; the window is declared in battle_ui/battle_list_window.h.
 #pragma once
 
-#include "battle_ui/battle_list_window.h"
+#include "battle_ui/parts/battle_list_window.h"

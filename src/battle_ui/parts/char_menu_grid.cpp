@@ -1,7 +1,7 @@
 // The New layout's grid orders and command templates.
-#include "battle_ui/char_menu_grid.h"
+#include "battle_ui/parts/char_menu_grid.h"
 
-#include "battle_ui/battle_views.h"
+#include "battle_ui/parts/battle_views.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The battle list window and its flick list widget.
-#include "battle_ui/battle_list_window.h"
+#include "battle_ui/parts/battle_list_window.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "battle_ui/battle_cmd.h"
-#include "battle_ui/battle_views.h"
-#include "battle_ui/screen_factories.h"
+#include "battle_ui/parts/battle_views.h"
+#include "battle_ui/parts/screen_factories.h"
 #include "game/battle/battle_menu_dispatch.h"
 #include "store/buttons.h"
 #include "machine/cpu_state.h"
