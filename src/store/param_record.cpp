@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "store/char_code_map.h"
+#include "store/default_names.h"
 #include "machine/memory_map.h"
 #include "menus/menu_game_data.h"
-#include "ui/mes_mgr.h"
 #include "wram/host.h"
 
 namespace {
@@ -18,6 +18,7 @@ constexpr int kRecordPhantomBeast = 30;  // equipped phantom beast, 255 for none
 constexpr int kDefaultNameMessage = 6086;
 
 const char kEmptyName[1] = {0};
+ParamMessageTextSource g_messageText = nullptr;
 const uint8_t kNoCommandMemory[kCommandMemorySize] = {};
 const uint8_t kNoCommandMemoryFlags[kCommandMemoryFlagsSize] = {1, 0, 1, 0};
 
@@ -69,6 +70,8 @@ float AppVolumeFactor(int setting) {
     }
 }
 
+void ParamSetMessageTextSource(ParamMessageTextSource source) { g_messageText = source; }
+
 // ---- MobileNameView -----------------------------------------------------------------
 
 const char* MobileNameView::GetName(int n) const {
@@ -94,7 +97,7 @@ void MobileNameView::SetName(int n, const char* text, int bufferLength) {
 
 void MobileNameView::SetDefaultName(int n, int k) {
     char text[kParamNameEntrySize] = {};
-    UiMesGetText(kDefaultNameMessage + k, text, kParamNameEntrySize);
+    if (g_messageText != nullptr) g_messageText(kDefaultNameMessage + k, text, kParamNameEntrySize);
     if (n < 0 || n >= kParamNameCount) return;
     StoreName(area, n, reinterpret_cast<const uint8_t*>(text), TextLength(text, kParamNameEntrySize));
 }

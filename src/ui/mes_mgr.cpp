@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "render/fade_controls.h"
+#include "store/default_names.h"
 #include "ui/flb_shape.h"
 #include "ui/hash_container.h"
 #include "ui/mes_data.h"
@@ -220,9 +221,11 @@ extern "C" {
 
 void UiMesMgrInit() {
     if (g_mgr == nullptr) g_mgr = new (std::nothrow) cUiMesMgr();
+    if (g_mgr != nullptr) ParamSetMessageTextSource(UiMesGetText);
 }
 
 void UiMesMgrShutdown() {
+    ParamSetMessageTextSource(nullptr);
     delete g_mgr;
     g_mgr = nullptr;
 }
