@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "battle_ui/battle_cmd.h"
-#include "battle_ui/screen_factories.h"
+#include "battle_ui/parts/screen_factories.h"
 #include "bridges/machine_bridges.h"
 #include "bridges/ui_bridges.h"
 #include "store/achievements.h"

@@ -1,10 +1,10 @@
 // The rows of the screen table that make the battle command interface's screen classes,
 // and the battle's pause icon as the message window asks for it.
-#include "battle_ui/screen_factories.h"
+#include "battle_ui/parts/screen_factories.h"
 
 #include "battle_ui/battle_cmd.h"
 #include "battle_ui/battle_command.h"
-#include "battle_ui/battle_list_window.h"
+#include "battle_ui/parts/battle_list_window.h"
 #include "render/monster_image.h"
 #include "screens/field_overlays.h"
 #include "screens/title_screens.h"
