@@ -1,5 +1,6 @@
 # The two commands of the README:
-#   make run   installs what is missing, builds the release configuration, starts QX7
+#   make run   installs what is missing, builds the release configuration (QX7 and the
+#              launcher QX7_Launcher beside it), starts QX7
 #   make test  installs what is missing, builds the test configuration (AddressSanitizer
 #              and UndefinedBehaviorSanitizer) and the threaded tests with
 #              ThreadSanitizer, runs every test under one Xvfb, then the threaded ones
@@ -45,7 +46,7 @@ deps:
 
 build-release: deps
 	@$(CONFIGURE) -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DQX7_TESTS=OFF -DQX7_BENCH=OFF >/dev/null
-	@cmake --build $(RELEASE_DIR) --target QX7 -j $(JOBS)
+	@cmake --build $(RELEASE_DIR) --target QX7 QX7_Launcher -j $(JOBS)
 
 run: build-release
 	./$(RELEASE_DIR)/QX7
@@ -79,6 +80,15 @@ bench: deps
 
 pending:
 	@scripts/pending
+
+# `make mutate FILE=src/game/battle/hit_test.cpp [LINES=a-b] [MAX=n] [SEED=s]` writes one-line
+# mutants of FILE into it one at a time, rebuilds the test binaries that cover it and runs
+# their CTest entries, then puts the file back (tools/mutate.py; TESTS=folder,... and
+# TIMEOUT=seconds override its choices). It takes minutes, so `make test` does not run it.
+.PHONY: mutate
+mutate: build-test
+	@python3 tools/mutate.py $(FILE) --jobs $(JOBS) $(if $(LINES),--lines $(LINES)) $(if $(MAX),--max $(MAX)) \
+	  $(if $(SEED),--seed $(SEED)) $(if $(TESTS),--tests $(TESTS)) $(if $(TIMEOUT),--timeout $(TIMEOUT))
 
 clean:
 	rm -rf build

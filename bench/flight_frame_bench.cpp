@@ -5,13 +5,11 @@
 // straight-line code in the same run. The target is within 20x, with no allocation of the
 // flight code's own.
 //
-// The overlay screens are still pending neighbours: UiTouchMoveOpen, UiNaviHintOpen,
-// UiTouchBlowSetHeight, UiFieldCompassSetHeading, UiNaviMapOpen, UiNaviMapShow,
-// UiFieldMenuIconEnable, UiNaviHintApplyVisibility, UiTouchHoldUpdate, UiGroundArrowHide,
-// UiTouchRdIsPressed, UiTouchRdIsHeld, UiTouchBlowQuery, UiFieldMenuIconPoll (control),
-// UiNaviMapRefresh (each script command). Their calls are counted by the pending
-// mechanism, whose log keeps the first 65536 calls: the benchmark fills it before it
-// measures, so that the allocation count is the flight code's own.
+// The overlay screens the frames call (touch movement, navigation hint and map, compass,
+// menu icon, blow icon) run as they are; with no UI manager they find no screen and
+// answer at once, so the time is the flight code's. Their first calls create the settings
+// and input-device instances they read: one pass of the 600 frames runs before the
+// measurement, so that the allocation count covers the steady frames only.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -21,7 +19,6 @@
 #include "../tools/event_script_asm.h"
 #include "allocation_counter.h"
 #include "collecting_reporter.h"
-#include "common/pending_call.h"
 #include "game/worldmap/flight_travel.h"
 #include "machine/cpu_state.h"
 #include "machine/dma.h"
@@ -68,7 +65,7 @@ void RunFrames() {
 
 void Flight(benchmark::State& state) {
     Prepare();
-    while (PendingCallLog().size() < 65536) RunFrames();
+    RunFrames();
     long allocations = 0;
     for (auto _ : state) {
         const long before = g_allocations.load();
@@ -78,6 +75,9 @@ void Flight(benchmark::State& state) {
     }
     state.counters["allocations"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
     if (allocations != 0) state.SkipWithError("the flight frames allocated memory");
+    // Every pass starts at (0x808, 0x808): a vehicle still there measured no flight.
+    if (EmuMapRead16(0x02000034) == 0x808 && EmuMapRead16(0x02000038) == 0x808)
+        state.SkipWithError("the vehicle did not move");
 }
 
 // One 8 x 8 product through the emulated multiplier.

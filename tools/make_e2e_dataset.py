@@ -49,11 +49,12 @@ original data. The output depends only on the options, so two runs give identica
 
 The event bank: offset 0 ends the event (what a zero script pointer leads to); the
 new-game script at 0x0003 runs 0xA9 (title-logo scene and title menu, repeated until the
-player chooses) and 0xAB (acts on the choice), which --start field leaves out; then it sets
-up character 0 from start-data entry 0 as the leader of party 1 (0x40, 0x3D, 0x3F, 0x41,
-0x46, 0x45, 0x47) under the player's control (0x3A), changes to field map 3 at tile (8, 8)
-(0x6B, fading in) and returns (0xFE), which ends the event and hands the leader to the
-player. TALK_SCRIPT and BATTLE_SCRIPT are the object's and the event tile's scripts.
+player chooses, and run again when the scene ends with no choice: TITLE) and 0xAB (acts
+on the choice), which --start field leaves out; then it sets up character 0 from
+start-data entry 0 as the leader of party 1 (0x40, 0x3D, 0x3F, 0x41, 0x46, 0x45, 0x47)
+under the player's control (0x3A), changes to field map 3 at tile (8, 8) (0x6B, fading in)
+and returns (0xFE), which ends the event and hands the leader to the player. TALK_SCRIPT
+and BATTLE_SCRIPT are the object's and the event tile's scripts.
 """
 import argparse
 import gzip
@@ -161,10 +162,23 @@ MONSTER_STATUS = 0x8000
 # 0xE2 holds the animation's end byte (0xFF).
 ROM_ACTION_SCRIPTS = 0x670000
 ROM_ACTION_SEQUENCES = 0x620000
-TITLE = bytes([
+# The title. 0xA9 ends with a choice or, when the title-logo scene played to its end with
+# no key, without one. Every way of 0xA9 that brings a choice sets bit 7 of 0x2001EDF, the
+# flag that 0xAB then turns into the loaded-game flag (e2e_dataset_load.py); so the script
+# clears it first, and while it is still clear after 0xA9 it goes back to the 0xA9, whose
+# second run opens the title menu. Going on to 0xAB instead would act on a choice never
+# made: it opens the load menu, and leaving that starts a game with no party.
+TITLE_OFFSET = ROM_NEW_GAME_SCRIPT - EVENT_BANK
+TITLE_COMMAND = TITLE_OFFSET + 2          # the 0xA9, behind the flag's clear
+TITLE_HEAD = bytes([
+    0xD5, e2e_dataset_load.FLAG_GAME_LOADED & 0xFF,   # clear flag 767 (page 2)
     0xA9,                                 # title-logo scene and title menu
+    0xC0,                                 # go on when a choice was made,
+]) + struct.pack("<HHB", e2e_dataset_load.FLAG_GAME_LOADED, TITLE_COMMAND, 0) + bytes([  # else back to the 0xA9
     0xAB,                                 # act on the title choice
-]) + e2e_dataset_load.after_title(ROM_NEW_GAME_SCRIPT - EVENT_BANK + 2)  # a loaded game reloads its file
+])
+assert TITLE_HEAD[TITLE_COMMAND - TITLE_OFFSET] == 0xA9 and e2e_dataset_load.FLAG_GAME_LOADED >> 8 == 2
+TITLE = TITLE_HEAD + e2e_dataset_load.after_title(TITLE_OFFSET + len(TITLE_HEAD))  # a loaded game reloads its file
 # The first party: character 0 from start-data entry 0, present, in party 1, shown.
 PARTY = bytes([
     0x40, 0x00, 0x00,                     # set up character 0 from start-data entry 0

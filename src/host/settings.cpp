@@ -409,24 +409,25 @@ namespace {
 // A settings file bigger than this is not one this code wrote (about 4000 devices).
 constexpr size_t kMaxSettingsFileSize = SettingsBlock::kFileSize + 4096 * KeyMapRecord::kFileSize;
 
-// Settings files that were there but could not be read in this run. They are never
-// written over until a later load reads them: the player's settings may be whole, and
-// a read error is no reason to replace them with the defaults.
-std::mutex g_unreadableMutex;
-std::set<std::string> g_unreadablePaths;
+// Settings files that are not written over in this run: ones that were there but could
+// not be read, and damaged ones that could not be kept aside. They stay so until a later
+// load reads them: the player's settings may be whole (or mendable), and a read error is
+// no reason to replace them with the defaults.
+std::mutex g_heldMutex;
+std::set<std::string> g_heldPaths;
 
-void MarkUnreadable(const std::string& path, bool unreadable) {
-    std::lock_guard<std::mutex> lock(g_unreadableMutex);
-    if (unreadable) {
-        g_unreadablePaths.insert(path);
+void HoldBack(const std::string& path, bool held) {
+    std::lock_guard<std::mutex> lock(g_heldMutex);
+    if (held) {
+        g_heldPaths.insert(path);
     } else {
-        g_unreadablePaths.erase(path);
+        g_heldPaths.erase(path);
     }
 }
 
-bool IsUnreadable(const std::string& path) {
-    std::lock_guard<std::mutex> lock(g_unreadableMutex);
-    return g_unreadablePaths.count(path) != 0;
+bool IsHeldBack(const std::string& path) {
+    std::lock_guard<std::mutex> lock(g_heldMutex);
+    return g_heldPaths.count(path) != 0;
 }
 
 }  // namespace
@@ -440,11 +441,11 @@ extern "C" int AppLoadSettings(SettingsBlock* block, const char* path) {
     if (read == platform::FileRead::kUnreadable) {
         std::fprintf(stderr, "settings: %s could not be read; using the defaults and leaving the file as it is\n",
                      path);
-        MarkUnreadable(path, true);
+        HoldBack(path, true);
         AppDefaultSettings(block);
         return 0;
     }
-    MarkUnreadable(path, false);
+    HoldBack(path, false);
 
     // Everything is checked before anything is taken, so a damaged file never leaves a
     // half-loaded block or store behind.
@@ -468,7 +469,20 @@ extern "C" int AppLoadSettings(SettingsBlock* block, const char* path) {
     }
 
     if (problem) {
-        std::fprintf(stderr, "settings: %s is damaged (%s); using the defaults\n", path, problem);
+        // The damaged file is moved aside whole before the caller writes the defaults in
+        // its place, so whatever it still holds can be looked at or mended by hand. When
+        // it cannot be kept, it is not written over in this run either.
+        const std::string kept = platform::MoveAside(path, std::string(path) + ".damaged.bak");
+        if (kept.empty()) {
+            std::fprintf(stderr,
+                         "settings: %s is damaged (%s) and could not be kept aside; using the defaults and "
+                         "leaving the file as it is\n",
+                         path, problem);
+            HoldBack(path, true);
+        } else {
+            std::fprintf(stderr, "settings: %s is damaged (%s); kept as %s, using the defaults\n", path, problem,
+                         kept.c_str());
+        }
         AppDefaultSettings(block);
         return 0;
     }
@@ -486,8 +500,9 @@ extern "C" int AppLoadSettings(SettingsBlock* block, const char* path) {
 
 extern "C" int AppSaveSettings(SettingsBlock* block, const char* path) {
     if (!block || !path || !*path) return 0;
-    if (IsUnreadable(path)) {
-        std::fprintf(stderr, "settings: %s could not be read at start; it is not written over in this run\n", path);
+    if (IsHeldBack(path)) {
+        std::fprintf(stderr, "settings: %s could not be read or kept aside at start; it is not written over in this run\n",
+                     path);
         return 0;
     }
     const KeyMapStore* store = AppGetKeyMapStore();

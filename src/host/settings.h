@@ -170,15 +170,17 @@ KeyMapStore* AppGetKeyMapStore();
 // Reads the file into the block and appends its records to the store. Answers 1 when the
 // file was read, 0 when it is missing, could not be read or is damaged (too short, a
 // record count the file cannot hold); then the block holds the defaults and the store is
-// unchanged. The caller writes a fresh file then, which succeeds for a missing or
-// damaged file; a file that is there but could not be read is refused by
-// AppSaveSettings for the rest of the run (until a later load reads it), so the
-// player's settings are never replaced because of a read error. A language outside
-// 0..12 is replaced by the default.
+// unchanged. The caller writes a fresh file then, which succeeds for a missing file and
+// for a damaged one, which is first moved aside whole as "<path>.damaged.bak" (a number
+// goes before ".bak" when that name is taken) and named on standard error. A file that
+// is there but could not be read, or a damaged one that could not be moved aside, is
+// refused by AppSaveSettings for the rest of the run (until a later load reads it), so
+// the player's settings are never lost to a read error or a damaged byte. A language
+// outside 0..12 is replaced by the default.
 int AppLoadSettings(SettingsBlock* block, const char* path);
 // Sets word 14 to the store's record count and writes the block and every record. The
 // file is written beside the target under a temporary name and renamed over it, so a
 // crash never leaves a half-written file. 1 on success, 0 when nothing was replaced
-// (also for a file that could not be read in this run).
+// (also for a file held back by the load above).
 int AppSaveSettings(SettingsBlock* block, const char* path);
 }

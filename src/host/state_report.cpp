@@ -7,6 +7,8 @@
 #include <string>
 
 #include "game/battle/wram.h"
+#include "host/buttons.h"
+#include "host/controllers.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/screen_mode.h"
@@ -30,6 +32,9 @@ std::array<unsigned long, 256> g_modeFrames{};
 // last one seen: a message that comes and goes between two reports still shows here.
 unsigned long g_messageWindowFrames = 0;
 int g_lastMessageWindow = -1;
+// The input driver's buttons held in any frame since the last report: a key that a menu
+// takes (and clears) in the frame after it went down still shows.
+uint32_t g_inputSinceReport = 0;
 
 // The type (0-14) of the field message window on screen now, or -1.
 int ShownMessageWindow() {
@@ -77,6 +82,8 @@ std::string AppStateReportText(unsigned long hostFrames) {
                   static_cast<unsigned>(wram::kEventAddressMid.Get()),
                   static_cast<unsigned>(wram::kEventAddressLow.Get()), static_cast<unsigned>(EmuMapRead16(kHeldButtons)));
     std::string report = text;
+    std::snprintf(text, sizeof text, "input %X\n", static_cast<unsigned>(g_inputSinceReport));
+    report += text;
     std::snprintf(text, sizeof text, "world_position %u %u\nmodes", static_cast<unsigned>(wram::wm::kWmPositionX.Get()),
                   static_cast<unsigned>(wram::wm::kWmPositionY.Get()));
     report += text;
@@ -105,6 +112,7 @@ std::string AppStateReportText(unsigned long hostFrames) {
 
 void AppCountStateReportFrame() {
     ++g_modeFrames[EmuScreenMode];
+    if (const Vok::SmartPhone::Input* input = AppGetInputObject()) g_inputSinceReport |= input->Held();
     if (const int window = ShownMessageWindow(); window >= 0) {
         ++g_messageWindowFrames;
         g_lastMessageWindow = window;
@@ -124,4 +132,5 @@ void AppWriteStateReport() {
     const std::string text = AppStateReportText(frames);
     const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
     if (std::fclose(f) == 0 && written) std::rename(temporary.c_str(), path);
+    g_inputSinceReport = 0;
 }

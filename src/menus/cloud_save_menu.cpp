@@ -79,6 +79,11 @@ void cCloudSaveMenu::OnVBlank() {
 
 void cCloudSaveMenu::BuildScreens() {
     cloudHandle = UiCreateScreen(cUiFlbLoadSaveCloud::kScreenId, -1, nullptr, kPriority);
+    if (MenuScreenFailed(cloudHandle, "cloud save")) {
+        // Nothing could be chosen: back to the title as Back would.
+        auxWord1 = kCloudToTitle;
+        return;
+    }
     cloud = dynamic_cast<cUiFlbLoadSaveCloud*>(UiGetScreen(cloudHandle));
     if (cloud != nullptr) {
         cloud->tapScreen = cloudHandle;

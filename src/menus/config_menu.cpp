@@ -11,6 +11,7 @@
 #include "menus/menu_config.h"
 #include "menus/menu_game_data.h"
 #include "menus/menu_runners.h"
+#include "menus/menu_utils.h"
 #include "render/fade_controls.h"
 #include "screens/config_album_screens.h"
 #include "screens/config_widget.h"
@@ -141,6 +142,11 @@ void cConfigMenu::Start() {
     Bind();
     CreateScreens();
     state = auxWord1 == kConfigPrompt ? kConfigPrompt : kConfigTouch;
+    if (MenuScreenFailed(configHandle, "configuration")) {
+        // Nothing could be shown or tapped: leave as cancel (the prompt) or back would.
+        if (auxWord1 == kConfigPrompt && data != nullptr) data->SetResultWord(0, 255);
+        auxWord1 = auxWord1 == kConfigPrompt ? kConfigLeavePrompt : kConfigBackToMain;
+    }
 }
 
 void cConfigMenu::Bind() {

@@ -8,6 +8,7 @@
 #include "machine/memory_map.h"
 #include "menus/handheld_menu.h"
 #include "menus/menu_game_data.h"
+#include "menus/menu_utils.h"
 #include "render/fade_controls.h"
 #include "screens/common_equ.h"
 #include "screens/ui_icons.h"
@@ -140,6 +141,12 @@ void cEquipMenu::Bind() {
 
 void cEquipMenu::CreateScreen() {
     screenHandle_ = UiCreateScreen(cUiFlbFieldMenuEqu::kScreenId, -1, nullptr, 0x800000);
+    if (MenuScreenFailed(screenHandle_, "equipment")) {
+        screenHandle_ = -1;
+        // Nothing could be chosen: back to the main menu as the back button would.
+        SetEquipState(kEquipLeaveToMain);
+        return;
+    }
     equipScreen_ = dynamic_cast<cUiFlbFieldMenuEqu*>(UiGetScreen(screenHandle_));
     if (equipScreen_ == nullptr) {
         if (screenHandle_ >= 0) UiDestroyScreen(screenHandle_);

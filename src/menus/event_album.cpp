@@ -190,6 +190,11 @@ void cEventAlbumMenu::ShowEntry(int index) {
 
 void cEventAlbumMenu::SetupScreens() {
     screenHandle = UiCreateScreen(kScreenId, -1, nullptr, kScreenPriority);
+    if (MenuScreenFailed(screenHandle, "event album")) {
+        // Nothing could be viewed: back to the main menu as the back button would.
+        OnTapExtra(0);
+        return;
+    }
     screen = dynamic_cast<cUiFlbFieldMenuEventAlbum*>(UiGetScreen(screenHandle));
     if (screen == nullptr) return;
     screen->Init(screenHandle);

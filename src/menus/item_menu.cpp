@@ -13,6 +13,7 @@
 #include "menus/handheld_menu.h"
 #include "menus/menu_game_data.h"
 #include "menus/menu_runners.h"
+#include "menus/menu_utils.h"
 #include "menus/rom_views.h"
 #include "render/fade_controls.h"
 #include "screens/common_item.h"
@@ -315,6 +316,13 @@ void cItemMenu::Bind() {
 void cItemMenu::CreateScreens() {
     const bool wager = StateWord() == kItemMenuWager;
     screenHandle_ = UiCreateScreen(cUiFlbFieldMenuItem::kScreenId, -1, nullptr, 0x800000);
+    if (MenuScreenFailed(screenHandle_, "item")) {
+        screenHandle_ = -1;
+        // Nothing could be chosen: leave as the back tab would.
+        if (wager && gameData_ != nullptr) gameData_->SetResultWord(0, 255);
+        SetStateWord(wager ? kItemMenuLeaveWager : kItemMenuLeaveToMain);
+        return;
+    }
     auto* screen = dynamic_cast<cUiFlbFieldMenuItem*>(UiGetScreen(screenHandle_));
     if (screen == nullptr) {
         if (screenHandle_ >= 0) UiDestroyScreen(screenHandle_);

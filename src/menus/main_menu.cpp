@@ -10,6 +10,7 @@
 #include "menus/character_panel.h"
 #include "menus/menu_game_data.h"
 #include "menus/menu_runners.h"
+#include "menus/menu_utils.h"
 #include "menus/rom_views.h"
 #include "render/blend.h"
 #include "render/fade_controls.h"
@@ -181,6 +182,12 @@ void cMainMenu::Setup() {
 
     const uint32_t p = MenuFieldMenuPriority;
     topHandle = UiCreateScreen(kTopScreen, -1, nullptr, p);
+    if (MenuScreenFailed(topHandle, "main menu")) {
+        // Leave as Back would, through the fade-out.
+        ChosenCommand = kMainLeave;
+        loopState = 4;
+        return;
+    }
     commandHandle = UiCreateScreen(kCommandScreen, topHandle, "COMMON_Common_Fieldmenu_Cmd_Ins0000", p + 1);
     if (auto* list = dynamic_cast<cUiFlbCommonFieldMenuCommand*>(UiGetScreen(commandHandle))) {
         UiCommonListSetup setup{};

@@ -1,6 +1,8 @@
 // The menus' shared utility functions.
 #include "menus/menu_utils.h"
 
+#include <cstdio>
+
 #include "host/buttons.h"
 #include "machine/memory_map.h"
 #include "menus/vblank_tasks.h"
@@ -112,3 +114,10 @@ void MenuBlitMapEntries(uint16_t* dst, int x, int y, int dstPitch, const uint16_
 }
 
 }  // extern "C"
+
+bool MenuScreenFailed(int handle, const char* menu) {
+    if (handle >= 0) return false;
+    std::fprintf(stderr, "[menu] the %s screen could not be made (%d); the menu leaves as its cancel would\n", menu,
+                 handle);
+    return true;
+}

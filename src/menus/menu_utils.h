@@ -30,3 +30,10 @@ void MenuCopyMapRect(uint16_t* dst, int x, int y, int dstPitch, const uint16_t* 
 void MenuBlitMapEntries(uint16_t* dst, int x, int y, int dstPitch, const uint16_t* src, int sx, int sy,
                         int srcPitch, int width, int rows, int tileOffset, int palette);
 }
+
+// Whether a screen creation answered an error code (below 0: a missing layout, a bad row,
+// a factory that failed). Then it says so on the error stream, naming `menu`: no tap can
+// ever reach a screen that was never made, so the menu gives up and leaves as its cancel
+// would rather than wait for ever. (Without a UI manager the creation answers 0 and a
+// menu runs headless, without screens.)
+bool MenuScreenFailed(int handle, const char* menu);

@@ -152,6 +152,11 @@ uint32_t cMonsterLibraryMenu::Step(uint8_t* parameters) {
 
 void cMonsterLibraryMenu::Init() {
     const int h = UiCreateScreen(kRootRow, -1, nullptr, kRootPriority);
+    if (MenuScreenFailed(h, "monster library")) {
+        // Nothing could be browsed: back to the main menu as the back key would.
+        auxWord1 = kDoneToMain;
+        return;
+    }
     root = h >= 0 && UiGetScreen(h) != nullptr ? h : -1;
     if (cUiFlbBase* screen = UiGetScreen(root)) screen->Update();
     UiSetInstanceTextColour(root, "MES_CC_hcamp_str_table741_Ins0000", kTitleColour);

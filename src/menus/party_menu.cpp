@@ -10,6 +10,7 @@
 #include "host/param_record.h"
 #include "menus/menu_game_data.h"
 #include "menus/menu_runners.h"
+#include "menus/menu_utils.h"
 #include "render/fade_controls.h"
 #include "render/picture.h"
 #include "screens/common_panels.h"
@@ -564,7 +565,14 @@ void cPartyMenu::ShowTitle(bool warning) {
 void cPartyMenu::CreateScreens() {
     const uint32_t base = Base();
     screensBuilt = 1;
-    mainScreen = Made(UiCreateScreen(kMainRow, -1, nullptr, base + 3));
+    const int made = UiCreateScreen(kMainRow, -1, nullptr, base + 3);
+    if (MenuScreenFailed(made, "party")) {
+        // Nothing could be arranged or confirmed: leave, the parties as they were.
+        screenFailed = 1;
+        auxWord1 = kExitLeave;
+        return;
+    }
+    mainScreen = Made(made);
     if (mainScreen < 0) return;
     ShowTitle(false);
     UiSetInstanceTextColour(mainScreen, kSecondLabel, kSecondLabelColour);
@@ -871,7 +879,8 @@ int cPartyMenu::Check() const {
 void cPartyMenu::WriteBack() {
     FadeOutScreen(0, 16);
     GfxEnableBrightnessOverlay();
-    if (gameData != nullptr && gameData->Block() != nullptr) {
+    // Without the screens nothing was arranged: the parties stay as the game had them.
+    if (screenFailed == 0 && gameData != nullptr && gameData->Block() != nullptr) {
         if (mode != kOrderMode) {
             uint8_t* bytes = gameData->Block() + kPartyBytes;
             for (int c = 0; c < kCharacters; ++c) bytes[c] &= 0x60;

@@ -175,6 +175,7 @@ public:
     cTapGroupParty* partyGroup = nullptr;
     uint8_t keyHolding = 0;
     uint8_t screensBuilt = 0;
+    uint8_t screenFailed = 0;  // the main screen could not be made: nothing is written back
 
 private:
     void Start();

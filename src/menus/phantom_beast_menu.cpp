@@ -243,7 +243,13 @@ uint32_t cPhantomBeastMenu::Step(uint8_t* parameters) {
 }
 
 void cPhantomBeastMenu::Init() {
-    root = Screen(kRootRow, -1, nullptr, 0x800006);
+    const int made = UiCreateScreen(kRootRow, -1, nullptr, 0x800006);
+    if (MenuScreenFailed(made, "phantom beast")) {
+        // Nothing could be chosen: back to the main menu as the back key would.
+        auxWord1 = kDoneToMain;
+        return;
+    }
+    root = made >= 0 && UiGetScreen(made) != nullptr ? made : -1;
     if (cUiFlbBase* screen = UiGetScreen(root)) {
         if (auto* own = dynamic_cast<cUiFlbFieldMenuPhantomBeast*>(screen)) own->ownHandle = root;
         screen->Update();

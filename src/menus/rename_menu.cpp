@@ -8,6 +8,7 @@
 #include "host/text_input.h"
 #include "menus/menu_game_data.h"
 #include "menus/menu_runners.h"
+#include "menus/menu_utils.h"
 #include "render/fade_controls.h"
 #include "screens/input_screens.h"
 #include "screens/ui_icons.h"
@@ -136,6 +137,11 @@ void cReNameMenu::StartingText(char* text, int size) const {
 
 void cReNameMenu::BuildScreen() {
     screenHandle = UiCreateScreen(cUiFlbInput::kScreenId, -1, nullptr, kScreenPriority);
+    if (MenuScreenFailed(screenHandle, "name input")) {
+        // No name could be typed or confirmed: leave at once, the name as it was.
+        auxWord1 = kLeave;
+        return;
+    }
     screen = dynamic_cast<cUiFlbInput*>(UiGetScreen(screenHandle));
     if (screen != nullptr) screen->Init(screenHandle);
     if (AppIsKeyInputMode() != 0) SelectGroup(kFieldGroup, 0);

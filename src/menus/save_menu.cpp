@@ -469,7 +469,9 @@ uint16_t cSaveMenu::HandleFileTap(uint16_t s, int file) {
         SndPlaySoundById(kSoundCursor);
         if (s == kDone) fileChanged = 1;
         judgement = static_cast<uint8_t>(JudgeSlot(file, previousState));
-        return previousState;
+        // A damaged file is never offered for loading or overwriting: it stays on the
+        // damaged page, whichever page was up when it was tapped.
+        return judgement == 2 ? static_cast<uint16_t>(kDamaged) : previousState;
     }
     if (s != kFileSave && s != kFileLoad && s != kFileLoadAlt && s != kClearDataSave) return s;
     UiResetTaps(1, 2);
@@ -964,6 +966,13 @@ void cSaveMenu::Arrange(uint16_t s) {
             SetYesButton(true);
             SetNoButton(false);
             SetMessages("hcamp_str_table683", nullptr, nullptr);
+        } else if (shownBefore != previousState && (previousState == kFileSave || previousState == kClearDataSave)) {
+            // The save screen's damaged page is its file page with the Yes button, which
+            // then deletes; entered from another page (set-up, after a save or a delete)
+            // that page is put back first.
+            SetMessages("hcamp_str_table674", nullptr, nullptr);
+            SetYesButton(true);
+            SetNoButton(false);
         }
         break;
     case kFailed:

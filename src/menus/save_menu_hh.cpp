@@ -432,7 +432,7 @@ uint16_t cSaveMenuHh::HandleState(uint16_t state, uint32_t pressed, uint32_t dir
             }
             if (upDown) toggle();
             return state;
-        case 11:
+        case 11: {
             if (!a && !b) return state;
             SndPlaySoundById(kSoundCursor);
             if (judgement == 1) {
@@ -441,9 +441,14 @@ uint16_t cSaveMenuHh::HandleState(uint16_t state, uint32_t pressed, uint32_t dir
                 return 1;
             }
             judgement = static_cast<uint8_t>(JudgeSlot(cursorFile, previousState));
+            // A file that still reads damaged is offered for deletion again: back on the
+            // list it could be confirmed and handed to the game.
+            const bool quick = previousState == 2 || previousState == 4 || previousState == 5;
+            if (judgement == 2 && !quick) return 9;
             if (previousState == 2) return kFinished | 1;
             if (previousState == 4 || previousState == 5) return leave(255);
             return previousState;
+        }
         default:
             // The pages of the other modes are the touch menu's: leave as B would rather
             // than wait for keys no page takes.

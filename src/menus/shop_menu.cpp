@@ -80,6 +80,7 @@ uint32_t cShopMenu::Step(const void* paramRecord) {
         regTask.count = 9;
         if (!regTask.IsQueued()) tasks.Append(&regTask);
         MenuShopActiveFlag = 1;
+        MenuScreenFailed(UiShopHandle(), "shop");
         setupDone = 1;
     }
     AppUpdateKeyRepeat();
@@ -91,7 +92,8 @@ uint32_t cShopMenu::Step(const void* paramRecord) {
         GfxEnableBrightnessOverlay();
         return Finish();
     }
-    if (UiShopGetResult() == 0) return kRunning;
+    // Without its screen no result could ever come: the shop closes as its back would.
+    if (UiShopGetResult() == 0 && UiShopHandle() >= 0) return kRunning;
     return Finish();
 }
 

@@ -205,6 +205,11 @@ void cSpecialMenu::PreparePartyMagic() {
 
 void cSpecialMenu::CreateScreens() {
     screenHandle = UiCreateScreen(cUiFlbFieldMenuSpecial::kScreenId, -1, nullptr, kScreenPriority);
+    if (MenuScreenFailed(screenHandle, "special")) {
+        // Nothing could be chosen: back to the main menu as the back button would.
+        menuState = kSpecialToMain;
+        return;
+    }
     specialScreen = screenHandle >= 0 ? dynamic_cast<cUiFlbFieldMenuSpecial*>(UiGetScreen(screenHandle)) : nullptr;
     if (specialScreen != nullptr) {
         specialScreen->listener = this;

@@ -297,6 +297,8 @@ void cStatusMenu::FirstStep(const StatusRunRecord& record) {
     GfxUnfreezeScreen();
     setupDone = 1;
     auxWord1 = kStatusIdle;
+    // Without its page nothing could be tapped: leave as the back button would.
+    if (MenuScreenFailed(statusScreen, "status")) auxWord1 = kStatusToMain;
 }
 
 uint32_t cStatusMenu::Step(const StatusRunRecord& record) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "machine/vblank.h"
 #include "native/battle_display.h"
 #include "native/battle_effect_hook_state.h"
+#include "native/battle_video.h"
 #include "native/battle_window_hooks.h"
 
 namespace native_hook_opcodes_test {
@@ -50,6 +52,8 @@ protected:
         savedStrip_ = WindowStrip;
         savedKeys_ = EmuKeyState;
         savedKeyInput_ = EmuMapRead16(kEmuKeyInput);
+        savedVideo_ = BattleVideoState;
+        savedVram_.assign(EmuMemory::Vram(), EmuMemory::Vram() + kEmuVramSize);
         NBtlClearEffectHookState();
         g_seen = {};
     }
@@ -58,6 +62,8 @@ protected:
         WindowStrip = savedStrip_;
         EmuKeyState = savedKeys_;
         EmuMapWrite16(kEmuKeyInput, savedKeyInput_);
+        BattleVideoState = savedVideo_;
+        std::memcpy(EmuMemory::Vram(), savedVram_.data(), kEmuVramSize);
         EmuEndFrameHook = nullptr;
         EmuSetSpriteGroupTable(nullptr, 0);
         NBtlClearEffectHookState();
@@ -89,6 +95,8 @@ private:
     WindowStripState savedStrip_{};
     EmuKeyStateRecord savedKeys_{};
     uint16_t savedKeyInput_ = 0;
+    BattleVideoStateRecord savedVideo_{};
+    std::vector<uint8_t> savedVram_;
 };
 
 // 0x98 writes its edges into lines 32-150 of the second window buffer; lines 0-31 keep theirs.
@@ -99,6 +107,43 @@ TEST_F(NativeHookOpcodes, WindowEdgesOnTheLowerLinesOfTheSecondBuffer) {
     EXPECT_EQ(B(0x02000011), 0xFF);
     for (uint32_t k = 0; k < 151; ++k)
         EXPECT_EQ(W(kSecondWindowBuffer + 4 * k + 2), k < 32 ? 0x5A5A : 0xFF00) << "line " << k;
+}
+
+// 0x8F copies the saved character tiles back into video memory once, only while a copy is
+// saved.
+TEST_F(NativeHookOpcodes, CharacterTilesComeBackOnlyWhileSaved) {
+    constexpr uint32_t kBgTiles = 0x06001000, kObjectTiles = 0x06010000;
+    constexpr uint32_t kSavedBgTiles = 0x0202B900, kSavedObjectTiles = 0x0202D900;
+    SetB(kSavedBgTiles, 0xA1);
+    SetB(kSavedObjectTiles, 0xB2);
+    SetB(kBgTiles, 0x11);
+    SetB(kObjectTiles, 0x22);
+    BattleVideoState.tilesSaved = 0;
+    RunKeepingFlags("op 8F", 1);
+    EXPECT_EQ(B(kBgTiles), 0x11) << "nothing saved, nothing copied";
+    EXPECT_EQ(B(kObjectTiles), 0x22);
+
+    BattleVideoState.tilesSaved = 1;
+    RunKeepingFlags("op 8F", 1);
+    EXPECT_EQ(B(kBgTiles), 0xA1);
+    EXPECT_EQ(B(kObjectTiles), 0xB2);
+    EXPECT_EQ(BattleVideoState.tilesSaved, 0);
+}
+
+// 0x9E splits the object tile rows: for half h and row r the four 64-byte pieces 128 bytes
+// apart from 0x06010000 + 64h + 1024r land side by side from 0x06010200 + 2048h + 1024r.
+TEST_F(NativeHookOpcodes, ObjectTileRowsSplit) {
+    struct Piece {
+        uint32_t from, to;
+    };
+    const Piece pieces[] = {{0x06010000, 0x06010200},
+                            {0x06010000 + 128 * 3 + 63, 0x06010200 + 64 * 3 + 63},
+                            {0x06010000 + 64 + 1024 + 128 * 2, 0x06010200 + 2048 + 1024 + 64 * 2}};
+    uint8_t mark = 0xC0;
+    for (const Piece& p : pieces) SetB(p.from, mark++);
+    RunKeepingFlags("op 9E", 1);
+    mark = 0xC0;
+    for (const Piece& p : pieces) EXPECT_EQ(B(p.to), mark++) << p.from;
 }
 
 // 0x9D: the effect's blend coefficients into battle lines 0-118 of both window buffers, and

@@ -191,6 +191,8 @@ TEST_F(ActionScripts, MagicEffects) {
         Fill(kQueue, 16, 0x77);
         SetB(kEffectRow, 0x77);
         SetB(kStepActive, 0x77);
+        SetB(0x02006110, 0x77);  // both target masks are written, the unused one with 0
+        SetB(0x02006111, 0x77);
         ActionScriptBuilder(1).Record({13, c.index, 0x41, c.target}).Plant();
         Play(1);
         EXPECT_EQ(Bytes(kQueue, 6), std::vector<uint8_t>(c.queue.begin(), c.queue.end()));

@@ -1,5 +1,6 @@
-// The battle frame update: registers kept, the background shake, the timer row, the menu
-// close request, the tripled row steps and the order of hand-over and rebuild.
+// The battle frame update: registers kept, the window positions, the background shake, the
+// timer row, the menu close request, the tripled row steps and the order of hand-over and
+// rebuild.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -40,6 +41,13 @@ TEST_F(Update, KeepsTheCallersRegistersAndAdvancesTheFramePhase) {
     EXPECT_EQ(B(kFramePhase), 0x00) << "the phase wraps";
     BGfxFrameUpdate();
     EXPECT_EQ(B(kFramePhase), 0x01);
+}
+
+TEST_F(Update, PutsTheFirstWindowOverTheBattleScreenAndTheSecondOff) {
+    constexpr uint32_t kWindowPositions = 0x03007126;  // left, right of window 1, then of window 2
+    Fill(kWindowPositions, 4, 0x5A);
+    BGfxFrameUpdate();
+    EXPECT_EQ(Bytes(kWindowPositions, 4), (std::vector<uint8_t>{0x08, 0xF7, 0xFF, 0x00}));
 }
 
 TEST_F(Update, ShakesTheBackgroundByTheFrameCounter) {

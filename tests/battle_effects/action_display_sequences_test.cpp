@@ -62,6 +62,8 @@ TEST_F(Sequences, MagicEffectsNameSubjectAndTargets) {
         SCOPED_TRACE(int(c.op));
         PendingReset();
         Fill(kRecord, 16, 0x55);
+        SetB(kPartyTargets, 0x55);
+        SetB(kMonsterTargets, 0x55);
         SetB(kFirstMask, 0x24);
         SetB(kSecondMask, 0x40);
         Rom(0x0400, {c.op, 0x21, 0x00, 0xFE});

@@ -171,6 +171,8 @@ TEST_F(EffectRoutines, WindowRowsSetTheMaskRegistersModeAndFlag) {
         {50, 0x3C, 0xCC, 7, 1, 0x4102, 0x14},
         {57, 0x38, 0, 0, 1, 0, 0},
         {101, 0, 0xCC, 6, 1, 0, 0},
+        {90, 0x3C, 0, 8, 1, 0x0102, 0x12},  // the subject's spotlight, then the row's own mode
+        {127, 0, 0, 0, 0, 0x0202, 0x05},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int{c.effect});
@@ -291,6 +293,35 @@ TEST_F(EffectRoutines, Effect98MarksBg1SizeOnlyWhenEveryTargetIsSpared) {
         SetW(0x02006051, spared);
         Run(98);
         EXPECT_EQ(BattleEffectBg1SizeFlag, flag);
+    }
+}
+
+// Effect 112 ends the layer slots 80 and 81 for a party target marked in bit 7 of its
+// status row; other bits and monster targets leave them running.
+TEST_F(EffectRoutines, Effect112EndsTheLayerSlotsOnlyForAMarkedPartyTarget) {
+    constexpr uint32_t kSlot80 = 0x02006F01, kSlot81 = 0x02006F11, kStatusRows = 0x02002EC1;
+    struct Case {
+        const char* what;
+        uint8_t partyTargets, monsterTargets, status;
+        bool ended;
+    };
+    const Case cases[] = {
+        {"marked party target", 0x02, 0, 0x80, true},
+        {"other status bits", 0x02, 0, 0x7F, false},
+        {"monster target", 0, 0x04, 0x80, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Prepare();
+        SetB(0x02006110, c.partyTargets);
+        SetB(0x02006111, c.monsterTargets);
+        SetW(0x0200604F, c.partyTargets | c.monsterTargets << 4);
+        for (uint32_t p = 0; p < 4; ++p) SetB(kStatusRows + 32 * p, c.status);
+        SetB(kSlot80, 0x55);
+        SetB(kSlot81, 0x55);
+        BGfxRunEffectRoutine(112);
+        EXPECT_EQ(B(kSlot80), c.ended ? 0 : 0x55);
+        EXPECT_EQ(B(kSlot81), c.ended ? 0 : 0x55);
     }
 }
 

@@ -179,6 +179,14 @@ TEST_F(EightWayStepTest, Command8FStepsTheSlotOnlyWhenTheActorFacesTheNormalWay)
     SetB(wram::kAnimSlotFlip, kSlot, 0x40);
     Run({0x8F, 0x83}, kSlot);
     EXPECT_EQ(W(wram::kAnimSlotX, kSlot), 100);
+    // A monster actor steps nothing, even where its facing byte reads as the normal way.
+    SetB(wram::kAnimSlotActor, kSlot, 0x82);
+    SetB(wram::kAnimSlotFacingXor, kSlot, 0);
+    EmuMapWrite8(wram::btl::kPartyNumberFlip + 0x82, 0);
+    const int paced = Paced();
+    EXPECT_EQ(Run({0x8F, 0x83}, kSlot), 2);
+    EXPECT_EQ(W(wram::kAnimSlotX, kSlot), 100);
+    EXPECT_EQ(Paced(), paced);
 }
 
 }  // namespace eight_way_step_commands_test

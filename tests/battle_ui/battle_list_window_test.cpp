@@ -184,6 +184,7 @@ TEST_F(ListWindow, FixedListGivesEightEntriesForCharacterZeroElseFour) {
     w->Close();
     w->OpenKind(4, 1, 5, 1);
     ASSERT_EQ(w->itemCount, 4);
+    EXPECT_EQ(w->list->totalRows, 2) << "rows of three, a row begun counting";
     const int ids[4] = {0, 1, 2, 4};
     for (int n = 0; n < 4; ++n) {
         ASSERT_TRUE(w->DecideRow(n));
@@ -231,13 +232,15 @@ TEST_F(ListWindow, WorkRamListsSkipEmptyIdsAndTargetTwo) {
 }
 
 TEST_F(ListWindow, ItemListsFilterByTheItemData) {
-    for (int n = 0; n < 10; ++n) Item(n, 100 + n, 1);  // a zero record: none of the kind bits
+    for (int n = 0; n < 11; ++n) Item(n, 100 + n, 1);  // a zero record: none of the kind bits
     itemrom::ItemRecord().Byte(0, 0x01).Plant(104);      // equipment: not for kind 5
+    itemrom::ItemRecord().Byte(0, 0x08).Plant(106);      // nor any other of the bits 0x0F
     itemrom::ItemRecord().Byte(14, 0x6A).Plant(101);
     w->OpenKind(5, 0, 1, 1);
     EXPECT_EQ(w->itemCount, 8) << "at most eight ids, further ones ignored";
     EXPECT_EQ(w->Kind5Id(4), 105);
-    EXPECT_EQ(w->Kind5Id(7), 108);
+    EXPECT_EQ(w->Kind5Id(5), 107);
+    EXPECT_EQ(w->Kind5Id(7), 109);
     ASSERT_TRUE(w->DecideRow(1));
     EXPECT_EQ(w->decidedId, 101);
     EXPECT_EQ(w->decidedTarget, 0x6A) << "the item data's byte 14";
@@ -326,15 +329,18 @@ TEST_F(ListWindow, EquipmentCandidatesFollowTheHandRules) {
     std::memcpy(BCmdHandItemA(1), weapon53, 5);  // another slot's hand: a candidate
     std::memcpy(BCmdHandItemA(2), weapon54, 5);  // also in the inventory: only once
     std::memcpy(BCmdHandItemA(3), weapon55, 5);
-    SetCharacter(3, 32);  // its hand is never offered
     const auto ids = [this] {
         std::vector<int> v;
         for (const auto& e : w->equipCandidates) v.push_back(e[0]);
         return v;
     };
-    w->OpenKind(6, 0, 1, 1);
-    EXPECT_EQ(ids(), (std::vector<int>{0xFF, 51, 53, 54})) << "52 needs the slot flag while the other hand is empty";
-    w->Close();
+    for (int character : {32, 33}) {  // their hands are never offered
+        SetCharacter(3, character);
+        w->OpenKind(6, 0, 1, 1);
+        EXPECT_EQ(ids(), (std::vector<int>{0xFF, 51, 53, 54}))
+            << "52 needs the slot flag while the other hand is empty";
+        w->Close();
+    }
     SetB(wram::kSlotStatBit4.address, 0x10);
     SetReady(1, false);
     w->OpenKind(6, 0, 1, 1);

@@ -1,6 +1,6 @@
 // The character menus on the screen: the classic window's slide with the gauge, the
-// buttons showing the list, taps that make a menu the active one, the list table's focus
-// callback and the list's touch areas.
+// buttons showing the list, taps that make a menu the active one, a released tap giving the
+// focus back, the list table's focus callback and the list's touch areas.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +12,7 @@
 #include "battle_ui/char_menu_tables.h"
 #include "battle_ui/command_button.h"
 #include "game/battle_display/battle_frame_loop.h"
+#include "ui/tap_group.h"
 
 namespace char_menu_screen_test {
 
@@ -106,6 +107,38 @@ TEST_F(CharMenuScreen, TapOnAnotherMenuMakesItActiveAndEndsThisSlotsSelection) {
     EXPECT_EQ(M(2).model->cursorEntry, 1);
     EXPECT_FALSE(target.IsSelecting()) << "slot 1's target selection ended";
     EXPECT_EQ(M(1).model->listMode, 0);
+}
+
+TEST_F(CharMenuScreen, ReleasingATapWithoutDecidingReturnsTheFocusToTheEntryBefore) {
+    Menu::cModel& m = *M(0).model;
+    m.Refresh(true, false);
+    const cTapGroupCtrl* groups = UiGetTapGroupCtrl();
+    ASSERT_NE(groups, nullptr);
+    constexpr int kSlot0Group = 11;
+    m.cursorEntry = 0;
+    cBattleCommand::cCommandButton& pressed = *m.buttons[1];
+    pressed.control->tapEvent.OnTapDown(0);
+    ASSERT_EQ(m.cursorEntry, 1);
+    ASSERT_EQ(groups->GetGroupCursor(kSlot0Group), 1);
+    pressed.control->tapEvent.OnTapUp(0);
+    EXPECT_EQ(m.cursorEntry, 0);
+    EXPECT_EQ(groups->GetGroupCursor(kSlot0Group), 0);
+    EXPECT_TRUE(m.buttons[0]->view->IsFocusedIn(&M(0)));
+
+    // A saved entry whose button is not shown leaves the focus on the pressed one.
+    pressed.control->tapEvent.OnTapDown(0);
+    pressed.model->savedCursor = 7;
+    ASSERT_FALSE(m.buttons[7]->view->IsShownWithInput());
+    pressed.control->tapEvent.OnTapUp(0);
+    EXPECT_EQ(m.cursorEntry, 1);
+    EXPECT_EQ(groups->GetGroupCursor(kSlot0Group), 1);
+
+    // Auto-battle switched on before the release: the focus closes and no button takes it.
+    pressed.control->tapEvent.OnTapDown(0);
+    ASSERT_TRUE(Tree().IsCommandButtonFocusShown());
+    Options().SetAutoBattle(true);
+    pressed.control->tapEvent.OnTapUp(0);
+    EXPECT_FALSE(Tree().IsCommandButtonFocusShown());
 }
 
 TEST_F(CharMenuScreen, DecideOnADisabledButtonIsRefused) {

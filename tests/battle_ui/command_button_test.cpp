@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle_tree_fixture.h"
@@ -128,15 +129,21 @@ TEST_F(CommandButton, DecideDispatchesByCommand) {
     button->control->Decide();
     EXPECT_EQ(target.PendingCommand(), 14);
     EXPECT_EQ(target.Rule(), 3) << "target selection started with the entry's target byte";
+    EXPECT_EQ(target.current, 0) << "no default target and no monster: the first free member";
     EXPECT_TRUE(TakeRecords().empty());
     target.End();
 
-    m.SetCommand(3, 0, 0x00);
-    button->control->Decide();
-    EXPECT_TRUE(target.IsSelecting());
-    EXPECT_EQ(target.ActingSlot(), 1);
-    EXPECT_EQ(target.current, 1) << "the acting slot as default target";
-    target.End();
+    // Commands 3, 4 and 11 start on the acting slot, whatever their target byte.
+    for (const auto& [command, targeting] : {std::pair{3, 0x00}, std::pair{4, 0x41}, std::pair{11, 0x41}}) {
+        SCOPED_TRACE(command);
+        m.SetCommand(command, 0, targeting);
+        button->control->Decide();
+        EXPECT_TRUE(target.IsSelecting());
+        EXPECT_EQ(target.PendingCommand(), command);
+        EXPECT_EQ(target.ActingSlot(), 1);
+        EXPECT_EQ(target.current, 1) << "the acting slot as default target";
+        target.End();
+    }
 
     m.SetSubEntry(30, 0, 0x21);
     button->control->Decide();

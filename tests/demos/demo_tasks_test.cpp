@@ -1,8 +1,10 @@
 // The cinematics' task engine where it differs from the ending's: 128 slots in groups of
-// 16, what ending a task clears, the attribute sum, the opening's sprite layer and the
-// moving sprite task.
+// 16, what ending a task and initialisation clear, the attribute sum, the opening's sprite
+// layer and the moving sprite task.
 #include "game/demos/demo_tasks.h"
 
+#include <ios>
+#include <utility>
 #include <vector>
 
 #include "demo_test_support.h"
@@ -73,7 +75,7 @@ TEST_F(DemoTasksTest, GroupsOfSixteenSlotsAndARefusalWhenTheyAreTaken) {
     for (uint32_t x = 0; x < 0x100; x += 2) ASSERT_NE(R16(kDemoTaskTag + x), 0x9999) << x;
 }
 
-TEST_F(DemoTasksTest, AnEndingTaskLosesTagStateAttributeAndFadeOnly) {
+TEST_F(DemoTasksTest, AnEndingTaskLosesTagStateAttributeAndFadeOnlyAndInitialisationAlsoItsMotion) {
     const uint32_t x = Create(3, &Finished);
     W16(kDemoTaskState + x, 0x0201);
     W16(kDemoTaskAttr + x, 0x04);
@@ -89,12 +91,18 @@ TEST_F(DemoTasksTest, AnEndingTaskLosesTagStateAttributeAndFadeOnly) {
     EXPECT_EQ(R16(kDemoTaskVelY + x), 0x2222);
     EXPECT_EQ(R16(kDemoTaskScript + x), 0x3333);
     EXPECT_EQ(R16(kDemoTaskCounter + x), 0x4444);
-    W16(kDemoTaskFade + x, 0x0803);
-    W16(kDemoTaskPosX + x, 0x1111);
+    // Initialisation clears positions and velocities too, in every slot up to the last,
+    // and leaves what every creator sets itself.
+    const std::pair<uint32_t, bool> arrays[] = {
+        {kDemoTaskTag, true},      {kDemoTaskState, true},    {kDemoTaskAttr, true},      {kDemoTaskFade, true},
+        {kDemoTaskPosX, true},     {kDemoTaskPosY, true},     {kDemoTaskVelX, true},      {kDemoTaskVelY, true},
+        {kDemoTaskScript, false},  {kDemoTaskCounter, false}, {kDemoTaskAnimIndex, false}};
+    for (uint32_t slot : {x, kDemoTaskSlotsEnd - 2})
+        for (auto [array, cleared] : arrays) W16(array + slot, 0x5A5A);
     DemoInitTasks();
-    EXPECT_EQ(R16(kDemoTaskFade + x), 0);
-    EXPECT_EQ(R16(kDemoTaskPosX + x), 0);
-    EXPECT_EQ(R16(kDemoTaskScript + x), 0x3333);
+    for (uint32_t slot : {x, kDemoTaskSlotsEnd - 2})
+        for (auto [array, cleared] : arrays)
+            EXPECT_EQ(R16(array + slot), cleared ? 0u : 0x5A5Au) << std::hex << "array " << array << " slot " << slot;
 }
 
 TEST_F(DemoTasksTest, ActorsMoveAnimateAndAddTheirAttributeByte) {

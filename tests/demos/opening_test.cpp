@@ -1,6 +1,6 @@
-// The opening from its entry: the timeline at 20 frames a second, the skip by A, the
-// frame pacing and sprite hand-off around it, the framework objects it leaves behind and
-// the two ways it hands back to the title.
+// The opening from its entry: the set-up's scroll and figure anchors, the timeline at 20
+// frames a second, the skip by A, the frame pacing and sprite hand-off around it, the
+// framework objects it leaves behind and the two ways it hands back to the title.
 #include "game/demos/demos.h"
 
 #include <vector>
@@ -35,7 +35,17 @@ struct Frame {
 };
 std::vector<Frame> g_frames;
 int g_pressFrom = -1;  // the host frame from which A is held (0: before the start)
+// At the set-up's own frame, before any task has run: the layer-2 scroll words, the
+// figures' x and y anchors and the figure offsets.
+std::vector<uint32_t> g_setUp;
 void RecordFrame() {
+    if (g_frames.empty()) {
+        g_setUp = {R16(kEmuDemoScrollWords + 4), R16(kEmuDemoScrollWords + 6)};
+        for (uint32_t a : {kDemoFigureAnchorX, kDemoFigureAnchorY})
+            for (uint32_t n = 0; n < 3; ++n) g_setUp.push_back(R8(a + n));
+        g_setUp.push_back(kDemoFigureOffsetX.Get());
+        g_setUp.push_back(kDemoFigureOffsetY.Get());
+    }
     g_frames.push_back({kDemoSceneState.Get(), kDemoBrightness.Get(), AppGetFramePacing().rateIndex, DemoOpeningSpriteLayer});
     if (g_pressFrom > 0 && static_cast<int>(g_frames.size()) >= g_pressFrom) W16(kEmuJoy1, 0x0080);
 }
@@ -51,6 +61,7 @@ protected:
         RomImageSandbox::Plant(scenerom::RomAt(0xE5, 0x053B), "0108");
         for (uint32_t i = 0; i < kWorkBlockBytes; ++i) W8(kWorkBlock + i, i * 13);
         g_frames.clear();
+        g_setUp.clear();
         g_pressFrom = -1;
         g_onFrame = &RecordFrame;
         AppSetFrameRate(kAppFrameRate60, 2);
@@ -98,6 +109,8 @@ TEST_F(OpeningTest, AFullRunLastsItsIntroAndCreditsThenFades) {
     ASSERT_EQ(g_frames.size(), 1u + 322 + 1 + 2280 + 1 + 15);
     EXPECT_EQ(g_frames[0].brightness, 1) << "the set-up's own frame";
     EXPECT_EQ(g_frames[1].brightness, 15);
+    EXPECT_EQ(g_setUp, (std::vector<uint32_t>{0, 0x38, 0x68, 0x48, 0x78, 0xC0, 0x80, 0x90, 0, 0}))
+        << "layer-2 scroll H and V, anchors X and Y, figure offsets";
     EXPECT_EQ(FirstFrameIn(2), 1u + 322 + 1);
     EXPECT_EQ(FirstFrameIn(3), 1u + 322 + 1 + 2280);
     EXPECT_EQ(FirstFrameIn(0xFF), 1u + 322 + 1 + 2280 + 1) << "the finishing pass still ends its frame";

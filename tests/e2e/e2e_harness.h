@@ -5,14 +5,25 @@
 // The game is started under an X server of its own (XServer says why), with a private
 // data home, the data set as its working folder's obb/, the silent audio driver and a
 // state report (QX7_STATE_REPORT, host/state_report.h). The game paces itself at 60 frames
-// a second, so the waits poll the report of an external process rather than step a clock.
+// a second, and on a busy machine it runs slower, so every wait counts the game's own
+// frames in its report, never seconds: a stage gets the same emulated time however
+// loaded the machine is. The one wall-clock limit is the guard against a hung game: a
+// wait gives up when the frame count has not moved for kStallSeconds.
+//
+// Every key press is confirmed twice: the report must show the key held (the game has
+// seen it) and released again before the press counts, and the stages check the state
+// the press should cause, pressing again (a bounded number of times) when the game took
+// the key at a moment it does not act on it.
 #pragma once
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
-#include <unistd.h>
+#include <sys/inotify.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -24,7 +35,7 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
+#include <utility>
 #include <vector>
 
 #include "host/app_test_support.h"
@@ -42,12 +53,26 @@ const std::set<std::string> kPendingBuiltElsewhere = {
     "GfxClearLayerBuffers",        // the machine reset clears the layer buffers
 };
 
+// A wait gives up when the game's frame count stands still this long: a hung or stopped
+// game. It is the only wall-clock limit of a run.
+constexpr int kStallSeconds = 120;
+
+// Frames within which a key sent to the game must show as held (and, once let go, as
+// released) in the report.
+constexpr long kKeyFrames = 30;
+
 struct Report {
     std::map<std::string, std::string> values;
     bool Has(const std::string& key) const { return values.count(key) != 0; }
     long Number(const std::string& key) const {
         auto it = values.find(key);
         return it == values.end() ? -1 : std::strtol(it->second.c_str(), nullptr, 10);
+    }
+    // The input driver's buttons held in any frame since the report before (the "input"
+    // line), or 0: which keys the game has seen.
+    unsigned long Input() const {
+        auto it = values.find("input");
+        return it == values.end() ? 0 : std::strtoul(it->second.c_str(), nullptr, 16);
     }
     // Host frames spent so far in screen mode `mode` (the "modes" line, "4:96" pairs; a
     // scene that came and went between two reports still counts), or 0.
@@ -71,7 +96,7 @@ struct Report {
 };
 
 // A command's standard output (empty when it failed).
-std::string Capture(const std::string& command) {
+inline std::string Capture(const std::string& command) {
     std::string out;
     if (std::FILE* p = popen(command.c_str(), "r")) {
         char buffer[512];
@@ -84,14 +109,104 @@ std::string Capture(const std::string& command) {
 // A private X server for one game run (tests/support/private_x_server.h says why).
 using XServer = testsupport::PrivateXServer;
 
+// One `xdotool -` process that sends the run's key events: it takes a command a line and
+// carries it out at once. Starting xdotool for every event takes up to a second on a busy
+// machine, and a key let go that late is held for dozens of frames, long enough for the
+// game's key repeat to step a cursor twice.
+class KeySender {
+public:
+    explicit KeySender(std::string display) : display_(std::move(display)) {}
+    ~KeySender() { Stop(); }
+    KeySender(const KeySender&) = delete;
+    KeySender& operator=(const KeySender&) = delete;
+
+    // Sends `command` ("keydown Return") and answers once xdotool has carried it out;
+    // false when xdotool cannot be started or does not answer (a second process is tried).
+    bool Send(const std::string& command) {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (fd_ < 0 && !Start()) return false;
+            if (SendAndAcknowledge(command)) return true;
+            Stop();
+        }
+        return false;
+    }
+
+private:
+    bool Start() {
+        // The environment with the game's display, made before the fork: the child only
+        // calls what is safe between a fork and an exec.
+        std::vector<std::string> entries = {"DISPLAY=" + display_};
+        for (char** e = environ; *e != nullptr; ++e)
+            if (std::string(*e).rfind("DISPLAY=", 0) != 0) entries.emplace_back(*e);
+        std::vector<char*> envp;
+        for (std::string& entry : entries) envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        char program[] = "xdotool", script[] = "-";
+        char* argv[] = {program, script, nullptr};
+        int pair[2];
+        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return false;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(pair[1], 0);
+            dup2(pair[1], 1);
+            const int null = open("/dev/null", O_WRONLY);
+            if (null >= 0) dup2(null, 2);
+            execvpe(program, argv, envp.data());
+            _exit(127);
+        }
+        close(pair[1]);
+        if (pid_ < 0) {
+            close(pair[0]);
+            return false;
+        }
+        fd_ = pair[0];
+        return true;
+    }
+    void Stop() {
+        if (fd_ >= 0) close(fd_);
+        fd_ = -1;
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        pid_ = -1;
+    }
+    // The command, then one that prints a line: its line shows that the command is done.
+    bool SendAndAcknowledge(const std::string& command) {
+        const std::string text = command + "\ngetmouselocation\n";
+        if (send(fd_, text.data(), text.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(text.size())) return false;
+        std::string answer;
+        while (answer.find("x:") == std::string::npos || answer.back() != '\n') {
+            pollfd p{fd_, POLLIN, 0};
+            if (poll(&p, 1, kStallSeconds * 1000) <= 0) return false;
+            char buffer[256];
+            const ssize_t n = read(fd_, buffer, sizeof buffer);
+            if (n <= 0) return false;
+            answer.append(buffer, static_cast<size_t>(n));
+        }
+        return true;
+    }
+
+    std::string display_;
+    pid_t pid_ = -1;
+    int fd_ = -1;
+};
+
 class Game {
 public:
     // `variant`: the data set's folder under E2eDataSet() (tests/CMakeLists.txt).
-    explicit Game(const std::string& variant) : dataSet_(fs::path(qx7_test::E2eDataSet()) / variant / "obb") {
+    explicit Game(const std::string& variant)
+        : dataSet_(fs::path(qx7_test::E2eDataSet()) / variant / "obb"), keys_(x_.Display()) {
         fs::create_directories(dir_.Path() / "work");
         fs::create_directories(dir_.Path() / "data");
         fs::create_directories(dir_.Path() / "run");
         fs::create_directory_symlink(dataSet_, dir_.Path() / "work" / "obb");
+        // The report is replaced whole by a rename: each new one arrives as a move.
+        reports_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (reports_ >= 0) inotify_add_watch(reports_, dir_.Path().c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
+    }
+    ~Game() {
+        if (reports_ >= 0) close(reports_);
     }
 
     bool HasDisplay() const { return !x_.Display().empty(); }
@@ -159,16 +274,37 @@ public:
         }
         return r;
     }
+    // The frame count of the report now (-1 before the first report).
+    long Frames() const { return ReadReport().Number("frames"); }
 
-    // Polls the report until `done` holds, the game ends or `seconds` pass.
-    bool WaitFor(const std::function<bool(const Report&)>& done, int seconds) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (done(ReadReport())) return true;
+    // Reads every new report until `done` holds for one. False when the game ends, when
+    // `frames` frames have passed since the first report this wait read, or when the
+    // frame count stands still for kStallSeconds (which is said on the error output).
+    bool WaitFor(const std::function<bool(const Report&)>& done, long frames) {
+        long first = -1, last = -1;
+        auto moved = std::chrono::steady_clock::now();
+        for (;;) {
+            const Report r = ReadReport();
+            if (done(r)) return true;
+            const long now = r.Number("frames");
+            if (now != last) {
+                last = now;
+                moved = std::chrono::steady_clock::now();
+            }
+            if (first < 0) first = now;
+            if (first >= 0 && now >= first + frames) return false;
             if (!Running()) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (std::chrono::steady_clock::now() - moved > std::chrono::seconds(kStallSeconds)) {
+                std::fprintf(stderr, "[e2e] the game's frame count stood at %ld for %d s\n", last, kStallSeconds);
+                return false;
+            }
+            AwaitReport();
         }
-        return false;
+    }
+    // Lets `n` frames pass.
+    bool WaitFrames(long n) {
+        const long from = Frames();
+        return WaitFor([from, n](const Report& r) { return r.Number("frames") >= from + n; }, n + 1);
     }
 
     // Where the screenshot `name` taken by ScreenColours is kept for the run.
@@ -181,31 +317,71 @@ public:
         return std::strtol(Capture(OnDisplay("convert '" + shot + "' -format '%k' info: 2>/dev/null")).c_str(), nullptr, 10);
     }
 
-    // Gives the game's window the keyboard focus; false when it has no window.
-    bool FocusWindow() {
-        const std::string window = Capture(OnDisplay("xdotool search --pid " + std::to_string(process_.pid) + " 2>/dev/null | head -n 1"));
-        if (window.empty()) return false;
-        const std::string id = window.substr(0, window.find('\n'));
-        return Run("xdotool windowfocus --sync " + id + " >/dev/null 2>&1") == 0;
-    }
-
-    // Presses one key in the game's window and lets it go after the game has run a few
-    // frames with it held, as a player's press lasts: a press and release that reach the
-    // game between two of its frames (a busy machine) would never be seen as held.
+    // Presses one key in the game's window: it goes down, stays down until the report
+    // shows the game holding it, and comes up again until the report shows it let go. A
+    // press and release that reached the game between two of its frames would never be
+    // seen, and one held past the key repeat's delay would count twice. False when the
+    // game never saw it (the window is given the focus again for a second try).
     bool PressKey(const std::string& key) {
-        if (!FocusWindow()) return false;
-        const long from = ReadReport().Number("frames");
-        if (Run("xdotool keydown " + key + " >/dev/null 2>&1") != 0) return false;
-        WaitFor([from](const Report& r) { return r.Number("frames") >= from + 3; }, 5);
-        return Run("xdotool keyup " + key + " >/dev/null 2>&1") == 0;
+        if (!HoldKey(key)) return false;
+        return ReleaseKey(key);
     }
 
-    // Holds a key down in the game's window until ReleaseKey.
+    // Holds a key down until ReleaseKey; false when the game does not see it held.
     bool HoldKey(const std::string& key) {
-        if (!FocusWindow()) return false;
-        return Run("xdotool keydown " + key + " >/dev/null 2>&1") == 0;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (!FocusWindow(attempt > 0)) return false;
+            const unsigned long before = ReadReport().Input();
+            Log(key + " down");
+            if (!keys_.Send("keydown " + key)) return false;
+            if (WaitFor([before](const Report& r) { return (r.Input() & ~before) != 0; }, kKeyFrames)) {
+                Log("held");
+                held_ = before;
+                return true;
+            }
+            Log("not seen");
+            keys_.Send("keyup " + key);
+        }
+        return false;
     }
-    void ReleaseKey(const std::string& key) { Run("xdotool keyup " + key + " >/dev/null 2>&1"); }
+    // Lets the key go, and waits until the game no longer holds it.
+    bool ReleaseKey(const std::string& key) {
+        Log(key + " up");
+        if (!keys_.Send("keyup " + key)) return false;
+        const unsigned long before = held_;
+        const bool released = WaitFor([before](const Report& r) { return (r.Input() & ~before) == 0; }, kKeyFrames);
+        Log(released ? "released" : "still held");
+        return released;
+    }
+
+    // The keys of the current stage, each step with the frame count and screen mode of the
+    // report it was taken at ("[1602 mode 16] Down down [1608 mode 16] held ..."): what a
+    // failed stage did.
+    const std::string& KeyLog() const { return keyLog_; }
+    void ClearKeyLog() { keyLog_.clear(); }
+
+    // Presses `key` until `done` holds: at most `tries` presses, each given `frames`
+    // frames to show its effect. The game takes keys only at some moments (a menu still
+    // fading in, a field check made every few frames); a press it saw but did not act on
+    // is given again. `frames` must exceed the time the effect takes, so that a press is
+    // never repeated on a game that is still acting on the last one.
+    bool PressUntil(const std::string& key, const std::function<bool(const Report&)>& done, long frames, int tries = 5) {
+        for (int i = 0; i < tries; ++i) {
+            if (done(ReadReport())) return true;
+            if (!PressKey(key)) continue;
+            if (WaitFor(done, frames)) return true;
+        }
+        return done(ReadReport());
+    }
+
+    // Holds `key` until `done` holds or `frames` frames pass, then lets it go; answers
+    // whether `done` held.
+    bool HoldUntil(const std::string& key, const std::function<bool(const Report&)>& done, long frames) {
+        if (!HoldKey(key)) return false;
+        const bool reached = WaitFor(done, frames);
+        ReleaseKey(key);
+        return reached;
+    }
 
     // Names of the pending calls the program logged that no other branch is building.
     std::vector<std::string> UnexpectedPendingCalls() const {
@@ -225,10 +401,45 @@ private:
     std::string OnDisplay(const std::string& command) const { return "DISPLAY=" + x_.Display() + " " + command; }
     int Run(const std::string& command) const { return std::system(OnDisplay(command).c_str()); }
 
+    // Gives the game's window the keyboard focus, once for each run of the game or again
+    // when `again`; false when it has no window. The private X server has no other
+    // client that could take the focus away, and each focus change makes the game clear
+    // its input, so it is not given again before every key.
+    bool FocusWindow(bool again) {
+        if (!again && focusedPid_ == process_.pid) return true;
+        const std::string window = Capture(OnDisplay("xdotool search --pid " + std::to_string(process_.pid) + " 2>/dev/null | head -n 1"));
+        if (window.empty()) return false;
+        const std::string id = window.substr(0, window.find('\n'));
+        if (Run("xdotool windowfocus --sync " + id + " >/dev/null 2>&1") != 0) return false;
+        focusedPid_ = process_.pid;
+        return true;
+    }
+
+    void Log(const std::string& step) {
+        const Report r = ReadReport();
+        keyLog_ += "[" + std::to_string(r.Number("frames")) + " mode " + std::to_string(r.Number("screen_mode")) + "] " +
+                   step + " ";
+    }
+
+    // Blocks until the game writes its next report, or for a tenth of a second at most
+    // (the callers check the game and the stall guard in between).
+    void AwaitReport() {
+        pollfd p{reports_, POLLIN, 0};
+        if (reports_ < 0 || poll(&p, 1, 100) <= 0) return;
+        char events[4096];
+        while (read(reports_, events, sizeof events) > 0) {
+        }
+    }
+
     fs::path dataSet_;
     XServer x_;
     apptest::TempDir dir_;
     apptest::BackgroundProcess process_;
+    KeySender keys_;
+    int reports_ = -1;
+    pid_t focusedPid_ = -1;
+    unsigned long held_ = 0;  // the buttons held before the key HoldKey pressed
+    std::string keyLog_;
 };
 
 
@@ -249,9 +460,11 @@ protected:
         ASSERT_TRUE(game_->DataSetBuilt()) << "no data set at " << game_->DataSet();
         ASSERT_TRUE(game_->HasDisplay()) << "no private X server (Xvfb) could be started";
         ASSERT_TRUE(game_->Running()) << "the game is not running; its output:\n" << game_->Out() << game_->Err();
+        game_->ClearKeyLog();
     }
     void TearDown() override {
         EXPECT_EQ(game_->UnexpectedPendingCalls(), std::vector<std::string>{}) << game_->Err();
+        if (HasFailure()) std::printf("keys of the stage: %s\n", game_->KeyLog().c_str());
     }
     static Game* game_;
 };

@@ -2,9 +2,10 @@
 // tools/make_e2e_dataset.py builds at build time (tests/CMakeLists.txt).
 //
 // One run of QX7 serves a whole suite (e2e_harness.h): it is started before the first
-// stage. Each stage waits, within a bounded time, for the emulated state it expects in the
-// game's state report, then takes a screenshot of the X screen and checks that it is not
-// blank. Keys reach the game as X key events (xdotool).
+// stage. Each stage waits, within a bounded number of the game's frames, for the emulated
+// state it expects in the game's state report, then takes a screenshot of the X screen and
+// checks that it is not blank. Keys reach the game as X key events (xdotool); a press is
+// given again, a few times at most, until the state it should cause shows.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -33,7 +34,11 @@ constexpr long kScreenModeMenus = 16;
 // The battle menu's state while a member's command window takes input.
 constexpr long kBattleMenuCommandWindow = 5;
 
-constexpr int kStageSeconds = 45;
+// Frames a stage gives the game to reach the state it waits for (30 s of game time).
+constexpr long kStageFrames = 1800;
+// Frames a press is given to show its effect before it is given again: more than any
+// reaction of the path takes (a fade, a menu opening or closing).
+constexpr long kPressFrames = 120;
 
 constexpr char kTitleDataSet[] = "title";
 
@@ -44,18 +49,17 @@ using PlayerPath = GameRun<kTitleDataSet>;
 
 // The start logo comes up first, then the title-logo scene of the new-game script's 0xA9.
 TEST_F(PlayerPath, StartLogoThenTitleScene) {
-    ASSERT_TRUE(game_->WaitFor([](const Report& r) { return r.Number("frames") >= 30; }, kStageSeconds))
+    ASSERT_TRUE(game_->WaitFor([](const Report& r) { return r.Number("frames") >= 30; }, kStageFrames))
         << "no state report; output:\n" << game_->Out() << game_->Err();
     // The logo's 3.5 s have not passed: the machine is still in its start logo, no mode set.
     EXPECT_LT(game_->ReadReport().Number("screen_mode"), kScreenModeField) << game_->ReadReport().Text();
     EXPECT_GT(game_->ScreenColours("logo"), 2) << "the start logo left the screen blank";
 
     ASSERT_TRUE(game_->WaitFor([](const Report& r) { return r.Number("screen_mode") == kScreenModeTitleDemo; },
-                               kStageSeconds))
+                               kStageFrames))
         << game_->ReadReport().Text() << game_->Err();
     // Half a second of the scene's layout.
-    const long entered = game_->ReadReport().Number("frames");
-    ASSERT_TRUE(game_->WaitFor([entered](const Report& r) { return r.Number("frames") >= entered + 30; }, kStageSeconds));
+    ASSERT_TRUE(game_->WaitFrames(30));
     EXPECT_GT(game_->ScreenColours("title"), 2) << "the title scene left the screen blank";
 }
 
@@ -63,14 +67,18 @@ TEST_F(PlayerPath, StartLogoThenTitleScene) {
 // which runs in the menu system (screen mode 16) and shows the data set's title layout.
 TEST_F(PlayerPath, EnterDuringTheTitleSceneOpensTheTitleMenu) {
     ASSERT_EQ(game_->ReadReport().Number("screen_mode"), kScreenModeTitleDemo) << game_->ReadReport().Text();
-    ASSERT_TRUE(game_->PressKey("Return")) << "xdotool found no window of the game";
-    ASSERT_TRUE(game_->WaitFor([](const Report& r) { return r.Number("screen_mode") == kScreenModeMenus; },
-                               kStageSeconds))
+    ASSERT_TRUE(game_->PressUntil("Return", [](const Report& r) { return r.Number("screen_mode") == kScreenModeMenus; },
+                                  kPressFrames))
         << game_->ReadReport().Text() << game_->Err();
     EXPECT_EQ(game_->ReadReport().Number("map"), 23);  // the title's map
-    const long entered = game_->ReadReport().Number("frames");
-    ASSERT_TRUE(game_->WaitFor([entered](const Report& r) { return r.Number("frames") >= entered + 30; }, kStageSeconds));
+    ASSERT_TRUE(game_->WaitFrames(30));
     EXPECT_GT(game_->ScreenColours("title-menu"), 2) << "the title menu left the screen blank";
+}
+
+// A new game's start: the field on map 3, the leader on (8, 8), the event ended.
+bool OnTheFirstMap(const Report& r) {
+    return r.Number("screen_mode") == kScreenModeField && r.Number("map") == 3 && r.values.count("leader_tile") &&
+           r.values.at("leader_tile") == "8 8" && r.values.count("event") && r.values.at("event") == "FA0000";
 }
 
 // Enter on the title menu's first entry (without a save: "New Game") ends the menu with
@@ -79,24 +87,17 @@ TEST_F(PlayerPath, EnterDuringTheTitleSceneOpensTheTitleMenu) {
 // ends, which hands the leader to the player.
 TEST_F(PlayerPath, EnterOnTheTitleMenuStartsANewGameOnTheFirstMap) {
     ASSERT_EQ(game_->ReadReport().Number("screen_mode"), kScreenModeMenus) << game_->ReadReport().Text();
-    // Held until the menu has taken it: its first frames fade in and may miss a short press.
-    ASSERT_TRUE(game_->HoldKey("Return"));
-    const bool left =
-        game_->WaitFor([](const Report& r) { return r.Number("screen_mode") != kScreenModeMenus; }, kStageSeconds);
-    game_->ReleaseKey("Return");
-    ASSERT_TRUE(left) << game_->ReadReport().Text() << game_->Err();
-    ASSERT_TRUE(game_->WaitFor(
-        [](const Report& r) {
-            return r.Number("screen_mode") == kScreenModeField && r.Number("map") == 3 &&
-                   r.values.count("leader_tile") && r.values.at("leader_tile") == "8 8" &&
-                   r.values.count("event") && r.values.at("event") == "FA0000";
-        },
-        kStageSeconds))
+    // The menu takes no key while it fades in: a press it missed is given again.
+    ASSERT_TRUE(game_->PressUntil("Return", [](const Report& r) { return r.Number("screen_mode") != kScreenModeMenus; },
+                                  kPressFrames))
         << game_->ReadReport().Text() << game_->Err();
-    const long entered = game_->ReadReport().Number("frames");
-    ASSERT_TRUE(game_->WaitFor([entered](const Report& r) { return r.Number("frames") >= entered + 30; }, kStageSeconds));
+    ASSERT_TRUE(game_->WaitFor(OnTheFirstMap, kStageFrames)) << game_->ReadReport().Text() << game_->Err();
+    ASSERT_TRUE(game_->WaitFrames(30));
     EXPECT_GT(game_->ScreenColours("new-game"), 2) << "the first map left the screen blank";
 }
+
+bool InTheMenus(const Report& r) { return r.Number("screen_mode") == kScreenModeMenus; }
+bool OnTheField(const Report& r) { return r.Number("screen_mode") == kScreenModeField; }
 
 // The leader's tile in a report, or (-1, -1).
 std::pair<int, int> LeaderTile(const Report& r) {
@@ -144,10 +145,9 @@ constexpr long kThreeLineWindow = 7;
 // event's wait is released by the closing window alone.
 TEST_F(PlayerPath, TheActionKeyFacingAnObjectRunsItsEvent) {
     ASSERT_TRUE(game_->HoldKey("Up"));
-    const bool below = game_->WaitFor([](const Report& r) { return LeaderTile(r) == std::make_pair(8, 6); }, kStageSeconds);
+    const bool below = game_->WaitFor([](const Report& r) { return LeaderTile(r) == std::make_pair(8, 6); }, kStageFrames);
     // It stays there: the object blocks the next step.
-    const long reached = game_->ReadReport().Number("frames");
-    game_->WaitFor([reached](const Report& r) { return r.Number("frames") >= reached + 20; }, kStageSeconds);
+    game_->WaitFrames(20);
     game_->ReleaseKey("Up");
     ASSERT_TRUE(below) << game_->ReadReport().Text();
     EXPECT_EQ(LeaderTile(game_->ReadReport()), std::make_pair(8, 6));
@@ -156,13 +156,11 @@ TEST_F(PlayerPath, TheActionKeyFacingAnObjectRunsItsEvent) {
     ASSERT_GE(before.frames, 0) << game_->ReadReport().Text();
 
     // Held until the event runs: the leader looks for someone to talk to only every fourth
-    // frame, which a short press can miss on a slow machine.
-    ASSERT_TRUE(game_->HoldKey("Return"));
-    const bool talked = game_->WaitFor(
-        [](const Report& r) { return r.values.count("event") && r.values.at("event").rfind("FA02", 0) == 0; },
-        kStageSeconds);
-    game_->ReleaseKey("Return");
-    ASSERT_TRUE(talked) << game_->ReadReport().Text() << game_->Err();
+    // frame, which a short press can miss.
+    ASSERT_TRUE(game_->HoldUntil(
+        "Return", [](const Report& r) { return r.values.count("event") && r.values.at("event").rfind("FA02", 0) == 0; },
+        kStageFrames))
+        << game_->ReadReport().Text() << game_->Err();
 
     // The message window came up: the data set's 3-line window, on screen for a frame.
     EXPECT_TRUE(game_->WaitFor(
@@ -170,26 +168,22 @@ TEST_F(PlayerPath, TheActionKeyFacingAnObjectRunsItsEvent) {
             const MessageWindow w = MessageWindowOf(r);
             return w.frames > before.frames && w.last == kThreeLineWindow;
         },
-        kStageSeconds))
+        kStageFrames))
         << game_->ReadReport().Text() << game_->Err();
     // It closed, the event's wait was released and the event ended.
     EXPECT_TRUE(game_->WaitFor(
         [](const Report& r) {
             return r.values.count("event") && r.values.at("event") == "FA0000" && MessageWindowOf(r).now == -1;
         },
-        kStageSeconds))
+        kStageFrames))
         << game_->ReadReport().Text();
     EXPECT_GT(game_->ScreenColours("talked"), 2);
 
     // The leader walks again: a step down, and back up below the object.
-    ASSERT_TRUE(game_->HoldKey("Down"));
-    const bool down = game_->WaitFor([](const Report& r) { return LeaderTile(r).second >= 7; }, kStageSeconds);
-    game_->ReleaseKey("Down");
-    ASSERT_TRUE(down) << game_->ReadReport().Text();
-    ASSERT_TRUE(game_->HoldKey("Up"));
-    const bool back = game_->WaitFor([](const Report& r) { return LeaderTile(r) == std::make_pair(8, 6); }, kStageSeconds);
-    game_->ReleaseKey("Up");
-    EXPECT_TRUE(back) << game_->ReadReport().Text();
+    ASSERT_TRUE(game_->HoldUntil("Down", [](const Report& r) { return LeaderTile(r).second >= 7; }, kStageFrames))
+        << game_->ReadReport().Text();
+    EXPECT_TRUE(game_->HoldUntil("Up", [](const Report& r) { return LeaderTile(r) == std::make_pair(8, 6); }, kStageFrames))
+        << game_->ReadReport().Text();
 }
 
 // Held arrow keys walk the leader: right, then down.
@@ -197,19 +191,16 @@ TEST_F(PlayerPath, ArrowKeysWalkTheLeader) {
     const auto [x0, y0] = LeaderTile(game_->ReadReport());
     ASSERT_GE(x0, 0) << game_->ReadReport().Text();
 
-    ASSERT_TRUE(game_->HoldKey("Right"));
-    const bool right = game_->WaitFor(
+    ASSERT_TRUE(game_->HoldUntil(
+        "Right",
         [x0 = x0, y0 = y0](const Report& r) { return LeaderTile(r).first >= x0 + 2 && LeaderTile(r).second == y0; },
-        kStageSeconds);
-    game_->ReleaseKey("Right");
-    ASSERT_TRUE(right) << game_->ReadReport().Text();
+        kStageFrames))
+        << game_->ReadReport().Text();
     EXPECT_EQ(game_->ReadReport().values["map"], "3");
 
-    ASSERT_TRUE(game_->HoldKey("Down"));
-    const bool down =
-        game_->WaitFor([y0 = y0](const Report& r) { return LeaderTile(r).second >= y0 + 2; }, kStageSeconds);
-    game_->ReleaseKey("Down");
-    EXPECT_TRUE(down) << game_->ReadReport().Text();
+    EXPECT_TRUE(game_->HoldUntil("Down", [y0 = y0](const Report& r) { return LeaderTile(r).second >= y0 + 2; },
+                                 kStageFrames))
+        << game_->ReadReport().Text();
     EXPECT_GT(game_->ScreenColours("walked"), 2);
 }
 
@@ -220,26 +211,19 @@ TEST_F(PlayerPath, TheMenuKeyOpensTheMainMenuAndTheFieldComesBack) {
     // The last step of the walk ends first: the same tile over a third of a second.
     Report before = game_->ReadReport();
     for (int i = 0; i < 20; ++i) {
-        const long f = before.Number("frames");
-        ASSERT_TRUE(game_->WaitFor([f](const Report& r) { return r.Number("frames") >= f + 20; }, kStageSeconds));
+        ASSERT_TRUE(game_->WaitFrames(20));
         const Report now = game_->ReadReport();
         const bool still = LeaderTile(now) == LeaderTile(before);
         before = now;
         if (still) break;
     }
     ASSERT_EQ(before.Number("screen_mode"), kScreenModeField) << before.Text();
-    ASSERT_TRUE(game_->PressKey("Escape"));
-    ASSERT_TRUE(game_->WaitFor([](const Report& r) { return r.Number("screen_mode") == kScreenModeMenus; }, kStageSeconds))
-        << game_->ReadReport().Text() << game_->Err();
-    // A press the menu's first frames miss is given again, a few times at most.
-    for (int i = 0; i < 5 && game_->ReadReport().Number("screen_mode") == kScreenModeMenus; ++i) {
-        game_->PressKey("BackSpace");
-        game_->WaitFor([](const Report& r) { return r.Number("screen_mode") != kScreenModeMenus; }, 2);
-    }
-    ASSERT_TRUE(game_->WaitFor([](const Report& r) { return r.Number("screen_mode") == kScreenModeField; }, kStageSeconds))
-        << game_->ReadReport().Text();
-    const long back = game_->ReadReport().Number("frames");
-    ASSERT_TRUE(game_->WaitFor([back](const Report& r) { return r.Number("frames") >= back + 30; }, kStageSeconds));
+    // The field takes the menu key only on a frame it is idle on; a press it saw on another
+    // frame is given again.
+    ASSERT_TRUE(game_->PressUntil("Escape", InTheMenus, kPressFrames)) << game_->ReadReport().Text() << game_->Err();
+    // A press the menu's first frames miss is given again.
+    ASSERT_TRUE(game_->PressUntil("BackSpace", OnTheField, kPressFrames)) << game_->ReadReport().Text();
+    ASSERT_TRUE(game_->WaitFrames(30));
     const Report after = game_->ReadReport();
     EXPECT_EQ(after.Number("map"), 3) << after.Text();
     EXPECT_EQ(LeaderTile(after), LeaderTile(before)) << after.Text();
@@ -269,33 +253,22 @@ bool ShowsScreen(const Report& r, const std::string& name) {
 TEST_F(PlayerPath, TheMainMenusItemsStatusAndEquipmentPagesOpenAndGoBack) {
     const Report before = game_->ReadReport();
     ASSERT_EQ(before.Number("screen_mode"), kScreenModeField) << before.Text();
-    // Waits `frames` emulated frames.
-    const auto frames = [this](long n) {
-        const long f = game_->ReadReport().Number("frames");
-        return game_->WaitFor([f, n](const Report& r) { return r.Number("frames") >= f + n; }, kStageSeconds);
-    };
     // Presses `key`, a few times at most, until `page` is up alone: a press the menus miss
     // while a page opens or closes is given again.
-    const auto pressUntil = [this, &frames](const char* key, const std::string& page, const std::string& gone) {
-        for (int i = 0; i < 4; ++i) {
-            const auto shown = [&page, &gone](const Report& r) { return ShowsScreen(r, page) && !ShowsScreen(r, gone); };
-            if (shown(game_->ReadReport())) return true;
-            if (!game_->PressKey(key)) return false;
-            if (game_->WaitFor(shown, 3)) return frames(12);
-        }
-        return false;
+    const auto pressUntil = [this](const char* key, const std::string& page, const std::string& gone) {
+        const auto shown = [&page, &gone](const Report& r) { return ShowsScreen(r, page) && !ShowsScreen(r, gone); };
+        return game_->PressUntil(key, shown, kPressFrames, 4) && game_->WaitFrames(12);
     };
     // Presses `key` `n` times, eight frames apart.
-    const auto steps = [this, &frames](const char* key, int n) {
+    const auto steps = [this](const char* key, int n) {
         for (int i = 0; i < n; ++i)
-            if (!game_->PressKey(key) || !frames(8)) return false;
+            if (!game_->PressKey(key) || !game_->WaitFrames(8)) return false;
         return true;
     };
 
-    ASSERT_TRUE(game_->PressKey("Escape"));
-    ASSERT_TRUE(game_->WaitFor([](const Report& r) { return ShowsScreen(r, "FieldMenu_Top"); }, kStageSeconds))
+    ASSERT_TRUE(game_->PressUntil("Escape", [](const Report& r) { return ShowsScreen(r, "FieldMenu_Top"); }, kPressFrames))
         << game_->ReadReport().Text() << game_->Err();
-    ASSERT_TRUE(frames(24));  // the main menu's fade-in
+    ASSERT_TRUE(game_->WaitFrames(24));  // the main menu's fade-in
     const long fieldFrames = game_->ReadReport().ModeFrames(kScreenModeField);
 
     ASSERT_TRUE(pressUntil("Return", "FieldMenu_Item", "FieldMenu_Top")) << game_->ReadReport().Text() << game_->Err();
@@ -322,13 +295,8 @@ TEST_F(PlayerPath, TheMainMenusItemsStatusAndEquipmentPagesOpenAndGoBack) {
     // The first back key lets go of the command the main menu came back to, the second
     // closes the menus.
     ASSERT_TRUE(steps("BackSpace", 1));
-    for (int i = 0; i < 6 && game_->ReadReport().Number("screen_mode") != kScreenModeField; ++i) {
-        game_->PressKey("BackSpace");
-        game_->WaitFor([](const Report& r) { return r.Number("screen_mode") == kScreenModeField; }, 2);
-    }
-    ASSERT_TRUE(game_->WaitFor([](const Report& r) { return r.Number("screen_mode") == kScreenModeField; }, kStageSeconds))
-        << game_->ReadReport().Text();
-    ASSERT_TRUE(frames(30));
+    ASSERT_TRUE(game_->PressUntil("BackSpace", OnTheField, kPressFrames, 6)) << game_->ReadReport().Text();
+    ASSERT_TRUE(game_->WaitFrames(30));
     const Report after = game_->ReadReport();
     EXPECT_EQ(after.Number("map"), 3) << after.Text();
     EXPECT_EQ(LeaderTile(after), LeaderTile(before)) << after.Text();
@@ -345,16 +313,12 @@ TEST_F(PlayerPath, TheMainMenusItemsStatusAndEquipmentPagesOpenAndGoBack) {
 TEST_F(PlayerPath, SaveChosenByKeysWritesTheLocalAndTheCloudCopy) {
     const Report before = game_->ReadReport();
     ASSERT_EQ(before.Number("screen_mode"), kScreenModeField) << before.Text();
-    ASSERT_TRUE(game_->PressKey("Escape"));
-    ASSERT_TRUE(game_->WaitFor([](const Report& r) { return r.Number("screen_mode") == kScreenModeMenus; }, kStageSeconds))
-        << game_->ReadReport().Text() << game_->Err();
+    ASSERT_TRUE(game_->PressUntil("Escape", InTheMenus, kPressFrames)) << game_->ReadReport().Text() << game_->Err();
     // Two thirds of a second for the menu's fade-in, then about eight frames a step.
-    const long opened = game_->ReadReport().Number("frames");
-    ASSERT_TRUE(game_->WaitFor([opened](const Report& r) { return r.Number("frames") >= opened + 40; }, kStageSeconds));
+    ASSERT_TRUE(game_->WaitFrames(40));
     for (int i = 0; i < 5; ++i) {
         ASSERT_TRUE(game_->PressKey("Down"));
-        const long f = game_->ReadReport().Number("frames");
-        ASSERT_TRUE(game_->WaitFor([f](const Report& r) { return r.Number("frames") >= f + 8; }, kStageSeconds));
+        ASSERT_TRUE(game_->WaitFrames(8));
     }
     const std::filesystem::path local = game_->DataHome() / "QX7" / "data";
     const std::filesystem::path cloud = game_->DataHome() / "QX7" / "remote" / "data";
@@ -364,24 +328,13 @@ TEST_F(PlayerPath, SaveChosenByKeysWritesTheLocalAndTheCloudCopy) {
     const auto saved = [&] { return FileBytes(local) != localBefore && FileBytes(cloud) != cloudBefore; };
     // Enter decides Save, then the file, then the confirmation; a press the menus miss
     // while they open is given again, a few times at most.
-    for (int i = 0; i < 12 && !saved(); ++i) {
-        ASSERT_TRUE(game_->PressKey("Return"));
-        const long f = game_->ReadReport().Number("frames");
-        game_->WaitFor([f, &saved](const Report& r) { return r.Number("frames") >= f + 30 || saved(); }, kStageSeconds);
-    }
+    game_->PressUntil("Return", [&saved](const Report&) { return saved(); }, 30, 12);
     ASSERT_TRUE(FileBytes(local) != localBefore) << game_->ReadReport().Text() << game_->Err();
     EXPECT_TRUE(FileBytes(cloud) != cloudBefore);
     EXPECT_GT(game_->ScreenColours("saved"), 2) << "the save menu left the screen blank";
 
     // The back key goes from the saved file to the main menu, and from there to the field.
-    for (int i = 0; i < 10 && game_->ReadReport().Number("screen_mode") != kScreenModeField; ++i) {
-        game_->PressKey("BackSpace");
-        const long f = game_->ReadReport().Number("frames");
-        game_->WaitFor([f](const Report& r) { return r.Number("screen_mode") == kScreenModeField || r.Number("frames") >= f + 45; },
-                       3);
-    }
-    ASSERT_TRUE(game_->WaitFor([](const Report& r) { return r.Number("screen_mode") == kScreenModeField; }, kStageSeconds))
-        << game_->ReadReport().Text();
+    ASSERT_TRUE(game_->PressUntil("BackSpace", OnTheField, 45, 10)) << game_->ReadReport().Text();
     const Report after = game_->ReadReport();
     EXPECT_EQ(after.Number("map"), 3) << after.Text();
     EXPECT_EQ(LeaderTile(after), LeaderTile(before)) << after.Text();
@@ -390,20 +343,17 @@ TEST_F(PlayerPath, SaveChosenByKeysWritesTheLocalAndTheCloudCopy) {
 
 // Map 3's exit column x = 20 leads to map 4, tile (5, 5): walking right reaches it.
 TEST_F(PlayerPath, TheExitColumnChangesToTheNextMap) {
-    ASSERT_TRUE(game_->HoldKey("Right"));
-    const bool changed = game_->WaitFor([](const Report& r) { return r.Number("map") == 4; }, kStageSeconds);
-    game_->ReleaseKey("Right");
-    ASSERT_TRUE(changed) << game_->ReadReport().Text() << game_->Err();
+    ASSERT_TRUE(game_->HoldUntil("Right", [](const Report& r) { return r.Number("map") == 4; }, kStageFrames))
+        << game_->ReadReport().Text() << game_->Err();
     ASSERT_TRUE(game_->WaitFor(
         [](const Report& r) {
             return r.Number("screen_mode") == kScreenModeField && r.values.count("leader_tile") &&
                    r.values.at("leader_tile") == "5 5";
         },
-        kStageSeconds))
+        kStageFrames))
         << game_->ReadReport().Text();
     // Half a second for the fade-in of the new map.
-    const long entered = game_->ReadReport().Number("frames");
-    ASSERT_TRUE(game_->WaitFor([entered](const Report& r) { return r.Number("frames") >= entered + 30; }, kStageSeconds));
+    ASSERT_TRUE(game_->WaitFrames(30));
     EXPECT_GT(game_->ScreenColours("next-map"), 2) << "the new map left the screen blank";
 }
 
@@ -412,13 +362,10 @@ TEST_F(PlayerPath, TheExitColumnChangesToTheNextMap) {
 TEST_F(PlayerPath, TheEventTileStartsABattle) {
     // The field as it is before the battle, for the comparison once the field is back.
     EXPECT_GT(game_->ScreenColours("before-battle"), 2) << "the field before the battle left the screen blank";
-    ASSERT_TRUE(game_->HoldKey("Right"));
-    const bool started =
-        game_->WaitFor([](const Report& r) { return r.Number("screen_mode") == kScreenModeBattle; }, kStageSeconds);
-    game_->ReleaseKey("Right");
-    ASSERT_TRUE(started) << game_->ReadReport().Text() << game_->Err();
-    const long entered = game_->ReadReport().Number("frames");
-    ASSERT_TRUE(game_->WaitFor([entered](const Report& r) { return r.Number("frames") >= entered + 30; }, kStageSeconds));
+    ASSERT_TRUE(game_->HoldUntil("Right", [](const Report& r) { return r.Number("screen_mode") == kScreenModeBattle; },
+                                 kStageFrames))
+        << game_->ReadReport().Text() << game_->Err();
+    ASSERT_TRUE(game_->WaitFrames(30));
     EXPECT_EQ(game_->ReadReport().Number("screen_mode"), kScreenModeBattle);
     EXPECT_GT(game_->ScreenColours("battle"), 2) << "the battle left the screen blank";
 }
@@ -433,10 +380,10 @@ TEST_F(PlayerPath, TheBattleOpensTheLeadersCommandWindow) {
             return r.values.count("battle_hp") && r.values.at("battle_hp").rfind("50 0 0 0 1 ", 0) == 0 &&
                    r.values.count("battle_monsters") && r.values.at("battle_monsters") == "01";
         },
-        kStageSeconds))
+        kStageFrames))
         << game_->ReadReport().Text() << game_->Err();
     EXPECT_TRUE(game_->WaitFor([](const Report& r) { return r.Number("battle_menu_state") == kBattleMenuCommandWindow; },
-                               kStageSeconds))
+                               kStageFrames))
         << game_->ReadReport().Text() << game_->Err();
 }
 
@@ -457,23 +404,17 @@ long MonsterHp(const Report& r) {
 TEST_F(PlayerPath, FightChosenByKeysEndsTheBattleAndTheFieldComesBack) {
     ASSERT_EQ(game_->ReadReport().Number("screen_mode"), kScreenModeBattle) << game_->ReadReport().Text();
     // A press the interface misses while it opens is given again, a few times at most.
-    for (int i = 0; i < 8 && MonsterHp(game_->ReadReport()) != 0; ++i) {
-        ASSERT_TRUE(game_->PressKey("Return"));
-        game_->WaitFor([](const Report& r) { return MonsterHp(r) == 0; }, 3);
-    }
+    game_->PressUntil("Return", [](const Report& r) { return MonsterHp(r) == 0; }, kPressFrames, 8);
     ASSERT_EQ(MonsterHp(game_->ReadReport()), 0) << game_->ReadReport().Text() << game_->Err();
-    for (int i = 0; i < 12 && game_->ReadReport().Number("screen_mode") == kScreenModeBattle; ++i) {
-        game_->PressKey("Return");
-        game_->WaitFor([](const Report& r) { return r.Number("screen_mode") != kScreenModeBattle; }, 3);
-    }
+    game_->PressUntil("Return", [](const Report& r) { return r.Number("screen_mode") != kScreenModeBattle; }, kPressFrames,
+                      12);
     ASSERT_TRUE(game_->WaitFor(
         [](const Report& r) {
             return r.Number("screen_mode") == kScreenModeField && r.Number("map") == 4 && LeaderTile(r) == std::make_pair(7, 5);
         },
-        kStageSeconds))
+        kStageFrames))
         << game_->ReadReport().Text() << game_->Err();
-    const long back = game_->ReadReport().Number("frames");
-    ASSERT_TRUE(game_->WaitFor([back](const Report& r) { return r.Number("frames") >= back + 30; }, kStageSeconds));
+    ASSERT_TRUE(game_->WaitFrames(30));
     EXPECT_EQ(game_->ReadReport().Number("screen_mode"), kScreenModeField) << game_->ReadReport().Text();
     EXPECT_GT(game_->ScreenColours("after-battle"), 2) << "the field after the battle left the screen blank";
 
@@ -499,20 +440,17 @@ TEST_F(PlayerPath, FightChosenByKeysEndsTheBattleAndTheFieldComesBack) {
 TEST_F(PlayerPath, AfterTheBattleTheLeaderWalksOffTheEventTileWithoutASecondBattle) {
     ASSERT_EQ(game_->ReadReport().Number("screen_mode"), kScreenModeField) << game_->ReadReport().Text();
     ASSERT_TRUE(game_->WaitFor([](const Report& r) { return r.values.count("event") && r.values.at("event") == "FA0000"; },
-                               kStageSeconds))
+                               kStageFrames))
         << "the event tile's script did not end after the battle: " << game_->ReadReport().Text() << game_->Err();
     const long battleFrames = game_->ReadReport().ModeFrames(kScreenModeBattle);
     ASSERT_GT(battleFrames, 0) << game_->ReadReport().Text();
 
-    ASSERT_TRUE(game_->HoldKey("Down"));
-    const bool off = game_->WaitFor(
-        [](const Report& r) { return r.Number("screen_mode") != kScreenModeField || LeaderTile(r).second >= 6; },
-        kStageSeconds);
-    game_->ReleaseKey("Down");
-    ASSERT_TRUE(off) << game_->ReadReport().Text() << game_->Err();
+    ASSERT_TRUE(game_->HoldUntil(
+        "Down", [](const Report& r) { return r.Number("screen_mode") != kScreenModeField || LeaderTile(r).second >= 6; },
+        kStageFrames))
+        << game_->ReadReport().Text() << game_->Err();
     // A second of the field off the tile: a battle started by the step would show by then.
-    const long stepped = game_->ReadReport().Number("frames");
-    ASSERT_TRUE(game_->WaitFor([stepped](const Report& r) { return r.Number("frames") >= stepped + 60; }, kStageSeconds));
+    ASSERT_TRUE(game_->WaitFrames(60));
     const Report after = game_->ReadReport();
     EXPECT_EQ(after.Number("screen_mode"), kScreenModeField) << after.Text();
     EXPECT_EQ(after.ModeFrames(kScreenModeBattle), battleFrames) << "a second battle started: " << after.Text();
@@ -529,7 +467,7 @@ TEST_F(PlayerPath, QuitsCleanlyAndStartsAgain) {
     EXPECT_EQ(game_->Quit(), 0) << game_->Out() << game_->Err();
     game_->Restart();
     ASSERT_TRUE(game_->WaitFor([](const Report& r) { return r.Number("screen_mode") == kScreenModeTitleDemo; },
-                               kStageSeconds))
+                               kStageFrames))
         << game_->ReadReport().Text() << game_->Err();
 }
 
@@ -540,11 +478,8 @@ TEST_F(PlayerPath, TheSecondRunKeepsTheSaveAndOpensTheTitleMenu) {
     const std::filesystem::path cloud = game_->DataHome() / "QX7" / "remote" / "data";
     ASSERT_TRUE(std::filesystem::exists(local));
     const auto size = std::filesystem::file_size(local);
-    ASSERT_TRUE(game_->PressKey("Return"));
-    ASSERT_TRUE(game_->WaitFor([](const Report& r) { return r.Number("screen_mode") == kScreenModeMenus; }, kStageSeconds))
-        << game_->ReadReport().Text() << game_->Err();
-    const long opened = game_->ReadReport().Number("frames");
-    ASSERT_TRUE(game_->WaitFor([opened](const Report& r) { return r.Number("frames") >= opened + 30; }, kStageSeconds));
+    ASSERT_TRUE(game_->PressUntil("Return", InTheMenus, kPressFrames)) << game_->ReadReport().Text() << game_->Err();
+    ASSERT_TRUE(game_->WaitFrames(30));
     EXPECT_GT(game_->ScreenColours("second-title-menu"), 2) << "the title menu left the screen blank";
     EXPECT_EQ(std::filesystem::file_size(local), size);
     EXPECT_TRUE(std::filesystem::exists(cloud));
@@ -559,27 +494,69 @@ TEST_F(PlayerPath, TheSecondRunKeepsTheSaveAndOpensTheTitleMenu) {
 TEST_F(PlayerPath, TheTitleMenusLoadEntryLoadsTheSaveOnItsMapAndTile) {
     ASSERT_EQ(game_->ReadReport().Number("screen_mode"), kScreenModeMenus) << game_->ReadReport().Text();
     ASSERT_NE(tileAtSave, std::make_pair(-1, -1)) << "the first run saved no game";
+    // The title menu takes no key in the first 32 frames of its loop.
+    ASSERT_TRUE(game_->WaitFor([](const Report& r) { return r.ModeFrames(kScreenModeMenus) >= 60; }, kStageFrames));
     ASSERT_TRUE(game_->PressKey("Down"));
-    const long moved = game_->ReadReport().Number("frames");
-    ASSERT_TRUE(game_->WaitFor([moved](const Report& r) { return r.Number("frames") >= moved + 8; }, kStageSeconds));
+    ASSERT_TRUE(game_->WaitFrames(8));
     const auto loaded = [](const Report& r) { return r.Number("screen_mode") == kScreenModeField && r.Number("map") == 3; };
     // Enter chooses the entry, the file and Yes; a press the menus miss while they open is
     // given again, a few times at most.
-    for (int i = 0; i < 8 && !loaded(game_->ReadReport()); ++i) {
-        ASSERT_TRUE(game_->PressKey("Return")) << game_->ReadReport().Text() << game_->Out() << game_->Err();
-        const long f = game_->ReadReport().Number("frames");
-        game_->WaitFor([f, loaded](const Report& r) { return loaded(r) || r.Number("frames") >= f + 30; }, kStageSeconds);
-    }
-    ASSERT_TRUE(game_->WaitFor(loaded, kStageSeconds)) << game_->ReadReport().Text() << game_->Err();
+    game_->PressUntil("Return", loaded, 30, 8);
+    ASSERT_TRUE(game_->WaitFor(loaded, kStageFrames)) << game_->ReadReport().Text() << game_->Err();
     // The map's fade-in; the leader stands where the file was saved.
-    const long entered = game_->ReadReport().Number("frames");
-    ASSERT_TRUE(game_->WaitFor([entered](const Report& r) { return r.Number("frames") >= entered + 30; }, kStageSeconds));
+    ASSERT_TRUE(game_->WaitFrames(30));
     const Report after = game_->ReadReport();
     EXPECT_EQ(after.Number("screen_mode"), kScreenModeField) << after.Text();
     EXPECT_EQ(after.Number("map"), 3) << after.Text();
     EXPECT_EQ(LeaderTile(after), tileAtSave) << after.Text();
     EXPECT_EQ(after.values.at("event"), "FA0000") << after.Text();
     EXPECT_GT(game_->ScreenColours("loaded"), 2) << "the loaded map left the screen blank";
+}
+
+// The same data set in a run of its own, left alone on the title.
+constexpr char kTitleLeftAloneDataSet[] = "title";
+using TitleLeftAlone = GameRun<kTitleLeftAloneDataSet>;
+
+// The data set's title-logo scene plays for this many frames when no key skips it
+// (LOGO_SCENE_FRAMES of tools/make_e2e_dataset.py).
+constexpr long kTitleSceneFrames = 600;
+
+// A player who waits on the title-logo scene sees it play to its end, and then the title
+// menu: 0xA9 ends without a choice, and the new-game script goes back to it rather than
+// on to 0xAB, which would open the load menu of a choice never made. The menu stays up,
+// waiting for the player.
+TEST_F(TitleLeftAlone, TheTitleSceneRunsToItsEndAndTheTitleMenuWaits) {
+    ASSERT_TRUE(game_->WaitFor([](const Report& r) { return r.Number("screen_mode") == kScreenModeTitleDemo; },
+                               kStageFrames))
+        << game_->ReadReport().Text() << game_->Err();
+    ASSERT_TRUE(game_->WaitFor([](const Report& r) { return r.Number("screen_mode") != kScreenModeTitleDemo; },
+                               kTitleSceneFrames + kStageFrames))
+        << game_->ReadReport().Text() << game_->Err();
+    EXPECT_GE(game_->ReadReport().ModeFrames(kScreenModeTitleDemo), kTitleSceneFrames) << game_->ReadReport().Text();
+    ASSERT_TRUE(game_->WaitFor(InTheMenus, kStageFrames)) << game_->ReadReport().Text() << game_->Err();
+    // Two seconds on, the title menu still waits; no other menu opened on its own.
+    ASSERT_TRUE(game_->WaitFrames(120));
+    const Report menu = game_->ReadReport();
+    EXPECT_TRUE(InTheMenus(menu)) << menu.Text();
+    EXPECT_EQ(menu.Number("map"), 23) << menu.Text();
+    EXPECT_TRUE(ShowsScreen(menu, "Title")) << menu.Text();
+    EXPECT_FALSE(ShowsScreen(menu, "LoadSave")) << menu.Text();
+    EXPECT_GT(game_->ScreenColours("title-menu-after-the-scene"), 2) << "the title menu left the screen blank";
+}
+
+// From there New Game starts the game as it does after a skipped scene: the first map,
+// the leader in the player's hands, who walks it.
+TEST_F(TitleLeftAlone, NewGameFromThereStartsAGameOnTheFirstMap) {
+    ASSERT_TRUE(InTheMenus(game_->ReadReport())) << game_->ReadReport().Text();
+    ASSERT_TRUE(game_->PressUntil("Return", [](const Report& r) { return !InTheMenus(r); }, kPressFrames))
+        << game_->ReadReport().Text() << game_->Err();
+    ASSERT_TRUE(game_->WaitFor(OnTheFirstMap, kStageFrames)) << game_->ReadReport().Text() << game_->Err();
+    EXPECT_TRUE(game_->HoldUntil("Right", [](const Report& r) { return LeaderTile(r).first >= 10; }, kStageFrames))
+        << game_->ReadReport().Text();
+}
+
+TEST_F(TitleLeftAlone, QuitsCleanly) {
+    EXPECT_EQ(game_->Quit(), 0) << game_->Out() << game_->Err();
 }
 
 }  // namespace

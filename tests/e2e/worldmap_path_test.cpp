@@ -24,7 +24,10 @@ constexpr long kScreenModeWorldFlight = 4;
 constexpr long kScreenModeOpening = 12;
 constexpr long kScreenModeEnding = 17;
 
-constexpr int kStageSeconds = 45;
+// Frames a stage gives the game to reach the state it waits for (30 s of game time).
+constexpr long kStageFrames = 1800;
+// Frames a press is given to show its effect before it is given again.
+constexpr long kPressFrames = 180;
 
 // The world map's position in the report, or (-1, -1).
 std::pair<long, long> WorldPosition(const Report& r) {
@@ -50,11 +53,7 @@ double MiddleRowLitShare(const e2e::Game& game, const std::string& name) {
 // Presses `key` until the game is in screen mode `mode`, a few times at most: a view
 // takes keys only once its opening sequence (a lift-off, a landing) has ended.
 bool PressUntilMode(e2e::Game& game, const std::string& key, long mode) {
-    for (int attempt = 0; attempt < 6; ++attempt) {
-        if (!game.PressKey(key)) return false;
-        if (game.WaitFor([mode](const Report& r) { return InMode(r, mode); }, 3)) return true;
-    }
-    return false;
+    return game.PressUntil(key, [mode](const Report& r) { return InMode(r, mode); }, kPressFrames, 6);
 }
 
 constexpr char kWorldMapDataSet[] = "worldmap";
@@ -72,12 +71,12 @@ using Opening = GameRun<kOpeningDataSet>;
 // The event's world-map change opens the flight view over the arrival tile: the camera
 // is at the tile's pixel position, and the vehicle's sprite shows.
 TEST_F(WorldMap, TheEventOpensTheFlightViewOverTheArrivalTile) {
-    ASSERT_TRUE(game_->WaitFor([](const Report& r) { return InMode(r, kScreenModeWorldFlight); }, kStageSeconds))
+    ASSERT_TRUE(game_->WaitFor([](const Report& r) { return InMode(r, kScreenModeWorldFlight); }, kStageFrames))
         << game_->ReadReport().Text() << game_->Err();
     EXPECT_EQ(WorldPosition(game_->ReadReport()), std::make_pair(0x800L, 0x800L)) << game_->ReadReport().Text();
     const long entered = game_->ReadReport().ModeFrames(kScreenModeWorldFlight);
     ASSERT_TRUE(game_->WaitFor(
-        [entered](const Report& r) { return r.ModeFrames(kScreenModeWorldFlight) >= entered + 30; }, kStageSeconds));
+        [entered](const Report& r) { return r.ModeFrames(kScreenModeWorldFlight) >= entered + 30; }, kStageFrames));
     EXPECT_GT(game_->ScreenColours("flight"), 2) << "the flight view left the screen blank";
     // The ground under the vehicle, the sea ahead of it and the ground beyond fill the
     // view's middle: no black band crosses it.
@@ -91,21 +90,20 @@ TEST_F(WorldMap, FlyLandBoardAndLandAgain) {
     ASSERT_TRUE(InMode(game_->ReadReport(), kScreenModeWorldFlight)) << game_->ReadReport().Text();
     const auto start = WorldPosition(game_->ReadReport());
 
-    ASSERT_TRUE(game_->HoldKey("Return"));
-    const bool flew = game_->WaitFor(
+    ASSERT_TRUE(game_->HoldUntil(
+        "Return",
         [start](const Report& r) {
             const auto p = WorldPosition(r);
             return p.first == start.first && p.second <= start.second - 64;
         },
-        kStageSeconds);
-    game_->ReleaseKey("Return");
-    ASSERT_TRUE(flew) << game_->ReadReport().Text();
+        kStageFrames))
+        << game_->ReadReport().Text();
 
     // Landing: cancel in the flight view.
     ASSERT_TRUE(PressUntilMode(*game_, "BackSpace", kScreenModeWorldGround)) << game_->ReadReport().Text() << game_->Err();
     const long landed = game_->ReadReport().ModeFrames(kScreenModeWorldGround);
     ASSERT_TRUE(game_->WaitFor(
-        [landed](const Report& r) { return r.ModeFrames(kScreenModeWorldGround) >= landed + 60; }, kStageSeconds));
+        [landed](const Report& r) { return r.ModeFrames(kScreenModeWorldGround) >= landed + 60; }, kStageFrames));
     EXPECT_TRUE(InMode(game_->ReadReport(), kScreenModeWorldGround)) << game_->ReadReport().Text();
     EXPECT_GT(game_->ScreenColours("landed"), 2) << "the ground view left the screen blank";
 
@@ -113,7 +111,7 @@ TEST_F(WorldMap, FlyLandBoardAndLandAgain) {
     ASSERT_TRUE(PressUntilMode(*game_, "Return", kScreenModeWorldFlight)) << game_->ReadReport().Text() << game_->Err();
     const long flying = game_->ReadReport().ModeFrames(kScreenModeWorldFlight);
     ASSERT_TRUE(game_->WaitFor(
-        [flying](const Report& r) { return r.ModeFrames(kScreenModeWorldFlight) >= flying + 30; }, kStageSeconds));
+        [flying](const Report& r) { return r.ModeFrames(kScreenModeWorldFlight) >= flying + 30; }, kStageFrames));
     EXPECT_TRUE(InMode(game_->ReadReport(), kScreenModeWorldFlight)) << game_->ReadReport().Text();
 
     EXPECT_TRUE(PressUntilMode(*game_, "BackSpace", kScreenModeWorldGround)) << game_->ReadReport().Text();
@@ -126,13 +124,13 @@ TEST_F(WorldMap, QuitsCleanly) {
 // The ending's run from scene 2: the cloud shot over its floor picture (screen mode 17)
 // for its 240 frames and the closing fade, then the event goes on to field map 3.
 TEST_F(Ending, TheEventRunsTheCloudShotAndReturnsToTheField) {
-    ASSERT_TRUE(game_->WaitFor([](const Report& r) { return r.ModeFrames(kScreenModeEnding) >= 60; }, kStageSeconds))
+    ASSERT_TRUE(game_->WaitFor([](const Report& r) { return r.ModeFrames(kScreenModeEnding) >= 60; }, kStageFrames))
         << game_->ReadReport().Text() << game_->Err();
     // 60 of the shot's 240 frames: it still shows.
     ASSERT_TRUE(InMode(game_->ReadReport(), kScreenModeEnding)) << game_->ReadReport().Text();
     EXPECT_GT(game_->ScreenColours("ending"), 2) << "the ending's floor left the screen blank";
     ASSERT_TRUE(game_->WaitFor(
-        [](const Report& r) { return InMode(r, kScreenModeField) && r.Number("map") == 3; }, kStageSeconds))
+        [](const Report& r) { return InMode(r, kScreenModeField) && r.Number("map") == 3; }, kStageFrames))
         << game_->ReadReport().Text() << game_->Err();
     // The whole shot ran: its wait of 240 frames passed in the ending's mode.
     EXPECT_GE(game_->ReadReport().ModeFrames(kScreenModeEnding), 240) << game_->ReadReport().Text();
@@ -144,7 +142,7 @@ TEST_F(Ending, QuitsCleanly) {
 
 // The opening scene runs in its own screen mode (12) and draws its floor and pictures.
 TEST_F(Opening, TheEventRunsTheOpeningScene) {
-    ASSERT_TRUE(game_->WaitFor([](const Report& r) { return r.ModeFrames(kScreenModeOpening) >= 60; }, kStageSeconds))
+    ASSERT_TRUE(game_->WaitFor([](const Report& r) { return r.ModeFrames(kScreenModeOpening) >= 60; }, kStageFrames))
         << game_->ReadReport().Text() << game_->Err();
     ASSERT_TRUE(InMode(game_->ReadReport(), kScreenModeOpening)) << game_->ReadReport().Text();
     EXPECT_GT(game_->ScreenColours("opening"), 2) << "the opening left the screen blank";

@@ -1,9 +1,11 @@
-// The ending's shots through the scene machine: the cloud shots' floor camera, the line
-// kind and line-table state each opening shot leaves, the sea shot's end, the cloud-sea
-// scroll, the credit openers (their staff-roll flash, their frame at brightness 1, the set-up they run or skip),
-// the credit pictures of opener 64 for two credit indexes, and the shot fade-outs.
+// The ending's shots through the scene machine: the floor camera, line kind and line-table
+// state each opening shot leaves, the sea shot's end, the cloud-sea scroll and its phases,
+// the credit openers (their staff-roll flash and first scroll image, their frame at
+// brightness 1, the set-up they run or skip), the credit pictures of opener 64 for two
+// credit indexes and scene 103's index, and the shot fade-outs.
 #include "game/ending/ending_shots.h"
 
+#include <iterator>
 #include <vector>
 
 #include "ending_frame_driver.h"
@@ -65,19 +67,45 @@ TEST_F(EndShotsTest, TheCloudShotsLeaveTheirFloorAndSceneFourIsLevel) {
     EXPECT_EQ(kEndSceneWait.Get(), 120);
 }
 
-TEST_F(EndShotsTest, OnlyTheAirshipShotClearsLineTableReadyAndOnlyItTakesLineKindTwo) {
-    const std::pair<uint32_t, uint32_t> shots[] = {{2, 0},   {4, 0},  {5, 1},  {9, 0},  {12, 0},
-                                                   {16, 16}, {20, 16}, {24, 0}, {28, 16}, {32, 2}};
-    for (auto [scene, kind] : shots) {
+// Each opening shot's floor camera as the shot leaves it: the floor scroll and centre, the
+// angle, slope and scale, and the display register image 0x0200003B (a marker where the
+// shot leaves it alone).
+TEST_F(EndShotsTest, EachOpeningShotSetsItsCameraAndLineKindAndOnlyTheAirshipClearsLineTableReady) {
+    struct Shot {
+        uint32_t scene, kind;
+        uint32_t scrollX, scrollY, centreX, centreY, angle, slope, scale, display;
+    };
+    constexpr uint32_t kMarker = 0x5A5A;
+    const Shot shots[] = {
+        {2, 0, 0x100, 0x80, 0x80, 0, 0, 0x200, 0xF000, kMarker},
+        {4, 0, 0x100, 0x80, 0x80, 0, 0, 0, 0, kMarker},
+        {5, 1, 0x100, 785, 128, 657, 0, 1, 0x2000, kMarker},
+        {9, 0, 0x100, 0x80, 0x80, 0, 0, 0, 0x100, kMarker},
+        {12, 0, 0x100, 0x80, 0x80, 0, 0, 0, 0x1000, kMarker},
+        {16, 16, 0x100, 0x80, 0x80, 0, 0xFF6D, 844, 0xFD00, 40},
+        {20, 16, 0x100, 0x80, 0x80, 0, 0xFFE8, 779, 0xF000, 40},
+        {24, 0, 0x100, 0x80, 0x80, 0, 0, 0, 0x1800, kMarker},
+        {28, 16, 0x100, 0x80, 0x80, 0, 0, 732, 0x100, 16},
+        {32, 2, 8, 24, 0xFFD8, 0xFFD0, 0, 0, 0x100, kMarker},
+    };
+    for (const Shot& s : shots) {
         EndInitTasks();
         EmuLineTables.scrollPresent = 1;
-        Scene(scene);
-        EXPECT_EQ(EmuEndingFloor.state, kind) << scene;
-        EXPECT_EQ(EmuLineTables.scrollPresent, scene == 32 ? 0 : 1) << scene;
-        EXPECT_EQ(kEndSceneIndex.Get(), scene == 32 ? 33u : (scene == 5 || scene == 4 || scene == 24 || scene == 28) ? 3u : scene + 1)
-            << scene;
-        EXPECT_EQ(EndFloorActive, 1) << scene;
-        EXPECT_EQ(Handlers(&EndBrightnessUpTask), 1) << scene << ": the shot start";
+        W16(kEmuEndingScrollWords + 6, kMarker);
+        Scene(s.scene);
+        EXPECT_EQ(EmuEndingFloor.state, s.kind) << s.scene;
+        EXPECT_EQ(EmuLineTables.scrollPresent, s.scene == 32 ? 0 : 1) << s.scene;
+        const bool toThree = s.scene == 5 || s.scene == 4 || s.scene == 24 || s.scene == 28;
+        EXPECT_EQ(kEndSceneIndex.Get(), s.scene == 32 ? 33u : toThree ? 3u : s.scene + 1) << s.scene;
+        EXPECT_EQ(EndFloorActive, 1) << s.scene;
+        EXPECT_EQ(Handlers(&EndBrightnessUpTask), 1) << s.scene << ": the shot start";
+        const uint32_t camera[] = {kEndCentreX.Get(),         kEndCentreY.Get(),
+                                   R16(kEmuEndingScrollWords), R16(kEmuEndingScrollWords + 2),
+                                   R16(kEmuEndingFloorAngle),  R16(kEmuEndingFloorSlope),
+                                   R16(kEmuEndingFloorScale),  R16(kEmuEndingScrollWords + 6)};
+        EXPECT_EQ(std::vector<uint32_t>(std::begin(camera), std::end(camera)),
+                  (std::vector<uint32_t>{s.scrollX, s.scrollY, s.centreX, s.centreY, s.angle, s.slope, s.scale, s.display}))
+            << s.scene << ": scroll X/Y, centre X/Y, angle, slope, scale, display image";
     }
     EXPECT_EQ(kEndSceneWait.Get(), 150);
 }
@@ -112,14 +140,36 @@ TEST_F(EndShotsTest, TheCloudSeaScrollsLeftAndCountsItsScrollWordOnEvenTicks) {
     EXPECT_EQ(kEndCreditPaletteSet.Get(), 1);
     EXPECT_EQ(R16(0x0200008E), 16);
     const uint32_t centre = R16(0x02000035);
+    W16(0x020007C2, 0x1111);
+    W16(0x02000984, 0x2222);
     for (uint32_t tick = 0; tick < 4; ++tick) {
         kEndTick.Set(tick);
         EndRunTasks();
     }
     EXPECT_EQ(R16(0x0200008E), 18) << "two even ticks";
     EXPECT_EQ(R16(0x02000600), 18);
+    EXPECT_EQ(R16(0x020007C2), 0) << "cleared every frame";
+    EXPECT_EQ(R16(0x02000984), 0);
     EXPECT_EQ(R16(0x02000035), centre - 4);
     EXPECT_EQ(R16(0x0200B692), centre - 4);
+
+    // Phase 2 only scrolls the floor; a phase above 2 starts over at phase 0.
+    uint32_t task = kNoTaskSlot;
+    for (uint32_t x = 0; x < kEndTaskSlotsEnd; x += 2)
+        if (R16(kEndTaskTag + x) != 0 && TaskHandlerTable[x / 2] == &EndCloudScrollTask) task = x;
+    ASSERT_NE(task, kNoTaskSlot);
+    kEndTick.Set(4);
+    W8(kEndTaskState + task, 2);
+    EndRunTasks();
+    EXPECT_EQ(R16(0x0200008E), 18) << "phase 2 does not count";
+    EXPECT_EQ(R16(0x02000035), centre - 5);
+    W8(kEndTaskState + task, 3);
+    W16(kEndTaskCounter + task, 7);
+    EndRunTasks();
+    EXPECT_EQ(R8(kEndTaskState + task), 1);
+    EXPECT_EQ(R16(kEndTaskCounter + task), 590);
+    EXPECT_EQ(R16(0x0200008E), 19) << "phase 3 ran as phase 0";
+    EXPECT_EQ(R16(0x02000600), 19);
 }
 
 TEST_F(EndShotsTest, ACreditOpenerShowsOneFrameAtBrightnessOneThenFifteenAndSetsItsWaitFirst) {
@@ -139,15 +189,19 @@ TEST_F(EndShotsTest, ACreditOpenerShowsOneFrameAtBrightnessOneThenFifteenAndSets
     EXPECT_EQ(kEndUploadFlags.Get() & 1, 1u) << "the palette goes out again";
 }
 
-TEST_F(EndShotsTest, EachCreditOpenerOpensItsOwnStaffrollFlash) {
+// Openers 50 and 100 also move the first background's scroll image; the others leave it.
+TEST_F(EndShotsTest, EachCreditOpenerOpensItsOwnStaffrollFlashAndTwoMoveTheFirstScroll) {
     hookscreens::Screens screens;
+    constexpr uint32_t kKept = 0x1234;
     const std::pair<uint32_t, int> openers[] = {{40, 9},  {45, 0},  {50, 2},  {60, 4},   {64, 3},   {70, 5},   {74, 13},
                                                 {80, 6},  {90, 7},  {100, 8}, {110, 10}, {120, 11}, {130, 1}, {135, 12}};
     for (auto [opener, flash] : openers) {
         EndInitTasks();
+        W16(kEmuEndingScrollWords, kKept);
         Scene(opener);
         for (int n = 0; n < 15; ++n)
             EXPECT_EQ(screens.Live(hookscreens::kFirstStaffrollFlashRow + n), n == flash) << opener << " flash " << n;
+        EXPECT_EQ(R16(kEmuEndingScrollWords), opener == 50 ? 0xFFB8u : opener == 100 ? 0xFFE0u : kKept) << opener;
         UiStaffrollFlashClose();
     }
 }
@@ -166,7 +220,7 @@ TEST_F(EndShotsTest, Openers45And74SkipTheSetUp) {
     }
 }
 
-TEST_F(EndShotsTest, Opener64SpawnsThePicturesOfIndexZeroThenOfIndexFive) {
+TEST_F(EndShotsTest, Opener64SpawnsThePicturesOfIndexZeroThenOfIndexFiveAndScene103PicksSix) {
     endrom::PlantCreditPictures(0, 0x3000, 64, 0x3100, 176);
     endrom::PlantCreditPictures(5, 0x3500, 32, 0x3600, 200);
     auto scripts = [] {
@@ -188,6 +242,10 @@ TEST_F(EndShotsTest, Opener64SpawnsThePicturesOfIndexZeroThenOfIndexFive) {
     EXPECT_EQ(kEndRiserDelay.Get(), 20);
     EXPECT_EQ(kEndStopRisers.Get(), 0);
     EXPECT_EQ(kEndSceneIndex.Get(), 79);
+    W16(0x0200003F, 0);
+    Scene(103);
+    EXPECT_EQ(kEndCreditIndex.Get(), 6) << "the opener-100 chain's second pictures";
+    EXPECT_EQ(R16(0x0200003F), 16);
 }
 
 TEST_F(EndShotsTest, FadeOutsStartTheirRowsAndSomeTheCreditScroll) {

@@ -4,6 +4,7 @@
 // tile blinkers, and the creators' fields (a refused creation writes nothing).
 #include "game/ending/ending_task_kinds.h"
 
+#include <utility>
 #include <vector>
 
 #include "ending_frame_driver.h"
@@ -288,19 +289,24 @@ TEST_F(EndTaskKindsTest, TheFloorDriftsHalfAPixelAFrameAndTheBlinkersFollowTheTi
     }
 }
 
+// The byte is below 56 on the first 55 calls: started on tick 1 they meet 13 ticks of
+// four, and the 56th call, on tick 56, spawns nothing.
 TEST_F(EndTaskKindsTest, TheBobbingSpawnerShowersUpToFourteenSparklesInItsFirst56Frames) {
-    const uint32_t slot = Create(&EndBobbingSpawnerTask, 2);
-    W16(kEndTaskScript + slot, 0x0399);
-    W8(kEndTaskBank + slot + 1, 0xF0);
-    int created = 0;
-    for (uint32_t tick = 0; tick < 80; ++tick) {
-        kEndTick.Set(tick);
-        const uint32_t before = kEndLiveTasks.Get();
-        EndRunTasks();
-        if (kEndLiveTasks.Get() > before) ++created;
+    for (auto [firstTick, sparkles] : {std::pair{0u, 14}, std::pair{1u, 13}}) {
+        EndInitTasks();
+        const uint32_t slot = Create(&EndBobbingSpawnerTask, 2);
+        W16(kEndTaskScript + slot, 0x0399);
+        W8(kEndTaskBank + slot + 1, 0xF0);
+        int created = 0;
+        for (uint32_t tick = firstTick; tick < firstTick + 80; ++tick) {
+            kEndTick.Set(tick);
+            const uint32_t before = kEndLiveTasks.Get();
+            EndRunTasks();
+            if (kEndLiveTasks.Get() > before) ++created;
+        }
+        EXPECT_EQ(created, sparkles) << "first tick " << firstTick;
+        EXPECT_EQ(Column(slot), 120u);
     }
-    EXPECT_EQ(created, 14);
-    EXPECT_EQ(Column(slot), 120u);
 }
 
 TEST_F(EndTaskKindsTest, TheShipPairStartsADrifterAndASecondShipAtColumn248Row80) {

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "game/maps/map_loading.h"
@@ -140,6 +142,19 @@ TEST_F(FieldHdmaTest, DataBlocks) {
     EXPECT_EQ(unit(0x02008718), (std::vector<uint32_t>{0, 0}));
     EXPECT_EQ(unit(0x0200871C), (std::vector<uint32_t>{0, 0xB0}));
     EXPECT_EQ(unit(0x02008758), (std::vector<uint32_t>{0, 0xB8}));
+    // The vertical words of both step runs, unit by unit, as runs of one value.
+    auto verticals = [](uint32_t first, uint32_t units) {
+        std::vector<uint32_t> v;
+        for (uint32_t i = 0; i < units; ++i) v.push_back(EmuMapRead16(first + 4 * i + 2));
+        return v;
+    };
+    auto runs = [](std::initializer_list<std::pair<uint32_t, size_t>> parts) {
+        std::vector<uint32_t> v;
+        for (auto [value, count] : parts) v.insert(v.end(), count, value);
+        return v;
+    };
+    EXPECT_EQ(verticals(0x020085FC, 72), runs({{0xFC, 20}, {0xFD, 15}, {0xFE, 15}, {0xFF, 15}, {0, 7}}));
+    EXPECT_EQ(verticals(0x0200857C, 32), runs({{0xFA, 22}, {0, 10}}));
     // Layer bases: the default block, and a block whose BG2SC keeps the noise.
     EXPECT_EQ(Bytes(0x0200823C, 8), (std::vector<uint8_t>{0x0F, 0x58, 0x60, 0x68, 0x0F, 0x58, 0x60, 0x68}));
     EXPECT_EQ(Bytes(0x020081BC, 4), (std::vector<uint8_t>{0x00, 0x50, Noise(0x020081BE), 0x54}));

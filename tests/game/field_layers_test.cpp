@@ -362,7 +362,8 @@ TEST_F(LayerTest, TwoRefreshRunsBuildTheWholeWindowOfEachLayer) {
 }
 
 // The layer-3 row strip lives in the first 128 bytes of the layer-3 image and shares its
-// VRAM word: a row asked during the refresh waits until the image has been copied.
+// VRAM word: a row asked during the refresh waits until the image has been copied, but not
+// for a refresh held at 5.
 TEST_F(LayerTest, Layer3RowWaitsForTheRefreshImage) {
     std::mt19937 rng(5);
     RandomLayers(rng, 0x3F, 0x3F);
@@ -401,6 +402,12 @@ TEST_F(LayerTest, Layer3RowWaitsForTheRefreshImage) {
     Frame();
     FldBuildPendingStrips();
     EXPECT_EQ(R8(kRequests + 4), 2);
+    // A layer-3 refresh held at 5 builds nothing into the image: the row does not wait.
+    Frame();
+    W8(kStates + 2, 5);
+    W8(kRequests + 4, 1);
+    FldBuildPendingStrips();
+    EXPECT_EQ(R8(kRequests + 4), 2) << "held refresh";
 }
 
 // ---- tile blocks ------------------------------------------------------------------------

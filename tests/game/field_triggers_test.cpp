@@ -153,6 +153,9 @@ TEST_F(TriggerTest, FixedTriggerMatchesOnlyItsTile) {
 TEST_F(TriggerTest, MapsFrom415UseTheListOnly) {
     W16(0x02000082, 415);
     PlantTable(415, {{0, 7, 6, 0x1111, 0}});
+    // Even a directory word past map 415 that gives it a matching entry is not read.
+    RomImageSandbox::At(kTable + 2 * 416) = uint8_t(0x400 + 5);
+    RomImageSandbox::At(kTable + 2 * 416 + 1) = uint8_t((0x400 + 5) >> 8);
     UiFlags = 0x7B;
     FldCheckEventTriggers();
     ExpectNothingStarted();

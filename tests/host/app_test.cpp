@@ -152,6 +152,39 @@ TEST(AppSettingsFile, AMissingFileIsWrittenWithTheDefaults) {
     store::SetUserDataFolderOverride("");
 }
 
+// The game's start with a damaged file: the file is kept whole beside the new one, and
+// the message says where.
+TEST(AppSettingsFile, ADamagedFileIsKeptAsideAndReplacedWithTheDefaults) {
+    TempDir dir;
+    store::SetUserDataFolderOverride(dir.Path().string());
+    AppForgetSettingsPath();
+    AppGetKeyMapStore()->Clear();
+    AppDefaultSettings(AppGetSettings());
+    const std::string path = dir / "settings.bin";
+    // A block of 1920 x 1080 that promises two key-map records and holds half of one.
+    std::vector<uint8_t> damaged(64 + 218, 0x5A);
+    const uint8_t head[] = {0x80, 0x07, 0, 0, 0x38, 0x04, 0, 0};
+    std::copy(std::begin(head), std::end(head), damaged.begin());
+    damaged[56] = 2;
+    damaged[57] = damaged[58] = damaged[59] = 0;
+    apptest::WriteFile(path, damaged);
+
+    testing::internal::CaptureStderr();
+    AppLoadSettingsFile();
+    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string kept = path + ".damaged.bak";
+    EXPECT_EQ(apptest::ReadFile(kept), damaged);
+    EXPECT_NE(said.find(kept), std::string::npos) << said;
+
+    std::vector<uint8_t> defaults(64);
+    const int32_t words[16] = {800, 600, 0, 1, 0, 3, 2, 1, 0, 3, 3, 0, 0, 1, 0, 1};
+    for (int w = 0; w < 16; ++w) defaults[4 * w] = static_cast<uint8_t>(words[w]);
+    for (int w = 0; w < 16; ++w) defaults[4 * w + 1] = static_cast<uint8_t>(words[w] >> 8);
+    EXPECT_EQ(apptest::ReadFile(path), defaults);
+    AppForgetSettingsPath();
+    store::SetUserDataFolderOverride("");
+}
+
 // ---- window, context and display set-up under X -------------------------------------------
 
 class AppWindow : public testing::Test {

@@ -262,6 +262,16 @@ TEST_F(SavePackingTest, SaveToAnUnknownSlotChangesNothing) {
     EXPECT_EQ(WorkRam(), ram);
     EXPECT_EQ(Bytes(SaveContainer::Instance().Image(), SaveContainer::Instance().Image() + save::kImageSize), image);
     EXPECT_EQ(SaveLastSlot, 0);
+
+    // Without a slot the first extension block cannot be stored, and then the second is
+    // neither stored nor summed.
+    const uint16_t wrongSum = static_cast<uint16_t>(~(AppSaveSum16(W(0x02039800), 1024) + 1));
+    W(0x02039800)[1022] = static_cast<uint8_t>(wrongSum);
+    W(0x02039800)[1023] = static_cast<uint8_t>(wrongSum >> 8);
+    const Bytes ext2 = Read(0x02039800, 1024);
+    AppStoreSramBlocks();
+    EXPECT_EQ(Read(0x02039800, 1024), ext2);
+    EXPECT_EQ(Bytes(SaveContainer::Instance().Image(), SaveContainer::Instance().Image() + save::kImageSize), image);
 }
 
 TEST_F(SavePackingTest, DamagedSlotIsRefusedWholeAndTheGameStaysAsItWas) {
@@ -396,6 +406,13 @@ TEST_F(SavePackingTest, ScanReportsSlotsOnlyWithTheMagicWords) {
     EXPECT_EQ(AppClearGlobalSave(), 0);
     EXPECT_EQ(AppCheckGlobalSave(), 0);
     EXPECT_EQ(SaveGlobalState, 0);
+
+    // A damaged slot is reported as one that exists.
+    AppClearSaveSlot(1);
+    AppClearSaveSlot(3);
+    SaveContainer::Instance().Slot(2)[100] ^= 1;
+    EXPECT_EQ(AppScanSaveSlots(), 0);
+    EXPECT_EQ(EmuMapRead8(0x02000201), 0x0D);
 }
 
 TEST_F(SavePackingTest, LastSlotInfoTakesByte9OfTheLastSlot) {

@@ -186,9 +186,9 @@ TEST_F(SettingsFileTest, AppendsToTheStoreAndSaveCountsItsRecords) {
     EXPECT_EQ(ReadFile(dir_ / "out.bin").size(), 64u + 3 * 436u);
 }
 
-// A damaged file gives the defaults, leaves the store as it was, and answers 0 so the
-// caller writes a fresh file.
-TEST_F(SettingsFileTest, DamagedFilesGiveTheDefaults) {
+// A damaged file gives the defaults, leaves the store as it was, is moved aside whole,
+// and answers 0 so the caller writes a fresh file.
+TEST_F(SettingsFileTest, DamagedFilesGiveTheDefaultsAndAreKeptAside) {
     const Bytes keyboard = RecordBytes(kKeyboardRecordName, Pairs(40, 0x100), Pairs(40, 0x100), 0);
     auto withCount = [&](uint32_t count, size_t records, size_t extraBytes) {
         uint32_t words[16] = {1920, 1080, 0, 1, 1, 3, 2, 1, 0, 3, 3, 0, 0, 1, 0, 4};
@@ -219,6 +219,7 @@ TEST_F(SettingsFileTest, DamagedFilesGiveTheDefaults) {
         store->Clear();
         store->AddRecord("Kept", kKeyMapKindController);
         WriteFile(dir_ / "bad.bin", c.file);
+        fs::remove(dir_ / "bad.bin.damaged.bak");
         block_.words[0] = 4321;
 
         EXPECT_EQ(AppLoadSettings(&block_, Path("bad.bin").c_str()), 0);
@@ -227,7 +228,35 @@ TEST_F(SettingsFileTest, DamagedFilesGiveTheDefaults) {
         EXPECT_EQ(std::memcmp(&block_, &defaults, sizeof(defaults)), 0);
         ASSERT_EQ(store->Count(), 1u);
         EXPECT_EQ(store->Record(0).Name(), "Kept");
+        EXPECT_FALSE(fs::exists(dir_ / "bad.bin"));
+        EXPECT_EQ(ReadFile(dir_ / "bad.bin.damaged.bak"), c.file);
+        EXPECT_EQ(AppSaveSettings(&block_, Path("bad.bin").c_str()), 1);
     }
+}
+
+// A second damaged file does not replace the first one kept; when no name is free the
+// damaged file stays where it is and is not written over in this run.
+TEST_F(SettingsFileTest, DamagedFilesNeverReplaceEachOtherOrGetLost) {
+    const std::string path = Path("settings.bin");
+    const Bytes first(10, 0x11);
+    const Bytes second(20, 0x22);
+    WriteFile(path, first);
+    EXPECT_EQ(AppLoadSettings(&block_, path.c_str()), 0);
+    WriteFile(path, second);
+    EXPECT_EQ(AppLoadSettings(&block_, path.c_str()), 0);
+    EXPECT_EQ(ReadFile(dir_ / "settings.bin.damaged.bak"), first);
+    EXPECT_EQ(ReadFile(dir_ / "settings.bin.damaged.1.bak"), second);
+
+    for (int n = 2; n < 100; ++n) WriteFile(dir_ / ("settings.bin.damaged." + std::to_string(n) + ".bak"), {});
+    const Bytes third(30, 0x33);
+    WriteFile(path, third);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(AppLoadSettings(&block_, path.c_str()), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("could not be kept aside"), std::string::npos) << said;
+    EXPECT_EQ(block_.words[0], 800);
+    EXPECT_EQ(AppSaveSettings(&block_, path.c_str()), 0);
+    EXPECT_EQ(ReadFile(path), third);
 }
 
 TEST_F(SettingsFileTest, BytesBeyondTheRecordsAreIgnored) {

@@ -10,6 +10,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStringList>
 #include <QStyle>
 #include <QTabWidget>
 #include <QtTest>
@@ -89,7 +90,7 @@ private slots:
     void everyLanguageStoresItsId();
     void anExistingKeyboardRecordOnlyBecomesKindZero();
     void remapThenCancelChangesNothing();
-    void remapThenOkWritesTheMapping();
+    void remapThenOkWritesTheMappingAndALaterCancelKeepsIt();
     void keyboardRestoreThenCancelKeepsTheDefaults();
     void choosingGermanRetranslatesAndHelpOpensTheGermanManual();
     void storedLanguageZeroLoadsItsTranslationButListsAndOpensEnglish();
@@ -205,6 +206,12 @@ void LauncherDialogTest::theDefaultsOpenOnTheSettingsTab() {
     QCOMPARE(page->ResolutionList()->currentText(), QStringLiteral("800 * 600"));
     QVERIFY(!page->FullScreenBox()->isChecked());
     QVERIFY(page->ResolutionList()->isEnabled());
+    const QStringList sizes = {QStringLiteral("640 * 480"),  QStringLiteral("720 * 480"),  QStringLiteral("720 * 576"),
+                               QStringLiteral("800 * 480"),  QStringLiteral("800 * 600"),  QStringLiteral("848 * 480"),
+                               QStringLiteral("1042 * 600"), QStringLiteral("1042 * 768"), QStringLiteral("1280 * 720"),
+                               QStringLiteral("1280 * 768"), QStringLiteral("1360 * 768")};
+    QCOMPARE(page->ResolutionList()->count(), sizes.size());
+    for (int i = 0; i < sizes.size(); ++i) QCOMPARE(page->ResolutionList()->itemText(i), sizes[i]);
 
     // No keyboard record existed: it now holds the twelve default keys in both sets and
     // every other input unmapped.
@@ -338,7 +345,7 @@ void LauncherDialogTest::remapThenCancelChangesNothing() {
     QVERIFY(ReadBytes(settingsPath_) == fileBefore);
 }
 
-void LauncherDialogTest::remapThenOkWritesTheMapping() {
+void LauncherDialogTest::remapThenOkWritesTheMappingAndALaterCancelKeepsIt() {
     Launcher launcher;
     SettingsDialog* dialog = OpenSettings(launcher);
     QVERIFY(dialog);
@@ -360,6 +367,13 @@ void LauncherDialogTest::remapThenOkWritesTheMapping() {
     QCOMPARE(WordAt(file, current + 8 * 0 + 4), 0x01u);
     QCOMPARE(WordAt(file, current + 8 * 3), 0xFFFFFFFFu);  // Y gave Escape up
     QCOMPARE(WordAt(file, current + 8 * 11), 82u);         // Up stays
+
+    // Game Settings opened again and cancelled keeps the mapping accepted before.
+    dialog = OpenSettings(launcher);
+    QVERIFY(dialog);
+    QTest::mouseClick(dialog->CancelButton(), Qt::LeftButton);
+    QCOMPARE(KeyboardRecord()->current[0].key, 41);
+    QCOMPARE(KeyboardRecord()->current[3].key, -1);
 }
 
 void LauncherDialogTest::keyboardRestoreThenCancelKeepsTheDefaults() {

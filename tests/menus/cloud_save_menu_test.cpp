@@ -47,6 +47,15 @@ void MarkSlot(int n) {
     c.UpdateSlotCrc(static_cast<uint32_t>(n));
 }
 
+// Marks the quicksave of the live image as holding a game.
+void MarkQuicksave() {
+    SaveContainer& c = SaveContainer::Instance();
+    uint8_t* mark = c.Global() + save::kGlobalGameOffset + save::kGlobalMarkOffset;
+    mark[0] = 'G';
+    mark[1] = 'M';
+    c.UpdateGlobalCrc();
+}
+
 std::vector<uint8_t> LiveImage() {
     const uint8_t* image = SaveContainer::Instance().Image();
     return std::vector<uint8_t>(image, image + save::kImageSize);
@@ -131,11 +140,21 @@ TEST_F(CloudSaveMenuTest, TheOfferPageReplacesTheConnectPageInItsFrame) {
     EXPECT_EQ(ctrl->Group(0)->focusSound, kUiGroupNoSound) << "a silent cursor while one button is grey";
     menu_.reset();
 
-    MarkSlot(3);
-    Open();
-    EXPECT_EQ(ButtonState(kUpload), 0);
-    EXPECT_EQ(UiGetTapGroupCtrl()->Group(0)->focusSound, 356);
-    EXPECT_EQ(UiGetTapGroupCtrl()->GetGroupCursor(0), 1);
+    // Any file, the last one too, or the quicksave alone is something to upload.
+    for (int saved : {3, 4, -1}) {
+        SCOPED_TRACE(saved);
+        SaveContainer::Instance().Reset(false);
+        if (saved >= 0) {
+            MarkSlot(saved);
+        } else {
+            MarkQuicksave();
+        }
+        Open();
+        EXPECT_EQ(ButtonState(kUpload), 0);
+        EXPECT_EQ(UiGetTapGroupCtrl()->Group(0)->focusSound, 356);
+        EXPECT_EQ(UiGetTapGroupCtrl()->GetGroupCursor(0), 1);
+        menu_.reset();
+    }
 }
 
 TEST_F(CloudSaveMenuTest, UploadWritesTheImageToRemoteStorageAndTheMenuEndsAtTheTitle) {

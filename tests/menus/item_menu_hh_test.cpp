@@ -177,6 +177,50 @@ TEST_F(ItemMenuHhTest, UseRefusesFullHpAndDownMembersAndTheLastOneEmptiesItsPosi
     EXPECT_EQ(AppGetInventoryCount(1), 0);
 }
 
+// What the use check answers for member 0 (maximum HP 100, maximum MP 50): 0 the item takes
+// effect, 1 none, 2 the rename item. "magic" gives the member an actor that has magic.
+TEST_F(ItemMenuHhTest, EachItemTakesEffectOnlyOnTheMembersItsRuleNames) {
+    struct Case {
+        int item;
+        uint16_t status;
+        int hp, mp;
+        bool magic;
+        int answer;
+    } const cases[] = {
+        {231, 0, 100, 50, false, 2},
+        {232, 0, 50, 50, false, 0},      {232, 0, 100, 50, false, 1},     {232, 0x02, 50, 50, false, 1},
+        {254, 0x40, 50, 50, false, 1},   {254, 0, 50, 50, false, 0},
+        {235, 0, 100, 20, true, 0},      {235, 0, 100, 20, false, 1},     {236, 0, 100, 50, true, 1},
+        {237, 0x40, 100, 20, true, 1},   {237, 0, 50, 50, true, 1},
+        {238, 0, 50, 50, false, 0},      {238, 0, 100, 20, true, 0},      {238, 0, 100, 20, false, 1},
+        {238, 0, 100, 50, true, 1},      {238, 0x02, 50, 20, true, 1},
+        {240, 0x80, 0, 50, false, 0},    {232, 0x80, 0, 50, false, 1},    {241, 0x80, 0, 50, false, 1},
+        {241, 0x02, 100, 50, false, 0},  {241, 0x04, 100, 50, false, 1},
+        {242, 0x04, 100, 50, false, 0},  {243, 0x01, 100, 50, false, 0},  {243, 0x02, 100, 50, false, 1},
+        {244, 0x40, 100, 50, false, 0},  {245, 0x20, 100, 50, false, 0},  {245, 0x02, 100, 50, false, 1},
+        {246, 0x8000, 100, 50, false, 0}, {246, 0, 50, 50, false, 0},     {246, 0, 100, 20, true, 0},
+        {246, 0, 100, 20, false, 1},     {246, 0x10, 100, 50, false, 0},  {246, 0x08, 100, 50, false, 1},
+        {246, 0, 100, 50, true, 1},
+        {248, 0x20, 100, 50, false, 0},  {248, 0x40, 100, 50, false, 1},
+        {239, 0, 50, 20, true, 1},
+    };
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "item " << c.item << " status " << std::hex << c.status << std::dec << " HP "
+                                        << c.hp << " MP " << c.mp << (c.magic ? " with magic" : ""));
+        uint8_t* member = RecordOf(0);
+        member[0] = c.magic ? 12 : 0;  // actor 12 always has magic
+        Put16(member + 9, static_cast<uint16_t>(c.hp));
+        Put16(member + 13, static_cast<uint16_t>(c.mp));
+        Put16(member + 15, 50);
+        Put16(member + 20, c.status);
+        ASSERT_EQ(MenuGameData::Get()->CanUseMagic(0), c.magic);
+        AppSetInventoryEntry(0, c.item, 1);
+        M().memberPosition = 0;
+        EXPECT_EQ(M().CheckItemUse(0), c.answer);
+    }
+}
+
 TEST_F(ItemMenuHhTest, TheRenameItemLeavesForTheMembersRenameMenu) {
     Item(231, 0x46);
     AppSetInventoryEntry(0, 231, 2);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "common/pending_call.h"
 #include "host/buttons.h"
@@ -149,6 +150,31 @@ TEST_F(SaveMenuHhTest, OnTheDamagedPageOnlyADeletes) {
     EXPECT_EQ(AppReadSlotImage(0, image.data()), 0) << "deleted";
     Press(kA);
     EXPECT_EQ(menu_->auxWord1, 6) << "back to the list";
+}
+
+// The done page judges the file again on its key: a file that still reads damaged then
+// (here written and damaged again behind the menu's back) is offered for deletion
+// again, never taken back to the list from where it could be confirmed and loaded.
+TEST_F(SaveMenuHhTest, AFileStillDamagedAfterItsDeleteIsOfferedAgainNotListed) {
+    SaveFile(0);
+    Damage(0);
+    Open(5);
+    ASSERT_EQ(menu_->auxWord1, 9);
+    Press(kA);
+    ASSERT_EQ(menu_->auxWord1, 11);
+    SaveFile(0);
+    Damage(0);
+    Press(kA);
+    EXPECT_EQ(menu_->auxWord1, 9) << "the damaged page, not the list";
+    EXPECT_EQ(menu_->previousState, 6);
+    // Had the list come back, A, up and A would confirm the file and hand it back.
+    Press(kA);
+    EXPECT_EQ(menu_->auxWord1, 11);
+    std::vector<uint8_t> image(3584);
+    EXPECT_EQ(AppReadSlotImage(0, image.data()), 0) << "deleted";
+    Press(kA);
+    EXPECT_EQ(menu_->auxWord1, 6);
+    EXPECT_EQ(menu_->judgement, 0);
 }
 
 TEST_F(SaveMenuHhTest, TheNewGameQuestionOverTheQuicksave) {

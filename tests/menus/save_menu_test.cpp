@@ -29,6 +29,7 @@
 #include "render/fade_controls.h"
 #include "render/texture_cache.h"
 #include "screens/field_win_screens.h"
+#include "screens/screen_factories.h"
 #include "screens/ui_icons.h"
 #include "support/test_paths.h"
 #include "screens/title_screens.h"
@@ -127,7 +128,15 @@ protected:
                                             "COMMON_Common_anime_Btn_017_On_Ins0000",
                                             "COMMON_Common_anime_Btn_017_On_Ins0001"})},
                  {10, {}}, {11, {}}, {183, {}}, {194, {}}, {204, {}}, {216, {}},
-                 {UiGetBackgroundScreenId(), {}}});
+                 {UiGetBackgroundScreenId(), {}},
+                 {cUiFlbTitleMenu::kScreenId,
+                  screenlayout::Names({"TAP_Ins0000", "TAP_Ins0001", "TAP_Ins0002", "TAP_Ins0003",
+                                       "COMMON_Common_anime_Cur_Bar_00_Ins0000", "COMMON_Common_anime_Cur_Bar_00_Ins0001",
+                                       "COMMON_Common_anime_Cur_Bar_00_Ins0002", "COMMON_Common_anime_Cur_Bar_00_Ins0003",
+                                       "MES_CC_hcamp2_str_table1_Ins0000", "MES_CC_hcamp2_str_table2_Ins0000",
+                                       "MES_CC_hcamp2_str_table3_Ins0000", "MES_CC_hcamp2_str_table9_Ins0000",
+                                       "MES_CC_hcamp_str_table857_Ins0000"})},
+                 {cUiFlbTitleMenu::kCursorBarId, {}}});
         // Frames run on a fake wall clock whose sleeps move it on.
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
         platform::SetWallTimeSource(&Now);
@@ -146,6 +155,7 @@ protected:
         GfxCreateFadeObjects();
         SaveQuickSaved = 0;
         UiTitleMenuClearChoice();
+        UiTitleMenuSetCursor(-1);
         g_fake = &fake;
         MenuSaveStore = {&FakeCheckGlobal, &FakeRead, &FakeLast, &FakeClearGlobal, &FakeClearSlot, &FakeSave, &FakePack};
     }
@@ -157,6 +167,7 @@ protected:
         GfxUnfreezeScreen();
         AppSetKeyInputMode(0);
         SaveQuickSaved = 0;
+        UiTitleMenuSetCursor(-1);
         cInterrupt::SetCurrent(previous_);
         EmuScreenMode = screenMode_;
         AppResetFrameState();
@@ -210,6 +221,17 @@ protected:
     }
 
     static uint16_t SlotResult() { return MenuGameData::Get()->GetResultWord(0); }
+    // The row the title menu, opened with all four entries, starts on: the row of the
+    // entry it remembers, 0 when it remembers none.
+    static int TitleRow() {
+        const uint8_t request = EmuMapRead8(0x02000201);
+        EmuMapWrite8(0x02000201, 3);
+        UiTitleOpen();
+        const int row = UiTitleGetChoice();
+        UiTitleClose();
+        EmuMapWrite8(0x02000201, request);
+        return row;
+    }
     static int LastSound() { return SndGetChannel(2)->soundId; }
     bool Shown(const char* name) const { return Visible(UiGetScreen(menu->loadSave), name); }
     bool Shown(const std::string& name) const { return Shown(name.c_str()); }
@@ -273,6 +295,9 @@ struct Flow {
     int kindByte;  // 0x02001305
     int titleReturn;
     bool fade;
+    // The title's row afterwards when it remembered entry 2 before: 2, or 0 when a resume
+    // or the load of the first file made it forget that entry.
+    int titleRow = 2;
 };
 
 const Flow kFlows[] = {
@@ -290,6 +315,8 @@ const Flow kFlows[] = {
      {kBack}, {}, 356, 0x02010000, 0x8001, 0, 0, 0, 0, false},
     {"save: another file is judged and chosen", 0, 0, {0, 0, 0, 1, 0}, 1, 0, 0, 0, 0,
      {kFile0 + 3, kYes}, {"save 3", "clear quicksave"}, 359, 0, 11, 0, 4, 0, 0, false},
+    {"save: the cursor starts on the last file used, file 5 too", 0, 0, {0, 0, 0, 0, 0}, 5, 0, 0, 0, 0,
+     {kYes}, {"save 4", "clear quicksave"}, 359, 0, 11, 0, 5, 0, 0, false},
     {"save: a damaged file at set-up is offered for deletion", 0, 0, {0, -1, 0, 0, 0}, 2, 0, 0, 0, 0,
      {kYes}, {"clear 1"}, 359, 0, 11, 0, 2, 0, 0, false},
     {"save: a delete that fails shows the failure page", 0, 0, {0, -1, 0, 0, 0}, 2, 0, 0, 5, 0,
@@ -302,6 +329,8 @@ const Flow kFlows[] = {
      {kNo}, {}, 356, 0x02010000, 0x8001, 0, 0, 0, 0, false},
     {"load: the chosen file is handed back", 2, 0, {0, 0, 1, 0, 0}, 0, 0, 0, 0, 0,
      {kFile0 + 2, kYes}, {}, 356, 0x02000000, 0x8000, 2, 3, 0, 0, true},
+    {"load: the first file is handed back", 2, 0, {1, 0, 0, 0, 0}, 0, 0, 0, 0, 0,
+     {kYes}, {}, 356, 0x02000000, 0x8000, 0, 1, 0, 0, true, 0},
     {"load: an empty file is refused", 2, 0, {0, 0, 0, 0, 0}, 0, 0, 0, 0, 0,
      {kYes}, {}, 358, 0, 3, 0, 0, 0, 0, false},
     {"load: Back leaves with no file", 2, 0, {1, 0, 0, 0, 0}, 0, 0, 0, 0, 0,
@@ -309,7 +338,7 @@ const Flow kFlows[] = {
     {"load: a damaged file is deleted on Yes", 2, 0, {0, 0, 0, 0, -1}, 0, 0, 0, 0, 0,
      {kFile0 + 4, kYes, kNo}, {"clear 4"}, 356, 0x02000000, 0x8000, 255, 0, 0, 0, false},
     {"continue over an empty quicksave", 3, 0, {0, 0, 0, 0, 0}, 0, 0, 0, 0, 0,
-     {kYes}, {}, 356, 0x02000000, 0x8000, 0, 0, 0, 0, true},
+     {kYes}, {}, 356, 0x02000000, 0x8000, 0, 0, 0, 0, true, 0},
     {"continue over a damaged quicksave: deleted", 3, -1, {0, 0, 0, 0, 0}, 0, 0, 0, 0, 0,
      {kYes}, {"clear quicksave"}, 359, 0, 11, 0, 0, 0, 0, false},
     {"continue declined", 3, 1, {0, 0, 0, 0, 0}, 0, 0, 0, 0, 0,
@@ -337,6 +366,7 @@ TEST_F(SaveMenuTest, EachModeWritesHandsBackAndLeavesAsTheTapsAsk) {
         fadeFrames = 0;
         fadeOut = false;
         GfxUnfreezeScreen();
+        UiTitleMenuSetCursor(2);
 
         Open(f.mode);
         for (int tap : f.taps) Press(tap);
@@ -362,23 +392,36 @@ TEST_F(SaveMenuTest, EachModeWritesHandsBackAndLeavesAsTheTapsAsk) {
         if (f.exitWord != 0) {
             EXPECT_EQ(GfxIsBlackStartPending() != 0, f.fade && f.mode <= 1);
             EXPECT_EQ(GfxIsScreenFrozen() != 0, f.mode >= 2 && f.mode <= 4);
+            EXPECT_EQ(TitleRow(), f.titleRow);
         }
         GfxClearBlackStartPending();
         menu.reset();
     }
 }
 
+// A failed write of the file save, the quicksave and the clear-data save each goes back
+// to the screen it came from.
 TEST_F(SaveMenuTest, TheFailurePageReturnsAfterExactly181Steps) {
-    fake.packResult = 1;
-    Open(1);
-    Press(kYes);
-    ASSERT_EQ(menu->auxWord1, cSaveMenu::kFailed);
-    for (int n = 1; n <= 180; ++n) {
+    struct Case {
+        int mode;
+        uint16_t screen;
+    } const cases[] = {{1, cSaveMenu::kQuicksave}, {0, cSaveMenu::kFileSave}, {6, cSaveMenu::kClearDataSave}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        fake = Fake{};
+        fake.saveResult = fake.packResult = 1;
+        Open(c.mode);
+        ASSERT_EQ(menu->auxWord1, c.screen);
+        Press(kYes);
+        ASSERT_EQ(menu->auxWord1, cSaveMenu::kFailed);
+        for (int n = 1; n <= 180; ++n) {
+            menu->Step(nullptr);
+            ASSERT_EQ(menu->auxWord1, cSaveMenu::kFailed) << n;
+        }
         menu->Step(nullptr);
-        ASSERT_EQ(menu->auxWord1, cSaveMenu::kFailed) << n;
+        EXPECT_EQ(menu->auxWord1, c.screen);
+        menu.reset();
     }
-    menu->Step(nullptr);
-    EXPECT_EQ(menu->auxWord1, cSaveMenu::kQuicksave);
 }
 
 TEST_F(SaveMenuTest, AFailedDeleteGoesBackToTheDamagedPage) {
@@ -392,6 +435,57 @@ TEST_F(SaveMenuTest, AFailedDeleteGoesBackToTheDamagedPage) {
     for (int n = 0; n < 181; ++n) menu->Step(nullptr);
     EXPECT_EQ(menu->auxWord1, cSaveMenu::kDamaged) << "not the save screen of a load menu";
     EXPECT_EQ(menu->previousState, cSaveMenu::kFileLoad);
+}
+
+// Whatever page is up when a damaged file is tapped (the damaged page of another file, the
+// page after a delete or after a save), the damaged page comes, and its Yes deletes that
+// file: a damaged file is never handed back to the game nor written over unasked.
+TEST_F(SaveMenuTest, ADamagedFileTappedFromAnyPageIsOfferedForDeletionNeverLoaded) {
+    struct Case {
+        const char* what;
+        int mode;
+        int files[5];
+        std::vector<int> before;  // taps before file 2 is tapped
+        std::vector<std::string> writesBefore;
+        const char* line1;        // the damaged page's first message line
+    } const cases[] = {
+        {"load: a second damaged file after the first", 2, {-1, 0, -1, 0, 0}, {}, {}, "hcamp_str_table683"},
+        {"load: a damaged file after deleting another", 2, {-1, 0, -1, 0, 0}, {kYes}, {"clear 0"}, "hcamp_str_table683"},
+        {"load: a damaged file after a valid one's page", 2, {1, 0, -1, 0, 0}, {}, {}, "hcamp_str_table683"},
+        {"save: a second damaged file after the first", 0, {-1, 0, -1, 0, 0}, {}, {}, "hcamp_str_table674"},
+        {"save: a damaged file after a save", 0, {0, 0, -1, 0, 0}, {kYes}, {"save 0", "clear quicksave"},
+         "hcamp_str_table674"},
+        {"save: a damaged file after deleting another", 0, {-1, 0, -1, 0, 0}, {kYes}, {"clear 0"}, "hcamp_str_table674"},
+        {"clear-data save: a damaged file after a save", 6, {0, 0, -1, 0, 0}, {kYes}, {"save 0", "clear quicksave"},
+         "hcamp_str_table674"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake = Fake{};
+        std::copy(std::begin(c.files), std::end(c.files), fake.files);
+        EmuMapWrite8(0x02000224, 0);
+        MenuGameData::Get()->SetResultWord(0, 0);
+        Open(c.mode);
+        for (int tap : c.before) Press(tap);
+        ASSERT_EQ(fake.writes, c.writesBefore);
+
+        Press(kFile0 + 2);
+        EXPECT_EQ(menu->auxWord1, cSaveMenu::kDamaged);
+        EXPECT_EQ(menu->cursorFile, 2);
+        EXPECT_EQ(Label("MES_CC_hcamp_str_table_Ins0005"), "hcamp_str_table690");
+        EXPECT_EQ(Lines()[0], c.line1);
+        EXPECT_TRUE(TapOn(kYes)) << "the damaged file can be deleted";
+        EXPECT_FALSE(TapOn(kNo));
+
+        Press(kYes);
+        std::vector<std::string> writes = c.writesBefore;
+        writes.push_back("clear 2");
+        EXPECT_EQ(fake.writes, writes) << "Yes deletes the damaged file";
+        EXPECT_EQ(word, cSaveMenu::kRunning);
+        EXPECT_EQ(menu->auxWord1, cSaveMenu::kDone);
+        EXPECT_NE(SlotResult(), 2) << "the damaged file is not handed back";
+        menu.reset();
+    }
 }
 
 TEST_F(SaveMenuTest, InKeyModeASecondTapOnTheCursorFileMovesToTheButtonsWithoutJudging) {

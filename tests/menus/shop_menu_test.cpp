@@ -14,17 +14,33 @@
 #include "menus/menu_entry.h"
 #include "menus/menu_runners.h"
 #include "menus/shop_menu.h"
+#include "render/blend.h"
+#include "render/fade_controls.h"
 #include "support/shop_screens.h"
 #include "menu_frame_driver.h"
 
 namespace shop_menu_test {
 namespace {
 
+// Whether the brightness overlay is switched on: a half-dark brightness is drawn over.
+bool BrightnessOverlayOn() {
+    const bool hadFades = GfxGetFadeManager() != nullptr;
+    GfxCreateFadeObjects();  // the overlay layer
+    if (!hadFades) GfxDestroyFadeManager();
+    GfxSetBrightnessRegister(8);
+    GfxDrawBrightnessOverlay();
+    const bool on = GfxWasBrightnessOverlayDrawn() != 0;
+    GfxSetBrightnessRegister(0);
+    GfxDrawBrightnessOverlay();
+    return on;
+}
+
 // What each host frame found of the shop screen.
 struct Seen {
     uint32_t number;
     const cShopMenu* record;
     int activeFlag;
+    bool overlayOn;
 };
 std::vector<Seen> g_seen;
 int g_backAfter = 3;  // frames with the shop up before a finger takes the back tap
@@ -35,7 +51,7 @@ bool g_hadTitles = false;
 void ShopFrame() {
     const cUiFlbShop* shop = shopscreens::OpenShop();
     if (shop == nullptr) return;
-    g_seen.push_back({shop->shopNumber, shop->shopRecord, MenuShopActiveFlag});
+    g_seen.push_back({shop->shopNumber, shop->shopRecord, MenuShopActiveFlag, BrightnessOverlayOn()});
     const uint8_t* titles = shop->shopRecord != nullptr ? shop->shopRecord->TitleTable() : nullptr;
     g_hadTitles = titles != nullptr;
     g_titlesSeen.assign(titles, titles != nullptr ? titles + 60 : titles);
@@ -74,8 +90,10 @@ TEST_F(ShopMenuTest, OpensTheShopSetsTheDisplayUpAndLeavesOnTheShopsResult) {
         EXPECT_NE(s.record, nullptr) << "the menu gave the shop its record before the first frame";
         EXPECT_EQ(s.record, g_seen.front().record);
         EXPECT_EQ(s.activeFlag, 1);
+        EXPECT_FALSE(s.overlayOn) << "the shop is drawn without the brightness overlay";
     }
     EXPECT_EQ(shopscreens::OpenShop(), nullptr) << "the shop screen was closed";
+    EXPECT_TRUE(BrightnessOverlayOn()) << "the field gets its brightness overlay back";
     EXPECT_EQ(MenuShopActiveFlag, 0);
     // The nine display records went out at the first frame wait.
     EXPECT_EQ(EmuMapRead16(0x04000000), 0x1740);
@@ -100,6 +118,7 @@ TEST_F(ShopMenuTest, TheEndOfCountdownTimerZeroFadesOutAndLeavesWithoutAResult) 
     EXPECT_EQ(shopscreens::OpenShop(), nullptr);
     EXPECT_GE(HostFrames(), 1 + 16) << "the first frame, then the fade";
     EXPECT_EQ(MenuShopActiveFlag, 0);
+    EXPECT_TRUE(BrightnessOverlayOn());
 }
 
 TEST_F(ShopMenuTest, TheRecordGivesTheShopTheRegisteredTitleTable) {

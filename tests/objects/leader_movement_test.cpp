@@ -1,6 +1,6 @@
 // The leader under the pad: one table of step decisions (turning first, diagonals, the
-// staircase walk, blocked sides), the stair steps, the busy field, what a step starts and
-// the cells the leader holds in the object grid.
+// staircase walk, blocked sides), the stair steps and the level they give, the busy field,
+// what a step starts and the cells the leader holds in the object grid.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -206,7 +206,7 @@ TEST_F(LeaderMovement, ClosedDoorOpensInsteadOfAStep) {
     }
 }
 
-TEST_F(LeaderMovement, StairStepsTakeTheDiagonalOfTheStairWithoutTheGrid) {
+TEST_F(LeaderMovement, StairStepsTakeTheDiagonalAndLevelOfTheStairWithoutTheGrid) {
     struct Case {
         const char* what;
         uint8_t own;
@@ -247,6 +247,25 @@ TEST_F(LeaderMovement, StairStepsTakeTheDiagonalOfTheStairWithoutTheGrid) {
         } else {
             EXPECT_LT(W::Get(0, obj::kDirection), 5) << "no stair step";
         }
+    }
+    // The stair's level bits become the leader's level, unless they are 3 or the stair
+    // has bit 2 (a two-level stair).
+    constexpr uint8_t kOwnStair = 0x33;
+    struct LevelCase {
+        uint8_t first, before, after;
+    };
+    for (const LevelCase& l : {LevelCase{0x81, 2, 1}, LevelCase{0x82, 1, 2}, LevelCase{0x83, 1, 1},
+                               LevelCase{0x80, 1, 0}, LevelCase{0x85, 0, 0}}) {
+        SCOPED_TRACE(l.first);
+        Reset();
+        FieldObjectWorld::SetProperty(kOwnStair, l.first, 0x0F);
+        Put(8, 8, kOwnStair);
+        Put(9, 9, kStairFall);
+        Stand(8, 8, 1);
+        SetLevel(l.before);
+        Move(kRight);
+        EXPECT_EQ(W::Get(0, obj::kDirection), 6);
+        EXPECT_EQ(Level(), l.after);
     }
 }
 

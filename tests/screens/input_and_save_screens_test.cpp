@@ -2,12 +2,19 @@
 // the cloud screen's button states and pages.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "../ui/mes_test_support.h"
 #include "common_widget_fixture.h"
+#include "screens/common_chara_select.h"
 #include "screens/input_screens.h"
 #include "screens/load_save_screens.h"
+#include "ui/flb_shape.h"
+#include "ui/mes_mgr.h"
+#include "ui/mes_text.h"
 #include "ui/tap_group.h"
 
 namespace input_and_save_screens_test {
@@ -16,7 +23,37 @@ namespace {
 
 using screenlayout::Names;
 
-class InputAndSaveTest : public widgettest::WidgetTest {};
+class InputAndSaveTest : public widgettest::WidgetTest {
+protected:
+    // Texts with messages, so that their colours can be read back.
+    void SetUp() override {
+        WidgetTest::SetUp();
+        ASSERT_EQ(mes_test::Register(mes_test::Fixture()), 0);
+        UiMesMgrInit();
+    }
+    void TearDown() override {
+        WidgetTest::TearDown();
+        UiMesMgrShutdown();
+        mes_test::Unregister();
+    }
+
+    // The label a text instance shows, without "MES_" and its anchor code.
+    static std::string LabelOf(cUiFlbBase* screen, const char* name) {
+        CFlbShapeRecord* record = screen->FindInstance(name);
+        if (record == nullptr) return "";
+        std::string label = record->label;
+        if (label.rfind("MES_", 0) == 0) label = label.substr(4);
+        if (label.size() > 3 && label[2] == '_' && std::isupper(static_cast<unsigned char>(label[0])) != 0)
+            label = label.substr(3);
+        return label;
+    }
+    // The colour a text instance is drawn in (0 without a message).
+    static uint32_t ColourOf(cUiFlbBase* screen, const char* name) {
+        CFlbShapeRecord* record = screen->FindInstance(name);
+        cSpMessage* message = record != nullptr ? UiMesPeekMessage(record->message) : nullptr;
+        return message != nullptr ? static_cast<uint32_t>(message->Template().Colour()) : 0;
+    }
+};
 
 TEST_F(InputAndSaveTest, TheRenameFrameKeepsItsTapsAndShowsNoSecondEffect) {
     Layouts({{cUiFlbInput::kScreenId,
@@ -48,6 +85,7 @@ TEST_F(InputAndSaveTest, TheRenameFrameKeepsItsTapsAndShowsNoSecondEffect) {
 TEST_F(InputAndSaveTest, OnlyANewFileMovesTheHighlightAndTitleModeZeroKeepsTheLabel) {
     std::vector<screenlayout::Instance> names;
     for (int k = 0; k < 5; ++k) names.push_back({"IMG_Btn_001_Ac_Ins000" + std::to_string(k)});
+    names.push_back({"MES_CC_hcamp_str_table_Ins0000"});
     Layouts({{cUiFlbLoadSave::kScreenId, names}});
     auto* save = Make<cUiFlbLoadSave>(cUiFlbLoadSave::kScreenId);
     ASSERT_NE(save, nullptr);
@@ -65,7 +103,22 @@ TEST_F(InputAndSaveTest, OnlyANewFileMovesTheHighlightAndTitleModeZeroKeepsTheLa
     save->OnTapDecide(11);  // a button
     save->OnTapDecide(99);
     EXPECT_EQ(save->currentFile, 3);
+
+    constexpr const char* kTitle = "MES_CC_hcamp_str_table_Ins0000";
+    const std::pair<int, const char*> titles[] = {{1, "hcamp_str_table7"},   {7, "hcamp_str_table7"},
+                                                  {2, "hcamp_str_table676"}, {3, "hcamp_str_table692"},
+                                                  {6, "hcamp_str_table692"}, {4, "hcamp_str_table826"},
+                                                  {5, "hcamp_str_table827"}};
+    for (const auto& [mode, label] : titles) {
+        save->SetInstanceLabel(kTitle, "hcamp_str_table1");
+        save->SetTitle(mode);
+        EXPECT_EQ(LabelOf(save, kTitle), label) << mode;
+        EXPECT_EQ(ColourOf(save, kTitle), kUiLabelColour) << mode;
+    }
+    save->SetInstanceTextColour(kTitle, kUiValueColour);
     save->SetTitle(0);  // colours only
+    EXPECT_EQ(LabelOf(save, kTitle), "hcamp_str_table827");
+    EXPECT_EQ(ColourOf(save, kTitle), kUiLabelColour);
 }
 
 TEST_F(InputAndSaveTest, CloudButtonStatesAndPages) {
@@ -81,14 +134,21 @@ TEST_F(InputAndSaveTest, CloudButtonStatesAndPages) {
     cloud->tapScreen = h;
     cloud->SetTapIds(UiAddTapPlain(h, "TAP_Ins0000"), UiAddTapPlain(h, "TAP_Ins0001"), -1);
 
+    constexpr const char* kLabel = "MES_CC_hcamp_str_table898_Ins0000";
+    cloud->SetButtonLabel(0, "hcamp_str_table898");
     cloud->SetButtonState(0, 2);
     EXPECT_FALSE(Visible(cloud, "IMG_Btn_006_Df_Ins0000"));
+    EXPECT_FALSE(Visible(cloud, kLabel));
     EXPECT_FALSE(cloud->IsTapEnabled(cloud->taps[0]));
+    EXPECT_EQ(ColourOf(cloud, kLabel), kUiGreyColour);
     cloud->SetButtonState(0, 1);
     EXPECT_TRUE(Visible(cloud, "IMG_Btn_006_Df_Ins0000"));
+    EXPECT_TRUE(Visible(cloud, kLabel));
     EXPECT_FALSE(cloud->IsTapEnabled(cloud->taps[0]));
+    EXPECT_EQ(ColourOf(cloud, kLabel), kUiGreyColour) << "shown grey";
     cloud->SetButtonState(0, 0);
     EXPECT_TRUE(cloud->IsTapEnabled(cloud->taps[0]));
+    EXPECT_EQ(ColourOf(cloud, kLabel), kUiValueColour);
     cloud->SetButtonState(1, 3);  // no such state
     cloud->SetButtonState(2, 1);  // no such button
     EXPECT_EQ(cloud->GetButtonState(0), 0);

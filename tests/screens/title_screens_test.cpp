@@ -11,11 +11,14 @@
 #include "host/buttons.h"
 #include "host/frame.h"
 #include "host/param_record.h"
+#include "host/settings.h"
 #include "machine/memory_map.h"
 #include "screens/screen_factories.h"
 #include "screens/screen_hooks.h"
 #include "screens/title_screens.h"
 #include "sound/sound_bridge.h"
+#include "ui/flb_layout.h"
+#include "ui/flb_player.h"
 #include "ui/tap_group.h"
 
 namespace title_screens_test {
@@ -42,7 +45,9 @@ protected:
                    {"MES_CC_hcamp2_str_table2_Ins0000"},
                    {"MES_CC_hcamp2_str_table3_Ins0000"},
                    {"MES_CC_hcamp2_str_table9_Ins0000"},
-                   {"MES_CC_hcamp_str_table857_Ins0000"}}},
+                   {"MES_CC_hcamp_str_table857_Ins0000"},
+                   {"IMG_Title_JP_00_Ins0000"},
+                   {"IMG_Title_US_00_Ins0000"}}},
                  {cUiFlbTitleMenu::kCursorBarId, {}},
                  {cUiFlbTitleMenu::kFingerId, {}},
                  {cUiFlbTitleRightBottomCorner::kScreenId,
@@ -107,14 +112,36 @@ TEST_F(TitleTest, TheRememberedEntryTakesItsRowAmongTheAddedEntries) {
 TEST_F(TitleTest, DecidingAnEntrySetsTheStateOrTheQuitRequest) {
     ASSERT_NE(Open(false, false), nullptr);
     EXPECT_EQ(title_->taps[0], -1);
+    UiTitleMenuSetCursor(3);  // entry 3 is row 1 of entries 1 and 3
     AppSetConfirmStyle(2);
     title_->OnTapDecide(title_->taps[3]);
     EXPECT_EQ(AppQuitRequest, 1);
     EXPECT_EQ(title_->state, 0) << "quitting never sets the state";
+    EXPECT_EQ(title_->GetVisibleRow(), 1) << "nor the remembered entry";
     EXPECT_EQ(UiTitleMenuGetChoice(), 2) << "the confirm style is saved on every decide";
     title_->OnTapDecide(title_->taps[1]);
     EXPECT_EQ(title_->state, 2);
-    EXPECT_EQ(title_->GetVisibleRow(), 0);
+    EXPECT_EQ(title_->GetVisibleRow(), 0) << "entry 1 is remembered";
+}
+
+TEST_F(TitleTest, TheTitlePictureIsTheJapaneseOneOnlyForLanguageZero) {
+    struct Restore {
+        int32_t& word;
+        int32_t saved;
+        ~Restore() { word = saved; }
+    } const restore{AppGetSettings()->words[SettingsBlock::kLanguageWord],
+                    AppGetSettings()->words[SettingsBlock::kLanguageWord]};
+    int32_t& language = restore.word;
+    for (int32_t id : {0, 1, 12}) {
+        language = id;
+        ASSERT_NE(Open(false, false), nullptr);
+        CFlbPlayer& timeline = title_->Layout()->GetRootTimeline();
+        EXPECT_EQ(timeline.IsExcluded("IMG_Title_JP_00_Ins0000"), id != 0) << id;
+        EXPECT_EQ(timeline.IsExcluded("IMG_Title_US_00_Ins0000"), id == 0) << id;
+        title_->Release();
+        UiDestroyScreen(title_->handle);
+        title_ = nullptr;
+    }
 }
 
 TEST_F(TitleTest, ASavedConfirmStyleIsAppliedOnceAtLoad) {

@@ -84,6 +84,10 @@ TEST_F(CommonListTest, TenItemsMakeTenRowsThatMoveWithTheScroll) {
     for (int i = 0; i < 10; ++i) EXPECT_EQ(list->RowScreen(i)->offsetY, 20 * i - 29) << i;
     EXPECT_FALSE(list->ScrollDownToShow(2));  // in view: no scroll
     EXPECT_EQ(list->topRow, 1);
+    EXPECT_FALSE(list->ScrollUpToShow(1));  // the top row is in view
+    EXPECT_EQ(list->topRow, 1);
+    EXPECT_TRUE(list->ScrollUpToShow(0));  // above it: it becomes the top row
+    EXPECT_EQ(list->topRow, 0);
     EXPECT_EQ(list->SetItemEnabled(3, true), 0);
     EXPECT_TRUE(list->IsItemEnabled(3));
     EXPECT_EQ(list->SetItemEnabled(30, true), -1);

@@ -96,6 +96,11 @@ TEST_F(TapGroupTest, TablesMoveByRowsWithinTheirColumnAndByOneAcross) {
         {1, 0, 4, 1, kButtonDown, 1},
         {1, 0, 4, 1, kButtonRight, 2},
         {1, 0, 4, 0, kButtonLeft, 3},
+        // 2 columns, column-major: left and right move by a column, up and down by one.
+        {2, 0, 4, 0, kButtonDown, 1},
+        {2, 0, 4, 0, kButtonUp, 3},
+        {2, 0, 4, 0, kButtonRight, 2},
+        {2, 0, 4, 1, kButtonLeft, 3},
         // A column count below 1 counts as 1.
         {0, 1, 3, 2, kButtonDown, 0},
     };
@@ -118,6 +123,12 @@ TEST_F(TapGroupTest, AMoveFocusesTheNewTapAndDecideDecidesIt) {
     EXPECT_EQ(UiGetActiveTap(&h, &t), kUiTapEventDecided);
     EXPECT_EQ(t, ids[1]);
     EXPECT_TRUE(g->IsConsumed());
+    // Selected again with cursor -1: the cursor stays, and its tap is not focused.
+    ctrl->SelectGroup(-1, 0);
+    EXPECT_EQ(mgr->FindTap(screen, ids[1])->eventWord, 0u);
+    ctrl->SelectGroup(0, -1);
+    EXPECT_EQ(g->GetCursor(), 1);
+    EXPECT_EQ(mgr->FindTap(screen, ids[1])->eventWord, 0u);
 }
 
 TEST_F(TapGroupTest, TheUiUpdateRunsTheGroupsAfterTheTouchDispatch) {
@@ -181,6 +192,8 @@ TEST_F(TapGroupTest, APassiveButtonDecidesTenFramesAfterItsPressWithTheTapsSound
     ctrl->SelectGroup(1, 0);
     ctrl->SelectGroup(0, 0);  // a passive group never becomes current
     EXPECT_EQ(ctrl->GetCurrentGroup(), -1);
+    EXPECT_EQ(ctrl->FirstEnabledEntry(0), -1) << "nor offers an entry to start on";
+    EXPECT_EQ(ctrl->FirstEnabledEntry(1), 0);
     ctrl->SelectGroup(1, 0);
     table->SetReady();
     SndResetChannels();

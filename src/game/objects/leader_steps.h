@@ -60,8 +60,16 @@ void ObjSetLeaderPriorityFromTile();
 // After a committed diagonal step (Y = the leader): the target tile's priorities, held back
 // when they differ from the leader's look before the step. Keeps A, X, Y and 0x020000B8-B9.
 void ObjDeferDiagonalPriority(int index, int oldLower, int oldUpper);
-// From the mover after a frame: applies a held-back change once its leader is half across.
-void ObjApplyDeferredGraphics(int offset);
+// The held-back change of ObjPendingPriorityChange's object, applied once its leader is
+// half across the target tile.
+void ObjApplyHeldPriorityChange();
+// From the mover after a frame, for each object it moved: applies a held-back change of
+// that object once its leader is half across. The mover asks for each of up to 24 listed
+// objects every frame and nearly always nothing waits: the test is inline, so that only a
+// waiting change costs a call.
+inline void ObjApplyDeferredGraphics(int offset) {
+    if (ObjPendingPriorityChange.object >= 0 && offset == ObjPendingPriorityChange.object) ObjApplyHeldPriorityChange();
+}
 // The overlay sprites that cover the leader, from the tiles around it (map load and field
 // frame).
 void ObjBuildLeaderOverlaySprites();

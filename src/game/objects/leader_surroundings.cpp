@@ -132,9 +132,9 @@ void ObjDeferDiagonalPriority(int index, int oldLower, int oldUpper) {
     EmuSetX(x);
 }
 
-void ObjApplyDeferredGraphics(int offset) {
+void ObjApplyHeldPriorityChange() {
     ObjPendingPriorityChangeRecord& change = ObjPendingPriorityChange;
-    if (change.object < 0 || offset != change.object) return;
+    if (change.object < 0) return;
     const uint32_t record = static_cast<uint32_t>(change.object);
     const uint8_t f = obj::Get8(record, obj::kY) & 0x0F;  // the vertical position inside the tile
     const bool upward = change.index == 3 || change.index == 5;
