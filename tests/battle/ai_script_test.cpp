@@ -286,6 +286,16 @@ TEST_F(AiScriptTest, FetchingReadsFourBytesWhateverTheInstructionsLength) {
 // A script area without section ends: the skip's scan stops after one pass over the area,
 // a run of conditions that always hold stops after its fetch budget; both end as at 0xFF.
 TEST_F(AiScriptTest, ScriptsThatNeverEndAreCutShortAndReported) {
+    // The scan's offset wraps round the area: a marker right before its start is the
+    // last byte of the one pass, and is still found.
+    data_.Script(0x00FF, "db FF");
+    EmuSetX(0x0100);
+    BtlScanForSectionEnd();
+    EXPECT_EQ(EmuGetA() & 0xFF, 0xFF);
+    EXPECT_EQ(EmuGetX(), 0x0100);
+    EXPECT_EQ(BtlGetScriptFaults().endlessScan, 0u);
+    data_.Script(0x00FF, "db 00");
+
     Slot slot;  // the zero-filled area: attacks 0x00 everywhere
     Run(slot, 0xFFFF);
     EXPECT_EQ(slot.pause, 0xFF);
