@@ -3,6 +3,7 @@
 // that never end.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -225,9 +226,12 @@ TEST_F(AiScriptTest, AnOwnerWithStatusBit13QueuesItsAttacksWithoutTargets) {
 }
 
 TEST_F(AiScriptTest, AttackNumbersMapToTheirRangesCommand) {
-    const std::pair<uint8_t, uint16_t> cases[] = {{0x00, 0x0002}, {0x35, 0x3502}, {0x36, 0x3619}, {0x82, 0x821B},
-                                                  {0x83, 0x831D}, {0xED, 0xED0C}, {0xEE, 0xEE00}, {0xF0, 0xF002},
-                                                  {0xFF, 0xFF02}};
+    // Each row's lower bound and the number below it.
+    const std::pair<uint8_t, uint16_t> cases[] = {
+        {0x00, 0x0002}, {0x35, 0x3502}, {0x36, 0x3619}, {0x50, 0x5019}, {0x51, 0x5102}, {0x54, 0x5402},
+        {0x55, 0x5507}, {0x5C, 0x5C07}, {0x5D, 0x5D0A}, {0x64, 0x640A}, {0x65, 0x6502}, {0x7C, 0x7C02},
+        {0x7D, 0x7D09}, {0x81, 0x8109}, {0x82, 0x821B}, {0x83, 0x831D}, {0x8A, 0x8A1D}, {0x8B, 0x8B0C},
+        {0xED, 0xED0C}, {0xEE, 0xEE00}, {0xEF, 0xEF00}, {0xF0, 0xF002}, {0xFF, 0xFF02}};
     for (const auto& [n, word] : cases) {
         const battletest::After after = battletest::CallUnderContract(
             BtlAttackToActionWord, battletest::Regs(n), battletest::Contract().Reads(battletest::kALo).Keeps(battletest::kX).Undefined(battletest::kY | battletest::kCarry));
@@ -251,6 +255,20 @@ TEST_F(AiScriptTest, TheSectionScanStepsOverInstructionsAndAPauseIsOneByte) {
         EXPECT_EQ(EmuGetA() & 0xFF, c.marker);
         EXPECT_EQ(EmuGetX(), c.after);
     }
+    // Every instruction from 0xF0 to 0xFC is stepped over by its own length: operands of
+    // 0xFE are not taken for a section end, and the 0xFF right behind is.
+    const uint8_t lengths[] = {4, 2, 4, 3, 4, 4, 4, 2, 3, 4, 4, 3, 4};
+    for (uint32_t op = 0xF0; op <= 0xFC; ++op) {
+        SCOPED_TRACE(op);
+        const uint32_t length = lengths[op - 0xF0];
+        std::string bytes = std::string("db ") + "0123456789ABCDEF"[op >> 4] + "0123456789ABCDEF"[op & 15];
+        for (uint32_t i = 1; i < length; ++i) bytes += " FE";
+        data_.Script(0x0100, bytes + " FF FE");
+        EmuSetX(0x0100);
+        BtlScanForSectionEnd();
+        EXPECT_EQ(EmuGetA() & 0xFF, 0xFF);
+        EXPECT_EQ(EmuGetX(), 0x0100 + length + 1);
+    }
 }
 
 TEST_F(AiScriptTest, FetchingReadsFourBytesWhateverTheInstructionsLength) {
@@ -268,6 +286,16 @@ TEST_F(AiScriptTest, FetchingReadsFourBytesWhateverTheInstructionsLength) {
 // A script area without section ends: the skip's scan stops after one pass over the area,
 // a run of conditions that always hold stops after its fetch budget; both end as at 0xFF.
 TEST_F(AiScriptTest, ScriptsThatNeverEndAreCutShortAndReported) {
+    // The scan's offset wraps round the area: a marker right before its start is the
+    // last byte of the one pass, and is still found.
+    data_.Script(0x00FF, "db FF");
+    EmuSetX(0x0100);
+    BtlScanForSectionEnd();
+    EXPECT_EQ(EmuGetA() & 0xFF, 0xFF);
+    EXPECT_EQ(EmuGetX(), 0x0100);
+    EXPECT_EQ(BtlGetScriptFaults().endlessScan, 0u);
+    data_.Script(0x00FF, "db 00");
+
     Slot slot;  // the zero-filled area: attacks 0x00 everywhere
     Run(slot, 0xFFFF);
     EXPECT_EQ(slot.pause, 0xFF);

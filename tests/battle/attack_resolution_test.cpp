@@ -1,6 +1,7 @@
 // Attack resolution: repeats, weapon reloads, the attacker gate, the override, closing
 // words; and the base amounts with their arithmetic.
 #include <algorithm>
+#include <utility>
 
 #include "attack_resolution_support.h"
 #include "machine/cpu_ops.h"
@@ -197,6 +198,20 @@ TEST_F(ResolutionRun, ActionOneEEmptiesTheMaskAfterTheName) {
     EXPECT_EQ(Script().front(), 0x0001);
     EXPECT_EQ(W(kMask), 0);
     EXPECT_EQ(W(kAccumulated), 0);
+}
+
+// While the target memory is on (bit 7 of its second byte clear) the target choice of the
+// repeat goes by side (bit 6 of the targeting byte), whatever mask it meets.
+TEST_F(ResolutionRun, AnOpenTargetMemoryMakesTheTargetChoiceGoBySide) {
+    const std::pair<uint8_t, bool> cases[] = {{0x00, true}, {0x7F, true}, {0x80, false}, {0xFF, false}};
+    for (const auto& [memory, bySide] : cases) {
+        SCOPED_TRACE(int(memory));
+        SetB(kTargetMemory + 1, memory);
+        SetB(kTargeting, 0);
+        SetW(kMask, 0x0100);
+        Run(0);
+        EXPECT_EQ((B(kTargeting) & 0x40) != 0, bySide);
+    }
 }
 
 TEST_F(ResolutionRun, ClosingWordOfAPendingParameter) {

@@ -14,6 +14,7 @@ namespace {
 constexpr uint32_t kExtraSet = 0x020000A6, kEvadeKinds = 0x020000AA, kB2 = 0x020000B2, kB3 = 0x020000B3;
 constexpr uint32_t kFollowUp = 0x02003A89, kShowMisses = 0x0200341C, kEvadeKindBits = 0x02003CE4;
 constexpr uint32_t kMultiplier = 0x02003B18, kPhysicalEvasion = 0x02003B54, kOtherEvasion = 0x02003B55;
+constexpr uint32_t kReversal = 0x02003C95;
 
 class HitTest : public OutcomeTest {
 protected:
@@ -41,9 +42,19 @@ TEST_F(HitTest, DecidingStepsInOrder) {
         {"bit 5 hits at rate 0", [] { SetB(kFlags3, 0x20); }, 8, false},
         {"chance 0 reaches the evade check, monsters miss", [] {}, 8, true},
         {"a status of the hit set is hit", [] { SetW(kStatus1 + 8, 0x8000); }, 8, false},
+        {"a second-word status 0x0010 of the hit set is hit", [] { SetW(kStatus2 + 8, 0x0010); }, 8, false},
+        {"a second-word status 0x0200 of the hit set is hit", [] { SetW(kStatus2 + 8, 0x0200); }, 8, false},
+        {"bit 2 on an equal bit 7 goes to the evade check",
+         [] { SetB(kFlags1, 0x04); SetB(kReversal + 8, 0x40); SetB(kHitRate, 255); }, 8, true},
+        {"bit 2 on an unequal bit 7 goes on", [] { SetB(kFlags1, 0x04); SetB(kReversal + 8, 0xBF); SetB(kHitRate, 255); }, 8, false},
+        {"kind 8 turns the evade check into a hit", [] { SetB(kEvadeKindBits + 2 + 1, 0x80); }, 2, false},
+        {"status 0x0002 misses before the evade kind", [] { SetB(kEvadeKindBits + 2 + 1, 0x80); SetW(kStatus1 + 2, 0x0002); }, 2, true},
+        {"status 0x0008 misses before the evade kind", [] { SetB(kEvadeKindBits + 2 + 1, 0x80); SetW(kStatus1 + 2, 0x0008); }, 2, true},
         {"an aligned-target mark is hit", [] { SetW(0x02003A54, OwnBit(8)); }, 8, false},
         {"sealed target goes to the evade check", [] { SetB(kFlags1, 0x02); SetB(0x02003AA1 + 8, 0x04); SetB(kHitRate, 255); }, 8, true},
-        {"physical on status 0x0400 misses", [] { SetB(kFlags1, 0x01); SetW(kStatus1 + 8, 0x0400); SetB(kHitRate, 200); }, 8, true},
+        {"physical on status 0x0400 misses",
+         [] { SetB(kFlags1, 0x01); SetW(kStatus1 + 8, 0x0400); SetB(kHitRate, 200); SetB(kPhysicalEvasion + 8, 255); }, 8, true},
+        {"physical on status 0x0800 draws", [] { SetB(kFlags1, 0x01); SetW(kStatus1 + 8, 0x0800); SetB(kHitRate, 200); SetB(kPhysicalEvasion + 8, 255); }, 8, false},
         {"physical on turn flag bit 0 hits", [] { SetB(kFlags1, 0x01); SetB(0x02003E4C + 8, 1); }, 8, false},
     };
     for (const Case& c : cases) {
@@ -106,6 +117,8 @@ TEST_F(HitTest, PhysicalChanceIsRaisedByTheTargetsStatuses) {
         {100, 255, 154, 0x0000, true, 0, 0x01},        // 50 -> 49, not above 60
         {100, 255, 154, 0x0000, true, 0, 0x00, 0x04},
         {100, 255, 154, 0x0000, false, 0, 0x02, 0x01}, // other bits halve nothing
+        {205, 100, 231, 0x0000, false, 0x0004},        // the second word's raising bits
+        {205, 100, 231, 0x0000, false, 0x0400},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.rate) << " draw " << int(c.draw) << " status " << c.status1 << "/"
@@ -261,6 +274,31 @@ TEST_F(HitTest, StatusBit4OfTheTarget) {
     SetB(kFlags3, 0x40);
     EXPECT_FALSE(Test(10, 8));
     EXPECT_EQ(W(kRemoveRequest1 + 8), 0x0010);
+    // So does a status of status word A that the target cannot take; the same rule then
+    // sends it to the evade check, where a monster misses.
+    Reset();
+    SetB(kB3, 0x80);
+    SetW(kStatus1 + 8, 0x0010);
+    SetW(kStatusA, 0x0020);
+    SetB(0x0200331C + 8, 0x00);
+    EXPECT_TRUE(Test(10, 8));
+    EXPECT_EQ(W(kRemoveRequest1 + 8), 0x0010);
+}
+
+// Physical attacks always miss a target with status 0x0400, and one draw in four below
+// 0x40 asks for that status to go.
+TEST_F(HitTest, Status0x0400MissesAndGoesOneTimeInFour) {
+    for (const uint8_t draw : {0x00, 0x3F, 0x40, 0xFF}) {
+        SCOPED_TRACE(int(draw));
+        Reset();
+        SetB(kFlags1, 0x01);
+        SetB(kHitRate, 200);
+        SetW(kStatus1 + 8, 0x0400);
+        ForceNextRandom(draw);
+        EXPECT_TRUE(Test(10, 8));
+        EXPECT_EQ(W(kRemoveRequest1 + 8), draw < 0x40 ? 0x0400 : 0);
+        EXPECT_EQ(Draws(), 1);
+    }
 }
 
 TEST_F(HitTest, KeepsAAndX) {

@@ -17,6 +17,7 @@ constexpr uint32_t kBandTableA = 0x02004306;
 constexpr uint32_t kStep = 0x02007B71, kReadOffset = 0x02007B74, kWriteOffset = 0x02007B72;
 constexpr uint32_t kNextRow = 0x02007B79;
 constexpr uint32_t kRowRequests = 0x02007B7C;
+constexpr uint32_t kRowBuffer = 0x02005E4E;
 constexpr uint32_t kRecords = 288;
 
 struct Build {
@@ -60,6 +61,9 @@ TEST_F(EntryBuffer, FourChunkFramesThenFourOpeningFrames) {
         EXPECT_EQ(B(kRowRequests), 0);
         Frame();
         EXPECT_EQ(B(kNextRow), 8);  // the first row drawn was the remembered top, 7
+        bool drawn = false;  // the row went into the row buffer that the fill had blanked
+        for (uint32_t i = 0; i < 0x80; i += 2) drawn = drawn || W(kRowBuffer + i) != 0x01FF;
+        EXPECT_TRUE(drawn);
         for (int f = 1; f < 3; ++f) Frame();
         EXPECT_EQ(B(kStateByte), b->state);
         Frame();

@@ -77,6 +77,24 @@ TEST_F(CommandWindow, CrossKeyAtTheCurrentOrAnUnchoosableEntryNeitherMovesNorSou
     }
 }
 
+TEST_F(CommandWindow, TheCursorStandsAtItsPositionsPlaceInEitherLayout) {
+    const struct {
+        bool cross;
+        uint8_t position, x, y;
+    } cases[] = {{true, 0, 56, 156},  {true, 1, 24, 164},  {true, 2, 88, 164},  {true, 3, 56, 172},
+                 {false, 0, 24, 156}, {false, 1, 24, 164}, {false, 2, 24, 172}, {false, 3, 24, 180}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.cross ? "cross " : "list ") << int(c.position));
+        Arrange();
+        Cross(c.cross);
+        At(c.position);
+        Run(0, 0);
+        EXPECT_EQ(B(kCursorShown), 1);
+        EXPECT_EQ(B(kCursorX), c.x);
+        EXPECT_EQ(B(kCursorY), c.y);
+    }
+}
+
 TEST_F(CommandWindow, CursorRestsOnAChoosableEntryBeforeTheKeys) {
     Cross(true);
     At(1);
@@ -158,6 +176,13 @@ TEST_F(CommandWindow, SideWindowsResetTheRecordAndLoadTheirScripts) {
 TEST_F(CommandWindow, MainConfirmCountsTheMenuBusyAndDispatches) {
     Cross(true);
     At(1);
+    SetB(kRecord + 1, 0x33);
+    Run(0x4F, 0);  // the low byte's other buttons (not the side windows) confirm nothing
+    EXPECT_EQ(B(kBusy), 0);
+    EXPECT_EQ(B(kConfirmSound), 0);
+    EXPECT_EQ(B(kRecord + 1), 0x33);
+    EXPECT_EQ(B(kCursorShown), 1);
+
     Run(0x80, 0);
     EXPECT_EQ(B(kBusy), 1);
     EXPECT_EQ(B(kConfirmSound), 1);
