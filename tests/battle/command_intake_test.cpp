@@ -132,6 +132,7 @@ TEST_F(CommandIntakeTest, CommandsAreRewrittenAsTheBattleRulesWant) {
         {"0x19 0x1E from 0xDB", 0x19, 0x1E, 0x1234, 0x01, 0x1F19, 0x1234},
         {"0x13 picked", 0x13, 0x02, 0x1234, 0, 0x5513, 0x0000},
         {"0x10 picked", 0x10, 0x03, 0x1234, 0, 0x6610, 0x0000},
+        {"0x18 not in the clearing set", 0x18, 0x07, 0x1234, 0, 0x0718, 0x1234},
         {"0x20 not in the clearing set", 0x20, 0x07, 0x1234, 0, 0x0720, 0x1234},
     };
     for (const Case& c : cases) {
@@ -204,6 +205,7 @@ TEST_F(CommandIntakeTest, EntryBytesComeFromTheListsOrTheAttackRecords) {
     SetB(kArgumentListIndex + 0x30, 5);
     ListEntry(2, 0, 0x11);
     ListEntry(2, 5, 0x22);
+    ListEntry(2, 0xFF, 0x5A);  // an index of 0xFF names no entry, not this one
     SetB(kAttackEntryBytes + 14 * 0x30, 0x33);
     struct Case {
         uint32_t x, command, argument, entry;

@@ -44,6 +44,7 @@ TEST_F(ItemUseTest, RestoresByPointsOrBySixteenthsWithinTheEffectiveMaximum) {
     const Case cases[] = {
         {"points", 0x08, 200, 100, 500, 10, 50, 300, 10},
         {"sixteenths", 0x88, 4, 100, 500, 10, 50, 225, 10},
+        {"points with a flag bit other than bit 7", 0x09, 200, 100, 500, 10, 50, 300, 10},
         {"HP and MP, MP clamped", 0x18, 50, 100, 500, 10, 50, 150, 50},
         {"a boosted maximum, filled", 0x88, 16, 100, 0x81F4, 10, 50, 750, 10},
         {"the cap of 9999", 0x88, 255, 1, 9999, 10, 50, 9999, 10},

@@ -197,12 +197,14 @@ TEST_F(FightCommands, ThePartnerIsAMarkedMemberAloneOrAnyOtherMemberPresent) {
         uint8_t partyTargets;
         uint32_t marked, takenOut;  // combatant indexes, 0 for none
         uint8_t wantCommand, wantAttacker;
+        uint16_t mark = 0x8000;  // the marked member's status word 1
     } const cases[] = {
         {"member 1 marked", 0x0F, 2, 0, 0x24, 1},
         {"member 2 marked", 0x0F, 4, 0, 0x24, 2},
         {"member 3 marked", 0x0F, 6, 0, 0x24, 3},
         {"a taken-out member drops out", 0x09, 6, 6, 0x23, 0},
         {"nobody else: option 2", 0x01, 0, 0, 0x23, 0},
+        {"status bit 8 is no mark; the draw picks member 1 of 1 and 3", 0x0B, 6, 0, 0x24, 1, 0x0100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -211,7 +213,7 @@ TEST_F(FightCommands, ThePartnerIsAMarkedMemberAloneOrAnyOtherMemberPresent) {
         Chooser(0xC6, 0, c.partyTargets);
         SetB(kSlotPower + 0, 7);
         SetB(kSlotPower + 1, 8);
-        if (c.marked) SetW(kStatus1 + c.marked, 0x8000);
+        if (c.marked) SetW(kStatus1 + c.marked, c.mark);
         if (c.takenOut) SetW(kStatus2 + c.takenOut, 0x2000);
         ForceNextRandom(0xFF);
         RunCommand(6, 0, 0, 0x00, 0x01);

@@ -244,6 +244,8 @@ TEST_F(FrameStepTest, SkippedAndAbsentCombatantsGetNoGaugeWorkButTheMeterRuns) {
     Combatant(2, 0x01, 0x0100, 0x0100);
     Combatant(4, 0x00, 0x0100, 0x0100);
     Combatant(6, 0x01, 0x0100, 0x0100);
+    Combatant(8, 0x01, 0x0180, 0x0100);
+    SetB(kFlags + 7, 0x01);  // member 3's second flag byte, which no clock reads
     SetB(0x020033F8, 2);
     SetB(kMeterOwner, 4);
     SetW(kMeterCountdown, 0x8000);
@@ -252,6 +254,7 @@ TEST_F(FrameStepTest, SkippedAndAbsentCombatantsGetNoGaugeWorkButTheMeterRuns) {
     EXPECT_EQ(W(kTurnGauge + 2), 0x0100);
     EXPECT_EQ(W(kTurnGauge + 4), 0x0100);
     EXPECT_EQ(W(kTurnGauge + 6), 0x0200);
+    EXPECT_EQ(W(kTurnGauge + 8), 0x0280);
     EXPECT_EQ(W(kMeterCountdown), 0x7F00);
     EXPECT_EQ(B(0x02003B04 + 4), 0x7F);
 }

@@ -140,6 +140,19 @@ TEST_F(MagicListTest, PartyWithoutLearnersListsInsightsOnly) {
     EXPECT_EQ(B(kKnownList + 65), 0x8C);
     EXPECT_EQ(Entry(3, 66)[0], 1);
     EXPECT_EQ(B(kInsightCount), 1);
+
+    // The byte after the 88 positions is no position: an id there changes no member's list.
+    auto lists = [] {
+        std::vector<uint8_t> out;
+        for (uint32_t a = kListBases[0]; a < kListBases[3] + 356; ++a) out.push_back(B(a));
+        return out;
+    };
+    const std::vector<uint8_t> before = lists();
+    Refill();
+    SetB(kInsightCount, 0);
+    SetB(kKnownList + 88, 0x20);
+    BtlSetBuildMagicList();
+    EXPECT_EQ(lists(), before);
 }
 
 TEST_F(MagicListTest, TheConfiguredOrderLaysTheGroupsOut) {
