@@ -6,11 +6,11 @@
 
 #include "game/events/wram.h"
 #include "game/field/wram.h"
-#include "game/objects/object_record.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/text_tables.h"
 #include "machine/wram.h"
+#include "native/object_record.h"
 #include "native/object_sprites.h"
 #include "native/wram.h"
 #include "render/char_sheets.h"

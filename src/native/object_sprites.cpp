@@ -1,13 +1,13 @@
 // The field objects' sprites: the per-frame rebuild of their sprite-table entries, the
 // bindings of those entries to rectangles of the objects' sheets, and the game's own
 // object tiles in object video memory.
+#include "native/object_record.h"
 #include "native/object_sprites.h"
 
 #include <cstdio>
 
 #include "game/events/wram.h"
 #include "game/maps/wram.h"
-#include "game/objects/object_record.h"
 #include "game/objects/wram.h"
 #include "machine/bank.h"
 #include "machine/bios.h"

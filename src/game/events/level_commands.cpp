@@ -9,11 +9,11 @@
 #include "game/events/event_services.h"
 #include "game/events/wram.h"
 #include "game/field/field_game.h"
-#include "game/objects/object_record.h"
 #include "game/objects/party_objects.h"
 #include "host/param_record.h"
 #include "machine/cpu_ops.h"
 #include "machine/port_bridges.h"
+#include "native/object_record.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "game/events/event_services.h"
 #include "game/events/wram.h"
 #include "game/field/field_game.h"
-#include "game/objects/object_record.h"
 #include "game/objects/party_objects.h"
 #include "machine/cpu_ops.h"
 #include "native/map_patches.h"
+#include "native/object_record.h"
 
 namespace {
 

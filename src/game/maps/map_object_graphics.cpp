@@ -10,7 +10,6 @@
 #include "game/field/wram.h"
 #include "game/maps/map_loading.h"
 #include "game/maps/wram.h"
-#include "game/objects/object_record.h"
 #include "game/objects/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
@@ -19,6 +18,7 @@
 #include "machine/wram.h"
 #include "native/field_display.h"
 #include "native/field_mode.h"
+#include "native/object_record.h"
 #include "render/wram.h"
 
 namespace {

@@ -10,7 +10,6 @@
 #include "game/maps/map_loading.h"
 #include "game/maps/wram.h"
 #include "game/objects/object_pass.h"
-#include "game/objects/object_record.h"
 #include "game/objects/party_objects.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
@@ -18,6 +17,7 @@
 #include "machine/text_tables.h"
 #include "machine/wram.h"
 #include "native/field_mode.h"
+#include "native/object_record.h"
 #include "render/char_sheets.h"
 #include "render/texture_slots.h"
 

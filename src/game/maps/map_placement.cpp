@@ -4,11 +4,11 @@
 #include "game/field/wram.h"
 #include "game/maps/map_loading.h"
 #include "game/objects/leader_steps.h"
-#include "game/objects/object_record.h"
 #include "game/objects/wram.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "native/field_display.h"
+#include "native/object_record.h"
 #include "render/wram.h"
 
 namespace {

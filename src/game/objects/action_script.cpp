@@ -9,13 +9,13 @@
 #include "game/field/wram.h"
 #include "game/objects/action_script.h"
 #include "game/objects/object_pass.h"
-#include "game/objects/object_record.h"
 #include "game/objects/wram.h"
 #include "machine/bank.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/wram.h"
 #include "native/field_mode.h"
+#include "native/object_record.h"
 #include "render/battle_state.h"
 
 namespace {

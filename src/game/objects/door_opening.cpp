@@ -7,7 +7,6 @@
 #include "game/field/field_game.h"
 #include "game/field/wram.h"
 #include "game/objects/leader_steps.h"
-#include "game/objects/object_record.h"
 #include "game/objects/wram.h"
 #include "game/events/wram.h"
 #include "machine/bank.h"
@@ -15,6 +14,7 @@
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
+#include "native/object_record.h"
 #include "render/bg_layers.h"
 #include "render/wram.h"
 

@@ -5,13 +5,13 @@
 // aside, so that the leader movement can try several directions before it commits one.
 #include "game/field/wram.h"
 #include "game/objects/leader_steps.h"
-#include "game/objects/object_record.h"
 #include "game/objects/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "native/field_mode.h"
+#include "native/object_record.h"
 #include "render/wram.h"
 
 namespace {

@@ -3,7 +3,6 @@
 // diagonal step's new priority waits until the leader is half across the target tile, so
 // that it does not pop in front of or behind scenery as the step starts.
 #include "game/objects/leader_steps.h"
-#include "game/objects/object_record.h"
 #include "game/objects/wram.h"
 #include "game/field/wram.h"
 #include "machine/cpu_ops.h"
@@ -11,6 +10,7 @@
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "native/field_mode.h"
+#include "native/object_record.h"
 #include "render/wram.h"
 
 namespace {

@@ -6,13 +6,13 @@
 #include "game/field/field_events.h"
 #include "game/field/field_game.h"
 #include "game/field/wram.h"
-#include "game/objects/object_record.h"
 #include "game/objects/party_objects.h"
 #include "game/objects/wram.h"
 #include "machine/cpu_state.h"
 #include "machine/dma.h"
 #include "machine/port_bridges.h"
 #include "machine/wram.h"
+#include "native/object_record.h"
 #include "render/wram.h"
 
 namespace {

@@ -5,13 +5,13 @@
 
 #include "game/events/wram.h"
 #include "game/field/wram.h"
-#include "game/objects/object_record.h"
 #include "game/objects/party_objects.h"
 #include "game/objects/wram.h"
 #include "machine/bank.h"
 #include "machine/cpu_state.h"
 #include "machine/dma.h"
 #include "machine/wram.h"
+#include "native/object_record.h"
 
 namespace {
 
