@@ -4,7 +4,6 @@
 #include <cstring>
 #include <thread>
 
-#include "game/events/event_flags.h"
 #include "host/frame.h"
 #include "host/pacing.h"
 #include "host/virtual_pad.h"
@@ -13,6 +12,7 @@
 #include "machine/screen_mode.h"
 #include "machine/ui_bridges.h"
 #include "machine/wram.h"
+#include "native/event_flags.h"
 #include "render/fade_controls.h"
 #include "render/screen_tint.h"
 #include "screens/field_overlays.h"

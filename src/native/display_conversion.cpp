@@ -3,7 +3,6 @@
 // layer 3 made a copy of layer 2, and the full refreshes after windows, menus and battles.
 #include <cstdint>
 
-#include "game/events/event_flags.h"
 #include "game/events/wram.h"
 #include "game/field/wram.h"
 #include "machine/bios.h"
@@ -12,6 +11,7 @@
 #include "machine/memory_map.h"
 #include "machine/vblank.h"
 #include "machine/wram.h"
+#include "native/event_flags.h"
 #include "native/field_display.h"
 #include "native/field_mode.h"
 #include "native/wram.h"

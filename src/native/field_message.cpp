@@ -3,7 +3,6 @@
 // tile-block redraw notices, tap-to-confirm and two party questions.
 #include <cstdint>
 
-#include "game/events/event_flags.h"
 #include "game/events/wram.h"
 #include "game/field/wram.h"
 #include "game/maps/wram.h"
@@ -16,6 +15,7 @@
 #include "machine/ui_bridges.h"
 #include "machine/vblank.h"
 #include "machine/wram.h"
+#include "native/event_flags.h"
 #include "native/field_display.h"
 #include "native/field_mode.h"
 #include "native/wram.h"

@@ -5,10 +5,10 @@
 #include <initializer_list>
 #include <vector>
 
-#include "game/events/event_flags.h"
 #include "game/objects/wram.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
+#include "native/event_flags.h"
 #include "native/field_mode.h"
 #include "native/map_patches.h"
 #include "render/bg_layers.h"

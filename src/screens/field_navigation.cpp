@@ -1,11 +1,11 @@
 // The menu icon, the navigation hint and the navigation map: their screen classes and
 // the hooks through which game code opens, polls and closes them.
+#include "native/event_flags.h"
 #include "screens/field_navigation.h"
 
 #include <cstdlib>
 #include <new>
 
-#include "game/events/event_flags.h"
 #include "host/controllers.h"
 #include "host/display.h"
 #include "host/param_record.h"

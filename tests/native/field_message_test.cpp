@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "common/pending_call.h"
-#include "game/events/event_flags.h"
 #include "game/events/wram.h"
 #include "game/field/wram.h"
 #include "host/display.h"
@@ -19,6 +18,7 @@
 #include "machine/ui_bridges.h"
 #include "machine/vblank.h"
 #include "machine/wram.h"
+#include "native/event_flags.h"
 #include "native/field_display.h"
 #include "native/field_mode.h"
 #include "render/bg_layers.h"

@@ -7,9 +7,9 @@
 
 #include "game/battle/wram.h"
 #include "game/events/wram.h"
-#include "game/events/event_flags.h"
 #include "game/objects/leader_actions.h"
 #include "machine/item_scratch.h"
+#include "native/event_flags.h"
 #include "native/field_mode.h"
 #include "sound/wram.h"
 #include "fresh_field.h"

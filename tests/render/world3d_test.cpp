@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "common/pending_call.h"
-#include "game/events/event_flags.h"
 #include "host/display.h"
 #include "host/pacing.h"
+#include "native/event_flags.h"
 #include "render/event_effects.h"
 #include "render/world3d_scene.h"
 #include "render/world_scene.h"

@@ -13,11 +13,11 @@
 #include "game/battle/combatant_state.h"
 #include "game/battle/main_loop.h"
 #include "game/battle/wram.h"
-#include "game/events/event_flags.h"
 #include "game/field/wram.h"
 #include "host/wram.h"
 #include "machine/cpu_ops.h"
 #include "native/battle_command_port.h"
+#include "native/event_flags.h"
 #include "sound/wram.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "game/field/field_game.h"
 #include "machine/cpu_ops.h"
 #include "machine/port_bridges.h"
+#include "native/event_flags.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include "game/events/command_operands.h"
 #include "game/events/character_commands.h"
 #include "game/events/character_levels.h"
-#include "game/events/event_flags.h"
 #include "game/events/event_script.h"
 #include "game/events/event_services.h"
 #include "game/events/wram.h"
@@ -13,6 +12,7 @@
 #include "host/param_record.h"
 #include "machine/cpu_ops.h"
 #include "machine/port_bridges.h"
+#include "native/event_flags.h"
 #include "native/object_record.h"
 
 namespace {

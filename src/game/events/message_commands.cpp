@@ -1,13 +1,13 @@
 // Messages and their waits (0x48-0x4B), the battles of 0x4C-0x4E and the slot reload of
 // 0x4F.
 #include "game/events/command_operands.h"
-#include "game/events/event_flags.h"
 #include "game/events/event_services.h"
 #include "game/events/flow_commands.h"
 #include "game/events/handoff_commands.h"
 #include "game/events/wram.h"
 #include "machine/cpu_ops.h"
 #include "machine/port_bridges.h"
+#include "native/event_flags.h"
 #include "screens/field_overlays.h"
 #include "ui/ui_mgr.h"
 

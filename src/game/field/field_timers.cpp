@@ -10,6 +10,7 @@
 #include "machine/bios.h"
 #include "machine/cpu_state.h"
 #include "machine/ui_bridges.h"
+#include "native/event_flags.h"
 #include "screens/field_overlays.h"
 
 namespace {

@@ -4,7 +4,6 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "game/events/event_flags.h"
 #include "game/events/event_script.h"
 #include "game/events/wram.h"
 #include "game/field/field_game.h"
@@ -14,6 +13,7 @@
 #include "game/objects/leader_steps.h"
 #include "game/objects/party_objects.h"
 #include "game/objects/wram.h"
+#include "native/event_flags.h"
 #include "native/object_record.h"
 #include "native/wram.h"
 #include "host/display.h"

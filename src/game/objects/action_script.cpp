@@ -3,7 +3,6 @@
 // a command ends the visit.
 #include <cstdio>
 
-#include "game/events/event_flags.h"
 #include "game/events/wram.h"
 #include "game/field/field_game.h"
 #include "game/field/wram.h"
@@ -14,6 +13,7 @@
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/wram.h"
+#include "native/event_flags.h"
 #include "native/field_mode.h"
 #include "native/object_record.h"
 #include "render/battle_state.h"

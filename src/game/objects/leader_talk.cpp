@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <iterator>
 
-#include "game/events/event_flags.h"
 #include "game/events/wram.h"
 #include "game/field/field_events.h"
 #include "game/field/field_game.h"
@@ -17,6 +16,7 @@
 #include "machine/cpu_state.h"
 #include "machine/ui_bridges.h"
 #include "machine/wram.h"
+#include "native/event_flags.h"
 #include "native/field_mode.h"
 #include "native/object_record.h"
 #include "render/wram.h"

@@ -2,7 +2,6 @@
 // unopened one shows the action bubble; pressed, it opens for good (its flag bit), gives
 // its money, item or battle, starts the short result script and turns a closed chest into
 // an open one.
-#include "game/events/event_flags.h"
 #include "game/events/wram.h"
 #include "game/field/field_events.h"
 #include "game/field/field_game.h"
@@ -16,6 +15,7 @@
 #include "machine/item_scratch.h"
 #include "machine/ui_bridges.h"
 #include "machine/wram.h"
+#include "native/event_flags.h"
 #include "native/field_mode.h"
 #include "native/object_record.h"
 #include "render/bg_layers.h"

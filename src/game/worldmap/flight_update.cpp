@@ -4,7 +4,6 @@
 // the mount's terrain collision, and the altitude.
 #include <cstdint>
 
-#include "game/events/event_flags.h"
 #include "game/worldmap/flight_travel.h"
 #include "game/worldmap/worldmap_core.h"
 #include "machine/cpu_ops.h"
@@ -12,6 +11,7 @@
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "game/worldmap/wram.h"
+#include "native/event_flags.h"
 #include "native/wram.h"
 #include "screens/field_overlays.h"
 

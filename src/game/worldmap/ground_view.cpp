@@ -5,7 +5,6 @@
 // vehicle, the field after a battle, or the common exit.
 #include <cstdio>
 
-#include "game/events/event_flags.h"
 #include "game/events/wram.h"
 #include "game/field/field_game.h"
 #include "game/field/wram.h"
@@ -32,6 +31,7 @@
 #include "machine/ui_bridges.h"
 #include "machine/vblank.h"
 #include "machine/wram.h"
+#include "native/event_flags.h"
 #include "native/worldmap_view.h"
 #include "native/wram.h"
 #include "render/mosaic.h"

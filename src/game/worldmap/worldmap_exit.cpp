@@ -1,7 +1,6 @@
 // The world map's forced way out to the field, and the event colour of world map 0.
 #include "game/worldmap/worldmap_exit.h"
 
-#include "game/events/event_flags.h"
 #include "game/field/wram.h"
 #include "game/worldmap/worldmap_work.h"
 #include "machine/cpu_ops.h"
@@ -9,6 +8,7 @@
 #include "machine/memory_map.h"
 #include "machine/vblank.h"
 #include "machine/wram.h"
+#include "native/event_flags.h"
 #include "native/wram.h"
 
 namespace {

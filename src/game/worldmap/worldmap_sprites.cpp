@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdio>
 
-#include "game/events/event_flags.h"
 #include "game/field/wram.h"
 #include "game/worldmap/world_travel.h"
 #include "machine/cpu_ops.h"
@@ -14,6 +13,7 @@
 #include "machine/memory_map.h"
 #include "machine/ui_bridges.h"
 #include "machine/wram.h"
+#include "native/event_flags.h"
 #include "native/worldmap_view.h"
 #include "native/wram.h"
 #include "screens/field_overlays.h"
