@@ -3,13 +3,13 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "game/events/event_script.h"
 #include "game/field/wram.h"
 #include "game/maps/wram.h"
 #include "machine/memory_map.h"
 #include "machine/sprite_table.h"
 #include "machine/wram.h"
 #include "native/event_flags.h"
+#include "native/event_script_pointer.h"
 #include "native/field_display.h"
 #include "native/field_mode.h"
 #include "render/bg_layers.h"
