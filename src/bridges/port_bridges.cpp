@@ -4,15 +4,15 @@
 #include <cstring>
 #include <thread>
 
-#include "bridges/ui_bridges.h"
-#include "game/events/event_flags.h"
 #include "app/frame.h"
+#include "bridges/ui_bridges.h"
 #include "store/pacing.h"
 #include "store/virtual_pad.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/screen_mode.h"
 #include "machine/wram.h"
+#include "native/event_flags.h"
 #include "render/fade_controls.h"
 #include "render/screen_tint.h"
 #include "screens/field_overlays.h"

@@ -3,13 +3,13 @@
 // layer 3 made a copy of layer 2, and the full refreshes after windows, menus and battles.
 #include <cstdint>
 
-#include "game/events/event_flags.h"
 #include "machine/bios.h"
 #include "machine/display_regs.h"
 #include "machine/line_tables.h"
 #include "machine/memory_map.h"
 #include "machine/vblank.h"
 #include "machine/wram.h"
+#include "native/event_flags.h"
 #include "native/field_display.h"
 #include "native/field_mode.h"
 #include "render/event_effects.h"

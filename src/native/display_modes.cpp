@@ -4,10 +4,10 @@
 #include <initializer_list>
 
 #include "bridges/sprite_table.h"
-#include "game/events/event_flags.h"
-#include "game/events/event_script.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
+#include "native/event_flags.h"
+#include "native/event_script_pointer.h"
 #include "native/field_display.h"
 #include "native/field_mode.h"
 #include "render/bg_layers.h"

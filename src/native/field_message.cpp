@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "bridges/ui_bridges.h"
-#include "game/events/event_flags.h"
 #include "store/display.h"
 #include "machine/bank.h"
 #include "machine/bios.h"
@@ -13,6 +12,7 @@
 #include "machine/memory_map.h"
 #include "machine/vblank.h"
 #include "machine/wram.h"
+#include "native/event_flags.h"
 #include "native/field_display.h"
 #include "native/field_mode.h"
 #include "render/bg_layers.h"

@@ -5,9 +5,9 @@
 #include <initializer_list>
 #include <vector>
 
-#include "game/events/event_flags.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
+#include "native/event_flags.h"
 #include "native/field_mode.h"
 #include "native/map_patches.h"
 #include "render/bg_layers.h"

@@ -2,11 +2,11 @@
 // position, cull, the object's sheet loaded into its slot, entries from the top of a band.
 #include <cstdio>
 
-#include "game/objects/object_record.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/text_tables.h"
 #include "machine/wram.h"
+#include "native/object_record.h"
 #include "native/object_sprites.h"
 #include "render/char_sheets.h"
 #include "wram/events.h"

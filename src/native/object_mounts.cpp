@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "game/objects/object_record.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/text_tables.h"
 #include "machine/wram.h"
+#include "native/object_record.h"
 #include "native/object_sprites.h"
 #include "render/char_sheets.h"
 #include "wram/events.h"

@@ -1,12 +1,12 @@
 // The field objects' sprites: the per-frame rebuild of their sprite-table entries, the
 // bindings of those entries to rectangles of the objects' sheets, and the game's own
 // object tiles in object video memory.
+#include "native/object_record.h"
 #include "native/object_sprites.h"
 
 #include <cstdio>
 
 #include "bridges/ui_bridges.h"
-#include "game/objects/object_record.h"
 #include "machine/bank.h"
 #include "machine/bios.h"
 #include "machine/cpu_state.h"

@@ -1,10 +1,10 @@
 // The world map's 3-D scene and its C entry points.
+#include "native/event_flags.h"
 #include "render/world3d_scene.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "game/events/event_flags.h"
 #include "store/display.h"
 #include "store/pacing.h"
 #include "store/virtual_pad.h"

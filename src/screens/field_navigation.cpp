@@ -1,12 +1,12 @@
 // The menu icon, the navigation hint and the navigation map: their screen classes and
 // the hooks through which game code opens, polls and closes them.
+#include "native/event_flags.h"
 #include "screens/field_navigation.h"
 
 #include <cstdlib>
 #include <new>
 
 #include "bridges/ui_bridges.h"
-#include "game/events/event_flags.h"
 #include "store/controllers.h"
 #include "store/display.h"
 #include "store/param_record.h"

@@ -2,10 +2,10 @@
 // choice jump, state bits, the flag loop, the end of a frame's run, and the guards that
 // end an event which would leave the script banks or the call stack.
 #include "event_test_support.h"
-#include "game/events/event_flags.h"
 #include "game/events/event_services.h"
 #include "machine/cpu_ops.h"
 #include "machine/wram.h"
+#include "native/event_flags.h"
 
 namespace flow_test {
 

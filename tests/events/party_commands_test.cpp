@@ -1,7 +1,7 @@
 // Object and party commands 0x35-0x3F from assembled scripts: the wait for an object, the
 // record bytes, the leader's control, the party slots, present, removed and moved objects.
 #include "event_test_support.h"
-#include "game/objects/object_record.h"
+#include "native/object_record.h"
 #include "render/sheet_upload.h"
 
 namespace party_commands_test {

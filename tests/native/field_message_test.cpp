@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "common/pending_call.h"
-#include "game/events/event_flags.h"
 #include "store/display.h"
 #include "machine/display_regs.h"
 #include "machine/line_tables.h"
@@ -17,6 +16,7 @@
 #include "bridges/ui_bridges.h"
 #include "machine/vblank.h"
 #include "machine/wram.h"
+#include "native/event_flags.h"
 #include "native/field_display.h"
 #include "native/field_mode.h"
 #include "render/bg_layers.h"

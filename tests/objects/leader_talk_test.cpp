@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "game/events/event_flags.h"
 #include "game/events/event_script.h"
 #include "game/objects/leader_actions.h"
 #include "game/objects/object_pass.h"
@@ -19,6 +18,7 @@
 #include "store/display.h"
 #include "fresh_field.h"
 #include "machine/line_tables.h"
+#include "native/event_flags.h"
 #include "native/field_display.h"
 #include "support/field_objects.h"
 #include "wram/field.h"

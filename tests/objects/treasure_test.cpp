@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "game/events/event_flags.h"
 #include "game/objects/leader_actions.h"
 #include "machine/item_scratch.h"
+#include "native/event_flags.h"
 #include "native/field_mode.h"
 #include "fresh_field.h"
 #include "support/field_objects.h"

@@ -12,10 +12,10 @@
 
 #include "bridges/port_bridges.h"
 #include "common/pending_call.h"
-#include "game/objects/object_record.h"
 #include "machine/bank.h"
 #include "machine/cpu_state.h"
 #include "machine/wram.h"
+#include "native/object_record.h"
 #include "screens/field_overlays.h"
 #include "support/memory_snapshot.h"
 #include "support/rom_image.h"

@@ -12,6 +12,7 @@
 #include "game/events/command_end.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
+#include "native/event_script_pointer.h"
 
 inline constexpr int kEvtCommandCount = 203;  // bytes 0x35-0xFF
 inline constexpr uint32_t kEvtFirstCommand = 0x35;
@@ -25,11 +26,6 @@ extern const std::array<EvtHandler, kEvtCommandCount> EvtCommandTable;
 extern "C" {
 // One call: 0, or -1 when the field must restart its map cycle.
 int EvtRunEventScript();
-// The event script pointer as bank x 0x10000 + high x 0x100 + low. Inline, as the two
-// below: the interpreter reads and moves the pointer several times a command.
-inline int EvtGetScriptPointer() {
-    return wram::kEventAddressHigh.Get() << 16 | wram::kEventAddressMid.Get() << 8 | wram::kEventAddressLow.Get();
-}
 // The pre-command hook for command index 0-202: 1 when the command is replaced by the
 // pop of the call stack.
 int EvtBeforeCommandHook(int index);

@@ -2,9 +2,9 @@
 // flags, 0xE5 and 0xE6 on the port flags; four of them carry port exceptions.
 #include "game/events/flag_commands.h"
 
-#include "game/events/event_flags.h"
 #include "game/events/event_script.h"
 #include "machine/cpu_ops.h"
+#include "native/event_flags.h"
 #include "screens/staffroll_flash.h"
 #include "wram/events.h"
 

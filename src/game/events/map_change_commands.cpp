@@ -2,7 +2,6 @@
 // restart (0x66), the mode-15 main menu (0x67) and the event battle (0x69).
 #include "game/battle/battle_flow.h"
 #include "game/events/command_operands.h"
-#include "game/events/event_flags.h"
 #include "game/events/event_script.h"
 #include "game/events/handoff_commands.h"
 #include "game/field/field_game.h"
@@ -11,6 +10,7 @@
 #include "store/param_record.h"
 #include "machine/cpu_ops.h"
 #include "bridges/ui_bridges.h"
+#include "native/event_flags.h"
 #include "screens/field_overlays.h"
 #include "screens/field_win.h"
 #include "machine/dma.h"

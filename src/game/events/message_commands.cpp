@@ -2,11 +2,11 @@
 // 0x4F.
 #include "bridges/port_bridges.h"
 #include "game/events/command_operands.h"
-#include "game/events/event_flags.h"
 #include "game/events/event_services.h"
 #include "game/events/flow_commands.h"
 #include "game/events/handoff_commands.h"
 #include "machine/cpu_ops.h"
+#include "native/event_flags.h"
 #include "screens/field_overlays.h"
 #include "ui/ui_mgr.h"
 #include "wram/events.h"

@@ -6,8 +6,8 @@
 #include "game/events/event_script.h"
 #include "game/events/event_services.h"
 #include "game/field/field_game.h"
-#include "game/objects/object_record.h"
 #include "machine/cpu_ops.h"
+#include "native/object_record.h"
 #include "render/sheet_upload.h"
 #include "wram/events.h"
 

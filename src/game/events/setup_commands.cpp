@@ -4,14 +4,14 @@
 #include "game/events/command_operands.h"
 #include "game/events/character_commands.h"
 #include "game/events/character_levels.h"
-#include "game/events/event_flags.h"
 #include "game/events/event_script.h"
 #include "game/events/event_services.h"
 #include "game/field/field_game.h"
-#include "game/objects/object_record.h"
 #include "game/objects/party_objects.h"
 #include "machine/cpu_ops.h"
+#include "native/event_flags.h"
 #include "native/map_patches.h"
+#include "native/object_record.h"
 #include "wram/events.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "app/frame.h"
 #include "machine/bios.h"
 #include "machine/cpu_state.h"
+#include "native/event_flags.h"
 #include "screens/field_overlays.h"
 #include "wram/events.h"
 #include "wram/field.h"

@@ -4,13 +4,13 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "game/events/event_flags.h"
 #include "game/events/event_script.h"
 #include "game/field/field_game.h"
 #include "game/maps/map_loading.h"
 #include "game/objects/leader_steps.h"
-#include "game/objects/object_record.h"
 #include "game/objects/party_objects.h"
+#include "native/event_flags.h"
+#include "native/object_record.h"
 #include "store/display.h"
 #include "store/save_packing.h"
 #include "store/virtual_pad.h"

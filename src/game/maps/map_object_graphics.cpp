@@ -7,7 +7,6 @@
 #include <cstdio>
 
 #include "game/maps/map_loading.h"
-#include "game/objects/object_record.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/dma.h"
@@ -15,6 +14,7 @@
 #include "machine/wram.h"
 #include "native/field_display.h"
 #include "native/field_mode.h"
+#include "native/object_record.h"
 #include "wram/events.h"
 #include "wram/field.h"
 #include "wram/maps.h"

@@ -2,10 +2,10 @@
 // and sprite priority, and the object slot list.
 #include "game/maps/map_loading.h"
 #include "game/objects/leader_steps.h"
-#include "game/objects/object_record.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "native/field_display.h"
+#include "native/object_record.h"
 #include "wram/events.h"
 #include "wram/field.h"
 #include "wram/objects.h"

@@ -3,16 +3,16 @@
 // a command ends the visit.
 #include <cstdio>
 
-#include "game/events/event_flags.h"
 #include "game/field/field_game.h"
 #include "game/objects/action_script.h"
 #include "game/objects/object_pass.h"
-#include "game/objects/object_record.h"
 #include "machine/bank.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/wram.h"
+#include "native/event_flags.h"
 #include "native/field_mode.h"
+#include "native/object_record.h"
 #include "render/battle_state.h"
 #include "wram/events.h"
 #include "wram/field.h"

@@ -8,10 +8,10 @@
 #include "game/field/field_events.h"
 #include "game/field/field_game.h"
 #include "game/objects/leader_steps.h"
-#include "game/objects/object_record.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
+#include "native/object_record.h"
 #include "wram/objects.h"
 
 namespace {

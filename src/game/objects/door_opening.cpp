@@ -6,12 +6,12 @@
 
 #include "game/field/field_game.h"
 #include "game/objects/leader_steps.h"
-#include "game/objects/object_record.h"
 #include "machine/bank.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
+#include "native/object_record.h"
 #include "render/bg_layers.h"
 #include "wram/events.h"
 #include "wram/field.h"

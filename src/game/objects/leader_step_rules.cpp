@@ -4,12 +4,12 @@
 // priorities of the two sprite halves); a probe runs the same test and keeps those values
 // aside, so that the leader movement can try several directions before it commits one.
 #include "game/objects/leader_steps.h"
-#include "game/objects/object_record.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "native/field_mode.h"
+#include "native/object_record.h"
 #include "wram/field.h"
 #include "wram/objects.h"
 #include "wram/render.h"

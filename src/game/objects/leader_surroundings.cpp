@@ -3,12 +3,12 @@
 // diagonal step's new priority waits until the leader is half across the target tile, so
 // that it does not pop in front of or behind scenery as the step starts.
 #include "game/objects/leader_steps.h"
-#include "game/objects/object_record.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "native/field_mode.h"
+#include "native/object_record.h"
 #include "wram/field.h"
 #include "wram/objects.h"
 #include "wram/render.h"

@@ -7,15 +7,15 @@
 #include <iterator>
 
 #include "bridges/ui_bridges.h"
-#include "game/events/event_flags.h"
 #include "game/field/field_events.h"
 #include "game/field/field_game.h"
 #include "game/objects/leader_actions.h"
-#include "game/objects/object_record.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/wram.h"
+#include "native/event_flags.h"
 #include "native/field_mode.h"
+#include "native/object_record.h"
 #include "screens/field_overlays.h"
 #include "wram/events.h"
 #include "wram/field.h"

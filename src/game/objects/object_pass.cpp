@@ -2,18 +2,16 @@
 // tile-aligned object bringing its grid cell up to date and then acting by its control
 // mode; the step start that reserves the target cell; the contact check and the priority
 // from the tile.
-#include <cstdio>
-
 #include "bridges/port_bridges.h"
 #include "game/objects/action_script.h"
 #include "game/objects/object_pass.h"
-#include "game/objects/object_record.h"
 #include "game/objects/party_objects.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/dma.h"
 #include "machine/wram.h"
 #include "native/field_mode.h"
+#include "native/object_record.h"
 #include "render/battle_state.h"
 #include "wram/events.h"
 #include "wram/field.h"
@@ -21,8 +19,6 @@
 #include "wram/render.h"
 
 namespace {
-
-uint32_t g_gridRefused = 0;
 
 // Standing pose of each facing (up, right, down, left).
 constexpr uint8_t kFacingPoseTable[4] = {0x04, 0x47, 0x01, 0x07};
@@ -150,36 +146,6 @@ void Visit(uint32_t p) {
 }  // namespace
 
 extern "C" {
-
-uint8_t ObjGridGet(uint32_t cell) {
-    if (cell >= wram::kObjectGridSize) {
-        if (g_gridRefused++ == 0) std::fprintf(stderr, "[objects] grid index 0x%X refused (read)\n", cell);
-        return 0x7E;
-    }
-    return EmuMapRead8(wram::kObjectGrid + cell);
-}
-
-void ObjGridSet(uint32_t cell, uint32_t value) {
-    if (cell >= wram::kObjectGridSize) {
-        if (g_gridRefused++ == 0) std::fprintf(stderr, "[objects] grid index 0x%X refused (write)\n", cell);
-        return;
-    }
-    EmuMapWrite8(wram::kObjectGrid + cell, value);
-}
-
-uint32_t ObjGridRefusedCount() { return g_gridRefused; }
-
-uint32_t ObjNumberOf(uint32_t recordOffset) {
-    EmuMapWrite16(kEmuDividend, recordOffset);
-    EmuMapWrite8(kEmuDivisor, wram::kFieldObjectRecordSize);
-    EmuHardwareDivide();
-    return EmuMapRead16(kEmuQuotient);
-}
-
-int ObjIsGridExempt(uint32_t r) {
-    return (obj::Get8(r, obj::kControl) & 0x80) != 0 || (obj::Get8(r, obj::kBehaviour) & 0xE0) == 0x80 ||
-           (obj::Get8(r, obj::kIdleBits) & 0xC0) != 0;
-}
 
 int ObjEventRuns() {
     return !(wram::kEventAddressLow.Get() == 0 && wram::kEventAddressMid.Get() == 0 &&

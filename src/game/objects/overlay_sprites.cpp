@@ -4,10 +4,10 @@
 // the mask mode the character-sheet upload reads.
 #include "game/objects/leader_steps.h"
 #include "game/objects/object_motion.h"
-#include "game/objects/object_record.h"
 #include "machine/dma.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
+#include "native/object_record.h"
 #include "wram/events.h"
 #include "wram/field.h"
 #include "wram/objects.h"

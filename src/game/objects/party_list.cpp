@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "game/objects/object_record.h"
 #include "game/objects/party_objects.h"
 #include "machine/bank.h"
 #include "machine/cpu_state.h"
 #include "machine/dma.h"
 #include "machine/wram.h"
+#include "native/object_record.h"
 #include "wram/events.h"
 #include "wram/field.h"
 #include "wram/objects.h"

@@ -4,13 +4,13 @@
 // the mount's terrain collision, and the altitude.
 #include <cstdint>
 
-#include "game/events/event_flags.h"
 #include "game/worldmap/flight_travel.h"
 #include "game/worldmap/worldmap_core.h"
 #include "machine/cpu_ops.h"
 #include "machine/dma.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
+#include "native/event_flags.h"
 #include "screens/field_overlays.h"
 #include "wram/native.h"
 #include "wram/worldmap.h"

@@ -1,7 +1,6 @@
 // The party's movement on the world map's ground view: turns, one-tile steps (diagonal
 // only past free corners), the step counter, the field-menu request, the navigation
 // overlays' toggle and the boarding of the parked flying vehicle.
-#include "game/events/event_flags.h"
 #include "game/field/field_game.h"
 #include "game/worldmap/ground_travel.h"
 #include "game/worldmap/terrain_table.h"
@@ -10,6 +9,7 @@
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "bridges/ui_bridges.h"
+#include "native/event_flags.h"
 #include "screens/field_overlays.h"
 #include "wram/objects.h"
 #include "wram/worldmap.h"

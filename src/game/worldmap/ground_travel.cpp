@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "game/battle/battle_flow.h"
-#include "game/events/event_flags.h"
 #include "game/field/field_game.h"
 #include "game/worldmap/terrain_table.h"
 #include "game/worldmap/worldmap_core.h"
@@ -18,6 +17,7 @@
 #include "machine/memory_map.h"
 #include "bridges/ui_bridges.h"
 #include "machine/vblank.h"
+#include "native/event_flags.h"
 #include "native/field_mode.h"
 #include "native/worldmap_view.h"
 #include "screens/field_overlays.h"

@@ -7,7 +7,6 @@
 
 #include "bridges/screen_setup.h"
 #include "bridges/ui_bridges.h"
-#include "game/events/event_flags.h"
 #include "game/field/field_game.h"
 #include "game/worldmap/ground_view.h"
 #include "game/worldmap/world_travel.h"
@@ -29,6 +28,7 @@
 #include "machine/native_params.h"
 #include "machine/vblank.h"
 #include "machine/wram.h"
+#include "native/event_flags.h"
 #include "native/worldmap_view.h"
 #include "render/mosaic.h"
 #include "screens/field_overlays.h"

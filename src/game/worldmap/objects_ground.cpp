@@ -3,7 +3,6 @@
 // the lift-off and landing objects.
 #include <cstdint>
 
-#include "game/events/event_flags.h"
 #include "game/field/field_regs.h"
 #include "game/worldmap/worldmap_objects.h"
 #include "machine/cpu_ops.h"
@@ -11,6 +10,7 @@
 #include "machine/dma.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
+#include "native/event_flags.h"
 #include "render/world_scene.h"
 #include "wram/worldmap.h"
 

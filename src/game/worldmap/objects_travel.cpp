@@ -2,7 +2,6 @@
 // mount with its rider (type 2) and the keeper of the left/right selector (type 4).
 #include <cstdint>
 
-#include "game/events/event_flags.h"
 #include "game/field/field_regs.h"
 #include "game/worldmap/worldmap_objects.h"
 #include "machine/cpu_ops.h"
@@ -10,6 +9,7 @@
 #include "machine/dma.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
+#include "native/event_flags.h"
 #include "screens/field_overlays.h"
 #include "wram/worldmap.h"
 

@@ -1,13 +1,13 @@
 // The world map's forced way out to the field, and the event colour of world map 0.
 #include "game/worldmap/worldmap_exit.h"
 
-#include "game/events/event_flags.h"
 #include "game/worldmap/worldmap_work.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/vblank.h"
 #include "machine/wram.h"
+#include "native/event_flags.h"
 #include "wram/field.h"
 #include "wram/native.h"
 

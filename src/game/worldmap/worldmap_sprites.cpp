@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdio>
 
-#include "game/events/event_flags.h"
 #include "game/worldmap/world_travel.h"
 #include "machine/cpu_ops.h"
 #include "machine/bios.h"
@@ -13,6 +12,7 @@
 #include "machine/memory_map.h"
 #include "bridges/ui_bridges.h"
 #include "machine/wram.h"
+#include "native/event_flags.h"
 #include "native/worldmap_view.h"
 #include "screens/field_overlays.h"
 #include "wram/field.h"
