@@ -13,7 +13,7 @@
 
 #include "allocation_counter.h"
 #include "game/objects/leader_steps.h"
-#include "game/objects/object_record.h"
+#include "native/object_record.h"
 #include "machine/cpu_state.h"
 #include "machine/wram.h"
 #include "wram/events.h"

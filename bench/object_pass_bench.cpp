@@ -18,7 +18,7 @@
 #include <cstring>
 
 #include "common/pending_call.h"
-#include "game/objects/object_record.h"
+#include "native/object_record.h"
 #include "game/objects/party_objects.h"
 #include "machine/cpu_state.h"
 #include "machine/wram.h"

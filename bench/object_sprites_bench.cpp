@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/objects/object_record.h"
+#include "native/object_record.h"
 #include "machine/cpu_state.h"
 #include "machine/text_tables.h"
 #include "machine/wram.h"

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "game/objects/wram.h"
+#include "wram/objects.h"
 #include "machine/dma.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
