@@ -472,6 +472,18 @@ int AppToggleFullScreen() {
 
 // ---- shut-down ----------------------------------------------------------------------
 
+// The overlays whose owners hold them by pointer, each through its owner's closer; a
+// second call finds nothing left.
+static void CloseOverlayScreens() {
+    UiFingerCursorDestroy();
+    UiFieldMenuIconClose();
+    EmuCloseEventBlowIcon();
+    EmuCloseBlowIcon();
+    UiPartyChangeClose();
+    UiNaviHintClose();
+    UiDashShoesClose();
+}
+
 void AppShutdown() {
     AppCloseArchive();
 
@@ -487,13 +499,7 @@ void AppShutdown() {
 
     AppReleaseCharMap();
 
-    UiFingerCursorDestroy();
-    UiFieldMenuIconClose();
-    EmuCloseEventBlowIcon();
-    EmuCloseBlowIcon();
-    UiPartyChangeClose();
-    UiNaviHintClose();
-    UiDashShoesClose();
+    CloseOverlayScreens();
 
     GfxReleaseAllTextureSlots();
 
@@ -517,13 +523,7 @@ void AppQuitWithCode(int code) {
     // Past the running flag a screen keeps its layout and pictures when it is destroyed,
     // so the screens still open are closed first: the overlays whose owners hold them by
     // pointer through their own closers, then every other one.
-    UiFingerCursorDestroy();
-    UiFieldMenuIconClose();
-    EmuCloseEventBlowIcon();
-    EmuCloseBlowIcon();
-    UiPartyChangeClose();
-    UiNaviHintClose();
-    UiDashShoesClose();
+    CloseOverlayScreens();
     UiDestroyAllScreens();
     AppRunningFlag = 0;
     AppShutdown();
