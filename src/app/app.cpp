@@ -51,7 +51,6 @@
 #include "ui/ui_mgr.h"
 
 extern "C" {
-int32_t AppRunningFlag = 1;
 int32_t AppSoundStartAttempted = 0;
 int32_t AppSoundSuspended = 0;
 int32_t AppFullScreenState = 0;

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "store/run_state.h"
+
 struct SDL_Window;
 
 // The product title: the window title and the name of the single-instance guard.
@@ -28,8 +30,6 @@ inline constexpr int kAppMaxWindowSize = 16384;
 extern "C" {
 
 // ---- host state (main thread) ---------------------------------------------------------
-// 1 from process start; 0 once the quit path has begun. Frame ends test it.
-extern int32_t AppRunningFlag;
 // 1 once game init has attempted the sound start (whether or not it succeeded).
 extern int32_t AppSoundStartAttempted;
 // 1 while the host has suspended the sound system for focus loss.

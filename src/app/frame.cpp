@@ -36,8 +36,6 @@
 #include "ui/ui_mgr.h"
 
 extern "C" {
-int32_t AppFocusState = kAppFocusHeld;
-int32_t AppQuitRequest = 0;
 }
 
 namespace {

@@ -15,19 +15,9 @@
 #include <cstdint>
 
 #include "store/pacing.h"
-
-// Focus states.
-inline constexpr int32_t kAppFocusLost = 0;
-inline constexpr int32_t kAppFocusRegained = 1;  // not yet handled by a frame
-inline constexpr int32_t kAppFocusHeld = 2;
+#include "store/run_state.h"
 
 extern "C" {
-// 2 focused (initial), 0 focus lost, 1 focus regained and not yet handled by a frame.
-extern int32_t AppFocusState;
-// Set to 1 by the title screen's quit entry; the event pump then runs the quit path at
-// its next event.
-extern int32_t AppQuitRequest;
-
 void AppRunFrame();
 // Drains the platform event queue (full screen toggle, input devices, quit, text input,
 // focus); also called in a loop by the game while AppFocusState is 0.
@@ -60,13 +50,4 @@ extern "C" {
 // Sleeps until a host event is queued or `timeoutMs` has passed (a plain sleep when the
 // event system is not up); the event stays queued for AppPumpEvents.
 void AppWaitForEvents(int timeoutMs);
-}
-
-// The host play state: 0 at start; the title presentation sets 5 while it runs, the
-// configuration widget 4 while its music player plays.
-extern "C" {
-// Sets the host play state (0, 1, 3, 4, 5; 2, any other value and the current value are
-// ignored).
-void AppSetPlayState(int state);
-int AppGetPlayState();
 }

@@ -31,7 +31,6 @@
 #include "ui/ui_mgr.h"
 
 extern "C" {
-uint32_t AppDrawnFrameCounter = 0;
 }
 
 namespace {

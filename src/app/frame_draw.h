@@ -11,12 +11,11 @@
 
 #include <cstdint>
 
+#include "store/run_state.h"
+
 extern "C" {
 // draw: 1 for a drawn frame, 0 for a skipped one.
 void AppDrawFrame(int draw);
-
-// Incremented by every drawn frame; the native battle routines alternate on bit 0.
-extern uint32_t AppDrawnFrameCounter;
 }
 
 // The two orthographic projections and the two standard states of the frame draw.

@@ -4,7 +4,6 @@
 #include "battle_ui/char_menu.h"
 #include "battle_ui/char_menu_tables.h"
 #include "battle_ui/command_button.h"
-#include "app/app.h"
 #include "battle_ui/parts/battle_views.h"
 #include "battle_ui/parts/char_menu_grid.h"
 #include "store/param_record.h"

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "battle_ui/battle_command.h"
-#include "app/app.h"
 #include "store/buttons.h"
 #include "ui/ui_mgr.h"
 

@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include "app/app.h"
-#include "app/frame.h"
 #include "machine/bios.h"
 #include "machine/cpu_state.h"
 #include "machine/display_regs.h"

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/frame.h"
 #include "game/field/field_game.h"
 #include "store/achievements.h"
 #include "store/buttons.h"
+#include "store/run_state.h"
 #include "store/save_packing.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"

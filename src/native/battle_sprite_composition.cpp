@@ -2,7 +2,6 @@
 // of the figures in draw order with their animation slots, and the slot sprites.
 #include <initializer_list>
 
-#include "app/frame_draw.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
@@ -12,6 +11,7 @@
 #include "render/battle_effect_state.h"
 #include "render/flb_effects.h"
 #include "render/monster_image.h"
+#include "store/run_state.h"
 #include "wram/battle.h"
 #include "wram/native.h"
 #include "wram/render.h"

@@ -5,7 +5,6 @@
 // mode the base figure it rides instead.
 #include "native/party_figures.h"
 
-#include "app/frame_draw.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "native/battle_display.h"
@@ -16,6 +15,7 @@
 #include "render/battle_state.h"
 #include "render/char_sheets.h"
 #include "render/texture_slots.h"
+#include "store/run_state.h"
 #include "wram/battle.h"
 #include "wram/maps.h"
 #include "wram/native.h"

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "store/buttons.h"
-#include "app/frame.h"
 #include "store/param_record.h"
 #include "menus/config_menu.h"
 #include "menus/menu_game_data.h"
@@ -16,6 +15,7 @@
 #include "screens/config_album_screens.h"
 #include "screens/screen_factories.h"
 #include "sound/sound_bridge.h"
+#include "store/run_state.h"
 #include "ui/tap_group.h"
 #include "ui/ui_mgr.h"
 

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "app/frame.h"
 #include "battle_ui/parts/battle_list_window.h"
 #include "store/buttons.h"
 #include "screens/screen_factories.h"
+#include "store/run_state.h"
 #include "ui/mes_override.h"
 #include "ui/tap_group.h"
 #include "ui/ui_mgr.h"

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <memory>
 
-#include "app/app.h"
 #include "store/display.h"
+#include "store/run_state.h"
 #include "render/gl_palette.h"
 #include "ui/mes_mgr.h"
 

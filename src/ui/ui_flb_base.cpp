@@ -7,8 +7,8 @@
 #include <set>
 #include <string>
 
-#include "app/app.h"
 #include "store/display.h"
+#include "store/run_state.h"
 #include "render/picture.h"
 #include "ui/hash_container.h"
 #include "ui/ui_mgr.h"

@@ -5,11 +5,11 @@
 #include "game/events/event_flags.h"
 #include "game/field/field_events.h"
 #include "game/field/field_game.h"
-#include "app/frame.h"
 #include "machine/bios.h"
 #include "machine/cpu_state.h"
 #include "native/event_flags.h"
 #include "screens/field_overlays.h"
+#include "store/run_state.h"
 #include "wram/events.h"
 #include "wram/field.h"
 

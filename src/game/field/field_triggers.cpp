@@ -9,7 +9,6 @@
 #include "bridges/ui_bridges.h"
 #include "game/field/field_events.h"
 #include "game/field/field_game.h"
-#include "app/frame.h"
 #include "machine/bios.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
@@ -17,6 +16,7 @@
 #include "native/field_mode.h"
 #include "render/mosaic.h"
 #include "screens/field_overlays.h"
+#include "store/run_state.h"
 #include "wram/events.h"
 #include "wram/field.h"
 

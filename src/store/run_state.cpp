@@ -1,6 +1,14 @@
-// The host play state that the title presentation and the configuration widget's music
-// player set.
-#include "app/frame.h"
+// The state of the running program that the frame sets and the layers below it read.
+#include "store/run_state.h"
+
+extern "C" {
+
+int32_t AppRunningFlag = 1;
+int32_t AppFocusState = kAppFocusHeld;
+int32_t AppQuitRequest = 0;
+uint32_t AppDrawnFrameCounter = 0;
+
+}  // extern "C"
 
 namespace {
 
