@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "store/save_state.h"
 #include "machine/cpu_ops.h"
 #include "machine/display_regs.h"
 #include "machine/line_tables.h"

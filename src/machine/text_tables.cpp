@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "machine/machine_hooks.h"
-#include "store/settings.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 
