@@ -8,14 +8,12 @@ namespace {
 
 constexpr uint32_t kPageBytes = 32;
 
-uint8_t Mask(uint32_t n) { return static_cast<uint8_t>(1u << (n & 7)); }
-
 // Read-modify-write of one flag byte: written back even when the bit already holds the
 // wanted value.
 void Change(uint32_t base, uint32_t n, bool set) {
     const uint32_t address = base + (n >> 3);
     const uint8_t byte = EmuMapReadByte(address);
-    EmuMapWriteByte(address, set ? byte | Mask(n) : byte & static_cast<uint8_t>(~Mask(n)));
+    EmuMapWriteByte(address, set ? byte | EvtFlagBit(n) : byte & static_cast<uint8_t>(~EvtFlagBit(n)));
 }
 
 }  // namespace
@@ -24,7 +22,7 @@ extern "C" {
 
 int EvtTestFlag(uint32_t n) {
     if (n >= kEvtMainFlagCount) return 0;
-    return EmuMapReadByte(kEmuEventFlags + (n >> 3)) & Mask(n);
+    return EmuMapReadByte(kEmuEventFlags + (n >> 3)) & EvtFlagBit(n);
 }
 
 void EvtSetFlag(uint32_t n) {
@@ -46,19 +44,19 @@ void EvtChangeFlagInArray(int type, int index, int set) {
 
 int EvtTestPortFlag(int n) {
     const uint32_t k = static_cast<uint32_t>(n) & 0x7F;
-    return EmuMapReadByte(kEmuPortFlagArray + (k >> 3)) & Mask(k);
+    return EmuMapReadByte(kEmuPortFlagArray + (k >> 3)) & EvtFlagBit(k);
 }
 
 int EvtTestFlagMapped(int n) {
     const uint32_t k = static_cast<uint32_t>(n) & 0xFFFF;
     if (k >= kEvtMainFlagCount) return 0;
-    return EmuRead8(kEmuEventFlags + (k >> 3), 1) & Mask(k);
+    return EmuRead8(kEmuEventFlags + (k >> 3), 1) & EvtFlagBit(k);
 }
 
 int EvtTestPortFlagMapped(int n) {
     const uint32_t k = static_cast<uint32_t>(n) & 0xFFFF;
     if (k >= kEvtPortFlagCount) return 0;
-    return EmuRead8(kEmuPortFlagArray + (k >> 3), 1) & Mask(k);
+    return EmuRead8(kEmuPortFlagArray + (k >> 3), 1) & EvtFlagBit(k);
 }
 
 }  // extern "C"

@@ -12,6 +12,8 @@ inline constexpr uint32_t kEvtMainFlagCount = 1792;
 inline constexpr uint32_t kEvtPortFlagCount = 128;
 // Bases of the seven 256-flag pages of the main flags.
 inline constexpr uint32_t EvtFlagPageBase(uint32_t page) { return 0x02001E80u + 32u * page; }
+// The bit of flag n in its byte.
+inline constexpr uint8_t EvtFlagBit(uint32_t n) { return static_cast<uint8_t>(1u << (n & 7)); }
 
 extern "C" {
 // Main flag n: 0 when clear, else its mask value (1, 2, 4, ... 0x80).

@@ -6,20 +6,14 @@
 #include "native/event_flags.h"
 #include "wram/events.h"
 
-namespace {
-
-uint8_t Mask(uint32_t n) { return static_cast<uint8_t>(1u << (n & 7)); }
-
-}  // namespace
-
 extern "C" {
 
 void ObjMarkPartyMembers() {
     const uint8_t party = wram::kCurrentParty.Get();
     uint8_t low = 0, high = 0;
     for (uint32_t i = 0; i < 8; ++i) {
-        if ((EmuMapReadByte(wram::kFieldObjectRecords + wram::kFieldObjectRecordSize * i) & 7) == party) low |= Mask(i);
-        if ((EmuMapReadByte(wram::kFieldObjectRecords + wram::kFieldObjectRecordSize * (8 + i)) & 7) == party) high |= Mask(i);
+        if ((EmuMapReadByte(wram::kFieldObjectRecords + wram::kFieldObjectRecordSize * i) & 7) == party) low |= EvtFlagBit(i);
+        if ((EmuMapReadByte(wram::kFieldObjectRecords + wram::kFieldObjectRecordSize * (8 + i)) & 7) == party) high |= EvtFlagBit(i);
     }
     EmuMapWriteByte(kEmuEventFlags + 0x34, low);
     EmuMapWriteByte(kEmuEventFlags + 0x35, high);
@@ -48,7 +42,7 @@ void EvtTestFlagOrPortFlag() {
     // The bit index split: Y = byte offset, X = bit, A kept.
     emu::Put<16>(emu::kY, n >> 3);
     emu::Put<16>(emu::kX, n & 7);
-    const uint8_t byte = n < count ? EmuMapReadByte(base + (n >> 3)) & Mask(n) : 0;
+    const uint8_t byte = n < count ? EmuMapReadByte(base + (n >> 3)) & EvtFlagBit(n) : 0;
     emu::Put<8>(emu::kA, byte);
     emu::SetNZ<8>(byte);
 }
