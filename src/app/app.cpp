@@ -229,9 +229,6 @@ int AppMain(int argc, char** argv) {
     // 2: platform services.
     if (!store::Init()) return 1;
 
-    // The battle interface hands its entry points to the battle code it sits above.
-    BCmdInstallPort();
-
     // 3: settings (a missing file is written with the defaults now, before SDL starts).
     AppLoadSettingsFile();
 
@@ -418,6 +415,7 @@ int AppSetupDisplay() {
 
 void AppRegisterLayers() {
     InstallMachineBridges();
+    BCmdInstallPort();
     RegisterScreens();
     RegisterBattleScreens();
     RegisterMenuHooks();

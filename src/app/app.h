@@ -63,9 +63,10 @@ int AppCreateWindow(const char* title, int width, int height, int fullScreen);
 // cannot be loaded, after printing one line that names it and the places searched.
 int AppInitGame();
 // Fills the hooks the lower layers offer the folders above them: the machine core's
-// (through its bridges), the screen table's rows of the screen classes and the hooks of
-// the UI manager and the message window. The process start calls it before anything
-// runs; a test program calls it before its tests.
+// (through its bridges), the battle code's port to the touch command interface, the
+// screen table's rows of the screen classes and the hooks of the UI manager and the
+// message window. The process start calls it before anything runs; a test program calls
+// it before its tests.
 void AppRegisterLayers();
 
 // Run-start display set-up: view size from the settings, window size from the window

@@ -10,7 +10,6 @@
 #include "machine/cpu_state.h"
 #include "machine/vblank.h"
 #include "native/battle_native.h"
-#include "support/battle_command_port.h"
 #include "support/battle_set_ups.h"
 
 namespace battletest {

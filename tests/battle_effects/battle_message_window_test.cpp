@@ -15,7 +15,6 @@
 #include "machine/dma.h"
 #include "machine/memory_map.h"
 #include "battle_ui/battle_cmd.h"
-#include "support/battle_command_port.h"
 
 namespace battle_message_window_test {
 

@@ -3,7 +3,6 @@
 #include "common/pending_call.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
-#include "support/battle_command_port.h"
 #include "support/command_interface_state.h"
 
 namespace cmdlists {

@@ -13,7 +13,6 @@
 #include "native/battle_display.h"
 #include "native/battle_pointers.h"
 #include "native/battle_sprites.h"
-#include "support/battle_command_port.h"
 #include "support/command_interface_state.h"
 #include "support/memory_snapshot.h"
 
