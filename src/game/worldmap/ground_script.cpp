@@ -7,7 +7,6 @@
 #include <array>
 #include <cstdio>
 
-#include "game/events/event_flags.h"
 #include "game/worldmap/ground_travel.h"
 #include "game/worldmap/terrain_table.h"
 #include "game/worldmap/worldmap_sprites.h"
