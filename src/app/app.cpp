@@ -16,6 +16,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/frame.h"
 #include "battle_ui/battle_cmd.h"
 #include "battle_ui/parts/screen_factories.h"
 #include "bridges/machine_bridges.h"
@@ -25,6 +26,7 @@
 #include "store/char_code_map.h"
 #include "store/data_file.h"
 #include "store/display.h"
+#include "store/host_frame.h"
 #include "store/pacing.h"
 #include "store/param_record.h"
 #include "store/save_image.h"
@@ -420,6 +422,7 @@ void AppRegisterLayers() {
     RegisterBattleScreens();
     RegisterMenuHooks();
     RegisterNativeHooks();
+    HostSetFrameHooks({AppRunFrame, AppPumpEvents, AppWaitForEvents});
 }
 
 int AppRun() {
