@@ -19,7 +19,7 @@
 #include "app/frame.h"
 #include "battle_ui/battle_cmd.h"
 #include "battle_ui/parts/screen_factories.h"
-#include "bridges/machine_bridges.h"
+#include "app/machine_bridges.h"
 #include "bridges/ui_bridges.h"
 #include "store/achievements.h"
 #include "store/buttons.h"
