@@ -12,7 +12,7 @@
 #include "machine/memory_map.h"
 #include "machine/screen_mode.h"
 #include "machine/wram.h"
-#include "native/event_flags.h"
+#include "store/event_flags.h"
 #include "render/fade_controls.h"
 #include "render/screen_tint.h"
 #include "screens/field_overlays.h"
