@@ -20,6 +20,7 @@
 #include "battle_ui/battle_cmd.h"
 #include "battle_ui/parts/screen_factories.h"
 #include "app/machine_bridges.h"
+#include "bridges/screen_setup.h"
 #include "bridges/ui_bridges.h"
 #include "store/achievements.h"
 #include "store/buttons.h"
@@ -423,6 +424,7 @@ void AppRegisterLayers() {
     RegisterMenuHooks();
     RegisterNativeHooks();
     HostSetFrameHooks({AppRunFrame, AppPumpEvents, AppWaitForEvents});
+    EmuSetMenuConfigReset([] { MenuResetConfig(-1); });
 }
 
 int AppRun() {
