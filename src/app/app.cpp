@@ -16,15 +16,18 @@
 #include <system_error>
 #include <vector>
 
+#include "app/frame.h"
 #include "battle_ui/battle_cmd.h"
 #include "battle_ui/parts/screen_factories.h"
-#include "bridges/machine_bridges.h"
+#include "app/machine_bridges.h"
+#include "bridges/screen_setup.h"
 #include "bridges/ui_bridges.h"
 #include "store/achievements.h"
 #include "store/buttons.h"
 #include "store/char_code_map.h"
 #include "store/data_file.h"
 #include "store/display.h"
+#include "store/host_frame.h"
 #include "store/pacing.h"
 #include "store/param_record.h"
 #include "store/save_image.h"
@@ -420,6 +423,8 @@ void AppRegisterLayers() {
     RegisterBattleScreens();
     RegisterMenuHooks();
     RegisterNativeHooks();
+    HostSetFrameHooks({AppRunFrame, AppPumpEvents, AppWaitForEvents});
+    EmuSetMenuConfigReset([] { MenuResetConfig(-1); });
 }
 
 int AppRun() {

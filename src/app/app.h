@@ -64,9 +64,10 @@ int AppCreateWindow(const char* title, int width, int height, int fullScreen);
 int AppInitGame();
 // Fills the hooks the lower layers offer the folders above them: the machine core's
 // (through its bridges), the battle code's port to the touch command interface, the
-// screen table's rows of the screen classes and the hooks of the UI manager and the
-// message window. The process start calls it before anything runs; a test program calls
-// it before its tests.
+// screen table's rows of the screen classes, the hooks of the UI manager and the
+// message window, and the frame's services to the layers below it (store/host_frame.h).
+// The process start calls it before anything runs; a test program calls it before its
+// tests.
 void AppRegisterLayers();
 
 // Run-start display set-up: view size from the settings, window size from the window

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <thread>
 
-#include "app/frame.h"
+#include "store/host_frame.h"
 #include "bridges/ui_bridges.h"
 #include "store/pacing.h"
 #include "store/virtual_pad.h"
@@ -12,7 +12,7 @@
 #include "machine/memory_map.h"
 #include "machine/screen_mode.h"
 #include "machine/wram.h"
-#include "native/event_flags.h"
+#include "store/event_flags.h"
 #include "render/fade_controls.h"
 #include "render/screen_tint.h"
 #include "screens/field_overlays.h"
@@ -55,7 +55,7 @@ struct State {
 State g_state;
 
 void DefaultWaitPump() {
-    AppPumpEvents();
+    HostPumpEvents();
     // The wait polls a wall clock; yielding a moment keeps it from spinning a core.
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }

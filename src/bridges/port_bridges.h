@@ -4,8 +4,8 @@
 //
 // All of it runs on the main thread. Time is read through an injectable clock (default
 // the host clock, AppNowSeconds); the one wait that polls the clock pumps the host's
-// events on every poll through an injectable pump (default AppPumpEvents plus a short
-// sleep), so the window stays responsive and a quit is honoured while it waits.
+// events on every poll through an injectable pump (default the frame's HostPumpEvents plus
+// a short sleep), so the window stays responsive and a quit is honoured while it waits.
 #pragma once
 
 #include <cstdint>

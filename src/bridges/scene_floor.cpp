@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/app.h"
+#include "store/run_state.h"
 #include "bridges/port_bridges.h"
 #include "bridges/screen_setup.h"
 #include "bridges/ui_bridges.h"

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 
 #include "bridges/sprite_table.h"
 #include "bridges/ui_bridges.h"
@@ -18,7 +19,6 @@
 #include "machine/memory_map.h"
 #include "machine/text_tables.h"
 #include "machine/vblank.h"
-#include "menus/menu_config.h"
 #include "menus/menu_entry.h"
 #include "screens/field_overlays.h"
 #include "screens/logo.h"
@@ -259,7 +259,7 @@ void EmuResetNewGameState() {
     EmuMapWrite8(0x0200021F, 0);
     AppResetParam();
     AppSetConfirmStyle(-1);
-    MenuResetConfig(-1);
+    EmuResetMenuConfig();
 }
 
 void EmuCopyStartRecords() {
@@ -416,4 +416,20 @@ void EmuSetTileRowTableData(const uint8_t* data, uint32_t size) {
     }
     // Only the row bits: a stray low nibble would change the pixel values themselves.
     for (uint32_t i = 0; i < kTileRowTableSize; ++i) g_tileRows[i] = static_cast<uint8_t>(data[i] & 0x70);
+}
+
+// ---- the menus' configuration ---------------------------------------------------------
+
+namespace {
+EmuMenuConfigResetFn g_menuConfigReset = nullptr;
+}  // namespace
+
+void EmuSetMenuConfigReset(EmuMenuConfigResetFn reset) { g_menuConfigReset = reset; }
+
+void EmuResetMenuConfig() {
+    if (g_menuConfigReset == nullptr) {
+        std::fprintf(stderr, "[emu] the menus' configuration reset was called before the menus filled it (AppRegisterLayers)\n");
+        std::abort();
+    }
+    g_menuConfigReset();
 }

@@ -128,3 +128,11 @@ void EmuDrawNameToVram(uint32_t vramWord, uint32_t length);
 // a multiple of 16 (0x00 to 0x30). Data of another size is refused with a message; only
 // an entry's bits 4-6 are kept (the rest would change the pixel values). null clears it.
 void EmuSetTileRowTableData(const uint8_t* data, uint32_t size);
+
+// The menus' configuration reset: writes the menus' default configuration (message speed,
+// window colour, ...) into the game data, as a new game and the new-game state reset do.
+// The menus fill it at start-up (AppRegisterLayers); a call before that is a start-up
+// fault and ends the process with a message.
+using EmuMenuConfigResetFn = void (*)();
+void EmuSetMenuConfigReset(EmuMenuConfigResetFn reset);
+void EmuResetMenuConfig();

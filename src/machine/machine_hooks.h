@@ -4,7 +4,7 @@
 // work they hand on (a host frame, the sound bridge, the renderer's fades, the field,
 // the framework's menus and screens) lives in folders above it, which the core does not
 // include. It calls them through these tables instead; the program and the shared test
-// set-up fill them at start-up (InstallMachineBridges, src/bridges/machine_bridges.h).
+// set-up fill them at start-up (InstallMachineBridges, src/app/machine_bridges.h).
 // An entry nobody filled does nothing and answers 0, so a machine without the layers
 // above runs its own part of the work alone.
 #pragma once

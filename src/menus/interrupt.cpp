@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "app/frame.h"
+#include "store/host_frame.h"
 #include "machine/memory_map.h"
 
 namespace {
@@ -34,7 +34,7 @@ void cInterrupt::DispatchVBlank() {
 
 void cInterrupt::WaitFrame(bool wait) {
     waitFlag = 1;
-    AppRunFrame();
+    HostRunFrame();
     // Everything runs on one thread: a flag still set now would never be cleared.
     if (wait && waitFlag != 0 && !g_missedWaitLogged) {
         g_missedWaitLogged = true;

@@ -6,7 +6,7 @@
 #include "bridges/sprite_table.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
-#include "native/event_flags.h"
+#include "store/event_flags.h"
 #include "native/event_script_pointer.h"
 #include "native/field_display.h"
 #include "native/field_mode.h"

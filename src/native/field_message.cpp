@@ -12,7 +12,7 @@
 #include "machine/memory_map.h"
 #include "machine/vblank.h"
 #include "machine/wram.h"
-#include "native/event_flags.h"
+#include "store/event_flags.h"
 #include "native/field_display.h"
 #include "native/field_mode.h"
 #include "render/bg_layers.h"

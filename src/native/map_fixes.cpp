@@ -7,7 +7,7 @@
 
 #include "machine/memory_map.h"
 #include "machine/wram.h"
-#include "native/event_flags.h"
+#include "store/event_flags.h"
 #include "native/field_mode.h"
 #include "native/map_patches.h"
 #include "render/bg_layers.h"

@@ -1,5 +1,5 @@
 // The world map's 3-D scene and its C entry points.
-#include "native/event_flags.h"
+#include "store/event_flags.h"
 #include "render/world3d_scene.h"
 
 #include <cmath>

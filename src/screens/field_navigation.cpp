@@ -1,6 +1,6 @@
 // The menu icon, the navigation hint and the navigation map: their screen classes and
 // the hooks through which game code opens, polls and closes them.
-#include "native/event_flags.h"
+#include "store/event_flags.h"
 #include "screens/field_navigation.h"
 
 #include <cstdlib>

@@ -286,6 +286,18 @@ TEST_F(EmuScreenSetupTest, NewGameStateReset) {
     EXPECT_EQ(AppGetConfirmStyle(), 2);
 }
 
+// Without the menus' reset the new-game state would keep the last game's configuration:
+// a reset called before the menus filled it ends the process and says so.
+TEST(EmuScreenSetupDeathTest, AnUnfilledMenuConfigResetEndsTheProcess) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            EmuSetMenuConfigReset(nullptr);
+            EmuResetMenuConfig();
+        },
+        "configuration reset");
+}
+
 TEST_F(EmuScreenSetupTest, WaitDisplayFlagAnswersAtOnce) {
     Write16(0x04000002, 0);
     EXPECT_EQ(EmuWaitDisplayFlag(), 0u);  // nothing could change it: no endless wait

@@ -9,7 +9,7 @@
 #include "machine/cpu_state.h"
 #include "machine/screen_mode.h"
 #include "machine/vblank.h"
-#include "native/event_flags.h"
+#include "store/event_flags.h"
 #include "render/bg_layers.h"
 #include "render/mosaic.h"
 #include "render/scanline_layers.h"

@@ -4,7 +4,7 @@
 #include "game/events/event_flags.h"
 #include "machine/cpu_ops.h"
 #include "machine/wram.h"
-#include "native/event_flags.h"
+#include "store/event_flags.h"
 #include "support/hook_screens.h"
 
 namespace flags_test {

@@ -5,7 +5,7 @@
 #include "game/events/event_services.h"
 #include "machine/cpu_ops.h"
 #include "machine/wram.h"
-#include "native/event_flags.h"
+#include "store/event_flags.h"
 
 namespace flow_test {
 

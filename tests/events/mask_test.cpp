@@ -1,7 +1,7 @@
 // Party-membership mask commands 0xDE-0xE4, the map set-up byte 0xE7 and the event
 // variable commands 0xE8-0xEB.
 #include "event_test_support.h"
-#include "native/event_flags.h"
+#include "store/event_flags.h"
 
 namespace mask_test {
 

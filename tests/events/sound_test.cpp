@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "event_test_support.h"
-#include "native/event_flags.h"
+#include "store/event_flags.h"
 #include "platform/audio_device.h"
 #include "sound/sound_bridge.h"
 #include "sound/sound_clock.h"

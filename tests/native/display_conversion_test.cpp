@@ -11,7 +11,7 @@
 #include "machine/line_tables.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
-#include "native/event_flags.h"
+#include "store/event_flags.h"
 #include "native/field_display.h"
 #include "native/field_mode.h"
 #include "render/event_effects.h"

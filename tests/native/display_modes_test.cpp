@@ -10,7 +10,7 @@
 #include "game/events/event_script.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
-#include "native/event_flags.h"
+#include "store/event_flags.h"
 #include "native/field_display.h"
 #include "native/field_mode.h"
 #include "render/sheet_upload.h"

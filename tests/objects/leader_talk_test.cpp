@@ -18,7 +18,7 @@
 #include "store/display.h"
 #include "fresh_field.h"
 #include "machine/line_tables.h"
-#include "native/event_flags.h"
+#include "store/event_flags.h"
 #include "native/field_display.h"
 #include "support/field_objects.h"
 #include "wram/field.h"

@@ -7,7 +7,7 @@
 
 #include "game/objects/leader_actions.h"
 #include "machine/item_scratch.h"
-#include "native/event_flags.h"
+#include "store/event_flags.h"
 #include "native/field_mode.h"
 #include "fresh_field.h"
 #include "support/field_objects.h"

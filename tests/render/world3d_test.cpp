@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/pending_call.h"
-#include "native/event_flags.h"
+#include "store/event_flags.h"
 #include "store/display.h"
 #include "store/pacing.h"
 #include "render/event_effects.h"

@@ -15,7 +15,7 @@
 #include "game/battle/place_bits.h"
 #include "machine/cpu_ops.h"
 #include "native/battle_command_port.h"
-#include "native/event_flags.h"
+#include "store/event_flags.h"
 #include "wram/battle.h"
 #include "wram/field.h"
 #include "wram/host.h"

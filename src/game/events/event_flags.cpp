@@ -3,7 +3,7 @@
 
 #include "game/events/leader_flags.h"
 #include "machine/cpu_ops.h"
-#include "native/event_flags.h"
+#include "store/event_flags.h"
 #include "wram/events.h"
 
 extern "C" {

@@ -1,4 +1,4 @@
-// The game's routines around the event flags (the flag store itself is native/event_flags.h).
+// The game's routines around the event flags (the flag store itself is store/event_flags.h).
 #pragma once
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "bridges/event_hooks.h"
+#include "game/events/event_hooks.h"
 #include "bridges/port_bridges.h"
 #include "bridges/ui_bridges.h"
 #include "game/events/flow_commands.h"

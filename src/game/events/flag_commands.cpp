@@ -4,7 +4,7 @@
 
 #include "game/events/event_script.h"
 #include "machine/cpu_ops.h"
-#include "native/event_flags.h"
+#include "store/event_flags.h"
 #include "screens/staffroll_flash.h"
 #include "wram/events.h"
 

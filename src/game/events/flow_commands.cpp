@@ -8,7 +8,7 @@
 #include "game/events/event_script.h"
 #include "game/field/field_game.h"
 #include "machine/cpu_ops.h"
-#include "native/event_flags.h"
+#include "store/event_flags.h"
 #include "wram/events.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "store/param_record.h"
 #include "machine/cpu_ops.h"
 #include "bridges/port_bridges.h"
-#include "native/event_flags.h"
+#include "store/event_flags.h"
 #include "native/object_record.h"
 #include "wram/events.h"
 

@@ -10,7 +10,7 @@
 #include "store/param_record.h"
 #include "machine/cpu_ops.h"
 #include "bridges/ui_bridges.h"
-#include "native/event_flags.h"
+#include "store/event_flags.h"
 #include "screens/field_overlays.h"
 #include "screens/field_win.h"
 #include "machine/dma.h"

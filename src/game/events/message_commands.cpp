@@ -6,7 +6,7 @@
 #include "game/events/flow_commands.h"
 #include "game/events/handoff_commands.h"
 #include "machine/cpu_ops.h"
-#include "native/event_flags.h"
+#include "store/event_flags.h"
 #include "screens/field_overlays.h"
 #include "ui/ui_mgr.h"
 #include "wram/events.h"

@@ -9,7 +9,7 @@
 #include "game/field/field_game.h"
 #include "game/objects/party_objects.h"
 #include "machine/cpu_ops.h"
-#include "native/event_flags.h"
+#include "store/event_flags.h"
 #include "native/map_patches.h"
 #include "native/object_record.h"
 #include "wram/events.h"

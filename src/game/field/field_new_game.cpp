@@ -3,10 +3,10 @@
 #include "game/field/field_events.h"
 #include "game/field/field_game.h"
 #include "game/objects/party_objects.h"
+#include "bridges/screen_setup.h"
 #include "store/save_packing.h"
 #include "machine/cpu_state.h"
 #include "machine/window_colours.h"
-#include "menus/menu_config.h"
 #include "wram/events.h"
 #include "wram/field.h"
 #include "wram/host.h"
@@ -97,7 +97,7 @@ void FldInitNewGame() {
     FldSaveZeroPage();
     EmuInitWindowColourSets();
     FldRestoreZeroPage();
-    MenuResetConfig(-1);
+    EmuResetMenuConfig();
 }
 
 void FldLoadChosenGame() {

@@ -7,7 +7,7 @@
 #include "game/field/field_game.h"
 #include "machine/bios.h"
 #include "machine/cpu_state.h"
-#include "native/event_flags.h"
+#include "store/event_flags.h"
 #include "screens/field_overlays.h"
 #include "store/run_state.h"
 #include "wram/events.h"

@@ -13,9 +13,9 @@
 #include "game/field/field_game.h"
 #include "game/maps/map_loading.h"
 #include "game/objects/party_objects.h"
-#include "app/app.h"
+#include "store/host_frame.h"
 #include "store/display.h"
-#include "app/frame.h"
+#include "store/run_state.h"
 #include "store/save_packing.h"
 #include "machine/cpu_state.h"
 #include "machine/vblank.h"
@@ -62,7 +62,7 @@ constexpr uint16_t kScriptAfterMenuExit3 = 0x0039;
 bool MapLoadDue() { return wram::kFadeControl.Get() == 0 && wram::kMapLoadPending.Get() != 0; }
 
 void DefaultFocusPump() {
-    AppPumpEvents();
+    HostPumpEvents();
     // Nothing to do but wait for the focus: a short sleep keeps the wait off the CPU.
     if (AppFocusState == kAppFocusLost) std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }

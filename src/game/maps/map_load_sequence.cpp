@@ -9,7 +9,7 @@
 #include "game/maps/map_loading.h"
 #include "game/objects/leader_steps.h"
 #include "game/objects/party_objects.h"
-#include "native/event_flags.h"
+#include "store/event_flags.h"
 #include "native/object_record.h"
 #include "store/display.h"
 #include "store/save_packing.h"

@@ -13,7 +13,7 @@
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/wram.h"
-#include "native/event_flags.h"
+#include "store/event_flags.h"
 #include "native/field_mode.h"
 #include "native/object_record.h"
 #include "screens/field_overlays.h"

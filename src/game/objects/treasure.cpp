@@ -12,7 +12,7 @@
 #include "machine/cpu_state.h"
 #include "machine/item_scratch.h"
 #include "machine/wram.h"
-#include "native/event_flags.h"
+#include "store/event_flags.h"
 #include "native/field_mode.h"
 #include "native/object_record.h"
 #include "render/bg_layers.h"

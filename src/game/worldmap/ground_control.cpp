@@ -9,7 +9,7 @@
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "bridges/ui_bridges.h"
-#include "native/event_flags.h"
+#include "store/event_flags.h"
 #include "screens/field_overlays.h"
 #include "wram/objects.h"
 #include "wram/worldmap.h"

@@ -17,7 +17,7 @@
 #include "machine/memory_map.h"
 #include "bridges/ui_bridges.h"
 #include "machine/vblank.h"
-#include "native/event_flags.h"
+#include "store/event_flags.h"
 #include "native/field_mode.h"
 #include "native/worldmap_view.h"
 #include "screens/field_overlays.h"

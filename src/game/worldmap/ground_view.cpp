@@ -28,7 +28,7 @@
 #include "machine/native_params.h"
 #include "machine/vblank.h"
 #include "machine/wram.h"
-#include "native/event_flags.h"
+#include "store/event_flags.h"
 #include "native/worldmap_view.h"
 #include "render/mosaic.h"
 #include "screens/field_overlays.h"

@@ -10,7 +10,7 @@
 #include "machine/dma.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
-#include "native/event_flags.h"
+#include "store/event_flags.h"
 #include "render/world_scene.h"
 #include "wram/worldmap.h"
 

@@ -9,7 +9,7 @@
 #include "machine/dma.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
-#include "native/event_flags.h"
+#include "store/event_flags.h"
 #include "screens/field_overlays.h"
 #include "wram/worldmap.h"
 

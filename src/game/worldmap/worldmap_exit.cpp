@@ -7,7 +7,7 @@
 #include "machine/memory_map.h"
 #include "machine/vblank.h"
 #include "machine/wram.h"
-#include "native/event_flags.h"
+#include "store/event_flags.h"
 #include "wram/field.h"
 #include "wram/native.h"
 

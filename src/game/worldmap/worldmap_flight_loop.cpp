@@ -13,8 +13,8 @@
 #include "game/worldmap/worldmap_tilemap.h"
 #include "game/worldmap/worldmap_views.h"
 #include "game/worldmap/worldmap_work.h"
-#include "app/app.h"
-#include "app/frame.h"
+#include "store/host_frame.h"
+#include "store/run_state.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/display_regs.h"
@@ -56,9 +56,9 @@ uint16_t StateWord() { return EmuMapRead16(kWmStateFlags.address); }
 uint8_t ViewKind() { return kWmViewKind.Get(); }
 
 void DefaultFocusWait() {
-    AppPumpEvents();
+    HostPumpEvents();
     // Nothing moves until the focus comes back: sleep until the next host event.
-    if (AppFocusState == kAppFocusLost) AppWaitForEvents(100);
+    if (AppFocusState == kAppFocusLost) HostWaitForEvents(100);
 }
 WmFocusWaitFn g_focusWait = DefaultFocusWait;
 

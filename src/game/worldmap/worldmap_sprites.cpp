@@ -12,7 +12,7 @@
 #include "machine/memory_map.h"
 #include "bridges/ui_bridges.h"
 #include "machine/wram.h"
-#include "native/event_flags.h"
+#include "store/event_flags.h"
 #include "native/worldmap_view.h"
 #include "screens/field_overlays.h"
 #include "wram/field.h"

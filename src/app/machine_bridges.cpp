@@ -1,5 +1,5 @@
 // The machine core's hooks, filled with the code of the layers above it.
-#include "bridges/machine_bridges.h"
+#include "app/machine_bridges.h"
 
 #include "bridges/port_bridges.h"
 #include "bridges/screen_setup.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "bridges/event_hooks.h"
+#include "game/events/event_hooks.h"
 #include "common/pending_call.h"
 #include "machine/bank.h"
 #include "machine/bios.h"

@@ -1,5 +1,5 @@
 // The event flag store: main flags and port flags, one bit each in work RAM.
-#include "native/event_flags.h"
+#include "store/event_flags.h"
 
 #include "machine/cpu_ops.h"
 #include "machine/wram.h"

@@ -1,4 +1,4 @@
-#include "bridges/event_hooks.h"
+#include "game/events/event_hooks.h"
 
 #include <cstdio>
 #include <initializer_list>
