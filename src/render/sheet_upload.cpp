@@ -426,6 +426,16 @@ void GfxClearSheetDirtyRect(int sheet, int x, int y, int w, int h, int buffer) {
                  [&](int bit) { st->dirtyMask[buffer][bit / 8] &= static_cast<uint8_t>(~(1u << (bit % 8))); });
 }
 
+void GfxUploadSlotRectCells(int slot, int u, int v, int w, int h) {
+    if (slot < kFirstSheetSlot || slot > 146) return;
+    const TextureSlot* s = GfxGetTextureSlot(slot);
+    const int sheet = slot - kFirstSheetSlot;
+    const int buffer = s->bufferFlags & 1;
+    if (s->texture == -1 || !GfxAnySheetDirtyRect(sheet, u, v, w, h, buffer)) return;
+    GfxRefreshTextureSlotRect(slot, u, v, w, h);
+    GfxClearSheetDirtyRect(sheet, u, v, w, h, buffer);
+}
+
 // ---- character palette cache and variants -----------------------------------------------------
 
 void GfxReloadCharacterPalettes() {

@@ -68,6 +68,9 @@ void GfxUploadBattleSheetCells();
 // The rectangle is first clipped to the sheet.
 int GfxAnySheetDirtyRect(int sheet, int x, int y, int w, int h, int buffer);
 void GfxClearSheetDirtyRect(int sheet, int x, int y, int w, int h, int buffer);
+// For texture slots 18 to 146: uploads the cells of the rectangle when any of them
+// changed since its last upload (for the slot's current palette), else nothing.
+void GfxUploadSlotRectCells(int slot, int u, int v, int w, int h);
 
 // ---- character palette cache and variants -----------------------------------------------------
 // First call fills the cache; later calls restore every cached working palette and
