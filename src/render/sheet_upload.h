@@ -33,6 +33,12 @@ struct SheetAnimation {
     int16_t offsets[16][8] = {};       // 16 cells x 4 corners x (dx, dy)
 };
 
+// The leader's mask mode (0, 1 or 2), which the masked upload follows on maps that mask
+// the leader: the field objects keep it. Set when the program starts; until then the
+// mode reads 0.
+using GfxLeaderMaskModeQuery = int32_t (*)();
+void GfxSetLeaderMaskModeQuery(GfxLeaderMaskModeQuery query);
+
 // The sheet's pending byte: 0 clean, 1..7 frames since the last masked upload, 8 whole
 // sheet to upload. Null outside 18..145.
 uint8_t* GfxSheetPending(int slot);
