@@ -37,6 +37,7 @@
 #include "native/battle_messages.h"
 #include "platform/instance_guard.h"
 #include "platform/store_client.h"
+#include "render/battle_overlays.h"
 #include "render/bg_layers.h"
 #include "render/blend.h"
 #include "render/field_sprites.h"
@@ -422,6 +423,7 @@ void AppRegisterLayers() {
     RegisterMenuHooks();
     RegisterNativeHooks();
     RegisterGameHooks();
+    GfxSetMessageLanguageQuery(UiMesLanguage);
 }
 
 int AppRun() {
