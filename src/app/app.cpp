@@ -35,6 +35,7 @@
 #include "machine/rom_patches.h"
 #include "menus/menu_config.h"
 #include "native/battle_messages.h"
+#include "native/flb_effects.h"
 #include "platform/instance_guard.h"
 #include "platform/store_client.h"
 #include "render/battle_overlays.h"
@@ -424,6 +425,7 @@ void AppRegisterLayers() {
     RegisterNativeHooks();
     RegisterGameHooks();
     GfxSetMessageLanguageQuery(UiMesLanguage);
+    RegisterFlbEffects();
 }
 
 int AppRun() {
