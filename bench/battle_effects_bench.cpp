@@ -24,7 +24,7 @@
 #include "bench_support.h"
 #include "collecting_reporter.h"
 #include "machine/memory_map.h"
-#include "render/flb_effects.h"
+#include "native/flb_effects.h"
 #include "render/monster_effects.h"
 #include "render/quads.h"
 #include "render/texture_slots.h"

@@ -26,6 +26,7 @@
 #include "render/mosaic.h"
 #include "render/opening_layers.h"
 #include "render/scanline_layers.h"
+#include "ui/opening_credits.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include "allocation_counter.h"
 #include "collecting_reporter.h"
 #include "game/worldmap/rail_ride.h"
+#include "game/worldmap/wm_rail_track.h"
+#include "game/worldmap/wm_special_sprites.h"
 #include "game/worldmap/worldmap_objects.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
-#include "render/wm_rail_track.h"
-#include "render/wm_special_sprites.h"
 #include "wram/worldmap.h"
 
 namespace {

@@ -22,6 +22,7 @@
 #include "app/machine_bridges.h"
 #include "bridges/screen_setup.h"
 #include "bridges/ui_bridges.h"
+#include "game/game_hooks.h"
 #include "store/achievements.h"
 #include "store/buttons.h"
 #include "store/char_code_map.h"
@@ -37,8 +38,10 @@
 #include "machine/rom_patches.h"
 #include "menus/menu_config.h"
 #include "native/battle_messages.h"
+#include "native/flb_effects.h"
 #include "platform/instance_guard.h"
 #include "platform/store_client.h"
+#include "render/battle_overlays.h"
 #include "render/bg_layers.h"
 #include "render/blend.h"
 #include "render/field_sprites.h"
@@ -425,6 +428,9 @@ void AppRegisterLayers() {
     RegisterNativeHooks();
     HostSetFrameHooks({AppRunFrame, AppPumpEvents, AppWaitForEvents});
     EmuSetMenuConfigReset([] { MenuResetConfig(-1); });
+    RegisterGameHooks();
+    GfxSetMessageLanguageQuery(UiMesLanguage);
+    RegisterFlbEffects();
 }
 
 int AppRun() {

@@ -28,6 +28,7 @@
 #include "render/world_scene.h"
 #include "screens/field_overlays.h"
 #include "screens/finger_cursor.h"
+#include "ui/opening_credits.h"
 #include "ui/ui_mgr.h"
 
 extern "C" {

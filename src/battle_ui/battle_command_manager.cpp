@@ -376,5 +376,8 @@ void BCmdInstallPort() {
         .allowCornerButtons = BCmdAllowCornerButtons,
         .disallowCornerButtons = BCmdDisallowCornerButtons,
         .turnSteps = BCmdTurnSteps,
+        .handItemA = BCmdHandItemA,
+        .handItemB = BCmdHandItemB,
+        .slotCharacter = BCmdSlotCharacter,
     });
 }

@@ -24,8 +24,8 @@
 #include "machine/text_tables.h"
 #include "machine/vblank.h"
 #include "machine/wram.h"
-#include "render/opening_layers.h"
 #include "screens/staffroll_flash.h"
+#include "ui/opening_credits.h"
 
 extern "C" {
 EmuSceneFloorState EmuEndingFloor = {};

@@ -38,6 +38,9 @@ BattleCommandPort& Port() {
         .allowCornerButtons = Nothing,
         .disallowCornerButtons = Nothing,
         .turnSteps = [] { return 1; },
+        .handItemA = [](int) -> uint8_t* { return nullptr; },
+        .handItemB = [](int) -> uint8_t* { return nullptr; },
+        .slotCharacter = [](int) { return 255; },
     };
     return port;
 }

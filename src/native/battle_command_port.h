@@ -1,7 +1,8 @@
 // The touch battle command interface as the battle code reaches it. The interface is built
 // above the battle code, so it hands its entry points to this port when the program starts;
 // until then the port answers as if no command interface existed: every question answers 0
-// (turn steps 1, no item entry found) and every order does nothing.
+// (turn steps 1, no item entry found, no hand entry, slot character 255) and every order
+// does nothing.
 #pragma once
 
 #include <cstdint>
@@ -47,6 +48,12 @@ struct BattleCommandPort {
     void (*disallowCornerButtons)();
     // Turn gauge additions per step: 4 while the automatic-battle button is on, else 1.
     int (*turnSteps)();
+    // The 5-byte first-hand (A) or second-hand (B) equipment entry of party member 0..3,
+    // its first byte the item id (null: none).
+    uint8_t* (*handItemA)(int member);
+    uint8_t* (*handItemB)(int member);
+    // The character number of party slot 0..3 (255 for an empty slot).
+    int (*slotCharacter)(int slot);
 };
 
 // The port's entries: the interface's once it has set them (every entry), the answers of no

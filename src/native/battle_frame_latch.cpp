@@ -25,7 +25,7 @@
 #include "machine/wram.h"
 #include "native/battle_display.h"
 #include "native/battle_video.h"
-#include "render/flb_effects.h"
+#include "native/flb_effects.h"
 #include "render/monster_image.h"
 #include "wram/native.h"
 #include "wram/render.h"

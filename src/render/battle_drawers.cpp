@@ -14,7 +14,6 @@
 #include "render/battle_state.h"
 #include "render/char_sheets.h"
 #include "render/field_sprites.h"
-#include "render/flb_effects.h"
 #include "render/monster_image.h"
 #include "render/programmed_effects.h"
 #include "render/quads.h"
@@ -182,8 +181,8 @@ void RegisterSwitchOnDrawers() {
                                              GfxDrawBattleObjects};
     GfxRegisterBattleDrawer("ObjeDrawer", nullptr, objePriorities, objeDraws, 4, nullptr);
     const int oddPriorities[4] = {1, 3, 5, 7};
-    const BattleDrawerDrawFn effectDraws[4] = {GfxDrawFlbEffectLayers, GfxDrawFlbEffectLayers,
-                                               GfxDrawFlbEffectLayers, GfxDrawFlbEffectLayers};
+    const BattleDrawerDrawFn effectLayers = GfxBattleEffectCalls().drawLayers;
+    const BattleDrawerDrawFn effectDraws[4] = {effectLayers, effectLayers, effectLayers, effectLayers};
     GfxRegisterBattleDrawer("EffectDrawer", nullptr, oddPriorities, effectDraws, 4, nullptr);
     const BattleDrawerDrawFn beastDraws[4] = {GfxDrawMonsterImageHook, GfxDrawMonsterImageHook,
                                               GfxDrawMonsterImageHook, GfxDrawMonsterImageHook};
@@ -196,6 +195,20 @@ BattleSpriteDrawCalls GfxDefaultBattleSpriteDrawCalls() {
     return {GfxDrawSlotMesh, GfxDrawSheetTinted, GfxDrawSheetAnimation, GfxDrawSlotSprite, GfxDrawShadowSprite};
 }
 BattleSpriteDrawCalls g_battleSpriteDrawCalls = GfxDefaultBattleSpriteDrawCalls();
+
+namespace {
+BattleEffectCalls& EffectCalls() {
+    static BattleEffectCalls calls = {
+        .drawLayers = [](int) {},
+        .drawObjects = [](int, int) {},
+        .setPriority = [](int, int, int) {},
+        .isMagic262To267 = [] { return 0; },
+    };
+    return calls;
+}
+}  // namespace
+const BattleEffectCalls& GfxBattleEffectCalls() { return EffectCalls(); }
+void GfxSetBattleEffectCalls(const BattleEffectCalls& calls) { EffectCalls() = calls; }
 
 const BattleDrawerEntry* GfxGetBattleDrawerEntry(int index) {
     if (index < 0 || index >= kBattleDrawerCount) return nullptr;
@@ -301,8 +314,8 @@ void GfxDrawBattleLayers(int draw) {
     if (draw) GfxStartBattleBgIfLoaded();
     const int bg1 = EmuDisplayShadow::Read16(kShadowBg1Cnt) & 3;
     const int bg3 = EmuDisplayShadow::Read16(kShadowBg3Cnt) & 3;
-    GfxSetFlbEffectPriority(1, 0, bg1);
-    GfxSetFlbEffectPriority(2, 0, bg3);
+    GfxBattleEffectCalls().setPriority(1, 0, bg1);
+    GfxBattleEffectCalls().setPriority(2, 0, bg3);
     const int state = GfxGetMonsterImageState();
     if (state == 8) GfxSetMonsterImageLayer(bg1);
     if (state == 64) GfxSetMonsterImageLayer(bg3);
@@ -314,7 +327,7 @@ void GfxDrawBattleLayers(int draw) {
 void GfxDrawBattleObjects(int p) {
     glEnable(GL_TEXTURE_2D);
     for (int i = kSpriteCount - 1; i >= 0; --i) {
-        GfxDrawFlbEffectObjects(i, p);
+        GfxBattleEffectCalls().drawObjects(i, p);
         GfxDrawMonsterImageAtSprite(i, p);
         const SpriteEntry e = ReadSprite(i);
         if (e.attr1 == 0 && e.attr2 == 0) continue;

@@ -47,6 +47,22 @@ extern BattleSpriteDrawCalls g_battleSpriteDrawCalls;
 // The real drawers.
 BattleSpriteDrawCalls GfxDefaultBattleSpriteDrawCalls();
 
+// The flb effect player's part of the battle drawing (native/flb_effects.h). The player
+// stands above the renderer and hands these over when the program starts; until then the
+// drawers draw no effect and no magic 262 to 267 plays.
+struct BattleEffectCalls {
+    // "EffectDrawer": element 0 of effect layers 1 and 2 at drawer priority p.
+    void (*drawLayers)(int priority);
+    // The layer-0 element bound to emulated sprite `sprite`, at drawer priority p.
+    void (*drawObjects)(int sprite, int priority);
+    // The pending priority of element `element` of effect layer `layer`.
+    void (*setPriority)(int layer, int element, int priority);
+    // True while a magic effect numbered 262 to 267 plays.
+    int (*isMagic262To267)();
+};
+const BattleEffectCalls& GfxBattleEffectCalls();
+void GfxSetBattleEffectCalls(const BattleEffectCalls& calls);
+
 extern "C" {
 // 1 on success; 0 for a null, empty or over-long name, a full table, a full priority
 // row, more than 9 hooks or a priority outside 0..8 (a failed registration leaves no

@@ -10,7 +10,6 @@
 #include "render/palette_effects.h"
 #include "render/quads.h"
 #include "render/texture_slots.h"
-#include "ui/mes_mgr.h"
 #include "wram/battle.h"
 #include "wram/render.h"
 
@@ -51,6 +50,7 @@ constexpr int kIconCount = static_cast<int>(std::size(kStatusIcons));
 BattleNumberDisplay g_displays[kDisplays];
 bool g_prepared = false;
 bool g_lastMonochrome = false;
+GfxMessageLanguageQuery g_messageLanguage = nullptr;
 
 int g_counters[kMembers] = {};
 struct ShownIcon {
@@ -93,6 +93,8 @@ void CopyCanvasPalettes() {
 }
 
 }  // namespace
+
+void GfxSetMessageLanguageQuery(GfxMessageLanguageQuery query) { g_messageLanguage = query; }
 
 const BattleNumberDisplay& GfxBattleNumberDisplay(int display) {
     return g_displays[display < 0 || display >= kDisplays ? 0 : display];
@@ -158,7 +160,7 @@ void GfxShowBattleNumber(int combatant, int value, int extra) {
     g_lastMonochrome = mono;
     for (int slot : d.slots) GfxFillSlotRect(slot, 0, 0, kCanvasW, kCanvasH, 0);
     if (value == -1) {
-        const int row = UiMesLanguage() == 0 ? 0 : kSecondColourRow;
+        const int row = g_messageLanguage && g_messageLanguage() == 0 ? 0 : kSecondColourRow;
         GfxCopySlotRect(d.slots[0], kCell, 0, kFontSlot, kNoneCellX, row, kCell, kCell, 0);
         GfxCopySlotRect(d.slots[1], 0, 0, kFontSlot, kNoneCellX + kCell, row, kCell, kCell, 0);
     } else {

@@ -19,6 +19,12 @@ struct BattleNumberDisplay {
 const BattleNumberDisplay& GfxBattleNumberDisplay(int display);
 int GfxMemberCounter(int member);
 
+// The message manager's language, whose "none" cells of a number display are taken
+// from the font's first colour row for language 0 and from the second row otherwise. Set
+// when the program starts; until then the second row, as without a message manager.
+using GfxMessageLanguageQuery = int (*)();
+void GfxSetMessageLanguageQuery(GfxMessageLanguageQuery query);
+
 extern "C" {
 void GfxSetUpBattleNumbers();
 // 0..13, or -1 for all.

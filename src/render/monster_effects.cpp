@@ -7,7 +7,6 @@
 #include <new>
 #include <string>
 
-#include "game/battle_display/battle_frame_loop.h"
 #include "store/pacing.h"
 #include "machine/memory_map.h"
 #include "render/picture.h"
@@ -33,6 +32,7 @@ constexpr MeshAttachment::Rect kAttachmentRects[8] = {{2, 0, 60, 60}, {66, 0, 60
 constexpr uint8_t kAttachmentFrames[8][2] = {{0, 3}, {1, 3}, {2, 3}};
 
 DissolveState g_dissolve = {-1, 0, nullptr, 0, 0};
+GfxDissolveStartHook g_dissolveStartHook = nullptr;
 size_t g_capacity = 0;  // particles the buffer holds
 
 void FreeParticles() {
@@ -72,6 +72,8 @@ int RowModulus(int row) { return row == 0 ? 5 : 7 + 2 * ((row - 1) % 5); }
 }  // namespace
 
 const DissolveState& GfxDissolveState() { return g_dissolve; }
+
+void GfxSetDissolveStartHook(GfxDissolveStartHook hook) { g_dissolveStartHook = hook; }
 
 extern "C" {
 
@@ -184,7 +186,7 @@ void GfxStepMonsterDissolve() {
         AppSetFrameRate(counter < kSlowUntil ? kRate15 : kRate60, 2);
         AppResetFramePacing();
     }
-    if (counter == 0) BattleGfxBusyWord = 1;
+    if (counter == 0 && g_dissolveStartHook) g_dissolveStartHook();
     ++g_dissolve.counter;
 }
 

@@ -35,6 +35,12 @@ struct DissolveState {
 };
 const DissolveState& GfxDissolveState();
 
+// Run on the first step of a dissolve: the battle display marks its graphics busy, so
+// that the battle waits for the dissolve. Set when the program starts; until then the
+// step calls nothing.
+using GfxDissolveStartHook = void (*)();
+void GfxSetDissolveStartHook(GfxDissolveStartHook hook);
+
 extern "C" {
 // Subtracts (r, g, b) from every monster picture of slots 4 to 9 (a channel above 255
 // subtracts nothing).

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <iterator>
 
+#include "render/battle_drawers.h"
 #include "render/battle_state.h"
 #include "render/field_sprites.h"
-#include "render/flb_effects.h"
 #include "render/quads.h"
 #include "render/texture_slots.h"
 
@@ -90,7 +90,7 @@ const MonsterImageState& GfxMonsterImageState() { return g_image; }
 extern "C" {
 
 void GfxLoadMonsterImage(int number) {
-    if (Contains(kSkipped, number) && !GfxIsFlbMagic262To267()) return;
+    if (Contains(kSkipped, number) && !GfxBattleEffectCalls().isMagic262To267()) return;
     g_image.number = number;
     std::snprintf(g_image.fileName, sizeof g_image.fileName, "battle/monster/mon%03x.tga.gz", number & 0xFFF);
     GfxLoadPictureSlot(g_image.fileName);

@@ -1,32 +1,17 @@
-// Opening layers: the snow scene, the sprite layer and the credits.
+// Opening layers: the snow scene and the sprite layer.
 //
 // The opening cinematic is drawn by these layers instead of the emulated picture: a
 // town that follows the game's background scroll, a fixed snow foreground and four
-// copies of a falling-snow picture; three walking armoured figures with their footstep
-// puffs in place of the game's sprites; and up to four credit lines that slide in and
-// out in interlaced two-point strips with a blue shadow. Each layer is one instance or
-// none: the opening's scene program creates and destroys them, the host frame updates
-// them, the frame draw draws them; without its instance an operation does nothing.
+// copies of a falling-snow picture; and three walking armoured figures with their
+// footstep puffs in place of the game's sprites (the credits are ui/opening_credits.h).
+// Each layer is one instance or none: the opening's scene program creates and destroys
+// them, the host frame updates them, the frame draw draws them; without its instance an
+// operation does nothing.
 #pragma once
 
 #include <cstdint>
 
 extern "C" {
-// ---- credits ---------------------------------------------------------------------------
-void GfxCreateOpeningCredits();
-// Sets line 0..3 from a label index (byIndex) or a message id; answers 0 without the
-// instance or for another line, else 1. The same id and choice keep the message.
-int GfxSetOpeningCreditsLine(int index, int byIndex, int id);
-// Drops the four messages.
-void GfxClearOpeningCredits();
-void GfxOpeningCreditsSlideIn();
-void GfxOpeningCreditsSlideOut();
-// Advances a slide one frame (24 points, at most 384).
-void GfxStepOpeningCredits();
-// Draws the credits while a slide is on; nothing without the credits instance.
-void GfxDrawOpeningCredits();
-void GfxDestroyOpeningCredits();
-
 // ---- opening sprites ---------------------------------------------------------------------
 // Creates the instance when there is none and loads its four pictures.
 void GfxCreateOpeningSprites();
@@ -80,10 +65,3 @@ struct OpeningSnowLayerView {
 };
 // Layer 0..5 of the snow scene; false without the instance.
 bool GfxGetOpeningSnowLayer(int layer, OpeningSnowLayerView* out);
-struct OpeningCreditsView {
-    bool exists;
-    int mode, offset, page;
-    int handle[4];
-    int width[4];
-};
-OpeningCreditsView GfxGetOpeningCreditsView();

@@ -1,7 +1,6 @@
 // Renderer entry points that are not built yet; see common/pending_call.h.
 #include "common/pending_call.h"
 #include "render/battle_state.h"
-#include "render/flb_effects.h"
 #include "render/layer_buffers.h"
 
 extern "C" {

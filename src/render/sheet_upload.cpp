@@ -8,7 +8,6 @@
 #include <cstring>
 #include <vector>
 
-#include "game/objects/object_motion.h"
 #include "machine/memory_map.h"
 #include "render/char_sheets.h"
 #include "render/field_sprites.h"
@@ -29,6 +28,7 @@ constexpr int kDirtyBits = 1024;
 constexpr int kDirtyCell = 16;
 
 uint8_t g_pending[kSheetCount];
+GfxLeaderMaskModeQuery g_leaderMaskMode = nullptr;
 uint8_t g_selectionOn = 0;
 int g_selectedSheet = 255;
 
@@ -181,8 +181,9 @@ int ChooseMaskCell(int X, int Y) {
     const bool flag = g_occlusionOverrideFlag != 0;
     const bool b2 = Wram(wram::kMaskFlagB2) == 1;
     if (Wram(wram::kMetatileAttrA + m) == 0xFF) return Map420Rule(m);
-    if ((Wram(wram::kMaskFlagsB8) & 0xC0) != 0 && ObjLeaderMaskMode != 0) {
-        if (ObjLeaderMaskMode == 2) return -1;
+    const int32_t leaderMaskMode = g_leaderMaskMode ? g_leaderMaskMode() : 0;
+    if ((Wram(wram::kMaskFlagsB8) & 0xC0) != 0 && leaderMaskMode != 0) {
+        if (leaderMaskMode == 2) return -1;
         if ((wram::kTileAnimFlags.Get() & 0x1F) == 13) return MapRule(m, column);
         if (!flag) {
             const int v = Wram(wram::kPlayerMetatile);
@@ -305,6 +306,8 @@ void SetCorner(uint8_t (*colours)[16], int cell, int corner, int r, int g, int b
 
 }  // namespace
 
+void GfxSetLeaderMaskModeQuery(GfxLeaderMaskModeQuery query) { g_leaderMaskMode = query; }
+
 uint8_t* GfxSheetPending(int slot) { return IsSheetSlot(slot) ? &g_pending[slot - kFirstSheetSlot] : nullptr; }
 
 extern "C" {
@@ -424,6 +427,16 @@ void GfxClearSheetDirtyRect(int sheet, int x, int y, int w, int h, int buffer) {
     if (!st || buffer < 0 || buffer > 1) return;
     ForDirtyBits(sheet, x, y, w, h,
                  [&](int bit) { st->dirtyMask[buffer][bit / 8] &= static_cast<uint8_t>(~(1u << (bit % 8))); });
+}
+
+void GfxUploadSlotRectCells(int slot, int u, int v, int w, int h) {
+    if (slot < kFirstSheetSlot || slot > 146) return;
+    const TextureSlot* s = GfxGetTextureSlot(slot);
+    const int sheet = slot - kFirstSheetSlot;
+    const int buffer = s->bufferFlags & 1;
+    if (s->texture == -1 || !GfxAnySheetDirtyRect(sheet, u, v, w, h, buffer)) return;
+    GfxRefreshTextureSlotRect(slot, u, v, w, h);
+    GfxClearSheetDirtyRect(sheet, u, v, w, h, buffer);
 }
 
 // ---- character palette cache and variants -----------------------------------------------------

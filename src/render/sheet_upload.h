@@ -33,6 +33,12 @@ struct SheetAnimation {
     int16_t offsets[16][8] = {};       // 16 cells x 4 corners x (dx, dy)
 };
 
+// The leader's mask mode (0, 1 or 2), which the masked upload follows on maps that mask
+// the leader: the field objects keep it. Set when the program starts; until then the
+// mode reads 0.
+using GfxLeaderMaskModeQuery = int32_t (*)();
+void GfxSetLeaderMaskModeQuery(GfxLeaderMaskModeQuery query);
+
 // The sheet's pending byte: 0 clean, 1..7 frames since the last masked upload, 8 whole
 // sheet to upload. Null outside 18..145.
 uint8_t* GfxSheetPending(int slot);
@@ -68,6 +74,9 @@ void GfxUploadBattleSheetCells();
 // The rectangle is first clipped to the sheet.
 int GfxAnySheetDirtyRect(int sheet, int x, int y, int w, int h, int buffer);
 void GfxClearSheetDirtyRect(int sheet, int x, int y, int w, int h, int buffer);
+// For texture slots 18 to 146: uploads the cells of the rectangle when any of them
+// changed since its last upload (for the slot's current palette), else nothing.
+void GfxUploadSlotRectCells(int slot, int u, int v, int w, int h);
 
 // ---- character palette cache and variants -----------------------------------------------------
 // First call fills the cache; later calls restore every cached working palette and

@@ -10,7 +10,7 @@
 #include "battle_effects/effect_frames_fixture.h"
 #include "game/battle_display/battle_animation_scripts.h"
 #include "game/battle_display/battle_effects.h"
-#include "render/flb_effects.h"
+#include "native/flb_effects.h"
 
 namespace effect_layer_setup_routines_test {
 

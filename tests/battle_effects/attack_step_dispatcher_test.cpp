@@ -15,7 +15,7 @@
 #include "game/battle_display/battle_effects.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
-#include "render/flb_effects.h"
+#include "native/flb_effects.h"
 #include "render/monster_image.h"
 
 namespace attack_step_dispatcher_test {

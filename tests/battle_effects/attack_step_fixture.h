@@ -17,7 +17,7 @@
 #include "game/battle_display/battle_effects.h"
 #include "game/battle_display/battle_frame_loop.h"
 #include "machine/memory_map.h"
-#include "render/flb_effects.h"
+#include "native/flb_effects.h"
 
 namespace attack_step_fixture {
 

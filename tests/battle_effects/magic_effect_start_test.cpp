@@ -8,8 +8,8 @@
 
 #include "battle_effects/effect_frames_fixture.h"
 #include "game/battle_display/battle_effects.h"
+#include "native/flb_effects.h"
 #include "render/battle_effect_state.h"
-#include "render/flb_effects.h"
 
 namespace magic_effect_start_test {
 

@@ -14,7 +14,7 @@
 #include "game/battle_display/battle_frame_loop.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
-#include "render/flb_effects.h"
+#include "native/flb_effects.h"
 
 namespace main_attack_animation_test {
 

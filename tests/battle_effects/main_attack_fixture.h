@@ -23,7 +23,7 @@
 #include "game/battle_display/battle_effects.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
-#include "render/flb_effects.h"
+#include "native/flb_effects.h"
 #include "support/rom_image.h"
 
 namespace main_attack_fixture {

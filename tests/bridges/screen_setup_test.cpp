@@ -32,11 +32,11 @@
 #include "bridges/ui_bridges.h"
 #include "machine/vblank.h"
 #include "platform/clock.h"
-#include "render/opening_layers.h"
 #include "ui/mes_mgr.h"
 #include "support/hook_screens.h"
 #include "support/main_menu_answer.h"
 #include "support/test_paths.h"
+#include "ui/opening_credits.h"
 
 namespace screen_setup_test {
 

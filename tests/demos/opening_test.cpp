@@ -16,6 +16,7 @@
 #include "render/scanline_layers.h"
 #include "support/scene_animation_rom.h"
 #include "support/title_screens.h"
+#include "ui/opening_credits.h"
 #include "wram/demos.h"
 
 namespace opening_test {

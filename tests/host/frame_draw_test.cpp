@@ -16,6 +16,7 @@
 #include "game/ending/ending_draw.h"
 #include "game/worldmap/worldmap_draw.h"
 #include "app/app.h"
+#include "native/flb_effects.h"
 #include "store/display.h"
 #include "app/frame_draw.h"
 #include "machine/cpu_state.h"
@@ -26,7 +27,6 @@
 #include "render/event_effects.h"
 #include "render/fade_controls.h"
 #include "render/field_picture.h"
-#include "render/flb_effects.h"
 #include "render/mosaic.h"
 #include "render/opening_layers.h"
 #include "render/scanline_layers.h"
@@ -34,6 +34,7 @@
 #include "render/world_scene.h"
 #include "screens/field_overlays.h"
 #include "screens/finger_cursor.h"
+#include "ui/opening_credits.h"
 #include "ui/ui_mgr.h"
 
 namespace frame_draw_test {

@@ -1,4 +1,5 @@
 // The battle drawer registry, the battle frame draw and the sprite drawer.
+#include "native/flb_effects.h"
 #include "render/battle_drawers.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,6 @@
 #include "render/battle_state.h"
 #include "render/char_sheets.h"
 #include "render/field_sprites.h"
-#include "render/flb_effects.h"
 #include "render/monster_image.h"
 #include "render/programmed_effects.h"
 #include "render/quads.h"

@@ -8,8 +8,8 @@
 
 #include "common/pending_call.h"
 #include "machine/memory_map.h"
+#include "native/flb_effects.h"
 #include "render/battle_state.h"
-#include "render/flb_effects.h"
 #include "render/monster_image.h"
 #include "render/quads.h"
 #include "render/texture_slots.h"

@@ -29,6 +29,7 @@
 #include "render/scanline_layers.h"
 #include "render/texture_slots.h"
 #include "screens/screen_factories.h"
+#include "ui/opening_credits.h"
 #include "wram/demos.h"
 #include "wram/sound.h"
 

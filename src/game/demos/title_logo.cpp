@@ -15,7 +15,7 @@
 #include "machine/dma.h"
 #include "render/fade_controls.h"
 #include "render/opening_layers.h"
-#include "render/screen_offsets.h"
+#include "screens/camp_message.h"
 #include "wram/demos.h"
 #include "wram/sound.h"
 

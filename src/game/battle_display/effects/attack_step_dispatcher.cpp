@@ -13,7 +13,7 @@
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "native/battle_native.h"
-#include "render/flb_effects.h"
+#include "native/flb_effects.h"
 #include "render/monster_image.h"
 #include "wram/battle.h"
 #include "wram/native.h"

@@ -17,7 +17,7 @@
 #include "machine/wram.h"
 #include "native/battle_figures.h"
 #include "native/battle_video.h"
-#include "render/flb_effects.h"
+#include "native/flb_effects.h"
 #include "wram/battle.h"
 #include "wram/native.h"
 #include "wram/render.h"

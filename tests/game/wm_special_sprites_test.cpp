@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/pending_call.h"
+#include "game/worldmap/wm_special_sprites.h"
 #include "game/worldmap/world_travel.h"
 #include "game/worldmap/worldmap_draw.h"
 #include "game/worldmap/worldmap_objects.h"
@@ -16,8 +17,7 @@
 #include "machine/memory_map.h"
 #include "render/sheet_upload.h"
 #include "render/texture_slots.h"
-#include "render/wm_special_sprites.h"
-#include "render_test_support.h"
+#include "../render/render_test_support.h"
 #include "support/test_paths.h"
 
 namespace wm_special_sprites_test {

@@ -1,5 +1,5 @@
 // The mine-cart ride's draw hook.
-#include "render/wm_rail_track.h"
+#include "game/worldmap/wm_rail_track.h"
 
 #include <GL/glew.h>
 

@@ -2,7 +2,7 @@
 // it writes for the handheld's sprites and backgrounds; the player corrects those values
 // per effect (the tables below), binds the elements to the emulated sprites, steps the
 // layouts once a frame and draws them inside the battle drawer order.
-#include "render/flb_effects.h"
+#include "native/flb_effects.h"
 
 #include <GL/glew.h>
 
@@ -13,9 +13,10 @@
 #include <iterator>
 #include <memory>
 
-#include "battle_ui/battle_cmd.h"
 #include "store/pacing.h"
 #include "machine/memory_map.h"
+#include "native/battle_command_port.h"
+#include "render/battle_drawers.h"
 #include "render/battle_state.h"
 #include "render/texture_slots.h"
 #include "sound/effect_sound.h"
@@ -467,7 +468,7 @@ void Rewind(int layer) {
 
 int HandItem(int member, bool second) {
     if (member < 0 || member > 3) return -1;
-    const uint8_t* entry = second ? BCmdHandItemB(member) : BCmdHandItemA(member);
+    const uint8_t* entry = second ? BCmdPort().handItemB(member) : BCmdPort().handItemA(member);
     return entry ? entry[0] : -1;
 }
 
@@ -964,7 +965,7 @@ void GfxDrawFlbEffectObjects(int sprite, int priority) {
     bool drawn = false;
     DrawElement(g_player.layers[0], e, priority, &drawn);
     // Layer-0 elements show once for each state the game gives them.
-    if (drawn && !BCmdIsPaused()) e.animation = -1;
+    if (drawn && !BCmdPort().isPaused()) e.animation = -1;
     RestoreBlending();
 }
 
@@ -972,7 +973,7 @@ int GfxIsFlbMagic262To267() { return IsRange('m', 262, 267) ? 1 : 0; }
 
 int GfxFindCharacterSheetSlot() {
     if (!Running() || g_player.number != 324) return -1;
-    const int character = BCmdSlotCharacter(wram::kEffectPartySlot.Get());
+    const int character = BCmdPort().slotCharacter(wram::kEffectPartySlot.Get());
     const char* name = character == 3 ? "char03.bmp" : character == 12 ? "char0c.bmp" : nullptr;
     if (!name) return -1;
     for (int slot = 18; slot <= 145; ++slot) {
@@ -983,3 +984,12 @@ int GfxFindCharacterSheetSlot() {
 }
 
 }  // extern "C"
+
+void RegisterFlbEffects() {
+    GfxSetBattleEffectCalls({
+        .drawLayers = GfxDrawFlbEffectLayers,
+        .drawObjects = GfxDrawFlbEffectObjects,
+        .setPriority = GfxSetFlbEffectPriority,
+        .isMagic262To267 = GfxIsFlbMagic262To267,
+    });
+}

@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "common/pending_call.h"
+#include "native/flb_effects.h"
 #include "store/pacing.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "render/battle_state.h"
-#include "render/flb_effects.h"
 #include "render/texture_slots.h"
-#include "render_test_support.h"
+#include "../render/render_test_support.h"
 #include "sound/effect_sound.h"
 #include "ui/flb_draw_interface.h"
 #include "ui/flb_layout.h"

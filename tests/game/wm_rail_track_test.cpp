@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "game/worldmap/rail_ride.h"
+#include "game/worldmap/wm_rail_track.h"
 #include "game/worldmap/worldmap_draw.h"
 #include "machine/memory_map.h"
 #include "render/texture_slots.h"
-#include "render/wm_rail_track.h"
-#include "render_test_support.h"
+#include "../render/render_test_support.h"
 #include "support/test_paths.h"
 
 namespace wm_rail_track_test {

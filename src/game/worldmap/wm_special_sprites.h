@@ -48,9 +48,3 @@ void WmBuildSpecialSpriteDrawList(const WmSpecialSpriteSlotRecord* slots, int up
 // Clips an op's source rectangle to a picture of width x height pixels, moving and
 // shrinking its destination in proportion. False when nothing of it is left.
 bool WmClipSpriteOp(WmSpriteOp* op, int width, int height);
-
-extern "C" {
-// For texture slots 18 to 146: uploads the cells of the rectangle when any of them
-// changed since its last upload (for the slot's current palette), else nothing.
-void GfxUploadSlotRectCells(int slot, int u, int v, int w, int h);
-}

@@ -1,5 +1,5 @@
 // The draw hook of the world map's special sprite slots.
-#include "render/wm_special_sprites.h"
+#include "game/worldmap/wm_special_sprites.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -310,16 +310,6 @@ bool WmClipSpriteOp(WmSpriteOp* op, int width, int height) {
 }
 
 extern "C" {
-
-void GfxUploadSlotRectCells(int slot, int u, int v, int w, int h) {
-    if (slot < kWmSpecialSpriteTextureSlot || slot > 146) return;
-    const TextureSlot* s = GfxGetTextureSlot(slot);
-    const int sheet = slot - kWmSpecialSpriteTextureSlot;
-    const int buffer = s->bufferFlags & 1;
-    if (s->texture == -1 || !GfxAnySheetDirtyRect(sheet, u, v, w, h, buffer)) return;
-    GfxRefreshTextureSlotRect(slot, u, v, w, h);
-    GfxClearSheetDirtyRect(sheet, u, v, w, h, buffer);
-}
 
 void WmDrawSpecialSprites(int upload) {
     WmBuildSpecialSpriteDrawList(WmSpecialSpriteSlot, upload, WmSpriteBackFlag, wram::kWmLeaderGraphics.Get(),

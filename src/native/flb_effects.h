@@ -108,3 +108,8 @@ int GfxIsFlbMagic262To267();
 // (characters 3 and 12), else -1.
 int GfxFindCharacterSheetSlot();
 }
+
+// Hands the player's part of the battle drawing to the battle drawers (the effect layers,
+// the layer-0 elements at their sprites, the layers' priorities) and its magic check to
+// the monster picture: the program does it when it starts.
+void RegisterFlbEffects();
