@@ -11,10 +11,10 @@
 #include "battle_effects/attack_step_trace.h"
 #include "common/pending_call.h"
 #include "game/battle/battle_flow.h"
-#include "game/battle/battle_rules.h"
 #include "game/battle_display/battle_effects.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
+#include "native/random_table.h"
 #include "render/flb_effects.h"
 #include "render/monster_image.h"
 

@@ -9,6 +9,7 @@
 #include "../support/navigation_screens.h"
 #include "field_frame_test_support.h"
 #include "game/field/field_game.h"
+#include "native/field_display.h"
 #include "store/controllers.h"
 #include "store/param_record.h"
 #include "store/save_device.h"

@@ -21,6 +21,7 @@
 #include "machine/memory_map.h"
 #include "screens/field_overlays.h"
 #include "machine/vblank.h"
+#include "native/field_display.h"
 #include "render/fade_controls.h"
 #include "support/battle_set_ups.h"
 
