@@ -20,6 +20,7 @@
 #include "battle_ui/parts/screen_factories.h"
 #include "bridges/machine_bridges.h"
 #include "bridges/ui_bridges.h"
+#include "game/save/save_packing.h"
 #include "store/achievements.h"
 #include "store/buttons.h"
 #include "store/char_code_map.h"
@@ -420,6 +421,7 @@ void AppRegisterLayers() {
     RegisterBattleScreens();
     RegisterMenuHooks();
     RegisterNativeHooks();
+    RegisterSaveHooks();
 }
 
 int AppRun() {

@@ -16,7 +16,7 @@
 #include "game/maps/map_loading.h"
 #include "app/app.h"
 #include "app/frame.h"
-#include "store/save_packing.h"
+#include "game/save/save_packing.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "screens/field_overlays.h"

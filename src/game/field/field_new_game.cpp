@@ -3,7 +3,7 @@
 #include "game/field/field_events.h"
 #include "game/field/field_game.h"
 #include "game/objects/party_objects.h"
-#include "store/save_packing.h"
+#include "game/save/save_packing.h"
 #include "machine/cpu_state.h"
 #include "machine/window_colours.h"
 #include "menus/menu_config.h"

@@ -16,7 +16,7 @@
 #include "app/app.h"
 #include "store/display.h"
 #include "app/frame.h"
-#include "store/save_packing.h"
+#include "game/save/save_packing.h"
 #include "machine/cpu_state.h"
 #include "machine/vblank.h"
 #include "native/field_display.h"
