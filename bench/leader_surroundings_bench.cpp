@@ -16,6 +16,7 @@
 #include "native/object_record.h"
 #include "machine/cpu_state.h"
 #include "machine/wram.h"
+#include "native/object_motion.h"
 #include "wram/events.h"
 #include "wram/field.h"
 #include "wram/objects.h"

@@ -12,12 +12,12 @@
 
 #include "allocation_counter.h"
 #include "collecting_reporter.h"
-#include "game/battle/battle_rules.h"
 #include "game/battle_display/anim_scripts/anim_opcodes.h"
 #include "machine/bank.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
+#include "native/random_table.h"
 #include "wram/battle.h"
 #include "wram/native.h"
 

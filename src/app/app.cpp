@@ -23,6 +23,7 @@
 #include "bridges/screen_setup.h"
 #include "bridges/ui_bridges.h"
 #include "game/game_hooks.h"
+#include "game/save/save_packing.h"
 #include "store/achievements.h"
 #include "store/buttons.h"
 #include "store/char_code_map.h"
@@ -431,6 +432,7 @@ void AppRegisterLayers() {
     RegisterGameHooks();
     GfxSetMessageLanguageQuery(UiMesLanguage);
     RegisterFlbEffects();
+    RegisterSaveHooks();
 }
 
 int AppRun() {

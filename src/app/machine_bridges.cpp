@@ -35,7 +35,7 @@ void StartFramework() {
     EmuSuppressVirtualPad();
     UiMesUploadIcons();
     GfxClearLayerBuffers();
-    AppLoadLastSlotInfo();
+    SaveLoadLastSlotInfo();
     MenuResetConfig(-1);
 
     // 9: tell the player when the save data had to be repaired, recreated or could not
@@ -88,7 +88,7 @@ int TextLanguage() { return AppGetSettings()->Language(); }
 }  // namespace
 
 void InstallMachineBridges() {
-    EmuUpper.reset.resetSaveStaging = AppResetSaveState;
+    EmuUpper.reset.resetSaveStaging = SaveResetStaging;
     EmuUpper.reset.startFramework = StartFramework;
     EmuUpper.reset.enterFieldMode = NFldEnterFieldMode;
     EmuTopRoutine = FldRunGame;

@@ -3,12 +3,12 @@
 #include <cstring>
 #include <vector>
 
+#include "game/save/save_packing.h"
 #include "store/achievements.h"
 #include "store/buttons.h"
 #include "store/controllers.h"
 #include "store/save_device.h"
 #include "store/save_image.h"
-#include "store/save_packing.h"
 #include "menus/menu_runners.h"
 #include "menus/menu_utils.h"
 #include "render/fade_controls.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "store/save_packing.h"
+#include "game/save/save_packing.h"
 #include "machine/memory_map.h"
 #include "menus/menu_game_data.h"
 #include "screens/rom_views.h"

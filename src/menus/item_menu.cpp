@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
+#include "game/save/save_packing.h"
 #include "store/buttons.h"
 #include "store/controllers.h"
-#include "store/save_packing.h"
 #include "machine/bios.h"
 #include "machine/memory_map.h"
 #include "menus/handheld_menu.h"

@@ -3,7 +3,7 @@
 // the game's item rule; the sort rewrites the whole inventory in a fixed order.
 #include <algorithm>
 
-#include "store/save_packing.h"
+#include "game/save/save_packing.h"
 #include "menus/item_menu.h"
 #include "menus/item_menu_hh.h"
 #include "menus/main_menu_hh.h"

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "game/field/field_game.h"
+#include "game/save/save_packing.h"
 #include "store/achievements.h"
 #include "store/buttons.h"
 #include "store/run_state.h"
-#include "store/save_packing.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "menus/menu_entry.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "game/battle/field_rules.h"
-#include "store/save_packing.h"
+#include "game/save/save_packing.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "menus/block_bytes.h"

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
+#include "game/save/save_packing.h"
 #include "store/buttons.h"
 #include "store/save_image.h"
-#include "store/save_packing.h"
 #include "machine/memory_map.h"
 #include "menus/character_panel.h"
 #include "menus/menu_game_data.h"

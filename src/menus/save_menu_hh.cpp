@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "game/save/save_packing.h"
 #include "store/buttons.h"
 #include "store/save_image.h"
-#include "store/save_packing.h"
 #include "machine/memory_map.h"
 #include "menus/handheld_graphics.h"
 #include "menus/menu_game_data.h"

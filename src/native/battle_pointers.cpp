@@ -3,13 +3,13 @@
 // sprite entries laid in front of every converted battle sprite.
 #include "native/battle_pointers.h"
 
-#include "game/battle/battle_rules.h"
 #include "machine/memory_map.h"
 #include "native/battle_command_port.h"
 #include "native/battle_display.h"
 #include "native/battle_figures.h"
 #include "native/battle_sprites.h"
 #include "native/party_figures.h"
+#include "native/random_table.h"
 #include "wram/battle.h"
 #include "wram/native.h"
 #include "wram/render.h"

@@ -17,7 +17,6 @@
 #include "machine/wram.h"
 #include "native/field_mode.h"
 #include "native/priority_strips.h"
-#include "game/field/field_game.h"
 #include "render/bg_layers.h"
 #include "render/field_sprites.h"
 #include "render/palette_effects.h"
@@ -66,6 +65,7 @@ uint8_t MosaicLatch = 0;
 uint8_t MessageBandMode = 0;
 uint8_t FieldMessageOpen = 0;
 uint8_t MessageWindowFlags[3] = {};
+uint8_t FldMapJustLoaded = 0;
 
 void NFldEnterFieldMode() {
     FieldTransitionState = {};

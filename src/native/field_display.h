@@ -49,6 +49,9 @@ extern uint8_t MosaicLatch;
 extern uint8_t MessageBandMode;
 extern uint8_t FieldMessageOpen;
 extern uint8_t MessageWindowFlags[3];
+// 1 for the frame in which a map was loaded: the game's top loop sets it and clears it
+// after the frame; the field mode entry clears it too.
+extern uint8_t FldMapJustLoaded;
 
 // Lightens palette entry 0 towards white by the transition's backdrop level while the
 // battle transition runs.

@@ -4,18 +4,19 @@
 // Everything lives in emulated work RAM so translated code sees the same bytes its own
 // routines would have left. Indexes that come from work RAM pick entries of fixed tables;
 // an index outside a table gives no step, no frame change or no height, logged once.
+#include "native/object_motion.h"
+
 #include <cstdint>
 #include <cstdio>
 
 #include "bridges/port_bridges.h"
-#include "game/battle/battle_rules.h"
-#include "game/objects/leader_steps.h"
 #include "machine/bank.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "native/field_mode.h"
 #include "native/object_record.h"
+#include "native/random_table.h"
 #include "screens/field_overlays.h"
 #include "wram/events.h"
 #include "wram/field.h"
@@ -299,6 +300,20 @@ bool EventScriptRuns() {
 }  // namespace
 
 extern "C" {
+
+ObjPendingPriorityChangeRecord ObjPendingPriorityChange = {-1, 0, 0, 0};
+
+void ObjApplyHeldPriorityChange() {
+    ObjPendingPriorityChangeRecord& change = ObjPendingPriorityChange;
+    if (change.object < 0) return;
+    const uint32_t record = static_cast<uint32_t>(change.object);
+    const uint8_t f = obj::Get8(record, obj::kY) & 0x0F;  // the vertical position inside the tile
+    const bool upward = change.index == 3 || change.index == 5;
+    if (upward ? f > 8 : f <= 8) return;
+    obj::Set8(record, obj::kLowerAttribute, change.lower);
+    obj::Set8(record, obj::kUpperAttribute, change.upper);
+    change.object = -1;
+}
 
 void NFldMoveObjects() {
     const uint32_t length = wram::kActiveListLength.Get();

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "battle_ui/parts/battle_list_window.h"
 #include "store/buttons.h"
 #include "screens/screen_factories.h"
 #include "store/run_state.h"

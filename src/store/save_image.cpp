@@ -5,7 +5,6 @@
 #include "store/param_record.h"
 #include "store/save_device.h"
 #include "menus/menu_game_data.h"
-#include "sound/sound_bridge.h"
 
 #include <cstdio>
 #include <cstring>
@@ -473,12 +472,6 @@ int SaveSlotSize() { return static_cast<int>(kSlotSize); }
 int SaveImportImage(const void* image) {
     if (image == nullptr) return 0;
     return SaveContainer::Instance().ImportImage(static_cast<const uint8_t*>(image)) ? 1 : 0;
-}
-
-void SaveApplyVolumes() {
-    MobileOptionView& options = cMobileAdditionalParam::GetInstance()->Options();
-    SndSetMusicVolume(options.GetMusicVolumeFactor());
-    SndSetEffectVolume(options.GetEffectVolumeFactor());
 }
 
 }  // extern "C"

@@ -223,5 +223,4 @@ int SaveWrite();
 int SaveSlotSize();
 // Null: 0. Else 1 when the image was accepted and carries a good CRC, 0 otherwise.
 int SaveImportImage(const void* image);
-void SaveApplyVolumes();
 }

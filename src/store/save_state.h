@@ -1,11 +1,21 @@
-// The save staging state that game code and the machine start use.
+// The save staging steps of the machine's start. The game's save code does them and fills
+// these hooks at the program's start (RegisterSaveHooks, game/save/save_packing.h); until
+// then they do nothing.
 #pragma once
 
 #include <cstdint>
 
 #include "store/save_image.h"  // SaveGetLoadState
 
-extern "C" {
-void AppResetSaveState();
-void AppLoadLastSlotInfo();
-}
+struct SaveStagingHooks {
+    // Forgets the last slot, the quick-save state and the copies, clears the extension
+    // blocks and renews a save image that is not this program's.
+    void (*reset)();
+    // The marker block's copy, and the last slot's info byte into the first extension block.
+    void (*loadLastSlotInfo)();
+};
+extern SaveStagingHooks SaveStaging;
+
+// The two steps through the hooks (nothing while a hook is unset).
+void SaveResetStaging();
+void SaveLoadLastSlotInfo();

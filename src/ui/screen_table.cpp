@@ -3,7 +3,6 @@
 
 #include <new>
 
-#include "battle_ui/parts/screen_factories.h"
 #include "ui/ui_flb_base.h"
 
 namespace {

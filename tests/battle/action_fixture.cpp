@@ -7,8 +7,8 @@
 
 #include "common/pending_call.h"
 #include "game/battle/battle_actions.h"
-#include "game/battle/battle_rules.h"
 #include "machine/cpu_state.h"
+#include "native/random_table.h"
 #include "render/texture_slots.h"
 
 namespace battletest {

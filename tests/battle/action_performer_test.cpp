@@ -10,8 +10,8 @@
 #include "display_script_watch.h"
 #include "common/pending_call.h"
 #include "game/battle/battle_actions.h"
-#include "game/battle/battle_rules.h"
 #include "machine/cpu_state.h"
+#include "native/random_table.h"
 
 
 namespace battletest::action_performer_test {

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "common/pending_call.h"
-#include "game/battle/battle_rules.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/vblank.h"
 #include "native/battle_native.h"
+#include "native/random_table.h"
 #include "support/battle_set_ups.h"
 
 namespace battletest {

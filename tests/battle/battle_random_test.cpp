@@ -4,8 +4,8 @@
 
 #include "battle_fixture.h"
 #include "game/battle/battle_kernel.h"
-#include "game/battle/battle_rules.h"
 #include "machine/cpu_state.h"
+#include "native/random_table.h"
 
 namespace battle_random_test {
 

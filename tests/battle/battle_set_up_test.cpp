@@ -14,6 +14,7 @@
 #include "game/battle/battle_setup.h"
 #include "machine/cpu_state.h"
 #include "monster_data_support.h"
+#include "native/random_table.h"
 #include "render/battle_drawers.h"
 #include "set_up_support.h"
 #include "support/battle_display_state.h"

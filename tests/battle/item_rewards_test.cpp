@@ -3,6 +3,7 @@
 #include "battle_results_support.h"
 #include "game/battle/battle_rules.h"
 #include "game/battle/battle_setup.h"
+#include "native/random_table.h"
 
 namespace item_rewards_test {
 

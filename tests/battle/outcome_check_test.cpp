@@ -13,6 +13,7 @@
 #include "machine/cpu_state.h"
 #include "display_script_watch.h"
 #include "native/battle_command_port.h"
+#include "native/random_table.h"
 #include "outcome_support.h"
 #include "support/command_interface_state.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/battle/battle_rules.h"
+#include "native/random_table.h"
 #include "special_effects_b_support.h"
 
 namespace special_effects_b_test {

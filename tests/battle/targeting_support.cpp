@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/battle/battle_rules.h"
 #include "machine/cpu_state.h"
+#include "native/random_table.h"
 
 namespace targetingtest {
 

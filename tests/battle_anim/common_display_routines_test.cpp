@@ -6,10 +6,10 @@
 #include <cstdint>
 
 #include "battle_anim/common_routines_fixture.h"
-#include "game/battle/battle_rules.h"
 #include "game/battle_display/battle_animation_scripts.h"
 #include "machine/cpu_ops.h"
 #include "machine/wram.h"
+#include "native/random_table.h"
 
 namespace common_display_routines_test {
 

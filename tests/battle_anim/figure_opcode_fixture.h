@@ -11,9 +11,9 @@
 
 #include "battle_anim/anim_command_driver.h"
 #include "common/pending_call.h"
-#include "game/battle/battle_rules.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
+#include "native/random_table.h"
 
 namespace figure_opcode_fixture {
 

@@ -9,9 +9,9 @@
 
 #include "battle_anim/anim_command_driver.h"
 #include "battle_anim/anim_script_assembler.h"
-#include "game/battle/battle_rules.h"
 #include "game/battle_display/battle_animation_scripts.h"
 #include "machine/wram.h"
+#include "native/random_table.h"
 #include "wram/battle.h"
 #include "wram/native.h"
 

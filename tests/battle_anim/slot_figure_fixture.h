@@ -9,10 +9,10 @@
 
 #include "battle_anim/effect_colour_fixture.h"
 #include "common/pending_call.h"
-#include "game/battle/battle_rules.h"
 #include "game/battle_display/battle_animation_scripts.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
+#include "native/random_table.h"
 
 namespace slot_figure_fixture {
 

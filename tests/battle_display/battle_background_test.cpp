@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "battle_display/frame_steps_fixture.h"
-#include "game/battle/battle_rules.h"
 #include "game/battle_display/battle_frame_steps.h"
 #include "machine/cpu_ops.h"
+#include "native/random_table.h"
 #include "support/memory_snapshot.h"
 
 namespace battle_background_test {

@@ -11,11 +11,11 @@
 #include "battle_effects/attack_step_trace.h"
 #include "common/pending_call.h"
 #include "game/battle/battle_flow.h"
-#include "game/battle/battle_rules.h"
 #include "game/battle_display/battle_effects.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "native/flb_effects.h"
+#include "native/random_table.h"
 #include "render/monster_image.h"
 
 namespace attack_step_dispatcher_test {

@@ -5,9 +5,9 @@
 
 #include "battle_menu/small_inputs_support.h"
 #include "game/battle/battle_menu_inputs.h"
-#include "game/battle/battle_rules.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
+#include "native/random_table.h"
 
 namespace small_inputs_reels_test {
 

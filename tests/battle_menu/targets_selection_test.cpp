@@ -6,7 +6,7 @@
 #include "battle_menu/target_screen_fixture.h"
 #include "common/pending_call.h"
 #include "game/battle/battle_menu_targets.h"
-#include "game/battle/battle_rules.h"
+#include "native/random_table.h"
 
 namespace targets_selection_test {
 

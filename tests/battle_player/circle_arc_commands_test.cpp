@@ -6,8 +6,8 @@
 
 #include "battle_player/anim_frame_log.h"
 #include "battle_player/motion_fixture.h"
-#include "game/battle/battle_rules.h"
 #include "game/battle_display/battle_animation_player.h"
+#include "native/random_table.h"
 
 namespace circle_arc_commands_test {
 

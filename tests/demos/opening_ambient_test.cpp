@@ -4,8 +4,8 @@
 
 #include "bridges/scene_floor.h"
 #include "demo_test_support.h"
-#include "game/battle/battle_rules.h"
 #include "game/demos/demo_tasks.h"
+#include "native/random_table.h"
 #include "support/scene_animation_rom.h"
 #include "wram/demos.h"
 

@@ -7,11 +7,11 @@
 
 #include "bridges/screen_setup.h"
 #include "demo_test_support.h"
-#include "game/battle/battle_rules.h"
 #include "game/demos/demo_tasks.h"
 #include "game/demos/demos.h"
 #include "game/demos/scene_palette_fades.h"
 #include "machine/dma.h"
+#include "native/random_table.h"
 #include "support/lzss_encoder.h"
 #include "support/scene_animation_rom.h"
 #include "wram/demos.h"

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "ending_frame_driver.h"
-#include "game/battle/battle_rules.h"
 #include "game/battle_display/battle_animation_scripts.h"
 #include "game/ending/ending_palette_fades.h"
 #include "game/ending/ending_pictures.h"
 #include "game/ending/ending_utility.h"
+#include "native/random_table.h"
 #include "support/lzss_encoder.h"
 #include "support/scene_animation_rom.h"
 #include "wram/ending.h"

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "event_test_support.h"
-#include "game/battle/battle_rules.h"
 #include "game/ending/ending_run.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/screen_mode.h"
 #include "machine/vblank.h"
+#include "native/random_table.h"
 #include "store/event_flags.h"
 #include "render/bg_layers.h"
 #include "render/mosaic.h"

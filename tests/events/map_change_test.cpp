@@ -4,13 +4,13 @@
 #include "event_test_support.h"
 #include "battle_ui/battle_command.h"
 #include "game/battle/battle_flow.h"
-#include "game/battle/battle_rules.h"
 #include "game/events/handoff_commands.h"
 #include "game/field/field_game.h"
 #include "game/worldmap/scene_programs.h"
 #include "store/param_record.h"
 #include "menus/menu_game_data.h"
 #include "menus/save_menu.h"
+#include "native/random_table.h"
 
 namespace map_change_test {
 

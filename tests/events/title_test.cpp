@@ -11,7 +11,7 @@
 #include "event_test_support.h"
 #include "game/events/handoff_commands.h"
 #include "game/field/field_game.h"
-#include "store/save_packing.h"
+#include "game/save/save_packing.h"
 #include "machine/screen_mode.h"
 #include "machine/vblank.h"
 #include "menus/menu_entry.h"

@@ -15,6 +15,7 @@
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "menus/menu_entry.h"
+#include "native/field_display.h"
 #include "screens/field_overlays.h"
 #include "wram/field.h"
 

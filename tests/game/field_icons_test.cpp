@@ -9,11 +9,12 @@
 #include "../support/navigation_screens.h"
 #include "field_frame_test_support.h"
 #include "game/field/field_game.h"
+#include "game/save/save_packing.h"
+#include "native/field_display.h"
 #include "store/controllers.h"
 #include "store/param_record.h"
 #include "store/save_device.h"
 #include "store/save_image.h"
-#include "store/save_packing.h"
 #include "support/field_buttons_screens.h"
 #include "support/store_sandbox.h"
 

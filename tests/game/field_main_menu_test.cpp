@@ -2,8 +2,8 @@
 // ask for, and the zero page the caller finds afterwards.
 #include "field_test_support.h"
 #include "game/field/field_game.h"
+#include "game/save/save_packing.h"
 #include "store/save_image.h"
-#include "store/save_packing.h"
 #include "machine/cpu_ops.h"
 #include "render/bg_layers.h"
 #include "menus/menu_entry.h"

@@ -2,9 +2,9 @@
 #include <zlib.h>
 
 #include "field_test_support.h"
+#include "game/save/save_packing.h"
 #include "store/param_record.h"
 #include "store/save_image.h"
-#include "store/save_state.h"
 #include "machine/window_colours.h"
 #include "support/rom_image.h"
 #include "support/test_paths.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "field_rules_support.h"
-#include "game/battle/battle_rules.h"
 #include "game/field/field_game.h"
+#include "native/random_table.h"
 #include "render/battle_state.h"
 #include "support/rom_image.h"
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "field_rules_support.h"
-#include "game/battle/battle_rules.h"
 #include "game/field/field_game.h"
+#include "native/random_table.h"
 #include "render/screen_offsets.h"
 
 namespace field_scroll_test {

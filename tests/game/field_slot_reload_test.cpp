@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "field_test_support.h"
+#include "game/save/save_packing.h"
 #include "store/param_record.h"
 #include "store/save_device.h"
 #include "store/save_image.h"
-#include "store/save_state.h"
 #include "support/character_tables.h"
 #include "support/rom_image.h"
 #include "support/store_sandbox.h"

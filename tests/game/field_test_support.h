@@ -16,11 +16,12 @@
 #include "game/maps/map_loading.h"
 #include "app/app.h"
 #include "app/frame.h"
-#include "store/save_packing.h"
+#include "game/save/save_packing.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "screens/field_overlays.h"
 #include "machine/vblank.h"
+#include "native/field_display.h"
 #include "render/fade_controls.h"
 #include "support/battle_set_ups.h"
 

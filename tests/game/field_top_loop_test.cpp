@@ -4,6 +4,7 @@
 
 #include "../../tools/event_script_asm.h"
 #include "field_test_support.h"
+#include "game/save/save_packing.h"
 #include "store/pacing.h"
 #include "machine/cpu_state.h"
 #include "machine/screen_mode.h"
@@ -12,7 +13,6 @@
 #include "store/param_record.h"
 #include "store/save_device.h"
 #include "store/save_image.h"
-#include "store/save_state.h"
 #include "support/rom_image.h"
 #include "support/store_sandbox.h"
 #include "support/battle_set_ups.h"

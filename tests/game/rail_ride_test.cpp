@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "game/battle/battle_rules.h"
 #include "game/worldmap/rail_ride.h"
 #include "machine/memory_map.h"
+#include "native/random_table.h"
 #include "support/rail_ride_fixture.h"
 #include "support/rom_image.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "store/save_packing.h"
+#include "game/save/save_packing.h"
 #include "worldmap_view_test_support.h"
 #include "support/battle_set_ups.h"
 #include "menus/menu_game_data.h"

@@ -8,8 +8,8 @@
 #include <fstream>
 
 #include "support/touch_overlay.h"
-#include "game/battle/battle_rules.h"
 #include "app/frame.h"
+#include "native/random_table.h"
 #include "platform/audio_device.h"
 #include "sound/sound_bridge.h"
 #include "sound/sound_system.h"

@@ -6,9 +6,9 @@
 #include "worldmap_scene_support.h"
 
 #include "../support/worldmap_scene_rom.h"
-#include "game/battle/battle_rules.h"
 #include "machine/screen_mode.h"
 #include "machine/tile_map_convert.h"
+#include "native/random_table.h"
 #include "native/worldmap_view.h"
 
 namespace worldmap_scenes_test {

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "common/pending_call.h"
-#include "game/battle/battle_rules.h"
 #include "game/worldmap/worldmap_objects.h"
 #include "game/worldmap/worldmap_sprites.h"
 #include "machine/cpu_ops.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
+#include "native/random_table.h"
 #include "render/world3d_scene.h"
 #include "support/wm_frame_trace.h"
 #include "wram/worldmap.h"

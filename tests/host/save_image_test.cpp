@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include "sound/sound_bridge.h"
 #include "support/test_paths.h"
 #include "menus/menu_game_data.h"
 #include <zlib.h>
@@ -717,17 +716,6 @@ TEST_F(SaveImageTest, SlotParamsReachTheLiveRecord) {
     EXPECT_EQ(MenuGameData::PeekByte(776), -1);
     Bytes out(2560);
     EXPECT_EQ(SaveGetSlotGame(1, out.data(), 2560), 2);
-}
-
-TEST_F(SaveImageTest, VolumesComeFromTheLiveRecord) {
-    MobileOptionView& options = cMobileAdditionalParam::GetInstance()->Options();
-    options.SetMusicVolume(2);
-    options.SetEffectVolume(1);
-    SndSetMusicVolume(-1.0f);
-    SndSetEffectVolume(-1.0f);
-    SaveApplyVolumes();
-    EXPECT_NEAR(SndGetMusicVolume(), 0.333f, 0.001f);
-    EXPECT_EQ(SndGetEffectVolume(), 0.0f);
 }
 
 TEST_F(SaveImageTest, TitleCheck) {

@@ -11,13 +11,13 @@
 #include <memory>
 #include <vector>
 
+#include "game/save/save_packing.h"
 #include "store/achievements.h"
 #include "store/buttons.h"
 #include "store/controllers.h"
 #include "store/param_record.h"
 #include "store/save_device.h"
 #include "store/save_image.h"
-#include "store/save_packing.h"
 #include "menus/cloud_save_menu.h"
 #include "menus/menu_entry.h"
 #include "menus/menu_runners.h"

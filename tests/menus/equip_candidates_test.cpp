@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "store/save_packing.h"
+#include "game/save/save_packing.h"
 #include "machine/memory_map.h"
 #include "menu_fixture.h"
 #include "menus/menu_game_data.h"

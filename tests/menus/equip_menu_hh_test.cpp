@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "store/save_packing.h"
+#include "game/save/save_packing.h"
 #include "machine/memory_map.h"
 #include "menus/menu_game_data.h"
 #include "menus/sprite_objects.h"

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "../screens/common_widget_fixture.h"
+#include "game/save/save_packing.h"
 #include "store/buttons.h"
-#include "store/save_packing.h"
 #include "menus/equip_menu.h"
 #include "menus/menu_game_data.h"
 #include "screens/equip_screen.h"

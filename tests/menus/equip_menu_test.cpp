@@ -8,7 +8,7 @@
 #include <cstring>
 #include <memory>
 
-#include "store/save_packing.h"
+#include "game/save/save_packing.h"
 #include "machine/memory_map.h"
 #include "menus/equip_menu.h"
 #include "menus/menu_game_data.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "store/save_packing.h"
+#include "game/save/save_packing.h"
 #include "machine/memory_map.h"
 #include "menus/item_menu_hh.h"
 #include "menus/sprite_objects.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "../screens/common_widget_fixture.h"
+#include "game/save/save_packing.h"
 #include "store/buttons.h"
-#include "store/save_packing.h"
 #include "menus/item_menu.h"
 #include "menus/menu_game_data.h"
 #include "screens/item_screen.h"

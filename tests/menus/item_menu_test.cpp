@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "store/save_packing.h"
+#include "game/save/save_packing.h"
 #include "machine/memory_map.h"
 #include "menus/item_menu.h"
 #include "menus/menu_base.h"

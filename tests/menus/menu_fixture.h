@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "common/pending_call.h"
+#include "game/save/save_packing.h"
 #include "store/param_record.h"
-#include "store/save_packing.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "menus/menu_game_data.h"

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "game/save/save_packing.h"
 #include "store/param_record.h"
-#include "store/save_packing.h"
 #include "machine/memory_map.h"
 #include "menu_fixture.h"
 #include "menus/menu_config.h"

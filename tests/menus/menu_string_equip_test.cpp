@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "store/save_packing.h"
+#include "game/save/save_packing.h"
 #include "menu_fixture.h"
 #include "menu_text_font.h"
 #include "menus/menu_game_data.h"

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "common/pending_call.h"
+#include "game/save/save_packing.h"
 #include "store/buttons.h"
 #include "store/param_record.h"
 #include "store/save_device.h"
 #include "store/save_image.h"
-#include "store/save_packing.h"
 #include "machine/memory_map.h"
 #include "menus/menu_game_data.h"
 #include "menus/menu_runners.h"

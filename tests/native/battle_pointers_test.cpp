@@ -8,11 +8,11 @@
 
 #include "battle_ui/battle_cmd.h"
 #include "common/pending_call.h"
-#include "game/battle/battle_rules.h"
 #include "machine/memory_map.h"
 #include "native/battle_display.h"
 #include "native/battle_pointers.h"
 #include "native/battle_sprites.h"
+#include "native/random_table.h"
 #include "support/command_interface_state.h"
 #include "support/memory_snapshot.h"
 

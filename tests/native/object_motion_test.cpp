@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "common/pending_call.h"
-#include "game/battle/battle_rules.h"
-#include "game/objects/leader_steps.h"
 #include "machine/cpu_state.h"
 #include "native/field_mode.h"
+#include "native/object_motion.h"
+#include "native/random_table.h"
 #include "screens/field_buttons.h"
 #include "support/field_objects.h"
 #include "wram/maps.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "game/battle/battle_rules.h"
 #include "game/objects/action_script.h"
 #include "game/objects/object_pass.h"
 #include "game/objects/party_objects.h"
+#include "native/random_table.h"
 #include "support/field_objects.h"
 
 namespace action_script_test {

@@ -12,6 +12,7 @@
 #include "bridges/port_bridges.h"
 #include "support/leader_field.h"
 #include "menus/menu_game_data.h"
+#include "native/object_motion.h"
 #include "wram/events.h"
 #include "wram/field.h"
 #include "wram/maps.h"

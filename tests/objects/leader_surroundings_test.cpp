@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "game/objects/leader_steps.h"
+#include "native/object_motion.h"
 #include "support/field_objects.h"
 
 namespace leader_surroundings_test {

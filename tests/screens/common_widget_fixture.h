@@ -12,7 +12,7 @@
 
 #include "../ui/screen_layout_builder.h"
 #include "../ui/ui_mgr_support.h"
-#include "store/save_packing.h"
+#include "game/save/save_packing.h"
 #include "machine/memory_map.h"
 #include "menus/menu_game_data.h"
 #include "screens/common_item.h"

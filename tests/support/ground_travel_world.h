@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "common/pending_call.h"
-#include "game/battle/battle_rules.h"
 #include "game/field/field_game.h"
 #include "game/worldmap/ground_travel.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "machine/vblank.h"
 #include "menus/menu_entry.h"
+#include "native/random_table.h"
 #include "sound/sound_bridge.h"
 #include "support/battle_set_ups.h"
 #include "support/field_exit_tables.h"

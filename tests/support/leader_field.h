@@ -13,6 +13,7 @@
 
 #include "game/objects/leader_steps.h"
 #include "game/objects/object_motion.h"
+#include "native/object_motion.h"
 #include "support/field_objects.h"
 #include "wram/field.h"
 #include "wram/objects.h"

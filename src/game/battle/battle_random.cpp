@@ -3,8 +3,8 @@
 // moves it once a pass.
 #include "game/battle/battle_kernel.h"
 #include "game/battle/battle_regs.h"
-#include "game/battle/battle_rules.h"
 #include "machine/cpu_ops.h"
+#include "native/random_table.h"
 #include "wram/battle.h"
 
 namespace {

@@ -1,13 +1,9 @@
-// Battle rules that the field and the menus share: the random table, the inventory
-// slot reader and the battle menus' low-seven-bit mask. Most of the battle is not here
-// yet; what is missing answers through the pending mechanism.
+// Battle rules that the field and the menus share: the inventory slot reader and the
+// battle menus' low-seven-bit mask (the random table is native/random_table.h). Most of
+// the battle is not here yet; what is missing answers through the pending mechanism.
 #pragma once
 
 #include <cstdint>
-
-// 256 bytes holding every value 0 to 255 once, in the game's fixed order. Every random
-// source of the game reads it through an index byte of its own.
-extern const uint8_t RandomTable[256];
 
 extern "C" {
 // X = inventory slot: ItemIdScratch := the slot's 9-bit item id (the id byte, bit 7 of

@@ -2,7 +2,6 @@
 #include "game/demos/opening_ambient.h"
 
 #include "bridges/screen_setup.h"
-#include "game/battle/battle_rules.h"
 #include "game/demos/demo_tasks.h"
 #include "game/demos/scene_palette_fades.h"
 #include "game/ending/ending_tasks.h"
@@ -10,6 +9,7 @@
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
+#include "native/random_table.h"
 #include "wram/demos.h"
 
 using namespace wram::demo;

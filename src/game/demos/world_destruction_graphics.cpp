@@ -1,7 +1,6 @@
 // The world destruction's graphics loader, random spawns and sprite tasks.
 #include <cstdint>
 
-#include "game/battle/battle_rules.h"
 #include "game/demos/demo_bracket.h"
 #include "game/demos/demo_tasks.h"
 #include "game/demos/scene_palette_fades.h"
@@ -12,6 +11,7 @@
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "bridges/screen_setup.h"
+#include "native/random_table.h"
 #include "wram/demos.h"
 
 using namespace wram::demo;

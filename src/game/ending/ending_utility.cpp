@@ -3,7 +3,6 @@
 
 #include <initializer_list>
 
-#include "game/battle/battle_rules.h"
 #include "game/demos/scene_vram_writers.h"
 #include "game/ending/ending_object_tasks.h"
 #include "game/ending/ending_palettes.h"
@@ -19,6 +18,7 @@
 #include "machine/native_params.h"
 #include "machine/wram.h"
 #include "native/field_mode.h"
+#include "native/random_table.h"
 #include "wram/ending.h"
 #include "wram/events.h"
 

@@ -5,7 +5,7 @@
 #include "game/events/event_script.h"
 #include "game/events/flow_commands.h"
 #include "game/field/field_game.h"
-#include "store/save_packing.h"
+#include "game/save/save_packing.h"
 #include "machine/cpu_ops.h"
 #include "machine/dma.h"
 #include "native/field_mode.h"

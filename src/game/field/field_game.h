@@ -10,9 +10,9 @@
 extern "C" {
 void FldRunGame();
 
-// Port-side bytes of the field loop (host memory, outside the emulated map).
+// Port-side bytes of the field loop (host memory, outside the emulated map; the map-load
+// flag FldMapJustLoaded is the field display's, native/field_display.h).
 extern uint8_t FldSoftResetArmed;        // set and cleared by event commands
-extern uint8_t FldMapJustLoaded;         // 1 for the frame in which a map was loaded
 extern uint8_t FldAutoSaveArmed;         // 1 when the map was entered without the main menu
 // The pending automatic save: 0 none, 1 field, 2 field then world map, 3 world-map travel
 // (the kind passed to AppSaveGlobalData).

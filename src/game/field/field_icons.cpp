@@ -4,8 +4,9 @@
 #include <cstdio>
 
 #include "game/field/field_game.h"
-#include "store/save_packing.h"
+#include "game/save/save_packing.h"
 #include "machine/bank.h"
+#include "native/field_display.h"
 #include "screens/field_overlays.h"
 #include "wram/field.h"
 

@@ -4,7 +4,7 @@
 #include "game/field/field_game.h"
 #include "game/objects/party_objects.h"
 #include "bridges/screen_setup.h"
-#include "store/save_packing.h"
+#include "game/save/save_packing.h"
 #include "machine/cpu_state.h"
 #include "machine/window_colours.h"
 #include "wram/events.h"

@@ -1,8 +1,8 @@
 // The field's random sources, the random-encounter check and the event start.
-#include "game/battle/battle_rules.h"
 #include "game/field/field_game.h"
 #include "machine/bank.h"
 #include "machine/cpu_ops.h"
+#include "native/random_table.h"
 #include "render/battle_state.h"
 #include "wram/field.h"
 #include "wram/sound.h"

@@ -15,10 +15,11 @@
 #include "game/objects/party_objects.h"
 #include "store/host_frame.h"
 #include "store/display.h"
+#include "game/save/save_packing.h"
 #include "store/run_state.h"
-#include "store/save_packing.h"
 #include "machine/cpu_state.h"
 #include "machine/vblank.h"
+#include "native/field_display.h"
 #include "native/field_mode.h"
 #include "render/mosaic.h"
 #include "render/texture_slots.h"
@@ -30,7 +31,6 @@
 
 extern "C" {
 uint8_t FldSoftResetArmed = 0;
-uint8_t FldMapJustLoaded = 0;
 uint8_t FldAutoSaveRequest = 0;
 uint8_t FldLastMenuType = 0;
 uint8_t FldSnapshotAfterWorldMap = 0;

@@ -13,6 +13,7 @@
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "native/field_mode.h"
+#include "native/object_motion.h"
 #include "native/object_record.h"
 #include "render/fade_controls.h"
 #include "render/sheet_upload.h"

@@ -36,19 +36,9 @@ int ObjHasTriggerAt(int dx, int dy);
 }
 
 // ---- the leader's surroundings and sprite priority ----------------------------------------
-// A priority change held back from a diagonal step until the leader has crossed half of the
-// target tile vertically: the record offset of the leader (-1: none), the +26 and +25 to
-// apply, and the neighbour index of the target (3 up-left, 5 up-right, 9 down-left,
-// 11 down-right).
-struct ObjPendingPriorityChangeRecord {
-    int32_t object;
-    int32_t lower;
-    int32_t upper;
-    int32_t index;
-};
-
+// (A diagonal step's held-back priority change, ObjPendingPriorityChange, is kept by the
+// object mover: native/object_motion.h.)
 extern "C" {
-extern ObjPendingPriorityChangeRecord ObjPendingPriorityChange;
 // The twelve tiles around the leader and the property bytes of its tile and the one above.
 // Returns with A = 0 and the data bank 0.
 void ObjReadLeaderNeighbourhood();
@@ -58,18 +48,9 @@ void ObjResetLeaderSpriteSlot();
 // Raises the leader's sprite priorities as the first property byte at 0x020000B8 asks.
 void ObjSetLeaderPriorityFromTile();
 // After a committed diagonal step (Y = the leader): the target tile's priorities, held back
-// when they differ from the leader's look before the step. Keeps A, X, Y and 0x020000B8-B9.
+// (ObjPendingPriorityChange) when they differ from the leader's look before the step. Keeps
+// A, X, Y and 0x020000B8-B9.
 void ObjDeferDiagonalPriority(int index, int oldLower, int oldUpper);
-// The held-back change of ObjPendingPriorityChange's object, applied once its leader is
-// half across the target tile.
-void ObjApplyHeldPriorityChange();
-// From the mover after a frame, for each object it moved: applies a held-back change of
-// that object once its leader is half across. The mover asks for each of up to 24 listed
-// objects every frame and nearly always nothing waits: the test is inline, so that only a
-// waiting change costs a call.
-inline void ObjApplyDeferredGraphics(int offset) {
-    if (ObjPendingPriorityChange.object >= 0 && offset == ObjPendingPriorityChange.object) ObjApplyHeldPriorityChange();
-}
 // The overlay sprites that cover the leader, from the tiles around it (map load and field
 // frame).
 void ObjBuildLeaderOverlaySprites();

@@ -8,6 +8,7 @@
 #include "machine/memory_map.h"
 #include "machine/wram.h"
 #include "native/field_mode.h"
+#include "native/object_motion.h"
 #include "native/object_record.h"
 #include "wram/field.h"
 #include "wram/objects.h"
@@ -34,8 +35,6 @@ void SetDataBank(uint8_t bank) { EmuRegisterFileHost()[kEmuRegDataBank] = bank; 
 }  // namespace
 
 extern "C" {
-
-ObjPendingPriorityChangeRecord ObjPendingPriorityChange = {-1, 0, 0, 0};
 
 void ObjReadLeaderNeighbourhood() {
     // Every place read or written here lies inside work RAM (rows, columns and tile numbers
@@ -130,18 +129,6 @@ void ObjDeferDiagonalPriority(int index, int oldLower, int oldUpper) {
     EmuSetA(a);
     EmuSetY(y);
     EmuSetX(x);
-}
-
-void ObjApplyHeldPriorityChange() {
-    ObjPendingPriorityChangeRecord& change = ObjPendingPriorityChange;
-    if (change.object < 0) return;
-    const uint32_t record = static_cast<uint32_t>(change.object);
-    const uint8_t f = obj::Get8(record, obj::kY) & 0x0F;  // the vertical position inside the tile
-    const bool upward = change.index == 3 || change.index == 5;
-    if (upward ? f > 8 : f <= 8) return;
-    obj::Set8(record, obj::kLowerAttribute, change.lower);
-    obj::Set8(record, obj::kUpperAttribute, change.upper);
-    change.object = -1;
 }
 
 }  // extern "C"

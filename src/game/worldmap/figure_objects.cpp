@@ -6,10 +6,10 @@
 // Pieces live in two banks of five piece records (records 0-4 and 5-9); each frame one
 // bank is aged, staged in staging records 0-4 and refilled with at most one new piece,
 // and the banks alternate. All pieces drift by one shared word (bytes +6, +7 of piece 0).
-#include "game/battle/battle_rules.h"
 #include "game/worldmap/sequence_objects.h"
 #include "game/worldmap/worldmap_objects.h"
 #include "game/worldmap/worldmap_sprites.h"
+#include "native/random_table.h"
 #include "native/worldmap_view.h"
 
 namespace {

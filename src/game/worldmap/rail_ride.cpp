@@ -7,9 +7,9 @@
 #include <cstring>
 #include <vector>
 
-#include "game/battle/battle_rules.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
+#include "native/random_table.h"
 #include "wram/field.h"
 #include "wram/native.h"
 #include "wram/sound.h"

@@ -3,13 +3,13 @@
 // the shake scene of 0xF3 and 0xF5 (a jittering band of colour).
 #include <cstdint>
 
-#include "game/battle/battle_rules.h"
 #include "game/worldmap/scene_frame.h"
 #include "game/worldmap/scene_programs.h"
 #include "game/worldmap/worldmap_core.h"
 #include "game/worldmap/worldmap_tilemap.h"
 #include "machine/memory_map.h"
 #include "machine/vblank.h"
+#include "native/random_table.h"
 #include "native/worldmap_view.h"
 #include "wram/field.h"
 #include "wram/worldmap.h"

@@ -3,9 +3,9 @@
 // it and fall away (set-up type 16, frame type 17). Up to five pieces live in piece
 // records 0-4; which staging record, and so which special sprite slot, each one takes
 // rotates by one every frame.
-#include "game/battle/battle_rules.h"
 #include "game/worldmap/sequence_objects.h"
 #include "game/worldmap/worldmap_objects.h"
+#include "native/random_table.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 // shrink (set-up type 21, frame type 22). Ten piece records form two banks of five; each
 // frame one bank is aged and handed to special sprite slots 0-4, and the banks alternate.
 // The direction bit decides the side the pieces start on, their drift and their sinking.
-#include "game/battle/battle_rules.h"
 #include "game/worldmap/sequence_objects.h"
 #include "game/worldmap/worldmap_objects.h"
 #include "game/worldmap/worldmap_sprites.h"
+#include "native/random_table.h"
 
 namespace {
 

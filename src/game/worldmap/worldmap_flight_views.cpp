@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "bridges/ui_bridges.h"
-#include "game/battle/battle_rules.h"
 #include "game/field/field_game.h"
 #include "game/worldmap/worldmap_entry.h"
 #include "game/worldmap/worldmap_exit.h"
@@ -16,6 +15,7 @@
 #include "machine/dma.h"
 #include "machine/memory_map.h"
 #include "machine/native_params.h"
+#include "native/random_table.h"
 #include "native/worldmap_view.h"
 #include "screens/field_overlays.h"
 #include "wram/sound.h"

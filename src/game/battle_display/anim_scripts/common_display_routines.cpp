@@ -3,7 +3,6 @@
 // codes of the current action, sprite priorities, and a few table fills.
 #include <cstdint>
 
-#include "game/battle/battle_rules.h"
 #include "game/battle_display/battle_animation_scripts.h"
 #include "machine/bank.h"
 #include "machine/cpu_ops.h"
@@ -13,6 +12,7 @@
 #include "machine/wram.h"
 #include "native/battle_figures.h"
 #include "native/battle_line_effects.h"
+#include "native/random_table.h"
 #include "wram/battle.h"
 #include "wram/native.h"
 #include "wram/render.h"

@@ -8,13 +8,13 @@
 #include <cstdint>
 
 #include "game/battle/battle_regs.h"
-#include "game/battle/battle_rules.h"
 #include "game/battle_display/anim_scripts/anim_opcodes.h"
 #include "game/battle_display/anim_scripts/anim_script_operands.h"
 #include "game/battle_display/battle_animation_scripts.h"
 #include "machine/cpu_ops.h"
 #include "machine/memory_map.h"
 #include "machine/wram.h"
+#include "native/random_table.h"
 #include "wram/battle.h"
 #include "wram/native.h"
 

@@ -1,4 +1,4 @@
-#include "store/save_packing.h"
+#include "game/save/save_packing.h"
 
 #include <bit>
 #include <cstring>
@@ -590,4 +590,12 @@ void AppCopyFlagArea() { std::memcpy(SaveFlagCopy, Wram(wram::kTreasureFlagBits)
 void AppRestoreFlagArea() { std::memcpy(Wram(wram::kTreasureFlagBits), SaveFlagCopy, kFlagAreaSize); }
 void AppClearTimerBlock() { std::memset(Wram(wram::kEventTimers), 0, kTimerBlockSize); }
 
+void SaveApplyVolumes() {
+    MobileOptionView& options = cMobileAdditionalParam::GetInstance()->Options();
+    SndSetMusicVolume(options.GetMusicVolumeFactor());
+    SndSetEffectVolume(options.GetEffectVolumeFactor());
+}
+
 }  // extern "C"
+
+void RegisterSaveHooks() { SaveStaging = {AppResetSaveState, AppLoadLastSlotInfo}; }

@@ -126,4 +126,14 @@ void AppSetInventoryEntry(int position, int item, int count);
 void AppCopyFlagArea();
 void AppRestoreFlagArea();
 void AppClearTimerBlock();
+// The music and effect volumes of the options in the parameter record, given to the mixer.
+void SaveApplyVolumes();
+
+// ---- the save staging of the machine's start (store/save_state.h) ----------------------
+void AppResetSaveState();
+void AppLoadLastSlotInfo();
 }
+
+// Gives the machine's start the save staging steps above (SaveStaging); the program's start
+// calls it (as every test program does before its tests).
+void RegisterSaveHooks();

@@ -1,7 +1,7 @@
 // Game save packing: slots and the quick-save block round-trip the game's work RAM and
 // the parameter record; sums, marks and the marker block; damaged saves are refused
 // whole; the apply steps of a quick-save load; the scan and the small operations.
-#include "store/save_packing.h"
+#include "game/save/save_packing.h"
 
 #include "common/pending_call.h"
 #include "store/param_record.h"
@@ -179,6 +179,17 @@ TEST_F(SavePackingTest, FlagAreaObjectsAndTimersCopies) {
     AppClearTimerBlock();
     EXPECT_EQ(Read(0x02001188, 24), Bytes(24, 0));
     EXPECT_NE(EmuMapRead8(0x02001188 + 24), 0);
+}
+
+TEST_F(SavePackingTest, VolumesComeFromTheLiveRecord) {
+    MobileOptionView& options = cMobileAdditionalParam::GetInstance()->Options();
+    options.SetMusicVolume(2);
+    options.SetEffectVolume(1);
+    SndSetMusicVolume(-1.0f);
+    SndSetEffectVolume(-1.0f);
+    SaveApplyVolumes();
+    EXPECT_NEAR(SndGetMusicVolume(), 0.333f, 0.001f);
+    EXPECT_EQ(SndGetEffectVolume(), 0.0f);
 }
 
 TEST_F(SavePackingTest, PartyObjectsTakeThePartyAndTheLeadersFacing) {
