@@ -10,7 +10,7 @@
 #include "menus/menu_utils.h"
 #include "menus/vblank_tasks.h"
 #include "render/fade_controls.h"
-#include "screens/rom_views.h"
+#include "store/rom_views.h"
 #include "ui/ui_mgr.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "store/save_packing.h"
 #include "machine/memory_map.h"
 #include "menus/menu_game_data.h"
-#include "screens/rom_views.h"
+#include "store/rom_views.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "render/fade_controls.h"
 #include "screens/common_item.h"
 #include "screens/common_panels.h"
-#include "screens/rom_views.h"
+#include "store/rom_views.h"
 #include "screens/shop_widgets.h"
 #include "sound/sound_bridge.h"
 #include "ui/tap_group.h"

@@ -14,7 +14,7 @@
 #include "render/blend.h"
 #include "render/fade_controls.h"
 #include "screens/field_menu_top.h"
-#include "screens/rom_views.h"
+#include "store/rom_views.h"
 #include "screens/screen_factories.h"
 #include "screens/screen_panels.h"
 #include "sound/sound_bridge.h"

@@ -13,7 +13,7 @@
 #include "menus/block_bytes.h"
 #include "menus/menu_config.h"
 #include "render/fade_controls.h"
-#include "screens/rom_views.h"
+#include "store/rom_views.h"
 #include "sound/sound_bridge.h"
 #include "ui/mes_line_buffer.h"
 #include "ui/ui_mgr.h"

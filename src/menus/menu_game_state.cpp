@@ -11,7 +11,7 @@
 #include "machine/wram.h"
 #include "menus/block_bytes.h"
 #include "menus/menu_game_data.h"
-#include "screens/rom_views.h"
+#include "store/rom_views.h"
 #include "wram/battle.h"
 #include "wram/events.h"
 #include "wram/field.h"

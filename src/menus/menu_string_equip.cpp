@@ -5,7 +5,7 @@
 
 #include "menus/menu_game_data.h"
 #include "screens/equip_screen.h"
-#include "screens/rom_views.h"
+#include "store/rom_views.h"
 #include "ui/mes_mgr.h"
 
 namespace {

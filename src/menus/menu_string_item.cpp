@@ -3,7 +3,7 @@
 
 #include "menus/menu_game_data.h"
 #include "screens/item_screen.h"
-#include "screens/rom_views.h"
+#include "store/rom_views.h"
 #include "ui/mes_mgr.h"
 #include "ui/ui_mgr.h"
 

@@ -14,7 +14,7 @@
 #include "render/picture.h"
 #include "screens/common_panels.h"
 #include "screens/config_album_screens.h"
-#include "screens/rom_views.h"
+#include "store/rom_views.h"
 #include "screens/screen_panels.h"
 #include "sound/sound_bridge.h"
 #include "ui/mes_mgr.h"

@@ -12,7 +12,7 @@
 #include "render/fade_controls.h"
 #include "screens/common_chara_info.h"
 #include "screens/common_item.h"
-#include "screens/rom_views.h"
+#include "store/rom_views.h"
 #include "sound/sound_bridge.h"
 #include "ui/tap_group.h"
 #include "ui/ui_icons.h"

@@ -7,7 +7,7 @@
 #include "menus/menu_game_data.h"
 #include "menus/menu_utils.h"
 #include "menus/special_menu_hh.h"
-#include "screens/rom_views.h"
+#include "store/rom_views.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "screens/common_chara_info.h"
 #include "screens/common_chara_select.h"
 #include "screens/common_item.h"
-#include "screens/rom_views.h"
+#include "store/rom_views.h"
 #include "screens/special_status_screens.h"
 #include "ui/mes_mgr.h"
 #include "ui/ui_icons.h"

@@ -12,7 +12,7 @@
 #include "menus/menu_utils.h"
 #include "render/fade_controls.h"
 #include "screens/common_panels.h"
-#include "screens/rom_views.h"
+#include "store/rom_views.h"
 #include "ui/mes_mgr.h"
 #include "ui/tap_group.h"
 #include "ui/ui_icons.h"

@@ -5,7 +5,7 @@
 #include "menus/menu_game_data.h"
 #include "menus/shop_menu.h"
 #include "screens/common_chara_select.h"
-#include "screens/rom_views.h"
+#include "store/rom_views.h"
 #include "screens/screen_factories.h"
 #include "screens/shop_widgets.h"
 #include "ui/mes_mgr.h"

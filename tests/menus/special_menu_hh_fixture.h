@@ -15,7 +15,7 @@
 #include "menus/menu_game_data.h"
 #include "menus/special_menu_hh.h"
 #include "menus/sprite_objects.h"
-#include "screens/rom_views.h"
+#include "store/rom_views.h"
 #include "sound/sound_bridge.h"
 #include "handheld_keypad.h"
 #include "menu_text_font.h"

@@ -12,7 +12,7 @@
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
 #include "menus/menu_game_data.h"
-#include "screens/rom_views.h"
+#include "store/rom_views.h"
 #include "screens/screen_factories.h"
 #include "sound/sound_bridge.h"
 #include "ui/mes_mgr.h"
