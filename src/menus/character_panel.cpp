@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "screens/common_panels.h"
 #include "store/rom_views.h"
 #include "ui/mes_mgr.h"

@@ -7,7 +7,7 @@
 #include "machine/bios.h"
 #include "machine/memory_map.h"
 #include "menus/item_menu_hh.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "menus/menu_runners.h"
 #include "menus/menu_utils.h"
 #include "menus/sprite_objects.h"

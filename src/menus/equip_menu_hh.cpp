@@ -6,7 +6,7 @@
 
 #include "machine/memory_map.h"
 #include "menus/equip_candidates.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "menus/menu_runners.h"
 #include "menus/menu_string_equip.h"
 #include "menus/sprite_objects.h"

@@ -8,7 +8,7 @@
 #include "store/buttons.h"
 #include "store/controllers.h"
 #include "menus/character_panel.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "menus/menu_runners.h"
 #include "menus/menu_utils.h"
 #include "render/blend.h"

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "screens/equip_screen.h"
 #include "store/rom_views.h"
 #include "ui/mes_mgr.h"

@@ -1,7 +1,7 @@
 // The item menus' texts.
 #include "menus/menu_string_item.h"
 
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "screens/item_screen.h"
 #include "store/rom_views.h"
 #include "ui/mes_mgr.h"

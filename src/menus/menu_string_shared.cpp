@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "store/settings.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "menus/menu_string.h"
 #include "store/rom_views.h"
 

@@ -5,7 +5,7 @@
 
 #include "machine/memory_map.h"
 #include "menus/character_panel.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "screens/common_chara_info.h"
 #include "screens/common_chara_select.h"
 #include "screens/common_item.h"

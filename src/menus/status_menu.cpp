@@ -7,7 +7,7 @@
 #include "machine/memory_map.h"
 #include "menus/character_panel.h"
 #include "menus/handheld_menu.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "menus/menu_runners.h"
 #include "menus/menu_utils.h"
 #include "render/fade_controls.h"

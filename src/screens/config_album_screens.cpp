@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "screens/common_equ.h"
 #include "store/rom_views.h"
 #include "screens/screen_factories.h"

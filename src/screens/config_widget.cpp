@@ -10,7 +10,7 @@
 #include "store/buttons.h"
 #include "store/param_record.h"
 #include "menus/config_menu.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "render/fade_controls.h"
 #include "screens/config_album_screens.h"
 #include "screens/screen_factories.h"

@@ -2,7 +2,7 @@
 
 #include "store/achievements.h"
 #include "store/buttons.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "menus/shop_menu.h"
 #include "screens/common_chara_select.h"
 #include "store/rom_views.h"

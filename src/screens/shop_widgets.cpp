@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "screens/common_chara_select.h"
 #include "screens/common_item.h"
 #include "store/rom_views.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "store/buttons.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "menus/special_menu.h"
 #include "screens/common_chara_info.h"
 #include "screens/common_chara_select.h"

@@ -17,7 +17,7 @@
 
 #include "sound/sound_bridge.h"
 #include "support/test_paths.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include <zlib.h>
 
 #include <cstdlib>

@@ -13,7 +13,7 @@
 
 #include "store/save_packing.h"
 #include "machine/memory_map.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "menus/sprite_objects.h"
 #include "store/rom_views.h"
 #include "sound/sound_bridge.h"

@@ -10,7 +10,7 @@
 #include "store/save_packing.h"
 #include "menu_fixture.h"
 #include "menu_text_font.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "store/rom_views.h"
 #include "support/rom_image.h"
 

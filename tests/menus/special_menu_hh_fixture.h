@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "machine/memory_map.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "menus/special_menu_hh.h"
 #include "menus/sprite_objects.h"
 #include "store/rom_views.h"

@@ -11,7 +11,7 @@
 #include "game/objects/object_pass.h"
 #include "bridges/port_bridges.h"
 #include "support/leader_field.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "wram/events.h"
 #include "wram/field.h"
 #include "wram/maps.h"

@@ -14,7 +14,7 @@
 #include "../ui/ui_mgr_support.h"
 #include "common/pending_call.h"
 #include "app/frame.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "render/blend.h"
 #include "render/fade_controls.h"
 #include "ui/ui_mgr.h"

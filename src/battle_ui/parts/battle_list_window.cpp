@@ -11,7 +11,7 @@
 #include "store/buttons.h"
 #include "machine/cpu_state.h"
 #include "machine/memory_map.h"
-#include "menus/menu_game_data.h"
+#include "store/menu_game_data.h"
 #include "store/rom_views.h"
 #include "screens/screen_factories.h"
 #include "sound/sound_bridge.h"

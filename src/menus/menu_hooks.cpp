@@ -1,0 +1,44 @@
+// The menus' start-up registrations: what the layout framework asks of the menus'
+// configuration, and what the game-data view asks of the layers above the store (the
+// sound's volumes, the renderer's frozen screen and the game's rules).
+#include "menus/menu_config.h"
+
+#include "game/battle/field_rules.h"
+#include "machine/memory_map.h"
+#include "render/fade_controls.h"
+#include "sound/sound_bridge.h"
+#include "store/menu_game_data.h"
+#include "ui/mes_line_buffer.h"
+#include "ui/ui_mgr.h"
+#include "wram/battle.h"
+
+extern "C" int MenuGetMessageSpeed() { return EmuMapRead8(wram::kBattleSettings.address) >> 4 & 7; }
+
+void RegisterMenuHooks() {
+    UiSetMenuWindowColour([] {
+        MenuGameData* view = MenuGameData::Get();
+        return view != nullptr ? view->GetWindowColour() : 0;
+    });
+    UiMesWindowSetSpeedSource(MenuGetMessageSpeed);
+    MenuGameDataHooks hooks;
+    hooks.setVolumes = [](float music, float effects) {
+        SndSetMusicVolume(music);
+        SndSetEffectVolume(effects);
+    };
+    hooks.unfreezeScreen = [] { GfxUnfreezeScreen(); };
+    hooks.calcStats = [](int entry) {
+        EmuHostWrite16(RuleTargetCellAddress(), static_cast<uint32_t>(entry));
+        BtlSetBridgeCalcStats();
+    };
+    hooks.useItem = [](int target, int item) {
+        EmuHostWrite16(RuleTargetCellAddress(), static_cast<uint32_t>(target));
+        EmuHostWrite16(RuleArgumentCellAddress(), static_cast<uint32_t>(item));
+        BtlSetBridgeUseItem();
+    };
+    hooks.castSpell = [](int target, int spell) {
+        EmuHostWrite16(RuleTargetCellAddress(), static_cast<uint32_t>(target));
+        EmuHostWrite16(RuleArgumentCellAddress(), static_cast<uint32_t>(spell));
+        BtlSetBridgeCastSpell();
+    };
+    MenuGameDataSetHooks(hooks);
+}
