@@ -14,7 +14,7 @@
 #include "menus/menu_utils.h"
 #include "render/fade_controls.h"
 #include "screens/config_album_screens.h"
-#include "screens/config_widget.h"
+#include "menus/config_widget.h"
 #include "sound/sound_bridge.h"
 #include "ui/ui_mgr.h"
 

@@ -5,10 +5,12 @@
 
 #include "game/battle/field_rules.h"
 #include "machine/memory_map.h"
+#include "menus/menu_screen_factories.h"
 #include "render/fade_controls.h"
 #include "sound/sound_bridge.h"
 #include "store/menu_game_data.h"
 #include "ui/mes_line_buffer.h"
+#include "ui/screen_table.h"
 #include "ui/ui_mgr.h"
 #include "wram/battle.h"
 
@@ -41,4 +43,18 @@ void RegisterMenuHooks() {
         BtlSetBridgeCastSpell();
     };
     MenuGameDataSetHooks(hooks);
+    // The screens that serve one menu each.
+    struct Row {
+        int row;
+        UiScreenFactory factory;
+    };
+    static constexpr Row kRows[] = {
+        {1, UiNewCommonConfig},  // UI_COMMON_CONFIG_NULL_BASE
+        {94, UiNewFieldMenuItem},  // UI_FIELDMENU_ITEM
+        {95, UiNewFieldMenuSpecial},  // UI_FIELDMENU_SPECIAL
+        {96, UiNewFieldMenuEqu},  // UI_FIELDMENU_EQU
+        {97, UiNewFieldMenuStatus},  // UI_FIELDMENU_STATUS
+        {98, UiNewFieldMenuStatusZire},  // UI_FIELDMENU_STATUS_ZIRE
+    };
+    for (const Row& r : kRows) UiRegisterScreenFactory(r.row, r.factory);
 }

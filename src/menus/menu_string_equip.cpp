@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "store/menu_game_data.h"
-#include "screens/equip_screen.h"
+#include "menus/equip_screen.h"
 #include "store/rom_views.h"
 #include "ui/mes_mgr.h"
 

@@ -2,7 +2,7 @@
 #include "menus/menu_string_item.h"
 
 #include "store/menu_game_data.h"
-#include "screens/item_screen.h"
+#include "menus/item_screen.h"
 #include "store/rom_views.h"
 #include "ui/mes_mgr.h"
 #include "ui/ui_mgr.h"

@@ -10,7 +10,7 @@
 #include "screens/common_chara_select.h"
 #include "screens/common_item.h"
 #include "store/rom_views.h"
-#include "screens/special_status_screens.h"
+#include "menus/special_status_screens.h"
 #include "ui/mes_mgr.h"
 #include "ui/ui_icons.h"
 #include "ui/ui_mgr.h"

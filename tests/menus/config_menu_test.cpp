@@ -16,7 +16,7 @@
 #include "store/menu_game_data.h"
 #include "menus/menu_runners.h"
 #include "screens/config_album_screens.h"
-#include "screens/config_widget.h"
+#include "menus/config_widget.h"
 #include "menu_fixture.h"
 #include "touch_menu_fixture.h"
 

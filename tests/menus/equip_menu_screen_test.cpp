@@ -12,7 +12,7 @@
 #include "store/save_packing.h"
 #include "menus/equip_menu.h"
 #include "store/menu_game_data.h"
-#include "screens/equip_screen.h"
+#include "menus/equip_screen.h"
 #include "support/rom_image.h"
 #include "ui/tap_group.h"
 

@@ -11,7 +11,7 @@
 #include "store/save_packing.h"
 #include "menus/item_menu.h"
 #include "store/menu_game_data.h"
-#include "screens/item_screen.h"
+#include "menus/item_screen.h"
 #include "support/rom_image.h"
 #include "ui/tap_group.h"
 

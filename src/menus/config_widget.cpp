@@ -1,5 +1,5 @@
 // The configuration widget.
-#include "screens/config_widget.h"
+#include "menus/config_widget.h"
 
 #include <array>
 #include <cstdio>
@@ -13,7 +13,7 @@
 #include "store/menu_game_data.h"
 #include "render/fade_controls.h"
 #include "screens/config_album_screens.h"
-#include "screens/screen_factories.h"
+#include "menus/menu_screen_factories.h"
 #include "sound/sound_bridge.h"
 #include "store/run_state.h"
 #include "ui/tap_group.h"

@@ -2,7 +2,7 @@
 // change that fades and asks for a restart (only on a real change), decides ignored
 // under a fade, the music player's records, play and stop, and values from a damaged
 // save kept inside their rows.
-#include "screens/config_widget.h"
+#include "menus/config_widget.h"
 
 #include <gtest/gtest.h>
 

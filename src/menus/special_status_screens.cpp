@@ -1,5 +1,5 @@
 // The abilities, status and command-setting screens.
-#include "screens/special_status_screens.h"
+#include "menus/special_status_screens.h"
 
 #include <string>
 
@@ -10,7 +10,7 @@
 #include "screens/common_chara_select.h"
 #include "screens/common_item.h"
 #include "screens/common_panels.h"
-#include "screens/screen_factories.h"
+#include "menus/menu_screen_factories.h"
 #include "sound/sound_bridge.h"
 #include "ui/tap_group.h"
 #include "ui/ui_icons.h"
