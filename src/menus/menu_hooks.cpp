@@ -6,7 +6,9 @@
 #include "game/battle/field_rules.h"
 #include "machine/memory_map.h"
 #include "menus/menu_screen_factories.h"
+#include "menus/shop_menu.h"
 #include "render/fade_controls.h"
+#include "screens/shop_screen.h"
 #include "sound/sound_bridge.h"
 #include "store/menu_game_data.h"
 #include "ui/mes_line_buffer.h"
@@ -57,4 +59,5 @@ void RegisterMenuHooks() {
         {98, UiNewFieldMenuStatusZire},  // UI_FIELDMENU_STATUS_ZIRE
     };
     for (const Row& r : kRows) UiRegisterScreenFactory(r.row, r.factory);
+    UiShopSetTitleTableSource([](const cShopMenu* record) { return record->TitleTable(); });
 }
